@@ -1,0 +1,35 @@
+# Helpers shared by every module's CMakeLists.txt.
+
+# ka_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# A GoogleTest executable run by CTest. Test binaries live outside the program folder.
+function(ka_add_test name)
+  if(NOT KA_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES ENVIRONMENT "KA_BIN_DIR=${KA_BIN_DIR}" DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# ka_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)
+# A Google Benchmark executable; not part of CTest (tools/bench runs them).
+function(ka_add_benchmark name)
+  if(NOT KA_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
+endfunction()
+
+# ka_plugin_visibility(<target>): a plug-in, wizard or control library exports only
+# the entry points it marks as exported.
+function(ka_plugin_visibility target)
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    PREFIX "")
+endfunction()

@@ -1,0 +1,4 @@
+// Declarations of COM and automation.
+#pragma once
+
+#include <win32/types.h>

@@ -1,0 +1,4 @@
+// Declarations of serial ports.
+#pragma once
+
+#include <win32/types.h>

@@ -1,0 +1,4 @@
+// Declarations of the registry.
+#pragma once
+
+#include <win32/types.h>
