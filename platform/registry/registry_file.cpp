@@ -48,23 +48,33 @@ std::string EnvText(const char *name) {
 
 void LogLine(const std::string &text) { std::fprintf(stderr, "registry: %s\n", text.c_str()); }
 
-// Holds an exclusive flock on "<file>.lock" while the file is checked.
+// Holds an exclusive flock on "<file>.lock" while the file is checked. Gives
+// up after the busy timeout rather than hang behind a stuck process.
 class StartupLock {
  public:
   explicit StartupLock(const std::string &path) {
     fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ >= 0) {
-      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    for (int waited = 0; fd_ >= 0; waited += 10) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+      if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kBusyTimeoutMs) {
+        error_ = errno == EWOULDBLOCK ? "another process holds it" : std::strerror(errno);
+        ::close(fd_);
+        fd_ = -1;
+        return;
       }
+      ::usleep(10000);
     }
+    error_ = std::strerror(errno);
   }
   ~StartupLock() {
     if (fd_ >= 0) ::close(fd_);  // closing releases the lock
   }
   bool held() const { return fd_ >= 0; }
+  const std::string &error() const { return error_; }
 
  private:
   int fd_ = -1;
+  std::string error_;
 };
 
 std::unique_ptr<Database> OpenConnection(const std::string &path, int flags) {
@@ -158,6 +168,7 @@ std::string SetAside(const std::string &path) {
     throw SqlError{SQLITE_CANTOPEN, "cannot move " + path + " aside: " + std::strerror(errno)};
   }
   ::rename((path + "-wal").c_str(), (kept + "-wal").c_str());
+  ::rename((path + "-journal").c_str(), (kept + "-journal").c_str());
   ::unlink((path + "-shm").c_str());
   return kept;
 }
@@ -185,7 +196,7 @@ OpenedFile OpenRegistryFile(const std::string &path) {
     }
     StartupLock lock(path);
     if (!lock.held()) {
-      throw SqlError{SQLITE_CANTOPEN, "cannot create " + path + ".lock: " + std::strerror(errno)};
+      throw SqlError{SQLITE_CANTOPEN, "cannot lock " + path + ".lock: " + lock.error()};
     }
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {

@@ -47,6 +47,7 @@ bool RegistryStore::ShouldRetry(const SqlError &error, int attempt) {
 LONG RegistryStore::ErrorFor(const SqlError &error) {
   switch (error.primary()) {
     case SQLITE_FULL: return ERROR_DISK_FULL;
+    case SQLITE_TOOBIG: return ERROR_INVALID_PARAMETER;
     case SQLITE_NOMEM: return ERROR_NOT_ENOUGH_MEMORY;
     case SQLITE_READONLY:
     case SQLITE_PERM:
