@@ -36,8 +36,8 @@ W32_API LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchN
   if (lpName == nullptr || lpcchName == nullptr || lpReserved != nullptr) {
     return ERROR_INVALID_PARAMETER;
   }
-  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) {
-    return store.Transact(false, [&] {
+  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) -> LONG {
+    return store.Transact(false, [&]() -> LONG {
       int64_t key = 0;
       if (LONG e = ResolveKey(store, handles, hKey, KEY_ENUMERATE_SUB_KEYS, &key)) return e;
       auto row = store.SubKeyAt(key, dwIndex);
@@ -59,8 +59,8 @@ W32_API LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD l
       (lpData != nullptr && lpcbData == nullptr)) {
     return ERROR_INVALID_PARAMETER;
   }
-  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) {
-    return store.Transact(false, [&] {
+  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) -> LONG {
+    return store.Transact(false, [&]() -> LONG {
       int64_t key = 0;
       if (LONG e = ResolveKey(store, handles, hKey, KEY_QUERY_VALUE, &key)) return e;
       auto value = store.ValueAt(key, dwIndex);
@@ -80,8 +80,8 @@ W32_API LONG RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWO
                              LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen,
                              LPDWORD lpcbSecurityDescriptor, PFILETIME lpftLastWriteTime) {
   if (lpReserved != nullptr) return ERROR_INVALID_PARAMETER;
-  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) {
-    return store.Transact(false, [&] {
+  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) -> LONG {
+    return store.Transact(false, [&]() -> LONG {
       int64_t key = 0;
       if (LONG e = ResolveKey(store, handles, hKey, KEY_QUERY_VALUE, &key)) return e;
       if (LONG e = EmptyClass(lpClass, lpcchClass)) return e;

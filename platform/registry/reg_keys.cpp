@@ -16,8 +16,8 @@ bool IsPredefinedRow(int64_t id) { return id <= w32reg::kLocalMachineId; }
 
 // A handle of `hKey` itself: checks that it names an existing key.
 LONG CheckHandle(HKEY hKey) {
-  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) {
-    return store.Transact(false, [&] {
+  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) -> LONG {
+    return store.Transact(false, [&]() -> LONG {
       int64_t id = 0;
       return ResolveKey(store, handles, hKey, 0, &id);
     });
@@ -31,9 +31,9 @@ W32_API LONG RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, 
   *phkResult = nullptr;
   std::vector<std::string> names;
   if (LONG error = w32reg::SplitKeyPath(lpSubKey, &names)) return error;
-  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) {
+  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) -> LONG {
     int64_t target = 0;
-    LONG error = store.Transact(false, [&] {
+    LONG error = store.Transact(false, [&]() -> LONG {
       int64_t start = 0;
       if (LONG e = ResolveKey(store, handles, hKey, 0, &start)) return e;
       auto found = store.FindPath(start, names);
@@ -66,10 +66,10 @@ W32_API LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD dwOp
   if (lpSubKey == nullptr || dwOptions != REG_OPTION_NON_VOLATILE) return ERROR_INVALID_PARAMETER;
   std::vector<std::string> names;
   if (LONG error = w32reg::SplitKeyPath(lpSubKey, &names)) return error;
-  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) {
+  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) -> LONG {
     int64_t target = 0;
     bool created = false;
-    LONG error = store.Transact(true, [&] {
+    LONG error = store.Transact(true, [&]() -> LONG {
       int64_t start = 0;
       if (LONG e = ResolveKey(store, handles, hKey, 0, &start)) return e;
       target = store.CreatePath(start, names, &created);
@@ -95,7 +95,7 @@ W32_API LONG RegCreateKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
 
 W32_API LONG RegCloseKey(HKEY hKey) {
   if (w32reg::PredefinedKeyId(hKey)) return ERROR_SUCCESS;
-  return Registry::Get().Run([&](RegistryStore &, HandleTable &handles) {
+  return Registry::Get().Run([&](RegistryStore &, HandleTable &handles) -> LONG {
     return handles.Remove(hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
   });
 }
@@ -106,8 +106,8 @@ W32_API LONG RegDeleteKey(HKEY hKey, LPCSTR lpSubKey) {
   if (lpSubKey == nullptr) return ERROR_INVALID_PARAMETER;
   std::vector<std::string> names;
   if (LONG error = w32reg::SplitKeyPath(lpSubKey, &names)) return error;
-  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) {
-    return store.Transact(true, [&] {
+  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) -> LONG {
+    return store.Transact(true, [&]() -> LONG {
       int64_t start = 0;
       if (LONG e = ResolveKey(store, handles, hKey, 0, &start)) return e;
       auto target = store.FindPath(start, names);
@@ -122,8 +122,8 @@ W32_API LONG RegDeleteKey(HKEY hKey, LPCSTR lpSubKey) {
 W32_API LONG RegDeleteTree(HKEY hKey, LPCSTR lpSubKey) {
   std::vector<std::string> names;
   if (LONG error = w32reg::SplitKeyPath(lpSubKey, &names)) return error;
-  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) {
-    return store.Transact(true, [&] {
+  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) -> LONG {
+    return store.Transact(true, [&]() -> LONG {
       int64_t start = 0;
       if (LONG e = ResolveKey(store, handles, hKey,
                               DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, &start)) {
@@ -143,8 +143,8 @@ W32_API LONG RegDeleteTree(HKEY hKey, LPCSTR lpSubKey) {
 }
 
 W32_API LONG RegFlushKey(HKEY hKey) {
-  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) {
-    LONG error = store.Transact(false, [&] {
+  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) -> LONG {
+    LONG error = store.Transact(false, [&]() -> LONG {
       int64_t id = 0;
       return ResolveKey(store, handles, hKey, 0, &id);
     });

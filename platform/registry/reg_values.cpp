@@ -27,8 +27,8 @@ W32_API LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, 
   if (lpReserved != nullptr || (lpData != nullptr && lpcbData == nullptr)) {
     return ERROR_INVALID_PARAMETER;
   }
-  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) {
-    return store.Transact(false, [&] {
+  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) -> LONG {
+    return store.Transact(false, [&]() -> LONG {
       int64_t key = 0;
       if (LONG e = ResolveKey(store, handles, hKey, KEY_QUERY_VALUE, &key)) return e;
       auto value = store.GetValue(key, ValueName(lpValueName));
@@ -44,8 +44,8 @@ W32_API LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, c
   if ((lpData == nullptr && cbData != 0) || ValueNameTooLong(lpValueName)) {
     return ERROR_INVALID_PARAMETER;
   }
-  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) {
-    return store.Transact(true, [&] {
+  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) -> LONG {
+    return store.Transact(true, [&]() -> LONG {
       int64_t key = 0;
       if (LONG e = ResolveKey(store, handles, hKey, KEY_SET_VALUE, &key)) return e;
       store.SetValue(key, ValueName(lpValueName), dwType, lpData, cbData);
@@ -60,8 +60,8 @@ W32_API LONG RegQueryValue(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, PLONG lpcbD
   if (lpData != nullptr && lpcbData == nullptr) return ERROR_INVALID_PARAMETER;
   std::vector<std::string> names;
   if (LONG error = w32reg::SplitKeyPath(lpSubKey, &names)) return error;
-  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) {
-    return store.Transact(false, [&] {
+  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) -> LONG {
+    return store.Transact(false, [&]() -> LONG {
       int64_t start = 0;
       if (LONG e = ResolveKey(store, handles, hKey, names.empty() ? KEY_QUERY_VALUE : 0, &start)) {
         return e;
@@ -85,8 +85,8 @@ W32_API LONG RegSetValue(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData
   if (dwType != REG_SZ || lpData == nullptr) return ERROR_INVALID_PARAMETER;
   std::vector<std::string> names;
   if (LONG error = w32reg::SplitKeyPath(lpSubKey, &names)) return error;
-  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) {
-    return store.Transact(true, [&] {
+  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) -> LONG {
+    return store.Transact(true, [&]() -> LONG {
       int64_t start = 0;
       if (LONG e = ResolveKey(store, handles, hKey, names.empty() ? KEY_SET_VALUE : 0, &start)) {
         return e;
@@ -100,8 +100,8 @@ W32_API LONG RegSetValue(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData
 }
 
 W32_API LONG RegDeleteValue(HKEY hKey, LPCSTR lpValueName) {
-  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) {
-    return store.Transact(true, [&] {
+  return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) -> LONG {
+    return store.Transact(true, [&]() -> LONG {
       int64_t key = 0;
       if (LONG e = ResolveKey(store, handles, hKey, KEY_SET_VALUE, &key)) return e;
       return store.DeleteValue(key, ValueName(lpValueName)) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;

@@ -111,7 +111,13 @@ void CreateFreshFile(const std::string &path) {
     db->Exec("COMMIT");
   }  // closing the only connection folds the log into the file
   int linked = ::link(temp.c_str(), path.c_str());
-  int linkError = errno;
+  int linkError = linked == 0 ? 0 : errno;
+  if (linkError == EPERM || linkError == ENOSYS || linkError == EOPNOTSUPP) {
+    // A file system without hard links: the start-up lock keeps other
+    // processes of ours away, so a rename is as good here.
+    linked = ::rename(temp.c_str(), path.c_str());
+    linkError = linked == 0 ? 0 : errno;
+  }
   ::unlink(temp.c_str());
   if (linked != 0 && linkError != EEXIST) {
     throw SqlError{SQLITE_CANTOPEN, "cannot create " + path + ": " + std::strerror(linkError)};
