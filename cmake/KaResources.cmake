@@ -19,11 +19,17 @@ function(ka_add_resources target rc_file)
   if(R_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "ka_add_resources: unexpected arguments ${R_UNPARSED_ARGUMENTS}")
   endif()
+  get_target_property(type ${target} TYPE)
+  if(NOT type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+    # The image registers under the module it is linked into; a static
+    # library's object would land in whichever module pulls it in, or nowhere.
+    message(FATAL_ERROR "ka_add_resources: ${target} must be an executable or a shared library")
+  endif()
   find_program(KA_LLVM_RC NAMES llvm-rc llvm-rc-14 REQUIRED)
 
   get_filename_component(rc_path ${rc_file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   get_filename_component(rc_name ${rc_path} NAME_WE)
-  set(includes ${PROJECT_SOURCE_DIR}/platform/include)
+  set(includes ${KA_RESOURCES_INCLUDE})
   foreach(dir IN LISTS R_INCLUDES)
     get_filename_component(dir ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     list(APPEND includes ${dir})
@@ -82,6 +88,7 @@ EmbeddedResources embeddedResources;
 endfunction()
 
 set(KA_RESOURCES_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
+get_filename_component(KA_RESOURCES_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/../platform/include ABSOLUTE)
 
 # The build step: preprocess, compile, write the dependency file.
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)

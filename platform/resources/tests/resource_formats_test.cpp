@@ -51,6 +51,12 @@ TEST_F(TestLibrary, DialogTemplate) {
   EXPECT_EQ(named.Word(2), 0xFFFF);
 }
 
+TEST_F(TestLibrary, DialogInitialisationData) {
+  Stored init = Find(library, MAKEINTRESOURCE(IDD_SETTINGS), RT_DLGINIT);
+  const std::vector<BYTE> expected = {LOBYTE(IDC_MODE), HIBYTE(IDC_MODE), 0x03, 0x04, 4, 0, 0, 0, 'O', 'n', 'e', 0, 0, 0};
+  EXPECT_EQ(std::vector<BYTE>(init.data, init.data + init.size), expected);
+}
+
 TEST_F(TestLibrary, MenuTemplate) {
   constexpr WORD kPopup = 0x10, kEnd = 0x80;
   Stored menu = Find(library, MAKEINTRESOURCE(IDR_MAINMENU), RT_MENU);
