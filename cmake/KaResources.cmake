@@ -78,7 +78,8 @@ struct EmbeddedResources {
   }
   ~EmbeddedResources() { W32UnregisterResources(module, @symbol@_begin); }
 };
-EmbeddedResources embeddedResources;
+// Before the module's other static objects, which may already load resources.
+EmbeddedResources embeddedResources __attribute__((init_priority(101)));
 }  // namespace
 ]==])
   set_source_files_properties(${embed} PROPERTIES OBJECT_DEPENDS ${res} GENERATED TRUE)

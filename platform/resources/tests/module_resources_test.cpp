@@ -5,6 +5,7 @@
 
 #include <win32/resources.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,15 @@ std::string Bytes(HMODULE module, HRSRC found) {
   const char *data = static_cast<const char *>(LockResource(LoadResource(module, found)));
   return data ? std::string(data, SizeofResource(module, found)) : std::string();
 }
+
+// Static objects of a module may use its resources while they are constructed.
+std::string TitleAtStartup() {
+  std::string title;
+  return W32LoadStringText(nullptr, IDS_TITLE, title) ? title : "missing";
+}
+const std::string titleAtStartup = TitleAtStartup();
+
+TEST(ExecutableResources, AvailableToStaticObjects) { EXPECT_EQ(titleAtStartup, "Program title"); }
 
 TEST(ExecutableResources, FoundThroughNullAndTheExecutableHandle) {
   HMODULE executable = W32ExecutableModule();
@@ -45,7 +55,9 @@ TEST_F(TestLibrary, EnumeratesNamesOfAType) {
   std::vector<std::string> names;
   auto collect = [](HMODULE, LPCSTR, LPSTR name, LONG_PTR context) -> BOOL {
     auto *out = reinterpret_cast<std::vector<std::string> *>(context);
-    out->push_back(IS_INTRESOURCE(name) ? "#" + std::to_string(LOWORD(reinterpret_cast<ULONG_PTR>(name))) : name);
+    char id[8];
+    std::snprintf(id, sizeof id, "#%u", static_cast<unsigned>(LOWORD(reinterpret_cast<ULONG_PTR>(name))));
+    out->push_back(IS_INTRESOURCE(name) ? id : name);
     return TRUE;
   };
   EXPECT_TRUE(EnumResourceNames(library, RT_DIALOG, collect, reinterpret_cast<LONG_PTR>(&names)));
