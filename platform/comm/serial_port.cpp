@@ -73,16 +73,16 @@ short WaitFor(int fd, short events, int64_t timeoutMs) {
 std::unique_ptr<SerialPort> SerialPort::Open(const std::string &path, DWORD &error) {
   const std::string key = CanonicalPath(path);
   std::lock_guard<std::mutex> hold(openPortsLock);
-  if (openPorts.count(key)) return error = kErrAccessDenied, nullptr;
+  if (openPorts.count(key)) return error = ERROR_ACCESS_DENIED, nullptr;
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error = (errno == EACCES || errno == EPERM || errno == EBUSY) ? kErrAccessDenied : kErrFileNotFound;
+    error = (errno == EACCES || errno == EPERM || errno == EBUSY) ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
     return nullptr;
   }
   termios tio{};
   if (!isatty(fd) || tcgetattr(fd, &tio) != 0) {
     ::close(fd);
-    return error = kErrFileNotFound, nullptr;
+    return error = ERROR_FILE_NOT_FOUND, nullptr;
   }
   ioctl(fd, TIOCEXCL);  // other processes (not the superuser) are kept out too
   // Raw bytes in both directions; reads never wait inside the driver.
@@ -94,7 +94,7 @@ std::unique_ptr<SerialPort> SerialPort::Open(const std::string &path, DWORD &err
 
   std::unique_ptr<SerialPort> port(new SerialPort(fd, key));
   openPorts.insert(key);
-  error = kOk;
+  error = ERROR_SUCCESS;
   return port;
 }
 
@@ -131,31 +131,31 @@ DWORD SerialPort::SetupQueues(DWORD inQueue, DWORD outQueue) {
   // The tty layer sizes its buffers itself; the request is only a recommendation.
   (void)inQueue;
   (void)outQueue;
-  return kOk;
+  return ERROR_SUCCESS;
 }
 
 DWORD SerialPort::SetModemLine(int line, bool on, bool required) {
-  if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &line) == 0) return kOk;
+  if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &line) == 0) return ERROR_SUCCESS;
   // A pseudo-terminal has no modem lines; only an explicit request fails on it.
-  if ((errno == ENOTTY || errno == EINVAL) && !required) return kOk;
-  return (errno == ENOTTY || errno == EINVAL) ? kErrNotSupported : kErrIoDevice;
+  if ((errno == ENOTTY || errno == EINVAL) && !required) return ERROR_SUCCESS;
+  return (errno == ENOTTY || errno == EINVAL) ? ERROR_NOT_SUPPORTED : ERROR_IO_DEVICE;
 }
 
 DWORD SerialPort::SetState(const DCB &dcb) {
   speed_t speed;
-  if (!SpeedOf(dcb.BaudRate, speed)) return kErrInvalidParameter;
+  if (!SpeedOf(dcb.BaudRate, speed)) return ERROR_INVALID_PARAMETER;
   if (dcb.ByteSize < 5 || dcb.ByteSize > 8 || dcb.Parity > SPACEPARITY || dcb.StopBits > TWOSTOPBITS)
-    return kErrInvalidParameter;
+    return ERROR_INVALID_PARAMETER;
   // 1.5 stop bits go with 5 data bits only, 2 stop bits never with 5.
   if ((dcb.ByteSize == 5 && dcb.StopBits == TWOSTOPBITS) ||
       (dcb.ByteSize != 5 && dcb.StopBits == ONE5STOPBITS))
-    return kErrInvalidParameter;
+    return ERROR_INVALID_PARAMETER;
   // The line cannot drop RTS by itself around each transmission here.
-  if (dcb.fRtsControl == RTS_CONTROL_TOGGLE) return kErrNotSupported;
+  if (dcb.fRtsControl == RTS_CONTROL_TOGGLE) return ERROR_NOT_SUPPORTED;
 
   std::lock_guard<std::mutex> hold(lock_);
   termios tio{};
-  if (tcgetattr(fd_, &tio) != 0) return kErrIoDevice;
+  if (tcgetattr(fd_, &tio) != 0) return ERROR_IO_DEVICE;
   cfmakeraw(&tio);
   tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
   tio.c_cflag |= CLOCAL | CREAD;
@@ -179,17 +179,17 @@ DWORD SerialPort::SetState(const DCB &dcb) {
   tio.c_cc[VTIME] = 0;
   cfsetispeed(&tio, speed);
   cfsetospeed(&tio, speed);
-  if (tcsetattr(fd_, TCSANOW, &tio) != 0) return kErrInvalidParameter;
+  if (tcsetattr(fd_, TCSANOW, &tio) != 0) return ERROR_INVALID_PARAMETER;
 
   // DTR follows its control mode (the handshake mode keeps it raised);
   // RTS too unless the hardware handshake drives it.
   DWORD r = SetModemLine(TIOCM_DTR, dcb.fDtrControl != DTR_CONTROL_DISABLE, false);
-  if (r == kOk && dcb.fRtsControl != RTS_CONTROL_HANDSHAKE)
+  if (r == ERROR_SUCCESS && dcb.fRtsControl != RTS_CONTROL_HANDSHAKE)
     r = SetModemLine(TIOCM_RTS, dcb.fRtsControl == RTS_CONTROL_ENABLE, false);
-  if (r != kOk) return r;
+  if (r != ERROR_SUCCESS) return r;
   dcb_ = dcb;
   dcb_.DCBlength = sizeof(DCB);
-  return kOk;
+  return ERROR_SUCCESS;
 }
 
 void SerialPort::GetState(DCB &dcb) const {
@@ -201,10 +201,10 @@ DWORD SerialPort::SetTimeouts(const COMMTIMEOUTS &timeouts) {
   // An interval of MAXDWORD with both total values MAXDWORD has no meaning.
   if (timeouts.ReadIntervalTimeout == MAXDWORD && timeouts.ReadTotalTimeoutMultiplier == MAXDWORD &&
       timeouts.ReadTotalTimeoutConstant == MAXDWORD)
-    return kErrInvalidParameter;
+    return ERROR_INVALID_PARAMETER;
   std::lock_guard<std::mutex> hold(lock_);
   timeouts_ = timeouts;
-  return kOk;
+  return ERROR_SUCCESS;
 }
 
 COMMTIMEOUTS SerialPort::GetTimeouts() const {
@@ -214,7 +214,7 @@ COMMTIMEOUTS SerialPort::GetTimeouts() const {
 
 DWORD SerialPort::Read(void *buffer, DWORD n, DWORD &got) {
   got = 0;
-  if (n == 0) return kOk;
+  if (n == 0) return ERROR_SUCCESS;
   const COMMTIMEOUTS t = GetTimeouts();
   auto *out = static_cast<unsigned char *>(buffer);
 
@@ -240,11 +240,11 @@ DWORD SerialPort::Read(void *buffer, DWORD n, DWORD &got) {
     if (r > 0) {
       got += DWORD(r);
       lastByte = Clock::now();
-      if (got == n || firstByte) return kOk;
+      if (got == n || firstByte) return ERROR_SUCCESS;
       continue;
     }
-    if (r < 0 && errno != EAGAIN && errno != EINTR) return got ? kOk : kErrIoDevice;
-    if (immediate) return kOk;
+    if (r < 0 && errno != EAGAIN && errno != EINTR) return got ? ERROR_SUCCESS : ERROR_IO_DEVICE;
+    if (immediate) return ERROR_SUCCESS;
 
     // The nearer of the total and the interval limits; none when neither applies.
     int64_t wait = -1;
@@ -253,10 +253,10 @@ DWORD SerialPort::Read(void *buffer, DWORD n, DWORD &got) {
       const int64_t left = std::max<int64_t>(0, intervalMs - MillisSince(lastByte));
       wait = wait < 0 ? left : std::min(wait, left);
     }
-    if (wait == 0) return kOk;
+    if (wait == 0) return ERROR_SUCCESS;
     const short events = WaitFor(fd_, POLLIN, wait);
-    if (events & (POLLERR | POLLNVAL)) return got ? kOk : kErrIoDevice;
-    if ((events & POLLHUP) && !(events & POLLIN)) return got ? kOk : kErrIoDevice;
+    if (events & (POLLERR | POLLNVAL)) return got ? ERROR_SUCCESS : ERROR_IO_DEVICE;
+    if ((events & POLLHUP) && !(events & POLLIN)) return got ? ERROR_SUCCESS : ERROR_IO_DEVICE;
   }
 }
 
@@ -274,11 +274,11 @@ DWORD SerialPort::Write(const void *buffer, DWORD n, DWORD &put) {
       put += DWORD(r);
       continue;
     }
-    if (r < 0 && errno != EAGAIN && errno != EINTR) return kErrIoDevice;
+    if (r < 0 && errno != EAGAIN && errno != EINTR) return ERROR_IO_DEVICE;
     int64_t wait = -1;
     if (totalMs >= 0) {
       wait = totalMs - MillisSince(start);
-      if (wait <= 0) return kOk;  // time-out: the bytes written so far
+      if (wait <= 0) return ERROR_SUCCESS;  // time-out: the bytes written so far
     }
     if (r == 0) {
       // Output is held (flow control): the device takes nothing although it
@@ -287,25 +287,25 @@ DWORD SerialPort::Write(const void *buffer, DWORD n, DWORD &put) {
       continue;
     }
     const short events = WaitFor(fd_, POLLOUT, wait);
-    if (events & (POLLERR | POLLNVAL | POLLHUP)) return kErrIoDevice;
+    if (events & (POLLERR | POLLNVAL | POLLHUP)) return ERROR_IO_DEVICE;
   }
-  return kOk;
+  return ERROR_SUCCESS;
 }
 
 DWORD SerialPort::Purge(DWORD flags) {
   if (flags & ~DWORD(PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR))
-    return kErrInvalidParameter;
+    return ERROR_INVALID_PARAMETER;
   // Reads and writes are synchronous, so no operation is pending to abort.
-  if ((flags & PURGE_RXCLEAR) && tcflush(fd_, TCIFLUSH) != 0) return kErrIoDevice;
-  if ((flags & PURGE_TXCLEAR) && tcflush(fd_, TCOFLUSH) != 0) return kErrIoDevice;
-  return kOk;
+  if ((flags & PURGE_RXCLEAR) && tcflush(fd_, TCIFLUSH) != 0) return ERROR_IO_DEVICE;
+  if ((flags & PURGE_TXCLEAR) && tcflush(fd_, TCOFLUSH) != 0) return ERROR_IO_DEVICE;
+  return ERROR_SUCCESS;
 }
 
 DWORD SerialPort::ClearError(DWORD &errors, COMSTAT &status) {
   status = COMSTAT{};
   errors = 0;
   int in = 0, out = 0;
-  if (ioctl(fd_, FIONREAD, &in) != 0 || ioctl(fd_, TIOCOUTQ, &out) != 0) return kErrIoDevice;
+  if (ioctl(fd_, FIONREAD, &in) != 0 || ioctl(fd_, TIOCOUTQ, &out) != 0) return ERROR_IO_DEVICE;
   status.cbInQue = DWORD(in);
   status.cbOutQue = DWORD(out);
   // Devices with a UART count line errors; a pseudo-terminal has none.
@@ -323,20 +323,20 @@ DWORD SerialPort::ClearError(DWORD &errors, COMSTAT &status) {
     lastBreak_ = counts.brk;
     lastBufferOverrun_ = counts.buf_overrun;
   }
-  return kOk;
+  return ERROR_SUCCESS;
 }
 
 DWORD SerialPort::Escape(DWORD function) {
   switch (function) {
-    case SETXOFF: return tcflow(fd_, TCOOFF) == 0 ? kOk : kErrIoDevice;
-    case SETXON: return tcflow(fd_, TCOON) == 0 ? kOk : kErrIoDevice;
+    case SETXOFF: return tcflow(fd_, TCOOFF) == 0 ? ERROR_SUCCESS : ERROR_IO_DEVICE;
+    case SETXON: return tcflow(fd_, TCOON) == 0 ? ERROR_SUCCESS : ERROR_IO_DEVICE;
     case SETRTS: return SetModemLine(TIOCM_RTS, true, true);
     case CLRRTS: return SetModemLine(TIOCM_RTS, false, true);
     case SETDTR: return SetModemLine(TIOCM_DTR, true, true);
     case CLRDTR: return SetModemLine(TIOCM_DTR, false, true);
-    case SETBREAK: return ioctl(fd_, TIOCSBRK) == 0 ? kOk : kErrNotSupported;
-    case CLRBREAK: return ioctl(fd_, TIOCCBRK) == 0 ? kOk : kErrNotSupported;
-    default: return kErrInvalidParameter;
+    case SETBREAK: return ioctl(fd_, TIOCSBRK) == 0 ? ERROR_SUCCESS : ERROR_NOT_SUPPORTED;
+    case CLRBREAK: return ioctl(fd_, TIOCCBRK) == 0 ? ERROR_SUCCESS : ERROR_NOT_SUPPORTED;
+    default: return ERROR_INVALID_PARAMETER;
   }
 }
 

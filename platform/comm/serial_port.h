@@ -7,24 +7,15 @@
 #include <string>
 
 #include <win32/comm.h>
+#include <win32/kernel.h>
 
 namespace w32comm {
-
-// Error codes the port reports (the system's error numbers).
-enum : DWORD {
-  kOk = 0,
-  kErrFileNotFound = 2,
-  kErrAccessDenied = 5,
-  kErrNotSupported = 50,
-  kErrInvalidParameter = 87,
-  kErrIoDevice = 1117,
-};
 
 class SerialPort {
  public:
   // Opens the terminal device at `path` for exclusive use within this process.
-  // On failure returns nullptr and sets `error`: kErrFileNotFound when there is
-  // no such device or it is not a terminal, kErrAccessDenied when it is in use
+  // On failure returns nullptr and sets `error`: ERROR_FILE_NOT_FOUND when there is
+  // no such device or it is not a terminal, ERROR_ACCESS_DENIED when it is in use
   // or may not be opened.
   static std::unique_ptr<SerialPort> Open(const std::string &path, DWORD &error);
   ~SerialPort();
@@ -43,7 +34,7 @@ class SerialPort {
   COMMTIMEOUTS GetTimeouts() const;
 
   // Reads up to `n` bytes as the read time-outs say; a time-out is a success
-  // with fewer bytes. Fails with kErrIoDevice when the line is gone.
+  // with fewer bytes. Fails with ERROR_IO_DEVICE when the line is gone.
   DWORD Read(void *buffer, DWORD n, DWORD &got);
   // Writes `n` bytes, waiting no longer than the write time-outs allow.
   DWORD Write(const void *buffer, DWORD n, DWORD &put);

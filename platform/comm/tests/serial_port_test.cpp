@@ -28,11 +28,11 @@ class SerialPortTest : public ::testing::Test {
 
   void UseTimeouts(DWORD interval, DWORD multiplier, DWORD constant) {
     COMMTIMEOUTS t{interval, multiplier, constant, 0, 0};
-    ASSERT_EQ(port->SetTimeouts(t), kOk);
+    ASSERT_EQ(port->SetTimeouts(t), ERROR_SUCCESS);
   }
 
   // Reads and returns the bytes, with the elapsed milliseconds in `ms`.
-  Bytes TimedRead(DWORD n, int64_t &ms, DWORD expectError = kOk) {
+  Bytes TimedRead(DWORD n, int64_t &ms, DWORD expectError = ERROR_SUCCESS) {
     Bytes buf(n);
     DWORD got = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -61,7 +61,7 @@ TEST_F(SerialPortTest, ExchangesFramesWithAPeerAtTheConfiguredSettings) {
   port->GetState(dcb);
   ASSERT_TRUE(ParseCommDefinition("19200,e,8,1", dcb));
   dcb.fBinary = 1;
-  ASSERT_EQ(port->SetState(dcb), kOk);
+  ASSERT_EQ(port->SetState(dcb), ERROR_SUCCESS);
   // A pseudo-terminal keeps the rate (its driver forces 8 bits without parity).
   const termios tio = DeviceSettings();
   EXPECT_EQ(cfgetospeed(&tio), speed_t(B19200));
@@ -88,14 +88,14 @@ TEST_F(SerialPortTest, ExchangesFramesWithAPeerAtTheConfiguredSettings) {
   });
   const Bytes request = frame({0x10, 0x80, 0xff, 0x00, 0x7e});
   DWORD put = 0;
-  ASSERT_EQ(port->Write(request.data(), DWORD(request.size()), put), kOk);
+  ASSERT_EQ(port->Write(request.data(), DWORD(request.size()), put), ERROR_SUCCESS);
   EXPECT_EQ(put, request.size());
 
   Bytes reply;
   for (int i = 0; i < 8; ++i) {  // byte by byte, as a receive pump does
     uint8_t b;
     DWORD got = 0;
-    ASSERT_EQ(port->Read(&b, 1, got), kOk);
+    ASSERT_EQ(port->Read(&b, 1, got), ERROR_SUCCESS);
     if (got == 0) break;
     reply.push_back(b);
   }
@@ -124,7 +124,7 @@ TEST_F(SerialPortTest, ReadTimeoutsBehaveAsDocumented) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(port->Purge(PURGE_RXCLEAR), kOk);
+    ASSERT_EQ(port->Purge(PURGE_RXCLEAR), ERROR_SUCCESS);
     UseTimeouts(c.interval, c.multiplier, c.constant);
     if (!c.waiting.empty()) {
       peer.Send(c.waiting);
@@ -160,13 +160,13 @@ TEST_F(SerialPortTest, GarbageOrSilenceOrHangUpNeverHangsTheReader) {
   Bytes buf(4096);
   DWORD got = 0;
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(port->Read(buf.data(), DWORD(buf.size()), got), kOk);
+  ASSERT_EQ(port->Read(buf.data(), DWORD(buf.size()), got), ERROR_SUCCESS);
   EXPECT_LE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
   EXPECT_GT(got, 0u);
   stop = true;
   noisy.join();
 
-  ASSERT_EQ(port->Purge(PURGE_RXCLEAR), kOk);
+  ASSERT_EQ(port->Purge(PURGE_RXCLEAR), ERROR_SUCCESS);
   int64_t ms = 0;
   EXPECT_TRUE(TimedRead(16, ms).empty());  // silence: the time-out ends it
   EXPECT_LE(ms, 600);
@@ -177,7 +177,7 @@ TEST_F(SerialPortTest, GarbageOrSilenceOrHangUpNeverHangsTheReader) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     peer.Close();
   });
-  TimedRead(16, ms, kErrIoDevice);
+  TimedRead(16, ms, ERROR_IO_DEVICE);
   hangUp.join();
   EXPECT_LE(ms, 1000);
 }
@@ -187,52 +187,52 @@ TEST_F(SerialPortTest, QueueStatusPurgeAndFlowEscapes) {
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   DWORD errors = 99;
   COMSTAT stat{};
-  ASSERT_EQ(port->ClearError(errors, stat), kOk);
+  ASSERT_EQ(port->ClearError(errors, stat), ERROR_SUCCESS);
   EXPECT_EQ(stat.cbInQue, 5u);
   EXPECT_EQ(errors, 0u);
-  ASSERT_EQ(port->Purge(PURGE_RXCLEAR | PURGE_TXCLEAR), kOk);
-  ASSERT_EQ(port->ClearError(errors, stat), kOk);
+  ASSERT_EQ(port->Purge(PURGE_RXCLEAR | PURGE_TXCLEAR), ERROR_SUCCESS);
+  ASSERT_EQ(port->ClearError(errors, stat), ERROR_SUCCESS);
   EXPECT_EQ(stat.cbInQue, 0u);
-  EXPECT_EQ(port->Purge(0x100), kErrInvalidParameter);
+  EXPECT_EQ(port->Purge(0x100), ERROR_INVALID_PARAMETER);
 
   // SETXOFF holds transmission as if XOFF had arrived: a write ends at its
   // time-out with nothing sent. SETXON releases it.
-  ASSERT_EQ(port->Escape(SETXOFF), kOk);
+  ASSERT_EQ(port->Escape(SETXOFF), ERROR_SUCCESS);
   const Bytes data{0x55, 0xaa};
   COMMTIMEOUTS t{0, 0, 0, 0, 200};
-  ASSERT_EQ(port->SetTimeouts(t), kOk);
+  ASSERT_EQ(port->SetTimeouts(t), ERROR_SUCCESS);
   DWORD put = 99;
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(port->Write(data.data(), 2, put), kOk);
+  ASSERT_EQ(port->Write(data.data(), 2, put), ERROR_SUCCESS);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(180));
   EXPECT_EQ(put, 0u);
   EXPECT_TRUE(peer.Receive(2, 50).empty());
-  ASSERT_EQ(port->Escape(SETXON), kOk);
-  ASSERT_EQ(port->Write(data.data(), 2, put), kOk);
+  ASSERT_EQ(port->Escape(SETXON), ERROR_SUCCESS);
+  ASSERT_EQ(port->Write(data.data(), 2, put), ERROR_SUCCESS);
   EXPECT_EQ(put, 2u);
   EXPECT_EQ(peer.Receive(2, 500), data);
 
   // A pseudo-terminal has no modem lines to raise or drop.
-  for (DWORD f : {SETRTS, CLRRTS, SETDTR, CLRDTR}) EXPECT_EQ(port->Escape(f), kErrNotSupported);
-  EXPECT_EQ(port->Escape(77), kErrInvalidParameter);
+  for (DWORD f : {SETRTS, CLRRTS, SETDTR, CLRDTR}) EXPECT_EQ(port->Escape(f), ERROR_NOT_SUPPORTED);
+  EXPECT_EQ(port->Escape(77), ERROR_INVALID_PARAMETER);
 }
 
 TEST_F(SerialPortTest, InvalidSettingsAreRefusedAndKeepTheOldState) {
   DCB good{};
   port->GetState(good);
   ASSERT_TRUE(ParseCommDefinition("38400,n,8,1", good));
-  ASSERT_EQ(port->SetState(good), kOk);
+  ASSERT_EQ(port->SetState(good), ERROR_SUCCESS);
   struct Case {
     const char *what;
     void (*change)(DCB &);
     DWORD error;
   } cases[] = {
-      {"unknown rate", [](DCB &d) { d.BaudRate = 12345; }, kErrInvalidParameter},
-      {"9 data bits", [](DCB &d) { d.ByteSize = 9; }, kErrInvalidParameter},
-      {"parity 5", [](DCB &d) { d.Parity = 5; }, kErrInvalidParameter},
-      {"1.5 stop bits with 8 data bits", [](DCB &d) { d.StopBits = ONE5STOPBITS; }, kErrInvalidParameter},
-      {"2 stop bits with 5 data bits", [](DCB &d) { d.ByteSize = 5, d.StopBits = TWOSTOPBITS; }, kErrInvalidParameter},
-      {"RTS toggling", [](DCB &d) { d.fRtsControl = RTS_CONTROL_TOGGLE; }, kErrNotSupported},
+      {"unknown rate", [](DCB &d) { d.BaudRate = 12345; }, ERROR_INVALID_PARAMETER},
+      {"9 data bits", [](DCB &d) { d.ByteSize = 9; }, ERROR_INVALID_PARAMETER},
+      {"parity 5", [](DCB &d) { d.Parity = 5; }, ERROR_INVALID_PARAMETER},
+      {"1.5 stop bits with 8 data bits", [](DCB &d) { d.StopBits = ONE5STOPBITS; }, ERROR_INVALID_PARAMETER},
+      {"2 stop bits with 5 data bits", [](DCB &d) { d.ByteSize = 5, d.StopBits = TWOSTOPBITS; }, ERROR_INVALID_PARAMETER},
+      {"RTS toggling", [](DCB &d) { d.fRtsControl = RTS_CONTROL_TOGGLE; }, ERROR_NOT_SUPPORTED},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -252,15 +252,15 @@ TEST_F(SerialPortTest, InvalidSettingsAreRefusedAndKeepTheOldState) {
 TEST(SerialPortOpen, MissingDevicesNonTerminalsAndSecondOpensFail) {
   DWORD error = 0;
   EXPECT_FALSE(SerialPort::Open("/dev/ttyDOES_NOT_EXIST", error));
-  EXPECT_EQ(error, kErrFileNotFound);
+  EXPECT_EQ(error, ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(SerialPort::Open("/dev/null", error));
-  EXPECT_EQ(error, kErrFileNotFound);
+  EXPECT_EQ(error, ERROR_FILE_NOT_FOUND);
 
   PtyPeer peer;
   auto first = SerialPort::Open(peer.DevicePath(), error);
   ASSERT_TRUE(first);
   EXPECT_FALSE(SerialPort::Open(peer.DevicePath(), error));
-  EXPECT_EQ(error, kErrAccessDenied);
+  EXPECT_EQ(error, ERROR_ACCESS_DENIED);
   first.reset();
   EXPECT_TRUE(SerialPort::Open(peer.DevicePath(), error));  // free again once closed
 }

@@ -121,3 +121,21 @@ typedef struct _COMSTAT {
 #define CE_RXPARITY 0x0004
 #define CE_FRAME 0x0008
 #define CE_BREAK 0x0010
+
+// Recommended queue sizes; the tty layer keeps buffers of its own.
+W32_API BOOL SetupComm(HANDLE file, DWORD inQueue, DWORD outQueue);
+// Fills the members of a DCB that a device-control string names; fails with
+// ERROR_INVALID_PARAMETER (DCB unchanged) for a string it cannot read.
+W32_API BOOL BuildCommDCB(LPCSTR definition, LPDCB dcb);
+#define BuildCommDCBA BuildCommDCB
+W32_API BOOL GetCommState(HANDLE file, LPDCB dcb);
+// ERROR_INVALID_PARAMETER for rates, sizes, parities or stop bits the line
+// cannot take; ERROR_NOT_SUPPORTED for RTS_CONTROL_TOGGLE.
+W32_API BOOL SetCommState(HANDLE file, LPDCB dcb);
+W32_API BOOL GetCommTimeouts(HANDLE file, LPCOMMTIMEOUTS timeouts);
+W32_API BOOL SetCommTimeouts(HANDLE file, LPCOMMTIMEOUTS timeouts);
+W32_API BOOL PurgeComm(HANDLE file, DWORD flags);
+W32_API BOOL ClearCommError(HANDLE file, LPDWORD errors, LPCOMSTAT status);
+// SETRTS/CLRRTS/SETDTR/CLRDTR fail with ERROR_NOT_SUPPORTED on a device
+// without modem lines (a pseudo-terminal).
+W32_API BOOL EscapeCommFunction(HANDLE file, DWORD function);
