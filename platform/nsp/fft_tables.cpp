@@ -12,21 +12,37 @@ namespace {
 std::mutex cacheLock;
 std::shared_ptr<const FftTables> cache[NSP_MaxOrder + 1];
 
-// e^(+j 2 pi k / n) for any k < n. Only the first eighth of the circle is
-// computed with cos/sin; the rest follows by symmetry, which also keeps the
-// values exact where they are 0, 1 or 1/sqrt(2).
+// e^(+j 2 pi k / n) for any k < n (n a power of two). Only the first eighth of
+// the circle is computed; the rest follows by symmetry, which also keeps the
+// values exact where they are 0, 1 or 1/sqrt(2). Within the eighth, every 64th
+// value comes from cos/sin and the ones between from rotating it in extended
+// precision, which keeps them within rounding of the exact values.
 class UnitCircle {
  public:
   explicit UnitCircle(uint32_t n) : n_(n), quarter_(n / 4), eighth_(n / 8) {
-    const uint32_t stored = n < 4 ? n : eighth_ + 1;
-    c_.reserve(stored);
-    s_.reserve(stored);
-    for (uint32_t k = 0; k < stored; ++k) {
-      double a = 2.0 * M_PI * k / n;
-      c_.push_back(std::cos(a));
-      s_.push_back(std::sin(a));
+    while ((uint32_t(1) << quarterShift_) < quarter_) ++quarterShift_;
+    if (n < 4) {
+      for (uint32_t k = 0; k < n; ++k) {
+        c_.push_back(std::cos(2.0 * M_PI * k / n));
+        s_.push_back(k == 1 && n == 2 ? 0.0 : std::sin(2.0 * M_PI * k / n));  // sin(pi) is 0
+      }
+      return;
     }
-    if (n == 2) s_[1] = 0.0;  // sin(pi)
+    const uint32_t stored = eighth_ + 1;
+    c_.resize(stored);
+    s_.resize(stored);
+    const long double step = 2.0L * 3.14159265358979323846264338327950288L / n;
+    const long double stepC = std::cos(step), stepS = std::sin(step);
+    for (uint32_t k = 0; k < stored; k += 64) {
+      long double c = std::cos(step * k), s = std::sin(step * k);
+      for (uint32_t j = k; j < stored && j < k + 64; ++j) {
+        c_[j] = double(c);
+        s_[j] = double(s);
+        const long double next = c * stepC - s * stepS;
+        s = s * stepC + c * stepS;
+        c = next;
+      }
+    }
   }
 
   void At(uint32_t k, double &c, double &s) const {
@@ -35,9 +51,9 @@ class UnitCircle {
       s = s_[k];
       return;
     }
-    const uint32_t turns = k / quarter_, r = k % quarter_;
-    double c0 = r <= eighth_ ? c_[r] : s_[quarter_ - r];
-    double s0 = r <= eighth_ ? s_[r] : c_[quarter_ - r];
+    const uint32_t turns = k >> quarterShift_, r = k & (quarter_ - 1);
+    const double c0 = r <= eighth_ ? c_[r] : s_[quarter_ - r];
+    const double s0 = r <= eighth_ ? s_[r] : c_[quarter_ - r];
     switch (turns) {
       case 0: c = c0; s = s0; break;
       case 1: c = -s0; s = c0; break;
@@ -48,6 +64,7 @@ class UnitCircle {
 
  private:
   uint32_t n_, quarter_, eighth_;
+  int quarterShift_ = 0;
   std::vector<double> c_, s_;
 };
 

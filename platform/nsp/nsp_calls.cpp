@@ -21,14 +21,23 @@ bool Fail(int status) {
   return false;
 }
 
-// Handles NSP_Init and NSP_Free of a call; true when the call asks for nothing
-// else. A call without a direction that neither builds nor frees is refused by
-// the caller's direction check.
+// Releases an order's tables when the call ends, if the call asks for it
+// (NSP_Free), so that a transform with NSP_Free runs before the release.
+struct ReleaseWhenDone {
+  int tableOrder;
+  bool requested;
+  ~ReleaseWhenDone() {
+    if (requested) ReleaseFftTables(tableOrder);
+  }
+};
+
+// Handles NSP_Init; true when the call asks for nothing but table work. A call
+// without a direction that neither builds nor frees is refused by the caller's
+// direction check.
 bool TableRequestOnly(int tableOrder, int flags) {
   if (flags & NSP_Init) {
     if (!GetFftTables(tableOrder)) return Fail(NSP_StsNoMem), true;
   }
-  if (flags & NSP_Free) ReleaseFftTables(tableOrder);
   return (flags & (NSP_Init | NSP_Free)) && !(flags & (NSP_Forw | NSP_Inv));
 }
 
@@ -50,6 +59,7 @@ void RealTransform(double *samps, int order, int flags, bool forward) {
   lastStatus = NSP_StsOk;
   if (order < 0 || order > NSP_MaxOrder) return (void)Fail(NSP_StsBadArg);
   const int half = order > 0 ? order - 1 : 0;
+  const ReleaseWhenDone release{half, (flags & NSP_Free) != 0};
   if (TableRequestOnly(half, flags)) return;
   const int direction = forward ? NSP_Forw : NSP_Inv;
   if ((flags & (NSP_Forw | NSP_Inv)) != direction || !samps) return (void)Fail(NSP_StsBadArg);
@@ -95,6 +105,7 @@ void nspdCcsFftl(double *samps, int order, int flags) { RealTransform(samps, ord
 void nspzrFft(double *reSamps, double *imSamps, int order, int flags) {
   lastStatus = NSP_StsOk;
   if (order < 0 || order > NSP_MaxOrder) return (void)Fail(NSP_StsBadArg);
+  const ReleaseWhenDone release{order, (flags & NSP_Free) != 0};
   if (TableRequestOnly(order, flags)) return;
   const int direction = flags & (NSP_Forw | NSP_Inv);
   if ((direction != NSP_Forw && direction != NSP_Inv) || !reSamps || !imSamps)
