@@ -43,7 +43,9 @@
 #define TQNSP_API __attribute__((visibility("default")))
 #endif
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 // Real forward transform in place: `samps` holds N = 2^order real samples and
 // receives the spectrum in RCPack (NSP_OutRCPack) or RCPerm (NSP_OutRCPerm) layout.
@@ -60,4 +62,6 @@ TQNSP_API void nspzrFft(double *reSamps, double *imSamps, int order, int flags);
 
 // The status of the calling thread's last transform call.
 TQNSP_API int nspGetErrStatus(void);
+#ifdef __cplusplus
 }
+#endif

@@ -100,10 +100,10 @@ inline Double4 Load4(const double *p) {
   return v;
 }
 
-inline void Store4(double *p, Double4 v) { std::memcpy(p, &v, sizeof v); }
+inline void Store4(double *p, const Double4 &v) { std::memcpy(p, &v, sizeof v); }
 
 // Stores bins k..k+3 (real parts `r`, imaginary parts `i`) as pairs from out[0] on.
-inline void StorePairs4(double *out, Double4 r, Double4 i) {
+inline void StorePairs4(double *out, const Double4 &r, const Double4 &i) {
   const Index4 low = {0, 4, 1, 5}, high = {2, 6, 3, 7};
   Store4(out, __builtin_shuffle(r, i, low));
   Store4(out + 4, __builtin_shuffle(r, i, high));

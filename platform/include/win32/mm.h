@@ -80,6 +80,8 @@ typedef const MMCKINFO *LPCMMCKINFO;
 #define MMIO_FINDCHUNK 0x0010
 #define MMIO_FINDRIFF 0x0020
 #define MMIO_FINDLIST 0x0040
+// mmioStringToFOURCC flag
+#define MMIO_TOUPPER 0x0010
 // MMCKINFO.dwFlags: the chunk was written to and its size needs mending.
 #define MMIO_DIRTY 0x10000000
 
@@ -132,5 +134,6 @@ W32_API MMRESULT mmioDescend(HMMIO hmmio, LPMMCKINFO chunk, LPCMMCKINFO parent, 
 // chunk marked MMIO_DIRTY (nothing is written here), MMIOERR_CANNOTSEEK when
 // the end lies beyond the range of a position.
 W32_API MMRESULT mmioAscend(HMMIO hmmio, LPMMCKINFO chunk, UINT flags);
+// The first four characters of `text`, padded with blanks; MMIO_TOUPPER
+// turns them into capitals.
 W32_API FOURCC mmioStringToFOURCC(LPCSTR text, UINT flags);
-#define MMIO_TOUPPER 0x0010
