@@ -39,9 +39,12 @@ public:
   int GetNumSubKeys(const char* key, int* longestName);
   // Names of sub-keys 0..count-1 into consecutive slots of slotSize bytes; returns 0.
   int GetSubKeyNames(const char* key, char* names, int slotSize, int count);
-  // Deletes base path + key + "\" + name (or root + "\" + name when key is null) with
+  // Deletes base path + key + "\" + name (base path + name for an empty key; root + "\" +
+  // name when key is null) with
   // everything below it: 1 on success, else 0.
   int RemoveSubKey(const char* key, const char* name);
+  // Whether base path + key exists.
+  BOOL KeyExists(const char* key);
   // Recursive delete of parent\name: 0 or the registry's error; 1010 for a missing or empty name.
   LONG RemoveKeyTree(HKEY parent, const char* name);
 

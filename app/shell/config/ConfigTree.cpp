@@ -83,7 +83,10 @@ int CConfig::RemoveSubKey(const char* key, const char* name) {
     _log(128, "CConfig::RemoveSubKey could not remove key \"%s\", error=%ld\n", key ? key : "", 1010L);
     return 0;
   }
-  std::string path = key ? std::string(m_basePath) + key + "\\" + name : m_root.str() + "\\" + name;
+  // An empty key names the base path itself.
+  std::string path = !key ? m_root.str() + "\\" + name
+                     : *key ? std::string(m_basePath) + key + "\\" + name
+                            : std::string(m_basePath) + name;
   LONG error = path.size() < kKeyPathSize ? RemoveKeyTree(HKEY_CURRENT_USER, path.c_str()) : ERROR_BADKEY;
   if (error != ERROR_SUCCESS) {
     _log(128, "CConfig::RemoveSubKey could not remove key \"%s\", error=%ld\n", path.c_str(), static_cast<long>(error));
@@ -111,4 +114,13 @@ LONG CConfig::RemoveKeyTree(HKEY parent, const char* name) {
   error = RegDeleteKey(parent, name);
   RegCloseKey(h);
   return error;
+}
+
+BOOL CConfig::KeyExists(const char* key) {
+  char path[kKeyPathSize];
+  if (!BuildKeyPath(path, m_basePath, key, "CConfig::KeyExists")) return FALSE;
+  HKEY h = nullptr;
+  if (RegOpenKeyEx(HKEY_CURRENT_USER, path, 0, KEY_READ, &h) != ERROR_SUCCESS) return FALSE;
+  RegCloseKey(h);
+  return TRUE;
 }
