@@ -393,7 +393,11 @@ std::span<const SettingDesc> SettingsTable() { return kTable; }
 
 void ParseRectString(const char* text, RECT* rect) {
   LONG v[4] = {-1, -1, -1, -1};
-  if (text && *text) {
+  if (!text || !*text) {
+    *rect = RECT{v[0], v[1], v[2], v[3]};
+    return;
+  }
+  {
     char copy[256];
     std::snprintf(copy, sizeof copy, "%s", text);
     char* save = nullptr;

@@ -44,6 +44,7 @@ std::span<const SettingDesc> SettingsTable();
 void LoadSetting(CConfig& config, KaSettings& settings, const SettingDesc& desc);
 void SaveSetting(CConfig& config, KaSettings& settings, const SettingDesc& desc);
 
-// A stored window rectangle: all four numbers -1 for an empty text; negative
-// left or top move the rectangle so that they become 0 (keeping its size).
+// A stored window rectangle: all four numbers -1 for an empty text; else
+// missing numbers are -1 and a negative left or top moves the rectangle so
+// that it becomes 0 (keeping its size).
 void ParseRectString(const char* text, RECT* rect);
