@@ -106,8 +106,19 @@ CString presetKey(int index) {
   return key;
 }
 
-void readField(CConfig& config, const char* key, SystemPreset& p, const PresetField& f) {
+// With present false the preset has no key, so every value is its default.
+void readField(CConfig& config, const char* key, SystemPreset& p, const PresetField& f, bool present) {
   void* m = f.member(p);
+  if (!present) {
+    switch (f.form) {
+      case PresetForm::Int: *static_cast<int*>(m) = static_cast<int>(f.number); break;
+      case PresetForm::Bool: *static_cast<BOOL*>(m) = f.number != 0; break;
+      case PresetForm::Long: *static_cast<LONG*>(m) = static_cast<LONG>(f.number); break;
+      case PresetForm::Real: *static_cast<float*>(m) = static_cast<float>(f.number); break;
+      case PresetForm::Text: *static_cast<CString*>(m) = f.text; break;
+    }
+    return;
+  }
   switch (f.form) {
     case PresetForm::Int: *static_cast<int*>(m) = config.GetCfgInt(key, f.name, static_cast<int>(f.number)); break;
     case PresetForm::Bool: *static_cast<BOOL*>(m) = config.GetCfgBool(key, f.name, f.number != 0); break;
@@ -155,8 +166,19 @@ void CKaApp::ReadPreset(int index) {
   SystemPreset& p = m_presets[index];
   const CString key = presetKey(index);
   char def[32];
-
   std::snprintf(def, sizeof def, "Preset %d", index + 1);
+
+  // Most presets are never stored: skip the reads that could only give defaults.
+  if (!m_config.KeyExists(key)) {
+    std::snprintf(p.label, sizeof p.label, "%s", def);
+    p.runMode = 0;
+    for (BOOL& keep : p.keep) keep = 1;
+    for (const PresetField& f : kFields) readField(m_config, key, p, f, false);
+    p.progSendMode = 0;
+    p.spcProgram.Format("%d", index + 1);
+    return;
+  }
+
   m_config.GetCfgStr(key, "comment", def, p.label, 79);
 
   // Older configurations kept the run mode in two flags.
@@ -166,7 +188,7 @@ void CKaApp::ReadPreset(int index) {
   p.runMode = m_config.GetCfgInt(key, "ProgramMode20020924", mode);
 
   for (int i = 0; i < kKeepFlagCount; ++i) p.keep[i] = m_config.GetCfgBool(key, kPresetKeepNames[i], 1);
-  for (const PresetField& f : kFields) readField(m_config, key, p, f);
+  for (const PresetField& f : kFields) readField(m_config, key, p, f, true);
 
   int send = m_config.GetCfgInt(key, "sendPc", 0) == 1 ? 1 : 0;
   p.progSendMode = m_config.GetCfgInt(key, "ProgSendMode20020924", send);

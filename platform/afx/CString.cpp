@@ -219,14 +219,12 @@ void CString::FormatV(LPCTSTR format, va_list args) {
 }
 
 BOOL CString::LoadString(UINT id) {
-  // The string table holds at most 4097 bytes of UTF-8 per entry.
-  char buffer[4100];
-  int n = ::LoadString(W32GetResourceModule(), id, buffer, static_cast<int>(sizeof buffer));
-  if (n <= 0) {
+  std::string text;
+  if (!W32LoadStringText(W32GetResourceModule(), id, text)) {
     m_text.clear();
     return FALSE;
   }
-  m_text.assign(buffer, static_cast<size_t>(n));
+  m_text.swap(text);
   return TRUE;
 }
 
