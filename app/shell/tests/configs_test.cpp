@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include <tqlog.h>
+
 #include <cstring>
 
 namespace {
@@ -78,12 +80,19 @@ TEST_F(NamedConfigs, ImportOfAnExportBringsTheConfigurationBack) {
 }
 
 TEST_F(NamedConfigs, StartLogMask) {
-  struct Case { const char* stored; WORD mask; };
-  for (const Case& c : {Case{"65536", 0}, Case{"65535", 0xFFFF}, Case{"-1", 0xFFFF}, Case{"129", 129}, Case{"0", 0}}) {
+  // The mask the logging library was started with (0: not started).
+  struct Case { const char* stored; WORD mask; uint32_t started; };
+  const Case cases[] = {
+      {"65536", 0, 0}, {"65535", 0xFFFF, 0xFFFF}, {"-1", 0xFFFF, 0xFFFF}, {"129", 129, 129}, {"0", 0, 0},
+  };
+  for (const Case& c : cases) {
     store("$cfg", "", "logmask", c.stored);
     CKaApp a;
+    a.SetLogging(0, 0);
     a.InitSettings();
     EXPECT_EQ(a.m_logMask, c.mask) << c.stored;
+    EXPECT_EQ(tqlogMask(), c.started) << c.stored;
+    a.SetLogging(0, 0);
   }
 }
 

@@ -82,3 +82,13 @@ TEST(CString, BufferRoundTrip) {
   s.ReleaseBuffer(1);
   EXPECT_STREQ(s, "0");
 }
+
+TEST(CString, LoadStringFromTheResourceModule) {
+  CString s("old");
+  ASSERT_TRUE(s.LoadString(100));
+  EXPECT_STREQ(s, "VEL Quentro");
+  ASSERT_TRUE(s.LoadString(101));
+  EXPECT_STREQ(s, "实时分析 = \"ok\"");
+  EXPECT_FALSE(s.LoadString(102));
+  EXPECT_STREQ(s, "");
+}

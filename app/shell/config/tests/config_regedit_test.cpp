@@ -48,6 +48,7 @@ TEST_F(ConfigRegedit, ExportWritesHeaderValuesAndSubKeysDepthFirst) {
             "REGEDIT4\n\n" + top + "]\n\"one\"=\"1\"\n\"path\"=\"C:\\\\Data\"\n\"three\"=\"3\"\n\n" + top +
                 "\\first]\n\"a\"=\"x\"\n\n" + top + "\\second]\n\"b\"=\"y\"\n\n");
   EXPECT_EQ(config.ExportConfig("DuriRova", (test_registry::folder() + "/no/such/dir/x.reg").c_str()), 0);
+  EXPECT_EQ(config.ExportConfig("DuriRova", "/dev/full"), 0);  // a file that cannot be written is no export
 }
 
 TEST_F(ConfigRegedit, RoundTripKeepsQuotesEqualsBackslashesAndChinese) {
@@ -57,6 +58,9 @@ TEST_F(ConfigRegedit, RoundTripKeepsQuotesEqualsBackslashesAndChinese) {
       {"empty", ""},
   };
   for (auto& v : values) config.SetCfgStr("print", v[0], v[1]);
+  // Escaping makes this line longer than 1023 characters.
+  const std::string wide = std::string(300, '\\') + std::string(300, '"') + "end";
+  config.SetCfgStr("print", "wide", wide.c_str());
   config.SetCfgStr("print\\nested", "x", "\\\"=");
   ASSERT_EQ(config.ExportConfig("DuriRova", file("round.reg").c_str()), 1);
   ASSERT_EQ(config.RemoveSubKey(nullptr, "DuriRova"), 1);
@@ -66,6 +70,9 @@ TEST_F(ConfigRegedit, RoundTripKeepsQuotesEqualsBackslashesAndChinese) {
     config.GetCfgStr("print", v[0], "<default>", buffer, sizeof buffer);
     EXPECT_STREQ(buffer, v[1]) << v[0];
   }
+  char large[1024];
+  config.GetCfgStr("print", "wide", "<default>", large, sizeof large);
+  EXPECT_EQ(std::string(large), wide);
   config.GetCfgStr("print\\nested", "x", "<default>", buffer, sizeof buffer);
   EXPECT_STREQ(buffer, "\\\"=");
 }
