@@ -83,8 +83,8 @@ TEST_F(Presets, OlderValuesGiveTheRunModeAndSendMode) {
   app.ResetPreset(0);
   EXPECT_EQ(app.m_presets[0].fftRta, 4096);
   EXPECT_EQ(app.IsPresetDefault(0), 1);
-  app.SaveSettings();
-  // The older values are only read, and run mode 1 is written in its own value.
+  app.WritePreset(5);
+  // Run mode 1 is written in its own value; the older ones are only read.
   EXPECT_EQ(stored("Old", "Presets\\Preset5", "ProgramMode20020924"), "1");
 }
 
