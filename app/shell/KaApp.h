@@ -105,6 +105,8 @@ public:
   int ToggleGraphType(int type);
   void CheckBandWindow();
   void SyncFollowZooms(int rtaChanged, int rtaChangedForControl, int transferChanged, int redraw);
+  void ClearGraphCursors();
+  void updateEqStatus(int setTitle);
   static LONG ParseSizeK(const char* text);
   static void FormatSizeK(unsigned long value, CString& text);
 

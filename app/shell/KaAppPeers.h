@@ -27,6 +27,11 @@ public:
   // Axes of the follow-zoom links: which = 0 spectrograph, 1 RTA, 2 control,
   // 3 transfer and phase; redraw the graph objects when redraw is set.
   virtual void ApplyZoomAxes(int /*which*/, BOOL /*redraw*/) {}
+  // The view's mouse tracking and cursors back to their start (after a free cursor).
+  virtual void ResetCursors() {}
+  // The window title, and the external device's filter curves, from the device's state.
+  virtual void UpdateTitle() {}
+  virtual void UpdateDeviceFilters() {}
 
   // Plot library: the display types of the two panes (transfer 0 or 1).
   virtual void RtaDrawingStatus(int /*upper*/, int /*lower*/, int /*transfer*/) {}

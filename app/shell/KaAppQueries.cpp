@@ -1,6 +1,8 @@
 // CKaApp: state queries and the operations that change the run state consistently.
 #include "KaApp.h"
 
+#include <tqlog.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -249,6 +251,18 @@ void CKaApp::SyncFollowZooms(int rtaChanged, int rtaChangedForControl, int trans
     }
     if (IsTransferMode()) m_pPeers->ApplyZoomAxes(3, redraw);
   }
+}
+
+void CKaApp::ClearGraphCursors() {
+  if (!m_bFreeCursor) return;
+  m_bFreeCursor = 0;
+  if (m_pPeers->HasView()) m_pPeers->ResetCursors();
+}
+
+void CKaApp::updateEqStatus(int setTitle) {
+  _log(128, "CKaApp::updateEqStatus, bSetTitle=%d\n", setTitle);
+  if (setTitle) m_pPeers->UpdateTitle();
+  m_pPeers->UpdateDeviceFilters();
 }
 
 LONG CKaApp::ParseSizeK(const char* text) {

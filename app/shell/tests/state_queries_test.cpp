@@ -22,6 +22,9 @@ struct ViewPeers : CKaAppPeers {
   }
   void SwapGraphContents() override { calls.push_back("swap"); }
   void UpdateActiveRefColor(COLORREF c) override { refColor = c; }
+  void ResetCursors() override { calls.push_back("cursors"); }
+  void UpdateTitle() override { calls.push_back("title"); }
+  void UpdateDeviceFilters() override { calls.push_back("filters"); }
 };
 
 class StateQueries : public AppFixture {
@@ -238,6 +241,17 @@ TEST(SizeTexts, ParseAndFormat) {
     CKaApp::FormatSizeK(o.value, text);
     EXPECT_STREQ(text, o.text);
   }
+}
+
+TEST_F(StateQueries, CursorsAndDeviceStatusGoToTheView) {
+  app.ClearGraphCursors();
+  EXPECT_TRUE(peers.calls.empty());
+  app.m_bFreeCursor = 1;
+  app.ClearGraphCursors();
+  EXPECT_EQ(app.m_bFreeCursor, 0);
+  app.updateEqStatus(0);
+  app.updateEqStatus(1);
+  EXPECT_EQ(peers.calls, (std::vector<std::string>{"cursors", "filters", "title", "filters"}));
 }
 
 TEST_F(StateQueries, RegisterLabel) {
