@@ -39,6 +39,13 @@ void CConfig::Init(const char* section, const char* root) {
 }
 
 BOOL CConfig::BuildKeyPath(char* out, const char* prefix, const char* key, const char* where) {
+  // Without a base path (no Init, or one too long for it) a key would land
+  // directly below HKEY_CURRENT_USER.
+  if (!*prefix) {
+    _log(128, "%s, no base path for key \"%s\"\n", where, key ? key : "");
+    out[0] = '\0';
+    return FALSE;
+  }
   int n = std::snprintf(out, kKeyPathSize, "%s%s", prefix, key ? key : "");
   if (n < 0 || n >= kKeyPathSize) {
     _log(128, "%s, key path too long: \"%s%s\"\n", where, prefix, key ? key : "");

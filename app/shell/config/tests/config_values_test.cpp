@@ -28,6 +28,20 @@ TEST_F(ConfigValues, InitSetsBasePathAndModuleFolder) {
   EXPECT_STREQ(config.GetModuleDir(), exe);
 }
 
+TEST_F(ConfigValues, AStoreWithoutBasePathWritesNothing) {
+  CConfig bare;
+  bare.SetCfgStr("devices", "x", "1");
+  EXPECT_FALSE(test_registry::keyExists("devices"));
+  const std::string longSection(600, 's');
+  bare.Init(longSection.c_str(), kRoot);
+  EXPECT_STREQ(bare.GetBasePath(), "");
+  bare.SetCfgStr("devices", "x", "1");
+  EXPECT_FALSE(test_registry::keyExists("devices"));
+  char buffer[8];
+  bare.GetCfgStr("devices", "x", "d", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "d");
+}
+
 TEST_F(ConfigValues, NumbersReadLikeStrtoulInBaseZero) {
   struct Case { const char* stored; int asInt; LONG asLong; int asBool; };
   const Case cases[] = {
