@@ -146,6 +146,14 @@ void RegistryStore::DeleteTree(int64_t id, bool withSelf) {
   }
 }
 
+bool RegistryStore::TreeHasValues(int64_t id) {
+  auto stmt = db_->Prepare(
+      "WITH RECURSIVE below(id) AS (SELECT ?1 UNION ALL "
+      "  SELECT keys.id FROM keys JOIN below ON keys.parent=below.id) "
+      "SELECT 1 FROM vals WHERE key IN below LIMIT 1");
+  return stmt.Bind(1, id).Step();
+}
+
 std::optional<ValueRow> RegistryStore::GetValue(int64_t key, std::string_view name) {
   auto stmt = db_->Prepare("SELECT name, type, data FROM vals WHERE key=?1 AND fold=?2");
   stmt.Bind(1, key).Bind(2, FoldName(name));

@@ -84,6 +84,8 @@ class RegistryStore {
   // Removes the values of `id` and every key below it; `id` itself too
   // when `withSelf`.
   void DeleteTree(int64_t id, bool withSelf);
+  // Whether `id` or a key below it holds a value.
+  bool TreeHasValues(int64_t id);
 
   std::optional<ValueRow> GetValue(int64_t key, std::string_view name);
   void SetValue(int64_t key, std::string_view name, DWORD type, const void *data, size_t size);
