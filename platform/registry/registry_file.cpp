@@ -29,6 +29,7 @@
 #include <optional>
 #include <system_error>
 
+#include <tqlog.h>
 #include <win32/registry.h>
 
 #include "registry_schema.h"
@@ -46,7 +47,15 @@ std::string EnvText(const char *name) {
   return value ? value : "";
 }
 
-void LogLine(const std::string &text) { std::fprintf(stderr, "registry: %s\n", text.c_str()); }
+// One line to the program's log (errors, mask 1), or to the standard error
+// stream while that log is not set up yet (the registry is often opened first).
+void LogLine(const std::string &text) {
+  if (tqlogMask() & 1) {
+    _log(1, "registry: %s\n", text.c_str());
+  } else {
+    std::fprintf(stderr, "registry: %s\n", text.c_str());
+  }
+}
 
 // Holds an exclusive flock on "<file>.lock" while the file is checked. Gives
 // up after the busy timeout rather than hang behind a stuck process.
