@@ -40,7 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // How long a call waits for another process's write before it gives up.
-constexpr int kBusyTimeoutMs = 10000;
+constexpr int kBusyTimeoutMs = 5000;
 
 std::string EnvText(const char *name) {
   const char *value = std::getenv(name);

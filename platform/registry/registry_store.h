@@ -42,10 +42,10 @@ class RegistryStore {
   const std::string &path() const { return path_; }
 
   // Runs `body` (returning an error code) in one transaction; a write
-  // transaction takes the file's write lock at once. When another process
-  // keeps the file busy past the wait, the transaction is run again a few
-  // times. A failure code from `body` rolls the transaction back. Database
-  // failures come back as registry error codes.
+  // transaction takes the file's write lock at once, waiting while another
+  // process writes. After a passing conflict the transaction is run again a
+  // few times. A failure code from `body` rolls the transaction back.
+  // Database failures come back as registry error codes.
   template <class Body>
   LONG Transact(bool write, Body &&body) {
     for (int attempt = 0;; ++attempt) {

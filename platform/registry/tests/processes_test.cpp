@@ -2,10 +2,12 @@
 // other reads, writers do not lose each other's values, and a process killed
 // in the middle of its writes loses none that had returned.
 #include <signal.h>
+#include <sqlite3.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <set>
 #include <thread>
 
@@ -73,6 +75,25 @@ TEST_F(RegistryTest, ConcurrentWritersKeepEveryValue) {
   EXPECT_EQ(GetText(theirs, "v199"), "child 199");
   RegCloseKey(mine);
   RegCloseKey(theirs);
+}
+
+TEST_F(RegistryTest, WriteWaitsWhileAnotherWriterHoldsTheFile) {
+  HKEY key = Create("Waiting");
+  sqlite3 *other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread holder([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  auto start = std::chrono::steady_clock::now();
+  SetText(key, "after", "the other writer");
+  auto waited = std::chrono::steady_clock::now() - start;
+  holder.join();
+  sqlite3_close(other);
+  EXPECT_GE(waited, std::chrono::milliseconds(200));
+  EXPECT_EQ(GetText(key, "after"), "the other writer");
+  RegCloseKey(key);
 }
 
 TEST_F(RegistryTest, ThreadsShareTheRegistry) {
