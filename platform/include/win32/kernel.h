@@ -213,12 +213,23 @@ W32_API HFILE _lclose(HFILE file);
 // Modules: an HMODULE is the load base of the module.
 // ---------------------------------------------------------------------------
 typedef INT_PTR (*FARPROC)();
+// "x.dll" names "x.so" in the same folder; a name without extension gets
+// ".so". A bare name is looked for in the program folder only, a path is
+// mapped. Errors: ERROR_MOD_NOT_FOUND (no such file), ERROR_BAD_EXE_FORMAT
+// (not a loadable library; the loader's reason is logged with mask 1),
+// ERROR_PROC_NOT_FOUND (an import is missing).
 W32_API HMODULE LoadLibrary(LPCSTR name);
+// Reference counted; only modules loaded by LoadLibrary can be freed.
 W32_API BOOL FreeLibrary(HMODULE module);
 // Ordinals do not exist for these modules: an integer name fails with
 // ERROR_PROC_NOT_FOUND.
 W32_API FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+// By file name ("eqlink07.dll" finds "eqlink07.so"; "ka.exe" the program);
+// NULL is the executable. Does not add a reference.
 W32_API HMODULE GetModuleHandle(LPCSTR name);
+// The real Linux path of the module ('/' separators); NULL is the
+// executable. A short buffer gets the cut, terminated path, the result is
+// size and the error ERROR_INSUFFICIENT_BUFFER.
 W32_API DWORD GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size);
 // The program folder, without a trailing '/': the folder of the executable,
 // unless a test has set another with W32SetModuleFolder (null restores it).
