@@ -284,12 +284,20 @@ W32_API BOOL IsBadReadPtr(const void* pointer, UINT_PTR bytes);
 // switch to a manual clock that moves only when told, on Sleep, and by a
 // settable step on every read.
 // ---------------------------------------------------------------------------
+// Milliseconds since the clock started (real: since the library loaded).
 W32_API uint64_t W32ClockMillis();
+// Switching to the manual clock starts it at 0 ms with no step per read;
+// switching back returns to real time.
 W32_API void W32ClockUseManual(BOOL manual);
+// These three act on the manual clock only. A read returns the current value
+// and then moves the clock by the step.
 W32_API void W32ClockSetManual(uint64_t ms);
 W32_API void W32ClockAdvance(uint64_t ms);
 W32_API void W32ClockSetStepPerRead(uint32_t ms);
 W32_API BOOL W32ClockIsManual();
+// Listeners run, on the thread that moved it, after every move of the manual
+// clock (set, advance, Sleep, step on a read). Moves made by a listener
+// itself do not run the listeners again.
 typedef void (*W32ClockListener)(void* context);
 W32_API int W32ClockAddListener(W32ClockListener fn, void* context);
 W32_API void W32ClockRemoveListener(int id);
@@ -301,8 +309,10 @@ W32_API int64_t W32ClockWallMillis();
 
 W32_API DWORD GetTickCount();
 W32_API DWORD timeGetTime();
+// The counter counts microseconds of the one clock (frequency 1000000).
 W32_API BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 W32_API BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+// Under the manual clock: advances it by ms and yields; otherwise sleeps.
 W32_API void Sleep(DWORD ms);
 W32_API void GetLocalTime(LPSYSTEMTIME time);
 W32_API void GetSystemTime(LPSYSTEMTIME time);
@@ -356,21 +366,32 @@ typedef struct _PROCESS_INFORMATION {
 // quotes is a literal quote. The first argument ends at the first blank, or
 // at the closing quote when it starts with one.
 W32_API std::vector<std::string> W32SplitCommandLine(const char* commandLine);
-// Returns a value above 31 on success, else 0 (out of memory),
-// ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND or ERROR_BAD_FORMAT.
+// Finding the program: a name with a folder is used as it stands (mapped);
+// a bare name is looked for in the program folder, the current folder, then
+// the folders of PATH. A name ending in ".exe" that does not exist is tried
+// without the extension. The show mode has no meaning here.
+// Returns 33 on success, else 0 (out of memory), ERROR_FILE_NOT_FOUND,
+// ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED or ERROR_BAD_FORMAT.
 W32_API UINT WinExec(LPCSTR commandLine, UINT show);
 // The program is started with an argument vector, never through a shell; the
-// current directory is set for the child only. The environment block and
-// creation flags other than 0 are not supported (ERROR_INVALID_PARAMETER).
+// current directory is set for the child only (a missing one fails with
+// ERROR_DIRECTORY). applicationName, when given, is not searched for. The
+// environment block (NUL-separated "name=value" strings) is honoured.
+// Console, window and priority flags are accepted and have no effect; other
+// creation flags and STARTF_USESTDHANDLES fail with ERROR_INVALID_PARAMETER.
 W32_API BOOL CreateProcess(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
                            LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
                            LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFO startupInfo,
                            LPPROCESS_INFORMATION processInformation);
-// Waits for a process handle (the only waitable object of this layer).
+// Waits for a process handle (the only waitable object of this layer), in
+// real time whatever the clock. Other handles give WAIT_FAILED.
 W32_API DWORD WaitForSingleObject(HANDLE object, DWORD ms);
+// STILL_ACTIVE while running; a child ended by a signal gives 128 + signal.
 W32_API BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 W32_API DWORD GetCurrentProcessId();
 [[noreturn]] W32_API void ExitProcess(UINT exitCode);
+// Says "FatalExit(code)" on the standard error stream and ends the process
+// at once with that code, without exit handlers.
 [[noreturn]] W32_API void FatalExit(int exitCode);
 // Written to the standard error stream (there is no debugger channel).
 W32_API void OutputDebugString(LPCSTR text);
