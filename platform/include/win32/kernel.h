@@ -118,6 +118,7 @@ W32_API DWORD FormatMessage(DWORD flags, LPCVOID source, DWORD messageId, DWORD 
 #define FILE_FLAG_RANDOM_ACCESS 0x10000000u
 #define FILE_FLAG_SEQUENTIAL_SCAN 0x08000000u
 #define FILE_FLAG_BACKUP_SEMANTICS 0x02000000u
+#define FILE_FLAG_DELETE_ON_CLOSE 0x04000000u
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 #define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
 #define INVALID_SET_FILE_POINTER ((DWORD)-1)
@@ -158,9 +159,11 @@ typedef WIN32_FIND_DATA WIN32_FIND_DATAA;
 // is matched without regard to ASCII case. Relative paths stay relative.
 W32_API std::string W32MapPath(const char* path);
 
-// Overlapped I/O is not supported: a non-null OVERLAPPED fails with
+// Overlapped I/O and delete-on-close are not supported: a non-null
+// OVERLAPPED, FILE_FLAG_OVERLAPPED or FILE_FLAG_DELETE_ON_CLOSE fail with
 // ERROR_INVALID_PARAMETER. Sharing modes are enforced between the handles of
-// this process.
+// this process (not against other processes). A folder opens only with
+// FILE_FLAG_BACKUP_SEMANTICS (else ERROR_ACCESS_DENIED).
 W32_API HANDLE CreateFile(LPCSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                           DWORD creation, DWORD flags, HANDLE templateFile);
 W32_API BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped);
