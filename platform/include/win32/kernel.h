@@ -5,6 +5,7 @@
 #include <win32/types.h>
 
 #include <cstdarg>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,26 @@ W32_API DWORD W32SetLastErrorFromErrno();
 // codes above); the other sources fail with ERROR_INVALID_PARAMETER.
 W32_API DWORD FormatMessage(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
                             LPSTR buffer, DWORD size, va_list* arguments);
+
+// ---------------------------------------------------------------------------
+// Memory and strings
+// ---------------------------------------------------------------------------
+#define ZeroMemory(dest, n) memset((dest), 0, (n))
+#define FillMemory(dest, n, fill) memset((dest), (fill), (n))
+#define CopyMemory(dest, src, n) memcpy((dest), (src), (n))
+#define MoveMemory(dest, src, n) memmove((dest), (src), (n))
+
+// "Word sort" comparison: case and the characters '-' and '\'' count only
+// when the texts are otherwise equal; symbols sort before digits, digits
+// before letters; at equal letters the small letter comes first. lstrcmpi
+// ignores case altogether. Results are -1, 0 or 1.
+W32_API int lstrcmp(LPCSTR a, LPCSTR b);
+W32_API int lstrcmpi(LPCSTR a, LPCSTR b);
+W32_API int lstrlen(LPCSTR s);
+W32_API LPSTR lstrcpy(LPSTR to, LPCSTR from);
+// Copies at most count - 1 bytes and always terminates.
+W32_API LPSTR lstrcpyn(LPSTR to, LPCSTR from, int count);
+W32_API LPSTR lstrcat(LPSTR to, LPCSTR from);
 
 // ---------------------------------------------------------------------------
 // Handles and files
