@@ -151,8 +151,6 @@ void SplitBins(uint32_t m, const double *__restrict re, const double *__restrict
 // Bin k (0 < k < M) keeps its real part at 2k - PairBase and its imaginary part next to it.
 inline uint32_t PairBase(SpectrumLayout layout) { return layout == SpectrumLayout::RCPack ? 1 : 0; }
 
-}  // namespace
-
 // Runs the passes that join transforms up to `span` points on the `points`
 // points at re/im: the first pass, then radix-4 passes while 4L <= span. Returns
 // the L of the next pass and moves `w` past the twiddles used.
@@ -174,6 +172,8 @@ uint32_t EarlyPasses(const FftTables &t, uint32_t points, uint32_t span, const d
   }
   return len;
 }
+
+}  // namespace
 
 void ComplexStages(const FftTables &t, double *re, double *im) {
   const uint32_t m = t.points;
