@@ -20,12 +20,24 @@ std::recursive_mutex &InputLock() {
   return *m;
 }
 
+std::shared_ptr<ThreadQueue> ForegroundQueue() {
+  HWND fg;
+  {
+    std::lock_guard<std::recursive_mutex> lock(InputLock());
+    fg = Input().foreground;
+  }
+  auto w = FindWindowRecord(fg);
+  return w && w->queue && w->queue->alive() ? w->queue : nullptr;
+}
+
 void InputForgetWindow(Window *w) {
   HWND h = w->handle;
-  HWND focus = Input().focus;
+  ThreadQueue &q = *CurrentQueue();
+  HWND focus = q.focus;
   if (focus && (focus == h || IsChild(h, focus))) SetFocus(nullptr);
-  if (Input().capture && (Input().capture == h || IsChild(h, Input().capture))) ReleaseCapture();
-  if (Input().active == h) {
+  HWND capture = q.capture;
+  if (capture && (capture == h || IsChild(h, capture))) ReleaseCapture();
+  if (q.active == h) {
     HWND next = nullptr;
     if (w->owner && IsWindowVisible(w->owner) && IsWindowEnabled(w->owner)) next = w->owner;
     if (!next) {
@@ -37,8 +49,10 @@ void InputForgetWindow(Window *w) {
         }
     }
     SetActiveWindow(next);
-    if (Input().active == h) Input().active = nullptr;
+    if (q.active == h) q.active = nullptr;
   }
+  std::lock_guard<std::recursive_mutex> lock(InputLock());
+  if (Input().foreground == h) Input().foreground = nullptr;
   if (Input().tracked == h) Input().tracked = nullptr;
   if (Input().lastClickWindow == h) Input().lastClickWindow = nullptr;
 }
@@ -53,8 +67,14 @@ void ActivateByClick(HWND hwnd) {
 
 }  // namespace w32u
 
+// Sends to a window of this thread, or notifies a window of another thread without waiting for it.
+static void Tell(Window *w, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (w->threadId == CurrentThreadId()) SendTo(w, msg, wParam, lParam);
+  else SendNotifyMessageA(w->handle, msg, wParam, lParam);
+}
+
 HWND SetFocus(HWND hwnd) {
-  InputState &in = Input();
+  ThreadQueue &in = *CurrentQueue();
   HWND old = in.focus;
   if (hwnd) {
     auto w = FindWindowRecord(hwnd);
@@ -82,10 +102,10 @@ HWND SetFocus(HWND hwnd) {
   return old;
 }
 
-HWND GetFocus() { return Input().focus; }
+HWND GetFocus() { return CurrentQueue()->focus; }
 
 HWND SetActiveWindow(HWND hwnd) {
-  InputState &in = Input();
+  ThreadQueue &in = *CurrentQueue();
   std::shared_ptr<Window> w;
   if (hwnd) {
     w = FindWindowRecord(hwnd);
@@ -98,8 +118,23 @@ HWND SetActiveWindow(HWND hwnd) {
       hwnd = top->handle;
       w = FindWindowRecord(hwnd);
     }
+    if (w->threadId != CurrentThreadId()) return nullptr;  // only windows of the calling thread
   }
   HWND old = in.active;
+  HWND oldForeground;
+  {
+    std::lock_guard<std::recursive_mutex> lock(InputLock());
+    oldForeground = Input().foreground;
+    if (hwnd) Input().foreground = hwnd;
+    else if (oldForeground == old) Input().foreground = nullptr;
+  }
+  if (hwnd && oldForeground && oldForeground != old && oldForeground != hwnd) {
+    // The window of another thread that was in front loses activation.
+    if (auto o = FindWindowRecord(oldForeground)) {
+      Tell(o.get(), WM_NCACTIVATE, FALSE, 0);
+      Tell(o.get(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hwnd));
+    }
+  }
   if (old == hwnd) return old;
   in.active = hwnd;
   if (old) {
@@ -135,7 +170,7 @@ HWND SetActiveWindow(HWND hwnd) {
   return old;
 }
 
-HWND GetActiveWindow() { return Input().active; }
+HWND GetActiveWindow() { return CurrentQueue()->active; }
 
 BOOL SetForegroundWindow(HWND hwnd) {
   if (IsRemoteHandle(hwnd)) return RemoteSetForeground(hwnd);
@@ -149,13 +184,17 @@ BOOL SetForegroundWindow(HWND hwnd) {
     SetActiveWindow(raw->handle);
     return LRESULT{0};
   });
-  return Input().active == TopLevelOf(raw)->handle;
+  std::lock_guard<std::recursive_mutex> lock(InputLock());
+  return Input().foreground == TopLevelOf(raw)->handle;
 }
 
-HWND GetForegroundWindow() { return Input().active; }
+HWND GetForegroundWindow() {
+  std::lock_guard<std::recursive_mutex> lock(InputLock());
+  return Input().foreground;
+}
 
 HWND SetCapture(HWND hwnd) {
-  InputState &in = Input();
+  ThreadQueue &in = *CurrentQueue();
   HWND old = in.capture;
   if (hwnd && !IsWindow(hwnd)) return old;
   in.capture = hwnd;
@@ -164,10 +203,10 @@ HWND SetCapture(HWND hwnd) {
   return old;
 }
 
-HWND GetCapture() { return Input().capture; }
+HWND GetCapture() { return CurrentQueue()->capture; }
 
 BOOL ReleaseCapture() {
-  InputState &in = Input();
+  ThreadQueue &in = *CurrentQueue();
   HWND old = in.capture;
   in.capture = nullptr;
   if (old)

@@ -12,12 +12,13 @@ namespace {
 
 // The queue that receives an input event: the thread of the window it is meant for.
 std::shared_ptr<ThreadQueue> RouteQueue(const RawInput &in) {
-  HWND target = nullptr;
-  if (in.kind == RawInput::Key || in.kind == RawInput::MouseWheel) target = Input().focus ? Input().focus : Input().active;
-  else if (Input().capture) target = Input().capture;
-  else if (Window *w = HitTestScreen(POINT{in.x, in.y})) target = w->handle;
-  if (auto w = FindWindowRecord(target))
-    if (w->queue && w->queue->alive()) return w->queue;
+  auto fg = ForegroundQueue();
+  if (in.kind == RawInput::Key || in.kind == RawInput::MouseWheel || (fg && fg->capture.load())) {
+    if (fg) return fg;
+  } else if (Window *w = HitTestScreen(POINT{in.x, in.y})) {
+    if (auto rec = FindWindowRecord(w->handle))
+      if (rec->queue && rec->queue->alive()) return rec->queue;
+  }
   return CurrentQueue();
 }
 
@@ -60,7 +61,7 @@ void CookMouse(ThreadQueue &q, const RawInput &in) {
   InputState &st = Input();
   POINT pt{in.x, in.y};
   if (in.kind == RawInput::MouseWheel) {
-    HWND target = st.focus ? st.focus : st.active;
+    HWND target = q.focus ? q.focus.load() : q.active.load();
     if (!target) return;
     Emit(q, target, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(), static_cast<WORD>(static_cast<SHORT>(in.wheel))),
          MAKELPARAM(in.x, in.y), in);
@@ -72,8 +73,9 @@ void CookMouse(ThreadQueue &q, const RawInput &in) {
   }
   std::shared_ptr<Window> w;
   LRESULT hit = HTCLIENT;
-  if (st.capture) {
-    w = FindWindowRecord(st.capture);
+  HWND capture = q.capture;
+  if (capture) {
+    w = FindWindowRecord(capture);
   } else {
     Window *raw = HitTestScreen(pt);
     while (raw) {
@@ -89,22 +91,22 @@ void CookMouse(ThreadQueue &q, const RawInput &in) {
     return;
   }
   HWND h = w->handle;
-  bool client = st.capture || hit == HTCLIENT;
+  bool client = capture || hit == HTCLIENT;
   Window *top = TopLevelOf(w.get());
-  if (in.kind == RawInput::MouseButton && in.down && !st.capture) {
+  if (in.kind == RawInput::MouseButton && in.down && !capture) {
     if (top->style & WS_DISABLED) {
       HWND popup = GetLastActivePopup(top->handle);
       if (popup && popup != top->handle && IsWindowEnabled(popup)) ActivateByClick(popup);
       return;
     }
-    if (st.active != top->handle) {
+    if (q.active != top->handle) {
       LRESULT ma = SendTo(w.get(), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle), MAKELPARAM(hit, msgBase));
       if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) ActivateByClick(top->handle);
       if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return;
       if (!IsWindow(h)) return;
     }
   }
-  if (!st.capture) SendTo(w.get(), WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(hit, msgBase));
+  if (!capture) SendTo(w.get(), WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(hit, msgBase));
   if (!IsWindow(h)) return;
 
   if (in.kind == RawInput::MouseMove) CheckLeave(q, h, client, in);
@@ -150,14 +152,15 @@ void CookKey(ThreadQueue &q, const RawInput &in) {
   bool wasDown = (st.cooked[in.vk & 0xFF] & 0x80) != 0;
   st.cooked[in.vk & 0xFF] = in.down ? 0x80 : 0;
   bool alt = (st.cooked[VK_MENU] & 0x80) != 0;
-  bool sys = alt || in.vk == VK_MENU || in.vk == VK_F10 || !st.focus;
-  HWND target = st.focus ? st.focus : st.active;
+  HWND focus = q.focus;
+  bool sys = alt || in.vk == VK_MENU || in.vk == VK_F10 || !focus;
+  HWND target = focus ? focus : q.active.load();
   if (!target) return;
   UINT msg = in.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   UINT scan = 0;
   LPARAM lp = 1 | (static_cast<LPARAM>(scan) << 16);
   if (IsExtendedKey(in.vk)) lp |= 1L << 24;
-  if (alt && st.focus) lp |= 1L << 29;
+  if (alt && focus) lp |= 1L << 29;
   if (in.down ? wasDown : true) lp |= 1L << 30;
   if (!in.down) lp |= 1L << 31;
   Emit(q, target, msg, in.vk, lp, in);

@@ -3,14 +3,13 @@
 
 #include <win32/user.h>
 
+#include <memory>
 #include <mutex>
 
 namespace w32u {
 
 struct InputState {
-  HWND focus = nullptr;
-  HWND active = nullptr;
-  HWND capture = nullptr;
+  HWND foreground = nullptr;    // the active window of the thread the user works with
   POINT cursor{0, 0};
   HCURSOR cursorShape = nullptr;
   int cursorShown = 0;
@@ -32,6 +31,8 @@ struct InputState {
 };
 
 InputState &Input();
+// The queue whose windows get keyboard input and whose capture holds the mouse: the foreground thread's.
+std::shared_ptr<class ThreadQueue> ForegroundQueue();
 std::recursive_mutex &InputLock();
 
 }  // namespace w32u

@@ -5,6 +5,7 @@
 
 #include <win32/user.h>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -83,6 +84,10 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   std::vector<std::shared_ptr<SentMessage>> handling;  // sent messages being handled, innermost last
   MSG last{};                          // the last retrieved message (GetMessageTime, GetMessagePos)
   int sendDepth = 0;
+  // The thread's keyboard focus, active window and mouse capture (read by the input routing of any thread).
+  std::atomic<HWND> focus{nullptr};
+  std::atomic<HWND> active{nullptr};
+  std::atomic<HWND> capture{nullptr};
 
  private:
   DWORD threadId_;
