@@ -163,7 +163,7 @@ static BOOL ShowLocal(Window *w, int cmd) {
   HWND h = w->handle;
   bool wasVisible = (w->style & WS_VISIBLE) != 0;
   bool child = (w->style & WS_CHILD) != 0;
-  UINT noAct = child ? SWP_NOACTIVATE : 0;
+  UINT noAct = child ? SWP_NOACTIVATE | SWP_NOZORDER : 0;  // children keep their place in the z order
   auto saveNormal = [w] {
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = w->rect;
   };
