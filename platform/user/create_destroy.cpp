@@ -205,6 +205,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (!(w->exStyle & WS_EX_NOPARENTNOTIFY) && parent)
       SendTo(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, static_cast<WORD>(w->id)), reinterpret_cast<LPARAM>(hwnd));
   }
+  if (IsTopLevel(w)) DisplayWindowClosing(w);
   if (w->style & WS_VISIBLE)
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   auto keep = FindWindowRecord(hwnd);

@@ -135,7 +135,7 @@ void DisplayWindowCreated(Window *top) {
   ArmQuitAfter();
 }
 
-void DisplayWindowDestroyed(Window *top) {
+void DisplayWindowClosing(Window *top) {
   if (std::getenv("KA_SNAPSHOT") && IsShownOnScreen(top)) {
     // The last visible window going away is the last moment the screen shows anything.
     bool others = false;
@@ -145,6 +145,9 @@ void DisplayWindowDestroyed(Window *top) {
     }
     if (!others) WriteSnapshotIfAsked();
   }
+}
+
+void DisplayWindowDestroyed(Window *top) {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   TheDisplay()->destroyWindow(IdOf(top));
 }

@@ -48,6 +48,7 @@ Window *HitTestScreen(POINT point);  // the window that gets mouse input at a sc
 
 // display_host.cpp
 void DisplayWindowCreated(Window *top);
+void DisplayWindowClosing(Window *top);    // about to be hidden and destroyed
 void DisplayWindowDestroyed(Window *top);
 void DisplayWindowChanged(Window *top);
 void DisplayPresent(Window *top, const RECT &surfaceRect);

@@ -808,6 +808,20 @@ W32_API BOOL SubtractRect(LPRECT out, const RECT *a, const RECT *b);
 
 // ---------------------------------------------------------------------------
 // Messages and the queue
+//
+// Each thread has its own queue, made on first use. PostMessage, PostThreadMessage and SendMessage may be
+// called from any thread; a message sent to a window of another thread runs on that thread while the
+// sender waits, and the sender handles messages sent to its own windows meanwhile. Retrieval order:
+// messages sent from other threads, posted messages, input, the quit request (PostQuitMessage; any message
+// range, but only for a NULL or -1 window filter), WM_PAINT, WM_TIMER.
+//
+// Waiting and the manual clock (W32ClockUseManual): GetMessage and WaitMessage wait for a posted message,
+// input or a message sent from another thread. While nothing else is pending and a timer of the thread is
+// running, waiting lets manual time pass: the clock jumps to the moment the next timer is due, so a
+// GetMessage loop under the manual clock never waits for a timer. With no timer it waits as on the real
+// clock, until another thread posts, sends or moves the clock. Tests usually do not wait at all: they
+// move time with the drivers of `testing/` (PumpFor), which step the clock from timer to timer and
+// dispatch what is pending at each step.
 W32_API BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 W32_API BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove);
 W32_API BOOL TranslateMessage(const MSG *msg);
@@ -889,7 +903,7 @@ W32_API BOOL SetKeyboardState(LPBYTE state);
 W32_API BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
 W32_API UINT GetDoubleClickTime();
 W32_API BOOL SetDoubleClickTime(UINT ms);
-W32_API BOOL MessageBeep(UINT type);
+W32_API BOOL MessageBeep(UINT type);  // the X11 bell; fails on the headless display, which has no loudspeaker
 W32_API int ToAscii(UINT virtualKey, UINT scanCode, const BYTE *keyState, LPWORD chars, UINT flags);
 W32_API SHORT VkKeyScanA(CHAR ch);
 #define VkKeyScan VkKeyScanA
