@@ -30,7 +30,12 @@ struct Canvas {
     FillRect(dc, &r, b);
     DeleteObject(b);
   }
-  COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
+  // The pixel of the bitmap, whatever the DC's mapping and clipping.
+  COLORREF At(int x, int y) const {
+    W32Surface* s = W32SurfaceOfDC(dc);
+    uint32_t p = W32SurfacePixels(s)[y * W32SurfaceStride(s) + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
   // Pixels whose colour differs from `background`.
   std::set<std::pair<int, int>> Marked(COLORREF background = RGB(255, 255, 255)) const {
     std::set<std::pair<int, int>> s;
