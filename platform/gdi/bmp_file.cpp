@@ -7,13 +7,8 @@
 
 #include "dib_format.h"
 
-// The resource and path calls of other platform pieces, used when present in
-// the process.
-__attribute__((weak)) HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type);
-__attribute__((weak)) HGLOBAL LoadResource(HMODULE module, HRSRC resource);
-__attribute__((weak)) LPVOID LockResource(HGLOBAL data);
-__attribute__((weak)) DWORD SizeofResource(HMODULE module, HRSRC resource);
-__attribute__((weak)) std::string W32MapPath(const char* path);
+#include <win32/kernel.h>
+#include <win32/resources.h>
 
 namespace gdi {
 
@@ -102,14 +97,6 @@ std::shared_ptr<Bitmap> Build(const uint8_t* data, size_t size, size_t bitsOffse
   return b;
 }
 
-std::string MapPath(const char* path) {
-  if (W32MapPath) return W32MapPath(path);
-  std::string p(path);
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
-
 }  // namespace
 
 std::shared_ptr<Bitmap> BitmapFromPackedDib(const uint8_t* data, size_t size, bool dibSection) {
@@ -149,7 +136,10 @@ std::shared_ptr<Bitmap> Resize(std::shared_ptr<Bitmap> b, int cx, int cy) {
 }
 
 HANDLE Finish(std::shared_ptr<Bitmap> b, int cx, int cy, UINT flags) {
-  if (!b) return nullptr;
+  if (!b) {
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
   if (flags & LR_MONOCHROME && !b->mono) {
     auto m = MakeBitmap(b->surface->width, b->surface->height, 1);
     if (!m) return nullptr;
@@ -166,26 +156,38 @@ HANDLE Finish(std::shared_ptr<Bitmap> b, int cx, int cy, UINT flags) {
 // Bitmaps only: from a .bmp file (LR_LOADFROMFILE) or from a module's
 // RT_BITMAP resource. Icons and cursors are not images this layer loads.
 HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
-  if (type != IMAGE_BITMAP || !name) return nullptr;
+  if (type != IMAGE_BITMAP || !name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
   bool dib = flags & LR_CREATEDIBSECTION;
   if (flags & LR_LOADFROMFILE) {
-    if (IS_INTRESOURCE(name)) return nullptr;
-    std::string path = MapPath(name);
+    if (IS_INTRESOURCE(name)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    std::string path = W32MapPath(name);
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return nullptr;
+    if (!f) {
+      SetLastError(ERROR_FILE_NOT_FOUND);
+      return nullptr;
+    }
     std::vector<uint8_t> data;
     uint8_t buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
       data.insert(data.end(), buf, buf + n);
-      if (data.size() > (size_t{1} << 30)) break;
+      if (data.size() > (size_t{1} << 30)) {
+        std::fclose(f);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+      }
     }
     std::fclose(f);
     return Finish(BitmapFromBmpFile(data.data(), data.size(), dib), cx, cy, flags);
   }
-  if (!FindResource || !LoadResource || !LockResource || !SizeofResource) return nullptr;
-  HRSRC res = FindResource(instance, name, MAKEINTRESOURCE(2));  // RT_BITMAP
-  if (!res) return nullptr;
+  HRSRC res = FindResource(instance, name, RT_BITMAP);
+  if (!res) return nullptr;  // FindResource set the last error
   HGLOBAL mem = LoadResource(instance, res);
   const auto* data = static_cast<const uint8_t*>(mem ? LockResource(mem) : nullptr);
   if (!data) return nullptr;
