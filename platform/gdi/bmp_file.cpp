@@ -154,9 +154,11 @@ HANDLE Finish(std::shared_ptr<Bitmap> b, int cx, int cy, UINT flags) {
 }  // namespace
 
 // Bitmaps only: from a .bmp file (LR_LOADFROMFILE) or from a module's
-// RT_BITMAP resource. Icons and cursors are not images this layer loads.
+// RT_BITMAP resource. Icons and cursors are not images this layer loads, and
+// LR_LOADTRANSPARENT / LR_LOADMAP3DCOLORS fail (ERROR_INVALID_PARAMETER).
 HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
-  if (type != IMAGE_BITMAP || !name) {
+  // Mapping colours to the system's 3-D colours or to the window colour is not offered.
+  if (type != IMAGE_BITMAP || !name || (flags & (LR_LOADTRANSPARENT | LR_LOADMAP3DCOLORS))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }

@@ -829,6 +829,7 @@ W32_API HFONT CreateFont(int height, int width, int escapement, int orientation,
                          DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
                          DWORD quality, DWORD pitchAndFamily, LPCSTR face);
 W32_API BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
+// `dx` holds one advance (logical units) per character (code point) of the text.
 W32_API BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT *rect, LPCSTR text, UINT count, const INT *dx);
 W32_API int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format);
 W32_API BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int count, LPSIZE size);
