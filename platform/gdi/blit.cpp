@@ -35,6 +35,11 @@ uint32_t Rop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
   return r;
 }
 
+// The source pixel under the centre of destination pixel i when `dst` pixels show `src` pixels.
+long long NearestSource(long long i, long long src, long long dst) {
+  return static_cast<long long>((static_cast<__int128>(i) * 2 + 1) * src / (static_cast<__int128>(2) * dst));
+}
+
 bool UsesSource(uint8_t code) { return (((code >> 2) ^ code) & 0x33) != 0; }
 bool UsesPattern(uint8_t code) { return (((code >> 4) ^ code) & 0x0F) != 0; }
 
@@ -83,50 +88,63 @@ BOOL Transfer(DC* dc, int x, int y, int w, int h, const SourceImage* src, int sx
   if (!needSrc) { sw = w; sh = h; }
   if (needSrc && (sw == 0 || sh == 0)) return TRUE;
   uint32_t textC = ResolveColor(dc, dc->st.textColor), bkC = ResolveColor(dc, dc->st.bkColor);
-  // Copy the source rows first: the source may be the destination (scrolling).
+  // Only the part of the block inside the clip box can change.
+  long long X = static_cast<long long>(x) + t.dx, Y = static_cast<long long>(y) + t.dy;
+  long long jFrom = std::max<long long>(0, t.bounds.top - Y), jTo = std::min<long long>(h, t.bounds.bottom - Y);
+  long long iFrom = std::max<long long>(0, t.bounds.left - X), iTo = std::min<long long>(w, t.bounds.right - X);
+  if (jFrom >= jTo || iFrom >= iTo) return TRUE;
+  // Copy the source pixels first (converted to the destination's format): the
+  // source may be the destination itself (scrolling). Only the part of the
+  // source rectangle that lies on the source surface is kept.
+  long long cx0 = 0, cy0 = 0, cw = 0, ch = 0;
   std::vector<uint32_t> copy;
-  std::vector<uint8_t> valid;
   if (needSrc) {
-    copy.assign(static_cast<size_t>(sw) * sh, 0);
-    valid.assign(static_cast<size_t>(sw) * sh, 0);
     const W32Surface* s = src->surface;
-    for (int j = 0; j < sh; ++j) {
-      int yy = sy + j + src->dy;
-      if (yy < 0 || yy >= s->height) continue;
-      for (int i = 0; i < sw; ++i) {
-        int xx = sx + i + src->dx;
-        if (xx < 0 || xx >= s->width) continue;
-        uint32_t v = const_cast<W32Surface*>(s)->At(xx, yy)[0];
+    long long left = static_cast<long long>(sx) + src->dx, top = static_cast<long long>(sy) + src->dy;
+    cx0 = std::max<long long>(left, 0);
+    cy0 = std::max<long long>(top, 0);
+    cw = std::min<long long>(left + sw, s->width) - cx0;
+    ch = std::min<long long>(top + sh, s->height) - cy0;
+    if (cw <= 0 || ch <= 0) return TRUE;
+    copy.resize(static_cast<size_t>(cw * ch));
+    for (long long j = 0; j < ch; ++j) {
+      const uint32_t* row = const_cast<W32Surface*>(s)->At(static_cast<int>(cx0), static_cast<int>(cy0 + j));
+      for (long long i = 0; i < cw; ++i) {
+        uint32_t v = row[i];
         if (src->mono && !t.mono) v = v ? bkC : textC;
         else if (!src->mono && t.mono) v = (v == src->bk) ? 0xFFFFFF : 0;
-        copy[static_cast<size_t>(j) * sw + i] = v;
-        valid[static_cast<size_t>(j) * sw + i] = 1;
+        copy[static_cast<size_t>(j * cw + i)] = v;
       }
     }
+    // From here on, source coordinates count from the copied block.
+    cx0 -= left;
+    cy0 -= top;
   }
   const RegionData& clip = *t.clip;
-  int X = x + t.dx, Y = y + t.dy;
-  for (int j = 0; j < h; ++j) {
-    int yy = Y + j;
+  for (long long j = jFrom; j < jTo; ++j) {
+    int yy = static_cast<int>(Y + j);
     const Band* band = clip.BandAt(yy);
     if (!band) continue;
-    int jj = flipY ? h - 1 - j : j;
-    int srow = 0;
-    if (needSrc) srow = sh == h ? jj : static_cast<int>((static_cast<long long>(jj) * 2 + 1) * sh / (2LL * h));
+    long long jj = flipY ? h - 1 - j : j;
+    long long srow = 0;
+    if (needSrc) {
+      srow = sh == h ? jj : NearestSource(jj, sh, h);
+      srow -= cy0;
+      if (srow < 0 || srow >= ch) continue;
+    }
     uint32_t* row = t.surface->At(0, yy);
     for (const Span& span : band->spans) {
-      int a = std::max(span.x0, X), e = std::min(span.x1, X + w);
-      for (int xx = a; xx < e; ++xx) {
-        int i = xx - X;
+      long long a = std::max<long long>(span.x0, X + iFrom), e = std::min<long long>(span.x1, X + iTo);
+      for (long long xx = a; xx < e; ++xx) {
+        long long i = xx - X;
         uint32_t s = 0;
         if (needSrc) {
-          int ii = flipX ? w - 1 - i : i;
-          int scol = sw == w ? ii : static_cast<int>((static_cast<long long>(ii) * 2 + 1) * sw / (2LL * w));
-          size_t k = static_cast<size_t>(srow) * sw + scol;
-          if (!valid[k]) continue;
-          s = copy[k];
+          long long ii = flipX ? w - 1 - i : i;
+          long long scol = (sw == w ? ii : NearestSource(ii, sw, w)) - cx0;
+          if (scol < 0 || scol >= cw) continue;
+          s = copy[static_cast<size_t>(srow * cw + scol)];
         }
-        uint32_t v = Rop3(code, pat.valid ? pat.At(xx, yy) : 0, s, row[xx]) & 0xFFFFFF;
+        uint32_t v = Rop3(code, pat.valid ? pat.At(static_cast<int>(xx), yy) : 0, s, row[xx]) & 0xFFFFFF;
         row[xx] = t.mono ? MonoOf(v) : v;
       }
     }

@@ -75,6 +75,7 @@ Target TargetOf(DC* dc) {
     dc->cacheOrigin = {t.dx, t.dy};
   }
   t.clip = &dc->clipCache;
+  t.bounds = dc->clipCache.Box();
   return t;
 }
 

@@ -7,30 +7,36 @@
 
 namespace gdi {
 
-RegionData PolygonRows(const std::vector<std::vector<POINT>>& polys, int fillMode) {
+RegionData PolygonRows(const std::vector<std::vector<POINT>>& polys, int fillMode, const RECT& limit) {
   struct Edge {
     double x0, y0, x1, y1;
     int dir;
   };
   std::vector<Edge> edges;
-  int ymin = 0, ymax = 0;
+  long long ymin = 0, ymax = 0;
   bool any = false;
   for (const auto& poly : polys) {
     size_t n = poly.size();
     for (size_t i = 0; i < n; ++i) {
       POINT a = poly[i], b = poly[(i + 1) % n];
       if (!any) { ymin = ymax = a.y; any = true; }
-      ymin = std::min<int>(ymin, std::min(a.y, b.y));
-      ymax = std::max<int>(ymax, std::max(a.y, b.y));
+      ymin = std::min<long long>(ymin, std::min(a.y, b.y));
+      ymax = std::max<long long>(ymax, std::max(a.y, b.y));
       if (a.y == b.y) continue;
       if (a.y < b.y) edges.push_back({double(a.x), double(a.y), double(b.x), double(b.y), 1});
       else edges.push_back({double(b.x), double(b.y), double(a.x), double(a.y), -1});
     }
   }
+  ymin = std::max<long long>(ymin, limit.top);
+  ymax = std::min<long long>(ymax, limit.bottom);
   if (!any || ymax <= ymin) return RegionData();
   std::vector<std::vector<Span>> rows(static_cast<size_t>(ymax - ymin));
   std::vector<std::pair<double, int>> xs;
-  for (int y = ymin; y < ymax; ++y) {
+  auto column = [&](double x) {
+    // The first pixel at or right of x, kept inside the limit.
+    return static_cast<int>(std::clamp<double>(std::ceil(x - 1e-9), limit.left, limit.right));
+  };
+  for (long long y = ymin; y < ymax; ++y) {
     xs.clear();
     for (const Edge& e : edges) {
       if (y < e.y0 || y >= e.y1) continue;
@@ -39,7 +45,7 @@ RegionData PolygonRows(const std::vector<std::vector<POINT>>& polys, int fillMod
     std::sort(xs.begin(), xs.end());
     auto& row = rows[static_cast<size_t>(y - ymin)];
     int winding = 0;
-    for (size_t i = 0; i + 1 < xs.size() + 1 && i < xs.size(); ++i) {
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
       bool inside;
       if (fillMode == WINDING) {
         winding += xs[i].second;
@@ -47,56 +53,71 @@ RegionData PolygonRows(const std::vector<std::vector<POINT>>& polys, int fillMod
       } else {
         inside = i % 2 == 0;
       }
-      if (inside && i + 1 < xs.size()) {
-        int a = static_cast<int>(std::ceil(xs[i].first - 1e-9)), b = static_cast<int>(std::ceil(xs[i + 1].first - 1e-9));
-        if (a < b) row.push_back({a, b});
-      }
+      if (!inside) continue;
+      int a = column(xs[i].first), b = column(xs[i + 1].first);
+      if (a < b) row.push_back({a, b});
     }
   }
-  return RegionData::FromRows(ymin, std::move(rows));
+  return RegionData::FromRows(static_cast<int>(ymin), std::move(rows));
 }
 
-RegionData EllipseArea(int left, int top, int right, int bottom) {
+namespace {
+
+// Pixels x0..x1 (inclusive) of row `row` of the ellipse inscribed in a w x h
+// box at the origin, tested at pixel centres. False when the row is empty.
+bool EllipseRow(long long w, long long h, long long row, long long& x0, long long& x1) {
+  double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0, a = w / 2.0, b = h / 2.0;
+  double dy = (row - cy) / b;
+  double q = 1 - dy * dy;
+  if (q < 0) return false;
+  double hw = a * std::sqrt(q);
+  x0 = std::max(0LL, static_cast<long long>(std::ceil(cx - hw - 1e-9)));
+  x1 = std::min(w - 1, static_cast<long long>(std::floor(cx + hw + 1e-9)));
+  return x0 <= x1;
+}
+
+int Clamp(long long v, const RECT& limit) { return static_cast<int>(std::clamp<long long>(v, limit.left, limit.right)); }
+
+}  // namespace
+
+RegionData EllipseArea(int left, int top, int right, int bottom, const RECT& limit) {
   if (right <= left || bottom <= top) return RegionData();
-  // The ellipse inscribed in the pixels left..right-1, top..bottom-1, tested at pixel centres.
-  double cx = (left + right - 1) / 2.0, cy = (top + bottom - 1) / 2.0;
-  double a = (right - left) / 2.0, b = (bottom - top) / 2.0;
-  std::vector<std::vector<Span>> rows(static_cast<size_t>(bottom - top));
-  for (int y = top; y < bottom; ++y) {
-    double dy = (y - cy) / b;
-    double h = 1 - dy * dy;
-    if (h < 0) continue;
-    double hw = a * std::sqrt(h);
-    int x0 = static_cast<int>(std::ceil(cx - hw - 1e-9)), x1 = static_cast<int>(std::floor(cx + hw + 1e-9));
-    x0 = std::max(x0, left);
-    x1 = std::min(x1, right - 1);
-    if (x0 <= x1) rows[static_cast<size_t>(y - top)].push_back({x0, x1 + 1});
+  long long w = static_cast<long long>(right) - left, h = static_cast<long long>(bottom) - top;
+  int from = std::max<int>(top, limit.top), to = std::min<int>(bottom, limit.bottom);
+  if (to <= from) return RegionData();
+  std::vector<std::vector<Span>> rows(static_cast<size_t>(to - from));
+  for (int y = from; y < to; ++y) {
+    long long x0, x1;
+    if (!EllipseRow(w, h, y - top, x0, x1)) continue;
+    int a = Clamp(left + x0, limit), b = Clamp(left + x1 + 1, limit);
+    if (a < b) rows[static_cast<size_t>(y - from)].push_back({a, b});
   }
-  return RegionData::FromRows(top, std::move(rows));
+  return RegionData::FromRows(from, std::move(rows));
 }
 
-RegionData RoundRectArea(int left, int top, int right, int bottom, int cw, int ch) {
+RegionData RoundRectArea(int left, int top, int right, int bottom, int cw, int ch, const RECT& limit) {
   if (right <= left || bottom <= top) return RegionData();
-  cw = std::min(std::abs(cw), right - left);
-  ch = std::min(std::abs(ch), bottom - top);
-  if (cw < 2 || ch < 2) return RegionData::FromRect(left, top, right, bottom);
-  RegionData corner = EllipseArea(0, 0, cw, ch);
-  std::vector<std::vector<Span>> rows(static_cast<size_t>(bottom - top));
-  int half = ch / 2;
-  for (int y = top; y < bottom; ++y) {
-    int cy = -1;
+  long long width = static_cast<long long>(right) - left, height = static_cast<long long>(bottom) - top;
+  long long w = std::min<long long>(std::abs(static_cast<long long>(cw)), width);
+  long long h = std::min<long long>(std::abs(static_cast<long long>(ch)), height);
+  if (w < 2 || h < 2) return RegionData::FromRect(left, top, right, bottom).Intersect(
+                          RegionData::FromRect(limit.left, limit.top, limit.right, limit.bottom));
+  int from = std::max<int>(top, limit.top), to = std::min<int>(bottom, limit.bottom);
+  if (to <= from) return RegionData();
+  std::vector<std::vector<Span>> rows(static_cast<size_t>(to - from));
+  long long half = h / 2;
+  for (int y = from; y < to; ++y) {
+    long long cy = -1;
     if (y - top < half) cy = y - top;
-    else if (bottom - 1 - y < half) cy = ch - (bottom - y);
-    if (cy < 0) {
-      rows[static_cast<size_t>(y - top)].push_back({left, right});
-      continue;
-    }
-    const Band* b = corner.BandAt(cy);
-    if (!b) continue;
-    int x0 = b->spans.front().x0, x1 = b->spans.back().x1;
-    rows[static_cast<size_t>(y - top)].push_back({left + x0, right - cw + x1});
+    else if (bottom - 1 - y < half) cy = h - (bottom - static_cast<long long>(y));
+    long long x0 = 0, x1 = w - 1;
+    if (cy >= 0 && !EllipseRow(w, h, cy, x0, x1)) continue;
+    // The corner ellipse's left half bounds the left side, its right half the right side.
+    long long a = cy < 0 ? left : left + x0, b = cy < 0 ? right : right - w + x1 + 1;
+    int ca = Clamp(a, limit), cb = Clamp(b, limit);
+    if (ca < cb) rows[static_cast<size_t>(y - from)].push_back({ca, cb});
   }
-  return RegionData::FromRows(top, std::move(rows));
+  return RegionData::FromRows(from, std::move(rows));
 }
 
 RegionData Outline(const RegionData& area) {
@@ -157,7 +178,8 @@ RegionData HalfPlane(const RegionData& area, POINT a, POINT b, bool left) {
       for (const Span& s : band->spans) {
         for (int x = s.x0; x < s.x1; ++x) {
           // Screen orientation: cross > 0 means left of a->b when y grows downwards.
-          long long cross = static_cast<long long>(b.x - a.x) * (y - a.y) - static_cast<long long>(b.y - a.y) * (x - a.x);
+          long long cross = (static_cast<long long>(b.x) - a.x) * (static_cast<long long>(y) - a.y) -
+                            (static_cast<long long>(b.y) - a.y) * (static_cast<long long>(x) - a.x);
           bool in = left ? cross <= 0 : cross >= 0;
           if (in) {
             if (!row.empty() && row.back().x1 == x) row.back().x1 = x + 1;

@@ -173,6 +173,7 @@ uint32_t MonoOf(uint32_t pixel);  // 0 or 0xFFFFFF
 struct Target {
   W32Surface* surface = nullptr;
   const RegionData* clip = nullptr;  // surface coordinates, inside the surface
+  RECT bounds{0, 0, 0, 0};           // the clip's bounding box
   int dx = 0, dy = 0;
   bool mono = false;
   Bitmap* bitmap = nullptr;  // memory DC bitmap, for DIB write-back
@@ -184,6 +185,9 @@ Target TargetOf(DC* dc);
 void FinishTarget(Target& t);
 
 // ---- mapping -------------------------------------------------------------
+// Device coordinates are kept within +-2^29 (a point further away is moved
+// to that limit), so that sums and differences of coordinates stay in range.
+constexpr long long kDeviceLimit = 1LL << 29;
 POINT ToDevice(const DC* dc, int x, int y);
 POINT ToLogical(const DC* dc, int x, int y);
 // Lengths (a pen width, a font height) between logical and device units.
@@ -221,15 +225,19 @@ void FillSpan(Target& t, int y, int x0, int x1, const Paint& p);  // surface coo
 void FillRegion(Target& t, const RegionData& r, const Paint& p);  // surface coords
 void PlotPixel(Target& t, int x, int y, const Paint& p);          // surface coords, clipped
 
-// ---- figures (device coordinates) ----------------------------------------------
-RegionData PolygonRows(const std::vector<std::vector<POINT>>& polys, int fillMode);
-RegionData EllipseArea(int left, int top, int right, int bottom);
-// Stroke of a wide pen along a path (device coordinates, centre line).
-RegionData WideStroke(const std::vector<POINT>& pts, bool closed, int width, DWORD penStyle);
+// ---- figures ---------------------------------------------------------------
+// Figures are rasterized only inside `limit`: rows and columns outside it are
+// dropped, so that far-away coordinates cost neither time nor memory. Drawing
+// passes the clip box grown by a margin; regions pass kRegionLimit.
+constexpr RECT kRegionLimit{-65536, -65536, 65536, 65536};
+RECT Inflated(const RECT& r, int by);
+RegionData PolygonRows(const std::vector<std::vector<POINT>>& polys, int fillMode, const RECT& limit);
+// Stroke of a wide pen along a path (centre line).
+RegionData WideStroke(const std::vector<POINT>& pts, bool closed, int width, DWORD penStyle, const RECT& limit);
 
 // The pixels a one-pixel pen covers along a path, the last point included
 // when the path is open.
-RegionData CosmeticPathPixels(const std::vector<POINT>& pts, bool closed);
+RegionData CosmeticPathPixels(const std::vector<POINT>& pts, bool closed, const RECT& limit);
 // Draws a path with the DC's pen (device coordinates). `closed` joins the last
 // point to the first. Returns the pixels the pen covered when `covered` is given.
 void StrokePath(DC* dc, Target& t, const std::vector<POINT>& pts, bool closed, bool lastPixel);

@@ -1,6 +1,8 @@
 // Mapping modes: logical to device coordinates through window and viewport
 // origins and extents.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "gdi_internal.h"
@@ -29,26 +31,30 @@ int UnitsPerInch(int mode) {
 
 POINT ToDevice(const DC* dc, int x, int y) {
   const DCState& s = dc->st;
-  if (s.mapMode == MM_TEXT)
-    return {x - s.windowOrg.x + s.viewportOrg.x, y - s.windowOrg.y + s.viewportOrg.y};
-  POINT p;
-  p.x = static_cast<LONG>(RoundDiv(static_cast<long long>(x - s.windowOrg.x) * s.viewportExt.cx, s.windowExt.cx) +
-                          s.viewportOrg.x);
-  p.y = static_cast<LONG>(RoundDiv(static_cast<long long>(y - s.windowOrg.y) * s.viewportExt.cy, s.windowExt.cy) +
-                          s.viewportOrg.y);
-  return p;
+  long long px, py;
+  if (s.mapMode == MM_TEXT) {
+    px = static_cast<long long>(x) - s.windowOrg.x + s.viewportOrg.x;
+    py = static_cast<long long>(y) - s.windowOrg.y + s.viewportOrg.y;
+  } else {
+    px = RoundDiv((static_cast<long long>(x) - s.windowOrg.x) * s.viewportExt.cx, s.windowExt.cx) + s.viewportOrg.x;
+    py = RoundDiv((static_cast<long long>(y) - s.windowOrg.y) * s.viewportExt.cy, s.windowExt.cy) + s.viewportOrg.y;
+  }
+  return {static_cast<LONG>(std::clamp(px, -kDeviceLimit, kDeviceLimit)),
+          static_cast<LONG>(std::clamp(py, -kDeviceLimit, kDeviceLimit))};
 }
 
 POINT ToLogical(const DC* dc, int x, int y) {
   const DCState& s = dc->st;
-  if (s.mapMode == MM_TEXT)
-    return {x - s.viewportOrg.x + s.windowOrg.x, y - s.viewportOrg.y + s.windowOrg.y};
-  POINT p;
-  p.x = static_cast<LONG>(RoundDiv(static_cast<long long>(x - s.viewportOrg.x) * s.windowExt.cx, s.viewportExt.cx) +
-                          s.windowOrg.x);
-  p.y = static_cast<LONG>(RoundDiv(static_cast<long long>(y - s.viewportOrg.y) * s.windowExt.cy, s.viewportExt.cy) +
-                          s.windowOrg.y);
-  return p;
+  long long px, py;
+  if (s.mapMode == MM_TEXT) {
+    px = static_cast<long long>(x) - s.viewportOrg.x + s.windowOrg.x;
+    py = static_cast<long long>(y) - s.viewportOrg.y + s.windowOrg.y;
+  } else {
+    px = RoundDiv((static_cast<long long>(x) - s.viewportOrg.x) * s.windowExt.cx, s.viewportExt.cx) + s.windowOrg.x;
+    py = RoundDiv((static_cast<long long>(y) - s.viewportOrg.y) * s.windowExt.cy, s.viewportExt.cy) + s.windowOrg.y;
+  }
+  return {static_cast<LONG>(std::clamp<long long>(px, INT32_MIN, INT32_MAX)),
+          static_cast<LONG>(std::clamp<long long>(py, INT32_MIN, INT32_MAX))};
 }
 
 int WidthToDevice(const DC* dc, int w) {

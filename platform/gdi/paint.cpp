@@ -102,10 +102,14 @@ void FillSpan(Target& t, int y, int x0, int x1, const Paint& p) {
 }
 
 void FillRegion(Target& t, const RegionData& r, const Paint& p) {
-  for (const Band& b : r.Bands())
-    for (int y = b.y0; y < b.y1; ++y)
+  for (const Band& b : r.Bands()) {
+    int y0 = std::max<int>(b.y0, t.bounds.top), y1 = std::min<int>(b.y1, t.bounds.bottom);
+    for (int y = y0; y < y1; ++y)
       for (const Span& s : b.spans) FillSpan(t, y, s.x0, s.x1, p);
+  }
 }
+
+RECT Inflated(const RECT& r, int by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
 
 void PlotPixel(Target& t, int x, int y, const Paint& p) {
   const RegionData& clip = *t.clip;

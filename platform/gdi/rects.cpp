@@ -17,7 +17,8 @@ RECT SurfaceRect(DC* dc, const Target& t, const RECT& r) {
 }
 
 void FillBox(Target& t, const RECT& r, const Paint& p) {
-  for (int y = r.top; y < r.bottom; ++y) FillSpan(t, y, r.left, r.right, p);
+  int from = std::max(r.top, t.bounds.top), to = std::min(r.bottom, t.bounds.bottom);
+  for (int y = from; y < to; ++y) FillSpan(t, y, r.left, r.right, p);
 }
 
 }  // namespace
@@ -87,11 +88,12 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
   auto dot = [&](int x, int y) {
     if (((x + y) & 1) == 0) PlotPixel(t, x, y, p);
   };
-  for (int x = r.left; x < r.right; ++x) {
+  // Only the part of the frame inside the clip box is walked.
+  for (int x = std::max(r.left, t.bounds.left); x < std::min(r.right, t.bounds.right); ++x) {
     dot(x, r.top);
     if (r.bottom - 1 > r.top) dot(x, r.bottom - 1);
   }
-  for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+  for (int y = std::max(r.top + 1, t.bounds.top); y < std::min(r.bottom - 1, t.bounds.bottom); ++y) {
     dot(r.left, y);
     if (r.right - 1 > r.left) dot(r.right - 1, y);
   }
@@ -132,12 +134,10 @@ BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
       RECT s = {a.x + t.dx, a.y + t.dy, b.x + t.dx, b.y + t.dy};
       p.color = ResolveColor(dc, GetSysColor(ring.tl));
       if (flags & BF_TOP) FillSpan(t, s.top, s.left, s.right - 1, p);
-      if (flags & BF_LEFT)
-        for (int y = s.top; y < s.bottom - 1; ++y) FillSpan(t, y, s.left, s.left + 1, p);
+      if (flags & BF_LEFT) FillBox(t, {s.left, s.top, s.left + 1, s.bottom - 1}, p);
       p.color = ResolveColor(dc, GetSysColor(ring.br));
       if (flags & BF_BOTTOM) FillSpan(t, s.bottom - 1, s.left, s.right, p);
-      if (flags & BF_RIGHT)
-        for (int y = s.top; y < s.bottom; ++y) FillSpan(t, y, s.right - 1, s.right, p);
+      if (flags & BF_RIGHT) FillBox(t, {s.right - 1, s.top, s.right, s.bottom}, p);
     }
     if (flags & BF_LEFT) ++r.left;
     if (flags & BF_TOP) ++r.top;
@@ -147,7 +147,7 @@ BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
   if ((flags & BF_MIDDLE) && t && r.right > r.left && r.bottom > r.top) {
     p.color = ResolveColor(dc, GetSysColor(mono ? COLOR_WINDOW : COLOR_BTNFACE));
     POINT a = ToDevice(dc, r.left, r.top), b = ToDevice(dc, r.right, r.bottom);
-    for (int y = a.y; y < b.y; ++y) FillSpan(t, y + t.dy, a.x + t.dx, b.x + t.dx, p);
+    FillBox(t, {a.x + t.dx, a.y + t.dy, b.x + t.dx, b.y + t.dy}, p);
   }
   if (flags & BF_ADJUST) *rect = r;
   if (t) FinishTarget(t);

@@ -56,8 +56,17 @@ std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Spa
   return out;
 }
 
+namespace {
+// Region coordinates stay within the device coordinate range.
+int Bound(long long v) { return static_cast<int>(std::clamp<long long>(v, -(1LL << 29), 1LL << 29)); }
+}  // namespace
+
 RegionData RegionData::FromRect(int left, int top, int right, int bottom) {
   RegionData r;
+  left = Bound(left);
+  top = Bound(top);
+  right = Bound(right);
+  bottom = Bound(bottom);
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   if (left < right && top < bottom) r.bands_.push_back({top, bottom, {{left, right}}});
@@ -125,13 +134,20 @@ int RegionData::Complexity() const {
 
 void RegionData::Offset(int dx, int dy) {
   for (Band& b : bands_) {
-    b.y0 += dy;
-    b.y1 += dy;
+    b.y0 = Bound(static_cast<long long>(b.y0) + dy);
+    b.y1 = Bound(static_cast<long long>(b.y1) + dy);
     for (Span& s : b.spans) {
-      s.x0 += dx;
-      s.x1 += dx;
+      s.x0 = Bound(static_cast<long long>(s.x0) + dx);
+      s.x1 = Bound(static_cast<long long>(s.x1) + dx);
     }
   }
+  // Bands and spans pushed against the limit may have become empty.
+  for (Band& b : bands_)
+    b.spans.erase(std::remove_if(b.spans.begin(), b.spans.end(), [](const Span& s) { return s.x1 <= s.x0; }),
+                  b.spans.end());
+  bands_.erase(std::remove_if(bands_.begin(), bands_.end(),
+                              [](const Band& b) { return b.y1 <= b.y0 || b.spans.empty(); }),
+               bands_.end());
 }
 
 bool RegionData::operator==(const RegionData& o) const {

@@ -22,6 +22,9 @@ RECT LogicalRectToDevice(DC* dc, int l, int t, int r, int b) {
   return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
 }
 
+// The clip region of a DC that has none: no limit of its own.
+RegionData Everything() { return RegionData::FromRect(-(1 << 27), -(1 << 27), 1 << 27, 1 << 27); }
+
 int ClipComplexity(DC* dc) {
   Target t = TargetOf(dc);
   if (!t) return dc->st.clip ? dc->st.clip->Complexity() : SIMPLEREGION;
@@ -49,10 +52,10 @@ HRGN CreateRectRgn(int l, int t, int r, int b) { return NewRegion(RegionData::Fr
 HRGN CreateRectRgnIndirect(const RECT* r) { return r ? CreateRectRgn(r->left, r->top, r->right, r->bottom) : nullptr; }
 HRGN CreatePolygonRgn(const POINT* pts, int count, int mode) {
   if (!pts || count < 3 || (mode != ALTERNATE && mode != WINDING)) return nullptr;
-  return NewRegion(PolygonRows({std::vector<POINT>(pts, pts + count)}, mode));
+  return NewRegion(PolygonRows({std::vector<POINT>(pts, pts + count)}, mode, kRegionLimit));
 }
 HRGN CreateEllipticRgn(int l, int t, int r, int b) {
-  return NewRegion(EllipseArea(std::min(l, r), std::min(t, b), std::max(l, r) - 1, std::max(t, b) - 1));
+  return NewRegion(EllipseArea(std::min(l, r), std::min(t, b), std::max(l, r) - 1, std::max(t, b) - 1, kRegionLimit));
 }
 
 int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
@@ -198,7 +201,7 @@ int ExtSelectClipRgn(HDC hdc, HRGN h, int mode) {
     if (mode != RGN_COPY) return ERROR;
     dc->st.clip.reset();  // NULL: no clip region
   } else {
-    RegionData current = dc->st.clip ? *dc->st.clip : RegionData::FromRect(-(1 << 27), -(1 << 27), 1 << 27, 1 << 27);
+    RegionData current = dc->st.clip ? *dc->st.clip : Everything();
     switch (mode) {
       case RGN_COPY: dc->st.clip = rg->data; break;
       case RGN_AND: dc->st.clip = RegionData::Combine(current, rg->data, SetOp::And); break;
@@ -226,7 +229,7 @@ int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
   DC* dc = gdi::GetDC(hdc);
   if (!dc) return ERROR;
   RECT d = LogicalRectToDevice(dc, l, t, r, b);
-  RegionData base = dc->st.clip ? *dc->st.clip : VisibleDevice(dc);
+  RegionData base = dc->st.clip ? *dc->st.clip : Everything();
   dc->st.clip = RegionData::Combine(base, RegionData::FromRect(d.left, d.top, d.right, d.bottom), SetOp::Diff);
   ++dc->clipGen;
   return ClipComplexity(dc);

@@ -8,11 +8,15 @@
 namespace gdi {
 namespace {
 
-using AreaFn = RegionData (*)(int, int, int, int, int, int);
+using AreaFn = RegionData (*)(int, int, int, int, int, int, const RECT&);
 
-RegionData RectArea(int l, int t, int r, int b, int, int) { return RegionData::FromRect(l, t, r, b); }
-RegionData EllipseFn(int l, int t, int r, int b, int, int) { return EllipseArea(l, t, r, b); }
-RegionData RoundFn(int l, int t, int r, int b, int cw, int ch) { return RoundRectArea(l, t, r, b, cw, ch); }
+RegionData RectArea(int l, int t, int r, int b, int, int, const RECT& limit) {
+  return RegionData::FromRect(l, t, r, b).Intersect(RegionData::FromRect(limit.left, limit.top, limit.right, limit.bottom));
+}
+RegionData EllipseFn(int l, int t, int r, int b, int, int, const RECT& limit) { return EllipseArea(l, t, r, b, limit); }
+RegionData RoundFn(int l, int t, int r, int b, int cw, int ch, const RECT& limit) {
+  return RoundRectArea(l, t, r, b, cw, ch, limit);
+}
 
 // The rectangle of a figure in device coordinates, normalized.
 RECT DeviceBox(DC* dc, int l, int t, int r, int b) {
@@ -31,12 +35,14 @@ FigureParts Parts(DC* dc, const Target& t, RECT box, AreaFn area, int cw, int ch
   FigureParts parts;
   int l = box.left + t.dx, tp = box.top + t.dy, r = box.right + t.dx, b = box.bottom + t.dy;
   int w = PenDeviceWidth(dc);
+  // Outside the clip box nothing shows: the margin keeps cut edges from looking like outline.
+  RECT limit = Inflated(t.bounds, w + 2);
   if (w == 0) {
-    parts.fill = area(l, tp, r - 1, b - 1, cw, ch);
+    parts.fill = area(l, tp, r - 1, b - 1, cw, ch, limit);
     return parts;
   }
   if (w == 1) {
-    RegionData all = area(l, tp, r, b, cw, ch);
+    RegionData all = area(l, tp, r, b, cw, ch, limit);
     parts.outline = Outline(all);
     parts.fill = RegionData::Combine(all, parts.outline, SetOp::Diff);
     return parts;
@@ -48,9 +54,9 @@ FigureParts Parts(DC* dc, const Target& t, RECT box, AreaFn area, int cw, int ch
     orr += w - 1 - w / 2;
     ob += w - 1 - w / 2;
   }
-  RegionData outer = area(ol, ot, orr, ob, cw + (orr - r) + (l - ol), ch + (ob - b) + (tp - ot));
+  RegionData outer = area(ol, ot, orr, ob, cw + (orr - r) + (l - ol), ch + (ob - b) + (tp - ot), limit);
   RegionData inner = area(ol + w, ot + w, orr - w, ob - w, std::max(0, cw - 2 * w + (orr - r) + (l - ol)),
-                          std::max(0, ch - 2 * w + (ob - b) + (tp - ot)));
+                          std::max(0, ch - 2 * w + (ob - b) + (tp - ot)), limit);
   parts.outline = RegionData::Combine(outer, inner, SetOp::Diff);
   parts.fill = std::move(inner);
   return parts;
@@ -119,8 +125,9 @@ BOOL DrawArcFigure(HDC hdc, int l, int tp, int r, int b, int xs, int ys, int xe,
   if (kind == ArcKind::Chord) edges = {p1, p0};
   if (!edges.empty() && !PenIsNull(dc)) {
     int w = PenDeviceWidth(dc);
-    RegionData lines = WideStroke(edges, false, std::max(w, 1), dc->st.pen->style);
-    if (w <= 1) lines = CosmeticPathPixels(edges, false);
+    RECT limit = Inflated(t.bounds, w + 2);
+    RegionData lines = w > 1 ? WideStroke(edges, false, w, dc->st.pen->style, limit)
+                             : CosmeticPathPixels(edges, false, limit);
     parts.fill = RegionData::Combine(parts.fill, lines, SetOp::Diff);
     parts.outline = RegionData::Combine(parts.outline, lines, SetOp::Or);
   }
@@ -145,12 +152,13 @@ BOOL DrawPolygons(HDC hdc, const POINT* pts, const INT* counts, int polys) {
   std::vector<std::vector<POINT>> surf = dev;
   for (auto& p : surf)
     for (POINT& q : p) { q.x += t.dx; q.y += t.dy; }
-  RegionData fill = PolygonRows(surf, dc->st.fillMode);
+  RECT limit = Inflated(t.bounds, PenDeviceWidth(dc) + 2);
+  RegionData fill = PolygonRows(surf, dc->st.fillMode, limit);
   // The pen's pixels are not filled again, so that raster operations touch each pixel once.
   if (!PenIsNull(dc)) {
     int w = PenDeviceWidth(dc);
     for (const auto& p : surf) {
-      RegionData line = w > 1 ? WideStroke(p, true, w, dc->st.pen->style) : CosmeticPathPixels(p, true);
+      RegionData line = w > 1 ? WideStroke(p, true, w, dc->st.pen->style, limit) : CosmeticPathPixels(p, true, limit);
       fill = RegionData::Combine(fill, line, SetOp::Diff);
     }
   }

@@ -35,57 +35,85 @@ struct StyleWalker {
     --left;
     return index % 2 == 0;
   }
+  void Skip(long long n) {  // pixels walked outside the drawing area
+    if (pattern.empty() || n <= 0) return;
+    long long total = 0;
+    for (int v : pattern) total += v;
+    for (long long k = n % total; k > 0; --k) Next();
+  }
 };
 
-// Pixels of the segment from a to b, b excluded, in Bresenham order.
-template <class F>
-void WalkSegment(POINT a, POINT b, F&& plot) {
-  int dx = b.x - a.x, dy = b.y - a.y;
-  int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-  int ax = std::abs(dx), ay = std::abs(dy);
-  int x = a.x, y = a.y;
-  if (ax >= ay) {
-    // error term: 2*ax*(y offset) compared against rounding point
-    int err = 2 * ay - ax;
-    for (int i = 0; i < ax; ++i) {
-      plot(x, y);
-      if (err >= 0 && ay) {
-        y += sy;
-        err -= 2 * ax;
-      }
-      err += 2 * ay;
-      x += sx;
-    }
+// Pixels of the segment from a to b, b excluded, in Bresenham order: at step
+// i along the major axis the minor axis has moved round(i * minor / major),
+// halves rounding up. Only the steps whose major coordinate lies inside
+// `limit` are visited; skip(n) is told how many steps were passed over.
+template <class F, class S>
+void WalkSegment(POINT a, POINT b, const RECT& limit, F&& plot, S&& skip) {
+  long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
+  bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  long long major = xMajor ? std::llabs(dx) : std::llabs(dy), minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+  int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1, sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  if (major == 0) return;
+  long long start = xMajor ? a.x : a.y;
+  long long lo = xMajor ? limit.left : limit.top, hi = (xMajor ? limit.right : limit.bottom) - 1;
+  // Steps i in [0, major) with start + i * sMajor inside [lo, hi].
+  long long i0, i1;
+  if (sMajor > 0) {
+    i0 = std::max(0LL, lo - start);
+    i1 = std::min(major, hi - start + 1);
   } else {
-    int err = 2 * ax - ay;
-    for (int i = 0; i < ay; ++i) {
-      plot(x, y);
-      if (err >= 0 && ax) {
-        x += sx;
-        err -= 2 * ay;
-      }
-      err += 2 * ax;
-      y += sy;
-    }
+    i0 = std::max(0LL, start - hi);
+    i1 = std::min(major, start - lo + 1);
   }
+  if (i0 >= i1) {
+    skip(major);
+    return;
+  }
+  skip(i0);
+  __int128 num = static_cast<__int128>(2) * i0 * minor + major;
+  long long k = static_cast<long long>(num / (2 * static_cast<__int128>(major)));
+  // err >= 0 after step i means the minor axis moves before step i + 1.
+  long long err = static_cast<long long>(static_cast<__int128>(2) * minor * (i0 + 1) - major -
+                                         static_cast<__int128>(2) * major * k);
+  long long m = start + i0 * sMajor;
+  long long n = (xMajor ? a.y : a.x) + k * sMinor;
+  for (long long i = i0; i < i1; ++i) {
+    if (xMajor) plot(static_cast<int>(m), static_cast<int>(n));
+    else plot(static_cast<int>(n), static_cast<int>(m));
+    if (err >= 0) {
+      n += sMinor;
+      err -= 2 * major;
+    }
+    err += 2 * minor;
+    m += sMajor;
+  }
+  skip(major - i1);
 }
+
+bool Inside(const RECT& r, long long x, long long y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 }  // namespace
 
-RegionData CosmeticPathPixels(const std::vector<POINT>& pts, bool closed) {
-  if (pts.empty()) return RegionData();
-  int ymin = pts[0].y, ymax = pts[0].y;
+RegionData CosmeticPathPixels(const std::vector<POINT>& pts, bool closed, const RECT& limit) {
+  if (pts.empty() || limit.bottom <= limit.top) return RegionData();
+  long long ymin = pts[0].y, ymax = pts[0].y;
   for (const POINT& p : pts) {
-    ymin = std::min<int>(ymin, p.y);
-    ymax = std::max<int>(ymax, p.y);
+    ymin = std::min<long long>(ymin, p.y);
+    ymax = std::max<long long>(ymax, p.y);
   }
+  ymin = std::max<long long>(ymin, limit.top);
+  ymax = std::min<long long>(ymax, limit.bottom - 1);
+  if (ymax < ymin) return RegionData();
   std::vector<std::vector<Span>> rows(static_cast<size_t>(ymax - ymin + 1));
-  auto put = [&](int x, int y) { rows[static_cast<size_t>(y - ymin)].push_back({x, x + 1}); };
+  auto put = [&](int x, int y) {
+    if (Inside(limit, x, y)) rows[static_cast<size_t>(y - ymin)].push_back({x, x + 1});
+  };
+  auto none = [](long long) {};
   size_t n = pts.size();
   size_t segs = closed ? n : n - 1;
-  for (size_t i = 0; i < segs; ++i) WalkSegment(pts[i], pts[(i + 1) % n], put);
+  for (size_t i = 0; i < segs; ++i) WalkSegment(pts[i], pts[(i + 1) % n], limit, put, none);
   if (!closed) put(pts.back().x, pts.back().y);
-  return RegionData::FromRows(ymin, std::move(rows));
+  return RegionData::FromRows(static_cast<int>(ymin), std::move(rows));
 }
 
 bool PenIsNull(DC* dc) { return dc->st.pen->Style() == PS_NULL; }
@@ -94,28 +122,42 @@ int PenDeviceWidth(DC* dc) {
   const Pen& pen = *dc->st.pen;
   if (pen.Style() == PS_NULL) return 0;
   if ((pen.style & PS_TYPE_MASK) != PS_GEOMETRIC && pen.width <= 1) return 1;
-  return std::max(1, WidthToDevice(dc, pen.width));
+  return std::clamp(WidthToDevice(dc, pen.width), 1, 65536);
 }
 
-RegionData WideStroke(const std::vector<POINT>& pts, bool closed, int width, DWORD penStyle) {
-  if (pts.empty() || width < 1) return RegionData();
+RegionData WideStroke(const std::vector<POINT>& pts, bool closed, int width, DWORD penStyle, const RECT& limit) {
+  if (pts.empty() || width < 1 || limit.bottom <= limit.top) return RegionData();
   const double r = width / 2.0;
   const double shift = (width % 2 == 0) ? -0.5 : 0.0;
   DWORD cap = penStyle & PS_ENDCAP_MASK;
-  int ymin = pts[0].y, ymax = pts[0].y;
+  double ymin = pts[0].y, ymax = pts[0].y;
   for (const POINT& p : pts) {
-    ymin = std::min<int>(ymin, p.y);
-    ymax = std::max<int>(ymax, p.y);
+    ymin = std::min<double>(ymin, p.y);
+    ymax = std::max<double>(ymax, p.y);
   }
-  int y0 = static_cast<int>(std::floor(ymin + shift - r - 1)), y1 = static_cast<int>(std::ceil(ymax + shift + r + 1));
+  // Rows y0 .. y1 inclusive, inside the limit.
+  int y0 = static_cast<int>(std::max<double>(limit.top, std::floor(ymin + shift - r - 1)));
+  int y1 = static_cast<int>(std::min<double>(limit.bottom - 1, std::ceil(ymax + shift + r + 1)));
+  if (y1 < y0) return RegionData();
   std::vector<std::vector<Span>> rows(static_cast<size_t>(y1 - y0 + 1));
   const double eps = 1e-9;
   auto addInterval = [&](int y, double lo, double hi) {
+    if (y < y0 || y > y1) return;
+    lo = std::max<double>(lo, limit.left);
+    hi = std::min<double>(hi, limit.right - 1);
+    if (lo > hi + eps) return;
     int a = static_cast<int>(std::ceil(lo - eps)), b = static_cast<int>(std::floor(hi + eps));
     if (a <= b) rows[static_cast<size_t>(y - y0)].push_back({a, b + 1});
   };
+  // Row range of [top, bottom] clipped to the rows kept.
+  auto rowsOf = [&](double top, double bottom, int& from, int& to) {
+    from = static_cast<int>(std::max<double>(y0, std::ceil(top - eps)));
+    to = static_cast<int>(std::min<double>(y1, std::floor(bottom + eps)));
+  };
   auto disc = [&](double cx, double cy) {
-    for (int y = static_cast<int>(std::ceil(cy - r - eps)); y <= static_cast<int>(std::floor(cy + r + eps)); ++y) {
+    int from, to;
+    rowsOf(cy - r, cy + r, from, to);
+    for (int y = from; y <= to; ++y) {
       double h = r * r - (y - cy) * (y - cy);
       if (h < -eps) continue;
       double d = std::sqrt(std::max(0.0, h));
@@ -143,8 +185,9 @@ RegionData WideStroke(const std::vector<POINT>& pts, bool closed, int width, DWO
     if (!first || cap == PS_ENDCAP_ROUND) disc(ax, ay);
     if (last && cap == PS_ENDCAP_ROUND) disc(bx, by);
     // The rectangle along the segment: 0 <= (p-a).u <= len and |(p-a) x u| <= r.
-    double top = std::min(ay, by) - r, bottom = std::max(ay, by) + r;
-    for (int y = static_cast<int>(std::ceil(top - eps)); y <= static_cast<int>(std::floor(bottom + eps)); ++y) {
+    int from, to;
+    rowsOf(std::min(ay, by) - r, std::max(ay, by) + r, from, to);
+    for (int y = from; y <= to; ++y) {
       double lo = -1e18, hi = 1e18;
       double ry = y - ay;
       // along: (x-ax)*ux + ry*uy in [0, len]
@@ -181,7 +224,7 @@ void StrokePath(DC* dc, Target& t, const std::vector<POINT>& pts, bool closed, b
       p.x += t.dx;
       p.y += t.dy;
     }
-    FillRegion(t, WideStroke(sp, closed, width, pen.style), paint);
+    FillRegion(t, WideStroke(sp, closed, width, pen.style, Inflated(t.bounds, 1)), paint);
     return;
   }
   StyleWalker style;
@@ -198,9 +241,12 @@ void StrokePath(DC* dc, Target& t, const std::vector<POINT>& pts, bool closed, b
     if (on) PlotPixel(t, x + t.dx, y + t.dy, paint);
     else if (gaps) PlotPixel(t, x + t.dx, y + t.dy, gapPaint);
   };
+  auto skip = [&](long long n) { style.Skip(n); };
+  // The clip box in device coordinates: steps outside it are not walked.
+  RECT limit = Inflated({t.bounds.left - t.dx, t.bounds.top - t.dy, t.bounds.right - t.dx, t.bounds.bottom - t.dy}, 1);
   size_t n = pts.size();
   size_t segs = closed ? n : n - 1;
-  for (size_t i = 0; i < segs; ++i) WalkSegment(pts[i], pts[(i + 1) % n], plot);
+  for (size_t i = 0; i < segs; ++i) WalkSegment(pts[i], pts[(i + 1) % n], limit, plot, skip);
   if (lastPixel && !closed) plot(pts.back().x, pts.back().y);
 }
 

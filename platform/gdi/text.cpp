@@ -67,7 +67,7 @@ void DrawGlyphs(DC* dc, Target& t, RealFont& f, const Layout& l, double ox, doub
       std::vector<POINT> pts = {{static_cast<LONG>(std::lround(ox + d * s)), static_cast<LONG>(std::lround(oy + d * c))},
                                 {static_cast<LONG>(std::lround(ox + d * s + l.width * c)),
                                  static_cast<LONG>(std::lround(oy + d * c - l.width * s))}};
-      RegionData line = CosmeticPathPixels(pts, true);
+      RegionData line = CosmeticPathPixels(pts, true, Inflated(t.bounds, 1));
       for (const Band& b : line.Bands())
         for (int y = b.y0; y < b.y1; ++y)
           for (const Span& sp : b.spans)
@@ -125,7 +125,7 @@ BOOL Output(DC* dc, int x, int y, UINT options, const RECT* rect, const char* te
     };
     std::vector<POINT> cell = {corner(0, -f->ascent), corner(l.width, -f->ascent), corner(l.width, f->descent),
                                corner(0, f->descent)};
-    RegionData box = PolygonRows({cell}, ALTERNATE);
+    RegionData box = PolygonRows({cell}, ALTERNATE, Inflated(t.bounds, 1));
     if (clipRect) box = box.Intersect(RegionData::FromRect(clip.left, clip.top, clip.right, clip.bottom));
     Paint bk;
     bk.color = ResolveColor(dc, dc->st.bkColor);
