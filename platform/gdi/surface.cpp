@@ -1,5 +1,6 @@
 // Pixel surfaces and the screen metrics.
 #include <algorithm>
+#include <new>
 #include <mutex>
 
 #include "gdi_internal.h"
@@ -11,13 +12,23 @@ std::mutex g_screenLock;
 ScreenMetrics g_screen;
 }  // namespace
 
+// At most 32768 pixels a side and 2^28 pixels (1 GiB) in all; NULL when the
+// memory is not there.
 W32Surface* NewSurface(int width, int height) {
-  if (width <= 0 || height <= 0 || width > 32768 || height > 32768) return nullptr;
-  auto* s = new W32Surface;
+  if (width <= 0 || height <= 0 || width > 32768 || height > 32768 ||
+      static_cast<long long>(width) * height > (1LL << 28))
+    return nullptr;
+  auto* s = new (std::nothrow) W32Surface;
+  if (!s) return nullptr;
+  try {
+    s->storage.assign(static_cast<size_t>(width) * height, 0);
+  } catch (const std::bad_alloc&) {
+    delete s;
+    return nullptr;
+  }
   s->width = width;
   s->height = height;
   s->stride = width;
-  s->storage.assign(static_cast<size_t>(width) * height, 0);
   s->pixels = s->storage.data();
   return s;
 }
@@ -34,8 +45,15 @@ W32Surface* W32CreateSurface(int width, int height) { return gdi::NewSurface(wid
 void W32DestroySurface(W32Surface* surface) { delete surface; }
 
 BOOL W32ResizeSurface(W32Surface* s, int width, int height) {
-  if (!s || !s->storage.data() || width <= 0 || height <= 0 || width > 32768 || height > 32768) return FALSE;
-  std::vector<uint32_t> next(static_cast<size_t>(width) * height, 0);
+  if (!s || !s->storage.data() || width <= 0 || height <= 0 || width > 32768 || height > 32768 ||
+      static_cast<long long>(width) * height > (1LL << 28))
+    return FALSE;
+  std::vector<uint32_t> next;
+  try {
+    next.assign(static_cast<size_t>(width) * height, 0);
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
   int w = std::min(width, s->width), h = std::min(height, s->height);
   for (int y = 0; y < h; ++y)
     std::copy(s->At(0, y), s->At(0, y) + w, next.begin() + static_cast<ptrdiff_t>(y) * width);

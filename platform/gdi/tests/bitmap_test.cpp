@@ -222,6 +222,26 @@ TEST(DibSection, BitsAndDrawingStayInStep) {
   EXPECT_EQ(bits, nullptr);
 }
 
+TEST(DibSection, StretchDIBitsAndSetDIBitsToDeviceKeepTheRowOrder) {
+  // A bottom-up 2 x 2 DIB: the first stored row is the bottom one.
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  const uint8_t bits[2][8] = {{0, 0, 255, 0, 255, 0, 0, 0},       // bottom: red, green
+                              {255, 0, 0, 255, 255, 255, 0, 0}};  // top: blue, white
+  Canvas cv(8, 8, RGB(1, 1, 1));
+  ASSERT_EQ(StretchDIBits(cv.dc, 0, 0, 4, 4, 0, 0, 2, 2, bits, &bi, DIB_RGB_COLORS, SRCCOPY), 2);
+  EXPECT_EQ(cv.At(0, 0), kBlue);
+  EXPECT_EQ(cv.At(3, 1), kWhite);
+  EXPECT_EQ(cv.At(1, 3), kRed);
+  EXPECT_EQ(cv.At(3, 3), kGreen);
+  EXPECT_EQ(cv.At(4, 4), RGB(1, 1, 1));
+  ASSERT_EQ(SetDIBitsToDevice(cv.dc, 5, 5, 2, 2, 0, 0, 0, 2, bits, &bi, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(cv.At(5, 5), kBlue);
+  EXPECT_EQ(cv.At(6, 6), kGreen);
+  bi.bmiHeader.biBitCount = 5;
+  EXPECT_EQ(StretchDIBits(cv.dc, 0, 0, 4, 4, 0, 0, 2, 2, bits, &bi, DIB_RGB_COLORS, SRCCOPY), 0);
+}
+
 TEST(Png, WritesTheSurfaceOrAPart) {
   W32Surface* s = W32CreateSurface(10, 6);
   W32SurfacePixels(s)[0] = 0x123456;
