@@ -804,10 +804,14 @@ W32_API int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int dest
                           int srcWidth, int srcHeight, const void *bits, const BITMAPINFO *info, UINT usage, DWORD rop);
 // LoadImage supports IMAGE_BITMAP from a .bmp file (LR_LOADFROMFILE) or from a module's resources.
 W32_API HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
+// `instance` NULL means the executable's resources (there are no predefined
+// system bitmaps).
 W32_API HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 
 // Blits
 W32_API BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop);
+// Stretching takes the source pixel under each destination pixel's centre,
+// whatever the stretch mode.
 W32_API BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
                         int srcHeight, DWORD rop);
 W32_API BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
@@ -816,6 +820,8 @@ W32_API BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 W32_API HPALETTE CreatePalette(const LOGPALETTE *palette);
 W32_API HPALETTE CreateHalftonePalette(HDC hdc);
 W32_API HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground);
+// Surfaces hold true colour: realizing maps no entries (0) unless the display
+// is set to 8 bits or fewer, where it reports the entries mapped.
 W32_API UINT RealizePalette(HDC hdc);
 W32_API UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, LPPALETTEENTRY entries);
 W32_API UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY *entries);
@@ -823,7 +829,10 @@ W32_API UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
 W32_API UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, LPPALETTEENTRY entries);
 W32_API BOOL ResizePalette(HPALETTE palette, UINT entries);
 
-// Fonts and text
+// Fonts and text. Faces come from fontconfig ("Arial" and the other familiar
+// names map to installed faces); glyphs are drawn aliased. The escapement turns
+// the text counter-clockwise as seen on the device. lfWidth is not applied
+// (glyphs keep their designed proportions).
 W32_API HFONT CreateFontIndirect(const LOGFONTA *font);
 W32_API HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                          DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
@@ -844,7 +853,10 @@ W32_API int EnumFontFamilies(HDC hdc, LPCSTR family, FONTENUMPROC proc, LPARAM p
 W32_API int EnumFonts(HDC hdc, LPCSTR face, FONTENUMPROC proc, LPARAM param);
 W32_API int EnumFontFamiliesEx(HDC hdc, LPLOGFONT font, FONTENUMPROC proc, LPARAM param, DWORD flags);
 
-// Printing
+// Printing. A printer DC (CreateDC with a device other than "DISPLAY") has the
+// paper size, orientation and resolution of its DEVMODE (default A4 portrait,
+// 300 dpi). Each page is drawn into a bitmap of that size; EndDoc writes the
+// document as a PDF file (DOCINFO's lpszOutput, else W32SetPrinterOutput).
 W32_API int StartDoc(HDC hdc, const DOCINFOA *doc);
 W32_API int EndDoc(HDC hdc);
 W32_API int StartPage(HDC hdc);
