@@ -176,6 +176,15 @@ class FtFont : public RealFont {
     aveWidth = os2 && os2->xAvgCharWidth > 0 ? static_cast<int>(std::lround(os2->xAvgCharWidth * scale))
                                                : Upright('x').advance;
     maxWidth = static_cast<int>(std::lround(face_->max_advance_width * scale));
+    if (lf.lfWidth > 0 && aveWidth > 0) {
+      // A width asks for that average character width: glyphs stretch horizontally.
+      double xScale = static_cast<double>(lf.lfWidth) / aveWidth;
+      widthPixels_ = std::max(1, static_cast<int>(std::lround(emHeight * xScale)));
+      FT_Set_Pixel_Sizes(face_, static_cast<FT_UInt>(widthPixels_), static_cast<FT_UInt>(emHeight));
+      upright_.clear();
+      aveWidth = lf.lfWidth;
+      maxWidth = static_cast<int>(std::lround(maxWidth * xScale));
+    }
     fixedPitch = FT_IS_FIXED_WIDTH(face_);
     underlineThickness = std::max(1, static_cast<int>(std::lround(face_->underline_thickness * scale)));
     underlinePos = std::max(1, static_cast<int>(std::lround(-face_->underline_position * scale)));
@@ -197,7 +206,7 @@ class FtFont : public RealFont {
       fallbackTried_ = true;
       Match m = FindFace("WenQuanYi Micro Hei", weight, false, cp);
       if (!m.file.empty() && FT_New_Face(Library(), m.file.c_str(), m.index, &fallback_) == 0)
-        FT_Set_Pixel_Sizes(fallback_, 0, static_cast<FT_UInt>(emHeight));
+        FT_Set_Pixel_Sizes(fallback_, static_cast<FT_UInt>(widthPixels_), static_cast<FT_UInt>(emHeight));
       else
         fallback_ = nullptr;
     }
@@ -249,6 +258,7 @@ class FtFont : public RealFont {
   FT_Face fallback_ = nullptr;
   bool fallbackTried_ = false;
   bool boldSynth_ = false, italicSynth_ = false;
+  int widthPixels_ = 0;  // horizontal pixel size; 0 = as the height
   std::unordered_map<uint32_t, Glyph> upright_, rotated_;
 };
 

@@ -93,6 +93,25 @@ TEST(Text, TextOutInkSitsBelowTheTopReferenceAndAboveTheBaselineReference) {
   DeleteObject(SelectObject(cv.dc, old));
 }
 
+TEST(Text, WidthStretchesTheFont) {
+  Canvas cv(10, 10);
+  HFONT normal = Font(-20);
+  HFONT wide = CreateFont(-20, 20, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+  HGDIOBJ old = SelectObject(cv.dc, normal);
+  SIZE a, b;
+  TEXTMETRIC tm;
+  GetTextExtentPoint32(cv.dc, "Level", 5, &a);
+  SelectObject(cv.dc, wide);
+  GetTextExtentPoint32(cv.dc, "Level", 5, &b);
+  GetTextMetrics(cv.dc, &tm);
+  EXPECT_EQ(tm.tmAveCharWidth, 20);
+  EXPECT_GT(b.cx, a.cx * 3 / 2);
+  EXPECT_EQ(b.cy, a.cy);
+  SelectObject(cv.dc, old);
+  DeleteObject(normal);
+  DeleteObject(wide);
+}
+
 TEST(Text, OpaqueBackgroundFillsTheCell) {
   Canvas cv(80, 40);
   HFONT f = Font(-14);

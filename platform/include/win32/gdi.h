@@ -831,8 +831,8 @@ W32_API BOOL ResizePalette(HPALETTE palette, UINT entries);
 
 // Fonts and text. Faces come from fontconfig ("Arial" and the other familiar
 // names map to installed faces); glyphs are drawn aliased. The escapement turns
-// the text counter-clockwise as seen on the device. lfWidth is not applied
-// (glyphs keep their designed proportions).
+// the text counter-clockwise as seen on the device. A non-zero lfWidth is the
+// average character width; glyphs stretch to it.
 W32_API HFONT CreateFontIndirect(const LOGFONTA *font);
 W32_API HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                          DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
