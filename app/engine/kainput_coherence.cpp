@@ -50,10 +50,7 @@ void CKaInput::ComputeCoherence() {
     const uint32_t count = lpCohCount[i];
     if (code > 128) {
       double keep, take;
-      if (count == 0) {
-        // The first update takes the frame's sums, whatever the clock reads.
-        keep = 0.0, take = 1.0;
-      } else if (code == 256) {
+      if (code == 256 && count > 0) {
         keep = double(count - 1) / count, take = 1.0 / count;
       } else {
         keep = w, take = 1.0 - w;
