@@ -128,6 +128,22 @@ TEST_F(InputFixture, SpectrumMovingAverageOfTwoFrames) {
   EXPECT_NEAR(input.MagAvg(1)[50], q + 10 * std::log10(101.0 / 2), 1e-9);  // power mean
 }
 
+TEST_F(InputFixture, SpectrumBinsWithoutDataStayWithoutData) {
+  for (int code : {1, 4, 256, 512}) {
+    Open(CKaInput::kModeSpectrum, code);
+    input.blankBin = 77;
+    const std::vector<double> x = noise(9);
+    for (int f = 0; f < 3; ++f) {
+      input.Feed(x, x);
+      input.Process();
+      host.ms += 100;
+    }
+    EXPECT_EQ(input.MagAvg(1)[77], kNoData) << code;
+    EXPECT_EQ(input.MagInst(1)[77], kNoData) << code;
+    EXPECT_NEAR(input.MagAvg(1)[78], input.MagAvg(0)[78], 1e-9) << code;
+  }
+}
+
 TEST_F(InputFixture, KnownFilterMagnitudePhaseAndGroupDelay) {
   // y[n] = 0.5·x[n] + 0.5·x[n-1]: |H| = cos(ω/2), phase -ω/2, delay half a sample.
   host.settings.groupDelay = true;
