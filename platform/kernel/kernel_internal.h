@@ -1,0 +1,30 @@
+// Helpers shared by the files of the kernel library (not exported).
+#pragma once
+
+#include <win32/handles.h>
+#include <win32/kernel.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+// handle_table.cpp: the device openers' answer for a name, nullptr when none claims it.
+HANDLE W32OpenDevice(const char* name, DWORD access, DWORD creation, DWORD flags);
+
+// path_mapping.cpp: '\' to '/' and the drive letter dropped, nothing looked up.
+std::string W32SlashPath(const char* path);
+// ASCII case-insensitive equality.
+bool W32SameNameNoCase(const std::string& a, const std::string& b);
+
+// file_errors.cpp: the error for a failed lookup of a mapped path: ENOENT
+// becomes ERROR_PATH_NOT_FOUND when the parent folder is missing too.
+DWORD W32PathError(int err, const std::string& mappedPath);
+DWORD W32SetPathError(const std::string& mappedPath);
+
+// file_times.cpp
+FILETIME W32FileTimeFromTimespec(const struct timespec& ts);
+
+// Copies text into buffer when it fits (with its NUL) and returns its length;
+// otherwise returns the size needed including the NUL. The usual contract of
+// the Get...Directory and Get...Name calls.
+DWORD W32CopyOut(const std::string& text, LPSTR buffer, DWORD size);

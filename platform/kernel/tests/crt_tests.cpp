@@ -1,0 +1,76 @@
+#include <win32/crt.h>
+#include <win32/kernel.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "temp_folder.h"
+
+namespace {
+
+TEST(Crt, CaseInsensitiveAndByteComparisons) {
+  EXPECT_EQ(_stricmp("$Dummy", "$dummy"), 0);
+  EXPECT_LT(_stricmp("abc", "ABD"), 0);
+  EXPECT_GT(stricmp("None", "mixed"), 0);
+  EXPECT_EQ(_strnicmp("KEYvalue", "keyOTHER", 3), 0);
+  EXPECT_NE(_strnicmp("KEYvalue", "keyOTHER", 4), 0);
+  EXPECT_LT(_mbscmp(reinterpret_cast<const unsigned char*>("Zebra"), reinterpret_cast<const unsigned char*>("apple")), 0);
+  EXPECT_GT(_mbscmp(reinterpret_cast<const unsigned char*>("\xc3\xa9"), reinterpret_cast<const unsigned char*>("z")), 0);
+}
+
+TEST(Crt, NumbersToText) {
+  char buf[80];
+  EXPECT_STREQ(_itoa(-1234, buf, 10), "-1234");
+  EXPECT_STREQ(_itoa(255, buf, 16), "ff");
+  EXPECT_STREQ(_itoa(-1, buf, 16), "ffffffff");
+  EXPECT_STREQ(_itoa(5, buf, 2), "101");
+  EXPECT_STREQ(_ltoa(-2147483647L - 1, buf, 10), "-2147483648");
+  EXPECT_STREQ(_itoa(7, buf, 1), "");
+}
+
+TEST(Crt, SplitAndMakePaths) {
+  char drive[_MAX_DRIVE], dir[_MAX_DIR], fname[_MAX_FNAME], ext[_MAX_EXT], path[_MAX_PATH];
+  _splitpath("C:\\Program Files\\Quentro\\ka.exe", drive, dir, fname, ext);
+  EXPECT_STREQ(drive, "C:");
+  EXPECT_STREQ(dir, "\\Program Files\\Quentro\\");
+  EXPECT_STREQ(fname, "ka");
+  EXPECT_STREQ(ext, ".exe");
+  _splitpath("/home/u/trace.v2.ref", drive, dir, fname, nullptr);
+  EXPECT_STREQ(drive, "");
+  EXPECT_STREQ(dir, "/home/u/");
+  EXPECT_STREQ(fname, "trace.v2");
+  _splitpath("noext", nullptr, dir, fname, ext);
+  EXPECT_STREQ(dir, "");
+  EXPECT_STREQ(fname, "noext");
+  EXPECT_STREQ(ext, "");
+
+  _makepath(path, "c", "\\dir", "file", "txt");
+  EXPECT_STREQ(path, "c:\\dir\\file.txt");
+  _makepath(path, nullptr, "/home/u/", "x", ".ref");
+  EXPECT_STREQ(path, "/home/u/x.ref");
+  std::string longName(400, 'n');
+  _makepath(path, nullptr, nullptr, longName.c_str(), nullptr);
+  EXPECT_EQ(strlen(path), static_cast<size_t>(_MAX_PATH - 1));
+}
+
+TEST(Crt, FileCallsMapProgramPaths) {
+  TempFolder dir;
+  dir.Write("System/kareg.txt", "line\n");
+  std::string program = dir.path() + "\\SYSTEM\\KAREG.TXT";
+  FILE* f = w32_fopen(program.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char line[16];
+  EXPECT_STREQ(fgets(line, sizeof line, f), "line\n");
+  fclose(f);
+  EXPECT_EQ(w32_access(program.c_str(), 0), 0);
+  struct stat st;
+  EXPECT_EQ(w32_stat(program.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 5);
+  EXPECT_EQ(w32_rename(program.c_str(), (dir.path() + "\\system\\other.txt").c_str()), 0);
+  EXPECT_EQ(dir.Read("System/other.txt"), "line\n");
+  EXPECT_EQ(w32_remove((dir.path() + "\\SYSTEM\\OTHER.TXT").c_str()), 0);
+  EXPECT_NE(w32_access(program.c_str(), 0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// Finding, checking and starting the registry's database file.
+//
+// Durability: the file runs in write-ahead-log mode with synchronous=NORMAL.
+// A commit has then written its frames to the log file with write() before it
+// returns, so the operating system holds them and a crash (or kill) of the
+// process cannot lose a completed call. The log is synchronised to the disk
+// at checkpoints (and by RegFlushKey), so a power cut may lose the last
+// writes but never leaves the file inconsistent. A synchronisation per write
+// (synchronous=FULL) would make each setting cost a disk flush.
+//
+// Several processes may use the file at once: the log mode lets readers work
+// beside a writer, writers wait for each other (busy timeout), and the
+// start-up checks below run under an exclusive lock on "<file>.lock" so that
+// two processes never both repair the same file.
+#include "registry_file.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include <win32/registry.h>
+
+#include "registry_schema.h"
+
+namespace w32reg {
+namespace {
+
+namespace fs = std::filesystem;
+
+// How long a call waits for another process's write before it gives up.
+constexpr int kBusyTimeoutMs = 10000;
+
+std::string EnvText(const char *name) {
+  const char *value = std::getenv(name);
+  return value ? value : "";
+}
+
+void LogLine(const std::string &text) { std::fprintf(stderr, "registry: %s\n", text.c_str()); }
+
+// Holds an exclusive flock on "<file>.lock" while the file is checked. Gives
+// up after the busy timeout rather than hang behind a stuck process.
+class StartupLock {
+ public:
+  explicit StartupLock(const std::string &path) {
+    fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    for (int waited = 0; fd_ >= 0; waited += 10) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+      if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kBusyTimeoutMs) {
+        error_ = errno == EWOULDBLOCK ? "another process holds it" : std::strerror(errno);
+        ::close(fd_);
+        fd_ = -1;
+        return;
+      }
+      ::usleep(10000);
+    }
+    error_ = std::strerror(errno);
+  }
+  ~StartupLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  bool held() const { return fd_ >= 0; }
+  const std::string &error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  std::string error_;
+};
+
+std::unique_ptr<Database> OpenConnection(const std::string &path, int flags) {
+  sqlite3 *raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  auto db = std::make_unique<Database>(raw);  // owns raw even on failure
+  CheckSql(raw, rc);
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  return db;
+}
+
+void UseWriteAheadLog(Database &db) {
+  if (db.QueryText("PRAGMA journal_mode=WAL") != "wal") {
+    throw SqlError{SQLITE_CANTOPEN, "the write-ahead log cannot be used on this file"};
+  }
+  db.Exec("PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=1048576;");
+}
+
+// Writes a new, empty registry under a temporary name and links it into
+// place, so that the file at `path` is always either absent or complete.
+void CreateFreshFile(const std::string &path) {
+  std::string temp = path + ".new-" + std::to_string(::getpid());
+  for (const char *suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((temp + suffix).c_str());
+  {
+    auto db = OpenConnection(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    UseWriteAheadLog(*db);
+    db->Exec("PRAGMA synchronous=FULL");
+    db->Exec(("PRAGMA application_id=" + std::to_string(kApplicationId) +
+              "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";")
+                 .c_str());
+    db->Exec("BEGIN IMMEDIATE");
+    db->Exec(kCreateSchema);
+    db->Exec("COMMIT");
+  }  // closing the only connection folds the log into the file
+  int linked = ::link(temp.c_str(), path.c_str());
+  int linkError = linked == 0 ? 0 : errno;
+  if (linkError == EPERM || linkError == ENOSYS || linkError == EOPNOTSUPP) {
+    // A file system without hard links: the start-up lock keeps other
+    // processes of ours away, so a rename is as good here.
+    linked = ::rename(temp.c_str(), path.c_str());
+    linkError = linked == 0 ? 0 : errno;
+  }
+  ::unlink(temp.c_str());
+  if (linked != 0 && linkError != EEXIST) {
+    throw SqlError{SQLITE_CANTOPEN, "cannot create " + path + ": " + std::strerror(linkError)};
+  }
+}
+
+// Why the file at `path` is not a registry of ours, or nothing when it is.
+// Throws SqlError for failures that say nothing about the file's content
+// (busy, no access, input/output errors). Sets *newer for a newer layout.
+std::optional<std::string> CheckFile(Database &db, bool *newer) {
+  try {
+    int64_t id = std::stoll(db.QueryText("PRAGMA application_id"));
+    int64_t version = std::stoll(db.QueryText("PRAGMA user_version"));
+    if (id != kApplicationId) return std::string("it is not a settings file of this program");
+    if (version > kSchemaVersion) {
+      *newer = true;
+      return std::string("it was written by a newer version of the program");
+    }
+    if (version != kSchemaVersion) return std::string("its layout version is unknown");
+    std::string check = db.QueryText("PRAGMA quick_check");
+    if (check != "ok") return "it is damaged (" + check + ")";
+    if (db.QueryText("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                     "name IN ('keys','vals')") != "2" ||
+        db.QueryText("SELECT count(*) FROM keys WHERE parent=0 AND id IN (1,2,3)") != "3") {
+      return std::string("its tables are missing");
+    }
+    return std::nullopt;
+  } catch (const SqlError &error) {
+    int primary = error.primary();
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
+        primary == SQLITE_SCHEMA || primary == SQLITE_ERROR) {
+      return "it is damaged or not a database (" + error.message + ")";
+    }
+    throw;
+  }
+}
+
+std::string KeptName(const std::string &path) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string base = path + ".bad-" + stamp;
+  std::string kept = base;
+  for (int n = 2; fs::exists(fs::symlink_status(kept)); ++n) kept = base + "-" + std::to_string(n);
+  return kept;
+}
+
+// Moves the file (and its log, which belongs to it) aside; returns the kept name.
+std::string SetAside(const std::string &path) {
+  std::string kept = KeptName(path);
+  if (::rename(path.c_str(), kept.c_str()) != 0) {
+    throw SqlError{SQLITE_CANTOPEN, "cannot move " + path + " aside: " + std::strerror(errno)};
+  }
+  ::rename((path + "-wal").c_str(), (kept + "-wal").c_str());
+  ::rename((path + "-journal").c_str(), (kept + "-journal").c_str());
+  ::unlink((path + "-shm").c_str());
+  return kept;
+}
+
+}  // namespace
+
+std::string ResolveRegistryPath() {
+  std::string path = EnvText("KA_REGISTRY");
+  if (!path.empty()) return path;
+  std::string config = EnvText("XDG_CONFIG_HOME");
+  if (config.empty() || config.front() != '/') {
+    std::string home = EnvText("HOME");
+    config = (home.empty() ? std::string(".") : home) + "/.config";
+  }
+  return config + "/quentro/registry.db";
+}
+
+OpenedFile OpenRegistryFile(const std::string &path) {
+  OpenedFile result;
+  try {
+    fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty()) {
+      std::error_code ignored;
+      fs::create_directories(folder, ignored);
+    }
+    StartupLock lock(path);
+    if (!lock.held()) {
+      throw SqlError{SQLITE_CANTOPEN, "cannot lock " + path + ".lock: " + lock.error()};
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+      CreateFreshFile(path);
+    } else {
+      bool newer = false;
+      std::optional<std::string> fault;
+      {
+        auto db = OpenConnection(path, SQLITE_OPEN_READWRITE);
+        fault = info.st_size == 0 ? std::optional<std::string>("it is empty")
+                                  : CheckFile(*db, &newer);
+      }
+      if (fault && newer) {
+        result.error = ERROR_BADDB;
+        result.notice = "The settings file \"" + path + "\" cannot be used because " + *fault +
+                        ". It was left unchanged and settings will not be kept.";
+        LogLine(result.notice);
+        return result;
+      }
+      if (fault) {
+        std::string kept = SetAside(path);
+        CreateFreshFile(path);
+        result.notice = "The settings file \"" + path + "\" could not be used because " + *fault +
+                        ". It was kept as \"" + kept + "\" and new settings were started.";
+        LogLine(result.notice);
+      }
+    }
+    auto db = OpenConnection(path, SQLITE_OPEN_READWRITE);
+    UseWriteAheadLog(*db);
+    result.db = std::move(db);
+    result.error = ERROR_SUCCESS;
+  } catch (const SqlError &error) {
+    result.db.reset();
+    result.error = ERROR_CANTOPEN;
+    LogLine("cannot open " + path + ": " + error.message);
+  } catch (const std::exception &error) {
+    result.db.reset();
+    result.error = ERROR_CANTOPEN;
+    LogLine("cannot open " + path + ": " + error.what());
+  }
+  return result;
+}
+
+}  // namespace w32reg

@@ -1,0 +1,136 @@
+// A registry file that is not ours is never read as empty settings: it is
+// kept aside, the user is told, and a fresh file takes its place.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
+#include "registry_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Fills the registry with enough values to span many database pages.
+void WriteManyValues() {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Many", &key), ERROR_SUCCESS);
+  std::string text(200, 'x');
+  for (int i = 0; i < 300; ++i) {
+    std::string name = "value" + std::to_string(i);
+    ASSERT_EQ(RegSetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE *>(text.c_str()),
+                            static_cast<DWORD>(text.size() + 1)),
+              ERROR_SUCCESS);
+  }
+  RegCloseKey(key);
+  W32RegistryClose();  // folds the log into the file
+}
+
+class RecoveryTest : public RegistryTest {
+ protected:
+  // Lets `spoil` damage the file, then checks that the next use moves it
+  // aside unchanged, tells about it once, and works on a fresh file.
+  void ExpectSetAside(const std::function<void()> &spoil) {
+    spoil();
+    std::string spoiled = ReadFile(path_);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Fresh", &key), ERROR_SUCCESS);
+    SetText(key, "works", "yes");
+    EXPECT_EQ(GetText(key, "works"), "yes");
+    RegCloseKey(key);
+
+    std::string notice = W32RegistryTakeStartupNotice();
+    std::vector<fs::path> kept;
+    for (const auto &entry : fs::directory_iterator(folder_)) {
+      if (entry.path().filename().string().find("registry.db.bad-") == 0) kept.push_back(entry.path());
+    }
+    ASSERT_EQ(kept.size(), 1u) << notice;
+    EXPECT_EQ(ReadFile(kept[0].string()), spoiled);
+    EXPECT_NE(notice.find(kept[0].string()), std::string::npos) << notice;
+    EXPECT_EQ(W32RegistryTakeStartupNotice(), "");  // told once
+
+    // The fresh file holds no old settings and is accepted from now on.
+    W32RegistryClose();
+    EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\Many", &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(W32RegistryTakeStartupNotice(), "");
+  }
+};
+
+TEST_F(RecoveryTest, GarbageFileIsSetAside) {
+  ExpectSetAside([&] { std::ofstream(path_, std::ios::binary) << std::string(5000, '\x5a'); });
+}
+
+TEST_F(RecoveryTest, EmptyFileIsSetAside) {
+  ExpectSetAside([&] { std::ofstream(path_, std::ios::binary).flush(); });
+}
+
+TEST_F(RecoveryTest, TruncatedFilesAreSetAside) {
+  for (double part : {0.5, 0.02}) {
+    SCOPED_TRACE(part);
+    WriteManyValues();
+    ExpectSetAside([&] {
+      size_t size = fs::file_size(path_);
+      fs::resize_file(path_, static_cast<size_t>(size * part));
+    });
+    // Next round starts from a clean folder.
+    W32RegistryClose();
+    for (const auto &entry : fs::directory_iterator(folder_)) fs::remove(entry.path());
+  }
+}
+
+TEST_F(RecoveryTest, AnotherProgramsDatabaseIsSetAside) {
+  ExpectSetAside([&] {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE keys(x); INSERT INTO keys VALUES(1);", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  });
+}
+
+TEST_F(RecoveryTest, NewerVersionIsLeftAlone) {
+  WriteManyValues();
+  sqlite3 *db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version=99", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  std::string before = ReadFile(path_);
+
+  HKEY key = nullptr;
+  EXPECT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Fresh", &key), ERROR_BADDB);
+  EXPECT_EQ(W32RegistryOpen(), ERROR_BADDB);
+  EXPECT_NE(W32RegistryTakeStartupNotice().find(path_), std::string::npos);
+  W32RegistryClose();
+  EXPECT_EQ(ReadFile(path_), before);
+  size_t files = 0;
+  for (const auto &entry : fs::directory_iterator(folder_)) files += entry.path().filename() != "registry.db.lock";
+  EXPECT_EQ(files, 1u);
+}
+
+TEST_F(RegistryTest, FileGoesToTheConfigurationFolderWithoutOverride) {
+  unsetenv("KA_REGISTRY");
+  setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
+  W32RegistryClose();
+  EXPECT_EQ(W32RegistryPath(), folder_ + "/config/quentro/registry.db");
+  EXPECT_EQ(W32RegistryOpen(), ERROR_SUCCESS);
+  EXPECT_TRUE(fs::exists(folder_ + "/config/quentro/registry.db"));
+  W32RegistryClose();
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(RegistryTest, UnusableFolderGivesCantOpen) {
+  std::ofstream(folder_ + "/plain") << "x";
+  setenv("KA_REGISTRY", (folder_ + "/plain/registry.db").c_str(), 1);
+  W32RegistryClose();
+  HKEY key = nullptr;
+  EXPECT_EQ(RegCreateKey(HKEY_CURRENT_USER, "x", &key), ERROR_CANTOPEN);
+}
+
+}  // namespace

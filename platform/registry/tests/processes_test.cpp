@@ -1,0 +1,117 @@
+// Several processes on one registry file: what one writes the other reads,
+// writers do not lose each other's values, and a process killed in the middle
+// of its writes loses none that had returned.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "registry_fixture.h"
+
+extern char **environ;
+
+namespace {
+
+// Starts the helper with `args`; its stdout goes to *output when given.
+pid_t StartHelper(std::vector<std::string> args, int *output = nullptr) {
+  args.insert(args.begin(), REGISTRY_HELPER);
+  std::vector<char *> argv;
+  for (std::string &arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  int pipeFds[2] = {-1, -1};
+  if (output) {
+    EXPECT_EQ(pipe(pipeFds), 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  }
+  pid_t pid = -1;
+  EXPECT_EQ(posix_spawn(&pid, REGISTRY_HELPER, &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  if (output) {
+    close(pipeFds[1]);
+    *output = pipeFds[0];
+  }
+  return pid;
+}
+
+int WaitExit(pid_t pid) {
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, 0), pid);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+TEST_F(RegistryTest, ValuesPassBetweenProcesses) {
+  HKEY key = Create("Echo");
+  SetText(key, "question", "ping");
+  ASSERT_EQ(WaitExit(StartHelper({"echo"})), 0);
+  EXPECT_EQ(GetText(key, "answer"), "ping seen");  // through the same open connection
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, ConcurrentWritersKeepEveryValue) {
+  constexpr int kCount = 200;
+  ASSERT_EQ(W32RegistryOpen(), ERROR_SUCCESS);
+  pid_t child = StartHelper({"write", "Both\\Child", std::to_string(kCount)});
+  HKEY mine = Create("Both\\Parent");
+  for (int i = 0; i < kCount; ++i) SetText(mine, ("v" + std::to_string(i)).c_str(), "parent");
+  ASSERT_EQ(WaitExit(child), 0);
+
+  HKEY theirs = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Both\\Child", 0, KEY_READ, &theirs), ERROR_SUCCESS);
+  for (HKEY key : {mine, theirs}) {
+    DWORD values = 0;
+    ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                              nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(values, (DWORD)kCount);
+  }
+  EXPECT_EQ(GetText(theirs, "v199"), "child 199");
+  RegCloseKey(mine);
+  RegCloseKey(theirs);
+}
+
+TEST_F(RegistryTest, KilledWriterLosesNoCompletedWrite) {
+  constexpr int kBeforeKill = 150;
+  int output = -1;
+  pid_t child = StartHelper({"burst", "Burst"}, &output);
+  std::set<long> done;
+  std::string pending;
+  bool killed = false;
+  char buffer[512];
+  ssize_t got;
+  while ((got = read(output, buffer, sizeof buffer)) > 0) {
+    pending.append(buffer, got);
+    for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+      done.insert(std::stol(pending.substr(0, end)));
+    }
+    if (!killed && done.size() >= kBeforeKill) {
+      kill(child, SIGKILL);
+      killed = true;
+    }
+  }
+  close(output);
+  ASSERT_EQ(WaitExit(child), -SIGKILL);
+  ASSERT_GE(done.size(), (size_t)kBeforeKill);
+
+  // The file opens without being taken for damaged, and every reported write is there.
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Burst", 0, KEY_READ, &key), ERROR_SUCCESS);
+  EXPECT_EQ(W32RegistryTakeStartupNotice(), "");
+  for (long i : done) {
+    ASSERT_EQ(GetText(key, ("v" + std::to_string(i)).c_str()),
+              "burst value " + std::to_string(i) + std::string(100, '.'));
+  }
+  DWORD values = 0;
+  ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                            nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_GE(values, done.size());
+  EXPECT_LE(values, done.size() + 1);  // at most the write the kill interrupted
+  RegCloseKey(key);
+}
+
+}  // namespace
