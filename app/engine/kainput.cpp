@@ -102,13 +102,21 @@ int CKaInput::setFFT(uint32_t rate, int32_t size, uint16_t bins) {
 
 void CKaInput::freeArrays() {
   KA_LOG(kLogTrace, "CKaInput::freeArrays \n");
-  release(lpX);
-  for (int i = 0; i < 4; ++i) release(lpR[i]), release(lpI[i]);
+  auto freeLogged = [](std::vector<double>& v, const char* format, int index) {
+    if (v.empty()) return;
+    KA_LOG(kLogTrace, format, index, (unsigned long)(uintptr_t)v.data());
+    release(v);
+  };
+  freeLogged(lpX, "CKaInput::freeing lpX[%d] %lx\n", 0);
   for (int c = 0; c < 2; ++c) {
-    release(lpMagAvg[c]);
-    release(lpMagInstSpectro[c]);
-    release(lpMagCohTholded[c]);
-    release(lpMagTW[c]);
+    freeLogged(lpMagAvg[c], "CKaInput::freeing lpMagAvg[%d] %lx\n", c);
+    freeLogged(lpMagInstSpectro[c], "CKaInput::freeing lpMagInstSpectro[%d] %lx\n", c);
+    freeLogged(lpMagCohTholded[c], "CKaInput::freeing lpMagCohTholded[%d] %lx\n", c);
+    freeLogged(lpMagTW[c], "CKaInput::freeing lpMagTW[%d] %lx\n", c);
+  }
+  for (int i = 0; i < 4; ++i) {
+    freeLogged(lpR[i], "CKaInput::freeing lpR[%d] %lx\n", i);
+    freeLogged(lpI[i], "CKaInput::freeing lpI[%d] %lx\n", i);
   }
   for (auto* v : {&lpPhaseWAvg, &lpPhaseRawAvg, &lpPhaseUAvg, &lpPhaseGDAvg, &lpPhaseW, &lpPhaseRaw,
                   &lpPhaseU, &lpPhaseGD, &lpPhaseWTW, &lpPhaseRawTW, &lpPhaseUTW, &lpPhaseGDTW,

@@ -82,7 +82,8 @@ void CKaInput::ProcessSpectrum() {
     std::vector<double>& out = lpMagAvg[c];
     const bool noData = anyNoData(lpR[c], n);
     if (c == sel || avgType) {
-      fft.fftToMagnitudeDBAndPower(lpR[c].data(), lpI[c].data(), nullptr, nullptr, out.data(), n, 1, 0);
+      fft.fftToMagnitudeDBAndPower(lpR[c].data(), lpI[c].data(), nullptr, nullptr, out.data(), n, 1,
+                                   c == sel && (tqlogMask() & kLogTrace) != 0);
       for (int i = 0; noData && i < n; ++i)
         if (lpR[c][i] == kNoData) out[i] = kNoData;
       if (c == sel) {

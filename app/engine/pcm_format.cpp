@@ -1,5 +1,6 @@
 #include "pcm_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +102,11 @@ void doublesToPcm(uint8_t* dst, const double* src0, const double* src1, int coun
     if (src0) writeCode(frame, int32_t(int64_t(src0[i])), valid);
     if (second) writeCode(frame + offset1, int32_t(int64_t(src1[i])), valid);
   }
+}
+
+void saturateToCodeRange(double* values, int n, int bits) {
+  const double hi = fullScaleCode(bits), lo = negFullScaleCode(bits);
+  for (int i = 0; i < n; ++i) values[i] = std::clamp(values[i], lo, hi);
 }
 
 void pcmPeaks(const uint8_t* src, int32_t* peak0, int32_t* peak1, int count,

@@ -68,6 +68,11 @@ void pcmToDoubles(const uint8_t* src0, const uint8_t* src1, double* dst0, double
 // written (values outside the code range wrap, callers keep them in range).
 void doublesToPcm(uint8_t* dst, const double* src0, const double* src1, int count,
                   const AudioFormat* format);
+// Limits n values to the code range [negFullScaleCode(bits), fullScaleCode(bits)]
+// of a bit depth, so that a signal at or above full scale saturates instead of
+// wrapping to the opposite sign in doublesToPcm. Values in range are unchanged.
+void saturateToCodeRange(double* values, int n, int bits);
+
 // Peak magnitude per channel of count frames, full-scale code on clipping.
 void pcmPeaks(const uint8_t* src, int32_t* peak0, int32_t* peak1, int count,
               const AudioFormat* format, const int32_t dcOffsets[2]);

@@ -143,3 +143,16 @@ TEST(PcmFormat, CursorReadsOneChannel) {
   readChannelSamples(&cursor, out, 1);  // the position advanced
   EXPECT_EQ(out[0], -40);
 }
+
+TEST(PcmFormat, SaturatedGeneratorSamplesDoNotWrap) {
+  AudioFormat f;
+  makeWaveFormat(48000, 1, 16, &f);
+  double v[] = {32768.0, 65000.0, -32769.0, 1234.5, -32768.0};
+  saturateToCodeRange(v, 5, 16);
+  uint8_t pcm[10];
+  doublesToPcm(pcm, v, nullptr, 5, &f);
+  double back[5];
+  pcmToDoubles(pcm, nullptr, back, nullptr, 5, &f);
+  const double expected[] = {32767, 32767, -32768, 1234, -32768};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(back[i], expected[i]) << i;
+}
