@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "safe_log.h"
+
 namespace {
 double cCurve(double s) { return 149762939.0 / (s + 148699001.0) - 427.35467 / (s + 424.318675); }
 }  // namespace
@@ -21,7 +23,8 @@ double weightedLevel(const double* mag, int code, double binWidth, int n) {
     const double v = weightingGain(i * binWidth, code) * mag[i];
     sum += v * v;
   }
-  return 10.0 * std::log10(sum);
+  // Digital silence gives the floor of safeLog10 rather than minus infinity.
+  return 10.0 * safeLog10(sum);
 }
 
 double weightedBandLevel(const double* levels, int code, const double* freqs, int n) {

@@ -33,6 +33,8 @@ TEST(Weighting, LevelsOfSpectraAndBands) {
   mag[10] = 1.0;
   EXPECT_NEAR(weightedLevel(mag, kWeightA, 10.0, 12), 20 * std::log10(0.1104), 0.01);
   EXPECT_NEAR(weightedLevel(mag, kWeightFlat, 10.0, 12), 0.0, 1e-12);
+  const double silence[12] = {};
+  EXPECT_NEAR(weightedLevel(silence, kWeightA, 10.0, 12), -45.0, 0.01);  // finite
   // Two bands of 90 dB at 1 kHz add up to 93 dB.
   const double levels[] = {90, 90}, freqs[] = {1000, 1000};
   EXPECT_NEAR(weightedBandLevel(levels, kWeightA, freqs, 2), 90 + 10 * std::log10(2.0), 1e-5);
