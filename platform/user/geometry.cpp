@@ -306,6 +306,11 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
   std::lock_guard<std::recursive_mutex> lock(TableLock());
   Window *w = GetWindowRecord(hwnd);
   if (!w || !rect) return FALSE;
+  if (w->desktop) {
+    SIZE s = ScreenSize();
+    *rect = RECT{0, 0, s.cx, s.cy};
+    return TRUE;
+  }
   *rect = WindowRectOnScreen(w);
   return TRUE;
 }
@@ -314,6 +319,11 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect) {
   std::lock_guard<std::recursive_mutex> lock(TableLock());
   Window *w = GetWindowRecord(hwnd);
   if (!w || !rect) return FALSE;
+  if (w->desktop) {
+    SIZE s = ScreenSize();
+    *rect = RECT{0, 0, s.cx, s.cy};
+    return TRUE;
+  }
   *rect = RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
   return TRUE;
 }

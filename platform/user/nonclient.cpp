@@ -107,3 +107,7 @@ LRESULT ControlColours(UINT msg, HDC dc) {
 }
 
 }  // namespace w32u
+
+void W32DrawDefaultFrame(HWND hwnd) {
+  if (Window *w = GetWindowRecord(hwnd)) PaintNonClient(w);
+}

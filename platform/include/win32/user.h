@@ -938,10 +938,14 @@ W32_API void W32InjectKey(UINT virtualKey, BOOL down);
 // The earliest time (W32ClockMillis) at which a timer of the calling thread is due; FALSE when it has none.
 W32_API BOOL W32NextTimerDue(uint64_t *when);
 
-// Hooks for the dialog and control piece.
-// A hook consulted by DefWindowProc before its own handling: return TRUE and set *result to take over a message.
+// Hooks for dialogs, controls and menus.
+// One hook, consulted by DefWindowProc before its own handling: return TRUE and set *result to take over a
+// message (menu bars and window scroll bars in WM_NCPAINT and WM_NCLBUTTONDOWN, keyboard menus ...).
 typedef BOOL (*W32DefWindowProcHook)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT *result);
 W32_API void W32SetDefWindowProcHook(W32DefWindowProcHook hook);
+// The frame, caption, edges and placeholders for menu bar and scroll bars, as DefWindowProc draws them on
+// WM_NCPAINT; a hook that takes over WM_NCPAINT calls this first and then draws its parts.
+W32_API void W32DrawDefaultFrame(HWND hwnd);
 // Observers of modal loops: the dialog piece announces each modal loop it runs (entering TRUE, then FALSE);
 // a test registers an observer to answer or drive the modal window from inside the loop.
 typedef void (*W32ModalObserver)(HWND modal, BOOL entering, void *context);

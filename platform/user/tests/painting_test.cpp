@@ -3,6 +3,7 @@
 
 #include <katesting/ui_driver.h>
 #include <win32/gdi.h>
+#include <win32/surface.h>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,27 @@ TEST_F(Painting, SentPaintInsidePaintOfAnotherWindowNests) {
   InvalidateRect(a, nullptr, TRUE);
   UpdateWindow(a);
   EXPECT_EQ(trace, (std::vector<std::string>{"a erase", "a begin", "b erase", "b begin", "b end", "a end"}));
+}
+
+TEST_F(Painting, FrameAndCaptionShowTheActivation) {
+  HWND a = MakeTop("a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  HWND b = MakeTop("b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 100);
+  katesting::PumpPending();
+  W32Surface *sa = W32GetWindowSurface(a);
+  ASSERT_NE(sa, nullptr);
+  auto pixel = [](HWND h, int x, int y) {  // window coordinates
+    W32Surface *s = W32GetWindowSurface(h);
+    uint32_t p = W32SurfacePixels(s)[y * W32SurfaceStride(s) + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  int caption = GetSystemMetrics(SM_CXFRAME) + 5;
+  EXPECT_EQ(pixel(a, 50, caption), GetSysColor(COLOR_INACTIVECAPTION));
+  EXPECT_EQ(pixel(b, 50, caption), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(pixel(a, 0, 50), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(pixel(a, 2, 50), GetSysColor(COLOR_ACTIVEBORDER));
+  SetActiveWindow(a);
+  EXPECT_EQ(pixel(a, 50, caption), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(pixel(b, 50, caption), GetSysColor(COLOR_INACTIVECAPTION));
 }
 
 }  // namespace
