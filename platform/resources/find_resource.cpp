@@ -2,6 +2,7 @@
 #include "module_table.h"
 #include "utf16.h"
 
+#include <win32/kernel.h>
 #include <win32/resources.h>
 
 namespace w32res {
@@ -12,7 +13,10 @@ const ResourceEntry *AsEntry(HRSRC hResInfo) { return reinterpret_cast<const Res
 // The entry hResInfo names, provided it belongs to hModule.
 const ResourceEntry *EntryOf(HMODULE hModule, HRSRC hResInfo) {
   const ResourceEntry *entry = AsEntry(hResInfo);
-  if (entry == nullptr || !IsEntryOf(ResolveModule(hModule), entry)) return nullptr;
+  if (entry == nullptr || !IsEntryOf(ResolveModule(hModule), entry)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
   return entry;
 }
 
@@ -23,8 +27,13 @@ using namespace w32res;
 
 HRSRC FindResourceEx(HMODULE hModule, LPCSTR lpType, LPCSTR lpName, WORD wLanguage) {
   ResourceId type, name;
-  if (!ResourceIdFromArgument(lpType, type) || !ResourceIdFromArgument(lpName, name)) return nullptr;
-  const ResourceEntry *entry = FindEntry(ResolveModule(hModule), type, name, wLanguage);
+  if (!ResourceIdFromArgument(lpType, type) || !ResourceIdFromArgument(lpName, name)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  DWORD error = 0;
+  const ResourceEntry *entry = FindEntry(ResolveModule(hModule), type, name, wLanguage, error);
+  if (entry == nullptr) SetLastError(error);
   return reinterpret_cast<HRSRC>(const_cast<ResourceEntry *>(entry));
 }
 
@@ -48,15 +57,22 @@ BOOL FreeResource(HGLOBAL) { return FALSE; }
 
 BOOL EnumResourceNames(HMODULE hModule, LPCSTR lpType, ENUMRESNAMEPROC lpEnumFunc, LONG_PTR lParam) {
   ResourceId type;
-  if (lpEnumFunc == nullptr || !ResourceIdFromArgument(lpType, type)) return FALSE;
+  if (lpEnumFunc == nullptr || !ResourceIdFromArgument(lpType, type)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
   // The names are collected first: the callback may look resources up itself.
+  DWORD error = 0;
   std::vector<ResourceId> names;
-  for (const ResourceEntry *entry : EntriesOfType(ResolveModule(hModule), type)) {
+  for (const ResourceEntry *entry : EntriesOfType(ResolveModule(hModule), type, error)) {
     bool seen = false;
     for (const ResourceId &name : names) seen = seen || SameResourceId(name, entry->name);
     if (!seen) names.push_back(entry->name);
   }
-  if (names.empty()) return FALSE;
+  if (names.empty()) {
+    SetLastError(error);
+    return FALSE;
+  }
   for (const ResourceId &name : names) {
     if (name.named) {
       std::string text = Utf16ToUtf8(name.name);

@@ -5,6 +5,7 @@
 #include "module_table.h"
 #include "utf16.h"
 
+#include <win32/kernel.h>
 #include <win32/resources.h>
 
 #include <algorithm>
@@ -18,28 +19,39 @@ struct StoredString {
   size_t length = 0;  // code units
 };
 
-// String uID of the module; FALSE when it is missing, empty, or its block is damaged.
+// String uID of the module. FALSE, with the last error set, when it is
+// missing or empty, or when its block is damaged.
 bool FindStoredString(HINSTANCE hInstance, UINT uID, StoredString &found) {
   const UINT block = uID / 16 + 1;
-  if (block > 0xFFFF) return false;
+  if (block > 0xFFFF) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return false;
+  }
   ResourceId type, name;
   type.ordinal = LOWORD(reinterpret_cast<ULONG_PTR>(RT_STRING));
   name.ordinal = static_cast<WORD>(block);
-  const ResourceEntry *entry = FindEntry(ResolveModule(hInstance), type, name, 0);
-  if (entry == nullptr) return false;
+  DWORD error = 0;
+  const ResourceEntry *entry = FindEntry(ResolveModule(hInstance), type, name, 0, error);
+  if (entry == nullptr) {
+    SetLastError(error);
+    return false;
+  }
   size_t offset = 0;
   for (UINT index = 0;; ++index) {
-    if (entry->size - offset < 2) return false;
+    if (entry->size - offset < 2) break;
     const size_t length = ReadLe16(entry->data + offset);
     offset += 2;
-    if ((entry->size - offset) / 2 < length) return false;
+    if ((entry->size - offset) / 2 < length) break;
     if (index == uID % 16) {
+      if (length == 0) break;
       found.units = entry->data + offset;
       found.length = length;
-      return length > 0;
+      return true;
     }
     offset += 2 * length;
   }
+  SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+  return false;
 }
 
 }  // namespace
@@ -48,7 +60,10 @@ bool FindStoredString(HINSTANCE hInstance, UINT uID, StoredString &found) {
 using namespace w32res;
 
 int LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int nBufferMax) {
-  if (lpBuffer == nullptr || nBufferMax <= 0) return 0;
+  if (lpBuffer == nullptr || nBufferMax <= 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
   lpBuffer[0] = '\0';
   StoredString stored;
   if (!FindStoredString(hInstance, uID, stored)) return 0;
@@ -60,7 +75,10 @@ int LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int nBufferMax) {
 }
 
 int LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int nBufferMax) {
-  if (lpBuffer == nullptr || nBufferMax < 0) return 0;
+  if (lpBuffer == nullptr || nBufferMax < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
   StoredString stored;
   const bool exists = FindStoredString(hInstance, uID, stored);
   if (nBufferMax == 0) {

@@ -1,12 +1,12 @@
 #include "module_table.h"
 
+#include <tqlog.h>
+#include <win32/kernel.h>
 #include <win32/resources.h>
 
 #include <dlfcn.h>
-#include <sys/auxv.h>
 
 #include <atomic>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,18 +48,26 @@ int LanguageRank(WORD language) {
 
 }  // namespace
 
-HMODULE ResolveModule(HMODULE hModule) { return hModule ? hModule : W32ExecutableModule(); }
+HMODULE ResolveModule(HMODULE hModule) { return hModule ? hModule : GetModuleHandle(nullptr); }
 
-const ResourceEntry *FindEntry(HMODULE module, const ResourceId &type, const ResourceId &name, WORD language) {
+const ResourceEntry *FindEntry(HMODULE module, const ResourceId &type, const ResourceId &name, WORD language,
+                               DWORD &error) {
   Table &table = TheTable();
   std::lock_guard lock(table.mutex);
   auto found = table.modules.find(module);
-  if (found == table.modules.end()) return nullptr;
+  if (found == table.modules.end()) {
+    error = ERROR_RESOURCE_DATA_NOT_FOUND;
+    return nullptr;
+  }
   const ResourceEntry *best = nullptr;
   int bestRank = 0;
+  error = ERROR_RESOURCE_TYPE_NOT_FOUND;
   for (const auto &image : found->second) {
     for (const ResourceEntry &entry : image->entries) {
-      if (!SameResourceId(entry.type, type) || !SameResourceId(entry.name, name)) continue;
+      if (!SameResourceId(entry.type, type)) continue;
+      if (error == ERROR_RESOURCE_TYPE_NOT_FOUND) error = ERROR_RESOURCE_NAME_NOT_FOUND;
+      if (!SameResourceId(entry.name, name)) continue;
+      error = ERROR_RESOURCE_LANG_NOT_FOUND;
       if (language != 0) {
         if (entry.language == language) return &entry;
         continue;
@@ -84,17 +92,21 @@ bool IsEntryOf(HMODULE module, const ResourceEntry *entry) {
   return false;
 }
 
-std::vector<const ResourceEntry *> EntriesOfType(HMODULE module, const ResourceId &type) {
+std::vector<const ResourceEntry *> EntriesOfType(HMODULE module, const ResourceId &type, DWORD &error) {
   std::vector<const ResourceEntry *> result;
   Table &table = TheTable();
   std::lock_guard lock(table.mutex);
   auto found = table.modules.find(module);
-  if (found == table.modules.end()) return result;
+  if (found == table.modules.end()) {
+    error = ERROR_RESOURCE_DATA_NOT_FOUND;
+    return result;
+  }
   for (const auto &image : found->second) {
     for (const ResourceEntry &entry : image->entries) {
       if (SameResourceId(entry.type, type)) result.push_back(&entry);
     }
   }
+  if (result.empty()) error = ERROR_RESOURCE_TYPE_NOT_FOUND;
   return result;
 }
 
@@ -108,28 +120,17 @@ HMODULE W32ModuleOfAddress(const void *address) {
   return static_cast<HMODULE>(info.dli_fbase);
 }
 
-HMODULE W32ExecutableModule() {
-  // The program headers of the executable lie inside its first mapping.
-  static const HMODULE executable = [] {
-    HMODULE module = W32ModuleOfAddress(reinterpret_cast<const void *>(getauxval(AT_PHDR)));
-    return module ? module : W32ModuleOfAddress(reinterpret_cast<const void *>(getauxval(AT_ENTRY)));
-  }();
-  return executable;
-}
-
 BOOL W32RegisterResources(HMODULE hModule, const void *image, size_t size) {
   if (hModule == nullptr || image == nullptr) return FALSE;
   if (reinterpret_cast<uintptr_t>(image) % 4 != 0) {
-    std::fprintf(stderr, "w32resources: resource image of module %p is not 4-byte aligned\n",
-                 static_cast<void *>(hModule));
+    _log(1, "Resource image of module %p rejected: not on a 4-byte boundary\n", static_cast<void *>(hModule));
     return FALSE;
   }
   auto parsed = std::make_unique<Image>();
   parsed->base = static_cast<const BYTE *>(image);
   std::string error;
   if (!ParseResImage(parsed->base, size, parsed->entries, error)) {
-    std::fprintf(stderr, "w32resources: damaged resource image of module %p rejected: %s\n",
-                 static_cast<void *>(hModule), error.c_str());
+    _log(1, "Resource image of module %p rejected: %s\n", static_cast<void *>(hModule), error.c_str());
     return FALSE;
   }
   Table &table = TheTable();
@@ -160,10 +161,10 @@ BOOL W32UnregisterResources(HMODULE hModule, const void *image) {
 
 HINSTANCE W32GetResourceModule() {
   HINSTANCE module = currentResourceModule.load();
-  return module ? module : W32ExecutableModule();
+  return module ? module : GetModuleHandle(nullptr);
 }
 
 HINSTANCE W32SetResourceModule(HINSTANCE hModule) {
   HINSTANCE previous = currentResourceModule.exchange(hModule);
-  return previous ? previous : W32ExecutableModule();
+  return previous ? previous : GetModuleHandle(nullptr);
 }

@@ -48,12 +48,15 @@ TEST_F(TestLibrary, MissingStringsAndBadBuffers) {
   char buffer[8] = "keep";
   // Absent from blocks that exist (2, 16, 30) and from a block that does not (5000).
   for (UINT id : {2u, 16u, 5000u, 30u}) {
+    SetLastError(0);
     EXPECT_EQ(LoadString(library, id, buffer, sizeof buffer), 0) << id;
     EXPECT_STREQ(buffer, "") << id;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND)) << id;
   }
   std::strcpy(buffer, "keep");
   EXPECT_EQ(LoadString(library, IDS_ANALYSIS, buffer, 0), 0);
   EXPECT_STREQ(buffer, "keep");
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(LoadString(library, IDS_ANALYSIS, nullptr, 8), 0);
   std::string text = "keep";
   EXPECT_FALSE(W32LoadStringText(library, 2, text));

@@ -26,10 +26,8 @@ const std::string titleAtStartup = TitleAtStartup();
 TEST(ExecutableResources, AvailableToStaticObjects) { EXPECT_EQ(titleAtStartup, "Program title"); }
 
 TEST(ExecutableResources, FoundThroughNullAndTheExecutableHandle) {
-  HMODULE executable = W32ExecutableModule();
-  Dl_info info{};
-  ASSERT_NE(dladdr(reinterpret_cast<void *>(&Bytes), &info), 0);
-  EXPECT_EQ(executable, info.dli_fbase);
+  HMODULE executable = GetModuleHandle(nullptr);
+  EXPECT_EQ(W32ModuleOfAddress(reinterpret_cast<void *>(&Bytes)), executable);
 
   HRSRC table = FindResource(nullptr, MAKEINTRESOURCE(IDR_TABLE), RT_RCDATA);
   ASSERT_NE(table, nullptr);
@@ -40,7 +38,10 @@ TEST(ExecutableResources, FoundThroughNullAndTheExecutableHandle) {
 }
 
 TEST_F(TestLibrary, EachModuleFindsOnlyItsOwnResources) {
-  EXPECT_NE(library, W32ExecutableModule());
+  EXPECT_NE(library, GetModuleHandle(nullptr));
+  HMODULE loaded = LoadLibrary(RESOURCES_TESTLIB_PATH);  // the kernel names modules the same way
+  EXPECT_EQ(loaded, library);
+  FreeLibrary(loaded);
   HRSRC table = FindResource(library, MAKEINTRESOURCE(IDR_TABLE), RT_RCDATA);
   EXPECT_EQ(Bytes(library, table), std::string("\x01\x02\x03\x04\x00\x00" "AB", 8));
 
@@ -82,7 +83,7 @@ TEST_F(TestLibrary, ResourcesLeaveWithTheLibrary) {
 }
 
 TEST_F(TestLibrary, CurrentResourceModule) {
-  HMODULE executable = W32ExecutableModule();
+  HMODULE executable = GetModuleHandle(nullptr);
   EXPECT_EQ(W32GetResourceModule(), executable);
   EXPECT_EQ(W32SetResourceModule(library), executable);
   EXPECT_EQ(W32GetResourceModule(), library);

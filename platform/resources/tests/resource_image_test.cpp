@@ -75,6 +75,34 @@ TEST(ResourceImage, LooksUpByIdNameAndLanguage) {
   EXPECT_FALSE(FreeResource(LoadResource(module, config)));
 }
 
+TEST(ResourceImage, FailuresSayWhatIsMissing) {
+  auto bytes = ValidImage();
+  HMODULE module = FakeModule(7);
+  Registration reg(module, bytes.data(), bytes.size());
+  ASSERT_TRUE(reg.ok);
+  struct Case {
+    HMODULE module;
+    LPCSTR type, name;
+    WORD language;
+    DWORD error;
+  } cases[] = {
+      {FakeModule(8), RT_RCDATA, "NAMED", 0, ERROR_RESOURCE_DATA_NOT_FOUND},
+      {module, RT_DIALOG, "NAMED", 0, ERROR_RESOURCE_TYPE_NOT_FOUND},
+      {module, RT_RCDATA, "OTHER", 0, ERROR_RESOURCE_NAME_NOT_FOUND},
+      {module, RT_RCDATA, "NAMED", 0x0407, ERROR_RESOURCE_LANG_NOT_FOUND},
+      {module, RT_RCDATA, nullptr, 0, ERROR_INVALID_PARAMETER},
+      {module, "", "NAMED", 0, ERROR_INVALID_PARAMETER},
+  };
+  for (const Case &c : cases) {
+    SetLastError(0);
+    EXPECT_EQ(FindResourceEx(c.module, c.type, c.name, c.language), nullptr) << c.error;
+    EXPECT_EQ(GetLastError(), c.error);
+  }
+  SetLastError(0);
+  EXPECT_EQ(LoadResource(module, reinterpret_cast<HRSRC>(bytes.data())), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
 TEST(ResourceImage, RegistrationIsPerImage) {
   auto first = ValidImage();
   auto second = ResImageBuilder().Add({10, u""}, {0, u"NAMED"}, 0x0409, {8}).Add({10, u""}, {5, u""}, 0x0409, {6}).bytes;
