@@ -213,7 +213,7 @@ BOOL W32WriteScreenPng(const char *path) {
   if (!screen) return FALSE;
   uint32_t *dst = W32SurfacePixels(screen);
   int dstStride = W32SurfaceStride(screen);
-  COLORREF desk = RGB(58, 110, 165);
+  COLORREF desk = GetSysColor(COLOR_DESKTOP);
   uint32_t deskPixel = (GetRValue(desk) << 16) | (GetGValue(desk) << 8) | GetBValue(desk);
   for (int y = 0; y < size.cy; ++y)
     for (int x = 0; x < size.cx; ++x) dst[y * dstStride + x] = deskPixel;

@@ -118,7 +118,9 @@ SHORT VkKeyScanA(CHAR ch) {
   return -1;
 }
 
+// Nonzero for every key message, translated or not, as documented.
 BOOL TranslateMessage(const MSG *msg) {
+  if (msg && (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP)) return TRUE;
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
   BYTE state[256];
   {

@@ -3,6 +3,7 @@
 
 #include <katesting/ui_driver.h>
 #include <win32/gdi.h>
+#include <win32/surface.h>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,52 @@ TEST_F(Painting, SentPaintInsidePaintOfAnotherWindowNests) {
   InvalidateRect(a, nullptr, TRUE);
   UpdateWindow(a);
   EXPECT_EQ(trace, (std::vector<std::string>{"a erase", "a begin", "b erase", "b begin", "b end", "a end"}));
+}
+
+TEST_F(Painting, ParentDcClassDrawsOverItsParentWhileOthersStayInside) {
+  WNDCLASSA wc{};
+  wc.style = CS_PARENTDC;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "UserTestParentDc";
+  RegisterClassA(&wc);
+  HWND top = MakeTop("p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
+  HWND shared = CreateWindowExA(0, "UserTestParentDc", "", WS_CHILD | WS_VISIBLE, 20, 20, 40, 40, top, nullptr, nullptr, nullptr);
+  HWND own = MakeChild(top, 2, 120, 20, 40, 40, WS_CHILD | WS_VISIBLE, "UserTestPlain");
+  UpdateWindow(top);
+  HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+  RECT wide{-10, -10, 50, 50};
+  for (HWND h : {shared, own}) {
+    HDC dc = GetDC(h);
+    FillRect(dc, &wide, black);
+    ReleaseDC(h, dc);
+  }
+  DeleteObject(black);
+  EXPECT_EQ(katesting::WindowPixel(top, 15, 15), RGB(0, 0, 0));  // outside `shared`, inside its parent
+  EXPECT_EQ(katesting::WindowPixel(top, 115, 15), GetSysColor(COLOR_WINDOW));  // outside `own`: clipped
+  EXPECT_EQ(katesting::WindowPixel(top, 125, 25), RGB(0, 0, 0));
+  DestroyWindow(top);
+  UnregisterClassA("UserTestParentDc", nullptr);
+}
+
+TEST_F(Painting, FrameAndCaptionShowTheActivation) {
+  HWND a = MakeTop("a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  HWND b = MakeTop("b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 100);
+  katesting::PumpPending();
+  W32Surface *sa = W32GetWindowSurface(a);
+  ASSERT_NE(sa, nullptr);
+  auto pixel = [](HWND h, int x, int y) {  // window coordinates
+    W32Surface *s = W32GetWindowSurface(h);
+    uint32_t p = W32SurfacePixels(s)[y * W32SurfaceStride(s) + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  int caption = GetSystemMetrics(SM_CXFRAME) + 5;
+  EXPECT_EQ(pixel(a, 50, caption), GetSysColor(COLOR_INACTIVECAPTION));
+  EXPECT_EQ(pixel(b, 50, caption), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(pixel(a, 0, 50), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(pixel(a, 2, 50), GetSysColor(COLOR_ACTIVEBORDER));
+  SetActiveWindow(a);
+  EXPECT_EQ(pixel(a, 50, caption), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(pixel(b, 50, caption), GetSysColor(COLOR_INACTIVECAPTION));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A second process for the tests of the per-user window channel and of unattended runs.
 //   user_test_peer find <class>  a minimized window of that class; reports a restore and WM_USER+5, then ends
 //   user_test_peer run           a red window that runs until something closes it (KA_QUIT_AFTER)
+//   user_test_peer display       prints the display in use and the screen width
 #include <win32/gdi.h>
 #include <win32/kernel.h>
 #include <win32/user.h>
@@ -41,6 +42,10 @@ LRESULT CALLBACK PeerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 int main(int argc, char **argv) {
   if (argc < 2) return 2;
+  if (std::strcmp(argv[1], "display") == 0) {
+    std::printf("%s %d\n", W32DisplayName(), GetSystemMetrics(SM_CXSCREEN));
+    return 0;
+  }
   bool find = std::strcmp(argv[1], "find") == 0;
   const char *cls = find && argc > 2 ? argv[2] : "UserTestPeer";
   WNDCLASSA wc{};

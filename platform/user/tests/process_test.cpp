@@ -36,15 +36,21 @@ struct Peer {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
     posix_spawn_file_actions_addclose(&fa, fds[0]);
     std::vector<std::string> all{PeerPath()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char *> argv;
     for (auto &a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> envCopy;
-    for (char **e = environ; *e; ++e) envCopy.push_back(*e);
-    envCopy.insert(envCopy.end(), env.begin(), env.end());
+    std::vector<std::string> envCopy(env);
+    for (char **e = environ; *e; ++e) {
+      std::string entry = *e;
+      std::string name = entry.substr(0, entry.find('=') + 1);
+      bool overridden = false;
+      for (const std::string &mine : env) overridden = overridden || mine.rfind(name, 0) == 0;
+      if (!overridden) envCopy.push_back(entry);
+    }
     std::vector<char *> envp;
     for (auto &e : envCopy) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -134,6 +140,7 @@ TEST(OtherProcess, NoChannelThroughAFolderOthersCanEnter) {
   chmod(dir.c_str(), 0777);
   setenv("KA_RUNTIME_DIR", dir.c_str(), 1);
   Peer peer({"find", "UserTestOpenFolderClass"}, {"KA_RUNTIME_DIR=" + dir, "KA_DISPLAY=headless"});
+  EXPECT_NE(peer.line().find("is not private to this user"), std::string::npos);
   ASSERT_EQ(peer.line(), "ready");
   EXPECT_EQ(FindWindowA("UserTestOpenFolderClass", nullptr), nullptr);
   rmdir(dir.c_str());
@@ -160,6 +167,17 @@ TEST(UnattendedRun, QuitAfterClosesTheWindowsAndSnapshotShowsThem) {
   EXPECT_EQ(be32(20), 240u);
   unlink(png.c_str());
   rmdir(dir.c_str());
+}
+
+TEST(DisplayChoice, UnreachableX11ServerFallsBackToHeadlessAndSaysSo) {
+  Peer peer({"display"}, {"KA_DISPLAY=x11", "DISPLAY=:987", "KA_SCREEN=800x600"});
+  std::string first = peer.line();
+  EXPECT_NE(first.find("cannot open X display"), std::string::npos) << first;
+  EXPECT_EQ(peer.line(), "headless 800");
+  EXPECT_EQ(peer.wait(), 0);
+  Peer bad({"display"}, {"KA_DISPLAY=headless", "KA_SCREEN=huge"});
+  EXPECT_NE(bad.line().find("KA_SCREEN"), std::string::npos);
+  EXPECT_EQ(bad.line(), "headless 1280");
 }
 
 }  // namespace
