@@ -248,6 +248,7 @@ TEST_F(Midi, RawMidiDevicesAreListedAfterTheVirtualPortsAndCarryBytes) {
 
   HMIDIIN in = OpenIn(id);
   midiInStart(in);
+  Messages();
   const uint8_t noteOff[] = {0x83, 0x22, 0x11};
   ASSERT_EQ(write(far, noteOff, 3), 3);
   std::vector<MSG> m;

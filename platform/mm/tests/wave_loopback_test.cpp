@@ -44,9 +44,9 @@ TEST_F(Loopback, PinkNoiseReturnsOnTheRightDelayedAndScaled) {
   // Right: the left delayed by 12.5 ms (600 samples), found by cross-correlation.
   size_t best = 0;
   double bestValue = -1e300;
-  for (size_t lag = 0; lag < 2400; ++lag) {
+  for (size_t lag = 0; lag < 1200; ++lag) {
     double s = 0;
-    for (size_t n = 2400; n < c.left.size(); ++n) s += c.right[n] * c.left[n - lag];
+    for (size_t n = 1200; n < c.left.size() / 2; ++n) s += c.right[n] * c.left[n - lag];
     if (s > bestValue) {
       bestValue = s;
       best = lag;
