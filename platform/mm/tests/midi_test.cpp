@@ -1,6 +1,8 @@
 // MIDI devices: virtual ports and their peers, input buffers, message parsing, raw MIDI devices, errors.
 #include "message_window.h"
 
+#include <katesting/midi_peer.h>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -20,32 +22,29 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Peer {
+// Records what the program sends and answers a system-exclusive message
+// with a note-on and then `reply` in two pieces.
+class Peer : public katesting::MidiPeer {
+ public:
+  Peer() : MidiPeer(0) {}
   std::vector<Bytes> received;
-  Bytes reply;  // sent back whenever a system-exclusive message arrives
-  static void Receive(void *context, UINT port, const BYTE *bytes, DWORD count) {
-    auto *peer = static_cast<Peer *>(context);
-    peer->received.emplace_back(bytes, bytes + count);
-    if (count > 0 && bytes[0] == 0xF0 && !peer->reply.empty()) {
-      // A note-on first, then the reply in two pieces.
-      const BYTE noteOn[] = {0x91, 0x3C, 0x40};
-      W32MidiPeerSend(port, noteOn, 3);
-      W32MidiPeerSend(port, peer->reply.data(), 10);
-      W32MidiPeerSend(port, peer->reply.data() + 10, DWORD(peer->reply.size() - 10));
+  Bytes reply;
+
+ protected:
+  void OnMessage(const uint8_t *bytes, size_t count) override {
+    received.emplace_back(bytes, bytes + count);
+    if (count > 0 && bytes[0] == 0xF0 && !reply.empty()) {
+      Send({0x91, 0x3C, 0x40});
+      Send(Bytes(reply.begin(), reply.begin() + 10));
+      Send(Bytes(reply.begin() + 10, reply.end()));
     }
   }
 };
 
 class Midi : public ::testing::Test {
  protected:
-  void SetUp() override {
-    window_ = MakeMessageWindow();
-    ASSERT_TRUE(W32MidiAttachPeer(0, &Peer::Receive, &peer_));
-  }
-  void TearDown() override {
-    W32MidiAttachPeer(0, nullptr, nullptr);
-    DestroyWindow(window_);
-  }
+  void SetUp() override { window_ = MakeMessageWindow(); }
+  void TearDown() override { DestroyWindow(window_); }
   std::vector<MSG> Messages() { return TakeMessages(window_, MM_MIM_OPEN, MM_MOM_DONE); }
   HMIDIIN OpenIn(UINT port = 0) {
     HMIDIIN in = nullptr;
@@ -213,7 +212,7 @@ TEST_F(Midi, DevicesAndBadCalls) {
   EXPECT_EQ(midiOutShortMsg(out, 0x40), MMSYSERR_INVALPARAM);  // data without any status yet
   EXPECT_EQ(midiOutShortMsg(reinterpret_cast<HMIDIOUT>(in), 0x90), MMSYSERR_INVALHANDLE);
   EXPECT_FALSE(W32MidiPeerSend(W32_MIDI_VIRTUAL_PORTS, nullptr, 0));
-  EXPECT_FALSE(W32MidiAttachPeer(W32_MIDI_VIRTUAL_PORTS, &Peer::Receive, nullptr));
+  EXPECT_FALSE(W32MidiAttachPeer(W32_MIDI_VIRTUAL_PORTS, nullptr, nullptr));
   char text[MAXERRORLENGTH];
   EXPECT_EQ(midiOutGetErrorText(MIDIERR_STILLPLAYING, text, sizeof text), MMSYSERR_NOERROR);
   EXPECT_GT(std::strlen(text), 0u);

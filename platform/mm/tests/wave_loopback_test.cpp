@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
+
+#include "wave_test_formats.h"
 
 using namespace mmtest;
 
@@ -96,6 +100,35 @@ TEST_F(Loopback, SilenceCarriesTheNoiseFloorOnBothInputs) {
   double correlation = 0;
   for (size_t n = 0; n < c.left.size(); ++n) correlation += c.left[n] * c.right[n];
   EXPECT_LT(std::fabs(correlation / c.left.size()), 1e-7);  // two independent noises
+}
+
+}  // namespace
+
+namespace {
+
+// On the real clock the card's own thread paces it.
+TEST(LoopbackRealClock, BuffersCompleteAfterTheirTime) {
+  HWND w = MakeMessageWindow();
+  auto fmt = Extensible(44100, 2, 16);
+  HWAVEOUT out = nullptr;
+  ASSERT_EQ(waveOutOpen(&out, 0, AsEx(&fmt), DWORD_PTR(w), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+  std::vector<char> data(441 * 4 * 3);  // 30 ms
+  WAVEHDR h{};
+  h.lpData = data.data();
+  h.dwBufferLength = DWORD(data.size());
+  waveOutPrepareHeader(out, &h, sizeof h);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(waveOutWrite(out, &h, sizeof h), MMSYSERR_NOERROR);
+  std::vector<MSG> done;
+  while (done.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    done = TakeMessages(w, MM_WOM_DONE, MM_WOM_DONE);
+  }
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_GE(took, std::chrono::milliseconds(25));
+  EXPECT_EQ(waveOutClose(out), MMSYSERR_NOERROR);
+  DestroyWindow(w);
 }
 
 }  // namespace
