@@ -42,6 +42,11 @@ LoopbackCard &LoopbackCard::Instance() {
   return card;
 }
 
+LoopbackCard::~LoopbackCard() {
+  if (stopPacer_) *stopPacer_ = true;
+  if (pacer_.joinable()) pacer_.join();
+}
+
 bool LoopbackCard::SupportsFormat(const PcmFormat &f) {
   if (std::find(std::begin(kRates), std::end(kRates), f.rate) == std::end(kRates)) return false;
   if (f.channels < 1 || f.channels > 2) return false;
