@@ -429,7 +429,8 @@ W32_API UINT midiInGetNumDevs(void);
 W32_API MMRESULT midiInGetDevCapsA(UINT_PTR deviceId, LPMIDIINCAPS caps, UINT size);
 // Callbacks as for wave devices. MM_MIM_DATA: wParam the handle, lParam the
 // short message (status in the low byte, then data 1 and data 2);
-// MM_MIM_LONGDATA: lParam the MIDIHDR* of a filled or returned buffer.
+// MM_MIM_LONGDATA: lParam the MIDIHDR* of a filled or returned buffer;
+// MM_MIM_LONGERROR likewise for a system-exclusive message cut short.
 // Function callbacks get the milliseconds since midiInStart as param2.
 // MMSYSERR_ALLOCATED when the device is open already.
 W32_API MMRESULT midiInOpen(LPHMIDIIN handle, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance,
