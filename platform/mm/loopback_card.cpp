@@ -11,7 +11,7 @@
 namespace w32mm {
 namespace {
 
-const uint32_t kRates[] = {8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000};
+const uint32_t kRates[] = {4000, 5512, 8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000};
 const uint64_t kStepMs = 20;       // the card runs in steps of at most this much time
 const int kPacerPeriodMs = 5;      // how often the real clock is looked at
 
