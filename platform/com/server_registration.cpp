@@ -29,8 +29,6 @@ std::string TypeLibKey(REFGUID libid, WORD major, WORD minor) {
 // One key name: no empty name and no path separator.
 bool IsKeyName(const char* name) { return name && *name && !strchr(name, '\\'); }
 
-HRESULT First(HRESULT a, HRESULT b) { return FAILED(a) ? a : b; }
-
 }  // namespace
 
 std::string W32ModulePathOf(const void* address) {
@@ -113,24 +111,3 @@ HRESULT W32UnregisterTypeLib(REFGUID libid, WORD major, WORD minor) {
 }
 
 HRESULT W32UnregisterInterface(REFIID iid) { return W32RemoveClassesTree("Interface\\" + W32GuidToText(iid), 1); }
-
-HRESULT W32RegisterProgramServer(REFCLSID clsid, const char* progId, const char* description,
-                                 const char* commandSwitch) {
-  if (!IsKeyName(progId)) return E_INVALIDARG;
-  char program[PATH_MAX];
-  DWORD n = GetModuleFileName(nullptr, program, sizeof program);
-  if (n == 0 || n >= sizeof program) return E_UNEXPECTED;
-  std::string command = program;
-  if (commandSwitch && *commandSwitch) command += std::string(" ") + commandSwitch;
-  HRESULT hr = W32RegisterClass(clsid, description);
-  if (SUCCEEDED(hr)) hr = W32RegisterLocalServer(clsid, command.c_str());
-  if (SUCCEEDED(hr)) hr = W32RegisterProgID(progId, description, clsid);
-  return hr;
-}
-
-HRESULT W32UnregisterProgramServer(REFCLSID clsid, const char* progId) {
-  HRESULT a = W32UnregisterProgID(progId);
-  HRESULT b = W32UnregisterClass(clsid);
-  if (FAILED(a) || FAILED(b)) return First(a, b);
-  return a == S_OK || b == S_OK ? S_OK : S_FALSE;
-}

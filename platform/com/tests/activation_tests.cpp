@@ -62,6 +62,21 @@ TEST_F(Activation, CreatesByClassIdAndAnswersOnlyItsInterfaces) {
   EXPECT_EQ(counter->Release(), 0u);
 }
 
+TEST_F(Activation, InterfaceSlotsAreTheDeclaredFunctionsInOrder) {
+  ITestCounter* counter = nullptr;
+  ASSERT_EQ(Create(CLSID_TestCounter, &counter), S_OK);
+  // Called through the table as a caller that knows only slot numbers does.
+  void** table = *reinterpret_cast<void***>(counter);
+  using CountCall = ULONG (*)(ITestCounter*);
+  using ValueCall = LONG (*)(ITestCounter*);
+  EXPECT_EQ(reinterpret_cast<CountCall>(table[1])(counter), 2u);  // AddRef
+  EXPECT_EQ(reinterpret_cast<ValueCall>(table[3])(counter), 1);   // Increment
+  EXPECT_EQ(reinterpret_cast<ValueCall>(table[3])(counter), 2);
+  EXPECT_EQ(reinterpret_cast<ValueCall>(table[4])(counter), 2);   // Count
+  EXPECT_EQ(reinterpret_cast<CountCall>(table[2])(counter), 1u);  // Release
+  counter->Release();
+}
+
 TEST_F(Activation, FreesTheLibraryOnlyWhenNothingHoldsIt) {
   ITestCounter* first = nullptr;
   ITestCounter* second = nullptr;

@@ -85,7 +85,7 @@ TEST_F(ComTest, AnEmptyRegistryStaysEmpty) {
 TEST_F(ComTest, ProgramServerRecordsNameTheProgramWithItsSwitch) {
   constexpr GUID kDocument = {0x41B86920, 0xD01C, 0x11CF, {0xB2, 0xDA, 0x95, 0x79, 0x8C, 0xF6, 0x8E, 0x4F}};
   std::string before = ClassesRoot();
-  ASSERT_EQ(W32RegisterProgramServer(kDocument, "Ka.Document", "VEL Quentro Document ", "/Automation"), S_OK);
+  ASSERT_EQ(W32RegisterProgramServer(kDocument, "Ka.Document", "VEL Quentro Document "), S_OK);
   char program[MAX_PATH];
   ASSERT_GT(GetModuleFileName(nullptr, program, sizeof program), 0u);
   std::string clsid = "CLSID\\" + W32GuidToText(kDocument);
@@ -98,6 +98,31 @@ TEST_F(ComTest, ProgramServerRecordsNameTheProgramWithItsSwitch) {
   ASSERT_EQ(W32UnregisterProgramServer(kDocument, "Ka.Document"), S_OK);
   EXPECT_EQ(ClassesRoot(), before);
   EXPECT_EQ(W32UnregisterProgramServer(kDocument, "Ka.Document"), S_FALSE);
+}
+
+TEST_F(ComTest, ServerEntriesExpandPlaceholdersAndKeepExistingValuesWhenAsked) {
+  constexpr GUID kClass = {0x0A0B0C0D, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+  W32ServerNames names{kClass, "Demo.Object", "Demo", "Demo Object", "/opt/demo"};
+  EXPECT_EQ(W32ExpandServerText(names, "%1|%2|%3|%4|%5|100%%|%9"),
+            "{0A0B0C0D-0001-0002-0304-05060708090A}|Demo.Object|/opt/demo|Demo|Demo Object|100%|%9");
+
+  ASSERT_EQ(W32RegSetClassesText("CLSID\\{0A0B0C0D-0001-0002-0304-05060708090A}\\AuxUserType\\2", nullptr, "Mine"), S_OK);
+  const W32RegEntry ifMissing[] = {{"CLSID\\%1\\AuxUserType\\2", "%4"}, {"CLSID\\%1\\Insertable", nullptr}, {}};
+  const W32RegEntry overwrite[] = {{"CLSID\\%1", "%5"}, {"CLSID\\%1\\DefaultIcon", "%3,1"}, {}};
+  ASSERT_EQ(W32RegisterServerEntries(names, ifMissing, overwrite), S_OK);
+  std::string clsid = "CLSID\\" + W32GuidToText(kClass);
+  EXPECT_EQ(Text(clsid + "\\AuxUserType\\2"), "Mine") << "kept";
+  EXPECT_EQ(Text(clsid + "\\Insertable"), "<missing>") << "a key without a value";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, (clsid + "\\Insertable").c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(Text(clsid), "Demo Object");
+  EXPECT_EQ(Text(clsid + "\\DefaultIcon"), "/opt/demo,1");
+
+  ASSERT_EQ(W32UnregisterServerEntries(names, overwrite), S_OK);
+  EXPECT_EQ(ClassesRoot(), "") << "the emptied CLSID key went too";
+  names.className = "a\\b";
+  EXPECT_EQ(W32RegisterServerEntries(names, nullptr, overwrite), E_INVALIDARG);
 }
 
 }  // namespace

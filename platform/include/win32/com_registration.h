@@ -50,9 +50,37 @@ W32_API HRESULT W32UnregisterProgID(const char* progId);
 W32_API HRESULT W32UnregisterTypeLib(REFGUID libid, WORD major, WORD minor);
 W32_API HRESULT W32UnregisterInterface(REFIID iid);
 
-// A class served by the program itself (a document or automation object of
-// the running program): CLSID\{clsid} = description, \ProgID, \LocalServer32 =
-// "<program path> <commandSwitch>" (e.g. "/Automation"), and the ProgID keys.
-W32_API HRESULT W32RegisterProgramServer(REFCLSID clsid, const char* progId, const char* description,
-                                         const char* commandSwitch);
+// Entries of a server's registration written from a table, as the class
+// library's object factories and template servers do. Key and value texts
+// may hold placeholders: %1 the class id "{...}", %2 the class name (the
+// ProgID), %3 the module path (the program's when modulePath is null), %4
+// the short type name, %5 the long type name; "%%" is one '%'. A null value
+// creates the key only.
+struct W32RegEntry {
+  const char* key;
+  const char* value;
+};
+struct W32ServerNames {
+  CLSID clsid;
+  const char* className;
+  const char* shortTypeName;
+  const char* longTypeName;
+  const char* modulePath;
+};
+// The text with its placeholders replaced.
+W32_API std::string W32ExpandServerText(const W32ServerNames& names, const char* text);
+// Writes the entries of ifMissing only where the key has no default value
+// yet, and those of overwrite always; both lists end with a null key and
+// either may be null.
+W32_API HRESULT W32RegisterServerEntries(const W32ServerNames& names, const W32RegEntry* ifMissing,
+                                         const W32RegEntry* overwrite);
+// Removes the keys of the entries (each with its sub-keys) and the parents
+// they leave empty.
+W32_API HRESULT W32UnregisterServerEntries(const W32ServerNames& names, const W32RegEntry* entries);
+
+// A dispatch object served by the program itself (an automation object of
+// the running program): <className> = long type name, <className>\CLSID,
+// CLSID\{clsid} = long type name, \ProgID = className and \LocalServer32 =
+// "<program path> /Automation"; existing entries are rewritten.
+W32_API HRESULT W32RegisterProgramServer(REFCLSID clsid, const char* progId, const char* description);
 W32_API HRESULT W32UnregisterProgramServer(REFCLSID clsid, const char* progId);

@@ -100,7 +100,8 @@ W32_API HRESULT W32DispIdOfName(IDispatch* object, const char* name, DISPID* id)
 // Handlers from member functions
 // ---------------------------------------------------------------------------
 // How a C++ type travels in a VARIANT. A pointer type is a by-reference
-// parameter. bool is VT_BOOL; colours (OLE_COLOR, DWORD) travel as VT_I4.
+// parameter. bool is VT_BOOL; BOOL is an int and travels as VT_I4 (a VT_BOOL
+// argument arrives as -1 or 0); colours (OLE_COLOR, DWORD) travel as VT_I4.
 template <class T>
 struct W32DispType;
 
@@ -124,6 +125,7 @@ W32_DISP_SCALAR(LONG, VT_I4, lVal);
 W32_DISP_SCALAR(FLOAT, VT_R4, fltVal);
 W32_DISP_SCALAR(DOUBLE, VT_R8, dblVal);
 W32_DISP_SCALAR(BYTE, VT_UI1, bVal);
+W32_DISP_SCALAR(USHORT, VT_UI2, uiVal);
 W32_DISP_SCALAR(BSTR, VT_BSTR, bstrVal);  // a BSTR result passes to the caller
 W32_DISP_SCALAR(IUnknown*, VT_UNKNOWN, punkVal);  // a result carries a reference
 W32_DISP_SCALAR(IDispatch*, VT_DISPATCH, pdispVal);
@@ -134,6 +136,15 @@ struct W32DispType<DWORD> {  // OLE_COLOR
   static constexpr VARTYPE vt = VT_I4;
   static DWORD From(VARIANT& v) { return static_cast<DWORD>(v.lVal); }
   static void Store(VARIANT* r, DWORD x) {
+    r->vt = VT_I4;
+    r->lVal = static_cast<LONG>(x);
+  }
+};
+template <>
+struct W32DispType<long> {  // the C type long is 64 bits here; it travels as a 32-bit VT_I4
+  static constexpr VARTYPE vt = VT_I4;
+  static long From(VARIANT& v) { return v.lVal; }
+  static void Store(VARIANT* r, long x) {
     r->vt = VT_I4;
     r->lVal = static_cast<LONG>(x);
   }
