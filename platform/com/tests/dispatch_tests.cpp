@@ -44,11 +44,11 @@ TEST_F(Dispatch, FindsMembersByNameWithoutRegardToCase) {
   EXPECT_EQ(W32DispIdOfName(gauge_, "Levels", &id), DISP_E_UNKNOWNNAME);
   EXPECT_EQ(id, DISPID_UNKNOWN);
 
-  std::u16string member = u"Add", parameter = u"a";
+  std::u16string member = u"Subtract", parameter = u"a";
   LPOLESTR names[] = {member.data(), parameter.data()};
   DISPID ids[2] = {0, 0};
   EXPECT_EQ(gauge_->GetIDsOfNames(IID_NULL, names, 2, 0, ids), DISP_E_UNKNOWNNAME);
-  EXPECT_EQ(ids[0], kGaugeAdd);
+  EXPECT_EQ(ids[0], kGaugeSubtract);
   EXPECT_EQ(ids[1], DISPID_UNKNOWN);
   EXPECT_EQ(gauge_->GetIDsOfNames(IID_IUnknown, names, 1, 0, ids), DISP_E_UNKNOWNINTERFACE);
 
@@ -89,9 +89,9 @@ TEST_F(Dispatch, CallsMethodsWithValueAndReferenceParameters) {
   args[1] = Text("25");     // converted to short 25
   VARIANT result;
   UINT argErr = 99;
-  ASSERT_EQ(W32DispInvoke(gauge_, kGaugeAdd, DISPATCH_METHOD, &result, args, 2, nullptr, &argErr), S_OK);
+  ASSERT_EQ(W32DispInvoke(gauge_, kGaugeSubtract, DISPATCH_METHOD, &result, args, 2, nullptr, &argErr), S_OK);
   EXPECT_EQ(result.vt, VT_I4);
-  EXPECT_EQ(result.lVal, 1025);
+  EXPECT_EQ(result.lVal, 975) << "the first argument is the first parameter";
   EXPECT_EQ(argErr, 99u) << "untouched on success";
   VariantClear(&args[1]);
 
@@ -131,10 +131,10 @@ TEST_F(Dispatch, ReportsTheDocumentedErrors) {
       {"unknown id", 77, DISPATCH_METHOD, nullptr, 0, DISP_E_MEMBERNOTFOUND, 99},
       {"put of a read-only property", kGaugeCaption, DISPATCH_PROPERTYPUT, &one, 1, DISP_E_MEMBERNOTFOUND, 99},
       {"a property called as a method", kGaugeLevel, DISPATCH_METHOD, nullptr, 0, DISP_E_MEMBERNOTFOUND, 99},
-      {"a method got as a property", kGaugeAdd, DISPATCH_PROPERTYGET, nullptr, 0, DISP_E_MEMBERNOTFOUND, 99},
-      {"too few arguments", kGaugeAdd, DISPATCH_METHOD, &one, 1, DISP_E_BADPARAMCOUNT, 99},
+      {"a method got as a property", kGaugeSubtract, DISPATCH_PROPERTYGET, nullptr, 0, DISP_E_MEMBERNOTFOUND, 99},
+      {"too few arguments", kGaugeSubtract, DISPATCH_METHOD, &one, 1, DISP_E_BADPARAMCOUNT, 99},
       {"a property get with an argument", kGaugeLevel, DISPATCH_PROPERTYGET, &one, 1, DISP_E_BADPARAMCOUNT, 99},
-      {"text that is no number", kGaugeAdd, DISPATCH_METHOD, two, 2, DISP_E_TYPEMISMATCH, 0},
+      {"text that is no number", kGaugeSubtract, DISPATCH_METHOD, two, 2, DISP_E_TYPEMISMATCH, 0},
       {"a value for a reference", kGaugeGetPeaks, DISPATCH_METHOD, byValue, 2, DISP_E_TYPEMISMATCH, 1},
       {"a reference of another type", kGaugeGetPeaks, DISPATCH_METHOD, wrongRef, 2, DISP_E_TYPEMISMATCH, 1},
   };
@@ -159,7 +159,7 @@ TEST_F(Dispatch, ReportsTheDocumentedErrors) {
   EXPECT_EQ(gauge_->Invoke(kGaugeLevel, IID_IDispatch, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr),
             DISP_E_UNKNOWNINTERFACE);
   DISPPARAMS broken = {nullptr, nullptr, 2, 0};
-  EXPECT_EQ(gauge_->Invoke(kGaugeAdd, IID_NULL, 0, DISPATCH_METHOD, &broken, &result, nullptr, nullptr),
+  EXPECT_EQ(gauge_->Invoke(kGaugeSubtract, IID_NULL, 0, DISPATCH_METHOD, &broken, &result, nullptr, nullptr),
             E_INVALIDARG);
 
   EXCEPINFO info{};

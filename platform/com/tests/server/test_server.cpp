@@ -86,7 +86,7 @@ class Gauge final : public IDispatch {
   OLE_COLOR GetColor() const { return color_; }
   void SetColor(OLE_COLOR color) { color_ = color; }
   std::string GetCaption() const { return "Gauge \xC2\xB5"; }  // with a non-ASCII letter
-  LONG Add(LONG a, SHORT b) { return a + b; }
+  LONG Subtract(LONG a, SHORT b) { return a - b; }
   void GetPeaks(SHORT* left, SHORT* right) {
     *left = 11;
     *right = -7;
@@ -116,7 +116,7 @@ const W32DispMember kGaugeMembers[] = {
     W32DispProperty<&Gauge::GetLevel, &Gauge::SetLevel>("Level", kGaugeLevel),
     W32DispProperty<&Gauge::GetColor, &Gauge::SetColor>("Color", kGaugeColor),
     W32DispProperty<&Gauge::GetCaption, nullptr>("Caption", kGaugeCaption),
-    W32DispFunction<&Gauge::Add>("Add", kGaugeAdd),
+    W32DispFunction<&Gauge::Subtract>("Subtract", kGaugeSubtract),
     W32DispFunction<&Gauge::GetPeaks>("GetPeaks", kGaugeGetPeaks),
     W32DispFunction<&Gauge::Click>("Click", kGaugeClick),
     W32DispMember{"Fail", kGaugeFail, W32_DISP_METHOD, VT_EMPTY, nullptr, 0, &Gauge::Fail, nullptr, nullptr},

@@ -31,7 +31,7 @@ enum TestGaugeDispid : DISPID {
   kGaugeLevel = 1,      // short property
   kGaugeColor = 2,      // OLE_COLOR property
   kGaugeCaption = 3,    // read-only text property
-  kGaugeAdd = 4,        // LONG Add(LONG a, short b)
+  kGaugeSubtract = 4,   // LONG Subtract(LONG a, short b): a - b
   kGaugeGetPeaks = 5,   // void GetPeaks(short* left, short* right): 11 and -7
   kGaugeClick = 6,      // void Click(short left): fires MeterClick(left)
   kGaugeFail = 7,       // void Fail(): raises an exception
