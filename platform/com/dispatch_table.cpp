@@ -7,39 +7,43 @@
 
 namespace {
 
-// The arguments of one call in declared order, owned by the call (by-value
-// ones are converted copies; by-reference ones point at the caller's data).
+// The arguments of one call in declared order. An argument given with
+// exactly its declared type is passed as it is (the caller keeps it, and an
+// interface pointer is not even touched: callers may pass plain in-process
+// pointers as VT_UNKNOWN); converted ones are owned by the call.
 class Arguments {
  public:
-  explicit Arguments(UINT count) : values_(count) {
+  explicit Arguments(UINT count) : values_(count), owned_(count, false) {
     for (VARIANT& v : values_) VariantInit(&v);
   }
   ~Arguments() {
-    for (VARIANT& v : values_)
-      if (!(v.vt & VT_BYREF)) VariantClear(&v);
+    for (size_t i = 0; i < values_.size(); ++i)
+      if (owned_[i]) VariantClear(&values_[i]);
   }
   Arguments(const Arguments&) = delete;
   Arguments& operator=(const Arguments&) = delete;
   VARIANT* data() { return values_.data(); }
-  VARIANT& operator[](UINT i) { return values_[i]; }
+
+  // Brings the argument given for parameter i to its declared type.
+  HRESULT Set(UINT i, VARTYPE declared, const VARIANT& given) {
+    if (given.vt == declared || (declared == VT_VARIANT && !(given.vt & VT_BYREF))) {
+      if ((declared & VT_BYREF) && !given.byref) return DISP_E_TYPEMISMATCH;
+      values_[i] = given;
+      return S_OK;
+    }
+    // A by-reference parameter takes exactly its type.
+    if (declared & VT_BYREF) return DISP_E_TYPEMISMATCH;
+    owned_[i] = true;
+    if (declared == VT_VARIANT) return VariantCopyInd(&values_[i], &given);
+    HRESULT hr = VariantChangeType(&values_[i], &given, 0, declared);
+    if (hr == DISP_E_OVERFLOW) return hr;
+    return FAILED(hr) ? DISP_E_TYPEMISMATCH : S_OK;
+  }
 
  private:
   std::vector<VARIANT> values_;
+  std::vector<bool> owned_;
 };
-
-// Brings the argument given for a parameter to the declared type.
-HRESULT Coerce(VARTYPE declared, const VARIANT& given, VARIANT* out) {
-  if (declared & VT_BYREF) {
-    // A by-reference parameter takes exactly its type.
-    if (given.vt != declared || !given.byref) return DISP_E_TYPEMISMATCH;
-    *out = given;
-    return S_OK;
-  }
-  if (declared == VT_VARIANT) return VariantCopyInd(out, &given);
-  HRESULT hr = VariantChangeType(out, &given, 0, declared);
-  if (hr == DISP_E_OVERFLOW) return hr;
-  return FAILED(hr) ? DISP_E_TYPEMISMATCH : S_OK;
-}
 
 }  // namespace
 
@@ -121,7 +125,7 @@ HRESULT W32DispatchTable::Invoke(void* object, DISPID id, REFIID riid, WORD flag
   Arguments args(expected);
   for (UINT i = 0; i < expected; ++i) {
     UINT position = expected - 1 - i;  // rgvarg holds the last parameter first
-    HRESULT hr = Coerce(types[i], params->rgvarg[position], &args[i]);
+    HRESULT hr = args.Set(i, types[i], params->rgvarg[position]);
     if (FAILED(hr)) {
       if (argErr) *argErr = position;
       return hr;

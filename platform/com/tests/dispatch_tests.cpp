@@ -108,6 +108,31 @@ TEST_F(Dispatch, CallsMethodsWithValueAndReferenceParameters) {
   EXPECT_EQ(right, -7);
 }
 
+TEST_F(Dispatch, PassesArgumentsOfTheDeclaredTypeAsTheyAre) {
+  SHORT thresholds[3] = {10, 20, -5};  // a plain pointer in a VT_UNKNOWN, never AddRef'd
+  VARIANT args[2];
+  VariantInit(&args[0]);
+  args[0].vt = VT_UNKNOWN;
+  args[0].punkVal = reinterpret_cast<IUnknown*>(thresholds);
+  args[1] = I2(3);
+  VARIANT result;
+  ASSERT_EQ(W32DispInvoke(gauge_, kGaugeSumRaw, DISPATCH_METHOD, &result, args, 2), S_OK);
+  EXPECT_EQ(result.lVal, 25);
+
+  VARIANT out;
+  VariantInit(&out);
+  VARIANT echo[2];
+  echo[0] = Text("any value");
+  VariantInit(&echo[1]);
+  echo[1].vt = VT_VARIANT | VT_BYREF;
+  echo[1].pvarVal = &out;
+  ASSERT_EQ(W32DispInvoke(gauge_, kGaugeEcho, DISPATCH_METHOD, nullptr, echo, 2), S_OK);
+  ASSERT_EQ(out.vt, VT_BSTR);
+  EXPECT_EQ(W32Utf8FromBstr(out.bstrVal), "any value");
+  VariantClear(&out);
+  VariantClear(&echo[0]);
+}
+
 TEST_F(Dispatch, ReportsTheDocumentedErrors) {
   VARIANT one = I2(1);
   VARIANT two[2] = {I2(1), Text("x")};

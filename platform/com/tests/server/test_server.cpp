@@ -98,6 +98,13 @@ class Gauge final : public IDispatch {
     arg.iVal = left;
     events_.FireEvent(TEST_EVENT_METERCLICK, &arg, 1);
   }
+  LONG SumRaw(IUnknown* shorts, SHORT count) {
+    const SHORT* values = reinterpret_cast<const SHORT*>(shorts);
+    LONG sum = 0;
+    for (SHORT i = 0; i < count; ++i) sum += values[i];
+    return sum;
+  }
+  void Echo(const VARIANT& in, VARIANT* out) { VariantCopy(out, &in); }
   static HRESULT Fail(void*, W32DispCall& call) {
     return W32DispRaise(call.excepInfo, E_FAIL, "Gauge", "The gauge refused.");
   }
@@ -119,6 +126,8 @@ const W32DispMember kGaugeMembers[] = {
     W32DispFunction<&Gauge::Subtract>("Subtract", kGaugeSubtract),
     W32DispFunction<&Gauge::GetPeaks>("GetPeaks", kGaugeGetPeaks),
     W32DispFunction<&Gauge::Click>("Click", kGaugeClick),
+    W32DispFunction<&Gauge::SumRaw>("SumRaw", kGaugeSumRaw),
+    W32DispFunction<&Gauge::Echo>("Echo", kGaugeEcho),
     W32DispMember{"Fail", kGaugeFail, W32_DISP_METHOD, VT_EMPTY, nullptr, 0, &Gauge::Fail, nullptr, nullptr},
 };
 

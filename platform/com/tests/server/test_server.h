@@ -35,6 +35,8 @@ enum TestGaugeDispid : DISPID {
   kGaugeGetPeaks = 5,   // void GetPeaks(short* left, short* right): 11 and -7
   kGaugeClick = 6,      // void Click(short left): fires MeterClick(left)
   kGaugeFail = 7,       // void Fail(): raises an exception
+  kGaugeSumRaw = 8,     // LONG SumRaw(IUnknown* shorts, short count): a plain pointer sent as VT_UNKNOWN
+  kGaugeEcho = 9,       // VARIANT-typed: void Echo(const VARIANT& in, VARIANT* out) copies in to *out
 };
 // The event of the gauge's outgoing interface.
 #define TEST_EVENT_METERCLICK 1
