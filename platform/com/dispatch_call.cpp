@@ -15,8 +15,14 @@ HRESULT W32DispInvoke(IDispatch* object, DISPID id, WORD flags, VARIANT* result,
   if (put && count != 1) return DISP_E_BADPARAMCOUNT;
   if (result) VariantInit(result);
   UINT dummy = 0;
-  return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, excepInfo,
-                        argErr ? argErr : &dummy);
+  HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, excepInfo,
+                              argErr ? argErr : &dummy);
+  // An object may leave the description of its exception to be filled in on demand.
+  if (hr == DISP_E_EXCEPTION && excepInfo && excepInfo->pfnDeferredFillIn) {
+    excepInfo->pfnDeferredFillIn(excepInfo);
+    excepInfo->pfnDeferredFillIn = nullptr;
+  }
+  return hr;
 }
 
 HRESULT W32DispIdOfName(IDispatch* object, const char* name, DISPID* id) {

@@ -113,6 +113,19 @@ TEST_F(Events, RefuseSinksWithoutTheOutgoingInterface) {
   EXPECT_EQ(cookie, 0u);
   EXPECT_EQ(stranger.references, 1u);
 
+  IConnectionPointContainer* owner = nullptr;
+  ASSERT_EQ(gauge_->QueryInterface(IID_PPV_ARGS(&owner)), S_OK);
+  IEnumConnectionPoints* points = nullptr;
+  ASSERT_EQ(owner->EnumConnectionPoints(&points), S_OK);
+  IConnectionPoint* listed[2] = {};
+  ULONG fetched = 0;
+  EXPECT_EQ(points->Next(2, listed, &fetched), S_FALSE);
+  ASSERT_EQ(fetched, 1u);
+  EXPECT_EQ(listed[0], point_);
+  listed[0]->Release();
+  points->Release();
+  owner->Release();
+
   IID iid{};
   ASSERT_EQ(point_->GetConnectionInterface(&iid), S_OK);
   EXPECT_EQ(iid, DIID_TestGaugeEvents);

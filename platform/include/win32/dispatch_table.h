@@ -90,7 +90,8 @@ W32_API HRESULT W32DispRaise(EXCEPINFO* info, SCODE code, const char* source, co
 // Calls member id with args in declared order (the first parameter first);
 // for a DISPATCH_PROPERTYPUT the single argument is the new value and is sent
 // as the named DISPID_PROPERTYPUT argument. result may be null. The arguments
-// stay the caller's (by-reference ones point at its storage).
+// stay the caller's (by-reference ones point at its storage). An exception
+// whose description the object defers is filled in before returning.
 W32_API HRESULT W32DispInvoke(IDispatch* object, DISPID id, WORD flags, VARIANT* result, const VARIANT* args,
                               UINT count, EXCEPINFO* excepInfo = nullptr, UINT* argErr = nullptr);
 // The DISPID of a member name (UTF-8).
