@@ -119,6 +119,8 @@ W32_API LONG RegDeleteKey(HKEY hKey, LPCSTR lpSubKey) {
   });
 }
 
+// The handle needs the rights to delete, enumerate and query, and to set
+// values when there are values to delete.
 W32_API LONG RegDeleteTree(HKEY hKey, LPCSTR lpSubKey) {
   std::vector<std::string> names;
   if (LONG error = w32reg::SplitKeyPath(lpSubKey, &names)) return error;
@@ -129,14 +131,16 @@ W32_API LONG RegDeleteTree(HKEY hKey, LPCSTR lpSubKey) {
                               DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, &start)) {
         return e;
       }
-      if (names.empty()) {
-        store.DeleteTree(start, false);
-        return ERROR_SUCCESS;
-      }
       auto target = store.FindPath(start, names);
       if (!target) return ERROR_FILE_NOT_FOUND;
-      if (IsPredefinedRow(*target)) return ERROR_ACCESS_DENIED;
-      store.DeleteTree(*target, true);
+      bool withSelf = !names.empty();
+      if (withSelf && IsPredefinedRow(*target)) return ERROR_ACCESS_DENIED;
+      int64_t ignored = 0;
+      if (ResolveKey(store, handles, hKey, KEY_SET_VALUE, &ignored) != ERROR_SUCCESS &&
+          store.TreeHasValues(*target)) {
+        return ERROR_ACCESS_DENIED;
+      }
+      store.DeleteTree(*target, withSelf);
       return ERROR_SUCCESS;
     });
   });

@@ -29,6 +29,7 @@
 #include <optional>
 #include <system_error>
 
+#include <tqlog.h>
 #include <win32/registry.h>
 
 #include "registry_schema.h"
@@ -39,14 +40,22 @@ namespace {
 namespace fs = std::filesystem;
 
 // How long a call waits for another process's write before it gives up.
-constexpr int kBusyTimeoutMs = 10000;
+constexpr int kBusyTimeoutMs = 5000;
 
 std::string EnvText(const char *name) {
   const char *value = std::getenv(name);
   return value ? value : "";
 }
 
-void LogLine(const std::string &text) { std::fprintf(stderr, "registry: %s\n", text.c_str()); }
+// One line to the program's log (errors, mask 1), or to the standard error
+// stream while that log is not set up yet (the registry is often opened first).
+void LogLine(const std::string &text) {
+  if (tqlogMask() & 1) {
+    _log(1, "registry: %s\n", text.c_str());
+  } else {
+    std::fprintf(stderr, "registry: %s\n", text.c_str());
+  }
+}
 
 // Holds an exclusive flock on "<file>.lock" while the file is checked. Gives
 // up after the busy timeout rather than hang behind a stuck process.

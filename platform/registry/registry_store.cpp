@@ -17,7 +17,7 @@
 namespace w32reg {
 namespace {
 
-// Runs of a transaction after the busy wait ran out, before giving up.
+// Runs of a transaction again after a passing conflict, before giving up.
 constexpr int kBusyRetries = 3;
 
 }  // namespace
@@ -38,8 +38,13 @@ void RegistryStore::Rollback() {
 }
 
 bool RegistryStore::ShouldRetry(const SqlError &error, int attempt) {
+  // A plain "busy" comes after the busy wait ran out: another process holds
+  // the file, and waiting again would only make the caller hang longer. The
+  // other kinds (a stale read snapshot, a recovery in progress, a lock inside
+  // this process) clear up when the transaction is simply run again.
   int primary = error.primary();
-  if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || attempt >= kBusyRetries) return false;
+  if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) return false;
+  if (error.code == SQLITE_BUSY || attempt >= kBusyRetries) return false;
   std::this_thread::sleep_for(std::chrono::milliseconds(10 << attempt));
   return true;
 }
@@ -144,6 +149,14 @@ void RegistryStore::DeleteTree(int64_t id, bool withSelf) {
   } else {
     Touch(id);
   }
+}
+
+bool RegistryStore::TreeHasValues(int64_t id) {
+  auto stmt = db_->Prepare(
+      "WITH RECURSIVE below(id) AS (SELECT ?1 UNION ALL "
+      "  SELECT keys.id FROM keys JOIN below ON keys.parent=below.id) "
+      "SELECT 1 FROM vals WHERE key IN below LIMIT 1");
+  return stmt.Bind(1, id).Step();
 }
 
 std::optional<ValueRow> RegistryStore::GetValue(int64_t key, std::string_view name) {

@@ -42,10 +42,10 @@ class RegistryStore {
   const std::string &path() const { return path_; }
 
   // Runs `body` (returning an error code) in one transaction; a write
-  // transaction takes the file's write lock at once. When another process
-  // keeps the file busy past the wait, the transaction is run again a few
-  // times. A failure code from `body` rolls the transaction back. Database
-  // failures come back as registry error codes.
+  // transaction takes the file's write lock at once, waiting while another
+  // process writes. After a passing conflict the transaction is run again a
+  // few times. A failure code from `body` rolls the transaction back.
+  // Database failures come back as registry error codes.
   template <class Body>
   LONG Transact(bool write, Body &&body) {
     for (int attempt = 0;; ++attempt) {
@@ -84,6 +84,8 @@ class RegistryStore {
   // Removes the values of `id` and every key below it; `id` itself too
   // when `withSelf`.
   void DeleteTree(int64_t id, bool withSelf);
+  // Whether `id` or a key below it holds a value.
+  bool TreeHasValues(int64_t id);
 
   std::optional<ValueRow> GetValue(int64_t key, std::string_view name);
   void SetValue(int64_t key, std::string_view name, DWORD type, const void *data, size_t size);

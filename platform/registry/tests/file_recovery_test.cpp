@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 
+#include <tqlog.h>
+
 #include "registry_fixture.h"
 
 namespace {
@@ -35,6 +37,21 @@ void WriteManyValues() {
 
 class RecoveryTest : public RegistryTest {
  protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    _initLogging(nullptr, 0, 1, 0);
+    tqlogSetSink(
+        [](void *context, uint32_t, const char *text, size_t length) {
+          static_cast<std::vector<std::string> *>(context)->emplace_back(text, length);
+        },
+        &logged_);
+  }
+  void TearDown() override {
+    tqlogSetSink(nullptr, nullptr);
+    _initLogging(nullptr, 0, 0, 0);
+    RegistryTest::TearDown();
+  }
+
   // Lets `spoil` damage the file, then checks that the next use moves it
   // aside unchanged, tells about it once, and works on a fresh file.
   void ExpectSetAside(const std::function<void()> &spoil) {
@@ -55,12 +72,18 @@ class RecoveryTest : public RegistryTest {
     EXPECT_EQ(ReadFile(kept[0].string()), spoiled);
     EXPECT_NE(notice.find(kept[0].string()), std::string::npos) << notice;
     EXPECT_EQ(W32RegistryTakeStartupNotice(), "");  // told once
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_NE(logged_[0].find(kept[0].string()), std::string::npos) << logged_[0];
+    logged_.clear();
 
     // The fresh file holds no old settings and is accepted from now on.
     W32RegistryClose();
     EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\Many", &key), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(W32RegistryTakeStartupNotice(), "");
+    EXPECT_TRUE(logged_.empty());
   }
+
+  std::vector<std::string> logged_;
 };
 
 TEST_F(RecoveryTest, GarbageFileIsSetAside) {

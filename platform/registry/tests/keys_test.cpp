@@ -157,10 +157,18 @@ TEST_F(RegistryTest, DeleteKeyRefusesSubKeysAndDeleteTreeRemovesAll) {
   EXPECT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "Tree\\Gone"), ERROR_FILE_NOT_FOUND);
   RegCloseKey(top);
 
-  HKEY reader = nullptr;
+  // The handle's rights: deleting values needs the right to set them.
+  HKEY reader = nullptr, deleter = nullptr;
   ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Tree", 0, KEY_READ, &reader), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Tree", 0, KEY_READ | DELETE, &deleter), ERROR_SUCCESS);
   EXPECT_EQ(RegDeleteTree(reader, nullptr), ERROR_ACCESS_DENIED);
+  RegCloseKey(Create("Tree\\Empty\\Below"));
+  EXPECT_EQ(RegDeleteTree(deleter, "Empty"), ERROR_SUCCESS);
+  SetText(Create("Tree\\Full"), "v", "x");
+  EXPECT_EQ(RegDeleteTree(deleter, "Full"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(GetText(Create("Tree\\Full"), "v"), "x");
   RegCloseKey(reader);
+  RegCloseKey(deleter);
 }
 
 TEST_F(RegistryTest, KeysSurviveClosingAndReopeningTheFile) {

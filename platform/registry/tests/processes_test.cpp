@@ -1,12 +1,15 @@
-// Several processes on one registry file: what one writes the other reads,
-// writers do not lose each other's values, and a process killed in the middle
-// of its writes loses none that had returned.
+// Several processes (and threads) on one registry file: what one writes the
+// other reads, writers do not lose each other's values, and a process killed
+// in the middle of its writes loses none that had returned.
 #include <signal.h>
+#include <sqlite3.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "registry_fixture.h"
 
@@ -72,6 +75,57 @@ TEST_F(RegistryTest, ConcurrentWritersKeepEveryValue) {
   EXPECT_EQ(GetText(theirs, "v199"), "child 199");
   RegCloseKey(mine);
   RegCloseKey(theirs);
+}
+
+TEST_F(RegistryTest, WriteWaitsWhileAnotherWriterHoldsTheFile) {
+  HKEY key = Create("Waiting");
+  sqlite3 *other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread holder([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  auto start = std::chrono::steady_clock::now();
+  SetText(key, "after", "the other writer");
+  auto waited = std::chrono::steady_clock::now() - start;
+  holder.join();
+  sqlite3_close(other);
+  EXPECT_GE(waited, std::chrono::milliseconds(200));
+  EXPECT_EQ(GetText(key, "after"), "the other writer");
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, ThreadsShareTheRegistry) {
+  constexpr int kThreads = 4, kCount = 50;
+  std::vector<std::thread> threads;
+  std::vector<LONG> failures(kThreads, ERROR_SUCCESS);
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &failures] {
+      std::string path = "Threads\\T" + std::to_string(t);
+      for (int i = 0; i < kCount && failures[t] == ERROR_SUCCESS; ++i) {
+        HKEY key = nullptr;
+        failures[t] = RegCreateKey(HKEY_CURRENT_USER, path.c_str(), &key);
+        if (failures[t] != ERROR_SUCCESS) break;
+        DWORD number = t * 1000 + i;
+        failures[t] = RegSetValueEx(key, ("n" + std::to_string(i)).c_str(), 0, REG_DWORD,
+                                    reinterpret_cast<const BYTE *>(&number), sizeof number);
+        RegCloseKey(key);
+      }
+    });
+  }
+  for (auto &thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    ASSERT_EQ(failures[t], ERROR_SUCCESS) << t;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, ("Threads\\T" + std::to_string(t)).c_str(), 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    DWORD number = 0, size = sizeof number;
+    ASSERT_EQ(RegQueryValueEx(key, "n49", nullptr, nullptr, reinterpret_cast<BYTE *>(&number), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(number, (DWORD)(t * 1000 + 49));
+    RegCloseKey(key);
+  }
 }
 
 TEST_F(RegistryTest, KilledWriterLosesNoCompletedWrite) {
