@@ -133,6 +133,45 @@ TEST_F(Dispatch, PassesArgumentsOfTheDeclaredTypeAsTheyAre) {
   VariantClear(&echo[0]);
 }
 
+TEST_F(Dispatch, TypedCallsPassCArgumentsAndConvertTheResult) {
+  const VARTYPE level[] = {VT_I2};
+  ASSERT_EQ(W32DispInvokeTyped(gauge_, kGaugeLevel, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, level, 1, 321), S_OK);
+  LONG asLong = 0;
+  ASSERT_EQ(W32DispInvokeTyped(gauge_, kGaugeLevel, DISPATCH_PROPERTYGET, VT_I4, &asLong, nullptr, 0), S_OK);
+  EXPECT_EQ(asLong, 321);
+
+  const VARTYPE subtract[] = {VT_BSTR, VT_R8};
+  LONG difference = 0;
+  ASSERT_EQ(W32DispInvokeTyped(gauge_, kGaugeSubtract, DISPATCH_METHOD, VT_I4, &difference, subtract, 2, "50", 8.0),
+            S_OK);
+  EXPECT_EQ(difference, 42);
+
+  const VARTYPE peaks[] = {VT_I2 | VT_BYREF, VT_I2 | VT_BYREF};
+  SHORT left = 0, right = 0;
+  ASSERT_EQ(W32DispInvokeTyped(gauge_, kGaugeGetPeaks, DISPATCH_METHOD, VT_EMPTY, nullptr, peaks, 2, &left, &right),
+            S_OK);
+  EXPECT_EQ(left, 11);
+  EXPECT_EQ(right, -7);
+
+  const VARTYPE raw[] = {VT_UNKNOWN, VT_I2};
+  SHORT values[2] = {4, 5};
+  SHORT sum = 0;
+  ASSERT_EQ(W32DispInvokeTyped(gauge_, kGaugeSumRaw, DISPATCH_METHOD, VT_I2, &sum, raw, 2,
+                               reinterpret_cast<IUnknown*>(values), 2),
+            S_OK);
+  EXPECT_EQ(sum, 9);
+
+  BSTR caption = nullptr;
+  ASSERT_EQ(W32DispInvokeTyped(gauge_, kGaugeCaption, DISPATCH_PROPERTYGET, VT_BSTR, &caption, nullptr, 0), S_OK);
+  EXPECT_EQ(W32Utf8FromBstr(caption), "Gauge \xC2\xB5");
+  SysFreeString(caption);
+  EXPECT_EQ(W32DispInvokeTyped(gauge_, kGaugeCaption, DISPATCH_PROPERTYGET, VT_I4, &asLong, nullptr, 0),
+            DISP_E_TYPEMISMATCH);
+  const VARTYPE unsupported[] = {VT_CY};
+  EXPECT_EQ(W32DispInvokeTyped(gauge_, kGaugeLevel, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, unsupported, 1, 0),
+            E_INVALIDARG);
+}
+
 TEST_F(Dispatch, ReportsTheDocumentedErrors) {
   VARIANT one = I2(1);
   VARIANT two[2] = {I2(1), Text("x")};

@@ -30,6 +30,7 @@
 
 #include <win32/oleauto.h>
 
+#include <cstdarg>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -96,6 +97,23 @@ W32_API HRESULT W32DispInvoke(IDispatch* object, DISPID id, WORD flags, VARIANT*
                               UINT count, EXCEPINFO* excepInfo = nullptr, UINT* argErr = nullptr);
 // The DISPID of a member name (UTF-8).
 W32_API HRESULT W32DispIdOfName(IDispatch* object, const char* name, DISPID* id);
+
+// The same call with C arguments described by their types, for wrappers of
+// dispatch interfaces. The variable arguments follow paramTypes, each as C
+// passes it: VT_I2, VT_I4 (also colours), VT_UI1, VT_BOOL (a BOOL) and
+// VT_ERROR as int; VT_R4 and VT_R8 as double; VT_BSTR as UTF-8 const char*;
+// VT_DISPATCH and VT_UNKNOWN as pointers (passed as they are, without a
+// reference); VT_VARIANT as const VARIANT*; VT_BYREF types as the pointer.
+// The result is converted to resultType and stored at *result: SHORT*,
+// LONG*, BYTE*, FLOAT*, DOUBLE*, BOOL*, BSTR* (the caller frees it),
+// IDispatch** or IUnknown** (with a reference), VARIANT* (the caller clears
+// it); VT_EMPTY wants no result. DISP_E_TYPEMISMATCH when the result does not
+// convert, E_INVALIDARG for a type not listed.
+W32_API HRESULT W32DispInvokeTyped(IDispatch* object, DISPID id, WORD flags, VARTYPE resultType, void* result,
+                                   const VARTYPE* paramTypes, UINT count, ...);
+W32_API HRESULT W32DispInvokeTypedV(IDispatch* object, DISPID id, WORD flags, VARTYPE resultType, void* result,
+                                    const VARTYPE* paramTypes, UINT count, va_list args, EXCEPINFO* excepInfo,
+                                    UINT* argErr);
 
 // ---------------------------------------------------------------------------
 // Handlers from member functions
