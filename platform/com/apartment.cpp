@@ -37,3 +37,7 @@ void CoUninitialize() {
   W32ComRevokeThreadClassObjects();
   if (--g_initializedThreads == 0) W32ComReleaseAllLibraries();
 }
+
+HRESULT OleInitialize(LPVOID reserved) { return CoInitializeEx(reserved, COINIT_APARTMENTTHREADED); }
+
+void OleUninitialize() { CoUninitialize(); }

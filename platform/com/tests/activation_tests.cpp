@@ -140,6 +140,8 @@ TEST_F(Activation, ReportsTheDocumentedFailures) {
   ASSERT_EQ(CoInitialize(nullptr), S_OK);
   EXPECT_EQ(CoInitialize(nullptr), S_FALSE);
   EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
+  EXPECT_EQ(OleInitialize(nullptr), S_FALSE);
+  OleUninitialize();
   CoUninitialize();
 }
 

@@ -242,6 +242,11 @@ W32_API HRESULT CoInitializeEx(LPVOID reserved, DWORD coInit);
 // library that agrees to be unloaded (DllCanUnloadNow); a library that still
 // has live objects stays loaded rather than pulling code from under them.
 W32_API void CoUninitialize();
+// OLE on top of the library: the same as CoInitializeEx with
+// COINIT_APARTMENTTHREADED, and CoUninitialize (nothing else of OLE needs
+// setting up on this system: no clipboard formats or drag and drop here).
+W32_API HRESULT OleInitialize(LPVOID reserved);
+W32_API void OleUninitialize();
 
 // Finds the class: first among the class objects this process registered with
 // CoRegisterClassObject (for CLSCTX_LOCAL_SERVER or CLSCTX_INPROC_SERVER), then

@@ -16,7 +16,9 @@
 //     W32DispFunction<&Gauge::Add>("Add", 2),
 //   };
 //
-// Names are matched without regard to ASCII letter case. Parameters arrive
+// Names are matched without regard to ASCII letter case. Properties take no
+// parameters (there are no indexed properties), and parameters are not
+// optional and have no names. Parameters arrive
 // converted to their declared types (VariantChangeType); by-reference
 // parameters (pointer types) must be passed with exactly their type and point
 // into the caller's storage. Errors of Invoke: DISP_E_MEMBERNOTFOUND (no such
