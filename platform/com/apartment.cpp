@@ -13,8 +13,6 @@ std::atomic<int> g_initializedThreads{0};
 
 bool W32ComThreadInitialized() { return t_initCount > 0; }
 
-bool W32ComAnyThreadInitialized() { return g_initializedThreads.load() > 0; }
-
 HRESULT CoInitializeEx(LPVOID reserved, DWORD coInit) {
   if (reserved) return E_INVALIDARG;
   DWORD model = coInit & COINIT_APARTMENTTHREADED;

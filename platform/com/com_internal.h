@@ -15,7 +15,6 @@ bool W32ComThreadInitialized();
 // Called by the last CoUninitialize of a thread.
 void W32ComRevokeThreadClassObjects();
 void W32ComReleaseAllLibraries();
-bool W32ComAnyThreadInitialized();
 
 // A class object registered by this process for clsid and one of the kinds
 // in clsContext (AddRef'd), or null.

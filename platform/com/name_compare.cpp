@@ -1,3 +1,4 @@
+// Comparing names without regard to ASCII letter case.
 #include <cctype>
 
 #include "com_internal.h"
