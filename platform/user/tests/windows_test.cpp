@@ -136,6 +136,11 @@ TEST_F(Windows, SubclassingPutsTheNewProcedureFirst) {
   ASSERT_NE(g_old, nullptr);
   EXPECT_EQ(GetWindowLongPtrA(w, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(Subclass));
   EXPECT_EQ(SendMessageA(w, WM_USER + 1, 0, 0), 11);
+  // The 32-bit calls refuse to cut a procedure address down to 32 bits.
+  SetLastError(0);
+  EXPECT_EQ(SetWindowLongA(w, GWL_WNDPROC, 0x1234), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+  EXPECT_EQ(GetWindowLongPtrA(w, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(Subclass));
   EXPECT_EQ(g_trace, (std::vector<std::string>{"subclass", "original"}));
   TheRecorder().only = {WM_USER + 2};
   TheRecorder().clear();
