@@ -221,6 +221,27 @@ TEST_F(Windows, ShowStatesMinimizeMaximizeRestore) {
   EXPECT_FALSE(IsWindowVisible(c));
 }
 
+TEST_F(Windows, ScrollWindowMovesChildrenAndInvalidates) {
+  HWND top = MakeTop("s", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
+  HWND c = MakeChild(top, 1, 10, 50, 20, 20);
+  UpdateWindow(top);
+  ScrollWindow(top, 0, -30, nullptr, nullptr);
+  RECT r;
+  GetWindowRect(c, &r);
+  EXPECT_EQ(r.top, 20);
+  RECT u;
+  ASSERT_TRUE(GetUpdateRect(top, &u, FALSE));
+  EXPECT_EQ(u.bottom, 200);
+  // SetParent moves a window under another parent, keeping its place relative to the new client area.
+  HWND other = MakeChild(top, 2, 100, 100, 50, 50);
+  EXPECT_EQ(SetParent(c, other), top);
+  EXPECT_EQ(GetParent(c), other);
+  EXPECT_TRUE(IsChild(other, c));
+  GetWindowRect(c, &r);
+  EXPECT_EQ(r.left, 110);
+  EXPECT_EQ(SetParent(other, c), nullptr);  // no cycles
+}
+
 TEST_F(Windows, WindowTextAndZOrder) {
   HWND a = MakeTop("alpha", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
   HWND b = MakeTop("beta", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
