@@ -92,8 +92,8 @@ HKEY CWinApp::GetAppRegistryKey() {
   path.Format("Software\\%s\\%s", m_pszRegistryKey, m_pszProfileName);
   HKEY key = nullptr;
   DWORD disposition = 0;
-  if (RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
-                     &key, &disposition) != ERROR_SUCCESS)
+  if (RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                     &disposition) != ERROR_SUCCESS)
     return nullptr;
   return key;
 }
