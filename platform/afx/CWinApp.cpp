@@ -51,18 +51,12 @@ CWinApp::CWinApp(LPCTSTR appName) {
   // or the stack belongs to the current module.
   m_pModuleState = AfxGetModuleStateOfAddress(this);
   if (m_pModuleState == AfxGetAppModuleState()) m_pModuleState = AfxGetModuleState();
-  if (m_pModuleState->m_pCurrentWinApp == nullptr) {
-    m_pModuleState->m_pCurrentWinApp = this;
-    m_pModuleState->m_lpszCurrentAppName = m_pszAppName;
-  }
+  if (m_pModuleState->m_pCurrentWinApp == nullptr) m_pModuleState->m_pCurrentWinApp = this;
   m_hInstance = m_pModuleState->m_hCurrentInstanceHandle;
 }
 
 CWinApp::~CWinApp() {
-  if (m_pModuleState->m_pCurrentWinApp == this) {
-    m_pModuleState->m_pCurrentWinApp = nullptr;
-    m_pModuleState->m_lpszCurrentAppName = nullptr;
-  }
+  if (m_pModuleState->m_pCurrentWinApp == this) m_pModuleState->m_pCurrentWinApp = nullptr;
   delete m_pRecentFileList;
   std::free(const_cast<char*>(m_pszAppName));
   std::free(const_cast<char*>(m_pszRegistryKey));
@@ -211,3 +205,8 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
 }
 
 CWinApp* AfxGetApp() { return AfxGetModuleState()->m_pCurrentWinApp; }
+
+LPCTSTR AfxGetAppName() {
+  CWinApp* app = AfxGetApp();
+  return app ? app->m_pszAppName : nullptr;
+}

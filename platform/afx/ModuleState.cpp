@@ -62,5 +62,3 @@ void AfxSetResourceHandle(HINSTANCE resources) {
 }
 
 HINSTANCE AfxGetInstanceHandle() { return AfxGetModuleState()->m_hCurrentInstanceHandle; }
-
-LPCTSTR AfxGetAppName() { return AfxGetModuleState()->m_lpszCurrentAppName; }

@@ -100,6 +100,7 @@ protected:
 BEGIN_MESSAGE_MAP(Derived, Base)
   ON_COMMAND(100, OnOpenHere)
   ON_COMMAND(102, OnExtra)
+  ON_COMMAND(103, OnSave)  // a base class's handler under another id
 END_MESSAGE_MAP()
 
 // A control handling its own notifications through reflection.
@@ -127,8 +128,9 @@ TEST(MessageMap, CommandsFindTheMostDerivedHandlerThenTheBaseClasses) {
   EXPECT_TRUE(target.OnCmdMsg(100, CN_COMMAND, nullptr, nullptr));
   EXPECT_TRUE(target.OnCmdMsg(101, CN_COMMAND, nullptr, nullptr));
   EXPECT_TRUE(target.OnCmdMsg(102, CN_COMMAND, nullptr, nullptr));
-  EXPECT_FALSE(target.OnCmdMsg(103, CN_COMMAND, nullptr, nullptr));
-  EXPECT_EQ(target.calls, (std::vector<std::string>{"derived:open", "base:save", "derived:extra"}));
+  EXPECT_TRUE(target.OnCmdMsg(103, CN_COMMAND, nullptr, nullptr));
+  EXPECT_FALSE(target.OnCmdMsg(104, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(target.calls, (std::vector<std::string>{"derived:open", "base:save", "derived:extra", "base:save"}));
 
   Base base;
   EXPECT_TRUE(base.OnCmdMsg(100, CN_COMMAND, nullptr, nullptr));

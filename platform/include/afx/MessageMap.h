@@ -19,6 +19,8 @@
 #include <afx/CPoint.h>
 #include <win32/types.h>
 
+#include <type_traits>
+
 class CCmdTarget;
 class CCmdUI;
 class CWnd;
@@ -132,22 +134,30 @@ struct AFX_HANDLE_MAPS {
 };
 W32_API void AfxSetHandleMaps(const AFX_HANDLE_MAPS* maps);  // null removes them
 
-// The handler functions the rows point to.
+// The handler functions the rows point to. Member is &ThisClass::fn, whose
+// type names the class that declares fn (ThisClass or one of its bases); it
+// must have exactly the row's signature.
+template <class M, class C, class R, class... A>
+struct AfxHandlerFits : std::false_type {};
+template <class X, class C, class R, class... A>
+struct AfxHandlerFits<R (X::*)(A...), C, R, A...> : std::bool_constant<std::is_base_of_v<X, C>> {};
+
 template <class C, class Sig>
 struct AfxThunk;
 template <class C, class R, class... A>
 struct AfxThunk<C, R(A...)> {
-  template <R (C::*Member)(A...)>
+  template <auto Member>
   static R Call(CCmdTarget* target, A... args) {
+    static_assert(AfxHandlerFits<decltype(Member), C, R, A...>::value,
+                  "the message handler does not have the signature its message-map row needs");
     return (static_cast<C*>(target)->*Member)(args...);
   }
 };
 
 // A row's handler: member fn of ThisClass (the class whose table is being
-// written), checked against the signature R ARGS.
-#define AFX_HANDLER(R, ARGS, fn)                                                          \
-  reinterpret_cast<AFX_PMSG>(&AfxThunk<ThisClass, R ARGS>::template Call<static_cast<R(ThisClass::*) ARGS>( \
-                                 &ThisClass::fn)>)
+// written), for a row whose handlers have the signature R ARGS.
+#define AFX_HANDLER(R, ARGS, fn) \
+  reinterpret_cast<AFX_PMSG>(&AfxThunk<ThisClass, R ARGS>::template Call<&ThisClass::fn>)
 
 #define DECLARE_MESSAGE_MAP()                              \
 public:                                                    \

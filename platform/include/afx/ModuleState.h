@@ -17,7 +17,6 @@ class CWinApp;
 struct W32_API AFX_MODULE_STATE {
   HINSTANCE m_hCurrentInstanceHandle = nullptr;  // the module
   HINSTANCE m_hCurrentResourceHandle = nullptr;  // where its resources are looked up
-  LPCTSTR m_lpszCurrentAppName = nullptr;
   CWinApp* m_pCurrentWinApp = nullptr;           // the module's application object
   BOOL m_bDLL = FALSE;                           // a library, not the program
 };
@@ -66,4 +65,5 @@ private:
 W32_API HINSTANCE AfxGetResourceHandle();
 W32_API void AfxSetResourceHandle(HINSTANCE resources);
 W32_API HINSTANCE AfxGetInstanceHandle();
+// The name of the current module's application object (null without one).
 W32_API LPCTSTR AfxGetAppName();
