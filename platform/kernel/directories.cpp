@@ -36,7 +36,7 @@ std::string Normalise(const std::string& absolute) {
   }
   std::string out;
   for (const std::string& part : parts) {
-    out += '/';
+    out.push_back('/');
     out += part;
   }
   if (out.empty()) out.push_back('/');
