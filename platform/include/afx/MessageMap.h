@@ -13,6 +13,18 @@
 // member; it is stored with its type erased and the row's signature (AfxSig)
 // says the type to call it as. The macros check each member against its
 // documented signature when the table is compiled.
+//
+// A window object's message procedure uses the two dispatchers:
+//  - WM_COMMAND: id LOWORD(wParam), code HIWORD(wParam) as an unsigned
+//    number (a menu or accelerator command, lParam 0, is CN_COMMAND); a
+//    control's notification is first reflected to the control
+//    (OnCmdMsg(0, MAKELONG(code, WM_REFLECT_BASE + WM_COMMAND), ...)), then
+//    offered to OnCmdMsg(id, code, nullptr, nullptr) of the window;
+//  - WM_NOTIFY: the same with MAKELONG(header->code, WM_NOTIFY) and an
+//    AFX_NOTIFY as extra;
+//  - other messages: AfxDispatchWindowMessage, which also serves the
+//    reflected WM_REFLECT_BASE + message forms; the default processing
+//    follows when it returns FALSE.
 #pragma once
 
 #include <afx/afxmsg_ids.h>

@@ -375,18 +375,42 @@
 #ifndef WM_CTLCOLOR
 #define WM_CTLCOLOR 0x0019
 #endif
+#ifndef WM_SETMESSAGESTRING
 #define WM_SETMESSAGESTRING 0x0362
+#endif
+#ifndef WM_IDLEUPDATECMDUI
 #define WM_IDLEUPDATECMDUI 0x0363  // wParam TRUE: disable commands without a handler
+#endif
+#ifndef WM_INITIALUPDATE
 #define WM_INITIALUPDATE 0x0364
+#endif
+#ifndef WM_COMMANDHELP
 #define WM_COMMANDHELP 0x0365
+#endif
+#ifndef WM_HELPHITTEST
 #define WM_HELPHITTEST 0x0366
+#endif
+#ifndef WM_EXITHELPMODE
 #define WM_EXITHELPMODE 0x0367
+#endif
 // A message reflected from a parent to the child control that sent it is
 // numbered WM_REFLECT_BASE + the original message.
+#ifndef WM_REFLECT_BASE
 #define WM_REFLECT_BASE 0xBC00
+#endif
 // Command codes passed to CCmdTarget::OnCmdMsg.
+#ifndef CN_COMMAND
 #define CN_COMMAND 0
+#endif
+#ifndef CN_UPDATE_COMMAND_UI
 #define CN_UPDATE_COMMAND_UI ((UINT)(-1))
+#endif
+#ifndef CN_EVENT
 #define CN_EVENT ((UINT)(-2))
+#endif
+#ifndef CN_OLECOMMAND
 #define CN_OLECOMMAND ((UINT)(-3))
+#endif
+#ifndef CN_OLE_UNREGISTER
 #define CN_OLE_UNREGISTER ((UINT)(-4))
+#endif

@@ -1,6 +1,7 @@
 /* Command and string ids of the class library (plain definitions, so that
    resource scripts can include this file). */
-#pragma once
+#ifndef AFX_RES_IDS_H
+#define AFX_RES_IDS_H
 
 #define ID_FILE_NEW 0xE100
 #define ID_FILE_OPEN 0xE101
@@ -45,9 +46,5 @@
 #define ID_INDICATOR_NUM 0xE701
 #define ID_INDICATOR_SCRL 0xE702
 #define ID_SEPARATOR 0
-#ifndef IDOK
-#define IDOK 1
-#endif
-#ifndef IDCANCEL
-#define IDCANCEL 2
+
 #endif
