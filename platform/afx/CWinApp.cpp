@@ -51,12 +51,18 @@ CWinApp::CWinApp(LPCTSTR appName) {
   // or the stack belongs to the current module.
   m_pModuleState = AfxGetModuleStateOfAddress(this);
   if (m_pModuleState == AfxGetAppModuleState()) m_pModuleState = AfxGetModuleState();
-  if (m_pModuleState->m_pCurrentWinApp == nullptr) m_pModuleState->m_pCurrentWinApp = this;
+  if (m_pModuleState->m_pCurrentWinApp == nullptr) {
+    m_pModuleState->m_pCurrentWinApp = this;
+    m_pModuleState->m_bAppStartPending = m_pModuleState->m_bDLL;
+  }
   m_hInstance = m_pModuleState->m_hCurrentInstanceHandle;
 }
 
 CWinApp::~CWinApp() {
-  if (m_pModuleState->m_pCurrentWinApp == this) m_pModuleState->m_pCurrentWinApp = nullptr;
+  if (m_pModuleState->m_pCurrentWinApp == this) {
+    m_pModuleState->m_pCurrentWinApp = nullptr;
+    m_pModuleState->m_bAppStartPending = FALSE;
+  }
   delete m_pRecentFileList;
   std::free(const_cast<char*>(m_pszAppName));
   std::free(const_cast<char*>(m_pszRegistryKey));

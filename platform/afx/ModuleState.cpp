@@ -1,12 +1,16 @@
+#include <afx/CWinApp.h>
 #include <afx/ModuleState.h>
 #include <win32/kernel.h>
 #include <win32/resources.h>
 
 #include <dlfcn.h>
 
+#include <tqlog.h>
+
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -50,8 +54,26 @@ AFX_MODULE_STATE* AfxGetModuleStateOfAddress(const void* address) {
 AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* state) {
   AFX_MODULE_STATE* previous = AfxGetModuleState();
   t_current = state;
-  W32SetResourceModule(AfxGetModuleState()->m_hCurrentResourceHandle);
+  AFX_MODULE_STATE* now = AfxGetModuleState();
+  W32SetResourceModule(now->m_hCurrentResourceHandle);
+  if (now->m_bAppStartPending && now->m_pCurrentWinApp) {
+    now->m_bAppStartPending = FALSE;
+    if (!now->m_pCurrentWinApp->InitInstance())
+      _log(1, "The application object of library %p did not start.\n", static_cast<void*>(now->m_hCurrentInstanceHandle));
+  }
   return previous;
+}
+
+void AfxStartLibraryApps() {
+  std::vector<AFX_MODULE_STATE*> pending;
+  {
+    std::lock_guard<std::mutex> hold(g_lock);
+    for (auto& [module, state] : states())
+      if (state->m_bAppStartPending) pending.push_back(state.get());
+  }
+  for (AFX_MODULE_STATE* state : pending) {
+    AFX_MANAGE_STATE(state);
+  }
 }
 
 HINSTANCE AfxGetResourceHandle() { return AfxGetModuleState()->m_hCurrentResourceHandle; }

@@ -34,7 +34,8 @@ protected:
     loadString = reinterpret_cast<decltype(loadString)>(dlsym(library, "PluginLoadString"));
     describe = reinterpret_cast<decltype(describe)>(dlsym(library, "PluginDescribe"));
     callBack = reinterpret_cast<decltype(callBack)>(dlsym(library, "PluginCallBack"));
-    ASSERT_TRUE(loadString && describe && callBack);
+    starts = reinterpret_cast<decltype(starts)>(dlsym(library, "PluginStarts"));
+    ASSERT_TRUE(loadString && describe && callBack && starts);
   }
   void TearDown() override {
     if (library) dlclose(library);
@@ -49,6 +50,7 @@ protected:
   void (*loadString)(UINT, char*, int) = nullptr;
   void (*describe)(HINSTANCE*, HINSTANCE*, char*, int) = nullptr;
   void (*callBack)(void (*)(char*, int), char*, int) = nullptr;
+  int (*starts)(HINSTANCE*) = nullptr;
 };
 
 }  // namespace
@@ -115,4 +117,24 @@ TEST_F(ModuleStateTest, ACallbackCanSwitchBackToTheProgram) {
       text, sizeof text);
   EXPECT_STREQ(text, "Plug-in text|Program text");
   EXPECT_EQ(programString(100), "Program text");
+}
+
+TEST_F(ModuleStateTest, ALibrarysApplicationObjectStartsOnceInItsOwnState) {
+  HINSTANCE resources = nullptr;
+  EXPECT_EQ(starts(&resources), 0);  // loaded, not entered yet
+  EXPECT_EQ(pluginString(100), "Plug-in text");
+  EXPECT_EQ(pluginString(100), "Plug-in text");
+  EXPECT_EQ(starts(&resources), 1);
+  Dl_info info;
+  ASSERT_NE(dladdr(dlsym(library, "PluginStarts"), &info), 0);
+  EXPECT_EQ(resources, static_cast<HINSTANCE>(info.dli_fbase));
+
+  // After a reload the program's start-up call starts it without an entry.
+  dlclose(library);
+  SetUp();
+  EXPECT_EQ(starts(&resources), 0);
+  AfxStartLibraryApps();
+  EXPECT_EQ(starts(&resources), 1);
+  EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
+  EXPECT_EQ(AfxGetResourceHandle(), GetModuleHandle(nullptr));
 }

@@ -7,7 +7,21 @@
 #include <cstring>
 
 namespace {
-CWinApp thePluginApp("plug-in app");
+
+// Counts its starts and remembers the resource module it started with.
+class PluginApp : public CWinApp {
+public:
+  using CWinApp::CWinApp;
+  BOOL InitInstance() override {
+    ++starts;
+    resourcesAtStart = AfxGetResourceHandle();
+    return TRUE;
+  }
+  int starts = 0;
+  HINSTANCE resourcesAtStart = nullptr;
+};
+
+PluginApp thePluginApp("plug-in app");
 
 void copyOut(const CString& text, char* out, int size) {
   std::strncpy(out, text, static_cast<size_t>(size) - 1);
@@ -29,6 +43,13 @@ extern "C" __attribute__((visibility("default"))) void PluginDescribe(HINSTANCE*
   *resources = AfxGetResourceHandle();
   CWinApp* app = AfxGetApp();
   copyOut(app ? app->m_pszAppName : "(none)", appName, size);
+}
+
+// Reports the application object's starts without entering the plug-in's
+// module state.
+extern "C" __attribute__((visibility("default"))) int PluginStarts(HINSTANCE* resourcesAtStart) {
+  *resourcesAtStart = thePluginApp.resourcesAtStart;
+  return thePluginApp.starts;
 }
 
 // Calls back into the program while the plug-in's state is current.

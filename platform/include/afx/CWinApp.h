@@ -19,7 +19,9 @@ class W32_API CWinApp : public CCmdTarget {
 public:
   // The object becomes the application object of the module that holds it (a
   // static object in a plug-in belongs to the plug-in), or of the current
-  // module state when it lives on the heap or the stack.
+  // module state when it lives on the heap or the stack. A library's
+  // application object starts (InitInstance) when its module state is first
+  // made current, or at AfxStartLibraryApps.
   explicit CWinApp(LPCTSTR appName = nullptr);
   ~CWinApp() override;
   CWinApp(const CWinApp&) = delete;

@@ -19,6 +19,7 @@ struct W32_API AFX_MODULE_STATE {
   HINSTANCE m_hCurrentResourceHandle = nullptr;  // where its resources are looked up
   CWinApp* m_pCurrentWinApp = nullptr;           // the module's application object
   BOOL m_bDLL = FALSE;                           // a library, not the program
+  BOOL m_bAppStartPending = FALSE;               // a library's application object not yet started
 };
 
 // The calling thread's current state.
@@ -29,8 +30,15 @@ W32_API AFX_MODULE_STATE* AfxGetAppModuleState();
 // program's when the address lies in no module (heap, stack).
 W32_API AFX_MODULE_STATE* AfxGetModuleStateOfAddress(const void* address);
 // Makes state current (its resource handle becomes the resource module) and
-// returns the state that was current.
+// returns the state that was current. The first time a library's state
+// becomes current, its application object starts (InitInstance runs with that
+// state current).
 W32_API AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* state);
+// Starts the application objects of every library loaded so far that have not
+// started yet; the program's start-up calls it before its own InitInstance,
+// so that the libraries it is linked with have started. A library loaded
+// later starts at the latest on its first entry.
+W32_API void AfxStartLibraryApps();
 
 namespace afx_detail {
 // Compiled into every module that includes this header and visible only
