@@ -43,6 +43,8 @@ TEST_F(AppSettingsTest, ValuesLiveBelowTheRegistryKeyAndProfile) {
   CWinApp app("Quentro");
   EXPECT_EQ(app.GetProfileString("devices", "name", "default"), "default");  // no key yet
   EXPECT_FALSE(app.WriteProfileString("devices", "name", "x"));
+  app.SetRegistryKey(113u);  // the key from the string table
+  EXPECT_STREQ(app.m_pszRegistryKey, "Software Key");
   app.SetRegistryKey("VEL\\Test");
   EXPECT_STREQ(app.m_pszProfileName, "Quentro");
 
