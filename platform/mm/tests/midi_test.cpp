@@ -165,10 +165,10 @@ TEST_F(Midi, InputSplitsTheByteStreamIntoMessages) {
   W32MidiPeerSend(0, ignored.data(), DWORD(ignored.size()));  // not started: lost
   midiInStart(in);
   Messages();
-  // Running status, real-time inside a system-exclusive message, a message
-  // longer than its buffer, one cut short by a status byte, and one that
-  // finds no buffer left.
-  const Bytes stream = {0x80, 0x30, 0x00, 0x31, 0x00, 0xF0, 0x01, 0xFE, 0x02, 0x03, 0x04, 0x05, 0xF7,
+  // Garbage (data without a status, undefined status bytes), running status,
+  // real-time inside a system-exclusive message, a message longer than its
+  // buffer, one cut short by a status byte, and one that finds no buffer left.
+  const Bytes stream = {0x12, 0xF4, 0x34, 0x35, 0xFD, 0x80, 0x30, 0x00, 0x31, 0x00, 0xF0, 0x01, 0xFE, 0x02, 0x03, 0x04, 0x05, 0xF7,
                         0xF0, 0x09, 0xC2, 0x07, 0xF0, 0x0A, 0xF7, 0xF8};
   for (uint8_t b : stream) W32MidiPeerSend(0, &b, 1);
   auto m = Messages();
