@@ -81,7 +81,8 @@ TEST_F(Midi, LongMessageReachesThePeerWholeAndItsReplyArrivesAsLongData) {
   peer_.reply = reply;
 
   HMIDIIN in = OpenIn();
-  HMIDIOUT out = OpenOut();
+  HMIDIOUT out = nullptr;
+  ASSERT_EQ(midiOutOpen(&out, 0, DWORD_PTR(window_), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
   InBuffer b1(256), b2(256);
   for (InBuffer *b : {&b1, &b2}) {
     ASSERT_EQ(midiInPrepareHeader(in, &b->header, sizeof(MIDIHDR)), MMSYSERR_NOERROR);
@@ -100,13 +101,17 @@ TEST_F(Midi, LongMessageReachesThePeerWholeAndItsReplyArrivesAsLongData) {
   ASSERT_EQ(peer_.received.size(), 1u);
   EXPECT_EQ(peer_.received[0], request);
 
+  // The answer came while the message was being sent, so it is queued first.
   auto m = Messages();
-  ASSERT_EQ(m.size(), 2u);
+  ASSERT_EQ(m.size(), 3u);
   EXPECT_EQ(m[0].message, UINT(MM_MIM_DATA));
   EXPECT_EQ(m[0].wParam, WPARAM(in));
   EXPECT_EQ(DWORD(m[0].lParam), 0x403C91u);
   EXPECT_EQ(m[1].message, UINT(MM_MIM_LONGDATA));
   EXPECT_EQ(m[1].lParam, LPARAM(&b1.header));
+  EXPECT_EQ(m[2].message, UINT(MM_MOM_DONE));
+  EXPECT_EQ(m[2].wParam, WPARAM(out));
+  EXPECT_EQ(m[2].lParam, LPARAM(&h));
   EXPECT_EQ(b1.Recorded(), reply);
   EXPECT_EQ(b1.header.dwFlags & (MHDR_DONE | MHDR_INQUEUE), DWORD(MHDR_DONE));
 
@@ -123,7 +128,10 @@ TEST_F(Midi, LongMessageReachesThePeerWholeAndItsReplyArrivesAsLongData) {
   EXPECT_EQ(midiInClose(in), MMSYSERR_NOERROR);
   EXPECT_EQ(midiOutUnprepareHeader(out, &h, sizeof h), MMSYSERR_NOERROR);
   EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
-  EXPECT_EQ(Messages().back().message, UINT(MM_MIM_CLOSE));
+  m = Messages();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m[0].message, UINT(MM_MIM_CLOSE));
+  EXPECT_EQ(m[1].message, UINT(MM_MOM_CLOSE));
 }
 
 TEST_F(Midi, ShortMessagesGoOutAsTheirBytes) {
