@@ -259,3 +259,26 @@ TEST_F(LiveInputTest, FixedPointsThresholdLeavesQuietPointsWithoutData) {
   EXPECT_EQ(mag[230], kNoData);
   EXPECT_FALSE(host.noDataAboveThreshold);
 }
+
+TEST_F(LiveInputTest, InputThresholdPerBinFromThePercentage) {
+  host.settings.atPercent = 25;
+  host.fft.engDb = 3.0f;
+  const double F = host.fft.maxFftDb;
+  const double d = 25 * 0.01 * F - F + 3.0;
+  input.SetMode(CKaInput::kModeTransfer);
+  ASSERT_EQ(input.setFFT(48000, 4096, 2048), 0);
+  const double* t = input.GetThreshold();
+  EXPECT_NEAR(t[0], d, 1e-9);
+  EXPECT_NEAR(t[1], d, 1e-9);
+  EXPECT_NEAR(t[100], d - 20, 1e-9);
+  EXPECT_NEAR(t[2048], d - 10 * std::log10(2048.0), 1e-9);
+  // Banded: one run per FFT stage, 129, 257 and 513 values.
+  ASSERT_EQ(input.setFFT(48000, 0xFFFF, 0), 0);
+  t = input.GetThreshold();
+  for (int start : {0, 129, 386}) {
+    EXPECT_NEAR(t[start], d, 1e-9) << start;
+    EXPECT_NEAR(t[start + 10], d - 10, 1e-9) << start;
+  }
+  EXPECT_NEAR(t[128], d - 10 * std::log10(128.0), 1e-9);
+  EXPECT_NEAR(t[898], d - 10 * std::log10(512.0), 1e-9);
+}
