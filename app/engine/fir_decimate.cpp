@@ -5,7 +5,7 @@
 
 namespace {
 
-// Windowed-sinc low-pass of T taps with its -6 dB point at cutoff (a fraction
+// Windowed-sinc low-pass of T taps with its -6 dB point near cutoff (a fraction
 // of the sample rate), Blackman window, normalised to DC gain 1.
 DecimationFilter designLowPass(int taps, double cutoff) {
   DecimationFilter f;
@@ -28,20 +28,19 @@ DecimationFilter designLowPass(int taps, double cutoff) {
   return f;
 }
 
-// Pass band up to the top of the bands each decimated stage analyses (rate/16
-// and rate/128), stop band from where aliases would fold onto them.
+// The first filter's -3 dB point lies near 4.8 kHz at 44100 and 5.0 kHz at
+// 48000 Hz, the second's near 600 Hz: flat over the bands each decimated stage
+// analyses (up to rate/16 and rate/128) and more than 75 dB down where aliases
+// would fold onto them. At 96000 Hz both scale with the rate, so that the top
+// bands of the decimated stages stay in the pass band.
 struct FilterPair {
   DecimationFilter first, second;
 };
 
-FilterPair makePair(int firstTaps, int secondTaps) {
-  return {designLowPass(firstTaps, 0.107), designLowPass(secondTaps, 0.0139 * 4.0)};
-}
-
 const FilterPair& pairFor(unsigned rate) {
-  static const FilterPair p44 = makePair(48, 96);
-  static const FilterPair p48 = makePair(64, 112);
-  static const FilterPair p96 = makePair(128, 192);
+  static const FilterPair p44 = {designLowPass(48, 0.12), designLowPass(96, 0.06)};
+  static const FilterPair p48 = {designLowPass(64, 0.112), designLowPass(112, 0.0556)};
+  static const FilterPair p96 = {designLowPass(128, 0.107), designLowPass(192, 0.0556)};
   return rate == 48000 ? p48 : rate == 96000 ? p96 : p44;
 }
 

@@ -293,3 +293,27 @@ TEST(NoteTable, NamesFrequenciesAndNearest) {
   EXPECT_EQ(findNearestNote(15), nullptr);
   EXPECT_EQ(findNearestNote(5300), nullptr);
 }
+
+TEST(TraceSources, TimeWindowedAndReferenceTraces) {
+  FakeAnalysisHost analysis;
+  analysis.timeWindowing = true;
+  SignalInput input(&analysis);
+  ASSERT_EQ(input.Open(48000, 1024), 0);
+  std::fill(input.MagAvg(0), input.MagAvg(0) + input.GetNumBins(), -10.0);
+  std::fill(input.MagTW(0), input.MagTW(0) + input.GetNumBins(), -20.0);
+  FakeTraceHost host;
+  host.live = &input;
+  host.refs[1] = &input;
+  CKaTrace tw(&host);
+  tw.NewInput(CKaTrace::kTypeLiveTimeWindowed, 0, 0, 1);
+  tw.NewData(0);
+  EXPECT_DOUBLE_EQ(tw.y[7], -20.0);
+  // A reference that is active and valid shows its values as soon as it is bound.
+  CKaTrace ref(&host);
+  input.active = 1;
+  ref.NewInput(CKaTrace::kTypeReference, 1, 0, 1);
+  EXPECT_DOUBLE_EQ(ref.y[7], -10.0);
+  input.active = 0;
+  ref.NewInput(CKaTrace::kTypeReference, 1, 0, 1);
+  EXPECT_EQ(ref.y[7], kNoData);
+}
