@@ -42,6 +42,11 @@ LoopbackCard &LoopbackCard::Instance() {
   return card;
 }
 
+LoopbackCard::~LoopbackCard() {
+  if (stopPacer_) *stopPacer_ = true;
+  if (pacer_.joinable()) pacer_.join();
+}
+
 bool LoopbackCard::SupportsFormat(const PcmFormat &f) {
   if (std::find(std::begin(kRates), std::end(kRates), f.rate) == std::end(kRates)) return false;
   if (f.channels < 1 || f.channels > 2) return false;
@@ -85,6 +90,11 @@ MMRESULT LoopbackCard::AttachLocked(const std::shared_ptr<WaveStream> &stream, u
     played_ = airFrom_ = cardMs_ * rate / 1000;
     air_.assign(size_t(rate) * 2, 0.0);
   }
+  // On the real clock the pacing thread looks at the clock only now and
+  // then: a buffer queued in between must not start in the past.
+  stream->SetCatchUp([this] {
+    if (!W32ClockIsManual()) RunUntil(W32ClockMillis());
+  });
   slot = stream;
   StartPacing();
   return MMSYSERR_NOERROR;

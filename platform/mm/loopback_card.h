@@ -15,6 +15,8 @@ namespace w32mm {
 class LoopbackCard {
  public:
   static LoopbackCard &Instance();
+  // At exit with devices still open: the pacing thread is stopped.
+  ~LoopbackCard();
 
   static bool SupportsFormat(const PcmFormat &format);
   MMRESULT Attach(const std::shared_ptr<WaveStream> &stream);

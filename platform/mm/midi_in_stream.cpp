@@ -80,10 +80,10 @@ void MidiInStream::Announce(UINT message) {
   Notify(callback_, message, 0, 0);
 }
 
-void MidiInStream::Return(MIDIHDR *header) {
+void MidiInStream::Return(MIDIHDR *header, UINT message) {
   queue_.pop_front();
   header->dwFlags = (header->dwFlags & ~DWORD(MHDR_INQUEUE)) | MHDR_DONE;
-  pending_.push_back({MM_MIM_LONGDATA, reinterpret_cast<DWORD_PTR>(header), Timestamp()});
+  pending_.push_back({message, reinterpret_cast<DWORD_PTR>(header), Timestamp()});
 }
 
 void MidiInStream::Receive(const uint8_t *bytes, size_t count) {
@@ -105,10 +105,13 @@ void MidiInStream::ExclusiveByte(uint8_t byte, bool last) {
     return;
   }
   MIDIHDR *h = queue_.front();
-  if (byte != 0 || !last) {
-    if (h->dwBytesRecorded < h->dwBufferLength) h->lpData[h->dwBytesRecorded++] = char(byte);
-  }
-  if (last || h->dwBytesRecorded >= h->dwBufferLength) Return(h);
+  const bool cutShort = last && byte != 0xF7;
+  if (!cutShort && h->dwBytesRecorded < h->dwBufferLength) h->lpData[h->dwBytesRecorded++] = char(byte);
+  // A message that another status byte cut short comes back as an error.
+  if (cutShort)
+    Return(h, MM_MIM_LONGERROR);
+  else if (last || h->dwBytesRecorded >= h->dwBufferLength)
+    Return(h);
 }
 
 void MidiInStream::Flush() {

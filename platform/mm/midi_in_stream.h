@@ -35,7 +35,7 @@ class MidiInStream : private MidiSink {
   };
   void ShortMessage(uint32_t packed) override;
   void ExclusiveByte(uint8_t byte, bool last) override;
-  void Return(MIDIHDR *header);  // with mutex_ held
+  void Return(MIDIHDR *header, UINT message = MM_MIM_LONGDATA);  // with mutex_ held
   DWORD_PTR Timestamp() const;
 
   const DriverCallback callback_;

@@ -12,7 +12,7 @@ class MidiSink {
   // A whole short message, packed: status | data1 << 8 | data2 << 16.
   virtual void ShortMessage(uint32_t packed) = 0;
   // One byte of a system-exclusive message; `last` on its 0xF7, or when
-  // another status byte cut it short (`byte` is then 0 and not stored).
+  // another status byte cut it short (`byte` is then 0 and not part of it).
   virtual void ExclusiveByte(uint8_t byte, bool last) = 0;
 };
 

@@ -33,5 +33,6 @@ DWORD StandardFormatsOf(const WaveDevice &device);
 // Backends add their devices (in the order listed).
 std::shared_ptr<WaveDevice> LoopbackDevice(bool input);
 void AddAlsaWaveDevices(bool input, std::vector<std::shared_ptr<WaveDevice>> &devices);
+void AddQueryDevices(bool input, std::vector<std::shared_ptr<WaveDevice>> &devices);
 
 }  // namespace w32mm

@@ -20,6 +20,7 @@ std::vector<std::shared_ptr<WaveDevice>> WaveDevices(bool input, bool refresh) {
     std::vector<std::shared_ptr<WaveDevice>> fresh;
     fresh.push_back(LoopbackDevice(input));
     AddAlsaWaveDevices(input, fresh);
+    AddQueryDevices(input, fresh);
     list.swap(fresh);
     done = true;
   }

@@ -42,6 +42,7 @@ MMRESULT ReadWaveFormat(const WAVEFORMATEX *format, PcmFormat *out) {
       auto ext = reinterpret_cast<const WAVEFORMATEXTENSIBLE *>(format);
       f.containerBits = format->wBitsPerSample;
       f.validBits = ext->Samples.wValidBitsPerSample;
+      f.extensible = true;
       if (SameGuid(ext->SubFormat, KSDATAFORMAT_SUBTYPE_IEEE_FLOAT)) {
         f.isFloat = true;
       } else if (!SameGuid(ext->SubFormat, KSDATAFORMAT_SUBTYPE_PCM)) {

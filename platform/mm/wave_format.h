@@ -15,6 +15,7 @@ struct PcmFormat {
   uint16_t validBits = 0;      // <= containerBits; samples are left-justified
   uint16_t blockAlign = 0;     // channels * containerBits / 8
   bool isFloat = false;        // 32-bit IEEE float samples
+  bool extensible = false;     // given as WAVE_FORMAT_EXTENSIBLE
 };
 
 // Reads a WAVE_FORMAT_PCM (16 bytes read, cbSize is not looked at), a

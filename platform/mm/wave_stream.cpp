@@ -25,6 +25,7 @@ MMRESULT WaveStream::Unprepare(WAVEHDR *header) {
 }
 
 MMRESULT WaveStream::Queue(WAVEHDR *header) {
+  if (catchUp_) catchUp_();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!(header->dwFlags & WHDR_PREPARED)) return WAVERR_UNPREPARED;
@@ -40,6 +41,7 @@ MMRESULT WaveStream::Queue(WAVEHDR *header) {
 }
 
 MMRESULT WaveStream::Start() {
+  if (catchUp_) catchUp_();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     started_ = true;
@@ -90,6 +92,7 @@ MMRESULT WaveStream::Pause() {
 }
 
 MMRESULT WaveStream::Restart() {
+  if (catchUp_) catchUp_();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     paused_ = false;

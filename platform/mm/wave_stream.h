@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -43,6 +44,9 @@ class WaveStream {
   void Announce(UINT message);
 
   // Backend side.
+  // Called before a buffer is queued, recording starts or playing restarts,
+  // so that a backend paced by polling can first bring itself up to now.
+  void SetCatchUp(std::function<void()> catchUp) { catchUp_ = std::move(catchUp); }
   // Playing: copies up to `bytes` queued bytes to `out`; returns how many.
   size_t Pull(uint8_t *out, size_t bytes);
   // Recording: stores the bytes in the queued buffers while started;
@@ -63,6 +67,7 @@ class WaveStream {
   const bool input_;
   const PcmFormat format_;
   const DriverCallback callback_;
+  std::function<void()> catchUp_;
 
   std::recursive_mutex notifyMutex_;  // keeps deliveries in order
   std::mutex mutex_;

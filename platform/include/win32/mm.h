@@ -341,10 +341,32 @@ W32_API MMRESULT waveOutGetErrorTextA(MMRESULT error, LPSTR text, UINT size);
 // Unknown keys and values out of range are logged and ignored.
 #define W32_LOOPBACK_ENV "KA_LOOPBACK"
 
+// ALSA devices follow the loopback card when the ALSA backend is built:
+// "ALSA default" when the machine has a sound card, each card's devices, then
+// the ALSA device names listed in the environment variable KA_ALSA_DEVICES
+// (comma-separated, e.g. "null"). The lists are read again by
+// waveInGetNumDevs and waveOutGetNumDevs.
+
+// Test seam: wave devices that answer capability and format queries only
+// (a real open fails with MMSYSERR_NODRIVER), listed after every other device
+// of their direction until removed. `accepts` decides each format query.
+typedef struct {
+  DWORD rate;
+  WORD channels;
+  WORD containerBits;
+  WORD validBits;
+  BOOL extensible;  // asked with the extensible record
+  BOOL isFloat;
+} W32WaveFormatInfo;
+typedef BOOL (*W32WaveFormatFilter)(void *context, const W32WaveFormatInfo *format);
+W32_API void W32WaveAddQueryDevice(BOOL input, const char *name, W32WaveFormatFilter accepts, void *context);
+W32_API void W32WaveRemoveQueryDevices(void);
+
 // ---------------------------------------------------------------------------
 // MIDI devices. Virtual ports come first (W32_MIDI_VIRTUAL_PORTS of them, in
 // and out, named "Virtual MIDI 1" ...), then the ALSA raw MIDI devices
-// (/dev/snd/midiC*D*) present when the list was first read.
+// (/dev/snd/midiC*D*, or the folder in KA_RAWMIDI_DIR) present when
+// midiInGetNumDevs or midiOutGetNumDevs was last called.
 // ---------------------------------------------------------------------------
 DECLARE_HANDLE(HMIDIIN);
 DECLARE_HANDLE(HMIDIOUT);
@@ -407,7 +429,8 @@ W32_API UINT midiInGetNumDevs(void);
 W32_API MMRESULT midiInGetDevCapsA(UINT_PTR deviceId, LPMIDIINCAPS caps, UINT size);
 // Callbacks as for wave devices. MM_MIM_DATA: wParam the handle, lParam the
 // short message (status in the low byte, then data 1 and data 2);
-// MM_MIM_LONGDATA: lParam the MIDIHDR* of a filled or returned buffer.
+// MM_MIM_LONGDATA: lParam the MIDIHDR* of a filled or returned buffer;
+// MM_MIM_LONGERROR likewise for a system-exclusive message cut short.
 // Function callbacks get the milliseconds since midiInStart as param2.
 // MMSYSERR_ALLOCATED when the device is open already.
 W32_API MMRESULT midiInOpen(LPHMIDIIN handle, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance,
@@ -458,7 +481,8 @@ W32_API MMRESULT midiOutGetErrorTextA(MMRESULT error, LPSTR text, UINT size);
 // messages fill its buffers, other messages arrive as MM_MIM_DATA), and
 // returns FALSE for a bad port. Input that arrives while the in device is
 // closed or stopped is lost, as on a real port. Passing a null callback
-// detaches the peer.
+// detaches the peer. testing/include/katesting/midi_peer.h wraps this for
+// simulated units.
 #define W32_MIDI_VIRTUAL_PORTS 4
 typedef void (*W32MidiPeerCallback)(void *context, UINT port, const BYTE *bytes, DWORD count);
 W32_API BOOL W32MidiAttachPeer(UINT port, W32MidiPeerCallback callback, void *context);

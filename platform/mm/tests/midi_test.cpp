@@ -156,8 +156,8 @@ TEST_F(Midi, ShortMessagesGoOutAsTheirBytes) {
 
 TEST_F(Midi, InputSplitsTheByteStreamIntoMessages) {
   HMIDIIN in = OpenIn();
-  InBuffer b1(4), b2(16);
-  for (InBuffer *b : {&b1, &b2}) {
+  InBuffer b1(4), b2(16), b3(8);
+  for (InBuffer *b : {&b1, &b2, &b3}) {
     midiInPrepareHeader(in, &b->header, sizeof(MIDIHDR));
     midiInAddBuffer(in, &b->header, sizeof(MIDIHDR));
   }
@@ -166,23 +166,28 @@ TEST_F(Midi, InputSplitsTheByteStreamIntoMessages) {
   midiInStart(in);
   Messages();
   // Running status, real-time inside a system-exclusive message, a message
-  // longer than its buffer, and one cut short by a status byte.
-  const Bytes stream = {0x80, 0x30, 0x00, 0x31, 0x00, 0xF0, 0x01, 0xFE, 0x02, 0x03, 0x04,
-                        0x05, 0xF7, 0xF0, 0x09, 0xC2, 0x07};
+  // longer than its buffer, one cut short by a status byte, and one that
+  // finds no buffer left.
+  const Bytes stream = {0x80, 0x30, 0x00, 0x31, 0x00, 0xF0, 0x01, 0xFE, 0x02, 0x03, 0x04, 0x05, 0xF7,
+                        0xF0, 0x09, 0xC2, 0x07, 0xF0, 0x0A, 0xF7, 0xF8};
   for (uint8_t b : stream) W32MidiPeerSend(0, &b, 1);
   auto m = Messages();
   std::vector<std::pair<UINT, LPARAM>> got;
   for (const MSG &x : m) got.push_back({x.message, x.lParam});
   const std::vector<std::pair<UINT, LPARAM>> expected = {
-      {MM_MIM_DATA, 0x3080}, {MM_MIM_DATA, 0x3180}, {MM_MIM_DATA, 0xFE},
-      {MM_MIM_LONGDATA, LPARAM(&b1.header)}, {MM_MIM_LONGDATA, LPARAM(&b2.header)}, {MM_MIM_DATA, 0x07C2}};
+      {MM_MIM_DATA, 0x3080},
+      {MM_MIM_DATA, 0x3180},
+      {MM_MIM_DATA, 0xFE},
+      {MM_MIM_LONGDATA, LPARAM(&b1.header)},
+      {MM_MIM_LONGDATA, LPARAM(&b2.header)},
+      {MM_MIM_LONGERROR, LPARAM(&b3.header)},
+      {MM_MIM_DATA, 0x07C2},
+      {MM_MIM_DATA, 0xF8}};
   EXPECT_EQ(got, expected);
   EXPECT_EQ(b1.Recorded(), (Bytes{0xF0, 0x01, 0x02, 0x03}));
   EXPECT_EQ(b2.Recorded(), (Bytes{0x04, 0x05, 0xF7}));
-  // The next message has no buffer left: it is lost, and short messages still come.
-  midiInStop(in);
+  EXPECT_EQ(b3.Recorded(), (Bytes{0xF0, 0x09}));
   midiInReset(in);
-  Messages();
   midiInClose(in);
 }
 

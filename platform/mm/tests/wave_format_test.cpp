@@ -124,3 +124,35 @@ TEST(LoopbackSettings, ParsesKeysAndSkipsWhatIsWrong) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device that takes 16-bit PCM at 44100 and 48000 only, and only in the plain record.
+BOOL OldCard(void *context, const W32WaveFormatInfo *f) {
+  ++*static_cast<int *>(context);
+  return !f->extensible && f->containerBits == 16 && (f->rate == 44100 || f->rate == 48000);
+}
+
+TEST(WaveDevices, QueryDevicesAnswerFormatQueriesOnly) {
+  int asked = 0;
+  W32WaveAddQueryDevice(TRUE, "Old card", &OldCard, &asked);
+  const UINT id = waveInGetNumDevs() - 1;
+  WAVEINCAPS caps;
+  ASSERT_EQ(waveInGetDevCaps(id, &caps, sizeof caps), MMSYSERR_NOERROR);
+  EXPECT_STREQ(caps.szPname, "Old card");
+  EXPECT_EQ(caps.dwFormats, DWORD(WAVE_FORMAT_4M16 | WAVE_FORMAT_4S16 | WAVE_FORMAT_48M16 | WAVE_FORMAT_48S16));
+  auto ext = Extensible(48000, 2, 16);
+  auto pcm = Pcm(48000, 2, 16);
+  auto pcm32k = Pcm(32000, 2, 16);
+  asked = 0;
+  EXPECT_EQ(waveInOpen(nullptr, id, AsEx(&ext), 0, 0, WAVE_FORMAT_QUERY), WAVERR_BADFORMAT);
+  EXPECT_EQ(waveInOpen(nullptr, id, AsEx(&pcm), 0, 0, WAVE_FORMAT_QUERY), MMSYSERR_NOERROR);
+  EXPECT_EQ(waveInOpen(nullptr, id, AsEx(&pcm32k), 0, 0, WAVE_FORMAT_QUERY), WAVERR_BADFORMAT);
+  EXPECT_EQ(asked, 3);
+  HWAVEIN h = nullptr;
+  EXPECT_EQ(waveInOpen(&h, id, AsEx(&pcm), 0, 0, 0), MMSYSERR_NODRIVER);
+  W32WaveRemoveQueryDevices();
+  EXPECT_EQ(waveInGetNumDevs(), id);
+}
+
+}  // namespace
