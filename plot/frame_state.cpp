@@ -42,7 +42,7 @@ void DllStart() {
 
 struct LibraryLifetime {
   LibraryLifetime() { DllStart(); }
-  ~LibraryLifetime() { OutputDebugString("CleanFonts: Get Out\n"); }
+  ~LibraryLifetime() { _log(128, "CleanFonts: Get Out\n"); }
 };
 LibraryLifetime g_lifetime;
 

@@ -7,6 +7,7 @@
 #include <win32/user.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 using namespace tqchart;
@@ -179,7 +180,7 @@ void ExitApplication(void) {
       if (page && page->hWnd) DestroyWindow(page->hWnd);
     }
   }
-  ExitProcess(1);
+  exit(1);
 }
 
 BOOL WGClosePage(PgDesc* page) {

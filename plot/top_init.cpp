@@ -7,16 +7,13 @@
 #include <win32/kernel.h>
 #include <win32/user.h>
 
-#include <cstdio>
 
 using namespace tqchart;
 
 ATOM InitTop(TopDesc* top, TqWndProc pageProc, TqWndProc graphProc, UINT graphStyle) {
   if (!top || !pageProc || !graphProc) {
-    char line[160];
-    snprintf(line, sizeof line, "InitTop NULL Pointer -- lpTop=0x%p lpPageProc=0x%p lpGraphProc=0x%p\n",
-             static_cast<void*>(top), reinterpret_cast<void*>(pageProc), reinterpret_cast<void*>(graphProc));
-    OutputDebugString(line);
+    _log(1, "InitTop NULL Pointer -- lpTop=0x%p lpPageProc=0x%p lpGraphProc=0x%p\n", static_cast<void*>(top),
+         reinterpret_cast<void*>(pageProc), reinterpret_cast<void*>(graphProc));
     return 0;
   }
   g_top = top;
