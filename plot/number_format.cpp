@@ -26,10 +26,10 @@ struct FixedDigits {
 
 FixedDigits FixedConversion(double value, int decimals) {
   if (decimals > 340) decimals = 340;
-  int length = snprintf(nullptr, 0, "%.*f", decimals, std::fabs(value));
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  snprintf(text.data(), text.size(), "%.*f", decimals, std::fabs(value));
-  text.resize(static_cast<size_t>(length));
+  // At most 309 integer digits, the point and 340 decimals.
+  char buffer[700];
+  snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value));
+  std::string text = buffer;
   size_t dot = text.find('.');
   int integerDigits = static_cast<int>(dot == std::string::npos ? text.size() : dot);
   std::string all = dot == std::string::npos ? text : text.substr(0, dot) + text.substr(dot + 1);
@@ -57,7 +57,8 @@ std::string GeneralForm(double value, int precision) {
   for (; *p && *p != 'e'; ++p)
     if (*p >= '0' && *p <= '9') digits += *p;
   int exponent = *p == 'e' ? atoi(p + 1) : 0;
-  std::string out = value < 0 ? "-" : "";
+  std::string out;
+  if (value < 0) out.push_back('-');
   auto trimmedFraction = [](std::string fraction) {
     while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
     return fraction;
@@ -112,7 +113,7 @@ const char* ftoa(double value, int precision, int format) {
     FixedDigits fixed = FixedConversion(value, decimals);
     const std::string& d = fixed.digits;
     auto digitAt = [&](size_t i) { return i < d.size() ? d[i] : '0'; };
-    if (value < 0) out = "-";
+    if (value < 0) out.push_back('-');
     if (!exponential) {
       if (fixed.point >= 1) {
         for (int i = 0; i < fixed.point; ++i) out += digitAt(static_cast<size_t>(i));

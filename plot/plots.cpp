@@ -88,22 +88,29 @@ int MakePlotPoints(GrDesc* graph, PlotObj* plot) {
   return 0;
 }
 
+// Draws a line through the points, leaving gaps at points without data; a
+// point with data before a gap gets a one-pixel stub so that it stays
+// visible. Each run of points with data goes to the device as one polyline.
 void MyPolyline(HDC hdc, const POINT* p, int n) {
   _log(256, "MyPolyline - nPoints=%d\n", n);
   if (n <= 0) return;
-  MoveToEx(hdc, p[0].x, p[0].y, nullptr);
   POINT pixel[2] = {{0, 0}, {1, 0}};
   DPtoLP(hdc, pixel, 2);
-  int onePixel = pixel[1].x - pixel[0].x;
-  for (int i = 1; i < n; ++i) {
-    bool before = p[i - 1].y != TQ_NO_DATA_LOG, here = p[i].y != TQ_NO_DATA_LOG;
-    if (!before) {
-      if (here) MoveToEx(hdc, p[i].x, p[i].y, nullptr);
-    } else if (!here) {
-      LineTo(hdc, p[i - 1].x + onePixel, p[i - 1].y);
-    } else {
-      LineTo(hdc, p[i].x, p[i].y);
+  const int onePixel = pixel[1].x - pixel[0].x;
+  int i = 0;
+  // The first point is a start even without data; the run begins after it.
+  if (p[0].y == TQ_NO_DATA_LOG) i = 1;
+  while (i < n) {
+    while (i < n && p[i].y == TQ_NO_DATA_LOG) ++i;
+    if (i >= n) break;
+    int start = i;
+    while (i + 1 < n && p[i + 1].y != TQ_NO_DATA_LOG) ++i;
+    if (i > start) Polyline(hdc, p + start, i - start + 1);
+    if (i + 1 < n) {  // a gap follows
+      MoveToEx(hdc, p[i].x, p[i].y, nullptr);
+      LineTo(hdc, p[i].x + onePixel, p[i].y);
     }
+    ++i;
   }
 }
 

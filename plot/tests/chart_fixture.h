@@ -1,6 +1,5 @@
-// Test support: the program's side of the chart library (top descriptor,
-// page and graph window procedures as the library expects them), scripted
-// answers to the error box and pixel access.
+// Test support: a fixture with pages and graphs on the headless display,
+// scripted answers to the error box and pixel access.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,27 +15,14 @@
 #include <win32/user.h>
 
 #include "chart_internal.h"
+#include "chart_windows.h"
 
 namespace charttest {
-
-extern TopDesc g_top;
 
 // One error box as the library showed it.
 struct ShownBox {
   std::string caption, text;
   UINT style;
-};
-
-// A graph object whose build step runs a test's function.
-struct TestGraph : GraphObject {
-  std::function<void(GrDesc*, HDC)> build;
-  TestGraph();
-};
-
-// A page object whose build step runs a test's function.
-struct TestPage : PageObject {
-  std::function<void(PgDesc*)> build;
-  TestPage();
 };
 
 class ChartTest : public ::testing::Test {
