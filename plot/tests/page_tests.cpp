@@ -121,6 +121,13 @@ TEST_F(PageTest, BlowUpAndRestoreKeepFractions) {
   EXPECT_EQ(b->fyE, saved[3]);
   EXPECT_EQ(page->nMapMode, MM_ISOTROPIC);
   EXPECT_EQ(page->nPrevGraph, b->nGraph);
+  // The highlight frame is drawn by inverting, so a second drawing removes it.
+  RECT r = WindowIn(a->hWnd, page->hWnd);
+  COLORREF plain = PagePixel(page, r.right + 2, r.top + 10);
+  HighlightGraph(page, a->nGraph);
+  EXPECT_NE(PagePixel(page, r.right + 2, r.top + 10), plain);
+  HighlightGraph(page, a->nGraph);
+  EXPECT_EQ(PagePixel(page, r.right + 2, r.top + 10), plain);
   WGDeleteGraph(a);
   EXPECT_EQ(page->nGraphs, 1);
 }

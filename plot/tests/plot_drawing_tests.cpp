@@ -226,6 +226,41 @@ TEST_F(PlotTest, SplineNeedsPointsAndWidth) {
   EXPECT_EQ(plot->hSpline, nullptr);
 }
 
+TEST_F(PlotTest, DataCursorsMoveAndStayInsideThePlot) {
+  constexpr COLORREF kBlue = RGB(0, 0, 255);
+  HDC hdc = GetDC(graph_->hWnd);
+  MapGraph(graph_, hdc);
+  graph_->nObjects = 2;
+  WORD line = WGSetDataCursor(graph_, hdc, 4, xAxis_, yAxis_, 0, 1, 0, kBlue);
+  WORD cross = WGSetDataCursor(graph_, hdc, 2, xAxis_, yAxis_, 10, 1, 0, kBlue);
+  graph_->nObjects = 0;
+  ReleaseDC(graph_->hWnd, hdc);
+  ASSERT_EQ(line, 3);
+  ASSERT_EQ(cross, 4);
+  Repaint();
+  EXPECT_EQ(CountColour(kBlue), 0);  // created hidden
+
+  WGMoveDataCursor(graph_, line, 5, 0, TRUE);
+  Repaint();
+  EXPECT_EQ(At(5, 2), kBlue);
+  EXPECT_EQ(At(5, 8), kBlue);
+  WGMoveDataCursor(graph_, line, 20, 0, TRUE);  // outside the plot: not drawn
+  Repaint();
+  EXPECT_EQ(CountColour(kBlue), 0);
+  WGRecalcCursor(graph_, line);  // back on the left edge, still not drawn
+  Repaint();
+  EXPECT_EQ(CountColour(kBlue), 0);
+  WGMoveDataCursor(graph_, line, 5, 0, FALSE);
+
+  WGMoveDataCursor(graph_, cross, 5, 5, TRUE);
+  Repaint();
+  POINT centre = DataPixel(graph_, xAxis_, yAxis_, 5, 5);
+  RECT box;
+  EXPECT_GT(CountColour(kBlue, &box), 0);
+  EXPECT_NEAR((box.left + box.right) / 2.0, centre.x, 1.5);
+  EXPECT_NEAR((box.top + box.bottom) / 2.0, centre.y, 1.5);
+}
+
 TEST_F(PlotTest, LineStyleAboveSixIsRefused) {
   LineDesc before = graph_->ldCurrent;
   WGSetLineStyle(graph_, nullptr, 7, 1, RGB(0, 0, 255));
