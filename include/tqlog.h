@@ -18,17 +18,19 @@
 #include <cstddef>
 #include <cstdint>
 
-int _initLogging(const char* path, int flag, uint32_t mask, uint32_t maxSize);
+#define TQLOG_API __attribute__((visibility("default")))
+
+TQLOG_API int _initLogging(const char* path, int flag, uint32_t mask, uint32_t maxSize);
 // printf-style message; written when (mask & current mask) != 0.
-void _log(uint32_t mask, const char* format, ...) __attribute__((format(printf, 2, 3)));
+TQLOG_API void _log(uint32_t mask, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Dumps len bytes, 16 to a line: offset, the bytes in hex, then the
 // printable characters ('.' for the rest), e.g.
 // "0000  f0 00 01 02 03 04 05 06  07 08 09 0a 0b 0c 0d 0e  ................\n".
-void _hexLog(uint32_t mask, const void* buffer, int len);
+TQLOG_API void _hexLog(uint32_t mask, const void* buffer, int len);
 
 // The current mask (0 when logging is off).
-uint32_t tqlogMask();
+TQLOG_API uint32_t tqlogMask();
 // Every message written (after mask filtering) is also handed to the sink;
 // tests capture the log this way. A null sink removes it.
 typedef void (*TqLogSink)(void* context, uint32_t mask, const char* text, size_t length);
-void tqlogSetSink(TqLogSink sink, void* context);
+TQLOG_API void tqlogSetSink(TqLogSink sink, void* context);

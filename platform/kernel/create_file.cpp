@@ -22,7 +22,8 @@ HANDLE CreateFile(LPCSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBU
   if (HANDLE device = W32OpenDevice(name, access, creation, flags)) return device;
 
   if (creation < CREATE_NEW || creation > TRUNCATE_EXISTING) return Fail(ERROR_INVALID_PARAMETER);
-  if (flags & FILE_FLAG_OVERLAPPED) return Fail(ERROR_INVALID_PARAMETER);  // no overlapped I/O here
+  // Neither overlapped I/O nor delete-on-close is done here.
+  if (flags & (FILE_FLAG_OVERLAPPED | FILE_FLAG_DELETE_ON_CLOSE)) return Fail(ERROR_INVALID_PARAMETER);
   bool wantsWrite = (access & (GENERIC_WRITE | GENERIC_ALL)) != 0;
   bool wantsRead = (access & (GENERIC_READ | GENERIC_ALL)) != 0;
   if (creation == TRUNCATE_EXISTING && !wantsWrite) return Fail(ERROR_INVALID_PARAMETER);
@@ -43,6 +44,7 @@ HANDLE CreateFile(LPCSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBU
     oflags |= O_RDONLY;
   if (creation == CREATE_NEW) oflags |= O_CREAT | O_EXCL;
   if (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS) oflags |= O_CREAT;
+  if (flags & FILE_FLAG_WRITE_THROUGH) oflags |= O_DSYNC;
   if (existed && S_ISDIR(before.st_mode)) oflags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
   mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
 

@@ -35,8 +35,11 @@ std::string Normalise(const std::string& absolute) {
     start = slash + 1;
   }
   std::string out;
-  for (const std::string& part : parts) out += "/" + part;
-  if (out.empty()) out = "/";
+  for (const std::string& part : parts) {
+    out.push_back('/');
+    out += part;
+  }
+  if (out.empty()) out.push_back('/');
   if (absolute.size() > 1 && absolute.back() == '/' && out != "/") out += '/';
   return out;
 }

@@ -53,7 +53,7 @@ const MessageText kMessages[] = {
     {ERROR_FILENAME_EXCED_RANGE, "The filename or extension is too long."},
     {ERROR_NO_DATA, "The pipe is being closed."},
     {ERROR_MORE_DATA, "More data is available."},
-    {ERROR_WAIT_TIMEOUT, "The wait operation timed out."},
+    {WAIT_TIMEOUT, "The wait operation timed out."},
     {ERROR_NO_MORE_ITEMS, "No more data is available."},
     {ERROR_DIRECTORY, "The directory name is invalid."},
     {ERROR_OPERATION_ABORTED, "The I/O operation has been aborted because of either a thread exit or an application request."},

@@ -2,6 +2,7 @@
 // movable block's handle is the address of its record, never the data.
 // Every live block is registered, so that handles can be checked and
 // addresses inside blocks recognised.
+#include <fcntl.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -222,19 +223,31 @@ bool InsideBlock(const void* pointer, UINT_PTR bytes) {
   return at + bytes <= it->first + b->size;
 }
 
-// Asks the kernel to copy one byte of every page of the range: it reports a
-// fault instead of raising it.
+// Whether one byte can be read, asked of the kernel so that a bad address
+// gives an error instead of a fault: by copying it from this process, or,
+// where that call is not allowed, by writing it into a pipe.
+bool ByteReadable(uintptr_t at) {
+  char byte;
+  iovec local = {&byte, 1};
+  iovec remote = {reinterpret_cast<void*>(at), 1};
+  if (process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == 1) return true;
+  if (errno != EPERM && errno != ENOSYS) return false;
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return false;
+  bool readable = write(ends[1], reinterpret_cast<const void*>(at), 1) == 1;
+  close(ends[0]);
+  close(ends[1]);
+  return readable;
+}
+
+// One byte of every page of the range.
 bool Readable(const void* pointer, UINT_PTR bytes) {
   static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   uintptr_t start = reinterpret_cast<uintptr_t>(pointer);
   uintptr_t end = start + bytes;
   if (end < start) return false;
-  for (uintptr_t at = start; at < end; at = (at / page + 1) * page) {
-    char byte;
-    iovec local = {&byte, 1};
-    iovec remote = {reinterpret_cast<void*>(at), 1};
-    if (process_vm_readv(getpid(), &local, 1, &remote, 1, 0) != 1) return false;
-  }
+  for (uintptr_t at = start; at < end; at = (at / page + 1) * page)
+    if (!ByteReadable(at)) return false;
   return true;
 }
 

@@ -82,14 +82,21 @@ std::string LibraryFileName(std::string name) {
   return name;
 }
 
+// The name the loader knows the module behind base by; empty when base is
+// no module.
+std::string LoaderName(HMODULE base) {
+  Dl_info info;
+  if (!base || dladdr(base, &info) == 0 || info.dli_fbase != base || !info.dli_fname) return std::string();
+  return info.dli_fname;
+}
+
 // Where the module behind base lives; empty when base is no module.
 std::string ModulePath(HMODULE base) {
   if (!base) return std::string();
   if (base == ExecutableBase()) return ExecutablePath();
-  Dl_info info;
-  if (dladdr(base, &info) == 0 || info.dli_fbase != base || !info.dli_fname) return std::string();
+  std::string name = LoaderName(base);
   char real[PATH_MAX];
-  return realpath(info.dli_fname, real) ? std::string(real) : std::string(info.dli_fname);
+  return name.empty() || !realpath(name.c_str(), real) ? name : std::string(real);
 }
 
 struct Search {
@@ -193,12 +200,13 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
     SetLastError(ERROR_PROC_NOT_FOUND);  // no ordinals on this system
     return nullptr;
   }
-  std::string path = ModulePath(module);
-  if (path.empty()) {
+  bool executable = module && module == ExecutableBase();
+  std::string loaderName = executable ? std::string() : LoaderName(module);
+  if (!executable && loaderName.empty()) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  void* dl = module == ExecutableBase() ? dlopen(nullptr, RTLD_NOW) : dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  void* dl = executable ? dlopen(nullptr, RTLD_NOW) : dlopen(loaderName.c_str(), RTLD_NOW | RTLD_NOLOAD);
   if (!dl) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;

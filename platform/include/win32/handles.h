@@ -4,7 +4,7 @@
 
 #include <win32/types.h>
 
-struct W32Object {
+struct W32_API W32Object {
   virtual ~W32Object() = default;
   // Both fail with ERROR_INVALID_FUNCTION unless the object overrides them.
   virtual BOOL Read(void* buf, DWORD n, DWORD* got);

@@ -5,6 +5,7 @@
 #include <win32/types.h>
 
 #include <cstdarg>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,6 @@
 #define ERROR_FILENAME_EXCED_RANGE 206L
 #define ERROR_NO_DATA 232L
 #define ERROR_MORE_DATA 234L
-#define ERROR_WAIT_TIMEOUT 258L
 #define ERROR_NO_MORE_ITEMS 259L
 #define ERROR_DIRECTORY 267L
 #define ERROR_MR_MID_NOT_FOUND 317L
@@ -92,6 +92,26 @@ W32_API DWORD FormatMessage(DWORD flags, LPCVOID source, DWORD messageId, DWORD 
                             LPSTR buffer, DWORD size, va_list* arguments);
 
 // ---------------------------------------------------------------------------
+// Memory and strings
+// ---------------------------------------------------------------------------
+#define ZeroMemory(dest, n) memset((dest), 0, (n))
+#define FillMemory(dest, n, fill) memset((dest), (fill), (n))
+#define CopyMemory(dest, src, n) memcpy((dest), (src), (n))
+#define MoveMemory(dest, src, n) memmove((dest), (src), (n))
+
+// "Word sort" comparison: case and the characters '-' and '\'' count only
+// when the texts are otherwise equal; symbols sort before digits, digits
+// before letters; at equal letters the small letter comes first. lstrcmpi
+// ignores case altogether. Results are -1, 0 or 1.
+W32_API int lstrcmp(LPCSTR a, LPCSTR b);
+W32_API int lstrcmpi(LPCSTR a, LPCSTR b);
+W32_API int lstrlen(LPCSTR s);
+W32_API LPSTR lstrcpy(LPSTR to, LPCSTR from);
+// Copies at most count - 1 bytes and always terminates.
+W32_API LPSTR lstrcpyn(LPSTR to, LPCSTR from, int count);
+W32_API LPSTR lstrcat(LPSTR to, LPCSTR from);
+
+// ---------------------------------------------------------------------------
 // Handles and files
 // ---------------------------------------------------------------------------
 #define GENERIC_READ 0x80000000u
@@ -118,6 +138,7 @@ W32_API DWORD FormatMessage(DWORD flags, LPCVOID source, DWORD messageId, DWORD 
 #define FILE_FLAG_RANDOM_ACCESS 0x10000000u
 #define FILE_FLAG_SEQUENTIAL_SCAN 0x08000000u
 #define FILE_FLAG_BACKUP_SEMANTICS 0x02000000u
+#define FILE_FLAG_DELETE_ON_CLOSE 0x04000000u
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 #define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
 #define INVALID_SET_FILE_POINTER ((DWORD)-1)
@@ -158,9 +179,11 @@ typedef WIN32_FIND_DATA WIN32_FIND_DATAA;
 // is matched without regard to ASCII case. Relative paths stay relative.
 W32_API std::string W32MapPath(const char* path);
 
-// Overlapped I/O is not supported: a non-null OVERLAPPED fails with
+// Overlapped I/O and delete-on-close are not supported: a non-null
+// OVERLAPPED, FILE_FLAG_OVERLAPPED or FILE_FLAG_DELETE_ON_CLOSE fail with
 // ERROR_INVALID_PARAMETER. Sharing modes are enforced between the handles of
-// this process.
+// this process (not against other processes). A folder opens only with
+// FILE_FLAG_BACKUP_SEMANTICS (else ERROR_ACCESS_DENIED).
 W32_API HANDLE CreateFile(LPCSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                           DWORD creation, DWORD flags, HANDLE templateFile);
 W32_API BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped);
@@ -213,12 +236,23 @@ W32_API HFILE _lclose(HFILE file);
 // Modules: an HMODULE is the load base of the module.
 // ---------------------------------------------------------------------------
 typedef INT_PTR (*FARPROC)();
+// "x.dll" names "x.so" in the same folder; a name without extension gets
+// ".so". A bare name is looked for in the program folder only, a path is
+// mapped. Errors: ERROR_MOD_NOT_FOUND (no such file), ERROR_BAD_EXE_FORMAT
+// (not a loadable library; the loader's reason is logged with mask 1),
+// ERROR_PROC_NOT_FOUND (an import is missing).
 W32_API HMODULE LoadLibrary(LPCSTR name);
+// Reference counted; only modules loaded by LoadLibrary can be freed.
 W32_API BOOL FreeLibrary(HMODULE module);
 // Ordinals do not exist for these modules: an integer name fails with
 // ERROR_PROC_NOT_FOUND.
 W32_API FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+// By file name ("eqlink07.dll" finds "eqlink07.so"; "ka.exe" the program);
+// NULL is the executable. Does not add a reference.
 W32_API HMODULE GetModuleHandle(LPCSTR name);
+// The real Linux path of the module ('/' separators); NULL is the
+// executable. A short buffer gets the cut, terminated path, the result is
+// size and the error ERROR_INSUFFICIENT_BUFFER.
 W32_API DWORD GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size);
 // The program folder, without a trailing '/': the folder of the executable,
 // unless a test has set another with W32SetModuleFolder (null restores it).
@@ -273,12 +307,20 @@ W32_API BOOL IsBadReadPtr(const void* pointer, UINT_PTR bytes);
 // switch to a manual clock that moves only when told, on Sleep, and by a
 // settable step on every read.
 // ---------------------------------------------------------------------------
+// Milliseconds since the clock started (real: since the library loaded).
 W32_API uint64_t W32ClockMillis();
+// Switching to the manual clock starts it at 0 ms with no step per read;
+// switching back returns to real time.
 W32_API void W32ClockUseManual(BOOL manual);
+// These three act on the manual clock only. A read returns the current value
+// and then moves the clock by the step.
 W32_API void W32ClockSetManual(uint64_t ms);
 W32_API void W32ClockAdvance(uint64_t ms);
 W32_API void W32ClockSetStepPerRead(uint32_t ms);
 W32_API BOOL W32ClockIsManual();
+// Listeners run, on the thread that moved it, after every move of the manual
+// clock (set, advance, Sleep, step on a read). Moves made by a listener
+// itself do not run the listeners again.
 typedef void (*W32ClockListener)(void* context);
 W32_API int W32ClockAddListener(W32ClockListener fn, void* context);
 W32_API void W32ClockRemoveListener(int id);
@@ -290,8 +332,10 @@ W32_API int64_t W32ClockWallMillis();
 
 W32_API DWORD GetTickCount();
 W32_API DWORD timeGetTime();
+// The counter counts microseconds of the one clock (frequency 1000000).
 W32_API BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 W32_API BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+// Under the manual clock: advances it by ms and yields; otherwise sleeps.
 W32_API void Sleep(DWORD ms);
 W32_API void GetLocalTime(LPSYSTEMTIME time);
 W32_API void GetSystemTime(LPSYSTEMTIME time);
@@ -345,21 +389,32 @@ typedef struct _PROCESS_INFORMATION {
 // quotes is a literal quote. The first argument ends at the first blank, or
 // at the closing quote when it starts with one.
 W32_API std::vector<std::string> W32SplitCommandLine(const char* commandLine);
-// Returns a value above 31 on success, else 0 (out of memory),
-// ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND or ERROR_BAD_FORMAT.
+// Finding the program: a name with a folder is used as it stands (mapped);
+// a bare name is looked for in the program folder, the current folder, then
+// the folders of PATH. A name ending in ".exe" that does not exist is tried
+// without the extension. The show mode has no meaning here.
+// Returns 33 on success, else 0 (out of memory), ERROR_FILE_NOT_FOUND,
+// ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED or ERROR_BAD_FORMAT.
 W32_API UINT WinExec(LPCSTR commandLine, UINT show);
 // The program is started with an argument vector, never through a shell; the
-// current directory is set for the child only. The environment block and
-// creation flags other than 0 are not supported (ERROR_INVALID_PARAMETER).
+// current directory is set for the child only (a missing one fails with
+// ERROR_DIRECTORY). applicationName, when given, is not searched for. The
+// environment block (NUL-separated "name=value" strings) is honoured.
+// Console, window and priority flags are accepted and have no effect; other
+// creation flags and STARTF_USESTDHANDLES fail with ERROR_INVALID_PARAMETER.
 W32_API BOOL CreateProcess(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
                            LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
                            LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFO startupInfo,
                            LPPROCESS_INFORMATION processInformation);
-// Waits for a process handle (the only waitable object of this layer).
+// Waits for a process handle (the only waitable object of this layer), in
+// real time whatever the clock. Other handles give WAIT_FAILED.
 W32_API DWORD WaitForSingleObject(HANDLE object, DWORD ms);
+// STILL_ACTIVE while running; a child ended by a signal gives 128 + signal.
 W32_API BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 W32_API DWORD GetCurrentProcessId();
 [[noreturn]] W32_API void ExitProcess(UINT exitCode);
+// Says "FatalExit(code)" on the standard error stream and ends the process
+// at once with that code, without exit handlers.
 [[noreturn]] W32_API void FatalExit(int exitCode);
 // Written to the standard error stream (there is no debugger channel).
 W32_API void OutputDebugString(LPCSTR text);

@@ -74,3 +74,28 @@ TEST(Crt, FileCallsMapProgramPaths) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Strings, WordSortOrder) {
+  // Each name sorts before the next.
+  const char* ordered[] = {"", " x", "1x", "9", "a", "A", "Arial", "arial Black", "coop", "co-op", "Courier",
+                           "courier new", "Tahoma", "Times New Roman", "times new roman2", "\xc3\xa9"};
+  const size_t n = sizeof ordered / sizeof ordered[0];
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < n; ++j) {
+      int expected = i < j ? -1 : i > j ? 1 : 0;
+      EXPECT_EQ(lstrcmp(ordered[i], ordered[j]), expected) << '"' << ordered[i] << "\" vs \"" << ordered[j] << '"';
+    }
+  EXPECT_EQ(lstrcmpi("ARIAL", "arial"), 0);
+  EXPECT_LT(lstrcmpi("arial", "ARIAL BLACK"), 0);
+}
+
+TEST(Strings, BoundedCopies) {
+  char buf[6];
+  EXPECT_STREQ(lstrcpyn(buf, "abcdefgh", sizeof buf), "abcde");
+  EXPECT_EQ(lstrlen(buf), 5);
+  EXPECT_EQ(lstrlen(nullptr), 0);
+}
+
+}  // namespace

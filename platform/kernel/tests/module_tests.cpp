@@ -79,6 +79,13 @@ TEST(Modules, TheExecutable) {
   char again[4096];
   n = GetModuleFileName(exe, again, sizeof again);
   EXPECT_EQ(std::string(again, n), file);
+
+  // A library loaded with the program is found by name, and its handle is
+  // its load base too.
+  Dl_info info;
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&GetTickCount), &info), 0);
+  EXPECT_EQ(static_cast<void*>(GetModuleHandle("LIBW32KERNEL.SO")), info.dli_fbase);
+  EXPECT_EQ(GetModuleHandle("nothing_loaded.dll"), nullptr);
 }
 
 }  // namespace

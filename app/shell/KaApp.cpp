@@ -1,0 +1,15 @@
+// CKaApp: construction and destruction.
+#include "KaApp.h"
+
+CKaApp::CKaApp() : CWinApp(nullptr), KaSettings(), m_pPeers(&m_noPeers), m_presets(), m_jumpState() {
+  for (short i = 0; i < 10; ++i) m_mruSpec[i] = m_mruXfer[i] = i;
+}
+
+CKaApp::~CKaApp() {
+  FreeColorSchemes();
+  while (m_pSavedDelays) {
+    SavedDelay* next = m_pSavedDelays->next;
+    delete m_pSavedDelays;
+    m_pSavedDelays = next;
+  }
+}

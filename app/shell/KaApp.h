@@ -1,0 +1,189 @@
+// CKaApp: the application object. It owns the settings store and every
+// setting (KaSettings), the named configuration, the colour schemes, the
+// presets and the run state, and answers the state queries of the program.
+#pragma once
+
+#include "ColorScheme.h"
+#include "KaAppPeers.h"
+#include "KaSettings.h"
+#include "Presets.h"
+
+#include <CConfig.h>
+#include <afx/CString.h>
+#include <afx/CWinApp.h>
+
+class WeightingCurve;
+class CMeasuringDelayDlg;
+
+// The product key (string 62167) and the class library's key (string 62166).
+constexpr const char kProductKey[] = "Software\\VEL\\VEL-Tessra\\Quentro5";
+constexpr const char kProfileKey[] = "VEL\\VEL-Tessra\\Quentro5";
+constexpr const char kConfigSection[] = "DuriRova";
+
+class CKaApp : public CWinApp, public KaSettings {
+public:
+  CKaApp();
+  ~CKaApp() override;
+
+  // Parts of the program built later answer through this (not owned; null = defaults).
+  void SetPeers(CKaAppPeers* peers) { m_pPeers = peers ? peers : &m_noPeers; }
+
+  // Settings of the current configuration.
+  void LoadSettings();
+  void SaveSettings();
+
+  // Named configurations.
+  void SelectConfig(const char* name);  // null: the section "DuriRova" itself
+  const char* GetConfigName() const { return m_configName; }
+  void InitSettings();
+  static BOOL IsReservedConfigName(const char* name);
+  BOOL IsDummyConfig() const;
+
+  // Colour schemes.
+  void LoadColorSchemes();
+  void AddBuiltinColorSchemes();
+  void ReadColorScheme(CColorScheme* scheme, const char* name);
+  void ReadPrintingColorScheme(CColorScheme* scheme, const char* name);
+  void SaveColorSchemes();
+  void WriteColorScheme(const char* name, CColorScheme* scheme);
+  void FreeColorSchemes();
+  COLORREF GetLiveTraceColor();
+  CColorScheme* FindColorScheme(const char* name);
+
+  // Presets, delay presets, jump state.
+  void ReadPreset(int index);
+  void WritePreset(int index);
+  int IsPresetDefault(int index);
+  void ResetPreset(int index);  // the editor's reset: record 100 renumbered
+  void LoadJumpState();
+  void SaveJumpState();
+
+  // Logging.
+  void SetLogging(DWORD mask, int flag);
+
+  // State queries and the operations that change the run state consistently.
+  int IsSpectrumMode() const { return m_programMode == 1; }
+  int IsTransferMode() const { return m_programMode == 2; }
+  int IsImpulseSelected() const { return m_bImpulseChosen; }
+  int IsImpulseDisplay() const { return m_bImpulse && !m_pAutoDelayDlg; }
+  int IsTransferFppo() const { return m_fftTransfer == 0xFFFF; }
+  int ShowsRta() const { return ShowsSpectrumType(1); }
+  int ShowsSpectrograph() const { return ShowsSpectrumType(2); }
+  int ShowsSplHistory() const { return ShowsSpectrumType(3); }
+  int ShowsControl() const { return ShowsSpectrumType(4); }
+  int ShowsMagnitude() const { return ShowsTransferType(5); }
+  int ShowsPhase() const { return ShowsTransferType(6); }
+  int GetNumGraphs() const;
+  int ShowsOnlyHistory() const;
+  int IsEqCurveShown() const;
+  int IsCoherenceThresholdOn() const;
+  int IsEngCalibrated() const;
+  int IsThdActive() const;
+  int IsSyncGenerating() const;
+  int IsTrackingPeak();
+  int IsTimeWindowTrace() const;
+  int GetLiveTraceIndex() const;
+  short GetWindowType() const;
+  void SetWindowType(short type);
+  LONG GetLocateSR() const;
+  LONG GetLocateFFT() const;
+  float GetLocateOverlap() const;
+  short GetLocateFrames() const;
+  WeightingCurve** GetWeightingCurvePtr();
+  float GetTransferLabelY() const;
+  int GetCoherenceTraceIndex(int force);
+  int IsCoherenceTraceShown();
+  int GetActiveRef();
+  void SetActiveRef(int index);
+  COLORREF GetActiveRefColor();
+  void UpdateActiveRefColor();
+  void GetRefRegisterLabel(CString& text) const;
+  int GetImpulseShift() const;
+  void GetImpulseTimeRange(double* start, double* end) const;
+  int SetAverage(int channel, int code);  // 0 done, 1 refused
+  void SetShiftIncrements(float shiftStep, int normalStep, int transferStep);
+  int ToggleGraphType(int type);
+  void CheckBandWindow();
+  void SyncFollowZooms(int rtaChanged, int rtaChangedForControl, int transferChanged, int redraw);
+  void ClearGraphCursors();
+  void updateEqStatus(int setTitle);
+  static LONG ParseSizeK(const char* text);
+  static void FormatSizeK(unsigned long value, CString& text);
+
+  // Owned objects.
+  CConfig m_config;
+  CKaAppPeers* m_pPeers;
+
+  // The current configuration's name (at most 78 characters).
+  char m_configName[79] = "";
+
+  // Colour schemes.
+  CColorScheme* m_pSchemes = nullptr;
+  int m_numSchemes = 0;
+  char m_displaySchemeName[kSchemeNameSize] = "";
+  char m_printSchemeName[kSchemeNameSize] = "";
+  CColorScheme* m_pDisplayScheme = nullptr;
+  CColorScheme* m_pPrintScheme = nullptr;
+  CColorScheme* m_pCurrentScheme = nullptr;
+  COLORREF m_customColors[16] = {};
+  BOOL m_bLowColorDisplay = 0;
+  BOOL m_b800Wide = 0;
+
+  // Presets 0 to 99 and the defaults record 100; the current preset (-1 none).
+  SystemPreset m_presets[kPresetCount + 1];
+  int m_currentPreset = -1;
+  CDelayPreset m_delayPresets[5];
+  JumpState m_jumpState;
+
+  // Saved delays (label, ms): written to "SavedDelays" at every save.
+  struct SavedDelay {
+    CString label;
+    float delay;
+    SavedDelay* next;
+  };
+  SavedDelay* m_pSavedDelays = nullptr;
+
+  // Weighting curves applied in spectrum and transfer mode (null for none).
+  WeightingCurve* m_pRtaWeighting = nullptr;
+  WeightingCurve* m_pTransferWeighting = nullptr;
+
+  // Logging: 0 off, 0xFFFF everything.
+  WORD m_logMask = 0;
+
+  // Run state.
+  BOOL m_bStarted = 0;
+  BOOL m_bRunning = 0;
+  BOOL m_bPaused = 0;
+  BOOL m_bBusy = 0;
+  BOOL m_bImpulse = 0;
+  BOOL m_bEqMode = 0;
+  BYTE m_programMode = 1;
+  BOOL m_bImpulseChosen = 0;
+  BYTE m_specPane[2] = {1, 0};
+  BYTE m_xferPane[2] = {5, 0};
+  LONG m_samplerate0 = 0;
+  int m_fftsize0 = 0;
+  short m_mruSpec[10] = {};
+  short m_mruXfer[10] = {};
+  short m_liveChannel = 0;
+  BOOL m_bShowLiveTransfer = 1;
+  BOOL m_bTimeWindowing = 0;
+  BOOL m_bTimeWindowSelected = 0;
+  int m_locateSet = 0;
+  BOOL m_bGenerating = 0;
+  BOOL m_bFreeCursor = 0;
+  int m_refGroup = -1;
+  int m_refSelected[5] = {};
+  CMeasuringDelayDlg* m_pAutoDelayDlg = nullptr;
+
+private:
+  int ShowsSpectrumType(int type) const;
+  int ShowsTransferType(int type) const;
+  void ResetRunState();
+  void LoadDelayPresets();
+  void SaveDelayPresets();
+  void SaveSavedDelays();
+  void AfterKeyLoaded(const char* key);
+
+  CKaAppPeers m_noPeers;
+};

@@ -1,0 +1,58 @@
+// CKaApp: named configurations and logging set-up.
+#include "KaApp.h"
+
+#include <tqlog.h>
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+BOOL CKaApp::IsReservedConfigName(const char* name) {
+  return name && (!strcasecmp(name, "$cfg") || !strcasecmp(name, "$dummy"));
+}
+
+BOOL CKaApp::IsDummyConfig() const { return !strcasecmp(m_configName, "$dummy"); }
+
+void CKaApp::SelectConfig(const char* name) {
+  if (!name) {
+    m_config.Init(kConfigSection, kProductKey);
+    return;
+  }
+  if (name != m_configName) std::snprintf(m_configName, sizeof m_configName, "%s", name);
+  char section[128];
+  std::snprintf(section, sizeof section, "%s\\%s", kConfigSection, m_configName);
+  m_config.Init(section, kProductKey);
+  if (!IsDummyConfig()) m_pPeers->SetDocumentTitle(m_configName);
+
+  char key[160];
+  std::snprintf(key, sizeof key, "%s\\%s\\%s", kProfileKey, kConfigSection, m_configName);
+  std::free(const_cast<char*>(m_pszRegistryKey));
+  m_pszRegistryKey = strdup(key);
+}
+
+void CKaApp::InitSettings() {
+  SelectConfig(nullptr);
+  std::snprintf(m_locatorTmpFile, sizeof m_locatorTmpFile, "%sSystem\\locattmp.wav", m_config.GetModuleDir());
+
+  int mask = m_config.GetCfgInt("$cfg", "logmask", 0);
+  m_logMask = static_cast<WORD>(mask & 0xFFFF);
+  if (m_logMask == 0xFFFF)
+    SetLogging(0xFFFF, 0);
+  else if (m_logMask != 0)
+    SetLogging(static_cast<DWORD>(mask), 1);
+
+  char name[sizeof m_configName];
+  m_config.GetCfgStr("$cfg", "name", "Quentro1", name, sizeof name);
+  SelectConfig(name);
+  LoadSettings();
+}
+
+void CKaApp::SetLogging(DWORD mask, int flag) {
+  char path[512];
+  std::snprintf(path, sizeof path, "%stessra.log", m_config.GetModuleDir());
+  _initLogging(path, flag, mask, 500000);
+  _log(256, "CKaApp::SetLogging\n");
+  _log(128, "SetLogging logmask=%x\n", static_cast<unsigned>(mask & 0xFFFF));
+}

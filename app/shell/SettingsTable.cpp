@@ -1,0 +1,493 @@
+#include "SettingsTable.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+namespace {
+
+#define KA_REF(expr, T)                                                                  \
+  [](KaSettings& s) -> void* {                                                           \
+    static_assert(std::is_same_v<std::remove_cvref_t<decltype(s.expr)>, T>, #expr);      \
+    return &s.expr;                                                                      \
+  }
+
+#define INT(k, n, m, d) {k, n, SettingForm::Int, KA_REF(m, int), 0, d, nullptr, nullptr, 0}
+#define SHORT(k, n, m, d) {k, n, SettingForm::Short, KA_REF(m, short), 0, d, nullptr, nullptr, 0}
+#define BOOLV(k, n, m, d) {k, n, SettingForm::Bool, KA_REF(m, BOOL), 0, d, nullptr, nullptr, 0}
+#define LONGV(k, n, m, d) {k, n, SettingForm::Long, KA_REF(m, LONG), 0, d, nullptr, nullptr, 0}
+#define REAL(k, n, m, d) {k, n, SettingForm::Real, KA_REF(m, float), 0, d, nullptr, nullptr, 0}
+#define DBL(k, n, m, d) {k, n, SettingForm::Double, KA_REF(m, double), 0, d, nullptr, nullptr, 0}
+#define TEXT(k, n, m, d) \
+  {k, n, SettingForm::Text, [](KaSettings& s) -> void* { return s.m; }, sizeof(KaSettings::m), 0, d, nullptr, 0}
+#define RECTV(k, n, m) {k, n, SettingForm::Rect, KA_REF(m, RECT), 0, 0, "", nullptr, 0}
+#define BANDS(k, n, m) \
+  {k, n, SettingForm::Bands, [](KaSettings& s) -> void* { return s.m; }, sizeof(KaSettings::m), 0, "0", nullptr, 0}
+#define WITH_FLAGS(entry, f) []() { SettingDesc d = entry; d.flags = f; return d; }()
+#define DERIVED(entry, fn) []() { SettingDesc d = entry; d.derived = fn; return d; }()
+
+const SettingDesc kTable[] = {
+    WITH_FLAGS(TEXT("devices", "waveinname", m_waveInName, ""), kNotForDummy),
+    WITH_FLAGS(TEXT("devices", "waveoutname", m_waveOutName, ""), kNotForDummy),
+    WITH_FLAGS(INT("devices", "bits", m_bits, 16), kNotForDummy),
+    WITH_FLAGS(INT("devices", "outbits", m_outBits, 16), kNotForDummy),
+    WITH_FLAGS(TEXT("devices", "midiinname", m_midiInName, ""), kNotForDummy),
+    WITH_FLAGS(TEXT("devices", "midiOutname", m_midiOutName, ""), kNotForDummy),
+    INT("devices", "numWiBufs", m_numWiBufs, 35),
+    INT("devices", "wiBufSamples", m_wiBufSamples, 2048),
+    INT("devices", "wiBufsRta", m_wiBufsRta, 1),
+    INT("devices", "wiBufsTransfer", m_wiBufsTransfer, 4),
+    BOOLV("devices", "bWaveInClose", m_bWaveInClose, 0),
+    BOOLV("devices", "bWaveOldFormat", m_bWaveOldFormat, 1),
+    BOOLV("devices", "bSlowComputer", m_bSlowComputer, 0),
+    INT("devices", "SampleRatesToTest", m_sampleRatesToTest, 511),
+    INT("devices", "OtherSampleRate", m_otherSampleRate, 0),
+    INT("devices", "InputBitSize", m_inputBitSize, 13),
+    INT("devices", "OutputBitSize", m_outputBitSize, 13),
+
+    BOOLV("clock", "bShowSeconds", m_bShowSeconds, 0),
+    BOOLV("clock", "bShowMilitary", m_bShowMilitary, 0),
+    BOOLV("clock", "bShowAmpm", m_bShowAmpm, 1),
+
+    INT("control", "timer", m_timer, 250),
+    BOOLV("control", "warn256", m_bWarn256, 1),
+    BOOLV("control", "instantaneous", m_bInstantaneous, 0),
+    BOOLV("control", "instantaneousT", m_bInstantaneousT, 0),
+    WITH_FLAGS(BOOLV("control", "fastAsPossible", m_bTurbo, 1), kWriteOnly),
+
+    INT("spl", "type", m_splType, 2),
+    INT("spl", "averaged", m_splAveraged, 0),
+    INT("spl", "SPLFileInterval", m_splFileInterval, 1000),
+    TEXT("spl", "SPLFilePath", m_splFilePath, " "),
+    BOOLV("spl", "SPLFileEnabled", m_bSplFileEnabled, 0),
+    INT("spl", "LogTimeCountDown", m_logTimeCountDown, 1),
+    INT("spl", "LogTimePeriod", m_logTimePeriod, 1),
+    INT("spl", "LogTimeDuration", m_logTimeDuration, 60),
+    TEXT("spl", "LogFilePath", m_logFilePath, " "),
+    INT("spl", "LogCurrentType", m_logCurrentType, 1),
+    BOOLV("spl", "LogGenTrigger", m_bLogGenTrigger, 0),
+    BOOLV("spl", "LogGenLead", m_bLogGenLead, 1),
+    INT("spl", "NonLogAverage0", m_nonLogAverage0, 0),
+    INT("spl", "NonLogAverage1", m_nonLogAverage1, 0),
+    BOOLV("spl", "NoWarnStopTimed", m_bNoWarnStopTimed, 0),
+    BOOLV("spl", "NoWarnInterruptTimed", m_bNoWarnInterruptTimed, 0),
+    BOOLV("spl", "NoWarnRegOverwrite", m_bNoWarnRegOverwrite, 0),
+    BOOLV("spl", "NoWarnNarrowbandCalibrate", m_bNoWarnNarrowbandCalibrate, 0),
+    BOOLV("spl", "ReportIsL10", m_bReportIsL10, 0),
+    BOOLV("spl", "ReportIsL50", m_bReportIsL50, 0),
+    BOOLV("spl", "ReportIsL90", m_bReportIsL90, 0),
+    BOOLV("spl", "ReportIsLA", m_bReportIsLA, 0),
+    BOOLV("spl", "ReportIsLB", m_bReportIsLB, 0),
+    BOOLV("spl", "ReportIsLC", m_bReportIsLC, 0),
+    INT("spl", "ReportAPercent", m_reportAPercent, 25),
+    INT("spl", "ReportBPercent", m_reportBPercent, 75),
+    INT("spl", "ReportCPercent", m_reportCPercent, 95),
+    TEXT("spl", "ReportLogFile", m_reportLogFile, ""),
+    TEXT("spl", "ReportReportFile", m_reportReportFile, ""),
+
+    TEXT("FileMode", "FileModePath", m_fileModePath, ""),
+    BOOLV("FileMode", "FileModeRecordStereo", m_bFileModeRecordStereo, 1),
+    INT("FileMode", "FileModeRecordSampleRate", m_fileModeRecordSampleRate, 44100),
+    INT("FileMode", "FileModeRecordPcmBits", m_fileModeRecordPcmBits, 16),
+    BOOLV("FileMode", "FileModePlayLoop", m_bFileModePlayLoop, 1),
+
+    INT("RT60", "RT60Generate", m_rt60Generate, 2),
+    INT("RT60", "RT60Record", m_rt60Record, 5),
+    INT("RT60", "RT60Repeat", m_rt60Repeat, 3),
+
+    INT("generate", "type", m_genType, 0),
+    DBL("generate", "toneFrequency", m_toneFrequency, 1000),
+    DBL("generate", "toneLevel", m_toneLevel, -36),
+    DBL("generate", "distortFrequency1", m_distortFrequency1, 500),
+    DBL("generate", "distortLevel1", m_distortLevel1, -36),
+    DBL("generate", "distortFrequency2", m_distortFrequency2, 1000),
+    DBL("generate", "distortLevel2", m_distortLevel2, -36),
+    DBL("generate", "pinklevel", m_pinkLevel, -36),
+    DBL("generate", "pinksynclevel", m_pinkSyncLevel, -36),
+    DBL("generate", "pinksweeplevel", m_pinkSweepLevel, -36),
+    DBL("generate", "redsynclevel", m_redSyncLevel, -36),
+    DBL("generate", "redsweeplevel", m_redSweepLevel, -36),
+    TEXT("generate", "loopfile", m_loopFile, ""),
+
+    RECTV("window", "rect", m_rectMain),
+    RECTV("window", "lockedrect", m_rectLocked),
+    RECTV("window", "generaterect", m_rectGenerate),
+    BOOLV("window", "maximize", m_bMaximize, 1),
+
+    BOOLV("lockedsave", "showactive", m_bShowActive, 1),
+    BOOLV("lockedsave", "showinactive", m_bShowInactive, 1),
+
+    TEXT("eq", "lastdev", m_lastDev, ""),
+    TEXT("eq", "lastchannel", m_lastChannel, ""),
+    INT("eq", "program", m_eqProgram, 1),
+    BOOLV("eq", "ShowEqCurve", m_bShowEqCurve, 1),
+
+    INT("midipc", "channel", m_midiPcChannel, 1),
+    INT("midipc", "mypcchannel", m_myPcChannel, 12),
+    BOOLV("midipc", "receivepc", m_bReceivePc, 0),
+    TEXT("midipc", "sprogram", m_sProgram, "1"),
+
+    WITH_FLAGS(BOOLV("phase", "nomatch", m_bNoMatch, 1), kReadOnly),
+    BOOLV("phase", "unwrap", m_bUnwrap, 0),
+    BOOLV("phase", "GroupDelay20020208", m_bGroupDelay, 0),
+    REAL("phase", "yMinW", m_yMinW, -180),
+    REAL("phase", "yMaxW", m_yMaxW, 180),
+    REAL("phase", "yMinU", m_yMinU, -360),
+    REAL("phase", "yMaxU", m_yMaxU, 360),
+    REAL("phase", "yMinGD", m_yMinGD, -25),
+    REAL("phase", "yMaxGD", m_yMaxGD, 25),
+
+    INT("optionsall", "lastTab", m_lastTab, 0),
+
+    LONGV("inputs", "srRta", m_srRta, 44100),
+    LONGV("inputs", "srTransfer", m_srTransfer, 44100),
+    LONGV("inputs", "srImpulse", m_srImpulse, 44100),
+    INT("inputs", "fftRta", m_fftRta, 8192),
+    INT("inputs", "fftTransfer", m_fftTransfer, 65535),
+    INT("inputs", "fftImpulse", m_fftImpulse, 16384),
+    BOOLV("inputs", "ShowFr", m_bShowFr, 1),
+    SHORT("inputs", "window", m_window, 2),
+    DERIVED(SHORT("inputs", "windowSave", m_windowSave, 0), [](const KaSettings& s) { return double(s.m_window); }),
+    DERIVED(SHORT("inputs", "windowTrans", m_windowTrans, 0), [](const KaSettings& s) { return double(s.m_window); }),
+    REAL("inputs", "engDB", m_engDB, 0),
+    INT("inputs", "atPercent", m_atPercent, 0),
+    WITH_FLAGS(INT("inputs", "leftDCoffset", m_leftDCoffset, 0), kReadOnly),
+    WITH_FLAGS(INT("inputs", "rightDCoffset", m_rightDCoffset, 0), kReadOnly),
+
+    WITH_FLAGS(TEXT("graph", "titleFont", m_titleFont, "Arial"), kReadOnly),
+    WITH_FLAGS(INT("graph", "titlePointSize", m_titlePointSize, 9), kReadOnly),
+    WITH_FLAGS(TEXT("graph", "otherFont", m_otherFont, "Arial"), kReadOnly),
+    WITH_FLAGS(INT("graph", "otherPointSize", m_otherPointSize, 6), kReadOnly),
+    BOOLV("graph", "snapcursor", m_bSnapCursor, 1),
+    REAL("graph", "yNormalMin", m_yNormalMin, -100),
+    REAL("graph", "yNormalMax", m_yNormalMax, 0),
+    REAL("graph", "yTransferMin", m_yTransferMin, -18),
+    REAL("graph", "yTransferMax", m_yTransferMax, 18),
+    INT("graph", "xscale", m_xScale, 5),
+    INT("graph", "xscaleSave", m_xScaleSave, 5),
+    INT("graph", "xscaleT", m_xScaleT, 2),
+    BOOLV("graph", "fixedOctaveScale", m_bFixedOctaveScale, 1),
+    INT("graph", "xGrid", m_xGrid, 2),
+    INT("graph", "yGrid", m_yGrid, 0),
+    INT("graph", "gridStyle", m_gridStyle, 0),
+    INT("graph", "cursorType", m_cursorType, 13),
+    WITH_FLAGS(BOOLV("graph", "bRtaBarsSaved", m_bRtaBarsSaved, 0), kReadOnly),
+    WITH_FLAGS(BOOLV("graph", "bTransferBarsSaved", m_bTransferBarsSaved, 0), kReadOnly),
+    WITH_FLAGS(BOOLV("graph", "bLocatorBarsSaved", m_bLocatorBarsSaved, 0), kReadOnly),
+    WITH_FLAGS(BOOLV("graph", "bZoomedBarsSaved", m_bZoomedBarsSaved, 0), kReadOnly),
+    BOOLV("graph", "showCursorAlways", m_bShowCursorAlways, 1),
+    BOOLV("graph", "showDisabledBars", m_bShowDisabledBars, 0),
+    BOOLV("graph", "OutOfBand", m_bOutOfBand, 1),
+    BOOLV("graph", "showNcCurves", m_bShowNcCurves, 0),
+    BOOLV("graph", "NcMode", m_bNcMode, 0),
+    INT("graph", "octaveBarType", m_octaveBarType, 2),
+    INT("graph", "harmonicType", m_harmonicType, 3),
+    REAL("graph", "speedOfSound", m_speedOfSound, 343.6),
+    BOOLV("graph", "Piano", m_bPiano, 1),
+    BOOLV("graph", "showPiano", m_bShowPiano, 0),
+    BOOLV("graph", "peakHold0", m_bPeakHold0, 1),
+    BOOLV("graph", "peakHold1", m_bPeakHold1, 1),
+    SHORT("graph", "peakduration0", m_peakDuration0, 3),
+    SHORT("graph", "peakduration1", m_peakDuration1, 3),
+    BOOLV("graph", "InfinitePeak0", m_bInfinitePeak0, 0),
+    BOOLV("graph", "InfinitePeak1", m_bInfinitePeak1, 0),
+    BOOLV("graph", "bUpdateTHD20020516", m_bUpdateThd, 0),
+    WITH_FLAGS(BOOLV("graph", "LiveTogether", m_bLiveTogether, 1), kWriteOnly),
+
+    BANDS("PowerComparator", "PowerComparatorGroupA", m_powerGroupA),
+    BANDS("PowerComparator", "PowerComparatorGroupB", m_powerGroupB),
+    INT("PowerComparator", "PowerComparatorDisplayType", m_powerDisplayType, 0),
+    INT("PowerComparator", "PowerComparatorFileInterval", m_powerFileInterval, 1000),
+    TEXT("PowerComparator", "PowerComparatorFilePath", m_powerFilePath, " "),
+    BOOLV("PowerComparator", "PowerComparatorMode", m_bPowerComparatorMode, 0),
+
+    BOOLV("Print", "Landscape", m_bLandscape, 0),
+    BOOLV("Print", "EntireWindow", m_bEntireWindow, 0),
+    BOOLV("Print", "date", m_bPrintDate, 1),
+    BOOLV("Print", "showcustom", m_bShowCustom, 1),
+    BOOLV("Print", "PrintCreatedBy", m_bPrintCreatedBy, 1),
+    BOOLV("Print", "HaveCreatedByString", m_bHaveCreatedByString, 0),
+    TEXT("Print", "CreatedByString", m_createdByString, ""),
+    TEXT("Print", "title1", m_title1, "<Your Title Here>"),
+    TEXT("Print", "title2", m_title2, "PROJECT NAME"),
+    TEXT("Print", "title3", m_title3, "PREPARED FOR MY CUSTOMER BY ME"),
+    TEXT("Print", "Notes1", m_notes1, ""),
+    TEXT("Print", "Notes2", m_notes2, ""),
+    WITH_FLAGS(INT("Print", "autotitle", m_autoTitle, 0), kWriteOnly),
+
+    INT("traces", "average0", m_average0rta, 1),
+    INT("traces", "average1", m_average1rta, 1),
+    INT("traces", "averageT", m_averageT, 16),
+    INT("traces", "averageTypeT", m_averageTypeT, 1),
+    REAL("traces", "expFactor0", m_expFactor0, 0.25),
+    REAL("traces", "expFactor1", m_expFactor1, 0.25),
+    REAL("traces", "expFactorT", m_expFactorT, 0.25),
+    REAL("traces", "shift0", m_shift0, 0),
+    REAL("traces", "shift1", m_shift1, 0),
+    REAL("traces", "shiftT", m_shiftT, 0),
+    REAL("traces", "shiftTW", m_shiftTW, 0),
+    BOOLV("traces", "signal0", m_bSignal0, 0),
+    BOOLV("traces", "signal1", m_bSignal1, 0),
+    REAL("traces", "shiftIncrement", m_shiftIncrement, 1),
+    INT("traces", "normalIncrement", m_normalIncrement, 10),
+    INT("traces", "transferIncrement", m_transferIncrement, 3),
+    BOOLV("traces", "ClearRefComment", m_bClearRefComment, 1),
+    BOOLV("traces", "NarrowbandRta", m_bNarrowbandRta, 1),
+    BOOLV("traces", "SortCommentsByName", m_bSortCommentsByName, 0),
+    BOOLV("traces", "bCohTrace", m_bCohTrace, 0),
+    BOOLV("traces", "bCohQuarter", m_bCohQuarter, 0),
+    BOOLV("traces", "ForceLiveCoherence", m_bForceLiveCoherence, 1),
+    BOOLV("traces", "bLinearTransfer20020204", m_bLinearTransfer, 0),
+    BOOLV("traces", "bTrackPeak20020507", m_bTrackPeak, 0),
+    INT("traces", "LinearTransferMax20020204", m_linearTransferMax, 50),
+    INT("traces", "LinearTransferMin20020206", m_linearTransferMin, 0),
+    BOOLV("traces", "bZCalibTopoDiff20020205", m_bZCalibTopoDiff, 0),
+    REAL("traces", "ZCalibRShunt20020205", m_zCalibRShunt, -1),
+
+    SHORT("locate", "impulseFrames", m_impulseFrames, 3),
+    REAL("locate", "impulseOverlap", m_impulseOverlap, 0.5),
+    LONGV("locate", "largeSR", m_largeSR, 44100),
+    LONGV("locate", "largeFFT", m_largeFFT, 131072),
+    SHORT("locate", "largeFrames", m_largeFrames, 3),
+    REAL("locate", "largeOverlap", m_largeOverlap, 0.5),
+    LONGV("locate", "smallSR", m_smallSR, 44100),
+    LONGV("locate", "smallFFT", m_smallFFT, 16384),
+    SHORT("locate", "smallFrames", m_smallFrames, 4),
+    REAL("locate", "smallOverlap", m_smallOverlap, 0.25),
+    BOOLV("locate", "window20020503", m_bLocateWindow, 1),
+    BOOLV("locate", "autoPeak", m_bAutoPeak, 1),
+    BOOLV("locate", "outputWarning", m_bOutputWarning, 1),
+    BOOLV("locate", "shift0", m_bImpulseShift, 0),
+    BOOLV("locate", "highpass", m_bHighpass, 0),
+    BOOLV("locate", "WarnNot0", m_bWarnNot0, 1),
+    BOOLV("locate", "SetTo0", m_bSetTo0, 1),
+    SHORT("locate", "ystyle", m_yStyle, 3),
+    REAL("locate", "filedelay", m_fileDelay, 0),
+    TEXT("locate", "lastsave", m_lastSave, ""),
+    BOOLV("locate", "unitsinfeet", m_bUnitsInFeet, 1),
+    BOOLV("locate", "tempinfarenheit", m_bTempInFahrenheit, 1),
+    LONGV("locate", "monitorBufSamples", m_monitorBufSamples, 2048),
+    LONGV("locate", "recordBufSamples", m_recordBufSamples, 4096),
+    SHORT("locate", "numRecordBufs", m_numRecordBufs, 3),
+    WITH_FLAGS(INT("locate", "type", m_locateType, 3), kWriteOnly),
+    WITH_FLAGS(BOOLV("locate", "autoStart", m_bAutoStart, 1), kWriteOnly),
+    WITH_FLAGS(BOOLV("locate", "low0", m_bLow0, 0), kWriteOnly),
+
+    TEXT("file", "savedir", m_saveDir, ""),
+
+    INT("delay", "channel", m_delayChannel, 1),
+    REAL("delay", "time", m_delayTime, 0),
+    REAL("delay", "increment", m_delayIncrement, 0.02),
+
+    BOOLV("view", "ShowDeviceBar", m_bShowDeviceBar, 0),
+    BOOLV("view", "ShowInputBar", m_bShowInputBar, 1),
+    BOOLV("view", "zoomed", m_bZoomed, 0),
+
+    TEXT("project", "name", m_projectName, "VEL Quentro"),
+    TEXT("project", "tr0label", m_tr0Label, "Meas Sig"),
+    TEXT("project", "tr1label", m_tr1Label, "Ref Sig"),
+    TEXT("project", "lastrefdir", m_lastRefDir, ""),
+
+    REAL("xZoom", "min", m_xZoomMin, 16),
+    REAL("xZoom", "max", m_xZoomMax, 21000),
+    DERIVED(REAL("xZoom", "TransferFreqZoomMin", m_transferZoomMin, 0), [](const KaSettings& s) { return double(s.m_xZoomMin); }),
+    DERIVED(REAL("xZoom", "TransferFreqZoomMax", m_transferZoomMax, 0), [](const KaSettings& s) { return double(s.m_xZoomMax); }),
+    DERIVED(REAL("xZoom", "PhaseFreqZoomMin", m_phaseZoomMin, 0), [](const KaSettings& s) { return double(s.m_xZoomMin); }),
+    DERIVED(REAL("xZoom", "PhaseFreqZoomMax", m_phaseZoomMax, 0), [](const KaSettings& s) { return double(s.m_xZoomMax); }),
+    DERIVED(REAL("xZoom", "ControlMin", m_controlMin, 0), [](const KaSettings& s) { return double(s.m_xZoomMin); }),
+    DERIVED(REAL("xZoom", "ControlMax", m_controlMax, 0), [](const KaSettings& s) { return double(s.m_xZoomMax); }),
+    BOOLV("xZoom", "SpecFollowsRTA", m_bSpecFollowsRta, 1),
+    BOOLV("xZoom", "ControlFollowsRTA", m_bControlFollowsRta, 1),
+    BOOLV("xZoom", "PhaseFollowsTransfer", m_bPhaseFollowsTransfer, 1),
+
+    REAL("xzooms", "min0", m_zoomMin[0], 16),
+    REAL("xzooms", "max0", m_zoomMax[0], 21000),
+    BOOLV("xzooms", "nyquist0", m_bZoomNyquist[0], 0),
+    REAL("xzooms", "min1", m_zoomMin[1], 10),
+    REAL("xzooms", "max1", m_zoomMax[1], 100),
+    BOOLV("xzooms", "nyquist1", m_bZoomNyquist[1], 0),
+    REAL("xzooms", "min2", m_zoomMin[2], 100),
+    REAL("xzooms", "max2", m_zoomMax[2], 1000),
+    BOOLV("xzooms", "nyquist2", m_bZoomNyquist[2], 0),
+    REAL("xzooms", "min3", m_zoomMin[3], 1000),
+    DERIVED(REAL("xzooms", "max3", m_zoomMax[3], 0), [](const KaSettings& s) { return double(s.m_srRta / 2); }),
+    BOOLV("xzooms", "nyquist3", m_bZoomNyquist[3], 1),
+    WITH_FLAGS(LONGV("xzooms", "sr0", m_zoomSr[0], 0), kWriteOnly),
+    WITH_FLAGS(LONGV("xzooms", "sr1", m_zoomSr[1], 0), kWriteOnly),
+    WITH_FLAGS(LONGV("xzooms", "sr2", m_zoomSr[2], 0), kWriteOnly),
+    WITH_FLAGS(LONGV("xzooms", "sr3", m_zoomSr[3], 0), kWriteOnly),
+
+    SHORT("meters", "newmeterLevel0", m_meterLevel[0], -96),
+    SHORT("meters", "newmeterLevel1", m_meterLevel[1], -78),
+    SHORT("meters", "newmeterLevel2", m_meterLevel[2], -60),
+    SHORT("meters", "newmeterLevel3", m_meterLevel[3], -48),
+    SHORT("meters", "newmeterLevel4", m_meterLevel[4], -36),
+    SHORT("meters", "newmeterLevel5", m_meterLevel[5], -30),
+    SHORT("meters", "newmeterLevel6", m_meterLevel[6], -24),
+    SHORT("meters", "newmeterLevel7", m_meterLevel[7], -18),
+    SHORT("meters", "newmeterLevel8", m_meterLevel[8], -15),
+    SHORT("meters", "newmeterLevel9", m_meterLevel[9], -12),
+    SHORT("meters", "newmeterLevel10", m_meterLevel[10], -9),
+    SHORT("meters", "newmeterLevel11", m_meterLevel[11], -6),
+    SHORT("meters", "newmeterLevel12", m_meterLevel[12], -3),
+    REAL("meters", "yellow", m_meterYellow, -12),
+    REAL("meters", "red", m_meterRed, -6),
+    INT("meters", "MeterLightBevel", m_meterLightBevel, 1),
+    BOOLV("meters", "peakHold", m_bMeterPeakHold, 1),
+    BOOLV("meters", "showValue", m_bMeterShowValue, 1),
+    SHORT("meters", "peakduration", m_meterPeakDuration, 3),
+    INT("meters", "AlarmShortLevel", m_alarmShortLevel, 103),
+    INT("meters", "AlarmLongLevel", m_alarmLongLevel, 90),
+    INT("meters", "AlarmShortTime", m_alarmShortTime, 1),
+    INT("meters", "AlarmLongTime", m_alarmLongTime, 60),
+    BOOLV("meters", "AlarmShortBlink", m_bAlarmShortBlink, 1),
+    BOOLV("meters", "AlarmLongBlink", m_bAlarmLongBlink, 1),
+    WITH_FLAGS(INT("meters", "MeterBevel", m_meterBevel, 0), kWriteOnly),
+
+    DBL("coherence", "threshold", m_cohThreshold, 0),
+    DBL("timeWindowing", "value", m_timeWindow, 10),
+
+    SHORT("smoothing", "type", m_smoothingType, 2),
+    SHORT("smoothing", "pts3band1", m_pts3Band1, 5),
+    SHORT("smoothing", "pts3band2", m_pts3Band2, 7),
+    SHORT("smoothing", "pts3band3", m_pts3Band3, 13),
+    WITH_FLAGS(BOOLV("smoothing", "autoHide0", m_bAutoHide0, 1), kWriteOnly),
+
+    BOOLV("referenceAverage", "refeAverage", m_bRefeAverage, 0),
+    BOOLV("referenceAverage", "useA", m_bUseRef[0], 0),
+    BOOLV("referenceAverage", "useB", m_bUseRef[1], 0),
+    BOOLV("referenceAverage", "useC", m_bUseRef[2], 0),
+    BOOLV("referenceAverage", "useD", m_bUseRef[3], 0),
+    BOOLV("treferenceAverage", "useA", m_bUseTRef[0], 0),
+    BOOLV("treferenceAverage", "useB", m_bUseTRef[1], 0),
+    BOOLV("treferenceAverage", "useC", m_bUseTRef[2], 0),
+    BOOLV("treferenceAverage", "useD", m_bUseTRef[3], 0),
+
+    INT("Spectrograph", "NumColors", m_numColors, 128),
+    BOOLV("Spectrograph", "GrayScale", m_bGrayScale, 0),
+    BOOLV("Spectrograph", "InstantaneousSpectrograph", m_bInstantaneousSpectrograph, 0),
+    BOOLV("Spectrograph", "PowerAverage", m_bPowerAverage, 1),
+    LONGV("Spectrograph", "minColor", m_minColor, 16711680),
+    LONGV("Spectrograph", "maxColor", m_maxColor, 255),
+    INT("Spectrograph", "frames", m_spectroFrames, 200),
+    REAL("Spectrograph", "miny", m_spectroMinY, 20),
+    DERIVED(REAL("Spectrograph", "maxy", m_spectroMaxY, 0), [](const KaSettings& s) { return double(s.m_srRta / 2); }),
+    WITH_FLAGS(REAL("Spectrograph", "DynamicRange", m_dynamicRange, 36), kReadOnly),
+    WITH_FLAGS(REAL("Spectrograph", "MaxDB", m_maxDB, -30), kReadOnly),
+    DERIVED(REAL("Spectrograph", "DynamicMin", m_dynamicMin, 0),
+            [](const KaSettings& s) { return double(s.m_maxDB - s.m_dynamicRange); }),
+    DERIVED(REAL("Spectrograph", "DynamicMax", m_dynamicMax, 0), [](const KaSettings& s) { return double(s.m_maxDB); }),
+
+    INT("SPLHistory", "frames", m_splHistoryFrames, 100),
+    BOOLV("SPLHistory", "SolidSPLHistoryDisplay", m_bSolidSplHistory, 1),
+    DERIVED(REAL("SPLHistory", "SPLHistoryMinDb", m_splHistoryMinDb, 0), [](const KaSettings& s) { return double(s.m_yNormalMin); }),
+    DERIVED(REAL("SPLHistory", "SPLHistoryMaxDb", m_splHistoryMaxDb, 0), [](const KaSettings& s) { return double(s.m_yNormalMax); }),
+
+    BOOLV("Presets", "NoPresetOnModify", m_bNoPresetOnModify, 0),
+};
+
+}  // namespace
+
+std::span<const SettingDesc> SettingsTable() { return kTable; }
+
+void ParseRectString(const char* text, RECT* rect) {
+  LONG v[4] = {-1, -1, -1, -1};
+  if (!text || !*text) {
+    *rect = RECT{v[0], v[1], v[2], v[3]};
+    return;
+  }
+  {
+    char copy[256];
+    std::snprintf(copy, sizeof copy, "%s", text);
+    char* save = nullptr;
+    int i = 0;
+    for (char* tok = strtok_r(copy, ", \t", &save); tok && i < 4; tok = strtok_r(nullptr, ", \t", &save))
+      v[i++] = std::atoi(tok);
+  }
+  if (v[0] < 0) {
+    v[2] -= v[0];
+    v[0] = 0;
+  }
+  if (v[1] < 0) {
+    v[3] -= v[1];
+    v[1] = 0;
+  }
+  *rect = RECT{v[0], v[1], v[2], v[3]};
+}
+
+void LoadSetting(CConfig& config, KaSettings& s, const SettingDesc& d) {
+  void* m = d.member(s);
+  const double def = d.derived ? d.derived(s) : d.number;
+  if (d.flags & kWriteOnly) {
+    switch (d.form) {
+      case SettingForm::Int: *static_cast<int*>(m) = static_cast<int>(def); break;
+      case SettingForm::Bool: *static_cast<BOOL*>(m) = def != 0; break;
+      case SettingForm::Long: *static_cast<LONG*>(m) = static_cast<LONG>(def); break;
+      default: break;
+    }
+    return;
+  }
+  switch (d.form) {
+    case SettingForm::Int: *static_cast<int*>(m) = config.GetCfgInt(d.key, d.name, static_cast<int>(def)); break;
+    case SettingForm::Short:
+      *static_cast<short*>(m) = static_cast<short>(config.GetCfgInt(d.key, d.name, static_cast<int>(def)));
+      break;
+    case SettingForm::Bool: *static_cast<BOOL*>(m) = config.GetCfgBool(d.key, d.name, def != 0); break;
+    case SettingForm::Long: *static_cast<LONG*>(m) = config.GetCfgLong(d.key, d.name, static_cast<LONG>(def)); break;
+    case SettingForm::Real:
+      *static_cast<float*>(m) = static_cast<float>(config.GetCfgFloat(d.key, d.name, static_cast<float>(def)));
+      break;
+    case SettingForm::Double: *static_cast<double*>(m) = config.GetCfgFloat(d.key, d.name, static_cast<float>(def)); break;
+    case SettingForm::Text: config.GetCfgStr(d.key, d.name, d.text, static_cast<char*>(m), d.size); break;
+    case SettingForm::Rect: {
+      char text[256];
+      config.GetCfgStr(d.key, d.name, "", text, sizeof text);
+      ParseRectString(text, static_cast<RECT*>(m));
+      break;
+    }
+    case SettingForm::Bands: {
+      char text[301];
+      std::memset(text, 0, sizeof text);
+      config.GetCfgStr(d.key, d.name, d.text, text, sizeof text);
+      BYTE* flags = static_cast<BYTE*>(m);
+      for (int i = 0; i < d.size; ++i) flags[i] = text[i] == '1';
+      break;
+    }
+  }
+}
+
+void SaveSetting(CConfig& config, KaSettings& s, const SettingDesc& d) {
+  if (d.flags & kReadOnly) return;
+  void* m = d.member(s);
+  switch (d.form) {
+    case SettingForm::Int: config.SetCfgInt(d.key, d.name, *static_cast<int*>(m)); break;
+    case SettingForm::Short: config.SetCfgInt(d.key, d.name, *static_cast<short*>(m)); break;
+    case SettingForm::Bool: config.SetCfgBool(d.key, d.name, *static_cast<BOOL*>(m)); break;
+    case SettingForm::Long: config.SetCfgLong(d.key, d.name, *static_cast<LONG*>(m)); break;
+    case SettingForm::Real: config.SetCfgFloat(d.key, d.name, *static_cast<float*>(m)); break;
+    case SettingForm::Double: config.SetCfgFloat(d.key, d.name, static_cast<float>(*static_cast<double*>(m))); break;
+    case SettingForm::Text: {
+      // A member is always terminated within its size.
+      char* text = static_cast<char*>(m);
+      text[d.size - 1] = '\0';
+      config.SetCfgStr(d.key, d.name, text);
+      break;
+    }
+    case SettingForm::Rect: {
+      const RECT* r = static_cast<const RECT*>(m);
+      char text[80];
+      std::snprintf(text, sizeof text, "%d, %d, %d, %d", r->left, r->top, r->right, r->bottom);
+      config.SetCfgStr(d.key, d.name, text);
+      break;
+    }
+    case SettingForm::Bands: {
+      char text[301];
+      const BYTE* flags = static_cast<const BYTE*>(m);
+      for (int i = 0; i < d.size; ++i) text[i] = flags[i] ? '1' : '0';
+      text[d.size] = '\0';
+      config.SetCfgStr(d.key, d.name, text);
+      break;
+    }
+  }
+}

@@ -1,0 +1,50 @@
+// The table of the configuration values moved by CKaApp::LoadSettings and
+// CKaApp::SaveSettings: registry key, value name, text form, member, default.
+#pragma once
+
+#include "KaSettings.h"
+
+#include <CConfig.h>
+
+#include <span>
+
+enum class SettingForm {
+  Int,     // "%d", read with strtoul in base 0
+  Short,   // a 16-bit member, stored like an int
+  Bool,    // "%d" of 0 or 1; any non-zero number reads as 1
+  Long,    // "%ld"
+  Real,    // "%f" of a float member
+  Double,  // "%f" of a double member, written through single precision
+  Text,    // the characters as they are, bounded by the member's size
+  Rect,    // "%d, %d, %d, %d" (left, top, right, bottom)
+  Bands,   // 300 characters "1" or "0", one per band
+};
+
+enum SettingFlags : unsigned {
+  kReadOnly = 1,   // read at load, never written back
+  kWriteOnly = 2,  // written at save; at load the member takes the default instead
+  kNotForDummy = 4,
+};
+
+struct SettingDesc {
+  const char* key;
+  const char* name;
+  SettingForm form;
+  void* (*member)(KaSettings&);
+  int size;  // bytes of a text member
+  double number;                       // default of a number
+  const char* text;                    // default of a text
+  double (*derived)(const KaSettings&);  // default computed from values read before, or null
+  unsigned flags;
+};
+
+// Every value in the order in which the load reads them.
+std::span<const SettingDesc> SettingsTable();
+
+void LoadSetting(CConfig& config, KaSettings& settings, const SettingDesc& desc);
+void SaveSetting(CConfig& config, KaSettings& settings, const SettingDesc& desc);
+
+// A stored window rectangle: all four numbers -1 for an empty text; else
+// missing numbers are -1 and a negative left or top moves the rectangle so
+// that it becomes 0 (keeping its size).
+void ParseRectString(const char* text, RECT* rect);

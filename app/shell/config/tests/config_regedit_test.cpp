@@ -1,0 +1,128 @@
+#include <CConfig.h>
+
+#include "temp_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const char kRoot[] = "Software\\VEL\\VEL-Tessra\\Quentro5";
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+class ConfigRegedit : public ::testing::Test {
+protected:
+  void SetUp() override {
+    config.Init("DuriRova\\Export", kRoot);
+    config.RemoveSubKey(nullptr, "DuriRova");
+    config.RemoveSubKey(nullptr, "Imported");
+  }
+  std::string file(const char* name) { return test_registry::folder() + "/" + name; }
+  CConfig config;
+};
+
+TEST_F(ConfigRegedit, ExportWritesHeaderValuesAndSubKeysDepthFirst) {
+  config.Init("DuriRova\\Layout", kRoot);
+  config.SetCfgStr("", "one", "1");
+  config.SetCfgStr("", "path", "C:\\Data");
+  config.SetCfgStr("", "three", "3");
+  config.SetCfgStr("first", "a", "x");
+  config.SetCfgStr("second", "b", "y");
+  ASSERT_EQ(config.ExportConfig("DuriRova\\Layout", file("layout.reg").c_str()), 1);
+  const std::string top = std::string("[HKEY_CURRENT_USER\\") + kRoot + "\\DuriRova\\Layout";
+  EXPECT_EQ(readFile(file("layout.reg")),
+            "REGEDIT4\n\n" + top + "]\n\"one\"=\"1\"\n\"path\"=\"C:\\\\Data\"\n\"three\"=\"3\"\n\n" + top +
+                "\\first]\n\"a\"=\"x\"\n\n" + top + "\\second]\n\"b\"=\"y\"\n\n");
+  EXPECT_EQ(config.ExportConfig("DuriRova", (test_registry::folder() + "/no/such/dir/x.reg").c_str()), 0);
+  EXPECT_EQ(config.ExportConfig("DuriRova", "/dev/full"), 0);  // a file that cannot be written is no export
+}
+
+TEST_F(ConfigRegedit, RoundTripKeepsQuotesEqualsBackslashesAndChinese) {
+  const char* values[][2] = {
+      {"title1", "<Your \"Title\" Here>"}, {"expr", "a=b==c"},        {"path", "C:\\Data\\\\share\\"},
+      {"name", "频谱分析 配置"},           {"notes", "line1\nline2\r"}, {"a\"b=c\\d", "odd name"},
+      {"empty", ""},
+  };
+  for (auto& v : values) config.SetCfgStr("print", v[0], v[1]);
+  // Escaping makes this line longer than 1023 characters.
+  const std::string wide = std::string(300, '\\') + std::string(300, '"') + "end";
+  config.SetCfgStr("print", "wide", wide.c_str());
+  config.SetCfgStr("print\\nested", "x", "\\\"=");
+  ASSERT_EQ(config.ExportConfig("DuriRova", file("round.reg").c_str()), 1);
+  ASSERT_EQ(config.RemoveSubKey(nullptr, "DuriRova"), 1);
+  ASSERT_EQ(config.ImportConfig(file("round.reg").c_str()), 1);
+  char buffer[256];
+  for (auto& v : values) {
+    config.GetCfgStr("print", v[0], "<default>", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, v[1]) << v[0];
+  }
+  char large[1024];
+  config.GetCfgStr("print", "wide", "<default>", large, sizeof large);
+  EXPECT_EQ(std::string(large), wide);
+  config.GetCfgStr("print\\nested", "x", "<default>", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "\\\"=");
+}
+
+TEST_F(ConfigRegedit, ImportsWindowsMadeFilesWithCrLf) {
+  const std::string key = std::string("[HKEY_CURRENT_USER\\") + kRoot + "\\DuriRova\\Win]";
+  writeFile(file("win.reg"), "REGEDIT4\r\n\r\n" + key + "\r\n\"dir\"=\"C:\\\\Program Files\\\\VEL\"\r\n"
+                             "\"count\"=dword:00000010\r\n  \"label\"=\"Hall A\"\r\n\r\n");
+  ASSERT_EQ(config.ImportConfig(file("win.reg").c_str()), 1);
+  config.Init("DuriRova\\Win", kRoot);
+  char buffer[64];
+  config.GetCfgStr("", "dir", "", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "C:\\Program Files\\VEL");
+  config.GetCfgStr("", "count", "", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "dword:00000010");
+  config.GetCfgStr("", "label", "", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "Hall A");
+}
+
+TEST_F(ConfigRegedit, RefusedFilesStopWithResultZero) {
+  const std::string own = std::string("[HKEY_CURRENT_USER\\") + kRoot + "\\DuriRova\\Bad]\n";
+  struct Case { const char* name; std::string text; bool keepsFirstValue; };
+  const Case cases[] = {
+      {"other version", "REGEDIT5\n\n" + own + "\"v\"=\"1\"\n", false},
+      {"lower case header", "regedit4\n\n" + own + "\"v\"=\"1\"\n", false},
+      {"trailing blank", "REGEDIT4 \n\n" + own + "\"v\"=\"1\"\n", false},
+      {"value before key", "REGEDIT4\n\n\"v\"=\"1\"\n" + own + "\"w\"=\"2\"\n", false},
+      {"other program's key", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"v\"=\"1\"\n", false},
+      {"look-alike prefix",
+       "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\VEL\\VEL-Tessra\\Quentro5Evil]\n\"v\"=\"1\"\n", false},
+      {"autostart after own key",
+       "REGEDIT4\n\n" + own + "\"v\"=\"1\"\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run]\n"
+                              "\"x\"=\"evil\"\n",
+       true},
+      {"comment line", "REGEDIT4\n\n" + own + "\"v\"=\"1\"\n; note\n\"w\"=\"2\"\n", true},
+      {"empty key", "REGEDIT4\n\n[HKEY_CURRENT_USER\\]\n\"v\"=\"1\"\n", false},
+      {"empty name", "REGEDIT4\n\n" + own + "\"\"=\"1\"\n", false},
+  };
+  for (const Case& c : cases) {
+    config.RemoveSubKey(nullptr, "DuriRova");
+    writeFile(file("bad.reg"), c.text);
+    EXPECT_EQ(config.ImportConfig(file("bad.reg").c_str()), 0) << c.name;
+    EXPECT_EQ(test_registry::rawValue(std::string(kRoot) + "\\DuriRova\\Bad", "v"), c.keepsFirstValue ? "1" : "<missing>")
+        << c.name;
+    EXPECT_EQ(test_registry::rawValue(std::string(kRoot) + "\\DuriRova\\Bad", "w"), "<missing>") << c.name;
+    EXPECT_FALSE(test_registry::keyExists("Software\\Other")) << c.name;
+    EXPECT_FALSE(test_registry::keyExists("Software\\VEL\\VEL-Tessra\\Quentro5Evil")) << c.name;
+    EXPECT_FALSE(test_registry::keyExists("Software\\Microsoft\\Windows\\CurrentVersion\\Run")) << c.name;
+  }
+  EXPECT_EQ(config.ImportConfig(file("does-not-exist.reg").c_str()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// Points the registry at a fresh file of this test process before anything
+// opens it, and offers small helpers to look at it directly.
+#pragma once
+
+#include <win32/registry.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace test_registry {
+
+inline const std::string& folder() {
+  static const std::string dir = [] {
+    char tmpl[] = "/tmp/ka-config-test-XXXXXX";
+    const char* made = mkdtemp(tmpl);
+    std::string d = made ? made : "/tmp";
+    setenv("KA_REGISTRY", (d + "/registry.db").c_str(), 1);
+    return d;
+  }();
+  return dir;
+}
+
+// Runs at static initialisation, before any test touches the registry.
+inline const bool kReady = !folder().empty();
+
+inline bool keyExists(const std::string& path) {
+  HKEY h = nullptr;
+  if (RegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return false;
+  RegCloseKey(h);
+  return true;
+}
+
+// The raw stored bytes of a value as text, or "<missing>".
+inline std::string rawValue(const std::string& path, const char* name) {
+  HKEY h = nullptr;
+  if (RegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return "<missing>";
+  char buffer[4096];
+  DWORD size = sizeof buffer;
+  LONG e = RegQueryValueEx(h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
+  RegCloseKey(h);
+  if (e != ERROR_SUCCESS) return "<missing>";
+  std::string s(buffer, size);
+  while (!s.empty() && s.back() == '\0') s.pop_back();
+  return s;
+}
+
+inline void setRaw(const std::string& path, const char* name, DWORD type, const void* data, DWORD size) {
+  HKEY h = nullptr;
+  DWORD disposition = 0;
+  RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, &disposition);
+  RegSetValueEx(h, name, 0, type, static_cast<const BYTE*>(data), size);
+  RegCloseKey(h);
+}
+
+}  // namespace test_registry

@@ -1,0 +1,175 @@
+#include "app_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Every configuration value: key, name, form, the text a save writes after
+// loading an empty configuration, flags and, where the generic one does not
+// fit, the text used for the round trip.
+// Forms: i int, s 16-bit int, b bool, l long, r real ("%f"), t text,
+// x window rectangle, g 300 band flags. Flags: R read only (never written),
+// W written only (every load sets the default), O written only from state
+// outside this table (not read by the load).
+struct Value {
+  const char* key;
+  const char* name;
+  char form;
+  const char* def;
+  const char* flags;
+  const char* roundTrip;
+};
+
+// Notes on derived defaults: "windowSave" and "windowTrans" take "window";
+// the transfer and phase zooms take "min" and "max"; "max3" and "maxy" are half
+// of "srRta"; "DynamicMin" is "MaxDB" minus "DynamicRange"; the SPL history
+// range takes the graph's level range. At load the RTA zoom and then the
+// control zoom follow the spectrograph's range (20 to 22050).
+const Value kValues[] = {
+#include "settings_values.inc"
+};
+
+std::string realText(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%f", static_cast<double>(static_cast<float>(v)));
+  return text;
+}
+
+std::string expectedDefault(const Value& v) {
+  if (std::strchr(v.flags, 'R')) return "<missing>";
+  if (v.form == 'r') return realText(std::atof(v.def));
+  if (v.form == 'g') return std::string(300, '0');
+  return v.def;
+}
+
+std::string roundTripText(const Value& v, int i) {
+  if (v.roundTrip) return v.roundTrip;
+  char text[64];
+  switch (v.form) {
+    case 'i':
+    case 's': std::snprintf(text, sizeof text, "%d", 100 + i); break;
+    case 'l': std::snprintf(text, sizeof text, "%d", 100000 + i); break;
+    case 'r': return realText(i + 0.5);
+    case 'b': return std::strcmp(v.def, "0") == 0 ? "1" : "0";
+    case 'x': return "10, 20, 630, 470";
+    case 'g': {
+      std::string bands;
+      for (int b = 0; b < 300; ++b) bands += (b % 3 == 1) ? '1' : '0';
+      return bands;
+    }
+    default: std::snprintf(text, sizeof text, "v%d", i);
+  }
+  return text;
+}
+
+using SettingsValues = AppFixture;
+
+TEST_F(SettingsValues, EmptyConfigurationLoadsAndSavesEveryDefault) {
+  app.SelectConfig("Empty");
+  app.LoadSettings();
+  app.SaveSettings();
+  for (const Value& v : kValues)
+    EXPECT_EQ(stored("Empty", v.key, v.name), expectedDefault(v)) << v.key << " " << v.name;
+  EXPECT_EQ(stored("$cfg", "", "name"), "Empty");
+
+  // Derived members and state set by the load.
+  EXPECT_FLOAT_EQ(app.m_spectroMaxY, 22050.0f);
+  EXPECT_FLOAT_EQ(app.m_zoomMax[3], 22050.0f);
+  EXPECT_FLOAT_EQ(app.m_dynamicMin, -66.0f);
+  EXPECT_FLOAT_EQ(app.m_dynamicMax, -30.0f);
+  EXPECT_STREQ(app.m_titleFont, "Arial");
+  EXPECT_STREQ(app.m_meterText[0], "-96");
+  EXPECT_STREQ(app.m_meterText[12], "-3");
+  EXPECT_EQ(app.m_samplerate0, 44100);
+  EXPECT_EQ(app.m_fftsize0, 8192);
+  EXPECT_EQ(app.m_rectMain.left, -1);
+  EXPECT_EQ(app.m_rectMain.bottom, -1);
+  EXPECT_EQ(app.m_programMode, 1);
+  EXPECT_EQ(app.m_currentPreset, -1);
+  EXPECT_STREQ(app.m_delayPresets[2].m_keyName, "F8");
+  EXPECT_FLOAT_EQ(app.m_delayPresets[2].m_time, 100.0f);
+  EXPECT_STREQ(app.m_delayPresets[2].m_label, "");
+}
+
+TEST_F(SettingsValues, EveryValueRoundTripsThroughLoadAndSave) {
+  int i = 0;
+  for (const Value& v : kValues) {
+    if (!std::strchr(v.flags, 'O')) store("Trip", v.key, v.name, roundTripText(v, i));
+    ++i;
+  }
+  app.SelectConfig("Trip");
+  app.LoadSettings();
+  ASSERT_EQ(app.m_config.RemoveSubKey(nullptr, "DuriRova\\Trip"), 1);
+  app.SaveSettings();
+  i = 0;
+  for (const Value& v : kValues) {
+    std::string expected = std::strchr(v.flags, 'R')   ? "<missing>"
+                           : std::strchr(v.flags, 'W') ? std::string(v.def)
+                           : std::strchr(v.flags, 'O') ? std::string("")
+                                                       : roundTripText(v, i);
+    EXPECT_EQ(stored("Trip", v.key, v.name), expected) << v.key << " " << v.name;
+    ++i;
+  }
+  // Read-only values are read all the same.
+  EXPECT_EQ(app.m_titlePointSize, 100 + 114);
+  EXPECT_STREQ(app.m_otherFont, "v115");
+}
+
+TEST_F(SettingsValues, LoadRules) {
+  store("Rules", "generate", "type", "6");
+  store("Rules", "control", "fastAsPossible", "0");
+  store("Rules", "window", "rect", "-20, 10, 780, 590");
+  store("Rules", "window", "lockedrect", "5,\t-7 100 50");
+  store("Rules", "window", "generaterect", "3, 4");
+  store("Rules", "PowerComparator", "PowerComparatorGroupA", "1x1");
+  store("Rules", "spl", "NonLogAverage0", "3");
+  store("Rules", "Spectrograph", "MaxDB", "-20");
+  store("Rules", "Spectrograph", "DynamicRange", "50");
+  store("Rules", "inputs", "srRta", "48000");
+  store("Rules", "inputs", "windowSave", "0x10");
+  store("Rules", "meters", "newmeterLevel3", "-50");
+  app.SelectConfig("Rules");
+  app.LoadSettings();
+
+  EXPECT_EQ(app.m_genType, 5);
+  EXPECT_EQ(app.m_bTurbo, 1);
+  EXPECT_EQ(app.m_rectMain.left, 0);
+  EXPECT_EQ(app.m_rectMain.top, 10);
+  EXPECT_EQ(app.m_rectMain.right, 800);
+  EXPECT_EQ(app.m_rectMain.bottom, 590);
+  EXPECT_EQ(app.m_rectLocked.top, 0);
+  EXPECT_EQ(app.m_rectLocked.bottom, 57);
+  EXPECT_EQ(app.m_rectGenerate.right, -1);
+  EXPECT_EQ(app.m_powerGroupA[0], 1);
+  EXPECT_EQ(app.m_powerGroupA[1], 0);
+  EXPECT_EQ(app.m_powerGroupA[2], 1);
+  for (int b = 3; b < 300; ++b) ASSERT_EQ(app.m_powerGroupA[b], 0) << b;
+  EXPECT_EQ(app.m_average0rta, 3);
+  EXPECT_FLOAT_EQ(app.m_dynamicMin, -70.0f);
+  EXPECT_FLOAT_EQ(app.m_dynamicMax, -20.0f);
+  EXPECT_FLOAT_EQ(app.m_spectroMaxY, 24000.0f);
+  EXPECT_EQ(app.m_windowSave, 16);
+  EXPECT_STREQ(app.m_meterText[3], "-50");
+
+  app.SaveSettings();
+  EXPECT_EQ(stored("Rules", "generate", "type"), "5");
+  EXPECT_EQ(stored("Rules", "control", "fastAsPossible"), "1");
+  EXPECT_EQ(stored("Rules", "window", "rect"), "0, 10, 800, 590");
+  EXPECT_EQ(stored("Rules", "spl", "NonLogAverage0"), "0");
+  EXPECT_EQ(stored("Rules", "traces", "average0"), "3");
+  EXPECT_EQ(stored("Rules", "PowerComparator", "PowerComparatorGroupA"), "101" + std::string(297, '0'));
+}
+
+TEST_F(SettingsValues, SavedDelaysAreRewrittenEverySave) {
+  store("Delays", "SavedDelays\\Old", "delay", "1.000000");
+  app.SelectConfig("Delays");
+  app.LoadSettings();
+  app.m_pSavedDelays = new CKaApp::SavedDelay{"Stage left", 12.5f, nullptr};
+  app.SaveSettings();
+  EXPECT_FALSE(test_registry::keyExists(configKey("Delays") + "\\SavedDelays\\Old"));
+  EXPECT_EQ(stored("Delays", "SavedDelays\\Stage left", "delay"), "12.500000");
+}
+
+}  // namespace

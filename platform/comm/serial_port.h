@@ -1,0 +1,60 @@
+// A serial port on a terminal device: the settings of a DCB, the read and write
+// time-outs of COMMTIMEOUTS, queues and modem lines, on termios.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <win32/comm.h>
+#include <win32/kernel.h>
+
+namespace w32comm {
+
+class SerialPort {
+ public:
+  // Opens the terminal device at `path` for exclusive use within this process.
+  // On failure returns nullptr and sets `error`: ERROR_FILE_NOT_FOUND when there is
+  // no such device or it is not a terminal, ERROR_ACCESS_DENIED when it is in use
+  // or may not be opened.
+  static std::unique_ptr<SerialPort> Open(const std::string &path, DWORD &error);
+  ~SerialPort();
+  SerialPort(const SerialPort &) = delete;
+  SerialPort &operator=(const SerialPort &) = delete;
+
+  const std::string &Path() const { return path_; }
+
+  // The kernel keeps its own tty buffers; the sizes are recommendations only.
+  DWORD SetupQueues(DWORD inQueue, DWORD outQueue);
+
+  DWORD SetState(const DCB &dcb);
+  void GetState(DCB &dcb) const;
+
+  DWORD SetTimeouts(const COMMTIMEOUTS &timeouts);
+  COMMTIMEOUTS GetTimeouts() const;
+
+  // Reads up to `n` bytes as the read time-outs say; a time-out is a success
+  // with fewer bytes. Fails with ERROR_IO_DEVICE when the line is gone.
+  DWORD Read(void *buffer, DWORD n, DWORD &got);
+  // Writes `n` bytes, waiting no longer than the write time-outs allow.
+  DWORD Write(const void *buffer, DWORD n, DWORD &put);
+
+  DWORD Purge(DWORD flags);
+  // Line errors since the last call (CE_*) and the queue fill.
+  DWORD ClearError(DWORD &errors, COMSTAT &status);
+  DWORD Escape(DWORD function);
+
+ private:
+  SerialPort(int fd, std::string path);
+  DWORD SetModemLine(int line, bool on, bool required);
+
+  int fd_;
+  std::string path_;
+  DCB dcb_{};
+  COMMTIMEOUTS timeouts_{};
+  // Line error counters at the last ClearError, when the device counts them.
+  int lastFrame_ = 0, lastOverrun_ = 0, lastParity_ = 0, lastBreak_ = 0, lastBufferOverrun_ = 0;
+  mutable std::mutex lock_;
+};
+
+}  // namespace w32comm

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <win32/comm.h>
+#include <win32/handles.h>
+#include <win32/kernel.h>
+#include <win32/registry.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "pty_peer.h"
+
+namespace {
+
+// A private registry that maps COM7 to a pseudo-terminal.
+class CommApiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("comm-api-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+    setenv("KA_REGISTRY", (folder_ / "registry.db").c_str(), 1);
+    W32RegistryClose();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, 0,
+                             KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::string path = peer_.DevicePath();
+    ASSERT_EQ(RegSetValueEx(key, "COM7", 0, REG_SZ, reinterpret_cast<const BYTE *>(path.c_str()),
+                            DWORD(path.size() + 1)),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+
+  void TearDown() override {
+    W32RegistryClose();
+    unsetenv("KA_REGISTRY");
+    std::filesystem::remove_all(folder_);
+  }
+
+  static HANDLE OpenPort(const char *name) {
+    return CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  }
+
+  std::filesystem::path folder_;
+  PtyPeer peer_;
+};
+
+// The calls a device plug-in makes, in its order, against a peer that echoes.
+TEST_F(CommApiTest, PortOpensThroughTheRegistryMappingAndTalks) {
+  HANDLE h = OpenPort("COM7");
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
+  ASSERT_TRUE(SetupComm(h, 4096, 4096));
+  DCB dcb{};
+  dcb.DCBlength = sizeof dcb;
+  ASSERT_TRUE(GetCommState(h, &dcb));
+  ASSERT_TRUE(BuildCommDCB("38400,n,8,1", &dcb));
+  dcb.fBinary = TRUE;
+  dcb.fDtrControl = DTR_CONTROL_ENABLE;
+  dcb.fRtsControl = RTS_CONTROL_ENABLE;
+  ASSERT_TRUE(SetCommState(h, &dcb));
+  COMMTIMEOUTS t{MAXDWORD, 0, 500, 0, 500};
+  ASSERT_TRUE(SetCommTimeouts(h, &t));
+  COMMTIMEOUTS back{};
+  ASSERT_TRUE(GetCommTimeouts(h, &back));
+  EXPECT_EQ(back.ReadTotalTimeoutConstant, 500u);
+  ASSERT_TRUE(PurgeComm(h, PURGE_TXCLEAR));
+  ASSERT_TRUE(PurgeComm(h, PURGE_RXCLEAR));
+
+  const char request[] = "\xF0\x01\x02\xF7";
+  DWORD put = 0;
+  ASSERT_TRUE(WriteFile(h, request, 4, &put, nullptr));
+  EXPECT_EQ(put, 4u);
+  std::vector<uint8_t> seen = peer_.Receive(4, 1000);
+  ASSERT_EQ(seen.size(), 4u);
+  peer_.Send(seen);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  DWORD errors = 0;
+  COMSTAT stat{};
+  ASSERT_TRUE(ClearCommError(h, &errors, &stat));
+  EXPECT_EQ(stat.cbInQue, 4u);
+  char reply[8] = {};
+  DWORD got = 0;
+  ASSERT_TRUE(ReadFile(h, reply, 8, &got, nullptr));
+  EXPECT_EQ(got, 4u);  // the constant time-out ends the read with what came
+  EXPECT_EQ(std::string(reply, got), std::string(request, 4));
+
+  // The port is exclusive until closed; "\\.\COM7" names the same port.
+  EXPECT_EQ(OpenPort("\\\\.\\COM7"), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+  ASSERT_TRUE(CloseHandle(h));
+  h = OpenPort("\\\\.\\com7");
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  CloseHandle(h);
+}
+
+TEST_F(CommApiTest, MissingPortsAndWrongHandlesGiveTheDocumentedErrors) {
+  // No SERIALCOMM value and no /dev/ttyS249: the port does not exist.
+  EXPECT_EQ(OpenPort("COM250"), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+
+  DCB dcb{};
+  EXPECT_FALSE(GetCommState(nullptr, &dcb));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+  EXPECT_FALSE(BuildCommDCB("19200,z,8,1", &dcb));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+
+  HANDLE h = OpenPort("COM7");
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(GetCommState(h, &dcb));
+  dcb.ByteSize = 9;
+  EXPECT_FALSE(SetCommState(h, &dcb));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(EscapeCommFunction(h, SETDTR));  // a pseudo-terminal has no modem lines
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_SUPPORTED));
+  CloseHandle(h);
+  EXPECT_FALSE(PurgeComm(h, PURGE_RXCLEAR));  // closed handles name nothing
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+}
+
+}  // namespace

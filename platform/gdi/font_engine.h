@@ -1,0 +1,45 @@
+// Realized fonts: a LOGFONT matched to an installed face through fontconfig,
+// sized for a device and rendered by FreeType as aliased (one-bit) glyphs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gdi_internal.h"
+
+namespace gdi {
+
+struct Glyph {
+  int advance = 0;            // pixels along the baseline
+  int left = 0, top = 0;      // bitmap origin relative to the pen (top: up from the baseline)
+  int width = 0, rows = 0;
+  std::vector<uint8_t> bits;  // one byte per pixel, 1 = ink
+};
+
+class RealFont {
+ public:
+  virtual ~RealFont() = default;
+  // Metrics in device pixels.
+  int emHeight = 0, ascent = 0, descent = 0, internalLeading = 0, externalLeading = 0;
+  int aveWidth = 0, maxWidth = 0, weight = FW_NORMAL;
+  bool italic = false, underline = false, strikeOut = false, fixedPitch = false;
+  int underlinePos = 0, underlineThickness = 1, strikePos = 0;
+  double angle = 0;  // escapement, radians counter-clockwise
+  std::string family;
+  // The glyph of a code point, upright (advance) or rotated by `angle` (bitmap).
+  virtual const Glyph& Upright(uint32_t cp) = 0;
+  virtual const Glyph& Rotated(uint32_t cp) = 0;
+};
+
+// The realized font for a LOGFONT whose height is already in device pixels
+// (lfHeight sign kept). Never null: a missing face falls back to a sans face.
+std::shared_ptr<RealFont> Realize(const LOGFONTA& lf);
+// Font families the system offers, the familiar names first.
+std::vector<std::string> FontFamilies();
+
+// UTF-8 to code points; invalid bytes become U+FFFD.
+std::vector<uint32_t> DecodeUtf8(const char* text, size_t bytes);
+
+}  // namespace gdi

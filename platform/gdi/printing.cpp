@@ -1,0 +1,164 @@
+// Printer DCs: each page is drawn into a bitmap at the printer's resolution
+// and the document is written as a PDF file, one image per page.
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "pdf_writer.h"
+#include "print_job.h"
+
+namespace gdi {
+
+PrintJob::~PrintJob() {
+  delete page;
+  if (file) std::fclose(file);
+}
+
+namespace {
+
+// Paper sizes in tenths of a millimetre.
+bool PaperSize(short paper, int& w, int& h) {
+  switch (paper) {
+    case DMPAPER_LETTER: w = 2159; h = 2794; return true;
+    case DMPAPER_LEGAL: w = 2159; h = 3556; return true;
+    case DMPAPER_A3: w = 2970; h = 4200; return true;
+    case DMPAPER_A4: w = 2100; h = 2970; return true;
+    case DMPAPER_A5: w = 1480; h = 2100; return true;
+  }
+  return false;
+}
+
+void FinishDocument(DC* dc, bool abort) {
+  PrintJob* job = dc->job.get();
+  if (!job || !job->inDocument) return;
+  delete job->page;
+  job->page = nullptr;
+  job->inPage = false;
+  job->inDocument = false;
+  if (abort) {
+    PdfAbort(*job);
+    std::remove(job->documentPath.c_str());
+  }
+  ++dc->clipGen;
+}
+
+}  // namespace
+
+HDC CreatePrinterDC(const DEVMODEA* mode, bool infoOnly) {
+  int w = 2100, h = 2970, dpiX = 300, dpiY = 300;
+  bool landscape = false;
+  if (mode) {
+    if (mode->dmFields & DM_PAPERSIZE) {
+      if (!PaperSize(mode->dmPaperSize, w, h)) return nullptr;
+    }
+    if ((mode->dmFields & DM_PAPERWIDTH) && mode->dmPaperWidth > 0) w = mode->dmPaperWidth;
+    if ((mode->dmFields & DM_PAPERLENGTH) && mode->dmPaperLength > 0) h = mode->dmPaperLength;
+    if (mode->dmFields & DM_ORIENTATION) {
+      if (mode->dmOrientation != DMORIENT_PORTRAIT && mode->dmOrientation != DMORIENT_LANDSCAPE) return nullptr;
+      landscape = mode->dmOrientation == DMORIENT_LANDSCAPE;
+    }
+    if ((mode->dmFields & DM_PRINTQUALITY) && mode->dmPrintQuality > 0) dpiX = dpiY = mode->dmPrintQuality;
+    if ((mode->dmFields & DM_YRESOLUTION) && mode->dmYResolution > 0) dpiY = mode->dmYResolution;
+    if (dpiX > 1200 || dpiY > 1200) return nullptr;
+  }
+  if (landscape) std::swap(w, h);
+  auto dc = std::make_shared<DC>();
+  dc->type = DCType::Printer;
+  dc->infoOnly = infoOnly;
+  dc->screenCompatible = false;
+  InitDefaultState(dc->st);
+  dc->dpiX = dpiX;
+  dc->dpiY = dpiY;
+  dc->horzRes = static_cast<int>((static_cast<long long>(w) * dpiX + 127) / 254);
+  dc->vertRes = static_cast<int>((static_cast<long long>(h) * dpiY + 127) / 254);
+  dc->bitsPixel = 24;
+  dc->job = std::make_unique<PrintJob>();
+  return static_cast<HDC>(Register(dc));
+}
+
+void EndPrintJob(DC* dc, bool abort) { FinishDocument(dc, abort); }
+
+}  // namespace gdi
+
+using namespace gdi;
+
+namespace {
+DC* PrinterOf(HDC hdc) {
+  DC* dc = gdi::GetDC(hdc);
+  return dc && dc->type == DCType::Printer && !dc->infoOnly ? dc : nullptr;
+}
+}  // namespace
+
+BOOL W32SetPrinterOutput(HDC hdc, LPCSTR path) {
+  DC* dc = PrinterOf(hdc);
+  if (!dc || !path || !*path) return FALSE;
+  dc->job->outputPath = path;
+  return TRUE;
+}
+
+// The output file is DOCINFO's lpszOutput, else the file named by
+// W32SetPrinterOutput; without either there is nowhere to print and the call fails.
+int StartDoc(HDC hdc, const DOCINFOA* doc) {
+  DC* dc = PrinterOf(hdc);
+  if (!dc || !doc || dc->job->inDocument) return SP_ERROR;
+  PrintJob& job = *dc->job;
+  std::string path = doc->lpszOutput && *doc->lpszOutput ? doc->lpszOutput : job.outputPath;
+  if (path.empty()) return SP_ERROR;
+  job.title = doc->lpszDocName ? doc->lpszDocName : "";
+  job.documentPath = path;
+  if (!PdfBegin(job)) return SP_ERROR;
+  job.inDocument = true;
+  static int jobs = 0;
+  return ++jobs;
+}
+
+int StartPage(HDC hdc) {
+  DC* dc = PrinterOf(hdc);
+  if (!dc || !dc->job->inDocument || dc->job->inPage) return SP_ERROR;
+  W32Surface* page = NewSurface(dc->horzRes, dc->vertRes);
+  if (!page) return SP_ERROR;
+  std::fill(page->storage.begin(), page->storage.end(), 0xFFFFFF);
+  dc->job->page = page;
+  dc->job->inPage = true;
+  ++dc->clipGen;
+  return 1;
+}
+
+int EndPage(HDC hdc) {
+  DC* dc = PrinterOf(hdc);
+  if (!dc || !dc->job->inPage) return SP_ERROR;
+  PrintJob& job = *dc->job;
+  bool ok = PdfWritePage(job, *job.page, dc->dpiX, dc->dpiY);
+  delete job.page;
+  job.page = nullptr;
+  job.inPage = false;
+  ++dc->clipGen;
+  if (!ok) {
+    FinishDocument(dc, true);
+    return SP_ERROR;
+  }
+  return 1;
+}
+
+int EndDoc(HDC hdc) {
+  DC* dc = PrinterOf(hdc);
+  if (!dc || !dc->job->inDocument) return SP_ERROR;
+  PrintJob& job = *dc->job;
+  if (job.inPage && EndPage(hdc) <= 0) return SP_ERROR;
+  bool ok = PdfEnd(job);
+  job.inDocument = false;
+  if (!ok) {
+    std::remove(job.documentPath.c_str());
+    return SP_ERROR;
+  }
+  return 1;
+}
+
+int AbortDoc(HDC hdc) {
+  DC* dc = PrinterOf(hdc);
+  if (!dc || !dc->job->inDocument) return SP_ERROR;
+  FinishDocument(dc, true);
+  return 1;
+}
+
+int SetAbortProc(HDC hdc, ABORTPROC) { return PrinterOf(hdc) ? 1 : SP_ERROR; }

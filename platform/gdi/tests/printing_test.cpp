@@ -1,0 +1,106 @@
+// Printer DCs: page size and resolution from DEVMODE, pages written to a PDF file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "canvas.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::string data;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return data;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  std::fclose(f);
+  return data;
+}
+
+size_t Count(const std::string& s, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(Printing, DevModeGivesPageSizeOrientationAndResolution) {
+  DEVMODE dm{};
+  dm.dmSize = sizeof dm;
+  dm.dmFields = DM_PAPERSIZE | DM_ORIENTATION | DM_PRINTQUALITY;
+  dm.dmPaperSize = DMPAPER_A4;
+  dm.dmOrientation = DMORIENT_LANDSCAPE;
+  dm.dmPrintQuality = 150;
+  HDC dc = CreateDC(nullptr, "PDF", nullptr, &dm);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 150);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 1754);  // 297 mm at 150 dpi
+  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 1240);  // 210 mm
+  DeleteDC(dc);
+  dm.dmOrientation = 3;
+  EXPECT_EQ(CreateDC(nullptr, "PDF", nullptr, &dm), nullptr);
+}
+
+TEST(Printing, PagesBecomeImagesOfAPdfFile) {
+  DEVMODE dm{};
+  dm.dmSize = sizeof dm;
+  dm.dmFields = DM_PAPERSIZE | DM_PRINTQUALITY;
+  dm.dmPaperSize = DMPAPER_A5;
+  dm.dmPrintQuality = 72;  // small pages keep the test quick
+  HDC dc = CreateDC(nullptr, "PDF", nullptr, &dm);
+  ASSERT_NE(dc, nullptr);
+  std::string path = std::string(::testing::TempDir()) + "/" + std::to_string(getpid()) + "_doc.pdf";
+  DOCINFO di{sizeof(DOCINFO), "Test document", path.c_str(), nullptr, 0};
+  EXPECT_EQ(StartPage(dc), SP_ERROR);  // no document yet
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_GT(StartPage(dc), 0);
+    Rectangle(dc, 10, 10, 100, 100);
+    W32Surface* s = W32SurfaceOfDC(dc);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(W32SurfaceWidth(s), GetDeviceCaps(dc, HORZRES));
+    EXPECT_EQ(W32SurfacePixels(s)[10 * W32SurfaceStride(s) + 10], 0u);       // the pen
+    EXPECT_EQ(W32SurfacePixels(s)[5 * W32SurfaceStride(s) + 5], 0xFFFFFFu);  // white paper
+    ASSERT_GT(EndPage(dc), 0);
+  }
+  ASSERT_GT(EndDoc(dc), 0);
+  std::string pdf = ReadFile(path);
+  ASSERT_GT(pdf.size(), 100u);
+  EXPECT_EQ(pdf.compare(0, 8, "%PDF-1.4"), 0);
+  EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
+  EXPECT_EQ(Count(pdf, "/Subtype /Image"), 2u);
+  EXPECT_NE(pdf.find("/FlateDecode"), std::string::npos);
+  EXPECT_NE(pdf.find("/MediaBox [0 0 420.000 595.000]"), std::string::npos);  // A5: 420 x 595 dots at 72 dpi
+  EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
+  // The cross-reference table points at the objects.
+  size_t xref = static_cast<size_t>(std::stol(pdf.substr(pdf.rfind("startxref") + 10)));
+  ASSERT_EQ(pdf.compare(xref, 4, "xref"), 0);
+  int objects = std::stoi(pdf.substr(xref + 7));
+  EXPECT_EQ(objects, 9);  // free entry, catalog, page tree, three per page
+  for (int id = 1; id < objects; ++id) {
+    size_t at = static_cast<size_t>(std::stol(pdf.substr(xref + 7 + std::to_string(objects).size() + 1 + 20 * id)));
+    std::string head = std::to_string(id) + " 0 obj";
+    EXPECT_EQ(pdf.compare(at, head.size(), head), 0) << id;
+  }
+  std::remove(path.c_str());
+
+  // AbortDoc leaves no file behind; a document without an output file does not start.
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  StartPage(dc);
+  EXPECT_GT(AbortDoc(dc), 0);
+  EXPECT_NE(access(path.c_str(), F_OK), 0);
+  DOCINFO nowhere{sizeof(DOCINFO), "x", nullptr, nullptr, 0};
+  EXPECT_EQ(StartDoc(dc, &nowhere), SP_ERROR);
+  ASSERT_TRUE(W32SetPrinterOutput(dc, path.c_str()));
+  EXPECT_GT(StartDoc(dc, &nowhere), 0);
+  EXPECT_GT(EndDoc(dc), 0);
+  EXPECT_NE(ReadFile(path).find("/Count 0"), std::string::npos);
+  std::remove(path.c_str());
+  DeleteDC(dc);
+}
+
+}  // namespace

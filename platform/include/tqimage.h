@@ -1,0 +1,18 @@
+// Window images: device-independent bitmaps in global memory and .bmp files.
+// A DIB handle is a global memory block (GlobalAlloc) holding a packed DIB:
+// a BITMAPINFOHEADER, its colour table and the pixel rows.
+#pragma once
+
+#include <win32/gdi.h>
+#include <win32/kernel.h>
+
+typedef HANDLE HDIB;
+
+// A packed DIB of the bitmap at 24 bits per pixel (the palette is not needed
+// for true-colour pixels and may be NULL). NULL when the bitmap is invalid.
+W32_API HDIB BitmapToDIB(HBITMAP bitmap, HPALETTE palette);
+// Writes the DIB as a .bmp file (program path). TRUE on success; on failure
+// no partial file is left behind.
+W32_API BOOL SaveDIB(HDIB dib, LPCSTR fileName);
+// Frees a DIB handle.
+W32_API BOOL DestroyDIB(HDIB dib);

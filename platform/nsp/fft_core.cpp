@@ -1,0 +1,298 @@
+#include "fft_core.h"
+
+#include <cstring>
+#include <utility>
+
+namespace tqnsp {
+namespace {
+
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+// The butterfly loops get a second build for processors with wide vectors and
+// fused multiply-add; the loader picks the one the processor runs.
+#define TQNSP_WIDE __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define TQNSP_WIDE
+#endif
+
+// One radix-2 pass over pairs of points (the first stage of an odd order).
+void Radix2Pass(uint32_t m, double *__restrict re, double *__restrict im) {
+  for (uint32_t s = 0; s < m; s += 2) {
+    double ar = re[s], ai = im[s], br = re[s + 1], bi = im[s + 1];
+    re[s] = ar + br;
+    im[s] = ai + bi;
+    re[s + 1] = ar - br;
+    im[s + 1] = ai - bi;
+  }
+}
+
+// The first radix-4 pass of an even order: groups of four single points, no twiddles.
+void Radix4FirstPass(uint32_t m, double *__restrict re, double *__restrict im) {
+  for (uint32_t s = 0; s < m; s += 4) {
+    // Bit-reversed order puts the inputs of residues 0, 2, 1, 3 side by side.
+    double b0r = re[s], b0i = im[s];
+    double b2r = re[s + 1], b2i = im[s + 1];
+    double b1r = re[s + 2], b1i = im[s + 2];
+    double b3r = re[s + 3], b3i = im[s + 3];
+    double t0r = b0r + b2r, t0i = b0i + b2i, t1r = b0r - b2r, t1i = b0i - b2i;
+    double t2r = b1r + b3r, t2i = b1i + b3i, t3r = b1r - b3r, t3i = b1i - b3i;
+    re[s] = t0r + t2r;
+    im[s] = t0i + t2i;
+    re[s + 2] = t0r - t2r;
+    im[s + 2] = t0i - t2i;
+    re[s + 1] = t1r + t3i;
+    im[s + 1] = t1i - t3r;
+    re[s + 3] = t1r - t3i;
+    im[s + 3] = t1i + t3r;
+  }
+}
+
+// The butterflies of one group of a radix-4 pass: four transforms of `len`
+// points at r0/i0 .. r3/i3 become one transform of 4 * len points. Only W^j is
+// stored; W^2j and W^3j are formed on the way, which halves the table traffic.
+TQNSP_WIDE
+void Radix4Group(uint32_t len, const double *__restrict w1r, const double *__restrict w1i,
+                 double *__restrict r0, double *__restrict i0, double *__restrict r1,
+                 double *__restrict i1, double *__restrict r2, double *__restrict i2,
+                 double *__restrict r3, double *__restrict i3) {
+  for (uint32_t j = 0; j < len; ++j) {
+    const double c1 = w1r[j], s1 = w1i[j];
+    const double c2 = c1 * c1 - s1 * s1, s2 = 2.0 * c1 * s1;
+    const double c3 = c2 * c1 - s2 * s1, s3 = c2 * s1 + s2 * c1;
+    // Residue 1 sits in the third quarter and residue 2 in the second.
+    const double a1r = r2[j], a1i = i2[j], a2r = r1[j], a2i = i1[j], a3r = r3[j], a3i = i3[j];
+    const double b0r = r0[j], b0i = i0[j];
+    const double b1r = a1r * c1 - a1i * s1, b1i = a1r * s1 + a1i * c1;
+    const double b2r = a2r * c2 - a2i * s2, b2i = a2r * s2 + a2i * c2;
+    const double b3r = a3r * c3 - a3i * s3, b3i = a3r * s3 + a3i * c3;
+    const double t0r = b0r + b2r, t0i = b0i + b2i, t1r = b0r - b2r, t1i = b0i - b2i;
+    const double t2r = b1r + b3r, t2i = b1i + b3i, t3r = b1r - b3r, t3i = b1i - b3i;
+    r0[j] = t0r + t2r;
+    i0[j] = t0i + t2i;
+    r2[j] = t0r - t2r;
+    i2[j] = t0i - t2i;
+    r1[j] = t1r + t3i;
+    i1[j] = t1i - t3r;
+    r3[j] = t1r - t3i;
+    i3[j] = t1i + t3r;
+  }
+}
+
+// A radix-4 pass joining groups of four transforms of `len` points each.
+void Radix4Pass(uint32_t m, uint32_t len, const double *w, double *re, double *im) {
+  for (uint32_t s = 0; s < m; s += 4 * len) {
+    double *r0 = re + s, *i0 = im + s;
+    Radix4Group(len, w, w + len, r0, i0, r0 + len, i0 + len, r0 + 2 * len, i0 + 2 * len,
+                r0 + 3 * len, i0 + 3 * len);
+  }
+}
+
+// Four doubles as one value; the compiler maps it onto the widest registers of
+// the build it is in. Such values never cross a call between the two builds
+// (the helpers are inlined), so the warning about that does not concern them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double Double4 __attribute__((vector_size(32)));
+typedef int64_t Index4 __attribute__((vector_size(32)));
+
+inline Double4 Load4(const double *p) {
+  Double4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline void Store4(double *p, const Double4 &v) { std::memcpy(p, &v, sizeof v); }
+
+// Stores bins k..k+3 (real parts `r`, imaginary parts `i`) as pairs from out[0] on.
+inline void StorePairs4(double *out, const Double4 &r, const Double4 &i) {
+  const Index4 low = {0, 4, 1, 5}, high = {2, 6, 3, 7};
+  Store4(out, __builtin_shuffle(r, i, low));
+  Store4(out + 4, __builtin_shuffle(r, i, high));
+}
+
+// Bin k and bin M-k of the real transform from Z = FFT(even + j odd):
+// Z[k] = E[k] + j O[k]; X[k] = E[k] + W^k O[k] with W = e^(-j 2 pi / 2M), and
+// X[M-k] = conj(E[k] - W^k O[k]) since E and O are transforms of real samples
+// and W^(M-k) = -conj W^k. Bin k (0 < k < M) goes to out[2k - base], out[2k - base + 1].
+TQNSP_WIDE
+void SplitBins(uint32_t m, const double *__restrict re, const double *__restrict im,
+               const double *__restrict wr, const double *__restrict wi, double *__restrict out,
+               uint32_t base) {
+  const Index4 reverse = {3, 2, 1, 0};
+  uint32_t k = 1;
+  for (; k + 4 <= m / 2; k += 4) {  // bins k..k+3 and their mirrors M-k-3..M-k
+    const uint32_t q = m - k - 3;
+    const Double4 zkr = Load4(re + k), zki = Load4(im + k);
+    const Double4 zqr = __builtin_shuffle(Load4(re + q), reverse);
+    const Double4 zqi = __builtin_shuffle(Load4(im + q), reverse);
+    const Double4 er = 0.5 * (zkr + zqr), ei = 0.5 * (zki - zqi);
+    const Double4 orr = 0.5 * (zki + zqi), oi = -0.5 * (zkr - zqr);
+    const Double4 c = Load4(wr + k), s = Load4(wi + k);
+    const Double4 pr = orr * c - oi * s, pi = orr * s + oi * c;
+    StorePairs4(out + 2 * k - base, er + pr, ei + pi);
+    StorePairs4(out + 2 * q - base, __builtin_shuffle(er - pr, reverse),
+                __builtin_shuffle(pi - ei, reverse));
+  }
+  for (; k <= m / 2; ++k) {
+    const uint32_t q = m - k;
+    const double zkr = re[k], zki = im[k], zqr = re[q], zqi = im[q];
+    const double er = 0.5 * (zkr + zqr), ei = 0.5 * (zki - zqi);
+    const double orr = 0.5 * (zki + zqi), oi = -0.5 * (zkr - zqr);
+    const double pr = orr * wr[k] - oi * wi[k], pi = orr * wi[k] + oi * wr[k];
+    out[2 * k - base] = er + pr;
+    out[2 * k - base + 1] = ei + pi;
+    if (q != k) {
+      out[2 * q - base] = er - pr;
+      out[2 * q - base + 1] = pi - ei;
+    }
+  }
+}
+#pragma GCC diagnostic pop
+
+// Bin k (0 < k < M) keeps its real part at 2k - PairBase and its imaginary part next to it.
+inline uint32_t PairBase(SpectrumLayout layout) { return layout == SpectrumLayout::RCPack ? 1 : 0; }
+
+// Runs the passes that join transforms up to `span` points on the `points`
+// points at re/im: the first pass, then radix-4 passes while 4L <= span. Returns
+// the L of the next pass and moves `w` past the twiddles used.
+uint32_t EarlyPasses(const FftTables &t, uint32_t points, uint32_t span, const double *&w,
+                     double *re, double *im) {
+  uint32_t len = 1;
+  w = t.stageTwiddles.data();
+  if (t.order & 1) {
+    Radix2Pass(points, re, im);
+    len = 2;  // the odd-order tables start at L = 2
+  } else if (t.points >= 4) {
+    Radix4FirstPass(points, re, im);
+    len = 4;
+    w += 2;  // skip the unit twiddle of the first pass
+  }
+  for (; len * 4 <= span; len *= 4) {
+    Radix4Pass(points, len, w, re, im);
+    w += 2 * len;
+  }
+  return len;
+}
+
+}  // namespace
+
+void ComplexStages(const FftTables &t, double *re, double *im) {
+  const uint32_t m = t.points;
+  // The early passes work on independent runs of points; running them run by
+  // run keeps each run in the cache for all of them.
+  constexpr uint32_t kRun = 8192;
+  const uint32_t run = m < kRun ? m : kRun;
+  const double *w = nullptr;
+  uint32_t len = 1;
+  for (uint32_t s = 0; s < m; s += run) len = EarlyPasses(t, run, run, w, re + s, im + s);
+  for (; len * 4 <= m; len *= 4) {
+    Radix4Pass(m, len, w, re, im);
+    w += 2 * len;
+  }
+}
+
+void BitReverseCopy(const FftTables &t, const double *srcRe, const double *srcIm, uint32_t stride,
+                    double *__restrict dstRe, double *__restrict dstIm) {
+  const uint32_t m = t.points;
+  const uint32_t *rev = t.reversed.data();
+  if (t.order < 6) {
+    for (uint32_t n = 0; n < m; ++n) {
+      dstRe[rev[n]] = srcRe[n * stride];
+      dstIm[rev[n]] = srcIm[n * stride];
+    }
+    return;
+  }
+  // Index n = a * M/8 + b * 8 + c goes to rev(c) * M/8 + rev(b) * 8 + rev(a), with
+  // a and c of three bits. One 8 x 8 block of (a, c) is gathered at a time: each
+  // source run of eight points and each destination run of eight is then read or
+  // written whole in one go, whatever the power-of-two distance between them.
+  static constexpr uint32_t rev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const uint32_t row = m / 8;
+  double blockRe[8][8], blockIm[8][8];
+  for (uint32_t b8 = 0; b8 < row; b8 += 8) {
+    for (uint32_t a = 0; a < 8; ++a) {
+      const double *fromRe = srcRe + size_t(a * row + b8) * stride;
+      const double *fromIm = srcIm + size_t(a * row + b8) * stride;
+      for (uint32_t c = 0; c < 8; ++c) {
+        blockRe[c][rev3[a]] = fromRe[c * stride];
+        blockIm[c][rev3[a]] = fromIm[c * stride];
+      }
+    }
+    const uint32_t rb8 = rev[b8];
+    for (uint32_t c = 0; c < 8; ++c) {
+      double *toRe = dstRe + rev3[c] * row + rb8, *toIm = dstIm + rev3[c] * row + rb8;
+      for (uint32_t a = 0; a < 8; ++a) {
+        toRe[a] = blockRe[c][a];
+        toIm[a] = blockIm[c][a];
+      }
+    }
+  }
+}
+
+void RealForward(const FftTables &t, double *x, SpectrumLayout layout, double *re, double *im) {
+  const uint32_t m = t.points;
+  // Even samples become the real parts, odd samples the imaginary parts, of M
+  // complex points stored straight into bit-reversed order.
+  BitReverseCopy(t, x, x + 1, 2, re, im);
+  ComplexStages(t, re, im);
+
+  SplitBins(m, re, im, t.realRe.data(), t.realIm.data(), x, PairBase(layout));
+  const double r0 = re[0] + im[0], rm = re[0] - im[0];
+  x[0] = r0;
+  switch (layout) {
+    case SpectrumLayout::RCPack:
+      x[2 * m - 1] = rm;
+      break;
+    case SpectrumLayout::RCPerm:
+      x[1] = rm;
+      break;
+    case SpectrumLayout::CCS:
+      x[1] = 0.0;
+      x[2 * m] = rm;
+      x[2 * m + 1] = 0.0;
+      break;
+  }
+}
+
+void RealInverse(const FftTables &t, double *x, SpectrumLayout layout, double scale, double *re,
+                 double *im, double *zRe, double *zIm) {
+  const uint32_t m = t.points;
+  const uint32_t base = PairBase(layout);
+  double r0 = x[0], rm = 0.0;
+  switch (layout) {
+    case SpectrumLayout::RCPack: rm = x[2 * m - 1]; break;
+    case SpectrumLayout::RCPerm: rm = x[1]; break;
+    case SpectrumLayout::CCS: rm = x[2 * m]; break;
+  }
+  // 2 Z[k] = 2 E[k] + j 2 O[k] with 2 E[k] = X[k] + conj X[M-k] and
+  // 2 O[k] = (X[k] - conj X[M-k]) / W^k; stored into bit-reversed order. The
+  // factor 2 joins the 1/M of the half-size inverse to give 1/2M overall.
+  const double *wr = t.realRe.data(), *wi = t.realIm.data();
+  for (uint32_t k = 1; k <= m / 2; ++k) {
+    const uint32_t q = m - k;
+    const uint32_t ok = 2 * k - base, oq = 2 * q - base;
+    double xkr = x[ok], xki = x[ok + 1], xqr = x[oq], xqi = x[oq + 1];
+    double er = xkr + xqr, ei = xki - xqi;
+    double dr = xkr - xqr, di = xki + xqi;
+    // 2 O[k] = D * conj(W^k) because |W| = 1.
+    double orr = dr * wr[k] + di * wi[k], oi = di * wr[k] - dr * wi[k];
+    zRe[k] = er - oi;
+    zIm[k] = ei + orr;
+    if (q != k) {
+      // E[M-k] = conj E[k]; O[M-k] = conj O[k].
+      zRe[q] = er + oi;
+      zIm[q] = -ei + orr;
+    }
+  }
+  zRe[0] = r0 + rm;
+  zIm[0] = r0 - rm;
+  BitReverseCopy(t, zRe, zIm, 1, re, im);
+
+  ComplexStages(t, im, re);  // swapped arrays: the inverse transform
+
+  for (uint32_t n = 0; n < m; ++n) {
+    x[2 * n] = re[n] * scale;
+    x[2 * n + 1] = im[n] * scale;
+  }
+}
+
+}  // namespace tqnsp
