@@ -9,10 +9,10 @@ constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kGreen = RGB(0
 // One page with one graph laid out by `build`; checks read the page's pixels.
 class AxisTest : public ChartTest {
  protected:
-  GrDesc* Build(std::function<void(GrDesc*, HDC)> axes) {
+  GrDesc* Build(std::function<void(GrDesc*, HDC)> axes, int frame = 0) {
     page_ = MakePage("axes", 400, 300, 8);
-    return MakeGraph(page_, 0, 0, 1, 1, [axes](GrDesc* g, HDC hdc) {
-      WGSetPlotArea(g, hdc, 0.1, 0.1, 0.9, 0.9, kWhite, 0);
+    return MakeGraph(page_, 0, 0, 1, 1, [axes, frame](GrDesc* g, HDC hdc) {
+      WGSetPlotArea(g, hdc, 0.1, 0.1, 0.9, 0.9, kWhite, frame);
       axes(g, hdc);
     });
   }
@@ -120,6 +120,23 @@ TEST_F(AxisTest, ZeroLineOfAHorizontalAxis) {
   for (int dy = 0; dy < 8; ++dy) dotted += PagePixel(page_, p.x, p.y + dy) == RGB(0, 255, 255);
   EXPECT_GE(dotted, 2);
   EXPECT_LE(dotted, 6);
+}
+
+TEST_F(AxisTest, FramedPlotAreaMovesTheTicksOutside) {
+  GrDesc* g = Build(
+      [this](GrDesc* g, HDC hdc) {
+        WGScalePlotArea(g, 0, 0, 10, 10);
+        WGSetLineStyle(g, hdc, 0, 1, kRed);
+        x_ = WGDrawXAxis(g, hdc, 5, 0, 0);
+        y_ = WGDrawYAxis(g, hdc, 5, 0, 0);
+      },
+      1);
+  POINT corner = DataPixel(g, x_, y_, 0, 0);
+  POINT middle = DataPixel(g, x_, y_, 5, 5);
+  EXPECT_EQ(PagePixel(page_, corner.x - 3, middle.y + 20), kBlack);  // the 5-pixel frame
+  EXPECT_EQ(PagePixel(page_, corner.x, middle.y + 20), kWhite);  // no axis line on the plot edge
+  EXPECT_EQ(PagePixel(page_, corner.x - 6, middle.y), kRed);     // ticks start 6 pixels out
+  EXPECT_EQ(PagePixel(page_, middle.x, corner.y + 5), kRed);     // and 5 below
 }
 
 TEST_F(AxisTest, TickSettingsAndGridSwitches) {
