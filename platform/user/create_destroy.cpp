@@ -14,6 +14,7 @@ constexpr DWORD kChildWithoutParent = 1406; // ERROR_TLW_WITH_WSCHILD
 constexpr DWORD kAccessDenied = 5;
 constexpr DWORD kCreateRefused = 1400;     // the window refused WM_NCCREATE or WM_CREATE
 
+constexpr int kMaxSize = 16384;
 int g_cascade = 0;
 
 // The position and size a top-level window gets for CW_USEDEFAULT.
@@ -122,6 +123,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (width == CW_USEDEFAULT) width = height = 0;
   }
 
+  // Window sizes stay within what 16-bit message coordinates can describe; a top-level window's pixels
+  // are kept for its whole rectangle.
+  width = std::clamp(width, 0, kMaxSize);
+  height = std::clamp(height, 0, kMaxSize);
   auto w = std::make_shared<Window>();
   w->cls = cls;
   w->queue = CurrentQueue();
@@ -143,9 +148,23 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     LinkChild(parent, w.get(), (style & WS_CHILD) != 0);
   }
   HWND h = w->handle;
-  ComputeClientRect(w.get());
+  {
+    // Until WM_NCCALCSIZE can be sent (after WM_NCCREATE), the client area is the default one.
+    RECT f;
+    NonClientMetrics(w->style, w->exStyle, !(style & WS_CHILD) && menu, &f);
+    w->client = RECT{w->rect.left + f.left, w->rect.top + f.top, std::max(w->rect.left + f.left, w->rect.right - f.right),
+                     std::max(w->rect.top + f.top, w->rect.bottom - f.bottom)};
+  }
   if (IsTopLevel(w.get())) {
     w->surface = W32CreateSurface(std::max(1, width), std::max(1, height));
+    if (!w->surface) {
+      std::lock_guard<std::recursive_mutex> lock(TableLock());
+      UnlinkChild(w.get());
+      cls->windowCount--;
+      ReleaseHandle(h);
+      SetError(8);  // ERROR_NOT_ENOUGH_MEMORY
+      return nullptr;
+    }
     DisplayWindowCreated(w.get());
     RemoteChannelStart();
   }

@@ -95,7 +95,7 @@ BOOL PositionWindow(Window *w, HWND after, int x, int y, int cx, int cy, UINT fl
   RECT oldScreen = WindowRectOnScreen(w);
   bool wasShown = IsShownOnScreen(w);
   RECT oldRect = w->rect;
-  RECT newRect{wp.x, wp.y, wp.x + std::max(wp.cx, 0), wp.y + std::max(wp.cy, 0)};
+  RECT newRect{wp.x, wp.y, wp.x + std::clamp(wp.cx, 0, 16384), wp.y + std::clamp(wp.cy, 0, 16384)};
   bool sized = (newRect.right - newRect.left) != (oldRect.right - oldRect.left) ||
                (newRect.bottom - newRect.top) != (oldRect.bottom - oldRect.top);
   bool moved = newRect.left != oldRect.left || newRect.top != oldRect.top;

@@ -52,9 +52,11 @@ TEST_F(Windows, ClassesRegisterOnceAndStayWhileWindowsUseThem) {
 }
 
 TEST_F(Windows, CreationAndDestructionMessagesComeInTheDocumentedOrder) {
-  TheRecorder().only = {WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_PARENTNOTIFY, WM_DESTROY, WM_NCDESTROY};
+  TheRecorder().only = {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW,
+                        WM_PARENTNOTIFY, WM_DESTROY, WM_NCDESTROY};
   HWND top = MakeTop("t", WS_POPUP, 0, 0, 100, 100);
-  EXPECT_EQ(TheRecorder().messages(top), (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE}));
+  EXPECT_EQ(TheRecorder().messages(top),
+            (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}));
   HWND child = MakeChild(top, 5, 0, 0, 10, 10);
   HWND grandchild = MakeChild(child, 6, 0, 0, 5, 5);
   ASSERT_TRUE(IsChild(top, grandchild));
