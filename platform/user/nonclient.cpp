@@ -57,7 +57,7 @@ void PaintNonClient(Window *w) {
     if (!w->text.empty()) {
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-      TextOutA(dc, cap.left + 4, cap.top + 2, w->text.c_str(), static_cast<int>(w->text.size()));
+      TextOut(dc, cap.left + 4, cap.top + 2, w->text.c_str(), static_cast<int>(w->text.size()));
     }
     below = cap.bottom + 1;
   }

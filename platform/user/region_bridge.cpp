@@ -2,9 +2,29 @@
 
 #include <win32/gdi.h>
 
-#include <vector>
-
 namespace w32u {
+
+namespace {
+// Adds to `out` the part of `box` covered by `region`: whole boxes when covered completely, else the halves
+// of the box, down to single pixels. Regions built from rectangles need few steps.
+void Collect(HRGN region, HRGN scratch, const RECT &box, RectRegion &out) {
+  if (!RectInRegion(region, &box)) return;
+  SetRectRgn(scratch, box.left, box.top, box.right, box.bottom);
+  if (CombineRgn(scratch, scratch, region, RGN_DIFF) == NULLREGION) {
+    out.add(box);
+    return;
+  }
+  RECT a = box, b = box;
+  if (box.right - box.left >= box.bottom - box.top) {
+    a.right = b.left = box.left + (box.right - box.left) / 2;
+  } else {
+    a.bottom = b.top = box.top + (box.bottom - box.top) / 2;
+  }
+  if (RectEmpty(a) || RectEmpty(b)) return;  // a single pixel only partly inside cannot happen
+  Collect(region, scratch, a, out);
+  Collect(region, scratch, b, out);
+}
+}  // namespace
 
 HRGN MakeHrgn(const RectRegion &r) {
   HRGN all = CreateRectRgn(0, 0, 0, 0);
@@ -28,13 +48,12 @@ int SetHrgn(HRGN target, const RectRegion &r) {
 
 RectRegion FromHrgn(HRGN h) {
   RectRegion out;
-  DWORD size = h ? GetRegionData(h, 0, nullptr) : 0;
-  if (size < sizeof(RGNDATAHEADER)) return out;
-  std::vector<uint8_t> buffer(size);
-  RGNDATA *data = reinterpret_cast<RGNDATA *>(buffer.data());
-  if (GetRegionData(h, size, data) == 0) return out;
-  const RECT *rects = reinterpret_cast<const RECT *>(data->Buffer);
-  for (DWORD i = 0; i < data->rdh.nCount; ++i) out.add(rects[i]);
+  RECT box;
+  if (!h || GetRgnBox(h, &box) == NULLREGION || GetRgnBox(h, &box) == ERROR) return out;
+  HRGN scratch = CreateRectRgn(0, 0, 0, 0);
+  if (!scratch) return out;
+  Collect(h, scratch, box, out);
+  DeleteObject(scratch);
   return out;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <win32/types.h>
+#include <win32/gdi.h>  // system colours and the rectangle helpers belong to the drawing piece
 
 // ---------------------------------------------------------------------------
 // Messages
@@ -512,37 +513,6 @@
 
 #define SPI_GETWORKAREA 0x0030
 
-#define COLOR_SCROLLBAR 0
-#define COLOR_BACKGROUND 1
-#define COLOR_DESKTOP COLOR_BACKGROUND
-#define COLOR_ACTIVECAPTION 2
-#define COLOR_INACTIVECAPTION 3
-#define COLOR_MENU 4
-#define COLOR_WINDOW 5
-#define COLOR_WINDOWFRAME 6
-#define COLOR_MENUTEXT 7
-#define COLOR_WINDOWTEXT 8
-#define COLOR_CAPTIONTEXT 9
-#define COLOR_ACTIVEBORDER 10
-#define COLOR_INACTIVEBORDER 11
-#define COLOR_APPWORKSPACE 12
-#define COLOR_HIGHLIGHT 13
-#define COLOR_HIGHLIGHTTEXT 14
-#define COLOR_BTNFACE 15
-#define COLOR_3DFACE COLOR_BTNFACE
-#define COLOR_BTNSHADOW 16
-#define COLOR_3DSHADOW COLOR_BTNSHADOW
-#define COLOR_GRAYTEXT 17
-#define COLOR_BTNTEXT 18
-#define COLOR_INACTIVECAPTIONTEXT 19
-#define COLOR_BTNHIGHLIGHT 20
-#define COLOR_3DHIGHLIGHT COLOR_BTNHIGHLIGHT
-#define COLOR_3DHILIGHT COLOR_BTNHIGHLIGHT
-#define COLOR_BTNHILIGHT COLOR_BTNHIGHLIGHT
-#define COLOR_3DDKSHADOW 21
-#define COLOR_3DLIGHT 22
-#define COLOR_INFOTEXT 23
-#define COLOR_INFOBK 24
 
 // Standard cursors and icons (resource ids in the system module)
 #define IDC_ARROW MAKEINTRESOURCE(32512)
@@ -793,19 +763,6 @@ W32_API HWND ChildWindowFromPoint(HWND parent, POINT point);
 W32_API HMENU GetMenu(HWND hwnd);
 W32_API BOOL SetMenu(HWND hwnd, HMENU menu);
 
-// Rectangles
-W32_API BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
-W32_API BOOL SetRectEmpty(LPRECT rect);
-W32_API BOOL CopyRect(LPRECT to, const RECT *from);
-W32_API BOOL IsRectEmpty(const RECT *rect);
-W32_API BOOL EqualRect(const RECT *a, const RECT *b);
-W32_API BOOL PtInRect(const RECT *rect, POINT point);
-W32_API BOOL OffsetRect(LPRECT rect, int dx, int dy);
-W32_API BOOL InflateRect(LPRECT rect, int dx, int dy);
-W32_API BOOL IntersectRect(LPRECT out, const RECT *a, const RECT *b);
-W32_API BOOL UnionRect(LPRECT out, const RECT *a, const RECT *b);
-W32_API BOOL SubtractRect(LPRECT out, const RECT *a, const RECT *b);
-
 // ---------------------------------------------------------------------------
 // Messages and the queue
 //
@@ -908,10 +865,8 @@ W32_API int ToAscii(UINT virtualKey, UINT scanCode, const BYTE *keyState, LPWORD
 W32_API SHORT VkKeyScanA(CHAR ch);
 #define VkKeyScan VkKeyScanA
 
-// System metrics, parameters and colours
+// System metrics and parameters (system colours: win32/gdi.h)
 W32_API int GetSystemMetrics(int index);
-W32_API DWORD GetSysColor(int index);
-W32_API HBRUSH GetSysColorBrush(int index);
 W32_API BOOL SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni);
 #define SystemParametersInfo SystemParametersInfoA
 
