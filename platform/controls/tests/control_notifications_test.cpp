@@ -15,6 +15,8 @@ std::vector<int> Codes(const Recorder &rec, UINT msg, int id) {
 }
 
 TEST_F(DialogFixture, EditTypingNotifiesAndKeepsItsLimitAndDigits) {
+  SetFocus(Item(IDOK));
+  rec.heard.clear();
   Click(Item(IDC_NAME), 5, 5);
   katesting::TypeText("ab");
   Pump();
@@ -147,7 +149,8 @@ TEST_F(DialogFixture, ListBoxSelectionAndDoubleClick) {
   katesting::DoubleClick(list, 5, ih + ih / 2);
   Key(VK_DOWN);
   EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2);
-  EXPECT_EQ(Codes(rec, WM_COMMAND, IDC_LIST), (std::vector<int>{LBN_SELCHANGE, LBN_DBLCLK, LBN_SELCHANGE}));
+  EXPECT_EQ(Codes(rec, WM_COMMAND, IDC_LIST),
+            (std::vector<int>{LBN_SETFOCUS, LBN_SELCHANGE, LBN_DBLCLK, LBN_SELCHANGE}));
   EXPECT_EQ(SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("TWO")), 1);
 }
 
