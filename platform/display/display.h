@@ -37,6 +37,8 @@ class Display {
   virtual void pollEvents(std::vector<DisplayEvent> &out) = 0;
   virtual void warpPointer(int x, int y) = 0;
   virtual bool beep() = 0;
+  // The pointer shape over the display's windows: a standard cursor id (32512 arrow, 32513 I-beam ...).
+  virtual void setCursor(unsigned standardId) = 0;
 };
 
 // The display without a screen: windows live in their surfaces only. The screen size comes from

@@ -45,6 +45,7 @@ class HeadlessDisplay : public Display {
   void pollEvents(std::vector<DisplayEvent> &) override {}
   void warpPointer(int, int) override {}
   bool beep() override { return false; }  // no loudspeaker
+  void setCursor(unsigned) override {}     // no pointer to shape
 
  private:
   int width_ = 1280, height_ = 1024, bits_ = 32;

@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
 #include <map>
@@ -78,6 +79,7 @@ class X11Display : public Display {
   }
   ~X11Display() override {
     for (auto &kv : windows_) XDestroyWindow(dpy_, kv.second.xid);
+    for (auto &kv : cursors_) XFreeCursor(dpy_, kv.second);
     XCloseDisplay(dpy_);
   }
 
@@ -239,6 +241,28 @@ class X11Display : public Display {
     XFlush(dpy_);
   }
 
+  void setCursor(unsigned id) override {
+    unsigned shape = XC_left_ptr;
+    switch (id) {
+      case 32513: shape = XC_xterm; break;
+      case 32514: case 32650: shape = XC_watch; break;
+      case 32515: shape = XC_crosshair; break;
+      case 32516: shape = XC_sb_up_arrow; break;
+      case 32642: case 32643: shape = XC_sizing; break;
+      case 32644: shape = XC_sb_h_double_arrow; break;
+      case 32645: shape = XC_sb_v_double_arrow; break;
+      case 32646: shape = XC_fleur; break;
+      case 32648: shape = XC_X_cursor; break;
+      case 32649: shape = XC_hand2; break;
+    }
+    if (shape == currentShape_) return;
+    currentShape_ = shape;
+    auto it = cursors_.find(shape);
+    Cursor c = it != cursors_.end() ? it->second : (cursors_[shape] = XCreateFontCursor(dpy_, shape));
+    for (auto &kv : windows_) XDefineCursor(dpy_, kv.second.xid, c);
+    XFlush(dpy_);
+  }
+
   bool beep() override {
     XBell(dpy_, 0);
     XFlush(dpy_);
@@ -267,6 +291,8 @@ class X11Display : public Display {
   GC gc_ = nullptr;
   Atom deleteAtom_ = 0, protocolsAtom_ = 0;
   std::map<uintptr_t, Native> windows_;
+  std::map<unsigned, Cursor> cursors_;
+  unsigned currentShape_ = XC_left_ptr;
 };
 
 }  // namespace

@@ -22,13 +22,29 @@ std::mutex &CursorLock() {
   return *m;
 }
 
+std::list<CursorObject> &Objects() {
+  static auto *objects = new std::list<CursorObject>;
+  return *objects;
+}
+
+// The standard cursor id behind a handle: 0 for a module's own cursor; false for no cursor of ours.
+bool StandardId(HCURSOR cursor, unsigned *id) {
+  std::lock_guard<std::mutex> lock(CursorLock());
+  for (const CursorObject &o : Objects())
+    if (static_cast<const void *>(&o) == static_cast<const void *>(cursor)) {
+      *id = o.instance ? 0 : static_cast<unsigned>(o.id);
+      return true;
+    }
+  return false;
+}
+
 // Cursors and icons are shared: loading the same one twice gives the same handle.
 void *LoadShared(HINSTANCE instance, LPCSTR name, bool icon) {
   if (!name) {
     SetError(87);
     return nullptr;
   }
-  static auto *objects = new std::list<CursorObject>;
+  auto *objects = &Objects();
   uintptr_t id = IS_INTRESOURCE(name) ? reinterpret_cast<uintptr_t>(name) : 0;
   std::string text = id ? std::string() : std::string(name);
   std::lock_guard<std::mutex> lock(CursorLock());
@@ -78,9 +94,15 @@ BOOL SetCursorPos(int x, int y) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-  std::lock_guard<std::recursive_mutex> lock(InputLock());
-  HCURSOR old = Input().cursorShape;
-  Input().cursorShape = cursor;
+  HCURSOR old;
+  {
+    std::lock_guard<std::recursive_mutex> lock(InputLock());
+    old = Input().cursorShape;
+    Input().cursorShape = cursor;
+  }
+  // Standard cursors take the display's shape of the same name; a module's own cursor shows as the arrow.
+  unsigned id = 0;
+  if (cursor != old && cursor && StandardId(cursor, &id)) DisplaySetCursor(id);
   return old;
 }
 

@@ -179,6 +179,11 @@ void DisplayWarpPointer(int x, int y) {
   TheDisplay()->warpPointer(x, y);
 }
 
+void DisplaySetCursor(unsigned standardId) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (g_display) g_display->setCursor(standardId);
+}
+
 bool DisplayBeep() {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   return TheDisplay()->beep();

@@ -56,6 +56,7 @@ void DisplayPumpEvents();
 int DisplayWaitFd();
 void DisplayWarpPointer(int x, int y);
 bool DisplayBeep();
+void DisplaySetCursor(unsigned standardId);  // 0: an application's own cursor, shown as the arrow
 SIZE ScreenSize();
 int ScreenBits();
 

@@ -91,17 +91,30 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
   return SetNamed(w, index, value);
 }
 
+// Pointers do not fit a LONG here: the 32-bit calls refuse the pointer-valued slots (procedure, instance)
+// rather than hand out or install a cut-off address; GetWindowLongPtr and SetWindowLongPtr serve them.
+static bool PointerSlot(int index) { return index == GWL_WNDPROC || index == GWL_HINSTANCE; }
+
 LONG GetWindowLongA(HWND hwnd, int index) {
   Window *w = GetWindowRecord(hwnd);
   if (!w) return 0;
   if (index >= 0) return ExtraRange(w, index, sizeof(LONG)) ? ReadExtra<LONG>(w, index) : 0;
-  return static_cast<LONG>(GetNamed(w, index));
+  LONG_PTR v = GetNamed(w, index);
+  if (PointerSlot(index) && v != static_cast<LONG>(v)) {
+    SetError(kInvalidIndex);
+    return 0;
+  }
+  return static_cast<LONG>(v);
 }
 
 LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
   Window *w = GetWindowRecord(hwnd);
   if (!w) return 0;
   if (index >= 0) return ExtraRange(w, index, sizeof(LONG)) ? WriteExtra<LONG>(w, index, value) : 0;
+  if (PointerSlot(index)) {
+    SetError(kInvalidIndex);
+    return 0;
+  }
   return static_cast<LONG>(SetNamed(w, index, value));
 }
 

@@ -180,6 +180,32 @@ TEST_F(Painting, ParentDcClassDrawsOverItsParentWhileOthersStayInside) {
   UnregisterClassA("UserTestParentDc", nullptr);
 }
 
+TEST_F(Painting, RegionsInvalidateAndValidateExactly) {
+  HWND top = MakeTop("p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, "UserTestPlain");
+  UpdateWindow(top);
+  HRGN two = CreateRectRgn(10, 10, 20, 20);
+  HRGN other = CreateRectRgn(100, 50, 130, 60);
+  CombineRgn(two, two, other, RGN_OR);
+  InvalidateRgn(top, two, FALSE);
+  HRGN got = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetUpdateRgn(top, got, FALSE), COMPLEXREGION);
+  EXPECT_TRUE(EqualRgn(got, two));
+  ValidateRgn(top, other);
+  RECT u;
+  ASSERT_TRUE(GetUpdateRect(top, &u, FALSE));
+  EXPECT_EQ(u.right, 20);
+  EXPECT_EQ(u.bottom, 20);
+  DeleteObject(two);
+  DeleteObject(other);
+  DeleteObject(got);
+  // The screen DC answers with the display's metrics.
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, HORZRES), GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 32);
+  ReleaseDC(nullptr, screen);
+}
+
 TEST_F(Painting, FrameAndCaptionShowTheActivation) {
   HWND a = MakeTop("a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
   HWND b = MakeTop("b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 100);

@@ -3,8 +3,14 @@
 #include <win32/gdi.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace usertest {
+
+namespace {
+// These tests run on the headless display even on a desktop with DISPLAY set.
+const bool g_headless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+}  // namespace
 
 Recorder &TheRecorder() {
   static Recorder r;

@@ -136,6 +136,11 @@ TEST_F(Windows, SubclassingPutsTheNewProcedureFirst) {
   ASSERT_NE(g_old, nullptr);
   EXPECT_EQ(GetWindowLongPtrA(w, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(Subclass));
   EXPECT_EQ(SendMessageA(w, WM_USER + 1, 0, 0), 11);
+  // The 32-bit calls refuse to cut a procedure address down to 32 bits.
+  SetLastError(0);
+  EXPECT_EQ(SetWindowLongA(w, GWL_WNDPROC, 0x1234), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+  EXPECT_EQ(GetWindowLongPtrA(w, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(Subclass));
   EXPECT_EQ(g_trace, (std::vector<std::string>{"subclass", "original"}));
   TheRecorder().only = {WM_USER + 2};
   TheRecorder().clear();
@@ -214,6 +219,27 @@ TEST_F(Windows, ShowStatesMinimizeMaximizeRestore) {
   HWND c = MakeChild(w, 1, 0, 0, 10, 10);
   EXPECT_TRUE(GetWindowLongA(c, GWL_STYLE) & WS_VISIBLE);
   EXPECT_FALSE(IsWindowVisible(c));
+}
+
+TEST_F(Windows, ScrollWindowMovesChildrenAndInvalidates) {
+  HWND top = MakeTop("s", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
+  HWND c = MakeChild(top, 1, 10, 50, 20, 20);
+  UpdateWindow(top);
+  ScrollWindow(top, 0, -30, nullptr, nullptr);
+  RECT r;
+  GetWindowRect(c, &r);
+  EXPECT_EQ(r.top, 20);
+  RECT u;
+  ASSERT_TRUE(GetUpdateRect(top, &u, FALSE));
+  EXPECT_EQ(u.bottom, 200);
+  // SetParent moves a window under another parent, keeping its place relative to the new client area.
+  HWND other = MakeChild(top, 2, 100, 100, 50, 50);
+  EXPECT_EQ(SetParent(c, other), top);
+  EXPECT_EQ(GetParent(c), other);
+  EXPECT_TRUE(IsChild(other, c));
+  GetWindowRect(c, &r);
+  EXPECT_EQ(r.left, 110);
+  EXPECT_EQ(SetParent(other, c), nullptr);  // no cycles
 }
 
 TEST_F(Windows, WindowTextAndZOrder) {

@@ -1,0 +1,154 @@
+#include "spl_meter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "weighting.h"
+
+namespace {
+constexpr int kTimeInst = 2;
+}
+
+const char* timeWeightingName(int averaged) {
+  return averaged == 0 ? "Fast" : averaged == 1 ? "Slow" : "Inst";
+}
+
+const char* weightingName(int code) {
+  return code == kWeightA ? "A weight" : code == kWeightC ? "C weight" : "Flat";
+}
+
+CSplMeter::CSplMeter(CSplHost* host) : m_host(host) { NewAverage(); }
+
+void CSplMeter::NewAverage() {
+  m_record.Allocate(1, 1);
+  m_record.type = 1;
+  m_record.resetFlag = 1;
+  ResetAverage();
+}
+
+void CSplMeter::ResetAverage() { ClearAverage(&m_record); }
+
+void CSplMeter::UpdateSpl(const double* power, int n, double sampleRate, bool clipped,
+                          bool instantaneous) {
+  const AnalysisSettings& s = m_host->Settings();
+  const bool alarm = m_shortAlarm || m_longAlarm;
+  const bool show = !m_host->SplDisplaySuppressed();
+  if (show) {
+    char label[64];
+    std::snprintf(label, sizeof label, "SPL:  %s, %s", timeWeightingName(s.splAveraged),
+                  weightingName(s.splType));
+    m_host->ShowSplLabel(label, alarm);
+    if (clipped) {
+      m_host->ShowSplValue("Clip", alarm);
+      return;
+    }
+  } else if (clipped) {
+    return;
+  }
+  if (n < 2) return;
+
+  const double binWidth = (sampleRate / 2) / n;
+  std::vector<double> mag;
+  try {
+    mag.resize(size_t(n));
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  for (int i = 0; i < n; ++i) mag[i] = std::sqrt(power[i]);
+  const double level = weightedLevel(mag.data(), s.splType, binWidth, n);
+  m_frameLevel = level;
+
+  double spl = level;
+  if (s.splAveraged != kTimeInst) {
+    AverageClock clock{m_host->TickCount(), instantaneous};
+    averageBins(&spl, nullptr, nullptr, &m_record, 1, kAvgExpPowerOfDb,
+                s.splAveraged == 0 ? 0.125f : 1.0f, clock);
+  }
+  m_spl = spl;
+
+  const int64_t t = m_host->NowSeconds();
+  if (spl >= s.alarmShortLevel) {
+    if (m_shortStart == 0) m_shortStart = t;
+  } else {
+    m_shortStart = 0;
+  }
+  if (spl >= s.alarmLongLevel) {
+    if (m_longStart == 0) m_longStart = t;
+  } else {
+    m_longStart = 0;
+  }
+  m_shortAlarm = spl >= s.alarmShortLevel && t - m_shortStart >= s.alarmShortTime;
+  m_longAlarm = spl >= s.alarmLongLevel && t - m_longStart >= s.alarmLongTime;
+
+  double shown = spl;
+  if (s.peakHold) {
+    if (spl > m_held || t - m_heldTime >= s.peakDuration) {
+      m_held = spl;
+      m_heldTime = t;
+    }
+    shown = m_held;
+  }
+
+  if (s.splFileEnabled && t - m_lastSplLog >= s.splFileInterval / 1000) WriteSplLog(t, shown);
+  if (m_host->TimedLeqRunning()) UpdateLeq(t, level);
+
+  if (show) {
+    char value[32];
+    std::snprintf(value, sizeof value, "%.1f dB", shown);
+    m_host->ShowSplValue(value, m_shortAlarm || m_longAlarm);
+  }
+}
+
+void CSplMeter::WriteSplLog(int64_t t, double spl) {
+  const AnalysisSettings& s = m_host->Settings();
+  FILE* f = m_host->OpenAppend(s.splFilePath.c_str());
+  if (!f) return;
+  const LocalDateTime d = m_host->LocalTime();
+  std::fprintf(f, "%.2hd/%.2hd/%.4hd\t%.2hd:%.2hd:%.2hd\t%.1f\t%s\t%s\n", short(d.month),
+               short(d.day), short(d.year), short(d.hour), short(d.minute), short(d.second), spl,
+               timeWeightingName(s.splAveraged), weightingName(s.splType));
+  std::fclose(f);
+  m_lastSplLog = t;
+}
+
+void CSplMeter::UpdateLeq(int64_t t, double level) {
+  if (!whole.Ensure() || !interval.Ensure()) return;
+  whole.Add(level);
+  interval.Add(level);
+  const AnalysisSettings& s = m_host->Settings();
+  if (t - intervalStart < s.logTimePeriod) return;
+  if (interval.count == 0) {
+    intervalStart = t;
+    return;
+  }
+  char l10[8], l50[8], l90[8];
+  levelPercentile(whole.hist.data(), whole.count, 10, l10);
+  levelPercentile(whole.hist.data(), whole.count, 50, l50);
+  levelPercentile(whole.hist.data(), whole.count, 90, l90);
+  float leq = 0.0f;
+  averageToDb(whole.sum, whole.count, &leq);
+  double lo = 0.0, hi = 0.0;
+  levelHistogramRange(whole.hist.data(), &lo, &hi);
+  if (FILE* f = m_host->OpenAppend(s.logFilePath.c_str())) {
+    if (logHeader) {
+      logHeader = false;
+      const char* letter = s.splType == kWeightA ? "A" : s.splType == kWeightC ? "C" : "";
+      std::fputs(";LEQ\n", f);
+      std::fputs(s.splType == kWeightA   ? ";A Weight\n"
+                 : s.splType == kWeightC ? ";C Weight\n"
+                                         : ";Flat (No Weight)\n",
+                 f);
+      std::fprintf(f, ";Date_____\tTime____\tL%sEQ\tL%sMin\tL%sMax\tL%s10\tL%s50\tL%s90\n", letter,
+                   letter, letter, letter, letter, letter);
+    }
+    const LocalDateTime d = m_host->LocalTime();
+    std::fprintf(f, "%.2hd/%.2hd/%.4hd\t%.2hd:%.2hd:%.2hd\t%.1f\t%.1f\t%.1f\t%s\t%s\t%s\n",
+                 short(d.month), short(d.day), short(d.year), short(d.hour), short(d.minute),
+                 short(d.second), double(leq), lo, hi, l10, l50, l90);
+    std::fclose(f);
+  }
+  intervalStart = t;
+  interval.Clear();
+}

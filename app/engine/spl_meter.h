@@ -1,0 +1,54 @@
+// The sound-pressure level of the live input: frequency and time weighting,
+// alarms, peak hold, the SPL log and the statistics of a timed LEQ log. The
+// application owns one meter for the whole run.
+#pragma once
+
+#include <cstdint>
+
+#include "average_state.h"
+#include "level_statistics.h"
+#include "spl_host.h"
+
+class CSplMeter {
+ public:
+  explicit CSplMeter(CSplHost* host);
+
+  // One analysed frame: power is the calibrated power spectrum (n bins) of the
+  // selected channel at the given sample rate; clipped is that channel's clip flag.
+  // instantaneous: the display shows unaveraged values.
+  void UpdateSpl(const double* power, int n, double sampleRate, bool clipped, bool instantaneous);
+
+  // Sets up the single-value record (depth 1, one bin) and restarts it.
+  void NewAverage();
+  void ResetAverage();
+
+  double Spl() const { return m_spl; }
+  double FrameLevel() const { return m_frameLevel; }
+  bool ShortAlarm() const { return m_shortAlarm; }
+  bool LongAlarm() const { return m_longAlarm; }
+
+  // Timed LEQ statistics: the whole measurement and the current interval, the
+  // interval's start (calendar seconds) and the header flag of the LEQ log. The
+  // timed measurements arm, read and end them.
+  LevelStatistics whole;
+  LevelStatistics interval;
+  int64_t intervalStart = 0;
+  bool logHeader = true;
+
+ private:
+  void WriteSplLog(int64_t t, double spl);
+  void UpdateLeq(int64_t t, double level);
+
+  CSplHost* m_host;
+  AverageState m_record;
+  double m_spl = 0.0;
+  double m_frameLevel = 0.0;
+  int64_t m_shortStart = 0, m_longStart = 0;
+  bool m_shortAlarm = false, m_longAlarm = false;
+  double m_held = -1.0e300;
+  int64_t m_heldTime = 0;
+  int64_t m_lastSplLog = 0;
+};
+
+const char* timeWeightingName(int averaged);
+const char* weightingName(int code);
