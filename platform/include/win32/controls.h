@@ -1080,6 +1080,6 @@ W32_API BOOL W32ExecuteDlgInit(HWND dialog, HINSTANCE instance, LPCSTR templateN
 // template was named by a string, which goes to *name). FALSE for other windows and for dialogs made from
 // a template in memory.
 W32_API BOOL W32GetDialogTemplateId(HWND dialog, UINT *intId, std::string *name);
-// Is the calling thread inside TrackPopupMenu or a menu bar loop? The popup window of the menu (NULL
-// when none).
+// The innermost popup window of the calling thread's open menu (TrackPopupMenu or the menu bar); NULL when
+// no menu is open.
 W32_API HWND W32GetActiveMenuWindow();
