@@ -1,0 +1,55 @@
+// What the window system needs from a display: a screen, one native window per top-level window
+// showing that window's pixels, and input. The window system names each native window by an id.
+#pragma once
+
+#include <win32/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct W32Surface;
+
+namespace w32d {
+
+struct DisplayEvent {
+  enum Kind { MouseMove, MouseButton, MouseWheel, Key, Close, Exposed, Resize } kind = MouseMove;
+  uintptr_t window = 0;
+  int x = 0, y = 0;            // pointer position relative to the native window; Expose: the area's origin
+  int width = 0, height = 0;   // Expose and Resize
+  int button = 0;              // 0 left, 1 right, 2 middle
+  bool down = false;
+  int wheel = 0;               // multiples of 120, positive away from the user
+  unsigned vk = 0;             // virtual key
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual const char *name() const = 0;
+  virtual SIZE screenSize() const = 0;
+  virtual int bitsPerPixel() const = 0;
+  virtual void createWindow(uintptr_t id, const RECT &screenRect, bool popup, const std::string &title) = 0;
+  virtual void destroyWindow(uintptr_t id) = 0;
+  virtual void updateWindow(uintptr_t id, const RECT &screenRect, bool shown, const std::string &title, bool raise) = 0;
+  virtual void present(uintptr_t id, W32Surface *surface, const RECT &part) = 0;
+  virtual int eventFd() const = 0;  // readable when events wait; -1 when the display has none
+  virtual void pollEvents(std::vector<DisplayEvent> &out) = 0;
+  virtual void warpPointer(int x, int y) = 0;
+  virtual bool beep() = 0;
+  // The pointer shape over the display's windows: a standard cursor id (32512 arrow, 32513 I-beam ...).
+  virtual void setCursor(unsigned standardId) = 0;
+};
+
+// The display without a screen: windows live in their surfaces only. The screen size comes from
+// KA_SCREEN ("1280x1024" or "1280x1024x32"), by default 1280x1024 with 32 bits per pixel.
+std::unique_ptr<Display> CreateHeadlessDisplay();
+
+// An X11 display; nullptr with a reason when it cannot be opened or X11 support is not built.
+std::unique_ptr<Display> CreateX11Display(const char *displayName, std::string *error);
+bool X11Built();
+
+// Parses KA_SCREEN-style text; false when it is malformed.
+bool ParseScreenSpec(const char *text, int *width, int *height, int *bits);
+
+}  // namespace w32d

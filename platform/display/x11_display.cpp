@@ -1,0 +1,309 @@
+// The display on an X11 server: each top-level window is an X window showing the window's surface.
+#include "display.h"
+
+#include <win32/surface.h>
+#include <win32/user.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+
+#include <map>
+
+namespace w32d {
+
+bool X11Built() { return true; }
+
+namespace {
+
+unsigned KeysymToVk(KeySym k) {
+  if (k >= XK_a && k <= XK_z) return static_cast<unsigned>('A' + (k - XK_a));
+  if (k >= XK_A && k <= XK_Z) return static_cast<unsigned>('A' + (k - XK_A));
+  if (k >= XK_0 && k <= XK_9) return static_cast<unsigned>('0' + (k - XK_0));
+  if (k >= XK_F1 && k <= XK_F12) return static_cast<unsigned>(VK_F1 + (k - XK_F1));
+  if (k >= XK_KP_0 && k <= XK_KP_9) return static_cast<unsigned>(VK_NUMPAD0 + (k - XK_KP_0));
+  switch (k) {
+    case XK_Return: case XK_KP_Enter: return VK_RETURN;
+    case XK_BackSpace: return VK_BACK;
+    case XK_Tab: case XK_ISO_Left_Tab: return VK_TAB;
+    case XK_Escape: return VK_ESCAPE;
+    case XK_space: return VK_SPACE;
+    case XK_Left: case XK_KP_Left: return VK_LEFT;
+    case XK_Right: case XK_KP_Right: return VK_RIGHT;
+    case XK_Up: case XK_KP_Up: return VK_UP;
+    case XK_Down: case XK_KP_Down: return VK_DOWN;
+    case XK_Home: case XK_KP_Home: return VK_HOME;
+    case XK_End: case XK_KP_End: return VK_END;
+    case XK_Prior: case XK_KP_Prior: return VK_PRIOR;
+    case XK_Next: case XK_KP_Next: return VK_NEXT;
+    case XK_Insert: case XK_KP_Insert: return VK_INSERT;
+    case XK_Delete: case XK_KP_Delete: return VK_DELETE;
+    case XK_Shift_L: case XK_Shift_R: return VK_SHIFT;
+    case XK_Control_L: case XK_Control_R: return VK_CONTROL;
+    case XK_Alt_L: case XK_Alt_R: case XK_Meta_L: case XK_Meta_R: return VK_MENU;
+    case XK_Caps_Lock: return VK_CAPITAL;
+    case XK_Num_Lock: return VK_NUMLOCK;
+    case XK_Pause: return VK_PAUSE;
+    case XK_KP_Multiply: return VK_MULTIPLY;
+    case XK_KP_Add: return VK_ADD;
+    case XK_KP_Subtract: return VK_SUBTRACT;
+    case XK_KP_Decimal: return VK_DECIMAL;
+    case XK_KP_Divide: return VK_DIVIDE;
+    case XK_semicolon: return VK_OEM_1;
+    case XK_equal: return VK_OEM_PLUS;
+    case XK_comma: return VK_OEM_COMMA;
+    case XK_minus: return VK_OEM_MINUS;
+    case XK_period: return VK_OEM_PERIOD;
+    case XK_slash: return VK_OEM_2;
+    case XK_grave: return VK_OEM_3;
+    case XK_bracketleft: return VK_OEM_4;
+    case XK_backslash: return VK_OEM_5;
+    case XK_bracketright: return VK_OEM_6;
+    case XK_apostrophe: return VK_OEM_7;
+  }
+  return 0;
+}
+
+class X11Display : public Display {
+ public:
+  explicit X11Display(::Display *dpy) : dpy_(dpy) {
+    screen_ = DefaultScreen(dpy_);
+    root_ = RootWindow(dpy_, screen_);
+    visual_ = DefaultVisual(dpy_, screen_);
+    depth_ = DefaultDepth(dpy_, screen_);
+    gc_ = DefaultGC(dpy_, screen_);
+    deleteAtom_ = XInternAtom(dpy_, "WM_DELETE_WINDOW", False);
+    protocolsAtom_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+  }
+  ~X11Display() override {
+    for (auto &kv : windows_) XDestroyWindow(dpy_, kv.second.xid);
+    for (auto &kv : cursors_) XFreeCursor(dpy_, kv.second);
+    XCloseDisplay(dpy_);
+  }
+
+  const char *name() const override { return "x11"; }
+  SIZE screenSize() const override { return SIZE{DisplayWidth(dpy_, screen_), DisplayHeight(dpy_, screen_)}; }
+  int bitsPerPixel() const override { return depth_ >= 24 ? 32 : depth_; }
+
+  void createWindow(uintptr_t id, const RECT &r, bool popup, const std::string &title) override {
+    XSetWindowAttributes a{};
+    a.override_redirect = popup ? True : False;
+    a.background_pixmap = None;
+    a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                   KeyReleaseMask | StructureNotifyMask;
+    int w = std::max<int>(1, r.right - r.left), h = std::max<int>(1, r.bottom - r.top);
+    ::Window xid = XCreateWindow(dpy_, root_, r.left, r.top, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
+                                 CopyFromParent, InputOutput, CopyFromParent,
+                                 CWOverrideRedirect | CWBackPixmap | CWEventMask, &a);
+    XSetWMProtocols(dpy_, xid, &deleteAtom_, 1);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = r.left;
+    hints.y = r.top;
+    hints.width = w;
+    hints.height = h;
+    XSetWMNormalHints(dpy_, xid, &hints);
+    XStoreName(dpy_, xid, title.c_str());
+    windows_[id] = Native{xid, r, false, title};
+    XFlush(dpy_);
+  }
+
+  void destroyWindow(uintptr_t id) override {
+    auto it = windows_.find(id);
+    if (it == windows_.end()) return;
+    XDestroyWindow(dpy_, it->second.xid);
+    windows_.erase(it);
+    XFlush(dpy_);
+  }
+
+  void updateWindow(uintptr_t id, const RECT &r, bool shown, const std::string &title, bool raise) override {
+    auto it = windows_.find(id);
+    if (it == windows_.end()) return;
+    Native &n = it->second;
+    if (!EqualRect(&n.rect, &r)) {
+      n.rect = r;
+      XMoveResizeWindow(dpy_, n.xid, r.left, r.top, static_cast<unsigned>(std::max<int>(1, r.right - r.left)),
+                        static_cast<unsigned>(std::max<int>(1, r.bottom - r.top)));
+    }
+    if (title != n.title) {
+      n.title = title;
+      XStoreName(dpy_, n.xid, title.c_str());
+    }
+    if (shown != n.mapped) {
+      n.mapped = shown;
+      if (shown) XMapWindow(dpy_, n.xid);
+      else XUnmapWindow(dpy_, n.xid);
+    }
+    if (shown && raise) XRaiseWindow(dpy_, n.xid);
+    XFlush(dpy_);
+  }
+
+  void present(uintptr_t id, W32Surface *s, const RECT &part) override {
+    auto it = windows_.find(id);
+    if (it == windows_.end() || !s || depth_ < 24) return;
+    int w = W32SurfaceWidth(s), h = W32SurfaceHeight(s);
+    XImage *img = XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                               reinterpret_cast<char *>(W32SurfacePixels(s)), static_cast<unsigned>(w),
+                               static_cast<unsigned>(h), 32, W32SurfaceStride(s) * 4);
+    if (!img) return;
+    XPutImage(dpy_, it->second.xid, gc_, img, part.left, part.top, part.left, part.top,
+              static_cast<unsigned>(part.right - part.left), static_cast<unsigned>(part.bottom - part.top));
+    img->data = nullptr;  // the pixels belong to the surface
+    XDestroyImage(img);
+    XFlush(dpy_);
+  }
+
+  int eventFd() const override { return ConnectionNumber(dpy_); }
+
+  void pollEvents(std::vector<DisplayEvent> &out) override {
+    while (XPending(dpy_)) {
+      XEvent e;
+      XNextEvent(dpy_, &e);
+      uintptr_t id = idOf(e.xany.window);
+      if (!id) continue;
+      DisplayEvent d;
+      d.window = id;
+      switch (e.type) {
+        case MotionNotify:
+          d.kind = DisplayEvent::MouseMove;
+          d.x = e.xmotion.x;
+          d.y = e.xmotion.y;
+          out.push_back(d);
+          break;
+        case ButtonPress:
+        case ButtonRelease: {
+          d.x = e.xbutton.x;
+          d.y = e.xbutton.y;
+          unsigned b = e.xbutton.button;
+          if (b == Button4 || b == Button5) {
+            if (e.type == ButtonRelease) break;
+            d.kind = DisplayEvent::MouseWheel;
+            d.wheel = b == Button4 ? WHEEL_DELTA : -WHEEL_DELTA;
+          } else if (b >= Button1 && b <= Button3) {
+            d.kind = DisplayEvent::MouseButton;
+            d.button = b == Button1 ? 0 : b == Button3 ? 1 : 2;
+            d.down = e.type == ButtonPress;
+          } else {
+            break;
+          }
+          out.push_back(d);
+          break;
+        }
+        case KeyPress:
+        case KeyRelease: {
+          // A release followed at once by a press of the same key is auto-repeat: only the press counts.
+          if (e.type == KeyRelease && XEventsQueued(dpy_, QueuedAfterReading)) {
+            XEvent next;
+            XPeekEvent(dpy_, &next);
+            if (next.type == KeyPress && next.xkey.time == e.xkey.time && next.xkey.keycode == e.xkey.keycode) break;
+          }
+          d.kind = DisplayEvent::Key;
+          d.vk = KeysymToVk(XLookupKeysym(&e.xkey, 0));
+          d.down = e.type == KeyPress;
+          if (d.vk) out.push_back(d);
+          break;
+        }
+        case Expose:
+          d.kind = DisplayEvent::Exposed;
+          d.x = e.xexpose.x;
+          d.y = e.xexpose.y;
+          d.width = e.xexpose.width;
+          d.height = e.xexpose.height;
+          out.push_back(d);
+          break;
+        case ConfigureNotify: {
+          Native &n = windows_[id];
+          int w = e.xconfigure.width, h = e.xconfigure.height;
+          if (w != n.rect.right - n.rect.left || h != n.rect.bottom - n.rect.top) {
+            n.rect.right = n.rect.left + w;
+            n.rect.bottom = n.rect.top + h;
+            d.kind = DisplayEvent::Resize;
+            d.width = w;
+            d.height = h;
+            out.push_back(d);
+          }
+          break;
+        }
+        case ClientMessage:
+          if (e.xclient.message_type == protocolsAtom_ && static_cast<Atom>(e.xclient.data.l[0]) == deleteAtom_) {
+            d.kind = DisplayEvent::Close;
+            out.push_back(d);
+          }
+          break;
+      }
+    }
+  }
+
+  void warpPointer(int x, int y) override {
+    XWarpPointer(dpy_, None, root_, 0, 0, 0, 0, x, y);
+    XFlush(dpy_);
+  }
+
+  void setCursor(unsigned id) override {
+    unsigned shape = XC_left_ptr;
+    switch (id) {
+      case 32513: shape = XC_xterm; break;
+      case 32514: case 32650: shape = XC_watch; break;
+      case 32515: shape = XC_crosshair; break;
+      case 32516: shape = XC_sb_up_arrow; break;
+      case 32642: case 32643: shape = XC_sizing; break;
+      case 32644: shape = XC_sb_h_double_arrow; break;
+      case 32645: shape = XC_sb_v_double_arrow; break;
+      case 32646: shape = XC_fleur; break;
+      case 32648: shape = XC_X_cursor; break;
+      case 32649: shape = XC_hand2; break;
+    }
+    if (shape == currentShape_) return;
+    currentShape_ = shape;
+    auto it = cursors_.find(shape);
+    Cursor c = it != cursors_.end() ? it->second : (cursors_[shape] = XCreateFontCursor(dpy_, shape));
+    for (auto &kv : windows_) XDefineCursor(dpy_, kv.second.xid, c);
+    XFlush(dpy_);
+  }
+
+  bool beep() override {
+    XBell(dpy_, 0);
+    XFlush(dpy_);
+    return true;
+  }
+
+ private:
+  struct Native {
+    ::Window xid = 0;
+    RECT rect{};
+    bool mapped = false;
+    std::string title;
+  };
+
+  uintptr_t idOf(::Window xid) const {
+    for (auto &kv : windows_)
+      if (kv.second.xid == xid) return kv.first;
+    return 0;
+  }
+
+  ::Display *dpy_;
+  int screen_ = 0;
+  ::Window root_ = 0;
+  Visual *visual_ = nullptr;
+  int depth_ = 24;
+  GC gc_ = nullptr;
+  Atom deleteAtom_ = 0, protocolsAtom_ = 0;
+  std::map<uintptr_t, Native> windows_;
+  std::map<unsigned, Cursor> cursors_;
+  unsigned currentShape_ = XC_left_ptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> CreateX11Display(const char *displayName, std::string *error) {
+  ::Display *dpy = XOpenDisplay(displayName);
+  if (!dpy) {
+    if (error) *error = std::string("cannot open X display \"") + (displayName ? displayName : "") + "\"";
+    return nullptr;
+  }
+  return std::make_unique<X11Display>(dpy);
+}
+
+}  // namespace w32d

@@ -1,0 +1,178 @@
+// The default handling of messages.
+#include "internal.h"
+#include "nonclient.h"
+
+#include <win32/gdi.h>
+
+#include <atomic>
+#include <cstring>
+
+using namespace w32u;
+
+namespace {
+std::atomic<W32DefWindowProcHook> g_hook{nullptr};
+
+LRESULT CopyText(Window *w, WPARAM size, LPARAM buffer) {
+  char *out = reinterpret_cast<char *>(buffer);
+  if (!out || size == 0) return 0;
+  std::lock_guard<std::recursive_mutex> lock(TableLock());
+  size_t n = std::min(w->text.size(), static_cast<size_t>(size - 1));
+  std::memcpy(out, w->text.data(), n);
+  out[n] = 0;
+  return static_cast<LRESULT>(n);
+}
+
+LRESULT SetText(Window *w, LPARAM text) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(TableLock());
+    w->text = text ? reinterpret_cast<const char *>(text) : "";
+  }
+  if (IsTopLevel(w)) DisplayWindowChanged(w);
+  if ((w->style & WS_CAPTION) == WS_CAPTION) PaintNonClient(w);
+  return TRUE;
+}
+
+void AfterPositionChange(Window *w, const WINDOWPOS *wp) {
+  if (!wp) return;
+  HWND h = w->handle;
+  if (!(wp->flags & SWP_NOMOVE) || (wp->flags & SWP_FRAMECHANGED))
+    SendTo(w, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(w->client.left), static_cast<WORD>(w->client.top)));
+  if (!IsWindow(h)) return;
+  if (!(wp->flags & SWP_NOSIZE) || (wp->flags & SWP_FRAMECHANGED)) {
+    WPARAM kind = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    SendTo(w, WM_SIZE, kind, MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
+  }
+}
+
+LRESULT HitTest(Window *w, LPARAM lParam) {
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  RECT wr = WindowRectOnScreen(w);
+  if (!PtInRect(&wr, p)) return HTNOWHERE;
+  RECT cr = ClientRectOnScreen(w);
+  if (PtInRect(&cr, p)) return HTCLIENT;
+  RECT f;
+  NonClientMetrics(w->style, w->exStyle, false, &f);
+  int b = (w->style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : 0;
+  if (b) {
+    bool left = p.x < wr.left + b, right = p.x >= wr.right - b, top = p.y < wr.top + b, bottom = p.y >= wr.bottom - b;
+    if (top && left) return HTTOPLEFT;
+    if (top && right) return HTTOPRIGHT;
+    if (bottom && left) return HTBOTTOMLEFT;
+    if (bottom && right) return HTBOTTOMRIGHT;
+    if (left) return HTLEFT;
+    if (right) return HTRIGHT;
+    if (top) return HTTOP;
+    if (bottom) return HTBOTTOM;
+  }
+  if ((w->style & WS_CAPTION) == WS_CAPTION) {
+    RECT caption = CaptionRect(w);
+    OffsetRect(&caption, wr.left, wr.top);
+    if (PtInRect(&caption, p)) {
+      if ((w->style & WS_SYSMENU) && p.x >= caption.right - (caption.bottom - caption.top)) return HTCLOSE;
+      return HTCAPTION;
+    }
+  }
+  if ((w->style & WS_VSCROLL) && p.x >= cr.right && p.y >= cr.top && p.y < cr.bottom) return HTVSCROLL;
+  if ((w->style & WS_HSCROLL) && p.y >= cr.bottom && p.x >= cr.left && p.x < cr.right) return HTHSCROLL;
+  if (!(w->style & WS_CHILD) && GetMenu(w->handle) && p.y < cr.top) return HTMENU;
+  return HTBORDER;
+}
+}  // namespace
+
+void W32SetDefWindowProcHook(W32DefWindowProcHook hook) { g_hook.store(hook); }
+
+LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (W32DefWindowProcHook hook = g_hook.load()) {
+    LRESULT r = 0;
+    if (hook(hwnd, msg, wParam, lParam, &r)) return r;
+  }
+  Window *w = GetWindowRecord(hwnd);
+  if (!w) return 0;
+  switch (msg) {
+    case WM_NCCREATE: return TRUE;
+    case WM_NCCALCSIZE: {
+      RECT *r = reinterpret_cast<RECT *>(lParam);
+      if (!r) return 0;
+      RECT f;
+      NonClientMetrics(w->style, w->exStyle, !(w->style & WS_CHILD) && w->id != 0, &f);
+      r->left += f.left;
+      r->top += f.top;
+      r->right -= f.right;
+      r->bottom -= f.bottom;
+      if (r->right < r->left) r->right = r->left;
+      if (r->bottom < r->top) r->bottom = r->top;
+      return 0;
+    }
+    case WM_NCHITTEST: return HitTest(w, lParam);
+    case WM_NCPAINT: PaintNonClient(w); return 0;
+    case WM_NCACTIVATE: PaintNonClient(w); return TRUE;
+    case WM_ERASEBKGND: return EraseBackground(w, reinterpret_cast<HDC>(wParam));
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      if (BeginPaint(hwnd, &ps)) EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SETTEXT: return SetText(w, lParam);
+    case WM_GETTEXT: return CopyText(w, wParam, lParam);
+    case WM_GETTEXTLENGTH: {
+      std::lock_guard<std::recursive_mutex> lock(TableLock());
+      return static_cast<LRESULT>(w->text.size());
+    }
+    case WM_WINDOWPOSCHANGED: AfterPositionChange(w, reinterpret_cast<const WINDOWPOS *>(lParam)); return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE)) SetFocus(hwnd);
+      return 0;
+    case WM_MOUSEACTIVATE:
+      if ((w->style & WS_CHILD) && w->parent) {
+        LRESULT r = SendTo(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
+        if (r) return r;
+      }
+      return MA_ACTIVATE;
+    case WM_SETCURSOR:
+      if ((w->style & WS_CHILD) && w->parent && SendTo(w->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+      if (LOWORD(lParam) == HTCLIENT && w->cls && w->cls->cursor) {
+        SetCursor(w->cls->cursor);
+        return TRUE;
+      }
+      if (LOWORD(lParam) != HTCLIENT) SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+      return FALSE;
+    case WM_RBUTTONUP: {
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(hwnd, &p);
+      SendTo(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(p.x, p.y));
+      return 0;
+    }
+    case WM_CONTEXTMENU:
+      if ((w->style & WS_CHILD) && w->parent) SendTo(w->parent, WM_CONTEXTMENU, wParam, lParam);
+      return 0;
+    case WM_SYSCOMMAND:
+      switch (wParam & 0xFFF0) {
+        case SC_CLOSE: SendTo(w, WM_CLOSE, 0, 0); return 0;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
+        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
+        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+      }
+      return 0;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F4 && (lParam & (1 << 29))) SendTo(TopLevelOf(w), WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_NCLBUTTONUP:
+      if (wParam == HTCLOSE) SendTo(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      return 0;
+    case WM_NCLBUTTONDBLCLK:
+      if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+        SendTo(w, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+      return 0;
+    case WM_QUERYENDSESSION: return TRUE;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+      return ControlColours(msg, reinterpret_cast<HDC>(wParam));
+  }
+  return 0;
+}

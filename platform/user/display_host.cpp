@@ -1,0 +1,248 @@
+// The display in use: chosen at first need, told about top-level windows, polled for input.
+// Also the unattended-run settings KA_QUIT_AFTER and KA_SNAPSHOT.
+#include "internal.h"
+
+#include "display.h"
+
+#include <win32/kernel.h>
+#include <win32/surface.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using namespace w32u;
+
+namespace {
+
+std::recursive_mutex &DisplayLock() {
+  static std::recursive_mutex *m = new std::recursive_mutex;
+  return *m;
+}
+
+w32d::Display *g_display = nullptr;
+
+uintptr_t IdOf(Window *top) { return reinterpret_cast<uintptr_t>(top->handle); }
+
+void WriteSnapshotIfAsked() {
+  const char *path = std::getenv("KA_SNAPSHOT");
+  if (path && *path) W32WriteScreenPng(path);
+}
+
+void CALLBACK QuitAfterProc(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  WriteSnapshotIfAsked();
+  std::vector<HWND> tops;
+  {
+    std::lock_guard<std::recursive_mutex> lock(TableLock());
+    for (Window *t : Desktop()->children) tops.push_back(t->handle);
+  }
+  for (HWND t : tops) PostMessageA(t, WM_CLOSE, 0, 0);
+}
+
+void AtExit() {
+  std::lock_guard<std::recursive_mutex> lock(TableLock());
+  bool any = false;
+  for (Window *t : Desktop()->children) any = any || IsShownOnScreen(t);
+  if (any) WriteSnapshotIfAsked();
+}
+
+// KA_QUIT_AFTER=<seconds>: a timer of the first thread that shows a window closes every top-level window.
+void ArmQuitAfter() {
+  static bool armed = false;
+  if (armed) return;
+  armed = true;
+  if (std::getenv("KA_SNAPSHOT")) std::atexit(AtExit);
+  const char *text = std::getenv("KA_QUIT_AFTER");
+  if (!text || !*text) return;
+  char *end = nullptr;
+  double seconds = std::strtod(text, &end);
+  if (end == text || *end || !(seconds >= 0) || seconds > 2e6) {
+    std::fprintf(stderr, "KA_QUIT_AFTER=\"%s\" is not a number of seconds; ignored\n", text);
+    return;
+  }
+  SetTimer(nullptr, 0, static_cast<UINT>(seconds * 1000.0 + 0.5), QuitAfterProc);
+}
+
+w32d::Display *TheDisplay() {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (g_display) return g_display;
+  const char *choice = std::getenv("KA_DISPLAY");
+  const char *xname = std::getenv("DISPLAY");
+  bool wantX = choice ? std::strcmp(choice, "x11") == 0 : (xname && *xname && w32d::X11Built());
+  if (choice && std::strcmp(choice, "x11") != 0 && std::strcmp(choice, "headless") != 0)
+    std::fprintf(stderr, "KA_DISPLAY=\"%s\" is neither \"headless\" nor \"x11\"; running headless\n", choice);
+  std::unique_ptr<w32d::Display> d;
+  if (wantX) {
+    std::string why;
+    d = w32d::CreateX11Display(xname, &why);
+    if (!d) std::fprintf(stderr, "%s; running headless\n", why.c_str());
+  }
+  if (!d) d = w32d::CreateHeadlessDisplay();
+  g_display = d.release();
+  SIZE s = g_display->screenSize();
+  W32SetScreenMetrics(s.cx, s.cy, g_display->bitsPerPixel(), 96);
+  return g_display;
+}
+
+void Sync(Window *top, bool raise) {
+  std::string title;
+  RECT r;
+  bool shown;
+  {
+    std::lock_guard<std::recursive_mutex> lock(TableLock());
+    title = top->text;
+    r = WindowRectOnScreen(top);
+    shown = IsShownOnScreen(top);
+  }
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  TheDisplay()->updateWindow(IdOf(top), r, shown, title, raise);
+}
+
+void Handle(const w32d::DisplayEvent &e) {
+  auto top = FindWindowRecord(reinterpret_cast<HWND>(e.window));
+  if (!top || !IsTopLevel(top.get())) return;
+  RECT r = WindowRectOnScreen(top.get());
+  switch (e.kind) {
+    case w32d::DisplayEvent::MouseMove: W32InjectMouseMove(r.left + e.x, r.top + e.y); break;
+    case w32d::DisplayEvent::MouseButton: W32InjectMouseButton(e.button, e.down, r.left + e.x, r.top + e.y); break;
+    case w32d::DisplayEvent::MouseWheel: W32InjectMouseWheel(e.wheel, r.left + e.x, r.top + e.y); break;
+    case w32d::DisplayEvent::Key: W32InjectKey(e.vk, e.down); break;
+    case w32d::DisplayEvent::Close: PostMessageA(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+    case w32d::DisplayEvent::Exposed: {
+      RECT part{e.x, e.y, e.x + e.width, e.y + e.height};
+      PresentTopLevel(top.get(), &part);
+      break;
+    }
+    case w32d::DisplayEvent::Resize:
+      SetWindowPos(top->handle, nullptr, 0, 0, e.width, e.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+  }
+}
+
+}  // namespace
+
+namespace w32u {
+
+SIZE ScreenSize() { return TheDisplay()->screenSize(); }
+int ScreenBits() { return TheDisplay()->bitsPerPixel(); }
+
+void DisplayWindowCreated(Window *top) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+    TheDisplay()->createWindow(IdOf(top), WindowRectOnScreen(top), (top->style & WS_POPUP) != 0, top->text);
+  }
+  ArmQuitAfter();
+}
+
+void DisplayWindowClosing(Window *top) {
+  if (std::getenv("KA_SNAPSHOT") && IsShownOnScreen(top)) {
+    // The last visible window going away is the last moment the screen shows anything.
+    bool others = false;
+    {
+      std::lock_guard<std::recursive_mutex> lock(TableLock());
+      for (Window *t : Desktop()->children) others = others || (t != top && IsShownOnScreen(t));
+    }
+    if (!others) WriteSnapshotIfAsked();
+  }
+}
+
+void DisplayWindowDestroyed(Window *top) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  TheDisplay()->destroyWindow(IdOf(top));
+}
+
+void DisplayWindowChanged(Window *top) { Sync(top, GetActiveWindow() == top->handle); }
+
+void DisplayPresent(Window *top, const RECT &surfaceRect) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (IsShownOnScreen(top)) TheDisplay()->present(IdOf(top), top->surface, surfaceRect);
+}
+
+void DisplayPumpEvents() {
+  std::vector<w32d::DisplayEvent> events;
+  {
+    std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+    if (!g_display || g_display->eventFd() < 0) return;
+    g_display->pollEvents(events);
+  }
+  for (const auto &e : events) Handle(e);
+}
+
+int DisplayWaitFd() {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  return g_display ? g_display->eventFd() : -1;
+}
+
+void DisplayWarpPointer(int x, int y) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  TheDisplay()->warpPointer(x, y);
+}
+
+void DisplaySetCursor(unsigned standardId) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  if (g_display) g_display->setCursor(standardId);
+}
+
+bool DisplayBeep() {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  return TheDisplay()->beep();
+}
+
+}  // namespace w32u
+
+const char *W32DisplayName() { return TheDisplay()->name(); }
+
+W32Surface *W32GetWindowSurface(HWND hwnd) {
+  auto w = FindWindowRecord(hwnd);
+  if (!w || !IsTopLevel(w.get())) return nullptr;
+  return w->surface;
+}
+
+BOOL W32WriteWindowPng(HWND hwnd, const char *path) {
+  W32Surface *s = W32GetWindowSurface(hwnd);
+  if (!s || !path) {
+    SetError(s ? 87 : 1400);
+    return FALSE;
+  }
+  return W32WriteSurfacePng(s, path, nullptr);
+}
+
+BOOL W32WriteScreenPng(const char *path) {
+  if (!path) {
+    SetError(87);
+    return FALSE;
+  }
+  SIZE size = ScreenSize();
+  W32Surface *screen = W32CreateSurface(size.cx, size.cy);
+  if (!screen) return FALSE;
+  uint32_t *dst = W32SurfacePixels(screen);
+  int dstStride = W32SurfaceStride(screen);
+  COLORREF desk = GetSysColor(COLOR_DESKTOP);
+  uint32_t deskPixel = (GetRValue(desk) << 16) | (GetGValue(desk) << 8) | GetBValue(desk);
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x) dst[y * dstStride + x] = deskPixel;
+  {
+    std::lock_guard<std::recursive_mutex> lock(TableLock());
+    auto &tops = Desktop()->children;
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+      Window *t = *it;
+      if (!IsShownOnScreen(t) || !t->surface) continue;
+      RECT r = WindowRectOnScreen(t);
+      W32Surface *s = t->surface;
+      const uint32_t *src = W32SurfacePixels(s);
+      int srcStride = W32SurfaceStride(s), sw = W32SurfaceWidth(s), sh = W32SurfaceHeight(s);
+      for (int y = 0; y < sh; ++y) {
+        int sy = r.top + y;
+        if (sy < 0 || sy >= size.cy) continue;
+        for (int x = 0; x < sw; ++x) {
+          int sx = r.left + x;
+          if (sx >= 0 && sx < size.cx) dst[sy * dstStride + sx] = src[y * srcStride + x];
+        }
+      }
+    }
+  }
+  BOOL ok = W32WriteSurfacePng(screen, path, nullptr);
+  W32DestroySurface(screen);
+  return ok;
+}

@@ -1,0 +1,215 @@
+// Keyboard focus, active and foreground window, mouse capture.
+#include "input_state.h"
+#include "internal.h"
+
+using namespace w32u;
+
+namespace {
+thread_local WORD t_activation = WA_ACTIVE;
+}
+
+namespace w32u {
+
+InputState &Input() {
+  static InputState *s = new InputState;
+  return *s;
+}
+
+std::recursive_mutex &InputLock() {
+  static std::recursive_mutex *m = new std::recursive_mutex;
+  return *m;
+}
+
+std::shared_ptr<ThreadQueue> ForegroundQueue() {
+  HWND fg;
+  {
+    std::lock_guard<std::recursive_mutex> lock(InputLock());
+    fg = Input().foreground;
+  }
+  auto w = FindWindowRecord(fg);
+  return w && w->queue && w->queue->alive() ? w->queue : nullptr;
+}
+
+void InputForgetWindow(Window *w) {
+  HWND h = w->handle;
+  ThreadQueue &q = *CurrentQueue();
+  HWND focus = q.focus;
+  if (focus && (focus == h || IsChild(h, focus))) SetFocus(nullptr);
+  HWND capture = q.capture;
+  if (capture && (capture == h || IsChild(h, capture))) ReleaseCapture();
+  if (q.active == h) {
+    HWND next = nullptr;
+    if (w->owner && IsWindowVisible(w->owner) && IsWindowEnabled(w->owner)) next = w->owner;
+    if (!next) {
+      std::lock_guard<std::recursive_mutex> lock(TableLock());
+      for (Window *t : Desktop()->children)
+        if (t != w && t->threadId == w->threadId && IsShownOnScreen(t) && !(t->style & WS_DISABLED) && !t->destroying) {
+          next = t->handle;
+          break;
+        }
+    }
+    SetActiveWindow(next);
+    if (q.active == h) q.active = nullptr;
+  }
+  std::lock_guard<std::recursive_mutex> lock(InputLock());
+  if (Input().foreground == h) Input().foreground = nullptr;
+  if (Input().tracked == h) Input().tracked = nullptr;
+  if (Input().lastClickWindow == h) Input().lastClickWindow = nullptr;
+}
+
+void ActivateOnShow(Window *w) { SetActiveWindow(w->handle); }
+
+void ActivateByClick(HWND hwnd) {
+  t_activation = WA_CLICKACTIVE;
+  SetActiveWindow(hwnd);
+  t_activation = WA_ACTIVE;
+}
+
+}  // namespace w32u
+
+// Sends to a window of this thread, or notifies a window of another thread without waiting for it.
+static void Tell(Window *w, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (w->threadId == CurrentThreadId()) SendTo(w, msg, wParam, lParam);
+  else SendNotifyMessageA(w->handle, msg, wParam, lParam);
+}
+
+HWND SetFocus(HWND hwnd) {
+  ThreadQueue &in = *CurrentQueue();
+  HWND old = in.focus;
+  if (hwnd) {
+    auto w = FindWindowRecord(hwnd);
+    if (!w || w->desktop) {
+      SetError(1400);
+      return nullptr;
+    }
+    if (w->threadId != CurrentThreadId()) return static_cast<HWND>(nullptr);
+    Window *top = TopLevelOf(w.get());
+    if (in.active != top->handle) {
+      SetActiveWindow(top->handle);
+      if (!IsWindow(hwnd)) return old;
+      if (in.focus == hwnd) return old;
+      old = in.focus;
+    }
+  }
+  if (old == hwnd) return old;
+  in.focus = hwnd;
+  if (old) {
+    if (auto o = FindWindowRecord(old)) SendTo(o.get(), WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+  }
+  if (hwnd && in.focus == hwnd) {
+    if (auto w = FindWindowRecord(hwnd)) SendTo(w.get(), WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  }
+  return old;
+}
+
+HWND GetFocus() { return CurrentQueue()->focus; }
+
+HWND SetActiveWindow(HWND hwnd) {
+  ThreadQueue &in = *CurrentQueue();
+  std::shared_ptr<Window> w;
+  if (hwnd) {
+    w = FindWindowRecord(hwnd);
+    if (!w || w->desktop) {
+      SetError(1400);
+      return nullptr;
+    }
+    Window *top = TopLevelOf(w.get());
+    if (top != w.get()) {
+      hwnd = top->handle;
+      w = FindWindowRecord(hwnd);
+    }
+    if (w->threadId != CurrentThreadId()) return nullptr;  // only windows of the calling thread
+  }
+  HWND old = in.active;
+  HWND oldForeground;
+  {
+    std::lock_guard<std::recursive_mutex> lock(InputLock());
+    oldForeground = Input().foreground;
+    if (hwnd) Input().foreground = hwnd;
+    else if (oldForeground == old) Input().foreground = nullptr;
+  }
+  if (hwnd && oldForeground && oldForeground != old && oldForeground != hwnd) {
+    // The window of another thread that was in front loses activation.
+    if (auto o = FindWindowRecord(oldForeground)) {
+      Tell(o.get(), WM_NCACTIVATE, FALSE, 0);
+      Tell(o.get(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hwnd));
+    }
+  }
+  if (old == hwnd) return old;
+  in.active = hwnd;
+  if (old) {
+    if (auto o = FindWindowRecord(old)) {
+      SendTo(o.get(), WM_NCACTIVATE, FALSE, 0);
+      SendTo(o.get(), WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (o->style & WS_MINIMIZE) ? 1 : 0), reinterpret_cast<LPARAM>(hwnd));
+      if (!hwnd) SendTo(o.get(), WM_ACTIVATEAPP, FALSE, 0);
+    }
+  }
+  if (!hwnd) {
+    if (in.focus) SetFocus(nullptr);
+    return old;
+  }
+  if (in.active != hwnd || !IsWindow(hwnd)) return old;
+  {
+    // The owner remembers its last active popup.
+    std::lock_guard<std::recursive_mutex> lock(TableLock());
+    w->lastActivePopup = hwnd;
+    for (HWND o = w->owner; o;) {
+      auto ow = FindWindowRecord(o);
+      if (!ow) break;
+      ow->lastActivePopup = hwnd;
+      o = ow->owner;
+    }
+  }
+  SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (!old) SendTo(w.get(), WM_ACTIVATEAPP, TRUE, 0);
+  SendTo(w.get(), WM_NCACTIVATE, TRUE, 0);
+  SendTo(w.get(), WM_ACTIVATE, MAKEWPARAM(t_activation, (w->style & WS_MINIMIZE) ? 1 : 0), reinterpret_cast<LPARAM>(old));
+  // Focus that stayed in the window that lost activation leaves it.
+  if (in.active == hwnd && in.focus && in.focus != hwnd && !IsChild(hwnd, in.focus)) SetFocus(nullptr);
+  DisplayWindowChanged(w.get());
+  return old;
+}
+
+HWND GetActiveWindow() { return CurrentQueue()->active; }
+
+BOOL SetForegroundWindow(HWND hwnd) {
+  if (IsRemoteHandle(hwnd)) return RemoteSetForeground(hwnd);
+  auto w = FindWindowRecord(hwnd);
+  if (!w || w->desktop) {
+    SetError(1400);
+    return FALSE;
+  }
+  Window *raw = w.get();
+  RunOnOwner(raw, [raw] {
+    SetActiveWindow(raw->handle);
+    return LRESULT{0};
+  });
+  std::lock_guard<std::recursive_mutex> lock(InputLock());
+  return Input().foreground == TopLevelOf(raw)->handle;
+}
+
+HWND GetForegroundWindow() {
+  std::lock_guard<std::recursive_mutex> lock(InputLock());
+  return Input().foreground;
+}
+
+HWND SetCapture(HWND hwnd) {
+  ThreadQueue &in = *CurrentQueue();
+  HWND old = in.capture;
+  if (hwnd && !IsWindow(hwnd)) return old;
+  in.capture = hwnd;
+  if (old && old != hwnd)
+    if (auto o = FindWindowRecord(old)) SendTo(o.get(), WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+  return old;
+}
+
+HWND GetCapture() { return CurrentQueue()->capture; }
+
+BOOL ReleaseCapture() {
+  ThreadQueue &in = *CurrentQueue();
+  HWND old = in.capture;
+  in.capture = nullptr;
+  if (old)
+    if (auto o = FindWindowRecord(old)) SendTo(o.get(), WM_CAPTURECHANGED, 0, 0);
+  return TRUE;
+}

@@ -1,0 +1,234 @@
+// Input from the display or a test, turned into mouse and keyboard messages.
+#include "input_state.h"
+#include "internal.h"
+
+#include <win32/kernel.h>
+
+#include <cstdlib>
+
+using namespace w32u;
+
+namespace {
+
+// The queue that receives an input event: the thread of the window it is meant for.
+std::shared_ptr<ThreadQueue> RouteQueue(const RawInput &in) {
+  auto fg = ForegroundQueue();
+  if (in.kind == RawInput::Key || in.kind == RawInput::MouseWheel || (fg && fg->capture.load())) {
+    if (fg) return fg;
+  } else if (Window *w = HitTestScreen(POINT{in.x, in.y})) {
+    if (auto rec = FindWindowRecord(w->handle))
+      if (rec->queue && rec->queue->alive()) return rec->queue;
+  }
+  return CurrentQueue();
+}
+
+void Deliver(const RawInput &in) { RouteQueue(in)->pushRaw(in); }
+
+WPARAM MouseKeys() {
+  const BYTE *k = Input().cooked;
+  WPARAM f = 0;
+  if (k[VK_LBUTTON] & 0x80) f |= MK_LBUTTON;
+  if (k[VK_RBUTTON] & 0x80) f |= MK_RBUTTON;
+  if (k[VK_MBUTTON] & 0x80) f |= MK_MBUTTON;
+  if (k[VK_SHIFT] & 0x80) f |= MK_SHIFT;
+  if (k[VK_CONTROL] & 0x80) f |= MK_CONTROL;
+  return f;
+}
+
+const UINT kButtonMessages[3][3] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
+                                    {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK},
+                                    {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK}};
+const int kButtonKeys[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+
+void Emit(ThreadQueue &q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const RawInput &in) {
+  q.input.push_back(MSG{hwnd, msg, wParam, lParam, in.time, POINT{in.x, in.y}});
+}
+
+// WM_MOUSELEAVE for a window that asked for it when the pointer has left it.
+void CheckLeave(ThreadQueue &q, HWND now, bool client, const RawInput &in) {
+  InputState &st = Input();
+  if (!st.tracked) return;
+  if (st.tracked == now && st.trackedClient == client) return;
+  HWND left = st.tracked;
+  st.tracked = nullptr;
+  if (auto w = FindWindowRecord(left)) {
+    w->trackFlags &= ~TME_LEAVE;
+    Emit(q, left, WM_MOUSELEAVE, 0, 0, in);
+  }
+}
+
+void CookMouse(ThreadQueue &q, const RawInput &in) {
+  InputState &st = Input();
+  POINT pt{in.x, in.y};
+  if (in.kind == RawInput::MouseWheel) {
+    HWND target = q.focus ? q.focus.load() : q.active.load();
+    if (!target) return;
+    Emit(q, target, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(), static_cast<WORD>(static_cast<SHORT>(in.wheel))),
+         MAKELPARAM(in.x, in.y), in);
+    return;
+  }
+  if (in.kind == RawInput::MouseButton) {
+    BYTE &k = st.cooked[kButtonKeys[in.button]];
+    k = in.down ? static_cast<BYTE>(k | 0x80) : static_cast<BYTE>(k & ~0x80);
+  }
+  std::shared_ptr<Window> w;
+  LRESULT hit = HTCLIENT;
+  HWND capture = q.capture;
+  if (capture) {
+    w = FindWindowRecord(capture);
+  } else {
+    Window *raw = HitTestScreen(pt);
+    while (raw) {
+      hit = SendTo(raw, WM_NCHITTEST, 0, MAKELPARAM(in.x, in.y));
+      if (hit != HTTRANSPARENT || !(raw->style & WS_CHILD)) break;
+      raw = raw->parent;
+    }
+    if (raw) w = FindWindowRecord(raw->handle);
+  }
+  UINT msgBase = in.kind == RawInput::MouseMove ? WM_MOUSEMOVE : kButtonMessages[in.button][in.down ? 0 : 1];
+  if (!w || hit == HTNOWHERE || hit == HTERROR || hit == HTTRANSPARENT) {
+    CheckLeave(q, nullptr, true, in);
+    return;
+  }
+  HWND h = w->handle;
+  bool client = capture || hit == HTCLIENT;
+  Window *top = TopLevelOf(w.get());
+  if (in.kind == RawInput::MouseButton && in.down && !capture) {
+    if (top->style & WS_DISABLED) {
+      HWND popup = GetLastActivePopup(top->handle);
+      if (popup && popup != top->handle && IsWindowEnabled(popup)) ActivateByClick(popup);
+      return;
+    }
+    if (q.active != top->handle) {
+      LRESULT ma = SendTo(w.get(), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle), MAKELPARAM(hit, msgBase));
+      if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) ActivateByClick(top->handle);
+      if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return;
+      if (!IsWindow(h)) return;
+    }
+  }
+  if (!capture) SendTo(w.get(), WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(hit, msgBase));
+  if (!IsWindow(h)) return;
+
+  if (in.kind == RawInput::MouseMove) CheckLeave(q, h, client, in);
+
+  UINT msg = msgBase;
+  if (in.kind == RawInput::MouseButton && in.down) {
+    bool near = std::abs(in.x - st.lastClickPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                std::abs(in.y - st.lastClickPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    bool again = st.lastClickWindow == h && st.lastClickButton == in.button && st.lastClickClient == client && near &&
+                 in.time - st.lastClickTime <= st.doubleClickTime;
+    bool classAllows = !client || (w->cls && (w->cls->style & CS_DBLCLKS));
+    if (again && classAllows) {
+      msg = kButtonMessages[in.button][2];
+      st.lastClickWindow = nullptr;
+    } else {
+      st.lastClickWindow = h;
+      st.lastClickButton = in.button;
+      st.lastClickTime = in.time;
+      st.lastClickPoint = pt;
+      st.lastClickClient = client;
+    }
+  }
+  if (client) {
+    POINT c = pt;
+    ScreenToClient(h, &c);
+    Emit(q, h, msg, MouseKeys(), MAKELPARAM(c.x, c.y), in);
+  } else {
+    Emit(q, h, msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), MAKELPARAM(in.x, in.y), in);
+  }
+}
+
+bool IsExtendedKey(UINT vk) {
+  switch (vk) {
+    case VK_INSERT: case VK_DELETE: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_DIVIDE: case VK_RCONTROL: case VK_RMENU:
+      return true;
+  }
+  return false;
+}
+
+void CookKey(ThreadQueue &q, const RawInput &in) {
+  InputState &st = Input();
+  bool wasDown = (st.cooked[in.vk & 0xFF] & 0x80) != 0;
+  st.cooked[in.vk & 0xFF] = in.down ? 0x80 : 0;
+  bool alt = (st.cooked[VK_MENU] & 0x80) != 0;
+  HWND focus = q.focus;
+  bool sys = alt || in.vk == VK_MENU || in.vk == VK_F10 || !focus;
+  HWND target = focus ? focus : q.active.load();
+  if (!target) return;
+  UINT msg = in.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  UINT scan = 0;
+  LPARAM lp = 1 | (static_cast<LPARAM>(scan) << 16);
+  if (IsExtendedKey(in.vk)) lp |= 1L << 24;
+  if (alt && focus) lp |= 1L << 29;
+  if (in.down ? wasDown : true) lp |= 1L << 30;
+  if (!in.down) lp |= 1L << 31;
+  Emit(q, target, msg, in.vk, lp, in);
+}
+
+}  // namespace
+
+namespace w32u {
+
+void CookRawInput(ThreadQueue &q) {
+  std::deque<RawInput> raw = q.takeRaw();
+  for (const RawInput &in : raw) {
+    std::lock_guard<std::recursive_mutex> lock(InputLock());
+    if (in.kind == RawInput::Key) CookKey(q, in);
+    else CookMouse(q, in);
+  }
+}
+
+void InjectRaw(RawInput in) {
+  in.time = static_cast<DWORD>(W32ClockMillis());
+  {
+    std::lock_guard<std::recursive_mutex> lock(InputLock());
+    InputState &st = Input();
+    if (in.kind != RawInput::Key) st.cursor = POINT{in.x, in.y};
+    int vk = in.kind == RawInput::Key ? static_cast<int>(in.vk & 0xFF) : in.kind == RawInput::MouseButton ? kButtonKeys[in.button] : 0;
+    if (vk) {
+      BYTE &k = st.async[vk];
+      k = in.down ? static_cast<BYTE>(k | 0x80) : static_cast<BYTE>(k & ~0x80);
+    }
+  }
+  Deliver(in);
+}
+
+}  // namespace w32u
+
+void W32InjectMouseMove(int x, int y) {
+  RawInput in;
+  in.kind = RawInput::MouseMove;
+  in.x = x;
+  in.y = y;
+  InjectRaw(in);
+}
+
+void W32InjectMouseButton(int button, BOOL down, int x, int y) {
+  if (button < 0 || button > 2) return;
+  RawInput in;
+  in.kind = RawInput::MouseButton;
+  in.button = button;
+  in.down = down != FALSE;
+  in.x = x;
+  in.y = y;
+  InjectRaw(in);
+}
+
+void W32InjectMouseWheel(int delta, int x, int y) {
+  RawInput in;
+  in.kind = RawInput::MouseWheel;
+  in.wheel = delta;
+  in.x = x;
+  in.y = y;
+  InjectRaw(in);
+}
+
+void W32InjectKey(UINT virtualKey, BOOL down) {
+  if (virtualKey == 0 || virtualKey > 0xFE) return;
+  RawInput in;
+  in.kind = RawInput::Key;
+  in.vk = virtualKey;
+  in.down = down != FALSE;
+  InjectRaw(in);
+}

@@ -1,0 +1,38 @@
+// Process-wide input state: focus, activation, capture, the pointer and the keyboard.
+#pragma once
+
+#include <win32/user.h>
+
+#include <memory>
+#include <mutex>
+
+namespace w32u {
+
+struct InputState {
+  HWND foreground = nullptr;    // the active window of the thread the user works with
+  POINT cursor{0, 0};
+  HCURSOR cursorShape = nullptr;
+  int cursorShown = 0;
+  bool clipped = false;
+  RECT clip{};
+  BYTE keys[256] = {};         // as messages are retrieved (GetKeyState)
+  BYTE async[256] = {};        // as input arrives (GetAsyncKeyState)
+  BYTE cooked[256] = {};       // as input is turned into messages (previous-state bit of key messages)
+  UINT doubleClickTime = 500;
+  // The last click, for double-click detection.
+  HWND lastClickWindow = nullptr;
+  int lastClickButton = -1;
+  DWORD lastClickTime = 0;
+  POINT lastClickPoint{0, 0};
+  bool lastClickClient = true;
+  // TrackMouseEvent
+  HWND tracked = nullptr;
+  bool trackedClient = true;
+};
+
+InputState &Input();
+// The queue whose windows get keyboard input and whose capture holds the mouse: the foreground thread's.
+std::shared_ptr<class ThreadQueue> ForegroundQueue();
+std::recursive_mutex &InputLock();
+
+}  // namespace w32u

@@ -1,0 +1,73 @@
+// Functions the parts of the window system call on each other.
+#pragma once
+
+#include <win32/user.h>
+
+#include "thread_queue.h"
+#include "window.h"
+
+#include <functional>
+
+namespace w32u {
+
+// messages.cpp
+LRESULT SendTo(Window *w, UINT msg, WPARAM wParam, LPARAM lParam);
+// Runs `call` on the thread that owns `w` (now, when that is the calling thread) and returns its result.
+LRESULT RunOnOwner(Window *w, std::function<LRESULT()> call);
+void ProcessIncomingSent(ThreadQueue &q);
+bool MatchesFilter(HWND filter, HWND hwnd);
+DWORD MessageTime();
+
+// timers.cpp
+bool TakeTimerMessage(ThreadQueue &q, HWND filter, bool remove, MSG *out);
+void KillTimersOf(HWND hwnd);
+int MillisToNextTimer(ThreadQueue &q, HWND filter = nullptr);  // -1: none
+void EnsureClockListener();
+
+// painting.cpp
+bool FindPaintMessage(ThreadQueue &q, HWND filter, bool remove, MSG *out);
+void InvalidateWindow(Window *w, const RECT *clientRect, UINT flags);
+void InvalidateAfterMove(Window *w, const RECT &oldScreen);
+void ForgetPaintState(Window *w);
+void PresentTopLevel(Window *top, const RECT *surfaceRect);
+RectRegion VisibleRegion(Window *w, bool wholeWindow, bool clipChildren, bool clipSiblings);  // surface coordinates
+void ResizeSurface(Window *top);
+
+// input.cpp
+void CookRawInput(ThreadQueue &q);
+void InjectRaw(RawInput in);         // from the display or a test; stamps the time, routes to a queue
+void InputForgetWindow(Window *w);     // focus, capture, activation leave a dying window
+void ActivateOnShow(Window *w);
+void ActivateByClick(HWND hwnd);     // WM_ACTIVATE says WA_CLICKACTIVE
+void TranslateKeyState(const MSG &m);
+
+// geometry.cpp
+void ComputeClientRect(Window *w);     // WM_NCCALCSIZE
+void NonClientMetrics(DWORD style, DWORD exStyle, bool menu, RECT *frame);  // frame widths
+Window *HitTestScreen(POINT point);  // the window that gets mouse input at a screen point
+
+// display_host.cpp
+void DisplayWindowCreated(Window *top);
+void DisplayWindowClosing(Window *top);    // about to be hidden and destroyed
+void DisplayWindowDestroyed(Window *top);
+void DisplayWindowChanged(Window *top);
+void DisplayPresent(Window *top, const RECT &surfaceRect);
+void DisplayPumpEvents();
+int DisplayWaitFd();
+void DisplayWarpPointer(int x, int y);
+bool DisplayBeep();
+void DisplaySetCursor(unsigned standardId);  // 0: an application's own cursor, shown as the arrow
+SIZE ScreenSize();
+int ScreenBits();
+
+// remote_windows.cpp
+void RemoteChannelStart();
+bool IsRemoteHandle(HWND h);
+HWND RemoteFindWindow(const char *className, const char *windowName);
+BOOL RemotePostMessage(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL RemoteShowWindow(HWND h, int command);
+BOOL RemoteSetForeground(HWND h);
+BOOL RemoteQueryStyle(HWND h, DWORD *style);
+HWND RemoteLastActivePopup(HWND h);
+
+}  // namespace w32u

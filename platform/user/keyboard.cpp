@@ -1,0 +1,166 @@
+// Key state, characters from keys, and TranslateMessage.
+#include "input_state.h"
+#include "internal.h"
+
+#include <cctype>
+#include <cstring>
+
+using namespace w32u;
+
+namespace {
+// US keyboard layout: unshifted and shifted characters of the punctuation keys.
+struct OemKey {
+  UINT vk;
+  char plain, shifted;
+};
+const OemKey kOem[] = {{VK_OEM_1, ';', ':'}, {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'},
+                       {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
+                       {VK_OEM_3, '`', '~'}, {VK_OEM_4, '[', '{'}, {VK_OEM_5, '\\', '|'},
+                       {VK_OEM_6, ']', '}'}, {VK_OEM_7, '\'', '"'}};
+const char kShiftedDigits[] = ")!@#$%^&*(";
+
+void SetKey(BYTE *keys, int vk, bool down) {
+  if (down) {
+    if (!(keys[vk] & 0x80)) keys[vk] ^= 0x01;
+    keys[vk] |= 0x80;
+  } else {
+    keys[vk] &= static_cast<BYTE>(~0x80);
+  }
+}
+}  // namespace
+
+namespace w32u {
+
+void TranslateKeyState(const MSG &m) {
+  std::lock_guard<std::recursive_mutex> lock(InputLock());
+  BYTE *keys = Input().keys;
+  switch (m.message) {
+    case WM_KEYDOWN: case WM_SYSKEYDOWN: SetKey(keys, static_cast<int>(m.wParam & 0xFF), true); break;
+    case WM_KEYUP: case WM_SYSKEYUP: SetKey(keys, static_cast<int>(m.wParam & 0xFF), false); break;
+    default:
+      if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST && m.message != WM_MOUSEWHEEL) {
+        SetKey(keys, VK_LBUTTON, (m.wParam & MK_LBUTTON) != 0);
+        SetKey(keys, VK_RBUTTON, (m.wParam & MK_RBUTTON) != 0);
+        SetKey(keys, VK_MBUTTON, (m.wParam & MK_MBUTTON) != 0);
+      }
+  }
+}
+
+}  // namespace w32u
+
+int ToAscii(UINT vk, UINT scanCode, const BYTE *state, LPWORD chars, UINT flags) {
+  (void)scanCode;
+  (void)flags;
+  if (!state || !chars) return 0;
+  bool shift = (state[VK_SHIFT] & 0x80) != 0;
+  bool ctrl = (state[VK_CONTROL] & 0x80) != 0;
+  bool alt = (state[VK_MENU] & 0x80) != 0;
+  bool caps = (state[VK_CAPITAL] & 0x01) != 0;
+  int c = 0;
+  if (vk >= 'A' && vk <= 'Z') {
+    if (ctrl && !alt) c = static_cast<int>(vk - 'A' + 1);
+    else c = (shift != caps) ? static_cast<int>(vk) : std::tolower(static_cast<int>(vk));
+  } else if (vk >= '0' && vk <= '9') {
+    if (ctrl) return 0;
+    c = shift ? kShiftedDigits[vk - '0'] : static_cast<int>(vk);
+  } else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {
+    c = static_cast<int>('0' + vk - VK_NUMPAD0);
+  } else {
+    switch (vk) {
+      case VK_SPACE: c = ' '; break;
+      case VK_RETURN: c = ctrl ? '\n' : '\r'; break;
+      case VK_BACK: c = ctrl ? 0x7F : 0x08; break;
+      case VK_TAB: if (ctrl) return 0; c = '\t'; break;
+      case VK_ESCAPE: c = 0x1B; break;
+      case VK_MULTIPLY: c = '*'; break;
+      case VK_ADD: c = '+'; break;
+      case VK_SUBTRACT: c = '-'; break;
+      case VK_DECIMAL: c = '.'; break;
+      case VK_DIVIDE: c = '/'; break;
+      default:
+        for (const OemKey &k : kOem)
+          if (k.vk == vk) {
+            if (ctrl) {
+              if (vk == VK_OEM_4) c = 0x1B;
+              else if (vk == VK_OEM_5) c = 0x1C;
+              else if (vk == VK_OEM_6) c = 0x1D;
+              else return 0;
+            } else {
+              c = shift ? k.shifted : k.plain;
+            }
+          }
+    }
+  }
+  if (!c) return 0;
+  chars[0] = static_cast<WORD>(c);
+  return 1;
+}
+
+SHORT VkKeyScanA(CHAR ch) {
+  unsigned char c = static_cast<unsigned char>(ch);
+  if (std::isupper(c)) return static_cast<SHORT>(0x100 | c);
+  if (std::islower(c)) return static_cast<SHORT>(std::toupper(c));
+  if (std::isdigit(c)) return static_cast<SHORT>(c);
+  for (int d = 0; d < 10; ++d)
+    if (kShiftedDigits[d] == ch) return static_cast<SHORT>(0x100 | ('0' + d));
+  switch (c) {
+    case ' ': return VK_SPACE;
+    case '\r': return VK_RETURN;
+    case '\n': return static_cast<SHORT>(0x200 | VK_RETURN);
+    case '\t': return VK_TAB;
+    case 0x08: return VK_BACK;
+    case 0x1B: return VK_ESCAPE;
+  }
+  for (const OemKey &k : kOem) {
+    if (k.plain == ch) return static_cast<SHORT>(k.vk);
+    if (k.shifted == ch) return static_cast<SHORT>(0x100 | k.vk);
+  }
+  return -1;
+}
+
+// Nonzero for every key message, translated or not, as documented.
+BOOL TranslateMessage(const MSG *msg) {
+  if (msg && (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP)) return TRUE;
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  BYTE state[256];
+  {
+    std::lock_guard<std::recursive_mutex> lock(InputLock());
+    std::memcpy(state, Input().keys, sizeof state);
+  }
+  WORD ch = 0;
+  if (ToAscii(static_cast<UINT>(msg->wParam), 0, state, &ch, 0) == 1) {
+    UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    MSG c{msg->hwnd, charMsg, ch, msg->lParam, msg->time, msg->pt};
+    auto w = FindWindowRecord(msg->hwnd);
+    auto q = w && w->queue ? w->queue : CurrentQueue();
+    q->postFront(c);
+  }
+  return TRUE;
+}
+
+SHORT GetKeyState(int vk) {
+  if (vk < 0 || vk > 255) return 0;
+  std::lock_guard<std::recursive_mutex> lock(InputLock());
+  BYTE k = Input().keys[vk];
+  return static_cast<SHORT>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
+}
+
+SHORT GetAsyncKeyState(int vk) {
+  if (vk < 0 || vk > 255) return 0;
+  std::lock_guard<std::recursive_mutex> lock(InputLock());
+  return (Input().async[vk] & 0x80) ? static_cast<SHORT>(0x8000) : 0;
+}
+
+BOOL GetKeyboardState(PBYTE state) {
+  if (!state) return FALSE;
+  std::lock_guard<std::recursive_mutex> lock(InputLock());
+  std::memcpy(state, Input().keys, 256);
+  return TRUE;
+}
+
+BOOL SetKeyboardState(LPBYTE state) {
+  if (!state) return FALSE;
+  std::lock_guard<std::recursive_mutex> lock(InputLock());
+  std::memcpy(Input().keys, state, 256);
+  return TRUE;
+}

@@ -1,0 +1,49 @@
+// System metrics and parameters of the classic look, scaled to the display's screen.
+#include "internal.h"
+
+using namespace w32u;
+
+int GetSystemMetrics(int index) {
+  SIZE s = ScreenSize();
+  switch (index) {
+    case SM_CXSCREEN: case SM_CXFULLSCREEN: case SM_CXMAXIMIZED: return index == SM_CXMAXIMIZED ? s.cx + 8 : s.cx;
+    case SM_CYSCREEN: return s.cy;
+    case SM_CYFULLSCREEN: return s.cy - GetSystemMetrics(SM_CYCAPTION);
+    case SM_CYMAXIMIZED: return s.cy + 8;
+    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 16;
+    case SM_CYVTHUMB: case SM_CXHTHUMB: return 16;
+    case SM_CYCAPTION: return 19;
+    case SM_CXBORDER: case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME: case SM_CYFRAME: return 4;
+    case SM_CXEDGE: case SM_CYEDGE: return 2;
+    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
+    case SM_CXSMICON: case SM_CYSMICON: return 16;
+    case SM_CYMENU: return 19;
+    case SM_CXMIN: return 112;
+    case SM_CYMIN: return 27;
+    case SM_CXSIZE: case SM_CYSIZE: return 18;
+    case SM_CXMINTRACK: return 112;
+    case SM_CYMINTRACK: return 27;
+    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+    case SM_CXDRAG: case SM_CYDRAG: return 4;
+    case SM_MOUSEPRESENT: return 1;
+    case SM_CMOUSEBUTTONS: return 3;
+    case SM_CMONITORS: return 1;
+  }
+  return 0;
+}
+
+// SPI_GETWORKAREA is the one action with a meaning here: the whole screen (there is no task bar).
+// Other actions fail with ERROR_INVALID_PARAMETER.
+BOOL SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni) {
+  (void)param;
+  (void)winIni;
+  if (action == SPI_GETWORKAREA && data) {
+    SIZE s = ScreenSize();
+    *static_cast<RECT *>(data) = RECT{0, 0, s.cx, s.cy};
+    return TRUE;
+  }
+  SetError(87);
+  return FALSE;
+}

@@ -1,0 +1,113 @@
+// Frames, captions and backgrounds drawn by the system.
+#include "nonclient.h"
+
+#include "internal.h"
+
+#include <win32/gdi.h>
+
+using namespace w32u;
+
+namespace {
+void Fill(HDC dc, int l, int t, int r, int b, int colour) {
+  RECT rc{l, t, r, b};
+  if (l < r && t < b) FillRect(dc, &rc, GetSysColorBrush(colour));
+}
+
+int FrameWidth(const Window *w) {
+  if (w->style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
+  if ((w->style & WS_DLGFRAME) || (w->exStyle & WS_EX_DLGMODALFRAME)) return GetSystemMetrics(SM_CXDLGFRAME);
+  if (w->style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
+  return 0;
+}
+}  // namespace
+
+namespace w32u {
+
+RECT CaptionRect(Window *w) {
+  int b = FrameWidth(w);
+  int width = w->rect.right - w->rect.left;
+  return RECT{b, b, width - b, b + GetSystemMetrics(SM_CYCAPTION) - 1};
+}
+
+void PaintNonClient(Window *w) {
+  if (EqualRect(&w->rect, &w->client) || !IsShownOnScreen(w)) return;
+  HDC dc = GetWindowDC(w->handle);
+  if (!dc) return;
+  int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
+  // The client rectangle in window coordinates.
+  RECT c = RectOffset(w->client, -w->rect.left, -w->rect.top);
+  int b = FrameWidth(w);
+  bool active = GetActiveWindow() == TopLevelOf(w)->handle;
+  if (b > 0) {
+    Fill(dc, 0, 0, width, b, COLOR_ACTIVEBORDER);
+    Fill(dc, 0, height - b, width, height, COLOR_ACTIVEBORDER);
+    Fill(dc, 0, 0, b, height, COLOR_ACTIVEBORDER);
+    Fill(dc, width - b, 0, width, height, COLOR_ACTIVEBORDER);
+    // The outer line.
+    Fill(dc, 0, 0, width, 1, COLOR_WINDOWFRAME);
+    Fill(dc, 0, height - 1, width, height, COLOR_WINDOWFRAME);
+    Fill(dc, 0, 0, 1, height, COLOR_WINDOWFRAME);
+    Fill(dc, width - 1, 0, width, height, COLOR_WINDOWFRAME);
+  }
+  int below = b;
+  if ((w->style & WS_CAPTION) == WS_CAPTION) {
+    RECT cap = CaptionRect(w);
+    Fill(dc, cap.left, cap.top, cap.right, cap.bottom, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    Fill(dc, cap.left, cap.bottom, cap.right, cap.bottom + 1, COLOR_ACTIVEBORDER);
+    if (!w->text.empty()) {
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+      TextOut(dc, cap.left + 4, cap.top + 2, w->text.c_str(), static_cast<int>(w->text.size()));
+    }
+    below = cap.bottom + 1;
+  }
+  // Menu bar, scroll bars and client edges fill the rest of the frame; their owners draw over them.
+  int edge = (w->exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : (w->exStyle & WS_EX_STATICEDGE) ? 1 : 0;
+  RECT inner{c.left - edge, c.top - edge, c.right + edge, c.bottom + edge};
+  if (w->style & WS_VSCROLL) inner.right += GetSystemMetrics(SM_CXVSCROLL);
+  if (w->style & WS_HSCROLL) inner.bottom += GetSystemMetrics(SM_CYHSCROLL);
+  if (inner.top > below) Fill(dc, b, below, width - b, inner.top, COLOR_MENU);
+  if (edge > 0) {
+    Fill(dc, inner.left, inner.top, inner.right, inner.top + 1, COLOR_BTNSHADOW);
+    Fill(dc, inner.left, inner.top, inner.left + 1, inner.bottom, COLOR_BTNSHADOW);
+    Fill(dc, inner.left, inner.bottom - 1, inner.right, inner.bottom, COLOR_BTNHIGHLIGHT);
+    Fill(dc, inner.right - 1, inner.top, inner.right, inner.bottom, COLOR_BTNHIGHLIGHT);
+    if (edge > 1) {
+      Fill(dc, inner.left + 1, inner.top + 1, inner.right - 1, inner.top + 2, COLOR_3DDKSHADOW);
+      Fill(dc, inner.left + 1, inner.top + 1, inner.left + 2, inner.bottom - 1, COLOR_3DDKSHADOW);
+      Fill(dc, inner.left + 1, inner.bottom - 2, inner.right - 1, inner.bottom - 1, COLOR_3DLIGHT);
+      Fill(dc, inner.right - 2, inner.top + 1, inner.right - 1, inner.bottom - 1, COLOR_3DLIGHT);
+    }
+  }
+  if (w->style & WS_VSCROLL) Fill(dc, c.right, c.top, c.right + GetSystemMetrics(SM_CXVSCROLL), c.bottom, COLOR_SCROLLBAR);
+  if (w->style & WS_HSCROLL)
+    Fill(dc, c.left, c.bottom, c.right + ((w->style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0),
+         c.bottom + GetSystemMetrics(SM_CYHSCROLL), COLOR_SCROLLBAR);
+  ReleaseDC(w->handle, dc);
+}
+
+LRESULT EraseBackground(Window *w, HDC dc) {
+  HBRUSH brush = w->cls ? w->cls->background : nullptr;
+  if (!brush || !dc) return 0;
+  uintptr_t value = reinterpret_cast<uintptr_t>(brush);
+  if (value >= 1 && value <= COLOR_INFOBK + 1) brush = GetSysColorBrush(static_cast<int>(value - 1));
+  RECT rc{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+  FillRect(dc, &rc, brush);
+  return 1;
+}
+
+LRESULT ControlColours(UINT msg, HDC dc) {
+  bool white = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+  int back = white ? COLOR_WINDOW : msg == WM_CTLCOLORSCROLLBAR ? COLOR_SCROLLBAR : COLOR_BTNFACE;
+  if (dc) {
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(back));
+  }
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(back));
+}
+
+}  // namespace w32u
+
+void W32DrawDefaultFrame(HWND hwnd) {
+  if (Window *w = GetWindowRecord(hwnd)) PaintNonClient(w);
+}

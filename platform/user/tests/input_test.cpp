@@ -1,0 +1,182 @@
+// Focus, activation, capture, mouse routing, double clicks, keys and characters.
+#include "test_windows.h"
+
+#include <katesting/ui_driver.h>
+
+#include <gtest/gtest.h>
+
+using namespace usertest;
+
+namespace {
+
+class Input : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterTestClasses(); }
+  void TearDown() override { CleanUp(); }
+  katesting::ManualClock clock_{20000};
+};
+
+TEST_F(Input, FocusMovesWithKillFocusBeforeSetFocus) {
+  HWND top = MakeTop();
+  HWND a = MakeChild(top, 1, 0, 0, 20, 20);
+  HWND b = MakeChild(top, 2, 30, 0, 20, 20);
+  katesting::PumpPending();
+  TheRecorder().only = {WM_SETFOCUS, WM_KILLFOCUS};
+  TheRecorder().clear();
+  EXPECT_EQ(SetFocus(a), top);  // the top-level window got the focus when it was activated
+  EXPECT_EQ(SetFocus(b), a);
+  ASSERT_EQ(TheRecorder().log.size(), 4u);
+  auto &l = TheRecorder().log;
+  EXPECT_TRUE(l[0].hwnd == top && l[0].msg == WM_KILLFOCUS && l[0].wParam == reinterpret_cast<WPARAM>(a));
+  EXPECT_TRUE(l[1].hwnd == a && l[1].msg == WM_SETFOCUS && l[1].wParam == reinterpret_cast<WPARAM>(top));
+  EXPECT_TRUE(l[2].hwnd == a && l[2].msg == WM_KILLFOCUS && l[2].wParam == reinterpret_cast<WPARAM>(b));
+  EXPECT_TRUE(l[3].hwnd == b && l[3].msg == WM_SETFOCUS && l[3].wParam == reinterpret_cast<WPARAM>(a));
+  EXPECT_EQ(GetFocus(), b);
+  // Disabling the focus window takes the focus away; destroying a window takes it away too.
+  EnableWindow(b, FALSE);
+  EXPECT_EQ(GetFocus(), nullptr);
+  SetFocus(a);
+  DestroyWindow(a);
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
+TEST_F(Input, ClickActivatesTheOtherTopLevelWindow) {
+  HWND first = MakeTop("first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 150);
+  HWND second = MakeTop("second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 0, 200, 150);
+  katesting::PumpPending();
+  EXPECT_EQ(GetActiveWindow(), second);
+  TheRecorder().only = {WM_ACTIVATE, WM_MOUSEACTIVATE, WM_LBUTTONDOWN};
+  TheRecorder().clear();
+  katesting::ButtonDown(first, 10, 10);
+  EXPECT_EQ(GetActiveWindow(), first);
+  EXPECT_EQ(GetForegroundWindow(), first);
+  auto &l = TheRecorder().log;
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_TRUE(l[0].hwnd == first && l[0].msg == WM_MOUSEACTIVATE);
+  EXPECT_TRUE(l[1].hwnd == second && l[1].msg == WM_ACTIVATE && LOWORD(l[1].wParam) == WA_INACTIVE);
+  EXPECT_TRUE(l[2].hwnd == first && l[2].msg == WM_ACTIVATE && LOWORD(l[2].wParam) == WA_CLICKACTIVE);
+  EXPECT_TRUE(l[3].hwnd == first && l[3].msg == WM_LBUTTONDOWN && l[3].lParam == MAKELPARAM(10, 10));
+  katesting::ButtonUp(first, 10, 10);
+}
+
+TEST_F(Input, CaptureSendsTheMouseToItsWindowWherever) {
+  HWND top = MakeTop("t", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
+  HWND a = MakeChild(top, 1, 10, 10, 50, 50);
+  HWND b = MakeChild(top, 2, 100, 10, 50, 50);
+  katesting::PumpPending();
+  TheRecorder().only = {WM_MOUSEMOVE, WM_LBUTTONUP, WM_CAPTURECHANGED};
+  TheRecorder().clear();
+  EXPECT_EQ(SetCapture(a), nullptr);
+  katesting::MoveMouse(b, 5, 5);
+  katesting::ButtonUp(top, 290, 190);
+  ASSERT_EQ(TheRecorder().log.size(), 2u);
+  EXPECT_EQ(TheRecorder().log[0].hwnd, a);
+  EXPECT_EQ(TheRecorder().log[0].lParam, MAKELPARAM(95, 5));  // b's (5,5) in a's client coordinates
+  EXPECT_EQ(TheRecorder().log[1].hwnd, a);
+  EXPECT_EQ(TheRecorder().log[1].lParam, MAKELPARAM(280, 180));
+  TheRecorder().clear();
+  EXPECT_EQ(SetCapture(b), a);
+  EXPECT_TRUE(ReleaseCapture());
+  EXPECT_EQ(GetCapture(), nullptr);
+  std::vector<std::pair<HWND, LPARAM>> changes;
+  for (auto &r : TheRecorder().log) changes.push_back({r.hwnd, r.lParam});
+  EXPECT_EQ(changes, (std::vector<std::pair<HWND, LPARAM>>{{a, reinterpret_cast<LPARAM>(b)}, {b, 0}}));
+  TheRecorder().clear();
+  katesting::MoveMouse(b, 5, 5);
+  ASSERT_EQ(TheRecorder().log.size(), 1u);
+  EXPECT_EQ(TheRecorder().log[0].hwnd, b);
+}
+
+TEST_F(Input, DoubleClicksNeedTheClassStyleTheTimeAndThePlace) {
+  HWND top = MakeTop("t", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
+  HWND dbl = MakeChild(top, 1, 0, 0, 100, 100);
+  HWND plain = MakeChild(top, 2, 150, 0, 100, 100, WS_CHILD | WS_VISIBLE, "UserTestPlain");
+  katesting::PumpPending();
+  TheRecorder().only = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK};
+  struct Case {
+    const char *what;
+    HWND window;
+    int button;
+    uint64_t pause;
+    int dx;
+    std::vector<UINT> want;
+  };
+  const std::vector<Case> cases = {
+      {"quick, same place", dbl, 0, 100, 0, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}},
+      {"right button", dbl, 1, 100, 0, {WM_RBUTTONDOWN, WM_RBUTTONDBLCLK}},
+      {"class without CS_DBLCLKS", plain, 0, 100, 0, {WM_LBUTTONDOWN, WM_LBUTTONDOWN}},
+      {"too slow", dbl, 0, 501, 0, {WM_LBUTTONDOWN, WM_LBUTTONDOWN}},
+      {"at the time limit", dbl, 0, 500, 0, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}},
+      {"moved too far", dbl, 0, 50, 3, {WM_LBUTTONDOWN, WM_LBUTTONDOWN}},
+  };
+  for (const Case &c : cases) {
+    TheRecorder().clear();
+    W32ClockAdvance(2000);  // forget earlier clicks
+    katesting::Click(c.window, 20, 20, c.button);
+    W32ClockAdvance(c.pause);
+    katesting::Click(c.window, 20 + c.dx, 20, c.button);
+    EXPECT_EQ(TheRecorder().messages(), c.want) << c.what;
+  }
+  // A third quick click after a double click starts over.
+  TheRecorder().clear();
+  W32ClockAdvance(2000);
+  for (int i = 0; i < 3; ++i) katesting::Click(dbl, 20, 20);
+  EXPECT_EQ(TheRecorder().messages(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}));
+}
+
+TEST_F(Input, KeysGoToTheFocusAndTranslateIntoCharacters) {
+  HWND top = MakeTop();
+  HWND edit = MakeChild(top, 1, 0, 0, 50, 20);
+  katesting::PumpPending();
+  SetFocus(edit);
+  TheRecorder().only = {WM_KEYDOWN, WM_KEYUP, WM_CHAR};
+  TheRecorder().clear();
+  katesting::TypeText("aB1!");
+  std::string chars;
+  for (auto &r : TheRecorder().log) {
+    EXPECT_EQ(r.hwnd, edit);
+    if (r.msg == WM_CHAR) chars += static_cast<char>(r.wParam);
+  }
+  EXPECT_EQ(chars, "aB1!");
+  EXPECT_EQ(TheRecorder().count(WM_KEYDOWN), 6);  // a, Shift, B, 1, Shift, 1
+  // Key state follows the messages as they are retrieved.
+  W32InjectKey(VK_CONTROL, TRUE);
+  EXPECT_EQ(GetAsyncKeyState(VK_CONTROL) & 0x8000, 0x8000);
+  EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
+  katesting::PumpPending();
+  EXPECT_NE(GetKeyState(VK_CONTROL) & 0x8000, 0);
+  W32InjectKey(VK_CONTROL, FALSE);
+  katesting::PumpPending();
+  EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
+  // PeekMessage over the key range removes keys and leaves the mouse.
+  katesting::PumpPending();
+  W32InjectKey('X', TRUE);
+  POINT p{5, 5};
+  ClientToScreen(edit, &p);
+  W32InjectMouseMove(p.x, p.y);
+  MSG m;
+  while (PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+  }
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_MOUSEMOVE));
+  W32InjectKey('X', FALSE);
+  katesting::PumpPending();
+}
+
+TEST_F(Input, MouseLeaveComesOnceAfterTracking) {
+  HWND top = MakeTop("t", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
+  HWND a = MakeChild(top, 1, 10, 10, 50, 50);
+  katesting::PumpPending();
+  katesting::MoveMouse(a, 5, 5);
+  TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, a, 0};
+  ASSERT_TRUE(TrackMouseEvent(&t));
+  TheRecorder().only = {WM_MOUSELEAVE};
+  TheRecorder().clear();
+  katesting::MoveMouse(a, 6, 6);
+  EXPECT_EQ(TheRecorder().count(WM_MOUSELEAVE), 0);
+  katesting::MoveMouse(top, 200, 150);
+  katesting::MoveMouse(top, 201, 150);
+  EXPECT_EQ(TheRecorder().count(WM_MOUSELEAVE, a), 1);
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// Update regions, WM_PAINT and WM_ERASEBKGND, and what lands in the window's pixels.
+#include "test_windows.h"
+
+#include <katesting/ui_driver.h>
+#include <win32/gdi.h>
+#include <win32/surface.h>
+
+#include <gtest/gtest.h>
+
+using namespace usertest;
+
+namespace {
+
+class Painting : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterTestClasses(); }
+  void TearDown() override { CleanUp(); }
+  katesting::ManualClock clock_{1000};
+};
+
+// Paints the client area of each window it handles with a colour of its own.
+void PaintSolid(HWND h, COLORREF c) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  RECT r;
+  GetClientRect(h, &r);
+  HBRUSH b = CreateSolidBrush(c);
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+  EndPaint(h, &ps);
+}
+
+TEST_F(Painting, ParentPaintsBeforeChildAndEraseHappensInsideBeginPaint) {
+  HWND top = MakeTop("p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
+  HWND child = MakeChild(top, 1, 20, 20, 50, 30);
+  katesting::PumpPending();
+  TheRecorder().only = {WM_PAINT, WM_ERASEBKGND, WM_NCPAINT};
+  TheRecorder().clear();
+  InvalidateRect(top, nullptr, TRUE);  // no WS_CLIPCHILDREN: the child is invalidated too
+  katesting::PumpPending();
+  std::vector<std::pair<HWND, UINT>> got;
+  for (auto &r : TheRecorder().log) got.push_back({r.hwnd, r.msg});
+  std::vector<std::pair<HWND, UINT>> want{{top, WM_PAINT}, {top, WM_ERASEBKGND}, {child, WM_PAINT}, {child, WM_ERASEBKGND}};
+  EXPECT_EQ(got, want);
+
+  // With WS_CLIPCHILDREN the child is left alone.
+  SetWindowLongA(top, GWL_STYLE, GetWindowLongA(top, GWL_STYLE) | WS_CLIPCHILDREN);
+  TheRecorder().clear();
+  InvalidateRect(top, nullptr, FALSE);
+  katesting::PumpPending();
+  EXPECT_EQ(TheRecorder().messages(), (std::vector<UINT>{WM_PAINT}));
+}
+
+TEST_F(Painting, BeginPaintReportsAndClearsTheUpdateRegion) {
+  HWND top = MakeTop("p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, "UserTestPlain");
+  katesting::PumpPending();
+  ValidateRect(top, nullptr);
+  RECT a{10, 10, 20, 20}, b{50, 40, 60, 70};
+  InvalidateRect(top, &a, FALSE);
+  InvalidateRect(top, &b, TRUE);
+  RECT u;
+  ASSERT_TRUE(GetUpdateRect(top, &u, FALSE));
+  EXPECT_EQ(u.left, 10);
+  EXPECT_EQ(u.bottom, 70);
+  PAINTSTRUCT ps;
+  ASSERT_NE(BeginPaint(top, &ps), nullptr);
+  EXPECT_EQ(ps.rcPaint.left, 10);
+  EXPECT_EQ(ps.rcPaint.top, 10);
+  EXPECT_EQ(ps.rcPaint.right, 60);
+  EXPECT_EQ(ps.rcPaint.bottom, 70);
+  EXPECT_TRUE(ps.fErase);  // the class has no brush: the application must erase
+  // Invalidating during the paint makes a new update region for the next WM_PAINT.
+  RECT c{0, 0, 5, 5};
+  InvalidateRect(top, &c, FALSE);
+  EndPaint(top, &ps);
+  ASSERT_TRUE(GetUpdateRect(top, &u, FALSE));
+  EXPECT_EQ(u.right, 5);
+  MSG m;
+  ASSERT_TRUE(PeekMessageA(&m, top, WM_PAINT, WM_PAINT, PM_REMOVE));
+  DispatchMessageA(&m);  // the default handling validates
+  EXPECT_FALSE(GetUpdateRect(top, &u, FALSE));
+  EXPECT_FALSE(PeekMessageA(&m, top, WM_PAINT, WM_PAINT, PM_REMOVE));
+}
+
+TEST_F(Painting, DrawingIsClippedToTheUpdateRegionAndAroundChildrenAndSiblings) {
+  HWND top = MakeTop("p", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 200, 100);
+  HWND low = MakeChild(top, 1, 10, 10, 60, 40, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+  HWND high = MakeChild(top, 2, 50, 20, 60, 40, WS_CHILD | WS_VISIBLE);
+  SetWindowPos(high, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  TheRecorder().handlers[WM_PAINT] = [&](HWND h, WPARAM, LPARAM, bool *) -> LRESULT {
+    PaintSolid(h, h == top ? RGB(255, 0, 0) : h == low ? RGB(0, 255, 0) : RGB(0, 0, 255));
+    return 0;
+  };
+  UpdateWindow(top);
+  using katesting::WindowPixel;
+  EXPECT_EQ(WindowPixel(top, 5, 5), RGB(255, 0, 0));
+  EXPECT_EQ(WindowPixel(top, 15, 15), RGB(0, 255, 0));
+  EXPECT_EQ(WindowPixel(top, 60, 30), RGB(0, 0, 255));   // overlap: the higher sibling wins
+  EXPECT_EQ(WindowPixel(top, 105, 55), RGB(0, 0, 255));
+  // A partial invalidation repaints only that part.
+  TheRecorder().handlers[WM_PAINT] = [&](HWND h, WPARAM, LPARAM, bool *) -> LRESULT {
+    PaintSolid(h, RGB(1, 2, 3));
+    return 0;
+  };
+  RECT part{150, 0, 200, 10};
+  InvalidateRect(top, &part, FALSE);
+  UpdateWindow(top);
+  EXPECT_EQ(WindowPixel(top, 160, 5), RGB(1, 2, 3));
+  EXPECT_EQ(WindowPixel(top, 140, 5), RGB(255, 0, 0));
+}
+
+TEST_F(Painting, ClassBrushErasesAndMovingAChildRepaintsWhatItUncovered) {
+  HWND top = MakeTop("p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
+  HWND child = MakeChild(top, 1, 10, 10, 30, 30, WS_CHILD | WS_VISIBLE, "UserTestPlain");
+  TheRecorder().handlers[WM_PAINT] = [&](HWND h, WPARAM, LPARAM, bool *handled) -> LRESULT {
+    if (h != child) {
+      *handled = false;  // the default paint: the class brush (window colour) through WM_ERASEBKGND
+      return 0;
+    }
+    PaintSolid(h, RGB(0, 0, 0));
+    return 0;
+  };
+  UpdateWindow(top);
+  EXPECT_EQ(katesting::WindowPixel(top, 5, 5), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(katesting::WindowPixel(top, 15, 15), RGB(0, 0, 0));
+  MoveWindow(child, 100, 50, 30, 30, TRUE);
+  UpdateWindow(top);
+  EXPECT_EQ(katesting::WindowPixel(top, 15, 15), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(katesting::WindowPixel(top, 110, 60), RGB(0, 0, 0));
+}
+
+TEST_F(Painting, SentPaintInsidePaintOfAnotherWindowNests) {
+  HWND a = MakeTop("a", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+  HWND b = MakeTop("b", WS_POPUP | WS_VISIBLE, 100, 0, 50, 50);
+  katesting::PumpPending();
+  std::vector<std::string> trace;
+  TheRecorder().handlers[WM_PAINT] = [&](HWND h, WPARAM, LPARAM, bool *) -> LRESULT {
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    trace.push_back(h == a ? "a begin" : "b begin");
+    if (h == a) {
+      InvalidateRect(b, nullptr, TRUE);
+      UpdateWindow(b);
+    }
+    trace.push_back(h == a ? "a end" : "b end");
+    EndPaint(h, &ps);
+    return 0;
+  };
+  TheRecorder().handlers[WM_ERASEBKGND] = [&](HWND h, WPARAM, LPARAM, bool *) -> LRESULT {
+    trace.push_back(h == a ? "a erase" : "b erase");
+    return 1;
+  };
+  InvalidateRect(a, nullptr, TRUE);
+  UpdateWindow(a);
+  EXPECT_EQ(trace, (std::vector<std::string>{"a erase", "a begin", "b erase", "b begin", "b end", "a end"}));
+}
+
+TEST_F(Painting, ParentDcClassDrawsOverItsParentWhileOthersStayInside) {
+  WNDCLASSA wc{};
+  wc.style = CS_PARENTDC;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "UserTestParentDc";
+  RegisterClassA(&wc);
+  HWND top = MakeTop("p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
+  HWND shared = CreateWindowExA(0, "UserTestParentDc", "", WS_CHILD | WS_VISIBLE, 20, 20, 40, 40, top, nullptr, nullptr, nullptr);
+  HWND own = MakeChild(top, 2, 120, 20, 40, 40, WS_CHILD | WS_VISIBLE, "UserTestPlain");
+  UpdateWindow(top);
+  HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+  RECT wide{-10, -10, 50, 50};
+  for (HWND h : {shared, own}) {
+    HDC dc = GetDC(h);
+    FillRect(dc, &wide, black);
+    ReleaseDC(h, dc);
+  }
+  DeleteObject(black);
+  EXPECT_EQ(katesting::WindowPixel(top, 15, 15), RGB(0, 0, 0));  // outside `shared`, inside its parent
+  EXPECT_EQ(katesting::WindowPixel(top, 115, 15), GetSysColor(COLOR_WINDOW));  // outside `own`: clipped
+  EXPECT_EQ(katesting::WindowPixel(top, 125, 25), RGB(0, 0, 0));
+  DestroyWindow(top);
+  UnregisterClassA("UserTestParentDc", nullptr);
+}
+
+TEST_F(Painting, RegionsInvalidateAndValidateExactly) {
+  HWND top = MakeTop("p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, "UserTestPlain");
+  UpdateWindow(top);
+  HRGN two = CreateRectRgn(10, 10, 20, 20);
+  HRGN other = CreateRectRgn(100, 50, 130, 60);
+  CombineRgn(two, two, other, RGN_OR);
+  InvalidateRgn(top, two, FALSE);
+  HRGN got = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetUpdateRgn(top, got, FALSE), COMPLEXREGION);
+  EXPECT_TRUE(EqualRgn(got, two));
+  ValidateRgn(top, other);
+  RECT u;
+  ASSERT_TRUE(GetUpdateRect(top, &u, FALSE));
+  EXPECT_EQ(u.right, 20);
+  EXPECT_EQ(u.bottom, 20);
+  DeleteObject(two);
+  DeleteObject(other);
+  DeleteObject(got);
+  // The screen DC answers with the display's metrics.
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, HORZRES), GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 32);
+  ReleaseDC(nullptr, screen);
+}
+
+TEST_F(Painting, FrameAndCaptionShowTheActivation) {
+  HWND a = MakeTop("a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  HWND b = MakeTop("b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 100);
+  katesting::PumpPending();
+  W32Surface *sa = W32GetWindowSurface(a);
+  ASSERT_NE(sa, nullptr);
+  auto pixel = [](HWND h, int x, int y) {  // window coordinates
+    W32Surface *s = W32GetWindowSurface(h);
+    uint32_t p = W32SurfacePixels(s)[y * W32SurfaceStride(s) + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  int caption = GetSystemMetrics(SM_CXFRAME) + 5;
+  EXPECT_EQ(pixel(a, 50, caption), GetSysColor(COLOR_INACTIVECAPTION));
+  EXPECT_EQ(pixel(b, 50, caption), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(pixel(a, 0, 50), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(pixel(a, 2, 50), GetSysColor(COLOR_ACTIVEBORDER));
+  SetActiveWindow(a);
+  EXPECT_EQ(pixel(a, 50, caption), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(pixel(b, 50, caption), GetSysColor(COLOR_INACTIVECAPTION));
+}
+
+}  // namespace

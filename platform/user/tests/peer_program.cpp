@@ -1,0 +1,67 @@
+// A second process for the tests of the per-user window channel and of unattended runs.
+//   user_test_peer find <class>  a minimized window of that class; reports a restore and WM_USER+5, then ends
+//   user_test_peer run           a red window that runs until something closes it (KA_QUIT_AFTER)
+//   user_test_peer display       prints the display in use and the screen width
+#include <win32/gdi.h>
+#include <win32/kernel.h>
+#include <win32/user.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+LRESULT CALLBACK PeerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case WM_SIZE:
+      if (w == SIZE_RESTORED && IsWindowVisible(h)) std::printf("restored\n");
+      std::fflush(stdout);
+      break;
+    case WM_USER + 5:
+      std::printf("got %lu\n", static_cast<unsigned long>(w));
+      std::fflush(stdout);
+      DestroyWindow(h);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      RECT r;
+      GetClientRect(h, &r);
+      HBRUSH b = CreateSolidBrush(RGB(255, 0, 0));
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+      EndPaint(h, &ps);
+      return 0;
+    }
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 2) return 2;
+  if (std::strcmp(argv[1], "display") == 0) {
+    std::printf("%s %d\n", W32DisplayName(), GetSystemMetrics(SM_CXSCREEN));
+    return 0;
+  }
+  bool find = std::strcmp(argv[1], "find") == 0;
+  const char *cls = find && argc > 2 ? argv[2] : "UserTestPeer";
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = PeerProc;
+  wc.lpszClassName = cls;
+  RegisterClassA(&wc);
+  DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE | (find ? WS_MINIMIZE : 0);
+  HWND w = CreateWindowExA(0, cls, "peer", style, 10, 10, 120, 80, nullptr, nullptr, nullptr, nullptr);
+  if (!w) return 3;
+  std::printf("ready\n");
+  std::fflush(stdout);
+  MSG m;
+  while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+  std::printf("closed\n");
+  return 0;
+}

@@ -1,0 +1,154 @@
+// The X11 display under a private Xvfb server: drawing reaches the server, and a click made through the
+// XTest extension arrives as WM_LBUTTONDOWN at the right client coordinates.
+#include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
+
+#include <katesting/ui_driver.h>
+#include <win32/gdi.h>
+#include <win32/kernel.h>
+#include <win32/user.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+extern char **environ;
+
+namespace {
+
+const char *XvfbPath() {
+  for (const char *p : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"})
+    if (access(p, X_OK) == 0) return p;
+  return nullptr;
+}
+
+class XvfbServer {
+ public:
+  bool start() {
+    const char *xvfb = XvfbPath();
+    if (!xvfb) return false;
+    for (int n = 91; n < 140 && pid_ < 0; ++n) {
+      std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+      std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+      struct stat st;
+      if (stat(lock.c_str(), &st) == 0 || stat(sock.c_str(), &st) == 0) continue;
+      name_ = ":" + std::to_string(n);
+      std::string bin = xvfb;
+      std::vector<std::string> args{bin, name_, "-screen", "0", "640x480x24", "-nolisten", "tcp"};
+      std::vector<char *> argv;
+      for (auto &a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      posix_spawn_file_actions_t fa;
+      posix_spawn_file_actions_init(&fa);
+      posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+      pid_t pid;
+      if (posix_spawn(&pid, xvfb, &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+      posix_spawn_file_actions_destroy(&fa);
+      if (pid < 0) return false;
+      for (int i = 0; i < 100; ++i) {
+        if (Display *d = XOpenDisplay(name_.c_str())) {
+          XCloseDisplay(d);
+          pid_ = pid;
+          return true;
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // lost the race for this number
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    return pid_ > 0;
+  }
+  const std::string &name() const { return name_; }
+  ~XvfbServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+POINT g_down{-1, -1};
+LRESULT CALLBACK DrawingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT all{0, 0, 100, 80}, mark{10, 10, 30, 30};
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255)), red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, blue);
+    FillRect(dc, &mark, red);
+    DeleteObject(blue);
+    DeleteObject(red);
+    EndPaint(h, &ps);
+    return 0;
+  }
+  if (m == WM_LBUTTONDOWN) g_down = POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+  return DefWindowProcA(h, m, w, l);
+}
+
+unsigned long PixelAt(Display *d, int x, int y) {
+  XImage *img = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!img) return 0xFFFFFFFF;
+  unsigned long p = XGetPixel(img, 0, 0) & 0xFFFFFF;
+  XDestroyImage(img);
+  return p;
+}
+
+TEST(X11Display, DrawingReachesTheServerAndClicksComeBack) {
+  XvfbServer server;
+  if (!XvfbPath()) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(server.start());
+  setenv("DISPLAY", server.name().c_str(), 1);
+  setenv("KA_DISPLAY", "x11", 1);
+  ASSERT_STREQ(W32DisplayName(), "x11");
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DrawingProc;
+  wc.lpszClassName = "X11TestWindow";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  HWND w = CreateWindowExA(0, "X11TestWindow", "x11", WS_POPUP | WS_VISIBLE, 40, 30, 100, 80, nullptr, nullptr,
+                           nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  UpdateWindow(w);
+
+  Display *d = XOpenDisplay(server.name().c_str());
+  ASSERT_NE(d, nullptr);
+  // The window is mapped and drawn: wait for the server to show it.
+  bool seen = false;
+  for (int i = 0; i < 100 && !seen; ++i) {
+    katesting::PumpPending();
+    seen = PixelAt(d, 40 + 15, 30 + 15) == 0xFF0000 && PixelAt(d, 40 + 60, 30 + 50) == 0x0000FF;
+    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(seen) << std::hex << PixelAt(d, 55, 45) << " " << PixelAt(d, 100, 80);
+
+  XTestFakeMotionEvent(d, -1, 40 + 25, 30 + 35, 0);
+  XTestFakeButtonEvent(d, 1, True, 0);
+  XTestFakeButtonEvent(d, 1, False, 0);
+  XFlush(d);
+  for (int i = 0; i < 100 && g_down.x < 0; ++i) {
+    katesting::PumpPending();
+    if (g_down.x < 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(g_down.x, 25);
+  EXPECT_EQ(g_down.y, 35);
+  DestroyWindow(w);
+  XCloseDisplay(d);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "window.h"
+
+#include "thread_queue.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace w32u {
+
+namespace {
+struct Table {
+  std::unordered_map<uintptr_t, std::shared_ptr<Window>> windows;
+  uintptr_t next = 0x20000;
+  std::shared_ptr<Window> desktop;
+};
+
+Table &TheTable() {
+  static Table *t = new Table;  // lives until the process ends: windows may be used by exit handlers
+  return *t;
+}
+}  // namespace
+
+std::recursive_mutex &TableLock() {
+  static std::recursive_mutex *m = new std::recursive_mutex;
+  return *m;
+}
+
+DWORD CurrentThreadId() {
+  static thread_local DWORD id = static_cast<DWORD>(syscall(SYS_gettid));
+  return id;
+}
+
+HWND AllocateHandle(const std::shared_ptr<Window> &w) {
+  std::lock_guard<std::recursive_mutex> lock(TableLock());
+  Table &t = TheTable();
+  HWND h = reinterpret_cast<HWND>(t.next);
+  t.next += 2;
+  w->handle = h;
+  t.windows[reinterpret_cast<uintptr_t>(h)] = w;
+  return h;
+}
+
+void ReleaseHandle(HWND h) {
+  std::shared_ptr<Window> keep;  // dropped after the lock is released
+  std::lock_guard<std::recursive_mutex> lock(TableLock());
+  auto &map = TheTable().windows;
+  auto it = map.find(reinterpret_cast<uintptr_t>(h));
+  if (it != map.end()) {
+    keep = it->second;
+    map.erase(it);
+  }
+}
+
+std::shared_ptr<Window> FindWindowRecord(HWND h) {
+  if (!h) return nullptr;
+  std::lock_guard<std::recursive_mutex> lock(TableLock());
+  Window *d = Desktop();
+  if (h == d->handle) return TheTable().desktop;
+  auto &map = TheTable().windows;
+  auto it = map.find(reinterpret_cast<uintptr_t>(h));
+  return it == map.end() ? nullptr : it->second;
+}
+
+Window *GetWindowRecord(HWND h) {
+  std::shared_ptr<Window> w = FindWindowRecord(h);
+  if (!w) {
+    SetError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+    return nullptr;
+  }
+  return w.get();
+}
+
+Window *Desktop() {
+  std::lock_guard<std::recursive_mutex> lock(TableLock());
+  Table &t = TheTable();
+  if (!t.desktop) {
+    auto d = std::make_shared<Window>();
+    d->desktop = true;
+    d->handle = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x10010));
+    d->style = WS_VISIBLE | WS_CLIPCHILDREN;
+    d->text = "";
+    t.desktop = d;
+  }
+  return t.desktop.get();
+}
+
+std::vector<std::shared_ptr<Window>> AllWindows() {
+  std::lock_guard<std::recursive_mutex> lock(TableLock());
+  std::vector<std::shared_ptr<Window>> all;
+  for (auto &kv : TheTable().windows) all.push_back(kv.second);
+  return all;
+}
+
+bool IsTopLevel(const Window *w) { return w && w->parent && w->parent->desktop; }
+
+Window *TopLevelOf(Window *w) {
+  while (w && w->parent && !w->parent->desktop) w = w->parent;
+  return w;
+}
+
+bool IsDescendant(const Window *ancestor, const Window *w) {
+  for (const Window *p = w ? w->parent : nullptr; p; p = p->parent)
+    if (p == ancestor) return true;
+  return false;
+}
+
+bool IsShownOnScreen(const Window *w) {
+  for (; w && !w->desktop; w = w->parent)
+    if (!(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) return false;
+  return w != nullptr;
+}
+
+POINT ClientOriginOnScreen(const Window *w) {
+  POINT p{0, 0};
+  for (; w && !w->desktop; w = w->parent) {
+    p.x += w->client.left;
+    p.y += w->client.top;
+  }
+  return p;
+}
+
+POINT WindowOriginOnScreen(const Window *w) {
+  POINT p{w->rect.left, w->rect.top};
+  if (w->parent && !w->parent->desktop) {
+    POINT o = ClientOriginOnScreen(w->parent);
+    p.x += o.x;
+    p.y += o.y;
+  }
+  return p;
+}
+
+RECT WindowRectOnScreen(const Window *w) {
+  if (w->desktop) return w->rect;
+  POINT o = WindowOriginOnScreen(w);
+  return RECT{o.x, o.y, o.x + (w->rect.right - w->rect.left), o.y + (w->rect.bottom - w->rect.top)};
+}
+
+RECT ClientRectOnScreen(const Window *w) {
+  if (w->desktop) return w->rect;
+  POINT o = ClientOriginOnScreen(w);
+  return RECT{o.x, o.y, o.x + (w->client.right - w->client.left), o.y + (w->client.bottom - w->client.top)};
+}
+
+void LinkChild(Window *parent, Window *child, bool atBottom) {
+  std::lock_guard<std::recursive_mutex> lock(TableLock());
+  child->parent = parent;
+  auto &c = parent->children;
+  if (atBottom) {
+    c.push_back(child);
+    return;
+  }
+  // Topmost windows stay above the others among top-level windows.
+  auto pos = c.begin();
+  if (parent->desktop && !(child->exStyle & WS_EX_TOPMOST))
+    while (pos != c.end() && ((*pos)->exStyle & WS_EX_TOPMOST)) ++pos;
+  c.insert(pos, child);
+}
+
+void UnlinkChild(Window *child) {
+  std::lock_guard<std::recursive_mutex> lock(TableLock());
+  if (!child->parent) return;
+  auto &c = child->parent->children;
+  c.erase(std::remove(c.begin(), c.end(), child), c.end());
+}
+
+}  // namespace w32u
