@@ -60,6 +60,8 @@ BOOL Hook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT *result) {
       return FALSE;
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONUP:
     case WM_TIMER:
       if (ContinueWindowBarTracking(hwnd, msg, wParam, lParam)) {
         *result = 0;

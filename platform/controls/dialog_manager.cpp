@@ -89,7 +89,7 @@ HWND MakeDialog(HINSTANCE instance, const void *data, size_t size, HWND parent, 
     d.font = MakeTemplateFont(t);
     d.ownsFont = d.font != nullptr;
   }
-  if (!d.font) d.font = DefaultFont();
+  if (!d.font) d.font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));  // no DS_SETFONT: the system font
   BaseUnitsOf(d.font, &d.baseX, &d.baseY);
 
   DWORD style = t.style;
@@ -151,7 +151,7 @@ HWND MakeDialog(HINSTANCE instance, const void *data, size_t size, HWND parent, 
       DestroyWindow(dlg);
       return nullptr;
     }
-    SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(dd->font), FALSE);
+    if (t.hasFont) SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(dd->font), FALSE);
     ApplyImage(c, instance, item);
     if (!dd->defaultId && item.className == "Button" && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
       dd->defaultId = static_cast<WORD>(item.id);

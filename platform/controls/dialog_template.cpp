@@ -139,7 +139,6 @@ bool ParseDialogTemplate(const void *data, size_t size, DialogTemplate *out) {
     if (extra) {
       // In a DIALOG template the count includes its own WORD; in DIALOGEX it is the data alone.
       size_t n = t.extended ? extra : (extra >= 2 ? extra - 2u : 0u);
-      if (!t.extended && extra < 2) n = 0;
       r.bytes(n, &item.creationData);
     }
     if (item.className.empty()) return false;

@@ -163,7 +163,7 @@ void Changed(HWND h, EditData *d) {
 }
 
 // Replaces the selection by `s`, within the text limit; returns false (and sends EN_MAXTEXT) when cut.
-bool ReplaceSelection(HWND h, EditData *d, std::string s, bool user) {
+bool ReplaceSelection(HWND h, EditData *d, std::string s) {
   DWORD style = Style(h);
   if (style & ES_UPPERCASE) std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
   if (style & ES_LOWERCASE) std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -183,7 +183,7 @@ bool ReplaceSelection(HWND h, EditData *d, std::string s, bool user) {
   d->canUndo = true;
   d->text.replace(a, b - a, s);
   d->anchor = d->caret = a + s.size();
-  if (user || true) Changed(h, d);
+  Changed(h, d);
   if (cut) NotifyCommand(h, EN_MAXTEXT);
   return !cut;
 }
@@ -327,7 +327,7 @@ void KeyDown(HWND h, EditData *d, WPARAM key) {
         if (d->caret >= t.size()) return;
         d->anchor = d->caret + ((t[d->caret] == '\r' && d->caret + 1 < t.size() && t[d->caret + 1] == '\n') ? 2 : 1);
       }
-      ReplaceSelection(h, d, "", true);
+      ReplaceSelection(h, d, "");
       return;
   }
 }
@@ -345,15 +345,15 @@ void Char(HWND h, EditData *d, WPARAM ch) {
       if (d->caret == 0) return;
       d->anchor = d->caret - ((d->caret >= 2 && d->text[d->caret - 1] == '\n' && d->text[d->caret - 2] == '\r') ? 2 : 1);
     }
-    ReplaceSelection(h, d, "", true);
+    ReplaceSelection(h, d, "");
     return;
   }
   if (ch == '\r') {
-    if (Multi(h)) ReplaceSelection(h, d, "\r\n", true);
+    if (Multi(h)) ReplaceSelection(h, d, "\r\n");
     return;
   }
   if (ch == '\t') {
-    if (Multi(h) && !IsInCombo(h)) ReplaceSelection(h, d, "\t", true);
+    if (Multi(h) && !IsInCombo(h)) ReplaceSelection(h, d, "\t");
     return;
   }
   if (ch < 0x20 || ch == 0x7F) return;
@@ -361,7 +361,7 @@ void Char(HWND h, EditData *d, WPARAM ch) {
     MessageBeep(0);
     return;
   }
-  ReplaceSelection(h, d, std::string(1, static_cast<char>(ch)), true);
+  ReplaceSelection(h, d, std::string(1, static_cast<char>(ch)));
 }
 
 LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -470,7 +470,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case EM_REPLACESEL: {
       bool undo = wParam != 0;
-      ReplaceSelection(h, d, lParam ? reinterpret_cast<const char *>(lParam) : "", false);
+      ReplaceSelection(h, d, lParam ? reinterpret_cast<const char *>(lParam) : "");
       d->canUndo = undo && d->canUndo;
       return 0;
     }
@@ -494,7 +494,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       Changed(h, d);
       return TRUE;
     case WM_CLEAR:
-      if (!(Style(h) & ES_READONLY) && d->anchor != d->caret) ReplaceSelection(h, d, "", true);
+      if (!(Style(h) & ES_READONLY) && d->anchor != d->caret) ReplaceSelection(h, d, "");
       return 0;
     case EM_GETLINECOUNT: return Multi(h) ? static_cast<LRESULT>(LineStarts(d->text).size()) : 1;
     case EM_LINEINDEX: {

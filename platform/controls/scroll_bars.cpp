@@ -335,15 +335,16 @@ bool ContinueWindowBarTracking(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     Repeat(hwnd);
     return true;
   }
-  if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONUP) return false;
-  // Client coordinates to window coordinates.
+  bool nonClient = msg == WM_NCMOUSEMOVE || msg == WM_NCLBUTTONUP;
+  if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONUP && !nonClient) return false;
+  // Client (or, for the non-client messages, screen) coordinates to window coordinates.
   POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  ClientToScreen(hwnd, &p);
+  if (!nonClient) ClientToScreen(hwnd, &p);
   RECT w;
   GetWindowRect(hwnd, &w);
   p.x -= w.left;
   p.y -= w.top;
-  if (msg == WM_MOUSEMOVE) Move(p);
+  if (msg == WM_MOUSEMOVE || msg == WM_NCMOUSEMOVE) Move(p);
   else End();
   return true;
 }

@@ -268,6 +268,6 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterTrackbarClass() { RegisterClassOnce(TRACKBAR_CLASS, TrackbarProc, CS_DBLCLKS, nullptr, nullptr); }
+void RegisterTrackbarClass() { RegisterClassOnce(TRACKBAR_CLASS, TrackbarProc, 0, nullptr, nullptr); }
 
 }  // namespace w32c

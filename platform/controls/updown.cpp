@@ -310,6 +310,6 @@ LRESULT CALLBACK BuddyProc(HWND b, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterUpDownClass() { RegisterClassOnce(UPDOWN_CLASS, UpDownProc, CS_DBLCLKS, nullptr, nullptr); }
+void RegisterUpDownClass() { RegisterClassOnce(UPDOWN_CLASS, UpDownProc, 0, nullptr, nullptr); }
 
 }  // namespace w32c

@@ -162,7 +162,11 @@ void WaitIdle(ThreadQueue &q, HWND filter) {
     return;
   }
   if (ms == 0) return;
-  q.waitForWake(ms, DisplayWaitFd());
+  int fd = DisplayWaitFd();
+  // Events the display library has already read from its connection do not make the connection readable:
+  // with a display connection the wait is cut short now and then, and the next pass pumps them.
+  if (fd >= 0 && (ms < 0 || ms > 250)) ms = 250;
+  q.waitForWake(ms, fd);
 }
 
 }  // namespace

@@ -152,15 +152,11 @@ TEST_F(MessageQueue, SendReentersAndAnswersSendsBackFromTheWaitingThread) {
 
   // Across threads: the other thread's window sends back to ours while our send waits for it.
   std::atomic<HWND> remote{nullptr};
-  std::atomic<bool> stop{false};
   std::thread other([&] {
     HWND r = MakeTop("remote");
     remote = r;
     MSG m;
-    while (!stop) {
-      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-      WaitMessage();
-    }
+    while (GetMessageA(&m, nullptr, 0, 0) > 0 && m.message != WM_USER + 9) DispatchMessageA(&m);
     DestroyWindow(r);
   });
   while (!remote) std::this_thread::yield();
@@ -170,8 +166,7 @@ TEST_F(MessageQueue, SendReentersAndAnswersSendsBackFromTheWaitingThread) {
   };
   TheRecorder().handlers[WM_USER + 3] = [](HWND, WPARAM, LPARAM, bool *) -> LRESULT { return 40; };
   EXPECT_EQ(SendMessageA(remote.load(), WM_USER + 2, 0, 0), 41);
-  stop = true;
-  PostMessageA(remote.load(), WM_NULL, 0, 0);
+  PostMessageA(remote.load(), WM_USER + 9, 0, 0);
   other.join();
 }
 

@@ -52,7 +52,7 @@ TEST(Snapshot, WindowAndScreenPngsHoldThePixels) {
     return 0;
   };
   UpdateWindow(w);
-  std::string path = testing::TempDir() + "user_window_shot.png";
+  std::string path = testing::TempDir() + "user_window_shot_" + std::to_string(getpid()) + ".png";
   ASSERT_TRUE(W32WriteWindowPng(w, path.c_str()));
   Image img;
   ASSERT_TRUE(ReadPng(path, &img));
