@@ -72,6 +72,7 @@ BOOL CDialog::CreateDlgIndirect(const void* dialogTemplate, CWnd* parent, HINSTA
   bool site = g_siteInstalled && AfxIsControlContainerEnabled() && g_site.pfnPreCreateDialog != nullptr;
   if (site && g_site.pfnPreCreateDialog(this, dialogTemplate, &filtered, &siteState) && !filtered.empty())
     use = filtered.data();
+  m_hTemplateInstance = templateName ? instance : nullptr;
   void* outerState = t_siteState;
   t_siteState = siteState;
   CDialog* outerPending = t_pendingDialog;
@@ -92,6 +93,9 @@ BOOL CDialog::CreateDlgIndirect(const void* dialogTemplate, CWnd* parent, HINSTA
 }
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
+  // The lists and combo boxes get the strings of the template's initialisation data.
+  if (m_hTemplateInstance != nullptr && m_lpszTemplateName != nullptr)
+    W32ExecuteDlgInit(m_hWnd, m_hTemplateInstance, m_lpszTemplateName);
   if (t_siteState != nullptr && g_site.pfnCreateDialogControls && !g_site.pfnCreateDialogControls(this, t_siteState)) {
     EndDialog(-1);
     return FALSE;

@@ -50,7 +50,10 @@ void CSampleFrame::OnUpdateViewBar(CCmdUI* item) { item->SetCheck(m_bar.IsWindow
 
 void CSampleFrame::OnSettings() {
   CSettingsDialog dialog(this);
-  if (dialog.DoModal() == IDOK) SampleLog().push_back("settings level " + std::to_string(dialog.m_level));
+  if (dialog.DoModal() == IDOK)
+    SampleLog().push_back("settings level " + std::to_string(dialog.m_level) + " radio " +
+                          std::to_string(dialog.m_radio) + " enable " + std::to_string(dialog.m_enable) + " mode " +
+                          std::to_string(dialog.m_mode) + " name " + static_cast<LPCTSTR>(dialog.m_name));
 }
 
 void CSampleFrame::OnSheet() {

@@ -5,6 +5,7 @@
 CSettingsDialog::CSettingsDialog(CWnd* parent) : CDialog(IDD_SETTINGS, parent) {}
 
 BOOL CSettingsDialog::OnInitDialog() {
+  m_logo.AutoLoad(IDC_LOGO, this);
   CDialog::OnInitDialog();
   return TRUE;
 }

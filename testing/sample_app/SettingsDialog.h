@@ -13,6 +13,7 @@ public:
   int m_radio = 1;
   int m_mode = 0;
   CComboBox m_modeBox;
+  CBitmapButton m_logo;  // loads "LOGOU", "LOGOD" ... after its caption
 
 protected:
   void DoDataExchange(CDataExchange* dx) override;

@@ -35,6 +35,7 @@
 #define IDC_PAGE_COUNT 1010
 #define IDC_PAGE_FLAG 1011
 #define IDC_BAR_LABEL 1020
+#define IDC_LOGO 1021
 
 #define ID_BAR_SAMPLE 59398
 

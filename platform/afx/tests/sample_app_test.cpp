@@ -196,14 +196,23 @@ TEST_F(SampleAppTest, DialogRefusesAnOutOfRangeValueAndStaysOpen) {
       // Put the valid value back.
       katesting::SetItemText(dlg, c.id, c.id == IDC_NAME ? "abc" : c.id == IDC_GAIN ? "-2.5" : "42");
     }
+    // The picture button took its size from its bitmap and draws it.
+    RECT logo;
+    GetClientRect(GetDlgItem(dlg, IDC_LOGO), &logo);
+    EXPECT_EQ(logo.right, 24);
+    EXPECT_EQ(logo.bottom, 16);
+    UpdateWindow(dlg);
+    EXPECT_EQ(katesting::WindowPixel(GetDlgItem(dlg, IDC_LOGO), 5, 5), RGB(0x10, 0x80, 0x20));
     katesting::SetItemText(dlg, IDC_LEVEL, "42");
     katesting::PressButton(dlg, IDC_RADIO3);
+    katesting::PressButton(dlg, IDC_ENABLE);
+    katesting::ChooseComboItem(dlg, IDC_MODE, "Still");
     checked = true;
     katesting::PressButton(dlg, IDOK);
   });
   Command(ID_SAMPLE_SETTINGS);
   EXPECT_TRUE(checked);
-  EXPECT_EQ(SampleLog(), std::vector<std::string>{"settings level 42"});
+  EXPECT_EQ(SampleLog(), std::vector<std::string>{"settings level 42 radio 2 enable 0 mode 1 name abc"});
   EXPECT_TRUE(frame->IsWindowEnabled());  // the owner is enabled again
 }
 

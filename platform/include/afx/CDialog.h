@@ -58,6 +58,7 @@ protected:
   int RunModalLoop();
   LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
 
+  HINSTANCE m_hTemplateInstance = nullptr;  // the module the template came from
   BOOL m_bModal = FALSE;
   BOOL m_bInModalLoop = FALSE;
   int m_nModalResult = -1;
