@@ -49,4 +49,22 @@ struct AnalysisSettings {
   int alarmLongTime = 60;       // s
   bool peakHold = true;
   int peakDuration = 3;         // s
+  // key "graph"
+  int peakDuration0 = 3;        // s: peak hold of the display traces of channel 0 and 1
+  int peakDuration1 = 3;
+  bool infinitePeak0 = false;
+  bool infinitePeak1 = false;
+  int octaveBarType = 2;
+  bool ncMode = false;
+  // key "devices"
+  int numWiBufs = 35;           // wave-in buffers in the ring
+  int wiBufSamples = 2048;      // frames per buffer
+  int wiBufsRta = 1;            // new buffers per analysis in spectrum mode
+  int wiBufsTransfer = 4;       // and in transfer mode
+  bool slowComputer = false;    // "bSlowComputer": one frame per buffer
+  bool waveOldFormat = true;    // "bWaveOldFormat": open with the plain PCM format only
+  bool waveInClose = false;     // "bWaveInClose": close the device when the ring is freed
+  // key "delay"
+  float delayTimeMs = 0.0f;     // "time": input delay
+  int delayChannel = 1;         // "channel": the delayed channel
 };

@@ -161,7 +161,10 @@ void CKaInput::ProcessTransfer() {
   double* mask = nullptr;
   if (threshold || hNoData) {
     mask = lpMagAvg[1].data();
-    if (threshold) {
+    if (threshold && fppo) {
+      // The banded analysis built the mask from the reference channel's bins
+      // while it averaged them into points.
+    } else if (threshold) {
       fft.fftToMagnitudeDBAndPower(lpR[den].data(), lpI[den].data(), nullptr, mask, nullptr, n, 1, 0);
       for (int i = 0; i < n; ++i) mask[i] = mask[i] >= lpThresh[i] ? 0.0 : kNoData;
     } else {

@@ -1,5 +1,6 @@
 // A host for analysis inputs under test: settings and run state are plain
-// fields, notices are recorded.
+// fields, notices are recorded. Base is the host interface it implements (a
+// derived interface adds its own answers in a further derived fake).
 #pragma once
 
 #include <string>
@@ -10,7 +11,8 @@
 #include "kainput.h"
 #include "safe_log.h"
 
-class FakeAnalysisHost : public CAnalysisHost {
+template <class Base = CAnalysisHost>
+class FakeAnalysisHostT : public Base {
  public:
   AnalysisSettings& Settings() override { return settings; }
   CFft& Fft() override { return fft; }
@@ -23,7 +25,7 @@ class FakeAnalysisHost : public CAnalysisHost {
   bool IsCoherenceThresholdOn() override { return settings.coherenceThreshold > 0; }
   bool IsTimeWindowing() override { return timeWindowing; }
   bool IsTimeWindowTrace() override { return timeWindowing; }
-  bool IsTransferFppo() override { return false; }
+  bool IsTransferFppo() override { return transferFppo; }
   bool IsSubtractMode() override { return subtract; }
   CKaInput* ActiveTransferReference() override { return reference; }
   void LeaveSubtractMode() override { subtract = false; }
@@ -39,13 +41,14 @@ class FakeAnalysisHost : public CAnalysisHost {
   uint32_t ms = 100000;
   int selectedChannel = 0;
   bool engCalibrated = false, running = true, showsMagnitude = true, timeWindowing = false,
-       subtract = false, noDataAboveThreshold = false;
+       subtract = false, noDataAboveThreshold = false, transferFppo = false;
   CKaInput* reference = nullptr;
   std::vector<std::string> messages;
   double impedanceRatio = 0;
   int timedFrames = 0;
   SharedWindowTables tables;
 };
+using FakeAnalysisHost = FakeAnalysisHostT<>;
 
 // An input fed with time signals: each frame is windowed and transformed like
 // the live input does, or given directly as spectra.

@@ -1,0 +1,84 @@
+#include "fppo_analysis.h"
+
+#include <cmath>
+
+#include "cfft.h"
+#include "fir_decimate.h"
+#include "safe_log.h"
+
+void CFppoAnalysis::Allocate() {
+  work1.assign(kFppoFrameSamples, 0.0);
+  work2.assign(kFppoFrameSamples, 0.0);
+  fftRe.assign(1024, 0.0);
+  fftIm.assign(1024, 0.0);
+  for (int s = 0; s < 4; ++s) masks[s].assign(size_t(kMaskSizes[s]), 0.0);
+}
+
+void CFppoAnalysis::Free() {
+  for (auto* v : {&work1, &work2, &fftRe, &fftIm, &masks[0], &masks[1], &masks[2], &masks[3]})
+    std::vector<double>().swap(*v);
+}
+
+void CFppoAnalysis::Stage(CFft& fft, const FppoParams& p, int s, const double* src, int n,
+                          const double* window, int rate, const double* thresh, bool useMask, bool makeMask,
+                          double* re, double* im, double* maskOut) {
+  double* xr = fftRe.data();
+  double* xi = fftIm.data();
+  for (int i = 0; i < n; ++i) xr[i] = window ? src[i] * window[i] : src[i];
+  fft.Forward(xr, xi, n);
+  double* mask = masks[s].data();
+  const int bins = n / 2 + 1;
+  if (useMask && makeMask) {
+    for (int k = 0; k < bins; ++k) {
+      const double level = 20.0 * safeLog10(std::sqrt(xr[k] * xr[k] + xi[k] * xi[k]) / n) + p.levelOffset;
+      mask[k] = thresh && level >= thresh[k] ? 0.0 : kNoData;
+    }
+  }
+  if (s == 0) {
+    re[kFppoPoints - 1] = xr[128];
+    im[kFppoPoints - 1] = xi[128];
+    if (maskOut) maskOut[kFppoPoints - 1] = useMask ? mask[128] : 0.0;
+    if (useMask && mask[128] != 0.0) re[kFppoPoints - 1] = im[kFppoPoints - 1] = kNoData;
+  }
+  for (int g = kFppoGroups - 1; g >= 0; --g) {
+    const FppoGroup& group = p.layout->groups[g];
+    if (group.fftSize != n || group.rate != rate) continue;
+    int a = group.start;
+    for (int i = 0; i < group.n; ++i) {
+      const int c = group.counts[i];
+      double sr = 0.0, si = 0.0;
+      int used = 0;
+      for (int k = a; k < a + c && k < bins; ++k) {
+        if (useMask && mask[k] == kNoData) continue;
+        sr += xr[k];
+        si += xi[k];
+        ++used;
+      }
+      const int out = group.index + i;
+      if (used > 0) {
+        re[out] = sr / used;
+        im[out] = si / used;
+        if (maskOut) maskOut[out] = 0.0;
+      } else {
+        re[out] = im[out] = kNoData;
+        if (maskOut) maskOut[out] = kNoData;
+      }
+      a += c;
+    }
+  }
+}
+
+int CFppoAnalysis::fppoChannel(CFft& fft, const FppoParams& p, bool useMask, bool makeMask, double* re,
+                               double* im, double* maskOut) {
+  const int rate = p.layout->groups[kFppoGroups - 1].rate;
+  const double* t = p.thresh;
+  Stage(fft, p, 0, work1.data(), 256, p.w256, rate, t, useMask, makeMask, re, im, maskOut);
+  Stage(fft, p, 1, work1.data(), 512, p.w512, rate, t ? t + 129 : nullptr, useMask, makeMask, re, im, maskOut);
+  const int quarter = firDecimate(work1.data(), work2.data(), kFppoFrameSamples, *p.first, 4);
+  Stage(fft, p, 2, work2.data(), 1024, p.w1024, rate / 4, t ? t + 386 : nullptr, useMask, makeMask, re, im,
+        maskOut);
+  firDecimate(work2.data(), work1.data(), quarter, *p.second, 8);
+  Stage(fft, p, 3, work1.data(), 1024, p.w1024, rate / 32, t ? t + 386 : nullptr, useMask, makeMask, re, im,
+        maskOut);
+  return 1;
+}

@@ -1,0 +1,55 @@
+// The banded analysis of one 32768-sample frame: short FFTs at the full rate,
+// a quarter and a 32nd of it (after FIR decimation), their bins averaged into
+// the 241 points of the fixed-points-per-octave layout.
+#pragma once
+
+#include <vector>
+
+#include "fppo_layout.h"
+
+class CFft;
+struct DecimationFilter;
+
+struct FppoParams {
+  const FppoLayout* layout = nullptr;
+  const DecimationFilter* first = nullptr;   // by 4 at the full rate
+  const DecimationFilter* second = nullptr;  // by 8 at a quarter of it
+  // Data windows of 256, 512 and 1024 values; null: the samples stay unwindowed.
+  const double* w256 = nullptr;
+  const double* w512 = nullptr;
+  const double* w1024 = nullptr;
+  // Input threshold in dB for the bins of the stages: 129, 257 and 513 values.
+  const double* thresh = nullptr;
+  double levelOffset = 0.0;  // calibration offset minus the full-scale FFT level, dB
+};
+
+class CFppoAnalysis {
+ public:
+  static constexpr int kMaskSizes[4] = {129, 257, 513, 513};
+
+  // The work arrays; throws std::bad_alloc.
+  void Allocate();
+  void Free();
+  bool IsAllocated() const { return !work1.empty(); }
+
+  // The first work array: the caller copies one channel's 32768 samples there.
+  double* Samples() { return work1.data(); }
+
+  // Analyses the samples in Samples() into re, im (241 points each). With
+  // useMask the stages' bin masks take part: built from this channel when
+  // makeMask is set (bins below the threshold are left out), else those of the
+  // previous channel; maskOut (may be null) receives each point's mask value.
+  // Returns 1.
+  int fppoChannel(CFft& fft, const FppoParams& p, bool useMask, bool makeMask, double* re, double* im,
+                  double* maskOut);
+
+ private:
+  // One FFT stage over n samples of src at stage index s; groups whose FFT size
+  // and rate match are averaged.
+  void Stage(CFft& fft, const FppoParams& p, int s, const double* src, int n, const double* window,
+             int rate, const double* thresh, bool useMask, bool makeMask, double* re, double* im,
+             double* maskOut);
+
+  std::vector<double> work1, work2, fftRe, fftIm;
+  std::vector<double> masks[4];
+};

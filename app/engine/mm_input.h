@@ -1,0 +1,106 @@
+// CMMInput: the live analysis input. It captures both channels of the sound
+// card through wave-in into a ring of buffers, holds the newest buffers that
+// make up one analysis frame (plus the input delay), drives the level meters
+// and turns each ready frame into the spectra of both channels, narrow band or
+// in fixed points per octave.
+#pragma once
+
+#include <cstdint>
+
+#include <win32/kernel.h>
+#include <win32/mm.h>
+
+#include "fppo_analysis.h"
+#include "kainput.h"
+#include "live_input_host.h"
+#include "pcm_format.h"
+
+// One buffer of the ring: its descriptor, directly followed by its data.
+struct WiBuf {
+  WiBuf* next;
+  WAVEHDR header;
+  int32_t submitted;  // 1 while the driver has it
+  int64_t arrival;    // performance counter when its message arrived
+};
+
+class CMMInput : public CKaInput {
+ public:
+  explicit CMMInput(CLiveInputHost* host);
+  ~CMMInput() override;
+
+  int IsValid() override;
+  int NewData() override;
+  int setFFT(uint32_t rate, int32_t fftSize, uint16_t numBins) override;
+  void Reset() override { reset(); }
+
+  void reset();
+  int OnWimData(HWAVEIN handle, WAVEHDR* header);
+  bool processWiBufs();
+  int newData();
+  int StartRecording();
+  void StopRecording();
+  void cleanupWav();
+  void closeWav();
+  int postWavBuf(WiBuf* buffer);
+  void setCopyPtrs(const AudioFormat* format);
+  int processWiNonFixed();
+  void computeThreshold();
+  int fppoNewData();
+
+  // State, for the frame and the view.
+  int IsRecording() const { return bRecording; }
+  HWAVEIN GetWaveHandle() const { return hWave; }
+  int32_t GetDelaySamples() const { return delaySamples; }
+  int32_t GetMaxHeld() const { return maxHeld; }
+  int32_t GetNumBufs() const { return numBufs; }
+  int32_t GetBufSamples() const { return bufSamples; }
+  int32_t GetAnalyseAfter() const { return analyseAfter; }
+  int32_t GetNumBufsDone() const { return numBufsDone; }
+  int32_t GetCopyOffset(int channel) const { return copyOffset[channel]; }
+  const double* GetThreshold() const { return lpThresh.data(); }
+  // Complex spectra of the last frame.
+  const double* GetRe(int k) const { return lpR[k].data(); }
+  const double* GetIm(int k) const { return lpI[k].data(); }
+  const WiBuf* GetRing() const { return ring; }
+
+ private:
+  bool Allocate();
+  void FreeBuffers();
+  int OpenDevice(UINT deviceId);
+  void InputLevels();
+  double ChannelLevel(const double* x, int channel);
+  void fppoSplSpectrum(const double* samples);
+
+  CLiveInputHost* m_live;
+
+  WiBuf* ring = nullptr;
+  WiBuf* head = nullptr;
+  WiBuf* oldestHeld = nullptr;
+  double* samplesL = nullptr;
+  double* samplesR = nullptr;
+  HGLOBAL ringBlock = nullptr, samplesLBlock = nullptr, samplesRBlock = nullptr;
+  int32_t numBufs = 0;
+  int32_t bufBytes = 0;
+  int32_t bufDoubleBytes = 0;
+  int32_t bufSamples = 0;
+  int32_t maxHeld = 0;
+  int32_t numBufsDone = 0;
+  int32_t bufNumber = 0;
+  int32_t analyseAfter = 0;
+  int32_t ready = 0;
+  int32_t bRecording = 0;
+  HWAVEIN hWave = nullptr;
+  AudioFormat format{};
+  int32_t bits = 16;
+  double fullScale = 32767.0;
+  int32_t frameBytes = 0;
+  int32_t copyOffset[2] = {0, 0};
+  int32_t delaySize = 0;
+  int32_t delaySamples = 0;  // 32 bits: long delays at high rates do not wrap
+  int32_t delayChannel = -1;
+  int32_t samplesPerBuf = 0;
+  int32_t totalSamples = 0;
+  CFppoAnalysis fppoWork;
+  std::vector<double> splRe, splIm, splPower;
+  bool allocatedReported = false;  // message of a busy device shown once until the next open
+};

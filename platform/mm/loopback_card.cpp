@@ -1,0 +1,220 @@
+// Moving samples from the loopback card's output through the simulated system to its input.
+#include "loopback_card.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <win32/kernel.h>
+
+#include "wave_device.h"
+
+namespace w32mm {
+namespace {
+
+const uint32_t kRates[] = {4000, 5512, 8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000};
+const uint64_t kStepMs = 20;       // the card runs in steps of at most this much time
+const int kPacerPeriodMs = 5;      // how often the real clock is looked at
+
+class LoopbackWaveDevice : public WaveDevice {
+ public:
+  LoopbackWaveDevice() = default;
+  std::string Name() const override { return "Loopback sound card"; }
+  WORD Channels() const override { return 2; }
+  MMRESULT Supports(const PcmFormat &format) const override {
+    return LoopbackCard::SupportsFormat(format) ? MMSYSERR_NOERROR : WAVERR_BADFORMAT;
+  }
+  MMRESULT Attach(const std::shared_ptr<WaveStream> &stream) override {
+    return LoopbackCard::Instance().Attach(stream);
+  }
+  void Detach(WaveStream *stream) override { LoopbackCard::Instance().Detach(stream); }
+};
+
+}  // namespace
+
+std::shared_ptr<WaveDevice> LoopbackDevice(bool input) {
+  static auto in = std::make_shared<LoopbackWaveDevice>();
+  static auto out = std::make_shared<LoopbackWaveDevice>();
+  return input ? in : out;
+}
+
+LoopbackCard &LoopbackCard::Instance() {
+  static LoopbackCard card;
+  return card;
+}
+
+LoopbackCard::~LoopbackCard() {
+  if (stopPacer_) *stopPacer_ = true;
+  if (pacer_.joinable()) pacer_.join();
+}
+
+bool LoopbackCard::SupportsFormat(const PcmFormat &f) {
+  if (std::find(std::begin(kRates), std::end(kRates), f.rate) == std::end(kRates)) return false;
+  if (f.channels < 1 || f.channels > 2) return false;
+  if (f.isFloat) return f.containerBits == 32;
+  switch (f.containerBits) {
+    case 8: return f.validBits == 8;
+    case 16: return f.validBits > 8;
+    case 24: return f.validBits > 16;
+    case 32: return f.validBits > 16;
+    default: return false;
+  }
+}
+
+MMRESULT LoopbackCard::Attach(const std::shared_ptr<WaveStream> &stream) {
+  const uint64_t now = W32ClockMillis();
+  std::shared_ptr<WaveStream> other;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    MMRESULT r = AttachLocked(stream, now);
+    if (r != MMSYSERR_NOERROR) return r;
+    other = stream->IsInput() ? out_ : in_;
+  }
+  StartPacing();
+  if (other) other->Flush();  // buffers that the time before this open completed
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT LoopbackCard::AttachLocked(const std::shared_ptr<WaveStream> &stream, uint64_t now) {
+  std::shared_ptr<WaveStream> &slot = stream->IsInput() ? in_ : out_;
+  if (slot) return MMSYSERR_ALLOCATED;
+  if (!in_ && !out_) {
+    synced_ = false;  // nothing ran while the card was idle
+  }
+  if (synced_ && now > lastClock_) Advance(cardMs_ + (now - lastClock_));
+  lastClock_ = now;
+  synced_ = true;
+  const uint32_t rate = stream->Format().rate;
+  if (stream->IsInput()) {
+    sut_ = std::make_unique<SystemUnderTest>(LoopbackSettingsFromEnvironment(), rate);
+    recorded_ = cardMs_ * rate / 1000;
+  } else {
+    played_ = airFrom_ = cardMs_ * rate / 1000;
+    air_.assign(size_t(rate) * 2, 0.0);
+  }
+  // On the real clock the pacing thread looks at the clock only now and
+  // then: a buffer queued in between must not start in the past.
+  stream->SetCatchUp([this] {
+    if (!W32ClockIsManual()) RunUntil(W32ClockMillis());
+  });
+  slot = stream;
+  return MMSYSERR_NOERROR;
+}
+
+void LoopbackCard::Detach(WaveStream *stream) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (in_.get() == stream) {
+      in_.reset();
+      sut_.reset();
+    }
+    if (out_.get() == stream) out_.reset();
+  }
+  StopPacingIfIdle();
+}
+
+void LoopbackCard::StartPacing() {
+  std::lock_guard<std::mutex> pacing(pacingMutex_);
+  if (listener_ < 0) listener_ = W32ClockAddListener(&LoopbackCard::OnClockMoved, this);
+  if (!pacer_.joinable()) {
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    stopPacer_ = stop;
+    pacer_ = std::thread([this, stop] {
+      while (!*stop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPacerPeriodMs));
+        if (!*stop && !W32ClockIsManual()) RunUntil(W32ClockMillis());
+      }
+    });
+  }
+}
+
+void LoopbackCard::StopPacingIfIdle() {
+  std::lock_guard<std::mutex> pacing(pacingMutex_);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (in_ || out_) return;
+  }
+  if (listener_ >= 0) W32ClockRemoveListener(listener_);
+  listener_ = -1;
+  if (stopPacer_) *stopPacer_ = true;
+  stopPacer_.reset();
+  if (pacer_.joinable()) pacer_.join();
+}
+
+void LoopbackCard::OnClockMoved(void *context) {
+  if (W32ClockIsManual()) static_cast<LoopbackCard *>(context)->RunUntil(W32ClockMillis());
+}
+
+void LoopbackCard::RunUntil(uint64_t nowMs) {
+  std::shared_ptr<WaveStream> out, in;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!in_ && !out_) return;
+    if (synced_ && nowMs > lastClock_) Advance(cardMs_ + (nowMs - lastClock_));
+    // A clock set back (or switched) starts counting again from its new value.
+    lastClock_ = nowMs;
+    synced_ = true;
+    out = out_;
+    in = in_;
+  }
+  if (out) out->Flush();
+  if (in) in->Flush();
+}
+
+void LoopbackCard::Advance(uint64_t cardMs) {
+  while (cardMs_ < cardMs) {
+    cardMs_ = std::min(cardMs, cardMs_ + kStepMs);
+    if (out_) Play(cardMs_);
+    if (in_) Record(cardMs_);
+  }
+}
+
+void LoopbackCard::Play(uint64_t cardMs) {
+  const PcmFormat &f = out_->Format();
+  // Rounded up, so that every input frame of this time finds its played frame.
+  const uint64_t target = (cardMs * f.rate + 999) / 1000;
+  if (target <= played_) return;
+  const size_t frames = size_t(target - played_);
+  scratch_.resize(frames * f.blockAlign);
+  size_t got = out_->Pull(scratch_.data(), scratch_.size());
+  FillSilence(f, scratch_.data() + got, scratch_.size() - got);
+  const size_t airFrames = air_.size() / 2;
+  double samples[2];
+  for (size_t i = 0; i < frames; ++i) {
+    DecodeFrame(f, scratch_.data() + i * f.blockAlign, samples);
+    if (f.channels == 1) samples[1] = samples[0];
+    size_t at = size_t((played_ + i) % airFrames) * 2;
+    air_[at] = samples[0];
+    air_[at + 1] = samples[1];
+  }
+  played_ = target;
+  if (played_ - airFrom_ > airFrames) airFrom_ = played_ - airFrames;
+}
+
+void LoopbackCard::Record(uint64_t cardMs) {
+  const PcmFormat &f = in_->Format();
+  const uint64_t target = cardMs * f.rate / 1000;
+  if (target <= recorded_) return;
+  const size_t frames = size_t(target - recorded_);
+  scratch_.resize(frames * f.blockAlign);
+  const uint32_t outRate = out_ ? out_->Format().rate : 0;
+  const size_t airFrames = air_.size() / 2;
+  for (size_t i = 0; i < frames; ++i) {
+    double played[2] = {0, 0};
+    if (out_) {
+      // The played frame sounding at the time of this recorded frame.
+      const uint64_t k = (recorded_ + i) * outRate / f.rate;
+      if (k >= airFrom_ && k < played_) {
+        size_t at = size_t(k % airFrames) * 2;
+        played[0] = air_[at];
+        played[1] = air_[at + 1];
+      }
+    }
+    double rec[2];
+    sut_->Process(played[0], played[1], &rec[0], &rec[1]);
+    EncodeFrame(f, rec, scratch_.data() + i * f.blockAlign);  // a mono input keeps the left
+  }
+  recorded_ = target;
+  in_->Push(scratch_.data(), scratch_.size());
+}
+
+}  // namespace w32mm

@@ -1,0 +1,22 @@
+// A plain window whose queue collects driver messages, for the multimedia tests.
+#pragma once
+
+#include <win32/kernel.h>
+#include <win32/mm.h>
+#include <win32/user.h>
+
+#include <vector>
+
+namespace mmtest {
+
+// A hidden top-level window with the default window procedure.
+HWND MakeMessageWindow();
+// Removes and returns the window's waiting messages in [first, last], in queue order.
+std::vector<MSG> TakeMessages(HWND hwnd, UINT first, UINT last);
+// Manual clock for the life of the object.
+struct ManualClock {
+  ManualClock() { W32ClockUseManual(TRUE); }
+  ~ManualClock() { W32ClockUseManual(FALSE); }
+};
+
+}  // namespace mmtest

@@ -1,0 +1,134 @@
+// The loopback card: what is played comes back, the right channel through the simulated system under test.
+#include "loopback_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "wave_test_formats.h"
+
+using namespace mmtest;
+
+namespace {
+
+class Loopback : public ::testing::Test {
+ protected:
+  void TearDown() override { unsetenv(W32_LOOPBACK_ENV); }
+  ManualClock clock_;
+};
+
+TEST_F(Loopback, PinkNoiseReturnsOnTheRightDelayedAndScaled) {
+  setenv(W32_LOOPBACK_ENV, "delay_ms=12.5,gain_db=-6,noise_db=-200", 1);
+  const DWORD rate = 48000;
+  auto pink = PinkNoise(rate, 0.5);
+  Capture c = PlayAndRecord(pink, rate, 1000, 100, 50);
+
+  // The buffers arrive in order, as MM_WIM_DATA with the device handle.
+  std::vector<const WAVEHDR *> data;
+  int doneCount = 0;
+  for (const MSG &m : c.messages) {
+    if (m.message == MM_WIM_DATA) {
+      EXPECT_EQ(m.wParam, WPARAM(c.in));
+      data.push_back(reinterpret_cast<const WAVEHDR *>(m.lParam));
+    }
+    if (m.message == MM_WOM_DONE) ++doneCount;
+  }
+  ASSERT_EQ(data.size(), 10u);
+  for (size_t i = 0; i < data.size(); ++i) EXPECT_EQ(data[i], &c.inHeaders[i]);
+  EXPECT_EQ(doneCount, 1);  // the one second played ended with the recording
+  EXPECT_EQ(c.messages.front().message, UINT(MM_WOM_OPEN));
+
+  // Left: the played signal itself.
+  ASSERT_EQ(c.left.size(), size_t(rate));
+  for (size_t n = 0; n < c.left.size(); n += 997) EXPECT_NEAR(c.left[n], pink[2 * n], 1e-6) << n;
+
+  // Right: the left delayed by 12.5 ms (600 samples), found by cross-correlation.
+  size_t best = 0;
+  double bestValue = -1e300;
+  for (size_t lag = 0; lag < 1200; ++lag) {
+    double s = 0;
+    for (size_t n = 1200; n < c.left.size() / 2; ++n) s += c.right[n] * c.left[n - lag];
+    if (s > bestValue) {
+      bestValue = s;
+      best = lag;
+    }
+  }
+  EXPECT_EQ(best, 600u);
+  double cross = 0, power = 0, residual = 0;
+  for (size_t n = best; n < c.left.size(); ++n) {
+    cross += c.right[n] * c.left[n - best];
+    power += c.left[n - best] * c.left[n - best];
+  }
+  const double gain = cross / power;
+  EXPECT_NEAR(gain, std::pow(10.0, -6 / 20.0), 1e-4);
+  for (size_t n = best; n < c.left.size(); ++n) residual = std::max(residual, std::fabs(c.right[n] - gain * c.left[n - best]));
+  EXPECT_LT(residual, 1e-5);
+  // Before the delayed signal arrives, the right input is silent.
+  for (size_t n = 0; n < best; ++n) ASSERT_EQ(c.right[n], 0.0) << n;
+}
+
+TEST_F(Loopback, GainAndEqualiserShapeTheRightChannel) {
+  struct Case {
+    const char *settings;
+    double hz;
+    double expectedDb, toleranceDb;
+  };
+  const Case cases[] = {
+      {"gain_db=-6,noise_db=-200", 1000, -6, 0.02},
+      {"eq_hz=1000,eq_db=6,eq_q=1.4,noise_db=-200", 1000, 6, 0.05},
+      {"eq_hz=1000,eq_db=6,eq_q=1.4,noise_db=-200", 100, 0, 0.3},
+      {"eq_hz=4000,eq_db=-12,eq_q=2,gain_db=3,noise_db=-200", 4000, -9, 0.05},
+  };
+  const DWORD rate = 48000;
+  for (const Case &k : cases) {
+    setenv(W32_LOOPBACK_ENV, k.settings, 1);
+    Capture c = PlayAndRecord(Sine(rate, k.hz, rate, 0.25), rate, 600, 100, 100);
+    // Skip the first 200 ms, while the filter settles.
+    const double db = 20 * std::log10(Rms(c.right, rate / 5) / Rms(c.left, rate / 5));
+    EXPECT_NEAR(db, k.expectedDb, k.toleranceDb) << k.settings << " at " << k.hz << " Hz";
+  }
+}
+
+TEST_F(Loopback, SilenceCarriesTheNoiseFloorOnBothInputs) {
+  setenv(W32_LOOPBACK_ENV, "noise_db=-60", 1);
+  Capture c = PlayAndRecord({}, 44100, 500, 100, 100);
+  EXPECT_NEAR(20 * std::log10(Rms(c.left, 0)), -60, 0.5);
+  EXPECT_NEAR(20 * std::log10(Rms(c.right, 0)), -60, 0.5);
+  double correlation = 0;
+  for (size_t n = 0; n < c.left.size(); ++n) correlation += c.left[n] * c.right[n];
+  EXPECT_LT(std::fabs(correlation / c.left.size()), 1e-7);  // two independent noises
+}
+
+}  // namespace
+
+namespace {
+
+// On the real clock the card's own thread paces it.
+TEST(LoopbackRealClock, BuffersCompleteAfterTheirTime) {
+  HWND w = MakeMessageWindow();
+  auto fmt = Extensible(44100, 2, 16);
+  HWAVEOUT out = nullptr;
+  ASSERT_EQ(waveOutOpen(&out, 0, AsEx(&fmt), DWORD_PTR(w), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+  std::vector<char> data(441 * 4 * 3);  // 30 ms
+  WAVEHDR h{};
+  h.lpData = data.data();
+  h.dwBufferLength = DWORD(data.size());
+  waveOutPrepareHeader(out, &h, sizeof h);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(waveOutWrite(out, &h, sizeof h), MMSYSERR_NOERROR);
+  std::vector<MSG> done;
+  while (done.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    done = TakeMessages(w, MM_WOM_DONE, MM_WOM_DONE);
+  }
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_GE(took, std::chrono::milliseconds(25));
+  EXPECT_EQ(waveOutClose(out), MMSYSERR_NOERROR);
+  DestroyWindow(w);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// A wave format record read into plain numbers, and the sample codec.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <win32/mm.h>
+
+namespace w32mm {
+
+struct PcmFormat {
+  uint32_t rate = 0;
+  uint16_t channels = 0;
+  uint16_t containerBits = 0;  // 8, 16, 24 or 32
+  uint16_t validBits = 0;      // <= containerBits; samples are left-justified
+  uint16_t blockAlign = 0;     // channels * containerBits / 8
+  bool isFloat = false;        // 32-bit IEEE float samples
+  bool extensible = false;     // given as WAVE_FORMAT_EXTENSIBLE
+};
+
+// Reads a WAVE_FORMAT_PCM (16 bytes read, cbSize is not looked at), a
+// WAVE_FORMAT_IEEE_FLOAT or a WAVE_FORMAT_EXTENSIBLE record. Checks that the
+// record is consistent in itself: WAVERR_BADFORMAT for an unknown tag or
+// sub-format, a container that is not 8/16/24/32 bits, a block align or byte
+// rate that does not match, no channels or no rate.
+MMRESULT ReadWaveFormat(const WAVEFORMATEX *format, PcmFormat *out);
+
+// One frame's samples as doubles in [-1, 1) (full scale 1.0), channel by channel.
+void DecodeFrame(const PcmFormat &format, const uint8_t *frame, double *samples);
+// The inverse: rounds to the nearest code of the valid bits and clamps to the range.
+void EncodeFrame(const PcmFormat &format, const double *samples, uint8_t *frame);
+// Fills `bytes` bytes with silence (0x80 for 8-bit, 0 otherwise).
+void FillSilence(const PcmFormat &format, uint8_t *data, size_t bytes);
+
+}  // namespace w32mm
