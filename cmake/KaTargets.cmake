@@ -1,17 +1,22 @@
 # Helpers shared by every module's CMakeLists.txt.
 
-# ka_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# ka_add_test(<name> SOURCES <files...> LIBS <targets...> [RESOURCE_LOCK <name>])
 # A GoogleTest executable run by CTest. Test binaries live outside the program folder.
+# Tests that share a RESOURCE_LOCK (e.g. "xserver" for the X11 tests) never run at once.
 function(ka_add_test name)
   if(NOT KA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(lock)
+  if(T_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "KA_BIN_DIR=${KA_BIN_DIR}" DISCOVERY_TIMEOUT 60)
+    PROPERTIES ENVIRONMENT "KA_BIN_DIR=${KA_BIN_DIR}" ${lock} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # ka_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)

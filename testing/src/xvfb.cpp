@@ -6,12 +6,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 extern char **environ;
@@ -26,41 +23,43 @@ const char *XvfbServer::Path() {
 
 bool XvfbServer::start(const std::string &screen) {
   const char *xvfb = Path();
-  if (!xvfb) return false;
-  // Display numbers away from the ones a desktop or other tests are likely to hold.
-  for (int n = 171; n < 230 && pid_ < 0; ++n) {
-    struct stat st;
-    if (stat(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), &st) == 0 ||
-        stat(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), &st) == 0)
-      continue;
-    std::string display = ":" + std::to_string(n);
-    std::vector<std::string> args{xvfb, display, "-screen", "0", screen, "-nolisten", "tcp"};
-    std::vector<char *> argv;
-    for (auto &a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    if (posix_spawn(&pid, xvfb, &fa, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    if (pid < 0) return false;
-    for (int i = 0; i < 100; ++i) {
-      if (Display *d = XOpenDisplay(display.c_str())) {
-        XCloseDisplay(d);
-        pid_ = pid;
-        name_ = display;
-        return true;
-      }
-      if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // another took this number first
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (pid_ < 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
+  if (!xvfb || pid_ > 0) return false;
+  // The server takes the first free display number itself and writes it to the
+  // pipe, so tests that start servers at the same time never share one.
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  std::vector<std::string> args{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"};
+  std::vector<char *> argv;
+  for (auto &a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addclose(&fa, fds[0]);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  if (posix_spawn(&pid, xvfb, &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&fa);
+  close(fds[1]);
+  if (pid < 0) {
+    close(fds[0]);
+    return false;
   }
-  return pid_ > 0;
+  std::string number;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;  // ends when the server is ready or gone
+  close(fds[0]);
+  if (number.empty()) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return false;
+  }
+  pid_ = pid;
+  name_ = ":" + number;
+  if (Display *d = XOpenDisplay(name_.c_str())) {
+    XCloseDisplay(d);
+    return true;
+  }
+  return false;
 }
 
 XvfbServer::~XvfbServer() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
 #include <katesting/ui_driver.h>
+#include <katesting/xvfb.h>
 #include <win32/gdi.h>
 #include <win32/kernel.h>
 #include <win32/user.h>
@@ -11,76 +12,11 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
 
-extern char **environ;
-
 namespace {
-
-const char *XvfbPath() {
-  for (const char *p : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"})
-    if (access(p, X_OK) == 0) return p;
-  return nullptr;
-}
-
-class XvfbServer {
- public:
-  bool start() {
-    const char *xvfb = XvfbPath();
-    if (!xvfb) return false;
-    for (int n = 91; n < 140 && pid_ < 0; ++n) {
-      std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-      struct stat st;
-      if (stat(lock.c_str(), &st) == 0 || stat(sock.c_str(), &st) == 0) continue;
-      name_ = ":" + std::to_string(n);
-      std::string bin = xvfb;
-      std::vector<std::string> args{bin, name_, "-screen", "0", "640x480x24", "-nolisten", "tcp"};
-      std::vector<char *> argv;
-      for (auto &a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      posix_spawn_file_actions_t fa;
-      posix_spawn_file_actions_init(&fa);
-      posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-      pid_t pid;
-      if (posix_spawn(&pid, xvfb, &fa, nullptr, argv.data(), environ) != 0) pid = -1;
-      posix_spawn_file_actions_destroy(&fa);
-      if (pid < 0) return false;
-      for (int i = 0; i < 100; ++i) {
-        if (Display *d = XOpenDisplay(name_.c_str())) {
-          XCloseDisplay(d);
-          pid_ = pid;
-          return true;
-        }
-        if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // lost the race for this number
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-    return pid_ > 0;
-  }
-  const std::string &name() const { return name_; }
-  ~XvfbServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
 
 POINT g_down{-1, -1};
 LRESULT CALLBACK DrawingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -109,8 +45,8 @@ unsigned long PixelAt(Display *d, int x, int y) {
 }
 
 TEST(X11Display, DrawingReachesTheServerAndClicksComeBack) {
-  XvfbServer server;
-  if (!XvfbPath()) GTEST_SKIP() << "Xvfb is not installed";
+  katesting::XvfbServer server;
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
   ASSERT_TRUE(server.start());
   setenv("DISPLAY", server.name().c_str(), 1);
   setenv("KA_DISPLAY", "x11", 1);
