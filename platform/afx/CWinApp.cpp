@@ -73,7 +73,7 @@ CWinApp::~CWinApp() {
 
 int CWinApp::ExitInstance() {
   if (m_pRecentFileList) SaveStdProfileSettings();
-  return 0;
+  return static_cast<int>(m_msgCur.wParam);
 }
 
 void CWinApp::SetRegistryKey(LPCTSTR key) {

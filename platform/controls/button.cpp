@@ -1,0 +1,376 @@
+// The BUTTON class: push, default, check, three-state, radio, group box, owner-drawn and bitmap buttons.
+#include "dialog_internal.h"
+
+namespace w32c {
+namespace {
+
+struct ButtonData : WindowData {
+  UINT check = BST_UNCHECKED;
+  bool pushed = false;
+  bool focused = false;
+  bool tracking = false;
+  HFONT font = nullptr;
+  HANDLE image = nullptr;
+  WPARAM imageType = IMAGE_BITMAP;
+};
+
+DWORD Style(HWND h) { return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)); }
+DWORD Type(HWND h) { return Style(h) & BS_TYPEMASK; }
+bool IsCheckType(DWORD t) { return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE; }
+bool IsRadioType(DWORD t) { return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON; }
+
+// The automatic check changes of a click, then BN_CLICKED.
+void Click(HWND h) {
+  ButtonData *d = DataOf<ButtonData>(h);
+  if (!d) return;
+  DWORD t = Type(h);
+  if (t == BS_AUTOCHECKBOX) {
+    SendMessageA(h, BM_SETCHECK, d->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+  } else if (t == BS_AUTO3STATE) {
+    SendMessageA(h, BM_SETCHECK, (d->check + 1) % 3, 0);
+  } else if (t == BS_AUTORADIOBUTTON) {
+    // Checks this one and clears the other automatic radio buttons of its group.
+    HWND parent = GetParent(h);
+    if (parent) {
+      HWND first = h;
+      for (HWND prev = h; prev && !(Style(prev) & WS_GROUP);) {
+        prev = GetWindow(prev, GW_HWNDPREV);
+        if (prev) first = prev;
+      }
+      for (HWND c = first; c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (c != first && (Style(c) & WS_GROUP)) break;
+        if (c != h && Type(c) == BS_AUTORADIOBUTTON) SendMessageA(c, BM_SETCHECK, BST_UNCHECKED, 0);
+      }
+    }
+    SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0);
+  }
+  NotifyCommand(h, BN_CLICKED);
+}
+
+void SetPushed(HWND h, ButtonData *d, bool pushed) {
+  if (d->pushed == pushed) return;
+  d->pushed = pushed;
+  InvalidateRect(h, nullptr, FALSE);
+}
+
+void DrawOwner(HWND h, ButtonData *d, HDC dc, const RECT &r) {
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_BUTTON;
+  dis.CtlID = static_cast<UINT>(GetDlgCtrlID(h));
+  dis.itemAction = ODA_DRAWENTIRE;
+  dis.itemState = (d->pushed ? ODS_SELECTED : 0) | (d->focused ? ODS_FOCUS : 0) | (IsWindowEnabled(h) ? 0 : ODS_DISABLED);
+  dis.hwndItem = h;
+  dis.hDC = dc;
+  dis.rcItem = r;
+  SendMessageA(GetParent(h), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+}
+
+UINT TextFormat(DWORD style, UINT defaultH) {
+  UINT f = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
+  DWORD h = style & BS_CENTER;
+  if (h == BS_LEFT) f |= DT_LEFT;
+  else if (h == BS_RIGHT) f |= DT_RIGHT;
+  else if (h == BS_CENTER) f |= DT_CENTER;
+  else f |= defaultH;
+  return f;
+}
+
+void DrawImage(HDC dc, ButtonData *d, const RECT &r, int offset) {
+  if (d->imageType != IMAGE_BITMAP || !d->image) return;
+  BITMAP bm{};
+  GetObject(d->image, sizeof bm, &bm);
+  HDC mem = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(mem, d->image);
+  int x = r.left + (r.right - r.left - bm.bmWidth) / 2 + offset;
+  int y = r.top + (r.bottom - r.top - bm.bmHeight) / 2 + offset;
+  BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+}
+
+void DrawPush(HWND h, ButtonData *d, HDC dc, RECT r, bool pressed) {
+  DWORD style = Style(h);
+  bool isDefault = Type(h) == BS_DEFPUSHBUTTON;
+  if (isDefault) {
+    HBRUSH black = CreateSolidBrush(GetSysColor(COLOR_3DDKSHADOW));
+    FrameRect(dc, &r, black);
+    DeleteObject(black);
+    InflateRect(&r, -1, -1);
+  }
+  DrawRaisedBox(dc, r, pressed);
+  RECT text = r;
+  InflateRect(&text, -3, -3);
+  int offset = pressed ? 1 : 0;
+  OffsetRect(&text, offset, offset);
+  if (style & (BS_BITMAP | BS_ICON)) {
+    DrawImage(dc, d, text, 0);
+  } else {
+    std::string s = WindowText(h);
+    bool enabled = IsWindowEnabled(h);
+    if (!enabled) {
+      RECT shifted = text;
+      OffsetRect(&shifted, 1, 1);
+      DrawTextIn(dc, d->font, s, shifted, TextFormat(style, DT_CENTER), GetSysColor(COLOR_BTNHIGHLIGHT));
+    }
+    DrawTextIn(dc, d->font, s, text, TextFormat(style, DT_CENTER),
+               GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  }
+  if (d->focused) {
+    RECT f = r;
+    InflateRect(&f, -4, -4);
+    DrawFocusRect(dc, &f);
+  }
+}
+
+void DrawCheckOrRadio(HWND h, ButtonData *d, HDC dc, const RECT &r) {
+  DWORD style = Style(h);
+  bool radio = IsRadioType(Type(h));
+  HBRUSH bg = ControlColour(h, dc, WM_CTLCOLORSTATIC);
+  FillRect(dc, &r, bg);
+  const int box = 13;
+  bool leftText = (style & BS_LEFTTEXT) != 0;
+  RECT b;
+  b.top = r.top + (r.bottom - r.top - box) / 2;
+  b.bottom = b.top + box;
+  b.left = leftText ? r.right - box : r.left;
+  b.right = b.left + box;
+  bool enabled = IsWindowEnabled(h);
+  COLORREF well = GetSysColor((d->pushed || !enabled) ? COLOR_BTNFACE : COLOR_WINDOW);
+  if (radio) {
+    HBRUSH fill = CreateSolidBrush(well);
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    HGDIOBJ ob = SelectObject(dc, fill), op = SelectObject(dc, pen);
+    Ellipse(dc, b.left, b.top, b.right - 1, b.bottom - 1);
+    SelectObject(dc, ob);
+    SelectObject(dc, op);
+    DeleteObject(fill);
+    DeleteObject(pen);
+    if (d->check == BST_CHECKED) {
+      HBRUSH dot = CreateSolidBrush(GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+      HPEN none = static_cast<HPEN>(GetStockObject(NULL_PEN));
+      ob = SelectObject(dc, dot);
+      op = SelectObject(dc, none);
+      Ellipse(dc, b.left + 4, b.top + 4, b.left + 9, b.top + 9);
+      SelectObject(dc, ob);
+      SelectObject(dc, op);
+      DeleteObject(dot);
+    }
+  } else {
+    FillSolid(dc, b, d->check == BST_INDETERMINATE ? GetSysColor(COLOR_BTNFACE) : well);
+    DrawSunkenBox(dc, b);
+    if (d->check != BST_UNCHECKED)
+      DrawCheckMark(dc, b, GetSysColor(d->check == BST_INDETERMINATE || !enabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+  }
+  RECT text = r;
+  if (leftText) text.right = b.left - 4;
+  else text.left = b.right + 4;
+  std::string s = WindowText(h);
+  DrawTextIn(dc, d->font, s, text, TextFormat(style, DT_LEFT), GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  if (d->focused && !s.empty()) {
+    SIZE ts = TextSize(d->font, StripMnemonic(s, nullptr));
+    RECT f{text.left - 1, r.top + (r.bottom - r.top - ts.cy) / 2 - 1, text.left + ts.cx + 1,
+           r.top + (r.bottom - r.top + ts.cy) / 2 + 1};
+    if (f.right > text.right) f.right = text.right;
+    DrawFocusRect(dc, &f);
+  }
+}
+
+void DrawGroup(HWND h, ButtonData *d, HDC dc, const RECT &r) {
+  HBRUSH bg = ControlColour(h, dc, WM_CTLCOLORSTATIC);
+  std::string s = WindowText(h);
+  int th = LineHeight(d->font);
+  RECT frame = r;
+  frame.top += th / 2;
+  DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+  if (!s.empty()) {
+    SIZE ts = TextSize(d->font, StripMnemonic(s, nullptr));
+    RECT t{r.left + 8, r.top, r.left + 8 + ts.cx + 4, r.top + th};
+    FillRect(dc, &t, bg);
+    t.left += 2;
+    DrawTextIn(dc, d->font, s, t, DT_LEFT | DT_TOP | DT_SINGLELINE,
+               GetSysColor(IsWindowEnabled(h) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  }
+}
+
+void PaintButton(HWND h, ButtonData *d, HDC dc, const RECT &r) {
+  DWORD t = Type(h);
+  DWORD style = Style(h);
+  if (t == BS_OWNERDRAW) return DrawOwner(h, d, dc, r);
+  if (t == BS_GROUPBOX) return DrawGroup(h, d, dc, r);
+  if ((IsCheckType(t) || IsRadioType(t)) && !(style & BS_PUSHLIKE)) return DrawCheckOrRadio(h, d, dc, r);
+  ControlColour(h, dc, WM_CTLCOLORBTN);
+  DrawPush(h, d, dc, r, d->pushed || ((style & BS_PUSHLIKE) && d->check != BST_UNCHECKED));
+}
+
+UINT DialogCode(HWND h) {
+  switch (Type(h)) {
+    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_PUSHBUTTON:
+    case BS_OWNERDRAW: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_GROUPBOX: return DLGC_STATIC;
+  }
+  return DLGC_BUTTON;
+}
+
+// A group box lies above the controls it frames (it comes first in the template) and lets the mouse through
+// to them: the window system sends WM_NCHITTEST's HTTRANSPARENT only up to the parent, so the group box
+// hands mouse messages on to the sibling under the point itself.
+bool PassMouseOn(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT *result) {
+  if (msg < WM_MOUSEFIRST || msg > WM_MOUSELAST || msg == WM_MOUSEWHEEL) return false;
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  ClientToScreen(h, &p);
+  for (HWND s = GetWindow(h, GW_HWNDNEXT); s; s = GetWindow(s, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(s)) continue;
+    RECT r;
+    GetWindowRect(s, &r);
+    if (!PtInRect(&r, p)) continue;
+    POINT q = p;
+    ScreenToClient(s, &q);
+    *result = SendMessageA(s, msg, wParam, MAKELPARAM(q.x, q.y));
+    return true;
+  }
+  return false;
+}
+
+LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  ButtonData *d = EnsureData<ButtonData>(h);
+  if (Type(h) == BS_GROUPBOX) {
+    LRESULT passed;
+    if (PassMouseOn(h, msg, wParam, lParam, &passed)) return passed;
+  }
+  LRESULT fr;
+  if (HandleFontMessage(h, msg, wParam, lParam, &d->font, &fr)) return fr;
+  switch (msg) {
+    case WM_PAINT:
+      Paint(h, [&](HDC dc, const RECT &r) {
+        HGDIOBJ of = SelectObject(dc, d->font ? d->font : DefaultFont());
+        PaintButton(h, d, dc, r);
+        SelectObject(dc, of);
+      });
+      return 0;
+    case WM_ERASEBKGND: return TRUE;
+    case WM_GETDLGCODE: return DialogCode(h);
+    case WM_ENABLE:
+    case WM_SETTEXT: {
+      LRESULT r = DefWindowProcA(h, msg, wParam, lParam);
+      InvalidateRect(h, nullptr, FALSE);
+      return r;
+    }
+    case WM_SETFOCUS:
+      d->focused = true;
+      InvalidateRect(h, nullptr, FALSE);
+      if (HWND p = GetParent(h)) UpdateDefaultButton(p, h);
+      if (Style(h) & BS_NOTIFY) NotifyCommand(h, BN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      d->focused = false;
+      if (d->tracking) {
+        d->tracking = false;
+        ReleaseCapture();
+      }
+      SetPushed(h, d, false);
+      InvalidateRect(h, nullptr, FALSE);
+      if (HWND p = GetParent(h); p && !(wParam && IsPushButton(reinterpret_cast<HWND>(wParam))))
+        UpdateDefaultButton(p, reinterpret_cast<HWND>(wParam));
+      if (Style(h) & BS_NOTIFY) NotifyCommand(h, BN_KILLFOCUS);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      if (Style(h) & BS_NOTIFY || Type(h) == BS_OWNERDRAW || IsRadioType(Type(h))) {
+        NotifyCommand(h, BN_DOUBLECLICKED);
+        return 0;
+      }
+      [[fallthrough]];
+    case WM_LBUTTONDOWN:
+      if (Type(h) == BS_GROUPBOX) return 0;
+      SetFocus(h);
+      SetCapture(h);
+      d->tracking = true;
+      SetPushed(h, d, true);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (d->tracking) {
+        RECT r;
+        GetClientRect(h, &r);
+        SetPushed(h, d, PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != 0);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (d->tracking) {
+        d->tracking = false;
+        bool was = d->pushed;
+        ReleaseCapture();
+        SetPushed(h, d, false);
+        if (was) Click(h);
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (d->tracking) {
+        d->tracking = false;
+        SetPushed(h, d, false);
+      }
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE && Type(h) != BS_GROUPBOX) SetPushed(h, d, true);
+      return 0;
+    case WM_KEYUP:
+      if (wParam == VK_SPACE && d->pushed) {
+        SetPushed(h, d, false);
+        Click(h);
+      }
+      return 0;
+    case WM_CHAR: return 0;
+    case BM_GETCHECK: return d->check;
+    case BM_SETCHECK: {
+      DWORD t = Type(h);
+      UINT v = static_cast<UINT>(wParam);
+      if (!(t == BS_3STATE || t == BS_AUTO3STATE) && v == BST_INDETERMINATE) v = BST_CHECKED;
+      if (!IsCheckType(t) && !IsRadioType(t)) return 0;
+      if (d->check != v) {
+        d->check = v;
+        InvalidateRect(h, nullptr, FALSE);
+      }
+      if (IsRadioType(t)) {
+        // A checked radio button is the group's tab stop.
+        DWORD s = Style(h);
+        SetWindowLongA(h, GWL_STYLE, static_cast<LONG>(v == BST_CHECKED ? s | WS_TABSTOP : s & ~WS_TABSTOP));
+      }
+      return 0;
+    }
+    case BM_GETSTATE:
+      return d->check | (d->pushed ? BST_PUSHED : 0) | (d->focused ? BST_FOCUS : 0);
+    case BM_SETSTATE:
+      SetPushed(h, d, wParam != 0);
+      return 0;
+    case BM_SETSTYLE: {
+      DWORD s = Style(h);
+      SetWindowLongA(h, GWL_STYLE, static_cast<LONG>((s & ~0xFFFFu) | (wParam & 0xFFFF)));
+      if (LOWORD(lParam)) InvalidateRect(h, nullptr, FALSE);
+      return 0;
+    }
+    case BM_CLICK:
+      if (IsWindowEnabled(h)) Click(h);
+      return 0;
+    case BM_SETIMAGE: {
+      HANDLE old = d->image;
+      d->imageType = wParam;
+      d->image = reinterpret_cast<HANDLE>(lParam);
+      InvalidateRect(h, nullptr, FALSE);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case BM_GETIMAGE: return reinterpret_cast<LRESULT>(d->image);
+    case WM_NCDESTROY: {
+      LRESULT r = DefWindowProcA(h, msg, wParam, lParam);
+      DropData(h);
+      return r;
+    }
+  }
+  return DefWindowProcA(h, msg, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterButtonClass() { RegisterClassOnce("Button", ButtonProc, CS_DBLCLKS, nullptr, nullptr); }
+
+}  // namespace w32c

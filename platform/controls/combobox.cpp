@@ -1,0 +1,551 @@
+// The COMBOBOX class: simple, drop-down and drop-down list boxes with item data and searching.
+#include "controls_internal.h"
+#include "list_items.h"
+
+#include <algorithm>
+
+namespace w32c {
+namespace {
+
+const int kEditId = 1001;
+
+struct ComboData : WindowData {
+  ItemList items;
+  int current = -1;  // selected item
+  int hot = -1;      // item under the mouse or keyboard while the list is down
+  int top = 0;
+  bool dropped = false;
+  bool focused = false;
+  bool pressed = false;
+  int listHeight = 100;  // the dropped list, from the height the control was made with
+  int itemHeight = 0;
+  HWND edit = nullptr;
+  HWND popup = nullptr;
+  HFONT font = nullptr;
+};
+
+DWORD Style(HWND h) { return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)); }
+DWORD Kind(HWND h) { return Style(h) & 3; }
+bool HasStrings(HWND h) {
+  DWORD s = Style(h);
+  return !(s & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) || (s & CBS_HASSTRINGS);
+}
+int ItemHeight(ComboData *d) {
+  if (d->itemHeight <= 0) d->itemHeight = LineHeight(d->font);
+  return d->itemHeight;
+}
+int FieldHeight(ComboData *d) { return ItemHeight(d) + 8; }
+int ButtonWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
+
+RECT FieldRect(HWND h, ComboData *d) {
+  RECT r;
+  GetClientRect(h, &r);
+  r.bottom = r.top + FieldHeight(d);
+  return r;
+}
+RECT ButtonRect(HWND h, ComboData *d) {
+  RECT r = FieldRect(h, d);
+  InflateRect(&r, -2, -2);
+  r.left = r.right - ButtonWidth();
+  return r;
+}
+// The list area of a simple combo box (client coordinates).
+RECT SimpleListRect(HWND h, ComboData *d) {
+  RECT r;
+  GetClientRect(h, &r);
+  r.top += FieldHeight(d);
+  return r;
+}
+
+void SyncEdit(HWND h, ComboData *d) {
+  if (!d->edit) {
+    InvalidateRect(h, nullptr, FALSE);
+    return;
+  }
+  std::string t = d->items.valid(d->current) ? d->items.at(d->current).text : "";
+  // The edit's own EN_CHANGE is not a user edit: hold it back while the text is set.
+  HWND e = d->edit;
+  d->edit = nullptr;
+  SetWindowTextA(e, t.c_str());
+  d->edit = e;
+  SendMessageA(e, EM_SETSEL, 0, -1);
+}
+
+void Select(HWND h, ComboData *d, int index, bool notify) {
+  if (!d->items.valid(index)) index = -1;
+  bool changed = index != d->current;
+  d->current = index;
+  d->hot = index;
+  SyncEdit(h, d);
+  InvalidateRect(h, nullptr, FALSE);
+  if (d->popup) InvalidateRect(d->popup, nullptr, FALSE);
+  if (notify && changed) NotifyCommand(h, CBN_SELCHANGE);
+}
+
+void DrawItems(HWND h, ComboData *d, HDC dc, const RECT &area) {
+  HBRUSH bg = ControlColour(h, dc, WM_CTLCOLORLISTBOX);
+  FillRect(dc, &area, bg);
+  int ih = ItemHeight(d);
+  bool owner = (Style(h) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+  for (int i = d->top; i < d->items.count(); ++i) {
+    int y = area.top + (i - d->top) * ih;
+    if (y >= area.bottom) break;
+    RECT r{area.left, y, area.right, y + ih};
+    bool sel = i == (d->dropped ? d->hot : d->current);
+    if (owner) {
+      DRAWITEMSTRUCT dis{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(h)), static_cast<UINT>(i), ODA_DRAWENTIRE,
+                         sel ? static_cast<UINT>(ODS_SELECTED) : 0u, h, dc, r, d->items.at(i).data};
+      SendMessageA(GetParent(h), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+      continue;
+    }
+    if (sel) FillSolid(dc, r, GetSysColor(COLOR_HIGHLIGHT));
+    RECT tr = r;
+    tr.left += 2;
+    DrawTextIn(dc, d->font, d->items.at(i).text, tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
+               GetSysColor(sel ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  }
+}
+
+void PaintCombo(HWND h, ComboData *d, HDC dc, const RECT &client) {
+  RECT field = FieldRect(h, d);
+  HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+  FillRect(dc, &client, face);
+  DrawSunkenBox(dc, field);
+  RECT inner = field;
+  InflateRect(&inner, -2, -2);
+  bool enabled = IsWindowEnabled(h);
+  if (Kind(h) != CBS_SIMPLE) {
+    RECT b = ButtonRect(h, d);
+    DrawRaisedBox(dc, b, d->pressed);
+    DrawArrow(dc, b, Arrow::Down, enabled);
+    inner.right = b.left;
+  }
+  if (Kind(h) == CBS_DROPDOWNLIST) {
+    HBRUSH bg = ControlColour(h, dc, WM_CTLCOLOREDIT);
+    FillRect(dc, &inner, bg);
+    RECT t = inner;
+    InflateRect(&t, -1, -1);
+    if (d->focused && !d->dropped) FillSolid(dc, t, GetSysColor(COLOR_HIGHLIGHT));
+    if (d->items.valid(d->current)) {
+      RECT tr = t;
+      tr.left += 2;
+      COLORREF c = !enabled ? GetSysColor(COLOR_GRAYTEXT)
+                   : (d->focused && !d->dropped) ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                                 : GetSysColor(COLOR_WINDOWTEXT);
+      if (Style(h) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
+        DRAWITEMSTRUCT dis{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(h)), static_cast<UINT>(d->current),
+                           ODA_DRAWENTIRE, static_cast<UINT>(ODS_COMBOBOXEDIT), h, dc, t, d->items.at(d->current).data};
+        SendMessageA(GetParent(h), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+      } else {
+        DrawTextIn(dc, d->font, d->items.at(d->current).text, tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, c);
+      }
+    }
+    if (d->focused && !d->dropped) DrawFocusRect(dc, &t);
+  }
+  if (Kind(h) == CBS_SIMPLE) {
+    RECT list = SimpleListRect(h, d);
+    DrawSunkenBox(dc, list);
+    InflateRect(&list, -2, -2);
+    DrawItems(h, d, dc, list);
+  }
+}
+
+// The drop-down list: a popup window drawn with the combo box's items.
+LRESULT CALLBACK PopupProc(HWND p, UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND combo = reinterpret_cast<HWND>(GetWindowLongPtrA(p, GWLP_USERDATA));
+  ComboData *d = combo ? DataOf<ComboData>(combo) : nullptr;
+  if (!d) return DefWindowProcA(p, msg, wParam, lParam);
+  switch (msg) {
+    case WM_PAINT:
+      Paint(p, [&](HDC dc, const RECT &r) {
+        HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
+        FrameRect(dc, &r, frame);
+        DeleteObject(frame);
+        RECT in = r;
+        InflateRect(&in, -1, -1);
+        DrawItems(combo, d, dc, in);
+      });
+      return 0;
+    case WM_ERASEBKGND: return TRUE;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+  }
+  return DefWindowProcA(p, msg, wParam, lParam);
+}
+
+int PopupHit(ComboData *d, POINT inPopup) {
+  int i = d->top + (inPopup.y - 1) / ItemHeight(d);
+  return d->items.valid(i) && inPopup.y >= 1 ? i : -1;
+}
+
+void CloseUp(HWND h, ComboData *d, bool accept) {
+  if (!d->dropped) return;
+  d->dropped = false;
+  d->pressed = false;
+  if (GetCapture() == h) ReleaseCapture();
+  if (d->popup) {
+    DestroyWindow(d->popup);
+    d->popup = nullptr;
+  }
+  if (accept && d->hot >= 0 && d->hot != d->current) {
+    Select(h, d, d->hot, true);
+  }
+  NotifyCommand(h, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
+  NotifyCommand(h, CBN_CLOSEUP);
+  InvalidateRect(h, nullptr, FALSE);
+}
+
+void DropDown(HWND h, ComboData *d) {
+  if (d->dropped || Kind(h) == CBS_SIMPLE) return;
+  NotifyCommand(h, CBN_DROPDOWN);
+  d->dropped = true;
+  d->hot = d->current;
+  RECT wr;
+  GetWindowRect(h, &wr);
+  int ih = ItemHeight(d);
+  int rows = std::max(1, std::min(d->items.count(), std::max(1, (d->listHeight - FieldHeight(d)) / ih)));
+  int height = rows * ih + 2;
+  d->top = std::clamp(d->current - rows + 1, 0, std::max(0, d->items.count() - rows));
+  if (d->current >= 0 && d->current < d->top) d->top = d->current;
+  d->popup = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", WS_POPUP, wr.left, wr.bottom,
+                             wr.right - wr.left, height, GetAncestor(h, GA_ROOT), nullptr, nullptr, nullptr);
+  if (d->popup) {
+    SetWindowLongPtrA(d->popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(h));
+    ShowWindow(d->popup, SW_SHOWNOACTIVATE);
+    UpdateWindow(d->popup);
+  }
+  SetCapture(h);
+  InvalidateRect(h, nullptr, FALSE);
+}
+
+// A point of the combo box's client area in the popup's client coordinates.
+POINT ToPopup(HWND h, ComboData *d, LPARAM lParam) {
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  MapWindowPoints(h, d->popup, &p, 1);
+  return p;
+}
+
+bool InPopup(ComboData *d, POINT p) {
+  RECT r;
+  GetClientRect(d->popup, &r);
+  return PtInRect(&r, p) != 0;
+}
+
+void MoveSelection(HWND h, ComboData *d, int target) {
+  int n = d->items.count();
+  if (n == 0) return;
+  target = std::clamp(target, 0, n - 1);
+  if (d->dropped) {
+    d->hot = target;
+    InvalidateRect(d->popup, nullptr, FALSE);
+    Select(h, d, target, true);
+    d->hot = target;
+  } else {
+    Select(h, d, target, true);
+  }
+}
+
+LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  ComboData *d = EnsureData<ComboData>(h);
+  switch (msg) {
+    case WM_CREATE: {
+      auto *cs = reinterpret_cast<CREATESTRUCTA *>(lParam);
+      d->listHeight = cs->cy;
+      if (Kind(h) != CBS_DROPDOWNLIST) {
+        RECT f = FieldRect(h, d);
+        InflateRect(&f, -2, -2);
+        if (Kind(h) != CBS_SIMPLE) f.right -= ButtonWidth();
+        DWORD es = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
+        if (Style(h) & CBS_UPPERCASE) es |= ES_UPPERCASE;
+        if (Style(h) & CBS_LOWERCASE) es |= ES_LOWERCASE;
+        d->edit = CreateWindowExA(0, "Edit", cs->lpszName ? cs->lpszName : "", es, f.left, f.top,
+                                  f.right - f.left, f.bottom - f.top, h,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), nullptr, nullptr);
+      }
+      if (Kind(h) != CBS_SIMPLE)
+        SetWindowPos(h, nullptr, 0, 0, cs->cx, FieldHeight(d), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_SETFONT: {
+      d->font = reinterpret_cast<HFONT>(wParam);
+      d->itemHeight = 0;
+      if (d->edit) SendMessageA(d->edit, WM_SETFONT, wParam, lParam);
+      if (Kind(h) != CBS_SIMPLE) {
+        RECT wr;
+        GetWindowRect(h, &wr);
+        SetWindowPos(h, nullptr, 0, 0, wr.right - wr.left, FieldHeight(d), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      if (d->edit) {
+        RECT f = FieldRect(h, d);
+        InflateRect(&f, -2, -2);
+        if (Kind(h) != CBS_SIMPLE) f.right -= ButtonWidth();
+        MoveWindow(d->edit, f.left, f.top, f.right - f.left, f.bottom - f.top, TRUE);
+      }
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(d->font);
+    case WM_PAINT:
+      Paint(h, [&](HDC dc, const RECT &r) { PaintCombo(h, d, dc, r); });
+      return 0;
+    case WM_ERASEBKGND: return TRUE;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+      if (d->edit) {
+        SetFocus(d->edit);
+        SendMessageA(d->edit, EM_SETSEL, 0, -1);
+        return 0;
+      }
+      d->focused = true;
+      InvalidateRect(h, nullptr, FALSE);
+      NotifyCommand(h, CBN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      if (d->dropped) CloseUp(h, d, false);
+      d->focused = false;
+      InvalidateRect(h, nullptr, FALSE);
+      NotifyCommand(h, CBN_KILLFOCUS);
+      return 0;
+    case WM_COMMAND:
+      if (reinterpret_cast<HWND>(lParam) == d->edit && d->edit) {
+        switch (HIWORD(wParam)) {
+          case EN_CHANGE: NotifyCommand(h, CBN_EDITCHANGE); break;
+          case EN_UPDATE: NotifyCommand(h, CBN_EDITUPDATE); break;
+          case EN_SETFOCUS:
+            d->focused = true;
+            NotifyCommand(h, CBN_SETFOCUS);
+            break;
+          case EN_KILLFOCUS:
+            if (d->dropped) CloseUp(h, d, false);
+            d->focused = false;
+            NotifyCommand(h, CBN_KILLFOCUS);
+            break;
+        }
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (d->dropped) {
+        POINT q = ToPopup(h, d, lParam);
+        if (!InPopup(d, q)) CloseUp(h, d, false);
+        return 0;
+      }
+      if (Kind(h) == CBS_SIMPLE) {
+        RECT list = SimpleListRect(h, d);
+        if (PtInRect(&list, p)) {
+          int i = d->top + (p.y - list.top - 2) / ItemHeight(d);
+          if (d->items.valid(i)) {
+            Select(h, d, i, true);
+            if (msg == WM_LBUTTONDBLCLK) NotifyCommand(h, CBN_DBLCLK);
+          }
+        }
+        return 0;
+      }
+      RECT field = FieldRect(h, d);
+      RECT b = ButtonRect(h, d);
+      if (PtInRect(&b, p) || (Kind(h) == CBS_DROPDOWNLIST && PtInRect(&field, p))) {
+        if (GetFocus() != h && !(d->edit && GetFocus() == d->edit)) SetFocus(h);
+        d->pressed = true;
+        DropDown(h, d);
+      }
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (d->dropped && d->popup) {
+        POINT q = ToPopup(h, d, lParam);
+        if (InPopup(d, q)) {
+          int i = PopupHit(d, q);
+          if (i >= 0 && i != d->hot) {
+            d->hot = i;
+            InvalidateRect(d->popup, nullptr, FALSE);
+          }
+        }
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (d->dropped && d->popup) {
+        d->pressed = false;
+        InvalidateRect(h, nullptr, FALSE);
+        POINT q = ToPopup(h, d, lParam);
+        if (InPopup(d, q)) {
+          int i = PopupHit(d, q);
+          if (i >= 0) d->hot = i;
+          CloseUp(h, d, true);
+        }
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (d->dropped && reinterpret_cast<HWND>(lParam) != h) CloseUp(h, d, false);
+      return 0;
+    case WM_KEYDOWN: {
+      bool alt = GetKeyState(VK_MENU) < 0;
+      if (wParam == VK_F4 || (alt && (wParam == VK_DOWN || wParam == VK_UP))) {
+        if (d->dropped) CloseUp(h, d, true);
+        else DropDown(h, d);
+        return 0;
+      }
+      if (d->dropped && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+        CloseUp(h, d, wParam == VK_RETURN);
+        return 0;
+      }
+      int cur = d->dropped ? d->hot : d->current;
+      switch (wParam) {
+        case VK_UP: MoveSelection(h, d, cur < 0 ? 0 : cur - 1); break;
+        case VK_DOWN: MoveSelection(h, d, cur + 1); break;
+        case VK_HOME: if (!d->edit) MoveSelection(h, d, 0); break;
+        case VK_END: if (!d->edit) MoveSelection(h, d, d->items.count() - 1); break;
+      }
+      return 0;
+    }
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_DOWN || wParam == VK_UP) {
+        if (d->dropped) CloseUp(h, d, true);
+        else DropDown(h, d);
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (!d->edit && wParam >= 0x20) {
+        int i = d->items.find(d->current, std::string(1, static_cast<char>(wParam)), false);
+        if (i >= 0) MoveSelection(h, d, i);
+      }
+      return 0;
+    case WM_SETTEXT:
+      if (d->edit) return SendMessageA(d->edit, msg, wParam, lParam);
+      return DefWindowProcA(h, msg, wParam, lParam);
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: {
+      if (d->edit) return SendMessageA(d->edit, msg, wParam, lParam);
+      std::string t = d->items.valid(d->current) ? d->items.at(d->current).text : "";
+      if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(t.size());
+      if (!wParam || !lParam) return 0;
+      size_t n = std::min<size_t>(wParam - 1, t.size());
+      std::copy_n(t.data(), n, reinterpret_cast<char *>(lParam));
+      reinterpret_cast<char *>(lParam)[n] = 0;
+      return static_cast<LRESULT>(n);
+    }
+    case WM_ENABLE:
+      if (d->edit) EnableWindow(d->edit, wParam != 0);
+      InvalidateRect(h, nullptr, FALSE);
+      return 0;
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING: {
+      std::string text = HasStrings(h) && lParam ? reinterpret_cast<const char *>(lParam) : "";
+      int i = msg == CB_ADDSTRING ? d->items.add(text, (Style(h) & CBS_SORT) && HasStrings(h))
+                                  : d->items.insert(static_cast<int>(wParam), text);
+      if (i < 0) return CB_ERR;
+      if (!HasStrings(h)) d->items.at(i).data = static_cast<ULONG_PTR>(lParam);
+      if (d->current >= i) ++d->current;
+      InvalidateRect(h, nullptr, FALSE);
+      return i;
+    }
+    case CB_DELETESTRING: {
+      int i = static_cast<int>(wParam);
+      if (!d->items.remove(i)) return CB_ERR;
+      if (d->current == i) Select(h, d, -1, false);
+      else if (d->current > i) --d->current;
+      InvalidateRect(h, nullptr, FALSE);
+      return d->items.count();
+    }
+    case CB_RESETCONTENT:
+      d->items.clear();
+      d->current = d->hot = -1;
+      d->top = 0;
+      if (d->edit) SyncEdit(h, d);
+      InvalidateRect(h, nullptr, FALSE);
+      return 0;
+    case CB_GETCOUNT: return d->items.count();
+    case CB_GETCURSEL: return d->current;
+    case CB_SETCURSEL: {
+      int i = static_cast<int>(wParam);
+      Select(h, d, i, false);
+      return d->items.valid(i) ? i : CB_ERR;
+    }
+    case CB_GETLBTEXT: {
+      int i = static_cast<int>(wParam);
+      if (!d->items.valid(i) || !lParam) return CB_ERR;
+      if (!HasStrings(h)) {
+        *reinterpret_cast<ULONG_PTR *>(lParam) = d->items.at(i).data;
+        return sizeof(ULONG_PTR);
+      }
+      const std::string &t = d->items.at(i).text;
+      std::copy(t.begin(), t.end(), reinterpret_cast<char *>(lParam));
+      reinterpret_cast<char *>(lParam)[t.size()] = 0;
+      return static_cast<LRESULT>(t.size());
+    }
+    case CB_GETLBTEXTLEN: {
+      int i = static_cast<int>(wParam);
+      if (!d->items.valid(i)) return CB_ERR;
+      return HasStrings(h) ? static_cast<LRESULT>(d->items.at(i).text.size()) : sizeof(ULONG_PTR);
+    }
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+    case CB_SELECTSTRING: {
+      std::string text = lParam ? reinterpret_cast<const char *>(lParam) : "";
+      int i = d->items.find(static_cast<int>(wParam), text, msg == CB_FINDSTRINGEXACT);
+      if (i < 0) return CB_ERR;
+      if (msg == CB_SELECTSTRING) Select(h, d, i, false);
+      return i;
+    }
+    case CB_GETITEMDATA: {
+      int i = static_cast<int>(wParam);
+      return d->items.valid(i) ? static_cast<LRESULT>(d->items.at(i).data) : CB_ERR;
+    }
+    case CB_SETITEMDATA: {
+      int i = static_cast<int>(wParam);
+      if (!d->items.valid(i)) return CB_ERR;
+      d->items.at(i).data = static_cast<ULONG_PTR>(lParam);
+      return TRUE;
+    }
+    case CB_SHOWDROPDOWN:
+      if (wParam) DropDown(h, d);
+      else CloseUp(h, d, false);
+      return TRUE;
+    case CB_GETDROPPEDSTATE: return d->dropped;
+    case CB_GETDROPPEDCONTROLRECT: {
+      if (!lParam) return CB_ERR;
+      RECT r;
+      GetWindowRect(h, &r);
+      r.bottom = r.top + d->listHeight;
+      *reinterpret_cast<RECT *>(lParam) = r;
+      return TRUE;
+    }
+    case CB_GETITEMHEIGHT: return static_cast<int>(wParam) == -1 ? FieldHeight(d) : ItemHeight(d);
+    case CB_SETITEMHEIGHT:
+      if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255) return CB_ERR;
+      if (static_cast<int>(wParam) != -1) d->itemHeight = LOWORD(lParam);
+      InvalidateRect(h, nullptr, FALSE);
+      return 0;
+    case CB_LIMITTEXT:
+      if (!d->edit) return CB_ERR;
+      SendMessageA(d->edit, EM_LIMITTEXT, wParam, 0);
+      return TRUE;
+    case CB_SETEDITSEL:
+      if (!d->edit) return CB_ERR;
+      SendMessageA(d->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
+                   static_cast<LPARAM>(static_cast<short>(HIWORD(lParam))));
+      return TRUE;
+    case CB_GETEDITSEL:
+      if (!d->edit) return CB_ERR;
+      return SendMessageA(d->edit, EM_GETSEL, wParam, lParam);
+    case WM_DESTROY:
+      if (d->popup) DestroyWindow(d->popup);
+      d->popup = nullptr;
+      break;
+    case WM_NCDESTROY: {
+      LRESULT r = DefWindowProcA(h, msg, wParam, lParam);
+      DropData(h);
+      return r;
+    }
+  }
+  return DefWindowProcA(h, msg, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterComboBoxClass() {
+  RegisterClassOnce("ComboBox", ComboProc, CS_DBLCLKS, nullptr, nullptr);
+  RegisterClassOnce("ComboLBox", PopupProc, CS_SAVEBITS, nullptr, nullptr);
+}
+
+}  // namespace w32c

@@ -1,0 +1,99 @@
+// What DefWindowProc does for the parts this library owns: menu bars and window scroll bars (drawing and
+// mouse), keyboard access to the menu bar, and forgetting a window's scroll bars when it goes.
+#include "menu_internal.h"
+#include "scroll_bars.h"
+
+#include <cctype>
+
+namespace w32c {
+namespace {
+
+bool HasBar(HWND hwnd) { return !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) && MenuOf(GetMenu(hwnd)); }
+
+int BarItemAtScreen(HWND hwnd, LPARAM screenPoint) {
+  RECT w;
+  GetWindowRect(hwnd, &w);
+  POINT p{GET_X_LPARAM(screenPoint) - w.left, GET_Y_LPARAM(screenPoint) - w.top};
+  std::vector<RECT> rects = MenuBarItemRects(hwnd);
+  for (size_t i = 0; i < rects.size(); ++i)
+    if (PtInRect(&rects[i], p)) return static_cast<int>(i);
+  return -1;
+}
+
+int BarItemByMnemonic(HWND hwnd, WPARAM ch) {
+  Menu *m = MenuOf(GetMenu(hwnd));
+  if (!m) return -1;
+  char wanted = static_cast<char>(std::toupper(static_cast<int>(ch)));
+  for (size_t i = 0; i < m->items.size(); ++i) {
+    char mark = 0;
+    StripMnemonic(m->items[i].text, &mark);
+    if (mark && mark == wanted) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+BOOL Hook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT *result) {
+  switch (msg) {
+    case WM_NCPAINT:
+    case WM_NCACTIVATE: {
+      DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+      bool bar = HasBar(hwnd);
+      if (!bar && !(style & (WS_VSCROLL | WS_HSCROLL))) return FALSE;
+      W32DrawDefaultFrame(hwnd);
+      if (bar) PaintMenuBar(hwnd, -1);
+      PaintWindowBars(hwnd);
+      *result = msg == WM_NCACTIVATE ? TRUE : 0;
+      return TRUE;
+    }
+    case WM_NCLBUTTONDOWN:
+      if (wParam == HTMENU && HasBar(hwnd)) {
+        int i = BarItemAtScreen(hwnd, lParam);
+        if (i >= 0) TrackMenuBar(hwnd, i, false);
+        *result = 0;
+        return TRUE;
+      }
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
+        StartWindowBarTracking(hwnd, static_cast<int>(wParam), lParam);
+        *result = 0;
+        return TRUE;
+      }
+      return FALSE;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONUP:
+    case WM_TIMER:
+      if (ContinueWindowBarTracking(hwnd, msg, wParam, lParam)) {
+        *result = 0;
+        return TRUE;
+      }
+      return FALSE;
+    case WM_SYSCHAR:
+      if (HasBar(hwnd)) {
+        int i = BarItemByMnemonic(hwnd, wParam);
+        if (i >= 0) {
+          TrackMenuBar(hwnd, i, true);
+          *result = 0;
+          return TRUE;
+        }
+      }
+      return FALSE;
+    case WM_SYSKEYUP:
+      if (wParam == VK_F10 && HasBar(hwnd)) {
+        TrackMenuBar(hwnd, 0, true);
+        *result = 0;
+        return TRUE;
+      }
+      return FALSE;
+    case WM_NCDESTROY:
+      ForgetScrollStates(hwnd);
+      return FALSE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void InstallDefWindowProcHook() { W32SetDefWindowProcHook(Hook); }
+
+}  // namespace w32c

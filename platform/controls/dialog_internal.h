@@ -1,0 +1,39 @@
+// State of a dialog made by the dialog manager, shared by its files.
+#pragma once
+
+#include "controls_internal.h"
+
+#include <string>
+#include <vector>
+
+namespace w32c {
+
+struct DialogData : WindowData {
+  HFONT font = nullptr;
+  bool ownsFont = false;
+  int baseX = 0, baseY = 0;  // dialog base units in pixels: 4 horizontal and 8 vertical dialog units
+  WORD defaultId = 0;        // the dialog's own default push button (DM_SETDEFID), 0 when none
+  bool modal = false;
+  bool ended = false;
+  INT_PTR result = 0;
+  HWND savedFocus = nullptr;
+  UINT templateId = 0;
+  std::string templateName;
+  bool fromResource = false;
+  ~DialogData() override {
+    if (ownsFont && font) DeleteObject(font);
+  }
+};
+
+DialogData *DialogOf(HWND dialog);
+// Controls in tab order: children in z order, looking into children with WS_EX_CONTROLPARENT.
+std::vector<HWND> DialogControls(HWND dialog);
+// Is this a push button (plain or default)?
+bool IsPushButton(HWND hwnd);
+// Focus moves to `control` inside `dialog`: a push button that takes the focus shows as the default, and
+// the dialog's own default comes back when the focus leaves the push buttons.
+void UpdateDefaultButton(HWND dialog, HWND newFocus);
+// Sets the focus to a control as the dialog manager does: edits get all their text selected.
+void FocusDialogControl(HWND dialog, HWND control);
+
+}  // namespace w32c

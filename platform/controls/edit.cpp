@@ -1,0 +1,561 @@
+// The EDIT class: single and multi-line text with selection, limits, read-only, digits only and tab stops.
+#include "dialog_internal.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace w32c {
+namespace {
+
+struct EditData : WindowData {
+  std::string text;
+  size_t anchor = 0, caret = 0;  // selection runs between them
+  size_t limit = 0x7FFFFFFE;
+  bool modified = false;
+  bool focused = false;
+  bool dragging = false;
+  std::string undoText;
+  bool canUndo = false;
+  std::vector<int> tabStops{32};  // dialog units
+  int scrollX = 0;                // single line: pixels scrolled out on the left
+  int firstLine = 0;              // multi-line: first visible line
+  HFONT font = nullptr;
+};
+
+DWORD Style(HWND h) { return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)); }
+bool Multi(HWND h) { return (Style(h) & ES_MULTILINE) != 0; }
+size_t SelStart(const EditData *d) { return std::min(d->anchor, d->caret); }
+size_t SelEnd(const EditData *d) { return std::max(d->anchor, d->caret); }
+
+// Lines of a multi-line edit: start offsets into the text; a line ends at "\r\n" or "\n".
+std::vector<size_t> LineStarts(const std::string &t) {
+  std::vector<size_t> s{0};
+  for (size_t i = 0; i < t.size(); ++i)
+    if (t[i] == '\n') s.push_back(i + 1);
+  return s;
+}
+size_t LineEnd(const std::string &t, size_t start) {
+  size_t e = t.find('\n', start);
+  if (e == std::string::npos) return t.size();
+  if (e > start && t[e - 1] == '\r') --e;
+  return e;
+}
+int LineOf(const std::vector<size_t> &starts, size_t pos) {
+  auto it = std::upper_bound(starts.begin(), starts.end(), pos);
+  return static_cast<int>(it - starts.begin()) - 1;
+}
+
+int AverageCharWidth(HFONT font) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ of = SelectObject(dc, font ? font : DefaultFont());
+  TEXTMETRICA tm{};
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, of);
+  DeleteDC(dc);
+  return tm.tmAveCharWidth > 0 ? tm.tmAveCharWidth : 6;
+}
+
+// Width in pixels of text[from, to) on a line, tabs expanded to the tab stops.
+int Extent(HWND h, EditData *d, HDC dc, const std::string &t, size_t from, size_t to) {
+  int x = 0;
+  size_t seg = from;
+  int unit = AverageCharWidth(d->font);  // 4 dialog units are one average character
+  for (size_t i = from; i <= to; ++i) {
+    if (i == to || t[i] == '\t') {
+      SIZE s{0, 0};
+      if (i > seg) GetTextExtentPoint32(dc, t.c_str() + seg, static_cast<int>(i - seg), &s);
+      x += s.cx;
+      if (i < to) {
+        int next = 0;
+        bool found = false;
+        for (int stop : d->tabStops) {
+          int px = Scale(stop, unit, 4);
+          if (d->tabStops.size() == 1) {
+            next = px > 0 ? (x / px + 1) * px : x;
+            found = true;
+            break;
+          }
+          if (px > x) {
+            next = px;
+            found = true;
+            break;
+          }
+        }
+        x = found ? next : x + unit;
+      }
+      seg = i + 1;
+    }
+  }
+  (void)h;
+  return x;
+}
+
+struct MeasureDc {
+  HDC dc;
+  HGDIOBJ old;
+  explicit MeasureDc(HFONT f) : dc(CreateCompatibleDC(nullptr)), old(SelectObject(dc, f ? f : DefaultFont())) {}
+  ~MeasureDc() {
+    SelectObject(dc, old);
+    DeleteDC(dc);
+  }
+};
+
+RECT TextArea(HWND h) {
+  RECT r;
+  GetClientRect(h, &r);
+  InflateRect(&r, -1, 0);
+  if (!Multi(h)) r.top += 1;
+  return r;
+}
+
+// The text offset nearest to a client point.
+size_t HitText(HWND h, EditData *d, POINT p) {
+  MeasureDc m(d->font);
+  RECT area = TextArea(h);
+  size_t start = 0, end = d->text.size();
+  int x0 = area.left - d->scrollX;
+  if (Multi(h)) {
+    auto starts = LineStarts(d->text);
+    int line = d->firstLine + (p.y - area.top) / std::max(1, LineHeight(d->font));
+    line = std::clamp(line, 0, static_cast<int>(starts.size()) - 1);
+    start = starts[static_cast<size_t>(line)];
+    end = LineEnd(d->text, start);
+    x0 = area.left;
+  }
+  size_t best = start;
+  int bestDist = 1 << 30;
+  for (size_t i = start; i <= end; ++i) {
+    int x = x0 + Extent(h, d, m.dc, d->text, start, i);
+    int dist = std::abs(x - p.x);
+    if (dist < bestDist) {
+      bestDist = dist;
+      best = i;
+    }
+  }
+  return best;
+}
+
+void ScrollToCaret(HWND h, EditData *d) {
+  RECT area = TextArea(h);
+  if (Multi(h)) {
+    auto starts = LineStarts(d->text);
+    int line = LineOf(starts, d->caret);
+    int visible = std::max(1, (area.bottom - area.top) / std::max(1, LineHeight(d->font)));
+    if (line < d->firstLine) d->firstLine = line;
+    if (line >= d->firstLine + visible) d->firstLine = line - visible + 1;
+    return;
+  }
+  MeasureDc m(d->font);
+  int x = Extent(h, d, m.dc, d->text, 0, d->caret);
+  int width = area.right - area.left;
+  if (x - d->scrollX > width - 1) d->scrollX = x - width + 1;
+  if (x < d->scrollX) d->scrollX = x;
+  if (d->scrollX < 0) d->scrollX = 0;
+}
+
+void Changed(HWND h, EditData *d) {
+  d->modified = true;
+  ScrollToCaret(h, d);
+  NotifyCommand(h, EN_UPDATE);
+  InvalidateRect(h, nullptr, TRUE);
+  NotifyCommand(h, EN_CHANGE);
+}
+
+// Replaces the selection by `s`, within the text limit; returns false (and sends EN_MAXTEXT) when cut.
+bool ReplaceSelection(HWND h, EditData *d, std::string s) {
+  DWORD style = Style(h);
+  if (style & ES_UPPERCASE) std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+  if (style & ES_LOWERCASE) std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (!Multi(h)) {
+    size_t nl = s.find_first_of("\r\n");
+    if (nl != std::string::npos) s.resize(nl);
+  }
+  size_t a = SelStart(d), b = SelEnd(d);
+  size_t room = d->limit > d->text.size() - (b - a) ? d->limit - (d->text.size() - (b - a)) : 0;
+  bool cut = s.size() > room;
+  if (cut) s.resize(room);
+  if (cut && s.empty() && a == b) {
+    NotifyCommand(h, EN_MAXTEXT);
+    return false;
+  }
+  d->undoText = d->text;
+  d->canUndo = true;
+  d->text.replace(a, b - a, s);
+  d->anchor = d->caret = a + s.size();
+  Changed(h, d);
+  if (cut) NotifyCommand(h, EN_MAXTEXT);
+  return !cut;
+}
+
+void MoveCaret(HWND h, EditData *d, size_t pos, bool extend) {
+  d->caret = std::min(pos, d->text.size());
+  if (!extend) d->anchor = d->caret;
+  ScrollToCaret(h, d);
+  InvalidateRect(h, nullptr, TRUE);
+}
+
+void DrawLine(HWND h, EditData *d, HDC dc, const std::string &t, size_t start, size_t end, int x0, int y,
+              COLORREF text, COLORREF back) {
+  size_t a = std::clamp(SelStart(d), start, end), b = std::clamp(SelEnd(d), start, end);
+  bool showSel = d->focused || (Style(h) & ES_NOHIDESEL);
+  auto drawPart = [&](size_t from, size_t to, COLORREF fg, COLORREF bg, bool fill) {
+    if (from >= to) return;
+    int xa = x0 + Extent(h, d, dc, t, start, from);
+    int xb = x0 + Extent(h, d, dc, t, start, to);
+    if (fill) FillSolid(dc, RECT{xa, y, xb, y + LineHeight(d->font)}, bg);
+    SetTextColor(dc, fg);
+    // Draw segment by segment so tabs land on their stops.
+    size_t seg = from;
+    for (size_t i = from; i <= to; ++i) {
+      if (i == to || t[i] == '\t') {
+        if (i > seg) TextOut(dc, x0 + Extent(h, d, dc, t, start, seg), y, t.c_str() + seg, static_cast<int>(i - seg));
+        seg = i + 1;
+      }
+    }
+  };
+  (void)back;
+  if (!showSel || a == b) {
+    drawPart(start, end, text, 0, false);
+  } else {
+    drawPart(start, a, text, 0, false);
+    drawPart(a, b, GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT), true);
+    drawPart(b, end, text, 0, false);
+  }
+}
+
+void PaintEdit(HWND h, EditData *d, HDC dc, const RECT &client) {
+  DWORD style = Style(h);
+  bool grey = (style & ES_READONLY) || !IsWindowEnabled(h);
+  HBRUSH bg = ControlColour(h, dc, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+  FillRect(dc, &client, bg);
+  COLORREF textColour = IsWindowEnabled(h) ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
+  HGDIOBJ of = SelectObject(dc, d->font ? d->font : DefaultFont());
+  SetBkMode(dc, TRANSPARENT);
+  RECT area = TextArea(h);
+  int lh = LineHeight(d->font);
+  std::string shown = d->text;
+  if (style & ES_PASSWORD) shown.assign(d->text.size(), '*');
+  int caretX = -1, caretY = 0;
+  if (Multi(h)) {
+    auto starts = LineStarts(shown);
+    for (size_t i = static_cast<size_t>(d->firstLine); i < starts.size(); ++i) {
+      int y = area.top + static_cast<int>(i - static_cast<size_t>(d->firstLine)) * lh;
+      if (y >= area.bottom) break;
+      size_t s = starts[i], e = LineEnd(shown, s);
+      int width = Extent(h, d, dc, shown, s, e);
+      int x0 = area.left;
+      if ((style & 3) == ES_CENTER) x0 += (area.right - area.left - width) / 2;
+      if ((style & 3) == ES_RIGHT) x0 = area.right - width;
+      DrawLine(h, d, dc, shown, s, e, x0, y, textColour, 0);
+      if (d->caret >= s && d->caret <= e) {
+        caretX = x0 + Extent(h, d, dc, shown, s, d->caret);
+        caretY = y;
+      }
+    }
+  } else {
+    int width = Extent(h, d, dc, shown, 0, shown.size());
+    int x0 = area.left - d->scrollX;
+    if ((style & 3) == ES_CENTER && width < area.right - area.left) x0 = area.left + (area.right - area.left - width) / 2;
+    if ((style & 3) == ES_RIGHT && width < area.right - area.left) x0 = area.right - width;
+    int y = area.top;
+    DrawLine(h, d, dc, shown, 0, shown.size(), x0, y, textColour, 0);
+    caretX = x0 + Extent(h, d, dc, shown, 0, d->caret);
+    caretY = y;
+  }
+  if (d->focused && caretX >= 0 && d->anchor == d->caret) {
+    RECT c{caretX, caretY, caretX + 1, caretY + lh};
+    FillSolid(dc, c, GetSysColor(COLOR_WINDOWTEXT));
+  }
+  SelectObject(dc, of);
+}
+
+bool IsInCombo(HWND h) {
+  char cls[32] = {};
+  HWND p = GetParent(h);
+  return p && GetClassNameA(p, cls, sizeof cls) && EqualNoCase(cls, "ComboBox");
+}
+
+void KeyDown(HWND h, EditData *d, WPARAM key) {
+  bool shift = GetKeyState(VK_SHIFT) < 0;
+  bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  const std::string &t = d->text;
+  auto starts = LineStarts(t);
+  int line = LineOf(starts, d->caret);
+  size_t lineStart = starts[static_cast<size_t>(line)];
+  switch (key) {
+    case VK_LEFT:
+      if (!shift && d->anchor != d->caret) return MoveCaret(h, d, SelStart(d), false);
+      if (d->caret > 0) {
+        size_t p = d->caret - 1;
+        if (p > 0 && t[p] == '\n' && t[p - 1] == '\r') --p;
+        if (ctrl) {
+          while (p > 0 && std::isspace(static_cast<unsigned char>(t[p]))) --p;
+          while (p > 0 && !std::isspace(static_cast<unsigned char>(t[p - 1]))) --p;
+        }
+        MoveCaret(h, d, p, shift);
+      } else if (!shift) {
+        MoveCaret(h, d, 0, false);
+      }
+      return;
+    case VK_RIGHT:
+      if (!shift && d->anchor != d->caret) return MoveCaret(h, d, SelEnd(d), false);
+      if (d->caret < t.size()) {
+        size_t p = d->caret + 1;
+        if (t[d->caret] == '\r' && p < t.size() && t[p] == '\n') ++p;
+        if (ctrl) {
+          while (p < t.size() && !std::isspace(static_cast<unsigned char>(t[p]))) ++p;
+          while (p < t.size() && std::isspace(static_cast<unsigned char>(t[p]))) ++p;
+        }
+        MoveCaret(h, d, p, shift);
+      }
+      return;
+    case VK_HOME: return MoveCaret(h, d, ctrl || !Multi(h) ? 0 : lineStart, shift);
+    case VK_END: return MoveCaret(h, d, ctrl || !Multi(h) ? t.size() : LineEnd(t, lineStart), shift);
+    case VK_UP:
+    case VK_DOWN: {
+      if (!Multi(h)) return;
+      int target = line + (key == VK_UP ? -1 : 1);
+      if (target < 0 || target >= static_cast<int>(starts.size())) return;
+      size_t column = d->caret - lineStart;
+      size_t s = starts[static_cast<size_t>(target)];
+      return MoveCaret(h, d, std::min(s + column, LineEnd(t, s)), shift);
+    }
+    case VK_DELETE:
+      if (Style(h) & ES_READONLY) return;
+      if (d->anchor == d->caret) {
+        if (d->caret >= t.size()) return;
+        d->anchor = d->caret + ((t[d->caret] == '\r' && d->caret + 1 < t.size() && t[d->caret + 1] == '\n') ? 2 : 1);
+      }
+      ReplaceSelection(h, d, "");
+      return;
+  }
+}
+
+void Char(HWND h, EditData *d, WPARAM ch) {
+  DWORD style = Style(h);
+  if (ch == 1) {  // Ctrl+A
+    d->anchor = 0;
+    MoveCaret(h, d, d->text.size(), true);
+    return;
+  }
+  if (style & ES_READONLY) return;
+  if (ch == VK_BACK) {
+    if (d->anchor == d->caret) {
+      if (d->caret == 0) return;
+      d->anchor = d->caret - ((d->caret >= 2 && d->text[d->caret - 1] == '\n' && d->text[d->caret - 2] == '\r') ? 2 : 1);
+    }
+    ReplaceSelection(h, d, "");
+    return;
+  }
+  if (ch == '\r') {
+    if (Multi(h)) ReplaceSelection(h, d, "\r\n");
+    return;
+  }
+  if (ch == '\t') {
+    if (Multi(h) && !IsInCombo(h)) ReplaceSelection(h, d, "\t");
+    return;
+  }
+  if (ch < 0x20 || ch == 0x7F) return;
+  if ((style & ES_NUMBER) && (ch < '0' || ch > '9')) {
+    MessageBeep(0);
+    return;
+  }
+  ReplaceSelection(h, d, std::string(1, static_cast<char>(ch)));
+}
+
+LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  EditData *d = EnsureData<EditData>(h);
+  LRESULT fr;
+  if (HandleFontMessage(h, msg, wParam, lParam, &d->font, &fr)) return fr;
+  switch (msg) {
+    case WM_CREATE: {
+      auto *cs = reinterpret_cast<CREATESTRUCTA *>(lParam);
+      d->text = cs && cs->lpszName ? cs->lpszName : "";
+      if (!Multi(h)) {
+        size_t nl = d->text.find_first_of("\r\n");
+        if (nl != std::string::npos) d->text.resize(nl);
+      }
+      return 0;
+    }
+    case WM_SETTEXT: {
+      d->text = lParam ? reinterpret_cast<const char *>(lParam) : "";
+      d->anchor = d->caret = 0;
+      d->scrollX = 0;
+      d->firstLine = 0;
+      d->modified = false;
+      d->canUndo = false;
+      DefWindowProcA(h, msg, wParam, lParam);
+      InvalidateRect(h, nullptr, TRUE);
+      if (!Multi(h)) {
+        NotifyCommand(h, EN_UPDATE);
+        NotifyCommand(h, EN_CHANGE);
+      }
+      return TRUE;
+    }
+    case WM_GETTEXT: {
+      if (wParam == 0 || !lParam) return 0;
+      size_t n = std::min(static_cast<size_t>(wParam) - 1, d->text.size());
+      std::copy_n(d->text.data(), n, reinterpret_cast<char *>(lParam));
+      reinterpret_cast<char *>(lParam)[n] = 0;
+      return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(d->text.size());
+    case WM_PAINT:
+      Paint(h, [&](HDC dc, const RECT &r) { PaintEdit(h, d, dc, r); });
+      return 0;
+    case WM_ERASEBKGND: return TRUE;
+    case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
+    case WM_GETDLGCODE: {
+      LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+      auto *m = reinterpret_cast<MSG *>(lParam);
+      if (Multi(h) && m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN && (Style(h) & ES_WANTRETURN))
+        code |= DLGC_WANTALLKEYS;
+      return code;
+    }
+    case WM_SETFOCUS:
+      d->focused = true;
+      InvalidateRect(h, nullptr, TRUE);
+      NotifyCommand(h, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      d->focused = false;
+      InvalidateRect(h, nullptr, TRUE);
+      NotifyCommand(h, EN_KILLFOCUS);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (GetFocus() != h) SetFocus(h);
+      MoveCaret(h, d, HitText(h, d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), (wParam & MK_SHIFT) != 0);
+      d->dragging = true;
+      SetCapture(h);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (d->dragging) MoveCaret(h, d, HitText(h, d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), true);
+      return 0;
+    case WM_LBUTTONUP:
+      if (d->dragging) {
+        d->dragging = false;
+        ReleaseCapture();
+      }
+      return 0;
+    case WM_KEYDOWN:
+      if (IsInCombo(h) && (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_F4 || wParam == VK_RETURN ||
+                           wParam == VK_ESCAPE)) {
+        return SendMessageA(GetParent(h), msg, wParam, lParam);
+      }
+      KeyDown(h, d, wParam);
+      return 0;
+    case WM_CHAR: Char(h, d, wParam); return 0;
+    case EM_GETSEL: {
+      DWORD a = static_cast<DWORD>(SelStart(d)), b = static_cast<DWORD>(SelEnd(d));
+      if (wParam) *reinterpret_cast<DWORD *>(wParam) = a;
+      if (lParam) *reinterpret_cast<DWORD *>(lParam) = b;
+      return MAKELONG(std::min<DWORD>(a, 0xFFFF), std::min<DWORD>(b, 0xFFFF));
+    }
+    case EM_SETSEL: {
+      long a = static_cast<long>(static_cast<int>(wParam)), b = static_cast<long>(static_cast<int>(lParam));
+      long n = static_cast<long>(d->text.size());
+      if (a == -1) {
+        d->anchor = d->caret;
+      } else {
+        if (b < 0 || b > n) b = n;
+        if (a < 0 || a > n) a = n;
+        d->anchor = static_cast<size_t>(a);
+        d->caret = static_cast<size_t>(b);
+      }
+      ScrollToCaret(h, d);
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
+    case EM_REPLACESEL: {
+      bool undo = wParam != 0;
+      ReplaceSelection(h, d, lParam ? reinterpret_cast<const char *>(lParam) : "");
+      d->canUndo = undo && d->canUndo;
+      return 0;
+    }
+    case EM_LIMITTEXT: d->limit = wParam ? wParam : 0x7FFFFFFE; return 0;
+    case EM_GETLIMITTEXT: return static_cast<LRESULT>(d->limit);
+    case EM_SETREADONLY: {
+      DWORD s = Style(h);
+      SetWindowLongA(h, GWL_STYLE, static_cast<LONG>(wParam ? s | ES_READONLY : s & ~ES_READONLY));
+      InvalidateRect(h, nullptr, TRUE);
+      return TRUE;
+    }
+    case EM_GETMODIFY: return d->modified;
+    case EM_SETMODIFY: d->modified = wParam != 0; return 0;
+    case EM_CANUNDO: return d->canUndo;
+    case EM_EMPTYUNDOBUFFER: d->canUndo = false; return 0;
+    case EM_UNDO:
+    case WM_UNDO:
+      if (!d->canUndo) return FALSE;
+      std::swap(d->text, d->undoText);
+      d->anchor = d->caret = std::min(d->caret, d->text.size());
+      Changed(h, d);
+      return TRUE;
+    case WM_CLEAR:
+      if (!(Style(h) & ES_READONLY) && d->anchor != d->caret) ReplaceSelection(h, d, "");
+      return 0;
+    case EM_GETLINECOUNT: return Multi(h) ? static_cast<LRESULT>(LineStarts(d->text).size()) : 1;
+    case EM_LINEINDEX: {
+      auto starts = LineStarts(d->text);
+      long line = static_cast<long>(static_cast<int>(wParam));
+      if (line < 0) line = LineOf(starts, d->caret);
+      if (line >= static_cast<long>(starts.size())) return -1;
+      return static_cast<LRESULT>(starts[static_cast<size_t>(line)]);
+    }
+    case EM_LINEFROMCHAR: {
+      auto starts = LineStarts(d->text);
+      long pos = static_cast<long>(static_cast<int>(wParam));
+      return LineOf(starts, pos < 0 ? d->caret : std::min(static_cast<size_t>(pos), d->text.size()));
+    }
+    case EM_LINELENGTH: {
+      auto starts = LineStarts(d->text);
+      long pos = static_cast<long>(static_cast<int>(wParam));
+      if (pos < 0) return static_cast<LRESULT>(d->text.size() - (SelEnd(d) - SelStart(d)));
+      size_t s = starts[static_cast<size_t>(LineOf(starts, std::min(static_cast<size_t>(pos), d->text.size())))];
+      return static_cast<LRESULT>(LineEnd(d->text, s) - s);
+    }
+    case EM_GETLINE: {
+      auto starts = LineStarts(d->text);
+      if (wParam >= starts.size() || !lParam) return 0;
+      size_t s = starts[wParam], e = LineEnd(d->text, s);
+      WORD room = *reinterpret_cast<WORD *>(lParam);
+      size_t n = std::min<size_t>(room, e - s);
+      std::copy_n(d->text.data() + s, n, reinterpret_cast<char *>(lParam));
+      return static_cast<LRESULT>(n);  // the copied line is not terminated, as documented
+    }
+    case EM_SETTABSTOPS: {
+      d->tabStops.clear();
+      const int *stops = reinterpret_cast<const int *>(lParam);
+      if (wParam == 0) d->tabStops.push_back(32);
+      else if (wParam == 1 && stops) d->tabStops.push_back(stops[0]);
+      else if (stops) d->tabStops.assign(stops, stops + wParam);
+      InvalidateRect(h, nullptr, TRUE);
+      return TRUE;
+    }
+    case EM_SCROLLCARET: ScrollToCaret(h, d); InvalidateRect(h, nullptr, TRUE); return TRUE;
+    case EM_GETFIRSTVISIBLELINE: return Multi(h) ? d->firstLine : 0;
+    case EM_LINESCROLL:
+      if (!Multi(h)) return FALSE;
+      d->firstLine = std::clamp(d->firstLine + static_cast<int>(lParam), 0,
+                                static_cast<int>(LineStarts(d->text).size()) - 1);
+      InvalidateRect(h, nullptr, TRUE);
+      return TRUE;
+    case EM_GETRECT:
+      if (lParam) *reinterpret_cast<RECT *>(lParam) = TextArea(h);
+      return 0;
+    case WM_NCDESTROY: {
+      LRESULT r = DefWindowProcA(h, msg, wParam, lParam);
+      DropData(h);
+      return r;
+    }
+  }
+  return DefWindowProcA(h, msg, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterEditClass() { RegisterClassOnce("Edit", EditProc, CS_DBLCLKS, nullptr, IDC_IBEAM); }
+
+}  // namespace w32c

@@ -1,0 +1,45 @@
+// The item list shared by list boxes and combo boxes.
+#include "list_items.h"
+
+#include "controls_internal.h"
+
+#include <win32/kernel.h>
+
+namespace w32c {
+
+int ItemList::add(const std::string &text, bool sorted) {
+  size_t pos = items_.size();
+  if (sorted) {
+    pos = 0;
+    while (pos < items_.size() && lstrcmpi(items_[pos].text.c_str(), text.c_str()) <= 0) ++pos;
+  }
+  items_.insert(items_.begin() + static_cast<long>(pos), ListItem{text, 0, false});
+  return static_cast<int>(pos);
+}
+
+int ItemList::insert(int index, const std::string &text) {
+  if (index == -1) index = count();
+  if (index < 0 || index > count()) return -1;
+  items_.insert(items_.begin() + index, ListItem{text, 0, false});
+  return index;
+}
+
+bool ItemList::remove(int index) {
+  if (!valid(index)) return false;
+  items_.erase(items_.begin() + index);
+  return true;
+}
+
+int ItemList::find(int start, const std::string &text, bool exact) const {
+  int n = count();
+  if (n == 0) return -1;
+  if (start < -1 || start >= n) start = -1;
+  for (int step = 1; step <= n; ++step) {
+    int i = (start + step) % n;
+    const std::string &t = items_[static_cast<size_t>(i)].text;
+    if (exact ? EqualNoCase(text, t) : IsPrefixNoCase(text, t)) return i;
+  }
+  return -1;
+}
+
+}  // namespace w32c

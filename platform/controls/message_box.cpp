@@ -1,0 +1,161 @@
+// Message boxes: a modal dialog of text and buttons; answered by a hook or by the default button when
+// nothing can show it; every box asked for is recorded.
+#include "dialog_internal.h"
+#include "template_writer.h"
+
+#include <algorithm>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+namespace w32c {
+namespace {
+
+std::mutex g_mutex;
+W32MessageBoxHook g_hook = nullptr;
+void *g_hookContext = nullptr;
+std::vector<W32MessageBoxRecord> &Records() {
+  static auto *r = new std::vector<W32MessageBoxRecord>;
+  return *r;
+}
+
+struct Button {
+  int id;
+  const char *text;
+};
+
+std::vector<Button> ButtonsOf(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+  }
+  return {{IDOK, "OK"}};
+}
+
+int DefaultAnswer(UINT type) {
+  std::vector<Button> b = ButtonsOf(type);
+  size_t index = (type & MB_DEFMASK) >> 8;
+  return b[std::min(index, b.size() - 1)].id;
+}
+
+// The icon as a letter in a frame: the classic pictures are not part of this platform's resources.
+const char *IconMark(UINT type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return "X";
+    case MB_ICONQUESTION: return "?";
+    case MB_ICONEXCLAMATION: return "!";
+    case MB_ICONASTERISK: return "i";
+  }
+  return nullptr;
+}
+
+struct BoxContext {
+  UINT type;
+};
+
+INT_PTR CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_INITDIALOG) {
+    auto *ctx = reinterpret_cast<BoxContext *>(lParam);
+    HWND def = GetDlgItem(dlg, DefaultAnswer(ctx->type));
+    SendMessageA(dlg, DM_SETDEFID, static_cast<WPARAM>(GetDlgCtrlID(def)), 0);
+    SetFocus(def);
+    return FALSE;
+  }
+  if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+    int id = LOWORD(wParam);
+    // Escape and the close box answer Cancel only when there is such a button (or only OK).
+    if (id == IDCANCEL && !GetDlgItem(dlg, IDCANCEL)) {
+      if (GetDlgItem(dlg, IDOK) && !GetDlgItem(dlg, IDNO)) id = IDOK;
+      else return TRUE;
+    }
+    EndDialog(dlg, id);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+int ShowBox(HWND owner, const std::string &text, const std::string &caption, UINT type) {
+  // Sizes in dialog units: about 4 units per average character, 8 per line.
+  std::vector<std::string> lines;
+  std::stringstream ss(text);
+  std::string line;
+  size_t widest = 0;
+  while (std::getline(ss, line)) {
+    lines.push_back(line);
+    widest = std::max(widest, line.size());
+  }
+  std::vector<Button> buttons = ButtonsOf(type);
+  const char *icon = IconMark(type);
+  short textX = icon ? 40 : 10;
+  short textW = static_cast<short>(std::clamp<size_t>(widest * 4 + 8, 60, 300));
+  short textH = static_cast<short>(std::max<size_t>(1, lines.size()) * 9);
+  short buttonsW = static_cast<short>(buttons.size() * 56 - 6);
+  short cx = static_cast<short>(std::max<int>(textX + textW + 10, buttonsW + 20));
+  short cy = static_cast<short>(std::max<int>(textH, icon ? 22 : 0) + 44);
+  TemplateWriter t(DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, caption, 0, 0, cx, cy);
+  if (icon) t.add("Static", icon, 0xFFFF, SS_CENTER | SS_SUNKEN, 10, 10, 20, 20);
+  t.add("Static", text, 0xFFFF, SS_LEFT | SS_NOPREFIX, textX, 12, textW, textH);
+  short x = static_cast<short>((cx - buttonsW) / 2);
+  for (const Button &b : buttons) {
+    t.add("Button", b.text, static_cast<DWORD>(b.id), BS_PUSHBUTTON | WS_TABSTOP, x, static_cast<short>(cy - 22), 50, 14);
+    x = static_cast<short>(x + 56);
+  }
+  BoxContext ctx{type};
+  INT_PTR r = DialogBoxIndirectParamA(nullptr, t.get(), owner, BoxProc, reinterpret_cast<LPARAM>(&ctx));
+  return r > 0 ? static_cast<int>(r) : 0;
+}
+
+}  // namespace
+}  // namespace w32c
+
+using namespace w32c;
+
+void W32SetMessageBoxHook(W32MessageBoxHook hook, void *context) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_hook = hook;
+  g_hookContext = context;
+}
+
+int W32MessageBoxCount() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return static_cast<int>(Records().size());
+}
+
+BOOL W32GetMessageBoxRecord(int index, W32MessageBoxRecord *record) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (index < 0 || index >= static_cast<int>(Records().size()) || !record) return FALSE;
+  *record = Records()[static_cast<size_t>(index)];
+  return TRUE;
+}
+
+void W32ClearMessageBoxRecords() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  Records().clear();
+}
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  std::string t = text ? text : "";
+  std::string c = caption ? caption : "Error";
+  W32MessageBoxHook hook;
+  void *context;
+  size_t slot;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    hook = g_hook;
+    context = g_hookContext;
+    Records().push_back(W32MessageBoxRecord{t, c, type, 0});
+    slot = Records().size() - 1;
+  }
+  RegisterControlClasses();
+  int answer = hook ? hook(owner, t.c_str(), c.c_str(), type, context) : 0;
+  if (!answer) {
+    if (std::string(W32DisplayName()) == "headless") answer = DefaultAnswer(type);
+    else answer = ShowBox(owner, t, c, type);
+  }
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (slot < Records().size()) Records()[slot].answer = answer;
+  return answer;
+}

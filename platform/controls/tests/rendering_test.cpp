@@ -1,0 +1,116 @@
+// The classic look, checked by pixels at a few places of each control in its states.
+#include "dialog_fixture.h"
+
+namespace dialogtest {
+namespace {
+
+using katesting::WindowPixel;
+
+class Rendering : public DialogFixture {
+ protected:
+  COLORREF At(int id, int x, int y) {
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    return WindowPixel(Item(id), x, y);
+  }
+  SIZE Size(int id) {
+    RECT r;
+    GetClientRect(Item(id), &r);
+    return SIZE{r.right, r.bottom};
+  }
+};
+
+TEST_F(Rendering, PushButtonsRaisedPressedAndDefault) {
+  SIZE s = Size(IDC_MORE);
+  EXPECT_EQ(At(IDC_MORE, 3, s.cy / 2), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(At(IDC_MORE, s.cx - 1, s.cy - 1), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_NE(At(IDC_MORE, 0, 0), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(At(IDOK, 0, 0), GetSysColor(COLOR_3DDKSHADOW));  // the default button's frame
+  SendMessageA(Item(IDC_MORE), BM_SETSTATE, TRUE, 0);
+  EXPECT_EQ(At(IDC_MORE, 0, 0), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(At(IDC_MORE, 1, 1), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(SendMessageA(Item(IDC_MORE), BM_GETSTATE, 0, 0) & BST_PUSHED, BST_PUSHED);
+}
+
+TEST_F(Rendering, CheckBoxAndRadioMarks) {
+  SIZE s = Size(IDC_CHECK);
+  int top = (s.cy - 13) / 2, mid = top + 13 / 2;
+  POINT tick{5, mid + 1}, well{10, top + 3};
+  EXPECT_EQ(At(IDC_CHECK, tick.x, tick.y), GetSysColor(COLOR_WINDOW));
+  CheckDlgButton(dialog, IDC_CHECK, BST_CHECKED);
+  EXPECT_EQ(At(IDC_CHECK, tick.x, tick.y), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(At(IDC_CHECK, well.x, well.y), GetSysColor(COLOR_WINDOW));
+  EnableWindow(Item(IDC_CHECK), FALSE);
+  EXPECT_EQ(At(IDC_CHECK, well.x, well.y), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(At(IDC_CHECK, tick.x, tick.y), GetSysColor(COLOR_GRAYTEXT));
+
+  s = Size(IDC_RADIO2);
+  top = (s.cy - 13) / 2;
+  EXPECT_EQ(At(IDC_RADIO2, 6, top + 6), GetSysColor(COLOR_WINDOW));
+  CheckRadioButton(dialog, IDC_RADIO1, IDC_RADIO3, IDC_RADIO2);
+  EXPECT_EQ(At(IDC_RADIO2, 6, top + 6), GetSysColor(COLOR_WINDOWTEXT));
+}
+
+TEST_F(Rendering, EditsWhiteAndReadOnlyGrey) {
+  SIZE s = Size(IDC_NUMBER);
+  EXPECT_EQ(At(IDC_NUMBER, s.cx - 3, s.cy - 2), GetSysColor(COLOR_WINDOW));
+  SIZE n = Size(IDC_NOTES);
+  EXPECT_EQ(At(IDC_NOTES, n.cx - 3, n.cy - 2), GetSysColor(COLOR_BTNFACE));
+  SendMessageA(Item(IDC_NOTES), EM_SETREADONLY, FALSE, 0);
+  EXPECT_EQ(At(IDC_NOTES, n.cx - 3, n.cy - 2), GetSysColor(COLOR_WINDOW));
+}
+
+TEST_F(Rendering, ProgressFillsItsShare) {
+  SendMessageA(Item(IDC_PROGRESS), PBM_SETPOS, 50, 0);
+  SIZE s = Size(IDC_PROGRESS);
+  At(IDC_PROGRESS, 0, 0);
+  int before = 0, after = 0;
+  for (int x = 3; x < s.cx - 3; ++x) {
+    bool lit = WindowPixel(Item(IDC_PROGRESS), x, s.cy / 2) == GetSysColor(COLOR_HIGHLIGHT);
+    if (x < s.cx / 2 - 3) before += lit;
+    else if (x > s.cx / 2 + 3) after += lit;
+  }
+  EXPECT_GT(before, (s.cx / 2 - 6) / 2);  // blocks with gaps: more than half of the first half lit
+  EXPECT_EQ(after, 0);
+}
+
+TEST_F(Rendering, TrackbarThumbFollowsThePosition) {
+  RECT thumb, channel;
+  SendMessageA(Item(IDC_SLIDER), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+  SendMessageA(Item(IDC_SLIDER), TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+  POINT c{(thumb.left + thumb.right) / 2, channel.top};  // the channel's shadow line, under the thumb
+  EXPECT_EQ(At(IDC_SLIDER, c.x, c.y), GetSysColor(COLOR_BTNFACE));
+  SendMessageA(Item(IDC_SLIDER), TBM_SETPOS, TRUE, 100);
+  EXPECT_NE(At(IDC_SLIDER, c.x, c.y), GetSysColor(COLOR_BTNFACE));  // the channel shows where the thumb was
+  RECT moved;
+  SendMessageA(Item(IDC_SLIDER), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&moved));
+  EXPECT_GT(moved.left, thumb.left + 50);
+}
+
+TEST_F(Rendering, ListViewHeaderSelectionAndBackground) {
+  HWND lv = Item(IDC_LISTVIEW);
+  LVCOLUMNA col{LVCF_TEXT | LVCF_WIDTH, 0, 100, const_cast<char *>("Name"), 0, 0};
+  SendMessageA(lv, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&col));
+  for (int i = 0; i < 2; ++i) {
+    LVITEMA it{};
+    it.mask = LVIF_TEXT;
+    it.iItem = i;
+    it.pszText = const_cast<char *>("x");
+    SendMessageA(lv, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it));
+  }
+  RECT r0{LVIR_BOUNDS, 0, 0, 0}, r1{LVIR_BOUNDS, 0, 0, 0};
+  SendMessageA(lv, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r0));
+  SendMessageA(lv, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r1));
+  EXPECT_EQ(At(IDC_LISTVIEW, 50, r0.top / 2), GetSysColor(COLOR_BTNFACE));  // header
+  EXPECT_EQ(At(IDC_LISTVIEW, 50, (r1.top + r1.bottom) / 2), GetSysColor(COLOR_WINDOW));
+  LVITEMA sel{};
+  sel.stateMask = sel.state = LVIS_SELECTED;
+  SendMessageA(lv, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&sel));
+  EXPECT_EQ(At(IDC_LISTVIEW, 4, (r1.top + r1.bottom) / 2), GetSysColor(COLOR_HIGHLIGHT));
+  SendMessageA(lv, LVM_SETBKCOLOR, 0, RGB(0xC0, 0xC0, 0xC0));
+  SendMessageA(lv, LVM_SETTEXTBKCOLOR, 0, RGB(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(At(IDC_LISTVIEW, 50, (r0.top + r0.bottom) / 2), RGB(0xC0, 0xC0, 0xC0));
+}
+
+}  // namespace
+}  // namespace dialogtest

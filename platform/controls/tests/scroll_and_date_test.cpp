@@ -1,0 +1,111 @@
+// Scroll-bar controls and window scroll bars, the date and time picker, and dialog initialisation data.
+#include "dialog_fixture.h"
+
+namespace dialogtest {
+namespace {
+
+const int kScrollId = 2001, kDateId = 2002, kTimeId = 2003;
+
+TEST_F(DialogFixture, ScrollBarControlClampsAndTellsItsParent) {
+  HWND bar = CreateWindowExA(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 230, 5, 16, 100, dialog,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kScrollId)), nullptr, nullptr);
+  ASSERT_NE(bar, nullptr);
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 500, 0};
+  EXPECT_EQ(SetScrollInfo(bar, SB_CTL, &si, TRUE), 90);  // the last position leaves a page in view
+  SCROLLINFO got{sizeof got, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(bar, SB_CTL, &got));
+  EXPECT_EQ(got.nPos, 90);
+  EXPECT_EQ(got.nPage, 10u);
+  EXPECT_EQ(SetScrollPos(bar, SB_CTL, -4, TRUE), 90);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0);
+  // The lower arrow: a line down, then the end of scrolling; the position is the parent's to set.
+  katesting::Click(bar, 8, 95);
+  std::vector<int> codes;
+  for (const Heard &h : rec.only(WM_VSCROLL))
+    if (h.id == kScrollId) codes.push_back(h.code);
+  EXPECT_EQ(codes, (std::vector<int>{SB_LINEDOWN, SB_ENDSCROLL}));
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0);
+  EXPECT_EQ(GetScrollPos(dialog, SB_CTL), 0);  // not a scroll-bar control
+}
+
+std::vector<std::pair<UINT, WPARAM>> g_scrolls;
+LRESULT CALLBACK ScrolledProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_VSCROLL || m == WM_HSCROLL) g_scrolls.emplace_back(m, w);
+  return DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(DialogFixture, WindowScrollBarsAreTrackedByTheWindowItself) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = ScrolledProc;
+  wc.lpszClassName = "ScrolledTestWindow";
+  RegisterClassA(&wc);
+  HWND w = CreateWindowExA(0, "ScrolledTestWindow", "", WS_POPUP | WS_VISIBLE | WS_VSCROLL, 300, 300, 200, 150,
+                           nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 299, 100, 50, 0};
+  SetScrollInfo(w, SB_VERT, &si, TRUE);
+  RECT client;
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, 200 - GetSystemMetrics(SM_CXVSCROLL));
+  // A click on the shaft below the thumb pages down.
+  POINT p{client.right + GetSystemMetrics(SM_CXVSCROLL) / 2, client.bottom - GetSystemMetrics(SM_CYVSCROLL) - 3};
+  ClientToScreen(w, &p);
+  W32InjectMouseMove(p.x, p.y);
+  W32InjectMouseButton(0, TRUE, p.x, p.y);
+  W32InjectMouseButton(0, FALSE, p.x, p.y);
+  katesting::PumpPending();
+  ASSERT_EQ(g_scrolls.size(), 2u);
+  EXPECT_EQ(LOWORD(g_scrolls[0].second), SB_PAGEDOWN);
+  EXPECT_EQ(LOWORD(g_scrolls[1].second), SB_ENDSCROLL);
+  ShowScrollBar(w, SB_VERT, FALSE);
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, 200);
+  DestroyWindow(w);
+}
+
+TEST_F(DialogFixture, DateAndTimePickers) {
+  HWND date = CreateWindowExA(0, DATETIMEPICK_CLASS, "", WS_CHILD | WS_VISIBLE | DTS_SHORTDATEFORMAT, 5, 5, 100, 20,
+                              dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDateId)), nullptr, nullptr);
+  HWND time = CreateWindowExA(0, DATETIMEPICK_CLASS, "", WS_CHILD | WS_VISIBLE | DTS_TIMEFORMAT, 5, 30, 100, 20,
+                              dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTimeId)), nullptr, nullptr);
+  SYSTEMTIME st{};
+  st.wYear = 2024;
+  st.wMonth = 1;
+  st.wDay = 31;
+  st.wHour = 23;
+  st.wMinute = 59;
+  ASSERT_TRUE(SendMessageA(date, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st)));
+  SYSTEMTIME bad = st;
+  bad.wMonth = 2;
+  bad.wDay = 30;
+  EXPECT_FALSE(SendMessageA(date, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&bad)));
+  SetFocus(date);
+  Key(VK_UP);  // the month: January 31 becomes February 29 of the leap year
+  SYSTEMTIME got{};
+  EXPECT_EQ(SendMessageA(date, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&got)), GDT_VALID);
+  EXPECT_EQ(got.wMonth, 2);
+  EXPECT_EQ(got.wDay, 29);
+  EXPECT_EQ(got.wDayOfWeek, 4);  // a Thursday
+  EXPECT_TRUE(rec.has(WM_NOTIFY, kDateId, static_cast<int>(DTN_DATETIMECHANGE)));
+  SendMessageA(time, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+  SetFocus(time);
+  Key(VK_RIGHT);
+  Key(VK_UP);  // minutes wrap within the hour
+  SendMessageA(time, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&got));
+  EXPECT_EQ(got.wHour, 23);
+  EXPECT_EQ(got.wMinute, 0);
+  EXPECT_FALSE(SendMessageA(time, DTM_SETSYSTEMTIME, GDT_NONE, 0));  // no DTS_SHOWNONE
+}
+
+TEST_F(DialogFixture, DialogInitialisationDataFillsTheCombo) {
+  ASSERT_TRUE(W32ExecuteDlgInit(dialog, GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_TEST)));
+  HWND combo = Item(IDC_COMBO);
+  ASSERT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 2);
+  char text[16];
+  SendMessageA(combo, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, "Gamma");
+  EXPECT_FALSE(W32ExecuteDlgInit(dialog, GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_MORE)));
+}
+
+}  // namespace
+}  // namespace dialogtest

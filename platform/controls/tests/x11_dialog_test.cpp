@@ -1,0 +1,166 @@
+// A dialog and a popup menu shown on a private Xvfb server: clicks made through X (XTest) give the dialog and
+// the menu's owner the same messages as the same clicks injected into the window system.
+#include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
+
+#include <katesting/dialog_driver.h>
+#include <katesting/xvfb.h>
+#include <win32/controls.h>
+#include <win32/kernel.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "dialog_fixture.h"
+#include "test_ids.h"
+
+namespace {
+
+using dialogtest::Heard;
+using dialogtest::Recorder;
+
+unsigned long ScreenPixel(Display *d, int x, int y) {
+  XImage *img = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!img) return 0xFFFFFFFF;
+  unsigned long p = XGetPixel(img, 0, 0) & 0xFFFFFF;
+  XDestroyImage(img);
+  return p;
+}
+
+// Pumps messages (through IsDialogMessage when a dialog is given) until `done` or about two seconds.
+bool PumpUntil(HWND dialog, const std::function<bool()> &done) {
+  for (int i = 0; i < 200; ++i) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+      if (!dialog || !IsDialogMessageA(dialog, &m)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+      }
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+void XClick(Display *d, POINT screen) {
+  XTestFakeMotionEvent(d, -1, screen.x, screen.y, 0);
+  XTestFakeButtonEvent(d, 1, True, 0);
+  XTestFakeButtonEvent(d, 1, False, 0);
+  XFlush(d);
+}
+
+void InjectedClick(POINT screen) {
+  W32InjectMouseMove(screen.x, screen.y);
+  W32InjectMouseButton(0, TRUE, screen.x, screen.y);
+  W32InjectMouseButton(0, FALSE, screen.x, screen.y);
+}
+
+POINT ScreenCentre(HWND control) {
+  POINT c = katesting::CentreOf(control);
+  ClientToScreen(control, &c);
+  return c;
+}
+
+std::vector<MSG> g_owner;
+LRESULT CALLBACK OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_COMMAND || m == WM_INITMENUPOPUP || m == WM_MENUSELECT || m == WM_ENTERMENULOOP || m == WM_EXITMENULOOP)
+    g_owner.push_back(MSG{h, m, w, l, 0, {0, 0}});
+  return DefWindowProcA(h, m, w, l);
+}
+
+std::vector<std::pair<UINT, WPARAM>> OwnerHeard() {
+  std::vector<std::pair<UINT, WPARAM>> out;
+  for (const MSG &m : g_owner) out.emplace_back(m.message, m.wParam);
+  return out;
+}
+
+TEST(X11Dialogs, ClicksThroughXMatchTheInjectedPath) {
+  katesting::XvfbServer server;
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(server.start());
+  setenv("DISPLAY", server.name().c_str(), 1);
+  setenv("KA_DISPLAY", "x11", 1);
+  ASSERT_STREQ(W32DisplayName(), "x11");
+  Display *x = XOpenDisplay(server.name().c_str());
+  ASSERT_NE(x, nullptr);
+
+  Recorder rec;
+  HWND dlg = CreateDialogParamA(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_TEST), nullptr,
+                                dialogtest::TestDialogProc, reinterpret_cast<LPARAM>(&rec));
+  ASSERT_NE(dlg, nullptr);
+  SetWindowPos(dlg, nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(dlg, SW_SHOW);
+  UpdateWindow(dlg);
+  // The dialog shows on the server in the button face colour.
+  POINT face{2, 2};
+  ClientToScreen(dlg, &face);
+  COLORREF c = GetSysColor(COLOR_BTNFACE);
+  unsigned long rgb = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+  EXPECT_TRUE(PumpUntil(dlg, [&] { return ScreenPixel(x, face.x, face.y) == rgb; }));
+
+  // The check box clicked through X, then the same click injected.
+  HWND check = GetDlgItem(dlg, IDC_CHECK);
+  SetFocus(GetDlgItem(dlg, IDC_NAME));  // each click starts with the focus in the name edit
+  rec.heard.clear();
+  XClick(x, ScreenCentre(check));
+  ASSERT_TRUE(PumpUntil(dlg, [&] { return rec.has(WM_COMMAND, IDC_CHECK, BN_CLICKED); }));
+  std::vector<Heard> throughX = rec.heard;
+  EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_CHECK), static_cast<UINT>(BST_CHECKED));
+  SetFocus(GetDlgItem(dlg, IDC_NAME));
+  rec.heard.clear();
+  // Clicks further apart than the double-click time.
+  std::this_thread::sleep_for(std::chrono::milliseconds(GetDoubleClickTime() + 50));
+  InjectedClick(ScreenCentre(check));
+  ASSERT_TRUE(PumpUntil(dlg, [&] { return rec.has(WM_COMMAND, IDC_CHECK, BN_CLICKED); }));
+  EXPECT_EQ(rec.heard, throughX);
+  EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_CHECK), static_cast<UINT>(BST_UNCHECKED));
+  DestroyWindow(dlg);
+
+  // A popup menu shown and clicked through X, then the same through injection.
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = OwnerProc;
+  wc.lpszClassName = "X11MenuOwner";
+  RegisterClassA(&wc);
+  HWND owner = CreateWindowExA(0, "X11MenuOwner", "Owner", WS_POPUP | WS_VISIBLE, 300, 20, 200, 150, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  SetForegroundWindow(owner);
+  HMENU bar = LoadMenuA(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDR_MENU));
+  HMENU file = GetSubMenu(bar, 0);
+  std::vector<std::vector<std::pair<UINT, WPARAM>>> runs;
+  for (bool viaX : {true, false}) {
+    g_owner.clear();
+    katesting::ModalHandlers loop;
+    bool shown = false;
+    loop.otherwise([&](HWND popup) {
+      RECT r;
+      GetWindowRect(popup, &r);
+      POINT item{r.left + 20, r.top + 3 + 6};
+      if (viaX) {
+        // The popup is on the server before it is clicked.
+        COLORREF menu = GetSysColor(COLOR_MENU);
+        unsigned long m = (GetRValue(menu) << 16) | (GetGValue(menu) << 8) | GetBValue(menu);
+        shown = PumpUntil(nullptr, [&] { return ScreenPixel(x, r.left + 4, r.bottom - 4) == m; });
+        XClick(x, item);
+      } else {
+        InjectedClick(item);
+      }
+    });
+    EXPECT_EQ(TrackPopupMenu(file, TPM_RETURNCMD, 320, 40, 0, owner, nullptr), ID_OPEN);
+    if (viaX) {
+      EXPECT_TRUE(shown);
+    }
+    runs.push_back(OwnerHeard());
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  DestroyMenu(bar);
+  DestroyWindow(owner);
+  XCloseDisplay(x);
+}
+
+}  // namespace

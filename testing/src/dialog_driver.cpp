@@ -1,0 +1,101 @@
+// Drives dialogs, message boxes and menus from a test.
+#include <katesting/dialog_driver.h>
+
+namespace katesting {
+
+ModalHandlers::ModalHandlers() { id_ = W32AddModalObserver(&ModalHandlers::Observe, this); }
+ModalHandlers::~ModalHandlers() { W32RemoveModalObserver(id_); }
+void ModalHandlers::on(UINT templateId, Handler handler) { byId_[templateId] = std::move(handler); }
+void ModalHandlers::on(const std::string &templateName, Handler handler) { byName_[templateName] = std::move(handler); }
+void ModalHandlers::otherwise(Handler handler) { other_ = std::move(handler); }
+
+void ModalHandlers::Observe(HWND modal, BOOL entering, void *self) {
+  if (!entering) return;
+  auto *me = static_cast<ModalHandlers *>(self);
+  UINT id = 0;
+  std::string name;
+  bool fromTemplate = W32GetDialogTemplateId(modal, &id, &name) != FALSE;
+  me->seen_.push_back(id);
+  Handler *h = nullptr;
+  if (fromTemplate && id && me->byId_.count(id)) h = &me->byId_[id];
+  else if (fromTemplate && !id && me->byName_.count(name)) h = &me->byName_[name];
+  else if (me->other_) h = &me->other_;
+  if (h) (*h)(modal);
+}
+
+MessageBoxes::MessageBoxes() {
+  W32ClearMessageBoxRecords();
+  W32SetMessageBoxHook(&MessageBoxes::Answer, this);
+}
+MessageBoxes::~MessageBoxes() { W32SetMessageBoxHook(nullptr, nullptr); }
+int MessageBoxes::count() const { return W32MessageBoxCount(); }
+W32MessageBoxRecord MessageBoxes::at(int index) const {
+  W32MessageBoxRecord r{};
+  W32GetMessageBoxRecord(index, &r);
+  return r;
+}
+
+int MessageBoxes::Answer(HWND, const char *, const char *, UINT type, void *self) {
+  auto *me = static_cast<MessageBoxes *>(self);
+  if (!me->answers_.empty()) {
+    int a = me->answers_.front();
+    me->answers_.erase(me->answers_.begin());
+    return a;
+  }
+  // The default button: the first of the set unless MB_DEFBUTTONn says otherwise.
+  static const int sets[][3] = {{IDOK, 0, 0},          {IDOK, IDCANCEL, 0}, {IDABORT, IDRETRY, IDIGNORE},
+                                {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, 0},    {IDRETRY, IDCANCEL, 0}};
+  UINT set = type & MB_TYPEMASK;
+  if (set > 5) set = 0;
+  UINT index = (type & MB_DEFMASK) >> 8;
+  if (index > 2 || sets[set][index] == 0) index = 0;
+  return sets[set][index];
+}
+
+std::string ItemText(HWND dialog, int id) {
+  HWND h = GetDlgItem(dialog, id);
+  if (!h) return "";
+  int n = GetWindowTextLengthA(h);
+  std::string s(static_cast<size_t>(n) + 1, '\0');
+  GetWindowTextA(h, s.data(), n + 1);
+  s.resize(static_cast<size_t>(n));
+  return s;
+}
+
+void SetItemText(HWND dialog, int id, const std::string &text) {
+  HWND h = GetDlgItem(dialog, id);
+  if (!h) return;
+  SetFocus(h);
+  SetWindowTextA(h, text.c_str());
+  PumpPending();
+}
+
+void PressButton(HWND dialog, int id) {
+  if (HWND h = GetDlgItem(dialog, id)) SendMessageA(h, BM_CLICK, 0, 0);
+  PumpPending();
+}
+
+POINT CentreOf(HWND control) {
+  RECT r;
+  GetClientRect(control, &r);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void ClickButton(HWND dialog, int id) {
+  HWND h = GetDlgItem(dialog, id);
+  if (!h) return;
+  POINT c = CentreOf(h);
+  Click(h, c.x, c.y);
+}
+
+bool ChooseComboItem(HWND dialog, int id, const std::string &text) {
+  HWND h = GetDlgItem(dialog, id);
+  if (!h) return false;
+  LRESULT i = SendMessageA(h, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+  if (i == CB_ERR) return false;
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(h));
+  PumpPending();
+  return true;
+}
+
+}  // namespace katesting
