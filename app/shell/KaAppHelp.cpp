@@ -1,6 +1,7 @@
 // The help commands and the About box.
 #include "KaApp.h"
 
+#include <afx/afxres_ids.h>
 #include <tqlog.h>
 
 namespace {
