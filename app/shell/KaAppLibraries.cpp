@@ -34,7 +34,7 @@ void CKaApp::registerFile(const char* path) {
     AppMessageBox(text, MB_OK);
     return;
   }
-  auto proc = reinterpret_cast<RegisterProc>(GetProcAddress(library, "DllRegisterServer"));
+  auto proc = reinterpret_cast<RegisterProc>(reinterpret_cast<void (*)()>(GetProcAddress(library, "DllRegisterServer")));
   if (!proc) {
     DWORD error = GetLastError();
     _log(1, "Init Instance:  can't get register procedure in \"%s\" (error %u)\n", path, static_cast<unsigned>(error));

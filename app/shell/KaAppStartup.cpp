@@ -124,7 +124,7 @@ BOOL CKaApp::InitInstance() {
     char user[256] = "";
     DWORD size = sizeof user;
     if (!GetUserName(user, &size)) user[0] = '\0';
-    std::snprintf(m_createdByString, sizeof m_createdByString, "Created By %s Using %s", user,
+    std::snprintf(m_createdByString, sizeof m_createdByString, "Created By %.100s Using %.100s", user,
                   static_cast<LPCTSTR>(ProgramString(kProductName)));
   }
 
@@ -139,7 +139,7 @@ BOOL CKaApp::InitInstance() {
 
 void CKaApp::ShowSplash() {
   bool shown = false;
-  if (m_cmdInfo.m_bShowSplash && (m_cmdInfo.m_bSplash || !m_cmdInfo.m_bJump)) {
+  if (m_cmdInfo.WantsSplash()) {
     LoadSplashDll();
     if (!::IsIconic(m_pMainWnd->GetSafeHwnd())) {
       m_aboutDlg.m_bModalFlag = 0;
@@ -148,6 +148,8 @@ void CKaApp::ShowSplash() {
         m_aboutDlg.ShowWindow(SW_SHOW);
         m_aboutDlg.UpdateWindow();
         shown = true;
+      } else {
+        _log(1, "Init Instance: the splash window cannot be created\n");
       }
     }
     FreeSplashDll();

@@ -10,6 +10,9 @@ class CKaCommandLineInfo : public CCommandLineInfo {
 public:
   void ParseParam(LPCTSTR param, BOOL isFlag, BOOL isLast) override;
 
+  // Whether start-up shows the splash: "nosplash" counts only together with "jump".
+  BOOL WantsSplash() const { return m_bShowSplash && (m_bSplash || !m_bJump); }
+
   int m_bSplash = 1;  // cleared by "nosplash"
   int m_bLog = 0;     // set by "log"
   int m_bJump = 0;    // set by "jump"

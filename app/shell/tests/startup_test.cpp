@@ -41,11 +41,15 @@ protected:
 // --- Command line -----------------------------------------------------------
 
 struct CommandLineCase {
+  const char* name;
   std::vector<const char*> args;
   int splash, jump, log;
+  BOOL splashShown;
   const char* fileName;
   BOOL runEmbedded;
 };
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 
@@ -59,24 +63,26 @@ TEST_P(CommandLine, Parses) {
   EXPECT_EQ(app.m_cmdInfo.m_bSplash, c.splash);
   EXPECT_EQ(app.m_cmdInfo.m_bJump, c.jump);
   EXPECT_EQ(app.m_cmdInfo.m_bLog, c.log);
+  EXPECT_EQ(app.m_cmdInfo.WantsSplash(), c.splashShown);
   EXPECT_STREQ(app.m_cmdInfo.m_strFileName, c.fileName);
   EXPECT_EQ(app.m_cmdInfo.m_bRunEmbedded, c.runEmbedded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLine,
-    ::testing::Values(CommandLineCase{{}, 1, 0, 0, "", FALSE},
-                      CommandLineCase{{"/nosplash"}, 0, 0, 0, "", FALSE},
-                      CommandLineCase{{"/jump", "/nosplash"}, 0, 1, 0, "", FALSE},
-                      CommandLineCase{{"-log"}, 1, 0, 1, "", FALSE},
+    ::testing::Values(CommandLineCase{"Nothing", {}, 1, 0, 0, 1, "", FALSE},
+                      CommandLineCase{"NoSplashAlone", {"/nosplash"}, 0, 0, 0, 1, "", FALSE},
+                      CommandLineCase{"JumpAndNoSplash", {"/jump", "/nosplash"}, 0, 1, 0, 0, "", FALSE},
+                      CommandLineCase{"Log", {"-log"}, 1, 0, 1, 1, "", FALSE},
                       // Case matters: these go to the class library and change nothing here.
-                      CommandLineCase{{"/NoSplash", "/JUMP", "/Log"}, 1, 0, 0, "", FALSE},
-                      CommandLineCase{{"My", "Recording.vel"}, 1, 0, 0, "My Recording.wav", FALSE},
-                      CommandLineCase{{"take.VEL"}, 1, 0, 0, "take.wav", FALSE},
-                      CommandLineCase{{"notes.velx"}, 1, 0, 0, "notes.velx", FALSE},
+                      CommandLineCase{"OtherSpellings", {"/NoSplash", "/JUMP", "/Log"}, 1, 0, 0, 1, "", FALSE},
+                      CommandLineCase{"JoinedVel", {"My", "Recording.vel"}, 1, 0, 0, 1, "My Recording.wav", FALSE},
+                      CommandLineCase{"UpperVel", {"take.VEL"}, 1, 0, 0, 1, "take.wav", FALSE},
+                      CommandLineCase{"VelPrefixOnly", {"notes.velx"}, 1, 0, 0, 1, "notes.velx", FALSE},
                       // A flag after the names: the joined name is never handed on.
-                      CommandLineCase{{"My", "file.vel", "/jump"}, 1, 1, 0, "", FALSE},
-                      CommandLineCase{{"/Embedding"}, 1, 0, 0, "", TRUE}));
+                      CommandLineCase{"FlagLast", {"My", "file.vel", "/jump"}, 1, 1, 0, 1, "", FALSE},
+                      CommandLineCase{"Embedding", {"/Embedding"}, 1, 0, 0, 0, "", TRUE}),
+    [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
 // --- Libraries of "kareg.txt" -----------------------------------------------
 
@@ -176,18 +182,28 @@ TEST_F(Startup, NoMidiOutputPortMeansNoMidiOutput) {
 
 // --- Sample-rate probe ----------------------------------------------------------
 
+TEST_F(Startup, DefaultRatesNeverOfferNinetySixKilohertz) {
+  app.m_srTransfer = 96000;
+  app.SetSupportedSrs();  // "SampleRatesToTest" 511: entries 0 to 8
+  EXPECT_EQ(app.m_srTable[9].supported, 0);
+  EXPECT_EQ(app.m_srTransfer, 48000);
+}
+
 TEST_F(Startup, ProbeOnTheLoopbackCard) {
-  app.m_sampleRatesToTest = 511 | (1 << 9);  // up to 96000
-  app.m_srRta = 4000;                          // the card cannot: becomes the highest supported
-  app.m_srTransfer = 48000;
+  app.m_sampleRatesToTest = 511 | (1 << 9);  // up to 96000, the user's own rate not tested
+  app.m_otherSampleRate = 44100;               // judges the configured 44100 rates: unsupported
+  app.m_srRta = 12345;                         // no entry: becomes the highest supported
+  app.m_srTransfer = 44100;
+  app.m_largeSR = 48000;
   app.m_bits = 18;                             // not tested (InputBitSize 13): becomes 16
   app.SetSupportedSrs();
-  const int expected[] = {0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0};
-  for (int i = 0; i < 11; ++i) EXPECT_EQ(app.m_srTable[i].supported, expected[i]) << app.m_srTable[i].rate;
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(app.m_srTable[i].supported, i < 10) << app.m_srTable[i].rate;
   EXPECT_TRUE(app.m_bSupports44100 && app.m_bSupports48000 && app.m_bSupports96000);
   EXPECT_EQ(app.m_srRta, 96000);
-  EXPECT_EQ(app.m_srTransfer, 48000);
+  EXPECT_EQ(app.m_srTransfer, 96000);
+  EXPECT_EQ(app.m_largeSR, 48000);
   EXPECT_EQ(app.m_samplerate0, 96000);
+  EXPECT_FALSE(app.IsOtherSrDuplicate());
   EXPECT_EQ(app.m_inBitsTable[0].supported, 1);
   EXPECT_EQ(app.m_inBitsTable[1].supported, 0);  // 18 not asked
   EXPECT_EQ(app.m_inBitsTable[3].supported, 1);
