@@ -59,6 +59,37 @@ protected:
     std::ifstream in(dir + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  // The saved wave-in name in this test's registry file, "<missing>" when not
+  // saved. Read by a child process: the registry file is chosen once per process.
+  std::string StoredWaveInName() {
+    int fds[2];
+    if (pipe(fds) != 0) return "<pipe>";
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      setenv("KA_REGISTRY", (dir + "/registry.db").c_str(), 1);
+      std::string value = "<missing>";
+      HKEY key = nullptr;
+      if (RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\VEL\\VEL-Tessra\\Quentro5\\DuriRova\\Quentro1\\devices", 0,
+                       KEY_READ, &key) == ERROR_SUCCESS) {
+        char name[64] = "";
+        DWORD size = sizeof name;
+        if (RegQueryValueEx(key, "waveinname", nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size) == ERROR_SUCCESS)
+          value = name;
+        RegCloseKey(key);
+      }
+      ssize_t put = write(fds[1], value.data(), value.size());
+      _exit(put == static_cast<ssize_t>(value.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[128];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return text;
+  }
   std::string dir;
 };
 
@@ -70,23 +101,30 @@ TEST_F(Program, StartsRunsClosesAndLeavesAPicture) {
   EXPECT_EQ(png.substr(1, 3), "PNG");
   // A complete start saves the settings at its normal shut-down, with the
   // wave-in device it resolved.
-  setenv("KA_REGISTRY", (dir + "/registry.db").c_str(), 1);
-  HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\VEL\\VEL-Tessra\\Quentro5\\DuriRova\\Quentro1\\devices", 0,
-                         KEY_READ, &key),
-            ERROR_SUCCESS);
-  char name[64] = "";
-  DWORD size = sizeof name;
-  EXPECT_EQ(RegQueryValueEx(key, "waveinname", nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size), ERROR_SUCCESS);
-  RegCloseKey(key);
-  EXPECT_STREQ(name, "Loopback sound card");
+  EXPECT_EQ(StoredWaveInName(), "Loopback sound card");
+}
+
+// The splash closes on the first idle moment four seconds after it was shown;
+// that completes the start, so the settings are saved at exit.
+TEST_F(Program, SplashClosesByTimeAndCompletesTheStart) {
+  pid_t pid = Start({}, 6);
+  ASSERT_EQ(WaitFor(pid, 60), 0);
+  EXPECT_EQ(StoredWaveInName(), "Loopback sound card");
+}
+
+// Closed while the splash still shows: the start is not complete, nothing is saved.
+TEST_F(Program, ClosedDuringTheSplashSavesNothing) {
+  pid_t pid = Start({"/nosplash"}, 1);  // "nosplash" without "jump" still shows it
+  ASSERT_EQ(WaitFor(pid, 60), 0);
+  EXPECT_EQ(StoredWaveInName(), "<missing>");
 }
 
 TEST_F(Program, SecondStartEndsWhileTheFirstRuns) {
   pid_t first = Start({}, 8);
   std::this_thread::sleep_for(std::chrono::seconds(3));
-  pid_t second = Start({}, 8);
-  EXPECT_EQ(WaitFor(second, 30), 0);
+  // Left alone the second would run for a minute: it must end at once.
+  pid_t second = Start({}, 60);
+  EXPECT_EQ(WaitFor(second, 15), 0);
   int status = 0;
   EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first instance ended early";
   EXPECT_EQ(WaitFor(first, 60), 0);

@@ -260,6 +260,18 @@ TEST_F(Startup, MessageBoxesKeepTheOuterBusyState) {
   EXPECT_TRUE(app.busyWhileShown[1]);
 }
 
+TEST_F(Startup, PumpMessagesLeavesTheQuitMessageForTheMainLoop) {
+  ::PostMessageA(nullptr, WM_USER + 5, 0, 0);  // to this thread
+  EXPECT_EQ(app.PumpMessages(WM_USER, WM_USER + 10), 1);
+  MSG msg;
+  EXPECT_FALSE(::PeekMessageA(&msg, nullptr, WM_USER, WM_USER + 10, PM_NOREMOVE));
+  ::PostQuitMessage(3);
+  EXPECT_EQ(app.PumpMessages(0, 0), 0);
+  ASSERT_TRUE(::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 3u);
+}
+
 TEST(GroupLetter, Range) {
   EXPECT_EQ(CKaApp::GroupLetter(0), 'A');
   EXPECT_EQ(CKaApp::GroupLetter(4), 'E');
