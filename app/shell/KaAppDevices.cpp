@@ -7,6 +7,7 @@
 #include <safe_log.h>
 #include <tqlog.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -24,8 +25,7 @@ int ResolveByName(Device& device, char* configured, size_t size, CString& wanted
   device.SetName(configured);
   int result = device.setId();
   if (result != kNoDevice) {
-    std::strncpy(configured, device.Name(), size - 1);
-    configured[size - 1] = '\0';
+    std::snprintf(configured, size, "%s", device.Name());
   }
   return result;
 }
