@@ -4,7 +4,10 @@
 #pragma once
 
 #include "ColorScheme.h"
+#include "KaAboutDlg.h"
 #include "KaAppPeers.h"
+#include "KaCommandLineInfo.h"
+#include "MediaDevices.h"
 #include "KaSettings.h"
 #include "Presets.h"
 
@@ -12,8 +15,23 @@
 #include <afx/CString.h>
 #include <afx/CWinApp.h>
 
+#include <ctime>
+
 class WeightingCurve;
 class CMeasuringDelayDlg;
+class CMainFrame;
+class CKaDoc;
+class CKaView;
+class CKaInput;
+class CKaTrace;
+class CFft;
+class COctaveTables;
+
+// The main window's class: a second start finds the first by it.
+constexpr const char kMainWindowClass[] = "TessraKaClass";
+// The view's start-up message: the references of the last run come back and
+// the application counts as started.
+constexpr UINT WM_KA_STARTUP = WM_USER + 0x71;
 
 // The product key (string 62167) and the class library's key (string 62166).
 constexpr const char kProductKey[] = "Software\\VEL\\VEL-Tessra\\Quentro5";
@@ -24,6 +42,57 @@ class CKaApp : public CWinApp, public KaSettings {
 public:
   CKaApp();
   ~CKaApp() override;
+
+  // Start-up and shut-down.
+  BOOL InitInstance() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnIdle(LONG count) override;
+  int ExitInstance() override;
+  int ActivatePreviousInstance();  // 0: another instance was found and brought to the front
+  int LoadSplashDll();             // 1: the resource library "splash" is the resource module
+  void FreeSplashDll();
+  void RegisterLibraries();        // every library named in "System\kareg.txt"
+  void RegisterLibrariesFrom(const char* listPath);
+  void registerFile(const char* path);
+  // The view's start-up message has been handled: the application counts as started.
+  void MarkStarted() { m_bStarted = 1; }
+  // Destroys the splash window (which posts the view's start-up message).
+  void CloseSplash();
+  // The splash when the command line asks for it; else the view's start-up message at once.
+  void ShowSplash();
+
+  // Audio and MIDI devices, sample rates and widths.
+  int ResolveWaveInDevice();
+  int ResolveWaveOutDevice();
+  int ResolveMidiDevices();
+  int checkSr(LONG rate, int bits);
+  int checkOutSr(LONG rate, int bits);
+  void SetSupportedSrs();
+  int IsOtherSrDuplicate() const;
+  LONG* GetRtaSrPtr() { return &m_srRta; }
+  int* GetInputBitsPtr() { return &m_bits; }
+  CFft& Fft() { return *m_pFft; }
+
+  // Message boxes: each marks the program busy while it is open.
+  int AppMessageBox(const char* text, UINT type = MB_OK);
+  int AppMessageBoxId(UINT id, UINT type = MB_OK);
+  int AppMessageBoxFmt(const char* format, const char* arg1, const char* arg2);
+  int AppMessageBoxFmt2(UINT id, const char* insert1, const char* insert2);
+  // 0 when a quit message is waiting in the range, else 1 once the range is empty.
+  int PumpMessages(UINT first, UINT last);
+  static char GroupLetter(int group);
+  // The text of string id of the program's own resources ("" when missing).
+  static CString ProgramString(UINT id);
+
+  // Help and About.
+  void OnAppAbout();
+  void OnHelpFinder();
+  void OnHelpIndex();
+  void OnHelpKeyboard();
+  void OnHelpSearch();
+  void OnPrintSetup();
+  // The help file's path in the program folder.
+  CString HelpFilePath();
 
   // Parts of the program built later answer through this (not owned; null = defaults).
   void SetPeers(CKaAppPeers* peers) { m_pPeers = peers ? peers : &m_noPeers; }
@@ -112,6 +181,38 @@ public:
 
   // Owned objects.
   CConfig m_config;
+  CKaCommandLineInfo m_cmdInfo;
+  CKaAboutDlg m_aboutDlg;
+  time_t m_splashStart = 0;
+  HMODULE m_hSplashDll = nullptr;
+  HINSTANCE m_hPrevResource = nullptr;
+  CMainFrame* m_pMainFrame = nullptr;
+  CKaDoc* m_pDoc = nullptr;
+  CKaView* m_pView = nullptr;
+  CKaInput* m_pInputs[11] = {};
+  CKaTrace* m_pTraces[17] = {};
+  COctaveTables* m_pOctaves = nullptr;
+  CFft* m_pFft = nullptr;
+
+  // Devices and the rate and width tables.
+  CWaveInDevice m_waveInDevice;
+  CWaveOutDevice m_waveOutDevice;
+  CMidiInDevice m_midiInDevice;
+  CMidiOutDevice m_midiOutDevice;
+  struct RateEntry {
+    int rate;
+    int supported;
+  };
+  RateEntry m_srTable[11] = {{4000, 0}, {5512, 0}, {8000, 0}, {11025, 0}, {16000, 0}, {22050, 0},
+                             {32000, 0}, {44100, 0}, {48000, 0}, {96000, 0}, {0, 0}};
+  RateEntry m_inBitsTable[5] = {{16, 0}, {18, 0}, {20, 0}, {24, 0}, {32, 0}};
+  RateEntry m_outBitsTable[5] = {{16, 0}, {18, 0}, {20, 0}, {24, 0}, {32, 0}};
+  BOOL m_bSupports44100 = 0;
+  BOOL m_bSupports48000 = 0;
+  BOOL m_bSupports96000 = 0;
+  double m_maxAmplitude = 0;
+  float m_maxDB = 0;
+  BOOL m_bNoWaveInReported = 0;
   CKaAppPeers* m_pPeers;
 
   // The current configuration's name (at most 78 characters).
@@ -151,6 +252,9 @@ public:
   WORD m_logMask = 0;
 
   // Run state.
+  BOOL m_bClassRegistered = 0;
+  BOOL m_bWindowsNT = 0;
+  LONGLONG m_perfFrequency = 0;
   BOOL m_bStarted = 0;
   BOOL m_bRunning = 0;
   BOOL m_bPaused = 0;
@@ -175,6 +279,14 @@ public:
   int m_refGroup = -1;
   int m_refSelected[5] = {};
   CMeasuringDelayDlg* m_pAutoDelayDlg = nullptr;
+
+protected:
+  // Shows one message box; the helpers above come here (tests watch it).
+  virtual int ShowMessageBox(const char* text, UINT type);
+  // Asks the help system for the program's help file.
+  virtual BOOL CallHelp(UINT command, DWORD_PTR data);
+
+  DECLARE_MESSAGE_MAP()
 
 private:
   int ShowsSpectrumType(int type) const;

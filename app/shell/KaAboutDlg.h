@@ -1,0 +1,24 @@
+// The About dialog (template "ABOUTBOX"), shown modally from the Help menu and
+// modeless as the start-up splash.
+#pragma once
+
+#include <afx/CDialog.h>
+
+class CKaAboutDlg : public CDialog {
+public:
+  CKaAboutDlg() = default;                     // the application's member; template chosen at creation
+  CKaAboutDlg(LPCTSTR templateName, CWnd* parent);
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;      // closes only the modal About box; the splash ignores it
+  void OnCancel() override;
+  // The splash posts the view's start-up message to notifyWindow (when set)
+  // before its window goes.
+  BOOL DestroyWindow() override;
+
+  int m_bModalFlag = 1;  // 0 while it is the splash
+  HWND m_hNotify = nullptr;
+
+  // The version line of control 158, from the program's own strings.
+  static CString VersionText();
+};

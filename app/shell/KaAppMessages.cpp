@@ -1,0 +1,58 @@
+// The program's message boxes, the partial message pump and small helpers.
+#include "KaApp.h"
+
+#include <afx/AfxMessageBox.h>
+#include <win32/resources.h>
+
+#include <string>
+
+int CKaApp::ShowMessageBox(const char* text, UINT type) { return AfxMessageBox(text, type, 0); }
+
+int CKaApp::AppMessageBox(const char* text, UINT type) {
+  BOOL wasBusy = m_bBusy;
+  m_bBusy = 1;
+  int result = ShowMessageBox(text, type);
+  m_bBusy = wasBusy;
+  return result;
+}
+
+CString CKaApp::ProgramString(UINT id) {
+  std::string text;
+  if (!W32LoadStringText(GetModuleHandle(nullptr), id, text)) return CString();
+  return CString(text.c_str());
+}
+
+int CKaApp::AppMessageBoxId(UINT id, UINT type) { return AppMessageBox(ProgramString(id), type); }
+
+int CKaApp::AppMessageBoxFmt(const char* format, const char* arg1, const char* arg2) {
+  char text[1024];
+  std::snprintf(text, sizeof text, format, arg1, arg2);
+  return AppMessageBox(text, MB_OK);
+}
+
+int CKaApp::AppMessageBoxFmt2(UINT id, const char* insert1, const char* insert2) {
+  std::string pattern = static_cast<LPCTSTR>(ProgramString(id));
+  std::string text;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+      const char* insert = pattern[i + 1] == '1' ? insert1 : insert2;
+      text += insert ? insert : "";
+      ++i;
+    } else {
+      text += pattern[i];
+    }
+  }
+  return AppMessageBox(text.c_str(), MB_OK);
+}
+
+int CKaApp::PumpMessages(UINT first, UINT last) {
+  HWND main = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+  MSG msg;
+  while (::PeekMessageA(&msg, main, first, last, PM_NOREMOVE)) {
+    if (msg.message == WM_QUIT) return 0;
+    if (!PumpMessage()) return 0;
+  }
+  return 1;
+}
+
+char CKaApp::GroupLetter(int group) { return group >= 0 && group <= 4 ? static_cast<char>('A' + group) : '?'; }

@@ -1,0 +1,199 @@
+// Start-up, idle processing, message pre-translation and shut-down of the
+// application object.
+#include "KaApp.h"
+
+#include "MainFrame.h"
+
+#include <KaDoc.h>
+#include <KaView.h>
+#include <afx/AfxOle.h>
+#include <afx/CDocTemplate.h>
+#include <cfft.h>
+#include <ka_trace.h>
+#include <kainput.h>
+#include <note_table.h>
+#include <octave_tables.h>
+#include <tqlog.h>
+#include <win32/crt.h>
+#include <win32/resources.h>
+
+namespace {
+constexpr UINT kOleInitFailed = 100;
+constexpr UINT kLoggingEnabled = 62154;
+constexpr UINT kProductName = 62150;
+constexpr UINT kFileCorrupt = 62139;
+constexpr UINT kDocTemplate = 128;
+
+// A band file that cannot be used is reported with string 62139.
+class BandFileReporter : public CFileErrorReporter {
+public:
+  explicit BandFileReporter(CKaApp& app) : m_app(app) {}
+  void ReportFileError(const char* path, const char* reason) override {
+    m_app.AppMessageBoxFmt2(kFileCorrupt, path, reason);
+  }
+
+private:
+  CKaApp& m_app;
+};
+}  // namespace
+
+int CKaApp::ActivatePreviousInstance() {
+  HWND previous = ::FindWindowA(kMainWindowClass, nullptr);
+  if (!previous) return 1;
+  HWND popup = ::GetLastActivePopup(previous);
+  if (::IsIconic(previous)) ::ShowWindow(previous, SW_RESTORE);
+  ::SetForegroundWindow(popup ? popup : previous);
+  return 0;
+}
+
+BOOL CKaApp::InitInstance() {
+  if (!ActivatePreviousInstance()) return FALSE;
+
+  WNDCLASSA wc{};
+  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = ::DefWindowProcA;
+  wc.hInstance = m_hInstance;
+  wc.hIcon = ::LoadIconA(m_hInstance, MAKEINTRESOURCE(128));
+  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+  wc.lpszClassName = kMainWindowClass;
+  if (!::RegisterClassA(&wc)) return FALSE;
+  m_bClassRegistered = 1;
+
+  InitSettings();
+  _log(128, "Init Instance: \n");
+
+  if (!AfxOleInit()) {
+    AppMessageBoxId(kOleInitFailed);
+    return FALSE;
+  }
+  _log(128, "InitInstance: before AfxEnableControlContainer\n");
+  AfxEnableControlContainer();
+  _log(128, "InitInstance: before enable3d\n");
+  Enable3dControls();
+  _log(128, "InitInstance: before LoadStdProfileSettings\n");
+  LoadStdProfileSettings(4);
+
+  OSVERSIONINFOA version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  m_bWindowsNT = GetVersionEx(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+
+  _log(128, "InitInstance: before register\n");
+  RegisterLibraries();
+
+  m_bEqMode = m_bImpulse = m_bStarted = m_bRunning = m_bPaused = m_bBusy = 0;
+  m_bGenerating = 0;
+  m_bNoWaveInReported = 0;
+  CheckBandWindow();
+
+  LARGE_INTEGER frequency{};
+  m_perfFrequency = QueryPerformanceFrequency(&frequency) ? frequency.QuadPart : 0;
+  initNoteTable();
+
+  _log(128, "InitInstance: before initializeoctaves\n");
+  BandFileReporter reporter(*this);
+  if (!m_pOctaves->initializeoctaves(m_config.GetModuleDir(), &reporter)) return FALSE;
+
+  m_nCmdShow = SW_HIDE;
+  AddDocTemplate(new CSingleDocTemplate(kDocTemplate, RUNTIME_CLASS(CKaDoc), RUNTIME_CLASS(CMainFrame),
+                                        RUNTIME_CLASS(CKaView)));
+  ParseCommandLine(m_cmdInfo);
+
+  if (m_cmdInfo.m_bLog && m_logMask == 0) {
+    m_logMask = 0xFFFF;
+    SetLogging(0xFFFF, 0);
+  }
+  if (m_logMask != 0) AppMessageBoxId(kLoggingEnabled);
+
+  if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated) {
+    // No object servers exist in this program to register as running.
+    _log(128, "InitInstance: embedded or automated start, no window\n");
+    return TRUE;
+  }
+
+  OnFileNew();
+  if (!m_pMainWnd) {
+    AppMessageBox("Failed to create frame\n", MB_OK);
+    return FALSE;
+  }
+
+  _log(128, "Init Instance:   before splash screen stuff\n");
+  ShowSplash();
+
+  if (!m_bHaveCreatedByString) {
+    char user[256] = "";
+    DWORD size = sizeof user;
+    if (!GetUserName(user, &size)) user[0] = '\0';
+    std::snprintf(m_createdByString, sizeof m_createdByString, "Created By %.100s Using %.100s", user,
+                  static_cast<LPCTSTR>(ProgramString(kProductName)));
+  }
+
+  SetSupportedSrs();
+
+  _log(128, "InitInstance: returning successful\n");
+  m_nCmdShow = m_bMaximize ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  m_pMainWnd->ShowWindow(m_nCmdShow);
+  m_pMainWnd->UpdateWindow();
+  return TRUE;
+}
+
+void CKaApp::ShowSplash() {
+  bool shown = false;
+  if (m_cmdInfo.WantsSplash()) {
+    LoadSplashDll();
+    if (!::IsIconic(m_pMainWnd->GetSafeHwnd())) {
+      m_aboutDlg.m_bModalFlag = 0;
+      m_aboutDlg.m_hNotify = m_pView ? m_pView->GetSafeHwnd() : nullptr;
+      if (m_aboutDlg.Create("ABOUTBOX", m_pMainWnd)) {
+        m_aboutDlg.ShowWindow(SW_SHOW);
+        m_aboutDlg.UpdateWindow();
+        shown = true;
+      } else {
+        _log(1, "Init Instance: the splash window cannot be created\n");
+      }
+    }
+    FreeSplashDll();
+    m_splashStart = w32_time(nullptr);
+  }
+  // Without a splash nothing else would post the view's start-up message, and
+  // the application would never count as started (nothing saved at exit).
+  if (!shown && m_pView) ::PostMessageA(m_pView->GetSafeHwnd(), WM_KA_STARTUP, 0, 0);
+}
+
+void CKaApp::CloseSplash() {
+  if (m_aboutDlg.GetSafeHwnd()) m_aboutDlg.DestroyWindow();
+}
+
+BOOL CKaApp::OnIdle(LONG count) {
+  BOOL more = CWinApp::OnIdle(count);
+  if (m_aboutDlg.GetSafeHwnd()) {
+    if (w32_time(nullptr) - m_splashStart > 3) {
+      CloseSplash();
+      if (m_pMainWnd) m_pMainWnd->RedrawWindow();
+    } else {
+      return TRUE;
+    }
+  }
+  return more;
+}
+
+BOOL CKaApp::PreTranslateMessage(MSG* msg) { return CWinApp::PreTranslateMessage(msg); }
+
+int CKaApp::ExitInstance() {
+  _log(256, "application closing\n");
+  if (m_bStarted) SaveSettings();
+  FreeColorSchemes();
+  for (CKaInput*& input : m_pInputs) {
+    delete input;
+    input = nullptr;
+  }
+  for (CKaTrace*& trace : m_pTraces) {
+    delete trace;
+    trace = nullptr;
+  }
+  if (m_bClassRegistered) {
+    ::UnregisterClassA(kMainWindowClass, m_hInstance);
+    m_bClassRegistered = 0;
+  }
+  return CWinApp::ExitInstance();
+}

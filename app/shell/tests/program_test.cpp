@@ -1,0 +1,133 @@
+// The built program, started as a user would: headless, closed by the
+// display's timer, leaving a picture of its window; a second start while one
+// runs ends at once.
+#include <gtest/gtest.h>
+#include <win32/registry.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class Program : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/ka-program-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    ASSERT_EQ(mkdir((dir + "/run").c_str(), 0700), 0);
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+
+  // Starts ka with the arguments; its environment points at this test's folder.
+  pid_t Start(const std::vector<std::string>& args, int quitAfter) {
+    std::string program = std::string(std::getenv("KA_BIN_DIR")) + "/ka";
+    pid_t pid = fork();
+    if (pid == 0) {
+      setenv("KA_DISPLAY", "headless", 1);
+      setenv("KA_QUIT_AFTER", std::to_string(quitAfter).c_str(), 1);
+      setenv("KA_SNAPSHOT", (dir + "/ka.png").c_str(), 1);
+      setenv("KA_REGISTRY", (dir + "/registry.db").c_str(), 1);
+      setenv("KA_RUNTIME_DIR", (dir + "/run").c_str(), 1);
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    return pid;
+  }
+  // The exit code, or -1 when the program has not ended within the time.
+  static int WaitFor(pid_t pid, int seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The saved wave-in name in this test's registry file, "<missing>" when not
+  // saved. Read by a child process: the registry file is chosen once per process.
+  std::string StoredWaveInName() {
+    int fds[2];
+    if (pipe(fds) != 0) return "<pipe>";
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      setenv("KA_REGISTRY", (dir + "/registry.db").c_str(), 1);
+      std::string value = "<missing>";
+      HKEY key = nullptr;
+      if (RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\VEL\\VEL-Tessra\\Quentro5\\DuriRova\\Quentro1\\devices", 0,
+                       KEY_READ, &key) == ERROR_SUCCESS) {
+        char name[64] = "";
+        DWORD size = sizeof name;
+        if (RegQueryValueEx(key, "waveinname", nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size) == ERROR_SUCCESS)
+          value = name;
+        RegCloseKey(key);
+      }
+      ssize_t put = write(fds[1], value.data(), value.size());
+      _exit(put == static_cast<ssize_t>(value.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[128];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return text;
+  }
+  std::string dir;
+};
+
+TEST_F(Program, StartsRunsClosesAndLeavesAPicture) {
+  pid_t pid = Start({"/jump", "/nosplash"}, 2);
+  ASSERT_EQ(WaitFor(pid, 60), 0);
+  std::string png = Read("ka.png");
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  // A complete start saves the settings at its normal shut-down, with the
+  // wave-in device it resolved.
+  EXPECT_EQ(StoredWaveInName(), "Loopback sound card");
+}
+
+// The splash closes on the first idle moment four seconds after it was shown;
+// that completes the start, so the settings are saved at exit.
+TEST_F(Program, SplashClosesByTimeAndCompletesTheStart) {
+  pid_t pid = Start({}, 6);
+  ASSERT_EQ(WaitFor(pid, 60), 0);
+  EXPECT_EQ(StoredWaveInName(), "Loopback sound card");
+}
+
+// Closed while the splash still shows: the start is not complete, nothing is saved.
+TEST_F(Program, ClosedDuringTheSplashSavesNothing) {
+  pid_t pid = Start({"/nosplash"}, 1);  // "nosplash" without "jump" still shows it
+  ASSERT_EQ(WaitFor(pid, 60), 0);
+  EXPECT_EQ(StoredWaveInName(), "<missing>");
+}
+
+TEST_F(Program, SecondStartEndsWhileTheFirstRuns) {
+  pid_t first = Start({}, 8);
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  // Left alone the second would run for a minute: it must end at once.
+  pid_t second = Start({}, 60);
+  EXPECT_EQ(WaitFor(second, 15), 0);
+  int status = 0;
+  EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first instance ended early";
+  EXPECT_EQ(WaitFor(first, 60), 0);
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// Start-up of the application object: the command line, the libraries of
+// "kareg.txt", the device resolution and its messages, the sample-rate probe
+// on the loopback card, and the rule that only a started application saves.
+#include "app_fixture.h"
+
+#include <afx/CWinApp.h>
+#include <win32/mm.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The application object with its message boxes recorded rather than shown.
+class RecordingApp : public CKaApp {
+public:
+  std::vector<std::string> shown;
+  std::vector<BOOL> busyWhileShown;
+
+protected:
+  int ShowMessageBox(const char* text, UINT) override {
+    shown.push_back(text);
+    busyWhileShown.push_back(m_bBusy);
+    return IDOK;
+  }
+};
+
+class Startup : public ::testing::Test {
+protected:
+  void SetUp() override {
+    app.SelectConfig(nullptr);
+    app.m_config.RemoveSubKey(nullptr, "DuriRova");
+    app.InitSettings();
+  }
+  void TearDown() override { W32WaveRemoveQueryDevices(); }
+  RecordingApp app;
+};
+
+// --- Command line -----------------------------------------------------------
+
+struct CommandLineCase {
+  const char* name;
+  std::vector<const char*> args;
+  int splash, jump, log;
+  BOOL splashShown;
+  const char* fileName;
+  BOOL runEmbedded;
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLine, Parses) {
+  const CommandLineCase& c = GetParam();
+  std::vector<const char*> argv{"ka"};
+  argv.insert(argv.end(), c.args.begin(), c.args.end());
+  AfxSetCommandArguments(static_cast<int>(argv.size()), argv.data());
+  RecordingApp app;
+  app.ParseCommandLine(app.m_cmdInfo);
+  EXPECT_EQ(app.m_cmdInfo.m_bSplash, c.splash);
+  EXPECT_EQ(app.m_cmdInfo.m_bJump, c.jump);
+  EXPECT_EQ(app.m_cmdInfo.m_bLog, c.log);
+  EXPECT_EQ(app.m_cmdInfo.WantsSplash(), c.splashShown);
+  EXPECT_STREQ(app.m_cmdInfo.m_strFileName, c.fileName);
+  EXPECT_EQ(app.m_cmdInfo.m_bRunEmbedded, c.runEmbedded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLine,
+    ::testing::Values(CommandLineCase{"Nothing", {}, 1, 0, 0, 1, "", FALSE},
+                      CommandLineCase{"NoSplashAlone", {"/nosplash"}, 0, 0, 0, 1, "", FALSE},
+                      CommandLineCase{"JumpAndNoSplash", {"/jump", "/nosplash"}, 0, 1, 0, 0, "", FALSE},
+                      CommandLineCase{"Log", {"-log"}, 1, 0, 1, 1, "", FALSE},
+                      // Case matters: these go to the class library and change nothing here.
+                      CommandLineCase{"OtherSpellings", {"/NoSplash", "/JUMP", "/Log"}, 1, 0, 0, 1, "", FALSE},
+                      CommandLineCase{"JoinedVel", {"My", "Recording.vel"}, 1, 0, 0, 1, "My Recording.wav", FALSE},
+                      CommandLineCase{"UpperVel", {"take.VEL"}, 1, 0, 0, 1, "take.wav", FALSE},
+                      CommandLineCase{"VelPrefixOnly", {"notes.velx"}, 1, 0, 0, 1, "notes.velx", FALSE},
+                      // A flag after the names: the joined name is never handed on.
+                      CommandLineCase{"FlagLast", {"My", "file.vel", "/jump"}, 1, 1, 0, 1, "", FALSE},
+                      CommandLineCase{"Embedding", {"/Embedding"}, 1, 0, 0, 0, "", TRUE}),
+    [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
+
+// --- Libraries of "kareg.txt" -----------------------------------------------
+
+std::string WriteList(const std::string& text) {
+  std::string path = test_registry::folder() + "/kareg.txt";
+  std::ofstream(path) << text;
+  return path;
+}
+
+TEST_F(Startup, MissingLibrariesAreReportedOnceEachAndStartUpGoesOn) {
+  std::string list = WriteList(
+      "; a comment line\n"
+      "\n"
+      "   indented.dll\n"
+      "nosuchlib.dll ; trailing words\n"
+      "\tnothing-after-tab.dll\n"
+      "other-missing\n");
+  app.RegisterLibrariesFrom(list.c_str());
+  ASSERT_EQ(app.shown.size(), 2u);
+  EXPECT_EQ(app.shown[0], "Unable to locate \"nosuchlib.dll\"");
+  EXPECT_EQ(app.shown[1], "Unable to locate \"other-missing\"");
+  EXPECT_TRUE(app.busyWhileShown[0]);
+  EXPECT_FALSE(app.m_bBusy);
+}
+
+TEST_F(Startup, NoListNoMessage) {
+  app.RegisterLibrariesFrom((test_registry::folder() + "/absent/kareg.txt").c_str());
+  EXPECT_TRUE(app.shown.empty());
+}
+
+TEST_F(Startup, LibraryWithoutRegisterProcedureIsOnlyLogged) {
+  // The logging library is loadable and exports no registration procedure.
+  std::string lib = std::string(std::getenv("KA_BIN_DIR")) + "/libtqlog.so";
+  app.registerFile(lib.c_str());
+  EXPECT_TRUE(app.shown.empty());
+}
+
+// --- Devices ------------------------------------------------------------------
+
+BOOL AcceptAll(void*, const W32WaveFormatInfo*) { return TRUE; }
+
+TEST_F(Startup, WaveInNameNotPresentFallsBackToDeviceZeroWithOneMessage) {
+  W32WaveAddQueryDevice(TRUE, "Desk In", AcceptAll, nullptr);
+  std::strcpy(app.m_waveInName, "Gone Card");
+  EXPECT_EQ(app.ResolveWaveInDevice(), 1);
+  EXPECT_EQ(app.m_waveInDevice.id, 0);
+  EXPECT_STREQ(app.m_waveInName, "Loopback sound card");
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_EQ(app.shown[0],
+            "Unable to access the selected audio input device:\n\n(Gone Card)\n\nAnother device was selected by "
+            "default:\n\n(Loopback sound card)\n\nTo change this, select Devices from the Options menu and\nchoose "
+            "another Wave In device to use for audio input.");
+  // The corrected name is found next time, silently.
+  EXPECT_EQ(app.ResolveWaveInDevice(), 1);
+  EXPECT_EQ(app.shown.size(), 1u);
+}
+
+TEST_F(Startup, ExactNameIsTakenAndEmptyNameMeansDeviceZero) {
+  W32WaveAddQueryDevice(TRUE, "Desk In", AcceptAll, nullptr);
+  W32WaveAddQueryDevice(FALSE, "Desk Out", AcceptAll, nullptr);
+  UINT inCount = waveInGetNumDevs();
+  std::strcpy(app.m_waveInName, "Desk In");
+  EXPECT_EQ(app.ResolveWaveInDevice(), 1);
+  EXPECT_EQ(app.m_waveInDevice.id, static_cast<int>(inCount - 1));
+  std::strcpy(app.m_waveInName, "desk in");  // case matters
+  app.ResolveWaveInDevice();
+  EXPECT_EQ(app.m_waveInDevice.id, 0);
+  app.shown.clear();
+  app.m_waveOutName[0] = '\0';
+  EXPECT_EQ(app.ResolveWaveOutDevice(), 1);
+  EXPECT_EQ(app.m_waveOutDevice.id, 0);
+  EXPECT_TRUE(app.shown.empty());
+  std::strcpy(app.m_waveOutName, "Old Out");
+  EXPECT_EQ(app.ResolveWaveOutDevice(), 1);
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_NE(app.shown[0].find("(Old Out)"), std::string::npos);
+  EXPECT_NE(app.shown[0].find("Wave Out device to use for audio output."), std::string::npos);
+}
+
+// The device records' resolution with no device at all (the loopback card is
+// always there, so the messages of that case are driven through a record
+// that finds none).
+TEST_F(Startup, NoMidiOutputPortMeansNoMidiOutput) {
+  CMidiOutDevice out;
+  out.SetName("No Such Synth");
+  int result = out.setId();
+  // Only virtual ports and raw MIDI devices exist here; a name that matches none
+  // falls back to the first hardware port, or to nothing.
+  if (result == kNoDevice) {
+    EXPECT_EQ(out.id, -1);
+    EXPECT_STREQ(out.Name(), "No Such Synth");
+  } else {
+    EXPECT_EQ(result, kFallbackDevice);
+    EXPECT_EQ(out.caps.wTechnology, MOD_MIDIPORT);
+  }
+}
+
+// --- Sample-rate probe ----------------------------------------------------------
+
+TEST_F(Startup, DefaultRatesNeverOfferNinetySixKilohertz) {
+  app.m_srTransfer = 96000;
+  app.SetSupportedSrs();  // "SampleRatesToTest" 511: entries 0 to 8
+  EXPECT_EQ(app.m_srTable[9].supported, 0);
+  EXPECT_EQ(app.m_srTransfer, 48000);
+}
+
+TEST_F(Startup, ProbeOnTheLoopbackCard) {
+  app.m_sampleRatesToTest = 511 | (1 << 9);  // up to 96000, the user's own rate not tested
+  app.m_otherSampleRate = 44100;               // judges the configured 44100 rates: unsupported
+  app.m_srRta = 12345;                         // no entry: becomes the highest supported
+  app.m_srTransfer = 44100;
+  app.m_largeSR = 48000;
+  app.m_bits = 18;                             // not tested (InputBitSize 13): becomes 16
+  app.SetSupportedSrs();
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(app.m_srTable[i].supported, i < 10) << app.m_srTable[i].rate;
+  EXPECT_TRUE(app.m_bSupports44100 && app.m_bSupports48000 && app.m_bSupports96000);
+  EXPECT_EQ(app.m_srRta, 96000);
+  EXPECT_EQ(app.m_srTransfer, 96000);
+  EXPECT_EQ(app.m_largeSR, 48000);
+  EXPECT_EQ(app.m_samplerate0, 96000);
+  EXPECT_FALSE(app.IsOtherSrDuplicate());
+  EXPECT_EQ(app.m_inBitsTable[0].supported, 1);
+  EXPECT_EQ(app.m_inBitsTable[1].supported, 0);  // 18 not asked
+  EXPECT_EQ(app.m_inBitsTable[3].supported, 1);
+  EXPECT_EQ(app.m_bits, 16);
+  EXPECT_DOUBLE_EQ(app.m_maxAmplitude, 32767.0);
+  EXPECT_NEAR(app.m_maxDB, 90.3, 0.01);
+  EXPECT_TRUE(app.shown.empty());
+}
+
+// A card with only 22050 Hz: no fixed points per octave, announced once.
+BOOL Only22050(void*, const W32WaveFormatInfo* f) { return f->rate == 22050 && !f->extensible; }
+
+TEST_F(Startup, CardWithoutTheStandardRates) {
+  W32WaveAddQueryDevice(TRUE, "Old Card", Only22050, nullptr);
+  std::strcpy(app.m_waveInName, "Old Card");
+  app.m_fftTransfer = 0xFFFF;
+  app.m_programMode = 2;
+  app.m_srTransfer = 44100;
+  app.SetSupportedSrs();
+  for (auto& entry : app.m_srTable) EXPECT_EQ(entry.supported, entry.rate == 22050) << entry.rate;
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_EQ(app.shown[0].rfind("The wave in device does not support a 44100, 48000, or 96000 sample rate.", 0), 0u);
+  EXPECT_EQ(app.m_fftTransfer, 32768);
+  EXPECT_EQ(app.m_fftsize0, 32768);
+  EXPECT_EQ(app.m_srTransfer, 22050);
+}
+
+// --- Saving at exit -----------------------------------------------------------------
+
+TEST_F(Startup, OnlyAStartedApplicationSavesAtExit) {
+  const std::string key = std::string(kProductKey) + "\\DuriRova\\Quentro1\\devices";
+  app.InitSettings();
+  std::strcpy(app.m_waveInName, "Changed");
+  app.ExitInstance();
+  EXPECT_EQ(test_registry::rawValue(key, "waveinname"), "<missing>");
+
+  app.MarkStarted();
+  app.ExitInstance();
+  EXPECT_EQ(test_registry::rawValue(key, "waveinname"), "Changed");
+}
+
+// --- Message boxes and helpers -------------------------------------------------------
+
+TEST_F(Startup, MessageBoxesKeepTheOuterBusyState) {
+  app.m_bBusy = 1;
+  app.AppMessageBoxFmt2(62139, "a.frq", "gone");
+  EXPECT_TRUE(app.m_bBusy);
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_EQ(app.shown[0], "The file 'a.frq' cannot be opened or is corrupt.\n\ngone");
+  app.m_bBusy = 0;
+  app.AppMessageBoxFmt("%s and %s", "one", "two");
+  EXPECT_FALSE(app.m_bBusy);
+  EXPECT_EQ(app.shown[1], "one and two");
+  EXPECT_TRUE(app.busyWhileShown[1]);
+}
+
+TEST_F(Startup, PumpMessagesLeavesTheQuitMessageForTheMainLoop) {
+  ::PostMessageA(nullptr, WM_USER + 5, 0, 0);  // to this thread
+  EXPECT_EQ(app.PumpMessages(WM_USER, WM_USER + 10), 1);
+  MSG msg;
+  EXPECT_FALSE(::PeekMessageA(&msg, nullptr, WM_USER, WM_USER + 10, PM_NOREMOVE));
+  ::PostQuitMessage(3);
+  EXPECT_EQ(app.PumpMessages(0, 0), 0);
+  ASSERT_TRUE(::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST(GroupLetter, Range) {
+  EXPECT_EQ(CKaApp::GroupLetter(0), 'A');
+  EXPECT_EQ(CKaApp::GroupLetter(4), 'E');
+  EXPECT_EQ(CKaApp::GroupLetter(5), '?');
+  EXPECT_EQ(CKaApp::GroupLetter(-1), '?');
+}
+
+}  // namespace
