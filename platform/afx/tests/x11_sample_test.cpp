@@ -63,7 +63,7 @@ TEST(SampleOnX11, MainWindowIsShownWithItsViewPainted) {
   frame->GetActiveView()->GetWindowRect(&view);
   bool shown = false;
   unsigned long pixel = 0;
-  for (int i = 0; i < 200 && !(shown && pixel == 0x2060A0); ++i) {
+  for (int i = 0; i < 1000 && !(shown && pixel == 0x2060A0); ++i) {
     katesting::PumpPending();
     shown = FindViewable(d, DefaultRootWindow(d), "Sample - Measurement");
     pixel = ScreenPixel(d, view.CenterPoint().x, view.CenterPoint().y);

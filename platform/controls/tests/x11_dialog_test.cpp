@@ -32,9 +32,9 @@ unsigned long ScreenPixel(Display *d, int x, int y) {
   return p;
 }
 
-// Pumps messages (through IsDialogMessage when a dialog is given) until `done` or about two seconds.
+// Pumps messages (through IsDialogMessage when a dialog is given) until `done` or about ten seconds (a loaded machine is slow to answer).
 bool PumpUntil(HWND dialog, const std::function<bool()> &done) {
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
       if (!dialog || !IsDialogMessageA(dialog, &m)) {

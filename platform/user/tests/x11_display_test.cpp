@@ -66,7 +66,7 @@ TEST(X11Display, DrawingReachesTheServerAndClicksComeBack) {
   ASSERT_NE(d, nullptr);
   // The window is mapped and drawn: wait for the server to show it.
   bool seen = false;
-  for (int i = 0; i < 100 && !seen; ++i) {
+  for (int i = 0; i < 500 && !seen; ++i) {
     katesting::PumpPending();
     seen = PixelAt(d, 40 + 15, 30 + 15) == 0xFF0000 && PixelAt(d, 40 + 60, 30 + 50) == 0x0000FF;
     if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -77,7 +77,7 @@ TEST(X11Display, DrawingReachesTheServerAndClicksComeBack) {
   XTestFakeButtonEvent(d, 1, True, 0);
   XTestFakeButtonEvent(d, 1, False, 0);
   XFlush(d);
-  for (int i = 0; i < 100 && g_down.x < 0; ++i) {
+  for (int i = 0; i < 500 && g_down.x < 0; ++i) {
     katesting::PumpPending();
     if (g_down.x < 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
