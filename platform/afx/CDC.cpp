@@ -6,7 +6,7 @@
 IMPLEMENT_DYNCREATE(CDC, CObject)
 
 namespace {
-thread_local afx_internal::HandleMap<HDC, CDC> t_dcs;
+thread_local afx_internal::HandleMap<HDC, CDC> t_dcs([](CDC* temp) { temp->m_hDC = temp->m_hAttribDC = nullptr; });
 }
 
 CDC::~CDC() {
@@ -23,7 +23,7 @@ CDC* CDC::FromHandle(HDC dc) {
 }
 
 void CDC::DeleteTempMap() {
-  t_dcs.DeleteTemp([](CDC* temp) { temp->m_hDC = temp->m_hAttribDC = nullptr; });
+  t_dcs.DeleteTemp();
 }
 
 BOOL CDC::Attach(HDC dc) {

@@ -64,19 +64,24 @@ const void* CDialog::FindTemplate(LPCTSTR templateName, HINSTANCE* instance) {
   return nullptr;
 }
 
-BOOL CDialog::CreateDlgIndirect(const void* dialogTemplate, CWnd* parent, HINSTANCE instance) {
+BOOL CDialog::CreateDlgIndirect(const void* dialogTemplate, CWnd* parent, HINSTANCE instance,
+                                LPCTSTR templateName) {
   const void* use = dialogTemplate;
   std::vector<BYTE> filtered;
   void* siteState = nullptr;
   bool site = g_siteInstalled && AfxIsControlContainerEnabled() && g_site.pfnPreCreateDialog != nullptr;
   if (site && g_site.pfnPreCreateDialog(this, dialogTemplate, &filtered, &siteState) && !filtered.empty())
     use = filtered.data();
+  m_hTemplateInstance = templateName ? instance : nullptr;
   void* outerState = t_siteState;
   t_siteState = siteState;
   CDialog* outerPending = t_pendingDialog;
   t_pendingDialog = this;
-  HWND hwnd = ::CreateDialogIndirectParamA(instance, static_cast<LPCDLGTEMPLATE>(use), AfxSafeHwnd(parent), AfxDlgProc,
-                                           reinterpret_cast<LPARAM>(this));
+  HWND hwnd = (templateName != nullptr && use == dialogTemplate)
+                  ? ::CreateDialogParamA(instance, templateName, AfxSafeHwnd(parent), AfxDlgProc,
+                                         reinterpret_cast<LPARAM>(this))
+                  : ::CreateDialogIndirectParamA(instance, static_cast<LPCDLGTEMPLATE>(use), AfxSafeHwnd(parent),
+                                                 AfxDlgProc, reinterpret_cast<LPARAM>(this));
   if (t_pendingDialog == this) t_pendingDialog = outerPending;
   t_siteState = outerState;
   if (site && g_site.pfnPostCreateDialog) g_site.pfnPostCreateDialog(this, siteState);
@@ -88,6 +93,9 @@ BOOL CDialog::CreateDlgIndirect(const void* dialogTemplate, CWnd* parent, HINSTA
 }
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
+  // The lists and combo boxes get the strings of the template's initialisation data.
+  if (m_hTemplateInstance != nullptr && m_lpszTemplateName != nullptr)
+    W32ExecuteDlgInit(m_hWnd, m_hTemplateInstance, m_lpszTemplateName);
   if (t_siteState != nullptr && g_site.pfnCreateDialogControls && !g_site.pfnCreateDialogControls(this, t_siteState)) {
     EndDialog(-1);
     return FALSE;
@@ -129,7 +137,7 @@ BOOL CDialog::Create(LPCTSTR templateName, CWnd* parent) {
     parent = app ? app->m_pMainWnd : nullptr;
   }
   m_pParentWnd = parent;
-  return CreateDlgIndirect(data, parent, instance);
+  return CreateDlgIndirect(data, parent, instance, templateName);
 }
 
 BOOL CDialog::CreateIndirect(const void* dialogTemplate, CWnd* parent) {
@@ -157,7 +165,7 @@ HWND CDialog::PreModal() {
 void CDialog::PostModal() { m_bModal = FALSE; }
 
 int CDialog::RunModalLoop() {
-  m_bInModalLoop = TRUE;
+  // m_bInModalLoop was set before the dialog was made: EndDialog may have ended it already.
   HWND self = m_hWnd;
   MSG msg;
   LONG idleCount = 0;
@@ -194,7 +202,7 @@ INT_PTR CDialog::DoModal() {
   m_nModalResult = -1;
   CWnd* ownerWnd = owner ? CWnd::FromHandle(owner) : nullptr;
   m_bInModalLoop = TRUE;  // EndDialog in OnInitDialog ends before the loop starts
-  if (CreateDlgIndirect(data, ownerWnd, instance)) {
+  if (CreateDlgIndirect(data, ownerWnd, instance, m_lpDialogTemplate ? nullptr : m_lpszTemplateName)) {
     if (m_bInModalLoop) {
       if (enableOwner) ::EnableWindow(owner, FALSE);
       ShowWindow(SW_SHOWNORMAL);

@@ -190,8 +190,9 @@ void CFrameWnd::OnClose() {
       for (CDocument* each : docTemplate->GetDocuments())
         if (!each->SaveModified()) return;
     }
+    HWND self = m_hWnd;
     for (CDocTemplate* docTemplate : app->GetDocTemplates()) docTemplate->CloseAllDocuments(FALSE);
-    if (m_hWnd == nullptr) return;
+    if (!::IsWindow(self)) return;  // the documents closed the frame (and the frame deleted itself)
   } else if (doc != nullptr) {
     doc->OnCloseDocument();
     return;
@@ -291,7 +292,7 @@ CRect CFrameWnd::GetClientAreaForView() const {
   CRect area;
   GetClientRect(&area);
   for (CControlBar* bar : m_listControlBars) {
-    if (bar->m_hWnd == nullptr || !bar->IsWindowVisible()) continue;
+    if (bar->m_hWnd == nullptr || !(bar->GetStyle() & WS_VISIBLE)) continue;
     DWORD align = bar->m_dwStyle & CBRS_ALIGN_ANY;
     CSize size = bar->CalcFixedLayout(TRUE, (align & CBRS_ORIENT_HORZ) != 0);
     if (align & CBRS_ALIGN_TOP) area.top += size.cy;
@@ -310,7 +311,7 @@ void CFrameWnd::RecalcLayout(BOOL) {
   CRect area;
   GetClientRect(&area);
   for (CControlBar* bar : m_listControlBars) {
-    if (bar->m_hWnd == nullptr || !bar->IsWindowVisible()) continue;
+    if (bar->m_hWnd == nullptr || !(bar->GetStyle() & WS_VISIBLE)) continue;
     DWORD align = bar->m_dwStyle & CBRS_ALIGN_ANY;
     CSize size = bar->CalcFixedLayout(TRUE, (align & CBRS_ORIENT_HORZ) != 0);
     CRect place = area;

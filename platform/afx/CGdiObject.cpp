@@ -5,7 +5,7 @@
 IMPLEMENT_DYNCREATE(CGdiObject, CObject)
 
 namespace {
-thread_local afx_internal::HandleMap<HGDIOBJ, CGdiObject> t_objects;
+thread_local afx_internal::HandleMap<HGDIOBJ, CGdiObject> t_objects([](CGdiObject* temp) { temp->m_hObject = nullptr; });
 }
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
@@ -23,7 +23,7 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) {
 }
 
 void CGdiObject::DeleteTempMap() {
-  t_objects.DeleteTemp([](CGdiObject* temp) { temp->m_hObject = nullptr; });
+  t_objects.DeleteTemp();
 }
 
 BOOL CGdiObject::Attach(HGDIOBJ handle) {

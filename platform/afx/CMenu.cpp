@@ -9,7 +9,7 @@
 IMPLEMENT_DYNCREATE(CMenu, CObject)
 
 namespace {
-thread_local afx_internal::HandleMap<HMENU, CMenu> t_menus;
+thread_local afx_internal::HandleMap<HMENU, CMenu> t_menus([](CMenu* temp) { temp->m_hMenu = nullptr; });
 }
 
 CMenu::~CMenu() { DestroyMenu(); }
@@ -23,7 +23,7 @@ CMenu* CMenu::FromHandle(HMENU menu) {
 }
 
 void CMenu::DeleteTempMap() {
-  t_menus.DeleteTemp([](CMenu* temp) { temp->m_hMenu = nullptr; });
+  t_menus.DeleteTemp();
 }
 
 BOOL CMenu::Attach(HMENU menu) {

@@ -15,6 +15,10 @@ CPropertyPage::CPropertyPage(LPCTSTR templateName, UINT captionId) : CDialog(tem
   if (captionId != 0) m_strCaption.LoadString(captionId);
 }
 
+CPropertyPage::~CPropertyPage() {
+  if (m_pSheet != nullptr) m_pSheet->ForgetPage(this);
+}
+
 CString CPropertyPage::GetCaption() const {
   if (m_psp.dwFlags & PSP_USETITLE && m_psp.pszTitle) return CString(m_psp.pszTitle);
   if (!m_strCaption.IsEmpty()) return m_strCaption;
@@ -27,10 +31,11 @@ BOOL CPropertyPage::CreatePage(CWnd* sheet) {
   HINSTANCE instance = nullptr;
   const void* data = FindTemplate(m_lpszTemplateName, &instance);
   if (data == nullptr) return FALSE;
-  if (!CreateDlgIndirect(data, sheet, instance)) return FALSE;
+  if (!CreateDlgIndirect(data, sheet, instance, m_lpszTemplateName)) return FALSE;
   // A page is a child of the sheet whatever its template says.
   ModifyStyle(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_CHILD | WS_TABSTOP);
   ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+  ::EnableWindow(m_hWnd, TRUE);  // page templates are often made disabled
   ::SetParent(m_hWnd, sheet->m_hWnd);
   return TRUE;
 }

@@ -63,6 +63,10 @@ void CPropertySheet::RemovePage(int index) {
   }
 }
 
+void CPropertySheet::ForgetPage(CPropertyPage* page) {
+  m_pages.erase(std::remove(m_pages.begin(), m_pages.end(), page), m_pages.end());
+}
+
 void CPropertySheet::RemovePage(CPropertyPage* page) { RemovePage(GetPageIndex(page)); }
 
 CPropertyPage* CPropertySheet::GetPage(int index) const {

@@ -7,6 +7,8 @@
 #include <afx/CWinApp.h>
 #include <afx/afxres_ids.h>
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
 BEGIN_MESSAGE_MAP(CView, CWnd)
@@ -101,9 +103,13 @@ void CView::OnFilePrint() {
   CString title = m_pDocument ? m_pDocument->GetTitle() : CString("Document");
   OnBeginPrinting(&dc, &info);
   bool failed = dc.StartDoc(title) <= 0;
-  UINT last = info.GetToPage() ? info.GetToPage() : info.GetMaxPage();
-  for (info.m_nCurPage = info.GetFromPage() ? info.GetFromPage() : info.GetMinPage();
-       !failed && info.m_nCurPage <= last; ++info.m_nCurPage) {
+  // All pages, or the range chosen in the dialog within them.
+  UINT first = info.GetMinPage(), last = info.GetMaxPage();
+  if (info.m_pPD->PrintRange()) {
+    first = std::max(first, info.GetFromPage());
+    last = std::min(last, info.GetToPage());
+  }
+  for (info.m_nCurPage = first; !failed && info.m_nCurPage <= last; ++info.m_nCurPage) {
     OnPrepareDC(&dc, &info);
     if (!info.m_bContinuePrinting) break;
     info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));

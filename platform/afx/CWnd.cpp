@@ -20,7 +20,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-thread_local afx_internal::HandleMap<HWND, CWnd> t_windows;
+thread_local afx_internal::HandleMap<HWND, CWnd> t_windows([](CWnd* temp) { temp->m_hWnd = nullptr; });
 thread_local MSG t_currentMessage{};
 
 // The object the next window made on this thread is bound to, with the
@@ -136,7 +136,7 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) { return hwnd ? t_windows.LookupPermanent(hwnd) : nullptr; }
 
 void CWnd::DeleteTempMap() {
-  t_windows.DeleteTemp([](CWnd* temp) { temp->m_hWnd = nullptr; });
+  t_windows.DeleteTemp();
 }
 
 BOOL CWnd::Attach(HWND hwnd) {

@@ -11,6 +11,13 @@ namespace afx_internal {
 template <class H, class T>
 class HandleMap {
 public:
+  // release makes a temporary object forget its handle without closing it.
+  explicit HandleMap(void (*release)(T*)) : release_(release) {}
+  // Temporary objects left at the end of the thread go with the map.
+  ~HandleMap() { DeleteTemp(); }
+  HandleMap(const HandleMap&) = delete;
+  HandleMap& operator=(const HandleMap&) = delete;
+
   // The permanent object, else a temporary one made by make (nullptr for a null handle).
   T* FromHandle(H h, const std::function<T*()>& make) {
     if (h == nullptr) return nullptr;
@@ -35,18 +42,18 @@ public:
     permanent_.erase(h);
     temporary_.erase(h);
   }
-  // Calls release(object) for each temporary object (which must forget its
-  // handle without closing it) and deletes it.
-  void DeleteTemp(const std::function<void(T*)>& release) {
+  // Deletes every temporary object (after it forgot its handle).
+  void DeleteTemp() {
     auto all = std::move(temporary_);
     temporary_.clear();
     for (auto& [h, object] : all) {
-      release(object);
+      release_(object);
       delete object;
     }
   }
 
 private:
+  void (*release_)(T*);
   std::unordered_map<H, T*> permanent_;
   std::unordered_map<H, T*> temporary_;
 };

@@ -18,6 +18,7 @@ void RegisterTabClass();
 void RegisterListViewClass();
 void RegisterDateTimeClass();
 void RegisterMenuClasses();
+void RegisterTooltipClass();
 
 void RegisterClassOnce(const char *name, WNDPROC proc, UINT style, HBRUSH background, LPCSTR cursor) {
   WNDCLASSA wc{};
@@ -56,6 +57,7 @@ void RegisterControlClasses() {
     RegisterListViewClass();
     RegisterDateTimeClass();
     RegisterMenuClasses();
+    RegisterTooltipClass();
     InstallDefWindowProcHook();
   });
 }

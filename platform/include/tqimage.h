@@ -14,5 +14,11 @@ W32_API HDIB BitmapToDIB(HBITMAP bitmap, HPALETTE palette);
 // Writes the DIB as a .bmp file (program path). TRUE on success; on failure
 // no partial file is left behind.
 W32_API BOOL SaveDIB(HDIB dib, LPCSTR fileName);
+// What CopyWindowToDIB copies: the whole window with its frame, or its client area.
+#define PW_WINDOW 1
+#define PW_CLIENTAREA 2
+// A DIB of the window's current picture (pending paints are done first); NULL
+// when the window or the area is invalid or the window is empty.
+W32_API HDIB CopyWindowToDIB(HWND window, WORD area);
 // Frees a DIB handle.
 W32_API BOOL DestroyDIB(HDIB dib);

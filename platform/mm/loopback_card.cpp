@@ -11,7 +11,7 @@
 namespace w32mm {
 namespace {
 
-const uint32_t kRates[] = {8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000};
+const uint32_t kRates[] = {4000, 5512, 8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000};
 const uint64_t kStepMs = 20;       // the card runs in steps of at most this much time
 const int kPacerPeriodMs = 5;      // how often the real clock is looked at
 
@@ -69,6 +69,7 @@ MMRESULT LoopbackCard::Attach(const std::shared_ptr<WaveStream> &stream) {
     if (r != MMSYSERR_NOERROR) return r;
     other = stream->IsInput() ? out_ : in_;
   }
+  StartPacing();
   if (other) other->Flush();  // buffers that the time before this open completed
   return MMSYSERR_NOERROR;
 }
@@ -96,21 +97,23 @@ MMRESULT LoopbackCard::AttachLocked(const std::shared_ptr<WaveStream> &stream, u
     if (!W32ClockIsManual()) RunUntil(W32ClockMillis());
   });
   slot = stream;
-  StartPacing();
   return MMSYSERR_NOERROR;
 }
 
 void LoopbackCard::Detach(WaveStream *stream) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (in_.get() == stream) {
-    in_.reset();
-    sut_.reset();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (in_.get() == stream) {
+      in_.reset();
+      sut_.reset();
+    }
+    if (out_.get() == stream) out_.reset();
   }
-  if (out_.get() == stream) out_.reset();
-  StopPacingIfIdle(lock);
+  StopPacingIfIdle();
 }
 
 void LoopbackCard::StartPacing() {
+  std::lock_guard<std::mutex> pacing(pacingMutex_);
   if (listener_ < 0) listener_ = W32ClockAddListener(&LoopbackCard::OnClockMoved, this);
   if (!pacer_.joinable()) {
     auto stop = std::make_shared<std::atomic<bool>>(false);
@@ -124,16 +127,17 @@ void LoopbackCard::StartPacing() {
   }
 }
 
-void LoopbackCard::StopPacingIfIdle(std::unique_lock<std::mutex> &lock) {
-  if (in_ || out_) return;
-  int listener = listener_;
+void LoopbackCard::StopPacingIfIdle() {
+  std::lock_guard<std::mutex> pacing(pacingMutex_);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (in_ || out_) return;
+  }
+  if (listener_ >= 0) W32ClockRemoveListener(listener_);
   listener_ = -1;
-  std::thread pacer = std::move(pacer_);
   if (stopPacer_) *stopPacer_ = true;
   stopPacer_.reset();
-  lock.unlock();
-  if (listener >= 0) W32ClockRemoveListener(listener);
-  if (pacer.joinable()) pacer.join();
+  if (pacer_.joinable()) pacer_.join();
 }
 
 void LoopbackCard::OnClockMoved(void *context) {

@@ -31,8 +31,11 @@ class LoopbackCard {
   void Advance(uint64_t cardMs);  // with mutex_ held
   void Play(uint64_t cardMs);
   void Record(uint64_t cardMs);
-  void StartPacing();              // with mutex_ held
-  void StopPacingIfIdle(std::unique_lock<std::mutex> &lock);
+  // The clock listener and the real-clock thread run while a stream is
+  // attached. They are started and stopped under pacingMutex_ only, never
+  // under mutex_, because the listener itself takes mutex_.
+  void StartPacing();
+  void StopPacingIfIdle();
   static void OnClockMoved(void *context);
 
   std::mutex mutex_;
@@ -47,6 +50,7 @@ class LoopbackCard {
   std::vector<double> air_;   // the last second played, left and right interleaved
   std::vector<uint8_t> scratch_;
 
+  std::mutex pacingMutex_;
   int listener_ = -1;
   std::thread pacer_;
   std::shared_ptr<std::atomic<bool>> stopPacer_;  // the running pacer's stop flag

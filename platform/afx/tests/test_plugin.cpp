@@ -1,6 +1,7 @@
 // A plug-in-shaped library: hidden symbols, its own resources and application
 // object, and exported functions that switch to its module state first.
 #include <afx/CString.h>
+#include <afx/CDialog.h>
 #include <afx/CWinApp.h>
 #include <afx/ModuleState.h>
 
@@ -57,4 +58,11 @@ extern "C" __attribute__((visibility("default"))) void PluginCallBack(void (*cal
                                                                          int size) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   callback(out, size);
+}
+
+// Runs the plug-in's own dialog 210 modally; the result of DoModal.
+extern "C" __attribute__((visibility("default"))) int PluginShowDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CDialog dialog(210);
+  return static_cast<int>(dialog.DoModal());
 }

@@ -109,3 +109,38 @@ TEST_F(DialogFixture, DialogInitialisationDataFillsTheCombo) {
 
 }  // namespace
 }  // namespace dialogtest
+
+namespace dialogtest {
+namespace {
+
+TEST_F(DialogFixture, TooltipShowsItsTextAfterTheMouseRests) {
+  HWND tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, dialog, nullptr,
+                             nullptr, nullptr);
+  ASSERT_NE(tip, nullptr);
+  TOOLINFOA ti{};
+  ti.cbSize = sizeof ti;
+  ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  ti.hwnd = dialog;
+  ti.uId = reinterpret_cast<UINT_PTR>(Item(IDC_CHECK));
+  ti.lpszText = const_cast<char *>("Checks it");
+  ASSERT_TRUE(SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti)));
+  EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+  katesting::MoveMouse(Item(IDC_CHECK), 5, 5);
+  EXPECT_FALSE(IsWindowVisible(tip));
+  katesting::PumpFor(600);
+  ASSERT_TRUE(IsWindowVisible(tip));
+  UpdateWindow(tip);
+  EXPECT_EQ(katesting::WindowPixel(tip, 1, 1), GetSysColor(COLOR_INFOBK));
+  EXPECT_TRUE(rec.has(WM_NOTIFY, static_cast<int>(ti.uId), static_cast<int>(TTN_SHOW)));
+  // A press of the button hides it; the text can come from the parent instead.
+  katesting::Click(Item(IDC_CHECK), 5, 5);
+  EXPECT_FALSE(IsWindowVisible(tip));
+  ti.lpszText = LPSTR_TEXTCALLBACKA;
+  SendMessageA(tip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&ti));
+  SendMessageA(tip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+  EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 0);
+  DestroyWindow(tip);
+}
+
+}  // namespace
+}  // namespace dialogtest

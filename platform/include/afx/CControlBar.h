@@ -47,7 +47,8 @@ public:
   DWORD GetBarStyle() const { return m_dwStyle; }
   // Only the CBRS_ bits are kept; the frame lays the bars out again.
   void SetBarStyle(DWORD style);
-  BOOL IsVisible() const { return IsWindowVisible(); }
+  // Shown on the frame (whether or not the frame itself is visible yet).
+  BOOL IsVisible() const { return (GetStyle() & WS_VISIBLE) != 0; }
   BOOL IsHorz() const { return (m_dwStyle & CBRS_ORIENT_HORZ) != 0; }
   // The bar's size on its edge: stretched over the full length when stretch.
   virtual CSize CalcFixedLayout(BOOL stretch, BOOL horz);

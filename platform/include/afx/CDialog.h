@@ -45,8 +45,11 @@ public:
   const void* m_lpDialogTemplate = nullptr;  // an in-memory template (InitModalIndirect)
 
 protected:
-  // Makes the dialog window from a template in memory.
-  BOOL CreateDlgIndirect(const void* dialogTemplate, CWnd* parent, HINSTANCE instance);
+  // Makes the dialog window from a template in memory; templateName, when
+  // given, is the resource the template was found as (the dialog manager
+  // then knows the dialog by it).
+  BOOL CreateDlgIndirect(const void* dialogTemplate, CWnd* parent, HINSTANCE instance,
+                         LPCTSTR templateName = nullptr);
   // The template's bytes for templateName in the current resource module.
   static const void* FindTemplate(LPCTSTR templateName, HINSTANCE* instance);
   HWND PreModal();
@@ -55,6 +58,7 @@ protected:
   int RunModalLoop();
   LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
 
+  HINSTANCE m_hTemplateInstance = nullptr;  // the module the template came from
   BOOL m_bModal = FALSE;
   BOOL m_bInModalLoop = FALSE;
   int m_nModalResult = -1;

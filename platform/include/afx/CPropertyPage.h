@@ -29,6 +29,7 @@ public:
   CPropertyPage() = default;
   explicit CPropertyPage(UINT templateId, UINT captionId = 0);
   explicit CPropertyPage(LPCTSTR templateName, UINT captionId = 0);
+  ~CPropertyPage() override;  // leaves its sheet
 
   virtual BOOL OnSetActive();
   virtual BOOL OnKillActive();

@@ -68,6 +68,8 @@ protected:
   BOOL ApplyAll();
   void ShowPage(int index);
   void BuildTemplate();
+  friend class CPropertyPage;
+  void ForgetPage(CPropertyPage* page);
 
   std::vector<CPropertyPage*> m_pages;
   int m_nActive = -1;

@@ -672,7 +672,6 @@ typedef int(CALLBACK *PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
 #define DTM_FIRST 0x1000
 #define DTM_GETSYSTEMTIME (DTM_FIRST + 1)
 #define DTM_SETSYSTEMTIME (DTM_FIRST + 2)
-#define DTM_SETFORMATA (DTM_FIRST + 5)
 #define DTS_SHORTDATEFORMAT 0x0000
 #define DTS_UPDOWN 0x0001
 #define DTS_SHOWNONE 0x0002
@@ -688,6 +687,59 @@ typedef struct tagNMDATETIMECHANGE {
   DWORD dwFlags;
   SYSTEMTIME st;
 } NMDATETIMECHANGE, *LPNMDATETIMECHANGE;
+
+// Tooltips
+#define TOOLTIPS_CLASS "tooltips_class32"
+#define TTS_ALWAYSTIP 0x01
+#define TTS_NOPREFIX 0x02
+#define TTF_IDISHWND 0x0001
+#define TTF_CENTERTIP 0x0002
+#define TTF_SUBCLASS 0x0010
+#define TTM_ACTIVATE (WM_USER + 1)
+#define TTM_SETDELAYTIME (WM_USER + 3)
+#define TTM_ADDTOOLA (WM_USER + 4)
+#define TTM_DELTOOLA (WM_USER + 5)
+#define TTM_NEWTOOLRECTA (WM_USER + 6)
+#define TTM_RELAYEVENT (WM_USER + 7)
+#define TTM_GETTOOLINFOA (WM_USER + 8)
+#define TTM_UPDATETIPTEXTA (WM_USER + 12)
+#define TTM_GETTOOLCOUNT (WM_USER + 13)
+#define TTM_POP (WM_USER + 28)
+#define TTM_ADDTOOL TTM_ADDTOOLA
+#define TTM_DELTOOL TTM_DELTOOLA
+#define TTM_NEWTOOLRECT TTM_NEWTOOLRECTA
+#define TTM_GETTOOLINFO TTM_GETTOOLINFOA
+#define TTM_UPDATETIPTEXT TTM_UPDATETIPTEXTA
+#define TTDT_AUTOMATIC 0
+#define TTDT_RESHOW 1
+#define TTDT_AUTOPOP 2
+#define TTDT_INITIAL 3
+#define TTN_FIRST (0U - 520)
+#define TTN_GETDISPINFOA (TTN_FIRST - 0)
+#define TTN_NEEDTEXTA TTN_GETDISPINFOA
+#define TTN_NEEDTEXT TTN_NEEDTEXTA
+#define TTN_GETDISPINFO TTN_GETDISPINFOA
+#define TTN_SHOW (TTN_FIRST - 1)
+#define TTN_POP (TTN_FIRST - 2)
+#define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKA
+typedef struct tagTOOLINFOA {
+  UINT cbSize;
+  UINT uFlags;
+  HWND hwnd;
+  UINT_PTR uId;
+  RECT rect;
+  HINSTANCE hinst;
+  LPSTR lpszText;
+  LPARAM lParam;
+} TOOLINFOA, TOOLINFO, TTTOOLINFOA, *LPTOOLINFOA, *LPTOOLINFO;
+typedef struct tagNMTTDISPINFOA {
+  NMHDR hdr;
+  LPSTR lpszText;
+  char szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+  LPARAM lParam;
+} NMTTDISPINFOA, NMTTDISPINFO, TOOLTIPTEXTA, TOOLTIPTEXT, *LPNMTTDISPINFOA, *LPTOOLTIPTEXT;
 
 // ---------------------------------------------------------------------------
 // Menus
@@ -1028,6 +1080,6 @@ W32_API BOOL W32ExecuteDlgInit(HWND dialog, HINSTANCE instance, LPCSTR templateN
 // template was named by a string, which goes to *name). FALSE for other windows and for dialogs made from
 // a template in memory.
 W32_API BOOL W32GetDialogTemplateId(HWND dialog, UINT *intId, std::string *name);
-// Is the calling thread inside TrackPopupMenu or a menu bar loop? The popup window of the menu (NULL
-// when none).
+// The innermost popup window of the calling thread's open menu (TrackPopupMenu or the menu bar); NULL when
+// no menu is open.
 W32_API HWND W32GetActiveMenuWindow();

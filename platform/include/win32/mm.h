@@ -321,23 +321,29 @@ W32_API MMRESULT waveOutGetErrorTextA(MMRESULT error, LPSTR text, UINT size);
 // The loopback sound card: wave device 0 in both directions, always there.
 // It takes PCM (WAVE_FORMAT_PCM or the extensible form with the PCM or float
 // sub-format) of 1 or 2 channels, 8, 16, 24 or 32-bit containers (valid bits
-// of at least 8, 16, 17 and 24 respectively; float 32-bit), at 8000, 11025,
-// 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400 and 192000 Hz. One
-// open per direction. What plays on its output comes back on its input: the
-// left input is the played left channel unchanged (the reference), the right
-// input is the played right channel through a simulated system under test
-// (delay, gain, a peaking equaliser), and both inputs carry a noise floor.
+// of 8, 9 to 16, 17 to 24 and 17 to 32 respectively; float 32-bit), at 4000,
+// 5512, 8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400
+// and 192000 Hz. One open per direction. What plays on its output comes back
+// on its input: the left input is the played left channel unchanged (the
+// reference), the right input is the played right channel through a
+// simulated system under test (delay, gain, a peaking equaliser), and both
+// inputs carry a noise floor. A mono output feeds both channels; a mono input
+// records the left. When the two directions run at different rates, each
+// recorded frame takes the played frame sounding at its time.
 // Its buffers complete on the one clock: under the manual clock every move
-// of the clock completes exactly the buffers that the time passed allows.
+// of the clock completes exactly the buffers that the time passed allows (a
+// move back starts the count again from there); on the real clock a thread
+// of the card looks at the clock every 5 ms.
 // The system under test is read from the environment variable KA_LOOPBACK
 // when the input opens, as comma-separated key=value pairs:
-//   delay_ms  delay of the right input, 0 .. 2000 ms (default 0)
+//   delay_ms  delay of the right input, 0 .. 2000 ms, fractions of a sample
+//             interpolated linearly (default 0)
 //   gain_db   gain of the right input, -120 .. 40 dB (default 0)
-//   eq_hz     centre of the peaking filter, 10 .. 0.45 x rate (default 1000)
+//   eq_hz     centre of the peaking filter, 10 .. 96000 Hz, at most 0.45 x rate (default 1000)
 //   eq_db     gain of the peaking filter at its centre, -40 .. 40 dB (default 0: off)
 //   eq_q      quality of the peaking filter, 0.1 .. 50 (default 1.4)
-//   noise_db  level (RMS, dB below a full-scale sine's peak) of the noise floor on both
-//             inputs, -200 .. 0 (default -110; -200 and below: none)
+//   noise_db  RMS level of the white noise floor on both inputs, relative to
+//             full scale, -1000 .. 0 dB (default -110; -200 and below: none)
 // Unknown keys and values out of range are logged and ignored.
 #define W32_LOOPBACK_ENV "KA_LOOPBACK"
 

@@ -81,7 +81,8 @@ TEST_F(Midi, LongMessageReachesThePeerWholeAndItsReplyArrivesAsLongData) {
   peer_.reply = reply;
 
   HMIDIIN in = OpenIn();
-  HMIDIOUT out = OpenOut();
+  HMIDIOUT out = nullptr;
+  ASSERT_EQ(midiOutOpen(&out, 0, DWORD_PTR(window_), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
   InBuffer b1(256), b2(256);
   for (InBuffer *b : {&b1, &b2}) {
     ASSERT_EQ(midiInPrepareHeader(in, &b->header, sizeof(MIDIHDR)), MMSYSERR_NOERROR);
@@ -100,13 +101,17 @@ TEST_F(Midi, LongMessageReachesThePeerWholeAndItsReplyArrivesAsLongData) {
   ASSERT_EQ(peer_.received.size(), 1u);
   EXPECT_EQ(peer_.received[0], request);
 
+  // The answer came while the message was being sent, so it is queued first.
   auto m = Messages();
-  ASSERT_EQ(m.size(), 2u);
+  ASSERT_EQ(m.size(), 3u);
   EXPECT_EQ(m[0].message, UINT(MM_MIM_DATA));
   EXPECT_EQ(m[0].wParam, WPARAM(in));
   EXPECT_EQ(DWORD(m[0].lParam), 0x403C91u);
   EXPECT_EQ(m[1].message, UINT(MM_MIM_LONGDATA));
   EXPECT_EQ(m[1].lParam, LPARAM(&b1.header));
+  EXPECT_EQ(m[2].message, UINT(MM_MOM_DONE));
+  EXPECT_EQ(m[2].wParam, WPARAM(out));
+  EXPECT_EQ(m[2].lParam, LPARAM(&h));
   EXPECT_EQ(b1.Recorded(), reply);
   EXPECT_EQ(b1.header.dwFlags & (MHDR_DONE | MHDR_INQUEUE), DWORD(MHDR_DONE));
 
@@ -123,7 +128,10 @@ TEST_F(Midi, LongMessageReachesThePeerWholeAndItsReplyArrivesAsLongData) {
   EXPECT_EQ(midiInClose(in), MMSYSERR_NOERROR);
   EXPECT_EQ(midiOutUnprepareHeader(out, &h, sizeof h), MMSYSERR_NOERROR);
   EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
-  EXPECT_EQ(Messages().back().message, UINT(MM_MIM_CLOSE));
+  m = Messages();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m[0].message, UINT(MM_MIM_CLOSE));
+  EXPECT_EQ(m[1].message, UINT(MM_MOM_CLOSE));
 }
 
 TEST_F(Midi, ShortMessagesGoOutAsTheirBytes) {
@@ -165,10 +173,10 @@ TEST_F(Midi, InputSplitsTheByteStreamIntoMessages) {
   W32MidiPeerSend(0, ignored.data(), DWORD(ignored.size()));  // not started: lost
   midiInStart(in);
   Messages();
-  // Running status, real-time inside a system-exclusive message, a message
-  // longer than its buffer, one cut short by a status byte, and one that
-  // finds no buffer left.
-  const Bytes stream = {0x80, 0x30, 0x00, 0x31, 0x00, 0xF0, 0x01, 0xFE, 0x02, 0x03, 0x04, 0x05, 0xF7,
+  // Garbage (data without a status, undefined status bytes), running status,
+  // real-time inside a system-exclusive message, a message longer than its
+  // buffer, one cut short by a status byte, and one that finds no buffer left.
+  const Bytes stream = {0x12, 0xF4, 0x34, 0x35, 0xFD, 0x80, 0x30, 0x00, 0x31, 0x00, 0xF0, 0x01, 0xFE, 0x02, 0x03, 0x04, 0x05, 0xF7,
                         0xF0, 0x09, 0xC2, 0x07, 0xF0, 0x0A, 0xF7, 0xF8};
   for (uint8_t b : stream) W32MidiPeerSend(0, &b, 1);
   auto m = Messages();

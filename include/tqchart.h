@@ -1,0 +1,551 @@
+/* The plotting interface of the chart library: pages, graphs, drawing objects,
+ * data sets, axes and the coordinate helpers. Every function has C linkage and
+ * may be called from C or C++. Descriptors are zero-filled fixed blocks of
+ * global memory whose handle is their address.
+ *
+ * All calls run on the caller's user-interface thread. */
+#ifndef TQCHART_H
+#define TQCHART_H
+
+#ifdef __cplusplus
+#include <win32/types.h>
+#define TQ_EXTERN extern "C"
+#else
+#include <stddef.h>
+#include <stdint.h>
+/* The few platform types the interface uses, laid out as the platform defines them. */
+typedef int BOOL;
+typedef uint32_t DWORD;
+typedef uint32_t COLORREF;
+typedef int32_t LONG;
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+typedef unsigned int UINT;
+typedef unsigned short WORD;
+typedef WORD ATOM;
+typedef void* HANDLE;
+typedef HANDLE HGLOBAL;
+typedef struct HWND__* HWND;
+typedef struct HDC__* HDC;
+typedef struct HINSTANCE__* HINSTANCE;
+typedef struct HRGN__* HRGN;
+typedef struct HBITMAP__* HBITMAP;
+typedef struct HPEN__* HPEN;
+typedef struct HBRUSH__* HBRUSH;
+typedef struct HICON__* HCURSOR;
+typedef struct tagRECT { LONG left, top, right, bottom; } RECT;
+typedef struct tagPOINT { LONG x, y; } POINT;
+#define TQ_EXTERN extern
+#endif
+
+#define TQCHART_API TQ_EXTERN __attribute__((visibility("default")))
+
+/* ---- Limits and codes --------------------------------------------------- */
+#define TQ_MAX_PAGES 59        /* page numbers 1..59 */
+#define TQ_GRAPHS_PER_PAGE 16
+#define TQ_MAX_DATASETS 199    /* data-set numbers 1..199 */
+#define TQ_SCRATCH_ID 32001    /* the scratch object of a graph */
+#define TQ_NO_DATA 100000.0    /* y value of a point without data */
+#define TQ_NO_DATA_LOG 100000  /* logical y of a point without data */
+
+/* Object type codes. */
+#define TQOBJ_PLOT 1
+#define TQOBJ_LINE 4
+#define TQOBJ_ARROW 5
+#define TQOBJ_AXIS 10
+#define TQOBJ_LABELS 11
+#define TQOBJ_TEXT 12
+#define TQOBJ_ARC 13
+#define TQOBJ_ELLIPSE 22
+#define TQOBJ_BITMAP 23
+#define TQOBJ_POLYGON 24
+#define TQOBJ_RECTANGLE 25
+#define TQOBJ_PIE 26
+#define TQOBJ_CURSOR 27
+
+/* Error numbers of the error handler. */
+#define TQERR_NO_BRUSH 17
+#define TQERR_NO_PEN 18
+#define TQERR_BAD_FORMAT 27
+#define TQERR_LOG_NONPOSITIVE 28
+#define TQERR_ILLEGAL_FUNCTION 29
+#define TQERR_BAD_ARGUMENT 30
+#define TQERR_NO_WINDOW 50
+#define TQERR_NO_PAGE_SLOT 51
+#define TQERR_NO_GRAPH_SLOT 52
+#define TQERR_NO_MEMORY 53
+#define TQERR_NO_AXIS 54
+#define TQERR_BAD_DATASET 55
+#define TQERR_NO_OBJECT 56
+#define TQERR_TOO_MANY_VALUES 57
+#define TQERR_ARRAY_TOO_SHORT 58
+#define TQERR_NO_DATASET_SLOT 59
+#define TQERR_NO_GRAPH 65
+#define TQERR_EMPTY_PLOT_RECT 67
+#define TQERR_EQUAL_BOUNDS 68
+#define TQERR_REAL_SIZE 69
+
+/* Window data: byte offsets of the pointer-sized window longs of page and
+ * graph windows, and the extra bytes each class reserves. A page keeps its
+ * PgDesc and the TopDesc; a graph its GrDesc, the TopDesc and its PgDesc. */
+#define TQ_WL_DESC 0
+#define TQ_WL_TOP 8
+#define TQ_WL_PAGE 16
+#define TQ_WL_SPARE 24
+#define TQ_PAGE_WND_EXTRA 40
+#define TQ_GRAPH_WND_EXTRA 32
+
+/* ---- Records ------------------------------------------------------------ */
+struct GrDesc;
+
+/* A pen description; the first three fields are laid out as a logical pen. */
+typedef struct LineDesc {
+  int32_t iStyle;     /* 0..6: solid, dash, dot, dash-dot, dash-dot-dot, null, inside-frame */
+  POINT ptWidth;      /* width in logical units (x; y holds a copy) */
+  COLORREF crPen;
+  int16_t wPixWidth;  /* width in device pixels as requested */
+  uint32_t crLine;    /* colour as last requested */
+  HWND hWnd;          /* window of the graph holding the description */
+} LineDesc;
+
+/* Draws the graph's current object. */
+typedef void (*ObjDrawProc)(struct GrDesc* graph, HDC hdc);
+
+/* Common head of every drawing object. */
+typedef struct ObjDesc {
+  int16_t wType;
+  int16_t wSubType;
+  ObjDrawProc lpfnDraw;
+  RECT rcObj;
+  uint16_t wXAxis, wYAxis; /* axes of a plot; twin and partner of an axis */
+  LineDesc ld;
+  uint8_t bVisible;
+  uint32_t fPaint;
+} ObjDesc;
+
+/* One data-set slot. */
+typedef struct XyDesc {
+  int32_t nPoints;  /* 0 = free slot */
+  HGLOBAL hX, hY;
+  double* pX;
+  double* pY;
+  uint8_t bFormat;  /* y values per point */
+  uint8_t bUse;     /* plots bound to the set */
+  char szName[22];
+} XyDesc;
+
+/* A plot of a data set (type 1). */
+typedef struct PlotObj {
+  ObjDesc h;
+  double dXMin, dXMax, dYMin, dYMax;
+  double dBarWidth;
+  uint16_t wMarkSize0;
+  int16_t wMarkSize;
+  int32_t nMarkLog;
+  uint32_t crMark;
+  int16_t wMarkType;
+  int32_t nMarkStyle;
+  int32_t nDataSet;
+  uint16_t wXFormat, wYFormat;
+  XyDesc xy;
+  HGLOBAL hCalc;     /* one POINT per data point, graph logical units */
+  HGLOBAL hSpline;   /* smoothed points */
+  int32_t nSpline;
+  int32_t bFullDraw;
+  RECT rcExtent;     /* extent of the converted points */
+  int32_t nBaseline; /* y from which areas and bars are drawn */
+  uint8_t bJust;
+  uint8_t bFillPlot;
+  uint32_t crBar;
+  int8_t cHatch;
+  uint8_t bSpline;
+  uint8_t bMarkOpt;
+  uint16_t wLabel;
+} PlotObj;
+
+/* The type-specific part of an axis object. */
+typedef struct AxisDesc {
+  double xMin, xMax, yMin, yMax;
+  double x0, y0;
+  double tickStep;
+  double logMin, logMax;
+  double firstTick;
+  int16_t scale, otherScale, isX;
+  uint16_t majorCount;
+  int16_t minorTicks, tickDir;
+  int32_t majorGrid, minorGrid;
+  LineDesc majorGridLine, minorGridLine;
+  int32_t drawEnabled;
+  void* labels;
+  int16_t tickType;
+  int32_t piano;
+} AxisDesc;
+
+typedef struct AxisObj {
+  ObjDesc h;
+  AxisDesc ax;
+} AxisObj;
+
+/* A data cursor (type 27). */
+typedef struct CursorObj {
+  ObjDesc h;
+  uint32_t fRecalc;
+  double dCoord[4]; /* x1, y1, x2, y2 in data coordinates */
+  RECT rcEnds;
+  double dCurX, dCurY;
+  int16_t wSize;
+} CursorObj;
+
+/* Default text attributes of new text objects. */
+typedef struct TopText {
+  char lfFont[60];  /* font description (a logical font record) */
+  COLORREF crText;
+  int16_t nFace;
+  int16_t nPointSize;
+} TopText;
+
+/* The caller's top descriptor (one per application, zero-initialised). */
+typedef struct TopDesc {
+  HWND hOwner;
+  int32_t bInit;
+  HGLOBAL hPgMem[61];
+  XyDesc xyDesc[200];
+  TopText ct;
+  HRGN hClipRgn;
+  int32_t nPages;
+  HINSTANCE hInstance;
+  int32_t bErrMsgs;
+  int32_t bAbort;
+  HCURSOR hChartCur;
+  uint8_t verMajor, verMinor;
+  int32_t bGridsOrder;
+  int32_t bFrame;
+  float fTop;
+  uint8_t cLenReal;
+} TopDesc;
+
+/* The device descriptor (one, inside the library). */
+typedef struct DevDesc {
+  int32_t cxScreen, cyScreen;
+  int32_t xPixPerInch, yPixPerInch;
+  int32_t cxPrinter, cyPrinter, xPrinterPerInch, yPrinterPerInch;
+  int32_t xMouse, yMouse;
+  HINSTANCE hLibrary;
+  int32_t nColors;
+} DevDesc;
+
+typedef struct PgDesc PgDesc;
+typedef struct GrDesc GrDesc;
+
+/* The caller's page object: its first operation builds the page's graphs. */
+typedef struct PageObject PageObject;
+typedef struct PageObjectOps {
+  void (*BuildPage)(PageObject* self, PgDesc* page);
+} PageObjectOps;
+struct PageObject { const PageObjectOps* ops; };
+
+/* The caller's graph object: build step and mouse handler. */
+typedef struct GraphObject GraphObject;
+typedef struct GraphObjectOps {
+  void (*BuildGraph)(GraphObject* self, GrDesc* graph, HDC hdc);
+  void (*Mouse)(GraphObject* self, HWND hwnd, UINT message, int x, int y, WPARAM flags);
+} GraphObjectOps;
+struct GraphObject { const GraphObjectOps* ops; };
+
+struct PgDesc {
+  uint16_t nPage;
+  HWND hWnd;
+  PageObject* lpPageObj;
+  HWND hParent;
+  int32_t cxClient, cyClient;
+  int32_t cxLogical, cyLogical;
+  COLORREF rgbBack;
+  uint16_t nMapMode;
+  uint16_t nGraphs;
+  uint16_t nSavedMapMode;
+  int32_t bBuilt;
+  int16_t nCurGraph;
+  int16_t nPrevGraph;
+  int32_t bHighlight;
+  int32_t bBlowup;
+  float fSavedPos[4];
+  float fxScale, fyScale;
+  int32_t cxClient0, cyClient0;
+  uint16_t nMajorTickLen, nMinorTickLen;
+  char szName[13];
+  uint8_t cAspect;
+  TopDesc* lpTop;
+  HGLOBAL hGrMem[16];
+};
+
+struct GrDesc {
+  int16_t nGraph;
+  HWND hWnd;
+  GraphObject* lpGraphObj;
+  ObjDesc* lpCurObj;
+  COLORREF rgbGraphBack;
+  COLORREF rgbPlotBack;
+  int32_t bBuilding;
+  int32_t bBuilt;
+  LineDesc ldBorder;
+  int32_t bBorder;
+  int32_t bPrint;
+  int32_t bKeepGDI;
+  RECT rcPlot;
+  PgDesc* lpPage;
+  int32_t xOL, yOL, xEL, yEL;
+  int32_t cxO, cyO, cxE, cyE;
+  float fxO, fyO, fxE, fyE;
+  float fxE0, fyE0;
+  float fPlotPos[4];
+  LineDesc ldCurrent;
+  uint16_t nXScale, nYScale;
+  double dXIntercept, dYIntercept;
+  double dXMin, dXMax, dYMin, dYMax;
+  double dLogRange[4];
+  uint16_t nMapMode;
+  int32_t xPix, yPix;
+  uint16_t nObjects;
+  uint16_t nSelObj;
+  uint16_t nXAxis, nYAxis;
+  HDC hBuildDC;
+  int16_t nObjCap;
+  int8_t cRaise;
+  HGLOBAL hScratch;
+  HGLOBAL hObjTable;
+  int32_t bUseK;
+  uint16_t nDisabledBars;
+  int32_t bTransparent;
+  int32_t bClipBorder;
+  int32_t bNoDraw;
+  HBITMAP hBkBitmap;
+  int32_t nFrame;
+  COLORREF rgbFrame[2];
+};
+
+/* Window procedure type of the page and graph classes. */
+typedef LRESULT (*TqWndProc)(HWND, UINT, WPARAM, LPARAM);
+
+/* ---- Library frame ------------------------------------------------------ */
+TQCHART_API TopDesc* InitDll(TopDesc* top);
+TQCHART_API int WGGetVersion(int* minor);
+TQCHART_API ATOM InitTop(TopDesc* top, TqWndProc pageProc, TqWndProc graphProc, UINT graphStyle);
+TQCHART_API DevDesc* GetDevDesc(void);
+TQCHART_API BOOL Cleanup(TopDesc* top, BOOL freeArrays);
+TQCHART_API void SetRemoteRecalc(BOOL flag);
+TQCHART_API int ErrHdlr(int error, int mode, const char* text);
+TQCHART_API int WGGetLastError(void);
+TQCHART_API COLORREF WGCreateShadeColor(COLORREF colour);
+TQCHART_API COLORREF CreateLighterColor(COLORREF colour);
+TQCHART_API void RaisedRect(GrDesc* graph, HDC hdc, RECT* rect, COLORREF colour, int style);
+TQCHART_API void LowRect(GrDesc* graph, HDC hdc, RECT* rect, COLORREF colour, int style);
+TQCHART_API void Rect3DBorder(GrDesc* graph, HDC hdc, RECT* rect, int depth, COLORREF colour);
+TQCHART_API void InvalidatePlot(GrDesc* graph, HDC hdc);
+TQCHART_API void WGSetOKCursor(HWND dialog);
+TQCHART_API HGLOBAL WGCopyMem(HGLOBAL block);
+TQCHART_API DWORD Delay(DWORD milliseconds, BOOL pump);
+TQCHART_API int WGMenuCheck(PgDesc* page, UINT command, int subMenu);
+TQCHART_API int SplitString(char* text, int n);
+
+/* ---- Pages and graphs --------------------------------------------------- */
+TQCHART_API PgDesc* InitPage(const char* name, HWND parent, const char* title, const char* menuName,
+                             COLORREF background, int mappingStyle, DWORD style, int placement, int x, int y,
+                             int cx, int cy, PageObject* pageObject);
+TQCHART_API GrDesc* InitGraph(TopDesc* top, PgDesc* page, double left, double top_, double right, double bottom,
+                              COLORREF background, COLORREF borderColour, int borderWidth, GraphObject* graphObject);
+TQCHART_API PgDesc* GetPgDescPtr(int page);
+TQCHART_API GrDesc* GetGrDescNum(PgDesc* page, int slot);
+TQCHART_API GrDesc* GetGrDescPtr(int graph);
+TQCHART_API PgDesc* WGGetPageDesc(HWND window);
+TQCHART_API GrDesc* WGGetGraphDesc(HWND window);
+TQCHART_API HWND WGGetPageWindow(PgDesc* page);
+TQCHART_API HWND WGGetGraphWindow(GrDesc* graph);
+TQCHART_API BOOL WGIsDescValid(const void* pointer);
+TQCHART_API BOOL WGIsPageDescValid(const void* pointer);
+TQCHART_API BOOL WGIsGraphDescValid(const void* pointer);
+TQCHART_API void KillGraphPage(int page);
+TQCHART_API void ExitApplication(void);
+TQCHART_API void ResizePage(HWND window, int width, int height);
+TQCHART_API void HighlightGraph(PgDesc* page, int graph);
+TQCHART_API void WGUpdatePage(PgDesc* page);
+TQCHART_API void WGBlowupGraph(GrDesc* graph, BOOL on);
+TQCHART_API void WGDeleteGraph(GrDesc* graph);
+TQCHART_API void WGChangeGraphPos(GrDesc* graph, double left, double top, double right, double bottom);
+TQCHART_API void WGGetGraphPos(GrDesc* graph, double* left, double* top, double* right, double* bottom);
+TQCHART_API void WGChangePlotPos(GrDesc* graph, double left, double top, double right, double bottom);
+TQCHART_API void WGGetPlotPos(GrDesc* graph, double* left, double* top, double* right, double* bottom);
+TQCHART_API void WGChangeGraphBackgnd(GrDesc* graph, COLORREF colour);
+TQCHART_API COLORREF WGGetGraphBackgnd(GrDesc* graph);
+TQCHART_API void WGChangePlotBackgnd(GrDesc* graph, COLORREF colour);
+TQCHART_API COLORREF WGGetPlotBackgnd(GrDesc* graph);
+TQCHART_API void WGSetGraphBorder(GrDesc* graph, BOOL on, COLORREF colour, int width);
+TQCHART_API void WGRaiseGraph(GrDesc* graph, int style);
+TQCHART_API void WGRedrawGraph(GrDesc* graph, BOOL recalc);
+TQCHART_API void WGSelObject(GrDesc* graph, WORD id);
+TQCHART_API WORD WGGetSelObject(GrDesc* graph, int* dataSet, int* other);
+TQCHART_API int WGStartZoom(HWND window, UINT message, COLORREF colour);
+TQCHART_API LRESULT fnGraphTempProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+/* ---- Coordinates and plot area ------------------------------------------ */
+TQCHART_API int WGSetPlotArea(GrDesc* graph, HDC hdc, double left, double top, double right, double bottom,
+                              COLORREF plotBackground, int frameStyle);
+TQCHART_API void WGScalePlotArea(GrDesc* graph, double xMin, double yMin, double xMax, double yMax);
+TQCHART_API void WGSetAxesScale(GrDesc* graph, WORD xScale, WORD yScale);
+TQCHART_API void WGSetXYIntercepts(GrDesc* graph, double x, double y);
+TQCHART_API void WGGetPlotRect(GrDesc* graph, RECT* rect);
+TQCHART_API void WGChangePlotRect(GrDesc* graph, const RECT* rect);
+TQCHART_API void WGSetBkBitmap(GrDesc* graph, HBITMAP bitmap);
+
+/* ---- Plots -------------------------------------------------------------- */
+TQCHART_API WORD WGLinePlot(GrDesc* graph, HDC hdc, int dataSet, uint8_t fill, uint8_t spline);
+TQCHART_API WORD WGLineMarkerPlot(GrDesc* graph, HDC hdc, int dataSet, int markType, COLORREF markColour,
+                                  int markSize, int markStyle);
+TQCHART_API WORD WGScatterPlot(GrDesc* graph, HDC hdc, int dataSet, int markType, COLORREF markColour,
+                               int markSize, int markStyle, uint8_t flag);
+TQCHART_API WORD WGBargraph(GrDesc* graph, HDC hdc, int dataSet, double barWidth, uint8_t just, int barType,
+                            COLORREF fillColour, int hatch, COLORREF edgeColour);
+TQCHART_API void WGSetLineStyle(GrDesc* graph, HDC hdc, int style, int width, COLORREF colour);
+TQCHART_API void WGSetDataFormat(GrDesc* graph, WORD plotId, WORD xFormat, WORD yFormat);
+
+/* ---- Axes and grids ----------------------------------------------------- */
+TQCHART_API WORD WGDrawXAxis(GrDesc* graph, HDC hdc, double tickStep, int minorTicks, int tickDir);
+TQCHART_API WORD WGDrawYAxis(GrDesc* graph, HDC hdc, double tickStep, int minorTicks, int tickDir);
+TQCHART_API void WGDrawGrid(GrDesc* graph, WORD axisId, int which);
+TQCHART_API int WGChangeAxisRange(GrDesc* graph, WORD axisId, double min, double max, BOOL redraw);
+TQCHART_API int WGChangeAxisIntercept(GrDesc* graph, WORD axisId, double value, BOOL redraw);
+TQCHART_API int WGGetAxisRange(GrDesc* graph, WORD axisId, double* min, double* max, double* intercept);
+TQCHART_API int WGChangeAxisScale(GrDesc* graph, WORD axisId, int scale, BOOL redraw);
+TQCHART_API int WGGetAxisScale(GrDesc* graph, WORD axisId);
+TQCHART_API int WGGetAxisDir(GrDesc* graph, WORD axisId);
+TQCHART_API int WGChangeAxisTicks(GrDesc* graph, WORD axisId, double tickStep, int minorTicks, int tickDir);
+TQCHART_API int WGGetAxisTicks(GrDesc* graph, WORD axisId, double* tickStep, int* minorTicks, int* tickDir);
+TQCHART_API int WGChangeAxisTickType(GrDesc* graph, WORD axisId, int tickType);
+TQCHART_API int WGSetPiano(GrDesc* graph, WORD axisId, BOOL on);
+TQCHART_API int WGGetGrid(GrDesc* graph, WORD axisId, int* majorOn, int* minorOn, LineDesc** majorLine,
+                          LineDesc** minorLine);
+TQCHART_API int WGChangeGrid(GrDesc* graph, WORD axisId, int which, int style, int width, COLORREF colour);
+TQCHART_API int WGToggleGrid(GrDesc* graph, WORD axisId, int which, BOOL on);
+TQCHART_API void WGSetTickSize(PgDesc* page, int major, int minor);
+TQCHART_API void WGToggleGridsOrder(BOOL flag);
+TQCHART_API BOOL WGRedrawAxes(GrDesc* graph, WORD axisId1, WORD axisId2, HDC hdc);
+TQCHART_API BOOL WGRedrawGrids(GrDesc* graph, HDC hdc);
+TQCHART_API void RoundAxis(int mode, int pixels, double* min, double* max, double* step, int denser);
+TQCHART_API void ConnectAxes(GrDesc* graph);
+TQCHART_API void UpdateAxisStyle(GrDesc* graph, HGLOBAL axisHandle, AxisDesc* axis);
+TQCHART_API int32_t ConnectAxLine(GrDesc* graph, ObjDesc* obj);
+
+/* ---- Object table and attributes ---------------------------------------- */
+TQCHART_API ObjDesc* GetObjDesc(GrDesc* graph, WORD id, HGLOBAL* handle);
+TQCHART_API LineDesc* GetLineDesc(GrDesc* graph, WORD id, int which);
+TQCHART_API int WGGetObjectType(GrDesc* graph, WORD id);
+TQCHART_API int WGGetDataSet(GrDesc* graph, WORD plotId);
+TQCHART_API int WGGetObjTypeSize(int type);
+TQCHART_API int WGGetObjSize(GrDesc* graph, WORD id);
+TQCHART_API WORD WGDuplicateObject(GrDesc* graph, WORD id);
+TQCHART_API int WGObjUpdate(GrDesc* graph, WORD idA, WORD idB);
+TQCHART_API void WGDeleteObject(GrDesc* graph, WORD id);
+TQCHART_API void ObjectInterpreter(GrDesc* graph, HDC hdc);
+TQCHART_API void ForceLinesUpdate(GrDesc* graph, int axisSlot);
+TQCHART_API void ReportIllFunc(ObjDesc* obj);
+TQCHART_API void InvalidateObject(GrDesc* graph, ObjDesc* obj);
+TQCHART_API int WGChangeLineColor(GrDesc* graph, WORD id, COLORREF colour, int which);
+TQCHART_API COLORREF WGGetLineColor(GrDesc* graph, WORD id, int which);
+TQCHART_API int WGChangeLineWidth(GrDesc* graph, WORD id, int pixels, int which);
+TQCHART_API int WGGetLineWidth(GrDesc* graph, WORD id, int which);
+TQCHART_API int WGChangeLineStyle(GrDesc* graph, WORD id, int style, int which);
+TQCHART_API int WGGetLineStyle(GrDesc* graph, WORD id, int which);
+TQCHART_API int WGChangeAreaColor(GrDesc* graph, WORD id, COLORREF colour, int which);
+TQCHART_API COLORREF WGGetAreaColor(GrDesc* graph, WORD id, int which);
+TQCHART_API int WGChangeHatchStyle(GrDesc* graph, WORD id, int hatch, int which);
+TQCHART_API int WGGetHatchStyle(GrDesc* graph, WORD id, int which);
+TQCHART_API int WGChangeBarWidth(GrDesc* graph, WORD plotId, double width);
+TQCHART_API int WGGetBarWidth(GrDesc* graph, WORD plotId, double* width);
+TQCHART_API int WGChangeBarJust(GrDesc* graph, WORD plotId, int just);
+TQCHART_API int WGGetBarJust(GrDesc* graph, WORD plotId);
+TQCHART_API int WGToggleSpline(GrDesc* graph, WORD plotId, BOOL on);
+TQCHART_API int WGGetSplineFlag(GrDesc* graph, WORD plotId);
+TQCHART_API int WGChangeObjFill(GrDesc* graph, WORD id, BOOL fill);
+TQCHART_API int WGGetFillFlag(GrDesc* graph, WORD id);
+TQCHART_API int WGChangeMarkerColor(GrDesc* graph, WORD plotId, COLORREF colour);
+TQCHART_API COLORREF WGGetMarkerColor(GrDesc* graph, WORD plotId);
+TQCHART_API int WGChangeMarkerType(GrDesc* graph, WORD plotId, int type, int size, int style);
+TQCHART_API int WGGetMarkerType(GrDesc* graph, WORD plotId, int* type, int* style, int* size);
+TQCHART_API int WGChangePlotType(GrDesc* graph, WORD id, int subtype);
+TQCHART_API int WGGetPlotType(GrDesc* graph, WORD id);
+TQCHART_API int WGGetObjectCoord(GrDesc* graph, WORD id, double* x1, double* y1, double* x2, double* y2);
+TQCHART_API int WGChangeObjectCoord(GrDesc* graph, WORD id, double x1, double y1, double x2, double y2,
+                                    BOOL redraw);
+TQCHART_API int WGGetObjectCoordNorm(GrDesc* graph, WORD id, double* x1, double* y1, double* x2, double* y2);
+TQCHART_API int WGChangeObjectCoordNorm(GrDesc* graph, WORD id, double x1, double y1, double x2, double y2,
+                                        BOOL redraw);
+TQCHART_API void WGShowObject(GrDesc* graph, WORD id, BOOL show);
+
+/* ---- Data sets and data cursor ------------------------------------------ */
+TQCHART_API int WGDefineDataSet(const char* name, HGLOBAL hX, HGLOBAL hY, int points);
+TQCHART_API int WGDefineDataSetPtr(const char* name, double* x, double* y, int points);
+TQCHART_API int DefineAnyDataSet(const char* name, HGLOBAL hX, HGLOBAL hY, int points, int format, double* pX,
+                                 double* pY);
+TQCHART_API void WGFreeDataSet(int set, BOOL freeArrays);
+TQCHART_API void FreeAllDataSets(BOOL freeArrays);
+TQCHART_API int WGGetDataSetArrays(int set, HGLOBAL* hX, HGLOBAL* hY, int* points, int* format);
+TQCHART_API int WGGetDataSetArraysPtr(int set, double** x, double** y, int* points, int* format);
+TQCHART_API int GetDataSetInfo(int set, int* points, int* format);
+TQCHART_API int CheckDataSetSize(int set, int limit);
+TQCHART_API int WGSortDataX(int set, BOOL ascending);
+TQCHART_API int WGSortDataY(int set, BOOL ascending);
+TQCHART_API int WGGetMinMaxX(int set, double* min, double* max);
+TQCHART_API int WGGetMinMaxY(int set, double* min, double* max);
+TQCHART_API void WGReconnectDataSet(GrDesc* graph, WORD plotId, int set);
+TQCHART_API void AttachDataSet(PlotObj* plot, int set);
+TQCHART_API void DetachDataSet(PlotObj* plot);
+TQCHART_API void DestroyCalcData(ObjDesc* obj);
+TQCHART_API void DropPlotPoints(PlotObj* plot);
+TQCHART_API int WGGetNearestPoint(GrDesc* graph, WORD plotId, double x, double y, int mode, double* px, double* py,
+                                  int* set, int* index);
+TQCHART_API WORD WGSetDataCursor(GrDesc* graph, HDC hdc, int kind, WORD xAxisId, WORD yAxisId, int size,
+                                 int width, int style, COLORREF colour);
+TQCHART_API void WGMoveDataCursor(GrDesc* graph, WORD cursorId, double x, double y, BOOL show);
+TQCHART_API void WGRecalcCursor(GrDesc* graph, WORD cursorId);
+TQCHART_API void DrawDataCursor(GrDesc* graph, HDC hdc);
+
+/* ---- Coordinate conversions, drawing tools, numbers --------------------- */
+TQCHART_API void MapGraph(GrDesc* graph, HDC hdc);
+TQCHART_API void SetMapping(HDC hdc, int mode, int viewportX, int viewportY, int windowX, int windowY);
+TQCHART_API int EngToLog(GrDesc* graph, WORD xAxisId, WORD yAxisId, double x, double y, int* lx, int* ly);
+TQCHART_API int LogToEng(GrDesc* graph, WORD xAxisId, WORD yAxisId, int lx, int ly, double* x, double* y);
+TQCHART_API void EngToLogX(GrDesc* graph, AxisDesc* axis, double x, int* lx);
+TQCHART_API void EngToLogY(GrDesc* graph, AxisDesc* axis, double y, int* ly);
+TQCHART_API int WGGetMousePos(GrDesc* graph, WORD xAxisId, WORD yAxisId, double* x, double* y);
+TQCHART_API void WGGetMousePosNorm(GrDesc* graph, double* x, double* y);
+TQCHART_API int WGEngToPixel(GrDesc* graph, WORD xAxisId, double x, WORD yAxisId, double y, POINT* pixel);
+TQCHART_API int WGNextXPixel(GrDesc* graph, WORD xAxisId, BOOL left, double* x);
+TQCHART_API int WGSetMousePos(GrDesc* graph, WORD xAxisId, WORD yAxisId, double x, double y);
+TQCHART_API void WGShowMouseCoord(HWND window, int mode, BOOL toggle);
+TQCHART_API int PointsToLogSize(GrDesc* graph, HDC hdc, int points);
+TQCHART_API void LineWidth(LineDesc* line, HDC hdc, int pixels);
+TQCHART_API int OnePixel(GrDesc* graph, HDC hdc);
+TQCHART_API void GetAbsPix(GrDesc* graph, int* cx, int* cy);
+TQCHART_API void WGExactPixel(HDC hdc, int* x, int* y);
+TQCHART_API int OddPixel(HDC hdc, int* size, int* half, int direction);
+TQCHART_API void SetLine(LineDesc* line, HDC hdc, COLORREF colour, int style, int pixels);
+TQCHART_API HPEN SelectPenIndirect(GrDesc* graph, HDC hdc, LineDesc* line);
+TQCHART_API HBRUSH SelectSolidBrush(GrDesc* graph, HDC hdc, COLORREF colour);
+TQCHART_API HBRUSH CreateBarBrush(HDC hdc, int hatch, COLORREF colour);
+TQCHART_API BOOL CleanGDI(HDC hdc);
+TQCHART_API void DrawBevel(HDC hdc, const RECT* r, int depth, COLORREF light, COLORREF dark, BOOL swap);
+TQCHART_API void DrawSideBevel(HDC hdc, const RECT* r, int depth, COLORREF light, COLORREF dark, BOOL swap);
+TQCHART_API void DrawBarBevel(HDC hdc, const RECT* r, int depth, COLORREF light, COLORREF dark, BOOL swap);
+TQCHART_API void DrawBevelPoly(HDC hdc, const RECT* r, int depth, COLORREF light, COLORREF dark, BOOL swap);
+TQCHART_API HWND CreateGraphWindow(const char* className, GrDesc* graph, HINSTANCE instance);
+TQCHART_API BOOL WGClosePage(PgDesc* page);
+TQCHART_API void WGEnableErrorMessages(BOOL on);
+TQCHART_API const char* ftoa(double value, int precision, int format);
+TQCHART_API void ScaleLog(double* a, double* b);
+TQCHART_API double Convert12(double a1, double a2, double b1, double b2, double v);
+TQCHART_API char* FirstDig(const char* text);
+TQCHART_API char* FirstNotDig(const char* text);
+TQCHART_API void StrShiftLeft(char* text, int n);
+TQCHART_API void ForceAllLinesUpdate(GrDesc* graph);
+
+#endif /* TQCHART_H */

@@ -1,0 +1,210 @@
+// The data cursor: a line, crosshair or box marking a position of a graph,
+// and the position operations of objects placed in data coordinates.
+#include "chart_internal.h"
+
+#include <win32/gdi.h>
+
+#include <utility>
+
+using namespace tqchart;
+
+namespace {
+
+CursorObj* AsCursor(ObjDesc* obj) {
+  return obj && obj->wType == TQOBJ_CURSOR ? reinterpret_cast<CursorObj*>(obj) : nullptr;
+}
+
+// Maps the cursor's data coordinates to its extent through its own axes.
+void MapCursor(GrDesc* graph, CursorObj* c) {
+  if (c->h.wXAxis > graph->nObjCap || c->h.wYAxis > graph->nObjCap) {
+    ErrHdlr(TQERR_NO_AXIS, 0, nullptr);
+    return;
+  }
+  RECT r = c->h.rcObj;
+  int lx, ly;
+  if (EngToLog(graph, c->h.wXAxis, c->h.wYAxis, c->dCoord[0], c->dCoord[1], &lx, &ly)) {
+    r.left = lx;
+    r.top = ly;
+  }
+  if (EngToLog(graph, c->h.wXAxis, c->h.wYAxis, c->dCoord[2], c->dCoord[3], &lx, &ly)) {
+    r.right = lx;
+    r.bottom = ly;
+  }
+  c->rcEnds = r;
+  if (r.left > r.right) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  if (c->h.ld.wPixWidth > 0) {
+    int wx = c->h.ld.wPixWidth * graph->xPix / 2, wy = c->h.ld.wPixWidth * graph->yPix / 2;
+    r.left -= wx;
+    r.right += wx;
+    r.top -= wy;
+    r.bottom += wy;
+  }
+  c->h.rcObj = r;
+  c->fRecalc = 0;
+}
+
+// The initial data coordinates of a cursor by its kind.
+void PlaceCursor(GrDesc* graph, CursorObj* c, int sizeLogical) {
+  AxisObj* xa = GetAxisObj(graph, c->h.wXAxis);
+  AxisObj* ya = GetAxisObj(graph, c->h.wYAxis);
+  const RECT& p = graph->rcPlot;
+  double xLo = xa ? xa->ax.xMin : 0, xHi = xa ? xa->ax.xMax : 1;
+  double yLo = ya ? ya->ax.yMin : 0, yHi = ya ? ya->ax.yMax : 1;
+  auto toData = [&](int lx, int ly, double* x, double* y) { LogToEng(graph, c->h.wXAxis, c->h.wYAxis, lx, ly, x, y); };
+  switch (c->h.wSubType) {
+    case 0:
+      c->dCoord[0] = c->dCoord[2] = xLo;
+      c->dCoord[1] = yLo;
+      c->dCoord[3] = yHi;
+      break;
+    case 1:
+      c->dCoord[1] = c->dCoord[3] = yLo;
+      c->dCoord[0] = xLo;
+      c->dCoord[2] = xHi;
+      break;
+    case 2:
+    case 3:
+      c->dCurX = xLo;
+      c->dCurY = yLo;
+      toData(p.left - sizeLogical / 2, p.bottom - sizeLogical / 2, &c->dCoord[0], &c->dCoord[1]);
+      toData(p.left + sizeLogical / 2, p.bottom + sizeLogical / 2, &c->dCoord[2], &c->dCoord[3]);
+      break;
+    case 4:
+      toData(p.left, p.bottom, &c->dCoord[0], &c->dCoord[1]);
+      toData(p.left, p.top, &c->dCoord[2], &c->dCoord[3]);
+      break;
+    case 5:
+      toData(p.left, p.top, &c->dCoord[0], &c->dCoord[1]);
+      toData(p.right, p.top, &c->dCoord[2], &c->dCoord[3]);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+WORD WGSetDataCursor(GrDesc* graph, HDC hdc, int kind, WORD xAxisId, WORD yAxisId, int size, int width, int style,
+                     COLORREF colour) {
+  if (kind < 0 || kind > 5) {
+    ErrHdlr(TQERR_BAD_ARGUMENT, 2, "WGSetDataCursor");
+    return 0;
+  }
+  auto* c = reinterpret_cast<CursorObj*>(NewObject(graph, TQOBJ_CURSOR, kind));
+  if (!c) return 0;
+  c->h.wXAxis = xAxisId;
+  c->h.wYAxis = yAxisId;
+  c->h.lpfnDraw = DrawDataCursor;
+  SetLine(&c->h.ld, hdc, colour, style, width);
+  c->h.bVisible = 0;
+  c->wSize = static_cast<int16_t>(kind == 4 || kind == 5 ? 100 : size);
+  PlaceCursor(graph, c, PointsToLogSize(graph, hdc, c->wSize));
+  MapCursor(graph, c);
+  return ++graph->nObjects;
+}
+
+void WGMoveDataCursor(GrDesc* graph, WORD cursorId, double x, double y, BOOL show) {
+  ObjDesc* obj = GetObjDesc(graph, cursorId, nullptr);
+  CursorObj* c = AsCursor(obj);
+  if (!obj) return;
+  if (!c) {
+    ReportIllFunc(obj);
+    return;
+  }
+  if (!show) {
+    if (c->h.bVisible) InvalidateObject(graph, &c->h);
+    c->h.bVisible = 0;
+    return;
+  }
+  double* d = c->dCoord;
+  switch (c->h.wSubType) {
+    case 0:
+    case 4:
+      if (x != d[0]) WGChangeObjectCoord(graph, cursorId, x, d[1], x, d[3], TRUE);
+      break;
+    case 1:
+    case 5:
+      if (y != d[1]) WGChangeObjectCoord(graph, cursorId, d[0], y, d[2], y, TRUE);
+      break;
+    default: {
+      double dx = x - c->dCurX, dy = y - c->dCurY;
+      if (dx != 0 || dy != 0) WGChangeObjectCoord(graph, cursorId, d[0] + dx, d[1] + dy, d[2] + dx, d[3] + dy, TRUE);
+      c->dCurX = x;
+      c->dCurY = y;
+      break;
+    }
+  }
+  c->h.bVisible = 1;
+}
+
+void WGRecalcCursor(GrDesc* graph, WORD cursorId) {
+  CursorObj* c = AsCursor(GetObjDesc(graph, cursorId, nullptr));
+  if (!c) return;
+  if (c->h.wSubType == 4 || c->h.wSubType == 5) PlaceCursor(graph, c, 0);
+  MapCursor(graph, c);
+}
+
+void DrawDataCursor(GrDesc* graph, HDC hdc) {
+  CursorObj* c = AsCursor(graph->lpCurObj);
+  if (!c) return;
+  if (c->fRecalc) MapCursor(graph, c);
+  if (!SelectPenIndirect(graph, hdc, &c->h.ld)) return;
+  SetBkMode(hdc, TRANSPARENT);
+  const RECT& r = c->h.rcObj;
+  const RECT& p = graph->rcPlot;
+  auto line = [&](int x1, int y1, int x2, int y2) {
+    MoveToEx(hdc, x1, y1, nullptr);
+    LineTo(hdc, x2, y2);
+  };
+  switch (c->h.wSubType) {
+    case 0: line(r.left, r.top, r.left, r.bottom); break;
+    case 1: line(r.left, r.top, r.right, r.top); break;
+    case 2: {
+      int cx = r.left + (r.right - r.left) / 2, cy = r.bottom - (r.bottom - r.top) / 2;
+      line(r.left, cy, r.right, cy);
+      line(cx, r.bottom, cx, r.top);
+      break;
+    }
+    case 3: {
+      bool narrow = c->h.ld.wPixWidth < 2;
+      HGDIOBJ old = SelectObject(hdc, GetStockObject(NULL_BRUSH));
+      Rectangle(hdc, r.left, r.top, r.right + (narrow ? graph->xPix : 0), r.bottom + (narrow ? graph->yPix : 0));
+      SelectObject(hdc, old);
+      break;
+    }
+    case 4:
+      if (p.left < r.left && r.left < p.right) line(r.left, p.top, r.left, p.bottom);
+      break;
+    case 5:
+      if (p.top < r.top && r.top < p.bottom) line(p.left, r.top, p.right, r.top);
+      break;
+    default: break;
+  }
+}
+
+int WGChangeObjectCoord(GrDesc* graph, WORD id, double x1, double y1, double x2, double y2, BOOL redraw) {
+  ObjDesc* obj = ObjectFor(graph, id, {TQOBJ_CURSOR});
+  CursorObj* c = AsCursor(obj);
+  if (!c) return 0;
+  if (redraw) InvalidateObject(graph, obj);
+  c->dCoord[0] = x1;
+  c->dCoord[1] = y1;
+  c->dCoord[2] = x2;
+  c->dCoord[3] = y2;
+  MapCursor(graph, c);
+  if (redraw) InvalidateObject(graph, obj);
+  return 1;
+}
+
+// Shapes and texts placed in data or normalised coordinates come with their
+// own object kinds; of the kinds built here none is served.
+int WGGetObjectCoord(GrDesc* graph, WORD id, double*, double*, double*, double*) {
+  if (!graph || !graph->nXAxis) return 0;
+  ObjectFor(graph, id, {0});
+  return 0;
+}
+
+int WGChangeObjectCoordNorm(GrDesc* graph, WORD id, double, double, double, double, BOOL) {
+  ObjectFor(graph, id, {0});
+  return 0;
+}
