@@ -306,3 +306,10 @@ void COleControl::OnLButtonUp(UINT, CPoint point) {
   GetClientRect(&client);
   if (client.PtInRect(point) && FindEventDispid("Click") == DISPID_CLICK) FireClick();
 }
+
+BOOL COleControl::OnProperties(HWND parent) {
+  const CLSID* pages = nullptr;
+  UINT count = GetPropertyPageIds(&pages);
+  if (count == 0 || !pages) return FALSE;
+  return AfxShowPropertyPages(GetIDispatch(FALSE), pages, count, parent);
+}

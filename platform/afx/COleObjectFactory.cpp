@@ -34,7 +34,7 @@ HINSTANCE ModuleOf(const void* address) {
 
 }  // namespace
 
-COleObjectFactory::COleObjectFactory(REFCLSID clsid, CRuntimeClass* runtimeClass, BOOL multiInstance,
+COleObjectFactory::COleObjectFactory(REFCLSID clsid, const CRuntimeClass* runtimeClass, BOOL multiInstance,
                                      LPCTSTR progId)
     : m_clsid(clsid), m_pRuntimeClass(runtimeClass), m_bMultiInstance(multiInstance), m_lpszProgID(progId),
       m_hModule(ModuleOf(this)) {

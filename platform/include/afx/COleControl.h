@@ -104,6 +104,8 @@ public:
   // The DISPID of an event of the map by name; DISPID_UNKNOWN when none.
   DISPID FindEventDispid(const char* name) const;
 
+  // The setter of a read-only property in a dispatch map (never called).
+  void SetNotSupported() {}
   // Stock dispatch members (DISP_STOCKPROP_ entries call these).
   bool StockGetEnabled() { return m_bEnabled != FALSE; }
   void StockSetEnabled(bool enabled) { SetEnabled(enabled); }
@@ -137,14 +139,19 @@ protected:
 
 void* AfxCastToOleControl(CCmdTarget* target);
 
+// Shows the property pages of classes pages[0..count) for object in one
+// modal property sheet owned by parent; FALSE when no page could be made or
+// the user cancelled (afx/COlePropertyPage.h).
+W32_API BOOL AfxShowPropertyPages(IDispatch* object, const CLSID* pages, UINT count, HWND parent);
+
 #define DISP_STOCKPROP_BACKCOLOR()                                                                          \
-  {W32DispProperty<&COleControl::GetBackColor, &COleControl::SetBackColor>("BackColor", DISPID_BACKCOLOR), \
+  {AfxDispPropertyEx<&COleControl::GetBackColor, &COleControl::SetBackColor>("BackColor", DISPID_BACKCOLOR), \
    FALSE, &AfxCastToOleControl},
 #define DISP_STOCKPROP_FORECOLOR()                                                                          \
-  {W32DispProperty<&COleControl::GetForeColor, &COleControl::SetForeColor>("ForeColor", DISPID_FORECOLOR), \
+  {AfxDispPropertyEx<&COleControl::GetForeColor, &COleControl::SetForeColor>("ForeColor", DISPID_FORECOLOR), \
    FALSE, &AfxCastToOleControl},
 #define DISP_STOCKPROP_ENABLED()                                                                                \
-  {W32DispProperty<&COleControl::StockGetEnabled, &COleControl::StockSetEnabled>("Enabled", DISPID_ENABLED), \
+  {AfxDispPropertyEx<&COleControl::StockGetEnabled, &COleControl::StockSetEnabled>("Enabled", DISPID_ENABLED), \
    FALSE, &AfxCastToOleControl},
 
 #define DECLARE_EVENT_MAP()                         \

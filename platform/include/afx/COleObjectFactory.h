@@ -15,7 +15,7 @@
 
 class W32_API COleObjectFactory : public IClassFactory {
 public:
-  COleObjectFactory(REFCLSID clsid, CRuntimeClass* runtimeClass, BOOL multiInstance, LPCTSTR progId);
+  COleObjectFactory(REFCLSID clsid, const CRuntimeClass* runtimeClass, BOOL multiInstance, LPCTSTR progId);
   virtual ~COleObjectFactory();
   COleObjectFactory(const COleObjectFactory&) = delete;
   COleObjectFactory& operator=(const COleObjectFactory&) = delete;
@@ -40,7 +40,7 @@ public:
   void ObjectGone() { --m_nLive; }
 
   CLSID m_clsid;
-  CRuntimeClass* m_pRuntimeClass;
+  const CRuntimeClass* m_pRuntimeClass;
   BOOL m_bMultiInstance;
   LPCTSTR m_lpszProgID;
 
@@ -63,7 +63,7 @@ W32_API HRESULT AfxDllCanUnloadNow();
 public:                                                                                    \
   class class_name##Factory : public COleObjectFactory {                                   \
   public:                                                                                  \
-    class_name##Factory(REFCLSID clsid, CRuntimeClass* rc, BOOL multi, LPCTSTR progId)      \
+    class_name##Factory(REFCLSID clsid, const CRuntimeClass* rc, BOOL multi, LPCTSTR progId)      \
         : COleObjectFactory(clsid, rc, multi, progId) {}                                   \
     BOOL UpdateRegistry(BOOL bRegister) override;                                          \
   };                                                                                       \

@@ -109,13 +109,29 @@ struct AfxDispMemberProperty<Member, Notify> {
     if (c.count != 1) return DISP_E_BADPARAMCOUNT;
     C* self = static_cast<C*>(object);
     self->*Member = W32DispType<T>::From(c.args[0]);
-    if constexpr (Notify != nullptr) (self->*Notify)();
+    if constexpr (!std::is_same_v<decltype(Notify), std::nullptr_t>) (self->*Notify)();
     return S_OK;
   }
   static constexpr W32DispMember Make(const char* name) {
     return W32DispMember{name, 0, W32_DISP_PROPERTY, W32DispType<T>::vt, nullptr, 0, nullptr, &Get, &Put};
   }
 };
+
+// A property from a getter and a setter; a setter without parameters (the
+// control's SetNotSupported) makes the property read-only, and a put then
+// fails with DISP_E_MEMBERNOTFOUND.
+template <auto Get, auto Put>
+constexpr W32DispMember AfxDispPropertyEx(const char* name, DISPID id) {
+  using G = W32DispThunk<Get>;
+  static_assert(G::count == 0, "a getter takes no parameters");
+  if constexpr (W32DispThunk<Put>::count == 0) {
+    return W32DispMember{name, id, W32_DISP_PROPERTY, G::result, nullptr, 0, nullptr, &G::Call, nullptr};
+  } else {
+    using P = W32DispThunk<Put>;
+    static_assert(P::count == 1 && P::params[0] == G::result, "a setter takes one value of the property's type");
+    return W32DispMember{name, id, W32_DISP_PROPERTY, G::result, nullptr, 0, nullptr, &G::Call, &P::Call};
+  }
+}
 
 #define DECLARE_DISPATCH_MAP()                               \
 protected:                                                   \
@@ -141,9 +157,9 @@ public:                                                      \
   }
 
 #define DISP_PROPERTY_EX(theClass, szExternalName, pfnGet, pfnSet, vtPropType) \
-  {W32DispProperty<&theClass::pfnGet, &theClass::pfnSet>(szExternalName, 0), TRUE, nullptr},
+  {AfxDispPropertyEx<&theClass::pfnGet, &theClass::pfnSet>(szExternalName, 0), TRUE, nullptr},
 #define DISP_PROPERTY_EX_ID(theClass, szExternalName, dispid, pfnGet, pfnSet, vtPropType) \
-  {W32DispProperty<&theClass::pfnGet, &theClass::pfnSet>(szExternalName, dispid), FALSE, nullptr},
+  {AfxDispPropertyEx<&theClass::pfnGet, &theClass::pfnSet>(szExternalName, dispid), FALSE, nullptr},
 #define DISP_PROPERTY(theClass, szExternalName, memberName, vtPropType) \
   {AfxDispMemberProperty<&theClass::memberName, nullptr>::Make(szExternalName), TRUE, nullptr},
 #define DISP_PROPERTY_NOTIFY(theClass, szExternalName, memberName, pfnAfterSet, vtPropType) \
