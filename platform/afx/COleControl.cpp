@@ -2,6 +2,7 @@
 #include <afx/COleControl.h>
 #include <afx/COleObjectFactory.h>
 #include <afx/CPaintDC.h>
+#include <afx/ModuleState.h>
 #include <win32/com.h>
 
 #include <strings.h>
@@ -72,7 +73,7 @@ void FreeArgs(const std::basic_string<VARTYPE>& types, std::vector<VARIANT>* arg
 }  // namespace
 
 COleControl::COleControl()
-    : m_clrBackColor(kSystemWindow), m_clrForeColor(kSystemWindowText),
+    : m_pModuleState(AfxGetModuleState()), m_clrBackColor(kSystemWindow), m_clrForeColor(kSystemWindowText),
       m_connections(static_cast<IDispatch*>(this)) {}
 
 COleControl::~COleControl() = default;
@@ -144,6 +145,7 @@ STDMETHODIMP COleControl::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count
 
 STDMETHODIMP COleControl::Invoke(DISPID dispid, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                                  EXCEPINFO* excepInfo, UINT* argErr) {
+  AFX_MANAGE_STATE(m_pModuleState);
   AddRef();  // a handler may drop the container's last reference
   HRESULT hr = AfxDispatchInvoke(this, dispid, riid, flags, params, result, excepInfo, argErr);
   Release();
@@ -151,6 +153,7 @@ STDMETHODIMP COleControl::Invoke(DISPID dispid, REFIID riid, LCID, WORD flags, D
 }
 
 STDMETHODIMP COleControl::CreateControlWindow(HWND parent, const RECT* rect, UINT id, DWORD style, HWND* window) {
+  AFX_MANAGE_STATE(m_pModuleState);
   if (!rect || !window) return E_POINTER;
   *window = nullptr;
   if (m_hWnd) return E_UNEXPECTED;
@@ -165,6 +168,7 @@ STDMETHODIMP COleControl::CreateControlWindow(HWND parent, const RECT* rect, UIN
 }
 
 STDMETHODIMP COleControl::Draw(HDC dc, const RECT* bounds) {
+  AFX_MANAGE_STATE(m_pModuleState);
   if (!dc || !bounds) return E_INVALIDARG;
   CDC* cdc = CDC::FromHandle(dc);
   int saved = ::SaveDC(dc);
@@ -177,6 +181,7 @@ STDMETHODIMP COleControl::Draw(HDC dc, const RECT* bounds) {
 STDMETHODIMP COleControl::InitNew() { return Load(nullptr); }
 
 STDMETHODIMP COleControl::Load(const CPropertySet* set) {
+  AFX_MANAGE_STATE(m_pModuleState);
   CPropertySet copy = set ? *set : CPropertySet{};
   CPropExchange px(TRUE, &copy);
   DoPropExchange(&px);
@@ -186,6 +191,7 @@ STDMETHODIMP COleControl::Load(const CPropertySet* set) {
 }
 
 STDMETHODIMP COleControl::Save(CPropertySet* set, BOOL clearDirty) {
+  AFX_MANAGE_STATE(m_pModuleState);
   if (!set) return E_POINTER;
   CPropExchange px(FALSE, set);
   DoPropExchange(&px);
@@ -196,6 +202,7 @@ STDMETHODIMP COleControl::Save(CPropertySet* set, BOOL clearDirty) {
 STDMETHODIMP COleControl::IsDirty() { return m_bModified ? S_OK : S_FALSE; }
 
 STDMETHODIMP COleControl::DoVerb(LONG verb, HWND parent) {
+  AFX_MANAGE_STATE(m_pModuleState);
   switch (verb) {
     case OLEIVERB_PRIMARY:
     case OLEIVERB_SHOW:

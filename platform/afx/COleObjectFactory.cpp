@@ -1,5 +1,6 @@
 #include <afx/COleControl.h>
 #include <afx/COleObjectFactory.h>
+#include <afx/COlePropertyPage.h>
 #include <afx/ModuleState.h>
 #include <win32/com_registration.h>
 
@@ -65,16 +66,19 @@ IUnknown* COleObjectFactory::CreateObject() {
   if (!m_pRuntimeClass) return nullptr;
   CObject* object = m_pRuntimeClass->CreateObject();
   if (!object) return nullptr;
-  auto* dispatch = dynamic_cast<IDispatch*>(object);
-  if (!dispatch) {
-    delete object;
-    return nullptr;
-  }
   if (auto* control = dynamic_cast<COleControl*>(object)) {
     control->m_pFactory = this;
     ++m_nLive;
+    return static_cast<IDispatch*>(control);
   }
-  return dispatch;
+  if (auto* page = dynamic_cast<COlePropertyPage*>(object)) {
+    page->m_pFactory = this;
+    ++m_nLive;
+    return static_cast<IAfxOlePropertyPage*>(page);
+  }
+  if (auto* dispatch = dynamic_cast<IDispatch*>(object)) return dispatch;
+  delete object;
+  return nullptr;
 }
 
 STDMETHODIMP COleObjectFactory::CreateInstance(IUnknown* outer, REFIID riid, void** ppv) {

@@ -8,7 +8,7 @@
 #pragma once
 
 #include <afx/CPropExchange.h>
-#include <win32/com_core.h>
+#include <win32/oleauto.h>
 
 // {5B0C3E71-2A94-4F6D-8E1B-7C4A9D2F6013}
 DEFINE_GUID(IID_IAfxOleControl, 0x5B0C3E71, 0x2A94, 0x4F6D, 0x8E, 0x1B, 0x7C, 0x4A, 0x9D, 0x2F, 0x60, 0x13);
@@ -35,3 +35,16 @@ DECLARE_INTERFACE_(IAfxOleControl, IUnknown) {
   STDMETHOD(DoVerb)(LONG verb, HWND parent) PURE;
 };
 W32_INTERFACE_ID(IAfxOleControl, IID_IAfxOleControl);
+
+class CPropertyPage;
+
+// {5B0C3E72-2A94-4F6D-8E1B-7C4A9D2F6013}
+DEFINE_GUID(IID_IAfxOlePropertyPage, 0x5B0C3E72, 0x2A94, 0x4F6D, 0x8E, 0x1B, 0x7C, 0x4A, 0x9D, 0x2F, 0x60, 0x13);
+
+// A property page made by class id: the object whose properties it edits,
+// and the page a property sheet shows.
+DECLARE_INTERFACE_(IAfxOlePropertyPage, IUnknown) {
+  STDMETHOD(SetObject)(IDispatch* object) PURE;
+  STDMETHOD_(CPropertyPage*, GetPage)() PURE;
+};
+W32_INTERFACE_ID(IAfxOlePropertyPage, IID_IAfxOlePropertyPage);

@@ -111,6 +111,10 @@ public:
   void StockSetEnabled(bool enabled) { SetEnabled(enabled); }
 
   COleObjectFactory* m_pFactory = nullptr;  // the factory that counts the object, if any
+  // The module state the object was made in (its module's, when its factory
+  // made it); its interface methods run with it current, so that the
+  // control's own resources are found.
+  struct AFX_MODULE_STATE* m_pModuleState;
 
 protected:
   // The control's dispatch and events interfaces (from its constructor).

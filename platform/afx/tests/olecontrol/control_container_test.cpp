@@ -9,7 +9,8 @@
 #include <afx/COleDispatchException.h>
 #include <afx/DispatchMap.h>
 #include <afx/EventSinkMap.h>
-#include <katesting/ui_driver.h>
+#include <afx/CPropertySheet.h>
+#include <katesting/dialog_driver.h>
 #include <win32/kernel.h>
 
 #include <vector>
@@ -111,6 +112,40 @@ TEST_F(ControlContainer, DialogTemplatePlacesTheControlWhichDrawsAnswersAndFires
   EXPECT_EQ(ControlLibraryCanUnload(), S_FALSE);
   dialog.DestroyWindow();
   EXPECT_EQ(ControlLibraryCanUnload(), S_OK);  // the controls went with their windows
+}
+
+TEST_F(ControlContainer, PropertiesVerbShowsThePageBoundToTheControlsProperties) {
+  MeterHost dialog;
+  ASSERT_TRUE(dialog.Create(IDD_METER_HOST));
+  CWnd* meter = dialog.GetDlgItem(IDC_METER);
+  meter->SetProperty(dispidLevel, VT_I2, 35);
+  std::string shownLevel;
+  UINT shownEnabled = 99;
+  katesting::ModalHandlers handlers;
+  handlers.otherwise([&](HWND modal) {
+    auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(modal));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->GetActivePage(), nullptr);
+    HWND page = sheet->GetActivePage()->m_hWnd;
+    char text[32] = "";
+    GetDlgItemTextA(page, IDC_PAGE_LEVEL, text, sizeof text);
+    shownLevel = text;
+    shownEnabled = IsDlgButtonChecked(page, IDC_PAGE_ENABLED);
+    SetDlgItemTextA(page, IDC_PAGE_LEVEL, "80");
+    CheckDlgButton(page, IDC_PAGE_ENABLED, BST_UNCHECKED);
+    sheet->PressButton(IDOK);
+  });
+  IAfxOleControl* control = nullptr;
+  ASSERT_EQ(meter->GetControlUnknown()->QueryInterface(IID_PPV_ARGS(&control)), S_OK);
+  EXPECT_EQ(control->DoVerb(OLEIVERB_PROPERTIES, dialog.m_hWnd), S_OK);
+  control->Release();
+  EXPECT_EQ(shownLevel, "35");
+  EXPECT_EQ(shownEnabled, static_cast<UINT>(BST_CHECKED));
+  short level = 0;
+  meter->GetProperty(dispidLevel, VT_I2, &level);
+  EXPECT_EQ(level, 80);
+  EXPECT_FALSE(meter->IsWindowEnabled());
+  dialog.DestroyWindow();
 }
 
 TEST_F(ControlContainer, ControlsNeedContainmentAndARegisteredClassAndCallsNeedAControl) {

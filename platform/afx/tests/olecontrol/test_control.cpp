@@ -8,6 +8,8 @@
 #include <afx/COleControl.h>
 #include <afx/COleControlModule.h>
 #include <afx/COleObjectFactory.h>
+#include <afx/COlePropertyPage.h>
+#include <afx/DDX.h>
 #include <afx/ModuleState.h>
 
 namespace {
@@ -63,6 +65,12 @@ public:
     COleControl::OnLButtonDown(flags, point);
   }
 
+  UINT GetPropertyPageIds(const CLSID** pages) override {
+    static const CLSID kPages[] = {CLSID_TestMeterPage};
+    *pages = kPages;
+    return 1;
+  }
+
   short m_level = 25;
   short m_peak = 0;
   LONG m_notifications = 0;
@@ -102,6 +110,32 @@ BOOL CTestMeterCtrl::CTestMeterCtrlFactory::UpdateRegistry(BOOL bRegister) {
                                     OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSITEFIRST | OLEMISC_INSIDEOUT |
                                         OLEMISC_CANTLINKINSIDE | OLEMISC_RECOMPOSEONRESIZE,
                                     LIBID_TestMeter, 1, 0);
+}
+
+// The control's property page: its level as text and its Enabled flag.
+class CTestMeterPage : public COlePropertyPage {
+  DECLARE_DYNCREATE(CTestMeterPage)
+  DECLARE_OLECREATE_EX(CTestMeterPage)
+
+public:
+  CTestMeterPage() : COlePropertyPage(IDD_METER_PAGE, IDS_TESTMETER_PAGE) {}
+  void DoDataExchange(CDataExchange* dx) override {
+    DDP_Text(dx, IDC_PAGE_LEVEL, m_level, "Level");
+    DDX_Text(dx, IDC_PAGE_LEVEL, m_level);
+    DDP_Check(dx, IDC_PAGE_ENABLED, m_enabled, "Enabled");
+    DDX_Check(dx, IDC_PAGE_ENABLED, m_enabled);
+  }
+  short m_level = 0;
+  int m_enabled = 0;
+};
+
+IMPLEMENT_DYNCREATE(CTestMeterPage, COlePropertyPage)
+IMPLEMENT_OLECREATE_EX(CTestMeterPage, "TESTMETER.TestMeterPropPage.1", 0x7D3E52A5, 0x6B0C, 0x4E8F, 0x9A, 0x14, 0x2C,
+                       0x5D, 0x8E, 0x7F, 0x9B, 0x01)
+
+BOOL CTestMeterPage::CTestMeterPageFactory::UpdateRegistry(BOOL bRegister) {
+  if (!bRegister) return AfxOleUnregisterClass(m_clsid, nullptr);
+  return AfxOleRegisterPropertyPageClass(AfxGetInstanceHandle(), m_clsid, IDS_TESTMETER_PAGE);
 }
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
