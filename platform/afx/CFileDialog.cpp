@@ -4,6 +4,7 @@
 #include <tqlog.h>
 
 #include <cstring>
+#include <string>
 
 // The common dialogs may not be part of this system's controls library: the
 // calls are bound weakly and a missing dialog is reported as cancelled.
@@ -32,11 +33,9 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExt, LPCTSTR fileNa
   }
   if (filter != nullptr) {
     // "A|*.a|B|*.b||" becomes the NUL-separated list the dialog takes.
-    m_strFilter = filter;
-    std::string packed(static_cast<LPCTSTR>(m_strFilter));
+    std::string packed(filter);
     for (char& c : packed)
       if (c == '|') c = '\0';
-    m_strFilter = CString();
     m_filterBytes.assign(packed.begin(), packed.end());
     m_filterBytes.push_back('\0');
     m_filterBytes.push_back('\0');

@@ -98,11 +98,8 @@ CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id) {
     return nullptr;
   }
   CWnd* view = static_cast<CWnd*>(made);
-  if (!view->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 0, 0), this, id, context)) {
-    // A view that failed deletes itself (PostNcDestroy) once it had a window; otherwise here.
-    if (view->m_hWnd == nullptr && view->IsKindOf(RUNTIME_CLASS(CView))) return nullptr;
-    return nullptr;
-  }
+  if (!view->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 0, 0), this, id, context))
+    return nullptr;  // a view that failed has deleted itself (PostNcDestroy)
   if (view->GetExStyle() & WS_EX_CLIENTEDGE) ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
   return view;
 }

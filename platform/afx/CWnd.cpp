@@ -81,6 +81,8 @@ BOOL AfxUnhookWindowCreate() {
 }
 
 LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  AFX_MODULE_STATE* state = wnd->m_pModuleState ? wnd->m_pModuleState : AfxGetModuleState();
+  AFX_MAINTAIN_STATE2 windowState(state);
   MSG saved = t_currentMessage;
   t_currentMessage.hwnd = hwnd;
   t_currentMessage.message = message;
@@ -145,6 +147,7 @@ BOOL CWnd::Attach(HWND hwnd) {
   // permanent one is found first from now on.
   t_windows.SetPermanent(hwnd, this);
   m_hWnd = hwnd;
+  m_pModuleState = AfxGetModuleState();
   return TRUE;
 }
 

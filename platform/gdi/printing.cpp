@@ -3,6 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include <win32/kernel.h>
 
 #include "pdf_writer.h"
 #include "print_job.h"
@@ -26,6 +32,31 @@ bool PaperSize(short paper, int& w, int& h) {
     case DMPAPER_A5: w = 1480; h = 2100; return true;
   }
   return false;
+}
+
+// A file for a document that names none: "<title>-<date>-<time>.pdf" in the
+// folder $KA_PRINT_DIR, else the home folder. The title keeps only letters,
+// digits, '-', '_' and '.', so it can never leave the folder.
+std::string DefaultOutputPath(const char* title) {
+  const char* folder = std::getenv("KA_PRINT_DIR");
+  if (!folder || !*folder) folder = std::getenv("HOME");
+  if (!folder || !*folder) return std::string();
+  std::string name;
+  for (const char* p = title ? title : ""; *p && name.size() < 60; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_';
+    name += plain ? static_cast<char>(c) : '_';
+  }
+  if (name.empty()) name = "document";
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  char stamp[40];
+  std::snprintf(stamp, sizeof stamp, "-%04u%02u%02u-%02u%02u%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+                t.wSecond);
+  std::string base = std::string(folder) + "/" + name + stamp;
+  std::string path = base + ".pdf";
+  for (int n = 2; access(path.c_str(), F_OK) == 0 && n < 1000; ++n) path = base + "-" + std::to_string(n) + ".pdf";
+  return path;
 }
 
 void FinishDocument(DC* dc, bool abort) {
@@ -103,6 +134,7 @@ int StartDoc(HDC hdc, const DOCINFOA* doc) {
   if (!dc || !doc || dc->job->inDocument) return SP_ERROR;
   PrintJob& job = *dc->job;
   std::string path = doc->lpszOutput && *doc->lpszOutput ? doc->lpszOutput : job.outputPath;
+  if (path.empty()) path = DefaultOutputPath(doc->lpszDocName);
   if (path.empty()) return SP_ERROR;
   job.title = doc->lpszDocName ? doc->lpszDocName : "";
   job.documentPath = path;

@@ -5,6 +5,7 @@
 
 #include <win32/gdi.h>
 #include <win32/kernel.h>
+#include <win32/controls.h>
 
 typedef HANDLE HDIB;
 
@@ -20,5 +21,16 @@ W32_API BOOL SaveDIB(HDIB dib, LPCSTR fileName);
 // A DIB of the window's current picture (pending paints are done first); NULL
 // when the window or the area is invalid or the window is empty.
 W32_API HDIB CopyWindowToDIB(HWND window, WORD area);
+// How PrintWindow places the picture on the page: as large as fits with its
+// shape kept, centred; stretched over the whole page; or scaled by whole factors.
+#define PW_BESTFIT 1
+#define PW_STRETCHTOPAGE 2
+#define PW_SCALE 3
+// Prints a picture of the window (area as for CopyWindowToDIB) on one page of
+// the printer the DEVNAMES names (NULL: the default printer) with the DEVMODE's
+// paper and orientation (NULL: the printer's defaults). TRUE when the page was
+// printed.
+W32_API BOOL PrintWindow(HWND window, WORD area, WORD option, WORD xScale, WORD yScale, LPCSTR docName,
+                         DEVMODEA* mode, DEVNAMES* names);
 // Frees a DIB handle.
 W32_API BOOL DestroyDIB(HDIB dib);

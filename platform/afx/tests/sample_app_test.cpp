@@ -280,6 +280,18 @@ TEST_F(SampleAppTest, PlugInOpensItsOwnDialogWhileTheProgramsResourcesAreCurrent
   EXPECT_EQ(show(), IDOK);
   EXPECT_EQ(caption, "Plug-in dialog");
   EXPECT_EQ(AfxGetResourceHandle(), programResources);
+
+  // A window the plug-in made handles its messages with the plug-in's
+  // resources, even when the program's code sends them.
+  auto createProbe = reinterpret_cast<HWND (*)()>(dlsym(plugin, "PluginCreateProbe"));
+  ASSERT_NE(createProbe, nullptr);
+  HWND probe = createProbe();
+  ASSERT_NE(probe, nullptr);
+  char text[64] = {};
+  EXPECT_EQ(SendMessageA(probe, WM_APP, sizeof text, reinterpret_cast<LPARAM>(text)), 1);
+  EXPECT_STREQ(text, "Plug-in text");
+  EXPECT_EQ(AfxGetResourceHandle(), programResources);
+  DestroyWindow(probe);
 }
 
 }  // namespace

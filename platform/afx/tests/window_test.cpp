@@ -262,4 +262,34 @@ TEST(DataExchange, TextIsParsedWholeAndRefusedWithTheStandardPrompt) {
   dialog.DestroyWindow();
 }
 
+TEST(DrawingObjects, OwnershipAndTemporaryObjects) {
+  CWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40, nullptr, nullptr));
+  HPEN made = nullptr;
+  {
+    CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
+    made = static_cast<HPEN>(pen.m_hObject);
+    ASSERT_NE(made, nullptr);
+    CClientDC dc(&wnd);
+    CPen* old = dc.SelectObject(&pen);
+    ASSERT_NE(old, nullptr);
+    EXPECT_NE(old, &pen);
+    EXPECT_EQ(CPen::FromHandle(static_cast<HPEN>(old->m_hObject)), old);  // the same temporary object
+    EXPECT_EQ(CPen::FromHandle(made), &pen);                            // the permanent one
+    dc.MoveTo(0, 5);
+    dc.LineTo(50, 5);
+    EXPECT_EQ(dc.GetPixel(10, 5), RGB(255, 0, 0));
+    dc.SelectObject(old);
+    CGdiObject::DeleteTempMap();
+  }
+  // The pen object deleted its pen; a detached handle stays with the caller.
+  EXPECT_EQ(GetObjectType(made), 0u);
+  CBrush brush(RGB(1, 2, 3));
+  HGDIOBJ kept = brush.Detach();
+  EXPECT_EQ(brush.m_hObject, nullptr);
+  EXPECT_EQ(GetObjectType(kept), static_cast<DWORD>(OBJ_BRUSH));
+  DeleteObject(kept);
+  wnd.DestroyWindow();
+}
+
 }  // namespace

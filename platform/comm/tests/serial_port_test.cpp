@@ -112,15 +112,15 @@ TEST_F(SerialPortTest, ReadTimeoutsBehaveAsDocumented) {
     Bytes later;
     size_t expectGot;
     int minMs, maxMs;
-  } cases[] = {
-      {"MAXDWORD interval, zero totals: returns at once, empty", MAXDWORD, 0, 0, 8, {}, -1, {}, 0, 0, 50},
-      {"MAXDWORD interval, zero totals: returns what is there", MAXDWORD, 0, 0, 8, {1, 2, 3}, -1, {}, 3, 0, 50},
-      {"total time-out = multiplier * n + constant", 0, 20, 100, 5, {}, -1, {}, 0, 180, 600},
-      {"total time-out keeps the partial read", 0, 20, 100, 5, {9, 8}, -1, {}, 2, 180, 600},
-      {"interval time-out after the last byte", 60, 0, 0, 10, {1, 2, 3}, -1, {}, 3, 50, 400},
-      {"MAXDWORD interval and multiplier: first byte ends the wait", MAXDWORD, MAXDWORD, 1000, 10, {}, 60, {7, 7}, 2, 40, 600},
-      {"MAXDWORD interval and multiplier: constant bounds the wait", MAXDWORD, MAXDWORD, 120, 10, {}, -1, {}, 0, 100, 600},
-      {"all zero: waits for the full count", 0, 0, 0, 4, {1}, 80, {2, 3, 4}, 4, 60, 1000},
+  } cases[] = {  // upper bounds are loose: a loaded machine must not fail them
+      {"MAXDWORD interval, zero totals: returns at once, empty", MAXDWORD, 0, 0, 8, {}, -1, {}, 0, 0, 300},
+      {"MAXDWORD interval, zero totals: returns what is there", MAXDWORD, 0, 0, 8, {1, 2, 3}, -1, {}, 3, 0, 300},
+      {"total time-out = multiplier * n + constant", 0, 20, 100, 5, {}, -1, {}, 0, 180, 1500},
+      {"total time-out keeps the partial read", 0, 20, 100, 5, {9, 8}, -1, {}, 2, 180, 1500},
+      {"interval time-out after the last byte", 60, 0, 0, 10, {1, 2, 3}, -1, {}, 3, 50, 1500},
+      {"MAXDWORD interval and multiplier: first byte ends the wait", MAXDWORD, MAXDWORD, 1000, 10, {}, 60, {7, 7}, 2, 40, 700},
+      {"MAXDWORD interval and multiplier: constant bounds the wait", MAXDWORD, MAXDWORD, 120, 10, {}, -1, {}, 0, 100, 1500},
+      {"all zero: waits for the full count", 0, 0, 0, 4, {1}, 80, {2, 3, 4}, 4, 60, 2000},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

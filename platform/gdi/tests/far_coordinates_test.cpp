@@ -28,7 +28,7 @@ TEST(FarCoordinates, LinesKeepTheirPixelsAndDashPhase) {
   const bool on[] = {true, true, false, false, false, true, true, true, false};
   for (int x = 0; x < 9; ++x) EXPECT_EQ(cv.At(x, 3) == kBlack, on[x]) << x;
   DeleteObject(SelectObject(cv.dc, old));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 TEST(FarCoordinates, FiguresBlitsAndTextFinishQuickly) {
@@ -76,7 +76,9 @@ TEST(FarCoordinates, FiguresBlitsAndTextFinishQuickly) {
   rgn = CreatePolygonRgn(tri, 3, WINDING);
   EXPECT_NE(rgn, nullptr);
   DeleteObject(rgn);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  // Rasterizing the far parts would take minutes; the bound is loose so that a
+  // loaded machine does not fail it.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Printer DCs: page size and resolution from DEVMODE, pages written to a PDF file.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -88,13 +91,32 @@ TEST(Printing, PagesBecomeImagesOfAPdfFile) {
   }
   std::remove(path.c_str());
 
-  // AbortDoc leaves no file behind; a document without an output file does not start.
+  // AbortDoc leaves no file behind; a document without an output file goes to the
+  // print folder under a name made safe from its title, or to the printer's output file.
   ASSERT_GT(StartDoc(dc, &di), 0);
   StartPage(dc);
   EXPECT_GT(AbortDoc(dc), 0);
   EXPECT_NE(access(path.c_str(), F_OK), 0);
-  DOCINFO nowhere{sizeof(DOCINFO), "x", nullptr, nullptr, 0};
-  EXPECT_EQ(StartDoc(dc, &nowhere), SP_ERROR);
+  std::string folder = std::string(::testing::TempDir()) + "/print" + std::to_string(getpid());
+  mkdir(folder.c_str(), 0700);
+  setenv("KA_PRINT_DIR", folder.c_str(), 1);
+  DOCINFO nowhere{sizeof(DOCINFO), "../a/b c", nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &nowhere), 0);
+  EXPECT_GT(EndDoc(dc), 0);
+  int files = 0;
+  DIR* d = opendir(folder.c_str());
+  for (dirent* e; d && (e = readdir(d));) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    ++files;
+    EXPECT_EQ(n.rfind("___a_b_c-", 0), 0u) << n;
+    EXPECT_EQ(n.substr(n.size() - 4), ".pdf");
+    std::remove((folder + "/" + n).c_str());
+  }
+  if (d) closedir(d);
+  EXPECT_EQ(files, 1);
+  rmdir(folder.c_str());
+  unsetenv("KA_PRINT_DIR");
   ASSERT_TRUE(W32SetPrinterOutput(dc, path.c_str()));
   EXPECT_GT(StartDoc(dc, &nowhere), 0);
   EXPECT_GT(EndDoc(dc), 0);

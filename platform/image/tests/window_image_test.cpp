@@ -3,6 +3,15 @@
 #include <tqimage.h>
 #include <win32/user.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 namespace {
 
 LRESULT CALLBACK PaintBlueSquare(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -70,6 +79,44 @@ TEST(CopyWindowToDIB, ClientAreaAndWholeWindow) {
   EXPECT_EQ(CopyWindowToDIB(w, 3), nullptr);
   DestroyWindow(w);
   EXPECT_EQ(CopyWindowToDIB(w, PW_WINDOW), nullptr);
+}
+
+TEST(PrintWindow, OnePageInThePrintFolder) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = PaintBlueSquare;
+  wc.lpszClassName = "PrintTestWindow";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND w = CreateWindowEx(0, "PrintTestWindow", "picture", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 120,
+                          nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  std::string folder = std::string(::testing::TempDir()) + "/printwin" + std::to_string(getpid());
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  setenv("KA_PRINT_DIR", folder.c_str(), 1);
+
+  DEVMODEA landscape{};
+  landscape.dmSize = sizeof landscape;
+  landscape.dmFields = DM_ORIENTATION;
+  landscape.dmOrientation = DMORIENT_LANDSCAPE;
+  EXPECT_TRUE(PrintWindow(w, PW_WINDOW, PW_BESTFIT, 0, 0, "Window test", &landscape, nullptr));
+  EXPECT_FALSE(PrintWindow(w, PW_WINDOW, PW_SCALE, 0, 0, "Window test", nullptr, nullptr));  // no scale given
+
+  int pdfs = 0;
+  DIR* d = opendir(folder.c_str());
+  for (dirent* e; d && (e = readdir(d));) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    ++pdfs;
+    std::ifstream in(folder + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("/Count 1"), std::string::npos) << name;
+    std::remove((folder + "/" + name).c_str());
+  }
+  if (d) closedir(d);
+  EXPECT_EQ(pdfs, 1);
+  rmdir(folder.c_str());
+  unsetenv("KA_PRINT_DIR");
+  DestroyWindow(w);
 }
 
 }  // namespace

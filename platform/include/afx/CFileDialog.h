@@ -45,8 +45,7 @@ protected:
 
   std::vector<char> m_file;
   std::vector<char> m_fileTitle;
-  CString m_strFilter;
-  std::vector<char> m_filterBytes;
+  std::vector<char> m_filterBytes;  // the filter with NUL separators
   CString m_strDefExt;
 };
 

@@ -7,6 +7,10 @@
 // the window procedure the window had before (its class's). Attach binds an
 // object to a window without taking its messages.
 //
+// A window's messages are handled in the module state that was current when
+// its object was bound to it: the windows of a plug-in find the plug-in's
+// resources even when the program's message loop delivers their messages.
+//
 // FromHandle gives the permanent object of a window when there is one, else a
 // temporary object made for the call; temporary objects are deleted at idle
 // time (DeleteTempMap). When the window has gone (WM_NCDESTROY) the object is
@@ -18,6 +22,7 @@
 #include <afx/CCmdUI.h>
 #include <afx/CRect.h>
 #include <afx/CString.h>
+#include <afx/ModuleState.h>
 #include <win32/controls.h>
 #include <win32/gdi.h>
 #include <win32/user.h>
@@ -41,6 +46,7 @@ public:
   CWnd& operator=(const CWnd&) = delete;
 
   HWND m_hWnd = nullptr;
+  AFX_MODULE_STATE* m_pModuleState = nullptr;  // made current while the window's messages are handled
   operator HWND() const { return m_hWnd; }
   HWND GetSafeHwnd() const { return m_hWnd; }
 

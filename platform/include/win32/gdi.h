@@ -856,7 +856,8 @@ W32_API int EnumFontFamiliesEx(HDC hdc, LPLOGFONT font, FONTENUMPROC proc, LPARA
 // Printing. A printer DC (CreateDC with a device other than "DISPLAY") has the
 // paper size, orientation and resolution of its DEVMODE (default A4 portrait,
 // 300 dpi). Each page is drawn into a bitmap of that size; EndDoc writes the
-// document as a PDF file (DOCINFO's lpszOutput, else W32SetPrinterOutput).
+// document as a PDF file: DOCINFO's lpszOutput, else W32SetPrinterOutput, else
+// "<document name>-<date>-<time>.pdf" in $KA_PRINT_DIR or the home folder.
 W32_API int StartDoc(HDC hdc, const DOCINFOA *doc);
 W32_API int EndDoc(HDC hdc);
 W32_API int StartPage(HDC hdc);
