@@ -44,6 +44,7 @@ COleObjectFactory::COleObjectFactory(REFCLSID clsid, const CRuntimeClass* runtim
 }
 
 COleObjectFactory::~COleObjectFactory() {
+  Revoke();
   std::lock_guard<std::mutex> hold(g_lock);
   auto& list = Factories();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -117,6 +118,28 @@ BOOL COleObjectFactory::UpdateRegistryAll(BOOL bRegister) {
   for (COleObjectFactory* f : FactoriesOf(AfxGetInstanceHandle()))
     if (!f->UpdateRegistry(bRegister)) ok = FALSE;
   return ok;
+}
+
+BOOL COleObjectFactory::Register() {
+  if (m_dwRegister) return TRUE;
+  return SUCCEEDED(CoRegisterClassObject(m_clsid, static_cast<IClassFactory*>(this), CLSCTX_LOCAL_SERVER,
+                                         m_bMultiInstance ? REGCLS_SINGLEUSE : REGCLS_MULTIPLEUSE, &m_dwRegister));
+}
+
+void COleObjectFactory::Revoke() {
+  if (m_dwRegister) CoRevokeClassObject(m_dwRegister);
+  m_dwRegister = 0;
+}
+
+BOOL COleObjectFactory::RegisterAll() {
+  BOOL ok = TRUE;
+  for (COleObjectFactory* f : FactoriesOf(AfxGetInstanceHandle()))
+    if (!f->Register()) ok = FALSE;
+  return ok;
+}
+
+void COleObjectFactory::RevokeAll() {
+  for (COleObjectFactory* f : FactoriesOf(AfxGetInstanceHandle())) f->Revoke();
 }
 
 HRESULT AfxDllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* ppv) {

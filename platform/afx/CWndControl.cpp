@@ -24,6 +24,14 @@ BOOL CWnd::CreateControl(REFCLSID clsid, LPCTSTR windowName, DWORD style, const 
   return TRUE;
 }
 
+BOOL CWnd::AttachControlSite(CWnd* parent, UINT id) {
+  if (m_hWnd || !parent || !parent->m_hWnd) return FALSE;
+  HWND control = ::GetDlgItem(parent->m_hWnd, static_cast<int>(id));
+  if (!control || !COleControlSite::FromWindow(control)) return FALSE;
+  m_hWnd = control;
+  return TRUE;
+}
+
 COleControlSite* CWnd::GetControlSite() const { return m_hWnd ? COleControlSite::FromWindow(m_hWnd) : nullptr; }
 
 IUnknown* CWnd::GetControlUnknown() const {

@@ -32,6 +32,13 @@ public:
   // Every factory of the current module (AfxGetInstanceHandle()); FALSE when
   // one failed.
   static BOOL UpdateRegistryAll(BOOL bRegister = TRUE);
+  // Makes the class objects of the current module's factories available to
+  // this process (CoRegisterClassObject), and withdraws them again.
+  BOOL Register();
+  void Revoke();
+  BOOL IsRegistered() const { return m_dwRegister != 0; }
+  static BOOL RegisterAll();
+  static void RevokeAll();
 
   REFCLSID GetClassID() const { return m_clsid; }
   HINSTANCE GetModule() const { return m_hModule; }
@@ -52,6 +59,7 @@ private:
   HINSTANCE m_hModule;
   LONG m_nLive = 0;
   LONG m_nLocks = 0;
+  DWORD m_dwRegister = 0;
 };
 
 // The module entry points of a server built on factories; each answers for

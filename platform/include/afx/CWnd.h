@@ -63,6 +63,10 @@ public:
   // SetProperty go to the control's IDispatch, as COleDispatchDriver does)
   // but does not own it. These work on any object naming a control's window.
   BOOL CreateControl(REFCLSID clsid, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  // Names the control with dialog id `id` of parent (one a dialog template
+  // placed) in this object, the way CreateControl does; FALSE when that
+  // window is not a contained control or this object names a window already.
+  BOOL AttachControlSite(CWnd* parent, UINT id);
   class COleControlSite* GetControlSite() const;
   IUnknown* GetControlUnknown() const;
   void InvokeHelper(DISPID dispid, WORD flags, VARTYPE vtRet, void* pvRet, const BYTE* paramInfo, ...);

@@ -88,6 +88,10 @@ TEST_F(ControlContainer, DialogTemplatePlacesTheControlWhichDrawsAnswersAndFires
   meter->InvokeHelper(dispidScale, DISPATCH_METHOD, VT_I4, &sum, params, 2, &product);
   EXPECT_EQ(sum, 52);
   EXPECT_EQ(product, 100);
+  CWnd wrapper;  // a wrapper object bound to the placed control
+  ASSERT_TRUE(wrapper.AttachControlSite(&dialog, IDC_METER));
+  EXPECT_EQ(wrapper.m_hWnd, meter->m_hWnd);
+  EXPECT_FALSE(CWnd().AttachControlSite(&dialog, 1000));  // a label is no control
 
   int w = client.Width(), h = client.Height();
   EXPECT_EQ(Pixel(meter->m_hWnd, w / 4, h / 2), RGB(255, 0, 0));  // the bar up to half the width
