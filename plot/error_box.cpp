@@ -2,12 +2,8 @@
 // question.
 #include "chart_internal.h"
 
+#include <win32/controls.h>
 #include <win32/user.h>
-
-// The message box comes with the dialogs of the window system; it is looked
-// up when the library is loaded, and an error is handled as with messages
-// switched off when there is none.
-W32_API int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) __attribute__((weak));
 
 namespace tqchart {
 
@@ -30,8 +26,7 @@ int ShowErrorBox(const char* caption, const char* text, int errorClass) {
     case ErrorClass::Fatal: style |= kMbIconExclamation | kMbOk; break;
   }
   if (g_hook) return g_hook(caption, text, style);
-  if (MessageBoxA) return MessageBoxA(nullptr, text, caption, style);
-  return 0;
+  return MessageBoxA(nullptr, text, caption, style);
 }
 
 void DiscardKeyboardInput() {
