@@ -15,6 +15,9 @@
 #include <afx/CObject.h>
 #include <afx/MessageMap.h>
 
+struct AFX_DISPMAP;
+struct AFX_EVENTSINKMAP;
+
 class W32_API CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
 public:
@@ -22,7 +25,13 @@ public:
 
   virtual BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
   virtual const AFX_MSGMAP* GetMessageMap() const;
+  // Automation members (afx/DispatchMap.h) and the handlers of contained
+  // controls' events (afx/EventSinkMap.h); none at this root.
+  virtual const AFX_DISPMAP* GetDispatchMap() const { return nullptr; }
+  virtual const AFX_EVENTSINKMAP* GetEventSinkMap() const { return nullptr; }
 
 protected:
   static const AFX_MSGMAP* GetThisMessageMap();
+  static const AFX_DISPMAP* GetThisDispatchMap() { return nullptr; }
+  static const AFX_EVENTSINKMAP* GetThisEventSinkMap() { return nullptr; }
 };

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <afx/CCmdTarget.h>
+#include <win32/oleauto.h>
 #include <afx/CCmdUI.h>
 #include <afx/CRect.h>
 #include <afx/CString.h>
@@ -55,6 +56,22 @@ public:
   static void DeleteTempMap();
   BOOL Attach(HWND hwnd);  // FALSE when hwnd is null or already has a permanent object
   HWND Detach();
+
+  // Controls made by class id (afx/COleControlSite.h; control containment
+  // must be enabled). CreateControl makes one as a child of parent and names
+  // its window in this object, which drives it (InvokeHelper, GetProperty,
+  // SetProperty go to the control's IDispatch, as COleDispatchDriver does)
+  // but does not own it. These work on any object naming a control's window.
+  BOOL CreateControl(REFCLSID clsid, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  // Names the control with dialog id `id` of parent (one a dialog template
+  // placed) in this object, the way CreateControl does; FALSE when that
+  // window is not a contained control or this object names a window already.
+  BOOL AttachControlSite(CWnd* parent, UINT id);
+  class COleControlSite* GetControlSite() const;
+  IUnknown* GetControlUnknown() const;
+  void InvokeHelper(DISPID dispid, WORD flags, VARTYPE vtRet, void* pvRet, const BYTE* paramInfo, ...);
+  void GetProperty(DISPID dispid, VARTYPE vtProp, void* pvProp) const;
+  void SetProperty(DISPID dispid, VARTYPE vtProp, ...);
 
   // Creation and destruction.
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);

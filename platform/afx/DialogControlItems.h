@@ -1,0 +1,24 @@
+// Finds the items of a dialog template that name a class id ("{...}") and
+// copies the template without them, for the dialog manager to make the rest.
+#pragma once
+
+#include <win32/types.h>
+
+#include <string>
+#include <vector>
+
+namespace afx_internal {
+
+struct ControlItem {
+  CLSID clsid{};
+  DWORD style = 0;
+  short x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+  UINT id = 0;
+  std::string title;
+};
+
+// FALSE when the template does not parse; otherwise *filtered holds the copy
+// (empty when no item names a class id).
+bool SplitControlItems(const void* dialogTemplate, std::vector<ControlItem>* controls, std::vector<BYTE>* filtered);
+
+}  // namespace afx_internal
