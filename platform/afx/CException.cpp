@@ -1,3 +1,4 @@
+#include <afx/AfxMessageBox.h>
 #include <afx/CException.h>
 
 #include <tqlog.h>
@@ -26,11 +27,11 @@ BOOL CException::GetErrorMessage(LPTSTR error, UINT maxError, PUINT helpContext)
   return FALSE;
 }
 
-int CException::ReportError(UINT, UINT) {
+int CException::ReportError(UINT type, UINT messageId) {
   char text[512];
-  if (!GetErrorMessage(text, sizeof text)) std::strcpy(text, "No error message is available.");
-  _log(1, "%s\n", text);
-  return 1;  // IDOK
+  if (GetErrorMessage(text, sizeof text)) return AfxMessageBox(text, type);
+  if (messageId != 0) return AfxMessageBox(messageId, type);
+  return AfxMessageBox("No error message is available.", type);
 }
 
 BOOL CMemoryException::GetErrorMessage(LPTSTR error, UINT maxError, PUINT helpContext) {

@@ -1,3 +1,4 @@
+#include <afx/CDocTemplate.h>
 #include <afx/CWinApp.h>
 
 #include <cstdlib>
@@ -64,6 +65,7 @@ CWinApp::~CWinApp() {
     m_pModuleState->m_bAppStartPending = FALSE;
   }
   delete m_pRecentFileList;
+  for (CDocTemplate* docTemplate : m_templates) delete docTemplate;
   std::free(const_cast<char*>(m_pszAppName));
   std::free(const_cast<char*>(m_pszRegistryKey));
   std::free(const_cast<char*>(m_pszProfileName));
@@ -73,7 +75,7 @@ CWinApp::~CWinApp() {
 
 int CWinApp::ExitInstance() {
   if (m_pRecentFileList) SaveStdProfileSettings();
-  return 0;
+  return static_cast<int>(m_msgCur.wParam);
 }
 
 void CWinApp::SetRegistryKey(LPCTSTR key) {

@@ -1,6 +1,8 @@
 // A plug-in-shaped library: hidden symbols, its own resources and application
 // object, and exported functions that switch to its module state first.
 #include <afx/CString.h>
+#include <afx/CDialog.h>
+#include <afx/CWnd.h>
 #include <afx/CWinApp.h>
 #include <afx/ModuleState.h>
 
@@ -57,4 +59,37 @@ extern "C" __attribute__((visibility("default"))) void PluginCallBack(void (*cal
                                                                          int size) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   callback(out, size);
+}
+
+// Runs the plug-in's own dialog 210 modally; the result of DoModal.
+extern "C" __attribute__((visibility("default"))) int PluginShowDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CDialog dialog(210);
+  return static_cast<int>(dialog.DoModal());
+}
+
+namespace {
+// A window of the plug-in: WM_APP copies string 100 as its handler finds it.
+class ResourceProbe : public CWnd {
+public:
+  LRESULT OnProbe(WPARAM size, LPARAM out) {
+    CString text;
+    text.LoadString(100);
+    copyOut(text, reinterpret_cast<char*>(out), static_cast<int>(size));
+    return 1;
+  }
+  void PostNcDestroy() override { delete this; }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ResourceProbe, CWnd)
+  ON_MESSAGE(WM_APP, OnProbe)
+END_MESSAGE_MAP()
+}  // namespace
+
+// Makes a window of the plug-in and returns it; the caller destroys it.
+extern "C" __attribute__((visibility("default"))) HWND PluginCreateProbe() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  auto* probe = new ResourceProbe;
+  if (!probe->CreateEx(0, nullptr, "probe", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr)) return nullptr;
+  return probe->m_hWnd;
 }

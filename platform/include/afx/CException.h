@@ -14,8 +14,8 @@ public:
   // Copies the text of the error, cut to maxError-1 bytes, into error; FALSE
   // (and an empty text) when there is no text for it.
   virtual BOOL GetErrorMessage(LPTSTR error, UINT maxError, PUINT helpContext = nullptr);
-  // Shows the error text to the user; the message box comes with the window
-  // classes, until then the text goes to the error log. Returns the button.
+  // Shows the error text to the user in a message box (the text of string
+  // messageId when the exception has none). Returns the button.
   virtual int ReportError(UINT type = 0, UINT messageId = 0);
 
   BOOL m_bAutoDelete = TRUE;

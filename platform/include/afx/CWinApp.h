@@ -1,9 +1,11 @@
 // CWinApp: the application object's base class.
 //
-// Here: the application's name, start-up command line, profile settings in
-// the registry, the recent-file list and the start-up and exit overridables.
-// The message loop, idle processing and message pre-translation come with
-// the window classes.
+// The application's name, start-up command line, profile settings in the
+// registry, the recent-file list, the start-up and exit overridables, and the
+// message loop: Run pumps messages (PumpMessage), lets PreTranslateMessage
+// see each one first (the main frame's accelerators, dialog keys) and calls
+// OnIdle with a growing count whenever the queue is empty (count 0: the
+// update pass of the main frame and its bars; 1: temporary objects freed).
 #pragma once
 
 #include <afx/CCmdTarget.h>
@@ -11,8 +13,12 @@
 #include <afx/CRecentFileList.h>
 #include <afx/ModuleState.h>
 #include <win32/registry.h>
+#include <win32/user.h>
+
+#include <vector>
 
 class CWnd;
+class CDocTemplate;
 
 class W32_API CWinApp : public CCmdTarget {
   DECLARE_DYNAMIC(CWinApp)
@@ -28,8 +34,40 @@ public:
   CWinApp& operator=(const CWinApp&) = delete;
 
   virtual BOOL InitInstance() { return TRUE; }
-  // Saves the standard profile settings; the result is the program's exit code.
+  // Saves the standard profile settings; the result is the program's exit
+  // code (the WM_QUIT code that ended Run).
   virtual int ExitInstance();
+
+  // The message loop; returns ExitInstance's result once WM_QUIT arrives.
+  virtual int Run();
+  virtual BOOL PreTranslateMessage(MSG* msg);
+  // FALSE when no more idle work is wanted until the next message.
+  virtual BOOL OnIdle(LONG count);
+  // Takes one message (waiting for it) and dispatches it; FALSE on WM_QUIT.
+  virtual BOOL PumpMessage();
+  // Whether a message restarts idle processing (mouse moves that do not move
+  // and paint messages do not).
+  virtual BOOL IsIdleMessage(MSG* msg);
+  virtual CWnd* GetMainWnd() { return m_pMainWnd; }
+
+  // Documents: the templates belong to the application from here on.
+  void AddDocTemplate(CDocTemplate* docTemplate);
+  const std::vector<CDocTemplate*>& GetDocTemplates() const { return m_templates; }
+  // New document of the first template (the standard File New command).
+  void OnFileNew();
+  // Closes the main window (the standard Exit command).
+  void OnAppExit();
+  // The standard Print Setup command: the printer dialog in setup mode.
+  void OnFilePrintSetup();
+
+  // There is no help system here: the call logs the request and does nothing.
+  void WinHelp(DWORD_PTR data, UINT command = 0x0001);
+  // Three-dimensional controls are the only kind here: TRUE, nothing to do.
+  BOOL Enable3dControls() { return TRUE; }
+  // The hourglass cursor while a long operation runs (nested calls count).
+  void BeginWaitCursor();
+  void EndWaitCursor();
+  void RestoreWaitCursor();
 
   // Profile settings then live below HKEY_CURRENT_USER\Software\<key>\<profile>.
   // The profile name becomes the application's name when it has none yet.
@@ -73,8 +111,17 @@ public:
   CRecentFileList* m_pRecentFileList = nullptr;
   UINT m_nNumPreviewPages = 0;
 
+  MSG m_msgCur{};                 // the message being processed by Run
+  int m_nWaitCursorCount = 0;
+  HCURSOR m_hcurWaitCursorRestore = nullptr;
+  HGLOBAL m_hDevMode = nullptr;   // the printer settings the print dialogs keep
+  HGLOBAL m_hDevNames = nullptr;
+
 private:
   AFX_MODULE_STATE* m_pModuleState = nullptr;
+  std::vector<CDocTemplate*> m_templates;
+  POINT m_ptCursorLast{-1, -1};
+  UINT m_nMsgLast = 0;
 };
 
 // The current module state's application object (null when it has none).
@@ -84,3 +131,8 @@ W32_API CWinApp* AfxGetApp();
 // ones the process was started with; the program's start-up (and tests) may
 // set them.
 W32_API void AfxSetCommandArguments(int argc, const char* const* argv);
+
+// The program's start: sets the arguments, starts the libraries' application
+// objects, runs InitInstance and then Run of the application object; the
+// result is the program's exit code. A program's main returns it.
+W32_API int AfxWinMain(int argc, char** argv);

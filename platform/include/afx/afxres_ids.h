@@ -47,4 +47,15 @@
 #define ID_INDICATOR_SCRL 0xE702
 #define ID_SEPARATOR 0
 
+/* Prompts of dialog data exchange and validation. */
+#define AFX_IDP_PARSE_INT 0xF110
+#define AFX_IDP_PARSE_REAL 0xF111
+#define AFX_IDP_PARSE_INT_RANGE 0xF112
+#define AFX_IDP_PARSE_REAL_RANGE 0xF113
+#define AFX_IDP_PARSE_STRING_SIZE 0xF114
+#define AFX_IDP_PARSE_RADIO_BUTTON 0xF115
+#define AFX_IDP_PARSE_BYTE 0xF116
+#define AFX_IDP_PARSE_UINT 0xF117
+#define AFX_IDP_ASK_TO_SAVE 0xF004
+
 #endif

@@ -1,0 +1,246 @@
+#include <afx/AfxOle.h>
+#include <afx/CDialog.h>
+#include <afx/CWinApp.h>
+#include <afx/ModuleState.h>
+#include <win32/resources.h>
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+  ON_COMMAND(IDOK, OnOK)
+  ON_COMMAND(IDCANCEL, OnCancel)
+  ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+END_MESSAGE_MAP()
+
+namespace {
+
+thread_local CDialog* t_pendingDialog = nullptr;
+AFX_DIALOG_CONTROL_SITE g_site = {nullptr, nullptr, nullptr};
+bool g_siteInstalled = false;
+thread_local void* t_siteState = nullptr;
+
+constexpr UINT kKickIdle = 0x036A;  // WM_KICKIDLE: the modal loop's idle message
+
+}  // namespace
+
+void AfxSetDialogControlSite(const AFX_DIALOG_CONTROL_SITE* site) {
+  g_siteInstalled = site != nullptr;
+  g_site = site ? *site : AFX_DIALOG_CONTROL_SITE{nullptr, nullptr, nullptr};
+}
+
+INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (CWnd::FromHandlePermanent(hwnd) == nullptr && t_pendingDialog != nullptr) {
+    CDialog* dialog = t_pendingDialog;
+    t_pendingDialog = nullptr;
+    dialog->SubclassWindow(hwnd);
+    // When WM_INITDIALOG is the first message, the object takes it from here.
+    if (message == WM_INITDIALOG) return AfxCallWndProc(dialog, hwnd, message, wParam, lParam);
+  }
+  return FALSE;
+}
+
+CDialog::CDialog(LPCTSTR templateName, CWnd* parent) : m_lpszTemplateName(templateName), m_pParentWnd(parent) {}
+
+CDialog::CDialog(UINT templateId, CWnd* parent)
+    : m_lpszTemplateName(MAKEINTRESOURCE(templateId)), m_nIDHelp(templateId), m_pParentWnd(parent) {}
+
+CDialog::~CDialog() {
+  if (m_hWnd != nullptr) DestroyWindow();
+}
+
+const void* CDialog::FindTemplate(LPCTSTR templateName, HINSTANCE* instance) {
+  if (templateName == nullptr) return nullptr;
+  // The current resource module first, then the module itself, then the program.
+  HINSTANCE candidates[] = {AfxGetResourceHandle(), AfxGetInstanceHandle(), nullptr};
+  for (HINSTANCE module : candidates) {
+    HRSRC found = ::FindResource(module, templateName, RT_DIALOG);
+    if (found == nullptr) continue;
+    HGLOBAL loaded = ::LoadResource(module, found);
+    const void* data = loaded ? ::LockResource(loaded) : nullptr;
+    if (data == nullptr) continue;
+    *instance = module ? module : ::GetModuleHandle(nullptr);
+    return data;
+  }
+  return nullptr;
+}
+
+BOOL CDialog::CreateDlgIndirect(const void* dialogTemplate, CWnd* parent, HINSTANCE instance,
+                                LPCTSTR templateName) {
+  const void* use = dialogTemplate;
+  std::vector<BYTE> filtered;
+  void* siteState = nullptr;
+  bool site = g_siteInstalled && AfxIsControlContainerEnabled() && g_site.pfnPreCreateDialog != nullptr;
+  if (site && g_site.pfnPreCreateDialog(this, dialogTemplate, &filtered, &siteState) && !filtered.empty())
+    use = filtered.data();
+  m_hTemplateInstance = templateName ? instance : nullptr;
+  void* outerState = t_siteState;
+  t_siteState = siteState;
+  CDialog* outerPending = t_pendingDialog;
+  t_pendingDialog = this;
+  HWND hwnd = (templateName != nullptr && use == dialogTemplate)
+                  ? ::CreateDialogParamA(instance, templateName, AfxSafeHwnd(parent), AfxDlgProc,
+                                         reinterpret_cast<LPARAM>(this))
+                  : ::CreateDialogIndirectParamA(instance, static_cast<LPCDLGTEMPLATE>(use), AfxSafeHwnd(parent),
+                                                 AfxDlgProc, reinterpret_cast<LPARAM>(this));
+  if (t_pendingDialog == this) t_pendingDialog = outerPending;
+  t_siteState = outerState;
+  if (site && g_site.pfnPostCreateDialog) g_site.pfnPostCreateDialog(this, siteState);
+  if (hwnd == nullptr) {
+    if (m_hWnd != nullptr) Detach();
+    return FALSE;
+  }
+  return m_hWnd == hwnd;
+}
+
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
+  // The lists and combo boxes get the strings of the template's initialisation data.
+  if (m_hTemplateInstance != nullptr && m_lpszTemplateName != nullptr)
+    W32ExecuteDlgInit(m_hWnd, m_hTemplateInstance, m_lpszTemplateName);
+  if (t_siteState != nullptr && g_site.pfnCreateDialogControls && !g_site.pfnCreateDialogControls(this, t_siteState)) {
+    EndDialog(-1);
+    return FALSE;
+  }
+  return OnInitDialog();
+}
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CDialog::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::EndDialog(int result) {
+  m_nModalResult = result;
+  if (m_bInModalLoop) {
+    m_bInModalLoop = FALSE;
+    ::PostMessageA(m_hWnd, WM_NULL, 0, 0);  // wakes the loop up
+  } else if (m_hWnd != nullptr) {
+    ::EndDialog(m_hWnd, result);
+  }
+}
+
+BOOL CDialog::Create(LPCTSTR templateName, CWnd* parent) {
+  m_lpszTemplateName = templateName;
+  if (IS_INTRESOURCE(templateName) && m_nIDHelp == 0)
+    m_nIDHelp = static_cast<UINT>(reinterpret_cast<UINT_PTR>(templateName));
+  HINSTANCE instance = nullptr;
+  const void* data = FindTemplate(templateName, &instance);
+  if (data == nullptr) return FALSE;
+  if (parent == nullptr) {
+    CWinApp* app = AfxGetApp();
+    parent = app ? app->m_pMainWnd : nullptr;
+  }
+  m_pParentWnd = parent;
+  return CreateDlgIndirect(data, parent, instance, templateName);
+}
+
+BOOL CDialog::CreateIndirect(const void* dialogTemplate, CWnd* parent) {
+  return CreateDlgIndirect(dialogTemplate, parent, AfxGetInstanceHandle());
+}
+
+BOOL CDialog::InitModalIndirect(const void* dialogTemplate, CWnd* parent) {
+  m_lpDialogTemplate = dialogTemplate;
+  m_pParentWnd = parent;
+  return dialogTemplate != nullptr;
+}
+
+HWND CDialog::PreModal() {
+  HWND parent = AfxSafeHwnd(m_pParentWnd);
+  if (parent == nullptr) {
+    CWinApp* app = AfxGetApp();
+    parent = app ? AfxSafeHwnd(app->m_pMainWnd) : nullptr;
+    if (parent == nullptr) parent = ::GetActiveWindow();
+  }
+  // The owner is the top-level window.
+  if (parent != nullptr && (::GetWindowLongA(parent, GWL_STYLE) & WS_CHILD)) parent = ::GetAncestor(parent, GA_ROOT);
+  return parent;
+}
+
+void CDialog::PostModal() { m_bModal = FALSE; }
+
+int CDialog::RunModalLoop() {
+  // m_bInModalLoop was set before the dialog was made: EndDialog may have ended it already.
+  HWND self = m_hWnd;
+  MSG msg;
+  LONG idleCount = 0;
+  while (m_bInModalLoop && ::IsWindow(self)) {
+    if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && idleCount == 0) {
+      ::SendMessageA(self, kKickIdle, 2, idleCount++);  // MSGF_DIALOGBOX
+      continue;
+    }
+    if (!::GetMessageA(&msg, nullptr, 0, 0)) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop
+      m_nModalResult = -1;
+      break;
+    }
+    idleCount = 0;
+    CWinApp* app = AfxGetApp();
+    BOOL taken = app ? app->PreTranslateMessage(&msg) : CWnd::WalkPreTranslateTree(self, &msg);
+    if (!taken) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+  }
+  m_bInModalLoop = FALSE;
+  return m_nModalResult;
+}
+
+INT_PTR CDialog::DoModal() {
+  HINSTANCE instance = AfxGetInstanceHandle();
+  const void* data = m_lpDialogTemplate;
+  if (data == nullptr) data = FindTemplate(m_lpszTemplateName, &instance);
+  if (data == nullptr) return -1;
+  HWND owner = PreModal();
+  BOOL enableOwner = owner != nullptr && ::IsWindowEnabled(owner);
+  m_bModal = TRUE;
+  m_nModalResult = -1;
+  CWnd* ownerWnd = owner ? CWnd::FromHandle(owner) : nullptr;
+  m_bInModalLoop = TRUE;  // EndDialog in OnInitDialog ends before the loop starts
+  if (CreateDlgIndirect(data, ownerWnd, instance, m_lpDialogTemplate ? nullptr : m_lpszTemplateName)) {
+    if (m_bInModalLoop) {
+      if (enableOwner) ::EnableWindow(owner, FALSE);
+      ShowWindow(SW_SHOWNORMAL);
+      W32NotifyModalLoop(m_hWnd, TRUE);
+      HWND self = m_hWnd;
+      RunModalLoop();
+      W32NotifyModalLoop(self, FALSE);
+    }
+    if (m_hWnd != nullptr) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+  }
+  m_bInModalLoop = FALSE;
+  if (enableOwner) ::EnableWindow(owner, TRUE);
+  if (owner != nullptr && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(owner);
+  if (m_hWnd != nullptr) DestroyWindow();
+  PostModal();
+  return m_nModalResult;
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg) {
+  if (m_hWnd == nullptr || msg->hwnd == nullptr) return FALSE;
+  if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) {
+    if (msg->message < WM_MOUSEFIRST || msg->message > WM_MOUSELAST) return FALSE;
+  }
+  if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
+  return ::IsDialogMessageA(m_hWnd, msg);
+}
+
+BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  if (CWnd::OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
+  // A dialog of the application also hands commands to the application, but
+  // not control notifications.
+  if ((code != static_cast<int>(CN_COMMAND) && code != static_cast<int>(CN_UPDATE_COMMAND_UI)) ||
+      (id & 0x8000) == 0 || id >= 0xF000)
+    return FALSE;
+  CWinApp* app = AfxGetApp();
+  return app != nullptr && app->OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control) {
+  if (control != nullptr) ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control->m_hWnd), TRUE);
+}

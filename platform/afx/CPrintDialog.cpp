@@ -1,0 +1,82 @@
+#include <afx/CPrintDialog.h>
+#include <afx/CWinApp.h>
+
+// The print dialog may not be part of this system's controls library: the
+// call is bound weakly and a missing dialog is reported as cancelled.
+W32_API BOOL PrintDlgA(LPPRINTDLGA pd) __attribute__((weak));
+
+namespace {
+
+// The printer settings live with the application object across dialogs.
+void TakeSettings(PRINTDLGA& pd) {
+  if (CWinApp* app = AfxGetApp()) {
+    pd.hDevMode = app->m_hDevMode;
+    pd.hDevNames = app->m_hDevNames;
+  }
+}
+
+void KeepSettings(const PRINTDLGA& pd) {
+  if (CWinApp* app = AfxGetApp()) {
+    app->m_hDevMode = pd.hDevMode;
+    app->m_hDevNames = pd.hDevNames;
+  }
+}
+
+}  // namespace
+
+CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent) : m_pParentWnd(parent) {
+  m_pd.lStructSize = sizeof m_pd;
+  m_pd.Flags = flags | (printSetupOnly ? PD_PRINTSETUP : PD_RETURNDC);
+  m_pd.nFromPage = m_pd.nToPage = 1;
+  m_pd.nMinPage = 1;
+  m_pd.nMaxPage = 0xFFFF;
+  m_pd.nCopies = 1;
+}
+
+CPrintDialog::~CPrintDialog() {
+  if (m_pd.hDC != nullptr) ::DeleteDC(m_pd.hDC);
+}
+
+INT_PTR CPrintDialog::DoModal() {
+  if (m_pd.hDC != nullptr) {
+    ::DeleteDC(m_pd.hDC);
+    m_pd.hDC = nullptr;
+  }
+  TakeSettings(m_pd);
+  HWND owner = AfxSafeHwnd(m_pParentWnd);
+  if (owner == nullptr && AfxGetApp() != nullptr) owner = AfxSafeHwnd(AfxGetApp()->m_pMainWnd);
+  m_pd.hwndOwner = owner;
+  if (&PrintDlgA == nullptr) return IDCANCEL;
+  BOOL ok = ::PrintDlgA(&m_pd);
+  KeepSettings(m_pd);
+  return ok ? IDOK : IDCANCEL;
+}
+
+BOOL CPrintDialog::GetDefaults() {
+  DWORD saved = m_pd.Flags;
+  m_pd.Flags |= PD_RETURNDEFAULT | PD_RETURNDC;
+  m_pd.hDevMode = m_pd.hDevNames = nullptr;
+  if (&PrintDlgA == nullptr) {
+    // Without the dialog the default printer is still there: a printer DC.
+    m_pd.Flags = saved;
+    return CreatePrinterDC() != nullptr;
+  }
+  BOOL ok = ::PrintDlgA(&m_pd);
+  m_pd.Flags = saved;
+  return ok;
+}
+
+HDC CPrintDialog::CreatePrinterDC() {
+  if (m_pd.hDC != nullptr) ::DeleteDC(m_pd.hDC);
+  CString device = GetDeviceName();
+  m_pd.hDC = ::CreateDC(nullptr, device.IsEmpty() ? nullptr : static_cast<LPCSTR>(device), nullptr, nullptr);
+  return m_pd.hDC;
+}
+
+CString CPrintDialog::GetDeviceName() const {
+  if (m_pd.hDevNames == nullptr) return CString();
+  const auto* names = static_cast<const DEVNAMES*>(::GlobalLock(m_pd.hDevNames));
+  CString device = names ? CString(reinterpret_cast<const char*>(names) + names->wDeviceOffset) : CString();
+  ::GlobalUnlock(m_pd.hDevNames);
+  return device;
+}

@@ -1,0 +1,295 @@
+// Window objects: the handle maps, taking over windows of any class at
+// creation, subclassing, message reflection to controls, self-deletion, bar
+// layout on every edge and the parsing of dialog data exchange.
+#include <gtest/gtest.h>
+
+#include <afx/afxwin.h>
+#include <katesting/dialog_driver.h>
+
+#include "sample_ids.h"
+
+namespace {
+
+HWND RawWindow(LPCSTR cls = "Static") {
+  return CreateWindowExA(0, cls, "raw", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST(HandleMaps, TemporaryAndPermanentObjects) {
+  HWND raw = RawWindow();
+  ASSERT_NE(raw, nullptr);
+  CWnd* temp = CWnd::FromHandle(raw);
+  ASSERT_NE(temp, nullptr);
+  EXPECT_EQ(temp->m_hWnd, raw);
+  EXPECT_EQ(CWnd::FromHandle(raw), temp);
+  EXPECT_EQ(CWnd::FromHandlePermanent(raw), nullptr);
+  EXPECT_EQ(CWnd::FromHandle(nullptr), nullptr);
+
+  CWnd owner;
+  ASSERT_TRUE(owner.Attach(raw));
+  EXPECT_EQ(CWnd::FromHandle(raw), &owner);
+  EXPECT_EQ(CWnd::FromHandlePermanent(raw), &owner);
+  CWnd second;
+  EXPECT_FALSE(second.Attach(raw));  // one permanent object per window
+  EXPECT_EQ(owner.Detach(), raw);
+  EXPECT_EQ(CWnd::FromHandlePermanent(raw), nullptr);
+  CWnd::DeleteTempMap();
+  DestroyWindow(raw);
+}
+
+class CreateCounter : public CWnd {
+public:
+  int creates = 0;
+  int sizes = 0;
+  int OnCreate(LPCREATESTRUCT cs) {
+    ++creates;
+    return CWnd::OnCreate(cs);
+  }
+  void OnSize(UINT, int, int) { ++sizes; }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CreateCounter, CWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+TEST(WindowCreation, ObjectGetsTheFirstMessagesOfAnyClass) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "AfxPlainTestClass";
+  RegisterClassA(&wc);
+  for (LPCSTR cls : {static_cast<LPCSTR>(nullptr), "AfxPlainTestClass", "Button"}) {
+    SCOPED_TRACE(cls ? cls : "default class");
+    CreateCounter wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, cls, "w", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    EXPECT_EQ(wnd.creates, 1);
+    EXPECT_GE(wnd.sizes, 1);
+    EXPECT_EQ(CWnd::FromHandlePermanent(wnd.m_hWnd), &wnd);
+    wnd.DestroyWindow();
+    EXPECT_EQ(wnd.m_hWnd, nullptr);
+  }
+  // The class keeps its own procedure for windows made without an object.
+  WNDCLASSA after{};
+  ASSERT_TRUE(GetClassInfoA(nullptr, "AfxPlainTestClass", &after));
+  EXPECT_EQ(after.lpfnWndProc, &DefWindowProcA);
+  HWND raw = RawWindow("AfxPlainTestClass");
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(raw, GWLP_WNDPROC)), &DefWindowProcA);
+  DestroyWindow(raw);
+}
+
+class SelfDeleting : public CWnd {
+public:
+  explicit SelfDeleting(bool* gone) : gone_(gone) {}
+  ~SelfDeleting() override { *gone_ = true; }
+  void PostNcDestroy() override { delete this; }
+
+private:
+  bool* gone_;
+};
+
+TEST(WindowCreation, PostNcDestroyEndsAHeapObjectWithItsWindow) {
+  bool gone = false;
+  auto* wnd = new SelfDeleting(&gone);
+  ASSERT_TRUE(wnd->CreateEx(0, nullptr, "w", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  HWND hwnd = wnd->m_hWnd;
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), nullptr);
+}
+
+class TextSpy : public CWnd {
+public:
+  int texts = 0;
+  LRESULT OnSetTextMessage(WPARAM, LPARAM) {
+    ++texts;
+    return Default();  // the window's own procedure still sets the text
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(TextSpy, CWnd)
+  ON_MESSAGE(WM_SETTEXT, OnSetTextMessage)
+END_MESSAGE_MAP()
+
+TEST(Subclassing, MessagesPassThroughTheObjectToTheOldProcedure) {
+  HWND raw = RawWindow();
+  WNDPROC before = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(raw, GWLP_WNDPROC));
+  TextSpy spy;
+  ASSERT_TRUE(spy.SubclassWindow(raw));
+  SetWindowTextA(raw, "changed");
+  EXPECT_EQ(spy.texts, 1);
+  char text[16] = {};
+  GetWindowTextA(raw, text, sizeof text);
+  EXPECT_STREQ(text, "changed");
+  EXPECT_EQ(spy.UnsubclassWindow(), raw);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(raw, GWLP_WNDPROC)), before);
+  SetWindowTextA(raw, "again");
+  EXPECT_EQ(spy.texts, 1);
+  DestroyWindow(raw);
+}
+
+class OwnDrawnButton : public CButton {
+public:
+  int draws = 0;
+  int clicks = 0;
+  void DrawItem(LPDRAWITEMSTRUCT item) override {
+    ++draws;
+    EXPECT_EQ(item->hwndItem, m_hWnd);
+  }
+  void OnReflectedClick() { ++clicks; }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(OwnDrawnButton, CButton)
+  ON_CONTROL_REFLECT(BN_CLICKED, OnReflectedClick)
+END_MESSAGE_MAP()
+
+class ButtonParent : public CWnd {
+public:
+  int parentClicks = 0;
+  void OnClicked() { ++parentClicks; }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ButtonParent, CWnd)
+  ON_BN_CLICKED(7, OnClicked)
+END_MESSAGE_MAP()
+
+TEST(Reflection, ControlTakesBackItsDrawingAndNotifications) {
+  ButtonParent parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+  OwnDrawnButton button;
+  ASSERT_TRUE(button.Create("b", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 80, 40), &parent, 7));
+  button.Invalidate();
+  button.UpdateWindow();
+  EXPECT_GE(button.draws, 1);
+  katesting::PressButton(parent.m_hWnd, 7);
+  EXPECT_EQ(button.clicks, 1);
+  EXPECT_EQ(parent.parentClicks, 0);
+  parent.DestroyWindow();
+}
+
+TEST(BarLayout, BarsTakeTheirEdgesInOrderAndTheViewTheRest) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1600, 900)));
+  CView* none = nullptr;
+  (void)none;
+  CDialogBar top, left, bottom, right;
+  ASSERT_TRUE(top.Create(frame, IDD_BAR, CBRS_TOP, 1));
+  ASSERT_TRUE(left.Create(frame, IDD_BAR, CBRS_ALIGN_LEFT, 2));
+  ASSERT_TRUE(bottom.Create(frame, IDD_BAR, CBRS_BOTTOM, 3));
+  ASSERT_TRUE(right.Create(frame, IDD_BAR, CBRS_RIGHT, 4));
+  CRect client;
+  frame->GetClientRect(&client);
+  auto place = [&](CWnd& w) {
+    CRect r;
+    w.GetWindowRect(&r);
+    frame->ScreenToClient(&r);
+    return r;
+  };
+  CRect t = place(top), l = place(left), b = place(bottom), r = place(right);
+  CSize size = top.m_sizeDefault;
+  EXPECT_EQ(t, CRect(0, 0, client.right, size.cy));
+  EXPECT_EQ(l, CRect(0, size.cy, size.cx, client.bottom));
+  EXPECT_EQ(b, CRect(size.cx, client.bottom - size.cy, client.right, client.bottom));
+  EXPECT_EQ(r, CRect(client.right - size.cx, size.cy, client.right, client.bottom - size.cy));
+  EXPECT_EQ(frame->GetClientAreaForView(), CRect(size.cx, size.cy, client.right - size.cx, client.bottom - size.cy));
+  // A hidden bar gives its edge back.
+  frame->ShowControlBar(&top, FALSE, FALSE);
+  EXPECT_EQ(place(left).top, 0);
+  frame->DestroyWindow();  // deletes the frame
+}
+
+// A dialog whose exchange is one value of a chosen type, for the parsing cases.
+class OneValueDialog : public CDialog {
+public:
+  OneValueDialog() : CDialog(IDD_SETTINGS) {}
+  std::function<void(CDataExchange*)> exchange;
+  void DoDataExchange(CDataExchange* dx) override {
+    if (exchange) exchange(dx);
+  }
+};
+
+TEST(DataExchange, TextIsParsedWholeAndRefusedWithTheStandardPrompt) {
+  katesting::MessageBoxes boxes;
+  OneValueDialog dialog;
+  ASSERT_TRUE(dialog.Create(IDD_SETTINGS));
+  struct Case {
+    const char* text;
+    int kind;  // 0 int, 1 UINT, 2 BYTE, 3 float, 4 double
+    bool ok;
+    double value;
+    const char* prompt;
+  };
+  const Case cases[] = {
+      {" 12 ", 0, true, 12, nullptr},
+      {"-7", 0, true, -7, nullptr},
+      {"", 0, false, 0, "Please enter an integer."},
+      {"3.5", 0, false, 0, "Please enter an integer."},
+      {"99999999999", 0, false, 0, "Please enter an integer."},
+      {"-1", 1, false, 0, "Please enter a positive integer."},
+      {"4000000000", 1, true, 4000000000.0, nullptr},
+      {"256", 2, false, 0, "Please enter an integer between 0 and 255."},
+      {"1.5e3", 3, true, 1500, nullptr},
+      {"abc", 3, false, 0, "Please enter a number."},
+      {"1e300", 3, false, 0, "Please enter a number."},
+      {"-0.25", 4, true, -0.25, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SetDlgItemTextA(dialog.m_hWnd, IDC_LEVEL, c.text);
+    double got = -1;
+    dialog.exchange = [&](CDataExchange* dx) {
+      switch (c.kind) {
+        case 0: { int v = 0; DDX_Text(dx, IDC_LEVEL, v); got = v; break; }
+        case 1: { UINT v = 0; DDX_Text(dx, IDC_LEVEL, v); got = v; break; }
+        case 2: { BYTE v = 0; DDX_Text(dx, IDC_LEVEL, v); got = v; break; }
+        case 3: { float v = 0; DDX_Text(dx, IDC_LEVEL, v); got = v; break; }
+        default: { double v = 0; DDX_Text(dx, IDC_LEVEL, v); got = v; break; }
+      }
+    };
+    int before = boxes.count();
+    EXPECT_EQ(dialog.UpdateData(TRUE), c.ok);
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(got, c.value);
+      EXPECT_EQ(boxes.count(), before);
+    } else {
+      ASSERT_EQ(boxes.count(), before + 1);
+      EXPECT_EQ(boxes.at(before).text, c.prompt);
+    }
+  }
+  // Loading writes six significant digits for a float.
+  float third = 1.0f / 3.0f;
+  dialog.exchange = [&](CDataExchange* dx) { DDX_Text(dx, IDC_LEVEL, third); };
+  EXPECT_TRUE(dialog.UpdateData(FALSE));
+  EXPECT_EQ(katesting::ItemText(dialog.m_hWnd, IDC_LEVEL), "0.333333");
+  dialog.DestroyWindow();
+}
+
+TEST(DrawingObjects, OwnershipAndTemporaryObjects) {
+  CWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40, nullptr, nullptr));
+  HPEN made = nullptr;
+  {
+    CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
+    made = static_cast<HPEN>(pen.m_hObject);
+    ASSERT_NE(made, nullptr);
+    CClientDC dc(&wnd);
+    CPen* old = dc.SelectObject(&pen);
+    ASSERT_NE(old, nullptr);
+    EXPECT_NE(old, &pen);
+    EXPECT_EQ(CPen::FromHandle(static_cast<HPEN>(old->m_hObject)), old);  // the same temporary object
+    EXPECT_EQ(CPen::FromHandle(made), &pen);                            // the permanent one
+    dc.MoveTo(0, 5);
+    dc.LineTo(50, 5);
+    EXPECT_EQ(dc.GetPixel(10, 5), RGB(255, 0, 0));
+    dc.SelectObject(old);
+    CGdiObject::DeleteTempMap();
+  }
+  // The pen object deleted its pen; a detached handle stays with the caller.
+  EXPECT_EQ(GetObjectType(made), 0u);
+  CBrush brush(RGB(1, 2, 3));
+  HGDIOBJ kept = brush.Detach();
+  EXPECT_EQ(brush.m_hObject, nullptr);
+  EXPECT_EQ(GetObjectType(kept), static_cast<DWORD>(OBJ_BRUSH));
+  DeleteObject(kept);
+  wnd.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// CFrameWnd: a main window with a menu, accelerators, control bars docked on
+// its edges and a view filling the rest. LoadFrame loads the menu, the
+// accelerators and the title from the resource id; the creation context
+// makes the view. Commands go to the active view (and from there to its
+// document), then to the frame, then to the application.
+#pragma once
+
+#include <afx/CCreateContext.h>
+#include <afx/CWnd.h>
+
+#include <vector>
+
+class CControlBar;
+class CDocument;
+class CView;
+
+#define FWS_ADDTOTITLE 0x00008000L
+#define FWS_PREFIXTITLE 0x00004000L
+#define FWS_SNAPTOBARS 0x00002000L
+
+class W32_API CFrameWnd : public CWnd {
+  DECLARE_DYNCREATE(CFrameWnd)
+public:
+  CFrameWnd() = default;
+  ~CFrameWnd() override;
+
+  static const CRect rectDefault;
+  BOOL Create(LPCTSTR className, LPCTSTR title, DWORD style = WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
+              CWnd* parent = nullptr, LPCTSTR menuName = nullptr, DWORD exStyle = 0,
+              CCreateContext* context = nullptr);
+  virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                         CWnd* parent = nullptr, CCreateContext* context = nullptr);
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void PostNcDestroy() override { delete this; }
+
+  // Views and documents.
+  CView* GetActiveView() const { return m_pViewActive; }
+  void SetActiveView(CView* view, BOOL notify = TRUE);
+  virtual CDocument* GetActiveDocument();
+  CWnd* CreateView(CCreateContext* context, UINT id = 0xE900);
+  virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
+  void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
+  virtual void ActivateFrame(int cmdShow = -1);
+  virtual void OnUpdateFrameTitle(BOOL addToTitle);
+
+  // Control bars: each visible bar takes its edge (in creation order), the
+  // view fills what is left.
+  virtual void RecalcLayout(BOOL notify = TRUE);
+  void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
+  CControlBar* GetControlBar(UINT id);
+  void AddControlBar(CControlBar* bar);
+  void RemoveControlBar(CControlBar* bar);
+  const std::vector<CControlBar*>& GetControlBars() const { return m_listControlBars; }
+  // The area left for the view after the bars.
+  CRect GetClientAreaForView() const;
+
+  HACCEL m_hAccelTable = nullptr;
+  HMENU m_hMenuDefault = nullptr;
+  UINT m_nIDHelp = 0;
+  BOOL m_bAutoMenuEnable = TRUE;  // menu items without a handler are disabled
+  CString m_strTitle;
+
+protected:
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnClose();
+  void OnDestroy();
+  void OnSize(UINT type, int cx, int cy);
+  LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
+  void OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu);
+  LRESULT OnInitMenuPopupMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetMessageString(WPARAM, LPARAM) { return 0; }
+  BOOL OnEraseBkgnd(CDC* dc);
+
+  CView* m_pViewActive = nullptr;
+  std::vector<CControlBar*> m_listControlBars;
+  BOOL m_bInRecalcLayout = FALSE;
+  DECLARE_MESSAGE_MAP()
+};

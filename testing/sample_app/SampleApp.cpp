@@ -1,0 +1,42 @@
+#include "SampleApp.h"
+
+#include "SampleDoc.h"
+#include "SampleFrame.h"
+#include "SampleLog.h"
+#include "SampleView.h"
+#include "sample_ids.h"
+
+namespace {
+CSampleApp theSampleApp;
+}
+
+CSampleApp& SampleApp() { return theSampleApp; }
+
+std::vector<std::string>& SampleLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+BEGIN_MESSAGE_MAP(CSampleApp, CWinApp)
+  ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+  ON_COMMAND(ID_APP_EXIT, CWinApp::OnAppExit)
+  ON_COMMAND(ID_SAMPLE_APPCMD, OnAppCommand)
+END_MESSAGE_MAP()
+
+BOOL CSampleApp::InitInstance() {
+  Enable3dControls();
+  if (GetDocTemplates().empty())
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CSampleDoc), RUNTIME_CLASS(CSampleFrame),
+                                          RUNTIME_CLASS(CSampleView)));
+  OnFileNew();
+  return m_pMainWnd != nullptr;
+}
+
+BOOL CSampleApp::OnIdle(LONG count) {
+  ++m_idleCalls;
+  BOOL more = CWinApp::OnIdle(count);
+  if (m_idleHook) m_idleHook(count);
+  return more;
+}
+
+void CSampleApp::OnAppCommand() { SampleLog().push_back("app"); }
