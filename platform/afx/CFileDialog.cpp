@@ -1,15 +1,9 @@
 #include <afx/CFileDialog.h>
 #include <afx/CWinApp.h>
 #include <afx/ModuleState.h>
-#include <tqlog.h>
 
 #include <cstring>
 #include <string>
-
-// The common dialogs may not be part of this system's controls library: the
-// calls are bound weakly and a missing dialog is reported as cancelled.
-W32_API BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn) __attribute__((weak));
-W32_API BOOL GetSaveFileNameA(LPOPENFILENAMEA ofn) __attribute__((weak));
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
@@ -45,10 +39,6 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExt, LPCTSTR fileNa
 
 INT_PTR CFileDialog::DoModal() {
   auto call = m_bOpenFileDialog ? &GetOpenFileNameA : &GetSaveFileNameA;
-  if (call == nullptr) {
-    _log(1, "CFileDialog: no file dialog on this system\n");
-    return IDCANCEL;
-  }
   if (m_ofn.hwndOwner == nullptr) {
     HWND owner = AfxSafeHwnd(m_pParentWnd);
     if (owner == nullptr && AfxGetApp() != nullptr) owner = AfxSafeHwnd(AfxGetApp()->m_pMainWnd);

@@ -1,10 +1,6 @@
 #include <afx/CPrintDialog.h>
 #include <afx/CWinApp.h>
 
-// The print dialog may not be part of this system's controls library: the
-// call is bound weakly and a missing dialog is reported as cancelled.
-W32_API BOOL PrintDlgA(LPPRINTDLGA pd) __attribute__((weak));
-
 namespace {
 
 // The printer settings live with the application object across dialogs.
@@ -46,7 +42,6 @@ INT_PTR CPrintDialog::DoModal() {
   HWND owner = AfxSafeHwnd(m_pParentWnd);
   if (owner == nullptr && AfxGetApp() != nullptr) owner = AfxSafeHwnd(AfxGetApp()->m_pMainWnd);
   m_pd.hwndOwner = owner;
-  if (&PrintDlgA == nullptr) return IDCANCEL;
   BOOL ok = ::PrintDlgA(&m_pd);
   KeepSettings(m_pd);
   return ok ? IDOK : IDCANCEL;
@@ -56,11 +51,6 @@ BOOL CPrintDialog::GetDefaults() {
   DWORD saved = m_pd.Flags;
   m_pd.Flags |= PD_RETURNDEFAULT | PD_RETURNDC;
   m_pd.hDevMode = m_pd.hDevNames = nullptr;
-  if (&PrintDlgA == nullptr) {
-    // Without the dialog the default printer is still there: a printer DC.
-    m_pd.Flags = saved;
-    return CreatePrinterDC() != nullptr;
-  }
   BOOL ok = ::PrintDlgA(&m_pd);
   m_pd.Flags = saved;
   return ok;

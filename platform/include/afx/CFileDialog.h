@@ -18,7 +18,7 @@ public:
                        DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCTSTR filter = nullptr,
                        CWnd* parent = nullptr);
 
-  // IDOK or IDCANCEL; IDCANCEL also when this system offers no file dialog.
+  // IDOK, or IDCANCEL (also when the dialog could not be shown: CommDlgExtendedError).
   INT_PTR DoModal() override;
   CString GetPathName() const;
   CString GetFileName() const;
