@@ -1,6 +1,8 @@
 // Pages: creation in a free slot, look-up, validity, destruction.
 #include "chart_internal.h"
 
+#include <win32/controls.h>
+
 #include <tqlog.h>
 #include <win32/gdi.h>
 #include <win32/kernel.h>
@@ -83,10 +85,9 @@ PgDesc* InitPage(const char* name, HWND parent, const char* title, const char* m
     if (placement == 1) placement = 0;
     if (parent) menu = reinterpret_cast<HMENU>(static_cast<intptr_t>(slot));
     else style = (style & ~WS_CHILD) | WS_POPUP;
+  } else if (menuName && *menuName) {
+    menu = LoadMenu(g_top->hInstance, menuName);  // none when the caller's module has no such menu
   }
-  // A named menu would be loaded from the caller's module here. The window
-  // system has no menu bars, so a page gets none, as when the menu is missing.
-  (void)menuName;
   DWORD windowStyle = style == 0 ? (WS_POPUP | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW)
                                  : (style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
   int wx = 0, wy = 0, ww = g_dev.cxScreen, wh = g_dev.cyScreen;

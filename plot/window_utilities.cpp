@@ -2,6 +2,8 @@
 // busy wait that may keep the messages flowing, and a menu check toggle.
 #include "chart_internal.h"
 
+#include <win32/controls.h>
+
 #include <win32/kernel.h>
 #include <win32/user.h>
 
@@ -31,7 +33,17 @@ DWORD Delay(DWORD milliseconds, BOOL pump) {
   return now;
 }
 
-// Page windows get no menu bar from this window system (there are no menu
-// resources), so there is no item to toggle: the result is -1, as for an
-// item that does not exist.
-int WGMenuCheck(PgDesc*, UINT, int) { return -1; }
+// Toggles the check mark of a command in one sub-menu of the page window's
+// menu and returns the new state (1 checked, 0 not); -1 when the page, its
+// menu, the sub-menu or the item does not exist.
+int WGMenuCheck(PgDesc* page, UINT command, int subMenu) {
+  if (!page || !page->hWnd) return -1;
+  HMENU menu = GetMenu(page->hWnd);
+  HMENU sub = menu ? GetSubMenu(menu, subMenu) : nullptr;
+  if (!sub) return -1;
+  UINT state = GetMenuState(sub, command, MF_BYCOMMAND);
+  if (state == static_cast<UINT>(-1)) return -1;
+  bool checked = !(state & MF_CHECKED);
+  CheckMenuItem(sub, command, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+  return checked ? 1 : 0;
+}

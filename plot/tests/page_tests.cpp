@@ -42,6 +42,24 @@ TEST_F(PageTest, LogicalExtentAndGraphPlacement) {
   EXPECT_TRUE(WGIsGraphDescValid(g));
 }
 
+TEST_F(PageTest, NamedMenuAndItsCheckMarks) {
+  PgDesc* page = InitPage("menu", nullptr, "menu page", "PAGEMENU", RGB(255, 255, 255), 8, WS_POPUP, 2, 0, 0, 400,
+                          300, nullptr);
+  ASSERT_NE(page, nullptr);
+  pages_.push_back(page);
+  ASSERT_NE(GetMenu(page->hWnd), nullptr);
+  EXPECT_EQ(WGMenuCheck(page, 501, 0), 1);
+  EXPECT_EQ(WGMenuCheck(page, 501, 0), 0);
+  EXPECT_EQ(WGMenuCheck(page, 502, 0), 0);  // checked in the template
+  EXPECT_EQ(WGMenuCheck(page, 999, 0), -1);
+  EXPECT_EQ(WGMenuCheck(page, 501, 3), -1);
+
+  PgDesc* plain = MakePage("plain", 400, 300, 8);  // no menu name, no menu
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(GetMenu(plain->hWnd), nullptr);
+  EXPECT_EQ(WGMenuCheck(plain, 501, 0), -1);
+}
+
 TEST_F(PageTest, SlotsNamesAndNumbers) {
   PgDesc* first = MakePage("same", 100, 100, 8);
   ASSERT_NE(first, nullptr);
