@@ -1,0 +1,36 @@
+// A bar control showing a bitmap from the resources, optionally with one
+// colour (the background colour) transparent. With the skin flag set the
+// bitmap is first looked for in the splash resource module.
+#pragma once
+#include "CBarButton.h"
+
+// Makes the splash resource module current and restores the previous one.
+class SplashResources {
+ public:
+  virtual ~SplashResources() = default;
+  virtual bool LoadSplashDll() = 0;
+  virtual void FreeSplashDll() = 0;
+};
+
+class CBarBitmap : public CBarButton {
+ public:
+  CBarBitmap() = default;
+  ~CBarBitmap() override;
+  // 1 when a bitmap was loaded (the skin bitmap when the skin flag is set
+  // and it exists, else `name`), 0 when neither could be loaded.
+  int LoadBitmaps(LPCSTR name, LPCSTR skinName);
+  void DrawFace(HDC dc, const RECT& face) override;
+  void SetSplashResources(SplashResources* splash) { m_splash = splash; }
+
+  int m_width = 0, m_height = 0;
+  int m_skin = 0;
+
+ private:
+  void Release();
+  CBitmap* m_bitmap = nullptr;
+  HDC m_imageDC = nullptr;
+  HDC m_maskDC = nullptr;
+  HBITMAP m_mask = nullptr;
+  HGDIOBJ m_oldImage = nullptr, m_oldMask = nullptr;
+  SplashResources* m_splash = nullptr;
+};

@@ -1,0 +1,11 @@
+// A bevelled, shaded push button with a centred caption.
+#pragma once
+#include "CBarButton.h"
+
+class CBarPushButton : public CBarButton {
+ public:
+  CBarPushButton();
+  void DrawFace(HDC dc, const RECT& face) override;
+  void SetBevelWidth(int width);
+  int m_noPressFeedback = 0;  // stays raised while the mouse holds it
+};
