@@ -25,10 +25,12 @@ bool XvfbServer::start(const std::string &screen) {
   const char *xvfb = Path();
   if (!xvfb || pid_ > 0) return false;
   // The server takes the first free display number itself and writes it to the
-  // pipe, so tests that start servers at the same time never share one.
+  // pipe, so tests that start servers at the same time never share one. It must
+  // not reset when its last client leaves: a connection made during the reset
+  // (right after our readiness check closes) would be refused.
   int fds[2];
   if (pipe(fds) != 0) return false;
-  std::vector<std::string> args{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"};
+  std::vector<std::string> args{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
   std::vector<char *> argv;
   for (auto &a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
