@@ -117,8 +117,10 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
 
   # Code page 65001: the scripts are UTF-8. Lines that came from .h files are
   # left out by the resource compiler, as their #defines have been used.
+  # "--" ends the options: an absolute path such as /check/... would
+  # otherwise be read as the /C option.
   execute_process(
-    COMMAND ${KA_LLVM_RC} /no-preprocess /X /C 65001 ${rc_include_flags} /FO ${KA_RES_FILE} ${preprocessed}
+    COMMAND ${KA_LLVM_RC} /no-preprocess /X /C 65001 ${rc_include_flags} /FO ${KA_RES_FILE} -- ${preprocessed}
     WORKING_DIRECTORY ${rc_dir}
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
