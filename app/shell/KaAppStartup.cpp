@@ -121,6 +121,8 @@ BOOL CKaApp::InitInstance() {
     return FALSE;
   }
 
+  m_pPeers->FrameCreated();
+
   _log(128, "Init Instance:   before splash screen stuff\n");
   ShowSplash();
 
@@ -132,8 +134,7 @@ BOOL CKaApp::InitInstance() {
                   static_cast<LPCTSTR>(ProgramString(kProductName)));
   }
 
-  // The weighting-curve list needs the reference trace files; until they are
-  // read no curve exists and none is applied.
+  LoadWeightingCurves();
   _log(128, "InitInstance: After loading weighting curves.\n");
 
   SetSupportedSrs();
@@ -148,10 +149,15 @@ BOOL CKaApp::InitInstance() {
 
   InitLiveTraces();
 
+  _log(128, "InitInstance: before OnGraphSetup\n");
+  m_pPeers->LayOutFrame();
+
   _log(128, "InitInstance: returning successful\n");
   m_nCmdShow = m_bMaximize ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
   m_pMainWnd->ShowWindow(m_nCmdShow);
   m_pMainWnd->UpdateWindow();
+  m_pPeers->ShowModeBars();
+  if (m_cmdInfo.m_bJump && m_bImpulse) m_pPeers->RebuildImpulseEnvelopes();
   return TRUE;
 }
 
@@ -210,6 +216,7 @@ int CKaApp::ExitInstance() {
   wizardHost.Term();
   FreeColorSchemes();
   FreeEngine();
+  FreeWeightingCurves();
   FreeJumpList();
   if (m_bClassRegistered) {
     ::UnregisterClassA(kMainWindowClass, m_hInstance);
