@@ -116,6 +116,14 @@ TEST_F(Startup, MissingLibrariesAreReportedOnceEachAndStartUpGoesOn) {
   EXPECT_FALSE(app.m_bBusy);
 }
 
+TEST_F(Startup, BareLibraryNamesAreNotSearchedAlongTheSystemPath) {
+  // The C maths library exists on every system, but not in the program folder.
+  std::string list = WriteList("libm.so.6\n");
+  app.RegisterLibrariesFrom(list.c_str());
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_EQ(app.shown[0], "Unable to locate \"libm.so.6\"");
+}
+
 TEST_F(Startup, NoListNoMessage) {
   app.RegisterLibrariesFrom((test_registry::folder() + "/absent/kareg.txt").c_str());
   EXPECT_TRUE(app.shown.empty());
