@@ -22,6 +22,8 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
   ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopupMessage)
   ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+  ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(static_cast<int>(CW_USEDEFAULT), static_cast<int>(CW_USEDEFAULT), 0, 0);
@@ -159,6 +161,7 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
+  CWnd::PreTranslateMessage(msg);  // tool tips
   if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_hAccelTable != nullptr)
     return ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, msg) != 0;
   return FALSE;
