@@ -115,9 +115,24 @@ TEST_F(PreviewTest, PreviewShowsScaledPagesMovesThroughThemAndCloseGivesTheViewB
   EXPECT_NEAR(preview->GetPageRect(0).Width(), 210.0 / 25.4 * 96, 1.0);
   EXPECT_FALSE(ToolBarItemEnabled(AFX_ID_PREVIEW_ZOOMIN));
   EXPECT_EQ(PagePixel(0, 0.25, 0.01), CSampleView::kPageColours[0]);
+  // A page taller than the window scrolls.
+  CRect client;
+  preview->GetClientRect(&client);
+  ASSERT_GT(preview->GetPageRect(0).Height(), client.Height());
+  int top = preview->GetPageRect(0).top;
+  preview->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_LT(preview->GetPageRect(0).top, top);
+  preview->SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_LE(preview->GetPageRect(0).bottom, client.bottom);
   Command(AFX_ID_PREVIEW_ZOOMOUT);
   Command(AFX_ID_PREVIEW_ZOOMOUT);
   EXPECT_EQ(preview->GetPageRect(0).Width(), fitWidth);
+  // A click on a page zooms in on it.
+  CRect second = preview->GetPageRect(1);
+  katesting::Click(preview->m_hWnd, second.CenterPoint().x, second.CenterPoint().y);
+  EXPECT_EQ(preview->GetZoomState(), CPreviewView::ZOOM_MIDDLE);
+  EXPECT_EQ(preview->GetCurrentPage(), 2u);
+  Command(AFX_ID_PREVIEW_ZOOMOUT);
 
   // Close: the job ends once and the frame is as it was.
   SampleLog().clear();
