@@ -332,9 +332,14 @@ void CPreviewView::OnDraw(CDC* dc) {
       entry.page = number;
       entry.size = page.Size();
       if (!RenderPage(number, page.Size(), &entry.image)) {
-        // The view's OnPrepareDC said the document ends before this page.
-        if (number > m_pPreviewInfo->GetMinPage() && m_pPreviewInfo->GetMaxPage() >= number)
+        // The view's OnPrepareDC said the document ends before this page:
+        // from now on the last page is the one before.
+        if (number > m_pPreviewInfo->GetMinPage() && m_pPreviewInfo->GetMaxPage() >= number) {
           m_pPreviewInfo->SetMaxPage(number - 1);
+          if (m_nCurrentPage > number - 1) m_nCurrentPage = number - 1;
+          PostMessage(WM_SIZE, SIZE_RESTORED, 0);  // lays the pages out again
+          ShowPageDescription();
+        }
         continue;
       }
     }

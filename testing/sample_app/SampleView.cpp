@@ -31,7 +31,7 @@ void CSampleView::OnUpdateRadio(CCmdUI* item) { item->SetRadio(TRUE); }
 BOOL CSampleView::OnPreparePrinting(CPrintInfo* info) {
   SampleLog().push_back("prepare preview " + std::to_string(info->m_bPreview));
   if (m_refuse) return FALSE;
-  info->SetMaxPage(3);
+  if (!m_unknownLength) info->SetMaxPage(3);
   info->m_strOutput = m_pdf;
   if (!info->m_bPreview) info->m_bDirect = TRUE;
   return DoPreparePrinting(info);

@@ -15,6 +15,7 @@ public:
   static constexpr COLORREF kPageColours[3] = {RGB(200, 0, 0), RGB(0, 160, 0), RGB(0, 0, 200)};
   CString m_pdf;
   BOOL m_refuse = FALSE;  // OnPreparePrinting refuses the job
+  BOOL m_unknownLength = FALSE;  // the page count is left for printing to find out
 
   BOOL OnPreparePrinting(CPrintInfo* info) override;
   void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;

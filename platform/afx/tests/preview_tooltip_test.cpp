@@ -194,6 +194,24 @@ TEST_F(PreviewTest, AViewThatRefusesToPrintOrASecondPreviewLeavesTheFrameAlone) 
   ASSERT_EQ(frame->GetActiveView(), view);
 }
 
+TEST_F(PreviewTest, ADocumentOfUnknownLengthEndsWhereTheViewStopsIt) {
+  // The view leaves the page count open; the standard OnPrepareDC ends the
+  // document after page 1.
+  view->m_unknownLength = TRUE;
+  Command(ID_FILE_PRINT_PREVIEW);
+  CPreviewView* preview = Preview();
+  ASSERT_NE(preview, nullptr);
+  Command(AFX_ID_PREVIEW_NUMPAGE);
+  preview->UpdateWindow();
+  katesting::PumpPending();
+  EXPECT_EQ(preview->GetPrintInfo()->GetMaxPage(), 1u);
+  EXPECT_TRUE(preview->GetPageRect(1).IsRectEmpty());
+  EXPECT_FALSE(ToolBarItemEnabled(AFX_ID_PREVIEW_NEXT));
+  EXPECT_EQ(MessageLine(), "Page 1");
+  EXPECT_EQ(PagePixel(0, 0.25, 0.5), CSampleView::kPageColours[0]);
+  Command(AFX_ID_PREVIEW_CLOSE);
+}
+
 // Tool tips and fly-by prompts need the program's message loop: mouse
 // messages go through the application's PreTranslateMessage.
 void ProgramPump() {
