@@ -3,6 +3,7 @@
 #include <afx/CDocument.h>
 #include <afx/CFrameWnd.h>
 #include <afx/CMenu.h>
+#include <afx/CPreviewView.h>
 #include <afx/CView.h>
 #include <afx/CWinApp.h>
 #include <afx/ModuleState.h>
@@ -181,6 +182,11 @@ BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CFrameWnd::OnClose() {
+  // Closing the frame during a print preview closes the preview.
+  if (auto* preview = dynamic_cast<CPreviewView*>(GetActiveView())) {
+    preview->ClosePreview();
+    return;
+  }
   CDocument* doc = GetActiveDocument();
   if (doc != nullptr && !doc->CanCloseFrame(this)) return;
   CWinApp* app = AfxGetApp();
@@ -201,6 +207,8 @@ void CFrameWnd::OnClose() {
 }
 
 void CFrameWnd::OnDestroy() {
+  // A preview still open ends its job while the printed view still exists.
+  if (auto* preview = dynamic_cast<CPreviewView*>(GetActiveView())) preview->ClosePreview();
   // The menu belongs to the window only while it shows it.
   if (m_hMenuDefault != nullptr && ::GetMenu(m_hWnd) == m_hMenuDefault) {
     ::SetMenu(m_hWnd, nullptr);

@@ -212,6 +212,22 @@ TEST_F(PreviewTest, ADocumentOfUnknownLengthEndsWhereTheViewStopsIt) {
   Command(AFX_ID_PREVIEW_CLOSE);
 }
 
+TEST_F(PreviewTest, ClosingTheFrameClosesThePreviewAndDestroyingItEndsTheJobOnce) {
+  Command(ID_FILE_PRINT_PREVIEW);
+  ASSERT_NE(Preview(), nullptr);
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_EQ(SampleApp().m_pMainWnd, frame);
+  EXPECT_EQ(frame->GetActiveView(), view);
+  EXPECT_EQ(SampleLog().back(), "end");
+  Command(ID_FILE_PRINT_PREVIEW);
+  ASSERT_NE(Preview(), nullptr);
+  SampleLog().clear();
+  frame->DestroyWindow();  // deletes the frame, its views and bars
+  frame = nullptr;
+  EXPECT_EQ(SampleApp().m_pMainWnd, nullptr);
+  EXPECT_EQ(std::count(SampleLog().begin(), SampleLog().end(), "end"), 1);
+}
+
 // Tool tips and fly-by prompts need the program's message loop: mouse
 // messages go through the application's PreTranslateMessage.
 void ProgramPump() {
