@@ -304,4 +304,25 @@ TEST_F(PreviewTest, AControlWithoutAStringShowsNoTipAndAnEmptyPrompt) {
   EXPECT_EQ(MessageLine(), "");
 }
 
+TEST_F(PreviewTest, AnyFrameWithToolTipsEnabledShowsItsChildControlsTips) {
+  katesting::ManualClock clock;
+  auto* other = new CFrameWnd;
+  ASSERT_TRUE(other->Create(nullptr, "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 450, 350)));
+  CButton button;
+  ASSERT_TRUE(button.Create("Frame", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 110, 40), other,
+                            ID_SAMPLE_CHECKED));
+  EXPECT_FALSE(other->EnableToolTips(TRUE));
+  HoverOver(button.m_hWnd, katesting::CentreOf(button.m_hWnd));
+  katesting::PumpFor(600);
+  ASSERT_NE(ShownToolTip(), nullptr);
+  EXPECT_EQ(WindowText(ShownToolTip()), "Check");
+  // Turned off, the tip goes and does not come back.
+  EXPECT_TRUE(other->EnableToolTips(FALSE));
+  EXPECT_EQ(ShownToolTip(), nullptr);
+  HoverOver(button.m_hWnd, POINT{5, 5});
+  katesting::PumpFor(600);
+  EXPECT_EQ(ShownToolTip(), nullptr);
+  other->DestroyWindow();
+}
+
 }  // namespace
