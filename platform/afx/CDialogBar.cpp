@@ -1,3 +1,6 @@
+#include "DialogControlItems.h"
+
+#include <afx/AfxOle.h>
 #include <afx/CDialogBar.h>
 #include <afx/CFrameWnd.h>
 #include <afx/ModuleState.h>
@@ -30,19 +33,29 @@ BOOL CDialogBar::Create(CWnd* parent, LPCTSTR templateName, UINT style, UINT id)
   HGLOBAL loaded = found ? ::LoadResource(instance, found) : nullptr;
   const void* data = loaded ? ::LockResource(loaded) : nullptr;
   if (data == nullptr) return FALSE;
+  // Items naming a class id are contained controls, made here once the bar exists.
+  std::vector<afx_internal::ControlItem> controls;
+  std::vector<BYTE> filtered;
+  if (AfxIsControlContainerEnabled() && afx_internal::SplitControlItems(data, &controls, &filtered) &&
+      !filtered.empty())
+    data = filtered.data();
   CDialogBar* outer = t_pendingBar;
   t_pendingBar = this;
   HWND hwnd = ::CreateDialogIndirectParamA(instance, static_cast<LPCDLGTEMPLATE>(data), AfxSafeHwnd(parent),
                                            BarDialogProc, 0);
   if (t_pendingBar == this) t_pendingBar = outer;
   if (hwnd == nullptr || m_hWnd != hwnd) return FALSE;
+  if (!controls.empty() && !afx_internal::CreateControlItems(m_hWnd, controls, instance, templateName)) {
+    DestroyWindow();
+    return FALSE;
+  }
   // The template's size is the bar's size on its edge.
   CRect rect;
   GetWindowRect(&rect);
   m_sizeDefault = rect.Size();
   ModifyStyle(0, WS_CLIPSIBLINGS);
   SetDlgCtrlID(static_cast<int>(id));
-  ExecuteDlgInit(templateName);
+  W32ExecuteDlgInit(m_hWnd, instance, templateName);  // the strings of lists and combo boxes
   AttachToFrame(parent);
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   if (CFrameWnd* frame = GetDockingFrame()) frame->RecalcLayout();

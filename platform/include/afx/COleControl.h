@@ -119,7 +119,7 @@ public:
 protected:
   // The control's dispatch and events interfaces (from its constructor).
   void InitializeIIDs(const IID* primary, const IID* events);
-  virtual void OnFinalRelease();
+  void OnFinalRelease() override;
   static const AFX_EVENTMAP* GetThisEventMap();
 
   void OnPaint();

@@ -33,7 +33,10 @@ public:
   // one failed.
   static BOOL UpdateRegistryAll(BOOL bRegister = TRUE);
   // Makes the class objects of the current module's factories available to
-  // this process (CoRegisterClassObject), and withdraws them again.
+  // this process (CoRegisterClassObject), and withdraws them again; only this
+  // process can use them (no calls between processes here). Register fails
+  // without a class id; RegisterAll skips such factories (a template server
+  // not yet connected).
   BOOL Register();
   void Revoke();
   BOOL IsRegistered() const { return m_dwRegister != 0; }
