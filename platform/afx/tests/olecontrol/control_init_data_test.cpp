@@ -66,6 +66,23 @@ TEST_F(ControlInitData, DialogControlsLoadTheirStoredPropertiesOrTheirDefaults) 
   EXPECT_FALSE(stored->IsWindowEnabled());  // "Enabled=0" before the window was made
   EXPECT_EQ(Dirty(stored), S_FALSE);        // loaded, not changed
 
+  // What a container would store back: the loaded values and the extent of the placed window.
+  IAfxOleControl* control = nullptr;
+  ASSERT_EQ(stored->GetControlUnknown()->QueryInterface(IID_PPV_ARGS(&control)), S_OK);
+  CPropertySet saved;
+  ASSERT_EQ(control->Save(&saved, TRUE), S_OK);
+  control->Release();
+  EXPECT_EQ(saved["Level"], "70");
+  EXPECT_EQ(saved["BackColor"], "255");
+  EXPECT_EQ(saved["Enabled"], "0");
+  EXPECT_EQ(saved.count("Bogus"), 0u);
+  HDC screen = GetDC(nullptr);
+  int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  CRect client;
+  stored->GetClientRect(&client);
+  EXPECT_NEAR(std::stol(saved["_ExtentX"]), client.Width() * 2540.0 / dpi, 1.0);
+
   // Defaults: a record asking for them, and a stored form this system does not keep.
   for (UINT id : {1002u, 1003u}) {
     CWnd* meter = dialog.GetDlgItem(static_cast<int>(id));
