@@ -116,7 +116,7 @@ BOOL COleObjectFactory::UpdateRegistry(BOOL bRegister) {
 BOOL COleObjectFactory::UpdateRegistryAll(BOOL bRegister) {
   BOOL ok = TRUE;
   for (COleObjectFactory* f : FactoriesOf(AfxGetInstanceHandle()))
-    if (!f->UpdateRegistry(bRegister)) ok = FALSE;
+    if (!IsEqualGUID(f->GetClassID(), GUID{}) && !f->UpdateRegistry(bRegister)) ok = FALSE;
   return ok;
 }
 

@@ -15,6 +15,7 @@ struct ControlItem {
   short x = 0, y = 0, cx = 0, cy = 0;  // dialog units
   UINT id = 0;
   std::string title;
+  size_t index = 0;  // the item's place in the template
 };
 
 // FALSE when the template does not parse; otherwise *filtered holds the copy

@@ -46,17 +46,38 @@ bool afx_internal::CreateControlItems(HWND parent, const std::vector<ControlItem
                                       LPCTSTR templateName) {
   std::vector<DlgInitRecord> records;
   if (templateName != nullptr) ReadDlgInit(instance, templateName, &records);
-  for (const ControlItem& item : items) {
+  // The windows the dialog manager made from the other items, in template
+  // order; each control goes to its own place among them (the tab order).
+  std::vector<HWND> others;
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    others.push_back(child);
+  HWND previous = nullptr;
+  for (size_t k = 0; k < items.size(); ++k) {
+    const ControlItem& item = items[k];
     RECT r{item.x, item.y, item.x + item.cx, item.y + item.cy};
     ::MapDialogRect(parent, &r);
     CPropertySet properties;
     bool stored = ControlPropertiesOf(records, item.id, &properties);
     HRESULT hr = S_OK;
-    if (!COleControlSite::Create(parent, item.clsid, item.title.c_str(), item.style, r, item.id, &hr,
-                                 stored ? &properties : nullptr)) {
+    COleControlSite* site = COleControlSite::Create(parent, item.clsid, item.title.c_str(), item.style, r, item.id,
+                                                    &hr, stored ? &properties : nullptr);
+    if (!site) {
       _log(1, "dialog: control %u was not made (0x%08x)\n", item.id, static_cast<unsigned>(hr));
       return false;
     }
+    HWND window = site->GetWindow();
+    size_t othersBefore = item.index - k;
+    HWND after = HWND_TOP;  // the first item
+    bool known = item.index == 0;
+    if (!known && k > 0 && items[k - 1].index + 1 == item.index) {
+      after = previous;
+      known = true;
+    } else if (!known && othersBefore > 0 && othersBefore <= others.size()) {
+      after = others[othersBefore - 1];
+      known = true;
+    }
+    if (known) ::SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = window;
   }
   return true;
 }

@@ -42,6 +42,13 @@ protected:
     control->Release();
     return hr;
   }
+  // The children in z-order, which is the tab order.
+  static std::vector<int> ChildIds(HWND parent) {
+    std::vector<int> ids;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      ids.push_back(GetDlgCtrlID(child));
+    return ids;
+  }
   static std::vector<std::string> ComboItems(HWND combo) {
     std::vector<std::string> items;
     int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
@@ -95,6 +102,22 @@ TEST_F(ControlInitData, DialogControlsLoadTheirStoredPropertiesOrTheirDefaults) 
   dialog.DestroyWindow();
 }
 
+TEST_F(ControlInitData, ControlsTakeTheirTemplatePlacesInTheTabOrder) {
+  struct Case {
+    UINT templateId;
+    std::vector<int> ids;
+  } cases[] = {
+      {IDD_METER_INIT, {IDC_METER, 1002, 1003, IDC_INIT_COMBO}},  // controls first
+      {IDD_METER_HOST, {1000, IDC_METER, IDOK}},                  // a control between other items
+  };
+  for (const Case& c : cases) {
+    CDialog dialog(c.templateId);
+    ASSERT_TRUE(dialog.Create(c.templateId));
+    EXPECT_EQ(ChildIds(dialog.m_hWnd), c.ids) << c.templateId;
+    dialog.DestroyWindow();
+  }
+}
+
 TEST_F(ControlInitData, DataThatRunsPastItsEndLeavesTheControlAtItsDefaults) {
   CDialog dialog(IDD_METER_TRUNCATED);
   ASSERT_TRUE(dialog.Create(IDD_METER_TRUNCATED));
@@ -120,6 +143,7 @@ TEST_F(ControlInitData, DialogBarsHoldControlsWithTheirStoredProperties) {
   bar.ScreenToClient(&placed);
   EXPECT_EQ(placed, CRect(expected));
   EXPECT_EQ(ComboItems(GetDlgItem(bar.m_hWnd, IDC_INIT_COMBO)), std::vector<std::string>{"Beta"});
+  EXPECT_EQ(ChildIds(bar.m_hWnd), (std::vector<int>{IDC_METER, IDC_INIT_COMBO}));
   frame->DestroyWindow();
 }
 
