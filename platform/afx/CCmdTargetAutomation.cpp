@@ -1,6 +1,7 @@
 // The IDispatch of a command target with automation enabled.
 #include <afx/CCmdTarget.h>
 #include <afx/DispatchMap.h>
+#include <tqlog.h>
 #include <win32/oleauto.h>
 
 class AfxAutomationPart final : public IDispatch {
@@ -19,8 +20,25 @@ public:
   STDMETHODIMP_(ULONG) Release() override {
     if (m_refs == 0) return 0;
     ULONG left = --m_refs;
-    if (left == 0) m_owner->OnFinalRelease();  // may delete the owner and this part with it
+    if (left == 0) {
+      if (m_owner)
+        m_owner->OnFinalRelease();  // may delete the owner and this part with it
+      else
+        delete this;  // the owner went first
+    }
     return left;
+  }
+  // The owner is being deleted: with clients still holding the interface it
+  // stays for them, answering every call with CO_E_OBJNOTCONNECTED, until
+  // their last Release; otherwise it goes now.
+  void OwnerGone() {
+    if (m_refs == 0) {
+      delete this;
+      return;
+    }
+    _log(1, "automation: an object was deleted while clients held %u references to it\n",
+         static_cast<unsigned>(m_refs));
+    m_owner = nullptr;
   }
   STDMETHODIMP GetTypeInfoCount(UINT* count) override {
     if (!count) return E_INVALIDARG;
@@ -32,10 +50,12 @@ public:
     return DISP_E_BADINDEX;
   }
   STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    if (!m_owner) return CO_E_OBJNOTCONNECTED;
     return AfxDispatchGetIDsOfNames(m_owner, riid, names, count, ids);
   }
   STDMETHODIMP Invoke(DISPID dispid, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                       EXCEPINFO* excepInfo, UINT* argErr) override {
+    if (!m_owner) return CO_E_OBJNOTCONNECTED;
     AddRef();  // a member may release the client's last reference
     HRESULT hr = AfxDispatchInvoke(m_owner, dispid, riid, flags, params, result, excepInfo, argErr);
     Release();
@@ -44,6 +64,7 @@ public:
 
 private:
   bool InMap(REFIID riid) const {
+    if (!m_owner) return false;
     for (const AFX_INTERFACEMAP* map = m_owner->GetInterfaceMap(); map;
          map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
       for (const AFX_INTERFACEMAP_ENTRY* e = map->entries; e && e->iid; ++e)
@@ -55,7 +76,9 @@ private:
   ULONG m_refs = 0;
 };
 
-CCmdTarget::~CCmdTarget() { delete m_pAutomation; }
+CCmdTarget::~CCmdTarget() {
+  if (m_pAutomation) m_pAutomation->OwnerGone();
+}
 
 void CCmdTarget::EnableAutomation() {
   if (!m_pAutomation) m_pAutomation = new AfxAutomationPart(this);

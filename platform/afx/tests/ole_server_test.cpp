@@ -98,6 +98,25 @@ TEST_F(OleServer, AutomatedStartServesOneDocumentUntilTheClientReleasesIt) {
   EXPECT_TRUE(QuitPosted());
 }
 
+TEST_F(OleServer, ADocumentClosedUnderItsClientLeavesItDisconnected) {
+  ASSERT_TRUE(Start({"/Embedding"}));
+  IDispatch* doc = nullptr;
+  ASSERT_EQ(CoCreateInstance(CLSID_SampleDocument, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                             reinterpret_cast<void**>(&doc)),
+            S_OK);
+  doc->AddRef();
+  ASSERT_NE(SampleApp().m_pMainWnd, nullptr);
+  auto* frame = dynamic_cast<CFrameWnd*>(SampleApp().m_pMainWnd);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->GetActiveDocument(), nullptr);
+  frame->GetActiveDocument()->OnCloseDocument();  // the server side closes it
+  EXPECT_TRUE(AfxOleCanExitApp());
+  DISPPARAMS none{};
+  EXPECT_EQ(doc->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(doc->Release(), 1u);
+  EXPECT_EQ(doc->Release(), 0u);  // the interface goes with the client's last reference
+}
+
 TEST_F(OleServer, EmbeddedStartWithoutAClientEndsWhenTheLoopBegins) {
   ASSERT_TRUE(Start({"/Embedding"}));
   EXPECT_EQ(SampleApp().m_pMainWnd, nullptr);

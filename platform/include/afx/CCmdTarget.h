@@ -31,7 +31,9 @@ public:
   // answers IDispatch from its dispatch map, and also as each dispatch
   // interface its interface map names (INTERFACE_PART ... Dispatch). The
   // interface counts its own references, starting at none; when the last one
-  // is released OnFinalRelease runs (by default: delete this).
+  // is released OnFinalRelease runs (by default: delete this). An object
+  // deleted while clients still hold the interface leaves it to them
+  // disconnected: every call answers CO_E_OBJNOTCONNECTED.
   void EnableAutomation();
   BOOL IsAutomationEnabled() const { return m_pAutomation != nullptr; }
   // The object's IDispatch (null without automation), with a reference when addRef.
