@@ -1,3 +1,6 @@
+#include "DialogControlItems.h"
+
+#include <afx/AfxOle.h>
 #include <afx/CDialogBar.h>
 #include <afx/CFrameWnd.h>
 #include <afx/ModuleState.h>
@@ -29,29 +32,41 @@ BOOL CDialogBar::Create(CWnd* parent, LPCTSTR templateName, UINT style, UINT id)
   HGLOBAL loaded = found ? ::LoadResource(instance, found) : nullptr;
   const void* data = loaded ? ::LockResource(loaded) : nullptr;
   if (data == nullptr) return FALSE;
-  if (!CreateFromTemplate(parent, instance, data, style, id)) return FALSE;
-  ExecuteDlgInit(templateName);
-  return TRUE;
+  return CreateFromTemplate(parent, instance, data, templateName, style, id);
 }
 
 BOOL CDialogBar::CreateIndirect(CWnd* parent, const void* dialogTemplate, UINT style, UINT id) {
-  return dialogTemplate != nullptr && CreateFromTemplate(parent, AfxGetInstanceHandle(), dialogTemplate, style, id);
+  return dialogTemplate != nullptr &&
+         CreateFromTemplate(parent, AfxGetInstanceHandle(), dialogTemplate, nullptr, style, id);
 }
 
-BOOL CDialogBar::CreateFromTemplate(CWnd* parent, HINSTANCE instance, const void* data, UINT style, UINT id) {
+// templateName names the template's initialisation data; NULL for a template in memory, which has none.
+BOOL CDialogBar::CreateFromTemplate(CWnd* parent, HINSTANCE instance, const void* data, LPCTSTR templateName,
+                                    UINT style, UINT id) {
   m_dwStyle = style & CBRS_ALL;
+  // Items naming a class id are contained controls, made here once the bar exists.
+  std::vector<afx_internal::ControlItem> controls;
+  std::vector<BYTE> filtered;
+  if (AfxIsControlContainerEnabled() && afx_internal::SplitControlItems(data, &controls, &filtered) &&
+      !filtered.empty())
+    data = filtered.data();
   CDialogBar* outer = t_pendingBar;
   t_pendingBar = this;
   HWND hwnd = ::CreateDialogIndirectParamA(instance, static_cast<LPCDLGTEMPLATE>(data), AfxSafeHwnd(parent),
                                            BarDialogProc, 0);
   if (t_pendingBar == this) t_pendingBar = outer;
   if (hwnd == nullptr || m_hWnd != hwnd) return FALSE;
+  if (!controls.empty() && !afx_internal::CreateControlItems(m_hWnd, controls, instance, templateName)) {
+    DestroyWindow();
+    return FALSE;
+  }
   // The template's size is the bar's size on its edge.
   CRect rect;
   GetWindowRect(&rect);
   m_sizeDefault = rect.Size();
   ModifyStyle(0, WS_CLIPSIBLINGS);
   SetDlgCtrlID(static_cast<int>(id));
+  if (templateName != nullptr) W32ExecuteDlgInit(m_hWnd, instance, templateName);  // strings of lists and combo boxes
   AttachToFrame(parent);
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   if (CFrameWnd* frame = GetDockingFrame()) frame->RecalcLayout();

@@ -51,8 +51,10 @@ BOOL CFrameWnd::Create(LPCTSTR className, LPCTSTR title, DWORD style, const RECT
     if (menu == nullptr) return FALSE;
   }
   m_strTitle = title ? title : "";
-  int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  if (rect.left == static_cast<int>(CW_USEDEFAULT)) width = height = static_cast<int>(CW_USEDEFAULT);
+  // The default rectangle leaves the place and size to the window manager.
+  bool byDefault = rect.left == static_cast<int>(CW_USEDEFAULT);
+  int width = byDefault ? static_cast<int>(CW_USEDEFAULT) : rect.right - rect.left;
+  int height = byDefault ? static_cast<int>(CW_USEDEFAULT) : rect.bottom - rect.top;
   if (!CreateEx(exStyle, className, title, style, rect.left, rect.top, width, height, AfxSafeHwnd(parent), menu,
                 context)) {
     if (menu) ::DestroyMenu(menu);

@@ -19,5 +19,6 @@ public:
   void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
 private:
-  BOOL CreateFromTemplate(CWnd* parent, HINSTANCE instance, const void* dialogTemplate, UINT style, UINT id);
+  BOOL CreateFromTemplate(CWnd* parent, HINSTANCE instance, const void* dialogTemplate, LPCTSTR templateName,
+                          UINT style, UINT id);
 };
