@@ -21,6 +21,7 @@
 #include <CWizards.h>
 #include <DeviceBarButton.h>
 #include <afx/CString.h>
+#include <afx/COleTemplateServer.h>
 #include <afx/CWinApp.h>
 
 #include <ctime>
@@ -396,4 +397,6 @@ private:
   void AfterKeyLoaded(const char* key);
 
   CKaAppPeers m_noPeers;
+  // Last, so that it is taken down first.
+  COleTemplateServer m_server;
 };
