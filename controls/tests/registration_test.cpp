@@ -10,6 +10,7 @@
 #include <win32/registry.h>
 
 #include <filesystem>
+#include <ostream>
 
 namespace {
 
@@ -29,6 +30,8 @@ const Library kLibraries[] = {
      TQLAMP_PROGID, "Tqlamp Control", "Tqlamp Property Page", "tqlamp OLE Control module", "_DTqlamp",
      "_DTqlampEvents", "(missing)"},
 };
+
+void PrintTo(const Library& l, std::ostream* out) { *out << l.typeName; }
 
 class Registration : public ControlLibraryTest, public ::testing::WithParamInterface<Library> {
  protected:

@@ -205,6 +205,31 @@ TEST_F(GaugeDrawing, SegmentsForTenLights) {
   EXPECT_EQ(c->at(Centre(left.lights[0]).x, Centre(left.lights[0]).y), kUnlitYellow);  // -9
 }
 
+TEST_F(GaugeDrawing, SetThresholdsChangesTheFirstSixAndTheZoneLevels) {
+  gauge.SetProperty(dispidTqgaugeType, VT_I2, 1);
+  static const BYTE eight[] = VTS_I2 VTS_I2 VTS_I2 VTS_I2 VTS_I2 VTS_I2 VTS_I2 VTS_I2;
+  gauge.InvokeHelper(dispidTqgaugeSetThresholds, DISPATCH_METHOD, VT_EMPTY, nullptr, eight, -1, -2, -3, -4, -5, -6,
+                     -3, -1);
+  const GaugeLayout l = Segments();  // the geometry does not depend on the thresholds
+  const GaugeColumn& left = l.column[0];
+  SetValues(-2, -95);
+  auto c = Render();
+  struct Probe {
+    int light;
+    COLORREF colour;
+  } probes[] = {{0, kUnlitRed}, {1, kYellow}, {2, kYellow}, {3, kGreen}, {6, kGreen}};
+  for (const Probe& p : probes) {
+    const POINT at = Centre(left.lights[static_cast<size_t>(p.light)]);
+    EXPECT_EQ(c->at(at.x, at.y), p.colour) << p.light;
+  }
+
+  // With three lights only three thresholds exist: the call keeps the count.
+  gauge.SetProperty(dispidTqgaugeNumLights, VT_I2, 3);
+  gauge.InvokeHelper(dispidTqgaugeSetThresholds, DISPATCH_METHOD, VT_EMPTY, nullptr, eight, -1, -2, -3, -4, -5, -6,
+                     -18, -6);
+  EXPECT_EQ(Short(dispidTqgaugeNumLights), 3);
+}
+
 // --- Bar style --------------------------------------------------------------
 
 int Row(const GaugeColumn& c, int segment) { return c.lights[static_cast<size_t>(segment)].top + 5; }
