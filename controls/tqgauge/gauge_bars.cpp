@@ -3,7 +3,7 @@
 #include "gauge_painters.h"
 
 #include <bevel_lines.h>
-#include <hls_colour.h>
+#include <tqchart.h>
 
 #include <algorithm>
 
@@ -26,9 +26,9 @@ void Fill(HDC dc, const RECT& r, COLORREF colour) {
 // A colour with its HLS lightness moved by delta (kept within 0..240).
 COLORREF Lightened(COLORREF colour, int delta) {
   BYTE h = 0, l = 0, s = 0;
-  kadialogs::RGBtoHLS(colour, &h, &l, &s);
+  RGBtoHLS(colour, &h, &l, &s);
   const int lightness = std::clamp(l + delta, 0, 240);
-  return kadialogs::HLStoRGB(h, static_cast<WORD>(lightness), s);
+  return HLStoRGB(h, static_cast<WORD>(lightness), s);
 }
 
 void TileBitmap(HDC dc, const RECT& bounds, const GaugeLook& look) {
@@ -81,7 +81,7 @@ void PaintClipBox(HDC dc, const GaugeLook& look, const GaugeColumn& column, int 
   const COLORREF fill = lit ? look.colours.litRed : look.colours.unlit[kRed];
   Fill(dc, column.clip, fill);
   BYTE h = 0, l = 0, s = 0;
-  kadialogs::RGBtoHLS(fill, &h, &l, &s);
+  RGBtoHLS(fill, &h, &l, &s);
   DrawBevelLines(dc, column.clip, look.bevelDepth, Lightened(fill, -20), Lightened(fill, l < 100 ? 20 : 40));
   const int d = look.bevelDepth;
   DrawLine(dc, Lightened(fill, l < 100 ? 40 : 60), column.clip.left + d, column.clip.top + 3, column.clip.left + d + 3,

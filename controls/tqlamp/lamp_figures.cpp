@@ -1,7 +1,7 @@
 #include "lamp_figures.h"
 
 #include <bevel_lines.h>
-#include <hls_colour.h>
+#include <tqchart.h>
 
 using tqcontrols::DrawBevelLines;
 using tqcontrols::DrawLine;
@@ -147,11 +147,11 @@ void DrawButton(HDC dc, const RECT& r, const LampLook& look) {
 
 void LampBevelColours(COLORREF fore, COLORREF* highlight, COLORREF* shadow) {
   BYTE h = 0, l = 0, s = 0;
-  kadialogs::RGBtoHLS(fore, &h, &l, &s);
+  RGBtoHLS(fore, &h, &l, &s);
   int light = l >= 100 ? (l >= 200 ? 240 : l + 40) : l + 30;
   int dark = l >= 100 ? l - 50 : (l > 30 ? l - 30 : 0);
-  *highlight = kadialogs::HLStoRGB(h, static_cast<WORD>(light), s);
-  *shadow = kadialogs::HLStoRGB(h, static_cast<WORD>(dark), s);
+  *highlight = HLStoRGB(h, static_cast<WORD>(light), s);
+  *shadow = HLStoRGB(h, static_cast<WORD>(dark), s);
 }
 
 void DrawLampFigure(HDC dc, const RECT& rect, const LampLook& look, bool lowColour) {
