@@ -111,9 +111,10 @@ CTqgaugeCtrl::~CTqgaugeCtrl() {
 
 void CTqgaugeCtrl::ReleaseImages() {
   if (m_backgroundDC) {
-    SelectObject(m_backgroundDC, m_backgroundOld);
+    if (m_backgroundOld) SelectObject(m_backgroundDC, m_backgroundOld);
     DeleteDC(m_backgroundDC);
     m_backgroundDC = nullptr;
+    m_backgroundOld = nullptr;
   }
   if (m_background) DeleteObject(m_background);
   if (m_image) DeleteObject(m_image);

@@ -60,7 +60,7 @@ private:
   void Layout(HDC dc, const tqgauge::GaugeLook& look);
   void ReleaseImages();
 
-  // Persistent-looking properties (the container keeps none of them).
+  // Custom properties; the container keeps none, every instance starts so.
   short m_lightWidth = 18;
   short m_lightHeight = 12;
   short m_meterBorder = 1;
