@@ -102,7 +102,12 @@ GrDesc* WGCreateGraph(PgDesc* page, GraphObject* graphObject, double left, doubl
 }
 
 void WGCleanup(BOOL freeArrays) {
-  if (_TopDesc.bInit) Cleanup(&_TopDesc, freeArrays);
+  if (!_TopDesc.bInit) return;
+  Cleanup(&_TopDesc, freeArrays);
+  // The window classes go with the top descriptor, so that a later page
+  // creation sets the library up afresh.
+  ::UnregisterClass("GrWin", _TopDesc.hInstance);
+  ::UnregisterClass("PgWin", _TopDesc.hInstance);
 }
 
 LRESULT PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -56,6 +56,29 @@ public:
   void OnControlTransfer();  // 32805
   void OnFlipInputs();       // 32809
   void OnShowTransfer();     // 306
+  void OnPhaseCommand();     // 32866
+  void OnGraph1Button();     // 32869
+  void OnGraph2Button();     // 32870
+  void OnGraph3Button();     // 32871
+  void OnGraph4Button();     // 32872
+
+  // Command ids of the run modes and panes.
+  enum : UINT {
+    kCmdShowTransfer = 306,
+    kCmdControlImpulse = 32804,
+    kCmdControlTransfer = 32805,
+    kCmdFlipInputs = 32809,
+    kCmdPhase = 32866,
+    kCmdGraph1 = 32869,
+    kCmdGraph2 = 32870,
+    kCmdGraph3 = 32871,
+    kCmdGraph4 = 32872,
+    kCmdControlRta = 33017,
+    kCmdShowRta = 33130,
+    kCmdShowSplHistory = 33131,
+    kCmdShowSpectrograph = 33132,
+    kCmdShowControl = 33133,
+  };
 
   // Refresh helpers.
   static void wrapPhase(double* y, unsigned short points);
@@ -96,6 +119,16 @@ public:
   int envelopePoints = 0;
 
 protected:
+  void OnUpdateControlRta(CCmdUI* ui);
+  void OnUpdateControlTransfer(CCmdUI* ui);
+  void OnUpdateFlipInputs(CCmdUI* ui);
+  void OnUpdateShowTransfer(CCmdUI* ui);
+  void OnUpdatePhaseCommand(CCmdUI* ui);
+  void OnUpdateGraph1Button(CCmdUI* ui);
+  void OnUpdateGraph2Button(CCmdUI* ui);
+  void OnUpdateGraph3Button(CCmdUI* ui);
+  void OnUpdateGraph4Button(CCmdUI* ui);
+  void OnUpdateSpectrumPane(CCmdUI* ui);
   LRESULT OnStartupMessage(WPARAM, LPARAM);
   void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
