@@ -51,14 +51,17 @@ void PaintGraph(HWND hwnd, HDC hdc, GrDesc* graph) {
       return;
     }
     graph->nObjects = 0;
+    graph->bBuilding = 0;
     ConnectAxes(graph);
   }
-  // A set abort flag stops painting; the program then closes in order.
-  if (Aborted()) {
-    s_onAbort();
-  } else {
-    ObjectInterpreter(graph, hdc);
-    if (Aborted()) s_onAbort();
+  if (!graph->bBuilding) {
+    // A set abort flag stops painting; the program then closes in order.
+    if (Aborted()) {
+      s_onAbort();
+    } else {
+      ObjectInterpreter(graph, hdc);
+      if (Aborted()) s_onAbort();
+    }
   }
   CleanGDI(hdc);
 }

@@ -213,6 +213,11 @@ TEST_F(ViewFixture, TransferModeShowsTheSimulatedSystem) {
   ASSERT_EQ(app.m_xferPane[1], 6);
   for (int i = 0; i < 8; ++i) Tick(100);
   ASSERT_GT(T(1)->numPoints, 1700);
+  // Input 1 is the reference: the card's right input, 6 dB below the left.
+  for (int k = 20; k < 1700; k += 37) ASSERT_NEAR(T(1)->y[k], 6.0, 0.1) << k;
+  // Flipped, the left input is the reference and the system shows as it is.
+  view->OnFlipInputs();
+  for (int i = 0; i < 8; ++i) Tick(100);
   for (int k = 20; k < 1700; k += 37) ASSERT_NEAR(T(1)->y[k], -6.0, 0.1) << k;
   double *x = nullptr, *y = nullptr;
   int n = 0, format = 0;
