@@ -87,7 +87,16 @@ struct Rig {
 };
 
 void FullRefresh(benchmark::State& state) {
-  Rig rig(state.range(0) != 0);
+  const bool transfer = state.range(0) != 0;
+  Rig rig(transfer);
+  // Every live curve of the mode is bound and has data.
+  Graphs* g1 = rig.view->GetGraph1();
+  Graphs* g2 = rig.view->GetGraph2();
+  const bool bound = transfer ? g1->TraceSet(1) && g2->TraceSet(10) : g1->TraceSet(0) && g1->TraceSet(1);
+  if (!bound || !rig.live.HasNewData()) {
+    state.SkipWithError("the live traces are not bound");
+    return;
+  }
   for (auto _ : state) {
     rig.view->InvalidateExtent();
     rig.view->Update(1);
