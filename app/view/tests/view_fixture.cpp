@@ -1,5 +1,7 @@
 #include "view_fixture.h"
 
+#include "ViewState.h"
+
 #include <katesting/ui_driver.h>
 #include <win32/mm.h>
 
@@ -11,6 +13,7 @@ void ViewFixture::SetUp() {
   app.m_config.RemoveSubKey(nullptr, "DuriRova");
   app.InitSettings();
   app.m_bStarted = 1;
+  ViewState() = ViewRunState{};
   app.m_xScale = 0;  // narrow band: the traces run on the input's bins
   app.m_xScaleT = 0;
   traceHost.live = &live;

@@ -330,3 +330,81 @@ TEST_F(ViewFixture, PowerComparatorLogStaysFiniteForAZeroRatio) {
   text << in.rdbuf();
   EXPECT_NE(text.str().find("  0%  -45.0dB\n"), std::string::npos) << text.str();
 }
+
+TEST_F(ViewFixture, SetTraceCutsLongTracesAndKeepsHiddenSlotsOnTheEmptySet) {
+  std::vector<double> x(70000, 1000.0), y(70000, -50.0);
+  ASSERT_EQ(G1()->SetTrace(3, 3, 0, x.data(), y.data(), 70000, 0xFF, 1, 0), 0);
+  double *px = nullptr, *py = nullptr;
+  int n = 0, format = 0;
+  ASSERT_TRUE(WGGetDataSetArraysPtr(G1()->TraceSet(3), &px, &py, &n, &format));
+  EXPECT_EQ(n, 65535);
+  EXPECT_EQ(WGGetDataSet(G1()->Desc(), G1()->TracePlot(3)), G1()->TraceSet(3));
+
+  // Bound but not shown: the slot owns its data set, the plot stays hidden on the empty set.
+  const int empty = WGGetDataSet(G1()->Desc(), G1()->TracePlot(4));
+  ASSERT_EQ(G1()->SetTrace(4, 3, 0, x.data(), y.data(), 100, 0xFF, 0, 0), 0);
+  EXPECT_NE(G1()->TraceSet(4), 0);
+  EXPECT_EQ(WGGetDataSet(G1()->Desc(), G1()->TracePlot(4)), empty);
+  EXPECT_EQ(GetObjDesc(G1()->Desc(), G1()->TracePlot(4), nullptr)->bVisible, 0);
+
+  G1()->ClearTrace(3);
+  EXPECT_EQ(G1()->TraceSet(3), 0);
+  EXPECT_EQ(WGGetDataSet(G1()->Desc(), G1()->TracePlot(3)), empty);
+  EXPECT_EQ(G1()->SetTrace(3, 3, 0, nullptr, nullptr, 0, 0xFF, 1, 0), -1);  // nothing to bind
+}
+
+TEST_F(ViewFixture, ImpulseModeHasNoDisplayPanes) {
+  app.m_bImpulse = 1;
+  for (Graphs* g : {G1(), G2()}) {
+    EXPECT_FALSE(g->IsRta() || g->IsSpectrograph() || g->IsSplHistory() || g->IsDeviceControl() ||
+                 g->IsMagnitude() || g->IsPhase());
+  }
+  EXPECT_TRUE(G1()->IsImpulseMain());
+  EXPECT_TRUE(G2()->IsImpulseOverview());
+  EXPECT_EQ(view->GetPage1()->GetGraph(3), nullptr);
+  EXPECT_EQ(view->GetPage1()->GetRtaGraph(), nullptr);
+  app.m_bImpulse = 0;
+  EXPECT_FALSE(G1()->IsImpulseMain());
+  EXPECT_FALSE(G2()->IsImpulseOverview());
+}
+
+TEST_F(ViewFixture, HistoryPanesNeverDrawTheLiveCurves) {
+  OpenLive(CKaInput::kModeSpectrum);
+  app.m_bPeakHold0 = 1;
+  app.m_bPeakHold1 = 0;
+  app.m_specPane[0] = 1;
+  app.m_specPane[1] = 2;  // RTA over the spectrograph
+  view->newRunMode();
+  EXPECT_EQ(T(0)->flags, 1);
+  EXPECT_EQ(T(0)->graphs & 2, 0);
+  EXPECT_EQ(G2()->TraceSet(0), 0);
+  EXPECT_EQ(T(8)->graphs & 1, 1);  // peak hold of a shown input with its option
+  EXPECT_EQ(T(9)->graphs & 1, 0);
+  // A type not shown replaces the lower pane.
+  view->toggleControl();
+  EXPECT_EQ(app.m_specPane[1], 4);
+
+  // Only history displays: the refresh slides them and leaves fastOk alone.
+  app.m_specPane[0] = 2;
+  app.m_specPane[1] = 0;
+  view->newRunMode();
+  view->fastOk = 0;
+  view->Update(1);
+  EXPECT_EQ(view->fastOk, 0);
+}
+
+TEST_F(ViewFixture, FlippingTwiceRestoresTheOffsets) {
+  OpenLive(CKaInput::kModeTransfer);
+  app.m_programMode = 2;
+  app.m_shiftT = 3.0f;
+  view->newRunMode();
+  ASSERT_FLOAT_EQ(T(0)->offset, 3.0f);
+  view->OnFlipInputs();
+  EXPECT_FLOAT_EQ(T(0)->offset, -3.0f);
+  EXPECT_FLOAT_EQ(T(1)->offset, -3.0f);
+  EXPECT_EQ(live.GetMode(), CKaInput::kModeTransferInverted);
+  view->OnFlipInputs();
+  EXPECT_FLOAT_EQ(T(0)->offset, 3.0f);
+  EXPECT_FLOAT_EQ(T(1)->offset, 3.0f);
+  EXPECT_EQ(live.GetMode(), CKaInput::kModeTransfer);
+}
