@@ -9,10 +9,10 @@
 #include <win32/user.h>
 
 #include <cstdio>
-#include <typeinfo>
 
 #include "Graphs.h"
 #include "Page1.h"
+#include "ViewAppPeers.h"
 #include "ViewState.h"
 
 IMPLEMENT_DYNCREATE(CKaView, CView)
@@ -57,21 +57,20 @@ CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
 // Each page gets the name "PAGE%d" with this counter.
 int s_pageCounter = 0;
 
-// What the application asks of the view.
-class ViewPeers : public CKaAppPeers {
-public:
-  BOOL HasView() override { return CKaView::GetView() != nullptr; }
-  void SwapGraphContents() override {
-    if (CKaView* view = CKaView::GetView()) view->swapGraphContents();
-  }
-  void ResetCursors() override {
-    if (CKaView* view = CKaView::GetView()) view->resetCursors(0);
-  }
-};
-
-ViewPeers s_peers;
+// Lives as long as the program: peers installed after the view may still hold it.
+ViewAppPeers s_peers;
 
 }  // namespace
+
+BOOL ViewAppPeers::HasView() { return CKaView::GetView() != nullptr; }
+
+void ViewAppPeers::SwapGraphContents() {
+  if (CKaView* view = CKaView::GetView()) view->swapGraphContents();
+}
+
+void ViewAppPeers::ResetCursors() {
+  if (CKaView* view = CKaView::GetView()) view->resetCursors(0);
+}
 
 ViewRunState& ViewState() {
   static ViewRunState state;
@@ -83,16 +82,19 @@ CKaView::CKaView() {
   s_instance = this;
   if (CKaApp* app = App()) {
     app->m_pView = this;
-    // Until another part answers for the whole program, the view answers
-    // what the application asks of it.
-    if (app->m_pPeers && typeid(*app->m_pPeers) == typeid(CKaAppPeers)) app->SetPeers(&s_peers);
+    // The view answers what the application asks of it; the rest goes on
+    // to the answers installed before.
+    if (app->m_pPeers != &s_peers) {
+      s_peers.SetNext(app->m_pPeers);
+      app->SetPeers(&s_peers);
+    }
   }
 }
 
 CKaView::~CKaView() {
   if (CKaApp* app = App()) {
     if (app->m_pView == this) app->m_pView = nullptr;
-    if (app->m_pPeers == &s_peers) app->SetPeers(nullptr);
+    if (app->m_pPeers == &s_peers) app->SetPeers(s_peers.Next());
   }
   delete page1;
   page1 = nullptr;
