@@ -189,8 +189,15 @@ void ViewRefresh::Draw(Graphs* g) {
     dc = CreateCompatibleDC(windowDC);
     bitmap = CreateCompatibleBitmap(windowDC, client.right, client.bottom);
     oldBitmap = static_cast<HBITMAP>(SelectObject(dc, bitmap));
+    // Only the plot rectangle is ever copied to the window: only it is filled.
+    RECT plot = desc->rcPlot;
+    MapGraph(desc, dc);
+    LPtoDP(dc, reinterpret_cast<POINT*>(&plot), 2);
+    SetMapMode(dc, MM_TEXT);
+    plot.right += 2;
+    plot.bottom += 2;
     HBRUSH fill = CreateSolidBrush(ColorOf(colors, kColorPlot));
-    FillRect(dc, &client, fill);
+    FillRect(dc, &plot, fill);
     DeleteObject(fill);
   }
   WGRedrawAxes(desc, g->YAxis(), g->XAxis(), dc);
