@@ -55,7 +55,6 @@ inline int Scale(int a, int b, int c) {
 
 // Text helpers
 std::string WindowText(HWND hwnd);
-std::string Utf16ToUtf8(const char16_t *text, size_t count);
 bool IsPrefixNoCase(const std::string &prefix, const std::string &text);
 bool EqualNoCase(const std::string &a, const std::string &b);
 // Removes single '&' marks; '&&' becomes '&'. *mnemonic gets the marked letter (0 when none).
