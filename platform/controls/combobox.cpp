@@ -461,23 +461,8 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       Select(h, d, i, false);
       return d->items.valid(i) ? i : CB_ERR;
     }
-    case CB_GETLBTEXT: {
-      int i = static_cast<int>(wParam);
-      if (!d->items.valid(i) || !lParam) return CB_ERR;
-      if (!HasStrings(h)) {
-        *reinterpret_cast<ULONG_PTR *>(lParam) = d->items.at(i).data;
-        return sizeof(ULONG_PTR);
-      }
-      const std::string &t = d->items.at(i).text;
-      std::copy(t.begin(), t.end(), reinterpret_cast<char *>(lParam));
-      reinterpret_cast<char *>(lParam)[t.size()] = 0;
-      return static_cast<LRESULT>(t.size());
-    }
-    case CB_GETLBTEXTLEN: {
-      int i = static_cast<int>(wParam);
-      if (!d->items.valid(i)) return CB_ERR;
-      return HasStrings(h) ? static_cast<LRESULT>(d->items.at(i).text.size()) : sizeof(ULONG_PTR);
-    }
+    case CB_GETLBTEXT: return d->items.copyText(static_cast<int>(wParam), HasStrings(h), lParam);
+    case CB_GETLBTEXTLEN: return d->items.textLength(static_cast<int>(wParam), HasStrings(h));
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT:
     case CB_SELECTSTRING: {

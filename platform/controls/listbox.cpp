@@ -308,23 +308,8 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (d->items.at(k).selected) out[n++] = k;
       return n;
     }
-    case LB_GETTEXT: {
-      int i = static_cast<int>(wParam);
-      if (!d->items.valid(i)) return LB_ERR;
-      if (!HasStrings(h)) {
-        *reinterpret_cast<ULONG_PTR *>(lParam) = d->items.at(i).data;
-        return sizeof(ULONG_PTR);
-      }
-      const std::string &t = d->items.at(i).text;
-      std::copy(t.begin(), t.end(), reinterpret_cast<char *>(lParam));
-      reinterpret_cast<char *>(lParam)[t.size()] = 0;
-      return static_cast<LRESULT>(t.size());
-    }
-    case LB_GETTEXTLEN: {
-      int i = static_cast<int>(wParam);
-      if (!d->items.valid(i)) return LB_ERR;
-      return HasStrings(h) ? static_cast<LRESULT>(d->items.at(i).text.size()) : sizeof(ULONG_PTR);
-    }
+    case LB_GETTEXT: return d->items.copyText(static_cast<int>(wParam), HasStrings(h), lParam);
+    case LB_GETTEXTLEN: return d->items.textLength(static_cast<int>(wParam), HasStrings(h));
     case LB_GETITEMDATA: {
       int i = static_cast<int>(wParam);
       return d->items.valid(i) ? static_cast<LRESULT>(d->items.at(i).data) : LB_ERR;

@@ -154,6 +154,26 @@ TEST_F(DialogFixture, ListBoxSelectionAndDoubleClick) {
   EXPECT_EQ(SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("TWO")), 1);
 }
 
+TEST_F(DialogFixture, ListAndComboTextCallsCheckTheIndexAndTheBuffer) {
+  struct Calls {
+    int id;
+    UINT reset, add, getText, getLength;
+  };
+  for (const Calls &c : {Calls{IDC_LIST, LB_RESETCONTENT, LB_ADDSTRING, LB_GETTEXT, LB_GETTEXTLEN},
+                         Calls{IDC_COMBO, CB_RESETCONTENT, CB_ADDSTRING, CB_GETLBTEXT, CB_GETLBTEXTLEN}}) {
+    HWND h = Item(c.id);
+    SendMessageA(h, c.reset, 0, 0);
+    SendMessageA(h, c.add, 0, reinterpret_cast<LPARAM>("alpha"));
+    char text[16] = "x";
+    EXPECT_EQ(SendMessageA(h, c.getText, 0, reinterpret_cast<LPARAM>(text)), 5) << c.id;
+    EXPECT_STREQ(text, "alpha");
+    EXPECT_EQ(SendMessageA(h, c.getLength, 0, 0), 5) << c.id;
+    EXPECT_EQ(SendMessageA(h, c.getText, 1, reinterpret_cast<LPARAM>(text)), -1) << c.id << ": no such item";
+    EXPECT_EQ(SendMessageA(h, c.getLength, 1, 0), -1) << c.id;
+    EXPECT_EQ(SendMessageA(h, c.getText, 0, 0), -1) << c.id << ": no buffer";
+  }
+}
+
 TEST_F(DialogFixture, UpDownArithmeticWithItsBuddy) {
   HWND spin = Item(IDC_SPIN), buddy = Item(IDC_NUMBER);
   EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(spin, UDM_GETBUDDY, 0, 0)), buddy);
