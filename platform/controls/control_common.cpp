@@ -43,6 +43,20 @@ std::string WindowText(HWND hwnd) {
   return s;
 }
 
+int RequestedTopRow(WPARAM wParam, int top, int page, int count) {
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP: return top - 1;
+    case SB_LINEDOWN: return top + 1;
+    case SB_PAGEUP: return top - page;
+    case SB_PAGEDOWN: return top + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return static_cast<short>(HIWORD(wParam));
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return count;
+  }
+  return top;
+}
+
 bool IsPrefixNoCase(const std::string &prefix, const std::string &text) {
   if (prefix.size() > text.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)

@@ -53,6 +53,11 @@ inline int Scale(int a, int b, int c) {
   return static_cast<int>(negative ? -q : q);
 }
 
+// The first row a WM_VSCROLL request of a list asks for: one row or a page of
+// `page` rows on, the thumb's position, or the top or bottom of `count` rows;
+// other codes keep `top`. The caller clamps it.
+int RequestedTopRow(WPARAM wParam, int top, int page, int count);
+
 // Text helpers
 std::string WindowText(HWND hwnd);
 bool IsPrefixNoCase(const std::string &prefix, const std::string &text);

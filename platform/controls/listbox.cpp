@@ -188,20 +188,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (HitItem(h, d, GET_Y_LPARAM(lParam)) >= 0 && (Style(h) & LBS_NOTIFY)) NotifyCommand(h, LBN_DBLCLK);
       return 0;
     case WM_MOUSEWHEEL: SetTop(h, d, d->top - 3 * static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA); return 0;
-    case WM_VSCROLL: {
-      int rows = VisibleRows(h, d);
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: SetTop(h, d, d->top - 1); break;
-        case SB_LINEDOWN: SetTop(h, d, d->top + 1); break;
-        case SB_PAGEUP: SetTop(h, d, d->top - rows); break;
-        case SB_PAGEDOWN: SetTop(h, d, d->top + rows); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: SetTop(h, d, static_cast<short>(HIWORD(wParam))); break;
-        case SB_TOP: SetTop(h, d, 0); break;
-        case SB_BOTTOM: SetTop(h, d, d->items.count()); break;
-      }
-      return 0;
-    }
+    case WM_VSCROLL: SetTop(h, d, RequestedTopRow(wParam, d->top, VisibleRows(h, d), d->items.count())); return 0;
     case WM_KEYDOWN: {
       int n = d->items.count();
       if (n == 0) return 0;

@@ -174,6 +174,41 @@ TEST_F(DialogFixture, ListAndComboTextCallsCheckTheIndexAndTheBuffer) {
   }
 }
 
+TEST_F(DialogFixture, ListsScrollByTheScrollCodes) {
+  HWND list = Item(IDC_LIST), view = Item(IDC_LISTVIEW);
+  SendMessageA(list, LB_RESETCONTENT, 0, 0);
+  for (int i = 0; i < 40; ++i) {
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("row"));
+    LVITEMA it{};
+    it.mask = LVIF_TEXT;
+    it.iItem = i;
+    it.pszText = const_cast<char *>("row");
+    SendMessageA(view, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it));
+  }
+  struct Case {
+    HWND h;
+    UINT topIndex;
+  };
+  for (const Case &c : {Case{list, LB_GETTOPINDEX}, Case{view, LVM_GETTOPINDEX}}) {
+    auto top = [&] { return static_cast<int>(SendMessageA(c.h, c.topIndex, 0, 0)); };
+    SendMessageA(c.h, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(top(), 1);
+    SendMessageA(c.h, WM_VSCROLL, SB_PAGEDOWN, 0);
+    const int page = top() - 1;
+    EXPECT_GT(page, 0);
+    SendMessageA(c.h, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 0);
+    EXPECT_EQ(top(), 7);
+    SendMessageA(c.h, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(top(), 40 - page) << "the last page fills the list";
+    SendMessageA(c.h, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(top(), 40 - page);
+    SendMessageA(c.h, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(top(), 0);
+    SendMessageA(c.h, WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(top(), 0);
+  }
+}
+
 TEST_F(DialogFixture, UpDownArithmeticWithItsBuddy) {
   HWND spin = Item(IDC_SPIN), buddy = Item(IDC_NUMBER);
   EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(spin, UDM_GETBUDDY, 0, 0)), buddy);
