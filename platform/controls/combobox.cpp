@@ -472,16 +472,8 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (msg == CB_SELECTSTRING) Select(h, d, i, false);
       return i;
     }
-    case CB_GETITEMDATA: {
-      int i = static_cast<int>(wParam);
-      return d->items.valid(i) ? static_cast<LRESULT>(d->items.at(i).data) : CB_ERR;
-    }
-    case CB_SETITEMDATA: {
-      int i = static_cast<int>(wParam);
-      if (!d->items.valid(i)) return CB_ERR;
-      d->items.at(i).data = static_cast<ULONG_PTR>(lParam);
-      return TRUE;
-    }
+    case CB_GETITEMDATA: return d->items.itemData(static_cast<int>(wParam));
+    case CB_SETITEMDATA: return d->items.setItemData(static_cast<int>(wParam), static_cast<ULONG_PTR>(lParam));
     case CB_SHOWDROPDOWN:
       if (wParam) DropDown(h, d);
       else CloseUp(h, d, false);

@@ -61,4 +61,12 @@ LRESULT ItemList::textLength(int index, bool hasStrings) const {
   return hasStrings ? static_cast<LRESULT>(at(index).text.size()) : sizeof(ULONG_PTR);
 }
 
+LRESULT ItemList::itemData(int index) const { return valid(index) ? static_cast<LRESULT>(at(index).data) : -1; }
+
+LRESULT ItemList::setItemData(int index, ULONG_PTR data) {
+  if (!valid(index)) return -1;
+  at(index).data = data;
+  return TRUE;
+}
+
 }  // namespace w32c

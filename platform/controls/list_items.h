@@ -34,6 +34,10 @@ class ItemList {
   LRESULT copyText(int index, bool hasStrings, LPARAM buffer) const;
   // LB_GETTEXTLEN and CB_GETLBTEXTLEN: the length copyText gives, or -1.
   LRESULT textLength(int index, bool hasStrings) const;
+  // LB_GETITEMDATA and CB_GETITEMDATA: the item's data, or -1.
+  LRESULT itemData(int index) const;
+  // LB_SETITEMDATA and CB_SETITEMDATA: TRUE, or -1 for a bad index.
+  LRESULT setItemData(int index, ULONG_PTR data);
 
  private:
   std::vector<ListItem> items_;

@@ -297,16 +297,8 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LB_GETTEXT: return d->items.copyText(static_cast<int>(wParam), HasStrings(h), lParam);
     case LB_GETTEXTLEN: return d->items.textLength(static_cast<int>(wParam), HasStrings(h));
-    case LB_GETITEMDATA: {
-      int i = static_cast<int>(wParam);
-      return d->items.valid(i) ? static_cast<LRESULT>(d->items.at(i).data) : LB_ERR;
-    }
-    case LB_SETITEMDATA: {
-      int i = static_cast<int>(wParam);
-      if (!d->items.valid(i)) return LB_ERR;
-      d->items.at(i).data = static_cast<ULONG_PTR>(lParam);
-      return TRUE;
-    }
+    case LB_GETITEMDATA: return d->items.itemData(static_cast<int>(wParam));
+    case LB_SETITEMDATA: return d->items.setItemData(static_cast<int>(wParam), static_cast<ULONG_PTR>(lParam));
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
     case LB_SELECTSTRING: {

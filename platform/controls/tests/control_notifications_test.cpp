@@ -154,13 +154,15 @@ TEST_F(DialogFixture, ListBoxSelectionAndDoubleClick) {
   EXPECT_EQ(SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("TWO")), 1);
 }
 
-TEST_F(DialogFixture, ListAndComboTextCallsCheckTheIndexAndTheBuffer) {
+TEST_F(DialogFixture, ListAndComboItemCallsCheckTheIndexAndTheBuffer) {
   struct Calls {
     int id;
-    UINT reset, add, getText, getLength;
+    UINT reset, add, getText, getLength, getData, setData;
   };
-  for (const Calls &c : {Calls{IDC_LIST, LB_RESETCONTENT, LB_ADDSTRING, LB_GETTEXT, LB_GETTEXTLEN},
-                         Calls{IDC_COMBO, CB_RESETCONTENT, CB_ADDSTRING, CB_GETLBTEXT, CB_GETLBTEXTLEN}}) {
+  for (const Calls &c : {Calls{IDC_LIST, LB_RESETCONTENT, LB_ADDSTRING, LB_GETTEXT, LB_GETTEXTLEN, LB_GETITEMDATA,
+                               LB_SETITEMDATA},
+                         Calls{IDC_COMBO, CB_RESETCONTENT, CB_ADDSTRING, CB_GETLBTEXT, CB_GETLBTEXTLEN, CB_GETITEMDATA,
+                               CB_SETITEMDATA}}) {
     HWND h = Item(c.id);
     SendMessageA(h, c.reset, 0, 0);
     SendMessageA(h, c.add, 0, reinterpret_cast<LPARAM>("alpha"));
@@ -171,6 +173,10 @@ TEST_F(DialogFixture, ListAndComboTextCallsCheckTheIndexAndTheBuffer) {
     EXPECT_EQ(SendMessageA(h, c.getText, 1, reinterpret_cast<LPARAM>(text)), -1) << c.id << ": no such item";
     EXPECT_EQ(SendMessageA(h, c.getLength, 1, 0), -1) << c.id;
     EXPECT_EQ(SendMessageA(h, c.getText, 0, 0), -1) << c.id << ": no buffer";
+    EXPECT_EQ(SendMessageA(h, c.setData, 0, 0x55), TRUE) << c.id;
+    EXPECT_EQ(SendMessageA(h, c.getData, 0, 0), 0x55) << c.id;
+    EXPECT_EQ(SendMessageA(h, c.setData, 1, 0x55), -1) << c.id;
+    EXPECT_EQ(SendMessageA(h, c.getData, 1, 0), -1) << c.id;
   }
 }
 
