@@ -20,7 +20,6 @@ INT_PTR CALLBACK BarDialogProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
 }  // namespace
 
 BOOL CDialogBar::Create(CWnd* parent, LPCTSTR templateName, UINT style, UINT id) {
-  m_dwStyle = style & CBRS_ALL;
   HINSTANCE instance = AfxGetResourceHandle();
   HRSRC found = ::FindResource(instance, templateName, RT_DIALOG);
   if (found == nullptr) {
@@ -30,6 +29,17 @@ BOOL CDialogBar::Create(CWnd* parent, LPCTSTR templateName, UINT style, UINT id)
   HGLOBAL loaded = found ? ::LoadResource(instance, found) : nullptr;
   const void* data = loaded ? ::LockResource(loaded) : nullptr;
   if (data == nullptr) return FALSE;
+  if (!CreateFromTemplate(parent, instance, data, style, id)) return FALSE;
+  ExecuteDlgInit(templateName);
+  return TRUE;
+}
+
+BOOL CDialogBar::CreateIndirect(CWnd* parent, const void* dialogTemplate, UINT style, UINT id) {
+  return dialogTemplate != nullptr && CreateFromTemplate(parent, AfxGetInstanceHandle(), dialogTemplate, style, id);
+}
+
+BOOL CDialogBar::CreateFromTemplate(CWnd* parent, HINSTANCE instance, const void* data, UINT style, UINT id) {
+  m_dwStyle = style & CBRS_ALL;
   CDialogBar* outer = t_pendingBar;
   t_pendingBar = this;
   HWND hwnd = ::CreateDialogIndirectParamA(instance, static_cast<LPCDLGTEMPLATE>(data), AfxSafeHwnd(parent),
@@ -42,7 +52,6 @@ BOOL CDialogBar::Create(CWnd* parent, LPCTSTR templateName, UINT style, UINT id)
   m_sizeDefault = rect.Size();
   ModifyStyle(0, WS_CLIPSIBLINGS);
   SetDlgCtrlID(static_cast<int>(id));
-  ExecuteDlgInit(templateName);
   AttachToFrame(parent);
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   if (CFrameWnd* frame = GetDockingFrame()) frame->RecalcLayout();

@@ -1,0 +1,113 @@
+// The device host: finds the external-device plug-ins (description files
+// "*.tdv" in the folder "Devices"), keeps the configured devices of the
+// current configuration, makes one of them current and drives it, and offers
+// the plug-ins the callback interfaces IEqHost and IEqHost2.
+#pragma once
+
+#include "ExternalDevice.h"
+#include "host_services.h"
+
+#include <plugins/eq_device.h>
+#include <plugins/eq_host.h>
+#include <win32/mm.h>
+
+class CTqeqHost : public IEqHost, public IEqHost2 {
+public:
+  explicit CTqeqHost(CHostServices& services);
+  virtual ~CTqeqHost();
+  CTqeqHost(const CTqeqHost&) = delete;
+  CTqeqHost& operator=(const CTqeqHost&) = delete;
+
+  // Discovery: creates every usable plug-in of the "Devices" folder; returns 1.
+  int Init();
+  // Reads the configured devices and the device-bar buttons of the current configuration.
+  void LoadCfg();
+  // Stores them (and lets every plug-in save its settings).
+  void SaveCfg();
+  // Opens the MIDI ports and the named device; 1 when a device was found.
+  int Open(const char* deviceName, const char* channelName);
+  // Makes the named device current (a name no record has: the head of the list, id 0); returns 1.
+  int SetDevice(const char* deviceName, const char* channelName);
+  // Closes the current device and the MIDI ports.
+  void Close();
+  // Closes, saves the configuration and releases every plug-in interface.
+  void Term();
+  void RemoveAllDevices();
+  void SortDevices();
+  void RebuildDeviceMenu();
+  // The record of that display name (none: *device null, *id untouched) and the channel's id (255: not found).
+  void nameToDevice(const char* deviceName, const char* channelName, ExternalDevice** device, BYTE* id);
+  void GetCurrentNames(CString& deviceName, CString& channelName);
+  void PushChannelList();
+  // MIDI input from the main window's pump.
+  int ProcessShort(BYTE status, BYTE data1, BYTE data2);
+  int ProcessExclusive(MIDIHDR* header);
+  // Sends a program change on the MIDI output (only while it is open).
+  void SendProgramChange(int channel, int program);
+
+  // The current device plug-in's periodic tick and message filter; -1 when no device is current.
+  int TickDevice(WORD elapsedMs);
+  int PreTranslateDevice(MSG* message);
+
+  CHostServices& Services() { return m_services; }
+  // Number of configured devices with that type name.
+  int CountOfType(const char* typeName) const;
+
+  // IEqHost.
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
+  STDMETHODIMP_(ULONG) AddRef() override;
+  STDMETHODIMP_(ULONG) Release() override;
+  STDMETHODIMP IsDeviceSelected() override;
+  STDMETHODIMP SendShortMessage(EqHostCookie cookie, DWORD channel, DWORD status, DWORD data1,
+                                DWORD data2) override;
+  STDMETHODIMP SendLongMessage(EqHostCookie cookie, MIDIHDR* header) override;
+  STDMETHODIMP UpdateEqStatus(EqHostCookie cookie, DWORD setTitle) override;
+  STDMETHODIMP ShowMessage(const char* text, UINT flags, int* result) override;
+  STDMETHODIMP UseAccelTable(DWORD flag) override;
+  STDMETHODIMP RestoreAccelTable() override;
+  STDMETHODIMP SetBusy(LONG value, short* previous) override;
+  STDMETHODIMP ShowDeviceList() override;
+  STDMETHODIMP SelectDevice(const char* displayName) override;
+  STDMETHODIMP GetEqCurveMode(short* mode) override;
+  STDMETHODIMP SetEqCurveMode(LONG mode) override;
+  STDMETHODIMP SetSelectedFilter(DWORD index) override;
+  STDMETHODIMP SetDeviceConfig(const char* config) override;
+  STDMETHODIMP ConfigureDevice(EqHostCookie cookie) override;
+  STDMETHODIMP IsMinorNameInUse(const char* name, EqDeviceHandle device) override;
+  STDMETHODIMP GetMinorDevices(EqHostCookie cookie, WORD* count, MinorDevice** entries) override;
+  STDMETHODIMP UpdateChannels() override;
+  STDMETHODIMP PumpMessages(UINT first, UINT last) override;
+  // IEqHost2.
+  STDMETHODIMP ShowDevicePopup(LONG screenX, LONG screenY) override;
+  STDMETHODIMP IsDeviceNameInUse(const char* name, EqDeviceHandle device) override;
+
+  IEqHost* HostFace() { return static_cast<IEqHost*>(this); }
+  IEqHost2* Host2Face() { return static_cast<IEqHost2*>(this); }
+
+  // State read by the frame, the view and the dialogs.
+  ULONG m_refCount = 0;
+  // The configuration was loaded: only then does Term store it (a start-up that
+  // failed before loading must not overwrite the stored devices with nothing).
+  bool m_bConfigLoaded = false;
+  HMIDIOUT m_midiOut = nullptr;
+  HMIDIIN m_midiIn = nullptr;
+  HGLOBAL m_midiBlock = nullptr;   // the ten input buffers, each a header followed by its data
+  BYTE* m_midiBlockData = nullptr;
+  MIDIHDR* m_midiHeaders[10] = {};
+  DWORD m_midiBufferSize = 256;    // per buffer, header included
+  DeviceType* m_pTypes = nullptr;  // newest first
+  DeviceType* m_pCurrentType = nullptr;
+  ExternalDevice* m_pDevices = nullptr;
+  ExternalDevice* m_pCurrentDevice = nullptr;
+  WORD m_selectedFilter = 0xFFFF;  // none
+
+private:
+  bool IsCurrentCookie(EqHostCookie cookie) const;
+  void OpenCurrentType(BYTE id);
+  void OpenMidi();
+  void CloseMidi();
+  DeviceType* CreateType(const char* folder, const char* descriptionPath);
+  void ReleaseTypes();
+
+  CHostServices& m_services;
+};

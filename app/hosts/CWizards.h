@@ -1,0 +1,68 @@
+// The wizard host: reads the folder tree "Wizards" (description files
+// "*.twz"), accepts the wizards whose version matches the program's, builds
+// the Wizards menu from the tree, starts a wizard from the menu or by name,
+// and offers the wizards IWizardHost.
+#pragma once
+
+#include "host_services.h"
+
+#include <afx/CString.h>
+#include <plugins/wizard.h>
+
+// One loaded wizard; its menu command is 33800 + number.
+struct WizardNode {
+  WizardNode* next = nullptr;
+  CString name;
+  int number = 0;
+  IWizard* wizard = nullptr;  // one reference, released at CWizards::Term
+};
+
+// One folder of the tree; the root stands for "Wizards" itself (empty name).
+struct WizardFolder {
+  CString name;
+  WizardFolder* next = nullptr;
+  WizardFolder* children = nullptr;
+  WizardNode* wizards = nullptr;
+};
+
+constexpr UINT kFirstWizardCommand = 33800;
+constexpr UINT kLastWizardCommand = 33900;
+
+class CWizards : public IWizardHost {
+public:
+  explicit CWizards(CHostServices& services);
+  virtual ~CWizards();
+  CWizards(const CWizards&) = delete;
+  CWizards& operator=(const CWizards&) = delete;
+
+  // Creates the root, reads and sorts the tree, builds the menu when it holds anything; returns 1.
+  int Init();
+  int Read(WizardFolder* folder, const char* path);
+  void Sort();
+  // Starts the wizard of that number (menu command minus 33800).
+  void OnWizardCommand(int number);
+  void Term();
+  // The running wizard's tick and message filter; -1 when no wizard runs.
+  int NotifyRunning(WORD periodMs);
+  int PreTranslateRunning(MSG* message);
+
+  // IWizardHost.
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
+  STDMETHODIMP_(ULONG) AddRef() override;
+  STDMETHODIMP_(ULONG) Release() override;
+  STDMETHODIMP IsReady() override;
+  STDMETHODIMP ShowMessage(const char* text, UINT flags, int* result) override;
+  STDMETHODIMP UseAccelTable(DWORD flag) override;
+  STDMETHODIMP RestoreAccelTable() override;
+  STDMETHODIMP SetBusy(LONG value, short* previous) override;
+  STDMETHODIMP WizardEnded() override;
+  STDMETHODIMP RunWizard(const char* name) override;
+
+  int m_accepted = 0;               // counter of accepted wizards
+  WizardFolder* m_pRoot = nullptr;  // none until Init
+  WizardNode* m_pRunning = nullptr; // none when no wizard runs
+  ULONG m_refCount = 0;
+
+private:
+  CHostServices& m_services;
+};

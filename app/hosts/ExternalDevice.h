@@ -1,0 +1,47 @@
+// The device host's records: a loaded device plug-in type (DeviceType, whose
+// address is the type cookie plug-ins pass back) and a configured external
+// device (ExternalDevice) with its channels.
+#pragma once
+
+#include <afx/CString.h>
+#include <plugins/eq_device.h>
+#include <plugins/minor_device.h>
+
+class CTqeqHost;
+
+struct DeviceType {
+  DeviceType* next = nullptr;
+  IEqDevice* device = nullptr;       // one reference, released at CTqeqHost::Term
+  IEqPanel* panel = nullptr;         // required
+  IEqCrossover* crossover = nullptr; // required
+  IEqDevice2* device2 = nullptr;     // optional
+};
+
+class ExternalDevice {
+public:
+  ExternalDevice() = default;
+  ~ExternalDevice() { ClearMinorDevices(); }
+  ExternalDevice(const ExternalDevice&) = delete;
+  ExternalDevice& operator=(const ExternalDevice&) = delete;
+
+  void ClearMinorDevices();
+  // Copies count entries (none when count <= 0).
+  void SetMinorDevices(int count, const MinorDevice* entries);
+  // The entry that names the device: the first with id 255, else entry 0 (-1 without entries).
+  int FindMainEntry() const;
+  // The naming entry's name, "" without entries.
+  const char* GetName() const;
+  // The first active entry, else entry 0 (-1 without entries).
+  int GetFirstActive() const;
+  // The first entry with the id, else entry 0 (-1 without entries).
+  int FindEntryById(BYTE id) const;
+  // Edits the record with the plug-in's configuration dialog; 1 accepted, 0 cancelled or failed.
+  int Configure(CTqeqHost& host);
+
+  ExternalDevice* next = nullptr;
+  DeviceType* type = nullptr;
+  CString typeName;  // the type's long name under which the record is stored
+  CString config;    // the plug-in's configuration string
+  int count = 0;
+  MinorDevice* entries = nullptr;
+};

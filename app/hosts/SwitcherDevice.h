@@ -1,0 +1,27 @@
+// The switcher host's records: a loaded switcher plug-in (SwitcherType) and a
+// configured switcher (SwitcherDevice).
+#pragma once
+
+#include <afx/CString.h>
+#include <plugins/switcher.h>
+
+class CSwitchHost;
+
+struct SwitcherType {
+  SwitcherType* next = nullptr;
+  ISwitcher* switcher = nullptr;  // one reference, released at CSwitchHost::Term
+};
+
+class SwitcherDevice {
+public:
+  SwitcherDevice() = default;
+  // Runs the plug-in's configuration (which may rename the switcher); 1 accepted, 0 not.
+  int Configure(CSwitchHost& host);
+
+  SwitcherDevice* next = nullptr;
+  SwitcherType* type = nullptr;
+  CString typeName;
+  char config[kSwitcherConfigSize] = "";
+  int flags = 0;
+  char name[kSwitcherNameSize] = "";
+};
