@@ -1,3 +1,4 @@
+#include <afx/CDialog.h>
 #include <afx/CDialogBar.h>
 #include <afx/CFrameWnd.h>
 #include <afx/ModuleState.h>
@@ -30,11 +31,22 @@ BOOL CDialogBar::Create(CWnd* parent, LPCTSTR templateName, UINT style, UINT id)
   HGLOBAL loaded = found ? ::LoadResource(instance, found) : nullptr;
   const void* data = loaded ? ::LockResource(loaded) : nullptr;
   if (data == nullptr) return FALSE;
+  // Items naming a class id are the control site's to make, after the bar exists.
+  const AFX_DIALOG_CONTROL_SITE* site = AfxGetDialogControlSite();
+  std::vector<BYTE> filtered;
+  void* siteState = nullptr;
+  if (site && site->pfnPreCreateDialog && site->pfnPreCreateDialog(this, data, &filtered, &siteState) &&
+      !filtered.empty())
+    data = filtered.data();
   CDialogBar* outer = t_pendingBar;
   t_pendingBar = this;
   HWND hwnd = ::CreateDialogIndirectParamA(instance, static_cast<LPCDLGTEMPLATE>(data), AfxSafeHwnd(parent),
                                            BarDialogProc, 0);
   if (t_pendingBar == this) t_pendingBar = outer;
+  // A control that cannot be made is missing from the bar; the bar itself stands.
+  if (hwnd != nullptr && m_hWnd == hwnd && siteState && site->pfnCreateDialogControls)
+    site->pfnCreateDialogControls(this, siteState);
+  if (site && site->pfnPostCreateDialog) site->pfnPostCreateDialog(this, siteState);
   if (hwnd == nullptr || m_hWnd != hwnd) return FALSE;
   // The template's size is the bar's size on its edge.
   CRect rect;

@@ -85,3 +85,5 @@ struct AFX_DIALOG_CONTROL_SITE {
   void (*pfnPostCreateDialog)(CWnd* dialog, void* state);
 };
 W32_API void AfxSetDialogControlSite(const AFX_DIALOG_CONTROL_SITE* site);  // null removes it
+// The site in force (null when none is installed or containment is not enabled).
+W32_API const AFX_DIALOG_CONTROL_SITE* AfxGetDialogControlSite();
