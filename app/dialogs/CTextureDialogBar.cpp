@@ -29,17 +29,16 @@ END_EVENTSINK_MAP()
 
 CTextureDialogBar::CTextureDialogBar() { _log(128, "CTextureDialogBar::constructor\n"); }
 
-CTextureDialogBar::~CTextureDialogBar() { m_texture.Detach(); }
+CTextureDialogBar::~CTextureDialogBar() = default;
 
 void CTextureDialogBar::SetTexture(HBITMAP texture) {
-  m_texture.Detach();
+  m_texture = nullptr;
   m_textureWidth = m_textureHeight = 0;
-  if (!texture) return;
-  m_texture.Attach(texture);  // the palette result does not matter here
-  if (m_texture.Handle()) {
-    m_textureWidth = m_texture.Header().bmWidth;
-    m_textureHeight = m_texture.Header().bmHeight;
-  }
+  BITMAP header{};
+  if (!texture || !::GetObject(texture, sizeof header, &header)) return;
+  m_texture = texture;
+  m_textureWidth = header.bmWidth;
+  m_textureHeight = header.bmHeight;
 }
 
 void CTextureDialogBar::SetTextureOffset(int x, int y) {
@@ -81,14 +80,14 @@ BOOL CTextureDialogBar::OnEraseBkgnd(CDC* dc) {
   RECT client;
   ::GetClientRect(m_hWnd, &client);
   HDC target = dc->GetSafeHdc();
-  if (!m_texture.Handle() || m_textureWidth <= 0 || m_textureHeight <= 0) {
+  if (!m_texture || m_textureWidth <= 0 || m_textureHeight <= 0) {
     HBRUSH solid = CreateSolidBrush(m_solidColor);
     RECT all{0, 0, client.right - client.left, client.bottom - client.top};
     FillRect(target, &all, solid);
     DeleteObject(solid);
   } else {
     HDC memory = CreateCompatibleDC(target);
-    HGDIOBJ old = SelectObject(memory, m_texture.Handle());
+    HGDIOBJ old = SelectObject(memory, m_texture);
     TileTexture(target, client, memory, m_textureWidth, m_textureHeight, m_offsetX, m_offsetY);
     SelectObject(memory, old);
     DeleteDC(memory);

@@ -32,6 +32,7 @@ class CTextureDialogBar : public CDialogBar {
   ~CTextureDialogBar() override;
 
   // Lends a texture (null: none). The bar never deletes it; the caller repaints.
+  HBITMAP Texture() const { return m_texture; }
   void SetTexture(HBITMAP texture);
   // This bar's position within the texture shared by all bars.
   void SetTextureOffset(int x, int y);
@@ -57,7 +58,9 @@ class CTextureDialogBar : public CDialogBar {
   RefSlotOwner* m_refSlotOwner = nullptr;  // set by the owner
 
  protected:
-  CDib m_texture;
+  // Borrowed: the lender's CDib owns the bitmap object (a GDI object has one
+  // owning object), the bar only draws with the handle.
+  HBITMAP m_texture = nullptr;
   DECLARE_MESSAGE_MAP()
   DECLARE_EVENTSINK_MAP()
 
