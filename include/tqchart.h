@@ -23,6 +23,7 @@ typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
 typedef unsigned int UINT;
 typedef unsigned short WORD;
+typedef unsigned char BYTE;
 typedef WORD ATOM;
 typedef void* HANDLE;
 typedef HANDLE HGLOBAL;
@@ -337,6 +338,10 @@ TQCHART_API void SetRemoteRecalc(BOOL flag);
 TQCHART_API int ErrHdlr(int error, int mode, const char* text);
 TQCHART_API int WGGetLastError(void);
 TQCHART_API COLORREF WGCreateShadeColor(COLORREF colour);
+/* Integer HLS on the 0..240 scale (RGB channels 0..255); any output pointer
+   of RGBtoHLS may be NULL. */
+TQCHART_API void RGBtoHLS(COLORREF colour, BYTE* hue, BYTE* lightness, BYTE* saturation);
+TQCHART_API COLORREF HLStoRGB(WORD hue, WORD lightness, WORD saturation);
 TQCHART_API COLORREF CreateLighterColor(COLORREF colour);
 TQCHART_API void RaisedRect(GrDesc* graph, HDC hdc, RECT* rect, COLORREF colour, int style);
 TQCHART_API void LowRect(GrDesc* graph, HDC hdc, RECT* rect, COLORREF colour, int style);

@@ -1,7 +1,7 @@
 #include "CBarArrowButton.h"
 
 #include "bar_drawing.h"
-#include "hls_colour.h"
+#include <tqchart.h>
 
 BEGIN_MESSAGE_MAP(CBarArrowButton, CBarButton)
   ON_WM_LBUTTONDOWN()
@@ -43,17 +43,17 @@ void CBarArrowButton::DrawFace(HDC dc, const RECT& face) {
   COLORREF baseColour = 0x808080, tipColour = 0x808080;
   if (!IsPaletteDisplay(dc)) {
     BYTE h, l, s;
-    kadialogs::RGBtoHLS(m_shadeTop, &h, &l, &s);
+    ::RGBtoHLS(m_shadeTop, &h, &l, &s);
     baseColour = l > 120 ? 0x808080 : 0xC0C0C0;
     tipColour = l > 120 ? 0x3F3F3F : 0x808080;
   }
   BYTE hb, lb, sb, lt;
-  kadialogs::RGBtoHLS(baseColour, &hb, &lb, &sb);
-  kadialogs::RGBtoHLS(tipColour, nullptr, &lt, nullptr);
+  ::RGBtoHLS(baseColour, &hb, &lb, &sb);
+  ::RGBtoHLS(tipColour, nullptr, &lt, nullptr);
   float lightness = lb, step = rows > 0 ? (lt - lb) / static_cast<float>(rows) : 0.0f;
 
   for (int i = 0; i < rows && base > 0; ++i) {
-    HPEN pen = CreatePen(PS_SOLID, 1, kadialogs::HLStoRGB(hb, static_cast<WORD>(static_cast<int>(lightness)), sb));
+    HPEN pen = CreatePen(PS_SOLID, 1, ::HLStoRGB(hb, static_cast<WORD>(static_cast<int>(lightness)), sb));
     HGDIOBJ old = SelectObject(dc, pen);
     MoveToEx(dc, x, y, nullptr);
     if (vertical)

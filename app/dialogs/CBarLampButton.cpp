@@ -1,10 +1,8 @@
 #include "CBarLampButton.h"
 
 #include "bar_drawing.h"
-#include "hls_colour.h"
+#include <tqchart.h>
 
-using kadialogs::HLStoRGB;
-using kadialogs::RGBtoHLS;
 
 namespace {
 // Lamp tones outside the HLS scale are held at its ends.

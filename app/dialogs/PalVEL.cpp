@@ -5,7 +5,7 @@
 #include <new>
 
 #include "StdColors.h"
-#include "hls_colour.h"
+#include <tqchart.h>
 
 namespace {
 PALETTEENTRY Entry(COLORREF c) { return PALETTEENTRY{GetRValue(c), GetGValue(c), GetBValue(c), 0}; }
@@ -44,13 +44,13 @@ int PalVEL::Setup(int n, int grey, int useStd, const RampColors& ramp) {
   } else if (n > 1) {
     e[1] = Entry(ramp.minColor);
     BYTE h0, l0, s0, h1, l1, s1;
-    kadialogs::RGBtoHLS(ramp.minColor, &h0, &l0, &s0);
-    kadialogs::RGBtoHLS(ramp.maxColor, &h1, &l1, &s1);
+    ::RGBtoHLS(ramp.minColor, &h0, &l0, &s0);
+    ::RGBtoHLS(ramp.maxColor, &h1, &l1, &s1);
     if (n > 2) {
       float steps = static_cast<float>(n - 2);
       float dh = (h1 - h0) / steps, dl = (l1 - l0) / steps, ds = (s1 - s0) / steps;
       for (int k = 1; k <= n - 2; ++k)
-        e[k + 1] = Entry(kadialogs::HLStoRGB(static_cast<WORD>(static_cast<int>(h0 + k * dh)),
+        e[k + 1] = Entry(::HLStoRGB(static_cast<WORD>(static_cast<int>(h0 + k * dh)),
                                              static_cast<WORD>(static_cast<int>(l0 + k * dl)),
                                              static_cast<WORD>(static_cast<int>(s0 + k * ds))));
     }

@@ -1,9 +1,7 @@
 #include "bar_drawing.h"
 
-#include "hls_colour.h"
+#include <tqchart.h>
 
-using kadialogs::HLStoRGB;
-using kadialogs::RGBtoHLS;
 
 bool IsPaletteDisplay(HDC dc) { return GetDeviceCaps(dc, BITSPIXEL) < 16; }
 

@@ -48,6 +48,9 @@ public:
   STDMETHODIMP PumpMessages(UINT first, UINT last) override;
 
   ULONG m_refCount = 0;
+  // The configuration was loaded: only then does Term store it (a start-up that
+  // failed before loading must not overwrite the stored devices with nothing).
+  bool m_bConfigLoaded = false;
   SwitcherType* m_pTypes = nullptr;          // newest first
   SwitcherDevice* m_pSwitchers = nullptr;    // sorted by name after each menu rebuild
 

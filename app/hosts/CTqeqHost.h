@@ -86,6 +86,9 @@ public:
 
   // State read by the frame, the view and the dialogs.
   ULONG m_refCount = 0;
+  // The configuration was loaded: only then does Term store it (a start-up that
+  // failed before loading must not overwrite the stored devices with nothing).
+  bool m_bConfigLoaded = false;
   HMIDIOUT m_midiOut = nullptr;
   HMIDIIN m_midiIn = nullptr;
   HGLOBAL m_midiBlock = nullptr;   // the ten input buffers, each a header followed by its data

@@ -17,8 +17,6 @@ public:
   SwitcherDevice() = default;
   // Runs the plug-in's configuration (which may rename the switcher); 1 accepted, 0 not.
   int Configure(CSwitchHost& host);
-  // The numbers (1-100) of the system presets that use this switcher, joined by ", ".
-  void GetPresetUsage(CString& text) const;
 
   SwitcherDevice* next = nullptr;
   SwitcherType* type = nullptr;

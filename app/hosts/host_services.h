@@ -7,6 +7,7 @@
 
 #include <afx/CString.h>
 #include <win32/types.h>
+#include <win32/controls.h>
 #include <win32/user.h>
 
 class CConfig;
@@ -27,15 +28,17 @@ class CHostServices {
 public:
   virtual ~CHostServices() = default;
 
-  // The settings store; its module folder (with a trailing backslash) is the program folder.
+  // The settings store of the current configuration.
   virtual CConfig& Config() = 0;
+  // The program folder with its trailing separator: "Devices", "Switchers" and "Wizards" are below it.
+  virtual const char* ProgramFolder() = 0;
   // The product key and the current configuration's path ("DuriRova\<name>").
   virtual const char* ProductKey() = 0;
   virtual CString ConfigPath() = 0;
   // Loads a library, calls its DllRegisterServer and frees it; reports its own failures.
   virtual void RegisterLibrary(const char* path) = 0;
   // A message box of the application (busy flag held while it is open); the button pressed.
-  virtual int MessageBox(const char* text, UINT type) = 0;
+  virtual int HostMessageBox(const char* text, UINT type) = 0;
   // String 62139 ("cannot be opened or is corrupt") with the path.
   virtual void ReportUnreadableFile(const char* path) = 0;
   // The application's busy flag.
@@ -44,7 +47,7 @@ public:
   // The main window, or null before it exists.
   virtual HWND MainWindow() = 0;
   // Dispatches the main window's pending messages in the range (stops at WM_QUIT).
-  virtual void PumpMessages(UINT first, UINT last) = 0;
+  virtual void PumpMainWindow(UINT first, UINT last) = 0;
   // The application object handed to wizards.
   virtual CKaApp* Application() = 0;
 
@@ -52,6 +55,10 @@ public:
   virtual CString StoredDeviceName() = 0;
   virtual CString StoredChannelName() = 0;
   virtual void SetStoredNames(const char* device, const char* channel) = 0;
+  // The configured MIDI input and output resolved to device numbers; FALSE when either is missing.
+  virtual BOOL GetMidiDeviceIds(UINT* in, UINT* out) = 0;
+  // External-device mode is on.
+  virtual BOOL IsEqMode() = 0;
   // The EQ-curve display mode ("eqInverted") and the selected filter index.
   virtual int GetEqCurveMode() = 0;
   virtual void SetEqCurveMode(int mode) = 0;
@@ -78,6 +85,8 @@ public:
   virtual void BuildWizardsMenu(WizardFolder* root) = 0;
   virtual void ShowDevicePopup(int screenX, int screenY) = 0;
   virtual void ShowDeviceBar() = 0;
+  // Shows (1) or hides (0) the current device type's panel in the frame.
+  virtual void ShowDevicePanel(int show) = 0;
   // 0 done; -1 without a main window (or, for the restore, when no reduced table was in force).
   virtual int UseAccelTable(int flag) = 0;
   virtual int RestoreAccelTable() = 0;

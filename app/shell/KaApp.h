@@ -4,6 +4,8 @@
 #pragma once
 
 #include "ColorScheme.h"
+#include "KaAppJumpList.h"
+#include "KaAppEngineHost.h"
 #include "KaAboutDlg.h"
 #include "KaAppPeers.h"
 #include "KaCommandLineInfo.h"
@@ -12,6 +14,11 @@
 #include "Presets.h"
 
 #include <CConfig.h>
+#include <ref_register.h>
+#include <CSwitchHost.h>
+#include <CTqeqHost.h>
+#include <CWizards.h>
+#include <DeviceBarButton.h>
 #include <afx/CString.h>
 #include <afx/CWinApp.h>
 
@@ -23,9 +30,13 @@ class CMainFrame;
 class CKaDoc;
 class CKaView;
 class CKaInput;
+class CMMInput;
 class CKaTrace;
 class CFft;
 class COctaveTables;
+
+// The Logging command (Ctrl+Shift+Backspace; no menu item of its own).
+constexpr UINT kIdToggleLogging = 32932;
 
 // The main window's class: a second start finds the first by it.
 constexpr const char kMainWindowClass[] = "TessraKaClass";
@@ -38,7 +49,7 @@ constexpr const char kProductKey[] = "Software\\VEL\\VEL-Tessra\\Quentro5";
 constexpr const char kProfileKey[] = "VEL\\VEL-Tessra\\Quentro5";
 constexpr const char kConfigSection[] = "DuriRova";
 
-class CKaApp : public CWinApp, public KaSettings {
+class CKaApp : public CWinApp, public KaSettings, public CHostServices {
 public:
   CKaApp();
   ~CKaApp() override;
@@ -56,6 +67,33 @@ public:
   void registerFile(const char* path);
   // The view's start-up message has been handled: the application counts as started.
   void MarkStarted() { m_bStarted = 1; }
+  // Binds the live traces to the live input (or unbinds them when it has no device).
+  void InitLiveTraces();
+  // Reads the band tables ("System\\octave*.frq"); 0 after reporting an unusable file.
+  int initializeoctaves();
+  // Sets the live input up for the current rate and FFT size, with its averaging and window.
+  void SetUpLiveInput();
+  void FreeEngine();
+  // The live input (element 0 of the input table), and the frame's MM_WIM_DATA handed to it.
+  CMMInput* LiveInput();
+  int OnWimData(HWAVEIN handle, WAVEHDR* header);
+  // Allocates the live input, the ten reference inputs and the seventeen traces; 0 on failure (reported).
+  int AllocateEngine();
+  // The external-program list ("System\kajumps.txt").
+  void LoadJumpList();
+  void FreeJumpList();
+  // The weighting-curve list ("Weighting\*.ref").
+  void LoadWeightingCurves();
+  void FreeWeightingCurves();
+  // Colours the seventeen display traces from the current colour scheme.
+  void setTraceColors();
+  // The colour of reference register index of a group (greyed when empty).
+  COLORREF GetRefRegisterColor(int group, int index);
+  // The Logging command (kIdToggleLogging): asks (string 62138) before switching logging on.
+  void ToggleLogging();
+  void OnToggleLogging();
+  // Empties the device-bar buttons whose device or switcher no longer exists.
+  void ValidateDeviceButtons();
   // Destroys the splash window (which posts the view's start-up message).
   void CloseSplash();
   // The splash when the command line asks for it; else the view's start-up message at once.
@@ -194,6 +232,22 @@ public:
   COctaveTables* m_pOctaves = nullptr;
   CFft* m_pFft = nullptr;
 
+  // The engine's view of the application (settings, run state, inputs).
+  CKaEngineHost m_engineHost{*this};
+  // The reference registers: bank 0 spectrum mode, bank 1 transfer mode.
+  CRefRegister m_refRegisters[2][CRefRegister::kBankSize];
+  // The external programs, sorted by name; the last wave and text files written.
+  JumpEntry* m_jumpList = nullptr;
+  CString m_lastWaveFile;
+  CString m_lastTextFile;
+
+  // The plug-in hosts.
+  CWizards wizardHost{*this};
+  CTqeqHost eqHost{*this};
+  CSwitchHost SwitchHost{*this};
+  DeviceBarButton m_deviceButtons[kDeviceBarButtons];
+  int m_eqInverted = 0;  // the device's filter curves are shown inverted
+
   // Devices and the rate and width tables.
   CWaveInDevice m_waveInDevice;
   CWaveOutDevice m_waveOutDevice;
@@ -279,6 +333,45 @@ public:
   int m_refGroup = -1;
   int m_refSelected[5] = {};
   CMeasuringDelayDlg* m_pAutoDelayDlg = nullptr;
+
+  // Plug-in host services.
+  CConfig& Config() override { return m_config; }
+  const char* ProgramFolder() override { return m_config.GetModuleDir(); }
+  const char* ProductKey() override { return kProductKey; }
+  CString ConfigPath() override;
+  void RegisterLibrary(const char* path) override { registerFile(path); }
+  int HostMessageBox(const char* text, UINT type) override { return AppMessageBox(text, type); }
+  void ReportUnreadableFile(const char* path) override;
+  int GetBusy() override { return m_bBusy; }
+  void SetBusy(int value) override { m_bBusy = value; }
+  HWND MainWindow() override { return m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr; }
+  void PumpMainWindow(UINT first, UINT last) override { PumpMessages(first, last); }
+  CKaApp* Application() override { return this; }
+  CString StoredDeviceName() override { return m_lastDev; }
+  CString StoredChannelName() override { return m_lastChannel; }
+  void SetStoredNames(const char* device, const char* channel) override;
+  BOOL GetMidiDeviceIds(UINT* in, UINT* out) override;
+  BOOL IsEqMode() override { return m_bEqMode; }
+  int GetEqCurveMode() override { return m_eqInverted; }
+  void SetEqCurveMode(int mode) override;
+  void SetSelectedFilter(WORD index) override;
+  BOOL ReceivesProgramChange() override { return m_bReceivePc; }
+  int ProgramChangeChannel() override { return m_myPcChannel; }
+  void RecallPreset(int index) override { m_pPeers->RecallPreset(index); }
+  void RenameDeviceInPresets(const char* oldDevice, const char* newDevice, const char* oldChannel,
+                             const char* newChannel) override;
+  void RenameSwitcherInPresets(const char* oldName, const char* newName) override;
+  DeviceBarButton* DeviceButtons() override { return m_deviceButtons; }
+  void UpdateEqStatus(int setTitle) override { updateEqStatus(setTitle); }
+  void ShowDeviceList() override { m_pPeers->ShowDeviceList(); }
+  void BuildDevicesMenu(ExternalDevice* devices) override { m_pPeers->BuildDevicesMenu(devices); }
+  void BuildSwitchersMenu(SwitcherDevice* switchers) override { m_pPeers->BuildSwitchersMenu(switchers); }
+  void BuildWizardsMenu(WizardFolder* root) override { m_pPeers->BuildWizardsMenu(root); }
+  void ShowDevicePopup(int x, int y) override { m_pPeers->ShowDevicePopup(x, y); }
+  void ShowDeviceBar() override { m_pPeers->ShowDeviceBar(m_bShowDeviceBar); }
+  void ShowDevicePanel(int show) override { m_pPeers->ShowDevicePanel(show); }
+  int UseAccelTable(int flag) override { return m_pMainWnd ? m_pPeers->UseAccelTable(flag) : -1; }
+  int RestoreAccelTable() override { return m_pMainWnd ? m_pPeers->RestoreAccelTable() : -1; }
 
 protected:
   // Shows one message box; the helpers above come here (tests watch it).

@@ -2,6 +2,8 @@
 #include "BuiltinSchemes.h"
 #include "KaApp.h"
 
+#include <ka_trace.h>
+
 #include <tqlog.h>
 
 #include <cstdio>
@@ -181,4 +183,26 @@ COLORREF CKaApp::GetLiveTraceColor() {
   if (!m_pCurrentScheme) return 0;
   if (IsTransferMode() && !m_bImpulse) return m_pCurrentScheme->m_colors[kColorTransfer];
   return m_pCurrentScheme->m_colors[m_liveChannel == 1 ? kColorTrace1 : kColorTrace0];
+}
+
+void CKaApp::setTraceColors() {
+  if (!m_pCurrentScheme) return;
+  const COLORREF* colors = m_pCurrentScheme->m_colors;
+  auto colorOf = [&](int trace) -> int {
+    if (trace == 1 && IsTransferMode()) return 21;
+    if (trace <= 6) return trace;
+    if (trace == 7 || trace == 16) return 16;
+    if (trace == 8 || trace == 9) return trace - 8;
+    if (trace == 10) return 21;
+    return trace - 9;  // traces 11 to 15: colours 2 to 6
+  };
+  auto logColors = [&](const char* format) {
+    int c[6] = {};
+    for (int i = 0; i < 6; ++i) c[i] = m_pTraces[i] ? static_cast<int>(m_pTraces[i]->colour) : 0;
+    _log(128, format, c[0], c[1], c[2], c[3], c[4], c[5]);
+  };
+  logColors("setTraceColors before %d %d %d %d %d %d \n");
+  for (int i = 0; i < 17; ++i)
+    if (m_pTraces[i]) m_pTraces[i]->colour = static_cast<int32_t>(colors[colorOf(i)]);
+  logColors("setTraceColors after %d %d %d %d %d %d \n");
 }

@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+constexpr UINT kEnableLoggingQuestion = 62138;
+}  // namespace
+
 BOOL CKaApp::IsReservedConfigName(const char* name) {
   return name && (!strcasecmp(name, "$cfg") || !strcasecmp(name, "$dummy"));
 }
@@ -56,3 +60,17 @@ void CKaApp::SetLogging(DWORD mask, int flag) {
   _log(256, "CKaApp::SetLogging\n");
   _log(128, "SetLogging logmask=%x\n", static_cast<unsigned>(mask & 0xFFFF));
 }
+
+void CKaApp::ToggleLogging() {
+  if (m_logMask != 0) {
+    m_logMask = 0;
+    AppMessageBox("Logging Disabled", MB_OK);
+    SetLogging(0, 0);
+    return;
+  }
+  if (AppMessageBoxId(kEnableLoggingQuestion, MB_YESNO) != IDYES) return;
+  m_logMask = 0xFFFF;
+  SetLogging(0xFFFF, 0);
+}
+
+void CKaApp::OnToggleLogging() { ToggleLogging(); }

@@ -22,6 +22,7 @@ BEGIN_MESSAGE_MAP(CKaApp, CWinApp)
   ON_COMMAND(kIdHelpKeyboard, OnHelpKeyboard)
   ON_COMMAND(kIdHelpSearch, OnHelpSearch)
   ON_COMMAND(ID_FILE_PRINT_SETUP, OnPrintSetup)
+  ON_COMMAND(kIdToggleLogging, OnToggleLogging)
 END_MESSAGE_MAP()
 
 void CKaApp::OnPrintSetup() { OnFilePrintSetup(); }

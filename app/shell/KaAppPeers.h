@@ -9,6 +9,9 @@
 #include <win32/types.h>
 
 struct JumpState;
+class ExternalDevice;
+class SwitcherDevice;
+struct WizardFolder;
 
 class CKaAppPeers {
 public:
@@ -56,4 +59,44 @@ public:
 
   // Frame: the active reference colour for the bars.
   virtual void UpdateActiveRefColor(COLORREF /*color*/) {}
+
+  // Frame: the update handlers of every bar control and menu item.
+  virtual void RefreshBarControls() {}
+  // Frame: the run-time menus built from the hosts' lists, the Devices pop-up
+  // at a screen point, the device bar (shown per the setting), the device
+  // type's panel, the text of device-bar button index.
+  virtual void BuildDevicesMenu(ExternalDevice* /*devices*/) {}
+  virtual void BuildSwitchersMenu(SwitcherDevice* /*switchers*/) {}
+  virtual void BuildWizardsMenu(WizardFolder* /*root*/) {}
+  virtual void ShowDevicePopup(int /*x*/, int /*y*/) {}
+  virtual void ShowDeviceBar(BOOL /*show*/) {}
+  virtual void ShowDevicePanel(int /*show*/) {}
+  virtual void SetDeviceButtonText(int /*index*/, const char* /*label*/) {}
+  // Frame: the reduced accelerator table (129 for flag 1, 341 for 0) and the
+  // full one back; 0 done, -1 (restore) when no reduced table was in force.
+  // Without a frame there is no table to swap.
+  virtual int UseAccelTable(int /*flag*/) { return -1; }
+  virtual int RestoreAccelTable() { return -1; }
+  // Frame: the level meters (dB relative to full scale); a menu is open.
+  virtual void UpdateLevelMeters(double /*level0*/, double /*level1*/) {}
+  virtual BOOL IsInMenu() { return FALSE; }
+  // Frame: no bin of the last frame was above the input threshold.
+  virtual void SetNoDataAboveThreshold(bool /*none*/) {}
+
+  // View: the External Device Information dialog, the recall of system preset
+  // index, subtract mode, the flip of the inputs, the delay finder, the
+  // analyzer's stop, the disabled bars, the impedance calibration's ratio.
+  virtual void ShowDeviceList() {}
+  virtual void RecallPreset(int /*index*/) {}
+  virtual BOOL IsSubtractMode() { return FALSE; }
+  virtual void LeaveSubtractMode() {}
+  virtual BOOL IsFlipped() { return FALSE; }
+  virtual BOOL IsDelayFinderRunning() { return FALSE; }
+  virtual void StopAnalyzer() {}
+  virtual void SetDisabledBars(int /*flag*/) {}
+  virtual void StoreImpedanceRatio(double /*ratio*/) {}
+
+  // Timed measurements: the live input's calibrated power for a timed reference
+  // average (nothing is accumulated while no timed measurement exists).
+  virtual void AccumulateTimedRefAverage(const double* /*power*/, int /*n*/) {}
 };

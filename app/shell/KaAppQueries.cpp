@@ -1,6 +1,7 @@
 // CKaApp: state queries and the operations that change the run state consistently.
 #include "KaApp.h"
 
+#include <tqchart.h>
 #include <tqlog.h>
 
 #include <cstdlib>
@@ -276,4 +277,17 @@ void CKaApp::FormatSizeK(unsigned long value, CString& text) {
     text.Format("%lu", value);
   else
     text.Format("%luK", value / 1024);
+}
+
+COLORREF CKaApp::GetRefRegisterColor(int group, int index) {
+  if (group < 0 || group > 4 || !m_pCurrentScheme) return 0;
+  const COLORREF groupColor = m_pCurrentScheme->m_colors[2 + group];
+  const CRefRegister* bank = m_refRegisters[IsTransferMode() ? 1 : 0];
+  const int slot = group * CRefRegister::kSlotsPerGroup + index;
+  if (index >= 0 && index < CRefRegister::kSlotsPerGroup && bank[slot].HoldsTrace()) return groupColor;
+  if (m_bLowColorDisplay) return 0xC0C0C0;
+  // An empty register: the group colour with its lightness byte 60 lower (8-bit, so dark colours wrap light).
+  BYTE hue = 0, lightness = 0, saturation = 0;
+  ::RGBtoHLS(groupColor, &hue, &lightness, &saturation);
+  return ::HLStoRGB(hue, static_cast<BYTE>(lightness - 60), saturation);
 }

@@ -21,20 +21,7 @@ namespace {
 constexpr UINT kOleInitFailed = 100;
 constexpr UINT kLoggingEnabled = 62154;
 constexpr UINT kProductName = 62150;
-constexpr UINT kFileCorrupt = 62139;
 constexpr UINT kDocTemplate = 128;
-
-// A band file that cannot be used is reported with string 62139.
-class BandFileReporter : public CFileErrorReporter {
-public:
-  explicit BandFileReporter(CKaApp& app) : m_app(app) {}
-  void ReportFileError(const char* path, const char* reason) override {
-    m_app.AppMessageBoxFmt2(kFileCorrupt, path, reason);
-  }
-
-private:
-  CKaApp& m_app;
-};
 }  // namespace
 
 int CKaApp::ActivatePreviousInstance() {
@@ -91,12 +78,27 @@ BOOL CKaApp::InitInstance() {
   initNoteTable();
 
   _log(128, "InitInstance: before initializeoctaves\n");
-  BandFileReporter reporter(*this);
-  if (!m_pOctaves->initializeoctaves(m_config.GetModuleDir(), &reporter)) return FALSE;
+  if (!initializeoctaves()) return FALSE;
+
+  LoadJumpList();
+
+  _log(128, "InitInstance: before eqHost.Init\n");
+  eqHost.Init();
+  _log(128, "InitInstance: before eqHost.LoadCfg\n");
+  eqHost.LoadCfg();
+  _log(128, "InitInstance: before SwitchHost.Init\n");
+  SwitchHost.Init();
+  _log(128, "InitInstance: before SwitchHost.LoadCfg\n");
+  SwitchHost.LoadCfg();
+
+  if (!AllocateEngine()) return FALSE;
 
   m_nCmdShow = SW_HIDE;
-  AddDocTemplate(new CSingleDocTemplate(kDocTemplate, RUNTIME_CLASS(CKaDoc), RUNTIME_CLASS(CMainFrame),
-                                        RUNTIME_CLASS(CKaView)));
+  auto* docTemplate = new CSingleDocTemplate(kDocTemplate, RUNTIME_CLASS(CKaDoc), RUNTIME_CLASS(CMainFrame),
+                                             RUNTIME_CLASS(CKaView));
+  AddDocTemplate(docTemplate);
+  // OBJECT SERVER: connect the template server to docTemplate here, with the
+  // class id {41B86920-D01C-11CF-B2DA-95798CF68E4F}, several instances allowed.
   ParseCommandLine(m_cmdInfo);
 
   if (m_cmdInfo.m_bLog && m_logMask == 0) {
@@ -106,11 +108,13 @@ BOOL CKaApp::InitInstance() {
   if (m_logMask != 0) AppMessageBoxId(kLoggingEnabled);
 
   if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated) {
-    // No object servers exist in this program to register as running.
+    // OBJECT SERVER: register all template servers as running here.
     _log(128, "InitInstance: embedded or automated start, no window\n");
     return TRUE;
   }
 
+  // OBJECT SERVER: update the registry entries of the template server (as a
+  // dispatch object) and of all object factories here.
   OnFileNew();
   if (!m_pMainWnd) {
     AppMessageBox("Failed to create frame\n", MB_OK);
@@ -128,7 +132,21 @@ BOOL CKaApp::InitInstance() {
                   static_cast<LPCTSTR>(ProgramString(kProductName)));
   }
 
+  // The weighting-curve list needs the reference trace files; until they are
+  // read no curve exists and none is applied.
+  _log(128, "InitInstance: After loading weighting curves.\n");
+
   SetSupportedSrs();
+  m_engineHost.SyncSettings();
+  SetUpLiveInput();
+
+  eqHost.Open(m_lastDev, m_lastChannel);
+  eqHost.RebuildDeviceMenu();
+  SwitchHost.Open();
+  SwitchHost.RebuildSwitcherMenu();
+  wizardHost.Init();
+
+  InitLiveTraces();
 
   _log(128, "InitInstance: returning successful\n");
   m_nCmdShow = m_bMaximize ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
@@ -177,20 +195,22 @@ BOOL CKaApp::OnIdle(LONG count) {
   return more;
 }
 
-BOOL CKaApp::PreTranslateMessage(MSG* msg) { return CWinApp::PreTranslateMessage(msg); }
+BOOL CKaApp::PreTranslateMessage(MSG* msg) {
+  // A plug-in's result 0 means it consumed the message.
+  if (!m_bLinearTransfer && eqHost.PreTranslateDevice(msg) == 0) return TRUE;
+  if (wizardHost.PreTranslateRunning(msg) == 0) return TRUE;
+  return CWinApp::PreTranslateMessage(msg);
+}
 
 int CKaApp::ExitInstance() {
   _log(256, "application closing\n");
   if (m_bStarted) SaveSettings();
+  eqHost.Term();
+  SwitchHost.Term();
+  wizardHost.Term();
   FreeColorSchemes();
-  for (CKaInput*& input : m_pInputs) {
-    delete input;
-    input = nullptr;
-  }
-  for (CKaTrace*& trace : m_pTraces) {
-    delete trace;
-    trace = nullptr;
-  }
+  FreeEngine();
+  FreeJumpList();
   if (m_bClassRegistered) {
     ::UnregisterClassA(kMainWindowClass, m_hInstance);
     m_bClassRegistered = 0;

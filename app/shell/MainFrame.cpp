@@ -3,6 +3,7 @@
 #include "MainFrame.h"
 
 #include "KaApp.h"
+#include "MainFrameAppHosts.h"
 #include "MainFrameRefSlots.h"
 
 #include <CBarButton.h>
@@ -64,6 +65,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   _log(128, "CMainFrame::OnCreate\n");
   if (CFrameWnd::OnCreate(cs) == -1) return -1;
   CKaApp* app = App();
+  if (app) {
+    if (!m_pHosts) {
+      m_appHosts = std::make_unique<CAppFrameHosts>(*app);
+      m_pHosts = m_appHosts.get();
+    }
+    m_appPeers = std::make_unique<CFrameAppPeers>(*this, app->m_pPeers);
+    app->SetPeers(m_appPeers.get());
+  }
 
   _log(128, "CMainFrame::OnCreate, before new client DC\n");
   m_bSmallScreen = ::GetSystemMetrics(SM_CXSCREEN) == 640 && ::GetSystemMetrics(SM_CYSCREEN) == 480;
@@ -121,6 +130,7 @@ void CMainFrame::OnDestroy() {
   CFrameWnd::OnDestroy();
   DetachControls();
   DetachDisplayControls();
+  if (CKaApp* app = App(); app && m_appPeers && app->m_pPeers == m_appPeers.get()) app->SetPeers(m_appPeers->Next());
 }
 
 void CMainFrame::OnPaint() {

@@ -29,7 +29,9 @@
 #include <vector>
 
 class CBarButton;
+class CAppFrameHosts;
 class CCmdUI;
+class CFrameAppPeers;
 class CFrameHosts;
 class ExternalDevice;
 class SwitcherDevice;
@@ -232,6 +234,8 @@ private:
   CTextureDialogBar m_bars[kBarCount];
   std::map<UINT, std::unique_ptr<CBarButton>> m_controls[kBarCount];
   CFrameHosts* m_pHosts = nullptr;
+  std::unique_ptr<CAppFrameHosts> m_appHosts;   // the application's hosts, unless others were set
+  std::unique_ptr<CFrameAppPeers> m_appPeers;   // the frame's answers to the application
   class RefSlots;
   std::unique_ptr<RefSlots> m_refSlots;
   static constexpr int kRefLights = 20;

@@ -8,7 +8,7 @@
 #include <CBarBitmap.h>
 #include <CBarButton.h>
 #include <CBarLabel.h>
-#include <hls_colour.h>
+#include <tqchart.h>
 #include <tqlog.h>
 
 namespace {
@@ -46,8 +46,8 @@ COLORREF CMainFrame::SchemeColor(int slot) const {
 
 COLORREF CMainFrame::Dimmed(COLORREF color) {
   BYTE h = 0, l = 0, s = 0;
-  kadialogs::RGBtoHLS(color, &h, &l, &s);
-  return kadialogs::HLStoRGB(h, static_cast<BYTE>(l - 60), s);
+  RGBtoHLS(color, &h, &l, &s);
+  return HLStoRGB(h, static_cast<BYTE>(l - 60), s);
 }
 
 CBarButton* CMainFrame::SetButtonColors(CBarButton* control, COLORREF shadow, COLORREF highlight,

@@ -5,6 +5,7 @@
 #include "MainFrame.h"
 
 #include "KaApp.h"
+#include "MainFrameAppHosts.h"
 #include "MainFrameHosts.h"
 
 #include <afx/CView.h>
@@ -63,18 +64,22 @@ BOOL CMainFrame::PowerRatio(int, double*) const { return FALSE; }
 // The application's last shown level is not kept yet.
 void CMainFrame::StoreShownLevel(double) {}
 
-COLORREF CMainFrame::RefRegisterColor(int group, int) const { return SchemeColor(2 + group); }
+COLORREF CMainFrame::RefRegisterColor(int group, int reg) const {
+  CKaApp* app = App();
+  return app ? app->GetRefRegisterColor(group, reg) : 0;
+}
 
 int CMainFrame::CurrentRefRegister(int group) const {
   CKaApp* app = App();
   return app && group >= 0 && group < 5 ? app->m_refSelected[group] : 0;
 }
 
-// The swapped transfer inputs are not kept by the application yet.
-BOOL CMainFrame::TransferInputsSwapped() const { return FALSE; }
+BOOL CMainFrame::TransferInputsSwapped() const {
+  CKaApp* app = App();
+  return app && app->m_pPeers->IsFlipped();
+}
 
-// The engine does not report yet whether the last frame stayed below the threshold.
-BOOL CMainFrame::LastFrameBelowThreshold() const { return FALSE; }
+BOOL CMainFrame::LastFrameBelowThreshold() const { return m_appPeers && m_appPeers->NoDataAboveThreshold(); }
 
 // The live marker colour of the RTA or magnitude graph: the view's graphs
 // are not offered yet.

@@ -5,7 +5,7 @@
 #include "CBarLine.h"
 #include "CBarPushButton.h"
 #include "bar_host.h"
-#include "hls_colour.h"
+#include <tqchart.h>
 
 namespace {
 constexpr COLORREF kScreen = 0x405060;  // what the bar shows under the control
@@ -76,7 +76,7 @@ TEST(BarPushButton, PressedHeldDisabledStates) {
     if (k.disabled) {
       EXPECT_EQ(CountColour(c, inner, 0xFFFFFF), 0) << k.name;
     }
-    EXPECT_EQ(c.At(3, 3), kadialogs::HLStoRGB(0, 60, 240)) << k.name;  // shade, 0x000080 through HLS
+    EXPECT_EQ(c.At(3, 3), ::HLStoRGB(0, 60, 240)) << k.name;  // shade, 0x000080 through HLS
   }
 }
 
@@ -89,8 +89,8 @@ TEST(BarLampButton, LampColourFollowsOnAndSide) {
   Render(lamp, c);
   EXPECT_EQ(c.At(20, 8), 0x008000u);  // lamp (5, 5, 35, 11), off
   BYTE h, l, s;
-  kadialogs::RGBtoHLS(0x008000, &h, &l, &s);
-  EXPECT_EQ(c.At(5, 5), kadialogs::HLStoRGB(h, l - 20, s));  // sunken lamp bevel
+  ::RGBtoHLS(0x008000, &h, &l, &s);
+  EXPECT_EQ(c.At(5, 5), ::HLStoRGB(h, l - 20, s));  // sunken lamp bevel
   EXPECT_EQ(c.At(0, 0), 0x808080u);                          // raised button bevel
   lamp.m_on = 1;
   Render(lamp, c);

@@ -3,7 +3,7 @@
 
 #include "bar_drawing.h"
 #include "canvas.h"
-#include "hls_colour.h"
+#include <tqchart.h>
 
 namespace {
 constexpr COLORREF kBack = 0x123456, kDark = 0x3F3F3F, kLight = 0xC0C0C0;
@@ -40,11 +40,11 @@ TEST_F(BarDrawing, ShadeRunsFromTopColour) {
   Canvas cv(4, 10, kBack);
   ShadeRect(cv.dc, RECT{0, 0, 4, 10}, 0x808080, 0x000000);
   BYTE h, l, s;
-  kadialogs::RGBtoHLS(0x808080, &h, &l, &s);
-  EXPECT_EQ(cv.At(0, 0), kadialogs::HLStoRGB(h, l, s));
+  ::RGBtoHLS(0x808080, &h, &l, &s);
+  EXPECT_EQ(cv.At(0, 0), ::HLStoRGB(h, l, s));
   EXPECT_EQ(cv.At(3, 0), cv.At(0, 0));
   // Lightness drops by 120/10 per row: row 9 is lightness 120 - 9*12 = 12.
-  EXPECT_EQ(cv.At(0, 9), kadialogs::HLStoRGB(0, 12, 0));
+  EXPECT_EQ(cv.At(0, 9), ::HLStoRGB(0, 12, 0));
   for (int y = 1; y < 10; ++y) EXPECT_LT(GetRValue(cv.At(1, y)), GetRValue(cv.At(1, y - 1))) << y;
 }
 

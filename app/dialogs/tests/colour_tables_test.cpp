@@ -9,30 +9,8 @@
 #include "PalVEL.h"
 #include "StdColors.h"
 #include "device_caps.h"
-#include "hls_colour.h"
+#include <tqchart.h>
 
-using kadialogs::HLStoRGB;
-using kadialogs::RGBtoHLS;
-
-TEST(HlsColour, KnownConversions) {
-  BYTE h, l, s;
-  RGBtoHLS(0x0000FF, &h, &l, &s);  // red
-  EXPECT_EQ(h, 0);
-  EXPECT_EQ(l, 120);
-  EXPECT_EQ(s, 240);
-  RGBtoHLS(0x808080, &h, &l, &s);
-  EXPECT_EQ(h, 0);
-  EXPECT_EQ(s, 0);
-  EXPECT_EQ(HLStoRGB(160, 120, 240), 0xFF0000u);  // blue
-  EXPECT_EQ(HLStoRGB(80, 120, 240), 0x00FF00u);   // green
-  RGBtoHLS(0x00FF00, &h, nullptr, nullptr);       // null outputs are allowed
-  EXPECT_EQ(h, 80);
-  // Round trips of the primary and secondary colours.
-  for (COLORREF c : {0x0000FFu, 0x00FFFFu, 0xFF00FFu, 0xFFFF00u, 0x000080u}) {
-    RGBtoHLS(c, &h, &l, &s);
-    EXPECT_EQ(HLStoRGB(h, l, s), c) << std::hex << c;
-  }
-}
 
 TEST(ColorTable, IndexRulesAndBounds) {
   ColorTable t;

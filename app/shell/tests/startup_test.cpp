@@ -4,6 +4,9 @@
 #include "app_fixture.h"
 
 #include <afx/CWinApp.h>
+#include <ka_trace.h>
+#include <kainput.h>
+#include <tqchart.h>
 #include <win32/mm.h>
 
 #include <cstdio>
@@ -18,12 +21,13 @@ class RecordingApp : public CKaApp {
 public:
   std::vector<std::string> shown;
   std::vector<BOOL> busyWhileShown;
+  int answer = IDOK;  // the button "pressed" in every box
 
 protected:
   int ShowMessageBox(const char* text, UINT) override {
     shown.push_back(text);
     busyWhileShown.push_back(m_bBusy);
-    return IDOK;
+    return answer;
   }
 };
 
@@ -270,6 +274,177 @@ TEST_F(Startup, PumpMessagesLeavesTheQuitMessageForTheMainLoop) {
   ASSERT_TRUE(::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
   EXPECT_EQ(msg.wParam, 3u);
+}
+
+// --- Engine objects and the live traces -------------------------------------------
+
+TEST_F(Startup, EngineTableAndLiveTracesWithoutAnInputDevice) {
+  app.LoadColorSchemes();
+  ASSERT_EQ(app.AllocateEngine(), 1);
+  for (CKaInput* input : app.m_pInputs) EXPECT_NE(input, nullptr);
+  for (CKaTrace* trace : app.m_pTraces) EXPECT_NE(trace, nullptr);
+  EXPECT_EQ(app.m_pInputs[0]->GetType(), CKaInput::kTypeLive);
+  EXPECT_EQ(app.m_pInputs[3]->GetType(), CKaInput::kTypeReference);
+  EXPECT_EQ(app.m_pTraces[0]->peakHold, app.m_pTraces[8]);
+  EXPECT_EQ(app.m_pTraces[1]->peakHold, app.m_pTraces[9]);
+  const COLORREF* colors = app.m_pCurrentScheme->m_colors;
+  EXPECT_EQ(app.m_pTraces[7]->colour, static_cast<int32_t>(colors[16]));
+  EXPECT_EQ(app.m_pTraces[12]->colour, static_cast<int32_t>(colors[3]));
+  EXPECT_EQ(app.m_pTraces[1]->colour, static_cast<int32_t>(colors[1]));
+  app.m_programMode = 2;
+  app.setTraceColors();
+  EXPECT_EQ(app.m_pTraces[1]->colour, static_cast<int32_t>(colors[21]));
+
+  // The live input was never set up: it has no device, so the live traces stay unbound.
+  app.InitLiveTraces();
+  EXPECT_EQ(app.m_pInputs[0]->active, 0);
+  for (int i : {0, 1, 7, 8, 9}) {
+    EXPECT_EQ(app.m_pTraces[i]->type, CKaTrace::kTypeUnbound) << i;
+    EXPECT_EQ(app.m_pTraces[i]->input, nullptr) << i;
+  }
+  app.FreeEngine();
+  for (CKaInput* input : app.m_pInputs) EXPECT_EQ(input, nullptr);
+}
+
+TEST_F(Startup, LiveInputOnTheLoopbackCardBindsTheLiveTraces) {
+  app.LoadColorSchemes();
+  app.SetSupportedSrs();
+  ASSERT_EQ(app.AllocateEngine(), 1);
+  app.SetUpLiveInput();
+  ASSERT_TRUE(app.m_pInputs[0]->IsValid());
+  EXPECT_EQ(app.m_pInputs[0]->GetFftSize(), app.m_fftsize0);
+  app.InitLiveTraces();
+  EXPECT_EQ(app.m_pInputs[0]->active, 1);
+  EXPECT_EQ(app.m_pTraces[0]->type, CKaTrace::kTypeLive);
+  EXPECT_EQ(app.m_pTraces[1]->channel, 1);
+  EXPECT_EQ(app.m_pTraces[7]->type, CKaTrace::kTypeLiveTimeWindowed);
+  EXPECT_EQ(app.m_pTraces[0]->input, app.m_pInputs[0]);
+  EXPECT_EQ(app.m_pTraces[8]->type, CKaTrace::kTypeUnbound);
+  app.FreeEngine();
+}
+
+// --- Reference register colours --------------------------------------------------
+
+TEST_F(Startup, EmptyRegistersAreGreyedByLightness) {
+  app.LoadColorSchemes();
+  COLORREF* colors = app.m_pCurrentScheme->m_colors;
+  colors[3] = 0x0000FF;  // group B: pure red, lightness 120
+  colors[4] = 0x000040;  // group C: dark red, lightness 30 (wraps)
+  app.m_refRegisters[0][1 * 4 + 2].state = 1;
+  EXPECT_EQ(app.GetRefRegisterColor(1, 2), 0x0000FFu);  // holds a trace: the group colour
+  EXPECT_EQ(app.GetRefRegisterColor(1, 0), HLStoRGB(0, 60, 240));
+  BYTE h, l, s;
+  RGBtoHLS(0x000040, &h, &l, &s);
+  EXPECT_EQ(app.GetRefRegisterColor(2, 0), HLStoRGB(h, static_cast<BYTE>(l - 60), s));
+  app.m_programMode = 2;  // the transfer bank holds nothing
+  EXPECT_EQ(app.GetRefRegisterColor(1, 2), HLStoRGB(0, 60, 240));
+  app.m_bLowColorDisplay = 1;
+  EXPECT_EQ(app.GetRefRegisterColor(1, 2), 0xC0C0C0u);
+}
+
+// --- Logging ---------------------------------------------------------------------------
+
+TEST_F(Startup, ToggleLoggingAsksBeforeSwitchingOn) {
+  app.m_logMask = 0;
+  app.answer = IDNO;
+  app.ToggleLogging();
+  EXPECT_EQ(app.m_logMask, 0);
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_EQ(app.shown[0],
+            "Enabling logging may decrease VEL Quentro performance.\n\nDo you really want to enable logging?");
+  app.answer = IDYES;
+  app.ToggleLogging();
+  EXPECT_EQ(app.m_logMask, 0xFFFF);
+  app.ToggleLogging();
+  EXPECT_EQ(app.m_logMask, 0);
+  EXPECT_EQ(app.shown.back(), "Logging Disabled");
+  // The menu command reaches the same operation through the message map.
+  app.answer = IDNO;
+  EXPECT_TRUE(app.OnCmdMsg(kIdToggleLogging, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(app.shown.size(), 4u);
+}
+
+// --- Device-bar buttons --------------------------------------------------------------
+
+TEST_F(Startup, ButtonsOfVanishedDevicesAndSwitchersAreEmptied) {
+  app.m_deviceButtons[0].name = "Gone EQ";
+  app.m_deviceButtons[0].label = "EQ";
+  app.m_deviceButtons[0].isExternalDevice = 1;
+  app.m_deviceButtons[1].name = "Gone switcher";
+  app.m_deviceButtons[1].label = "SW";
+  app.ValidateDeviceButtons();
+  for (int i : {0, 1}) {
+    EXPECT_TRUE(app.m_deviceButtons[i].name.IsEmpty()) << i;
+    EXPECT_TRUE(app.m_deviceButtons[i].label.IsEmpty()) << i;
+    EXPECT_EQ(app.m_deviceButtons[i].isExternalDevice, 0) << i;
+  }
+}
+
+// --- External programs -----------------------------------------------------------------
+
+class JumpListFile : public ::testing::Test {
+protected:
+  JumpEntry* Read(const std::string& text) {
+    std::string path = test_registry::folder() + "/kajumps.txt";
+    std::ofstream(path) << text;
+    FreeJumpList(&list);
+    list = ReadJumpList(path.c_str(), "C:\\Ka\\");
+    return list;
+  }
+  void TearDown() override { FreeJumpList(&list); }
+  JumpEntry* list = nullptr;
+};
+
+TEST_F(JumpListFile, SectionsKeysAndSorting) {
+  JumpEntry* e = Read(
+      "outside=ignored\n"
+      "[ Room ]\r\n"
+      "; comment\n"
+      " PATH = Tools\\room.exe \n"
+      "wave=yes\n"
+      "TEXT=No\n"
+      "exit=\n"
+      "args = -x\n"
+      "\n"
+      "[Bass]\n"
+      "path=D:\\bass.exe\n"
+      "path=2\n"
+      "tessra=n\n"
+      "\n"
+      "[NoPath]\n"
+      "wave=y\n"
+      "\n"
+      "[Hall]\n"
+      "path=\\\\server\\hall.exe\n"
+      "[Lost]\n"
+      "path=lost.exe\n");
+  std::vector<std::string> names;
+  for (JumpEntry* p = e; p; p = p->next) names.push_back(static_cast<const char*>(p->name));
+  EXPECT_EQ(names, (std::vector<std::string>{"Bass", "Hall", "Room"}));
+  JumpEntry* bass = e;
+  // A colon keeps a path as it is; a second PATH line appends, relative to the program folder.
+  EXPECT_STREQ(bass->path, "D:\\bass.exeC:\\Ka\\2");
+  EXPECT_EQ(bass->tessra, 0);
+  EXPECT_EQ(bass->exit, 1);
+  JumpEntry* hall = bass->next;
+  EXPECT_STREQ(hall->path, "\\\\server\\hall.exe");
+  JumpEntry* room = hall->next;
+  EXPECT_STREQ(room->path, "C:\\Ka\\Tools\\room.exe");
+  EXPECT_EQ(room->wave, 1);
+  EXPECT_EQ(room->text, 0);
+  EXPECT_EQ(room->exit, 0);
+  EXPECT_STREQ(room->args, "-x");
+}
+
+TEST_F(JumpListFile, MissingFileAndDuplicateNames) {
+  FreeJumpList(&list);
+  list = ReadJumpList("/nonexistent/kajumps.txt", "");
+  EXPECT_EQ(list, nullptr);
+  JumpEntry* e = Read("[Same]\npath=first\n\n[Same]\npath=second\n");
+  ASSERT_NE(e, nullptr);
+  ASSERT_NE(e->next, nullptr);
+  EXPECT_STREQ(e->path, "C:\\Ka\\first");  // an equal name goes after the existing one
+  EXPECT_STREQ(e->next->path, "C:\\Ka\\second");
 }
 
 TEST(GroupLetter, Range) {

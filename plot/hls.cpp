@@ -1,6 +1,7 @@
-#include "hls_colour.h"
+// Integer colour conversions on the 0..240 hue/lightness/saturation scale
+// (RGB channels 0..255), exported for the program.
+#include "chart_internal.h"
 
-namespace kadialogs {
 namespace {
 constexpr int kHlsMax = 240;
 constexpr int kRgbMax = 255;
@@ -15,7 +16,7 @@ int HueToValue(int m1, int m2, WORD hue) {
 }
 }  // namespace
 
-void RGBtoHLS(COLORREF colour, BYTE* hue, BYTE* lightness, BYTE* saturation) {
+TQCHART_API void RGBtoHLS(COLORREF colour, BYTE* hue, BYTE* lightness, BYTE* saturation) {
   int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
   int mx = r > g ? (r > b ? r : b) : (g > b ? g : b);
   int mn = r < g ? (r < b ? r : b) : (g < b ? g : b);
@@ -44,7 +45,7 @@ void RGBtoHLS(COLORREF colour, BYTE* hue, BYTE* lightness, BYTE* saturation) {
   if (saturation) *saturation = static_cast<BYTE>(s);
 }
 
-COLORREF HLStoRGB(WORD hue, WORD lightness, WORD saturation) {
+TQCHART_API COLORREF HLStoRGB(WORD hue, WORD lightness, WORD saturation) {
   int l = lightness, s = saturation;
   if (s == 0) {
     int v = l * kRgbMax / kHlsMax;
@@ -58,4 +59,3 @@ COLORREF HLStoRGB(WORD hue, WORD lightness, WORD saturation) {
   return RGB(r, g, b);
 }
 
-}  // namespace kadialogs

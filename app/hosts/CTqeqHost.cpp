@@ -1,0 +1,251 @@
+// The device host: discovery of the device plug-ins, the end of the host and
+// the callback interface IEqHost / IEqHost2 the plug-ins call.
+#include "CTqeqHost.h"
+
+#include "plugin_description.h"
+#include "plugin_folder.h"
+
+#include <tqlog.h>
+
+#include <CConfig.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr char kNotCompatible[] = "The external device file \"%s\" is not compatible with this version of VEL Quentro";
+constexpr char kNoDeviceDlls[] = "No valid external device DLLs were found.";
+constexpr char kDontChange[] = "<Don't Change>";
+}  // namespace
+
+CTqeqHost::CTqeqHost(CHostServices& services) : m_services(services) {}
+
+CTqeqHost::~CTqeqHost() {
+  while (m_pTypes) {
+    DeviceType* next = m_pTypes->next;
+    delete m_pTypes;
+    m_pTypes = next;
+  }
+  m_pCurrentType = nullptr;
+  // The plug-ins were released at Term: the records go without calling them.
+  while (m_pDevices) {
+    ExternalDevice* next = m_pDevices->next;
+    delete m_pDevices;
+    m_pDevices = next;
+  }
+  m_pCurrentDevice = nullptr;
+  CloseMidi();
+}
+
+int CTqeqHost::Init() {
+  std::string folder = m_services.ProgramFolder();
+  folder += "Devices\\";
+  for (const FolderEntry& entry : ListFolder(folder, "*.tdv")) {
+    std::string path = folder + entry.name;
+    PluginDescription description;
+    if (!ReadPluginDescription(path.c_str(), description)) {
+      _log(128, "CTqeqHost::Init: can't read file \"%s\"\n", path.c_str());
+      m_services.ReportUnreadableFile(path.c_str());
+      continue;
+    }
+    if (!description.IsUsable()) continue;
+    std::string library = folder + description.file;
+    if (description.reg) m_services.RegisterLibrary(library.c_str());
+    IEqDevice* device = nullptr;
+    HRESULT hr = CoCreateInstance(description.clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                                  IID_IEqDevice, reinterpret_cast<void**>(&device));
+    DeviceType* type = nullptr;
+    if (SUCCEEDED(hr) && device) {
+      type = new DeviceType;
+      type->device = device;
+      if (device->Init(HostFace(), reinterpret_cast<EqHostCookie>(type)) < 0 ||
+          FAILED(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&type->panel))) ||
+          FAILED(device->QueryInterface(IID_IEqCrossover, reinterpret_cast<void**>(&type->crossover)))) {
+        if (type->crossover) type->crossover->Release();
+        if (type->panel) type->panel->Release();
+        device->Release();
+        delete type;
+        type = nullptr;
+      }
+    }
+    if (!type) {
+      char text[512];
+      std::snprintf(text, sizeof text, kNotCompatible, description.file.c_str());
+      m_services.HostMessageBox(text, MB_OK);
+      continue;
+    }
+    if (FAILED(device->QueryInterface(IID_IEqDevice2, reinterpret_cast<void**>(&type->device2))))
+      type->device2 = nullptr;
+    type->panel->SetHost2(Host2Face());
+    type->next = m_pTypes;
+    m_pTypes = type;
+    DWORD size = 0;
+    if (SUCCEEDED(device->GetMaxMessageSize(&size)) && size > m_midiBufferSize) m_midiBufferSize = size;
+  }
+  return 1;
+}
+
+void CTqeqHost::Term() {
+  Close();
+  if (m_bConfigLoaded) SaveCfg();
+  for (DeviceType* type = m_pTypes; type; type = type->next) {
+    if (type->panel) type->panel->Release();
+    if (type->crossover) type->crossover->Release();
+    if (type->device2) type->device2->Release();
+    if (type->device) type->device->Release();
+    type->panel = nullptr;
+    type->crossover = nullptr;
+    type->device2 = nullptr;
+    type->device = nullptr;
+  }
+  // No plug-in is called after this: the current selection is forgotten with them.
+  m_pCurrentType = nullptr;
+  for (ExternalDevice* device = m_pDevices; device; device = device->next) device->type = nullptr;
+}
+
+int CTqeqHost::TickDevice(WORD elapsedMs) {
+  if (!m_pCurrentType || !m_pCurrentType->device) return -1;
+  return m_pCurrentType->device->OnTimer(elapsedMs);
+}
+
+int CTqeqHost::PreTranslateDevice(MSG* message) {
+  if (!m_pCurrentType || !m_pCurrentType->device) return -1;
+  return m_pCurrentType->device->PreTranslateMessage(message);
+}
+
+bool CTqeqHost::IsCurrentCookie(EqHostCookie cookie) const {
+  return m_pCurrentType && cookie == reinterpret_cast<EqHostCookie>(m_pCurrentType);
+}
+
+int CTqeqHost::CountOfType(const char* typeName) const {
+  int count = 0;
+  for (ExternalDevice* device = m_pDevices; device; device = device->next)
+    if (device->typeName == typeName) ++count;
+  return count;
+}
+
+// ---------------------------------------------------------------------------
+// IEqHost and IEqHost2
+// ---------------------------------------------------------------------------
+STDMETHODIMP CTqeqHost::QueryInterface(REFIID riid, void** ppv) {
+  if (!ppv) return E_POINTER;
+  if (riid == IID_IUnknown || riid == IID_IEqHost) {
+    *ppv = HostFace();
+    AddRef();
+    return S_OK;
+  }
+  return E_NOINTERFACE;
+}
+
+STDMETHODIMP_(ULONG) CTqeqHost::AddRef() { return ++m_refCount; }
+
+// Only counts: the host lives as long as the application.
+STDMETHODIMP_(ULONG) CTqeqHost::Release() { return --m_refCount; }
+
+STDMETHODIMP CTqeqHost::IsDeviceSelected() { return m_pCurrentDevice && m_pCurrentType ? 0 : 1; }
+
+STDMETHODIMP CTqeqHost::UpdateEqStatus(EqHostCookie cookie, DWORD setTitle) {
+  if (IsDeviceSelected() != 0 || !IsCurrentCookie(cookie)) return 1;
+  m_services.UpdateEqStatus(LOWORD(setTitle) != 0);
+  return 0;
+}
+
+STDMETHODIMP CTqeqHost::ShowMessage(const char* text, UINT flags, int* result) {
+  int button = m_services.HostMessageBox(text ? text : "", flags);
+  if (result) *result = button;
+  return 0;
+}
+
+STDMETHODIMP CTqeqHost::UseAccelTable(DWORD flag) { return m_services.UseAccelTable(LOWORD(flag) != 0); }
+
+STDMETHODIMP CTqeqHost::RestoreAccelTable() { return m_services.RestoreAccelTable(); }
+
+STDMETHODIMP CTqeqHost::SetBusy(LONG value, short* previous) {
+  if (previous) *previous = static_cast<short>(m_services.GetBusy());
+  m_services.SetBusy(static_cast<short>(value));
+  return 0;
+}
+
+STDMETHODIMP CTqeqHost::ShowDeviceList() {
+  if (!m_pTypes)
+    m_services.HostMessageBox(kNoDeviceDlls, MB_OK);
+  else
+    m_services.ShowDeviceList();
+  return 0;
+}
+
+STDMETHODIMP CTqeqHost::SelectDevice(const char* displayName) {
+  SetDevice(displayName ? displayName : "", "");
+  return 0;
+}
+
+STDMETHODIMP CTqeqHost::GetEqCurveMode(short* mode) {
+  if (mode) *mode = static_cast<short>(m_services.GetEqCurveMode());
+  return 0;
+}
+
+STDMETHODIMP CTqeqHost::SetEqCurveMode(LONG mode) {
+  m_services.SetEqCurveMode(static_cast<short>(mode));
+  return 0;
+}
+
+STDMETHODIMP CTqeqHost::SetSelectedFilter(DWORD index) {
+  m_selectedFilter = LOWORD(index);
+  m_services.SetSelectedFilter(m_selectedFilter);
+  return 0;
+}
+
+STDMETHODIMP CTqeqHost::SetDeviceConfig(const char* config) {
+  if (m_pCurrentDevice && config) m_pCurrentDevice->config = config;
+  return 0;
+}
+
+STDMETHODIMP CTqeqHost::ConfigureDevice(EqHostCookie cookie) {
+  if (!IsCurrentCookie(cookie) || !m_pCurrentDevice || !m_pCurrentDevice->Configure(*this)) return -1;
+  PushChannelList();
+  RebuildDeviceMenu();
+  return 0;
+}
+
+STDMETHODIMP CTqeqHost::IsMinorNameInUse(const char* name, EqDeviceHandle device) {
+  if (!name) return -1;
+  if (std::strcmp(name, kDontChange) == 0) return -1;
+  auto* self = reinterpret_cast<ExternalDevice*>(device);
+  for (ExternalDevice* other = m_pDevices; other; other = other->next) {
+    if (other == self) continue;
+    for (int i = 0; i < other->count; ++i)
+      if (std::strcmp(other->entries[i].name, name) == 0) return -1;
+  }
+  return 0;
+}
+
+STDMETHODIMP CTqeqHost::GetMinorDevices(EqHostCookie cookie, WORD* count, MinorDevice** entries) {
+  if (!IsCurrentCookie(cookie) || !m_pCurrentDevice) return -1;
+  if (count) *count = static_cast<WORD>(m_pCurrentDevice->count);
+  if (entries) *entries = m_pCurrentDevice->entries;
+  return 0;
+}
+
+STDMETHODIMP CTqeqHost::UpdateChannels() {
+  PushChannelList();
+  return 0;
+}
+
+STDMETHODIMP CTqeqHost::PumpMessages(UINT first, UINT last) {
+  m_services.PumpMainWindow(first, last);
+  return 0;
+}
+
+STDMETHODIMP CTqeqHost::ShowDevicePopup(LONG screenX, LONG screenY) {
+  m_services.ShowDevicePopup(screenX, screenY);
+  return 0;
+}
+
+STDMETHODIMP CTqeqHost::IsDeviceNameInUse(const char* name, EqDeviceHandle device) {
+  if (!name) return -1;
+  if (std::strcmp(name, kDontChange) == 0) return -1;
+  auto* self = reinterpret_cast<ExternalDevice*>(device);
+  for (ExternalDevice* other = m_pDevices; other; other = other->next)
+    if (other != self && std::strcmp(other->GetName(), name) == 0) return -1;
+  return 0;
+}

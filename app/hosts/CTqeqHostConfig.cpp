@@ -1,0 +1,251 @@
+// The configured external devices: the records, their storage with the
+// current configuration, sorting and the plug-in's configuration dialog.
+#include "CTqeqHost.h"
+
+#include "host_registry.h"
+
+#include <tqlog.h>
+
+#include <CConfig.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+constexpr char kDontChange[] = "<Don't Change>";
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// ExternalDevice
+// ---------------------------------------------------------------------------
+void ExternalDevice::ClearMinorDevices() {
+  delete[] entries;
+  entries = nullptr;
+  count = 0;
+}
+
+void ExternalDevice::SetMinorDevices(int newCount, const MinorDevice* newEntries) {
+  // The new entries may be this record's own: copy before freeing.
+  MinorDevice* copy = nullptr;
+  if (newCount > 0 && newEntries) {
+    copy = new MinorDevice[static_cast<size_t>(newCount)];
+    std::memcpy(copy, newEntries, sizeof(MinorDevice) * static_cast<size_t>(newCount));
+  }
+  ClearMinorDevices();
+  if (copy) {
+    entries = copy;
+    count = newCount;
+  }
+}
+
+int ExternalDevice::FindMainEntry() const {
+  if (count <= 0) return -1;
+  for (int i = 0; i < count; ++i)
+    if (entries[i].id == kMinorDeviceWhole) return i;
+  return 0;
+}
+
+const char* ExternalDevice::GetName() const {
+  int main = FindMainEntry();
+  return main < 0 ? "" : entries[main].name;
+}
+
+int ExternalDevice::GetFirstActive() const {
+  if (count <= 0) return -1;
+  for (int i = 0; i < count; ++i)
+    if (entries[i].flags & kMinorDeviceActive) return i;
+  return 0;
+}
+
+int ExternalDevice::FindEntryById(BYTE id) const {
+  if (count <= 0) return -1;
+  for (int i = 0; i < count; ++i)
+    if (entries[i].id == id) return i;
+  return 0;
+}
+
+namespace {
+// Keeps the system presets in step with renamed or vanished channels before
+// the new entries replace the old ones.
+void RenameInPresets(CHostServices& services, const ExternalDevice& device, int newCount,
+                     const MinorDevice* newEntries) {
+  std::string oldDevice = device.GetName();
+  std::string newDevice;
+  for (int i = 0; i < newCount; ++i)
+    if (newEntries[i].id == kMinorDeviceWhole) {
+      newDevice = newEntries[i].name;
+      break;
+    }
+  for (int i = 0; i < device.count; ++i) {
+    const MinorDevice& old = device.entries[i];
+    const MinorDevice* match = nullptr;
+    for (int k = 0; k < newCount && !match; ++k)
+      if (newEntries[k].id == old.id) match = &newEntries[k];
+    if (!match) {
+      services.RenameDeviceInPresets(oldDevice.c_str(), kDontChange, old.name, kDontChange);
+    } else if (oldDevice != newDevice || std::strcmp(old.name, match->name) != 0) {
+      services.RenameDeviceInPresets(oldDevice.c_str(), newDevice.c_str(), old.name, match->name);
+    }
+  }
+}
+}  // namespace
+
+int ExternalDevice::Configure(CTqeqHost& host) {
+  if (!type || !type->device) return 0;
+  CHostServices& services = host.Services();
+  char buffer[1024];
+  std::snprintf(buffer, sizeof buffer, "%s", static_cast<const char*>(config));
+  WORD newCount = static_cast<WORD>(count);
+  MinorDevice* newEntries = entries;
+  LONG sameType = host.CountOfType(typeName);
+  short previous = 0;
+  host.SetBusy(1, &previous);
+  HRESULT hr = type->device->Configure(buffer, sizeof buffer, &newCount, &newEntries, sameType,
+                                       reinterpret_cast<EqDeviceHandle>(this), services.MainWindow());
+  int accepted = 0;
+  if (hr >= 0) {
+    accepted = 1;
+    buffer[sizeof buffer - 1] = '\0';
+    config = buffer;
+    RenameInPresets(services, *this, newCount, newEntries);
+    SetMinorDevices(newCount, newEntries);
+    if (host.m_pCurrentDevice == this) {
+      type->device->Connect(config);
+      BYTE id = 0;
+      if (SUCCEEDED(type->device->GetMinorDevice(&id))) {
+        bool activeHasId = false;
+        for (int i = 0; i < count; ++i)
+          if (entries[i].id == id && (entries[i].flags & kMinorDeviceActive)) activeHasId = true;
+        if (!activeHasId) {
+          int chosen = -1;
+          for (int i = 0; i < count; ++i)
+            if (entries[i].flags & kMinorDeviceActive) chosen = i;
+          if (chosen < 0 && count > 0) chosen = 0;
+          std::string name = GetName();
+          host.SetDevice(name.c_str(), chosen < 0 ? "" : entries[chosen].name);
+        }
+      }
+    }
+  }
+  host.SetBusy(previous, nullptr);
+  return accepted;
+}
+
+// ---------------------------------------------------------------------------
+// The device list
+// ---------------------------------------------------------------------------
+void CTqeqHost::RemoveAllDevices() {
+  if (m_pCurrentType && m_pCurrentType->device) {
+    IEqDevice* device = m_pCurrentType->device;
+    if (device->IsSystemControlOpen() == 0) device->CloseSystemControl();
+    device->CancelRequests();
+    device->Close();
+  }
+  while (m_pDevices) {
+    ExternalDevice* next = m_pDevices->next;
+    delete m_pDevices;
+    m_pDevices = next;
+  }
+  m_pCurrentDevice = nullptr;
+  m_pCurrentType = nullptr;
+}
+
+void CTqeqHost::LoadCfg() {
+  RemoveAllDevices();
+  CConfig& config = m_services.Config();
+  CString path = m_services.ConfigPath();
+  for (DeviceType* type = m_pTypes; type; type = type->next)
+    if (type->device) type->device->LoadSettings(m_services.ProductKey(), path, kHostPresetCount);
+
+  CString storedDevice = m_services.StoredDeviceName();
+  CString storedChannel = m_services.StoredChannelName();
+  for (const std::string& key : SubKeyNames(config, "ExternalDevices")) {
+    std::string deviceKey = "ExternalDevices\\" + key;
+    char typeName[256];
+    config.GetCfgStr(deviceKey.c_str(), "type", "", typeName, sizeof typeName);
+    DeviceType* type = nullptr;
+    for (DeviceType* candidate = m_pTypes; candidate && !type; candidate = candidate->next) {
+      char longName[256] = "";
+      if (candidate->device && SUCCEEDED(candidate->device->GetLongName(longName, sizeof longName)) &&
+          std::strcmp(longName, typeName) == 0)
+        type = candidate;
+    }
+    if (!type) continue;  // the plug-in is no longer installed
+    std::string minorKey = deviceKey + "\\MinorDevices";
+    std::vector<std::string> channels = SubKeyNames(config, minorKey.c_str());
+    if (channels.empty()) continue;
+    auto* device = new ExternalDevice;
+    device->type = type;
+    device->typeName = typeName;
+    char cfg[256];
+    config.GetCfgStr(deviceKey.c_str(), "cfg", "", cfg, sizeof cfg);
+    device->config = cfg;
+    device->entries = new MinorDevice[channels.size()];
+    device->count = static_cast<int>(channels.size());
+    for (size_t i = 0; i < channels.size(); ++i) {
+      MinorDevice& entry = device->entries[i];
+      std::memset(&entry, 0, sizeof entry);
+      std::snprintf(entry.name, sizeof entry.name, "%.19s", channels[i].c_str());
+      std::string entryKey = minorKey + "\\" + channels[i];
+      entry.id = static_cast<BYTE>(config.GetCfgInt(entryKey.c_str(), "device", 255));
+      entry.flags = static_cast<BYTE>(config.GetCfgInt(entryKey.c_str(), "flags", 0));
+    }
+    device->next = m_pDevices;
+    m_pDevices = device;
+    m_services.ShowDeviceBar();
+    ExternalDevice* named = nullptr;
+    BYTE id = 0;
+    nameToDevice(storedDevice, storedChannel, &named, &id);
+    if (named == device) {
+      m_pCurrentDevice = device;
+      m_pCurrentType = device->type;
+    }
+  }
+  if (!m_pCurrentDevice && m_pDevices) {
+    m_pCurrentDevice = m_pDevices;
+    m_pCurrentType = m_pDevices->type;
+  }
+  ReadDeviceBar(config, m_services.DeviceButtons());
+  m_services.ValidateDeviceButtons();
+  m_bConfigLoaded = true;
+}
+
+void CTqeqHost::SaveCfg() {
+  CConfig& config = m_services.Config();
+  CString path = m_services.ConfigPath();
+  for (DeviceType* type = m_pTypes; type; type = type->next)
+    if (type->device) type->device->SaveSettings(m_services.ProductKey(), path);
+  config.RemoveSubKey("", "ExternalDevices");
+  for (ExternalDevice* device = m_pDevices; device; device = device->next) {
+    if (device->count <= 0) continue;
+    std::string deviceKey = std::string("ExternalDevices\\") + device->entries[0].name;
+    config.SetCfgStr(deviceKey.c_str(), "type", device->typeName);
+    config.SetCfgStr(deviceKey.c_str(), "cfg", device->config);
+    for (int i = 0; i < device->count; ++i) {
+      std::string entryKey = deviceKey + "\\MinorDevices\\" + device->entries[i].name;
+      config.SetCfgInt(entryKey.c_str(), "device", device->entries[i].id);
+      config.SetCfgInt(entryKey.c_str(), "flags", device->entries[i].flags);
+    }
+  }
+  WriteDeviceBar(config, m_services.DeviceButtons());
+}
+
+void CTqeqHost::SortDevices() {
+  // Stable insertion sort by display name (byte order, case matters).
+  ExternalDevice* sorted = nullptr;
+  while (m_pDevices) {
+    ExternalDevice* device = m_pDevices;
+    m_pDevices = device->next;
+    ExternalDevice** place = &sorted;
+    while (*place && std::strcmp((*place)->GetName(), device->GetName()) <= 0) place = &(*place)->next;
+    device->next = *place;
+    *place = device;
+  }
+  m_pDevices = sorted;
+}
+
+void CTqeqHost::RebuildDeviceMenu() {
+  SortDevices();
+  m_services.BuildDevicesMenu(m_pDevices);
+}

@@ -1,0 +1,232 @@
+// The wizard host: the folder tree of wizards, starting them, and the
+// callback interface IWizardHost.
+#include "CWizards.h"
+
+#include "plugin_description.h"
+#include "plugin_folder.h"
+
+#include <tqlog.h>
+#include <win32/crt.h>
+
+#include <CConfig.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+// The program's version (string 62155); a wizard must report exactly this.
+constexpr char kProgramVersion[] = "5.3.0.0";
+
+void FreeFolder(WizardFolder* folder) {
+  while (folder) {
+    FreeFolder(folder->children);
+    while (folder->wizards) {
+      WizardNode* next = folder->wizards->next;
+      delete folder->wizards;
+      folder->wizards = next;
+    }
+    WizardFolder* next = folder->next;
+    delete folder;
+    folder = next;
+  }
+}
+
+// Stable insertion sort of a singly linked list by name, letter case ignored.
+template <class Node>
+Node* SortByName(Node* list) {
+  Node* sorted = nullptr;
+  while (list) {
+    Node* node = list;
+    list = node->next;
+    Node** place = &sorted;
+    while (*place && _stricmp((*place)->name, node->name) <= 0) place = &(*place)->next;
+    node->next = *place;
+    *place = node;
+  }
+  return sorted;
+}
+
+void SortFolder(WizardFolder* folder) {
+  for (WizardFolder* child = folder->children; child; child = child->next) SortFolder(child);
+  folder->children = SortByName(folder->children);
+  folder->wizards = SortByName(folder->wizards);
+}
+
+// Depth first, sub-folders before the folder's own wizards.
+WizardNode* FindByNumber(WizardFolder* folder, int number) {
+  for (WizardFolder* child = folder->children; child; child = child->next)
+    if (WizardNode* found = FindByNumber(child, number)) return found;
+  for (WizardNode* node = folder->wizards; node; node = node->next)
+    if (node->number == number) return node;
+  return nullptr;
+}
+
+// The menu name cut at the first " (beta)" (letter case ignored).
+std::string NameWithoutBeta(const char* name) {
+  std::string text = name;
+  for (size_t i = 0; i + 7 <= text.size(); ++i)
+    if (_strnicmp(text.c_str() + i, " (beta)", 7) == 0) return text.substr(0, i);
+  return text;
+}
+
+// Starts the first wizard of that name; a failed start ends the search of its folder.
+WizardNode* StartByName(WizardFolder* folder, const char* name) {
+  for (WizardFolder* child = folder->children; child; child = child->next)
+    if (WizardNode* started = StartByName(child, name)) return started;
+  for (WizardNode* node = folder->wizards; node; node = node->next) {
+    if (NameWithoutBeta(node->name) != name) continue;
+    if (node->wizard && node->wizard->Start() >= 0) return node;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+void ReleaseFolder(WizardFolder* folder) {
+  for (; folder; folder = folder->next) {
+    ReleaseFolder(folder->children);
+    for (WizardNode* node = folder->wizards; node; node = node->next) {
+      if (node->wizard) node->wizard->Release();
+      node->wizard = nullptr;
+    }
+  }
+}
+}  // namespace
+
+CWizards::CWizards(CHostServices& services) : m_services(services) {}
+
+CWizards::~CWizards() { FreeFolder(m_pRoot); }
+
+int CWizards::Init() {
+  if (!m_pRoot) m_pRoot = new WizardFolder;
+  std::string path = m_services.ProgramFolder();
+  path += "Wizards";
+  Read(m_pRoot, path.c_str());
+  Sort();
+  if (m_pRoot->children || m_pRoot->wizards) m_services.BuildWizardsMenu(m_pRoot);
+  return 1;
+}
+
+int CWizards::Read(WizardFolder* folder, const char* path) {
+  std::string base = std::string(path) + "\\";
+  for (const FolderEntry& entry : ListFolder(base, "*")) {
+    std::string full = base + entry.name;
+    if (entry.isFolder) {
+      auto* child = new WizardFolder;
+      child->name = entry.name.c_str();
+      child->next = folder->children;
+      folder->children = child;
+      Read(child, full.c_str());
+      continue;
+    }
+    if (entry.name.size() < 4 || entry.name.compare(entry.name.size() - 4, 4, ".twz") != 0) continue;
+    PluginDescription description;
+    if (!ReadPluginDescription(full.c_str(), description)) {
+      _log(128, "CWizards::Read: can't read file \"%s\"\n", full.c_str());
+      m_services.ReportUnreadableFile(full.c_str());
+      continue;
+    }
+    if (!description.IsUsable()) continue;
+    if (description.reg) m_services.RegisterLibrary((base + description.file).c_str());
+    IWizard* wizard = nullptr;
+    HRESULT hr = CoCreateInstance(description.clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                                  IID_IWizard, reinterpret_cast<void**>(&wizard));
+    if (FAILED(hr) || !wizard) continue;
+    auto* node = new WizardNode;
+    char* version = nullptr;
+    char* name = nullptr;
+    bool initOk = wizard->Init(this, node, m_services.Application()) >= 0;
+    bool versionOk = initOk && wizard->GetVersion(&version) >= 0 && version;
+    bool matches = versionOk && std::strcmp(version, kProgramVersion) == 0;
+    bool nameOk = matches && wizard->GetName(&name) >= 0 && name;
+    if (nameOk) {
+      node->wizard = wizard;
+      node->name = name;
+      node->number = m_accepted++;
+      node->next = folder->wizards;
+      folder->wizards = node;
+      continue;
+    }
+    char text[512];
+    if (versionOk && !matches)
+      std::snprintf(text, sizeof text, "The wizard \"%s\" is not compatible with this version.\n(%s != %s)",
+                    description.file.c_str(), version, kProgramVersion);
+    else
+      std::snprintf(text, sizeof text, "Error loading wizard: \"%s\".", description.file.c_str());
+    m_services.HostMessageBox(text, MB_OK);
+    wizard->Release();
+    delete node;
+  }
+  return 1;
+}
+
+void CWizards::Sort() {
+  if (m_pRoot) SortFolder(m_pRoot);
+}
+
+void CWizards::OnWizardCommand(int number) {
+  if (!m_pRoot) return;
+  WizardNode* node = FindByNumber(m_pRoot, number);
+  if (node && node->wizard && node->wizard->Start() >= 0) m_pRunning = node;
+}
+
+void CWizards::Term() {
+  m_pRunning = nullptr;
+  ReleaseFolder(m_pRoot);
+}
+
+int CWizards::NotifyRunning(WORD periodMs) {
+  if (!m_pRunning || !m_pRunning->wizard) return -1;
+  return m_pRunning->wizard->Notify(periodMs);
+}
+
+int CWizards::PreTranslateRunning(MSG* message) {
+  if (!m_pRunning || !m_pRunning->wizard) return -1;
+  return m_pRunning->wizard->PreTranslateMessage(message);
+}
+
+// ---------------------------------------------------------------------------
+// IWizardHost
+// ---------------------------------------------------------------------------
+STDMETHODIMP CWizards::QueryInterface(REFIID riid, void** ppv) {
+  if (!ppv) return E_POINTER;
+  if (riid == IID_IUnknown || riid == IID_IWizardHost) {
+    *ppv = static_cast<IWizardHost*>(this);
+    AddRef();
+    return S_OK;
+  }
+  return E_NOINTERFACE;
+}
+
+STDMETHODIMP_(ULONG) CWizards::AddRef() { return ++m_refCount; }
+STDMETHODIMP_(ULONG) CWizards::Release() { return --m_refCount; }
+STDMETHODIMP CWizards::IsReady() { return m_pRoot ? 0 : 1; }
+
+STDMETHODIMP CWizards::ShowMessage(const char* text, UINT flags, int* result) {
+  int button = m_services.HostMessageBox(text ? text : "", flags);
+  if (result) *result = button;
+  return 0;
+}
+
+STDMETHODIMP CWizards::UseAccelTable(DWORD flag) { return m_services.UseAccelTable(LOWORD(flag) != 0); }
+STDMETHODIMP CWizards::RestoreAccelTable() { return m_services.RestoreAccelTable(); }
+
+STDMETHODIMP CWizards::SetBusy(LONG value, short* previous) {
+  if (previous) *previous = static_cast<short>(m_services.GetBusy());
+  m_services.SetBusy(static_cast<short>(value));
+  return 0;
+}
+
+STDMETHODIMP CWizards::WizardEnded() {
+  m_pRunning = nullptr;
+  return 0;
+}
+
+STDMETHODIMP CWizards::RunWizard(const char* name) {
+  m_pRunning = nullptr;
+  if (!m_pRoot || !name) return -1;
+  WizardNode* started = StartByName(m_pRoot, name);
+  if (!started) return -1;
+  m_pRunning = started;
+  return 0;
+}

@@ -1,0 +1,270 @@
+#include "fake_plugins.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+#define NOT_USED return E_NOTIMPL;
+
+// A device plug-in with the three required faces.
+class FakeDevice final : public IEqDevice, public IEqPanel, public IEqCrossover {
+public:
+  explicit FakeDevice(FakeBehaviour& b) : m_b(b) { ++m_b.created; }
+
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (riid == IID_IUnknown || riid == IID_IEqDevice) *ppv = static_cast<IEqDevice*>(this);
+    else if (riid == IID_IEqPanel && m_b.offerPanel) *ppv = static_cast<IEqPanel*>(this);
+    else if (riid == IID_IEqCrossover) *ppv = static_cast<IEqCrossover*>(this);
+    else return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override {
+    ++m_b.liveReferences;
+    return ++m_refs;
+  }
+  STDMETHODIMP_(ULONG) Release() override {
+    --m_b.liveReferences;
+    ULONG left = --m_refs;
+    if (left == 0) delete this;
+    return left;
+  }
+  STDMETHODIMP Init(IEqHost*, EqHostCookie) override { return m_b.initResult; }
+  STDMETHODIMP GetMaxMessageSize(DWORD* size) override {
+    *size = m_b.maxMessageSize;
+    return S_OK;
+  }
+  STDMETHODIMP GetLongName(char* buffer, WORD length) override {
+    std::snprintf(buffer, length, "%s", m_b.name.c_str());
+    return S_OK;
+  }
+  STDMETHODIMP LoadSettings(const char*, const char*, LONG) override { return S_OK; }
+  STDMETHODIMP SaveSettings(const char*, const char*) override { return S_OK; }
+  STDMETHODIMP SetHost2(IEqHost2*) override { return S_OK; }
+  STDMETHODIMP Open(const char*, DWORD, HWND) override { return S_OK; }
+  STDMETHODIMP Close() override { return S_OK; }
+  STDMETHODIMP CancelRequests() override { return S_OK; }
+  STDMETHODIMP IsSystemControlOpen() override { return -1; }
+  STDMETHODIMP ShowPanel(LONG) override { return -1; }
+  STDMETHODIMP GetMinorDevice(BYTE* id) override {
+    *id = 0;
+    return S_OK;
+  }
+  STDMETHODIMP SetChannelList(WORD, const ChannelListName*, const char*) override { return S_OK; }
+  STDMETHODIMP RequestId() override { return S_OK; }
+
+  STDMETHODIMP IsActive() override { NOT_USED }
+  STDMETHODIMP About() override { NOT_USED }
+  STDMETHODIMP GetFilters(EqFilterHandle**, DWORD*) override { NOT_USED }
+  STDMETHODIMP GetLinkedFilters(EqFilterHandle**, DWORD*) override { NOT_USED }
+  STDMETHODIMP GetEdges(EqFilterHandle**, DWORD*) override { NOT_USED }
+  STDMETHODIMP GetLinkedEdges(EqFilterHandle**, DWORD*) override { NOT_USED }
+  STDMETHODIMP AddFilter(float, float, float) override { NOT_USED }
+  STDMETHODIMP FlattenFilter(LONG) override { NOT_USED }
+  STDMETHODIMP FlattenAll() override { NOT_USED }
+  STDMETHODIMP SendFilter(LONG) override { NOT_USED }
+  STDMETHODIMP GetFreq(float*, LONG) override { NOT_USED }
+  STDMETHODIMP GetGain(float*, LONG) override { NOT_USED }
+  STDMETHODIMP GetBandwidth(float*, LONG) override { NOT_USED }
+  STDMETHODIMP SetFreq(LONG, float) override { NOT_USED }
+  STDMETHODIMP SetGain(LONG, float) override { NOT_USED }
+  STDMETHODIMP SetBandwidth(LONG, float) override { NOT_USED }
+  STDMETHODIMP StepFreq(LONG, LONG) override { NOT_USED }
+  STDMETHODIMP StepGain(LONG, LONG) override { NOT_USED }
+  STDMETHODIMP StepBandwidth(LONG, LONG) override { NOT_USED }
+  STDMETHODIMP IsProgramPending() override { NOT_USED }
+  STDMETHODIMP SetLocal(LONG) override { NOT_USED }
+  STDMETHODIMP IsDetected() override { NOT_USED }
+  STDMETHODIMP GetShortName(char*, WORD) override { NOT_USED }
+  STDMETHODIMP GetProgramName(char*, WORD, WORD*) override { NOT_USED }
+  STDMETHODIMP ProcessShortMessage(DWORD, DWORD, DWORD) override { NOT_USED }
+  STDMETHODIMP ProcessExclusive(MIDIHDR*) override { NOT_USED }
+  STDMETHODIMP StorePreset(WORD) override { NOT_USED }
+  STDMETHODIMP RecallPreset(WORD) override { NOT_USED }
+  STDMETHODIMP Reserved40(DWORD) override { NOT_USED }
+  STDMETHODIMP Reserved41() override { NOT_USED }
+  STDMETHODIMP GetNextFilter(LONG, EqFilterHandle*) override { NOT_USED }
+  STDMETHODIMP GetPrevFilter(LONG, EqFilterHandle*) override { NOT_USED }
+  STDMETHODIMP GetPanelTemplate(DWORD*, HMODULE*) override { NOT_USED }
+  STDMETHODIMP SetDialogBar(HWND) override { NOT_USED }
+  STDMETHODIMP OnTimer(DWORD) override { NOT_USED }
+  STDMETHODIMP RequestProgram() override { NOT_USED }
+  STDMETHODIMP OnCmdMsg(HWND, UINT, int, void*, void*, DWORD*) override { NOT_USED }
+  STDMETHODIMP SelectFilter(LONG) override { NOT_USED }
+  STDMETHODIMP GetPortDescription(char*, WORD) override { NOT_USED }
+  STDMETHODIMP GetDefaultPortDescription(char*, WORD) override { NOT_USED }
+  STDMETHODIMP Connect(const char*) override { NOT_USED }
+  STDMETHODIMP Configure(char*, WORD, WORD*, MinorDevice**, LONG, EqDeviceHandle, HWND) override { NOT_USED }
+  STDMETHODIMP SetMinorDevice(BYTE) override { NOT_USED }
+  STDMETHODIMP Reserved57() override { NOT_USED }
+  STDMETHODIMP OpenSystemControl() override { NOT_USED }
+  STDMETHODIMP CloseSystemControl() override { NOT_USED }
+  STDMETHODIMP PreTranslateMessage(MSG*) override { return -1; }
+  STDMETHODIMP CreatePanel(HWND) override { NOT_USED }
+  STDMETHODIMP UpdatePanel() override { NOT_USED }
+  STDMETHODIMP GetUpperEdge(EqFilterHandle**, DWORD*) override { NOT_USED }
+  STDMETHODIMP GetLowerEdge(EqFilterHandle**, DWORD*) override { NOT_USED }
+  STDMETHODIMP GetOtherEdges(EqFilterHandle**, DWORD*) override { NOT_USED }
+  STDMETHODIMP GetLinkedUpperEdge(EqFilterHandle**, DWORD*) override { NOT_USED }
+  STDMETHODIMP GetLinkedLowerEdge(EqFilterHandle**, DWORD*) override { NOT_USED }
+  STDMETHODIMP GetLinkedOtherEdges(EqFilterHandle**, DWORD*) override { NOT_USED }
+
+private:
+  FakeBehaviour& m_b;
+  ULONG m_refs = 0;
+};
+
+class FakeSwitcher final : public ISwitcher {
+public:
+  explicit FakeSwitcher(FakeBehaviour& b) : m_b(b) { ++m_b.created; }
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (riid != IID_IUnknown && riid != IID_ISwitcher) return E_NOINTERFACE;
+    *ppv = static_cast<ISwitcher*>(this);
+    AddRef();
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override {
+    ++m_b.liveReferences;
+    return ++m_refs;
+  }
+  STDMETHODIMP_(ULONG) Release() override {
+    --m_b.liveReferences;
+    ULONG left = --m_refs;
+    if (left == 0) delete this;
+    return left;
+  }
+  STDMETHODIMP Init(ISwitcherHost*) override { return m_b.initResult; }
+  STDMETHODIMP GetTypeName(char* buffer, LONG size) override {
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", m_b.name.c_str());
+    return S_OK;
+  }
+  STDMETHODIMP LoadSettings(const char*, const char*) override { return S_OK; }
+  STDMETHODIMP SaveSettings(const char*, const char*) override { return S_OK; }
+  STDMETHODIMP OnTimer(DWORD) override { return S_OK; }
+  STDMETHODIMP Reserved4() override { NOT_USED }
+  STDMETHODIMP Reserved5() override { NOT_USED }
+  STDMETHODIMP Reserved7() override { NOT_USED }
+  STDMETHODIMP Reserved8() override { NOT_USED }
+  STDMETHODIMP GetDefaultConfig(char*, LONG) override { NOT_USED }
+  STDMETHODIMP Configure(char*, LONG, char*, LONG, SwitcherHandle, HWND) override { NOT_USED }
+  STDMETHODIMP GetNumOutputs(LONG*) override { NOT_USED }
+  STDMETHODIMP GetNumInputs(LONG*) override { NOT_USED }
+  STDMETHODIMP GetPresetListCount(LONG, LONG*) override { NOT_USED }
+  STDMETHODIMP GetPresetListCount2(LONG, LONG*) override { NOT_USED }
+  STDMETHODIMP GetPresetDefault(LONG, LONG*) override { NOT_USED }
+  STDMETHODIMP GetPresetDefault2(LONG, LONG*) override { NOT_USED }
+  STDMETHODIMP GetOutputName(LONG, char*, LONG, LONG*) override { NOT_USED }
+  STDMETHODIMP GetInputName(LONG, char*, LONG, LONG*) override { NOT_USED }
+  STDMETHODIMP GetPresetListItem(LONG, LONG, char*, LONG) override { NOT_USED }
+  STDMETHODIMP GetPresetListItem2(LONG, LONG, char*, LONG) override { NOT_USED }
+  STDMETHODIMP GetProgram(const char*, int*, int*, int*, LONG) override { NOT_USED }
+  STDMETHODIMP SetProgram(const char*, int*, int*, int*, LONG) override { NOT_USED }
+  STDMETHODIMP Reserved26() override { NOT_USED }
+  STDMETHODIMP ShowPanel(HWND, const char*, const char*, SwitcherHandle) override { NOT_USED }
+  STDMETHODIMP GetLink(char*, LONG, char*, LONG, SwitcherHandle) override { NOT_USED }
+  STDMETHODIMP SetLink(const char*, const char*, SwitcherHandle) override { NOT_USED }
+  STDMETHODIMP Remove(SwitcherHandle) override { NOT_USED }
+
+private:
+  FakeBehaviour& m_b;
+  ULONG m_refs = 0;
+};
+
+class FakeWizard final : public IWizard {
+public:
+  explicit FakeWizard(FakeBehaviour& b) : m_b(b) {
+    ++m_b.created;
+    std::snprintf(m_version, sizeof m_version, "%s", m_b.version.c_str());
+    std::snprintf(m_name, sizeof m_name, "%s", m_b.name.c_str());
+  }
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (riid != IID_IUnknown && riid != IID_IWizard) return E_NOINTERFACE;
+    *ppv = static_cast<IWizard*>(this);
+    AddRef();
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override {
+    ++m_b.liveReferences;
+    return ++m_refs;
+  }
+  STDMETHODIMP_(ULONG) Release() override {
+    --m_b.liveReferences;
+    ULONG left = --m_refs;
+    if (left == 0) delete this;
+    return left;
+  }
+  STDMETHODIMP Init(IWizardHost*, WizardNode*, CKaApp*) override { return m_b.initResult; }
+  STDMETHODIMP GetVersion(char** text) override {
+    *text = m_version;
+    return S_OK;
+  }
+  STDMETHODIMP GetName(char** text) override {
+    *text = m_name;
+    return S_OK;
+  }
+  STDMETHODIMP Reserved6(char** text) override {
+    *text = nullptr;
+    return S_OK;
+  }
+  STDMETHODIMP Start() override {
+    ++m_b.starts;
+    return m_b.startResult;
+  }
+  STDMETHODIMP Reserved8() override { return S_OK; }
+  STDMETHODIMP Notify(DWORD) override { return S_OK; }
+  STDMETHODIMP PreTranslateMessage(MSG*) override { return -1; }
+
+private:
+  FakeBehaviour& m_b;
+  ULONG m_refs = 0;
+  char m_version[32];
+  char m_name[64];
+};
+
+class FakeFactory final : public IClassFactory {
+public:
+  FakeFactory(FakeClass::Kind kind, FakeBehaviour& b) : m_kind(kind), m_b(b) {}
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (riid != IID_IUnknown && riid != IID_IClassFactory) return E_NOINTERFACE;
+    *ppv = static_cast<IClassFactory*>(this);
+    AddRef();
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
+  STDMETHODIMP_(ULONG) Release() override {
+    ULONG left = --m_refs;
+    if (left == 0) delete this;
+    return left;
+  }
+  STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
+    if (outer) return CLASS_E_NOAGGREGATION;
+    IUnknown* object = nullptr;
+    switch (m_kind) {
+      case FakeClass::kDevice: object = static_cast<IEqDevice*>(new FakeDevice(m_b)); break;
+      case FakeClass::kSwitcher: object = new FakeSwitcher(m_b); break;
+      case FakeClass::kWizard: object = new FakeWizard(m_b); break;
+    }
+    object->AddRef();
+    HRESULT hr = object->QueryInterface(riid, ppv);
+    object->Release();
+    return hr;
+  }
+  STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+
+private:
+  FakeClass::Kind m_kind;
+  FakeBehaviour& m_b;
+  ULONG m_refs = 0;
+};
+}  // namespace
+
+FakeClass::FakeClass(const CLSID& clsid, Kind kind, FakeBehaviour& behaviour)
+    : m_factory(new FakeFactory(kind, behaviour)) {
+  m_factory->AddRef();
+  CoRegisterClassObject(clsid, m_factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie);
+}
+
+FakeClass::~FakeClass() {
+  CoRevokeClassObject(m_cookie);
+  m_factory->Release();
+}

@@ -1,0 +1,91 @@
+// The program around the hosts, for tests: a settings store on a temporary
+// registry, a temporary program folder, and a record of what the hosts asked.
+#pragma once
+
+#include "DeviceBarButton.h"
+#include "host_services.h"
+#include "temp_registry.h"
+
+#include <CConfig.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+class FakeServices : public CHostServices {
+public:
+  FakeServices() {
+    char folder[] = "/tmp/ka-hosts-test-XXXXXX";
+    m_folder = mkdtemp(folder);
+    m_folder += "/";
+    config.Init("DuriRova\\Test", "Software\\KaHostTest");
+    config.RemoveSubKey(nullptr, "DuriRova");
+  }
+
+  // Writes a file below the program folder (folders made as needed; '/' separators).
+  void WriteFile(const std::string& relative, const std::string& text) {
+    std::string path = m_folder;
+    for (size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1))
+      mkdir((m_folder + relative.substr(0, slash)).c_str(), 0755);
+    std::ofstream(path + relative) << text;
+  }
+
+  CConfig& Config() override { return config; }
+  const char* ProgramFolder() override { return m_folder.c_str(); }
+  const char* ProductKey() override { return "Software\\KaHostTest"; }
+  CString ConfigPath() override { return "DuriRova\\Test"; }
+  void RegisterLibrary(const char* path) override { registered.push_back(path); }
+  int HostMessageBox(const char* text, UINT) override {
+    messages.push_back(text);
+    return IDOK;
+  }
+  void ReportUnreadableFile(const char* path) override { unreadable.push_back(path); }
+  int GetBusy() override { return busy; }
+  void SetBusy(int value) override { busy = value; }
+  HWND MainWindow() override { return nullptr; }
+  void PumpMainWindow(UINT, UINT) override {}
+  CKaApp* Application() override { return nullptr; }
+  CString StoredDeviceName() override { return storedDevice; }
+  CString StoredChannelName() override { return storedChannel; }
+  void SetStoredNames(const char* device, const char* channel) override {
+    storedDevice = device;
+    storedChannel = channel;
+  }
+  BOOL GetMidiDeviceIds(UINT*, UINT*) override { return FALSE; }
+  BOOL IsEqMode() override { return FALSE; }
+  int GetEqCurveMode() override { return eqCurveMode; }
+  void SetEqCurveMode(int mode) override { eqCurveMode = mode; }
+  void SetSelectedFilter(WORD) override {}
+  BOOL ReceivesProgramChange() override { return receivePc; }
+  int ProgramChangeChannel() override { return 12; }
+  void RecallPreset(int index) override { recalled.push_back(index); }
+  void RenameDeviceInPresets(const char*, const char*, const char*, const char*) override {}
+  void RenameSwitcherInPresets(const char*, const char*) override {}
+  DeviceBarButton* DeviceButtons() override { return buttons; }
+  void ValidateDeviceButtons() override { ++validations; }
+  void UpdateEqStatus(int) override { ++eqStatusUpdates; }
+  void ShowDeviceList() override {}
+  void BuildDevicesMenu(ExternalDevice*) override { ++deviceMenus; }
+  void BuildSwitchersMenu(SwitcherDevice*) override { ++switcherMenus; }
+  void BuildWizardsMenu(WizardFolder*) override { ++wizardMenus; }
+  void ShowDevicePopup(int, int) override {}
+  void ShowDeviceBar() override {}
+  void ShowDevicePanel(int) override {}
+  int UseAccelTable(int) override { return -1; }
+  int RestoreAccelTable() override { return -1; }
+
+  CConfig config;
+  std::vector<std::string> registered, messages, unreadable;
+  std::vector<int> recalled;
+  int busy = 0;
+  int eqCurveMode = 0;
+  BOOL receivePc = FALSE;
+  CString storedDevice, storedChannel;
+  DeviceBarButton buttons[kDeviceBarButtons];
+  int validations = 0, eqStatusUpdates = 0, deviceMenus = 0, switcherMenus = 0, wizardMenus = 0;
+
+private:
+  std::string m_folder;
+};

@@ -1,0 +1,79 @@
+// What the plug-in hosts ask of the application object, and the device-bar
+// buttons they fill.
+#include "KaApp.h"
+
+#include <tqlog.h>
+
+#include <cstring>
+
+namespace {
+constexpr UINT kFileCorrupt = 62139;
+}  // namespace
+
+CString CKaApp::ConfigPath() {
+  CString path = kConfigSection;
+  path += "\\";
+  path += m_configName;
+  return path;
+}
+
+void CKaApp::ReportUnreadableFile(const char* path) { AppMessageBoxFmt2(kFileCorrupt, path, ""); }
+
+void CKaApp::SetStoredNames(const char* device, const char* channel) {
+  std::snprintf(m_lastDev, sizeof m_lastDev, "%s", device ? device : "");
+  std::snprintf(m_lastChannel, sizeof m_lastChannel, "%s", channel ? channel : "");
+}
+
+BOOL CKaApp::GetMidiDeviceIds(UINT* in, UINT* out) {
+  if (!ResolveMidiDevices() || m_midiInDevice.id < 0 || m_midiOutDevice.id < 0) return FALSE;
+  *in = static_cast<UINT>(m_midiInDevice.id);
+  *out = static_cast<UINT>(m_midiOutDevice.id);
+  return TRUE;
+}
+
+void CKaApp::SetEqCurveMode(int mode) {
+  m_eqInverted = mode;
+  updateEqStatus(1);
+}
+
+void CKaApp::SetSelectedFilter(WORD /*index*/) {
+  // The host keeps the index; the view marks it when it redraws the curves.
+  m_pPeers->UpdateDeviceFilters();
+}
+
+void CKaApp::RenameDeviceInPresets(const char* oldDevice, const char* newDevice, const char* oldChannel,
+                                   const char* newChannel) {
+  for (int i = 0; i < kPresetCount; ++i) {
+    SystemPreset& preset = m_presets[i];
+    if (preset.eqDev == oldDevice && preset.eqChannel == oldChannel) {
+      preset.eqDev = newDevice;
+      preset.eqChannel = newChannel;
+    }
+  }
+}
+
+void CKaApp::RenameSwitcherInPresets(const char* oldName, const char* newName) {
+  for (int i = 0; i < kPresetCount; ++i) {
+    SystemPreset& preset = m_presets[i];
+    if (preset.progDevice == oldName) preset.progDevice = newName;
+    for (CString& name : preset.progSecondName)
+      if (name == oldName) name = newName;
+  }
+}
+
+void CKaApp::ValidateDeviceButtons() {
+  for (int i = 0; i < kDeviceBarButtons; ++i) {
+    DeviceBarButton& button = m_deviceButtons[i];
+    bool exists;
+    if (button.isExternalDevice) {
+      ExternalDevice* device = nullptr;
+      BYTE id = 0;
+      eqHost.nameToDevice(button.name, button.channel, &device, &id);
+      exists = device != nullptr;
+    } else {
+      exists = SwitchHost.FindSwitcher(button.name) != nullptr;
+    }
+    if (!exists) button.Clear();
+    if (m_pMainFrame) m_pPeers->SetDeviceButtonText(i, button.label);
+  }
+}
