@@ -413,6 +413,14 @@ TQCHART_API WORD WGBargraph(GrDesc* graph, HDC hdc, int dataSet, double barWidth
 TQCHART_API void WGSetLineStyle(GrDesc* graph, HDC hdc, int style, int width, COLORREF colour);
 TQCHART_API void WGSetDataFormat(GrDesc* graph, WORD plotId, WORD xFormat, WORD yFormat);
 
+/* ---- Partial redraws ---------------------------------------------------- */
+/* One plot into hdc (recalc: its points are converted again first). */
+TQCHART_API void WGRedrawPlot(GrDesc* graph, WORD plotId, HDC hdc, BOOL recalc, int unused);
+/* Several line plots into hdc, the first in front; top and bottom receive the
+ * vertical band (logical) they touched. */
+TQCHART_API void WGRedrawLinePlots(GrDesc* graph, const WORD* plotIds, int count, HDC hdc, short* top,
+                                   short* bottom, BOOL recalc);
+
 /* ---- Axes and grids ----------------------------------------------------- */
 TQCHART_API WORD WGDrawXAxis(GrDesc* graph, HDC hdc, double tickStep, int minorTicks, int tickDir);
 TQCHART_API WORD WGDrawYAxis(GrDesc* graph, HDC hdc, double tickStep, int minorTicks, int tickDir);

@@ -1,32 +1,136 @@
-// The analyzer view: known to the application object while it exists.
+// The analyzer view: construction, window creation, the plot page and the
+// start-up message.
 #include "KaView.h"
 
 #include <KaApp.h>
 #include <afx/CDC.h>
+#include <afx/ModuleState.h>
 #include <tqlog.h>
+#include <win32/user.h>
+
+#include <cstdio>
+#include <typeinfo>
+
+#include "Graphs.h"
+#include "Page1.h"
+#include "ViewState.h"
 
 IMPLEMENT_DYNCREATE(CKaView, CView)
 
 BEGIN_MESSAGE_MAP(CKaView, CView)
   ON_MESSAGE(WM_KA_STARTUP, OnStartupMessage)
+  ON_WM_SIZE()
+  ON_COMMAND(kCmdControlRta, OnControlRta)
+  ON_UPDATE_COMMAND_UI(kCmdControlRta, OnUpdateControlRta)
+  ON_COMMAND(kCmdControlTransfer, OnControlTransfer)
+  ON_UPDATE_COMMAND_UI(kCmdControlTransfer, OnUpdateControlTransfer)
+  ON_COMMAND(kCmdFlipInputs, OnFlipInputs)
+  ON_UPDATE_COMMAND_UI(kCmdFlipInputs, OnUpdateFlipInputs)
+  ON_COMMAND(kCmdShowTransfer, OnShowTransfer)
+  ON_UPDATE_COMMAND_UI(kCmdShowTransfer, OnUpdateShowTransfer)
+  ON_COMMAND(kCmdPhase, OnPhaseCommand)
+  ON_UPDATE_COMMAND_UI(kCmdPhase, OnUpdatePhaseCommand)
+  ON_COMMAND(kCmdGraph1, OnGraph1Button)
+  ON_UPDATE_COMMAND_UI(kCmdGraph1, OnUpdateGraph1Button)
+  ON_COMMAND(kCmdGraph2, OnGraph2Button)
+  ON_UPDATE_COMMAND_UI(kCmdGraph2, OnUpdateGraph2Button)
+  ON_COMMAND(kCmdGraph3, OnGraph3Button)
+  ON_UPDATE_COMMAND_UI(kCmdGraph3, OnUpdateGraph3Button)
+  ON_COMMAND(kCmdGraph4, OnGraph4Button)
+  ON_UPDATE_COMMAND_UI(kCmdGraph4, OnUpdateGraph4Button)
+  ON_COMMAND(kCmdShowRta, toggleRta)
+  ON_UPDATE_COMMAND_UI(kCmdShowRta, OnUpdateSpectrumPane)
+  ON_COMMAND(kCmdShowSpectrograph, toggleSpectrograph)
+  ON_UPDATE_COMMAND_UI(kCmdShowSpectrograph, OnUpdateSpectrumPane)
+  ON_COMMAND(kCmdShowSplHistory, toggleSplHistory)
+  ON_UPDATE_COMMAND_UI(kCmdShowSplHistory, OnUpdateSpectrumPane)
+  ON_COMMAND(kCmdShowControl, toggleControl)
+  ON_UPDATE_COMMAND_UI(kCmdShowControl, OnUpdateSpectrumPane)
 END_MESSAGE_MAP()
 
+CKaView* CKaView::s_instance = nullptr;
+
 namespace {
+
 CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+
+// Each page gets the name "PAGE%d" with this counter.
+int s_pageCounter = 0;
+
+// What the application asks of the view.
+class ViewPeers : public CKaAppPeers {
+public:
+  BOOL HasView() override { return CKaView::GetView() != nullptr; }
+  void SwapGraphContents() override {
+    if (CKaView* view = CKaView::GetView()) view->swapGraphContents();
+  }
+  void ResetCursors() override {
+    if (CKaView* view = CKaView::GetView()) view->resetCursors(0);
+  }
+};
+
+ViewPeers s_peers;
+
 }  // namespace
 
+ViewRunState& ViewState() {
+  static ViewRunState state;
+  return state;
+}
+
 CKaView::CKaView() {
-  if (CKaApp* app = App()) app->m_pView = this;
+  _log(128, "CKaView: constructor\n");
+  s_instance = this;
+  if (CKaApp* app = App()) {
+    app->m_pView = this;
+    // Until another part answers for the whole program, the view answers
+    // what the application asks of it.
+    if (app->m_pPeers && typeid(*app->m_pPeers) == typeid(CKaAppPeers)) app->SetPeers(&s_peers);
+  }
 }
 
 CKaView::~CKaView() {
-  if (CKaApp* app = App(); app && app->m_pView == this) app->m_pView = nullptr;
+  if (CKaApp* app = App()) {
+    if (app->m_pView == this) app->m_pView = nullptr;
+    if (app->m_pPeers == &s_peers) app->SetPeers(nullptr);
+  }
+  delete page1;
+  page1 = nullptr;
+  if (s_instance == this) s_instance = nullptr;
 }
 
-void CKaView::OnDraw(CDC* dc) {
-  RECT area;
-  GetClientRect(&area);
-  dc->FillSolidRect(&area, ::GetSysColor(COLOR_WINDOW));
+BOOL CKaView::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style &= ~(WS_CAPTION | WS_THICKFRAME);
+  cs.style |= WS_CLIPCHILDREN;
+  return CView::PreCreateWindow(cs);
+}
+
+void CKaView::OnDraw(CDC*) {}
+
+void CKaView::OnInitialUpdate() {
+  CKaApp* app = App();
+  HINSTANCE instance = AfxGetInstanceHandle();
+  char name[16];
+  snprintf(name, sizeof name, "PAGE%d", s_pageCounter++);
+  CColorScheme* scheme = app ? app->m_pCurrentScheme : nullptr;
+  page1 = new Page1(scheme, scheme ? scheme->m_colors : nullptr);
+  page = WGCreatePage(name, GetSafeHwnd(), instance, "PAGE 1", page1, nullptr, 0xC0C0C0, 8, 0x52000000, 0, 0, 0,
+                      0, 0);
+}
+
+void CKaView::OnSize(UINT type, int cx, int cy) {
+  CView::OnSize(type, cx, cy);
+  if (page && WGIsDescValid(page))
+    ::SetWindowPos(WGGetPageWindow(page), nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE);
+}
+
+void CKaView::cursorChanged(int, int, int, int refresh) {
+  if (!busy && refresh) Update(1);
+}
+
+void CKaView::resetCursors(int) {
+  for (Graphs* g : {GetGraph1(), GetGraph2()})
+    if (g) g->ResetCursor();
 }
 
 LRESULT CKaView::OnStartupMessage(WPARAM, LPARAM) {

@@ -1,17 +1,145 @@
-// CKaView: the analyzer view. Its start-up message brings back the state of
-// the last run and marks the application as started.
+// CKaView: the analyzer view. It owns the plot page with its two graphs and
+// is the one place where measurement data reaches the screen (Update). Its
+// start-up message brings back the state of the last run and marks the
+// application as started.
 #pragma once
 
 #include <afx/CView.h>
+
+class Page1;
+class Graphs;
+class CKaApp;
+class CKaTrace;
+class CKaInput;
+struct PgDesc;
+
+// The number of display slots (display traces) of a graph.
+constexpr int kDisplaySlots = 17;
 
 class CKaView : public CView {
   DECLARE_DYNCREATE(CKaView)
 public:
   CKaView();
   ~CKaView() override;
-  void OnDraw(CDC* dc) override;
+
+  // The single instance while it exists (null otherwise).
+  static CKaView* GetView() { return s_instance; }
+
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void OnDraw(CDC* dc) override;  // nothing: all drawing is Update
+  void OnInitialUpdate() override;
+
+  // The refresh: lets the inputs process new data, brings the display traces
+  // up to date and draws the visible graphs off screen, then copies them to
+  // the windows. force = 1 draws without new data; printDC draws there instead.
+  void Update(int force, HDC printDC = nullptr);
+
+  // Rebuilds both graphs and every display-trace binding for the current
+  // run mode, panes and show flags.
+  void newRunMode();
+  // Binds (or hides) one display slot on the graphs that hold it.
+  void showTrace(int slot);
+  void setTraceShown(int slot, int on, int mask);
+  // The lower graph's traces move to the upper graph (the lower pane closed).
+  void swapGraphContents();
+
+  // Pane toggles, one per display type; each needs the mode of its type.
+  void toggleRta();
+  void toggleSpectrograph();
+  void toggleSplHistory();
+  void toggleControl();
+  void toggleMagnitude();
+  void togglePhase();
+
+  // Run-mode commands.
+  void OnControlRta();       // 33017
+  void OnControlTransfer();  // 32805
+  void OnFlipInputs();       // 32809
+  void OnShowTransfer();     // 306
+  void OnPhaseCommand();     // 32866
+  void OnGraph1Button();     // 32869
+  void OnGraph2Button();     // 32870
+  void OnGraph3Button();     // 32871
+  void OnGraph4Button();     // 32872
+
+  // Command ids of the run modes and panes.
+  enum : UINT {
+    kCmdShowTransfer = 306,
+    kCmdControlImpulse = 32804,
+    kCmdControlTransfer = 32805,
+    kCmdFlipInputs = 32809,
+    kCmdPhase = 32866,
+    kCmdGraph1 = 32869,
+    kCmdGraph2 = 32870,
+    kCmdGraph3 = 32871,
+    kCmdGraph4 = 32872,
+    kCmdControlRta = 33017,
+    kCmdShowRta = 33130,
+    kCmdShowSplHistory = 33131,
+    kCmdShowSpectrograph = 33132,
+    kCmdShowControl = 33133,
+  };
+
+  // Refresh helpers.
+  static void wrapPhase(double* y, unsigned short points);
+  static int traceColorIndex(int trace);
+  void cursorChanged(int a, int b, int c, int refresh);
+  void resetCursors(int retrack);
+
+  // Invalidates the drawn-extent cache: the next copy covers the whole plot.
+  void InvalidateExtent() { extentValid = 0; }
+
+  // The page and its graphs (null before the page is built).
+  Page1* GetPage1() const { return page1; }
+  PgDesc* GetPage() const { return page; }
+  Graphs* GetGraph1() const;
+  Graphs* GetGraph2() const;
+
+  // While non-zero, Update draws nothing ("prevent"); rebuilds raise it.
+  int busy = 0;
+  // While non-zero a mouse move in a graph does not track the cursor.
+  int mouseQuiet = 0;
+  // 1 while a print job draws through Update.
+  int printing = 0;
+  // The last Update reached its end.
+  int fastOk = 1;
+  // lastExtent holds the band of the last fast redraw.
+  int extentValid = 0;
+  struct Extent {
+    short top = 0, bottom = 0;
+    RECT crosshair{};
+  } lastExtent;
+
+  // Impulse envelopes (graph 1 and 2) and the coherence display buffer.
+  double* coherence = nullptr;
+  double* envelope1X = nullptr;
+  double* envelope1Y = nullptr;
+  double* envelope2X = nullptr;
+  double* envelope2Y = nullptr;
+  int envelopePoints = 0;
 
 protected:
+  void OnUpdateControlRta(CCmdUI* ui);
+  void OnUpdateControlTransfer(CCmdUI* ui);
+  void OnUpdateFlipInputs(CCmdUI* ui);
+  void OnUpdateShowTransfer(CCmdUI* ui);
+  void OnUpdatePhaseCommand(CCmdUI* ui);
+  void OnUpdateGraph1Button(CCmdUI* ui);
+  void OnUpdateGraph2Button(CCmdUI* ui);
+  void OnUpdateGraph3Button(CCmdUI* ui);
+  void OnUpdateGraph4Button(CCmdUI* ui);
+  void OnUpdateSpectrumPane(CCmdUI* ui);
   LRESULT OnStartupMessage(WPARAM, LPARAM);
+  void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
+
+private:
+  friend class ViewRefresh;
+  bool togglePane(int type);
+  void afterPaneToggle(bool repaint);
+
+  Page1* page1 = nullptr;
+  PgDesc* page = nullptr;
+
+  static CKaView* s_instance;
 };

@@ -1,0 +1,133 @@
+// The axes and titles of a graph for the display it shows.
+#include <tqlog.h>
+
+#include "Graphs.h"
+
+#include <KaApp.h>
+#include <afx/CString.h>
+
+#include "ViewState.h"
+
+namespace {
+CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+}  // namespace
+
+void Graphs::GetXRange(double* min, double* max) {
+  double step;
+  WGGetAxisRange(graph, xAxis, min, max, &step);
+}
+
+void Graphs::SetXAxis(double min, double max, int xScaleCode) {
+  InvalidateViewExtent();
+  if (!graph || !xAxis) return;
+  WGChangeAxisRange(graph, xAxis, min, max, 0);
+  WGChangeAxisIntercept(graph, yAxis, min, 0);
+  if (xScaleCode >= 2 && xScaleCode <= 6) WGChangeAxisTickType(graph, xAxis, 66);
+  WGChangeAxisTicks(graph, xAxis, (max - min) * 0.2, 3, 0);
+}
+
+void Graphs::SetXAxisEx(double min, double max, double tickStep, int majorTicks, int scale) {
+  InvalidateViewExtent();
+  if (!graph || !xAxis) return;
+  WGChangeAxisRange(graph, xAxis, min, max, 0);
+  WGChangeAxisIntercept(graph, yAxis, min, 0);
+  WGChangeAxisTicks(graph, xAxis, tickStep, majorTicks, 0);
+  WGChangeAxisScale(graph, xAxis, scale, 0);
+}
+
+void Graphs::SetImpulseXAxis() {
+  double min, max;
+  App()->GetImpulseTimeRange(&min, &max);
+  SetXAxisEx(min, max, (max - min) * 0.2, 0, 0);
+}
+
+// The y axis: range, where the x axis crosses, ticks, tick type and scale;
+// a negative tick step keeps the step the axis has.
+void Graphs::SetYRange(double min, double max, double tickStep, int major, int minor, int tickType, int scale) {
+  WGChangeAxisRange(graph, yAxis, min, max, 0);
+  WGChangeAxisIntercept(graph, xAxis, min, 0);
+  if (tickStep >= 0) WGChangeAxisTicks(graph, yAxis, tickStep, major, minor);
+  WGChangeAxisTickType(graph, yAxis, tickType);
+  WGChangeAxisScale(graph, yAxis, scale, 0);
+}
+
+void Graphs::SetYAxis() {
+  InvalidateViewExtent();
+  if (!graph || !yAxis) return;
+  CKaApp* app = App();
+  const ViewRunState& state = ViewState();
+  if (IsImpulseMain()) {
+    const double span = state.impulseYMax - state.impulseYMin;
+    const int style = app->m_yStyle;
+    SetYRange(state.impulseYMin, state.impulseYMax, span * 0.2, 3, 1, style == 1 || style == 2 ? 4 : 1, 0);
+  } else if (IsImpulseOverview()) {
+    const double h = state.overviewHalfRange;
+    SetYRange(-h, h, h, 3, 1, 68, 0);
+  } else if (IsSpectrograph()) {
+    const double min = app->m_spectroMinY, max = app->m_spectroMaxY;
+    SetYRange(min, max, (max - min) * 0.2, 3, 1, 2, 1);
+  } else if (IsSplHistory()) {
+    const double min = app->m_splHistoryMinDb, max = app->m_splHistoryMaxDb;
+    SetYRange(min, max, (max - min) * 0.2, 3, 1, 1, 0);
+  } else if (IsDeviceControl()) {
+    const double min = app->m_yTransferMin, max = app->m_yTransferMax;
+    SetYRange(min, max, (max - min) * 0.2, 3, 1, 4, 0);
+  } else if (IsPhase()) {
+    if (app->m_bGroupDelay)
+      SetYRange(app->m_yMinGD, app->m_yMaxGD, -1, 0, 0, 512, 0);
+    else if (app->m_bUnwrap)
+      SetYRange(app->m_yMinU, app->m_yMaxU, -1, 0, 0, 256, 0);
+    else
+      SetYRange(app->m_yMinW, app->m_yMaxW, -1, 0, 0, 256, 0);
+  } else if (IsMagnitude()) {
+    WGChangeAxisRange(graph, cohAxis, app->m_bCohQuarter ? -300 : -100, 100, 0);
+    if (app->m_bLinearTransfer) {
+      SetYRange(app->m_linearTransferMin, app->m_linearTransferMax, 10, 4, 1, 1, 0);
+    } else {
+      const double min = app->m_yTransferMin, max = app->m_yTransferMax;
+      SetYRange(min, max, (max - min) * 0.2, 3, 1, 4, 0);
+    }
+    WGShowObject(graph, cohAxis, app->m_bCohTrace ? 1 : 0);
+  } else {
+    const double min = app->m_yNormalMin, max = app->m_yNormalMax;
+    SetYRange(min, max, (max - min) * 0.2, 3, 1, 1, 0);
+  }
+}
+
+void Graphs::SetYTitle() {
+  CKaApp* app = App();
+  if (IsImpulseMain()) {
+    static const char* const kStyles[] = {"Amplitude (%)", "Amplitude (%) [Absolute Value]", "Decibels (dB)",
+                                          "ETC (dB)"};
+    const int style = app->m_yStyle;
+    yTitleText = style >= 1 && style <= 4 ? kStyles[style - 1] : "";
+  } else if (IsImpulseOverview()) {
+    yTitleText = " ";
+  } else if (IsSpectrograph()) {
+    yTitleText = "Frequency (Hz)";
+  } else if (IsSplHistory() || IsDeviceControl()) {
+    yTitleText = "Decibels (dB)";
+  } else if (IsPhase()) {
+    yTitleText = app->m_bGroupDelay ? "Group Delay (ms)" : app->m_bUnwrap ? "Degrees ( Unwrapped )" : "Degrees";
+  } else if (IsMagnitude()) {
+    yTitleText = app->m_bLinearTransfer ? "Ohms" : "Decibels (dB)";
+  } else {
+    yTitleText = "Decibels (dB)";
+  }
+}
+
+void Graphs::SetXTitle() {
+  CKaApp* app = App();
+  if (IsImpulseMain()) {
+    xTitleText = "Time (milliseconds)";
+  } else if (IsImpulseOverview()) {
+    xTitleText = " ";
+  } else if (IsSpectrograph() || IsSplHistory()) {
+    xTitleText = "Time";
+  } else if (IsDeviceControl()) {
+    xTitleText = "Frequency (Hz)";
+  } else {
+    xTitleText = "Frequency (Hz)";
+    if (app->m_bPaused) xTitleText += " [PAUSED]";
+  }
+}

@@ -1,0 +1,154 @@
+// Graphs: one graph of the analyzer page, the program's side of one graph
+// window of the chart library. On its window's first paint it creates every
+// chart object any display can need (axes, grids, one plot per display slot,
+// markers, noise-criterion curves, device curves); afterwards it only re-binds
+// data, shows and hides objects and re-ranges axes. Which display it shows
+// follows from its pane number and the application's pane pairs.
+#pragma once
+
+#include <tqchart.h>
+
+#include <string>
+
+#include "KaView.h"
+
+class CColorScheme;
+class Page1;
+
+// A cursor or marker: its own data set over its own coordinates.
+struct MarkerRecord {
+  int shown = 0;
+  WORD plot = 0;
+  int set = 0;
+  double x[2] = {TQ_NO_DATA, TQ_NO_DATA};
+  double y[2] = {TQ_NO_DATA, TQ_NO_DATA};
+};
+
+class Graphs : public GraphObject {
+public:
+  // Marker records in their creation order.
+  enum Marker {
+    kFreeCursor,
+    kPercentMarker,
+    kLockedCursor,
+    kDelayPreset0,  // five of them
+    kTimeWindowMarker = kDelayPreset0 + 5,
+    kImpulseZoom0,  // two of them
+    kOverviewRange = kImpulseZoom0 + 2,
+    kDecayLine,
+    kLockedMarker2,
+    kLockedMarker3,
+    kHarmonicCursor,
+    kMarkerCount
+  };
+  static constexpr int kReadouts = 11;
+  static constexpr int kNcCurves = 11;
+  static constexpr int kDeviceCurves = 50 + 30;
+  static constexpr int kHandleMarkers = 15;
+  static constexpr int kResponsePoints = 1600;
+
+  Graphs();
+  ~Graphs();
+  Graphs(const Graphs&) = delete;
+  Graphs& operator=(const Graphs&) = delete;
+
+  void SetColorScheme(CColorScheme* scheme);
+  void BuildGraph(GrDesc* graph, HDC dc);
+  // Binds a trace's arrays to a slot; 0, or -1 before the build or when no
+  // data set can be had (the slot is then empty).
+  int SetTrace(int slot, int plotType, int unused, double* x, double* y, long points, COLORREF colour, int show,
+               int redraw);
+  void ClearTrace(int slot);
+
+  // Display tests (0 or 1).
+  int ShowsDisplay(int mask) const;
+  int IsRta() const;
+  int IsSpectrograph() const;
+  int IsSplHistory() const;
+  int IsDeviceControl() const;
+  int IsMagnitude() const;
+  int IsPhase() const;
+  int IsImpulseMain() const;
+  int IsImpulseOverview() const;
+
+  // Axes and titles of the current display.
+  void GetXRange(double* min, double* max);
+  void SetXAxis(double min, double max, int xScaleCode);
+  void SetXAxisEx(double min, double max, double tickStep, int majorTicks, int scale);
+  void SetImpulseXAxis();
+  void SetYAxis();
+  void SetYTitle();
+  void SetXTitle();
+  // The title texts last set (the chart library has no text objects yet, so
+  // they are kept here and given to the title objects once those exist).
+  const std::string& YTitleText() const { return yTitleText; }
+  const std::string& XTitleText() const { return xTitleText; }
+
+  // Shows or hides the noise-criterion curves.
+  void ShowNcCurves(int show);
+  // Exchanges the per-slot tables with another graph.
+  void SwapSlots(Graphs& other);
+  // Free cursor back to no position.
+  void ResetCursor();
+
+  // Accessors.
+  GrDesc* Desc() const { return graph; }
+  int Pane() const { return pane; }
+  void SetPane(int n) { pane = n; }
+  void SetPage(Page1* p) { page = p; }
+  void SetDesc(GrDesc* g) { graph = g; }
+  int IsBuilt() const { return built; }
+  WORD XAxis() const { return xAxis; }
+  WORD YAxis() const { return yAxis; }
+  WORD CohAxis() const { return cohAxis; }
+  WORD TracePlot(int slot) const { return tracePlot[slot]; }
+  int TraceSet(int slot) const { return traceSet[slot]; }
+  WORD NcPlot(int i) const { return ncPlot[i]; }
+  MarkerRecord& MarkerAt(int i) { return markers[i]; }
+  const COLORREF* Colors() const { return colors; }
+
+private:
+  static void BuildThunk(GraphObject* self, GrDesc* graph, HDC hdc);
+  static void MouseThunk(GraphObject* self, HWND hwnd, UINT message, int x, int y, WPARAM flags);
+  void ApplyFrameColors();
+  void BuildAxes(HDC dc, double xmin, double xmax, double ymin, double ymax);
+  void BuildPlots(HDC dc);
+  WORD MarkerPlot(HDC dc, int record, int type, COLORREF colour, int size);
+  void SetYRange(double min, double max, double tickStep, int major, int minor, int tickType, int scale);
+  void InvalidateViewExtent();
+
+  int unnamed = -1;
+  double overviewDrag[2] = {0, 0};
+  int filterDrag = 0;
+  CColorScheme* scheme = nullptr;
+  const COLORREF* colors = nullptr;
+  Page1* page = nullptr;
+  int pane = 0;
+  int built = 0;
+  int leaveTracking = 0;
+  GrDesc* graph = nullptr;
+  WORD tracePlot[kDisplaySlots] = {};
+  int traceSet[kDisplaySlots] = {};
+  int emptySet = 0;
+  double emptyX = TQ_NO_DATA, emptyY = TQ_NO_DATA;
+  WORD xAxis = 0, yAxis = 0;
+  WORD yTitle = 0, yLabels = 0;
+  MarkerRecord markers[kMarkerCount];
+  int dragFlags[6] = {};
+  WORD readout[kReadouts] = {};
+  WORD leftReadout = 0;
+  WORD xTitle = 0, xLabels = 0;
+  WORD cohAxis = 0, cohLabels = 0;
+  WORD ncPlot[kNcCurves] = {};
+  int ncSet[kNcCurves] = {};
+  WORD ncLabel[kNcCurves] = {};
+  WORD handlePlot[kHandleMarkers] = {};
+  int handleSet = 0;
+  double handleX = TQ_NO_DATA, handleY = TQ_NO_DATA;
+  WORD deviceCurvePlot[kDeviceCurves] = {};
+  double responseX[kResponsePoints];
+  double responseY[kResponsePoints] = {};
+  WORD responsePlot = 0;
+  int responseSet = 0;
+  std::string yTitleText, xTitleText;
+};

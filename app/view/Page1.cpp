@@ -1,0 +1,119 @@
+// The plot page object: its build, the pane layout and the display getters.
+#include "Page1.h"
+
+#include <tqlog.h>
+#include <win32/user.h>
+
+#include "Graphs.h"
+#include "KaView.h"
+
+#include <ColorScheme.h>
+#include <KaApp.h>
+
+namespace {
+
+CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+
+// Scheme colour 8: the graph background outside the plot area.
+constexpr int kGraphBackground = 8;
+
+bool SamePos(GrDesc* graph, double l, double t, double r, double b) {
+  double pl, pt, pr, pb;
+  WGGetPlotPos(graph, &pl, &pt, &pr, &pb);
+  auto same = [](double a, double c) { return static_cast<float>(a) == static_cast<float>(c); };
+  return same(pl, l) && same(pt, t) && same(pr, r) && same(pb, b);
+}
+
+}  // namespace
+
+Page1::Page1(CColorScheme* s, const COLORREF* c) : scheme(s), colors(c) {
+  static const PageObjectOps ops = {&Page1::BuildThunk};
+  this->ops = &ops;
+}
+
+Page1::~Page1() {
+  delete graph1;
+  delete graph2;
+  graph1 = graph2 = nullptr;
+  WGCleanup(1);
+}
+
+void Page1::BuildThunk(PageObject* self, PgDesc* page) { static_cast<Page1*>(self)->BuildPage(page); }
+
+void Page1::BuildPage(PgDesc* page) {
+  _log(128, "Page1::BuildPage: \n");
+  graph1 = new Graphs();
+  graph1->SetColorScheme(scheme);
+  graph1->SetPage(this);
+  graph1->SetPane(1);
+  graph2 = new Graphs();
+  graph2->SetColorScheme(scheme);
+  graph2->SetPage(this);
+  graph2->SetPane(2);
+  const COLORREF bk = colors ? colors[kGraphBackground] : 0xC0C0C0;
+  // Graph 2 is created first so that its window stays in front of graph 1's.
+  graph2->SetDesc(WGCreateGraph(page, graph2, 0.0, 0.0, 1.0, 0.5, bk, 0xFFFFFFFF, 0));
+  ::ShowWindow(WGGetGraphWindow(graph2->Desc()), SW_HIDE);
+  graph1->SetDesc(WGCreateGraph(page, graph1, 0.0, 0.0, 1.0, 1.0, bk, 0xFFFFFFFF, 0));
+  // The frame colours need the windows.
+  graph1->SetColorScheme(scheme);
+  graph2->SetColorScheme(scheme);
+  _log(128, "Page1::BuildPage: leaving\n");
+}
+
+void Page1::Layout(int panes, int printing) {
+  if (panes != 1 && panes != 2) return;
+  if (!graph1 || !graph2 || !graph1->Desc() || !graph2->Desc()) return;
+  CKaApp* app = App();
+  const bool impulse = app->m_bImpulse != 0;
+  WGChangeGraphPos(graph2->Desc(), 0, 0, 1, impulse ? 0.2 : 0.5);
+  const bool zoomed = app->m_bZoomed != 0;
+  double left, right;
+  bool hideCoherence = false;
+  if (printing) {
+    left = 0.17;
+    right = 0.97;
+  } else {
+    left = zoomed ? 0.07 : 0.09;
+    if (!impulse && app->IsTransferMode() && app->m_bCohTrace) {
+      right = 0.94;
+    } else if (zoomed) {
+      right = 0.97;
+    } else {
+      right = 0.99;
+      hideCoherence = true;
+    }
+  }
+  if (hideCoherence) {
+    for (Graphs* g : {graph1, graph2}) {
+      if (g->CohAxis()) WGShowObject(g->Desc(), g->CohAxis(), 0);
+    }
+  }
+  const double bottom = app->m_b800Wide ? 0.89 : 0.9;
+  const double bottom2 = app->m_b800Wide ? 0.78 : 0.79;
+  auto place = [&](Graphs* g, double top, double bot) {
+    if (SamePos(g->Desc(), left, top, right, bot)) return;
+    WGChangePlotPos(g->Desc(), left, top, right, bot);
+    if (CKaView* view = CKaView::GetView()) view->InvalidateExtent();
+  };
+  if (panes == 2) {
+    place(graph1, impulse ? 0.22 : 0.52, bottom);
+    place(graph2, 0.05, impulse ? bottom : bottom2);
+  } else {
+    place(graph1, 0.05, bottom);
+  }
+}
+
+Graphs* Page1::GetGraph(int mask) const {
+  if (App()->m_bImpulse) return nullptr;
+  if (mask & 1) return graph1;
+  if (mask & 2) return graph2;
+  return nullptr;
+}
+
+Graphs* Page1::GetRtaGraph() const { return GetGraph(App()->ShowsRta()); }
+Graphs* Page1::GetSpectroGraph() const { return GetGraph(App()->ShowsSpectrograph()); }
+Graphs* Page1::GetSplHistGraph() const { return GetGraph(App()->ShowsSplHistory()); }
+Graphs* Page1::GetDeviceGraph() const { return GetGraph(App()->ShowsControl()); }
+Graphs* Page1::GetMagnitudeGraph() const { return GetGraph(App()->ShowsMagnitude()); }
+Graphs* Page1::GetPhaseGraph() const { return GetGraph(App()->ShowsPhase()); }

@@ -1,0 +1,381 @@
+// Run modes and graph panes: the rebuild of both graphs for the current mode,
+// panes and show flags, the binding of display traces to the graphs, the pane
+// toggles and the run-mode commands.
+#include <tqlog.h>
+#include <win32/user.h>
+
+#include "Graphs.h"
+#include "KaView.h"
+#include "Page1.h"
+#include "ViewColors.h"
+#include "ViewState.h"
+
+#include <KaApp.h>
+#include <ka_trace.h>
+#include <kainput.h>
+
+namespace {
+
+CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+
+// Display slots.
+constexpr int kSlotLive0 = 0, kSlotLive1 = 1, kSlotWindowed = 7, kSlotPeak0 = 8, kSlotPeak1 = 9, kSlotPhase = 10,
+              kSlotWindowedPhase = 16;
+
+CKaTrace* Trace(int slot) { return App()->m_pTraces[slot]; }
+
+// Adds (on) or removes the mask from a trace's shown panes.
+void SetShown(int slot, bool on, int mask) {
+  if (CKaTrace* t = Trace(slot)) t->graphs = on ? (t->graphs | mask) : (t->graphs & ~mask);
+}
+
+void SetOffset(int slot, float offset) {
+  if (CKaTrace* t = Trace(slot)) t->offset = offset;
+}
+
+void Bind(int slot, int type, int channel, int mask) {
+  if (CKaTrace* t = Trace(slot)) t->NewInput(static_cast<int16_t>(type), 0, channel, static_cast<uint8_t>(mask));
+}
+
+}  // namespace
+
+Graphs* CKaView::GetGraph1() const { return page1 ? page1->graph1 : nullptr; }
+Graphs* CKaView::GetGraph2() const { return page1 ? page1->graph2 : nullptr; }
+
+void CKaView::showTrace(int slot) {
+  CKaApp* app = App();
+  CKaTrace* trace = Trace(slot);
+  if (!trace || !page1) return;
+  const int graphs = app->GetNumGraphs();
+  for (int n = 1; n <= 2; ++n) {
+    Graphs* g = n == 1 ? page1->graph1 : page1->graph2;
+    if (!g || (n == 2 && graphs < 2) || g->IsSpectrograph() || g->IsSplHistory()) continue;
+    const int bit = n;  // pane mask bit of graph n
+    if (!(trace->flags & bit)) {
+      if (g->Desc() && g->TracePlot(slot)) WGShowObject(g->Desc(), g->TracePlot(slot), 0);
+      continue;
+    }
+    if (!app->m_bRunning && (!trace->input || trace->input->GetType() != CKaInput::kTypeReference)) {
+      g->ClearTrace(slot);
+    } else {
+      // The data set only reads the trace's arrays.
+      g->SetTrace(slot, trace->GetPlotType(slot), 0, const_cast<double*>(trace->x), trace->y.data(),
+                  trace->numPoints, static_cast<COLORREF>(trace->colour), (trace->graphs & bit) ? 1 : 0, 0);
+    }
+  }
+}
+
+void CKaView::setTraceShown(int slot, int on, int mask) {
+  SetShown(slot, on != 0, mask);
+  showTrace(slot);
+  Update(1);
+}
+
+void CKaView::swapGraphContents() {
+  if (page1 && page1->graph1 && page1->graph2) page1->graph1->SwapSlots(*page1->graph2);
+  for (CKaTrace* t : App()->m_pTraces) {
+    if (!t) continue;
+    t->flags = static_cast<uint8_t>(t->flags >> 1);
+    t->graphs = static_cast<uint8_t>(t->graphs >> 1);
+  }
+  extentValid = 0;
+}
+
+void CKaView::newRunMode() {
+  _log(128, "newRunMode()\n");
+  CKaApp* app = App();
+  ++busy;
+  mouseQuiet = 1;
+  extentValid = 0;
+  const bool transfer = app->IsTransferMode();
+  if (transfer) {
+    app->m_fftsize0 = app->m_fftTransfer;
+    app->m_samplerate0 = app->m_srTransfer;
+  } else {
+    app->m_fftsize0 = app->m_fftRta;
+    app->m_samplerate0 = *app->GetRtaSrPtr();
+  }
+  Bind(kSlotPeak0, CKaTrace::kTypeUnbound, 0, 0);
+  Bind(kSlotPeak1, CKaTrace::kTypeUnbound, 1, 0);
+  resetCursors(0);
+  Graphs* g1 = GetGraph1();
+  Graphs* g2 = GetGraph2();
+  for (Graphs* g : {g1, g2}) {
+    if (!g) continue;
+    for (int slot : {kSlotLive0, kSlotLive1, kSlotWindowed}) g->ClearTrace(slot);
+    g->SetXTitle();
+  }
+  if (g1 && g1->Desc())
+    WGSetPiano(g1->Desc(), g1->XAxis(),
+               app->m_bPiano && app->m_bShowPiano && !g1->IsSpectrograph() && !g1->IsSplHistory() &&
+                   !app->m_bImpulse);
+  const COLORREF* colors = app->m_pCurrentScheme ? app->m_pCurrentScheme->m_colors : nullptr;
+  if (CKaTrace* t = Trace(kSlotLive1)) t->colour = static_cast<int32_t>(ColorOf(colors, transfer ? kColorTransfer : kColorTrace1));
+  CKaInput* live = app->m_pInputs[0];
+  const int numGraphs = app->GetNumGraphs();
+  ViewRunState& state = ViewState();
+  if (transfer) {
+    if (CKaTrace* t = Trace(kSlotPhase)) t->colour = static_cast<int32_t>(ColorOf(colors, kColorTransfer));
+    if (CKaTrace* t = Trace(kSlotWindowedPhase)) t->colour = static_cast<int32_t>(ColorOf(colors, kColorTimeWindow));
+    if (Graphs* phase = page1 ? page1->GetPhaseGraph() : nullptr; phase && phase->Desc()) {
+      const int width = app->m_pCurrentScheme ? app->m_pCurrentScheme->m_lineWidth : 0;
+      for (int slot : {kSlotPhase, kSlotWindowedPhase}) {
+        WGChangeLineColor(phase->Desc(), phase->TracePlot(slot), static_cast<COLORREF>(Trace(slot) ? Trace(slot)->colour : 0), 0);
+        WGChangeLineWidth(phase->Desc(), phase->TracePlot(slot), width, 0);
+      }
+    }
+    for (Graphs* g : {g1, g2}) {
+      if (!g || !g->Desc() || (g == g2 && numGraphs < 2)) continue;
+      g->ShowNcCurves(0);
+      WGToggleGrid(g->Desc(), g->XAxis(), app->m_xGrid, 1);
+      WGToggleGrid(g->Desc(), g->YAxis(), app->m_yGrid, 1);
+    }
+    const int m5 = app->ShowsMagnitude(), m6 = app->ShowsPhase();
+    const bool show = app->m_bShowLiveTransfer != 0;
+    const bool windowed = app->m_bTimeWindowing && !app->IsTransferFppo();
+    SetShown(kSlotLive0, show && app->m_bCohTrace, m5);
+    SetShown(kSlotLive1, show, m5);
+    SetShown(kSlotPhase, show, m6);
+    SetShown(kSlotWindowed, windowed, m5);
+    SetShown(kSlotWindowedPhase, windowed, m6);
+    SetShown(kSlotPeak0, false, m5);
+    SetShown(kSlotPeak1, false, m5);
+    for (int slot = 2; slot <= 6; ++slot) SetShown(slot, true, m5);
+    for (int slot = 11; slot <= 15; ++slot) SetShown(slot, true, m6);
+    const float sign = state.flipTransferInputs ? -1.0f : 1.0f;
+    SetOffset(kSlotLive0, sign * app->m_shiftT);
+    SetOffset(kSlotLive1, sign * app->m_shiftT);
+    SetOffset(kSlotWindowed, sign * app->m_shiftTW);
+    for (Graphs* g : {g1, g2})
+      if (g) g->SetYAxis();
+    if (live) live->SetMode(state.flipTransferInputs ? CKaInput::kModeTransferInverted : CKaInput::kModeTransfer);
+    Bind(kSlotLive0, CKaTrace::kTypeLive, 0, m5);
+    if (live) {
+      live->NewAverage(&app->m_averageT, 0, app->m_expFactorT, app->m_averageTypeT);
+      live->NewAverage(&app->m_averageT, 1, app->m_expFactorT, app->m_averageTypeT);
+      live->NewAverage(&app->m_averageT, 2, app->m_expFactorT, app->m_averageTypeT);
+    }
+    Bind(kSlotWindowed, CKaTrace::kTypeLiveTimeWindowed, 1, m5);
+    for (int slot : {kSlotLive0, kSlotLive1, kSlotWindowed, kSlotPhase, kSlotWindowedPhase}) showTrace(slot);
+    // The live transfer traces.
+    if (Graphs* magnitude = page1 ? page1->GetMagnitudeGraph() : nullptr)
+      for (int slot : {kSlotLive0, kSlotLive1, kSlotWindowed}) magnitude->ClearTrace(slot);
+    Bind(kSlotLive1, CKaTrace::kTypeLive, 1, m5);
+    setTraceShown(kSlotLive0, show && app->m_bCohTrace, m5);
+    setTraceShown(kSlotLive1, show, m5);
+    setTraceShown(kSlotWindowed, windowed, m5);
+    showTrace(kSlotLive1);
+    Update(1);
+    for (int index : {8, 9, 0, 1}) app->SetActiveRef(index);
+    if (app->IsTimeWindowTrace()) app->SetActiveRef(7);
+  } else {
+    if (CKaTrace* t = Trace(kSlotWindowed)) t->graphs = 0;
+    if (const int r = app->ShowsRta()) {
+      Graphs* g = page1 ? page1->GetRtaGraph() : nullptr;
+      if (g && g->Desc()) {
+        g->ShowNcCurves(app->m_bNcMode || app->m_bShowNcCurves);
+        WGToggleGrid(g->Desc(), g->XAxis(), app->m_xGrid, 1);
+        WGToggleGrid(g->Desc(), g->YAxis(), app->m_yGrid, 1);
+      }
+      SetShown(kSlotLive0, state.showInput[0], r);
+      SetShown(kSlotLive1, state.showInput[1], r);
+      SetShown(kSlotPeak0, state.showInput[0] && app->m_bPeakHold0, r);
+      SetShown(kSlotPeak1, state.showInput[1] && app->m_bPeakHold1, r);
+      for (int slot = 2; slot <= 6; ++slot) SetShown(slot, true, r);
+      for (int slot = 11; slot <= 15; ++slot) SetShown(slot, true, r);
+      SetOffset(kSlotLive0, app->m_shift0);
+      SetOffset(kSlotLive1, app->m_shift1);
+      if (g) g->SetYAxis();
+      if (live) live->SetMode(CKaInput::kModeSpectrum);
+      Bind(kSlotLive0, CKaTrace::kTypeLive, 0, r);
+      if (live) {
+        live->NewAverage(&app->m_average0rta, 0, app->m_expFactor0, 1);
+        live->NewAverage(&app->m_average1rta, 1, app->m_expFactor1, 1);
+      }
+      showTrace(kSlotLive0);
+      Bind(kSlotLive1, CKaTrace::kTypeLive, 1, r);
+      showTrace(kSlotLive1);
+      Bind(kSlotPeak0, CKaTrace::kTypePeakHold, 0, r);
+      showTrace(kSlotPeak0);
+      Bind(kSlotPeak1, CKaTrace::kTypePeakHold, 1, r);
+      showTrace(kSlotPeak1);
+    }
+    // The history displays compute the live inputs but never draw them as curves.
+    auto historyPane = [&](int mask, Graphs* g, int frames) {
+      if (!mask) return;
+      if (g && g->Desc()) {
+        g->ShowNcCurves(0);
+        WGToggleGrid(g->Desc(), g->XAxis(), 2, 0);
+        WGToggleGrid(g->Desc(), g->YAxis(), 2, 0);
+      }
+      for (CKaTrace* t : app->m_pTraces)
+        if (t) t->graphs = static_cast<uint8_t>(t->graphs & ~mask);
+      if (live) live->SetMode(CKaInput::kModeSpectrum);
+      if (g) g->SetYAxis();
+      for (int slot : {kSlotLive0, kSlotLive1}) {
+        Bind(slot, CKaTrace::kTypeLive, slot, mask);
+        if (CKaTrace* t = Trace(slot)) t->flags = static_cast<uint8_t>(t->flags & ~mask);
+        showTrace(slot);
+      }
+      if (g && g->Desc()) {
+        g->SetXAxisEx(0, frames + 1, static_cast<int>((frames + 1) * 0.1), 0, 0);
+        WGChangeAxisTickType(g->Desc(), g->XAxis(), 96);
+      }
+    };
+    historyPane(app->ShowsSpectrograph(), page1 ? page1->GetSpectroGraph() : nullptr, app->m_spectroFrames);
+    historyPane(app->ShowsSplHistory(), page1 ? page1->GetSplHistGraph() : nullptr, app->m_splHistoryFrames);
+    if (const int c = app->ShowsControl()) {
+      Graphs* g = page1 ? page1->GetDeviceGraph() : nullptr;
+      if (g && g->Desc()) {
+        g->ShowNcCurves(0);
+        WGToggleGrid(g->Desc(), g->XAxis(), app->m_xGrid, 1);
+        WGToggleGrid(g->Desc(), g->YAxis(), app->m_yGrid, 1);
+      }
+      for (CKaTrace* t : app->m_pTraces)
+        if (t) t->graphs = static_cast<uint8_t>(t->graphs & ~c);
+      if (g) g->SetYAxis();
+    }
+  }
+  if (page1) page1->Layout(numGraphs, 0);
+  for (int slot : {kSlotPeak0, kSlotPeak1})
+    if (CKaTrace* t = Trace(slot)) t->ResetAverage();
+  for (Graphs* g : {g1, g2}) {
+    if (!g) continue;
+    g->SetXTitle();
+    g->SetYTitle();
+  }
+  if (Graphs* phase = page1 ? page1->GetPhaseGraph() : nullptr) {
+    for (int slot : {kSlotPhase, kSlotWindowedPhase}) {
+      CKaTrace* t = Trace(slot);
+      if (!t || !t->flags) continue;
+      phase->ClearTrace(slot);
+      Bind(slot, CKaTrace::kTypeLive, t->channel, app->ShowsPhase());
+      showTrace(slot);
+    }
+  }
+  if (g2 && g2->Desc()) ::ShowWindow(WGGetGraphWindow(g2->Desc()), numGraphs == 2 ? SW_SHOW : SW_HIDE);
+  app->UpdateActiveRefColor();
+  --busy;
+  mouseQuiet = 0;
+  Update(0);
+  Update(1);
+}
+
+// The common steps of the pane toggles after the pane pair changed.
+void CKaView::afterPaneToggle(bool repaint) {
+  CKaApp* app = App();
+  ++busy;
+  mouseQuiet = 1;
+  newRunMode();
+  mouseQuiet = 0;
+  Update(1);
+  if (Graphs* g2 = GetGraph2(); g2 && g2->Desc())
+    ::ShowWindow(WGGetGraphWindow(g2->Desc()), app->GetNumGraphs() == 2 ? SW_SHOW : SW_HIDE);
+  --busy;
+  if (repaint && GetSafeHwnd()) ::UpdateWindow(GetSafeHwnd());
+}
+
+bool CKaView::togglePane(int type) {
+  CKaApp* app = App();
+  const bool spectrumType = type <= 4;
+  if (app->m_bImpulse || (spectrumType ? !app->IsSpectrumMode() : !app->IsTransferMode())) return false;
+  return app->ToggleGraphType(type) == 1;
+}
+
+void CKaView::toggleRta() {
+  if (togglePane(1)) afterPaneToggle(true);
+}
+
+void CKaView::toggleSpectrograph() {
+  if (togglePane(2)) afterPaneToggle(false);
+}
+
+void CKaView::toggleSplHistory() {
+  if (togglePane(3)) afterPaneToggle(false);
+}
+
+void CKaView::toggleControl() {
+  if (togglePane(4)) afterPaneToggle(false);
+}
+
+void CKaView::toggleMagnitude() {
+  if (togglePane(5)) afterPaneToggle(false);
+}
+
+void CKaView::togglePhase() {
+  CKaApp* app = App();
+  if (app->m_bImpulse || !app->IsTransferMode()) return;
+  if (Graphs* phase = page1 ? page1->GetPhaseGraph() : nullptr) phase->ClearTrace(0);
+  if (app->ToggleGraphType(6) != 1) return;
+  if (const int m6 = app->ShowsPhase()) {
+    Bind(kSlotPhase, CKaTrace::kTypeLive, 0, m6);
+    Bind(kSlotWindowedPhase, CKaTrace::kTypeLive, 0, m6);
+  } else {
+    Bind(kSlotPhase, CKaTrace::kTypeUnbound, 0, 0);
+    Bind(kSlotWindowedPhase, CKaTrace::kTypeUnbound, 0, 0);
+  }
+  afterPaneToggle(true);
+}
+
+void CKaView::OnControlRta() {
+  CKaApp* app = App();
+  app->m_bImpulseChosen = 0;
+  _log(256, "CKaView::OnControlRta(), bShowEqCurve=TRUE\n");
+  app->m_bShowEqCurve = 1;
+  if (app->IsTransferMode()) app->m_programMode = 1;
+  if (app->m_bImpulse) {
+    // Leaving impulse mode is the delay locator's; the spectrum comes back with it.
+    app->m_programMode = 1;
+    return;
+  }
+  newRunMode();
+  app->CheckBandWindow();
+}
+
+void CKaView::OnControlTransfer() {
+  CKaApp* app = App();
+  app->m_bImpulseChosen = 0;
+  if (!app->m_bStarted) return;
+  if (app->IsSpectrumMode()) app->m_programMode = 2;
+  if (app->m_bImpulse) {
+    app->m_programMode = 2;
+    return;
+  }
+  newRunMode();
+}
+
+void CKaView::OnFlipInputs() {
+  CKaApp* app = App();
+  CKaInput* live = app->m_pInputs[0];
+  if (!live || !live->IsValid() || !app->IsTransferMode() || app->m_bImpulse) return;
+  ViewRunState& state = ViewState();
+  state.flipTransferInputs = !state.flipTransferInputs;
+  if (CKaTrace* t0 = Trace(kSlotLive0)) {
+    t0->offset = -t0->offset;
+    SetOffset(kSlotLive1, t0->offset);
+  }
+  live->SetMode(state.flipTransferInputs ? CKaInput::kModeTransferInverted : CKaInput::kModeTransfer);
+  for (Graphs* g : {GetGraph1(), GetGraph2()})
+    if (g) g->SetXTitle();
+}
+
+void CKaView::OnShowTransfer() {
+  CKaApp* app = App();
+  app->m_bShowLiveTransfer = !app->m_bShowLiveTransfer;
+  if (app->IsTransferMode() && !app->m_bImpulse) {
+    for (Graphs* g : {GetGraph1(), GetGraph2()})
+      if (g)
+        for (int slot : {kSlotLive0, kSlotLive1, kSlotWindowed, kSlotPhase, kSlotWindowedPhase}) g->ClearTrace(slot);
+    const int m5 = app->ShowsMagnitude(), m6 = app->ShowsPhase();
+    const bool show = app->m_bShowLiveTransfer != 0;
+    const bool windowed = app->m_bTimeWindowing && !app->IsTransferFppo();
+    SetShown(kSlotLive0, show && app->m_bCohTrace, m5);
+    SetShown(kSlotLive1, show, m5);
+    SetShown(kSlotPhase, show, m6);
+    SetShown(kSlotWindowed, windowed, m5);
+    SetShown(kSlotWindowedPhase, windowed, m6);
+    for (int slot : {kSlotLive0, kSlotLive1, kSlotWindowed, kSlotPhase, kSlotWindowedPhase}) showTrace(slot);
+    app->UpdateActiveRefColor();
+  }
+  Update(1);
+}

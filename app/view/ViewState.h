@@ -1,0 +1,14 @@
+// Analyzer state that the application object does not hold yet: the view
+// keeps it here until it does (one instance, reached through ViewState()).
+#pragma once
+
+struct ViewRunState {
+  int showInput[2] = {1, 1};     // the live spectra of the two inputs are shown
+  int flipTransferInputs = 0;    // measurement and reference channel swapped
+  int calibrating = 0;           // the live input is calibrating
+  double impulseYMin = -90.0;    // the impulse display's level range
+  double impulseYMax = 0.0;
+  double overviewHalfRange = 100.0;  // the impulse overview's half range
+};
+
+ViewRunState& ViewState();

@@ -1,0 +1,322 @@
+// The refresh cycle: the one place where new measurement data reaches the
+// screen. The inputs process their new frames, the display traces follow,
+// each visible graph is drawn into an off-screen bitmap and the changed band
+// is copied to its window.
+#include <tqlog.h>
+#include <win32/crt.h>
+#include <win32/gdi.h>
+#include <win32/user.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "Graphs.h"
+#include "KaView.h"
+#include "Page1.h"
+#include "ViewColors.h"
+#include "ViewState.h"
+
+#include <KaApp.h>
+#include <ka_trace.h>
+#include <kainput.h>
+#include <safe_log.h>
+
+namespace {
+
+CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+
+constexpr int kLiveInput = 0;       // the live input in the application's input table
+constexpr int kInputEntries = 11;   // the live input and the ten reference inputs
+constexpr int kLiveTraceSlots = 10; // display traces 0..9 are the ones recomputed per frame
+
+// A trace the graphs can draw: bound to an input, shown somewhere, with data.
+bool TraceHasData(const CKaTrace* trace) {
+  return trace && trace->input && trace->flags && trace->graphs && trace->input->HasNewData() &&
+         trace->numPoints > 0 && !trace->y.empty();
+}
+
+// The power-comparator log: one line per interval while the spectrum runs.
+void LogPowerComparator(CKaApp* app) {
+  static time_t lastLine = 0;
+  if (!app->m_bRunning || !app->m_bPowerComparatorMode || app->IsTransferMode() || app->m_bImpulse) return;
+  const time_t now = time(nullptr);
+  if (now - lastLine < app->m_powerFileInterval / 1000) return;
+  FILE* file = w32_fopen(app->m_powerFilePath, "a");
+  if (!file) return;
+  lastLine = now;
+  struct tm local;
+  localtime_r(&now, &local);
+  const CKaTrace* trace = app->m_pTraces[app->m_liveChannel ? 1 : 0];
+  const double v = trace ? trace->ratio : 0.0;
+  // A ratio of 0 would print minus infinity: the safe logarithm keeps it finite.
+  fprintf(file, "%.2hd:%.2hd:%.2hd:  %d%%  %.1fdB\n", static_cast<short>(local.tm_hour),
+          static_cast<short>(local.tm_min), static_cast<short>(local.tm_sec), static_cast<int>(v * 100),
+          10.0 * safeLog10(v));
+  fclose(file);
+}
+
+}  // namespace
+
+// The drawing of one graph of one refresh.
+class ViewRefresh {
+public:
+  ViewRefresh(CKaView& view, CKaApp& app, HDC printDC, int extentWasValid)
+      : view(view), app(app), printDC(printDC), extentWasValid(extentWasValid) {}
+
+  void Draw(Graphs* graph);
+
+private:
+  void DrawTraces(Graphs* g, HDC dc, short* top, short* bottom, bool* banded);
+  bool FastPath(Graphs* g, HDC dc, short* top, short* bottom);
+  void CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand, short top, short bottom);
+
+  CKaView& view;
+  CKaApp& app;
+  HDC printDC;
+  int extentWasValid;
+};
+
+bool ViewRefresh::FastPath(Graphs* g, HDC dc, short* top, short* bottom) {
+  const short* list = app.IsTransferMode() ? app.m_mruXfer : app.m_mruSpec;
+  WORD plots[kLiveTraceSlots];
+  int count = 0;
+  double rate = -1;
+  int bins = -1;
+  bool drawnAlready[kDisplaySlots] = {};
+  for (int i = 0; i < 10; ++i) {
+    const int t = list[i];
+    if (t < 0 || t >= kDisplaySlots || drawnAlready[t]) continue;
+    const CKaTrace* trace = app.m_pTraces[t];
+    if (!g->TraceSet(t) || !TraceHasData(trace) || !(trace->graphs & (1 << (g->Pane() - 1)))) continue;
+    drawnAlready[t] = true;
+    if (rate < 0) {
+      rate = trace->input->GetSampleRate();
+      bins = trace->numPoints;
+    } else if (trace->input->GetSampleRate() != rate || trace->numPoints != bins) {
+      return false;
+    }
+    plots[count++] = g->TracePlot(t);
+  }
+  if (count == 0) return false;
+  // Bands and fine resolution both go through the line renderer: the chart
+  // library has no bar renderer yet.
+  WGRedrawLinePlots(g->Desc(), plots, count, dc, top, bottom, 1);
+  return true;
+}
+
+void ViewRefresh::DrawTraces(Graphs* g, HDC dc, short* top, short* bottom, bool* haveBand) {
+  const bool transfer = app.IsTransferMode();
+  const short* list = transfer ? app.m_mruXfer : app.m_mruSpec;
+  // No bar at 0 Hz in narrow band.
+  const int scale = transfer ? app.m_xScaleT : app.m_xScale;
+  if (scale == 0 || scale == 1) {
+    for (CKaTrace* trace : app.m_pTraces)
+      if (trace && !trace->y.empty()) trace->y[0] = TQ_NO_DATA;
+  }
+  if ((app.m_bShowNcCurves || app.m_bNcMode) && !transfer) {
+    for (int i = 0; i < Graphs::kNcCurves; ++i) WGRedrawPlot(g->Desc(), g->NcPlot(i), dc, 1, 0);
+  }
+  if (view.fastOk && !transfer && !app.m_bImpulse && !app.m_bNcMode && FastPath(g, dc, top, bottom)) {
+    *haveBand = true;
+    return;
+  }
+  bool drawn[kDisplaySlots] = {};
+  if (g->IsPhase()) {
+    for (int i = 9; i >= 0; --i) {
+      const int t = list[i];
+      if (t < 0 || t >= kDisplaySlots || t == 1 || t == 8 || t == 9) continue;
+      const int slot = t == 0 ? 10 : t + 9;
+      if (slot >= kDisplaySlots || drawn[slot] || !g->TraceSet(slot)) continue;
+      drawn[slot] = true;
+      _log(256, "calling WGRedrawPlot - IsPhase() - ii=%d i=%d\n", i, slot);
+      WGRedrawPlot(g->Desc(), g->TracePlot(slot), dc, 1, 6);
+    }
+    return;
+  }
+  for (int i = 9; i >= 0; --i) {
+    const int t = list[i];
+    if (t < 0 || t >= kDisplaySlots || drawn[t] || (transfer && t == 0)) continue;
+    const CKaTrace* trace = app.m_pTraces[t];
+    if (!g->TraceSet(t) || !TraceHasData(trace) || !(trace->graphs & (1 << (g->Pane() - 1)))) continue;
+    drawn[t] = true;
+    if (transfer) {
+      _log(256, "calling WGRedrawPlot - plotType=%d i=%d j=%d\n", 5, i, t);
+      WGRedrawPlot(g->Desc(), g->TracePlot(t), dc, 1, 5);
+    } else {
+      WGRedrawPlot(g->Desc(), g->TracePlot(t), dc, 1, 1);
+    }
+  }
+}
+
+void ViewRefresh::CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand, short top, short bottom) {
+  GrDesc* desc = g->Desc();
+  RECT band = desc->rcPlot;
+  if (haveBand) {
+    if (extentWasValid) {
+      const int h = view.lastExtent.crosshair.bottom - view.lastExtent.crosshair.top;
+      band.top = std::max<LONG>(desc->rcPlot.top, std::min(view.lastExtent.top, top) - h);
+      band.bottom = std::min<LONG>(desc->rcPlot.bottom, std::max(view.lastExtent.bottom, bottom) + h);
+    }
+    view.lastExtent.top = top;
+    view.lastExtent.bottom = bottom;
+    view.lastExtent.crosshair = RECT{};
+    view.extentValid = 1;
+  }
+  // Logical band to device pixels, then a plain pixel copy.
+  MapGraph(desc, memDC);
+  LPtoDP(memDC, reinterpret_cast<POINT*>(&band), 2);
+  SetMapMode(memDC, MM_TEXT);
+  SetWindowExtEx(memDC, 1, 1, nullptr);
+  SetViewportExtEx(memDC, 1, 1, nullptr);
+  if (band.top > band.bottom) std::swap(band.top, band.bottom);
+  BitBlt(windowDC, band.left, band.top, band.right - band.left + 1, band.bottom - band.top + 1, memDC, band.left,
+         band.top, SRCCOPY);
+}
+
+void ViewRefresh::Draw(Graphs* g) {
+  GrDesc* desc = g->Desc();
+  if (!desc || !g->IsBuilt()) return;
+  const COLORREF* colors = g->Colors();
+  HWND window = WGGetGraphWindow(desc);
+  HDC windowDC = nullptr, dc = printDC;
+  HBITMAP bitmap = nullptr, oldBitmap = nullptr;
+  if (!printDC) {
+    windowDC = GetDC(window);
+    RECT client;
+    GetClientRect(window, &client);
+    dc = CreateCompatibleDC(windowDC);
+    bitmap = CreateCompatibleBitmap(windowDC, client.right, client.bottom);
+    oldBitmap = static_cast<HBITMAP>(SelectObject(dc, bitmap));
+    HBRUSH fill = CreateSolidBrush(ColorOf(colors, kColorPlot));
+    FillRect(dc, &client, fill);
+    DeleteObject(fill);
+  }
+  WGRedrawAxes(desc, g->YAxis(), g->XAxis(), dc);
+  short top = 0, bottom = 0;
+  bool haveBand = false;
+  if (!app.m_bImpulse) DrawTraces(g, dc, &top, &bottom, &haveBand);
+  if (!printDC) {
+    CopyToWindow(g, windowDC, dc, haveBand, top, bottom);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(window, windowDC);
+  }
+}
+
+void CKaView::Update(int force, HDC printDC) {
+  _log(128, "CKaView::Update data\n");
+  CKaApp* app = App();
+  if (!app) return;
+  CKaInput* live = app->m_pInputs[kLiveInput];
+  ViewRunState& state = ViewState();
+  if (state.calibrating && live && !live->IsCalibrating()) {
+    _log(128, "Update data: Done Calibrating\n");
+    state.calibrating = 0;
+  }
+  LogPowerComparator(app);
+  if (busy) {
+    _log(128, "Update data: prevent\n");
+    return;
+  }
+  int newData = 0;
+  if (!force) {
+    if (app->m_bPaused) {
+      newData = 1;
+    } else if (app->m_bRunning) {
+      for (int i = 0; i < kInputEntries; ++i) {
+        CKaInput* input = app->m_pInputs[i];
+        if (input && input->GetType() != CKaInput::kTypeReference && input->Process()) newData = 1;
+      }
+    }
+  }
+  const bool inMenu = false;  // the frame's menu state is not known to the view yet
+  if ((app->m_bBusy || inMenu) && !printing) {
+    _log(128, "Update data: paused\n");
+    return;
+  }
+  const int extentWasValid = extentValid;
+  extentValid = 0;
+  if (app->m_bRunning && !newData) fastOk = 0;
+  if (!newData && !force) {
+    fastOk = 1;
+    _log(128, "Update data: exit\n");
+    return;
+  }
+  if (app->ShowsOnlyHistory()) {
+    _log(128, "Update data: time slide only\n");
+    return;
+  }
+  bool traceChanged = false;
+  if (!app->m_bImpulse && !app->m_bPaused) {
+    for (int t = 0; t < kLiveTraceSlots; ++t) {
+      CKaTrace* trace = app->m_pTraces[t];
+      if (!TraceHasData(trace)) continue;
+      trace->NewData(0);
+      traceChanged = true;
+    }
+    if (Graphs* phase = page1 ? page1->GetPhaseGraph() : nullptr) {
+      CKaTrace* livePhase = app->m_pTraces[10];
+      if (phase->TraceSet(10) && live && live->HasNewData() && livePhase && !livePhase->y.empty()) {
+        live->CopyPhase(livePhase->y.data(), 1);
+        wrapPhase(livePhase->y.data(), livePhase->numPoints);
+      }
+      for (int slot = 11; slot <= 15; ++slot) {
+        CKaTrace* trace = app->m_pTraces[slot];
+        if (!trace || !trace->input || trace->y.empty() || !phase->TraceSet(slot) || !trace->input->HasNewData())
+          continue;
+        trace->input->CopyPhase(trace->y.data(), 1);
+        wrapPhase(trace->y.data(), trace->numPoints);
+      }
+      CKaTrace* windowed = app->m_pTraces[16];
+      if (live && live->HasNewData() && windowed && !windowed->y.empty() && live->CopyTimeWindowedPhase(nullptr, nullptr)) {
+        live->CopyTimeWindowedPhase(windowed->y.data(), nullptr);
+        wrapPhase(windowed->y.data(), windowed->numPoints);
+      }
+    }
+  }
+  (void)traceChanged;
+  if ((app->m_bBusy || inMenu) && !printing) {
+    _log(128, "Update data: paused 2\n");
+    return;
+  }
+  if (page1 && page1->graph1) {
+    ViewRefresh refresh(*this, *app, printDC, extentWasValid);
+    Graphs* g1 = page1->graph1;
+    Graphs* g2 = page1->graph2;
+    if (!g1->IsSpectrograph() && !g1->IsSplHistory()) refresh.Draw(g1);
+    if (app->GetNumGraphs() >= 2 && g2 && !g2->IsSpectrograph() && !g2->IsSplHistory()) refresh.Draw(g2);
+  }
+  fastOk = 1;
+  _log(128, "Update data: exit\n");
+}
+
+void CKaView::wrapPhase(double* y, unsigned short points) {
+  CKaApp* app = App();
+  if (!y || app->m_bUnwrap || app->m_bGroupDelay) return;
+  const double low = app->m_yMinW, high = app->m_yMaxW;
+  for (unsigned i = 0; i < points; ++i) {
+    if (y[i] == TQ_NO_DATA) continue;
+    if (y[i] > high) y[i] -= 360;
+    if (y[i] < low) y[i] += 360;
+  }
+}
+
+int CKaView::traceColorIndex(int trace) {
+  switch (trace) {
+    case 1: {
+      CKaApp* app = App();
+      return app && app->IsTransferMode() ? 21 : 1;
+    }
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6: return trace;
+    case 7: return 16;
+    case 9: return 1;
+    default: return 0;
+  }
+}
