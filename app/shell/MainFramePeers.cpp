@@ -8,6 +8,7 @@
 #include "MainFrameAppHosts.h"
 #include "MainFrameHosts.h"
 
+#include <KaView.h>
 #include <afx/CView.h>
 
 namespace {
@@ -29,9 +30,11 @@ void CMainFrame::ValidateDeviceButtons() {
   if (m_pHosts) m_pHosts->ValidateDeviceButtons();
 }
 
-// The view's run mode and marker type at the end of start-up: the view does
-// not offer newRunMode and setMarkerType yet.
-void CMainFrame::StartViewRunMode() {}
+// The view's run mode at the end of start-up. (The view does not offer
+// setMarkerType yet: the stored marker type is not handed on.)
+void CMainFrame::StartViewRunMode() {
+  if (auto* view = dynamic_cast<CKaView*>(GetActiveView())) view->newRunMode();
+}
 
 // The view's graphs are placed below the top and device bars: the view does
 // not offer its graph offset yet.
@@ -46,9 +49,7 @@ BOOL CMainFrame::IsTimedMeasurementRunning() const { return FALSE; }
 void CMainFrame::CheckTimedMeasurements() {}
 
 void CMainFrame::UpdateViewNow() {
-  // The view's Update (no force, no printer) is not offered yet; its window
-  // is redrawn instead.
-  if (CView* view = GetActiveView()) view->Invalidate(FALSE);
+  if (auto* view = dynamic_cast<CKaView*>(GetActiveView())) view->Update(0, nullptr);
 }
 
 // The SPL alarms of the level statistics are not kept by the application yet.

@@ -116,7 +116,7 @@ protected:
       for (CColorScheme* s = app.m_pSchemes; s; s = s->m_pNext)
         if (!s->m_sBitmap.IsEmpty()) {
           std::string path = static_cast<LPCTSTR>(s->m_sBitmap);
-          path = std::string(bin) + "/Backgrounds/" + path.substr(path.find_last_of("\\/") + 1);
+          path = std::string(bin) + "\\Backgrounds\\" + path.substr(path.find_last_of("\\/") + 1);
           s->m_sBitmap = path.c_str();
         }
   }
