@@ -148,10 +148,17 @@ BOOL CKaApp::InitInstance() {
 
   InitLiveTraces();
 
+  if (m_pMainFrame) {
+    m_pMainFrame->UpdateDelayReadout();
+    _log(128, "InitInstance: before OnGraphSetup\n");
+    m_pMainFrame->OnGraphSetup();
+  }
+
   _log(128, "InitInstance: returning successful\n");
   m_nCmdShow = m_bMaximize ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
   m_pMainWnd->ShowWindow(m_nCmdShow);
   m_pMainWnd->UpdateWindow();
+  if (m_pMainFrame) m_pMainFrame->ShowModeBars();
   return TRUE;
 }
 
@@ -192,6 +199,7 @@ BOOL CKaApp::OnIdle(LONG count) {
       return TRUE;
     }
   }
+  if (m_pMainFrame) m_pMainFrame->ClearMenuMark();
   return more;
 }
 
