@@ -2,6 +2,7 @@
 #include "frame_fixture.h"
 
 #include <CWizards.h>
+#include <ExternalDevice.h>
 #include <SwitcherDevice.h>
 #include <afx/CMenu.h>
 
@@ -128,6 +129,50 @@ TEST_F(FrameMenus, PresetPopupShowsLabels) {
   EXPECT_EQ(ItemText(&popup, 9), "Any...");
   EXPECT_EQ(popup.GetMenuItemID(9), 33022u);
   popup.DestroyMenu();
+}
+
+TEST_F(FrameMenus, DevicesAsItemsAndChannelSubmenus) {
+  // A device offered as a whole (its own entry active), and a device with
+  // channels of which two are active.
+  ExternalDevice rack, amp;
+  MinorDevice rackEntries[] = {{255, 1, "Rack"}, {1, 1, "Ignored"}};
+  MinorDevice ampEntries[] = {{255, 0, "Amp"}, {1, 1, "Left"}, {2, 0, "Right"}, {3, 1, "Sub"}};
+  rack.SetMinorDevices(2, rackEntries);
+  amp.SetMinorDevices(4, ampEntries);
+  rack.next = &amp;
+  hosts.devices = &rack;
+  hosts.deviceTypes = TRUE;
+  MakeFrame();
+  frame->BuildDevicesMenu(hosts.devices);
+  CMenu* devices = Popup(Popup(Bar(), "&External Device"), "&Devices");
+  ASSERT_TRUE(devices);
+  ASSERT_EQ(devices->GetMenuItemCount(), 4u);  // Rack, Amp >, separator, Configure...
+  EXPECT_EQ(ItemText(devices, 0), "Rack");
+  EXPECT_EQ(devices->GetMenuItemID(0), 36000u);
+  EXPECT_EQ(ItemText(devices, 1), "Amp");
+  CMenu* channels = devices->GetSubMenu(1);
+  ASSERT_TRUE(channels);
+  ASSERT_EQ(channels->GetMenuItemCount(), 2u);
+  EXPECT_EQ(ItemText(channels, 0), "Left");
+  EXPECT_EQ(channels->GetMenuItemID(0), 36001u);
+  EXPECT_EQ(ItemText(channels, 1), "Sub");
+  EXPECT_EQ(channels->GetMenuItemID(1), 36002u);
+  EXPECT_EQ(devices->GetMenuItemID(3), 32957u);
+  // Three entries were offered: the lists hold exactly those.
+  ASSERT_EQ(frame->DeviceEntries().size(), 3u);
+
+  hosts.calls.clear();
+  app.m_bEqMode = FALSE;
+  frame->SendMessage(WM_COMMAND, 36002, 0);
+  ASSERT_EQ(hosts.calls.size(), 1u);
+  EXPECT_EQ(hosts.calls[0], "select Amp/Sub");
+  MSG msg;
+  ASSERT_TRUE(::PeekMessageA(&msg, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(msg.wParam), 32906);  // external-device mode goes on
+  // An id past the offered entries selects nothing.
+  frame->SendMessage(WM_COMMAND, 36003, 0);
+  EXPECT_EQ(hosts.calls.size(), 1u);
+  hosts.devices = nullptr;
 }
 
 TEST_F(FrameMenus, DeviceCommandBeyondTheEntriesDoesNothing) {
