@@ -1,0 +1,7 @@
+#pragma once
+
+#define IDD_WRAPPER_HOST 100
+#define IDC_PLACED_GAUGE 1001
+#define IDC_PLACED_LAMP 1002
+#define IDC_MADE_GAUGE 1003
+#define IDC_MADE_LAMP 1004
