@@ -11,6 +11,7 @@
 #include <KaDoc.h>
 #include <KaView.h>
 #include <afx/AfxOle.h>
+#include <win32/com.h>
 #include <afx/CCreateContext.h>
 #include <gtest/gtest.h>
 #include <katesting/ui_driver.h>
@@ -108,9 +109,15 @@ protected:
     wc.lpszClassName = kMainWindowClass;
     ::RegisterClassA(&wc);  // fails harmlessly when an earlier test registered it
     AfxEnableControlContainer();  // as start-up does: the bars hold display controls
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
     app.SelectConfig(nullptr);
     app.m_config.RemoveSubKey(nullptr, "DuriRova");
     app.InitSettings();
+    // The level meter and the lights, registered as "kareg.txt" has them registered.
+    if (const char* bin = std::getenv("KA_BIN_DIR")) {
+      app.registerFile((std::string(bin) + "/tqgauge.so").c_str());
+      app.registerFile((std::string(bin) + "/tqlamp.so").c_str());
+    }
     // The texture files are in the program folder, not beside the test.
     if (const char* bin = std::getenv("KA_BIN_DIR"))
       for (CColorScheme* s = app.m_pSchemes; s; s = s->m_pNext)
@@ -124,6 +131,8 @@ protected:
     if (frame && ::IsWindow(frame->m_hWnd)) frame->DestroyWindow();
     frame = nullptr;
     katesting::PumpPending();
+    CoFreeUnusedLibraries();
+    CoUninitialize();
   }
 
   // Makes the frame (hosts installed before creation) and shows it at the given size.

@@ -5,6 +5,7 @@
 
 #include <CBarButton.h>
 #include <CBarLevel.h>
+#include <afx/DispatchMap.h>
 
 #include <cstring>
 
@@ -160,6 +161,55 @@ TEST(RefCommentList, NewTextsGoToTheFront) {
   for (const char* ignored : {"", "<No Comment>", "< No reference register selected >", "< No reference trace stored >"})
     EXPECT_EQ(AddCommentToList(list, 5, ignored), 0);
   EXPECT_STREQ(list[0], "c");
+}
+
+}  // namespace
+
+namespace {
+
+class FrameMeter : public FrameReadouts {};
+
+TEST_F(FrameMeter, TheBarsHoldTheDisplayControls) {
+  MakeFrame();
+  ASSERT_TRUE(frame->Meter().m_hWnd) << "the level meter was not made";
+  EXPECT_EQ(::GetParent(frame->Meter().m_hWnd), frame->Bar(kRightBar).m_hWnd);
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(frame->RefLight(i).m_hWnd) << i;
+    EXPECT_EQ(::GetDlgCtrlID(frame->RefLight(i).m_hWnd), 1236 + i);
+  }
+}
+
+TEST_F(FrameMeter, HeldPeakIsTheReadoutWithPeakHold) {
+  MakeFrame();
+  ASSERT_TRUE(frame->Meter().m_hWnd);
+  app.m_maxDB = 96.0f;
+  app.m_bMeterPeakHold = TRUE;
+  frame->UpdateLevelMeters(-20.0, -40.0);
+  short left = 0, right = 0;
+  ASSERT_TRUE(frame->Meter().GetPeaks(&left, &right));
+  EXPECT_EQ(Text(kRightBar, 1497), std::to_string(left) + " dB");
+  // A held peak of 0 dB is clipping.
+  frame->UpdateLevelMeters(0.0, -40.0);
+  ASSERT_TRUE(frame->Meter().GetPeaks(&left, &right));
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(Text(kRightBar, 1497), "Clip");
+  // The floor clears the held peaks.
+  frame->UpdateLevelMeters(-97.0, -97.0);
+  ASSERT_TRUE(frame->Meter().GetPeaks(&left, &right));
+  EXPECT_LT(left, 0);
+  EXPECT_EQ(Text(kRightBar, 1497), "");
+}
+
+TEST_F(FrameMeter, LightClickMakesTheRegisterCurrent) {
+  MakeFrame();
+  ASSERT_TRUE(frame->RefLight(9).m_hWnd);
+  // B2 (group 1, register 1) through the light's own click event.
+  frame->Bar(kBottomBar).SelectRefSlot(1236 + 4 * 1 + 1);
+  EXPECT_EQ(app.m_refSelected[1], 1);
+  // A disabled light changes nothing.
+  frame->RefLight(4 * 1 + 2).SetProperty(DISPID_ENABLED, VT_BOOL, FALSE);
+  frame->Bar(kBottomBar).SelectRefSlot(1236 + 4 * 1 + 2);
+  EXPECT_EQ(app.m_refSelected[1], 1);
 }
 
 }  // namespace
