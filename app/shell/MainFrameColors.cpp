@@ -219,8 +219,8 @@ void CMainFrame::ColorBarControls() {
   if (CBarButton* readout = Control(kTopBar, bar_id::kCursorReadout))
     SetButtonColors(readout, m_shadow, m_highlight, plot, plot, plot);
   if (CBarButton* caption = Control(kRightBar, bar_id::kTimeWindowCaption))
-    SetButtonColors(caption, m_shadow, m_highlight, SchemeColor(kTimeWindow), Dimmed(SchemeColor(kTimeWindow)),
-                    labelText);
+    SetButtonColors(caption, m_shadow, m_highlight, SchemeColor(kTimeWindow),
+                    WGCreateShadeColor(SchemeColor(kTimeWindow)), labelText);
   ApplyButtonTints();
 
   // Delay presets in the reference colours.
