@@ -2,17 +2,28 @@
 #include "KaDoc.h"
 
 #include <KaApp.h>
+#include <afx/AfxOleAppControl.h>
 
 IMPLEMENT_DYNCREATE(CKaDoc, CDocument)
+
+BEGIN_DISPATCH_MAP(CKaDoc, CDocument)
+END_DISPATCH_MAP()
+
+BEGIN_INTERFACE_MAP(CKaDoc, CDocument)
+  INTERFACE_PART(CKaDoc, IID_IKa, Dispatch)
+END_INTERFACE_MAP()
 
 namespace {
 CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
 }  // namespace
 
 CKaDoc::CKaDoc() {
+  EnableAutomation();
+  AfxOleLockApp();
   if (CKaApp* app = App()) app->m_pDoc = this;
 }
 
 CKaDoc::~CKaDoc() {
   if (CKaApp* app = App(); app && app->m_pDoc == this) app->m_pDoc = nullptr;
+  AfxOleUnlockApp();
 }

@@ -15,16 +15,17 @@
 
 #include <CConfig.h>
 #include <ref_register.h>
+#include <weighting_curve.h>
 #include <CSwitchHost.h>
 #include <CTqeqHost.h>
 #include <CWizards.h>
 #include <DeviceBarButton.h>
 #include <afx/CString.h>
+#include <afx/COleTemplateServer.h>
 #include <afx/CWinApp.h>
 
 #include <ctime>
 
-class WeightingCurve;
 class CMeasuringDelayDlg;
 class CMainFrame;
 class CKaDoc;
@@ -82,9 +83,12 @@ public:
   // The external-program list ("System\kajumps.txt").
   void LoadJumpList();
   void FreeJumpList();
-  // The weighting-curve list ("Weighting\*.ref").
+  // The weighting-curve list ("Weighting\*.ref", sorted by name) and the two applied curves.
   void LoadWeightingCurves();
+  void LoadWeightingCurvesFrom(const char* folder);  // folder with its trailing separator
   void FreeWeightingCurves();
+  // Display name of the curve applied in transfer (1) or spectrum (0) mode, "" for none.
+  CString AppliedWeightingName(int transfer) const;
   // Colours the seventeen display traces from the current colour scheme.
   void setTraceColors();
   // The colour of reference register index of a group (greyed when empty).
@@ -240,6 +244,8 @@ public:
   JumpEntry* m_jumpList = nullptr;
   CString m_lastWaveFile;
   CString m_lastTextFile;
+  // The weighting curves of the folder "Weighting".
+  WeightingCurve* m_pWeightingList = nullptr;
 
   // The plug-in hosts.
   CWizards wizardHost{*this};
@@ -391,4 +397,6 @@ private:
   void AfterKeyLoaded(const char* key);
 
   CKaAppPeers m_noPeers;
+  // Last, so that it is taken down first.
+  COleTemplateServer m_server;
 };

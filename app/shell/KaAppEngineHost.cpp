@@ -129,9 +129,10 @@ bool CKaEngineHost::IsTransferMode() { return m_app.IsTransferMode() != 0; }
 bool CKaEngineHost::IsFlipped() { return m_app.IsTransferMode() && m_app.m_pPeers->IsFlipped(); }
 bool CKaEngineHost::IsTimedSpectrumLogActive() { return m_app.m_pPeers->IsTimedSpectrumLogPending() != 0; }
 
-// The applied curve of the current mode. The weighting-curve list is not read
-// yet (its curves need the reference trace file), so no curve is ever applied.
-const CTraceWeighting* CKaEngineHost::LiveWeighting() { return nullptr; }
+// The applied curve of the current mode, none when null.
+const CTraceWeighting* CKaEngineHost::LiveWeighting() {
+  return m_app.IsTransferMode() ? m_app.m_pTransferWeighting : m_app.m_pRtaWeighting;
+}
 
 // The curve a reference register names comes with the register when it is
 // bound; registers carry no curve yet.

@@ -54,11 +54,19 @@ public:
   // Hosts: resolve the configured MIDI devices; the device host's current names.
   virtual void ResolveMidiDevices() {}
   virtual void GetCurrentDeviceNames(CString& /*device*/, CString& /*channel*/) {}
-  // Weighting curves: display name of the curve applied in transfer (1) or spectrum (0) mode, "" for none.
-  virtual CString AppliedWeightingName(int /*transfer*/) { return CString(); }
 
   // Frame: the active reference colour for the bars.
   virtual void UpdateActiveRefColor(COLORREF /*color*/) {}
+
+  // Frame, at start-up: after the frame exists (bars refreshed, meter colours
+  // and settings, no-signal levels, generator text, repaint); the delay readout
+  // and the layout of window, bars and graphs; the bars of the current mode
+  // once the window is shown.
+  virtual void FrameCreated() {}
+  virtual void LayOutFrame() {}
+  virtual void ShowModeBars() {}
+  // View, at start-up after a jump in impulse mode: both impulse envelopes again.
+  virtual void RebuildImpulseEnvelopes() {}
 
   // Frame: the update handlers of every bar control and menu item.
   virtual void RefreshBarControls() {}

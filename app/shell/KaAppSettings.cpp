@@ -151,8 +151,8 @@ void CKaApp::SaveSettings() {
     } else if (!std::strcmp(key, "lockedsave")) {
       SaveSavedDelays();
     } else if (!std::strcmp(key, "traces")) {
-      m_config.SetCfgStr("weighting", "RTACurve", m_pPeers->AppliedWeightingName(0));
-      m_config.SetCfgStr("weighting", "TransferCurve", m_pPeers->AppliedWeightingName(1));
+      m_config.SetCfgStr("weighting", "RTACurve", AppliedWeightingName(0));
+      m_config.SetCfgStr("weighting", "TransferCurve", AppliedWeightingName(1));
     } else if (!std::strcmp(key, "delay")) {
       SaveDelayPresets();
     } else if (!std::strcmp(key, "Presets")) {

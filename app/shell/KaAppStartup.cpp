@@ -8,6 +8,7 @@
 #include <KaView.h>
 #include <afx/AfxOle.h>
 #include <afx/CDocTemplate.h>
+#include <afx/COleObjectFactory.h>
 #include <cfft.h>
 #include <ka_trace.h>
 #include <kainput.h>
@@ -22,6 +23,8 @@ constexpr UINT kOleInitFailed = 100;
 constexpr UINT kLoggingEnabled = 62154;
 constexpr UINT kProductName = 62150;
 constexpr UINT kDocTemplate = 128;
+// The program's own document server class.
+const CLSID kKaDocumentClsid = {0x41B86920, 0xD01C, 0x11CF, {0xB2, 0xDA, 0x95, 0x79, 0x8C, 0xF6, 0x8E, 0x4F}};
 }  // namespace
 
 int CKaApp::ActivatePreviousInstance() {
@@ -97,8 +100,7 @@ BOOL CKaApp::InitInstance() {
   auto* docTemplate = new CSingleDocTemplate(kDocTemplate, RUNTIME_CLASS(CKaDoc), RUNTIME_CLASS(CMainFrame),
                                              RUNTIME_CLASS(CKaView));
   AddDocTemplate(docTemplate);
-  // OBJECT SERVER: connect the template server to docTemplate here, with the
-  // class id {41B86920-D01C-11CF-B2DA-95798CF68E4F}, several instances allowed.
+  m_server.ConnectTemplate(kKaDocumentClsid, docTemplate, TRUE);  // several instances allowed
   ParseCommandLine(m_cmdInfo);
 
   if (m_cmdInfo.m_bLog && m_logMask == 0) {
@@ -108,18 +110,20 @@ BOOL CKaApp::InitInstance() {
   if (m_logMask != 0) AppMessageBoxId(kLoggingEnabled);
 
   if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated) {
-    // OBJECT SERVER: register all template servers as running here.
+    COleTemplateServer::RegisterAll();
     _log(128, "InitInstance: embedded or automated start, no window\n");
     return TRUE;
   }
 
-  // OBJECT SERVER: update the registry entries of the template server (as a
-  // dispatch object) and of all object factories here.
+  m_server.UpdateRegistry(OAT_DISPATCH_OBJECT);
+  COleObjectFactory::UpdateRegistryAll();
   OnFileNew();
   if (!m_pMainWnd) {
     AppMessageBox("Failed to create frame\n", MB_OK);
     return FALSE;
   }
+
+  m_pPeers->FrameCreated();
 
   _log(128, "Init Instance:   before splash screen stuff\n");
   ShowSplash();
@@ -132,8 +136,7 @@ BOOL CKaApp::InitInstance() {
                   static_cast<LPCTSTR>(ProgramString(kProductName)));
   }
 
-  // The weighting-curve list needs the reference trace files; until they are
-  // read no curve exists and none is applied.
+  LoadWeightingCurves();
   _log(128, "InitInstance: After loading weighting curves.\n");
 
   SetSupportedSrs();
@@ -148,17 +151,15 @@ BOOL CKaApp::InitInstance() {
 
   InitLiveTraces();
 
-  if (m_pMainFrame) {
-    m_pMainFrame->UpdateDelayReadout();
-    _log(128, "InitInstance: before OnGraphSetup\n");
-    m_pMainFrame->OnGraphSetup();
-  }
+  _log(128, "InitInstance: before OnGraphSetup\n");
+  m_pPeers->LayOutFrame();
 
   _log(128, "InitInstance: returning successful\n");
   m_nCmdShow = m_bMaximize ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
   m_pMainWnd->ShowWindow(m_nCmdShow);
   m_pMainWnd->UpdateWindow();
-  if (m_pMainFrame) m_pMainFrame->ShowModeBars();
+  m_pPeers->ShowModeBars();
+  if (m_cmdInfo.m_bJump && m_bImpulse) m_pPeers->RebuildImpulseEnvelopes();
   return TRUE;
 }
 
@@ -218,6 +219,7 @@ int CKaApp::ExitInstance() {
   wizardHost.Term();
   FreeColorSchemes();
   FreeEngine();
+  FreeWeightingCurves();
   FreeJumpList();
   if (m_bClassRegistered) {
     ::UnregisterClassA(kMainWindowClass, m_hInstance);

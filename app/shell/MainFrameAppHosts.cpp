@@ -90,3 +90,27 @@ void CFrameAppPeers::UpdateLevelMeters(double level0, double level1) { m_frame.U
 BOOL CFrameAppPeers::IsInMenu() { return m_frame.InMenu(); }
 void CFrameAppPeers::SetNoDataAboveThreshold(bool none) { m_noDataAboveThreshold = none; }
 void CFrameAppPeers::UpdateActiveRefColor(COLORREF color) { m_next->UpdateActiveRefColor(color); }
+
+void CFrameAppPeers::FrameCreated() {
+  // Start-up's set-up of the frame: bars refreshed twice, the meter's first two
+  // scheme colours, the no-signal levels, the generator text, a repaint.
+  m_frame.UpdateAllControls();
+  m_frame.UpdateAllControls();
+  if (CKaApp* app = static_cast<CKaApp*>(AfxGetApp()); app && app->m_pCurrentScheme)
+    m_frame.SetMeterColors(app->m_pCurrentScheme->m_colors[0], app->m_pCurrentScheme->m_colors[1]);
+  m_frame.SetLevelMeters(m_frame.MeterFloor(), m_frame.MeterFloor());
+  m_frame.UpdateGeneratorLevelText();
+  m_frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  m_next->FrameCreated();
+}
+
+void CFrameAppPeers::LayOutFrame() {
+  m_frame.UpdateDelayReadout();
+  m_frame.OnGraphSetup();
+  m_next->LayOutFrame();
+}
+
+void CFrameAppPeers::ShowModeBars() {
+  m_frame.ShowModeBars();
+  m_next->ShowModeBars();
+}

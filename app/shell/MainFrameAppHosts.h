@@ -56,6 +56,9 @@ public:
   BOOL IsInMenu() override;
   void SetNoDataAboveThreshold(bool none) override;
   void UpdateActiveRefColor(COLORREF color) override;
+  void FrameCreated() override;
+  void LayOutFrame() override;
+  void ShowModeBars() override;
 
   // Everything else: the peers before the frame.
   void DestroyModelessWindows() override { m_next->DestroyModelessWindows(); }
@@ -78,7 +81,7 @@ public:
   void GetCurrentDeviceNames(CString& device, CString& channel) override {
     m_next->GetCurrentDeviceNames(device, channel);
   }
-  CString AppliedWeightingName(int transfer) override { return m_next->AppliedWeightingName(transfer); }
+  void RebuildImpulseEnvelopes() override { m_next->RebuildImpulseEnvelopes(); }
   void ShowDeviceList() override { m_next->ShowDeviceList(); }
   void RecallPreset(int index) override { m_next->RecallPreset(index); }
   BOOL IsSubtractMode() override { return m_next->IsSubtractMode(); }

@@ -157,7 +157,7 @@ void CMainFrame::ApplyColorScheme() {
     CString comment, weighting;
     if (CBarButton* label = Control(kBottomBar, bar_id::kRefComment)) label->GetWindowText(comment);
     SetRefLabel(comment);
-    weighting = app->m_pPeers->AppliedWeightingName(app->IsTransferMode());
+    weighting = app->AppliedWeightingName(app->IsTransferMode());
     SetWeightingLabel(weighting);
   }
   for (CTextureDialogBar& bar : m_bars)

@@ -1,3 +1,4 @@
+#include <afx/AfxOleAppControl.h>
 #include <afx/CCommandLineInfo.h>
 #include <win32/crt.h>
 
@@ -24,9 +25,11 @@ void CCommandLineInfo::ParseParamFlag(LPCTSTR param) {
   } else if (_stricmp(param, "Embedding") == 0) {
     m_bRunEmbedded = TRUE;
     m_bShowSplash = FALSE;
+    AfxOleSetUserCtrl(FALSE);  // started by the system to serve an object
   } else if (_stricmp(param, "Automation") == 0) {
     m_bRunAutomated = TRUE;
     m_bShowSplash = FALSE;
+    AfxOleSetUserCtrl(FALSE);
   }
 }
 

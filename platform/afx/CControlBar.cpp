@@ -1,5 +1,6 @@
 #include <afx/CControlBar.h>
 #include <afx/CFrameWnd.h>
+#include <afx/afxres_ids.h>
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
@@ -39,8 +40,55 @@ CSize CControlBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
   return size;
 }
 
+namespace {
+// Checks whether the mouse has left a bar whose control's prompt is shown.
+const UINT_PTR kFlyByTimer = 0xE000;
+const UINT kFlyByCheckMs = 200;
+}  // namespace
+
+BOOL CControlBar::PreTranslateMessage(MSG* msg) {
+  if (m_dwStyle & CBRS_TOOLTIPS) FilterToolTipMessage(msg);
+  if ((m_dwStyle & CBRS_FLYBY) && msg->message == WM_MOUSEMOVE && IsWindowVisible()) {
+    CPoint point(GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam));
+    ::ClientToScreen(msg->hwnd, &point);
+    ScreenToClient(&point);
+    CRect client;
+    GetClientRect(&client);
+    INT_PTR hit = client.PtInRect(point) ? OnToolHitTest(point, nullptr) : -1;
+    if (hit != m_nFlyByHit) ShowFlyByPrompt(hit);
+  }
+  return CWnd::PreTranslateMessage(msg);
+}
+
+void CControlBar::ShowFlyByPrompt(INT_PTR hit) {
+  m_nFlyByHit = hit;
+  if (CWnd* owner = GetOwner())
+    owner->SendMessage(WM_SETMESSAGESTRING, hit > 0 ? static_cast<WPARAM>(hit) : AFX_IDS_IDLEMESSAGE);
+  if (hit > 0) SetTimer(kFlyByTimer, kFlyByCheckMs, nullptr);
+  else KillTimer(kFlyByTimer);
+}
+
+void CControlBar::CheckFlyByLeft() {
+  POINT cursor;
+  ::GetCursorPos(&cursor);
+  HWND under = ::WindowFromPoint(cursor);
+  if (under == m_hWnd || ::IsChild(m_hWnd, under)) return;
+  ShowFlyByPrompt(-1);
+}
+
 LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_DESTROY:
+      // The frame lays out only bars that exist (by PostNcDestroy the bar no
+      // longer knows its frame).
+      if (CFrameWnd* frame = GetDockingFrame()) frame->RemoveControlBar(this);
+      break;
+    case WM_TIMER:
+      if (wParam == kFlyByTimer) {
+        CheckFlyByLeft();
+        return 0;
+      }
+      break;
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_DRAWITEM:

@@ -28,10 +28,6 @@ void AfxSetDialogControlSite(const AFX_DIALOG_CONTROL_SITE* site) {
   g_site = site ? *site : AFX_DIALOG_CONTROL_SITE{nullptr, nullptr, nullptr};
 }
 
-const AFX_DIALOG_CONTROL_SITE* AfxGetDialogControlSite() {
-  return g_siteInstalled && AfxIsControlContainerEnabled() ? &g_site : nullptr;
-}
-
 INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (CWnd::FromHandlePermanent(hwnd) == nullptr && t_pendingDialog != nullptr) {
     CDialog* dialog = t_pendingDialog;

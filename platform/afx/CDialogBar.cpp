@@ -1,4 +1,6 @@
-#include <afx/CDialog.h>
+#include "DialogControlItems.h"
+
+#include <afx/AfxOle.h>
 #include <afx/CDialogBar.h>
 #include <afx/CFrameWnd.h>
 #include <afx/ModuleState.h>
@@ -21,7 +23,6 @@ INT_PTR CALLBACK BarDialogProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
 }  // namespace
 
 BOOL CDialogBar::Create(CWnd* parent, LPCTSTR templateName, UINT style, UINT id) {
-  m_dwStyle = style & CBRS_ALL;
   HINSTANCE instance = AfxGetResourceHandle();
   HRSRC found = ::FindResource(instance, templateName, RT_DIALOG);
   if (found == nullptr) {
@@ -31,11 +32,22 @@ BOOL CDialogBar::Create(CWnd* parent, LPCTSTR templateName, UINT style, UINT id)
   HGLOBAL loaded = found ? ::LoadResource(instance, found) : nullptr;
   const void* data = loaded ? ::LockResource(loaded) : nullptr;
   if (data == nullptr) return FALSE;
-  // Items naming a class id are the control site's to make, after the bar exists.
-  const AFX_DIALOG_CONTROL_SITE* site = AfxGetDialogControlSite();
+  return CreateFromTemplate(parent, instance, data, templateName, style, id);
+}
+
+BOOL CDialogBar::CreateIndirect(CWnd* parent, const void* dialogTemplate, UINT style, UINT id) {
+  return dialogTemplate != nullptr &&
+         CreateFromTemplate(parent, AfxGetInstanceHandle(), dialogTemplate, nullptr, style, id);
+}
+
+// templateName names the template's initialisation data; NULL for a template in memory, which has none.
+BOOL CDialogBar::CreateFromTemplate(CWnd* parent, HINSTANCE instance, const void* data, LPCTSTR templateName,
+                                    UINT style, UINT id) {
+  m_dwStyle = style & CBRS_ALL;
+  // Items naming a class id are contained controls, made here once the bar exists.
+  std::vector<afx_internal::ControlItem> controls;
   std::vector<BYTE> filtered;
-  void* siteState = nullptr;
-  if (site && site->pfnPreCreateDialog && site->pfnPreCreateDialog(this, data, &filtered, &siteState) &&
+  if (AfxIsControlContainerEnabled() && afx_internal::SplitControlItems(data, &controls, &filtered) &&
       !filtered.empty())
     data = filtered.data();
   CDialogBar* outer = t_pendingBar;
@@ -43,18 +55,18 @@ BOOL CDialogBar::Create(CWnd* parent, LPCTSTR templateName, UINT style, UINT id)
   HWND hwnd = ::CreateDialogIndirectParamA(instance, static_cast<LPCDLGTEMPLATE>(data), AfxSafeHwnd(parent),
                                            BarDialogProc, 0);
   if (t_pendingBar == this) t_pendingBar = outer;
-  // A control that cannot be made is missing from the bar; the bar itself stands.
-  if (hwnd != nullptr && m_hWnd == hwnd && siteState && site->pfnCreateDialogControls)
-    site->pfnCreateDialogControls(this, siteState);
-  if (site && site->pfnPostCreateDialog) site->pfnPostCreateDialog(this, siteState);
   if (hwnd == nullptr || m_hWnd != hwnd) return FALSE;
+  if (!controls.empty() && !afx_internal::CreateControlItems(m_hWnd, controls, instance, templateName)) {
+    DestroyWindow();
+    return FALSE;
+  }
   // The template's size is the bar's size on its edge.
   CRect rect;
   GetWindowRect(&rect);
   m_sizeDefault = rect.Size();
   ModifyStyle(0, WS_CLIPSIBLINGS);
   SetDlgCtrlID(static_cast<int>(id));
-  ExecuteDlgInit(templateName);
+  if (templateName != nullptr) W32ExecuteDlgInit(m_hWnd, instance, templateName);  // strings of lists and combo boxes
   AttachToFrame(parent);
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   if (CFrameWnd* frame = GetDockingFrame()) frame->RecalcLayout();

@@ -3,6 +3,7 @@
 #include <afx/CDocument.h>
 #include <afx/CFrameWnd.h>
 #include <afx/CMenu.h>
+#include <afx/CPreviewView.h>
 #include <afx/CView.h>
 #include <afx/CWinApp.h>
 #include <afx/ModuleState.h>
@@ -22,6 +23,8 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
   ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopupMessage)
   ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+  ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(static_cast<int>(CW_USEDEFAULT), static_cast<int>(CW_USEDEFAULT), 0, 0);
@@ -48,8 +51,10 @@ BOOL CFrameWnd::Create(LPCTSTR className, LPCTSTR title, DWORD style, const RECT
     if (menu == nullptr) return FALSE;
   }
   m_strTitle = title ? title : "";
-  int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  if (rect.left == static_cast<int>(CW_USEDEFAULT)) width = height = static_cast<int>(CW_USEDEFAULT);
+  // The default rectangle leaves the place and size to the window manager.
+  bool byDefault = rect.left == static_cast<int>(CW_USEDEFAULT);
+  int width = byDefault ? static_cast<int>(CW_USEDEFAULT) : rect.right - rect.left;
+  int height = byDefault ? static_cast<int>(CW_USEDEFAULT) : rect.bottom - rect.top;
   if (!CreateEx(exStyle, className, title, style, rect.left, rect.top, width, height, AfxSafeHwnd(parent), menu,
                 context)) {
     if (menu) ::DestroyMenu(menu);
@@ -159,6 +164,7 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
+  CWnd::PreTranslateMessage(msg);  // tool tips
   if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_hAccelTable != nullptr)
     return ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, msg) != 0;
   return FALSE;
@@ -178,6 +184,11 @@ BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CFrameWnd::OnClose() {
+  // Closing the frame during a print preview closes the preview.
+  if (auto* preview = dynamic_cast<CPreviewView*>(GetActiveView())) {
+    preview->ClosePreview();
+    return;
+  }
   CDocument* doc = GetActiveDocument();
   if (doc != nullptr && !doc->CanCloseFrame(this)) return;
   CWinApp* app = AfxGetApp();
@@ -198,6 +209,8 @@ void CFrameWnd::OnClose() {
 }
 
 void CFrameWnd::OnDestroy() {
+  // A preview still open ends its job while the printed view still exists.
+  if (auto* preview = dynamic_cast<CPreviewView*>(GetActiveView())) preview->ClosePreview();
   // The menu belongs to the window only while it shows it.
   if (m_hMenuDefault != nullptr && ::GetMenu(m_hWnd) == m_hMenuDefault) {
     ::SetMenu(m_hWnd, nullptr);

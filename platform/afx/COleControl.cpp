@@ -219,7 +219,29 @@ void COleControl::OnDraw(CDC* dc, const CRect& bounds, const CRect&) {
   dc->FillSolidRect(&bounds, TranslateColor(m_clrBackColor));
 }
 
-void COleControl::DoPropExchange(CPropExchange* px) { ExchangeStockProps(px); }
+void COleControl::DoPropExchange(CPropExchange* px) {
+  ExchangeExtent(px);
+  ExchangeStockProps(px);
+}
+
+void COleControl::ExchangeExtent(CPropExchange* px) {
+  if (!px->IsLoading() && m_hWnd) {
+    CRect client;
+    GetClientRect(&client);
+    HDC screen = ::GetDC(nullptr);
+    int dpiX = screen ? ::GetDeviceCaps(screen, LOGPIXELSX) : 0, dpiY = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen) ::ReleaseDC(nullptr, screen);
+    // 2540 HIMETRIC units (hundredths of a millimetre) to the inch, rounded.
+    auto himetric = [](int pixels, int dpi) {
+      if (dpi <= 0) dpi = 96;
+      return static_cast<LONG>((static_cast<long long>(pixels) * 2540 + dpi / 2) / dpi);
+    };
+    m_cxExtent = himetric(client.Width(), dpiX);
+    m_cyExtent = himetric(client.Height(), dpiY);
+  }
+  PX_Long(px, "_ExtentX", m_cxExtent, m_cxExtent);
+  PX_Long(px, "_ExtentY", m_cyExtent, m_cyExtent);
+}
 
 void COleControl::ExchangeStockProps(CPropExchange* px) {
   PX_Color(px, "BackColor", m_clrBackColor, kSystemWindow);

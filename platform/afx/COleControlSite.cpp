@@ -15,7 +15,8 @@ std::map<HWND, COleControlSite*>& Sites() {
 }  // namespace
 
 COleControlSite* COleControlSite::Create(HWND container, REFCLSID clsid, LPCTSTR windowName, DWORD style,
-                                         const RECT& rect, UINT id, HRESULT* result) {
+                                         const RECT& rect, UINT id, HRESULT* result,
+                                         const CPropertySet* properties) {
   HRESULT ignored;
   HRESULT& hr = result ? *result : ignored;
   IUnknown* object = nullptr;
@@ -25,7 +26,7 @@ COleControlSite* COleControlSite::Create(HWND container, REFCLSID clsid, LPCTSTR
   IDispatch* dispatch = nullptr;
   hr = object->QueryInterface(IID_IAfxOleControl, reinterpret_cast<void**>(&control));
   if (SUCCEEDED(hr)) hr = object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-  if (SUCCEEDED(hr)) hr = control->InitNew();
+  if (SUCCEEDED(hr)) hr = properties ? control->Load(properties) : control->InitNew();
   HWND window = nullptr;
   if (SUCCEEDED(hr)) hr = control->CreateControlWindow(container, &rect, id, style, &window);
   if (FAILED(hr)) {

@@ -116,12 +116,13 @@ BOOL COleObjectFactory::UpdateRegistry(BOOL bRegister) {
 BOOL COleObjectFactory::UpdateRegistryAll(BOOL bRegister) {
   BOOL ok = TRUE;
   for (COleObjectFactory* f : FactoriesOf(AfxGetInstanceHandle()))
-    if (!f->UpdateRegistry(bRegister)) ok = FALSE;
+    if (!IsEqualGUID(f->GetClassID(), GUID{}) && !f->UpdateRegistry(bRegister)) ok = FALSE;
   return ok;
 }
 
 BOOL COleObjectFactory::Register() {
   if (m_dwRegister) return TRUE;
+  if (IsEqualGUID(m_clsid, GUID{})) return FALSE;  // a template server not connected yet
   return SUCCEEDED(CoRegisterClassObject(m_clsid, static_cast<IClassFactory*>(this), CLSCTX_LOCAL_SERVER,
                                          m_bMultiInstance ? REGCLS_SINGLEUSE : REGCLS_MULTIPLEUSE, &m_dwRegister));
 }
@@ -134,7 +135,7 @@ void COleObjectFactory::Revoke() {
 BOOL COleObjectFactory::RegisterAll() {
   BOOL ok = TRUE;
   for (COleObjectFactory* f : FactoriesOf(AfxGetInstanceHandle()))
-    if (!f->Register()) ok = FALSE;
+    if (!IsEqualGUID(f->GetClassID(), GUID{}) && !f->Register()) ok = FALSE;
   return ok;
 }
 

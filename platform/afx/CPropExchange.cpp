@@ -1,5 +1,6 @@
 #include <afx/CPropExchange.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -7,11 +8,14 @@
 
 namespace {
 
+// Decimal, or hexadecimal after "0x" (colours are written so).
 bool ParseLong(const std::string& text, long long low, long long high, long long* out) {
   if (text.empty()) return false;
+  bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  if (hex && !std::isxdigit(static_cast<unsigned char>(text[2]))) return false;
   errno = 0;
   char* end = nullptr;
-  long long v = std::strtoll(text.c_str(), &end, 10);
+  long long v = hex ? std::strtoll(text.c_str() + 2, &end, 16) : std::strtoll(text.c_str(), &end, 10);
   if (errno != 0 || *end != 0 || v < low || v > high) return false;
   *out = v;
   return true;

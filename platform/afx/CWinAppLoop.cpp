@@ -1,5 +1,6 @@
 // CWinApp's message loop, idle processing, standard commands and the
 // program's entry.
+#include <afx/AfxOleAppControl.h>
 #include <afx/CDC.h>
 #include <afx/CDocTemplate.h>
 #include <afx/CGdiObject.h>
@@ -59,6 +60,10 @@ BOOL CWinApp::PumpMessage() {
 }
 
 int CWinApp::Run() {
+  // A server the system started (the user not in control) that holds no
+  // object once its start-up is done ends as a server whose last object was
+  // released: no client of another process can reach it on this system.
+  if (!AfxOleGetUserCtrl() && AfxOleCanExitApp()) AfxOleOnReleaseAllObjects();
   BOOL idle = TRUE;
   LONG idleCount = 0;
   MSG peek;

@@ -8,6 +8,7 @@
 #include <afx/ModuleState.h>
 
 #include "HandleMap.h"
+#include "ToolTipFilter.h"
 
 #include <strings.h>
 
@@ -97,6 +98,7 @@ LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM
       if (!AfxGetModuleState()->m_bDLL) ::PostQuitMessage(0);
     }
     // The window is gone: the object forgets it and may delete itself.
+    afx_internal::ToolTipsWindowGone(hwnd);
     wnd->Detach();
     wnd->PostNcDestroy();
   }
@@ -361,7 +363,12 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
   if (header == nullptr) return FALSE;
   if (ReflectChildNotify(header->hwndFrom, WM_NOTIFY, 0, lParam, result)) return TRUE;
   AFX_NOTIFY notify{result, header};
-  return OnCmdMsg(static_cast<UINT>(header->idFrom), static_cast<int>(MAKELONG(header->code, WM_NOTIFY)), &notify,
+  // The id the handlers are found by is the sending control's own id; a
+  // tooltip's idFrom names its tool (often a window) instead.
+  UINT id = static_cast<UINT>(header->idFrom);
+  if (header->hwndFrom != nullptr && ::IsWindow(header->hwndFrom))
+    id = static_cast<UINT>(::GetDlgCtrlID(header->hwndFrom));
+  return OnCmdMsg(id, static_cast<int>(MAKELONG(header->code, WM_NOTIFY)), &notify,
                   nullptr);
 }
 
@@ -390,7 +397,11 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
   return handled;
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG* msg) {
+  afx_internal::ToolTipsSeeMessage(msg);
+  if (m_nFlags & WF_TOOLTIPS) FilterToolTipMessage(msg);
+  return FALSE;
+}
 
 BOOL CWnd::WalkPreTranslateTree(HWND stop, MSG* msg) {
   for (HWND hwnd = msg->hwnd; hwnd != nullptr; hwnd = ::GetParent(hwnd)) {

@@ -97,6 +97,7 @@ bool SplitControlItems(const void* dialogTemplate, std::vector<ControlItem>* con
     r.Align();
     size_t begin = r.pos;
     ControlItem item;
+    item.index = i;
     if (extended) {
       r.Dword();  // help id
       r.Dword();  // extended style

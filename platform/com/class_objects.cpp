@@ -1,4 +1,6 @@
 // Creating objects by class id.
+#include <win32/com_registration.h>
+
 #include "com_internal.h"
 
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsContext, LPVOID serverInfo, REFIID riid, LPVOID* ppv) {
@@ -13,7 +15,16 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsContext, LPVOID serverInfo, RE
     object->Release();
     return hr;
   }
-  if (clsContext & CLSCTX_INPROC_SERVER) return W32ComGetInprocClassObject(clsid, riid, ppv);
+  if (clsContext & CLSCTX_INPROC_SERVER) {
+    HRESULT hr = W32ComGetInprocClassObject(clsid, riid, ppv);
+    if (hr != REGDB_E_CLASSNOTREG || !(clsContext & CLSCTX_LOCAL_SERVER)) return hr;
+  }
+  // A class served by a program that is not running here: starting a server
+  // process and calling into it is not possible on this system.
+  std::string server;
+  if ((clsContext & CLSCTX_LOCAL_SERVER) &&
+      W32RegGetClassesText(("CLSID\\" + W32GuidToText(clsid) + "\\LocalServer32").c_str(), nullptr, &server))
+    return CO_E_SERVER_EXEC_FAILURE;
   return REGDB_E_CLASSNOTREG;
 }
 

@@ -105,6 +105,7 @@ void Show(HWND tip, TooltipData *d) {
   const Tool &t = d->tools[static_cast<size_t>(d->current)];
   d->shownText = TextOf(tip, t);
   if (d->shownText.empty()) return;
+  SetWindowTextA(tip, d->shownText.c_str());  // the tip's window text is the text it shows
   SIZE s = TextSize(d->font, d->shownText);
   POINT at;
   GetCursorPos(&at);

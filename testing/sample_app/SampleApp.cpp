@@ -24,10 +24,24 @@ BEGIN_MESSAGE_MAP(CSampleApp, CWinApp)
 END_MESSAGE_MAP()
 
 BOOL CSampleApp::InitInstance() {
+  if (m_bOleServer && !AfxOleInit()) return FALSE;
   Enable3dControls();
-  if (GetDocTemplates().empty())
-    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CSampleDoc), RUNTIME_CLASS(CSampleFrame),
-                                          RUNTIME_CLASS(CSampleView)));
+  if (GetDocTemplates().empty()) {
+    auto* docTemplate = new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CSampleDoc), RUNTIME_CLASS(CSampleFrame),
+                                               RUNTIME_CLASS(CSampleView));
+    AddDocTemplate(docTemplate);
+    m_server.ConnectTemplate(CLSID_SampleDocument, docTemplate, TRUE);
+  }
+  if (m_bOleServer) {
+    CCommandLineInfo info;
+    ParseCommandLine(info);
+    if (info.m_bRunEmbedded || info.m_bRunAutomated) {
+      COleTemplateServer::RegisterAll();
+      return TRUE;
+    }
+    m_server.UpdateRegistry(OAT_DISPATCH_OBJECT);
+    COleObjectFactory::UpdateRegistryAll();
+  }
   OnFileNew();
   return m_pMainWnd != nullptr;
 }

@@ -1,5 +1,8 @@
 #include "SampleDoc.h"
 
+#include <afx/AfxOleAppControl.h>
+#include <afx/DispatchMap.h>
+
 #include "SampleLog.h"
 #include "sample_ids.h"
 
@@ -8,6 +11,20 @@ IMPLEMENT_DYNCREATE(CSampleDoc, CDocument)
 BEGIN_MESSAGE_MAP(CSampleDoc, CDocument)
   ON_COMMAND(ID_SAMPLE_DOCCMD, OnDocCommand)
 END_MESSAGE_MAP()
+
+BEGIN_DISPATCH_MAP(CSampleDoc, CDocument)
+END_DISPATCH_MAP()
+
+BEGIN_INTERFACE_MAP(CSampleDoc, CDocument)
+  INTERFACE_PART(CSampleDoc, DIID_SampleDocument, Dispatch)
+END_INTERFACE_MAP()
+
+CSampleDoc::CSampleDoc() {
+  EnableAutomation();
+  AfxOleLockApp();
+}
+
+CSampleDoc::~CSampleDoc() { AfxOleUnlockApp(); }
 
 BOOL CSampleDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return FALSE;

@@ -25,6 +25,9 @@ END_MESSAGE_MAP()
 int CSampleFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CFrameWnd::OnCreate(cs) == -1) return -1;
   if (!m_bar.Create(this, IDD_BAR, CBRS_TOP, ID_BAR_SAMPLE)) return -1;
+  // The bar's controls show tool tips and their prompts on the message line
+  // (the bar's last static).
+  m_bar.SetBarStyle(m_bar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
   return 0;
 }
 

@@ -1,4 +1,7 @@
 // The sample application as a program.
-#include <afx/CWinApp.h>
+#include "SampleApp.h"
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) {
+  SampleApp().m_bOleServer = TRUE;
+  return AfxWinMain(argc, argv);
+}

@@ -4,12 +4,16 @@
 #include "app_fixture.h"
 
 #include <afx/CWinApp.h>
+#include <ref_file_writer.h>
 #include <ka_trace.h>
 #include <kainput.h>
+#include <octave_tables.h>
 #include <tqchart.h>
 #include <win32/mm.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -110,6 +114,14 @@ TEST_F(Startup, MissingLibrariesAreReportedOnceEachAndStartUpGoesOn) {
   EXPECT_EQ(app.shown[1], "Unable to locate \"other-missing\"");
   EXPECT_TRUE(app.busyWhileShown[0]);
   EXPECT_FALSE(app.m_bBusy);
+}
+
+TEST_F(Startup, BareLibraryNamesAreNotSearchedAlongTheSystemPath) {
+  // The C maths library exists on every system, but not in the program folder.
+  std::string list = WriteList("libm.so.6\n");
+  app.RegisterLibrariesFrom(list.c_str());
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_EQ(app.shown[0], "Unable to locate \"libm.so.6\"");
 }
 
 TEST_F(Startup, NoListNoMessage) {
@@ -378,6 +390,49 @@ TEST_F(Startup, ButtonsOfVanishedDevicesAndSwitchersAreEmptied) {
     EXPECT_TRUE(app.m_deviceButtons[i].label.IsEmpty()) << i;
     EXPECT_EQ(app.m_deviceButtons[i].isExternalDevice, 0) << i;
   }
+}
+
+// --- Weighting curves ------------------------------------------------------------------
+
+TEST_F(Startup, WeightingCurvesSortedWithDuplicatesAndReservedNamesDiscarded) {
+  const char* bin = std::getenv("KA_BIN_DIR");
+  ASSERT_NE(bin, nullptr);
+  ASSERT_EQ(app.m_pOctaves->initializeoctaves((std::string(bin) + "/").c_str(), nullptr), 1);
+  std::string folder = test_registry::folder() + "/Weighting/";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"Room", "Hall", "Bass", "NoNe"}) {
+    RefImage image;
+    image.comment = name;
+    image.Write(folder + name + ".ref");
+  }
+  RefImage pink;
+  pink.Write(folder + "Pink.ref");
+  pink.comment = "Pink";
+  pink.Write(folder + "pink2.ref");
+  RefImage spectrum;  // not a curve: skipped without a message
+  spectrum.mode = 1;
+  spectrum.chunks = {"4.5D"};
+  spectrum.Write(folder + "spectrum.ref");
+  app.m_config.SetCfgStr("weighting", "RTACurve", "Hall");
+  app.m_config.SetCfgStr("weighting", "TransferCurve", "Absent");
+
+  app.LoadWeightingCurvesFrom(folder.c_str());
+  std::vector<std::string> names;
+  for (WeightingCurve* c = app.m_pWeightingList; c; c = c->next) {
+    std::string name;
+    c->GetName(name);
+    names.push_back(name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Bass", "Hall", "Pink", "Room"}));
+  std::sort(app.shown.begin(), app.shown.end());
+  EXPECT_EQ(app.shown, (std::vector<std::string>{"Discarding weighting curve:  NoNe",
+                                                 "Discarding weighting curve:  Pink"}));
+  EXPECT_EQ(app.AppliedWeightingName(0), "Hall");
+  EXPECT_EQ(app.m_pTransferWeighting, nullptr);
+  EXPECT_EQ(app.m_engineHost.LiveWeighting(), app.m_pRtaWeighting);
+  app.FreeWeightingCurves();
+  EXPECT_EQ(app.m_pWeightingList, nullptr);
+  std::filesystem::remove_all(folder);
 }
 
 // --- External programs -----------------------------------------------------------------

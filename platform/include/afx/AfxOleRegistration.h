@@ -64,3 +64,36 @@ W32_API BOOL AfxOleRegisterControlClass(HINSTANCE instance, REFCLSID clsid, LPCT
 // The class of a property page: CLSID\{clsid} = type name, InprocServer32, ProgID.
 W32_API BOOL AfxOleRegisterPropertyPageClass(HINSTANCE instance, REFCLSID clsid, UINT idTypeName, int regFlags = 0);
 W32_API BOOL AfxOleUnregisterClass(REFCLSID clsid, LPCTSTR progId);
+
+// The kinds of OLE application whose server class AfxOleRegisterServerClass
+// writes.
+enum OLE_APPTYPE {
+  OAT_UNKNOWN = -1,
+  OAT_INPLACE_SERVER = 0,  // a server with the full in-place user interface
+  OAT_SERVER = 1,          // a server that only embeds
+  OAT_CONTAINER = 2,       // a container that links to embeddings
+  OAT_DISPATCH_OBJECT = 3, // an object answering IDispatch
+  OAT_DOC_OBJECT_SERVER = 4,
+  OAT_DOC_OBJECT_CONTAINER = 5,
+};
+
+// A server class of the program: the records of its kind (for every kind
+// <className> = long type name with \CLSID, and CLSID\{clsid} = long type
+// name with \ProgID and \LocalServer32 = the program's path; a dispatch
+// object's local server line adds " /Automation"; the servers add
+// Insertable, AuxUserType\2 = short type name, the verbs and the
+// StdFileEditing protocol), always rewritten, then the caller's lists:
+// registerIfMissing only where a key has no value yet, overwrite always.
+// Each list entry is "key\0value" (an empty value makes the key only) with
+// the placeholders %1 class id, %2 class name, %3 program path, %4 short and
+// %5 long type name; a list ends with a null pointer. FALSE when the class
+// name is empty or a write failed.
+// The records are real, but no other process can start or call this program
+// as a server: calls between processes do not exist on this system.
+W32_API BOOL AfxOleRegisterServerClass(REFCLSID clsid, LPCTSTR className, LPCTSTR shortTypeName,
+                                       LPCTSTR longTypeName, OLE_APPTYPE appType = OAT_SERVER,
+                                       LPCTSTR* registerIfMissing = nullptr, LPCTSTR* overwrite = nullptr);
+// Removes what AfxOleRegisterServerClass wrote for the kind (the caller's
+// own keys are not known and stay).
+W32_API BOOL AfxOleUnregisterServerClass(REFCLSID clsid, LPCTSTR className, LPCTSTR shortTypeName,
+                                         LPCTSTR longTypeName, OLE_APPTYPE appType = OAT_SERVER);

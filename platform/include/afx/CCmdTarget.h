@@ -17,11 +17,29 @@
 
 struct AFX_DISPMAP;
 struct AFX_EVENTSINKMAP;
+struct AFX_INTERFACEMAP;
+struct IDispatch;
+class AfxAutomationPart;
 
 class W32_API CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
 public:
   CCmdTarget() = default;
+  ~CCmdTarget() override;
+
+  // Automation: after EnableAutomation (in the constructor) the object
+  // answers IDispatch from its dispatch map, and also as each dispatch
+  // interface its interface map names (INTERFACE_PART ... Dispatch). The
+  // interface counts its own references, starting at none; when the last one
+  // is released OnFinalRelease runs (by default: delete this). An object
+  // deleted while clients still hold the interface leaves it to them
+  // disconnected: every call answers CO_E_OBJNOTCONNECTED.
+  void EnableAutomation();
+  BOOL IsAutomationEnabled() const { return m_pAutomation != nullptr; }
+  // The object's IDispatch (null without automation), with a reference when addRef.
+  IDispatch* GetIDispatch(BOOL addRef);
+  virtual void OnFinalRelease();
+  virtual const AFX_INTERFACEMAP* GetInterfaceMap() const { return nullptr; }
 
   virtual BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
   virtual const AFX_MSGMAP* GetMessageMap() const;
@@ -34,4 +52,40 @@ protected:
   static const AFX_MSGMAP* GetThisMessageMap();
   static const AFX_DISPMAP* GetThisDispatchMap() { return nullptr; }
   static const AFX_EVENTSINKMAP* GetThisEventSinkMap() { return nullptr; }
+  static const AFX_INTERFACEMAP* GetThisInterfaceMap() { return nullptr; }
+
+private:
+  AfxAutomationPart* m_pAutomation = nullptr;
 };
+
+// Interface maps: the dispatch interfaces (by IID) an automation object
+// answers besides IDispatch. Only dispatch parts exist here.
+struct AFX_INTERFACEMAP_ENTRY {
+  const void* iid;  // const IID*
+};
+struct AFX_INTERFACEMAP {
+  const AFX_INTERFACEMAP* (*pfnGetBaseMap)();
+  const AFX_INTERFACEMAP_ENTRY* entries;  // ends with a null iid
+};
+#define AFX_INTERFACE_PART_Dispatch 1
+#define DECLARE_INTERFACE_MAP()                    \
+protected:                                         \
+  static const AFX_INTERFACEMAP* GetThisInterfaceMap(); \
+                                                   \
+public:                                            \
+  const AFX_INTERFACEMAP* GetInterfaceMap() const override;
+#define BEGIN_INTERFACE_MAP(theClass, baseClass)                                            \
+  const AFX_INTERFACEMAP* theClass::GetInterfaceMap() const { return GetThisInterfaceMap(); } \
+  const AFX_INTERFACEMAP* theClass::GetThisInterfaceMap() {                                 \
+    typedef baseClass TheBaseClass;                                                          \
+    static const AFX_INTERFACEMAP_ENTRY entries[] = {
+// localClass must be Dispatch: the object's dispatch answers for iid.
+#define INTERFACE_PART(theClass, iid, localClass) \
+  {(static_cast<void>(AFX_INTERFACE_PART_##localClass), static_cast<const void*>(&(iid)))},
+#define END_INTERFACE_MAP()                                                     \
+  {nullptr}                                                                     \
+  }                                                                             \
+  ;                                                                             \
+  static const AFX_INTERFACEMAP map = {&TheBaseClass::GetThisInterfaceMap, entries}; \
+  return &map;                                                                  \
+  }

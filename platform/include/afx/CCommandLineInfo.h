@@ -16,7 +16,8 @@ public:
   // first plain argument is the file name, and after "pt" the next three are
   // the printer, driver and port. After the last argument a file name turns a
   // new-file start into an open, and the splash screen is shown only for a
-  // start that is neither embedded nor automated.
+  // start that is neither embedded nor automated. "Embedding" and
+  // "Automation" also take the user out of control (AfxOleSetUserCtrl).
   virtual void ParseParam(LPCTSTR param, BOOL isFlag, BOOL isLast);
 
   enum {

@@ -57,6 +57,10 @@ public:
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override;
+  // With CBRS_TOOLTIPS the bar's controls show tool tips (the frame gives
+  // their text); with CBRS_FLYBY the frame's message line shows the prompt
+  // of the control under the mouse, and the idle text once the mouse left.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   DWORD m_dwStyle = 0;
   CSize m_sizeDefault;
@@ -68,4 +72,9 @@ protected:
   void AttachToFrame(CWnd* parent);
   LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM);
   DECLARE_MESSAGE_MAP()
+
+private:
+  void ShowFlyByPrompt(INT_PTR hit);
+  void CheckFlyByLeft();
+  INT_PTR m_nFlyByHit = -1;  // the control whose prompt the message line shows
 };

@@ -38,6 +38,8 @@ public:
   void SetDefID(UINT id) { ::SendMessageA(m_hWnd, DM_SETDEFID, id, 0); }
   DWORD GetDefID() const { return static_cast<DWORD>(::SendMessageA(m_hWnd, DM_GETDEFID, 0, 0)); }
   void MapDialogRect(LPRECT rect) const { ::MapDialogRect(m_hWnd, rect); }
+  // The module the template was found in (null for a template in memory).
+  HINSTANCE GetTemplateInstance() const { return m_hTemplateInstance; }
 
   LPCTSTR m_lpszTemplateName = nullptr;
   UINT m_nIDHelp = 0;
@@ -85,5 +87,3 @@ struct AFX_DIALOG_CONTROL_SITE {
   void (*pfnPostCreateDialog)(CWnd* dialog, void* state);
 };
 W32_API void AfxSetDialogControlSite(const AFX_DIALOG_CONTROL_SITE* site);  // null removes it
-// The site in force (null when none is installed or containment is not enabled).
-W32_API const AFX_DIALOG_CONTROL_SITE* AfxGetDialogControlSite();

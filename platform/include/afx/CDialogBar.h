@@ -13,6 +13,12 @@ public:
   BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT id) {
     return Create(parent, MAKEINTRESOURCE(templateId), style, id);
   }
+  // The same from a template in memory (the bar has no DLGINIT data).
+  BOOL CreateIndirect(CWnd* parent, const void* dialogTemplate, UINT style, UINT id);
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+
+private:
+  BOOL CreateFromTemplate(CWnd* parent, HINSTANCE instance, const void* dialogTemplate, LPCTSTR templateName,
+                          UINT style, UINT id);
 };

@@ -48,6 +48,8 @@ public:
   virtual BOOL OnOpenDocument(LPCTSTR path);
   virtual BOOL OnSaveDocument(LPCTSTR path);  // likewise
   virtual void OnCloseDocument();  // closes the document's frames and deletes an auto-delete document
+  // An automation client released the document's last reference: it closes.
+  void OnFinalRelease() override { OnCloseDocument(); }
   virtual void DeleteContents() {}
   // Asks "Save changes to %1?" when modified: FALSE when the user cancels.
   virtual BOOL SaveModified();

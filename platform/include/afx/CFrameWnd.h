@@ -57,6 +57,18 @@ public:
   // The area left for the view after the bars.
   CRect GetClientAreaForView() const;
 
+  // The message line: the window with id AFX_IDW_STATUS_BAR among the
+  // frame's descendants shows the prompts. WM_SETMESSAGESTRING with a string
+  // id (wParam) shows the prompt of that id (the text before the first '\n'
+  // of its string; AFX_IDS_IDLEMESSAGE is the idle text), with wParam 0 the
+  // text lParam points to; it returns the id shown before.
+  virtual CWnd* GetMessageBar();
+  virtual void GetMessageString(UINT id, CString& message) const;
+  void SetMessageText(LPCTSTR text);
+  void SetMessageText(UINT id);
+  UINT m_nIDLastMessage = 0;  // the id of the prompt shown last (0: a text)
+  CString m_strLastMessage;   // the text shown last
+
   HACCEL m_hAccelTable = nullptr;
   HMENU m_hMenuDefault = nullptr;
   UINT m_nIDHelp = 0;
@@ -71,7 +83,11 @@ protected:
   LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
   void OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu);
   LRESULT OnInitMenuPopupMessage(WPARAM wParam, LPARAM lParam);
-  LRESULT OnSetMessageString(WPARAM, LPARAM) { return 0; }
+  LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+  LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
+  // TTN_NEEDTEXT from a tooltip of the frame's bars: the text after the
+  // first '\n' of the string whose id is the tool's control id.
+  BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
   BOOL OnEraseBkgnd(CDC* dc);
 
   CView* m_pViewActive = nullptr;

@@ -93,8 +93,14 @@ public:
   // A colour as a COLORREF: a system colour reference (0x80000000 | index)
   // becomes that system colour, anything else keeps its low 24 bits.
   static COLORREF TranslateColor(OLE_COLOR color, HPALETTE palette = nullptr);
-  // Loads the stock properties (ExchangeStockProps) as DoPropExchange does.
+  // What DoPropExchange exchanges for every control: the extent, then the
+  // stock properties.
   void ExchangeStockProps(CPropExchange* px);
+  // The control's size in HIMETRIC units ("_ExtentX", "_ExtentY"): saved
+  // from its window when it has one; a loaded extent is kept, the window's
+  // size being its container's choice.
+  void ExchangeExtent(CPropExchange* px);
+  SIZE GetExtent() const { return SIZE{m_cxExtent, m_cyExtent}; }
 
   // Events: params lists the parameters (VTS_ codes) that follow, given as
   // for COleDispatchDriver::InvokeHelper.
@@ -119,7 +125,7 @@ public:
 protected:
   // The control's dispatch and events interfaces (from its constructor).
   void InitializeIIDs(const IID* primary, const IID* events);
-  virtual void OnFinalRelease();
+  void OnFinalRelease() override;
   static const AFX_EVENTMAP* GetThisEventMap();
 
   void OnPaint();
@@ -130,6 +136,8 @@ protected:
   OLE_COLOR m_clrForeColor;
   BOOL m_bEnabled = TRUE;
   BOOL m_bModified = FALSE;
+  LONG m_cxExtent = 0;  // HIMETRIC
+  LONG m_cyExtent = 0;
   ULONG m_dwRef = 1;
   IID m_iidPrimary{};
   IID m_iidEvents{};

@@ -1,7 +1,9 @@
 // COleControlSite: a control held by a container window.
 //
 // Create makes the control of clsid (CoCreateInstance, in-process), has it
-// load its default properties and make its window as a child of the
+// load its persisted properties (the given set, e.g. from a dialog
+// template's initialisation data, or its defaults) and make its window,
+// visible only after that, as a child of the
 // container, and connects the site as the sink of the control's events: an
 // event reaches the event sink map of the container's window object
 // (looked up when the event comes, so a dialog object bound later still
@@ -21,7 +23,7 @@ public:
   // The new site, or null with *result saying why (REGDB_E_CLASSNOTREG,
   // E_NOINTERFACE for an object that is no control of this framework ...).
   static COleControlSite* Create(HWND container, REFCLSID clsid, LPCTSTR windowName, DWORD style, const RECT& rect,
-                                 UINT id, HRESULT* result);
+                                 UINT id, HRESULT* result, const CPropertySet* properties = nullptr);
   // The site of a control window; null for other windows.
   static COleControlSite* FromWindow(HWND control);
 

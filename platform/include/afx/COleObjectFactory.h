@@ -29,11 +29,14 @@ public:
   // Writes (bRegister) or removes the class's records. The default writes a
   // plain in-process class: CLSID\{clsid} with InprocServer32 and the ProgID.
   virtual BOOL UpdateRegistry(BOOL bRegister);
-  // Every factory of the current module (AfxGetInstanceHandle()); FALSE when
-  // one failed.
+  // Every factory of the current module (AfxGetInstanceHandle()) that has a
+  // class id; FALSE when one failed.
   static BOOL UpdateRegistryAll(BOOL bRegister = TRUE);
   // Makes the class objects of the current module's factories available to
-  // this process (CoRegisterClassObject), and withdraws them again.
+  // this process (CoRegisterClassObject), and withdraws them again; only this
+  // process can use them (no calls between processes here). Register fails
+  // without a class id; RegisterAll skips such factories (a template server
+  // not yet connected).
   BOOL Register();
   void Revoke();
   BOOL IsRegistered() const { return m_dwRegister != 0; }

@@ -3,7 +3,8 @@
 // A control's DoPropExchange calls one PX_ function per property; the same
 // code loads (from a property set, taking the default for a property the set
 // lacks or holds in a form that does not parse) and saves. A property set is
-// a list of named values as text, which is what a container keeps.
+// a list of named values as text, which is what a container keeps; numbers
+// are read in decimal or, after "0x", in hexadecimal, and saved in decimal.
 #pragma once
 
 #include <afx/CString.h>

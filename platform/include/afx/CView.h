@@ -37,6 +37,12 @@ public:
   virtual void OnPrint(CDC* dc, CPrintInfo* info);  // OnDraw
   virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
   void OnFilePrint();  // the standard Print command
+  // The standard Print Preview command: the pages in a CPreviewView inside
+  // the view's frame, through the same print calls with m_bPreview set
+  // (DoPreparePrinting then takes the program's printer without a dialog).
+  void OnFilePrintPreview();
+  // The preview's Close: OnEndPrinting, then the frame gets this view back.
+  virtual void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, class CPreviewView* preview);
 
   CDocument* m_pDocument = nullptr;
 

@@ -39,6 +39,8 @@ public:
   virtual int ExitInstance();
 
   // The message loop; returns ExitInstance's result once WM_QUIT arrives.
+  // A start by the system to serve objects (AfxOleGetUserCtrl() FALSE) that
+  // holds none when the loop begins ends at once (afx/AfxOleAppControl.h).
   virtual int Run();
   virtual BOOL PreTranslateMessage(MSG* msg);
   // FALSE when no more idle work is wanted until the next message.

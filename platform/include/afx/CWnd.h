@@ -33,6 +33,9 @@ class CFont;
 class CFrameWnd;
 class CScrollBar;
 
+// CWnd::m_nFlags.
+#define WF_TOOLTIPS 0x0001  // EnableToolTips was called
+
 class CWnd;
 // The window of an object that may be null.
 W32_API HWND AfxSafeHwnd(const CWnd* wnd);
@@ -46,6 +49,7 @@ public:
   CWnd& operator=(const CWnd&) = delete;
 
   HWND m_hWnd = nullptr;
+  UINT m_nFlags = 0;  // WF_ flags
   AFX_MODULE_STATE* m_pModuleState = nullptr;  // made current while the window's messages are handled
   operator HWND() const { return m_hWnd; }
   HWND GetSafeHwnd() const { return m_hWnd; }
@@ -105,6 +109,19 @@ public:
   // Walks from msg's window up to (not including) this one, offering the
   // message to each permanent object's PreTranslateMessage.
   static BOOL WalkPreTranslateTree(HWND stop, MSG* msg);
+  // Tool tips for the window's child controls: while enabled, the window's
+  // PreTranslateMessage gives mouse messages to FilterToolTipMessage, which
+  // asks OnToolHitTest for the tool under the mouse and hands the thread's one
+  // tooltip control the tool and the message. The default tool is the
+  // visible child control under the point, its text asked for by callback
+  // (TTN_NEEDTEXT, which a frame answers from the string table).
+  BOOL EnableToolTips(BOOL enable = TRUE);
+  // The control id of the tool at point (client coordinates), -1 for none;
+  // fills info (when not null) with the tool.
+  virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const;
+  void FilterToolTipMessage(MSG* msg);
+  // Hides the thread's tooltip and forgets its tool.
+  static void CancelToolTips(BOOL keys = FALSE);
   // Handles the message being processed with the window's default procedure.
   LRESULT Default();
   static const MSG* GetCurrentMessage();

@@ -393,6 +393,9 @@
 #ifndef WM_EXITHELPMODE
 #define WM_EXITHELPMODE 0x0367
 #endif
+#ifndef WM_POPMESSAGESTRING
+#define WM_POPMESSAGESTRING 0x0375
+#endif
 // A message reflected from a parent to the child control that sent it is
 // numbered WM_REFLECT_BASE + the original message.
 #ifndef WM_REFLECT_BASE

@@ -47,6 +47,21 @@
 #define ID_INDICATOR_SCRL 0xE702
 #define ID_SEPARATOR 0
 
+/* Print preview: the toolbar template, its commands and texts. */
+#define AFX_IDD_PREVIEW_TOOLBAR 30721
+#define AFX_ID_PREVIEW_CLOSE 0xE300
+#define AFX_ID_PREVIEW_NUMPAGE 0xE301
+#define AFX_ID_PREVIEW_NEXT 0xE302
+#define AFX_ID_PREVIEW_PREV 0xE303
+#define AFX_ID_PREVIEW_PRINT 0xE304
+#define AFX_ID_PREVIEW_ZOOMIN 0xE305
+#define AFX_ID_PREVIEW_ZOOMOUT 0xE306
+#define AFX_IDW_PREVIEW_BAR 0xE805
+#define AFX_IDW_PANE_SAVE 0xEA21
+
+/* The message line's idle text. */
+#define AFX_IDS_IDLEMESSAGE 0xE001
+
 /* Prompts of dialog data exchange and validation. */
 #define AFX_IDP_PARSE_INT 0xF110
 #define AFX_IDP_PARSE_REAL 0xF111

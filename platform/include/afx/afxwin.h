@@ -44,6 +44,7 @@
 #include <afx/CTabCtrl.h>
 #include <afx/CUserException.h>
 #include <afx/CView.h>
+#include <afx/CPreviewView.h>
 #include <afx/CWaitCursor.h>
 #include <afx/CWindowDC.h>
 #include <afx/CWnd.h>

@@ -9,6 +9,10 @@
 #define IDD_METER_PAGE 300
 #define IDC_PAGE_LEVEL 201
 #define IDC_PAGE_ENABLED 202
+#define IDD_METER_INIT 210
+#define IDD_METER_BAR 211
+#define IDD_METER_TRUNCATED 212
+#define IDC_INIT_COMBO 1010
 
 #ifndef RC_INVOKED
 #include <win32/com_core.h>
