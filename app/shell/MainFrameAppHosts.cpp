@@ -89,7 +89,6 @@ int CFrameAppPeers::RestoreAccelTable() {
 void CFrameAppPeers::UpdateLevelMeters(double level0, double level1) { m_frame.UpdateLevelMeters(level0, level1); }
 BOOL CFrameAppPeers::IsInMenu() { return m_frame.InMenu(); }
 void CFrameAppPeers::SetNoDataAboveThreshold(bool none) { m_noDataAboveThreshold = none; }
-void CFrameAppPeers::UpdateActiveRefColor(COLORREF color) { m_next->UpdateActiveRefColor(color); }
 
 void CFrameAppPeers::FrameCreated() {
   // Start-up's set-up of the frame: bars refreshed twice, the meter's first two
@@ -101,16 +100,16 @@ void CFrameAppPeers::FrameCreated() {
   m_frame.SetLevelMeters(m_frame.MeterFloor(), m_frame.MeterFloor());
   m_frame.UpdateGeneratorLevelText();
   m_frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  m_next->FrameCreated();
+  CKaAppPeers::FrameCreated();
 }
 
 void CFrameAppPeers::LayOutFrame() {
   m_frame.UpdateDelayReadout();
   m_frame.OnGraphSetup();
-  m_next->LayOutFrame();
+  CKaAppPeers::LayOutFrame();
 }
 
 void CFrameAppPeers::ShowModeBars() {
   m_frame.ShowModeBars();
-  m_next->ShowModeBars();
+  CKaAppPeers::ShowModeBars();
 }
