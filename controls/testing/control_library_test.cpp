@@ -6,38 +6,9 @@
 #include <win32/kernel.h>
 #include <win32/registry.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-namespace {
-
-void Dump(HKEY key, const std::string& path, std::string* out) {
-  for (DWORD i = 0;; ++i) {
-    char name[256];
-    BYTE data[1024];
-    DWORD nameSize = sizeof name, dataSize = sizeof data, type = 0;
-    if (RegEnumValue(key, i, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS) break;
-    *out += path + " [" + name + "] = " + std::string(reinterpret_cast<char*>(data), dataSize) + "\n";
-  }
-  for (DWORD i = 0;; ++i) {
-    char name[256];
-    if (RegEnumKey(key, i, name, sizeof name) != ERROR_SUCCESS) break;
-    HKEY child;
-    if (RegOpenKey(key, name, &child) != ERROR_SUCCESS) continue;
-    *out += path + "\\" + name + "\n";
-    Dump(child, path + "\\" + name, out);
-    RegCloseKey(child);
-  }
-}
-
-}  // namespace
-
 void ControlLibraryTest::SetUp() {
-  char pattern[] = "/tmp/tqcontrols-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  folder_ = pattern;
-  setenv("KA_REGISTRY", (folder_ + "/registry.db").c_str(), 1);
-  W32RegistryClose();
+  registry_ = std::make_unique<katesting::TempRegistry>();
+  ASSERT_TRUE(registry_->made());
   ASSERT_EQ(CoInitialize(nullptr), S_OK);
   AfxEnableControlContainer();
 }
@@ -45,9 +16,7 @@ void ControlLibraryTest::SetUp() {
 void ControlLibraryTest::TearDown() {
   CoFreeUnusedLibraries();
   CoUninitialize();
-  W32RegistryClose();
-  unsetenv("KA_REGISTRY");
-  std::filesystem::remove_all(folder_);
+  registry_.reset();
 }
 
 HRESULT ControlLibraryTest::CallEntry(const char* name) const {
@@ -59,11 +28,7 @@ HRESULT ControlLibraryTest::CallEntry(const char* name) const {
   return hr;
 }
 
-std::string ControlLibraryTest::DumpClasses() {
-  std::string out;
-  Dump(HKEY_CLASSES_ROOT, "HKCR", &out);
-  return out;
-}
+std::string ControlLibraryTest::DumpClasses() { return katesting::DumpRegistryTree(HKEY_CLASSES_ROOT, "HKCR"); }
 
 std::string ControlLibraryTest::ClassesText(const std::string& key, const char* value) {
   std::string text;

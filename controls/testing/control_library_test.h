@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <katesting/temp_registry.h>
+
+#include <memory>
 #include <string>
 
 #include <win32/com.h>
@@ -30,5 +33,5 @@ class ControlLibraryTest : public ::testing::Test {
   static COLORREF Pixel(HWND hwnd, int x, int y);
 
   const std::string library_;
-  std::string folder_;
+  std::unique_ptr<katesting::TempRegistry> registry_;
 };

@@ -90,7 +90,7 @@ TEST_P(Registration, WritesTheControlPageAndTypeLibraryAndUnregistrationRestores
 
 TEST_P(Registration, AnUnwritableRegistryFailsAtTheTypeLibraryStep) {
   // A folder where the registry file should be: nothing can be written.
-  setenv("KA_REGISTRY", folder_.c_str(), 1);
+  setenv("KA_REGISTRY", registry_->folder().c_str(), 1);
   W32RegistryClose();
   EXPECT_EQ(CallEntry("DllRegisterServer"), SELFREG_E_TYPELIB);
   W32RegistryClose();

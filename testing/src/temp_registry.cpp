@@ -25,4 +25,33 @@ TempRegistry::~TempRegistry() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
+namespace {
+
+void Dump(HKEY key, const std::string &path, std::string *out) {
+  for (DWORD i = 0;; ++i) {
+    char name[256];
+    BYTE data[1024];
+    DWORD nameSize = sizeof name, dataSize = sizeof data, type = 0;
+    if (RegEnumValue(key, i, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS) break;
+    *out += path + " [" + name + "] = " + std::string(reinterpret_cast<char *>(data), dataSize) + "\n";
+  }
+  for (DWORD i = 0;; ++i) {
+    char name[256];
+    if (RegEnumKey(key, i, name, sizeof name) != ERROR_SUCCESS) break;
+    HKEY child;
+    if (RegOpenKey(key, name, &child) != ERROR_SUCCESS) continue;
+    *out += path + "\\" + name + "\n";
+    Dump(child, path + "\\" + name, out);
+    RegCloseKey(child);
+  }
+}
+
+}  // namespace
+
+std::string DumpRegistryTree(void *root, const std::string &label) {
+  std::string out;
+  Dump(static_cast<HKEY>(root), label, &out);
+  return out;
+}
+
 }  // namespace katesting

@@ -22,4 +22,8 @@ class TempRegistry {
   std::string path_;
 };
 
+// Every key and value below root (HKEY_CLASSES_ROOT ...), one line each,
+// each path starting with label.
+std::string DumpRegistryTree(void *root, const std::string &label);
+
 }  // namespace katesting

@@ -4,38 +4,9 @@
 #include <win32/kernel.h>
 #include <win32/registry.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-namespace {
-
-void Dump(HKEY key, const std::string& path, std::string* out) {
-  for (DWORD i = 0;; ++i) {
-    char name[256];
-    BYTE data[1024];
-    DWORD nameSize = sizeof name, dataSize = sizeof data, type = 0;
-    if (RegEnumValue(key, i, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS) break;
-    *out += path + " [" + name + "] = " + std::string(reinterpret_cast<char*>(data), dataSize) + "\n";
-  }
-  for (DWORD i = 0;; ++i) {
-    char name[256];
-    if (RegEnumKey(key, i, name, sizeof name) != ERROR_SUCCESS) break;
-    HKEY child;
-    if (RegOpenKey(key, name, &child) != ERROR_SUCCESS) continue;
-    *out += path + "\\" + name + "\n";
-    Dump(child, path + "\\" + name, out);
-    RegCloseKey(child);
-  }
-}
-
-}  // namespace
-
 void ControlTest::SetUp() {
-  char pattern[] = "/tmp/afx-control-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  folder_ = pattern;
-  setenv("KA_REGISTRY", (folder_ + "/registry.db").c_str(), 1);
-  W32RegistryClose();
+  registry_ = std::make_unique<katesting::TempRegistry>();
+  ASSERT_TRUE(registry_->made());
   ASSERT_EQ(CoInitialize(nullptr), S_OK);
   AfxEnableControlContainer();
 }
@@ -43,9 +14,7 @@ void ControlTest::SetUp() {
 void ControlTest::TearDown() {
   CoFreeUnusedLibraries();
   CoUninitialize();
-  W32RegistryClose();
-  unsetenv("KA_REGISTRY");
-  std::filesystem::remove_all(folder_);
+  registry_.reset();
 }
 
 HRESULT ControlTest::CallEntry(const char* name) {
@@ -57,8 +26,4 @@ HRESULT ControlTest::CallEntry(const char* name) {
   return hr;
 }
 
-std::string ControlTest::DumpClasses() {
-  std::string out;
-  Dump(HKEY_CLASSES_ROOT, "HKCR", &out);
-  return out;
-}
+std::string ControlTest::DumpClasses() { return katesting::DumpRegistryTree(HKEY_CLASSES_ROOT, "HKCR"); }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <katesting/temp_registry.h>
+
+#include <memory>
 #include <string>
 
 #include <win32/com.h>
@@ -17,5 +20,5 @@ class ControlTest : public ::testing::Test {
   // Every key and value below HKEY_CLASSES_ROOT, one line each.
   static std::string DumpClasses();
 
-  std::string folder_;
+  std::unique_ptr<katesting::TempRegistry> registry_;
 };
