@@ -1,6 +1,8 @@
 #include "CTextureDialogBar.h"
 
 #include <afx/CDC.h>
+#include <afx/COleControlSite.h>
+#include <afx/DispatchMap.h>
 #include <tqlog.h>
 
 #include "bar_drawing.h"
@@ -13,19 +15,30 @@ BEGIN_MESSAGE_MAP(CTextureDialogBar, CDialogBar)
   ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
+// Click is the stock event of the lights (DISPID -600); event 1 of the meter
+// carries the channel clicked.
+#define ON_LIGHT_CLICK(n) ON_EVENT(CTextureDialogBar, 1236 + n, -600, OnLightClick<1236 + n>, VTS_NONE)
+BEGIN_EVENTSINK_MAP(CTextureDialogBar, CDialogBar)
+  ON_EVENT(CTextureDialogBar, 1094, 1, OnMeterEvent, VTS_I2)
+  ON_LIGHT_CLICK(0) ON_LIGHT_CLICK(1) ON_LIGHT_CLICK(2) ON_LIGHT_CLICK(3) ON_LIGHT_CLICK(4)
+  ON_LIGHT_CLICK(5) ON_LIGHT_CLICK(6) ON_LIGHT_CLICK(7) ON_LIGHT_CLICK(8) ON_LIGHT_CLICK(9)
+  ON_LIGHT_CLICK(10) ON_LIGHT_CLICK(11) ON_LIGHT_CLICK(12) ON_LIGHT_CLICK(13) ON_LIGHT_CLICK(14)
+  ON_LIGHT_CLICK(15) ON_LIGHT_CLICK(16) ON_LIGHT_CLICK(17) ON_LIGHT_CLICK(18) ON_LIGHT_CLICK(19)
+END_EVENTSINK_MAP()
+#undef ON_LIGHT_CLICK
+
 CTextureDialogBar::CTextureDialogBar() { _log(128, "CTextureDialogBar::constructor\n"); }
 
-CTextureDialogBar::~CTextureDialogBar() { m_texture.Detach(); }
+CTextureDialogBar::~CTextureDialogBar() = default;
 
 void CTextureDialogBar::SetTexture(HBITMAP texture) {
-  m_texture.Detach();
+  m_texture = nullptr;
   m_textureWidth = m_textureHeight = 0;
-  if (!texture) return;
-  m_texture.Attach(texture);  // the palette result does not matter here
-  if (m_texture.Handle()) {
-    m_textureWidth = m_texture.Header().bmWidth;
-    m_textureHeight = m_texture.Header().bmHeight;
-  }
+  BITMAP header{};
+  if (!texture || !::GetObject(texture, sizeof header, &header)) return;
+  m_texture = texture;
+  m_textureWidth = header.bmWidth;
+  m_textureHeight = header.bmHeight;
 }
 
 void CTextureDialogBar::SetTextureOffset(int x, int y) {
@@ -38,20 +51,43 @@ void CTextureDialogBar::OnMeterEvent(short value) {
     ::PostMessageA(m_view, WM_COMMAND, (value & 0xFFFF) ? kLeftChannelCommand : kRightChannelCommand, 0);
 }
 
+BOOL CTextureDialogBar::SelectRefSlot(UINT id) {
+  if (id < kFirstRefLightId || id > kLastRefLightId) return 1;
+  const int group = static_cast<int>(id - kFirstRefLightId) / 4, slot = static_cast<int>(id - kFirstRefLightId) % 4;
+  HWND light = m_hWnd ? ::GetDlgItem(m_hWnd, static_cast<int>(id)) : nullptr;
+  if (light && COleControlSite::FromWindow(light)) {
+    BOOL enabled = TRUE;
+    CWnd::FromHandle(light)->GetProperty(DISPID_ENABLED, VT_BOOL, &enabled);
+    if (!enabled) return 1;
+  }
+  int* slots = m_refSlotOwner ? m_refSlotOwner->CurrentRefSlots() : nullptr;
+  if (!slots) return 1;
+  const int old = slots[group];
+  slots[group] = slot;
+  if (light) ::InvalidateRect(light, nullptr, FALSE);
+  if (old != slot) {
+    if (HWND previous = ::GetDlgItem(m_hWnd, static_cast<int>(kFirstRefLightId + 4 * group + old)))
+      ::InvalidateRect(previous, nullptr, FALSE);
+    m_refSlotOwner->RefreshControls();
+  }
+  m_refSlotOwner->ShowRefSlot(group, slot);
+  return 1;
+}
+
 void CTextureDialogBar::OnMouseMove(UINT, CPoint) { Default(); }
 
 BOOL CTextureDialogBar::OnEraseBkgnd(CDC* dc) {
   RECT client;
   ::GetClientRect(m_hWnd, &client);
   HDC target = dc->GetSafeHdc();
-  if (!m_texture.Handle() || m_textureWidth <= 0 || m_textureHeight <= 0) {
+  if (!m_texture || m_textureWidth <= 0 || m_textureHeight <= 0) {
     HBRUSH solid = CreateSolidBrush(m_solidColor);
     RECT all{0, 0, client.right - client.left, client.bottom - client.top};
     FillRect(target, &all, solid);
     DeleteObject(solid);
   } else {
     HDC memory = CreateCompatibleDC(target);
-    HGDIOBJ old = SelectObject(memory, m_texture.Handle());
+    HGDIOBJ old = SelectObject(memory, m_texture);
     TileTexture(target, client, memory, m_textureWidth, m_textureHeight, m_offsetX, m_offsetY);
     SelectObject(memory, old);
     DeleteDC(memory);

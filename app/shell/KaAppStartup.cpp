@@ -200,6 +200,7 @@ BOOL CKaApp::OnIdle(LONG count) {
       return TRUE;
     }
   }
+  if (m_pMainFrame) m_pMainFrame->ClearMenuMark();
   return more;
 }
 

@@ -1,15 +1,49 @@
-// The main frame: known to the application object from construction to destruction.
+// The main frame: creation, destruction, command routing and the refresh of
+// every bar control and menu item.
 #include "MainFrame.h"
 
 #include "KaApp.h"
+#include "MainFrameAppHosts.h"
+#include "MainFrameRefSlots.h"
+
+#include <CBarButton.h>
+#include <afx/CCmdUI.h>
+#include <afx/CMenu.h>
+#include <afx/CPaintDC.h>
+#include <mm_input.h>
+#include <tqlog.h>
+#include <win32/mm.h>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+  ON_WM_CREATE()
+  ON_WM_CLOSE()
+  ON_WM_DESTROY()
+  ON_WM_PAINT()
+  ON_WM_TIMER()
+  ON_WM_ENTERMENULOOP()
+  ON_WM_EXITMENULOOP()
+  ON_WM_CONTEXTMENU()
+  ON_COMMAND(IDOK, OnOk)
+  ON_MESSAGE(MM_WIM_DATA, OnWIMDone)
+  ON_MESSAGE(MM_MIM_DATA, OnMimData)
+  ON_MESSAGE(MM_MIM_LONGDATA, OnMimLongData)
+  ON_COMMAND_RANGE(36000, 36100, OnDeviceCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(36000, 36100, OnUpdateDeviceCommand)
+  ON_COMMAND_RANGE(36101, 36200, OnSwitcherCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(36101, 36200, OnUpdateSwitcherCommand)
+  ON_COMMAND_RANGE(33800, 33900, OnWizardCommand)
+END_MESSAGE_MAP()
+
 namespace {
 CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+constexpr UINT kIdleUpdateCmdUI = 0x0363;  // the class library's idle update message
+constexpr int kMaxSubmenus = 30;
 }  // namespace
 
 CMainFrame::CMainFrame() {
+  _log(128, "frame::constructor\n");
   if (CKaApp* app = App()) app->m_pMainFrame = this;
 }
 
@@ -21,4 +55,128 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   // The class the start-up registered, so that a second start finds this window.
   cs.lpszClass = kMainWindowClass;
   return CFrameWnd::PreCreateWindow(cs);
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
+  _log(128, "CMainFrame::OnCreate\n");
+  if (CFrameWnd::OnCreate(cs) == -1) return -1;
+  CKaApp* app = App();
+  if (app) {
+    if (!m_pHosts) {
+      m_appHosts = std::make_unique<CAppFrameHosts>(*app);
+      m_pHosts = m_appHosts.get();
+    }
+    m_appPeers = std::make_unique<CFrameAppPeers>(*this, app->m_pPeers);
+    app->SetPeers(m_appPeers.get());
+  }
+
+  _log(128, "CMainFrame::OnCreate, before new client DC\n");
+  m_bSmallScreen = ::GetSystemMetrics(SM_CXSCREEN) == 640 && ::GetSystemMetrics(SM_CYSCREEN) == 480;
+
+  initLightBars(kFirstBarId);  // creation goes on whatever it returns
+
+  for (CTextureDialogBar& bar : m_bars) {
+    if (!bar.m_hWnd) continue;
+    bar.SetBarStyle(bar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
+    bar.SetBarStyle(bar.GetBarStyle() & ~CBRS_BORDER_ANY);
+  }
+
+  ShowDeviceBar(app && app->m_bShowDeviceBar);
+  ShowInputBar(app && app->m_bShowInputBar && app->m_b800Wide);
+
+  SetRefreshTimer();
+
+  _log(128, "CMainFrame::OnCreate, before eq bar create\n");
+  CreateDelayEqBars();
+
+  ApplyColorScheme();
+  ApplyButtonTints();
+  if (app) SetSelectedChannel(app->m_liveChannel);
+  m_bCreated = TRUE;
+  return 0;
+}
+
+void CMainFrame::OnOk() {
+  _log(128, "CMainFrame::OnOk\n");
+  SetFocus();
+}
+
+void CMainFrame::OnClose() {
+  _log(128, "CMainFrame::OnClose before reset\n");
+  if (CKaApp* app = App())
+    if (auto* live = dynamic_cast<CMMInput*>(app->m_pInputs[0])) live->reset();
+  _log(128, "CMainFrame::OnClose after reset\n");
+  CFrameWnd::OnClose();
+}
+
+BOOL CMainFrame::DestroyWindow() {
+  if (CKaApp* app = App(); app && m_hWnd) {
+    app->m_bMaximize = ::IsZoomed(m_hWnd) ? 1 : 0;
+    if (!app->m_bMaximize && !::IsIconic(m_hWnd)) ::GetWindowRect(m_hWnd, &app->m_rectMain);
+  }
+  CloseHosts();
+  return CFrameWnd::DestroyWindow();
+}
+
+void CMainFrame::OnDestroy() {
+  if (m_timerId != 0) {
+    ::KillTimer(m_hWnd, m_timerId);
+    m_timerId = 0;
+  }
+  CFrameWnd::OnDestroy();
+  DetachControls();
+  DetachDisplayControls();
+  if (CKaApp* app = App(); app && m_appPeers && app->m_pPeers == m_appPeers.get()) app->SetPeers(m_appPeers->Next());
+}
+
+void CMainFrame::OnPaint() {
+  // The bars and the view paint themselves: the frame only validates.
+  CPaintDC dc(this);
+}
+
+int CMainFrame::UpdateAllControls() {
+  CKaApp* app = App();
+  if (!app || !app->m_bStarted || !m_hWnd) return 0;
+  SendMessage(kIdleUpdateCmdUI, 1, 0);
+  SendMessageToDescendants(kIdleUpdateCmdUI, 1, 0, TRUE, TRUE);
+  if (CMenu* menu = GetMenu()) UpdateMenuItems(menu, 0);
+  return 1;
+}
+
+void CMainFrame::UpdateMenuItems(CMenu* menu, int depth) {
+  int count = static_cast<int>(menu->GetMenuItemCount());
+  int submenus = 0;
+  CCmdUI state;
+  state.m_pMenu = menu;
+  state.m_nIndexMax = static_cast<UINT>(count);
+  for (int i = 0; i < count; ++i) {
+    if (CMenu* sub = menu->GetSubMenu(i)) {
+      if (submenus++ < kMaxSubmenus) UpdateMenuItems(sub, depth + 1);
+      continue;
+    }
+    UINT id = menu->GetMenuItemID(i);
+    if (id == 0 || id == static_cast<UINT>(-1)) continue;
+    state.m_nIndex = static_cast<UINT>(i);
+    state.m_nID = id;
+    state.DoUpdate(this, m_bAutoMenuEnable);
+  }
+}
+
+void CMainFrame::OnGraphSetup() {
+  CKaApp* app = App();
+  if (app && m_hWnd && !app->m_bMaximize) {
+    const RECT& r = app->m_rectMain;
+    if (r.left != -1 && r.top != -1 && r.right != -1 && r.bottom != -1)
+      MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  }
+  ShowModeBars();
+  _log(128, "CMainFrame::OnGraphSetup\n");
+  if (GetActiveView()) {
+    _log(128, "CMainFrame::OnGraphSetup  calling newRunMode\n");
+    StartViewRunMode();
+  }
 }

@@ -1,13 +1,262 @@
 // CMainFrame: the program's main window (window class "TessraKaClass").
-// Holds the view; its bars, meters and timer come with the frame's own code.
+// Around the view it carries six textured dialog bars with their owner-drawn
+// controls, the level meter and the reference lights; it owns timer 1, takes
+// the wave-in and MIDI-in driver messages, builds the run-time menus and
+// writes the readouts of the bars. Its code is split by job:
+//   MainFrame.cpp            creation, destruction, routing, control refresh
+//   MainFrameBars.cpp        the bars and the binding of their controls
+//   MainFrameLayout.cpp      bars and controls by mode, layout on resize
+//   MainFrameColors.cpp      the colour scheme on the bars
+//   MainFrameAccelerators.cpp  the reduced accelerator tables
+//   MainFrameTimer.cpp       timer 1 and the driver messages
+//   MainFrameMenus.cpp       the run-time menus
+//   MainFrameReadouts.cpp    texts and colours of the readouts
+//   MainFrameMeters.cpp      the level meter and the reference lights
 #pragma once
 
+#include "MainFrameBarIds.h"
+
+#include <CDib.h>
+#include <CTextureDialogBar.h>
+#include <CTqgauge.h>
+#include <CTqlamp.h>
 #include <afx/CFrameWnd.h>
+#include <afx/CString.h>
+#include <win32/mm.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CBarButton;
+class CAppFrameHosts;
+class CCmdUI;
+class CFrameAppPeers;
+class CFrameHosts;
+class ExternalDevice;
+class SwitcherDevice;
+struct WizardFolder;
+class CBarLabel;
+class CMenu;
+class CKaApp;
 
 class CMainFrame : public CFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
 public:
   CMainFrame();
   ~CMainFrame() override;
+
+  // Virtual operations, in this order.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+  BOOL DestroyWindow() override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  virtual void EnterMenuLoop();
+  virtual void ExitMenuLoop();
+
+  // --- Bars (MainFrameBars.cpp) -------------------------------------------
+  // Creates the six bars from firstId on and binds their controls; -1 after
+  // the first bar that cannot be created.
+  int initLightBars(UINT firstId);
+  CTextureDialogBar& Bar(int bar) { return m_bars[bar]; }
+  // The control of a bar (null when its template has no such control).
+  CBarButton* Control(int bar, UINT id) const;
+  // A control of the right bar; the input parameters come from the input bar
+  // in the compact layout.
+  CBarButton* RightControl(UINT id) const;
+  CBarLabel* Label(int bar, UINT id) const;
+  // Gives every device plug-in type with a panel its panel on this window.
+  void CreateDelayEqBars();
+
+  // --- Layout (MainFrameLayout.cpp) ----------------------------------------
+  void ShowDeviceBar(BOOL show);
+  void ShowInputBar(BOOL show);
+  void ShowModeBars();
+  void ShowModeBarsCmd() { ShowModeBars(); }
+  void ShowSpectrumBars();
+  void ShowTransferBars();
+  void ShowImpulseBars();
+  void RecalcBarLayout(int viewWidth, int viewHeight);
+  // The first device button that did not fit the device bar (10 when all fit).
+  int FirstHiddenDeviceButton() const { return m_firstHiddenDeviceButton; }
+
+  // --- Colours (MainFrameColors.cpp) ---------------------------------------
+  void ApplyColorScheme();
+  CBarButton* SetButtonColors(CBarButton* control, COLORREF shadow, COLORREF highlight, COLORREF background,
+                              COLORREF secondary, COLORREF text);
+  void SetButtonSchemeColor(CBarButton* control, COLORREF color);
+  void ApplyButtonTints();
+
+  // --- Accelerators (MainFrameAccelerators.cpp) ----------------------------
+  void UseReducedAccelerators(BOOL keepLetters);
+  void RestoreAccelerators();
+  BOOL AcceleratorsSwapped() const { return m_bAccelSwapped; }
+
+  // --- Timer and driver messages (MainFrameTimer.cpp) ----------------------
+  void DoTimerTick();
+  void SetRefreshTimer();
+  BOOL RemoveTimerMessage();
+  BOOL RemovePaintMessage();
+  int IsAnythingWaiting();
+  UINT_PTR TimerId() const { return m_timerId; }
+  BOOL InMenu() const { return m_bInMenu; }
+  // The application's idle pass ends a menu loop whose exit was not seen.
+  void ClearMenuMark() { m_bInMenu = FALSE; }
+
+  // --- Run-time menus (MainFrameMenus.cpp) ---------------------------------
+  static constexpr UINT kFirstDeviceCommand = 36000, kLastDeviceCommand = 36100;
+  static constexpr UINT kFirstSwitcherCommand = 36101, kLastSwitcherCommand = 36200;
+  static int FindMenuItem(CMenu* menu, LPCTSTR text);
+  int FillDevicesMenu(ExternalDevice* devices, CMenu* menu);
+  void BuildDevicesMenu(ExternalDevice* devices);
+  int FillSwitchersMenu(CMenu* menu);
+  void BuildSwitchersMenu();
+  void BuildWizardsMenu(WizardFolder* root);
+  int FillPresetMenu(CMenu* menu);
+  void TrackDevicesPopup(int x, int y, UINT flags);
+  void TrackPresetPopup(int x, int y, UINT flags);
+  // The entries of the last devices popup built: command 36000 + k selects entry k.
+  struct DeviceEntry {
+    CString device, channel;
+  };
+  const std::vector<DeviceEntry>& DeviceEntries() const { return m_deviceEntries; }
+  const std::vector<CString>& SwitcherNames() const { return m_switcherNames; }
+
+  // --- Readouts (MainFrameReadouts.cpp) ------------------------------------
+  void SetBarText(int bar, UINT id, LPCTSTR text, BOOL force);
+  void SetRefLabel(LPCTSTR comment);
+  void SetWeightingLabel(LPCTSTR name);
+  void UpdateDelayReadout();
+  void SetDelayStatusText(LPCTSTR text);
+  void SetDelayProgress(int percent, BOOL show);
+  void SetLocatorButtonText(BOOL idle);
+  void UpdateScaleLabelColors();
+  void SetSelectedChannel(int channel);
+  void AddRefComment(LPCTSTR text);
+  void UpdateLiveTraceColor();
+  void UpdateGeneratorLevelText();
+  void ShowDevicePanel(BOOL show);
+  void SetEqStatus();
+  void UpdateRefLights(int group);
+
+  // --- Level meter (MainFrameMeters.cpp) ------------------------------------
+  void SetMeterPeak();
+  void SetMeterShowValue();
+  void SetMeterColors(COLORREF left, COLORREF right);
+  void SetMeterBevels(short first, short second);
+  void SetMeterThresholds(const short* thresholds, short yellow, short red);
+  void UpdateLevelMeters(double level0, double level1);
+  void SetLevelMeters(double level0, double level1);
+  // Minus the input's full-scale range, minus 1 dB: no signal.
+  double MeterFloor() const;
+  CTqgauge& Meter() { return m_meter; }
+  CTqlamp& RefLight(int index) { return m_lights[index]; }
+
+  // --- Plug-in hosts -------------------------------------------------------
+  // The hosts the frame ticks and builds its menus from (not owned; null: none).
+  void SetHosts(CFrameHosts* hosts) { m_pHosts = hosts; }
+  CFrameHosts* Hosts() const { return m_pHosts; }
+
+  // --- Frame-wide ----------------------------------------------------------
+  int UpdateAllControls();
+  int RefreshControls() { return UpdateAllControls(); }
+  void OnGraphSetup();
+  BOOL IsCreated() const { return m_bCreated; }
+  // The screen is exactly 640 by 480 pixels (the graphs use smaller fonts).
+  BOOL IsSmallScreen() const { return m_bSmallScreen; }
+
+  // The texture of the current colour scheme (shared by the bars).
+  CDib m_texture;
+  // Index of the device button under the open context menu (-1 none).
+  int m_contextButton = -1;
+
+protected:
+  // Asks the view to update its traces and redraw (no force, no printer).
+  virtual void UpdateViewNow();
+
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnClose();
+  void OnDestroy();
+  void OnPaint();
+  void OnTimer(UINT id);
+  void OnOk();
+  void OnContextMenu(CWnd* wnd, CPoint point);
+  void OnDeviceCommand(UINT id);
+  void OnUpdateDeviceCommand(CCmdUI* ui);
+  void OnSwitcherCommand(UINT id);
+  void OnUpdateSwitcherCommand(CCmdUI* ui);
+  void OnWizardCommand(UINT id);
+  LRESULT OnWIMDone(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMimData(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMimLongData(WPARAM wParam, LPARAM lParam);
+  void OnEnterMenuLoop(BOOL trackPopup);
+  void OnExitMenuLoop(BOOL trackPopup);
+  DECLARE_MESSAGE_MAP()
+
+private:
+  void BindControls(int bar);
+  void DetachControls();
+  void ShowControls(const UINT* ids, int count, BOOL show);
+  void ShowControlRange(UINT first, UINT last, BOOL show);
+  void ApplyModeVisibility(int mode);
+  void UpdateMenuItems(CMenu* menu, int depth);
+  void ColorBarControls();
+  void SetTextureOnBars(HBITMAP texture, COLORREF solid);
+  void InvalidateControl(CBarButton* control, BOOL erase);
+  // Calls into the plug-in hosts and the view (MainFramePeers.cpp).
+  void CloseHosts();
+  void StartViewRunMode();
+  void ValidateDeviceButtons();
+  void SetViewGraphOffset(int top);
+  void SetMeterBitmapOffsets();
+  void BindDisplayControls(int bar);
+  void DetachDisplayControls();
+  void SetMeterTexture(HBITMAP texture, COLORREF solid);
+  void ApplyMeterScheme(COLORREF back, COLORREF fore, COLORREF meterBack, COLORREF highlight, COLORREF shadow);
+  void ClearLevelMeters();
+  void TrackPopup(CMenu& popup, int x, int y, UINT flags);
+  int DeviceButtonAt(POINT screen) const;
+  COLORREF LiveModeColor(BOOL forScale) const;
+  void SplAlarms(bool* shortAlarm, bool* longAlarm) const;
+  BOOL PowerRatio(int channel, double* ratio) const;
+  void StoreShownLevel(double level);
+  COLORREF RefRegisterColor(int group, int reg) const;
+  int CurrentRefRegister(int group) const;
+  BOOL TransferInputsSwapped() const;
+  BOOL LastFrameBelowThreshold() const;
+  void ChangeLiveMarkerColor(COLORREF color);
+  void PassToRecorder(HWAVEIN handle, WAVEHDR* header);
+  BOOL IsTimedMeasurementRunning() const;
+  void CheckTimedMeasurements();
+  BOOL DisplayMayRefresh() const;
+  COLORREF SchemeColor(int slot) const;
+  static COLORREF Dimmed(COLORREF color);
+
+  CTextureDialogBar m_bars[kBarCount];
+  std::map<UINT, std::unique_ptr<CBarButton>> m_controls[kBarCount];
+  CFrameHosts* m_pHosts = nullptr;
+  std::unique_ptr<CAppFrameHosts> m_appHosts;   // the application's hosts, unless others were set
+  std::unique_ptr<CFrameAppPeers> m_appPeers;   // the frame's answers to the application
+  class RefSlots;
+  std::unique_ptr<RefSlots> m_refSlots;
+  static constexpr int kRefLights = 20;
+  CTqgauge m_meter;
+  CTqlamp m_lights[kRefLights];
+  std::vector<DeviceEntry> m_deviceEntries;
+  std::vector<CString> m_switcherNames;
+
+  UINT_PTR m_timerId = 0;
+  BOOL m_bInMenu = FALSE;
+  BOOL m_bAccelSwapped = FALSE;
+  BOOL m_bCreated = FALSE;
+  BOOL m_bSmallScreen = FALSE;
+  int m_firstHiddenDeviceButton = kDeviceButtons;
+
+  // Button colours of the scheme in force (ApplyColorScheme step 2).
+  COLORREF m_faceFirst = 0, m_faceLast = 0, m_buttonText = 0, m_disabledText = 0, m_shadow = 0, m_highlight = 0;
+  COLORREF m_lampOn = 0, m_lampOff = 0;
 };
+
+// Puts text at the front of a list of reference comments (moving it there when
+// it is in the list, else dropping the first empty entry or the last one);
+// empty texts and the placeholder texts are ignored (0).
+int AddCommentToList(CString* list, int size, const char* text);

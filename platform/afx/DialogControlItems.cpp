@@ -2,13 +2,12 @@
 
 #include <win32/com_core.h>
 #include <win32/oleauto.h>
+#include <win32/rc_constants.h>
 
 #include <cstring>
 
 namespace afx_internal {
 namespace {
-
-constexpr DWORD kSetFont = 0x40L;  // DS_SETFONT
 
 class Reader {
 public:
@@ -77,7 +76,7 @@ bool SplitControlItems(const void* dialogTemplate, std::vector<ControlItem>* con
   r.NameOrOrdinal();  // menu
   r.NameOrOrdinal();  // class
   r.Text();           // caption
-  if (style & kSetFont) {
+  if (style & DS_SETFONT) {
     r.Word();
     if (extended) {
       r.Word();

@@ -1,5 +1,8 @@
 #include "DialogTemplateBuilder.h"
 
+#include <win32/rc_constants.h>
+#include <win32/utf.h>
+
 #include <cstring>
 
 namespace afx_internal {
@@ -13,22 +16,9 @@ const BYTE* SkipField(const BYTE* p, std::string* text) {
   WORD first = ReadWord(p);
   if (first == 0x0000) return p + 2;
   if (first == 0xFFFF) return p + 4;
-  std::string out;
-  while (WORD c = ReadWord(p)) {
-    // UTF-16 to UTF-8 for the basic plane.
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    p += 2;
-  }
-  if (text) *text = out;
+  std::u16string units;
+  for (WORD c; (c = ReadWord(p)) != 0; p += 2) units += static_cast<char16_t>(c);
+  if (text) *text = W32Utf8FromUtf16(units.data(), units.size());
   return p + 2;
 }
 
@@ -38,7 +28,7 @@ bool IsExtended(const BYTE* p) { return ReadWord(p) == 1 && ReadWord(p + 2) == 0
 
 DialogTemplateBuilder::DialogTemplateBuilder(DWORD style, short x, short y, short cx, short cy,
                                              const std::string& title, const std::string& face, WORD pointSize) {
-  Dword(style | 0x40L /* DS_SETFONT */);
+  Dword(style | DS_SETFONT);
   Dword(0);
   countOffset_ = bytes_.size();
   Word(0);
@@ -96,17 +86,7 @@ void DialogTemplateBuilder::Dword(DWORD d) {
 }
 
 void DialogTemplateBuilder::Text(const std::string& utf8) {
-  for (size_t i = 0; i < utf8.size();) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    DWORD code = c;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra) code = c & (0x3F >> extra);
-    for (int k = 1; k <= extra && i + static_cast<size_t>(k) < utf8.size(); ++k)
-      code = (code << 6) | (static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]) & 0x3F);
-    i += static_cast<size_t>(extra) + 1;
-    if (code > 0xFFFF) code = '?';
-    Word(static_cast<WORD>(code));
-  }
+  for (char16_t unit : W32Utf16FromUtf8(utf8.data(), utf8.size())) Word(unit);
   Word(0);
 }
 

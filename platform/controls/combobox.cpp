@@ -461,23 +461,8 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       Select(h, d, i, false);
       return d->items.valid(i) ? i : CB_ERR;
     }
-    case CB_GETLBTEXT: {
-      int i = static_cast<int>(wParam);
-      if (!d->items.valid(i) || !lParam) return CB_ERR;
-      if (!HasStrings(h)) {
-        *reinterpret_cast<ULONG_PTR *>(lParam) = d->items.at(i).data;
-        return sizeof(ULONG_PTR);
-      }
-      const std::string &t = d->items.at(i).text;
-      std::copy(t.begin(), t.end(), reinterpret_cast<char *>(lParam));
-      reinterpret_cast<char *>(lParam)[t.size()] = 0;
-      return static_cast<LRESULT>(t.size());
-    }
-    case CB_GETLBTEXTLEN: {
-      int i = static_cast<int>(wParam);
-      if (!d->items.valid(i)) return CB_ERR;
-      return HasStrings(h) ? static_cast<LRESULT>(d->items.at(i).text.size()) : sizeof(ULONG_PTR);
-    }
+    case CB_GETLBTEXT: return d->items.copyText(static_cast<int>(wParam), HasStrings(h), lParam);
+    case CB_GETLBTEXTLEN: return d->items.textLength(static_cast<int>(wParam), HasStrings(h));
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT:
     case CB_SELECTSTRING: {
@@ -487,16 +472,8 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (msg == CB_SELECTSTRING) Select(h, d, i, false);
       return i;
     }
-    case CB_GETITEMDATA: {
-      int i = static_cast<int>(wParam);
-      return d->items.valid(i) ? static_cast<LRESULT>(d->items.at(i).data) : CB_ERR;
-    }
-    case CB_SETITEMDATA: {
-      int i = static_cast<int>(wParam);
-      if (!d->items.valid(i)) return CB_ERR;
-      d->items.at(i).data = static_cast<ULONG_PTR>(lParam);
-      return TRUE;
-    }
+    case CB_GETITEMDATA: return d->items.itemData(static_cast<int>(wParam));
+    case CB_SETITEMDATA: return d->items.setItemData(static_cast<int>(wParam), static_cast<ULONG_PTR>(lParam));
     case CB_SHOWDROPDOWN:
       if (wParam) DropDown(h, d);
       else CloseUp(h, d, false);

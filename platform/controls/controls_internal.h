@@ -53,9 +53,13 @@ inline int Scale(int a, int b, int c) {
   return static_cast<int>(negative ? -q : q);
 }
 
+// The first row a WM_VSCROLL request of a list asks for: one row or a page of
+// `page` rows on, the thumb's position, or the top or bottom of `count` rows;
+// other codes keep `top`. The caller clamps it.
+int RequestedTopRow(WPARAM wParam, int top, int page, int count);
+
 // Text helpers
 std::string WindowText(HWND hwnd);
-std::string Utf16ToUtf8(const char16_t *text, size_t count);
 bool IsPrefixNoCase(const std::string &prefix, const std::string &text);
 bool EqualNoCase(const std::string &a, const std::string &b);
 // Removes single '&' marks; '&&' becomes '&'. *mnemonic gets the marked letter (0 when none).

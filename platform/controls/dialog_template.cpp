@@ -2,65 +2,25 @@
 #include "dialog_template.h"
 
 #include "controls_internal.h"
-
-#include <cstring>
+#include "resource_reader.h"
 
 namespace w32c {
 namespace {
 
-class Reader {
- public:
-  Reader(const BYTE *data, size_t size) : base_(data), size_(size ? size : static_cast<size_t>(1) << 30) {}
-  bool ok() const { return ok_; }
-  template <class T>
-  T read() {
-    T v{};
-    if (pos_ + sizeof(T) > size_) {
-      ok_ = false;
-      return v;
-    }
-    std::memcpy(&v, base_ + pos_, sizeof(T));
-    pos_ += sizeof(T);
-    return v;
-  }
-  std::string wideString() {
-    std::u16string s;
-    for (;;) {
-      char16_t c = read<char16_t>();
-      if (!ok_ || c == 0) break;
-      s += c;
-    }
-    return Utf16ToUtf8(s.data(), s.size());
-  }
-  TemplateName name() {
-    TemplateName n;
-    size_t at = pos_;
-    WORD first = read<WORD>();
-    if (!ok_) return n;
-    if (first == 0xFFFF) {
-      n.ordinal = read<WORD>();
-      return n;
-    }
-    pos_ = at;
-    n.text = wideString();
+// A name field: an ordinal after 0xFFFF, else UTF-16 text.
+TemplateName ReadName(ResourceReader &r) {
+  TemplateName n;
+  size_t at = r.position();
+  WORD first = r.read<WORD>();
+  if (!r.ok()) return n;
+  if (first == 0xFFFF) {
+    n.ordinal = r.read<WORD>();
     return n;
   }
-  void alignDword() { pos_ = (pos_ + 3) & ~static_cast<size_t>(3); }
-  void bytes(size_t n, std::vector<BYTE> *out) {
-    if (pos_ + n > size_) {
-      ok_ = false;
-      return;
-    }
-    out->assign(base_ + pos_, base_ + pos_ + n);
-    pos_ += n;
-  }
-
- private:
-  const BYTE *base_;
-  size_t size_;
-  size_t pos_ = 0;
-  bool ok_ = true;
-};
+  r.seek(at);
+  n.text = r.text();
+  return n;
+}
 
 std::string PredefinedClass(WORD atom) {
   switch (atom) {
@@ -78,11 +38,11 @@ std::string PredefinedClass(WORD atom) {
 
 bool ParseDialogTemplate(const void *data, size_t size, DialogTemplate *out) {
   if (!data || !out) return false;
-  Reader r(static_cast<const BYTE *>(data), size);
+  ResourceReader r(static_cast<const BYTE *>(data), size);
   DialogTemplate &t = *out;
   WORD version = 0, signature = 0;
   {
-    Reader probe(static_cast<const BYTE *>(data), size);
+    ResourceReader probe(static_cast<const BYTE *>(data), size);
     version = probe.read<WORD>();
     signature = probe.read<WORD>();
   }
@@ -103,9 +63,9 @@ bool ParseDialogTemplate(const void *data, size_t size, DialogTemplate *out) {
   t.y = r.read<short>();
   t.cx = r.read<short>();
   t.cy = r.read<short>();
-  t.menu = r.name();
-  t.windowClass = r.name();
-  t.title = r.wideString();
+  t.menu = ReadName(r);
+  t.windowClass = ReadName(r);
+  t.title = r.text();
   t.hasFont = (t.style & (DS_SETFONT | DS_SHELLFONT)) != 0;
   if (t.hasFont) {
     t.pointSize = r.read<WORD>();
@@ -114,7 +74,7 @@ bool ParseDialogTemplate(const void *data, size_t size, DialogTemplate *out) {
       t.italic = r.read<BYTE>();
       t.charset = r.read<BYTE>();
     }
-    t.face = r.wideString();
+    t.face = r.text();
   }
   for (WORD i = 0; i < count && r.ok(); ++i) {
     r.alignDword();
@@ -132,9 +92,9 @@ bool ParseDialogTemplate(const void *data, size_t size, DialogTemplate *out) {
     item.cx = r.read<short>();
     item.cy = r.read<short>();
     item.id = t.extended ? r.read<DWORD>() : r.read<WORD>();
-    TemplateName cls = r.name();
+    TemplateName cls = ReadName(r);
     item.className = cls.ordinal ? PredefinedClass(cls.ordinal) : cls.text;
-    item.title = r.name();
+    item.title = ReadName(r);
     WORD extra = r.read<WORD>();
     if (extra) {
       // In a DIALOG template the count includes its own WORD; in DIALOGEX it is the data alone.

@@ -5,6 +5,8 @@
 
 #include <win32/kernel.h>
 
+#include <algorithm>
+
 namespace w32c {
 
 int ItemList::add(const std::string &text, bool sorted) {
@@ -40,6 +42,31 @@ int ItemList::find(int start, const std::string &text, bool exact) const {
     if (exact ? EqualNoCase(text, t) : IsPrefixNoCase(text, t)) return i;
   }
   return -1;
+}
+
+LRESULT ItemList::copyText(int index, bool hasStrings, LPARAM buffer) const {
+  if (!valid(index) || !buffer) return -1;
+  if (!hasStrings) {
+    *reinterpret_cast<ULONG_PTR *>(buffer) = at(index).data;
+    return sizeof(ULONG_PTR);
+  }
+  const std::string &t = at(index).text;
+  std::copy(t.begin(), t.end(), reinterpret_cast<char *>(buffer));
+  reinterpret_cast<char *>(buffer)[t.size()] = 0;
+  return static_cast<LRESULT>(t.size());
+}
+
+LRESULT ItemList::textLength(int index, bool hasStrings) const {
+  if (!valid(index)) return -1;
+  return hasStrings ? static_cast<LRESULT>(at(index).text.size()) : sizeof(ULONG_PTR);
+}
+
+LRESULT ItemList::itemData(int index) const { return valid(index) ? static_cast<LRESULT>(at(index).data) : -1; }
+
+LRESULT ItemList::setItemData(int index, ULONG_PTR data) {
+  if (!valid(index)) return -1;
+  at(index).data = data;
+  return TRUE;
 }
 
 }  // namespace w32c

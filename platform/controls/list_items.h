@@ -28,6 +28,16 @@ class ItemList {
   const ListItem &at(int index) const { return items_[static_cast<size_t>(index)]; }
   // Searches after `start` (-1: from the top) and wraps; prefix or whole text, case-insensitive.
   int find(int start, const std::string &text, bool exact) const;
+  // LB_GETTEXT and CB_GETLBTEXT: the item's text and its NUL into the buffer
+  // at `buffer`, or its item data when the list keeps no strings; returns the
+  // length, or -1 (LB_ERR, CB_ERR) for a bad index or no buffer.
+  LRESULT copyText(int index, bool hasStrings, LPARAM buffer) const;
+  // LB_GETTEXTLEN and CB_GETLBTEXTLEN: the length copyText gives, or -1.
+  LRESULT textLength(int index, bool hasStrings) const;
+  // LB_GETITEMDATA and CB_GETITEMDATA: the item's data, or -1.
+  LRESULT itemData(int index) const;
+  // LB_SETITEMDATA and CB_SETITEMDATA: TRUE, or -1 for a bad index.
+  LRESULT setItemData(int index, ULONG_PTR data);
 
  private:
   std::vector<ListItem> items_;

@@ -188,20 +188,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (HitItem(h, d, GET_Y_LPARAM(lParam)) >= 0 && (Style(h) & LBS_NOTIFY)) NotifyCommand(h, LBN_DBLCLK);
       return 0;
     case WM_MOUSEWHEEL: SetTop(h, d, d->top - 3 * static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA); return 0;
-    case WM_VSCROLL: {
-      int rows = VisibleRows(h, d);
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: SetTop(h, d, d->top - 1); break;
-        case SB_LINEDOWN: SetTop(h, d, d->top + 1); break;
-        case SB_PAGEUP: SetTop(h, d, d->top - rows); break;
-        case SB_PAGEDOWN: SetTop(h, d, d->top + rows); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: SetTop(h, d, static_cast<short>(HIWORD(wParam))); break;
-        case SB_TOP: SetTop(h, d, 0); break;
-        case SB_BOTTOM: SetTop(h, d, d->items.count()); break;
-      }
-      return 0;
-    }
+    case WM_VSCROLL: SetTop(h, d, RequestedTopRow(wParam, d->top, VisibleRows(h, d), d->items.count())); return 0;
     case WM_KEYDOWN: {
       int n = d->items.count();
       if (n == 0) return 0;
@@ -308,33 +295,10 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (d->items.at(k).selected) out[n++] = k;
       return n;
     }
-    case LB_GETTEXT: {
-      int i = static_cast<int>(wParam);
-      if (!d->items.valid(i)) return LB_ERR;
-      if (!HasStrings(h)) {
-        *reinterpret_cast<ULONG_PTR *>(lParam) = d->items.at(i).data;
-        return sizeof(ULONG_PTR);
-      }
-      const std::string &t = d->items.at(i).text;
-      std::copy(t.begin(), t.end(), reinterpret_cast<char *>(lParam));
-      reinterpret_cast<char *>(lParam)[t.size()] = 0;
-      return static_cast<LRESULT>(t.size());
-    }
-    case LB_GETTEXTLEN: {
-      int i = static_cast<int>(wParam);
-      if (!d->items.valid(i)) return LB_ERR;
-      return HasStrings(h) ? static_cast<LRESULT>(d->items.at(i).text.size()) : sizeof(ULONG_PTR);
-    }
-    case LB_GETITEMDATA: {
-      int i = static_cast<int>(wParam);
-      return d->items.valid(i) ? static_cast<LRESULT>(d->items.at(i).data) : LB_ERR;
-    }
-    case LB_SETITEMDATA: {
-      int i = static_cast<int>(wParam);
-      if (!d->items.valid(i)) return LB_ERR;
-      d->items.at(i).data = static_cast<ULONG_PTR>(lParam);
-      return TRUE;
-    }
+    case LB_GETTEXT: return d->items.copyText(static_cast<int>(wParam), HasStrings(h), lParam);
+    case LB_GETTEXTLEN: return d->items.textLength(static_cast<int>(wParam), HasStrings(h));
+    case LB_GETITEMDATA: return d->items.itemData(static_cast<int>(wParam));
+    case LB_SETITEMDATA: return d->items.setItemData(static_cast<int>(wParam), static_cast<ULONG_PTR>(lParam));
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
     case LB_SELECTSTRING: {

@@ -334,18 +334,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_MOUSEWHEEL: SetTop(h, d, d->top - 3 * static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA); return 0;
-    case WM_VSCROLL: {
-      int rows = VisibleRows(h, d);
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: SetTop(h, d, d->top - 1); break;
-        case SB_LINEDOWN: SetTop(h, d, d->top + 1); break;
-        case SB_PAGEUP: SetTop(h, d, d->top - rows); break;
-        case SB_PAGEDOWN: SetTop(h, d, d->top + rows); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: SetTop(h, d, static_cast<short>(HIWORD(wParam))); break;
-      }
-      return 0;
-    }
+    case WM_VSCROLL: SetTop(h, d, RequestedTopRow(wParam, d->top, VisibleRows(h, d), Count(d))); return 0;
     case WM_KEYDOWN: {
       struct {
         NMHDR hdr;

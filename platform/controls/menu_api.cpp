@@ -179,7 +179,7 @@ BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
 int GetMenuItemCount(HMENU menu) {
   Menu *m = MenuOf(menu);
   if (!m) {
-    SetLastError(1401);  // ERROR_INVALID_MENU_HANDLE
+    SetLastError(ERROR_INVALID_MENU_HANDLE);
     return -1;
   }
   return static_cast<int>(m->items.size());

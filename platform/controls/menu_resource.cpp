@@ -1,50 +1,15 @@
 // Menus from MENU and MENUEX resources.
 #include "menu_internal.h"
+#include "resource_reader.h"
 
 #include <win32/kernel.h>
 #include <win32/resources.h>
 
-#include <cstring>
-
 namespace w32c {
 namespace {
 
-class MenuReader {
- public:
-  MenuReader(const BYTE *p, size_t size) : p_(p), size_(size ? size : static_cast<size_t>(1) << 30) {}
-  bool ok() const { return ok_; }
-  template <class T>
-  T read() {
-    T v{};
-    if (at_ + sizeof(T) > size_) {
-      ok_ = false;
-      return v;
-    }
-    std::memcpy(&v, p_ + at_, sizeof(T));
-    at_ += sizeof(T);
-    return v;
-  }
-  std::string text() {
-    std::u16string s;
-    for (;;) {
-      char16_t c = read<char16_t>();
-      if (!ok_ || !c) break;
-      s += c;
-    }
-    return Utf16ToUtf8(s.data(), s.size());
-  }
-  void align() { at_ = (at_ + 3) & ~static_cast<size_t>(3); }
-  void skip(size_t n) { at_ += n; }
-
- private:
-  const BYTE *p_;
-  size_t size_;
-  size_t at_ = 0;
-  bool ok_ = true;
-};
-
 // Items of a MENU template until the one marked MF_END.
-bool ReadItems(MenuReader &r, HMENU menu, int depth) {
+bool ReadItems(ResourceReader &r, HMENU menu, int depth) {
   if (depth > 32) return false;
   for (;;) {
     WORD flags = r.read<WORD>();
@@ -70,10 +35,10 @@ bool ReadItems(MenuReader &r, HMENU menu, int depth) {
   }
 }
 
-bool ReadExItems(MenuReader &r, HMENU menu, int depth) {
+bool ReadExItems(ResourceReader &r, HMENU menu, int depth) {
   if (depth > 32) return false;
   for (;;) {
-    r.align();
+    r.alignDword();
     MENUITEMINFOA info{};
     info.cbSize = sizeof info;
     DWORD type = r.read<DWORD>();
@@ -88,7 +53,7 @@ bool ReadExItems(MenuReader &r, HMENU menu, int depth) {
     info.wID = id;
     info.dwTypeData = text.data();
     if (resInfo & 0x01) {
-      r.align();
+      r.alignDword();
       r.read<DWORD>();  // help id
       HMENU sub = CreatePopupMenu();
       if (!ReadExItems(r, sub, depth + 1)) {
@@ -104,7 +69,7 @@ bool ReadExItems(MenuReader &r, HMENU menu, int depth) {
 }
 
 HMENU Parse(const void *data, size_t size) {
-  MenuReader r(static_cast<const BYTE *>(data), size);
+  ResourceReader r(static_cast<const BYTE *>(data), size);
   WORD version = r.read<WORD>();
   WORD offset = r.read<WORD>();
   HMENU menu = CreateMenu();

@@ -1,6 +1,8 @@
 // Building DIALOGEX templates in memory.
 #include "template_writer.h"
 
+#include <win32/utf.h>
+
 #include <cstring>
 
 namespace w32c {
@@ -15,27 +17,9 @@ void TemplateWriter::dword(DWORD d) {
   word(static_cast<WORD>(d >> 16));
 }
 
-// UTF-8 to UTF-16, then the terminator.
+// UTF-16, then the terminator.
 void TemplateWriter::text(const std::string &s) {
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    uint32_t cp;
-    int n;
-    if (c < 0x80) { cp = c; n = 1; }
-    else if ((c >> 5) == 6) { cp = c & 0x1F; n = 2; }
-    else if ((c >> 4) == 14) { cp = c & 0x0F; n = 3; }
-    else { cp = c & 0x07; n = 4; }
-    for (int k = 1; k < n && i + static_cast<size_t>(k) < s.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
-    i += static_cast<size_t>(n);
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      word(static_cast<WORD>(0xD800 + (cp >> 10)));
-      word(static_cast<WORD>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      word(static_cast<WORD>(cp));
-    }
-  }
+  for (char16_t unit : W32Utf16FromUtf8(s.data(), s.size())) word(unit);
   word(0);
 }
 

@@ -7,6 +7,8 @@
 #include FT_GLYPH_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <win32/utf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -319,26 +321,7 @@ std::vector<uint32_t> DecodeUtf8(const char* s, size_t n) {
   std::vector<uint32_t> out;
   out.reserve(n);
   size_t i = 0;
-  while (i < n) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    uint32_t cp;
-    size_t len;
-    if (c < 0x80) { cp = c; len = 1; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-    else { out.push_back(0xFFFD); ++i; continue; }
-    if (i + len > n) { out.push_back(0xFFFD); ++i; continue; }
-    bool ok = true;
-    for (size_t k = 1; k < len; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) { ok = false; break; }
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if (!ok) { out.push_back(0xFFFD); ++i; continue; }
-    out.push_back(cp);
-    i += len;
-  }
+  while (i < n) out.push_back(W32DecodeUtf8(s, n, &i));
   return out;
 }
 

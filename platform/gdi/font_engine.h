@@ -39,7 +39,7 @@ std::shared_ptr<RealFont> Realize(const LOGFONTA& lf);
 // Font families the system offers, the familiar names first.
 std::vector<std::string> FontFamilies();
 
-// UTF-8 to code points; invalid bytes become U+FFFD.
+// UTF-8 to code points, each ill-formed part one U+FFFD (W32DecodeUtf8).
 std::vector<uint32_t> DecodeUtf8(const char* text, size_t bytes);
 
 }  // namespace gdi

@@ -32,15 +32,21 @@ BOOL FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME systemTime) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  systemTime->wYear = static_cast<WORD>(t.tm_year + 1900);
-  systemTime->wMonth = static_cast<WORD>(t.tm_mon + 1);
-  systemTime->wDayOfWeek = static_cast<WORD>(t.tm_wday);
-  systemTime->wDay = static_cast<WORD>(t.tm_mday);
-  systemTime->wHour = static_cast<WORD>(t.tm_hour);
-  systemTime->wMinute = static_cast<WORD>(t.tm_min);
-  systemTime->wSecond = static_cast<WORD>(t.tm_sec);
-  systemTime->wMilliseconds = static_cast<WORD>((units % kUnitsPerSecond) / 10000);
+  *systemTime = W32SystemTimeFromTm(t, static_cast<WORD>((units % kUnitsPerSecond) / 10000));
   return TRUE;
+}
+
+SYSTEMTIME W32SystemTimeFromTm(const struct tm& t, WORD milliseconds) {
+  SYSTEMTIME out;
+  out.wYear = static_cast<WORD>(t.tm_year + 1900);
+  out.wMonth = static_cast<WORD>(t.tm_mon + 1);
+  out.wDayOfWeek = static_cast<WORD>(t.tm_wday);
+  out.wDay = static_cast<WORD>(t.tm_mday);
+  out.wHour = static_cast<WORD>(t.tm_hour);
+  out.wMinute = static_cast<WORD>(t.tm_min);
+  out.wSecond = static_cast<WORD>(t.tm_sec);
+  out.wMilliseconds = milliseconds;
+  return out;
 }
 
 BOOL SystemTimeToFileTime(const SYSTEMTIME* systemTime, LPFILETIME fileTime) {

@@ -38,10 +38,13 @@ Heap& TheHeap() {
 
 HGLOBAL HandleOf(Block* b) { return b->movable() ? static_cast<HGLOBAL>(b) : static_cast<HGLOBAL>(b->data); }
 
-// Caller holds the lock.
+// The block of a handle; null, with ERROR_INVALID_HANDLE set, for an unknown
+// one. Caller holds the lock.
 Block* Find(Heap& heap, HGLOBAL h) {
   auto it = heap.byHandle.find(h);
-  return it == heap.byHandle.end() ? nullptr : it->second;
+  if (it != heap.byHandle.end()) return it->second;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return nullptr;
 }
 
 // Zero-size blocks still get a distinct address.
@@ -74,10 +77,7 @@ LPVOID GlobalLock(HGLOBAL memory) {
   Heap& heap = TheHeap();
   std::lock_guard<std::mutex> guard(heap.lock);
   Block* b = Find(heap, memory);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
+  if (!b) return nullptr;
   if (b->movable() && b->locks < GMEM_LOCKCOUNT) ++b->locks;
   return b->data;
 }
@@ -86,10 +86,7 @@ BOOL GlobalUnlock(HGLOBAL memory) {
   Heap& heap = TheHeap();
   std::lock_guard<std::mutex> guard(heap.lock);
   Block* b = Find(heap, memory);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (!b) return FALSE;
   if (!b->movable()) {
     SetLastError(NO_ERROR);  // fixed blocks have no lock count
     return FALSE;
@@ -107,10 +104,7 @@ HGLOBAL GlobalFree(HGLOBAL memory) {
   Heap& heap = TheHeap();
   std::lock_guard<std::mutex> guard(heap.lock);
   Block* b = Find(heap, memory);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return memory;
-  }
+  if (!b) return memory;
   heap.byHandle.erase(memory);
   heap.byAddress.erase(reinterpret_cast<uintptr_t>(b->data));
   free(b->data);
@@ -122,10 +116,7 @@ SIZE_T GlobalSize(HGLOBAL memory) {
   Heap& heap = TheHeap();
   std::lock_guard<std::mutex> guard(heap.lock);
   Block* b = Find(heap, memory);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0;
-  }
+  if (!b) return 0;
   return b->size;
 }
 
@@ -133,10 +124,7 @@ UINT GlobalFlags(HGLOBAL memory) {
   Heap& heap = TheHeap();
   std::lock_guard<std::mutex> guard(heap.lock);
   Block* b = Find(heap, memory);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return GMEM_INVALID_HANDLE;
-  }
+  if (!b) return GMEM_INVALID_HANDLE;
   return (b->flags & (GMEM_SHARE | GMEM_DISCARDABLE)) | b->locks;
 }
 
@@ -158,10 +146,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags) {
   Heap& heap = TheHeap();
   std::lock_guard<std::mutex> guard(heap.lock);
   Block* b = Find(heap, memory);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
+  if (!b) return nullptr;
   if (flags & GMEM_MODIFY) {
     // Only the attributes change; a fixed block may become movable.
     if ((flags & GMEM_MOVEABLE) && !b->movable()) {

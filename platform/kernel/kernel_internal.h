@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
 #include <string>
 
 // handle_table.cpp: the device openers' answer for a name, nullptr when none claims it.
@@ -23,6 +24,8 @@ DWORD W32SetPathError(const std::string& mappedPath);
 
 // file_times.cpp
 FILETIME W32FileTimeFromTimespec(const struct timespec& ts);
+// The calendar fields of t, with the given milliseconds.
+SYSTEMTIME W32SystemTimeFromTm(const struct tm& t, WORD milliseconds);
 
 // Copies text into buffer when it fits (with its NUL) and returns its length;
 // otherwise returns the size needed including the NUL. The usual contract of

@@ -17,14 +17,7 @@ void ToSystemTime(int64_t wallMs, bool local, LPSYSTEMTIME out) {
     localtime_r(&seconds, &t);
   else
     gmtime_r(&seconds, &t);
-  out->wYear = static_cast<WORD>(t.tm_year + 1900);
-  out->wMonth = static_cast<WORD>(t.tm_mon + 1);
-  out->wDayOfWeek = static_cast<WORD>(t.tm_wday);
-  out->wDay = static_cast<WORD>(t.tm_mday);
-  out->wHour = static_cast<WORD>(t.tm_hour);
-  out->wMinute = static_cast<WORD>(t.tm_min);
-  out->wSecond = static_cast<WORD>(t.tm_sec);
-  out->wMilliseconds = static_cast<WORD>(wallMs % 1000);
+  *out = W32SystemTimeFromTm(t, static_cast<WORD>(wallMs % 1000));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Finding resources and reaching their data.
 #include "module_table.h"
-#include "utf16.h"
 
 #include <win32/kernel.h>
 #include <win32/resources.h>
+#include <win32/utf.h>
 
 namespace w32res {
 namespace {
@@ -75,7 +75,7 @@ BOOL EnumResourceNames(HMODULE hModule, LPCSTR lpType, ENUMRESNAMEPROC lpEnumFun
   }
   for (const ResourceId &name : names) {
     if (name.named) {
-      std::string text = Utf16ToUtf8(name.name);
+      std::string text = W32Utf8FromUtf16(name.name.data(), name.name.size());
       if (!lpEnumFunc(hModule, lpType, text.data(), lParam)) break;
     } else if (!lpEnumFunc(hModule, lpType, MAKEINTRESOURCE(name.ordinal), lParam)) {
       break;

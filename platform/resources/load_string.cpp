@@ -7,6 +7,7 @@
 
 #include <win32/kernel.h>
 #include <win32/resources.h>
+#include <win32/utf.h>
 
 #include <algorithm>
 #include <cstring>
@@ -54,6 +55,11 @@ bool FindStoredString(HINSTANCE hInstance, UINT uID, StoredString &found) {
   return false;
 }
 
+std::string Utf8FromStored(const StoredString &stored) {
+  const std::u16string units = ReadUtf16(stored.units, stored.length);
+  return W32Utf8FromUtf16(units.data(), units.size());
+}
+
 }  // namespace
 }  // namespace w32res
 
@@ -67,7 +73,7 @@ int LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int nBufferMax) {
   lpBuffer[0] = '\0';
   StoredString stored;
   if (!FindStoredString(hInstance, uID, stored)) return 0;
-  const std::string text = Utf16ToUtf8(ReadUtf16(stored.units, stored.length));
+  const std::string text = Utf8FromStored(stored);
   const size_t copied = Utf8PrefixLength(text, static_cast<size_t>(nBufferMax) - 1);
   std::memcpy(lpBuffer, text.data(), copied);
   lpBuffer[copied] = '\0';
@@ -103,6 +109,6 @@ int LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int nBufferMax) 
 BOOL W32LoadStringText(HINSTANCE hInstance, UINT uID, std::string &text) {
   StoredString stored;
   if (!FindStoredString(hInstance, uID, stored)) return FALSE;
-  text = Utf16ToUtf8(ReadUtf16(stored.units, stored.length));
+  text = Utf8FromStored(stored);
   return TRUE;
 }

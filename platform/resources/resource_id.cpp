@@ -1,6 +1,6 @@
 #include "resource_id.h"
 
-#include "utf16.h"
+#include <win32/utf.h>
 
 #include <cstring>
 
@@ -35,7 +35,7 @@ bool ResourceIdFromArgument(LPCSTR argument, ResourceId &id) {
   if (ParseNumberName(argument, id.ordinal)) return true;
   if (argument[0] == '\0') return false;
   id.named = true;
-  id.name = Utf8ToUtf16(std::string_view(argument, std::strlen(argument)));
+  id.name = W32Utf16FromUtf8(argument);
   return true;
 }
 

@@ -9,11 +9,6 @@
 using namespace w32u;
 
 namespace {
-constexpr DWORD kClassExists = 1410;     // ERROR_CLASS_ALREADY_EXISTS
-constexpr DWORD kClassMissing = 1411;    // ERROR_CLASS_DOES_NOT_EXIST
-constexpr DWORD kClassHasWindows = 1412; // ERROR_CLASS_HAS_WINDOWS
-constexpr DWORD kInvalidIndex = 1413;    // ERROR_INVALID_INDEX
-constexpr DWORD kInvalidParameter = 87;
 
 std::vector<std::shared_ptr<WindowClass>> &Classes() {
   static auto *c = new std::vector<std::shared_ptr<WindowClass>>;
@@ -30,7 +25,7 @@ ATOM Register(const WNDCLASSEXA &wc) {
   if (!wc.lpszClassName || (!IS_INTRESOURCE(wc.lpszClassName) && !*wc.lpszClassName) ||
       IS_INTRESOURCE(wc.lpszClassName) || wc.cbClsExtra < 0 || wc.cbWndExtra < 0 || wc.cbClsExtra > 40000 ||
       wc.cbWndExtra > 40000) {
-    SetError(kInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   std::lock_guard<std::recursive_mutex> lock(TableLock());
@@ -39,7 +34,7 @@ ATOM Register(const WNDCLASSEXA &wc) {
     if (!NameMatches(*c, wc.lpszClassName)) continue;
     bool otherGlobal = (c->style & CS_GLOBALCLASS) != 0;
     if ((global && otherGlobal) || (!global && !otherGlobal && c->instance == wc.hInstance)) {
-      SetError(kClassExists);
+      SetError(ERROR_CLASS_ALREADY_EXISTS);
       return 0;
     }
   }
@@ -108,7 +103,7 @@ std::shared_ptr<WindowClass> LookupClass(LPCSTR name, HINSTANCE instance) {
 
 ATOM RegisterClassA(const WNDCLASSA *wc) {
   if (!wc) {
-    SetError(kInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   WNDCLASSEXA ex{sizeof(WNDCLASSEXA), wc->style, wc->lpfnWndProc, wc->cbClsExtra, wc->cbWndExtra, wc->hInstance,
@@ -118,7 +113,7 @@ ATOM RegisterClassA(const WNDCLASSA *wc) {
 
 ATOM RegisterClassExA(const WNDCLASSEXA *wc) {
   if (!wc || wc->cbSize != sizeof(WNDCLASSEXA)) {
-    SetError(kInvalidParameter);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   return Register(*wc);
@@ -131,20 +126,20 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance) {
     if (!NameMatches(**it, className)) continue;
     if (!((*it)->style & CS_GLOBALCLASS) && (*it)->instance != instance) continue;
     if ((*it)->windowCount > 0) {
-      SetError(kClassHasWindows);
+      SetError(ERROR_CLASS_HAS_WINDOWS);
       return FALSE;
     }
     all.erase(it);
     return TRUE;
   }
-  SetError(kClassMissing);
+  SetError(ERROR_CLASS_DOES_NOT_EXIST);
   return FALSE;
 }
 
 BOOL GetClassInfoExA(HINSTANCE instance, LPCSTR className, LPWNDCLASSEXA wc) {
   auto c = LookupClass(className, instance);
   if (!c || !wc) {
-    SetError(kClassMissing);
+    SetError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
   Fill(*c, wc);
@@ -180,7 +175,7 @@ ULONG_PTR GetClassLongPtrA(HWND hwnd, int index) {
         std::memcpy(&v, c->extra.data() + index, sizeof v);
         return static_cast<ULONG_PTR>(static_cast<ULONG>(v));
       }
-      SetError(kInvalidIndex);
+      SetError(ERROR_INVALID_INDEX);
       return 0;
     }
     LONG_PTR v;
@@ -199,7 +194,7 @@ ULONG_PTR GetClassLongPtrA(HWND hwnd, int index) {
     case GCL_STYLE: return c->style;
     case GCW_ATOM: return c->atom;
   }
-  SetError(kInvalidIndex);
+  SetError(ERROR_INVALID_INDEX);
   return 0;
 }
 
@@ -211,7 +206,7 @@ ULONG_PTR SetClassLongPtrA(HWND hwnd, int index, LONG_PTR value) {
   if (index >= 0) {
     size_t width = static_cast<size_t>(index) + sizeof(LONG_PTR) <= c->extra.size() ? sizeof(LONG_PTR) : sizeof(LONG);
     if (static_cast<size_t>(index) + width > c->extra.size()) {
-      SetError(kInvalidIndex);
+      SetError(ERROR_INVALID_INDEX);
       return 0;
     }
     if (width == sizeof(LONG)) {
@@ -230,7 +225,7 @@ ULONG_PTR SetClassLongPtrA(HWND hwnd, int index, LONG_PTR value) {
     case GCL_WNDPROC: c->proc = reinterpret_cast<WNDPROC>(value); break;
     case GCL_STYLE: c->style = static_cast<UINT>(value); break;
     default:
-      SetError(kInvalidIndex);
+      SetError(ERROR_INVALID_INDEX);
       return 0;
   }
   return old;

@@ -9,9 +9,6 @@
 using namespace w32u;
 
 namespace {
-constexpr DWORD kNoClass = 1407;           // ERROR_CANNOT_FIND_WND_CLASS
-constexpr DWORD kChildWithoutParent = 1406; // ERROR_TLW_WITH_WSCHILD
-constexpr DWORD kAccessDenied = 5;
 constexpr DWORD kCreateRefused = 1400;     // the window refused WM_NCCREATE or WM_CREATE
 
 constexpr int kMaxSize = 16384;
@@ -95,7 +92,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      int height, HWND parentHandle, HMENU menu, HINSTANCE instance, LPVOID param) {
   auto cls = LookupClass(className, instance);
   if (!cls) {
-    SetError(kNoClass);
+    SetError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
   }
   Window *parent = nullptr;
@@ -104,7 +101,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   if (style & WS_CHILD) {
     parent = parentHandle ? GetWindowRecord(parentHandle) : nullptr;
     if (!parent) {
-      SetError(parentHandle ? 1400 : kChildWithoutParent);
+      SetError(parentHandle ? 1400 : ERROR_TLW_WITH_WSCHILD);
       return nullptr;
     }
   } else {
@@ -162,7 +159,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
       UnlinkChild(w.get());
       cls->windowCount--;
       ReleaseHandle(h);
-      SetError(8);  // ERROR_NOT_ENOUGH_MEMORY
+      SetError(ERROR_NOT_ENOUGH_MEMORY);
       return nullptr;
     }
     DisplayWindowCreated(w.get());
@@ -210,7 +207,7 @@ BOOL DestroyWindow(HWND hwnd) {
   Window *w = GetWindowRecord(hwnd);
   if (!w || w->desktop) return FALSE;
   if (w->threadId != CurrentThreadId()) {
-    SetError(kAccessDenied);
+    SetError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
   if (w->destroying) return FALSE;

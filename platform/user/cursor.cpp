@@ -41,7 +41,7 @@ bool StandardId(HCURSOR cursor, unsigned *id) {
 // Cursors and icons are shared: loading the same one twice gives the same handle.
 void *LoadShared(HINSTANCE instance, LPCSTR name, bool icon) {
   if (!name) {
-    SetError(87);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   auto *objects = &Objects();
@@ -54,13 +54,13 @@ void *LoadShared(HINSTANCE instance, LPCSTR name, bool icon) {
     // A module's own cursor or icon must exist among its resources.
     LPCSTR type = MAKEINTRESOURCE(icon ? 14 : 12);  // RT_GROUP_ICON, RT_GROUP_CURSOR
     if (!FindResource(instance, name, type)) {
-      SetError(1814);  // ERROR_RESOURCE_NAME_NOT_FOUND
+      SetError(ERROR_RESOURCE_NAME_NOT_FOUND);
       return nullptr;
     }
   } else {
     bool known = icon ? (id >= 32512 && id <= 32517) : ((id >= 32512 && id <= 32516) || (id >= 32640 && id <= 32651));
     if (!known) {
-      SetError(1814);
+      SetError(ERROR_RESOURCE_NAME_NOT_FOUND);
       return nullptr;
     }
   }
@@ -134,7 +134,7 @@ BOOL DestroyIcon(HICON icon) { return icon != nullptr; }
 
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT t) {
   if (!t || t->cbSize != sizeof(TRACKMOUSEEVENT)) {
-    SetError(87);
+    SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   std::lock_guard<std::recursive_mutex> lock(InputLock());
@@ -147,12 +147,12 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT t) {
   }
   if (t->dwFlags & TME_HOVER) {
     // Hover tracking is not offered: the request fails as an invalid parameter.
-    SetError(87);
+    SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   auto w = FindWindowRecord(t->hwndTrack);
   if (!w) {
-    SetError(1400);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   if (t->dwFlags & TME_CANCEL) {

@@ -210,7 +210,7 @@ BOOL W32WriteWindowPng(HWND hwnd, const char *path) {
 
 BOOL W32WriteScreenPng(const char *path) {
   if (!path) {
-    SetError(87);
+    SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   SIZE size = ScreenSize();

@@ -79,7 +79,7 @@ HWND SetFocus(HWND hwnd) {
   if (hwnd) {
     auto w = FindWindowRecord(hwnd);
     if (!w || w->desktop) {
-      SetError(1400);
+      SetError(ERROR_INVALID_WINDOW_HANDLE);
       return nullptr;
     }
     if (w->threadId != CurrentThreadId()) return static_cast<HWND>(nullptr);
@@ -110,7 +110,7 @@ HWND SetActiveWindow(HWND hwnd) {
   if (hwnd) {
     w = FindWindowRecord(hwnd);
     if (!w || w->desktop) {
-      SetError(1400);
+      SetError(ERROR_INVALID_WINDOW_HANDLE);
       return nullptr;
     }
     Window *top = TopLevelOf(w.get());
@@ -176,7 +176,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
   if (IsRemoteHandle(hwnd)) return RemoteSetForeground(hwnd);
   auto w = FindWindowRecord(hwnd);
   if (!w || w->desktop) {
-    SetError(1400);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   Window *raw = w.get();

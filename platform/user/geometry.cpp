@@ -146,7 +146,7 @@ RECT MaximizedRect(Window *w) {
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   auto w = FindWindowRecord(hwnd);
   if (!w || w->desktop) {
-    SetError(1400);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   Window *raw = w.get();
@@ -228,7 +228,7 @@ static BOOL ShowLocal(Window *w, int cmd) {
       return wasVisible;
     }
   }
-  SetError(87);
+  SetError(ERROR_INVALID_PARAMETER);
   return FALSE;
 }
 
@@ -236,7 +236,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   if (IsRemoteHandle(hwnd)) return RemoteShowWindow(hwnd, command);
   auto w = FindWindowRecord(hwnd);
   if (!w || w->desktop) {
-    SetError(1400);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   Window *raw = w.get();

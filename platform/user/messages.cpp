@@ -203,7 +203,7 @@ LRESULT DispatchMessageA(const MSG *msg) {
   Window *w = GetWindowRecord(msg->hwnd);
   if (!w) return 0;
   if (w->threadId != CurrentThreadId()) {
-    SetError(5);  // ERROR_ACCESS_DENIED
+    SetError(ERROR_ACCESS_DENIED);
     return 0;
   }
   return CallWindowProcA(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
@@ -226,7 +226,7 @@ BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::recursive_mutex> lock(TableLock());
     auto w = FindWindowRecord(hwnd);
     if (!w || w->desktop) {
-      SetError(1400);
+      SetError(ERROR_INVALID_WINDOW_HANDLE);
       return FALSE;
     }
     q = w->queue;
@@ -239,7 +239,7 @@ BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 BOOL PostThreadMessageA(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto q = threadId == CurrentThreadId() ? CurrentQueue() : QueueOfThread(threadId);
   if (!q) {
-    SetError(1444);  // ERROR_INVALID_THREAD_ID
+    SetError(ERROR_INVALID_THREAD_ID);
     return FALSE;
   }
   MSG m{nullptr, msg, wParam, lParam, MessageTime(), {}};
@@ -259,7 +259,7 @@ LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   auto w = FindWindowRecord(hwnd);
   if (!w) {
-    SetError(1400);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   return SendTo(w.get(), msg, wParam, lParam);
@@ -270,7 +270,7 @@ LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, U
   (void)flags;
   auto w = FindWindowRecord(hwnd);
   if (!w || w->desktop) {
-    SetError(1400);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (w->threadId == CurrentThreadId()) {
@@ -284,7 +284,7 @@ LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, U
   s->wParam = wParam;
   s->lParam = lParam;
   if (!SendAcross(w.get(), s, static_cast<int>(timeout))) {
-    SetError(1460);  // ERROR_TIMEOUT
+    SetError(ERROR_TIMEOUT);
     return 0;
   }
   if (result) *result = static_cast<DWORD_PTR>(s->result);
@@ -294,7 +294,7 @@ LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, U
 BOOL SendNotifyMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto w = FindWindowRecord(hwnd);
   if (!w || w->desktop) {
-    SetError(1400);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   if (w->threadId == CurrentThreadId()) {
@@ -356,7 +356,7 @@ UINT RegisterWindowMessageA(LPCSTR name) {
   static std::mutex lock;
   static std::map<std::string, UINT> names;
   if (!name || !*name) {
-    SetError(87);  // ERROR_INVALID_PARAMETER
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   std::string key(name);

@@ -44,6 +44,6 @@ BOOL SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni) {
     *static_cast<RECT *>(data) = RECT{0, 0, s.cx, s.cy};
     return TRUE;
   }
-  SetError(87);
+  SetError(ERROR_INVALID_PARAMETER);
   return FALSE;
 }

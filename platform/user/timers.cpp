@@ -68,7 +68,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     Window *w = GetWindowRecord(hwnd);
     if (!w) return 0;
     if (w->threadId != CurrentThreadId()) {
-      SetError(5);  // ERROR_ACCESS_DENIED: the window belongs to another thread
+      SetError(ERROR_ACCESS_DENIED);  // the window belongs to another thread
       return 0;
     }
   }
@@ -99,7 +99,7 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
   auto &ts = q->timers;
   auto it = std::find_if(ts.begin(), ts.end(), [&](const Timer &t) { return t.hwnd == hwnd && t.id == id; });
   if (it == ts.end()) {
-    SetError(87);  // ERROR_INVALID_PARAMETER: no such timer
+    SetError(ERROR_INVALID_PARAMETER);  // no such timer
     return FALSE;
   }
   ts.erase(it);

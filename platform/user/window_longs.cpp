@@ -6,11 +6,10 @@
 using namespace w32u;
 
 namespace {
-constexpr DWORD kInvalidIndex = 1413;  // ERROR_INVALID_INDEX
 
 bool ExtraRange(Window *w, int index, size_t width) {
   if (index < 0 || static_cast<size_t>(index) + width > w->extra.size()) {
-    SetError(kInvalidIndex);
+    SetError(ERROR_INVALID_INDEX);
     return false;
   }
   return true;
@@ -44,7 +43,7 @@ LONG_PTR GetNamed(Window *w, int index) {
     case GWL_USERDATA: return w->userData;
     case GWL_ID: return w->id;
   }
-  SetError(kInvalidIndex);
+  SetError(ERROR_INVALID_INDEX);
   return 0;
 }
 
@@ -101,7 +100,7 @@ LONG GetWindowLongA(HWND hwnd, int index) {
   if (index >= 0) return ExtraRange(w, index, sizeof(LONG)) ? ReadExtra<LONG>(w, index) : 0;
   LONG_PTR v = GetNamed(w, index);
   if (PointerSlot(index) && v != static_cast<LONG>(v)) {
-    SetError(kInvalidIndex);
+    SetError(ERROR_INVALID_INDEX);
     return 0;
   }
   return static_cast<LONG>(v);
@@ -112,7 +111,7 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
   if (!w) return 0;
   if (index >= 0) return ExtraRange(w, index, sizeof(LONG)) ? WriteExtra<LONG>(w, index, value) : 0;
   if (PointerSlot(index)) {
-    SetError(kInvalidIndex);
+    SetError(ERROR_INVALID_INDEX);
     return 0;
   }
   return static_cast<LONG>(SetNamed(w, index, value));
@@ -138,7 +137,7 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
   auto w = FindWindowRecord(hwnd);
   if (!w) {
-    SetError(1400);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
   return SendTo(w.get(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
@@ -147,7 +146,7 @@ BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
 int GetWindowTextA(HWND hwnd, LPSTR text, int size) {
   auto w = FindWindowRecord(hwnd);
   if (!w) {
-    SetError(1400);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (!text || size <= 0) return 0;
@@ -163,7 +162,7 @@ int GetWindowTextA(HWND hwnd, LPSTR text, int size) {
 int GetWindowTextLengthA(HWND hwnd) {
   auto w = FindWindowRecord(hwnd);
   if (!w) {
-    SetError(1400);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (w->threadId == CurrentThreadId()) return static_cast<int>(SendTo(w.get(), WM_GETTEXTLENGTH, 0, 0));

@@ -67,7 +67,7 @@ std::shared_ptr<Window> FindWindowRecord(HWND h) {
 Window *GetWindowRecord(HWND h) {
   std::shared_ptr<Window> w = FindWindowRecord(h);
   if (!w) {
-    SetError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
   return w.get();

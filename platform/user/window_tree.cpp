@@ -69,7 +69,7 @@ HWND SetParent(HWND child, HWND newParent) {
   if (!w || w->desktop) return nullptr;
   Window *p = newParent ? GetWindowRecord(newParent) : Desktop();
   if (!p || p == w || IsDescendant(w, p)) {
-    SetError(87);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   HWND old = w->parent ? w->parent->handle : nullptr;
@@ -130,7 +130,7 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     case GW_HWNDNEXT: return (it == sib.end() || it + 1 == sib.end()) ? nullptr : (*(it + 1))->handle;
     case GW_HWNDPREV: return (it == sib.begin() || it == sib.end()) ? nullptr : (*(it - 1))->handle;
   }
-  SetError(87);
+  SetError(ERROR_INVALID_PARAMETER);
   return nullptr;
 }
 
@@ -200,7 +200,7 @@ HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
   auto w = FindWindowRecord(hwnd);
   if (!w) {
-    SetError(1400);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (processId) *processId = static_cast<DWORD>(getpid());
@@ -213,7 +213,7 @@ HWND GetDlgItem(HWND dialog, int id) {
   if (!w) return nullptr;
   for (Window *c : w->children)
     if ((c->style & WS_CHILD) && static_cast<int>(c->id) == id) return c->handle;
-  SetError(1421);  // ERROR_CONTROL_ID_NOT_FOUND
+  SetError(ERROR_CONTROL_ID_NOT_FOUND);
   return nullptr;
 }
 
@@ -232,7 +232,7 @@ HMENU GetMenu(HWND hwnd) {
 BOOL SetMenu(HWND hwnd, HMENU menu) {
   Window *w = GetWindowRecord(hwnd);
   if (!w || (w->style & WS_CHILD)) {
-    SetError(87);
+    SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   w->id = reinterpret_cast<LONG_PTR>(menu);

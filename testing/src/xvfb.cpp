@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <vector>
 
 extern char **environ;
@@ -62,6 +63,11 @@ bool XvfbServer::start(const std::string &screen) {
     return true;
   }
   return false;
+}
+
+void XvfbServer::useAsDisplay() const {
+  setenv("DISPLAY", name_.c_str(), 1);
+  setenv("KA_DISPLAY", "x11", 1);
 }
 
 XvfbServer::~XvfbServer() {

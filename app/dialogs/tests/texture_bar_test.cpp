@@ -4,6 +4,11 @@
 #include <afx/afxwin.h>
 
 #include "CTextureDialogBar.h"
+
+#include <afx/DispatchMap.h>
+#include <win32/oleauto.h>
+
+#include <vector>
 #include "canvas.h"
 
 namespace {
@@ -80,4 +85,68 @@ TEST_F(TextureBarTest, ControlsGetAHollowBrushAndTheMeterPicksTheChannel) {
     EXPECT_EQ(LOWORD(msg.wParam), command) << value;
   }
   DestroyWindow(view);
+}
+
+// --- Events of the display controls on a bar ----------------------------------
+
+namespace {
+// The registers of five groups and the calls of a light click.
+struct Slots : RefSlotOwner {
+  int slots[5] = {0, 0, 0, 0, 0};
+  int refreshes = 0;
+  std::vector<std::pair<int, int>> shown;
+  int* CurrentRefSlots() override { return slots; }
+  void RefreshControls() override { ++refreshes; }
+  void ShowRefSlot(int group, int slot) override { shown.emplace_back(group, slot); }
+};
+
+// Raises event dispid of control id on the bar with one short argument (or none).
+HRESULT RaiseEvent(CTextureDialogBar& bar, UINT id, DISPID dispid, const short* value) {
+  VARIANT arg;
+  VariantInit(&arg);
+  DISPPARAMS params{};
+  if (value) {
+    arg.vt = VT_I2;
+    arg.iVal = *value;
+    params.rgvarg = &arg;
+    params.cArgs = 1;
+  }
+  return AfxDispatchEvent(&bar, id, dispid, &params, nullptr, nullptr);
+}
+}  // namespace
+
+TEST_F(TextureBarTest, MeterEventPostsTheChannelCommandToTheView) {
+  CWnd view;
+  ASSERT_TRUE(view.CreateEx(0, nullptr, "view", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  bar.m_view = view.m_hWnd;
+  for (short value : {short(0), short(1), short(-2)}) {
+    EXPECT_EQ(RaiseEvent(bar, 1094, 1, &value), S_OK);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, view.m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, value ? 302u : 303u) << value;
+  }
+  view.DestroyWindow();
+}
+
+TEST_F(TextureBarTest, LightClickSelectsTheRegisterOfItsGroup) {
+  Slots owner;
+  bar.m_refSlotOwner = &owner;
+  // Light 1236 + 4 x group + register: C3 is 1236 + 8 + 2.
+  EXPECT_EQ(RaiseEvent(bar, 1246, DISPID_CLICK, nullptr), S_OK);
+  EXPECT_EQ(owner.slots[2], 2);
+  EXPECT_EQ(owner.refreshes, 1);
+  ASSERT_EQ(owner.shown.size(), 1u);
+  EXPECT_EQ(owner.shown[0], std::make_pair(2, 2));
+  // The same register again: shown again, nothing else to refresh.
+  EXPECT_EQ(bar.SelectRefSlot(1246), 1);
+  EXPECT_EQ(owner.refreshes, 1);
+  EXPECT_EQ(owner.shown.size(), 2u);
+  // E4 and A1 are the ends of the range; ids outside it are not lights.
+  bar.SelectRefSlot(1255);
+  EXPECT_EQ(owner.slots[4], 3);
+  bar.SelectRefSlot(1236);
+  EXPECT_EQ(owner.slots[0], 0);
+  bar.SelectRefSlot(1256);
+  bar.SelectRefSlot(1235);
+  EXPECT_EQ(owner.shown.size(), 4u);
 }

@@ -10,7 +10,6 @@
 #include "SampleView.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +17,8 @@
 #include <thread>
 
 namespace {
+
+using katesting::RootPixel;
 
 // A viewable top-level window with this title, searched through the whole tree.
 bool FindViewable(Display* d, Window w, const std::string& title) {
@@ -37,20 +38,11 @@ bool FindViewable(Display* d, Window w, const std::string& title) {
   return found;
 }
 
-unsigned long ScreenPixel(Display* d, int x, int y) {
-  XImage* img = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
-  if (!img) return 0xFFFFFFFF;
-  unsigned long p = XGetPixel(img, 0, 0) & 0xFFFFFF;
-  XDestroyImage(img);
-  return p;
-}
-
 TEST(SampleOnX11, MainWindowIsShownWithItsViewPainted) {
   katesting::XvfbServer server;
   if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
   ASSERT_TRUE(server.start());
-  setenv("DISPLAY", server.name().c_str(), 1);
-  setenv("KA_DISPLAY", "x11", 1);
+  server.useAsDisplay();
   ASSERT_TRUE(SampleApp().InitInstance());
   auto* frame = dynamic_cast<CSampleFrame*>(SampleApp().m_pMainWnd);
   ASSERT_NE(frame, nullptr);
@@ -66,7 +58,7 @@ TEST(SampleOnX11, MainWindowIsShownWithItsViewPainted) {
   for (int i = 0; i < 1000 && !(shown && pixel == 0x2060A0); ++i) {
     katesting::PumpPending();
     shown = FindViewable(d, DefaultRootWindow(d), "Sample - Measurement");
-    pixel = ScreenPixel(d, view.CenterPoint().x, view.CenterPoint().y);
+    pixel = RootPixel(d, view.CenterPoint().x, view.CenterPoint().y);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(shown);

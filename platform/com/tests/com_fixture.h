@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include <katesting/temp_registry.h>
 #include <win32/com.h>
 #include <win32/kernel.h>
 #include <win32/registry.h>
@@ -17,20 +16,11 @@
 class ComTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/com-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    setenv("KA_REGISTRY", (folder_ + "/registry.db").c_str(), 1);
-    W32RegistryClose();
+    ASSERT_TRUE(registry_.made());
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
   }
 
-  void TearDown() override {
-    CoUninitialize();
-    W32RegistryClose();
-    unsetenv("KA_REGISTRY");
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { CoUninitialize(); }
 
   // Calls one of the test server's registration entry points the way a host
   // does: load the library, call, free it.
@@ -50,5 +40,6 @@ class ComTest : public ::testing::Test {
     return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(object));
   }
 
-  std::string folder_;
+  katesting::TempRegistry registry_;
+  const std::string& folder_ = registry_.folder();
 };

@@ -52,22 +52,14 @@ TEST(Bstr, ReallocationReplacesTheString) {
   SysFreeString(bstr);
 }
 
-TEST(Utf, ConvertsBothWaysWithSurrogatesAndReplacesMalformedInput) {
+TEST(Bstr, ConvertsFromAndToUtf8) {
   const char text[] = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB5";  // A, e acute, euro, a musical note
-  std::u16string wide = W32Utf16FromUtf8(text);
-  ASSERT_EQ(wide, (std::u16string{u'A', 0x00E9, 0x20AC, 0xD83C, 0xDFB5}));
-  EXPECT_EQ(W32Utf8FromUtf16(wide.c_str()), text);
-
-  EXPECT_EQ(W32Utf16FromUtf8("a\xFF" "b"), (std::u16string{u'a', 0xFFFD, u'b'}));
-  EXPECT_EQ(W32Utf16FromUtf8("\xC0\xAF"), (std::u16string{0xFFFD, 0xFFFD})) << "overlong form";
-  EXPECT_EQ(W32Utf16FromUtf8("x\xE2\x82"), (std::u16string{u'x', 0xFFFD, 0xFFFD})) << "cut short";
-  const OLECHAR lone[] = {0xD800, u'z', 0};
-  EXPECT_EQ(W32Utf8FromUtf16(lone), "\xEF\xBF\xBDz");
-
   BSTR bstr = W32BstrFromUtf8(text);
   EXPECT_EQ(SysStringLen(bstr), 5u);
   EXPECT_EQ(W32Utf8FromBstr(bstr), text);
   SysFreeString(bstr);
+  EXPECT_EQ(W32BstrFromUtf8(nullptr), nullptr);
+  EXPECT_EQ(W32Utf8FromBstr(nullptr), "") << "a null BSTR is the empty string";
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <katesting/temp_registry.h>
 #include <win32/comm.h>
 #include <win32/handles.h>
 #include <win32/kernel.h>
 #include <win32/registry.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -18,10 +18,7 @@ namespace {
 class CommApiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("comm-api-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder_);
-    setenv("KA_REGISTRY", (folder_ / "registry.db").c_str(), 1);
-    W32RegistryClose();
+    ASSERT_TRUE(registry_.made());
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, 0,
                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
@@ -33,17 +30,11 @@ class CommApiTest : public ::testing::Test {
     RegCloseKey(key);
   }
 
-  void TearDown() override {
-    W32RegistryClose();
-    unsetenv("KA_REGISTRY");
-    std::filesystem::remove_all(folder_);
-  }
-
   static HANDLE OpenPort(const char *name) {
     return CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   }
 
-  std::filesystem::path folder_;
+  katesting::TempRegistry registry_;
   PtyPeer peer_;
 };
 

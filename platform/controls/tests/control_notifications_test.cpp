@@ -154,6 +154,67 @@ TEST_F(DialogFixture, ListBoxSelectionAndDoubleClick) {
   EXPECT_EQ(SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("TWO")), 1);
 }
 
+TEST_F(DialogFixture, ListAndComboItemCallsCheckTheIndexAndTheBuffer) {
+  struct Calls {
+    int id;
+    UINT reset, add, getText, getLength, getData, setData;
+  };
+  for (const Calls &c : {Calls{IDC_LIST, LB_RESETCONTENT, LB_ADDSTRING, LB_GETTEXT, LB_GETTEXTLEN, LB_GETITEMDATA,
+                               LB_SETITEMDATA},
+                         Calls{IDC_COMBO, CB_RESETCONTENT, CB_ADDSTRING, CB_GETLBTEXT, CB_GETLBTEXTLEN, CB_GETITEMDATA,
+                               CB_SETITEMDATA}}) {
+    HWND h = Item(c.id);
+    SendMessageA(h, c.reset, 0, 0);
+    SendMessageA(h, c.add, 0, reinterpret_cast<LPARAM>("alpha"));
+    char text[16] = "x";
+    EXPECT_EQ(SendMessageA(h, c.getText, 0, reinterpret_cast<LPARAM>(text)), 5) << c.id;
+    EXPECT_STREQ(text, "alpha");
+    EXPECT_EQ(SendMessageA(h, c.getLength, 0, 0), 5) << c.id;
+    EXPECT_EQ(SendMessageA(h, c.getText, 1, reinterpret_cast<LPARAM>(text)), -1) << c.id << ": no such item";
+    EXPECT_EQ(SendMessageA(h, c.getLength, 1, 0), -1) << c.id;
+    EXPECT_EQ(SendMessageA(h, c.getText, 0, 0), -1) << c.id << ": no buffer";
+    EXPECT_EQ(SendMessageA(h, c.setData, 0, 0x55), TRUE) << c.id;
+    EXPECT_EQ(SendMessageA(h, c.getData, 0, 0), 0x55) << c.id;
+    EXPECT_EQ(SendMessageA(h, c.setData, 1, 0x55), -1) << c.id;
+    EXPECT_EQ(SendMessageA(h, c.getData, 1, 0), -1) << c.id;
+  }
+}
+
+TEST_F(DialogFixture, ListsScrollByTheScrollCodes) {
+  HWND list = Item(IDC_LIST), view = Item(IDC_LISTVIEW);
+  SendMessageA(list, LB_RESETCONTENT, 0, 0);
+  for (int i = 0; i < 40; ++i) {
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("row"));
+    LVITEMA it{};
+    it.mask = LVIF_TEXT;
+    it.iItem = i;
+    it.pszText = const_cast<char *>("row");
+    SendMessageA(view, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it));
+  }
+  struct Case {
+    HWND h;
+    UINT topIndex;
+  };
+  for (const Case &c : {Case{list, LB_GETTOPINDEX}, Case{view, LVM_GETTOPINDEX}}) {
+    auto top = [&] { return static_cast<int>(SendMessageA(c.h, c.topIndex, 0, 0)); };
+    SendMessageA(c.h, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(top(), 1);
+    SendMessageA(c.h, WM_VSCROLL, SB_PAGEDOWN, 0);
+    const int page = top() - 1;
+    EXPECT_GT(page, 0);
+    SendMessageA(c.h, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 0);
+    EXPECT_EQ(top(), 7);
+    SendMessageA(c.h, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(top(), 40 - page) << "the last page fills the list";
+    SendMessageA(c.h, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(top(), 40 - page);
+    SendMessageA(c.h, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(top(), 0);
+    SendMessageA(c.h, WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(top(), 0);
+  }
+}
+
 TEST_F(DialogFixture, UpDownArithmeticWithItsBuddy) {
   HWND spin = Item(IDC_SPIN), buddy = Item(IDC_NUMBER);
   EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(spin, UDM_GETBUDDY, 0, 0)), buddy);

@@ -8,8 +8,6 @@
 #include <win32/kernel.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <functional>
@@ -23,14 +21,7 @@ namespace {
 
 using dialogtest::Heard;
 using dialogtest::Recorder;
-
-unsigned long ScreenPixel(Display *d, int x, int y) {
-  XImage *img = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
-  if (!img) return 0xFFFFFFFF;
-  unsigned long p = XGetPixel(img, 0, 0) & 0xFFFFFF;
-  XDestroyImage(img);
-  return p;
-}
+using katesting::RootPixel;
 
 // Pumps messages (through IsDialogMessage when a dialog is given) until `done` or about ten seconds (a loaded machine is slow to answer).
 bool PumpUntil(HWND dialog, const std::function<bool()> &done) {
@@ -47,12 +38,7 @@ bool PumpUntil(HWND dialog, const std::function<bool()> &done) {
   return false;
 }
 
-void XClick(Display *d, POINT screen) {
-  XTestFakeMotionEvent(d, -1, screen.x, screen.y, 0);
-  XTestFakeButtonEvent(d, 1, True, 0);
-  XTestFakeButtonEvent(d, 1, False, 0);
-  XFlush(d);
-}
+void XClick(Display *d, POINT screen) { katesting::XTestClick(d, screen.x, screen.y); }
 
 void InjectedClick(POINT screen) {
   W32InjectMouseMove(screen.x, screen.y);
@@ -83,8 +69,7 @@ TEST(X11Dialogs, ClicksThroughXMatchTheInjectedPath) {
   katesting::XvfbServer server;
   if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
   ASSERT_TRUE(server.start());
-  setenv("DISPLAY", server.name().c_str(), 1);
-  setenv("KA_DISPLAY", "x11", 1);
+  server.useAsDisplay();
   ASSERT_STREQ(W32DisplayName(), "x11");
   Display *x = XOpenDisplay(server.name().c_str());
   ASSERT_NE(x, nullptr);
@@ -101,7 +86,7 @@ TEST(X11Dialogs, ClicksThroughXMatchTheInjectedPath) {
   ClientToScreen(dlg, &face);
   COLORREF c = GetSysColor(COLOR_BTNFACE);
   unsigned long rgb = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-  EXPECT_TRUE(PumpUntil(dlg, [&] { return ScreenPixel(x, face.x, face.y) == rgb; }));
+  EXPECT_TRUE(PumpUntil(dlg, [&] { return RootPixel(x, face.x, face.y) == rgb; }));
 
   // The check box clicked through X, then the same click injected.
   HWND check = GetDlgItem(dlg, IDC_CHECK);
@@ -145,7 +130,7 @@ TEST(X11Dialogs, ClicksThroughXMatchTheInjectedPath) {
         // The popup is on the server before it is clicked.
         COLORREF menu = GetSysColor(COLOR_MENU);
         unsigned long m = (GetRValue(menu) << 16) | (GetGValue(menu) << 8) | GetBValue(menu);
-        shown = PumpUntil(nullptr, [&] { return ScreenPixel(x, r.left + 4, r.bottom - 4) == m; });
+        shown = PumpUntil(nullptr, [&] { return RootPixel(x, r.left + 4, r.bottom - 4) == m; });
         XClick(x, item);
       } else {
         InjectedClick(item);

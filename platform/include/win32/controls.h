@@ -160,8 +160,6 @@ typedef struct tagMEASUREITEMSTRUCT {
 #define BN_DOUBLECLICKED 5
 #define BN_SETFOCUS 6
 #define BN_KILLFOCUS 7
-#define IMAGE_BITMAP 0
-#define IMAGE_ICON 1
 
 // Edits
 #define EM_GETSEL 0x00B0

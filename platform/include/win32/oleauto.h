@@ -2,6 +2,7 @@
 #pragma once
 
 #include <win32/com_core.h>
+#include <win32/utf.h>
 
 #include <string>
 
@@ -50,11 +51,7 @@ W32_API void SysFreeString(BSTR bstr);
 W32_API UINT SysStringLen(BSTR bstr);
 W32_API UINT SysStringByteLen(BSTR bstr);
 
-// UTF-8 and UTF-16 conversions. Malformed input becomes U+FFFD.
-W32_API std::u16string W32Utf16FromUtf8(const char* text, size_t length);
-W32_API std::u16string W32Utf16FromUtf8(const char* text);
-W32_API std::string W32Utf8FromUtf16(const OLECHAR* text, size_t length);
-W32_API std::string W32Utf8FromUtf16(const OLECHAR* text);  // up to the terminator
+// UTF-8 and UTF-16 conversions (W32Utf16FromUtf8, W32Utf8FromUtf16): win32/utf.h.
 // A new BSTR from UTF-8 text (null gives null), and the UTF-8 text of a BSTR.
 W32_API BSTR W32BstrFromUtf8(const char* text);
 W32_API std::string W32Utf8FromBstr(BSTR bstr);

@@ -18,114 +18,22 @@ typedef LONG LSTATUS;
 typedef DWORD ACCESS_MASK;
 typedef ACCESS_MASK REGSAM;
 
-// Declared by the kernel's header as well; a declaration of the tag is all
-// the registry calls need (they ignore security attributes).
-struct _SECURITY_ATTRIBUTES;
-typedef struct _SECURITY_ATTRIBUTES *LPSECURITY_ATTRIBUTES;
-
-// Error codes the registry calls return. The kernel's header may define them
-// first; the values are the system's.
-#ifndef ERROR_SUCCESS
-#define ERROR_SUCCESS 0
-#endif
-#ifndef ERROR_FILE_NOT_FOUND
-#define ERROR_FILE_NOT_FOUND 2
-#endif
-#ifndef ERROR_ACCESS_DENIED
-#define ERROR_ACCESS_DENIED 5
-#endif
-#ifndef ERROR_INVALID_HANDLE
-#define ERROR_INVALID_HANDLE 6
-#endif
-#ifndef ERROR_NOT_ENOUGH_MEMORY
-#define ERROR_NOT_ENOUGH_MEMORY 8
-#endif
-#ifndef ERROR_INVALID_PARAMETER
-#define ERROR_INVALID_PARAMETER 87
-#endif
-#ifndef ERROR_DISK_FULL
-#define ERROR_DISK_FULL 112
-#endif
-#ifndef ERROR_BAD_PATHNAME
-#define ERROR_BAD_PATHNAME 161
-#endif
-#ifndef ERROR_MORE_DATA
-#define ERROR_MORE_DATA 234
-#endif
-#ifndef ERROR_NO_MORE_ITEMS
-#define ERROR_NO_MORE_ITEMS 259
-#endif
-#ifndef ERROR_BADDB
-#define ERROR_BADDB 1009
-#endif
-#ifndef ERROR_BADKEY
-#define ERROR_BADKEY 1010
-#endif
-#ifndef ERROR_CANTOPEN
-#define ERROR_CANTOPEN 1011
-#endif
-#ifndef ERROR_CANTREAD
-#define ERROR_CANTREAD 1012
-#endif
-#ifndef ERROR_CANTWRITE
-#define ERROR_CANTWRITE 1013
-#endif
-#ifndef ERROR_REGISTRY_CORRUPT
+// Error codes the registry calls return besides the kernel's (kernel.h).
 #define ERROR_REGISTRY_CORRUPT 1015
-#endif
-#ifndef ERROR_REGISTRY_IO_FAILED
 #define ERROR_REGISTRY_IO_FAILED 1016
-#endif
-#ifndef ERROR_KEY_DELETED
-#define ERROR_KEY_DELETED 1018
-#endif
 
-// Standard and generic access rights (shared with the kernel's objects).
-#ifndef DELETE
+// Standard access rights; the generic rights are the kernel's (kernel.h).
 #define DELETE 0x00010000
-#endif
-#ifndef READ_CONTROL
 #define READ_CONTROL 0x00020000
-#endif
-#ifndef WRITE_DAC
 #define WRITE_DAC 0x00040000
-#endif
-#ifndef WRITE_OWNER
 #define WRITE_OWNER 0x00080000
-#endif
-#ifndef SYNCHRONIZE
 #define SYNCHRONIZE 0x00100000
-#endif
-#ifndef STANDARD_RIGHTS_REQUIRED
 #define STANDARD_RIGHTS_REQUIRED 0x000F0000
-#endif
-#ifndef STANDARD_RIGHTS_READ
 #define STANDARD_RIGHTS_READ READ_CONTROL
-#endif
-#ifndef STANDARD_RIGHTS_WRITE
 #define STANDARD_RIGHTS_WRITE READ_CONTROL
-#endif
-#ifndef STANDARD_RIGHTS_EXECUTE
 #define STANDARD_RIGHTS_EXECUTE READ_CONTROL
-#endif
-#ifndef STANDARD_RIGHTS_ALL
 #define STANDARD_RIGHTS_ALL 0x001F0000
-#endif
-#ifndef MAXIMUM_ALLOWED
 #define MAXIMUM_ALLOWED 0x02000000
-#endif
-#ifndef GENERIC_READ
-#define GENERIC_READ 0x80000000
-#endif
-#ifndef GENERIC_WRITE
-#define GENERIC_WRITE 0x40000000
-#endif
-#ifndef GENERIC_EXECUTE
-#define GENERIC_EXECUTE 0x20000000
-#endif
-#ifndef GENERIC_ALL
-#define GENERIC_ALL 0x10000000
-#endif
 
 // Predefined keys. HKEY_USERS, HKEY_PERFORMANCE_DATA and HKEY_CURRENT_CONFIG
 // are not kept on this system: calls on them return ERROR_INVALID_HANDLE.

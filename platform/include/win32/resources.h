@@ -57,19 +57,7 @@
 #define SUBLANG_ENGLISH_US 0x01
 #endif
 
-// Last-error codes of failed lookups.
-#ifndef ERROR_RESOURCE_DATA_NOT_FOUND
-#define ERROR_RESOURCE_DATA_NOT_FOUND 1812L  // the module has no resources
-#endif
-#ifndef ERROR_RESOURCE_TYPE_NOT_FOUND
-#define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
-#endif
-#ifndef ERROR_RESOURCE_NAME_NOT_FOUND
-#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
-#endif
-#ifndef ERROR_RESOURCE_LANG_NOT_FOUND
-#define ERROR_RESOURCE_LANG_NOT_FOUND 1815L
-#endif
+// The last-error codes of failed lookups (ERROR_RESOURCE_*_NOT_FOUND) are in kernel.h.
 
 // Memory flags of a resource header (informational here: every resource is
 // read-only data of its module).

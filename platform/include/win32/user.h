@@ -2,6 +2,7 @@
 #pragma once
 
 #include <win32/types.h>
+#include <win32/kernel.h>  // error codes and the ShowWindow commands
 #include <win32/rc_constants.h>  // window and control styles, virtual keys
 #include <win32/gdi.h>  // system colours and the rectangle helpers belong to the drawing piece
 
@@ -198,21 +199,7 @@
 
 #define CW_USEDEFAULT ((int)0x80000000)
 
-// ShowWindow commands
-#define SW_HIDE 0
-#define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
-#define SW_SHOWMINIMIZED 2
-#define SW_SHOWMAXIMIZED 3
-#define SW_MAXIMIZE 3
-#define SW_SHOWNOACTIVATE 4
-#define SW_SHOW 5
-#define SW_MINIMIZE 6
-#define SW_SHOWMINNOACTIVE 7
-#define SW_SHOWNA 8
-#define SW_RESTORE 9
-#define SW_SHOWDEFAULT 10
-#define SW_FORCEMINIMIZE 11
+// ShowWindow commands (SW_HIDE ... SW_FORCEMINIMIZE): kernel.h
 
 // SetWindowPos
 #define SWP_NOSIZE 0x0001
@@ -416,6 +403,7 @@
 
 // Error codes of the window system
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_INVALID_MENU_HANDLE 1401L
 #define ERROR_TLW_WITH_WSCHILD 1406L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
@@ -424,7 +412,6 @@
 #define ERROR_INVALID_INDEX 1413L
 #define ERROR_CONTROL_ID_NOT_FOUND 1421L
 #define ERROR_INVALID_THREAD_ID 1444L
-#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 
 // ---------------------------------------------------------------------------
 // Structures

@@ -2,31 +2,25 @@
 // complete durable call as the program makes it.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include <katesting/temp_registry.h>
 #include <win32/registry.h>
 
 namespace {
 
 constexpr int kValues = 320;
 
-struct TempRegistry {
-  TempRegistry() {
-    char pattern[] = "/tmp/registry-bench-XXXXXX";
-    folder = mkdtemp(pattern);
-    setenv("KA_REGISTRY", (folder + "/registry.db").c_str(), 1);
-    W32RegistryClose();
-    W32RegistryOpen();
+// Opens the private registry; false, with the benchmark skipped, when it has no folder.
+bool Open(const katesting::TempRegistry &registry, benchmark::State &state) {
+  if (!registry.made()) {
+    state.SkipWithError("no temporary folder for the registry");
+    return false;
   }
-  ~TempRegistry() {
-    W32RegistryClose();
-    std::filesystem::remove_all(folder);
-  }
-  std::string folder;
-};
+  W32RegistryOpen();
+  return true;
+}
 
 std::vector<std::string> Names() {
   std::vector<std::string> names;
@@ -35,7 +29,8 @@ std::vector<std::string> Names() {
 }
 
 void BM_Write320Values(benchmark::State &state) {
-  TempRegistry registry;
+  katesting::TempRegistry registry;
+  if (!Open(registry, state)) return;
   auto names = Names();
   HKEY key = nullptr;
   RegCreateKey(HKEY_CURRENT_USER, "Software\\Bench", &key);
@@ -53,7 +48,8 @@ void BM_Write320Values(benchmark::State &state) {
 BENCHMARK(BM_Write320Values)->Unit(benchmark::kMillisecond);
 
 void BM_Read320Values(benchmark::State &state) {
-  TempRegistry registry;
+  katesting::TempRegistry registry;
+  if (!Open(registry, state)) return;
   auto names = Names();
   HKEY key = nullptr;
   RegCreateKey(HKEY_CURRENT_USER, "Software\\Bench", &key);

@@ -3,28 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include <katesting/temp_registry.h>
 #include <win32/registry.h>
 
 class RegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/registry-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    path_ = folder_ + "/registry.db";
-    setenv("KA_REGISTRY", path_.c_str(), 1);
-    W32RegistryClose();
-  }
-
-  void TearDown() override {
-    W32RegistryClose();
-    unsetenv("KA_REGISTRY");
-    std::filesystem::remove_all(folder_);
-  }
+  void SetUp() override { ASSERT_TRUE(registry_.made()); }
 
   // Creates (or opens) a key below HKEY_CURRENT_USER with all rights.
   HKEY Create(const char *path) {
@@ -53,6 +39,7 @@ class RegistryTest : public ::testing::Test {
     return std::string(buffer, size - 1);
   }
 
-  std::string folder_;
-  std::string path_;
+  katesting::TempRegistry registry_;
+  const std::string &folder_ = registry_.folder();
+  const std::string &path_ = registry_.path();
 };

@@ -9,12 +9,7 @@ using namespace usertest;
 
 namespace {
 
-class Input : public ::testing::Test {
- protected:
-  void SetUp() override { RegisterTestClasses(); }
-  void TearDown() override { CleanUp(); }
-  katesting::ManualClock clock_{20000};
-};
+class Input : public WindowTest<20000> {};
 
 TEST_F(Input, FocusMovesWithKillFocusBeforeSetFocus) {
   HWND top = MakeTop();

@@ -15,12 +15,7 @@ using namespace usertest;
 
 namespace {
 
-class MessageQueue : public ::testing::Test {
- protected:
-  void SetUp() override { RegisterTestClasses(); }
-  void TearDown() override { CleanUp(); }
-  katesting::ManualClock clock_{5000};
-};
+class MessageQueue : public WindowTest<5000> {};
 
 TEST_F(MessageQueue, RetrievesPostedThenInputThenQuitThenPaintThenTimer) {
   HWND w = MakeTop();

@@ -11,12 +11,7 @@ using namespace usertest;
 
 namespace {
 
-class Painting : public ::testing::Test {
- protected:
-  void SetUp() override { RegisterTestClasses(); }
-  void TearDown() override { CleanUp(); }
-  katesting::ManualClock clock_{1000};
-};
+class Painting : public WindowTest<1000> {};
 
 // Paints the client area of each window it handles with a colour of its own.
 void PaintSolid(HWND h, COLORREF c) {

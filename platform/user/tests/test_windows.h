@@ -1,8 +1,13 @@
 // A window class that records the messages its windows receive, for the window system's tests.
 #pragma once
 
+#include <katesting/ui_driver.h>
 #include <win32/kernel.h>
 #include <win32/user.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include <functional>
 #include <map>
@@ -42,5 +47,15 @@ HWND MakeChild(HWND parent, int id, int x, int y, int cx, int cy, DWORD style = 
 
 // Destroys every top-level window left by a test and empties the queue, so each test starts clean.
 void CleanUp();
+
+// The fixture of the window tests: the test classes registered, a clean
+// window system afterwards, and the clock manual from startMs.
+template <uint64_t startMs>
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterTestClasses(); }
+  void TearDown() override { CleanUp(); }
+  katesting::ManualClock clock_{startMs};
+};
 
 }  // namespace usertest

@@ -11,12 +11,7 @@ using namespace usertest;
 
 namespace {
 
-class Timers : public ::testing::Test {
- protected:
-  void SetUp() override { RegisterTestClasses(); }
-  void TearDown() override { CleanUp(); }
-  katesting::ManualClock clock_{10000};
-};
+class Timers : public WindowTest<10000> {};
 
 std::vector<DWORD> g_procTimes;
 void CALLBACK RecordTick(HWND hwnd, UINT msg, UINT_PTR, DWORD time) {

@@ -9,12 +9,7 @@ using namespace usertest;
 
 namespace {
 
-class Windows : public ::testing::Test {
- protected:
-  void SetUp() override { RegisterTestClasses(); }
-  void TearDown() override { CleanUp(); }
-  katesting::ManualClock clock_{1000};
-};
+class Windows : public WindowTest<1000> {};
 
 LRESULT CALLBACK Silent(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 

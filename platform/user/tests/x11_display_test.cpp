@@ -9,14 +9,14 @@
 #include <win32/user.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 
 namespace {
+
+using katesting::RootPixel;
 
 POINT g_down{-1, -1};
 LRESULT CALLBACK DrawingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -36,20 +36,11 @@ LRESULT CALLBACK DrawingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
-unsigned long PixelAt(Display *d, int x, int y) {
-  XImage *img = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
-  if (!img) return 0xFFFFFFFF;
-  unsigned long p = XGetPixel(img, 0, 0) & 0xFFFFFF;
-  XDestroyImage(img);
-  return p;
-}
-
 TEST(X11Display, DrawingReachesTheServerAndClicksComeBack) {
   katesting::XvfbServer server;
   if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
   ASSERT_TRUE(server.start());
-  setenv("DISPLAY", server.name().c_str(), 1);
-  setenv("KA_DISPLAY", "x11", 1);
+  server.useAsDisplay();
   ASSERT_STREQ(W32DisplayName(), "x11");
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
 
@@ -68,15 +59,12 @@ TEST(X11Display, DrawingReachesTheServerAndClicksComeBack) {
   bool seen = false;
   for (int i = 0; i < 500 && !seen; ++i) {
     katesting::PumpPending();
-    seen = PixelAt(d, 40 + 15, 30 + 15) == 0xFF0000 && PixelAt(d, 40 + 60, 30 + 50) == 0x0000FF;
+    seen = RootPixel(d, 40 + 15, 30 + 15) == 0xFF0000 && RootPixel(d, 40 + 60, 30 + 50) == 0x0000FF;
     if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  EXPECT_TRUE(seen) << std::hex << PixelAt(d, 55, 45) << " " << PixelAt(d, 100, 80);
+  EXPECT_TRUE(seen) << std::hex << RootPixel(d, 55, 45) << " " << RootPixel(d, 100, 80);
 
-  XTestFakeMotionEvent(d, -1, 40 + 25, 30 + 35, 0);
-  XTestFakeButtonEvent(d, 1, True, 0);
-  XTestFakeButtonEvent(d, 1, False, 0);
-  XFlush(d);
+  katesting::XTestClick(d, 40 + 25, 30 + 35);
   for (int i = 0; i < 500 && g_down.x < 0; ++i) {
     katesting::PumpPending();
     if (g_down.x < 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -3,6 +3,8 @@
 
 #include <string>
 
+typedef struct _XDisplay Display;  // as the X library declares it
+
 namespace katesting {
 
 class XvfbServer {
@@ -16,10 +18,22 @@ class XvfbServer {
   // Starts a server of the given screen size ("640x480x24"); false when none could start.
   bool start(const std::string &screen = "640x480x24");
   const std::string &name() const { return name_; }
+  // Makes the running server the window system's display (DISPLAY, and
+  // KA_DISPLAY=x11), before the first window is made.
+  void useAsDisplay() const;
 
  private:
   int pid_ = -1;
   std::string name_;
 };
+
+// The colour (0xRRGGBB) of a pixel of the root window; 0xFFFFFFFF when it
+// cannot be read.
+unsigned long RootPixel(Display *display, int x, int y);
+
+// A left click at a point of the screen made through the XTest extension;
+// only where its library is installed (the tests that click are built only
+// then).
+void XTestClick(Display *display, int x, int y);
 
 }  // namespace katesting

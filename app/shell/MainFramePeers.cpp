@@ -1,0 +1,90 @@
+// What the frame asks of the application object, the view, the document and
+// the plug-in hosts, in one place. Where the program does not offer a call
+// yet, the comment says what is missing and the function does only the part
+// it can.
+#include "MainFrame.h"
+
+#include "KaApp.h"
+#include "MainFrameAppHosts.h"
+#include "MainFrameHosts.h"
+
+#include <KaView.h>
+#include <afx/CView.h>
+
+namespace {
+CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+}  // namespace
+
+void CMainFrame::CloseHosts() {
+  if (m_pHosts) m_pHosts->CloseHosts();
+}
+
+void CMainFrame::CreateDelayEqBars() {
+  if (!m_pHosts) return;
+  HINSTANCE saved = AfxGetResourceHandle();
+  m_pHosts->CreatePanels(m_hWnd);
+  AfxSetResourceHandle(saved);
+}
+
+void CMainFrame::ValidateDeviceButtons() {
+  if (m_pHosts) m_pHosts->ValidateDeviceButtons();
+}
+
+// The view's run mode at the end of start-up. (The view does not offer
+// setMarkerType yet: the stored marker type is not handed on.)
+void CMainFrame::StartViewRunMode() {
+  if (auto* view = dynamic_cast<CKaView*>(GetActiveView())) view->newRunMode();
+}
+
+// The view's graphs are placed below the top and device bars: the view does
+// not offer its graph offset yet.
+void CMainFrame::SetViewGraphOffset(int) {}
+
+// The delay locator's recorder takes wave-in buffers in impulse mode: the
+// document does not offer OnWimDone yet, so the buffer stays with the driver.
+void CMainFrame::PassToRecorder(HWAVEIN, WAVEHDR*) {}
+
+// Timed measurements are not kept by the application yet: none is running.
+BOOL CMainFrame::IsTimedMeasurementRunning() const { return FALSE; }
+void CMainFrame::CheckTimedMeasurements() {}
+
+void CMainFrame::UpdateViewNow() {
+  if (auto* view = dynamic_cast<CKaView*>(GetActiveView())) view->Update(0, nullptr);
+}
+
+// The SPL alarms of the level statistics are not kept by the application yet.
+void CMainFrame::SplAlarms(bool* shortAlarm, bool* longAlarm) const {
+  *shortAlarm = false;
+  *longAlarm = false;
+}
+
+// The power ratio of the active channel's trace is not offered yet: the
+// readout shows the level instead.
+BOOL CMainFrame::PowerRatio(int, double*) const { return FALSE; }
+
+// The application's last shown level is not kept yet.
+void CMainFrame::StoreShownLevel(double) {}
+
+COLORREF CMainFrame::RefRegisterColor(int group, int reg) const {
+  CKaApp* app = App();
+  return app ? app->GetRefRegisterColor(group, reg) : 0;
+}
+
+int CMainFrame::CurrentRefRegister(int group) const {
+  CKaApp* app = App();
+  return app && group >= 0 && group < 5 ? app->m_refSelected[group] : 0;
+}
+
+BOOL CMainFrame::TransferInputsSwapped() const {
+  CKaApp* app = App();
+  return app && app->m_pPeers->IsFlipped();
+}
+
+BOOL CMainFrame::LastFrameBelowThreshold() const { return m_appPeers && m_appPeers->NoDataAboveThreshold(); }
+
+// The live marker colour of the RTA or magnitude graph: the view's graphs
+// are not offered yet.
+void CMainFrame::ChangeLiveMarkerColor(COLORREF) {}
+
+// The application's two lists of reference comments are not kept yet.
+void CMainFrame::AddRefComment(LPCTSTR) {}

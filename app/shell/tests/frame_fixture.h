@@ -1,0 +1,160 @@
+// A main frame with its document and view, made the way the document template
+// makes it, on an application object with default settings, the manual clock
+// and plug-in hosts that record what the frame asks of them.
+#pragma once
+
+#include "KaApp.h"
+#include "MainFrame.h"
+#include "MainFrameHosts.h"
+#include "temp_registry.h"
+
+#include <KaDoc.h>
+#include <KaView.h>
+#include <afx/AfxOle.h>
+#include <win32/com.h>
+#include <afx/CCreateContext.h>
+#include <gtest/gtest.h>
+#include <katesting/ui_driver.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// The application object with its message boxes recorded rather than shown.
+class FrameTestApp : public CKaApp {
+public:
+  std::vector<std::string> shown;
+
+protected:
+  int ShowMessageBox(const char* text, UINT) override {
+    shown.push_back(text);
+    return IDOK;
+  }
+};
+
+// The frame with its view updates counted.
+class TestFrame : public CMainFrame {
+public:
+  int viewUpdates = 0;
+
+protected:
+  void UpdateViewNow() override { ++viewUpdates; }
+};
+
+// Plug-in hosts that record every call.
+class RecordingHosts : public CFrameHosts {
+public:
+  std::vector<std::string> calls;
+  std::vector<WORD> periods;
+  ExternalDevice* devices = nullptr;
+  SwitcherDevice* switchers = nullptr;
+  DeviceBarButton* buttons = nullptr;
+  BOOL deviceTypes = FALSE, switcherTypes = FALSE;
+
+  void TickDevice(WORD ms) override { Note("device", ms); }
+  void TickSwitchers(WORD ms) override { Note("switchers", ms); }
+  void NotifyWizard(WORD ms) override { Note("wizard", ms); }
+  void ProcessShort(BYTE status, BYTE data1, BYTE data2) override {
+    char text[48];
+    std::snprintf(text, sizeof text, "short %02X %02X %02X", status, data1, data2);
+    calls.emplace_back(text);
+  }
+  void ProcessExclusive(MIDIHDR* header) override {
+    calls.push_back("exclusive " + std::string(header && header->lpData ? header->lpData : ""));
+  }
+  void CreatePanels(HWND) override { calls.emplace_back("create panels"); }
+  BOOL ShowPanel(BOOL show) override {
+    calls.emplace_back(show ? "show panel" : "hide panel");
+    return TRUE;
+  }
+  BOOL UpdatePanel() override {
+    calls.emplace_back("update panel");
+    return TRUE;
+  }
+  void CloseHosts() override { calls.emplace_back("close hosts"); }
+  ExternalDevice* Devices() override { return devices; }
+  BOOL HasDeviceTypes() override { return deviceTypes; }
+  void SelectDevice(const char* device, const char* channel) override {
+    calls.push_back(std::string("select ") + device + "/" + channel);
+  }
+  SwitcherDevice* Switchers() override { return switchers; }
+  BOOL HasSwitcherTypes() override { return switcherTypes; }
+  void ShowSwitcherPanel(SwitcherDevice*, HWND) override { calls.emplace_back("switcher panel"); }
+  void RunWizard(int number) override { calls.push_back("wizard " + std::to_string(number)); }
+  DeviceBarButton* DeviceButtons() override { return buttons; }
+  void ValidateDeviceButtons() override { calls.emplace_back("validate buttons"); }
+
+  int Count(const std::string& call) const {
+    int n = 0;
+    for (const std::string& c : calls) n += c == call;
+    return n;
+  }
+
+private:
+  void Note(const char* what, WORD ms) {
+    calls.emplace_back(what);
+    periods.push_back(ms);
+  }
+};
+
+class FrameFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // The main window's class, as start-up registers it.
+    WNDCLASSA wc{};
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    wc.lpszClassName = kMainWindowClass;
+    ::RegisterClassA(&wc);  // fails harmlessly when an earlier test registered it
+    AfxEnableControlContainer();  // as start-up does: the bars hold display controls
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    app.SelectConfig(nullptr);
+    app.m_config.RemoveSubKey(nullptr, "DuriRova");
+    app.InitSettings();
+    // The level meter and the lights, registered as "kareg.txt" has them registered.
+    if (const char* bin = std::getenv("KA_BIN_DIR")) {
+      app.registerFile((std::string(bin) + "/tqgauge.so").c_str());
+      app.registerFile((std::string(bin) + "/tqlamp.so").c_str());
+    }
+    // The texture files are in the program folder, not beside the test.
+    if (const char* bin = std::getenv("KA_BIN_DIR"))
+      for (CColorScheme* s = app.m_pSchemes; s; s = s->m_pNext)
+        if (!s->m_sBitmap.IsEmpty()) {
+          std::string path = static_cast<LPCTSTR>(s->m_sBitmap);
+          path = std::string(bin) + "\\Backgrounds\\" + path.substr(path.find_last_of("\\/") + 1);
+          s->m_sBitmap = path.c_str();
+        }
+  }
+  void TearDown() override {
+    if (frame && ::IsWindow(frame->m_hWnd)) frame->DestroyWindow();
+    frame = nullptr;
+    katesting::PumpPending();
+    CoFreeUnusedLibraries();
+    CoUninitialize();
+  }
+
+  // Makes the frame (hosts installed before creation) and shows it at the given size.
+  void MakeFrame(int width = 1024, int height = 768) {
+    frame = new TestFrame;
+    frame->SetHosts(&hosts);
+    auto* doc = new CKaDoc;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CKaView);
+    context.m_pCurrentDoc = doc;
+    ASSERT_TRUE(frame->LoadFrame(128, WS_OVERLAPPEDWINDOW, nullptr, &context));
+    app.m_pMainWnd = frame;
+    frame->InitialUpdateFrame(doc, FALSE);
+    frame->OnGraphSetup();  // as start-up does once the frame exists
+    frame->MoveWindow(0, 0, width, height, TRUE);
+    frame->ShowWindow(SW_SHOW);
+    frame->UpdateWindow();
+    katesting::PumpPending();
+  }
+
+  katesting::ManualClock clock;
+  FrameTestApp app;
+  RecordingHosts hosts;
+  TestFrame* frame = nullptr;
+};

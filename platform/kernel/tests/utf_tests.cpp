@@ -1,0 +1,75 @@
+// UTF-8 and UTF-16 conversions: well-formed text both ways, and each kind of
+// ill-formed input replaced without reading past the given length.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <win32/utf.h>
+
+namespace {
+
+constexpr char16_t R = W32_REPLACEMENT_CHARACTER;
+
+TEST(Utf, ConvertsBothWaysWithSurrogatePairs) {
+  const char text[] = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB5";  // A, e acute, euro, a musical note
+  const std::u16string wide = W32Utf16FromUtf8(text);
+  ASSERT_EQ(wide, (std::u16string{u'A', 0x00E9, 0x20AC, 0xD83C, 0xDFB5}));
+  EXPECT_EQ(W32Utf8FromUtf16(wide.c_str()), text);
+  EXPECT_EQ(W32Utf16FromUtf8("a\0b", 3), (std::u16string{u'a', 0, u'b'})) << "a length carries zeros";
+  EXPECT_EQ(W32Utf16FromUtf8(nullptr), u"");
+  EXPECT_EQ(W32Utf8FromUtf16(nullptr, 4), "");
+}
+
+struct Ill {
+  const char* name;
+  std::string utf8;
+  std::u16string wide;
+};
+
+TEST(Utf, ReplacesEachMaximalIllFormedPartOfUtf8WithOneReplacementCharacter) {
+  const Ill cases[] = {
+      {"a byte that starts nothing", "a\xFF" "b", {u'a', R, u'b'}},
+      {"a lone continuation byte", "\x80z", {R, u'z'}},
+      {"a two-byte overlong form", "\xC0\xAF", {R, R}},
+      {"a three-byte overlong form", "\xE0\x80\xAF", {R, R, R}},
+      {"an encoded surrogate", "\xED\xA0\x80", {R, R, R}},
+      {"a value above U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}},
+      {"cut short by the end", "x\xE2\x82", {u'x', R}},
+      {"cut short by an ASCII byte", "\xE2\x82" "A", {R, u'A'}},
+      {"cut short by another lead byte", "\xF0\x9F\x8E\xC3\xA9", {R, 0x00E9}},
+      {"the highest value", "\xF4\x8F\xBF\xBF", {0xDBFF, 0xDFFF}},
+  };
+  for (const Ill& c : cases) {
+    // On the heap with no terminator, so reading past the end is caught.
+    std::vector<char> bytes(c.utf8.begin(), c.utf8.end());
+    EXPECT_EQ(W32Utf16FromUtf8(bytes.data(), bytes.size()), c.wide) << c.name;
+  }
+}
+
+TEST(Utf, StopsAtTheGivenLength) {
+  std::vector<char> euro = {'\xE2', '\x82', '\xAC'};
+  EXPECT_EQ(W32Utf16FromUtf8(euro.data(), 2), (std::u16string{R})) << "the last byte lies beyond the length";
+  size_t position = 3;
+  EXPECT_EQ(W32DecodeUtf8(euro.data(), 3, &position), 0u);
+  EXPECT_EQ(position, 3u) << "nothing left to read: the position stays";
+
+  const char16_t pair[] = {0xD83C, 0xDFB5};
+  EXPECT_EQ(W32Utf8FromUtf16(pair, 1), "\xEF\xBF\xBD") << "the low half lies beyond the length";
+}
+
+TEST(Utf, ReplacesUnpairedSurrogatesOfUtf16) {
+  const char16_t lone[] = {0xD800, u'z', 0};
+  EXPECT_EQ(W32Utf8FromUtf16(lone), "\xEF\xBF\xBDz");
+  const char16_t reversed[] = {0xDFB5, 0xD83C, 0};
+  EXPECT_EQ(W32Utf8FromUtf16(reversed), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  std::string out;
+  W32AppendUtf8(out, 0x110000);
+  W32AppendUtf8(out, 0xDC00);
+  EXPECT_EQ(out, "\xEF\xBF\xBD\xEF\xBF\xBD") << "no code point to write";
+  std::u16string wide;
+  W32AppendUtf16(wide, 0xD800);
+  EXPECT_EQ(wide, (std::u16string{R}));
+}
+
+}  // namespace
