@@ -46,6 +46,34 @@ BEGIN_MESSAGE_MAP(CKaView, CView)
   ON_UPDATE_COMMAND_UI(kCmdShowSplHistory, OnUpdateSpectrumPane)
   ON_COMMAND(kCmdShowControl, toggleControl)
   ON_UPDATE_COMMAND_UI(kCmdShowControl, OnUpdateSpectrumPane)
+  ON_COMMAND(kCmdAnalyzerOnOff, OnAnalyzerOnOff)
+  ON_UPDATE_COMMAND_UI(kCmdAnalyzerOnOff, OnUpdateAnalyzerOnOff)
+  ON_COMMAND(kCmdPause, OnPause)
+  ON_UPDATE_COMMAND_UI(kCmdPause, OnUpdatePause)
+  ON_COMMAND(kCmdTurbo, OnTurbo)
+  ON_UPDATE_COMMAND_UI(kCmdTurbo, OnUpdateTurbo)
+  ON_COMMAND(kCmdResetAverages, resetAverages)
+  ON_UPDATE_COMMAND_UI(kCmdResetAverages, OnUpdateOutsideImpulse)
+  ON_COMMAND(kCmdAverageUp, OnAverageUp)
+  ON_COMMAND(kCmdAverageDown, OnAverageDown)
+  ON_COMMAND(kCmdRmsAveraging, OnRmsAveraging)
+  ON_UPDATE_COMMAND_UI(kCmdRmsAveraging, OnUpdateRmsAveraging)
+  ON_COMMAND(kCmdVectorAveraging, OnVectorAveraging)
+  ON_UPDATE_COMMAND_UI(kCmdVectorAveraging, OnUpdateVectorAveraging)
+  ON_COMMAND(kCmdInstantaneous, OnInstantaneous)
+  ON_UPDATE_COMMAND_UI(kCmdInstantaneous, OnUpdateOutsideImpulse)
+  ON_COMMAND(kCmdShowInput0, OnShowInput0)
+  ON_UPDATE_COMMAND_UI(kCmdShowInput0, OnUpdateShowInput)
+  ON_COMMAND(kCmdShowInput1, OnShowInput1)
+  ON_UPDATE_COMMAND_UI(kCmdShowInput1, OnUpdateShowInput)
+  ON_COMMAND(kCmdActivateInput0, OnActivateInput0Command)
+  ON_UPDATE_COMMAND_UI(kCmdActivateInput0, OnUpdateActivateInput)
+  ON_COMMAND(kCmdActivateInput1, OnActivateInput1Command)
+  ON_UPDATE_COMMAND_UI(kCmdActivateInput1, OnUpdateActivateInput)
+  ON_COMMAND(kCmdActiveButton0, activateInput0)
+  ON_COMMAND(kCmdActiveButton1, activateInput1)
+  ON_COMMAND(kCmdToggleActiveInput, OnToggleActiveInput)
+  ON_UPDATE_COMMAND_UI(kCmdToggleActiveInput, OnUpdateToggleActiveInput)
 END_MESSAGE_MAP()
 
 CKaView* CKaView::s_instance = nullptr;
@@ -66,6 +94,10 @@ BOOL ViewAppPeers::HasView() { return CKaView::GetView() != nullptr; }
 
 void ViewAppPeers::SwapGraphContents() {
   if (CKaView* view = CKaView::GetView()) view->swapGraphContents();
+}
+
+void ViewAppPeers::StopAnalyzer() {
+  if (CKaView* view = CKaView::GetView()) view->stopAnalyzer();
 }
 
 void ViewAppPeers::ResetCursors() {

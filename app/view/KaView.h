@@ -80,6 +80,61 @@ public:
     kCmdShowControl = 33133,
   };
 
+  // Analyzer control: start/stop, pause, turbo and the re-set-up after a
+  // change of sample rate, FFT size or delay.
+  void OnAnalyzerOnOff();   // 32771
+  void OnPause();           // 32791
+  void OnTurbo();           // 33013
+  // Stops the analyzer when it runs, then sets the input up again.
+  void stopAnalyzer();
+  // Sets the live input and the live traces up for the current rate and FFT
+  // size; 0, or the live input's failure code (-1: a trace could not be bound).
+  int newSrFft();
+  // Moves display maxima that follow a "Nyquist" zoom preset to the inputs'
+  // Nyquist frequency; force = 1 re-applies the ranges even without a change.
+  void applySampleRateLimits(int force);
+  // Re-applies the stored frequency range of every shown display.
+  void applyAxisRanges(int redraw);
+  // Averaging of the live input and the peak holds starts over.
+  void resetAverages();
+
+  // Averaging and inputs.
+  void OnAverageUp();        // bar button 1546
+  void OnAverageDown();      // bar button 1545
+  void stepAverage(bool up);
+  void OnRmsAveraging();     // 33097
+  void OnVectorAveraging();  // 33098
+  void OnInstantaneous();    // 33064
+  void OnShowInput0();       // 304
+  void OnShowInput1();       // 305
+  void activateInput0();     // 302, bar button 1502
+  void activateInput1();     // 303, bar button 1503
+  void activateInput(int channel);
+  void OnToggleActiveInput();  // 32841
+  void OnActivateInput0Command();
+  void OnActivateInput1Command();
+  // The next averaging count up (x 2, from 2048: 1) or down (/ 2, from 1: 2048).
+  static int NextAverageCount(int count, bool up);
+
+  enum : UINT {
+    kCmdResetAverages = 301,
+    kCmdActivateInput0 = 302,
+    kCmdActivateInput1 = 303,
+    kCmdShowInput0 = 304,
+    kCmdShowInput1 = 305,
+    kCmdActiveButton0 = 1502,
+    kCmdActiveButton1 = 1503,
+    kCmdAverageDown = 1545,
+    kCmdAverageUp = 1546,
+    kCmdAnalyzerOnOff = 32771,
+    kCmdPause = 32791,
+    kCmdToggleActiveInput = 32841,
+    kCmdTurbo = 33013,
+    kCmdInstantaneous = 33064,
+    kCmdRmsAveraging = 33097,
+    kCmdVectorAveraging = 33098,
+  };
+
   // Refresh helpers.
   static void wrapPhase(double* y, unsigned short points);
   static int traceColorIndex(int trace);
@@ -129,6 +184,15 @@ protected:
   void OnUpdateGraph3Button(CCmdUI* ui);
   void OnUpdateGraph4Button(CCmdUI* ui);
   void OnUpdateSpectrumPane(CCmdUI* ui);
+  void OnUpdateAnalyzerOnOff(CCmdUI* ui);
+  void OnUpdatePause(CCmdUI* ui);
+  void OnUpdateTurbo(CCmdUI* ui);
+  void OnUpdateOutsideImpulse(CCmdUI* ui);
+  void OnUpdateRmsAveraging(CCmdUI* ui);
+  void OnUpdateVectorAveraging(CCmdUI* ui);
+  void OnUpdateShowInput(CCmdUI* ui);
+  void OnUpdateActivateInput(CCmdUI* ui);
+  void OnUpdateToggleActiveInput(CCmdUI* ui);
   LRESULT OnStartupMessage(WPARAM, LPARAM);
   void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
@@ -136,6 +200,11 @@ protected:
 private:
   friend class ViewRefresh;
   bool togglePane(int type);
+  // The conditions under which the analyzer may be started or stopped.
+  bool analyzerSwitchable() const;
+  // Both graphs' X-axis titles again (" [PAUSED]" follows the state).
+  void rewriteXTitles();
+  void toggleShowInput(int channel);
   void afterPaneToggle(bool repaint);
 
   Page1* page1 = nullptr;

@@ -95,6 +95,8 @@ void CKaView::newRunMode() {
     app->m_fftsize0 = app->m_fftRta;
     app->m_samplerate0 = *app->GetRtaSrPtr();
   }
+  // The live input and the traces bound to it follow the new rate and FFT size.
+  newSrFft();
   Bind(kSlotPeak0, CKaTrace::kTypeUnbound, 0, 0);
   Bind(kSlotPeak1, CKaTrace::kTypeUnbound, 1, 0);
   resetCursors(0);

@@ -9,4 +9,5 @@ public:
   BOOL HasView() override;
   void SwapGraphContents() override;
   void ResetCursors() override;
+  void StopAnalyzer() override;
 };

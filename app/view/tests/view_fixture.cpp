@@ -45,6 +45,11 @@ void ViewFixture::TearDown() {
 
 void ViewFixture::OpenLive(int mode, unsigned rate, int fft) {
   live.SetMode(static_cast<int16_t>(mode));
+  // The settings agree with the input, so that a rebuild keeps its rate and size.
+  app.m_srRta = app.m_srTransfer = static_cast<LONG>(rate);
+  app.m_fftRta = app.m_fftTransfer = fft;
+  app.m_samplerate0 = static_cast<LONG>(rate);
+  app.m_fftsize0 = fft;
   ASSERT_EQ(live.setFFT(rate, fft, static_cast<uint16_t>(fft / 2)), 0);
   app.m_bRunning = 1;
   // As the program's FFT set-up does: the bound live traces take the input's

@@ -1,0 +1,270 @@
+// Analyzer control: starting and stopping the live analysis, pause, turbo,
+// the re-set-up of the live input and the live traces after a change of
+// sample rate or FFT size, the Nyquist tracking of the frequency ranges and
+// the reset of the averages.
+#include <tqlog.h>
+#include <win32/user.h>
+
+#include "Graphs.h"
+#include "KaView.h"
+#include "Page1.h"
+
+#include <KaApp.h>
+#include <ka_trace.h>
+#include <kainput.h>
+#include <mm_input.h>
+
+namespace {
+
+CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+
+CKaTrace* Trace(int slot) { return App()->m_pTraces[slot]; }
+
+// Message "Serious Internal Error.  Contact technical support."
+constexpr UINT kStrSeriousError = 62116;
+
+bool IsBound(const CKaTrace* t) { return t && t->flags && t->type != CKaTrace::kTypeUnbound; }
+
+// A live, peak-hold or time-windowed trace: the kinds that follow the live input.
+bool FollowsLiveInput(const CKaTrace* t) {
+  return t->type == CKaTrace::kTypeLive || t->type == CKaTrace::kTypePeakHold ||
+         t->type == CKaTrace::kTypeLiveTimeWindowed;
+}
+
+// The live input when it is the sound-card input.
+CMMInput* LiveSoundInput() {
+  CKaInput* live = App()->m_pInputs[0];
+  return live && live->GetType() == CKaInput::kTypeLive ? static_cast<CMMInput*>(live) : nullptr;
+}
+
+}  // namespace
+
+bool CKaView::analyzerSwitchable() const {
+  CKaApp* app = App();
+  const bool liveBound = IsBound(Trace(0)) || IsBound(Trace(1));
+  CKaInput* live = app->m_pInputs[0];
+  return app->m_bStarted && (liveBound || app->ShowsSpectrograph() || app->ShowsSplHistory()) && !app->m_bImpulse &&
+         !app->m_pPeers->IsTimedSpectrumLogPending() && live && live->IsValid();
+}
+
+void CKaView::rewriteXTitles() {
+  for (Graphs* g : {GetGraph1(), GetGraph2()})
+    if (g) g->SetXTitle();
+}
+
+void CKaView::OnAnalyzerOnOff() {
+  CKaApp* app = App();
+  if (!analyzerSwitchable()) return;
+  CMMInput* live = LiveSoundInput();
+  app->m_bRunning = !app->m_bRunning;
+  app->m_pInputs[0]->ClearNewData();
+  if (app->m_bRunning) {
+    if (!live || live->StartRecording() != 0) {
+      app->m_bRunning = 0;
+      return;
+    }
+    const int liveIndex = app->GetLiveTraceIndex();
+    app->SetActiveRef(liveIndex + 8);
+    app->SetActiveRef(liveIndex);
+    for (int slot : {0, 1, 7, 8, 9, 2, 3, 4, 5, 6}) showTrace(slot);
+    for (int slot = 10; slot <= 16; ++slot) showTrace(slot);
+    resetAverages();
+  } else {
+    // The wave-in device stops even while the generator plays.
+    const BOOL generating = app->m_bGenerating;
+    app->m_bGenerating = 0;
+    if (live) live->StopRecording();
+    app->m_bGenerating = generating;
+    for (Graphs* g : {GetGraph1(), GetGraph2()})
+      if (g)
+        for (int slot : {0, 1, 7, 10, 16, 8, 9}) g->ClearTrace(slot);
+    if (!app->m_bShowCursorAlways) resetCursors(0);
+    const double floor = -static_cast<double>(app->m_maxDB) - 1.0;
+    app->m_pPeers->UpdateLevelMeters(floor, floor);
+    app->m_bPaused = 0;
+    app->m_bBusy = 0;
+    rewriteXTitles();
+  }
+  app->UpdateActiveRefColor();
+  app->m_pPeers->RefreshBarControls();
+  Update(1);
+  if (app->IsSpectrumMode()) app->m_bShowEqCurve = 1;
+}
+
+void CKaView::OnPause() {
+  CKaApp* app = App();
+  if (!app->m_bRunning || app->m_bImpulse || app->m_pPeers->IsTimedSpectrumLogPending()) return;
+  app->m_bPaused = !app->m_bPaused;
+  if (!app->m_bPaused) app->m_bBusy = 0;
+  rewriteXTitles();
+  app->m_pPeers->RefreshBarControls();
+  Update(1);
+}
+
+void CKaView::OnTurbo() {
+  CKaApp* app = App();
+  app->m_bTurbo = !app->m_bTurbo;
+}
+
+void CKaView::stopAnalyzer() {
+  if (App()->m_bRunning) OnAnalyzerOnOff();
+  newSrFft();
+}
+
+void CKaView::resetAverages() {
+  CKaApp* app = App();
+  if (CKaInput* live = app->m_pInputs[0]) live->ResetAverages();
+  for (CKaTrace* t : app->m_pTraces)
+    if (t) t->ResetAverage();
+}
+
+int CKaView::newSrFft() {
+  CKaApp* app = App();
+  _log(128, "view::newSrFft, theApp.m_fftsize0=%hd\n", static_cast<short>(app->m_fftsize0));
+  // Held off: wave-in buffers and the timer process nothing while the input
+  // and traces are rebuilt. The engine restarts the wave-in when it was running.
+  app->m_engineHost.m_wasRunning = app->m_bRunning != 0;
+  app->m_bRunning = 0;
+
+  // The transfer time window is at most half the transfer frame.
+  if (app->m_srTransfer > 0) {
+    double limit = static_cast<double>(app->m_fftTransfer) / app->m_srTransfer * 1000.0 * 0.5;
+    if (limit > 999.9) limit = 999.9;
+    if (app->m_timeWindow > limit) app->m_timeWindow = limit;
+  }
+
+  const bool transfer = app->IsTransferMode();
+  if (CKaTrace* windowed = Trace(7)) {
+    const int m5 = app->ShowsMagnitude();
+    const bool shown = transfer && app->m_bTimeWindowing && !app->IsTransferFppo();
+    windowed->graphs = static_cast<uint8_t>(shown ? (windowed->graphs | m5) : (windowed->graphs & ~m5));
+  }
+
+  if (CMMInput* live = LiveSoundInput()) {
+    int one = 1;
+    live->NewAverage(&one, 0, 0.0f, 1);
+    live->NewAverage(&one, 1, 0.0f, 1);
+    const int rc = live->setFFT(static_cast<uint32_t>(app->m_samplerate0), app->m_fftsize0,
+                                static_cast<uint16_t>(app->m_fftsize0 / 2));
+    if (rc != 0) {
+      _log(1, "view::newSrFft, setFFT failed %d\n", rc);
+      return rc;
+    }
+    if (transfer) {
+      live->NewAverage(&app->m_averageT, 0, app->m_expFactorT, app->m_averageTypeT);
+      live->NewAverage(&app->m_averageT, 1, app->m_expFactorT, app->m_averageTypeT);
+    } else {
+      live->NewAverage(&app->m_average0rta, 0, app->m_expFactor0, 1);
+      live->NewAverage(&app->m_average1rta, 1, app->m_expFactor1, 1);
+    }
+  }
+
+  // The history displays compute the live inputs without drawing them.
+  for (int mask : {app->ShowsSpectrograph(), app->ShowsSplHistory()}) {
+    if (!mask) continue;
+    for (int slot : {0, 1}) {
+      CKaTrace* t = Trace(slot);
+      if (!t) continue;
+      if (t->NewInput(CKaTrace::kTypeLive, 0, slot, static_cast<uint8_t>(mask)) != 0) {
+        app->AppMessageBoxId(kStrSeriousError);
+        return -1;
+      }
+      t->flags = static_cast<uint8_t>(t->flags & ~mask);
+      showTrace(slot);
+    }
+  }
+
+  // Every bound trace that reads the live input takes its new arrays.
+  const int magnitudeMask = transfer ? app->ShowsMagnitude() : app->ShowsRta();
+  for (int slot = 0; slot <= 16; ++slot) {
+    CKaTrace* t = Trace(slot);
+    if (!IsBound(t)) continue;
+    const bool phase = slot == 10 || slot == 16;
+    if (slot > 9 && !phase) continue;
+    if (!FollowsLiveInput(t)) continue;
+    for (Graphs* g : {GetGraph1(), GetGraph2()})
+      if (g) g->ClearTrace(slot);
+    const int16_t type = phase ? int16_t(CKaTrace::kTypeLive) : t->type;
+    const int mask = phase ? app->ShowsPhase() : magnitudeMask;
+    if (t->NewInput(type, 0, t->channel, static_cast<uint8_t>(mask)) != 0) {
+      _log(1, "view::newSrFft, trace %d cannot be bound\n", slot);
+      app->AppMessageBoxId(kStrSeriousError);
+      return -1;
+    }
+  }
+
+  app->m_pPeers->RefreshBarControls();
+  app->m_pPeers->RefreshBarControls();
+  applySampleRateLimits(1);
+
+  app->m_bRunning = app->m_engineHost.m_wasRunning ? 1 : 0;
+  app->m_engineHost.m_wasRunning = false;
+
+  for (int slot = 0; slot <= 16; ++slot) {
+    CKaTrace* t = Trace(slot);
+    if (!IsBound(t)) continue;
+    if (slot <= 9 ? FollowsLiveInput(t) : t->type == CKaTrace::kTypeLive) showTrace(slot);
+  }
+  Update(0);
+  return 0;
+}
+
+void CKaView::applySampleRateLimits(int force) {
+  CKaApp* app = App();
+  double nyquist = 0.0;
+  for (int slot = 0; slot <= 9; ++slot) {
+    CKaTrace* t = Trace(slot);
+    if (IsBound(t) && t->input && t->input->GetNyquist() > nyquist) nyquist = t->input->GetNyquist();
+  }
+  if (nyquist <= 0.0) nyquist = app->m_samplerate0 * 0.5;
+  const float n = static_cast<float>(nyquist);
+
+  float* maxima[5] = {&app->m_xZoomMax, &app->m_spectroMaxY, &app->m_transferZoomMax, &app->m_phaseZoomMax,
+                      &app->m_controlMax};
+  bool marked[5] = {};
+  float oldValue[5] = {};
+  for (int preset = 0; preset < 4; ++preset) {
+    if (!app->m_bZoomNyquist[preset]) continue;
+    for (int d = 0; d < 5; ++d) {
+      if (*maxima[d] == app->m_zoomMax[preset]) {
+        marked[d] = true;
+        oldValue[d] = *maxima[d];
+      }
+    }
+    app->m_zoomMax[preset] = n;
+  }
+  bool changed = false;
+  for (int d = 0; d < 5; ++d) {
+    if (marked[d] && oldValue[d] != n) {
+      *maxima[d] = n;
+      changed = true;
+    }
+  }
+  app->SyncFollowZooms(1, 1, 1, 0);
+  if (force == 1 || changed) {
+    applyAxisRanges(1);
+    Update(1);
+  }
+}
+
+void CKaView::applyAxisRanges(int redraw) {
+  CKaApp* app = App();
+  if (!page1) return;
+  if (app->ShowsRta())
+    if (Graphs* g = page1->GetRtaGraph()) g->SetXAxis(app->m_xZoomMin, app->m_xZoomMax, app->m_xScale);
+  if (app->ShowsSpectrograph())
+    if (Graphs* g = page1->GetSpectroGraph()) g->SetYAxis();
+  if (app->ShowsControl())
+    if (Graphs* g = page1->GetDeviceGraph()) g->SetXAxis(app->m_controlMin, app->m_controlMax, app->m_xScale);
+  if (app->IsTransferMode()) {
+    const bool upperMagnitude = (app->ShowsMagnitude() & 1) != 0;
+    Graphs* upper = page1->graph1;
+    Graphs* lower = page1->graph2;
+    const double tMin = app->m_transferZoomMin, tMax = app->m_transferZoomMax;
+    const double pMin = app->m_phaseZoomMin, pMax = app->m_phaseZoomMax;
+    if (upper) upper->SetXAxis(upperMagnitude ? tMin : pMin, upperMagnitude ? tMax : pMax, app->m_xScaleT);
+    if (lower) lower->SetXAxis(upperMagnitude ? pMin : tMin, upperMagnitude ? pMax : tMax, app->m_xScaleT);
+  }
+  // The axis labels are drawn with the graph: a redraw repaints them.
+  if (redraw) extentValid = 0;
+}
