@@ -29,6 +29,19 @@ void SetShown(int slot, bool on, int mask) {
   if (CKaTrace* t = Trace(slot)) t->graphs = on ? (t->graphs | mask) : (t->graphs & ~mask);
 }
 
+// The live transfer slots' panes: coherence, magnitude and phase when the live
+// transfer is shown, the time-windowed pair when time windowing applies.
+void ShowLiveTransferSlots(CKaApp* app) {
+  const int m5 = app->ShowsMagnitude(), m6 = app->ShowsPhase();
+  const bool show = app->m_bShowLiveTransfer != 0;
+  const bool windowed = app->m_bTimeWindowing && !app->IsTransferFppo();
+  SetShown(kSlotLive0, show && app->m_bCohTrace, m5);
+  SetShown(kSlotLive1, show, m5);
+  SetShown(kSlotPhase, show, m6);
+  SetShown(kSlotWindowed, windowed, m5);
+  SetShown(kSlotWindowedPhase, windowed, m6);
+}
+
 void SetOffset(int slot, float offset) {
   if (CKaTrace* t = Trace(slot)) t->offset = offset;
 }
@@ -135,11 +148,7 @@ void CKaView::newRunMode() {
     const int m5 = app->ShowsMagnitude(), m6 = app->ShowsPhase();
     const bool show = app->m_bShowLiveTransfer != 0;
     const bool windowed = app->m_bTimeWindowing && !app->IsTransferFppo();
-    SetShown(kSlotLive0, show && app->m_bCohTrace, m5);
-    SetShown(kSlotLive1, show, m5);
-    SetShown(kSlotPhase, show, m6);
-    SetShown(kSlotWindowed, windowed, m5);
-    SetShown(kSlotWindowedPhase, windowed, m6);
+    ShowLiveTransferSlots(app);
     SetShown(kSlotPeak0, false, m5);
     SetShown(kSlotPeak1, false, m5);
     for (int slot = 2; slot <= 6; ++slot) SetShown(slot, true, m5);
@@ -368,14 +377,7 @@ void CKaView::OnShowTransfer() {
     for (Graphs* g : {GetGraph1(), GetGraph2()})
       if (g)
         for (int slot : {kSlotLive0, kSlotLive1, kSlotWindowed, kSlotPhase, kSlotWindowedPhase}) g->ClearTrace(slot);
-    const int m5 = app->ShowsMagnitude(), m6 = app->ShowsPhase();
-    const bool show = app->m_bShowLiveTransfer != 0;
-    const bool windowed = app->m_bTimeWindowing && !app->IsTransferFppo();
-    SetShown(kSlotLive0, show && app->m_bCohTrace, m5);
-    SetShown(kSlotLive1, show, m5);
-    SetShown(kSlotPhase, show, m6);
-    SetShown(kSlotWindowed, windowed, m5);
-    SetShown(kSlotWindowedPhase, windowed, m6);
+    ShowLiveTransferSlots(app);
     for (int slot : {kSlotLive0, kSlotLive1, kSlotWindowed, kSlotPhase, kSlotWindowedPhase}) showTrace(slot);
     app->UpdateActiveRefColor();
   }
