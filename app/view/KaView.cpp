@@ -169,6 +169,9 @@ void CKaView::resetCursors(int) {
 
 LRESULT CKaView::OnStartupMessage(WPARAM, LPARAM) {
   _log(128, "CKaView: start-up message\n");
-  if (CKaApp* app = App()) app->MarkStarted();
+  CKaApp* app = App();
+  if (!app) return 0;
+  app->MarkStarted();
+  if (app->m_cmdInfo.m_bJump) applyJumpState();
   return 0;
 }

@@ -50,6 +50,9 @@ public:
   void toggleControl();
   void toggleMagnitude();
   void togglePhase();
+  // The live phase slots read the live input on the phase pane (unbound
+  // when no phase pane is shown).
+  void bindLivePhase();
 
   // Run-mode commands.
   void OnControlRta();       // 33017
@@ -97,6 +100,9 @@ public:
   void applyAxisRanges(int redraw);
   // Averaging of the live input and the peak holds starts over.
   void resetAverages();
+  // Brings back the run state the last run saved for a jump (start-up with
+  // the jump switch only): mode, panes, device, swap, pause and the analyzer.
+  void applyJumpState();
 
   // Averaging and inputs.
   void OnAverageUp();        // bar button 1546

@@ -318,14 +318,18 @@ void CKaView::togglePhase() {
   if (app->m_bImpulse || !app->IsTransferMode()) return;
   if (Graphs* phase = page1 ? page1->GetPhaseGraph() : nullptr) phase->ClearTrace(0);
   if (app->ToggleGraphType(6) != 1) return;
-  if (const int m6 = app->ShowsPhase()) {
+  bindLivePhase();
+  afterPaneToggle(true);
+}
+
+void CKaView::bindLivePhase() {
+  if (const int m6 = App()->ShowsPhase()) {
     Bind(kSlotPhase, CKaTrace::kTypeLive, 0, m6);
     Bind(kSlotWindowedPhase, CKaTrace::kTypeLive, 0, m6);
   } else {
     Bind(kSlotPhase, CKaTrace::kTypeUnbound, 0, 0);
     Bind(kSlotWindowedPhase, CKaTrace::kTypeUnbound, 0, 0);
   }
-  afterPaneToggle(true);
 }
 
 void CKaView::OnControlRta() {

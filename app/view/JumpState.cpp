@@ -1,0 +1,61 @@
+// Bringing back the state a jump handed over: the program restarted by one of
+// its external tools comes up in the saved mode, with the saved panes and
+// device, running when the last one was running.
+#include <KaApp.h>
+#include <tqlog.h>
+
+#include "KaView.h"
+#include "ViewState.h"
+
+namespace {
+
+CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+
+// The pane type of one spectrum graph: the highest of 1..4 whose flag is set, 0 for none.
+BYTE SpectrumPaneType(const BOOL (&flags)[4]) {
+  BYTE type = 0;
+  for (int i = 0; i < 4; ++i)
+    if (flags[i]) type = static_cast<BYTE>(i + 1);
+  return type;
+}
+
+}  // namespace
+
+void CKaView::applyJumpState() {
+  CKaApp* app = App();
+  const JumpState& j = app->m_jumpState;
+  _log(128, "CKaView::applyJumpState capturing=%d transfer=%d impulse=%d\n", j.capturing, j.transfer, j.impulse);
+  ++busy;
+
+  app->m_bPaused = j.paused;
+  ViewState().flipTransferInputs = j.swapped ? 1 : 0;
+  app->m_bEqMode = j.eqMode;
+  app->m_eqInverted = j.eqInverted;
+
+  app->eqHost.SetDevice(j.eqDev, j.eqChannel);
+
+  app->m_specPane[0] = SpectrumPaneType(j.upper);
+  app->m_specPane[1] = SpectrumPaneType(j.lower);
+  app->m_xferPane[0] = 5;
+  app->m_xferPane[1] = j.phase ? 6 : 0;
+
+  // Impulse mode has no command in this view yet: a jump saved in impulse
+  // mode leaves the mode as it is.
+  if (!j.impulse) {
+    if (j.transfer)
+      OnControlTransfer();
+    else
+      OnControlRta();
+  }
+
+  // The pane types were set directly: the live phase follows the phase pane.
+  if (app->IsTransferMode() && !app->m_bImpulse) bindLivePhase();
+
+  app->CheckBandWindow();
+  newSrFft();
+  newRunMode();
+
+  if (j.capturing && !app->m_bRunning) OnAnalyzerOnOff();
+
+  --busy;
+}
