@@ -4,6 +4,7 @@
 
 #include <win32/registry.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -14,7 +15,12 @@ inline const std::string& folder() {
   static const std::string dir = [] {
     char tmpl[] = "/tmp/ka-config-test-XXXXXX";
     const char* made = mkdtemp(tmpl);
-    std::string d = made ? made : "/tmp";
+    if (!made) {
+      // Never fall back to a shared file: another test process would write into it.
+      std::fputs("no temporary folder for the test registry\n", stderr);
+      std::abort();
+    }
+    std::string d = made;
     setenv("KA_REGISTRY", (d + "/registry.db").c_str(), 1);
     return d;
   }();
