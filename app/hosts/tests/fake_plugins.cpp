@@ -6,6 +6,24 @@
 namespace {
 #define NOT_USED return E_NOTIMPL;
 
+// A fake's own reference count, mirrored into its behaviour's count of live references.
+class FakeReferences {
+public:
+  explicit FakeReferences(FakeBehaviour& b) : m_b(b) {}
+  ULONG Add() {
+    ++m_b.liveReferences;
+    return ++m_count;
+  }
+  ULONG Drop() {
+    --m_b.liveReferences;
+    return --m_count;
+  }
+
+private:
+  FakeBehaviour& m_b;
+  ULONG m_count = 0;
+};
+
 // A device plug-in with the three required faces.
 class FakeDevice final : public IEqDevice, public IEqPanel, public IEqCrossover {
 public:
@@ -19,13 +37,9 @@ public:
     AddRef();
     return S_OK;
   }
-  STDMETHODIMP_(ULONG) AddRef() override {
-    ++m_b.liveReferences;
-    return ++m_refs;
-  }
+  STDMETHODIMP_(ULONG) AddRef() override { return m_refs.Add(); }
   STDMETHODIMP_(ULONG) Release() override {
-    --m_b.liveReferences;
-    ULONG left = --m_refs;
+    ULONG left = m_refs.Drop();
     if (left == 0) delete this;
     return left;
   }
@@ -111,7 +125,7 @@ public:
 
 private:
   FakeBehaviour& m_b;
-  ULONG m_refs = 0;
+  FakeReferences m_refs{m_b};
 };
 
 class FakeSwitcher final : public ISwitcher {
@@ -123,13 +137,9 @@ public:
     AddRef();
     return S_OK;
   }
-  STDMETHODIMP_(ULONG) AddRef() override {
-    ++m_b.liveReferences;
-    return ++m_refs;
-  }
+  STDMETHODIMP_(ULONG) AddRef() override { return m_refs.Add(); }
   STDMETHODIMP_(ULONG) Release() override {
-    --m_b.liveReferences;
-    ULONG left = --m_refs;
+    ULONG left = m_refs.Drop();
     if (left == 0) delete this;
     return left;
   }
@@ -167,7 +177,7 @@ public:
 
 private:
   FakeBehaviour& m_b;
-  ULONG m_refs = 0;
+  FakeReferences m_refs{m_b};
 };
 
 class FakeWizard final : public IWizard {
@@ -183,13 +193,9 @@ public:
     AddRef();
     return S_OK;
   }
-  STDMETHODIMP_(ULONG) AddRef() override {
-    ++m_b.liveReferences;
-    return ++m_refs;
-  }
+  STDMETHODIMP_(ULONG) AddRef() override { return m_refs.Add(); }
   STDMETHODIMP_(ULONG) Release() override {
-    --m_b.liveReferences;
-    ULONG left = --m_refs;
+    ULONG left = m_refs.Drop();
     if (left == 0) delete this;
     return left;
   }
@@ -216,7 +222,7 @@ public:
 
 private:
   FakeBehaviour& m_b;
-  ULONG m_refs = 0;
+  FakeReferences m_refs{m_b};
   char m_version[32];
   char m_name[64];
 };
