@@ -174,8 +174,8 @@ int BarItemAt(Loop &loop, POINT screen) {
 void Mouse(Loop &loop, const MSG &msg) {
   POINT p{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
   if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ClientToScreen(msg.hwnd, &p);
-  size_t depth;
-  int item;
+  size_t depth = 0;
+  int item = -1;
   bool inside = HitAt(loop, p, &depth, &item);
   switch (msg.message) {
     case WM_MOUSEMOVE:
