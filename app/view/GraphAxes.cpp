@@ -102,16 +102,21 @@ void Graphs::SetYAxis() {
   }
 }
 
-void Graphs::BuildTitles(HDC dc) {
+void Graphs::UseTextFont(bool title) {
   CKaApp* app = App();
   const COLORREF axis = ColorOf(colors, kColorAxis);
+  if (title) WGSetTextByName(axis, app->m_titleFont, app->m_titlePointSize, 1);
+  else WGSetTextByName(axis, app->m_otherFont, app->m_otherPointSize, 0);
+}
+
+void Graphs::BuildTitles(HDC dc) {
   // On a 640 x 480 screen each graph's titles are a point smaller than the
   // graph's before; the stored setting stays.
-  if (SmallScreen()) --app->m_titlePointSize;
-  WGSetTextByName(axis, app->m_titleFont, app->m_titlePointSize, 1);
+  if (SmallScreen()) --App()->m_titlePointSize;
+  UseTextFont(true);
   xTitle = WGTitleAxis(graph, dc, xAxis, 0, xTitleText.c_str());
   yTitle = WGTitleAxis(graph, dc, yAxis, 1, yTitleText.c_str());
-  WGSetTextByName(axis, app->m_otherFont, app->m_otherPointSize, 0);
+  UseTextFont(false);
   // Read-outs: a column at the plot area's right edge and one text at its left.
   const double left = graph->fPlotPos[0], right = graph->fPlotPos[2];
   const COLORREF plot = ColorOf(colors, kColorPlot), cursor = ColorOf(colors, kColorCursor);

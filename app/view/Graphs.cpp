@@ -107,6 +107,7 @@ void Graphs::BuildGraph(GrDesc* g, HDC dc) {
   WGSetLineStyle(graph, dc, 0, 1, ColorOf(colors, kColorAxis));
   WGScalePlotArea(graph, xmin, ymin, xmax, ymax);
   WGSetXYIntercepts(graph, xmin, ymin);
+  UseTextFont(false);  // the labels take the font of the other texts
   BuildAxes(dc, xmin, xmax, ymin, ymax);
   BuildTitles(dc);
   BuildPlots(dc);

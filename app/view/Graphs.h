@@ -118,6 +118,9 @@ private:
   void ApplyFrameColors();
   void BuildAxes(HDC dc, double xmin, double xmax, double ymin, double ymax);
   void BuildPlots(HDC dc);
+  // Makes the title font (bold) or the font of the other texts, in the axis
+  // colour, the chart library's default text.
+  void UseTextFont(bool title);
   // Axis titles and read-out texts in their fonts; the default text is left
   // in the font of the other texts.
   void BuildTitles(HDC dc);
