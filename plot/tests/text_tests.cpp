@@ -472,17 +472,23 @@ TEST_F(TextTest, TextSizeNormOfDigitZeros) {
 }
 
 TEST_F(TextTest, MovedTextIsPlacedAgainAtTheNextPaint) {
-  WORD norm = 0, data = 0;
+  WORD norm = 0, data = 0, anchorless = 0;
   Build([&](GrDesc* g, HDC hdc) {
     norm = WGTextNorm(g, hdc, "n", 0.1, 0.05, 0, 0);
     data = WGText(g, hdc, x_, y_, "d", 10, 10, 0, 0);
+    anchorless = WGText(g, hdc, 0, 0, "f", 10, 10, 0, 0);  // no axes: stays where it was made
   });
-  ASSERT_TRUE(norm && data);
+  ASSERT_TRUE(norm && data && anchorless);
   EXPECT_EQ(WGChangeObjectCoordNorm(graph_, norm, 0.6, 0.02, 0, 0, FALSE), 1);
   EXPECT_EQ(WGChangeObjectCoord(graph_, data, 80, 90, 0, 0, FALSE), 1);
+  ForceAllLinesUpdate(graph_);
+  EXPECT_EQ(Text(anchorless)->fRecalcText, 1u);
   Repaint();
   EXPECT_EQ(Text(norm)->ptPos.x, static_cast<int>(0.6f * graph_->xEL));
   EXPECT_EQ(Text(norm)->fRecalcText, 0u);
+  EXPECT_EQ(Text(anchorless)->fRecalcText, 0u);  // recomputed, as every text after an axis change
+  EXPECT_EQ(Text(anchorless)->ptPos.x, 0);
+  EXPECT_EQ(Text(anchorless)->ptPos.y, 0);
   int lx = 0, ly = 0;
   EngToLog(graph_, x_, y_, 80, 90, &lx, &ly);
   EXPECT_EQ(Text(data)->ptPos.x, lx);
