@@ -134,6 +134,11 @@ public:
   void AddRefComment(LPCTSTR text);
   void UpdateLiveTraceColor();
   void UpdateGeneratorLevelText();
+  // The generator level: the current signal's level 3 dB up or down within
+  // -96..0 dB, shown and applied; applying restarts the generator or rebuilds
+  // the playing signal at its new level.
+  void StepGeneratorLevel(int up);
+  void ApplyGeneratorLevel(int restart);
   void ShowDevicePanel(BOOL show);
   void SetEqStatus();
   void UpdateRefLights(int group);
