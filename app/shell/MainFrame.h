@@ -187,6 +187,8 @@ protected:
   void OnContextMenu(CWnd* wnd, CPoint point);
   void OnDeviceCommand(UINT id);
   void OnUpdateDeviceCommand(CCmdUI* ui);
+  // The generator level and its arrows: a file loop has no level.
+  void OnUpdateGeneratorLevel(CCmdUI* ui);
   void OnSwitcherCommand(UINT id);
   void OnUpdateSwitcherCommand(CCmdUI* ui);
   void OnWizardCommand(UINT id);

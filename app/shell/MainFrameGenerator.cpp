@@ -5,6 +5,7 @@
 #include "KaApp.h"
 
 #include <KaView.h>
+#include <afx/CCmdUI.h>
 
 namespace {
 
@@ -59,4 +60,9 @@ void CMainFrame::ApplyGeneratorLevel(int restart) {
   } else if (double* level = LevelOf(*app, type)) {
     app->m_waveOut.setLevel(static_cast<float>(*level));
   }
+}
+
+void CMainFrame::OnUpdateGeneratorLevel(CCmdUI* ui) {
+  CKaApp* app = App();
+  ui->Enable(app && app->m_genType != 3);
 }

@@ -7,6 +7,7 @@
 
 #include "KaView.h"
 
+#include <CBarButton.h>
 #include <KaApp.h>
 #include <MainFrame.h>
 #include <wave_out.h>
@@ -148,7 +149,13 @@ void CKaView::OnUpdateGenerate(CCmdUI* ui) {
   // A delay recording takes the output only while no signal plays. (The live
   // input never plays a wave file here, the other case that disables it.)
   ui->Enable(!(app->m_pPeers->IsDelayFinderRunning() && !app->m_bGenerating));
-  ui->SetCheck(app->m_bGenerating != 0);
+  const int on = app->m_bGenerating != 0;
+  ui->SetCheck(on);
+  // The bar's "Gen" lamp is repainted only when the running state changed.
+  if (auto* lamp = dynamic_cast<CBarButton*>(ui->m_pOther); lamp && lamp->m_on != on) {
+    lamp->m_on = on;
+    lamp->Invalidate(FALSE);
+  }
 }
 
 void CKaView::OnGeneratorLevelUp() {
