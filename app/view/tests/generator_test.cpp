@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "wave_file_writer.h"
+#include "data_window.h"
 #include "wave_out.h"
 
 namespace {
@@ -65,9 +66,9 @@ protected:
     rig.host.periodic = app.IsSyncGenerating() != 0;
   }
   // Transfer mode with magnitude and phase panes at 48 kHz.
-  void TransferMode(int fft) {
+  void TransferMode(int fft, int averages = 1) {
     rig.host.settings.smoothingType = 0;
-    app.m_averageT = 1;
+    app.m_averageT = averages;
     app.m_xferPane[0] = 5;
     app.m_xferPane[1] = 6;
     OpenLive(CKaInput::kModeTransfer, 48000, fft);
@@ -98,72 +99,92 @@ std::complex<double> CardResponse(double f, double rate, double gainDb, double d
 
 }  // namespace
 
-// The generator's periodic pink noise, started with its command, goes out
-// through the loopback card; the analyzer, measuring without a data window,
-// shows the transfer function of the card's simulated system.
-TEST_F(GeneratorFixture, PeriodicPinkNoiseShowsTheSimulatedSystemsTransferFunction) {
+// The generator's pink noise, started with its command, goes out through the
+// loopback card, and the analyzer shows the transfer function of the card's
+// simulated system: exactly, without a data window, while the periodic pink
+// sync plays; within the spread of sixteen windowed averages for the long pink
+// noise.
+TEST_F(GeneratorFixture, PinkNoiseShowsTheSimulatedSystemsTransferFunction) {
   constexpr double kDelaySamples = 24;  // 0.5 ms at 48 kHz
   setenv(W32_LOOPBACK_ENV, "delay_ms=0.5,gain_db=-6,eq_hz=3000,eq_db=6,eq_q=1.4,noise_db=-200", 1);
   constexpr int kFft = 4096;
-  TransferMode(kFft);
-  app.m_genType = 4;  // pink sync
-  app.m_pinkSyncLevel = -10;
-  Command(CKaView::kCmdGenerate);
-  ASSERT_TRUE(app.m_bGenerating);
-  EXPECT_EQ(app.m_genSampleRate, 48000);
-  EXPECT_EQ(app.m_genFftSize, kFft);
-  EXPECT_EQ(app.m_waveOut.period(), kFft);
-  EXPECT_EQ(app.m_waveOut.type(), CWaveOut::kTypePinkNoise);
-  MirrorGeneratorState();
-  EXPECT_TRUE(rig.host.periodic);
+  TransferMode(kFft, 16);
   // Flipped, the left input (what was played) is the reference and the
   // system shows as it is.
   view->OnFlipInputs();
-  for (int i = 0; i < 10; ++i) Tick(100);
-  ASSERT_GT(T(1)->numPoints, 1700);
-  double *x = nullptr, *y = nullptr;
-  int n = 0, format = 0;
-  ASSERT_TRUE(WGGetDataSetArraysPtr(G1()->TraceSet(1), &x, &y, &n, &format));
-  ASSERT_EQ(y, T(1)->y.data());
-  for (int k = 4; k < 1700; k += 29) {
-    const double f = T(1)->x[k];
-    const std::complex<double> h = CardResponse(f, 48000, -6, kDelaySamples, 3000, 6, 1.4);
-    ASSERT_NEAR(y[k], 20 * std::log10(std::abs(h)), 0.1) << f;
-    double phase = T(10)->y[k] - std::arg(h) * 180 / M_PI;
-    phase = std::remainder(phase, 360.0);
-    ASSERT_NEAR(phase, 0.0, 1.0) << f;
+  struct Case {
+    const char* name;
+    int type;
+    int period;
+    bool periodic;
+    double dbTolerance, degreeTolerance;
+  } cases[] = {{"pink sync", 4, kFft, true, 0.1, 1.0}, {"pink noise", 0, 262144, false, 0.5, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.m_genType = c.type;
+    app.m_pinkSyncLevel = app.m_pinkLevel = -10;
+    Command(CKaView::kCmdGenerate);
+    ASSERT_TRUE(app.m_bGenerating);
+    EXPECT_EQ(app.m_genSampleRate, 48000);
+    EXPECT_EQ(app.m_genFftSize, kFft);
+    EXPECT_EQ(app.m_waveOut.period(), c.period);
+    EXPECT_EQ(app.m_waveOut.type(), CWaveOut::kTypePinkNoise);
+    MirrorGeneratorState();
+    EXPECT_EQ(rig.host.periodic, c.periodic);
+    // The input's data window, which a periodic signal does without.
+    live.SetWindowType(kWindowHanning);
+    view->resetAverages();
+    for (int i = 0; i < 20; ++i) Tick(100);
+    ASSERT_GT(T(1)->numPoints, 1700);
+    double *x = nullptr, *y = nullptr;
+    int n = 0, format = 0;
+    ASSERT_TRUE(WGGetDataSetArraysPtr(G1()->TraceSet(1), &x, &y, &n, &format));
+    ASSERT_EQ(y, T(1)->y.data());
+    for (int k = 4; k < 1700; k += 29) {
+      const double f = T(1)->x[k];
+      const std::complex<double> h = CardResponse(f, 48000, -6, kDelaySamples, 3000, 6, 1.4);
+      ASSERT_NEAR(y[k], 20 * std::log10(std::abs(h)), c.dbTolerance) << f;
+      // The windowed frames of the long noise leave the phase too rough to compare.
+      if (c.degreeTolerance > 0) {
+        const double phase = std::remainder(T(10)->y[k] - std::arg(h) * 180 / M_PI, 360.0);
+        ASSERT_NEAR(phase, 0.0, c.degreeTolerance) << f;
+      }
+    }
+    // Off again: the output is closed.
+    Command(CKaView::kCmdGenerate);
+    EXPECT_TRUE(OutputClosed());
   }
-  // Off again: the output is closed.
-  Command(CKaView::kCmdGenerate);
-  EXPECT_TRUE(OutputClosed());
 }
 
-// The other signals of the selection reach the card as well: the live
-// spectrum of a sine peaks at its frequency, a sweep carries the system's
-// gain.
-TEST_F(GeneratorFixture, SineAndSweepSignalsPlayThroughTheCard) {
+// The other signals reach the card as well: the sweep carries the system's
+// gain in every bin, the tone (not periodic with the frame) at its own bin.
+TEST_F(GeneratorFixture, SweepAndToneShowTheSystemsGain) {
   setenv(W32_LOOPBACK_ENV, "gain_db=-6,noise_db=-200", 1);
   TransferMode(4096);
+  view->OnFlipInputs();
   app.m_genType = 5;  // pink sweep
   Command(CKaView::kCmdGenerate);
   ASSERT_TRUE(app.m_bGenerating);
   EXPECT_EQ(app.m_waveOut.type(), CWaveOut::kTypePinkSweep);
   MirrorGeneratorState();
-  view->OnFlipInputs();
   for (int i = 0; i < 10; ++i) Tick(100);
   for (int k = 4; k < 1700; k += 61) ASSERT_NEAR(T(1)->y[k], -6.0, 0.1) << k;
   Command(CKaView::kCmdGenerate);
   EXPECT_TRUE(OutputClosed());
 
   app.m_genType = 1;
-  app.m_toneFrequency = 1500;
+  app.m_toneFrequency = 1500;  // bin 128 of 4096 at 48 kHz
   app.m_toneLevel = -20;
   Command(CKaView::kCmdGenerate);
   ASSERT_TRUE(app.m_bGenerating);
   EXPECT_EQ(app.m_waveOut.type(), CWaveOut::kTypeTone);
   MirrorGeneratorState();
   EXPECT_FALSE(rig.host.periodic);
-  EXPECT_FALSE(app.IsSyncGenerating());
+  live.SetWindowType(kWindowHanning);
+  view->resetAverages();
+  for (int i = 0; i < 10; ++i) Tick(100);
+  EXPECT_NEAR(T(1)->x[128], 1500.0, 0.01);
+  EXPECT_NEAR(T(1)->y[128], -6.0, 0.1);
 }
 
 TEST_F(GeneratorFixture, CommandIsCheckedWhilePlayingAndWaitsForTheDelayFinder) {
