@@ -15,6 +15,7 @@
 
 #include <CConfig.h>
 #include <ref_register.h>
+#include <wave_out.h>
 #include <weighting_curve.h>
 #include <CSwitchHost.h>
 #include <CTqeqHost.h>
@@ -335,6 +336,10 @@ public:
   BOOL m_bTimeWindowSelected = 0;
   int m_locateSet = 0;
   BOOL m_bGenerating = 0;
+  // The signal generator: its output, and the rate and FFT size the playing signal was built for.
+  CWaveOut m_waveOut;
+  LONG m_genSampleRate = 0;
+  LONG m_genFftSize = 0;
   BOOL m_bFreeCursor = 0;
   int m_refGroup = -1;
   int m_refSelected[5] = {};

@@ -214,6 +214,10 @@ BOOL CKaApp::PreTranslateMessage(MSG* msg) {
 int CKaApp::ExitInstance() {
   _log(256, "application closing\n");
   if (m_bStarted) SaveSettings();
+  // The generator's device is closed while the multimedia layer still runs:
+  // its objects end before the application object is destroyed.
+  m_waveOut.close();
+  m_bGenerating = 0;
   eqHost.Term();
   SwitchHost.Term();
   wizardHost.Term();

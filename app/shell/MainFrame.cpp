@@ -34,6 +34,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_COMMAND_RANGE(36101, 36200, OnSwitcherCommand)
   ON_UPDATE_COMMAND_UI_RANGE(36101, 36200, OnUpdateSwitcherCommand)
   ON_COMMAND_RANGE(33800, 33900, OnWizardCommand)
+  ON_UPDATE_COMMAND_UI(1432, OnUpdateGeneratorLevel)
+  ON_UPDATE_COMMAND_UI_RANGE(1559, 1560, OnUpdateGeneratorLevel)
 END_MESSAGE_MAP()
 
 namespace {

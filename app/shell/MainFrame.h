@@ -134,6 +134,11 @@ public:
   void AddRefComment(LPCTSTR text);
   void UpdateLiveTraceColor();
   void UpdateGeneratorLevelText();
+  // The generator level: the current signal's level 3 dB up or down within
+  // -96..0 dB, shown and applied; applying restarts the generator or rebuilds
+  // the playing signal at its new level.
+  void StepGeneratorLevel(int up);
+  void ApplyGeneratorLevel(int restart);
   void ShowDevicePanel(BOOL show);
   void SetEqStatus();
   void UpdateRefLights(int group);
@@ -182,6 +187,8 @@ protected:
   void OnContextMenu(CWnd* wnd, CPoint point);
   void OnDeviceCommand(UINT id);
   void OnUpdateDeviceCommand(CCmdUI* ui);
+  // The generator level and its arrows: a file loop has no level.
+  void OnUpdateGeneratorLevel(CCmdUI* ui);
   void OnSwitcherCommand(UINT id);
   void OnUpdateSwitcherCommand(CCmdUI* ui);
   void OnWizardCommand(UINT id);

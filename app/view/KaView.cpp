@@ -74,6 +74,11 @@ BEGIN_MESSAGE_MAP(CKaView, CView)
   ON_COMMAND(kCmdActiveButton1, activateInput1)
   ON_COMMAND(kCmdToggleActiveInput, OnToggleActiveInput)
   ON_UPDATE_COMMAND_UI(kCmdToggleActiveInput, OnUpdateToggleActiveInput)
+  ON_COMMAND(kCmdGenerate, OnGenerate)
+  ON_UPDATE_COMMAND_UI(kCmdGenerate, OnUpdateGenerate)
+  ON_COMMAND(kCmdGeneratorLevelUp, OnGeneratorLevelUp)
+  ON_COMMAND(kCmdGeneratorLevelDown, OnGeneratorLevelDown)
+  ON_MESSAGE(MM_WOM_DONE, OnWaveOutDone)
 END_MESSAGE_MAP()
 
 CKaView* CKaView::s_instance = nullptr;

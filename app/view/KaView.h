@@ -141,6 +141,19 @@ public:
     kCmdVectorAveraging = 33098,
   };
 
+  // Signal generator.
+  // The single entry to the generator: on = 1 starts the chosen signal
+  // (reporting its own failures), 0 stops it.
+  void generate(int on);
+  void OnGenerate();             // 32991
+  void OnGeneratorLevelUp();     // bar button 1559
+  void OnGeneratorLevelDown();   // bar button 1560
+  enum : UINT {
+    kCmdGeneratorLevelUp = 1559,
+    kCmdGeneratorLevelDown = 1560,
+    kCmdGenerate = 32991,
+  };
+
   // Refresh helpers.
   static void wrapPhase(double* y, unsigned short points);
   static int traceColorIndex(int trace);
@@ -200,6 +213,8 @@ protected:
   void OnUpdateActivateInput(CCmdUI* ui);
   void OnUpdateToggleActiveInput(CCmdUI* ui);
   LRESULT OnStartupMessage(WPARAM, LPARAM);
+  void OnUpdateGenerate(CCmdUI* ui);
+  LRESULT OnWaveOutDone(WPARAM, LPARAM);
   void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 

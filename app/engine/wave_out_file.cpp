@@ -1,0 +1,151 @@
+// CWaveOut: a wave file played through a few buffers, refilled from the file
+// as they come back when the whole file does not fit.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "engine_log.h"
+#include "wave_out.h"
+
+namespace {
+
+// A format the player can stream: a known depth and a block made of the
+// channels' containers. Anything else (a zero field, a block that does not
+// match) is a damaged file.
+bool isPlayableFormat(const AudioFormat& f) {
+  const int bits = f.FormatTag() == kFormatTagExtensible ? f.ValidBits() : f.ContainerBits();
+  const int container = f.FormatTag() == kFormatTagExtensible ? f.ContainerBits() : (f.ContainerBits() + 7) / 8 * 8;
+  if (f.Channels() == 0 || f.SampleRate() == 0 || f.BlockAlign() == 0) return false;
+  if (bits != 8 && bits != 16 && bits != 18 && bits != 20 && bits != 24) return false;
+  return f.BlockAlign() == f.Channels() * (container / 8);
+}
+
+// Reads the "fmt " chunk: its first 16 bytes, or all 40 of an extensible record.
+bool readFormat(HMMIO file, const MMCKINFO& chunk, AudioFormat* format) {
+  std::memset(format->bytes, 0, sizeof format->bytes);
+  if (chunk.cksize < 16) return false;
+  if (mmioRead(file, reinterpret_cast<HPSTR>(format->bytes), 16) != 16) return false;
+  if (format->FormatTag() == kFormatTagExtensible) {
+    if (chunk.cksize < 40) return false;
+    if (mmioRead(file, reinterpret_cast<HPSTR>(format->bytes + 16), 24) != 24) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int CWaveOut::open(HWND window, const char* path, long framesPerBuffer, int count, int expand) {
+  KA_LOG(kLogTrace, "CWaveOut::open, max=%ld first=%u count=%u\n", framesPerBuffer, unsigned(expand),
+         unsigned(count));
+  if (framesPerBuffer < 2048) framesPerBuffer = 2048;
+  if (!window || !path) return 0;
+  freeBuffers();
+  m_moreThanFits = 0;
+  m_expand = 0;
+
+  auto fail = [&](HMMIO file) {
+    if (file) mmioClose(file, 0);
+    KA_LOG(kLogError, "CWaveOut::open, error\n");
+    freeBuffers();
+    m_window = nullptr;
+    return 0;
+  };
+
+  char name[512];
+  std::snprintf(name, sizeof name, "%s", path);
+  HMMIO file = mmioOpen(name, nullptr, MMIO_READ);
+  if (!file) return fail(nullptr);
+  MMCKINFO riff{}, chunk{};
+  riff.fccType = mmioStringToFOURCC("WAVE", 0);
+  if (mmioDescend(file, &riff, nullptr, MMIO_FINDRIFF) != MMSYSERR_NOERROR) return fail(file);
+  chunk.ckid = mmioStringToFOURCC("fmt ", 0);
+  if (mmioDescend(file, &chunk, &riff, MMIO_FINDCHUNK) != MMSYSERR_NOERROR) return fail(file);
+  AudioFormat format;
+  if (!readFormat(file, chunk, &format) || !isPlayableFormat(format)) return fail(file);
+  const int frameBytes = format.BlockAlign();
+  if (expand && format.Channels() == 1) {
+    m_expand = 1;
+    const int bits = format.FormatTag() == kFormatTagExtensible ? format.ValidBits() : format.ContainerBits();
+    makeWaveFormat(format.SampleRate(), 2, uint16_t(bits), &format);
+  } else {
+    refreshWaveFormat(&format);
+  }
+  if (mmioAscend(file, &chunk, 0) != MMSYSERR_NOERROR) return fail(file);
+  MMCKINFO data{};
+  data.ckid = mmioStringToFOURCC("data", 0);
+  if (mmioDescend(file, &data, &riff, MMIO_FINDCHUNK) != MMSYSERR_NOERROR) return fail(file);
+  mmioClose(file, 0);
+
+  m_format = format;
+  m_fileFrameBytes = frameBytes;
+  m_bytesPerBuffer = framesPerBuffer * frameBytes;
+  const long frames = long(data.cksize / DWORD(frameBytes));
+  m_bytesPerPass = m_bytesLeft = frames * frameBytes;
+  m_position = 0;
+  m_lastFrame = frames - 1;
+  m_dataOffset = long(data.dwDataOffset);
+  std::snprintf(m_path, sizeof m_path, "%s", path);
+
+  m_buffersOnQueue = std::max(2L, long(format.SampleRate()) / (framesPerBuffer * 4));
+  m_buffersOnQueue = int(std::min<long>(m_buffersOnQueue, count));
+  m_bufferCount = count;
+
+  const bool allFit = m_bytesPerPass <= long(count) * m_bytesPerBuffer;
+  for (int i = 0; i < count && m_bytesLeft > 0; ++i) {
+    WaveOutBuffer* b = allocBuffer(DWORD((m_expand ? 2 : 1) * m_bytesPerBuffer));
+    if (!b) {
+      KA_LOG(kLogError, "CWaveOut::open, out of memory\n");
+      return fail(nullptr);
+    }
+    append(b);
+    if (allFit || i < m_buffersOnQueue) {
+      if (!fb(b)) return fail(nullptr);
+    }
+    KA_LOG(kLogTrace, "CWaveOut::open: Buf = %lx, Len = %ld levelL=%d levelR=%d\n", (unsigned long)(uintptr_t)b->data,
+           long(b->length), b->peakLeft, b->peakRight);
+  }
+  m_moreThanFits = m_bytesLeft > 0;
+  m_type = kTypeFile;
+  m_window = window;
+  return 1;
+}
+
+// Fills a buffer with the next bytes of the file from the current position.
+int CWaveOut::fb(WaveOutBuffer* buffer) {
+  char name[512];
+  std::snprintf(name, sizeof name, "%s", m_path);
+  HMMIO file = mmioOpen(name, nullptr, MMIO_READ);
+  const long f = m_fileFrameBytes;
+  if (!file || f <= 0 || mmioSeek(file, m_dataOffset + m_position * f, SEEK_SET) < 0) {
+    if (file) mmioClose(file, 0);
+    KA_LOG(kLogError, "CWaveOut::fb, error\n");
+    return 0;
+  }
+  const long n = std::min(m_bytesLeft, m_bytesPerBuffer);
+  const long inData = std::min(n, (m_lastFrame - m_position + 1) * f);
+  const LONG got = inData > 0 ? mmioRead(file, reinterpret_cast<HPSTR>(buffer->data), inData) : 0;
+  mmioClose(file, 0);
+  if (got < 0) {
+    KA_LOG(kLogError, "CWaveOut::fb, error\n");
+    return 0;
+  }
+  // Whatever the file does not hold (its data chunk claims more) is silence.
+  if (got < n) std::memset(buffer->data + got, 0, size_t(n - got));
+  if (m_expand) {
+    // Mono to both channels, from the end backwards so that no sample is
+    // overwritten before it is copied.
+    for (long i = n / f - 1; i >= 0; --i) {
+      std::memmove(buffer->data + (2 * i + 1) * f, buffer->data + i * f, size_t(f));
+      std::memmove(buffer->data + 2 * i * f, buffer->data + i * f, size_t(f));
+    }
+  }
+  const long length = (m_expand ? 2 : 1) * n;
+  const int32_t noOffset[2] = {0, 0};
+  pcmPeaks(buffer->data, &buffer->peakLeft, &buffer->peakRight, int(length / m_format.BlockAlign()), &m_format,
+           noOffset);
+  buffer->length = DWORD(length);
+  m_bytesLeft -= n;
+  buffer->endOfPass = m_bytesLeft == 0;
+  m_position += n / f;
+  return 1;
+}

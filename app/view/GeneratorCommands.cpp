@@ -1,0 +1,179 @@
+// The signal generator commands: on and off with the chosen signal, the
+// level arrows (handed to the frame) and the output's returned buffers.
+#include <afx/CCmdUI.h>
+#include <tqlog.h>
+
+#include <cstdio>
+
+#include "KaView.h"
+
+#include <CBarButton.h>
+#include <KaApp.h>
+#include <MainFrame.h>
+#include <wave_out.h>
+
+namespace {
+
+CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+
+// The fixed-points-per-octave analysis works on frames of 32768 samples: a
+// periodic signal for it repeats with that length.
+constexpr LONG kFppoFftSize = 0xFFFF;
+constexpr LONG kFppoFrame = 32768;
+
+// Opens the chosen signal on the output; false after its message.
+bool OpenSignal(CKaApp& app, HWND window, const AudioFormat& format, LONG fftSize) {
+  CWaveOut& out = app.m_waveOut;
+  const long period = fftSize == kFppoFftSize ? kFppoFrame : fftSize;
+  const char* log = nullptr;
+  const char* message = nullptr;
+  switch (app.m_genType) {
+    case 0:
+      if (out.openPinkNoise(window, &format, float(app.m_pinkLevel))) return true;
+      log = "View::generate, can't openPink \n", message = "Error generating pink noise.";
+      break;
+    case 1:
+      if (out.openTone(window, &format, app.m_toneFrequency, app.m_toneLevel)) return true;
+      log = "View::generate, can't openTone \n", message = "Error generating tone signal.";
+      break;
+    case 2: {
+      const double f[2] = {app.m_distortFrequency1, app.m_distortFrequency2};
+      const double l[2] = {app.m_distortLevel1, app.m_distortLevel2};
+      if (out.openDistortion(window, &format, f, l)) return true;
+      log = "View::generate, can't openDistortion \n", message = "Error generating two tone signal.";
+      break;
+    }
+    case 3: {
+      if (out.open(window, app.m_loopFile, 0x80000, 4, 0)) {
+        AudioFormat file;
+        out.getFormat(&file);
+        if (file.SampleRate() == format.SampleRate() && file.ContainerBits() == format.ContainerBits() &&
+            file.ValidBits() == format.ValidBits())
+          return true;
+        _log(1, "View::generate, file format doesn't match current format\n");
+        app.AppMessageBox("The signal file must have the same sample rate and bits per sample as the current settings.",
+                          0);
+        return false;
+      }
+      _log(1, "View::generate, can't openFile \n");
+      if (!app.m_loopFile[0]) {
+        app.AppMessageBox("Please specify a wave file.", 0);
+      } else {
+        char text[600];
+        std::snprintf(text, sizeof text, "The file \"%s\" is not a valid wave file.", app.m_loopFile);
+        app.AppMessageBox(text, 0);
+      }
+      return false;
+    }
+    case 4:
+      if (out.openSyncNoise(window, &format, float(app.m_pinkSyncLevel), period, 1)) return true;
+      log = "View::generate, can't openSyncNoise Pink\n", message = "Error generating pink sync.";
+      break;
+    case 5:
+      if (out.openSyncSweep(window, &format, float(app.m_pinkSweepLevel), period, 1)) return true;
+      log = "View::generate, can't openSyncSweep Pink\n", message = "Error generating pink sweep.";
+      break;
+    case 6:
+      if (out.openSyncNoise(window, &format, float(app.m_redSyncLevel), period, 0)) return true;
+      log = "View::generate, can't openSyncNoise Red\n", message = "Error generating red sync.";
+      break;
+    case 7:
+      if (out.openSyncSweep(window, &format, float(app.m_redSweepLevel), period, 0)) return true;
+      log = "View::generate, can't openSyncSweep Red\n", message = "Error generating red sweep.";
+      break;
+    default:
+      app.AppMessageBox("Signal type not yet implemented.", 0);
+      return false;
+  }
+  _log(1, log);
+  app.AppMessageBox(message, 0);
+  return false;
+}
+
+// Starts the chosen signal; every failure leaves the output closed and the
+// running flag 0.
+void StartGenerator(CKaApp& app, HWND window) {
+  CWaveOut& out = app.m_waveOut;
+  const bool impulse = app.m_bImpulse != 0;
+  app.m_genSampleRate = impulse ? app.GetLocateSR() : app.m_samplerate0;
+  app.m_genFftSize = impulse ? app.GetLocateFFT() : app.m_fftsize0;
+  AudioFormat format;
+  makeWaveFormat(static_cast<uint32_t>(app.m_genSampleRate), 2, static_cast<uint16_t>(app.m_outBits), &format);
+  if (!OpenSignal(app, window, format, app.m_genFftSize)) {
+    out.close();
+    return;
+  }
+  if (!app.ResolveWaveOutDevice()) {
+    _log(1, "View::generate, can't find any output devices\n");
+    out.close();
+    return;
+  }
+  if (!out.openDevice(static_cast<UINT>(app.m_waveOutDevice.id), app.m_bWaveOldFormat)) {
+    _log(1, "View::generate, can't open output device\n");
+    app.AppMessageBox("No wave output device available.", 0);
+    out.close();
+    return;
+  }
+  app.m_bGenerating = 1;
+  app.m_pPeers->RefreshBarControls();
+  if (!out.play(0)) {
+    app.m_bGenerating = 0;
+    _log(1, "View::generate, can't play\n");
+    app.AppMessageBox("Error playing signal file.", 0);
+    out.close();
+  }
+}
+
+}  // namespace
+
+void CKaView::generate(int on) {
+  CKaApp* app = App();
+  if (!app) return;
+  if (on) {
+    StartGenerator(*app, GetSafeHwnd());
+  } else {
+    app->m_waveOut.close();
+    app->m_bGenerating = 0;
+  }
+  app->m_pPeers->RefreshBarControls();
+}
+
+void CKaView::OnGenerate() {
+  CKaApp* app = App();
+  if (!app || (app->m_pPeers->IsDelayFinderRunning() && !app->m_bGenerating)) return;
+  generate(!app->m_bGenerating);
+}
+
+void CKaView::OnUpdateGenerate(CCmdUI* ui) {
+  CKaApp* app = App();
+  // A delay recording takes the output only while no signal plays. (The live
+  // input never plays a wave file here, the other case that disables it.)
+  ui->Enable(!(app->m_pPeers->IsDelayFinderRunning() && !app->m_bGenerating));
+  const int on = app->m_bGenerating != 0;
+  ui->SetCheck(on);
+  // The bar's "Gen" lamp is repainted only when the running state changed.
+  if (auto* lamp = dynamic_cast<CBarButton*>(ui->m_pOther); lamp && lamp->m_on != on) {
+    lamp->m_on = on;
+    lamp->Invalidate(FALSE);
+  }
+}
+
+void CKaView::OnGeneratorLevelUp() {
+  if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetApp()->GetMainWnd())) frame->StepGeneratorLevel(1);
+}
+
+void CKaView::OnGeneratorLevelDown() {
+  if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetApp()->GetMainWnd())) frame->StepGeneratorLevel(0);
+}
+
+// A buffer of the generator came back: refilled and written again while the
+// signal goes on. (Were the live input playing a wave file, the end of the
+// output would stop the analyzer; the live input has no file playback.)
+LRESULT CKaView::OnWaveOutDone(WPARAM wParam, LPARAM lParam) {
+  CKaApp* app = App();
+  if (!app) return 0;
+  int flags = 0;
+  long frames = 0;
+  app->m_waveOut.OnWOMDone(reinterpret_cast<HWAVEOUT>(wParam), reinterpret_cast<WAVEHDR*>(lParam), &flags, &frames);
+  return 0;
+}
