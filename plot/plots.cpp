@@ -2,6 +2,8 @@
 // drawing of lines, filled areas and markers.
 #include "chart_internal.h"
 
+#include "bars.h"
+
 #include <tqlog.h>
 #include <win32/gdi.h>
 
@@ -149,6 +151,7 @@ void Plot(GrDesc* graph, HDC hdc) {
         plot->h.wSubType = 6;
         plot->crBar = plot->h.ld.crPen;
         plot->dBarWidth = 0;
+        DrawBars(graph, hdc, points, plot);
       } else {
         POINT* corners = static_cast<POINT*>(AllocBlock(sizeof(POINT) * (lineCount + 2)));
         if (!corners) {
@@ -175,7 +178,7 @@ void Plot(GrDesc* graph, HDC hdc) {
       DrawMarkers(graph, hdc, plot, points, count);
       break;
     default:
-      // Bars are drawn by the bar renderer.
+      DrawBars(graph, hdc, points, plot);
       break;
   }
   ClipToGraph(graph, hdc);
