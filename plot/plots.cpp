@@ -147,10 +147,13 @@ void Plot(GrDesc* graph, HDC hdc) {
         }
         // A line label, when the plot has one, is drawn by the text objects.
       } else if (count >= kFilledAsBars) {
-        // A very long filled line is drawn as bars from now on.
+        // A very long filled line is drawn as bars from now on. Its bars are
+        // mostly one pixel wide, which a fill alone would not show: they get
+        // an edge in the line's own pen.
         plot->h.wSubType = 6;
         plot->crBar = plot->h.ld.crPen;
         plot->dBarWidth = 0;
+        plot->nMarkStyle = 2;
         DrawBars(graph, hdc, points, plot);
       } else {
         POINT* corners = static_cast<POINT*>(AllocBlock(sizeof(POINT) * (lineCount + 2)));
