@@ -187,5 +187,23 @@ TEST_F(GroupedTest, TheFirstLineIsInFront) {
   EXPECT_EQ(CountInColumn(at.x, kBlue), 0);
 }
 
+TEST_F(GroupedTest, ALinePlotBehindLeavesAGapWhereItHasNoData) {
+  std::vector<double> x = {0, 2, 4, 6, 8, 10};
+  WGSetLineStyle(graph_, nullptr, 0, 1, kRed);
+  WORD front = WGLinePlot(graph_, nullptr, DataSet(x, std::vector<double>(6, 3.0)), 0, 0);
+  WGSetLineStyle(graph_, nullptr, 0, 1, kBlue);
+  WORD back = WGLinePlot(graph_, nullptr, DataSet(x, {5, 5, 100000, 5, 5, 5}), 0, 0);
+  WORD ids[2] = {front, back};
+  WGRedrawLinePlots(graph_, ids, 2, canvas_->dc(), nullptr, nullptr, 1);
+  EXPECT_EQ(canvas_->At(Device(7, 5).x, Device(7, 5).y), kBlue);
+  EXPECT_EQ(canvas_->At(Device(4, 5).x, Device(4, 5).y), kPlotWhite);  // the gap
+  const RECT plot = PlotDevice();
+  const int below = Device(0, 4.5).y;
+  int spikes = 0;  // no stroke towards the no-data mark
+  for (int px = plot.left; px < plot.right; ++px)
+    for (int py = below; py < plot.bottom; ++py) spikes += canvas_->At(px, py) == kBlue;
+  EXPECT_EQ(spikes, 0);
+}
+
 }  // namespace
 }  // namespace charttest
