@@ -9,6 +9,7 @@
 
 #ifdef __cplusplus
 #include <win32/types.h>
+#include <win32/gdi.h>
 #define TQ_EXTERN extern "C"
 #else
 #include <stddef.h>
@@ -35,8 +36,26 @@ typedef struct HBITMAP__* HBITMAP;
 typedef struct HPEN__* HPEN;
 typedef struct HBRUSH__* HBRUSH;
 typedef struct HICON__* HCURSOR;
+typedef struct HFONT__* HFONT;
+typedef char CHAR;
 typedef struct tagRECT { LONG left, top, right, bottom; } RECT;
 typedef struct tagPOINT { LONG x, y; } POINT;
+typedef struct tagLOGFONTA {
+  LONG lfHeight;
+  LONG lfWidth;
+  LONG lfEscapement;
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  CHAR lfFaceName[32];
+} LOGFONTA, LOGFONT;
 #define TQ_EXTERN extern
 #endif
 
@@ -198,13 +217,18 @@ typedef struct CursorObj {
   int16_t wSize;
 } CursorObj;
 
-/* Default text attributes of new text objects. */
-typedef struct TopText {
-  char lfFont[60];  /* font description (a logical font record) */
+/* A text style: the font and colours of a text or axis-label object, and the
+ * default that new ones copy. lf.lfHeight is set from wPoints (minus its
+ * size in logical units) just before a font is made. */
+typedef struct TextStyle {
+  LOGFONT lf;
   COLORREF crText;
-  int16_t nFace;
-  int16_t nPointSize;
-} TopText;
+  COLORREF crBk;
+  uint16_t wBkMode;  /* 1 transparent, 2 opaque */
+  uint16_t wFace;    /* index in the font table */
+  uint16_t wSize;    /* size in points that WGChangeFontSize matches */
+  int16_t wPoints;   /* size in points the font is made with */
+} TextStyle;
 
 /* The caller's top descriptor (one per application, zero-initialised). */
 typedef struct TopDesc {
@@ -212,7 +236,7 @@ typedef struct TopDesc {
   int32_t bInit;
   HGLOBAL hPgMem[61];
   XyDesc xyDesc[200];
-  TopText ct;
+  TextStyle ct;  /* default text style */
   HRGN hClipRgn;
   int32_t nPages;
   HINSTANCE hInstance;
@@ -560,5 +584,42 @@ TQCHART_API char* FirstDig(const char* text);
 TQCHART_API char* FirstNotDig(const char* text);
 TQCHART_API void StrShiftLeft(char* text, int n);
 TQCHART_API void ForceAllLinesUpdate(GrDesc* graph);
+
+/* ---- Texts and fonts ---------------------------------------------------- */
+/* Text alignment flags (as the drawing library's): horizontal 0 left, 2 right,
+ * 6 centre; vertical 0 top, 8 bottom, 24 baseline. Angles in tenths of a
+ * degree, counterclockwise. Style bits: 1 bold, 2 italic, 4 underline. */
+TQCHART_API void WGSetTextParams(COLORREF colour, int pitchAndFamily, int size, int style);
+TQCHART_API BOOL WGSetTextByName(COLORREF colour, const char* faceName, int size, int style);
+TQCHART_API WORD WGTextNorm(GrDesc* graph, HDC hdc, const char* text, double x, double y, DWORD alignment, int angle);
+TQCHART_API WORD WGText(GrDesc* graph, HDC hdc, WORD xAxisId, WORD yAxisId, const char* text, double x, double y,
+                        DWORD alignment, int angle);
+TQCHART_API WORD WGLineLabel(GrDesc* graph, HDC hdc, WORD plotId, WORD xAxisId, WORD yAxisId, const char* text,
+                             double x, double y, DWORD alignment, int angle);
+TQCHART_API WORD WGTitleAxis(GrDesc* graph, HDC hdc, WORD axisId, int position, const char* text);
+TQCHART_API WORD WGTitleGraph(GrDesc* graph, HDC hdc, const char* text);
+TQCHART_API int WGChangeString(GrDesc* graph, WORD id, const char* text, int index);
+TQCHART_API char* WGGetString(GrDesc* graph, WORD id, int index);
+TQCHART_API int WGChangeTextColor(GrDesc* graph, WORD id, COLORREF colour);
+TQCHART_API COLORREF WGGetTextColor(GrDesc* graph, WORD id);
+TQCHART_API int WGSetTextBkgd(GrDesc* graph, WORD id, COLORREF colour, int mode);
+TQCHART_API int WGChangeFont(GrDesc* graph, HDC hdc, WORD id, const char* faceName, int size, int angle, int weight,
+                             BOOL italic, BOOL underline, BOOL redraw);
+TQCHART_API int WGChangeFontSize(GrDesc* graph, HDC hdc, int oldSize, int newSize);
+TQCHART_API char* WGGetFontName(GrDesc* graph, WORD id);
+TQCHART_API int WGGetFontSize(GrDesc* graph, WORD id);
+TQCHART_API int WGGetFontWeight(GrDesc* graph, WORD id);
+TQCHART_API int WGGetFontItal(GrDesc* graph, WORD id);
+TQCHART_API int WGGetFontUnder(GrDesc* graph, WORD id);
+TQCHART_API int WGGetFontEsc(GrDesc* graph, WORD id);
+TQCHART_API int WGGetFontOrient(GrDesc* graph, WORD id);
+TQCHART_API void WGGetTextSizeNorm(GrDesc* graph, HDC hdc, BOOL horizontal, const char* text, int count, double* width,
+                                   double* height);
+/* Makes the font of `font`, selects it into hdc (deleting the font selected
+ * before) and sets the background mode and colour and the text colour. The
+ * font stays selected until the next selection or CleanGDI; NULL when it
+ * cannot be made (the DC's font then stays). */
+TQCHART_API HFONT ConfigureText(GrDesc* graph, HDC hdc, LOGFONT* font, COLORREF textColour, COLORREF bkColour,
+                                int bkMode);
 
 #endif /* TQCHART_H */

@@ -46,7 +46,7 @@ void RoundAxis(int mode, int pixels, double* min, double* max, double* step, int
   };
   roundToStep();
   double q = std::trunc(k * U * pixels / (hi - lo));
-  int f = g_top ? g_top->ct.nPointSize : 0;
+  int f = g_top ? g_top->ct.wPoints : 0;
   if (f == 0) f = 10;
   int widen = 0;
   if (!denser) {

@@ -29,7 +29,8 @@ ATOM InitTop(TopDesc* top, TqWndProc pageProc, TqWndProc graphProc, UINT graphSt
     ErrHdlr(TQERR_REAL_SIZE, 2, top->cLenReal == 4 ? "FLOAT" : "DOUBLE");
     return 0;
   }
-  top->ct.nPointSize = 10;
+  top->ct.wPoints = 10;
+  top->ct.wSize = 10;
   top->bErrMsgs = 1;
   top->verMajor = 1;
   top->verMinor = 0;
