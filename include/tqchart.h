@@ -444,6 +444,10 @@ TQCHART_API void WGRedrawPlot(GrDesc* graph, WORD plotId, HDC hdc, BOOL recalc, 
  * vertical band (logical) they touched. */
 TQCHART_API void WGRedrawLinePlots(GrDesc* graph, const WORD* plotIds, int count, HDC hdc, short* top,
                                    short* bottom, BOOL recalc);
+/* ---- Bars, partial redraws and the RTA bar broadcast -------------------- */
+/* The program's drawing status: kind 1 the transfer pair, any other kind the
+ * RTA pair. The bar broadcast sends only while the RTA pair sums to 1. */
+TQCHART_API void WGRTADrawingStatus(BYTE status1, BYTE status2, BYTE kind);
 
 /* ---- Axes and grids ----------------------------------------------------- */
 TQCHART_API WORD WGDrawXAxis(GrDesc* graph, HDC hdc, double tickStep, int minorTicks, int tickDir);
