@@ -44,35 +44,37 @@ void InitFontconfig() {
   (void)done;
 }
 
-// Face names the program asks for and the installed families that stand in for them.
+// Face names the program asks for, the installed families that stand in for
+// them, and the family (FF_*) each name stands for.
 struct Alias {
   const char* name;
   const char* family;
+  BYTE ff;
 };
 const Alias kAliases[] = {
-    {"Arial", "Liberation Sans"},
-    {"Helvetica", "Liberation Sans"},
-    {"MS Sans Serif", "Liberation Sans"},
-    {"Microsoft Sans Serif", "Liberation Sans"},
-    {"MS Shell Dlg", "Liberation Sans"},
-    {"MS Shell Dlg 2", "Liberation Sans"},
-    {"System", "Liberation Sans"},
-    {"Tahoma", "DejaVu Sans"},
-    {"Verdana", "DejaVu Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Times", "Liberation Serif"},
-    {"MS Serif", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
-    {"Courier", "Liberation Mono"},
-    {"Fixedsys", "Liberation Mono"},
-    {"Terminal", "Liberation Mono"},
-    {"Script", "DejaVu Serif"},
-    {"SimSun", "WenQuanYi Micro Hei"},
-    {"NSimSun", "WenQuanYi Micro Hei"},
-    {"SimHei", "WenQuanYi Micro Hei"},
-    {"\xE5\xAE\x8B\xE4\xBD\x93", "WenQuanYi Micro Hei"},  // 宋体
-    {"\xE9\xBB\x91\xE4\xBD\x93", "WenQuanYi Micro Hei"},  // 黑体
-    {"MS Song", "WenQuanYi Micro Hei"},
+    {"Arial", "Liberation Sans", FF_SWISS},
+    {"Helvetica", "Liberation Sans", FF_SWISS},
+    {"MS Sans Serif", "Liberation Sans", FF_SWISS},
+    {"Microsoft Sans Serif", "Liberation Sans", FF_SWISS},
+    {"MS Shell Dlg", "Liberation Sans", FF_SWISS},
+    {"MS Shell Dlg 2", "Liberation Sans", FF_SWISS},
+    {"System", "Liberation Sans", FF_SWISS},
+    {"Tahoma", "DejaVu Sans", FF_SWISS},
+    {"Verdana", "DejaVu Sans", FF_SWISS},
+    {"Times New Roman", "Liberation Serif", FF_ROMAN},
+    {"Times", "Liberation Serif", FF_ROMAN},
+    {"MS Serif", "Liberation Serif", FF_ROMAN},
+    {"Courier New", "Liberation Mono", FF_MODERN},
+    {"Courier", "Liberation Mono", FF_MODERN},
+    {"Fixedsys", "Liberation Mono", FF_MODERN},
+    {"Terminal", "Liberation Mono", FF_MODERN},
+    {"Script", "DejaVu Serif", FF_SCRIPT},
+    {"SimSun", "WenQuanYi Micro Hei", FF_DONTCARE},
+    {"NSimSun", "WenQuanYi Micro Hei", FF_DONTCARE},
+    {"SimHei", "WenQuanYi Micro Hei", FF_DONTCARE},
+    {"\xE5\xAE\x8B\xE4\xBD\x93", "WenQuanYi Micro Hei", FF_DONTCARE},  // 宋体
+    {"\xE9\xBB\x91\xE4\xBD\x93", "WenQuanYi Micro Hei", FF_DONTCARE},  // 黑体
+    {"MS Song", "WenQuanYi Micro Hei", FF_DONTCARE},
 };
 
 std::string FamilyFor(const LOGFONTA& lf) {
@@ -315,6 +317,17 @@ std::vector<std::string> FontFamilies() {
   for (auto& f : installed)
     if (std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
   return out;
+}
+
+BYTE FaceFamily(const std::string& face, bool fixedPitch) {
+  for (const Alias& a : kAliases)
+    if (strcasecmp(a.name, face.c_str()) == 0) return a.ff;
+  if (fixedPitch) return FF_MODERN;
+  auto has = [&face](const char* word) { return face.find(word) != std::string::npos; };
+  if (has("Sans")) return FF_SWISS;
+  if (has("Serif")) return FF_ROMAN;
+  if (has("Mono")) return FF_MODERN;
+  return FF_DONTCARE;
 }
 
 std::vector<uint32_t> DecodeUtf8(const char* s, size_t n) {

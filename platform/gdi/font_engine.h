@@ -39,6 +39,11 @@ std::shared_ptr<RealFont> Realize(const LOGFONTA& lf);
 // Font families the system offers, the familiar names first.
 std::vector<std::string> FontFamilies();
 
+// The family (FF_ROMAN, FF_SWISS, FF_MODERN, FF_SCRIPT, FF_DONTCARE) of a face
+// name the system offers: the family a familiar name stands for, else
+// FF_MODERN for a fixed-pitch face and a guess from the name's words.
+BYTE FaceFamily(const std::string& face, bool fixedPitch);
+
 // UTF-8 to code points, each ill-formed part one U+FFFD (W32DecodeUtf8).
 std::vector<uint32_t> DecodeUtf8(const char* text, size_t bytes);
 

@@ -301,7 +301,8 @@ int Enumerate(HDC hdc, LPCSTR only, FONTENUMPROC proc, LPARAM param) {
     std::strcpy(reinterpret_cast<char*>(elf.elfStyle), "Regular");
     // Metrics of the face at this height, as the callback expects.
     auto f = Realize(lf);
-    lf.lfPitchAndFamily = static_cast<BYTE>((f->fixedPitch ? FIXED_PITCH : VARIABLE_PITCH) | FF_DONTCARE);
+    BYTE ff = FaceFamily(family, f->fixedPitch);
+    lf.lfPitchAndFamily = static_cast<BYTE>((f->fixedPitch ? FIXED_PITCH : VARIABLE_PITCH) | ff);
     NEWTEXTMETRICA tm{};
     tm.tmHeight = f->ascent + f->descent;
     tm.tmAscent = f->ascent;
@@ -316,7 +317,7 @@ int Enumerate(HDC hdc, LPCSTR only, FONTENUMPROC proc, LPARAM param) {
     tm.tmLastChar = 0xFF;
     tm.tmDefaultChar = 0x1F;
     tm.tmBreakChar = 0x20;
-    tm.tmPitchAndFamily = static_cast<BYTE>(TMPF_TRUETYPE | TMPF_VECTOR | (f->fixedPitch ? 0 : TMPF_FIXED_PITCH));
+    tm.tmPitchAndFamily = static_cast<BYTE>(ff | TMPF_TRUETYPE | TMPF_VECTOR | (f->fixedPitch ? 0 : TMPF_FIXED_PITCH));
     tm.ntmSizeEM = 2048;
     tm.ntmCellHeight = static_cast<UINT>(tm.tmHeight);
     tm.ntmAvgWidth = static_cast<UINT>(tm.tmAveCharWidth);

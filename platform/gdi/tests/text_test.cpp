@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "canvas.h"
 
@@ -241,6 +243,36 @@ TEST(Text, EnumFontFamiliesOffersTheFamiliarNames) {
       reinterpret_cast<LPARAM>(&seen));
   EXPECT_TRUE(seen.arial);
   EXPECT_TRUE(seen.courier);
+}
+
+// Each face reports its family in the high four bits of lfPitchAndFamily, and
+// its pitch in the low two; the text metrics carry the same family.
+TEST(Text, EnumFontFamiliesReportsEachFacesFamily) {
+  Canvas cv(4, 4);
+  std::map<std::string, std::pair<int, int>> seen;  // face -> (lfPitchAndFamily, tmPitchAndFamily)
+  EnumFontFamilies(
+      cv.dc, nullptr,
+      [](const LOGFONT* lf, const TEXTMETRIC* tm, DWORD, LPARAM p) -> int {
+        (*reinterpret_cast<std::map<std::string, std::pair<int, int>>*>(p))[lf->lfFaceName] = {
+            lf->lfPitchAndFamily, tm->tmPitchAndFamily};
+        return 1;
+      },
+      reinterpret_cast<LPARAM>(&seen));
+  const struct {
+    const char* face;
+    int family, pitch;
+  } cases[] = {{"Arial", FF_SWISS, VARIABLE_PITCH},
+               {"Times New Roman", FF_ROMAN, VARIABLE_PITCH},
+               {"Courier New", FF_MODERN, FIXED_PITCH},
+               {"Script", FF_SCRIPT, VARIABLE_PITCH},
+               {"Liberation Serif", FF_ROMAN, VARIABLE_PITCH},
+               {"DejaVu Sans Mono", FF_MODERN, FIXED_PITCH}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(seen.count(c.face)) << c.face;
+    EXPECT_EQ(seen[c.face].first & 0xF0, c.family) << c.face;
+    EXPECT_EQ(seen[c.face].first & 3, c.pitch) << c.face;
+    EXPECT_EQ(seen[c.face].second & 0xF0, c.family) << c.face;
+  }
 }
 
 }  // namespace
