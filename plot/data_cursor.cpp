@@ -1,6 +1,7 @@
 // The data cursor: a line, crosshair or box marking a position of a graph,
 // and the position operations of objects placed in data coordinates.
 #include "chart_internal.h"
+#include "text_style.h"
 
 #include <win32/gdi.h>
 
@@ -183,7 +184,8 @@ void DrawDataCursor(GrDesc* graph, HDC hdc) {
 }
 
 int WGChangeObjectCoord(GrDesc* graph, WORD id, double x1, double y1, double x2, double y2, BOOL redraw) {
-  ObjDesc* obj = ObjectFor(graph, id, {TQOBJ_CURSOR});
+  ObjDesc* obj = ObjectFor(graph, id, {TQOBJ_CURSOR, TQOBJ_TEXT});
+  if (TextObj* text = AsText(obj)) return ChangeTextCoord(graph, text, x1, y1, redraw);
   CursorObj* c = AsCursor(obj);
   if (!c) return 0;
   if (redraw) InvalidateObject(graph, obj);
@@ -196,15 +198,15 @@ int WGChangeObjectCoord(GrDesc* graph, WORD id, double x1, double y1, double x2,
   return 1;
 }
 
-// Shapes and texts placed in data or normalised coordinates come with their
-// own object kinds; of the kinds built here none is served.
-int WGGetObjectCoord(GrDesc* graph, WORD id, double*, double*, double*, double*) {
+// Shapes placed in data or normalised coordinates come with their own object
+// kinds; of the kinds built here texts are served.
+int WGGetObjectCoord(GrDesc* graph, WORD id, double* x1, double* y1, double*, double*) {
   if (!graph || !graph->nXAxis) return 0;
-  ObjectFor(graph, id, {0});
-  return 0;
+  TextObj* text = AsText(ObjectFor(graph, id, {TQOBJ_TEXT}));
+  return text ? GetTextCoord(graph, text, x1, y1) : 0;
 }
 
-int WGChangeObjectCoordNorm(GrDesc* graph, WORD id, double, double, double, double, BOOL) {
-  ObjectFor(graph, id, {0});
-  return 0;
+int WGChangeObjectCoordNorm(GrDesc* graph, WORD id, double x1, double y1, double, double, BOOL redraw) {
+  TextObj* text = AsText(ObjectFor(graph, id, {TQOBJ_TEXT}));
+  return text ? ChangeTextCoordNorm(graph, text, x1, y1, redraw) : 0;
 }

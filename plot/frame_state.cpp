@@ -1,6 +1,7 @@
 // Library-wide state: the current top descriptor, the device descriptor, the
 // last error, and what happens when the library is loaded and unloaded.
 #include "chart_internal.h"
+#include "text_style.h"
 
 #include <tqlog.h>
 #include <win32/kernel.h>
@@ -42,7 +43,10 @@ void DllStart() {
 
 struct LibraryLifetime {
   LibraryLifetime() { DllStart(); }
-  ~LibraryLifetime() { _log(128, "CleanFonts: Get Out\n"); }
+  ~LibraryLifetime() {
+    CleanFonts();
+    _log(128, "CleanFonts: Get Out\n");
+  }
 };
 LibraryLifetime g_lifetime;
 

@@ -1,6 +1,7 @@
 // The object table of a graph: creation, look-up, copies through the scratch
 // slot, deletion and the marking of objects that depend on an axis.
 #include "chart_internal.h"
+#include "text_style.h"
 
 #include <tqlog.h>
 
@@ -13,6 +14,7 @@ int RecordSize(int type) {
     case TQOBJ_PLOT: return sizeof(PlotObj);
     case TQOBJ_AXIS: return sizeof(AxisObj);
     case TQOBJ_CURSOR: return sizeof(CursorObj);
+    case TQOBJ_TEXT: return sizeof(TextObj);
     default: return 0;
   }
 }
@@ -220,6 +222,8 @@ void ForceLinesUpdate(GrDesc* graph, int axisSlot) {
       }
     } else if (obj->wType == TQOBJ_CURSOR) {
       if (obj->wXAxis == axisId || obj->wYAxis == axisId) reinterpret_cast<CursorObj*>(obj)->fRecalc = 1;
+    } else if (TextObj* text = AsText(obj)) {
+      text->fRecalcText = 1;
     }
   }
 }

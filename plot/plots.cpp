@@ -1,6 +1,7 @@
 // Plots of data sets: the creators, the conversion of their points and the
 // drawing of lines, filled areas and markers.
 #include "chart_internal.h"
+#include "text_style.h"
 
 #include <tqlog.h>
 #include <win32/gdi.h>
@@ -143,7 +144,7 @@ void Plot(GrDesc* graph, HDC hdc) {
           _log(256, "Plot - calling MyPloyline i=%d nPoints=%d\n", c, size);
           if (size >= 2) MyPolyline(hdc, line + start, size);
         }
-        // A line label, when the plot has one, is drawn by the text objects.
+        DrawLineLabel(graph, hdc, plot);
       } else if (count >= kFilledAsBars) {
         // A very long filled line is drawn as bars from now on.
         plot->h.wSubType = 6;

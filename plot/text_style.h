@@ -32,6 +32,7 @@ constexpr int kMaxText = 120;
 // type 11) holds it directly after the common head. A label record laid out
 // as { ObjDesc h; LabelDesc l; } with TextStyle first in LabelDesc meets this:
 //   static_assert(offsetof(LabelObj, l.text) == offsetof(TextStyledObj, ts));
+// An axis's `labels` field holds the address of its label object's head.
 struct TextStyledObj {
   ObjDesc h;
   TextStyle ts;
@@ -54,6 +55,27 @@ void CopyDefaultTextStyle(GrDesc* graph, HDC hdc, TextStyle* style);
 HFONT SelectTextStyle(GrDesc* graph, HDC hdc, TextStyle* style, COLORREF bkColour, int bkMode);
 // Character height of the font selected in hdc (tmHeight), logical units.
 int SelectedFontHeight(HDC hdc);
+
+// ---- Text objects ----
+// Measures the text in hdc's current font and sets szExtent, ptOrg (where the
+// string starts on its baseline) and the head's rcObj from ptPos, dwAlign and
+// wAngle.
+void TextExtent(GrDesc* graph, HDC hdc, TextObj* text);
+// Puts an axis title beside its axis and the axis's labels: ptPos, dwAlign,
+// wAngle (and the font's escapement) and the data anchor.
+void PlaceAxisTitle(GrDesc* graph, TextObj* title);
+// The draw routine of texts: draws the graph's current object.
+void DrawTextObject(GrDesc* graph, HDC hdc);
+// Marks every text object of the graph for recomputation.
+void MarkTextsForRecalc(GrDesc* graph);
+// Draws a plot's line label, when it has one, with its own draw routine.
+void DrawLineLabel(GrDesc* graph, HDC hdc, PlotObj* plot);
+// Position operations on texts: a new data anchor (mapped through the text's
+// axes), a new normalised anchor, and the logical anchor in data coordinates
+// of the graph's current axes. Each returns 1.
+int ChangeTextCoord(GrDesc* graph, TextObj* text, double x, double y, BOOL redraw);
+int ChangeTextCoordNorm(GrDesc* graph, TextObj* text, double x, double y, BOOL redraw);
+int GetTextCoord(GrDesc* graph, TextObj* text, double* x, double* y);
 
 // ---- Font table (one per process) ----
 // Builds the table of the screen's faces again (InitTop).

@@ -1,6 +1,7 @@
 // Setting up the caller's top descriptor, the two window classes, and the
 // release of what the library holds for it.
 #include "chart_internal.h"
+#include "text_style.h"
 
 #include <tqlog.h>
 #include <win32/gdi.h>
@@ -36,6 +37,8 @@ ATOM InitTop(TopDesc* top, TqWndProc pageProc, TqWndProc graphProc, UINT graphSt
   top->verMinor = 0;
   top->bInit = 1;
   if (!top->hClipRgn) top->hClipRgn = CreateRectRgn(0, 0, 30000, 30000);
+  GetFonts();
+  WGSetTextParams(0, FF_SWISS, 10, 0);
 
   WNDCLASS page = {};
   page.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
