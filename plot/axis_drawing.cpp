@@ -137,7 +137,13 @@ void AxisPainter::DefaultTicks() {
   int firstPix = LinearPixel(a.firstTick);
   double p = (fromPix - toPix) / (to - from);
   int s = static_cast<int>(p * a.tickStep);
-  if (s != 0) a.majorCount = static_cast<uint16_t>((vertical ? firstPix - toPix : toPix - firstPix) / s);
+  // Whole major steps from the first tick to the far end. The pixel step of
+  // a horizontal axis is negative (pixels grow the other way), so the count
+  // is taken from its size; a first tick past the end leaves no step.
+  if (s != 0) {
+    int steps = (vertical ? firstPix - toPix : toPix - firstPix) / std::abs(s);
+    a.majorCount = static_cast<uint16_t>(steps > 0 ? steps : 0);
+  }
   bool crossInside = (crossPix - fromPix) * sign <= 0 && (crossPix - toPix) * sign >= 0;
   double start = crossInside ? (vertical ? a.y0 : a.x0) : a.firstTick;
   double v = start;
