@@ -61,13 +61,14 @@ WORD NewTextObject(GrDesc* graph, HDC hdc, TextObj* t, const char* text, int x, 
   return ++graph->nObjects;
 }
 
-// Logical position of a text anchored in data coordinates, or normalised ones.
+// Logical position of a text anchored in data coordinates, or normalised ones;
+// a text with neither (no axes, normalised x of -1) keeps its position.
 void RecomputeAnchor(GrDesc* graph, TextObj* t) {
   if (t->h.wXAxis || t->h.wYAxis) {
     int lx = t->ptPos.x, ly = t->ptPos.y;
     EngToLog(graph, t->h.wXAxis, t->h.wYAxis, t->dPosX, t->dPosY, &lx, &ly);
     t->ptPos = {lx, ly};
-  } else if (t->fNormX >= -1) {
+  } else if (t->fNormX > -1) {
     t->ptPos = {static_cast<LONG>(t->fNormX * graph->xEL), static_cast<LONG>(t->fNormY * graph->yEL)};
   }
 }

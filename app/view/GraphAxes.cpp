@@ -4,21 +4,27 @@
 #include "Graphs.h"
 
 #include <KaApp.h>
+#include <MainFrame.h>
 #include <afx/CString.h>
+#include <win32/gdi.h>
 
 #include "ViewColors.h"
 #include "ViewState.h"
 
 namespace {
 CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+
+bool SmallScreen() {
+  auto* frame = dynamic_cast<CMainFrame*>(App()->m_pMainWnd);
+  return frame && frame->IsSmallScreen();
+}
 }  // namespace
 
 // The label objects of the two axes, in the style of the graph's other texts:
 // the level axis labelled left of its ticks with whole numbers, the frequency
 // axis under its ticks with at most two decimals chosen per label.
 void Graphs::BuildAxisLabels(HDC dc) {
-  CKaApp* app = App();
-  WGSetTextByName(ColorOf(colors, kColorAxis), app->m_otherFont, app->m_otherPointSize, 0);
+  UseTextFont(false);
   yLabels = WGLabelAxis(graph, dc, yAxis, 1, 0, 0, 0, nullptr);
   xLabels = WGLabelAxis(graph, dc, xAxis, 0, 0, -1, 0, nullptr);
   WGChangeLabelMaxPrec(graph, xLabels, 2);
@@ -140,6 +146,43 @@ void Graphs::SetYAxis() {
   }
 }
 
+void Graphs::UseTextFont(bool title) {
+  CKaApp* app = App();
+  const COLORREF axis = ColorOf(colors, kColorAxis);
+  if (title) WGSetTextByName(axis, app->m_titleFont, app->m_titlePointSize, 1);
+  else WGSetTextByName(axis, app->m_otherFont, app->m_otherPointSize, 0);
+}
+
+void Graphs::BuildTitles(HDC dc) {
+  // On a 640 x 480 screen each graph's titles are a point smaller than the
+  // graph's before; the stored setting stays.
+  if (SmallScreen()) --App()->m_titlePointSize;
+  UseTextFont(true);
+  xTitle = WGTitleAxis(graph, dc, xAxis, 0, xTitleText.c_str());
+  yTitle = WGTitleAxis(graph, dc, yAxis, 1, yTitleText.c_str());
+  UseTextFont(false);
+  // Read-outs: a column at the plot area's right edge and one text at its left.
+  const double left = graph->fPlotPos[0], right = graph->fPlotPos[2];
+  const COLORREF plot = ColorOf(colors, kColorPlot), cursor = ColorOf(colors, kColorCursor);
+  auto readoutText = [&](double x, double y, DWORD alignment) {
+    WORD id = WGTextNorm(graph, dc, " ", x, y, alignment, 0);
+    WGSetTextBkgd(graph, id, plot, OPAQUE);
+    WGChangeTextColor(graph, id, cursor);
+    return id;
+  };
+  for (int i = 0; i < kReadouts; ++i) readout[i] = readoutText(right - 0.005, 0.055 + 0.05 * i, TA_RIGHT);
+  leftReadout = readoutText(left + 0.005, 0.055, TA_LEFT);
+}
+
+// The title keeps its place beside the axis; its old area and, once measured
+// in its own font again, its new one are painted again.
+void Graphs::ReplaceTitle(WORD title, const std::string& text) {
+  if (!graph || !title) return;
+  if (!WGChangeString(graph, title, text.c_str(), 0)) return;
+  WGChangeFont(graph, nullptr, title, nullptr, WGGetFontSize(graph, title), WGGetFontEsc(graph, title),
+               WGGetFontWeight(graph, title), WGGetFontItal(graph, title), WGGetFontUnder(graph, title), 1);
+}
+
 void Graphs::SetYTitle() {
   CKaApp* app = App();
   if (IsImpulseMain()) {
@@ -160,6 +203,7 @@ void Graphs::SetYTitle() {
   } else {
     yTitleText = "Decibels (dB)";
   }
+  ReplaceTitle(yTitle, yTitleText);
 }
 
 void Graphs::SetXTitle() {
@@ -176,4 +220,5 @@ void Graphs::SetXTitle() {
     xTitleText = "Frequency (Hz)";
     if (app->m_bPaused) xTitleText += " [PAUSED]";
   }
+  ReplaceTitle(xTitle, xTitleText);
 }

@@ -107,7 +107,9 @@ void Graphs::BuildGraph(GrDesc* g, HDC dc) {
   WGSetLineStyle(graph, dc, 0, 1, ColorOf(colors, kColorAxis));
   WGScalePlotArea(graph, xmin, ymin, xmax, ymax);
   WGSetXYIntercepts(graph, xmin, ymin);
+  UseTextFont(false);  // the labels take the font of the other texts
   BuildAxes(dc, xmin, xmax, ymin, ymax);
+  BuildTitles(dc);
   BuildPlots(dc);
   ApplyThousandsSuffix();
   built = 1;
@@ -177,6 +179,9 @@ void Graphs::BuildPlots(HDC dc) {
     WGChangePlotType(graph, ncPlot[i], 3);
     WGChangeLineColor(graph, ncPlot[i], cursor, 0);
     WGShowObject(graph, ncPlot[i], 0);
+    const std::string name = "NC-" + std::to_string(15 + 5 * i);
+    ncLabel[i] = WGLineLabel(graph, dc, ncPlot[i], xAxis, yAxis, name.c_str(), 8001, kNcLevels[i][7], TA_BASELINE, 0);
+    WGSetTextBkgd(graph, ncLabel[i], ColorOf(colors, kColorGraphBackground), OPAQUE);
   }
   const int lineWidth = scheme ? scheme->m_lineWidth : 0;
   WGSetLineStyle(graph, dc, 0, lineWidth, cursor);

@@ -84,10 +84,15 @@ public:
   void SetXLabelPrecision(int maxDecimals);
   void ShowCohAxis(int show);
   void RedrawAxisLabels(int x, int more);
-  // The title texts last set (the chart library has no text objects yet, so
-  // they are kept here and given to the title objects once those exist).
+  // The title texts last set; the title objects show them.
   const std::string& YTitleText() const { return yTitleText; }
   const std::string& XTitleText() const { return xTitleText; }
+  // Axis-title and read-out text objects (0 before the build).
+  WORD XTitle() const { return xTitle; }
+  WORD YTitle() const { return yTitle; }
+  WORD Readout(int i) const { return i >= 0 && i < kReadouts ? readout[i] : 0; }
+  WORD LeftReadout() const { return leftReadout; }
+  WORD NcLabel(int i) const { return i >= 0 && i < kNcCurves ? ncLabel[i] : 0; }
 
   // Shows or hides the noise-criterion curves.
   void ShowNcCurves(int show);
@@ -124,6 +129,14 @@ private:
   void BuildCohLabels(HDC dc);
   void ApplyThousandsSuffix();
   void BuildPlots(HDC dc);
+  // Makes the title font (bold) or the font of the other texts, in the axis
+  // colour, the chart library's default text.
+  void UseTextFont(bool title);
+  // Axis titles and read-out texts in their fonts; the default text is left
+  // in the font of the other texts.
+  void BuildTitles(HDC dc);
+  // Gives a title object a new string and has its area painted again.
+  void ReplaceTitle(WORD title, const std::string& text);
   WORD MarkerPlot(HDC dc, int record, int type, COLORREF colour, int size);
   void SetYRange(double min, double max, double tickStep, int major, int minor, int tickType, int scale);
   void InvalidateViewExtent();

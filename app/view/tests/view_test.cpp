@@ -269,6 +269,9 @@ TEST_F(ViewFixture, AxesAndTitlesFollowTheDisplay) {
     EXPECT_DOUBLE_EQ(max, c.max) << c.name;
     EXPECT_EQ(g->YTitleText(), c.yTitle) << c.name;
     EXPECT_EQ(g->XTitleText(), c.xTitle) << c.name;
+    // The title objects show them.
+    EXPECT_STREQ(WGGetString(g->Desc(), g->YTitle(), 0), c.yTitle) << c.name;
+    EXPECT_STREQ(WGGetString(g->Desc(), g->XTitle(), 0), c.xTitle) << c.name;
   }
   // Banded scales tick the frequency axis by fifths of the span.
   G1()->SetXAxis(20, 20000, 3);
@@ -276,6 +279,51 @@ TEST_F(ViewFixture, AxesAndTitlesFollowTheDisplay) {
   int minor = 0, dir = 0;
   WGGetAxisTicks(G1()->Desc(), G1()->XAxis(), &step, &minor, &dir);
   EXPECT_DOUBLE_EQ(step, 3996);
+}
+
+TEST_F(ViewFixture, TitlesAndReadoutsAreTextObjectsOfTheGraph) {
+  ASSERT_TRUE(G1()->IsBuilt());
+  GrDesc* g = G1()->Desc();
+  const COLORREF* colors = app.m_pCurrentScheme->m_colors;
+  // Titles in the title font, bold; read-outs in the other font over the plot colour.
+  EXPECT_STREQ(WGGetFontName(g, G1()->YTitle()), app.m_titleFont);
+  EXPECT_EQ(WGGetFontSize(g, G1()->YTitle()), app.m_titlePointSize);
+  EXPECT_EQ(WGGetFontWeight(g, G1()->XTitle()), FW_BOLD);
+  EXPECT_EQ(WGGetTextColor(g, G1()->YTitle()), colors[19]);
+  for (int i = 0; i < Graphs::kReadouts; ++i) {
+    ASSERT_NE(G1()->Readout(i), 0) << i;
+    EXPECT_EQ(WGGetFontSize(g, G1()->Readout(i)), app.m_otherPointSize) << i;
+    EXPECT_EQ(WGGetTextColor(g, G1()->Readout(i)), colors[11]) << i;
+  }
+  EXPECT_STREQ(WGGetString(g, G1()->LeftReadout(), 0), " ");
+  EXPECT_STREQ(WGGetString(g, G1()->NcLabel(0), 0), "NC-15");
+  EXPECT_STREQ(WGGetString(g, G1()->NcLabel(10), 0), "NC-65");
+  // A new title reaches the screen beside the axis, left of the plot area.
+  app.m_bLinearTransfer = 1;
+  app.m_programMode = 2;
+  app.m_xferPane[0] = 5;
+  app.m_xferPane[1] = 0;
+  view->newRunMode();
+  katesting::PumpPending();
+  ASSERT_STREQ(WGGetString(g, G1()->YTitle(), 0), "Ohms");
+  HWND window = WGGetGraphWindow(g);
+  RECT title{}, plot = g->rcPlot;
+  double x1, y1, x2, y2;
+  ASSERT_TRUE(WGGetObjectCoordNorm(g, G1()->YTitle(), &x1, &y1, &x2, &y2));
+  title = {static_cast<LONG>(std::min(x1, x2) * g->xEL), static_cast<LONG>(std::min(y1, y2) * g->yEL),
+           static_cast<LONG>(std::max(x1, x2) * g->xEL), static_cast<LONG>(std::max(y1, y2) * g->yEL)};
+  HDC dc = GetDC(window);
+  MapGraph(g, dc);
+  LPtoDP(dc, reinterpret_cast<POINT*>(&title), 2);
+  LPtoDP(dc, reinterpret_cast<POINT*>(&plot), 2);
+  ReleaseDC(window, dc);
+  ASSERT_LT(title.right, plot.left);
+  int ink = 0;
+  for (int y = title.top; y <= title.bottom; ++y)
+    for (int x = title.left; x <= title.right; ++x) ink += katesting::WindowPixel(window, x, y) == colors[19];
+  EXPECT_GT(ink, 20);
+  // "Ohms" reads upwards: its box is taller than wide.
+  EXPECT_GT(title.bottom - title.top, title.right - title.left);
 }
 
 TEST_F(ViewFixture, ChartAbortClosesTheProgramInOrder) {
