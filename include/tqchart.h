@@ -445,6 +445,25 @@ TQCHART_API void WGRedrawPlot(GrDesc* graph, WORD plotId, HDC hdc, BOOL recalc, 
 TQCHART_API void WGRedrawLinePlots(GrDesc* graph, const WORD* plotIds, int count, HDC hdc, short* top,
                                    short* bottom, BOOL recalc);
 /* ---- Bars, partial redraws and the RTA bar broadcast -------------------- */
+/* Several bar plots into hdc, the first in front (each band shows the tallest
+ * bar in front); top and bottom receive the vertical band (logical) that
+ * changed. Also sends the bar broadcast when it is on. */
+TQCHART_API void WGRedrawBarPlots(GrDesc* graph, const WORD* plotIds, int count, HDC hdc, short* top,
+                                  short* bottom, BOOL recalc);
+/* A cross at the object's first point, arms 1/40 of the plot width; rect
+ * receives the logical area drawn (empty when the point has no data). */
+TQCHART_API void WGRedrawCrosshair(GrDesc* graph, WORD id, HDC hdc, RECT* rect);
+/* A text object drawn again into hdc; rect receives the logical area to
+ * refresh (its old and its new place). */
+TQCHART_API void WGRedrawText(GrDesc* graph, WORD id, HDC hdc, RECT* rect);
+/* One object on the graph window: axes and plain line plots are drawn at
+ * once, any other object's area is invalidated for the next paint. */
+TQCHART_API void WGRedrawObject(GrDesc* graph, WORD id, BOOL recalc);
+/* Repaints the background in a logical rectangle: the plot colour inside the
+ * plot area, else the background bitmap or the graph colour. */
+TQCHART_API void WGRedrawBackground(GrDesc* graph, HDC hdc, const RECT* rect);
+/* Repaints the plot area and its frame. */
+TQCHART_API void WGErasePlot(GrDesc* graph, HDC hdc);
 /* The program's drawing status: kind 1 the transfer pair, any other kind the
  * RTA pair. The bar broadcast sends only while the RTA pair sums to 1. */
 TQCHART_API void WGRTADrawingStatus(BYTE status1, BYTE status2, BYTE kind);

@@ -75,6 +75,13 @@ void RescaleObjects(GrDesc* graph);
 // Moves objects placed in graph units after the graph's logical size changed.
 void MoveObjects(GrDesc* graph, double rx, double ry);
 
+// Plot area and background: a bitmap tiled over a logical rectangle (the
+// pattern anchored at the graph's origin), a rectangle filled with a colour,
+// and the 3D frame around the plot area.
+void TileBitmap(GrDesc* graph, HDC hdc, const RECT& area);
+void FillArea(HDC hdc, const RECT& area, COLORREF colour);
+void DrawPlotFrame(GrDesc* graph, HDC hdc);
+
 // Windows of graphs: the device context of a graph window, mapped for it.
 HDC GetMappedDC(GrDesc* graph);
 void ReleaseMappedDC(GrDesc* graph, HDC hdc);

@@ -20,10 +20,6 @@ void ClipToGraph(GrDesc* graph, HDC hdc) {
   IntersectClipRect(hdc, 0, 0, graph->xEL, graph->yEL);
 }
 
-}  // namespace tqchart
-
-namespace {
-
 // Tiles a bitmap over a logical rectangle of the graph, the pattern anchored
 // at the graph's origin.
 void TileBitmap(GrDesc* graph, HDC hdc, const RECT& area) {
@@ -55,6 +51,32 @@ void TileBitmap(GrDesc* graph, HDC hdc, const RECT& area) {
   SetWindowExtEx(hdc, oldWindow.cx, oldWindow.cy, nullptr);
 }
 
+void FillArea(HDC hdc, const RECT& area, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  if (!brush) {
+    ErrHdlr(TQERR_NO_BRUSH, 0, nullptr);
+    return;
+  }
+  FillRect(hdc, &area, brush);
+  DeleteObject(brush);
+}
+
+void DrawPlotFrame(GrDesc* graph, HDC hdc) {
+  RECT device = graph->rcPlot;
+  LPtoDP(hdc, reinterpret_cast<POINT*>(&device), 2);
+  InflateRect(&device, 5, 5);
+  SIZE oldWindow, viewport;
+  GetWindowExtEx(hdc, &oldWindow);
+  GetViewportExtEx(hdc, &viewport);
+  SetWindowExtEx(hdc, viewport.cx, viewport.cy, nullptr);
+  DrawBevel(hdc, &device, 5, graph->rgbFrame[0], graph->rgbFrame[1], graph->nFrame == 2);
+  SetWindowExtEx(hdc, oldWindow.cx, oldWindow.cy, nullptr);
+}
+
+}  // namespace tqchart
+
+namespace {
+
 void PaintGraphBackground(GrDesc* graph, HDC hdc) {
   const int px = graph->xPix, py = graph->yPix;
   RECT whole = {0, 0, graph->xEL + px, graph->yEL + py};
@@ -73,15 +95,7 @@ void PaintGraphBackground(GrDesc* graph, HDC hdc) {
     ExcludeClipRect(hdc, 0, 0, e + 1, graph->yEL + 1);
     ExcludeClipRect(hdc, graph->xEL - e, 0, graph->xEL + 1, graph->yEL + 1);
   }
-  if (!graph->bTransparent) {
-    HBRUSH brush = CreateSolidBrush(graph->rgbGraphBack);
-    if (brush) {
-      FillRect(hdc, &whole, brush);
-      DeleteObject(brush);
-    } else {
-      ErrHdlr(TQERR_NO_BRUSH, 0, nullptr);
-    }
-  }
+  if (!graph->bTransparent) FillArea(hdc, whole, graph->rgbGraphBack);
   RestoreDC(hdc, saved);
   if (graph->cRaise) {
     HGDIOBJ old = SelectObject(hdc, GetStockObject(NULL_BRUSH));
@@ -132,16 +146,6 @@ int WGSetPlotArea(GrDesc* graph, HDC hdc, double left, double top, double right,
   LineDesc fill = {PS_SOLID, {0, 0}, graph->rgbPlotBack, 1, graph->rgbPlotBack, graph->hWnd};
   if (SelectPenIndirect(graph, hdc, &fill) && SelectSolidBrush(graph, hdc, graph->rgbPlotBack))
     Rectangle(hdc, r.left, r.top, r.right + graph->xPix, r.bottom + graph->yPix);
-  if (graph->nFrame) {
-    RECT device = r;
-    LPtoDP(hdc, reinterpret_cast<POINT*>(&device), 2);
-    InflateRect(&device, 5, 5);
-    SIZE oldWindow, viewport;
-    GetWindowExtEx(hdc, &oldWindow);
-    GetViewportExtEx(hdc, &viewport);
-    SetWindowExtEx(hdc, viewport.cx, viewport.cy, nullptr);
-    DrawBevel(hdc, &device, 5, graph->rgbFrame[0], graph->rgbFrame[1], graph->nFrame == 2);
-    SetWindowExtEx(hdc, oldWindow.cx, oldWindow.cy, nullptr);
-  }
+  if (graph->nFrame) DrawPlotFrame(graph, hdc);
   return 1;
 }

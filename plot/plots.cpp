@@ -3,6 +3,8 @@
 #include "chart_internal.h"
 #include "text_style.h"
 
+#include "bars.h"
+
 #include <tqlog.h>
 #include <win32/gdi.h>
 
@@ -146,10 +148,14 @@ void Plot(GrDesc* graph, HDC hdc) {
         }
         DrawLineLabel(graph, hdc, plot);
       } else if (count >= kFilledAsBars) {
-        // A very long filled line is drawn as bars from now on.
+        // A very long filled line is drawn as bars from now on. Its bars are
+        // mostly one pixel wide, which a fill alone would not show: they get
+        // an edge in the line's own pen.
         plot->h.wSubType = 6;
         plot->crBar = plot->h.ld.crPen;
         plot->dBarWidth = 0;
+        plot->nMarkStyle = 2;
+        DrawBars(graph, hdc, points, plot);
       } else {
         POINT* corners = static_cast<POINT*>(AllocBlock(sizeof(POINT) * (lineCount + 2)));
         if (!corners) {
@@ -176,7 +182,7 @@ void Plot(GrDesc* graph, HDC hdc) {
       DrawMarkers(graph, hdc, plot, points, count);
       break;
     default:
-      // Bars are drawn by the bar renderer.
+      DrawBars(graph, hdc, points, plot);
       break;
   }
   ClipToGraph(graph, hdc);

@@ -197,6 +197,10 @@ RrtaPacket RtaBroadcastRecord() {
   return copy;
 }
 
+uint32_t RtaNextSequence(uint32_t sequence) {
+  return sequence >= kRrtaLastSequence ? kRrtaFirstSequence : sequence + 1;
+}
+
 bool RtaBroadcastDue(int n, int* counter) {
   if (*counter < 0 || *counter > n + 2) *counter = 0;
   ++*counter;
@@ -252,7 +256,7 @@ void RtaBroadcastFrame(const RECT& rect, const POINT* points, int count) {
   _log(128, "DrawManyBars top=%d, bottom=%d left=%d, right=%d\n", static_cast<int>(rect.top),
        static_cast<int>(rect.bottom), static_cast<int>(rect.left), static_cast<int>(rect.right));
   const uint32_t sequence = g_broadcast.sequence;
-  g_broadcast.sequence = sequence >= kRrtaLastSequence ? kRrtaFirstSequence : sequence + 1;
+  g_broadcast.sequence = RtaNextSequence(sequence);
   std::vector<RrtaPacket> frame = RtaBuildFrame(record, rect, points, count, sequence);
   for (size_t i = 0; i < frame.size(); ++i) {
     const RrtaPacket& p = frame[i];

@@ -83,6 +83,8 @@ bool RtaBroadcastDue(int n, int* counter);
 // y not "no data", 55 to a datagram. An empty result when no point is in.
 std::vector<RrtaPacket> RtaBuildFrame(const RrtaPacket& record, const RECT& plotRect, const POINT* points,
                                       int count, uint32_t sequence);
+// The sequence number of the frame after `sequence`: back to 16 after 0xEFFFFFFF.
+uint32_t RtaNextSequence(uint32_t sequence);
 // The record of the current set-up (a copy), for tests.
 RrtaPacket RtaBroadcastRecord();
 

@@ -220,19 +220,16 @@ int Graphs::SetTrace(int slot, int plotType, int, double* x, double* y, long poi
   if (show) WGReconnectDataSet(graph, plot, set);
   WGShowObject(graph, plot, show);
   if (plotType != -1) {
-    // The chart library does not draw bar plots yet: banded traces are drawn
-    // as lines through their band centres until it does.
-    const int drawn = IsBarType(plotType) ? 3 : plotType;
-    WGChangePlotType(graph, plot, drawn);
+    WGChangePlotType(graph, plot, plotType);
     CKaApp* app = App();
-    if (drawn == 3) {
+    if (plotType == 3) {
       WGChangeLineColor(graph, plot, colour, 0);
       WGChangeLineWidth(graph, plot, scheme ? scheme->m_lineWidth : 0, 0);
       WGToggleSpline(graph, plot, 0);
-    } else if (drawn == 5) {
+    } else if (plotType == 5) {
       WGChangeMarkerColor(graph, plot, colour);
       WGChangeMarkerType(graph, plot, IsPhase() ? 0 : 10, 0, 1);
-    } else {
+    } else if (IsBarType(plotType)) {
       WGChangeLineWidth(graph, plot, 0, 0);
       WGChangeMarkerColor(graph, plot, colour);
       WGChangeMarkerType(graph, plot, 0, 1, 2);

@@ -10,4 +10,6 @@ public:
   void SwapGraphContents() override;
   void ResetCursors() override;
   void StopAnalyzer() override;
+  // The panes' display types, for the chart library's RTA bar broadcast.
+  void RtaDrawingStatus(int upper, int lower, int transfer) override;
 };

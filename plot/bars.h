@@ -1,0 +1,38 @@
+// The bar renderers: one bar face, one bar plot, several bar plots drawn
+// together (the tallest bar of each band in front), and several line plots
+// drawn together one device column at a time.
+#pragma once
+
+#include "chart_internal.h"
+
+#include <vector>
+
+namespace tqchart {
+
+// The most plots drawn together.
+constexpr int kMaxGroupedPlots = 20;
+
+// Device x of each logical point.
+std::vector<int> DeviceColumns(HDC hdc, const POINT* points, int count);
+// Horizontal extent (device pixels, right edge exclusive) of the bar of
+// point i of dx[first..last]; false when no bar is drawn at i because the
+// next point falls on the same device column.
+bool BarSpan(const int* dx, int i, int first, int last, int* left, int* right);
+// The logical length of `pixels` device pixels down (positive).
+int PixelsDown(HDC hdc, int pixels);
+
+// One bar face in a logical rectangle, shaded by bar type, with the current
+// pen and brush.
+void DrawBar3D(GrDesc* graph, HDC hdc, const RECT* rect, int type, COLORREF fill);
+// One bar plot (types 6..11) from its logical points.
+void DrawBars(GrDesc* graph, HDC hdc, const POINT* points, PlotObj* plot);
+// Several bar plots, the first in front, after the bar broadcast; top and
+// bottom receive the vertical band (logical) that changed.
+void DrawManyBars(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* const* plots, int count,
+                  short* top, short* bottom);
+// Several line plots, the first in front, one connecting line and one
+// vertical stroke per device column and plot; top and bottom as above.
+void DrawManyLines(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* const* plots, int count,
+                   short* top, short* bottom);
+
+}  // namespace tqchart
