@@ -7,7 +7,11 @@
 #include <cstring>
 #include <set>
 
+#include <katesting/temp_registry.h>
+#include <win32/registry.h>
+
 #include "label_internal.h"
+#include "rta_broadcast.h"
 #include "text_style.h"
 
 namespace charttest {
@@ -123,6 +127,10 @@ class LabelTest : public ChartTest {
  protected:
   void SetUp() override {
     ChartTest::SetUp();
+    // Label drawing reads the bar broadcast's switch: from this test's own
+    // registry, where it is off unless a test sets it.
+    ASSERT_TRUE(registry_.made());
+    tqchart::RtaBroadcastShutDown();
     savedStyle_ = g_top.ct;
     strcpy(g_top.ct.lf.lfFaceName, "Arial");
     g_top.ct.wPoints = 6;  // as the analyzer's labels
@@ -137,6 +145,7 @@ class LabelTest : public ChartTest {
     g_drawn = nullptr;
     g_top.ct = savedStyle_;
     ChartTest::TearDown();
+    tqchart::RtaBroadcastShutDown();
   }
   GrDesc* Build(std::function<void(GrDesc*, HDC)> build, int width = 400, int height = 300) {
     const std::string name = "labels" + std::to_string(pages_.size());
@@ -186,6 +195,7 @@ class LabelTest : public ChartTest {
     });
   }
 
+  katesting::TempRegistry registry_;
   PgDesc* page_ = nullptr;
   TextStyle savedStyle_{};
   std::vector<Drawn> drawn_;
@@ -218,6 +228,27 @@ TEST_F(LabelTest, LevelAxisLabelledAtEveryStepLeftOfItsTicks) {
   EXPECT_FALSE(AnyPixel(g, {ticks.right + Unit(g), g->rcPlot.top, g->rcPlot.right, g->rcPlot.bottom}, kRed));
   EXPECT_EQ(WGGetAxisDir(g, y_), 0);
   EXPECT_EQ(static_cast<void*>(Axis(g, y_)->ax.labels), static_cast<void*>(obj));
+}
+
+TEST_F(LabelTest, DrawingWritesTheLabelledAxisRangeIntoTheBroadcastRecord) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\VEL\\VEL-Tessra\\Quentro5", 0, nullptr, 0, KEY_ALL_ACCESS,
+                           nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueEx(key, "rrta", 0, REG_SZ, reinterpret_cast<const BYTE*>("11"), 3);
+  RegCloseKey(key);
+  tqchart::RtaBroadcastEndpoints towards;
+  towards.localPort = 0;
+  towards.destAddress = 0x7F000001;
+  ASSERT_TRUE(tqchart::RtaBroadcastSetUp(towards));
+  LevelAxis(1);
+  const tqchart::RrtaPacket record = tqchart::RtaBroadcastRecord();
+  double range[4];
+  std::memcpy(range, record.data() + tqchart::rrta::kTopDb, sizeof range);  // little-endian, as the host
+  EXPECT_DOUBLE_EQ(range[0], 20);     // top of the level axis
+  EXPECT_DOUBLE_EQ(range[1], -100);   // its bottom
+  EXPECT_DOUBLE_EQ(range[2], 0);      // left end of the other range
+  EXPECT_DOUBLE_EQ(range[3], 100);    // its right end
 }
 
 TEST_F(LabelTest, CrossingLabelHiddenWhileTheAxisStandsInsideThePlot) {
