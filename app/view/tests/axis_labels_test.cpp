@@ -74,6 +74,23 @@ TEST_F(ViewFixture, AxisLabelsOfEveryGraph) {
   WGSetUseK(g->Desc(), 1);
   Repaint(g);
   EXPECT_EQ(x->l.maxWidth, narrow);
+  // A label redraw asks for the x labels' area only, then for the y labels too.
+  HWND window = WGGetGraphWindow(g->Desc());
+  ValidateRect(window, nullptr);
+  g->RedrawAxisLabels(1, 0);
+  RECT dirty{};
+  ASSERT_TRUE(GetUpdateRect(window, &dirty, FALSE));
+  RECT xArea = x->h.rcObj, yArea = y->h.rcObj;
+  HDC dc = GetDC(window);
+  MapGraph(g->Desc(), dc);
+  LPtoDP(dc, reinterpret_cast<POINT*>(&xArea), 2);
+  LPtoDP(dc, reinterpret_cast<POINT*>(&yArea), 2);
+  ReleaseDC(window, dc);
+  EXPECT_GE(dirty.top, std::min(xArea.top, xArea.bottom) - 10);
+  g->RedrawAxisLabels(0, 1);
+  ASSERT_TRUE(GetUpdateRect(window, &dirty, FALSE));
+  EXPECT_LE(dirty.top, std::max(yArea.top, yArea.bottom));
+  UpdateWindow(window);
   // Wider x labels with the locator's precision, back with two decimals.
   g->SetXLabelPrecision(4);
   EXPECT_EQ(x->l.maxPrecision, 4);
