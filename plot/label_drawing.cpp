@@ -73,7 +73,7 @@ struct LabelPainter {
   bool OpenMap() { return mapOpen || (mapOpen = map.Open(Side())); }
   void Text(const char* text, int px, int py);
 
-  bool CrossingShown(bool vertical) const;
+  bool CrossingShown(bool isVertical) const;
   void VerticalNumbers();
   void HorizontalNumbers();
   void DefaultVertical();
