@@ -24,6 +24,13 @@ struct FontTable {
 };
 FontTable g_fonts;
 
+// Copies a face name, cut to fit, always terminated.
+void CopyFace(char* to, const char* from) {
+  size_t n = strnlen(from, LF_FACESIZE - 1);
+  memcpy(to, from, n);
+  to[n] = '\0';
+}
+
 int CALLBACK CountFaces(const LOGFONT*, const TEXTMETRIC*, DWORD, LPARAM counter) {
   ++*reinterpret_cast<int*>(counter);
   return 1;
@@ -36,8 +43,7 @@ int CALLBACK FontEnumFunc(const LOGFONT* lf, const TEXTMETRIC*, DWORD, LPARAM ta
   for (int i = 0; i < t->count; ++i)
     if (strncmp(t->names[i], lf->lfFaceName, LF_FACESIZE) == 0) return 1;
   if (t->count >= t->capacity) return 1;
-  strncpy(t->names[t->count], lf->lfFaceName, LF_FACESIZE - 1);
-  t->names[t->count][LF_FACESIZE - 1] = '\0';
+  CopyFace(t->names[t->count], lf->lfFaceName);
   t->families[t->count] = lf->lfPitchAndFamily;
   ++t->count;
   return 1;
@@ -70,8 +76,7 @@ void FreeTable() {
 
 // Face name, TrueType output precision and clipping of angled text.
 void TakeFace(LOGFONT* lf, int index) {
-  strncpy(lf->lfFaceName, g_fonts.names[index], LF_FACESIZE - 1);
-  lf->lfFaceName[LF_FACESIZE - 1] = '\0';
+  CopyFace(lf->lfFaceName, g_fonts.names[index]);
   lf->lfOutPrecision = OUT_TT_PRECIS;
   lf->lfClipPrecision |= CLIP_LH_ANGLES;
 }
@@ -146,7 +151,7 @@ int SetFaceByFamily(LOGFONT* lf) {
   if (g_fonts.count == 0) {
     // No table (no screen): the family's default name, which the drawing
     // library resolves to a face of its own.
-    strncpy(lf->lfFaceName, name ? name : "Arial", LF_FACESIZE - 1);
+    CopyFace(lf->lfFaceName, name ? name : "Arial");
     lf->lfOutPrecision = OUT_TT_PRECIS;
     lf->lfClipPrecision |= CLIP_LH_ANGLES;
     return 0;
