@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "pixel_units.h"
+
 using namespace tqchart;
 
 namespace {
@@ -44,23 +46,6 @@ void Line(HDC hdc, int x1, int y1, int x2, int y2) {
 void Poly(HDC hdc, std::initializer_list<POINT> points) {
   Polygon(hdc, points.begin(), static_cast<int>(points.size()));
 }
-
-// Pixel-unit mapping for frames drawn in device pixels: the window extent is
-// set to the viewport extent and restored afterwards.
-class PixelUnits {
- public:
-  explicit PixelUnits(HDC hdc) : hdc_(hdc) {
-    GetWindowExtEx(hdc, &oldWindow_);
-    SIZE viewport;
-    GetViewportExtEx(hdc, &viewport);
-    SetWindowExtEx(hdc, viewport.cx, viewport.cy, nullptr);
-  }
-  ~PixelUnits() { SetWindowExtEx(hdc_, oldWindow_.cx, oldWindow_.cy, nullptr); }
-
- private:
-  HDC hdc_;
-  SIZE oldWindow_;
-};
 
 }  // namespace
 

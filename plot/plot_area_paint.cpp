@@ -5,6 +5,8 @@
 #include <tqlog.h>
 #include <win32/gdi.h>
 
+#include "pixel_units.h"
+
 using namespace tqchart;
 
 namespace tqchart {
@@ -27,10 +29,7 @@ void TileBitmap(GrDesc* graph, HDC hdc, const RECT& area) {
   if (!GetObject(graph->hBkBitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return;
   RECT device = area;
   LPtoDP(hdc, reinterpret_cast<POINT*>(&device), 2);
-  SIZE oldWindow, viewport;
-  GetWindowExtEx(hdc, &oldWindow);
-  GetViewportExtEx(hdc, &viewport);
-  SetWindowExtEx(hdc, viewport.cx, viewport.cy, nullptr);
+  PixelUnits pixels(hdc);
   HDC source = CreateCompatibleDC(hdc);
   HGDIOBJ old = SelectObject(source, graph->hBkBitmap);
   for (int y = device.top; y < device.bottom;) {
@@ -48,7 +47,6 @@ void TileBitmap(GrDesc* graph, HDC hdc, const RECT& area) {
   }
   SelectObject(source, old);
   DeleteDC(source);
-  SetWindowExtEx(hdc, oldWindow.cx, oldWindow.cy, nullptr);
 }
 
 void FillArea(HDC hdc, const RECT& area, COLORREF colour) {
@@ -65,12 +63,8 @@ void DrawPlotFrame(GrDesc* graph, HDC hdc) {
   RECT device = graph->rcPlot;
   LPtoDP(hdc, reinterpret_cast<POINT*>(&device), 2);
   InflateRect(&device, 5, 5);
-  SIZE oldWindow, viewport;
-  GetWindowExtEx(hdc, &oldWindow);
-  GetViewportExtEx(hdc, &viewport);
-  SetWindowExtEx(hdc, viewport.cx, viewport.cy, nullptr);
+  PixelUnits pixels(hdc);
   DrawBevel(hdc, &device, 5, graph->rgbFrame[0], graph->rgbFrame[1], graph->nFrame == 2);
-  SetWindowExtEx(hdc, oldWindow.cx, oldWindow.cy, nullptr);
 }
 
 }  // namespace tqchart

@@ -99,6 +99,36 @@ TEST_F(BarPlotTest, BevelledBarsShadeTheirEdgesFromTheFillColour) {
   EXPECT_EQ(canvas_->At((left + right) / 2, Device(5, 6).y), RGB(255, 255, 255));  // bevel along the top too
 }
 
+TEST_F(BarPlotTest, BevelDepthFollowsTheBarSize) {
+  const COLORREF fill = RGB(0, 0, 200);
+  BYTE h, l, s;
+  RGBtoHLS(fill, &h, &l, &s);
+  const COLORREF light = HLStoRGB(h, l < 100 ? l + 20 : l + 40, s);
+  struct Case {
+    int type, width, height, depth;
+  } cases[] = {{8, 6, 60, 1}, {8, 12, 60, 3}, {8, 30, 60, 5}, {11, 30, 10, 3}, {11, 30, 6, 1}, {11, 12, 60, 3}};
+  HDC dc = canvas_->dc();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.width << " x " << c.height);
+    canvas_->Fill(kBlack);
+    MapGraph(graph_, dc);
+    RECT r = {100, 100, 100 + c.width, 100 + c.height};
+    DPtoLP(dc, reinterpret_cast<POINT*>(&r), 2);
+    HPEN pen = CreatePen(PS_SOLID, 0, fill);
+    HBRUSH brush = CreateSolidBrush(fill);
+    HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush);
+    tqchart::DrawBar3D(graph_, dc, &r, c.type, fill);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+    const int mid = 100 + c.height / 2;
+    EXPECT_EQ(canvas_->At(100, mid), light);
+    EXPECT_EQ(canvas_->At(100 + c.depth - 1, mid), light);
+    EXPECT_EQ(canvas_->At(100 + c.depth, mid), fill);  // the face
+  }
+}
+
 TEST_F(BarPlotTest, LowColourDisplaysGetPlainNarrowedBars) {
   HDC screen = GetDC(nullptr);
   const int bits = GetDeviceCaps(screen, BITSPIXEL);

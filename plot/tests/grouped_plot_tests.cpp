@@ -69,6 +69,21 @@ TEST_F(GroupedTest, HollowBarsAreAllDrawnWhole) {
   EXPECT_EQ(bottom, LogicalY(3) + LogicalPixels(5));  // every bar counts as in front
 }
 
+TEST_F(GroupedTest, DashBarsAreDrawnAroundTheirValueInFrontOfNothing) {
+  WORD front = Bars(x_, {6, 3, 6}, 6, kRed, -1, kRed);
+  WORD dashes = Bars(x_, {8, 8, 8}, 10, kBlue, -1, kBlue);
+  WORD ids[2] = {front, dashes};
+  short top = 0, bottom = 0;
+  WGRedrawBarPlots(graph_, ids, 2, canvas_->dc(), &top, &bottom, 1);
+  const int x1 = Device(5, 0).x;
+  EXPECT_EQ(canvas_->At(x1, Device(5, 8).y), kBlue);
+  EXPECT_EQ(canvas_->At(x1, Device(5, 6).y), kPlotWhite);  // between the dash and the bar in front
+  EXPECT_EQ(canvas_->At(x1, Device(5, 2).y), kRed);
+  // A dash changes the band down to the plot's bottom.
+  EXPECT_EQ(bottom, graph_->rcPlot.bottom + LogicalPixels(5));
+  EXPECT_LT(top, LogicalY(8));
+}
+
 TEST_F(GroupedTest, RecalcShowsNewValuesWithoutItTheLastConverted) {
   WORD id = Bars(x_, {3, 3, 3}, 6, kRed, -1, kRed);
   int set = WGGetDataSet(graph_, id);
@@ -170,6 +185,24 @@ TEST_F(GroupedTest, TheFirstLineIsInFront) {
   POINT at = Device(5, 5);
   EXPECT_EQ(canvas_->At(at.x, at.y), kRed);
   EXPECT_EQ(CountInColumn(at.x, kBlue), 0);
+}
+
+TEST_F(GroupedTest, ALinePlotBehindLeavesAGapWhereItHasNoData) {
+  std::vector<double> x = {0, 2, 4, 6, 8, 10};
+  WGSetLineStyle(graph_, nullptr, 0, 1, kRed);
+  WORD front = WGLinePlot(graph_, nullptr, DataSet(x, std::vector<double>(6, 3.0)), 0, 0);
+  WGSetLineStyle(graph_, nullptr, 0, 1, kBlue);
+  WORD back = WGLinePlot(graph_, nullptr, DataSet(x, {5, 5, 100000, 5, 5, 5}), 0, 0);
+  WORD ids[2] = {front, back};
+  WGRedrawLinePlots(graph_, ids, 2, canvas_->dc(), nullptr, nullptr, 1);
+  EXPECT_EQ(canvas_->At(Device(7, 5).x, Device(7, 5).y), kBlue);
+  EXPECT_EQ(canvas_->At(Device(4, 5).x, Device(4, 5).y), kPlotWhite);  // the gap
+  const RECT plot = PlotDevice();
+  const int below = Device(0, 4.5).y;
+  int spikes = 0;  // no stroke towards the no-data mark
+  for (int px = plot.left; px < plot.right; ++px)
+    for (int py = below; py < plot.bottom; ++py) spikes += canvas_->At(px, py) == kBlue;
+  EXPECT_EQ(spikes, 0);
 }
 
 }  // namespace

@@ -86,6 +86,29 @@ TEST_F(PartialRedrawTest, ATextThatMovedGivesAnAreaCoveringOldAndNewPlace) {
   WGFreeDataSet(set, FALSE);
 }
 
+TEST_F(PartialRedrawTest, RedrawingATextObjectInvalidatesItsOldAndNewPlace) {
+  double x[1] = {5}, y[1] = {5};
+  int set = WGDefineDataSetPtr(nullptr, x, y, 1);
+  WORD id = WGScatterPlot(graph_, nullptr, set, 8, kGreen, 4, 0, 0);
+  ObjDesc* text = GetObjDesc(graph_, id, nullptr);
+  text->wType = TQOBJ_TEXT;
+  text->lpfnDraw = MovingText;
+  text->rcObj = RECT{1000, 1000, 1500, 1200};
+  ValidateRect(graph_->hWnd, nullptr);
+  WGRedrawObject(graph_, id, 0);
+  RECT update = {};
+  ASSERT_TRUE(GetUpdateRect(graph_->hWnd, &update, FALSE));
+  const RECT both = ToDevice(RECT{1000, 1000, 1600, 1200});
+  EXPECT_LE(update.left, both.left);
+  EXPECT_GE(update.right, both.right);
+  EXPECT_LE(update.top, both.top);
+  EXPECT_GE(update.bottom, both.bottom);
+  EXPECT_EQ(text->rcObj.left, 1100);  // laid out once, off screen
+  text->wType = TQOBJ_PLOT;
+  text->lpfnDraw = nullptr;
+  WGFreeDataSet(set, FALSE);
+}
+
 TEST_F(PartialRedrawTest, BackgroundIsThePlotColourInsideThePlotAreaElseBitmapOrGraphColour) {
   graph_->rgbPlotBack = kPlotColour;
   const RECT plot = graph_->rcPlot;

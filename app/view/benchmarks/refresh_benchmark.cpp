@@ -1,13 +1,15 @@
 // One full refresh of the view at 1920 x 1080: both graphs redrawn off screen
-// and copied to their windows, in spectrum mode (RTA over the control graph)
-// and in transfer mode (magnitude over phase), with live data of the loopback
-// card in every trace.
+// and copied to their windows, in spectrum mode (RTA over the control graph,
+// in fine resolution and in third-octave bars) and in transfer mode
+// (magnitude over phase), with live data of the loopback card in every trace.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
 #include "Graphs.h"
+#include "band_table.h"
 #include "KaApp.h"
 #include "KaView.h"
 #include "fake_trace_host.h"
@@ -27,8 +29,26 @@ public:
   CKaApp& app;
 };
 
+// Third-octave bands from about 25 Hz to 20 kHz.
+BandTable ThirdOctaves() {
+  BandTable t;
+  t.fraction = 3;
+  for (int k = -16; k <= 13; ++k) {
+    const double centre = 1000.0 * std::pow(2.0, k / 3.0);
+    t.centre[t.count] = centre;
+    t.low[t.count] = centre * std::pow(2.0, -1.0 / 6);
+    t.high[t.count] = centre * std::pow(2.0, 1.0 / 6);
+    ++t.count;
+  }
+  return t;
+}
+
+enum Display { kSpectrum, kTransfer, kBands };
+
 struct Rig {
-  explicit Rig(bool transfer) {
+  explicit Rig(int display) {
+    const bool transfer = display == kTransfer;
+    if (display == kBands) traceHost.band = &bands;
     setenv(W32_LOOPBACK_ENV, "gain_db=-6,noise_db=-90", 1);
     app.SelectConfig(nullptr);
     app.m_config.RemoveSubKey(nullptr, "DuriRova");
@@ -77,6 +97,7 @@ struct Rig {
     app.m_pInputs[0] = nullptr;
   }
 
+  BandTable bands = ThirdOctaves();
   CKaApp app;
   LiveRig rig;
   CMMInput live{&rig.host};
@@ -87,13 +108,15 @@ struct Rig {
 };
 
 void FullRefresh(benchmark::State& state) {
-  const bool transfer = state.range(0) != 0;
-  Rig rig(transfer);
+  const int display = static_cast<int>(state.range(0));
+  const bool transfer = display == kTransfer;
+  Rig rig(display);
   // Every live curve of the mode is bound and has data.
   Graphs* g1 = rig.view->GetGraph1();
   Graphs* g2 = rig.view->GetGraph2();
   const bool bound = transfer ? g1->TraceSet(1) && g2->TraceSet(10) : g1->TraceSet(0) && g1->TraceSet(1);
-  if (!bound || !rig.live.HasNewData()) {
+  const bool bars = WGGetPlotType(g1->Desc(), g1->TracePlot(0)) == 6;
+  if (!bound || !rig.live.HasNewData() || bars != (display == kBands)) {
     state.SkipWithError("the live traces are not bound");
     return;
   }
@@ -101,9 +124,11 @@ void FullRefresh(benchmark::State& state) {
     rig.view->InvalidateExtent();
     rig.view->Update(1);
   }
-  state.SetLabel(state.range(0) ? "transfer: magnitude and phase" : "spectrum: RTA and control");
+  state.SetLabel(transfer ? "transfer: magnitude and phase"
+                           : display == kBands ? "spectrum: RTA in third-octave bars and control"
+                                               : "spectrum: RTA and control");
 }
 
 }  // namespace
 
-BENCHMARK(FullRefresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullRefresh)->Arg(kSpectrum)->Arg(kTransfer)->Arg(kBands)->Unit(benchmark::kMillisecond);
