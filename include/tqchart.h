@@ -645,4 +645,66 @@ TQCHART_API void WGGetTextSizeNorm(GrDesc* graph, HDC hdc, BOOL horizontal, cons
 TQCHART_API HFONT ConfigureText(GrDesc* graph, HDC hdc, LOGFONT* font, COLORREF textColour, COLORREF bkColour,
                                 int bkMode);
 
+/* ---- Axis labels and graph display switches ----------------------------- */
+/* The type-specific part of an axis-label object (type 11, subtype 1). The
+ * head's wXAxis holds the labelled axis, its rcObj the area the labels cover.
+ * Positions: 0 under a horizontal axis's ticks, 4 above them, 6 under the
+ * plot, 7 above it; 1 left of a vertical axis's ticks, 2 right of them, 8 left
+ * of the plot, 9 right of it; 3 at creation means 0 or 1. */
+typedef struct LabelDesc {
+  TextStyle text;          /* copy of the default text style at creation */
+  int16_t position;
+  int16_t horizontal;      /* the axis's isX */
+  int16_t lastLabel;       /* 0 normal, 1 last label left out, 2 replaced by lastText */
+  int16_t kind;            /* 0 numbers, 1 caller texts, 2 months, 3 weekdays */
+  HGLOBAL hStrings;        /* block of the caller texts, or none */
+  char* strings;           /* caller texts: records of 42 bytes, each NUL-terminated */
+  uint16_t format;         /* number format 0..4; only 0 writes text */
+  int8_t precision;        /* decimals when fixedPrecision is set */
+  uint8_t fixedPrecision;  /* 0: decimals per label from GetPrec */
+  int32_t maxWidth;        /* widest label of the last layout, logical units */
+  uint8_t firstString;     /* label position of the first caller text */
+  char lastText[13];
+  uint16_t maxPrecision;   /* most decimals GetPrec may choose */
+} LabelDesc;
+
+typedef struct LabelObj {
+  ObjDesc h;
+  LabelDesc l;
+} LabelObj;
+
+/* Number labels of an axis; precision < 0 chooses the decimals per label. */
+TQCHART_API WORD WGLabelAxis(GrDesc* graph, HDC hdc, WORD axisId, int position, int format, int precision,
+                             int lastLabel, const char* lastText);
+/* Caller-text labels; the new object, its id in *id (0 on failure). */
+TQCHART_API LabelObj* StartLabs(GrDesc* graph, HDC hdc, WORD axisId, int position, int firstString, WORD* id);
+/* The texts stay the caller's and must live while the object is painted; a
+ * block given by handle stays locked for the object's life. Only texts that
+ * lie inside the memory block holding them are drawn. */
+TQCHART_API WORD WGLabelAxisStrings(GrDesc* graph, HDC hdc, WORD axisId, int position, int firstString,
+                                    HGLOBAL strings);
+TQCHART_API WORD WGLabelAxisStringsPtr(GrDesc* graph, HDC hdc, WORD axisId, int position, int firstString,
+                                       char* strings);
+/* Month and weekday labels: objects that draw no text. */
+TQCHART_API WORD WGLabelAxisMonth(GrDesc* graph, HDC hdc, WORD axisId, int position, int first, int start, int flag);
+TQCHART_API WORD WGLabelAxisDayWk(GrDesc* graph, HDC hdc, WORD axisId, int position, int first, int start, int flag);
+TQCHART_API int WGGetLastLabelFlag(GrDesc* graph, WORD labelsId);
+TQCHART_API char* WGGetLastLabelText(GrDesc* graph, WORD labelsId);
+TQCHART_API int WGGetLabelsPos(GrDesc* graph, WORD labelsId);
+TQCHART_API int WGGetLabelsFormat(GrDesc* graph, WORD labelsId);
+TQCHART_API int WGGetLabelsPrec(GrDesc* graph, WORD labelsId);
+TQCHART_API int WGChangeLabelsPos(GrDesc* graph, WORD labelsId, int position);
+TQCHART_API int WGChangeLabelsFormat(GrDesc* graph, WORD labelsId, int format);
+TQCHART_API int WGChangeLabelsPrec(GrDesc* graph, WORD labelsId, int precision);
+TQCHART_API int WGChangeLastLabel(GrDesc* graph, WORD labelsId, int flag, const char* text);
+TQCHART_API int WGChangeLabelMaxPrec(GrDesc* graph, WORD labelsId, int maxPrecision);
+/* Decimals after which |step| has no further digits, at most maxPrecision. */
+TQCHART_API int GetPrec(double step, int maxPrecision);
+/* Graph display switches. */
+TQCHART_API void WGSetUseK(GrDesc* graph, BOOL on);
+TQCHART_API void WGSetNoDraw(GrDesc* graph, BOOL on);
+TQCHART_API void WGSetTransparentBkgd(GrDesc* graph, BOOL on);
+TQCHART_API void WGSetClipBorder(GrDesc* graph, BOOL on);
+TQCHART_API void WGSetDisabledBars(GrDesc* graph, int count);
+
 #endif /* TQCHART_H */

@@ -1,22 +1,21 @@
 // Drawing an axis: its line, major and minor ticks on linear and
 // logarithmic scales, the special tick families and the grid lines.
 #include "chart_internal.h"
+#include "tick_families.h"
 
 #include <win32/gdi.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 using namespace tqchart;
 
 namespace {
 
-constexpr double kOctaves[] = {8, 16, 31.5, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000, 32000};
-constexpr int kMaxSteps = 100000;  // bound of every tick walk
-
-enum TickType { kOctave = 2, kMonths = 4, kFixedSteps = 8, kDecimalGrid = 32, kNoMarks = 64, kPercent = 128,
-                kAngle = 256, kFives = 512 };
+constexpr int kMaxSteps = kMaxTickSteps;
+constexpr int kOctave = kTickOctave, kMonths = kTickMonths, kFixedSteps = kTickFixedSteps,
+              kDecimalGrid = kTickDecimalGrid, kNoMarks = kTickNoMarks, kPercent = kTickPercent, kAngle = kTickAngle,
+              kFives = kTickFives;
 
 // Everything one draw of one axis needs: the axis, the geometry along it
 // and the pens. Positions along the axis are "pixels" in logical units.
@@ -103,7 +102,7 @@ void AxisPainter::LinearLayout() {
 void AxisPainter::LogTicks(bool withMarks) {
   if (!(a.logMin > 0) || !(a.logMax > a.logMin)) return;
   if (a.tickType & kOctave) {
-    for (double f : kOctaves) {
+    for (double f : kOctaveFrequencies) {
       if (f < a.logMin || f >= a.logMax) continue;
       int pos = LogPixel(f);
       Grid(pos, true, false);
@@ -138,7 +137,13 @@ void AxisPainter::DefaultTicks() {
   int firstPix = LinearPixel(a.firstTick);
   double p = (fromPix - toPix) / (to - from);
   int s = static_cast<int>(p * a.tickStep);
-  if (s != 0) a.majorCount = static_cast<uint16_t>((vertical ? firstPix - toPix : toPix - firstPix) / s);
+  // Whole major steps from the first tick to the far end. The pixel step of
+  // a horizontal axis is negative (pixels grow the other way), so the count
+  // is taken from its size; a first tick past the end leaves no step.
+  if (s != 0) {
+    int steps = (vertical ? firstPix - toPix : toPix - firstPix) / std::abs(s);
+    a.majorCount = static_cast<uint16_t>(steps > 0 ? steps : 0);
+  }
   bool crossInside = (crossPix - fromPix) * sign <= 0 && (crossPix - toPix) * sign >= 0;
   double start = crossInside ? (vertical ? a.y0 : a.x0) : a.firstTick;
   double v = start;
@@ -176,21 +181,20 @@ void AxisPainter::VerticalFamilies() {
   const RECT& r = g->rcPlot;
   if (t & (kAngle | kFives)) {
     int lo = static_cast<int>(from), hi = static_cast<int>(to), span = hi - lo;
-    int step = (t & kAngle) ? (span <= 360 ? 45 : span <= 720 ? 90 : span <= 1440 ? 180 : 360)
-                            : (span <= 40 ? 5 : span <= 80 ? 10 : span <= 160 ? 20 : 40);
+    int step = AngleStep(span, (t & kAngle) != 0);
     for (int v = lo / step * step, n = 0; v <= hi && n < kMaxSteps; v += step, ++n) Mark(LinearPixel(v), true);
   } else if (t & kFixedSteps) {
     double span = to - from;
-    int step = span < 200 ? 10 : span < 2000 ? 100 : 1000;
-    double v = step + from - (static_cast<long long>(std::trunc(from)) % step);
+    int step = FixedStep(span);
+    double v = FixedStepStart(from, step);
     for (int n = 0; v < to && n < kMaxSteps; v += step, ++n) {
       int pos = static_cast<int>(r.bottom - (v - from) / span * (r.bottom - r.top));
       Tick(Snap(pos), false);
     }
   } else if (t & kMonths) {
     int lo = static_cast<int>(from), hi = static_cast<int>(to), span = hi - lo;
-    int m = span <= 6 ? 1 : span <= 12 ? 3 : span <= 48 ? 6 : 12;
-    int s = span <= 48 ? 1 : 2;
+    int m, s;
+    MonthSteps(span, &m, &s);
     for (int v = lo / s * s, n = 0; v <= hi && n < kMaxSteps; v += s, ++n) {
       if (v % m == 0) Mark(LinearPixel(v), true);
       else Tick(LinearPixel(v), false);
@@ -212,22 +216,8 @@ void AxisPainter::VerticalFamilies() {
 bool AxisPainter::HorizontalFamilies() {
   const int t = a.tickType;
   if ((t & kDecimalGrid) && a.majorGrid) {
-    double span = to - from, step = 0.01, g10 = 0.001;
-    while (2 * step < span && g10 < 1000) {
-      step *= 10;
-      g10 *= 10;
-    }
-    char text[64];
-    snprintf(text, sizeof text, "%.3f", g10);
-    sscanf(text, "%lf", &g10);
-    double v;
-    if (g10 < 1) {
-      v = std::trunc(from) - (from < 0 ? 1 : 0);
-    } else {
-      long long whole = static_cast<long long>(g10);
-      if (from >= 0) v = std::trunc(from) + g10 - (static_cast<long long>(std::trunc(from)) % whole);
-      else v = std::trunc(from) - (g10 - (static_cast<long long>(std::trunc(-from)) % whole));
-    }
+    double g10 = DecimalGridStep(to - from);
+    double v = DecimalGridStart(from, g10);
     for (int n = 0; v < to && n < kMaxSteps; v += g10, ++n) {
       if (v < from) continue;
       int pos = LinearPixel(v);
@@ -239,9 +229,8 @@ bool AxisPainter::HorizontalFamilies() {
   }
   if (t & kFixedSteps) {
     if (a.minorGrid) {
-      double span = to - from;
-      int step = span < 200 ? 10 : span < 2000 ? 100 : 1000;
-      double v = step + from - (static_cast<long long>(std::trunc(from)) % step);
+      int step = FixedStep(to - from);
+      double v = FixedStepStart(from, step);
       for (int n = 0; v < to && n < kMaxSteps; v += step, ++n) {
         int pos = a.scale == 1 ? LogPixel(v) : LinearPixel(v);
         Grid(pos, false, false);

@@ -2,6 +2,7 @@
 // slot, deletion and the marking of objects that depend on an axis.
 #include "chart_internal.h"
 #include "text_style.h"
+#include "label_internal.h"
 
 #include <tqlog.h>
 
@@ -15,6 +16,7 @@ int RecordSize(int type) {
     case TQOBJ_AXIS: return sizeof(AxisObj);
     case TQOBJ_CURSOR: return sizeof(CursorObj);
     case TQOBJ_TEXT: return sizeof(TextObj);
+    case TQOBJ_LABELS: return sizeof(LabelObj);
     default: return 0;
   }
 }
@@ -179,6 +181,8 @@ void WGDeleteObject(GrDesc* graph, WORD id) {
     if (plot->nDataSet) DetachDataSet(plot);
     DestroyCalcData(obj);
   }
+  // The scratch copy shares the original's texts and is not known to its axis.
+  if (id != TQ_SCRATCH_ID) ForgetLabelObject(graph, obj);
   if (graph->lpCurObj == obj) graph->lpCurObj = nullptr;
   if (id == TQ_SCRATCH_ID) graph->hScratch = nullptr;
   else ObjectTable(graph)[id - 1] = nullptr;

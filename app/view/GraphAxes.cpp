@@ -20,6 +20,50 @@ bool SmallScreen() {
 }
 }  // namespace
 
+// The label objects of the two axes, in the style of the graph's other texts:
+// the level axis labelled left of its ticks with whole numbers, the frequency
+// axis under its ticks with at most two decimals chosen per label.
+void Graphs::BuildAxisLabels(HDC dc) {
+  UseTextFont(false);
+  yLabels = WGLabelAxis(graph, dc, yAxis, 1, 0, 0, 0, nullptr);
+  xLabels = WGLabelAxis(graph, dc, xAxis, 0, 0, -1, 0, nullptr);
+  WGChangeLabelMaxPrec(graph, xLabels, 2);
+}
+
+// The coherence axis's labels right of its ticks, hidden with it.
+void Graphs::BuildCohLabels(HDC dc) {
+  cohLabels = WGLabelAxis(graph, dc, cohAxis, 2, 0, 0, 0, nullptr);
+  WGShowObject(graph, cohLabels, 0);
+}
+
+// Thousands with "K" on the frequency labels, except on the phase display.
+void Graphs::ApplyThousandsSuffix() { WGSetUseK(graph, IsPhase() ? 0 : 1); }
+
+void Graphs::SetXLabelPrecision(int maxDecimals) {
+  if (graph && xLabels) WGChangeLabelMaxPrec(graph, xLabels, maxDecimals);
+}
+
+void Graphs::ShowCohAxis(int show) {
+  if (!graph) return;
+  if (cohAxis) WGShowObject(graph, cohAxis, show);
+  if (cohLabels) WGShowObject(graph, cohLabels, show);
+}
+
+// Repaints the x labels; with `more` also the y labels, the y title and the
+// coherence labels.
+void Graphs::RedrawAxisLabels(int x, int more) {
+  if (!graph) return;
+  auto redraw = [this](WORD id) {
+    if (ObjDesc* obj = id ? GetObjDesc(graph, id, nullptr) : nullptr) InvalidateObject(graph, obj);
+  };
+  if (x) redraw(xLabels);
+  if (more) {
+    redraw(yLabels);
+    redraw(yTitle);
+    redraw(cohLabels);
+  }
+}
+
 void Graphs::GetXRange(double* min, double* max) {
   double step;
   WGGetAxisRange(graph, xAxis, min, max, &step);
@@ -95,7 +139,7 @@ void Graphs::SetYAxis() {
       const double min = app->m_yTransferMin, max = app->m_yTransferMax;
       SetYRange(min, max, (max - min) * 0.2, 3, 1, 4, 0);
     }
-    WGShowObject(graph, cohAxis, app->m_bCohTrace ? 1 : 0);
+    ShowCohAxis(app->m_bCohTrace ? 1 : 0);
   } else {
     const double min = app->m_yNormalMin, max = app->m_yNormalMax;
     SetYRange(min, max, (max - min) * 0.2, 3, 1, 1, 0);

@@ -111,6 +111,7 @@ void Graphs::BuildGraph(GrDesc* g, HDC dc) {
   BuildAxes(dc, xmin, xmax, ymin, ymax);
   BuildTitles(dc);
   BuildPlots(dc);
+  ApplyThousandsSuffix();
   built = 1;
   _log(128, "Graphs::BuildGraph: leaving\n");
 }
@@ -122,6 +123,7 @@ void Graphs::BuildAxes(HDC dc, double xmin, double xmax, double ymin, double yma
   if (pane == 1 && app->m_bPiano && app->m_bShowPiano) WGSetPiano(graph, xAxis, 1);
   yAxis = WGDrawYAxis(graph, dc, (ymax - ymin) * 0.5, 0, 1);
   WGChangeAxisTickType(graph, yAxis, 1);
+  BuildAxisLabels(dc);
   // The coherence axis on the right, hidden until the coherence trace is shown.
   const double cohMin = app->m_bCohQuarter ? -300 : -100;
   WGScalePlotArea(graph, xmin, cohMin, xmax, 100);
@@ -129,6 +131,7 @@ void Graphs::BuildAxes(HDC dc, double xmin, double xmax, double ymin, double yma
   cohAxis = WGDrawYAxis(graph, dc, 25, 5, 2);
   WGChangeAxisTickType(graph, cohAxis, 128);
   WGShowObject(graph, cohAxis, 0);
+  BuildCohLabels(dc);
   WGScalePlotArea(graph, xmin, ymin, xmax, ymax);
   WGSetXYIntercepts(graph, xmin, ymin);
   // Grids in the grid colour, before the plots.

@@ -79,6 +79,11 @@ public:
   void SetYAxis();
   void SetYTitle();
   void SetXTitle();
+  // Axis labels: the maximum decimals of the frequency labels, showing the
+  // coherence axis with its labels, and repainting labels after a change.
+  void SetXLabelPrecision(int maxDecimals);
+  void ShowCohAxis(int show);
+  void RedrawAxisLabels(int x, int more);
   // The title texts last set; the title objects show them.
   const std::string& YTitleText() const { return yTitleText; }
   const std::string& XTitleText() const { return xTitleText; }
@@ -106,6 +111,9 @@ public:
   WORD XAxis() const { return xAxis; }
   WORD YAxis() const { return yAxis; }
   WORD CohAxis() const { return cohAxis; }
+  WORD XLabels() const { return xLabels; }
+  WORD YLabels() const { return yLabels; }
+  WORD CohLabels() const { return cohLabels; }
   WORD TracePlot(int slot) const { return tracePlot[slot]; }
   int TraceSet(int slot) const { return traceSet[slot]; }
   WORD NcPlot(int i) const { return ncPlot[i]; }
@@ -117,6 +125,9 @@ private:
   static void MouseThunk(GraphObject* self, HWND hwnd, UINT message, int x, int y, WPARAM flags);
   void ApplyFrameColors();
   void BuildAxes(HDC dc, double xmin, double xmax, double ymin, double ymax);
+  void BuildAxisLabels(HDC dc);
+  void BuildCohLabels(HDC dc);
+  void ApplyThousandsSuffix();
   void BuildPlots(HDC dc);
   // Makes the title font (bold) or the font of the other texts, in the axis
   // colour, the chart library's default text.

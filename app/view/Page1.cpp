@@ -86,7 +86,7 @@ void Page1::Layout(int panes, int printing) {
   }
   if (hideCoherence) {
     for (Graphs* g : {graph1, graph2}) {
-      if (g->CohAxis()) WGShowObject(g->Desc(), g->CohAxis(), 0);
+      g->ShowCohAxis(0);
     }
   }
   const double bottom = app->m_b800Wide ? 0.89 : 0.9;
