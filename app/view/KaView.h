@@ -37,6 +37,9 @@ public:
   // Rebuilds both graphs and every display-trace binding for the current
   // run mode, panes and show flags.
   void newRunMode();
+  // Repaints the axis labels of the shown graphs: x labels with `x`; with `y`
+  // also the y labels, the y title and the coherence labels.
+  void redrawGraphObjects(int x, int y);
   // Binds (or hides) one display slot on the graphs that hold it.
   void showTrace(int slot);
   void setTraceShown(int slot, int on, int mask);

@@ -250,6 +250,7 @@ void CKaView::newRunMode() {
   if (page1) page1->Layout(numGraphs, 0);
   for (int slot : {kSlotPeak0, kSlotPeak1})
     if (CKaTrace* t = Trace(slot)) t->ResetAverage();
+  redrawGraphObjects(1, 1);
   for (Graphs* g : {g1, g2}) {
     if (!g) continue;
     g->SetXTitle();
@@ -270,6 +271,11 @@ void CKaView::newRunMode() {
   mouseQuiet = 0;
   Update(0);
   Update(1);
+}
+
+void CKaView::redrawGraphObjects(int x, int y) {
+  if (Graphs* g1 = GetGraph1()) g1->RedrawAxisLabels(x, y);
+  if (Graphs* g2 = GetGraph2(); g2 && App()->GetNumGraphs() == 2) g2->RedrawAxisLabels(x, y);
 }
 
 // The common steps of the pane toggles after the pane pair changed.

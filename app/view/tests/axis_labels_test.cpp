@@ -115,3 +115,36 @@ TEST_F(ViewFixture, CoherenceLabelsShownWithTheCoherenceAxis) {
   view->newRunMode();
   EXPECT_EQ(Labels(g, g->CohLabels())->h.bVisible, 0);
 }
+
+// A mode switch repaints the level labels for the new range: the whole label
+// area is due for painting, and once painted the widest label of the transfer
+// range (-18 .. 18) is narrower than that of the spectrum (-100 .. 0).
+TEST_F(ViewFixture, ModeSwitchRepaintsTheLevelLabels) {
+  app.m_programMode = 1;
+  view->newRunMode();
+  Graphs* g = G1();
+  ASSERT_TRUE(g->IsRta());
+  Repaint(g);
+  const int spectrum = Labels(g, g->YLabels())->l.maxWidth;
+  ASSERT_GT(spectrum, 0);
+  HWND window = WGGetGraphWindow(g->Desc());
+  ValidateRect(window, nullptr);
+  app.m_programMode = 2;
+  app.m_xferPane[0] = 5;
+  app.m_xferPane[1] = 0;
+  view->newRunMode();
+  ASSERT_TRUE(G1()->IsMagnitude());
+  RECT labels = Labels(g, g->YLabels())->h.rcObj;
+  HDC dc = GetDC(window);
+  MapGraph(g->Desc(), dc);
+  LPtoDP(dc, reinterpret_cast<POINT*>(&labels), 2);
+  ReleaseDC(window, dc);
+  RECT dirty{};
+  ASSERT_TRUE(GetUpdateRect(window, &dirty, FALSE));
+  EXPECT_LE(dirty.top, std::min(labels.top, labels.bottom));
+  EXPECT_GE(dirty.bottom, std::max(labels.top, labels.bottom));
+  katesting::PumpPending();
+  const int transfer = Labels(g, g->YLabels())->l.maxWidth;
+  EXPECT_LT(transfer, spectrum);
+  EXPECT_GT(transfer, 0);
+}
