@@ -31,6 +31,7 @@ void InvalidateAfterMove(Window *w, const RECT &oldScreen);
 void ForgetPaintState(Window *w);
 void PresentTopLevel(Window *top, const RECT *surfaceRect);
 RectRegion VisibleRegion(Window *w, bool wholeWindow, bool clipChildren, bool clipSiblings);  // surface coordinates
+bool UsesParentDc(const Window *w);  // CS_PARENTDC in force for this window
 void ResizeSurface(Window *top);
 
 // input.cpp

@@ -144,6 +144,19 @@ void UpdateTree(HWND h, bool children) {
 
 namespace w32u {
 
+// A child of a class with CS_PARENTDC draws with its parent's clipping, unless
+// clipping is asked for: the style is ignored when the parent clips its
+// children or keeps its own or a class device context, and when the child
+// clips its children or siblings.
+bool UsesParentDc(const Window *w) {
+  if (!w->cls || !(w->cls->style & CS_PARENTDC) || !w->parent || w->parent->desktop) return false;
+  if (w->style & (WS_CLIPCHILDREN | WS_CLIPSIBLINGS)) return false;
+  const Window *p = w->parent;
+  if (p->style & WS_CLIPCHILDREN) return false;
+  if (p->cls && (p->cls->style & (CS_OWNDC | CS_CLASSDC))) return false;
+  return true;
+}
+
 RectRegion VisibleRegion(Window *w, bool wholeWindow, bool clipChildren, bool clipSiblings) {
   std::lock_guard<std::recursive_mutex> lock(TableLock());
   Window *top = TopLevelOf(w);
@@ -332,7 +345,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     w->erasePending = false;
   }
   POINT origin = ClientSurfaceOrigin(w);
-  bool parentDc = w->cls && (w->cls->style & CS_PARENTDC) && w->parent && !w->parent->desktop;
+  bool parentDc = UsesParentDc(w);
   RectRegion clip = parentDc ? VisibleRegion(w->parent, false, false, (w->parent->style & WS_CLIPSIBLINGS) != 0)
                              : VisibleRegion(w, false, (w->style & WS_CLIPCHILDREN) != 0, (w->style & WS_CLIPSIBLINGS) != 0);
   RectRegion upd = update;
@@ -370,7 +383,7 @@ HDC GetDCEx(HWND hwnd, HRGN clipRgn, DWORD flags) {
   if (w->desktop) return GetDCEx(nullptr, clipRgn, flags);
   bool whole = (flags & DCX_WINDOW) != 0;
   Window *clipOwner = w;
-  if ((flags & DCX_PARENTCLIP) || (!whole && w->cls && (w->cls->style & CS_PARENTDC) && w->parent && !w->parent->desktop))
+  if ((flags & DCX_PARENTCLIP) || (!whole && UsesParentDc(w)))
     clipOwner = w->parent && !w->parent->desktop ? w->parent : w;
   bool clipChildren = (flags & DCX_CLIPCHILDREN) || (clipOwner->style & WS_CLIPCHILDREN);
   bool clipSiblings = (flags & DCX_CLIPSIBLINGS) || (clipOwner->style & WS_CLIPSIBLINGS);

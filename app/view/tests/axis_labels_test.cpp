@@ -148,3 +148,21 @@ TEST_F(ViewFixture, ModeSwitchRepaintsTheLevelLabels) {
   EXPECT_LT(transfer, spectrum);
   EXPECT_GT(transfer, 0);
 }
+
+// With two panes the upper graph keeps what it painted (its labels and
+// title) when the lower graph, whose window lies under it, paints afterwards.
+TEST_F(ViewFixture, TheUpperPaneKeepsItsLabels) {
+  app.m_programMode = 2;
+  app.m_xferPane[0] = 5;
+  app.m_xferPane[1] = 6;
+  view->newRunMode();
+  Graphs* upper = G2();
+  ASSERT_TRUE(upper->IsBuilt());
+  ASSERT_TRUE(IsWindowVisible(WGGetGraphWindow(upper->Desc())));
+  Repaint(upper);
+  Repaint(G1());
+  LabelObj* y = Labels(upper, upper->YLabels());
+  const COLORREF axis = ColorOf(app.m_pCurrentScheme->m_colors, kColorAxis);
+  const RECT plot = upper->Desc()->rcPlot;
+  EXPECT_TRUE(AnyPixel(upper, {y->h.rcObj.left, plot.top, y->h.rcObj.right, plot.bottom}, axis));
+}

@@ -175,6 +175,49 @@ TEST_F(Painting, ParentDcClassDrawsOverItsParentWhileOthersStayInside) {
   UnregisterClassA("UserTestParentDc", nullptr);
 }
 
+// The parent DC is not used when clipping is asked for: by the parent
+// (WS_CLIPCHILDREN) or by the child (WS_CLIPSIBLINGS, WS_CLIPCHILDREN). Then
+// the child's paint stays inside the child, and with WS_CLIPSIBLINGS also off
+// the sibling above it.
+TEST_F(Painting, ParentDcClassIsIgnoredWhereClippingIsAskedFor) {
+  WNDCLASSA wc{};
+  wc.style = CS_PARENTDC;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "UserTestParentDcClip";
+  RegisterClassA(&wc);
+  struct Case {
+    DWORD parentStyle, childStyle;
+    bool outsideChild, overSibling;
+  } cases[] = {
+      {0, 0, true, true},
+      {WS_CLIPCHILDREN, 0, false, true},
+      {0, WS_CLIPSIBLINGS, false, false},
+      {0, WS_CLIPCHILDREN, false, true},
+  };
+  for (const Case& c : cases) {
+    HWND top = MakeTop("p", WS_POPUP | WS_VISIBLE | c.parentStyle, 0, 0, 200, 100);
+    // Created first, so above the later child.
+    HWND above = MakeChild(top, 1, 50, 10, 40, 40, WS_CHILD | WS_VISIBLE, "UserTestPlain");
+    HWND child = CreateWindowExA(0, "UserTestParentDcClip", "", WS_CHILD | WS_VISIBLE | c.childStyle, 40, 0, 120, 100,
+                                 top, nullptr, nullptr, nullptr);
+    ASSERT_EQ(GetTopWindow(top), above);
+    UpdateWindow(top);
+    HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+    RECT wide{-40, 0, 160, 100};
+    HDC dc = GetDC(child);
+    FillRect(dc, &wide, black);
+    ReleaseDC(child, dc);
+    DeleteObject(black);
+    const COLORREF ink = RGB(0, 0, 0);
+    SCOPED_TRACE(testing::Message() << std::hex << c.parentStyle << " " << c.childStyle);
+    EXPECT_EQ(katesting::WindowPixel(top, 10, 80) == ink, c.outsideChild);
+    EXPECT_EQ(katesting::WindowPixel(top, 60, 20) == ink, c.overSibling);
+    EXPECT_EQ(katesting::WindowPixel(top, 100, 80), ink);
+    DestroyWindow(top);
+  }
+  UnregisterClassA("UserTestParentDcClip", nullptr);
+}
+
 TEST_F(Painting, RegionsInvalidateAndValidateExactly) {
   HWND top = MakeTop("p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, "UserTestPlain");
   UpdateWindow(top);
