@@ -22,6 +22,7 @@ const Key keys[] = {
     {"delay_ms", &LoopbackSettings::delayMs, 0, 2000},   {"gain_db", &LoopbackSettings::gainDb, -120, 40},
     {"eq_hz", &LoopbackSettings::eqHz, 10, 96000},        {"eq_db", &LoopbackSettings::eqDb, -40, 40},
     {"eq_q", &LoopbackSettings::eqQ, 0.1, 50},            {"noise_db", &LoopbackSettings::noiseDb, -1000, 0},
+    {"source_db", &LoopbackSettings::sourceDb, -1000, 0},
 };
 
 std::string Trim(const std::string &s) {

@@ -12,6 +12,7 @@ struct LoopbackSettings {
   double eqDb = 0;
   double eqQ = 1.4;
   double noiseDb = -110;
+  double sourceDb = -1000;
 };
 
 // Reads "key=value,key=value" (keys in win32/mm.h). Unknown keys, values that

@@ -11,6 +11,7 @@ SystemUnderTest::SystemUnderTest(const LoopbackSettings &s, uint32_t rate) {
   history_.assign(size_t(std::ceil(delay_)) + 2, 0.0);
   gain_ = std::pow(10.0, s.gainDb / 20.0);
   noise_ = s.noiseDb <= -200 ? 0.0 : std::pow(10.0, s.noiseDb / 20.0);
+  source_ = s.sourceDb <= -200 ? 0.0 : std::pow(10.0, s.sourceDb / 20.0);
   if (s.eqDb != 0) {
     // Peaking filter with the usual bilinear design: gain eqDb at eqHz, width by Q.
     eq_ = true;
@@ -27,7 +28,7 @@ SystemUnderTest::SystemUnderTest(const LoopbackSettings &s, uint32_t rate) {
   }
 }
 
-double SystemUnderTest::Noise(uint64_t &state) {
+double SystemUnderTest::Gaussian(uint64_t &state) {
   // Two uniform numbers from xorshift64*, made normal (Box-Muller).
   auto next = [&state] {
     state ^= state >> 12;
@@ -37,10 +38,15 @@ double SystemUnderTest::Noise(uint64_t &state) {
   };
   double u1 = std::max(next(), 1e-300);
   double u2 = next();
-  return noise_ * std::sqrt(-2 * std::log(u1)) * std::cos(2 * M_PI * u2);
+  return std::sqrt(-2 * std::log(u1)) * std::cos(2 * M_PI * u2);
 }
 
 void SystemUnderTest::Process(double playedLeft, double playedRight, double *left, double *right) {
+  if (source_ > 0) {
+    const double s = source_ * Gaussian(seedSource_);
+    playedLeft += s;
+    playedRight += s;
+  }
   const size_t n = history_.size();
   pos_ = (pos_ + 1) % n;
   history_[pos_] = playedRight;
@@ -57,8 +63,8 @@ void SystemUnderTest::Process(double playedLeft, double playedRight, double *lef
     y1_ = y;
     x = y;
   }
-  *left = playedLeft + (noise_ > 0 ? Noise(seedLeft_) : 0.0);
-  *right = x + (noise_ > 0 ? Noise(seedRight_) : 0.0);
+  *left = playedLeft + (noise_ > 0 ? noise_ * Gaussian(seedLeft_) : 0.0);
+  *right = x + (noise_ > 0 ? noise_ * Gaussian(seedRight_) : 0.0);
 }
 
 }  // namespace w32mm

@@ -13,11 +13,13 @@ class SystemUnderTest {
   SystemUnderTest(const LoopbackSettings &settings, uint32_t rate);
   // One recorded frame from one played frame: the left input is the played
   // left plus noise; the right input is the played right delayed, amplified,
-  // equalised, plus noise.
+  // equalised, plus noise. A program source is added to both played channels
+  // first.
   void Process(double playedLeft, double playedRight, double *left, double *right);
 
  private:
-  double Noise(uint64_t &state);
+  // One value of normal noise with unit RMS.
+  static double Gaussian(uint64_t &state);
 
   std::vector<double> history_;  // the played right channel, newest at pos_
   size_t pos_ = 0;
@@ -27,7 +29,9 @@ class SystemUnderTest {
   double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
   double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
   double noise_;                 // RMS, 0 for none
+  double source_;                // RMS of the program source, 0 for none
   uint64_t seedLeft_ = 0x9E3779B97F4A7C15ull, seedRight_ = 0xD1B54A32D192ED03ull;
+  uint64_t seedSource_ = 0x94D049BB133111EBull;
 };
 
 }  // namespace w32mm

@@ -344,6 +344,10 @@ W32_API MMRESULT waveOutGetErrorTextA(MMRESULT error, LPSTR text, UINT size);
 //   eq_q      quality of the peaking filter, 0.1 .. 50 (default 1.4)
 //   noise_db  RMS level of the white noise floor on both inputs, relative to
 //             full scale, -1000 .. 0 dB (default -110; -200 and below: none)
+//   source_db RMS level of a program source, white noise added to both played
+//             channels before the system, as a mixing console feeding the
+//             system and the reference input would: -1000 .. 0 dB (default
+//             -1000; -200 and below: none)
 // Unknown keys and values out of range are logged and ignored.
 #define W32_LOOPBACK_ENV "KA_LOOPBACK"
 

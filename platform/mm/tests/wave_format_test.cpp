@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "../loopback_settings.h"
+#include "../loopback_sut.h"
 #include "../wave_format.h"
 
 using namespace mmtest;
@@ -121,6 +122,31 @@ TEST(LoopbackSettings, ParsesKeysAndSkipsWhatIsWrong) {
   EXPECT_DOUBLE_EQ(s.eqQ, 2);
   EXPECT_NE(problems.find("volume"), std::string::npos);
   EXPECT_NE(problems.find("gain_db"), std::string::npos);
+}
+
+// A program source reaches the reference input as it is and the measured
+// input through the system, with nothing played.
+TEST(LoopbackSettings, ProgramSourceFeedsBothInputsThroughTheSystem) {
+  std::string problems;
+  auto s = w32mm::ParseLoopbackSettings("source_db=-20,gain_db=-6.0206,noise_db=-1000", &problems);
+  EXPECT_EQ(problems, "");
+  EXPECT_DOUBLE_EQ(s.sourceDb, -20);
+  w32mm::SystemUnderTest system(s, 48000);
+  double power = 0;
+  const int n = 48000;
+  for (int i = 0; i < n; ++i) {
+    double left = 0, right = 0;
+    system.Process(0, 0, &left, &right);
+    ASSERT_NEAR(right, 0.5 * left, 1e-6) << i;
+    power += left * left;
+  }
+  EXPECT_NEAR(10 * std::log10(power / n), -20, 0.2);
+  // Off by default.
+  w32mm::SystemUnderTest quiet(w32mm::ParseLoopbackSettings("noise_db=-1000", &problems), 48000);
+  double left = 1, right = 1;
+  quiet.Process(0, 0, &left, &right);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(right, 0);
 }
 
 }  // namespace
