@@ -49,7 +49,7 @@ void SystemUnderTest::Process(double playedLeft, double playedRight, double *lef
   }
   const size_t n = history_.size();
   pos_ = (pos_ + 1) % n;
-  history_[pos_] = playedRight;
+  history_[pos_] = playedLeft;
   const size_t whole = size_t(delay_);
   const double part = delay_ - double(whole);
   const double a = history_[(pos_ + n - whole) % n];
@@ -63,8 +63,8 @@ void SystemUnderTest::Process(double playedLeft, double playedRight, double *lef
     y1_ = y;
     x = y;
   }
-  *left = playedLeft + (noise_ > 0 ? noise_ * Gaussian(seedLeft_) : 0.0);
-  *right = x + (noise_ > 0 ? noise_ * Gaussian(seedRight_) : 0.0);
+  *left = x + (noise_ > 0 ? noise_ * Gaussian(seedLeft_) : 0.0);
+  *right = playedRight + (noise_ > 0 ? noise_ * Gaussian(seedRight_) : 0.0);
 }
 
 }  // namespace w32mm

@@ -11,9 +11,9 @@ namespace w32mm {
 class SystemUnderTest {
  public:
   SystemUnderTest(const LoopbackSettings &settings, uint32_t rate);
-  // One recorded frame from one played frame: the left input is the played
-  // left plus noise; the right input is the played right delayed, amplified,
-  // equalised, plus noise. A program source is added to both played channels
+  // One recorded frame from one played frame: the right input (the reference)
+  // is the played right plus noise; the left input (the measured one) is the
+  // played left delayed, amplified, equalised, plus noise. A program source is added to both played channels
   // first.
   void Process(double playedLeft, double playedRight, double *left, double *right);
 
@@ -21,7 +21,7 @@ class SystemUnderTest {
   // One value of normal noise with unit RMS.
   static double Gaussian(uint64_t &state);
 
-  std::vector<double> history_;  // the played right channel, newest at pos_
+  std::vector<double> history_;  // the played left channel, newest at pos_
   size_t pos_ = 0;
   double delay_;                 // in samples (fractional)
   double gain_;

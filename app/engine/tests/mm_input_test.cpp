@@ -155,15 +155,15 @@ TEST_F(LiveInputTest, FullScaleSampleClips) {
 }
 
 TEST_F(LiveInputTest, TransferFunctionOfTheSimulatedSystemAndDelayAlignment) {
-  // The card's right input is the system under test: 2.5 ms late, 6 dB down.
-  // Flipped inputs make the left input the reference.
+  // The card's left input is the system under test: 2.5 ms late, 6 dB down;
+  // its right input is the reference.
   setenv(W32_LOOPBACK_ENV, "delay_ms=2.5,gain_db=-6,noise_db=-200", 1);
   constexpr unsigned kRate = 48000;
   constexpr int kFft = 4096;
   ASSERT_TRUE(rig.Play(noiseFrames(2 * kRate, kFft, 12000), kRate));
   host.settings.unwrap = host.settings.groupDelay = true;
   host.settings.smoothingType = 0;
-  input.SetMode(CKaInput::kModeTransferInverted);
+  input.SetMode(CKaInput::kModeTransfer);
   input.SetWindowType(kWindowNone);  // a periodic signal needs no window
   ASSERT_EQ(input.setFFT(kRate, kFft, kFft / 2), 0);
   OneFrameAverages();
@@ -174,12 +174,12 @@ TEST_F(LiveInputTest, TransferFunctionOfTheSimulatedSystemAndDelayAlignment) {
     ASSERT_NEAR(mag[k], -6.0, 0.02) << k;
     ASSERT_NEAR(gd[k], 2.5, 0.01) << k;
   }
-  // The input delay takes the reference's frame 2.5 ms earlier: the channels
-  // line up and the phase is flat.
+  // The input delay takes the measured channel's frame 2.5 ms later: the
+  // channels line up and the phase is flat.
   host.settings.delayTimeMs = 2.5f;
-  host.settings.delayChannel = 0;
+  host.settings.delayChannel = 1;
   ASSERT_EQ(input.setFFT(kRate, kFft, kFft / 2), 0);
-  EXPECT_EQ(input.GetCopyOffset(1), 120);
+  EXPECT_EQ(input.GetCopyOffset(0), 120);
   OneFrameAverages();
   ASSERT_GE(rig.Run(input, 600, true), 2);  // a frame every four buffers
   mag = input.GetMagnitude(0, 0, 0);
@@ -218,8 +218,8 @@ TEST_F(LiveInputTest, FixedPointsPerOctaveMeasuresGainAndAlignsTheDelay) {
   ASSERT_TRUE(rig.Play(noiseFrames(3 * kRate, 0, 12000), kRate));
   host.settings.smoothingType = 0;
   host.settings.delayTimeMs = 1.0f;
-  host.settings.delayChannel = 0;
-  input.SetMode(CKaInput::kModeTransferInverted);
+  host.settings.delayChannel = 1;
+  input.SetMode(CKaInput::kModeTransfer);
   input.SetWindowType(kWindowHanning);
   ASSERT_EQ(input.setFFT(kRate, 0xFFFF, 0), 0);
   ASSERT_EQ(input.GetNumBins(), kFppoPoints);
@@ -244,7 +244,7 @@ TEST_F(LiveInputTest, FixedPointsThresholdLeavesQuietPointsWithoutData) {
   constexpr unsigned kRate = 48000;
   ASSERT_TRUE(rig.Play(toneFrames(3 * kRate, 1000.0 / kRate, 16000), kRate));
   host.settings.atPercent = 50;
-  input.SetMode(CKaInput::kModeTransferInverted);
+  input.SetMode(CKaInput::kModeTransfer);
   input.SetWindowType(kWindowHanning);
   ASSERT_EQ(input.setFFT(kRate, 0xFFFF, 0), 0);
   OneFrameAverages();

@@ -109,9 +109,6 @@ TEST_F(GeneratorFixture, PinkNoiseShowsTheSimulatedSystemsTransferFunction) {
   setenv(W32_LOOPBACK_ENV, "delay_ms=0.5,gain_db=-6,eq_hz=3000,eq_db=6,eq_q=1.4,noise_db=-200", 1);
   constexpr int kFft = 4096;
   TransferMode(kFft, 16);
-  // Flipped, the left input (what was played) is the reference and the
-  // system shows as it is.
-  view->OnFlipInputs();
   struct Case {
     const char* name;
     int type;
@@ -161,7 +158,6 @@ TEST_F(GeneratorFixture, PinkNoiseShowsTheSimulatedSystemsTransferFunction) {
 TEST_F(GeneratorFixture, SweepAndToneShowTheSystemsGain) {
   setenv(W32_LOOPBACK_ENV, "gain_db=-6,noise_db=-200", 1);
   TransferMode(4096);
-  view->OnFlipInputs();
   app.m_genType = 5;  // pink sweep
   Command(CKaView::kCmdGenerate);
   ASSERT_TRUE(app.m_bGenerating);

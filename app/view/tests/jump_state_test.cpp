@@ -17,7 +17,7 @@ class JumpStateFixture : public ViewFixture {
 protected:
   void SetUp() override {
     ViewFixture::SetUp();
-    // The card's right input (the reference) 6 dB below the left.
+    // The card's left input (the system) 6 dB below the right (the reference).
     setenv(W32_LOOPBACK_ENV, "gain_db=-6,noise_db=-200", 1);
     rig.host.running = false;  // the input records only when the view starts it
     rig.host.settings.smoothingType = 0;
@@ -73,7 +73,7 @@ TEST_F(JumpStateFixture, CapturingTransferWithPhaseComesUpRunning) {
   ASSERT_TRUE(WGGetDataSetArraysPtr(G2()->TraceSet(10), &x, &y, &n, &format));
   EXPECT_EQ(y, T(10)->y.data());
   // The measured system: the reference 6 dB down, no phase shift.
-  for (int k = 20; k < 1700; k += 37) ASSERT_NEAR(T(1)->y[k], 6.0, 0.1) << k;
+  for (int k = 20; k < 1700; k += 37) ASSERT_NEAR(T(1)->y[k], -6.0, 0.1) << k;
   for (int k = 20; k < 1700; k += 37) ASSERT_NEAR(T(10)->y[k], 0.0, 1.0) << k;
 }
 

@@ -196,7 +196,7 @@ TEST_F(ViewFixture, TheLiveSpectrumReachesItsDataSetAndTheScreen) {
 }
 
 TEST_F(ViewFixture, TransferModeShowsTheSimulatedSystem) {
-  // The right input is the system under test, 6 dB down.
+  // The left input is the system under test, 6 dB down.
   setenv(W32_LOOPBACK_ENV, "gain_db=-6,noise_db=-200", 1);
   constexpr int kFft = 4096;
   ASSERT_TRUE(rig.Play(noiseFrames(48000 * 3, kFft, 12000), 48000));
@@ -213,12 +213,12 @@ TEST_F(ViewFixture, TransferModeShowsTheSimulatedSystem) {
   ASSERT_EQ(app.m_xferPane[1], 6);
   for (int i = 0; i < 8; ++i) Tick(100);
   ASSERT_GT(T(1)->numPoints, 1700);
-  // Input 1 is the reference: the card's right input, 6 dB below the left.
-  for (int k = 20; k < 1700; k += 37) ASSERT_NEAR(T(1)->y[k], 6.0, 0.1) << k;
-  // Flipped, the left input is the reference and the system shows as it is.
+  // Input 1 is the reference: the card's right input; the system shows as it is.
+  for (int k = 20; k < 1700; k += 37) ASSERT_NEAR(T(1)->y[k], -6.0, 0.1) << k;
+  // Flipped, the measured input is taken as the reference: the inverse.
   view->OnFlipInputs();
   for (int i = 0; i < 8; ++i) Tick(100);
-  for (int k = 20; k < 1700; k += 37) ASSERT_NEAR(T(1)->y[k], -6.0, 0.1) << k;
+  for (int k = 20; k < 1700; k += 37) ASSERT_NEAR(T(1)->y[k], 6.0, 0.1) << k;
   double *x = nullptr, *y = nullptr;
   int n = 0, format = 0;
   ASSERT_TRUE(WGGetDataSetArraysPtr(G1()->TraceSet(1), &x, &y, &n, &format));

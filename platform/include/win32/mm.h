@@ -324,9 +324,10 @@ W32_API MMRESULT waveOutGetErrorTextA(MMRESULT error, LPSTR text, UINT size);
 // of 8, 9 to 16, 17 to 24 and 17 to 32 respectively; float 32-bit), at 4000,
 // 5512, 8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400
 // and 192000 Hz. One open per direction. What plays on its output comes back
-// on its input: the left input is the played left channel unchanged (the
-// reference), the right input is the played right channel through a
-// simulated system under test (delay, gain, a peaking equaliser), and both
+// on its input: the right input is the played right channel unchanged (the
+// reference, which the analyzer takes from its second channel), the left
+// input is the played left channel through a simulated system under test
+// (delay, gain, a peaking equaliser) as a measurement microphone hears it, and both
 // inputs carry a noise floor. A mono output feeds both channels; a mono input
 // records the left. When the two directions run at different rates, each
 // recorded frame takes the played frame sounding at its time.
@@ -336,9 +337,9 @@ W32_API MMRESULT waveOutGetErrorTextA(MMRESULT error, LPSTR text, UINT size);
 // of the card looks at the clock every 5 ms.
 // The system under test is read from the environment variable KA_LOOPBACK
 // when the input opens, as comma-separated key=value pairs:
-//   delay_ms  delay of the right input, 0 .. 2000 ms, fractions of a sample
+//   delay_ms  delay of the left input, 0 .. 2000 ms, fractions of a sample
 //             interpolated linearly (default 0)
-//   gain_db   gain of the right input, -120 .. 40 dB (default 0)
+//   gain_db   gain of the left input, -120 .. 40 dB (default 0)
 //   eq_hz     centre of the peaking filter, 10 .. 96000 Hz, at most 0.45 x rate (default 1000)
 //   eq_db     gain of the peaking filter at its centre, -40 .. 40 dB (default 0: off)
 //   eq_q      quality of the peaking filter, 0.1 .. 50 (default 1.4)

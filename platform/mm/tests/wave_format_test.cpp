@@ -137,8 +137,8 @@ TEST(LoopbackSettings, ProgramSourceFeedsBothInputsThroughTheSystem) {
   for (int i = 0; i < n; ++i) {
     double left = 0, right = 0;
     system.Process(0, 0, &left, &right);
-    ASSERT_NEAR(right, 0.5 * left, 1e-6) << i;
-    power += left * left;
+    ASSERT_NEAR(left, 0.5 * right, 1e-6) << i;
+    power += right * right;
   }
   EXPECT_NEAR(10 * std::log10(power / n), -20, 0.2);
   // Off by default.

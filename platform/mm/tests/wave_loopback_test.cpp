@@ -1,4 +1,4 @@
-// The loopback card: what is played comes back, the right channel through the simulated system under test.
+// The loopback card: what is played comes back, the left channel through the simulated system under test.
 #include "loopback_run.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ class Loopback : public ::testing::Test {
   ManualClock clock_;
 };
 
-TEST_F(Loopback, PinkNoiseReturnsOnTheRightDelayedAndScaled) {
+TEST_F(Loopback, PinkNoiseReturnsOnTheLeftDelayedAndScaled) {
   setenv(W32_LOOPBACK_ENV, "delay_ms=12.5,gain_db=-6,noise_db=-200", 1);
   const DWORD rate = 48000;
   auto pink = PinkNoise(rate, 0.5);
@@ -41,16 +41,16 @@ TEST_F(Loopback, PinkNoiseReturnsOnTheRightDelayedAndScaled) {
   EXPECT_EQ(doneCount, 1);  // the one second played ended with the recording
   EXPECT_EQ(c.messages.front().message, UINT(MM_WOM_OPEN));
 
-  // Left: the played signal itself.
-  ASSERT_EQ(c.left.size(), size_t(rate));
-  for (size_t n = 0; n < c.left.size(); n += 997) EXPECT_NEAR(c.left[n], pink[2 * n], 1e-6) << n;
+  // Right (the reference): the played signal itself.
+  ASSERT_EQ(c.right.size(), size_t(rate));
+  for (size_t n = 0; n < c.right.size(); n += 997) EXPECT_NEAR(c.right[n], pink[2 * n + 1], 1e-6) << n;
 
-  // Right: the left delayed by 12.5 ms (600 samples), found by cross-correlation.
+  // Left (the measured input): the right delayed by 12.5 ms (600 samples), found by cross-correlation.
   size_t best = 0;
   double bestValue = -1e300;
   for (size_t lag = 0; lag < 1200; ++lag) {
     double s = 0;
-    for (size_t n = 1200; n < c.left.size() / 2; ++n) s += c.right[n] * c.left[n - lag];
+    for (size_t n = 1200; n < c.right.size() / 2; ++n) s += c.left[n] * c.right[n - lag];
     if (s > bestValue) {
       bestValue = s;
       best = lag;
@@ -58,19 +58,19 @@ TEST_F(Loopback, PinkNoiseReturnsOnTheRightDelayedAndScaled) {
   }
   EXPECT_EQ(best, 600u);
   double cross = 0, power = 0, residual = 0;
-  for (size_t n = best; n < c.left.size(); ++n) {
-    cross += c.right[n] * c.left[n - best];
-    power += c.left[n - best] * c.left[n - best];
+  for (size_t n = best; n < c.right.size(); ++n) {
+    cross += c.left[n] * c.right[n - best];
+    power += c.right[n - best] * c.right[n - best];
   }
   const double gain = cross / power;
   EXPECT_NEAR(gain, std::pow(10.0, -6 / 20.0), 1e-4);
-  for (size_t n = best; n < c.left.size(); ++n) residual = std::max(residual, std::fabs(c.right[n] - gain * c.left[n - best]));
+  for (size_t n = best; n < c.right.size(); ++n) residual = std::max(residual, std::fabs(c.left[n] - gain * c.right[n - best]));
   EXPECT_LT(residual, 1e-5);
-  // Before the delayed signal arrives, the right input is silent.
-  for (size_t n = 0; n < best; ++n) ASSERT_EQ(c.right[n], 0.0) << n;
+  // Before the delayed signal arrives, the left input is silent.
+  for (size_t n = 0; n < best; ++n) ASSERT_EQ(c.left[n], 0.0) << n;
 }
 
-TEST_F(Loopback, GainAndEqualiserShapeTheRightChannel) {
+TEST_F(Loopback, GainAndEqualiserShapeTheLeftChannel) {
   struct Case {
     const char *settings;
     double hz;
@@ -87,7 +87,7 @@ TEST_F(Loopback, GainAndEqualiserShapeTheRightChannel) {
     setenv(W32_LOOPBACK_ENV, k.settings, 1);
     Capture c = PlayAndRecord(Sine(rate, k.hz, rate, 0.25), rate, 600, 100, 100);
     // Skip the first 200 ms, while the filter settles.
-    const double db = 20 * std::log10(Rms(c.right, rate / 5) / Rms(c.left, rate / 5));
+    const double db = 20 * std::log10(Rms(c.left, rate / 5) / Rms(c.right, rate / 5));
     EXPECT_NEAR(db, k.expectedDb, k.toleranceDb) << k.settings << " at " << k.hz << " Hz";
   }
 }
@@ -95,11 +95,11 @@ TEST_F(Loopback, GainAndEqualiserShapeTheRightChannel) {
 TEST_F(Loopback, SilenceCarriesTheNoiseFloorOnBothInputs) {
   setenv(W32_LOOPBACK_ENV, "noise_db=-60", 1);
   Capture c = PlayAndRecord({}, 44100, 500, 100, 100);
-  EXPECT_NEAR(20 * std::log10(Rms(c.left, 0)), -60, 0.5);
   EXPECT_NEAR(20 * std::log10(Rms(c.right, 0)), -60, 0.5);
+  EXPECT_NEAR(20 * std::log10(Rms(c.left, 0)), -60, 0.5);
   double correlation = 0;
-  for (size_t n = 0; n < c.left.size(); ++n) correlation += c.left[n] * c.right[n];
-  EXPECT_LT(std::fabs(correlation / c.left.size()), 1e-7);  // two independent noises
+  for (size_t n = 0; n < c.right.size(); ++n) correlation += c.right[n] * c.left[n];
+  EXPECT_LT(std::fabs(correlation / c.right.size()), 1e-7);  // two independent noises
 }
 
 }  // namespace
