@@ -10,6 +10,7 @@
 
 #include "Graphs.h"
 #include "band_table.h"
+#include "third_octave_bands.h"
 #include "KaApp.h"
 #include "KaView.h"
 #include "fake_trace_host.h"
@@ -28,20 +29,6 @@ public:
   bool IsTransferMode() override { return app.IsTransferMode() != 0; }
   CKaApp& app;
 };
-
-// Third-octave bands from about 25 Hz to 20 kHz.
-BandTable ThirdOctaves() {
-  BandTable t;
-  t.fraction = 3;
-  for (int k = -16; k <= 13; ++k) {
-    const double centre = 1000.0 * std::pow(2.0, k / 3.0);
-    t.centre[t.count] = centre;
-    t.low[t.count] = centre * std::pow(2.0, -1.0 / 6);
-    t.high[t.count] = centre * std::pow(2.0, 1.0 / 6);
-    ++t.count;
-  }
-  return t;
-}
 
 enum Display { kSpectrum, kTransfer, kBands };
 

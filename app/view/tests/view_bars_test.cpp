@@ -10,23 +10,10 @@
 #include <vector>
 
 #include "band_table.h"
+#include "third_octave_bands.h"
 #include "data_window.h"
 
 namespace {
-
-// Third-octave bands from about 25 Hz to 20 kHz.
-BandTable ThirdOctaves() {
-  BandTable t;
-  t.fraction = 3;
-  for (int k = -16; k <= 13; ++k) {
-    const double centre = 1000.0 * std::pow(2.0, k / 3.0);
-    t.centre[t.count] = centre;
-    t.low[t.count] = centre * std::pow(2.0, -1.0 / 6);
-    t.high[t.count] = centre * std::pow(2.0, 1.0 / 6);
-    ++t.count;
-  }
-  return t;
-}
 
 std::vector<std::string>* g_lines = nullptr;
 void Capture(void*, uint32_t, const char* text, size_t length) {
