@@ -15,9 +15,6 @@ namespace tqchart {
 
 namespace {
 
-bool IsVertical(int type) { return type == 6 || type == 8; }
-bool IsDash(int type) { return type == 10 || type == 11; }
-
 int ToLogicalX(HDC hdc, int deviceX) {
   POINT p = {deviceX, 0};
   DPtoLP(hdc, &p, 1);

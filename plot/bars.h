@@ -12,6 +12,12 @@ namespace tqchart {
 // The most plots drawn together.
 constexpr int kMaxGroupedPlots = 20;
 
+// Bar types: vertical bars (6, 8) and dashes (10, 11); 7 and 9 are horizontal.
+inline bool IsVertical(int type) { return type == 6 || type == 8; }
+inline bool IsDash(int type) { return type == 10 || type == 11; }
+// A device coordinate kept within what a 16-bit extent can hold.
+inline int ClampShort(int v) { return v < -32767 ? -32767 : v > 32767 ? 32767 : v; }
+
 // Device x of each logical point.
 std::vector<int> DeviceColumns(HDC hdc, const POINT* points, int count);
 // Horizontal extent (device pixels, right edge exclusive) of the bar of

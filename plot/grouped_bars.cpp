@@ -13,15 +13,6 @@
 
 namespace tqchart {
 
-namespace {
-
-bool IsVertical(int type) { return type == 6 || type == 8; }
-bool IsDash(int type) { return type == 10 || type == 11; }
-
-int ClampShort(int v) { return std::clamp(v, -32767, 32767); }
-
-}  // namespace
-
 void DrawManyBars(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* const* plots, int count,
                   short* top, short* bottom) {
   count = std::min(count, kMaxGroupedPlots);

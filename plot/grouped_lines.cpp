@@ -32,7 +32,6 @@ struct Column {
   }
 };
 
-int ClampShort(int v) { return std::clamp(v, -32767, 32767); }
 
 }  // namespace
 

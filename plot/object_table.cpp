@@ -156,6 +156,11 @@ int WGObjUpdate(GrDesc* graph, WORD idA, WORD idB) {
     ErrHdlr(TQERR_NO_OBJECT, 0, nullptr);
     return 0;
   }
+  if (a->wType != b->wType) {
+    // A record copied over one of another type would be read as that type.
+    ErrHdlr(TQERR_ILLEGAL_FUNCTION, 0, "WGObjUpdate");
+    return 0;
+  }
   ObjDesc* source = idA == TQ_SCRATCH_ID ? a : b;
   ObjDesc* target = idA == TQ_SCRATCH_ID ? b : a;
   WORD targetId = idA == TQ_SCRATCH_ID ? idB : idA;

@@ -114,6 +114,7 @@ void WGRedrawLinePlots(GrDesc* graph, const WORD* ids, int count, HDC hdc, short
 }
 
 void WGRedrawCrosshair(GrDesc* graph, WORD id, HDC hdc, RECT* rect) {
+  if (rect) *rect = RECT{};
   if (!MayDraw(graph)) return;
   MapGraph(graph, hdc);
   PlotObj* plot = AsPlot(GetObjDesc(graph, id, nullptr));
@@ -123,7 +124,6 @@ void WGRedrawCrosshair(GrDesc* graph, WORD id, HDC hdc, RECT* rect) {
     CleanGDI(hdc);
     return;
   }
-  if (rect) *rect = RECT{};
   ClipToPlot(graph, hdc);
   const POINT first = static_cast<const POINT*>(plot->hCalc)[0];
   if (first.y != TQ_NO_DATA_LOG) {

@@ -160,12 +160,12 @@ int CWaveOut::playBuf(WaveOutBuffer* buffer) {
   if (buffer->endOfPass) {
     if (!m_loopForever) --m_loopsLeft;
     const bool goesOn = m_loopForever || m_loopsLeft > 0;
-    // A streamed file starts over for the next pass; this buffer is refilled
-    // then. After the last pass nothing more is read, so that playback ends.
+    // A streamed file starts over for the next pass; the buffers are refilled
+    // from its start as they come back (this one still reports the end of its
+    // pass then). After the last pass nothing more is read, so playback ends.
     if (m_moreThanFits && goesOn) {
       m_bytesLeft = m_bytesPerPass;
       m_position = 0;
-      buffer->endOfPass = 0;
     }
   }
   return 1;

@@ -9,13 +9,13 @@
 
 namespace {
 
-// A format the player can stream: a known depth and a block made of the
-// channels' containers. Anything else (a zero field, a block that does not
-// match) is a damaged file.
+// A format the player can stream: one or two channels (the output has two),
+// a known depth and a block made of the channels' containers. Anything else
+// (a zero field, a block that does not match) is refused.
 bool isPlayableFormat(const AudioFormat& f) {
   const int bits = f.FormatTag() == kFormatTagExtensible ? f.ValidBits() : f.ContainerBits();
   const int container = f.FormatTag() == kFormatTagExtensible ? f.ContainerBits() : (f.ContainerBits() + 7) / 8 * 8;
-  if (f.Channels() == 0 || f.SampleRate() == 0 || f.BlockAlign() == 0) return false;
+  if (f.Channels() < 1 || f.Channels() > 2 || f.SampleRate() == 0 || f.BlockAlign() == 0) return false;
   if (bits != 8 && bits != 16 && bits != 18 && bits != 20 && bits != 24) return false;
   return f.BlockAlign() == f.Channels() * (container / 8);
 }
@@ -64,8 +64,11 @@ int CWaveOut::open(HWND window, const char* path, long framesPerBuffer, int coun
   if (!readFormat(file, chunk, &format) || !isPlayableFormat(format)) return fail(file);
   const int frameBytes = format.BlockAlign();
   if (expand && format.Channels() == 1) {
-    m_expand = 1;
+    // Both channels get the file's samples as they are: the stereo format
+    // must have the file's container, which it derives from the valid bits.
     const int bits = format.FormatTag() == kFormatTagExtensible ? format.ValidBits() : format.ContainerBits();
+    if (format.ContainerBits() != (bits + 7) / 8 * 8) return fail(file);
+    m_expand = 1;
     makeWaveFormat(format.SampleRate(), 2, uint16_t(bits), &format);
   } else {
     refreshWaveFormat(&format);
@@ -76,10 +79,13 @@ int CWaveOut::open(HWND window, const char* path, long framesPerBuffer, int coun
   if (mmioDescend(file, &data, &riff, MMIO_FINDCHUNK) != MMSYSERR_NOERROR) return fail(file);
   mmioClose(file, 0);
 
+  // A buffer holds at most 2 GB, expanded to stereo included.
+  const long long bufferBytes = (long long)framesPerBuffer * frameBytes * (m_expand ? 2 : 1);
+  const long frames = long(data.cksize / DWORD(frameBytes));
+  if (bufferBytes > 0x7FFFFFFFLL || count <= 0 || frames <= 0) return fail(nullptr);
   m_format = format;
   m_fileFrameBytes = frameBytes;
   m_bytesPerBuffer = framesPerBuffer * frameBytes;
-  const long frames = long(data.cksize / DWORD(frameBytes));
   m_bytesPerPass = m_bytesLeft = frames * frameBytes;
   m_position = 0;
   m_lastFrame = frames - 1;
@@ -105,6 +111,9 @@ int CWaveOut::open(HWND window, const char* path, long framesPerBuffer, int coun
            long(b->length), b->peakLeft, b->peakRight);
   }
   m_moreThanFits = m_bytesLeft > 0;
+  // A file that fits is played from all its buffers, each queued at once;
+  // they come back and go out again in turn.
+  if (allFit) m_buffersOnQueue = bufferCount();
   m_type = kTypeFile;
   m_window = window;
   return 1;

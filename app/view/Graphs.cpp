@@ -28,7 +28,6 @@ double kNcLevels[Graphs::kNcCurves][8] = {
     {67, 60, 54, 49, 46, 44, 43, 42}, {71, 64, 58, 54, 51, 49, 48, 47}, {74, 67, 62, 58, 56, 54, 53, 52},
     {77, 71, 67, 63, 61, 59, 58, 57}, {80, 75, 71, 68, 66, 64, 63, 62}};
 
-bool IsBarType(int plotType) { return plotType == 6 || plotType == 8 || plotType == 10 || plotType == 11; }
 
 }  // namespace
 
@@ -229,7 +228,7 @@ int Graphs::SetTrace(int slot, int plotType, int, double* x, double* y, long poi
     } else if (plotType == 5) {
       WGChangeMarkerColor(graph, plot, colour);
       WGChangeMarkerType(graph, plot, IsPhase() ? 0 : 10, 0, 1);
-    } else if (IsBarType(plotType)) {
+    } else if (Graphs::IsBarPlotType(plotType)) {
       WGChangeLineWidth(graph, plot, 0, 0);
       WGChangeMarkerColor(graph, plot, colour);
       WGChangeMarkerType(graph, plot, 0, 1, 2);

@@ -26,6 +26,10 @@ struct MarkerRecord {
 
 class Graphs : public GraphObject {
 public:
+  // Plot types the chart library draws as bars (vertical bars and dashes).
+  static bool IsBarPlotType(int plotType) {
+    return plotType == 6 || plotType == 8 || plotType == 10 || plotType == 11;
+  }
   // Marker records in their creation order.
   enum Marker {
     kFreeCursor,

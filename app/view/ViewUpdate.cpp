@@ -31,7 +31,6 @@ constexpr int kLiveInput = 0;       // the live input in the application's input
 constexpr int kInputEntries = 11;   // the live input and the ten reference inputs
 constexpr int kLiveTraceSlots = 10; // display traces 0..9 are the ones recomputed per frame
 
-bool IsBarPlot(int plotType) { return plotType == 6 || plotType == 8 || plotType == 10 || plotType == 11; }
 
 // A trace the graphs can draw: bound to an input, shown somewhere, with data.
 bool TraceHasData(const CKaTrace* trace) {
@@ -104,7 +103,7 @@ bool ViewRefresh::FastPath(Graphs* g, HDC dc, short* top, short* bottom) {
   if (count == 0) return false;
   // Banded traces are bar plots (the tallest bar of each band in front, and the
   // bar broadcast rides on them); fine resolution is drawn column by column.
-  if (IsBarPlot(WGGetPlotType(g->Desc(), plots[0])))
+  if (Graphs::IsBarPlotType(WGGetPlotType(g->Desc(), plots[0])))
     WGRedrawBarPlots(g->Desc(), plots, count, dc, top, bottom, 1);
   else
     WGRedrawLinePlots(g->Desc(), plots, count, dc, top, bottom, 1);

@@ -115,6 +115,18 @@ TEST_F(ObjectTableTest, DuplicatedAxisUpdatesItsDependants) {
   EXPECT_EQ(WGGetLastError(), TQERR_NO_OBJECT);
 }
 
+// A copy of one kind of object never lands on another kind: the plot's record
+// stays a plot.
+TEST_F(ObjectTableTest, ObjectCopyRefusesAnotherType) {
+  const int plotType = WGGetObjectType(graph_, plot_);
+  ASSERT_NE(plotType, WGGetObjectType(graph_, xAxis_));
+  EXPECT_EQ(WGDuplicateObject(graph_, xAxis_), TQ_SCRATCH_ID);
+  EXPECT_EQ(WGObjUpdate(graph_, TQ_SCRATCH_ID, plot_), 0);
+  EXPECT_EQ(WGGetLastError(), TQERR_ILLEGAL_FUNCTION);
+  EXPECT_EQ(WGGetObjectType(graph_, plot_), plotType);
+  EXPECT_EQ(WGObjUpdate(graph_, TQ_SCRATCH_ID, xAxis_), 1);  // the right kind still goes
+}
+
 TEST_F(ObjectTableTest, NearestPointSkipsNoDataAndFarPoints) {
   double px = 0, py = 0;
   int set = 0, index = -1;

@@ -326,6 +326,24 @@ TEST_F(WaveOutFixture, LongFileStreamsToItsEndAndStops) {
   for (const WaveOutBuffer* p = out.firstBuffer(); p; p = p->next) EXPECT_FALSE(p->submitted);
 }
 
+// A file that fits in its buffers but needs more of them than one queue
+// plays all of them in every pass, not the first ones over again.
+TEST_F(WaveOutFixture, FileInSeveralBuffersPlaysThemAllEveryPass) {
+  constexpr int kFrames = 30000;  // four buffers of 8192 frames, the last part full
+  std::vector<int16_t> samples(size_t(kFrames) * 2, 100);
+  const std::string path = WriteWave("four.wav", 2, 48000, samples);
+  ASSERT_TRUE(out.open(window, path.c_str(), 8192, 4, 0));
+  EXPECT_FALSE(out.streamed());
+  EXPECT_EQ(out.bufferCount(), 4);
+  EXPECT_EQ(out.buffersOnQueue(), 4);
+  ASSERT_TRUE(out.openDevice(0, 0));
+  ASSERT_TRUE(out.play(2));
+  std::vector<long> frames;
+  EXPECT_EQ(Run(3000, &frames),
+            (std::vector<int>{CWaveOut::kPassEnded, CWaveOut::kPassEnded | CWaveOut::kPlaybackEnded}));
+  EXPECT_EQ(frames, (std::vector<long>{kFrames, kFrames}));
+}
+
 // Files that cannot be played are refused without touching anything.
 TEST_F(WaveOutFixture, MissingAndDamagedFilesAreRefused) {
   EXPECT_FALSE(out.open(window, (folder / "none.wav").string().c_str(), 524288, 4, 0));
@@ -339,6 +357,14 @@ TEST_F(WaveOutFixture, MissingAndDamagedFilesAreRefused) {
   badAlign[2] = 2;
   badAlign[12] = 3;  // not 2 × 2 bytes
   EXPECT_FALSE(out.open(window, WriteWave("align.wav", 2, 48000, samples, &badAlign).c_str(), 524288, 4, 0));
+  // Many channels (a block of 8192 bytes): the player's buffers would pass
+  // 4 GB, and the output has two channels.
+  std::vector<uint8_t> wide = zeroChannels;
+  wide[2] = 0x00, wide[3] = 0x10;   // 4096 channels
+  wide[12] = 0x00, wide[13] = 0x20;  // 8192-byte frames
+  EXPECT_FALSE(out.open(window, WriteWave("wide.wav", 2, 48000, samples, &wide).c_str(), 524288, 4, 0));
+  // No frame of data at all.
+  EXPECT_FALSE(out.open(window, WriteWave("empty.wav", 2, 48000, {}).c_str(), 524288, 4, 0));
   EXPECT_EQ(out.bufferCount(), 0);
   AudioFormat none;
   EXPECT_FALSE(out.getFormat(&none));
