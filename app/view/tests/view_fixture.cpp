@@ -1,7 +1,5 @@
 #include "view_fixture.h"
 
-#include "ViewState.h"
-
 #include <katesting/ui_driver.h>
 #include <win32/mm.h>
 
@@ -9,37 +7,11 @@
 
 void ViewFixture::SetUp() {
   setenv(W32_LOOPBACK_ENV, "noise_db=-200", 1);
-  app.SelectConfig(nullptr);
-  app.m_config.RemoveSubKey(nullptr, "DuriRova");
-  app.InitSettings();
-  app.m_bStarted = 1;
-  ViewState() = ViewRunState{};
-  app.m_xScale = 0;  // narrow band: the traces run on the input's bins
-  app.m_xScaleT = 0;
-  traceHost.live = &live;
-  const COLORREF* colors = app.m_pCurrentScheme->m_colors;
-  for (int i = 0; i < kDisplaySlots; ++i) {
-    traces[i] = std::make_unique<CKaTrace>(&traceHost);
-    traces[i]->colour = static_cast<int32_t>(colors[CKaView::traceColorIndex(i)]);
-    app.m_pTraces[i] = traces[i].get();
-  }
-  app.m_pInputs[0] = &live;
-  ASSERT_TRUE(frame.CreateEx(0, CWnd::GetDefaultClassName(), "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1000,
-                             700, nullptr, nullptr));
-  view = new CKaView;
-  RECT area{0, 0, 960, 640};
-  ASSERT_TRUE(view->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, area, &frame, 0xE900));
-  view->OnInitialUpdate();
-  katesting::PumpPending();
+  ASSERT_TRUE(StartView(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 1000, 700}, RECT{0, 0, 960, 640}));
 }
 
 void ViewFixture::TearDown() {
-  if (view) view->DestroyWindow();  // the view deletes itself
-  view = nullptr;
-  frame.DestroyWindow();
-  live.reset();
-  for (CKaTrace*& t : app.m_pTraces) t = nullptr;
-  app.m_pInputs[0] = nullptr;
+  StopView();
   unsetenv(W32_LOOPBACK_ENV);
 }
 

@@ -5,26 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "Graphs.h"
-#include "KaApp.h"
-#include "KaView.h"
 #include "Page1.h"
-#include "fake_trace_host.h"
-#include "ka_trace.h"
-#include "live_rig.h"
 #include "temp_registry.h"
+#include "view_rig.h"
 
-// The traces' host answers the mode from the application.
-class AppTraceHost : public FakeTraceHost {
-public:
-  explicit AppTraceHost(CKaApp& app) : app(app) {}
-  bool IsTransferMode() override { return app.IsTransferMode() != 0; }
-  CKaApp& app;
-};
-
-class ViewFixture : public ::testing::Test {
+class ViewFixture : public ::testing::Test, public ViewRig {
 protected:
   void SetUp() override;
   void TearDown() override;
@@ -36,12 +21,4 @@ protected:
   Graphs* G1() { return view->GetGraph1(); }
   Graphs* G2() { return view->GetGraph2(); }
   CKaTrace* T(int slot) { return traces[slot].get(); }
-
-  CKaApp app;
-  LiveRig rig;
-  CMMInput live{&rig.host};
-  AppTraceHost traceHost{app};
-  std::unique_ptr<CKaTrace> traces[kDisplaySlots];
-  CWnd frame;
-  CKaView* view = nullptr;
 };
