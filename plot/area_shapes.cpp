@@ -23,8 +23,7 @@ T* NewArea(GrDesc* graph, HDC hdc, int type, int subtype, ObjDrawProc draw, COLO
 template <class T>
 WORD AreaNorm(GrDesc* graph, HDC hdc, int type, int subtype, ObjDrawProc draw, double left, double top, double right,
               double bottom, COLORREF lineColour, int lineWidth, BOOL fill, COLORREF fillColour) {
-  if (!graph) return 0;
-  if (!graph->bBuilding) return StepObjectCount(graph);
+  if (WORD id; OutsideBuild(graph, &id)) return id;
   CreationDC dc(graph, hdc);
   T* shape = NewArea<T>(graph, dc.get(), type, subtype, draw, lineColour, lineWidth, fill, fillColour);
   if (!shape) return 0;
@@ -35,13 +34,22 @@ WORD AreaNorm(GrDesc* graph, HDC hdc, int type, int subtype, ObjDrawProc draw, d
 template <class T>
 WORD AreaInData(GrDesc* graph, HDC hdc, int type, int subtype, ObjDrawProc draw, WORD xAxisId, WORD yAxisId, double x1,
                 double y1, double x2, double y2, COLORREF lineColour, int lineWidth, BOOL fill, COLORREF fillColour) {
-  if (!graph) return 0;
-  if (!graph->bBuilding) return StepObjectCount(graph);
+  if (WORD id; OutsideBuild(graph, &id)) return id;
   CreationDC dc(graph, hdc);
   T* shape = NewArea<T>(graph, dc.get(), type, subtype, draw, lineColour, lineWidth, fill, fillColour);
   if (!shape) return 0;
   MapTwoPoints(graph, reinterpret_cast<TwoPointShape*>(shape), xAxisId, yAxisId, x1, y1, x2, y2);
   return StepObjectCount(graph);
+}
+
+// Rectangles and ellipses: the extent mapped again when asked, fill and pen.
+template <class T>
+T* PrepareArea(GrDesc* graph, HDC hdc, int type, bool outline = true) {
+  T* shape = CurrentShape<T>(graph, type);
+  if (!shape) return nullptr;
+  if (shape->fRecalc) RemapTwoPoints(graph, reinterpret_cast<TwoPointShape*>(shape));
+  SelectAreaTools(graph, hdc, &shape->h, shape->bFill != 0, shape->crFill, outline);
+  return shape;
 }
 
 }  // namespace
@@ -84,29 +92,22 @@ WORD WGEllipse(GrDesc* graph, HDC hdc, WORD xAxisId, WORD yAxisId, double x1, do
 }
 
 void DrawRect(GrDesc* graph, HDC hdc) {
-  ObjDesc* obj = graph ? graph->lpCurObj : nullptr;
-  if (!obj || obj->wType != TQOBJ_RECTANGLE) return;
-  auto* rect = reinterpret_cast<RectObj*>(obj);
-  if (rect->fRecalc) RemapTwoPoints(graph, reinterpret_cast<TwoPointShape*>(rect));
-  SelectFill(graph, hdc, rect->bFill != 0, rect->crFill);
-  SelectOutline(graph, hdc, &obj->ld, rect->bStyle < 4);
-  RECT r = obj->rcObj;
+  // The pen draws plain and raised frames only.
+  RectObj* rect = CurrentShape<RectObj>(graph, TQOBJ_RECTANGLE);
+  if (!rect || !PrepareArea<RectObj>(graph, hdc, TQOBJ_RECTANGLE, rect->bStyle < 4)) return;
+  RECT r = rect->h.rcObj;
   switch (rect->bStyle) {
     case 0: Rectangle(hdc, r.left, r.top, r.right, r.bottom); break;
     case 1: case 2: RaisedRect(graph, hdc, &r, rect->crFill, rect->bStyle); break;
     case 3: case 4: LowRect(graph, hdc, &r, rect->crFill, rect->bStyle); break;
-    case 5: Rect3DBorder(graph, hdc, &r, obj->ld.wPixWidth, obj->ld.crLine); break;
+    case 5: Rect3DBorder(graph, hdc, &r, rect->h.ld.wPixWidth, rect->h.ld.crLine); break;
     default: break;
   }
 }
 
 void DrawEllipse(GrDesc* graph, HDC hdc) {
-  ObjDesc* obj = graph ? graph->lpCurObj : nullptr;
-  if (!obj || obj->wType != TQOBJ_ELLIPSE) return;
-  auto* ellipse = reinterpret_cast<EllipseObj*>(obj);
-  if (ellipse->fRecalc) RemapTwoPoints(graph, reinterpret_cast<TwoPointShape*>(ellipse));
-  SelectFill(graph, hdc, ellipse->bFill != 0, ellipse->crFill);
-  SelectOutline(graph, hdc, &obj->ld);
-  const RECT& r = obj->rcObj;
+  EllipseObj* ellipse = PrepareArea<EllipseObj>(graph, hdc, TQOBJ_ELLIPSE);
+  if (!ellipse) return;
+  const RECT& r = ellipse->h.rcObj;
   Ellipse(hdc, r.left, r.top, r.right, r.bottom);
 }

@@ -66,8 +66,7 @@ WORD WGArrowNorm(GrDesc* graph, HDC hdc, double x1, double y1, double x2, double
 
 WORD WGArrow(GrDesc* graph, HDC hdc, WORD xAxisId, WORD yAxisId, double x1, double y1, double x2, double y2,
              int headWidth, int headLength, BOOL startHead, BOOL endHead, BOOL fill) {
-  if (!graph) return 0;
-  if (!graph->bBuilding) return StepObjectCount(graph);
+  if (WORD id; OutsideBuild(graph, &id)) return id;
   CreationDC dc(graph, hdc);
   ArrowObj* arrow = NewArrow(graph, dc.get(), headWidth, headLength, startHead, endHead, fill);
   if (!arrow) return 0;
@@ -77,7 +76,7 @@ WORD WGArrow(GrDesc* graph, HDC hdc, WORD xAxisId, WORD yAxisId, double x1, doub
 }
 
 void DrawArrow(GrDesc* graph, HDC hdc) {
-  ArrowObj* arrow = graph ? AsArrow(graph->lpCurObj) : nullptr;
+  auto* arrow = CurrentShape<ArrowObj>(graph, TQOBJ_ARROW);
   if (!arrow) return;
   if (arrow->fRecalc) {
     RemapTwoPoints(graph, reinterpret_cast<TwoPointShape*>(arrow));

@@ -32,8 +32,7 @@ BitmapObj* NewBitmap(GrDesc* graph, BOOL stretch, const char* fileName) {
 
 WORD WGBitmapNorm(GrDesc* graph, HDC, double left, double top, double right, double bottom, BOOL stretch,
                   const char* fileName) {
-  if (!graph) return 0;
-  if (!graph->bBuilding) return StepObjectCount(graph);
+  if (WORD id; OutsideBuild(graph, &id)) return id;
   BitmapObj* bitmap = NewBitmap(graph, stretch, fileName);
   if (!bitmap) return 0;
   bitmap->h.rcObj = RECT{NormX(graph, left), NormY(graph, top), NormX(graph, right), NormY(graph, bottom)};
@@ -50,9 +49,8 @@ WORD WGBitmap(GrDesc* graph, HDC, WORD xAxisId, WORD yAxisId, double x1, double 
 }
 
 void DrawBitmap(GrDesc* graph, HDC hdc) {
-  ObjDesc* obj = graph ? graph->lpCurObj : nullptr;
-  if (!obj || obj->wType != TQOBJ_BITMAP) return;
-  auto* bitmap = reinterpret_cast<BitmapObj*>(obj);
+  auto* bitmap = CurrentShape<BitmapObj>(graph, TQOBJ_BITMAP);
+  if (!bitmap) return;
   if (bitmap->fRecalc) RemapTwoPoints(graph, reinterpret_cast<TwoPointShape*>(bitmap));
   if (!bitmap->szFile[0]) return;
   std::vector<uint8_t> dib;
@@ -60,7 +58,7 @@ void DrawBitmap(GrDesc* graph, HDC hdc) {
   const auto* info = reinterpret_cast<const BITMAPINFO*>(dib.data());
   const int imageWidth = info->bmiHeader.biWidth, imageHeight = std::abs(info->bmiHeader.biHeight);
   const uint8_t* bits = dib.data() + sizeof(BITMAPINFOHEADER) + size_t{info->bmiHeader.biClrUsed} * 4;
-  RECT& r = obj->rcObj;
+  RECT& r = bitmap->h.rcObj;
   int width = r.right - r.left, height = r.bottom - r.top;
   if (!bitmap->fStretch) {
     width = LogicalLength(hdc, imageWidth, true);

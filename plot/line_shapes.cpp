@@ -16,8 +16,7 @@ WORD WGLineNorm(GrDesc* graph, HDC, double x1, double y1, double x2, double y2) 
 }
 
 WORD WGLine(GrDesc* graph, HDC, WORD xAxisId, WORD yAxisId, double x1, double y1, double x2, double y2) {
-  if (!graph) return 0;
-  if (!graph->bBuilding) return StepObjectCount(graph);
+  if (WORD id; OutsideBuild(graph, &id)) return id;
   auto* line = NewShape<LineObj>(graph, TQOBJ_LINE, 3, DrawLine);
   if (!line) return 0;
   MapTwoPoints(graph, reinterpret_cast<TwoPointShape*>(line), xAxisId, yAxisId, x1, y1, x2, y2);
@@ -26,14 +25,13 @@ WORD WGLine(GrDesc* graph, HDC, WORD xAxisId, WORD yAxisId, double x1, double y1
 }
 
 void DrawLine(GrDesc* graph, HDC hdc) {
-  ObjDesc* obj = graph ? graph->lpCurObj : nullptr;
-  if (!obj || obj->wType != TQOBJ_LINE) return;
-  auto* line = reinterpret_cast<LineObj*>(obj);
+  auto* line = CurrentShape<LineObj>(graph, TQOBJ_LINE);
+  if (!line) return;
   if (line->fRecalc) {
     RemapTwoPoints(graph, reinterpret_cast<TwoPointShape*>(line));
-    SetEnds(graph, obj);
+    SetEnds(graph, &line->h);
   }
-  if (!SelectPenIndirect(graph, hdc, &obj->ld)) return;
+  if (!SelectPenIndirect(graph, hdc, &line->h.ld)) return;
   SetBkMode(hdc, TRANSPARENT);
   MoveToEx(hdc, line->rcEnds.left, line->rcEnds.top, nullptr);
   LineTo(hdc, line->rcEnds.right, line->rcEnds.bottom);

@@ -36,8 +36,7 @@ PolygonObj* NewPolygon(GrDesc* graph, HDC hdc, const char* creator, const double
 
 WORD WGPolygonNorm(GrDesc* graph, HDC hdc, double* x, double* y, int count, COLORREF lineColour, int lineWidth,
                    BOOL fill, COLORREF fillColour) {
-  if (!graph) return 0;
-  if (!graph->bBuilding) return StepObjectCount(graph);
+  if (WORD id; OutsideBuild(graph, &id)) return id;
   CreationDC dc(graph, hdc);
   PolygonObj* polygon =
       NewPolygon(graph, dc.get(), "WGPolygonNorm", x, y, count, lineColour, lineWidth, fill, fillColour);
@@ -49,8 +48,7 @@ WORD WGPolygonNorm(GrDesc* graph, HDC hdc, double* x, double* y, int count, COLO
 
 WORD WGPolygon(GrDesc* graph, HDC hdc, WORD xAxisId, WORD yAxisId, double* x, double* y, int count,
                COLORREF lineColour, int lineWidth, BOOL fill, COLORREF fillColour) {
-  if (!graph) return 0;
-  if (!graph->bBuilding) return StepObjectCount(graph);
+  if (WORD id; OutsideBuild(graph, &id)) return id;
   CreationDC dc(graph, hdc);
   PolygonObj* polygon = NewPolygon(graph, dc.get(), "WGPolygon", x, y, count, lineColour, lineWidth, fill, fillColour);
   if (!polygon) return 0;
@@ -64,13 +62,11 @@ WORD WGPolygon(GrDesc* graph, HDC hdc, WORD xAxisId, WORD yAxisId, double* x, do
 }
 
 void DrawPolygon(GrDesc* graph, HDC hdc) {
-  ObjDesc* obj = graph ? graph->lpCurObj : nullptr;
-  if (!obj || obj->wType != TQOBJ_POLYGON) return;
-  auto* polygon = reinterpret_cast<PolygonObj*>(obj);
+  auto* polygon = CurrentShape<PolygonObj>(graph, TQOBJ_POLYGON);
+  if (!polygon) return;
   if (polygon->fRecalc) MapPolygon(graph, polygon);
   if (!polygon->hPoints || polygon->nVertices < 1) return;
-  SelectFill(graph, hdc, polygon->bFill != 0, polygon->crFill);
-  SelectOutline(graph, hdc, &obj->ld);
+  SelectAreaTools(graph, hdc, &polygon->h, polygon->bFill != 0, polygon->crFill);
   SetPolyFillMode(hdc, ALTERNATE);
   Polygon(hdc, polygon->hPoints, polygon->nVertices);
 }

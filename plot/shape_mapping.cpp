@@ -166,4 +166,9 @@ void SelectOutline(GrDesc* graph, HDC hdc, LineDesc* line, bool outline) {
   if (!outline || line->crLine == 0xFFFFFFFF || !SelectPenIndirect(graph, hdc, line)) SelectNullPen(hdc);
 }
 
+void SelectAreaTools(GrDesc* graph, HDC hdc, ObjDesc* obj, bool fill, COLORREF colour, bool outline) {
+  SelectFill(graph, hdc, fill, colour);
+  SelectOutline(graph, hdc, &obj->ld, outline);
+}
+
 }  // namespace tqchart

@@ -34,6 +34,19 @@ T* NewShape(GrDesc* graph, int type, int subtype, ObjDrawProc draw) {
 }
 // The id of the object just made (or skipped outside the build step).
 inline WORD StepObjectCount(GrDesc* graph) { return ++graph->nObjects; }
+// For the creators of the build step: true when they must not create, with
+// the id to return in *id (0 without a graph, else the next in sequence).
+inline bool OutsideBuild(GrDesc* graph, WORD* id) {
+  if (graph && graph->bBuilding) return false;
+  *id = graph ? StepObjectCount(graph) : 0;
+  return true;
+}
+// The graph's current object when it is of the type, else null.
+template <class T>
+T* CurrentShape(GrDesc* graph, int type) {
+  ObjDesc* obj = graph ? graph->lpCurObj : nullptr;
+  return obj && obj->wType == type ? reinterpret_cast<T*>(obj) : nullptr;
+}
 
 // Whether an object is a shape (its record holds fRecalc).
 ShapeHead* AsShape(ObjDesc* obj);
@@ -74,6 +87,8 @@ void SelectNullPen(HDC hdc);
 // pen (none for colour 0xFFFFFFFF).
 void SelectFill(GrDesc* graph, HDC hdc, bool fill, COLORREF colour);
 void SelectOutline(GrDesc* graph, HDC hdc, LineDesc* line, bool outline = true);
+// Both for a filled shape: its fill, and its pen unless `outline` is false.
+void SelectAreaTools(GrDesc* graph, HDC hdc, ObjDesc* obj, bool fill, COLORREF colour, bool outline = true);
 
 // Reads a bitmap file into a packed device-independent bitmap: a 40-byte
 // information header, the colour table and the pixel bits. Errors 16, 23 and

@@ -308,9 +308,11 @@ TEST_F(ShapeTest, ShapesThroughTheObjectTable) {
   WGDeleteObject(graph_, polygon);
   EXPECT_EQ(WGGetObjectType(graph_, polygon), 0);
 
-  // Moving a rectangle in data coordinates, and reading its corners back.
-  ASSERT_EQ(WGChangeObjectCoord(graph_, rect, 10, 50, 30, 70, TRUE), 1);
+  // Moving a rectangle in data coordinates with redraw: its old and its new
+  // place are repainted by the next paint. Then its corners read back.
   Repaint();
+  ASSERT_EQ(WGChangeObjectCoord(graph_, rect, 10, 50, 30, 70, TRUE), 1);
+  UpdateWindow(graph_->hWnd);
   EXPECT_EQ(AtData(20, 60), kGreen);
   EXPECT_NE(AtData(70, 70), kGreen);
   double x1, y1, x2, y2;
