@@ -191,6 +191,15 @@ TEST_F(ShapeTest, LinesKeepTheirEndsAreDrawnByTheRedrawAndMove) {
   ASSERT_EQ(WGChangeObjectCoordNorm(graph_, line, 0.2, 0.8, 0.6, 0.8, FALSE), 1);
   EXPECT_EQ(l->rcEnds.left, NormX(graph_, 0.2));
   EXPECT_EQ(l->rcEnds.bottom, NormY(graph_, 0.8));
+  // A graph resized to half its size takes the line's ends along.
+  const RECT ends = l->rcEnds;
+  const double oldWidth = graph_->xEL, oldHeight = graph_->yEL;
+  WGChangeGraphPos(graph_, 0, 0, 0.5, 0.5);
+  const double rx = graph_->xEL / oldWidth, ry = graph_->yEL / oldHeight;
+  EXPECT_NEAR(rx, 0.5, 0.01);
+  EXPECT_EQ(l->rcEnds.left, static_cast<LONG>(ends.left * rx));
+  EXPECT_EQ(l->rcEnds.bottom, static_cast<LONG>(ends.bottom * ry));
+  EXPECT_LE(l->h.rcObj.left, l->rcEnds.left);
   // Lines in data coordinates are shapes of the build step only.
   graph_->nObjects = 3;
   EXPECT_EQ(WGLine(graph_, nullptr, x_, y_, 0, 0, 1, 1), 4);
