@@ -37,15 +37,7 @@ class ShapeTest : public ChartTest {
     std::filesystem::remove_all(dir_);
   }
   GrDesc* Build(std::function<void(GrDesc*, HDC)> shapes) {
-    page_ = MakePage("shapes", 400, 300, 8);
-    graph_ = MakeGraph(page_, 0, 0, 1, 1, [this, shapes](GrDesc* g, HDC hdc) {
-      WGSetPlotArea(g, hdc, 0.2, 0.15, 0.8, 0.75, kWhite, 0);
-      WGScalePlotArea(g, 0, 0, 100, 100);
-      WGSetLineStyle(g, hdc, 0, 1, kBlack);
-      x_ = WGDrawXAxis(g, hdc, 20, 0, 0);
-      y_ = WGDrawYAxis(g, hdc, 20, 0, 0);
-      shapes(g, hdc);
-    });
+    graph_ = MakeAxesGraph("shapes", &page_, &x_, &y_, shapes);
     return graph_;
   }
   void Repaint() {
