@@ -1,9 +1,7 @@
 // The data cursor: a line, crosshair or box marking a position of a graph.
-#include "chart_internal.h"
 #include "shapes.h"
 
 #include <win32/gdi.h>
-
 
 using namespace tqchart;
 
