@@ -101,5 +101,10 @@ HMENU LoadMenuA(HINSTANCE instance, LPCSTR name) {
     return nullptr;
   }
   const void *data = LockResource(LoadResource(instance, res));
-  return data ? w32c::Parse(data, SizeofResource(instance, res)) : nullptr;
+  DWORD size = SizeofResource(instance, res);
+  if (!data || size == 0) {  // a size of 0 would read as "size unknown"
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
+  return w32c::Parse(data, size);
 }
