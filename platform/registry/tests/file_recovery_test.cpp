@@ -124,8 +124,8 @@ TEST_F(RecoveryTest, AnotherProgramsDatabaseIsSetAside) {
 // form a tree (a key that is its own parent made deleting a tree endless).
 TEST_F(RecoveryTest, LookAlikeFilesAreSetAside) {
   const char *spoilers[] = {
-      "DROP TABLE vals; CREATE TABLE vals(id INTEGER PRIMARY KEY, key INTEGER, name TEXT, fold TEXT, "
-      "type INTEGER, data BLOB);",
+      ("DROP TABLE vals; CREATE TABLE vals(id INTEGER PRIMARY KEY, key INTEGER, name TEXT, fold TEXT, "
+       "type INTEGER, data BLOB);"),
       "INSERT INTO keys(id, parent, name, fold, written) VALUES (50, 50, 'Loop', 'LOOP', 0);",
       "INSERT INTO keys(id, parent, name, fold, written) VALUES (60, 61, 'A', 'A', 0), (61, 60, 'B', 'B', 0);",
   };
