@@ -103,6 +103,8 @@ public:
   void CloseSplash();
   // The splash when the command line asks for it; else the view's start-up message at once.
   void ShowSplash();
+  // Tells the user when the settings file was set aside or cannot be used.
+  void ReportRegistryNotice();
 
   // Audio and MIDI devices, sample rates and widths.
   int ResolveWaveInDevice();

@@ -253,6 +253,10 @@ private:
 
   UINT_PTR m_timerId = 0;
   BOOL m_bInMenu = FALSE;
+  // The last refresh from the wave-in path: when it ended and what it cost
+  // (ms), so that a refresh slower than the input is dropped.
+  DWORD m_turboEnd = 0;
+  DWORD m_turboCost = 0;
   BOOL m_bAccelSwapped = FALSE;
   BOOL m_bCreated = FALSE;
   BOOL m_bSmallScreen = FALSE;

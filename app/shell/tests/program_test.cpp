@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <win32/registry.h>
 
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -90,6 +92,26 @@ protected:
     waitpid(pid, nullptr, 0);
     return text;
   }
+  // Stores text values of the start configuration in this test's registry
+  // file, from a child process (the registry file is chosen once per process).
+  void StoreSettings(const std::vector<std::array<const char*, 3>>& values) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      setenv("KA_REGISTRY", (dir + "/registry.db").c_str(), 1);
+      for (const auto& [key, name, text] : values) {
+        std::string path = std::string("Software\\VEL\\VEL-Tessra\\Quentro5\\DuriRova\\Quentro1\\") + key;
+        HKEY h = nullptr;
+        if (RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr) ||
+            RegSetValueEx(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), DWORD(std::strlen(text) + 1)))
+          _exit(1);
+        RegCloseKey(h);
+      }
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
   std::string dir;
 };
 
@@ -117,6 +139,18 @@ TEST_F(Program, ClosedDuringTheSplashSavesNothing) {
   pid_t pid = Start({"/nosplash"}, 1);  // "nosplash" without "jump" still shows it
   ASSERT_EQ(WaitFor(pid, 60), 0);
   EXPECT_EQ(StoredWaveInName(), "<missing>");
+}
+
+// Input buffers arriving faster than the analysis can follow (tiny buffers,
+// the analyzer running from the start): frames are dropped and the program
+// still serves its timers, so an unattended run ends when it was told to.
+TEST_F(Program, AnalysisSlowerThanTheInputStillEndsOnTime) {
+  StoreSettings({{"devices", "wiBufSamples", "16"},
+                 {"devices", "numWiBufs", "200"},
+                 {"jumpState", "capturing", "1"},
+                 {"jumpState", "1rta20011227", "1"}});
+  pid_t pid = Start({"/jump", "/nosplash"}, 3);
+  EXPECT_EQ(WaitFor(pid, 60), 0);
 }
 
 TEST_F(Program, SecondStartEndsWhileTheFirstRuns) {
