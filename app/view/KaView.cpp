@@ -176,7 +176,8 @@ LRESULT CKaView::OnStartupMessage(WPARAM, LPARAM) {
   _log(128, "CKaView: start-up message\n");
   CKaApp* app = App();
   if (!app) return 0;
-  app->MarkStarted();
+  // The references of the last run come back; that completes the start.
+  app->loadExitRefs();
   if (app->m_cmdInfo.m_bJump) applyJumpState();
   return 0;
 }
