@@ -8,6 +8,7 @@
 #include "KaAppEngineHost.h"
 #include "KaAboutDlg.h"
 #include "KaAppPeers.h"
+#include "KaAppTracePeers.h"
 #include "KaCommandLineInfo.h"
 #include "MediaDevices.h"
 #include "KaSettings.h"
@@ -430,7 +431,7 @@ private:
   void SaveSavedDelays();
   void AfterKeyLoaded(const char* key);
 
-  CKaAppPeers m_noPeers;
+  CKaAppTracePeers m_noPeers{*this};
   std::unique_ptr<CRefRegisterHost> m_refHost;
   // Last, so that it is taken down first.
   COleTemplateServer m_server;

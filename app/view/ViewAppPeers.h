@@ -12,9 +12,6 @@ public:
   void StopAnalyzer() override;
   // The panes' display types, for the chart library's RTA bar broadcast.
   void RtaDrawingStatus(int upper, int lower, int transfer) override;
-  // Display traces: usable (flagged, in a graph, bound), flagged and bound.
-  BOOL IsTraceUsable(int index) override;
-  BOOL IsTraceFlaggedAndBound(int index) override;
   // References.
   int LoadRefRegister(int n, CRefRegister* reg) override;
   void HideRef(int n) override;

@@ -75,20 +75,6 @@ void CKaView::SetShownPanes(int slot, int panes) {
   showTrace(slot);
 }
 
-BOOL ViewAppPeers::IsTraceUsable(int index) {
-  CKaApp* app = App();
-  if (!app || index < 0 || index >= kDisplaySlots) return FALSE;
-  const CKaTrace* t = app->m_pTraces[index];
-  return t && t->flags && t->graphs && t->input;
-}
-
-BOOL ViewAppPeers::IsTraceFlaggedAndBound(int index) {
-  CKaApp* app = App();
-  if (!app || index < 0 || index >= kDisplaySlots) return FALSE;
-  const CKaTrace* t = app->m_pTraces[index];
-  return t && t->flags && t->input;
-}
-
 int ViewAppPeers::LoadRefRegister(int n, CRefRegister* reg) {
   CKaView* view = CKaView::GetView();
   return view ? view->loadRefRegister(n, reg) : 0;
