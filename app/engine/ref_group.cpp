@@ -63,7 +63,7 @@ int RefGroupReader::Open(const char* path) {
     KA_LOG(kLogTrace, "? app/loadrefs: can't open file: %s\n", path);
     return 0;
   }
-  uint8_t head[kHeadSize];
+  uint8_t head[kHeadSize] = {};
   const size_t got = std::fread(head, 1, 90, m_file);
   const unsigned version = head[4] | (head[5] << 8);
   if (got < 90 || (std::memcmp(head, "4.5G", 4) != 0 && std::memcmp(head, "REFG", 4) != 0) || version < 0x200 ||

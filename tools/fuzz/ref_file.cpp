@@ -1,23 +1,14 @@
 // Reference trace files: the reader, then a register's load in both modes and
 // its save of what it read.
 #include "fuzz_input_file.h"
+#include "silent_ref_host.h"
 #include "ref_register.h"
 
 #include <cstdio>
 
-namespace {
-class Host : public CRefRegisterHost {
-public:
-  bool IsTransferMode() override { return transfer; }
-  void ShowMessage(const char*) override {}
-  WeightingCurve* FindWeightingCurve(const char*) override { return nullptr; }
-  bool transfer = false;
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzzing::writeInputFile(data, size, ".ref");
-  Host host;
+  SilentRefHost host;
   for (bool transfer : {false, true}) {
     host.transfer = transfer;
     CRefRegister reg;

@@ -1,19 +1,10 @@
 // Reference group files: the head and tables, then every present image into
 // both banks, and the banks written back.
 #include "fuzz_input_file.h"
+#include "silent_ref_host.h"
 #include "ref_group.h"
 
 #include <cstdio>
-
-namespace {
-class Host : public CRefRegisterHost {
-public:
-  bool IsTransferMode() override { return transfer; }
-  void ShowMessage(const char*) override {}
-  WeightingCurve* FindWeightingCurve(const char*) override { return nullptr; }
-  bool transfer = false;
-};
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzzing::writeInputFile(data, size, ".rgp");
@@ -22,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (CRefRegister& reg : bank) reg.Free();
   RefGroupReader reader;
   if (!reader.Open(path.c_str())) return 0;
-  Host host;
+  SilentRefHost host;
   int noteShown = 0;
   for (int bank = 0; bank < 2; ++bank) {
     host.transfer = bank == 1;

@@ -3,6 +3,7 @@
 #include "ref_file_writer.h"
 #include "ref_group.h"
 #include "ref_register.h"
+#include "temp_folder_test.h"
 #include "octave_tables.h"
 #include "weighting_curve.h"
 
@@ -40,14 +41,8 @@ float F32(const std::string& b, size_t at) {
   return v;
 }
 
-class RefRegisters : public ::testing::Test {
+class RefRegisters : public TempFolderTest {
 protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/ka-refreg-test-XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string Path(const std::string& name) { return dir + "/" + name; }
   std::string Bytes(const std::string& name) {
     std::ifstream in(Path(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -81,7 +76,6 @@ protected:
     }
     ASSERT_EQ(reg.SetData(1, h, "None", nullptr, m.data(), p.data(), c.data()), 1);
   }
-  std::string dir;
   Host host;
 };
 }  // namespace
