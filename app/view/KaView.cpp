@@ -101,6 +101,8 @@ void ViewAppPeers::SwapGraphContents() {
   if (CKaView* view = CKaView::GetView()) view->swapGraphContents();
 }
 
+BOOL ViewAppPeers::IsFlipped() { return ViewState().flipTransferInputs != 0; }
+
 void ViewAppPeers::StopAnalyzer() {
   if (CKaView* view = CKaView::GetView()) view->stopAnalyzer();
 }

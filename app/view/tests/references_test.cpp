@@ -123,6 +123,16 @@ TEST_F(References, CommentsFollowTheClearSettingAndTransferCapturesCarryPhase) {
   app.m_bClearRefComment = 1;
   doc->captureReference(1, 0);
   EXPECT_STREQ(app.m_refRegisters[1][7].trace.comment, "");
+
+  // With the inputs flipped a capture is marked flipped, and so is an average of such captures.
+  view->OnFlipInputs();
+  ASSERT_TRUE(app.m_pPeers->IsFlipped());
+  doc->captureReference(0, 0);
+  EXPECT_EQ(app.m_refRegisters[1][0].trace.flags, kRefFlagFlipped);
+  CRefInput* both[] = {refs[5].get(), refs[6].get()};
+  doc->averageReferences(both, 2);
+  EXPECT_EQ(app.m_refRegisters[1][16].trace.flags, kRefFlagFlipped | kRefFlagAveraged);
+  view->OnFlipInputs();
 }
 
 TEST_F(References, GroupsComeBackIntoRegistersInputsAndTheActiveReference) {
