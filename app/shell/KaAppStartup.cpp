@@ -219,6 +219,7 @@ BOOL CKaApp::PreTranslateMessage(MSG* msg) {
 }
 
 int CKaApp::ExitInstance() {
+  if (m_bStarted) saveExitRefs();
   _log(256, "application closing\n");
   if (m_bStarted) SaveSettings();
   // The generator's device is closed while the multimedia layer still runs:

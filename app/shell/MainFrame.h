@@ -132,6 +132,8 @@ public:
   void UpdateScaleLabelColors();
   void SetSelectedChannel(int channel);
   void AddRefComment(LPCTSTR text);
+  // The bottom bar's reference label and comment in the active reference's colour.
+  void ColorActiveReference(COLORREF color);
   void UpdateLiveTraceColor();
   void UpdateGeneratorLevelText();
   // The generator level: the current signal's level 3 dB up or down within
