@@ -185,6 +185,7 @@ int CWaveIn::record(long framesToSkip, long framesToRecord, const char* path) {
   if (!m_handle || m_monitoring || !m_head || framesToSkip < 0 || framesToRecord < 0) return kWrongState;
   if (m_recording) return 0;
   m_framesWritten = 0;
+  m_complete = 0;
   m_failure = Failure::kNone;
   if (path && *path && startOutputFile(path) != 0) {
     KA_LOG(kLogError, "CWaveIn::record, can't create %s\n", path);
@@ -267,6 +268,8 @@ int CWaveIn::OnWIMDone(HWAVEIN handle, WAVEHDR* header, int* flags, long* frames
 
   if (m_recording) {
     if (b == m_monitor) return 0;
+    // Buffers still in flight when the recording completed hold nothing of it.
+    if (m_complete) return 0;
     const uint8_t* data = b->data.data();
     if (m_skip > 0) {
       if (frames < m_skip) {
@@ -286,6 +289,7 @@ int CWaveIn::OnWIMDone(HWAVEIN handle, WAVEHDR* header, int* flags, long* frames
         KA_LOG(kLogTrace, "CWaveIn::record,  writing %ld samples, done\n", m_toRecord);
         writeFrames(data, m_toRecord);
         m_toRecord = 0;
+        m_complete = 1;
         *flags |= kDone;
       } else {
         KA_LOG(kLogTrace, "CWaveIn::record,  writing %ld samples, not done\n", frames);
@@ -295,6 +299,7 @@ int CWaveIn::OnWIMDone(HWAVEIN handle, WAVEHDR* header, int* flags, long* frames
     }
     *framesWritten = m_framesWritten;
     if (m_failure == Failure::kWrite) {
+      m_complete = 1;
       // Nothing more can be kept: the owner stops the recording, which
       // finishes the file with the frames written.
       *flags |= kDone;

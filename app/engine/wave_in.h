@@ -91,6 +91,7 @@ class CWaveIn {
   uint16_t m_recordBuffers = 0;
   int m_monitoring = 0;
   int m_recording = 0;
+  int m_complete = 0;  // the recording has all its frames (or ended on a failure)
   int32_t m_levels[2] = {0, 0};
   long m_recordBytes = 0;
   long m_monitorBytes = 0;
