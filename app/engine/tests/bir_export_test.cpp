@@ -8,24 +8,16 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "bir_export.h"
 #include "safe_log.h"
+#include "temp_folder.h"
 #include "wave_file_writer.h"
 
 namespace {
 
 class BirExportTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("bir_" + std::to_string(getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-  std::string Path(const char* name) const { return (folder / name).string(); }
+  std::string Path(const char* name) const { return temp.Path(name); }
 
   std::vector<uint8_t> Export(const std::vector<int16_t>& samples) {
     EXPECT_TRUE(WriteWaveFile(Path("in.wav"), 1, 48000, samples));
@@ -37,7 +29,7 @@ class BirExportTest : public ::testing::Test {
     return bytes;
   }
 
-  std::filesystem::path folder;
+  TempFolder temp{"bir"};
 };
 
 uint32_t U(const std::vector<uint8_t>& b, size_t at, int bytes) {
@@ -131,5 +123,5 @@ TEST_F(BirExportTest, StereoAndMissingFilesAreRefused) {
   EXPECT_FALSE(std::filesystem::exists(Path("st.bir")));
   EXPECT_FALSE(writeBirFile(Path("none.wav").c_str(), Path("none.bir").c_str()));
   ASSERT_TRUE(WriteWaveFile(Path("m.wav"), 1, 48000, std::vector<int16_t>(512, 1)));
-  EXPECT_FALSE(writeBirFile(Path("m.wav").c_str(), (folder / "no" / "x.bir").string().c_str()));
+  EXPECT_FALSE(writeBirFile(Path("m.wav").c_str(), (temp.folder / "no" / "x.bir").string().c_str()));
 }

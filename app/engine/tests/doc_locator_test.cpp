@@ -9,8 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include <unistd.h>
-
+#include "temp_folder.h"
 #include "wave_file_writer.h"
 
 namespace {
@@ -21,10 +20,6 @@ class DocLocator : public FrameFixture {
     setenv("KA_LOOPBACK", "delay_ms=12.5", 1);
     FrameFixture::SetUp();
     MakeFrame();
-    folder = std::filesystem::temp_directory_path() /
-             ("doclocator_" + std::to_string(getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
     std::snprintf(app.m_locatorTmpFile, sizeof app.m_locatorTmpFile, "%s", Path("locattmp.wav").c_str());
     std::snprintf(app.m_locatorOutFile, sizeof app.m_locatorOutFile, "%s", Path("LOCOUT.WAV").c_str());
     app.m_locateSet = 1;
@@ -50,9 +45,8 @@ class DocLocator : public FrameFixture {
     app.m_bImpulse = 0;
     FrameFixture::TearDown();
     unsetenv("KA_LOOPBACK");
-    std::filesystem::remove_all(folder);
   }
-  std::string Path(const char* name) const { return (folder / name).string(); }
+  std::string Path(const char* name) const { return temp.Path(name); }
 
   // Lets ms of the card's time pass, the frame handling every message.
   void Run(int ms) {
@@ -73,7 +67,7 @@ class DocLocator : public FrameFixture {
   }
 
   CKaDoc* doc = nullptr;
-  std::filesystem::path folder;
+  TempFolder temp{"doclocator"};
 };
 
 size_t PeakIndex(const double* raw, long n) {

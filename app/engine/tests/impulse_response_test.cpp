@@ -10,6 +10,7 @@
 #include "impulse_response.h"
 #include "pcm_format.h"
 #include "recorder_rig.h"
+#include "temp_folder.h"
 #include "wave_file.h"
 #include "wave_file_writer.h"
 
@@ -38,15 +39,8 @@ size_t PeakIndex(const std::vector<double>& raw) {
 
 class ImpulseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("impulse_" + std::to_string(getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-  std::string Path(const char* name) const { return (folder / name).string(); }
-  std::filesystem::path folder;
+  std::string Path(const char* name) const { return temp.Path(name); }
+  TempFolder temp{"impulse"};
 };
 
 }  // namespace
@@ -228,5 +222,5 @@ TEST_F(ImpulseTest, StoredImpulsesAndSavedResponses) {
   EXPECT_EQ(back[3], 32767);
   EXPECT_EQ(back[4], -1234);
   EXPECT_FALSE(readStoredImpulse(Path("out.wav").c_str(), 512, &back));
-  EXPECT_FALSE(saveImpulseWave((folder / "no" / "dir.wav").string().c_str(), 48000, 16, raw.data(), 256));
+  EXPECT_FALSE(saveImpulseWave((temp.folder / "no" / "dir.wav").string().c_str(), 48000, 16, raw.data(), 256));
 }

@@ -6,13 +6,12 @@
 #include <win32/windows.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "message_window.h"
 #include "pcm_format.h"
+#include "temp_folder.h"
 #include "wave_in.h"
 #include "wave_out.h"
 
@@ -22,19 +21,8 @@ class RecorderRig {
   explicit RecorderRig(const char* system = "") {
     setenv("KA_LOOPBACK", system, 1);
     W32ClockUseManual(TRUE);
-    static bool registered = false;
-    if (!registered) {
-      WNDCLASSA wc{};
-      wc.lpfnWndProc = DefWindowProcA;
-      wc.lpszClassName = "RecorderRigFrame";
-      RegisterClassA(&wc);
-      registered = true;
-    }
-    window = CreateWindowExA(0, "RecorderRigFrame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                             nullptr, nullptr);
+    window = mmtest::MakeMessageWindow();
     makeWaveFormat(48000, 2, 16, &format);
-    folder = std::filesystem::temp_directory_path() / ("recorder_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
   }
   ~RecorderRig() {
     recorder.close();
@@ -45,10 +33,9 @@ class RecorderRig {
     DestroyWindow(window);
     W32ClockUseManual(FALSE);
     unsetenv("KA_LOOPBACK");
-    std::filesystem::remove_all(folder);
   }
 
-  std::string Path(const char* name) const { return (folder / name).string(); }
+  std::string Path(const char* name) const { return temp.Path(name); }
 
   // Pink noise at level dB on both outputs, looping.
   bool PlayNoise(float level) {
@@ -90,7 +77,7 @@ class RecorderRig {
   AudioFormat format;
   CWaveIn recorder;
   CWaveOut noise;
-  std::filesystem::path folder;
+  TempFolder temp{"recorder"};
 
  private:
   std::vector<long> written_;

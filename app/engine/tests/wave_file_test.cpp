@@ -10,27 +10,20 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "pcm_format.h"
+#include "temp_folder.h"
 #include "wave_file.h"
 #include "wave_file_writer.h"
 #include "wave_out.h"
+#include "message_window.h"
 
 namespace {
 
 class WaveFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("wavefile_" + std::to_string(getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-  std::string Path(const std::string& name) const { return (folder / name).string(); }
+  std::string Path(const std::string& name) const { return temp.Path(name); }
 
-  std::filesystem::path folder;
+  TempFolder temp{"wavefile"};
 };
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
@@ -183,11 +176,7 @@ TEST_F(WaveFileTest, DescriptionOfAMonoFile) {
 // Files that lie about themselves or hold no PCM: refused by the reader, the
 // description and the player alike, before a sample is decoded.
 TEST_F(WaveFileTest, HostileAndForeignFilesAreRefused) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.lpszClassName = "WaveFileTestWindow";
-  RegisterClassA(&wc);
-  HWND window = CreateWindowExA(0, "WaveFileTestWindow", "w", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND window = mmtest::MakeMessageWindow();
   const std::vector<uint8_t> samples(400, 1);
   auto withField = [](std::vector<uint8_t> fmt, size_t at, uint32_t v, int bytes) {
     PutLe(fmt, at, v, bytes);

@@ -10,14 +10,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "temp_folder.h"
 #include "wave_file_writer.h"
 
 TEST(WaveLoadDialog, SelectingAFileShowsItsDescription) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("waveload_" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  TempFolder temp("waveload");
+  const std::filesystem::path& folder = temp.folder;
   ASSERT_TRUE(WriteWaveFile((folder / "good.wav").string(), 1, 48000, std::vector<int16_t>(96000, 3)));
   ASSERT_TRUE(WriteBytes((folder / "mulaw.wav").string(), WaveFileBytes(PcmFormatBody(1, 8000, 8, 7), {1, 2, 3})));
   katesting::ModalHandlers modal;
@@ -44,5 +42,4 @@ TEST(WaveLoadDialog, SelectingAFileShowsItsDescription) {
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(shown, (std::vector<std::string>{"48000, 16-Bit, Mono, 96000 samples (2.000 seconds)",
                                              "Unsupported wave format."}));
-  std::filesystem::remove_all(folder);
 }
