@@ -262,47 +262,17 @@ int CWaveIn::OnWIMDone(HWAVEIN handle, WAVEHDR* header, int* flags, long* frames
     *flags |= kDone;
     return 1;
   }
-  const long block = m_format.BlockAlign();
-  long frames = long(std::min(b->header.dwBytesRecorded, b->size)) / block;
+  const long frames = long(std::min(b->header.dwBytesRecorded, b->size)) / m_format.BlockAlign();
   pcmPeaks(b->data.data(), &m_levels[0], &m_levels[1], int(frames), &m_format, m_dcOffsets);
 
   if (m_recording) {
-    if (b == m_monitor) return 0;
     // Buffers still in flight when the recording completed hold nothing of it.
-    if (m_complete) return 0;
-    const uint8_t* data = b->data.data();
-    if (m_skip > 0) {
-      if (frames < m_skip) {
-        KA_LOG(kLogTrace, "CWaveIn::OnWIMDone, skipping %ld samples\n", frames);
-        m_skip -= frames;
-        *framesWritten = m_framesWritten;
-        if (!(m_toRecord != 0 && m_posted >= m_toPost)) postWavBuf(b);
-        return 1;
-      }
-      KA_LOG(kLogTrace, "CWaveIn::OnWIMDone, skipping %ld samples\n", m_skip);
-      data += m_skip * block;
-      frames -= m_skip;
-      m_skip = 0;
-    }
-    if (frames > 0) {
-      if (m_toRecord != 0 && frames >= m_toRecord) {
-        KA_LOG(kLogTrace, "CWaveIn::record,  writing %ld samples, done\n", m_toRecord);
-        writeFrames(data, m_toRecord);
-        m_toRecord = 0;
-        m_complete = 1;
-        *flags |= kDone;
-      } else {
-        KA_LOG(kLogTrace, "CWaveIn::record,  writing %ld samples, not done\n", frames);
-        writeFrames(data, frames);
-        if (m_toRecord != 0) m_toRecord -= frames;
-      }
-    }
+    if (b == m_monitor || m_complete) return 0;
+    const bool skipped = takeBlock(b, flags);
     *framesWritten = m_framesWritten;
-    if (m_failure == Failure::kWrite) {
-      m_complete = 1;
-      // Nothing more can be kept: the owner stops the recording, which
-      // finishes the file with the frames written.
-      *flags |= kDone;
+    if (skipped) {
+      if (!(m_toRecord != 0 && m_posted >= m_toPost) && postWavBuf(b) != 0) *flags |= kDone;
+      *framesWritten = m_framesWritten;
       return 1;
     }
     if (*flags & kDone) return 1;
@@ -310,8 +280,49 @@ int CWaveIn::OnWIMDone(HWAVEIN handle, WAVEHDR* header, int* flags, long* frames
   } else if (b != m_monitor) {
     return 0;
   }
-  if (postWavBuf(b) != 0) *flags |= kDone;
+  if (postWavBuf(b) != 0) {
+    // The device failed: the recording was stopped with what it had.
+    *flags |= kDone;
+    *framesWritten = m_framesWritten;
+  }
   return 1;
+}
+
+bool CWaveIn::takeBlock(const WaveInBuffer* b, int* flags) {
+  const long block = m_format.BlockAlign();
+  long frames = long(std::min(b->header.dwBytesRecorded, b->size)) / block;
+  const uint8_t* data = b->data.data();
+  if (m_skip > 0) {
+    if (frames < m_skip) {
+      KA_LOG(kLogTrace, "CWaveIn::OnWIMDone, skipping %ld samples\n", frames);
+      m_skip -= frames;
+      return true;
+    }
+    KA_LOG(kLogTrace, "CWaveIn::OnWIMDone, skipping %ld samples\n", m_skip);
+    data += m_skip * block;
+    frames -= m_skip;
+    m_skip = 0;
+  }
+  if (frames > 0) {
+    if (m_toRecord != 0 && frames >= m_toRecord) {
+      KA_LOG(kLogTrace, "CWaveIn::record,  writing %ld samples, done\n", m_toRecord);
+      writeFrames(data, m_toRecord);
+      m_toRecord = 0;
+      m_complete = 1;
+      *flags |= kDone;
+    } else {
+      KA_LOG(kLogTrace, "CWaveIn::record,  writing %ld samples, not done\n", frames);
+      writeFrames(data, frames);
+      if (m_toRecord != 0) m_toRecord -= frames;
+    }
+  }
+  if (m_failure == Failure::kWrite) {
+    // Nothing more can be kept: the owner stops the recording, which
+    // finishes the file with the frames written.
+    m_complete = 1;
+    *flags |= kDone;
+  }
+  return false;
 }
 
 int CWaveIn::getLevels(int32_t* level1, int32_t* level2) const {
@@ -354,6 +365,9 @@ void CWaveIn::removeQueued(const char* monitorText, const char* otherText) {
         b->submitted = 0;
         mine = true;
         KA_LOG(kLogTrace, otherText, unsigned(uintptr_t(h)));
+        // What a recording's buffer holds when it is stopped early is kept.
+        int ignored = 0;
+        if (m_recording && !m_complete) takeBlock(b, &ignored);
       }
     }
     // A retired buffer's last message: it is no longer the driver's.

@@ -78,6 +78,9 @@ class CWaveIn {
   void waitForDone(bool monitorOnly);
   void removeQueued(const char* monitorText, const char* otherText);
   void writeFrames(const uint8_t* data, long frames);
+  // The recording's share of a block: frames to skip dropped, the rest
+  // written up to the frames to record. True when the whole block was skipped.
+  bool takeBlock(const WaveInBuffer* buffer, int* flags);
 
   HWAVEIN m_handle = nullptr;
   int m_borrowed = 0;

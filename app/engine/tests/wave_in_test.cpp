@@ -77,8 +77,10 @@ TEST(RecorderTest, SkipsAndRecordsWithoutALimit) {
   const long written = rig.recorder.framesWritten();
   EXPECT_EQ(written % 4096, 0);
   EXPECT_GE(written, 10 * 4096);
+  // Stopping keeps what the buffers in flight bring back.
   rig.recorder.StopRecording();
-  EXPECT_EQ(FramesInFile(open), written);
+  EXPECT_GE(rig.recorder.framesWritten(), written);
+  EXPECT_EQ(FramesInFile(open), rig.recorder.framesWritten());
 }
 
 // Monitoring and recording exclude each other; monitoring shows levels.
@@ -123,6 +125,33 @@ TEST(RecorderTest, FullDiskLeavesAValidFileOfTheFramesWritten) {
   EXPECT_EQ(rig.recorder.framesWritten(), 5096);
   rig.recorder.StopRecording();
   EXPECT_EQ(FramesInFile(path), 5096);
+}
+
+// The device goes away during a recording (the live input closes its device):
+// the recording ends with every frame the driver returned, partly filled
+// buffers included, in a finished file.
+TEST(RecorderTest, DeviceFailureLeavesAValidFileOfTheFramesCaptured) {
+  RecorderRig rig;
+  ASSERT_TRUE(rig.PlayNoise(-20));
+  HWAVEIN live = nullptr;
+  ASSERT_EQ(waveInOpen(&live, 0, reinterpret_cast<LPCWAVEFORMATEX>(rig.format.bytes), DWORD_PTR(rig.window), 0,
+                       CALLBACK_WINDOW),
+            MMSYSERR_NOERROR);
+  rig.recorder.useDevice(live);
+  ASSERT_EQ(Opened(rig), 0);
+  const std::string path = rig.Path("lost.wav");
+  ASSERT_EQ(rig.recorder.record(0, 48000, path.c_str()), 0);
+  for (int t = 0; t < 210; t += 10) W32ClockAdvance(10);  // 10080 frames: two buffers and part of a third
+  ASSERT_EQ(waveInReset(live), MMSYSERR_NOERROR);
+  ASSERT_EQ(waveInClose(live), MMSYSERR_NOERROR);
+  std::vector<int> flags;
+  rig.Pump(&flags);
+  ASSERT_FALSE(flags.empty());
+  EXPECT_EQ(flags.back() & CWaveIn::kDone, CWaveIn::kDone);
+  EXPECT_EQ(rig.recorder.failure(), CWaveIn::Failure::kDevice);
+  EXPECT_FALSE(rig.recorder.isRecording());
+  EXPECT_EQ(rig.recorder.framesWritten(), 10080);
+  EXPECT_EQ(FramesInFile(path), 10080);
 }
 
 // The live input's device: the recorder uses it and leaves it open.
