@@ -17,6 +17,9 @@ public:
   CKaDoc();
   ~CKaDoc() override;
 
+  // A new document is titled with the current configuration's name.
+  BOOL OnNewDocument() override;
+
   // The delay locator (KaDocLocator.cpp): the recorder monitors the inputs,
   // captures both channels to the temporary recording, and the impulse
   // response of channel 1 over channel 2 is computed from it.

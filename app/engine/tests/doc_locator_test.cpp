@@ -115,6 +115,12 @@ TEST_F(DocLocator, CaptureThroughTheFrameFindsTheSystemsDelay) {
   EXPECT_EQ(app.shown[0], "Error saving file");
 }
 
+TEST_F(DocLocator, NewDocumentTakesTheConfigurationsName) {
+  std::snprintf(app.m_configName, sizeof app.m_configName, "%s", "Stage left");
+  ASSERT_TRUE(doc->OnNewDocument());
+  EXPECT_STREQ(doc->GetTitle(), "Stage left");
+}
+
 // A stored impulse whose size matches no FFT size, or that cannot be read, leaves the impulse as it was.
 TEST_F(DocLocator, StoredImpulsesOfTheWrongSizeAreRefusedWithTheirMessage) {
   ASSERT_TRUE(WriteWaveFile(app.m_locatorOutFile, 1, 48000, std::vector<int16_t>(153600, 0)));
