@@ -146,14 +146,23 @@ std::vector<WPARAM> WizardFixture::TakeCursorMessages() {
   return taken;
 }
 
-void WizardFixture::ExpectBesideControl(UINT id) const {
+RECT WizardFixture::ControlRect(UINT id) const {
   ControlSearch search{static_cast<int>(id), nullptr};
   ::EnumChildWindows(frame->GetSafeHwnd(), &FindControl, reinterpret_cast<LPARAM>(&search));
-  ASSERT_TRUE(search.found) << "no bar control " << id;
-  RECT page, control;
-  ASSERT_TRUE(Page());
-  ::GetWindowRect(Page(), &page);
-  ::GetWindowRect(search.found, &control);
+  RECT r{};
+  if (search.found) ::GetWindowRect(search.found, &r);
+  return r;
+}
+
+RECT WizardFixture::PageRect() const {
+  RECT r{};
+  if (HWND page = Page()) ::GetWindowRect(page, &r);
+  return r;
+}
+
+void WizardFixture::ExpectBesideControl(UINT id) const {
+  RECT page = PageRect(), control = ControlRect(id);
+  ASSERT_NE(control.right, 0) << "no bar control " << id;
   EXPECT_EQ(page.right, control.left);
   EXPECT_EQ(page.top, control.top);
 }

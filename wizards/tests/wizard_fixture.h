@@ -36,6 +36,9 @@ protected:
   std::vector<UINT> TakeCommands(std::initializer_list<UINT> ids);
   // The view messages that set the locked cursors (wParam) since the last call.
   std::vector<WPARAM> TakeCursorMessages();
+  // The screen rectangle of the frame's visible bar control with that id (empty when there is none).
+  RECT ControlRect(UINT id) const;
+  RECT PageRect() const;
   // The pointer page sits left of the bar control, its top-right corner on the control's top-left one.
   void ExpectBesideControl(UINT id) const;
   bool Running() const { return app.wizardHost.m_pRunning != nullptr; }
