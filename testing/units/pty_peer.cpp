@@ -1,4 +1,4 @@
-#include "pty_peer.h"
+#include <kaunits/pty_peer.h>
 
 #include <fcntl.h>
 #include <poll.h>
