@@ -1,0 +1,47 @@
+# Building device plug-ins (and other COM server libraries).
+#
+# ka_add_plugin(<name> SOURCES <files...> [LIBS <targets...>] [RESOURCES <file.rc>...]
+#               [RESOURCE_INCLUDES <dirs...>] [DEFINITIONS <NAME=value...>])
+#   The library <name>.so in the program folder: hidden visibility, the static
+#   libraries it links kept inside (they export nothing), its resources
+#   embedded. It exports only what its sources mark for export (the COM entry
+#   points of PLUGIN_COM_SERVER). The name is added to the global property
+#   KA_PLUGINS, which the conformance test runs over.
+#
+# ka_add_plugin_builds(<family> SOURCES <files...> BUILDS <name...> [BUILD_SOURCE <pattern>]
+#                      [LIBS ...] [RESOURCES ...] [RESOURCE_INCLUDES ...] [DEFINITIONS ...])
+#   Several builds of one set of sources: the shared sources are compiled
+#   once, each build is a plug-in of its own name linked from them and from
+#   its own BUILD_SOURCE (the pattern with @BUILD@ replaced by the build's
+#   name, e.g. builds/@BUILD@.cpp: the build's names, class id, logo and
+#   constants). Every build also gets PLUGIN_BUILD_NAME="<name>".
+
+function(ka_add_plugin name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS;RESOURCES;RESOURCE_INCLUDES;DEFINITIONS" ${ARGN})
+  add_library(${name} SHARED ${P_SOURCES})
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  target_compile_definitions(${name} PRIVATE PLUGIN_BUILD_NAME="${name}" ${P_DEFINITIONS})
+  ka_plugin_visibility(${name})
+  foreach(rc IN LISTS P_RESOURCES)
+    ka_add_resources(${name} ${rc} INCLUDES ${P_RESOURCE_INCLUDES})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY KA_PLUGINS ${name})
+endfunction()
+
+function(ka_add_plugin_builds family)
+  cmake_parse_arguments(P "" "BUILD_SOURCE" "SOURCES;BUILDS;LIBS;RESOURCES;RESOURCE_INCLUDES;DEFINITIONS" ${ARGN})
+  add_library(${family}_sources OBJECT ${P_SOURCES})
+  target_link_libraries(${family}_sources PUBLIC ${P_LIBS})
+  target_compile_definitions(${family}_sources PUBLIC ${P_DEFINITIONS})
+  set_target_properties(${family}_sources PROPERTIES
+    CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  foreach(build IN LISTS P_BUILDS)
+    set(own)
+    if(P_BUILD_SOURCE)
+      string(REPLACE "@BUILD@" ${build} own ${P_BUILD_SOURCE})
+    endif()
+    ka_add_plugin(${build} SOURCES $<TARGET_OBJECTS:${family}_sources> ${own}
+      LIBS ${family}_sources ${P_LIBS} RESOURCES ${P_RESOURCES} RESOURCE_INCLUDES ${P_RESOURCE_INCLUDES})
+  endforeach()
+endfunction()
