@@ -4,15 +4,11 @@
 #include "CWizardPage.h"
 
 #include <afx/ModuleState.h>
+#include <com_server.h>
 #include <win32/controls.h>
 #include <win32/resources.h>
 
 #include <cstdio>
-
-LONG& WizardLockCount() {
-  static LONG count = 0;
-  return count;
-}
 
 CWizard::CWizard() = default;
 CWizard::~CWizard() {
@@ -34,13 +30,13 @@ STDMETHODIMP CWizard::QueryInterface(REFIID riid, void** ppv) {
 
 STDMETHODIMP_(ULONG) CWizard::AddRef() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  ++WizardLockCount();
+  plugin::LockModule();
   return ++m_refCount;
 }
 
 STDMETHODIMP_(ULONG) CWizard::Release() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  --WizardLockCount();
+  plugin::UnlockModule();
   ULONG count = --m_refCount;
   if (count == 0) delete this;
   return count;

@@ -1,6 +1,7 @@
 // The COM object the wizard host creates: the IWizard interface over the
 // library's application object. Every slot switches to the library's module
-// state first, so the pages come from the library's own resources.
+// state first, so the pages come from the library's own resources; each
+// reference counts in the library's module object count.
 #pragma once
 
 #include <plugins/wizard.h>
@@ -32,6 +33,3 @@ public:
 private:
   ULONG m_refCount = 0;
 };
-
-// The library's lock count: live references of its objects and LockServer locks.
-LONG& WizardLockCount();

@@ -1,21 +1,29 @@
-// The entry points of a wizard library as an in-process COM server. A wizard
-// library declares them once with KA_WIZARD_MODULE() in one of its own source
-// files; they serve the class of the library's application object.
+// A wizard library is an in-process server of one class, the wizard object
+// over the library's application object:
+//
+//   CMyWizardApp theApp;
+//   WizardServer g_server(kTraits);
+//   PLUGIN_COM_SERVER(g_server)
+//
+// The server is the plug-in framework's single-class server with the wizard's
+// registration text ("Quentro wizard:  <name>"); a factory asked for an
+// interface the wizard does not have answers E_INVALIDARG.
 #pragma once
 
-#include <win32/com_core.h>
+#include "CWizardApp.h"
 
-HRESULT WizardGetClassObject(REFCLSID clsid, REFIID riid, void** ppv);
-HRESULT WizardCanUnloadNow();
-HRESULT WizardRegisterServer();
-HRESULT WizardUnregisterServer();
+#include <com_server.h>
+#include <single_class_server.h>
 
-#define KA_WIZARD_EXPORT extern "C" __attribute__((visibility("default")))
+class WizardServer final : public plugin::ComServer {
+public:
+  explicit WizardServer(const WizardTraits& traits);
 
-#define KA_WIZARD_MODULE()                                                                             \
-  KA_WIZARD_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {                \
-    return WizardGetClassObject(clsid, riid, ppv);                                                     \
-  }                                                                                                    \
-  KA_WIZARD_EXPORT HRESULT DllCanUnloadNow() { return WizardCanUnloadNow(); }                          \
-  KA_WIZARD_EXPORT HRESULT DllRegisterServer() { return WizardRegisterServer(); }                      \
-  KA_WIZARD_EXPORT HRESULT DllUnregisterServer() { return WizardUnregisterServer(); }
+  HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** out) override;
+  HRESULT CanUnloadNow() override { return m_server.CanUnloadNow(); }
+  HRESULT RegisterServer() override { return m_server.RegisterServer(); }
+  HRESULT UnregisterServer() override { return m_server.UnregisterServer(); }
+
+private:
+  plugin::SingleClassServer m_server;
+};

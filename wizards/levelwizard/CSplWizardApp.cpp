@@ -51,7 +51,8 @@ private:
 };
 
 CSplWizardApp theApp;
+WizardServer g_server(kTraits);
 
 }  // namespace
 
-KA_WIZARD_MODULE()
+PLUGIN_COM_SERVER(g_server)

@@ -41,7 +41,8 @@ private:
 };
 
 CDefaultsWizardApp theApp;
+WizardServer g_server(kTraits);
 
 }  // namespace
 
-KA_WIZARD_MODULE()
+PLUGIN_COM_SERVER(g_server)

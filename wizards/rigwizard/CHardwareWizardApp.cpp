@@ -55,7 +55,8 @@ private:
 };
 
 CHardwareWizardApp theApp;
+WizardServer g_server(kTraits);
 
 }  // namespace
 
-KA_WIZARD_MODULE()
+PLUGIN_COM_SERVER(g_server)

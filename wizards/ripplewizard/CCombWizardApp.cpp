@@ -45,7 +45,8 @@ private:
 };
 
 CCombWizardApp theApp;
+WizardServer g_server(kTraits);
 
 }  // namespace
 
-KA_WIZARD_MODULE()
+PLUGIN_COM_SERVER(g_server)
