@@ -93,6 +93,8 @@ TEST_F(HardwareWizard, WalksFromTheRequirementsThroughSlowModeAndRatesIntoRtaRun
 
   // The drivers, with the configured one's settings kept up to date.
   auto rows = DriverRows();
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"Loopback sound card", "48000", "24"}));
   EXPECT_NE(std::find(rows.begin(), rows.end(), std::vector<std::string>{"Only 44k1", "44100", "16"}), rows.end());
   EXPECT_NE(std::find(rows.begin(), rows.end(), std::vector<std::string>{"Deaf", "11025", "8"}), rows.end());
   EXPECT_EQ(Text(12005), "Only 44k1,  16 Bits/Sample");
