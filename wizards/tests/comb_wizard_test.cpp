@@ -46,9 +46,7 @@ TEST_F(CombWizard, ExplainsThenShowsAdditionsAndCancellationsOnThePlot) {
   ASSERT_EQ(app.m_programMode, 1);
   EXPECT_TRUE(ShowsText("Click on the \"Transfer\" button to enter Transfer mode."));
   ExpectBesideControl(32805);
-  Press(kNext);
-  ASSERT_FALSE(app.shown.empty());
-  EXPECT_EQ(app.shown.back(), "You must enter Transfer mode to continue.");
+  ExpectRefused(kNext, "You must enter Transfer mode to continue.");
   app.m_programMode = 2;
   Tick();
   EXPECT_EQ(Text(kOffset), "1.00");
@@ -84,8 +82,7 @@ TEST_F(CombWizard, ExplainsThenShowsAdditionsAndCancellationsOnThePlot) {
   EXPECT_EQ(TakeCommands({kHarmonics, kRemoveLocked}), (std::vector<UINT>{kHarmonics, kRemoveLocked}));
   EXPECT_EQ(app.m_bHarmonicsShown, 1);
   EXPECT_EQ(app.m_harmonicType, 3);
-  EXPECT_EQ(Page(), nullptr);
-  EXPECT_FALSE(Running());
+  ExpectEnded();
 }
 
 TEST_F(CombWizard, TypedOffsetsAreKeptWithinTheirRange) {

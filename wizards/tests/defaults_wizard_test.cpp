@@ -30,9 +30,7 @@ TEST_F(DefaultsWizard, OffersToSaveFirstThenWaitsForTheMenuReset) {
   EXPECT_EQ(Text(kSubtitle), "\tConfiguration\n\t\tLoad...");
   Press(kNext);
   EXPECT_EQ(Text(kSubtitle), "To restore the default configuration:");
-  Press(kNext);
-  ASSERT_FALSE(app.shown.empty());
-  EXPECT_EQ(app.shown.back(), "You must use the Menu to set all values to default in order to continue.");
+  ExpectRefused(kNext, "You must use the Menu to set all values to default in order to continue.");
   app.m_bDefaultsRestored = 1;  // the view's reset of every setting sets it
   Tick();
   EXPECT_EQ(Text(kSubtitle), "To restore the default configuration:");  // waits for Next
@@ -40,8 +38,7 @@ TEST_F(DefaultsWizard, OffersToSaveFirstThenWaitsForTheMenuReset) {
   EXPECT_TRUE(ShowsText("Welcome Home.\n\nMost of Quentro's configuration values have been set back to default."));
   EXPECT_EQ(app.m_bDefaultsRestored, 0);
   Press(kFinish);
-  EXPECT_EQ(Page(), nullptr);
-  EXPECT_FALSE(Running());
+  ExpectEnded();
 }
 
 TEST_F(DefaultsWizard, NoEndsAtOnceAndAnEarlierResetCountsOnlyUntilAWizardClearsIt) {
@@ -49,8 +46,7 @@ TEST_F(DefaultsWizard, NoEndsAtOnceAndAnEarlierResetCountsOnlyUntilAWizardClears
   ASSERT_EQ(app.wizardHost.RunWizard("Restore Defaults"), 0);
   Press(kNext);
   Press(kNo);
-  EXPECT_EQ(Page(), nullptr);
-  EXPECT_FALSE(Running());
+  ExpectEnded();
 
   app.m_bDefaultsRestored = 1;
   ASSERT_EQ(app.wizardHost.RunWizard("Restore Defaults"), 0);
@@ -64,8 +60,7 @@ TEST_F(DefaultsWizard, NoEndsAtOnceAndAnEarlierResetCountsOnlyUntilAWizardClears
   MSG key{::GetDlgItem(Page(), kFinish), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
   EXPECT_TRUE(app.PreTranslateMessage(&key));
   katesting::PumpPending();
-  EXPECT_EQ(Page(), nullptr);
-  EXPECT_FALSE(Running());
+  ExpectEnded();
 }
 
 }  // namespace

@@ -127,14 +127,11 @@ TEST_F(HardwareWizard, WalksFromTheRequirementsThroughSlowModeAndRatesIntoRtaRun
   EXPECT_TRUE(ShowsText("Click on the \"ON\" button to get Quentro running."));
   EXPECT_EQ(Caption(), "");
   ExpectBesideControl(kAnalyzerOnOff);
-  Press(kNext);
-  ASSERT_FALSE(app.shown.empty());
-  EXPECT_EQ(app.shown.back(), "You must start Quentro running to continue.");
+  ExpectRefused(kNext, "You must start Quentro running to continue.");
   EXPECT_TRUE(Running());
   app.m_bRunning = 1;  // the user pressed ON (the analyzer's start is the view's own)
   Tick();
-  EXPECT_EQ(Page(), nullptr);
-  EXPECT_FALSE(Running());
+  ExpectEnded();
   app.m_bRunning = 0;
 }
 
@@ -153,14 +150,11 @@ TEST_F(HardwareWizard, RatesAlreadyAtTheHighestSkipTheirPageAndFinishGoesByRtaMo
   Press(kNext);
   EXPECT_TRUE(ShowsText("Click on the \"RTA\" button to enter RTA mode."));
   ExpectBesideControl(kRtaMode);
-  Press(kNext);
-  ASSERT_FALSE(app.shown.empty());
-  EXPECT_EQ(app.shown.back(), "You must enter RTA mode to continue.");
+  ExpectRefused(kNext, "You must enter RTA mode to continue.");
   EXPECT_TRUE(ShowsText("Click on the \"RTA\" button to enter RTA mode."));
   app.m_bImpulse = 0;
   Tick();
-  EXPECT_EQ(Page(), nullptr);
-  EXPECT_FALSE(Running());
+  ExpectEnded();
   app.m_bRunning = 0;
 }
 
@@ -177,8 +171,7 @@ TEST_F(HardwareWizard, NextOnTheLastPageInRtaModeRunningEndsAtOnceAndFinishEndsT
     Press(kNext);
     ASSERT_EQ(Text(12015), "Congratulations!");
     Press(finishWith);
-    EXPECT_EQ(Page(), nullptr);
-    EXPECT_FALSE(Running());
+    ExpectEnded();
   }
   app.m_bRunning = 0;
 }
@@ -211,8 +204,7 @@ TEST_F(HardwareWizard, StartsOnceCancelsAndOpensPagesWhereTheLastWasLeft) {
   EXPECT_EQ(page.left, 40);
   EXPECT_EQ(page.top, 30);
   Press(IDCANCEL);
-  EXPECT_EQ(Page(), nullptr);
-  EXPECT_FALSE(Running());
+  ExpectEnded();
   ASSERT_EQ(app.wizardHost.RunWizard("Hardware"), 0);
   EXPECT_TRUE(HasItem(kSkip));
   ::GetWindowRect(Page(), &page);

@@ -55,15 +55,12 @@ TEST_F(SplWizard, LeadsIntoRtaRunningOnTheMicrophoneChannelAndWaitsForTheCalibra
   EXPECT_TRUE(ShowsText("Click on the box below the meter to set the active trace to"));
   EXPECT_EQ(Text(12038), "'Ref Sig'");
   ExpectBesideControl(1503);
-  Press(kNext);
-  ASSERT_FALSE(app.shown.empty());
-  EXPECT_EQ(app.shown.back(), "You must set the active trace to continue.");
+  ExpectRefused(kNext, "You must set the active trace to continue.");
   app.m_liveChannel = 1;
   Tick();
   EXPECT_TRUE(ShowsText("Click on the <trace name> button to display the trace."));
   ExpectBesideControl(305);
-  Press(kNext);
-  EXPECT_EQ(app.shown.back(), "You must display the active trace to continue.");
+  ExpectRefused(kNext, "You must display the active trace to continue.");
   ViewState().showInput[1] = 1;
   Tick();
   EXPECT_EQ(Text(12039), "'Ref Sig' is currently selected as the 'Active' channel.");
@@ -80,8 +77,7 @@ TEST_F(SplWizard, LeadsIntoRtaRunningOnTheMicrophoneChannelAndWaitsForTheCalibra
   EXPECT_EQ(Text(kSubtitle), "Generate a reference tone that is of a known amplitude level at the microphone capsule.");
   Press(kNext);
   EXPECT_EQ(Text(kSubtitle), "Double click anywhere on the RTA plot.");
-  Press(kNext);
-  EXPECT_EQ(app.shown.back(), "You must calibrate to SPL in order to continue.");
+  ExpectRefused(kNext, "You must calibrate to SPL in order to continue.");
   app.m_engDB = 94.0f;
   Tick();
   EXPECT_EQ(Text(kSubtitle), "Double click anywhere on the RTA plot.");  // waits for Next
@@ -92,8 +88,7 @@ TEST_F(SplWizard, LeadsIntoRtaRunningOnTheMicrophoneChannelAndWaitsForTheCalibra
   Press(kNext);
   EXPECT_TRUE(ShowsText("Happy metering!"));
   Press(kFinish);
-  EXPECT_EQ(Page(), nullptr);
-  EXPECT_FALSE(Running());
+  ExpectEnded();
   app.m_bRunning = 0;
 }
 
@@ -107,9 +102,7 @@ TEST_F(SplWizard, ImpulseDisplayCountsAsOutsideRtaMode) {
   Press(kNext);
   EXPECT_TRUE(ShowsText("Click on the \"RTA\" button to enter RTA mode."));
   ExpectBesideControl(33017);
-  Press(kNext);
-  ASSERT_FALSE(app.shown.empty());
-  EXPECT_EQ(app.shown.back(), "You must enter RTA mode to continue.");
+  ExpectRefused(kNext, "You must enter RTA mode to continue.");
   app.m_bImpulse = 0;
   Tick();
   EXPECT_TRUE(HasItem(12039));

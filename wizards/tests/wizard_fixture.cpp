@@ -166,3 +166,17 @@ void WizardFixture::ExpectBesideControl(UINT id) const {
   EXPECT_EQ(page.right, control.left);
   EXPECT_EQ(page.top, control.top);
 }
+
+void WizardFixture::ExpectRefused(UINT next, const std::string& message) {
+  HWND page = Page();
+  size_t shown = app.shown.size();
+  Press(next);
+  ASSERT_EQ(app.shown.size(), shown + 1);
+  EXPECT_EQ(app.shown.back(), message);
+  EXPECT_EQ(Page(), page);
+}
+
+void WizardFixture::ExpectEnded() const {
+  EXPECT_EQ(Page(), nullptr);
+  EXPECT_FALSE(Running());
+}

@@ -32,6 +32,10 @@ protected:
   void Press(UINT id);
   // One tick of the frame's timer.
   void Tick();
+  // Next pressed while the page's condition does not hold: its message, and the page stays.
+  void ExpectRefused(UINT next, const std::string& message);
+  // No page is shown and the host knows no running wizard.
+  void ExpectEnded() const;
   // Commands the frame got since the last call, only those of the given ids.
   std::vector<UINT> TakeCommands(std::initializer_list<UINT> ids);
   // The view messages that set the locked cursors (wParam) since the last call.
