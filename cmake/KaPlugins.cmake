@@ -8,13 +8,15 @@
 #   points of PLUGIN_COM_SERVER). The name is added to the global property
 #   KA_PLUGINS, which the conformance test runs over.
 #
-# ka_add_plugin_builds(<family> SOURCES <files...> BUILDS <name...> [BUILD_SOURCE <pattern>]
+# ka_add_plugin_builds(<family> SOURCES <files...> BUILDS <name...> [BUILD_SOURCES <patterns...>]
 #                      [LIBS ...] [RESOURCES ...] [RESOURCE_INCLUDES ...] [DEFINITIONS ...])
 #   Several builds of one set of sources: the shared sources are compiled
-#   once, each build is a plug-in of its own name linked from them and from
-#   its own BUILD_SOURCE (the pattern with @BUILD@ replaced by the build's
-#   name, e.g. builds/@BUILD@.cpp: the build's names, class id, logo and
-#   constants). Every build also gets PLUGIN_BUILD_NAME="<name>".
+#   once (into the object library <family>_sources, which tests may link with
+#   one build's sources), each build is a plug-in of its own name linked from
+#   them and from its BUILD_SOURCES, compiled for each build, with @BUILD@
+#   replaced by the build's name (e.g. builds/@BUILD@.cpp: the build's names,
+#   class id, logo and constants; the module file with the server entry
+#   points). Every build also gets PLUGIN_BUILD_NAME="<name>".
 
 function(ka_add_plugin name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS;RESOURCES;RESOURCE_INCLUDES;DEFINITIONS" ${ARGN})
@@ -30,7 +32,7 @@ function(ka_add_plugin name)
 endfunction()
 
 function(ka_add_plugin_builds family)
-  cmake_parse_arguments(P "" "BUILD_SOURCE" "SOURCES;BUILDS;LIBS;RESOURCES;RESOURCE_INCLUDES;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(P "" "" "SOURCES;BUILDS;BUILD_SOURCES;LIBS;RESOURCES;RESOURCE_INCLUDES;DEFINITIONS" ${ARGN})
   add_library(${family}_sources OBJECT ${P_SOURCES})
   target_link_libraries(${family}_sources PUBLIC ${P_LIBS})
   target_compile_definitions(${family}_sources PUBLIC ${P_DEFINITIONS})
@@ -38,9 +40,10 @@ function(ka_add_plugin_builds family)
     CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   foreach(build IN LISTS P_BUILDS)
     set(own)
-    if(P_BUILD_SOURCE)
-      string(REPLACE "@BUILD@" ${build} own ${P_BUILD_SOURCE})
-    endif()
+    foreach(pattern IN LISTS P_BUILD_SOURCES)
+      string(REPLACE "@BUILD@" ${build} source ${pattern})
+      list(APPEND own ${source})
+    endforeach()
     ka_add_plugin(${build} SOURCES $<TARGET_OBJECTS:${family}_sources> ${own}
       LIBS ${family}_sources ${P_LIBS} RESOURCES ${P_RESOURCES} RESOURCE_INCLUDES ${P_RESOURCE_INCLUDES})
   endforeach()
