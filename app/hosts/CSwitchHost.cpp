@@ -3,8 +3,7 @@
 #include "CSwitchHost.h"
 
 #include "host_registry.h"
-#include "plugin_description.h"
-#include "plugin_folder.h"
+#include "plugin_discovery.h"
 
 #include <tqlog.h>
 
@@ -33,32 +32,21 @@ CSwitchHost::~CSwitchHost() {
 int CSwitchHost::Init() {
   std::string folder = m_services.ProgramFolder();
   folder += "Switchers\\";
-  for (const FolderEntry& entry : ListFolder(folder, "*.tsw")) {
-    std::string path = folder + entry.name;
-    PluginDescription description;
-    if (!ReadPluginDescription(path.c_str(), description)) {
-      _log(128, "CSwitchHost::Init: can't read file \"%s\"\n", path.c_str());
-      m_services.ReportUnreadableFile(path.c_str());
-      continue;
-    }
-    if (!description.IsUsable()) continue;
-    std::string library = folder + description.file;
-    if (description.reg) m_services.RegisterLibrary(library.c_str());
-    ISwitcher* switcher = nullptr;
-    HRESULT hr = CoCreateInstance(description.clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                  IID_ISwitcher, reinterpret_cast<void**>(&switcher));
-    if (SUCCEEDED(hr) && switcher && switcher->Init(this) >= 0) {
-      auto* type = new SwitcherType;
-      type->switcher = switcher;
-      type->next = m_pTypes;
-      m_pTypes = type;
-      continue;
-    }
-    if (switcher) switcher->Release();
-    char text[512];
-    std::snprintf(text, sizeof text, kNotCompatible, description.file.c_str());
-    m_services.HostMessageBox(text, MB_OK);
-  }
+  DiscoverPlugins(m_services, folder, DescriptionFiles(folder, "*.tsw"), "CSwitchHost::Init", IID_ISwitcher,
+                  [this](DiscoveredPlugin& plugin) {
+                    auto* switcher = static_cast<ISwitcher*>(plugin.object);
+                    if (switcher && switcher->Init(this) >= 0) {
+                      auto* type = new SwitcherType;
+                      type->switcher = switcher;
+                      type->next = m_pTypes;
+                      m_pTypes = type;
+                      return;
+                    }
+                    if (switcher) switcher->Release();
+                    char text[512];
+                    std::snprintf(text, sizeof text, kNotCompatible, plugin.description.file.c_str());
+                    m_services.HostMessageBox(text, MB_OK);
+                  });
   return 1;
 }
 

@@ -55,8 +55,5 @@ public:
   SwitcherDevice* m_pSwitchers = nullptr;    // sorted by name after each menu rebuild
 
 private:
-  SwitcherType* CreateType(const char* folder, const char* descriptionPath);
-  void ReleaseTypes();
-
   CHostServices& m_services;
 };

@@ -2,8 +2,7 @@
 // the callback interface IEqHost / IEqHost2 the plug-ins call.
 #include "CTqeqHost.h"
 
-#include "plugin_description.h"
-#include "plugin_folder.h"
+#include "plugin_discovery.h"
 
 #include <tqlog.h>
 
@@ -40,49 +39,40 @@ CTqeqHost::~CTqeqHost() {
 int CTqeqHost::Init() {
   std::string folder = m_services.ProgramFolder();
   folder += "Devices\\";
-  for (const FolderEntry& entry : ListFolder(folder, "*.tdv")) {
-    std::string path = folder + entry.name;
-    PluginDescription description;
-    if (!ReadPluginDescription(path.c_str(), description)) {
-      _log(128, "CTqeqHost::Init: can't read file \"%s\"\n", path.c_str());
-      m_services.ReportUnreadableFile(path.c_str());
-      continue;
-    }
-    if (!description.IsUsable()) continue;
-    std::string library = folder + description.file;
-    if (description.reg) m_services.RegisterLibrary(library.c_str());
-    IEqDevice* device = nullptr;
-    HRESULT hr = CoCreateInstance(description.clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                  IID_IEqDevice, reinterpret_cast<void**>(&device));
-    DeviceType* type = nullptr;
-    if (SUCCEEDED(hr) && device) {
-      type = new DeviceType;
-      type->device = device;
-      if (device->Init(HostFace(), reinterpret_cast<EqHostCookie>(type)) < 0 ||
-          FAILED(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&type->panel))) ||
-          FAILED(device->QueryInterface(IID_IEqCrossover, reinterpret_cast<void**>(&type->crossover)))) {
-        if (type->crossover) type->crossover->Release();
-        if (type->panel) type->panel->Release();
-        device->Release();
-        delete type;
-        type = nullptr;
-      }
-    }
-    if (!type) {
-      char text[512];
-      std::snprintf(text, sizeof text, kNotCompatible, description.file.c_str());
-      m_services.HostMessageBox(text, MB_OK);
-      continue;
-    }
-    if (FAILED(device->QueryInterface(IID_IEqDevice2, reinterpret_cast<void**>(&type->device2))))
-      type->device2 = nullptr;
-    type->panel->SetHost2(Host2Face());
-    type->next = m_pTypes;
-    m_pTypes = type;
-    DWORD size = 0;
-    if (SUCCEEDED(device->GetMaxMessageSize(&size)) && size > m_midiBufferSize) m_midiBufferSize = size;
-  }
+  DiscoverPlugins(m_services, folder, DescriptionFiles(folder, "*.tdv"), "CTqeqHost::Init", IID_IEqDevice,
+                  [this](DiscoveredPlugin& plugin) { AddType(plugin); });
   return 1;
+}
+
+void CTqeqHost::AddType(DiscoveredPlugin& plugin) {
+  auto* device = static_cast<IEqDevice*>(plugin.object);
+  DeviceType* type = nullptr;
+  if (device) {
+    type = new DeviceType;
+    type->device = device;
+    if (device->Init(HostFace(), reinterpret_cast<EqHostCookie>(type)) < 0 ||
+        FAILED(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&type->panel))) ||
+        FAILED(device->QueryInterface(IID_IEqCrossover, reinterpret_cast<void**>(&type->crossover)))) {
+      if (type->crossover) type->crossover->Release();
+      if (type->panel) type->panel->Release();
+      device->Release();
+      delete type;
+      type = nullptr;
+    }
+  }
+  if (!type) {
+    char text[512];
+    std::snprintf(text, sizeof text, kNotCompatible, plugin.description.file.c_str());
+    m_services.HostMessageBox(text, MB_OK);
+    return;
+  }
+  if (FAILED(device->QueryInterface(IID_IEqDevice2, reinterpret_cast<void**>(&type->device2))))
+    type->device2 = nullptr;
+  type->panel->SetHost2(Host2Face());
+  type->next = m_pTypes;
+  m_pTypes = type;
+  DWORD size = 0;
+  if (SUCCEEDED(device->GetMaxMessageSize(&size)) && size > m_midiBufferSize) m_midiBufferSize = size;
 }
 
 void CTqeqHost::Term() {

@@ -106,8 +106,8 @@ private:
   void OpenCurrentType(BYTE id);
   void OpenMidi();
   void CloseMidi();
-  DeviceType* CreateType(const char* folder, const char* descriptionPath);
-  void ReleaseTypes();
+  // Takes a created plug-in object as a new type, or reports it as not compatible.
+  void AddType(struct DiscoveredPlugin& plugin);
 
   CHostServices& m_services;
 };
