@@ -5,6 +5,7 @@
 #include "host_registry.h"
 #include "plugin_discovery.h"
 
+#include <afx/ModuleState.h>
 #include <tqlog.h>
 
 #include <CConfig.h>
@@ -16,6 +17,8 @@
 namespace {
 constexpr char kNotCompatible[] = "The switcher file \"%s\" is not compatible with this version of VEL Quentro";
 constexpr char kDontChange[] = "<Don't Change>";
+// The stored switchers' key names, "Switcher%d" below "Switchers".
+constexpr char kSwitcherKey[] = "Switcher";
 }  // namespace
 
 CSwitchHost::CSwitchHost(CHostServices& services) : m_services(services) {}
@@ -64,7 +67,7 @@ void CSwitchHost::LoadCfg() {
   CString path = m_services.ConfigPath();
   for (SwitcherType* type = m_pTypes; type; type = type->next)
     if (type->switcher) type->switcher->LoadSettings(m_services.ProductKey(), path);
-  for (const std::string& key : SubKeyNames(config, "Switchers")) {
+  for (const std::string& key : StoredKeyNames(config, "Switchers", kSwitcherKey)) {
     std::string switcherKey = "Switchers\\" + key;
     char typeName[256];
     config.GetCfgStr(switcherKey.c_str(), "type", "", typeName, sizeof typeName);
@@ -81,7 +84,8 @@ void CSwitchHost::LoadCfg() {
     device->typeName = typeName;
     config.GetCfgStr(switcherKey.c_str(), "cfg", "", device->config, sizeof device->config);
     device->flags = config.GetCfgInt(switcherKey.c_str(), "flags", 0);
-    config.GetCfgStr(switcherKey.c_str(), "Name", "", device->name, sizeof device->name);
+    // The name is a value; a key of the older layout is named after it.
+    config.GetCfgStr(switcherKey.c_str(), "Name", key.c_str(), device->name, sizeof device->name);
     device->next = m_pSwitchers;
     m_pSwitchers = device;
   }
@@ -96,8 +100,9 @@ void CSwitchHost::SaveCfg() {
   for (SwitcherType* type = m_pTypes; type; type = type->next)
     if (type->switcher) type->switcher->SaveSettings(m_services.ProductKey(), path);
   config.RemoveSubKey("", "Switchers");
+  int stored = 0;
   for (SwitcherDevice* device = m_pSwitchers; device; device = device->next) {
-    std::string key = std::string("Switchers\\") + device->name;
+    std::string key = StoredKeyName("Switchers", kSwitcherKey, stored++);
     config.SetCfgStr(key.c_str(), "type", device->typeName);
     config.SetCfgStr(key.c_str(), "cfg", device->config);
     config.SetCfgInt(key.c_str(), "flags", device->flags);
@@ -196,6 +201,17 @@ int SwitcherDevice::Configure(CSwitchHost& host) {
   return accepted;
 }
 
+CString SwitcherDevice::GetPresetUsage(CHostServices& services) const {
+  CString usage;
+  if (!name[0]) return usage;
+  for (int index = 0; index < kHostPresetCount; ++index) {
+    CString names[3];
+    services.GetPresetSwitchers(index, names);
+    if (names[0] == name || names[1] == name || names[2] == name) AppendPresetNumber(usage, index);
+  }
+  return usage;
+}
+
 // ---------------------------------------------------------------------------
 // ISwitcherHost
 // ---------------------------------------------------------------------------
@@ -218,27 +234,37 @@ STDMETHODIMP CSwitchHost::Reserved4(DWORD, DWORD, DWORD, DWORD, DWORD) { return 
 STDMETHODIMP CSwitchHost::Reserved5(DWORD, DWORD) { return 0; }
 
 STDMETHODIMP CSwitchHost::ShowMessage(const char* text, UINT flags, int* result) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   int button = m_services.HostMessageBox(text ? text : "", flags);
   if (result) *result = button;
   return 0;
 }
 
-STDMETHODIMP CSwitchHost::UseAccelTable(DWORD flag) { return m_services.UseAccelTable(LOWORD(flag) != 0); }
-STDMETHODIMP CSwitchHost::RestoreAccelTable() { return m_services.RestoreAccelTable(); }
+STDMETHODIMP CSwitchHost::UseAccelTable(DWORD flag) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
+  return m_services.UseAccelTable(LOWORD(flag) != 0);
+}
+STDMETHODIMP CSwitchHost::RestoreAccelTable() {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
+  return m_services.RestoreAccelTable();
+}
 
 STDMETHODIMP CSwitchHost::SetBusy(LONG value, short* previous) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (previous) *previous = static_cast<short>(m_services.GetBusy());
   m_services.SetBusy(static_cast<short>(value));
   return 0;
 }
 
 STDMETHODIMP CSwitchHost::ConfigureSwitcher(SwitcherHandle switcher) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   for (SwitcherDevice* device = m_pSwitchers; device; device = device->next)
     if (reinterpret_cast<SwitcherHandle>(device) == switcher) return device->Configure(*this) ? 0 : -1;
   return -1;
 }
 
 STDMETHODIMP CSwitchHost::IsSwitcherNameInUse(const char* name, SwitcherHandle switcher) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!name || std::strcmp(name, kDontChange) == 0 || std::strpbrk(name, "<>")) return -1;
   for (SwitcherDevice* device = m_pSwitchers; device; device = device->next)
     if (reinterpret_cast<SwitcherHandle>(device) != switcher && std::strcmp(device->name, name) == 0) return -1;
@@ -246,6 +272,7 @@ STDMETHODIMP CSwitchHost::IsSwitcherNameInUse(const char* name, SwitcherHandle s
 }
 
 STDMETHODIMP CSwitchHost::PumpMessages(UINT first, UINT last) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   m_services.PumpMainWindow(first, last);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "plugin_discovery.h"
 #include "plugin_folder.h"
 
+#include <afx/ModuleState.h>
 #include <tqlog.h>
 #include <win32/crt.h>
 
@@ -198,15 +199,23 @@ STDMETHODIMP_(ULONG) CWizards::Release() { return --m_refCount; }
 STDMETHODIMP CWizards::IsReady() { return m_pRoot ? 0 : 1; }
 
 STDMETHODIMP CWizards::ShowMessage(const char* text, UINT flags, int* result) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   int button = m_services.HostMessageBox(text ? text : "", flags);
   if (result) *result = button;
   return 0;
 }
 
-STDMETHODIMP CWizards::UseAccelTable(DWORD flag) { return m_services.UseAccelTable(LOWORD(flag) != 0); }
-STDMETHODIMP CWizards::RestoreAccelTable() { return m_services.RestoreAccelTable(); }
+STDMETHODIMP CWizards::UseAccelTable(DWORD flag) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
+  return m_services.UseAccelTable(LOWORD(flag) != 0);
+}
+STDMETHODIMP CWizards::RestoreAccelTable() {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
+  return m_services.RestoreAccelTable();
+}
 
 STDMETHODIMP CWizards::SetBusy(LONG value, short* previous) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (previous) *previous = static_cast<short>(m_services.GetBusy());
   m_services.SetBusy(static_cast<short>(value));
   return 0;

@@ -71,6 +71,10 @@ public:
   virtual void RenameDeviceInPresets(const char* oldDevice, const char* newDevice, const char* oldChannel,
                                      const char* newChannel) = 0;
   virtual void RenameSwitcherInPresets(const char* oldName, const char* newName) = 0;
+  // What a system preset (index 0-99) selects: its device and channel, and its three switchers
+  // (primary, then the two secondaries; empty for none).
+  virtual void GetPresetDevice(int index, CString& device, CString& channel) = 0;
+  virtual void GetPresetSwitchers(int index, CString names[3]) = 0;
   // The ten device-bar buttons, and their validation against both hosts.
   virtual DeviceBarButton* DeviceButtons() = 0;
   virtual void ValidateDeviceButtons() = 0;

@@ -372,6 +372,8 @@ public:
   void RenameDeviceInPresets(const char* oldDevice, const char* newDevice, const char* oldChannel,
                              const char* newChannel) override;
   void RenameSwitcherInPresets(const char* oldName, const char* newName) override;
+  void GetPresetDevice(int index, CString& device, CString& channel) override;
+  void GetPresetSwitchers(int index, CString names[3]) override;
   DeviceBarButton* DeviceButtons() override { return m_deviceButtons; }
   void UpdateEqStatus(int setTitle) override { updateEqStatus(setTitle); }
   void ShowDeviceList() override { m_pPeers->ShowDeviceList(); }

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -53,16 +54,41 @@ public:
     storedDevice = device;
     storedChannel = channel;
   }
-  BOOL GetMidiDeviceIds(UINT*, UINT*) override { return FALSE; }
-  BOOL IsEqMode() override { return FALSE; }
+  BOOL GetMidiDeviceIds(UINT* in, UINT* out) override {
+    if (midiPort < 0) return FALSE;
+    *in = *out = static_cast<UINT>(midiPort);
+    return TRUE;
+  }
+  BOOL IsEqMode() override { return eqMode; }
   int GetEqCurveMode() override { return eqCurveMode; }
   void SetEqCurveMode(int mode) override { eqCurveMode = mode; }
   void SetSelectedFilter(WORD) override {}
   BOOL ReceivesProgramChange() override { return receivePc; }
   int ProgramChangeChannel() override { return 12; }
-  void RecallPreset(int index) override { recalled.push_back(index); }
-  void RenameDeviceInPresets(const char*, const char*, const char*, const char*) override {}
-  void RenameSwitcherInPresets(const char*, const char*) override {}
+  void RecallPreset(int index) override {
+    recalled.push_back(index);
+    if (onRecall) onRecall(index);
+  }
+  void RenameDeviceInPresets(const char* oldDevice, const char* newDevice, const char* oldChannel,
+                             const char* newChannel) override {
+    for (Preset& preset : presets)
+      if (preset.device == oldDevice && preset.channel == oldChannel) {
+        preset.device = newDevice;
+        preset.channel = newChannel;
+      }
+  }
+  void RenameSwitcherInPresets(const char* oldName, const char* newName) override {
+    for (Preset& preset : presets)
+      for (CString& name : preset.switchers)
+        if (name == oldName) name = newName;
+  }
+  void GetPresetDevice(int index, CString& device, CString& channel) override {
+    device = presets[index].device;
+    channel = presets[index].channel;
+  }
+  void GetPresetSwitchers(int index, CString names[3]) override {
+    for (int i = 0; i < 3; ++i) names[i] = presets[index].switchers[i];
+  }
   DeviceBarButton* DeviceButtons() override { return buttons; }
   void ValidateDeviceButtons() override { ++validations; }
   void UpdateEqStatus(int) override { ++eqStatusUpdates; }
@@ -72,11 +98,21 @@ public:
   void BuildWizardsMenu(WizardFolder*) override { ++wizardMenus; }
   void ShowDevicePopup(int, int) override {}
   void ShowDeviceBar() override {}
-  void ShowDevicePanel(int) override {}
+  void ShowDevicePanel(int show) override { panelShows.push_back(show); }
   int UseAccelTable(int) override { return -1; }
   int RestoreAccelTable() override { return -1; }
 
+  struct Preset {
+    CString device, channel;
+    CString switchers[3];
+  };
+
   CConfig config;
+  Preset presets[kHostPresetCount];
+  int midiPort = -1;  // the virtual MIDI port used for both directions; -1 none
+  BOOL eqMode = FALSE;
+  std::vector<int> panelShows;
+  std::function<void(int)> onRecall;
   std::vector<std::string> registered, messages, unreadable;
   std::vector<int> recalled;
   int busy = 0;
