@@ -45,7 +45,7 @@ public:
   void ReportUnreadableFile(const char* path) override { unreadable.push_back(path); }
   int GetBusy() override { return busy; }
   void SetBusy(int value) override { busy = value; }
-  HWND MainWindow() override { return nullptr; }
+  HWND MainWindow() override { return mainWindow; }
   void PumpMainWindow(UINT, UINT) override {}
   CKaApp* Application() override { return nullptr; }
   CString StoredDeviceName() override { return storedDevice; }
@@ -109,6 +109,7 @@ public:
 
   CConfig config;
   Preset presets[kHostPresetCount];
+  HWND mainWindow = nullptr;
   int midiPort = -1;  // the virtual MIDI port used for both directions; -1 none
   BOOL eqMode = FALSE;
   std::vector<int> panelShows;
