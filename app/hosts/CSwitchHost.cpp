@@ -2,6 +2,8 @@
 // switchers and their storage, and the callback interface ISwitcherHost.
 #include "CSwitchHost.h"
 
+#include "CSwitcherInfoDlg.h"
+#include "DeviceBarButton.h"
 #include "host_registry.h"
 #include "plugin_discovery.h"
 
@@ -59,6 +61,47 @@ void CSwitchHost::FreeSwitchers() {
     delete m_pSwitchers;
     m_pSwitchers = next;
   }
+}
+
+SwitcherDevice* CSwitchHost::AddSwitcher(SwitcherType* type) {
+  if (!type || !type->switcher) return nullptr;
+  auto* device = new SwitcherDevice;
+  device->type = type;
+  char typeName[kSwitcherTypeNameSize] = "";
+  if (type->switcher->GetTypeName(typeName, sizeof typeName) < 0) typeName[0] = '\0';
+  typeName[sizeof typeName - 1] = '\0';
+  device->typeName = typeName;
+  if (type->switcher->GetDefaultConfig(device->config, sizeof device->config) < 0) device->config[0] = '\0';
+  device->config[sizeof device->config - 1] = '\0';
+  device->next = m_pSwitchers;
+  m_pSwitchers = device;
+  if (!device->Configure(*this)) {
+    RemoveSwitcher(device);
+    return nullptr;
+  }
+  return device;
+}
+
+void CSwitchHost::RemoveSwitcher(SwitcherDevice* device) {
+  SwitcherDevice** link = &m_pSwitchers;
+  while (*link && *link != device) link = &(*link)->next;
+  if (!*link) return;
+  if (device->type && device->type->switcher) device->type->switcher->Remove(reinterpret_cast<SwitcherHandle>(device));
+  DeviceBarButton* buttons = m_services.DeviceButtons();
+  for (int i = 0; i < kDeviceBarButtons; ++i)
+    if (!buttons[i].isExternalDevice && buttons[i].name == device->name) buttons[i].Clear();
+  *link = device->next;
+  delete device;
+  m_services.ShowDeviceBar();
+  m_services.ValidateDeviceButtons();
+}
+
+void CSwitchHost::RemoveAllSwitchers() {
+  DeviceBarButton* buttons = m_services.DeviceButtons();
+  for (int i = 0; i < kDeviceBarButtons; ++i)
+    if (!buttons[i].isExternalDevice) buttons[i].Clear();
+  FreeSwitchers();
+  m_services.SetDeviceBarVisible(FALSE);
 }
 
 void CSwitchHost::LoadCfg() {
@@ -119,6 +162,18 @@ int CSwitchHost::Open() {
 }
 
 void CSwitchHost::Close() { _log(128, "CSwitchHost::Close\n"); }
+
+void CSwitchHost::ShowSwitcherInfo(CWnd* parent) {
+  if (!m_pTypes) {
+    m_services.HostMessageBox("No valid switcher DLLs were found.", MB_OK);
+    return;
+  }
+  int busy = m_services.GetBusy();
+  m_services.SetBusy(1);
+  CSwitcherInfoDlg dialog(*this, parent);
+  dialog.DoModal();
+  m_services.SetBusy(busy);
+}
 
 void CSwitchHost::Term() {
   Close();

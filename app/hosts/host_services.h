@@ -89,6 +89,12 @@ public:
   virtual void BuildWizardsMenu(WizardFolder* root) = 0;
   virtual void ShowDevicePopup(int screenX, int screenY) = 0;
   virtual void ShowDeviceBar() = 0;
+  // The setting that shows the device bar, and the bar shown or hidden regardless of it.
+  virtual BOOL GetDeviceBarSetting() = 0;
+  virtual void SetDeviceBarSetting(BOOL show) = 0;
+  virtual void SetDeviceBarVisible(BOOL show) = 0;
+  // The Assign To Device Bar dialog with no button chosen and that device or switcher first.
+  virtual void AssignToDeviceBar(const char* name) = 0;
   // Shows (1) or hides (0) the current device type's panel in the frame.
   virtual void ShowDevicePanel(int show) = 0;
   // 0 done; -1 without a main window (or, for the restore, when no reduced table was in force).

@@ -1,5 +1,6 @@
 #include "fake_plugins.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -200,27 +201,61 @@ public:
   STDMETHODIMP Reserved5() override { NOT_USED }
   STDMETHODIMP Reserved7() override { NOT_USED }
   STDMETHODIMP Reserved8() override { NOT_USED }
-  STDMETHODIMP GetDefaultConfig(char*, LONG) override { NOT_USED }
-  STDMETHODIMP Configure(char*, LONG, char*, LONG, SwitcherHandle, HWND) override { NOT_USED }
-  STDMETHODIMP GetNumOutputs(LONG*) override { NOT_USED }
-  STDMETHODIMP GetNumInputs(LONG*) override { NOT_USED }
+  STDMETHODIMP GetDefaultConfig(char* buffer, LONG size) override {
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", m_b.defaultConfig.c_str());
+    return S_OK;
+  }
+  STDMETHODIMP Configure(char* config, LONG, char* name, LONG, SwitcherHandle handle, HWND) override {
+    return m_b.configureSwitcher ? m_b.configureSwitcher(config, name, handle) : -1;
+  }
+  STDMETHODIMP GetNumOutputs(LONG* count) override {
+    *count = m_b.outputs;
+    return m_b.outputs > 0 ? S_OK : -1;
+  }
+  STDMETHODIMP GetNumInputs(LONG* count) override {
+    *count = m_b.inputs;
+    return m_b.inputs > 0 ? S_OK : -1;
+  }
   STDMETHODIMP GetPresetListCount(LONG, LONG*) override { NOT_USED }
   STDMETHODIMP GetPresetListCount2(LONG, LONG*) override { NOT_USED }
   STDMETHODIMP GetPresetDefault(LONG, LONG*) override { NOT_USED }
   STDMETHODIMP GetPresetDefault2(LONG, LONG*) override { NOT_USED }
-  STDMETHODIMP GetOutputName(LONG, char*, LONG, LONG*) override { NOT_USED }
-  STDMETHODIMP GetInputName(LONG, char*, LONG, LONG*) override { NOT_USED }
+  STDMETHODIMP GetOutputName(LONG index, char* buffer, LONG size, LONG* available) override {
+    return Name("Out", index, m_b.outputs, m_b.unavailableOutputs, buffer, size, available);
+  }
+  STDMETHODIMP GetInputName(LONG index, char* buffer, LONG size, LONG* available) override {
+    return Name("In", index, m_b.inputs, m_b.unavailableInputs, buffer, size, available);
+  }
   STDMETHODIMP GetPresetListItem(LONG, LONG, char*, LONG) override { NOT_USED }
   STDMETHODIMP GetPresetListItem2(LONG, LONG, char*, LONG) override { NOT_USED }
   STDMETHODIMP GetProgram(const char*, int*, int*, int*, LONG) override { NOT_USED }
   STDMETHODIMP SetProgram(const char*, int*, int*, int*, LONG) override { NOT_USED }
   STDMETHODIMP Reserved26() override { NOT_USED }
   STDMETHODIMP ShowPanel(HWND, const char*, const char*, SwitcherHandle) override { NOT_USED }
-  STDMETHODIMP GetLink(char*, LONG, char*, LONG, SwitcherHandle) override { NOT_USED }
-  STDMETHODIMP SetLink(const char*, const char*, SwitcherHandle) override { NOT_USED }
-  STDMETHODIMP Remove(SwitcherHandle) override { NOT_USED }
+  STDMETHODIMP GetLink(char*, LONG, char* name, LONG size, SwitcherHandle handle) override {
+    auto link = m_b.links.find(handle);
+    if (link == m_b.links.end()) return -1;
+    std::snprintf(name, static_cast<size_t>(size), "%s", link->second.c_str());
+    return S_OK;
+  }
+  STDMETHODIMP SetLink(const char*, const char* name, SwitcherHandle handle) override {
+    m_b.links[handle] = name;
+    return S_OK;
+  }
+  STDMETHODIMP Remove(SwitcherHandle handle) override {
+    m_b.removed.push_back(handle);
+    return S_OK;
+  }
 
 private:
+  static HRESULT Name(const char* kind, LONG index, LONG count, const std::vector<int>& unavailable, char* buffer,
+                      LONG size, LONG* available) {
+    if (index < 0 || index >= count) return -1;
+    std::snprintf(buffer, static_cast<size_t>(size), "%s %ld", kind, static_cast<long>(index + 1));
+    *available = std::find(unavailable.begin(), unavailable.end(), index) == unavailable.end();
+    return S_OK;
+  }
+
   FakeBehaviour& m_b;
   FakeReferences m_refs{m_b};
 };

@@ -8,6 +8,7 @@
 #include <plugins/wizard.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,14 @@ struct FakeBehaviour {
   // MIDI input handed to the plug-in: short messages as "C2 05 00", system exclusive bytes.
   std::vector<std::string> shortMessages;
   std::vector<std::vector<BYTE>> exclusive;
+  // Switchers: the configuration dialog (config and name buffers, in and out), the outputs
+  // and inputs (names "Out 1", "In 1"; those listed as unavailable say so), the links each
+  // switcher record holds, and the records removed.
+  std::function<HRESULT(char* config, char* name, SwitcherHandle handle)> configureSwitcher;
+  LONG outputs = 0, inputs = 0;
+  std::vector<int> unavailableOutputs, unavailableInputs;
+  std::map<SwitcherHandle, std::string> links;
+  std::vector<SwitcherHandle> removed;
   int created = 0;
   int liveReferences = 0;           // across all objects of the class
   int starts = 0;

@@ -40,7 +40,10 @@ public:
   void RegisterLibrary(const char* path) override { registered.push_back(path); }
   int HostMessageBox(const char* text, UINT) override {
     messages.push_back(text);
-    return IDOK;
+    if (answers.empty()) return IDOK;
+    int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
   }
   void ReportUnreadableFile(const char* path) override { unreadable.push_back(path); }
   int GetBusy() override { return busy; }
@@ -97,7 +100,11 @@ public:
   void BuildSwitchersMenu(SwitcherDevice*) override { ++switcherMenus; }
   void BuildWizardsMenu(WizardFolder*) override { ++wizardMenus; }
   void ShowDevicePopup(int, int) override {}
-  void ShowDeviceBar() override {}
+  void ShowDeviceBar() override { barShown = deviceBarSetting; }
+  BOOL GetDeviceBarSetting() override { return deviceBarSetting; }
+  void SetDeviceBarSetting(BOOL show) override { deviceBarSetting = show; }
+  void SetDeviceBarVisible(BOOL show) override { barShown = show; }
+  void AssignToDeviceBar(const char* name) override { assigned.push_back(name); }
   void ShowDevicePanel(int show) override { panelShows.push_back(show); }
   int UseAccelTable(int) override { return -1; }
   int RestoreAccelTable() override { return -1; }
@@ -110,12 +117,15 @@ public:
   CConfig config;
   Preset presets[kHostPresetCount];
   HWND mainWindow = nullptr;
-  int midiPort = -1;  // the virtual MIDI port used for both directions; -1 none
+  int midiPort = -1;
+  BOOL deviceBarSetting = FALSE, barShown = FALSE;
+  std::vector<std::string> assigned;  // the virtual MIDI port used for both directions; -1 none
   BOOL eqMode = FALSE;
   std::vector<int> panelShows;
   std::function<void(int)> onRecall;
   std::vector<std::string> registered, messages, unreadable;
   std::vector<int> recalled;
+  std::vector<int> answers;  // the buttons the next message boxes report
   int busy = 0;
   int eqCurveMode = 0;
   BOOL receivePc = FALSE;
