@@ -7,6 +7,7 @@
 #include "temp_registry.h"
 
 #include <CConfig.h>
+#include <afx/ModuleState.h>
 
 #include <cstdio>
 #include <fstream>
@@ -40,6 +41,7 @@ public:
   void RegisterLibrary(const char* path) override { registered.push_back(path); }
   int HostMessageBox(const char* text, UINT) override {
     messages.push_back(text);
+    messageResources.push_back(AfxGetResourceHandle());
     if (answers.empty()) return IDOK;
     int answer = answers.front();
     answers.erase(answers.begin());
@@ -125,7 +127,8 @@ public:
   std::function<void(int)> onRecall;
   std::vector<std::string> registered, messages, unreadable;
   std::vector<int> recalled;
-  std::vector<int> answers;  // the buttons the next message boxes report
+  std::vector<int> answers;
+  std::vector<HINSTANCE> messageResources;  // the resource module current at each message box  // the buttons the next message boxes report
   int busy = 0;
   int eqCurveMode = 0;
   BOOL receivePc = FALSE;
