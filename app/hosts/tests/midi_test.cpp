@@ -5,7 +5,7 @@
 #include "fake_services.h"
 #include "message_window.h"
 
-#include <katesting/midi_peer.h>
+#include <kaunits/midi_peer.h>
 
 #include <gtest/gtest.h>
 
