@@ -302,3 +302,22 @@ TEST_F(Device, ProgramFilesStoreRecallAndRefuseWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Device, AfterCloseNothingIsSentAndCloseMayComeAgain) {
+  ASSERT_TRUE(rig.OpenAndRead());
+  ASSERT_EQ(dev().Close(), S_OK);
+  ASSERT_EQ(dev().Close(), S_OK);
+  rig.unit.ClearReceived();
+  EXPECT_EQ(dev().SetGain(0, 4.0f), S_OK);  // the model changes
+  EXPECT_EQ(dev().StoreToMemory(4), 0);
+  EXPECT_EQ(dev().SendProgramDump(0), 0);
+  rig.Run(4000);
+  EXPECT_TRUE(rig.Parameters().empty());
+  float gain = 0;
+  dev().GetGain(&gain, 0);
+  EXPECT_FLOAT_EQ(gain, 4.0f);
+}
+
+}  // namespace
