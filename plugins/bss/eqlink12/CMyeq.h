@@ -145,6 +145,7 @@ private:
   void SendElement(int handle, Value which, bool commit);
   void SendFilterParameter(int record, int number, int index);
   void SendType(int handle);
+  void SendWithPartner(int handle, int number, int offset, bool shape);
   void Commit();
   void FillFilterList(int minorDevice, std::vector<EqFilterHandle>* list) const;
 

@@ -179,42 +179,35 @@ void CMyeq::SendFilterParameter(int record, int number, int index) {
   SendParam(number, code, static_cast<uint32_t>(m_model.FilterOrdinal(record) * 256 + index));
 }
 
-// Sends one value of an element and of its linked partner.
-void CMyeq::SendElement(int h, Value which, bool commit) {
-  const bool input = !IsOutput(m_minorDevice);
+// Sends one field of a filter record (offset) or of this channel's edge
+// (shape or frequency) as parameter number, and the same for its linked partner.
+void CMyeq::SendWithPartner(int h, int number, int offset, bool shape) {
   if (h >= 0 && h < m_model.filterCount) {
-    const int offset = which == Value::kFreq ? kFilterFreq : which == Value::kGain ? kFilterGain : kFilterBandwidth;
-    const int number = (input ? 43 : 108) + static_cast<int>(which);
     SendFilterParameter(h, number, m_model.Filter(h)[offset]);
     const int partner = m_model.PartnerFilter(h);
     if (m_model.LinkOn() && (m_model.Filter(h)[kFilterLinked] & 1) && partner != h)
       SendFilterParameter(partner, number, m_model.Filter(partner)[offset]);
-    if (commit) Commit();
     return;
   }
   const int out = CurrentOutput();
   if (out < 0 || !IsEdgeOfThisChannel(h)) return;
-  const int number = (h & 1) ? 106 : 104;
-  SendParam(number, ChannelCodeOf(out), *EdgeByte(out, h, false));
-  if (m_partner >= 0 && IsOutput(m_partner))
-    SendParam(number, ChannelCodeOf(m_partner), *EdgeByte(m_partner, h, false));
+  SendParam(number, ChannelCodeOf(out), *EdgeByte(out, h, shape));
+  if (m_partner >= 0 && IsOutput(m_partner)) SendParam(number, ChannelCodeOf(m_partner), *EdgeByte(m_partner, h, shape));
+}
+
+void CMyeq::SendElement(int h, Value which, bool commit) {
+  const bool input = !IsOutput(m_minorDevice);
+  const bool filter = h >= 0 && h < m_model.filterCount;
+  const int offset = which == Value::kFreq ? kFilterFreq : which == Value::kGain ? kFilterGain : kFilterBandwidth;
+  const int number = filter ? (input ? 43 : 108) + static_cast<int>(which) : ((h & 1) ? 106 : 104);
+  SendWithPartner(h, number, offset, false);
+  if (filter && commit) Commit();
 }
 
 void CMyeq::SendType(int h) {
-  const bool input = !IsOutput(m_minorDevice);
-  if (h >= 0 && h < m_model.filterCount) {
-    const int number = input ? 42 : 107;
-    SendFilterParameter(h, number, m_model.Filter(h)[kFilterType]);
-    const int partner = m_model.PartnerFilter(h);
-    if (m_model.LinkOn() && (m_model.Filter(h)[kFilterLinked] & 1) && partner != h)
-      SendFilterParameter(partner, number, m_model.Filter(partner)[kFilterType]);
-    return;
-  }
-  const int out = CurrentOutput();
-  if (out < 0 || !IsEdgeOfThisChannel(h)) return;
-  const int number = (h & 1) ? 105 : 103;
-  SendParam(number, ChannelCodeOf(out), *EdgeByte(out, h, true));
-  if (m_partner >= 0 && IsOutput(m_partner)) SendParam(number, ChannelCodeOf(m_partner), *EdgeByte(m_partner, h, true));
+  const bool filter = h >= 0 && h < m_model.filterCount;
+  const int number = filter ? (IsOutput(m_minorDevice) ? 107 : 42) : ((h & 1) ? 105 : 103);
+  SendWithPartner(h, number, kFilterType, true);
 }
 
 void CMyeq::Commit() {

@@ -164,34 +164,30 @@ std::vector<EqFilterHandle> DeviceObject::PanelOrder() {
   return order;
 }
 
-HRESULT DeviceObject::GetNextFilter(LONG handle, EqFilterHandle* next) {
-  if (!next) return -1;
+HRESULT DeviceObject::StepInPanelOrder(LONG handle, EqFilterHandle* result, bool forward) {
+  if (!result) return -1;
   const std::vector<EqFilterHandle> order = PanelOrder();
   const EqFilterHandle h = HandleOf(handle);
-  *next = -1;
+  *result = -1;
   if (order.empty()) return S_OK;
   if (h == -1) {
-    *next = order.front();
+    *result = forward ? order.front() : order.back();
     return S_OK;
   }
   auto at = std::find(order.begin(), order.end(), h);
-  if (at != order.end()) *next = (at + 1 == order.end()) ? order.front() : *(at + 1);
+  if (at == order.end()) return S_OK;
+  if (forward) {
+    *result = (at + 1 == order.end()) ? order.front() : *(at + 1);
+  } else {
+    *result = (at == order.begin()) ? order.back() : *(at - 1);
+  }
   return S_OK;
 }
 
+HRESULT DeviceObject::GetNextFilter(LONG handle, EqFilterHandle* next) { return StepInPanelOrder(handle, next, true); }
+
 HRESULT DeviceObject::GetPrevFilter(LONG handle, EqFilterHandle* previous) {
-  if (!previous) return -1;
-  const std::vector<EqFilterHandle> order = PanelOrder();
-  const EqFilterHandle h = HandleOf(handle);
-  *previous = -1;
-  if (order.empty()) return S_OK;
-  if (h == -1) {
-    *previous = order.back();
-    return S_OK;
-  }
-  auto at = std::find(order.begin(), order.end(), h);
-  if (at != order.end()) *previous = (at == order.begin()) ? order.back() : *(at - 1);
-  return S_OK;
+  return StepInPanelOrder(handle, previous, false);
 }
 
 HRESULT DeviceObject::GetPanelTemplate(DWORD* templateId, HMODULE* module) {

@@ -187,6 +187,8 @@ protected:
 private:
   // The elements of the current channel in panel order: filters, then edges.
   std::vector<EqFilterHandle> PanelOrder();
+  // The element after (forward) or before handle in panel order, wrapping.
+  HRESULT StepInPanelOrder(LONG handle, EqFilterHandle* result, bool forward);
   ULONG m_references = 0;
 };
 

@@ -14,6 +14,8 @@ class FakeEqHost : public IEqHost {
 public:
   // A message the plug-in sent: a system-exclusive buffer or the bytes of a short message.
   std::function<void(const uint8_t* bytes, size_t count)> onSend;
+  // What the host's message pump would deliver meanwhile.
+  std::function<void()> onPump;
 
   std::vector<std::string> messages;  // texts shown
   int showResult = IDOK_RESULT;
@@ -46,5 +48,8 @@ public:
   STDMETHOD(IsMinorNameInUse)(const char*, EqDeviceHandle) override { return -1; }
   STDMETHOD(GetMinorDevices)(EqHostCookie, WORD* count, MinorDevice** entries) override;
   STDMETHOD(UpdateChannels)() override { return S_OK; }
-  STDMETHOD(PumpMessages)(UINT, UINT) override { return S_OK; }
+  STDMETHOD(PumpMessages)(UINT, UINT) override {
+    if (onPump) onPump();
+    return S_OK;
+  }
 };

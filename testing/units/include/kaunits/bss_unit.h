@@ -82,6 +82,7 @@ class BssSerialUnit {
 public:
   explicit BssSerialUnit(BssUnit& unit) : m_unit(unit) {}
   const std::string& DevicePath() const { return m_pty.DevicePath(); }
+  bool LinkAt(const std::string& link) { return m_pty.LinkAt(link); }
   // Handles every complete message that arrived within waitMs; how many.
   int Pump(int waitMs);
   void HangUp() { m_pty.Close(); }
