@@ -7,11 +7,15 @@
 // (DllGetClassObject, DllCanUnloadNow, DllRegisterServer, DllUnregisterServer);
 // each makes the library's own module state current, asks the server and
 // restores the caller's state. The server is any plugin::ComServer: one class
-// behind one factory (single_class_server.h), or a library of controls.
+// behind one factory (single_class_server.h), or a library of controls. It
+// must have nothing to destroy: the program's exit may still ask a library
+// DllCanUnloadNow after the library's static objects have been destroyed.
 #pragma once
 
 #include <afx/ModuleState.h>
 #include <win32/com_core.h>
+
+#include <type_traits>
 
 namespace plugin {
 
@@ -39,6 +43,8 @@ LONG ModuleObjectCount();
 #define PLUGIN_COM_EXPORT extern "C" __attribute__((visibility("default")))
 
 #define PLUGIN_COM_SERVER(server)                                                  \
+  static_assert(std::is_trivially_destructible_v<std::remove_cvref_t<decltype(server)>>, \
+                "a COM server object must outlive its library's static objects");  \
   PLUGIN_COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* out) { \
     AFX_MANAGE_STATE(AfxGetStaticModuleState());                                   \
     return (server).GetClassObject(clsid, iid, out);                               \

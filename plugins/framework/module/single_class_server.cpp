@@ -1,7 +1,7 @@
 #include "single_class_server.h"
 
+#include <cstdio>
 #include <new>
-#include <utility>
 
 #include <win32/com_registration.h>
 #include <win32/kernel.h>
@@ -24,7 +24,10 @@ bool SetDefaultValue(HKEY key, const std::string& text) {
 
 SingleClassServer::SingleClassServer(const CLSID& clsid, std::string description, std::string fileName,
                                      CreateObject create)
-    : m_clsid(clsid), m_description(std::move(description)), m_fileName(std::move(fileName)), m_create(create) {}
+    : m_clsid(clsid), m_create(create) {
+  std::snprintf(m_description, sizeof m_description, "%s", description.c_str());
+  std::snprintf(m_fileName, sizeof m_fileName, "%s", fileName.c_str());
+}
 
 HRESULT SingleClassServer::GetClassObject(REFCLSID clsid, REFIID iid, void** out) {
   if (!out) return E_POINTER;
@@ -55,7 +58,7 @@ HRESULT SingleClassServer::RegisterServer() {
     ok = RegCreateKeyEx(classKey, "InprocServer32", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
                         &serverKey, nullptr) == ERROR_SUCCESS;
   if (ok) {
-    HMODULE self = GetModuleHandle(m_fileName.c_str());
+    HMODULE self = GetModuleHandle(m_fileName);
     char path[kMaxModulePath + 1] = {};
     const DWORD length = self ? GetModuleFileName(self, path, kMaxModulePath) : 0;
     ok = length > 0 && length < kMaxModulePath && SetDefaultValue(serverKey, path);

@@ -32,9 +32,12 @@ public:
   const CLSID& Clsid() const { return m_clsid; }
 
 private:
+  // Plain arrays: the server has nothing to destroy, so the entry points
+  // still answer when the program's exit frees libraries after their own
+  // static objects are gone.
   CLSID m_clsid;
-  std::string m_description;
-  std::string m_fileName;
+  char m_description[256] = {};
+  char m_fileName[64] = {};
   CreateObject m_create;
 };
 
