@@ -21,6 +21,7 @@
 #include <CSwitchHost.h>
 #include <CTqeqHost.h>
 #include <CWizards.h>
+#include <plugins/wizard_app.h>
 #include <DeviceBarButton.h>
 #include <afx/CString.h>
 #include <afx/COleTemplateServer.h>
@@ -376,6 +377,12 @@ public:
     operator int*() const { return slots(); }
   } m_refSelected{*this};
   CMeasuringDelayDlg* m_pAutoDelayDlg = nullptr;
+  // Set by the reset of all settings to their defaults; the restore-defaults wizard reads and clears it.
+  BOOL m_bDefaultsRestored = 0;
+  // The harmonic cursors of the locked cursor are shown (the wizards set it before cycling them).
+  int m_bHarmonicsShown = 0;
+  // What the set-up wizards see of this object (Application()).
+  CKaAppMembers m_wizardMembers{};
 
   // Plug-in host services.
   CConfig& Config() override { return m_config; }
@@ -389,7 +396,7 @@ public:
   void SetBusy(int value) override { m_bBusy = value; }
   HWND MainWindow() override { return m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr; }
   void PumpMainWindow(UINT first, UINT last) override { PumpMessages(first, last); }
-  CKaApp* Application() override { return this; }
+  CKaAppMembers* Application() override;
   CString StoredDeviceName() override { return m_lastDev; }
   CString StoredChannelName() override { return m_lastChannel; }
   void SetStoredNames(const char* device, const char* channel) override;
@@ -404,6 +411,8 @@ public:
   void RenameDeviceInPresets(const char* oldDevice, const char* newDevice, const char* oldChannel,
                              const char* newChannel) override;
   void RenameSwitcherInPresets(const char* oldName, const char* newName) override;
+  void GetPresetDevice(int index, CString& device, CString& channel) override;
+  void GetPresetSwitchers(int index, CString names[3]) override;
   DeviceBarButton* DeviceButtons() override { return m_deviceButtons; }
   void UpdateEqStatus(int setTitle) override { updateEqStatus(setTitle); }
   void ShowDeviceList() override { m_pPeers->ShowDeviceList(); }
@@ -412,6 +421,10 @@ public:
   void BuildWizardsMenu(WizardFolder* root) override { m_pPeers->BuildWizardsMenu(root); }
   void ShowDevicePopup(int x, int y) override { m_pPeers->ShowDevicePopup(x, y); }
   void ShowDeviceBar() override { m_pPeers->ShowDeviceBar(m_bShowDeviceBar); }
+  BOOL GetDeviceBarSetting() override { return m_bShowDeviceBar; }
+  void SetDeviceBarSetting(BOOL show) override { m_bShowDeviceBar = show; }
+  void SetDeviceBarVisible(BOOL show) override { m_pPeers->ShowDeviceBar(show); }
+  void AssignToDeviceBar(const char* name) override;
   void ShowDevicePanel(int show) override { m_pPeers->ShowDevicePanel(show); }
   int UseAccelTable(int flag) override { return m_pMainWnd ? m_pPeers->UseAccelTable(flag) : -1; }
   int RestoreAccelTable() override { return m_pMainWnd ? m_pPeers->RestoreAccelTable() : -1; }
