@@ -21,19 +21,11 @@ constexpr char kDontChange[] = "<Don't Change>";
 CTqeqHost::CTqeqHost(CHostServices& services) : m_services(services) {}
 
 CTqeqHost::~CTqeqHost() {
-  while (m_pTypes) {
-    DeviceType* next = m_pTypes->next;
-    delete m_pTypes;
-    m_pTypes = next;
-  }
-  m_pCurrentType = nullptr;
   // The plug-ins were released at Term: the records go without calling them.
-  while (m_pDevices) {
-    ExternalDevice* next = m_pDevices->next;
-    delete m_pDevices;
-    m_pDevices = next;
-  }
+  m_pCurrentType = nullptr;
   m_pCurrentDevice = nullptr;
+  m_types.clear();
+  m_devices.clear();
   CloseMidi();
 }
 
@@ -49,7 +41,8 @@ void CTqeqHost::AddType(DiscoveredPlugin& plugin) {
   auto* device = static_cast<IEqDevice*>(plugin.object);
   DeviceType* type = nullptr;
   if (device) {
-    type = new DeviceType;
+    // Made in place: its address is the cookie the plug-in keeps.
+    type = &m_types.emplace_front();
     type->device = device;
     if (device->Init(HostFace(), reinterpret_cast<EqHostCookie>(type)) < 0 ||
         FAILED(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&type->panel))) ||
@@ -57,7 +50,7 @@ void CTqeqHost::AddType(DiscoveredPlugin& plugin) {
       if (type->crossover) type->crossover->Release();
       if (type->panel) type->panel->Release();
       device->Release();
-      delete type;
+      m_types.pop_front();
       type = nullptr;
     }
   }
@@ -70,8 +63,6 @@ void CTqeqHost::AddType(DiscoveredPlugin& plugin) {
   if (FAILED(device->QueryInterface(IID_IEqDevice2, reinterpret_cast<void**>(&type->device2))))
     type->device2 = nullptr;
   type->panel->SetHost2(Host2Face());
-  type->next = m_pTypes;
-  m_pTypes = type;
   DWORD size = 0;
   if (SUCCEEDED(device->GetMaxMessageSize(&size)) && size > m_midiBufferSize) m_midiBufferSize = size;
 }
@@ -79,7 +70,8 @@ void CTqeqHost::AddType(DiscoveredPlugin& plugin) {
 void CTqeqHost::Term() {
   Close();
   if (m_bConfigLoaded) SaveCfg();
-  for (DeviceType* type = m_pTypes; type; type = type->next) {
+  for (DeviceType& record : m_types) {
+    DeviceType* type = &record;
     if (type->panel) type->panel->Release();
     if (type->crossover) type->crossover->Release();
     if (type->device2) type->device2->Release();
@@ -91,7 +83,7 @@ void CTqeqHost::Term() {
   }
   // No plug-in is called after this: the current selection is forgotten with them.
   m_pCurrentType = nullptr;
-  for (ExternalDevice* device = m_pDevices; device; device = device->next) device->type = nullptr;
+  for (ExternalDevice& device : m_devices) device.type = nullptr;
 }
 
 int CTqeqHost::TickDevice(WORD elapsedMs) {
@@ -115,8 +107,8 @@ bool CTqeqHost::IsCurrentCookie(EqHostCookie cookie) const {
 
 int CTqeqHost::CountOfType(const char* typeName) const {
   int count = 0;
-  for (ExternalDevice* device = m_pDevices; device; device = device->next)
-    if (device->typeName == typeName) ++count;
+  for (const ExternalDevice& device : m_devices)
+    if (device.typeName == typeName) ++count;
   return count;
 }
 
@@ -173,7 +165,7 @@ STDMETHODIMP CTqeqHost::SetBusy(LONG value, short* previous) {
 
 STDMETHODIMP CTqeqHost::ShowDeviceList() {
   AFX_MANAGE_STATE(AfxGetAppModuleState());
-  if (!m_pTypes)
+  if (m_types.empty())
     m_services.HostMessageBox(kNoDeviceDlls, MB_OK);
   else
     m_services.ShowDeviceList();
@@ -224,10 +216,10 @@ STDMETHODIMP CTqeqHost::IsMinorNameInUse(const char* name, EqDeviceHandle device
   if (!name) return -1;
   if (std::strcmp(name, kDontChange) == 0) return -1;
   auto* self = reinterpret_cast<ExternalDevice*>(device);
-  for (ExternalDevice* other = m_pDevices; other; other = other->next) {
-    if (other == self) continue;
-    for (int i = 0; i < other->count; ++i)
-      if (std::strcmp(other->entries[i].name, name) == 0) return -1;
+  for (const ExternalDevice& other : m_devices) {
+    if (&other == self) continue;
+    for (int i = 0; i < other.count; ++i)
+      if (std::strcmp(other.entries[i].name, name) == 0) return -1;
   }
   return 0;
 }
@@ -262,7 +254,7 @@ STDMETHODIMP CTqeqHost::IsDeviceNameInUse(const char* name, EqDeviceHandle devic
   if (!name) return -1;
   if (std::strcmp(name, kDontChange) == 0) return -1;
   auto* self = reinterpret_cast<ExternalDevice*>(device);
-  for (ExternalDevice* other = m_pDevices; other; other = other->next)
-    if (other != self && std::strcmp(other->GetName(), name) == 0) return -1;
+  for (const ExternalDevice& other : m_devices)
+    if (&other != self && std::strcmp(other.GetName(), name) == 0) return -1;
   return 0;
 }

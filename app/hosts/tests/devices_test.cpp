@@ -54,8 +54,8 @@ protected:
   }
 
   DeviceType* TypeOf(const FakeBehaviour& behaviour) {
-    for (DeviceType* type = eq->m_pTypes; type; type = type->next)
-      if (reinterpret_cast<EqHostCookie>(type) == behaviour.cookie) return type;
+    for (DeviceType& type : eq->m_types)
+      if (reinterpret_cast<EqHostCookie>(&type) == behaviour.cookie) return &type;
     return nullptr;
   }
   // The plug-in's dialog accepts with the answer (kept alive here: the plug-in owns its array).
@@ -81,7 +81,7 @@ protected:
   }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (ExternalDevice* d = eq->m_pDevices; d; d = d->next) names.emplace_back(d->GetName());
+    for (const ExternalDevice& d : eq->m_devices) names.emplace_back(d.GetName());
     return names;
   }
 
@@ -109,7 +109,8 @@ TEST_F(DeviceHostTest, DevicesSurviveARestartWhateverTheirNames) {
   again.Init();
   again.LoadCfg();
   std::vector<std::string> loaded;
-  for (ExternalDevice* d = again.m_pDevices; d; d = d->next) {
+  for (ExternalDevice& record : again.m_devices) {
+    ExternalDevice* d = &record;
     std::string text = d->typeName.operator const char*() + std::string(":") + d->GetName() + ":";
     for (int i = 0; i < d->count; ++i)
       text += std::string(" ") + d->entries[i].name + "/" + std::to_string(d->entries[i].id) + "/" +
@@ -128,7 +129,7 @@ TEST_F(DeviceHostTest, DevicesSurviveARestartWhateverTheirNames) {
 TEST_F(DeviceHostTest, AddRemoveAndSort) {
   // A cancelled dialog leaves no record behind.
   EXPECT_EQ(eq->AddDevice(TypeOf(a)), nullptr);
-  EXPECT_EQ(eq->m_pDevices, nullptr);
+  EXPECT_TRUE(eq->m_devices.empty());
   EXPECT_EQ(a.calls, std::vector<std::string>{"Configure"});
 
   // The first device added while none is current is selected on its first active channel.
@@ -142,11 +143,11 @@ TEST_F(DeviceHostTest, AddRemoveAndSort) {
   Add(b, {"COM2", {Channel(255, "Alpha")}});
   Add(a, {"COM3", {Channel(255, "Mid")}});
   Add(b, {"COM4", {Channel(255, "Alpha"), Channel(0, "Second")}});  // an equal name keeps its place
-  ExternalDevice* laterAlpha = eq->m_pDevices;
+  ExternalDevice* laterAlpha = &eq->m_devices.front();
   EXPECT_EQ(eq->m_pCurrentDevice, zeta);  // later additions do not change the selection
   eq->RebuildDeviceMenu();
   EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Alpha", "Mid", "Zeta"}));
-  EXPECT_EQ(eq->m_pDevices, laterAlpha);
+  EXPECT_EQ(&eq->m_devices.front(), laterAlpha);  // sorting moves no record
 
   // Removing the current device closes it first and clears its device buttons only.
   a.calls.clear();
@@ -159,7 +160,7 @@ TEST_F(DeviceHostTest, AddRemoveAndSort) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Alpha", "Mid"}));
 
   eq->RemoveAllDevices();
-  EXPECT_EQ(eq->m_pDevices, nullptr);
+  EXPECT_TRUE(eq->m_devices.empty());
 }
 
 TEST_F(DeviceHostTest, ConfiguringKeepsPresetsInStepAndReselects) {
@@ -235,7 +236,7 @@ TEST_F(DeviceHostTest, SwitchingDevicesAndChannels) {
 
   // A name no record has: the head of the list with id 0.
   eq->SetDevice("Nobody", "x");
-  EXPECT_EQ(eq->m_pCurrentDevice, eq->m_pDevices);
+  EXPECT_EQ(eq->m_pCurrentDevice, &eq->m_devices.front());
   EXPECT_EQ(b.minorId, 0);
 
   // The current names; an inactive current channel falls back to the last active one.

@@ -59,9 +59,7 @@ protected:
       *entries = channels.data();
       return S_OK;
     };
-    DeviceType* typeA = eq->m_pTypes->next;  // the first found is last in the list
-    if (reinterpret_cast<EqHostCookie>(typeA) != a.cookie) typeA = eq->m_pTypes;
-    ASSERT_NE(eq->AddDevice(typeA), nullptr);
+    ASSERT_NE(eq->AddDevice(reinterpret_cast<DeviceType*>(a.cookie)), nullptr);
   }
   void TearDown() override {
     eq->Term();
