@@ -6,6 +6,7 @@
 #include "CSwitcherInfoDlg.h"
 #include "DeviceBarButton.h"
 #include "host_registry.h"
+#include "host_callbacks.h"
 #include "plugin_discovery.h"
 
 #include <afx/ModuleState.h>
@@ -269,27 +270,13 @@ STDMETHODIMP CSwitchHost::Reserved4(DWORD, DWORD, DWORD, DWORD, DWORD) { return 
 STDMETHODIMP CSwitchHost::Reserved5(DWORD, DWORD) { return 0; }
 
 STDMETHODIMP CSwitchHost::ShowMessage(const char* text, UINT flags, int* result) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  int button = m_services.HostMessageBox(text ? text : "", flags);
-  if (result) *result = button;
-  return 0;
+  return HostShowMessage(m_services, text, flags, result);
 }
 
-STDMETHODIMP CSwitchHost::UseAccelTable(DWORD flag) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  return m_services.UseAccelTable(LOWORD(flag) != 0);
-}
-STDMETHODIMP CSwitchHost::RestoreAccelTable() {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  return m_services.RestoreAccelTable();
-}
+STDMETHODIMP CSwitchHost::UseAccelTable(DWORD flag) { return HostUseAccelTable(m_services, flag); }
+STDMETHODIMP CSwitchHost::RestoreAccelTable() { return HostRestoreAccelTable(m_services); }
 
-STDMETHODIMP CSwitchHost::SetBusy(LONG value, short* previous) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  if (previous) *previous = static_cast<short>(m_services.GetBusy());
-  m_services.SetBusy(static_cast<short>(value));
-  return 0;
-}
+STDMETHODIMP CSwitchHost::SetBusy(LONG value, short* previous) { return HostSetBusy(m_services, value, previous); }
 
 STDMETHODIMP CSwitchHost::ConfigureSwitcher(SwitcherHandle switcher) {
   AFX_MANAGE_STATE(AfxGetAppModuleState());
@@ -306,8 +293,4 @@ STDMETHODIMP CSwitchHost::IsSwitcherNameInUse(const char* name, SwitcherHandle s
   return 0;
 }
 
-STDMETHODIMP CSwitchHost::PumpMessages(UINT first, UINT last) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  m_services.PumpMainWindow(first, last);
-  return 0;
-}
+STDMETHODIMP CSwitchHost::PumpMessages(UINT first, UINT last) { return HostPumpMessages(m_services, first, last); }

@@ -2,6 +2,7 @@
 // the callback interface IEqHost / IEqHost2 the plug-ins call.
 #include "CTqeqHost.h"
 
+#include "host_callbacks.h"
 #include "plugin_discovery.h"
 
 #include <afx/ModuleState.h>
@@ -140,28 +141,14 @@ STDMETHODIMP CTqeqHost::UpdateEqStatus(EqHostCookie cookie, DWORD setTitle) {
 }
 
 STDMETHODIMP CTqeqHost::ShowMessage(const char* text, UINT flags, int* result) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  int button = m_services.HostMessageBox(text ? text : "", flags);
-  if (result) *result = button;
-  return 0;
+  return HostShowMessage(m_services, text, flags, result);
 }
 
-STDMETHODIMP CTqeqHost::UseAccelTable(DWORD flag) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  return m_services.UseAccelTable(LOWORD(flag) != 0);
-}
+STDMETHODIMP CTqeqHost::UseAccelTable(DWORD flag) { return HostUseAccelTable(m_services, flag); }
 
-STDMETHODIMP CTqeqHost::RestoreAccelTable() {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  return m_services.RestoreAccelTable();
-}
+STDMETHODIMP CTqeqHost::RestoreAccelTable() { return HostRestoreAccelTable(m_services); }
 
-STDMETHODIMP CTqeqHost::SetBusy(LONG value, short* previous) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  if (previous) *previous = static_cast<short>(m_services.GetBusy());
-  m_services.SetBusy(static_cast<short>(value));
-  return 0;
-}
+STDMETHODIMP CTqeqHost::SetBusy(LONG value, short* previous) { return HostSetBusy(m_services, value, previous); }
 
 STDMETHODIMP CTqeqHost::ShowDeviceList() {
   AFX_MANAGE_STATE(AfxGetAppModuleState());
@@ -238,11 +225,7 @@ STDMETHODIMP CTqeqHost::UpdateChannels() {
   return 0;
 }
 
-STDMETHODIMP CTqeqHost::PumpMessages(UINT first, UINT last) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  m_services.PumpMainWindow(first, last);
-  return 0;
-}
+STDMETHODIMP CTqeqHost::PumpMessages(UINT first, UINT last) { return HostPumpMessages(m_services, first, last); }
 
 STDMETHODIMP CTqeqHost::ShowDevicePopup(LONG screenX, LONG screenY) {
   m_services.ShowDevicePopup(screenX, screenY);

@@ -2,6 +2,7 @@
 // callback interface IWizardHost.
 #include "CWizards.h"
 
+#include "host_callbacks.h"
 #include "plugin_discovery.h"
 #include "plugin_folder.h"
 
@@ -171,27 +172,13 @@ STDMETHODIMP_(ULONG) CWizards::Release() { return --m_refCount; }
 STDMETHODIMP CWizards::IsReady() { return m_pRoot ? 0 : 1; }
 
 STDMETHODIMP CWizards::ShowMessage(const char* text, UINT flags, int* result) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  int button = m_services.HostMessageBox(text ? text : "", flags);
-  if (result) *result = button;
-  return 0;
+  return HostShowMessage(m_services, text, flags, result);
 }
 
-STDMETHODIMP CWizards::UseAccelTable(DWORD flag) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  return m_services.UseAccelTable(LOWORD(flag) != 0);
-}
-STDMETHODIMP CWizards::RestoreAccelTable() {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  return m_services.RestoreAccelTable();
-}
+STDMETHODIMP CWizards::UseAccelTable(DWORD flag) { return HostUseAccelTable(m_services, flag); }
+STDMETHODIMP CWizards::RestoreAccelTable() { return HostRestoreAccelTable(m_services); }
 
-STDMETHODIMP CWizards::SetBusy(LONG value, short* previous) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  if (previous) *previous = static_cast<short>(m_services.GetBusy());
-  m_services.SetBusy(static_cast<short>(value));
-  return 0;
-}
+STDMETHODIMP CWizards::SetBusy(LONG value, short* previous) { return HostSetBusy(m_services, value, previous); }
 
 STDMETHODIMP CWizards::WizardEnded() {
   m_pRunning = nullptr;

@@ -1,10 +1,6 @@
 // The configured external devices and the current device, driven through the
 // device host with plug-ins created by COM under their own class ids.
-#include "CTqeqHost.h"
-#include "fake_plugins.h"
-#include "fake_services.h"
-
-#include <gtest/gtest.h>
+#include "device_host_rig.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,8 +10,6 @@
 #include <vector>
 
 namespace {
-constexpr CLSID kDeviceA = {0x7A11D002, 0x0001, 0x0001, {1, 2, 3, 4, 5, 6, 7, 1}};
-constexpr CLSID kDeviceB = {0x7A11D002, 0x0001, 0x0001, {1, 2, 3, 4, 5, 6, 7, 2}};
 
 MinorDevice Channel(BYTE id, const char* name, BYTE flags = kMinorDeviceActive) {
   MinorDevice entry{};
@@ -31,28 +25,8 @@ struct DialogAnswer {
   std::vector<MinorDevice> channels;
 };
 
-class DeviceHostTest : public ::testing::Test {
+class DeviceHostTest : public DeviceHostRig {
 protected:
-  void SetUp() override {
-    CoInitialize(nullptr);
-    a.name = "EQ A";
-    b.name = "EQ B";
-    classA.emplace(kDeviceA, FakeClass::kDevice, a);
-    classB.emplace(kDeviceB, FakeClass::kDevice, b);
-    services.WriteFile("Devices/a.tdv", FakeDescription(kDeviceA, "a.dll"));
-    services.WriteFile("Devices/b.tdv", FakeDescription(kDeviceB, "b.dll"));
-    eq = std::make_unique<CTqeqHost>(services);
-    eq->Init();
-    eq->LoadCfg();
-  }
-  void TearDown() override {
-    eq->Term();
-    eq.reset();
-    classA.reset();
-    classB.reset();
-    CoUninitialize();
-  }
-
   DeviceType* TypeOf(const FakeBehaviour& behaviour) {
     for (DeviceType& type : eq->m_types)
       if (reinterpret_cast<EqHostCookie>(&type) == behaviour.cookie) return &type;
@@ -85,10 +59,6 @@ protected:
     return names;
   }
 
-  FakeServices services;
-  FakeBehaviour a, b;
-  std::optional<FakeClass> classA, classB;
-  std::unique_ptr<CTqeqHost> eq;
   std::vector<std::unique_ptr<DialogAnswer>> answers;
 };
 }  // namespace
