@@ -111,6 +111,7 @@ int ExternalDevice::Configure(CTqeqHost& host) {
   int accepted = 0;
   if (hr >= 0) {
     accepted = 1;
+    if (!newEntries) newCount = 0;  // a count without an array names no channels
     buffer[sizeof buffer - 1] = '\0';
     config = buffer;
     RenameInPresets(services, *this, newCount, newEntries);
