@@ -88,11 +88,7 @@ void CTqeqHost::Term() {
 }
 
 int CTqeqHost::TickDevice(WORD elapsedMs) {
-  if (m_pendingSwitch && !m_services.GetBusy()) {
-    CString device = m_pendingDevice;
-    CString channel = m_pendingChannel;
-    SetDevice(device, channel);
-  }
+  ApplyPendingSwitch();
   if (!m_pCurrentType || !m_pCurrentType->device) return -1;
   return m_pCurrentType->device->OnTimer(elapsedMs);
 }

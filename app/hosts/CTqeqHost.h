@@ -122,6 +122,8 @@ public:
 
 private:
   bool IsCurrentCookie(EqHostCookie cookie) const;
+  // The device switch held back while the busy flag was set, once it is clear.
+  void ApplyPendingSwitch();
   void OpenCurrentType(BYTE id);
   void OpenMidi();
   void CloseMidi();

@@ -156,7 +156,15 @@ void CTqeqHost::PushChannelList() {
       count, names.empty() ? nullptr : reinterpret_cast<const ChannelListName*>(names.data()), deviceName);
 }
 
+void CTqeqHost::ApplyPendingSwitch() {
+  if (!m_pendingSwitch || m_services.GetBusy()) return;
+  CString device = m_pendingDevice;
+  CString channel = m_pendingChannel;
+  SetDevice(device, channel);
+}
+
 int CTqeqHost::ProcessShort(BYTE status, BYTE data1, BYTE data2) {
+  ApplyPendingSwitch();  // also without ticks (the linear-transfer display stops them)
   if (m_services.ReceivesProgramChange() && (status & 0xF0) == 0xC0 &&
       (status & 0x0F) == (m_services.ProgramChangeChannel() & 0xFF) && data1 < kHostPresetCount) {
     m_recallingFromMidi = true;
