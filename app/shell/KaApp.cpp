@@ -2,9 +2,10 @@
 #include "KaApp.h"
 
 #include <cfft.h>
+#include <spl_meter.h>
 #include <octave_tables.h>
 
-CKaApp::CKaApp() : CWinApp(nullptr), KaSettings(), m_pPeers(&m_noPeers), m_presets(), m_jumpState() {
+CKaApp::CKaApp() : CWinApp(nullptr), KaSettings(), m_pPeers(&m_answers), m_presets(), m_jumpState() {
   for (short i = 0; i < 10; ++i) m_mruSpec[i] = m_mruXfer[i] = i;
   m_pFft = new CFft;
   m_pOctaves = new COctaveTables;

@@ -5,7 +5,9 @@
 
 #include "ColorScheme.h"
 #include "KaAppJumpList.h"
+#include "KaAppAnswers.h"
 #include "KaAppEngineHost.h"
+#include "KaAppSplHost.h"
 #include "KaAboutDlg.h"
 #include "KaAppPeers.h"
 #include "KaCommandLineInfo.h"
@@ -26,6 +28,7 @@
 #include <afx/CWinApp.h>
 
 #include <ctime>
+#include <memory>
 
 class CMeasuringDelayDlg;
 class CMainFrame;
@@ -35,6 +38,7 @@ class CKaInput;
 class CMMInput;
 class CKaTrace;
 class CFft;
+class CSplMeter;
 class COctaveTables;
 
 // The Logging command (Ctrl+Shift+Backspace; no menu item of its own).
@@ -137,8 +141,9 @@ public:
   // The help file's path in the program folder.
   CString HelpFilePath();
 
-  // Parts of the program built later answer through this (not owned; null = defaults).
-  void SetPeers(CKaAppPeers* peers) { m_pPeers = peers ? peers : &m_noPeers; }
+  // The frame and the view answer through this (not owned; null: the
+  // application's own answers only).
+  void SetPeers(CKaAppPeers* peers) { m_pPeers = peers ? peers : &m_answers; }
 
   // Settings of the current configuration.
   void LoadSettings();
@@ -239,6 +244,11 @@ public:
 
   // The engine's view of the application (settings, run state, inputs).
   CKaEngineHost m_engineHost{*this};
+  // The sound-level meter of the live input (with the engine) and its view of the application.
+  CKaSplHost m_splHost{*this};
+  std::unique_ptr<CSplMeter> m_pSplMeter;
+  // The level the frame's readout last showed.
+  double m_lastShownLevel = 0.0;
   // The reference registers: bank 0 spectrum mode, bank 1 transfer mode.
   CRefRegister m_refRegisters[2][CRefRegister::kBankSize];
   // The external programs, sorted by name; the last wave and text files written.
@@ -401,7 +411,7 @@ private:
   void SaveSavedDelays();
   void AfterKeyLoaded(const char* key);
 
-  CKaAppPeers m_noPeers;
+  CKaAppAnswers m_answers{*this};
   // Last, so that it is taken down first.
   COleTemplateServer m_server;
 };

@@ -6,6 +6,7 @@
 #include <cfft.h>
 #include <kainput.h>
 #include <octave_tables.h>
+#include <spl_meter.h>
 #include <win32/kernel.h>
 
 void CKaEngineHost::SyncSettings() {
@@ -66,6 +67,7 @@ void CKaEngineHost::SyncSettings() {
   }
 }
 
+CSplMeter* CKaEngineHost::SplMeter() { return m_app.m_pSplMeter.get(); }
 uint32_t CKaEngineHost::TickCount() { return GetTickCount(); }
 void CKaEngineHost::ShowMessage(const char* text) { m_app.AppMessageBox(text, MB_OK); }
 CFft& CKaEngineHost::Fft() { return m_app.Fft(); }

@@ -90,6 +90,13 @@ void CFrameAppPeers::UpdateLevelMeters(double level0, double level1) { m_frame.U
 BOOL CFrameAppPeers::IsInMenu() { return m_frame.InMenu(); }
 void CFrameAppPeers::SetNoDataAboveThreshold(bool none) { m_noDataAboveThreshold = none; }
 
+void CFrameAppPeers::ShowSplLabel(const char* text, BOOL alarm) {
+  m_frame.SetBarText(kRightBar, bar_id::kSplType, text, alarm);
+}
+void CFrameAppPeers::ShowSplValue(const char* text, BOOL alarm) {
+  m_frame.SetBarText(kRightBar, bar_id::kSplText, text, alarm);
+}
+
 void CFrameAppPeers::FrameCreated() {
   // Start-up's set-up of the frame: bars refreshed twice, the meter's first two
   // scheme colours, the no-signal levels, the generator text, a repaint.

@@ -54,6 +54,8 @@ public:
   void UpdateLevelMeters(double level0, double level1) override;
   BOOL IsInMenu() override;
   void SetNoDataAboveThreshold(bool none) override;
+  void ShowSplLabel(const char* text, BOOL alarm) override;
+  void ShowSplValue(const char* text, BOOL alarm) override;
   void FrameCreated() override;
   void LayOutFrame() override;
   void ShowModeBars() override;

@@ -10,6 +10,10 @@ public:
   void SwapGraphContents() override;
   void ResetCursors() override;
   void StopAnalyzer() override;
+  void GetViewJumpState(JumpState& state) override;
+  void ApplyZoomAxes(int which, BOOL redraw) override;
+  BOOL IsFlipped() override;
+  void SetDisabledBars(int flag) override;
   // The panes' display types, for the chart library's RTA bar broadcast.
   void RtaDrawingStatus(int upper, int lower, int transfer) override;
 };
