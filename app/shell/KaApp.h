@@ -224,6 +224,12 @@ public:
   void SyncFollowZooms(int rtaChanged, int rtaChangedForControl, int transferChanged, int redraw);
   void ClearGraphCursors();
   void updateEqStatus(int setTitle);
+  // The window of the timed measurement (calendar seconds; both 0: none set)
+  // of type "LogCurrentType" (1 reference average, 2 LEQ log, 3 spectrum
+  // log; 0 asks for any type): running while start <= now <= stop, active
+  // (pending or running) while now <= stop.
+  int IsTimedRunning(int type) const;
+  int IsTimedActive(int type) const;
   static LONG ParseSizeK(const char* text);
   static void FormatSizeK(unsigned long value, CString& text);
 
@@ -351,6 +357,8 @@ public:
   LONG m_genSampleRate = 0;
   LONG m_genFftSize = 0;
   BOOL m_bFreeCursor = 0;
+  time_t m_timedStart = 0;
+  time_t m_timedStop = 0;
   int m_refGroup = -1;
   int m_refSelected[5] = {};
   CMeasuringDelayDlg* m_pAutoDelayDlg = nullptr;

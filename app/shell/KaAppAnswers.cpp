@@ -1,5 +1,6 @@
 // The application's own answers: the engine's traces, the device host, the
-// MIDI devices, the delay finder's dialog and the screen.
+// MIDI devices, the delay finder's dialog, the timed measurement's window and
+// the screen.
 #include "KaAppAnswers.h"
 
 #include "KaApp.h"
@@ -10,6 +11,8 @@
 #include <win32/user.h>
 
 namespace {
+constexpr int kTimedLeqLog = 2, kTimedSpectrumLog = 3;
+
 // A display trace by index (null outside the table or before it is allocated).
 CKaTrace* Trace(CKaApp& app, int index) {
   return index >= 0 && index < static_cast<int>(std::size(app.m_pTraces)) ? app.m_pTraces[index] : nullptr;
@@ -53,3 +56,6 @@ void CKaAppAnswers::GetCurrentDeviceNames(CString& device, CString& channel) {
 }
 
 BOOL CKaAppAnswers::IsDelayFinderRunning() { return m_app.m_pAutoDelayDlg != nullptr; }
+
+BOOL CKaAppAnswers::IsTimedSpectrumLogPending() { return m_app.IsTimedActive(kTimedSpectrumLog); }
+BOOL CKaAppAnswers::IsTimedLeqRunning() { return m_app.IsTimedRunning(kTimedLeqLog); }

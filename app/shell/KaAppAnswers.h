@@ -19,6 +19,8 @@ public:
   void ResolveMidiDevices() override;
   void GetCurrentDeviceNames(CString& device, CString& channel) override;
   BOOL IsDelayFinderRunning() override;
+  BOOL IsTimedSpectrumLogPending() override;
+  BOOL IsTimedLeqRunning() override;
 
 private:
   CKaApp& m_app;

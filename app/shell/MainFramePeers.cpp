@@ -45,8 +45,11 @@ void CMainFrame::SetViewGraphOffset(int) {}
 // document does not offer OnWimDone yet, so the buffer stays with the driver.
 void CMainFrame::PassToRecorder(HWAVEIN, WAVEHDR*) {}
 
-// Timed measurements are not kept by the application yet: none is running.
-BOOL CMainFrame::IsTimedMeasurementRunning() const { return FALSE; }
+BOOL CMainFrame::IsTimedMeasurementRunning() const {
+  CKaApp* app = App();
+  return app && app->IsTimedRunning(0);
+}
+// The end of a timed measurement is not processed yet.
 void CMainFrame::CheckTimedMeasurements() {}
 
 void CMainFrame::UpdateViewNow() {
