@@ -69,7 +69,7 @@ protected:
   }
   void TearDown() override {
     if (app.m_pMainWnd && ::IsWindow(app.m_pMainWnd->m_hWnd)) app.m_pMainWnd->DestroyWindow();
-    katesting::PumpPending();
+    katesting::DiscardQuit();  // the closed main window asked the program to quit
     app.ExitInstance();
     unsetenv(W32_LOOPBACK_ENV);
   }
