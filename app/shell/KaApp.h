@@ -19,18 +19,20 @@
 #include <ref_register.h>
 #include <wave_out.h>
 #include <weighting_curve.h>
-#include <CSwitchHost.h>
-#include <CTqeqHost.h>
-#include <CWizards.h>
 #include <DeviceBarButton.h>
+#include <host_services.h>
 #include <afx/CString.h>
 #include <afx/COleTemplateServer.h>
 #include <afx/CWinApp.h>
 
 #include <ctime>
 #include <memory>
+#include <vector>
 
 class CMeasuringDelayDlg;
+class CSwitchHost;
+class CTqeqHost;
+class CWizards;
 class CMainFrame;
 class CKaDoc;
 class CKaView;
@@ -264,10 +266,11 @@ public:
   // The weighting curves of the folder "Weighting".
   WeightingCurve* m_pWeightingList = nullptr;
 
-  // The plug-in hosts.
-  CWizards wizardHost{*this};
-  CTqeqHost eqHost{*this};
-  CSwitchHost SwitchHost{*this};
+  // The plug-in hosts (held by pointer: the plug-in interfaces stay out of
+  // everything that includes this header).
+  std::unique_ptr<CWizards> wizardHost;
+  std::unique_ptr<CTqeqHost> eqHost;
+  std::unique_ptr<CSwitchHost> SwitchHost;
   DeviceBarButton m_deviceButtons[kDeviceBarButtons];
   int m_eqInverted = 0;  // the device's filter curves are shown inverted
 
@@ -317,9 +320,8 @@ public:
   struct SavedDelay {
     CString label;
     float delay;
-    SavedDelay* next;
   };
-  SavedDelay* m_pSavedDelays = nullptr;
+  std::vector<SavedDelay> m_savedDelays;
 
   // Weighting curves applied in spectrum and transfer mode (null for none).
   WeightingCurve* m_pRtaWeighting = nullptr;

@@ -5,6 +5,7 @@
 
 #include "KaApp.h"
 
+#include <CTqeqHost.h>
 #include <KaDoc.h>
 #include <ka_trace.h>
 #include <win32/gdi.h>
@@ -52,7 +53,7 @@ BOOL CKaAppAnswers::IsTraceFlaggedAndBound(int index) {
 void CKaAppAnswers::ResolveMidiDevices() { m_app.ResolveMidiDevices(); }
 
 void CKaAppAnswers::GetCurrentDeviceNames(CString& device, CString& channel) {
-  m_app.eqHost.GetCurrentNames(device, channel);
+  m_app.eqHost->GetCurrentNames(device, channel);
 }
 
 BOOL CKaAppAnswers::IsDelayFinderRunning() { return m_app.m_pAutoDelayDlg != nullptr; }

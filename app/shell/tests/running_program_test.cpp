@@ -3,10 +3,8 @@
 // hosts and the libraries of the program folder) on the headless display and
 // the manual clock. Each test checks one behaviour that needs the frame, the
 // view and the engine to answer each other.
-#include "KaApp.h"
-#include "MainFrame.h"
+#include "frame_fixture.h"
 #include "SchemeSlots.h"
-#include "temp_registry.h"
 
 #include <CBarButton.h>
 #include <Graphs.h>
@@ -32,21 +30,9 @@ namespace {
 
 // A second start looks for a first one among the windows of every program of
 // this user: this process's program looks only among its own.
-const bool kPrivateRuntimeDir = [] {
+[[maybe_unused]] const bool kPrivateRuntimeDir = [] {
   return setenv("KA_RUNTIME_DIR", (test_registry::folder() + "/run").c_str(), 1) == 0;
 }();
-
-// The application object with its message boxes recorded rather than shown.
-class RunningApp : public CKaApp {
-public:
-  std::vector<std::string> shown;
-
-protected:
-  int ShowMessageBox(const char* text, UINT) override {
-    shown.push_back(text);
-    return IDOK;
-  }
-};
 
 class RunningProgram : public ::testing::Test {
 protected:
@@ -96,7 +82,7 @@ protected:
   }
 
   katesting::ManualClock clock;
-  RunningApp app;
+  FrameTestApp app;  // message boxes recorded rather than shown
   CMainFrame* frame = nullptr;
   CKaView* view = nullptr;
 };

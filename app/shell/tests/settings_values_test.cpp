@@ -181,7 +181,7 @@ TEST_F(SettingsValues, SavedDelaysAreRewrittenEverySave) {
   store("Delays", "SavedDelays\\Old", "delay", "1.000000");
   app.SelectConfig("Delays");
   app.LoadSettings();
-  app.m_pSavedDelays = new CKaApp::SavedDelay{"Stage left", 12.5f, nullptr};
+  app.m_savedDelays.push_back({"Stage left", 12.5f});
   app.SaveSettings();
   EXPECT_FALSE(test_registry::keyExists(configKey("Delays") + "\\SavedDelays\\Old"));
   EXPECT_EQ(stored("Delays", "SavedDelays\\Stage left", "delay"), "12.500000");
