@@ -42,6 +42,8 @@ class CKaTrace;
 class CFft;
 class CSplMeter;
 class COctaveTables;
+class CRefInput;
+class CRefRegisterHost;
 
 // The Logging command (Ctrl+Shift+Backspace; no menu item of its own).
 constexpr UINT kIdToggleLogging = 32932;
@@ -96,6 +98,20 @@ public:
   void FreeWeightingCurves();
   // Display name of the curve applied in transfer (1) or spectrum (0) mode, "" for none.
   CString AppliedWeightingName(int transfer) const;
+  // Reference groups (".rgp"): both banks with their tables; 1 when saved.
+  int saverefs(const char* path, const char* description);
+  void loadrefs(const char* path);
+  // At exit: the comment lists and "System\$lastexit.rgp"; at start-up they
+  // come back and the application counts as started.
+  void saveExitRefs();
+  void loadExitRefs();
+  // What the registers ask of the program (mode, messages, weighting curves).
+  CRefRegisterHost& RefRegisterHost();
+  // The register bank and the reference input n (0 to 4) of the current mode.
+  CRefRegister* CurrentRefBank() { return m_refRegisters[IsTransferMode() ? 1 : 0]; }
+  CRefInput* RefInput(int n);
+  // The current mode's comment list.
+  CString* CurrentRefComments() { return m_refComments[IsTransferMode() ? 1 : 0]; }
   // Colours the seventeen display traces from the current colour scheme.
   void setTraceColors();
   // The colour of reference register index of a group (greyed when empty).
@@ -109,6 +125,8 @@ public:
   void CloseSplash();
   // The splash when the command line asks for it; else the view's start-up message at once.
   void ShowSplash();
+  // Tells the user when the settings file was set aside or cannot be used.
+  void ReportRegistryNotice();
 
   // Audio and MIDI devices, sample rates and widths.
   int ResolveWaveInDevice();
@@ -259,6 +277,12 @@ public:
   double m_lastShownLevel = 0.0;
   // The reference registers: bank 0 spectrum mode, bank 1 transfer mode.
   CRefRegister m_refRegisters[2][CRefRegister::kBankSize];
+  // Per mode (0 spectrum, 1 transfer): the shown slot of each group, and the
+  // lists of earlier reference comments, most recent first.
+  int m_refSlots[2][5] = {};
+  CString m_refComments[2][100];
+  // The active reference (0 to 4, -1 none) of the mode not current.
+  int m_otherActiveRef = -1;
   // The external programs, sorted by name; the last wave and text files written.
   JumpEntry* m_jumpList = nullptr;
   CString m_lastWaveFile;
@@ -362,7 +386,13 @@ public:
   time_t m_timedStart = 0;
   time_t m_timedStop = 0;
   int m_refGroup = -1;
-  int m_refSelected[5] = {};
+  // The shown slots of the current mode's groups.
+  struct CurrentSlots {
+    CKaApp& app;
+    int* slots() const { return app.m_refSlots[app.IsTransferMode() ? 1 : 0]; }
+    int& operator[](int group) const { return slots()[group]; }
+    operator int*() const { return slots(); }
+  } m_refSelected{*this};
   CMeasuringDelayDlg* m_pAutoDelayDlg = nullptr;
 
   // Plug-in host services.
@@ -422,6 +452,7 @@ private:
   void AfterKeyLoaded(const char* key);
 
   CKaAppAnswers m_answers{*this};
+  std::unique_ptr<CRefRegisterHost> m_refHost;
   // Last, so that it is taken down first.
   COleTemplateServer m_server;
 };

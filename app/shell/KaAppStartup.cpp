@@ -20,6 +20,7 @@
 #include <octave_tables.h>
 #include <tqlog.h>
 #include <win32/crt.h>
+#include <win32/registry.h>
 #include <win32/resources.h>
 
 namespace {
@@ -164,7 +165,13 @@ BOOL CKaApp::InitInstance() {
   m_pMainWnd->UpdateWindow();
   m_pPeers->ShowModeBars();
   if (m_cmdInfo.m_bJump && m_bImpulse) m_pPeers->RebuildImpulseEnvelopes();
+  ReportRegistryNotice();
   return TRUE;
+}
+
+void CKaApp::ReportRegistryNotice() {
+  std::string notice = W32RegistryTakeStartupNotice();
+  if (!notice.empty()) AppMessageBox(notice.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CKaApp::ShowSplash() {
@@ -216,6 +223,7 @@ BOOL CKaApp::PreTranslateMessage(MSG* msg) {
 }
 
 int CKaApp::ExitInstance() {
+  if (m_bStarted) saveExitRefs();
   _log(256, "application closing\n");
   if (m_bStarted) SaveSettings();
   // The generator's device is closed while the multimedia layer still runs:

@@ -101,6 +101,13 @@ void CFrameAppPeers::ShowSplValue(const char* text, BOOL alarm) {
   m_frame.SetBarText(kRightBar, bar_id::kSplText, text, alarm);
 }
 
+// The reference label and comment of the bottom bar take the active
+// reference's colour.
+void CFrameAppPeers::UpdateActiveRefColor(COLORREF color) {
+  m_activeRefColor = color;
+  m_frame.ColorActiveReference(color);
+}
+
 void CFrameAppPeers::FrameCreated() {
   // Start-up's set-up of the frame: bars refreshed twice, the meter's first two
   // scheme colours, the no-signal levels, the generator text, a repaint.

@@ -56,13 +56,16 @@ public:
   void SetNoDataAboveThreshold(bool none) override;
   void ShowSplLabel(const char* text, BOOL alarm) override;
   void ShowSplValue(const char* text, BOOL alarm) override;
+  void UpdateActiveRefColor(COLORREF color) override;
   void FrameCreated() override;
   void LayOutFrame() override;
   void ShowModeBars() override;
 
   BOOL NoDataAboveThreshold() const { return m_noDataAboveThreshold; }
+  COLORREF ActiveRefColor() const { return m_activeRefColor; }
 
 private:
   CMainFrame& m_frame;
   BOOL m_noDataAboveThreshold = FALSE;
+  COLORREF m_activeRefColor = 0;
 };

@@ -93,5 +93,7 @@ BOOL CMainFrame::LastFrameBelowThreshold() const { return m_appPeers && m_appPee
 // are not offered yet.
 void CMainFrame::ChangeLiveMarkerColor(COLORREF) {}
 
-// The application's two lists of reference comments are not kept yet.
-void CMainFrame::AddRefComment(LPCTSTR) {}
+// Reference comments go to the front of the current mode's list.
+void CMainFrame::AddRefComment(LPCTSTR text) {
+  if (CKaApp* app = App()) AddCommentToList(app->CurrentRefComments(), 100, text);
+}

@@ -1,5 +1,5 @@
-// The view's answers about its run state: the flip of the transfer inputs, the
-// state it hands to a jump, the follow-zoom axes and the disabled bars.
+// The view's answers about its run state: the state it hands to a jump, the
+// follow-zoom axes and the disabled bars.
 #include "ViewAppPeers.h"
 
 #include <KaApp.h>
@@ -7,9 +7,6 @@
 
 #include "Graphs.h"
 #include "KaView.h"
-#include "ViewState.h"
-
-BOOL ViewAppPeers::IsFlipped() { return ViewState().flipTransferInputs != 0; }
 
 void ViewAppPeers::GetViewJumpState(JumpState& state) {
   if (CKaApp* app = static_cast<CKaApp*>(AfxGetApp())) {

@@ -12,8 +12,15 @@ public:
   void StopAnalyzer() override;
   void GetViewJumpState(JumpState& state) override;
   void ApplyZoomAxes(int which, BOOL redraw) override;
-  BOOL IsFlipped() override;
   void SetDisabledBars(int flag) override;
   // The panes' display types, for the chart library's RTA bar broadcast.
   void RtaDrawingStatus(int upper, int lower, int transfer) override;
+  // Transfer mode with the measurement and reference channels swapped.
+  BOOL IsFlipped() override;
+  // References.
+  int LoadRefRegister(int n, CRefRegister* reg) override;
+  void HideRef(int n) override;
+  void NewRef(int n, int makeActive, int redraw) override;
+  void ReshowRefs() override;
+  void ApplyAxisRanges(int redraw) override;
 };
