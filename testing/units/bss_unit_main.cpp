@@ -85,8 +85,22 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   std::signal(SIGINT, Stop);
   std::signal(SIGTERM, Stop);
-  while (!g_stop)
+  size_t shown = 0;
+  while (!g_stop) {
     if (serial.Pump(200) == 0) usleep(20000);  // also when the program has the port closed
+    // Each message from the program, as a line of hex (dumps cut short).
+    for (; shown < unit.Received().size(); ++shown) {
+      const std::vector<uint8_t>& m = unit.Received()[shown];
+      std::string line;
+      char hex[4];
+      for (size_t i = 0; i < m.size() && i < 16; ++i) {
+        std::snprintf(hex, sizeof hex, "%02X ", m[i]);
+        line += hex;
+      }
+      std::printf("<- %s%s(%zu bytes)\n", line.c_str(), m.size() > 16 ? "... " : "", m.size());
+    }
+    std::fflush(stdout);
+  }
   if (!link.empty()) unlink(link.c_str());
   return 0;
 }
