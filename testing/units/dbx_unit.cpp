@@ -130,14 +130,13 @@ int DbxUnit::Pump(int elapsedMs) {
 }
 
 void DbxUnit::Handle(const uint8_t* bytes, size_t count) {
-  if (m_silent) return;
   if (bytes[0] & 0x80) {
-    if (bytes[0] == kPoll) ++m_pollAnswers;
+    if (bytes[0] == kPoll && !m_silent) ++m_pollAnswers;
     return;
   }
-  if (CheckFrame(bytes, count) != FrameCheck::kOk && bytes[0] != m_unitId && bytes[0] != 0) return;
-  if (Crc8(bytes, count - 1) != bytes[count - 1]) return;
+  if (count < 7 || Crc8(bytes, count - 1) != bytes[count - 1]) return;
   m_received.emplace_back(bytes, bytes + count);
+  if (m_silent || m_deaf) return;
   const FrameView frame{bytes, count};
   if (frame.WantsAck()) m_pty.Send({kAck});
   HandleCommand(frame);

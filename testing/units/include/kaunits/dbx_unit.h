@@ -36,8 +36,10 @@ public:
   int Overwritable() const { return m_overwritable; }
   void SetOverwritable(int count) { m_overwritable = count; }
   uint8_t Mutes() const { return m_mutes; }
-  // A silent unit answers nothing and does not poll (a cable pulled).
+  // A silent unit answers nothing and does not poll (a cable pulled); it still records what arrives.
   void SetSilent(bool silent) { m_silent = silent; }
+  // A deaf unit still polls and records what it gets but neither acknowledges nor answers.
+  void SetDeaf(bool deaf) { m_deaf = deaf; }
   // Frames the program sent (commands), in order; control bytes are not kept.
   const std::vector<std::vector<uint8_t>>& Received() const { return m_received; }
   void ClearReceived() { m_received.clear(); }
@@ -67,6 +69,7 @@ private:
   uint8_t m_mutes = 0;
   uint8_t m_sequence = 1;
   bool m_silent = false;
+  bool m_deaf = false;
   int m_sincePoll = 0;
   int m_pollAnswers = 0;
   std::vector<std::vector<uint8_t>> m_received;

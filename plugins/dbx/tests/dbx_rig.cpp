@@ -1,0 +1,44 @@
+#include "dbx_rig.h"
+
+#include <win32/registry.h>
+
+DbxRig::DbxRig(int unitId, int port) : unit(dbx::kBuild.traits.is480, static_cast<uint8_t>(unitId)), m_port(port),
+                                        m_unitId(unitId) {
+  HKEY key = nullptr;
+  RegCreateKeyEx(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                 nullptr);
+  const std::string name = "COM" + std::to_string(port);
+  RegSetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(unit.DevicePath().c_str()),
+                static_cast<DWORD>(unit.DevicePath().size() + 1));
+  RegCloseKey(key);
+  host.onPump = [this] { unit.Pump(0); };
+  device = new CMyeq;
+  device->AddRef();
+  device->Init(&host, 0x1234);
+}
+
+DbxRig::~DbxRig() {
+  device->Close();
+  device->Release();
+}
+
+std::string DbxRig::Config() const {
+  return "COM " + std::to_string(m_port) + ", ID " + std::to_string(m_unitId);
+}
+
+void DbxRig::Run(int ms, int stepMs) {
+  for (int t = 0; t < ms; t += stepMs) {
+    unit.Pump(stepMs);
+    W32ClockAdvance(static_cast<uint64_t>(stepMs));
+    device->OnTimer(static_cast<DWORD>(stepMs));
+  }
+  unit.Pump(0);
+}
+
+bool DbxRig::OpenAndRead(BYTE minorDevice) {
+  if (device->Open(Config().c_str(), minorDevice, nullptr) != S_OK) return false;
+  unit.Pump(0);
+  unit.Announce();
+  for (int t = 0; t < 10000 && (device->IsProgramPending() == S_OK || !device->Commands().empty()); t += 50) Run(50);
+  return device->IsProgramPending() != S_OK && device->Commands().empty();
+}
