@@ -110,10 +110,10 @@ void DbxUnit::Announce() {
   if (!m_is480) Reply(2, {});
 }
 
-int DbxUnit::Pump(int elapsedMs) {
+int DbxUnit::Pump(int elapsedMs, int waitMs) {
   int handled = 0;
-  for (;;) {
-    const std::vector<uint8_t> bytes = m_pty.ReceiveAvailable(0);
+  for (bool first = true;; first = false) {
+    const std::vector<uint8_t> bytes = m_pty.ReceiveAvailable(first ? waitMs : 0);
     if (bytes.empty()) break;
     for (uint8_t b : bytes)
       if (m_framer.Add(b)) {

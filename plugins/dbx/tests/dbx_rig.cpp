@@ -11,7 +11,9 @@ DbxRig::DbxRig(int unitId, int port) : unit(dbx::kBuild.traits.is480, static_cas
   RegSetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(unit.DevicePath().c_str()),
                 static_cast<DWORD>(unit.DevicePath().size() + 1));
   RegCloseKey(key);
-  host.onPump = [this] { unit.Pump(0); };
+  // The device waits for answers while it lets the host dispatch: give the
+  // terminal real time to hand bytes over.
+  host.onPump = [this] { unit.Pump(0, 1); };
   device = new CMyeq;
   device->AddRef();
   device->Init(&host, 0x1234);
@@ -28,11 +30,11 @@ std::string DbxRig::Config() const {
 
 void DbxRig::Run(int ms, int stepMs) {
   for (int t = 0; t < ms; t += stepMs) {
-    unit.Pump(stepMs);
+    unit.Pump(stepMs, 2);
     W32ClockAdvance(static_cast<uint64_t>(stepMs));
     device->OnTimer(static_cast<DWORD>(stepMs));
   }
-  unit.Pump(0);
+  unit.Pump(0, 2);
 }
 
 bool DbxRig::OpenAndRead(BYTE minorDevice) {
@@ -40,5 +42,6 @@ bool DbxRig::OpenAndRead(BYTE minorDevice) {
   unit.Pump(0);
   unit.Announce();
   for (int t = 0; t < 10000 && (device->IsProgramPending() == S_OK || !device->Commands().empty()); t += 50) Run(50);
+  Run(500);  // late answers settle
   return device->IsProgramPending() != S_OK && device->Commands().empty();
 }

@@ -26,9 +26,11 @@ public:
 
   // Announces the unit (0xC0; the 240 then sends its message 2).
   void Announce();
-  // Reads what arrived, handles every complete message and answers; polls
-  // when pollMs have passed since the last poll. The number of messages handled.
-  int Pump(int elapsedMs = 0);
+  // Reads what arrived (waiting up to waitMs of real time for the first
+  // byte: the terminal hands bytes over asynchronously), handles every
+  // complete message and answers; polls once elapsedMs have added up to a
+  // second. The number of messages handled.
+  int Pump(int elapsedMs = 0, int waitMs = 0);
 
   dbx::ProgramImage& Image() { return m_image; }
   dbx::ProgramImage& Memory(int index) { return m_memories[index]; }
