@@ -49,7 +49,7 @@ ProgramImage DbxUnit::MakeProgram(bool is480) {
       image.SetWord(2, 3 * i + 4, 3);
       image.SetWord(2, 3 * i + 5, 24);
     }
-    image.SetWord(4, 0, 60);  // low-pass of point 1 at 600 Hz
+    image.SetWord(4, 0, 60);  // low-pass of point 1 at 630 Hz
     image.SetWord(4, 2, 60);  // high-pass of point 1
     image.SetWord(4, 3, 1);   // Butterworth
     image.SetWord(4, 4, 3);
@@ -107,7 +107,9 @@ void DbxUnit::Reply(uint16_t id, std::vector<uint8_t> payload) {
 void DbxUnit::Announce() {
   if (m_silent) return;
   m_pty.Send({kAnnounce1});
-  if (!m_is480) Reply(2, {});
+  // The 240 asks for its handshake; the 480's first frame sets the link's addressing.
+  if (m_is480) Reply(81, {7});
+  else Reply(2, {});
 }
 
 int DbxUnit::Pump(int elapsedMs, int waitMs) {
@@ -164,6 +166,7 @@ void DbxUnit::HandleCommand(const FrameView& frame) {
   auto byte = [&](size_t offset) -> uint8_t { return frame.Has(offset) ? frame.Byte(offset) : 0; };
   switch (frame.Id()) {
     case 31:
+    case 80:  // the 480 tells the byte its program read needs
       if (m_is480) Reply(81, {7});
       break;
     case 144: SendProgram(); break;
