@@ -146,7 +146,7 @@ void CMyeq::OnResponseTimeout() {
 
 void CMyeq::SendBytes(const uint8_t* bytes, size_t count) {
   _log(kTrace, "CMyeq::sendMessage length=%d\n", static_cast<int>(count));
-  _log(kTrace, "%s\n", HexDump(bytes, std::min<size_t>(count, 16)).c_str());
+  _hexLog(kTrace, bytes, static_cast<int>(count));
   if (!m_port.Write(bytes, static_cast<DWORD>(count))) _log(kTrace, "\t\tSerial write failed.\n");
 }
 
@@ -348,7 +348,7 @@ int CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
     return 1;
   }
   _log(kTrace, "CMyeq::ProcessMessage length=%d\n", static_cast<int>(length));
-  _log(kTrace, "%s\n", HexDump(bytes, std::min<size_t>(length, 16)).c_str());
+  _hexLog(kTrace, bytes, static_cast<int>(length));
   m_idleTime = 0;
   if (length > 1 && (bytes[1] & 0x80)) SendControl(kAck);
   switch (CheckFrame(bytes, length)) {

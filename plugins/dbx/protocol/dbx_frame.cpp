@@ -1,7 +1,6 @@
 #include "dbx_frame.h"
 
 #include <array>
-#include <cstdio>
 
 namespace dbx {
 
@@ -54,16 +53,6 @@ bool Framer::Add(uint8_t byte) {
     return true;
   }
   return false;
-}
-
-std::string HexDump(const uint8_t* bytes, size_t count) {
-  std::string text;
-  char hex[4];
-  for (size_t i = 0; i < count; ++i) {
-    std::snprintf(hex, sizeof hex, "%02x ", bytes[i]);
-    text += hex;
-  }
-  return text;
 }
 
 }  // namespace dbx

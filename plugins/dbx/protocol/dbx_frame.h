@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace dbx {
@@ -70,8 +69,5 @@ private:
   std::vector<uint8_t> m_buffer;
   std::vector<uint8_t> m_message;
 };
-
-// "hh hh ..." of bytes, for the protocol trace.
-std::string HexDump(const uint8_t* bytes, size_t count);
 
 }  // namespace dbx
