@@ -151,15 +151,17 @@ void DbxUnit::SendProgram() {
     header.insert(header.end(), m_image.Header(b), m_image.Header(b) + 6);
     Reply(117, header);
   }
-  for (int b = 0; b < kBlocks; ++b) {
-    if (m_image.Type(b) == kUnusedType) continue;
-    std::vector<uint8_t> words{0, static_cast<uint8_t>(b), 0};
-    for (int w = 0; w < m_image.WordCount(b); ++w) {
-      words.push_back(static_cast<uint8_t>(m_image.Word(b, w) & 0xFF));
-      words.push_back(static_cast<uint8_t>(m_image.Word(b, w) >> 8));
-    }
-    Reply(147, words);
+  for (int b = 0; b < kBlocks; ++b)
+    if (m_image.Type(b) != kUnusedType) SendWords(b);
+}
+
+void DbxUnit::SendWords(int block) {
+  std::vector<uint8_t> words{0, static_cast<uint8_t>(block), 0};
+  for (int w = 0; w < m_image.WordCount(block); ++w) {
+    words.push_back(static_cast<uint8_t>(m_image.Word(block, w) & 0xFF));
+    words.push_back(static_cast<uint8_t>(m_image.Word(block, w) >> 8));
   }
+  Reply(147, words);
 }
 
 void DbxUnit::HandleCommand(const FrameView& frame) {
@@ -195,17 +197,9 @@ void DbxUnit::HandleCommand(const FrameView& frame) {
     case 145:
       if (IsBlock(byte(6))) m_image.SetWords(byte(6), frame.bytes + 8, static_cast<int>((frame.PayloadEnd() - 8) / 2));
       break;
-    case 146: {
-      const int b = byte(6);
-      if (!IsBlock(b)) break;
-      std::vector<uint8_t> words{0, static_cast<uint8_t>(b), 0};
-      for (int w = 0; w < m_image.WordCount(b); ++w) {
-        words.push_back(static_cast<uint8_t>(m_image.Word(b, w) & 0xFF));
-        words.push_back(static_cast<uint8_t>(m_image.Word(b, w) >> 8));
-      }
-      Reply(147, words);
+    case 146:
+      if (IsBlock(byte(6))) SendWords(byte(6));
       break;
-    }
     case 148:
       if (frame.Has(6, 4)) m_image.SetWord(byte(6), byte(7), frame.Word(8));
       break;

@@ -8,7 +8,7 @@
 // ($KA_REGISTRY when set). The unit announces itself every few seconds until
 // the program answers its polls, and runs until interrupted.
 #include <kaunits/dbx_unit.h>
-#include <win32/registry.h>
+#include <kaunits/serial_registry.h>
 
 #include <csignal>
 #include <cstdio>
@@ -20,18 +20,6 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 void Stop(int) { g_stop = 1; }
-
-bool RegisterPort(int port, const std::string& path) {
-  HKEY key = nullptr;
-  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                     &key, nullptr) != ERROR_SUCCESS)
-    return false;
-  const std::string name = "COM" + std::to_string(port);
-  const bool ok = RegSetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                                static_cast<DWORD>(path.size() + 1)) == ERROR_SUCCESS;
-  RegCloseKey(key);
-  return ok;
-}
 
 int Number(const char* text, int lo, int hi, const char* what) {
   char* end = nullptr;
@@ -74,7 +62,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dbx_unit: cannot link %s\n", link.c_str());
     return 1;
   }
-  if (com && !RegisterPort(com, unit.DevicePath())) {
+  if (com && !kaunits::RegisterSerialPort(com, unit.DevicePath())) {
     std::fprintf(stderr, "dbx_unit: cannot enter COM%d in the registry\n", com);
     return 1;
   }

@@ -1,16 +1,10 @@
 #include "dbx_rig.h"
 
-#include <win32/registry.h>
+#include <kaunits/serial_registry.h>
 
 DbxRig::DbxRig(int unitId, int port) : unit(dbx::kBuild.traits.is480, static_cast<uint8_t>(unitId)), m_port(port),
                                         m_unitId(unitId) {
-  HKEY key = nullptr;
-  RegCreateKeyEx(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                 nullptr);
-  const std::string name = "COM" + std::to_string(port);
-  RegSetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(unit.DevicePath().c_str()),
-                static_cast<DWORD>(unit.DevicePath().size() + 1));
-  RegCloseKey(key);
+  kaunits::RegisterSerialPort(port, unit.DevicePath());
   // The device waits for answers while it lets the host dispatch: give the
   // terminal real time to hand bytes over.
   host.onPump = [this] { unit.Pump(0, 1); };

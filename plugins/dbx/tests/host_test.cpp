@@ -10,7 +10,7 @@
 
 #include <katesting/ui_driver.h>
 #include <kaunits/dbx_unit.h>
-#include <win32/registry.h>
+#include <kaunits/serial_registry.h>
 
 #include <filesystem>
 #include <memory>
@@ -32,12 +32,7 @@ protected:
     FreeLibrary(module);
 
     // COM2 leads to the unit's terminal.
-    HKEY key = nullptr;
-    RegCreateKeyEx(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                   nullptr);
-    RegSetValueEx(key, "COM2", 0, REG_SZ, reinterpret_cast<const BYTE*>(unit.DevicePath().c_str()),
-                  static_cast<DWORD>(unit.DevicePath().size() + 1));
-    RegCloseKey(key);
+    ASSERT_TRUE(kaunits::RegisterSerialPort(2, unit.DevicePath()));
 
     // One configured dbx 240 with its first input and first output as channels.
     CConfig& config = services.Config();

@@ -59,6 +59,8 @@ private:
   void HandleCommand(const dbx::FrameView& frame);
   void Reply(uint16_t id, std::vector<uint8_t> payload);
   void SendProgram();
+  // Message 147: the words of one block.
+  void SendWords(int block);
 
   bool m_is480;
   uint8_t m_unitId;
