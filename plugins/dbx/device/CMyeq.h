@@ -106,6 +106,8 @@ public:
   int UnitId() const { return m_unitId; }
 
 protected:
+  // The host opens a dbx device through IEqDevice::Open.
+  bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, ID 0"; }
   void LoadValues(CConfig& config, const char* key) override;

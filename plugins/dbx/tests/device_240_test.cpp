@@ -122,6 +122,32 @@ TEST(Dbx240Device, StoreAndRecallProgramsOfTheUnit) {
   EXPECT_FLOAT_EQ(gain, 8.0f);
 }
 
+TEST(Dbx240Device, LocalFlagHoldsTheQueueAndForeignFramesAreIgnored) {
+  DbxRig rig(1);
+  ASSERT_TRUE(rig.OpenAndRead());
+  rig.device->EditModel().ChooseSection(3);
+  rig.unit.ClearReceived();
+  ASSERT_EQ(rig.device->SetLocal(1), S_OK);
+  ASSERT_EQ(rig.device->SetGain(1, 3.0f), S_OK);
+  rig.Run(1500);
+  EXPECT_TRUE(rig.unit.Received().empty());
+  ASSERT_EQ(rig.device->SetLocal(0), S_OK);
+  rig.Run(1500);
+  ASSERT_EQ(rig.unit.ReceivedIds(), std::vector<int>{148});
+
+  // A frame from unit 5 changes nothing and sends nothing.
+  rig.unit.ClearReceived();
+  const std::vector<uint8_t> foreign = dbx::BuildFrame(119, 5, 1, {104, {9, 0, 0, 0}});
+  EXPECT_EQ(rig.device->ProcessMessage(foreign.data(), foreign.size()), 1);
+  EXPECT_EQ(rig.device->Overwritable(), 3);
+  EXPECT_TRUE(rig.device->Commands().empty());
+  // A frame with a wrong check byte is acknowledged, then refused.
+  std::vector<uint8_t> damaged = dbx::BuildFrame(119, 0x81, 2, {104, {9, 0, 0, 0}});
+  damaged.back() ^= 0xFF;
+  EXPECT_EQ(rig.device->ProcessMessage(damaged.data(), damaged.size()), 0);
+  EXPECT_EQ(rig.device->Overwritable(), 3);
+}
+
 TEST(Dbx240Device, UnansweredCommandIsSentFiveTimesThenDropped) {
   DbxRig rig(1);
   ASSERT_TRUE(rig.OpenAndRead());
