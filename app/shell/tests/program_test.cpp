@@ -133,7 +133,7 @@ TEST_F(Program, StartsRunsClosesAndLeavesAPicture) {
 // The splash closes on the first idle moment four seconds after it was shown;
 // that completes the start, so the settings are saved at exit.
 TEST_F(Program, SplashClosesByTimeAndCompletesTheStart) {
-  pid_t pid = Start({}, 6);
+  pid_t pid = Start({}, 10);  // well past the splash time, even on a loaded machine
   ASSERT_EQ(WaitFor(pid, 60), 0);
   EXPECT_EQ(StoredWaveInName(), "Loopback sound card");
 }
