@@ -7,14 +7,13 @@
 // share of one core. Other load on the machine inflates it less than it does
 // wall times, but heavy load still shows: the load average is printed with it.
 #include <benchmark/benchmark.h>
+#include <katesting/process_cpu.h>
 #include <win32/registry.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -54,22 +53,6 @@ bool WriteJumpState(const std::string& registry, Mode mode) {
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// User and system time of a running process in seconds; -1 when it cannot be read.
-double CpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1.0;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  unsigned long long user = 0, system = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) user = std::stoull(field);
-    if (i == 15) system = std::stoull(field);
-  }
-  return double(user + system) / double(sysconf(_SC_CLK_TCK));
-}
-
 double LoadAverage() {
   double load = 0.0;
   std::ifstream("/proc/loadavg") >> load;
@@ -107,9 +90,9 @@ void RunningProgram(benchmark::State& state) {
     }
     std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
     const auto from = std::chrono::steady_clock::now();
-    const double before = CpuSeconds(pid);
+    const double before = katesting::ProcessCpuSeconds(pid);
     std::this_thread::sleep_for(std::chrono::seconds(kMeasureSeconds));
-    const double after = CpuSeconds(pid);
+    const double after = katesting::ProcessCpuSeconds(pid);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
     load = LoadAverage();
     int status = 0;

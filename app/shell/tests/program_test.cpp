@@ -2,12 +2,12 @@
 // display's timer, leaving a picture of its window; a second start while one
 // runs ends at once.
 #include <gtest/gtest.h>
+#include <katesting/process_cpu.h>
 #include <win32/registry.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -120,32 +120,15 @@ TEST_F(Program, ClosedDuringTheSplashSavesNothing) {
   EXPECT_EQ(StoredWaveInName(), "<missing>");
 }
 
-// Processor seconds (user and system) a running process has used so far; -1
-// when they cannot be read.
-double CpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1.0;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  unsigned long long user = 0, system = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) user = std::stoull(field);
-    if (i == 15) system = std::stoull(field);
-  }
-  return double(user + system) / double(sysconf(_SC_CLK_TCK));
-}
-
 // While the splash shows, the program waits for its time without using the
 // processor: a second in the middle of the wait costs well under half a
 // second of processor time, whatever the machine's load.
 TEST_F(Program, WaitingForTheSplashUsesNoProcessor) {
   pid_t pid = Start({}, 4);
   std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-  const double before = CpuSeconds(pid);
+  const double before = katesting::ProcessCpuSeconds(pid);
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  const double after = CpuSeconds(pid);
+  const double after = katesting::ProcessCpuSeconds(pid);
   ASSERT_EQ(WaitFor(pid, 60), 0);
   ASSERT_GE(before, 0.0);
   EXPECT_LT(after - before, 0.4);
