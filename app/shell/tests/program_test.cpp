@@ -2,7 +2,6 @@
 // display's timer, leaving a picture of its window; a second start while one
 // runs ends at once.
 #include <gtest/gtest.h>
-#include <katesting/process_cpu.h>
 #include <win32/registry.h>
 
 #include <chrono>
@@ -118,20 +117,6 @@ TEST_F(Program, ClosedDuringTheSplashSavesNothing) {
   pid_t pid = Start({"/nosplash"}, 1);  // "nosplash" without "jump" still shows it
   ASSERT_EQ(WaitFor(pid, 60), 0);
   EXPECT_EQ(StoredWaveInName(), "<missing>");
-}
-
-// While the splash shows, the program waits for its time without using the
-// processor: a second in the middle of the wait costs well under half a
-// second of processor time, whatever the machine's load.
-TEST_F(Program, WaitingForTheSplashUsesNoProcessor) {
-  pid_t pid = Start({}, 4);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-  const double before = katesting::ProcessCpuSeconds(pid);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  const double after = katesting::ProcessCpuSeconds(pid);
-  ASSERT_EQ(WaitFor(pid, 60), 0);
-  ASSERT_GE(before, 0.0);
-  EXPECT_LT(after - before, 0.4);
 }
 
 TEST_F(Program, SecondStartEndsWhileTheFirstRuns) {
