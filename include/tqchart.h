@@ -207,6 +207,83 @@ typedef struct AxisObj {
   AxisDesc ax;
 } AxisObj;
 
+/* Free shapes. Each begins with the common head and the flag that asks for
+ * its logical form to be computed again from its data coordinates before it
+ * is drawn next; those placed with the *Norm creators keep only logical
+ * values. Corners and end points are x1, y1, x2, y2. */
+typedef struct LineObj { /* type 4 */
+  ObjDesc h;
+  uint32_t fRecalc;
+  double dCoord[4];
+  RECT rcEnds; /* the two mapped end points, in the caller's order */
+} LineObj;
+
+typedef struct ArrowObj { /* type 5 */
+  ObjDesc h;
+  uint32_t fRecalc;
+  double dCoord[4];
+  RECT rcEnds;
+  int16_t wHeadLen, wHeadWidth;  /* points */
+  int32_t nHeadLen, nHeadWidth;  /* logical units */
+  uint32_t fFill;                /* heads filled with the pen colour */
+  uint32_t fStartHead, fEndHead; /* a head at the first / second point */
+} ArrowObj;
+
+typedef struct RectObj { /* type 25 */
+  ObjDesc h;
+  uint32_t fRecalc;
+  double dCoord[4];
+  COLORREF crFill;
+  uint8_t bFill;
+  uint8_t bStyle; /* 0 plain, 1-2 raised, 3-4 lowered, 5 3D border */
+} RectObj;
+
+typedef struct EllipseObj { /* type 22 */
+  ObjDesc h;
+  uint32_t fRecalc;
+  double dCoord[4];
+  COLORREF crFill;
+  uint8_t bFill;
+} EllipseObj;
+
+/* Arcs (type 13) and pies (type 26): bounding box left, top, right, bottom,
+ * then the start and the end point. */
+typedef struct ArcObj {
+  ObjDesc h;
+  uint32_t fRecalc;
+  int32_t ptArc[8];
+  double dArc[8];
+} ArcObj;
+
+typedef struct PieObj {
+  ObjDesc h;
+  uint32_t fRecalc;
+  int32_t ptArc[8];
+  double dArc[8];
+  COLORREF crFill;
+  uint8_t bFill;
+} PieObj;
+
+typedef struct PolygonObj { /* type 24 */
+  ObjDesc h;
+  uint32_t fRecalc;
+  int32_t nVertices;
+  POINT* hPoints; /* the polygon's own logical vertices */
+  double* pdX;    /* the caller's arrays (data coordinates), kept while it lives */
+  double* pdY;
+  COLORREF crFill;
+  uint8_t bFill;
+} PolygonObj;
+
+#define TQ_BITMAP_NAME_MAX 80
+typedef struct BitmapObj { /* type 23 */
+  ObjDesc h;
+  uint32_t fRecalc;
+  double dCoord[4];
+  uint32_t fStretch; /* 0 natural size, else stretched over the extent */
+  char szFile[TQ_BITMAP_NAME_MAX + 5];
+} BitmapObj;
+
 /* A data cursor (type 27). */
 typedef struct CursorObj {
   ObjDesc h;
@@ -568,6 +645,88 @@ TQCHART_API WORD WGSetDataCursor(GrDesc* graph, HDC hdc, int kind, WORD xAxisId,
 TQCHART_API void WGMoveDataCursor(GrDesc* graph, WORD cursorId, double x, double y, BOOL show);
 TQCHART_API void WGRecalcCursor(GrDesc* graph, WORD cursorId);
 TQCHART_API void DrawDataCursor(GrDesc* graph, HDC hdc);
+
+/* ---- Shapes ------------------------------------------------------------- */
+/* The plain forms place a shape in data coordinates of two axes (it follows
+ * them when their ranges change), the *Norm forms in fractions of the graph's
+ * logical size. Each returns the new object id, 0 on failure. All but
+ * WGLineNorm, WGArrowNorm and WGBitmap create only during the graph's build
+ * step; called later they create nothing and return the next id in sequence.
+ * Colours of 0xFFFFFFFF mean no outline. A polygon in data coordinates reads
+ * the caller's arrays again whenever it is remapped. Bitmaps are read from
+ * their file at every drawing (".BMP" is appended to a name without '.'). */
+TQCHART_API WORD WGLineNorm(GrDesc* graph, HDC hdc, double x1, double y1, double x2, double y2);
+TQCHART_API WORD WGLine(GrDesc* graph, HDC hdc, WORD xAxisId, WORD yAxisId, double x1, double y1, double x2,
+                        double y2);
+TQCHART_API WORD WGArrowNorm(GrDesc* graph, HDC hdc, double x1, double y1, double x2, double y2, int headWidth,
+                             int headLength, BOOL startHead, BOOL endHead, BOOL fill);
+TQCHART_API WORD WGArrow(GrDesc* graph, HDC hdc, WORD xAxisId, WORD yAxisId, double x1, double y1, double x2,
+                         double y2, int headWidth, int headLength, BOOL startHead, BOOL endHead, BOOL fill);
+TQCHART_API WORD WGRectangleNorm(GrDesc* graph, HDC hdc, double left, double top, double right, double bottom,
+                                 COLORREF lineColour, int lineWidth, BOOL fill, COLORREF fillColour);
+TQCHART_API WORD WGRectangleNormEx(GrDesc* graph, HDC hdc, double left, double top, double right, double bottom,
+                                   COLORREF lineColour, int lineWidth, BOOL fill, COLORREF fillColour, int style);
+TQCHART_API WORD WGRectangle(GrDesc* graph, HDC hdc, WORD xAxisId, WORD yAxisId, double x1, double y1, double x2,
+                             double y2, COLORREF lineColour, int lineWidth, BOOL fill, COLORREF fillColour);
+TQCHART_API WORD WGEllipseNorm(GrDesc* graph, HDC hdc, double left, double top, double right, double bottom,
+                               COLORREF lineColour, int lineWidth, BOOL fill, COLORREF fillColour);
+TQCHART_API WORD WGEllipse(GrDesc* graph, HDC hdc, WORD xAxisId, WORD yAxisId, double x1, double y1, double x2,
+                           double y2, COLORREF lineColour, int lineWidth, BOOL fill, COLORREF fillColour);
+TQCHART_API WORD WGArcNorm(GrDesc* graph, HDC hdc, double left, double top, double right, double bottom,
+                           double xStart, double yStart, double xEnd, double yEnd);
+TQCHART_API WORD WGArc(GrDesc* graph, HDC hdc, WORD xAxisId, WORD yAxisId, double left, double top, double right,
+                       double bottom, double xStart, double yStart, double xEnd, double yEnd);
+TQCHART_API WORD WGPieNorm(GrDesc* graph, HDC hdc, double left, double top, double right, double bottom,
+                           double xStart, double yStart, double xEnd, double yEnd, COLORREF lineColour,
+                           int lineWidth, BOOL fill, COLORREF fillColour);
+TQCHART_API WORD WGPie(GrDesc* graph, HDC hdc, WORD xAxisId, WORD yAxisId, double left, double top, double right,
+                       double bottom, double xStart, double yStart, double xEnd, double yEnd, COLORREF lineColour,
+                       int lineWidth, BOOL fill, COLORREF fillColour);
+TQCHART_API WORD WGPolygonNorm(GrDesc* graph, HDC hdc, double* x, double* y, int count, COLORREF lineColour,
+                               int lineWidth, BOOL fill, COLORREF fillColour);
+TQCHART_API WORD WGPolygon(GrDesc* graph, HDC hdc, WORD xAxisId, WORD yAxisId, double* x, double* y, int count,
+                           COLORREF lineColour, int lineWidth, BOOL fill, COLORREF fillColour);
+TQCHART_API WORD WGBitmapNorm(GrDesc* graph, HDC hdc, double left, double top, double right, double bottom,
+                              BOOL stretch, const char* fileName);
+TQCHART_API WORD WGBitmap(GrDesc* graph, HDC hdc, WORD xAxisId, WORD yAxisId, double x1, double y1, double x2,
+                          double y2, BOOL stretch, const char* fileName);
+/* Arrow heads: sizes in points; positions 1 first point, 2 second, 3 both,
+ * 0 none. None of them redraws. */
+TQCHART_API int WGChangeArrow(GrDesc* graph, WORD id, int length, int width);
+TQCHART_API int WGChangeArrowFill(GrDesc* graph, WORD id, BOOL fill);
+TQCHART_API int WGChangeArrowPos(GrDesc* graph, WORD id, int position);
+TQCHART_API int WGGetArrowLength(GrDesc* graph, WORD id);
+TQCHART_API int WGGetArrowWidth(GrDesc* graph, WORD id);
+TQCHART_API int WGGetArrowFill(GrDesc* graph, WORD id);
+TQCHART_API int WGGetArrowPos(GrDesc* graph, WORD id);
+/* Draw routines of the shapes: each draws the graph's current object. A paint
+ * draws every shape but lines; lines are drawn by WGRedrawPlot. */
+TQCHART_API void DrawLine(GrDesc* graph, HDC hdc);
+TQCHART_API void DrawArrow(GrDesc* graph, HDC hdc);
+TQCHART_API void DrawRect(GrDesc* graph, HDC hdc);
+TQCHART_API void DrawEllipse(GrDesc* graph, HDC hdc);
+TQCHART_API void DrawArc(GrDesc* graph, HDC hdc);
+TQCHART_API void DrawPie(GrDesc* graph, HDC hdc);
+TQCHART_API void DrawPolygon(GrDesc* graph, HDC hdc);
+TQCHART_API void DrawBitmap(GrDesc* graph, HDC hdc);
+
+/* ---- Signal processing -------------------------------------------------- */
+/* Work in place on the caller's arrays of real and imaginary parts; sizes of
+ * the transforms are powers of two (error 31 and result 0 otherwise). The
+ * forward transform is X[k] = sum x[m] e^(+j 2 pi k m / n), unscaled; the
+ * inverse scales by 1/n. Window kinds: 1 triangular, 2 Hann, 3 Welch,
+ * 4 Hamming, 5 Blackman, any other rectangular. */
+TQCHART_API void WGDSPWindow(double* re, double* im, int n, int kind);
+TQCHART_API int WGComplexFFT(double* re, double* im, int n, BOOL inverse);
+/* Forward: x holds n samples; x and y receive all n bins. Inverse: x and y
+ * hold bins 0..n/2; x receives the n samples, y is scratch. n >= 2. */
+TQCHART_API int WGRealFFT(double* x, double* y, int n, BOOL inverse);
+/* Forward transform, then the one-sided power spectrum in re[0..n/2] and the
+ * bin frequencies (interval = sample interval in seconds) in im[0..n/2]. */
+TQCHART_API int WGPowerSpectrum(double* re, double* im, int n, double interval);
+TQCHART_API double* WGFFTMagnitude(double* re, double* im, int n, int k, double* out);
+TQCHART_API double* WGFFTPhase(double* re, double* im, int k, double* out);
+TQCHART_API double* WGFFTFrequency(int n, double rate, int k, double* out);
 
 /* ---- Coordinate conversions, drawing tools, numbers --------------------- */
 TQCHART_API void MapGraph(GrDesc* graph, HDC hdc);

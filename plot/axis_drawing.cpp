@@ -32,6 +32,13 @@ struct AxisPainter {
   int crossPix = 0;
   int majorStart = 0, majorLen = 0, minorStart = 0, minorLen = 0;  // across the axis
   HPEN majorPen = nullptr, minorPen = nullptr;
+  // No walk over tick values takes more steps than the axis has pixels: a
+  // huge range then costs no more than a narrow one.
+  int maxSteps = kMaxSteps;
+  void BoundSteps() {
+    int pixels = std::abs(toPix - fromPix) / (onePix > 0 ? onePix : 1);
+    maxSteps = pixels + 2 < kMaxSteps ? pixels + 2 : kMaxSteps;
+  }
 
   // Position along the axis of a value on the linear scale.
   int LinearPixel(double v) const {
@@ -116,7 +123,7 @@ void AxisPainter::LogTicks(bool withMarks) {
   int k = static_cast<int>(std::trunc(std::log10(lower)));
   double d = k <= 0 ? 1 : std::pow(10.0, k);
   double v = d;
-  for (int guard = 0; v < upper && guard < kMaxSteps; ++guard) {
+  for (int guard = 0; v < upper && guard < maxSteps; ++guard) {
     for (int i = 1; i <= 9; ++i) {
       if (lower <= v && v < upper) {
         int pos = LogPixel(v);
@@ -147,14 +154,14 @@ void AxisPainter::DefaultTicks() {
   bool crossInside = (crossPix - fromPix) * sign <= 0 && (crossPix - toPix) * sign >= 0;
   double start = crossInside ? (vertical ? a.y0 : a.x0) : a.firstTick;
   double v = start;
-  for (int i = 0; i < kMaxSteps; ++i, v = start - i * m) {
+  for (int i = 0; i < maxSteps; ++i, v = start - i * m) {
     int pos = LinearPixel(v);
     if ((pos - fromPix) * sign > onePix) break;
     bool major = i % every == 0;
     Grid(pos, major, major);
     Tick(pos, major);
   }
-  for (int i = 1; i < kMaxSteps; ++i) {
+  for (int i = 1; i < maxSteps; ++i) {
     v = start + i * m;
     int pos = LinearPixel(v);
     if ((toPix - pos) * sign > onePix) break;
@@ -180,22 +187,22 @@ void AxisPainter::VerticalFamilies() {
   const int t = a.tickType;
   const RECT& r = g->rcPlot;
   if (t & (kAngle | kFives)) {
-    int lo = static_cast<int>(from), hi = static_cast<int>(to), span = hi - lo;
+    int lo = ClampTickBound(from), hi = ClampTickBound(to), span = hi - lo;
     int step = AngleStep(span, (t & kAngle) != 0);
-    for (int v = lo / step * step, n = 0; v <= hi && n < kMaxSteps; v += step, ++n) Mark(LinearPixel(v), true);
+    for (int v = lo / step * step, n = 0; v <= hi && n < maxSteps; v += step, ++n) Mark(LinearPixel(v), true);
   } else if (t & kFixedSteps) {
     double span = to - from;
     int step = FixedStep(span);
     double v = FixedStepStart(from, step);
-    for (int n = 0; v < to && n < kMaxSteps; v += step, ++n) {
+    for (int n = 0; v < to && n < maxSteps; v += step, ++n) {
       int pos = static_cast<int>(r.bottom - (v - from) / span * (r.bottom - r.top));
       Tick(Snap(pos), false);
     }
   } else if (t & kMonths) {
-    int lo = static_cast<int>(from), hi = static_cast<int>(to), span = hi - lo;
+    int lo = ClampTickBound(from), hi = ClampTickBound(to), span = hi - lo;
     int m, s;
     MonthSteps(span, &m, &s);
-    for (int v = lo / s * s, n = 0; v <= hi && n < kMaxSteps; v += s, ++n) {
+    for (int v = lo / s * s, n = 0; v <= hi && n < maxSteps; v += s, ++n) {
       if (v % m == 0) Mark(LinearPixel(v), true);
       else Tick(LinearPixel(v), false);
     }
@@ -218,7 +225,7 @@ bool AxisPainter::HorizontalFamilies() {
   if ((t & kDecimalGrid) && a.majorGrid) {
     double g10 = DecimalGridStep(to - from);
     double v = DecimalGridStart(from, g10);
-    for (int n = 0; v < to && n < kMaxSteps; v += g10, ++n) {
+    for (int n = 0; v < to && n < maxSteps; v += g10, ++n) {
       if (v < from) continue;
       int pos = LinearPixel(v);
       Grid(pos, true, false);
@@ -231,7 +238,7 @@ bool AxisPainter::HorizontalFamilies() {
     if (a.minorGrid) {
       int step = FixedStep(to - from);
       double v = FixedStepStart(from, step);
-      for (int n = 0; v < to && n < kMaxSteps; v += step, ++n) {
+      for (int n = 0; v < to && n < maxSteps; v += step, ++n) {
         int pos = a.scale == 1 ? LogPixel(v) : LinearPixel(v);
         Grid(pos, false, false);
         Tick(pos, false);
@@ -311,6 +318,7 @@ void DrawAxis(GrDesc* graph, HDC hdc) {
     ap.to = a.yMin < a.yMax ? a.yMax : a.yMin;
     ap.fromPix = a.yMax >= a.yMin ? r.bottom : r.top;
     ap.toPix = a.yMax >= a.yMin ? r.top : r.bottom;
+    ap.BoundSteps();
     if (a.otherScale == 1) {
       double lo = a.xMin, hi = a.xMax;
       ScaleLog(&lo, &hi);
@@ -361,6 +369,7 @@ void DrawAxis(GrDesc* graph, HDC hdc) {
     ap.to = a.xMin < a.xMax ? a.xMax : a.xMin;
     ap.fromPix = a.xMax >= a.xMin ? r.left : r.right;
     ap.toPix = a.xMax >= a.xMin ? r.right : r.left;
+    ap.BoundSteps();
     if (a.otherScale == 1) {
       double lo = a.yMin, hi = a.yMax;
       ScaleLog(&lo, &hi);

@@ -82,8 +82,33 @@ void TileBitmap(GrDesc* graph, HDC hdc, const RECT& area);
 void FillArea(HDC hdc, const RECT& area, COLORREF colour);
 void DrawPlotFrame(GrDesc* graph, HDC hdc);
 
+// Logical length of `pixels` device pixels across (horizontal) or down.
+int LogicalLength(HDC hdc, int pixels, bool horizontal);
+
 // Windows of graphs: the device context of a graph window, mapped for it.
 HDC GetMappedDC(GrDesc* graph);
 void ReleaseMappedDC(GrDesc* graph, HDC hdc);
+
+// A DC for a creator called without one: the graph window's, mapped.
+class CreationDC {
+ public:
+  CreationDC(GrDesc* graph, HDC hdc) : graph_(graph), hdc_(hdc) {
+    if (!hdc_) owned_ = hdc_ = GetMappedDC(graph);
+  }
+  ~CreationDC() {
+    if (owned_) {
+      CleanGDI(owned_);
+      ReleaseMappedDC(graph_, owned_);
+    }
+  }
+  CreationDC(const CreationDC&) = delete;
+  CreationDC& operator=(const CreationDC&) = delete;
+  HDC get() const { return hdc_; }
+
+ private:
+  GrDesc* graph_;
+  HDC hdc_;
+  HDC owned_ = nullptr;
+};
 
 }  // namespace tqchart

@@ -1,11 +1,7 @@
-// The data cursor: a line, crosshair or box marking a position of a graph,
-// and the position operations of objects placed in data coordinates.
-#include "chart_internal.h"
-#include "text_style.h"
+// The data cursor: a line, crosshair or box marking a position of a graph.
+#include "shapes.h"
 
 #include <win32/gdi.h>
-
-#include <utility>
 
 using namespace tqchart;
 
@@ -17,32 +13,8 @@ CursorObj* AsCursor(ObjDesc* obj) {
 
 // Maps the cursor's data coordinates to its extent through its own axes.
 void MapCursor(GrDesc* graph, CursorObj* c) {
-  if (c->h.wXAxis > graph->nObjCap || c->h.wYAxis > graph->nObjCap) {
-    ErrHdlr(TQERR_NO_AXIS, 0, nullptr);
-    return;
-  }
-  RECT r = c->h.rcObj;
-  int lx, ly;
-  if (EngToLog(graph, c->h.wXAxis, c->h.wYAxis, c->dCoord[0], c->dCoord[1], &lx, &ly)) {
-    r.left = lx;
-    r.top = ly;
-  }
-  if (EngToLog(graph, c->h.wXAxis, c->h.wYAxis, c->dCoord[2], c->dCoord[3], &lx, &ly)) {
-    r.right = lx;
-    r.bottom = ly;
-  }
-  c->rcEnds = r;
-  if (r.left > r.right) std::swap(r.left, r.right);
-  if (r.top > r.bottom) std::swap(r.top, r.bottom);
-  if (c->h.ld.wPixWidth > 0) {
-    int wx = c->h.ld.wPixWidth * graph->xPix / 2, wy = c->h.ld.wPixWidth * graph->yPix / 2;
-    r.left -= wx;
-    r.right += wx;
-    r.top -= wy;
-    r.bottom += wy;
-  }
-  c->h.rcObj = r;
-  c->fRecalc = 0;
+  RemapTwoPoints(graph, reinterpret_cast<TwoPointShape*>(c));
+  SetEnds(graph, &c->h);
 }
 
 // The initial data coordinates of a cursor by its kind.
@@ -100,7 +72,7 @@ WORD WGSetDataCursor(GrDesc* graph, HDC hdc, int kind, WORD xAxisId, WORD yAxisI
   c->h.bVisible = 0;
   c->wSize = static_cast<int16_t>(kind == 4 || kind == 5 ? 100 : size);
   PlaceCursor(graph, c, PointsToLogSize(graph, hdc, c->wSize));
-  MapCursor(graph, c);
+  if (AxesInTable(graph, xAxisId, yAxisId)) MapCursor(graph, c);
   return ++graph->nObjects;
 }
 
@@ -181,32 +153,4 @@ void DrawDataCursor(GrDesc* graph, HDC hdc) {
       break;
     default: break;
   }
-}
-
-int WGChangeObjectCoord(GrDesc* graph, WORD id, double x1, double y1, double x2, double y2, BOOL redraw) {
-  ObjDesc* obj = ObjectFor(graph, id, {TQOBJ_CURSOR, TQOBJ_TEXT});
-  if (TextObj* text = AsText(obj)) return ChangeTextCoord(graph, text, x1, y1, redraw);
-  CursorObj* c = AsCursor(obj);
-  if (!c) return 0;
-  if (redraw) InvalidateObject(graph, obj);
-  c->dCoord[0] = x1;
-  c->dCoord[1] = y1;
-  c->dCoord[2] = x2;
-  c->dCoord[3] = y2;
-  MapCursor(graph, c);
-  if (redraw) InvalidateObject(graph, obj);
-  return 1;
-}
-
-// Shapes placed in data or normalised coordinates come with their own object
-// kinds; of the kinds built here texts are served.
-int WGGetObjectCoord(GrDesc* graph, WORD id, double* x1, double* y1, double*, double*) {
-  if (!graph || !graph->nXAxis) return 0;
-  TextObj* text = AsText(ObjectFor(graph, id, {TQOBJ_TEXT}));
-  return text ? GetTextCoord(graph, text, x1, y1) : 0;
-}
-
-int WGChangeObjectCoordNorm(GrDesc* graph, WORD id, double x1, double y1, double, double, BOOL redraw) {
-  TextObj* text = AsText(ObjectFor(graph, id, {TQOBJ_TEXT}));
-  return text ? ChangeTextCoordNorm(graph, text, x1, y1, redraw) : 0;
 }

@@ -9,14 +9,17 @@
 
 using namespace tqchart;
 
-namespace {
+namespace tqchart {
 
-// Logical length of `pixels` device pixels across (horizontal) or down.
 int LogicalLength(HDC hdc, int pixels, bool horizontal) {
   POINT p[2] = {{0, 0}, {horizontal ? pixels : 0, horizontal ? 0 : pixels}};
   DPtoLP(hdc, p, 2);
   return std::abs(horizontal ? p[1].x - p[0].x : p[1].y - p[0].y);
 }
+
+}  // namespace tqchart
+
+namespace {
 
 // Device length of a logical length across or down.
 int DeviceLength(HDC hdc, int logical, bool horizontal) {

@@ -56,6 +56,11 @@ struct LabelPainter {
     const RECT& r = g->rcPlot;
     return vertical ? r.bottom - r.top : r.right - r.left;
   }
+  // No walk over label values takes more steps than the axis has pixels.
+  int MaxSteps() const {
+    int pixels = std::abs(Side()) / (unit > 0 ? unit : 1) + 2;
+    return pixels < kMaxTickSteps ? pixels : kMaxTickSteps;
+  }
   // Where a label of a tick pixel stands: (x, pixel + offset) or (pixel, y).
   POINT At(int pixel, int offset) const { return vertical ? POINT{x, pixel + offset} : POINT{pixel, y}; }
 
@@ -101,16 +106,18 @@ void LabelPainter::Geometry() {
     dir = 1;
     start = vertical ? r.bottom : r.left;
     double decades = a.logMin > 0 && a.logMax > 0 ? std::fabs(std::log10(a.logMax / a.logMin)) : 0;
-    count = static_cast<int>(decades + (vertical ? 0.5 : 0.1));
+    count = std::isfinite(decades) ? static_cast<int>(std::min(decades + (vertical ? 0.5 : 0.1), 1e6)) : 0;
   } else {
     const double lo = vertical ? a.yMin : a.xMin, hi = vertical ? a.yMax : a.xMax;
     dir = lo < hi ? 1 : -1;
     start = Pixel(a.firstTick);
     const double range = hi - lo;
-    step = range != 0 ? static_cast<int>(std::trunc(a.tickStep / std::fabs(range) * Side())) * dir : 0;
+    const double pixels = range != 0 ? std::trunc(a.tickStep / std::fabs(range) * Side()) : 0;
+    step = std::isfinite(pixels) ? static_cast<int>(std::clamp(pixels, -1e6, 1e6)) * dir : 0;
     count = a.majorCount;
   }
   if (l.lastLabel == 1) --count;
+  count = std::min(count, MaxSteps());
 }
 
 void LabelPainter::Place() {
@@ -223,7 +230,7 @@ void LabelPainter::Decades(int offset) {
   if (!(lo > 0) || !(hi > lo)) return;
   double d = std::pow(10.0, std::trunc(std::log10(lo)));
   double v = d;
-  for (int n = 0; v < hi && n < kMaxTickSteps; ++n) {
+  for (int n = 0; v < hi && n < MaxSteps(); ++n) {
     for (int i = 1; i <= 9; ++i) {
       if (lo < v && v <= hi && (i == 1 || a.minorGrid)) Spaced(v, Pixel(v), offset, false);
       v += d;
@@ -271,19 +278,19 @@ void LabelPainter::VerticalNumbers() {
   const int offset = h * 3 / 8;
   const double from = std::min(a.yMin, a.yMax), to = std::max(a.yMin, a.yMax);
   if (t & (kTickAngle | kTickFives)) {
-    const int lo = static_cast<int>(from), hi = static_cast<int>(to);
+    const int lo = ClampTickBound(from), hi = ClampTickBound(to);
     const int s = AngleStep(hi - lo, (t & kTickAngle) != 0);
-    for (int v = lo / s * s, n = 0; v <= hi && n < kMaxTickSteps; v += s, ++n) {
+    for (int v = lo / s * s, n = 0; v <= hi && n < MaxSteps(); v += s, ++n) {
       l.precision = static_cast<int8_t>(v > 999 || v < -999 ? 2 : 0);
       Label(v, Pixel(v), offset);
     }
   } else if (t & kTickMonths) {
     if (t & kTickNoMarks) return;
-    const int lo = static_cast<int>(from), hi = static_cast<int>(to);
+    const int lo = ClampTickBound(from), hi = ClampTickBound(to);
     int m = 1, s = 1;
     MonthSteps(hi - lo, &m, &s);
     l.precision = 0;
-    for (int v = lo / s * s, n = 0; v <= hi && n < kMaxTickSteps; v += s, ++n)
+    for (int v = lo / s * s, n = 0; v <= hi && n < MaxSteps(); v += s, ++n)
       if (v % m == 0) Label(v, Pixel(v), offset);
   } else if (t & kTickPercent) {
     l.precision = 0;
@@ -294,7 +301,7 @@ void LabelPainter::VerticalNumbers() {
     Spaced(a.yMax, r.top, 0, true);
     const int s = FixedStep(to - from);
     double v = FixedStepStart(a.yMin, s);
-    for (int n = 0; v < a.yMax && n < kMaxTickSteps; v += s, ++n) Spaced(v, Pixel(v), 0, false);
+    for (int n = 0; v < a.yMax && n < MaxSteps(); v += s, ++n) Spaced(v, Pixel(v), 0, false);
   } else if (t & kTickOctave) {
     Octaves(offset);
   } else if (t & kTickDecades) {
@@ -314,7 +321,7 @@ void LabelPainter::HorizontalNumbers() {
     const double from = std::min(a.xMin, a.xMax), to = std::max(a.xMin, a.xMax);
     const double s = DecimalGridStep(to - from);
     double v = DecimalGridStart(from, s);
-    for (int n = 0; v < a.xMax && n < kMaxTickSteps; v += s, ++n)
+    for (int n = 0; v < a.xMax && n < MaxSteps(); v += s, ++n)
       if (v > a.xMin) Spaced(v, Pixel(v), 0, false);
   } else if (t & kTickFixedSteps) {
     Spaced(a.xMin, r.left, 0, false);
@@ -322,7 +329,7 @@ void LabelPainter::HorizontalNumbers() {
     if (a.minorGrid) {
       const int s = FixedStep(std::max(a.xMin, a.xMax) - std::min(a.xMin, a.xMax));
       double v = FixedStepStart(a.xMin, s);
-      for (int n = 0; v < a.xMax && n < kMaxTickSteps; v += s, ++n) Spaced(v, Pixel(v), 0, false);
+      for (int n = 0; v < a.xMax && n < MaxSteps(); v += s, ++n) Spaced(v, Pixel(v), 0, false);
     } else if (a.majorGrid) {
       for (double v = 10; v <= 10000; v *= 10)
         if (v > a.xMin && v < a.xMax) Spaced(v, Pixel(v), 0, false);

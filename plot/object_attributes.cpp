@@ -1,6 +1,6 @@
 // Generic attributes of drawing objects: pens, areas, bars, markers, plot
 // kinds and visibility.
-#include "chart_internal.h"
+#include "shapes.h"
 
 #include <win32/user.h>
 
@@ -68,17 +68,27 @@ int WGGetLineStyle(GrDesc* graph, WORD id, int) {
   return line ? line->iStyle : -1;
 }
 
-// Shapes with fill colours come with their own records; plots are served here.
+namespace {
+
+// The fill colour of a plot (its bar colour) or of a filled shape.
+COLORREF* AreaColourFor(GrDesc* graph, WORD id) {
+  ObjDesc* obj = ObjectFor(graph, id, {TQOBJ_PLOT, TQOBJ_ELLIPSE, TQOBJ_RECTANGLE, TQOBJ_POLYGON, TQOBJ_PIE});
+  if (PlotObj* plot = AsPlot(obj)) return &plot->crBar;
+  return FillColourOf(obj);
+}
+
+}  // namespace
+
 int WGChangeAreaColor(GrDesc* graph, WORD id, COLORREF colour, int) {
-  PlotObj* plot = PlotFor(graph, id);
-  if (!plot) return 0;
-  plot->crBar = colour;
+  COLORREF* fill = AreaColourFor(graph, id);
+  if (!fill) return 0;
+  *fill = colour;
   return 1;
 }
 
 COLORREF WGGetAreaColor(GrDesc* graph, WORD id, int) {
-  PlotObj* plot = PlotFor(graph, id);
-  return plot ? plot->crBar : 0;
+  COLORREF* fill = AreaColourFor(graph, id);
+  return fill ? *fill : 0;
 }
 
 int WGChangeHatchStyle(GrDesc* graph, WORD id, int hatch, int) {

@@ -3,6 +3,7 @@
 #include "chart_internal.h"
 #include "text_style.h"
 #include "label_internal.h"
+#include "shapes.h"
 
 #include <tqlog.h>
 
@@ -17,9 +18,25 @@ int RecordSize(int type) {
     case TQOBJ_CURSOR: return sizeof(CursorObj);
     case TQOBJ_TEXT: return sizeof(TextObj);
     case TQOBJ_LABELS: return sizeof(LabelObj);
+    case TQOBJ_LINE: return sizeof(LineObj);
+    case TQOBJ_ARROW: return sizeof(ArrowObj);
+    case TQOBJ_ARC: return sizeof(ArcObj);
+    case TQOBJ_ELLIPSE: return sizeof(EllipseObj);
+    case TQOBJ_BITMAP: return sizeof(BitmapObj);
+    case TQOBJ_POLYGON: return sizeof(PolygonObj);
+    case TQOBJ_RECTANGLE: return sizeof(RectObj);
+    case TQOBJ_PIE: return sizeof(PieObj);
     default: return 0;
   }
 }
+
+namespace {
+
+PolygonObj* AsPolygon(ObjDesc* obj) {
+  return obj && obj->wType == TQOBJ_POLYGON ? reinterpret_cast<PolygonObj*>(obj) : nullptr;
+}
+
+}  // namespace
 
 ObjDesc** ObjectTable(GrDesc* graph) { return static_cast<ObjDesc**>(graph->hObjTable); }
 
@@ -143,6 +160,17 @@ WORD WGDuplicateObject(GrDesc* graph, WORD id) {
     plot->hSpline = nullptr;
     plot->nSpline = 0;
   }
+  // Nor its own vertices: a polygon's copy gets a copy of them.
+  if (PolygonObj* polygon = AsPolygon(static_cast<ObjDesc*>(copy)); polygon && polygon->hPoints) {
+    const size_t bytes = sizeof(POINT) * static_cast<size_t>(polygon->nVertices);
+    void* points = AllocBlock(bytes);
+    if (!points) {
+      FreeBlock(copy);
+      return 0;
+    }
+    memcpy(points, polygon->hPoints, bytes);
+    polygon->hPoints = static_cast<POINT*>(points);
+  }
   FreeBlock(graph->hScratch);
   graph->hScratch = copy;
   return TQ_SCRATCH_ID;
@@ -168,6 +196,9 @@ int WGObjUpdate(GrDesc* graph, WORD idA, WORD idB) {
   int targetSize = RecordSize(target->wType);
   if (size > targetSize) size = targetSize;  // never write past the record
   if (PlotObj* plot = AsPlot(target)) DestroyCalcData(&plot->h);
+  // The scratch copy's vertices pass to the object it overwrites.
+  if (PolygonObj* polygon = AsPolygon(target); polygon && polygon->hPoints != AsPolygon(source)->hPoints)
+    FreeBlock(polygon->hPoints);
   memcpy(target, source, size);
   FreeBlock(graph->hScratch);
   graph->hScratch = nullptr;
@@ -186,6 +217,7 @@ void WGDeleteObject(GrDesc* graph, WORD id) {
     if (plot->nDataSet) DetachDataSet(plot);
     DestroyCalcData(obj);
   }
+  if (PolygonObj* polygon = AsPolygon(obj)) FreeBlock(polygon->hPoints);
   // The scratch copy shares the original's texts and is not known to its axis.
   if (id != TQ_SCRATCH_ID) ForgetLabelObject(graph, obj);
   if (graph->lpCurObj == obj) graph->lpCurObj = nullptr;
@@ -229,8 +261,8 @@ void ForceLinesUpdate(GrDesc* graph, int axisSlot) {
         id = axis->h.wXAxis;  // the next twin
         if (id == axisId) break;
       }
-    } else if (obj->wType == TQOBJ_CURSOR) {
-      if (obj->wXAxis == axisId || obj->wYAxis == axisId) reinterpret_cast<CursorObj*>(obj)->fRecalc = 1;
+    } else if (FollowsAxes(obj)) {
+      if (obj->wXAxis == axisId || obj->wYAxis == axisId) AsShape(obj)->fRecalc = 1;
     } else if (TextObj* text = AsText(obj)) {
       text->fRecalcText = 1;
     }

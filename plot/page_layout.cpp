@@ -1,6 +1,6 @@
 // Laying pages and graphs out again: page resizes with the aspect lock,
 // moved graphs and plot areas, blow-up and the highlight frame.
-#include "chart_internal.h"
+#include "shapes.h"
 
 #include <tqlog.h>
 #include <win32/gdi.h>
@@ -70,6 +70,15 @@ void UpdateGraphSize(GrDesc* graph, const GrDesc& old) {
 
 namespace tqchart {
 
+namespace {
+
+RECT ScaledRect(const RECT& r, double rx, double ry) {
+  return RECT{static_cast<LONG>(r.left * rx), static_cast<LONG>(r.top * ry), static_cast<LONG>(r.right * rx),
+              static_cast<LONG>(r.bottom * ry)};
+}
+
+}  // namespace
+
 void RescaleObjects(GrDesc* graph) {
   if (graph->cxE) graph->xPix = static_cast<int32_t>(static_cast<double>(graph->xEL) / graph->cxE + 0.5);
   if (graph->cyE) graph->yPix = static_cast<int32_t>(static_cast<double>(graph->yEL) / graph->cyE + 0.5);
@@ -87,6 +96,11 @@ void RescaleObjects(GrDesc* graph) {
         if (!hdc) hdc = GetMappedDC(graph);
         plot->nMarkLog = PointsToLogSize(graph, hdc, plot->wMarkSize);
       }
+    } else if (obj->wType == TQOBJ_ARROW) {
+      auto* arrow = reinterpret_cast<ArrowObj*>(obj);
+      const double diagonal = std::sqrt(static_cast<double>(px) * px + static_cast<double>(py) * py);
+      arrow->wHeadLen = static_cast<int16_t>(arrow->nHeadLen / diagonal);
+      arrow->wHeadWidth = static_cast<int16_t>(arrow->nHeadWidth / diagonal);
     } else if (obj->wType == TQOBJ_AXIS) {
       auto* axis = reinterpret_cast<AxisObj*>(obj);
       int unit = axis->ax.isX ? py : px;
@@ -101,13 +115,22 @@ void MoveObjects(GrDesc* graph, double rx, double ry) {
   if (!graph->hObjTable) return;
   for (int i = 0; i < graph->nObjCap; ++i) {
     ObjDesc* obj = ObjectTable(graph)[i];
-    if (!obj || obj->wType != TQOBJ_CURSOR) continue;
+    if (!obj || !FollowsAxes(obj)) continue;
     RECT& r = obj->rcObj;
     int width = r.right - r.left, height = r.bottom - r.top;
     r.left = static_cast<LONG>(r.left * rx);
     r.top = static_cast<LONG>(r.top * ry);
     if (r.right) r.right = r.left + static_cast<LONG>(width * rx);
     if (r.bottom) r.bottom = r.top + static_cast<LONG>(height * ry);
+    // What the shape is drawn from moves with its extent.
+    if (RECT* ends = EndsOf(obj)) *ends = ScaledRect(*ends, rx, ry);
+    if (obj->wType == TQOBJ_POLYGON) {
+      auto* polygon = reinterpret_cast<PolygonObj*>(obj);
+      for (int k = 0; polygon->hPoints && k < polygon->nVertices; ++k) {
+        POINT& p = polygon->hPoints[k];
+        p = POINT{static_cast<LONG>(p.x * rx), static_cast<LONG>(p.y * ry)};
+      }
+    }
   }
 }
 

@@ -4,14 +4,34 @@
 
 #include <cmath>
 
+#include <tqlog.h>
+
 using namespace tqchart;
 
+namespace {
+
+// Equal bounds become a small range around their value, so that a graph can
+// always be drawn; the error is noted for the caller but does not stop drawing.
+void WidenEqualBounds(double* low, double* high) {
+  if (*low != *high) return;
+  double half = *low != 0 ? std::fabs(*low) * 0.01 : 1.0;
+  *low -= half;
+  *high += half;
+  g_lastError = TQERR_EQUAL_BOUNDS;
+  _log(128, "WGScalePlotArea: equal bounds widened to %g .. %g\n", *low, *high);
+}
+
+}  // namespace
+
 void WGScalePlotArea(GrDesc* graph, double xMin, double yMin, double xMax, double yMax) {
-  // Equal or incomparable bounds leave the ranges as they were.
-  if (!(xMin < xMax || xMin > xMax) || !(yMin < yMax || yMin > yMax)) {
-    ErrHdlr(TQERR_EQUAL_BOUNDS, 0, nullptr);
+  // Bounds that are not numbers, or whose span is not, leave the ranges as they were.
+  if (!std::isfinite(xMax - xMin) || !std::isfinite(yMax - yMin)) {
+    g_lastError = TQERR_EQUAL_BOUNDS;
+    _log(1, "WGScalePlotArea: bounds %g .. %g, %g .. %g refused\n", xMin, xMax, yMin, yMax);
     return;
   }
+  WidenEqualBounds(&xMin, &xMax);
+  WidenEqualBounds(&yMin, &yMax);
   graph->dXMin = xMin;
   graph->dXMax = xMax;
   graph->dYMin = yMin;

@@ -88,7 +88,10 @@ int ReadSendingFrequency() {
     return 0;
   }
   text[size < 256 ? size : 256] = '\0';
-  int value = std::atoi(text);
+  // Only "11" to "20" mean anything; a number too large for an int is not
+  // one of them (and must not overflow on its way).
+  long parsed = std::strtol(text, nullptr, 10);
+  int value = parsed >= 0 && parsed <= 100 ? static_cast<int>(parsed) : 0;
   Debug("DllStart: got rrta\n");
   char line[320];
   std::snprintf(line, sizeof line, "DllStart: rrta=<%s>=%d\n", text, value);

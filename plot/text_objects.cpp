@@ -10,26 +10,6 @@ namespace tqchart {
 
 namespace {
 
-// A DC for a creator called without one: the graph window's, mapped.
-class CreationDC {
- public:
-  CreationDC(GrDesc* graph, HDC hdc) : graph_(graph), hdc_(hdc) {
-    if (!hdc_) owned_ = hdc_ = GetMappedDC(graph);
-  }
-  ~CreationDC() {
-    if (owned_) {
-      CleanGDI(owned_);
-      ReleaseMappedDC(graph_, owned_);
-    }
-  }
-  HDC get() const { return hdc_; }
-
- private:
-  GrDesc* graph_;
-  HDC hdc_;
-  HDC owned_ = nullptr;
-};
-
 TextObj* CreateText(GrDesc* graph, int subtype) {
   auto* t = reinterpret_cast<TextObj*>(NewObject(graph, TQOBJ_TEXT, subtype));
   if (!t) return nullptr;

@@ -22,6 +22,16 @@ enum TickFamily {
 // Bound of every walk over tick values.
 constexpr int kMaxTickSteps = 100000;
 
+// An axis bound as a whole number for the integer tick families (angles,
+// fives, months); bounds far beyond any range those families are drawn for
+// are clamped, so that the span between two of them cannot overflow.
+inline int ClampTickBound(double v) {
+  if (!(v == v)) return 0;
+  if (v > 1e9) return 1000000000;
+  if (v < -1e9) return -1000000000;
+  return static_cast<int>(v);
+}
+
 // The nominal octave frequencies 8 Hz .. 32 kHz.
 extern const double kOctaveFrequencies[13];
 

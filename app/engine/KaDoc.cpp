@@ -27,3 +27,9 @@ CKaDoc::~CKaDoc() {
   if (CKaApp* app = App(); app && app->m_pDoc == this) app->m_pDoc = nullptr;
   AfxOleUnlockApp();
 }
+
+BOOL CKaDoc::OnNewDocument() {
+  if (!CDocument::OnNewDocument()) return FALSE;
+  if (CKaApp* app = App()) SetTitle(app->GetConfigName());
+  return TRUE;
+}

@@ -26,6 +26,14 @@ bool readBandFile(const char* path, int maxCount, BandTable* table, std::string*
     if (std::fscanf(f, "%f", &centre) != 1) {
       *error = "The file holds fewer centre frequencies than its count.";
       ok = false;
+    } else if (!(centre > 0.0f && centre <= kMaxBandCentreHz)) {
+      // Also refuses nan: the centres later become bin indices.
+      *error = "Centre frequency " + std::to_string(i + 1) + " is not between 0 and " +
+               std::to_string(int(kMaxBandCentreHz)) + " Hz.";
+      ok = false;
+    } else if (i > 0 && !(centre > table->centre[i - 1])) {
+      *error = "The centre frequencies do not rise from band to band.";
+      ok = false;
     } else {
       table->centre[i] = centre;
     }

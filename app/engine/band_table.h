@@ -6,6 +6,8 @@
 #include <string>
 
 constexpr int kMaxBands = 300;
+// Band centres lie above 0 and at most here; a file outside is refused.
+constexpr float kMaxBandCentreHz = 1000000.0f;
 
 struct BandTable {
   uint16_t fraction = 0;  // bands per octave: 1, 3, 6, 12 or 24
@@ -16,7 +18,8 @@ struct BandTable {
 };
 
 // Reads a band file: an integer n, then n centre frequencies in Hz, separated by
-// white space. n must lie between 1 and maxCount. On success fills count and
+// white space. n must lie between 1 and maxCount, the centres must rise and
+// lie above 0 and at most kMaxBandCentreHz. On success fills count and
 // centre and returns true; otherwise returns false with the reason in *error
 // (the system's error text when the file cannot be opened).
 bool readBandFile(const char* path, int maxCount, BandTable* table, std::string* error);

@@ -30,6 +30,11 @@ class CFft {
   static void InversePacked(double* x, int order);
   static void ReleaseForward(int order);
   static void ReleaseInverse(int order);
+  // The complex transform in place on separate real and imaginary arrays of
+  // 2^order values; the inverse returns the signal at the input's scale.
+  static void ForwardComplex(double* re, double* im, int order);
+  static void InverseComplex(double* re, double* im, int order);
+  static void ReleaseComplex(int order);
 
   float maxFftDb;  // full-scale FFT level in dB
   float engDb;     // level offset of the amplitude calibration

@@ -21,6 +21,7 @@ void writeCode(uint8_t* p, int32_t code, int validBits) {
     p[0] = uint8_t(code);
     p[1] = uint8_t(code >> 8);
     p[2] = uint8_t(code >> 16);
+    if (validBits > 24) p[3] = uint8_t(code >> 24);
   }
 }
 
@@ -54,6 +55,12 @@ void toPlainPcmFormat(AudioFormat* format) {
   std::memset(format->bytes + 16, 0, 24);
 }
 
+bool isPcmFormat(const AudioFormat& format) {
+  if (format.FormatTag() == kFormatTagPcm) return true;
+  return format.FormatTag() == kFormatTagExtensible &&
+         std::memcmp(format.bytes + 24, kPcmSubFormat, sizeof kPcmSubFormat) == 0;
+}
+
 int bytesPerSample(const AudioFormat* format) { return format->ContainerBits() / 8; }
 
 int32_t fullScaleCode(int bits) {
@@ -62,6 +69,7 @@ int32_t fullScaleCode(int bits) {
     case 18: return 0x7FFFC0;
     case 20: return 0x7FFFF0;
     case 24: return 0x7FFFFF;
+    case 32: return 0x7FFFFFFF;
     default: return bits >= 1 && bits <= 31 ? int32_t((1u << (bits - 1)) - 1) : 0;
   }
 }
@@ -74,6 +82,8 @@ int32_t decodeSample(const uint8_t* p, const AudioFormat* format) {
   const int valid = format->ValidBits();
   if (valid == 16) return int16_t(uint16_t(p[0] | (p[1] << 8)));
   if (valid < 16) return int32_t(p[0]) - (1 << (valid - 1));
+  if (valid > 24)
+    return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
   uint32_t v = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
   if (v & 0x800000u) v |= 0xFF000000u;
   return int32_t(v);
@@ -121,12 +131,12 @@ void pcmPeaks(const uint8_t* src, int32_t* peak0, int32_t* peak1, int count,
     for (int c = 0; c < channels; ++c) {
       const int32_t s = decodeSample(src + size_t(i) * step + size_t(c) * width, format);
       int32_t value;
-      if (std::abs(s) >= full) {
+      if (std::llabs(int64_t(s)) >= full) {
         value = full;
       } else if (valid == 16) {
         value = std::abs(int32_t(int16_t(uint16_t(s - dcOffsets[c]))));
       } else {
-        value = std::abs(s - dcOffsets[c]);
+        value = int32_t(std::min<int64_t>(std::llabs(int64_t(s) - dcOffsets[c]), INT32_MAX));
       }
       if (value > peak[c]) peak[c] = value;
     }

@@ -48,6 +48,9 @@ void makeWaveFormat(uint32_t rate, uint16_t channels, uint16_t bits, AudioFormat
 void refreshWaveFormat(AudioFormat* format);
 // An extensible record becomes plain PCM in place (tag 1, bits = valid bits, tail zero).
 void toPlainPcmFormat(AudioFormat* format);
+// Whether a record (either form) describes PCM: tag 1, or the extensible tag
+// with the PCM sub-format (not floating point, mu-law, A-law or compressed).
+bool isPcmFormat(const AudioFormat& format);
 // Container bytes per sample: the offset of channel 1 within a frame.
 int bytesPerSample(const AudioFormat* format);
 
@@ -57,7 +60,8 @@ int32_t fullScaleCode(int bits);
 int32_t negFullScaleCode(int bits);
 double fullScaleDb(int bits);
 
-// Decodes one sample at p by the record's valid bits into its integer code.
+// Decodes one sample at p by the record's valid bits into its integer code:
+// 8 bits unsigned, 16 bits, 18 to 24 bits in three bytes, 32 bits in four.
 int32_t decodeSample(const uint8_t* p, const AudioFormat* format);
 
 // Interleaved PCM to separate channels of doubles (integer codes, no scaling).

@@ -1,10 +1,11 @@
-// Reading reference trace files.
+// Reading and writing reference trace files.
 #include "ref_file.h"
 
 #include "engine_log.h"
 
 #include <win32/crt.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -53,6 +54,48 @@ void ParseHeader(const uint8_t* b, RefHeader& h) {
   std::memcpy(h.reserved, b + 131, sizeof h.reserved);
 }
 
+void PutU16(uint8_t* p, unsigned v) {
+  p[0] = static_cast<uint8_t>(v & 0xFF);
+  p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
+void PutU32(uint8_t* p, uint32_t v) {
+  PutU16(p, v & 0xFFFF);
+  PutU16(p + 2, v >> 16);
+}
+void PutF32(uint8_t* p, float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  PutU32(p, bits);
+}
+
+void FormatHeader(const RefHeader& h, uint8_t* b) {
+  std::memset(b, 0, 136);
+  std::memcpy(b, "REFH", 4);
+  PutU32(b + 4, 128);
+  PutU16(b + 8, h.version);
+  PutU16(b + 10, h.bytesPerValue);
+  PutU32(b + 12, h.sampleRate);
+  PutU16(b + 16, h.fftSize);
+  PutU16(b + 18, static_cast<uint16_t>(h.channelMode));
+  PutF32(b + 20, h.yOffset);
+  std::memcpy(b + 24, h.comment, sizeof h.comment);
+  b[24 + 79] = 0;
+  PutU16(b + 104, h.flags);
+  PutU16(b + 106, h.zero);
+  PutU16(b + 108, h.windowType);
+  b[110] = h.averageDepth;
+  b[111] = h.delayChannel;
+  PutF32(b + 112, h.delayMs);
+  PutF32(b + 116, h.fullScaleDb);
+  PutF32(b + 120, h.levelOffsetDb);
+  PutU16(b + 124, h.bandFftSize);
+  PutU16(b + 126, h.bandBins);
+  b[128] = h.averageType;
+  b[129] = h.zero2;
+  b[130] = h.atPercent;
+  std::memcpy(b + 131, h.reserved, sizeof h.reserved);
+}
+
 bool Fail(CRefFile& file, const char* line) {
   if (line) KA_LOG(kLogTrace, "%s", line);
   file.unset();
@@ -61,13 +104,50 @@ bool Fail(CRefFile& file, const char* line) {
 }
 }  // namespace
 
+int RefBinsOf(const RefHeader& header) {
+  if (header.fftSize == 0xFFFF) return header.bandBins == 241 || header.bandBins == 161 ? header.bandBins : 0;
+  return header.fftSize >= 2 ? header.fftSize / 2 + 1 : 0;
+}
+
+CRefFile::~CRefFile() { Close(); }
+
+void CRefFile::Close() {
+  if (m_file) std::fclose(m_file);
+  m_file = nullptr;
+}
+
+int CRefFile::GetHeader(RefHeader* out) const {
+  *out = header;
+  return 1;
+}
+
+int CRefFile::SetHeader(const RefHeader& source) {
+  unset();
+  header = source;
+  header.version = 0x500;
+  header.bytesPerValue = 4;
+  return 1;
+}
+
+int CRefFile::CopyArray(int which, double* out) const {
+  static const char* const kMissing[3] = {"? CRefFile/GetData: no data\n", "? CRefFile/GetPhase: no data\n",
+                                          "? CRefFile/GetCoherence: no data\n"};
+  if (arraySize == 0 || m_arrays[which].empty()) {
+    KA_LOG(kLogTrace, "%s", kMissing[which]);
+    return 0;
+  }
+  const std::vector<double> values = GetData(which);
+  std::copy(values.begin(), values.end(), out);
+  return 1;
+}
+
 void CRefFile::unset() {
   for (auto& array : m_arrays) std::vector<uint8_t>().swap(array);
   arraySize = 0;
   fileName.clear();
 }
 
-int CRefFile::GetBins() const { return header.fftSize == 0xFFFF ? header.bandBins : header.fftSize / 2 + 1; }
+int CRefFile::GetBins() const { return RefBinsOf(header); }
 
 std::vector<double> CRefFile::GetData(int which) const {
   std::vector<double> values;
@@ -125,8 +205,8 @@ int CRefFile::Read(FILE* file) {
     std::memcpy(weightingName, name, sizeof weightingName);
     weightingName[sizeof weightingName - 1] = '\0';
   }
-  // Only 4-byte floats and 8-byte doubles are values; anything else would
-  // make arrays the rest of the program cannot index.
+  // Only 4-byte floats and 8-byte doubles are values, and only bin counts the
+  // program's arrays are made for; anything else would be read past.
   const int bins = GetBins();
   if ((header.bytesPerValue != 4 && header.bytesPerValue != 8) || bins <= 0)
     return Fail(*this, "? CRefFile/Read:  bad reference header\n");
@@ -167,4 +247,85 @@ int CRefFile::Read(FILE* file) {
       return 1;
     }
   }
+}
+
+int CRefFile::Save(const char* path, const char* weighting, int flag, const double* magnitude, const double* phase,
+                   const double* coherence) {
+  KA_LOG(kLogTrace, "CRefFile/Save: \n");
+  Close();
+  m_file = w32_fopen(path, "wb");
+  if (!m_file) {
+    KA_LOG(kLogTrace, "? CRefFile/create: can't create file: %s\n", path);
+    KA_LOG(kLogTrace, "? CRefFile/CreateAndSave: can't create file %s\n", path);
+    unset();
+    return 0;
+  }
+  if (!Save(m_file, weighting, flag, magnitude, phase, coherence)) {
+    KA_LOG(kLogTrace, "? CRefFile/CreateAndSave: can't store information\n");
+    Close();
+    unset();
+    return 0;
+  }
+  return 1;
+}
+
+int CRefFile::Save(FILE* file, const char* weighting, int flag, const double* magnitude, const double* phase,
+                   const double* coherence) {
+  KA_LOG(kLogTrace, "CRefFile/Save: \n");
+  const int bins = GetBins();
+  if (bins <= 0 || !magnitude) {
+    KA_LOG(kLogTrace, "? CRefFile/store: error saving header\n");
+    KA_LOG(kLogTrace, "? CRefFile/create: can't store information\n");
+    unset();
+    return 0;
+  }
+  arraySize = static_cast<uint32_t>(bins) * 4;
+  KA_LOG(kLogTrace, "CRefFile/Save: nBins=%hd nRefBytes=%d\n", static_cast<short>(bins), static_cast<int>(arraySize));
+  weightingFlag = flag;
+  std::snprintf(weightingName, sizeof weightingName, "%.79s", weighting ? weighting : "None");
+  if (!Store(file, magnitude, phase, coherence)) {
+    KA_LOG(kLogTrace, "? CRefFile/create: can't store information\n");
+    unset();
+    return 0;
+  }
+  return 1;
+}
+
+bool CRefFile::Store(FILE* file, const double* magnitude, const double* phase, const double* coherence) {
+  KA_LOG(kLogTrace, "CRefFile/store: here we are\n");
+  uint8_t head[28 + 136 + 80] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 'V', 'E', 'L', 0, 'R', 'E', 'F', 0};
+  PutU16(head + 16, 1);
+  PutU16(head + 18, 10);
+  PutU16(head + 20, 0);
+  PutU16(head + 22, 0xFFFF);
+  PutU32(head + 24, 28);
+  RefHeader stored = header;
+  stored.version = 0x500;
+  stored.bytesPerValue = 4;
+  FormatHeader(stored, head + 28);
+  uint8_t* name = head + 28 + 136;
+  std::memcpy(name, weightingName, sizeof weightingName);
+  name[79] = 0;
+  if (weightingFlag) name[0] |= 0x80;
+  if (std::fwrite(head, 1, sizeof head, file) != sizeof head) {
+    KA_LOG(kLogTrace, "? CRefFile/store: error saving header\n");
+    return false;
+  }
+  KA_LOG(kLogTrace, "CRefFile/storeData: \n");
+  const int bins = GetBins();
+  std::vector<uint8_t> chunk;
+  auto write = [&](const char* tag, const double* values) {
+    chunk.assign(8 + static_cast<size_t>(bins) * 4, 0);
+    std::memcpy(chunk.data(), tag, 4);
+    PutU32(chunk.data() + 4, static_cast<uint32_t>(bins) * 4);
+    for (int i = 0; i < bins; ++i) PutF32(chunk.data() + 8 + 4 * i, static_cast<float>(values[i]));
+    return std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+  };
+  const bool spectrum = header.channelMode == 1;
+  bool ok = write("4.5D", magnitude);
+  if (ok && phase && !spectrum) ok = write("4.5P", phase);
+  if (ok && coherence && !spectrum) ok = write("5.0E", coherence);
+  if (ok) ok = std::fflush(file) == 0;
+  if (!ok) KA_LOG(kLogTrace, "? CRefFile/store: error saving data\n");
+  return ok;
 }

@@ -6,33 +6,7 @@
 
 #include "engine_log.h"
 #include "wave_out.h"
-
-namespace {
-
-// A format the player can stream: one or two channels (the output has two),
-// a known depth and a block made of the channels' containers. Anything else
-// (a zero field, a block that does not match) is refused.
-bool isPlayableFormat(const AudioFormat& f) {
-  const int bits = f.FormatTag() == kFormatTagExtensible ? f.ValidBits() : f.ContainerBits();
-  const int container = f.FormatTag() == kFormatTagExtensible ? f.ContainerBits() : (f.ContainerBits() + 7) / 8 * 8;
-  if (f.Channels() < 1 || f.Channels() > 2 || f.SampleRate() == 0 || f.BlockAlign() == 0) return false;
-  if (bits != 8 && bits != 16 && bits != 18 && bits != 20 && bits != 24) return false;
-  return f.BlockAlign() == f.Channels() * (container / 8);
-}
-
-// Reads the "fmt " chunk: its first 16 bytes, or all 40 of an extensible record.
-bool readFormat(HMMIO file, const MMCKINFO& chunk, AudioFormat* format) {
-  std::memset(format->bytes, 0, sizeof format->bytes);
-  if (chunk.cksize < 16) return false;
-  if (mmioRead(file, reinterpret_cast<HPSTR>(format->bytes), 16) != 16) return false;
-  if (format->FormatTag() == kFormatTagExtensible) {
-    if (chunk.cksize < 40) return false;
-    if (mmioRead(file, reinterpret_cast<HPSTR>(format->bytes + 16), 24) != 24) return false;
-  }
-  return true;
-}
-
-}  // namespace
+#include "wave_reader.h"
 
 int CWaveOut::open(HWND window, const char* path, long framesPerBuffer, int count, int expand) {
   KA_LOG(kLogTrace, "CWaveOut::open, max=%ld first=%u count=%u\n", framesPerBuffer, unsigned(expand),
@@ -43,53 +17,36 @@ int CWaveOut::open(HWND window, const char* path, long framesPerBuffer, int coun
   m_moreThanFits = 0;
   m_expand = 0;
 
-  auto fail = [&](HMMIO file) {
-    if (file) mmioClose(file, 0);
+  auto fail = [&]() {
     KA_LOG(kLogError, "CWaveOut::open, error\n");
     freeBuffers();
     m_window = nullptr;
     return 0;
   };
 
-  char name[512];
-  std::snprintf(name, sizeof name, "%s", path);
-  HMMIO file = mmioOpen(name, nullptr, MMIO_READ);
-  if (!file) return fail(nullptr);
-  MMCKINFO riff{}, chunk{};
-  riff.fccType = mmioStringToFOURCC("WAVE", 0);
-  if (mmioDescend(file, &riff, nullptr, MMIO_FINDRIFF) != MMSYSERR_NOERROR) return fail(file);
-  chunk.ckid = mmioStringToFOURCC("fmt ", 0);
-  if (mmioDescend(file, &chunk, &riff, MMIO_FINDCHUNK) != MMSYSERR_NOERROR) return fail(file);
-  AudioFormat format;
-  if (!readFormat(file, chunk, &format) || !isPlayableFormat(format)) return fail(file);
+  WaveReader reader;
+  if (reader.open(path) != WaveReadStatus::kOk) return fail();
+  AudioFormat format = reader.format();
   const int frameBytes = format.BlockAlign();
   if (expand && format.Channels() == 1) {
-    // Both channels get the file's samples as they are: the stereo format
-    // must have the file's container, which it derives from the valid bits.
-    const int bits = format.FormatTag() == kFormatTagExtensible ? format.ValidBits() : format.ContainerBits();
-    if (format.ContainerBits() != (bits + 7) / 8 * 8) return fail(file);
+    // Both channels get the file's samples as they are.
     m_expand = 1;
-    makeWaveFormat(format.SampleRate(), 2, uint16_t(bits), &format);
-  } else {
-    refreshWaveFormat(&format);
+    makeWaveFormat(format.SampleRate(), 2, format.ValidBits(), &format);
   }
-  if (mmioAscend(file, &chunk, 0) != MMSYSERR_NOERROR) return fail(file);
-  MMCKINFO data{};
-  data.ckid = mmioStringToFOURCC("data", 0);
-  if (mmioDescend(file, &data, &riff, MMIO_FINDCHUNK) != MMSYSERR_NOERROR) return fail(file);
-  mmioClose(file, 0);
+  const long frames = reader.frames();
+  const long dataOffset = reader.dataOffset();
+  reader.close();
 
   // A buffer holds at most 2 GB, expanded to stereo included.
   const long long bufferBytes = (long long)framesPerBuffer * frameBytes * (m_expand ? 2 : 1);
-  const long frames = long(data.cksize / DWORD(frameBytes));
-  if (bufferBytes > 0x7FFFFFFFLL || count <= 0 || frames <= 0) return fail(nullptr);
+  if (bufferBytes > 0x7FFFFFFFLL || count <= 0 || frames <= 0) return fail();
   m_format = format;
   m_fileFrameBytes = frameBytes;
   m_bytesPerBuffer = framesPerBuffer * frameBytes;
   m_bytesPerPass = m_bytesLeft = frames * frameBytes;
   m_position = 0;
   m_lastFrame = frames - 1;
-  m_dataOffset = long(data.dwDataOffset);
+  m_dataOffset = dataOffset;
   std::snprintf(m_path, sizeof m_path, "%s", path);
 
   m_buffersOnQueue = std::max(2L, long(format.SampleRate()) / (framesPerBuffer * 4));
@@ -101,11 +58,11 @@ int CWaveOut::open(HWND window, const char* path, long framesPerBuffer, int coun
     WaveOutBuffer* b = allocBuffer(DWORD((m_expand ? 2 : 1) * m_bytesPerBuffer));
     if (!b) {
       KA_LOG(kLogError, "CWaveOut::open, out of memory\n");
-      return fail(nullptr);
+      return fail();
     }
     append(b);
     if (allFit || i < m_buffersOnQueue) {
-      if (!fb(b)) return fail(nullptr);
+      if (!fb(b)) return fail();
     }
     KA_LOG(kLogTrace, "CWaveOut::open: Buf = %lx, Len = %ld levelL=%d levelR=%d\n", (unsigned long)(uintptr_t)b->data,
            long(b->length), b->peakLeft, b->peakRight);

@@ -8,6 +8,7 @@
 #include "KaAppEngineHost.h"
 #include "KaAboutDlg.h"
 #include "KaAppPeers.h"
+#include "KaAppTracePeers.h"
 #include "KaCommandLineInfo.h"
 #include "MediaDevices.h"
 #include "KaSettings.h"
@@ -26,6 +27,7 @@
 #include <afx/CWinApp.h>
 
 #include <ctime>
+#include <memory>
 
 class CMeasuringDelayDlg;
 class CMainFrame;
@@ -36,6 +38,8 @@ class CMMInput;
 class CKaTrace;
 class CFft;
 class COctaveTables;
+class CRefInput;
+class CRefRegisterHost;
 
 // The Logging command (Ctrl+Shift+Backspace; no menu item of its own).
 constexpr UINT kIdToggleLogging = 32932;
@@ -90,6 +94,20 @@ public:
   void FreeWeightingCurves();
   // Display name of the curve applied in transfer (1) or spectrum (0) mode, "" for none.
   CString AppliedWeightingName(int transfer) const;
+  // Reference groups (".rgp"): both banks with their tables; 1 when saved.
+  int saverefs(const char* path, const char* description);
+  void loadrefs(const char* path);
+  // At exit: the comment lists and "System\$lastexit.rgp"; at start-up they
+  // come back and the application counts as started.
+  void saveExitRefs();
+  void loadExitRefs();
+  // What the registers ask of the program (mode, messages, weighting curves).
+  CRefRegisterHost& RefRegisterHost();
+  // The register bank and the reference input n (0 to 4) of the current mode.
+  CRefRegister* CurrentRefBank() { return m_refRegisters[IsTransferMode() ? 1 : 0]; }
+  CRefInput* RefInput(int n);
+  // The current mode's comment list.
+  CString* CurrentRefComments() { return m_refComments[IsTransferMode() ? 1 : 0]; }
   // Colours the seventeen display traces from the current colour scheme.
   void setTraceColors();
   // The colour of reference register index of a group (greyed when empty).
@@ -103,6 +121,8 @@ public:
   void CloseSplash();
   // The splash when the command line asks for it; else the view's start-up message at once.
   void ShowSplash();
+  // Tells the user when the settings file was set aside or cannot be used.
+  void ReportRegistryNotice();
 
   // Audio and MIDI devices, sample rates and widths.
   int ResolveWaveInDevice();
@@ -241,6 +261,12 @@ public:
   CKaEngineHost m_engineHost{*this};
   // The reference registers: bank 0 spectrum mode, bank 1 transfer mode.
   CRefRegister m_refRegisters[2][CRefRegister::kBankSize];
+  // Per mode (0 spectrum, 1 transfer): the shown slot of each group, and the
+  // lists of earlier reference comments, most recent first.
+  int m_refSlots[2][5] = {};
+  CString m_refComments[2][100];
+  // The active reference (0 to 4, -1 none) of the mode not current.
+  int m_otherActiveRef = -1;
   // The external programs, sorted by name; the last wave and text files written.
   JumpEntry* m_jumpList = nullptr;
   CString m_lastWaveFile;
@@ -342,7 +368,13 @@ public:
   LONG m_genFftSize = 0;
   BOOL m_bFreeCursor = 0;
   int m_refGroup = -1;
-  int m_refSelected[5] = {};
+  // The shown slots of the current mode's groups.
+  struct CurrentSlots {
+    CKaApp& app;
+    int* slots() const { return app.m_refSlots[app.IsTransferMode() ? 1 : 0]; }
+    int& operator[](int group) const { return slots()[group]; }
+    operator int*() const { return slots(); }
+  } m_refSelected{*this};
   CMeasuringDelayDlg* m_pAutoDelayDlg = nullptr;
 
   // Plug-in host services.
@@ -401,7 +433,8 @@ private:
   void SaveSavedDelays();
   void AfterKeyLoaded(const char* key);
 
-  CKaAppPeers m_noPeers;
+  CKaAppTracePeers m_noPeers{*this};
+  std::unique_ptr<CRefRegisterHost> m_refHost;
   // Last, so that it is taken down first.
   COleTemplateServer m_server;
 };

@@ -43,7 +43,7 @@ int CKaApp::AllocateEngine() {
     return 0;
   }
   for (int i = 1; i <= 10; ++i) {
-    auto* reference = new (std::nothrow) CRefInput(&m_engineHost);
+    auto* reference = new (std::nothrow) CRefInput(&m_engineHost, m_pOctaves);
     if (!reference) {
       AppMessageBox("Failed to allocate reference input \n", MB_OK);
       return 0;

@@ -1,6 +1,8 @@
 // The engine's view of the application.
 #include "KaAppEngineHost.h"
 
+#include <ref_input.h>
+
 #include "KaApp.h"
 
 #include <cfft.h>
@@ -134,8 +136,10 @@ const CTraceWeighting* CKaEngineHost::LiveWeighting() {
   return m_app.IsTransferMode() ? m_app.m_pTransferWeighting : m_app.m_pRtaWeighting;
 }
 
-// The curve a reference register names comes with the register when it is
-// bound; registers carry no curve yet.
-const CTraceWeighting* CKaEngineHost::ReferenceWeighting(CKaInput* /*reference*/) { return nullptr; }
+// The curve bound to a reference with its trace.
+const CTraceWeighting* CKaEngineHost::ReferenceWeighting(CKaInput* reference) {
+  if (!reference || reference->GetType() != CKaInput::kTypeReference) return nullptr;
+  return static_cast<CRefInput*>(reference)->weighting;
+}
 
 void CKaEngineHost::SetDisabledBars(int flag) { m_app.m_pPeers->SetDisabledBars(flag); }

@@ -12,6 +12,7 @@ struct JumpState;
 class ExternalDevice;
 class SwitcherDevice;
 struct WizardFolder;
+class CRefRegister;
 
 class CKaAppPeers {
 public:
@@ -109,6 +110,16 @@ public:
   virtual void StopAnalyzer() { if (m_next) m_next->StopAnalyzer(); }
   virtual void SetDisabledBars(int flag) { if (m_next) m_next->SetDisabledBars(flag); }
   virtual void StoreImpedanceRatio(double ratio) { if (m_next) m_next->StoreImpedanceRatio(ratio); }
+
+  // References of the current mode: bind register reg to reference n (1
+  // done); hide reference n; show or hide it by its showing flag, making it
+  // active when asked; show every showing reference again; the coherence trace anew.
+  virtual int LoadRefRegister(int n, CRefRegister* reg) { return m_next ? m_next->LoadRefRegister(n, reg) : 0; }
+  virtual void HideRef(int n) { if (m_next) m_next->HideRef(n); }
+  virtual void NewRef(int n, int makeActive, int redraw) { if (m_next) m_next->NewRef(n, makeActive, redraw); }
+  virtual void ReshowRefs() { if (m_next) m_next->ReshowRefs(); }
+  virtual void NewCoherenceTrace() { if (m_next) m_next->NewCoherenceTrace(); }
+  virtual void ApplyAxisRanges(int redraw) { if (m_next) m_next->ApplyAxisRanges(redraw); }
 
   // Timed measurements: the live input's calibrated power for a timed reference
   // average (nothing is accumulated while no timed measurement exists).

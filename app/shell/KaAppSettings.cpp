@@ -38,12 +38,18 @@ void CKaApp::LoadSettings() {
   const char* key = nullptr;
   for (const SettingDesc& d : SettingsTable()) {
     if (d.flags & kNotForDummy) continue;
-    if (key && std::strcmp(key, d.key) != 0) AfterKeyLoaded(key);
+    if (key && std::strcmp(key, d.key) != 0) {
+      EnforceSettingPairs(*this, key);
+      AfterKeyLoaded(key);
+    }
     key = d.key;
     LoadSetting(m_config, *this, d);
     if (isGeneratorType(d) && m_genType == 6) m_genType = 5;
   }
-  if (key) AfterKeyLoaded(key);
+  if (key) {
+    EnforceSettingPairs(*this, key);
+    AfterKeyLoaded(key);
+  }
 
   ResetRunState();
 }

@@ -19,6 +19,7 @@
 #include <tqlog.h>
 #include <win32/crt.h>
 #include <win32/kernel.h>
+#include <win32/registry.h>
 #include <win32/resources.h>
 
 namespace {
@@ -163,7 +164,13 @@ BOOL CKaApp::InitInstance() {
   m_pMainWnd->UpdateWindow();
   m_pPeers->ShowModeBars();
   if (m_cmdInfo.m_bJump && m_bImpulse) m_pPeers->RebuildImpulseEnvelopes();
+  ReportRegistryNotice();
   return TRUE;
+}
+
+void CKaApp::ReportRegistryNotice() {
+  std::string notice = W32RegistryTakeStartupNotice();
+  if (!notice.empty()) AppMessageBox(notice.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CKaApp::ShowSplash() {
@@ -222,6 +229,7 @@ BOOL CKaApp::PreTranslateMessage(MSG* msg) {
 }
 
 int CKaApp::ExitInstance() {
+  if (m_bStarted) saveExitRefs();
   _log(256, "application closing\n");
   if (m_bStarted) SaveSettings();
   // The generator's device is closed while the multimedia layer still runs:

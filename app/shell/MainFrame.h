@@ -132,6 +132,8 @@ public:
   void UpdateScaleLabelColors();
   void SetSelectedChannel(int channel);
   void AddRefComment(LPCTSTR text);
+  // The bottom bar's reference label and comment in the active reference's colour.
+  void ColorActiveReference(COLORREF color);
   void UpdateLiveTraceColor();
   void UpdateGeneratorLevelText();
   // The generator level: the current signal's level 3 dB up or down within
@@ -253,6 +255,10 @@ private:
 
   UINT_PTR m_timerId = 0;
   BOOL m_bInMenu = FALSE;
+  // The last refresh from the wave-in path: when it ended and what it cost
+  // (ms), so that a refresh slower than the input is dropped.
+  DWORD m_turboEnd = 0;
+  DWORD m_turboCost = 0;
   BOOL m_bAccelSwapped = FALSE;
   BOOL m_bCreated = FALSE;
   BOOL m_bSmallScreen = FALSE;

@@ -90,6 +90,13 @@ void CFrameAppPeers::UpdateLevelMeters(double level0, double level1) { m_frame.U
 BOOL CFrameAppPeers::IsInMenu() { return m_frame.InMenu(); }
 void CFrameAppPeers::SetNoDataAboveThreshold(bool none) { m_noDataAboveThreshold = none; }
 
+// The reference label and comment of the bottom bar take the active
+// reference's colour.
+void CFrameAppPeers::UpdateActiveRefColor(COLORREF color) {
+  m_activeRefColor = color;
+  m_frame.ColorActiveReference(color);
+}
+
 void CFrameAppPeers::FrameCreated() {
   // Start-up's set-up of the frame: bars refreshed twice, the meter's first two
   // scheme colours, the no-signal levels, the generator text, a repaint.

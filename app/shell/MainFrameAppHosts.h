@@ -54,13 +54,16 @@ public:
   void UpdateLevelMeters(double level0, double level1) override;
   BOOL IsInMenu() override;
   void SetNoDataAboveThreshold(bool none) override;
+  void UpdateActiveRefColor(COLORREF color) override;
   void FrameCreated() override;
   void LayOutFrame() override;
   void ShowModeBars() override;
 
   BOOL NoDataAboveThreshold() const { return m_noDataAboveThreshold; }
+  COLORREF ActiveRefColor() const { return m_activeRefColor; }
 
 private:
   CMainFrame& m_frame;
   BOOL m_noDataAboveThreshold = FALSE;
+  COLORREF m_activeRefColor = 0;
 };

@@ -8,6 +8,7 @@
 #include "MainFrameAppHosts.h"
 #include "MainFrameHosts.h"
 
+#include <KaDoc.h>
 #include <KaView.h>
 #include <afx/CView.h>
 
@@ -40,9 +41,10 @@ void CMainFrame::StartViewRunMode() {
 // not offer its graph offset yet.
 void CMainFrame::SetViewGraphOffset(int) {}
 
-// The delay locator's recorder takes wave-in buffers in impulse mode: the
-// document does not offer OnWimDone yet, so the buffer stays with the driver.
-void CMainFrame::PassToRecorder(HWAVEIN, WAVEHDR*) {}
+// The delay locator's recorder takes wave-in buffers in impulse mode.
+void CMainFrame::PassToRecorder(HWAVEIN handle, WAVEHDR* header) {
+  if (auto* doc = dynamic_cast<CKaDoc*>(GetActiveDocument())) doc->OnWimDone(handle, header);
+}
 
 // Timed measurements are not kept by the application yet: none is running.
 BOOL CMainFrame::IsTimedMeasurementRunning() const { return FALSE; }
@@ -86,5 +88,7 @@ BOOL CMainFrame::LastFrameBelowThreshold() const { return m_appPeers && m_appPee
 // are not offered yet.
 void CMainFrame::ChangeLiveMarkerColor(COLORREF) {}
 
-// The application's two lists of reference comments are not kept yet.
-void CMainFrame::AddRefComment(LPCTSTR) {}
+// Reference comments go to the front of the current mode's list.
+void CMainFrame::AddRefComment(LPCTSTR text) {
+  if (CKaApp* app = App()) AddCommentToList(app->CurrentRefComments(), 100, text);
+}

@@ -68,6 +68,14 @@ void CMainFrame::SetRefLabel(LPCTSTR comment) {
   }
 }
 
+void CMainFrame::ColorActiveReference(COLORREF color) {
+  for (UINT id : {bar_id::kRefComment, bar_id::kRefLabel}) {
+    CBarButton* control = Control(kBottomBar, id);
+    SetButtonSchemeColor(control, color);
+    if (control && control->m_hWnd) control->Invalidate();
+  }
+}
+
 void CMainFrame::SetWeightingLabel(LPCTSTR name) {
   CKaApp* app = App();
   if (!app) return;

@@ -9,7 +9,7 @@ public:
   explicit RefSlots(CMainFrame& frame) : m_frame(frame) {}
   int* CurrentRefSlots() override {
     CKaApp* app = static_cast<CKaApp*>(AfxGetApp());
-    return app ? app->m_refSelected : nullptr;
+    return app ? static_cast<int*>(app->m_refSelected) : nullptr;
   }
   void RefreshControls() override { m_frame.UpdateAllControls(); }
   void ShowRefSlot(int group, int) override {

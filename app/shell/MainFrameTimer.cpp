@@ -78,11 +78,18 @@ LRESULT CMainFrame::OnWIMDone(WPARAM wParam, LPARAM lParam) {
     _log(128, "CMainFrame::OnWimDone, PeekMessage MM_WIM_DATA %x\n", static_cast<unsigned>(msg.lParam));
 
   if (!app->m_bTurbo || IsAnythingWaiting() || !DisplayMayRefresh()) return 0;
+  // Analysis slower than the input: a refresh that would leave the message
+  // loop no time between two of them is dropped, so that timers, keys and
+  // painting are still served; the next notice or tick refreshes again.
+  const DWORD start = ::GetTickCount();
+  if (m_turboCost != 0 && start - m_turboEnd < m_turboCost) return 0;
   if (RemoveTimerMessage())
     DoTimerTick();
   else
     UpdateViewNow();
   if (RemovePaintMessage()) UpdateWindow();
+  m_turboEnd = ::GetTickCount();
+  m_turboCost = m_turboEnd - start;
   return 0;
 }
 

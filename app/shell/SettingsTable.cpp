@@ -1,9 +1,13 @@
 #include "SettingsTable.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+
+#include <tqlog.h>
 
 namespace {
 
@@ -26,6 +30,13 @@ namespace {
   {k, n, SettingForm::Bands, [](KaSettings& s) -> void* { return s.m; }, sizeof(KaSettings::m), 0, "0", nullptr, 0}
 #define WITH_FLAGS(entry, f) []() { SettingDesc d = entry; d.flags = f; return d; }()
 #define DERIVED(entry, fn) []() { SettingDesc d = entry; d.derived = fn; return d; }()
+#define RANGED(entry, low, high) []() { SettingDesc d = entry; d.lo = low; d.hi = high; return d; }()
+
+// Ranges shared by many values: levels in dB on a graph, frequencies in Hz,
+// sample rates, averaging counts.
+constexpr double kDbLo = -400, kDbHi = 400;
+constexpr double kHzLo = 1, kHzHi = 200000;
+constexpr double kRateLo = 1000, kRateHi = 384000;
 
 const SettingDesc kTable[] = {
     WITH_FLAGS(TEXT("devices", "waveinname", m_waveInName, ""), kNotForDummy),
@@ -34,15 +45,15 @@ const SettingDesc kTable[] = {
     WITH_FLAGS(INT("devices", "outbits", m_outBits, 16), kNotForDummy),
     WITH_FLAGS(TEXT("devices", "midiinname", m_midiInName, ""), kNotForDummy),
     WITH_FLAGS(TEXT("devices", "midiOutname", m_midiOutName, ""), kNotForDummy),
-    INT("devices", "numWiBufs", m_numWiBufs, 35),
-    INT("devices", "wiBufSamples", m_wiBufSamples, 2048),
-    INT("devices", "wiBufsRta", m_wiBufsRta, 1),
-    INT("devices", "wiBufsTransfer", m_wiBufsTransfer, 4),
+    RANGED(INT("devices", "numWiBufs", m_numWiBufs, 35), 2, 1000),
+    RANGED(INT("devices", "wiBufSamples", m_wiBufSamples, 2048), 16, 262144),
+    RANGED(INT("devices", "wiBufsRta", m_wiBufsRta, 1), 1, 1000),
+    RANGED(INT("devices", "wiBufsTransfer", m_wiBufsTransfer, 4), 1, 1000),
     BOOLV("devices", "bWaveInClose", m_bWaveInClose, 0),
     BOOLV("devices", "bWaveOldFormat", m_bWaveOldFormat, 1),
     BOOLV("devices", "bSlowComputer", m_bSlowComputer, 0),
-    INT("devices", "SampleRatesToTest", m_sampleRatesToTest, 511),
-    INT("devices", "OtherSampleRate", m_otherSampleRate, 0),
+    RANGED(INT("devices", "SampleRatesToTest", m_sampleRatesToTest, 511), 0, 2047),
+    RANGED(INT("devices", "OtherSampleRate", m_otherSampleRate, 0), 0, kRateHi),
     INT("devices", "InputBitSize", m_inputBitSize, 13),
     INT("devices", "OutputBitSize", m_outputBitSize, 13),
 
@@ -50,7 +61,7 @@ const SettingDesc kTable[] = {
     BOOLV("clock", "bShowMilitary", m_bShowMilitary, 0),
     BOOLV("clock", "bShowAmpm", m_bShowAmpm, 1),
 
-    INT("control", "timer", m_timer, 250),
+    RANGED(INT("control", "timer", m_timer, 250), 10, 60000),
     BOOLV("control", "warn256", m_bWarn256, 1),
     BOOLV("control", "instantaneous", m_bInstantaneous, 0),
     BOOLV("control", "instantaneousT", m_bInstantaneousT, 0),
@@ -131,18 +142,18 @@ const SettingDesc kTable[] = {
     WITH_FLAGS(BOOLV("phase", "nomatch", m_bNoMatch, 1), kReadOnly),
     BOOLV("phase", "unwrap", m_bUnwrap, 0),
     BOOLV("phase", "GroupDelay20020208", m_bGroupDelay, 0),
-    REAL("phase", "yMinW", m_yMinW, -180),
-    REAL("phase", "yMaxW", m_yMaxW, 180),
-    REAL("phase", "yMinU", m_yMinU, -360),
-    REAL("phase", "yMaxU", m_yMaxU, 360),
-    REAL("phase", "yMinGD", m_yMinGD, -25),
-    REAL("phase", "yMaxGD", m_yMaxGD, 25),
+    RANGED(REAL("phase", "yMinW", m_yMinW, -180), -3600, 3600),
+    RANGED(REAL("phase", "yMaxW", m_yMaxW, 180), -3600, 3600),
+    RANGED(REAL("phase", "yMinU", m_yMinU, -360), -36000, 36000),
+    RANGED(REAL("phase", "yMaxU", m_yMaxU, 360), -36000, 36000),
+    RANGED(REAL("phase", "yMinGD", m_yMinGD, -25), -10000, 10000),
+    RANGED(REAL("phase", "yMaxGD", m_yMaxGD, 25), -10000, 10000),
 
     INT("optionsall", "lastTab", m_lastTab, 0),
 
-    LONGV("inputs", "srRta", m_srRta, 44100),
-    LONGV("inputs", "srTransfer", m_srTransfer, 44100),
-    LONGV("inputs", "srImpulse", m_srImpulse, 44100),
+    RANGED(LONGV("inputs", "srRta", m_srRta, 44100), kRateLo, kRateHi),
+    RANGED(LONGV("inputs", "srTransfer", m_srTransfer, 44100), kRateLo, kRateHi),
+    RANGED(LONGV("inputs", "srImpulse", m_srImpulse, 44100), kRateLo, kRateHi),
     INT("inputs", "fftRta", m_fftRta, 8192),
     INT("inputs", "fftTransfer", m_fftTransfer, 65535),
     INT("inputs", "fftImpulse", m_fftImpulse, 16384),
@@ -160,10 +171,10 @@ const SettingDesc kTable[] = {
     WITH_FLAGS(TEXT("graph", "otherFont", m_otherFont, "Arial"), kReadOnly),
     WITH_FLAGS(INT("graph", "otherPointSize", m_otherPointSize, 6), kReadOnly),
     BOOLV("graph", "snapcursor", m_bSnapCursor, 1),
-    REAL("graph", "yNormalMin", m_yNormalMin, -100),
-    REAL("graph", "yNormalMax", m_yNormalMax, 0),
-    REAL("graph", "yTransferMin", m_yTransferMin, -18),
-    REAL("graph", "yTransferMax", m_yTransferMax, 18),
+    RANGED(REAL("graph", "yNormalMin", m_yNormalMin, -100), kDbLo, kDbHi),
+    RANGED(REAL("graph", "yNormalMax", m_yNormalMax, 0), kDbLo, kDbHi),
+    RANGED(REAL("graph", "yTransferMin", m_yTransferMin, -18), kDbLo, kDbHi),
+    RANGED(REAL("graph", "yTransferMax", m_yTransferMax, 18), kDbLo, kDbHi),
     INT("graph", "xscale", m_xScale, 5),
     INT("graph", "xscaleSave", m_xScaleSave, 5),
     INT("graph", "xscaleT", m_xScaleT, 2),
@@ -183,7 +194,7 @@ const SettingDesc kTable[] = {
     BOOLV("graph", "NcMode", m_bNcMode, 0),
     INT("graph", "octaveBarType", m_octaveBarType, 2),
     INT("graph", "harmonicType", m_harmonicType, 3),
-    REAL("graph", "speedOfSound", m_speedOfSound, 343.6),
+    RANGED(REAL("graph", "speedOfSound", m_speedOfSound, 343.6), 100, 2000),
     BOOLV("graph", "Piano", m_bPiano, 1),
     BOOLV("graph", "showPiano", m_bShowPiano, 0),
     BOOLV("graph", "peakHold0", m_bPeakHold0, 1),
@@ -216,13 +227,13 @@ const SettingDesc kTable[] = {
     TEXT("Print", "Notes2", m_notes2, ""),
     WITH_FLAGS(INT("Print", "autotitle", m_autoTitle, 0), kWriteOnly),
 
-    INT("traces", "average0", m_average0rta, 1),
-    INT("traces", "average1", m_average1rta, 1),
-    INT("traces", "averageT", m_averageT, 16),
+    RANGED(INT("traces", "average0", m_average0rta, 1), 1, 100),
+    RANGED(INT("traces", "average1", m_average1rta, 1), 1, 100),
+    RANGED(INT("traces", "averageT", m_averageT, 16), 1, 100),
     INT("traces", "averageTypeT", m_averageTypeT, 1),
-    REAL("traces", "expFactor0", m_expFactor0, 0.25),
-    REAL("traces", "expFactor1", m_expFactor1, 0.25),
-    REAL("traces", "expFactorT", m_expFactorT, 0.25),
+    RANGED(REAL("traces", "expFactor0", m_expFactor0, 0.25), 0, 1),
+    RANGED(REAL("traces", "expFactor1", m_expFactor1, 0.25), 0, 1),
+    RANGED(REAL("traces", "expFactorT", m_expFactorT, 0.25), 0, 1),
     REAL("traces", "shift0", m_shift0, 0),
     REAL("traces", "shift1", m_shift1, 0),
     REAL("traces", "shiftT", m_shiftT, 0),
@@ -245,16 +256,16 @@ const SettingDesc kTable[] = {
     BOOLV("traces", "bZCalibTopoDiff20020205", m_bZCalibTopoDiff, 0),
     REAL("traces", "ZCalibRShunt20020205", m_zCalibRShunt, -1),
 
-    SHORT("locate", "impulseFrames", m_impulseFrames, 3),
-    REAL("locate", "impulseOverlap", m_impulseOverlap, 0.5),
-    LONGV("locate", "largeSR", m_largeSR, 44100),
+    RANGED(SHORT("locate", "impulseFrames", m_impulseFrames, 3), 1, 100),
+    RANGED(REAL("locate", "impulseOverlap", m_impulseOverlap, 0.5), 0, 0.99),
+    RANGED(LONGV("locate", "largeSR", m_largeSR, 44100), kRateLo, kRateHi),
     LONGV("locate", "largeFFT", m_largeFFT, 131072),
-    SHORT("locate", "largeFrames", m_largeFrames, 3),
-    REAL("locate", "largeOverlap", m_largeOverlap, 0.5),
-    LONGV("locate", "smallSR", m_smallSR, 44100),
+    RANGED(SHORT("locate", "largeFrames", m_largeFrames, 3), 1, 100),
+    RANGED(REAL("locate", "largeOverlap", m_largeOverlap, 0.5), 0, 0.99),
+    RANGED(LONGV("locate", "smallSR", m_smallSR, 44100), kRateLo, kRateHi),
     LONGV("locate", "smallFFT", m_smallFFT, 16384),
-    SHORT("locate", "smallFrames", m_smallFrames, 4),
-    REAL("locate", "smallOverlap", m_smallOverlap, 0.25),
+    RANGED(SHORT("locate", "smallFrames", m_smallFrames, 4), 1, 100),
+    RANGED(REAL("locate", "smallOverlap", m_smallOverlap, 0.25), 0, 0.99),
     BOOLV("locate", "window20020503", m_bLocateWindow, 1),
     BOOLV("locate", "autoPeak", m_bAutoPeak, 1),
     BOOLV("locate", "outputWarning", m_bOutputWarning, 1),
@@ -289,29 +300,29 @@ const SettingDesc kTable[] = {
     TEXT("project", "tr1label", m_tr1Label, "Ref Sig"),
     TEXT("project", "lastrefdir", m_lastRefDir, ""),
 
-    REAL("xZoom", "min", m_xZoomMin, 16),
-    REAL("xZoom", "max", m_xZoomMax, 21000),
-    DERIVED(REAL("xZoom", "TransferFreqZoomMin", m_transferZoomMin, 0), [](const KaSettings& s) { return double(s.m_xZoomMin); }),
-    DERIVED(REAL("xZoom", "TransferFreqZoomMax", m_transferZoomMax, 0), [](const KaSettings& s) { return double(s.m_xZoomMax); }),
-    DERIVED(REAL("xZoom", "PhaseFreqZoomMin", m_phaseZoomMin, 0), [](const KaSettings& s) { return double(s.m_xZoomMin); }),
-    DERIVED(REAL("xZoom", "PhaseFreqZoomMax", m_phaseZoomMax, 0), [](const KaSettings& s) { return double(s.m_xZoomMax); }),
-    DERIVED(REAL("xZoom", "ControlMin", m_controlMin, 0), [](const KaSettings& s) { return double(s.m_xZoomMin); }),
-    DERIVED(REAL("xZoom", "ControlMax", m_controlMax, 0), [](const KaSettings& s) { return double(s.m_xZoomMax); }),
+    RANGED(REAL("xZoom", "min", m_xZoomMin, 16), kHzLo, kHzHi),
+    RANGED(REAL("xZoom", "max", m_xZoomMax, 21000), kHzLo, kHzHi),
+    DERIVED(RANGED(REAL("xZoom", "TransferFreqZoomMin", m_transferZoomMin, 0), kHzLo, kHzHi), [](const KaSettings& s) { return double(s.m_xZoomMin); }),
+    DERIVED(RANGED(REAL("xZoom", "TransferFreqZoomMax", m_transferZoomMax, 0), kHzLo, kHzHi), [](const KaSettings& s) { return double(s.m_xZoomMax); }),
+    DERIVED(RANGED(REAL("xZoom", "PhaseFreqZoomMin", m_phaseZoomMin, 0), kHzLo, kHzHi), [](const KaSettings& s) { return double(s.m_xZoomMin); }),
+    DERIVED(RANGED(REAL("xZoom", "PhaseFreqZoomMax", m_phaseZoomMax, 0), kHzLo, kHzHi), [](const KaSettings& s) { return double(s.m_xZoomMax); }),
+    DERIVED(RANGED(REAL("xZoom", "ControlMin", m_controlMin, 0), kHzLo, kHzHi), [](const KaSettings& s) { return double(s.m_xZoomMin); }),
+    DERIVED(RANGED(REAL("xZoom", "ControlMax", m_controlMax, 0), kHzLo, kHzHi), [](const KaSettings& s) { return double(s.m_xZoomMax); }),
     BOOLV("xZoom", "SpecFollowsRTA", m_bSpecFollowsRta, 1),
     BOOLV("xZoom", "ControlFollowsRTA", m_bControlFollowsRta, 1),
     BOOLV("xZoom", "PhaseFollowsTransfer", m_bPhaseFollowsTransfer, 1),
 
-    REAL("xzooms", "min0", m_zoomMin[0], 16),
-    REAL("xzooms", "max0", m_zoomMax[0], 21000),
+    RANGED(REAL("xzooms", "min0", m_zoomMin[0], 16), kHzLo, kHzHi),
+    RANGED(REAL("xzooms", "max0", m_zoomMax[0], 21000), kHzLo, kHzHi),
     BOOLV("xzooms", "nyquist0", m_bZoomNyquist[0], 0),
-    REAL("xzooms", "min1", m_zoomMin[1], 10),
-    REAL("xzooms", "max1", m_zoomMax[1], 100),
+    RANGED(REAL("xzooms", "min1", m_zoomMin[1], 10), kHzLo, kHzHi),
+    RANGED(REAL("xzooms", "max1", m_zoomMax[1], 100), kHzLo, kHzHi),
     BOOLV("xzooms", "nyquist1", m_bZoomNyquist[1], 0),
-    REAL("xzooms", "min2", m_zoomMin[2], 100),
-    REAL("xzooms", "max2", m_zoomMax[2], 1000),
+    RANGED(REAL("xzooms", "min2", m_zoomMin[2], 100), kHzLo, kHzHi),
+    RANGED(REAL("xzooms", "max2", m_zoomMax[2], 1000), kHzLo, kHzHi),
     BOOLV("xzooms", "nyquist2", m_bZoomNyquist[2], 0),
-    REAL("xzooms", "min3", m_zoomMin[3], 1000),
-    DERIVED(REAL("xzooms", "max3", m_zoomMax[3], 0), [](const KaSettings& s) { return double(s.m_srRta / 2); }),
+    RANGED(REAL("xzooms", "min3", m_zoomMin[3], 1000), kHzLo, kHzHi),
+    DERIVED(RANGED(REAL("xzooms", "max3", m_zoomMax[3], 0), kHzLo, kHzHi), [](const KaSettings& s) { return double(s.m_srRta / 2); }),
     BOOLV("xzooms", "nyquist3", m_bZoomNyquist[3], 1),
     WITH_FLAGS(LONGV("xzooms", "sr0", m_zoomSr[0], 0), kWriteOnly),
     WITH_FLAGS(LONGV("xzooms", "sr1", m_zoomSr[1], 0), kWriteOnly),
@@ -364,25 +375,25 @@ const SettingDesc kTable[] = {
     BOOLV("treferenceAverage", "useC", m_bUseTRef[2], 0),
     BOOLV("treferenceAverage", "useD", m_bUseTRef[3], 0),
 
-    INT("Spectrograph", "NumColors", m_numColors, 128),
+    RANGED(INT("Spectrograph", "NumColors", m_numColors, 128), 2, 256),
     BOOLV("Spectrograph", "GrayScale", m_bGrayScale, 0),
     BOOLV("Spectrograph", "InstantaneousSpectrograph", m_bInstantaneousSpectrograph, 0),
     BOOLV("Spectrograph", "PowerAverage", m_bPowerAverage, 1),
     LONGV("Spectrograph", "minColor", m_minColor, 16711680),
     LONGV("Spectrograph", "maxColor", m_maxColor, 255),
-    INT("Spectrograph", "frames", m_spectroFrames, 200),
-    REAL("Spectrograph", "miny", m_spectroMinY, 20),
-    DERIVED(REAL("Spectrograph", "maxy", m_spectroMaxY, 0), [](const KaSettings& s) { return double(s.m_srRta / 2); }),
+    RANGED(INT("Spectrograph", "frames", m_spectroFrames, 200), 1, 10000),
+    RANGED(REAL("Spectrograph", "miny", m_spectroMinY, 20), kHzLo, kHzHi),
+    DERIVED(RANGED(REAL("Spectrograph", "maxy", m_spectroMaxY, 0), kHzLo, kHzHi), [](const KaSettings& s) { return double(s.m_srRta / 2); }),
     WITH_FLAGS(REAL("Spectrograph", "DynamicRange", m_dynamicRange, 36), kReadOnly),
     WITH_FLAGS(REAL("Spectrograph", "MaxDB", m_maxDB, -30), kReadOnly),
-    DERIVED(REAL("Spectrograph", "DynamicMin", m_dynamicMin, 0),
+    DERIVED(RANGED(REAL("Spectrograph", "DynamicMin", m_dynamicMin, 0), kDbLo, kDbHi),
             [](const KaSettings& s) { return double(s.m_maxDB - s.m_dynamicRange); }),
-    DERIVED(REAL("Spectrograph", "DynamicMax", m_dynamicMax, 0), [](const KaSettings& s) { return double(s.m_maxDB); }),
+    DERIVED(RANGED(REAL("Spectrograph", "DynamicMax", m_dynamicMax, 0), kDbLo, kDbHi), [](const KaSettings& s) { return double(s.m_maxDB); }),
 
-    INT("SPLHistory", "frames", m_splHistoryFrames, 100),
+    RANGED(INT("SPLHistory", "frames", m_splHistoryFrames, 100), 1, 10000),
     BOOLV("SPLHistory", "SolidSPLHistoryDisplay", m_bSolidSplHistory, 1),
-    DERIVED(REAL("SPLHistory", "SPLHistoryMinDb", m_splHistoryMinDb, 0), [](const KaSettings& s) { return double(s.m_yNormalMin); }),
-    DERIVED(REAL("SPLHistory", "SPLHistoryMaxDb", m_splHistoryMaxDb, 0), [](const KaSettings& s) { return double(s.m_yNormalMax); }),
+    DERIVED(RANGED(REAL("SPLHistory", "SPLHistoryMinDb", m_splHistoryMinDb, 0), kDbLo, kDbHi), [](const KaSettings& s) { return double(s.m_yNormalMin); }),
+    DERIVED(RANGED(REAL("SPLHistory", "SPLHistoryMaxDb", m_splHistoryMaxDb, 0), kDbLo, kDbHi), [](const KaSettings& s) { return double(s.m_yNormalMax); }),
 
     BOOLV("Presets", "NoPresetOnModify", m_bNoPresetOnModify, 0),
 };
@@ -390,6 +401,10 @@ const SettingDesc kTable[] = {
 }  // namespace
 
 std::span<const SettingDesc> SettingsTable() { return kTable; }
+
+namespace {
+constexpr long kMaxWindowCoordinate = 100000;
+}  // namespace
 
 void ParseRectString(const char* text, RECT* rect) {
   LONG v[4] = {-1, -1, -1, -1};
@@ -402,8 +417,10 @@ void ParseRectString(const char* text, RECT* rect) {
     std::snprintf(copy, sizeof copy, "%s", text);
     char* save = nullptr;
     int i = 0;
+    // Window coordinates far beyond any screen are clamped, so that moving
+    // the rectangle below cannot overflow.
     for (char* tok = strtok_r(copy, ", \t", &save); tok && i < 4; tok = strtok_r(nullptr, ", \t", &save))
-      v[i++] = std::atoi(tok);
+      v[i++] = static_cast<LONG>(std::clamp(std::strtol(tok, nullptr, 10), -kMaxWindowCoordinate, kMaxWindowCoordinate));
   }
   if (v[0] < 0) {
     v[2] -= v[0];
@@ -416,9 +433,82 @@ void ParseRectString(const char* text, RECT* rect) {
   *rect = RECT{v[0], v[1], v[2], v[3]};
 }
 
+namespace {
+
+// A number read from the registry, brought into the setting's range; one that
+// is not a number at all takes the default.
+double Legal(double v, const SettingDesc& d, double def) {
+  if (!std::isfinite(v)) return def;
+  if (d.form == SettingForm::Real || d.form == SettingForm::Double)
+    v = std::clamp(v, -kSettingRealLimit, kSettingRealLimit);
+  return std::clamp(v, d.lo, d.hi);
+}
+
+double DefaultOf(const KaSettings& s, const SettingDesc& d) { return d.derived ? d.derived(s) : d.number; }
+
+void SetNumber(KaSettings& s, const SettingDesc& d, double v) {
+  void* m = d.member(s);
+  switch (d.form) {
+    case SettingForm::Int: *static_cast<int*>(m) = static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0)); break;
+    case SettingForm::Short: *static_cast<short*>(m) = static_cast<short>(std::clamp(v, -32768.0, 32767.0)); break;
+    case SettingForm::Bool: *static_cast<BOOL*>(m) = v != 0; break;
+    case SettingForm::Long: *static_cast<LONG*>(m) = static_cast<LONG>(std::clamp(v, -2147483648.0, 2147483647.0)); break;
+    case SettingForm::Real: *static_cast<float*>(m) = static_cast<float>(v); break;
+    case SettingForm::Double: *static_cast<double*>(m) = v; break;
+    default: break;
+  }
+}
+
+double GetNumber(KaSettings& s, const SettingDesc& d) {
+  void* m = d.member(s);
+  switch (d.form) {
+    case SettingForm::Int: return *static_cast<int*>(m);
+    case SettingForm::Short: return *static_cast<short*>(m);
+    case SettingForm::Long: return *static_cast<LONG*>(m);
+    case SettingForm::Real: return *static_cast<float*>(m);
+    case SettingForm::Double: return *static_cast<double*>(m);
+    default: return 0;
+  }
+}
+
+const SettingDesc* FindSetting(const char* key, const char* name) {
+  for (const SettingDesc& d : kTable)
+    if (!std::strcmp(d.key, key) && !std::strcmp(d.name, name)) return &d;
+  return nullptr;
+}
+
+// Minimum and maximum of one range, by key and value names.
+struct SettingPair {
+  const char* key;
+  const char* min;
+  const char* max;
+};
+
+const SettingPair kPairs[] = {
+    {"phase", "yMinW", "yMaxW"},
+    {"phase", "yMinU", "yMaxU"},
+    {"phase", "yMinGD", "yMaxGD"},
+    {"graph", "yNormalMin", "yNormalMax"},
+    {"graph", "yTransferMin", "yTransferMax"},
+    {"traces", "LinearTransferMin20020206", "LinearTransferMax20020204"},
+    {"xZoom", "min", "max"},
+    {"xZoom", "TransferFreqZoomMin", "TransferFreqZoomMax"},
+    {"xZoom", "PhaseFreqZoomMin", "PhaseFreqZoomMax"},
+    {"xZoom", "ControlMin", "ControlMax"},
+    {"xzooms", "min0", "max0"},
+    {"xzooms", "min1", "max1"},
+    {"xzooms", "min2", "max2"},
+    {"xzooms", "min3", "max3"},
+    {"Spectrograph", "miny", "maxy"},
+    {"Spectrograph", "DynamicMin", "DynamicMax"},
+    {"SPLHistory", "SPLHistoryMinDb", "SPLHistoryMaxDb"},
+};
+
+}  // namespace
+
 void LoadSetting(CConfig& config, KaSettings& s, const SettingDesc& d) {
   void* m = d.member(s);
-  const double def = d.derived ? d.derived(s) : d.number;
+  const double def = DefaultOf(s, d);
   if (d.flags & kWriteOnly) {
     switch (d.form) {
       case SettingForm::Int: *static_cast<int*>(m) = static_cast<int>(def); break;
@@ -429,16 +519,18 @@ void LoadSetting(CConfig& config, KaSettings& s, const SettingDesc& d) {
     return;
   }
   switch (d.form) {
-    case SettingForm::Int: *static_cast<int*>(m) = config.GetCfgInt(d.key, d.name, static_cast<int>(def)); break;
+    case SettingForm::Int:
     case SettingForm::Short:
-      *static_cast<short*>(m) = static_cast<short>(config.GetCfgInt(d.key, d.name, static_cast<int>(def)));
+      SetNumber(s, d, Legal(config.GetCfgInt(d.key, d.name, static_cast<int>(def)), d, def));
       break;
     case SettingForm::Bool: *static_cast<BOOL*>(m) = config.GetCfgBool(d.key, d.name, def != 0); break;
-    case SettingForm::Long: *static_cast<LONG*>(m) = config.GetCfgLong(d.key, d.name, static_cast<LONG>(def)); break;
-    case SettingForm::Real:
-      *static_cast<float*>(m) = static_cast<float>(config.GetCfgFloat(d.key, d.name, static_cast<float>(def)));
+    case SettingForm::Long:
+      SetNumber(s, d, Legal(config.GetCfgLong(d.key, d.name, static_cast<LONG>(def)), d, def));
       break;
-    case SettingForm::Double: *static_cast<double*>(m) = config.GetCfgFloat(d.key, d.name, static_cast<float>(def)); break;
+    case SettingForm::Real:
+    case SettingForm::Double:
+      SetNumber(s, d, Legal(config.GetCfgFloat(d.key, d.name, static_cast<float>(def)), d, def));
+      break;
     case SettingForm::Text: config.GetCfgStr(d.key, d.name, d.text, static_cast<char*>(m), d.size); break;
     case SettingForm::Rect: {
       char text[256];
@@ -454,6 +546,18 @@ void LoadSetting(CConfig& config, KaSettings& s, const SettingDesc& d) {
       for (int i = 0; i < d.size; ++i) flags[i] = text[i] == '1';
       break;
     }
+  }
+}
+
+void EnforceSettingPairs(KaSettings& s, const char* key) {
+  for (const SettingPair& p : kPairs) {
+    if (std::strcmp(p.key, key) != 0) continue;
+    const SettingDesc* lo = FindSetting(p.key, p.min);
+    const SettingDesc* hi = FindSetting(p.key, p.max);
+    if (!lo || !hi || GetNumber(s, *lo) < GetNumber(s, *hi)) continue;
+    _log(1, "settings: %s %s .. %s out of order, back to the defaults\n", p.key, p.min, p.max);
+    SetNumber(s, *lo, DefaultOf(s, *lo));
+    SetNumber(s, *hi, DefaultOf(s, *hi));
   }
 }
 

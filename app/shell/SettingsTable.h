@@ -6,6 +6,7 @@
 
 #include <CConfig.h>
 
+#include <cmath>
 #include <span>
 
 enum class SettingForm {
@@ -26,6 +27,10 @@ enum SettingFlags : unsigned {
   kNotForDummy = 4,
 };
 
+// Real numbers beyond this size are never meant: every real the program
+// computes and draws with stays far inside it.
+constexpr double kSettingRealLimit = 1e7;
+
 struct SettingDesc {
   const char* key;
   const char* name;
@@ -36,12 +41,20 @@ struct SettingDesc {
   const char* text;                    // default of a text
   double (*derived)(const KaSettings&);  // default computed from values read before, or null
   unsigned flags;
+  // The legal range of a number: a stored value outside is clamped into it,
+  // one that is not a number at all takes the default. Without a range of its
+  // own, a whole number keeps its type's range and a real stays within
+  // kSettingRealLimit.
+  double lo = -HUGE_VAL, hi = HUGE_VAL;
 };
 
 // Every value in the order in which the load reads them.
 std::span<const SettingDesc> SettingsTable();
 
 void LoadSetting(CConfig& config, KaSettings& settings, const SettingDesc& desc);
+// After the values of a key are loaded: ranges stored as pairs (a minimum and a
+// maximum) that are not in order go back to their defaults together.
+void EnforceSettingPairs(KaSettings& settings, const char* key);
 void SaveSetting(CConfig& config, KaSettings& settings, const SettingDesc& desc);
 
 // A stored window rectangle: all four numbers -1 for an empty text; else

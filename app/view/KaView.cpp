@@ -101,6 +101,8 @@ void ViewAppPeers::SwapGraphContents() {
   if (CKaView* view = CKaView::GetView()) view->swapGraphContents();
 }
 
+BOOL ViewAppPeers::IsFlipped() { return ViewState().flipTransferInputs != 0; }
+
 void ViewAppPeers::StopAnalyzer() {
   if (CKaView* view = CKaView::GetView()) view->stopAnalyzer();
 }
@@ -176,7 +178,8 @@ LRESULT CKaView::OnStartupMessage(WPARAM, LPARAM) {
   _log(128, "CKaView: start-up message\n");
   CKaApp* app = App();
   if (!app) return 0;
-  app->MarkStarted();
+  // The references of the last run come back; that completes the start.
+  app->loadExitRefs();
   if (app->m_cmdInfo.m_bJump) applyJumpState();
   return 0;
 }

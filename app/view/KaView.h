@@ -11,6 +11,7 @@ class Graphs;
 class CKaApp;
 class CKaTrace;
 class CKaInput;
+class CRefRegister;
 struct PgDesc;
 
 // The number of display slots (display traces) of a graph.
@@ -157,6 +158,16 @@ public:
     kCmdGenerate = 32991,
   };
 
+  // References of the current mode (n = 0 to 4 for A to E).
+  // Binds stored register reg to reference input n; 1 when bound.
+  int loadRefRegister(int n, CRefRegister* reg);
+  // Shows or hides reference n by its showing flag; makes it active when asked.
+  void newRef(int n, int makeActive, int redraw);
+  // Reference n leaves the graphs and its input holds no trace (-1: nothing).
+  void hideRef(int n);
+  // Every showing reference again, E down to A.
+  void reshowRefs();
+
   // Refresh helpers.
   static void wrapPhase(double* y, unsigned short points);
   static int traceColorIndex(int trace);
@@ -224,6 +235,7 @@ protected:
 private:
   friend class ViewRefresh;
   bool togglePane(int type);
+  void SetShownPanes(int slot, int panes);
   // The conditions under which the analyzer may be started or stopped.
   bool analyzerSwitchable() const;
   // Both graphs' X-axis titles again (" [PAUSED]" follows the state).

@@ -12,4 +12,12 @@ public:
   void StopAnalyzer() override;
   // The panes' display types, for the chart library's RTA bar broadcast.
   void RtaDrawingStatus(int upper, int lower, int transfer) override;
+  // Transfer mode with the measurement and reference channels swapped.
+  BOOL IsFlipped() override;
+  // References.
+  int LoadRefRegister(int n, CRefRegister* reg) override;
+  void HideRef(int n) override;
+  void NewRef(int n, int makeActive, int redraw) override;
+  void ReshowRefs() override;
+  void ApplyAxisRanges(int redraw) override;
 };

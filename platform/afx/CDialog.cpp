@@ -57,7 +57,8 @@ const void* CDialog::FindTemplate(LPCTSTR templateName, HINSTANCE* instance) {
     if (found == nullptr) continue;
     HGLOBAL loaded = ::LoadResource(module, found);
     const void* data = loaded ? ::LockResource(loaded) : nullptr;
-    if (data == nullptr) continue;
+    // An empty template is no template: it would be read without bound.
+    if (data == nullptr || ::SizeofResource(module, found) == 0) continue;
     *instance = module ? module : ::GetModuleHandle(nullptr);
     return data;
   }

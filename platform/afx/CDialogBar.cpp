@@ -31,7 +31,8 @@ BOOL CDialogBar::Create(CWnd* parent, LPCTSTR templateName, UINT style, UINT id)
   }
   HGLOBAL loaded = found ? ::LoadResource(instance, found) : nullptr;
   const void* data = loaded ? ::LockResource(loaded) : nullptr;
-  if (data == nullptr) return FALSE;
+  // An empty template is no template: it would be read without bound.
+  if (data == nullptr || ::SizeofResource(instance, found) == 0) return FALSE;
   return CreateFromTemplate(parent, instance, data, templateName, style, id);
 }
 

@@ -175,7 +175,7 @@ bool FindTemplate(HINSTANCE instance, LPCSTR name, const void **data, size_t *si
   HGLOBAL g = LoadResource(instance, res);
   *data = g ? LockResource(g) : nullptr;
   *size = SizeofResource(instance, res);
-  return *data != nullptr;
+  return *data != nullptr && *size > 0;  // a size of 0 would read as "size unknown"
 }
 
 TemplateSource SourceOf(LPCSTR name) {

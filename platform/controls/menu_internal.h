@@ -47,4 +47,8 @@ void TrackMenuBar(HWND hwnd, int index, bool byKeyboard);
 // The menu loop: tracks a popup at a screen point; returns the chosen command (0 when none).
 UINT RunMenuLoop(HMENU menu, UINT flags, POINT at, HWND owner, bool fromBar, HWND barWindow, int barIndex);
 
+// Builds a menu from a MENU or MENUEX template of `size` bytes (0: size
+// unknown, trust the template); null when the template is cut short.
+HMENU ParseMenuTemplate(const void *data, size_t size);
+
 }  // namespace w32c

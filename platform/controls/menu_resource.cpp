@@ -68,7 +68,9 @@ bool ReadExItems(ResourceReader &r, HMENU menu, int depth) {
   }
 }
 
-HMENU Parse(const void *data, size_t size) {
+}  // namespace
+
+HMENU ParseMenuTemplate(const void *data, size_t size) {
   ResourceReader r(static_cast<const BYTE *>(data), size);
   WORD version = r.read<WORD>();
   WORD offset = r.read<WORD>();
@@ -89,10 +91,9 @@ HMENU Parse(const void *data, size_t size) {
   return menu;
 }
 
-}  // namespace
 }  // namespace w32c
 
-HMENU LoadMenuIndirectA(const void *tmpl) { return tmpl ? w32c::Parse(tmpl, 0) : nullptr; }
+HMENU LoadMenuIndirectA(const void *tmpl) { return tmpl ? w32c::ParseMenuTemplate(tmpl, 0) : nullptr; }
 
 HMENU LoadMenuA(HINSTANCE instance, LPCSTR name) {
   HRSRC res = FindResource(instance, name, RT_MENU);
@@ -101,5 +102,10 @@ HMENU LoadMenuA(HINSTANCE instance, LPCSTR name) {
     return nullptr;
   }
   const void *data = LockResource(LoadResource(instance, res));
-  return data ? w32c::Parse(data, SizeofResource(instance, res)) : nullptr;
+  DWORD size = SizeofResource(instance, res);
+  if (!data || size == 0) {  // a size of 0 would read as "size unknown"
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
+  return w32c::ParseMenuTemplate(data, size);
 }

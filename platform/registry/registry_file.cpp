@@ -116,7 +116,9 @@ void CreateFreshFile(const std::string &path) {
               "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";")
                  .c_str());
     db->Exec("BEGIN IMMEDIATE");
-    db->Exec(kCreateSchema);
+    db->Exec(kCreateKeysTable);
+    db->Exec(kCreateValsTable);
+    db->Exec(kInsertRootKeys);
     db->Exec("COMMIT");
   }  // closing the only connection folds the log into the file
   int linked = ::link(temp.c_str(), path.c_str());
@@ -130,6 +132,20 @@ void CreateFreshFile(const std::string &path) {
   ::unlink(temp.c_str());
   if (linked != 0 && linkError != EEXIST) {
     throw SqlError{SQLITE_CANTOPEN, "cannot create " + path + ": " + std::strerror(linkError)};
+  }
+}
+
+// Removes what an interrupted creation left behind: "<file>.new-<pid>" and its
+// log files. Runs under the start-up lock, so no creation is under way.
+void RemoveStaleCreations(const std::string &path) {
+  fs::path file(path);
+  fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  std::string prefix = file.filename().string() + ".new-";
+  std::error_code ec;
+  for (const auto &entry : fs::directory_iterator(folder, ec)) {
+    if (entry.path().filename().string().rfind(prefix, 0) != 0) continue;
+    std::error_code removeError;
+    if (fs::remove(entry.path(), removeError)) LogLine("removed " + entry.path().string() + " left by an interrupted start");
   }
 }
 
@@ -152,6 +168,21 @@ std::optional<std::string> CheckFile(Database &db, bool *newer) {
                      "name IN ('keys','vals')") != "2" ||
         db.QueryText("SELECT count(*) FROM keys WHERE parent=0 AND id IN (1,2,3)") != "3") {
       return std::string("its tables are missing");
+    }
+    // Tables of the right names but without the unique and not-null
+    // constraints would let names collide; the code relies on them.
+    if (db.QueryText("SELECT sql FROM sqlite_master WHERE type='table' AND name='keys'") !=
+            kCreateKeysTable ||
+        db.QueryText("SELECT sql FROM sqlite_master WHERE type='table' AND name='vals'") !=
+            kCreateValsTable) {
+      return std::string("its tables are not the registry's");
+    }
+    // Every key must hang below one of the three roots: a key that is its own
+    // ancestor would make every walk of the tree endless.
+    if (db.QueryText("WITH RECURSIVE reach(id) AS (SELECT id FROM keys WHERE parent=0 AND id IN (1,2,3) "
+                     "UNION SELECT keys.id FROM keys JOIN reach ON keys.parent=reach.id) "
+                     "SELECT (SELECT count(*) FROM keys) - (SELECT count(*) FROM reach)") != "0") {
+      return std::string("its keys do not form a tree");
     }
     return std::nullopt;
   } catch (const SqlError &error) {
@@ -213,6 +244,7 @@ OpenedFile OpenRegistryFile(const std::string &path) {
     if (!lock.held()) {
       throw SqlError{SQLITE_CANTOPEN, "cannot lock " + path + ".lock: " + lock.error()};
     }
+    RemoveStaleCreations(path);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
       CreateFreshFile(path);

@@ -21,14 +21,17 @@ constexpr int64_t kClassesRootId = 1;
 constexpr int64_t kCurrentUserId = 2;
 constexpr int64_t kLocalMachineId = 3;
 
-constexpr const char *kCreateSchema =
+// The two tables exactly as created; a file whose tables were made otherwise
+// (without the constraints the code relies on) is not ours.
+constexpr const char *kCreateKeysTable =
     "CREATE TABLE keys("
     "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
     "  parent INTEGER NOT NULL,"
     "  name TEXT NOT NULL,"
     "  fold TEXT NOT NULL,"
     "  written INTEGER NOT NULL,"
-    "  UNIQUE(parent, fold));"
+    "  UNIQUE(parent, fold))";
+constexpr const char *kCreateValsTable =
     "CREATE TABLE vals("
     "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
     "  key INTEGER NOT NULL,"
@@ -36,10 +39,11 @@ constexpr const char *kCreateSchema =
     "  fold TEXT NOT NULL,"
     "  type INTEGER NOT NULL,"
     "  data BLOB NOT NULL,"
-    "  UNIQUE(key, fold));"
+    "  UNIQUE(key, fold))";
+constexpr const char *kInsertRootKeys =
     "INSERT INTO keys(id, parent, name, fold, written) VALUES"
     "  (1, 0, 'HKEY_CLASSES_ROOT', 'HKEY_CLASSES_ROOT', 0),"
     "  (2, 0, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER', 0),"
-    "  (3, 0, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE', 0);";
+    "  (3, 0, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE', 0)";
 
 }  // namespace w32reg

@@ -1,12 +1,21 @@
 // The process-wide registry.
 #include "registry_state.h"
 
+#include <cstdlib>
+
 #include "registry_file.h"
 
 namespace w32reg {
 
 Registry &Registry::Get() {
-  static Registry *registry = new Registry;  // lives until the process ends
+  // Lives until the process ends; at a normal end the file is closed, which
+  // folds the write-ahead log into it, so the settings stand in the file
+  // itself and not only in "<file>-wal".
+  static Registry *registry = [] {
+    auto *created = new Registry;
+    std::atexit([] { Get().Close(); });
+    return created;
+  }();
   return *registry;
 }
 

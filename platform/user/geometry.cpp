@@ -199,10 +199,9 @@ static BOOL ShowLocal(Window *w, int cmd) {
       w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
       UINT f = showFlag(cmd != SW_MINIMIZE || wasVisible) | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
       PositionWindow(w, nullptr, 0, 0, 0, 0, f);
-      if (IsWindow(h) && IsTopLevel(w)) {
-        std::lock_guard<std::recursive_mutex> lock(TableLock());
-        if (GetActiveWindow() == h) ActivateAnother(w);
-      }
+      // Not under the table lock: activation takes the input lock, which the
+      // input routing holds while it hit-tests the table (the other order).
+      if (IsWindow(h) && IsTopLevel(w) && GetActiveWindow() == h) ActivateAnother(w);
       return wasVisible;
     }
     case SW_SHOWNORMAL:

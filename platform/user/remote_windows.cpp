@@ -16,6 +16,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -155,6 +156,18 @@ void RemoveSocket() {
   if (!g_socketPath.empty()) unlink(g_socketPath.c_str());
 }
 
+// Clients answered at once; each has its own thread, so one that connects and
+// says nothing holds up no other (it is dropped after the time-out).
+constexpr int kMaxClients = 16;
+std::atomic<int> g_clients{0};
+
+void ServeClient(int fd) {
+  std::string line;
+  if (PeerIsUs(fd) && ReadLine(fd, &line)) WriteAll(fd, Answer(line));
+  close(fd);
+  --g_clients;
+}
+
 void Serve(int listener) {
   for (;;) {
     int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -162,9 +175,12 @@ void Serve(int listener) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       return;
     }
-    std::string line;
-    if (PeerIsUs(fd) && ReadLine(fd, &line)) WriteAll(fd, Answer(line));
-    close(fd);
+    if (g_clients.load() >= kMaxClients) {
+      close(fd);  // the asker sees no answer and goes on
+      continue;
+    }
+    ++g_clients;
+    std::thread(ServeClient, fd).detach();
   }
 }
 

@@ -53,6 +53,19 @@ GrDesc* ChartTest::MakeGraph(PgDesc* page, double left, double top, double right
   return InitGraph(&g_top, page, left, top, right, bottom, RGB(200, 200, 200), 0xFFFFFFFF, 0, graphs_.back().get());
 }
 
+GrDesc* ChartTest::MakeAxesGraph(const char* name, PgDesc** page, WORD* xAxis, WORD* yAxis,
+                                 std::function<void(GrDesc*, HDC)> more) {
+  *page = MakePage(name, 400, 300, 8);
+  return MakeGraph(*page, 0, 0, 1, 1, [xAxis, yAxis, more](GrDesc* g, HDC hdc) {
+    WGSetPlotArea(g, hdc, 0.2, 0.15, 0.8, 0.75, RGB(255, 255, 255), 0);
+    WGScalePlotArea(g, 0, 0, 100, 100);
+    WGSetLineStyle(g, hdc, 0, 1, RGB(0, 0, 0));
+    *xAxis = WGDrawXAxis(g, hdc, 20, 0, 0);
+    *yAxis = WGDrawYAxis(g, hdc, 20, 0, 0);
+    more(g, hdc);
+  });
+}
+
 COLORREF ChartTest::Pixel(HWND window, int x, int y) {
   HDC hdc = GetDC(window);
   COLORREF c = GetPixel(hdc, x, y);

@@ -35,6 +35,11 @@ class ChartTest : public ::testing::Test {
   // A graph over part of a page whose build step runs `build` (kept by the fixture).
   GrDesc* MakeGraph(PgDesc* page, double left, double top, double right, double bottom,
                     std::function<void(GrDesc*, HDC)> build);
+  // A page of 400 x 300 with one graph over it: a white plot area over 0..100
+  // both ways and two axes in black (ids in *xAxis, *yAxis); `more` runs in
+  // the build step after them.
+  GrDesc* MakeAxesGraph(const char* name, PgDesc** page, WORD* xAxis, WORD* yAxis,
+                        std::function<void(GrDesc*, HDC)> more);
   // Colour of a client pixel of a window, as 0x00BBGGRR.
   COLORREF Pixel(HWND window, int x, int y);
   // Colour (0x00BBGGRR) of a page client pixel, read from the page's surface.

@@ -117,13 +117,26 @@ TEST_F(CoordinateTest, ScalePlotAreaRangesAndLogRanges) {
   EXPECT_EQ(g->dLogRange[1], 1000);
   EXPECT_EQ(g->dLogRange[2], 0);
   EXPECT_EQ(g->dLogRange[3], 0);
+  // Equal bounds are widened around their value: the graph stays drawable and
+  // nothing stops (a stored range of zero width once closed the program).
   WGScalePlotArea(g, 5, 0, 5, 1);
   EXPECT_EQ(WGGetLastError(), TQERR_EQUAL_BOUNDS);
-  EXPECT_EQ(g->dXMin, 0.5);  // unchanged
-  EXPECT_EQ(g_top.bAbort, 1);
-  g_top.bAbort = 0;
-  WGScalePlotArea(g, std::nan(""), 0, 1, 1);
-  EXPECT_EQ(g->dXMin, 0.5);
+  EXPECT_DOUBLE_EQ(g->dXMin, 4.95);
+  EXPECT_DOUBLE_EQ(g->dXMax, 5.05);
+  EXPECT_EQ(g_top.bAbort, 0);
+  WGScalePlotArea(g, 0, -3, 1, -3);
+  EXPECT_DOUBLE_EQ(g->dYMin, -3.03);
+  WGScalePlotArea(g, 0, 0, 1, 0);
+  EXPECT_DOUBLE_EQ(g->dYMin, -1);
+  EXPECT_DOUBLE_EQ(g->dYMax, 1);
+  // Bounds that are not numbers, or too far apart to subtract, are refused.
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    WGScalePlotArea(g, bad, 0, 1, 1);
+    EXPECT_EQ(g->dXMin, 0);
+  }
+  WGScalePlotArea(g, -1.7e308, 0, 1.7e308, 1);
+  EXPECT_EQ(g->dXMin, 0);
+  EXPECT_EQ(g_top.bAbort, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // switches.
 #include "chart_fixture.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -204,6 +205,36 @@ class LabelTest : public ChartTest {
 
 const std::vector<std::string> kLevels = {"-100", "-90", "-80", "-70", "-60", "-50", "-40",
                                           "-30",  "-20", "-10", "0",   "10",  "20"};
+
+// Ranges from a damaged settings file: huge, or with a tick step far below a
+// pixel. The axis and its labels are drawn in no more steps than the axis has
+// pixels, and no bound overflows on its way to an integer.
+TEST_F(LabelTest, ExtremeRangesDrawNoMoreLabelsThanPixels) {
+  struct Range {
+    double lo, hi, step;
+    int tickType;
+  };
+  const Range ranges[] = {
+      {-1e6, 1e6, 0.01, 0},     {-1e38, 1e38, 1, 0},      {-2147483648.0, 2147483647.0, 0.5, 0},
+      {-1e38, 1e38, 15, 256},   {-1e30, 1e30, 1, 4},      {-1e6, 1e6, 0.001, 8},
+  };
+  for (const Range& r : ranges) {
+    SCOPED_TRACE(std::to_string(r.lo) + " " + std::to_string(r.tickType));
+    auto started = std::chrono::steady_clock::now();
+    GrDesc* g = Build([&, this](GrDesc* g, HDC hdc) {
+      WGScalePlotArea(g, 0, r.lo, 100, r.hi);
+      x_ = WGDrawXAxis(g, hdc, 20, 0, 0);
+      y_ = WGDrawYAxis(g, hdc, r.step, 9, 1);
+      if (r.tickType) WGChangeAxisTickType(g, y_, r.tickType);
+      labels_ = WGLabelAxis(g, hdc, y_, 1, 0, -1, 0, nullptr);
+    });
+    ASSERT_NE(g, nullptr);
+    // Well above what the drawing takes; a walk over every step of such a
+    // range took seconds per axis.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    EXPECT_LE(drawn_.size(), size_t(300 + 2));
+  }
+}
 
 TEST_F(LabelTest, LevelAxisLabelledAtEveryStepLeftOfItsTicks) {
   GrDesc* g = LevelAxis(1);

@@ -73,6 +73,7 @@ TEST_F(RtaBroadcastTest, OnlyTheValues11To20SwitchItOn) {
     const char* value;
     bool on;
   } cases[] = {{nullptr, false}, {"", false}, {"10", false}, {"21", false}, {"abc", false},
+               {"-2147483648", false}, {"4294967307", false}, {"99999999999999999999", false},
                {"11", true},     {"13", true}, {"20", true}};
   UdpListener listener;
   ASSERT_TRUE(listener.ok());

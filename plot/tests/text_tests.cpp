@@ -39,15 +39,7 @@ class TextTest : public ChartTest {
     ChartTest::TearDown();
   }
   GrDesc* Build(std::function<void(GrDesc*, HDC)> texts) {
-    page_ = MakePage("texts", 400, 300, 8);
-    graph_ = MakeGraph(page_, 0, 0, 1, 1, [this, texts](GrDesc* g, HDC hdc) {
-      WGSetPlotArea(g, hdc, 0.2, 0.15, 0.8, 0.75, kWhite, 0);
-      WGScalePlotArea(g, 0, 0, 100, 100);
-      WGSetLineStyle(g, hdc, 0, 1, kBlack);
-      x_ = WGDrawXAxis(g, hdc, 20, 0, 0);
-      y_ = WGDrawYAxis(g, hdc, 20, 0, 0);
-      texts(g, hdc);
-    });
+    graph_ = MakeAxesGraph("texts", &page_, &x_, &y_, texts);
     return graph_;
   }
   void Repaint() {

@@ -111,6 +111,11 @@ TEST_F(BandFolder, UnusableFilesAreReportedAndFail) {
       {"octave3.frq", "0", false},         {"octave3.frq", "-4 100", false},
       {"octave1.frq", "many", false},      {"octave1.frq", "", false},
       {"octave3.frq", "3 100 200", false},  // fewer centres than its count
+      // centres that would reach the banding as nonsense bin positions
+      {"octave3.frq", "3 100 nan 400", false},  {"octave3.frq", "3 100 200 inf", false},
+      {"octave3.frq", "3 -100 200 400", false}, {"octave3.frq", "3 0 200 400", false},
+      {"octave3.frq", "3 100 200 1e30", false}, {"octave3.frq", "3 100 400 200", false},
+      {"octave3.frq", "3 100 200 200", false},  {"octave3.frq", "3 100 200 1000000", true},
   };
   for (const Case& c : cases) {
     SetUp();

@@ -2,6 +2,7 @@
 #include "octave_tables.h"
 #include "ref_file.h"
 #include "ref_file_writer.h"
+#include "temp_folder_test.h"
 #include "weighting_curve.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,7 @@
 #include <filesystem>
 
 namespace {
-class RefFiles : public ::testing::Test {
-protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/ka-ref-test-XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string Path(const std::string& name) { return dir + "/" + name; }
-  std::string dir;
-};
+class RefFiles : public TempFolderTest {};
 }  // namespace
 
 TEST_F(RefFiles, ChunksNeededByVersionAndMode) {

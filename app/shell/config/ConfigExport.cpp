@@ -2,7 +2,10 @@
 //
 // Names and data are written between quotation marks with "\" doubled and
 // quotation marks, line feeds and carriage returns escaped (\", \n, \r), so
-// that every value comes back whole through ImportConfig.
+// that every value comes back whole through ImportConfig; the default value
+// is written as @. Values of any length are written. A key whose name holds a
+// line break cannot stand on a key line: the export then fails, as it does
+// when a key or value cannot be read.
 #include <CConfig.h>
 
 #include <tqlog.h>
@@ -10,11 +13,12 @@
 #include <win32/kernel.h>
 #include <win32/registry.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr DWORD kMaxName = 1024;
-constexpr DWORD kMaxData = 1024;
 
 std::string escape(const char* text, size_t length) {
   std::string out;
@@ -40,9 +44,9 @@ int CConfig::ExportConfig(const char* keyName, const char* path) {
   }
   std::fputs("REGEDIT4\n\n", file);
   std::string key = m_root.str() + "\\" + (keyName ? keyName : "");
-  ExportKey(key.c_str(), file);
+  bool failed = !ExportKey(key.c_str(), file);
   // A file that could not be written completely is a failed export.
-  bool failed = std::ferror(file) != 0;
+  if (std::ferror(file) != 0) failed = true;
   if (std::fclose(file) != 0) failed = true;
   if (failed) {
     _log(128, "CConfig::ExportConfig, could not write \"%s\"\n", path);
@@ -52,6 +56,10 @@ int CConfig::ExportConfig(const char* keyName, const char* path) {
 }
 
 int CConfig::ExportKey(const char* fullKey, FILE* file) {
+  if (std::strpbrk(fullKey, "\r\n")) {
+    _log(128, "CConfig::ExportKey, key \"%s\" has a line break in its name\n", fullKey);
+    return 0;
+  }
   std::fprintf(file, "[HKEY_CURRENT_USER\\%s]\n", fullKey);
   HKEY h = nullptr;
   LONG error = RegOpenKeyEx(HKEY_CURRENT_USER, fullKey, 0, KEY_READ, &h);
@@ -59,31 +67,55 @@ int CConfig::ExportKey(const char* fullKey, FILE* file) {
     _log(128, "CConfig::ExportKey, could not open key \"%s\", error=%ld\n", fullKey, static_cast<long>(error));
     return 0;
   }
-  for (DWORD i = 0;; ++i) {
-    char name[kMaxName + 1];
-    char data[kMaxData + 1];
+  bool ok = true;
+  std::vector<char> name(kMaxName + 1);
+  std::vector<BYTE> data(1024);
+  for (DWORD i = 0; ok; ++i) {
     DWORD nameLength = kMaxName;
-    DWORD dataLength = kMaxData;
+    DWORD dataLength = static_cast<DWORD>(data.size() - 1);
     DWORD type = REG_NONE;
-    if (RegEnumValue(h, i, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataLength) !=
-        ERROR_SUCCESS)
+    error = RegEnumValue(h, i, name.data(), &nameLength, nullptr, &type, data.data(), &dataLength);
+    if (error == ERROR_MORE_DATA && dataLength >= data.size() - 1) {
+      data.resize(dataLength + 1);  // a long value: read it again whole
+      nameLength = kMaxName;
+      dataLength = static_cast<DWORD>(data.size() - 1);
+      error = RegEnumValue(h, i, name.data(), &nameLength, nullptr, &type, data.data(), &dataLength);
+    }
+    if (error == ERROR_NO_MORE_ITEMS) break;
+    if (error != ERROR_SUCCESS) {
+      _log(128, "CConfig::ExportKey, value %lu of \"%s\" cannot be read, error=%ld\n", static_cast<unsigned long>(i),
+           fullKey, static_cast<long>(error));
+      ok = false;
       break;
+    }
     name[nameLength < kMaxName ? nameLength : kMaxName] = '\0';
-    data[dataLength < kMaxData ? dataLength : kMaxData] = '\0';
+    data[dataLength < data.size() ? dataLength : data.size() - 1] = '\0';
     // The data are text: they end at the first terminator.
-    std::string value = escape(data, std::char_traits<char>::length(data));
-    std::string valueName = escape(name, std::char_traits<char>::length(name));
-    std::fprintf(file, "\"%s\"=\"%s\"\n", valueName.c_str(), value.c_str());
+    const char* text = reinterpret_cast<const char*>(data.data());
+    std::string value = escape(text, std::char_traits<char>::length(text));
+    if (name[0] == '\0') {
+      std::fprintf(file, "@=\"%s\"\n", value.c_str());
+    } else {
+      std::string valueName = escape(name.data(), std::char_traits<char>::length(name.data()));
+      std::fprintf(file, "\"%s\"=\"%s\"\n", valueName.c_str(), value.c_str());
+    }
   }
   std::fputs("\n", file);
-  for (DWORD i = 0;; ++i) {
+  for (DWORD i = 0; ok; ++i) {
     char sub[kMaxName + 1];
     DWORD length = kMaxName;
-    if (RegEnumKeyEx(h, i, sub, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    error = RegEnumKeyEx(h, i, sub, &length, nullptr, nullptr, nullptr, nullptr);
+    if (error == ERROR_NO_MORE_ITEMS) break;
+    if (error != ERROR_SUCCESS) {
+      _log(128, "CConfig::ExportKey, sub-key %lu of \"%s\" cannot be read, error=%ld\n",
+           static_cast<unsigned long>(i), fullKey, static_cast<long>(error));
+      ok = false;
+      break;
+    }
     sub[length < kMaxName ? length : kMaxName] = '\0';
     std::string child = std::string(fullKey) + "\\" + sub;
-    ExportKey(child.c_str(), file);
+    ok = ExportKey(child.c_str(), file) != 0;
   }
   RegCloseKey(h);
-  return 1;
+  return ok ? 1 : 0;
 }

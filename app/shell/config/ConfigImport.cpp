@@ -98,8 +98,9 @@ int CConfig::ImportConfig(const char* path) {
         RegCloseKey(key);
         key = nullptr;
       }
+      // The key line ends with "]"; a "]" before it belongs to a key name.
       std::string keyPath = line.substr(kKeyPrefixLength);
-      size_t end = keyPath.find(']');
+      size_t end = keyPath.rfind(']');
       if (end != std::string::npos) keyPath.resize(end);
       if (keyPath.empty()) break;
       if (!isBelowRoot(keyPath, m_root.str())) {
@@ -118,11 +119,14 @@ int CConfig::ImportConfig(const char* path) {
       continue;
     }
 
-    if (!key || line[0] != '"') break;
+    if (!key || (line[0] != '"' && line[0] != '@')) break;
 
-    std::string name;
-    size_t at = readQuoted(line, 1, name);
-    if (name.empty()) break;
+    std::string name;  // "" for the default value, written as @
+    size_t at = 1;
+    if (line[0] == '"') {
+      at = readQuoted(line, 1, name);
+      if (name.empty()) break;
+    }
     std::string value;
     size_t equals = line.find('=', at);
     if (equals != std::string::npos) {

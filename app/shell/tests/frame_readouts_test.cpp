@@ -5,6 +5,8 @@
 
 #include <CBarButton.h>
 #include <CBarLevel.h>
+#include <ka_trace.h>
+#include <ref_input.h>
 #include <afx/DispatchMap.h>
 
 #include <cstring>
@@ -102,6 +104,26 @@ TEST_F(FrameReadouts, ReferenceLabelAndWeighting) {
   frame->SetRefLabel("other");
   EXPECT_EQ(Text(kBottomBar, 32846), "");
   EXPECT_EQ(frame->Control(kBottomBar, 32846)->m_textColor, Scheme(scheme_slot::kGrid));
+}
+
+// The active reference (a usable trace of reference C) colours the bottom
+// bar's reference label and comment through the frame's answer.
+TEST_F(FrameReadouts, ActiveReferenceColoursTheReferenceLabel) {
+  MakeFrame();
+  CRefInput reference(&app.m_engineHost);
+  CKaTrace trace(&app.m_engineHost);
+  trace.flags = 1;
+  trace.graphs = 1;
+  trace.input = &reference;
+  app.m_pTraces[scheme_slot::kRefA + 2] = &trace;
+  app.SetActiveRef(scheme_slot::kRefA + 2);
+  EXPECT_EQ(app.GetActiveRef(), scheme_slot::kRefA + 2);
+  for (UINT id : {32846u, 32794u})
+    EXPECT_EQ(frame->Control(kBottomBar, id)->m_textColor, Scheme(scheme_slot::kRefA + 2)) << id;
+  trace.graphs = 0;  // in no graph: not usable, the live trace is active again
+  app.SetActiveRef(0);
+  EXPECT_NE(app.GetActiveRef(), scheme_slot::kRefA + 2);
+  app.m_pTraces[scheme_slot::kRefA + 2] = nullptr;
 }
 
 TEST_F(FrameReadouts, LocatorStatusProgressAndButton) {

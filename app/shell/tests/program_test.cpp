@@ -2,10 +2,15 @@
 // display's timer, leaving a picture of its window; a second start while one
 // runs ends at once.
 #include <gtest/gtest.h>
+#include <ref_group.h>
 #include <win32/registry.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -26,9 +31,10 @@ protected:
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
-  // Starts ka with the arguments; its environment points at this test's folder.
-  pid_t Start(const std::vector<std::string>& args, int quitAfter) {
-    std::string program = std::string(std::getenv("KA_BIN_DIR")) + "/ka";
+  // Starts ka with the arguments (the built one, or a copy in another program
+  // folder); its environment points at this test's folder.
+  pid_t Start(const std::vector<std::string>& args, int quitAfter, std::string program = "") {
+    if (program.empty()) program = std::string(std::getenv("KA_BIN_DIR")) + "/ka";
     pid_t pid = fork();
     if (pid == 0) {
       setenv("KA_DISPLAY", "headless", 1);
@@ -90,6 +96,26 @@ protected:
     waitpid(pid, nullptr, 0);
     return text;
   }
+  // Stores text values of the start configuration in this test's registry
+  // file, from a child process (the registry file is chosen once per process).
+  void StoreSettings(const std::vector<std::array<const char*, 3>>& values) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      setenv("KA_REGISTRY", (dir + "/registry.db").c_str(), 1);
+      for (const auto& [key, name, text] : values) {
+        std::string path = std::string("Software\\VEL\\VEL-Tessra\\Quentro5\\DuriRova\\Quentro1\\") + key;
+        HKEY h = nullptr;
+        if (RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr) ||
+            RegSetValueEx(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), DWORD(std::strlen(text) + 1)))
+          _exit(1);
+        RegCloseKey(h);
+      }
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
   std::string dir;
 };
 
@@ -119,6 +145,18 @@ TEST_F(Program, ClosedDuringTheSplashSavesNothing) {
   EXPECT_EQ(StoredWaveInName(), "<missing>");
 }
 
+// Input buffers arriving faster than the analysis can follow (tiny buffers,
+// the analyzer running from the start): frames are dropped and the program
+// still serves its timers, so an unattended run ends when it was told to.
+TEST_F(Program, AnalysisSlowerThanTheInputStillEndsOnTime) {
+  StoreSettings({{"devices", "wiBufSamples", "16"},
+                 {"devices", "numWiBufs", "200"},
+                 {"jumpState", "capturing", "1"},
+                 {"jumpState", "1rta20011227", "1"}});
+  pid_t pid = Start({"/jump", "/nosplash"}, 3);
+  EXPECT_EQ(WaitFor(pid, 60), 0);
+}
+
 TEST_F(Program, SecondStartEndsWhileTheFirstRuns) {
   pid_t first = Start({}, 8);
   std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -128,6 +166,60 @@ TEST_F(Program, SecondStartEndsWhileTheFirstRuns) {
   int status = 0;
   EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first instance ended early";
   EXPECT_EQ(WaitFor(first, 60), 0);
+}
+
+// The references and comment lists of the last run come back at the next
+// start and go out again at its exit, in a program folder of the test's own.
+TEST_F(Program, ReferencesOfTheLastRunComeBackAtTheNextStart) {
+  namespace fs = std::filesystem;
+  const fs::path bin = std::getenv("KA_BIN_DIR");
+  const fs::path folder = fs::path(dir) / "program";
+  fs::create_directories(folder / "System");
+  fs::copy_file(bin / "ka", folder / "ka");
+  fs::permissions(folder / "ka", fs::perms::owner_all);
+  for (const char* band : {"octave1.frq", "octave3.frq", "octave6.frq"})
+    fs::copy_file(bin / "System" / band, folder / "System" / band);
+
+  static CRefRegister banks[2][CRefRegister::kBankSize];
+  RefHeader h;
+  h.sampleRate = 48000;
+  h.fftSize = 1024;
+  h.channelMode = 1;
+  std::snprintf(h.comment, sizeof h.comment, "FOH left");
+  std::vector<double> m(513), p(241, 30.0), c(241, 0.8);
+  for (size_t i = 0; i < m.size(); ++i) m[i] = -60.0 + 0.1 * static_cast<double>(i);
+  ASSERT_EQ(banks[0][1 * 4 + 2].SetData(1, h, "None", nullptr, m.data(), nullptr, nullptr), 1);
+  h.fftSize = 0xFFFF;
+  h.channelMode = 2;
+  ASSERT_EQ(banks[1][2 * 4 + 3].SetData(1, h, "None", nullptr, m.data(), p.data(), c.data()), 1);
+  RefGroupTables tables;
+  tables.shownSlot[0][1] = 2;
+  tables.shownSlot[1][2] = 3;
+  tables.showing[0][1] = 1;
+  tables.showing[1][2] = 1;
+  tables.active[0] = 1;
+  tables.active[1] = 2;
+  const std::string group = (folder / "System" / "$lastexit.rgp").string();
+  ASSERT_EQ(WriteRefGroup(group.c_str(), "references from last exit", banks, tables), 1);
+  for (auto& bank : banks)
+    for (CRefRegister& reg : bank) reg.Free();
+  std::ofstream(folder / "System" / "rtacom.txt") << "Stage left\n\nDelay tower\n";
+  std::ofstream(folder / "System" / "xfercom.txt") << "Sub array\r\n";
+  const std::string seeded = Read("program/System/$lastexit.rgp");
+
+  for (int run = 1; run <= 2; ++run) {
+    pid_t pid = Start({"/jump", "/nosplash"}, 3, (folder / "ka").string());
+    ASSERT_EQ(WaitFor(pid, 60), 0) << "run " << run;
+    // Every register, its shown slot and showing flag and both active
+    // references came back and went out again unchanged.
+    const std::string saved = Read("program/System/$lastexit.rgp");
+    EXPECT_EQ(saved.size(), seeded.size()) << "run " << run;
+    EXPECT_EQ(std::mismatch(saved.begin(), saved.end(), seeded.begin(), seeded.end()).first - saved.begin(),
+              static_cast<long>(saved.size()))
+        << "first difference, run " << run;
+    EXPECT_EQ(Read("program/System/rtacom.txt"), "Stage left\nDelay tower\n") << "run " << run;
+    EXPECT_EQ(Read("program/System/xfercom.txt"), "Sub array\n") << "run " << run;
+  }
 }
 
 }  // namespace

@@ -162,6 +162,51 @@ TEST_F(SettingsValues, LoadRules) {
   EXPECT_EQ(stored("Rules", "PowerComparator", "PowerComparatorGroupA"), "101" + std::string(297, '0'));
 }
 
+// Values from a damaged or hostile registry come into their legal ranges at
+// load: clamped when they are numbers, the default when they are not, and a
+// range stored in the wrong order back to its defaults (equal level bounds
+// once stopped the program at every start).
+TEST_F(SettingsValues, HostileValuesAreBroughtIntoTheirRanges) {
+  store("Hostile", "graph", "yNormalMin", "-50");
+  store("Hostile", "graph", "yNormalMax", "-50");
+  store("Hostile", "graph", "yTransferMin", "nan");
+  store("Hostile", "graph", "yTransferMax", "1e38");
+  store("Hostile", "phase", "GroupDelay20020208", "1");
+  store("Hostile", "phase", "yMinGD", "-1000000");
+  store("Hostile", "phase", "yMaxGD", "1000000");
+  store("Hostile", "Spectrograph", "miny", "5000");
+  store("Hostile", "Spectrograph", "maxy", "5000");
+  store("Hostile", "control", "timer", "-2147483648");
+  store("Hostile", "traces", "average0", "100000");
+  store("Hostile", "traces", "expFactor0", "inf");
+  store("Hostile", "locate", "impulseFrames", "-3");
+  store("Hostile", "locate", "impulseOverlap", "-0.4999");
+  store("Hostile", "inputs", "srRta", "-2147483648");
+  store("Hostile", "window", "rect", "-2147483648,0,5,5");
+  store("Hostile", "window", "lockedrect", "2147483647, 99999999999, -5, 7");
+  app.SelectConfig("Hostile");
+  app.LoadSettings();
+
+  EXPECT_FLOAT_EQ(app.m_yNormalMin, -100);  // equal bounds: both defaults
+  EXPECT_FLOAT_EQ(app.m_yNormalMax, 0);
+  EXPECT_FLOAT_EQ(app.m_yTransferMin, -18);  // not a number: its default
+  EXPECT_FLOAT_EQ(app.m_yTransferMax, 400);  // clamped
+  EXPECT_FLOAT_EQ(app.m_yMinGD, -10000);
+  EXPECT_FLOAT_EQ(app.m_yMaxGD, 10000);
+  EXPECT_FLOAT_EQ(app.m_spectroMinY, 20);
+  EXPECT_FLOAT_EQ(app.m_spectroMaxY, 500);  // half the (clamped) sample rate
+  EXPECT_EQ(app.m_timer, 10);
+  EXPECT_EQ(app.m_average0rta, 100);
+  EXPECT_FLOAT_EQ(app.m_expFactor0, 0.25f);
+  EXPECT_EQ(app.m_impulseFrames, 1);
+  EXPECT_FLOAT_EQ(app.m_impulseOverlap, 0);
+  EXPECT_EQ(app.m_srRta, 1000);
+  EXPECT_EQ(app.m_rectMain.left, 0);  // moved right by at most the coordinate limit
+  EXPECT_EQ(app.m_rectMain.right, 100005);
+  EXPECT_EQ(app.m_rectLocked.left, 100000);
+  EXPECT_EQ(app.m_rectLocked.top, 100000);
+}
+
 TEST_F(SettingsValues, SavedDelaysAreRewrittenEverySave) {
   store("Delays", "SavedDelays\\Old", "delay", "1.000000");
   app.SelectConfig("Delays");

@@ -10,6 +10,7 @@
 #include <octave_tables.h>
 #include <tqchart.h>
 #include <win32/mm.h>
+#include <win32/registry.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -262,6 +263,22 @@ TEST_F(Startup, OnlyAStartedApplicationSavesAtExit) {
 }
 
 // --- Message boxes and helpers -------------------------------------------------------
+
+TEST_F(Startup, ASettingsFileSetAsideIsToldToTheUser) {
+  std::string path = W32RegistryPath();
+  W32RegistryClose();
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(3000, 'z');
+  ASSERT_EQ(W32RegistryOpen(), ERROR_SUCCESS);
+  app.ReportRegistryNotice();
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_NE(app.shown[0].find("could not be used"), std::string::npos) << app.shown[0];
+  EXPECT_NE(app.shown[0].find(path), std::string::npos) << app.shown[0];
+  app.ReportRegistryNotice();  // told once
+  EXPECT_EQ(app.shown.size(), 1u);
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+    if (entry.path().filename().string().find(".bad-") != std::string::npos) std::filesystem::remove(entry.path());
+  }
+}
 
 TEST_F(Startup, MessageBoxesKeepTheOuterBusyState) {
   app.m_bBusy = 1;

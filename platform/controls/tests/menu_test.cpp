@@ -114,6 +114,13 @@ TEST_F(Menus, ResourceMenuIsReadBack) {
   EXPECT_EQ(GetMenuState(menu, 9999, MF_BYCOMMAND), 0xFFFFFFFFu);
 }
 
+TEST_F(Menus, EmptyMenuAndDialogResourcesAreRefused) {
+  EXPECT_EQ(LoadMenuA(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDR_EMPTY_MENU)), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  EXPECT_EQ(CreateDialogParamA(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_EMPTY), nullptr, nullptr, 0), nullptr);
+  EXPECT_EQ(DialogBoxParamA(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_EMPTY), nullptr, nullptr, 0), -1);
+}
+
 TEST_F(Menus, ChangingMenus) {
   HMENU file = GetSubMenu(menu, 0);
   HMENU extra = CreatePopupMenu();

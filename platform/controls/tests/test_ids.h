@@ -34,3 +34,7 @@
 #define ID_CHAR_A 40006
 #define ID_DELETE 40007
 #define ID_SAVE 40008
+
+// Resources of no bytes at all, under the menu and dialog types.
+#define IDR_EMPTY_MENU 9701
+#define IDD_EMPTY 9702

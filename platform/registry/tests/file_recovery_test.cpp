@@ -120,6 +120,41 @@ TEST_F(RecoveryTest, AnotherProgramsDatabaseIsSetAside) {
   });
 }
 
+// Our marks on a file whose tables lack the constraints, or whose keys do not
+// form a tree (a key that is its own parent made deleting a tree endless).
+TEST_F(RecoveryTest, LookAlikeFilesAreSetAside) {
+  const char *spoilers[] = {
+      ("DROP TABLE vals; CREATE TABLE vals(id INTEGER PRIMARY KEY, key INTEGER, name TEXT, fold TEXT, "
+       "type INTEGER, data BLOB);"),
+      "INSERT INTO keys(id, parent, name, fold, written) VALUES (50, 50, 'Loop', 'LOOP', 0);",
+      "INSERT INTO keys(id, parent, name, fold, written) VALUES (60, 61, 'A', 'A', 0), (61, 60, 'B', 'B', 0);",
+  };
+  for (const char *sql : spoilers) {
+    SCOPED_TRACE(sql);
+    WriteManyValues();
+    ExpectSetAside([&] {
+      sqlite3 *db = nullptr;
+      ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+      sqlite3_close(db);
+    });
+    W32RegistryClose();
+    for (const auto &entry : fs::directory_iterator(folder_)) fs::remove(entry.path());
+  }
+}
+
+TEST_F(RecoveryTest, LeftoversOfAnInterruptedCreationAreRemoved) {
+  W32RegistryClose();
+  for (const char *suffix : {".new-99999", ".new-99999-wal", ".new-12-journal"}) {
+    std::ofstream(path_ + suffix) << "half";
+  }
+  ASSERT_EQ(W32RegistryOpen(), ERROR_SUCCESS);
+  for (const auto &entry : fs::directory_iterator(folder_)) {
+    EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
+  }
+  logged_.clear();
+}
+
 TEST_F(RecoveryTest, NewerVersionIsLeftAlone) {
   WriteManyValues();
   sqlite3 *db = nullptr;

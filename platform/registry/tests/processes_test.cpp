@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -53,6 +54,25 @@ TEST_F(RegistryTest, ValuesPassBetweenProcesses) {
   ASSERT_EQ(WaitExit(StartHelper({"echo"})), 0);
   EXPECT_EQ(GetText(key, "answer"), "ping seen");  // through the same open connection
   RegCloseKey(key);
+}
+
+// The file itself, read without its log, holds what a process that ended
+// normally wrote: a copy of the file alone is a complete settings file.
+TEST_F(RegistryTest, SettingsStandInTheFileAfterTheWriterEnds) {
+  W32RegistryClose();  // this process keeps no connection open
+  ASSERT_EQ(WaitExit(StartHelper({"write", "Kept", "5"})), 0);
+  std::error_code ec;
+  EXPECT_FALSE(std::filesystem::exists(path_ + "-wal") && std::filesystem::file_size(path_ + "-wal") > 0);
+  std::string copy = folder_ + "/copy.db";
+  ASSERT_TRUE(std::filesystem::copy_file(path_, copy, ec)) << ec.message();
+  sqlite3 *db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt *stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM vals", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 5);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
 }
 
 TEST_F(RegistryTest, ConcurrentWritersKeepEveryValue) {

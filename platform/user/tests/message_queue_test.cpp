@@ -146,7 +146,13 @@ TEST_F(MessageQueue, SendReentersAndAnswersSendsBackFromTheWaitingThread) {
                                              "leave 1", "leave 0"}));
 
   // Across threads: the other thread's window sends back to ours while our send waits for it.
+  // The handlers are in place before the other thread dispatches anything.
   std::atomic<HWND> remote{nullptr};
+  TheRecorder().handlers[WM_USER + 2] = [&](HWND h, WPARAM, LPARAM, bool *) -> LRESULT {
+    if (h == remote.load()) return SendMessageA(a, WM_USER + 3, 0, 0) + 1;  // runs on the other thread
+    return 0;
+  };
+  TheRecorder().handlers[WM_USER + 3] = [](HWND, WPARAM, LPARAM, bool *) -> LRESULT { return 40; };
   std::thread other([&] {
     HWND r = MakeTop("remote");
     remote = r;
@@ -155,11 +161,6 @@ TEST_F(MessageQueue, SendReentersAndAnswersSendsBackFromTheWaitingThread) {
     DestroyWindow(r);
   });
   while (!remote) std::this_thread::yield();
-  TheRecorder().handlers[WM_USER + 2] = [&](HWND h, WPARAM, LPARAM, bool *) -> LRESULT {
-    if (h == remote.load()) return SendMessageA(a, WM_USER + 3, 0, 0) + 1;  // runs on the other thread
-    return 0;
-  };
-  TheRecorder().handlers[WM_USER + 3] = [](HWND, WPARAM, LPARAM, bool *) -> LRESULT { return 40; };
   EXPECT_EQ(SendMessageA(remote.load(), WM_USER + 2, 0, 0), 41);
   PostMessageA(remote.load(), WM_USER + 9, 0, 0);
   other.join();

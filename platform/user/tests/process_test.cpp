@@ -6,7 +6,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,6 +136,35 @@ TEST(OtherProcess, FindShowAndPostReachAWindowOfAnotherProcess) {
   EXPECT_EQ(FindWindowA("UserTestRemoteClass", nullptr), nullptr);
   EXPECT_FALSE(PostMessageA(remote, WM_USER + 5, 1, 0));
   rmdir(dir.c_str());
+}
+
+// Clients that connect and say nothing do not keep the window from being found.
+TEST(OtherProcess, IdleClientsDoNotDelayAnAnswer) {
+  std::string dir = PrivateFolder();
+  ASSERT_FALSE(dir.empty());
+  setenv("KA_RUNTIME_DIR", dir.c_str(), 1);
+  Peer peer({"find", "UserTestIdleClass"}, {"KA_RUNTIME_DIR=" + dir, "KA_DISPLAY=headless"});
+  ASSERT_GT(peer.pid, 0);
+  ASSERT_EQ(peer.line(), "ready");
+  std::vector<int> idle;
+  for (int i = 0; i < 5; ++i) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string path = dir + "/" + std::to_string(peer.pid) + ".sock";
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    idle.push_back(fd);
+  }
+  auto start = std::chrono::steady_clock::now();
+  HWND remote = FindWindowA("UserTestIdleClass", nullptr);
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_NE(remote, nullptr);
+  EXPECT_LT(took, std::chrono::milliseconds(1500));
+  for (int fd : idle) close(fd);
+  kill(peer.pid, SIGKILL);
+  peer.wait();
+  std::system(("rm -rf " + dir).c_str());
 }
 
 TEST(OtherProcess, NoChannelThroughAFolderOthersCanEnter) {

@@ -18,6 +18,7 @@ Recorder &TheRecorder() {
 }
 
 std::vector<UINT> Recorder::messages(HWND h) const {
+  std::lock_guard<std::mutex> hold(lock);
   std::vector<UINT> out;
   for (const Received &r : log)
     if (!h || r.hwnd == h) out.push_back(r.msg);
@@ -25,13 +26,16 @@ std::vector<UINT> Recorder::messages(HWND h) const {
 }
 
 int Recorder::count(UINT msg, HWND h) const {
+  std::lock_guard<std::mutex> hold(lock);
   return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const Received &r) { return r.msg == msg && (!h || r.hwnd == h); }));
 }
 
 static LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Recorder &rec = TheRecorder();
-  if (rec.only.empty() || std::find(rec.only.begin(), rec.only.end(), msg) != rec.only.end())
+  if (rec.only.empty() || std::find(rec.only.begin(), rec.only.end(), msg) != rec.only.end()) {
+    std::lock_guard<std::mutex> hold(rec.lock);
     rec.log.push_back(Received{hwnd, msg, wParam, lParam});
+  }
   auto it = rec.handlers.find(msg);
   if (it != rec.handlers.end()) {
     bool handled = true;

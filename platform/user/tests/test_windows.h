@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <mutex>
 #include <vector>
 
 namespace usertest {
@@ -26,13 +27,19 @@ struct Received {
 // Records every message in `log` (except the noisy ones listed in `ignored`) and lets a test react to
 // messages through `handlers` before the default handling.
 struct Recorder {
+  // Windows of several threads record at once (sent messages run on the
+  // window's thread while the sender waits): `lock` guards the log.
+  mutable std::mutex lock;
   std::vector<Received> log;
   std::map<UINT, std::function<LRESULT(HWND, WPARAM, LPARAM, bool *)>> handlers;
   std::vector<UINT> only;  // when not empty, only these messages are recorded
 
   std::vector<UINT> messages(HWND h = nullptr) const;
   int count(UINT msg, HWND h = nullptr) const;
-  void clear() { log.clear(); }
+  void clear() {
+    std::lock_guard<std::mutex> hold(lock);
+    log.clear();
+  }
 };
 
 Recorder &TheRecorder();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +76,32 @@ TEST_F(ConfigRegedit, RoundTripKeepsQuotesEqualsBackslashesAndChinese) {
   EXPECT_EQ(std::string(large), wide);
   config.GetCfgStr("print\\nested", "x", "<default>", buffer, sizeof buffer);
   EXPECT_STREQ(buffer, "\\\"=");
+}
+
+// Values longer than the old 1024-byte read, the default value and key names
+// holding "]" come back whole; a key name with a line break fails the export.
+TEST_F(ConfigRegedit, RoundTripKeepsLongValuesDefaultValuesAndBracketedKeys) {
+  const std::string longText = std::string(5000, 'L') + "end";
+  config.SetCfgStr("big", "a", "before");
+  config.SetCfgStr("big", "long", longText.c_str());
+  config.SetCfgStr("big", "z", "after");
+  config.SetCfgStr("big", "", "default");
+  config.SetCfgStr("Hall [A] ]", "x", "1");
+  ASSERT_EQ(config.ExportConfig("DuriRova", file("long.reg").c_str()), 1);
+  ASSERT_EQ(config.RemoveSubKey(nullptr, "DuriRova"), 1);
+  ASSERT_EQ(config.ImportConfig(file("long.reg").c_str()), 1);
+  std::vector<char> buffer(8000);
+  config.GetCfgStr("big", "long", "<default>", buffer.data(), int(buffer.size()));
+  EXPECT_EQ(std::string(buffer.data()), longText);
+  for (const char* name : {"a", "z", ""}) {
+    config.GetCfgStr("big", name, "<default>", buffer.data(), int(buffer.size()));
+    EXPECT_STRNE(buffer.data(), "<default>") << name;
+  }
+  config.GetCfgStr("Hall [A] ]", "x", "<default>", buffer.data(), int(buffer.size()));
+  EXPECT_STREQ(buffer.data(), "1");
+
+  config.SetCfgStr("two\nlines", "x", "1");
+  EXPECT_EQ(config.ExportConfig("DuriRova", file("broken.reg").c_str()), 0);
 }
 
 TEST_F(ConfigRegedit, ImportsWindowsMadeFilesWithCrLf) {

@@ -1,0 +1,147 @@
+// The reference registers of the application: reference group files, the
+// references of the last run ("System\$lastexit.rgp") and the two lists of
+// earlier reference comments ("System\rtacom.txt", "System\xfercom.txt").
+#include "KaApp.h"
+
+#include <ref_group.h>
+#include <ref_input.h>
+#include <tqlog.h>
+#include <win32/crt.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+constexpr int kComments = 100;
+constexpr const char* kCommentFiles[2] = {"System\\rtacom.txt", "System\\xfercom.txt"};
+constexpr const char kExitGroup[] = "System\\$lastexit.rgp";
+
+class AppRefHost : public CRefRegisterHost {
+public:
+  explicit AppRefHost(CKaApp& app) : m_app(app) {}
+  bool IsTransferMode() override { return m_app.IsTransferMode() != 0; }
+  void ShowMessage(const char* text) override { m_app.AppMessageBox(text, MB_OK); }
+  WeightingCurve* FindWeightingCurve(const char* name) override {
+    for (WeightingCurve* curve = m_app.m_pWeightingList; curve; curve = curve->next) {
+      std::string curveName;
+      curve->GetName(curveName);
+      if (curveName == name) return curve;
+    }
+    return nullptr;
+  }
+
+private:
+  CKaApp& m_app;
+};
+
+// The reference (0 to 4) a trace index of the active-reference list stands for, -1 for none.
+int ReferenceOf(int traceIndex) { return traceIndex >= 2 && traceIndex <= 6 ? traceIndex - 2 : -1; }
+}  // namespace
+
+CRefRegisterHost& CKaApp::RefRegisterHost() {
+  if (!m_refHost) m_refHost = std::make_unique<AppRefHost>(*this);
+  return *m_refHost;
+}
+
+CRefInput* CKaApp::RefInput(int n) {
+  if (n < 0 || n > 4) return nullptr;
+  return static_cast<CRefInput*>(m_pInputs[(IsTransferMode() ? 6 : 1) + n]);
+}
+
+int CKaApp::saverefs(const char* path, const char* description) {
+  RefGroupTables tables;
+  for (int bank = 0; bank < 2; ++bank) {
+    for (int g = 0; g < 5; ++g) {
+      tables.shownSlot[bank][g] = static_cast<uint8_t>(m_refSlots[bank][g] & 3);
+      const auto* input = static_cast<const CRefInput*>(m_pInputs[1 + 5 * bank + g]);
+      tables.showing[bank][g] = input && input->showing ? 1 : 0;
+    }
+  }
+  const int current = ReferenceOf(GetActiveRef());
+  const int transfer = IsTransferMode() ? 1 : 0;
+  tables.active[transfer] = static_cast<int8_t>(current);
+  tables.active[1 - transfer] = static_cast<int8_t>(m_otherActiveRef >= -1 && m_otherActiveRef <= 4 ? m_otherActiveRef : -1);
+  return WriteRefGroup(path, description, m_refRegisters, tables);
+}
+
+void CKaApp::loadrefs(const char* path) {
+  BeginWaitCursor();
+  const BYTE mode = m_programMode;
+  RefGroupReader reader;
+  if (!reader.Open(path)) {
+    m_bStarted = 1;
+    EndWaitCursor();
+    return;
+  }
+  const RefGroupTables& t = reader.tables;
+  for (int bank = 0; bank < 2; ++bank)
+    for (int g = 0; g < 5; ++g) m_refSlots[bank][g] = t.shownSlot[bank][g];
+  int noteShown = 0;
+  for (int bank = 0; bank < 2; ++bank) {
+    m_programMode = static_cast<BYTE>(bank + 1);
+    reader.ReadBank(bank, m_refRegisters[bank], RefRegisterHost(), &noteShown, [&](int index) {
+      const int g = index / CRefRegister::kSlotsPerGroup;
+      if (index % CRefRegister::kSlotsPerGroup != t.shownSlot[bank][g]) return;
+      m_pPeers->LoadRefRegister(g, &m_refRegisters[bank][index]);
+      if (bank == 1 || !t.showing[bank][g]) m_pPeers->HideRef(g);
+    });
+    for (int g = 0; g < 5; ++g)
+      if (CRefInput* input = RefInput(g)) input->showing = t.showing[bank][g];
+  }
+  reader.Close();
+  m_programMode = mode;
+  m_pPeers->ReshowRefs();
+  if (t.active[0] != -1) {
+    m_programMode = 1;
+    m_pPeers->NewRef(t.active[0], 1, 0);
+    SetActiveRef(t.active[0] + 2);
+  }
+  if (t.active[1] != -1) {
+    m_programMode = 2;
+    SetActiveRef(t.active[1] + 2);
+  }
+  m_programMode = mode;
+  m_otherActiveRef = t.active[IsTransferMode() ? 0 : 1];
+  UpdateActiveRefColor();
+  CheckBandWindow();
+  m_pPeers->NewCoherenceTrace();
+  m_pPeers->ApplyAxisRanges(1);
+  EndWaitCursor();
+}
+
+void CKaApp::saveExitRefs() {
+  for (int bank = 0; bank < 2; ++bank) {
+    const std::string path = std::string(m_config.GetModuleDir()) + kCommentFiles[bank];
+    FILE* file = w32_fopen(path.c_str(), "w");
+    if (!file) {
+      _log(128, "saveExitRefs: can't write %s\n", path.c_str());
+      continue;
+    }
+    for (const CString& comment : m_refComments[bank])
+      if (!comment.IsEmpty()) std::fprintf(file, "%s\n", static_cast<const char*>(comment));
+    std::fclose(file);
+  }
+  const std::string group = std::string(m_config.GetModuleDir()) + kExitGroup;
+  saverefs(group.c_str(), "references from last exit");
+}
+
+void CKaApp::loadExitRefs() {
+  for (auto& list : m_refComments)
+    for (CString& comment : list) comment.Empty();
+  for (int bank = 0; bank < 2; ++bank) {
+    const std::string path = std::string(m_config.GetModuleDir()) + kCommentFiles[bank];
+    FILE* file = w32_fopen(path.c_str(), "r");
+    if (!file) continue;
+    char line[2048];
+    int next = 0;
+    while (next < kComments && std::fgets(line, sizeof line, file)) {
+      line[std::strcspn(line, "\r\n")] = '\0';
+      if (line[0]) m_refComments[bank][next++] = line;
+    }
+    std::fclose(file);
+  }
+  const std::string group = std::string(m_config.GetModuleDir()) + kExitGroup;
+  loadrefs(group.c_str());
+  m_bStarted = 1;
+}
