@@ -58,7 +58,6 @@ void averageBins(double* values, double* instOut, const double* mask, AverageSta
   const uint32_t t = clock.now;
 
   for (int i = 0; i < n; ++i) {
-    const size_t base = size_t(i) * depth;
     const int c = s->index[i];
     if (!(mask && mask[i] == kNoData)) {
       const double received = values[i];
@@ -67,7 +66,7 @@ void averageBins(double* values, double* instOut, const double* mask, AverageSta
         case kAvgMovingLinear:
         case kAvgMovingDb:
           s->accum[i] += x;
-          if (s->counts[i] >= depth) s->accum[i] -= s->hist[base + c];
+          if (s->counts[i] >= depth) s->accum[i] -= s->hist[s->At(i, c)];
           // Powers are never negative; keep the running sum from drifting below
           // zero by cancellation, which would make the logarithm undefined.
           if (type == kAvgMovingDb && s->accum[i] < 0.0) s->accum[i] = 0.0;
@@ -80,7 +79,7 @@ void averageBins(double* values, double* instOut, const double* mask, AverageSta
           if (s->counts[i] == 0) {
             s->accum[i] = x;
           } else {
-            const uint32_t dt = t - s->times[base];
+            const uint32_t dt = t - s->times[s->At(i, 0)];
             const double w = std::exp(-double(dt) / (1000.0 * tc));
             s->accum[i] = w * s->accum[i] + (1.0 - w) * x;
           }
@@ -99,8 +98,8 @@ void averageBins(double* values, double* instOut, const double* mask, AverageSta
           break;
       }
       if (s->counts[i] < depth) ++s->counts[i];
-      s->hist[base + c] = received;
-      s->times[base + c] = t;
+      s->hist[s->At(i, c)] = received;
+      s->times[s->At(i, c)] = t;
       s->index[i] = uint16_t((c + 1) % depth);
     }
     if (s->counts[i] == 0) continue;

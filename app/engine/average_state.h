@@ -2,6 +2,7 @@
 // advances it by one frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,9 +18,11 @@ enum AverageType {
   kAvgInfDb = 7,         // cumulative, output 10·log10(accum / count)
 };
 
+// The ring of each bin is stored slot by slot: slot s of every bin, then slot
+// s + 1, so that one frame's update of all bins walks memory in order.
 struct AverageState {
-  std::vector<uint32_t> times;  // per bin and ring slot: tick count when written
-  std::vector<double> hist;     // per bin and ring slot: the value written
+  std::vector<uint32_t> times;  // per ring slot and bin (At): tick count when written
+  std::vector<double> hist;     // per ring slot and bin (At): the value written
   int32_t type = 0;             // type given to NewAverage (informational)
   float tc = 0.0f;              // time constant in seconds
   uint16_t depth = 0;           // frames in the ring
@@ -34,6 +37,8 @@ struct AverageState {
   void Free();
   bool HasArrays() const { return !counts.empty(); }
   int NumBins() const { return int(counts.size()); }
+  // Where bin `bin` keeps ring slot `slot` in times and hist.
+  size_t At(int bin, int slot) const { return size_t(slot) * counts.size() + size_t(bin); }
 };
 
 // Counts, index and accum to 0 for every bin, resetFlag 1; history is kept.

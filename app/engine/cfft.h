@@ -24,7 +24,8 @@ class CFft {
   float figureMaxFftDb(int bits);
 
   // The kit's packed in-place transforms and table releases for callers that use
-  // the packed layout directly.
+  // the packed layout directly. The kit keeps the tables of every size it has
+  // transformed until they are released.
   static void ForwardPacked(double* x, int order);
   static void InversePacked(double* x, int order);
   static void ReleaseForward(int order);

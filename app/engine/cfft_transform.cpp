@@ -33,7 +33,6 @@ int CFft::Forward(double* samples, double* im, int n) {
   }
   samples[n / 2] = samples[n - 1];
   im[n / 2] = 0.0;
-  ReleaseForward(order);
   return 1;
 }
 
@@ -45,7 +44,6 @@ int CFft::Inverse(double* re, double* im, int n) {
     re[m] = (m % 2) ? re[k] : im[k];
   }
   InversePacked(re, order);
-  ReleaseForward(order);
   return 1;
 }
 

@@ -2,6 +2,8 @@
 // application object.
 #include "KaApp.h"
 
+#include <algorithm>
+
 #include <CSwitchHost.h>
 #include <CTqeqHost.h>
 #include <CWizards.h>
@@ -20,6 +22,7 @@
 #include <octave_tables.h>
 #include <tqlog.h>
 #include <win32/crt.h>
+#include <win32/kernel.h>
 #include <win32/registry.h>
 #include <win32/resources.h>
 
@@ -203,12 +206,19 @@ void CKaApp::CloseSplash() {
 
 BOOL CKaApp::OnIdle(LONG count) {
   BOOL more = CWinApp::OnIdle(count);
-  if (m_aboutDlg.GetSafeHwnd()) {
+  if (HWND splash = m_aboutDlg.GetSafeHwnd()) {
+    // The splash ends on the first idle moment once the clock's second is past
+    // the third after it was shown. Until then a timer on the splash, due at
+    // that moment, wakes the message loop: the wait costs no processor time.
+    const int64_t due = (static_cast<int64_t>(m_splashStart) + 4) * 1000;
+    const int64_t left = due - W32ClockWallMillis();
     if (w32_time(nullptr) - m_splashStart > 3) {
       CloseSplash();
       if (m_pMainWnd) m_pMainWnd->RedrawWindow();
     } else {
-      return TRUE;
+      constexpr UINT_PTR kSplashTimer = 1;
+      ::SetTimer(splash, kSplashTimer, static_cast<UINT>(std::clamp<int64_t>(left, 1, 4000)), nullptr);
+      return more;
     }
   }
   if (m_pMainFrame) m_pMainFrame->ClearMenuMark();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "KaView.h"
+#include "OffscreenImage.h"
 
 class CColorScheme;
 class Page1;
@@ -123,6 +124,7 @@ public:
   WORD NcPlot(int i) const { return ncPlot[i]; }
   MarkerRecord& MarkerAt(int i) { return markers[i]; }
   const COLORREF* Colors() const { return colors; }
+  OffscreenImage& Offscreen() { return offscreen; }
 
 private:
   static void BuildThunk(GraphObject* self, GrDesc* graph, HDC hdc);
@@ -179,4 +181,5 @@ private:
   WORD responsePlot = 0;
   int responseSet = 0;
   std::string yTitleText, xTitleText;
+  OffscreenImage offscreen;
 };

@@ -191,7 +191,9 @@ void ViewRefresh::Draw(Graphs* g) {
     RECT client;
     GetClientRect(window, &client);
     dc = CreateCompatibleDC(windowDC);
-    bitmap = CreateCompatibleBitmap(windowDC, client.right, client.bottom);
+    // Only the plot rectangle, filled afresh below, is copied to the window:
+    // the bitmap of the last refresh serves while the size is the same.
+    bitmap = g->Offscreen().For(windowDC, client.right, client.bottom);
     oldBitmap = static_cast<HBITMAP>(SelectObject(dc, bitmap));
     // Only the plot rectangle is ever copied to the window: only it is filled.
     RECT plot = desc->rcPlot;
@@ -211,7 +213,6 @@ void ViewRefresh::Draw(Graphs* g) {
   if (!printDC) {
     CopyToWindow(g, windowDC, dc, haveBand, top, bottom);
     SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(window, windowDC);
   }

@@ -65,6 +65,32 @@ struct SourceImage {
   uint32_t bk = 0;     // source DC background (colour to monochrome)
 };
 
+// A straight copy between two surfaces of one format (no stretch, no mirror,
+// no conversion): each clipped run of a row is copied whole. (X, Y) is the
+// destination's surface position and (left, top) the source's; rows
+// [jFrom, jTo) and columns [iFrom, iTo) of the block lie inside the clip box.
+void CopyRuns(Target& t, const W32Surface& s, long long X, long long Y, long long left, long long top,
+              long long jFrom, long long jTo, long long iFrom, long long iTo) {
+  // Columns whose source lies on the source surface.
+  iFrom = std::max(iFrom, -left);
+  iTo = std::min(iTo, s.width - left);
+  const RegionData& clip = *t.clip;
+  for (long long j = jFrom; j < jTo; ++j) {
+    const long long sy = top + j;
+    if (sy < 0 || sy >= s.height) continue;
+    const int yy = static_cast<int>(Y + j);
+    const Band* band = clip.BandAt(yy);
+    if (!band) continue;
+    uint32_t* __restrict to = t.surface->At(0, yy);
+    const uint32_t* __restrict from = s.pixels + sy * s.stride;
+    const long long shift = left - X;  // destination column to source column
+    for (const Span& span : band->spans) {
+      const long long a = std::max<long long>(span.x0, X + iFrom), e = std::min<long long>(span.x1, X + iTo);
+      for (long long xx = a; xx < e; ++xx) to[xx] = from[xx + shift] & 0xFFFFFF;
+    }
+  }
+}
+
 // Transfers dest device rect (x, y, w, h) from source device rect (sx, sy, sw, sh),
 // stretching by nearest pixel; negative sizes mirror.
 BOOL Transfer(DC* dc, int x, int y, int w, int h, const SourceImage* src, int sx, int sy, int sw, int sh, DWORD rop) {
@@ -93,6 +119,13 @@ BOOL Transfer(DC* dc, int x, int y, int w, int h, const SourceImage* src, int sx
   long long jFrom = std::max<long long>(0, t.bounds.top - Y), jTo = std::min<long long>(h, t.bounds.bottom - Y);
   long long iFrom = std::max<long long>(0, t.bounds.left - X), iTo = std::min<long long>(w, t.bounds.right - X);
   if (jFrom >= jTo || iFrom >= iTo) return TRUE;
+  if (needSrc && code == 0xCC && sw == w && sh == h && !flipX && !flipY && !src->mono && !t.mono &&
+      src->surface != t.surface) {
+    CopyRuns(t, *src->surface, X, Y, static_cast<long long>(sx) + src->dx, static_cast<long long>(sy) + src->dy,
+             jFrom, jTo, iFrom, iTo);
+    FinishTarget(t);
+    return TRUE;
+  }
   // Copy the source pixels first (converted to the destination's format): the
   // source may be the destination itself (scrolling). Only the part of the
   // source rectangle that lies on the source surface is kept.

@@ -222,6 +222,7 @@ bool BrushPaint(DC* dc, const Target& t, const Brush* brush, Paint& paint);
 Paint PenPaint(DC* dc, const Target& t, uint32_t color);
 
 void FillSpan(Target& t, int y, int x0, int x1, const Paint& p);  // surface coords, clipped
+void FillBox(Target& t, const RECT& r, const Paint& p);           // surface coords, clipped
 void FillRegion(Target& t, const RegionData& r, const Paint& p);  // surface coords
 void PlotPixel(Target& t, int x, int y, const Paint& p);          // surface coords, clipped
 

@@ -101,6 +101,11 @@ void FillSpan(Target& t, int y, int x0, int x1, const Paint& p) {
   }
 }
 
+void FillBox(Target& t, const RECT& r, const Paint& p) {
+  int from = std::max<int>(r.top, t.bounds.top), to = std::min<int>(r.bottom, t.bounds.bottom);
+  for (int y = from; y < to; ++y) FillSpan(t, y, r.left, r.right, p);
+}
+
 void FillRegion(Target& t, const RegionData& r, const Paint& p) {
   for (const Band& b : r.Bands()) {
     int y0 = std::max<int>(b.y0, t.bounds.top), y1 = std::min<int>(b.y1, t.bounds.bottom);

@@ -16,11 +16,6 @@ RECT SurfaceRect(DC* dc, const Target& t, const RECT& r) {
           std::max(a.y, b.y) + t.dy};
 }
 
-void FillBox(Target& t, const RECT& r, const Paint& p) {
-  int from = std::max(r.top, t.bounds.top), to = std::min(r.bottom, t.bounds.bottom);
-  for (int y = from; y < to; ++y) FillSpan(t, y, r.left, r.right, p);
-}
-
 }  // namespace
 }  // namespace gdi
 

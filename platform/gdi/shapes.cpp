@@ -71,6 +71,40 @@ void PaintParts(DC* dc, Target& t, const FigureParts& parts, bool fill) {
   }
 }
 
+// A rectangle drawn with no pen or a one-pixel pen, straight from its edges:
+// the same pixels as its figure parts (a rectangle cut by the limit has its
+// outline along the cut, outside the clip box), without building regions.
+// False when the pen is wider.
+bool PaintPlainRectangle(DC* dc, Target& t, const RECT& box) {
+  const int w = PenDeviceWidth(dc);
+  if (w > 1) return false;
+  const RECT limit = Inflated(t.bounds, w + 2);
+  // A figure without a pen is one pixel smaller.
+  RECT all{std::max<int>(box.left + t.dx, limit.left), std::max<int>(box.top + t.dy, limit.top),
+           std::min<int>(box.right + t.dx - (w == 0), limit.right),
+           std::min<int>(box.bottom + t.dy - (w == 0), limit.bottom)};
+  if (all.left >= all.right || all.top >= all.bottom) return true;
+  Paint brush;
+  const bool fill = BrushPaint(dc, t, nullptr, brush);
+  if (w == 0) {
+    if (fill) FillBox(t, all, brush);
+    return true;
+  }
+  const Pen& pen = *dc->st.pen;
+  const Paint edge = PenPaint(dc, t, ResolveColor(dc, pen.dcPen ? dc->st.dcPenColor : pen.color));
+  // Up to two pixels wide or high, every pixel lies on the outline.
+  if (all.right - all.left <= 2 || all.bottom - all.top <= 2) {
+    FillBox(t, all, edge);
+    return true;
+  }
+  if (fill) FillBox(t, {all.left + 1, all.top + 1, all.right - 1, all.bottom - 1}, brush);
+  FillBox(t, {all.left, all.top, all.right, all.top + 1}, edge);
+  FillBox(t, {all.left, all.top + 1, all.left + 1, all.bottom - 1}, edge);
+  FillBox(t, {all.right - 1, all.top + 1, all.right, all.bottom - 1}, edge);
+  FillBox(t, {all.left, all.bottom - 1, all.right, all.bottom}, edge);
+  return true;
+}
+
 BOOL DrawBoxFigure(HDC hdc, int l, int tp, int r, int b, AreaFn area, int cw, int ch) {
   DC* dc = gdi::GetDC(hdc);
   if (!dc) return FALSE;
@@ -78,6 +112,10 @@ BOOL DrawBoxFigure(HDC hdc, int l, int tp, int r, int b, AreaFn area, int cw, in
   if (!t) return dc->type == DCType::Info ? FALSE : TRUE;
   RECT box = DeviceBox(dc, l, tp, r, b);
   if (box.right == box.left || box.bottom == box.top) return TRUE;
+  if (area == RectArea && PaintPlainRectangle(dc, t, box)) {
+    FinishTarget(t);
+    return TRUE;
+  }
   cw = WidthToDevice(dc, cw);
   ch = HeightToDevice(dc, ch);
   PaintParts(dc, t, Parts(dc, t, box, area, cw, ch), true);

@@ -6,7 +6,16 @@
 namespace tqnsp {
 namespace {
 
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TQNSP_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TQNSP_ASAN 1
+#endif
+
+#if defined(__x86_64__) && !defined(TQNSP_ASAN)
 // The butterfly loops get a second build for processors with wide vectors and
 // fused multiply-add; the loader picks the one the processor runs.
 #define TQNSP_WIDE __attribute__((target_clones("arch=x86-64-v3", "default")))
@@ -87,26 +96,23 @@ void Radix4Pass(uint32_t m, uint32_t len, const double *w, double *re, double *i
 }
 
 // Four doubles as one value; the compiler maps it onto the widest registers of
-// the build it is in. Such values never cross a call between the two builds
-// (the helpers are inlined), so the warning about that does not concern them.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
+// the build it is in. The helpers pass such values by address only: a value
+// passed in registers from the wide build to a helper built for the baseline
+// processor would arrive in other registers than the helper reads, which is
+// what happens when nothing is inlined (an unoptimised build).
 typedef double Double4 __attribute__((vector_size(32)));
-typedef int64_t Index4 __attribute__((vector_size(32)));
 
-inline Double4 Load4(const double *p) {
-  Double4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
+inline void Load4(Double4 *v, const double *p) { std::memcpy(v, p, sizeof *v); }
 
-inline void Store4(double *p, const Double4 &v) { std::memcpy(p, &v, sizeof v); }
+// The four values in reverse order.
+inline void Reverse4(Double4 *v) { *v = __builtin_shufflevector(*v, *v, 3, 2, 1, 0); }
 
 // Stores bins k..k+3 (real parts `r`, imaginary parts `i`) as pairs from out[0] on.
-inline void StorePairs4(double *out, const Double4 &r, const Double4 &i) {
-  const Index4 low = {0, 4, 1, 5}, high = {2, 6, 3, 7};
-  Store4(out, __builtin_shuffle(r, i, low));
-  Store4(out + 4, __builtin_shuffle(r, i, high));
+inline void StorePairs4(double *out, const Double4 *r, const Double4 *i) {
+  const Double4 low = __builtin_shufflevector(*r, *i, 0, 4, 1, 5);
+  const Double4 high = __builtin_shufflevector(*r, *i, 2, 6, 3, 7);
+  std::memcpy(out, &low, sizeof low);
+  std::memcpy(out + 4, &high, sizeof high);
 }
 
 // Bin k and bin M-k of the real transform from Z = FFT(even + j odd):
@@ -117,20 +123,26 @@ TQNSP_WIDE
 void SplitBins(uint32_t m, const double *__restrict re, const double *__restrict im,
                const double *__restrict wr, const double *__restrict wi, double *__restrict out,
                uint32_t base) {
-  const Index4 reverse = {3, 2, 1, 0};
   uint32_t k = 1;
   for (; k + 4 <= m / 2; k += 4) {  // bins k..k+3 and their mirrors M-k-3..M-k
     const uint32_t q = m - k - 3;
-    const Double4 zkr = Load4(re + k), zki = Load4(im + k);
-    const Double4 zqr = __builtin_shuffle(Load4(re + q), reverse);
-    const Double4 zqi = __builtin_shuffle(Load4(im + q), reverse);
+    Double4 zkr, zki, zqr, zqi, c, s;
+    Load4(&zkr, re + k);
+    Load4(&zki, im + k);
+    Load4(&zqr, re + q);
+    Load4(&zqi, im + q);
+    Reverse4(&zqr);
+    Reverse4(&zqi);
+    Load4(&c, wr + k);
+    Load4(&s, wi + k);
     const Double4 er = 0.5 * (zkr + zqr), ei = 0.5 * (zki - zqi);
     const Double4 orr = 0.5 * (zki + zqi), oi = -0.5 * (zkr - zqr);
-    const Double4 c = Load4(wr + k), s = Load4(wi + k);
     const Double4 pr = orr * c - oi * s, pi = orr * s + oi * c;
-    StorePairs4(out + 2 * k - base, er + pr, ei + pi);
-    StorePairs4(out + 2 * q - base, __builtin_shuffle(er - pr, reverse),
-                __builtin_shuffle(pi - ei, reverse));
+    Double4 xkr = er + pr, xki = ei + pi, xqr = er - pr, xqi = pi - ei;
+    StorePairs4(out + 2 * k - base, &xkr, &xki);
+    Reverse4(&xqr);
+    Reverse4(&xqi);
+    StorePairs4(out + 2 * q - base, &xqr, &xqi);
   }
   for (; k <= m / 2; ++k) {
     const uint32_t q = m - k;
@@ -146,8 +158,6 @@ void SplitBins(uint32_t m, const double *__restrict re, const double *__restrict
     }
   }
 }
-#pragma GCC diagnostic pop
-
 // Bin k (0 < k < M) keeps its real part at 2k - PairBase and its imaginary part next to it.
 inline uint32_t PairBase(SpectrumLayout layout) { return layout == SpectrumLayout::RCPack ? 1 : 0; }
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <katesting/dialog_driver.h>
+#include <katesting/ui_driver.h>
+#include <win32/crt.h>
+#include <win32/kernel.h>
+#include <win32/user.h>
 
 #include <cstdlib>
 
@@ -47,6 +51,32 @@ TEST(About, SplashIgnoresOkAndCancelAndPostsTheStartUpMessageWhenItGoes) {
   EXPECT_FALSE(::IsWindow(hwnd));
   EXPECT_TRUE(::PeekMessageA(&msg, view, WM_KA_STARTUP, WM_KA_STARTUP, PM_REMOVE));
   ::DestroyWindow(view);
+}
+
+// While the splash shows, the idle handler lets the message loop sleep: a
+// timer on the splash, due at the first moment the clock's second is past the
+// third after the start, wakes it, and the idle moment after it ends the splash.
+TEST(About, SplashWaitsForItsTimeOnATimer) {
+  katesting::ManualClock clock(1500);
+  CKaApp app;
+  app.m_aboutDlg.m_bModalFlag = 0;
+  ASSERT_TRUE(app.m_aboutDlg.Create("ABOUTBOX", nullptr));
+  app.m_splashStart = w32_time(nullptr);
+  app.OnIdle(0);
+  EXPECT_FALSE(app.OnIdle(1));  // no more idle calls: the loop waits for a message
+  const uint64_t due = W32ClockMillis() + static_cast<uint64_t>((app.m_splashStart + 4) * 1000 - W32ClockWallMillis());
+  uint64_t next = 0;
+  ASSERT_TRUE(W32NextTimerDue(&next));
+  EXPECT_EQ(next, due);
+
+  W32ClockSetManual(due - 1);
+  katesting::PumpPending();
+  app.OnIdle(0);
+  EXPECT_NE(app.m_aboutDlg.GetSafeHwnd(), nullptr);
+  W32ClockSetManual(due);
+  katesting::PumpPending();
+  app.OnIdle(0);
+  EXPECT_EQ(app.m_aboutDlg.GetSafeHwnd(), nullptr);
 }
 
 }  // namespace

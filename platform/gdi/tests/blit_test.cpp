@@ -110,6 +110,36 @@ TEST(Blit, ScrollOntoItselfAndStretch) {
   EXPECT_EQ(big.At(1, 1), RGB(255, 0, 0));
 }
 
+// A straight copy between two bitmaps lands exactly where a pixel-by-pixel
+// copy would: inside the clip region only, shifted by the viewport origin, and
+// only from the part of the source rectangle that lies on the source bitmap.
+TEST(Blit, StraightCopyKeepsToTheClipAndTheSourceBitmap) {
+  Canvas src(20, 12, RGB(0, 0, 0)), dst(24, 16);
+  auto colour = [](int x, int y) { return RGB(10 * x + 1, 20 * y + 2, 7); };
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) SetPixel(src.dc, x, y, colour(x, y));
+  // A clip of two pieces, with a gap between them on the same rows.
+  HRGN clip = CreateRectRgn(0, 0, 9, 16), right = CreateRectRgn(12, 3, 24, 13);
+  CombineRgn(clip, clip, right, RGN_OR);
+  SelectClipRgn(dst.dc, clip);
+  SetViewportOrgEx(dst.dc, 2, 1, nullptr);
+  // 22 x 14 from source (-3, -2): the source runs off its bitmap on every side.
+  BitBlt(dst.dc, 0, 0, 22, 14, src.dc, -3, -2, SRCCOPY);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 24; ++x) {
+      const bool inClip = (x < 9) || (x >= 12 && y >= 3 && y < 13);
+      const int bx = x - 2, by = y - 1;  // block position
+      const int sx = bx - 3, sy = by - 2;
+      const bool copied = inClip && bx >= 0 && bx < 22 && by >= 0 && by < 14 && sx >= 0 && sx < 20 &&
+                          sy >= 0 && sy < 12;
+      EXPECT_EQ(dst.At(x, y), copied ? colour(sx, sy) : RGB(255, 255, 255)) << x << "," << y;
+    }
+  }
+  SelectClipRgn(dst.dc, nullptr);
+  DeleteObject(clip);
+  DeleteObject(right);
+}
+
 TEST(Blit, PatBltInvertsAndBitBltRejectsASourceLessDC) {
   Canvas cv(8, 8, RGB(0, 0, 0));
   PatBlt(cv.dc, 0, 0, 4, 8, DSTINVERT);

@@ -1,6 +1,8 @@
 // Filled figures: rectangle edges, PS_INSIDEFRAME, polygon fill modes, ellipse and arc extents.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "canvas.h"
 
 namespace {
@@ -30,6 +32,54 @@ TEST(Shapes, RectangleExcludesRightAndBottomAndNullPenShrinksByOne) {
   EXPECT_TRUE(Same(cv.Bounds(), R(2, 3, 9, 8)));
   EXPECT_EQ(cv.At(2, 3), kRed);
   DeleteObject(SelectObject(cv.dc, oldBrush));
+}
+
+// Rectangles are painted straight from their edges; a round rectangle with no
+// rounding goes through the general figure code. Both must give the same
+// pixels for every pen, size, raster operation and clip, cut edges included.
+TEST(Shapes, RectangleMatchesTheGeneralFigureCode) {
+  struct Case {
+    RECT box;
+    int pen;  // -1: null pen, else the pen width
+    int rop2;
+    bool hatched;
+  };
+  const Case cases[] = {
+      {{4, 5, 20, 17}, 1, R2_COPYPEN, false},   {{4, 5, 20, 17}, -1, R2_COPYPEN, false},
+      {{4, 5, 20, 17}, 0, R2_XORPEN, true},     {{20, 17, 4, 5}, 1, R2_NOTXORPEN, false},
+      {{6, 6, 7, 20}, 1, R2_COPYPEN, false},    {{6, 6, 8, 20}, 1, R2_XORPEN, false},
+      {{6, 6, 9, 9}, 1, R2_XORPEN, false},      {{6, 6, 7, 7}, -1, R2_COPYPEN, false},
+      {{-5, -7, 40, 12}, 1, R2_XORPEN, true},   {{10, 2, 30, 40}, 1, R2_MASKPEN, false},
+      {{0, 0, 32, 32}, -1, R2_XORPEN, true},    {{3, 3, 26, 28}, 3, R2_COPYPEN, false},
+  };
+  for (const Case& c : cases) {
+    Canvas plain(32, 32, RGB(30, 60, 90)), general(32, 32, RGB(30, 60, 90));
+    for (Canvas* cv : {&plain, &general}) {
+      SetViewportOrgEx(cv->dc, 1, -2, nullptr);
+      HRGN clip = CreateRectRgn(2, 3, 14, 30), more = CreateRectRgn(17, 0, 28, 24);
+      CombineRgn(clip, clip, more, RGN_OR);
+      SelectClipRgn(cv->dc, clip);
+      DeleteObject(clip);
+      DeleteObject(more);
+      SetROP2(cv->dc, c.rop2);
+      SelectObject(cv->dc, c.pen < 0 ? GetStockObject(NULL_PEN) : CreatePen(PS_SOLID, c.pen, RGB(200, 10, 40)));
+      SelectObject(cv->dc, c.hatched ? CreateHatchBrush(HS_DIAGCROSS, RGB(5, 250, 5)) : CreateSolidBrush(kRed));
+    }
+    Rectangle(plain.dc, c.box.left, c.box.top, c.box.right, c.box.bottom);
+    RoundRect(general.dc, c.box.left, c.box.top, c.box.right, c.box.bottom, 0, 0);
+    int differ = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) differ += plain.At(x, y) != general.At(x, y);
+    EXPECT_EQ(differ, 0) << c.box.left << "," << c.box.top << "," << c.box.right << "," << c.box.bottom
+                         << " pen " << c.pen;
+    // A one-pixel box without a pen is empty; every other case draws.
+    const bool empty = c.pen < 0 && std::abs(c.box.right - c.box.left) == 1;
+    EXPECT_EQ(plain.Marked(RGB(30, 60, 90)).empty(), empty);
+    for (Canvas* cv : {&plain, &general}) {
+      DeleteObject(SelectObject(cv->dc, GetStockObject(BLACK_PEN)));
+      DeleteObject(SelectObject(cv->dc, GetStockObject(WHITE_BRUSH)));
+    }
+  }
 }
 
 TEST(Shapes, InsideFramePenStaysInsideTheBoxWhileASolidPenStraddlesIt) {

@@ -1,0 +1,118 @@
+// The processor share of the running program: the built ka started headless
+// on the loopback card with a fresh registry, brought up by a jump in spectrum
+// mode (RTA over the control display) or transfer mode (magnitude over
+// phase) with the analyzer running, or stopped, at two screen sizes. After
+// the start-up has settled, the processor time (user and system) the program
+// uses in 20 s of wall time is read from the system; "cpu_percent" is that
+// share of one core. Other load on the machine inflates it less than it does
+// wall times, but heavy load still shows: the load average is printed with it.
+#include <benchmark/benchmark.h>
+#include <katesting/process_cpu.h>
+#include <win32/registry.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+enum Mode { kStopped, kSpectrum, kTransfer };
+
+constexpr int kSettleSeconds = 5;
+constexpr int kMeasureSeconds = 20;
+
+const char* const kJumpKey = "Software\\VEL\\VEL-Tessra\\Quentro5\\DuriRova\\Quentro1\\jumpState";
+
+// Writes the jump state of the mode into the registry file. In a child: the
+// registry file is chosen once per process.
+bool WriteJumpState(const std::string& registry, Mode mode) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("KA_REGISTRY", registry.c_str(), 1);
+    HKEY key = nullptr;
+    if (RegCreateKeyEx(HKEY_CURRENT_USER, kJumpKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+      _exit(1);
+    auto put = [&](const char* name, bool on) {
+      const char* text = on ? "1" : "0";
+      return RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), 2) == ERROR_SUCCESS;
+    };
+    bool ok = put("capturing", mode != kStopped) && put("transfer", mode == kTransfer) &&
+              put("1rta20011227", true) && put("2Control20020913", true) && put("phase", mode == kTransfer);
+    RegCloseKey(key);
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double LoadAverage() {
+  double load = 0.0;
+  std::ifstream("/proc/loadavg") >> load;
+  return load;
+}
+
+void RunningProgram(benchmark::State& state) {
+  const Mode mode = static_cast<Mode>(state.range(0));
+  const std::string screen = std::to_string(state.range(1)) + "x" + std::to_string(state.range(2));
+  char folder[] = "/tmp/ka-cpu-benchmark-XXXXXX";
+  if (!mkdtemp(folder)) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string dir = folder;
+  mkdir((dir + "/run").c_str(), 0700);
+  const std::string registry = dir + "/registry.db";
+  if (!WriteJumpState(registry, mode)) {
+    state.SkipWithError("the jump state cannot be written");
+    return;
+  }
+  double share = 0.0, load = 0.0;
+  for (auto _ : state) {
+    const std::string program = std::string(KA_PROGRAM);
+    const std::string quit = std::to_string(kSettleSeconds + kMeasureSeconds + 1);
+    pid_t pid = fork();
+    if (pid == 0) {
+      setenv("KA_DISPLAY", "headless", 1);
+      setenv("KA_SCREEN", screen.c_str(), 1);
+      setenv("KA_QUIT_AFTER", quit.c_str(), 1);
+      setenv("KA_REGISTRY", registry.c_str(), 1);
+      setenv("KA_RUNTIME_DIR", (dir + "/run").c_str(), 1);
+      execl(program.c_str(), program.c_str(), "/jump", "/nosplash", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
+    const auto from = std::chrono::steady_clock::now();
+    const double before = katesting::ProcessCpuSeconds(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(kMeasureSeconds));
+    const double after = katesting::ProcessCpuSeconds(pid);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    load = LoadAverage();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (before < 0 || after < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the program did not run to its end");
+      break;
+    }
+    share = 100.0 * (after - before) / wall;
+  }
+  std::system(("rm -rf " + dir).c_str());
+  state.counters["cpu_percent"] = share;
+  state.counters["load_average"] = load;
+  state.SetLabel((mode == kStopped ? "stopped " : mode == kSpectrum ? "spectrum " : "transfer ") + screen);
+}
+
+}  // namespace
+
+BENCHMARK(RunningProgram)
+    ->ArgsProduct({{kStopped, kSpectrum, kTransfer}, {1280}, {1024}})
+    ->ArgsProduct({{kStopped, kSpectrum, kTransfer}, {1920}, {1080}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
