@@ -2,10 +2,12 @@
 // switchers and their storage, and the callback interface ISwitcherHost.
 #include "CSwitchHost.h"
 
+#include "CSwitcherInfoDlg.h"
+#include "DeviceBarButton.h"
 #include "host_registry.h"
-#include "plugin_description.h"
-#include "plugin_folder.h"
+#include "plugin_discovery.h"
 
+#include <afx/ModuleState.h>
 #include <tqlog.h>
 
 #include <CConfig.h>
@@ -17,6 +19,8 @@
 namespace {
 constexpr char kNotCompatible[] = "The switcher file \"%s\" is not compatible with this version of VEL Quentro";
 constexpr char kDontChange[] = "<Don't Change>";
+// The stored switchers' key names, "Switcher%d" below "Switchers".
+constexpr char kSwitcherKey[] = "Switcher";
 }  // namespace
 
 CSwitchHost::CSwitchHost(CHostServices& services) : m_services(services) {}
@@ -33,32 +37,21 @@ CSwitchHost::~CSwitchHost() {
 int CSwitchHost::Init() {
   std::string folder = m_services.ProgramFolder();
   folder += "Switchers\\";
-  for (const FolderEntry& entry : ListFolder(folder, "*.tsw")) {
-    std::string path = folder + entry.name;
-    PluginDescription description;
-    if (!ReadPluginDescription(path.c_str(), description)) {
-      _log(128, "CSwitchHost::Init: can't read file \"%s\"\n", path.c_str());
-      m_services.ReportUnreadableFile(path.c_str());
-      continue;
-    }
-    if (!description.IsUsable()) continue;
-    std::string library = folder + description.file;
-    if (description.reg) m_services.RegisterLibrary(library.c_str());
-    ISwitcher* switcher = nullptr;
-    HRESULT hr = CoCreateInstance(description.clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                  IID_ISwitcher, reinterpret_cast<void**>(&switcher));
-    if (SUCCEEDED(hr) && switcher && switcher->Init(this) >= 0) {
-      auto* type = new SwitcherType;
-      type->switcher = switcher;
-      type->next = m_pTypes;
-      m_pTypes = type;
-      continue;
-    }
-    if (switcher) switcher->Release();
-    char text[512];
-    std::snprintf(text, sizeof text, kNotCompatible, description.file.c_str());
-    m_services.HostMessageBox(text, MB_OK);
-  }
+  DiscoverPlugins(m_services, folder, DescriptionFiles(folder, "*.tsw"), "CSwitchHost::Init", IID_ISwitcher,
+                  [this](DiscoveredPlugin& plugin) {
+                    auto* switcher = static_cast<ISwitcher*>(plugin.object);
+                    if (switcher && switcher->Init(this) >= 0) {
+                      auto* type = new SwitcherType;
+                      type->switcher = switcher;
+                      type->next = m_pTypes;
+                      m_pTypes = type;
+                      return;
+                    }
+                    if (switcher) switcher->Release();
+                    char text[512];
+                    std::snprintf(text, sizeof text, kNotCompatible, plugin.description.file.c_str());
+                    m_services.HostMessageBox(text, MB_OK);
+                  });
   return 1;
 }
 
@@ -70,13 +63,54 @@ void CSwitchHost::FreeSwitchers() {
   }
 }
 
+SwitcherDevice* CSwitchHost::AddSwitcher(SwitcherType* type) {
+  if (!type || !type->switcher) return nullptr;
+  auto* device = new SwitcherDevice;
+  device->type = type;
+  char typeName[kSwitcherTypeNameSize] = "";
+  if (type->switcher->GetTypeName(typeName, sizeof typeName) < 0) typeName[0] = '\0';
+  typeName[sizeof typeName - 1] = '\0';
+  device->typeName = typeName;
+  if (type->switcher->GetDefaultConfig(device->config, sizeof device->config) < 0) device->config[0] = '\0';
+  device->config[sizeof device->config - 1] = '\0';
+  device->next = m_pSwitchers;
+  m_pSwitchers = device;
+  if (!device->Configure(*this)) {
+    RemoveSwitcher(device);
+    return nullptr;
+  }
+  return device;
+}
+
+void CSwitchHost::RemoveSwitcher(SwitcherDevice* device) {
+  SwitcherDevice** link = &m_pSwitchers;
+  while (*link && *link != device) link = &(*link)->next;
+  if (!*link) return;
+  if (device->type && device->type->switcher) device->type->switcher->Remove(reinterpret_cast<SwitcherHandle>(device));
+  DeviceBarButton* buttons = m_services.DeviceButtons();
+  for (int i = 0; i < kDeviceBarButtons; ++i)
+    if (!buttons[i].isExternalDevice && buttons[i].name == device->name) buttons[i].Clear();
+  *link = device->next;
+  delete device;
+  m_services.ShowDeviceBar();
+  m_services.ValidateDeviceButtons();
+}
+
+void CSwitchHost::RemoveAllSwitchers() {
+  DeviceBarButton* buttons = m_services.DeviceButtons();
+  for (int i = 0; i < kDeviceBarButtons; ++i)
+    if (!buttons[i].isExternalDevice) buttons[i].Clear();
+  FreeSwitchers();
+  m_services.SetDeviceBarVisible(FALSE);
+}
+
 void CSwitchHost::LoadCfg() {
   FreeSwitchers();
   CConfig& config = m_services.Config();
   CString path = m_services.ConfigPath();
   for (SwitcherType* type = m_pTypes; type; type = type->next)
     if (type->switcher) type->switcher->LoadSettings(m_services.ProductKey(), path);
-  for (const std::string& key : SubKeyNames(config, "Switchers")) {
+  for (const std::string& key : StoredKeyNames(config, "Switchers", kSwitcherKey)) {
     std::string switcherKey = "Switchers\\" + key;
     char typeName[256];
     config.GetCfgStr(switcherKey.c_str(), "type", "", typeName, sizeof typeName);
@@ -93,7 +127,8 @@ void CSwitchHost::LoadCfg() {
     device->typeName = typeName;
     config.GetCfgStr(switcherKey.c_str(), "cfg", "", device->config, sizeof device->config);
     device->flags = config.GetCfgInt(switcherKey.c_str(), "flags", 0);
-    config.GetCfgStr(switcherKey.c_str(), "Name", "", device->name, sizeof device->name);
+    // The name is a value; a key of the older layout is named after it.
+    config.GetCfgStr(switcherKey.c_str(), "Name", key.c_str(), device->name, sizeof device->name);
     device->next = m_pSwitchers;
     m_pSwitchers = device;
   }
@@ -108,8 +143,9 @@ void CSwitchHost::SaveCfg() {
   for (SwitcherType* type = m_pTypes; type; type = type->next)
     if (type->switcher) type->switcher->SaveSettings(m_services.ProductKey(), path);
   config.RemoveSubKey("", "Switchers");
+  int stored = 0;
   for (SwitcherDevice* device = m_pSwitchers; device; device = device->next) {
-    std::string key = std::string("Switchers\\") + device->name;
+    std::string key = StoredKeyName("Switchers", kSwitcherKey, stored++);
     config.SetCfgStr(key.c_str(), "type", device->typeName);
     config.SetCfgStr(key.c_str(), "cfg", device->config);
     config.SetCfgInt(key.c_str(), "flags", device->flags);
@@ -126,6 +162,18 @@ int CSwitchHost::Open() {
 }
 
 void CSwitchHost::Close() { _log(128, "CSwitchHost::Close\n"); }
+
+void CSwitchHost::ShowSwitcherInfo(CWnd* parent) {
+  if (!m_pTypes) {
+    m_services.HostMessageBox("No valid switcher DLLs were found.", MB_OK);
+    return;
+  }
+  int busy = m_services.GetBusy();
+  m_services.SetBusy(1);
+  CSwitcherInfoDlg dialog(*this, parent);
+  dialog.DoModal();
+  m_services.SetBusy(busy);
+}
 
 void CSwitchHost::Term() {
   Close();
@@ -208,6 +256,17 @@ int SwitcherDevice::Configure(CSwitchHost& host) {
   return accepted;
 }
 
+CString SwitcherDevice::GetPresetUsage(CHostServices& services) const {
+  CString usage;
+  if (!name[0]) return usage;
+  for (int index = 0; index < kHostPresetCount; ++index) {
+    CString names[3];
+    services.GetPresetSwitchers(index, names);
+    if (names[0] == name || names[1] == name || names[2] == name) AppendPresetNumber(usage, index);
+  }
+  return usage;
+}
+
 // ---------------------------------------------------------------------------
 // ISwitcherHost
 // ---------------------------------------------------------------------------
@@ -230,27 +289,37 @@ STDMETHODIMP CSwitchHost::Reserved4(DWORD, DWORD, DWORD, DWORD, DWORD) { return 
 STDMETHODIMP CSwitchHost::Reserved5(DWORD, DWORD) { return 0; }
 
 STDMETHODIMP CSwitchHost::ShowMessage(const char* text, UINT flags, int* result) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   int button = m_services.HostMessageBox(text ? text : "", flags);
   if (result) *result = button;
   return 0;
 }
 
-STDMETHODIMP CSwitchHost::UseAccelTable(DWORD flag) { return m_services.UseAccelTable(LOWORD(flag) != 0); }
-STDMETHODIMP CSwitchHost::RestoreAccelTable() { return m_services.RestoreAccelTable(); }
+STDMETHODIMP CSwitchHost::UseAccelTable(DWORD flag) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
+  return m_services.UseAccelTable(LOWORD(flag) != 0);
+}
+STDMETHODIMP CSwitchHost::RestoreAccelTable() {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
+  return m_services.RestoreAccelTable();
+}
 
 STDMETHODIMP CSwitchHost::SetBusy(LONG value, short* previous) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (previous) *previous = static_cast<short>(m_services.GetBusy());
   m_services.SetBusy(static_cast<short>(value));
   return 0;
 }
 
 STDMETHODIMP CSwitchHost::ConfigureSwitcher(SwitcherHandle switcher) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   for (SwitcherDevice* device = m_pSwitchers; device; device = device->next)
     if (reinterpret_cast<SwitcherHandle>(device) == switcher) return device->Configure(*this) ? 0 : -1;
   return -1;
 }
 
 STDMETHODIMP CSwitchHost::IsSwitcherNameInUse(const char* name, SwitcherHandle switcher) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!name || std::strcmp(name, kDontChange) == 0 || std::strpbrk(name, "<>")) return -1;
   for (SwitcherDevice* device = m_pSwitchers; device; device = device->next)
     if (reinterpret_cast<SwitcherHandle>(device) != switcher && std::strcmp(device->name, name) == 0) return -1;
@@ -258,6 +327,7 @@ STDMETHODIMP CSwitchHost::IsSwitcherNameInUse(const char* name, SwitcherHandle s
 }
 
 STDMETHODIMP CSwitchHost::PumpMessages(UINT first, UINT last) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   m_services.PumpMainWindow(first, last);
   return 0;
 }

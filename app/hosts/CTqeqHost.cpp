@@ -2,9 +2,9 @@
 // the callback interface IEqHost / IEqHost2 the plug-ins call.
 #include "CTqeqHost.h"
 
-#include "plugin_description.h"
-#include "plugin_folder.h"
+#include "plugin_discovery.h"
 
+#include <afx/ModuleState.h>
 #include <tqlog.h>
 
 #include <CConfig.h>
@@ -40,49 +40,40 @@ CTqeqHost::~CTqeqHost() {
 int CTqeqHost::Init() {
   std::string folder = m_services.ProgramFolder();
   folder += "Devices\\";
-  for (const FolderEntry& entry : ListFolder(folder, "*.tdv")) {
-    std::string path = folder + entry.name;
-    PluginDescription description;
-    if (!ReadPluginDescription(path.c_str(), description)) {
-      _log(128, "CTqeqHost::Init: can't read file \"%s\"\n", path.c_str());
-      m_services.ReportUnreadableFile(path.c_str());
-      continue;
-    }
-    if (!description.IsUsable()) continue;
-    std::string library = folder + description.file;
-    if (description.reg) m_services.RegisterLibrary(library.c_str());
-    IEqDevice* device = nullptr;
-    HRESULT hr = CoCreateInstance(description.clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                  IID_IEqDevice, reinterpret_cast<void**>(&device));
-    DeviceType* type = nullptr;
-    if (SUCCEEDED(hr) && device) {
-      type = new DeviceType;
-      type->device = device;
-      if (device->Init(HostFace(), reinterpret_cast<EqHostCookie>(type)) < 0 ||
-          FAILED(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&type->panel))) ||
-          FAILED(device->QueryInterface(IID_IEqCrossover, reinterpret_cast<void**>(&type->crossover)))) {
-        if (type->crossover) type->crossover->Release();
-        if (type->panel) type->panel->Release();
-        device->Release();
-        delete type;
-        type = nullptr;
-      }
-    }
-    if (!type) {
-      char text[512];
-      std::snprintf(text, sizeof text, kNotCompatible, description.file.c_str());
-      m_services.HostMessageBox(text, MB_OK);
-      continue;
-    }
-    if (FAILED(device->QueryInterface(IID_IEqDevice2, reinterpret_cast<void**>(&type->device2))))
-      type->device2 = nullptr;
-    type->panel->SetHost2(Host2Face());
-    type->next = m_pTypes;
-    m_pTypes = type;
-    DWORD size = 0;
-    if (SUCCEEDED(device->GetMaxMessageSize(&size)) && size > m_midiBufferSize) m_midiBufferSize = size;
-  }
+  DiscoverPlugins(m_services, folder, DescriptionFiles(folder, "*.tdv"), "CTqeqHost::Init", IID_IEqDevice,
+                  [this](DiscoveredPlugin& plugin) { AddType(plugin); });
   return 1;
+}
+
+void CTqeqHost::AddType(DiscoveredPlugin& plugin) {
+  auto* device = static_cast<IEqDevice*>(plugin.object);
+  DeviceType* type = nullptr;
+  if (device) {
+    type = new DeviceType;
+    type->device = device;
+    if (device->Init(HostFace(), reinterpret_cast<EqHostCookie>(type)) < 0 ||
+        FAILED(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&type->panel))) ||
+        FAILED(device->QueryInterface(IID_IEqCrossover, reinterpret_cast<void**>(&type->crossover)))) {
+      if (type->crossover) type->crossover->Release();
+      if (type->panel) type->panel->Release();
+      device->Release();
+      delete type;
+      type = nullptr;
+    }
+  }
+  if (!type) {
+    char text[512];
+    std::snprintf(text, sizeof text, kNotCompatible, plugin.description.file.c_str());
+    m_services.HostMessageBox(text, MB_OK);
+    return;
+  }
+  if (FAILED(device->QueryInterface(IID_IEqDevice2, reinterpret_cast<void**>(&type->device2))))
+    type->device2 = nullptr;
+  type->panel->SetHost2(Host2Face());
+  type->next = m_pTypes;
+  m_pTypes = type;
+  DWORD size = 0;
+  if (SUCCEEDED(device->GetMaxMessageSize(&size)) && size > m_midiBufferSize) m_midiBufferSize = size;
 }
 
 void CTqeqHost::Term() {
@@ -104,6 +95,11 @@ void CTqeqHost::Term() {
 }
 
 int CTqeqHost::TickDevice(WORD elapsedMs) {
+  if (m_pendingSwitch && !m_services.GetBusy()) {
+    CString device = m_pendingDevice;
+    CString channel = m_pendingChannel;
+    SetDevice(device, channel);
+  }
   if (!m_pCurrentType || !m_pCurrentType->device) return -1;
   return m_pCurrentType->device->OnTimer(elapsedMs);
 }
@@ -145,28 +141,38 @@ STDMETHODIMP_(ULONG) CTqeqHost::Release() { return --m_refCount; }
 STDMETHODIMP CTqeqHost::IsDeviceSelected() { return m_pCurrentDevice && m_pCurrentType ? 0 : 1; }
 
 STDMETHODIMP CTqeqHost::UpdateEqStatus(EqHostCookie cookie, DWORD setTitle) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (IsDeviceSelected() != 0 || !IsCurrentCookie(cookie)) return 1;
   m_services.UpdateEqStatus(LOWORD(setTitle) != 0);
   return 0;
 }
 
 STDMETHODIMP CTqeqHost::ShowMessage(const char* text, UINT flags, int* result) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   int button = m_services.HostMessageBox(text ? text : "", flags);
   if (result) *result = button;
   return 0;
 }
 
-STDMETHODIMP CTqeqHost::UseAccelTable(DWORD flag) { return m_services.UseAccelTable(LOWORD(flag) != 0); }
+STDMETHODIMP CTqeqHost::UseAccelTable(DWORD flag) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
+  return m_services.UseAccelTable(LOWORD(flag) != 0);
+}
 
-STDMETHODIMP CTqeqHost::RestoreAccelTable() { return m_services.RestoreAccelTable(); }
+STDMETHODIMP CTqeqHost::RestoreAccelTable() {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
+  return m_services.RestoreAccelTable();
+}
 
 STDMETHODIMP CTqeqHost::SetBusy(LONG value, short* previous) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (previous) *previous = static_cast<short>(m_services.GetBusy());
   m_services.SetBusy(static_cast<short>(value));
   return 0;
 }
 
 STDMETHODIMP CTqeqHost::ShowDeviceList() {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!m_pTypes)
     m_services.HostMessageBox(kNoDeviceDlls, MB_OK);
   else
@@ -175,32 +181,38 @@ STDMETHODIMP CTqeqHost::ShowDeviceList() {
 }
 
 STDMETHODIMP CTqeqHost::SelectDevice(const char* displayName) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   SetDevice(displayName ? displayName : "", "");
   return 0;
 }
 
 STDMETHODIMP CTqeqHost::GetEqCurveMode(short* mode) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (mode) *mode = static_cast<short>(m_services.GetEqCurveMode());
   return 0;
 }
 
 STDMETHODIMP CTqeqHost::SetEqCurveMode(LONG mode) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   m_services.SetEqCurveMode(static_cast<short>(mode));
   return 0;
 }
 
 STDMETHODIMP CTqeqHost::SetSelectedFilter(DWORD index) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   m_selectedFilter = LOWORD(index);
   m_services.SetSelectedFilter(m_selectedFilter);
   return 0;
 }
 
 STDMETHODIMP CTqeqHost::SetDeviceConfig(const char* config) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (m_pCurrentDevice && config) m_pCurrentDevice->config = config;
   return 0;
 }
 
 STDMETHODIMP CTqeqHost::ConfigureDevice(EqHostCookie cookie) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!IsCurrentCookie(cookie) || !m_pCurrentDevice || !m_pCurrentDevice->Configure(*this)) return -1;
   PushChannelList();
   RebuildDeviceMenu();
@@ -208,6 +220,7 @@ STDMETHODIMP CTqeqHost::ConfigureDevice(EqHostCookie cookie) {
 }
 
 STDMETHODIMP CTqeqHost::IsMinorNameInUse(const char* name, EqDeviceHandle device) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!name) return -1;
   if (std::strcmp(name, kDontChange) == 0) return -1;
   auto* self = reinterpret_cast<ExternalDevice*>(device);
@@ -220,6 +233,7 @@ STDMETHODIMP CTqeqHost::IsMinorNameInUse(const char* name, EqDeviceHandle device
 }
 
 STDMETHODIMP CTqeqHost::GetMinorDevices(EqHostCookie cookie, WORD* count, MinorDevice** entries) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!IsCurrentCookie(cookie) || !m_pCurrentDevice) return -1;
   if (count) *count = static_cast<WORD>(m_pCurrentDevice->count);
   if (entries) *entries = m_pCurrentDevice->entries;
@@ -227,11 +241,13 @@ STDMETHODIMP CTqeqHost::GetMinorDevices(EqHostCookie cookie, WORD* count, MinorD
 }
 
 STDMETHODIMP CTqeqHost::UpdateChannels() {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   PushChannelList();
   return 0;
 }
 
 STDMETHODIMP CTqeqHost::PumpMessages(UINT first, UINT last) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   m_services.PumpMainWindow(first, last);
   return 0;
 }
@@ -242,6 +258,7 @@ STDMETHODIMP CTqeqHost::ShowDevicePopup(LONG screenX, LONG screenY) {
 }
 
 STDMETHODIMP CTqeqHost::IsDeviceNameInUse(const char* name, EqDeviceHandle device) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!name) return -1;
   if (std::strcmp(name, kDontChange) == 0) return -1;
   auto* self = reinterpret_cast<ExternalDevice*>(device);

@@ -2,6 +2,7 @@
 // current configuration, sorting and the plug-in's configuration dialog.
 #include "CTqeqHost.h"
 
+#include "DeviceBarButton.h"
 #include "host_registry.h"
 
 #include <tqlog.h>
@@ -14,6 +15,9 @@
 
 namespace {
 constexpr char kDontChange[] = "<Don't Change>";
+// The stored records' key names: "Device%d" below "ExternalDevices", "Channel%d" below "MinorDevices".
+constexpr char kDeviceKey[] = "Device";
+constexpr char kChannelKey[] = "Channel";
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -94,7 +98,7 @@ void RenameInPresets(CHostServices& services, const ExternalDevice& device, int 
 int ExternalDevice::Configure(CTqeqHost& host) {
   if (!type || !type->device) return 0;
   CHostServices& services = host.Services();
-  char buffer[1024];
+  char buffer[kDeviceConfigSize];
   std::snprintf(buffer, sizeof buffer, "%s", static_cast<const char*>(config));
   WORD newCount = static_cast<WORD>(count);
   MinorDevice* newEntries = entries;
@@ -132,10 +136,24 @@ int ExternalDevice::Configure(CTqeqHost& host) {
   return accepted;
 }
 
+CString ExternalDevice::GetPresetUsage(CHostServices& services, const char* channelName) const {
+  CString usage;
+  bool ours = false;
+  for (int i = 0; i < count && !ours; ++i) ours = std::strcmp(entries[i].name, channelName) == 0;
+  if (!ours) return usage;
+  for (int index = 0; index < kHostPresetCount; ++index) {
+    CString device, channel;
+    services.GetPresetDevice(index, device, channel);
+    if (device == GetName() && channel == channelName) AppendPresetNumber(usage, index);
+  }
+  return usage;
+}
+
 // ---------------------------------------------------------------------------
 // The device list
 // ---------------------------------------------------------------------------
 void CTqeqHost::RemoveAllDevices() {
+  m_pendingSwitch = false;
   if (m_pCurrentType && m_pCurrentType->device) {
     IEqDevice* device = m_pCurrentType->device;
     if (device->IsSystemControlOpen() == 0) device->CloseSystemControl();
@@ -151,6 +169,54 @@ void CTqeqHost::RemoveAllDevices() {
   m_pCurrentType = nullptr;
 }
 
+ExternalDevice* CTqeqHost::AddDevice(DeviceType* type) {
+  if (!type || !type->device) return nullptr;
+  auto* device = new ExternalDevice;
+  device->type = type;
+  char text[kDeviceConfigSize] = "";
+  if (FAILED(type->device->GetLongName(text, 256))) text[0] = '\0';
+  device->typeName = text;
+  text[0] = '\0';
+  if (FAILED(type->device->GetDefaultPortDescription(text, sizeof text))) text[0] = '\0';
+  text[sizeof text - 1] = '\0';
+  device->config = text;
+  device->next = m_pDevices;
+  m_pDevices = device;
+  if (!device->Configure(*this)) {
+    RemoveDevice(device);
+    return nullptr;
+  }
+  if (!m_pCurrentDevice) {
+    int first = device->GetFirstActive();
+    std::string name = device->GetName();
+    SetDevice(name.c_str(), first < 0 ? "" : device->entries[first].name);
+  }
+  return device;
+}
+
+void CTqeqHost::RemoveDevice(ExternalDevice* device) {
+  ExternalDevice** link = &m_pDevices;
+  while (*link && *link != device) link = &(*link)->next;
+  if (!*link) return;
+  DeviceBarButton* buttons = m_services.DeviceButtons();
+  for (int i = 0; i < kDeviceBarButtons; ++i)
+    if (buttons[i].isExternalDevice && buttons[i].name == device->GetName()) buttons[i].Clear();
+  if (device == m_pCurrentDevice) {
+    // The plug-in must not keep working on a record that is gone.
+    if (m_pCurrentType && m_pCurrentType->device) {
+      IEqDevice* plugin = m_pCurrentType->device;
+      if (plugin->IsSystemControlOpen() == 0) plugin->CloseSystemControl();
+      plugin->CancelRequests();
+      plugin->Close();
+      if (m_pCurrentType->panel) m_pCurrentType->panel->ShowPanel(0);
+    }
+    m_pCurrentDevice = nullptr;
+    m_pCurrentType = nullptr;
+  }
+  *link = device->next;
+  delete device;
+}
+
 void CTqeqHost::LoadCfg() {
   RemoveAllDevices();
   CConfig& config = m_services.Config();
@@ -160,7 +226,7 @@ void CTqeqHost::LoadCfg() {
 
   CString storedDevice = m_services.StoredDeviceName();
   CString storedChannel = m_services.StoredChannelName();
-  for (const std::string& key : SubKeyNames(config, "ExternalDevices")) {
+  for (const std::string& key : StoredKeyNames(config, "ExternalDevices", kDeviceKey)) {
     std::string deviceKey = "ExternalDevices\\" + key;
     char typeName[256];
     config.GetCfgStr(deviceKey.c_str(), "type", "", typeName, sizeof typeName);
@@ -173,12 +239,12 @@ void CTqeqHost::LoadCfg() {
     }
     if (!type) continue;  // the plug-in is no longer installed
     std::string minorKey = deviceKey + "\\MinorDevices";
-    std::vector<std::string> channels = SubKeyNames(config, minorKey.c_str());
+    std::vector<std::string> channels = StoredKeyNames(config, minorKey.c_str(), kChannelKey);
     if (channels.empty()) continue;
     auto* device = new ExternalDevice;
     device->type = type;
     device->typeName = typeName;
-    char cfg[256];
+    char cfg[kDeviceConfigSize];
     config.GetCfgStr(deviceKey.c_str(), "cfg", "", cfg, sizeof cfg);
     device->config = cfg;
     device->entries = new MinorDevice[channels.size()];
@@ -186,8 +252,9 @@ void CTqeqHost::LoadCfg() {
     for (size_t i = 0; i < channels.size(); ++i) {
       MinorDevice& entry = device->entries[i];
       std::memset(&entry, 0, sizeof entry);
-      std::snprintf(entry.name, sizeof entry.name, "%.19s", channels[i].c_str());
       std::string entryKey = minorKey + "\\" + channels[i];
+      // The channel's name is its value; a key of the older layout is named after it.
+      config.GetCfgStr(entryKey.c_str(), "name", channels[i].c_str(), entry.name, sizeof entry.name);
       entry.id = static_cast<BYTE>(config.GetCfgInt(entryKey.c_str(), "device", 255));
       entry.flags = static_cast<BYTE>(config.GetCfgInt(entryKey.c_str(), "flags", 0));
     }
@@ -217,13 +284,18 @@ void CTqeqHost::SaveCfg() {
   for (DeviceType* type = m_pTypes; type; type = type->next)
     if (type->device) type->device->SaveSettings(m_services.ProductKey(), path);
   config.RemoveSubKey("", "ExternalDevices");
+  int stored = 0;
   for (ExternalDevice* device = m_pDevices; device; device = device->next) {
     if (device->count <= 0) continue;
-    std::string deviceKey = std::string("ExternalDevices\\") + device->entries[0].name;
+    std::string deviceKey = StoredKeyName("ExternalDevices", kDeviceKey, stored++);
     config.SetCfgStr(deviceKey.c_str(), "type", device->typeName);
     config.SetCfgStr(deviceKey.c_str(), "cfg", device->config);
+    std::string minorKey = deviceKey + "\\MinorDevices";
     for (int i = 0; i < device->count; ++i) {
-      std::string entryKey = deviceKey + "\\MinorDevices\\" + device->entries[i].name;
+      std::string entryKey = StoredKeyName(minorKey.c_str(), kChannelKey, i);
+      char name[kMinorDeviceNameSize];
+      std::snprintf(name, sizeof name, "%.*s", kMinorDeviceNameSize - 1, device->entries[i].name);
+      config.SetCfgStr(entryKey.c_str(), "name", name);
       config.SetCfgInt(entryKey.c_str(), "device", device->entries[i].id);
       config.SetCfgInt(entryKey.c_str(), "flags", device->entries[i].flags);
     }

@@ -2,9 +2,10 @@
 // callback interface IWizardHost.
 #include "CWizards.h"
 
-#include "plugin_description.h"
+#include "plugin_discovery.h"
 #include "plugin_folder.h"
 
+#include <afx/ModuleState.h>
 #include <tqlog.h>
 #include <win32/crt.h>
 
@@ -109,55 +110,50 @@ int CWizards::Init() {
 
 int CWizards::Read(WizardFolder* folder, const char* path) {
   std::string base = std::string(path) + "\\";
+  std::vector<std::string> files;
   for (const FolderEntry& entry : ListFolder(base, "*")) {
-    std::string full = base + entry.name;
     if (entry.isFolder) {
       auto* child = new WizardFolder;
       child->name = entry.name.c_str();
       child->next = folder->children;
       folder->children = child;
-      Read(child, full.c_str());
-      continue;
+      Read(child, (base + entry.name).c_str());
+    } else if (entry.name.size() >= 4 && entry.name.compare(entry.name.size() - 4, 4, ".twz") == 0) {
+      files.push_back(entry.name);
     }
-    if (entry.name.size() < 4 || entry.name.compare(entry.name.size() - 4, 4, ".twz") != 0) continue;
-    PluginDescription description;
-    if (!ReadPluginDescription(full.c_str(), description)) {
-      _log(128, "CWizards::Read: can't read file \"%s\"\n", full.c_str());
-      m_services.ReportUnreadableFile(full.c_str());
-      continue;
-    }
-    if (!description.IsUsable()) continue;
-    if (description.reg) m_services.RegisterLibrary((base + description.file).c_str());
-    IWizard* wizard = nullptr;
-    HRESULT hr = CoCreateInstance(description.clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                  IID_IWizard, reinterpret_cast<void**>(&wizard));
-    if (FAILED(hr) || !wizard) continue;
-    auto* node = new WizardNode;
-    char* version = nullptr;
-    char* name = nullptr;
-    bool initOk = wizard->Init(this, node, m_services.Application()) >= 0;
-    bool versionOk = initOk && wizard->GetVersion(&version) >= 0 && version;
-    bool matches = versionOk && std::strcmp(version, kProgramVersion) == 0;
-    bool nameOk = matches && wizard->GetName(&name) >= 0 && name;
-    if (nameOk) {
-      node->wizard = wizard;
-      node->name = name;
-      node->number = m_accepted++;
-      node->next = folder->wizards;
-      folder->wizards = node;
-      continue;
-    }
-    char text[512];
-    if (versionOk && !matches)
-      std::snprintf(text, sizeof text, "The wizard \"%s\" is not compatible with this version.\n(%s != %s)",
-                    description.file.c_str(), version, kProgramVersion);
-    else
-      std::snprintf(text, sizeof text, "Error loading wizard: \"%s\".", description.file.c_str());
-    m_services.HostMessageBox(text, MB_OK);
-    wizard->Release();
-    delete node;
   }
+  DiscoverPlugins(m_services, base, files, "CWizards::Read", IID_IWizard,
+                  [this, folder](DiscoveredPlugin& plugin) { AddWizard(folder, plugin); });
   return 1;
+}
+
+void CWizards::AddWizard(WizardFolder* folder, DiscoveredPlugin& plugin) {
+  auto* wizard = static_cast<IWizard*>(plugin.object);
+  if (!wizard) return;  // a class that cannot be created is skipped without a message
+  auto* node = new WizardNode;
+  char* version = nullptr;
+  char* name = nullptr;
+  bool initOk = wizard->Init(this, node, m_services.Application()) >= 0;
+  bool versionOk = initOk && wizard->GetVersion(&version) >= 0 && version;
+  bool matches = versionOk && std::strcmp(version, kProgramVersion) == 0;
+  bool nameOk = matches && wizard->GetName(&name) >= 0 && name;
+  if (nameOk) {
+    node->wizard = wizard;
+    node->name = name;
+    node->number = m_accepted++;
+    node->next = folder->wizards;
+    folder->wizards = node;
+    return;
+  }
+  char text[512];
+  if (versionOk && !matches)
+    std::snprintf(text, sizeof text, "The wizard \"%s\" is not compatible with this version.\n(%s != %s)",
+                  plugin.description.file.c_str(), version, kProgramVersion);
+  else
+    std::snprintf(text, sizeof text, "Error loading wizard: \"%s\".", plugin.description.file.c_str());
+  m_services.HostMessageBox(text, MB_OK);
+  wizard->Release();
+  delete node;
 }
 
 void CWizards::Sort() {
@@ -203,15 +199,23 @@ STDMETHODIMP_(ULONG) CWizards::Release() { return --m_refCount; }
 STDMETHODIMP CWizards::IsReady() { return m_pRoot ? 0 : 1; }
 
 STDMETHODIMP CWizards::ShowMessage(const char* text, UINT flags, int* result) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   int button = m_services.HostMessageBox(text ? text : "", flags);
   if (result) *result = button;
   return 0;
 }
 
-STDMETHODIMP CWizards::UseAccelTable(DWORD flag) { return m_services.UseAccelTable(LOWORD(flag) != 0); }
-STDMETHODIMP CWizards::RestoreAccelTable() { return m_services.RestoreAccelTable(); }
+STDMETHODIMP CWizards::UseAccelTable(DWORD flag) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
+  return m_services.UseAccelTable(LOWORD(flag) != 0);
+}
+STDMETHODIMP CWizards::RestoreAccelTable() {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
+  return m_services.RestoreAccelTable();
+}
 
 STDMETHODIMP CWizards::SetBusy(LONG value, short* previous) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (previous) *previous = static_cast<short>(m_services.GetBusy());
   m_services.SetBusy(static_cast<short>(value));
   return 0;

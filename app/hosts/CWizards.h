@@ -64,5 +64,8 @@ public:
   ULONG m_refCount = 0;
 
 private:
+  // Accepts a created wizard into the folder, or reports it and releases it.
+  void AddWizard(WizardFolder* folder, struct DiscoveredPlugin& plugin);
+
   CHostServices& m_services;
 };

@@ -8,6 +8,10 @@
 #include <plugins/minor_device.h>
 
 class CTqeqHost;
+class CHostServices;
+
+// Size of a configuration string's buffer, the terminating zero included.
+constexpr int kDeviceConfigSize = 1024;
 
 struct DeviceType {
   DeviceType* next = nullptr;
@@ -35,6 +39,9 @@ public:
   int GetFirstActive() const;
   // The first entry with the id, else entry 0 (-1 without entries).
   int FindEntryById(BYTE id) const;
+  // The numbers (1-100) of the system presets that select this device with that channel,
+  // joined by ", "; empty when the channel is none of the record's or no preset uses it.
+  CString GetPresetUsage(CHostServices& services, const char* channelName) const;
   // Edits the record with the plug-in's configuration dialog; 1 accepted, 0 cancelled or failed.
   int Configure(CTqeqHost& host);
 

@@ -6,6 +6,7 @@
 #include <plugins/switcher.h>
 
 class CSwitchHost;
+class CHostServices;
 
 struct SwitcherType {
   SwitcherType* next = nullptr;
@@ -17,6 +18,8 @@ public:
   SwitcherDevice() = default;
   // Runs the plug-in's configuration (which may rename the switcher); 1 accepted, 0 not.
   int Configure(CSwitchHost& host);
+  // The numbers (1-100) of the system presets that name this switcher, joined by ", ".
+  CString GetPresetUsage(CHostServices& services) const;
 
   SwitcherDevice* next = nullptr;
   SwitcherType* type = nullptr;

@@ -194,6 +194,8 @@ protected:
   void OnSwitcherCommand(UINT id);
   void OnUpdateSwitcherCommand(CCmdUI* ui);
   void OnWizardCommand(UINT id);
+  // "Configure Switchers...": the switcher host's information dialog.
+  void OnConfigureSwitchers();
   LRESULT OnWIMDone(WPARAM wParam, LPARAM lParam);
   LRESULT OnMimData(WPARAM wParam, LPARAM lParam);
   LRESULT OnMimLongData(WPARAM wParam, LPARAM lParam);

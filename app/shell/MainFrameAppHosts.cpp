@@ -56,6 +56,8 @@ void CAppFrameHosts::ShowSwitcherPanel(SwitcherDevice* switcher, HWND frame) {
                                         reinterpret_cast<SwitcherHandle>(switcher));
 }
 
+void CAppFrameHosts::ConfigureSwitchers(HWND frame) { m_app.SwitchHost.ShowSwitcherInfo(CWnd::FromHandle(frame)); }
+
 void CAppFrameHosts::RunWizard(int number) { m_app.wizardHost.OnWizardCommand(number); }
 DeviceBarButton* CAppFrameHosts::DeviceButtons() { return m_app.m_deviceButtons; }
 void CAppFrameHosts::ValidateDeviceButtons() { m_app.ValidateDeviceButtons(); }

@@ -27,6 +27,7 @@ public:
   SwitcherDevice* Switchers() override;
   BOOL HasSwitcherTypes() override;
   void ShowSwitcherPanel(SwitcherDevice* switcher, HWND frame) override;
+  void ConfigureSwitchers(HWND frame) override;
   void RunWizard(int number) override;
   DeviceBarButton* DeviceButtons() override;
   void ValidateDeviceButtons() override;

@@ -43,6 +43,8 @@ public:
   virtual SwitcherDevice* Switchers() = 0;
   virtual BOOL HasSwitcherTypes() = 0;
   virtual void ShowSwitcherPanel(SwitcherDevice* switcher, HWND frame) = 0;
+  // The Switcher Device Information dialog over the frame (a message without switcher plug-ins).
+  virtual void ConfigureSwitchers(HWND frame) = 0;
   virtual void RunWizard(int number) = 0;
   virtual DeviceBarButton* DeviceButtons() = 0;
   virtual void ValidateDeviceButtons() = 0;

@@ -274,6 +274,10 @@ void CMainFrame::OnSwitcherCommand(UINT id) {
 
 void CMainFrame::OnUpdateSwitcherCommand(CCmdUI* ui) { ui->Enable(m_pHosts && m_pHosts->HasSwitcherTypes()); }
 
+void CMainFrame::OnConfigureSwitchers() {
+  if (m_pHosts) m_pHosts->ConfigureSwitchers(m_hWnd);
+}
+
 void CMainFrame::OnWizardCommand(UINT id) {
   if (m_pHosts) m_pHosts->RunWizard(static_cast<int>(id - kFirstWizardCommand));
 }

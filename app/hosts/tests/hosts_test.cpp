@@ -132,15 +132,16 @@ TEST_F(HostsTest, StoredDevicesOfMissingTypesAreDroppedAndForgottenAtSave) {
   EXPECT_EQ(services.buttons[3].label, "Amp");
   EXPECT_EQ(services.validations, 1);
 
-  // Stored again under the name of its entry 0.
-  std::string key = std::string("ExternalDevices\\") + main->entries[0].name;
+  // Stored again in the layout of numbered keys, the names as values.
   eq.Term();
   EXPECT_FALSE(config.KeyExists("ExternalDevices\\Gone"));
+  EXPECT_FALSE(config.KeyExists("ExternalDevices\\Main"));
   EXPECT_FALSE(config.KeyExists("ExternalDevices\\NoChannels"));
-  EXPECT_TRUE(config.KeyExists((key + "\\MinorDevices\\Main").c_str()));
-  char type[64];
-  config.GetCfgStr(key.c_str(), "type", "", type, sizeof type);
-  EXPECT_STREQ(type, "Fake EQ");
+  char text[64];
+  config.GetCfgStr("ExternalDevices\\Device0", "type", "", text, sizeof text);
+  EXPECT_STREQ(text, "Fake EQ");
+  config.GetCfgStr("ExternalDevices\\Device0\\MinorDevices\\Channel1", "name", "", text, sizeof text);
+  EXPECT_STREQ(text, main->entries[1].name);
   EXPECT_EQ(a.liveReferences, 0);
 }
 

@@ -80,6 +80,7 @@ public:
   SwitcherDevice* Switchers() override { return switchers; }
   BOOL HasSwitcherTypes() override { return switcherTypes; }
   void ShowSwitcherPanel(SwitcherDevice*, HWND) override { calls.emplace_back("switcher panel"); }
+  void ConfigureSwitchers(HWND) override { calls.emplace_back("configure switchers"); }
   void RunWizard(int number) override { calls.push_back("wizard " + std::to_string(number)); }
   DeviceBarButton* DeviceButtons() override { return buttons; }
   void ValidateDeviceButtons() override { calls.emplace_back("validate buttons"); }

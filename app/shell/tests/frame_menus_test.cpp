@@ -81,6 +81,8 @@ TEST_F(FrameMenus, SwitchersAreAppendedWithTheirIds) {
   EXPECT_EQ(hosts.Count("switcher panel"), 1);
   frame->SendMessage(WM_COMMAND, 36105, 0);  // no switcher there: nothing
   EXPECT_EQ(hosts.Count("switcher panel"), 1);
+  frame->SendMessage(WM_COMMAND, 33139, 0);  // "Configure..."
+  EXPECT_EQ(hosts.Count("configure switchers"), 1);
   hosts.switchers = nullptr;
 }
 
