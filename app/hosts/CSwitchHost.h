@@ -8,6 +8,8 @@
 
 #include <plugins/switcher.h>
 
+class CWnd;
+
 class CSwitchHost : public ISwitcherHost {
 public:
   explicit CSwitchHost(CHostServices& services);
@@ -27,6 +29,17 @@ public:
   void RenameInPresets(const char* oldName, const char* newName);
   void RenameInRouting(const char* oldName, const char* newName);
   void FreeSwitchers();
+  // Add Switcher: a new record of that type at the head of the list (its type name, the
+  // plug-in's default configuration, flags 0) configured by the plug-in; removed again when
+  // that fails. The record, or null.
+  SwitcherDevice* AddSwitcher(SwitcherType* type);
+  // Remove: the plug-in is told, the switcher buttons of that name are cleared, the record freed.
+  void RemoveSwitcher(SwitcherDevice* device);
+  // Remove All: every switcher button cleared, every record freed (the plug-ins are not told).
+  void RemoveAllSwitchers();
+  // "Configure Switchers..." (33139): the Switcher Device Information dialog, or a message
+  // when no switcher plug-in is loaded.
+  void ShowSwitcherInfo(CWnd* parent);
   // Every switcher plug-in's periodic call (busy or not).
   void Tick(WORD periodMs);
 
@@ -51,12 +64,9 @@ public:
   // The configuration was loaded: only then does Term store it (a start-up that
   // failed before loading must not overwrite the stored devices with nothing).
   bool m_bConfigLoaded = false;
-  SwitcherType* m_pTypes = nullptr;          // newest first
-  SwitcherDevice* m_pSwitchers = nullptr;    // sorted by name after each menu rebuild
+  SwitcherTypeList m_types;        // newest first
+  SwitcherDeviceList m_switchers;  // sorted by name after each menu rebuild
 
 private:
-  SwitcherType* CreateType(const char* folder, const char* descriptionPath);
-  void ReleaseTypes();
-
   CHostServices& m_services;
 };

@@ -2,9 +2,10 @@
 // the callback interface IEqHost / IEqHost2 the plug-ins call.
 #include "CTqeqHost.h"
 
-#include "plugin_description.h"
-#include "plugin_folder.h"
+#include "host_callbacks.h"
+#include "plugin_discovery.h"
 
+#include <afx/ModuleState.h>
 #include <tqlog.h>
 
 #include <CConfig.h>
@@ -21,74 +22,57 @@ constexpr char kDontChange[] = "<Don't Change>";
 CTqeqHost::CTqeqHost(CHostServices& services) : m_services(services) {}
 
 CTqeqHost::~CTqeqHost() {
-  while (m_pTypes) {
-    DeviceType* next = m_pTypes->next;
-    delete m_pTypes;
-    m_pTypes = next;
-  }
-  m_pCurrentType = nullptr;
   // The plug-ins were released at Term: the records go without calling them.
-  while (m_pDevices) {
-    ExternalDevice* next = m_pDevices->next;
-    delete m_pDevices;
-    m_pDevices = next;
-  }
+  m_pCurrentType = nullptr;
   m_pCurrentDevice = nullptr;
+  m_types.clear();
+  m_devices.clear();
   CloseMidi();
 }
 
 int CTqeqHost::Init() {
   std::string folder = m_services.ProgramFolder();
   folder += "Devices\\";
-  for (const FolderEntry& entry : ListFolder(folder, "*.tdv")) {
-    std::string path = folder + entry.name;
-    PluginDescription description;
-    if (!ReadPluginDescription(path.c_str(), description)) {
-      _log(128, "CTqeqHost::Init: can't read file \"%s\"\n", path.c_str());
-      m_services.ReportUnreadableFile(path.c_str());
-      continue;
-    }
-    if (!description.IsUsable()) continue;
-    std::string library = folder + description.file;
-    if (description.reg) m_services.RegisterLibrary(library.c_str());
-    IEqDevice* device = nullptr;
-    HRESULT hr = CoCreateInstance(description.clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                  IID_IEqDevice, reinterpret_cast<void**>(&device));
-    DeviceType* type = nullptr;
-    if (SUCCEEDED(hr) && device) {
-      type = new DeviceType;
-      type->device = device;
-      if (device->Init(HostFace(), reinterpret_cast<EqHostCookie>(type)) < 0 ||
-          FAILED(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&type->panel))) ||
-          FAILED(device->QueryInterface(IID_IEqCrossover, reinterpret_cast<void**>(&type->crossover)))) {
-        if (type->crossover) type->crossover->Release();
-        if (type->panel) type->panel->Release();
-        device->Release();
-        delete type;
-        type = nullptr;
-      }
-    }
-    if (!type) {
-      char text[512];
-      std::snprintf(text, sizeof text, kNotCompatible, description.file.c_str());
-      m_services.HostMessageBox(text, MB_OK);
-      continue;
-    }
-    if (FAILED(device->QueryInterface(IID_IEqDevice2, reinterpret_cast<void**>(&type->device2))))
-      type->device2 = nullptr;
-    type->panel->SetHost2(Host2Face());
-    type->next = m_pTypes;
-    m_pTypes = type;
-    DWORD size = 0;
-    if (SUCCEEDED(device->GetMaxMessageSize(&size)) && size > m_midiBufferSize) m_midiBufferSize = size;
-  }
+  DiscoverPlugins(m_services, folder, DescriptionFiles(folder, "*.tdv"), "CTqeqHost::Init", IID_IEqDevice,
+                  [this](DiscoveredPlugin& plugin) { AddType(plugin); });
   return 1;
+}
+
+void CTqeqHost::AddType(DiscoveredPlugin& plugin) {
+  auto* device = static_cast<IEqDevice*>(plugin.object);
+  DeviceType* type = nullptr;
+  if (device) {
+    // Made in place: its address is the cookie the plug-in keeps.
+    type = &m_types.emplace_front();
+    type->device = device;
+    if (device->Init(HostFace(), reinterpret_cast<EqHostCookie>(type)) < 0 ||
+        FAILED(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&type->panel))) ||
+        FAILED(device->QueryInterface(IID_IEqCrossover, reinterpret_cast<void**>(&type->crossover)))) {
+      if (type->crossover) type->crossover->Release();
+      if (type->panel) type->panel->Release();
+      device->Release();
+      m_types.pop_front();
+      type = nullptr;
+    }
+  }
+  if (!type) {
+    char text[512];
+    std::snprintf(text, sizeof text, kNotCompatible, plugin.description.file.c_str());
+    m_services.HostMessageBox(text, MB_OK);
+    return;
+  }
+  if (FAILED(device->QueryInterface(IID_IEqDevice2, reinterpret_cast<void**>(&type->device2))))
+    type->device2 = nullptr;
+  type->panel->SetHost2(Host2Face());
+  DWORD size = 0;
+  if (SUCCEEDED(device->GetMaxMessageSize(&size)) && size > m_midiBufferSize) m_midiBufferSize = size;
 }
 
 void CTqeqHost::Term() {
   Close();
   if (m_bConfigLoaded) SaveCfg();
-  for (DeviceType* type = m_pTypes; type; type = type->next) {
+  for (DeviceType& record : m_types) {
+    DeviceType* type = &record;
     if (type->panel) type->panel->Release();
     if (type->crossover) type->crossover->Release();
     if (type->device2) type->device2->Release();
@@ -100,10 +84,11 @@ void CTqeqHost::Term() {
   }
   // No plug-in is called after this: the current selection is forgotten with them.
   m_pCurrentType = nullptr;
-  for (ExternalDevice* device = m_pDevices; device; device = device->next) device->type = nullptr;
+  for (ExternalDevice& device : m_devices) device.type = nullptr;
 }
 
 int CTqeqHost::TickDevice(WORD elapsedMs) {
+  ApplyPendingSwitch();
   if (!m_pCurrentType || !m_pCurrentType->device) return -1;
   return m_pCurrentType->device->OnTimer(elapsedMs);
 }
@@ -119,8 +104,8 @@ bool CTqeqHost::IsCurrentCookie(EqHostCookie cookie) const {
 
 int CTqeqHost::CountOfType(const char* typeName) const {
   int count = 0;
-  for (ExternalDevice* device = m_pDevices; device; device = device->next)
-    if (device->typeName == typeName) ++count;
+  for (const ExternalDevice& device : m_devices)
+    if (device.typeName == typeName) ++count;
   return count;
 }
 
@@ -145,29 +130,25 @@ STDMETHODIMP_(ULONG) CTqeqHost::Release() { return --m_refCount; }
 STDMETHODIMP CTqeqHost::IsDeviceSelected() { return m_pCurrentDevice && m_pCurrentType ? 0 : 1; }
 
 STDMETHODIMP CTqeqHost::UpdateEqStatus(EqHostCookie cookie, DWORD setTitle) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (IsDeviceSelected() != 0 || !IsCurrentCookie(cookie)) return 1;
   m_services.UpdateEqStatus(LOWORD(setTitle) != 0);
   return 0;
 }
 
 STDMETHODIMP CTqeqHost::ShowMessage(const char* text, UINT flags, int* result) {
-  int button = m_services.HostMessageBox(text ? text : "", flags);
-  if (result) *result = button;
-  return 0;
+  return HostShowMessage(m_services, text, flags, result);
 }
 
-STDMETHODIMP CTqeqHost::UseAccelTable(DWORD flag) { return m_services.UseAccelTable(LOWORD(flag) != 0); }
+STDMETHODIMP CTqeqHost::UseAccelTable(DWORD flag) { return HostUseAccelTable(m_services, flag); }
 
-STDMETHODIMP CTqeqHost::RestoreAccelTable() { return m_services.RestoreAccelTable(); }
+STDMETHODIMP CTqeqHost::RestoreAccelTable() { return HostRestoreAccelTable(m_services); }
 
-STDMETHODIMP CTqeqHost::SetBusy(LONG value, short* previous) {
-  if (previous) *previous = static_cast<short>(m_services.GetBusy());
-  m_services.SetBusy(static_cast<short>(value));
-  return 0;
-}
+STDMETHODIMP CTqeqHost::SetBusy(LONG value, short* previous) { return HostSetBusy(m_services, value, previous); }
 
 STDMETHODIMP CTqeqHost::ShowDeviceList() {
-  if (!m_pTypes)
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
+  if (m_types.empty())
     m_services.HostMessageBox(kNoDeviceDlls, MB_OK);
   else
     m_services.ShowDeviceList();
@@ -175,32 +156,38 @@ STDMETHODIMP CTqeqHost::ShowDeviceList() {
 }
 
 STDMETHODIMP CTqeqHost::SelectDevice(const char* displayName) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   SetDevice(displayName ? displayName : "", "");
   return 0;
 }
 
 STDMETHODIMP CTqeqHost::GetEqCurveMode(short* mode) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (mode) *mode = static_cast<short>(m_services.GetEqCurveMode());
   return 0;
 }
 
 STDMETHODIMP CTqeqHost::SetEqCurveMode(LONG mode) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   m_services.SetEqCurveMode(static_cast<short>(mode));
   return 0;
 }
 
 STDMETHODIMP CTqeqHost::SetSelectedFilter(DWORD index) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   m_selectedFilter = LOWORD(index);
   m_services.SetSelectedFilter(m_selectedFilter);
   return 0;
 }
 
 STDMETHODIMP CTqeqHost::SetDeviceConfig(const char* config) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (m_pCurrentDevice && config) m_pCurrentDevice->config = config;
   return 0;
 }
 
 STDMETHODIMP CTqeqHost::ConfigureDevice(EqHostCookie cookie) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!IsCurrentCookie(cookie) || !m_pCurrentDevice || !m_pCurrentDevice->Configure(*this)) return -1;
   PushChannelList();
   RebuildDeviceMenu();
@@ -208,18 +195,20 @@ STDMETHODIMP CTqeqHost::ConfigureDevice(EqHostCookie cookie) {
 }
 
 STDMETHODIMP CTqeqHost::IsMinorNameInUse(const char* name, EqDeviceHandle device) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!name) return -1;
   if (std::strcmp(name, kDontChange) == 0) return -1;
   auto* self = reinterpret_cast<ExternalDevice*>(device);
-  for (ExternalDevice* other = m_pDevices; other; other = other->next) {
-    if (other == self) continue;
-    for (int i = 0; i < other->count; ++i)
-      if (std::strcmp(other->entries[i].name, name) == 0) return -1;
+  for (const ExternalDevice& other : m_devices) {
+    if (&other == self) continue;
+    for (int i = 0; i < other.count; ++i)
+      if (std::strcmp(other.entries[i].name, name) == 0) return -1;
   }
   return 0;
 }
 
 STDMETHODIMP CTqeqHost::GetMinorDevices(EqHostCookie cookie, WORD* count, MinorDevice** entries) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!IsCurrentCookie(cookie) || !m_pCurrentDevice) return -1;
   if (count) *count = static_cast<WORD>(m_pCurrentDevice->count);
   if (entries) *entries = m_pCurrentDevice->entries;
@@ -227,14 +216,12 @@ STDMETHODIMP CTqeqHost::GetMinorDevices(EqHostCookie cookie, WORD* count, MinorD
 }
 
 STDMETHODIMP CTqeqHost::UpdateChannels() {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   PushChannelList();
   return 0;
 }
 
-STDMETHODIMP CTqeqHost::PumpMessages(UINT first, UINT last) {
-  m_services.PumpMainWindow(first, last);
-  return 0;
-}
+STDMETHODIMP CTqeqHost::PumpMessages(UINT first, UINT last) { return HostPumpMessages(m_services, first, last); }
 
 STDMETHODIMP CTqeqHost::ShowDevicePopup(LONG screenX, LONG screenY) {
   m_services.ShowDevicePopup(screenX, screenY);
@@ -242,10 +229,11 @@ STDMETHODIMP CTqeqHost::ShowDevicePopup(LONG screenX, LONG screenY) {
 }
 
 STDMETHODIMP CTqeqHost::IsDeviceNameInUse(const char* name, EqDeviceHandle device) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!name) return -1;
   if (std::strcmp(name, kDontChange) == 0) return -1;
   auto* self = reinterpret_cast<ExternalDevice*>(device);
-  for (ExternalDevice* other = m_pDevices; other; other = other->next)
-    if (other != self && std::strcmp(other->GetName(), name) == 0) return -1;
+  for (const ExternalDevice& other : m_devices)
+    if (&other != self && std::strcmp(other.GetName(), name) == 0) return -1;
   return 0;
 }

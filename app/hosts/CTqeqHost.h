@@ -33,6 +33,14 @@ public:
   // Closes, saves the configuration and releases every plug-in interface.
   void Term();
   void RemoveAllDevices();
+  // Add External Device: a new record of that type at the head of the list (the type's long
+  // name, its default configuration, no channels) edited by the plug-in's configuration
+  // dialog; removed again when that is cancelled; selected on its first active channel when
+  // no device is current. The record, or null when it was not added.
+  ExternalDevice* AddDevice(DeviceType* type);
+  // Removes one record: the device-bar buttons naming it are cleared, and when it is the
+  // current device it is closed first and no device is current.
+  void RemoveDevice(ExternalDevice* device);
   void SortDevices();
   void RebuildDeviceMenu();
   // The record of that display name (none: *device null, *id untouched) and the channel's id (255: not found).
@@ -42,11 +50,19 @@ public:
   // MIDI input from the main window's pump.
   int ProcessShort(BYTE status, BYTE data1, BYTE data2);
   int ProcessExclusive(MIDIHDR* header);
-  // Sends a program change on the MIDI output (only while it is open).
-  void SendProgramChange(int channel, int program);
+  // Sends a program change (channel 0-15, program 1-128) on the MIDI output; 0 when the
+  // output is not open or the numbers are out of range (nothing is sent then), else 1.
+  int SendProgramChange(int channel, int program);
+  // The device part of the view's device caption (at most 255 characters).
+  CString GetTitleText();
 
   // The current device plug-in's periodic tick and message filter; -1 when no device is current.
+  // The frame ticks only while the busy flag is clear: a device switch held back while it was
+  // set happens here first.
   int TickDevice(WORD elapsedMs);
+  // A device switch asked for by a MIDI program change while the busy flag was set (a
+  // plug-in's dialog may be open on the device): it waits for the next tick.
+  bool HasPendingSwitch() const { return m_pendingSwitch; }
   int PreTranslateDevice(MSG* message);
 
   CHostServices& Services() { return m_services; }
@@ -95,19 +111,24 @@ public:
   BYTE* m_midiBlockData = nullptr;
   MIDIHDR* m_midiHeaders[10] = {};
   DWORD m_midiBufferSize = 256;    // per buffer, header included
-  DeviceType* m_pTypes = nullptr;  // newest first
+  DeviceTypeList m_types;  // newest first
   DeviceType* m_pCurrentType = nullptr;
-  ExternalDevice* m_pDevices = nullptr;
+  ExternalDeviceList m_devices;
   ExternalDevice* m_pCurrentDevice = nullptr;
   WORD m_selectedFilter = 0xFFFF;  // none
+  bool m_recallingFromMidi = false;  // a program change is recalling a system preset
+  bool m_pendingSwitch = false;
+  CString m_pendingDevice, m_pendingChannel;
 
 private:
   bool IsCurrentCookie(EqHostCookie cookie) const;
+  // The device switch held back while the busy flag was set, once it is clear.
+  void ApplyPendingSwitch();
   void OpenCurrentType(BYTE id);
   void OpenMidi();
   void CloseMidi();
-  DeviceType* CreateType(const char* folder, const char* descriptionPath);
-  void ReleaseTypes();
+  // Takes a created plug-in object as a new type, or reports it as not compatible.
+  void AddType(struct DiscoveredPlugin& plugin);
 
   CHostServices& m_services;
 };

@@ -2,18 +2,23 @@
 // current configuration, sorting and the plug-in's configuration dialog.
 #include "CTqeqHost.h"
 
+#include "DeviceBarButton.h"
 #include "host_registry.h"
 
 #include <tqlog.h>
 
 #include <CConfig.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
 constexpr char kDontChange[] = "<Don't Change>";
+// The stored records' key names: "Device%d" below "ExternalDevices", "Channel%d" below "MinorDevices".
+constexpr char kDeviceKey[] = "Device";
+constexpr char kChannelKey[] = "Channel";
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -94,7 +99,7 @@ void RenameInPresets(CHostServices& services, const ExternalDevice& device, int 
 int ExternalDevice::Configure(CTqeqHost& host) {
   if (!type || !type->device) return 0;
   CHostServices& services = host.Services();
-  char buffer[1024];
+  char buffer[kDeviceConfigSize];
   std::snprintf(buffer, sizeof buffer, "%s", static_cast<const char*>(config));
   WORD newCount = static_cast<WORD>(count);
   MinorDevice* newEntries = entries;
@@ -106,6 +111,7 @@ int ExternalDevice::Configure(CTqeqHost& host) {
   int accepted = 0;
   if (hr >= 0) {
     accepted = 1;
+    if (!newEntries) newCount = 0;  // a count without an array names no channels
     buffer[sizeof buffer - 1] = '\0';
     config = buffer;
     RenameInPresets(services, *this, newCount, newEntries);
@@ -132,53 +138,110 @@ int ExternalDevice::Configure(CTqeqHost& host) {
   return accepted;
 }
 
+CString ExternalDevice::GetPresetUsage(CHostServices& services, const char* channelName) const {
+  CString usage;
+  bool ours = false;
+  for (int i = 0; i < count && !ours; ++i) ours = std::strcmp(entries[i].name, channelName) == 0;
+  if (!ours) return usage;
+  for (int index = 0; index < kHostPresetCount; ++index) {
+    CString device, channel;
+    services.GetPresetDevice(index, device, channel);
+    if (device == GetName() && channel == channelName) AppendPresetNumber(usage, index);
+  }
+  return usage;
+}
+
 // ---------------------------------------------------------------------------
 // The device list
 // ---------------------------------------------------------------------------
 void CTqeqHost::RemoveAllDevices() {
+  m_pendingSwitch = false;
   if (m_pCurrentType && m_pCurrentType->device) {
     IEqDevice* device = m_pCurrentType->device;
     if (device->IsSystemControlOpen() == 0) device->CloseSystemControl();
     device->CancelRequests();
     device->Close();
   }
-  while (m_pDevices) {
-    ExternalDevice* next = m_pDevices->next;
-    delete m_pDevices;
-    m_pDevices = next;
-  }
   m_pCurrentDevice = nullptr;
   m_pCurrentType = nullptr;
+  m_devices.clear();
+}
+
+ExternalDevice* CTqeqHost::AddDevice(DeviceType* type) {
+  if (!type || !type->device) return nullptr;
+  ExternalDevice* device = &m_devices.emplace_front();
+  device->type = type;
+  char text[kDeviceConfigSize] = "";
+  if (FAILED(type->device->GetLongName(text, 256))) text[0] = '\0';
+  device->typeName = text;
+  text[0] = '\0';
+  if (FAILED(type->device->GetDefaultPortDescription(text, sizeof text))) text[0] = '\0';
+  text[sizeof text - 1] = '\0';
+  device->config = text;
+  if (!device->Configure(*this)) {
+    RemoveDevice(device);
+    return nullptr;
+  }
+  if (!m_pCurrentDevice) {
+    int first = device->GetFirstActive();
+    std::string name = device->GetName();
+    SetDevice(name.c_str(), first < 0 ? "" : device->entries[first].name);
+  }
+  return device;
+}
+
+void CTqeqHost::RemoveDevice(ExternalDevice* device) {
+  auto place = std::find_if(m_devices.begin(), m_devices.end(),
+                           [device](const ExternalDevice& record) { return &record == device; });
+  if (place == m_devices.end()) return;
+  DeviceBarButton* buttons = m_services.DeviceButtons();
+  for (int i = 0; i < kDeviceBarButtons; ++i)
+    if (buttons[i].isExternalDevice && buttons[i].name == device->GetName()) buttons[i].Clear();
+  if (device == m_pCurrentDevice) {
+    // The plug-in must not keep working on a record that is gone.
+    if (m_pCurrentType && m_pCurrentType->device) {
+      IEqDevice* plugin = m_pCurrentType->device;
+      if (plugin->IsSystemControlOpen() == 0) plugin->CloseSystemControl();
+      plugin->CancelRequests();
+      plugin->Close();
+      if (m_pCurrentType->panel) m_pCurrentType->panel->ShowPanel(0);
+    }
+    m_pCurrentDevice = nullptr;
+    m_pCurrentType = nullptr;
+  }
+  m_devices.erase(place);
 }
 
 void CTqeqHost::LoadCfg() {
   RemoveAllDevices();
   CConfig& config = m_services.Config();
   CString path = m_services.ConfigPath();
-  for (DeviceType* type = m_pTypes; type; type = type->next)
-    if (type->device) type->device->LoadSettings(m_services.ProductKey(), path, kHostPresetCount);
+  for (DeviceType& type : m_types)
+    if (type.device) type.device->LoadSettings(m_services.ProductKey(), path, kHostPresetCount);
 
   CString storedDevice = m_services.StoredDeviceName();
   CString storedChannel = m_services.StoredChannelName();
-  for (const std::string& key : SubKeyNames(config, "ExternalDevices")) {
+  for (const std::string& key : StoredKeyNames(config, "ExternalDevices", kDeviceKey)) {
     std::string deviceKey = "ExternalDevices\\" + key;
     char typeName[256];
     config.GetCfgStr(deviceKey.c_str(), "type", "", typeName, sizeof typeName);
     DeviceType* type = nullptr;
-    for (DeviceType* candidate = m_pTypes; candidate && !type; candidate = candidate->next) {
+    for (DeviceType& candidate : m_types) {
       char longName[256] = "";
-      if (candidate->device && SUCCEEDED(candidate->device->GetLongName(longName, sizeof longName)) &&
-          std::strcmp(longName, typeName) == 0)
-        type = candidate;
+      if (candidate.device && SUCCEEDED(candidate.device->GetLongName(longName, sizeof longName)) &&
+          std::strcmp(longName, typeName) == 0) {
+        type = &candidate;
+        break;
+      }
     }
     if (!type) continue;  // the plug-in is no longer installed
     std::string minorKey = deviceKey + "\\MinorDevices";
-    std::vector<std::string> channels = SubKeyNames(config, minorKey.c_str());
+    std::vector<std::string> channels = StoredKeyNames(config, minorKey.c_str(), kChannelKey);
     if (channels.empty()) continue;
-    auto* device = new ExternalDevice;
+    ExternalDevice* device = &m_devices.emplace_front();
     device->type = type;
     device->typeName = typeName;
-    char cfg[256];
+    char cfg[kDeviceConfigSize];
     config.GetCfgStr(deviceKey.c_str(), "cfg", "", cfg, sizeof cfg);
     device->config = cfg;
     device->entries = new MinorDevice[channels.size()];
@@ -186,13 +249,12 @@ void CTqeqHost::LoadCfg() {
     for (size_t i = 0; i < channels.size(); ++i) {
       MinorDevice& entry = device->entries[i];
       std::memset(&entry, 0, sizeof entry);
-      std::snprintf(entry.name, sizeof entry.name, "%.19s", channels[i].c_str());
       std::string entryKey = minorKey + "\\" + channels[i];
+      // The channel's name is its value; a key of the older layout is named after it.
+      config.GetCfgStr(entryKey.c_str(), "name", channels[i].c_str(), entry.name, sizeof entry.name);
       entry.id = static_cast<BYTE>(config.GetCfgInt(entryKey.c_str(), "device", 255));
       entry.flags = static_cast<BYTE>(config.GetCfgInt(entryKey.c_str(), "flags", 0));
     }
-    device->next = m_pDevices;
-    m_pDevices = device;
     m_services.ShowDeviceBar();
     ExternalDevice* named = nullptr;
     BYTE id = 0;
@@ -202,9 +264,9 @@ void CTqeqHost::LoadCfg() {
       m_pCurrentType = device->type;
     }
   }
-  if (!m_pCurrentDevice && m_pDevices) {
-    m_pCurrentDevice = m_pDevices;
-    m_pCurrentType = m_pDevices->type;
+  if (!m_pCurrentDevice && !m_devices.empty()) {
+    m_pCurrentDevice = &m_devices.front();
+    m_pCurrentType = m_pCurrentDevice->type;
   }
   ReadDeviceBar(config, m_services.DeviceButtons());
   m_services.ValidateDeviceButtons();
@@ -214,16 +276,22 @@ void CTqeqHost::LoadCfg() {
 void CTqeqHost::SaveCfg() {
   CConfig& config = m_services.Config();
   CString path = m_services.ConfigPath();
-  for (DeviceType* type = m_pTypes; type; type = type->next)
-    if (type->device) type->device->SaveSettings(m_services.ProductKey(), path);
+  for (DeviceType& type : m_types)
+    if (type.device) type.device->SaveSettings(m_services.ProductKey(), path);
   config.RemoveSubKey("", "ExternalDevices");
-  for (ExternalDevice* device = m_pDevices; device; device = device->next) {
+  int stored = 0;
+  for (const ExternalDevice& record : m_devices) {
+    const ExternalDevice* device = &record;
     if (device->count <= 0) continue;
-    std::string deviceKey = std::string("ExternalDevices\\") + device->entries[0].name;
+    std::string deviceKey = StoredKeyName("ExternalDevices", kDeviceKey, stored++);
     config.SetCfgStr(deviceKey.c_str(), "type", device->typeName);
     config.SetCfgStr(deviceKey.c_str(), "cfg", device->config);
+    std::string minorKey = deviceKey + "\\MinorDevices";
     for (int i = 0; i < device->count; ++i) {
-      std::string entryKey = deviceKey + "\\MinorDevices\\" + device->entries[i].name;
+      std::string entryKey = StoredKeyName(minorKey.c_str(), kChannelKey, i);
+      char name[kMinorDeviceNameSize];
+      std::snprintf(name, sizeof name, "%.*s", kMinorDeviceNameSize - 1, device->entries[i].name);
+      config.SetCfgStr(entryKey.c_str(), "name", name);
       config.SetCfgInt(entryKey.c_str(), "device", device->entries[i].id);
       config.SetCfgInt(entryKey.c_str(), "flags", device->entries[i].flags);
     }
@@ -232,20 +300,11 @@ void CTqeqHost::SaveCfg() {
 }
 
 void CTqeqHost::SortDevices() {
-  // Stable insertion sort by display name (byte order, case matters).
-  ExternalDevice* sorted = nullptr;
-  while (m_pDevices) {
-    ExternalDevice* device = m_pDevices;
-    m_pDevices = device->next;
-    ExternalDevice** place = &sorted;
-    while (*place && std::strcmp((*place)->GetName(), device->GetName()) <= 0) place = &(*place)->next;
-    device->next = *place;
-    *place = device;
-  }
-  m_pDevices = sorted;
+  // By display name (byte order, case matters); equal names keep their order, and no record moves.
+  m_devices.sort([](const ExternalDevice& a, const ExternalDevice& b) { return std::strcmp(a.GetName(), b.GetName()) < 0; });
 }
 
 void CTqeqHost::RebuildDeviceMenu() {
   SortDevices();
-  m_services.BuildDevicesMenu(m_pDevices);
+  m_services.BuildDevicesMenu(m_devices);
 }

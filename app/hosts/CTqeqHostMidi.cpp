@@ -2,6 +2,7 @@
 // system-exclusive input, and the plug-ins' sends.
 #include "CTqeqHost.h"
 
+#include <afx/ModuleState.h>
 #include <tqlog.h>
 #include <win32/kernel.h>
 #include <win32/user.h>
@@ -135,6 +136,7 @@ int CTqeqHost::ProcessExclusive(MIDIHDR* header) {
 
 STDMETHODIMP CTqeqHost::SendShortMessage(EqHostCookie cookie, DWORD channel, DWORD status, DWORD data1,
                                          DWORD data2) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   // The host's own program change passes the current type (none when no device is current).
   if (!m_midiOut || cookie != reinterpret_cast<EqHostCookie>(m_pCurrentType)) return 1;
   DWORD message = ((status | channel) & 0xFF) | ((data1 & 0xFF) << 8) | ((data2 & 0xFF) << 16);
@@ -146,6 +148,7 @@ STDMETHODIMP CTqeqHost::SendShortMessage(EqHostCookie cookie, DWORD channel, DWO
 }
 
 STDMETHODIMP CTqeqHost::SendLongMessage(EqHostCookie cookie, MIDIHDR* header) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!m_midiOut || !IsCurrentCookie(cookie) || !header) return 1;
   if (!(header->dwFlags & MHDR_DONE)) {
     _log(128, "CTqeqHost::SendLongMessage, buffer busy\n");

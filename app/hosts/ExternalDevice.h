@@ -7,10 +7,15 @@
 #include <plugins/eq_device.h>
 #include <plugins/minor_device.h>
 
+#include <list>
+
 class CTqeqHost;
+class CHostServices;
+
+// Size of a configuration string's buffer, the terminating zero included.
+constexpr int kDeviceConfigSize = 1024;
 
 struct DeviceType {
-  DeviceType* next = nullptr;
   IEqDevice* device = nullptr;       // one reference, released at CTqeqHost::Term
   IEqPanel* panel = nullptr;         // required
   IEqCrossover* crossover = nullptr; // required
@@ -35,13 +40,20 @@ public:
   int GetFirstActive() const;
   // The first entry with the id, else entry 0 (-1 without entries).
   int FindEntryById(BYTE id) const;
+  // The numbers (1-100) of the system presets that select this device with that channel,
+  // joined by ", "; empty when the channel is none of the record's or no preset uses it.
+  CString GetPresetUsage(CHostServices& services, const char* channelName) const;
   // Edits the record with the plug-in's configuration dialog; 1 accepted, 0 cancelled or failed.
   int Configure(CTqeqHost& host);
 
-  ExternalDevice* next = nullptr;
   DeviceType* type = nullptr;
   CString typeName;  // the type's long name under which the record is stored
   CString config;    // the plug-in's configuration string
   int count = 0;
   MinorDevice* entries = nullptr;
 };
+
+// The hosts' lists: elements never move, so the addresses that plug-ins hold as
+// type cookies and device handles stay valid while the element lives.
+using DeviceTypeList = std::list<DeviceType>;
+using ExternalDeviceList = std::list<ExternalDevice>;

@@ -4,7 +4,10 @@
 
 #include <CConfig.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 std::vector<std::string> SubKeyNames(CConfig& config, const char* key) {
   std::vector<std::string> names;
@@ -19,6 +22,33 @@ std::vector<std::string> SubKeyNames(CConfig& config, const char* key) {
     if (*name) names.emplace_back(name);
   }
   return names;
+}
+
+namespace {
+// The index of a key name prefix + decimal digits, else -1.
+long KeyIndex(const std::string& name, const char* prefix) {
+  size_t length = std::strlen(prefix);
+  if (name.size() <= length || name.compare(0, length, prefix) != 0) return -1;
+  if (name.size() - length > 9) return -1;
+  for (size_t i = length; i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return -1;
+  return std::strtol(name.c_str() + length, nullptr, 10);
+}
+}  // namespace
+
+std::vector<std::string> StoredKeyNames(CConfig& config, const char* key, const char* prefix) {
+  std::vector<std::string> names = SubKeyNames(config, key);
+  std::stable_sort(names.begin(), names.end(), [prefix](const std::string& a, const std::string& b) {
+    long ia = KeyIndex(a, prefix);
+    long ib = KeyIndex(b, prefix);
+    if (ia < 0 || ib < 0) return ia >= 0 && ib < 0;
+    return ia < ib;
+  });
+  return names;
+}
+
+std::string StoredKeyName(const char* key, const char* prefix, int index) {
+  return std::string(key) + "\\" + prefix + std::to_string(index);
 }
 
 void ReadDeviceBar(CConfig& config, DeviceBarButton* buttons) {
@@ -51,4 +81,10 @@ void WriteDeviceBar(CConfig& config, const DeviceBarButton* buttons) {
     std::snprintf(name, sizeof name, "IsExternalDevice%d", i);
     config.SetCfgBool("DeviceBar", name, buttons[i].isExternalDevice ? 1 : 0);
   }
+}
+
+void AppendPresetNumber(CString& usage, int index) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%s%d", usage.IsEmpty() ? "" : ", ", index + 1);
+  usage += number;
 }

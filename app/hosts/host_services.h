@@ -17,6 +17,10 @@ class CSwitchHost;
 class ExternalDevice;
 class SwitcherDevice;
 struct WizardFolder;
+// The host lists the menus are built from (ExternalDevice.h, SwitcherDevice.h).
+#include <list>
+using ExternalDeviceList = std::list<ExternalDevice>;
+using SwitcherDeviceList = std::list<SwitcherDevice>;
 struct DeviceBarButton;
 
 // Number of system presets the hosts keep in step and hand to plug-ins.
@@ -71,6 +75,10 @@ public:
   virtual void RenameDeviceInPresets(const char* oldDevice, const char* newDevice, const char* oldChannel,
                                      const char* newChannel) = 0;
   virtual void RenameSwitcherInPresets(const char* oldName, const char* newName) = 0;
+  // What a system preset (index 0-99) selects: its device and channel, and its three switchers
+  // (primary, then the two secondaries; empty for none).
+  virtual void GetPresetDevice(int index, CString& device, CString& channel) = 0;
+  virtual void GetPresetSwitchers(int index, CString names[3]) = 0;
   // The ten device-bar buttons, and their validation against both hosts.
   virtual DeviceBarButton* DeviceButtons() = 0;
   virtual void ValidateDeviceButtons() = 0;
@@ -80,11 +88,17 @@ public:
   virtual void ShowDeviceList() = 0;
 
   // Main frame: run-time menus, the Devices pop-up, the device bar and the accelerator swap.
-  virtual void BuildDevicesMenu(ExternalDevice* devices) = 0;
-  virtual void BuildSwitchersMenu(SwitcherDevice* switchers) = 0;
+  virtual void BuildDevicesMenu(const ExternalDeviceList& devices) = 0;
+  virtual void BuildSwitchersMenu(const SwitcherDeviceList& switchers) = 0;
   virtual void BuildWizardsMenu(WizardFolder* root) = 0;
   virtual void ShowDevicePopup(int screenX, int screenY) = 0;
   virtual void ShowDeviceBar() = 0;
+  // The setting that shows the device bar, and the bar shown or hidden regardless of it.
+  virtual BOOL GetDeviceBarSetting() = 0;
+  virtual void SetDeviceBarSetting(BOOL show) = 0;
+  virtual void SetDeviceBarVisible(BOOL show) = 0;
+  // The Assign To Device Bar dialog with no button chosen and that device or switcher first.
+  virtual void AssignToDeviceBar(const char* name) = 0;
   // Shows (1) or hides (0) the current device type's panel in the frame.
   virtual void ShowDevicePanel(int show) = 0;
   // 0 done; -1 without a main window (or, for the restore, when no reduced table was in force).

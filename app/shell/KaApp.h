@@ -404,14 +404,20 @@ public:
   void RenameDeviceInPresets(const char* oldDevice, const char* newDevice, const char* oldChannel,
                              const char* newChannel) override;
   void RenameSwitcherInPresets(const char* oldName, const char* newName) override;
+  void GetPresetDevice(int index, CString& device, CString& channel) override;
+  void GetPresetSwitchers(int index, CString names[3]) override;
   DeviceBarButton* DeviceButtons() override { return m_deviceButtons; }
   void UpdateEqStatus(int setTitle) override { updateEqStatus(setTitle); }
   void ShowDeviceList() override { m_pPeers->ShowDeviceList(); }
-  void BuildDevicesMenu(ExternalDevice* devices) override { m_pPeers->BuildDevicesMenu(devices); }
-  void BuildSwitchersMenu(SwitcherDevice* switchers) override { m_pPeers->BuildSwitchersMenu(switchers); }
+  void BuildDevicesMenu(const ExternalDeviceList& devices) override { m_pPeers->BuildDevicesMenu(devices); }
+  void BuildSwitchersMenu(const SwitcherDeviceList& switchers) override { m_pPeers->BuildSwitchersMenu(switchers); }
   void BuildWizardsMenu(WizardFolder* root) override { m_pPeers->BuildWizardsMenu(root); }
   void ShowDevicePopup(int x, int y) override { m_pPeers->ShowDevicePopup(x, y); }
   void ShowDeviceBar() override { m_pPeers->ShowDeviceBar(m_bShowDeviceBar); }
+  BOOL GetDeviceBarSetting() override { return m_bShowDeviceBar; }
+  void SetDeviceBarSetting(BOOL show) override { m_bShowDeviceBar = show; }
+  void SetDeviceBarVisible(BOOL show) override { m_pPeers->ShowDeviceBar(show); }
+  void AssignToDeviceBar(const char* name) override;
   void ShowDevicePanel(int show) override { m_pPeers->ShowDevicePanel(show); }
   int UseAccelTable(int flag) override { return m_pMainWnd ? m_pPeers->UseAccelTable(flag) : -1; }
   int RestoreAccelTable() override { return m_pMainWnd ? m_pPeers->RestoreAccelTable() : -1; }

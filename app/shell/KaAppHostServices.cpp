@@ -61,6 +61,27 @@ void CKaApp::RenameSwitcherInPresets(const char* oldName, const char* newName) {
   }
 }
 
+void CKaApp::GetPresetDevice(int index, CString& device, CString& channel) {
+  device.Empty();
+  channel.Empty();
+  if (index < 0 || index >= kPresetCount) return;
+  device = m_presets[index].eqDev;
+  channel = m_presets[index].eqChannel;
+}
+
+void CKaApp::GetPresetSwitchers(int index, CString names[3]) {
+  for (int i = 0; i < 3; ++i) names[i].Empty();
+  if (index < 0 || index >= kPresetCount) return;
+  names[0] = m_presets[index].progDevice;
+  names[1] = m_presets[index].progSecondName[0];
+  names[2] = m_presets[index].progSecondName[1];
+}
+
+void CKaApp::AssignToDeviceBar(const char* name) {
+  // Stands in for the Assign To Device Bar dialog until it is built (STAND-INS.md).
+  _log(256, "CKaApp::AssignToDeviceBar \"%s\": the dialog is not built yet\n", name ? name : "");
+}
+
 void CKaApp::ValidateDeviceButtons() {
   for (int i = 0; i < kDeviceBarButtons; ++i) {
     DeviceBarButton& button = m_deviceButtons[i];

@@ -7,7 +7,7 @@
 #include <afx/CDC.h>
 #include <afx/CDialog.h>
 #include <afx/ModuleState.h>
-#include <control_server.h>
+#include <stock_colors.h>
 #include <tqgauge_ids.h>
 #include <win32/crt.h>
 #include <win32/user.h>

@@ -5,7 +5,7 @@
 #include <afx/AfxOleRegistration.h>
 #include <afx/CDC.h>
 #include <afx/ModuleState.h>
-#include <control_server.h>
+#include <stock_colors.h>
 #include <tqlamp_ids.h>
 
 namespace {

@@ -1,10 +1,8 @@
-// The LED indicator library: its module object, its type library and the
-// entry points of an in-process server.
+// The LED indicator library: its module object, its type library and its
+// server entry points.
 #include <afx/AfxOleRegistration.h>
 #include <afx/COleControlModule.h>
-#include <afx/COleObjectFactory.h>
-#include <afx/ModuleState.h>
-#include <control_server.h>
+#include <class_library_server.h>
 #include <tqlamp_ids.h>
 
 namespace {
@@ -14,27 +12,8 @@ const AFX_TYPELIB_DESC kTypeLib = {&LIBID_TQLAMPLib, 1, 0, "tqlamp OLE Control m
 AfxOleTypeLibEntry g_typeLib(&kTypeLib);
 
 COleControlModule theModule("tqlamp");
+plugin::ClassLibraryServer g_server(&LIBID_TQLAMPLib, 1, 0);
 
 }  // namespace
 
-#define TQLAMP_EXPORT extern "C" __attribute__((visibility("default")))
-
-TQLAMP_EXPORT HRESULT DllRegisterServer() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return tqcontrols::RegisterControlServer(LIBID_TQLAMPLib);
-}
-
-TQLAMP_EXPORT HRESULT DllUnregisterServer() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return tqcontrols::UnregisterControlServer(LIBID_TQLAMPLib, 1, 0);
-}
-
-TQLAMP_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* ppv) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return AfxDllGetClassObject(clsid, riid, ppv);
-}
-
-TQLAMP_EXPORT HRESULT DllCanUnloadNow() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return AfxDllCanUnloadNow();
-}
+PLUGIN_COM_SERVER(g_server)

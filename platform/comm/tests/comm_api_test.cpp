@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "pty_peer.h"
+#include <kaunits/pty_peer.h>
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "../comm_definition.h"
 #include "../serial_port.h"
-#include "pty_peer.h"
+#include <kaunits/pty_peer.h>
 
 namespace {
 

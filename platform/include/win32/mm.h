@@ -492,7 +492,7 @@ W32_API MMRESULT midiOutGetErrorTextA(MMRESULT error, LPSTR text, UINT size);
 // messages fill its buffers, other messages arrive as MM_MIM_DATA), and
 // returns FALSE for a bad port. Input that arrives while the in device is
 // closed or stopped is lost, as on a real port. Passing a null callback
-// detaches the peer. testing/include/katesting/midi_peer.h wraps this for
+// detaches the peer. testing/units/include/kaunits/midi_peer.h wraps this for
 // simulated units.
 #define W32_MIDI_VIRTUAL_PORTS 4
 typedef void (*W32MidiPeerCallback)(void *context, UINT port, const BYTE *bytes, DWORD count);

@@ -1,7 +1,7 @@
 // MIDI devices: virtual ports and their peers, input buffers, message parsing, raw MIDI devices, errors.
 #include "message_window.h"
 
-#include <katesting/midi_peer.h>
+#include <kaunits/midi_peer.h>
 
 #include <gtest/gtest.h>
 

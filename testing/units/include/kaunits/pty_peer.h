@@ -17,6 +17,10 @@ class PtyPeer {
   void Send(const std::vector<uint8_t> &bytes);
   // Up to `n` bytes that arrive within `timeoutMs`.
   std::vector<uint8_t> Receive(size_t n, int timeoutMs);
+  // What has arrived, waiting at most `timeoutMs` for the first byte.
+  std::vector<uint8_t> ReceiveAvailable(int timeoutMs);
+  // Makes `link` a symbolic link to the terminal side (replacing one there); false on failure.
+  bool LinkAt(const std::string &link);
   // Hangs up: the terminal side sees the line drop.
   void Close();
 

@@ -1,4 +1,4 @@
-#include "pty_peer.h"
+#include <kaunits/pty_peer.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -50,4 +50,19 @@ std::vector<uint8_t> PtyPeer::Receive(size_t n, int timeoutMs) {
     out.insert(out.end(), buf, buf + r);
   }
   return out;
+}
+
+std::vector<uint8_t> PtyPeer::ReceiveAvailable(int timeoutMs) {
+  std::vector<uint8_t> out;
+  pollfd p{master_, POLLIN, 0};
+  if (master_ < 0 || poll(&p, 1, timeoutMs) <= 0) return out;
+  uint8_t buf[4096];
+  ssize_t r = ::read(master_, buf, sizeof buf);
+  if (r > 0) out.assign(buf, buf + r);
+  return out;
+}
+
+bool PtyPeer::LinkAt(const std::string &link) {
+  ::unlink(link.c_str());
+  return ::symlink(path_.c_str(), link.c_str()) == 0;
 }

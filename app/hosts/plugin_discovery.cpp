@@ -1,0 +1,31 @@
+#include "plugin_discovery.h"
+
+#include "plugin_folder.h"
+
+#include <tqlog.h>
+
+void DiscoverPlugins(CHostServices& services, const std::string& folder, const std::vector<std::string>& files,
+                     const char* logName, REFIID iid, const std::function<void(DiscoveredPlugin&)>& take) {
+  for (const std::string& name : files) {
+    DiscoveredPlugin plugin{{}, folder + name, nullptr};
+    if (!ReadPluginDescription(plugin.path.c_str(), plugin.description)) {
+      _log(128, "%s: can't read file \"%s\"\n", logName, plugin.path.c_str());
+      services.ReportUnreadableFile(plugin.path.c_str());
+      continue;
+    }
+    if (!plugin.description.IsUsable()) continue;
+    if (plugin.description.reg) services.RegisterLibrary((folder + plugin.description.file).c_str());
+    void* object = nullptr;
+    HRESULT hr = CoCreateInstance(plugin.description.clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, iid,
+                                  &object);
+    plugin.object = SUCCEEDED(hr) ? static_cast<IUnknown*>(object) : nullptr;
+    take(plugin);
+  }
+}
+
+std::vector<std::string> DescriptionFiles(const std::string& folder, const char* pattern) {
+  std::vector<std::string> names;
+  for (const FolderEntry& entry : ListFolder(folder, pattern))
+    if (!entry.isFolder) names.push_back(entry.name);
+  return names;
+}

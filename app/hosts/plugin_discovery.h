@@ -1,0 +1,26 @@
+// The discovery loop the three hosts share: each description file is read
+// (an unreadable one is logged and reported), an unusable one skipped
+// silently, its library registered first when it asks for it, and its object
+// created through COM; the host then takes or rejects what was created.
+#pragma once
+
+#include "host_services.h"
+#include "plugin_description.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct DiscoveredPlugin {
+  PluginDescription description;
+  std::string path;     // the description file
+  IUnknown* object;     // the interface asked for, one reference; null when creation failed
+};
+
+// folder ends with its separator; files are names in it. logName starts the
+// log line of an unreadable file ("CTqeqHost::Init" and so on).
+void DiscoverPlugins(CHostServices& services, const std::string& folder, const std::vector<std::string>& files,
+                     const char* logName, REFIID iid, const std::function<void(DiscoveredPlugin&)>& take);
+
+// The names of the entries of folder matching pattern that are files.
+std::vector<std::string> DescriptionFiles(const std::string& folder, const char* pattern);

@@ -1,0 +1,30 @@
+// Templates and controls of the switcher host's dialogs.
+#pragma once
+
+#define IDD_SWITCHER_INFO 477
+#define IDD_ADD_SWITCHER 478
+#define IDD_SWITCHER_ROUTING 479
+
+// Switcher Device Information.
+#define IDC_SWITCHER_LIST 1466
+#define IDC_SWITCHER_ADD 1467
+#define IDC_SWITCHER_EDIT 1468
+#define IDC_SWITCHER_REMOVE 1469
+#define IDC_SWITCHER_REMOVE_ALL 1396
+#define IDC_SWITCHER_ASSIGN 1603
+#define IDC_SWITCHER_SHOW_BAR 1604
+
+// Add Switcher.
+#define IDC_SWITCHER_TYPE 1472
+
+// Secondary switchers: row A first, row B one above each.
+#define IDC_ROUTING_SWITCHER_A 2260
+#define IDC_ROUTING_SWITCHER_B 2261
+#define IDC_ROUTING_OUTPUT_A 2262
+#define IDC_ROUTING_OUTPUT_B 2263
+#define IDC_ROUTING_OUTPUT_SPIN_A 2264
+#define IDC_ROUTING_OUTPUT_SPIN_B 2265
+#define IDC_ROUTING_INPUT_A 2266
+#define IDC_ROUTING_INPUT_B 2267
+#define IDC_ROUTING_INPUT_SPIN_A 2268
+#define IDC_ROUTING_INPUT_SPIN_B 2269

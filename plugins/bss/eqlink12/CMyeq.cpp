@@ -1,0 +1,247 @@
+// The device object's life: construction, configuration string, opening and
+// closing, the timers of the conversation, settings.
+#include "CMyeq.h"
+
+#include <CConfig.h>
+#include <afx/ModuleState.h>
+#include <tqlog.h>
+
+#include <cstdlib>
+#include <cstring>
+
+using namespace dms;
+
+CMyeq::CMyeq() : DeviceObject(kBuild.names) {
+  m_model.Reset();
+  m_model.Unlock();
+  m_lastSend = GetTickCount();
+  SelectChannel();
+}
+
+CMyeq::~CMyeq() { Close(); }
+
+bool CMyeq::ParseConfig(const char* text) {
+  if (!text) return false;
+  m_serial = false;
+  if (std::strncmp(text, "COM ", 4) == 0) {
+    const char digit[2] = {text[4], 0};
+    m_comPort = std::atoi(digit);
+    m_serial = true;
+    if (!text[4] || !text[5] || !text[6]) return false;
+    if (text[5] != ',' || text[6] != ' ') return false;
+    text += 7;
+  }
+  if (std::strncmp(text, "MIDI ", 5) != 0) return false;
+  text += 5;
+  const char* comma = std::strchr(text, ',');
+  if (!comma || comma == text) return false;
+  for (const char* p = text; p < comma; ++p)
+    if (*p < '0' || *p > '9') return false;
+  const int channel = std::atoi(text);
+  if (channel < 1 || channel > 16 || comma[1] != ' ') return false;
+  for (int configuration = 0; configuration < 3; ++configuration) {
+    if (std::strcmp(comma + 2, ConfigurationName(configuration)) == 0) {
+      m_midiChannel = static_cast<uint8_t>(channel - 1);
+      m_model.image[kConfiguration] = static_cast<uint8_t>(configuration);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string CMyeq::WriteConfig() const {
+  char text[64];
+  int n = 0;
+  if (m_serial) n = std::snprintf(text, sizeof text, "COM %d, ", m_comPort);
+  const char* name = ConfigurationName(m_model.Configuration());
+  std::snprintf(text + n, sizeof text - n, "MIDI %d, %s", m_midiChannel + 1, name ? name : "Mono");
+  return text;
+}
+
+HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
+  if (!ParseConfig(config) && !ParseConfig(kDefaultConfig)) return -1;
+  if (!AllocateBuffers()) {
+    Close();
+    return -1;
+  }
+  m_link.SetHost(m_host, m_cookie);
+  ReopenTransport();
+  if (SetMinorDevice(static_cast<BYTE>(minorId)) != S_OK && SetMinorDevice(0) != S_OK) {
+    Close();
+    return -1;
+  }
+  SendIdRequest();
+  return S_OK;
+}
+
+HRESULT CMyeq::Connect(const char* config) {
+  if (!ParseConfig(config)) ParseConfig(kDefaultConfig);
+  ReopenTransport();
+  m_programPending = true;
+  SendIdRequest();
+  return S_OK;
+}
+
+void CMyeq::ModeChanged() {
+  if (Online()) SendIdRequest();
+}
+
+void CMyeq::ReopenTransport() {
+  m_link.SetHost(m_host, m_cookie);
+  if (m_serial) {
+    m_programPending = true;
+    m_link.UseSerial(m_comPort, kLineSettings);
+  } else {
+    m_link.UseHost();
+  }
+}
+
+bool CMyeq::AllocateBuffers() {
+  // The program buffer holds the largest dump the model can hold.
+  if (!m_requestBlock.Allocate(bss::kRequestSize) || !m_programBlock.Allocate(bss::kMaxDumpSize)) return false;
+  for (auto& block : m_ring)
+    if (!block.Allocate(bss::kMaxParameterSize)) return false;
+  return true;
+}
+
+void CMyeq::FreeBuffers() {
+  m_requestBlock.Free();
+  m_programBlock.Free();
+  for (auto& block : m_ring) block.Free();
+}
+
+HRESULT CMyeq::CancelRequests() {
+  m_requestPending = false;
+  m_awaitingAnswer = false;
+  m_responseTimer = 0;
+  m_pollTimer = 0;
+  m_referenceOnNext = 0;
+  return S_OK;
+}
+
+HRESULT CMyeq::Close() {
+  CloseSystemControl();
+  CancelRequests();
+  m_link.Close();
+  FreeBuffers();
+  return S_OK;
+}
+
+HRESULT CMyeq::RequestId() {
+  if (IsActive() != S_OK) return -1;
+  SendIdRequest();
+  return S_OK;
+}
+
+HRESULT CMyeq::RequestProgram() {
+  SendProgramRequest(0);
+  return S_OK;
+}
+
+HRESULT CMyeq::IsProgramPending() { return (m_programPending && !(m_mode & 1)) ? S_OK : -1; }
+
+HRESULT CMyeq::IsDetected() { return Detected() ? S_OK : -1; }
+
+std::string CMyeq::ProgramName(bool* changed) const {
+  *changed = false;
+  if (!Detected()) return {};
+  *changed = m_modified;
+  return m_programName;
+}
+
+HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
+  if (m_inTimer) return S_OK;
+  m_inTimer = true;
+  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
+  std::vector<uint8_t> message;
+  if (m_serial && m_link.PollSerial(&message)) ProcessMessage(message.data(), message.size());
+  if (m_responseTimer > 0) {
+    m_responseTimer -= elapsed;
+    if (m_responseTimer <= 0) ResponseTimeout();
+  }
+  if (m_pollTimer > 0) {
+    m_pollTimer -= elapsed;
+    if (m_pollTimer <= 0) {
+      m_pollTimer = 0;
+      Poll();
+    }
+  }
+  m_inTimer = false;
+  return S_OK;
+}
+
+void CMyeq::ResponseTimeout() {
+  _log(128, "CMyeq::Timeout:\n");
+  m_responseTimer = 0;
+  if (IsActive() != S_OK) return;
+  ClearRequest();
+  if (!m_awaitingAnswer) return;
+  m_awaitingAnswer = false;
+  if (++m_missedAnswers < kMissedAnswersLost) return;
+  m_missedAnswers = 0;
+  m_programPending = true;
+  const bool wasIdentified = m_deviceType != 255;
+  m_deviceType = 255;
+  NotifyHost(wasIdentified ? 1 : 0);
+}
+
+void CMyeq::Poll() {
+  SendIdRequest();
+  if (m_requestPending) m_awaitingAnswer = true;
+}
+
+void CMyeq::SelectChannel() {
+  m_partner = m_model.PartnerOf(m_minorDevice);
+  const int out = CurrentOutput();
+  m_edges[0] = m_edges[1] = m_linkedEdges[0] = m_linkedEdges[1] = -1;
+  if (out >= 0) {
+    m_edges[0] = static_cast<EqFilterHandle>(kFirstEdgeHandle + 2 * out);
+    m_edges[1] = static_cast<EqFilterHandle>(kFirstEdgeHandle + 2 * out + 1);
+    if (m_partner >= 0 && IsOutput(m_partner)) {
+      m_linkedEdges[0] = static_cast<EqFilterHandle>(kFirstEdgeHandle + 2 * m_partner);
+      m_linkedEdges[1] = static_cast<EqFilterHandle>(kFirstEdgeHandle + 2 * m_partner + 1);
+    }
+  }
+}
+
+void CMyeq::TakeReference() {
+  m_reference = m_model;
+  UpdateModified(true);
+}
+
+void CMyeq::UpdateModified(bool force) {
+  const bool modified = m_model.DiffersFrom(m_reference);
+  const bool changed = modified != m_modified;
+  m_modified = modified;
+  if (changed || force) NotifyHost(1);
+}
+
+void CMyeq::LoadValues(CConfig& config, const char* key) {
+  char text[256] = "";
+  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
+  m_lastFolder = text;
+  config.GetCfgStr(key, "mainrect", "", text, sizeof text);
+  m_mainRect = text;
+  config.GetCfgStr(key, "controlrect", "", text, sizeof text);
+  m_controlRect = text;
+  m_mainScroll[0] = config.GetCfgInt(key, "mainscrollx", 0);
+  m_mainScroll[1] = config.GetCfgInt(key, "mainscrolly", 0);
+  m_controlScroll[0] = config.GetCfgInt(key, "controlscrollx", 0);
+  m_controlScroll[1] = config.GetCfgInt(key, "controlscrolly", 0);
+  m_noVersionWarning = config.GetCfgBool(key, "nowarnversion", 0);
+  m_moreTab = config.GetCfgInt(key, "moreTab", 0);
+  m_noCrossoverWarning = config.GetCfgBool(key, "noxoverwarn", 0);
+}
+
+void CMyeq::SaveValues(CConfig& config, const char* key) {
+  config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
+  config.SetCfgStr(key, "mainrect", m_mainRect.c_str());
+  config.SetCfgStr(key, "controlrect", m_controlRect.c_str());
+  config.SetCfgInt(key, "mainscrollx", m_mainScroll[0]);
+  config.SetCfgInt(key, "mainscrolly", m_mainScroll[1]);
+  config.SetCfgInt(key, "controlscrollx", m_controlScroll[0]);
+  config.SetCfgInt(key, "controlscrolly", m_controlScroll[1]);
+  config.SetCfgBool(key, "nowarnversion", m_noVersionWarning);
+  config.SetCfgInt(key, "moreTab", m_moreTab);
+  config.SetCfgBool(key, "noxoverwarn", m_noCrossoverWarning);
+}

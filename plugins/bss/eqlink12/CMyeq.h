@@ -1,0 +1,200 @@
+// The device object of a DMS 1 processor and of the processors of its
+// builds: the connection (configuration string, serial or host MIDI, pacing,
+// time-outs, identification and device loss), the program model with its
+// reference copy, the BSS system-exclusive conversation, memories and EQ
+// program files.
+#pragma once
+
+#include <device_link.h>
+#include <device_object.h>
+#include <midi_block.h>
+
+#include <string>
+#include <vector>
+
+#include "build_identity.h"
+#include "program_image.h"
+
+class CMyeq : public plugin::DeviceObject {
+public:
+  static constexpr int kMemories = 60;
+  static constexpr DWORD kGapMs = 100;
+  static constexpr int kResponseTimeoutMs = 2000;
+  static constexpr int kMissedAnswersLost = 3;
+  static constexpr const char* kLineSettings = "19200,n,8,1";
+  static constexpr const char* kDefaultConfig = "MIDI 1, Mono";
+  static constexpr int kRingBuffers = 10;
+
+  CMyeq();
+  ~CMyeq() override;
+
+  // IEqDevice slots that differ from the common answers.
+  STDMETHOD(RequestId)() override;
+  STDMETHOD(CancelRequests)() override;
+  STDMETHOD(Close)() override;
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLinkedFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLinkedEdges)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
+  STDMETHOD(FlattenAll)() override;
+  STDMETHOD(SendFilter)(LONG handle) override;
+  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
+  STDMETHOD(GetGain)(float* gain, LONG handle) override;
+  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
+  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
+  STDMETHOD(SetGain)(LONG handle, float gain) override;
+  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override;
+  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
+  STDMETHOD(StepGain)(LONG handle, LONG up) override;
+  STDMETHOD(StepBandwidth)(LONG handle, LONG up) override;
+  STDMETHOD(IsProgramPending)() override;
+  STDMETHOD(IsDetected)() override;
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
+  STDMETHOD(RequestProgram)() override;
+  STDMETHOD(Connect)(const char* config) override;
+
+  // IEqCrossover.
+  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLinkedUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLinkedLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
+
+  // IEqDevice2.
+  STDMETHOD(GetFilterType)(DWORD* typeCode, LONG handle) override;
+
+  // The conversation.
+  int SendIdRequest();
+  int SendProgramRequest(int program);
+  int SendProgramDump(int program);
+  int SendParam(int number, uint8_t channelCode, uint32_t value);
+  int SendConfiguration();
+  void ProcessMessage(const uint8_t* message, size_t length);
+
+  // Memories 1 to 60 of the processor.
+  int ProgramChange(int memory);
+  int StoreToMemory(int memory);
+  int ReadMemory(int memory);
+  std::string GetReadProgramName() const;
+
+  // EQ program files: 1 on success; failures are shown through the host.
+  int StoreToFile(const std::string& path, const std::string& comment);
+  int RecallFromFile(const std::string& path);
+
+  void TakeReference();
+  void UpdateModified(bool force);
+
+  // Output gain of the current output.
+  int SetOutputGain(float db);
+  int StepOutputGain(bool up);
+  float GetOutputGain() const;
+
+  // Configuration string parsing and writing.
+  bool ParseConfig(const char* text);
+  std::string WriteConfig() const;
+
+  const dms::Program& Model() const { return m_model; }
+  dms::Program& EditModel() { return m_model; }
+  const dms::Program& Received() const { return m_received; }
+  bool Modified() const { return m_modified; }
+  const std::string& LastFolder() const { return m_lastFolder; }
+  int MidiChannel() const { return m_midiChannel; }
+
+protected:
+  DWORD MaxMessageSize() const override { return 4096; }
+  std::string PortDescription() const override { return WriteConfig(); }
+  std::string DefaultPortDescription() const override { return kDefaultConfig; }
+  void LoadValues(CConfig& config, const char* key) override;
+  void SaveValues(CConfig& config, const char* key) override;
+  std::string ProgramName(bool* changed) const override;
+  BYTE LastMinorDevice() const override { return dms::kMinorDevices - 1; }
+  void MinorDeviceChanged() override { SelectChannel(); }
+  DWORD ModeState() const override { return m_programRead ? kEqModeProgramRead : 0; }
+  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void ModeChanged() override;
+
+private:
+  friend struct CMyeqTestAccess;
+  enum class Value { kFreq, kGain, kBandwidth };
+  enum class Element { kFilter, kThisEdge, kOtherEdge, kNone };
+  Element KindOf(int handle) const;
+
+  bool Online() const { return (m_mode & kEqModeOnline) != 0; }
+  bool Detected() const { return m_deviceType == dms::kBuild.deviceType; }
+  bool AllocateBuffers();
+  void FreeBuffers();
+  void ReopenTransport();
+  void WaitForGap();
+  bool SendBlock(plugin::MidiBlock& block);
+  void MarkRequestSent();
+  void ClearRequest();
+  void MarkParameterSent();
+  void ResponseTimeout();
+  void Poll();
+  void TakeOverProgram();
+  void SelectChannel();
+  void ConfigurationMismatch(int received);
+
+  // Filters and edges of the current channel.
+  bool IsEdgeOfThisChannel(int handle) const;
+  bool IsLinkedEdge(int handle) const;
+  int CurrentOutput() const { return dms::IsOutput(m_minorDevice) ? m_minorDevice : -1; }
+  uint8_t* EdgeByte(int output, int handle, bool shape);
+  int ChangeValue(LONG handle, Value which, int newIndex, bool exactZero);
+  void SendElement(int handle, Value which, bool commit);
+  void SendFilterParameter(int record, int number, int index);
+  void SendType(int handle);
+  void SendWithPartner(int handle, int number, int offset, bool shape);
+  void Commit();
+  void FillFilterList(int minorDevice, std::vector<EqFilterHandle>* list) const;
+
+  dms::Program m_model;
+  dms::Program m_received;
+  dms::Program m_reference;
+  plugin::DeviceLink m_link;
+  plugin::MidiBlock m_requestBlock;
+  plugin::MidiBlock m_programBlock;
+  plugin::MidiBlock m_ring[kRingBuffers];
+  int m_ringIndex = 0;
+
+  uint8_t m_midiChannel = 0;
+  bool m_serial = false;
+  int m_comPort = 1;
+  uint8_t m_deviceType = 255;
+  uint8_t m_hardwareVersion = 0;
+  bool m_programPending = true;
+  bool m_programRead = false;
+  int m_expectedProgram = -1;
+  int m_responseTimer = 0;
+  int m_pollTimer = 0;
+  int m_missedAnswers = 0;
+  bool m_requestPending = false;
+  bool m_discardNext = false;
+  bool m_awaitingAnswer = false;
+  int m_referenceOnNext = 0;
+  int m_selectAfterAdd = 255;
+  DWORD m_lastSend = 0;
+  bool m_inTimer = false;
+  bool m_modified = false;
+  std::string m_programName = "<No Program>";
+
+  // Channel state.
+  int m_partner = -1;
+  EqFilterHandle m_edges[2] = {-1, -1};        // lower, upper of this channel
+  EqFilterHandle m_linkedEdges[2] = {-1, -1};  // of the partner output
+  std::vector<EqFilterHandle> m_filterList;     // shared by GetFilters and GetLinkedFilters
+  std::vector<EqFilterHandle> m_edgeList;
+  std::vector<EqFilterHandle> m_linkedEdgeList;
+  EqFilterHandle m_edgeOne = -1;                // GetUpperEdge / GetLowerEdge
+  EqFilterHandle m_linkedEdgeOne = -1;
+
+  // Settings.
+  std::string m_lastFolder;
+  std::string m_mainRect, m_controlRect;
+  int m_mainScroll[2] = {0, 0};
+  int m_controlScroll[2] = {0, 0};
+  int m_noVersionWarning = 0;
+  int m_moreTab = 0;
+  int m_noCrossoverWarning = 0;
+};

@@ -1,0 +1,394 @@
+// The filter and edge slots: lists for the host, values in Hz, dB and
+// octaves, and every edit made in table indexes, moved with its stereo-linked
+// partner and sent as parameter messages.
+#include <algorithm>
+#include <cstring>
+
+#include "CMyeq.h"
+#include "value_tables.h"
+
+using namespace dms;
+
+namespace {
+
+constexpr float kEdgeBandwidth = -1237.0f;
+const DWORD kShapeBits[7] = {0x10002, 0x40002, 0x10003, 0x10004, 0x40004, 0x10008, 0x40008};
+
+bool IsEdgeHandle(int h) { return h >= kFirstEdgeHandle && h < kFirstEdgeHandle + 2 * kOutputs; }
+bool EdgeOn(const uint8_t* output, bool upper) {
+  const uint8_t index = output[upper ? kOutUpperFreq : kOutLowerFreq];
+  return index >= 1 && index <= 200;
+}
+
+HRESULT OneHandle(EqFilterHandle* slot, EqFilterHandle value, EqFilterHandle** handles, DWORD* count) {
+  *slot = value;
+  if (handles) *handles = value == -1 ? nullptr : slot;
+  if (count) *count = value == -1 ? 0 : 1;
+  return S_OK;
+}
+
+}  // namespace
+
+void CMyeq::FillFilterList(int minorDevice, std::vector<EqFilterHandle>* list) const {
+  list->clear();
+  if (minorDevice < 0) return;
+  for (int i : m_model.FiltersOf(ChannelCodeOf(minorDevice))) list->push_back(static_cast<EqFilterHandle>(i));
+  // Selection sort by frequency; of equal frequencies the first met stays first.
+  for (size_t pos = 0; pos < list->size(); ++pos) {
+    float lowest = 100000.0f;
+    size_t at = pos;
+    for (size_t j = pos; j < list->size(); ++j) {
+      const float f = IndexToFreq(m_model.Filter((*list)[j])[kFilterFreq]);
+      if (f < lowest) {
+        lowest = f;
+        at = j;
+      }
+    }
+    std::swap((*list)[pos], (*list)[at]);
+  }
+}
+
+HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
+  FillFilterList(m_minorDevice, &m_filterList);
+  if (handles) *handles = m_filterList.data();
+  if (count) *count = static_cast<DWORD>(m_filterList.size());
+  return S_OK;
+}
+
+HRESULT CMyeq::GetLinkedFilters(EqFilterHandle** handles, DWORD* count) {
+  FillFilterList(m_partner, &m_filterList);
+  if (handles) *handles = m_filterList.data();
+  if (count) *count = static_cast<DWORD>(m_filterList.size());
+  return S_OK;
+}
+
+HRESULT CMyeq::GetEdges(EqFilterHandle** handles, DWORD* count) {
+  m_edgeList.clear();
+  const int out = CurrentOutput();
+  if (out >= 0) {
+    if (EdgeOn(m_model.Output(out), false)) m_edgeList.push_back(m_edges[0]);
+    if (EdgeOn(m_model.Output(out), true)) m_edgeList.push_back(m_edges[1]);
+  }
+  if (handles) *handles = m_edgeList.data();
+  if (count) *count = static_cast<DWORD>(m_edgeList.size());
+  return S_OK;
+}
+
+HRESULT CMyeq::GetLinkedEdges(EqFilterHandle** handles, DWORD* count) {
+  m_linkedEdgeList.clear();
+  if (m_linkedEdges[0] != -1) {
+    if (EdgeOn(m_model.Output(m_partner), false)) m_linkedEdgeList.push_back(m_linkedEdges[0]);
+    if (EdgeOn(m_model.Output(m_partner), true)) m_linkedEdgeList.push_back(m_linkedEdges[1]);
+  }
+  if (handles) *handles = m_linkedEdgeList.data();
+  if (count) *count = static_cast<DWORD>(m_linkedEdgeList.size());
+  return S_OK;
+}
+
+HRESULT CMyeq::GetUpperEdge(EqFilterHandle** handles, DWORD* count) {
+  const int out = CurrentOutput();
+  return OneHandle(&m_edgeOne, out >= 0 && EdgeOn(m_model.Output(out), true) ? m_edges[1] : -1, handles, count);
+}
+
+HRESULT CMyeq::GetLowerEdge(EqFilterHandle** handles, DWORD* count) {
+  const int out = CurrentOutput();
+  return OneHandle(&m_edgeOne, out >= 0 && EdgeOn(m_model.Output(out), false) ? m_edges[0] : -1, handles, count);
+}
+
+HRESULT CMyeq::GetLinkedUpperEdge(EqFilterHandle** handles, DWORD* count) {
+  const bool on = m_linkedEdges[1] != -1 && EdgeOn(m_model.Output(m_partner), true);
+  return OneHandle(&m_linkedEdgeOne, on ? m_linkedEdges[1] : -1, handles, count);
+}
+
+HRESULT CMyeq::GetLinkedLowerEdge(EqFilterHandle** handles, DWORD* count) {
+  const bool on = m_linkedEdges[0] != -1 && EdgeOn(m_model.Output(m_partner), false);
+  return OneHandle(&m_linkedEdgeOne, on ? m_linkedEdges[0] : -1, handles, count);
+}
+
+bool CMyeq::IsEdgeOfThisChannel(int handle) const { return handle != -1 && (handle == m_edges[0] || handle == m_edges[1]); }
+
+bool CMyeq::IsLinkedEdge(int handle) const {
+  return handle != -1 && (handle == m_linkedEdges[0] || handle == m_linkedEdges[1]);
+}
+
+uint8_t* CMyeq::EdgeByte(int output, int handle, bool shape) {
+  const bool upper = handle & 1;
+  return m_model.Output(output) + (upper ? (shape ? kOutUpperShape : kOutUpperFreq) : (shape ? kOutLowerShape : kOutLowerFreq));
+}
+
+HRESULT CMyeq::GetFreq(float* frequency, LONG argument) {
+  const int h = HandleOf(argument);
+  if (!frequency) return -1;
+  if (h >= 0 && h < m_model.filterCount) {
+    *frequency = IndexToFreq(m_model.Filter(h)[kFilterFreq]);
+    return S_OK;
+  }
+  if (IsEdgeOfThisChannel(h) || IsLinkedEdge(h)) {
+    *frequency = IndexToFreq(*EdgeByte((h - kFirstEdgeHandle) / 2, h, false));
+    return S_OK;
+  }
+  return -1;
+}
+
+HRESULT CMyeq::GetGain(float* gain, LONG argument) {
+  const int h = HandleOf(argument);
+  if (!gain || h < 0 || h >= m_model.filterCount) return -1;
+  *gain = IndexToGain(m_model.Filter(h)[kFilterGain]);
+  return S_OK;
+}
+
+HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG argument) {
+  const int h = HandleOf(argument);
+  if (!bandwidth) return -1;
+  if (h >= 0 && h < m_model.filterCount) {
+    *bandwidth = IndexToBandwidth(m_model.Filter(h)[kFilterBandwidth]);
+    return S_OK;
+  }
+  if (IsEdgeOfThisChannel(h) || IsLinkedEdge(h)) {
+    *bandwidth = kEdgeBandwidth;
+    return S_OK;
+  }
+  return -1;
+}
+
+HRESULT CMyeq::GetFilterType(DWORD* typeCode, LONG argument) {
+  const int h = HandleOf(argument);
+  if (!typeCode) return -1;
+  if (h >= 0 && h < m_model.filterCount) {
+    switch (m_model.Filter(h)[kFilterType]) {
+      case kLow6: *typeCode = 0x40001; break;
+      case kLow12: *typeCode = 0x40002; break;
+      case kHigh6: *typeCode = 0x20001; break;
+      case kHigh12: *typeCode = 0x20002; break;
+      default: *typeCode = 0x10000; break;
+    }
+    return S_OK;
+  }
+  const int out = CurrentOutput();
+  if (out >= 0 && (IsEdgeOfThisChannel(h) || IsLinkedEdge(h))) {
+    // Linked outputs carry the same shapes: this channel's record speaks for both.
+    const uint8_t shape = *EdgeByte(out, h, true);
+    *typeCode = ((h & 1) ? 0x200000u : 0x100000u) | kShapeBits[shape < 7 ? shape : 0];
+    return S_OK;
+  }
+  return -1;
+}
+
+void CMyeq::SendFilterParameter(int record, int number, int index) {
+  const uint8_t code = m_model.Filter(record)[kFilterChannel];
+  SendParam(number, code, static_cast<uint32_t>(m_model.FilterOrdinal(record) * 256 + index));
+}
+
+// Sends one field of a filter record (offset) or of this channel's edge
+// (shape or frequency) as parameter number, and the same for its linked partner.
+void CMyeq::SendWithPartner(int h, int number, int offset, bool shape) {
+  if (h >= 0 && h < m_model.filterCount) {
+    SendFilterParameter(h, number, m_model.Filter(h)[offset]);
+    const int partner = m_model.PartnerFilter(h);
+    if (m_model.LinkOn() && (m_model.Filter(h)[kFilterLinked] & 1) && partner != h)
+      SendFilterParameter(partner, number, m_model.Filter(partner)[offset]);
+    return;
+  }
+  const int out = CurrentOutput();
+  if (out < 0 || !IsEdgeOfThisChannel(h)) return;
+  SendParam(number, ChannelCodeOf(out), *EdgeByte(out, h, shape));
+  if (m_partner >= 0 && IsOutput(m_partner)) SendParam(number, ChannelCodeOf(m_partner), *EdgeByte(m_partner, h, shape));
+}
+
+void CMyeq::SendElement(int h, Value which, bool commit) {
+  const bool input = !IsOutput(m_minorDevice);
+  const bool filter = h >= 0 && h < m_model.filterCount;
+  const int offset = which == Value::kFreq ? kFilterFreq : which == Value::kGain ? kFilterGain : kFilterBandwidth;
+  const int number = filter ? (input ? 43 : 108) + static_cast<int>(which) : ((h & 1) ? 106 : 104);
+  SendWithPartner(h, number, offset, false);
+  if (filter && commit) Commit();
+}
+
+void CMyeq::SendType(int h) {
+  const bool filter = h >= 0 && h < m_model.filterCount;
+  const int number = filter ? (IsOutput(m_minorDevice) ? 107 : 42) : ((h & 1) ? 105 : 103);
+  SendWithPartner(h, number, kFilterType, true);
+}
+
+void CMyeq::Commit() {
+  SendParam(154, ChannelCodeOf(m_minorDevice), 0);
+  if (m_model.LinkOn() && m_partner >= 0) SendParam(154, ChannelCodeOf(m_partner), 0);
+  m_pollTimer = 250;
+}
+
+HRESULT CMyeq::SendFilter(LONG argument) {
+  const int h = HandleOf(argument);
+  if (!Detected() || m_local) return -1;
+  SendType(h);
+  SendElement(h, Value::kFreq, false);
+  if (h >= 0 && h < m_model.filterCount) {
+    SendElement(h, Value::kGain, true);
+    SendElement(h, Value::kBandwidth, false);
+  }
+  return S_OK;
+}
+
+// One edit in table indexes: newIndex from the old one, the partner moved by
+// the same difference (or to 0 dB), everything undone when the partner would
+// leave its range.
+int CMyeq::ChangeValue(LONG argument, Value which, int newIndex, bool exactZero) {
+  const int h = HandleOf(argument);
+  uint8_t* element = nullptr;
+  uint8_t* partner = nullptr;
+  int lo = kFreqLo, hi = kFreqHi;
+  if (h >= 0 && h < m_model.filterCount) {
+    uint8_t* rec = m_model.Filter(h);
+    const int offset = which == Value::kFreq ? kFilterFreq : which == Value::kGain ? kFilterGain : kFilterBandwidth;
+    element = rec + offset;
+    if (which == Value::kGain) lo = kGainLo, hi = kGainHi;
+    if (which == Value::kBandwidth) lo = kBandwidthLo, hi = kBandwidthHi;
+    const int p = m_model.PartnerFilter(h);
+    if (m_model.LinkOn() && (rec[kFilterLinked] & 1) && p != h) partner = m_model.Filter(p) + offset;
+  } else {
+    const int out = CurrentOutput();
+    element = EdgeByte(out, h, false);
+    if (m_partner >= 0 && IsOutput(m_partner)) partner = EdgeByte(m_partner, h, false);
+  }
+  const int old = *element;
+  newIndex = std::clamp(newIndex, lo, hi);
+  if (partner) {
+    const int moved = exactZero ? kGainZero : *partner + (newIndex - old);
+    if (moved < lo || moved > hi) return S_OK;
+    *partner = static_cast<uint8_t>(moved);
+  }
+  *element = static_cast<uint8_t>(newIndex);
+  SendElement(h, which, which == Value::kGain);
+  return S_OK;
+}
+
+CMyeq::Element CMyeq::KindOf(int h) const {
+  if (h >= 0 && h < m_model.filterCount) return Element::kFilter;
+  if (IsEdgeOfThisChannel(h)) return Element::kThisEdge;
+  if (IsEdgeHandle(h)) return Element::kOtherEdge;
+  return Element::kNone;
+}
+
+HRESULT CMyeq::SetFreq(LONG argument, float frequency) {
+  const int h = HandleOf(argument);
+  const Element kind = KindOf(h);
+  if (kind == Element::kNone || (kind != Element::kOtherEdge && m_model.IsLocked(h, m_minorDevice))) return -1;
+  if (kind == Element::kOtherEdge) return m_model.IsLocked(h, m_minorDevice) ? -1 : S_OK;
+  return ChangeValue(argument, Value::kFreq, FreqToIndex(frequency), false);
+}
+
+HRESULT CMyeq::StepFreq(LONG argument, LONG up) {
+  const int h = HandleOf(argument);
+  const Element kind = KindOf(h);
+  if (kind == Element::kNone || kind == Element::kOtherEdge || m_model.IsLocked(h, m_minorDevice)) return -1;
+  const int old = kind == Element::kFilter ? m_model.Filter(h)[kFilterFreq] : *EdgeByte(CurrentOutput(), h, false);
+  int next = old;
+  if (up && old < kFreqHi) ++next;
+  if (!up && old > kFreqLo) --next;
+  return ChangeValue(argument, Value::kFreq, next, false);
+}
+
+HRESULT CMyeq::SetGain(LONG argument, float gain) {
+  const int h = HandleOf(argument);
+  if (KindOf(h) != Element::kFilter || m_model.IsLocked(h, m_minorDevice)) return -1;
+  return ChangeValue(argument, Value::kGain, GainToIndex(gain), gain == 0.0f);
+}
+
+HRESULT CMyeq::StepGain(LONG argument, LONG up) {
+  const int h = HandleOf(argument);
+  if (KindOf(h) != Element::kFilter || m_model.IsLocked(h, m_minorDevice)) return -1;
+  int next = m_model.Filter(h)[kFilterGain];
+  if (up && next < kGainHi) ++next;
+  if (!up && next > kGainLo) --next;
+  if (next == kGainZero) next += up ? 1 : -1;  // a step never lands on 0 dB
+  return ChangeValue(argument, Value::kGain, next, false);
+}
+
+HRESULT CMyeq::SetBandwidth(LONG argument, float bandwidth) {
+  const int h = HandleOf(argument);
+  if (KindOf(h) != Element::kFilter || m_model.IsLocked(h, m_minorDevice) || m_model.Filter(h)[kFilterType] != kBell)
+    return -1;
+  return ChangeValue(argument, Value::kBandwidth, BandwidthToIndex(bandwidth), false);
+}
+
+HRESULT CMyeq::StepBandwidth(LONG argument, LONG up) {
+  const int h = HandleOf(argument);
+  if (KindOf(h) != Element::kFilter || m_model.IsLocked(h, m_minorDevice) || m_model.Filter(h)[kFilterType] != kBell)
+    return -1;
+  int next = m_model.Filter(h)[kFilterBandwidth];
+  if (up && next < kBandwidthHi) ++next;
+  if (!up && next > kBandwidthLo) --next;
+  return ChangeValue(argument, Value::kBandwidth, next, false);
+}
+
+HRESULT CMyeq::FlattenAll() {
+  for (int h : m_model.FiltersOf(ChannelCodeOf(m_minorDevice))) {
+    if (m_model.IsLocked(h, m_minorDevice)) continue;
+    uint8_t* rec = m_model.Filter(h);
+    rec[kFilterGain] = kGainZero;
+    const int p = m_model.PartnerFilter(h);
+    if (m_model.LinkOn() && (rec[kFilterLinked] & 1) && p != h) m_model.Filter(p)[kFilterGain] = kGainZero;
+    SendElement(h, Value::kGain, false);
+  }
+  Commit();
+  return S_OK;
+}
+
+HRESULT CMyeq::AddFilter(float frequency, float gain, float bandwidth) {
+  bool canAdd = false;
+  m_model.FreeFilters(m_minorDevice, &canAdd);
+  const bool linked = m_model.LinkOn() && m_partner >= 0;
+  if (!canAdd || m_model.filterCount + (linked ? 2 : 1) > kMaxFilters) return -1;
+  const uint8_t code = ChannelCodeOf(m_minorDevice);
+  SendParam(154, code, 0);
+  if (linked) SendParam(154, ChannelCodeOf(m_partner), 0);
+  SendParam(151, code, 0);
+  m_selectAfterAdd = m_model.CountFilters(code);
+  const int first = m_model.filterCount;
+  auto append = [&](uint8_t channelCode) {
+    uint8_t* rec = m_model.Filter(m_model.filterCount++);
+    std::memset(rec, 0, 16);
+    rec[kFilterChannel] = channelCode;
+    rec[kFilterType] = kBell;
+    rec[kFilterFreq] = static_cast<uint8_t>(FreqToIndex(frequency));
+    rec[kFilterGain] = static_cast<uint8_t>(GainToIndex(gain));
+    rec[kFilterBandwidth] = static_cast<uint8_t>(BandwidthToIndex(bandwidth));
+    if (linked) rec[kFilterLinked] = 1;
+  };
+  append(code);
+  if (linked) append(ChannelCodeOf(m_partner));
+  NotifyHost(0);
+  SendFilter(first);
+  SendProgramRequest(0);
+  return S_OK;
+}
+
+int CMyeq::SetOutputGain(float db) {
+  const int out = CurrentOutput();
+  if (out < 0 || m_model.OutputGainLocked(out)) return -1;
+  uint8_t* gain = m_model.Output(out) + kOutGain;
+  const int next = OutputGainToIndex(db);
+  if (m_partner >= 0 && IsOutput(m_partner)) {
+    uint8_t* other = m_model.Output(m_partner) + kOutGain;
+    const int moved = *other + (next - *gain);
+    if (moved < kOutputGainLo || moved > kOutputGainHi) return 0;
+    *other = static_cast<uint8_t>(moved);
+    SendParam(98, ChannelCodeOf(m_partner), *other);
+  }
+  *gain = static_cast<uint8_t>(next);
+  SendParam(98, ChannelCodeOf(out), *gain);
+  return 0;
+}
+
+int CMyeq::StepOutputGain(bool up) {
+  const int out = CurrentOutput();
+  if (out < 0) return -1;
+  int index = m_model.Output(out)[kOutGain];
+  if (up && index < kOutputGainHi) ++index;
+  if (!up && index > kOutputGainLo) --index;
+  return SetOutputGain(IndexToOutputGain(index));
+}
+
+float CMyeq::GetOutputGain() const {
+  const int out = CurrentOutput();
+  return out < 0 ? 0.0f : IndexToOutputGain(m_model.Output(out)[kOutGain]);
+}

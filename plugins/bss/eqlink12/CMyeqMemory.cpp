@@ -1,0 +1,114 @@
+// Memories of the processor and EQ program files.
+#include <eqp_header.h>
+#include <tqlog.h>
+#include <win32/controls.h>
+#include <win32/kernel.h>
+
+#include "CMyeq.h"
+#include "program_file.h"
+
+using namespace dms;
+
+int CMyeq::ProgramChange(int memory) {
+  if (memory == 0) return 1;
+  if (memory < 0 || memory > kMemories) return 0;
+  WaitForGap();
+  if (!m_link.SendShort(m_midiChannel, 0xC0, static_cast<BYTE>(memory - 1), 0)) return 0;
+  m_referenceOnNext = memory;
+  m_pollTimer = 250;
+  return 1;
+}
+
+int CMyeq::StoreToMemory(int memory) {
+  if (memory < 1 || memory > kMemories) return 0;
+  m_model.Unlock();
+  SendProgramDump(0);
+  for (int i = 0; i < 8; ++i) SendParam(129 + i, 1, m_model.image[kName + i]);
+  if (!SendParam(139, 1, static_cast<uint32_t>(memory))) return 0;
+  m_programName = bss::FromDeviceName(m_model.image + kName);
+  TakeReference();
+  ProgramChange(memory);
+  m_pollTimer = 5000;
+  return 1;
+}
+
+int CMyeq::ReadMemory(int memory) {
+  if (memory < 1 || memory > kMemories) return 0;
+  m_received.image[kName] = 0;
+  m_received.image[9] = 0;
+  m_received.image[kLockFlag] = 0;
+  BusyScope busy(m_host, 0);
+  m_expectedProgram = memory;
+  auto waitUntil = [this](auto done) {
+    const DWORD start = GetTickCount();
+    while (!done() && GetTickCount() - start < static_cast<DWORD>(kResponseTimeoutMs)) {
+      if (m_host) m_host->PumpMessages(0, 0);
+      if (m_serial) {
+        std::vector<uint8_t> message;
+        if (m_link.PollSerial(&message)) ProcessMessage(message.data(), message.size());
+      }
+      Sleep(10);
+    }
+  };
+  if (m_requestPending) waitUntil([this] { return !m_requestPending; });
+  ClearRequest();
+  if (SendProgramRequest(memory)) {
+    waitUntil([this, memory] { return m_expectedProgram != memory; });
+    ClearRequest();
+  }
+  const bool arrived = m_expectedProgram == -1;
+  m_expectedProgram = -1;
+  return arrived ? 1 : 0;
+}
+
+std::string CMyeq::GetReadProgramName() const {
+  if (m_received.image[kName] == 0) return "<None>";
+  return bss::FromDeviceName(m_received.image + kName);
+}
+
+int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
+  const std::vector<uint8_t> file =
+      WriteProgramFile(m_model, m_identity.shortName, comment.empty() ? plugin::EqpFileTitle(path) : comment);
+  HANDLE handle = CreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  bool written = handle != INVALID_HANDLE_VALUE;
+  if (written) {
+    DWORD count = 0;
+    written = WriteFile(handle, file.data(), static_cast<DWORD>(file.size()), &count, nullptr) && count == file.size();
+    written = CloseHandle(handle) && written;
+  }
+  if (!written) {
+    _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
+    ShowMessage("\"" + path + "\" could not be written.", MB_ICONEXCLAMATION);
+    return 0;
+  }
+  TakeReference();
+  m_lastFolder = plugin::EqpFolderOf(path);
+  return 1;
+}
+
+int CMyeq::RecallFromFile(const std::string& path) {
+  HANDLE handle = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return 0;
+  std::vector<uint8_t> bytes(kProgramFileSize + 1, 0);
+  DWORD read = 0;
+  const bool ok = ReadFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  CloseHandle(handle);
+  Program program;
+  const ProgramFileCheck check =
+      ok ? ReadProgramFile(bytes.data(), read, m_identity.shortName, &program) : ProgramFileCheck::kDamaged;
+  if (check != ProgramFileCheck::kOk) {
+    _log(1, "CMyeq::RecallFromDisk: %s refused\n", path.c_str());
+    ShowMessage("\"" + path + "\" is not a " + m_identity.shortName + " file.", MB_ICONEXCLAMATION);
+    return 0;
+  }
+  m_lastFolder = plugin::EqpFolderOf(path);
+  m_selected = -1;
+  if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
+  m_model = program;
+  TakeReference();
+  SelectChannel();
+  SendProgramDump(0);
+  SendProgramRequest(0);
+  return 1;
+}

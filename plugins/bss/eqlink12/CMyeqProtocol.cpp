@@ -1,0 +1,270 @@
+// The BSS system-exclusive conversation: requests, parameters and dumps
+// sent one at a time with a gap between them, and every received message
+// checked before it is believed.
+#include <tqlog.h>
+#include <algorithm>
+#include <cstring>
+#include <win32/kernel.h>
+
+#include "CMyeq.h"
+
+using namespace dms;
+
+namespace {
+constexpr uint32_t kTrace = 128;
+}
+
+void CMyeq::WaitForGap() {
+  for (;;) {
+    const DWORD since = GetTickCount() - m_lastSend;
+    if (m_lastSend == 0 || since >= kGapMs) return;
+    Sleep(kGapMs - since);
+  }
+}
+
+bool CMyeq::SendBlock(plugin::MidiBlock& block) {
+  if (!block.IsAllocated()) return false;  // closed: the buffers are gone
+  _log(kTrace, "CMyeq::sendMessage length=%d\n", static_cast<int>(block.Header()->dwBufferLength));
+  _hexLog(kTrace, block.Message(), static_cast<int>(block.Header()->dwBufferLength));
+  return m_link.SendLong(block.Header());
+}
+
+void CMyeq::MarkRequestSent() {
+  m_requestPending = true;
+  m_responseTimer = kResponseTimeoutMs;
+  m_discardNext = false;
+  NotifyHost(0);
+  m_lastSend = GetTickCount();
+  m_link.ResetReceive();
+}
+
+void CMyeq::ClearRequest() {
+  m_pollTimer = 3000;
+  m_requestPending = false;
+  m_responseTimer = 0;
+  m_lastSend = 0;
+  m_link.ResetReceive();
+}
+
+void CMyeq::MarkParameterSent() {
+  m_discardNext = true;
+  m_lastSend = GetTickCount();
+}
+
+int CMyeq::SendIdRequest() {
+  if (!Online()) return 0;
+  _log(kTrace, "CMyeq::SendIdRequest\n");
+  if (IsActive() != S_OK) return 0;
+  if (m_requestPending) {
+    _log(kTrace, "CMyeq::SendIdRequest  request pending\n");
+    return 0;
+  }
+  if (!m_requestBlock.IsAllocated()) return 0;
+  WaitForGap();
+  m_requestBlock.SetLength(bss::BuildIdRequest(m_requestBlock.Message(), m_midiChannel));
+  if (!SendBlock(m_requestBlock)) return 0;
+  MarkRequestSent();
+  return 1;
+}
+
+int CMyeq::SendProgramRequest(int program) {
+  if (!Online() || IsActive() != S_OK) return 0;
+  if (m_requestPending) {
+    _log(kTrace, "CMyeq::SendProgramRequest request pending\n");
+    return 1;
+  }
+  if (!m_requestBlock.IsAllocated()) return 0;
+  WaitForGap();
+  m_requestBlock.SetLength(bss::BuildProgramRequest(m_requestBlock.Message(), m_midiChannel,
+                                                    static_cast<uint8_t>(program)));
+  if (!SendBlock(m_requestBlock)) return 0;
+  MarkRequestSent();
+  return 1;
+}
+
+int CMyeq::SendParam(int number, uint8_t channelCode, uint32_t value) {
+  _log(kTrace, "CMyeq::SendParam, mode=%x ch=%x data=%x\n", static_cast<unsigned>(m_mode), channelCode,
+       static_cast<unsigned>(value));
+  if (!Online()) return 0;
+  if (!Detected() || m_local) {
+    _log(kTrace, "CMyeq::SendParam, not active or is local(%d)\n", static_cast<int>(m_local));
+    return 0;
+  }
+  plugin::MidiBlock& block = m_ring[m_ringIndex];
+  m_ringIndex = (m_ringIndex + 1) % kRingBuffers;
+  if (!block.IsAllocated()) return 0;
+  block.SetLength(bss::BuildParameter(block.Message(), m_midiChannel, channelCode, number, value));
+  WaitForGap();
+  const bool sent = SendBlock(block);
+  if (sent) {
+    MarkParameterSent();
+    m_pollTimer = 250;
+  }
+  UpdateModified(false);
+  m_pollTimer = 500;
+  return sent ? 1 : 0;
+}
+
+int CMyeq::SendProgramDump(int program) {
+  if (!Online() || !m_programBlock.IsAllocated()) return 0;
+  static const uint8_t kDumpMarks[4] = {0x00, 0x5B, 0xFF, 0x00};
+  std::memcpy(m_model.image + 4, kDumpMarks, 4);
+  m_model.image[kProgramNumber] = static_cast<uint8_t>(program);
+  const int blocks = m_model.Blocks();
+  if (blocks > bss::kMaxBlocks) return 0;
+  m_programBlock.SetLength(bss::EncodeDump(m_programBlock.Message(), m_midiChannel, m_model.image, blocks,
+                                           static_cast<uint8_t>(program), kBuild.offset));
+  WaitForGap();
+  const bool sent = SendBlock(m_programBlock);
+  if (sent) MarkParameterSent();
+  m_pollTimer = 500;
+  return sent ? 1 : 0;
+}
+
+int CMyeq::SendConfiguration() {
+  const int configuration = m_model.Configuration();
+  if (configuration == 0) return SendParam(145, 1, 0);
+  return SendParam(146, 1, static_cast<uint32_t>(configuration));
+}
+
+HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
+  if (m_serial || !header || !header->lpData) return S_OK;
+  const DWORD length = std::min<DWORD>(header->dwBytesRecorded, header->dwBufferLength);
+  ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), length);
+  return S_OK;
+}
+
+void CMyeq::ProcessMessage(const uint8_t* message, size_t length) {
+  _log(kTrace, "CMyeq::ProcessExclusive length=%x\n", static_cast<unsigned>(length));
+  _log(kTrace, "CMyeq::ProcessExclusive data:\n");
+  _hexLog(kTrace, message, static_cast<int>(length));
+  if (length <= 6) {
+    _log(kTrace, "CMyeq::ProcessExclusive: too small (%d)\n", static_cast<int>(length));
+    return;
+  }
+  if (message[1] != 0x00 || message[2] != 0x20 || message[3] != 0x18) {
+    _log(kTrace, "CMyeq::ProcessExclusive bad id(s): %.2x %.2x %.2x\n", message[1], message[2], message[3]);
+    return;
+  }
+  if (message[4] != m_midiChannel) {
+    _log(kTrace, "CMyeq::ProcessExclusive not our ch %d\n", message[4]);
+    return;
+  }
+  if (!m_requestPending) {
+    _log(kTrace, "CMyeq::ProcessExclusive: !bRequestPending\n");
+    m_pollTimer = 250;
+    return;
+  }
+  const uint8_t function = message[5];
+  if (function == bss::kFunctionDump) {
+    ClearRequest();
+    m_missedAnswers = 0;
+    _log(kTrace, "CMyeq::ProcessExclusive program response\n");
+    m_awaitingAnswer = false;
+    if (m_local) {
+      _log(kTrace, "CMyeq::ProcessExclusive: bLocal, so ignore\n");
+      return;
+    }
+    if (m_discardNext) {
+      _log(kTrace, "CMyeq::ProcessExclusive: toss response\n");
+      m_discardNext = false;
+      if (!SendProgramRequest(0)) m_awaitingAnswer = false;
+      return;
+    }
+    uint8_t image[kImageSize] = {};
+    const bss::DecodedDump dump = bss::DecodeDump(message, length, kBuild.offset.step, image);
+    switch (dump.check) {
+      case bss::DumpCheck::kBadLength:
+        _log(kTrace, "CMyeq::ProcessMessage:  Incorrect data length:  expected 0x%02X, received 0x%02X\n",
+             dump.expected, dump.received);
+        return;
+      case bss::DumpCheck::kBadChecksum:
+        _log(kTrace, "CMyeq::ProcessMessage:  Bogus Checksum:  computed 0x%02X, received 0x%02X\n", dump.expected,
+             dump.received);
+        return;
+      case bss::DumpCheck::kBadBlockCount:
+        _log(kTrace, "CMyeq::ProcessMessage:  Bad block count:  %u\n", dump.received);
+        return;
+      case bss::DumpCheck::kOk: break;
+    }
+    std::memcpy(m_received.image, image, kImageSize);
+    m_received.filterCount = (16 * dump.blocks - kFilterBase) / 16;
+    _log(kTrace, "CMyeq::ProcessMessage message data:\n");
+    _hexLog(kTrace, m_received.image, 16 * dump.blocks);
+    if (m_received.image[kConfiguration] >= 3) {
+      _log(kTrace, "CMyeq::ProcessMessage:  Bogus Configuration Field:  0x%02X", m_received.image[kConfiguration]);
+      return;
+    }
+    if (m_expectedProgram != -1) {
+      if (m_received.image[kProgramNumber] == m_expectedProgram) m_expectedProgram = -1;
+      return;
+    }
+    if (m_received.image[kConfiguration] != m_model.image[kConfiguration]) {
+      ConfigurationMismatch(m_received.image[kConfiguration]);
+      return;
+    }
+    TakeOverProgram();
+    return;
+  }
+  if (function == bss::kFunctionId && message[6] == 0x02) {
+    if (length <= 10) {
+      _log(kTrace, "CMyeq::ProcessExclusive: bad ir size (%d)\n", static_cast<int>(length));
+      return;
+    }
+    if (message[7] == 0 && message[8] == kBuild.deviceType) {
+      ClearRequest();
+      m_missedAnswers = 0;
+      _log(kTrace, "CMyeq::ProcessExclusive id response\n");
+      m_hardwareVersion = message[9];
+      const bool first = m_deviceType == 255;
+      m_deviceType = message[8];
+      NotifyHost(first ? 1 : 0);
+      if (!SendProgramRequest(0)) m_awaitingAnswer = false;
+    } else {
+      _log(kTrace, "CMyeq::ProcessExclusive: pointed at a unsupported BSS unit");
+    }
+    return;
+  }
+  if (function == bss::kFunctionId && message[6] == 0x01) {
+    _log(kTrace, "CMyeq::ProcessExclusive: echoed id request?\n");
+  } else if (function == bss::kFunctionProgramRequest) {
+    _log(kTrace, "CMyeq::ProcessExclusive: echoed program request?\n");
+  } else {
+    _log(kTrace, "CMyeq::ProcessExclusive: bad hdr (f=0x%x, m=0x%x)\n", function, message[6]);
+  }
+}
+
+void CMyeq::TakeOverProgram() {
+  m_model = m_received;
+  _log(kTrace, "CMyeq::ProcessExclusive: numFilters=%d\n", m_model.filterCount);
+  if (m_selectAfterAdd != 255) {
+    const std::vector<int> filters = m_model.FiltersOf(ChannelCodeOf(m_minorDevice));
+    if (m_selectAfterAdd < static_cast<int>(filters.size())) {
+      m_selected = static_cast<EqFilterHandle>(filters[m_selectAfterAdd]);
+      if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(m_selected));
+      m_selectAfterAdd = 255;
+    } else {
+      m_pollTimer = 500;
+    }
+  }
+  m_programName = bss::FromDeviceName(m_model.image + kName);
+  if (m_referenceOnNext) {
+    m_referenceOnNext = 0;
+    TakeReference();
+  } else {
+    UpdateModified(false);
+  }
+  m_programPending = false;
+  m_programRead = true;
+  NotifyHost(1);
+  SelectChannel();
+}
+
+void CMyeq::ConfigurationMismatch(int received) {
+  // Until the mismatch dialog asks the user, the configuration of the
+  // software is sent to the processor, as "change the hardware" does.
+  _log(1, "CMyeq: the processor runs %s, the configuration says %s\n", ConfigurationName(received),
+       ConfigurationName(m_model.Configuration()));
+  SendConfiguration();
+  m_pollTimer = 250;
+}

@@ -1,0 +1,63 @@
+// The BSS system-exclusive messages: F0 00 20 18, the device channel, a
+// function byte, its data and F7. Builders write into caller buffers and
+// return the length; the program dump decoder checks length, checksum and
+// block count before it writes a byte of the image.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace bss {
+
+constexpr uint8_t kFunctionId = 0x06;
+constexpr uint8_t kFunctionProgramRequest = 0x02;
+constexpr uint8_t kFunctionDump = 0x22;
+constexpr uint8_t kFunctionParameter = 0x0E;
+
+constexpr int kHeaderBlocks = 13;                         // header and channel records
+constexpr int kMaxBlocks = 73;                            // 1168 image bytes
+constexpr size_t kImageSize = 16 * kMaxBlocks;            // 1168
+constexpr int kMaxFilters = kMaxBlocks - kHeaderBlocks;   // 60
+constexpr size_t kRequestSize = 8;
+constexpr size_t kMaxParameterSize = 14;
+constexpr size_t DumpSize(int blocks) { return 32 * static_cast<size_t>(blocks) + 11; }
+constexpr size_t kMaxDumpSize = DumpSize(kMaxBlocks);    // 2347
+
+// The running offset applied to image bytes in a dump: the first byte carries
+// start, each next one the running value plus step, modulo 256.
+struct RunningOffset {
+  uint8_t start;
+  uint8_t step;
+};
+
+size_t BuildIdRequest(uint8_t* out, uint8_t channel);
+size_t BuildProgramRequest(uint8_t* out, uint8_t channel, uint8_t program);
+// Parameter number 0 to 255 on a channel code; the value in 7-bit groups,
+// least significant first, none for 0, at most four.
+size_t BuildParameter(uint8_t* out, uint8_t channel, uint8_t channelCode, int number, uint32_t value);
+// A program dump of blocks x 16 image bytes (out holds DumpSize(blocks)).
+size_t EncodeDump(uint8_t* out, uint8_t channel, const uint8_t* image, int blocks, uint8_t program,
+                  const RunningOffset& offset);
+
+enum class DumpCheck { kOk, kBadLength, kBadChecksum, kBadBlockCount };
+struct DecodedDump {
+  DumpCheck check = DumpCheck::kOk;
+  int blocks = 0;
+  unsigned expected = 0;  // what the check wanted (length or checksum)
+  unsigned received = 0;  // what the message had
+};
+// Checks a whole received dump message (F0 ... F7) and, when it passes,
+// writes its 16 x blocks image bytes into image (kImageSize bytes); the rest
+// of the image is left as it was. Offset start comes from the message.
+DecodedDump DecodeDump(const uint8_t* message, size_t length, uint8_t step, uint8_t* image);
+
+// Program names: 8 characters of "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!#>-&= ",
+// the last seven stored as 0x3A to 0x40. False on any other character.
+bool ToDeviceCharacter(char c, uint8_t* code);
+char FromDeviceCharacter(uint8_t code);
+// The name padded with blanks to 8 characters; false when a character cannot be mapped.
+bool ToDeviceName(const std::string& name, uint8_t* codes);
+std::string FromDeviceName(const uint8_t* codes);
+
+}  // namespace bss

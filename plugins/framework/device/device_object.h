@@ -1,0 +1,195 @@
+// The base of every device plug-in's object: one COM object with the faces
+// IEqDevice, IEqPanel, IEqCrossover and IEqDevice2, answering every slot that
+// is the same in all plug-ins (identity, reference and module counts, names,
+// text buffers, presets, the reserved slots, the panel order of filters,
+// settings, busy handling, port descriptions, About). A device overrides
+// the slots that differ; the defaults of the device slots answer "nothing
+// there" (-1, empty lists).
+#pragma once
+
+#include <plugins/eq_device.h>
+
+#include <string>
+#include <vector>
+
+class CConfig;
+
+namespace plugin {
+
+// A device's names and version.
+struct DeviceIdentity {
+  const char* longName;    // maker and model: the host stores it as the device type
+  const char* shortName;   // registry key of the settings, EQ program file tag
+  const char* version;     // the library's version text
+};
+
+class DeviceObject : public IEqDevice, public IEqPanel, public IEqCrossover, public IEqDevice2 {
+public:
+  explicit DeviceObject(const DeviceIdentity& identity);
+  virtual ~DeviceObject();
+  DeviceObject(const DeviceObject&) = delete;
+  DeviceObject& operator=(const DeviceObject&) = delete;
+
+  // A handle argument counts in its low 16 bits, sign-extended.
+  static EqFilterHandle HandleOf(LONG argument) { return static_cast<EqFilterHandle>(argument & 0xFFFF); }
+
+  // IUnknown, shared by the four faces.
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override;
+  STDMETHOD_(ULONG, AddRef)() override;
+  STDMETHOD_(ULONG, Release)() override;
+
+  // IEqDevice: common answers.
+  STDMETHOD(Init)(IEqHost* host, EqHostCookie cookie) override;
+  STDMETHOD(GetMaxMessageSize)(DWORD* size) override;
+  STDMETHOD(Open)(const char* config, DWORD minorId, HWND mainWindow) override;
+  STDMETHOD(RequestId)() override { return -1; }
+  STDMETHOD(CancelRequests)() override { return S_OK; }
+  STDMETHOD(Close)() override { return S_OK; }
+  STDMETHOD(IsActive)() override { return m_host ? S_OK : -1; }
+  STDMETHOD(About)() override;
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override { return NoHandles(handles, count); }
+  STDMETHOD(GetLinkedFilters)(EqFilterHandle** handles, DWORD* count) override { return NoHandles(handles, count); }
+  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override { return NoHandles(handles, count); }
+  STDMETHOD(GetLinkedEdges)(EqFilterHandle** handles, DWORD* count) override { return NoHandles(handles, count); }
+  STDMETHOD(AddFilter)(float, float, float) override { return -1; }
+  STDMETHOD(FlattenFilter)(LONG handle) override { return SetGain(handle, 0.0f); }
+  STDMETHOD(FlattenAll)() override { return S_OK; }
+  STDMETHOD(SendFilter)(LONG) override { return -1; }
+  STDMETHOD(GetFreq)(float*, LONG) override { return -1; }
+  STDMETHOD(GetGain)(float*, LONG) override { return -1; }
+  STDMETHOD(GetBandwidth)(float*, LONG) override { return -1; }
+  STDMETHOD(SetFreq)(LONG, float) override { return -1; }
+  STDMETHOD(SetGain)(LONG, float) override { return -1; }
+  STDMETHOD(SetBandwidth)(LONG, float) override { return -1; }
+  STDMETHOD(StepFreq)(LONG, LONG) override { return -1; }
+  STDMETHOD(StepGain)(LONG, LONG) override { return -1; }
+  STDMETHOD(StepBandwidth)(LONG, LONG) override { return -1; }
+  STDMETHOD(IsProgramPending)() override { return S_OK; }
+  STDMETHOD(SetLocal)(LONG flag) override;
+  STDMETHOD(IsDetected)() override { return -1; }
+  STDMETHOD(GetShortName)(char* buffer, WORD length) override;
+  STDMETHOD(GetLongName)(char* buffer, WORD length) override;
+  STDMETHOD(GetProgramName)(char* buffer, WORD length, WORD* changed) override;
+  STDMETHOD(ProcessShortMessage)(DWORD, DWORD, DWORD) override { return S_OK; }
+  STDMETHOD(ProcessExclusive)(MIDIHDR*) override { return S_OK; }
+  STDMETHOD(LoadSettings)(const char* productKey, const char* section, LONG presetCount) override;
+  STDMETHOD(SaveSettings)(const char* productKey, const char* section) override;
+  STDMETHOD(StorePreset)(WORD preset) override { return preset < m_presetCount ? S_OK : -1; }
+  STDMETHOD(RecallPreset)(WORD preset) override { return preset < m_presetCount ? S_OK : -1; }
+  STDMETHOD(Reserved40)(DWORD) override { return S_OK; }
+  STDMETHOD(Reserved41)() override { return -1; }
+  STDMETHOD(GetNextFilter)(LONG handle, EqFilterHandle* next) override;
+  STDMETHOD(GetPrevFilter)(LONG handle, EqFilterHandle* previous) override;
+  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
+  STDMETHOD(SetDialogBar)(HWND bar) override { return bar ? S_OK : -1; }
+  STDMETHOD(OnTimer)(DWORD) override { return S_OK; }
+  STDMETHOD(RequestProgram)() override { return S_OK; }
+  STDMETHOD(OnCmdMsg)(HWND bar, UINT, int, void*, void*, DWORD* handled) override;
+  STDMETHOD(SelectFilter)(LONG handle) override;
+  STDMETHOD(GetPortDescription)(char* buffer, WORD length) override;
+  STDMETHOD(GetDefaultPortDescription)(char* buffer, WORD length) override;
+  STDMETHOD(Connect)(const char*) override { return S_OK; }
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
+  STDMETHOD(SetChannelList)(WORD count, const ChannelListName* names, const char* current) override;
+  STDMETHOD(GetMinorDevice)(BYTE* id) override;
+  STDMETHOD(SetMinorDevice)(BYTE id) override;
+  STDMETHOD(Reserved57)() override { return S_OK; }
+  STDMETHOD(OpenSystemControl)() override { return S_OK; }
+  STDMETHOD(CloseSystemControl)() override { return S_OK; }
+  STDMETHOD(IsSystemControlOpen)() override { return -1; }
+  STDMETHOD(PreTranslateMessage)(MSG*) override { return -1; }
+
+  // IEqPanel.
+  STDMETHOD(SetHost2)(IEqHost2* host) override;
+  STDMETHOD(CreatePanel)(HWND) override { return -1; }
+  STDMETHOD(ShowPanel)(LONG) override { return -1; }
+  STDMETHOD(UpdatePanel)() override { return -1; }
+
+  // IEqCrossover: a device without edges answers every slot with no handles.
+  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override { return NoHandles(handles, count); }
+  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override { return NoHandles(handles, count); }
+  STDMETHOD(GetOtherEdges)(EqFilterHandle** handles, DWORD* count) override { return NoHandles(handles, count); }
+  STDMETHOD(GetLinkedUpperEdge)(EqFilterHandle** handles, DWORD* count) override { return NoHandles(handles, count); }
+  STDMETHOD(GetLinkedLowerEdge)(EqFilterHandle** handles, DWORD* count) override { return NoHandles(handles, count); }
+  STDMETHOD(GetLinkedOtherEdges)(EqFilterHandle** handles, DWORD* count) override { return NoHandles(handles, count); }
+
+  // IEqDevice2.
+  STDMETHOD(GetFilterType)(DWORD*, LONG) override { return -1; }
+  STDMETHOD(Reserved4)(DWORD, DWORD) override { return -1; }
+  STDMETHOD(ComputeResponse)(double, double, double, DWORD, LONG, const double*, double**) override { return -1; }
+  STDMETHOD(Open)(const char* config, DWORD minorId, HWND mainWindow, DWORD mode) override;
+  STDMETHOD(GetMode)(DWORD* mode) override;
+  STDMETHOD(SetMode)(DWORD mode) override;
+
+protected:
+  // Whether QueryInterface answers IEqDevice2.
+  virtual bool OffersDevice2() const { return true; }
+  // The largest system-exclusive message the device sends (at least 256 is used by the host).
+  virtual DWORD MaxMessageSize() const { return 256; }
+  // The current and default configuration strings.
+  virtual std::string PortDescription() const { return DefaultPortDescription(); }
+  virtual std::string DefaultPortDescription() const = 0;
+  // Settings below the device's own key (its short name); the store's Init has run.
+  virtual void LoadValues(CConfig&, const char*) {}
+  virtual void SaveValues(CConfig&, const char*) {}
+  // Program name for the host's title; empty and unchanged when none.
+  virtual std::string ProgramName(bool* changed) const;
+  // The device's highest minor-device id.
+  virtual BYTE LastMinorDevice() const { return 0; }
+  virtual void MinorDeviceChanged() {}
+  // What GetMode adds to the kept bits.
+  virtual DWORD ModeState() const { return 0; }
+  // A device-specific Open after the mode bits and main window are kept; -1 fails.
+  virtual HRESULT OpenDevice(const char*, DWORD) { return S_OK; }
+  virtual void ModeChanged() {}
+  virtual void PanelChanged() {}
+
+  // Copies text into a caller's buffer of length bytes, cut with a terminating zero.
+  static void CopyName(const std::string& text, char* buffer, WORD length);
+  // Fails (-1, nothing written) when the buffer cannot hold text and its zero.
+  static HRESULT CopyWhole(const std::string& text, char* buffer, WORD length);
+  static HRESULT NoHandles(EqFilterHandle** handles, DWORD* count);
+
+  // Sets the host's busy flag for the life of the object, restoring the old value.
+  class BusyScope {
+  public:
+    BusyScope(IEqHost* host, LONG value);
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+  private:
+    IEqHost* m_host;
+    short m_previous = 0;
+  };
+
+  // Shows text through the host (flags: 48 warning, 36 question, 0 plain); the box's result.
+  int ShowMessage(const std::string& text, UINT flags);
+  void NotifyHost(DWORD setTitle);
+
+  const DeviceIdentity& m_identity;
+  IEqHost* m_host = nullptr;
+  IEqHost2* m_host2 = nullptr;
+  EqHostCookie m_cookie = 0;
+  HWND m_mainWindow = nullptr;
+  DWORD m_mode = 0;
+  LONG m_local = 0;
+  LONG m_presetCount = 0;
+  BYTE m_minorDevice = 0;
+  EqFilterHandle m_selected = -1;
+  HWND m_hostBar = nullptr;
+  std::vector<std::string> m_channelList;
+  std::string m_currentChannel;
+  bool m_refillChannels = false;
+  std::vector<MinorDevice> m_configuredChannels;
+
+private:
+  // The elements of the current channel in panel order: filters, then edges.
+  std::vector<EqFilterHandle> PanelOrder();
+  // The element after (forward) or before handle in panel order, wrapping.
+  HRESULT StepInPanelOrder(LONG handle, EqFilterHandle* result, bool forward);
+  ULONG m_references = 0;
+};
+
+}  // namespace plugin

@@ -1,0 +1,58 @@
+#include "class_factory.h"
+
+#include <new>
+
+#include "com_server.h"
+
+namespace plugin {
+
+ClassFactory::ClassFactory(CreateObject create) : m_create(create) {}
+
+HRESULT ClassFactory::QueryInterface(REFIID iid, void** out) {
+  if (!out) return E_POINTER;
+  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
+    *out = static_cast<IClassFactory*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *out = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG ClassFactory::AddRef() {
+  LockModule();
+  return ++m_references;
+}
+
+ULONG ClassFactory::Release() {
+  UnlockModule();
+  const ULONG left = --m_references;
+  if (left == 0) delete this;
+  return left;
+}
+
+HRESULT ClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (outer) return CLASS_E_NOAGGREGATION;
+  IUnknown* object = m_create();
+  if (!object) return E_OUTOFMEMORY;
+  // Held across the query, so that an object without the interface is gone
+  // again when the hold ends.
+  object->AddRef();
+  const HRESULT hr = object->QueryInterface(iid, out);
+  object->Release();
+  if (FAILED(hr)) *out = nullptr;
+  return hr;
+}
+
+HRESULT ClassFactory::LockServer(BOOL lock) {
+  if (lock) {
+    LockModule();
+  } else {
+    UnlockModule();
+  }
+  return S_OK;
+}
+
+}  // namespace plugin

@@ -1,0 +1,52 @@
+#include "fake_eq_host.h"
+
+HRESULT FakeEqHost::SendShortMessage(EqHostCookie, DWORD channel, DWORD status, DWORD data1, DWORD) {
+  const uint8_t bytes[2] = {static_cast<uint8_t>((status | channel) & 0xFF), static_cast<uint8_t>(data1)};
+  if (onSend) onSend(bytes, 2);
+  return S_OK;
+}
+
+HRESULT FakeEqHost::SendLongMessage(EqHostCookie, MIDIHDR* header) {
+  if (!header || !(header->dwFlags & MHDR_DONE)) return 1;
+  if (onSend) onSend(reinterpret_cast<const uint8_t*>(header->lpData), header->dwBufferLength);
+  return S_OK;
+}
+
+HRESULT FakeEqHost::UpdateEqStatus(EqHostCookie, DWORD setTitle) {
+  ++statusUpdates;
+  if (setTitle) ++titleUpdates;
+  return S_OK;
+}
+
+HRESULT FakeEqHost::ShowMessage(const char* text, UINT, int* result) {
+  messages.emplace_back(text ? text : "");
+  if (result) *result = showResult;
+  return S_OK;
+}
+
+HRESULT FakeEqHost::SetBusy(LONG value, short* previous) {
+  if (previous) *previous = busy;
+  busy = static_cast<short>(value);
+  return S_OK;
+}
+
+HRESULT FakeEqHost::GetEqCurveMode(short* mode) {
+  if (mode) *mode = 0;
+  return S_OK;
+}
+
+HRESULT FakeEqHost::SetSelectedFilter(DWORD index) {
+  selectedFilter = index;
+  return S_OK;
+}
+
+HRESULT FakeEqHost::ConfigureDevice(EqHostCookie) {
+  ++configureRequests;
+  return S_OK;
+}
+
+HRESULT FakeEqHost::GetMinorDevices(EqHostCookie, WORD* count, MinorDevice** entries) {
+  if (count) *count = 0;
+  if (entries) *entries = nullptr;
+  return S_OK;
+}

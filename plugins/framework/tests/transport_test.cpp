@@ -1,0 +1,113 @@
+// The plug-ins' serial transport: the port's refusals, the send ring's
+// duplicate suppression and capacity, and the reader gathering one
+// system-exclusive message across calls, on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <katesting/temp_registry.h>
+#include <kaunits/pty_peer.h>
+#include <midi_comm.h>
+#include <win32/registry.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class Transport : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(registry.made());
+    HKEY key = nullptr;
+    RegCreateKeyEx(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                   nullptr);
+    RegSetValueEx(key, "COM4", 0, REG_SZ, reinterpret_cast<const BYTE*>(peer.DevicePath().c_str()),
+                  static_cast<DWORD>(peer.DevicePath().size() + 1));
+    RegCloseKey(key);
+  }
+  // Bytes written by the peer reach the port's queue a moment later.
+  void AwaitInput(DWORD count) {
+    for (int i = 0; i < 100 && port.GetInQueue() < count; ++i) usleep(5000);
+  }
+  // Reads until a message is complete or the queue is dry; the result of the last call.
+  BOOL Read(Bytes* message, DWORD expected) {
+    AwaitInput(expected);
+    BYTE buffer[CMIDIComm::kMaxMessage];
+    BOOL done = FALSE;
+    for (int i = 0; i < 10 && !done && port.GetInQueue() > 0; ++i) done = port.ReadMIDI(buffer, &length);
+    message->assign(buffer, buffer + length);
+    return done;
+  }
+  katesting::TempRegistry registry;
+  PtyPeer peer;
+  CMIDIComm port;
+  DWORD length = 0;
+};
+
+TEST_F(Transport, PortRefusesWhatCannotBeOpened) {
+  CSerialPort never;
+  const BYTE byte = 0;
+  EXPECT_FALSE(never.Write(&byte, 1));
+  EXPECT_EQ(never.GetInQueue(), 0u);
+  EXPECT_FALSE(never.Open(0, "19200,n,8,1"));
+  EXPECT_FALSE(never.Open(10, "19200,n,8,1"));
+  ASSERT_TRUE(port.Open(4, "19200,n,8,1"));
+  EXPECT_FALSE(port.Open(4, "9600,n,8,1"));  // already open: only remembered
+  EXPECT_TRUE(port.IsOpen());
+  port.Close();
+  EXPECT_EQ(port.GetInQueue(), 0u);  // no reopen for a question
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_TRUE(port.Write(&byte, 1));  // a write reopens
+  EXPECT_TRUE(port.IsOpen());
+}
+
+TEST_F(Transport, RingKeepsOneCopyOfAPendingMessageAndHoldsNinetyNine) {
+  const BYTE a[] = {0xF0, 0x01, 0xF7}, b[] = {0xF0, 0x02, 0xF7};
+  ASSERT_TRUE(port.QueueLongMessage(a, 3));
+  ASSERT_TRUE(port.QueueShortMessage(2, 0xC0, 5, 0));
+  ASSERT_TRUE(port.QueueLongMessage(b, 3));
+  ASSERT_TRUE(port.QueueLongMessage(b, 3));  // pending already
+  ASSERT_TRUE(port.QueueLongMessage(a, 3));  // equal to the head: a second copy
+  int entries = 0;
+  while (port.Dequeue()) ++entries;
+  EXPECT_EQ(entries, 4);
+  for (int i = 0; i < 99; ++i) ASSERT_TRUE(port.QueueShortMessage(0, 0xC0, static_cast<BYTE>(i), 0)) << i;
+  EXPECT_TRUE(port.IsFull());
+  EXPECT_FALSE(port.QueueShortMessage(0, 0xC0, 100, 0));
+
+  ASSERT_TRUE(port.Open(4, "19200,n,8,1"));
+  ASSERT_TRUE(port.SendNext());
+  EXPECT_EQ(peer.Receive(2, 500), (Bytes{0xC0, 0x00}));  // a program change: two bytes
+}
+
+TEST_F(Transport, ReaderSkipsToTheStartAndGathersAcrossCalls) {
+  ASSERT_TRUE(port.Open(4, "19200,n,8,1"));
+  Bytes message;
+  peer.Send({0x12, 0x34, 0xF0, 0x00, 0x20, 0xF7});
+  ASSERT_TRUE(Read(&message, 6));
+  EXPECT_EQ(message, (Bytes{0xF0, 0x00, 0x20, 0xF7}));
+
+  length = 0;
+  peer.Send({0xF0, 0x01});
+  EXPECT_FALSE(Read(&message, 2));
+  EXPECT_EQ(length, 2u);
+  peer.Send({0xFE, 0x02, 0xF7});
+  ASSERT_TRUE(Read(&message, 3));
+  EXPECT_EQ(message, (Bytes{0xF0, 0x01, 0x02, 0xF7}));
+
+  length = 0;
+  Bytes endless(CMIDIComm::kMaxMessage + 1, 0x05);
+  endless[0] = 0xF0;
+  peer.Send(endless);
+  AwaitInput(static_cast<DWORD>(endless.size()));
+  BYTE buffer[CMIDIComm::kMaxMessage];
+  BOOL done = TRUE;
+  for (int i = 0; i < 100 && port.GetInQueue() > 0; ++i) done = port.ReadMIDI(buffer, &length);
+  EXPECT_FALSE(done);
+  EXPECT_EQ(length, 0u);  // too long: started over
+}
+
+}  // namespace

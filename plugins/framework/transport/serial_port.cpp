@@ -1,0 +1,72 @@
+#include "serial_port.h"
+
+#include <win32/comm.h>
+
+CSerialPort::~CSerialPort() { Close(); }
+
+BOOL CSerialPort::Open(int port, const char* settings) {
+  m_port = port;
+  m_settings = settings ? settings : "";
+  if (IsOpen()) return FALSE;
+  char name[] = "COM0";
+  name[3] = static_cast<char>('0' + port);
+  m_handle = CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (m_handle == INVALID_HANDLE_VALUE) return FALSE;
+  DCB dcb{};
+  dcb.DCBlength = sizeof dcb;
+  bool ok = SetupComm(m_handle, 4096, 4096) && BuildCommDCB(m_settings.c_str(), &dcb);
+  if (ok) {
+    dcb.fBinary = 1;
+    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb.fRtsControl = RTS_CONTROL_ENABLE;
+    ok = SetCommState(m_handle, &dcb) && SetTimeouts(500, 500);
+  }
+  if (!ok) {
+    Close();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CSerialPort::SetTimeouts(DWORD readMs, DWORD writeMs) {
+  if (!IsOpen()) return FALSE;
+  COMMTIMEOUTS timeouts{MAXDWORD, 0, readMs, 0, writeMs};
+  if (!SetCommTimeouts(m_handle, &timeouts)) {
+    Close();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CSerialPort::Close() {
+  if (!IsOpen()) return;
+  PurgeComm(m_handle, PURGE_TXCLEAR);
+  PurgeComm(m_handle, PURGE_RXCLEAR);
+  CloseHandle(m_handle);
+  m_handle = INVALID_HANDLE_VALUE;
+}
+
+BOOL CSerialPort::ReopenWhenClosed() {
+  if (!IsOpen() && !m_settings.empty()) Open(m_port, m_settings.c_str());
+  return IsOpen();
+}
+
+BOOL CSerialPort::Write(const void* bytes, DWORD count) {
+  if (!ReopenWhenClosed()) return FALSE;
+  DWORD written = 0;
+  return WriteFile(m_handle, bytes, count, &written, nullptr) && written == count;
+}
+
+BOOL CSerialPort::Read(void* bytes, DWORD count) {
+  if (!ReopenWhenClosed()) return FALSE;
+  DWORD read = 0;
+  return ReadFile(m_handle, bytes, count, &read, nullptr) && read == count;
+}
+
+DWORD CSerialPort::GetInQueue() {
+  if (!IsOpen()) return 0;
+  DWORD errors = 0;
+  COMSTAT status{};
+  if (!ClearCommError(m_handle, &errors, &status)) return 0;
+  return status.cbInQue;
+}

@@ -1,0 +1,44 @@
+// A device plug-in's own serial port: one COM port opened with a settings
+// text such as "19200,n,8,1", blocking reads and writes with fixed time-outs,
+// and a lazy reopen with the remembered port and settings when a read or a
+// write finds it closed. Failures are reported by the results only.
+#pragma once
+
+#include <afx/CObject.h>
+#include <win32/kernel.h>
+
+#include <string>
+
+class CSerialPort : public CObject {
+public:
+  CSerialPort() = default;
+  ~CSerialPort() override;
+  CSerialPort(const CSerialPort&) = delete;
+  CSerialPort& operator=(const CSerialPort&) = delete;
+
+  // Remembers port (1 to 9: "COM1" to "COM9") and settings, then opens the
+  // port exclusively with 4096-byte queues, the settings in binary mode with
+  // DTR and RTS on, and 500 ms time-outs. FALSE on failure (the port stays
+  // closed), and FALSE on an open port, which keeps its handle.
+  BOOL Open(int port, const char* settings);
+  // Read interval "return at once", read and write total time-outs; FALSE and
+  // closed on failure, FALSE on a closed port.
+  BOOL SetTimeouts(DWORD readMs, DWORD writeMs);
+  // Discards both queues and closes the port.
+  void Close();
+  BOOL IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
+  // TRUE only when every byte went through.
+  BOOL Write(const void* bytes, DWORD count);
+  BOOL Read(void* bytes, DWORD count);
+  // Bytes waiting in the receive queue; 0 when closed.
+  DWORD GetInQueue();
+
+  int PortNumber() const { return m_port; }
+
+private:
+  BOOL ReopenWhenClosed();
+
+  int m_port = 0;
+  std::string m_settings;
+  HANDLE m_handle = INVALID_HANDLE_VALUE;
+};

@@ -1,0 +1,133 @@
+// Every built device plug-in, as the program meets it: found through its
+// description file, registered, created through COM, asked for every
+// interface, names, message size, settings, Configure answered as cancelled,
+// released and unloaded.
+#include <gtest/gtest.h>
+
+#include <fake_eq_host.h>
+#include <katesting/temp_registry.h>
+#include <plugin_description.h>
+#include <plugins/eq_device.h>
+#include <win32/com.h>
+#include <win32/com_registration.h>
+#include <win32/kernel.h>
+#include <win32/registry.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> BuiltPlugins() {
+  std::vector<std::string> names;
+  std::stringstream list(KA_PLUGIN_NAMES);
+  for (std::string name; std::getline(list, name, ',');)
+    if (!name.empty()) names.push_back(name);
+  return names;
+}
+
+std::string DevicesFolder() { return std::string(KA_BIN_FOLDER) + "/Devices/"; }
+
+class Conformance : public ::testing::TestWithParam<std::string> {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(registry.made());
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  }
+  void TearDown() override { CoUninitialize(); }
+  katesting::TempRegistry registry;
+};
+
+template <class I>
+I* Query(IUnknown* object, REFIID iid) {
+  I* face = nullptr;
+  return object->QueryInterface(iid, reinterpret_cast<void**>(&face)) == S_OK ? face : nullptr;
+}
+
+TEST_P(Conformance, CreatedFromItsDescriptionAnswersEveryInterfaceAndUnloads) {
+  const std::string name = GetParam();
+  PluginDescription description;
+  ASSERT_TRUE(ReadPluginDescription((DevicesFolder() + name + ".tdv").c_str(), description)) << name;
+  ASSERT_TRUE(description.IsUsable());
+  EXPECT_TRUE(description.reg);
+  ASSERT_EQ(description.file, name + ".dll");
+
+  // Registration, as the host does for a description that asks for it.
+  HMODULE library = LoadLibrary((DevicesFolder() + description.file).c_str());
+  ASSERT_NE(library, nullptr);
+  auto entry = [library](const char* export_) {
+    return reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(library, export_)));
+  };
+  ASSERT_EQ(entry("DllRegisterServer")(), S_OK);
+  FreeLibrary(library);
+
+  IEqDevice* device = nullptr;
+  ASSERT_EQ(CoCreateInstance(description.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IEqDevice,
+                             reinterpret_cast<void**>(&device)),
+            S_OK);
+  IEqPanel* panel = Query<IEqPanel>(device, IID_IEqPanel);
+  IEqCrossover* crossover = Query<IEqCrossover>(device, IID_IEqCrossover);
+  IEqDevice2* device2 = Query<IEqDevice2>(device, IID_IEqDevice2);
+  IUnknown* unknown = Query<IUnknown>(panel, IID_IUnknown);
+  ASSERT_TRUE(panel && crossover && unknown);
+  EXPECT_EQ(unknown, static_cast<IUnknown*>(device));
+  void* untouched = reinterpret_cast<void*>(0x1);
+  EXPECT_EQ(device->QueryInterface(IID_IDispatch, &untouched), E_NOINTERFACE);
+  EXPECT_EQ(untouched, reinterpret_cast<void*>(0x1));
+
+  char longName[64] = "", shortName[32] = "", cut[4] = "xxx";
+  ASSERT_EQ(device->GetLongName(longName, sizeof longName), S_OK);
+  ASSERT_EQ(device->GetShortName(shortName, sizeof shortName), S_OK);
+  EXPECT_GT(strlen(shortName), 0u);
+  device->GetLongName(cut, sizeof cut);
+  EXPECT_EQ(std::string(cut), std::string(longName).substr(0, 3));
+  std::string registered;
+  ASSERT_TRUE(W32RegGetClassesText(("CLSID\\" + W32GuidToText(description.clsid)).c_str(), nullptr, &registered));
+  EXPECT_EQ(registered, std::string("Tessra EQ for ") + longName);
+
+  DWORD size = 0;
+  ASSERT_EQ(device->GetMaxMessageSize(&size), S_OK);
+  EXPECT_GE(size, 256u);
+  char port[64];
+  ASSERT_EQ(device->GetDefaultPortDescription(port, sizeof port), S_OK);
+  EXPECT_EQ(device->GetDefaultPortDescription(port, static_cast<WORD>(strlen(port))), -1);
+
+  // Settings written, read back and written again give the same values.
+  FakeEqHost host;
+  ASSERT_EQ(device->Init(&host, 1), S_OK);
+  EXPECT_EQ(device->IsActive(), S_OK);
+  ASSERT_EQ(panel->SetHost2(nullptr), S_OK);
+  ASSERT_EQ(device->SaveSettings("Software\\Test", "Config"), S_OK);
+  const std::string first = katesting::DumpRegistryTree(HKEY_CURRENT_USER, "HKCU");
+  EXPECT_NE(first.find(shortName), std::string::npos);
+  ASSERT_EQ(device->LoadSettings("Software\\Test", "Config", 100), S_OK);
+  ASSERT_EQ(device->SaveSettings("Software\\Test", "Config"), S_OK);
+  EXPECT_EQ(katesting::DumpRegistryTree(HKEY_CURRENT_USER, "HKCU"), first);
+  EXPECT_EQ(device->StorePreset(99), S_OK);
+  EXPECT_EQ(device->StorePreset(100), -1);
+
+  char config[256] = "MIDI 1, Mono";
+  WORD count = 0;
+  MinorDevice* entries = nullptr;
+  EXPECT_EQ(device->Configure(config, sizeof config, &count, &entries, 1, 0, nullptr), -1);
+  EXPECT_STREQ(config, "MIDI 1, Mono");
+  EXPECT_EQ(device->Reserved41(), -1);
+  EqFilterHandle next = 0;
+  EXPECT_EQ(device->GetNextFilter(-1, &next), S_OK);
+  EXPECT_EQ(next, -1);
+  EXPECT_EQ(device->IsProgramPending(), S_OK);
+
+  if (device2) device2->Release();
+  unknown->Release();
+  crossover->Release();
+  panel->Release();
+  EXPECT_EQ(device->Release(), 0u);
+  CoFreeUnusedLibraries();
+  EXPECT_EQ(GetModuleHandle(description.file.c_str()), nullptr) << "still loaded";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBuiltPlugin, Conformance, ::testing::ValuesIn(BuiltPlugins()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace

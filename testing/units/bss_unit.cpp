@@ -1,0 +1,200 @@
+#include <kaunits/bss_unit.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace kaunits {
+
+namespace {
+
+constexpr int kFilterBase = 208;
+
+void BlankName(uint8_t* name) { std::memset(name, 0x40, 8); }  // blanks in the device set
+
+uint8_t NameCode(char c) {
+  const char* specials = "!#>-&= ";
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<uint8_t>(c);
+  const char* at = std::strchr(specials, c);
+  return at && c ? static_cast<uint8_t>(0x3A + (at - specials)) : 0x40;
+}
+
+}  // namespace
+
+BssUnit::BssUnit(uint8_t deviceType, uint8_t start, uint8_t step, uint8_t channel)
+    : m_deviceType(deviceType), m_start(start), m_step(step), m_channel(channel) {
+  m_edit = MakeProgram(0, {}, "");
+  for (auto& memory : m_memories) memory = MakeProgram(0, {}, "");
+}
+
+BssProgram BssUnit::MakeProgram(uint8_t configuration, const std::vector<uint8_t>& outputFilterFreqs,
+                                const std::string& name) {
+  BssProgram program;
+  BlankName(program.image + 10);
+  for (size_t i = 0; i < name.size() && i < 8; ++i) program.image[10 + i] = NameCode(name[i]);
+  program.image[33] = configuration;
+  for (int k = 0; k < 6; ++k) {
+    program.image[64 + 24 * k + 8] = 50;
+    program.image[64 + 24 * k + 15] = 201;
+  }
+  for (uint8_t freq : outputFilterFreqs) {
+    uint8_t* rec = program.image + kFilterBase + 16 * program.filterCount++;
+    rec[3] = 0x60;
+    rec[5] = 2;
+    rec[6] = freq;
+    rec[7] = 30;
+    rec[8] = 19;
+  }
+  return program;
+}
+
+std::vector<uint8_t> BssUnit::Dump(const BssProgram& program, uint8_t number) const {
+  const int blocks = 13 + program.filterCount;
+  std::vector<uint8_t> out = {0xF0, 0x00, 0x20, 0x18, m_channel, 0x22, static_cast<uint8_t>(blocks), number, m_start};
+  uint8_t image[1168];
+  std::memcpy(image, program.image, sizeof image);
+  image[8] = number;
+  uint8_t running = m_start;
+  unsigned sum = 0;
+  for (int i = 0; i < 16 * blocks; ++i) {
+    const uint8_t carried = static_cast<uint8_t>(image[i] + running);
+    running = static_cast<uint8_t>(running + m_step);
+    out.push_back(carried & 0x0F);
+    out.push_back(carried >> 4);
+    sum += (carried & 0x0F) + (carried >> 4);
+  }
+  out.push_back(static_cast<uint8_t>(sum % 128));
+  out.push_back(0xF7);
+  return out;
+}
+
+bool BssUnit::TakeDump(const uint8_t* bytes, size_t count) {
+  const int blocks = bytes[6];
+  if (blocks < 13 || blocks > 73 || count != 32u * blocks + 11) return false;
+  BssProgram program;
+  uint8_t running = bytes[8];
+  for (int i = 0; i < 16 * blocks; ++i) {
+    const uint8_t carried = static_cast<uint8_t>(bytes[9 + 2 * i] | (bytes[10 + 2 * i] << 4));
+    program.image[i] = static_cast<uint8_t>(carried - running);
+    running = static_cast<uint8_t>(running + m_step);
+  }
+  program.filterCount = blocks - 13;
+  m_edit = program;
+  return true;
+}
+
+int BssUnit::FilterRecord(uint8_t code, int ordinal) const {
+  int seen = 0;
+  for (int i = 0; i < m_edit.filterCount; ++i)
+    if (m_edit.image[kFilterBase + 16 * i + 3] == code && ++seen == ordinal) return i;
+  return -1;
+}
+
+void BssUnit::ApplyParameter(uint8_t code, int number, uint32_t value) {
+  uint8_t* image = m_edit.image;
+  const int output = code >= 0x60 && code <= 0x65 ? code - 0x60 : -1;
+  auto filterField = [&](int offset) {
+    const int record = FilterRecord(code, static_cast<int>(value >> 8));
+    if (record >= 0) image[kFilterBase + 16 * record + offset] = static_cast<uint8_t>(value & 0xFF);
+  };
+  switch (number) {
+    case 42: case 107: filterField(5); break;
+    case 43: case 108: filterField(6); break;
+    case 44: case 109: filterField(7); break;
+    case 45: case 110: filterField(8); break;
+    case 151:
+      if (m_edit.filterCount < 60) {
+        uint8_t* rec = image + kFilterBase + 16 * m_edit.filterCount++;
+        std::memset(rec, 0, 16);
+        rec[3] = code;
+        rec[5] = 2;
+        rec[6] = 120;
+        rec[7] = 30;
+        rec[8] = 19;
+      }
+      break;
+    case 145: image[33] = 0; break;
+    case 146: image[33] = static_cast<uint8_t>(value); break;
+    case 139:
+      if (value >= 1 && value <= 60) m_memories[value - 1] = m_edit;
+      break;
+    case 2: image[32] = static_cast<uint8_t>(value); break;
+    default:
+      if (number >= 129 && number <= 136) image[10 + number - 129] = static_cast<uint8_t>(value);
+      if (output >= 0) {
+        uint8_t* rec = image + 64 + 24 * output;
+        if (number == 98) rec[8] = static_cast<uint8_t>(value);
+        if (number >= 103 && number <= 106) rec[12 + number - 103] = static_cast<uint8_t>(value);
+        if (number == 111) rec[16] = static_cast<uint8_t>(value);
+      }
+      break;
+  }
+}
+
+std::vector<std::vector<uint8_t>> BssUnit::Handle(const uint8_t* bytes, size_t count) {
+  std::vector<std::vector<uint8_t>> answers;
+  if (count == 0) return answers;
+  m_received.emplace_back(bytes, bytes + count);
+  if ((bytes[0] & 0xF0) == 0xC0 && count >= 2) {
+    if ((bytes[0] & 0x0F) == m_channel && bytes[1] < 60) m_edit = m_memories[bytes[1]];
+    return answers;
+  }
+  if (count < 8 || bytes[0] != 0xF0 || bytes[1] != 0 || bytes[2] != 0x20 || bytes[3] != 0x18 || bytes[4] != m_channel)
+    return answers;
+  switch (bytes[5]) {
+    case 0x06:
+      ++m_idRequests;
+      if (!m_silent && bytes[6] == 0x01)
+        answers.push_back({0xF0, 0x00, 0x20, 0x18, m_channel, 0x06, 0x02, 0x00, m_deviceType, m_hardwareVersion, 0x00, 0xF7});
+      break;
+    case 0x02: {
+      ++m_programRequests;
+      const uint8_t p = bytes[6];
+      if (!m_silent && p <= 60) answers.push_back(Dump(p == 0 ? m_edit : m_memories[p - 1], p));
+      break;
+    }
+    case 0x22: TakeDump(bytes, count); break;
+    case 0x0E: {
+      uint32_t value = 0;
+      for (size_t i = 9; i + 1 < count && i < 13; ++i) value |= static_cast<uint32_t>(bytes[i] & 0x7F) << (7 * (i - 9));
+      ApplyParameter(bytes[6], bytes[7] | ((bytes[8] & 1) << 7), value);
+      break;
+    }
+    default: break;
+  }
+  return answers;
+}
+
+void BssMidiUnit::OnMessage(const uint8_t* bytes, size_t count) {
+  for (const auto& answer : m_unit.Handle(bytes, count)) Send(answer);
+}
+
+int BssSerialUnit::Pump(int waitMs) {
+  int handled = 0;
+  for (;;) {
+    std::vector<uint8_t> bytes = m_pty.ReceiveAvailable(handled == 0 ? waitMs : 0);
+    if (bytes.empty()) break;
+    m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
+    for (;;) {
+      auto start = std::find_if(m_pending.begin(), m_pending.end(), [](uint8_t b) { return b & 0x80; });
+      m_pending.erase(m_pending.begin(), start);
+      if (m_pending.empty()) break;
+      size_t length = 0;
+      if (m_pending[0] == 0xF0) {
+        auto end = std::find(m_pending.begin(), m_pending.end(), 0xF7);
+        if (end == m_pending.end()) break;
+        length = static_cast<size_t>(end - m_pending.begin()) + 1;
+      } else if ((m_pending[0] & 0xF0) == 0xC0) {
+        if (m_pending.size() < 2) break;
+        length = 2;
+      } else {
+        length = 1;
+      }
+      for (const auto& answer : m_unit.Handle(m_pending.data(), length)) m_pty.Send(answer);
+      m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(length));
+      ++handled;
+    }
+  }
+  return handled;
+}
+
+}  // namespace kaunits

@@ -1,0 +1,106 @@
+// bss_unit: a simulated BSS-protocol processor on a pseudo-terminal, so that
+// a plug-in can be tried in the program without hardware.
+//
+//   bss_unit [--link PATH] [--com N] [--type T] [--start S] [--step D] [--channel C]
+//
+// --link makes PATH a symbolic link to the terminal; --com N enters the
+// terminal as serial port N (COMN) in the registry the program reads
+// ($KA_REGISTRY when set). The unit answers as a DMS 1 (type 60) of the
+// eqlink12 build unless told otherwise; other builds need their type, start
+// and step. It runs until interrupted.
+#include <kaunits/bss_unit.h>
+#include <win32/registry.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void Stop(int) { g_stop = 1; }
+
+bool RegisterPort(int port, const std::string& path) {
+  HKEY key = nullptr;
+  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                     &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  const std::string name = "COM" + std::to_string(port);
+  const bool ok = RegSetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                                static_cast<DWORD>(path.size() + 1)) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return ok;
+}
+
+int Number(const char* text, int lo, int hi, const char* what) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 0);
+  if (!*text || *end || value < lo || value > hi) {
+    std::fprintf(stderr, "bss_unit: %s must be %d to %d\n", what, lo, hi);
+    std::exit(2);
+  }
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string link;
+  int com = 0, type = 60, start = 0x11, step = 0x03, channel = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "usage: bss_unit [--link PATH] [--com N] [--type T] [--start S] [--step D] [--channel C]\n");
+      return 2;
+    }
+    const char* value = argv[++i];
+    if (option == "--link") link = value;
+    else if (option == "--com") com = Number(value, 1, 9, "the port");
+    else if (option == "--type") type = Number(value, 0, 127, "the device type");
+    else if (option == "--start") start = Number(value, 0, 127, "the start value");
+    else if (option == "--step") step = Number(value, 0, 255, "the step");
+    else if (option == "--channel") channel = Number(value, 1, 16, "the MIDI channel");
+    else {
+      std::fprintf(stderr, "bss_unit: unknown option %s\n", option.c_str());
+      return 2;
+    }
+  }
+  kaunits::BssUnit unit(static_cast<uint8_t>(type), static_cast<uint8_t>(start), static_cast<uint8_t>(step),
+                        static_cast<uint8_t>(channel - 1));
+  unit.EditBuffer() = kaunits::BssUnit::MakeProgram(0, {60, 120, 160}, "DEMO");
+  kaunits::BssSerialUnit serial(unit);
+  if (!link.empty() && !serial.LinkAt(link)) {
+    std::fprintf(stderr, "bss_unit: cannot link %s\n", link.c_str());
+    return 1;
+  }
+  if (com && !RegisterPort(com, serial.DevicePath())) {
+    std::fprintf(stderr, "bss_unit: cannot enter COM%d in the registry\n", com);
+    return 1;
+  }
+  std::printf("bss_unit: device type %d on %s%s%s\n", type, serial.DevicePath().c_str(), link.empty() ? "" : " as ",
+              link.c_str());
+  std::fflush(stdout);
+  std::signal(SIGINT, Stop);
+  std::signal(SIGTERM, Stop);
+  size_t shown = 0;
+  while (!g_stop) {
+    if (serial.Pump(200) == 0) usleep(20000);  // also when the program has the port closed
+    // Each message from the program, as a line of hex (dumps cut short).
+    for (; shown < unit.Received().size(); ++shown) {
+      const std::vector<uint8_t>& m = unit.Received()[shown];
+      std::string line;
+      char hex[4];
+      for (size_t i = 0; i < m.size() && i < 16; ++i) {
+        std::snprintf(hex, sizeof hex, "%02X ", m[i]);
+        line += hex;
+      }
+      std::printf("<- %s%s(%zu bytes)\n", line.c_str(), m.size() > 16 ? "... " : "", m.size());
+    }
+    std::fflush(stdout);
+  }
+  if (!link.empty()) unlink(link.c_str());
+  return 0;
+}

@@ -1,0 +1,96 @@
+// A simulated processor of the BSS system-exclusive protocol: answers
+// identification with its device type, sends its edit buffer or a memory as a
+// program dump, takes parameter changes, program dumps, stores and program
+// changes into its state. It speaks through a virtual MIDI port
+// (BssMidiUnit) or the master side of a pseudo-terminal (BssSerialUnit).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <kaunits/midi_peer.h>
+#include <kaunits/pty_peer.h>
+
+namespace kaunits {
+
+struct BssProgram {
+  uint8_t image[1168] = {};
+  int filterCount = 0;
+};
+
+class BssUnit {
+public:
+  // deviceType: what identification answers; start and step: the running
+  // offset of the build the unit belongs to.
+  BssUnit(uint8_t deviceType, uint8_t start, uint8_t step, uint8_t channel = 0);
+
+  // One message from the program (system exclusive or short); the answers
+  // it makes, in order.
+  std::vector<std::vector<uint8_t>> Handle(const uint8_t* bytes, size_t count);
+
+  // What the program sent, for tests: every message, in order.
+  const std::vector<std::vector<uint8_t>>& Received() const { return m_received; }
+  void ClearReceived() { m_received.clear(); }
+
+  BssProgram& EditBuffer() { return m_edit; }
+  BssProgram& Memory(int n) { return m_memories[n - 1]; }
+  // A silent unit answers nothing (a cable pulled).
+  void SetSilent(bool silent) { m_silent = silent; }
+  void SetHardwareVersion(uint8_t version) { m_hardwareVersion = version; }
+  int IdRequests() const { return m_idRequests; }
+  int ProgramRequests() const { return m_programRequests; }
+
+  // A program of configuration with filters on output 1 (frequency indexes).
+  static BssProgram MakeProgram(uint8_t configuration, const std::vector<uint8_t>& outputFilterFreqs,
+                                const std::string& name);
+  std::vector<uint8_t> Dump(const BssProgram& program, uint8_t number) const;
+
+private:
+  void ApplyParameter(uint8_t code, int number, uint32_t value);
+  bool TakeDump(const uint8_t* bytes, size_t count);
+  int FilterRecord(uint8_t code, int ordinal) const;
+
+  uint8_t m_deviceType, m_start, m_step, m_channel;
+  uint8_t m_hardwareVersion = 3;
+  bool m_silent = false;
+  BssProgram m_edit;
+  BssProgram m_memories[60];
+  int m_idRequests = 0;
+  int m_programRequests = 0;
+  std::vector<std::vector<uint8_t>> m_received;
+};
+
+// The unit on virtual MIDI port `port`, answering at once.
+class BssMidiUnit : public katesting::MidiPeer {
+public:
+  BssMidiUnit(BssUnit& unit, unsigned port) : MidiPeer(port), m_unit(unit) {}
+
+protected:
+  void OnMessage(const uint8_t* bytes, size_t count) override;
+
+private:
+  BssUnit& m_unit;
+};
+
+// The unit on the master side of a pseudo-terminal; Pump reads what arrived
+// and writes the answers.
+class BssSerialUnit {
+public:
+  explicit BssSerialUnit(BssUnit& unit) : m_unit(unit) {}
+  const std::string& DevicePath() const { return m_pty.DevicePath(); }
+  bool LinkAt(const std::string& link) { return m_pty.LinkAt(link); }
+  // Handles every complete message that arrived within waitMs; how many.
+  int Pump(int waitMs);
+  void HangUp() { m_pty.Close(); }
+
+private:
+  BssUnit& m_unit;
+  PtyPeer m_pty;
+  std::vector<uint8_t> m_pending;
+};
+
+}  // namespace kaunits
