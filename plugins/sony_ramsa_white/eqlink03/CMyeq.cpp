@@ -47,6 +47,8 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   else if (minorId != kMinorDeviceWhole) return -1;
   Connect(config);
   m_active = true;
+  // What Connect queued goes out now, not when the idle read comes round.
+  if (m_responseTimer <= 0) SendNextCommand();
   return S_OK;
 }
 

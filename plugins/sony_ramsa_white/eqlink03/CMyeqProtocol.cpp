@@ -190,7 +190,8 @@ void CMyeq::TakeAccepted() {
   m_queue.pop_front();
   for (SonyCommand& c : m_queue) c.retries = 0;
   m_responseTimer = 0;
-  m_programPending = false;
+  // The settings count as read once a setup read has been answered.
+  if (removed == 'Q') m_programPending = false;
   if (m_host) m_host->UpdateEqStatus(m_cookie, m_online ? 0 : 1);
   m_online = true;
   if (removed == 'R') SendIdRequest();
