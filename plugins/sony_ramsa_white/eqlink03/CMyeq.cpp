@@ -105,6 +105,9 @@ void CMyeq::CloseDevice() {
     QueueCommand(kBye);
     m_port.Close();
   }
+  // Writing "bye" set the timers again: a closed device reads nothing more
+  // (a write would reopen the port).
+  CancelRequests();
 }
 
 HRESULT CMyeq::RequestId() {

@@ -76,6 +76,8 @@ public:
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -133,6 +135,11 @@ public:
   // A name as the unit takes it: 21 characters, control characters, "(" and
   // characters above 125 replaced by blanks.
   static std::string CleanMemoryName(const std::string& name);
+
+  // What the dialogs ask of the device object.
+  IEqHost2* DialogHost2() const { return m_host2; }
+  bool ConfigFromPanel() const { return m_configFromPanel; }
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
 
   void NotifyHostIfEnabled(DWORD flag);
   void UpdateModifiedFlag(bool forced);
@@ -215,4 +222,5 @@ private:
   int m_mainScroll[2] = {0, 0};
   int m_controlScroll[2] = {0, 0};
   bool m_noLoadTime = false;
+  bool m_configFromPanel = false;
 };
