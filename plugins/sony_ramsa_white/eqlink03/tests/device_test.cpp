@@ -233,6 +233,14 @@ TEST_F(Device, UnitThatFallsSilentIsLostAndFoundAgain) {
   EXPECT_NE(std::find(rig.Frames().begin(), rig.Frames().end(), "(01hello"), rig.Frames().end());
 }
 
+TEST_F(Device, CloseSaysByeAndTalksNoMore) {
+  ASSERT_TRUE(rig.OpenAndRead());
+  rig.unit.ClearReceived();
+  ASSERT_EQ(dev().Close(), S_OK);
+  rig.Run(12000);
+  EXPECT_EQ(rig.Frames(), (std::vector<std::string>{"(01bye"}));
+}
+
 TEST_F(Device, ProgramFilesStoreRecallAndRefuse) {
   ASSERT_TRUE(rig.OpenAndRead());
   dev().SetNoLoadTime(true);
