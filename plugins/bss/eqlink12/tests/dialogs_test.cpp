@@ -92,6 +92,11 @@ TEST_F(MemoryDialogs, StoreRefusesBadNamesAndLockedProgramsAndStoresOnTheDevice)
   dev().EditModel().image[kLockFlag] = 1;
   int round = 0;
   modals.on(351, [&](HWND dialog) {
+    // Opening reads the last used memory, once.
+    int requests = 0;
+    for (const auto& m : rig.unit.Received()) requests += m.size() > 7 && m[5] == bss::kFunctionProgramRequest;
+    EXPECT_EQ(requests, 1);
+    rig.unit.ClearReceived();
     katesting::SetItemText(dialog, 1181, "7");
     EXPECT_EQ(katesting::ItemText(dialog, 1183), "<None>");
     katesting::SetItemText(dialog, 1183, "AB");
@@ -107,9 +112,11 @@ TEST_F(MemoryDialogs, StoreRefusesBadNamesAndLockedProgramsAndStoresOnTheDevice)
     katesting::SetItemText(dialog, 1183, "AB");
     katesting::PressButton(dialog, 1265);
   });
+  rig.unit.ClearReceived();
   dev().RunStoreDialog();
   EXPECT_EQ(rig.host.messages, (std::vector<std::string>{"Program is locked.  Override?"}));
   EXPECT_EQ(rig.unit.Memory(7).filterCount, 0);
+  rig.unit.ClearReceived();
   dev().RunStoreDialog();
   EXPECT_EQ(rig.host.messages,
             (std::vector<std::string>{"Program is locked.  Override?", "Program is locked.  Override?",
