@@ -11,7 +11,7 @@
 #include <win32/user.h>
 
 class CConfig;
-class CKaApp;
+struct CKaAppMembers;
 class CTqeqHost;
 class CSwitchHost;
 class ExternalDevice;
@@ -52,8 +52,8 @@ public:
   virtual HWND MainWindow() = 0;
   // Dispatches the main window's pending messages in the range (stops at WM_QUIT).
   virtual void PumpMainWindow(UINT first, UINT last) = 0;
-  // The application object handed to wizards.
-  virtual CKaApp* Application() = 0;
+  // The application members handed to wizards (their windows as they are now).
+  virtual CKaAppMembers* Application() = 0;
 
   // The stored current device and channel ("lastdev", "lastchannel" of "eq").
   virtual CString StoredDeviceName() = 0;

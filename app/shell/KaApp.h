@@ -21,6 +21,7 @@
 #include <CSwitchHost.h>
 #include <CTqeqHost.h>
 #include <CWizards.h>
+#include <plugins/wizard_app.h>
 #include <DeviceBarButton.h>
 #include <afx/CString.h>
 #include <afx/COleTemplateServer.h>
@@ -376,6 +377,12 @@ public:
     operator int*() const { return slots(); }
   } m_refSelected{*this};
   CMeasuringDelayDlg* m_pAutoDelayDlg = nullptr;
+  // Set by the reset of all settings to their defaults; the restore-defaults wizard reads and clears it.
+  BOOL m_bDefaultsRestored = 0;
+  // The harmonic cursors of the locked cursor are shown (the wizards set it before cycling them).
+  int m_bHarmonicsShown = 0;
+  // What the set-up wizards see of this object (Application()).
+  CKaAppMembers m_wizardMembers{};
 
   // Plug-in host services.
   CConfig& Config() override { return m_config; }
@@ -389,7 +396,7 @@ public:
   void SetBusy(int value) override { m_bBusy = value; }
   HWND MainWindow() override { return m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr; }
   void PumpMainWindow(UINT first, UINT last) override { PumpMessages(first, last); }
-  CKaApp* Application() override { return this; }
+  CKaAppMembers* Application() override;
   CString StoredDeviceName() override { return m_lastDev; }
   CString StoredChannelName() override { return m_lastChannel; }
   void SetStoredNames(const char* device, const char* channel) override;

@@ -7,7 +7,7 @@
 #include <win32/user.h>
 
 struct WizardNode;  // the host's record of the wizard (opaque to the wizard)
-class CKaApp;       // the program's application object
+struct CKaAppMembers;  // the application members a wizard uses (plugins/wizard_app.h)
 
 DEFINE_GUID(IID_IWizardHost, 0x61050921, 0xC2B7, 0x11D3, 0x9D, 0x4C, 0xCE, 0x17, 0x4E, 0x04, 0x1E, 0x00);
 DEFINE_GUID(IID_IWizard, 0x61050922, 0xC2B7, 0x11D3, 0x9D, 0x4C, 0xCE, 0x17, 0x4E, 0x04, 0x1E, 0x00);
@@ -30,7 +30,7 @@ DECLARE_INTERFACE_(IWizard, IUnknown) {
   STDMETHOD(QueryInterface)(REFIID riid, void** ppv) PURE;                   // 0
   STDMETHOD_(ULONG, AddRef)() PURE;                                          // 1
   STDMETHOD_(ULONG, Release)() PURE;                                         // 2
-  STDMETHOD(Init)(IWizardHost* host, WizardNode* node, CKaApp* app) PURE;    // 3
+  STDMETHOD(Init)(IWizardHost* host, WizardNode* node, CKaAppMembers* app) PURE;  // 3
   STDMETHOD(GetVersion)(char** text) PURE;                                   // 4
   STDMETHOD(GetName)(char** text) PURE;                                      // 5
   STDMETHOD(Reserved6)(char** text) PURE;                                    // 6

@@ -279,7 +279,7 @@ public:
     if (left == 0) delete this;
     return left;
   }
-  STDMETHODIMP Init(IWizardHost*, WizardNode*, CKaApp*) override { return m_b.initResult; }
+  STDMETHODIMP Init(IWizardHost*, WizardNode*, CKaAppMembers*) override { return m_b.initResult; }
   STDMETHODIMP GetVersion(char** text) override {
     *text = m_version;
     return S_OK;

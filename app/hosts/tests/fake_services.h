@@ -52,7 +52,7 @@ public:
   void SetBusy(int value) override { busy = value; }
   HWND MainWindow() override { return mainWindow; }
   void PumpMainWindow(UINT, UINT) override {}
-  CKaApp* Application() override { return nullptr; }
+  CKaAppMembers* Application() override { return nullptr; }
   CString StoredDeviceName() override { return storedDevice; }
   CString StoredChannelName() override { return storedChannel; }
   void SetStoredNames(const char* device, const char* channel) override {

@@ -21,9 +21,13 @@
 #include <vector>
 
 // The application object with its message boxes recorded rather than shown.
+// The plug-in hosts look for plug-ins in programFolder when it is set.
 class FrameTestApp : public CKaApp {
 public:
   std::vector<std::string> shown;
+  std::string programFolder;
+
+  const char* ProgramFolder() override { return programFolder.empty() ? CKaApp::ProgramFolder() : programFolder.c_str(); }
 
 protected:
   int ShowMessageBox(const char* text, UINT) override {
@@ -32,10 +36,16 @@ protected:
   }
 };
 
-// The frame with its view updates counted.
+// The frame with its view updates counted and the commands it was given recorded.
 class TestFrame : public CMainFrame {
 public:
   int viewUpdates = 0;
+  std::vector<UINT> commands;
+
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override {
+    if (code == CN_COMMAND && !extra && !handlerInfo) commands.push_back(id);
+    return CMainFrame::OnCmdMsg(id, code, extra, handlerInfo);
+  }
 
 protected:
   void UpdateViewNow() override { ++viewUpdates; }
@@ -136,10 +146,11 @@ protected:
     CoUninitialize();
   }
 
-  // Makes the frame (hosts installed before creation) and shows it at the given size.
+  // Makes the frame (the recording hosts installed before creation, or with
+  // appHosts the application's own) and shows it at the given size.
   void MakeFrame(int width = 1024, int height = 768) {
     frame = new TestFrame;
-    frame->SetHosts(&hosts);
+    if (!appHosts) frame->SetHosts(&hosts);
     auto* doc = new CKaDoc;
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(CKaView);
@@ -157,5 +168,6 @@ protected:
   katesting::ManualClock clock;
   FrameTestApp app;
   RecordingHosts hosts;
+  bool appHosts = false;
   TestFrame* frame = nullptr;
 };

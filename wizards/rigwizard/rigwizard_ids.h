@@ -1,0 +1,35 @@
+// Resource ids of the hardware wizard.
+#pragma once
+
+#define IDS_VERSION 1
+
+// Page templates.
+#define IDD_HW_RTA 12001
+#define IDD_HW_WELCOME 12002
+#define IDD_HW_FINISH 12003
+#define IDD_HW_MIXER 12004
+#define IDD_HW_DRIVERS 12007
+#define IDD_HW_MINREQ 12008
+#define IDD_HW_SLOWOFFER 12009
+#define IDD_HW_SLOWSET 12010
+#define IDD_HW_RATE 12011
+#define IDD_HW_SAVECONFIG 12012
+#define IDD_HW_ON 12013
+#define IDD_HW_RECREQ 12014
+#define IDD_HW_SLOWQUERY 12015
+#define IDD_HW_MIXER2 12016
+
+// Controls.
+#define IDC_HW_BACK 12000
+#define IDC_HW_NEXT 12001
+#define IDC_HW_YES 12002
+#define IDC_HW_POINTER 12002
+#define IDC_HW_SETTINGS 12005
+#define IDC_HW_SKIP 12007
+#define IDC_HW_NO 12008
+#define IDC_HW_CARTOON 12008
+#define IDC_HW_QUESTION 12009
+#define IDC_HW_RATE 12014
+#define IDC_HW_TITLE 12015
+#define IDC_HW_SUBTITLE 12020
+#define IDC_HW_DRIVERLIST 1466

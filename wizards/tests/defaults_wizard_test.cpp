@@ -1,0 +1,66 @@
+// The Restore Defaults wizard in the running program.
+#include "wizard_fixture.h"
+
+namespace {
+
+constexpr UINT kNext = 12001, kYes = 12005, kNo = 12006, kFinish = 12007, kBack = 12008, kSubtitle = 12010;
+
+class DefaultsWizard : public WizardFixture {};
+
+TEST_F(DefaultsWizard, OffersToSaveFirstThenWaitsForTheMenuReset) {
+  StartProgram();
+  app.m_bDefaultsRestored = 0;
+  ASSERT_TRUE(StartFromMenu("Restore Defaults"));
+  EXPECT_EQ(Caption(), "Restore Defaults Wizard");
+  EXPECT_TRUE(ShowsText("\"Feeling a bit lost?\"\n\n\"I can help you restore Quentro to its Default Configuration.\""));
+  // Its bottom-right corner 10 pixels inside the frame's.
+  RECT page = PageRect(), main;
+  frame->GetWindowRect(&main);
+  EXPECT_EQ(page.right, main.right - 10);
+  EXPECT_EQ(page.bottom, main.bottom - 10);
+  Press(kNext);
+  EXPECT_EQ(Text(kSubtitle), "Would you like to restore Quentro to its Default Configuration?");
+  Press(kYes);
+  EXPECT_EQ(Text(kSubtitle), "Do you want to save Quentro's current configuration?");
+  Press(kYes);
+  EXPECT_EQ(Text(kSubtitle), "To save the current configuration:");
+  Press(kBack);
+  Press(kYes);
+  Press(kNext);
+  EXPECT_EQ(Text(kSubtitle), "\tConfiguration\n\t\tLoad...");
+  Press(kNext);
+  EXPECT_EQ(Text(kSubtitle), "To restore the default configuration:");
+  ExpectRefused(kNext, "You must use the Menu to set all values to default in order to continue.");
+  app.m_bDefaultsRestored = 1;  // the view's reset of every setting sets it
+  Tick();
+  EXPECT_EQ(Text(kSubtitle), "To restore the default configuration:");  // waits for Next
+  Press(kNext);
+  EXPECT_TRUE(ShowsText("Welcome Home.\n\nMost of Quentro's configuration values have been set back to default."));
+  EXPECT_EQ(app.m_bDefaultsRestored, 0);
+  Press(kFinish);
+  ExpectEnded();
+}
+
+TEST_F(DefaultsWizard, NoEndsAtOnceAndAnEarlierResetCountsOnlyUntilAWizardClearsIt) {
+  StartProgram();
+  ASSERT_EQ(app.wizardHost.RunWizard("Restore Defaults"), 0);
+  Press(kNext);
+  Press(kNo);
+  ExpectEnded();
+
+  app.m_bDefaultsRestored = 1;
+  ASSERT_EQ(app.wizardHost.RunWizard("Restore Defaults"), 0);
+  Press(kNext);
+  Press(kYes);
+  Press(kNo);
+  Press(kNext);
+  EXPECT_TRUE(ShowsText("Welcome Home.\n\nMost of Quentro's configuration values have been set back to default."));
+  EXPECT_EQ(app.m_bDefaultsRestored, 0);
+  // Esc on the last page: the program hands the key to the wizard's page, which ends the wizard.
+  MSG key{::GetDlgItem(Page(), kFinish), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+  EXPECT_TRUE(app.PreTranslateMessage(&key));
+  katesting::PumpPending();
+  ExpectEnded();
+}
+
+}  // namespace
