@@ -54,7 +54,6 @@ public:
   STDMETHOD(RequestId)() override;
   STDMETHOD(CancelRequests)() override;
   STDMETHOD(Close)() override;
-  STDMETHOD(IsActive)() override { return m_active ? S_OK : -1; }
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(FlattenFilter)(LONG handle) override;
@@ -201,7 +200,7 @@ private:
   int m_unitId = 1;
   int m_portNumber = 0;
   bool m_online = false;
-  bool m_programPending = false;
+  bool m_programPending = true;  // nothing read yet
   bool m_notifyEnabled = true;
   int m_responseTimer = 0;
   int m_idTimer = 0;

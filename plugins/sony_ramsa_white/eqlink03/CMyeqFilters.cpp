@@ -325,7 +325,7 @@ HRESULT CMyeq::FlattenFilter(LONG handle) {
 void CMyeq::FillFilterList(std::vector<EqFilterHandle>* list) {
   list->clear();
   const int channel = m_minorDevice;
-  if (channel >= kChannels) return;
+  if (!m_active || channel >= kChannels) return;  // nothing to show before the device is opened
   if (!IsOutput(channel) && Graphic()) {
     for (int b = 0; b < kGraphicBands; ++b) list->push_back(static_cast<EqFilterHandle>(b));
     return;
@@ -352,7 +352,7 @@ HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
 HRESULT CMyeq::GetEdges(EqFilterHandle** handles, DWORD* count) {
   if (!handles || !count) return -1;
   m_edgeList.clear();
-  if (IsOutput(m_minorDevice)) {
+  if (m_active && IsOutput(m_minorDevice)) {
     float hz = 0;
     if (GetFreq(&hz, kLowCut) == S_OK) m_edgeList.push_back(kLowCut);
     if (GetFreq(&hz, kHighCut) == S_OK) m_edgeList.push_back(kHighCut);

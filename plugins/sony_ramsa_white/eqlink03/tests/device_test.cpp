@@ -235,6 +235,7 @@ TEST_F(Device, UnitThatFallsSilentIsLostAndFoundAgain) {
 
 TEST_F(Device, CloseSaysByeAndTalksNoMore) {
   ASSERT_TRUE(rig.OpenAndRead());
+  rig.Run(500);  // everything written so far has reached the unit
   rig.unit.ClearReceived();
   ASSERT_EQ(dev().Close(), S_OK);
   rig.Run(12000);
