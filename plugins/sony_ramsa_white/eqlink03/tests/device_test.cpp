@@ -102,7 +102,7 @@ TEST_F(Device, EditsGoOutAsExactFramesAndReachTheUnit) {
   ASSERT_EQ(dev().SetFreq(1, 1000.0f), S_OK);
   ASSERT_EQ(dev().StepBandwidth(1, 1), S_OK);
   ASSERT_EQ(dev().SetLevelIndex(3, 181), 0);
-  rig.Run(1000);
+  ASSERT_TRUE(rig.Settle());
   ASSERT_GE(rig.Frames().size(), 4u);
   EXPECT_EQ(rig.Frames()[0], "(01$047000012");
   EXPECT_EQ(rig.Frames()[1], "(01$046001069");
@@ -113,22 +113,22 @@ TEST_F(Device, EditsGoOutAsExactFramesAndReachTheUnit) {
 
   // The high cut at 20 kHz stays there from the host's step, and is sent again.
   ASSERT_EQ(dev().SetMinorDevice(3), S_OK);
-  rig.Run(500);
+  ASSERT_TRUE(rig.Settle());
   ASSERT_EQ(dev().SetFreq(32, 20000.0f), S_OK);
   rig.unit.ClearReceived();
   ASSERT_EQ(dev().StepFreq(32, 1), S_OK);
-  rig.Run(500);
+  ASSERT_TRUE(rig.Settle());
   ASSERT_FALSE(rig.Frames().empty());
   EXPECT_EQ(rig.Frames()[0], "(01$0441121");
 
   // A graphic band of input 2, and the link flag.
   ASSERT_EQ(dev().SetMinorDevice(1), S_OK);
-  rig.Run(500);
+  ASSERT_TRUE(rig.Settle());
   rig.unit.ClearReceived();
   ASSERT_EQ(dev().SetGain(5, 3.0f), S_OK);
   dev().EditImage()[kGeqLinked] = 0;
   dev().QueueParameter(11);
-  rig.Run(500);
+  ASSERT_TRUE(rig.Settle());
   ASSERT_GE(rig.Frames().size(), 2u);
   EXPECT_EQ(rig.Frames()[0], "(01$012205030");
   EXPECT_EQ(rig.Frames()[1], "(01$0110000");
@@ -136,10 +136,10 @@ TEST_F(Device, EditsGoOutAsExactFramesAndReachTheUnit) {
 
   // Flattening Output A: three whole-filter writes, then the spread frequencies.
   ASSERT_EQ(dev().SetMinorDevice(2), S_OK);
-  rig.Run(500);
+  ASSERT_TRUE(rig.Settle());
   rig.unit.ClearReceived();
   ASSERT_EQ(dev().FlattenAll(), S_OK);
-  rig.Run(1000);
+  ASSERT_TRUE(rig.Settle());
   EXPECT_EQ(ParameterNumbers(), (std::vector<int>{45, 45, 45, 46, 46, 46}));
   EXPECT_EQ(rig.unit.Setup()[OutputFilterAt(0, 2) + kFilterFreq], 93);
   EXPECT_EQ(rig.unit.Setup()[OutputFilterAt(0, 2) + kFilterType], 1);

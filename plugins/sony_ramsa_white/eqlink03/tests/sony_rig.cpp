@@ -24,6 +24,12 @@ void SonyRig::Run(int ms, int stepMs) {
   }
 }
 
+bool SonyRig::Settle() {
+  Run(600);
+  for (int t = 0; t < 5000 && (!device->Queue().empty() || device->ResponseTimer() > 0); t += 50) Run(50);
+  return device->Queue().empty();
+}
+
 bool SonyRig::OpenAndRead(const char* config, DWORD channel) {
   if (device->Open(config, channel, nullptr) != S_OK) return false;
   for (int t = 0; t < 10000 && device->IsProgramPending() == S_OK; t += 50) Run(50);

@@ -19,6 +19,8 @@ public:
 
   // Ticks the device's timer in steps of stepMs for ms, letting the unit answer in between.
   void Run(int ms, int stepMs = 50);
+  // Runs 600 ms (past the read that follows a write), then on until nothing is queued (5 s at most).
+  bool Settle();
   // Opens with config on channel and runs until the setup has been read (or 10 s passed).
   bool OpenAndRead(const char* config = "COM 3, ID 1", DWORD channel = 2);
   // The frames the unit received since the last ClearReceived.
