@@ -1,0 +1,190 @@
+// The device object's life: construction, configuration string, opening and
+// closing, the modified state and the host's notifications, settings.
+#include "CMyeq.h"
+
+#include <CConfig.h>
+#include <afx/ModuleState.h>
+#include <tqlog.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using namespace sony;
+
+CMyeq::CMyeq() : DeviceObject(kIdentity) {
+  m_image.SetDefaults();
+  m_savedImage = m_image;
+  m_minorDevice = 2;  // Output A
+}
+
+CMyeq::~CMyeq() { CloseDevice(); }
+
+bool CMyeq::ParsePortDescription(const char* text) {
+  if (!text || std::strncmp(text, "COM ", 4) != 0 || !text[4]) return false;
+  const char digit[2] = {text[4], 0};
+  const int port = std::atoi(digit);
+  if (!text[5] || !text[6] || std::strncmp(text + 7, "ID ", 3) != 0) return false;
+  // Frames carry the unit as two digits and the name tables hold units 1..99.
+  const char* id = text + 10;
+  if (*id < '0' || *id > '9') return false;
+  const int unit = std::atoi(id);
+  if (unit < 1 || unit > kUnits) return false;
+  m_portNumber = port;
+  m_unitId = unit;
+  return true;
+}
+
+std::string CMyeq::PortDescription() const {
+  char text[40];
+  std::snprintf(text, sizeof text, "COM %d, ID %d", m_portNumber, m_unitId);
+  return text;
+}
+
+HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
+  ParsePortDescription(config);
+  if (minorId < kChannels) m_minorDevice = static_cast<BYTE>(minorId);
+  else if (minorId != kMinorDeviceWhole) return -1;
+  Connect(config);
+  m_active = true;
+  // What Connect queued goes out now, not when the idle read comes round.
+  if (m_responseTimer <= 0) SendNextCommand();
+  return S_OK;
+}
+
+HRESULT CMyeq::Connect(const char* config) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_port.IsOpen()) {
+    QueueCommand(kBye);
+    m_port.Close();
+  }
+  ParsePortDescription(config);
+  ReopenPort();
+  ResetState();
+  SendIdRequest();
+  return S_OK;
+}
+
+void CMyeq::ReopenPort() {
+  if (m_port.IsOpen()) {
+    QueueCommand(kBye);
+    m_port.Close();
+  }
+  ResetState();
+  m_receiver.Reset();
+  m_port.Open(m_portNumber, kLineSettings);
+  QueueCommand(kHello);
+}
+
+void CMyeq::ResetState() {
+  m_image.ResetChannel(m_minorDevice);
+  m_selectedFilter[m_minorDevice] = -1;
+  m_programPending = true;
+}
+
+void CMyeq::MinorDeviceChanged() {
+  ResetState();
+  SendIdRequest();
+}
+
+HRESULT CMyeq::CancelRequests() {
+  m_responseTimer = 0;
+  m_idTimer = 0;
+  return S_OK;
+}
+
+HRESULT CMyeq::Close() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CloseDevice();
+  return S_OK;
+}
+
+void CMyeq::CloseDevice() {
+  CancelRequests();
+  if (m_port.IsOpen()) {
+    QueueCommand(kBye);
+    m_port.Close();
+  }
+  // Writing "bye" set the timers again: a closed device reads nothing more
+  // (a write would reopen the port).
+  CancelRequests();
+}
+
+HRESULT CMyeq::RequestId() {
+  if (!m_active) return -1;
+  SendIdRequest();
+  RequestMemoryNames();
+  return S_OK;
+}
+
+HRESULT CMyeq::RequestProgram() {
+  QueueProgramRead();
+  return S_OK;
+}
+
+HRESULT CMyeq::IsProgramPending() {
+  if (m_mode & 1) return -1;
+  return m_programPending ? S_OK : -1;
+}
+
+HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
+  if (!header || !header->lpData) return -1;
+  _log(128, "CMyeq::ProcessExclusive buf=%p\n", static_cast<void*>(header->lpData));
+  const size_t length = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
+  return ProcessMessage(header->lpData, length) > 0 ? S_OK : -1;
+}
+
+HRESULT CMyeq::SelectFilter(LONG handle) {
+  if (m_minorDevice >= kChannels) return -1;
+  m_selectedFilter[m_minorDevice] = HandleOf(handle);
+  m_selected = HandleOf(handle);
+  PanelChanged();
+  return S_OK;
+}
+
+std::string CMyeq::ProgramName(bool* changed) const {
+  *changed = m_modified;
+  return m_programName;
+}
+
+void CMyeq::NotifyHostIfEnabled(DWORD flag) {
+  if (m_notifyEnabled) NotifyHost(flag);
+}
+
+void CMyeq::UpdateModifiedFlag(bool forced) {
+  const bool modified = !(m_image == m_savedImage);
+  const bool changed = modified != m_modified;
+  m_modified = modified;
+  if (changed || forced) NotifyHostIfEnabled(1);
+}
+
+void CMyeq::MarkImageSaved() {
+  m_savedImage = m_image;
+  UpdateModifiedFlag(true);
+}
+
+void CMyeq::LoadValues(CConfig& config, const char* key) {
+  char text[512];
+  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
+  m_lastOpenFolder = text;
+  config.GetCfgStr(key, "mainrect", "", text, sizeof text);
+  m_mainRect = text;
+  config.GetCfgStr(key, "controlrect", "", text, sizeof text);
+  m_controlRect = text;
+  m_mainScroll[0] = config.GetCfgInt(key, "mainscrollx", 0);
+  m_mainScroll[1] = config.GetCfgInt(key, "mainscrolly", 0);
+  m_controlScroll[0] = config.GetCfgInt(key, "controlscrollx", 0);
+  m_controlScroll[1] = config.GetCfgInt(key, "controlscrolly", 0);
+  m_noLoadTime = config.GetCfgBool(key, "noloadtime", 0) != 0;
+}
+
+void CMyeq::SaveValues(CConfig& config, const char* key) {
+  config.SetCfgStr(key, "lastopen", m_lastOpenFolder.c_str());
+  if (!m_mainRect.empty()) config.SetCfgStr(key, "mainrect", m_mainRect.c_str());
+  if (!m_controlRect.empty()) config.SetCfgStr(key, "controlrect", m_controlRect.c_str());
+  config.SetCfgInt(key, "mainscrollx", m_mainScroll[0]);
+  config.SetCfgInt(key, "mainscrolly", m_mainScroll[1]);
+  config.SetCfgInt(key, "controlscrollx", m_controlScroll[0]);
+  config.SetCfgInt(key, "controlscrolly", m_controlScroll[1]);
+  config.SetCfgBool(key, "noloadtime", m_noLoadTime);
+}

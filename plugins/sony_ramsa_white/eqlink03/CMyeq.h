@@ -1,0 +1,225 @@
+// The device object of the Sony SRP-F300: configuration string and port,
+// the command queue of the ASCII protocol with its timers, identification and
+// device loss, the setup image with its reference copy, the index access of
+// every value, the unit's memories with their names, and EQ program files.
+#pragma once
+
+#include <device_object.h>
+#include <serial_port.h>
+
+#include <bitset>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "sony_image.h"
+#include "sony_protocol.h"
+
+namespace sony {
+
+constexpr int kMemories = 50;
+constexpr int kUnits = 99;
+
+struct SonyMemoryEntry {
+  uint8_t attribute = 0;
+  uint8_t recallLock = 0;    // non-zero: cannot be recalled
+  uint8_t writeEnabled = 1;  // zero: write-protected
+  char name[kMemoryNameSize + 1] = "Not Yet Fetched";
+};
+
+struct SonyUnitMemories {
+  bool namesRequested = false;
+  unsigned nextName = 0;
+  SonyMemoryEntry entries[kMemories];
+};
+
+extern const plugin::DeviceIdentity kIdentity;
+extern const CLSID kClassId;
+
+}  // namespace sony
+
+class CMyeq : public plugin::DeviceObject {
+public:
+  static constexpr const char* kLineSettings = "19200,n,8,1";
+  static constexpr int kResponseMs = 3000, kLongResponseMs = 7000;
+  static constexpr int kIdleReadMs = 10000, kReadAfterEditMs = 250, kReadAfterImageMs = 8000;
+  static constexpr int kGiveUpAfter = 5;
+  // Handles beyond the filters.
+  static constexpr int kLowCut = 31, kHighCut = 32, kSideEq = 33;
+
+  CMyeq();
+  ~CMyeq() override;
+
+  // IEqDevice slots that differ from the common answers.
+  STDMETHOD(RequestId)() override;
+  STDMETHOD(CancelRequests)() override;
+  STDMETHOD(Close)() override;
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(FlattenFilter)(LONG handle) override;
+  STDMETHOD(FlattenAll)() override;
+  STDMETHOD(SendFilter)(LONG handle) override;
+  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
+  STDMETHOD(GetGain)(float* gain, LONG handle) override;
+  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
+  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
+  STDMETHOD(SetGain)(LONG handle, float gain) override;
+  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override;
+  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
+  STDMETHOD(StepGain)(LONG handle, LONG up) override;
+  STDMETHOD(StepBandwidth)(LONG handle, LONG up) override;
+  STDMETHOD(IsProgramPending)() override;
+  STDMETHOD(IsDetected)() override { return m_online ? S_OK : -1; }
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
+  STDMETHOD(RequestProgram)() override;
+  STDMETHOD(SelectFilter)(LONG handle) override;
+  STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
+
+  // IEqCrossover.
+  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
+
+  // The conversation.
+  void QueueCommand(char command, int parameter = 0, int channel = 0, int index = 0, const std::string& text = {});
+  void QueueParameter(int number, int channel = 0, int index = 0) { QueueCommand('$', number, channel, index); }
+  void QueueProgramRead() { QueueCommand('Q'); }
+  void SendIdRequest();
+  // One reply: 1 handled or rejected for its length or unit, 0 malformed.
+  int ProcessMessage(const char* reply, size_t length);
+  bool ParsePortDescription(const char* text);
+
+  // Filter values of a channel by index (the "$" write is queued); -1 when
+  // the handle or channel does not offer the value.
+  int GetFilterCaps(int channel, int handle) const;
+  int GetFreqIndex(int channel, int handle, int* index) const;
+  int SetFreqIndex(int channel, int handle, int index);
+  int GetGainIndex(int channel, int handle, int* index) const;
+  int SetGainIndex(int channel, int handle, int index);
+  int GetBandwidthIndex(int channel, int handle, int* index) const;
+  int SetBandwidthIndex(int channel, int handle, int index);
+  int StepFreqIndex(int channel, int handle, bool up, bool allowOff);
+  int StepGainIndex(int channel, int handle, bool up);
+  int StepBandwidthIndex(int channel, int handle, bool up);
+  // Channel-wide values.
+  int GetLevelIndex(int channel, int* index) const;
+  int SetLevelIndex(int channel, int index);
+  int StepLevelIndex(int channel, bool up);
+  int GetDelay(int channel, uint32_t* steps) const;
+  int SetDelay(int channel, uint32_t steps);
+  int StepDelay(int channel, bool up);
+  enum class Dynamics { kAttack, kRelease, kThreshold, kRatio, kCompGain };
+  int GetDynamicsIndex(Dynamics which, int input, int* index) const;
+  int SetDynamicsIndex(Dynamics which, int input, int index);
+  int StepDynamicsIndex(Dynamics which, int input, bool up);
+  int GetLimiterIndex(int channel, int* index) const;
+  int SetLimiterIndex(int channel, int index);
+  int StepLimiterIndex(int channel, bool up);
+  // After a filter's type changed: the values its type allows.
+  static void NormalizeFilter(uint8_t* record);
+  void SpreadFlatFilters();
+
+  // Memories 1..50 of the current unit and EQ program files.
+  void RequestMemoryNames();
+  int RecallMemory(int memory);
+  int StoreMemory(int memory, const std::string& name, bool recallLock, bool protect);
+  // 1 when written; a failed write is shown, the partial file removed and the
+  // modified state kept.
+  int StoreToFile(const std::string& path, const std::string& comment);
+  // 1 when taken and sent to the unit; a file of another device is refused with a message.
+  int RecallFromFile(const std::string& path);
+  const sony::SonyUnitMemories& UnitMemories() const { return Memories(); }
+  // A name as the unit takes it: 21 characters, control characters, "(" and
+  // characters above 125 replaced by blanks.
+  static std::string CleanMemoryName(const std::string& name);
+
+  // What the dialogs ask of the device object.
+  IEqHost2* DialogHost2() const { return m_host2; }
+  bool ConfigFromPanel() const { return m_configFromPanel; }
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+
+  void NotifyHostIfEnabled(DWORD flag);
+  void UpdateModifiedFlag(bool forced);
+  void MarkImageSaved();
+
+  const sony::SonyImage& Image() const { return m_image; }
+  sony::SonyImage& EditImage() { return m_image; }
+  int UnitId() const { return m_unitId; }
+  int PortNumber() const { return m_portNumber; }
+  int CurrentChannel() const { return m_minorDevice; }
+  bool Modified() const { return m_modified; }
+  const std::string& LastFolder() const { return m_lastOpenFolder; }
+  const std::list<sony::SonyCommand>& Queue() const { return m_queue; }
+  int ResponseTimer() const { return m_responseTimer; }
+  bool NoLoadTime() const { return m_noLoadTime; }
+  void SetNoLoadTime(bool value) { m_noLoadTime = value; }
+
+protected:
+  bool OffersDevice2() const override { return false; }
+  DWORD MaxMessageSize() const override { return 2048; }
+  std::string PortDescription() const override;
+  std::string DefaultPortDescription() const override { return "COM 1, ID 1"; }
+  void LoadValues(CConfig& config, const char* key) override;
+  void SaveValues(CConfig& config, const char* key) override;
+  std::string ProgramName(bool* changed) const override;
+  BYTE LastMinorDevice() const override { return sony::kChannels - 1; }
+  void MinorDeviceChanged() override;
+  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+
+private:
+  enum class Value { kFreq, kGain, kBandwidth };
+  sony::SonyUnitMemories& Memories() { return m_memories[m_unitId - 1]; }
+  const sony::SonyUnitMemories& Memories() const { return m_memories[m_unitId - 1]; }
+  void ResetState();
+  void ReopenPort();
+  void CloseDevice();
+  void SendNextCommand();
+  void WriteFrame(const std::string& frame);
+  void PollSerial();
+  void Timeout();
+  void GiveUpHead(bool lost);
+  void TakeAccepted();
+  void MarkEdited(size_t offset, size_t count);
+  bool IsOutput(int channel) const { return channel >= sony::kInputs && channel < sony::kChannels; }
+  bool Graphic() const { return m_image[sony::kEqMode] == 0; }
+  // The filter record of a handle of channel, or null.
+  uint8_t* FilterRecord(int channel, int handle);
+  const uint8_t* FilterRecord(int channel, int handle) const;
+  // The byte of a filter value and its "$" number; -1 when not offered.
+  int ValueByte(int channel, int handle, Value which, size_t* offset) const;
+  int SetValueIndex(int channel, int handle, Value which, int index);
+  void FillFilterList(std::vector<EqFilterHandle>* list);
+
+  sony::SonyImage m_image;
+  sony::SonyImage m_savedImage;
+  bool m_modified = false;
+  std::string m_programName = "<No Memory>";
+  bool m_active = false;
+  int m_unitId = 1;
+  int m_portNumber = 0;
+  bool m_online = false;
+  bool m_programPending = true;  // nothing read yet
+  bool m_notifyEnabled = true;
+  int m_responseTimer = 0;
+  int m_idTimer = 0;
+  std::list<sony::SonyCommand> m_queue;
+  sony::SonyReceiver m_receiver;
+  CSerialPort m_port;
+  EqFilterHandle m_selectedFilter[sony::kChannels] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  std::vector<EqFilterHandle> m_filterList, m_edgeList;
+  EqFilterHandle m_oneEdge = -1;
+  // Image bytes changed here since the setup read now in flight was written:
+  // its answer does not overwrite them.
+  std::bitset<sony::kImageSize> m_edited;
+  sony::SonyUnitMemories m_memories[sony::kUnits];
+
+  // Settings.
+  std::string m_lastOpenFolder;
+  std::string m_mainRect, m_controlRect;
+  int m_mainScroll[2] = {0, 0};
+  int m_controlScroll[2] = {0, 0};
+  bool m_noLoadTime = false;
+  bool m_configFromPanel = false;
+};

@@ -1,0 +1,139 @@
+// The eqlink03 library as the program drives it: found by the device host in
+// its Devices folder, created through its COM registration, opened as the
+// configured device on a serial port that is a pseudo-terminal with the
+// simulated SRP-F300 behind it, ticked by the host's timer on the manual clock.
+#include <gtest/gtest.h>
+
+#include "CTqeqHost.h"
+#include "fake_services.h"
+#include "message_window.h"
+
+#include <katesting/temp_registry.h>
+#include <katesting/ui_driver.h>
+#include <kaunits/serial_registry.h>
+#include <kaunits/sony_unit.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+class SonyHostEndToEnd : public ::testing::Test {
+protected:
+  void SetUp() override {
+    CoInitialize(nullptr);
+    ASSERT_TRUE(kaunits::RegisterSerialPort(3, wire.DevicePath()));
+    services.mainWindow = mmtest::MakeMessageWindow();
+    services.WriteFile("Devices/eqlink03.tdv", "clsid {A4AC9A6B-5C5F-11d3-9D4C-0050046ED4E6}\nfile eqlink03.dll\nreg\n");
+    const std::string library = std::string(services.ProgramFolder()) + "Devices/eqlink03.so";
+    std::filesystem::create_symlink(EQLINK03_PATH, library);
+    HMODULE module = LoadLibrary(library.c_str());
+    ASSERT_NE(module, nullptr);
+    auto reg = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+    ASSERT_EQ(reg(), S_OK);
+    FreeLibrary(module);
+
+    CConfig& config = services.Config();
+    config.SetCfgStr("ExternalDevices\\Device0", "type", "Sony SRP-F300");
+    config.SetCfgStr("ExternalDevices\\Device0", "cfg", "COM 3, ID 1");
+    const struct {
+      const char* name;
+      int id, flags;
+    } channels[] = {{"Rack", 255, 0}, {"Main L", 2, 1}, {"Main R", 3, 1}, {"Mix In", 0, 1}};
+    for (int i = 0; i < 4; ++i) {
+      const std::string key = "ExternalDevices\\Device0\\MinorDevices\\Channel" + std::to_string(i);
+      config.SetCfgStr(key.c_str(), "name", channels[i].name);
+      config.SetCfgInt(key.c_str(), "device", channels[i].id);
+      config.SetCfgInt(key.c_str(), "flags", channels[i].flags);
+    }
+    sony::SonyImage& s = unit.Setup();
+    uint8_t* f = s.bytes + sony::OutputFilterAt(0, 0);
+    f[0] = 1, f[1] = 93, f[2] = 30, f[3] = 40;
+    s[sony::OutputAt(0) + sony::kLowCutFreq] = 25;
+
+    eq = std::make_unique<CTqeqHost>(services);
+    ASSERT_EQ(eq->Init(), 1);
+    eq->LoadCfg();
+  }
+  void TearDown() override {
+    eq->Term();
+    eq.reset();
+    DestroyWindow(services.mainWindow);
+    CoUninitialize();
+  }
+  // The unit answers what reached it; the host's timer ticks the device.
+  void Run(int ms) {
+    for (int t = 0; t < ms; t += 50) {
+      if (wire.Pump(2) > 0) usleep(2000);
+      W32ClockAdvance(50);
+      eq->TickDevice(50);
+    }
+  }
+  IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device : nullptr; }
+  std::vector<EqFilterHandle> Handles(bool edges) {
+    EqFilterHandle* handles = nullptr;
+    DWORD count = 0;
+    edges ? Device()->GetEdges(&handles, &count) : Device()->GetFilters(&handles, &count);
+    return std::vector<EqFilterHandle>(handles, handles + count);
+  }
+
+  katesting::TempRegistry registry;
+  katesting::ManualClock clock;
+  kaunits::SonyUnit unit;
+  kaunits::SonySerialUnit wire{unit};
+  FakeServices services;
+  std::unique_ptr<CTqeqHost> eq;
+};
+
+TEST_F(SonyHostEndToEnd, ConfiguredUnitIsIdentifiedReadEditedLostAndFound) {
+  ASSERT_EQ(eq->Open("Rack", "Main L"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  Run(1000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_GE(unit.Received().size(), 2u);
+  EXPECT_EQ(unit.Received()[0], "(01hello");
+  EXPECT_EQ(unit.Received()[1], "(01Q000");
+  char description[32];
+  ASSERT_EQ(device->GetPortDescription(description, sizeof description), S_OK);
+  EXPECT_STREQ(description, "COM 3, ID 1");
+
+  // Filters and the low cut of the output, as the view asks for them.
+  EXPECT_EQ(Handles(false), (std::vector<EqFilterHandle>{1, 2, 0}));
+  EXPECT_EQ(Handles(true), (std::vector<EqFilterHandle>{31}));
+  float hz = 0;
+  ASSERT_EQ(device->GetFreq(&hz, 0), S_OK);
+  EXPECT_FLOAT_EQ(hz, 4000.0f);
+
+  // Edits from the plot go out as the exact frames and reach the unit.
+  unit.ClearReceived();
+  ASSERT_EQ(device->SetGain(0, -6.0f), S_OK);
+  ASSERT_EQ(device->SetFreq(31, 100.0f), S_OK);
+  Run(1000);
+  ASSERT_GE(unit.Received().size(), 2u);
+  EXPECT_EQ(unit.Received()[0], "(01$047000012");
+  EXPECT_EQ(unit.Received()[1], "(01$0420029");
+  EXPECT_EQ(unit.Setup()[sony::OutputFilterAt(0, 0) + sony::kFilterGain], 12);
+  EXPECT_EQ(unit.Setup()[sony::OutputAt(0) + sony::kLowCutFreq], 29);
+  char name[32];
+  WORD modified = 0;
+  device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "<No Memory>");
+  EXPECT_EQ(modified, 1);
+
+  // The unit goes silent: lost after five unanswered writes; found when back.
+  unit.SetSilent(true);
+  Run(26000);
+  EXPECT_EQ(device->IsDetected(), -1);
+  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  unit.SetSilent(false);
+  Run(16000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  EXPECT_NE(device->IsProgramPending(), S_OK);
+
+  eq->Close();
+}
+
+}  // namespace
