@@ -49,11 +49,12 @@ BssProgram BssUnit::MakeProgram(uint8_t configuration, const std::vector<uint8_t
 
 std::vector<uint8_t> BssUnit::Dump(const BssProgram& program, uint8_t number) const {
   const int blocks = 13 + program.filterCount;
-  std::vector<uint8_t> out = {0xF0, 0x00, 0x20, 0x18, m_channel, 0x22, static_cast<uint8_t>(blocks), number, m_start};
+  std::vector<uint8_t> out = {0xF0, 0x00, 0x20, 0x18, m_channel, m_dumpFunction, static_cast<uint8_t>(blocks), number};
+  if (m_offsetByte) out.push_back(m_start);
   uint8_t image[1168];
   std::memcpy(image, program.image, sizeof image);
   image[8] = number;
-  uint8_t running = m_start;
+  uint8_t running = m_offsetByte ? m_start : 0;
   unsigned sum = 0;
   for (int i = 0; i < 16 * blocks; ++i) {
     const uint8_t carried = static_cast<uint8_t>(image[i] + running);
@@ -69,11 +70,12 @@ std::vector<uint8_t> BssUnit::Dump(const BssProgram& program, uint8_t number) co
 
 bool BssUnit::TakeDump(const uint8_t* bytes, size_t count) {
   const int blocks = bytes[6];
-  if (blocks < 13 || blocks > 73 || count != 32u * blocks + 11) return false;
+  const size_t start = m_offsetByte ? 9 : 8;
+  if (blocks < 13 || blocks > 73 || count != 32u * blocks + start + 2) return false;
   BssProgram program;
-  uint8_t running = bytes[8];
+  uint8_t running = m_offsetByte ? bytes[8] : 0;
   for (int i = 0; i < 16 * blocks; ++i) {
-    const uint8_t carried = static_cast<uint8_t>(bytes[9 + 2 * i] | (bytes[10 + 2 * i] << 4));
+    const uint8_t carried = static_cast<uint8_t>(bytes[start + 2 * i] | (bytes[start + 1 + 2 * i] << 4));
     program.image[i] = static_cast<uint8_t>(carried - running);
     running = static_cast<uint8_t>(running + m_step);
   }
@@ -113,7 +115,7 @@ void BssUnit::ApplyParameter(uint8_t code, int number, uint32_t value) {
       }
       break;
     case 145: image[33] = 0; break;
-    case 146: image[33] = static_cast<uint8_t>(value); break;
+    case 146: case 147: image[33] = static_cast<uint8_t>(value); break;
     case 139:
       if (value >= 1 && value <= 60) m_memories[value - 1] = m_edit;
       break;
@@ -144,7 +146,7 @@ std::vector<std::vector<uint8_t>> BssUnit::Handle(const uint8_t* bytes, size_t c
     case 0x06:
       ++m_idRequests;
       if (!m_silent && bytes[6] == 0x01)
-        answers.push_back({0xF0, 0x00, 0x20, 0x18, m_channel, 0x06, 0x02, 0x00, m_deviceType, m_hardwareVersion, 0x00, 0xF7});
+        answers.push_back({0xF0, 0x00, 0x20, 0x18, m_channel, 0x06, 0x02, m_idFamily, m_deviceType, m_hardwareVersion, 0x00, 0xF7});
       break;
     case 0x02: {
       ++m_programRequests;
@@ -152,14 +154,15 @@ std::vector<std::vector<uint8_t>> BssUnit::Handle(const uint8_t* bytes, size_t c
       if (!m_silent && p <= 60) answers.push_back(Dump(p == 0 ? m_edit : m_memories[p - 1], p));
       break;
     }
-    case 0x22: TakeDump(bytes, count); break;
     case 0x0E: {
       uint32_t value = 0;
       for (size_t i = 9; i + 1 < count && i < 13; ++i) value |= static_cast<uint32_t>(bytes[i] & 0x7F) << (7 * (i - 9));
       ApplyParameter(bytes[6], bytes[7] | ((bytes[8] & 1) << 7), value);
       break;
     }
-    default: break;
+    default:
+      if (bytes[5] == m_dumpFunction) TakeDump(bytes, count);
+      break;
   }
   return answers;
 }

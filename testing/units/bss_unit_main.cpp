@@ -1,13 +1,14 @@
 // bss_unit: a simulated BSS-protocol processor on a pseudo-terminal, so that
 // a plug-in can be tried in the program without hardware.
 //
-//   bss_unit [--link PATH] [--com N] [--type T] [--start S] [--step D] [--channel C]
+//   bss_unit [--link PATH] [--com N] [--type T] [--start S] [--step D] [--channel C] [--jbl 1]
 //
 // --link makes PATH a symbolic link to the terminal; --com N enters the
 // terminal as serial port N (COMN) in the registry the program reads
 // ($KA_REGISTRY when set). The unit answers as a DMS 1 (type 60) of the
 // eqlink12 build unless told otherwise; other builds need their type, start
-// and step. It runs until interrupted.
+// and step. --jbl 1 makes it a JBL 260 (type 26, family 6, dumps 0x1D
+// without an offset). It runs until interrupted.
 #include <kaunits/bss_unit.h>
 #include <kaunits/serial_registry.h>
 
@@ -38,10 +39,12 @@ int Number(const char* text, int lo, int hi, const char* what) {
 int main(int argc, char** argv) {
   std::string link;
   int com = 0, type = 60, start = 0x11, step = 0x03, channel = 1;
+  bool jbl = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (i + 1 >= argc) {
-      std::fprintf(stderr, "usage: bss_unit [--link PATH] [--com N] [--type T] [--start S] [--step D] [--channel C]\n");
+      std::fprintf(stderr, "usage: bss_unit [--link PATH] [--com N] [--type T] [--start S] [--step D] [--channel C] "
+                   "[--jbl 1]\n");
       return 2;
     }
     const char* value = argv[++i];
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
     else if (option == "--type") type = Number(value, 0, 127, "the device type");
     else if (option == "--start") start = Number(value, 0, 127, "the start value");
     else if (option == "--step") step = Number(value, 0, 255, "the step");
+    else if (option == "--jbl") jbl = Number(value, 0, 1, "--jbl") == 1;
     else if (option == "--channel") channel = Number(value, 1, 16, "the MIDI channel");
     else {
       std::fprintf(stderr, "bss_unit: unknown option %s\n", option.c_str());
@@ -58,6 +62,11 @@ int main(int argc, char** argv) {
   }
   kaunits::BssUnit unit(static_cast<uint8_t>(type), static_cast<uint8_t>(start), static_cast<uint8_t>(step),
                         static_cast<uint8_t>(channel - 1));
+  if (jbl) {
+    unit = kaunits::BssUnit(26, 0, 0, static_cast<uint8_t>(channel - 1));
+    unit.SetDialect(6, 0x1D, false);
+    type = 26;
+  }
   unit.EditBuffer() = kaunits::BssUnit::MakeProgram(0, {60, 120, 160}, "DEMO");
   kaunits::BssSerialUnit serial(unit);
   if (!link.empty() && !serial.LinkAt(link)) {

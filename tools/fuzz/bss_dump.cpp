@@ -6,7 +6,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   dms::Program program;
-  const bss::DecodedDump dump = bss::DecodeDump(data, size, data[0], program.image);
+  // The first byte's low bit picks the dump without an offset byte (its
+  // function is not looked at by the decoder); the byte is the step too.
+  bss::DumpFormat format;
+  format.offsetByte = (data[0] & 1) == 0;
+  format.offset.step = data[0];
+  const bss::DecodedDump dump = bss::DecodeDump(data, size, format, program.image);
   if (dump.check != bss::DumpCheck::kOk) return 0;
   program.filterCount = dump.blocks - bss::kHeaderBlocks;
   bool canAdd = false;

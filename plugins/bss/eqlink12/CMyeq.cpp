@@ -98,7 +98,7 @@ void CMyeq::ReopenTransport() {
 
 bool CMyeq::AllocateBuffers() {
   // The program buffer holds the largest dump the model can hold.
-  if (!m_requestBlock.Allocate(bss::kRequestSize) || !m_programBlock.Allocate(bss::kMaxDumpSize)) return false;
+  if (!m_requestBlock.Allocate(bss::kRequestSize) || !m_programBlock.Allocate(kBuild.Dump().MaxSize())) return false;
   for (auto& block : m_ring)
     if (!block.Allocate(bss::kMaxParameterSize)) return false;
   return true;

@@ -113,7 +113,7 @@ int CMyeq::SendProgramDump(int program) {
   const int blocks = m_model.Blocks();
   if (blocks > bss::kMaxBlocks) return 0;
   m_programBlock.SetLength(bss::EncodeDump(m_programBlock.Message(), m_midiChannel, m_model.image, blocks,
-                                           static_cast<uint8_t>(program), kBuild.offset));
+                                           static_cast<uint8_t>(program), kBuild.Dump()));
   WaitForGap();
   const bool sent = SendBlock(m_programBlock);
   if (sent) MarkParameterSent();
@@ -124,7 +124,8 @@ int CMyeq::SendProgramDump(int program) {
 int CMyeq::SendConfiguration() {
   const int configuration = m_model.Configuration();
   if (configuration == 0) return SendParam(145, 1, 0);
-  return SendParam(146, 1, static_cast<uint32_t>(configuration));
+  const int number = configuration == 1 ? kBuild.threeWayParameter : 146;
+  return SendParam(number, 1, static_cast<uint32_t>(configuration));
 }
 
 HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
@@ -156,7 +157,7 @@ void CMyeq::ProcessMessage(const uint8_t* message, size_t length) {
     return;
   }
   const uint8_t function = message[5];
-  if (function == bss::kFunctionDump) {
+  if (function == kBuild.dumpFunction) {
     ClearRequest();
     m_missedAnswers = 0;
     _log(kTrace, "CMyeq::ProcessExclusive program response\n");
@@ -172,7 +173,7 @@ void CMyeq::ProcessMessage(const uint8_t* message, size_t length) {
       return;
     }
     uint8_t image[kImageSize] = {};
-    const bss::DecodedDump dump = bss::DecodeDump(message, length, kBuild.offset.step, image);
+    const bss::DecodedDump dump = bss::DecodeDump(message, length, kBuild.Dump(), image);
     switch (dump.check) {
       case bss::DumpCheck::kBadLength:
         _log(kTrace, "CMyeq::ProcessMessage:  Incorrect data length:  expected 0x%02X, received 0x%02X\n",
@@ -211,7 +212,7 @@ void CMyeq::ProcessMessage(const uint8_t* message, size_t length) {
       _log(kTrace, "CMyeq::ProcessExclusive: bad ir size (%d)\n", static_cast<int>(length));
       return;
     }
-    if (message[7] == 0 && message[8] == kBuild.deviceType) {
+    if (message[7] == kBuild.idFamily && message[8] == kBuild.deviceType) {
       ClearRequest();
       m_missedAnswers = 0;
       _log(kTrace, "CMyeq::ProcessExclusive id response\n");

@@ -1,5 +1,6 @@
 // What one build of these sources is: its names, class id, logo, the device
-// type its processor answers identification with, and its running offset.
+// type its processor answers identification with, its running offset and the
+// few places where its processor speaks the protocol its own way.
 // Each build defines kBuild in builds/<name>.cpp.
 #pragma once
 
@@ -16,6 +17,18 @@ struct BuildIdentity {
   const char* logoName;  // the bitmap resource is this name followed by "U"
   uint8_t deviceType;
   bss::RunningOffset offset;
+  uint8_t idFamily = 0;                     // byte 7 of the identification reply
+  uint8_t dumpFunction = bss::kFunctionDump;
+  bool dumpCarriesOffset = true;            // the dump's offset byte after the program number
+  int threeWayParameter = 146;              // the parameter that selects configuration 1
+
+  bss::DumpFormat Dump() const {
+    bss::DumpFormat format;
+    format.function = dumpFunction;
+    format.offsetByte = dumpCarriesOffset;
+    format.offset = offset;
+    return format;
+  }
 };
 
 extern const BuildIdentity kBuild;

@@ -45,16 +45,16 @@ size_t BuildParameter(uint8_t* out, uint8_t channel, uint8_t channelCode, int nu
 }
 
 size_t EncodeDump(uint8_t* out, uint8_t channel, const uint8_t* image, int blocks, uint8_t program,
-                  const RunningOffset& offset) {
-  size_t n = Begin(out, channel, kFunctionDump);
+                  const DumpFormat& format) {
+  size_t n = Begin(out, channel, format.function);
   out[n++] = static_cast<uint8_t>(blocks);
   out[n++] = program & 0x7F;
-  out[n++] = offset.start & 0x7F;
-  uint8_t running = offset.start & 0x7F;
+  uint8_t running = format.offsetByte ? format.offset.start & 0x7F : 0;
+  if (format.offsetByte) out[n++] = running;
   unsigned sum = 0;
   for (int i = 0; i < 16 * blocks; ++i) {
     const uint8_t carried = static_cast<uint8_t>(image[i] + running);
-    running = static_cast<uint8_t>(running + offset.step);
+    running = static_cast<uint8_t>(running + format.offset.step);
     out[n++] = carried & 0x0F;
     out[n++] = carried >> 4;
     sum += (carried & 0x0F) + (carried >> 4);
@@ -64,9 +64,17 @@ size_t EncodeDump(uint8_t* out, uint8_t channel, const uint8_t* image, int block
   return n;
 }
 
-DecodedDump DecodeDump(const uint8_t* message, size_t length, uint8_t step, uint8_t* image) {
+size_t EncodeDump(uint8_t* out, uint8_t channel, const uint8_t* image, int blocks, uint8_t program,
+                  const RunningOffset& offset) {
+  DumpFormat format;
+  format.offset = offset;
+  return EncodeDump(out, channel, image, blocks, program, format);
+}
+
+DecodedDump DecodeDump(const uint8_t* message, size_t length, const DumpFormat& format, uint8_t* image) {
   DecodedDump result;
-  if (length < 11) {
+  const size_t overhead = format.DataStart() + 2;
+  if (length < overhead) {
     result.check = DumpCheck::kBadLength;
     result.expected = 0;
     result.received = static_cast<unsigned>(length);
@@ -74,34 +82,40 @@ DecodedDump DecodeDump(const uint8_t* message, size_t length, uint8_t step, uint
   }
   const int blocks = message[6];
   result.blocks = blocks;
-  if (length != DumpSize(blocks)) {
+  if (length != format.Size(blocks)) {
     result.check = DumpCheck::kBadLength;
     result.expected = 32u * blocks;
-    result.received = static_cast<unsigned>(length - 11);
+    result.received = static_cast<unsigned>(length - overhead);
     return result;
   }
-  const uint8_t* nibbles = message + 9;
+  const uint8_t* nibbles = message + format.DataStart();
   const size_t nibbleCount = 32u * blocks;
   unsigned sum = 0;
   for (size_t i = 0; i < nibbleCount; ++i) sum += nibbles[i];
-  if (sum % 128 != message[9 + nibbleCount]) {
+  if (sum % 128 != nibbles[nibbleCount]) {
     result.check = DumpCheck::kBadChecksum;
     result.expected = sum % 128;
-    result.received = message[9 + nibbleCount];
+    result.received = nibbles[nibbleCount];
     return result;
   }
-  if (blocks < kHeaderBlocks || blocks > kMaxBlocks) {
+  if (blocks < format.minBlocks || blocks > format.maxBlocks) {
     result.check = DumpCheck::kBadBlockCount;
     result.received = static_cast<unsigned>(blocks);
     return result;
   }
-  uint8_t running = message[8];
+  uint8_t running = format.offsetByte ? message[8] : 0;
   for (int i = 0; i < 16 * blocks; ++i) {
     const uint8_t carried = static_cast<uint8_t>((nibbles[2 * i] & 0x0F) | ((nibbles[2 * i + 1] & 0x0F) << 4));
     image[i] = static_cast<uint8_t>(carried - running);
-    running = static_cast<uint8_t>(running + step);
+    running = static_cast<uint8_t>(running + format.offset.step);
   }
   return result;
+}
+
+DecodedDump DecodeDump(const uint8_t* message, size_t length, uint8_t step, uint8_t* image) {
+  DumpFormat format;
+  format.offset.step = step;
+  return DecodeDump(message, length, format, image);
 }
 
 bool ToDeviceCharacter(char c, uint8_t* code) {

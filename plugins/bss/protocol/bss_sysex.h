@@ -31,12 +31,30 @@ struct RunningOffset {
   uint8_t step;
 };
 
+// How a processor carries its program dump: the function byte, whether the
+// dump carries the start of its running offset (after the program number),
+// the running offset itself and the block counts an image may have.
+struct DumpFormat {
+  uint8_t function = kFunctionDump;
+  bool offsetByte = true;
+  RunningOffset offset{0, 0};
+  int minBlocks = kHeaderBlocks;
+  int maxBlocks = kMaxBlocks;
+
+  size_t DataStart() const { return offsetByte ? 9 : 8; }
+  size_t Size(int blocks) const { return 32 * static_cast<size_t>(blocks) + DataStart() + 2; }
+  size_t MaxSize() const { return Size(maxBlocks); }
+};
+
 size_t BuildIdRequest(uint8_t* out, uint8_t channel);
 size_t BuildProgramRequest(uint8_t* out, uint8_t channel, uint8_t program);
 // Parameter number 0 to 255 on a channel code; the value in 7-bit groups,
 // least significant first, none for 0, at most four.
 size_t BuildParameter(uint8_t* out, uint8_t channel, uint8_t channelCode, int number, uint32_t value);
-// A program dump of blocks x 16 image bytes (out holds DumpSize(blocks)).
+// A program dump of blocks x 16 image bytes (out holds format.Size(blocks)).
+size_t EncodeDump(uint8_t* out, uint8_t channel, const uint8_t* image, int blocks, uint8_t program,
+                  const DumpFormat& format);
+// The same in the 0x22 dump with its running offset.
 size_t EncodeDump(uint8_t* out, uint8_t channel, const uint8_t* image, int blocks, uint8_t program,
                   const RunningOffset& offset);
 
@@ -48,8 +66,12 @@ struct DecodedDump {
   unsigned received = 0;  // what the message had
 };
 // Checks a whole received dump message (F0 ... F7) and, when it passes,
-// writes its 16 x blocks image bytes into image (kImageSize bytes); the rest
-// of the image is left as it was. Offset start comes from the message.
+// writes its 16 x blocks image bytes into image (room for 16 x
+// format.maxBlocks bytes); the rest of the image is left as it was. A dump
+// that carries its offset start is undone with that start and the format's
+// step.
+DecodedDump DecodeDump(const uint8_t* message, size_t length, const DumpFormat& format, uint8_t* image);
+// The 0x22 dump with a running offset of step (image of kImageSize bytes).
 DecodedDump DecodeDump(const uint8_t* message, size_t length, uint8_t step, uint8_t* image);
 
 // Program names: 8 characters of "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!#>-&= ",

@@ -3,6 +3,7 @@
 #include <win32/registry.h>
 
 DeviceRig::DeviceRig() : unit(dms::kBuild.deviceType, dms::kBuild.offset.start, dms::kBuild.offset.step) {
+  unit.SetDialect(dms::kBuild.idFamily, dms::kBuild.dumpFunction, dms::kBuild.dumpCarriesOffset);
   host.onSend = [this](const uint8_t* bytes, size_t count) {
     for (auto& answer : unit.Handle(bytes, count)) m_answers.push_back(std::move(answer));
   };

@@ -1,7 +1,8 @@
-// The eqlink12 library as the program drives it: found by the device host in
-// its Devices folder, created through its COM registration, opened as the
-// configured device, talking through the host's MIDI ports to a simulated
-// DMS 1 on a virtual MIDI port, ticked by the host's timer on the manual
+// The eqlink12 library (or, built with HOST_TEST_JBL, the eqlink26 library)
+// as the program drives it: found by the device host in its Devices folder,
+// created through its COM registration, opened as the configured device,
+// talking through the host's MIDI ports to a simulated processor of its
+// build on a virtual MIDI port, ticked by the host's timer on the manual
 // clock.
 #include <gtest/gtest.h>
 
@@ -20,8 +21,23 @@ namespace {
 
 const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
 constexpr unsigned kPort = 1;
-constexpr BYTE kDmsType = 0x3C;
-constexpr BYTE kStart = 0x11, kStep = 0x03;  // the eqlink12 build's running offset
+
+// The build under test and how its processor speaks.
+struct HostBuild {
+  const char* name;
+  const char* clsid;
+  const char* longName;
+  BYTE type, start, step, idFamily, dumpFunction;
+  bool offsetByte;
+};
+#ifdef HOST_TEST_JBL
+#define HostEndToEnd JblHostEndToEnd
+constexpr HostBuild kHostBuild = {"eqlink26", "{690C1071-8765-11d1-B2E4-444553540000}", "JBL eqlink26",
+                                  0x1A, 0, 0, 6, 0x1D, false};
+#else
+constexpr HostBuild kHostBuild = {"eqlink12", "{A4AC9A7A-5C5F-11d3-9D4C-0050046ED4E6}", "Rediri Zeviza Vizuv DMS 1",
+                                  0x3C, 0x11, 0x03, 0, 0x22, true};
+#endif
 
 class HostEndToEnd : public ::testing::Test {
 protected:
@@ -31,10 +47,11 @@ protected:
     services.mainWindow = mmtest::MakeMessageWindow();
     services.midiPort = kPort;
     // The program folder: the description and the library beside it.
-    services.WriteFile("Devices/eqlink12.tdv",
-                       "clsid {A4AC9A7A-5C5F-11d3-9D4C-0050046ED4E6}\nfile eqlink12.dll\nreg\n");
-    const std::string library = std::string(services.ProgramFolder()) + "Devices/eqlink12.so";
-    std::filesystem::create_symlink(EQLINK12_PATH, library);
+    const std::string name = kHostBuild.name;
+    services.WriteFile(("Devices/" + name + ".tdv").c_str(),
+                       ("clsid " + std::string(kHostBuild.clsid) + "\nfile " + name + ".dll\nreg\n").c_str());
+    const std::string library = std::string(services.ProgramFolder()) + "Devices/" + name + ".so";
+    std::filesystem::create_symlink(PLUGIN_PATH, library);
     HMODULE module = LoadLibrary(library.c_str());
     ASSERT_NE(module, nullptr);
     auto reg = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
@@ -43,7 +60,8 @@ protected:
 
     // One configured DMS 1 with two output channels.
     CConfig& config = services.Config();
-    config.SetCfgStr("ExternalDevices\\Device0", "type", "Rediri Zeviza Vizuv DMS 1");
+    config.SetCfgStr("ExternalDevices\\Device0", "type", kHostBuild.longName);
+    unit.SetDialect(kHostBuild.idFamily, kHostBuild.dumpFunction, kHostBuild.offsetByte);
     config.SetCfgStr("ExternalDevices\\Device0", "cfg", "MIDI 1, 3way");
     const struct {
       const char* name;
@@ -85,7 +103,7 @@ protected:
 
   katesting::ManualClock clock;
   FakeServices services;
-  kaunits::BssUnit unit{kDmsType, kStart, kStep};
+  kaunits::BssUnit unit{kHostBuild.type, kHostBuild.start, kHostBuild.step};
   kaunits::BssMidiUnit wire{unit, kPort};
   std::unique_ptr<CTqeqHost> eq;
 };
@@ -151,6 +169,9 @@ std::string WindowText(HWND window) {
   GetWindowTextA(window, text, sizeof text);
   return text;
 }
+
+// The dialogs below speak of the DMS 1 by name.
+#ifndef HOST_TEST_JBL
 
 TEST_F(HostEndToEnd, ConfigurationDialogShowsTheDeviceRefusesBadInputAndHandsTheHostTheNewSettings) {
   ASSERT_EQ(eq->Open("Rack", "Left Top"), 1);
@@ -265,5 +286,7 @@ TEST_F(HostEndToEnd, ConfigurationMismatchAsksAndChangesTheHardwareOrTheSoftware
   EXPECT_EQ(services.messages[0], "Would you like the default name settings for \"2way\"?");
   EXPECT_EQ(std::string(eq->m_pCurrentDevice->config), "MIDI 1, 2way");
 }
+
+#endif  // HOST_TEST_JBL
 
 }  // namespace

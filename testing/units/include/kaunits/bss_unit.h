@@ -41,6 +41,14 @@ public:
   // A silent unit answers nothing (a cable pulled).
   void SetSilent(bool silent) { m_silent = silent; }
   void SetHardwareVersion(uint8_t version) { m_hardwareVersion = version; }
+  // A processor of the family that answers identification with idFamily in
+  // byte 7 and carries its dumps with dumpFunction, with or without the
+  // offset byte.
+  void SetDialect(uint8_t idFamily, uint8_t dumpFunction, bool offsetByte) {
+    m_idFamily = idFamily;
+    m_dumpFunction = dumpFunction;
+    m_offsetByte = offsetByte;
+  }
   int IdRequests() const { return m_idRequests; }
   int ProgramRequests() const { return m_programRequests; }
 
@@ -56,6 +64,9 @@ private:
 
   uint8_t m_deviceType, m_start, m_step, m_channel;
   uint8_t m_hardwareVersion = 3;
+  uint8_t m_idFamily = 0;
+  uint8_t m_dumpFunction = 0x22;
+  bool m_offsetByte = true;
   bool m_silent = false;
   BssProgram m_edit;
   BssProgram m_memories[60];
