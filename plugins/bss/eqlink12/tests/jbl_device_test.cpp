@@ -2,6 +2,7 @@
 // family 6, dumps with function 0x1D and no running offset in both
 // directions, its block-count limits, the 3way configuration parameter and
 // its own program files.
+#include <katesting/dialog_driver.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,6 +96,11 @@ TEST_F(JblDevice, DumpsOutsideTheImageOrInTheFrameworkFormAreRefused) {
 }
 
 TEST_F(JblDevice, EditsStoresAndConfigurationGoOutInItsOwnForm) {
+  katesting::ModalHandlers modals;  // the configuration mismatch: change the hardware
+  modals.on(133, [](HWND dialog) {
+    katesting::ClickButton(dialog, 1030);
+    katesting::PressButton(dialog, IDOK);
+  });
   ASSERT_TRUE(rig.OpenAndRead("MIDI 1, 3way"));
   EXPECT_EQ(rig.unit.EditBuffer().image[kConfiguration], 1);  // the mismatch sent 147
   EXPECT_EQ(dev().Model().filterCount, 2);
