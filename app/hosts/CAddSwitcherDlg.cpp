@@ -1,6 +1,7 @@
 #include "CAddSwitcherDlg.h"
 
 #include "CSwitchHost.h"
+#include "host_lists.h"
 #include "switcher_dialog_ids.h"
 
 CAddSwitcherDlg::CAddSwitcherDlg(CSwitchHost& host, CWnd* parent) : CDialog(IDD_ADD_SWITCHER, parent), m_host(host) {}
@@ -8,7 +9,7 @@ CAddSwitcherDlg::CAddSwitcherDlg(CSwitchHost& host, CWnd* parent) : CDialog(IDD_
 BOOL CAddSwitcherDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   HWND combo = ::GetDlgItem(m_hWnd, IDC_SWITCHER_TYPE);
-  for (SwitcherType* type = m_host.m_pTypes; type; type = type->next) {
+  for (SwitcherType* type : Addresses(m_host.m_types)) {
     char name[kSwitcherTypeNameSize] = "";
     if (!type->switcher || type->switcher->GetTypeName(name, sizeof name) < 0) continue;
     name[sizeof name - 1] = '\0';

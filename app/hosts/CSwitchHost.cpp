@@ -1,10 +1,12 @@
 // The switcher host: discovery of the switcher plug-ins, the configured
 // switchers and their storage, and the callback interface ISwitcherHost.
 #include "CSwitchHost.h"
+#include "host_lists.h"
 
 #include "CSwitcherInfoDlg.h"
 #include "DeviceBarButton.h"
 #include "host_registry.h"
+#include "host_callbacks.h"
 #include "plugin_discovery.h"
 
 #include <afx/ModuleState.h>
@@ -12,6 +14,7 @@
 
 #include <CConfig.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,11 +30,7 @@ CSwitchHost::CSwitchHost(CHostServices& services) : m_services(services) {}
 
 CSwitchHost::~CSwitchHost() {
   FreeSwitchers();
-  while (m_pTypes) {
-    SwitcherType* next = m_pTypes->next;
-    delete m_pTypes;
-    m_pTypes = next;
-  }
+  m_types.clear();
 }
 
 int CSwitchHost::Init() {
@@ -41,10 +40,7 @@ int CSwitchHost::Init() {
                   [this](DiscoveredPlugin& plugin) {
                     auto* switcher = static_cast<ISwitcher*>(plugin.object);
                     if (switcher && switcher->Init(this) >= 0) {
-                      auto* type = new SwitcherType;
-                      type->switcher = switcher;
-                      type->next = m_pTypes;
-                      m_pTypes = type;
+                      m_types.emplace_front().switcher = switcher;
                       return;
                     }
                     if (switcher) switcher->Release();
@@ -56,16 +52,12 @@ int CSwitchHost::Init() {
 }
 
 void CSwitchHost::FreeSwitchers() {
-  while (m_pSwitchers) {
-    SwitcherDevice* next = m_pSwitchers->next;
-    delete m_pSwitchers;
-    m_pSwitchers = next;
-  }
+  m_switchers.clear();
 }
 
 SwitcherDevice* CSwitchHost::AddSwitcher(SwitcherType* type) {
   if (!type || !type->switcher) return nullptr;
-  auto* device = new SwitcherDevice;
+  SwitcherDevice* device = &m_switchers.emplace_front();
   device->type = type;
   char typeName[kSwitcherTypeNameSize] = "";
   if (type->switcher->GetTypeName(typeName, sizeof typeName) < 0) typeName[0] = '\0';
@@ -73,8 +65,6 @@ SwitcherDevice* CSwitchHost::AddSwitcher(SwitcherType* type) {
   device->typeName = typeName;
   if (type->switcher->GetDefaultConfig(device->config, sizeof device->config) < 0) device->config[0] = '\0';
   device->config[sizeof device->config - 1] = '\0';
-  device->next = m_pSwitchers;
-  m_pSwitchers = device;
   if (!device->Configure(*this)) {
     RemoveSwitcher(device);
     return nullptr;
@@ -83,15 +73,14 @@ SwitcherDevice* CSwitchHost::AddSwitcher(SwitcherType* type) {
 }
 
 void CSwitchHost::RemoveSwitcher(SwitcherDevice* device) {
-  SwitcherDevice** link = &m_pSwitchers;
-  while (*link && *link != device) link = &(*link)->next;
-  if (!*link) return;
+  auto place = std::find_if(m_switchers.begin(), m_switchers.end(),
+                           [device](const SwitcherDevice& record) { return &record == device; });
+  if (place == m_switchers.end()) return;
   if (device->type && device->type->switcher) device->type->switcher->Remove(reinterpret_cast<SwitcherHandle>(device));
   DeviceBarButton* buttons = m_services.DeviceButtons();
   for (int i = 0; i < kDeviceBarButtons; ++i)
     if (!buttons[i].isExternalDevice && buttons[i].name == device->name) buttons[i].Clear();
-  *link = device->next;
-  delete device;
+  m_switchers.erase(place);
   m_services.ShowDeviceBar();
   m_services.ValidateDeviceButtons();
 }
@@ -108,29 +97,29 @@ void CSwitchHost::LoadCfg() {
   FreeSwitchers();
   CConfig& config = m_services.Config();
   CString path = m_services.ConfigPath();
-  for (SwitcherType* type = m_pTypes; type; type = type->next)
+  for (SwitcherType* type : Addresses(m_types))
     if (type->switcher) type->switcher->LoadSettings(m_services.ProductKey(), path);
   for (const std::string& key : StoredKeyNames(config, "Switchers", kSwitcherKey)) {
     std::string switcherKey = "Switchers\\" + key;
     char typeName[256];
     config.GetCfgStr(switcherKey.c_str(), "type", "", typeName, sizeof typeName);
     SwitcherType* type = nullptr;
-    for (SwitcherType* candidate = m_pTypes; candidate && !type; candidate = candidate->next) {
+    for (SwitcherType* candidate : Addresses(m_types)) {
       char name[kSwitcherTypeNameSize] = "";
       if (candidate->switcher && candidate->switcher->GetTypeName(name, sizeof name) >= 0 &&
-          std::strcmp(name, typeName) == 0)
+          std::strcmp(name, typeName) == 0) {
         type = candidate;
+        break;
+      }
     }
     if (!type) continue;  // stored switcher of a type that is not loaded
-    auto* device = new SwitcherDevice;
+    SwitcherDevice* device = &m_switchers.emplace_front();
     device->type = type;
     device->typeName = typeName;
     config.GetCfgStr(switcherKey.c_str(), "cfg", "", device->config, sizeof device->config);
     device->flags = config.GetCfgInt(switcherKey.c_str(), "flags", 0);
     // The name is a value; a key of the older layout is named after it.
     config.GetCfgStr(switcherKey.c_str(), "Name", key.c_str(), device->name, sizeof device->name);
-    device->next = m_pSwitchers;
-    m_pSwitchers = device;
   }
   ReadDeviceBar(config, m_services.DeviceButtons());
   m_services.ValidateDeviceButtons();
@@ -140,11 +129,11 @@ void CSwitchHost::LoadCfg() {
 void CSwitchHost::SaveCfg() {
   CConfig& config = m_services.Config();
   CString path = m_services.ConfigPath();
-  for (SwitcherType* type = m_pTypes; type; type = type->next)
+  for (SwitcherType* type : Addresses(m_types))
     if (type->switcher) type->switcher->SaveSettings(m_services.ProductKey(), path);
   config.RemoveSubKey("", "Switchers");
   int stored = 0;
-  for (SwitcherDevice* device = m_pSwitchers; device; device = device->next) {
+  for (SwitcherDevice* device : Addresses(m_switchers)) {
     std::string key = StoredKeyName("Switchers", kSwitcherKey, stored++);
     config.SetCfgStr(key.c_str(), "type", device->typeName);
     config.SetCfgStr(key.c_str(), "cfg", device->config);
@@ -157,14 +146,14 @@ void CSwitchHost::SaveCfg() {
 int CSwitchHost::Open() {
   _log(128, "CSwitchHost::Open\n");
   Close();
-  m_services.BuildSwitchersMenu(m_pSwitchers);
+  m_services.BuildSwitchersMenu(m_switchers);
   return 1;
 }
 
 void CSwitchHost::Close() { _log(128, "CSwitchHost::Close\n"); }
 
 void CSwitchHost::ShowSwitcherInfo(CWnd* parent) {
-  if (!m_pTypes) {
+  if (m_types.empty()) {
     m_services.HostMessageBox("No valid switcher DLLs were found.", MB_OK);
     return;
   }
@@ -178,38 +167,30 @@ void CSwitchHost::ShowSwitcherInfo(CWnd* parent) {
 void CSwitchHost::Term() {
   Close();
   if (m_bConfigLoaded) SaveCfg();
-  for (SwitcherType* type = m_pTypes; type; type = type->next) {
+  for (SwitcherType* type : Addresses(m_types)) {
     if (type->switcher) type->switcher->Release();
     type->switcher = nullptr;
   }
 }
 
 void CSwitchHost::Tick(WORD periodMs) {
-  for (SwitcherType* type = m_pTypes; type; type = type->next)
+  for (SwitcherType* type : Addresses(m_types))
     if (type->switcher) type->switcher->OnTimer(periodMs);
 }
 
 void CSwitchHost::SortSwitchers() {
-  SwitcherDevice* sorted = nullptr;
-  while (m_pSwitchers) {
-    SwitcherDevice* device = m_pSwitchers;
-    m_pSwitchers = device->next;
-    SwitcherDevice** place = &sorted;
-    while (*place && std::strcmp((*place)->name, device->name) <= 0) place = &(*place)->next;
-    device->next = *place;
-    *place = device;
-  }
-  m_pSwitchers = sorted;
+  // By name (byte order); equal names keep their order, and no record moves.
+  m_switchers.sort([](const SwitcherDevice& a, const SwitcherDevice& b) { return std::strcmp(a.name, b.name) < 0; });
 }
 
 void CSwitchHost::RebuildSwitcherMenu() {
   SortSwitchers();
-  m_services.BuildSwitchersMenu(m_pSwitchers);
+  m_services.BuildSwitchersMenu(m_switchers);
 }
 
 SwitcherDevice* CSwitchHost::FindSwitcher(const char* name) {
   if (!name) return nullptr;
-  for (SwitcherDevice* device = m_pSwitchers; device; device = device->next)
+  for (SwitcherDevice* device : Addresses(m_switchers))
     if (std::strcmp(device->name, name) == 0) return device;
   return nullptr;
 }
@@ -220,7 +201,7 @@ void CSwitchHost::RenameInPresets(const char* oldName, const char* newName) {
 }
 
 void CSwitchHost::RenameInRouting(const char* oldName, const char* newName) {
-  for (SwitcherDevice* device = m_pSwitchers; device; device = device->next) {
+  for (SwitcherDevice* device : Addresses(m_switchers)) {
     if (!device->type || !device->type->switcher) continue;
     char data[kSwitcherConfigSize] = "";
     char name[kSwitcherNameSize] = "";
@@ -282,38 +263,24 @@ STDMETHODIMP CSwitchHost::QueryInterface(REFIID riid, void** ppv) {
 
 STDMETHODIMP_(ULONG) CSwitchHost::AddRef() { return ++m_refCount; }
 STDMETHODIMP_(ULONG) CSwitchHost::Release() { return --m_refCount; }
-STDMETHODIMP CSwitchHost::IsReady() { return m_pTypes ? 0 : 1; }
+STDMETHODIMP CSwitchHost::IsReady() { return m_types.empty() ? 1 : 0; }
 
 // Kept in their slots: no caller gives them a meaning.
 STDMETHODIMP CSwitchHost::Reserved4(DWORD, DWORD, DWORD, DWORD, DWORD) { return 0; }
 STDMETHODIMP CSwitchHost::Reserved5(DWORD, DWORD) { return 0; }
 
 STDMETHODIMP CSwitchHost::ShowMessage(const char* text, UINT flags, int* result) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  int button = m_services.HostMessageBox(text ? text : "", flags);
-  if (result) *result = button;
-  return 0;
+  return HostShowMessage(m_services, text, flags, result);
 }
 
-STDMETHODIMP CSwitchHost::UseAccelTable(DWORD flag) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  return m_services.UseAccelTable(LOWORD(flag) != 0);
-}
-STDMETHODIMP CSwitchHost::RestoreAccelTable() {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  return m_services.RestoreAccelTable();
-}
+STDMETHODIMP CSwitchHost::UseAccelTable(DWORD flag) { return HostUseAccelTable(m_services, flag); }
+STDMETHODIMP CSwitchHost::RestoreAccelTable() { return HostRestoreAccelTable(m_services); }
 
-STDMETHODIMP CSwitchHost::SetBusy(LONG value, short* previous) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  if (previous) *previous = static_cast<short>(m_services.GetBusy());
-  m_services.SetBusy(static_cast<short>(value));
-  return 0;
-}
+STDMETHODIMP CSwitchHost::SetBusy(LONG value, short* previous) { return HostSetBusy(m_services, value, previous); }
 
 STDMETHODIMP CSwitchHost::ConfigureSwitcher(SwitcherHandle switcher) {
   AFX_MANAGE_STATE(AfxGetAppModuleState());
-  for (SwitcherDevice* device = m_pSwitchers; device; device = device->next)
+  for (SwitcherDevice* device : Addresses(m_switchers))
     if (reinterpret_cast<SwitcherHandle>(device) == switcher) return device->Configure(*this) ? 0 : -1;
   return -1;
 }
@@ -321,13 +288,9 @@ STDMETHODIMP CSwitchHost::ConfigureSwitcher(SwitcherHandle switcher) {
 STDMETHODIMP CSwitchHost::IsSwitcherNameInUse(const char* name, SwitcherHandle switcher) {
   AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!name || std::strcmp(name, kDontChange) == 0 || std::strpbrk(name, "<>")) return -1;
-  for (SwitcherDevice* device = m_pSwitchers; device; device = device->next)
+  for (SwitcherDevice* device : Addresses(m_switchers))
     if (reinterpret_cast<SwitcherHandle>(device) != switcher && std::strcmp(device->name, name) == 0) return -1;
   return 0;
 }
 
-STDMETHODIMP CSwitchHost::PumpMessages(UINT first, UINT last) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  m_services.PumpMainWindow(first, last);
-  return 0;
-}
+STDMETHODIMP CSwitchHost::PumpMessages(UINT first, UINT last) { return HostPumpMessages(m_services, first, last); }

@@ -64,8 +64,8 @@ public:
   // The configuration was loaded: only then does Term store it (a start-up that
   // failed before loading must not overwrite the stored devices with nothing).
   bool m_bConfigLoaded = false;
-  SwitcherType* m_pTypes = nullptr;          // newest first
-  SwitcherDevice* m_pSwitchers = nullptr;    // sorted by name after each menu rebuild
+  SwitcherTypeList m_types;        // newest first
+  SwitcherDeviceList m_switchers;  // sorted by name after each menu rebuild
 
 private:
   CHostServices& m_services;

@@ -2,6 +2,7 @@
 
 #include "CAddSwitcherDlg.h"
 #include "CSwitchHost.h"
+#include "host_lists.h"
 #include "switcher_dialog_ids.h"
 
 #include <afx/MessageMap.h>
@@ -49,8 +50,7 @@ BOOL CSwitcherInfoDlg::OnInitDialog() {
 
 void CSwitcherInfoDlg::FillList(bool fitColumns) {
   m_list.DeleteAllItems();
-  std::vector<SwitcherDevice*> switchers;
-  for (SwitcherDevice* device = m_host.m_pSwitchers; device; device = device->next) switchers.push_back(device);
+  std::vector<SwitcherDevice*> switchers = Addresses(m_host.m_switchers);
   std::stable_sort(switchers.begin(), switchers.end(),
                    [](SwitcherDevice* a, SwitcherDevice* b) { return std::strcmp(a->name, b->name) < 0; });
   int widths[3] = {};

@@ -1,6 +1,7 @@
 #include "CSwitcherRoutingDlg.h"
 
 #include "CSwitchHost.h"
+#include "host_lists.h"
 #include "switcher_dialog_ids.h"
 
 #include <afx/MessageMap.h>
@@ -42,7 +43,7 @@ void CSwitcherRoutingDlg::Fill() {
     ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
     ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kNone));
     int selected = 0;
-    for (SwitcherDevice* device = m_host.m_pSwitchers; device; device = device->next) {
+    for (SwitcherDevice* device : Addresses(m_host.m_switchers)) {
       if (device == m_pPrimary) continue;
       auto item = ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(device->name));
       ::SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(device));

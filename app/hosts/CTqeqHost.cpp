@@ -2,6 +2,7 @@
 // the callback interface IEqHost / IEqHost2 the plug-ins call.
 #include "CTqeqHost.h"
 
+#include "host_callbacks.h"
 #include "plugin_discovery.h"
 
 #include <afx/ModuleState.h>
@@ -21,19 +22,11 @@ constexpr char kDontChange[] = "<Don't Change>";
 CTqeqHost::CTqeqHost(CHostServices& services) : m_services(services) {}
 
 CTqeqHost::~CTqeqHost() {
-  while (m_pTypes) {
-    DeviceType* next = m_pTypes->next;
-    delete m_pTypes;
-    m_pTypes = next;
-  }
-  m_pCurrentType = nullptr;
   // The plug-ins were released at Term: the records go without calling them.
-  while (m_pDevices) {
-    ExternalDevice* next = m_pDevices->next;
-    delete m_pDevices;
-    m_pDevices = next;
-  }
+  m_pCurrentType = nullptr;
   m_pCurrentDevice = nullptr;
+  m_types.clear();
+  m_devices.clear();
   CloseMidi();
 }
 
@@ -49,7 +42,8 @@ void CTqeqHost::AddType(DiscoveredPlugin& plugin) {
   auto* device = static_cast<IEqDevice*>(plugin.object);
   DeviceType* type = nullptr;
   if (device) {
-    type = new DeviceType;
+    // Made in place: its address is the cookie the plug-in keeps.
+    type = &m_types.emplace_front();
     type->device = device;
     if (device->Init(HostFace(), reinterpret_cast<EqHostCookie>(type)) < 0 ||
         FAILED(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&type->panel))) ||
@@ -57,7 +51,7 @@ void CTqeqHost::AddType(DiscoveredPlugin& plugin) {
       if (type->crossover) type->crossover->Release();
       if (type->panel) type->panel->Release();
       device->Release();
-      delete type;
+      m_types.pop_front();
       type = nullptr;
     }
   }
@@ -70,8 +64,6 @@ void CTqeqHost::AddType(DiscoveredPlugin& plugin) {
   if (FAILED(device->QueryInterface(IID_IEqDevice2, reinterpret_cast<void**>(&type->device2))))
     type->device2 = nullptr;
   type->panel->SetHost2(Host2Face());
-  type->next = m_pTypes;
-  m_pTypes = type;
   DWORD size = 0;
   if (SUCCEEDED(device->GetMaxMessageSize(&size)) && size > m_midiBufferSize) m_midiBufferSize = size;
 }
@@ -79,7 +71,8 @@ void CTqeqHost::AddType(DiscoveredPlugin& plugin) {
 void CTqeqHost::Term() {
   Close();
   if (m_bConfigLoaded) SaveCfg();
-  for (DeviceType* type = m_pTypes; type; type = type->next) {
+  for (DeviceType& record : m_types) {
+    DeviceType* type = &record;
     if (type->panel) type->panel->Release();
     if (type->crossover) type->crossover->Release();
     if (type->device2) type->device2->Release();
@@ -91,15 +84,11 @@ void CTqeqHost::Term() {
   }
   // No plug-in is called after this: the current selection is forgotten with them.
   m_pCurrentType = nullptr;
-  for (ExternalDevice* device = m_pDevices; device; device = device->next) device->type = nullptr;
+  for (ExternalDevice& device : m_devices) device.type = nullptr;
 }
 
 int CTqeqHost::TickDevice(WORD elapsedMs) {
-  if (m_pendingSwitch && !m_services.GetBusy()) {
-    CString device = m_pendingDevice;
-    CString channel = m_pendingChannel;
-    SetDevice(device, channel);
-  }
+  ApplyPendingSwitch();
   if (!m_pCurrentType || !m_pCurrentType->device) return -1;
   return m_pCurrentType->device->OnTimer(elapsedMs);
 }
@@ -115,8 +104,8 @@ bool CTqeqHost::IsCurrentCookie(EqHostCookie cookie) const {
 
 int CTqeqHost::CountOfType(const char* typeName) const {
   int count = 0;
-  for (ExternalDevice* device = m_pDevices; device; device = device->next)
-    if (device->typeName == typeName) ++count;
+  for (const ExternalDevice& device : m_devices)
+    if (device.typeName == typeName) ++count;
   return count;
 }
 
@@ -148,32 +137,18 @@ STDMETHODIMP CTqeqHost::UpdateEqStatus(EqHostCookie cookie, DWORD setTitle) {
 }
 
 STDMETHODIMP CTqeqHost::ShowMessage(const char* text, UINT flags, int* result) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  int button = m_services.HostMessageBox(text ? text : "", flags);
-  if (result) *result = button;
-  return 0;
+  return HostShowMessage(m_services, text, flags, result);
 }
 
-STDMETHODIMP CTqeqHost::UseAccelTable(DWORD flag) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  return m_services.UseAccelTable(LOWORD(flag) != 0);
-}
+STDMETHODIMP CTqeqHost::UseAccelTable(DWORD flag) { return HostUseAccelTable(m_services, flag); }
 
-STDMETHODIMP CTqeqHost::RestoreAccelTable() {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  return m_services.RestoreAccelTable();
-}
+STDMETHODIMP CTqeqHost::RestoreAccelTable() { return HostRestoreAccelTable(m_services); }
 
-STDMETHODIMP CTqeqHost::SetBusy(LONG value, short* previous) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  if (previous) *previous = static_cast<short>(m_services.GetBusy());
-  m_services.SetBusy(static_cast<short>(value));
-  return 0;
-}
+STDMETHODIMP CTqeqHost::SetBusy(LONG value, short* previous) { return HostSetBusy(m_services, value, previous); }
 
 STDMETHODIMP CTqeqHost::ShowDeviceList() {
   AFX_MANAGE_STATE(AfxGetAppModuleState());
-  if (!m_pTypes)
+  if (m_types.empty())
     m_services.HostMessageBox(kNoDeviceDlls, MB_OK);
   else
     m_services.ShowDeviceList();
@@ -224,10 +199,10 @@ STDMETHODIMP CTqeqHost::IsMinorNameInUse(const char* name, EqDeviceHandle device
   if (!name) return -1;
   if (std::strcmp(name, kDontChange) == 0) return -1;
   auto* self = reinterpret_cast<ExternalDevice*>(device);
-  for (ExternalDevice* other = m_pDevices; other; other = other->next) {
-    if (other == self) continue;
-    for (int i = 0; i < other->count; ++i)
-      if (std::strcmp(other->entries[i].name, name) == 0) return -1;
+  for (const ExternalDevice& other : m_devices) {
+    if (&other == self) continue;
+    for (int i = 0; i < other.count; ++i)
+      if (std::strcmp(other.entries[i].name, name) == 0) return -1;
   }
   return 0;
 }
@@ -246,11 +221,7 @@ STDMETHODIMP CTqeqHost::UpdateChannels() {
   return 0;
 }
 
-STDMETHODIMP CTqeqHost::PumpMessages(UINT first, UINT last) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  m_services.PumpMainWindow(first, last);
-  return 0;
-}
+STDMETHODIMP CTqeqHost::PumpMessages(UINT first, UINT last) { return HostPumpMessages(m_services, first, last); }
 
 STDMETHODIMP CTqeqHost::ShowDevicePopup(LONG screenX, LONG screenY) {
   m_services.ShowDevicePopup(screenX, screenY);
@@ -262,7 +233,7 @@ STDMETHODIMP CTqeqHost::IsDeviceNameInUse(const char* name, EqDeviceHandle devic
   if (!name) return -1;
   if (std::strcmp(name, kDontChange) == 0) return -1;
   auto* self = reinterpret_cast<ExternalDevice*>(device);
-  for (ExternalDevice* other = m_pDevices; other; other = other->next)
-    if (other != self && std::strcmp(other->GetName(), name) == 0) return -1;
+  for (const ExternalDevice& other : m_devices)
+    if (&other != self && std::strcmp(other.GetName(), name) == 0) return -1;
   return 0;
 }

@@ -111,9 +111,9 @@ public:
   BYTE* m_midiBlockData = nullptr;
   MIDIHDR* m_midiHeaders[10] = {};
   DWORD m_midiBufferSize = 256;    // per buffer, header included
-  DeviceType* m_pTypes = nullptr;  // newest first
+  DeviceTypeList m_types;  // newest first
   DeviceType* m_pCurrentType = nullptr;
-  ExternalDevice* m_pDevices = nullptr;
+  ExternalDeviceList m_devices;
   ExternalDevice* m_pCurrentDevice = nullptr;
   WORD m_selectedFilter = 0xFFFF;  // none
   bool m_recallingFromMidi = false;  // a program change is recalling a system preset
@@ -122,6 +122,8 @@ public:
 
 private:
   bool IsCurrentCookie(EqHostCookie cookie) const;
+  // The device switch held back while the busy flag was set, once it is clear.
+  void ApplyPendingSwitch();
   void OpenCurrentType(BYTE id);
   void OpenMidi();
   void CloseMidi();

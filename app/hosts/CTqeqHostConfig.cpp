@@ -9,6 +9,7 @@
 
 #include <CConfig.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -110,6 +111,7 @@ int ExternalDevice::Configure(CTqeqHost& host) {
   int accepted = 0;
   if (hr >= 0) {
     accepted = 1;
+    if (!newEntries) newCount = 0;  // a count without an array names no channels
     buffer[sizeof buffer - 1] = '\0';
     config = buffer;
     RenameInPresets(services, *this, newCount, newEntries);
@@ -160,18 +162,14 @@ void CTqeqHost::RemoveAllDevices() {
     device->CancelRequests();
     device->Close();
   }
-  while (m_pDevices) {
-    ExternalDevice* next = m_pDevices->next;
-    delete m_pDevices;
-    m_pDevices = next;
-  }
   m_pCurrentDevice = nullptr;
   m_pCurrentType = nullptr;
+  m_devices.clear();
 }
 
 ExternalDevice* CTqeqHost::AddDevice(DeviceType* type) {
   if (!type || !type->device) return nullptr;
-  auto* device = new ExternalDevice;
+  ExternalDevice* device = &m_devices.emplace_front();
   device->type = type;
   char text[kDeviceConfigSize] = "";
   if (FAILED(type->device->GetLongName(text, 256))) text[0] = '\0';
@@ -180,8 +178,6 @@ ExternalDevice* CTqeqHost::AddDevice(DeviceType* type) {
   if (FAILED(type->device->GetDefaultPortDescription(text, sizeof text))) text[0] = '\0';
   text[sizeof text - 1] = '\0';
   device->config = text;
-  device->next = m_pDevices;
-  m_pDevices = device;
   if (!device->Configure(*this)) {
     RemoveDevice(device);
     return nullptr;
@@ -195,9 +191,9 @@ ExternalDevice* CTqeqHost::AddDevice(DeviceType* type) {
 }
 
 void CTqeqHost::RemoveDevice(ExternalDevice* device) {
-  ExternalDevice** link = &m_pDevices;
-  while (*link && *link != device) link = &(*link)->next;
-  if (!*link) return;
+  auto place = std::find_if(m_devices.begin(), m_devices.end(),
+                           [device](const ExternalDevice& record) { return &record == device; });
+  if (place == m_devices.end()) return;
   DeviceBarButton* buttons = m_services.DeviceButtons();
   for (int i = 0; i < kDeviceBarButtons; ++i)
     if (buttons[i].isExternalDevice && buttons[i].name == device->GetName()) buttons[i].Clear();
@@ -213,16 +209,15 @@ void CTqeqHost::RemoveDevice(ExternalDevice* device) {
     m_pCurrentDevice = nullptr;
     m_pCurrentType = nullptr;
   }
-  *link = device->next;
-  delete device;
+  m_devices.erase(place);
 }
 
 void CTqeqHost::LoadCfg() {
   RemoveAllDevices();
   CConfig& config = m_services.Config();
   CString path = m_services.ConfigPath();
-  for (DeviceType* type = m_pTypes; type; type = type->next)
-    if (type->device) type->device->LoadSettings(m_services.ProductKey(), path, kHostPresetCount);
+  for (DeviceType& type : m_types)
+    if (type.device) type.device->LoadSettings(m_services.ProductKey(), path, kHostPresetCount);
 
   CString storedDevice = m_services.StoredDeviceName();
   CString storedChannel = m_services.StoredChannelName();
@@ -231,17 +226,19 @@ void CTqeqHost::LoadCfg() {
     char typeName[256];
     config.GetCfgStr(deviceKey.c_str(), "type", "", typeName, sizeof typeName);
     DeviceType* type = nullptr;
-    for (DeviceType* candidate = m_pTypes; candidate && !type; candidate = candidate->next) {
+    for (DeviceType& candidate : m_types) {
       char longName[256] = "";
-      if (candidate->device && SUCCEEDED(candidate->device->GetLongName(longName, sizeof longName)) &&
-          std::strcmp(longName, typeName) == 0)
-        type = candidate;
+      if (candidate.device && SUCCEEDED(candidate.device->GetLongName(longName, sizeof longName)) &&
+          std::strcmp(longName, typeName) == 0) {
+        type = &candidate;
+        break;
+      }
     }
     if (!type) continue;  // the plug-in is no longer installed
     std::string minorKey = deviceKey + "\\MinorDevices";
     std::vector<std::string> channels = StoredKeyNames(config, minorKey.c_str(), kChannelKey);
     if (channels.empty()) continue;
-    auto* device = new ExternalDevice;
+    ExternalDevice* device = &m_devices.emplace_front();
     device->type = type;
     device->typeName = typeName;
     char cfg[kDeviceConfigSize];
@@ -258,8 +255,6 @@ void CTqeqHost::LoadCfg() {
       entry.id = static_cast<BYTE>(config.GetCfgInt(entryKey.c_str(), "device", 255));
       entry.flags = static_cast<BYTE>(config.GetCfgInt(entryKey.c_str(), "flags", 0));
     }
-    device->next = m_pDevices;
-    m_pDevices = device;
     m_services.ShowDeviceBar();
     ExternalDevice* named = nullptr;
     BYTE id = 0;
@@ -269,9 +264,9 @@ void CTqeqHost::LoadCfg() {
       m_pCurrentType = device->type;
     }
   }
-  if (!m_pCurrentDevice && m_pDevices) {
-    m_pCurrentDevice = m_pDevices;
-    m_pCurrentType = m_pDevices->type;
+  if (!m_pCurrentDevice && !m_devices.empty()) {
+    m_pCurrentDevice = &m_devices.front();
+    m_pCurrentType = m_pCurrentDevice->type;
   }
   ReadDeviceBar(config, m_services.DeviceButtons());
   m_services.ValidateDeviceButtons();
@@ -281,11 +276,12 @@ void CTqeqHost::LoadCfg() {
 void CTqeqHost::SaveCfg() {
   CConfig& config = m_services.Config();
   CString path = m_services.ConfigPath();
-  for (DeviceType* type = m_pTypes; type; type = type->next)
-    if (type->device) type->device->SaveSettings(m_services.ProductKey(), path);
+  for (DeviceType& type : m_types)
+    if (type.device) type.device->SaveSettings(m_services.ProductKey(), path);
   config.RemoveSubKey("", "ExternalDevices");
   int stored = 0;
-  for (ExternalDevice* device = m_pDevices; device; device = device->next) {
+  for (const ExternalDevice& record : m_devices) {
+    const ExternalDevice* device = &record;
     if (device->count <= 0) continue;
     std::string deviceKey = StoredKeyName("ExternalDevices", kDeviceKey, stored++);
     config.SetCfgStr(deviceKey.c_str(), "type", device->typeName);
@@ -304,20 +300,11 @@ void CTqeqHost::SaveCfg() {
 }
 
 void CTqeqHost::SortDevices() {
-  // Stable insertion sort by display name (byte order, case matters).
-  ExternalDevice* sorted = nullptr;
-  while (m_pDevices) {
-    ExternalDevice* device = m_pDevices;
-    m_pDevices = device->next;
-    ExternalDevice** place = &sorted;
-    while (*place && std::strcmp((*place)->GetName(), device->GetName()) <= 0) place = &(*place)->next;
-    device->next = *place;
-    *place = device;
-  }
-  m_pDevices = sorted;
+  // By display name (byte order, case matters); equal names keep their order, and no record moves.
+  m_devices.sort([](const ExternalDevice& a, const ExternalDevice& b) { return std::strcmp(a.GetName(), b.GetName()) < 0; });
 }
 
 void CTqeqHost::RebuildDeviceMenu() {
   SortDevices();
-  m_services.BuildDevicesMenu(m_pDevices);
+  m_services.BuildDevicesMenu(m_devices);
 }

@@ -13,7 +13,8 @@ void CTqeqHost::nameToDevice(const char* deviceName, const char* channelName, Ex
   _log(128, "CTqeqHost::nameToDevice name=\"%s\"\n", deviceName ? deviceName : "");
   *device = nullptr;
   if (!deviceName) return;
-  for (ExternalDevice* record = m_pDevices; record; record = record->next) {
+  for (ExternalDevice& entry : m_devices) {
+    ExternalDevice* record = &entry;
     if (std::strcmp(record->GetName(), deviceName) != 0) continue;
     *device = record;
     const char* channel = channelName && *channelName ? channelName : deviceName;
@@ -57,7 +58,7 @@ int CTqeqHost::SetDevice(const char* deviceName, const char* channelName) {
   BYTE id = 0;
   nameToDevice(deviceName, channelName, &device, &id);
   if (!device) {
-    device = m_pDevices;
+    device = m_devices.empty() ? nullptr : &m_devices.front();
     id = 0;
   }
   bool systemControlWasOpen = false;
@@ -97,7 +98,7 @@ int CTqeqHost::Open(const char* deviceName, const char* channelName) {
   m_pCurrentType = device->type;
   OpenCurrentType(id);
   PushChannelList();
-  m_services.BuildDevicesMenu(m_pDevices);
+  m_services.BuildDevicesMenu(m_devices);
   return 1;
 }
 
@@ -139,12 +140,12 @@ void CTqeqHost::GetCurrentNames(CString& deviceName, CString& channelName) {
 void CTqeqHost::PushChannelList() {
   if (IsDeviceSelected() != 0 || !m_pCurrentType->device) return;
   std::vector<char> names;  // 20-byte entries
-  for (ExternalDevice* device = m_pDevices; device; device = device->next)
-    for (int i = 0; i < device->count; ++i)
-      if (device->entries[i].flags & kMinorDeviceActive) {
+  for (const ExternalDevice& device : m_devices)
+    for (int i = 0; i < device.count; ++i)
+      if (device.entries[i].flags & kMinorDeviceActive) {
         size_t at = names.size();
         names.resize(at + kMinorDeviceNameSize);
-        std::memcpy(&names[at], device->entries[i].name, kMinorDeviceNameSize - 1);
+        std::memcpy(&names[at], device.entries[i].name, kMinorDeviceNameSize - 1);
         names[at + kMinorDeviceNameSize - 1] = '\0';
       }
   const auto count = static_cast<WORD>(names.size() / kMinorDeviceNameSize);
@@ -155,7 +156,15 @@ void CTqeqHost::PushChannelList() {
       count, names.empty() ? nullptr : reinterpret_cast<const ChannelListName*>(names.data()), deviceName);
 }
 
+void CTqeqHost::ApplyPendingSwitch() {
+  if (!m_pendingSwitch || m_services.GetBusy()) return;
+  CString device = m_pendingDevice;
+  CString channel = m_pendingChannel;
+  SetDevice(device, channel);
+}
+
 int CTqeqHost::ProcessShort(BYTE status, BYTE data1, BYTE data2) {
+  ApplyPendingSwitch();  // also without ticks (the linear-transfer display stops them)
   if (m_services.ReceivesProgramChange() && (status & 0xF0) == 0xC0 &&
       (status & 0x0F) == (m_services.ProgramChangeChannel() & 0xFF) && data1 < kHostPresetCount) {
     m_recallingFromMidi = true;

@@ -2,6 +2,7 @@
 // callback interface IWizardHost.
 #include "CWizards.h"
 
+#include "host_callbacks.h"
 #include "plugin_discovery.h"
 #include "plugin_folder.h"
 
@@ -19,47 +20,24 @@ namespace {
 // The program's version (string 62155); a wizard must report exactly this.
 constexpr char kProgramVersion[] = "5.3.0.0";
 
-void FreeFolder(WizardFolder* folder) {
-  while (folder) {
-    FreeFolder(folder->children);
-    while (folder->wizards) {
-      WizardNode* next = folder->wizards->next;
-      delete folder->wizards;
-      folder->wizards = next;
-    }
-    WizardFolder* next = folder->next;
-    delete folder;
-    folder = next;
-  }
-}
-
-// Stable insertion sort of a singly linked list by name, letter case ignored.
+// Stable sort by name, letter case ignored.
 template <class Node>
-Node* SortByName(Node* list) {
-  Node* sorted = nullptr;
-  while (list) {
-    Node* node = list;
-    list = node->next;
-    Node** place = &sorted;
-    while (*place && _stricmp((*place)->name, node->name) <= 0) place = &(*place)->next;
-    node->next = *place;
-    *place = node;
-  }
-  return sorted;
+void SortByName(std::list<Node>& list) {
+  list.sort([](const Node& a, const Node& b) { return _stricmp(a.name, b.name) < 0; });
 }
 
-void SortFolder(WizardFolder* folder) {
-  for (WizardFolder* child = folder->children; child; child = child->next) SortFolder(child);
-  folder->children = SortByName(folder->children);
-  folder->wizards = SortByName(folder->wizards);
+void SortFolder(WizardFolder& folder) {
+  for (WizardFolder& child : folder.children) SortFolder(child);
+  SortByName(folder.children);
+  SortByName(folder.wizards);
 }
 
 // Depth first, sub-folders before the folder's own wizards.
-WizardNode* FindByNumber(WizardFolder* folder, int number) {
-  for (WizardFolder* child = folder->children; child; child = child->next)
+WizardNode* FindByNumber(WizardFolder& folder, int number) {
+  for (WizardFolder& child : folder.children)
     if (WizardNode* found = FindByNumber(child, number)) return found;
-  for (WizardNode* node = folder->wizards; node; node = node->next)
-    if (node->number == number) return node;
+  for (WizardNode& node : folder.wizards)
+    if (node.number == number) return &node;
   return nullptr;
 }
 
@@ -72,39 +50,37 @@ std::string NameWithoutBeta(const char* name) {
 }
 
 // Starts the first wizard of that name; a failed start ends the search of its folder.
-WizardNode* StartByName(WizardFolder* folder, const char* name) {
-  for (WizardFolder* child = folder->children; child; child = child->next)
+WizardNode* StartByName(WizardFolder& folder, const char* name) {
+  for (WizardFolder& child : folder.children)
     if (WizardNode* started = StartByName(child, name)) return started;
-  for (WizardNode* node = folder->wizards; node; node = node->next) {
-    if (NameWithoutBeta(node->name) != name) continue;
-    if (node->wizard && node->wizard->Start() >= 0) return node;
+  for (WizardNode& node : folder.wizards) {
+    if (NameWithoutBeta(node.name) != name) continue;
+    if (node.wizard && node.wizard->Start() >= 0) return &node;
     return nullptr;
   }
   return nullptr;
 }
 
-void ReleaseFolder(WizardFolder* folder) {
-  for (; folder; folder = folder->next) {
-    ReleaseFolder(folder->children);
-    for (WizardNode* node = folder->wizards; node; node = node->next) {
-      if (node->wizard) node->wizard->Release();
-      node->wizard = nullptr;
-    }
+void ReleaseFolder(WizardFolder& folder) {
+  for (WizardFolder& child : folder.children) ReleaseFolder(child);
+  for (WizardNode& node : folder.wizards) {
+    if (node.wizard) node.wizard->Release();
+    node.wizard = nullptr;
   }
 }
 }  // namespace
 
 CWizards::CWizards(CHostServices& services) : m_services(services) {}
 
-CWizards::~CWizards() { FreeFolder(m_pRoot); }
+CWizards::~CWizards() = default;
 
 int CWizards::Init() {
-  if (!m_pRoot) m_pRoot = new WizardFolder;
+  if (!m_pRoot) m_pRoot = std::make_unique<WizardFolder>();
   std::string path = m_services.ProgramFolder();
   path += "Wizards";
-  Read(m_pRoot, path.c_str());
+  Read(m_pRoot.get(), path.c_str());
   Sort();
-  if (m_pRoot->children || m_pRoot->wizards) m_services.BuildWizardsMenu(m_pRoot);
+  if (!m_pRoot->children.empty() || !m_pRoot->wizards.empty()) m_services.BuildWizardsMenu(m_pRoot.get());
   return 1;
 }
 
@@ -113,11 +89,9 @@ int CWizards::Read(WizardFolder* folder, const char* path) {
   std::vector<std::string> files;
   for (const FolderEntry& entry : ListFolder(base, "*")) {
     if (entry.isFolder) {
-      auto* child = new WizardFolder;
-      child->name = entry.name.c_str();
-      child->next = folder->children;
-      folder->children = child;
-      Read(child, (base + entry.name).c_str());
+      WizardFolder& child = folder->children.emplace_front();
+      child.name = entry.name.c_str();
+      Read(&child, (base + entry.name).c_str());
     } else if (entry.name.size() >= 4 && entry.name.compare(entry.name.size() - 4, 4, ".twz") == 0) {
       files.push_back(entry.name);
     }
@@ -130,7 +104,8 @@ int CWizards::Read(WizardFolder* folder, const char* path) {
 void CWizards::AddWizard(WizardFolder* folder, DiscoveredPlugin& plugin) {
   auto* wizard = static_cast<IWizard*>(plugin.object);
   if (!wizard) return;  // a class that cannot be created is skipped without a message
-  auto* node = new WizardNode;
+  // Made in place: the wizard keeps its node's address.
+  WizardNode* node = &folder->wizards.emplace_front();
   char* version = nullptr;
   char* name = nullptr;
   bool initOk = wizard->Init(this, node, m_services.Application()) >= 0;
@@ -141,8 +116,6 @@ void CWizards::AddWizard(WizardFolder* folder, DiscoveredPlugin& plugin) {
     node->wizard = wizard;
     node->name = name;
     node->number = m_accepted++;
-    node->next = folder->wizards;
-    folder->wizards = node;
     return;
   }
   char text[512];
@@ -153,22 +126,22 @@ void CWizards::AddWizard(WizardFolder* folder, DiscoveredPlugin& plugin) {
     std::snprintf(text, sizeof text, "Error loading wizard: \"%s\".", plugin.description.file.c_str());
   m_services.HostMessageBox(text, MB_OK);
   wizard->Release();
-  delete node;
+  folder->wizards.pop_front();
 }
 
 void CWizards::Sort() {
-  if (m_pRoot) SortFolder(m_pRoot);
+  if (m_pRoot) SortFolder(*m_pRoot);
 }
 
 void CWizards::OnWizardCommand(int number) {
   if (!m_pRoot) return;
-  WizardNode* node = FindByNumber(m_pRoot, number);
+  WizardNode* node = FindByNumber(*m_pRoot, number);
   if (node && node->wizard && node->wizard->Start() >= 0) m_pRunning = node;
 }
 
 void CWizards::Term() {
   m_pRunning = nullptr;
-  ReleaseFolder(m_pRoot);
+  if (m_pRoot) ReleaseFolder(*m_pRoot);
 }
 
 int CWizards::NotifyRunning(WORD periodMs) {
@@ -199,27 +172,13 @@ STDMETHODIMP_(ULONG) CWizards::Release() { return --m_refCount; }
 STDMETHODIMP CWizards::IsReady() { return m_pRoot ? 0 : 1; }
 
 STDMETHODIMP CWizards::ShowMessage(const char* text, UINT flags, int* result) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  int button = m_services.HostMessageBox(text ? text : "", flags);
-  if (result) *result = button;
-  return 0;
+  return HostShowMessage(m_services, text, flags, result);
 }
 
-STDMETHODIMP CWizards::UseAccelTable(DWORD flag) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  return m_services.UseAccelTable(LOWORD(flag) != 0);
-}
-STDMETHODIMP CWizards::RestoreAccelTable() {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  return m_services.RestoreAccelTable();
-}
+STDMETHODIMP CWizards::UseAccelTable(DWORD flag) { return HostUseAccelTable(m_services, flag); }
+STDMETHODIMP CWizards::RestoreAccelTable() { return HostRestoreAccelTable(m_services); }
 
-STDMETHODIMP CWizards::SetBusy(LONG value, short* previous) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  if (previous) *previous = static_cast<short>(m_services.GetBusy());
-  m_services.SetBusy(static_cast<short>(value));
-  return 0;
-}
+STDMETHODIMP CWizards::SetBusy(LONG value, short* previous) { return HostSetBusy(m_services, value, previous); }
 
 STDMETHODIMP CWizards::WizardEnded() {
   m_pRunning = nullptr;
@@ -229,7 +188,7 @@ STDMETHODIMP CWizards::WizardEnded() {
 STDMETHODIMP CWizards::RunWizard(const char* name) {
   m_pRunning = nullptr;
   if (!m_pRoot || !name) return -1;
-  WizardNode* started = StartByName(m_pRoot, name);
+  WizardNode* started = StartByName(*m_pRoot, name);
   if (!started) return -1;
   m_pRunning = started;
   return 0;

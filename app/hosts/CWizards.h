@@ -9,20 +9,22 @@
 #include <afx/CString.h>
 #include <plugins/wizard.h>
 
+#include <list>
+#include <memory>
+
 // One loaded wizard; its menu command is 33800 + number.
 struct WizardNode {
-  WizardNode* next = nullptr;
   CString name;
   int number = 0;
   IWizard* wizard = nullptr;  // one reference, released at CWizards::Term
 };
 
 // One folder of the tree; the root stands for "Wizards" itself (empty name).
+// Nodes never move: a wizard keeps the address of its node.
 struct WizardFolder {
   CString name;
-  WizardFolder* next = nullptr;
-  WizardFolder* children = nullptr;
-  WizardNode* wizards = nullptr;
+  std::list<WizardFolder> children;
+  std::list<WizardNode> wizards;
 };
 
 constexpr UINT kFirstWizardCommand = 33800;
@@ -59,7 +61,7 @@ public:
   STDMETHODIMP RunWizard(const char* name) override;
 
   int m_accepted = 0;               // counter of accepted wizards
-  WizardFolder* m_pRoot = nullptr;  // none until Init
+  std::unique_ptr<WizardFolder> m_pRoot;  // none until Init
   WizardNode* m_pRunning = nullptr; // none when no wizard runs
   ULONG m_refCount = 0;
 

@@ -7,6 +7,8 @@
 #include <plugins/eq_device.h>
 #include <plugins/minor_device.h>
 
+#include <list>
+
 class CTqeqHost;
 class CHostServices;
 
@@ -14,7 +16,6 @@ class CHostServices;
 constexpr int kDeviceConfigSize = 1024;
 
 struct DeviceType {
-  DeviceType* next = nullptr;
   IEqDevice* device = nullptr;       // one reference, released at CTqeqHost::Term
   IEqPanel* panel = nullptr;         // required
   IEqCrossover* crossover = nullptr; // required
@@ -45,10 +46,14 @@ public:
   // Edits the record with the plug-in's configuration dialog; 1 accepted, 0 cancelled or failed.
   int Configure(CTqeqHost& host);
 
-  ExternalDevice* next = nullptr;
   DeviceType* type = nullptr;
   CString typeName;  // the type's long name under which the record is stored
   CString config;    // the plug-in's configuration string
   int count = 0;
   MinorDevice* entries = nullptr;
 };
+
+// The hosts' lists: elements never move, so the addresses that plug-ins hold as
+// type cookies and device handles stay valid while the element lives.
+using DeviceTypeList = std::list<DeviceType>;
+using ExternalDeviceList = std::list<ExternalDevice>;

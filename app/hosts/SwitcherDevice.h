@@ -5,11 +5,12 @@
 #include <afx/CString.h>
 #include <plugins/switcher.h>
 
+#include <list>
+
 class CSwitchHost;
 class CHostServices;
 
 struct SwitcherType {
-  SwitcherType* next = nullptr;
   ISwitcher* switcher = nullptr;  // one reference, released at CSwitchHost::Term
 };
 
@@ -21,10 +22,13 @@ public:
   // The numbers (1-100) of the system presets that name this switcher, joined by ", ".
   CString GetPresetUsage(CHostServices& services) const;
 
-  SwitcherDevice* next = nullptr;
   SwitcherType* type = nullptr;
   CString typeName;
   char config[kSwitcherConfigSize] = "";
   int flags = 0;
   char name[kSwitcherNameSize] = "";
 };
+
+// The switcher host's lists; elements never move (switcher handles are their addresses).
+using SwitcherTypeList = std::list<SwitcherType>;
+using SwitcherDeviceList = std::list<SwitcherDevice>;

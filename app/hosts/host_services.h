@@ -17,6 +17,10 @@ class CSwitchHost;
 class ExternalDevice;
 class SwitcherDevice;
 struct WizardFolder;
+// The host lists the menus are built from (ExternalDevice.h, SwitcherDevice.h).
+#include <list>
+using ExternalDeviceList = std::list<ExternalDevice>;
+using SwitcherDeviceList = std::list<SwitcherDevice>;
 struct DeviceBarButton;
 
 // Number of system presets the hosts keep in step and hand to plug-ins.
@@ -84,8 +88,8 @@ public:
   virtual void ShowDeviceList() = 0;
 
   // Main frame: run-time menus, the Devices pop-up, the device bar and the accelerator swap.
-  virtual void BuildDevicesMenu(ExternalDevice* devices) = 0;
-  virtual void BuildSwitchersMenu(SwitcherDevice* switchers) = 0;
+  virtual void BuildDevicesMenu(const ExternalDeviceList& devices) = 0;
+  virtual void BuildSwitchersMenu(const SwitcherDeviceList& switchers) = 0;
   virtual void BuildWizardsMenu(WizardFolder* root) = 0;
   virtual void ShowDevicePopup(int screenX, int screenY) = 0;
   virtual void ShowDeviceBar() = 0;

@@ -416,8 +416,8 @@ public:
   DeviceBarButton* DeviceButtons() override { return m_deviceButtons; }
   void UpdateEqStatus(int setTitle) override { updateEqStatus(setTitle); }
   void ShowDeviceList() override { m_pPeers->ShowDeviceList(); }
-  void BuildDevicesMenu(ExternalDevice* devices) override { m_pPeers->BuildDevicesMenu(devices); }
-  void BuildSwitchersMenu(SwitcherDevice* switchers) override { m_pPeers->BuildSwitchersMenu(switchers); }
+  void BuildDevicesMenu(const ExternalDeviceList& devices) override { m_pPeers->BuildDevicesMenu(devices); }
+  void BuildSwitchersMenu(const SwitcherDeviceList& switchers) override { m_pPeers->BuildSwitchersMenu(switchers); }
   void BuildWizardsMenu(WizardFolder* root) override { m_pPeers->BuildWizardsMenu(root); }
   void ShowDevicePopup(int x, int y) override { m_pPeers->ShowDevicePopup(x, y); }
   void ShowDeviceBar() override { m_pPeers->ShowDeviceBar(m_bShowDeviceBar); }

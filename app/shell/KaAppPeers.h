@@ -8,6 +8,8 @@
 #include <afx/CString.h>
 #include <win32/types.h>
 
+#include <list>
+
 struct JumpState;
 class ExternalDevice;
 class SwitcherDevice;
@@ -80,8 +82,12 @@ public:
   // Frame: the run-time menus built from the hosts' lists, the Devices pop-up
   // at a screen point, the device bar (shown per the setting), the device
   // type's panel, the text of device-bar button index.
-  virtual void BuildDevicesMenu(ExternalDevice* devices) { if (m_next) m_next->BuildDevicesMenu(devices); }
-  virtual void BuildSwitchersMenu(SwitcherDevice* switchers) { if (m_next) m_next->BuildSwitchersMenu(switchers); }
+  virtual void BuildDevicesMenu(const std::list<ExternalDevice>& devices) {
+    if (m_next) m_next->BuildDevicesMenu(devices);
+  }
+  virtual void BuildSwitchersMenu(const std::list<SwitcherDevice>& switchers) {
+    if (m_next) m_next->BuildSwitchersMenu(switchers);
+  }
   virtual void BuildWizardsMenu(WizardFolder* root) { if (m_next) m_next->BuildWizardsMenu(root); }
   virtual void ShowDevicePopup(int x, int y) { if (m_next) m_next->ShowDevicePopup(x, y); }
   virtual void ShowDeviceBar(BOOL show) { if (m_next) m_next->ShowDeviceBar(show); }

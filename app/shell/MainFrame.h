@@ -24,6 +24,7 @@
 #include <afx/CString.h>
 #include <win32/mm.h>
 
+#include <list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -106,8 +107,8 @@ public:
   static constexpr UINT kFirstDeviceCommand = 36000, kLastDeviceCommand = 36100;
   static constexpr UINT kFirstSwitcherCommand = 36101, kLastSwitcherCommand = 36200;
   static int FindMenuItem(CMenu* menu, LPCTSTR text);
-  int FillDevicesMenu(ExternalDevice* devices, CMenu* menu);
-  void BuildDevicesMenu(ExternalDevice* devices);
+  int FillDevicesMenu(const std::list<ExternalDevice>* devices, CMenu* menu);
+  void BuildDevicesMenu(const std::list<ExternalDevice>* devices);
   int FillSwitchersMenu(CMenu* menu);
   void BuildSwitchersMenu();
   void BuildWizardsMenu(WizardFolder* root);

@@ -19,8 +19,8 @@ void CAppFrameHosts::ProcessShort(BYTE status, BYTE data1, BYTE data2) {
 void CAppFrameHosts::ProcessExclusive(MIDIHDR* header) { m_app.eqHost.ProcessExclusive(header); }
 
 void CAppFrameHosts::CreatePanels(HWND frame) {
-  for (DeviceType* type = m_app.eqHost.m_pTypes; type; type = type->next)
-    if (type->panel) type->panel->CreatePanel(frame);
+  for (DeviceType& type : m_app.eqHost.m_types)
+    if (type.panel) type.panel->CreatePanel(frame);
 }
 
 BOOL CAppFrameHosts::ShowPanel(BOOL show) {
@@ -42,13 +42,13 @@ void CAppFrameHosts::CloseHosts() {
   m_app.SwitchHost.Close();
 }
 
-ExternalDevice* CAppFrameHosts::Devices() { return m_app.eqHost.m_pDevices; }
-BOOL CAppFrameHosts::HasDeviceTypes() { return m_app.eqHost.m_pTypes != nullptr; }
+const std::list<ExternalDevice>* CAppFrameHosts::Devices() { return &m_app.eqHost.m_devices; }
+BOOL CAppFrameHosts::HasDeviceTypes() { return !m_app.eqHost.m_types.empty(); }
 void CAppFrameHosts::SelectDevice(const char* device, const char* channel) {
   m_app.eqHost.SetDevice(device, channel);
 }
-SwitcherDevice* CAppFrameHosts::Switchers() { return m_app.SwitchHost.m_pSwitchers; }
-BOOL CAppFrameHosts::HasSwitcherTypes() { return m_app.SwitchHost.m_pTypes != nullptr; }
+std::list<SwitcherDevice>* CAppFrameHosts::Switchers() { return &m_app.SwitchHost.m_switchers; }
+BOOL CAppFrameHosts::HasSwitcherTypes() { return !m_app.SwitchHost.m_types.empty(); }
 
 void CAppFrameHosts::ShowSwitcherPanel(SwitcherDevice* switcher, HWND frame) {
   if (switcher && switcher->type && switcher->type->switcher)
@@ -65,8 +65,8 @@ void CAppFrameHosts::ValidateDeviceButtons() { m_app.ValidateDeviceButtons(); }
 // --- The frame's answers -----------------------------------------------------
 
 void CFrameAppPeers::RefreshBarControls() { m_frame.UpdateAllControls(); }
-void CFrameAppPeers::BuildDevicesMenu(ExternalDevice* devices) { m_frame.BuildDevicesMenu(devices); }
-void CFrameAppPeers::BuildSwitchersMenu(SwitcherDevice*) { m_frame.BuildSwitchersMenu(); }
+void CFrameAppPeers::BuildDevicesMenu(const std::list<ExternalDevice>& devices) { m_frame.BuildDevicesMenu(&devices); }
+void CFrameAppPeers::BuildSwitchersMenu(const std::list<SwitcherDevice>&) { m_frame.BuildSwitchersMenu(); }
 void CFrameAppPeers::BuildWizardsMenu(WizardFolder* root) { m_frame.BuildWizardsMenu(root); }
 void CFrameAppPeers::ShowDevicePopup(int x, int y) { m_frame.TrackDevicesPopup(x, y, TPM_RIGHTBUTTON); }
 void CFrameAppPeers::ShowDeviceBar(BOOL show) { m_frame.ShowDeviceBar(show); }

@@ -21,10 +21,10 @@ public:
   BOOL ShowPanel(BOOL show) override;
   BOOL UpdatePanel() override;
   void CloseHosts() override;
-  ExternalDevice* Devices() override;
+  const std::list<ExternalDevice>* Devices() override;
   BOOL HasDeviceTypes() override;
   void SelectDevice(const char* device, const char* channel) override;
-  SwitcherDevice* Switchers() override;
+  std::list<SwitcherDevice>* Switchers() override;
   BOOL HasSwitcherTypes() override;
   void ShowSwitcherPanel(SwitcherDevice* switcher, HWND frame) override;
   void ConfigureSwitchers(HWND frame) override;
@@ -43,8 +43,8 @@ public:
   CFrameAppPeers(CMainFrame& frame, CKaAppPeers* next) : m_frame(frame) { SetNext(next); }
 
   void RefreshBarControls() override;
-  void BuildDevicesMenu(ExternalDevice* devices) override;
-  void BuildSwitchersMenu(SwitcherDevice* switchers) override;
+  void BuildDevicesMenu(const std::list<ExternalDevice>& devices) override;
+  void BuildSwitchersMenu(const std::list<SwitcherDevice>& switchers) override;
   void BuildWizardsMenu(WizardFolder* root) override;
   void ShowDevicePopup(int x, int y) override;
   void ShowDeviceBar(BOOL show) override;

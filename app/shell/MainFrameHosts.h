@@ -8,6 +8,8 @@
 #include <win32/mm.h>
 #include <win32/types.h>
 
+#include <list>
+
 class ExternalDevice;
 class SwitcherDevice;
 struct WizardFolder;
@@ -36,11 +38,11 @@ public:
   // Closing the frame closes the device and switcher hosts.
   virtual void CloseHosts() = 0;
 
-  // The run-time menus.
-  virtual ExternalDevice* Devices() = 0;
+  // The run-time menus (null lists without hosts).
+  virtual const std::list<ExternalDevice>* Devices() = 0;
   virtual BOOL HasDeviceTypes() = 0;
   virtual void SelectDevice(const char* device, const char* channel) = 0;
-  virtual SwitcherDevice* Switchers() = 0;
+  virtual std::list<SwitcherDevice>* Switchers() = 0;
   virtual BOOL HasSwitcherTypes() = 0;
   virtual void ShowSwitcherPanel(SwitcherDevice* switcher, HWND frame) = 0;
   // The Switcher Device Information dialog over the frame (a message without switcher plug-ins).

@@ -45,15 +45,17 @@ const char* DeviceName(const ExternalDevice* device) {
 }
 
 void AppendWizardFolder(WizardFolder* folder, CMenu* menu) {
-  for (WizardFolder* child = folder->children; child; child = child->next) {
+  for (WizardFolder& child : folder->children) {
     CMenu sub;
     if (!sub.CreatePopupMenu()) continue;
-    AppendWizardFolder(child, &sub);
-    menu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), child->name);
+    AppendWizardFolder(&child, &sub);
+    menu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), child.name);
   }
-  for (WizardNode* wizard = folder->wizards; wizard; wizard = wizard->next)
-    menu->AppendMenu(MF_STRING, kFirstWizardCommand + wizard->number, wizard->name);
+  for (const WizardNode& wizard : folder->wizards)
+    menu->AppendMenu(MF_STRING, kFirstWizardCommand + wizard.number, wizard.name);
 }
+
+bool HasAny(const auto* list) { return list && !list->empty(); }
 }  // namespace
 
 int CMainFrame::FindMenuItem(CMenu* menu, LPCTSTR text) {
@@ -67,16 +69,19 @@ int CMainFrame::FindMenuItem(CMenu* menu, LPCTSTR text) {
   return -1;
 }
 
-int CMainFrame::FillDevicesMenu(ExternalDevice* devices, CMenu* menu) {
+int CMainFrame::FillDevicesMenu(const std::list<ExternalDevice>* devices, CMenu* menu) {
   m_deviceEntries.clear();
+  static const std::list<ExternalDevice> kNoDevices;
+  const std::list<ExternalDevice>& list = devices ? *devices : kNoDevices;
   int count = 0;
-  for (ExternalDevice* device = devices; device; device = device->next)
-    for (int i = 0; i < device->count; ++i)
-      if ((device->entries[i].flags & kMinorDeviceActive) || device->entries[i].id == kMinorDeviceWhole) ++count;
+  for (const ExternalDevice& device : list)
+    for (int i = 0; i < device.count; ++i)
+      if ((device.entries[i].flags & kMinorDeviceActive) || device.entries[i].id == kMinorDeviceWhole) ++count;
 
   if (count != 0) {
     m_deviceEntries.reserve(static_cast<size_t>(count));
-    for (ExternalDevice* device = devices; device; device = device->next) {
+    for (const ExternalDevice& record : list) {
+      const ExternalDevice* device = &record;
       CMenu sub;
       CString caption;
       bool whole = false;
@@ -107,7 +112,7 @@ int CMainFrame::FillDevicesMenu(ExternalDevice* devices, CMenu* menu) {
   return 1;
 }
 
-void CMainFrame::BuildDevicesMenu(ExternalDevice* devices) {
+void CMainFrame::BuildDevicesMenu(const std::list<ExternalDevice>* devices) {
   CMenu* external = FindPopup(GetMenu(), kExternalDeviceMenu);
   if (!external) return;
   CMenu popup;
@@ -122,11 +127,12 @@ void CMainFrame::BuildDevicesMenu(ExternalDevice* devices) {
 int CMainFrame::FillSwitchersMenu(CMenu* menu) {
   if (!menu || !menu->m_hMenu) return 0;
   m_switcherNames.clear();
-  SwitcherDevice* switchers = m_pHosts ? m_pHosts->Switchers() : nullptr;
-  for (SwitcherDevice* s = switchers; s; s = s->next) {
-    menu->AppendMenu(MF_STRING, kFirstSwitcherCommand + m_switcherNames.size(), s->name);
-    m_switcherNames.emplace_back(s->name);
-  }
+  std::list<SwitcherDevice>* switchers = m_pHosts ? m_pHosts->Switchers() : nullptr;
+  if (switchers)
+    for (const SwitcherDevice& s : *switchers) {
+      menu->AppendMenu(MF_STRING, kFirstSwitcherCommand + m_switcherNames.size(), s.name);
+      m_switcherNames.emplace_back(s.name);
+    }
   if (!m_switcherNames.empty()) menu->AppendMenu(MF_SEPARATOR);
   menu->AppendMenu(MF_STRING, kConfigureSwitchers, "Configure...");
   return 1;
@@ -214,7 +220,7 @@ void CMainFrame::OnContextMenu(CWnd*, CPoint point) {
     m_contextButton = DeviceButtonAt(point);
     CMenu popup;
     if (!popup.CreatePopupMenu()) return;
-    bool anyConfigured = m_pHosts && (m_pHosts->Devices() || m_pHosts->Switchers());
+    bool anyConfigured = m_pHosts && (HasAny(m_pHosts->Devices()) || HasAny(m_pHosts->Switchers()));
     if (anyConfigured) {
       DeviceBarButton* buttons = m_pHosts->DeviceButtons();
       const DeviceBarButton* button =
@@ -267,9 +273,9 @@ void CMainFrame::OnUpdateDeviceCommand(CCmdUI* ui) { ui->Enable(m_pHosts && m_pH
 void CMainFrame::OnSwitcherCommand(UINT id) {
   if (!m_pHosts) return;
   UINT k = id - kFirstSwitcherCommand;
-  SwitcherDevice* s = m_pHosts->Switchers();
-  for (UINT i = 0; s && i < k; ++i) s = s->next;
-  if (s) m_pHosts->ShowSwitcherPanel(s, m_hWnd);
+  std::list<SwitcherDevice>* switchers = m_pHosts->Switchers();
+  if (!switchers || k >= switchers->size()) return;
+  m_pHosts->ShowSwitcherPanel(&*std::next(switchers->begin(), k), m_hWnd);
 }
 
 void CMainFrame::OnUpdateSwitcherCommand(CCmdUI* ui) { ui->Enable(m_pHosts && m_pHosts->HasSwitcherTypes()); }

@@ -1,10 +1,6 @@
 // The configured external devices and the current device, driven through the
 // device host with plug-ins created by COM under their own class ids.
-#include "CTqeqHost.h"
-#include "fake_plugins.h"
-#include "fake_services.h"
-
-#include <gtest/gtest.h>
+#include "device_host_rig.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,8 +10,6 @@
 #include <vector>
 
 namespace {
-constexpr CLSID kDeviceA = {0x7A11D002, 0x0001, 0x0001, {1, 2, 3, 4, 5, 6, 7, 1}};
-constexpr CLSID kDeviceB = {0x7A11D002, 0x0001, 0x0001, {1, 2, 3, 4, 5, 6, 7, 2}};
 
 MinorDevice Channel(BYTE id, const char* name, BYTE flags = kMinorDeviceActive) {
   MinorDevice entry{};
@@ -31,31 +25,11 @@ struct DialogAnswer {
   std::vector<MinorDevice> channels;
 };
 
-class DeviceHostTest : public ::testing::Test {
+class DeviceHostTest : public DeviceHostRig {
 protected:
-  void SetUp() override {
-    CoInitialize(nullptr);
-    a.name = "EQ A";
-    b.name = "EQ B";
-    classA.emplace(kDeviceA, FakeClass::kDevice, a);
-    classB.emplace(kDeviceB, FakeClass::kDevice, b);
-    services.WriteFile("Devices/a.tdv", FakeDescription(kDeviceA, "a.dll"));
-    services.WriteFile("Devices/b.tdv", FakeDescription(kDeviceB, "b.dll"));
-    eq = std::make_unique<CTqeqHost>(services);
-    eq->Init();
-    eq->LoadCfg();
-  }
-  void TearDown() override {
-    eq->Term();
-    eq.reset();
-    classA.reset();
-    classB.reset();
-    CoUninitialize();
-  }
-
   DeviceType* TypeOf(const FakeBehaviour& behaviour) {
-    for (DeviceType* type = eq->m_pTypes; type; type = type->next)
-      if (reinterpret_cast<EqHostCookie>(type) == behaviour.cookie) return type;
+    for (DeviceType& type : eq->m_types)
+      if (reinterpret_cast<EqHostCookie>(&type) == behaviour.cookie) return &type;
     return nullptr;
   }
   // The plug-in's dialog accepts with the answer (kept alive here: the plug-in owns its array).
@@ -81,14 +55,10 @@ protected:
   }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (ExternalDevice* d = eq->m_pDevices; d; d = d->next) names.emplace_back(d->GetName());
+    for (const ExternalDevice& d : eq->m_devices) names.emplace_back(d.GetName());
     return names;
   }
 
-  FakeServices services;
-  FakeBehaviour a, b;
-  std::optional<FakeClass> classA, classB;
-  std::unique_ptr<CTqeqHost> eq;
   std::vector<std::unique_ptr<DialogAnswer>> answers;
 };
 }  // namespace
@@ -109,7 +79,8 @@ TEST_F(DeviceHostTest, DevicesSurviveARestartWhateverTheirNames) {
   again.Init();
   again.LoadCfg();
   std::vector<std::string> loaded;
-  for (ExternalDevice* d = again.m_pDevices; d; d = d->next) {
+  for (ExternalDevice& record : again.m_devices) {
+    ExternalDevice* d = &record;
     std::string text = d->typeName.operator const char*() + std::string(":") + d->GetName() + ":";
     for (int i = 0; i < d->count; ++i)
       text += std::string(" ") + d->entries[i].name + "/" + std::to_string(d->entries[i].id) + "/" +
@@ -128,7 +99,7 @@ TEST_F(DeviceHostTest, DevicesSurviveARestartWhateverTheirNames) {
 TEST_F(DeviceHostTest, AddRemoveAndSort) {
   // A cancelled dialog leaves no record behind.
   EXPECT_EQ(eq->AddDevice(TypeOf(a)), nullptr);
-  EXPECT_EQ(eq->m_pDevices, nullptr);
+  EXPECT_TRUE(eq->m_devices.empty());
   EXPECT_EQ(a.calls, std::vector<std::string>{"Configure"});
 
   // The first device added while none is current is selected on its first active channel.
@@ -142,11 +113,11 @@ TEST_F(DeviceHostTest, AddRemoveAndSort) {
   Add(b, {"COM2", {Channel(255, "Alpha")}});
   Add(a, {"COM3", {Channel(255, "Mid")}});
   Add(b, {"COM4", {Channel(255, "Alpha"), Channel(0, "Second")}});  // an equal name keeps its place
-  ExternalDevice* laterAlpha = eq->m_pDevices;
+  ExternalDevice* laterAlpha = &eq->m_devices.front();
   EXPECT_EQ(eq->m_pCurrentDevice, zeta);  // later additions do not change the selection
   eq->RebuildDeviceMenu();
   EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Alpha", "Mid", "Zeta"}));
-  EXPECT_EQ(eq->m_pDevices, laterAlpha);
+  EXPECT_EQ(&eq->m_devices.front(), laterAlpha);  // sorting moves no record
 
   // Removing the current device closes it first and clears its device buttons only.
   a.calls.clear();
@@ -159,7 +130,7 @@ TEST_F(DeviceHostTest, AddRemoveAndSort) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Alpha", "Mid"}));
 
   eq->RemoveAllDevices();
-  EXPECT_EQ(eq->m_pDevices, nullptr);
+  EXPECT_TRUE(eq->m_devices.empty());
 }
 
 TEST_F(DeviceHostTest, ConfiguringKeepsPresetsInStepAndReselects) {
@@ -235,7 +206,7 @@ TEST_F(DeviceHostTest, SwitchingDevicesAndChannels) {
 
   // A name no record has: the head of the list with id 0.
   eq->SetDevice("Nobody", "x");
-  EXPECT_EQ(eq->m_pCurrentDevice, eq->m_pDevices);
+  EXPECT_EQ(eq->m_pCurrentDevice, &eq->m_devices.front());
   EXPECT_EQ(b.minorId, 0);
 
   // The current names; an inactive current channel falls back to the last active one.

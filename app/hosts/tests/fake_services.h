@@ -98,8 +98,8 @@ public:
   void ValidateDeviceButtons() override { ++validations; }
   void UpdateEqStatus(int) override { ++eqStatusUpdates; }
   void ShowDeviceList() override {}
-  void BuildDevicesMenu(ExternalDevice*) override { ++deviceMenus; }
-  void BuildSwitchersMenu(SwitcherDevice*) override { ++switcherMenus; }
+  void BuildDevicesMenu(const ExternalDeviceList&) override { ++deviceMenus; }
+  void BuildSwitchersMenu(const SwitcherDeviceList&) override { ++switcherMenus; }
   void BuildWizardsMenu(WizardFolder*) override { ++wizardMenus; }
   void ShowDevicePopup(int, int) override {}
   void ShowDeviceBar() override { barShown = deviceBarSetting; }

@@ -39,8 +39,8 @@ TEST_F(HostsTest, NoFoldersMeanNoPluginsAndNoMessages) {
   EXPECT_EQ(eq.Init(), 1);
   EXPECT_EQ(switches.Init(), 1);
   EXPECT_EQ(wizards.Init(), 1);
-  EXPECT_EQ(eq.m_pTypes, nullptr);
-  EXPECT_EQ(switches.m_pTypes, nullptr);
+  EXPECT_TRUE(eq.m_types.empty());
+  EXPECT_TRUE(switches.m_types.empty());
   EXPECT_EQ(wizards.RunWizard("Anything"), -1);
   EXPECT_EQ(services.wizardMenus, 0);  // an empty tree builds no menu
   EXPECT_TRUE(services.messages.empty());
@@ -66,9 +66,7 @@ TEST_F(HostsTest, DeviceDiscoveryCreatesUsablePluginsAndReportsTheRest) {
 
   CTqeqHost eq(services);
   eq.Init();
-  int types = 0;
-  for (DeviceType* t = eq.m_pTypes; t; t = t->next) ++types;
-  EXPECT_EQ(types, 2);
+  EXPECT_EQ(eq.m_types.size(), 2u);
   EXPECT_EQ(a.created, 1);
   EXPECT_EQ(b.created, 1);
   EXPECT_EQ(eq.m_midiBufferSize, 4096u);
@@ -119,9 +117,8 @@ TEST_F(HostsTest, StoredDevicesOfMissingTypesAreDroppedAndForgottenAtSave) {
   eq.Init();
   services.storedDevice = "Not there";
   eq.LoadCfg();
-  ASSERT_NE(eq.m_pDevices, nullptr);
-  EXPECT_EQ(eq.m_pDevices->next, nullptr);  // only "Main" is left
-  ExternalDevice* main = eq.m_pDevices;
+  ASSERT_EQ(eq.m_devices.size(), 1u);  // only "Main" is left
+  ExternalDevice* main = &eq.m_devices.front();
   EXPECT_STREQ(main->GetName(), "Main");
   EXPECT_EQ(main->config, "MIDI 1, Mono");
   ASSERT_EQ(main->count, 2);
@@ -272,33 +269,34 @@ TEST_F(HostsTest, WizardTreeIsSortedNumberedAndStartedByName) {
   EXPECT_EQ(old.liveReferences, 0);
   EXPECT_EQ(services.wizardMenus, 1);
   ASSERT_NE(wizards.m_pRoot, nullptr);
-  ASSERT_NE(wizards.m_pRoot->children, nullptr);
-  EXPECT_EQ(wizards.m_pRoot->children->name, "Group");
-  ASSERT_NE(wizards.m_pRoot->wizards, nullptr);
-  EXPECT_EQ(wizards.m_pRoot->wizards->name, "Alpha");
-  ASSERT_NE(wizards.m_pRoot->wizards->next, nullptr);
-  EXPECT_EQ(wizards.m_pRoot->wizards->next->name, "charlie");
+  ASSERT_EQ(wizards.m_pRoot->children.size(), 1u);
+  WizardFolder& group = wizards.m_pRoot->children.front();
+  EXPECT_EQ(group.name, "Group");
+  ASSERT_EQ(wizards.m_pRoot->wizards.size(), 2u);
+  WizardNode& alpha = wizards.m_pRoot->wizards.front();
+  EXPECT_EQ(alpha.name, "Alpha");
+  EXPECT_EQ(wizards.m_pRoot->wizards.back().name, "charlie");
   // Three accepted wizards numbered 0 to 2 whatever their folders.
   int numbers = 0;
-  for (WizardNode* n = wizards.m_pRoot->wizards; n; n = n->next) numbers |= 1 << n->number;
-  numbers |= 1 << wizards.m_pRoot->children->wizards->number;
+  for (const WizardNode& n : wizards.m_pRoot->wizards) numbers |= 1 << n.number;
+  numbers |= 1 << group.wizards.front().number;
   EXPECT_EQ(numbers, 0b111);
 
   // By name: " (beta)" in any case is cut before the comparison.
   EXPECT_EQ(wizards.RunWizard("beta wizard"), 0);
   EXPECT_EQ(b.starts, 1);
-  EXPECT_EQ(wizards.m_pRunning, wizards.m_pRoot->children->wizards);
+  EXPECT_EQ(wizards.m_pRunning, &group.wizards.front());
   EXPECT_EQ(wizards.WizardEnded(), 0);
   EXPECT_EQ(wizards.m_pRunning, nullptr);
   EXPECT_EQ(wizards.RunWizard("nobody"), -1);
   c.startResult = -1;
   EXPECT_EQ(wizards.RunWizard("charlie"), -1);
   // From the menu by number; a number no wizard has starts nothing.
-  wizards.OnWizardCommand(wizards.m_pRoot->wizards->number);
+  wizards.OnWizardCommand(alpha.number);
   EXPECT_EQ(a.starts, 1);
-  EXPECT_EQ(wizards.m_pRunning, wizards.m_pRoot->wizards);
+  EXPECT_EQ(wizards.m_pRunning, &alpha);
   wizards.OnWizardCommand(150);
-  EXPECT_EQ(wizards.m_pRunning, wizards.m_pRoot->wizards);
+  EXPECT_EQ(wizards.m_pRunning, &alpha);
 
   wizards.Term();
   EXPECT_EQ(a.liveReferences + b.liveReferences + c.liveReferences, 0);

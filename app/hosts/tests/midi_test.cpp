@@ -1,8 +1,6 @@
 // The device host's MIDI ports on a virtual port: input handed to the current
 // plug-in and requeued, the plug-ins' sends, and closing.
-#include "CTqeqHost.h"
-#include "fake_plugins.h"
-#include "fake_services.h"
+#include "device_host_rig.h"
 #include "message_window.h"
 
 #include <kaunits/midi_peer.h>
@@ -16,8 +14,6 @@
 #include <vector>
 
 namespace {
-constexpr CLSID kDeviceA = {0x7A11D003, 0x0001, 0x0001, {1, 2, 3, 4, 5, 6, 7, 1}};
-constexpr CLSID kDeviceB = {0x7A11D003, 0x0001, 0x0001, {1, 2, 3, 4, 5, 6, 7, 2}};
 using Bytes = std::vector<uint8_t>;
 
 class Peer : public katesting::MidiPeer {
@@ -37,39 +33,26 @@ MinorDevice Channel(BYTE id, const char* name) {
   return entry;
 }
 
-class HostMidiTest : public ::testing::Test {
+class HostMidiTest : public DeviceHostRig {
 protected:
-  void SetUp() override {
-    CoInitialize(nullptr);
+  void Prepare() override {
     services.mainWindow = mmtest::MakeMessageWindow();
     services.midiPort = 0;
-    a.name = "EQ A";
     a.maxMessageSize = 4096;
-    b.name = "EQ B";
-    classA.emplace(kDeviceA, FakeClass::kDevice, a);
-    classB.emplace(kDeviceB, FakeClass::kDevice, b);
-    services.WriteFile("Devices/a.tdv", FakeDescription(kDeviceA, "a.dll"));
-    services.WriteFile("Devices/b.tdv", FakeDescription(kDeviceB, "b.dll"));
-    eq = std::make_unique<CTqeqHost>(services);
-    eq->Init();
-    eq->LoadCfg();
+  }
+  void SetUp() override {
+    DeviceHostRig::SetUp();
     channels = {Channel(255, "A1")};
     a.configure = [this](char*, WORD, WORD* count, MinorDevice** entries, EqDeviceHandle) {
       *count = static_cast<WORD>(channels.size());
       *entries = channels.data();
       return S_OK;
     };
-    DeviceType* typeA = eq->m_pTypes->next;  // the first found is last in the list
-    if (reinterpret_cast<EqHostCookie>(typeA) != a.cookie) typeA = eq->m_pTypes;
-    ASSERT_NE(eq->AddDevice(typeA), nullptr);
+    ASSERT_NE(eq->AddDevice(reinterpret_cast<DeviceType*>(a.cookie)), nullptr);
   }
   void TearDown() override {
-    eq->Term();
-    eq.reset();
+    DeviceHostRig::TearDown();
     DestroyWindow(services.mainWindow);
-    classA.reset();
-    classB.reset();
-    CoUninitialize();
   }
   // The main frame's handlers of the driver's messages.
   std::vector<int> Dispatch() {
@@ -83,11 +66,7 @@ protected:
     return results;
   }
 
-  FakeServices services;
   Peer peer;
-  FakeBehaviour a, b;
-  std::optional<FakeClass> classA, classB;
-  std::unique_ptr<CTqeqHost> eq;
   std::vector<MinorDevice> channels;
 };
 }  // namespace

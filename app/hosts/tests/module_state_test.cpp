@@ -30,14 +30,14 @@ TEST(HostModuleState, PluginResourcesAreThePluginsAndCallbacksTheProgramsState) 
     CTqeqHost eq(services);
     eq.Init();
     eq.LoadCfg();
-    ASSERT_NE(eq.m_pTypes, nullptr);
+    ASSERT_EQ(eq.m_types.size(), 1u);
     void* library = dlopen(RESOURCE_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(library, nullptr);
     auto behaviour = reinterpret_cast<FakeBehaviour* (*)()>(dlsym(library, "ResourcePluginBehaviour"));
     ASSERT_NE(behaviour, nullptr);
     FakeBehaviour& plugin = *behaviour();
 
-    ASSERT_NE(eq.AddDevice(eq.m_pTypes), nullptr);
+    ASSERT_NE(eq.AddDevice(&eq.m_types.front()), nullptr);
     EXPECT_EQ(plugin.calls, (std::vector<std::string>{"Configure", "string: A string of the plug-in",
                                                       "dialog: Plug-in dialog",
                                                       "after the callback: A string of the plug-in", "Open COM1 255",

@@ -118,13 +118,13 @@ TEST_F(SwitcherHostTest, RenamingFollowsIntoPresetsAndLinks) {
     std::snprintf(name, kSwitcherNameSize, "s9");
     return S_OK;
   };
-  EXPECT_NE(host->AddSwitcher(host->m_pTypes), nullptr);
+  EXPECT_NE(host->AddSwitcher(&host->m_types.front()), nullptr);
   host->SaveCfg();
   CSwitchHost again(services);
   again.Init();
   again.LoadCfg();
   std::vector<std::string> names;
-  for (SwitcherDevice* s = again.m_pSwitchers; s; s = s->next) names.emplace_back(s->name);
+  for (const SwitcherDevice& s : again.m_switchers) names.emplace_back(s.name);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Rack\\s9", "S9", "s9"}));
   again.Term();
@@ -193,7 +193,7 @@ TEST_F(SwitcherHostTest, InformationDialogListsAddsEditsAndRemoves) {
   host->ShowSwitcherInfo(nullptr);
   EXPECT_EQ(lists[3].size(), 2u);
   EXPECT_TRUE(lists[4].empty());
-  EXPECT_EQ(host->m_pSwitchers, nullptr);
+  EXPECT_TRUE(host->m_switchers.empty());
   EXPECT_EQ(services.buttons[2].name, "");
   EXPECT_EQ(services.buttons[1].name, "S2");
   EXPECT_FALSE(services.barShown);
@@ -201,10 +201,8 @@ TEST_F(SwitcherHostTest, InformationDialogListsAddsEditsAndRemoves) {
 }
 
 TEST_F(SwitcherHostTest, AddingACancelledSwitcherLeavesNothing) {
-  EXPECT_EQ(host->AddSwitcher(host->m_pTypes), nullptr);
-  int count = 0;
-  for (SwitcherDevice* s = host->m_pSwitchers; s; s = s->next) ++count;
-  EXPECT_EQ(count, 2);
+  EXPECT_EQ(host->AddSwitcher(&host->m_types.front()), nullptr);
+  EXPECT_EQ(host->m_switchers.size(), 2u);
 }
 
 TEST_F(SwitcherHostTest, RoutingRowsNeverShareAnInputOrAnOutput) {

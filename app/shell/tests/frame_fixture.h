@@ -56,8 +56,8 @@ class RecordingHosts : public CFrameHosts {
 public:
   std::vector<std::string> calls;
   std::vector<WORD> periods;
-  ExternalDevice* devices = nullptr;
-  SwitcherDevice* switchers = nullptr;
+  std::list<ExternalDevice>* devices = nullptr;
+  std::list<SwitcherDevice>* switchers = nullptr;
   DeviceBarButton* buttons = nullptr;
   BOOL deviceTypes = FALSE, switcherTypes = FALSE;
 
@@ -82,12 +82,12 @@ public:
     return TRUE;
   }
   void CloseHosts() override { calls.emplace_back("close hosts"); }
-  ExternalDevice* Devices() override { return devices; }
+  const std::list<ExternalDevice>* Devices() override { return devices; }
   BOOL HasDeviceTypes() override { return deviceTypes; }
   void SelectDevice(const char* device, const char* channel) override {
     calls.push_back(std::string("select ") + device + "/" + channel);
   }
-  SwitcherDevice* Switchers() override { return switchers; }
+  std::list<SwitcherDevice>* Switchers() override { return switchers; }
   BOOL HasSwitcherTypes() override { return switcherTypes; }
   void ShowSwitcherPanel(SwitcherDevice*, HWND) override { calls.emplace_back("switcher panel"); }
   void ConfigureSwitchers(HWND) override { calls.emplace_back("configure switchers"); }

@@ -57,11 +57,10 @@ TEST_F(FrameMenus, DevicesPopupWithoutDevicesOffersOnlyConfigure) {
 }
 
 TEST_F(FrameMenus, SwitchersAreAppendedWithTheirIds) {
-  SwitcherDevice first, second;
-  std::strcpy(first.name, "Stage");
-  std::strcpy(second.name, "Booth");
-  first.next = &second;
-  hosts.switchers = &first;
+  std::list<SwitcherDevice> list(2);
+  std::strcpy(list.front().name, "Stage");
+  std::strcpy(list.back().name, "Booth");
+  hosts.switchers = &list;
   hosts.switcherTypes = TRUE;
   MakeFrame();
   frame->BuildSwitchersMenu();
@@ -87,19 +86,18 @@ TEST_F(FrameMenus, SwitchersAreAppendedWithTheirIds) {
 }
 
 TEST_F(FrameMenus, WizardsGoToHelpPositionFour) {
-  WizardFolder root, tools;
-  WizardNode setup, check, deep;
+  WizardFolder root;
+  WizardFolder& tools = root.children.emplace_back();
   tools.name = "Tools";
+  WizardNode& deep = tools.wizards.emplace_back();
   deep.name = "Deep";
   deep.number = 7;
-  tools.wizards = &deep;
+  WizardNode& setup = root.wizards.emplace_back();
   setup.name = "Setup";
   setup.number = 0;
+  WizardNode& check = root.wizards.emplace_back();
   check.name = "Check";
   check.number = 3;
-  setup.next = &check;
-  root.children = &tools;
-  root.wizards = &setup;
   MakeFrame();
   frame->BuildWizardsMenu(&root);
   CMenu* help = Popup(Bar(), "&Help");
@@ -136,13 +134,14 @@ TEST_F(FrameMenus, PresetPopupShowsLabels) {
 TEST_F(FrameMenus, DevicesAsItemsAndChannelSubmenus) {
   // A device offered as a whole (its own entry active), and a device with
   // channels of which two are active.
-  ExternalDevice rack, amp;
+  std::list<ExternalDevice> list;
+  ExternalDevice& rack = list.emplace_back();
+  ExternalDevice& amp = list.emplace_back();
   MinorDevice rackEntries[] = {{255, 1, "Rack"}, {1, 1, "Ignored"}};
   MinorDevice ampEntries[] = {{255, 0, "Amp"}, {1, 1, "Left"}, {2, 0, "Right"}, {3, 1, "Sub"}};
   rack.SetMinorDevices(2, rackEntries);
   amp.SetMinorDevices(4, ampEntries);
-  rack.next = &amp;
-  hosts.devices = &rack;
+  hosts.devices = &list;
   hosts.deviceTypes = TRUE;
   MakeFrame();
   frame->BuildDevicesMenu(hosts.devices);

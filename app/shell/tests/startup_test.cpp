@@ -2,6 +2,7 @@
 // "kareg.txt", the device resolution and its messages, the sample-rate probe
 // on the loopback card, and the rule that only a started application saves.
 #include "app_fixture.h"
+#include "MainFrameAppHosts.h"
 
 #include <afx/CWinApp.h>
 #include <ref_file_writer.h>
@@ -407,6 +408,27 @@ TEST_F(Startup, ButtonsOfVanishedDevicesAndSwitchersAreEmptied) {
     EXPECT_TRUE(app.m_deviceButtons[i].label.IsEmpty()) << i;
     EXPECT_EQ(app.m_deviceButtons[i].isExternalDevice, 0) << i;
   }
+}
+
+TEST_F(Startup, ConfigureSwitchersWithoutSwitcherPluginsSaysSo) {
+  CAppFrameHosts hosts(app);
+  hosts.ConfigureSwitchers(nullptr);
+  EXPECT_EQ(app.shown, std::vector<std::string>{"No valid switcher DLLs were found."});
+}
+
+TEST_F(Startup, PresetUsageReadsTheSystemPresets) {
+  app.m_presets[2].eqDev = "Rack";
+  app.m_presets[2].eqChannel = "Left";
+  app.m_presets[11].eqDev = "Rack";
+  app.m_presets[11].eqChannel = "Left";
+  app.m_presets[4].progSecondName[1] = "S1";
+  ExternalDevice rack;
+  MinorDevice entries[] = {{255, 1, "Rack"}, {0, 1, "Left"}};
+  rack.SetMinorDevices(2, entries);
+  EXPECT_EQ(rack.GetPresetUsage(app, "Left"), "3, 12");
+  SwitcherDevice s1;
+  std::strcpy(s1.name, "S1");
+  EXPECT_EQ(s1.GetPresetUsage(app), "5");
 }
 
 // --- Weighting curves ------------------------------------------------------------------
