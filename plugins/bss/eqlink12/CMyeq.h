@@ -6,6 +6,7 @@
 #pragma once
 
 #include <device_link.h>
+#include <dialog_device.h>
 #include <device_object.h>
 #include <midi_block.h>
 
@@ -15,7 +16,7 @@
 #include "build_identity.h"
 #include "program_image.h"
 
-class CMyeq : public plugin::DeviceObject {
+class CMyeq : public plugin::DeviceObject, public plugin::DialogDevice {
 public:
   static constexpr int kMemories = 60;
   static constexpr DWORD kGapMs = 100;
@@ -54,6 +55,9 @@ public:
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(About)() override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -81,6 +85,37 @@ public:
   // EQ program files: 1 on success; failures are shown through the host.
   int StoreToFile(const std::string& path, const std::string& comment);
   int RecallFromFile(const std::string& path);
+
+  // The program memory dialogs, modal, with the host's busy flag set.
+  void RunRecallDialog();
+  void RunStoreDialog();
+
+  // What the shared dialogs ask of the device.
+  const plugin::DeviceIdentity& Names() const override { return m_identity; }
+  const char* LogoName() const override { return dms::kBuild.logoName; }
+  IEqHost* DialogHost() const override { return m_host; }
+  IEqHost2* DialogHost2() const override { return m_host2; }
+  HWND MainWindow() const override { return m_mainWindow; }
+  int Tell(const std::string& text, UINT flags) override { return ShowMessage(text, flags); }
+  const char* ConfigurationNameOf(int configuration) const override;
+  int ConfigurationIndex() const override { return m_model.Configuration(); }
+  void SetConfigurationIndex(int configuration) override;
+  int DetectedConfiguration() const override { return m_detectedConfiguration; }
+  bool ConfigureFromPanel() const override { return m_configureFromPanel; }
+  void ResetCurrentChannel() override;
+  void OpenSystemControlWindow() override { OpenSystemControl(); }
+  int LastMemory() const override { return m_lastMemory; }
+  void SetLastMemory(int memory) override { m_lastMemory = memory; }
+  bool ReadMemorySummary(int memory, plugin::MemorySummary* summary) override;
+  bool RecallMemory(int memory) override { return ProgramChange(memory) == 1; }
+  bool CurrentProgramOemLocked() const override { return false; }
+  bool CurrentProgramLocked() const override { return m_model.image[dms::kLockFlag] != 0; }
+  bool MapProgramName(const std::string& name, uint8_t codes[8]) const override;
+  bool StoreMemory(int memory, const uint8_t codes[8]) override;
+  int StoreToDisk() override;
+  int RecallFromDisk() override;
+  bool HardwareDetected() const override { return Detected(); }
+  int HardwareVersion() const override { return m_hardwareVersion; }
 
   void TakeReference();
   void UpdateModified(bool force);
@@ -177,6 +212,10 @@ private:
   DWORD m_lastSend = 0;
   bool m_inTimer = false;
   bool m_modified = false;
+  int m_lastMemory = 1;
+  bool m_configureFromPanel = false;
+  int m_detectedConfiguration = kNoDetectedConfiguration;
+  bool m_inMismatch = false;
   std::string m_programName = "<No Program>";
 
   // Channel state.

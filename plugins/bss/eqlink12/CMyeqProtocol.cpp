@@ -259,12 +259,3 @@ void CMyeq::TakeOverProgram() {
   NotifyHost(1);
   SelectChannel();
 }
-
-void CMyeq::ConfigurationMismatch(int received) {
-  // Until the mismatch dialog asks the user, the configuration of the
-  // software is sent to the processor, as "change the hardware" does.
-  _log(1, "CMyeq: the processor runs %s, the configuration says %s\n", ConfigurationName(received),
-       ConfigurationName(m_model.Configuration()));
-  SendConfiguration();
-  m_pollTimer = 250;
-}

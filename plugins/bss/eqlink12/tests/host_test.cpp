@@ -9,6 +9,7 @@
 #include "fake_services.h"
 #include "message_window.h"
 
+#include <katesting/dialog_driver.h>
 #include <katesting/ui_driver.h>
 #include <kaunits/bss_unit.h>
 
@@ -17,6 +18,7 @@
 
 namespace {
 
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
 constexpr unsigned kPort = 1;
 constexpr BYTE kDmsType = 0x3C;
 constexpr BYTE kStart = 0x11, kStep = 0x03;  // the eqlink12 build's running offset
@@ -24,6 +26,7 @@ constexpr BYTE kStart = 0x11, kStep = 0x03;  // the eqlink12 build's running off
 class HostEndToEnd : public ::testing::Test {
 protected:
   void SetUp() override {
+    ASSERT_TRUE(kHeadless);
     CoInitialize(nullptr);
     services.mainWindow = mmtest::MakeMessageWindow();
     services.midiPort = kPort;
@@ -141,6 +144,126 @@ TEST_F(HostEndToEnd, ConfiguredDeviceIsIdentifiedReadEditedRecalledLostAndFound)
 
   eq->Close();
   EXPECT_EQ(device->IsProgramPending(), -1);  // the model stays after Close
+}
+
+std::string WindowText(HWND window) {
+  char text[256] = "";
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+TEST_F(HostEndToEnd, ConfigurationDialogShowsTheDeviceRefusesBadInputAndHandsTheHostTheNewSettings) {
+  ASSERT_EQ(eq->Open("Rack", "Left Top"), 1);
+  Run(1000);
+  katesting::ModalHandlers modals;
+  katesting::MessageBoxes boxes;
+  modals.on(356, [&](HWND dialog) {
+    EXPECT_EQ(WindowText(dialog), "Rediri Zeviza Vizuv DMS 1 Configuration");
+    EXPECT_EQ(katesting::ItemText(dialog, 1200), "Rack");
+    EXPECT_EQ(SendDlgItemMessageA(dialog, 1201, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(katesting::ItemText(dialog, 1204), "1");
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1202), BST_CHECKED);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1205)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 1093)));  // not opened from the panel
+    EXPECT_EQ(katesting::ItemText(dialog, 1213), "Left Top");
+    EXPECT_EQ(katesting::ItemText(dialog, 1214), "Right Top");
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1223), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1225), BST_UNCHECKED);
+
+    // Refusals keep the dialog open with what was typed.
+    katesting::SetItemText(dialog, 1204, "17");
+    katesting::PressButton(dialog, IDOK);
+    EXPECT_EQ(boxes.count(), 1);  // the field's own range message
+    katesting::SetItemText(dialog, 1204, "2");
+    CheckDlgButton(dialog, 1223, BST_UNCHECKED);
+    CheckDlgButton(dialog, 1224, BST_UNCHECKED);
+    katesting::PressButton(dialog, IDOK);
+    ASSERT_FALSE(services.messages.empty());
+    EXPECT_EQ(services.messages.back(), "You must show at least one name in the drop-down list.");
+    CheckDlgButton(dialog, 1223, BST_CHECKED);
+    CheckDlgButton(dialog, 1224, BST_CHECKED);
+    katesting::SetItemText(dialog, 1215, "Right Top");
+    katesting::PressButton(dialog, IDOK);
+    EXPECT_EQ(services.messages.back(), "All channel names must be unique.");
+    katesting::SetItemText(dialog, 1215, "Mid");
+    CheckDlgButton(dialog, 1225, BST_CHECKED);
+    katesting::PressButton(dialog, IDOK);
+  });
+  ExternalDevice* record = eq->m_pCurrentDevice;
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->Configure(*eq), 1);
+  EXPECT_EQ(modals.seen(), (std::vector<UINT>{356}));
+  EXPECT_EQ(std::string(record->config), "MIDI 2, 3way");
+  ASSERT_EQ(record->count, 4);
+  EXPECT_EQ(std::string(record->entries[0].name), "Rack");
+  EXPECT_EQ(record->entries[0].id, 255);
+  EXPECT_EQ(std::string(record->entries[3].name), "Mid");
+  EXPECT_EQ(record->entries[3].id, 2);
+  EXPECT_EQ(record->entries[3].flags & kMinorDeviceActive, kMinorDeviceActive);
+  // The host reconnected the device with the new text.
+  char text[64] = "";
+  ASSERT_EQ(Device()->GetPortDescription(text, sizeof text), S_OK);
+  EXPECT_STREQ(text, "MIDI 2, 3way");
+
+  // Cancel changes nothing.
+  modals.on(356, [](HWND dialog) { katesting::PressButton(dialog, IDCANCEL); });
+  EXPECT_EQ(record->Configure(*eq), 0);
+  EXPECT_EQ(std::string(record->config), "MIDI 2, 3way");
+}
+
+TEST_F(HostEndToEnd, AboutShowsThePluginAndTheProcessorVersion) {
+  katesting::ModalHandlers modals;
+  std::vector<std::string> seen;
+  modals.on(355, [&](HWND dialog) {
+    seen = {WindowText(dialog), katesting::ItemText(dialog, 1004), katesting::ItemText(dialog, 1005),
+            katesting::ItemText(dialog, 4419)};
+    katesting::PressButton(dialog, IDOK);
+  });
+  ASSERT_EQ(eq->m_types.front().device->About(), S_OK);  // not opened: no processor
+  EXPECT_EQ(seen, (std::vector<std::string>{"About VEL Tessra DLL For Rediri Zeviza Vizuv DMS 1", "DLL Version 4.0.23",
+                                            "< No DMS 1 Detected >", "EQLINK12LOGO"}));
+  ASSERT_EQ(eq->Open("Rack", "Left Top"), 1);
+  Run(1000);
+  ASSERT_EQ(Device()->About(), S_OK);
+  EXPECT_EQ(seen[2], "DMS 1 Version 1.03");
+}
+
+TEST_F(HostEndToEnd, ConfigurationMismatchAsksAndChangesTheHardwareOrTheSoftware) {
+  unit.EditBuffer().image[33] = 0;  // the processor runs Mono, the software says 3way
+  katesting::ModalHandlers modals;
+  std::string message;
+  modals.on(133, [&](HWND dialog) {
+    message = katesting::ItemText(dialog, 1028);
+    EXPECT_EQ(katesting::ItemText(dialog, 1030), "Change DMS 1 hardware to \"3way\".");
+    EXPECT_EQ(katesting::ItemText(dialog, 1031), "Change Tessra software to \"Mono\".");
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1031), BST_CHECKED);
+    katesting::ClickButton(dialog, 1030);
+    katesting::PressButton(dialog, IDOK);
+  });
+  ASSERT_EQ(eq->Open("Rack", "Left Top"), 1);
+  unit.ClearReceived();
+  Run(1000);
+  EXPECT_EQ(message,
+            "The DMS 1 hardware is in a \"Mono\" configuration but the current Tessra software is in a \"3way\" "
+            "configuration.");
+  EXPECT_EQ(unit.EditBuffer().image[33], 1);  // parameter 146 reached the processor
+
+  // Keeping the hardware's configuration opens the configuration dialog, offering its default names.
+  eq->Close();
+  unit.EditBuffer().image[33] = 2;
+  modals.on(133, [](HWND dialog) { katesting::PressButton(dialog, IDOK); });
+  modals.on(356, [](HWND dialog) {
+    EXPECT_EQ(SendDlgItemMessageA(dialog, 1201, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(katesting::ItemText(dialog, 1213), "L Low");
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, 1093)));
+    katesting::PressButton(dialog, IDOK);
+  });
+  services.answers.push_back(IDYES);
+  ASSERT_EQ(eq->Open("Rack", "Left Top"), 1);
+  Run(1000);
+  ASSERT_FALSE(services.messages.empty());
+  EXPECT_EQ(services.messages[0], "Would you like the default name settings for \"2way\"?");
+  EXPECT_EQ(std::string(eq->m_pCurrentDevice->config), "MIDI 1, 2way");
 }
 
 }  // namespace

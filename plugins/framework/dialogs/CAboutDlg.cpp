@@ -1,0 +1,35 @@
+#include "CAboutDlg.h"
+
+#include <device_object.h>
+
+#include "dialog_ids.h"
+
+CAboutDlg::CAboutDlg(plugin::DialogDevice& device, CWnd* parent) : CDialog(IDD_ABOUT_DEVICE, parent), m_device(device) {}
+
+CString CAboutDlg::VersionText(const char* version) {
+  CString text;
+  text.Format("DLL Version %s", version);
+  return text;
+}
+
+CString CAboutDlg::HardwareText(const char* shortName, bool detected, int hardwareVersion) {
+  CString text;
+  if (detected)
+    text.Format("%s Version %.2f", shortName, 1 + hardwareVersion * 0.01);
+  else
+    text.Format("< No %s Detected >", shortName);
+  return text;
+}
+
+BOOL CAboutDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_LOGO, m_device.LogoName());
+  m_logo.AutoLoad(IDC_ABOUT_LOGO, this);
+  CString caption;
+  caption.Format("About VEL Tessra DLL For %s", m_device.Names().longName);
+  SetWindowText(caption);
+  ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_VERSION, VersionText(m_device.Names().version));
+  ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_HARDWARE,
+                    HardwareText(m_device.Names().shortName, m_device.HardwareDetected(), m_device.HardwareVersion()));
+  return TRUE;
+}

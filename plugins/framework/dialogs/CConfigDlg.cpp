@@ -1,0 +1,201 @@
+#include "CConfigDlg.h"
+
+#include <afx/DDX.h>
+#include <afx/MessageMap.h>
+#include <device_object.h>
+
+#include <cstdio>
+
+#include "dialog_ids.h"
+
+namespace {
+constexpr int kMaxName = 19;
+constexpr int kConfigurations = 3;
+const char* const kLayoutNames[kConfigurations] = {"Mono", "2 Channel 3 Way", "3 Channel 2 Way"};
+const char* const kDefaultNames[kConfigurations][plugin::DialogDevice::kChannels] = {
+    {"In A", "In B", "Out 1", "Out 2", "Out 3", "Out 4", "Out 5", "Out 6"},
+    {"In A", "In B", "L Low", "R Low", "L Mid", "R Mid", "L High", "R High"},
+    {"In A", "In B", "L Low", "C Low", "R Low", "L High", "C High", "R High"}};
+const bool kDefaultShown[kConfigurations][plugin::DialogDevice::kChannels] = {
+    {true, true, true, true, true, true, true, true},
+    {true, false, true, false, true, false, true, false},
+    {true, false, true, true, false, true, true, false}};
+
+// Channel c's edit and check box: the inputs first, then the six outputs after a gap of one id.
+int NameId(int channel) { return IDC_CFG_NAME_FIRST + (channel < 2 ? channel : channel + 1); }
+int ShowId(int channel) { return IDC_CFG_SHOW_FIRST + (channel < 2 ? channel : channel + 1); }
+
+std::string Format(const char* pattern, const char* text) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, pattern, text);
+  return buffer;
+}
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CConfigDlg, CDialog)
+  ON_CBN_SELCHANGE(IDC_CFG_CONFIGURATION, OnConfigurationChange)
+  ON_BN_CLICKED(IDC_CFG_MIDI, SyncPortControls)
+  ON_BN_CLICKED(IDC_CFG_SERIAL, SyncPortControls)
+  ON_EN_KILLFOCUS(IDC_CFG_DEVICE_NAME, OnNameFocusLost)
+  ON_BN_CLICKED(IDC_CFG_SYSTEM_CONTROL, OnSystemControl)
+END_MESSAGE_MAP()
+
+CConfigDlg::CConfigDlg(plugin::DialogDevice& device, CWnd* parent)
+    : CDialog(IDD_CONFIG_DEVICE, parent), m_device(device) {}
+
+const char* CConfigDlg::DefaultName(int configuration, int channel) {
+  if (configuration < 0 || configuration >= kConfigurations || channel < 0 || channel >= plugin::DialogDevice::kChannels)
+    return "";
+  return kDefaultNames[configuration][channel];
+}
+
+bool CConfigDlg::DefaultShown(int configuration, int channel) {
+  if (configuration < 0 || configuration >= kConfigurations || channel < 0 || channel >= plugin::DialogDevice::kChannels)
+    return false;
+  return kDefaultShown[configuration][channel];
+}
+
+void CConfigDlg::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Text(dx, IDC_CFG_MIDI_CHANNEL, m_midiChannel);
+  DDV_MinMaxInt(dx, m_midiChannel, 1, 16);
+  DDX_Text(dx, IDC_CFG_DEVICE_NAME, m_deviceName);
+  DDV_MaxChars(dx, m_deviceName, kMaxName);
+  for (int c = 0; c < plugin::DialogDevice::kChannels; ++c) {
+    DDX_Text(dx, NameId(c), m_names[c]);
+    DDV_MaxChars(dx, m_names[c], kMaxName);
+    DDX_Check(dx, ShowId(c), m_show[c]);
+  }
+}
+
+BOOL CConfigDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  ::ShowWindow(::GetDlgItem(m_hWnd, IDC_CFG_SYSTEM_CONTROL), m_device.ConfigureFromPanel() ? SW_SHOW : SW_HIDE);
+  if (m_comPort >= 1 && m_comPort <= 4) CheckRadioButton(IDC_CFG_COM1, IDC_CFG_COM1 + 3, IDC_CFG_COM1 + m_comPort - 1);
+  CheckRadioButton(IDC_CFG_MIDI, IDC_CFG_SERIAL, m_serial ? IDC_CFG_SERIAL : IDC_CFG_MIDI);
+  SetWindowText(Format("%s Configuration", m_device.Names().longName).c_str());
+  HWND combo = ::GetDlgItem(m_hWnd, IDC_CFG_CONFIGURATION);
+  for (const char* name : kLayoutNames) ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+
+  bool defaults = m_deviceName.IsEmpty();
+  const int detected = m_device.DetectedConfiguration();
+  if (detected != plugin::DialogDevice::kNoDetectedConfiguration) {
+    const int answer =
+        m_device.Tell(Format("Would you like the default name settings for \"%s\"?", m_device.ConfigurationNameOf(detected)),
+                      MB_YESNO | MB_ICONQUESTION);
+    m_device.SetConfigurationIndex(detected);
+    defaults = defaults || answer == IDYES;
+  }
+  ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(m_device.ConfigurationIndex()), 0);
+  if (defaults) ApplyDefaults();
+  SyncPortControls();
+  return TRUE;
+}
+
+void CConfigDlg::SyncPortControls() {
+  UpdateData(FALSE);
+  m_serial = IsDlgButtonChecked(IDC_CFG_SERIAL) == BST_CHECKED ? 1 : 0;
+  for (int i = 0; i < 4; ++i) ::EnableWindow(::GetDlgItem(m_hWnd, IDC_CFG_COM1 + i), m_serial);
+}
+
+void CConfigDlg::OnConfigurationChange() {
+  if (!UpdateData(TRUE)) return;
+  const int selection = static_cast<int>(::SendDlgItemMessageA(m_hWnd, IDC_CFG_CONFIGURATION, CB_GETCURSEL, 0, 0));
+  if (selection < 0) return;
+  m_device.SetConfigurationIndex(selection);
+  const int answer =
+      m_device.Tell(Format("Would you like the default name settings for \"%s\"?", m_device.ConfigurationNameOf(selection)),
+                    MB_YESNO | MB_ICONQUESTION);
+  if (answer == IDYES) ApplyDefaults();
+  SyncPortControls();
+}
+
+void CConfigDlg::OnNameFocusLost() { UpdateData(TRUE); }
+
+void CConfigDlg::ApplyDefaults() {
+  std::string prefix = m_device.Names().shortName;
+  IEqHost2* host2 = m_device.DialogHost2();
+  if (!m_deviceName.IsEmpty() && (!host2 || host2->IsDeviceNameInUse(m_deviceName, m_deviceHandle) == 0))
+    prefix.clear();
+  m_device.ResetCurrentChannel();
+  const int configuration = m_device.ConfigurationIndex();
+  auto setNames = [&] {
+    for (int c = 0; c < plugin::DialogDevice::kChannels; ++c) {
+      m_names[c] = DefaultName(configuration, c);
+      m_show[c] = DefaultShown(configuration, c) ? 1 : 0;
+    }
+  };
+  setNames();
+  if (!prefix.empty()) {
+    // A name that never frees up ends after as many tries as there could be devices.
+    for (int number = m_sameTypeCount, tries = 0; tries < 1000; ++number, ++tries) {
+      char name[64];
+      std::snprintf(name, sizeof name, "%s%d", prefix.c_str(), number);
+      m_deviceName = name;
+      if (CheckNames()) break;
+      setNames();
+    }
+  }
+  UpdateData(FALSE);
+}
+
+bool CConfigDlg::CheckNames() {
+  IEqHost2* host2 = m_device.DialogHost2();
+  if (host2 && host2->IsDeviceNameInUse(m_deviceName, m_deviceHandle) != 0) {
+    m_device.Tell(Format("The name \"%s\" is in use by another device.", m_deviceName), MB_ICONEXCLAMATION);
+    return false;
+  }
+  for (int a = 0; a < plugin::DialogDevice::kChannels; ++a) {
+    for (int b = a + 1; b < plugin::DialogDevice::kChannels; ++b) {
+      if (!m_names[a].IsEmpty() && m_names[a] == m_names[b]) {
+        m_device.Tell("All channel names must be unique.", MB_ICONEXCLAMATION);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool CConfigDlg::AcceptOk() {
+  if (!UpdateData(TRUE)) return false;
+  const int selection = static_cast<int>(::SendDlgItemMessageA(m_hWnd, IDC_CFG_CONFIGURATION, CB_GETCURSEL, 0, 0));
+  if (selection >= 0) m_device.SetConfigurationIndex(selection);
+  if (m_deviceName.IsEmpty()) {
+    m_device.Tell("Please specify a primary device name.  This name will be used to identify the device in the "
+                  "\"External Device Information\" dialog.  You may choose not to display this name in the external "
+                  "device drop-down list",
+                  MB_ICONEXCLAMATION);
+    ::SetFocus(::GetDlgItem(m_hWnd, IDC_CFG_DEVICE_NAME));
+    return false;
+  }
+  bool anyOutput = false;
+  for (int c = 2; c < plugin::DialogDevice::kChannels; ++c) anyOutput = anyOutput || m_show[c];
+  if (!anyOutput) {
+    m_device.Tell("You must show at least one name in the drop-down list.", MB_ICONEXCLAMATION);
+    return false;
+  }
+  for (int c = 0; c < plugin::DialogDevice::kChannels; ++c) {
+    if (m_show[c] && m_names[c].IsEmpty()) {
+      m_device.Tell("All selected logical devices must have names.", MB_ICONEXCLAMATION);
+      return false;
+    }
+  }
+  if (!CheckNames()) return false;
+  m_comPort = 4;
+  for (int i = 0; i < 3; ++i) {
+    if (IsDlgButtonChecked(IDC_CFG_COM1 + i) == BST_CHECKED) {
+      m_comPort = i + 1;
+      break;
+    }
+  }
+  m_serial = IsDlgButtonChecked(IDC_CFG_SERIAL) == BST_CHECKED ? 1 : 0;
+  EndDialog(IDOK);
+  return true;
+}
+
+void CConfigDlg::OnOK() { AcceptOk(); }
+
+void CConfigDlg::OnSystemControl() {
+  AcceptOk();
+  m_device.OpenSystemControlWindow();
+}

@@ -1,0 +1,48 @@
+// The configuration of a device: how it is reached (MIDI or a serial port),
+// its MIDI channel, its channel layout, the name the host lists it by, and
+// the eight channel names with the flags that put them in the host's
+// drop-down list. The caller fills the members and reads them after OK.
+#pragma once
+
+#include <afx/CDialog.h>
+#include <afx/CString.h>
+
+#include "dialog_device.h"
+
+class CConfigDlg : public CDialog {
+public:
+  CConfigDlg(plugin::DialogDevice& device, CWnd* parent);
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  // The names of each layout in channel order (Input A, Input B, Output 1 to 6) and which are shown.
+  static const char* DefaultName(int configuration, int channel);
+  static bool DefaultShown(int configuration, int channel);
+
+  int m_sameTypeCount = 0;
+  EqDeviceHandle m_deviceHandle = 0;
+  int m_comPort = 1;       // 1 to 4
+  int m_serial = 0;        // 0 MIDI, 1 serial
+  int m_midiChannel = 1;   // 1 to 16
+  CString m_deviceName;
+  CString m_names[plugin::DialogDevice::kChannels];
+  int m_show[plugin::DialogDevice::kChannels] = {};
+
+protected:
+  void DoDataExchange(CDataExchange* dx) override;
+
+private:
+  // Channel names and show flags of the device's layout; a new device name when it has none of its own.
+  void ApplyDefaults();
+  // False, after saying why, when the device name is taken or two channel names are equal.
+  bool CheckNames();
+  void SyncPortControls();
+  bool AcceptOk();
+  void OnConfigurationChange();
+  void OnNameFocusLost();
+  void OnSystemControl();
+  DECLARE_MESSAGE_MAP()
+
+  plugin::DialogDevice& m_device;
+};

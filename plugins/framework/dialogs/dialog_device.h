@@ -1,0 +1,72 @@
+// What the shared dialogs of a device plug-in ask of its device object: its
+// names, the host, the configuration it edits, the memories and EQ program
+// files. The device object implements it beside its COM faces.
+#pragma once
+
+#include <plugins/eq_device.h>
+
+#include <cstdint>
+#include <string>
+
+namespace plugin {
+
+struct DeviceIdentity;
+
+// A device memory as read for the memory dialogs.
+struct MemorySummary {
+  bool empty = true;
+  std::string name;  // 8 characters, out of the device character set
+  bool locked = false;
+  int configuration = 0;
+  bool linked = false;
+  int filters = 0;
+};
+
+class DialogDevice {
+public:
+  static constexpr int kNoDetectedConfiguration = 255;
+  static constexpr int kChannels = 8;  // Input A, Input B, Output 1 to 6
+
+  virtual const DeviceIdentity& Names() const = 0;
+  virtual const char* LogoName() const = 0;
+  virtual IEqHost* DialogHost() const = 0;
+  virtual IEqHost2* DialogHost2() const = 0;
+  virtual HWND MainWindow() const = 0;
+  // A message through the host (flags 48 warning, 36 question, 0 plain): the box's result.
+  virtual int Tell(const std::string& text, UINT flags) = 0;
+
+  // Configurations: names "Mono", "3way", "2way", the one the model has,
+  // and the one the processor reported when it differed (255 when none).
+  virtual const char* ConfigurationNameOf(int configuration) const = 0;
+  virtual int ConfigurationIndex() const = 0;
+  virtual void SetConfigurationIndex(int configuration) = 0;
+  virtual int DetectedConfiguration() const = 0;
+  // Whether the configuration was opened from the panel (it offers "System Control...").
+  virtual bool ConfigureFromPanel() const = 0;
+  // The first channel becomes current again.
+  virtual void ResetCurrentChannel() = 0;
+  virtual void OpenSystemControlWindow() = 0;
+
+  // Memories 1 to 60.
+  virtual int LastMemory() const = 0;
+  virtual void SetLastMemory(int memory) = 0;
+  // Reads memory from the processor; false when it did not answer.
+  virtual bool ReadMemorySummary(int memory, MemorySummary* summary) = 0;
+  virtual bool RecallMemory(int memory) = 0;
+  virtual bool CurrentProgramOemLocked() const = 0;
+  virtual bool CurrentProgramLocked() const = 0;
+  // The name blank-padded to 8 characters in the device character set; false on a character outside it.
+  virtual bool MapProgramName(const std::string& name, uint8_t codes[8]) const = 0;
+  virtual bool StoreMemory(int memory, const uint8_t codes[8]) = 0;
+  virtual int StoreToDisk() = 0;
+  virtual int RecallFromDisk() = 0;
+
+  // About.
+  virtual bool HardwareDetected() const = 0;
+  virtual int HardwareVersion() const = 0;
+
+protected:
+  ~DialogDevice() = default;
+};
+
+}  // namespace plugin

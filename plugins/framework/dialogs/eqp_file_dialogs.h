@@ -1,0 +1,32 @@
+// The save and open dialogs of EQ program files: the save dialog asks for a
+// comment, the open dialog previews the selected file's device and comment.
+// Both take their extra controls from the plug-in's own resources and start
+// in the folder last used.
+#pragma once
+
+#include <afx/CFileDialog.h>
+#include <afx/CString.h>
+
+class CEqpSaveDlg : public CFileDialog {
+public:
+  CEqpSaveDlg(const char* initialFolder, CWnd* parent);
+  CString m_comment;
+
+private:
+  void OnCommentChange();
+  DECLARE_MESSAGE_MAP()
+  CString m_folder;
+};
+
+class CEqpLoadDlg : public CFileDialog {
+public:
+  CEqpLoadDlg(const char* initialFolder, CWnd* parent);
+  // The preview line of the file at path (empty when it is no EQ program file).
+  static CString PreviewOf(const char* path);
+
+protected:
+  void OnFileNameChange() override;
+
+private:
+  CString m_folder;
+};
