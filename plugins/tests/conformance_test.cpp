@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fake_eq_host.h>
+#include <katesting/dialog_driver.h>
 #include <katesting/temp_registry.h>
 #include <plugin_description.h>
 #include <plugins/eq_device.h>
@@ -19,6 +20,8 @@
 
 namespace {
 
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+
 std::vector<std::string> BuiltPlugins() {
   std::vector<std::string> names;
   std::stringstream list(KA_PLUGIN_NAMES);
@@ -32,6 +35,7 @@ std::string DevicesFolder() { return std::string(KA_BIN_FOLDER) + "/Devices/"; }
 class Conformance : public ::testing::TestWithParam<std::string> {
 protected:
   void SetUp() override {
+    ASSERT_TRUE(kHeadless);
     ASSERT_TRUE(registry.made());
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
   }
@@ -112,6 +116,9 @@ TEST_P(Conformance, CreatedFromItsDescriptionAnswersEveryInterfaceAndUnloads) {
   char config[256] = "MIDI 1, Mono";
   WORD count = 0;
   MinorDevice* entries = nullptr;
+  katesting::ModalHandlers modals;  // a configuration dialog is cancelled
+  modals.otherwise([](HWND dialog) { katesting::PressButton(dialog, IDCANCEL); });
+  katesting::MessageBoxes boxes;
   EXPECT_EQ(device->Configure(config, sizeof config, &count, &entries, 1, 0, nullptr), -1);
   EXPECT_STREQ(config, "MIDI 1, Mono");
   EXPECT_EQ(device->Reserved41(), -1);

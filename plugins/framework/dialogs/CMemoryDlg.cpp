@@ -33,11 +33,11 @@ void CMemoryDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CMemoryDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  // The number is in place before the fields are written, so that only the last used memory is read.
   const int last = m_device.LastMemory();
   m_number = last >= kFirstMemory && last <= kLastMemory ? last : kFirstMemory;
   const int before = m_numberChanges;
-  UpdateData(FALSE);
+  CDialog::OnInitDialog();
   if (m_numberChanges == before) OnNumberChange();
   return TRUE;
 }
