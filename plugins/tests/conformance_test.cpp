@@ -100,7 +100,9 @@ TEST_P(Conformance, CreatedFromItsDescriptionAnswersEveryInterfaceAndUnloads) {
   // Settings written, read back and written again give the same values.
   FakeEqHost host;
   ASSERT_EQ(device->Init(&host, 1), S_OK);
-  EXPECT_EQ(device->IsActive(), S_OK);
+  // A device that sends from buffers of its own counts as active only while it is open.
+  const HRESULT active = device->IsActive();
+  EXPECT_TRUE(active == S_OK || active == -1) << active;
   ASSERT_EQ(panel->SetHost2(nullptr), S_OK);
   ASSERT_EQ(device->SaveSettings("Software\\Test", "Config"), S_OK);
   const std::string first = katesting::DumpRegistryTree(HKEY_CURRENT_USER, "HKCU");
@@ -120,9 +122,16 @@ TEST_P(Conformance, CreatedFromItsDescriptionAnswersEveryInterfaceAndUnloads) {
   EXPECT_EQ(device->Configure(config, sizeof config, &count, &entries, 1, 0, nullptr), -1);
   EXPECT_STREQ(config, "MIDI 1, Mono");
   EXPECT_EQ(device->Reserved41(), -1);
+  // The first element in panel order: the first filter, else the first edge, else none.
+  EqFilterHandle* filters = nullptr;
+  EqFilterHandle* edges = nullptr;
+  DWORD filterCount = 0, edgeCount = 0;
+  device->GetFilters(&filters, &filterCount);
+  device->GetEdges(&edges, &edgeCount);
+  const EqFilterHandle firstElement = filterCount ? filters[0] : edgeCount ? edges[0] : EqFilterHandle(-1);
   EqFilterHandle next = 0;
   EXPECT_EQ(device->GetNextFilter(-1, &next), S_OK);
-  EXPECT_EQ(next, -1);
+  EXPECT_EQ(next, firstElement);
   EXPECT_EQ(device->IsProgramPending(), S_OK);
 
   if (device2) device2->Release();

@@ -1,4 +1,5 @@
 // Memories of the processor and EQ program files.
+#include <eqp_file_io.h>
 #include <eqp_header.h>
 #include <tqlog.h>
 #include <win32/controls.h>
@@ -69,14 +70,7 @@ std::string CMyeq::GetReadProgramName() const {
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   const std::vector<uint8_t> file =
       WriteProgramFile(m_model, m_identity.shortName, comment.empty() ? plugin::EqpFileTitle(path) : comment);
-  HANDLE handle = CreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  bool written = handle != INVALID_HANDLE_VALUE;
-  if (written) {
-    DWORD count = 0;
-    written = WriteFile(handle, file.data(), static_cast<DWORD>(file.size()), &count, nullptr) && count == file.size();
-    written = CloseHandle(handle) && written;
-  }
-  if (!written) {
+  if (!plugin::WriteEqpFile(path, file)) {
     _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
     ShowMessage("\"" + path + "\" could not be written.", MB_ICONEXCLAMATION);
     return 0;
@@ -87,16 +81,10 @@ int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
 }
 
 int CMyeq::RecallFromFile(const std::string& path) {
-  HANDLE handle = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return 0;
-  std::vector<uint8_t> bytes(kProgramFileSize + 1, 0);
-  DWORD read = 0;
-  const bool ok = ReadFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-  CloseHandle(handle);
+  std::vector<uint8_t> bytes;
+  if (!plugin::ReadEqpFile(path, kProgramFileSize + 1, &bytes)) return 0;
   Program program;
-  const ProgramFileCheck check =
-      ok ? ReadProgramFile(bytes.data(), read, m_identity.shortName, &program) : ProgramFileCheck::kDamaged;
+  const ProgramFileCheck check = ReadProgramFile(bytes.data(), bytes.size(), m_identity.shortName, &program);
   if (check != ProgramFileCheck::kOk) {
     _log(1, "CMyeq::RecallFromDisk: %s refused\n", path.c_str());
     ShowMessage("\"" + path + "\" is not a " + m_identity.shortName + " file.", MB_ICONEXCLAMATION);

@@ -1,8 +1,11 @@
 #include "fake_eq_host.h"
 
-HRESULT FakeEqHost::SendShortMessage(EqHostCookie, DWORD channel, DWORD status, DWORD data1, DWORD) {
-  const uint8_t bytes[2] = {static_cast<uint8_t>((status | channel) & 0xFF), static_cast<uint8_t>(data1)};
-  if (onSend) onSend(bytes, 2);
+HRESULT FakeEqHost::SendShortMessage(EqHostCookie, DWORD channel, DWORD status, DWORD data1, DWORD data2) {
+  const uint8_t bytes[3] = {static_cast<uint8_t>((status | channel) & 0xFF), static_cast<uint8_t>(data1),
+                            static_cast<uint8_t>(data2)};
+  // Program change and channel pressure carry one data byte, the other channel messages two.
+  const uint8_t kind = bytes[0] & 0xF0;
+  if (onSend) onSend(bytes, kind == 0xC0 || kind == 0xD0 ? 2 : 3);
   return S_OK;
 }
 

@@ -1,0 +1,166 @@
+// The device object of the 280 processor (and its FDS-388 build): the
+// program image with its reference copy, the stereo link of the two sides,
+// the conversation through the host's MIDI ports (identification, program
+// dumps, NRPN parameter writes, polling and loss), memories and EQ program
+// files.
+#pragma once
+
+#include <device_link.h>
+#include <device_object.h>
+#include <midi_block.h>
+
+#include <string>
+#include <vector>
+
+#include "build_identity.h"
+#include "jbl_wire.h"
+#include "program_image.h"
+
+class CMyeq : public plugin::DeviceObject {
+public:
+  static constexpr int kPrograms = 60;
+  static constexpr int kResponseMs = 1000;
+  static constexpr int kPollMs = 3000;
+  static constexpr int kAfterParameterMs = 250;
+  static constexpr int kAfterRecallMs = 500;
+  static constexpr int kLostPolls = 6;
+  static constexpr int kSyncReadMs = 2000;
+
+  CMyeq();
+  ~CMyeq() override;
+
+  // IEqDevice slots of this device.
+  STDMETHOD(GetMaxMessageSize)(DWORD* size) override;
+  STDMETHOD(RequestId)() override;
+  STDMETHOD(CancelRequests)() override;
+  STDMETHOD(Close)() override;
+  STDMETHOD(IsActive)() override { return Active() ? S_OK : -1; }
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLinkedFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLinkedEdges)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(FlattenAll)() override;
+  STDMETHOD(SendFilter)(LONG handle) override;
+  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
+  STDMETHOD(GetGain)(float* gain, LONG handle) override;
+  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
+  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
+  STDMETHOD(SetGain)(LONG handle, float gain) override;
+  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override;
+  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
+  STDMETHOD(StepGain)(LONG handle, LONG up) override;
+  STDMETHOD(StepBandwidth)(LONG handle, LONG up) override;
+  STDMETHOD(IsProgramPending)() override;
+  STDMETHOD(IsDetected)() override { return Detected() ? S_OK : -1; }
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
+  STDMETHOD(RequestProgram)() override;
+  STDMETHOD(Connect)(const char* config) override;
+
+  // IEqCrossover.
+  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLinkedUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLinkedLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
+
+  // The model: 0 done (or refused by the link), -1 locked or not a handle.
+  int SetFreqIndex(int handle, int index, bool extended);
+  int StepFreqIndex(int handle, bool up, bool extended);
+  int SetOutputGain(float db);
+  int GetTypeIndex(int handle) const;
+  int GetSlopeIndex(int handle) const;
+  std::string GetFilterName(int handle) const;
+  void UpdateModifiedFlag(bool force);
+  void TakeReference();
+  void SetLinked(bool linked) { m_linked = linked; }
+  bool Linked() const { return m_linked; }
+
+  // The conversation: 1 sent (or nothing to send), 0 failed.
+  int SendIdRequest();
+  int SendProgramRequest(int program);
+  int SendProgramDump(int program);
+  int RecallProgram(int program);
+  int SendCCMessage(int number, int value, bool lowFirst);
+  int SendFreq(int handle);
+  int SendGain(int handle);
+  int SendBandwidth(int handle);
+  int SendSlope(int handle);
+  int SendType(int handle);
+  // Reads program n of the unit into the scratch image, pumping the host's
+  // messages for at most two seconds; true when it arrived.
+  bool ReadProgramSync(int program);
+  std::string GetScratchProgramName() const;
+
+  // Memories 1 to 60 and EQ program files (by path): 1 done, 0 refused or failed.
+  int StoreProgram(int program);
+  int StoreToFile(const std::string& path, const std::string& comment);
+  int RecallFromFile(const std::string& path);
+
+  const jbl::Image& Current() const { return m_current; }
+  jbl::Image& EditCurrent() { return m_current; }
+  const jbl::Image& Scratch() const { return m_scratch; }
+  bool Modified() const { return m_modified; }
+  int Channel() const { return m_channel; }
+  int HardwareVersion() const { return m_hardwareVersion; }
+
+protected:
+  bool OffersDevice2() const override { return false; }
+  std::string PortDescription() const override;
+  std::string DefaultPortDescription() const override { return "MIDI 1"; }
+  std::string ProgramName(bool* changed) const override;
+  BYTE LastMinorDevice() const override { return jbl::kMinorDevices - 1; }
+  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void LoadValues(CConfig& config, const char* key) override;
+  void SaveValues(CConfig& config, const char* key) override;
+
+private:
+  bool Active() const { return m_requestBlock.IsAllocated() && m_programBlock.IsAllocated(); }
+  bool Detected() const { return m_type == jbl::kTypeXByte || m_type == jbl::kTypePByte; }
+  bool ParsePort(const char* config);
+  bool SendRequest(uint8_t function, uint8_t data);
+  void StartRequest();
+  void FinishRequest();
+  void ParameterSent();
+  void Timeout();
+  void Poll();
+  void TakeProgram(const uint8_t* message, size_t size);
+  void TakeIdResponse(const uint8_t* message, size_t size);
+  void Report(DWORD setTitle);
+  // Sends number (Left) or number + 256 (Right) for handle and, while linked, its partner.
+  int SendLinked(int handle, int leftNumber, int value, int partnerValue, bool lowFirst);
+  // Moves handle's byte at offset to index, its partner's by the same step within lo..hi.
+  bool MoveWithPartner(int handle, int (*byteOf)(int), int index, int lo, int hi);
+  void FillFilters(int minor, std::vector<EqFilterHandle>* list) const;
+  void FillEdges(int minor, std::vector<EqFilterHandle>* list) const;
+
+  jbl::Image m_current;
+  jbl::Image m_scratch;
+  jbl::Image m_reference;
+  plugin::DeviceLink m_link;
+  plugin::MidiBlock m_requestBlock;
+  plugin::MidiBlock m_programBlock;
+
+  uint8_t m_channel = 0;
+  uint8_t m_type = 255;
+  uint8_t m_hardwareVersion = 0;
+  bool m_linked = true;
+  bool m_programPending = true;
+  bool m_requestPending = false;
+  bool m_pollCounted = false;
+  bool m_toss = false;
+  bool m_syncRead = false;
+  bool m_statusReporting = true;
+  bool m_modified = false;
+  int m_nameRequest = 0;
+  int m_lostPolls = 0;
+  int m_responseTimer = 0;
+  int m_pollTimer = 0;
+
+  std::vector<EqFilterHandle> m_filterList, m_linkedFilterList, m_edgeList, m_linkedEdgeList;
+  EqFilterHandle m_oneEdge = -1;
+
+  std::string m_lastFolder;
+  std::string m_mainRect, m_controlRect;
+  int m_mainScroll[2] = {0, 0};
+  int m_controlScroll[2] = {0, 0};
+};

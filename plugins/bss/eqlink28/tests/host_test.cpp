@@ -1,0 +1,202 @@
+// The eqlink28 and eqlink29 libraries as the program drives them: found by
+// the device host in its Devices folder, created through their COM
+// registration, opened as the configured device, talking through the host's
+// MIDI ports to a simulated 280 processor on a virtual MIDI port, ticked by
+// the host's timer on the manual clock.
+#include <gtest/gtest.h>
+
+#include "CTqeqHost.h"
+#include "fake_services.h"
+#include "message_window.h"
+
+#include <katesting/ui_driver.h>
+#include <kaunits/jbl_unit.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+constexpr unsigned kPort = 1;
+
+// The main frame's part of the pump: MIDI input from the host's port to the host.
+class PumpingServices : public FakeServices {
+public:
+  CTqeqHost* eq = nullptr;
+  int pumps = 0;
+  void PumpMainWindow(UINT, UINT) override {
+    ++pumps;
+    W32ClockAdvance(10);
+    for (const MSG& m : mmtest::TakeMessages(mainWindow, MM_MIM_LONGDATA, MM_MIM_LONGDATA))
+      if (eq) eq->ProcessExclusive(reinterpret_cast<MIDIHDR*>(m.lParam));
+  }
+};
+
+struct Build {
+  const char* file;
+  const char* path;
+  const char* type;
+  const char* clsid;
+};
+const Build kJbl = {"eqlink28", EQLINK28_PATH, "JBL eqlink28", "{690C1081-8765-11d1-B2E4-444553540000}"};
+const Build kFds = {"eqlink29", EQLINK29_PATH, "BSS FDS-388", "{690C1080-8765-11d1-B2E4-444553540000}"};
+
+class JblHost : public ::testing::Test {
+protected:
+  void Start(const Build& build) {
+    ASSERT_TRUE(kHeadless);
+    CoInitialize(nullptr);
+    services.mainWindow = mmtest::MakeMessageWindow();
+    services.midiPort = kPort;
+    services.WriteFile(std::string("Devices/") + build.file + ".tdv",
+                       std::string("clsid ") + build.clsid + "\nfile " + build.file + ".dll\nreg\n");
+    const std::string library = std::string(services.ProgramFolder()) + "Devices/" + build.file + ".so";
+    std::filesystem::create_symlink(build.path, library);
+    HMODULE module = LoadLibrary(library.c_str());
+    ASSERT_NE(module, nullptr);
+    auto reg = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+    ASSERT_EQ(reg(), S_OK);
+    FreeLibrary(module);
+
+    CConfig& config = services.Config();
+    config.SetCfgStr("ExternalDevices\\Device0", "type", build.type);
+    config.SetCfgStr("ExternalDevices\\Device0", "cfg", "MIDI 1");
+    const struct {
+      const char* name;
+      int id, flags;
+    } channels[] = {{"Rack", 255, 0}, {"Left A", 0, 1}, {"Left B", 1, 1}};
+    for (int i = 0; i < 3; ++i) {
+      const std::string key = "ExternalDevices\\Device0\\MinorDevices\\Channel" + std::to_string(i);
+      config.SetCfgStr(key.c_str(), "name", channels[i].name);
+      config.SetCfgInt(key.c_str(), "device", channels[i].id);
+      config.SetCfgInt(key.c_str(), "flags", channels[i].flags);
+    }
+    unit.Edit() = kaunits::JblUnit::MakeProgram("MAIN", 120);
+    unit.Memory(3) = kaunits::JblUnit::MakeProgram("SPEECH", 100);
+    eq = std::make_unique<CTqeqHost>(services);
+    services.eq = eq.get();
+    ASSERT_EQ(eq->Init(), 1);
+    eq->LoadCfg();
+  }
+  void TearDown() override {
+    if (eq) eq->Term();
+    eq.reset();
+    DestroyWindow(services.mainWindow);
+    CoUninitialize();
+  }
+  void Run(int ms) {
+    for (int t = 0; t < ms; t += 50) {
+      for (const MSG& m : mmtest::TakeMessages(services.mainWindow, MM_MIM_LONGDATA, MM_MIM_LONGDATA))
+        eq->ProcessExclusive(reinterpret_cast<MIDIHDR*>(m.lParam));
+      W32ClockAdvance(50);
+      eq->TickDevice(50);
+    }
+  }
+  IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device : nullptr; }
+  std::vector<EqFilterHandle> List(HRESULT (IEqDevice::*query)(EqFilterHandle**, DWORD*)) {
+    EqFilterHandle* handles = nullptr;
+    DWORD count = 0;
+    (Device()->*query)(&handles, &count);
+    return std::vector<EqFilterHandle>(handles, handles + count);
+  }
+  using Nrpn = kaunits::JblUnit::Nrpn;
+
+  katesting::ManualClock clock;
+  PumpingServices services;
+  kaunits::JblUnit unit;
+  kaunits::JblMidiUnit wire{unit, kPort};
+  std::unique_ptr<CTqeqHost> eq;
+};
+
+TEST_F(JblHost, DetectsReadsEditsRecallsAndLosesTheUnit) {
+  Start(kJbl);
+  ASSERT_EQ(eq->Open("Rack", "Left A"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  Run(1000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  EXPECT_NE(std::string(eq->GetTitleText()).find("MAIN"), std::string::npos) << eq->GetTitleText();
+
+  // Filters and edges of output A, and its Right partner while linked.
+  EXPECT_EQ(List(&IEqDevice::GetFilters), (std::vector<EqFilterHandle>{0, 1}));
+  EXPECT_EQ(List(&IEqDevice::GetLinkedFilters), (std::vector<EqFilterHandle>{8, 9}));
+  EXPECT_EQ(List(&IEqDevice::GetEdges), (std::vector<EqFilterHandle>{16, 17}));
+  EXPECT_EQ(List(&IEqDevice::GetLinkedEdges), (std::vector<EqFilterHandle>{24, 25}));
+  float hz = 0, bw = 0;
+  ASSERT_EQ(device->GetFreq(&hz, 0), S_OK);
+  EXPECT_FLOAT_EQ(hz, 1000.0f);
+  ASSERT_EQ(device->GetBandwidth(&bw, 17), S_OK);
+  EXPECT_FLOAT_EQ(bw, -1237.0f);
+
+  // Edits go out as NRPN writes, Left then Right.
+  unit.ClearReceived();
+  ASSERT_EQ(device->SetGain(0, -6.0f), S_OK);
+  ASSERT_EQ(device->StepFreq(17, 1), S_OK);
+  ASSERT_EQ(device->SetBandwidth(1, 1.0f), S_OK);
+  EXPECT_EQ(unit.Nrpns(), (std::vector<Nrpn>{{128, 18, 0}, {384, 18, 0}, {148, 1, 53}, {404, 1, 53},
+                                              {121, 19, 0}, {377, 19, 0}}));
+  for (const auto& m : unit.Received()) EXPECT_EQ(m[0], 0xB0);
+  EXPECT_EQ(device->SetGain(16, 0.0f), -1);  // edges have no gain
+  EXPECT_EQ(device->StepFreq(32, 1), -1);    // not a handle
+
+  // The poll after the edits re-reads the program; the unit took the edits.
+  Run(4000);
+  EXPECT_EQ(unit.Edit()[162 + 24], 18);
+  EXPECT_EQ(unit.Edit()[52 + 55], 181);
+  float gain = 0;
+  device->GetGain(&gain, 8);
+  EXPECT_FLOAT_EQ(gain, -6.0f);
+
+  // A program change from the host's preset recall; the poll reads the new program.
+  unit.ClearReceived();
+  ASSERT_EQ(eq->SendProgramChange(0, 3), 1);
+  EXPECT_EQ(unit.Received().at(0), (std::vector<uint8_t>{0xC0, 0x02}));
+  Run(4000);
+  EXPECT_NE(std::string(eq->GetTitleText()).find("SPEECH"), std::string::npos) << eq->GetTitleText();
+
+  // Corrupt dumps are dropped: the model stays and the unit stays detected.
+  unit.Edit() = kaunits::JblUnit::MakeProgram("BROKEN", 90);
+  unit.SetBadChecksum(true);
+  Run(8000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  device->GetFreq(&hz, 0);
+  EXPECT_FLOAT_EQ(hz, 500.0f);
+  unit.SetBadChecksum(false);
+
+  // Silent: lost after six missed polls, found again when it answers.
+  unit.SetSilent(true);
+  const int before = unit.IdRequests();
+  Run(5 * 4000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  Run(4000);
+  EXPECT_EQ(device->IsDetected(), -1);
+  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  EXPECT_EQ(unit.IdRequests() - before, 6);
+  unit.SetSilent(false);
+  Run(5000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  EXPECT_NE(device->IsProgramPending(), S_OK);
+  EXPECT_NE(std::string(eq->GetTitleText()).find("BROKEN"), std::string::npos) << eq->GetTitleText();
+  eq->Close();
+}
+
+TEST_F(JblHost, TheFdsBuildTakesAnotherNameAndAcceptsBothUnitTypes) {
+  unit.SetType('P');
+  Start(kFds);
+  ASSERT_EQ(eq->Open("Rack", "Left B"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  Run(1000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  char name[32] = "";
+  device->GetShortName(name, sizeof name);
+  EXPECT_STREQ(name, "FDS-388");
+  EXPECT_EQ(List(&IEqDevice::GetFilters), (std::vector<EqFilterHandle>{2, 3}));
+  void* device2 = nullptr;
+  EXPECT_EQ(device->QueryInterface(IID_IEqDevice2, &device2), E_NOINTERFACE);
+  eq->Close();
+}
+
+}  // namespace
