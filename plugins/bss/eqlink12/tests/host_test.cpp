@@ -31,7 +31,7 @@ struct HostBuild {
   bool offsetByte;
 };
 #ifdef HOST_TEST_JBL
-#define HostEndToEnd JblHostEndToEnd
+#define HostEndToEnd Jbl260HostEndToEnd
 constexpr HostBuild kHostBuild = {"eqlink26", "{690C1071-8765-11d1-B2E4-444553540000}", "JBL eqlink26",
                                   0x1A, 0, 0, 6, 0x1D, false};
 #else

@@ -15,7 +15,7 @@ namespace {
 using namespace dms;
 using Parameter = DeviceRig::Parameter;
 
-class JblDevice : public ::testing::Test {
+class Jbl260Device : public ::testing::Test {
 protected:
   void SetUp() override { rig.unit.EditBuffer() = kaunits::BssUnit::MakeProgram(0, {120, 80}, "JBL"); }
   void Deliver(std::vector<uint8_t> message) {
@@ -41,7 +41,7 @@ protected:
   CMyeq& dev() { return *rig.device; }
 };
 
-TEST_F(JblDevice, IdentifiesAsFamilySixOnlyAndReadsItsOwnDump) {
+TEST_F(Jbl260Device, IdentifiesAsFamilySixOnlyAndReadsItsOwnDump) {
   rig.unit.SetSilent(true);
   ASSERT_EQ(dev().Open("MIDI 1, Mono", 0, nullptr), S_OK);
   // The same reply with the framework's family byte is not this processor.
@@ -62,7 +62,7 @@ TEST_F(JblDevice, IdentifiesAsFamilySixOnlyAndReadsItsOwnDump) {
   EXPECT_EQ(dev().Model().image[kName], 'E');
 }
 
-TEST_F(JblDevice, DumpsOutsideTheImageOrInTheFrameworkFormAreRefused) {
+TEST_F(Jbl260Device, DumpsOutsideTheImageOrInTheFrameworkFormAreRefused) {
   rig.unit.SetSilent(true);
   ASSERT_EQ(dev().Open("MIDI 1, Mono", 0, nullptr), S_OK);
   uint8_t image[16 * 127] = {};
@@ -95,7 +95,7 @@ TEST_F(JblDevice, DumpsOutsideTheImageOrInTheFrameworkFormAreRefused) {
   EXPECT_EQ(dev().Model().filterCount, 7);
 }
 
-TEST_F(JblDevice, EditsStoresAndConfigurationGoOutInItsOwnForm) {
+TEST_F(Jbl260Device, EditsStoresAndConfigurationGoOutInItsOwnForm) {
   katesting::ModalHandlers modals;  // the configuration mismatch: change the hardware
   modals.on(133, [](HWND dialog) {
     katesting::ClickButton(dialog, 1030);
@@ -130,7 +130,7 @@ TEST_F(JblDevice, EditsStoresAndConfigurationGoOutInItsOwnForm) {
   EXPECT_EQ(rig.unit.Memory(4).image[208 + kFilterGain], 36);
 }
 
-TEST_F(JblDevice, ProgramFilesCarryItsTagAndComeBackAsA1DDump) {
+TEST_F(Jbl260Device, ProgramFilesCarryItsTagAndComeBackAsA1DDump) {
   ASSERT_TRUE(rig.OpenAndRead());
   const std::string path = rig.registry.folder() + "/jbl.eqp";
   ASSERT_EQ(dev().StoreToFile(path, ""), 1);
