@@ -10,7 +10,12 @@
 
 #include <string>
 
+#include "DeviceOverlay.h"
 #include "KaView.h"
+
+struct IEqDevice;
+struct IEqCrossover;
+struct IEqDevice2;
 
 class CColorScheme;
 class Page1;
@@ -105,6 +110,23 @@ public:
   // Free cursor back to no position.
   void ResetCursor();
 
+  // The external device's overlay on a magnitude or device-control graph:
+  // filter and edge markers of both channels, the selected filter's curve
+  // and the composite curve; show 0 hides it.
+  void updateFilters(IEqDevice* device, IEqCrossover* crossover, IEqDevice2* device2, int show, int redraw);
+  // One filter's curve over the grid (allocated on first need, freed for no
+  // data); 1 when it is valid or was dropped, 0 when it could not be made.
+  int computeFilterResponse(double frequency, double gain, double bandwidth, int typeCode, double** curve,
+                            IEqDevice2* device2);
+  const DeviceOverlay& Overlay() const { return overlay; }
+  const double* ResponseY() const { return responseY; }
+  const double* ResponseX() const { return responseX; }
+  WORD ResponsePlot() const { return responsePlot; }
+  WORD DeviceCurvePlot(int i) const { return deviceCurvePlot[i]; }
+  WORD HandlePlot(int i) const { return handlePlot[i]; }
+  int EmptySet() const { return emptySet; }
+  int ResponseSet() const { return responseSet; }
+
   // Accessors.
   GrDesc* Desc() const { return graph; }
   int Pane() const { return pane; }
@@ -178,5 +200,6 @@ private:
   double responseY[kResponsePoints] = {};
   WORD responsePlot = 0;
   int responseSet = 0;
+  DeviceOverlay overlay;
   std::string yTitleText, xTitleText;
 };

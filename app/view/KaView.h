@@ -158,6 +158,27 @@ public:
     kCmdGenerate = 32991,
   };
 
+  // External-device mode and the device's filters on the graphs.
+  // Mode on or off (wish: what the run-mode change restores; withPanel: the
+  // device's EQ panel follows).
+  void setDeviceMode(int on, int wish, int withPanel);
+  // The overlay of every graph that shows the transfer magnitude or the
+  // device-control display, from the current device.
+  void updateDeviceFilters(int redraw);
+  void OnExternalDeviceMode();  // 32906 and 1500
+  void OnFlattenFilter();       // 33010
+  void OnNextFilter();          // 32993
+  void OnPrevFilter();          // 32994
+  void OnCalculatedEqCurve();   // 32890
+  enum : UINT {
+    kCmdCalculatedEqCurve = 32890,
+    kCmdExternalDeviceMode = 32906,
+    kCmdNextFilter = 32993,
+    kCmdPrevFilter = 32994,
+    kCmdFlattenFilter = 33010,
+    kCmdDeviceModeButton = 1500,
+  };
+
   // References of the current mode (n = 0 to 4 for A to E).
   // Binds stored register reg to reference input n; 1 when bound.
   int loadRefRegister(int n, CRefRegister* reg);
@@ -228,6 +249,10 @@ protected:
   void OnUpdateToggleActiveInput(CCmdUI* ui);
   LRESULT OnStartupMessage(WPARAM, LPARAM);
   void OnUpdateGenerate(CCmdUI* ui);
+  void OnUpdateExternalDeviceMode(CCmdUI* ui);
+  void OnUpdateFlattenFilter(CCmdUI* ui);
+  void OnUpdateSelectFilter(CCmdUI* ui);
+  void OnUpdateCalculatedEqCurve(CCmdUI* ui);
   LRESULT OnWaveOutDone(WPARAM, LPARAM);
   void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
