@@ -1,0 +1,212 @@
+// External-device mode in the running program: the main frame with its view
+// and the application's own plug-in hosts, the DMS 1 plug-in found in the
+// program's Devices folder, talking through the host's MIDI ports to a
+// simulated unit. The Devices menu enters the mode, the overlay shows the
+// unit's filters, and the filter commands reach the unit.
+#include "frame_fixture.h"
+
+#include "FilterResponse.h"
+#include "Graphs.h"
+
+#include <kaunits/bss_unit.h>
+#include <plugins/eq_device.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+constexpr unsigned kPort = 1;
+
+class DeviceOverlayInFrame : public FrameFixture {
+protected:
+  void SetUp() override {
+    FrameFixture::SetUp();
+    folder = std::filesystem::temp_directory_path() / ("ka_devices_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Devices");
+    app.programFolder = folder.string() + "/";
+    {
+      FILE* f = std::fopen((folder / "Devices/eqlink12.tdv").c_str(), "w");
+      ASSERT_TRUE(f);
+      std::fputs("clsid {A4AC9A7A-5C5F-11d3-9D4C-0050046ED4E6}\nfile eqlink12.dll\nreg\n", f);
+      std::fclose(f);
+    }
+    const std::string library = (folder / "Devices/eqlink12.so").string();
+    std::filesystem::create_symlink(EQLINK12_PATH, library);
+    HMODULE module = LoadLibrary(library.c_str());
+    ASSERT_NE(module, nullptr);
+    auto reg = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+    ASSERT_EQ(reg(), S_OK);
+    FreeLibrary(module);
+
+    // One DMS 1 with two output channels, reached on the virtual MIDI port.
+    CConfig& config = app.m_config;
+    config.SetCfgStr("ExternalDevices\\Device0", "type", "Rediri Zeviza Vizuv DMS 1");
+    config.SetCfgStr("ExternalDevices\\Device0", "cfg", "MIDI 1, 3way");
+    const struct {
+      const char* name;
+      int id, flags;
+    } channels[] = {{"Rack", 255, 0}, {"Left Top", 0, 1}, {"Right Top", 1, 1}};
+    for (int i = 0; i < 3; ++i) {
+      const std::string key = "ExternalDevices\\Device0\\MinorDevices\\Channel" + std::to_string(i);
+      config.SetCfgStr(key.c_str(), "name", channels[i].name);
+      config.SetCfgInt(key.c_str(), "device", channels[i].id);
+      config.SetCfgInt(key.c_str(), "flags", channels[i].flags);
+    }
+    std::snprintf(app.m_midiInName, sizeof app.m_midiInName, "Virtual MIDI %u", kPort + 1);
+    std::snprintf(app.m_midiOutName, sizeof app.m_midiOutName, "Virtual MIDI %u", kPort + 1);
+    unit.EditBuffer() = kaunits::BssUnit::MakeProgram(1, {120, 60}, "STAGE");
+
+    appHosts = true;
+    app.m_bStarted = 1;
+    MakeFrame();
+    ASSERT_EQ(app.eqHost.Init(), 1);
+    app.eqHost.LoadCfg();
+    app.eqHost.RebuildDeviceMenu();
+    app.eqHost.Open(app.m_lastDev, app.m_lastChannel);  // as start-up does
+  }
+  void TearDown() override {
+    app.eqHost.Term();
+    FrameFixture::TearDown();
+    std::filesystem::remove_all(folder);
+  }
+  // The frame's timer and its MIDI input pump, on the manual clock.
+  void Run(int ms) {
+    for (int t = 0; t < ms; t += 50) {
+      katesting::PumpPending();
+      W32ClockAdvance(50);
+      frame->DoTimerTick();
+    }
+    katesting::PumpPending();
+  }
+  void Command(UINT id) {
+    frame->SendMessage(WM_COMMAND, id, 0);
+    katesting::PumpPending();
+  }
+  IEqDevice* Device() { return app.eqHost.m_pCurrentType ? app.eqHost.m_pCurrentType->device : nullptr; }
+  Graphs* Magnitude() {
+    CKaView* view = CKaView::GetView();
+    for (Graphs* g : {view->GetGraph1(), view->GetGraph2()})
+      if (g && g->IsMagnitude()) return g;
+    return nullptr;
+  }
+  // Whether a chart object is drawn with that data set.
+  static bool Shows(Graphs* g, WORD object, int set) {
+    ObjDesc* d = GetObjDesc(g->Desc(), object, nullptr);
+    return d && d->bVisible && reinterpret_cast<PlotObj*>(d)->nDataSet == set;
+  }
+
+  std::filesystem::path folder;
+  kaunits::BssUnit unit{0x3C, 0x11, 0x03};
+  kaunits::BssMidiUnit wire{unit, kPort};
+};
+
+TEST_F(DeviceOverlayInFrame, DevicesMenuEntersTheModeAndTheOverlayFollowsTheUnit) {
+  Command(CKaView::kCmdControlTransfer);
+  ASSERT_TRUE(app.IsTransferMode());
+  Graphs* graph = Magnitude();
+  ASSERT_NE(graph, nullptr);
+
+  // The Devices menu: the channel is chosen and the mode goes on.
+  ASSERT_GE(frame->DeviceEntries().size(), 1u);
+  size_t entry = 0;
+  while (entry < frame->DeviceEntries().size() && frame->DeviceEntries()[entry].channel != "Left Top") ++entry;
+  ASSERT_LT(entry, frame->DeviceEntries().size());
+  Command(CMainFrame::kFirstDeviceCommand + static_cast<UINT>(entry));
+  EXPECT_TRUE(app.m_bEqMode);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  Run(1500);
+  ASSERT_NE(app.eqHost.m_midiOut, nullptr) << app.m_midiOutName;
+  ASSERT_NE(app.eqHost.m_midiIn, nullptr) << app.m_midiInName;
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+
+  // Every filter of the channel has its marker at the device's values.
+  EqFilterHandle* handles = nullptr;
+  DWORD count = 0;
+  device->GetFilters(&handles, &count);
+  ASSERT_GT(count, 0u);
+  const std::vector<EqFilterHandle> filters(handles, handles + count);
+  const DeviceOverlay& overlay = graph->Overlay();
+  for (DWORD i = 0; i < count; ++i) {
+    const DeviceOverlay::Slot& slot = overlay.slots[DeviceOverlay::kCurrent][i];
+    EXPECT_EQ(slot.handle, filters[i]);
+    const DeviceOverlay::Markers& m = overlay.markers[DeviceOverlay::kCurrent][DeviceOverlay::KindOf(slot.type)];
+    float hz = 0, db = 0;
+    device->GetFreq(&hz, filters[i]);
+    device->GetGain(&db, filters[i]);
+    EXPECT_DOUBLE_EQ(m.freq[slot.index], hz);
+    EXPECT_DOUBLE_EQ(m.gain[slot.index], db);
+  }
+  EXPECT_TRUE(Shows(graph, graph->HandlePlot(7), overlay.markers[DeviceOverlay::kCurrent][DeviceOverlay::kBell].set));
+
+  // Tab selects the first filter: its own curve is drawn, and it is the
+  // host's response of that bell.
+  Command(CKaView::kCmdNextFilter);
+  const int selected = static_cast<short>(app.eqHost.m_selectedFilter);
+  ASSERT_GE(selected, 0);
+  int slotIndex = 0;
+  while (overlay.slots[DeviceOverlay::kCurrent][slotIndex].handle != selected) ++slotIndex;
+  ASSERT_TRUE(Shows(graph, graph->DeviceCurvePlot(slotIndex), overlay.curveSet[slotIndex]));
+  for (int k = 0; k < DeviceOverlay::kCurves; ++k) {
+    if (k != slotIndex) {
+      EXPECT_FALSE(overlay.curveSet[k] && Shows(graph, graph->DeviceCurvePlot(k), overlay.curveSet[k])) << k;
+    }
+  }
+
+  // An edit of the selected filter goes to the unit and the curve follows.
+  unit.ClearReceived();
+  ASSERT_EQ(device->SetGain(selected, 9.0f), S_OK);
+  ASSERT_FALSE(unit.Received().empty());
+  Run(200);
+  const double* curve = overlay.curve[slotIndex];
+  ASSERT_NE(curve, nullptr);
+  float hz = 0, bw = 0;
+  device->GetFreq(&hz, selected);
+  device->GetBandwidth(&bw, selected);
+  const int peak = static_cast<int>(std::lround(100 * std::log2(hz)));
+  double expected = 0;
+  ASSERT_TRUE(filter_response::Compute(hz, 9.0, bw, overlay.slots[DeviceOverlay::kCurrent][slotIndex].type,
+                                       graph->ResponseX() + peak, 1, &expected));
+  EXPECT_DOUBLE_EQ(curve[peak], expected);
+  EXPECT_GT(curve[peak], 8.0);
+
+  // The composite is the sum of every curve, shown with Calculated EQ Curve.
+  double sum = 0;
+  for (int k = 0; k < DeviceOverlay::kCurves; ++k)
+    if (overlay.curve[k]) sum += overlay.curve[k][peak];
+  EXPECT_DOUBLE_EQ(graph->ResponseY()[peak], sum);
+  const bool shown = app.m_bShowEqCurve != 0;
+  Command(CKaView::kCmdCalculatedEqCurve);
+  graph = Magnitude();
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(Shows(graph, graph->ResponsePlot(), graph->ResponseSet()), !shown);
+
+  // Del flattens the selected filter on the unit; the selection is gone.
+  unit.ClearReceived();
+  Command(CKaView::kCmdFlattenFilter);
+  EXPECT_FALSE(unit.Received().empty());
+  EXPECT_EQ(static_cast<short>(app.eqHost.m_selectedFilter), -1);
+  float gain = 1;
+  device->GetGain(&gain, selected);
+  EXPECT_EQ(gain, 0.0f);
+
+  // X switches the mode off: the overlay is hidden.
+  Command(CKaView::kCmdExternalDeviceMode);
+  EXPECT_FALSE(app.m_bEqMode);
+  graph = Magnitude();
+  ObjDesc* marker = GetObjDesc(graph->Desc(), graph->HandlePlot(7), nullptr);
+  ASSERT_NE(marker, nullptr);
+  EXPECT_FALSE(marker->bVisible);
+}
+
+TEST_F(DeviceOverlayInFrame, ModeWithoutConfiguredDevicesAsksToAddOne) {
+  app.eqHost.RemoveAllDevices();
+  Command(CKaView::kCmdExternalDeviceMode);
+  ASSERT_FALSE(app.shown.empty());
+  EXPECT_EQ(app.shown.back(), "No external devices are configured.  Would you like to add an external device?");
+  EXPECT_FALSE(app.m_bEqMode);
+}
+
+}  // namespace
