@@ -149,6 +149,15 @@ public:
 private:
   static void BuildThunk(GraphObject* self, GrDesc* graph, HDC hdc);
   static void MouseThunk(GraphObject* self, HWND hwnd, UINT message, int x, int y, WPARAM flags);
+  // The mouse on the graph (device filters only so far).
+  void OnMouse(HWND hwnd, UINT message, int x, int y, WPARAM flags);
+  void OnLButtonDown(HWND hwnd, bool shift, bool ctrl, int x, int y);
+  void OnLButtonUp();
+  // Moves the selected filter to the mouse while it is dragged.
+  void DragFilter();
+  // The filter or edge handle whose marker is nearest to (x, y) in pixels;
+  // with onlyLevelZero only filters at 0 dB.
+  bool FindFilterHandle(double x, double y, short* handle, bool onlyLevelZero);
   void ApplyFrameColors();
   void BuildAxes(HDC dc, double xmin, double xmax, double ymin, double ymax);
   void BuildAxisLabels(HDC dc);

@@ -96,6 +96,19 @@ protected:
     return d && d->bVisible && reinterpret_cast<PlotObj*>(d)->nDataSet == set;
   }
 
+  // Transfer mode, then the channel "Left Top" from the Devices menu, the
+  // unit's program read.
+  IEqDevice* EnterDeviceMode() {
+    Command(CKaView::kCmdControlTransfer);
+    size_t entry = 0;
+    const auto& entries = frame->DeviceEntries();
+    while (entry < entries.size() && entries[entry].channel != "Left Top") ++entry;
+    if (entry == entries.size()) return nullptr;
+    Command(CMainFrame::kFirstDeviceCommand + static_cast<UINT>(entry));
+    Run(1500);
+    return Device();
+  }
+
   std::filesystem::path folder;
   kaunits::BssUnit unit{0x3C, 0x11, 0x03};
   kaunits::BssMidiUnit wire{unit, kPort};
@@ -199,6 +212,48 @@ TEST_F(DeviceOverlayInFrame, DevicesMenuEntersTheModeAndTheOverlayFollowsTheUnit
   ObjDesc* marker = GetObjDesc(graph->Desc(), graph->HandlePlot(7), nullptr);
   ASSERT_NE(marker, nullptr);
   EXPECT_FALSE(marker->bVisible);
+}
+
+TEST_F(DeviceOverlayInFrame, DraggingTheSelectedFilterMovesItOnTheUnit) {
+  IEqDevice* device = EnterDeviceMode();
+  ASSERT_NE(device, nullptr);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  Graphs* graph = Magnitude();
+  ASSERT_NE(graph, nullptr);
+  const DeviceOverlay& overlay = graph->Overlay();
+  const DeviceOverlay::Slot& slot = overlay.slots[DeviceOverlay::kCurrent][0];
+  ASSERT_GE(slot.handle, 0);
+  const DeviceOverlay::Markers& m = overlay.markers[DeviceOverlay::kCurrent][DeviceOverlay::KindOf(slot.type)];
+  HWND window = WGGetGraphWindow(graph->Desc());
+  POINT at{};
+  ASSERT_TRUE(WGEngToPixel(graph->Desc(), graph->XAxis(), m.freq[slot.index], graph->YAxis(), m.gain[slot.index], &at));
+
+  // A click on the marker selects it and starts the drag; the move takes it
+  // up and to the right; the release sends it.
+  unit.ClearReceived();
+  ::SendMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  EXPECT_EQ(static_cast<short>(app.eqHost.m_selectedFilter), slot.handle);
+  const POINT to{at.x + 40, at.y - 30};
+  ::SendMessage(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  double x = 0, y = 0;
+  ASSERT_TRUE(WGGetMousePos(graph->Desc(), graph->XAxis(), graph->YAxis(), &x, &y));
+  ::SendMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  Run(500);
+  EXPECT_FALSE(unit.Received().empty());
+
+  float hz = 0, db = 0;
+  device->GetFreq(&hz, slot.handle);
+  device->GetGain(&db, slot.handle);
+  // The device rounds to its own steps.
+  EXPECT_NEAR(std::log2(hz / x), 0.0, 0.1) << hz << " " << x;
+  EXPECT_NEAR(db, y, 0.6);
+  EXPECT_GT(hz, m.freq[slot.index] * 0.99);
+  // The marker and the filter's curve are at the new place.
+  EXPECT_DOUBLE_EQ(m.freq[slot.index], hz);
+  EXPECT_DOUBLE_EQ(m.gain[slot.index], db);
+  const int peak = static_cast<int>(std::lround(100 * std::log2(hz)));
+  ASSERT_NE(overlay.curve[0], nullptr);
+  EXPECT_NEAR(overlay.curve[0][peak], db, 0.05);
 }
 
 TEST_F(DeviceOverlayInFrame, ModeWithoutConfiguredDevicesAsksToAddOne) {
