@@ -83,6 +83,10 @@ void Bell(double fc, double gain, double bandwidth, const double* grid, int poin
 }  // namespace
 
 bool Compute(double fc, double gain, double bandwidth, int code, const double* grid, int points, double* out) {
+  // A plug-in's values are outside input: nothing finite, no curve (a bell
+  // without a width would divide by zero and bring NaN into the composite).
+  if (!std::isfinite(fc) || fc <= 0 || !std::isfinite(gain)) return false;
+  if (code == kBell && !(std::isfinite(bandwidth) && bandwidth > 0)) return false;
   const int edgeBits = code & 0xF00000;
   const bool highPass = edgeBits == kHighPassEdge;
   const bool edge = highPass || edgeBits == kLowPassEdge;
@@ -93,7 +97,7 @@ bool Compute(double fc, double gain, double bandwidth, int code, const double* g
     prototype = EdgePrototype(code & 0xFFFFF, &squared);
     if (!prototype) return false;
   } else if (code == kBell) {
-    if (gain != 0 && bandwidth > 0) {
+    if (gain != 0) {
       Bell(fc, gain, bandwidth, grid, points, out);
       return true;
     }

@@ -4,6 +4,8 @@
 
 #include "FilterResponse.h"
 
+#include <cmath>
+
 namespace {
 
 double LevelAt(double fc, double gain, double bandwidth, int code, double f) {
@@ -55,6 +57,18 @@ TEST(FilterResponse, CodesWithoutAResponseAreRefused) {
   double f = 1000, out = 123;
   for (int code : {0, 0x80000, 0x110007, 0x220007, 0x140003, 0x14000A, 0x20003, 0x310002})
     EXPECT_FALSE(filter_response::Compute(100, 0, 1, code, &f, 1, &out)) << std::hex << code;
+  EXPECT_EQ(out, 123);
+}
+
+TEST(FilterResponse, BellWithoutAWidthOrValuesOutOfRangeHasNoCurve) {
+  double f = 1000, out = 123;
+  const double nan = std::nan("");
+  EXPECT_FALSE(filter_response::Compute(1000, 6, 0, 0x10000, &f, 1, &out));
+  EXPECT_FALSE(filter_response::Compute(1000, 6, -1, 0x10000, &f, 1, &out));
+  EXPECT_FALSE(filter_response::Compute(1000, 6, nan, 0x10000, &f, 1, &out));
+  EXPECT_FALSE(filter_response::Compute(nan, 6, 1, 0x10000, &f, 1, &out));
+  EXPECT_FALSE(filter_response::Compute(0, 0, 0, 0x110002, &f, 1, &out));
+  EXPECT_FALSE(filter_response::Compute(100, INFINITY, 0, 0x40001, &f, 1, &out));
   EXPECT_EQ(out, 123);
 }
 
