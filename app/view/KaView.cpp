@@ -90,6 +90,7 @@ BEGIN_MESSAGE_MAP(CKaView, CView)
   ON_UPDATE_COMMAND_UI(kCmdPrevFilter, OnUpdateSelectFilter)
   ON_COMMAND(kCmdCalculatedEqCurve, OnCalculatedEqCurve)
   ON_UPDATE_COMMAND_UI(kCmdCalculatedEqCurve, OnUpdateCalculatedEqCurve)
+  ON_COMMAND(kCmdMidiProgramChange, OnMidiProgramChange)
 END_MESSAGE_MAP()
 
 CKaView* CKaView::s_instance = nullptr;

@@ -170,6 +170,7 @@ public:
   void OnNextFilter();          // 32993
   void OnPrevFilter();          // 32994
   void OnCalculatedEqCurve();   // 32890
+  void OnMidiProgramChange();   // 32960
   enum : UINT {
     kCmdCalculatedEqCurve = 32890,
     kCmdExternalDeviceMode = 32906,
@@ -177,6 +178,7 @@ public:
     kCmdPrevFilter = 32994,
     kCmdFlattenFilter = 33010,
     kCmdDeviceModeButton = 1500,
+    kCmdMidiProgramChange = 32960,
   };
 
   // References of the current mode (n = 0 to 4 for A to E).

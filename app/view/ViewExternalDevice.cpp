@@ -5,7 +5,10 @@
 #include <plugins/eq_device.h>
 #include <tqlog.h>
 
+#include <cstdio>
+
 #include "Graphs.h"
+#include "ProgramChangeDlg.h"
 #include "KaView.h"
 #include "ViewAppPeers.h"
 #include "ViewState.h"
@@ -124,6 +127,18 @@ void CKaView::OnCalculatedEqCurve() {
   if (!app->m_bImpulse) newRunMode();
   app->m_pPeers->RefreshBarControls();
   updateDeviceFilters(1);
+}
+
+void CKaView::OnMidiProgramChange() {
+  CKaApp* app = App();
+  app->m_bBusy = 1;
+  CProgramChangeDlg dialog(app->eqHost, this);
+  dialog.m_channel = app->m_midiPcChannel;
+  dialog.m_program = app->m_sProgram;
+  dialog.DoModal();
+  app->m_midiPcChannel = dialog.m_channel;
+  std::snprintf(app->m_sProgram, sizeof app->m_sProgram, "%s", static_cast<const char*>(dialog.m_program));
+  app->m_bBusy = 0;
 }
 
 void CKaView::OnUpdateExternalDeviceMode(CCmdUI* ui) {

@@ -8,6 +8,7 @@
 #include "FilterResponse.h"
 #include "Graphs.h"
 
+#include <katesting/dialog_driver.h>
 #include <kaunits/bss_unit.h>
 #include <plugins/eq_device.h>
 
@@ -254,6 +255,41 @@ TEST_F(DeviceOverlayInFrame, DraggingTheSelectedFilterMovesItOnTheUnit) {
   const int peak = static_cast<int>(std::lround(100 * std::log2(hz)));
   ASSERT_NE(overlay.curve[0], nullptr);
   EXPECT_NEAR(overlay.curve[0][peak], db, 0.05);
+}
+
+TEST_F(DeviceOverlayInFrame, ProgramChangeSendsExactlyTheMessageAndRefusesNumbersOutOfRange) {
+  app.m_midiPcChannel = 0;  // a stored channel out of range is refused, not sent
+  std::snprintf(app.m_sProgram, sizeof app.m_sProgram, "1");
+  unit.ClearReceived();
+  katesting::MessageBoxes boxes;
+  katesting::ModalHandlers modals;
+  modals.on(380, [&](HWND dialog) {
+    katesting::PressButton(dialog, 3);  // channel 0
+    const struct {
+      const char *channel, *program;
+    } refused[] = {{"17", "1"}, {"10", "0"}, {"10", "129"}, {"10", "abc"}, {"10", ""}, {"10", "12x"}};
+    for (const auto& r : refused) {
+      katesting::SetItemText(dialog, 2236, r.channel);
+      katesting::SetItemText(dialog, 2238, r.program);
+      katesting::PressButton(dialog, 3);
+    }
+    katesting::SetItemText(dialog, 2236, "10");
+    katesting::SetItemText(dialog, 2238, "1");
+    katesting::PressButton(dialog, 3);
+    katesting::SetItemText(dialog, 2238, "128");
+    katesting::PressButton(dialog, 3);
+    katesting::PressButton(dialog, 2);
+  });
+  Command(CKaView::kCmdMidiProgramChange);
+  ASSERT_EQ(modals.seen().size(), 1u);
+  // Two channel range messages (0 and 17) and five program messages.
+  EXPECT_EQ(boxes.count(), 2);
+  ASSERT_EQ(app.shown.size(), 5u);
+  EXPECT_EQ(app.shown[0], "Please enter an integer between 1 and 128.");
+  EXPECT_EQ(unit.Received(), (std::vector<std::vector<uint8_t>>{{0xC9, 0x00}, {0xC9, 0x7F}}));
+  EXPECT_EQ(app.m_midiPcChannel, 10);
+  EXPECT_STREQ(app.m_sProgram, "128");
+  EXPECT_FALSE(app.m_bBusy);
 }
 
 TEST_F(DeviceOverlayInFrame, ModeWithoutConfiguredDevicesAsksToAddOne) {
