@@ -4,6 +4,7 @@
 #include "label_internal.h"
 
 #include <win32/gdi.h>
+#include <win32/gdi_select.h>
 
 #include <algorithm>
 #include <cstring>
@@ -24,8 +25,8 @@ void DrawPianoKeyboard(GrDesc* graph, HDC hdc, AxisObj* axis) {
     return lx;
   };
 
-  HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(BLACK_PEN));
-  HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(WHITE_BRUSH));
+  ScopedSelect pen(hdc, GetStockObject(BLACK_PEN));
+  ScopedSelect brush(hdc, GetStockObject(WHITE_BRUSH));
   const NoteRecord& first = notes[0];
   const NoteRecord& last = notes[kNoteCount - 1];
   const int left = lo > first.lower ? plot.left : pixel(first.lower);
@@ -54,8 +55,6 @@ void DrawPianoKeyboard(GrDesc* graph, HDC hdc, AxisObj* axis) {
       if (keyRight > keyLeft) Rectangle(hdc, keyLeft, top, keyRight, blackBottom);
     }
   }
-  SelectObject(hdc, oldBrush);
-  SelectObject(hdc, oldPen);
 }
 
 }  // namespace tqchart

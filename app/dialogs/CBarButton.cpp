@@ -1,6 +1,7 @@
 #include "CBarButton.h"
 
 #include <afx/CBitmap.h>
+#include <win32/gdi_select.h>
 
 IMPLEMENT_DYNAMIC(CBarButton, CButton)
 
@@ -9,10 +10,9 @@ constexpr char kMeasureText[] = "0123456789yhABGYH";
 constexpr int kLargestFittedSize = 40;
 
 SIZE Extent(HDC dc, HFONT font, const std::string& text) {
-  HGDIOBJ old = SelectObject(dc, font);
+  ScopedSelect selected(dc, font);
   SIZE s{0, 0};
   GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &s);
-  SelectObject(dc, old);
   return s;
 }
 }  // namespace

@@ -5,10 +5,11 @@
 
 #include "ColorScheme.h"
 #include "KaAppJumpList.h"
+#include "KaAppAnswers.h"
 #include "KaAppEngineHost.h"
+#include "KaAppSplHost.h"
 #include "KaAboutDlg.h"
 #include "KaAppPeers.h"
-#include "KaAppTracePeers.h"
 #include "KaCommandLineInfo.h"
 #include "MediaDevices.h"
 #include "KaSettings.h"
@@ -18,19 +19,21 @@
 #include <ref_register.h>
 #include <wave_out.h>
 #include <weighting_curve.h>
-#include <CSwitchHost.h>
-#include <CTqeqHost.h>
-#include <CWizards.h>
 #include <plugins/wizard_app.h>
 #include <DeviceBarButton.h>
+#include <host_services.h>
 #include <afx/CString.h>
 #include <afx/COleTemplateServer.h>
 #include <afx/CWinApp.h>
 
 #include <ctime>
 #include <memory>
+#include <vector>
 
 class CMeasuringDelayDlg;
+class CSwitchHost;
+class CTqeqHost;
+class CWizards;
 class CMainFrame;
 class CKaDoc;
 class CKaView;
@@ -38,6 +41,7 @@ class CKaInput;
 class CMMInput;
 class CKaTrace;
 class CFft;
+class CSplMeter;
 class COctaveTables;
 class CRefInput;
 class CRefRegisterHost;
@@ -158,8 +162,9 @@ public:
   // The help file's path in the program folder.
   CString HelpFilePath();
 
-  // Parts of the program built later answer through this (not owned; null = defaults).
-  void SetPeers(CKaAppPeers* peers) { m_pPeers = peers ? peers : &m_noPeers; }
+  // The frame and the view answer through this (not owned; null: the
+  // application's own answers only).
+  void SetPeers(CKaAppPeers* peers) { m_pPeers = peers ? peers : &m_answers; }
 
   // Settings of the current configuration.
   void LoadSettings();
@@ -240,6 +245,12 @@ public:
   void SyncFollowZooms(int rtaChanged, int rtaChangedForControl, int transferChanged, int redraw);
   void ClearGraphCursors();
   void updateEqStatus(int setTitle);
+  // The window of the timed measurement (calendar seconds; both 0: none set)
+  // of type "LogCurrentType" (1 reference average, 2 LEQ log, 3 spectrum
+  // log; 0 asks for any type): running while start <= now <= stop, active
+  // (pending or running) while now <= stop.
+  int IsTimedRunning(int type) const;
+  int IsTimedActive(int type) const;
   static LONG ParseSizeK(const char* text);
   static void FormatSizeK(unsigned long value, CString& text);
 
@@ -260,6 +271,11 @@ public:
 
   // The engine's view of the application (settings, run state, inputs).
   CKaEngineHost m_engineHost{*this};
+  // The sound-level meter of the live input (with the engine) and its view of the application.
+  CKaSplHost m_splHost{*this};
+  std::unique_ptr<CSplMeter> m_pSplMeter;
+  // The level the frame's readout last showed.
+  double m_lastShownLevel = 0.0;
   // The reference registers: bank 0 spectrum mode, bank 1 transfer mode.
   CRefRegister m_refRegisters[2][CRefRegister::kBankSize];
   // Per mode (0 spectrum, 1 transfer): the shown slot of each group, and the
@@ -275,10 +291,11 @@ public:
   // The weighting curves of the folder "Weighting".
   WeightingCurve* m_pWeightingList = nullptr;
 
-  // The plug-in hosts.
-  CWizards wizardHost{*this};
-  CTqeqHost eqHost{*this};
-  CSwitchHost SwitchHost{*this};
+  // The plug-in hosts (held by pointer: the plug-in interfaces stay out of
+  // everything that includes this header).
+  std::unique_ptr<CWizards> wizardHost;
+  std::unique_ptr<CTqeqHost> eqHost;
+  std::unique_ptr<CSwitchHost> SwitchHost;
   DeviceBarButton m_deviceButtons[kDeviceBarButtons];
   int m_eqInverted = 0;  // the device's filter curves are shown inverted
 
@@ -328,9 +345,8 @@ public:
   struct SavedDelay {
     CString label;
     float delay;
-    SavedDelay* next;
   };
-  SavedDelay* m_pSavedDelays = nullptr;
+  std::vector<SavedDelay> m_savedDelays;
 
   // Weighting curves applied in spectrum and transfer mode (null for none).
   WeightingCurve* m_pRtaWeighting = nullptr;
@@ -368,6 +384,8 @@ public:
   LONG m_genSampleRate = 0;
   LONG m_genFftSize = 0;
   BOOL m_bFreeCursor = 0;
+  time_t m_timedStart = 0;
+  time_t m_timedStop = 0;
   int m_refGroup = -1;
   // The shown slots of the current mode's groups.
   struct CurrentSlots {
@@ -446,7 +464,7 @@ private:
   void SaveSavedDelays();
   void AfterKeyLoaded(const char* key);
 
-  CKaAppTracePeers m_noPeers{*this};
+  CKaAppAnswers m_answers{*this};
   std::unique_ptr<CRefRegisterHost> m_refHost;
   // Last, so that it is taken down first.
   COleTemplateServer m_server;

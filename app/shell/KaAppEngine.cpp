@@ -9,6 +9,7 @@
 #include <mm_input.h>
 #include <octave_tables.h>
 #include <ref_input.h>
+#include <spl_meter.h>
 #include <tqlog.h>
 
 #include <new>
@@ -58,6 +59,11 @@ int CKaApp::AllocateEngine() {
       AppMessageBox("Failed to allocate trace\n", MB_OK);
       return 0;
     }
+  }
+  m_pSplMeter.reset(new (std::nothrow) CSplMeter(&m_splHost));
+  if (!m_pSplMeter) {
+    AppMessageBox("Failed to allocate the sound-level meter\n", MB_OK);
+    return 0;
   }
   m_pTraces[0]->peakHold = m_pTraces[8];
   m_pTraces[1]->peakHold = m_pTraces[9];
@@ -114,4 +120,5 @@ void CKaApp::FreeEngine() {
     delete trace;
     trace = nullptr;
   }
+  m_pSplMeter.reset();
 }

@@ -8,6 +8,7 @@
 #include <cfft.h>
 #include <kainput.h>
 #include <octave_tables.h>
+#include <spl_meter.h>
 #include <win32/kernel.h>
 
 void CKaEngineHost::SyncSettings() {
@@ -61,6 +62,8 @@ void CKaEngineHost::SyncSettings() {
   a.waveOldFormat = s.m_bWaveOldFormat != 0;
   a.waveInClose = s.m_bWaveInClose != 0;
   a.delayTimeMs = s.m_delayTime;
+  // The calibration's level offset scales every calibrated spectrum.
+  m_app.Fft().engDb = s.m_engDB;
   a.delayChannel = s.m_delayChannel;
   for (int i = 0; i < 300; ++i) {
     m_powerGroupA[i] = s.m_powerGroupA[i];
@@ -68,6 +71,7 @@ void CKaEngineHost::SyncSettings() {
   }
 }
 
+CSplMeter* CKaEngineHost::SplMeter() { return m_app.m_pSplMeter.get(); }
 uint32_t CKaEngineHost::TickCount() { return GetTickCount(); }
 void CKaEngineHost::ShowMessage(const char* text) { m_app.AppMessageBox(text, MB_OK); }
 CFft& CKaEngineHost::Fft() { return m_app.Fft(); }

@@ -40,7 +40,7 @@ public:
   void SetNoDataAboveThreshold(bool none) override;
   void StoreImpedanceRatio(double ratio) override;
   void AccumulateTimedRefAverage(const double* power, int n) override;
-  CSplMeter* SplMeter() override { return nullptr; }  // the application keeps no meter of its own yet
+  CSplMeter* SplMeter() override;
   SharedWindowTables* WindowTables() override { return &m_windowTables; }
 
   // CLiveInputHost.

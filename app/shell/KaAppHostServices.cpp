@@ -2,6 +2,10 @@
 // buttons they fill.
 #include "KaApp.h"
 
+#include <CSwitchHost.h>
+#include <CTqeqHost.h>
+#include <CWizards.h>
+
 #include <tqlog.h>
 
 #include <cstring>
@@ -89,10 +93,10 @@ void CKaApp::ValidateDeviceButtons() {
     if (button.isExternalDevice) {
       ExternalDevice* device = nullptr;
       BYTE id = 0;
-      eqHost.nameToDevice(button.name, button.channel, &device, &id);
+      eqHost->nameToDevice(button.name, button.channel, &device, &id);
       exists = device != nullptr;
     } else {
-      exists = SwitchHost.FindSwitcher(button.name) != nullptr;
+      exists = SwitchHost->FindSwitcher(button.name) != nullptr;
     }
     if (!exists) button.Clear();
     if (m_pMainFrame) m_pPeers->SetDeviceButtonText(i, button.label);

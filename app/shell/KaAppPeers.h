@@ -1,8 +1,10 @@
 // What the application object asks of the parts of the program built on top
 // of it (the view, the document, the frame, the plot library, the plug-in
-// hosts, the engine's traces). Each part installs its answers with
-// CKaApp::SetPeers when it exists; until then these defaults stand for "that
-// part does not exist yet": no view, no document, no display, no traces.
+// hosts, the engine's traces). The application answers what it can itself
+// (CKaAppAnswers, the end of the chain); the frame and the view install their
+// answers in front of it with CKaApp::SetPeers when they exist. A default here
+// that no part of the program overrides is a stand-in for a part not built
+// yet: each one is listed in STAND-INS.md with the work that replaces it.
 #pragma once
 
 #include <afx/CString.h>
@@ -103,6 +105,10 @@ public:
   virtual BOOL IsInMenu() { return m_next ? m_next->IsInMenu() : FALSE; }
   // Frame: no bin of the last frame was above the input threshold.
   virtual void SetNoDataAboveThreshold(bool none) { if (m_next) m_next->SetNoDataAboveThreshold(none); }
+  // Frame: the SPL readout of the right bar, its type label and its value
+  // (written anew while an alarm is on).
+  virtual void ShowSplLabel(const char* text, BOOL alarm) { if (m_next) m_next->ShowSplLabel(text, alarm); }
+  virtual void ShowSplValue(const char* text, BOOL alarm) { if (m_next) m_next->ShowSplValue(text, alarm); }
 
   // View: the External Device Information dialog, the recall of system preset
   // index, subtract mode, the flip of the inputs, the delay finder, the
@@ -130,6 +136,8 @@ public:
   // Timed measurements: the live input's calibrated power for a timed reference
   // average (nothing is accumulated while no timed measurement exists).
   virtual void AccumulateTimedRefAverage(const double* power, int n) { if (m_next) m_next->AccumulateTimedRefAverage(power, n); }
+  // A timed LEQ log is set and now lies within its window.
+  virtual BOOL IsTimedLeqRunning() { return m_next ? m_next->IsTimedLeqRunning() : FALSE; }
 
 private:
   CKaAppPeers* m_next = nullptr;

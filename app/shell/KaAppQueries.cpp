@@ -3,6 +3,7 @@
 
 #include <tqchart.h>
 #include <tqlog.h>
+#include <win32/crt.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -166,6 +167,21 @@ void CKaApp::GetImpulseTimeRange(double* start, double* end) const {
   }
   *start = -(fft / 20 + shift) / rate * 1000.0;
   *end = (fft + fft / 20 - shift) / rate * 1000.0;
+}
+
+namespace {
+bool TimedOfType(int current, int type) { return type == 0 || current == type; }
+}  // namespace
+
+int CKaApp::IsTimedRunning(int type) const {
+  if ((m_timedStart == 0 && m_timedStop == 0) || !TimedOfType(m_logCurrentType, type)) return 0;
+  const time_t now = w32_time(nullptr);
+  return m_timedStart <= now && now <= m_timedStop;
+}
+
+int CKaApp::IsTimedActive(int type) const {
+  if ((m_timedStart == 0 && m_timedStop == 0) || !TimedOfType(m_logCurrentType, type)) return 0;
+  return w32_time(nullptr) <= m_timedStop;
 }
 
 int CKaApp::SetAverage(int channel, int code) {

@@ -133,9 +133,9 @@ void CKaApp::SaveDelayPresets() {
 
 void CKaApp::SaveSavedDelays() {
   m_config.RemoveSubKey("", "SavedDelays");
-  for (SavedDelay* d = m_pSavedDelays; d; d = d->next) {
-    CString key = "SavedDelays\\" + d->label;
-    m_config.SetCfgFloat(key, "delay", d->delay);
+  for (const SavedDelay& d : m_savedDelays) {
+    CString key = "SavedDelays\\" + d.label;
+    m_config.SetCfgFloat(key, "delay", d.delay);
   }
 }
 

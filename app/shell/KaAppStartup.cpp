@@ -2,6 +2,10 @@
 // application object.
 #include "KaApp.h"
 
+#include <CSwitchHost.h>
+#include <CTqeqHost.h>
+#include <CWizards.h>
+
 #include "MainFrame.h"
 
 #include <KaDoc.h>
@@ -86,14 +90,14 @@ BOOL CKaApp::InitInstance() {
 
   LoadJumpList();
 
-  _log(128, "InitInstance: before eqHost.Init\n");
-  eqHost.Init();
-  _log(128, "InitInstance: before eqHost.LoadCfg\n");
-  eqHost.LoadCfg();
-  _log(128, "InitInstance: before SwitchHost.Init\n");
-  SwitchHost.Init();
-  _log(128, "InitInstance: before SwitchHost.LoadCfg\n");
-  SwitchHost.LoadCfg();
+  _log(128, "InitInstance: before eqHost->Init\n");
+  eqHost->Init();
+  _log(128, "InitInstance: before eqHost->LoadCfg\n");
+  eqHost->LoadCfg();
+  _log(128, "InitInstance: before SwitchHost->Init\n");
+  SwitchHost->Init();
+  _log(128, "InitInstance: before SwitchHost->LoadCfg\n");
+  SwitchHost->LoadCfg();
 
   if (!AllocateEngine()) return FALSE;
 
@@ -144,11 +148,11 @@ BOOL CKaApp::InitInstance() {
   m_engineHost.SyncSettings();
   SetUpLiveInput();
 
-  eqHost.Open(m_lastDev, m_lastChannel);
-  eqHost.RebuildDeviceMenu();
-  SwitchHost.Open();
-  SwitchHost.RebuildSwitcherMenu();
-  wizardHost.Init();
+  eqHost->Open(m_lastDev, m_lastChannel);
+  eqHost->RebuildDeviceMenu();
+  SwitchHost->Open();
+  SwitchHost->RebuildSwitcherMenu();
+  wizardHost->Init();
 
   InitLiveTraces();
 
@@ -213,8 +217,8 @@ BOOL CKaApp::OnIdle(LONG count) {
 
 BOOL CKaApp::PreTranslateMessage(MSG* msg) {
   // A plug-in's result 0 means it consumed the message.
-  if (!m_bLinearTransfer && eqHost.PreTranslateDevice(msg) == 0) return TRUE;
-  if (wizardHost.PreTranslateRunning(msg) == 0) return TRUE;
+  if (!m_bLinearTransfer && eqHost->PreTranslateDevice(msg) == 0) return TRUE;
+  if (wizardHost->PreTranslateRunning(msg) == 0) return TRUE;
   return CWinApp::PreTranslateMessage(msg);
 }
 
@@ -226,9 +230,9 @@ int CKaApp::ExitInstance() {
   // its objects end before the application object is destroyed.
   m_waveOut.close();
   m_bGenerating = 0;
-  eqHost.Term();
-  SwitchHost.Term();
-  wizardHost.Term();
+  eqHost->Term();
+  SwitchHost->Term();
+  wizardHost->Term();
   FreeColorSchemes();
   FreeEngine();
   FreeWeightingCurves();

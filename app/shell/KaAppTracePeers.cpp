@@ -21,3 +21,10 @@ BOOL CKaAppTracePeers::IsTraceFlaggedAndBound(int index) {
   const CKaTrace* t = TraceOf(m_app, index);
   return t && t->flags && t->input;
 }
+
+// The graph mask has bit 0 for the upper and bit 1 for the lower graph, as the
+// magnitude predicate does.
+BOOL CKaAppTracePeers::IsTraceInMagnitudeGraph(int index) {
+  const CKaTrace* t = TraceOf(m_app, index);
+  return t && (t->graphs & m_app.ShowsMagnitude()) != 0;
+}

@@ -14,6 +14,8 @@ public:
   BOOL IsTraceUsable(int index) override;
   // Flagged and bound to an input.
   BOOL IsTraceFlaggedAndBound(int index) override;
+  // In the graph that shows the transfer magnitude.
+  BOOL IsTraceInMagnitudeGraph(int index) override;
 
 private:
   CKaApp& m_app;

@@ -3,52 +3,56 @@
 #include "MainFrameAppHosts.h"
 
 #include "KaApp.h"
+
+#include <CSwitchHost.h>
+#include <CTqeqHost.h>
+#include <CWizards.h>
 #include "MainFrame.h"
 
 #include <CBarButton.h>
 
 // --- The hosts ---------------------------------------------------------------
 
-void CAppFrameHosts::TickDevice(WORD periodMs) { m_app.eqHost.TickDevice(periodMs); }
-void CAppFrameHosts::TickSwitchers(WORD periodMs) { m_app.SwitchHost.Tick(periodMs); }
-void CAppFrameHosts::NotifyWizard(WORD periodMs) { m_app.wizardHost.NotifyRunning(periodMs); }
+void CAppFrameHosts::TickDevice(WORD periodMs) { m_app.eqHost->TickDevice(periodMs); }
+void CAppFrameHosts::TickSwitchers(WORD periodMs) { m_app.SwitchHost->Tick(periodMs); }
+void CAppFrameHosts::NotifyWizard(WORD periodMs) { m_app.wizardHost->NotifyRunning(periodMs); }
 
 void CAppFrameHosts::ProcessShort(BYTE status, BYTE data1, BYTE data2) {
-  m_app.eqHost.ProcessShort(status, data1, data2);
+  m_app.eqHost->ProcessShort(status, data1, data2);
 }
-void CAppFrameHosts::ProcessExclusive(MIDIHDR* header) { m_app.eqHost.ProcessExclusive(header); }
+void CAppFrameHosts::ProcessExclusive(MIDIHDR* header) { m_app.eqHost->ProcessExclusive(header); }
 
 void CAppFrameHosts::CreatePanels(HWND frame) {
-  for (DeviceType& type : m_app.eqHost.m_types)
+  for (DeviceType& type : m_app.eqHost->m_types)
     if (type.panel) type.panel->CreatePanel(frame);
 }
 
 BOOL CAppFrameHosts::ShowPanel(BOOL show) {
-  DeviceType* type = m_app.eqHost.m_pCurrentType;
+  DeviceType* type = m_app.eqHost->m_pCurrentType;
   if (!type || !type->panel) return FALSE;
   type->panel->ShowPanel(show);
   return TRUE;
 }
 
 BOOL CAppFrameHosts::UpdatePanel() {
-  DeviceType* type = m_app.eqHost.m_pCurrentType;
+  DeviceType* type = m_app.eqHost->m_pCurrentType;
   if (!type || !type->panel) return FALSE;
   type->panel->UpdatePanel();
   return TRUE;
 }
 
 void CAppFrameHosts::CloseHosts() {
-  m_app.eqHost.Close();
-  m_app.SwitchHost.Close();
+  m_app.eqHost->Close();
+  m_app.SwitchHost->Close();
 }
 
-const std::list<ExternalDevice>* CAppFrameHosts::Devices() { return &m_app.eqHost.m_devices; }
-BOOL CAppFrameHosts::HasDeviceTypes() { return !m_app.eqHost.m_types.empty(); }
+const std::list<ExternalDevice>* CAppFrameHosts::Devices() { return &m_app.eqHost->m_devices; }
+BOOL CAppFrameHosts::HasDeviceTypes() { return !m_app.eqHost->m_types.empty(); }
 void CAppFrameHosts::SelectDevice(const char* device, const char* channel) {
-  m_app.eqHost.SetDevice(device, channel);
+  m_app.eqHost->SetDevice(device, channel);
 }
-std::list<SwitcherDevice>* CAppFrameHosts::Switchers() { return &m_app.SwitchHost.m_switchers; }
-BOOL CAppFrameHosts::HasSwitcherTypes() { return !m_app.SwitchHost.m_types.empty(); }
+std::list<SwitcherDevice>* CAppFrameHosts::Switchers() { return &m_app.SwitchHost->m_switchers; }
+BOOL CAppFrameHosts::HasSwitcherTypes() { return !m_app.SwitchHost->m_types.empty(); }
 
 void CAppFrameHosts::ShowSwitcherPanel(SwitcherDevice* switcher, HWND frame) {
   if (switcher && switcher->type && switcher->type->switcher)
@@ -56,9 +60,9 @@ void CAppFrameHosts::ShowSwitcherPanel(SwitcherDevice* switcher, HWND frame) {
                                         reinterpret_cast<SwitcherHandle>(switcher));
 }
 
-void CAppFrameHosts::ConfigureSwitchers(HWND frame) { m_app.SwitchHost.ShowSwitcherInfo(CWnd::FromHandle(frame)); }
+void CAppFrameHosts::ConfigureSwitchers(HWND frame) { m_app.SwitchHost->ShowSwitcherInfo(CWnd::FromHandle(frame)); }
 
-void CAppFrameHosts::RunWizard(int number) { m_app.wizardHost.OnWizardCommand(number); }
+void CAppFrameHosts::RunWizard(int number) { m_app.wizardHost->OnWizardCommand(number); }
 DeviceBarButton* CAppFrameHosts::DeviceButtons() { return m_app.m_deviceButtons; }
 void CAppFrameHosts::ValidateDeviceButtons() { m_app.ValidateDeviceButtons(); }
 
@@ -91,6 +95,13 @@ int CFrameAppPeers::RestoreAccelTable() {
 void CFrameAppPeers::UpdateLevelMeters(double level0, double level1) { m_frame.UpdateLevelMeters(level0, level1); }
 BOOL CFrameAppPeers::IsInMenu() { return m_frame.InMenu(); }
 void CFrameAppPeers::SetNoDataAboveThreshold(bool none) { m_noDataAboveThreshold = none; }
+
+void CFrameAppPeers::ShowSplLabel(const char* text, BOOL alarm) {
+  m_frame.SetBarText(kRightBar, bar_id::kSplType, text, alarm);
+}
+void CFrameAppPeers::ShowSplValue(const char* text, BOOL alarm) {
+  m_frame.SetBarText(kRightBar, bar_id::kSplText, text, alarm);
+}
 
 // The reference label and comment of the bottom bar take the active
 // reference's colour.

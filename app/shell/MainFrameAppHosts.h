@@ -55,6 +55,8 @@ public:
   void UpdateLevelMeters(double level0, double level1) override;
   BOOL IsInMenu() override;
   void SetNoDataAboveThreshold(bool none) override;
+  void ShowSplLabel(const char* text, BOOL alarm) override;
+  void ShowSplValue(const char* text, BOOL alarm) override;
   void UpdateActiveRefColor(COLORREF color) override;
   void FrameCreated() override;
   void LayOutFrame() override;

@@ -10,6 +10,7 @@
 
 #include <KaDoc.h>
 #include <KaView.h>
+#include <spl_meter.h>
 #include <afx/CView.h>
 
 namespace {
@@ -46,26 +47,32 @@ void CMainFrame::PassToRecorder(HWAVEIN handle, WAVEHDR* header) {
   if (auto* doc = dynamic_cast<CKaDoc*>(GetActiveDocument())) doc->OnWimDone(handle, header);
 }
 
-// Timed measurements are not kept by the application yet: none is running.
-BOOL CMainFrame::IsTimedMeasurementRunning() const { return FALSE; }
+BOOL CMainFrame::IsTimedMeasurementRunning() const {
+  CKaApp* app = App();
+  return app && app->IsTimedRunning(0);
+}
+// The end of a timed measurement is not processed yet.
 void CMainFrame::CheckTimedMeasurements() {}
 
 void CMainFrame::UpdateViewNow() {
   if (auto* view = dynamic_cast<CKaView*>(GetActiveView())) view->Update(0, nullptr);
 }
 
-// The SPL alarms of the level statistics are not kept by the application yet.
+// The alarms of the application's sound-level meter.
 void CMainFrame::SplAlarms(bool* shortAlarm, bool* longAlarm) const {
-  *shortAlarm = false;
-  *longAlarm = false;
+  CKaApp* app = App();
+  const CSplMeter* meter = app ? app->m_pSplMeter.get() : nullptr;
+  *shortAlarm = meter && meter->ShortAlarm();
+  *longAlarm = meter && meter->LongAlarm();
 }
 
 // The power ratio of the active channel's trace is not offered yet: the
 // readout shows the level instead.
 BOOL CMainFrame::PowerRatio(int, double*) const { return FALSE; }
 
-// The application's last shown level is not kept yet.
-void CMainFrame::StoreShownLevel(double) {}
+void CMainFrame::StoreShownLevel(double level) {
+  if (CKaApp* app = App()) app->m_lastShownLevel = level;
+}
 
 COLORREF CMainFrame::RefRegisterColor(int group, int reg) const {
   CKaApp* app = App();

@@ -248,22 +248,38 @@ void CKaView::applySampleRateLimits(int force) {
 }
 
 void CKaView::applyAxisRanges(int redraw) {
+  for (int which : {kZoomRta, kZoomSpectrograph, kZoomControl, kZoomTransfer}) applyZoomAxes(which, redraw);
+}
+
+void CKaView::applyZoomAxes(int which, int redraw) {
   CKaApp* app = App();
   if (!page1) return;
-  if (app->ShowsRta())
-    if (Graphs* g = page1->GetRtaGraph()) g->SetXAxis(app->m_xZoomMin, app->m_xZoomMax, app->m_xScale);
-  if (app->ShowsSpectrograph())
-    if (Graphs* g = page1->GetSpectroGraph()) g->SetYAxis();
-  if (app->ShowsControl())
-    if (Graphs* g = page1->GetDeviceGraph()) g->SetXAxis(app->m_controlMin, app->m_controlMax, app->m_xScale);
-  if (app->IsTransferMode()) {
-    const bool upperMagnitude = (app->ShowsMagnitude() & 1) != 0;
-    Graphs* upper = page1->graph1;
-    Graphs* lower = page1->graph2;
-    const double tMin = app->m_transferZoomMin, tMax = app->m_transferZoomMax;
-    const double pMin = app->m_phaseZoomMin, pMax = app->m_phaseZoomMax;
-    if (upper) upper->SetXAxis(upperMagnitude ? tMin : pMin, upperMagnitude ? tMax : pMax, app->m_xScaleT);
-    if (lower) lower->SetXAxis(upperMagnitude ? pMin : tMin, upperMagnitude ? pMax : tMax, app->m_xScaleT);
+  switch (which) {
+    case kZoomRta:
+      if (app->ShowsRta())
+        if (Graphs* g = page1->GetRtaGraph()) g->SetXAxis(app->m_xZoomMin, app->m_xZoomMax, app->m_xScale);
+      break;
+    case kZoomSpectrograph:
+      if (app->ShowsSpectrograph())
+        if (Graphs* g = page1->GetSpectroGraph()) g->SetYAxis();
+      break;
+    case kZoomControl:
+      if (app->ShowsControl())
+        if (Graphs* g = page1->GetDeviceGraph()) g->SetXAxis(app->m_controlMin, app->m_controlMax, app->m_xScale);
+      break;
+    case kZoomTransfer:
+      if (app->IsTransferMode()) {
+        const bool upperMagnitude = (app->ShowsMagnitude() & 1) != 0;
+        Graphs* upper = page1->graph1;
+        Graphs* lower = page1->graph2;
+        const double tMin = app->m_transferZoomMin, tMax = app->m_transferZoomMax;
+        const double pMin = app->m_phaseZoomMin, pMax = app->m_phaseZoomMax;
+        if (upper) upper->SetXAxis(upperMagnitude ? tMin : pMin, upperMagnitude ? tMax : pMax, app->m_xScaleT);
+        if (lower) lower->SetXAxis(upperMagnitude ? pMin : tMin, upperMagnitude ? pMax : tMax, app->m_xScaleT);
+      }
+      break;
+    default:
+      break;
   }
   // The axis labels are drawn with the graph: a redraw repaints them.
   if (redraw) extentValid = 0;

@@ -1,6 +1,7 @@
 // The external device's filters drawn over a magnitude or device-control
 // graph: markers for every filter and crossover edge of the current and the
 // linked channel, the selected filter's own curve and the composite curve.
+#include <CTqeqHost.h>
 #include <KaApp.h>
 #include <plugins/eq_device.h>
 #include <tqlog.h>
@@ -47,7 +48,7 @@ struct HandleList {
 
 bool DeviceOperationsAllowed() {
   CKaApp* app = App();
-  return app->eqHost.m_pCurrentType && !app->m_bLinearTransfer;
+  return app->eqHost->m_pCurrentType && !app->m_bLinearTransfer;
 }
 
 double Value(HRESULT (IEqDevice::*get)(float*, LONG), IEqDevice* device, EqFilterHandle handle) {
@@ -89,7 +90,7 @@ int Graphs::computeFilterResponse(double frequency, double gain, double bandwidt
 void Graphs::updateFilters(IEqDevice* device, IEqCrossover* crossover, IEqDevice2* device2, int show, int redraw) {
   if (!IsMagnitude() && !IsDeviceControl()) return;
   CKaApp* app = App();
-  CTqeqHost& host = app->eqHost;
+  CTqeqHost& host = *app->eqHost;
   const bool inverted = app->m_eqInverted != 0;
   const double sign = inverted ? -1.0 : 1.0;
 

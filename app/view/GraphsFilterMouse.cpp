@@ -2,6 +2,7 @@
 // selects the nearest filter or edge, Shift+click moves a flat filter to the
 // mouse or adds one there, and a drag that starts on the selected handle
 // moves it; the release sends the filter to the device.
+#include <CTqeqHost.h>
 #include <KaApp.h>
 #include <plugins/eq_device.h>
 #include <tqlog.h>
@@ -17,10 +18,10 @@ CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
 
 DeviceType* OperableType() {
   CKaApp* app = App();
-  return app->m_bLinearTransfer ? nullptr : app->eqHost.m_pCurrentType;
+  return app->m_bLinearTransfer ? nullptr : app->eqHost->m_pCurrentType;
 }
 
-short Selection() { return static_cast<short>(App()->eqHost.m_selectedFilter); }
+short Selection() { return static_cast<short>(App()->eqHost->m_selectedFilter); }
 
 // The bandwidth of a filter added with the mouse (octaves).
 constexpr float kAddedBandwidth = 0.33f;
@@ -90,11 +91,11 @@ void Graphs::OnLButtonDown(HWND hwnd, bool shift, bool ctrl, int px, int py) {
   short handle = -1;
   if (!shift) {
     if (FindFilterHandle(x, y, &handle, false)) {
-      app->eqHost.m_selectedFilter = static_cast<WORD>(handle);
+      app->eqHost->m_selectedFilter = static_cast<WORD>(handle);
       device->SelectFilter(handle);
     }
   } else if (FindFilterHandle(x, y, &handle, true)) {
-    app->eqHost.m_selectedFilter = static_cast<WORD>(handle);
+    app->eqHost->m_selectedFilter = static_cast<WORD>(handle);
     device->SelectFilter(handle);
     device->SetFreq(handle, static_cast<float>(x));
     device->SetGain(handle, static_cast<float>(sign * y));

@@ -1,6 +1,7 @@
 // Bringing back the state a jump handed over: the program restarted by one of
 // its external tools comes up in the saved mode, with the saved panes and
 // device, running when the last one was running.
+#include <CTqeqHost.h>
 #include <KaApp.h>
 #include <tqlog.h>
 
@@ -32,7 +33,7 @@ void CKaView::applyJumpState() {
   app->m_bEqMode = j.eqMode;
   app->m_eqInverted = j.eqInverted;
 
-  app->eqHost.SetDevice(j.eqDev, j.eqChannel);
+  app->eqHost->SetDevice(j.eqDev, j.eqChannel);
 
   app->m_specPane[0] = SpectrumPaneType(j.upper);
   app->m_specPane[1] = SpectrumPaneType(j.lower);

@@ -102,6 +102,11 @@ public:
   void applySampleRateLimits(int force);
   // Re-applies the stored frequency range of every shown display.
   void applyAxisRanges(int redraw);
+  // Re-applies the stored range of one display of the follow-zoom links.
+  enum { kZoomSpectrograph = 0, kZoomRta = 1, kZoomControl = 2, kZoomTransfer = 3 };
+  void applyZoomAxes(int which, int redraw);
+  // The chart library draws bars below index `count` as disabled, in both graphs.
+  void setDisabledBars(int count);
   // Averaging of the live input and the peak holds starts over.
   void resetAverages();
   // Brings back the run state the last run saved for a jump (start-up with

@@ -10,6 +10,9 @@ public:
   void SwapGraphContents() override;
   void ResetCursors() override;
   void StopAnalyzer() override;
+  void GetViewJumpState(JumpState& state) override;
+  void ApplyZoomAxes(int which, BOOL redraw) override;
+  void SetDisabledBars(int flag) override;
   // The panes' display types, for the chart library's RTA bar broadcast.
   void RtaDrawingStatus(int upper, int lower, int transfer) override;
   // Transfer mode with the measurement and reference channels swapped.

@@ -1,5 +1,6 @@
 // External-device mode and the commands that choose, flatten and show the
 // device's filters on the graphs.
+#include <CTqeqHost.h>
 #include <KaApp.h>
 #include <afx/CCmdUI.h>
 #include <plugins/eq_device.h>
@@ -21,16 +22,16 @@ CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
 // linear-transfer option), else null.
 DeviceType* OperableType() {
   CKaApp* app = App();
-  return app->m_bLinearTransfer ? nullptr : app->eqHost.m_pCurrentType;
+  return app->m_bLinearTransfer ? nullptr : app->eqHost->m_pCurrentType;
 }
 
-short Selection() { return static_cast<short>(App()->eqHost.m_selectedFilter); }
-void SetSelection(int handle) { App()->eqHost.m_selectedFilter = static_cast<WORD>(handle); }
+short Selection() { return static_cast<short>(App()->eqHost->m_selectedFilter); }
+void SetSelection(int handle) { App()->eqHost->m_selectedFilter = static_cast<WORD>(handle); }
 
 // With no current device but configured ones, the first configured device
 // on its first active channel becomes current.
 void SelectFirstDevice() {
-  CTqeqHost& host = App()->eqHost;
+  CTqeqHost& host = *App()->eqHost;
   if (host.m_pCurrentDevice || host.m_devices.empty()) return;
   ExternalDevice& first = host.m_devices.front();
   const int active = first.GetFirstActive();
@@ -55,7 +56,7 @@ void CKaView::updateDeviceFilters(int redraw) {
 void CKaView::setDeviceMode(int on, int wish, int withPanel) {
   CKaApp* app = App();
   SelectFirstDevice();
-  if (on && !app->eqHost.m_pCurrentDevice) {
+  if (on && !app->eqHost->m_pCurrentDevice) {
     app->AppMessageBox("No external devices are configured.");
     return;
   }
@@ -79,7 +80,7 @@ void CKaView::setDeviceMode(int on, int wish, int withPanel) {
 
 void CKaView::OnExternalDeviceMode() {
   CKaApp* app = App();
-  CTqeqHost& host = app->eqHost;
+  CTqeqHost& host = *app->eqHost;
   SelectFirstDevice();
   if (!app->m_bEqMode && !host.m_pCurrentDevice) {
     if (app->AppMessageBox("No external devices are configured.  Would you like to add an external device?",
@@ -132,7 +133,7 @@ void CKaView::OnCalculatedEqCurve() {
 void CKaView::OnMidiProgramChange() {
   CKaApp* app = App();
   app->m_bBusy = 1;
-  CProgramChangeDlg dialog(app->eqHost, this);
+  CProgramChangeDlg dialog(*app->eqHost, this);
   dialog.m_channel = app->m_midiPcChannel;
   dialog.m_program = app->m_sProgram;
   dialog.DoModal();
@@ -143,7 +144,7 @@ void CKaView::OnMidiProgramChange() {
 
 void CKaView::OnUpdateExternalDeviceMode(CCmdUI* ui) {
   CKaApp* app = App();
-  ui->Enable(!app->eqHost.m_types.empty());
+  ui->Enable(!app->eqHost->m_types.empty());
   ui->SetCheck(app->m_bEqMode != 0);
 }
 

@@ -243,7 +243,7 @@ void CKaView::Update(int force, HDC printDC) {
       }
     }
   }
-  const bool inMenu = false;  // the frame's menu state is not known to the view yet
+  const bool inMenu = app->m_pPeers->IsInMenu() != 0;
   if ((app->m_bBusy || inMenu) && !printing) {
     _log(128, "Update data: paused\n");
     return;

@@ -215,11 +215,16 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     PostNcDestroy();
     return FALSE;
   }
+  // A window made while another one is being created (a child made in the
+  // parent's WM_CREATE) leaves the outer creation as it found it, so that the
+  // outer one still removes its class holder.
+  const PendingCreation outer = t_pending;
   AfxHookWindowCreate(this);
   SwapClassProc(cs.lpszClass, cs.hInstance);
   HWND hwnd = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
                               cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
   AfxUnhookWindowCreate();
+  t_pending = outer;
   if (hwnd == nullptr) {
     if (m_hWnd == nullptr) PostNcDestroy();
     return FALSE;

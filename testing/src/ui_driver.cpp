@@ -27,6 +27,16 @@ int PumpPending() {
   return count;
 }
 
+bool DiscardQuit() {
+  bool quit = false;
+  while (PumpPending() < 0) {
+    MSG m;
+    if (!PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) break;
+    quit = true;
+  }
+  return quit;
+}
+
 bool PumpFor(uint64_t ms) {
   uint64_t end = W32ClockMillis() + ms;
   for (;;) {

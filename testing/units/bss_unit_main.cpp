@@ -9,7 +9,7 @@
 // eqlink12 build unless told otherwise; other builds need their type, start
 // and step. It runs until interrupted.
 #include <kaunits/bss_unit.h>
-#include <win32/registry.h>
+#include <kaunits/serial_registry.h>
 
 #include <csignal>
 #include <cstdio>
@@ -22,18 +22,6 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 void Stop(int) { g_stop = 1; }
-
-bool RegisterPort(int port, const std::string& path) {
-  HKEY key = nullptr;
-  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                     &key, nullptr) != ERROR_SUCCESS)
-    return false;
-  const std::string name = "COM" + std::to_string(port);
-  const bool ok = RegSetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                                static_cast<DWORD>(path.size() + 1)) == ERROR_SUCCESS;
-  RegCloseKey(key);
-  return ok;
-}
 
 int Number(const char* text, int lo, int hi, const char* what) {
   char* end = nullptr;
@@ -76,7 +64,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bss_unit: cannot link %s\n", link.c_str());
     return 1;
   }
-  if (com && !RegisterPort(com, serial.DevicePath())) {
+  if (com && !kaunits::RegisterSerialPort(com, serial.DevicePath())) {
     std::fprintf(stderr, "bss_unit: cannot enter COM%d in the registry\n", com);
     return 1;
   }

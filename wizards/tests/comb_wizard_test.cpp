@@ -14,7 +14,7 @@ protected:
   // From the welcome page to the offset page in transfer mode.
   void OpenOffsetPage() {
     app.m_programMode = 2;
-    ASSERT_EQ(app.wizardHost.RunWizard("Comb Filter"), 0);
+    ASSERT_EQ(app.wizardHost->RunWizard("Comb Filter"), 0);
     Press(kComb);
     ASSERT_TRUE(HasItem(kOffset));
   }

@@ -43,13 +43,13 @@ TEST_F(DefaultsWizard, OffersToSaveFirstThenWaitsForTheMenuReset) {
 
 TEST_F(DefaultsWizard, NoEndsAtOnceAndAnEarlierResetCountsOnlyUntilAWizardClearsIt) {
   StartProgram();
-  ASSERT_EQ(app.wizardHost.RunWizard("Restore Defaults"), 0);
+  ASSERT_EQ(app.wizardHost->RunWizard("Restore Defaults"), 0);
   Press(kNext);
   Press(kNo);
   ExpectEnded();
 
   app.m_bDefaultsRestored = 1;
-  ASSERT_EQ(app.wizardHost.RunWizard("Restore Defaults"), 0);
+  ASSERT_EQ(app.wizardHost->RunWizard("Restore Defaults"), 0);
   Press(kNext);
   Press(kYes);
   Press(kNo);

@@ -47,7 +47,7 @@ protected:
   }
   // From the start to the drivers page, skipping the requirements and the slow-computer mode.
   void WalkToDrivers() {
-    ASSERT_EQ(app.wizardHost.RunWizard("Hardware"), 0);
+    ASSERT_EQ(app.wizardHost->RunWizard("Hardware"), 0);
     Press(kSkip);
     Press(kNo);
     ASSERT_TRUE(HasItem(1466));
@@ -162,7 +162,7 @@ TEST_F(HardwareWizard, NextOnTheLastPageInRtaModeRunningEndsAtOnceAndFinishEndsT
   StartProgram();
   app.m_bRunning = 1;
   for (UINT finishWith : {kNext, kFinish}) {
-    ASSERT_EQ(app.wizardHost.RunWizard("Hardware"), 0);
+    ASSERT_EQ(app.wizardHost->RunWizard("Hardware"), 0);
     Press(kSkip);
     Press(kNo);
     Press(kNext);
@@ -190,8 +190,8 @@ TEST_F(HardwareWizard, DeviceRefusingEveryRateIsOfferedTheLowest) {
 // ordinary pages open where the previous one was closed.
 TEST_F(HardwareWizard, StartsOnceCancelsAndOpensPagesWhereTheLastWasLeft) {
   StartProgram();
-  ASSERT_EQ(app.wizardHost.RunWizard("Hardware"), 0);
-  IWizard* wizard = app.wizardHost.m_pRunning->wizard;
+  ASSERT_EQ(app.wizardHost->RunWizard("Hardware"), 0);
+  IWizard* wizard = app.wizardHost->m_pRunning->wizard;
   EXPECT_EQ(wizard->Start(), -1);
   // The first page is centred over the frame.
   RECT page, main;
@@ -205,7 +205,7 @@ TEST_F(HardwareWizard, StartsOnceCancelsAndOpensPagesWhereTheLastWasLeft) {
   EXPECT_EQ(page.top, 30);
   Press(IDCANCEL);
   ExpectEnded();
-  ASSERT_EQ(app.wizardHost.RunWizard("Hardware"), 0);
+  ASSERT_EQ(app.wizardHost->RunWizard("Hardware"), 0);
   EXPECT_TRUE(HasItem(kSkip));
   ::GetWindowRect(Page(), &page);
   EXPECT_EQ(page.left, 40);

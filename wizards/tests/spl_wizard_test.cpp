@@ -96,7 +96,7 @@ TEST_F(SplWizard, ImpulseDisplayCountsAsOutsideRtaMode) {
   StartProgram();
   app.m_bImpulse = 1;
   app.m_bRunning = 1;
-  ASSERT_EQ(app.wizardHost.RunWizard("SPL Measurement"), 0);
+  ASSERT_EQ(app.wizardHost->RunWizard("SPL Measurement"), 0);
   Press(kNext);
   Press(kNext);
   Press(kNext);

@@ -55,7 +55,7 @@ void WizardFixture::SetUp() {
 
 void WizardFixture::TearDown() {
   if (HWND page = Page()) katesting::PressButton(page, IDCANCEL);
-  app.wizardHost.Term();
+  app.wizardHost->Term();
   if (frame && m_viewProc && app.m_pView)
     ::SetWindowLongPtr(app.m_pView->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_viewProc));
   FrameFixture::TearDown();
@@ -71,7 +71,7 @@ void WizardFixture::StartProgram() {
   m_viewProc = reinterpret_cast<WNDPROC>(
       ::SetWindowLongPtr(app.m_pView->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ViewProc)));
   g_viewProc = m_viewProc;
-  app.wizardHost.Init();
+  app.wizardHost->Init();
   frame->commands.clear();
 }
 

@@ -7,6 +7,7 @@
 
 #include "frame_fixture.h"
 
+#include <CWizards.h>
 #include <afx/CMenu.h>
 #include <katesting/dialog_driver.h>
 
@@ -45,7 +46,7 @@ protected:
   RECT PageRect() const;
   // The pointer page sits left of the bar control, its top-right corner on the control's top-left one.
   void ExpectBesideControl(UINT id) const;
-  bool Running() const { return app.wizardHost.m_pRunning != nullptr; }
+  bool Running() const { return app.wizardHost->m_pRunning != nullptr; }
 
 private:
   static LRESULT CALLBACK ViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -141,7 +141,7 @@ protected:
   void TearDown() override {
     if (frame && ::IsWindow(frame->m_hWnd)) frame->DestroyWindow();
     frame = nullptr;
-    katesting::PumpPending();
+    katesting::DiscardQuit();  // the destroyed main window asked the program to quit
     CoFreeUnusedLibraries();
     CoUninitialize();
   }

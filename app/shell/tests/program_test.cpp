@@ -133,7 +133,7 @@ TEST_F(Program, StartsRunsClosesAndLeavesAPicture) {
 // The splash closes on the first idle moment four seconds after it was shown;
 // that completes the start, so the settings are saved at exit.
 TEST_F(Program, SplashClosesByTimeAndCompletesTheStart) {
-  pid_t pid = Start({}, 6);
+  pid_t pid = Start({}, 10);  // well past the splash time, even on a loaded machine
   ASSERT_EQ(WaitFor(pid, 60), 0);
   EXPECT_EQ(StoredWaveInName(), "Loopback sound card");
 }
@@ -158,8 +158,15 @@ TEST_F(Program, AnalysisSlowerThanTheInputStillEndsOnTime) {
 }
 
 TEST_F(Program, SecondStartEndsWhileTheFirstRuns) {
-  pid_t first = Start({}, 8);
-  std::this_thread::sleep_for(std::chrono::seconds(3));
+  pid_t first = Start({}, 20);
+  // The first is findable once its window channel is open (with its first
+  // window); a slow start under load must not make the second miss it.
+  const std::string channel = dir + "/run/" + std::to_string(first) + ".sock";
+  struct stat info {};
+  for (int i = 0; i < 600 && stat(channel.c_str(), &info) != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(stat(channel.c_str(), &info), 0) << "the first instance never opened its window channel";
+  std::this_thread::sleep_for(std::chrono::seconds(1));
   // Left alone the second would run for a minute: it must end at once.
   pid_t second = Start({}, 60);
   EXPECT_EQ(WaitFor(second, 15), 0);

@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include <win32/mm.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +14,8 @@ namespace {
 // Forms: i int, s 16-bit int, b bool, l long, r real ("%f"), t text,
 // x window rectangle, g 300 band flags. Flags: R read only (never written),
 // W written only (every load sets the default), O written only from state
-// outside this table (not read by the load).
+// outside this table (not read by the load), D a MIDI device name that the
+// load resolves (a name no device has becomes the first device's).
 struct Value {
   const char* key;
   const char* name;
@@ -37,8 +40,19 @@ std::string realText(double v) {
   return text;
 }
 
+// The first MIDI input or output device of the loopback card.
+std::string FirstMidiDevice(const Value& v) {
+  if (std::strcmp(v.name, "midiinname") == 0) {
+    MIDIINCAPS caps{};
+    return midiInGetDevCaps(0, &caps, sizeof caps) == MMSYSERR_NOERROR ? caps.szPname : "";
+  }
+  MIDIOUTCAPS caps{};
+  return midiOutGetDevCaps(0, &caps, sizeof caps) == MMSYSERR_NOERROR ? caps.szPname : "";
+}
+
 std::string expectedDefault(const Value& v) {
   if (std::strchr(v.flags, 'R')) return "<missing>";
+  if (std::strchr(v.flags, 'D')) return FirstMidiDevice(v);
   if (v.form == 'r') return realText(std::atof(v.def));
   if (v.form == 'g') return std::string(300, '0');
   return v.def;
@@ -108,6 +122,7 @@ TEST_F(SettingsValues, EveryValueRoundTripsThroughLoadAndSave) {
     std::string expected = std::strchr(v.flags, 'R')   ? "<missing>"
                            : std::strchr(v.flags, 'W') ? std::string(v.def)
                            : std::strchr(v.flags, 'O') ? std::string("")
+                           : std::strchr(v.flags, 'D') ? FirstMidiDevice(v)
                                                        : roundTripText(v, i);
     EXPECT_EQ(stored("Trip", v.key, v.name), expected) << v.key << " " << v.name;
     ++i;
@@ -211,7 +226,7 @@ TEST_F(SettingsValues, SavedDelaysAreRewrittenEverySave) {
   store("Delays", "SavedDelays\\Old", "delay", "1.000000");
   app.SelectConfig("Delays");
   app.LoadSettings();
-  app.m_pSavedDelays = new CKaApp::SavedDelay{"Stage left", 12.5f, nullptr};
+  app.m_savedDelays.push_back({"Stage left", 12.5f});
   app.SaveSettings();
   EXPECT_FALSE(test_registry::keyExists(configKey("Delays") + "\\SavedDelays\\Old"));
   EXPECT_EQ(stored("Delays", "SavedDelays\\Stage left", "delay"), "12.500000");

@@ -3,6 +3,8 @@
 // on the loopback card, and the rule that only a started application saves.
 #include "app_fixture.h"
 #include "MainFrameAppHosts.h"
+#include <ExternalDevice.h>
+#include <SwitcherDevice.h>
 
 #include <afx/CWinApp.h>
 #include <ref_file_writer.h>

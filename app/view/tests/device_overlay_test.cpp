@@ -6,6 +6,7 @@
 #include "frame_fixture.h"
 
 #include "FilterResponse.h"
+#include "CTqeqHost.h"
 #include "Graphs.h"
 
 #include <katesting/dialog_driver.h>
@@ -61,13 +62,13 @@ protected:
     appHosts = true;
     app.m_bStarted = 1;
     MakeFrame();
-    ASSERT_EQ(app.eqHost.Init(), 1);
-    app.eqHost.LoadCfg();
-    app.eqHost.RebuildDeviceMenu();
-    app.eqHost.Open(app.m_lastDev, app.m_lastChannel);  // as start-up does
+    ASSERT_EQ(app.eqHost->Init(), 1);
+    app.eqHost->LoadCfg();
+    app.eqHost->RebuildDeviceMenu();
+    app.eqHost->Open(app.m_lastDev, app.m_lastChannel);  // as start-up does
   }
   void TearDown() override {
-    app.eqHost.Term();
+    app.eqHost->Term();
     FrameFixture::TearDown();
     std::filesystem::remove_all(folder);
   }
@@ -84,7 +85,7 @@ protected:
     frame->SendMessage(WM_COMMAND, id, 0);
     katesting::PumpPending();
   }
-  IEqDevice* Device() { return app.eqHost.m_pCurrentType ? app.eqHost.m_pCurrentType->device : nullptr; }
+  IEqDevice* Device() { return app.eqHost->m_pCurrentType ? app.eqHost->m_pCurrentType->device : nullptr; }
   Graphs* Magnitude() {
     CKaView* view = CKaView::GetView();
     for (Graphs* g : {view->GetGraph1(), view->GetGraph2()})
@@ -131,8 +132,8 @@ TEST_F(DeviceOverlayInFrame, DevicesMenuEntersTheModeAndTheOverlayFollowsTheUnit
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
   Run(1500);
-  ASSERT_NE(app.eqHost.m_midiOut, nullptr) << app.m_midiOutName;
-  ASSERT_NE(app.eqHost.m_midiIn, nullptr) << app.m_midiInName;
+  ASSERT_NE(app.eqHost->m_midiOut, nullptr) << app.m_midiOutName;
+  ASSERT_NE(app.eqHost->m_midiIn, nullptr) << app.m_midiInName;
   ASSERT_EQ(device->IsDetected(), S_OK);
   ASSERT_NE(device->IsProgramPending(), S_OK);
 
@@ -158,7 +159,7 @@ TEST_F(DeviceOverlayInFrame, DevicesMenuEntersTheModeAndTheOverlayFollowsTheUnit
   // Tab selects the first filter: its own curve is drawn, and it is the
   // host's response of that bell.
   Command(CKaView::kCmdNextFilter);
-  const int selected = static_cast<short>(app.eqHost.m_selectedFilter);
+  const int selected = static_cast<short>(app.eqHost->m_selectedFilter);
   ASSERT_GE(selected, 0);
   int slotIndex = 0;
   while (overlay.slots[DeviceOverlay::kCurrent][slotIndex].handle != selected) ++slotIndex;
@@ -201,7 +202,7 @@ TEST_F(DeviceOverlayInFrame, DevicesMenuEntersTheModeAndTheOverlayFollowsTheUnit
   unit.ClearReceived();
   Command(CKaView::kCmdFlattenFilter);
   EXPECT_FALSE(unit.Received().empty());
-  EXPECT_EQ(static_cast<short>(app.eqHost.m_selectedFilter), -1);
+  EXPECT_EQ(static_cast<short>(app.eqHost->m_selectedFilter), -1);
   float gain = 1;
   device->GetGain(&gain, selected);
   EXPECT_EQ(gain, 0.0f);
@@ -233,7 +234,7 @@ TEST_F(DeviceOverlayInFrame, DraggingTheSelectedFilterMovesItOnTheUnit) {
   // up and to the right; the release sends it.
   unit.ClearReceived();
   ::SendMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-  EXPECT_EQ(static_cast<short>(app.eqHost.m_selectedFilter), slot.handle);
+  EXPECT_EQ(static_cast<short>(app.eqHost->m_selectedFilter), slot.handle);
   const POINT to{at.x + 40, at.y - 30};
   ::SendMessage(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
   double x = 0, y = 0;
@@ -293,7 +294,7 @@ TEST_F(DeviceOverlayInFrame, ProgramChangeSendsExactlyTheMessageAndRefusesNumber
 }
 
 TEST_F(DeviceOverlayInFrame, ModeWithoutConfiguredDevicesAsksToAddOne) {
-  app.eqHost.RemoveAllDevices();
+  app.eqHost->RemoveAllDevices();
   Command(CKaView::kCmdExternalDeviceMode);
   ASSERT_FALSE(app.shown.empty());
   EXPECT_EQ(app.shown.back(), "No external devices are configured.  Would you like to add an external device?");

@@ -50,7 +50,11 @@ TEST_F(ViewFixture, PageBuildsTwoGraphsAndLaysOutOneOrTwoPanes) {
   ASSERT_NE(G1(), nullptr);
   ASSERT_TRUE(G1()->IsBuilt());
   ASSERT_TRUE(G2()->IsBuilt());
-  EXPECT_STREQ(view->GetPage()->szName, "PAGE0");
+  // "PAGE" and the number of views made before it in this process.
+  const std::string name = view->GetPage()->szName;
+  EXPECT_EQ(name.rfind("PAGE", 0), 0u) << name;
+  EXPECT_GT(name.size(), 4u);
+  EXPECT_EQ(name.find_first_not_of("0123456789", 4), std::string::npos) << name;
   EXPECT_EQ(G1()->Pane(), 1);
   EXPECT_EQ(G2()->Pane(), 2);
   view->newRunMode();

@@ -21,6 +21,10 @@ class ManualClock {
 // Returns the number dispatched; stops early (returning -1) when WM_QUIT comes.
 int PumpPending();
 
+// Dispatches what is waiting and drops a quit request that destroying a main window left behind, so
+// that the next test's pump runs. Returns TRUE when a quit request was dropped.
+bool DiscardQuit();
+
 // Lets `ms` of manual time pass: the clock moves from timer to timer, and after each step every waiting
 // message is dispatched. Returns FALSE when WM_QUIT came. Needs the manual clock.
 bool PumpFor(uint64_t ms);

@@ -1,0 +1,28 @@
+// The sound-level meter's view of the application.
+#include "KaAppSplHost.h"
+
+#include "KaApp.h"
+
+#include <win32/crt.h>
+#include <win32/kernel.h>
+
+const AnalysisSettings& CKaSplHost::Settings() { return m_app.m_engineHost.Settings(); }
+uint32_t CKaSplHost::TickCount() { return m_app.m_engineHost.TickCount(); }
+int64_t CKaSplHost::NowSeconds() { return static_cast<int64_t>(w32_time(nullptr)); }
+
+LocalDateTime CKaSplHost::LocalTime() {
+  SYSTEMTIME t{};
+  GetLocalTime(&t);
+  return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
+bool CKaSplHost::SplDisplaySuppressed() {
+  return m_app.m_pPeers->IsDelayFinderRunning() || m_app.m_pPeers->IsInMenu();
+}
+
+void CKaSplHost::ShowSplLabel(const char* text, bool blink) { m_app.m_pPeers->ShowSplLabel(text, blink); }
+void CKaSplHost::ShowSplValue(const char* text, bool blink) { m_app.m_pPeers->ShowSplValue(text, blink); }
+
+bool CKaSplHost::TimedLeqRunning() { return m_app.m_pPeers->IsTimedLeqRunning() != 0; }
+
+FILE* CKaSplHost::OpenAppend(const char* path) { return path && *path ? w32_fopen(path, "a") : nullptr; }

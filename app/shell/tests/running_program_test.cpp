@@ -1,0 +1,201 @@
+// The program as it runs: the application object started the way `ka` starts
+// it (its own frame, document and view, the loopback sound card, the plug-in
+// hosts and the libraries of the program folder) on the headless display and
+// the manual clock. Each test checks one behaviour that needs the frame, the
+// view and the engine to answer each other.
+#include "frame_fixture.h"
+#include "SchemeSlots.h"
+
+#include <CBarButton.h>
+#include <Graphs.h>
+#include <KaView.h>
+#include <Page1.h>
+#include <afx/CWinApp.h>
+#include <gtest/gtest.h>
+#include <kainput.h>
+#include <katesting/ui_driver.h>
+#include <spl_meter.h>
+#include <win32/crt.h>
+#include <win32/mm.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A second start looks for a first one among the windows of every program of
+// this user: this process's program looks only among its own.
+[[maybe_unused]] const bool kPrivateRuntimeDir = [] {
+  return setenv("KA_RUNTIME_DIR", (test_registry::folder() + "/run").c_str(), 1) == 0;
+}();
+
+class RunningProgram : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // A quiet room: the inputs carry the generator's signal only.
+    setenv(W32_LOOPBACK_ENV, "noise_db=-200", 1);
+    static char name[] = "ka", jump[] = "/jump", nosplash[] = "/nosplash";
+    char* argv[] = {name, jump, nosplash};
+    AfxSetCommandArguments(3, argv);
+    ASSERT_EQ(::FindWindowA(kMainWindowClass, nullptr), nullptr);
+    ASSERT_TRUE(app.InitInstance()) << (app.shown.empty() ? "no message" : app.shown.back());
+    frame = app.m_pMainFrame;
+    view = app.m_pView;
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(view, nullptr);
+    // A second start finds this frame (and no helper window of its class).
+    EXPECT_EQ(::FindWindowA(kMainWindowClass, nullptr), frame->m_hWnd);
+    Pump(100);  // the view's start-up message
+    ASSERT_TRUE(app.m_bStarted);
+  }
+  void TearDown() override {
+    if (app.m_pMainWnd && ::IsWindow(app.m_pMainWnd->m_hWnd)) app.m_pMainWnd->DestroyWindow();
+    katesting::DiscardQuit();  // the closed main window asked the program to quit
+    app.ExitInstance();
+    unsetenv(W32_LOOPBACK_ENV);
+  }
+
+  void Command(UINT id) {
+    frame->SendMessage(WM_COMMAND, id, 0);
+    katesting::PumpPending();
+  }
+  static void Pump(int ms) { katesting::PumpFor(static_cast<uint64_t>(ms)); }
+  std::string BarText(int bar, UINT id) {
+    CBarButton* control = frame->Control(bar, id);
+    if (!control || !control->m_hWnd) return "<none>";
+    CString text;
+    control->GetWindowText(text);
+    return static_cast<LPCTSTR>(text);
+  }
+  // Starts the analyzer and the generator's pink noise and lets them run.
+  void RunWithNoise(int ms) {
+    Command(CKaView::kCmdGenerate);
+    Command(CKaView::kCmdAnalyzerOnOff);
+    ASSERT_TRUE(app.m_bRunning);
+    ASSERT_TRUE(app.m_bGenerating);
+    Pump(ms);
+  }
+
+  katesting::ManualClock clock;
+  FrameTestApp app;  // message boxes recorded rather than shown
+  CMainFrame* frame = nullptr;
+  CKaView* view = nullptr;
+};
+
+// With a level calibration the right bar shows the sound-pressure level of the
+// meter the application owns, and its alarm; a timed LEQ log running over the
+// same frames writes its statistics.
+TEST_F(RunningProgram, SplAlarmAndLeqOfTheLiveInput) {
+  ASSERT_NE(app.m_pSplMeter, nullptr);
+  app.m_engDB = 120.0f;
+  app.m_alarmShortLevel = 20.0f;  // noise at 84 dB SPL sounds the short alarm at once
+  app.m_alarmShortTime = 0;
+  const std::string log = test_registry::folder() + "/leq.txt";
+  std::snprintf(app.m_logFilePath, sizeof app.m_logFilePath, "%s", log.c_str());
+  app.m_logTimePeriod = 1;
+  app.m_logCurrentType = 2;
+  app.m_timedStart = w32_time(nullptr);
+  app.m_timedStop = app.m_timedStart + 60;
+  app.m_engineHost.SyncSettings();
+
+  RunWithNoise(1500);
+
+  EXPECT_EQ(BarText(kRightBar, bar_id::kSplType).rfind("SPL:  ", 0), 0u) << BarText(kRightBar, bar_id::kSplType);
+  const std::string value = BarText(kRightBar, bar_id::kSplText);
+  double spl = 0;
+  ASSERT_EQ(std::sscanf(value.c_str(), "%lf dB", &spl), 1) << value;
+  // Pink noise 36 dB below full scale, calibrated to 120 dB at full scale.
+  EXPECT_GT(spl, 40.0);
+  EXPECT_LT(spl, 90.0);
+  EXPECT_TRUE(app.m_pSplMeter->ShortAlarm());
+  // The alarm colours the readout: "shortalarm" on "plot", or the other way
+  // round in the odd seconds when the alarm blinks.
+  CBarButton* readout = frame->Control(kRightBar, bar_id::kSplText);
+  ASSERT_NE(readout, nullptr);
+  const COLORREF* colors = app.m_pCurrentScheme->m_colors;
+  const COLORREF alarm = colors[scheme_slot::kShortAlarm], plot = colors[scheme_slot::kPlot];
+  EXPECT_TRUE((readout->m_background == alarm && readout->m_textColor == plot) ||
+              (readout->m_background == plot && readout->m_textColor == alarm));
+
+  EXPECT_GT(app.m_pSplMeter->whole.count, 0);
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str().rfind(";LEQ\n", 0), 0u) << text.str();
+}
+
+// The live traces are usable while the analyzer captures: the active
+// reference is the live trace of the selected channel, and none once stopped.
+TEST_F(RunningProgram, ActiveReferenceFollowsTheCapture) {
+  EXPECT_EQ(app.GetActiveRef(), -1);
+  RunWithNoise(200);
+  // The first live entry of the most-recently-used list.
+  int expected = -1;
+  for (short entry : app.m_mruSpec)
+    if (expected < 0 && (entry == 0 || entry == 1)) expected = entry;
+  EXPECT_EQ(app.GetActiveRef(), expected);
+  Command(CKaView::kCmdAnalyzerOnOff);
+  EXPECT_FALSE(app.m_bRunning);
+  EXPECT_EQ(app.GetActiveRef(), -1);
+}
+
+// The spectrograph follows the RTA's zoom: a new RTA range moves the
+// spectrograph's frequency axis in the view.
+TEST_F(RunningProgram, SpectrographFollowsTheRtaZoom) {
+  app.m_specPane[0] = 1;  // RTA above the spectrograph
+  app.m_specPane[1] = 2;
+  view->newRunMode();
+  ASSERT_TRUE(app.ShowsRta());
+  ASSERT_TRUE(app.ShowsSpectrograph());
+  Pump(100);  // the graphs are built on their first paint
+  Graphs* spectro = view->GetPage1()->GetSpectroGraph();
+  ASSERT_NE(spectro, nullptr);
+  ASSERT_TRUE(spectro->IsBuilt());
+  app.m_bSpecFollowsRta = 1;
+  app.m_xZoomMin = 100.0f;
+  app.m_xZoomMax = 5000.0f;
+  app.SyncFollowZooms(1, 1, 0, 1);
+  double min = 0, max = 0, intercept = 0;
+  ASSERT_TRUE(WGGetAxisRange(spectro->Desc(), spectro->YAxis(), &min, &max, &intercept));
+  EXPECT_DOUBLE_EQ(min, 100.0);
+  EXPECT_DOUBLE_EQ(max, 5000.0);
+}
+
+// Flipping the inputs in transfer mode reaches the engine: the live input
+// takes the reference on the other channel, and a jump saves the flip.
+TEST_F(RunningProgram, FlippedInputsReachTheEngine) {
+  Command(CKaView::kCmdControlTransfer);
+  ASSERT_TRUE(app.IsTransferMode());
+  EXPECT_FALSE(app.m_engineHost.IsFlipped());
+  Command(CKaView::kCmdFlipInputs);
+  EXPECT_TRUE(app.m_engineHost.IsFlipped());
+  EXPECT_EQ(app.m_pInputs[0]->GetMode(), CKaInput::kModeTransferInverted);
+  JumpState saved{};
+  app.m_pPeers->GetViewJumpState(saved);
+  EXPECT_TRUE(saved.swapped);
+  Command(CKaView::kCmdFlipInputs);
+  EXPECT_FALSE(app.m_engineHost.IsFlipped());
+  EXPECT_EQ(app.m_pInputs[0]->GetMode(), CKaInput::kModeTransfer);
+}
+
+// The screen decides the colour depth and the compact layout: a display of
+// fewer than 16 bits takes the 256-colour scheme, a screen exactly 800 pixels
+// wide shows the input bar. (Each screen is one run of this test.)
+TEST_F(RunningProgram, TheScreenDecidesLowColourAndTheCompactLayout) {
+  int width = 1280, height = 1024, bits = 32;
+  if (const char* screen = std::getenv("KA_SCREEN")) std::sscanf(screen, "%dx%dx%d", &width, &height, &bits);
+  EXPECT_EQ(app.m_bLowColorDisplay, bits < 16 ? 1 : 0);
+  EXPECT_EQ(app.m_b800Wide, width == 800 ? 1 : 0);
+  if (bits < 16) {
+    EXPECT_STREQ(app.m_displaySchemeName, "256 Color Light");
+  }
+  const bool inputBar = app.m_bShowInputBar && width == 800;
+  EXPECT_EQ(frame->Bar(kInputBar).m_hWnd && ::IsWindowVisible(frame->Bar(kInputBar).m_hWnd), inputBar);
+}
+
+}  // namespace

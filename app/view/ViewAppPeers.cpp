@@ -1,0 +1,31 @@
+// The view's answers about its run state: the state it hands to a jump, the
+// follow-zoom axes and the disabled bars.
+#include "ViewAppPeers.h"
+
+#include <KaApp.h>
+#include <tqchart.h>
+
+#include "Graphs.h"
+#include "KaView.h"
+
+void ViewAppPeers::GetViewJumpState(JumpState& state) {
+  if (CKaApp* app = static_cast<CKaApp*>(AfxGetApp())) {
+    state.eqMode = app->m_bEqMode;
+    state.eqInverted = app->m_eqInverted;
+  }
+  state.swapped = IsFlipped();
+  CKaAppPeers::GetViewJumpState(state);
+}
+
+void ViewAppPeers::ApplyZoomAxes(int which, BOOL redraw) {
+  if (CKaView* view = CKaView::GetView()) view->applyZoomAxes(which, redraw);
+}
+
+void ViewAppPeers::SetDisabledBars(int flag) {
+  if (CKaView* view = CKaView::GetView()) view->setDisabledBars(flag);
+}
+
+void CKaView::setDisabledBars(int count) {
+  for (Graphs* g : {GetGraph1(), GetGraph2()})
+    if (g && g->Desc()) WGSetDisabledBars(g->Desc(), count);
+}

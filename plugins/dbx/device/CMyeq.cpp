@@ -1,0 +1,310 @@
+// The dbx device object's slots: opening, port description, the filters of
+// the current channel, memories of the processor, EQ program files and
+// settings.
+#include "CMyeq.h"
+
+#include <CConfig.h>
+#include <eqp_header.h>
+#include <tqlog.h>
+#include <win32/kernel.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "dbx_program_file.h"
+
+using namespace dbx;
+
+CMyeq::CMyeq() : DeviceObject(kBuild.names), m_model(kBuild.traits, *this), m_names(kNameSlots) {
+  m_unitId = kBuild.defaultUnit;
+  ResetProgram();
+  m_reference = m_model.Image();
+}
+
+CMyeq::~CMyeq() { Close(); }
+
+HRESULT CMyeq::GetMaxMessageSize(DWORD* size) {
+  if (!size) return -1;
+  *size = 512;
+  return S_OK;
+}
+
+bool CMyeq::ParsePortDescription(const char* text) {
+  int port = 0, unit = 0;
+  if (!text || std::sscanf(text, "COM %d, ID %d", &port, &unit) != 2) return false;
+  if (port < 1 || port > 9 || unit < (Is480() ? 0 : 1) || unit > 99) return false;
+  m_comPort = port;
+  m_unitId = unit;
+  return true;
+}
+
+std::string CMyeq::PortDescription() const {
+  char text[64];
+  std::snprintf(text, sizeof text, "COM %d, ID %d", m_comPort, m_unitId);
+  return text;
+}
+
+HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
+  ParsePortDescription(config);
+  if (minorId != 255) {
+    if (minorId > LastMinorDevice()) return -1;
+    m_minorDevice = static_cast<BYTE>(minorId);
+  }
+  m_model.SetCurrentChannel(m_minorDevice);
+  if (!Is480()) {
+    const uint8_t resync = kResync;
+    m_port.Write(&resync, 1);
+  }
+  m_opened = true;
+  Connect(config);
+  return S_OK;
+}
+
+HRESULT CMyeq::SetMinorDevice(BYTE id) {
+  if (id == 255) return S_OK;
+  if (id > LastMinorDevice()) return -1;
+  m_minorDevice = id;
+  m_model.SetCurrentChannel(id);
+  ResetProgram();
+  SendIdRequest();
+  return S_OK;
+}
+
+HRESULT CMyeq::IsProgramPending() {
+  if (m_mode & 1) return -1;
+  return m_programPending ? S_OK : -1;
+}
+
+HRESULT CMyeq::IsDetected() { return m_answered ? S_OK : -1; }
+
+HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
+  if (!header || !header->lpData) return -1;
+  _log(128, "CMyeq::ProcessExclusive buf=%x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(header->lpData)));
+  return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), header->dwBytesRecorded) ? S_OK : -1;
+}
+
+HRESULT CMyeq::SortedHandles(std::vector<EqFilterHandle>& list, EqFilterHandle** handles, DWORD* count) {
+  // Ascending frequency; equal frequencies keep their order.
+  for (size_t i = 0; i < list.size(); ++i) {
+    size_t lowest = i;
+    float best = 100000.0f;
+    for (size_t j = i; j < list.size(); ++j) {
+      float hz = 100000.0f;
+      m_model.GetFreq(list[j], &hz);
+      if (hz < best) {
+        best = hz;
+        lowest = j;
+      }
+    }
+    std::swap(list[i], list[lowest]);
+  }
+  if (handles) *handles = list.data();
+  if (count) *count = static_cast<DWORD>(list.size());
+  return S_OK;
+}
+
+HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
+  m_filterList.clear();
+  for (int h = 0; h < m_model.FilterCount(); ++h) m_filterList.push_back(static_cast<EqFilterHandle>(h));
+  return SortedHandles(m_filterList, handles, count);
+}
+
+HRESULT CMyeq::GetEdges(EqFilterHandle** handles, DWORD* count) {
+  m_edgeList.clear();
+  for (int h : {kLowerEdge, kUpperEdge})
+    if (m_model.HasEdge(h)) m_edgeList.push_back(static_cast<EqFilterHandle>(h));
+  return SortedHandles(m_edgeList, handles, count);
+}
+
+HRESULT CMyeq::GetUpperEdge(EqFilterHandle** handles, DWORD* count) {
+  m_oneEdge.clear();
+  if (m_model.IsOutput(m_minorDevice) && m_model.HasEdge(kUpperEdge)) m_oneEdge.push_back(kUpperEdge);
+  *handles = m_oneEdge.data();
+  *count = static_cast<DWORD>(m_oneEdge.size());
+  return S_OK;
+}
+
+HRESULT CMyeq::GetLowerEdge(EqFilterHandle** handles, DWORD* count) {
+  m_oneEdge.clear();
+  if (m_model.HasEdge(kLowerEdge)) m_oneEdge.push_back(kLowerEdge);
+  *handles = m_oneEdge.data();
+  *count = static_cast<DWORD>(m_oneEdge.size());
+  return S_OK;
+}
+
+namespace {
+
+std::string FloatText(float value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+  return text;
+}
+
+}  // namespace
+
+HRESULT CMyeq::GetFreq(float* frequency, LONG handle) {
+  return frequency && m_model.GetFreq(HandleOf(handle), frequency) ? S_OK : -1;
+}
+HRESULT CMyeq::GetGain(float* gain, LONG handle) { return gain && m_model.GetGain(HandleOf(handle), gain) ? S_OK : -1; }
+HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
+  const int h = HandleOf(handle);
+  float value = 0;
+  if (!bandwidth || h == kLowerEdge || h == kUpperEdge || !m_model.GetBandwidth(h, &value)) return -1;
+  const float shown = std::strtof(Format("%.2f", value).c_str(), nullptr);
+  if (!(shown > 0.0f && shown < 100.0f)) return -1;
+  *bandwidth = shown;
+  return S_OK;
+}
+HRESULT CMyeq::SetFreq(LONG handle, float frequency) {
+  return m_model.SetFreq(HandleOf(handle), FloatText(frequency)) ? S_OK : -1;
+}
+HRESULT CMyeq::SetGain(LONG handle, float gain) { return m_model.SetGain(HandleOf(handle), FloatText(gain)) ? S_OK : -1; }
+HRESULT CMyeq::SetBandwidth(LONG handle, float bandwidth) {
+  return m_model.SetBandwidth(HandleOf(handle), FloatText(bandwidth)) ? S_OK : -1;
+}
+HRESULT CMyeq::StepFreq(LONG handle, LONG up) { return m_model.StepFreq(HandleOf(handle), up != 0) ? S_OK : -1; }
+HRESULT CMyeq::StepGain(LONG handle, LONG up) { return m_model.StepGain(HandleOf(handle), up != 0) ? S_OK : -1; }
+HRESULT CMyeq::StepBandwidth(LONG handle, LONG up) {
+  return m_model.StepBandwidth(HandleOf(handle), up != 0) ? S_OK : -1;
+}
+
+HRESULT CMyeq::FlattenFilter(LONG handle) {
+  const int h = HandleOf(handle);
+  if (h < 0 || h >= m_model.FilterCount() || !m_model.SetGain(h, "0.0")) return -1;
+  UpdateModified(false);
+  return S_OK;
+}
+
+HRESULT CMyeq::FlattenAll() {
+  m_model.FlattenAll();
+  UpdatePanel();
+  return S_OK;
+}
+
+HRESULT CMyeq::SendFilter(LONG handle) {
+  if (!m_answered || m_local) return -1;
+  return m_model.SendFilter(HandleOf(handle)) ? S_OK : -1;
+}
+
+void CMyeq::RecallProgram(int index) {
+  if (index < 0 || index >= kNameSlots) return;
+  if (Is480()) Queue(90, index, 0, "");
+  else m_pendingRecall = index;
+  m_recallPending = true;
+  ResetProgram();
+  m_programName = m_names[index].substr(0, 79);
+  TakeReference();
+}
+
+void CMyeq::StoreToMemory(int index, const std::string& name) {
+  if (index < 0 || index >= kNameSlots) return;
+  if (!Is480() && index >= m_overwritable) {
+    // A new program: the further programs move up one slot (the last slot's name falls off).
+    index = m_overwritable;
+    for (int i = kNameSlots - 1; i > index; --i) m_names[i] = m_names[i - 1];
+  }
+  m_names[index] = name.substr(0, kNameMax);
+  Queue(88, index, 0, m_names[index]);
+  m_programName = name.substr(0, 79);
+  TakeReference();
+}
+
+void CMyeq::TakeReference() {
+  m_reference = m_model.Image();
+  UpdateModified(true);
+}
+
+void CMyeq::UpdateModified(bool force) {
+  const bool modified = std::memcmp(m_reference.Bytes(), m_model.Image().Bytes(), kImageSize) != 0;
+  const bool changed = modified != m_modified;
+  m_modified = modified;
+  if (force || changed) NotifyHost(1);
+}
+
+std::string CMyeq::ProgramName(bool* changed) const {
+  if (changed) *changed = m_modified;
+  return m_programName;
+}
+
+int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
+  const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
+  const std::vector<uint8_t> file = WriteProgramFile(m_model.Image(), m_identity.shortName, text);
+  HANDLE handle = CreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  bool written = handle != INVALID_HANDLE_VALUE;
+  if (written) {
+    DWORD count = 0;
+    written = WriteFile(handle, file.data(), static_cast<DWORD>(file.size()), &count, nullptr) && count == file.size();
+    written = CloseHandle(handle) && written;
+  }
+  if (!written) {
+    _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
+    ShowMessage("\"" + path + "\" could not be written.", 48);
+    return 0;
+  }
+  m_programName = text;
+  TakeReference();
+  m_lastFolder = plugin::EqpFolderOf(path);
+  return 1;
+}
+
+int CMyeq::RecallFromFile(const std::string& path) {
+  HANDLE handle =
+      CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return 0;
+  std::vector<uint8_t> bytes(kProgramFileSize + 1, 0);
+  DWORD read = 0;
+  const bool ok = ReadFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  CloseHandle(handle);
+  ProgramImage image;
+  std::string comment;
+  const FileCheck check =
+      ok ? ReadProgramFile(bytes.data(), read, m_identity.shortName, &image, &comment) : FileCheck::kDamaged;
+  if (check == FileCheck::kNotThisDevice) {
+    ShowMessage("\"" + path + "\" is not a " + m_identity.shortName + " file.", 48);
+    return 0;
+  }
+  if (check != FileCheck::kOk) {
+    ShowMessage("\"" + path + "\" is damaged or incomplete and was not loaded.", 48);
+    return 0;
+  }
+  m_lastFolder = plugin::EqpFolderOf(path);
+  ResetProgram();
+  Queue(113, 0, 0, "");
+  std::memcpy(m_model.Image().Bytes(), image.Bytes(), kImageSize);
+  m_model.Rebuild();
+  m_programName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, 79);
+  TakeReference();
+  Queue(118, m_model.Image().UsedBlocks(), 0, "");
+  for (int b = 0; b < kBlocks; ++b)
+    if (m_model.Image().Type(b) != kUnusedType) Queue(115, b, 0, "");
+  Queue(114, 0, 0, "");
+  QueueProgramRead();
+  return 1;
+}
+
+void CMyeq::LoadValues(CConfig& config, const char* key) {
+  char text[256] = "";
+  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
+  m_lastFolder = text;
+  config.GetCfgStr(key, "mainrect", "", text, sizeof text);
+  m_mainRect = text;
+  config.GetCfgStr(key, "controlrect", "", text, sizeof text);
+  m_controlRect = text;
+  m_mainScroll[0] = config.GetCfgInt(key, "mainscrollx", 0);
+  m_mainScroll[1] = config.GetCfgInt(key, "mainscrolly", 0);
+  m_controlScroll[0] = config.GetCfgInt(key, "controlscrollx", 0);
+  m_controlScroll[1] = config.GetCfgInt(key, "controlscrolly", 0);
+  m_noLoadSaveWarning = config.GetCfgInt(key, "noloadsavewarn", 0);
+}
+
+void CMyeq::SaveValues(CConfig& config, const char* key) {
+  config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
+  config.SetCfgStr(key, "mainrect", m_mainRect.c_str());
+  config.SetCfgStr(key, "controlrect", m_controlRect.c_str());
+  config.SetCfgInt(key, "mainscrollx", m_mainScroll[0]);
+  config.SetCfgInt(key, "mainscrolly", m_mainScroll[1]);
+  config.SetCfgInt(key, "controlscrollx", m_controlScroll[0]);
+  config.SetCfgInt(key, "controlscrolly", m_controlScroll[1]);
+  config.SetCfgInt(key, "noloadsavewarn", m_noLoadSaveWarning);
+}

@@ -1,0 +1,170 @@
+// The device object of the dbx processors: the serial link (command queue,
+// acknowledgements, repetitions, polls, connect and loss), the processor's
+// replies, the device model behind the host's filter slots, program
+// memories and EQ program files.
+#pragma once
+
+#include <device_object.h>
+#include <serial_port.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "dbx_build.h"
+#include "dbx_frame.h"
+#include "dbx_model.h"
+
+class CMyeq : public plugin::DeviceObject, public dbx::CommandSink {
+public:
+  static constexpr int kResponseMs = 1000;
+  static constexpr int kRereadMs = 60000;
+  static constexpr int kLostMs = 5000;
+  static constexpr int kMaxRepetitions = 4;
+  static constexpr int kNameSlots = 256;
+  static constexpr size_t kNameMax = 251;  // the longest name one frame carries
+
+  struct CommandNode {
+    int command = 0;
+    uint8_t first = 0, second = 0;
+    std::string text;
+    uint8_t sequence = 0;
+    int repetitions = 0;
+  };
+  enum class Addressing { kLost, kDirect, kNetwork };
+
+  CMyeq();
+  ~CMyeq() override;
+
+  // IEqDevice.
+  STDMETHOD(GetMaxMessageSize)(DWORD* size) override;
+  STDMETHOD(RequestId)() override;
+  STDMETHOD(CancelRequests)() override;
+  STDMETHOD(Close)() override;
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(FlattenFilter)(LONG handle) override;
+  STDMETHOD(FlattenAll)() override;
+  STDMETHOD(SendFilter)(LONG handle) override;
+  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
+  STDMETHOD(GetGain)(float* gain, LONG handle) override;
+  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
+  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
+  STDMETHOD(SetGain)(LONG handle, float gain) override;
+  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override;
+  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
+  STDMETHOD(StepGain)(LONG handle, LONG up) override;
+  STDMETHOD(StepBandwidth)(LONG handle, LONG up) override;
+  STDMETHOD(IsProgramPending)() override;
+  STDMETHOD(IsDetected)() override;
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
+  STDMETHOD(RequestProgram)() override;
+  STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(SetMinorDevice)(BYTE id) override;
+
+  // IEqCrossover.
+  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
+
+  // The link.
+  void QueueCommand(int command, int first, int second) override { Queue(command, first, second, ""); }
+  void Queue(int command, int first, int second, const std::string& text);
+  void SendNextCommand(bool repeat);
+  void OnResponseTimeout();
+  void PollSerial();
+  void QueueProgramRead();
+  void SendIdRequest();
+  void ReopenSerial();
+  void SetOffline();
+  // 1 when taken, 0 when refused.
+  int ProcessMessage(const uint8_t* bytes, size_t length);
+
+  // Program memories of the processor.
+  void RecallProgram(int index);
+  void StoreToMemory(int index, const std::string& name);
+  // EQ program files: 1 when written or loaded; failures are shown.
+  int StoreToFile(const std::string& path, const std::string& comment);
+  int RecallFromFile(const std::string& path);
+  void TakeReference();
+  void UpdateModified(bool force);
+
+  bool ParsePortDescription(const char* text);
+  std::string FilterName(int handle) const { return m_model.FilterName(handle); }
+
+  const dbx::DeviceModel& Model() const { return m_model; }
+  dbx::DeviceModel& EditModel() { return m_model; }
+  const std::deque<CommandNode>& Commands() const { return m_queue; }
+  const std::string& ProgramNameText() const { return m_programName; }
+  const std::string& StoredName(int index) const { return m_names[index]; }
+  int Overwritable() const { return m_overwritable; }
+  int FurtherPrograms() const { return m_further; }
+  int ConnectState() const { return m_connectState; }
+  bool Online() const;
+  bool Modified() const { return m_modified; }
+  const std::string& LastFolder() const { return m_lastFolder; }
+  int UnitId() const { return m_unitId; }
+
+protected:
+  // The host opens a dbx device through IEqDevice::Open.
+  bool OffersDevice2() const override { return false; }
+  std::string PortDescription() const override;
+  std::string DefaultPortDescription() const override { return "COM 1, ID 0"; }
+  void LoadValues(CConfig& config, const char* key) override;
+  void SaveValues(CConfig& config, const char* key) override;
+  std::string ProgramName(bool* changed) const override;
+  BYTE LastMinorDevice() const override { return static_cast<BYTE>(m_model.LastChannel()); }
+  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+
+private:
+  friend struct CMyeqTestAccess;
+  bool Is480() const { return dbx::kBuild.traits.is480; }
+  void ResetProgram();
+  void SendBytes(const uint8_t* bytes, size_t count);
+  void SendControl(uint8_t byte);
+  void HandleControl(uint8_t byte);
+  void HandleReply(const dbx::FrameView& frame);
+  void AfterMessage();
+  void LinkLost();
+  void DeviceAnswered();
+  // The command frame of the head, or empty when it has no layout or must wait.
+  bool BuildPayload(const CommandNode& node, dbx::Command* command, bool* wait);
+  bool IsQueued(int command, int block) const;
+  HRESULT SortedHandles(std::vector<EqFilterHandle>& list, EqFilterHandle** handles, DWORD* count);
+
+  dbx::DeviceModel m_model;
+  dbx::ProgramImage m_reference;
+  CSerialPort m_port;
+  dbx::Framer m_framer;
+  std::deque<CommandNode> m_queue;
+  int m_comPort = 0;
+  int m_unitId = 0;
+  bool m_opened = false;
+  int m_responseTimer = 0;
+  int m_rereadTimer = 0;
+  int m_idleTime = 0;
+  int m_resyncRun = 0;
+  uint8_t m_sequence = 1;
+  // 240: connect state 0 to 4, recall waiting to go out.
+  int m_connectState = 0;
+  int m_pendingRecall = -1;
+  bool m_recallPending = false;
+  // 480: online, addressing and presence.
+  bool m_online = false;
+  Addressing m_addressing = Addressing::kLost;
+  bool m_present[128] = {};
+  int m_lastByte81 = -1;  // -1: not received since the reset
+  int m_overwritable = 0;
+  int m_further = 0;
+  std::vector<std::string> m_names;
+  bool m_programPending = true;
+  bool m_answered = false;
+  bool m_modified = false;
+  std::string m_programName = "<No Memory>";
+  std::vector<EqFilterHandle> m_filterList, m_edgeList, m_oneEdge;
+
+  std::string m_lastFolder, m_mainRect, m_controlRect;
+  int m_mainScroll[2] = {0, 0};
+  int m_controlScroll[2] = {0, 0};
+  int m_noLoadSaveWarning = 0;
+};

@@ -1,0 +1,132 @@
+// The model of a dbx processor's program: the block image and the channel
+// objects rebuilt from it by walking the block chains, the current channel
+// and section, and the filters and crossover edges of the current channel as
+// the host sees them (handles 0 to n-1, 32 the lower edge, 33 the upper edge).
+// Edits change words of the image and hand the commands that carry them to
+// the sink.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dbx_image.h"
+#include "dbx_tables.h"
+
+namespace dbx {
+
+enum class Slot { kNone, kInput, kGraphic, kHouse, kShow, kParametric, kNotch, kDelay,
+                  kCrossover, kOutParametric, kDynamics, kOutDelay, kOutput };
+
+// What differs between the 480 and the 240.
+struct ModelTraits {
+  bool is480;
+  int inputs, outputs;
+};
+extern const ModelTraits k480;
+extern const ModelTraits k240;
+
+Slot SlotOfType(const ModelTraits& traits, uint8_t type);
+
+// Where a command goes: the device object's queue.
+class CommandSink {
+public:
+  virtual void QueueCommand(int command, int first, int second) = 0;
+
+protected:
+  ~CommandSink() = default;
+};
+
+constexpr int kLowerEdge = 32;
+constexpr int kUpperEdge = 33;
+
+struct InputChannel {
+  int source = -1;
+  uint8_t input = kNoBlock, graphic = kNoBlock, house = kNoBlock, show = kNoBlock, parametric = kNoBlock,
+          notch = kNoBlock, delay = kNoBlock;
+};
+
+struct OutputChannel {
+  int physical = -1;
+  uint8_t crossover = kNoBlock, position = 0, parametric = kNoBlock, dynamics = kNoBlock, delay = kNoBlock,
+          output = kNoBlock;
+  int muted = 0;
+};
+
+class DeviceModel {
+public:
+  DeviceModel(const ModelTraits& traits, CommandSink& sink) : m_traits(traits), m_sink(sink) { Reset(); }
+
+  const ModelTraits& Traits() const { return m_traits; }
+  ProgramImage& Image() { return m_image; }
+  const ProgramImage& Image() const { return m_image; }
+
+  void Reset();
+  // Rebuilds every channel object from the image and counts shared crossovers.
+  void Rebuild();
+
+  int CurrentChannel() const { return m_channel; }
+  void SetCurrentChannel(int channel) { m_channel = channel; }
+  int LastChannel() const { return m_traits.inputs + m_traits.outputs - 1; }
+  bool IsInput(int channel) const { return channel >= 0 && channel < m_traits.inputs; }
+  bool IsOutput(int channel) const { return channel >= m_traits.inputs && channel <= LastChannel(); }
+  int SectionCode() const { return m_section; }
+  // The user's choice of input section (the 480 keeps it until the next reset).
+  void ChooseSection(int code);
+  const InputChannel& Input(int n) const { return m_inputs[n]; }
+  const OutputChannel& Output(int n) const { return m_outputs[n]; }
+  OutputChannel& EditOutput(int n) { return m_outputs[n]; }
+
+  // Filters of the current section on the current channel.
+  int FilterCount() const;
+  bool HasEdge(int handle) const;
+  // The section block the current handles live in (255 when none).
+  int CurrentSectionBlock() const;
+
+  // Values of a handle on the current channel; false when it has none.
+  bool GetFreq(int handle, float* hz) const;
+  bool GetGain(int handle, float* db) const;
+  bool GetBandwidth(int handle, float* octaves) const;
+  std::string FrequencyText(int handle) const;
+  std::string FilterName(int handle) const;
+  // Edits from text: snapped to the tables, written and queued; false when nothing is there.
+  bool SetFreq(int handle, const std::string& text);
+  bool SetGain(int handle, const std::string& text);
+  bool SetBandwidth(int handle, const std::string& text);
+  bool StepFreq(int handle, bool up);
+  bool StepGain(int handle, bool up);
+  bool StepBandwidth(int handle, bool up);
+  // Every gain of the current channel's equalizers to 0 dB and the flattened
+  // filters to their default frequency and width; the blocks are written.
+  bool FlattenAll();
+  // Writes one filter of the current section again (148 per word or 145 for the block).
+  bool SendFilter(int handle);
+  // The mute bits of command 184.
+  uint8_t MuteBits() const;
+
+  // The words of one element of the current channel.
+  struct Element;
+
+private:
+  void BuildInput(int n);
+  void BuildOutput(int n);
+  // The successor (downstream) or predecessor (upstream) in a chain; kNoBlock at its end.
+  int Follow(int current, int channel, bool downstream) const;
+  void CountSharedOutputs();
+  bool Find(int handle, Element* element) const;
+  bool SetWordIndex(const Element& e, int word, int index);
+  void EdgeLimits(const Element& e, int* lo, int* hi) const;
+  int EdgeFrequencyIndex(const Element& e) const;  // -1 when out
+  void WriteEdgeFrequency(const Element& e, int index);
+
+  const ModelTraits& m_traits;
+  CommandSink& m_sink;
+  ProgramImage m_image;
+  InputChannel m_inputs[4];
+  OutputChannel m_outputs[8];
+  int m_channel = 0;
+  int m_section = 0;
+  bool m_autoSection = true;
+};
+
+}  // namespace dbx

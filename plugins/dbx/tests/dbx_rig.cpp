@@ -1,0 +1,41 @@
+#include "dbx_rig.h"
+
+#include <kaunits/serial_registry.h>
+
+DbxRig::DbxRig(int unitId, int port) : unit(dbx::kBuild.traits.is480, static_cast<uint8_t>(unitId)), m_port(port),
+                                        m_unitId(unitId) {
+  kaunits::RegisterSerialPort(port, unit.DevicePath());
+  // The device waits for answers while it lets the host dispatch: give the
+  // terminal real time to hand bytes over.
+  host.onPump = [this] { unit.Pump(0, 1); };
+  device = new CMyeq;
+  device->AddRef();
+  device->Init(&host, 0x1234);
+}
+
+DbxRig::~DbxRig() {
+  device->Close();
+  device->Release();
+}
+
+std::string DbxRig::Config() const {
+  return "COM " + std::to_string(m_port) + ", ID " + std::to_string(m_unitId);
+}
+
+void DbxRig::Run(int ms, int stepMs) {
+  for (int t = 0; t < ms; t += stepMs) {
+    unit.Pump(stepMs, 2);
+    W32ClockAdvance(static_cast<uint64_t>(stepMs));
+    device->OnTimer(static_cast<DWORD>(stepMs));
+  }
+  unit.Pump(0, 2);
+}
+
+bool DbxRig::OpenAndRead(BYTE minorDevice) {
+  if (device->Open(Config().c_str(), minorDevice, nullptr) != S_OK) return false;
+  unit.Pump(0);
+  unit.Announce();
+  for (int t = 0; t < 10000 && (device->IsProgramPending() == S_OK || !device->Commands().empty()); t += 50) Run(50);
+  Run(500);  // late answers settle
+  return device->IsProgramPending() != S_OK && device->Commands().empty();
+}

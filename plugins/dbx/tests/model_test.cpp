@@ -1,0 +1,174 @@
+// The device model: chain walks (also over links that loop), sections,
+// filters and edges of the current channel, edits and the commands they
+// queue, and EQ program files taken only whole.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "dbx_model.h"
+#include "dbx_program_file.h"
+
+using namespace dbx;
+
+namespace {
+
+struct Recorder : CommandSink {
+  std::vector<std::vector<int>> commands;
+  void QueueCommand(int command, int first, int second) override { commands.push_back({command, first, second}); }
+};
+
+void Block(ProgramImage& image, int index, uint8_t type, uint8_t in, uint8_t out, uint8_t previous, uint8_t next,
+           int words) {
+  const uint8_t header[6] = {type, in, out, previous, next, 0};
+  image.SetHeader(index, header);
+  std::vector<uint8_t> zero(static_cast<size_t>(words) * 2, 0);
+  image.SetWords(index, zero.data(), words);
+}
+
+}  // namespace
+
+TEST(DbxModel, ChainsThatLoopOrEndAtThemselvesStopTheWalk) {
+  Recorder sink;
+  DeviceModel model(k240, sink);
+  ProgramImage& image = model.Image();
+  // Input block 0 -> graphic 1 -> parametric 2 -> 1 -> 2 ... (a loop without an end).
+  Block(image, 0, 123, 0, 0, 0, 1, 3);
+  Block(image, 1, 124, 0, 0, 0, 2, 34);
+  Block(image, 2, 126, 0, 0, 1, 1, 29);
+  // Output 1 ends at a block naming itself as previous.
+  Block(image, 3, 115, 0, 0, 3, 3, 4);
+  model.Rebuild();
+  EXPECT_EQ(model.Input(0).graphic, 1);
+  EXPECT_EQ(model.Input(0).parametric, 2);
+  EXPECT_EQ(model.Input(0).delay, kNoBlock);
+  EXPECT_EQ(model.Output(0).output, 3);
+  EXPECT_EQ(model.Output(0).parametric, kNoBlock);
+  EXPECT_EQ(model.SectionCode(), 3);  // Parametric chosen for the current input
+}
+
+TEST(DbxModel, LaterCandidateWinsAndTheUsersSectionSticksOn480) {
+  Recorder sink;
+  DeviceModel model(k480, sink);
+  ProgramImage& image = model.Image();
+  model.SetCurrentChannel(1);
+  // Input 1's block 0 names 1 as next; block 2 names 0 as previous with input channel 1.
+  Block(image, 0, 1, 1, 0, 0, 1, 2);
+  Block(image, 1, 4, 0, 0, 0, 1, 37);
+  Block(image, 2, 8, 1, 0, 0, 2, 30);
+  model.Rebuild();
+  EXPECT_EQ(model.Input(1).parametric, 2);
+  EXPECT_EQ(model.Input(1).graphic, kNoBlock);
+  EXPECT_EQ(model.Input(1).source, 2);
+  EXPECT_EQ(model.SectionCode(), 5);
+  image.SetHeader(2, std::vector<uint8_t>{8, 1, 0, 1, 2, 0}.data());
+  image.SetHeader(1, std::vector<uint8_t>{4, 0, 0, 0, 2, 0}.data());
+  model.Rebuild();
+  EXPECT_EQ(model.Input(1).graphic, 1);
+  EXPECT_EQ(model.SectionCode(), 5);
+  model.ChooseSection(2);
+  model.Rebuild();
+  EXPECT_EQ(model.SectionCode(), 2);
+  EXPECT_EQ(model.FilterCount(), 31);
+  EXPECT_EQ(model.FilterName(4), "Graphic EQ 5");
+}
+
+TEST(DbxModel, SharedPointEdgesByPositionAndLimits) {
+  Recorder sink;
+  DeviceModel model(k480, sink);
+  ProgramImage& image = model.Image();
+  // One crossover of type 39 (two points) feeding outputs 0, 1 and 2.
+  Block(image, 0, 39, 0, 0, 0, 0, 12);
+  for (int n = 0; n < 3; ++n) Block(image, 1 + n, static_cast<uint8_t>(115 + n), 0, static_cast<uint8_t>(n), 0,
+                                    static_cast<uint8_t>(1 + n), 4);
+  image.SetWord(0, 0, 50);  // point 1 low-pass
+  image.SetWord(0, 2, 50);  // point 1 high-pass
+  image.SetWord(0, 6, 90);  // point 2 low-pass
+  image.SetWord(0, 8, 90);  // point 2 high-pass
+  model.Rebuild();
+  EXPECT_EQ(model.Output(2).position, 2);
+  const std::vector<std::pair<bool, bool>> expected = {{true, false}, {true, true}, {false, true}};
+  for (int n = 0; n < 3; ++n) {
+    model.SetCurrentChannel(4 + n);
+    EXPECT_EQ(model.HasEdge(kLowerEdge), expected[n].first) << n;
+    EXPECT_EQ(model.HasEdge(kUpperEdge), expected[n].second) << n;
+  }
+  // Output 1's upper edge is point 2's low-pass: not below point 1's low-pass.
+  model.SetCurrentChannel(5);
+  ASSERT_TRUE(model.SetFreq(kUpperEdge, "100"));
+  EXPECT_EQ(image.Word(0, 6), 50);
+  EXPECT_EQ(sink.commands, (std::vector<std::vector<int>>{{148, 0, 6}, {149, 0, 2}}));
+}
+
+TEST(DbxModel, BandPassEdgesOn240SwitchOutAndStayInsideTheBand) {
+  Recorder sink;
+  DeviceModel model(k240, sink);
+  ProgramImage& image = model.Image();
+  Block(image, 0, 135, 0, 0, 0, 1, 7);
+  Block(image, 1, 115, 0, 0, 0, 1, 4);
+  image.SetWord(0, 0, 3);
+  image.SetWord(0, 2, 100);  // low-pass 10 kHz
+  image.SetWord(0, 5, 29);   // high-pass 100 Hz
+  model.SetCurrentChannel(2);
+  model.Rebuild();
+  float hz = 0;
+  ASSERT_TRUE(model.GetFreq(kLowerEdge, &hz));
+  EXPECT_FLOAT_EQ(hz, 100.0f);
+  ASSERT_TRUE(model.SetFreq(kUpperEdge, "Out"));
+  EXPECT_EQ(image.Word(0, 2), 121);
+  EXPECT_EQ(model.FrequencyText(kUpperEdge), "Out");
+  EXPECT_FALSE(model.GetFreq(kUpperEdge, &hz));
+  image.SetWord(0, 2, 100);
+  ASSERT_TRUE(model.SetFreq(kUpperEdge, "0"));
+  EXPECT_EQ(image.Word(0, 2), 28);  // the high-pass's frequency index
+}
+
+TEST(DbxModel, EditsWriteTableIndicesAndQueueTheirWords) {
+  Recorder sink;
+  DeviceModel model(k240, sink);
+  ProgramImage& image = model.Image();
+  Block(image, 0, 123, 0, 0, 0, 1, 3);
+  Block(image, 1, 126, 0, 0, 0, 1, 29);
+  model.Rebuild();
+  ASSERT_EQ(model.FilterCount(), 9);
+  ASSERT_TRUE(model.SetFreq(2, "1030"));
+  EXPECT_EQ(image.Word(1, 8), 69);
+  ASSERT_TRUE(model.SetGain(2, "-6"));
+  EXPECT_EQ(image.Word(1, 9), 12);
+  EXPECT_FALSE(model.StepBandwidth(2, true));  // wider means one Q index down: not below 0
+  image.SetWord(1, 10, 5);
+  ASSERT_TRUE(model.StepBandwidth(2, true));
+  EXPECT_EQ(image.Word(1, 10), 4);
+  EXPECT_EQ(sink.commands.front(), (std::vector<int>{148, 1, 8}));
+  EXPECT_FALSE(model.SetGain(9, "0"));
+  EXPECT_EQ(model.FilterName(0), "Low Shelf (EQ 1)");
+  EXPECT_EQ(model.FilterName(8), "High Shelf (EQ 9)");
+  sink.commands.clear();
+  ASSERT_TRUE(model.FlattenAll());
+  EXPECT_EQ(image.Word(1, 9), 24);
+  EXPECT_EQ(image.Word(1, 8), 32);  // band 2 back to 12e+8
+  EXPECT_EQ(sink.commands, (std::vector<std::vector<int>>{{145, 1, 0}}));
+}
+
+TEST(DbxProgramFile, OnlyWholeFilesOfThisDeviceWithPossibleWordCountsAreTaken) {
+  ProgramImage image;
+  const uint8_t header[6] = {124, 0, 0, 0, 0, 0};
+  image.SetHeader(3, header);
+  std::vector<uint8_t> words(68, 1);
+  image.SetWords(3, words.data(), 34);
+  std::vector<uint8_t> file = WriteProgramFile(image, "dbx eqlink01 240", "Stage");
+  ASSERT_EQ(file.size(), 5006u);
+  ProgramImage read;
+  std::string comment;
+  ASSERT_EQ(ReadProgramFile(file.data(), file.size(), "dbx eqlink01 240", &read, &comment), FileCheck::kOk);
+  EXPECT_EQ(comment, "Stage");
+  EXPECT_EQ(read.WordCount(3), 34);
+  EXPECT_EQ(ReadProgramFile(file.data(), file.size(), "dbx", &read, &comment), FileCheck::kNotThisDevice);
+  ProgramImage untouched;
+  EXPECT_EQ(ReadProgramFile(file.data(), file.size() - 1, "dbx eqlink01 240", &untouched, &comment),
+            FileCheck::kDamaged);
+  file[104 + 3 * kBlockSize + 6] = 40;  // more words than a block holds
+  EXPECT_EQ(ReadProgramFile(file.data(), file.size(), "dbx eqlink01 240", &untouched, &comment),
+            FileCheck::kDamaged);
+  EXPECT_EQ(untouched.Type(3), kUnusedType);
+}
