@@ -3,6 +3,7 @@
 // linked channel, the selected filter's own curve and the composite curve.
 #include <CTqeqHost.h>
 #include <KaApp.h>
+#include <MainFrame.h>
 #include <plugins/eq_device.h>
 #include <tqlog.h>
 
@@ -250,6 +251,7 @@ void Graphs::updateFilters(IEqDevice* device, IEqCrossover* crossover, IEqDevice
       }
       WGReconnectDataSet(graph, responsePlot, app->m_bShowEqCurve ? responseSet : emptySet);
     }
+    if (app->m_pMainFrame) app->m_pMainFrame->SetEqStatus();
     for (int k = 0; k < Overlay::kKinds; ++k) {
       WGReconnectDataSet(graph, handlePlot[kLinkedKindMarker + k], overlay.markers[Overlay::kLinked][k].set);
       WGReconnectDataSet(graph, handlePlot[kCurrentKindMarker + k], overlay.markers[Overlay::kCurrent][k].set);
@@ -271,6 +273,16 @@ void Graphs::updateFilters(IEqDevice* device, IEqCrossover* crossover, IEqDevice
     app->m_pPeers->RefreshBarControls();
   }
   InvalidateViewExtent();
-  if (redraw)
-    if (CKaView* view = CKaView::GetView()) view->Update(1);
+  if (redraw) {
+    // A timer tick waiting behind this redraw runs now rather than late.
+    CMainFrame* frame = app->m_pMainFrame;
+    CKaView* view = CKaView::GetView();
+    if (frame && frame->RemoveTimerMessage() && (app->m_bRunning || app->m_bEqMode)) {
+      frame->DoTimerTick();
+      if (!app->m_bRunning && view) view->Update(1);
+    } else if (view) {
+      view->Update(1);
+    }
+    if (frame) frame->SetEqStatus();
+  }
 }

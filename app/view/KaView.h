@@ -176,6 +176,13 @@ public:
   void OnPrevFilter();          // 32994
   void OnCalculatedEqCurve();   // 32890
   void OnMidiProgramChange();   // 32960
+  // The device list (also the plug-ins' ShowDeviceList), the device bar.
+  void showDeviceInfo();
+  void OnExternalDeviceInfo();   // 32957
+  void OnExtDeviceButton();      // 1496
+  void OnAboutExternalDevice();  // 33016
+  void OnShowDeviceBar();        // 33042
+  void OnDeviceBarButton(UINT id);  // 33043..33052
   enum : UINT {
     kCmdCalculatedEqCurve = 32890,
     kCmdExternalDeviceMode = 32906,
@@ -184,6 +191,12 @@ public:
     kCmdFlattenFilter = 33010,
     kCmdDeviceModeButton = 1500,
     kCmdMidiProgramChange = 32960,
+    kCmdExternalDeviceInfo = 32957,
+    kCmdExtDeviceButton = 1496,
+    kCmdAboutExternalDevice = 33016,
+    kCmdShowDeviceBar = 33042,
+    kCmdFirstDeviceBarButton = 33043,
+    kCmdLastDeviceBarButton = 33052,
   };
 
   // References of the current mode (n = 0 to 4 for A to E).
@@ -260,6 +273,9 @@ protected:
   void OnUpdateFlattenFilter(CCmdUI* ui);
   void OnUpdateSelectFilter(CCmdUI* ui);
   void OnUpdateCalculatedEqCurve(CCmdUI* ui);
+  void OnUpdateShowDeviceBar(CCmdUI* ui);
+  void OnUpdateExternalDeviceInfo(CCmdUI* ui);
+  void OnUpdateAboutExternalDevice(CCmdUI* ui);
   LRESULT OnWaveOutDone(WPARAM, LPARAM);
   void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()

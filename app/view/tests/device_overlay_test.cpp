@@ -293,6 +293,33 @@ TEST_F(DeviceOverlayInFrame, ProgramChangeSendsExactlyTheMessageAndRefusesNumber
   EXPECT_FALSE(app.m_bBusy);
 }
 
+TEST_F(DeviceOverlayInFrame, DeviceBarButtonSelectsItsChannelAndEntersTheMode) {
+  Command(CKaView::kCmdControlTransfer);
+  DeviceBarButton& button = app.m_deviceButtons[3];
+  button.name = "Rack";
+  button.channel = "Right Top";
+  button.label = "RT";
+  button.isExternalDevice = 1;
+  app.m_bEqMode = FALSE;
+  Command(CKaView::kCmdFirstDeviceBarButton + 3);
+  EXPECT_TRUE(app.m_bEqMode);
+  CString device, channel;
+  app.eqHost->GetCurrentNames(device, channel);
+  EXPECT_EQ(std::string(channel), "Right Top");
+
+  // The Bar button shows and hides the device bar.
+  const BOOL shown = app.m_bShowDeviceBar;
+  Command(CKaView::kCmdShowDeviceBar);
+  EXPECT_NE(app.m_bShowDeviceBar, shown);
+
+  // With nothing configured a button only says so.
+  app.eqHost->RemoveAllDevices();
+  app.shown.clear();
+  Command(CKaView::kCmdFirstDeviceBarButton + 3);
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_EQ(app.shown[0], "No external devices or switchers are configured.");
+}
+
 TEST_F(DeviceOverlayInFrame, ModeWithoutConfiguredDevicesAsksToAddOne) {
   app.eqHost->RemoveAllDevices();
   Command(CKaView::kCmdExternalDeviceMode);
