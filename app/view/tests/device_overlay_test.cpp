@@ -8,6 +8,7 @@
 #include "FilterResponse.h"
 #include "CTqeqHost.h"
 #include "Graphs.h"
+#include "dms_install.h"
 
 #include <katesting/dialog_driver.h>
 #include <kaunits/bss_unit.h>
@@ -25,36 +26,9 @@ protected:
   void SetUp() override {
     FrameFixture::SetUp();
     folder = std::filesystem::temp_directory_path() / ("ka_devices_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "Devices");
     app.programFolder = folder.string() + "/";
-    {
-      FILE* f = std::fopen((folder / "Devices/eqlink12.tdv").c_str(), "w");
-      ASSERT_TRUE(f);
-      std::fputs("clsid {A4AC9A7A-5C5F-11d3-9D4C-0050046ED4E6}\nfile eqlink12.dll\nreg\n", f);
-      std::fclose(f);
-    }
-    const std::string library = (folder / "Devices/eqlink12.so").string();
-    std::filesystem::create_symlink(EQLINK12_PATH, library);
-    HMODULE module = LoadLibrary(library.c_str());
-    ASSERT_NE(module, nullptr);
-    auto reg = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
-    ASSERT_EQ(reg(), S_OK);
-    FreeLibrary(module);
-
-    // One DMS 1 with two output channels, reached on the virtual MIDI port.
-    CConfig& config = app.m_config;
-    config.SetCfgStr("ExternalDevices\\Device0", "type", "Rediri Zeviza Vizuv DMS 1");
-    config.SetCfgStr("ExternalDevices\\Device0", "cfg", "MIDI 1, 3way");
-    const struct {
-      const char* name;
-      int id, flags;
-    } channels[] = {{"Rack", 255, 0}, {"Left Top", 0, 1}, {"Right Top", 1, 1}};
-    for (int i = 0; i < 3; ++i) {
-      const std::string key = "ExternalDevices\\Device0\\MinorDevices\\Channel" + std::to_string(i);
-      config.SetCfgStr(key.c_str(), "name", channels[i].name);
-      config.SetCfgInt(key.c_str(), "device", channels[i].id);
-      config.SetCfgInt(key.c_str(), "flags", channels[i].flags);
-    }
+    ASSERT_TRUE(dms_install::InstallPlugin(app.programFolder, EQLINK12_PATH));
+    dms_install::ConfigureRack(app.m_config);
     std::snprintf(app.m_midiInName, sizeof app.m_midiInName, "Virtual MIDI %u", kPort + 1);
     std::snprintf(app.m_midiOutName, sizeof app.m_midiOutName, "Virtual MIDI %u", kPort + 1);
     unit.EditBuffer() = kaunits::BssUnit::MakeProgram(1, {120, 60}, "STAGE");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CTqeqHost.h"
+#include "dms_install.h"
 #include "fake_services.h"
 #include "message_window.h"
 
@@ -28,30 +29,8 @@ protected:
     services.mainWindow = mmtest::MakeMessageWindow();
     services.midiPort = kPort;
     // The program folder: the description and the library beside it.
-    services.WriteFile("Devices/eqlink12.tdv",
-                       "clsid {A4AC9A7A-5C5F-11d3-9D4C-0050046ED4E6}\nfile eqlink12.dll\nreg\n");
-    const std::string library = std::string(services.ProgramFolder()) + "Devices/eqlink12.so";
-    std::filesystem::create_symlink(EQLINK12_PATH, library);
-    HMODULE module = LoadLibrary(library.c_str());
-    ASSERT_NE(module, nullptr);
-    auto reg = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
-    ASSERT_EQ(reg(), S_OK);
-    FreeLibrary(module);
-
-    // One configured DMS 1 with two output channels.
-    CConfig& config = services.Config();
-    config.SetCfgStr("ExternalDevices\\Device0", "type", "Rediri Zeviza Vizuv DMS 1");
-    config.SetCfgStr("ExternalDevices\\Device0", "cfg", "MIDI 1, 3way");
-    const struct {
-      const char* name;
-      int id, flags;
-    } channels[] = {{"Rack", 255, 0}, {"Left Top", 0, 1}, {"Right Top", 1, 1}};
-    for (int i = 0; i < 3; ++i) {
-      const std::string key = "ExternalDevices\\Device0\\MinorDevices\\Channel" + std::to_string(i);
-      config.SetCfgStr(key.c_str(), "name", channels[i].name);
-      config.SetCfgInt(key.c_str(), "device", channels[i].id);
-      config.SetCfgInt(key.c_str(), "flags", channels[i].flags);
-    }
+    ASSERT_TRUE(dms_install::InstallPlugin(services.ProgramFolder(), EQLINK12_PATH));
+    dms_install::ConfigureRack(services.Config());
 
     kaunits::BssProgram program = kaunits::BssUnit::MakeProgram(1, {120, 60}, "STAGE");
     program.image[32] = 1;  // stereo link on
