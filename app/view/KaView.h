@@ -176,6 +176,7 @@ public:
   void OnPrevFilter();          // 32994
   void OnCalculatedEqCurve();   // 32890
   void OnMidiProgramChange();   // 32960
+  void OnSystemInfo();          // 32850
   // The device list (also the plug-ins' ShowDeviceList), the device bar.
   void showDeviceInfo();
   void OnExternalDeviceInfo();   // 32957
@@ -191,6 +192,7 @@ public:
     kCmdFlattenFilter = 33010,
     kCmdDeviceModeButton = 1500,
     kCmdMidiProgramChange = 32960,
+    kCmdSystemInfo = 32850,
     kCmdExternalDeviceInfo = 32957,
     kCmdExtDeviceButton = 1496,
     kCmdAboutExternalDevice = 33016,

@@ -10,6 +10,7 @@
 
 #include "Graphs.h"
 #include "ProgramChangeDlg.h"
+#include "SystemInfoDlg.h"
 #include "KaView.h"
 #include "ViewAppPeers.h"
 #include "ViewState.h"
@@ -140,6 +141,11 @@ void CKaView::OnMidiProgramChange() {
   app->m_midiPcChannel = dialog.m_channel;
   std::snprintf(app->m_sProgram, sizeof app->m_sProgram, "%s", static_cast<const char*>(dialog.m_program));
   app->m_bBusy = 0;
+}
+
+void CKaView::OnSystemInfo() {
+  CSystemInfoDlg dialog(this);
+  dialog.DoModal();
 }
 
 void CKaView::OnUpdateExternalDeviceMode(CCmdUI* ui) {

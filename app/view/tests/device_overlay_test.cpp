@@ -8,6 +8,7 @@
 #include "FilterResponse.h"
 #include "CTqeqHost.h"
 #include "Graphs.h"
+#include "SystemInfoDlg.h"
 #include "dms_install.h"
 
 #include <katesting/dialog_driver.h>
@@ -292,6 +293,30 @@ TEST_F(DeviceOverlayInFrame, DeviceBarButtonSelectsItsChannelAndEntersTheMode) {
   Command(CKaView::kCmdFirstDeviceBarButton + 3);
   ASSERT_EQ(app.shown.size(), 1u);
   EXPECT_EQ(app.shown[0], "No external devices or switchers are configured.");
+}
+
+TEST_F(DeviceOverlayInFrame, SystemInformationShowsTheConfiguredDrivers) {
+  CString name, version;
+  CSystemInfoDlg::Describe(-1, "x", 0x0105, name, version);
+  EXPECT_EQ(std::string(name), "None");
+  EXPECT_EQ(std::string(version), "");
+  CSystemInfoDlg::Describe(2, "Card", 0x0105, name, version);
+  EXPECT_EQ(std::string(version), "Version 1.5");
+
+  // The MIDI ports the host opened are named in the dialog.
+  std::string midiIn, midiOut, waveIn;
+  katesting::ModalHandlers modals;
+  modals.on(157, [&](HWND dialog) {
+    waveIn = katesting::ItemText(dialog, 289);
+    midiIn = katesting::ItemText(dialog, 291);
+    midiOut = katesting::ItemText(dialog, 293);
+    katesting::PressButton(dialog, IDOK);
+  });
+  Command(CKaView::kCmdSystemInfo);
+  ASSERT_EQ(modals.seen().size(), 1u);
+  EXPECT_EQ(midiIn, "Virtual MIDI 2");
+  EXPECT_EQ(midiOut, "Virtual MIDI 2");
+  EXPECT_FALSE(waveIn.empty());
 }
 
 TEST_F(DeviceOverlayInFrame, ModeWithoutConfiguredDevicesAsksToAddOne) {
