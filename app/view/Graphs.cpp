@@ -32,7 +32,7 @@ double kNcLevels[Graphs::kNcCurves][8] = {
 }  // namespace
 
 Graphs::Graphs() {
-  static const GraphObjectOps graphOps = {&Graphs::BuildThunk, nullptr};
+  static const GraphObjectOps graphOps = {&Graphs::BuildThunk, &Graphs::MouseThunk};
   ops = &graphOps;
   for (int k = 0; k < kResponsePoints; ++k) responseX[k] = std::pow(2.0, 0.01 * k);
   emptySet = WGDefineDataSetPtr("", &emptyX, &emptyY, 1);

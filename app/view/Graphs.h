@@ -10,8 +10,13 @@
 
 #include <string>
 
+#include "DeviceOverlay.h"
 #include "KaView.h"
 #include "OffscreenImage.h"
+
+struct IEqDevice;
+struct IEqCrossover;
+struct IEqDevice2;
 
 class CColorScheme;
 class Page1;
@@ -106,6 +111,23 @@ public:
   // Free cursor back to no position.
   void ResetCursor();
 
+  // The external device's overlay on a magnitude or device-control graph:
+  // filter and edge markers of both channels, the selected filter's curve
+  // and the composite curve; show 0 hides it.
+  void updateFilters(IEqDevice* device, IEqCrossover* crossover, IEqDevice2* device2, int show, int redraw);
+  // One filter's curve over the grid (allocated on first need, freed for no
+  // data); 1 when it is valid or was dropped, 0 when it could not be made.
+  int computeFilterResponse(double frequency, double gain, double bandwidth, int typeCode, double** curve,
+                            IEqDevice2* device2);
+  const DeviceOverlay& Overlay() const { return overlay; }
+  const double* ResponseY() const { return responseY; }
+  const double* ResponseX() const { return responseX; }
+  WORD ResponsePlot() const { return responsePlot; }
+  WORD DeviceCurvePlot(int i) const { return deviceCurvePlot[i]; }
+  WORD HandlePlot(int i) const { return handlePlot[i]; }
+  int EmptySet() const { return emptySet; }
+  int ResponseSet() const { return responseSet; }
+
   // Accessors.
   GrDesc* Desc() const { return graph; }
   int Pane() const { return pane; }
@@ -129,6 +151,15 @@ public:
 private:
   static void BuildThunk(GraphObject* self, GrDesc* graph, HDC hdc);
   static void MouseThunk(GraphObject* self, HWND hwnd, UINT message, int x, int y, WPARAM flags);
+  // The mouse on the graph (device filters only so far).
+  void OnMouse(HWND hwnd, UINT message, int x, int y, WPARAM flags);
+  void OnLButtonDown(HWND hwnd, bool shift, bool ctrl, int x, int y);
+  void OnLButtonUp();
+  // Moves the selected filter to the mouse while it is dragged.
+  void DragFilter();
+  // The filter or edge handle whose marker is nearest to (x, y) in pixels;
+  // with onlyLevelZero only filters at 0 dB.
+  bool FindFilterHandle(double x, double y, short* handle, bool onlyLevelZero);
   void ApplyFrameColors();
   void BuildAxes(HDC dc, double xmin, double xmax, double ymin, double ymax);
   void BuildAxisLabels(HDC dc);
@@ -180,6 +211,7 @@ private:
   double responseY[kResponsePoints] = {};
   WORD responsePlot = 0;
   int responseSet = 0;
+  DeviceOverlay overlay;
   std::string yTitleText, xTitleText;
   OffscreenImage offscreen;
 };

@@ -163,6 +163,44 @@ public:
     kCmdGenerate = 32991,
   };
 
+  // External-device mode and the device's filters on the graphs.
+  // Mode on or off (wish: what the run-mode change restores; withPanel: the
+  // device's EQ panel follows).
+  void setDeviceMode(int on, int wish, int withPanel);
+  // The overlay of every graph that shows the transfer magnitude or the
+  // device-control display, from the current device.
+  void updateDeviceFilters(int redraw);
+  void OnExternalDeviceMode();  // 32906 and 1500
+  void OnFlattenFilter();       // 33010
+  void OnNextFilter();          // 32993
+  void OnPrevFilter();          // 32994
+  void OnCalculatedEqCurve();   // 32890
+  void OnMidiProgramChange();   // 32960
+  void OnSystemInfo();          // 32850
+  // The device list (also the plug-ins' ShowDeviceList), the device bar.
+  void showDeviceInfo();
+  void OnExternalDeviceInfo();   // 32957
+  void OnExtDeviceButton();      // 1496
+  void OnAboutExternalDevice();  // 33016
+  void OnShowDeviceBar();        // 33042
+  void OnDeviceBarButton(UINT id);  // 33043..33052
+  enum : UINT {
+    kCmdCalculatedEqCurve = 32890,
+    kCmdExternalDeviceMode = 32906,
+    kCmdNextFilter = 32993,
+    kCmdPrevFilter = 32994,
+    kCmdFlattenFilter = 33010,
+    kCmdDeviceModeButton = 1500,
+    kCmdMidiProgramChange = 32960,
+    kCmdSystemInfo = 32850,
+    kCmdExternalDeviceInfo = 32957,
+    kCmdExtDeviceButton = 1496,
+    kCmdAboutExternalDevice = 33016,
+    kCmdShowDeviceBar = 33042,
+    kCmdFirstDeviceBarButton = 33043,
+    kCmdLastDeviceBarButton = 33052,
+  };
+
   // References of the current mode (n = 0 to 4 for A to E).
   // Binds stored register reg to reference input n; 1 when bound.
   int loadRefRegister(int n, CRefRegister* reg);
@@ -233,6 +271,13 @@ protected:
   void OnUpdateToggleActiveInput(CCmdUI* ui);
   LRESULT OnStartupMessage(WPARAM, LPARAM);
   void OnUpdateGenerate(CCmdUI* ui);
+  void OnUpdateExternalDeviceMode(CCmdUI* ui);
+  void OnUpdateFlattenFilter(CCmdUI* ui);
+  void OnUpdateSelectFilter(CCmdUI* ui);
+  void OnUpdateCalculatedEqCurve(CCmdUI* ui);
+  void OnUpdateShowDeviceBar(CCmdUI* ui);
+  void OnUpdateExternalDeviceInfo(CCmdUI* ui);
+  void OnUpdateAboutExternalDevice(CCmdUI* ui);
   LRESULT OnWaveOutDone(WPARAM, LPARAM);
   void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()

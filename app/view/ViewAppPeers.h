@@ -23,4 +23,6 @@ public:
   void NewRef(int n, int makeActive, int redraw) override;
   void ReshowRefs() override;
   void ApplyAxisRanges(int redraw) override;
+  // The external device's filters on the graphs, redrawn.
+  void UpdateDeviceFilters() override;
 };

@@ -9,6 +9,7 @@ struct ViewRunState {
   double impulseYMin = -90.0;    // the impulse display's level range
   double impulseYMax = 0.0;
   double overviewHalfRange = 100.0;  // the impulse overview's half range
+  int eqModeWish = 0;            // external-device mode as the user last asked for it
 };
 
 ViewRunState& ViewState();

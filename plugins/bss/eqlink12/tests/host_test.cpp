@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "CTqeqHost.h"
+#include "dms_install.h"
 #include "fake_services.h"
 #include "message_window.h"
 

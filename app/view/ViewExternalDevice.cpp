@@ -1,0 +1,168 @@
+// External-device mode and the commands that choose, flatten and show the
+// device's filters on the graphs.
+#include <CTqeqHost.h>
+#include <KaApp.h>
+#include <afx/CCmdUI.h>
+#include <plugins/eq_device.h>
+#include <tqlog.h>
+
+#include <cstdio>
+
+#include "Graphs.h"
+#include "ProgramChangeDlg.h"
+#include "SystemInfoDlg.h"
+#include "KaView.h"
+#include "ViewAppPeers.h"
+#include "ViewState.h"
+
+namespace {
+
+CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+
+// The current device type when plug-in operations are allowed (not with the
+// linear-transfer option), else null.
+DeviceType* OperableType() {
+  CKaApp* app = App();
+  return app->m_bLinearTransfer ? nullptr : app->eqHost->m_pCurrentType;
+}
+
+short Selection() { return static_cast<short>(App()->eqHost->m_selectedFilter); }
+void SetSelection(int handle) { App()->eqHost->m_selectedFilter = static_cast<WORD>(handle); }
+
+// With no current device but configured ones, the first configured device
+// on its first active channel becomes current.
+void SelectFirstDevice() {
+  CTqeqHost& host = *App()->eqHost;
+  if (host.m_pCurrentDevice || host.m_devices.empty()) return;
+  ExternalDevice& first = host.m_devices.front();
+  const int active = first.GetFirstActive();
+  host.SetDevice(first.GetName(), active >= 0 ? first.entries[active].name : "");
+}
+
+bool GraphCarriesOverlay(Graphs* g) { return g && g->IsBuilt() && (g->IsMagnitude() || g->IsDeviceControl()); }
+
+}  // namespace
+
+void ViewAppPeers::UpdateDeviceFilters() {
+  if (CKaView* view = CKaView::GetView()) view->updateDeviceFilters(1);
+}
+
+void CKaView::updateDeviceFilters(int redraw) {
+  DeviceType* type = OperableType();
+  if (!type) return;
+  for (Graphs* g : {GetGraph1(), GetGraph2()})
+    if (GraphCarriesOverlay(g)) g->updateFilters(type->device, type->crossover, type->device2, 1, redraw);
+}
+
+void CKaView::setDeviceMode(int on, int wish, int withPanel) {
+  CKaApp* app = App();
+  SelectFirstDevice();
+  if (on && !app->eqHost->m_pCurrentDevice) {
+    app->AppMessageBox("No external devices are configured.");
+    return;
+  }
+  app->m_bEqMode = on;
+  ViewState().eqModeWish = wish;
+  DeviceType* type = OperableType();
+  if (on) {
+    if (withPanel) app->ShowDevicePanel(1);
+    if (type) type->device->RequestId();
+    updateDeviceFilters(0);
+  } else {
+    if (type) type->device->CancelRequests();
+    if (withPanel) app->ShowDevicePanel(0);
+    if (type)
+      for (Graphs* g : {GetGraph1(), GetGraph2()})
+        if (GraphCarriesOverlay(g)) g->updateFilters(type->device, type->crossover, type->device2, 0, 1);
+  }
+  app->m_pPeers->LayOutFrame();
+  app->m_pPeers->RefreshBarControls();
+}
+
+void CKaView::OnExternalDeviceMode() {
+  CKaApp* app = App();
+  CTqeqHost& host = *app->eqHost;
+  SelectFirstDevice();
+  if (!app->m_bEqMode && !host.m_pCurrentDevice) {
+    if (app->AppMessageBox("No external devices are configured.  Would you like to add an external device?",
+                           MB_YESNO | MB_ICONQUESTION) != IDYES)
+      return;
+    app->m_bBusy = 1;
+    app->m_pPeers->ShowDeviceList();
+    host.PushChannelList();
+    app->m_bBusy = 0;
+    if (!host.m_pCurrentDevice) return;
+  }
+  const int on = !app->m_bEqMode;
+  setDeviceMode(on, on, 1);
+}
+
+void CKaView::OnFlattenFilter() {
+  if (DeviceType* type = OperableType()) type->device->FlattenFilter(Selection());
+  SetSelection(-1);
+  updateDeviceFilters(1);
+}
+
+void CKaView::OnNextFilter() {
+  if (DeviceType* type = OperableType()) {
+    EqFilterHandle next = Selection();
+    type->device->GetNextFilter(Selection(), &next);
+    SetSelection(next);
+    type->device->SelectFilter(next);
+  }
+  updateDeviceFilters(1);
+}
+
+void CKaView::OnPrevFilter() {
+  if (DeviceType* type = OperableType()) {
+    EqFilterHandle previous = Selection();
+    type->device->GetPrevFilter(Selection(), &previous);
+    SetSelection(previous);
+    type->device->SelectFilter(previous);
+  }
+  updateDeviceFilters(1);
+}
+
+void CKaView::OnCalculatedEqCurve() {
+  CKaApp* app = App();
+  app->m_bShowEqCurve = !app->m_bShowEqCurve;
+  if (!app->m_bImpulse) newRunMode();
+  app->m_pPeers->RefreshBarControls();
+  updateDeviceFilters(1);
+}
+
+void CKaView::OnMidiProgramChange() {
+  CKaApp* app = App();
+  app->m_bBusy = 1;
+  CProgramChangeDlg dialog(*app->eqHost, this);
+  dialog.m_channel = app->m_midiPcChannel;
+  dialog.m_program = app->m_sProgram;
+  dialog.DoModal();
+  app->m_midiPcChannel = dialog.m_channel;
+  std::snprintf(app->m_sProgram, sizeof app->m_sProgram, "%s", static_cast<const char*>(dialog.m_program));
+  app->m_bBusy = 0;
+}
+
+void CKaView::OnSystemInfo() {
+  CSystemInfoDlg dialog(this);
+  dialog.DoModal();
+}
+
+void CKaView::OnUpdateExternalDeviceMode(CCmdUI* ui) {
+  CKaApp* app = App();
+  ui->Enable(!app->eqHost->m_types.empty());
+  ui->SetCheck(app->m_bEqMode != 0);
+}
+
+void CKaView::OnUpdateFlattenFilter(CCmdUI* ui) { ui->Enable(App()->IsEqCurveShown() && Selection() >= 0); }
+
+void CKaView::OnUpdateSelectFilter(CCmdUI* ui) {
+  DeviceType* type = OperableType();
+  ui->Enable(App()->IsEqCurveShown() && type && type->device->IsActive() >= 0 && type->device->IsDetected() >= 0);
+}
+
+void CKaView::OnUpdateCalculatedEqCurve(CCmdUI* ui) {
+  CKaApp* app = App();
+  ui->Enable(app->IsTransferMode() && !app->m_bImpulse);
+  ui->SetCheck(app->m_bShowEqCurve != 0);
+}

@@ -1,0 +1,330 @@
+// External-device mode in the running program: the main frame with its view
+// and the application's own plug-in hosts, the DMS 1 plug-in found in the
+// program's Devices folder, talking through the host's MIDI ports to a
+// simulated unit. The Devices menu enters the mode, the overlay shows the
+// unit's filters, and the filter commands reach the unit.
+#include "frame_fixture.h"
+
+#include "FilterResponse.h"
+#include "CTqeqHost.h"
+#include "Graphs.h"
+#include "SystemInfoDlg.h"
+#include "dms_install.h"
+
+#include <katesting/dialog_driver.h>
+#include <kaunits/bss_unit.h>
+#include <plugins/eq_device.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+constexpr unsigned kPort = 1;
+
+class DeviceOverlayInFrame : public FrameFixture {
+protected:
+  void SetUp() override {
+    FrameFixture::SetUp();
+    folder = std::filesystem::temp_directory_path() / ("ka_devices_" + std::to_string(::getpid()));
+    app.programFolder = folder.string() + "/";
+    ASSERT_TRUE(dms_install::InstallPlugin(app.programFolder, EQLINK12_PATH));
+    dms_install::ConfigureRack(app.m_config);
+    std::snprintf(app.m_midiInName, sizeof app.m_midiInName, "Virtual MIDI %u", kPort + 1);
+    std::snprintf(app.m_midiOutName, sizeof app.m_midiOutName, "Virtual MIDI %u", kPort + 1);
+    unit.EditBuffer() = kaunits::BssUnit::MakeProgram(1, {120, 60}, "STAGE");
+
+    appHosts = true;
+    app.m_bStarted = 1;
+    MakeFrame();
+    ASSERT_EQ(app.eqHost->Init(), 1);
+    app.eqHost->LoadCfg();
+    app.eqHost->RebuildDeviceMenu();
+    app.eqHost->Open(app.m_lastDev, app.m_lastChannel);  // as start-up does
+  }
+  void TearDown() override {
+    app.eqHost->Term();
+    FrameFixture::TearDown();
+    std::filesystem::remove_all(folder);
+  }
+  // The frame's timer and its MIDI input pump, on the manual clock.
+  void Run(int ms) {
+    for (int t = 0; t < ms; t += 50) {
+      katesting::PumpPending();
+      W32ClockAdvance(50);
+      frame->DoTimerTick();
+    }
+    katesting::PumpPending();
+  }
+  void Command(UINT id) {
+    frame->SendMessage(WM_COMMAND, id, 0);
+    katesting::PumpPending();
+  }
+  IEqDevice* Device() { return app.eqHost->m_pCurrentType ? app.eqHost->m_pCurrentType->device : nullptr; }
+  Graphs* Magnitude() {
+    CKaView* view = CKaView::GetView();
+    for (Graphs* g : {view->GetGraph1(), view->GetGraph2()})
+      if (g && g->IsMagnitude()) return g;
+    return nullptr;
+  }
+  // Whether a chart object is drawn with that data set.
+  static bool Shows(Graphs* g, WORD object, int set) {
+    ObjDesc* d = GetObjDesc(g->Desc(), object, nullptr);
+    return d && d->bVisible && reinterpret_cast<PlotObj*>(d)->nDataSet == set;
+  }
+
+  // Transfer mode, then the channel "Left Top" from the Devices menu, the
+  // unit's program read.
+  IEqDevice* EnterDeviceMode() {
+    Command(CKaView::kCmdControlTransfer);
+    size_t entry = 0;
+    const auto& entries = frame->DeviceEntries();
+    while (entry < entries.size() && entries[entry].channel != "Left Top") ++entry;
+    if (entry == entries.size()) return nullptr;
+    Command(CMainFrame::kFirstDeviceCommand + static_cast<UINT>(entry));
+    Run(1500);
+    return Device();
+  }
+
+  std::filesystem::path folder;
+  kaunits::BssUnit unit{0x3C, 0x11, 0x03};
+  kaunits::BssMidiUnit wire{unit, kPort};
+};
+
+TEST_F(DeviceOverlayInFrame, DevicesMenuEntersTheModeAndTheOverlayFollowsTheUnit) {
+  Command(CKaView::kCmdControlTransfer);
+  ASSERT_TRUE(app.IsTransferMode());
+  Graphs* graph = Magnitude();
+  ASSERT_NE(graph, nullptr);
+
+  // The Devices menu: the channel is chosen and the mode goes on.
+  ASSERT_GE(frame->DeviceEntries().size(), 1u);
+  size_t entry = 0;
+  while (entry < frame->DeviceEntries().size() && frame->DeviceEntries()[entry].channel != "Left Top") ++entry;
+  ASSERT_LT(entry, frame->DeviceEntries().size());
+  Command(CMainFrame::kFirstDeviceCommand + static_cast<UINT>(entry));
+  EXPECT_TRUE(app.m_bEqMode);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  Run(1500);
+  ASSERT_NE(app.eqHost->m_midiOut, nullptr) << app.m_midiOutName;
+  ASSERT_NE(app.eqHost->m_midiIn, nullptr) << app.m_midiInName;
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+
+  // Every filter of the channel has its marker at the device's values.
+  EqFilterHandle* handles = nullptr;
+  DWORD count = 0;
+  device->GetFilters(&handles, &count);
+  ASSERT_GT(count, 0u);
+  const std::vector<EqFilterHandle> filters(handles, handles + count);
+  const DeviceOverlay& overlay = graph->Overlay();
+  for (DWORD i = 0; i < count; ++i) {
+    const DeviceOverlay::Slot& slot = overlay.slots[DeviceOverlay::kCurrent][i];
+    EXPECT_EQ(slot.handle, filters[i]);
+    const DeviceOverlay::Markers& m = overlay.markers[DeviceOverlay::kCurrent][DeviceOverlay::KindOf(slot.type)];
+    float hz = 0, db = 0;
+    device->GetFreq(&hz, filters[i]);
+    device->GetGain(&db, filters[i]);
+    EXPECT_DOUBLE_EQ(m.freq[slot.index], hz);
+    EXPECT_DOUBLE_EQ(m.gain[slot.index], db);
+  }
+  EXPECT_TRUE(Shows(graph, graph->HandlePlot(7), overlay.markers[DeviceOverlay::kCurrent][DeviceOverlay::kBell].set));
+
+  // Tab selects the first filter: its own curve is drawn, and it is the
+  // host's response of that bell.
+  Command(CKaView::kCmdNextFilter);
+  const int selected = static_cast<short>(app.eqHost->m_selectedFilter);
+  ASSERT_GE(selected, 0);
+  int slotIndex = 0;
+  while (overlay.slots[DeviceOverlay::kCurrent][slotIndex].handle != selected) ++slotIndex;
+  ASSERT_TRUE(Shows(graph, graph->DeviceCurvePlot(slotIndex), overlay.curveSet[slotIndex]));
+  for (int k = 0; k < DeviceOverlay::kCurves; ++k) {
+    if (k != slotIndex) {
+      EXPECT_FALSE(overlay.curveSet[k] && Shows(graph, graph->DeviceCurvePlot(k), overlay.curveSet[k])) << k;
+    }
+  }
+
+  // An edit of the selected filter goes to the unit and the curve follows.
+  unit.ClearReceived();
+  ASSERT_EQ(device->SetGain(selected, 9.0f), S_OK);
+  ASSERT_FALSE(unit.Received().empty());
+  Run(200);
+  const double* curve = overlay.curve[slotIndex];
+  ASSERT_NE(curve, nullptr);
+  float hz = 0, bw = 0;
+  device->GetFreq(&hz, selected);
+  device->GetBandwidth(&bw, selected);
+  const int peak = static_cast<int>(std::lround(100 * std::log2(hz)));
+  double expected = 0;
+  ASSERT_TRUE(filter_response::Compute(hz, 9.0, bw, overlay.slots[DeviceOverlay::kCurrent][slotIndex].type,
+                                       graph->ResponseX() + peak, 1, &expected));
+  EXPECT_DOUBLE_EQ(curve[peak], expected);
+  EXPECT_GT(curve[peak], 8.0);
+
+  // The composite is the sum of every curve, shown with Calculated EQ Curve.
+  double sum = 0;
+  for (int k = 0; k < DeviceOverlay::kCurves; ++k)
+    if (overlay.curve[k]) sum += overlay.curve[k][peak];
+  EXPECT_DOUBLE_EQ(graph->ResponseY()[peak], sum);
+  const bool shown = app.m_bShowEqCurve != 0;
+  Command(CKaView::kCmdCalculatedEqCurve);
+  graph = Magnitude();
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(Shows(graph, graph->ResponsePlot(), graph->ResponseSet()), !shown);
+
+  // Del flattens the selected filter on the unit; the selection is gone.
+  unit.ClearReceived();
+  Command(CKaView::kCmdFlattenFilter);
+  EXPECT_FALSE(unit.Received().empty());
+  EXPECT_EQ(static_cast<short>(app.eqHost->m_selectedFilter), -1);
+  float gain = 1;
+  device->GetGain(&gain, selected);
+  EXPECT_EQ(gain, 0.0f);
+
+  // X switches the mode off: the overlay is hidden.
+  Command(CKaView::kCmdExternalDeviceMode);
+  EXPECT_FALSE(app.m_bEqMode);
+  graph = Magnitude();
+  ObjDesc* marker = GetObjDesc(graph->Desc(), graph->HandlePlot(7), nullptr);
+  ASSERT_NE(marker, nullptr);
+  EXPECT_FALSE(marker->bVisible);
+}
+
+TEST_F(DeviceOverlayInFrame, DraggingTheSelectedFilterMovesItOnTheUnit) {
+  IEqDevice* device = EnterDeviceMode();
+  ASSERT_NE(device, nullptr);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  Graphs* graph = Magnitude();
+  ASSERT_NE(graph, nullptr);
+  const DeviceOverlay& overlay = graph->Overlay();
+  const DeviceOverlay::Slot& slot = overlay.slots[DeviceOverlay::kCurrent][0];
+  ASSERT_GE(slot.handle, 0);
+  const DeviceOverlay::Markers& m = overlay.markers[DeviceOverlay::kCurrent][DeviceOverlay::KindOf(slot.type)];
+  HWND window = WGGetGraphWindow(graph->Desc());
+  POINT at{};
+  ASSERT_TRUE(WGEngToPixel(graph->Desc(), graph->XAxis(), m.freq[slot.index], graph->YAxis(), m.gain[slot.index], &at));
+
+  // A click on the marker selects it and starts the drag; the move takes it
+  // up and to the right; the release sends it.
+  unit.ClearReceived();
+  ::SendMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  EXPECT_EQ(static_cast<short>(app.eqHost->m_selectedFilter), slot.handle);
+  const POINT to{at.x + 40, at.y - 30};
+  ::SendMessage(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  double x = 0, y = 0;
+  ASSERT_TRUE(WGGetMousePos(graph->Desc(), graph->XAxis(), graph->YAxis(), &x, &y));
+  ::SendMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  Run(500);
+  EXPECT_FALSE(unit.Received().empty());
+
+  float hz = 0, db = 0;
+  device->GetFreq(&hz, slot.handle);
+  device->GetGain(&db, slot.handle);
+  // The device rounds to its own steps.
+  EXPECT_NEAR(std::log2(hz / x), 0.0, 0.1) << hz << " " << x;
+  EXPECT_NEAR(db, y, 0.6);
+  EXPECT_GT(hz, m.freq[slot.index] * 0.99);
+  // The marker and the filter's curve are at the new place.
+  EXPECT_DOUBLE_EQ(m.freq[slot.index], hz);
+  EXPECT_DOUBLE_EQ(m.gain[slot.index], db);
+  const int peak = static_cast<int>(std::lround(100 * std::log2(hz)));
+  ASSERT_NE(overlay.curve[0], nullptr);
+  EXPECT_NEAR(overlay.curve[0][peak], db, 0.05);
+}
+
+TEST_F(DeviceOverlayInFrame, ProgramChangeSendsExactlyTheMessageAndRefusesNumbersOutOfRange) {
+  app.m_midiPcChannel = 0;  // a stored channel out of range is refused, not sent
+  std::snprintf(app.m_sProgram, sizeof app.m_sProgram, "1");
+  unit.ClearReceived();
+  katesting::MessageBoxes boxes;
+  katesting::ModalHandlers modals;
+  modals.on(380, [&](HWND dialog) {
+    katesting::PressButton(dialog, 3);  // channel 0
+    const struct {
+      const char *channel, *program;
+    } refused[] = {{"17", "1"}, {"10", "0"}, {"10", "129"}, {"10", "abc"}, {"10", ""}, {"10", "12x"}};
+    for (const auto& r : refused) {
+      katesting::SetItemText(dialog, 2236, r.channel);
+      katesting::SetItemText(dialog, 2238, r.program);
+      katesting::PressButton(dialog, 3);
+    }
+    katesting::SetItemText(dialog, 2236, "10");
+    katesting::SetItemText(dialog, 2238, "1");
+    katesting::PressButton(dialog, 3);
+    katesting::SetItemText(dialog, 2238, "128");
+    katesting::PressButton(dialog, 3);
+    katesting::PressButton(dialog, 2);
+  });
+  Command(CKaView::kCmdMidiProgramChange);
+  ASSERT_EQ(modals.seen().size(), 1u);
+  // Two channel range messages (0 and 17) and five program messages.
+  EXPECT_EQ(boxes.count(), 2);
+  ASSERT_EQ(app.shown.size(), 5u);
+  EXPECT_EQ(app.shown[0], "Please enter an integer between 1 and 128.");
+  EXPECT_EQ(unit.Received(), (std::vector<std::vector<uint8_t>>{{0xC9, 0x00}, {0xC9, 0x7F}}));
+  EXPECT_EQ(app.m_midiPcChannel, 10);
+  EXPECT_STREQ(app.m_sProgram, "128");
+  EXPECT_FALSE(app.m_bBusy);
+}
+
+TEST_F(DeviceOverlayInFrame, DeviceBarButtonSelectsItsChannelAndEntersTheMode) {
+  Command(CKaView::kCmdControlTransfer);
+  DeviceBarButton& button = app.m_deviceButtons[3];
+  button.name = "Rack";
+  button.channel = "Right Top";
+  button.label = "RT";
+  button.isExternalDevice = 1;
+  app.m_bEqMode = FALSE;
+  Command(CKaView::kCmdFirstDeviceBarButton + 3);
+  EXPECT_TRUE(app.m_bEqMode);
+  CString device, channel;
+  app.eqHost->GetCurrentNames(device, channel);
+  EXPECT_EQ(std::string(channel), "Right Top");
+
+  // The Bar button shows and hides the device bar.
+  const BOOL shown = app.m_bShowDeviceBar;
+  Command(CKaView::kCmdShowDeviceBar);
+  EXPECT_NE(app.m_bShowDeviceBar, shown);
+
+  // With nothing configured a button only says so.
+  app.eqHost->RemoveAllDevices();
+  app.shown.clear();
+  Command(CKaView::kCmdFirstDeviceBarButton + 3);
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_EQ(app.shown[0], "No external devices or switchers are configured.");
+}
+
+TEST_F(DeviceOverlayInFrame, SystemInformationShowsTheConfiguredDrivers) {
+  CString name, version;
+  CSystemInfoDlg::Describe(-1, "x", 0x0105, name, version);
+  EXPECT_EQ(std::string(name), "None");
+  EXPECT_EQ(std::string(version), "");
+  CSystemInfoDlg::Describe(2, "Card", 0x0105, name, version);
+  EXPECT_EQ(std::string(version), "Version 1.5");
+
+  // The MIDI ports the host opened are named in the dialog.
+  std::string midiIn, midiOut, waveIn;
+  katesting::ModalHandlers modals;
+  modals.on(157, [&](HWND dialog) {
+    waveIn = katesting::ItemText(dialog, 289);
+    midiIn = katesting::ItemText(dialog, 291);
+    midiOut = katesting::ItemText(dialog, 293);
+    katesting::PressButton(dialog, IDOK);
+  });
+  Command(CKaView::kCmdSystemInfo);
+  ASSERT_EQ(modals.seen().size(), 1u);
+  EXPECT_EQ(midiIn, "Virtual MIDI 2");
+  EXPECT_EQ(midiOut, "Virtual MIDI 2");
+  EXPECT_FALSE(waveIn.empty());
+}
+
+TEST_F(DeviceOverlayInFrame, ModeWithoutConfiguredDevicesAsksToAddOne) {
+  app.eqHost->RemoveAllDevices();
+  Command(CKaView::kCmdExternalDeviceMode);
+  ASSERT_FALSE(app.shown.empty());
+  EXPECT_EQ(app.shown.back(), "No external devices are configured.  Would you like to add an external device?");
+  EXPECT_FALSE(app.m_bEqMode);
+}
+
+}  // namespace
