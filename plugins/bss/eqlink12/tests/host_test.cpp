@@ -165,14 +165,15 @@ TEST_F(HostEndToEnd, ConfiguredDeviceIsIdentifiedReadEditedRecalledLostAndFound)
   EXPECT_EQ(device->IsProgramPending(), -1);  // the model stays after Close
 }
 
+
+// The dialogs below speak of the DMS 1 by name.
+#ifndef HOST_TEST_JBL
+
 std::string WindowText(HWND window) {
   char text[256] = "";
   GetWindowTextA(window, text, sizeof text);
   return text;
 }
-
-// The dialogs below speak of the DMS 1 by name.
-#ifndef HOST_TEST_JBL
 
 TEST_F(HostEndToEnd, ConfigurationDialogShowsTheDeviceRefusesBadInputAndHandsTheHostTheNewSettings) {
   ASSERT_EQ(eq->Open("Rack", "Left Top"), 1);
