@@ -39,15 +39,10 @@ std::string Caption(CBarButton& control) {
   return static_cast<LPCTSTR>(text);
 }
 
-// Parked: on the default screen 13 captions do not fit, and not because of the
-// dialog face (its stand-in gives the bars 7 pixels per 4 dialog units, the
-// average width the templates' face has at that size): the push and lamp
-// buttons draw at their fixed caption height of 15 in the bold swiss face, so
-// "Transfer" needs 52 pixels where its lamp leaves 32, "Impulse" 50 of 30, the
-// graph lamps 26 to 49 of 18 or 19, "Meas Sig" 58 of 53, "Note-ID" 46 of 30,
-// "Swap" 35 of 30, "Options" 48 of 42, "Save As" 51 of 40 and "Compare" 58
-// of 56. Enable it with the bar controls' caption sizes settled.
-TEST_F(RunningProgram, DISABLED_EveryBarCaptionFitsItsControl) {
+// Push and lamp captions are fitted to their controls like the labels: at a
+// fixed caption height the bold face cut "Transfer", "Impulse", the graph
+// lamps and others off on the default screen.
+TEST_F(RunningProgram, EveryBarCaptionFitsItsControl) {
   // Every bar shown once, so that every control has drawn and chosen its font.
   for (int bar = 0; bar < kBarCount; ++bar) frame->ShowControlBar(&frame->Bar(bar), TRUE, FALSE);
   frame->RecalcLayout();
@@ -64,12 +59,18 @@ TEST_F(RunningProgram, DISABLED_EveryBarCaptionFitsItsControl) {
       if (!control || !control->m_hWnd) continue;
       const std::string caption = Caption(*control);
       if (caption.empty()) continue;
-      // A control hidden by its mode has not drawn: its font is the one of its
-      // fixed size; a fitted font is only chosen when it draws (and then fits).
+      // A control hidden by its mode has not drawn yet and so has not chosen
+      // its fitted font: show it for one paint.
+      const bool hidden = !control->IsWindowVisible();
+      if (hidden) {
+        control->ShowWindow(SW_SHOWNA);
+        control->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        katesting::PumpPending();
+        control->ShowWindow(SW_HIDE);
+      }
       HFONT made = nullptr;
       HFONT font = control->m_font;
       if (!font) {
-        if (control->m_fontSize == -1) continue;
         font = made = ::CreateFont(control->m_fontSize, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                     DEFAULT_PITCH | FF_SWISS, "Arial");
