@@ -140,3 +140,22 @@ TEST_F(RunningProgram, TheScreenDecidesLowColourAndTheCompactLayout) {
 }
 
 }  // namespace
+
+// Without a splash window nothing else posts the view's start-up message: a
+// start with the main window minimized shows no splash and must still count
+// as started, or nothing of the run is saved at exit.
+TEST_F(RunningProgram, StartsWithoutTheSplashWhenTheWindowIsMinimized) {
+  app.m_cmdInfo.m_bShowSplash = TRUE;
+  app.m_cmdInfo.m_bSplash = 1;
+  app.m_cmdInfo.m_bJump = 0;
+  ASSERT_TRUE(app.m_cmdInfo.WantsSplash());
+  app.m_bStarted = 0;
+  frame->ShowWindow(SW_MINIMIZE);
+  ASSERT_TRUE(::IsIconic(frame->m_hWnd));
+
+  app.ShowSplash();
+  EXPECT_EQ(app.m_aboutDlg.GetSafeHwnd(), nullptr);
+  Pump(100);
+  EXPECT_TRUE(app.m_bStarted);
+  frame->ShowWindow(SW_RESTORE);
+}
