@@ -129,6 +129,8 @@ void RefreshEqPanel(HWND window, PanelDevice& device) {
                     device.FreeFilters());
     statusText = text;
   }
+  // "Flat" as the class library's update pass enables it, for windows that have no such pass.
+  EnableIfChanged(item(ID_EQ_FLAT), h >= 0 && !device.IsLocked(h));
   short mode = 0;
   if (inverted && device.PanelHost()) device.PanelHost()->GetEqCurveMode(&mode);
   CheckIfChanged(inverted, mode != 0);

@@ -182,7 +182,8 @@ void CScrollHelper::UpdateBars() {
     if (needs.cy) client.cx -= bars.cx;
     m_owner->ShowScrollBar(SB_HORZ, needs.cx);
     m_owner->ShowScrollBar(SB_VERT, needs.cy);
-    auto range1 = [&](int bar, bool need, int total, int extent, int fallback) {
+    // A shown bar ranges over the whole contents with the visible part as its page.
+    auto rangeBar = [&](int bar, bool need, int total, int extent) {
       if (!need) return;
       SCROLLINFO info{};
       info.cbSize = sizeof info;
@@ -190,10 +191,10 @@ void CScrollHelper::UpdateBars() {
       info.nMin = 0;
       info.nMax = total - 1;
       info.nPage = static_cast<UINT>(std::max(0, extent));
-      if (!::SetScrollInfo(m_owner->m_hWnd, bar, &info, TRUE)) m_owner->SetScrollRange(bar, 0, fallback, TRUE);
+      ::SetScrollInfo(m_owner->m_hWnd, bar, &info, TRUE);
     };
-    range1(SB_HORZ, needs.cx, m_totalDevice.cx, client.cx, range.cx);
-    range1(SB_VERT, needs.cy, m_totalDevice.cy, client.cy, range.cy);
+    rangeBar(SB_HORZ, needs.cx, m_totalDevice.cx, client.cx);
+    rangeBar(SB_VERT, needs.cy, m_totalDevice.cy, client.cy);
     ScrollToDevicePosition(position);
   } else {
     RECT r{};
