@@ -262,4 +262,35 @@ TEST_F(EqWindowInFrame, ScrollsWhenSmallerThanItsContentsAndMaximisingRestoresIt
   EXPECT_EQ(GetScrollPos(window, SB_VERT), kept);
 }
 
+TEST_F(EqWindowInFrame, ProgramAndConfigurationButtonsOpenTheirDialogs) {
+  unit.Memory(4) = kaunits::BssUnit::MakeProgram(1, {90}, "SPEECH");
+  ASSERT_NE(EnterDeviceMode(), nullptr);
+  HWND window = EqWindow();
+  katesting::ModalHandlers modals;
+  // "Recall": the memory read as the number changes, recalled on the unit.
+  std::string name;
+  modals.on(350, [&](HWND dialog) {
+    EXPECT_NE(app.m_bBusy, 0);  // the host holds still under the plug-in's modal dialog
+    katesting::SetItemText(dialog, 1181, "4");
+    name = katesting::ItemText(dialog, 1183);
+    katesting::PressButton(dialog, 1262);
+  });
+  unit.ClearReceived();
+  katesting::PressButton(window, 34403);
+  EXPECT_EQ(name, "SPEECH  ");
+  EXPECT_TRUE(!unit.Received().empty() && unit.Received().back() == (std::vector<uint8_t>{0xC0, 0x03}));
+  EXPECT_EQ(app.m_bBusy, 0);
+  // "Store" and "Config" (which offers System Control from here).
+  modals.on(351, [](HWND dialog) { katesting::PressButton(dialog, IDCANCEL); });
+  katesting::PressButton(window, 34404);
+  bool offered = false;
+  modals.on(356, [&](HWND dialog) {
+    offered = IsWindowVisible(GetDlgItem(dialog, 1093));
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  katesting::PressButton(window, 4420);
+  EXPECT_EQ(modals.seen(), (std::vector<UINT>{350, 351, 356}));
+  EXPECT_TRUE(offered);
+}
+
 }  // namespace
