@@ -9,50 +9,6 @@ namespace {
 
 class SystemControlInFrame : public DeviceFrameFixture {
 protected:
-  // The top-level window that holds the controls ids a and b.
-  static HWND WindowWith(int a, int b) {
-    struct Look {
-      int a, b;
-      HWND found;
-    } look{a, b, nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-          auto* l = reinterpret_cast<Look*>(p);
-          if (!IsWindowVisible(w) || !GetDlgItem(w, l->a) || !GetDlgItem(w, l->b)) return TRUE;
-          l->found = w;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&look));
-    return look.found;
-  }
-  void Key(HWND target, UINT key) {
-    MSG m{};
-    m.hwnd = target;
-    m.message = WM_KEYDOWN;
-    m.wParam = key;
-    if (!app.PreTranslateMessage(&m)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    katesting::PumpPending();
-  }
-  // Typed into a field, then Enter (Apply).
-  void Type(HWND window, int id, const std::string& text) {
-    katesting::SetItemText(window, id, text);
-    Key(GetDlgItem(window, id), VK_RETURN);
-  }
-  static std::vector<uint8_t> Parameter(uint8_t code, int number, uint32_t value) {
-    std::vector<uint8_t> m = {0xF0, 0x00, 0x20, 0x18, 0x00, 0x0E, code, static_cast<uint8_t>(number & 0x7F),
-                              static_cast<uint8_t>(number >> 7)};
-    for (int i = 0; i < 4 && (value >> (7 * i)) != 0; ++i) m.push_back(static_cast<uint8_t>((value >> (7 * i)) & 0x7F));
-    m.push_back(0xF7);
-    return m;
-  }
-  bool UnitGot(const std::vector<uint8_t>& message) const {
-    for (const auto& m : unit.Received())
-      if (m == message) return true;
-    return false;
-  }
   uint32_t UnitCount(int offset) {
     const uint8_t* p = unit.EditBuffer().image + offset;
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
@@ -127,12 +83,7 @@ TEST_F(SystemControlInFrame, ShowsTheUnitAndSendsEveryEditAsItsMessage) {
   katesting::ClickButton(dialog, 1411);
   EXPECT_TRUE(UnitGot(Parameter(0x62, 111, 1)));
   // The low edge's up-down: one step up.
-  NMUPDOWN step{};
-  step.hdr.hwndFrom = GetDlgItem(dialog, 1380);
-  step.hdr.idFrom = 1380;
-  step.hdr.code = UDN_DELTAPOS;
-  step.iDelta = -1;
-  SendMessageA(dialog, WM_NOTIFY, 1380, reinterpret_cast<LPARAM>(&step));
+  Step(dialog, 1380, -1);
   EXPECT_TRUE(UnitGot(Parameter(0x60, 104, low + 1)));
 
   Run(1000);
