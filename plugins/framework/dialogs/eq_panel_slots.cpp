@@ -50,6 +50,7 @@ HRESULT EqPanelSlots::OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* h
 HRESULT EqPanelSlots::UpdatePanel() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (m_bar.PanelWindow()) SetDialogBar(m_bar.PanelWindow());
+  if (!m_window.m_hWnd) return -1;
   m_window.UpdatePanel();
   return S_OK;
 }

@@ -22,7 +22,8 @@ public:
   HRESULT OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled);
   HRESULT CreatePanel(HWND parent) { return m_window.CreatePanel(parent); }
   HRESULT ShowPanel(LONG show) { return m_window.ShowPanel(show); }
-  // The bar (when a host handed one) and the EQ window, each unless a field is being typed in it.
+  // The bar (when a host handed one) and the EQ window, each unless a field is being typed in it;
+  // -1 when there is no EQ window.
   HRESULT UpdatePanel();
   HRESULT PreTranslateMessage(MSG* message) { return m_window.PreTranslate(message); }
   // The EQ window goes (with the device object).
