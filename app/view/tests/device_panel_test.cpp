@@ -248,4 +248,24 @@ TEST_F(EqWindowInFrame, ProgramAndConfigurationButtonsOpenTheirDialogs) {
   EXPECT_TRUE(offered);
 }
 
+TEST_F(EqWindowInFrame, NewRefusesWhenTheChannelHasNoFilterLeft) {
+  std::vector<uint8_t> freqs(18, 100);
+  unit.EditBuffer() = kaunits::BssUnit::MakeProgram(1, freqs, "FULL");
+  IEqDevice* device = EnterDeviceMode();
+  ASSERT_NE(device, nullptr);
+  HWND window = EqWindow();
+  unit.ClearReceived();
+  katesting::PressButton(window, 34405);
+  ASSERT_FALSE(app.shown.empty());
+  EXPECT_EQ(app.shown.back(), "No filters available");
+  EXPECT_TRUE(unit.Received().empty());
+  // One filter fewer: "New" adds a filter at 1 kHz on the unit.
+  unit.EditBuffer() = kaunits::BssUnit::MakeProgram(1, std::vector<uint8_t>(17, 100), "ROOM");
+  ASSERT_EQ(device->RequestProgram(), S_OK);
+  Run(1500);
+  katesting::PressButton(window, 34405);
+  Run(1500);
+  EXPECT_EQ(unit.EditBuffer().filterCount, 18);
+}
+
 }  // namespace
