@@ -11,6 +11,7 @@
 #include <KaDoc.h>
 #include <KaView.h>
 #include <spl_meter.h>
+#include <tqlog.h>
 #include <afx/CView.h>
 
 namespace {
@@ -37,6 +38,9 @@ void CMainFrame::ValidateDeviceButtons() {
 void CMainFrame::StartViewRunMode() {
   if (auto* view = dynamic_cast<CKaView*>(GetActiveView())) view->newRunMode();
 }
+
+// The view does not mark the current system preset as changed yet.
+void CMainFrame::MarkPresetModified() { _log(256, "CMainFrame::MarkPresetModified\n"); }
 
 // The view's graphs are placed below the top and device bars: the view does
 // not offer its graph offset yet.
