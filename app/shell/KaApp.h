@@ -245,6 +245,10 @@ public:
   void SyncFollowZooms(int rtaChanged, int rtaChangedForControl, int transferChanged, int redraw);
   void ClearGraphCursors();
   void updateEqStatus(int setTitle);
+  // The frame's level meter takes the stored bevel, thresholds, peak and value options.
+  void ApplyMeterSettings();
+  // The live input's threshold again (magnitude threshold or calibration changed); a forced refresh.
+  void RecalcCalibration();
   // The window of the timed measurement (calendar seconds; both 0: none set)
   // of type "LogCurrentType" (1 reference average, 2 LEQ log, 3 spectrum
   // log; 0 asks for any type): running while start <= now <= stop, active

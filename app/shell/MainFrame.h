@@ -160,6 +160,18 @@ public:
   // A setting that a system preset covers was changed.
   void MarkPresetModified();
 
+  // --- Right-bar groups (MainFrameRightBar.cpp) ------------------------------
+  // The text of the scale value labels (impulse display style, coherence
+  // threshold or the frequency scale).
+  CString ScaleText() const;
+  // The magnitude threshold in per cent (limited to 0..100), then the
+  // calibration, the bars and the averages anew.
+  void SetMagnitudeThreshold(int percent);
+  // The popup of delay preset n (0..4) on the impulse bar.
+  int FillDelayPresetMenu(CMenu* menu, int n, BOOL lockedCursor);
+  // Delay preset n takes a time (0..750 ms, two decimals) and is shown; 0 after the refusal message.
+  int AssignDelayPreset(int n, double ms);
+
   // --- Level meter (MainFrameMeters.cpp) ------------------------------------
   void SetMeterPeak();
   void SetMeterShowValue();
@@ -244,6 +256,28 @@ protected:
   void OnUpdateOverlapValue(CCmdUI* ui);
   void OnUpdateAverageValue(CCmdUI* ui);
   void OnUpdateAverageCaption(CCmdUI* ui);
+  // Right-bar groups (MainFrameRightBar.cpp).
+  void OnUpdateSmoothing(CCmdUI* ui);
+  void OnUpdateWeighting(CCmdUI* ui);
+  void OnUpdateScale(CCmdUI* ui);
+  void OnUpdateShift(CCmdUI* ui);
+  void OnUpdateThreshold(CCmdUI* ui);
+  void OnUpdateTimeWindow(CCmdUI* ui);
+  void OnUpdateSpectrographRange(CCmdUI* ui);
+  void OnUpdateDelayGroup(CCmdUI* ui);
+  void OnUpdateChannelLabel(CCmdUI* ui);
+  void OnUpdateDelayPreset(CCmdUI* ui);
+  void OnThresholdUp();
+  void OnThresholdDown();
+  void OnThresholdValue();
+  void OnDelayPresetLamp(UINT id);
+  void OnDelayPresetValue(UINT id);
+  void OnAssignDelayPreset(UINT id);
+  void OnLabelDelayPreset(UINT id);
+  void OnConfigureButtonDevice();
+  void OnEditDeviceButton();
+  void OnRemoveButtonDevice();
+  void OnClearDeviceButtons();
   LRESULT OnWIMDone(WPARAM wParam, LPARAM lParam);
   LRESULT OnMimData(WPARAM wParam, LPARAM lParam);
   LRESULT OnMimLongData(WPARAM wParam, LPARAM lParam);
@@ -267,6 +301,10 @@ private:
   void ValidateDeviceButtons();
   void SetViewGraphOffset(int top);
   void SetMeterBitmapOffsets();
+  // The locked cursor's time (ms) on the impulse graph; FALSE without one.
+  BOOL LockedCursorTime(double* ms) const;
+  // The device-button assignment dialog for button index.
+  void AssignDeviceButton(int index);
   void BindDisplayControls(int bar);
   void DetachDisplayControls();
   void SetMeterTexture(HBITMAP texture, COLORREF solid);

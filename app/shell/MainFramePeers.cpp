@@ -42,6 +42,12 @@ void CMainFrame::StartViewRunMode() {
 // The view does not mark the current system preset as changed yet.
 void CMainFrame::MarkPresetModified() { _log(256, "CMainFrame::MarkPresetModified\n"); }
 
+// The view keeps no locked cursor yet.
+BOOL CMainFrame::LockedCursorTime(double*) const { return FALSE; }
+
+// The device-button assignment dialog is not there yet: the request is logged.
+void CMainFrame::AssignDeviceButton(int index) { _log(256, "CMainFrame::AssignDeviceButton %d\n", index); }
+
 // The view's graphs are placed below the top and device bars: the view does
 // not offer its graph offset yet.
 void CMainFrame::SetViewGraphOffset(int) {}
