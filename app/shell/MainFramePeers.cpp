@@ -61,8 +61,9 @@ BOOL CMainFrame::IsTimedMeasurementRunning() const {
   CKaApp* app = App();
   return app && app->IsTimedRunning(0);
 }
-// The end of a timed measurement is not processed yet.
-void CMainFrame::CheckTimedMeasurements() {}
+void CMainFrame::CheckTimedMeasurements() {
+  if (CKaApp* app = App()) app->CheckTimedMeasurements();
+}
 
 void CMainFrame::UpdateViewNow() {
   if (auto* view = dynamic_cast<CKaView*>(GetActiveView())) view->Update(0, nullptr);
