@@ -113,6 +113,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(33086, OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI_RANGE(33091, 33092, OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI(33094, OnUpdateAlwaysEnabled)
+  // External programs.
+  ON_COMMAND(1498, OnLogoButton)
+  ON_UPDATE_COMMAND_UI(1498, OnUpdateLogoButton)
+  ON_COMMAND_RANGE(36251, 36300, OnExternalProgram)
 END_MESSAGE_MAP()
 
 namespace {

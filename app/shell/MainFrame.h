@@ -172,6 +172,11 @@ public:
   // Delay preset n takes a time (0..750 ms, two decimals) and is shown; 0 after the refusal message.
   int AssignDelayPreset(int n, double ms);
 
+  // --- External programs (MainFrameExternalPrograms.cpp) --------------------
+  // The logo popup: one item per program whose file exists, command 36251 +
+  // the entry's place in the list.
+  int FillExternalProgramsMenu(CMenu* menu);
+
   // --- Level meter (MainFrameMeters.cpp) ------------------------------------
   void SetMeterPeak();
   void SetMeterShowValue();
@@ -278,6 +283,9 @@ protected:
   void OnEditDeviceButton();
   void OnRemoveButtonDevice();
   void OnClearDeviceButtons();
+  void OnLogoButton();
+  void OnUpdateLogoButton(CCmdUI* ui);
+  void OnExternalProgram(UINT id);
   LRESULT OnWIMDone(WPARAM wParam, LPARAM lParam);
   LRESULT OnMimData(WPARAM wParam, LPARAM lParam);
   LRESULT OnMimLongData(WPARAM wParam, LPARAM lParam);
