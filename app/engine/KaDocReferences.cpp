@@ -72,10 +72,12 @@ void CKaDoc::captureReference(int n, int fromTimedAverage) {
       coherence = live->GetCoherence();
     }
   } else {
-    // The timed measurement's average spectrum is not kept by the application
-    // yet: a capture from it takes the live spectrum.
-    (void)fromTimedAverage;
-    magnitude = live->GetMagnitude(channel, 0, 0);
+    // The timed measurement's average spectrum when it matches the live input's bins.
+    const std::vector<double>* average = fromTimedAverage ? app->TimedAverage() : nullptr;
+    if (average && static_cast<int>(average->size()) == live->GetNumBins())
+      magnitude = average->data();
+    else
+      magnitude = live->GetMagnitude(channel, 0, 0);
   }
   if (input->LoadTrace(h, weighting, *app->GetWeightingCurvePtr(), 0, magnitude, phase, coherence))
     bindReference(input, n, 1);

@@ -133,8 +133,8 @@ void CMMInput::cleanupWav() {
       return true;
     };
     const time_t start = w32_time(nullptr);
-    while (!allDone() && w32_time(nullptr) - start < 2) {
-    }
+    // Waits on the one clock (the manual clock of the tests moves with Sleep).
+    while (!allDone() && w32_time(nullptr) - start < 2) ::Sleep(1);
     if (!allDone()) {
       KA_LOG(kLogTrace, "CMMInput::cleanupWav: calling waveInReset bDone\n");
       waveInReset(hWave);

@@ -245,12 +245,27 @@ public:
   void SyncFollowZooms(int rtaChanged, int rtaChangedForControl, int transferChanged, int redraw);
   void ClearGraphCursors();
   void updateEqStatus(int setTitle);
+  // The frame's level meter takes the stored bevel, thresholds, peak and value options.
+  void ApplyMeterSettings();
+  // The live input's threshold again (magnitude threshold or calibration changed); a forced refresh.
+  void RecalcCalibration();
   // The window of the timed measurement (calendar seconds; both 0: none set)
   // of type "LogCurrentType" (1 reference average, 2 LEQ log, 3 spectrum
   // log; 0 asks for any type): running while start <= now <= stop, active
   // (pending or running) while now <= stop.
   int IsTimedRunning(int type) const;
   int IsTimedActive(int type) const;
+  // Timed measurements (KaAppTimed.cpp): the live trace's levels (dB) and
+  // frequencies for a spectrum log, the live input's power per bin for a
+  // reference average, and the end of a measurement after each timer tick.
+  void AccumulateTimedSpectrum(const double* x, const double* values, int count);
+  void AccumulateTimedRefAverage(const double* values, int count);
+  void CheckTimedMeasurements();
+  // The average of a finished timed reference average (dB per bin) while it is captured; null otherwise.
+  const std::vector<double>* TimedAverage() const { return m_timedAverageReady ? &m_timedSums : nullptr; }
+  // The top bar's clock: time of day, count-down or count-up.
+  CString ClockText();
+  void UpdateClock();
   static LONG ParseSizeK(const char* text);
   static void FormatSizeK(unsigned long value, CString& text);
 
@@ -386,6 +401,20 @@ public:
   BOOL m_bFreeCursor = 0;
   time_t m_timedStart = 0;
   time_t m_timedStop = 0;
+  // The timed measurement armed by its dialog: reference average and LEQ log
+  // still to be ended, the register (0..19) and comment of the average, the
+  // progress window (null when none).
+  BOOL m_bRefAverageArmed = 0;
+  BOOL m_bLeqArmed = 0;
+  int m_targetRegister = 0;
+  CString m_timedComment;
+  HWND m_hTimedProgress = nullptr;
+  // The sums of the spectrum log or reference average and their frame count.
+  std::vector<double> m_timedSums;
+  int m_timedFrames = 0;
+  // The clock: 0 time of day, 1 count-down to the target, 2 count-up from it.
+  int m_clockMode = 0;
+  time_t m_clockTarget = 0;
   int m_refGroup = -1;
   // The shown slots of the current mode's groups.
   struct CurrentSlots {
@@ -463,6 +492,15 @@ private:
   void SaveDelayPresets();
   void SaveSavedDelays();
   void AfterKeyLoaded(const char* key);
+  // The logging interval's start and header flag, shared with the LEQ log of the sound-level meter.
+  int64_t& LogIntervalStart();
+  bool& LogHeaderDue();
+  bool PrepareTimedSums(int count);
+  void EndTimedRefAverage();
+  void EndTimedLeq();
+  int64_t m_logIntervalStart = 0;
+  bool m_bLogHeader = true;
+  bool m_timedAverageReady = false;
 
   CKaAppAnswers m_answers{*this};
   std::unique_ptr<CRefRegisterHost> m_refHost;

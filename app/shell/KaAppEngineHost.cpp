@@ -97,7 +97,7 @@ void CKaEngineHost::LeaveSubtractMode() { m_app.m_pPeers->LeaveSubtractMode(); }
 void CKaEngineHost::SetNoDataAboveThreshold(bool none) { m_app.m_pPeers->SetNoDataAboveThreshold(none); }
 void CKaEngineHost::StoreImpedanceRatio(double ratio) { m_app.m_pPeers->StoreImpedanceRatio(ratio); }
 void CKaEngineHost::AccumulateTimedRefAverage(const double* power, int n) {
-  m_app.m_pPeers->AccumulateTimedRefAverage(power, n);
+  m_app.AccumulateTimedRefAverage(power, n);
 }
 
 int CKaEngineHost::InputBits() { return *m_app.GetInputBitsPtr(); }

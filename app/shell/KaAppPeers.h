@@ -133,9 +133,6 @@ public:
   virtual void NewCoherenceTrace() { if (m_next) m_next->NewCoherenceTrace(); }
   virtual void ApplyAxisRanges(int redraw) { if (m_next) m_next->ApplyAxisRanges(redraw); }
 
-  // Timed measurements: the live input's calibrated power for a timed reference
-  // average (nothing is accumulated while no timed measurement exists).
-  virtual void AccumulateTimedRefAverage(const double* power, int n) { if (m_next) m_next->AccumulateTimedRefAverage(power, n); }
   // A timed LEQ log is set and now lies within its window.
   virtual BOOL IsTimedLeqRunning() { return m_next ? m_next->IsTimedLeqRunning() : FALSE; }
 

@@ -27,6 +27,8 @@ constexpr float kBuiltinDelays[5] = {10, 50, 100, 250, 500};
 
 void CKaApp::LoadSettings() {
   m_pPeers->DestroyModelessWindows();
+  m_clockMode = 0;
+  m_clockTarget = 0;
 
   const bool dummy = IsDummyConfig();
   if (!dummy) {

@@ -222,6 +222,7 @@ BOOL CKaApp::OnIdle(LONG count) {
     }
   }
   if (m_pMainFrame) m_pMainFrame->ClearMenuMark();
+  UpdateClock();
   return more;
 }
 

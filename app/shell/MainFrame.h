@@ -24,6 +24,7 @@
 #include <afx/CString.h>
 #include <win32/mm.h>
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -146,6 +147,36 @@ public:
   void SetEqStatus();
   void UpdateRefLights(int group);
 
+  // --- Analysis parameters (MainFrameParams.cpp) ---------------------------
+  // The popups of the sample rate (36221 + k), the FFT size or time constant
+  // (36231 fixed points per octave, 36232 + k sizes) and the averaging (36201 + k).
+  int FillSampleRateMenu(CMenu* menu);
+  int FillFftMenu(CMenu* menu, BOOL timeConstant);
+  int FillAverageMenu(CMenu* menu);
+  // The delay locator again for a new rate or FFT size of its parameter set.
+  void RestartDelayLocator();
+  // The parameter summary of the bars (one line in the compact layout).
+  CString ParameterSummary(BOOL oneLine) const;
+  // A setting that a system preset covers was changed.
+  void MarkPresetModified();
+
+  // --- Right-bar groups (MainFrameRightBar.cpp) ------------------------------
+  // The text of the scale value labels (impulse display style, coherence
+  // threshold or the frequency scale).
+  CString ScaleText() const;
+  // The magnitude threshold in per cent (limited to 0..100), then the
+  // calibration, the bars and the averages anew.
+  void SetMagnitudeThreshold(int percent);
+  // The popup of delay preset n (0..4) on the impulse bar.
+  int FillDelayPresetMenu(CMenu* menu, int n, BOOL lockedCursor);
+  // Delay preset n takes a time (0..750 ms, two decimals) and is shown; 0 after the refusal message.
+  int AssignDelayPreset(int n, double ms);
+
+  // --- External programs (MainFrameExternalPrograms.cpp) --------------------
+  // The logo popup: one item per program whose file exists, command 36251 +
+  // the entry's place in the list.
+  int FillExternalProgramsMenu(CMenu* menu);
+
   // --- Level meter (MainFrameMeters.cpp) ------------------------------------
   void SetMeterPeak();
   void SetMeterShowValue();
@@ -197,6 +228,64 @@ protected:
   void OnWizardCommand(UINT id);
   // "Configure Switchers...": the switcher host's information dialog.
   void OnConfigureSwitchers();
+  // Analysis parameters (MainFrameParams.cpp).
+  void OnSampleRatePopup();
+  void OnSampleRateCommand(UINT id);
+  void OnUpdateNotPaused(CCmdUI* ui);
+  void OnFftPopup();
+  void OnTimeConstantPopup();
+  void OnFftCommand(UINT id);
+  void OnUpdateFftCommand(CCmdUI* ui);
+  void OnFftParameters();
+  void OnAveragesDialog();
+  void OnOverlapDialog();
+  void OnAveragePopup();
+  void OnAverageKindPopup();
+  void OnAverageMenuItem(UINT id);
+  void OnAverageKey(UINT id);
+  void OnUpdateAlwaysEnabled(CCmdUI* ui);
+  void OnRateUp();
+  void OnRateDown();
+  void OnFftUp();
+  void OnFftDown();
+  void OnFramesUp();
+  void OnFramesDown();
+  void OnOverlapUp();
+  void OnOverlapDown();
+  void OnUpdateLocatorParameter(CCmdUI* ui);
+  void OnUpdateParameterText(CCmdUI* ui);
+  void OnUpdateRateValue(CCmdUI* ui);
+  void OnUpdateFftValue(CCmdUI* ui);
+  void OnUpdateTimeConstantValue(CCmdUI* ui);
+  void OnUpdateFramesValue(CCmdUI* ui);
+  void OnUpdateOverlapValue(CCmdUI* ui);
+  void OnUpdateAverageValue(CCmdUI* ui);
+  void OnUpdateAverageCaption(CCmdUI* ui);
+  // Right-bar groups (MainFrameRightBar.cpp).
+  void OnUpdateSmoothing(CCmdUI* ui);
+  void OnUpdateWeighting(CCmdUI* ui);
+  void OnUpdateScale(CCmdUI* ui);
+  void OnUpdateShift(CCmdUI* ui);
+  void OnUpdateThreshold(CCmdUI* ui);
+  void OnUpdateTimeWindow(CCmdUI* ui);
+  void OnUpdateSpectrographRange(CCmdUI* ui);
+  void OnUpdateDelayGroup(CCmdUI* ui);
+  void OnUpdateChannelLabel(CCmdUI* ui);
+  void OnUpdateDelayPreset(CCmdUI* ui);
+  void OnThresholdUp();
+  void OnThresholdDown();
+  void OnThresholdValue();
+  void OnDelayPresetLamp(UINT id);
+  void OnDelayPresetValue(UINT id);
+  void OnAssignDelayPreset(UINT id);
+  void OnLabelDelayPreset(UINT id);
+  void OnConfigureButtonDevice();
+  void OnEditDeviceButton();
+  void OnRemoveButtonDevice();
+  void OnClearDeviceButtons();
+  void OnLogoButton();
+  void OnUpdateLogoButton(CCmdUI* ui);
+  void OnExternalProgram(UINT id);
   LRESULT OnWIMDone(WPARAM wParam, LPARAM lParam);
   LRESULT OnMimData(WPARAM wParam, LPARAM lParam);
   LRESULT OnMimLongData(WPARAM wParam, LPARAM lParam);
@@ -220,12 +309,21 @@ private:
   void ValidateDeviceButtons();
   void SetViewGraphOffset(int top);
   void SetMeterBitmapOffsets();
+  // The locked cursor's time (ms) on the impulse graph; FALSE without one.
+  BOOL LockedCursorTime(double* ms) const;
+  // The device-button assignment dialog for button index.
+  void AssignDeviceButton(int index);
   void BindDisplayControls(int bar);
   void DetachDisplayControls();
   void SetMeterTexture(HBITMAP texture, COLORREF solid);
   void ApplyMeterScheme(COLORREF back, COLORREF fore, COLORREF meterBack, COLORREF highlight, COLORREF shadow);
   void ClearLevelMeters();
   void TrackPopup(CMenu& popup, int x, int y, UINT flags);
+  // A popup filled by fill, at the mouse.
+  void TrackAtCursor(const std::function<void(CMenu*)>& fill);
+  void StepLocatorRate(bool up);
+  // The text of the control an update handler was given (on whichever bar holds it).
+  void SetControlText(CCmdUI* ui, LPCTSTR text);
   int DeviceButtonAt(POINT screen) const;
   COLORREF LiveModeColor(BOOL forScale) const;
   void SplAlarms(bool* shortAlarm, bool* longAlarm) const;

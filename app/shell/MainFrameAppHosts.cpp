@@ -66,6 +66,28 @@ void CAppFrameHosts::RunWizard(int number) { m_app.wizardHost->OnWizardCommand(n
 DeviceBarButton* CAppFrameHosts::DeviceButtons() { return m_app.m_deviceButtons; }
 void CAppFrameHosts::ValidateDeviceButtons() { m_app.ValidateDeviceButtons(); }
 
+void CAppFrameHosts::ConfigureButtonDevice(int index, HWND) {
+  if (index < 0 || index >= kDeviceBarButtons) return;
+  DeviceBarButton& button = m_app.m_deviceButtons[index];
+  if (button.isExternalDevice) {
+    if (!m_app.eqHost) return;
+    ExternalDevice* device = nullptr;
+    BYTE id = 0;
+    m_app.eqHost->nameToDevice(button.name, button.channel, &device, &id);
+    if (device && device->Configure(*m_app.eqHost)) {
+      m_app.eqHost->PushChannelList();
+      m_app.eqHost->RebuildDeviceMenu();
+    }
+    return;
+  }
+  if (!m_app.SwitchHost) return;
+  SwitcherDevice* switcher = m_app.SwitchHost->FindSwitcher(button.name);
+  if (switcher && switcher->Configure(*m_app.SwitchHost)) {
+    button.name = switcher->name;
+    m_app.SwitchHost->RebuildSwitcherMenu();
+  }
+}
+
 // --- The frame's answers -----------------------------------------------------
 
 void CFrameAppPeers::RefreshBarControls() { m_frame.UpdateAllControls(); }
@@ -112,11 +134,12 @@ void CFrameAppPeers::UpdateActiveRefColor(COLORREF color) {
 
 void CFrameAppPeers::FrameCreated() {
   // Start-up's set-up of the frame: bars refreshed twice, the meter's first two
-  // scheme colours, the no-signal levels, the generator text, a repaint.
+  // scheme colours, the meter's options, the no-signal levels, the generator text, a repaint.
   m_frame.UpdateAllControls();
   m_frame.UpdateAllControls();
   if (CKaApp* app = static_cast<CKaApp*>(AfxGetApp()); app && app->m_pCurrentScheme)
     m_frame.SetMeterColors(app->m_pCurrentScheme->m_colors[0], app->m_pCurrentScheme->m_colors[1]);
+  if (CKaApp* app = static_cast<CKaApp*>(AfxGetApp())) app->ApplyMeterSettings();
   m_frame.SetLevelMeters(m_frame.MeterFloor(), m_frame.MeterFloor());
   m_frame.UpdateGeneratorLevelText();
   m_frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -31,6 +31,7 @@ public:
   void RunWizard(int number) override;
   DeviceBarButton* DeviceButtons() override;
   void ValidateDeviceButtons() override;
+  void ConfigureButtonDevice(int index, HWND frame) override;
 
 private:
   CKaApp& m_app;

@@ -50,4 +50,7 @@ public:
   virtual void RunWizard(int number) = 0;
   virtual DeviceBarButton* DeviceButtons() = 0;
   virtual void ValidateDeviceButtons() = 0;
+  // The configuration of the device or switcher of device-bar button index;
+  // when it is accepted the hosts' lists, menus and the button follow.
+  virtual void ConfigureButtonDevice(int /*index*/, HWND /*frame*/) {}
 };

@@ -11,6 +11,7 @@
 #include <KaDoc.h>
 #include <KaView.h>
 #include <spl_meter.h>
+#include <tqlog.h>
 #include <afx/CView.h>
 
 namespace {
@@ -38,6 +39,15 @@ void CMainFrame::StartViewRunMode() {
   if (auto* view = dynamic_cast<CKaView*>(GetActiveView())) view->newRunMode();
 }
 
+// The view does not mark the current system preset as changed yet.
+void CMainFrame::MarkPresetModified() { _log(256, "CMainFrame::MarkPresetModified\n"); }
+
+// The view keeps no locked cursor yet.
+BOOL CMainFrame::LockedCursorTime(double*) const { return FALSE; }
+
+// The device-button assignment dialog is not there yet: the request is logged.
+void CMainFrame::AssignDeviceButton(int index) { _log(256, "CMainFrame::AssignDeviceButton %d\n", index); }
+
 // The view's graphs are placed below the top and device bars: the view does
 // not offer its graph offset yet.
 void CMainFrame::SetViewGraphOffset(int) {}
@@ -51,8 +61,9 @@ BOOL CMainFrame::IsTimedMeasurementRunning() const {
   CKaApp* app = App();
   return app && app->IsTimedRunning(0);
 }
-// The end of a timed measurement is not processed yet.
-void CMainFrame::CheckTimedMeasurements() {}
+void CMainFrame::CheckTimedMeasurements() {
+  if (CKaApp* app = App()) app->CheckTimedMeasurements();
+}
 
 void CMainFrame::UpdateViewNow() {
   if (auto* view = dynamic_cast<CKaView*>(GetActiveView())) view->Update(0, nullptr);

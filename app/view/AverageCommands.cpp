@@ -37,9 +37,17 @@ void CKaView::OnAverageDown() { stepAverage(false); }
 
 void CKaView::stepAverage(bool up) {
   CKaApp* app = App();
+  const int current = app->IsTransferMode() ? app->m_averageT
+                      : app->m_liveChannel == 0 ? app->m_average0rta
+                                                : app->m_average1rta;
+  applyAverage(NextAverageCount(current, up));
+}
+
+void CKaView::applyAverage(int code) {
+  CKaApp* app = App();
   CKaInput* live = app->m_pInputs[0];
   if (app->IsTransferMode()) {
-    app->SetAverage(2, NextAverageCount(app->m_averageT, up));
+    app->SetAverage(2, code);
     if (live) {
       live->NewAverage(&app->m_averageT, 0, app->m_expFactorT, app->m_averageTypeT);
       live->NewAverage(&app->m_averageT, 1, app->m_expFactorT, app->m_averageTypeT);
@@ -57,7 +65,7 @@ void CKaView::stepAverage(bool up) {
     if (live && (IsBound(Trace(channel)) || spectrograph)) live->NewAverage(&count, channel, factor, 1);
   };
   if (app->m_liveChannel == 0) {
-    app->SetAverage(0, NextAverageCount(app->m_average0rta, up));
+    app->SetAverage(0, code);
     applyChannel(0);
     app->m_pPeers->RefreshBarControls();
     if (state.showInput[1]) {
@@ -67,7 +75,7 @@ void CKaView::stepAverage(bool up) {
     }
     ResetPeakHold(8);
   } else {
-    app->SetAverage(1, NextAverageCount(app->m_average1rta, up));
+    app->SetAverage(1, code);
     for (Graphs* g : {GetGraph1(), GetGraph2()})
       if (g) g->ClearTrace(1);
     applyChannel(1);

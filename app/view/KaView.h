@@ -117,6 +117,10 @@ public:
   void OnAverageUp();        // bar button 1546
   void OnAverageDown();      // bar button 1545
   void stepAverage(bool up);
+  // The averaging code (1 to 128 frames, 256 infinite, 512 fast, 1024 slow,
+  // 2048 exponential) for the current mode and active input; in spectrum mode
+  // the other shown input follows. The live input restarts its averaging.
+  void applyAverage(int code);
   void OnRmsAveraging();     // 33097
   void OnVectorAveraging();  // 33098
   void OnInstantaneous();    // 33064

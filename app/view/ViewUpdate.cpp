@@ -269,6 +269,10 @@ void CKaView::Update(int force, HDC printDC) {
       trace->NewData(0);
       traceChanged = true;
     }
+    // A timed spectrum log takes the selected input's live trace.
+    CKaTrace* selected = app->m_pTraces[app->m_liveChannel ? 1 : 0];
+    if (traceChanged && selected && !selected->y.empty())
+      app->AccumulateTimedSpectrum(selected->x, selected->y.data(), static_cast<int>(selected->numPoints));
     if (Graphs* phase = page1 ? page1->GetPhaseGraph() : nullptr) {
       CKaTrace* livePhase = app->m_pTraces[10];
       if (phase->TraceSet(10) && live && live->HasNewData() && livePhase && !livePhase->y.empty()) {

@@ -13,11 +13,14 @@
 #include <afx/CWinApp.h>
 #include <gtest/gtest.h>
 #include <kainput.h>
+#include <ref_input.h>
 #include <katesting/ui_driver.h>
 #include <spl_meter.h>
 #include <win32/crt.h>
 #include <win32/mm.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +71,83 @@ TEST_F(RunningProgram, SplAlarmAndLeqOfTheLiveInput) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str().rfind(";LEQ\n", 0), 0u) << text.str();
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+size_t Fields(const std::string& line) { return static_cast<size_t>(std::count(line.begin(), line.end(), '\t')) + 1; }
+
+// A timed spectrum log over the running analyzer writes the band caption once,
+// then one line of averaged levels per interval, and ends at its stop time
+// with the averaging of before restored.
+TEST_F(RunningProgram, TimedSpectrumLogWritesItsHeaderOnceThenOneLinePerInterval) {
+  const std::string log = test_registry::folder() + "/spectrum.txt";
+  std::remove(log.c_str());
+  std::snprintf(app.m_logFilePath, sizeof app.m_logFilePath, "%s", log.c_str());
+  app.m_logTimePeriod = 2;
+  app.m_logCurrentType = 3;
+  app.m_nonLogAverage0 = 4;
+  RunWithNoise(200);  // the analyzer does not start while a spectrum log is set
+  app.m_pSplMeter->logHeader = true;
+  app.m_pSplMeter->intervalStart = w32_time(nullptr);
+  app.m_timedStart = w32_time(nullptr);
+  app.m_timedStop = app.m_timedStart + 7;
+  Pump(9000);
+  EXPECT_EQ(app.m_timedStart, 0);  // ended
+  EXPECT_EQ(app.m_average0rta, 4);
+  EXPECT_EQ(app.m_nonLogAverage0, 0);
+
+  const std::vector<std::string> lines = Lines(log);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], ";Spectrum");
+  EXPECT_EQ(lines[1].rfind(";Date_____\tTime____\t", 0), 0u) << lines[1];
+  const size_t columns = Fields(lines[1]);
+  EXPECT_GT(columns, 3u);
+  // Three or four intervals of two seconds in the seven of the window.
+  EXPECT_GE(lines.size() - 2, 3u);
+  EXPECT_LE(lines.size() - 2, 4u);
+  for (size_t i = 2; i < lines.size(); ++i) {
+    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+    EXPECT_EQ(std::sscanf(lines[i].c_str(), "%2d/%2d/%4d\t%2d:%2d:%2d", &month, &day, &year, &hour, &minute, &second), 6)
+        << lines[i];
+    EXPECT_EQ(Fields(lines[i]), columns) << lines[i];
+    EXPECT_EQ(lines[i].find("inf"), std::string::npos) << lines[i];
+  }
+}
+
+// A timed reference average sums the live spectrum over its window and, once
+// the window has passed, stores the average in its register with its comment
+// and shows it.
+TEST_F(RunningProgram, TimedReferenceAverageEndsInItsRegister) {
+  app.m_logCurrentType = 1;
+  app.m_targetRegister = 6;  // B3
+  app.m_timedComment = "Overnight";
+  app.m_bRefAverageArmed = 1;
+  app.m_timedStart = w32_time(nullptr);
+  app.m_timedStop = app.m_timedStart + 2;
+  RunWithNoise(4000);
+  EXPECT_FALSE(app.m_bRefAverageArmed);
+  EXPECT_EQ(app.m_refSlots[0][1], 2);
+  CRefRegister& reg = app.m_refRegisters[0][6];
+  EXPECT_STREQ(reg.trace.comment, "Overnight");
+  ASSERT_TRUE(reg.HoldsTrace());
+  // Bins that summed no power (the DC bin) keep a finite floor.
+  EXPECT_TRUE(std::all_of(reg.magnitude.begin(), reg.magnitude.end(), [](double v) { return std::isfinite(v); }));
+  CRefInput* input = app.RefInput(1);
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->showing, 1);
+  EXPECT_STREQ(input->GetComment(), "Overnight");
+  // The next start of the program must not find this reference among the last run's.
+  app.m_pPeers->HideRef(1);
+  input->Clear();
+  input->showing = 0;
+  reg.Free();
+  app.m_refSlots[0][1] = 0;
 }
 
 // The live traces are usable while the analyzer captures: the active
@@ -137,6 +217,11 @@ TEST_F(RunningProgram, TheScreenDecidesLowColourAndTheCompactLayout) {
   }
   const bool inputBar = app.m_bShowInputBar && width == 800;
   EXPECT_EQ(frame->Bar(kInputBar).m_hWnd && ::IsWindowVisible(frame->Bar(kInputBar).m_hWnd), inputBar);
+  // The parameter summary: one line in the compact layout, four lines otherwise.
+  frame->UpdateAllControls();
+  const std::string summary = BarText(width == 800 ? kInputBar : kRightBar, bar_id::kParameterText);
+  EXPECT_EQ(summary.rfind("SR: ", 0), 0u) << summary;
+  EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), width == 800 ? 0 : 4) << summary;
 }
 
 }  // namespace
