@@ -94,7 +94,8 @@ int CMyeq::SendParam(int number, uint8_t channelCode, uint32_t value) {
   plugin::MidiBlock& block = m_ring[m_ringIndex];
   m_ringIndex = (m_ringIndex + 1) % kRingBuffers;
   if (!block.IsAllocated()) return 0;
-  block.SetLength(bss::BuildParameter(block.Message(), m_midiChannel, channelCode, number, value));
+  block.SetLength(
+      bss::BuildParameter(block.Message(), m_midiChannel, channelCode, number, value, kBuild.parameterFunction));
   WaitForGap();
   const bool sent = SendBlock(block);
   if (sent) {

@@ -23,8 +23,9 @@ struct BuildIdentity {
   bool dumpCarriesOffset = true;            // the dump's offset byte after the program number
   int threeWayParameter = 146;              // the parameter that selects configuration 1
   const Layout* layout = &kDmsLayout;
-  bool crossoverWarning = false;
-  bool storeSendsLockFlag = false;          // a store sends image byte 9 as parameters 137, 140, 141            // Open shows the crossover note until told not to
+  bool crossoverWarning = false;            // Open shows the crossover note until told not to
+  bool storeSendsLockFlag = false;          // a store sends image byte 9 as parameters 137, 140, 141
+  uint8_t parameterFunction = bss::kFunctionParameter;
 
   bss::DumpFormat Dump() const {
     bss::DumpFormat format;

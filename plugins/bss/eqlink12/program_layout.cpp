@@ -17,6 +17,9 @@ uint8_t Layout::ChannelCode(int minor) const {
   return input >= 0 && input < inputChannels ? inputChannel[input].code : 0;
 }
 
+const Shape kFdsShapes[10] = {{0x10001, 1}, {0x10002, 1}, {0x20002, 1}, {0x40002, 2}, {0x10003, 2},
+                              {0x10004, 2}, {0x20004, 2}, {0x40004, 2}, {0x10008, 4}, {0x40008, 4}};
+
 namespace {
 
 const char* const kDmsConfigurations[] = {"Mono", "3way", "2way"};

@@ -119,5 +119,7 @@ struct Layout {
 };
 
 extern const Layout kDmsLayout;
+// The ten crossover shapes of the FDS processors.
+extern const Shape kFdsShapes[10];
 
 }  // namespace dms

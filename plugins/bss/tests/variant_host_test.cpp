@@ -1,0 +1,179 @@
+// A build's library over its own image layout as the program drives it:
+// found by the device host from its description, created through its COM
+// registration, opened as the configured device on its first stereo
+// configuration with the link on, talking through the host's MIDI ports to
+// a simulated processor of its layout, ticked by the host's timer on the
+// manual clock.
+#include <gtest/gtest.h>
+
+#include "CTqeqHost.h"
+#include "fake_services.h"
+#include "message_window.h"
+
+#include <build_identity.h>
+#include <katesting/ui_driver.h>
+#include <kaunits/bss_unit.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using dms::kBuild;
+
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+constexpr unsigned kPort = 1;
+
+const dms::Layout& L() { return *kBuild.layout; }
+
+std::string ClassIdText() {
+  const CLSID& c = kBuild.clsid;
+  char text[64];
+  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", static_cast<unsigned>(c.Data1),
+                c.Data2, c.Data3, c.Data4[0], c.Data4[1], c.Data4[2], c.Data4[3], c.Data4[4], c.Data4[5], c.Data4[6],
+                c.Data4[7]);
+  return text;
+}
+
+std::string BuildName() { return std::string(kBuild.fileName, std::strlen(kBuild.fileName) - 4); }
+
+class VariantHost : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(kHeadless);
+    CoInitialize(nullptr);
+    services.mainWindow = mmtest::MakeMessageWindow();
+    services.midiPort = kPort;
+    const std::string name = BuildName();
+    services.WriteFile(("Devices/" + name + ".tdv").c_str(),
+                       ("clsid " + ClassIdText() + "\nfile " + kBuild.fileName + "\nreg\n").c_str());
+    const std::string library = std::string(services.ProgramFolder()) + "Devices/" + name + ".so";
+    std::filesystem::create_symlink(PLUGIN_PATH, library);
+    HMODULE module = LoadLibrary(library.c_str());
+    ASSERT_NE(module, nullptr);
+    auto reg = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+    ASSERT_EQ(reg(), S_OK);
+    FreeLibrary(module);
+
+    // A rack on the first stereo configuration: a linked output and its partner.
+    channel = -1;
+    for (int c = 1; c < L().configurations && channel < 0; ++c) {
+      configuration = c;
+      channel = L().partners[c][L().firstMinor + 1] >= 0 ? L().firstMinor + 1 : -1;
+    }
+    ASSERT_GE(channel, 0);
+    CConfig& config = services.Config();
+    config.SetCfgStr("ExternalDevices\\Device0", "type", kBuild.names.longName);
+    config.SetCfgStr("ExternalDevices\\Device0", "cfg",
+                     (std::string("MIDI 1, ") + L().ConfigurationName(configuration)).c_str());
+    const struct {
+      const char* name;
+      int id, flags;
+    } channels[] = {{"Rack", 255, 0}, {"Low", channel, 1}, {"Other Low", L().partners[configuration][channel], 1}};
+    for (int i = 0; i < 3; ++i) {
+      const std::string key = "ExternalDevices\\Device0\\MinorDevices\\Channel" + std::to_string(i);
+      config.SetCfgStr(key.c_str(), "name", channels[i].name);
+      config.SetCfgInt(key.c_str(), "device", channels[i].id);
+      config.SetCfgInt(key.c_str(), "flags", channels[i].flags);
+    }
+
+    // Two filters on the rack's first output, the link on.
+    kaunits::BssProgram program = kaunits::BssUnit::MakeProgram(L(), static_cast<uint8_t>(configuration), {}, "STAGE");
+    program.image[L().link] = 1;
+    for (uint8_t freq : {120, 60}) {
+      uint8_t* rec = program.Filter(program.filterCount++);
+      rec[L().filter.channel] = L().ChannelCode(channel);
+      rec[L().filter.type] = 2;
+      rec[L().filter.freq] = freq;
+      rec[L().filter.gain] = static_cast<uint8_t>(L().gain.zero);
+      rec[L().filter.bandwidth] = 19;
+    }
+    const int other = L().OutputIndex(L().partners[configuration][channel]);
+    program.Output(other)[L().out.upperFreq] = 150;  // the partner's low-pass
+    unit.EditBuffer() = program;
+    unit.Memory(3) = kaunits::BssUnit::MakeProgram(L(), static_cast<uint8_t>(configuration), {90}, "SPEECH");
+
+    eq = std::make_unique<CTqeqHost>(services);
+    ASSERT_EQ(eq->Init(), 1);
+    eq->LoadCfg();
+  }
+  void TearDown() override {
+    eq->Term();
+    eq.reset();
+    DestroyWindow(services.mainWindow);
+    CoUninitialize();
+  }
+  void Run(int ms) {
+    for (int t = 0; t < ms; t += 50) {
+      for (const MSG& m : mmtest::TakeMessages(services.mainWindow, MM_MIM_LONGDATA, MM_MIM_LONGDATA))
+        eq->ProcessExclusive(reinterpret_cast<MIDIHDR*>(m.lParam));
+      W32ClockAdvance(50);
+      eq->TickDevice(50);
+    }
+  }
+  IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device : nullptr; }
+
+  katesting::ManualClock clock;
+  FakeServices services;
+  kaunits::BssUnit unit{L(), kBuild.deviceType, kBuild.dumpFunction, kBuild.parameterFunction};
+  kaunits::BssMidiUnit wire{unit, kPort};
+  std::unique_ptr<CTqeqHost> eq;
+  int configuration = 0;
+  int channel = -1;
+};
+
+TEST_F(VariantHost, ConfiguredDeviceIsIdentifiedReadEditedRecalledLostAndFound) {
+  ASSERT_EQ(eq->Open("Rack", "Low"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  Run(1000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  EXPECT_NE(std::string(eq->GetTitleText()).find("STAGE"), std::string::npos) << eq->GetTitleText();
+
+  EqFilterHandle* handles = nullptr;
+  DWORD count = 0;
+  device->GetFilters(&handles, &count);
+  EXPECT_EQ((std::vector<EqFilterHandle>(handles, handles + count)), (std::vector<EqFilterHandle>{1, 0}));
+  device->GetLinkedEdges(&handles, &count);
+  ASSERT_EQ(count, 1u);
+  const int other = L().OutputIndex(L().partners[configuration][channel]);
+  EXPECT_EQ(handles[0], dms::kFirstEdgeHandle + 2 * other + 1);
+
+  // An edit from the host's graph: the exact message of the build.
+  unit.ClearReceived();
+  const int number = L().outputFilterParameter + 2;
+  const int index = L().gain.zero - 4;
+  ASSERT_EQ(device->SetGain(0, -4 * L().gain.step), S_OK);
+  ASSERT_FALSE(unit.Received().empty());
+  EXPECT_EQ(unit.Received()[0],
+            (std::vector<uint8_t>{0xF0, 0x00, 0x20, 0x18, 0x00, kBuild.parameterFunction, L().ChannelCode(channel),
+                                  static_cast<uint8_t>(number & 0x7F), static_cast<uint8_t>(number >> 7),
+                                  static_cast<uint8_t>(index), 0x02, 0xF7}));
+  Run(4000);
+  EXPECT_EQ(unit.EditBuffer().Filter(0)[L().filter.gain], index);
+  float gain = 0;
+  device->GetGain(&gain, 0);
+  EXPECT_FLOAT_EQ(gain, -4 * L().gain.step);
+
+  // A program change from the host reaches the processor and its program comes back.
+  unit.ClearReceived();
+  ASSERT_EQ(eq->SendProgramChange(0, 3), 1);
+  ASSERT_EQ(unit.Received().size(), 1u);
+  EXPECT_EQ(unit.Received()[0], (std::vector<uint8_t>{0xC0, 0x02}));
+  Run(4000);
+  EXPECT_NE(std::string(eq->GetTitleText()).find("SPEECH"), std::string::npos) << eq->GetTitleText();
+
+  unit.SetSilent(true);
+  Run(16000);
+  EXPECT_EQ(device->IsDetected(), -1);
+  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  unit.SetSilent(false);
+  Run(6000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  EXPECT_NE(device->IsProgramPending(), S_OK);
+  eq->Close();
+}
+
+}  // namespace
