@@ -3,6 +3,7 @@
 // partner and sent as parameter messages.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "CMyeq.h"
 #include "value_tables.h"
@@ -108,10 +109,14 @@ bool CMyeq::IsLinkedEdge(int handle) const {
   return handle != -1 && (handle == m_linkedEdges[0] || handle == m_linkedEdges[1]);
 }
 
-uint8_t* CMyeq::EdgeByte(int output, int handle, bool shape) {
+const uint8_t* CMyeq::EdgeByte(int output, int handle, bool shape) const {
   const bool upper = handle & 1;
   const auto& out = L().out;
   return m_model.Output(output) + (upper ? (shape ? out.upperShape : out.upperFreq) : (shape ? out.lowerShape : out.lowerFreq));
+}
+
+uint8_t* CMyeq::EdgeByte(int output, int handle, bool shape) {
+  return const_cast<uint8_t*>(std::as_const(*this).EdgeByte(output, handle, shape));
 }
 
 HRESULT CMyeq::GetFreq(float* frequency, LONG argument) {

@@ -17,8 +17,10 @@ uint8_t Layout::ChannelCode(int minor) const {
   return input >= 0 && input < inputChannels ? inputChannel[input].code : 0;
 }
 
-const Shape kFdsShapes[10] = {{0x10001, 1}, {0x10002, 1}, {0x20002, 1}, {0x40002, 2}, {0x10003, 2},
-                              {0x10004, 2}, {0x20004, 2}, {0x40004, 2}, {0x10008, 4}, {0x40008, 4}};
+const Shape kFdsShapes[10] = {{0x10001, 1, "But 6"},  {0x10002, 1, "But 12"}, {0x20002, 1, "Bes 12"},
+                              {0x40002, 2, "L-R 12"}, {0x10003, 2, "But 18"}, {0x10004, 2, "But 24"},
+                              {0x20004, 2, "Bes 24"}, {0x40004, 2, "L-R 24"}, {0x10008, 4, "But 48"},
+                              {0x40008, 4, "L-R 48"}};
 
 namespace {
 
@@ -28,8 +30,9 @@ const int kDmsPartners[][kMaxMinorDevices] = {
     {1, 0, 3, 2, 5, 4, 7, 6, -1},
     {2, -1, 0, 5, -1, 3, 7, 6, -1},
 };
-const Shape kDmsShapes[] = {{0x10002, 1}, {0x40002, 2}, {0x10003, 2}, {0x10004, 2},
-                            {0x40004, 2}, {0x10008, 4}, {0x40008, 4}};
+const Shape kDmsShapes[] = {{0x10002, 1, "But 12"}, {0x40002, 2, "L-R 12"}, {0x10003, 2, "But 18"},
+                            {0x10004, 2, "But 24"}, {0x40004, 2, "L-R 24"}, {0x10008, 4, "But 48"},
+                            {0x40008, 4, "L-R 48"}};
 
 constexpr Layout MakeDmsLayout() {
   Layout l{};

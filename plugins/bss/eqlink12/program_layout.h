@@ -27,6 +27,7 @@ struct Scale {
 struct Shape {
   uint32_t bits;  // shape and order bits of the edge's type code
   int cost;       // filter units the edge takes while it is on
+  const char* label;
 };
 
 struct InputChannel {
