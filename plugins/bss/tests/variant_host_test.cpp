@@ -11,6 +11,7 @@
 #include "message_window.h"
 
 #include <build_identity.h>
+#include <katesting/dialog_driver.h>
 #include <katesting/ui_driver.h>
 #include <kaunits/bss_unit.h>
 
@@ -174,6 +175,51 @@ TEST_F(VariantHost, ConfiguredDeviceIsIdentifiedReadEditedRecalledLostAndFound) 
   EXPECT_EQ(device->IsDetected(), S_OK);
   EXPECT_NE(device->IsProgramPending(), S_OK);
   eq->Close();
+}
+
+TEST_F(VariantHost, PanelInAHostsBarMutesEveryOutputAndListsTheLayoutsShapes) {
+  ASSERT_EQ(eq->Open("Rack", "Low"), 1);
+  Run(1000);
+  IEqDevice* device = Device();
+  DWORD id = 0;
+  HMODULE module = nullptr;
+  ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
+  static IEqDevice* routed = nullptr;
+  routed = device;
+  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+    DWORD handled = 0;
+    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
+    return FALSE;
+  };
+  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4419), "BSSLOGO");
+  // The last output's mute box: the build's mute parameter on that output's code.
+  const int last = L().outputs - 1;
+  const int box = 4428 + last;
+  unit.ClearReceived();
+  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(box, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, box)));
+  ASSERT_FALSE(unit.Received().empty());
+  const int number = L().muteParameter;
+  EXPECT_EQ(unit.Received()[0],
+            (std::vector<uint8_t>{0xF0, 0x00, 0x20, 0x18, 0x00, kBuild.parameterFunction,
+                                  L().ChannelCode(L().firstMinor + last), static_cast<uint8_t>(number & 0x7F),
+                                  static_cast<uint8_t>(number >> 7), 0x01, 0xF7}));
+  EXPECT_EQ(IsDlgButtonChecked(bar, box), BST_CHECKED);
+  Run(3000);
+  EXPECT_EQ(unit.EditBuffer().Output(last)[L().out.mute], 1);
+  // The opened output's lower edge on: the type combo lists the layout's shapes.
+  const int lower = dms::kFirstEdgeHandle + 2 * L().OutputIndex(channel);
+  ASSERT_EQ(device->SetFreq(lower, 100.0f), S_OK);
+  EqFilterHandle* handles = nullptr;
+  DWORD count = 0;
+  device->GetEdges(&handles, &count);
+  ASSERT_EQ(count, 1u);
+  device->SelectFilter(lower);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(SendDlgItemMessageA(bar, 4424, CB_GETCOUNT, 0, 0), L().shapes);
+  DestroyWindow(bar);
 }
 
 }  // namespace
