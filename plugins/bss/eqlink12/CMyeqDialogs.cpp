@@ -9,16 +9,21 @@
 #include <tqlog.h>
 
 #include <cstring>
+#include <vector>
 
 #include "CMyeq.h"
 
 using namespace dms;
 
 namespace {
-// The dialog's channel (Input A, Input B, Output 1 to 6) of a minor-device id (outputs, then inputs A and B).
+// The dialog's channel (Input A, Input B, Output 1 to 6) of a minor-device id
+// (outputs, then the inputs); -1 for a channel the dialog has no row for.
 int ChannelOf(const Layout& layout, int minorId) {
+  if (!layout.ValidMinor(minorId)) return -1;
   const int output = layout.OutputIndex(minorId);
-  return output >= 0 ? output + 2 : minorId - layout.firstMinor - layout.outputs;
+  const int input = minorId - layout.firstMinor - layout.outputs;
+  const int channel = output >= 0 ? output + 2 : (input < 2 ? input : -1);
+  return channel < plugin::DialogDevice::kChannels ? channel : -1;
 }
 
 MinorDevice Entry(BYTE id, BYTE flags, const char* name) {
@@ -69,14 +74,17 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
   dialog.m_midiChannel = m_midiChannel + 1;
   dialog.m_serial = m_serial ? 1 : 0;
   dialog.m_comPort = m_comPort;
+  std::vector<MinorDevice> kept;  // channels without a row in the dialog stay as they are
   for (WORD i = 0; count && entries && *entries && i < *count; ++i) {
     const MinorDevice& entry = (*entries)[i];
     const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
     if (entry.id == kMinorDeviceWhole) {
       dialog.m_deviceName = name.c_str();
-    } else if (L().ValidMinor(entry.id) && ChannelOf(L(), entry.id) < plugin::DialogDevice::kChannels) {
+    } else if (ChannelOf(L(), entry.id) >= 0) {
       dialog.m_names[ChannelOf(L(), entry.id)] = name.c_str();
       dialog.m_show[ChannelOf(L(), entry.id)] = (entry.flags & kMinorDeviceActive) ? 1 : 0;
+    } else if (L().ValidMinor(entry.id)) {
+      kept.push_back(entry);
     }
   }
   HRESULT result = -1;
@@ -95,7 +103,12 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
       m_configuredChannels.push_back(Entry(kMinorDeviceWhole, 0, dialog.m_deviceName));
       for (int id = L().firstMinor; id <= L().LastMinor(); ++id) {
         const int c = ChannelOf(L(), id);
-        if (c >= plugin::DialogDevice::kChannels || dialog.m_names[c].IsEmpty()) continue;
+        if (c < 0) {
+          for (const MinorDevice& entry : kept)
+            if (entry.id == id) m_configuredChannels.push_back(entry);
+          continue;
+        }
+        if (dialog.m_names[c].IsEmpty()) continue;
         m_configuredChannels.push_back(
             Entry(static_cast<BYTE>(id), dialog.m_show[c] ? kMinorDeviceActive : 0, dialog.m_names[c]));
       }

@@ -3,7 +3,10 @@
 // configurations, its filter budget and lock bits.
 #include <gtest/gtest.h>
 
+#include <katesting/dialog_driver.h>
 #include <value_tables.h>
+
+#include <cstring>
 
 #include "device_rig.h"
 
@@ -123,6 +126,33 @@ TEST_F(Fds366Device, GainStepsSkipZeroAndALinkedZeroCopiesTheIndex) {
   ASSERT_EQ(rig.device->SetGain(0, 0.0f), S_OK);
   EXPECT_EQ(rig.device->Model().Filter(0)[L().filter.gain], 75);
   EXPECT_EQ(rig.device->Model().Filter(1)[L().filter.gain], 75);
+}
+
+TEST_F(Fds366Device, ConfigurationKeepsInputCWhichTheDialogHasNoRowFor) {
+  katesting::ModalHandlers modals;
+  modals.on(356, [](HWND dialog) {
+    EXPECT_EQ(katesting::ItemText(dialog, 1213), "Out 1");
+    katesting::PressButton(dialog, IDOK);
+  });
+  MinorDevice list[3] = {};
+  const struct {
+    BYTE id;
+    const char* name;
+  } rows[] = {{255, "Rack"}, {0, "Out 1"}, {8, "In C"}};
+  for (int i = 0; i < 3; ++i) {
+    list[i].id = rows[i].id;
+    list[i].flags = kMinorDeviceActive;
+    std::strcpy(list[i].name, rows[i].name);
+  }
+  MinorDevice* entries = list;
+  WORD count = 3;
+  char config[64] = "MIDI 1, LHLHLH";
+  ASSERT_EQ(rig.device->Configure(config, sizeof config, &count, &entries, 1, 0, nullptr), S_OK);
+  EXPECT_STREQ(config, "MIDI 1, LHLHLH");
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(entries[1].id, 0);
+  EXPECT_EQ(entries[2].id, 8);
+  EXPECT_STREQ(entries[2].name, "In C");
 }
 
 }  // namespace
