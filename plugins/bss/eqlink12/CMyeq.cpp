@@ -74,6 +74,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
     Close();
     return -1;
   }
+  if (kBuild.crossoverWarning) ShowCrossoverWarning();
   SendIdRequest();
   return S_OK;
 }

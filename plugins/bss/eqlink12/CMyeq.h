@@ -104,6 +104,8 @@ public:
   // The program memory dialogs, modal, with the host's busy flag set.
   void RunRecallDialog() override;
   void RunStoreDialog() override;
+  // The crossover warning of the builds that show one on Open, until told not to.
+  void ShowCrossoverWarning();
 
   // What the shared dialogs ask of the device.
   const plugin::DeviceIdentity& Names() const override { return m_identity; }

@@ -4,6 +4,7 @@
 #include <CConfigDlg.h>
 #include <CConfigMismatchDlg.h>
 #include <CMemoryDlg.h>
+#include "CNoteDlg.h"
 #include <afx/ModuleState.h>
 #include <eqp_file_dialogs.h>
 #include <tqlog.h>
@@ -182,6 +183,14 @@ void CMyeq::RunRecallDialog() {
   BusyScope busy(m_host, 1);
   CRecallMemoryDlg dialog(*this);
   dialog.DoModal();
+}
+
+void CMyeq::ShowCrossoverWarning() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 0);
+  if (m_noCrossoverWarning) return;
+  CNoteDlg dialog(CWnd::FromHandle(m_mainWindow));
+  m_noCrossoverWarning = dialog.DoModal() == IDOK ? dialog.m_dontShow : 0;
 }
 
 void CMyeq::RunStoreDialog() {

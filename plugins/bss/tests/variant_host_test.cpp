@@ -27,6 +27,8 @@ const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }()
 constexpr unsigned kPort = 1;
 
 const dms::Layout& L() { return *kBuild.layout; }
+// Set by the fixture of the crossover warning's test before SetUp.
+bool kShowNotes = false;
 
 std::string ClassIdText() {
   const CLSID& c = kBuild.clsid;
@@ -95,6 +97,8 @@ protected:
     unit.EditBuffer() = program;
     unit.Memory(3) = kaunits::BssUnit::MakeProgram(L(), static_cast<uint8_t>(configuration), {90}, "SPEECH");
 
+    // The crossover warning of the FDS-336 and FDS-334 is tested on its own.
+    config.SetCfgBool(kBuild.names.shortName, "noxoverwarn", kBuild.crossoverWarning && !kShowNotes ? 1 : 0);
     eq = std::make_unique<CTqeqHost>(services);
     ASSERT_EQ(eq->Init(), 1);
     eq->LoadCfg();
@@ -220,6 +224,43 @@ TEST_F(VariantHost, PanelInAHostsBarMutesEveryOutputAndListsTheLayoutsShapes) {
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(SendDlgItemMessageA(bar, 4424, CB_GETCOUNT, 0, 0), L().shapes);
   DestroyWindow(bar);
+}
+
+class CrossoverNote : public VariantHost {
+protected:
+  void SetUp() override {
+    kShowNotes = true;
+    VariantHost::SetUp();
+    kShowNotes = false;
+  }
+};
+
+TEST_F(CrossoverNote, ShownOnEveryOpenUntilItsBoxIsTickedAndOKPressed) {
+  if (!kBuild.crossoverWarning) GTEST_SKIP() << "this processor shows no crossover warning";
+  katesting::ModalHandlers modals;
+  std::string caption;
+  modals.on(136, [&](HWND note) {
+    char text[64] = "";
+    GetWindowTextA(note, text, sizeof text);
+    caption = text;
+    SendMessageA(note, WM_COMMAND, IDCANCEL, 0);  // Escape
+  });
+  ASSERT_EQ(eq->Open("Rack", "Low"), 1);
+  EXPECT_EQ(caption, "Warning!");
+  Run(1000);
+  EXPECT_EQ(Device()->IsDetected(), S_OK);  // identified after the warning
+  eq->Close();
+  modals.on(136, [](HWND note) {
+    katesting::ClickButton(note, 1028);
+    katesting::PressButton(note, IDOK);
+  });
+  ASSERT_EQ(eq->Open("Rack", "Low"), 1);  // Escape last time: shown again
+  eq->Close();
+  ASSERT_EQ(eq->Open("Rack", "Low"), 1);
+  EXPECT_EQ(modals.seen(), (std::vector<UINT>{136, 136}));
+  // Kept in the settings for the next start.
+  eq->SaveCfg();
+  EXPECT_EQ(services.Config().GetCfgBool(kBuild.names.shortName, "noxoverwarn", 0), 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "device_rig.h"
 
+#include <CConfig.h>
 #include <win32/registry.h>
 
 DeviceRig::DeviceRig() : unit(dms::kBuild.deviceType, dms::kBuild.offset.start, dms::kBuild.offset.step) {
@@ -14,6 +15,13 @@ DeviceRig::DeviceRig() : unit(dms::kBuild.deviceType, dms::kBuild.offset.start, 
   device = new CMyeq;
   device->AddRef();
   device->Init(&host, 0x1234);
+  if (kBuild.crossoverWarning) {
+    // Tests that want the crossover warning on Open turn it back on.
+    CConfig config;
+    config.Init("Rig", "Software\\KaRig");
+    config.SetCfgBool(kBuild.names.shortName, "noxoverwarn", 1);
+    device->LoadSettings("Software\\KaRig", "Rig", 100);
+  }
 }
 
 DeviceRig::~DeviceRig() {
