@@ -17,7 +17,8 @@
 #   them and from its BUILD_SOURCES, compiled for each build, with @BUILD@
 #   replaced by the build's name (e.g. builds/@BUILD@.cpp: the build's names,
 #   class id, logo and constants; the module file with the server entry
-#   points). Every build also gets PLUGIN_BUILD_NAME="<name>".
+#   points). Every build also gets PLUGIN_BUILD_NAME="<name>". Without SOURCES
+#   the builds join the family's sources compiled before (in another folder).
 
 function(ka_add_plugin name)
   cmake_parse_arguments(P "" "FOLDER" "SOURCES;LIBS;RESOURCES;RESOURCE_INCLUDES;DEFINITIONS" ${ARGN})
@@ -40,11 +41,13 @@ endfunction()
 function(ka_add_plugin_builds family)
   cmake_parse_arguments(P "" "FOLDER" "SOURCES;BUILDS;BUILD_SOURCES;LIBS;RESOURCES;RESOURCE_INCLUDES;DEFINITIONS"
     ${ARGN})
-  add_library(${family}_sources OBJECT ${P_SOURCES})
-  target_link_libraries(${family}_sources PUBLIC ${P_LIBS})
-  target_compile_definitions(${family}_sources PUBLIC ${P_DEFINITIONS})
-  set_target_properties(${family}_sources PROPERTIES
-    CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  if(P_SOURCES)
+    add_library(${family}_sources OBJECT ${P_SOURCES})
+    target_link_libraries(${family}_sources PUBLIC ${P_LIBS})
+    target_compile_definitions(${family}_sources PUBLIC ${P_DEFINITIONS})
+    set_target_properties(${family}_sources PROPERTIES
+      CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  endif()
   foreach(build IN LISTS P_BUILDS)
     set(own)
     foreach(pattern IN LISTS P_BUILD_SOURCES)

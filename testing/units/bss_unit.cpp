@@ -7,8 +7,6 @@ namespace kaunits {
 
 namespace {
 
-constexpr int kFilterBase = 208;
-
 void BlankName(uint8_t* name) { std::memset(name, 0x40, 8); }  // blanks in the device set
 
 uint8_t NameCode(char c) {
@@ -26,38 +24,49 @@ BssUnit::BssUnit(uint8_t deviceType, uint8_t start, uint8_t step, uint8_t channe
   for (auto& memory : m_memories) memory = MakeProgram(0, {}, "");
 }
 
+BssUnit::BssUnit(const dms::Layout& layout, uint8_t deviceType, uint8_t dumpFunction, uint8_t parameterFunction,
+                 uint8_t channel)
+    : m_layout(&layout), m_deviceType(deviceType), m_start(0), m_step(0), m_channel(channel) {
+  SetDialect(3, dumpFunction, false, parameterFunction);
+  m_edit = MakeProgram(layout, 0, {}, "");
+  for (auto& memory : m_memories) memory = MakeProgram(layout, 0, {}, "");
+}
+
 BssProgram BssUnit::MakeProgram(uint8_t configuration, const std::vector<uint8_t>& outputFilterFreqs,
                                 const std::string& name) {
-  BssProgram program;
+  return MakeProgram(dms::kDmsLayout, configuration, outputFilterFreqs, name);
+}
+
+BssProgram BssUnit::MakeProgram(const dms::Layout& layout, uint8_t configuration,
+                                const std::vector<uint8_t>& outputFilterFreqs, const std::string& name) {
+  BssProgram program(layout);
+  program.Reset();
   BlankName(program.image + 10);
   for (size_t i = 0; i < name.size() && i < 8; ++i) program.image[10 + i] = NameCode(name[i]);
-  program.image[33] = configuration;
-  for (int k = 0; k < 6; ++k) {
-    program.image[64 + 24 * k + 8] = 50;
-    program.image[64 + 24 * k + 15] = 201;
-  }
+  if (layout.programKind >= 0) program.image[7] = static_cast<uint8_t>(layout.programKind);
+  program.image[layout.configuration] = configuration;
   for (uint8_t freq : outputFilterFreqs) {
-    uint8_t* rec = program.image + kFilterBase + 16 * program.filterCount++;
-    rec[3] = 0x60;
-    rec[5] = 2;
-    rec[6] = freq;
-    rec[7] = 30;
-    rec[8] = 19;
+    uint8_t* rec = program.Filter(program.filterCount++);
+    rec[layout.filter.channel] = layout.ChannelCode(layout.firstMinor);
+    rec[layout.filter.type] = 2;
+    rec[layout.filter.freq] = freq;
+    rec[layout.filter.gain] = static_cast<uint8_t>(layout.gain.zero);
+    rec[layout.filter.bandwidth] = 19;
   }
   return program;
 }
 
 std::vector<uint8_t> BssUnit::Dump(const BssProgram& program, uint8_t number) const {
-  const int blocks = 13 + program.filterCount;
+  const int blocks = m_layout->Blocks(program.filterCount);
   std::vector<uint8_t> out = {0xF0, 0x00, 0x20, 0x18, m_channel, m_dumpFunction, static_cast<uint8_t>(blocks), number};
   if (m_offsetByte) out.push_back(m_start);
-  uint8_t image[1168];
-  std::memcpy(image, program.image, sizeof image);
-  image[8] = number;
+  BssProgram wire = program;
+  wire.image[8] = number;
+  if (m_layout->swap) m_layout->swap(wire.image, wire.filterCount);
   uint8_t running = m_offsetByte ? m_start : 0;
   unsigned sum = 0;
   for (int i = 0; i < 16 * blocks; ++i) {
-    const uint8_t carried = static_cast<uint8_t>(image[i] + running);
+    const uint8_t carried = static_cast<uint8_t>(wire.image[i] + running);
     running = static_cast<uint8_t>(running + m_step);
     out.push_back(carried & 0x0F);
     out.push_back(carried >> 4);
@@ -71,15 +80,17 @@ std::vector<uint8_t> BssUnit::Dump(const BssProgram& program, uint8_t number) co
 bool BssUnit::TakeDump(const uint8_t* bytes, size_t count) {
   const int blocks = bytes[6];
   const size_t start = m_offsetByte ? 9 : 8;
-  if (blocks < 13 || blocks > 73 || count != 32u * blocks + start + 2) return false;
-  BssProgram program;
+  if (blocks < m_layout->HeaderBlocks() || blocks > m_layout->MaxBlocks() || count != 32u * blocks + start + 2)
+    return false;
+  BssProgram program(*m_layout);
   uint8_t running = m_offsetByte ? bytes[8] : 0;
   for (int i = 0; i < 16 * blocks; ++i) {
     const uint8_t carried = static_cast<uint8_t>(bytes[start + 2 * i] | (bytes[start + 1 + 2 * i] << 4));
     program.image[i] = static_cast<uint8_t>(carried - running);
     running = static_cast<uint8_t>(running + m_step);
   }
-  program.filterCount = blocks - 13;
+  program.filterCount = m_layout->FilterCountOf(blocks);
+  if (m_layout->swap) m_layout->swap(program.image, program.filterCount);
   m_edit = program;
   return true;
 }
@@ -87,61 +98,69 @@ bool BssUnit::TakeDump(const uint8_t* bytes, size_t count) {
 int BssUnit::FilterRecord(uint8_t code, int ordinal) const {
   int seen = 0;
   for (int i = 0; i < m_edit.filterCount; ++i)
-    if (m_edit.image[kFilterBase + 16 * i + 3] == code && ++seen == ordinal) return i;
+    if (m_edit.Filter(i)[m_layout->filter.channel] == code && ++seen == ordinal) return i;
   return -1;
 }
 
 void BssUnit::ApplyParameter(uint8_t code, int number, uint32_t value) {
+  const dms::Layout& l = *m_layout;
   uint8_t* image = m_edit.image;
-  const int output = code >= 0x60 && code <= 0x65 ? code - 0x60 : -1;
-  auto filterField = [&](int offset) {
-    const int record = FilterRecord(code, static_cast<int>(value >> 8));
-    if (record >= 0) image[kFilterBase + 16 * record + offset] = static_cast<uint8_t>(value & 0xFF);
-  };
+  const int fields[4] = {l.filter.type, l.filter.freq, l.filter.gain, l.filter.bandwidth};
+  for (int base : {l.inputFilterParameter, l.outputFilterParameter}) {
+    if (number >= base && number < base + 4) {
+      const int record = FilterRecord(code, static_cast<int>(value >> 8));
+      if (record >= 0) m_edit.Filter(record)[fields[number - base]] = static_cast<uint8_t>(value & 0xFF);
+      return;
+    }
+  }
   switch (number) {
-    case 42: case 107: filterField(5); break;
-    case 43: case 108: filterField(6); break;
-    case 44: case 109: filterField(7); break;
-    case 45: case 110: filterField(8); break;
     case 151:
-      if (m_edit.filterCount < 60) {
-        uint8_t* rec = image + kFilterBase + 16 * m_edit.filterCount++;
+      if (m_edit.filterCount < l.MaxFilters()) {
+        uint8_t* rec = m_edit.Filter(m_edit.filterCount++);
         std::memset(rec, 0, 16);
-        rec[3] = code;
-        rec[5] = 2;
-        rec[6] = 120;
-        rec[7] = 30;
-        rec[8] = 19;
+        rec[l.filter.channel] = code;
+        rec[l.filter.type] = 2;
+        rec[l.filter.freq] = 120;
+        rec[l.filter.gain] = static_cast<uint8_t>(l.gain.zero);
+        rec[l.filter.bandwidth] = 19;
       }
-      break;
-    case 145: image[33] = 0; break;
-    case 146: case 147: image[33] = static_cast<uint8_t>(value); break;
+      return;
+    case 145: image[l.configuration] = 0; return;
+    case 146: case 147: image[l.configuration] = static_cast<uint8_t>(value); return;
     case 139:
       if (value >= 1 && value <= 60) m_memories[value - 1] = m_edit;
-      break;
-    case 2: image[32] = static_cast<uint8_t>(value); break;
+      return;
+    case 2: image[l.link] = static_cast<uint8_t>(value); return;
     case 32:
-    case 64: {
-      // Input delays: A (code 32), B (33), the sum (64), sample counts most significant byte first.
-      const int input = number == 64 ? 2 : code - 32;
-      if (input < 0 || input > 2) break;
-      for (int i = 0; i < 4; ++i) image[40 + 8 * input + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
-      break;
-    }
-    default:
-      if (number >= 129 && number <= 136) image[10 + number - 129] = static_cast<uint8_t>(value);
-      if (output >= 0) {
-        uint8_t* rec = image + 64 + 24 * output;
-        if (number == 98) rec[8] = static_cast<uint8_t>(value);
-        if (number >= 103 && number <= 106) rec[12 + number - 103] = static_cast<uint8_t>(value);
-        if (number == 111) rec[16] = static_cast<uint8_t>(value);
-        if (number == 97) rec[7] = static_cast<uint8_t>(value);
-        if (number == 99) rec[9] = static_cast<uint8_t>(value);
-        if (number == 102) rec[11] = static_cast<uint8_t>(value);
-        if (number == 100)
-          for (int i = 0; i < 4; ++i) rec[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+    case 64:
+      if (m_layout == &dms::kDmsLayout) {
+        // Input delays: A (code 32), B (33), the sum (64), sample counts most significant byte first.
+        const int input = number == 64 ? 2 : code - 32;
+        if (input < 0 || input > 2) return;
+        uint8_t* in = m_edit.Input(input);
+        for (int i = 0; i < 4; ++i) in[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+        return;
       }
       break;
+    default: break;
+  }
+  if (number >= 129 && number <= 136) image[10 + number - 129] = static_cast<uint8_t>(value);
+  const int output = code >= 0x60 ? l.OutputIndex(code - 0x60) : -1;
+  if (output < 0) return;
+  uint8_t* rec = m_edit.Output(output);
+  if (number == l.outputGainParameter) m_edit.SetOutputGainIndex(output, static_cast<int>(value));
+  if (number == l.lowerShapeParameter) rec[l.out.lowerShape] = static_cast<uint8_t>(value);
+  if (number == l.lowerFreqParameter) rec[l.out.lowerFreq] = static_cast<uint8_t>(value);
+  if (number == l.upperShapeParameter) rec[l.out.upperShape] = static_cast<uint8_t>(value);
+  if (number == l.upperFreqParameter) rec[l.out.upperFreq] = static_cast<uint8_t>(value);
+  if (number == l.muteParameter) rec[l.out.mute] = static_cast<uint8_t>(value);
+  if (m_layout == &dms::kDmsLayout) {
+    // The System Control window's output fields: limiter, polarity, source and the delay word.
+    if (number == 97) rec[7] = static_cast<uint8_t>(value);
+    if (number == 99) rec[9] = static_cast<uint8_t>(value);
+    if (number == 102) rec[11] = static_cast<uint8_t>(value);
+    if (number == 100)
+      for (int i = 0; i < 4; ++i) rec[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
   }
 }
 
@@ -167,14 +186,15 @@ std::vector<std::vector<uint8_t>> BssUnit::Handle(const uint8_t* bytes, size_t c
       if (!m_silent && p <= 60) answers.push_back(Dump(p == 0 ? m_edit : m_memories[p - 1], p));
       break;
     }
-    case 0x0E: {
-      uint32_t value = 0;
-      for (size_t i = 9; i + 1 < count && i < 13; ++i) value |= static_cast<uint32_t>(bytes[i] & 0x7F) << (7 * (i - 9));
-      ApplyParameter(bytes[6], bytes[7] | ((bytes[8] & 1) << 7), value);
-      break;
-    }
     default:
-      if (bytes[5] == m_dumpFunction) TakeDump(bytes, count);
+      if (bytes[5] == m_parameterFunction && count >= 10) {
+        uint32_t value = 0;
+        for (size_t i = 9; i + 1 < count && i < 13; ++i)
+          value |= static_cast<uint32_t>(bytes[i] & 0x7F) << (7 * (i - 9));
+        ApplyParameter(bytes[6], bytes[7] | ((bytes[8] & 1) << 7), value);
+      } else if (bytes[5] == m_dumpFunction) {
+        TakeDump(bytes, count);
+      }
       break;
   }
   return answers;

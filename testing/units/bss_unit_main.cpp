@@ -2,15 +2,20 @@
 // a plug-in can be tried in the program without hardware.
 //
 //   bss_unit [--link PATH] [--com N] [--type T] [--start S] [--step D] [--channel C] [--jbl 1]
+//            [--fds 336|334|366|355]
 //
 // --link makes PATH a symbolic link to the terminal; --com N enters the
 // terminal as serial port N (COMN) in the registry the program reads
 // ($KA_REGISTRY when set). The unit answers as a DMS 1 (type 60) of the
 // eqlink12 build unless told otherwise; other builds need their type, start
 // and step. --jbl 1 makes it a JBL 260 (type 26, family 6, dumps 0x1D
-// without an offset). It runs until interrupted.
+// without an offset). --fds makes it the FDS processor of that number, in
+// its own image layout. It runs until interrupted.
 #include <kaunits/bss_unit.h>
 #include <kaunits/serial_registry.h>
+#include <fds33x_layout.h>
+#include <fds355_layout.h>
+#include <fds366_layout.h>
 
 #include <csignal>
 #include <cstdio>
@@ -40,11 +45,12 @@ int main(int argc, char** argv) {
   std::string link;
   int com = 0, type = 60, start = 0x11, step = 0x03, channel = 1;
   bool jbl = false;
+  int fds = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (i + 1 >= argc) {
       std::fprintf(stderr, "usage: bss_unit [--link PATH] [--com N] [--type T] [--start S] [--step D] [--channel C] "
-                   "[--jbl 1]\n");
+                   "[--jbl 1] [--fds 336|334|366|355]\n");
       return 2;
     }
     const char* value = argv[++i];
@@ -54,6 +60,7 @@ int main(int argc, char** argv) {
     else if (option == "--start") start = Number(value, 0, 127, "the start value");
     else if (option == "--step") step = Number(value, 0, 255, "the step");
     else if (option == "--jbl") jbl = Number(value, 0, 1, "--jbl") == 1;
+    else if (option == "--fds") fds = Number(value, 334, 366, "--fds");
     else if (option == "--channel") channel = Number(value, 1, 16, "the MIDI channel");
     else {
       std::fprintf(stderr, "bss_unit: unknown option %s\n", option.c_str());
@@ -67,7 +74,27 @@ int main(int argc, char** argv) {
     unit.SetDialect(6, 0x1D, false);
     type = 26;
   }
-  unit.EditBuffer() = kaunits::BssUnit::MakeProgram(0, {60, 120, 160}, "DEMO");
+  // The FDS processors: layout, device type, dump and parameter functions.
+  const struct {
+    int number;
+    const dms::Layout* layout;
+    uint8_t type, dump, parameter;
+  } kFds[] = {{336, &dms::kFds336Layout, 0x24, 0x2C, 0x2D},
+              {334, &dms::kFds334Layout, 0x22, 0x2A, 0x2D},
+              {366, &dms::kFds366Layout, 0x42, 0x25, 0x0E},
+              {355, &dms::kFds355Layout, 0x37, 0x0F, 0x0E}};
+  bool known = fds == 0;
+  for (const auto& f : kFds) {
+    if (f.number != fds) continue;
+    unit = kaunits::BssUnit(*f.layout, f.type, f.dump, f.parameter, static_cast<uint8_t>(channel - 1));
+    type = f.type;
+    known = true;
+  }
+  if (!known) {
+    std::fprintf(stderr, "bss_unit: --fds must be 336, 334, 366 or 355\n");
+    return 2;
+  }
+  unit.EditBuffer() = kaunits::BssUnit::MakeProgram(unit.Layout(), 0, {60, 120, 160}, "DEMO");
   kaunits::BssSerialUnit serial(unit);
   if (!link.empty() && !serial.LinkAt(link)) {
     std::fprintf(stderr, "bss_unit: cannot link %s\n", link.c_str());

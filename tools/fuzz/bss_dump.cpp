@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool canAdd = false;
   for (int minor = 0; minor < dms::kMinorDevices; ++minor) {
     program.FreeFilters(minor, &canAdd);
-    for (int i : program.FiltersOf(dms::ChannelCodeOf(minor))) {
+    for (int i : program.FiltersOf(program.L().ChannelCode(minor))) {
       program.PartnerFilter(i);
       program.FilterOrdinal(i);
       program.IsLocked(i, minor);

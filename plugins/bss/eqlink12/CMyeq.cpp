@@ -11,7 +11,8 @@
 
 using namespace dms;
 
-CMyeq::CMyeq() : DeviceObject(kBuild.names), m_panel(*this) {
+CMyeq::CMyeq() : DeviceObject(kBuild.names), m_model(L()), m_received(L()), m_reference(L()), m_panel(*this) {
+  m_minorDevice = static_cast<BYTE>(L().firstMinor);
   m_model.Reset();
   m_model.Unlock();
   m_lastSend = GetTickCount();
@@ -42,10 +43,10 @@ bool CMyeq::ParseConfig(const char* text) {
     if (*p < '0' || *p > '9') return false;
   const int channel = std::atoi(text);
   if (channel < 1 || channel > 16 || comma[1] != ' ') return false;
-  for (int configuration = 0; configuration < 3; ++configuration) {
-    if (std::strcmp(comma + 2, ConfigurationName(configuration)) == 0) {
+  for (int configuration = 0; configuration < L().configurations; ++configuration) {
+    if (std::strcmp(comma + 2, L().ConfigurationName(configuration)) == 0) {
       m_midiChannel = static_cast<uint8_t>(channel - 1);
-      m_model.image[kConfiguration] = static_cast<uint8_t>(configuration);
+      m_model.image[L().configuration] = static_cast<uint8_t>(configuration);
       return true;
     }
   }
@@ -56,7 +57,7 @@ std::string CMyeq::WriteConfig() const {
   char text[64];
   int n = 0;
   if (m_serial) n = std::snprintf(text, sizeof text, "COM %d, ", m_comPort);
-  const char* name = ConfigurationName(m_model.Configuration());
+  const char* name = L().ConfigurationName(m_model.Configuration());
   std::snprintf(text + n, sizeof text - n, "MIDI %d, %s", m_midiChannel + 1, name ? name : "Mono");
   return text;
 }
@@ -69,10 +70,11 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   }
   m_link.SetHost(m_host, m_cookie);
   ReopenTransport();
-  if (SetMinorDevice(static_cast<BYTE>(minorId)) != S_OK && SetMinorDevice(0) != S_OK) {
+  if (SetMinorDevice(static_cast<BYTE>(minorId)) != S_OK && SetMinorDevice(FirstMinorDevice()) != S_OK) {
     Close();
     return -1;
   }
+  if (kBuild.crossoverWarning) ShowCrossoverWarning();
   SendIdRequest();
   return S_OK;
 }
@@ -200,9 +202,10 @@ void CMyeq::SelectChannel() {
   if (out >= 0) {
     m_edges[0] = static_cast<EqFilterHandle>(kFirstEdgeHandle + 2 * out);
     m_edges[1] = static_cast<EqFilterHandle>(kFirstEdgeHandle + 2 * out + 1);
-    if (m_partner >= 0 && IsOutput(m_partner)) {
-      m_linkedEdges[0] = static_cast<EqFilterHandle>(kFirstEdgeHandle + 2 * m_partner);
-      m_linkedEdges[1] = static_cast<EqFilterHandle>(kFirstEdgeHandle + 2 * m_partner + 1);
+    const int partner = PartnerOutput();
+    if (partner >= 0) {
+      m_linkedEdges[0] = static_cast<EqFilterHandle>(kFirstEdgeHandle + 2 * partner);
+      m_linkedEdges[1] = static_cast<EqFilterHandle>(kFirstEdgeHandle + 2 * partner + 1);
     }
   }
 }

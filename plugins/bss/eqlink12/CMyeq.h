@@ -113,6 +113,8 @@ public:
   // The program memory dialogs, modal, with the host's busy flag set.
   void RunRecallDialog() override;
   void RunStoreDialog() override;
+  // The crossover warning of the builds that show one on Open, until told not to.
+  void ShowCrossoverWarning();
 
   // What the shared dialogs ask of the device.
   const plugin::DeviceIdentity& Names() const override { return m_identity; }
@@ -132,8 +134,8 @@ public:
   void SetLastMemory(int memory) override { m_lastMemory = memory; }
   bool ReadMemorySummary(int memory, plugin::MemorySummary* summary) override;
   bool RecallMemory(int memory) override { return ProgramChange(memory) == 1; }
-  bool CurrentProgramOemLocked() const override { return false; }
-  bool CurrentProgramLocked() const override { return m_model.image[dms::kLockFlag] != 0; }
+  bool CurrentProgramOemLocked() const override;
+  bool CurrentProgramLocked() const override;
   bool MapProgramName(const std::string& name, uint8_t codes[8]) const override;
   bool StoreMemory(int memory, const uint8_t codes[8]) override;
   int StoreToDisk() override;
@@ -169,7 +171,7 @@ public:
   float PanelOutputGain() const override { return GetOutputGain(); }
   void SetPanelOutputGain(float db) override { SetOutputGain(db); }
   void StepPanelOutputGain(bool up) override { StepOutputGain(up); }
-  int MuteCount() const override { return dms::kOutputs; }
+  int MuteCount() const override { return L().outputs; }
   bool Muted(int output) const override;
   void ToggleMute(int output) override;
   bool StereoLinked() const override { return m_model.LinkOn(); }
@@ -242,7 +244,8 @@ protected:
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
   std::string ProgramName(bool* changed) const override;
-  BYTE LastMinorDevice() const override { return dms::kMinorDevices - 1; }
+  BYTE FirstMinorDevice() const override { return static_cast<BYTE>(L().firstMinor); }
+  BYTE LastMinorDevice() const override { return static_cast<BYTE>(L().LastMinor()); }
   void MinorDeviceChanged() override { SelectChannel(); }
   DWORD ModeState() const override { return m_programRead ? kEqModeProgramRead : 0; }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
@@ -274,8 +277,15 @@ private:
   // Filters and edges of the current channel.
   bool IsEdgeOfThisChannel(int handle) const;
   bool IsLinkedEdge(int handle) const;
-  int CurrentOutput() const { return dms::IsOutput(m_minorDevice) ? m_minorDevice : -1; }
+  static const dms::Layout& L() { return *dms::kBuild.layout; }
+  int CurrentOutput() const { return L().OutputIndex(m_minorDevice); }
+  int PartnerOutput() const { return L().OutputIndex(m_partner); }
+  bool IsEdgeHandle(int handle) const;
+  bool EdgeOn(int output, bool upper) const;
+  float FreqOf(int index) const;
+  int FieldOf(Value which) const;
   uint8_t* EdgeByte(int output, int handle, bool shape);
+  const uint8_t* EdgeByte(int output, int handle, bool shape) const;
   int ChangeValue(LONG handle, Value which, int newIndex, bool exactZero);
   void SendElement(int handle, Value which, bool commit);
   void SendFilterParameter(int record, int number, int index);

@@ -4,19 +4,28 @@
 #include <CConfigDlg.h>
 #include <CConfigMismatchDlg.h>
 #include <CMemoryDlg.h>
+#include "CNoteDlg.h"
 #include <afx/ModuleState.h>
 #include <eqp_file_dialogs.h>
 #include <tqlog.h>
 
 #include <cstring>
+#include <vector>
 
 #include "CMyeq.h"
 
 using namespace dms;
 
 namespace {
-// The dialog's channel (Input A, Input B, Output 1 to 6) of a minor-device id (outputs 0 to 5, inputs 6, 7).
-int ChannelOf(int minorId) { return minorId < kOutputs ? minorId + 2 : minorId - kOutputs; }
+// The dialog's channel (Input A, Input B, Output 1 to 6) of a minor-device id
+// (outputs, then the inputs); -1 for a channel the dialog has no row for.
+int ChannelOf(const Layout& layout, int minorId) {
+  if (!layout.ValidMinor(minorId)) return -1;
+  const int output = layout.OutputIndex(minorId);
+  const int input = minorId - layout.firstMinor - layout.outputs;
+  const int channel = output >= 0 ? output + 2 : (input < 2 ? input : -1);
+  return channel < plugin::DialogDevice::kChannels ? channel : -1;
+}
 
 MinorDevice Entry(BYTE id, BYTE flags, const char* name) {
   MinorDevice entry{};
@@ -28,12 +37,13 @@ MinorDevice Entry(BYTE id, BYTE flags, const char* name) {
 }  // namespace
 
 const char* CMyeq::ConfigurationNameOf(int configuration) const {
-  const char* name = ConfigurationName(configuration);
+  const char* name = L().ConfigurationName(configuration);
   return name ? name : "";
 }
 
 void CMyeq::SetConfigurationIndex(int configuration) {
-  if (configuration >= 0 && configuration < 3) m_model.image[kConfiguration] = static_cast<uint8_t>(configuration);
+  if (configuration >= 0 && configuration < L().configurations)
+    m_model.image[L().configuration] = static_cast<uint8_t>(configuration);
 }
 
 void CMyeq::ResetCurrentChannel() {
@@ -47,12 +57,12 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
   const bool serial = m_serial;
   const int comPort = m_comPort;
   const uint8_t channel = m_midiChannel;
-  const uint8_t configuration = m_model.image[kConfiguration];
+  const uint8_t configuration = m_model.image[L().configuration];
   auto restore = [&] {
     m_serial = serial;
     m_comPort = comPort;
     m_midiChannel = channel;
-    m_model.image[kConfiguration] = configuration;
+    m_model.image[L().configuration] = configuration;
     m_configureFromPanel = false;
   };
   if (!ParseConfig(config) && !ParseConfig(kDefaultConfig)) {
@@ -65,14 +75,17 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
   dialog.m_midiChannel = m_midiChannel + 1;
   dialog.m_serial = m_serial ? 1 : 0;
   dialog.m_comPort = m_comPort;
+  std::vector<MinorDevice> kept;  // channels without a row in the dialog stay as they are
   for (WORD i = 0; count && entries && *entries && i < *count; ++i) {
     const MinorDevice& entry = (*entries)[i];
     const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
     if (entry.id == kMinorDeviceWhole) {
       dialog.m_deviceName = name.c_str();
-    } else if (entry.id < kMinorDevices) {
-      dialog.m_names[ChannelOf(entry.id)] = name.c_str();
-      dialog.m_show[ChannelOf(entry.id)] = (entry.flags & kMinorDeviceActive) ? 1 : 0;
+    } else if (ChannelOf(L(), entry.id) >= 0) {
+      dialog.m_names[ChannelOf(L(), entry.id)] = name.c_str();
+      dialog.m_show[ChannelOf(L(), entry.id)] = (entry.flags & kMinorDeviceActive) ? 1 : 0;
+    } else if (L().ValidMinor(entry.id)) {
+      kept.push_back(entry);
     }
   }
   HRESULT result = -1;
@@ -89,8 +102,13 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
       std::memcpy(config, text.c_str(), text.size() + 1);
       m_configuredChannels.clear();
       m_configuredChannels.push_back(Entry(kMinorDeviceWhole, 0, dialog.m_deviceName));
-      for (int id = 0; id < kMinorDevices; ++id) {
-        const int c = ChannelOf(id);
+      for (int id = L().firstMinor; id <= L().LastMinor(); ++id) {
+        const int c = ChannelOf(L(), id);
+        if (c < 0) {
+          for (const MinorDevice& entry : kept)
+            if (entry.id == id) m_configuredChannels.push_back(entry);
+          continue;
+        }
         if (dialog.m_names[c].IsEmpty()) continue;
         m_configuredChannels.push_back(
             Entry(static_cast<BYTE>(id), dialog.m_show[c] ? kMinorDeviceActive : 0, dialog.m_names[c]));
@@ -105,8 +123,8 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
 }
 
 void CMyeq::ConfigurationMismatch(int received) {
-  _log(1, "CMyeq: the processor runs %s, the configuration says %s\n", ConfigurationName(received),
-       ConfigurationName(m_model.Configuration()));
+  _log(1, "CMyeq: the processor runs %s, the configuration says %s\n", ConfigurationNameOf(received),
+       ConfigurationNameOf(m_model.Configuration()));
   if (m_inMismatch) return;
   m_inMismatch = true;
   int changeHardware = 0;
@@ -136,11 +154,20 @@ bool CMyeq::ReadMemorySummary(int memory, plugin::MemorySummary* summary) {
   if (!arrived || m_received.image[kName] == 0) return arrived;
   summary->empty = false;
   summary->name = GetReadProgramName();
-  summary->locked = m_received.image[kLockFlag] != 0;
-  summary->configuration = m_received.image[kConfiguration];
-  summary->linked = m_received.image[kLink] == 1;
+  summary->locked = m_received.image[L().programLock] != 0;
+  summary->configuration = m_received.image[L().configuration];
+  summary->linked = m_received.image[L().link] == 1;
   summary->filters = m_received.filterCount;
   return true;
+}
+
+bool CMyeq::CurrentProgramLocked() const { return m_model.image[L().programLock] != 0; }
+
+bool CMyeq::CurrentProgramOemLocked() const {
+  // The image last read from the processor: gate B, or either gate where the processor has an owner lock.
+  for (int g = 2 - L().ownerLockBytes; g < 2; ++g)
+    if (L().gate[g] >= 0 && m_received.image[L().gate[g]] != 0) return true;
+  return false;
 }
 
 bool CMyeq::MapProgramName(const std::string& name, uint8_t codes[8]) const { return bss::ToDeviceName(name, codes); }
@@ -156,6 +183,14 @@ void CMyeq::RunRecallDialog() {
   BusyScope busy(m_host, 1);
   CRecallMemoryDlg dialog(*this);
   dialog.DoModal();
+}
+
+void CMyeq::ShowCrossoverWarning() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 0);
+  if (m_noCrossoverWarning) return;
+  CNoteDlg dialog(CWnd::FromHandle(m_mainWindow));
+  m_noCrossoverWarning = dialog.DoModal() == IDOK ? dialog.m_dontShow : 0;
 }
 
 void CMyeq::RunStoreDialog() {

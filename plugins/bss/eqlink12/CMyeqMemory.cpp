@@ -25,6 +25,8 @@ int CMyeq::StoreToMemory(int memory) {
   m_model.Unlock();
   SendProgramDump(0);
   for (int i = 0; i < 8; ++i) SendParam(129 + i, 1, m_model.image[kName + i]);
+  if (kBuild.storeSendsLockFlag)
+    for (int number : {137, 140, 141}) SendParam(number, 1, m_model.image[9]);
   if (!SendParam(139, 1, static_cast<uint32_t>(memory))) return 0;
   m_programName = bss::FromDeviceName(m_model.image + kName);
   TakeReference();
@@ -37,7 +39,8 @@ int CMyeq::ReadMemory(int memory) {
   if (memory < 1 || memory > kMemories) return 0;
   m_received.image[kName] = 0;
   m_received.image[9] = 0;
-  m_received.image[kLockFlag] = 0;
+  for (int gate : L().gate)
+    if (gate >= 0) m_received.image[gate] = 0;
   BusyScope busy(m_host, 0);
   m_expectedProgram = memory;
   auto waitUntil = [this](auto done) {
@@ -82,8 +85,8 @@ int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
 
 int CMyeq::RecallFromFile(const std::string& path) {
   std::vector<uint8_t> bytes;
-  if (!plugin::ReadEqpFile(path, kProgramFileSize + 1, &bytes)) return 0;
-  Program program;
+  if (!plugin::ReadEqpFile(path, ProgramFileSize(L()) + 1, &bytes)) return 0;
+  Program program(L());
   const ProgramFileCheck check = ReadProgramFile(bytes.data(), bytes.size(), m_identity.shortName, &program);
   if (check != ProgramFileCheck::kOk) {
     _log(1, "CMyeq::RecallFromDisk: %s refused\n", path.c_str());

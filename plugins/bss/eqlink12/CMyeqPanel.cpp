@@ -17,15 +17,19 @@ const std::vector<const char*>& CMyeq::FilterTypeNames() const {
 }
 
 const std::vector<const char*>& CMyeq::EdgeShapeNames() const {
-  static const std::vector<const char*> kNames = {"But 12", "L-R 12", "But 18", "But 24", "L-R 24", "But 48", "L-R 48"};
+  static const std::vector<const char*> kNames = [] {
+    std::vector<const char*> names;
+    for (int i = 0; i < L().shapes; ++i) names.push_back(L().shape[i].label);
+    return names;
+  }();
   return kNames;
 }
 
 int CMyeq::TypeIndex(int h) const {
-  if (h >= 0 && h < m_model.filterCount) return m_model.Filter(h)[kFilterType];
+  if (h >= 0 && h < m_model.filterCount) return m_model.Filter(h)[L().filter.type];
   const int out = CurrentOutput();
   if (out < 0 || !IsEdgeOfThisChannel(h)) return static_cast<int>(EdgeShapeNames().size());
-  return m_model.Output(out)[(h & 1) ? kOutUpperShape : kOutLowerShape];
+  return *EdgeByte(out, h, true);
 }
 
 void CMyeq::SetTypeIndex(int h, int index) {
@@ -33,42 +37,50 @@ void CMyeq::SetTypeIndex(int h, int index) {
   if (h >= 0 && h < m_model.filterCount) {
     if (index < 0 || index >= static_cast<int>(FilterTypeNames().size())) return;
     uint8_t* rec = m_model.Filter(h);
-    rec[kFilterType] = static_cast<uint8_t>(index);
+    const auto& f = L().filter;
+    rec[f.type] = static_cast<uint8_t>(index);
     const int partner = m_model.PartnerFilter(h);
-    if (m_model.LinkOn() && (rec[kFilterLinked] & 1) && partner != h) m_model.Filter(partner)[kFilterType] = rec[kFilterType];
+    if (m_model.LinkOn() && (rec[f.linked] & 1) && partner != h) m_model.Filter(partner)[f.type] = rec[f.type];
   } else {
     const int out = CurrentOutput();
     if (out < 0 || !IsEdgeOfThisChannel(h) || index < 0 || index >= static_cast<int>(EdgeShapeNames().size())) return;
     *EdgeByte(out, h, true) = static_cast<uint8_t>(index);
-    if (m_partner >= 0 && IsOutput(m_partner)) *EdgeByte(m_partner, h, true) = static_cast<uint8_t>(index);
+    if (PartnerOutput() >= 0) *EdgeByte(PartnerOutput(), h, true) = static_cast<uint8_t>(index);
   }
   SendType(h);
 }
 
-bool CMyeq::HasBandwidth(int h) const { return h >= 0 && h < m_model.filterCount && m_model.Filter(h)[kFilterType] == kBell; }
+bool CMyeq::HasBandwidth(int h) const {
+  return h >= 0 && h < m_model.filterCount && m_model.Filter(h)[L().filter.type] == kBell;
+}
 
 plugin::PanelChannel CMyeq::CurrentPanelChannel() const {
   plugin::PanelChannel channel;
-  channel.output = IsOutput(m_minorDevice);
-  auto indexOf = [](int minor) { return IsOutput(minor) ? minor : minor - kOutputs; };
+  channel.output = CurrentOutput() >= 0;
+  auto indexOf = [](int minor) {
+    const int output = L().OutputIndex(minor);
+    return output >= 0 ? output : minor - L().firstMinor - L().outputs;
+  };
   channel.index = indexOf(m_minorDevice);
   channel.partner = m_partner >= 0 ? indexOf(m_partner) : -1;
   return channel;
 }
 
-bool CMyeq::Muted(int output) const { return output >= 0 && output < kOutputs && m_model.Output(output)[kOutMute] != 0; }
+bool CMyeq::Muted(int output) const {
+  return output >= 0 && output < L().outputs && m_model.Output(output)[L().out.mute] != 0;
+}
 
 void CMyeq::ToggleMute(int output) {
-  if (output < 0 || output >= kOutputs) return;
-  uint8_t& mute = m_model.Output(output)[kOutMute];
+  if (output < 0 || output >= L().outputs) return;
+  uint8_t& mute = m_model.Output(output)[L().out.mute];
   mute = mute ? 0 : 1;
-  SendParam(111, ChannelCodeOf(output), mute);
+  SendParam(L().muteParameter, L().ChannelCode(L().firstMinor + output), mute);
 }
 
 void CMyeq::ToggleStereoLink() {
-  m_model.image[kLink] = m_model.LinkOn() ? 0 : 1;
+  m_model.image[L().link] = m_model.LinkOn() ? 0 : 1;
   SelectChannel();
-  SendParam(2, 1, m_model.image[kLink]);
+  SendParam(2, 1, m_model.image[L().link]);
 }
 
 void CMyeq::NotifyPanelChange() {

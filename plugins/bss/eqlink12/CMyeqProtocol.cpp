@@ -5,6 +5,7 @@
 #include <tqlog.h>
 #include <algorithm>
 #include <cstring>
+#include <win32/controls.h>
 #include <win32/kernel.h>
 
 #include "CMyeq.h"
@@ -94,7 +95,8 @@ int CMyeq::SendParam(int number, uint8_t channelCode, uint32_t value) {
   plugin::MidiBlock& block = m_ring[m_ringIndex];
   m_ringIndex = (m_ringIndex + 1) % kRingBuffers;
   if (!block.IsAllocated()) return 0;
-  block.SetLength(bss::BuildParameter(block.Message(), m_midiChannel, channelCode, number, value));
+  block.SetLength(
+      bss::BuildParameter(block.Message(), m_midiChannel, channelCode, number, value, kBuild.parameterFunction));
   WaitForGap();
   const bool sent = SendBlock(block);
   if (sent) {
@@ -108,12 +110,15 @@ int CMyeq::SendParam(int number, uint8_t channelCode, uint32_t value) {
 
 int CMyeq::SendProgramDump(int program) {
   if (!Online() || !m_programBlock.IsAllocated()) return 0;
-  static const uint8_t kDumpMarks[4] = {0x00, 0x5B, 0xFF, 0x00};
-  std::memcpy(m_model.image + 4, kDumpMarks, 4);
+  const uint8_t marks[4] = {0x00, 0x5B, 0xFF, static_cast<uint8_t>(L().programKind < 0 ? 0 : L().programKind)};
+  std::memcpy(m_model.image + 4, marks, 4);
   m_model.image[kProgramNumber] = static_cast<uint8_t>(program);
   const int blocks = m_model.Blocks();
-  if (blocks > bss::kMaxBlocks) return 0;
-  m_programBlock.SetLength(bss::EncodeDump(m_programBlock.Message(), m_midiChannel, m_model.image, blocks,
+  if (blocks > L().MaxBlocks()) return 0;
+  // The processor's byte order on the wire, the kept image in ours.
+  Program wire = m_model;
+  if (L().swap) L().swap(wire.image, wire.filterCount);
+  m_programBlock.SetLength(bss::EncodeDump(m_programBlock.Message(), m_midiChannel, wire.image, blocks,
                                            static_cast<uint8_t>(program), kBuild.Dump()));
   WaitForGap();
   const bool sent = SendBlock(m_programBlock);
@@ -173,7 +178,7 @@ void CMyeq::ProcessMessage(const uint8_t* message, size_t length) {
       if (!SendProgramRequest(0)) m_awaitingAnswer = false;
       return;
     }
-    uint8_t image[kImageSize] = {};
+    uint8_t image[kMaxImageSize] = {};
     const bss::DecodedDump dump = bss::DecodeDump(message, length, kBuild.Dump(), image);
     switch (dump.check) {
       case bss::DumpCheck::kBadLength:
@@ -189,20 +194,29 @@ void CMyeq::ProcessMessage(const uint8_t* message, size_t length) {
         return;
       case bss::DumpCheck::kOk: break;
     }
-    std::memcpy(m_received.image, image, kImageSize);
-    m_received.filterCount = (16 * dump.blocks - kFilterBase) / 16;
-    _log(kTrace, "CMyeq::ProcessMessage message data:\n");
-    _hexLog(kTrace, m_received.image, 16 * dump.blocks);
-    if (m_received.image[kConfiguration] >= 3) {
-      _log(kTrace, "CMyeq::ProcessMessage:  Bogus Configuration Field:  0x%02X", m_received.image[kConfiguration]);
+    if (L().programKind >= 0 && image[7] != L().programKind) {
+      _log(kTrace, "CMyeq::ProcessExclusive: not a %s program\n", m_identity.shortName + 4);
+      ShowMessage(std::string("The current program is not an ") + m_identity.shortName +
+                      " program.  This program is not supported.",
+                  MB_ICONEXCLAMATION);
       return;
     }
+    const int configuration = image[L().configuration];
+    if (configuration >= L().configurations) {
+      _log(kTrace, "CMyeq::ProcessMessage:  Bogus Configuration Field:  0x%02X", configuration);
+      return;
+    }
+    _log(kTrace, "CMyeq::ProcessMessage message data:\n");
+    _hexLog(kTrace, image, 16 * dump.blocks);
+    std::memcpy(m_received.image, image, L().imageSize);
+    m_received.filterCount = L().FilterCountOf(dump.blocks);
+    if (L().swap) L().swap(m_received.image, m_received.filterCount);
     if (m_expectedProgram != -1) {
       if (m_received.image[kProgramNumber] == m_expectedProgram) m_expectedProgram = -1;
       return;
     }
-    if (m_received.image[kConfiguration] != m_model.image[kConfiguration]) {
-      ConfigurationMismatch(m_received.image[kConfiguration]);
+    if (configuration != m_model.Configuration()) {
+      ConfigurationMismatch(configuration);
       return;
     }
     TakeOverProgram();
@@ -240,7 +254,7 @@ void CMyeq::TakeOverProgram() {
   m_model = m_received;
   _log(kTrace, "CMyeq::ProcessExclusive: numFilters=%d\n", m_model.filterCount);
   if (m_selectAfterAdd != 255) {
-    const std::vector<int> filters = m_model.FiltersOf(ChannelCodeOf(m_minorDevice));
+    const std::vector<int> filters = m_model.FiltersOf(L().ChannelCode(m_minorDevice));
     if (m_selectAfterAdd < static_cast<int>(filters.size())) {
       m_selected = static_cast<EqFilterHandle>(filters[m_selectAfterAdd]);
       if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(m_selected));

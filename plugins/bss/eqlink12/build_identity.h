@@ -6,6 +6,7 @@
 
 #include <device_object.h>
 #include <bss_sysex.h>
+#include <program_layout.h>
 #include <win32/com_core.h>
 
 namespace dms {
@@ -21,12 +22,18 @@ struct BuildIdentity {
   uint8_t dumpFunction = bss::kFunctionDump;
   bool dumpCarriesOffset = true;            // the dump's offset byte after the program number
   int threeWayParameter = 146;              // the parameter that selects configuration 1
+  const Layout* layout = &kDmsLayout;
+  bool crossoverWarning = false;            // Open shows the crossover note until told not to
+  bool storeSendsLockFlag = false;          // a store sends image byte 9 as parameters 137, 140, 141
+  uint8_t parameterFunction = bss::kFunctionParameter;
 
   bss::DumpFormat Dump() const {
     bss::DumpFormat format;
     format.function = dumpFunction;
     format.offsetByte = dumpCarriesOffset;
     format.offset = offset;
+    format.minBlocks = layout->HeaderBlocks();
+    format.maxBlocks = layout->MaxBlocks();
     return format;
   }
 };

@@ -1,8 +1,9 @@
-// The processor's program as the processor stores it: 13 blocks of header,
+// The processor's program as the processor stores it: a header with the
 // input and output records, then one 16-byte record per filter. Every value
 // is a table index, so the image goes back to the processor and into files
-// unchanged. The model adds the channels, their stereo-link partners, the
-// lock rules and the budget of filter units.
+// unchanged. The model reads it through its processor's layout and adds the
+// channels, their stereo-link partners, the lock rules and the budget of
+// filter units.
 #pragma once
 
 #include <bss_sysex.h>
@@ -11,18 +12,14 @@
 #include <cstring>
 #include <vector>
 
+#include "program_layout.h"
+
 namespace dms {
 
-constexpr size_t kImageSize = bss::kImageSize;
-constexpr int kMaxFilters = bss::kMaxFilters;
-constexpr int kFilterBase = 208;
-constexpr int kOutputBase = 64;
-constexpr int kInputBase = 40;
-constexpr int kOutputs = 6;
-constexpr int kMinorDevices = 8;  // outputs 1 to 6, inputs A and B
 constexpr int kFirstEdgeHandle = 40;
 
-// Image offsets.
+// The DMS 1 image (the layouts of the other processors say where theirs are).
+constexpr int kMinorDevices = 8;  // outputs 1 to 6, inputs A and B
 enum : int {
   kProgramNumber = 8,
   kName = 10,
@@ -32,7 +29,6 @@ enum : int {
   kLink = 32,
   kConfiguration = 33,
 };
-// Output record offsets.
 enum : int {
   kOutLockEdges = 4,
   kOutLockGain = 5,
@@ -46,7 +42,6 @@ enum : int {
   kOutUpperFreq = 15,
   kOutMute = 16,
 };
-// Filter record offsets.
 enum : int {
   kFilterLock = 1,
   kFilterChannel = 3,
@@ -58,23 +53,28 @@ enum : int {
 };
 enum FilterType : uint8_t { kLow6 = 0, kLow12 = 1, kBell = 2, kHigh6 = 3, kHigh12 = 4 };
 
-const char* ConfigurationName(int configuration);  // "Mono", "3way", "2way"; null above 2
-uint8_t ChannelCodeOf(int minorDevice);             // 96 to 101, 32, 33
-bool IsOutput(int minorDevice);
-
 struct Program {
-  uint8_t image[kImageSize] = {};
+  const Layout* layout = &kDmsLayout;
+  uint8_t image[kMaxImageSize] = {};
   int filterCount = 0;
 
-  uint8_t* Output(int k) { return image + kOutputBase + 24 * k; }
-  const uint8_t* Output(int k) const { return image + kOutputBase + 24 * k; }
-  uint8_t* Input(int i) { return image + kInputBase + 8 * i; }
-  const uint8_t* Input(int i) const { return image + kInputBase + 8 * i; }
-  uint8_t* Filter(int i) { return image + kFilterBase + 16 * i; }
-  const uint8_t* Filter(int i) const { return image + kFilterBase + 16 * i; }
-  int Blocks() const { return bss::kHeaderBlocks + filterCount; }
-  int Configuration() const { return image[kConfiguration]; }
-  bool LinkOn() const { return image[kLink] == 1; }
+  Program() = default;
+  explicit Program(const Layout& l) : layout(&l) {}
+
+  const Layout& L() const { return *layout; }
+  uint8_t* Output(int k) { return image + L().outputBase + L().outputSize * k; }
+  const uint8_t* Output(int k) const { return image + L().outputBase + L().outputSize * k; }
+  uint8_t* Input(int i) { return image + L().inputBase + L().inputSize * i; }
+  const uint8_t* Input(int i) const { return image + L().inputBase + L().inputSize * i; }
+  uint8_t* Filter(int i) { return image + L().filterBase + 16 * i; }
+  const uint8_t* Filter(int i) const { return image + L().filterBase + 16 * i; }
+  int Blocks() const { return L().Blocks(filterCount); }
+  int Configuration() const { return image[L().configuration]; }
+  bool LinkOn() const { return image[L().link] == 1; }
+
+  // The output gain index of output k (one byte, or a 16-bit word).
+  int OutputGain(int k) const;
+  void SetOutputGainIndex(int k, int index);
 
   // A new model: blank name, outputs at 0 dB with both edges off.
   void Reset();
@@ -86,15 +86,19 @@ struct Program {
   int FilterOrdinal(int x) const;
   int CountFilters(uint8_t channelCode) const;
   std::vector<int> FiltersOf(uint8_t channelCode) const;
+  // Whether a counting lock mask of the record has one of bits.
+  bool MaskHas(const uint8_t* record, const int masks[2], uint16_t bits) const;
   // Whether the element of handle may not be edited, with minorDevice current.
   bool IsLocked(int handle, int minorDevice) const;
   bool OutputGainLocked(int minorDevice) const;
   // Free filter units for minorDevice and whether a filter can be added there.
   int FreeFilters(int minorDevice, bool* canAdd) const;
-  // Clears every lock mark and writes a blank lock owner under the mask.
+  // Clears every lock mark (and writes a blank lock owner under the mask where the processor keeps one).
   void Unlock();
-  // Differs from a reference in the compared bytes (20 to 207 and the filter records).
+  // Differs from a reference in the compared bytes (from 20 and the filter records).
   bool DiffersFrom(const Program& reference) const;
+  // Whether an edge index is on (1 to the top of the frequency scale).
+  bool EdgeOn(int index) const { return index >= 1 && index <= L().freqHi; }
 };
 
 }  // namespace dms

@@ -5,20 +5,26 @@
 
 namespace dms {
 
-float IndexToFreq(int index) {
+float IndexToFreq(int index, int top) {
   if (index < 1) return 15.0f;
   if (index <= 4) return static_cast<float>(14 + index);
-  if (index > 200) return 16000.0f;
-  return bss::GridFrequency(index);
+  if (index <= 200) return bss::GridFrequency(index);
+  if (top <= 200) return 16000.0f;
+  // Above 16 kHz: the first five steps of the next octave, then 20 kHz.
+  if (index <= 205) return bss::GridFrequency(index - 40) * 1000.0f / 256.0f;
+  return 20000.0f;
 }
 
-float IndexToGain(int index) { return (index - kGainZero) * 0.5f; }
-float IndexToBandwidth(int index) { return (index + 1) * 0.05f; }
-float IndexToOutputGain(int index) { return (index - kOutputGainZero) * 0.5f; }
+int FreqToIndex(float hz, int top) {
+  return plugin::NearestIndex(hz, kFreqLo, top, [top](int i) { return IndexToFreq(i, top); });
+}
 
-int FreqToIndex(float hz) { return plugin::NearestIndex(hz, kFreqLo, kFreqHi, IndexToFreq); }
-int GainToIndex(float db) { return plugin::NearestIndex(db, kGainLo, kGainHi, IndexToGain); }
+float IndexToBandwidth(int index) { return (index + 1) * 0.05f; }
 int BandwidthToIndex(float octaves) { return plugin::NearestIndex(octaves, kBandwidthLo, kBandwidthHi, IndexToBandwidth); }
-int OutputGainToIndex(float db) { return plugin::NearestIndex(db, kOutputGainLo, kOutputGainHi, IndexToOutputGain); }
+
+float IndexToGain(int index) { return kDmsLayout.gain.Value(index); }
+float IndexToOutputGain(int index) { return kDmsLayout.outputGain.Value(index); }
+int GainToIndex(float db) { return kDmsLayout.gain.Index(db); }
+int OutputGainToIndex(float db) { return kDmsLayout.outputGain.Index(db); }
 
 }  // namespace dms

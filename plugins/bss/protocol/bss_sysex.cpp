@@ -34,8 +34,9 @@ size_t BuildProgramRequest(uint8_t* out, uint8_t channel, uint8_t program) {
   return n;
 }
 
-size_t BuildParameter(uint8_t* out, uint8_t channel, uint8_t channelCode, int number, uint32_t value) {
-  size_t n = Begin(out, channel, kFunctionParameter);
+size_t BuildParameter(uint8_t* out, uint8_t channel, uint8_t channelCode, int number, uint32_t value,
+                      uint8_t function) {
+  size_t n = Begin(out, channel, function);
   out[n++] = channelCode & 0x7F;
   out[n++] = static_cast<uint8_t>(number & 0x7F);
   out[n++] = static_cast<uint8_t>((number >> 7) & 1);

@@ -49,8 +49,10 @@ struct DumpFormat {
 size_t BuildIdRequest(uint8_t* out, uint8_t channel);
 size_t BuildProgramRequest(uint8_t* out, uint8_t channel, uint8_t program);
 // Parameter number 0 to 255 on a channel code; the value in 7-bit groups,
-// least significant first, none for 0, at most four.
-size_t BuildParameter(uint8_t* out, uint8_t channel, uint8_t channelCode, int number, uint32_t value);
+// least significant first, none for 0, at most four. Some processors take
+// parameters with a function byte of their own.
+size_t BuildParameter(uint8_t* out, uint8_t channel, uint8_t channelCode, int number, uint32_t value,
+                      uint8_t function = kFunctionParameter);
 // A program dump of blocks x 16 image bytes (out holds format.Size(blocks)).
 size_t EncodeDump(uint8_t* out, uint8_t channel, const uint8_t* image, int blocks, uint8_t program,
                   const DumpFormat& format);

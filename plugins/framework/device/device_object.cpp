@@ -239,7 +239,7 @@ HRESULT DeviceObject::GetMinorDevice(BYTE* id) {
 
 HRESULT DeviceObject::SetMinorDevice(BYTE id) {
   if (id == kMinorDeviceWhole) return S_OK;
-  if (id > LastMinorDevice()) return -1;
+  if (id < FirstMinorDevice() || id > LastMinorDevice()) return -1;
   m_minorDevice = id;
   MinorDeviceChanged();
   return S_OK;

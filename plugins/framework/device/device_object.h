@@ -135,7 +135,8 @@ protected:
   virtual void SaveValues(CConfig&, const char*) {}
   // Program name for the host's title; empty and unchanged when none.
   virtual std::string ProgramName(bool* changed) const;
-  // The device's highest minor-device id.
+  // The device's lowest and highest minor-device ids.
+  virtual BYTE FirstMinorDevice() const { return 0; }
   virtual BYTE LastMinorDevice() const { return 0; }
   virtual void MinorDeviceChanged() {}
   // What GetMode adds to the kept bits.

@@ -1,9 +1,13 @@
 #include "device_rig.h"
 
+#include <CConfig.h>
 #include <win32/registry.h>
 
 DeviceRig::DeviceRig() : unit(dms::kBuild.deviceType, dms::kBuild.offset.start, dms::kBuild.offset.step) {
-  unit.SetDialect(dms::kBuild.idFamily, dms::kBuild.dumpFunction, dms::kBuild.dumpCarriesOffset);
+  using dms::kBuild;
+  if (kBuild.layout != &dms::kDmsLayout)
+    unit = kaunits::BssUnit(*kBuild.layout, kBuild.deviceType, kBuild.dumpFunction, kBuild.parameterFunction);
+  unit.SetDialect(kBuild.idFamily, kBuild.dumpFunction, kBuild.dumpCarriesOffset, kBuild.parameterFunction);
   host.onSend = [this](const uint8_t* bytes, size_t count) {
     for (auto& answer : unit.Handle(bytes, count)) m_answers.push_back(std::move(answer));
   };
@@ -11,6 +15,13 @@ DeviceRig::DeviceRig() : unit(dms::kBuild.deviceType, dms::kBuild.offset.start, 
   device = new CMyeq;
   device->AddRef();
   device->Init(&host, 0x1234);
+  if (kBuild.crossoverWarning) {
+    // Tests that want the crossover warning on Open turn it back on.
+    CConfig config;
+    config.Init("Rig", "Software\\KaRig");
+    config.SetCfgBool(kBuild.names.shortName, "noxoverwarn", 1);
+    device->LoadSettings("Software\\KaRig", "Rig", 100);
+  }
 }
 
 DeviceRig::~DeviceRig() {
@@ -62,7 +73,7 @@ bool DeviceRig::OpenAndRead(const char* config) {
 std::vector<DeviceRig::Parameter> DeviceRig::Parameters() const {
   std::vector<Parameter> list;
   for (const auto& m : unit.Received()) {
-    if (m.size() < 10 || m[0] != 0xF0 || m[5] != 0x0E) continue;
+    if (m.size() < 10 || m[0] != 0xF0 || m[5] != dms::kBuild.parameterFunction) continue;
     uint32_t value = 0;
     for (size_t i = 9; i + 1 < m.size(); ++i) value |= static_cast<uint32_t>(m[i]) << (7 * (i - 9));
     list.push_back({m[7] | (m[8] << 7), m[6], value});

@@ -1,4 +1,4 @@
-// A DMS 1 device object talking to a simulated unit, through a recording
+// A device object of the build linked in talking to a simulated unit of its processor, through a recording
 // host's MIDI (answers delivered as the host's MIDI input would deliver
 // them: after the send returns) or over a pseudo-terminal, on the manual
 // clock.

@@ -9,6 +9,8 @@ namespace {
 
 using namespace dms;
 
+int FreqToIndex(float hz) { return dms::FreqToIndex(hz); }
+
 TEST(ValueTables, NearestIndexTakesTheUpperEntryHalfWay) {
   struct Case {
     int (*toIndex)(float);

@@ -3,7 +3,10 @@
 // program dump, takes parameter changes, program dumps, stores and program
 // changes into its state. It speaks through a virtual MIDI port
 // (BssMidiUnit) or the master side of a pseudo-terminal (BssSerialUnit).
+// It keeps its programs in the image layout of the processor it plays.
 #pragma once
+
+#include <program_image.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,16 +20,17 @@
 
 namespace kaunits {
 
-struct BssProgram {
-  uint8_t image[1168] = {};
-  int filterCount = 0;
-};
+using BssProgram = dms::Program;
 
 class BssUnit {
 public:
   // deviceType: what identification answers; start and step: the running
   // offset of the build the unit belongs to.
   BssUnit(uint8_t deviceType, uint8_t start, uint8_t step, uint8_t channel = 0);
+  // A processor of another image layout: identification family 3, dumps
+  // with dumpFunction and no offset byte, parameters with parameterFunction.
+  BssUnit(const dms::Layout& layout, uint8_t deviceType, uint8_t dumpFunction, uint8_t parameterFunction,
+          uint8_t channel = 0);
 
   // One message from the program (system exclusive or short); the answers
   // it makes, in order.
@@ -44,17 +48,23 @@ public:
   // A processor of the family that answers identification with idFamily in
   // byte 7 and carries its dumps with dumpFunction, with or without the
   // offset byte.
-  void SetDialect(uint8_t idFamily, uint8_t dumpFunction, bool offsetByte) {
+  void SetDialect(uint8_t idFamily, uint8_t dumpFunction, bool offsetByte,
+                  uint8_t parameterFunction = 0x0E) {
     m_idFamily = idFamily;
     m_dumpFunction = dumpFunction;
     m_offsetByte = offsetByte;
+    m_parameterFunction = parameterFunction;
   }
   int IdRequests() const { return m_idRequests; }
   int ProgramRequests() const { return m_programRequests; }
 
-  // A program of configuration with filters on output 1 (frequency indexes).
+  // A program of configuration with filters on output 1 (frequency indexes),
+  // of a DMS 1 or of another layout.
   static BssProgram MakeProgram(uint8_t configuration, const std::vector<uint8_t>& outputFilterFreqs,
                                 const std::string& name);
+  static BssProgram MakeProgram(const dms::Layout& layout, uint8_t configuration,
+                                const std::vector<uint8_t>& outputFilterFreqs, const std::string& name);
+  const dms::Layout& Layout() const { return *m_layout; }
   std::vector<uint8_t> Dump(const BssProgram& program, uint8_t number) const;
 
 private:
@@ -62,11 +72,13 @@ private:
   bool TakeDump(const uint8_t* bytes, size_t count);
   int FilterRecord(uint8_t code, int ordinal) const;
 
+  const dms::Layout* m_layout = &dms::kDmsLayout;
   uint8_t m_deviceType, m_start, m_step, m_channel;
   uint8_t m_hardwareVersion = 3;
   uint8_t m_idFamily = 0;
   uint8_t m_dumpFunction = 0x22;
   bool m_offsetByte = true;
+  uint8_t m_parameterFunction = 0x0E;
   bool m_silent = false;
   BssProgram m_edit;
   BssProgram m_memories[60];
