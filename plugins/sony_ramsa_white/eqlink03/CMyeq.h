@@ -75,6 +75,7 @@ public:
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -130,6 +131,14 @@ public:
   int StoreToFile(const std::string& path, const std::string& comment);
   // 1 when taken and sent to the unit; a file of another device is refused with a message.
   int RecallFromFile(const std::string& path);
+  // The same through the save and open dialogs: 0 when cancelled.
+  int StoreToDisk();
+  int RecallFromDisk();
+  // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.
+  void DoRecallDialog();
+  void DoStoreDialog();
+  int LastMemoryNumber() const { return m_lastMemoryNumber; }
+  void SetLastMemoryNumber(int memory) { m_lastMemoryNumber = memory; }
   const sony::SonyUnitMemories& UnitMemories() const { return Memories(); }
   // A name as the unit takes it: 21 characters, control characters, "(" and
   // characters above 125 replaced by blanks.
@@ -182,6 +191,8 @@ private:
   void GiveUpHead(bool lost);
   void TakeAccepted();
   void MarkEdited(size_t offset, size_t count);
+  // The load-time note, unless the user asked not to see it again.
+  void ShowLoadTimeNote();
   bool IsOutput(int channel) const { return channel >= sony::kInputs && channel < sony::kChannels; }
   bool Graphic() const { return m_image[sony::kEqMode] == 0; }
   // The filter record of a handle of channel, or null.
@@ -221,5 +232,6 @@ private:
   int m_mainScroll[2] = {0, 0};
   int m_controlScroll[2] = {0, 0};
   bool m_noLoadTime = false;
+  int m_lastMemoryNumber = 2;
   bool m_configFromPanel = false;
 };

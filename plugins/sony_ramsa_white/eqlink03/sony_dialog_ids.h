@@ -1,9 +1,38 @@
 // Templates and controls of the Sony plug-in's own dialogs.
 #pragma once
 
+#define IDD_SONY_NOTE 136
+#define IDD_SONY_RECALL 350
+#define IDD_SONY_STORE 351
 #define IDD_SONY_CONFIG 354
+#define IDD_SONY_ABOUT 355
 
+// Configuration.
 #define IDC_SONY_DEVICE_NAME 1019
 #define IDC_SONY_UNIT_ID 1003
 #define IDC_SONY_COM1 1041  // 1041 to 1044: COM 1 to COM 4
 #define IDC_SONY_SYSTEM_CONTROL 1093
+
+// Memories.
+#define IDC_SONY_MEM_NUMBER 1403
+#define IDC_SONY_MEM_SPIN 1095
+#define IDC_SONY_MEM_NAME 1400
+#define IDC_SONY_RECALL_LOCK_TEXT 1241
+#define IDC_SONY_PROTECT_TEXT 1242
+#define IDC_SONY_RECALL_DEVICE 1094
+#define IDC_SONY_RECALL_DISK 1466
+#define IDC_SONY_RECALL_LOCK 1236
+#define IDC_SONY_PROTECT 1237
+#define IDC_SONY_OVERRIDE 1240
+#define IDC_SONY_STORE_DEVICE 1470
+#define IDC_SONY_STORE_DISK 1471
+#define IDC_SONY_DONT_SHOW 1028
+
+// About.
+#define IDC_SONY_LOGO 4425
+#define IDC_SONY_ABOUT_VERSION 1004
+#define IDC_SONY_ABOUT_DEVICE 1005
+
+// EQ program file dialogs.
+#define IDC_SONY_EQP_COMMENT 1460
+#define IDC_SONY_EQP_PREVIEW 1015
