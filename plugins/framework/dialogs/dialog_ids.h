@@ -42,3 +42,30 @@
 // EQ program file dialogs.
 #define IDC_EQP_COMMENT 1260
 #define IDC_EQP_PREVIEW 1010
+
+// EQ panel: the dialog bar's form and the EQ window.
+#define IDD_EQ_PANEL 358
+#define IDD_EQ_WINDOW 367
+#define IDC_EQ_FREQ 4400
+#define IDC_EQ_FREQ_SPIN 4401
+#define IDC_EQ_BANDWIDTH 4402
+#define IDC_EQ_BANDWIDTH_SPIN 4403
+#define IDC_EQ_GAIN 4404
+#define IDC_EQ_GAIN_SPIN 4405
+#define IDC_EQ_OUTPUT_GAIN_SPIN 4406
+#define IDC_EQ_OUTPUT_GAIN 4407
+#define IDC_EQ_STATUS 4409
+#define IDC_EQ_DEVICE 4411
+#define IDC_EQ_MODE 4412
+#define IDC_EQ_CONFIG 4420
+#define IDC_EQ_SYSTEM_CONTROL 4421
+#define IDC_EQ_LINK 4423
+#define IDC_EQ_TYPE 4424
+#define IDC_EQ_MUTE_FIRST 4428  // 4428 to 4433: outputs 1 to 6
+#define IDC_EQ_LOGO 4419
+#define ID_EQ_ALL_FLAT 34400
+#define ID_EQ_FLAT 34401
+#define ID_EQ_SHOW_INVERTED 34402
+#define ID_EQ_RECALL 34403
+#define ID_EQ_STORE 34404
+#define ID_EQ_NEW 34405
