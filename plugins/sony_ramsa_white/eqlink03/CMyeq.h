@@ -6,6 +6,7 @@
 
 #include <device_object.h>
 #include <serial_port.h>
+#include <window_place.h>
 
 #include <bitset>
 #include <list>
@@ -17,6 +18,7 @@
 
 namespace sony {
 
+class CSystemControlDlg;
 constexpr int kMemories = 50;
 constexpr int kUnits = 99;
 
@@ -76,6 +78,10 @@ public:
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(About)() override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -153,6 +159,28 @@ public:
   void UpdateModifiedFlag(bool forced);
   void MarkImageSaved();
 
+  // What the System Control pages ask of the device object.
+  // A byte of the image set (and marked edited) and its "$" parameter queued.
+  void WriteByte(size_t offset, int value, int parameter, int channel = 0, int index = 0);
+  // The unit's input EQ mode (0 graphic, 1 parametric) for both inputs, as the panel's GEQ/PEQ buttons set it.
+  void SetEqMode(int mode);
+  // Each output's mask of the outputs linked with it (A is 32 .. F is 1); "$" 54 once when one changed.
+  void SetLinkGroups(const int masks[sony::kOutputs]);
+  // The host's name of a channel; empty when it has none.
+  std::string ChannelName(int channel) const;
+  void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
+  void NotifyHostOnce() { NotifyHostIfEnabled(0); }
+  // The setup is read back soon after the writes of an apply.
+  void ReadBackSoon() { m_idTimer = kReadAfterEditMs; }
+  void SetConfigFromPanel() { m_configFromPanel = true; }
+  void RequestConfiguration();
+  sony::CSystemControlDlg* SystemControl() const { return m_systemControl; }
+  void SystemControlClosed() { m_systemControl = nullptr; }
+  // The pages show what replies changed (unless values are being typed).
+  void RefreshSystemControl();
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  HWND HostWindow() const { return m_mainWindow; }
+
   const sony::SonyImage& Image() const { return m_image; }
   sony::SonyImage& EditImage() { return m_image; }
   int UnitId() const { return m_unitId; }
@@ -228,10 +256,9 @@ private:
 
   // Settings.
   std::string m_lastOpenFolder;
-  std::string m_mainRect, m_controlRect;
-  int m_mainScroll[2] = {0, 0};
-  int m_controlScroll[2] = {0, 0};
+  plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadTime = false;
   int m_lastMemoryNumber = 2;
   bool m_configFromPanel = false;
+  sony::CSystemControlDlg* m_systemControl = nullptr;
 };
