@@ -8,6 +8,7 @@
 #include "fake_services.h"
 #include "message_window.h"
 
+#include <katesting/dialog_driver.h>
 #include <katesting/temp_registry.h>
 #include <katesting/ui_driver.h>
 #include <kaunits/serial_registry.h>
@@ -19,9 +20,12 @@
 
 namespace {
 
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+
 class SonyHostEndToEnd : public ::testing::Test {
 protected:
   void SetUp() override {
+    ASSERT_TRUE(kHeadless);
     CoInitialize(nullptr);
     ASSERT_TRUE(kaunits::RegisterSerialPort(3, wire.DevicePath()));
     services.mainWindow = mmtest::MakeMessageWindow();
@@ -133,6 +137,61 @@ TEST_F(SonyHostEndToEnd, ConfiguredUnitIsIdentifiedReadEditedLostAndFound) {
   EXPECT_EQ(device->IsDetected(), S_OK);
   EXPECT_NE(device->IsProgramPending(), S_OK);
 
+  eq->Close();
+}
+
+// The window whose child is control id: a top-level window of the plug-in, or a page inside it.
+HWND WindowWith(HWND parent, int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  auto look = [](HWND w, LPARAM data) -> BOOL {
+    auto* s = reinterpret_cast<Search*>(data);
+    if (!GetDlgItem(w, s->id)) return TRUE;
+    s->found = w;
+    return FALSE;
+  };
+  if (parent) EnumChildWindows(parent, look, reinterpret_cast<LPARAM>(&search));
+  else EnumWindows(look, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+TEST_F(SonyHostEndToEnd, SystemControlAndAboutRunInTheProgram) {
+  ASSERT_EQ(eq->Open("Rack", "Main L"), 1);
+  IEqDevice* device = Device();
+  Run(1000);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND window = WindowWith(nullptr, 1044);
+  ASSERT_NE(window, nullptr);
+  char caption[64] = "";
+  GetWindowTextA(window, caption, sizeof caption);
+  EXPECT_STREQ(caption, "Sony System Control Options");
+  HWND output = WindowWith(window, 1134);
+  ASSERT_NE(output, nullptr);
+  EXPECT_EQ(katesting::ItemText(output, 1104), "(A) Main L");
+  unit.ClearReceived();
+  katesting::SetItemText(output, 1134, "-3");
+  MSG enter{GetDlgItem(output, 1134), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  EXPECT_EQ(device->PreTranslateMessage(&enter), S_OK);
+  Run(500);
+  ASSERT_FALSE(unit.Received().empty());
+  EXPECT_EQ(unit.Received()[0], "(01$0490175");
+  EXPECT_EQ(unit.Setup()[sony::OutputAt(0) + sony::kOutputGain], 175);
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
+  EXPECT_EQ(WindowWith(nullptr, 1044), nullptr);
+
+  katesting::ModalHandlers modals;
+  std::string version;
+  modals.on(355, [&](HWND about) {
+    version = katesting::ItemText(about, 1004);
+    katesting::PressButton(about, IDOK);
+  });
+  EXPECT_EQ(device->About(), S_OK);
+  EXPECT_EQ(version, "DLL Version 4.0.8");
   eq->Close();
 }
 
