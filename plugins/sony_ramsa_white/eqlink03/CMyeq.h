@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sony_image.h"
+#include "sony_panel.h"
 #include "sony_protocol.h"
 
 namespace sony {
@@ -82,6 +83,14 @@ public:
   STDMETHOD(CloseSystemControl)() override;
   STDMETHOD(IsSystemControlOpen)() override;
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
+  STDMETHOD(SetDialogBar)(HWND bar) override;
+  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
+
+  // IEqPanel: the EQ window.
+  STDMETHOD(CreatePanel)(HWND parent) override;
+  STDMETHOD(ShowPanel)(LONG show) override;
+  STDMETHOD(UpdatePanel)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -159,6 +168,23 @@ public:
   void UpdateModifiedFlag(bool forced);
   void MarkImageSaved();
 
+  // The EQ panel: the bar's and the EQ window's controls from the model, and
+  // what the panel's controls do.
+  void FillPanel(HWND panel);
+  std::string FilterName(int handle) const;
+  HRESULT GetFilterName(int handle, char* buffer, size_t size) const;
+  EqFilterHandle SelectedFilter() const { return m_minorDevice < sony::kChannels ? m_selectedFilter[m_minorDevice] : -1; }
+  void PanelTypeChosen(int index);
+  void PanelBypass(bool checked);
+  void ToggleOutputOn(int output);
+  void ToggleShowInverted(bool fromBar);
+  void PanelAllFlat();
+  void OpenSystemControlFromPanel();
+  IEqHost* DialogHost() const { return m_host; }
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  sony::CEqWindowDlg& EqWindow() { return m_eqWindow; }
+  int PanelComboKind() const { return m_panelComboKind; }
+
   // What the System Control pages ask of the device object.
   // A byte of the image set (and marked edited) and its "$" parameter queued.
   void WriteByte(size_t offset, int value, int parameter, int channel = 0, int index = 0);
@@ -203,6 +229,7 @@ protected:
   std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return sony::kChannels - 1; }
   void MinorDeviceChanged() override;
+  void PanelChanged() override { UpdatePanel(); }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
@@ -221,6 +248,9 @@ private:
   void MarkEdited(size_t offset, size_t count);
   // The load-time note, unless the user asked not to see it again.
   void ShowLoadTimeNote();
+  void DestroyEqWindow();
+  // The EQ window's dialog keys; true when taken.
+  bool EqWindowKey(MSG* message);
   bool IsOutput(int channel) const { return channel >= sony::kInputs && channel < sony::kChannels; }
   bool Graphic() const { return m_image[sony::kEqMode] == 0; }
   // The filter record of a handle of channel, or null.
@@ -261,4 +291,7 @@ private:
   int m_lastMemoryNumber = 2;
   bool m_configFromPanel = false;
   sony::CSystemControlDlg* m_systemControl = nullptr;
+  int m_panelComboKind = 2;  // 0 edge shapes, 1 filter types, 2 nothing
+  sony::CEqPanelDlg m_barPanel{*this, true};
+  sony::CEqWindowDlg m_eqWindow{*this};
 };

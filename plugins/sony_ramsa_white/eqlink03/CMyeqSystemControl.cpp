@@ -39,6 +39,7 @@ HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl ? S_OK : -1; }
 
 HRESULT CMyeq::PreTranslateMessage(MSG* message) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (EqWindowKey(message)) return S_OK;
   if (message && m_systemControl && m_systemControl->m_hWnd &&
       (message->hwnd == m_systemControl->m_hWnd || ::IsChild(m_systemControl->m_hWnd, message->hwnd)) &&
       m_systemControl->PreTranslateMessage(message))

@@ -1,6 +1,7 @@
 #include "sony_system_control.h"
 
 #include <afx/ModuleState.h>
+#include <control_state.h>
 #include <win32/controls.h>
 
 #include <algorithm>
@@ -21,15 +22,8 @@ const std::vector<const char*> kShapes = {
 constexpr int kLinkFirst = 1200, kEqModeGeq = 1344, kEqModePeq = 1345;
 
 // Only a control whose state differs is touched.
-void Enable(HWND page, int id, bool on) {
-  HWND control = ::GetDlgItem(page, id);
-  if (control && (::IsWindowEnabled(control) != 0) != on) ::EnableWindow(control, on);
-}
-void SetReadOnly(HWND page, int id, bool on) {
-  HWND control = ::GetDlgItem(page, id);
-  if (control && ((::GetWindowLongA(control, GWL_STYLE) & ES_READONLY) != 0) != on)
-    ::SendMessageA(control, EM_SETREADONLY, on, 0);
-}
+void Enable(HWND page, int id, bool on) { plugin::EnableIfChanged(::GetDlgItem(page, id), on); }
+void SetReadOnly(HWND page, int id, bool on) { plugin::ReadOnlyIfChanged(::GetDlgItem(page, id), on); }
 
 // An input's level of one EQ (graphic or parametric, whatever eqMode is) as text.
 PageRow LevelRow(int firstId, int firstSpin, size_t field, int parameter, int mode) {
