@@ -14,6 +14,7 @@
 #include <kaunits/serial_registry.h>
 #include <kaunits/sony_unit.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -192,6 +193,83 @@ TEST_F(SonyHostEndToEnd, SystemControlAndAboutRunInTheProgram) {
   });
   EXPECT_EQ(device->About(), S_OK);
   EXPECT_EQ(version, "DLL Version 4.0.8");
+  eq->Close();
+}
+
+TEST_F(SonyHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
+  ASSERT_EQ(eq->Open("Rack", "Main L"), 1);
+  IEqDevice* device = Device();
+  Run(1000);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  DWORD id = 0;
+  HMODULE module = nullptr;
+  ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
+  EXPECT_EQ(id, 353u);
+  static IEqDevice* routed = nullptr;
+  static DWORD handled = 0;
+  routed = device;
+  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
+    return FALSE;
+  };
+  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4425), "SONYLOGO");
+  EXPECT_EQ(katesting::ItemText(bar, 4413), "Output A");
+  EXPECT_EQ(katesting::ItemText(bar, 4411), "No Filter Selected");
+  EXPECT_GE(SendDlgItemMessageA(bar, 4401, CB_GETCOUNT, 0, 0), 1);  // the host's channel names
+
+  // A mute in the bar reaches the unit.
+  unit.ClearReceived();
+  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4416, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4416)));
+  EXPECT_EQ(handled, 1u);
+  Run(500);
+  ASSERT_FALSE(unit.Received().empty());
+  EXPECT_EQ(unit.Received()[0], "(01$0530000");
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(IsDlgButtonChecked(bar, 4416), BST_CHECKED);
+
+  // The bar's Recall button opens the Recall Memory dialog with the host busy.
+  katesting::ModalHandlers modals;
+  bool recallShown = false;
+  modals.on(350, [&](HWND dialog) {
+    recallShown = true;
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(34403, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 34403)));
+  EXPECT_TRUE(recallShown);
+  DestroyWindow(bar);
+
+  // The EQ window: the selected filter's gain stepped there goes out (typed values apply when the field
+  // loses the focus, which needs the main frame's accelerators: the panel tests cover them); Escape leaves
+  // external-device mode.
+  IEqPanel* panel = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = WindowWith(nullptr, 4404);
+  ASSERT_NE(window, nullptr);
+  device->SelectFilter(0);
+  EXPECT_EQ(katesting::ItemText(window, 4404), "4000");
+  unit.ClearReceived();
+  NMUPDOWN step{};
+  step.hdr = {GetDlgItem(window, 4409), 4409, UDN_DELTAPOS};
+  step.iDelta = -1;
+  SendMessageA(window, WM_NOTIFY, 4409, reinterpret_cast<LPARAM>(&step));
+  Run(500);
+  EXPECT_EQ(unit.Setup()[sony::OutputFilterAt(0, 0) + sony::kFilterGain], 31);
+  // (behind the memory name the Recall dialog's requests have in flight)
+  EXPECT_NE(std::find(unit.Received().begin(), unit.Received().end(), "(01$047000031"), unit.Received().end());
+  panel->UpdatePanel();  // as the main frame does on the host's status update
+  EXPECT_EQ(katesting::ItemText(window, 4408), "3.50");
+  MSG escape{GetDlgItem(window, 4408), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+  EXPECT_EQ(device->PreTranslateMessage(&escape), S_OK);
+  MSG posted{};
+  ASSERT_TRUE(PeekMessageA(&posted, services.mainWindow, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(posted.wParam), 32906);
+  EXPECT_TRUE(IsWindowVisible(window));
+  panel->Release();
   eq->Close();
 }
 
