@@ -171,6 +171,8 @@ public:
   // The EQ panel: the bar's and the EQ window's controls from the model, and
   // what the panel's controls do.
   void FillPanel(HWND panel);
+  // The EQ window's title: the host's name of the current channel, else "Sony".
+  std::string PanelTitle() const;
   std::string FilterName(int handle) const;
   HRESULT GetFilterName(int handle, char* buffer, size_t size) const;
   EqFilterHandle SelectedFilter() const { return m_minorDevice < sony::kChannels ? m_selectedFilter[m_minorDevice] : -1; }

@@ -169,7 +169,9 @@ HRESULT CMyeq::SetDialogBar(HWND bar) {
     ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
     for (const std::string& name : m_channelList)
       ::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    ::SendMessageA(list, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(m_currentChannel.c_str()));
+    const LRESULT current = ::SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(m_currentChannel.c_str()));
+    ::SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(current), 0);
     m_refillChannels = false;
   }
   FillPanel(bar);
@@ -185,11 +187,19 @@ HRESULT CMyeq::OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerI
   return S_OK;
 }
 
+std::string CMyeq::PanelTitle() const {
+  const std::string name = ChannelName(m_minorDevice);
+  return name.empty() ? "Sony" : name;
+}
+
 HRESULT CMyeq::CreatePanel(HWND parent) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (!m_eqWindow.m_hWnd) {
     m_eqWindow.Create(IDD_SONY_EQ_WINDOW, CWnd::FromHandle(parent));
-    if (m_eqWindow.m_hWnd) m_eqWindow.Panel().LoadLogo();
+    if (m_eqWindow.m_hWnd) {
+      m_eqWindow.Panel().LoadLogo();
+      m_eqWindow.SetWindowText(PanelTitle().c_str());
+    }
   }
   return m_eqWindow.m_hWnd ? S_OK : -1;
 }

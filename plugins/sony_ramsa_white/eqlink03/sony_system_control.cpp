@@ -1,5 +1,6 @@
 #include "sony_system_control.h"
 
+#include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
 #include <control_state.h>
 #include <win32/controls.h>
@@ -291,6 +292,10 @@ void CSonyCompressorPage::UpdateEnables() {
 
 // The window.
 
+BEGIN_MESSAGE_MAP(CSystemControlDlg, CTabbedControlDlg)
+  ON_WM_ACTIVATE()
+END_MESSAGE_MAP()
+
 CSystemControlDlg::CSystemControlDlg(CMyeq& device)
     : CTabbedControlDlg(kTemplate, device.ControlPlace(), kTabs),
       m_device(device),
@@ -324,6 +329,14 @@ BOOL CSystemControlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   return CTabbedControlDlg::OnCommand(wParam, lParam);
+}
+
+void CSystemControlDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CTabbedControlDlg::OnActivate(state, other, minimized);
+  if (IEqHost* host = m_device.DialogHost()) {
+    if (state == WA_INACTIVE) host->RestoreAccelTable();
+    else host->UseAccelTable(0);
+  }
 }
 
 void CSystemControlDlg::Closed() { m_device.SystemControlClosed(); }

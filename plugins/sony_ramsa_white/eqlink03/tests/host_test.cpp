@@ -250,6 +250,9 @@ TEST_F(SonyHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   ASSERT_EQ(panel->ShowPanel(1), S_OK);
   HWND window = WindowWith(nullptr, 4404);
   ASSERT_NE(window, nullptr);
+  char title[32] = "";
+  GetWindowTextA(window, title, sizeof title);
+  EXPECT_STREQ(title, "Main L");  // the host's name of the current channel
   device->SelectFilter(0);
   EXPECT_EQ(katesting::ItemText(window, 4404), "4000");
   unit.ClearReceived();
