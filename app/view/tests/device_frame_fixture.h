@@ -13,6 +13,7 @@
 #include <katesting/dialog_driver.h>
 #include <kaunits/bss_unit.h>
 #include <plugins/eq_device.h>
+#include <win32/controls.h>
 
 #include <filesystem>
 
@@ -81,6 +82,62 @@ protected:
     Command(CMainFrame::kFirstDeviceCommand + static_cast<UINT>(entry));
     Run(1500);
     return Device();
+  }
+
+  // The top-level shown window that holds the controls with ids a and b (a plug-in's window).
+  static HWND WindowWith(int a, int b) {
+    struct Look {
+      int a, b;
+      HWND found;
+    } look{a, b, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+          auto* l = reinterpret_cast<Look*>(p);
+          if (!GetDlgItem(w, l->a) || !GetDlgItem(w, l->b)) return TRUE;
+          l->found = w;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&look));
+    return look.found;
+  }
+  // A key as the program's message loop hands it over: to the application's pre-translation first.
+  void Key(HWND target, UINT key) {
+    MSG m{};
+    m.hwnd = target;
+    m.message = WM_KEYDOWN;
+    m.wParam = key;
+    if (!app.PreTranslateMessage(&m)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    katesting::PumpPending();
+  }
+  // Text typed into a field of a plug-in's window, then Enter.
+  void Type(HWND window, int id, const std::string& text) {
+    katesting::SetItemText(window, id, text);
+    Key(GetDlgItem(window, id), VK_RETURN);
+  }
+  // One step of an up-down control as the control reports it (delta below 0: up).
+  static void Step(HWND window, int id, int delta) {
+    NMUPDOWN step{};
+    step.hdr.hwndFrom = GetDlgItem(window, id);
+    step.hdr.idFrom = static_cast<UINT_PTR>(id);
+    step.hdr.code = UDN_DELTAPOS;
+    step.iDelta = delta;
+    SendMessageA(window, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&step));
+  }
+  // A parameter message of the unit's protocol, and whether the unit received it.
+  static std::vector<uint8_t> Parameter(uint8_t code, int number, uint32_t value) {
+    std::vector<uint8_t> m = {0xF0, 0x00, 0x20, 0x18, 0x00, 0x0E, code, static_cast<uint8_t>(number & 0x7F),
+                              static_cast<uint8_t>(number >> 7)};
+    for (int i = 0; i < 4 && (value >> (7 * i)) != 0; ++i) m.push_back(static_cast<uint8_t>((value >> (7 * i)) & 0x7F));
+    m.push_back(0xF7);
+    return m;
+  }
+  bool UnitGot(const std::vector<uint8_t>& message) const {
+    for (const auto& m : unit.Received())
+      if (m == message) return true;
+    return false;
   }
 
   std::filesystem::path folder;

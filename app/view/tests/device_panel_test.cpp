@@ -12,46 +12,7 @@ namespace {
 class EqWindowInFrame : public DeviceFrameFixture {
 protected:
   // The plug-in's EQ window: the top-level window with the panel's controls.
-  static HWND EqWindow() {
-    HWND found = nullptr;
-    EnumWindows(
-        [](HWND w, LPARAM out) -> BOOL {
-          if (!GetDlgItem(w, 4400) || !GetDlgItem(w, 4421)) return TRUE;
-          *reinterpret_cast<HWND*>(out) = w;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-  }
-  // A key as the program's message loop hands it over: to the application's pre-translation first.
-  void Key(HWND target, UINT key) {
-    MSG m{};
-    m.hwnd = target;
-    m.message = WM_KEYDOWN;
-    m.wParam = key;
-    if (!app.PreTranslateMessage(&m)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    katesting::PumpPending();
-  }
-  // Types text into a field of the window and presses Enter.
-  void Type(HWND window, int id, const std::string& text) {
-    katesting::SetItemText(window, id, text);
-    Key(GetDlgItem(window, id), VK_RETURN);
-  }
-  static std::vector<uint8_t> Parameter(uint8_t code, int number, std::vector<uint8_t> value) {
-    std::vector<uint8_t> m = {0xF0, 0x00, 0x20, 0x18, 0x00, 0x0E, code, static_cast<uint8_t>(number & 0x7F),
-                              static_cast<uint8_t>(number >> 7)};
-    m.insert(m.end(), value.begin(), value.end());
-    m.push_back(0xF7);
-    return m;
-  }
-  bool UnitGot(const std::vector<uint8_t>& message) const {
-    for (const auto& m : unit.Received())
-      if (m == message) return true;
-    return false;
-  }
+  static HWND EqWindow() { return WindowWith(4400, 4421); }
 };
 
 TEST_F(EqWindowInFrame, ShownInDeviceModeInTheCornerAndEscapeLeavesTheMode) {
@@ -117,7 +78,7 @@ TEST_F(EqWindowInFrame, FieldsShowTheSelectionAndEveryEditReachesTheUnit) {
   Key(GetDlgItem(window, 4400), VK_RETURN);
   Run(200);
   const uint8_t index = unit.EditBuffer().image[208 + 16 + 6];
-  EXPECT_TRUE(UnitGot(Parameter(0x60, 108, {static_cast<uint8_t>(index & 0x7F), static_cast<uint8_t>((512 + index) >> 7)})));
+  EXPECT_TRUE(UnitGot(Parameter(0x60, 108, 512 + index)));
   device->GetFreq(&hz, 1);
   EXPECT_NEAR(hz, 1000.0f, 30.0f);
   std::snprintf(text, sizeof text, "%.0f", hz);
@@ -126,32 +87,26 @@ TEST_F(EqWindowInFrame, FieldsShowTheSelectionAndEveryEditReachesTheUnit) {
   // "none" in the gain field is the lowest gain; the up-down steps the frequency one entry up.
   unit.ClearReceived();
   Type(window, 4404, "none");
-  EXPECT_TRUE(UnitGot(Parameter(0x60, 109, {0x00, 0x04})));  // filter 2, gain index 0
-  NMUPDOWN step{};
-  step.hdr.hwndFrom = GetDlgItem(window, 4401);
-  step.hdr.idFrom = 4401;
-  step.hdr.code = UDN_DELTAPOS;
-  step.iDelta = -1;
-  SendMessageA(window, WM_NOTIFY, 4401, reinterpret_cast<LPARAM>(&step));
-  EXPECT_TRUE(UnitGot(Parameter(0x60, 108, {static_cast<uint8_t>((index + 1) & 0x7F),
-                                            static_cast<uint8_t>((512 + index + 1) >> 7)})));
+  EXPECT_TRUE(UnitGot(Parameter(0x60, 109, 512)));  // filter 2, gain index 0
+  Step(window, 4401, -1);
+  EXPECT_TRUE(UnitGot(Parameter(0x60, 108, 512 + index + 1)));
   // A new type from the combo.
   unit.ClearReceived();
   ASSERT_TRUE(katesting::ChooseComboItem(window, 4424, "Low 12"));
-  EXPECT_TRUE(UnitGot(Parameter(0x60, 107, {0x01, 0x04})));
+  EXPECT_TRUE(UnitGot(Parameter(0x60, 107, 512 + 1)));
   EXPECT_EQ(katesting::ItemText(window, 4402), " ");
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, 4402)));
 
   // Output gain "mute" is the lowest step; a mute box and the stereo link go out as their parameters.
   unit.ClearReceived();
   Type(window, 4407, "mute");
-  EXPECT_TRUE(UnitGot(Parameter(0x60, 98, {})));
+  EXPECT_TRUE(UnitGot(Parameter(0x60, 98, 0)));
   EXPECT_EQ(unit.EditBuffer().image[64 + 8], 0);
   katesting::PressButton(window, 4428);
-  EXPECT_TRUE(UnitGot(Parameter(0x60, 111, {0x01})));
+  EXPECT_TRUE(UnitGot(Parameter(0x60, 111, 1)));
   EXPECT_EQ(IsDlgButtonChecked(window, 4428), BST_CHECKED);
   katesting::PressButton(window, 4423);
-  EXPECT_TRUE(UnitGot(Parameter(0x01, 2, {0x01})));
+  EXPECT_TRUE(UnitGot(Parameter(0x01, 2, 1)));
   EXPECT_EQ(katesting::ItemText(window, 4412), "3way: Out 1 && 2");
   EXPECT_EQ(IsDlgButtonChecked(window, 4423), BST_CHECKED);
   Run(1000);
@@ -260,6 +215,37 @@ TEST_F(EqWindowInFrame, ScrollsWhenSmallerThanItsContentsAndMaximisingRestoresIt
   EXPECT_EQ(again.top, 120);
   EXPECT_EQ(again.right - again.left, wider);
   EXPECT_EQ(GetScrollPos(window, SB_VERT), kept);
+}
+
+TEST_F(EqWindowInFrame, ProgramAndConfigurationButtonsOpenTheirDialogs) {
+  unit.Memory(4) = kaunits::BssUnit::MakeProgram(1, {90}, "SPEECH");
+  ASSERT_NE(EnterDeviceMode(), nullptr);
+  HWND window = EqWindow();
+  katesting::ModalHandlers modals;
+  // "Recall": the memory read as the number changes, recalled on the unit.
+  std::string name;
+  modals.on(350, [&](HWND dialog) {
+    EXPECT_NE(app.m_bBusy, 0);  // the host holds still under the plug-in's modal dialog
+    katesting::SetItemText(dialog, 1181, "4");
+    name = katesting::ItemText(dialog, 1183);
+    katesting::PressButton(dialog, 1262);
+  });
+  unit.ClearReceived();
+  katesting::PressButton(window, 34403);
+  EXPECT_EQ(name, "SPEECH  ");
+  EXPECT_TRUE(!unit.Received().empty() && unit.Received().back() == (std::vector<uint8_t>{0xC0, 0x03}));
+  EXPECT_EQ(app.m_bBusy, 0);
+  // "Store" and "Config" (which offers System Control from here).
+  modals.on(351, [](HWND dialog) { katesting::PressButton(dialog, IDCANCEL); });
+  katesting::PressButton(window, 34404);
+  bool offered = false;
+  modals.on(356, [&](HWND dialog) {
+    offered = IsWindowVisible(GetDlgItem(dialog, 1093));
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  katesting::PressButton(window, 4420);
+  EXPECT_EQ(modals.seen(), (std::vector<UINT>{350, 351, 356}));
+  EXPECT_TRUE(offered);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <device_object.h>
 #include <eq_panel_slots.h>
 #include <panel_device.h>
+#include <system_control_device.h>
 #include <midi_block.h>
 
 #include <string>
@@ -18,7 +19,12 @@
 #include "build_identity.h"
 #include "program_image.h"
 
-class CMyeq : public plugin::DeviceObject, public plugin::DialogDevice, public plugin::PanelDevice {
+class CSystemControlDlg;
+
+class CMyeq : public plugin::DeviceObject,
+              public plugin::DialogDevice,
+              public plugin::PanelDevice,
+              public plugin::SystemControlDevice {
 public:
   static constexpr int kMemories = 60;
   static constexpr DWORD kGapMs = 100;
@@ -67,7 +73,10 @@ public:
   STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* info, DWORD* handled) override {
     return m_panel.OnCmdMsg(bar, id, code, extra, info, handled);
   }
-  STDMETHOD(PreTranslateMessage)(MSG* message) override { return m_panel.PreTranslateMessage(message); }
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
 
   // IEqPanel.
   STDMETHOD(CreatePanel)(HWND parent) override { return m_panel.CreatePanel(parent); }
@@ -168,7 +177,44 @@ public:
   void RefreshPanels() override { UpdatePanel(); }
   void NotifyPanelChange() override;
   void ConfigureFromPanel() override;
-  HRESULT OpenSystemControl() override { return S_OK; }
+
+  // What the System Control dialog asks of the device.
+  const char* ScShortName() const override { return m_identity.shortName; }
+  IEqHost* ScHost() const override { return m_host; }
+  IEqHost2* ScHost2() const override { return m_host2; }
+  EqHostCookie ScCookie() const override { return m_cookie; }
+  HWND ScMainWindow() const override { return m_mainWindow; }
+  plugin::WindowPlace& ScPlace() override { return m_controlPlace; }
+  void ScClosed() override { m_systemControl = nullptr; }
+  int ScConfiguration() const override { return m_model.Configuration(); }
+  bool ScLinked() const override { return m_model.LinkOn(); }
+  void ScSetLinked(bool on) override;
+  uint32_t ScInputDelay(int input) const override;
+  bool ScInputDelayLocked(int input) const override;
+  void ScSetInputDelay(int input, uint32_t samples) override;
+  plugin::SystemOutput ScOutput(int output) const override;
+  plugin::SystemOutputLocks ScOutputLocks(int output) const override;
+  int ScPartner(int output) const override;
+  void ScSetSource(int output, int source) override;
+  void ScSetMute(int output, bool mute) override;
+  void ScSetDelay(int output, uint32_t samples) override;
+  void ScSetLimiter(int output, int limiter) override;
+  void ScSetPolarity(int output, int polarity) override;
+  void ScSetEdgeFreq(int output, bool high, int index) override;
+  void ScStepEdgeFreq(int output, bool high, bool up) override;
+  void ScSetEdgeShape(int output, bool high, int shape) override;
+  void ScSetGain(int output, float db) override;
+  float ScFreqOfIndex(int index) const override;
+  int ScIndexOfFreq(float hz) const override;
+  int ScEdgeOffLow() const override;
+  int ScEdgeOffHigh() const override;
+  float ScGainOfIndex(int index) const override;
+  int ScIndexOfGain(float db) const override;
+  const std::vector<const char*>& ScShapeNames() const override { return EdgeShapeNames(); }
+  void ScHoldNotices(bool hold) override { m_notifyHost = !hold; }
+  void ScNotifyHost() override { NotifyHost(0); }
+  void ScConfigure() override { ConfigureFromPanel(); }
+  CSystemControlDlg* SystemControl() const { return m_systemControl; }
 
   void TakeReference();
   void UpdateModified(bool force);
@@ -273,6 +319,7 @@ private:
   std::string m_programName = "<No Program>";
   bool m_notifyHost = true;  // cleared while System Control sends a batch
   plugin::EqPanelSlots m_panel;
+  CSystemControlDlg* m_systemControl = nullptr;  // deletes itself when its window goes
 
   // Channel state.
   int m_partner = -1;

@@ -208,9 +208,7 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
   ON_EN_KILLFOCUS(IDC_EQ_BANDWIDTH, OnBandwidthLeft)
   ON_EN_KILLFOCUS(IDC_EQ_GAIN, OnGainLeft)
   ON_EN_KILLFOCUS(IDC_EQ_OUTPUT_GAIN, OnOutputGainLeft)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_EQ_FREQ_SPIN, OnFreqSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_EQ_BANDWIDTH_SPIN, OnBandwidthSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_EQ_GAIN_SPIN, OnGainSpin)
+  ON_NOTIFY_RANGE(UDN_DELTAPOS, IDC_EQ_FREQ_SPIN, IDC_EQ_GAIN_SPIN, OnValueSpin)
   ON_NOTIFY(UDN_DELTAPOS, IDC_EQ_OUTPUT_GAIN_SPIN, OnOutputGainSpin)
   ON_CBN_SELCHANGE(IDC_EQ_TYPE, OnTypeChange)
   ON_CBN_SELCHANGE(IDC_EQ_DEVICE, OnDeviceChange)
@@ -308,26 +306,17 @@ private:
 bool StepsUp(NMHDR* header) { return reinterpret_cast<NMUPDOWN*>(header)->iDelta < 0; }
 }  // namespace
 
-void CEqPanelDlg::OnFreqSpin(NMHDR* header, LRESULT* result) {
+// The frequency, bandwidth and gain up-downs step the selection one table entry.
+void CEqPanelDlg::OnValueSpin(UINT id, NMHDR* header, LRESULT* result) {
   *result = 0;
-  if (m_device.Selected() < 0) return;
-  m_device.Slots().StepFreq(m_device.Selected(), StepsUp(header) ? 1 : 0);
-  EditPause pause(m_editInProgress);
-  m_device.NotifyPanelChange();
-}
-
-void CEqPanelDlg::OnBandwidthSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  if (m_device.Selected() < 0) return;
-  m_device.Slots().StepBandwidth(m_device.Selected(), StepsUp(header) ? 1 : 0);
-  EditPause pause(m_editInProgress);
-  m_device.NotifyPanelChange();
-}
-
-void CEqPanelDlg::OnGainSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  if (m_device.Selected() < 0) return;
-  m_device.Slots().StepGain(m_device.Selected(), StepsUp(header) ? 1 : 0);
+  const int h = m_device.Selected();
+  if (h < 0) return;
+  const LONG up = StepsUp(header) ? 1 : 0;
+  IEqDevice& slots = m_device.Slots();
+  if (id == IDC_EQ_FREQ_SPIN) slots.StepFreq(h, up);
+  else if (id == IDC_EQ_BANDWIDTH_SPIN) slots.StepBandwidth(h, up);
+  else if (id == IDC_EQ_GAIN_SPIN) slots.StepGain(h, up);
+  else return;
   EditPause pause(m_editInProgress);
   m_device.NotifyPanelChange();
 }

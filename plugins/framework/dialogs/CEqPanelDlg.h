@@ -55,9 +55,7 @@ private:
   void OnBandwidthLeft();
   void OnGainLeft();
   void OnOutputGainLeft();
-  void OnFreqSpin(NMHDR* header, LRESULT* result);
-  void OnBandwidthSpin(NMHDR* header, LRESULT* result);
-  void OnGainSpin(NMHDR* header, LRESULT* result);
+  void OnValueSpin(UINT id, NMHDR* header, LRESULT* result);
   void OnOutputGainSpin(NMHDR* header, LRESULT* result);
   void OnTypeChange();
   void OnDeviceChange();
