@@ -4,7 +4,21 @@
 
 #include "dialog_ids.h"
 
-CAboutDlg::CAboutDlg(plugin::DialogDevice& device, CWnd* parent) : CDialog(IDD_ABOUT_DEVICE, parent), m_device(device) {}
+namespace {
+plugin::AboutContents ContentsOf(plugin::DialogDevice& device) {
+  return {IDD_ABOUT_DEVICE,
+          IDC_ABOUT_LOGO,
+          device.LogoName(),
+          device.Names().longName,
+          CAboutDlg::VersionText(device.Names().version),
+          CAboutDlg::HardwareText(device.Names().shortName, device.HardwareDetected(), device.HardwareVersion())};
+}
+}  // namespace
+
+CAboutDlg::CAboutDlg(plugin::DialogDevice& device, CWnd* parent) : CAboutDlg(ContentsOf(device), parent) {}
+
+CAboutDlg::CAboutDlg(const plugin::AboutContents& contents, CWnd* parent)
+    : CDialog(contents.templateId, parent), m_contents(contents) {}
 
 CString CAboutDlg::VersionText(const char* version) {
   CString text;
@@ -23,13 +37,12 @@ CString CAboutDlg::HardwareText(const char* shortName, bool detected, int hardwa
 
 BOOL CAboutDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_LOGO, m_device.LogoName());
-  m_logo.AutoLoad(IDC_ABOUT_LOGO, this);
+  ::SetDlgItemTextA(m_hWnd, m_contents.logoId, m_contents.logoName);
+  m_logo.AutoLoad(static_cast<UINT>(m_contents.logoId), this);
   CString caption;
-  caption.Format("About VEL Tessra DLL For %s", m_device.Names().longName);
+  caption.Format("About VEL Tessra DLL For %s", m_contents.longName);
   SetWindowText(caption);
-  ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_VERSION, VersionText(m_device.Names().version));
-  ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_HARDWARE,
-                    HardwareText(m_device.Names().shortName, m_device.HardwareDetected(), m_device.HardwareVersion()));
+  ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_VERSION, m_contents.versionLine);
+  ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_HARDWARE, m_contents.deviceLine);
   return TRUE;
 }

@@ -1,15 +1,31 @@
-// The plug-in's About box: its logo, its version and the version of the
-// processor it found.
+// The plug-in's About box: its logo, its version and the device it speaks
+// to (for DMS 1 plug-ins the version of the processor it found).
 #pragma once
 
 #include <afx/CBitmapButton.h>
 #include <afx/CDialog.h>
+#include <afx/CString.h>
 
 #include "dialog_device.h"
+
+namespace plugin {
+
+// What an About box shows, on which of the plug-in's templates.
+struct AboutContents {
+  UINT templateId;
+  int logoId;
+  const char* logoName;  // the bitmap resources' name, without the state letter
+  const char* longName;  // in the caption
+  CString versionLine;   // control 1004
+  CString deviceLine;    // control 1005
+};
+
+}  // namespace plugin
 
 class CAboutDlg : public CDialog {
 public:
   CAboutDlg(plugin::DialogDevice& device, CWnd* parent);
+  CAboutDlg(const plugin::AboutContents& contents, CWnd* parent);
   BOOL OnInitDialog() override;
 
   // "DLL Version %s" and the hardware line, as the box shows them.
@@ -17,6 +33,6 @@ public:
   static CString HardwareText(const char* shortName, bool detected, int hardwareVersion);
 
 private:
-  plugin::DialogDevice& m_device;
+  plugin::AboutContents m_contents;
   CBitmapButton m_logo;
 };

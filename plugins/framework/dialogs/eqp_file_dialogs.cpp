@@ -1,14 +1,10 @@
 #include "eqp_file_dialogs.h"
 
-#include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
 #include <eqp_header.h>
 #include <win32/kernel.h>
 
-#include "dialog_ids.h"
-
 namespace {
-constexpr char kFilter[] = "Tessra EQ Programs (*.eqp) |*.eqp|| ";
 constexpr DWORD kFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_ENABLETEMPLATE;
 
 void UseTemplate(OPENFILENAMEA& ofn, const char* name, const CString& folder) {
@@ -18,28 +14,32 @@ void UseTemplate(OPENFILENAMEA& ofn, const char* name, const CString& folder) {
 }
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CEqpSaveDlg, CFileDialog)
-  ON_EN_CHANGE(IDC_EQP_COMMENT, OnCommentChange)
-END_MESSAGE_MAP()
-
-CEqpSaveDlg::CEqpSaveDlg(const char* initialFolder, CWnd* parent)
-    : CFileDialog(FALSE, "eqp", "*.eqp", kFlags, kFilter, parent), m_folder(initialFolder ? initialFolder : "") {
+CEqpSaveDlg::CEqpSaveDlg(const char* initialFolder, CWnd* parent, const plugin::EqpDialogStyle& style)
+    : CFileDialog(FALSE, "eqp", "*.eqp", kFlags, style.filter, parent),
+      m_folder(initialFolder ? initialFolder : ""),
+      m_style(style) {
   UseTemplate(m_ofn, "SAVEWITHCOMMENT", m_folder);
 }
 
-void CEqpSaveDlg::OnCommentChange() {
-  char text[256] = "";
-  HWND edit = ::GetDlgItem(m_hWnd, IDC_EQP_COMMENT);
-  ::GetWindowTextA(edit, text, sizeof text);
-  m_comment = text;
+BOOL CEqpSaveDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == m_style.commentId && HIWORD(wParam) == EN_CHANGE) {
+    // Every change of the comment is kept: the dialog is gone when the caller reads it.
+    char text[256] = "";
+    ::GetWindowTextA(::GetDlgItem(m_hWnd, m_style.commentId), text, sizeof text);
+    m_comment = text;
+    return TRUE;
+  }
+  return CFileDialog::OnCommand(wParam, lParam);
 }
 
-CEqpLoadDlg::CEqpLoadDlg(const char* initialFolder, CWnd* parent)
-    : CFileDialog(TRUE, "eqp", "*.eqp", kFlags, kFilter, parent), m_folder(initialFolder ? initialFolder : "") {
+CEqpLoadDlg::CEqpLoadDlg(const char* initialFolder, CWnd* parent, const plugin::EqpDialogStyle& style)
+    : CFileDialog(TRUE, "eqp", "*.eqp", kFlags, style.filter, parent),
+      m_folder(initialFolder ? initialFolder : ""),
+      m_style(style) {
   UseTemplate(m_ofn, "EQFILESTATUS", m_folder);
 }
 
-CString CEqpLoadDlg::PreviewOf(const char* path) {
+CString CEqpLoadDlg::PreviewOf(const char* path, const char* separator) {
   uint8_t header[plugin::kEqpHeaderSize] = {};
   HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return CString();
@@ -48,10 +48,10 @@ CString CEqpLoadDlg::PreviewOf(const char* path) {
   CloseHandle(file);
   if (!ok) return CString();
   // The preview takes the tag and comment within their fields only.
-  return CString(plugin::EqpPreview(header, read).c_str());
+  return CString(plugin::EqpPreview(header, read, separator).c_str());
 }
 
 void CEqpLoadDlg::OnFileNameChange() {
-  const CString preview = PreviewOf(GetPathName());
-  ::SetDlgItemTextA(m_hWnd, IDC_EQP_PREVIEW, preview);
+  const CString preview = PreviewOf(GetPathName(), m_style.previewSeparator);
+  ::SetDlgItemTextA(m_hWnd, m_style.previewId, preview);
 }

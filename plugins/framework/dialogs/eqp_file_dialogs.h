@@ -7,26 +7,43 @@
 #include <afx/CFileDialog.h>
 #include <afx/CString.h>
 
+namespace plugin {
+
+// What differs between plug-ins: the filter text, the ids of the comment edit
+// ("SAVEWITHCOMMENT") and of the preview text ("EQFILESTATUS"), and what
+// stands between tag and comment in the preview.
+struct EqpDialogStyle {
+  const char* filter = "Tessra EQ Programs (*.eqp) |*.eqp|| ";
+  int commentId = 1260;
+  int previewId = 1010;
+  const char* previewSeparator = ", ";
+};
+
+}  // namespace plugin
+
 class CEqpSaveDlg : public CFileDialog {
 public:
-  CEqpSaveDlg(const char* initialFolder, CWnd* parent);
+  CEqpSaveDlg(const char* initialFolder, CWnd* parent, const plugin::EqpDialogStyle& style = {});
   CString m_comment;
 
+protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
 private:
-  void OnCommentChange();
-  DECLARE_MESSAGE_MAP()
   CString m_folder;
+  plugin::EqpDialogStyle m_style;
 };
 
 class CEqpLoadDlg : public CFileDialog {
 public:
-  CEqpLoadDlg(const char* initialFolder, CWnd* parent);
+  CEqpLoadDlg(const char* initialFolder, CWnd* parent, const plugin::EqpDialogStyle& style = {});
   // The preview line of the file at path (empty when it is no EQ program file).
-  static CString PreviewOf(const char* path);
+  static CString PreviewOf(const char* path, const char* separator = ", ");
 
 protected:
   void OnFileNameChange() override;
 
 private:
   CString m_folder;
+  plugin::EqpDialogStyle m_style;
 };

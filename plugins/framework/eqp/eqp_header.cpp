@@ -29,11 +29,11 @@ std::string EqpTag(const uint8_t* header) { return BoundedText(header + kEqpTagO
 
 std::string EqpComment(const uint8_t* header) { return BoundedText(header + kEqpCommentOffset, kEqpCommentMax); }
 
-std::string EqpPreview(const uint8_t* header, size_t size) {
+std::string EqpPreview(const uint8_t* header, size_t size, const char* separator) {
   if (!HasEqpMagic(header, size)) return {};
   std::string comment = EqpComment(header);
   if (comment.empty()) comment = "No Comment";
-  return EqpTag(header) + ", <" + comment + ">";
+  return EqpTag(header) + separator + "<" + comment + ">";
 }
 
 std::string EqpFolderOf(const std::string& path) {

@@ -23,9 +23,10 @@ bool HasEqpMagic(const uint8_t* header, size_t size);
 // terminating zero ends at the field's end).
 std::string EqpTag(const uint8_t* header);
 std::string EqpComment(const uint8_t* header);
-// The open dialog's one-line preview: "%s, <%s>" with tag and comment ("No
-// Comment" for an empty one); empty when the bytes are not an EQ program header.
-std::string EqpPreview(const uint8_t* header, size_t size);
+// The open dialog's one-line preview: tag, separator and "<%s>" with the
+// comment ("No Comment" for an empty one); empty when the bytes are not an EQ
+// program header.
+std::string EqpPreview(const uint8_t* header, size_t size, const char* separator = ", ");
 // The folder to remember after storing or loading path: up to its last
 // separator ('\\' or '/'), the separator kept after a drive colon or as root.
 std::string EqpFolderOf(const std::string& path);

@@ -49,7 +49,7 @@ HRESULT FakeEqHost::ConfigureDevice(EqHostCookie) {
 }
 
 HRESULT FakeEqHost::GetMinorDevices(EqHostCookie, WORD* count, MinorDevice** entries) {
-  if (count) *count = 0;
-  if (entries) *entries = nullptr;
+  if (count) *count = static_cast<WORD>(minorDevices.size());
+  if (entries) *entries = minorDevices.empty() ? nullptr : minorDevices.data();
   return S_OK;
 }

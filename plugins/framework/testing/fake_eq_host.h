@@ -24,6 +24,7 @@ public:
   DWORD selectedFilter = 0xFFFF;
   short busy = 0;
   int configureRequests = 0;
+  std::vector<MinorDevice> minorDevices;  // what GetMinorDevices answers
 
   static constexpr int IDOK_RESULT = 1;
 

@@ -18,7 +18,11 @@ CMyeq::CMyeq() : DeviceObject(kIdentity) {
   m_minorDevice = 2;  // Output A
 }
 
-CMyeq::~CMyeq() { CloseDevice(); }
+CMyeq::~CMyeq() {
+  CloseSystemControl();
+  DestroyEqWindow();
+  CloseDevice();
+}
 
 bool CMyeq::ParsePortDescription(const char* text) {
   if (!text || std::strncmp(text, "COM ", 4) != 0 || !text[4]) return false;
@@ -45,6 +49,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   ParsePortDescription(config);
   if (minorId < kChannels) m_minorDevice = static_cast<BYTE>(minorId);
   else if (minorId != kMinorDeviceWhole) return -1;
+  if (m_eqWindow.m_hWnd) m_eqWindow.SetWindowText(PanelTitle().c_str());
   Connect(config);
   m_active = true;
   // What Connect queued goes out now, not when the idle read comes round.
@@ -168,23 +173,23 @@ void CMyeq::LoadValues(CConfig& config, const char* key) {
   config.GetCfgStr(key, "lastopen", "", text, sizeof text);
   m_lastOpenFolder = text;
   config.GetCfgStr(key, "mainrect", "", text, sizeof text);
-  m_mainRect = text;
+  m_mainPlace.rect = text;
   config.GetCfgStr(key, "controlrect", "", text, sizeof text);
-  m_controlRect = text;
-  m_mainScroll[0] = config.GetCfgInt(key, "mainscrollx", 0);
-  m_mainScroll[1] = config.GetCfgInt(key, "mainscrolly", 0);
-  m_controlScroll[0] = config.GetCfgInt(key, "controlscrollx", 0);
-  m_controlScroll[1] = config.GetCfgInt(key, "controlscrolly", 0);
+  m_controlPlace.rect = text;
+  m_mainPlace.scroll[0] = config.GetCfgInt(key, "mainscrollx", 0);
+  m_mainPlace.scroll[1] = config.GetCfgInt(key, "mainscrolly", 0);
+  m_controlPlace.scroll[0] = config.GetCfgInt(key, "controlscrollx", 0);
+  m_controlPlace.scroll[1] = config.GetCfgInt(key, "controlscrolly", 0);
   m_noLoadTime = config.GetCfgBool(key, "noloadtime", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   config.SetCfgStr(key, "lastopen", m_lastOpenFolder.c_str());
-  if (!m_mainRect.empty()) config.SetCfgStr(key, "mainrect", m_mainRect.c_str());
-  if (!m_controlRect.empty()) config.SetCfgStr(key, "controlrect", m_controlRect.c_str());
-  config.SetCfgInt(key, "mainscrollx", m_mainScroll[0]);
-  config.SetCfgInt(key, "mainscrolly", m_mainScroll[1]);
-  config.SetCfgInt(key, "controlscrollx", m_controlScroll[0]);
-  config.SetCfgInt(key, "controlscrolly", m_controlScroll[1]);
+  if (!m_mainPlace.rect.empty()) config.SetCfgStr(key, "mainrect", m_mainPlace.rect.c_str());
+  if (!m_controlPlace.rect.empty()) config.SetCfgStr(key, "controlrect", m_controlPlace.rect.c_str());
+  config.SetCfgInt(key, "mainscrollx", m_mainPlace.scroll[0]);
+  config.SetCfgInt(key, "mainscrolly", m_mainPlace.scroll[1]);
+  config.SetCfgInt(key, "controlscrollx", m_controlPlace.scroll[0]);
+  config.SetCfgInt(key, "controlscrolly", m_controlPlace.scroll[1]);
   config.SetCfgBool(key, "noloadtime", m_noLoadTime);
 }

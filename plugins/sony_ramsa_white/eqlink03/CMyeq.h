@@ -6,6 +6,7 @@
 
 #include <device_object.h>
 #include <serial_port.h>
+#include <window_place.h>
 
 #include <bitset>
 #include <list>
@@ -13,10 +14,12 @@
 #include <vector>
 
 #include "sony_image.h"
+#include "sony_panel.h"
 #include "sony_protocol.h"
 
 namespace sony {
 
+class CSystemControlDlg;
 constexpr int kMemories = 50;
 constexpr int kUnits = 99;
 
@@ -75,6 +78,19 @@ public:
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(About)() override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
+  STDMETHOD(SetDialogBar)(HWND bar) override;
+  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
+
+  // IEqPanel: the EQ window.
+  STDMETHOD(CreatePanel)(HWND parent) override;
+  STDMETHOD(ShowPanel)(LONG show) override;
+  STDMETHOD(UpdatePanel)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -130,6 +146,14 @@ public:
   int StoreToFile(const std::string& path, const std::string& comment);
   // 1 when taken and sent to the unit; a file of another device is refused with a message.
   int RecallFromFile(const std::string& path);
+  // The same through the save and open dialogs: 0 when cancelled.
+  int StoreToDisk();
+  int RecallFromDisk();
+  // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.
+  void DoRecallDialog();
+  void DoStoreDialog();
+  int LastMemoryNumber() const { return m_lastMemoryNumber; }
+  void SetLastMemoryNumber(int memory) { m_lastMemoryNumber = memory; }
   const sony::SonyUnitMemories& UnitMemories() const { return Memories(); }
   // A name as the unit takes it: 21 characters, control characters, "(" and
   // characters above 125 replaced by blanks.
@@ -143,6 +167,47 @@ public:
   void NotifyHostIfEnabled(DWORD flag);
   void UpdateModifiedFlag(bool forced);
   void MarkImageSaved();
+
+  // The EQ panel: the bar's and the EQ window's controls from the model, and
+  // what the panel's controls do.
+  void FillPanel(HWND panel);
+  // The EQ window's title: the host's name of the current channel, else "Sony".
+  std::string PanelTitle() const;
+  std::string FilterName(int handle) const;
+  HRESULT GetFilterName(int handle, char* buffer, size_t size) const;
+  EqFilterHandle SelectedFilter() const { return m_minorDevice < sony::kChannels ? m_selectedFilter[m_minorDevice] : -1; }
+  void PanelTypeChosen(int index);
+  void PanelBypass(bool checked);
+  void ToggleOutputOn(int output);
+  void ToggleShowInverted(bool fromBar);
+  void PanelAllFlat();
+  void OpenSystemControlFromPanel();
+  IEqHost* DialogHost() const { return m_host; }
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  sony::CEqWindowDlg& EqWindow() { return m_eqWindow; }
+  int PanelComboKind() const { return m_panelComboKind; }
+
+  // What the System Control pages ask of the device object.
+  // A byte of the image set (and marked edited) and its "$" parameter queued.
+  void WriteByte(size_t offset, int value, int parameter, int channel = 0, int index = 0);
+  // The unit's input EQ mode (0 graphic, 1 parametric) for both inputs, as the panel's GEQ/PEQ buttons set it.
+  void SetEqMode(int mode);
+  // Each output's mask of the outputs linked with it (A is 32 .. F is 1); "$" 54 once when one changed.
+  void SetLinkGroups(const int masks[sony::kOutputs]);
+  // The host's name of a channel; empty when it has none.
+  std::string ChannelName(int channel) const;
+  void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
+  void NotifyHostOnce() { NotifyHostIfEnabled(0); }
+  // The setup is read back soon after the writes of an apply.
+  void ReadBackSoon() { m_idTimer = kReadAfterEditMs; }
+  void SetConfigFromPanel() { m_configFromPanel = true; }
+  void RequestConfiguration();
+  sony::CSystemControlDlg* SystemControl() const { return m_systemControl; }
+  void SystemControlClosed() { m_systemControl = nullptr; }
+  // The pages show what replies changed (unless values are being typed).
+  void RefreshSystemControl();
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  HWND HostWindow() const { return m_mainWindow; }
 
   const sony::SonyImage& Image() const { return m_image; }
   sony::SonyImage& EditImage() { return m_image; }
@@ -166,6 +231,7 @@ protected:
   std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return sony::kChannels - 1; }
   void MinorDeviceChanged() override;
+  void PanelChanged() override { UpdatePanel(); }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
@@ -182,6 +248,11 @@ private:
   void GiveUpHead(bool lost);
   void TakeAccepted();
   void MarkEdited(size_t offset, size_t count);
+  // The load-time note, unless the user asked not to see it again.
+  void ShowLoadTimeNote();
+  void DestroyEqWindow();
+  // The EQ window's dialog keys; true when taken.
+  bool EqWindowKey(MSG* message);
   bool IsOutput(int channel) const { return channel >= sony::kInputs && channel < sony::kChannels; }
   bool Graphic() const { return m_image[sony::kEqMode] == 0; }
   // The filter record of a handle of channel, or null.
@@ -217,9 +288,12 @@ private:
 
   // Settings.
   std::string m_lastOpenFolder;
-  std::string m_mainRect, m_controlRect;
-  int m_mainScroll[2] = {0, 0};
-  int m_controlScroll[2] = {0, 0};
+  plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadTime = false;
+  int m_lastMemoryNumber = 2;
   bool m_configFromPanel = false;
+  sony::CSystemControlDlg* m_systemControl = nullptr;
+  int m_panelComboKind = 2;  // 0 edge shapes, 1 filter types, 2 nothing
+  sony::CEqPanelDlg m_barPanel{*this, true};
+  sony::CEqWindowDlg m_eqWindow{*this};
 };

@@ -1,5 +1,7 @@
 // The unit's memories (names, recall, store with lock and protection) and
 // EQ program files.
+#include <CNoteDlg.h>
+#include <afx/ModuleState.h>
 #include <eqp_header.h>
 #include <tqlog.h>
 #include <win32/controls.h>
@@ -13,10 +15,16 @@
 using namespace sony;
 
 namespace {
-constexpr const char* kLoadTimeNote =
-    "Recalling a memory, either from the device or from disk, could take ten seconds or more.";
 constexpr size_t kProgramNameMax = 79;
 }  // namespace
+
+void CMyeq::ShowLoadTimeNote() {
+  if (m_noLoadTime) return;
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CNoteDlg note(nullptr);
+  note.DoModal();
+  m_noLoadTime = note.m_dontShow != 0;
+}
 
 std::string CMyeq::CleanMemoryName(const std::string& name) {
   std::string clean = name.substr(0, kMemoryNameSize);
@@ -40,7 +48,7 @@ int CMyeq::RecallMemory(int memory) {
   QueueCommand('R', memory);
   m_programName = std::string(Memories().entries[memory - 1].name).substr(0, kProgramNameMax);
   MarkImageSaved();
-  if (!m_noLoadTime) ShowMessage(kLoadTimeNote, MB_ICONINFORMATION);
+  ShowLoadTimeNote();
   return 1;
 }
 
@@ -100,7 +108,7 @@ int CMyeq::RecallFromFile(const std::string& path) {
     return 0;
   }
   m_lastOpenFolder = plugin::EqpFolderOf(path);
-  if (!m_noLoadTime) ShowMessage(kLoadTimeNote, MB_ICONINFORMATION);
+  ShowLoadTimeNote();
   m_image = image;
   // Nothing the unit reports before it has taken this image may replace it.
   MarkEdited(0, kImageSize);

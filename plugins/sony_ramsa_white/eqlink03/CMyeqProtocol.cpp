@@ -195,6 +195,7 @@ void CMyeq::TakeAccepted() {
   if (m_host) m_host->UpdateEqStatus(m_cookie, m_online ? 0 : 1);
   m_online = true;
   if (removed == 'R') SendIdRequest();
+  RefreshSystemControl();
   SendNextCommand();
 }
 

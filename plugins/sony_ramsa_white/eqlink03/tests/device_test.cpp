@@ -165,6 +165,7 @@ TEST_F(Device, QueueSendsByPriorityAndDropsWaitingCopies) {
 
 TEST_F(Device, MemoryNamesRecallAndStoreWithLockAndProtection) {
   ASSERT_TRUE(rig.OpenAndRead());
+  dev().SetNoLoadTime(true);
   rig.unit.Memory(1).setup[OutputAt(0) + kOutputGain] = 100;
   ASSERT_EQ(dev().RequestId(), S_OK);
   rig.Run(6000);

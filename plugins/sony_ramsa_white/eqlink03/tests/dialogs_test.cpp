@@ -107,4 +107,23 @@ TEST_F(ConfigDialog, ExistingDeviceShowsItsNamesAndCancelChangesNothing) {
   EXPECT_EQ(Configure("COM 1, ID 100", &records), -1);
 }
 
+TEST_F(ConfigDialog, SystemControlButtonFromThePanelOpensSystemControlEvenAfterARefusal) {
+  katesting::ModalHandlers modals;
+  bool visible = false;
+  modals.on(354, [&](HWND dialog) {
+    visible = IsWindowVisible(GetDlgItem(dialog, 1093)) != 0;
+    katesting::SetItemText(dialog, 1019, "");
+    katesting::PressButton(dialog, 1093);  // the name message, then System Control
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  device->SetConfigFromPanel();
+  std::vector<MinorDevice> records = {Record(255, 0, "Rack"), Record(2, 1, "Main L")};
+  EXPECT_EQ(Configure("COM 1, ID 7", &records), -1);
+  EXPECT_TRUE(visible);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(device->IsSystemControlOpen(), S_OK);
+  EXPECT_FALSE(device->ConfigFromPanel());
+  device->CloseSystemControl();
+}
+
 }  // namespace

@@ -8,20 +8,25 @@
 #include "fake_services.h"
 #include "message_window.h"
 
+#include <katesting/dialog_driver.h>
 #include <katesting/temp_registry.h>
 #include <katesting/ui_driver.h>
 #include <kaunits/serial_registry.h>
 #include <kaunits/sony_unit.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
 
 namespace {
 
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+
 class SonyHostEndToEnd : public ::testing::Test {
 protected:
   void SetUp() override {
+    ASSERT_TRUE(kHeadless);
     CoInitialize(nullptr);
     ASSERT_TRUE(kaunits::RegisterSerialPort(3, wire.DevicePath()));
     services.mainWindow = mmtest::MakeMessageWindow();
@@ -133,6 +138,141 @@ TEST_F(SonyHostEndToEnd, ConfiguredUnitIsIdentifiedReadEditedLostAndFound) {
   EXPECT_EQ(device->IsDetected(), S_OK);
   EXPECT_NE(device->IsProgramPending(), S_OK);
 
+  eq->Close();
+}
+
+// The window whose child is control id: a top-level window of the plug-in, or a page inside it.
+HWND WindowWith(HWND parent, int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  auto look = [](HWND w, LPARAM data) -> BOOL {
+    auto* s = reinterpret_cast<Search*>(data);
+    if (!GetDlgItem(w, s->id)) return TRUE;
+    s->found = w;
+    return FALSE;
+  };
+  if (parent) EnumChildWindows(parent, look, reinterpret_cast<LPARAM>(&search));
+  else EnumWindows(look, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+TEST_F(SonyHostEndToEnd, SystemControlAndAboutRunInTheProgram) {
+  ASSERT_EQ(eq->Open("Rack", "Main L"), 1);
+  IEqDevice* device = Device();
+  Run(1000);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND window = WindowWith(nullptr, 1044);
+  ASSERT_NE(window, nullptr);
+  char caption[64] = "";
+  GetWindowTextA(window, caption, sizeof caption);
+  EXPECT_STREQ(caption, "Sony System Control Options");
+  HWND output = WindowWith(window, 1134);
+  ASSERT_NE(output, nullptr);
+  EXPECT_EQ(katesting::ItemText(output, 1104), "(A) Main L");
+  unit.ClearReceived();
+  katesting::SetItemText(output, 1134, "-3");
+  MSG enter{GetDlgItem(output, 1134), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  EXPECT_EQ(device->PreTranslateMessage(&enter), S_OK);
+  Run(500);
+  ASSERT_FALSE(unit.Received().empty());
+  EXPECT_EQ(unit.Received()[0], "(01$0490175");
+  EXPECT_EQ(unit.Setup()[sony::OutputAt(0) + sony::kOutputGain], 175);
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
+  EXPECT_EQ(WindowWith(nullptr, 1044), nullptr);
+
+  katesting::ModalHandlers modals;
+  std::string version;
+  modals.on(355, [&](HWND about) {
+    version = katesting::ItemText(about, 1004);
+    katesting::PressButton(about, IDOK);
+  });
+  EXPECT_EQ(device->About(), S_OK);
+  EXPECT_EQ(version, "DLL Version 4.0.8");
+  eq->Close();
+}
+
+TEST_F(SonyHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
+  ASSERT_EQ(eq->Open("Rack", "Main L"), 1);
+  IEqDevice* device = Device();
+  Run(1000);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  DWORD id = 0;
+  HMODULE module = nullptr;
+  ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
+  EXPECT_EQ(id, 353u);
+  static IEqDevice* routed = nullptr;
+  static DWORD handled = 0;
+  routed = device;
+  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
+    return FALSE;
+  };
+  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4425), "SONYLOGO");
+  EXPECT_EQ(katesting::ItemText(bar, 4413), "Output A");
+  EXPECT_EQ(katesting::ItemText(bar, 4411), "No Filter Selected");
+  EXPECT_GE(SendDlgItemMessageA(bar, 4401, CB_GETCOUNT, 0, 0), 1);  // the host's channel names
+
+  // A mute in the bar reaches the unit.
+  unit.ClearReceived();
+  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4416, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4416)));
+  EXPECT_EQ(handled, 1u);
+  Run(500);
+  ASSERT_FALSE(unit.Received().empty());
+  EXPECT_EQ(unit.Received()[0], "(01$0530000");
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(IsDlgButtonChecked(bar, 4416), BST_CHECKED);
+
+  // The bar's Recall button opens the Recall Memory dialog with the host busy.
+  katesting::ModalHandlers modals;
+  bool recallShown = false;
+  modals.on(350, [&](HWND dialog) {
+    recallShown = true;
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(34403, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 34403)));
+  EXPECT_TRUE(recallShown);
+  DestroyWindow(bar);
+
+  // The EQ window: the selected filter's gain stepped there goes out (typed values apply when the field
+  // loses the focus, which needs the main frame's accelerators: the panel tests cover them); Escape leaves
+  // external-device mode.
+  IEqPanel* panel = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = WindowWith(nullptr, 4404);
+  ASSERT_NE(window, nullptr);
+  char title[32] = "";
+  GetWindowTextA(window, title, sizeof title);
+  EXPECT_STREQ(title, "Main L");  // the host's name of the current channel
+  device->SelectFilter(0);
+  EXPECT_EQ(katesting::ItemText(window, 4404), "4000");
+  unit.ClearReceived();
+  NMUPDOWN step{};
+  step.hdr = {GetDlgItem(window, 4409), 4409, UDN_DELTAPOS};
+  step.iDelta = -1;
+  SendMessageA(window, WM_NOTIFY, 4409, reinterpret_cast<LPARAM>(&step));
+  Run(500);
+  EXPECT_EQ(unit.Setup()[sony::OutputFilterAt(0, 0) + sony::kFilterGain], 31);
+  // (behind the memory name the Recall dialog's requests have in flight)
+  EXPECT_NE(std::find(unit.Received().begin(), unit.Received().end(), "(01$047000031"), unit.Received().end());
+  panel->UpdatePanel();  // as the main frame does on the host's status update
+  EXPECT_EQ(katesting::ItemText(window, 4408), "3.50");
+  MSG escape{GetDlgItem(window, 4408), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+  EXPECT_EQ(device->PreTranslateMessage(&escape), S_OK);
+  MSG posted{};
+  ASSERT_TRUE(PeekMessageA(&posted, services.mainWindow, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(posted.wParam), 32906);
+  EXPECT_TRUE(IsWindowVisible(window));
+  panel->Release();
   eq->Close();
 }
 

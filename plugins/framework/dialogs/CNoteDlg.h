@@ -1,0 +1,18 @@
+// A modal note a plug-in shows from its own template 136, with the check box
+// "Do not show this message again." that the caller reads when it has ended.
+#pragma once
+
+#include <afx/CDialog.h>
+
+class CNoteDlg : public CDialog {
+public:
+  static constexpr UINT kTemplate = 136;
+  static constexpr int kDontShowAgain = 1028;
+
+  explicit CNoteDlg(CWnd* parent);
+
+  int m_dontShow = 0;
+
+protected:
+  void DoDataExchange(CDataExchange* dx) override;
+};

@@ -1,0 +1,159 @@
+#include "CTabbedControlDlg.h"
+
+#include <afx/MessageMap.h>
+#include <afx/ModuleState.h>
+#include <win32/controls.h>
+
+CControlPage::CControlPage(UINT templateId) : CDialog(templateId, nullptr), m_templateId(templateId) {}
+
+BOOL CControlPage::SafeUpdateData(BOOL save) {
+  if (m_exchanging) return TRUE;
+  m_exchanging = true;
+  const BOOL result = UpdateData(save);
+  m_exchanging = false;
+  return result;
+}
+
+void CControlPage::OnClicked(int) {
+  if (SafeUpdateData(TRUE) && m_owner) m_owner->ApplyChanges();
+}
+
+BOOL CControlPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  const int code = HIWORD(wParam);
+  if (lParam && id != 0) {
+    char kind[32] = "";
+    ::GetClassNameA(reinterpret_cast<HWND>(lParam), kind, sizeof kind);
+    const std::string control = kind;
+    if (control == "Edit") {
+      // The page's own filling of its edits is no edit of the user's.
+      if (code == EN_CHANGE && !m_exchanging && m_owner) m_owner->SetModified();
+      return TRUE;
+    }
+    if ((control == "Button" && code == BN_CLICKED) || (control == "ComboBox" && code == CBN_SELCHANGE)) {
+      OnClicked(id);
+      return TRUE;
+    }
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+BOOL CControlPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->code == UDN_DELTAPOS && m_owner) {
+    const auto* change = reinterpret_cast<const NMUPDOWN*>(header);
+    m_owner->PageSpin(this, static_cast<int>(header->idFrom), change->iDelta);
+    *result = 0;  // the control's own position is not used
+    return TRUE;
+  }
+  return CDialog::OnNotify(wParam, lParam, result);
+}
+
+BEGIN_MESSAGE_MAP(CTabbedControlDlg, CScrollingDlg)
+  ON_BN_CLICKED(kApply, OnApplyButton)
+END_MESSAGE_MAP()
+
+CTabbedControlDlg::CTabbedControlDlg(UINT templateId, plugin::WindowPlace& place, int tabControlId)
+    : CScrollingDlg(templateId, place), m_tabControlId(tabControlId) {}
+
+void CTabbedControlDlg::AddPage(const char* tabText, CControlPage* page) {
+  page->SetOwner(this);
+  m_pages.push_back({tabText, page});
+}
+
+BOOL CTabbedControlDlg::CreateOver(HWND parent) { return Create(m_lpszTemplateName, CWnd::FromHandle(parent)); }
+
+BOOL CTabbedControlDlg::OnInitDialog() {
+  CScrollingDlg::OnInitDialog();
+  InitScrolling();
+  m_tabs.Attach(::GetDlgItem(m_hWnd, m_tabControlId));
+  for (size_t i = 0; i < m_pages.size(); ++i) {
+    CControlPage* page = m_pages[i].page;
+    m_tabs.InsertItem(static_cast<int>(i), m_pages[i].text.c_str());
+    page->Create(page->TemplateId(), &m_tabs);
+    page->LoadFromModel();
+    ::SetWindowPos(page->m_hWnd, nullptr, kPageX, kPageY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    page->SafeUpdateData(FALSE);
+  }
+  m_shown = -1;
+  const int first = FirstPage();
+  m_tabs.SetCurSel(first);
+  ShowPage(first);
+  SafeUpdateData(FALSE);
+  UpdatePageEnables();
+  ::EnableWindow(::GetDlgItem(m_hWnd, kApply), FALSE);
+  return TRUE;
+}
+
+void CTabbedControlDlg::ShowPage(int index) {
+  if (m_shown >= 0 && m_shown < PageCount()) Page(m_shown)->ShowWindow(SW_HIDE);
+  m_shown = index >= 0 && index < PageCount() ? index : -1;
+  if (m_shown >= 0) Page(m_shown)->ShowWindow(SW_SHOW);
+}
+
+BOOL CTabbedControlDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && static_cast<int>(header->idFrom) == m_tabControlId && header->code == TCN_SELCHANGE) {
+    // The page left is applied; a refused value does not keep the user on it.
+    OnApply();
+    ShowPage(m_tabs.GetCurSel());
+    *result = 0;
+    return TRUE;
+  }
+  return CScrollingDlg::OnNotify(wParam, lParam, result);
+}
+
+BOOL CTabbedControlDlg::SafeUpdateData(BOOL save) {
+  if (m_exchanging) return TRUE;
+  m_exchanging = true;
+  const BOOL result = UpdateData(save);
+  m_exchanging = false;
+  return result;
+}
+
+void CTabbedControlDlg::ApplyChanges() {
+  m_pending = false;
+  OnApply();
+}
+
+void CTabbedControlDlg::SetModified() {
+  m_pending = true;
+  ::EnableWindow(::GetDlgItem(m_hWnd, kApply), TRUE);
+}
+
+void CTabbedControlDlg::OnApply() {
+  if (!SafeUpdateData(TRUE)) return;
+  for (const TabPage& p : m_pages)
+    if (!p.page->SafeUpdateData(TRUE)) return;
+  m_pending = false;
+  BeginWrites();
+  if (m_shown >= 0) Page(m_shown)->ApplyToModel();
+  EndWrites();
+  ::EnableWindow(::GetDlgItem(m_hWnd, kApply), FALSE);
+  RefreshPages();
+}
+
+void CTabbedControlDlg::RefreshPages() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_pending || !m_hWnd) return;
+  for (const TabPage& p : m_pages) p.page->RefreshFromModel();
+  UpdatePageEnables();
+}
+
+void CTabbedControlDlg::PageSpin(CControlPage* page, int spinId, int delta) {
+  OnApply();
+  BeginWrites();
+  page->Step(spinId, delta < 0);
+  EndWrites();
+  RefreshPages();
+}
+
+void CTabbedControlDlg::UpdatePageEnables() {
+  for (const TabPage& p : m_pages) p.page->UpdateEnables();
+}
+
+void CTabbedControlDlg::PostNcDestroy() {
+  m_tabs.Detach();
+  Closed();
+  delete this;
+}

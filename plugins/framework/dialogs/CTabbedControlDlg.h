@@ -1,0 +1,110 @@
+// A System Control window with tabbed pages: each page shows a part of the
+// device's settings from the model and writes what the user changed back.
+// A click or a list choice on a page takes effect at once, a typed value
+// waits (pending) until Apply, Enter, a spin, a click or a tab change;
+// while values are pending the pages are not refreshed from the model.
+// Close and Escape destroy the window without applying; the object deletes
+// itself when its window is gone.
+#pragma once
+
+#include <afx/CTabCtrl.h>
+
+#include <string>
+#include <vector>
+
+#include "CScrollingDlg.h"
+
+class CTabbedControlDlg;
+
+class CControlPage : public CDialog {
+public:
+  explicit CControlPage(UINT templateId);
+
+  UINT TemplateId() const { return m_templateId; }
+  void SetOwner(CTabbedControlDlg* owner) { m_owner = owner; }
+
+  // The display members from the model.
+  virtual void LoadFromModel() = 0;
+  // The same, refilling the controls only when a shown value differs.
+  virtual void RefreshFromModel() = 0;
+  // The display members that differ from the model into the model, with their writes.
+  virtual void ApplyToModel() = 0;
+  virtual void UpdateEnables() {}
+  // One step of the value the spin belongs to; false when id is none of the page's spins.
+  virtual bool Step(int spinId, bool up) = 0;
+  // The data exchange, guarded: a nested call answers TRUE at once.
+  BOOL SafeUpdateData(BOOL save);
+
+protected:
+  // A click on a button or a list choice: by default the page reads its
+  // controls and the window applies at once.
+  virtual void OnClicked(int id);
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void OnOK() override {}
+  void OnCancel() override {}
+
+  CTabbedControlDlg* m_owner = nullptr;
+  UINT m_templateId;
+  bool m_exchanging = false;
+};
+
+class CTabbedControlDlg : public CScrollingDlg {
+public:
+  static constexpr int kApply = 3;
+  // Where a page sits in the tab control's client area, in pixels.
+  static constexpr int kPageX = 15, kPageY = 30;
+
+  CTabbedControlDlg(UINT templateId, plugin::WindowPlace& place, int tabControlId);
+
+  // Pages in tab order; before the window is created. The window does not own them.
+  void AddPage(const char* tabText, CControlPage* page);
+  // Creates the modeless window over parent.
+  BOOL CreateOver(HWND parent);
+
+  // Clears the pending flag and applies.
+  void ApplyChanges();
+  // A typed value waits for Apply.
+  void SetModified();
+  bool Pending() const { return m_pending; }
+  BOOL SafeUpdateData(BOOL save);
+  // Reads every page and writes the page shown; nothing when a value is refused.
+  void OnApply();
+  // Every page from the model, unless values are pending.
+  void RefreshPages();
+  // A page's spin: pending values applied, one step, the model's news told once.
+  void PageSpin(CControlPage* page, int spinId, int delta);
+  void ShowPage(int index);
+  int ShownPage() const { return m_shown; }
+  CControlPage* Page(int index) const { return m_pages[static_cast<size_t>(index)].page; }
+  int PageCount() const { return static_cast<int>(m_pages.size()); }
+
+  BOOL OnInitDialog() override;
+
+protected:
+  // Around the writes of an apply or a spin step: the device reports once afterwards.
+  virtual void BeginWrites() {}
+  virtual void EndWrites() {}
+  // The tab shown when the window opens.
+  virtual int FirstPage() const { return 0; }
+  virtual void UpdatePageEnables();
+  void OnOK() override { OnApply(); }
+  void OnCancel() override { DestroyWindow(); }
+  void PostNcDestroy() override;
+  // The window is gone: the device forgets it. The object is deleted after.
+  virtual void Closed() {}
+  void OnApplyButton() { OnApply(); }
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  DECLARE_MESSAGE_MAP()
+
+  struct TabPage {
+    std::string text;
+    CControlPage* page;
+  };
+  std::vector<TabPage> m_pages;
+  CTabCtrl m_tabs;
+  int m_tabControlId;
+  int m_shown = -1;
+  bool m_pending = false;
+  bool m_exchanging = false;
+};

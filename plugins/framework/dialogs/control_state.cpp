@@ -1,0 +1,37 @@
+#include "control_state.h"
+
+#include <win32/controls.h>
+
+namespace plugin {
+
+std::string ControlText(HWND control) {
+  char text[256] = "";
+  if (control) ::GetWindowTextA(control, text, sizeof text);
+  return text;
+}
+
+void SetTextIfChanged(HWND control, const std::string& text) {
+  if (control && ControlText(control) != text) ::SetWindowTextA(control, text.c_str());
+}
+
+void EnableIfChanged(HWND control, bool enable) {
+  if (control && (::IsWindowEnabled(control) != 0) != enable) ::EnableWindow(control, enable);
+}
+
+void CheckIfChanged(HWND button, bool checked) {
+  const WPARAM state = checked ? BST_CHECKED : BST_UNCHECKED;
+  if (button && static_cast<WPARAM>(::SendMessageA(button, BM_GETCHECK, 0, 0)) != state)
+    ::SendMessageA(button, BM_SETCHECK, state, 0);
+}
+
+void ReadOnlyIfChanged(HWND edit, bool readOnly) {
+  if (edit && ((::GetWindowLongA(edit, GWL_STYLE) & ES_READONLY) != 0) != readOnly)
+    ::SendMessageA(edit, EM_SETREADONLY, readOnly, 0);
+}
+
+void SelectIfChanged(HWND combo, int index) {
+  if (combo && static_cast<int>(::SendMessageA(combo, CB_GETCURSEL, 0, 0)) != index)
+    ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+}  // namespace plugin

@@ -1,0 +1,19 @@
+// Small writes to dialog controls that happen only where the control differs
+// from what is wanted, so that refreshing a panel or page from the model does
+// not flicker, move a caret or report a change.
+#pragma once
+
+#include <win32/types.h>
+
+#include <string>
+
+namespace plugin {
+
+std::string ControlText(HWND control);
+void SetTextIfChanged(HWND control, const std::string& text);
+void EnableIfChanged(HWND control, bool enable);
+void CheckIfChanged(HWND button, bool checked);
+void ReadOnlyIfChanged(HWND edit, bool readOnly);
+void SelectIfChanged(HWND combo, int index);
+
+}  // namespace plugin

@@ -1,0 +1,297 @@
+// The device's side of its EQ panel: the host's dialog bar and the EQ
+// window filled from the model, the names of filters, and the actions the
+// panel's controls take on the model.
+#include <afx/ModuleState.h>
+#include <control_state.h>
+#include <tqlog.h>
+#include <win32/controls.h>
+
+#include <cstdio>
+
+#include "CMyeq.h"
+#include "sony_dialog_ids.h"
+#include "sony_scales.h"
+
+using namespace sony;
+
+namespace {
+
+// The process loads the bar's logo once.
+bool g_barLogoLoaded = false;
+
+const char* const kShapeNames[] = {"-12dB B'worth", "-18dB B'worth", "-24dB B'worth", "-30dB B'worth",
+                                   "-36dB B'worth", "-12dB Bessel",  "-18dB Bessel",  "-24dB Bessel",
+                                   "-30dB Bessel",  "-36dB Bessel",  "-12dB L-R",     "-24dB L-R"};
+const char* const kTypeNames[] = {"OFF", "Peaking", "Bandpass", "High Shelf", "Low Shelf", "Notch"};
+
+std::string Format(const char* format, double value) {
+  char text[48];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+}  // namespace
+
+std::string CMyeq::FilterName(int handle) const {
+  if (handle == kLowCut) return "Low Cut";
+  if (handle == kHighCut) return "High Cut";
+  if (handle == kSideEq) return "Compressor Side EQ";
+  char text[32];
+  const bool graphic = m_minorDevice < kInputs && Graphic();
+  std::snprintf(text, sizeof text, graphic ? "Grapic EQ %d" : "Parametric EQ %d", handle + 1);
+  return text;
+}
+
+HRESULT CMyeq::GetFilterName(int handle, char* buffer, size_t size) const {
+  if (!buffer || size == 0) return -1;
+  std::snprintf(buffer, size, "%s", FilterName(handle).c_str());
+  return S_OK;
+}
+
+void CMyeq::FillPanel(HWND panel) {
+  using namespace plugin;
+  if (IsActive() != S_OK || !panel) return;
+  auto item = [panel](int id) { return ::GetDlgItem(panel, id); };
+  auto missing = [](std::initializer_list<HWND> controls) {
+    for (HWND c : controls)
+      if (!c) return true;
+    return false;
+  };
+  HWND geq = item(IDC_SONY_GEQ), peq = item(IDC_SONY_PEQ);
+  HWND freq = item(IDC_SONY_FREQ), gain = item(IDC_SONY_GAIN), bandwidth = item(IDC_SONY_BANDWIDTH),
+       level = item(IDC_SONY_LEVEL);
+  HWND freqSpin = item(IDC_SONY_FREQ_SPIN), gainSpin = item(IDC_SONY_GAIN_SPIN),
+       bandwidthSpin = item(IDC_SONY_BANDWIDTH_SPIN), levelSpin = item(IDC_SONY_LEVEL_SPIN);
+  HWND inverted = item(IDC_SONY_SHOW_INVERTED), bypassed = item(IDC_SONY_BYPASSED);
+  HWND type = item(IDC_SONY_TYPE);
+  HWND name = item(IDC_SONY_FILTER_NAME), channelName = item(IDC_SONY_CHANNEL_NAME);
+  if (missing({geq, peq})) return _log(128, "CMyeq::SetDialogBar:  Failed to get radio buttons.\n");
+  if (missing({freq, gain, bandwidth, level})) return _log(128, "CMyeq::SetDialogBar:  Failed to get edit boxes.\n");
+  if (missing({freqSpin, gainSpin, bandwidthSpin, levelSpin}))
+    return _log(128, "CMyeq::SetDialogBar:  Failed to get spinners.\n");
+  if (missing({inverted, bypassed})) return _log(128, "CMyeq::SetDialogBar:  Failed to get check boxes.\n");
+  if (missing({type})) return _log(128, "CMyeq::SetDialogBar:  Failed to get combo boxes.\n");
+  if (missing({name, channelName})) return _log(128, "CMyeq::SetDialogBar:  Failed to get text strings.\n");
+
+  const int eqMode = m_image[kEqMode];
+  if (eqMode != 0 && eqMode != 1) return _log(128, "CMyeq::SetDialogBar:  Bogus currentEqType.\n");
+  const int ch = m_minorDevice;
+  const bool valid = ch < kChannels;
+  const bool input = valid && !IsOutput(ch);
+  CheckIfChanged(geq, eqMode == 0);
+  CheckIfChanged(peq, eqMode == 1);
+  EnableIfChanged(geq, input);
+  EnableIfChanged(peq, input);
+
+  const int h = valid ? m_selectedFilter[ch] : -1;
+  const int caps = valid ? GetFilterCaps(ch, h) : 0;
+  // A value box shows the value while its channel offers it, read-only while it is fixed.
+  auto valueBox = [&](HWND box, HWND spin, int editBit, int fixedBit, bool known, const std::string& text) {
+    const bool shown = (caps & (editBit | fixedBit)) && known;
+    SetTextIfChanged(box, shown ? text : " ");
+    EnableIfChanged(box, shown);
+    if (shown) ReadOnlyIfChanged(box, (caps & fixedBit) != 0);
+    EnableIfChanged(spin, shown && !(caps & fixedBit));
+  };
+  float value = 0;
+  bool known = h >= 0 && GetFreq(&value, h) == S_OK;
+  valueBox(freq, freqSpin, 1, 8, known, Format(value > 99 ? "%.0f" : "%.1f", value));
+  known = h >= 0 && GetBandwidth(&value, h) == S_OK;
+  valueBox(bandwidth, bandwidthSpin, 2, 16, known, Format(value < 0.15f ? "%.3f" : "%.2f", value));
+  known = h >= 0 && GetGain(&value, h) == S_OK;
+  valueBox(gain, gainSpin, 4, 32, known, Format("%.2f", value));
+
+  int kind = 2;
+  if (h == kLowCut || h == kHighCut) kind = 0;
+  else if (h >= 0 && valid && (IsOutput(ch) || eqMode == 1)) kind = 1;
+  if (kind != m_panelComboKind) {
+    ::SendMessageA(type, CB_RESETCONTENT, 0, 0);
+    if (kind == 0)
+      for (const char* s : kShapeNames) ::SendMessageA(type, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    if (kind == 1)
+      for (const char* s : kTypeNames) ::SendMessageA(type, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    m_panelComboKind = kind;
+  }
+  int selection = -1;
+  if (kind == 0) {
+    if (IsOutput(ch)) selection = m_image[OutputAt(ch - kInputs) + (h == kLowCut ? kLowCutShape : kHighCutShape)];
+  } else if (kind == 1) {
+    if (input && eqMode != 1) return _log(128, "CMyeq::SetDialogBar:  Bogus EQ type.\n");
+    if (const uint8_t* record = FilterRecord(ch, h)) selection = record[kFilterType];
+  }
+  SelectIfChanged(type, selection);
+  EnableIfChanged(type, kind != 2);
+
+  const bool off = input && m_image[(eqMode == 0 ? kGeqOn : kPeqOn) + ch] == 0;
+  CheckIfChanged(bypassed, off);
+  EnableIfChanged(bypassed, input);
+
+  short curveMode = 0;
+  if (m_host) m_host->GetEqCurveMode(&curveMode);
+  CheckIfChanged(inverted, curveMode != 0);
+
+  SetTextIfChanged(name, h >= 0 ? FilterName(h) : "No Filter Selected");
+  char channel[16] = "";
+  if (valid)
+    std::snprintf(channel, sizeof channel, input ? "Input %c" : "Output %c",
+                  input ? '1' + ch : 'A' + (ch - kInputs));
+  SetTextIfChanged(channelName, channel);
+  int levelIndex = 0;
+  SetTextIfChanged(level, valid && GetLevelIndex(ch, &levelIndex) == 0 ? LevelIndexToText(levelIndex) : " ");
+  for (int k = 0; k < kOutputs; ++k)
+    CheckIfChanged(item(IDC_SONY_MUTE_A + k), m_image[OutputAt(k) + kOutputOn] == 0);
+}
+
+HRESULT CMyeq::GetPanelTemplate(DWORD* templateId, HMODULE* module) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (templateId) *templateId = IDD_SONY_BAR;
+  if (module) *module = AfxGetResourceHandle();
+  return S_OK;
+}
+
+HRESULT CMyeq::SetDialogBar(HWND bar) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (IsActive() != S_OK) return -1;
+  if (m_barPanel.Editing()) return S_OK;
+  if (!bar || !::IsWindow(bar)) return -1;
+  m_hostBar = bar;
+  m_barPanel.SetPanelWindow(bar);
+  if (!g_barLogoLoaded) {
+    g_barLogoLoaded = true;
+    m_barPanel.LoadLogo();
+  }
+  HWND list = ::GetDlgItem(bar, IDC_SONY_DEVICE_LIST);
+  if (!list) {
+    _log(128, "CMyeq::SetDialogBar:  Failed to get combo boxes.\n");
+    return -1;
+  }
+  if (m_refillChannels) {
+    ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
+    for (const std::string& name : m_channelList)
+      ::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    const LRESULT current = ::SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(m_currentChannel.c_str()));
+    ::SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(current), 0);
+    m_refillChannels = false;
+  }
+  FillPanel(bar);
+  return S_OK;
+}
+
+HRESULT CMyeq::OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  m_hostBar = bar;
+  m_barPanel.SetPanelWindow(bar);
+  const BOOL took = m_barPanel.Route(id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(handlerInfo));
+  if (handled) *handled = took ? 1 : 0;
+  return S_OK;
+}
+
+std::string CMyeq::PanelTitle() const {
+  const std::string name = ChannelName(m_minorDevice);
+  return name.empty() ? "Sony" : name;
+}
+
+HRESULT CMyeq::CreatePanel(HWND parent) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (!m_eqWindow.m_hWnd) {
+    m_eqWindow.Create(IDD_SONY_EQ_WINDOW, CWnd::FromHandle(parent));
+    if (m_eqWindow.m_hWnd) {
+      m_eqWindow.Panel().LoadLogo();
+      m_eqWindow.SetWindowText(PanelTitle().c_str());
+    }
+  }
+  return m_eqWindow.m_hWnd ? S_OK : -1;
+}
+
+HRESULT CMyeq::ShowPanel(LONG show) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (!m_eqWindow.m_hWnd) return -1;
+  m_eqWindow.ShowWindow(show ? SW_SHOW : SW_HIDE);
+  UpdatePanel();
+  if (m_mainWindow) ::SetFocus(m_mainWindow);
+  return S_OK;
+}
+
+HRESULT CMyeq::UpdatePanel() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_hostBar) SetDialogBar(m_hostBar);
+  if (m_eqWindow.m_hWnd && !m_eqWindow.Panel().Editing()) FillPanel(m_eqWindow.m_hWnd);
+  return S_OK;
+}
+
+void CMyeq::DestroyEqWindow() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_eqWindow.m_hWnd) m_eqWindow.DestroyWindow();
+}
+
+bool CMyeq::EqWindowKey(MSG* message) {
+  if (!m_eqWindow.m_hWnd || !message || !m_eqWindow.IsWindowVisible()) return false;
+  if (message->hwnd != m_eqWindow.m_hWnd && !::IsChild(m_eqWindow.m_hWnd, message->hwnd)) return false;
+  return ::IsDialogMessageA(m_eqWindow.m_hWnd, message) != 0;
+}
+
+// The panel's actions on the model.
+
+void CMyeq::PanelTypeChosen(int index) {
+  const int ch = m_minorDevice;
+  if (ch >= kChannels || index < 0) return;
+  const int h = m_selectedFilter[ch];
+  if (m_panelComboKind == 0) {
+    if (!IsOutput(ch) || (h != kLowCut && h != kHighCut)) return;
+    const bool low = h == kLowCut;
+    WriteByte(OutputAt(ch - kInputs) + (low ? kLowCutShape : kHighCutShape), index, low ? 41 : 43, ch - kInputs);
+  } else if (m_panelComboKind == 1) {
+    if (!IsOutput(ch) && m_image[kEqMode] != 1) {
+      _log(128, "CMyeq::SetDialogBar:  Bogus EQ type.\n");
+      return;
+    }
+    uint8_t* record = FilterRecord(ch, h);
+    if (!record) return;
+    record[kFilterType] = static_cast<uint8_t>(index);
+    NormalizeFilter(record);
+    MarkEdited(static_cast<size_t>(record - m_image.bytes), 4);
+    if (IsOutput(ch)) QueueParameter(45, ch - kInputs, h);
+    else if (h == kSideEq) QueueParameter(28, ch);
+    else QueueParameter(21, ch, h);
+  } else {
+    return;
+  }
+  NotifyHostIfEnabled(0);
+}
+
+void CMyeq::PanelBypass(bool checked) {
+  const int ch = m_minorDevice;
+  if (ch >= kInputs) return;
+  const bool graphic = m_image[kEqMode] == 0;
+  WriteByte((graphic ? kGeqOn : kPeqOn) + ch, checked ? 0 : 1, graphic ? 14 : 26, ch);
+}
+
+void CMyeq::ToggleOutputOn(int output) {
+  if (output < 0 || output >= kOutputs) return;
+  const size_t at = OutputAt(output) + kOutputOn;
+  WriteByte(at, m_image[at] ? 0 : 1, 53, output);
+  NotifyHostIfEnabled(1);
+}
+
+void CMyeq::ToggleShowInverted(bool fromBar) {
+  if (!m_host) return;
+  short mode = 0;
+  m_host->GetEqCurveMode(&mode);
+  m_host->SetEqCurveMode(mode == 0 ? 1 : 0);
+  if (fromBar) SetDialogBar(m_hostBar);
+  else UpdatePanel();
+}
+
+void CMyeq::PanelAllFlat() {
+  FlattenAll();
+  SelectFilter(-1);
+  if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
+  NotifyHostIfEnabled(0);
+}
+
+void CMyeq::OpenSystemControlFromPanel() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  OpenSystemControl();
+}

@@ -1,0 +1,91 @@
+// The device's side of its System Control window: opening, focusing and
+// closing it, its dialog keys, and the writes its pages make.
+#include <afx/ModuleState.h>
+#include <tqlog.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "CMyeq.h"
+#include "sony_system_control.h"
+
+using namespace sony;
+
+HRESULT CMyeq::OpenSystemControl() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_systemControl) {
+    m_systemControl->SetFocus();
+    return S_OK;
+  }
+  auto* dialog = new CSystemControlDlg(*this);
+  m_systemControl = dialog;
+  if (!dialog->CreateOver(m_mainWindow)) {
+    _log(1, "CMyeq::OpenSystemControl: the window could not be created\n");
+    // A window that was made and destroyed again has deleted its object.
+    if (m_systemControl) delete dialog;
+    m_systemControl = nullptr;
+    return -1;
+  }
+  return S_OK;
+}
+
+HRESULT CMyeq::CloseSystemControl() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_systemControl) m_systemControl->DestroyWindow();
+  return S_OK;
+}
+
+HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl ? S_OK : -1; }
+
+HRESULT CMyeq::PreTranslateMessage(MSG* message) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (EqWindowKey(message)) return S_OK;
+  if (message && m_systemControl && m_systemControl->m_hWnd &&
+      (message->hwnd == m_systemControl->m_hWnd || ::IsChild(m_systemControl->m_hWnd, message->hwnd)) &&
+      m_systemControl->PreTranslateMessage(message))
+    return S_OK;
+  return -1;
+}
+
+void CMyeq::RefreshSystemControl() {
+  if (m_systemControl) m_systemControl->RefreshPages();
+}
+
+void CMyeq::WriteByte(size_t offset, int value, int parameter, int channel, int index) {
+  if (offset >= kImageSize) return;
+  m_image[offset] = static_cast<uint8_t>(std::clamp(value, 0, 255));
+  MarkEdited(offset, 1);
+  QueueParameter(parameter, channel, index);
+}
+
+void CMyeq::SetEqMode(int mode) {
+  WriteByte(kEqMode, mode ? 1 : 0, 10);
+  if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
+  UpdatePanel();
+  NotifyHostIfEnabled(0);
+}
+
+void CMyeq::SetLinkGroups(const int masks[kOutputs]) {
+  bool changed = false;
+  for (int k = 0; k < kOutputs; ++k) changed = changed || m_image[OutputAt(k) + kLinkGroups] != (masks[k] & 63);
+  if (!changed) return;
+  for (int k = 0; k < kOutputs; ++k) {
+    m_image[OutputAt(k) + kLinkGroups] = static_cast<uint8_t>(masks[k] & 63);
+    MarkEdited(OutputAt(k) + kLinkGroups, 1);
+  }
+  QueueParameter(54);
+}
+
+std::string CMyeq::ChannelName(int channel) const {
+  WORD count = 0;
+  MinorDevice* records = nullptr;
+  if (!m_host || m_host->GetMinorDevices(m_cookie, &count, &records) != S_OK || !records) return {};
+  for (WORD i = 0; i < count; ++i)
+    if (records[i].id == channel) return std::string(records[i].name, strnlen(records[i].name, sizeof records[i].name));
+  return {};
+}
+
+void CMyeq::RequestConfiguration() {
+  m_configFromPanel = true;
+  if (m_host) m_host->ConfigureDevice(m_cookie);
+}

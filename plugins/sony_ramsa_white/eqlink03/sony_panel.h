@@ -1,0 +1,95 @@
+// The Sony EQ panel: the controls of the host's dialog bar (template 353)
+// and of the plug-in's EQ window (template 367, the same controls without
+// the device list). Neither keeps a value of its own: each action changes
+// the device's model and both are filled again from it.
+#pragma once
+
+#include <CScrollingDlg.h>
+#include <afx/CBitmapButton.h>
+#include <afx/CCmdTarget.h>
+#include <afx/CCmdUI.h>
+
+#include <string>
+
+class CMyeq;
+
+namespace sony {
+
+// The panel's handlers over one window that holds its controls.
+class CEqPanelDlg : public CCmdTarget {
+public:
+  CEqPanelDlg(CMyeq& device, bool bar);
+  void SetPanelWindow(HWND window) { m_window = window; }
+  HWND PanelWindow() const { return m_window; }
+  bool Editing() const { return m_editing; }
+  BOOL Route(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+    return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
+  }
+  // The logo button takes its name and bitmap.
+  void LoadLogo();
+
+  // What the edits read ("0" when there is no window).
+  int ReadFreqIndex(int handle) const;
+  int ReadLevelIndex() const;
+  float ReadBandwidthEdit() const;
+  float ReadGainEdit() const;
+
+private:
+  std::string Text(int id) const;
+  void BeginEdit(DWORD table);
+  bool EndEdit();
+  void OnFreqFocus() { BeginEdit(0); }
+  void OnLevelFocus() { BeginEdit(0); }
+  void OnBandwidthFocus() { BeginEdit(1); }
+  void OnGainFocus() { BeginEdit(1); }
+  void OnFreqLeft();
+  void OnBandwidthLeft();
+  void OnGainLeft();
+  void OnLevelLeft();
+  void OnSpin(NMHDR* header, LRESULT* result);
+  void OnTypeChange();
+  void OnDeviceChange();
+  void OnGeq();
+  void OnPeq();
+  void OnBypassed();
+  void OnFlat();
+  void OnUpdateFlat(CCmdUI* ui);
+  void OnAllFlat();
+  void OnShowInverted();
+  void OnRecall();
+  void OnStore();
+  void OnMute(UINT id);
+  void OnConfig();
+  void OnSystemControl();
+  DECLARE_MESSAGE_MAP()
+
+  CMyeq& m_device;
+  bool m_bar;
+  HWND m_window = nullptr;
+  bool m_editing = false;
+  CBitmapButton m_logo;
+};
+
+// The EQ window: the panel in a resizable window of the plug-in's own. Enter
+// applies the field being typed, Escape leaves the host's external-device mode.
+class CEqWindowDlg : public CScrollingDlg {
+public:
+  static constexpr UINT kExternalDeviceModeCommand = 32906;
+  explicit CEqWindowDlg(CMyeq& device);
+
+  CEqPanelDlg& Panel() { return m_panel; }
+  BOOL OnInitDialog() override;
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+
+protected:
+  void PlaceFirstTime() override;
+  IEqHost2* PopupHost() const override;
+  void OnOK() override { SetFocus(); }
+  void OnCancel() override;
+
+private:
+  CMyeq& m_device;
+  CEqPanelDlg m_panel;
+};
+
+}  // namespace sony
