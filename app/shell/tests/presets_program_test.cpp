@@ -1,0 +1,375 @@
+// System presets and named configurations in the running program: the
+// commands of the menus and bars, their dialogs driven as a user drives
+// them, the title button, and what a second start of the program finds.
+#include "frame_fixture.h"
+#include "program_start.h"
+
+#include <CBarButton.h>
+#include <KaView.h>
+#include <MainFrameBarIds.h>
+#include <katesting/dialog_driver.h>
+#include <win32/controls.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace {
+
+using katesting::ModalHandlers;
+using katesting::PressButton;
+using katesting::SetItemText;
+
+class PresetsInProgram : public ::testing::Test {
+protected:
+  void SetUp() override { Start(); }
+  void TearDown() override { Stop(); }
+
+  void Start() {
+    app.emplace();
+    StartProgram(*app);
+    ASSERT_NE(app->m_pView, nullptr);
+  }
+  void Stop() {
+    if (!app) return;
+    StopProgram(*app);
+    app.reset();
+  }
+  void Command(UINT id) {
+    app->m_pMainFrame->SendMessage(WM_COMMAND, id, 0);
+    katesting::PumpPending();
+  }
+  std::string Title() {
+    CBarButton* control = app->m_pMainFrame->Control(kTopBar, bar_id::kTitle);
+    if (!control || !control->m_hWnd) return "<none>";
+    CString text;
+    control->GetWindowText(text);
+    return static_cast<LPCTSTR>(text);
+  }
+  // Whether the frame enables a command (its update handler, as a menu asks).
+  bool Enabled(UINT id) {
+    struct Probe : CCmdUI {
+      bool enabled = true;
+      void Enable(BOOL on) override { enabled = on != 0; }
+    } probe;
+    probe.m_nID = id;
+    probe.DoUpdate(app->m_pMainFrame, FALSE);
+    return probe.enabled;
+  }
+  static std::string ListText(HWND dialog, int id, int item) {
+    char text[256] = "";
+    ::SendDlgItemMessageA(dialog, id, LB_GETTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text));
+    return text;
+  }
+  static int ListCount(HWND dialog, int id) {
+    return static_cast<int>(::SendDlgItemMessageA(dialog, id, LB_GETCOUNT, 0, 0));
+  }
+  static void SelectListItem(HWND dialog, int id, const std::string& text) {
+    const auto item = ::SendDlgItemMessageA(dialog, id, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                            reinterpret_cast<LPARAM>(text.c_str()));
+    ASSERT_GE(item, 0) << text;
+    ::SendDlgItemMessageA(dialog, id, LB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+  }
+  // An up-down step as the control reports it (up: the up arrow).
+  static void Spin(HWND dialog, int id, bool up) {
+    NMUPDOWN change{};
+    change.hdr.hwndFrom = ::GetDlgItem(dialog, id);
+    change.hdr.idFrom = static_cast<UINT_PTR>(id);
+    change.hdr.code = UDN_DELTAPOS;
+    change.iDelta = up ? -1 : 1;
+    ::SendMessageA(dialog, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&change));
+  }
+  // Saves the configuration under a name through the Save As dialog.
+  void SaveAs(const std::string& name) {
+    ModalHandlers modals;
+    modals.on(173, [&](HWND dialog) {
+      SetItemText(dialog, 1044, name);
+      PressButton(dialog, IDOK);
+    });
+    Command(CKaView::kCmdSaveCfgAs);
+  }
+  // Loads a configuration through the Load dialog.
+  void Load(const std::string& name) {
+    ModalHandlers modals;
+    modals.on(133, [&](HWND dialog) {
+      SelectListItem(dialog, 1043, name);
+      PressButton(dialog, IDOK);
+    });
+    Command(CKaView::kCmdLoadCfg);
+  }
+
+  katesting::ManualClock clock;
+  std::optional<FrameTestApp> app;  // message boxes recorded rather than shown
+};
+
+// The title button follows the current preset: nothing before the first load
+// or store, the label after it, "*" after a change, nothing on a change when
+// the label is to be cleared.
+TEST_F(PresetsInProgram, StoreLoadAndTheTitle) {
+  FrameTestApp& a = *app;
+  EXPECT_EQ(Title(), "VEL Quentro");
+  std::strcpy(a.m_presets[2].label, "Front fill");
+  a.m_average0rta = 32;
+  a.answer = IDYES;
+  Command(CKaView::kCmdPresetSave1 + 2);  // Ctrl+Shift+3
+  ASSERT_FALSE(a.shown.empty());
+  EXPECT_EQ(a.shown.back(), "Save current settings in Preset 3?\r\n\r\nLabel = \"Front fill\"");
+  EXPECT_EQ(a.m_currentPreset, 2);
+  EXPECT_EQ(a.m_presets[2].averageLevel0, 32);
+  EXPECT_EQ(Title(), "VEL Quentro - Front fill");
+
+  a.m_average0rta = 4;
+  a.m_pView->setPresetModified();
+  EXPECT_EQ(Title(), "VEL Quentro - Front fill*");
+  a.m_bNoPresetOnModify = 1;
+  a.m_pView->updateTitle();
+  EXPECT_EQ(Title(), "VEL Quentro");
+  a.m_bNoPresetOnModify = 0;
+
+  // Ctrl+3 brings the stored averaging back and clears the mark.
+  Command(CKaView::kCmdPresetLoad1 + 2);
+  EXPECT_EQ(a.m_average0rta, 32);
+  EXPECT_EQ(Title(), "VEL Quentro - Front fill");
+
+  // A preset that warns asks first; No changes nothing.
+  a.m_presets[2].warning = 1;
+  a.m_average0rta = 8;
+  a.m_currentPreset = -1;
+  a.answer = IDNO;
+  Command(CKaView::kCmdPresetLoad1 + 2);
+  EXPECT_EQ(a.shown.back(), "Load Preset 3?\r\n\r\nLabel = \"Front fill\"");
+  EXPECT_EQ(a.m_average0rta, 8);
+  EXPECT_EQ(a.m_currentPreset, -1);
+  // A program change that a device plug-in passes on recalls the preset too.
+  a.m_presets[2].warning = 0;
+  static_cast<CHostServices&>(a).RecallPreset(2);
+  EXPECT_EQ(a.m_average0rta, 32);
+  EXPECT_EQ(a.m_currentPreset, 2);
+  // Paused, the load keys other than Ctrl+1 are greyed.
+  a.m_bPaused = 1;
+  EXPECT_TRUE(Enabled(CKaView::kCmdPresetLoad1));
+  EXPECT_FALSE(Enabled(CKaView::kCmdPresetLoad2));
+  a.m_bPaused = 0;
+}
+
+// A spectrum preset picks its panes in the order RTA, spectrograph, SPL
+// history; a transfer preset switches the mode with its phase pane.
+TEST_F(PresetsInProgram, LoadSetsModeAndPanes) {
+  FrameTestApp& a = *app;
+  SystemPreset& p = a.m_presets[5];
+  for (BOOL& keep : p.keep) keep = 0;
+  p.runMode = 0;
+  p.paneRta = 1;
+  p.paneSpectrograph = 1;
+  p.paneSplHistory = 1;
+  p.srRta = 48000;
+  a.m_pView->loadPreset(5);
+  EXPECT_EQ(a.m_specPane[0], 1);
+  EXPECT_EQ(a.m_specPane[1], 2);
+  EXPECT_TRUE(a.IsSpectrumMode());
+
+  p.runMode = 1;
+  p.phase = 1;
+  p.fftTransfer = 0xFFFF;
+  p.keep[23] = 1;  // TransferSRDontChange: the rate stays, and so does the FFT size
+  const int fft = a.m_fftTransfer = 8192;
+  a.m_pView->loadPreset(5);
+  EXPECT_TRUE(a.IsTransferMode());
+  EXPECT_TRUE(a.ShowsPhase());
+  EXPECT_EQ(a.m_fftTransfer, fft);
+}
+
+// The preset number dialog: its texts by mode, the number following the
+// label and the spinner, OK loading the chosen preset.
+TEST_F(PresetsInProgram, PresetNumberDialog) {
+  FrameTestApp& a = *app;
+  std::strcpy(a.m_presets[6].label, "Delay towers");
+  a.m_presets[6].averageLevel1 = 64;
+  for (BOOL& keep : a.m_presets[6].keep) keep = 0;
+  a.m_currentPreset = 3;
+  std::string caption, okText, label;
+  ModalHandlers modals;
+  modals.on(413, [&](HWND dialog) {
+    char text[128] = "";
+    ::GetWindowTextA(dialog, text, sizeof text);
+    caption = text;
+    okText = katesting::ItemText(dialog, IDOK);
+    EXPECT_EQ(katesting::ItemText(dialog, 296), "4");
+    SetItemText(dialog, 296, "6");
+    Spin(dialog, 1505, true);
+    EXPECT_EQ(katesting::ItemText(dialog, 296), "7");
+    label = katesting::ItemText(dialog, 1231);
+    PressButton(dialog, IDOK);
+  });
+  Command(CKaView::kCmdPresetLoadAny);
+  EXPECT_EQ(caption, "Load Preset Into Current Settings");
+  EXPECT_EQ(okText, "&Load");
+  EXPECT_EQ(label, "Delay towers");
+  EXPECT_EQ(a.m_currentPreset, 6);
+  EXPECT_EQ(a.m_average1rta, 64);
+}
+
+// The editor: edits reach the table at the next control event, moving to the
+// next preset and back keeps them, Clear makes the preset a default one, and
+// MIDI numbers outside their ranges never reach the preset.
+TEST_F(PresetsInProgram, EditorFieldsRoundTripThroughTheStore) {
+  FrameTestApp& a = *app;
+  a.m_currentPreset = 6;
+  a.m_presets[6].progSendMode = 1;
+  ModalHandlers modals;
+  modals.on(475, [&](HWND dialog) {
+    EXPECT_EQ(katesting::ItemText(dialog, 2101), "7");
+    SetItemText(dialog, 2104, "Sub check");
+    PressButton(dialog, 2103);             // warn before loading
+    PressButton(dialog, 2106);             // spectrum mode
+    Spin(dialog, 2128, true);              // scale up
+    SetItemText(dialog, 2136, "-4.5");     // dB shift of channel 1
+    SetItemText(dialog, 2140, "off");
+    SetItemText(dialog, 2236, "0");        // MIDI channel 0: not a channel
+    SetItemText(dialog, 2238, "200");      // program 200: not a program
+    Spin(dialog, 2102, true);              // to preset 8, storing 7
+    EXPECT_EQ(katesting::ItemText(dialog, 2101), "8");
+    EXPECT_NE(katesting::ItemText(dialog, 2104), "Sub check");
+    Spin(dialog, 2102, false);             // back to 7
+    EXPECT_EQ(katesting::ItemText(dialog, 2104), "Sub check");
+    EXPECT_EQ(katesting::ItemText(dialog, 2136), "-4.5");
+    EXPECT_EQ(katesting::ItemText(dialog, 2140), "Off");
+    PressButton(dialog, IDOK);
+  });
+  const int scale = a.m_presets[6].spectrumScale;
+  Command(CKaView::kCmdOptionsPresets);
+  const SystemPreset& p = a.m_presets[6];
+  EXPECT_STREQ(p.label, "Sub check");
+  EXPECT_TRUE(p.warning);
+  EXPECT_EQ(p.runMode, 0);
+  EXPECT_EQ(p.spectrumScale, scale + 1);
+  EXPECT_FLOAT_EQ(p.shift0, -4.5f);
+  EXPECT_EQ(p.magThreshold, 0);
+  EXPECT_EQ(p.pcChannel, 1);
+  EXPECT_STREQ(p.spcProgram, "7");
+  EXPECT_FALSE(a.m_bBusy);
+
+  // Stored with the configuration, and read back.
+  Command(CKaView::kCmdSaveCfg);
+  a.SelectConfig(a.GetConfigName());
+  a.ReadPreset(6);
+  EXPECT_STREQ(a.m_presets[6].label, "Sub check");
+  EXPECT_FLOAT_EQ(a.m_presets[6].shift0, -4.5f);
+
+  // Clear: a default preset again.
+  ModalHandlers clear;
+  clear.on(475, [&](HWND dialog) {
+    PressButton(dialog, 1483);
+    EXPECT_EQ(katesting::ItemText(dialog, 2104), "Preset 7");
+    PressButton(dialog, IDCANCEL);
+  });
+  Command(CKaView::kCmdOptionsPresets);
+  EXPECT_EQ(a.IsPresetDefault(6), 1);
+}
+
+// Configurations: Save As refuses reserved and unusable names, Delete
+// refuses the configuration in use whatever its case, Load switches the
+// settings, and the next start opens the configuration last used.
+TEST_F(PresetsInProgram, ConfigurationsSurviveARestart) {
+  {
+    std::vector<std::string> refused;
+    ModalHandlers modals;
+    modals.on(173, [&](HWND dialog) {
+      for (const char* name : {"$DUMMY", "a\\b", "   "}) {
+        const size_t before = app->shown.size();
+        SetItemText(dialog, 1044, name);
+        PressButton(dialog, IDOK);
+        if (app->shown.size() > before) refused.push_back(app->shown.back());
+      }
+      SetItemText(dialog, 1044, "Hall");
+      PressButton(dialog, IDOK);
+    });
+    Command(CKaView::kCmdSaveCfgAs);
+    ASSERT_EQ(refused.size(), 3u);
+    for (const std::string& text : refused) EXPECT_EQ(text, "Sorry, that name is reserved.");
+  }
+  EXPECT_STREQ(app->GetConfigName(), "Hall");
+  app->m_timer = 120;
+  Command(CKaView::kCmdSaveCfg);
+
+  SaveAs("Club");
+  app->m_timer = 90;
+  Load("Hall");  // the outgoing configuration is saved first
+  EXPECT_STREQ(app->GetConfigName(), "Hall");
+  EXPECT_EQ(app->m_timer, 120);
+  EXPECT_FALSE(app->m_bRunning);
+
+  // Delete: "hall" is the configuration in use; "Club" goes.
+  std::string message;
+  int before = 0, after = 0;
+  ModalHandlers modals;
+  modals.on(385, [&](HWND dialog) {
+    before = ListCount(dialog, 1043);
+    for (int i = 0; i < before; ++i) EXPECT_NE(ListText(dialog, 1043, i), "$cfg");
+    SelectListItem(dialog, 1043, "Hall");
+    PressButton(dialog, 1357);
+    if (!app->shown.empty()) message = app->shown.back();
+    SelectListItem(dialog, 1043, "Club");
+    PressButton(dialog, 1357);
+    after = ListCount(dialog, 1043);
+    PressButton(dialog, IDCANCEL);
+  });
+  app->SelectConfig("hall");  // the name in use, written in another case than its key
+  Command(CKaView::kCmdDeleteCfg);
+  app->SelectConfig("Hall");
+  EXPECT_EQ(message, "Current configuration cannot be deleted.");
+  EXPECT_EQ(after, before - 1);
+
+  Stop();
+  Start();
+  EXPECT_STREQ(app->GetConfigName(), "Hall");
+  EXPECT_EQ(app->m_timer, 120);
+}
+
+// Export writes every configuration; a failed export says so; an import
+// restores them and selects the configuration named in the file, and a
+// file's keys outside the program's store are not written.
+TEST_F(PresetsInProgram, ExportAndImport) {
+  namespace fs = std::filesystem;
+  const std::string folder = test_registry::folder() + "/export";
+  fs::create_directories(folder);
+  const std::string file = folder + "/venue.reg";
+  app->m_timer = 140;
+  SaveAs("Arena");
+  auto exportTo = [&](const std::string& path) {
+    ModalHandlers modals;
+    modals.otherwise([&](HWND dialog) {
+      SetItemText(dialog, edt1, path);
+      PressButton(dialog, IDOK);
+    });
+    Command(CKaView::kCmdExportCfg);
+  };
+  exportTo(file);
+  ASSERT_TRUE(fs::exists(file));
+  const size_t shown = app->shown.size();
+  exportTo(folder + "/missing/venue.reg");
+  ASSERT_EQ(app->shown.size(), shown + 1);
+  EXPECT_EQ(app->shown.back().rfind("Error opening file.", 0), 0u);
+
+  app->m_timer = 60;
+  SaveAs("Other");
+  {
+    std::ofstream out(file, std::ios::app);
+    out << "\n[HKEY_CURRENT_USER\\Software\\Elsewhere]\n\"run\"=\"evil\"\n";
+  }
+  ModalHandlers modals;
+  modals.otherwise([&](HWND dialog) {
+    SetItemText(dialog, edt1, file);
+    PressButton(dialog, IDOK);
+  });
+  Command(CKaView::kCmdImportCfg);
+  EXPECT_STREQ(app->GetConfigName(), "Arena");
+  EXPECT_EQ(app->m_timer, 140);
+  EXPECT_FALSE(test_registry::keyExists("Software\\Elsewhere"));
+}
+
+}  // namespace
