@@ -5,6 +5,8 @@
 #include "program_start.h"
 
 #include <CBarButton.h>
+#include <CSwitchHost.h>
+#include <plugins/switcher.h>
 #include <KaView.h>
 #include <MainFrameBarIds.h>
 #include <katesting/dialog_driver.h>
@@ -21,6 +23,72 @@ namespace {
 using katesting::ModalHandlers;
 using katesting::PressButton;
 using katesting::SetItemText;
+
+// A switcher that keeps one program (two outputs) and counts its calls.
+class ProgramSwitcher final : public ISwitcher {
+public:
+  int input[2] = {7, 7}, gain[2] = {7, 7}, micLine[2] = {7, 7};
+  int reads = 0, writes = 0;
+  bool answers = true;
+
+  STDMETHODIMP QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+  STDMETHODIMP_(ULONG) AddRef() override { return 1; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP Init(ISwitcherHost*) override { return S_OK; }
+  STDMETHODIMP Reserved4() override { return -1; }
+  STDMETHODIMP Reserved5() override { return -1; }
+  STDMETHODIMP GetTypeName(char* buffer, LONG size) override {
+    std::snprintf(buffer, static_cast<size_t>(size), "Matrix");
+    return S_OK;
+  }
+  STDMETHODIMP Reserved7() override { return -1; }
+  STDMETHODIMP Reserved8() override { return -1; }
+  STDMETHODIMP LoadSettings(const char*, const char*) override { return S_OK; }
+  STDMETHODIMP SaveSettings(const char*, const char*) override { return S_OK; }
+  STDMETHODIMP OnTimer(DWORD) override { return S_OK; }
+  STDMETHODIMP GetDefaultConfig(char*, LONG) override { return -1; }
+  STDMETHODIMP Configure(char*, LONG, char*, LONG, SwitcherHandle, HWND) override { return -1; }
+  STDMETHODIMP GetNumOutputs(LONG* count) override { *count = 2; return S_OK; }
+  STDMETHODIMP GetNumInputs(LONG* count) override { *count = 8; return S_OK; }
+  STDMETHODIMP GetPresetListCount(LONG, LONG* count) override { *count = 4; return S_OK; }
+  STDMETHODIMP GetPresetListCount2(LONG, LONG* count) override { *count = 2; return S_OK; }
+  STDMETHODIMP GetPresetDefault(LONG, LONG* value) override { *value = 2; return S_OK; }
+  STDMETHODIMP GetPresetDefault2(LONG, LONG* value) override { *value = 1; return S_OK; }
+  STDMETHODIMP GetOutputName(LONG, char*, LONG, LONG*) override { return -1; }
+  STDMETHODIMP GetInputName(LONG index, char* buffer, LONG size, LONG* available) override {
+    std::snprintf(buffer, static_cast<size_t>(size), "In %ld", static_cast<long>(index + 1));
+    *available = 1;
+    return S_OK;
+  }
+  STDMETHODIMP GetPresetListItem(LONG, LONG item, char* buffer, LONG size) override {
+    std::snprintf(buffer, static_cast<size_t>(size), "%ld dB", static_cast<long>(item * 10));
+    return S_OK;
+  }
+  STDMETHODIMP GetPresetListItem2(LONG, LONG item, char* buffer, LONG size) override {
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", item ? "Line" : "Mic");
+    return S_OK;
+  }
+  STDMETHODIMP GetProgram(const char*, int* in, int* g, int* m, LONG) override {
+    ++reads;
+    if (!answers) return -1;
+    std::copy(input, input + 2, in);
+    std::copy(gain, gain + 2, g);
+    std::copy(micLine, micLine + 2, m);
+    return S_OK;
+  }
+  STDMETHODIMP SetProgram(const char*, int* in, int* g, int* m, LONG) override {
+    ++writes;
+    std::copy(in, in + 2, input);
+    std::copy(g, g + 2, gain);
+    std::copy(m, m + 2, micLine);
+    return S_OK;
+  }
+  STDMETHODIMP Reserved26() override { return -1; }
+  STDMETHODIMP ShowPanel(HWND, const char*, const char*, SwitcherHandle) override { return -1; }
+  STDMETHODIMP GetLink(char*, LONG, char*, LONG, SwitcherHandle) override { return -1; }
+  STDMETHODIMP SetLink(const char*, const char*, SwitcherHandle) override { return -1; }
+  STDMETHODIMP Remove(SwitcherHandle) override { return S_OK; }
+};
 
 class PresetsInProgram : public ::testing::Test {
 protected:
@@ -370,6 +438,72 @@ TEST_F(PresetsInProgram, ExportAndImport) {
   EXPECT_STREQ(app->GetConfigName(), "Arena");
   EXPECT_EQ(app->m_timer, 140);
   EXPECT_FALSE(test_registry::keyExists("Software\\Elsewhere"));
+}
+
+// A switcher preset routes the measurement signal straight through the main
+// switcher and the reference signal through a second switcher; a named
+// switcher that does not answer stops the whole step.
+TEST_F(PresetsInProgram, SwitcherPresetRoutesBothOutputs) {
+  CSwitchHost& host = *app->SwitchHost;
+  ProgramSwitcher main, second;
+  SwitcherType& mainType = host.m_types.emplace_back();
+  mainType.switcher = &main;
+  SwitcherType& secondType = host.m_types.emplace_back();
+  secondType.switcher = &second;
+  SwitcherDevice& mainDevice = host.m_switchers.emplace_back();
+  mainDevice.type = &mainType;
+  std::strcpy(mainDevice.name, "Stage rack");
+  SwitcherDevice& secondDevice = host.m_switchers.emplace_back();
+  secondDevice.type = &secondType;
+  std::strcpy(secondDevice.name, "Mic split");
+
+  SystemPreset& p = app->m_presets[9];
+  p.keep[0] = 1;
+  p.delayKeep = 1;
+  p.extKeep = 1;
+  p.progSendMode = 2;
+  p.progDevice = "Stage rack";
+  p.progChanDev[0] = 0, p.progChannel[0] = 3, p.progGain[0] = 1, p.progMicLine[0] = 1;
+  p.progChanDev[1] = 1, p.progChannel[1] = 4, p.progGain[1] = 2, p.progMicLine[1] = 0;
+  p.progSecondName[0] = "Mic split";
+  p.progSecondIn[0] = 5;
+  p.progSecondOut[0] = 1;
+  app->m_pView->loadPreset(9);
+  EXPECT_EQ(main.input[0], 3);
+  EXPECT_EQ(main.gain[0], 1);
+  EXPECT_EQ(main.micLine[0], 1);
+  EXPECT_EQ(main.input[1], 5);  // fed by the second switcher
+  EXPECT_EQ(main.gain[1], 0);
+  EXPECT_EQ(second.input[1], 4);
+  EXPECT_EQ(second.gain[1], 2);
+  EXPECT_EQ(second.input[0], 7);  // not assigned: as read
+
+  // The editor shows the routing by name; its input spinner moves the
+  // measurement signal on with the new input's default gain and mic/line.
+  ModalHandlers modals;
+  modals.on(475, [&](HWND dialog) {
+    EXPECT_EQ(katesting::ItemText(dialog, 2232), "Stage rack");
+    EXPECT_EQ(katesting::ItemText(dialog, 2241), "In 4");
+    EXPECT_EQ(katesting::ItemText(dialog, 2244), "10 dB");
+    EXPECT_EQ(katesting::ItemText(dialog, 2249), "(A) In 5");
+    Spin(dialog, 2242, true);
+    EXPECT_EQ(katesting::ItemText(dialog, 2241), "In 5");
+    PressButton(dialog, IDOK);
+  });
+  app->m_currentPreset = 9;
+  Command(CKaView::kCmdOptionsPresets);
+  EXPECT_EQ(p.progChannel[0], 4);
+  EXPECT_EQ(p.progGain[0], 2);
+  EXPECT_EQ(p.progMicLine[0], 1);
+
+  second.answers = false;
+  const int writes = main.writes;
+  app->m_pView->loadPreset(9);
+  EXPECT_EQ(main.writes, writes);
+
+  host.m_switchers.clear();
+  host.m_types.pop_back();
+  host.m_types.pop_back();
 }
 
 }  // namespace
