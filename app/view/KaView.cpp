@@ -129,6 +129,8 @@ BEGIN_MESSAGE_MAP(CKaView, CView)
   ON_UPDATE_COMMAND_UI(kCmdImportCfg, OnUpdateConfigLoad)
   ON_COMMAND(kCmdDeleteCfg, OnFileDeleteCfg)
   ON_UPDATE_COMMAND_UI(kCmdDeleteCfg, OnUpdateConfigDelete)
+  ON_COMMAND(kCmdOptionsZoom, OnOptionsZoom)
+  ON_COMMAND(kCmdOptionsAll, OnOptionsAll)
 END_MESSAGE_MAP()
 
 CKaView* CKaView::s_instance = nullptr;

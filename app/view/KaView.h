@@ -271,6 +271,18 @@ public:
     kCmdDeleteCfg = 32987,
   };
 
+  // The options sheet, opened on a page of the full set (0 colour ... 9
+  // zoom); after OK the view re-applies what the pages changed.
+  void DoTabOptions(unsigned start);
+  void OnOptionsZoom();  // 32826
+  void OnOptionsAll();   // 32982
+  enum : UINT {
+    kCmdOptionsZoom = 32826,
+    kCmdOptionsAll = 32982,
+  };
+  // The next options sheet opens at the mouse.
+  int m_placeOptionsAtCursor = 0;
+
   // References of the current mode (n = 0 to 4 for A to E).
   // Binds stored register reg to reference input n; 1 when bound.
   int loadRefRegister(int n, CRefRegister* reg);
