@@ -130,6 +130,7 @@ BEGIN_MESSAGE_MAP(CKaView, CView)
   ON_COMMAND(kCmdDeleteCfg, OnFileDeleteCfg)
   ON_UPDATE_COMMAND_UI(kCmdDeleteCfg, OnUpdateConfigDelete)
   ON_COMMAND(kCmdOptionsZoom, OnOptionsZoom)
+  ON_COMMAND(kCmdOptionsDelay, OnOptionsDelay)
   ON_COMMAND(kCmdOptionsAll, OnOptionsAll)
 END_MESSAGE_MAP()
 

@@ -275,8 +275,10 @@ public:
   // zoom); after OK the view re-applies what the pages changed.
   void DoTabOptions(unsigned start);
   void OnOptionsZoom();  // 32826
+  void OnOptionsDelay(); // 32860
   void OnOptionsAll();   // 32982
   enum : UINT {
+    kCmdOptionsDelay = 32860,
     kCmdOptionsZoom = 32826,
     kCmdOptionsAll = 32982,
   };

@@ -2,9 +2,12 @@
 // opens it on the chosen page and re-applies what the pages changed.
 #include "KaView.h"
 
+#include "Graphs.h"
 #include "Page1.h"
 
 #include <KaApp.h>
+#include <DelayPage.h>
+#include <MainFrame.h>
 #include <OptionsSheet.h>
 #include <ZoomPage.h>
 #include <tqlog.h>
@@ -26,8 +29,10 @@ void CKaView::DoTabOptions(unsigned start) {
   const bool impulse = app->m_bImpulse != 0;
 
   // The pages of the full set, in index order (null: not offered).
+  CTabDelayLt delay(*app);
   CTabZoomLt zoom(*app);
   CPropertyPage* pages[kOptionsPageCount] = {};
+  pages[kOptionsDelay] = &delay;
   pages[kOptionsZoom] = &zoom;
   int sheetIndex[kOptionsPageCount];
   int count = 0;
@@ -49,12 +54,22 @@ void CKaView::DoTabOptions(unsigned start) {
   if (wasGenerating) generate(0);
 
   if (sheet.DoModal() == IDOK) {
+    if (delay.m_changed) {
+      _log(128, "View::DoTabOptions,  delay options changed\n");
+      setPresetModified();
+      if (Graphs* upper = GetGraph1())
+        for (int i = 0; i < 5; ++i) upper->MarkerAt(Graphs::kDelayPreset0 + i).x[0] = app->m_delayPresets[i].m_time;
+      if (!impulse)
+        newSrFft();
+      else if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd))
+        frame->UpdateDelayReadout();
+    }
     if (zoom.m_modified) {
       _log(128, "View::DoTabOptions,  zoom options changed\n");
       applySampleRateLimits(1);
       if (page1) page1->Layout(app->GetNumGraphs(), 0);
     }
-    if (!impulse) Update(1);
+    if (!impulse || delay.m_changed) Update(1);
   }
 
   if (wasGenerating) generate(1);
@@ -63,4 +78,5 @@ void CKaView::DoTabOptions(unsigned start) {
 }
 
 void CKaView::OnOptionsZoom() { DoTabOptions(kOptionsZoom); }
+void CKaView::OnOptionsDelay() { DoTabOptions(kOptionsDelay); }
 void CKaView::OnOptionsAll() { DoTabOptions(static_cast<unsigned>(App()->m_lastTab)); }

@@ -3,6 +3,7 @@
 // and nothing changed by Cancel.
 #include "program_dialogs.h"
 
+#include <Graphs.h>
 #include <OptionsSheet.h>
 
 #include <cstring>
@@ -14,18 +15,24 @@ namespace {
 using OptionsInProgram = ProgramWithDialogs;
 
 // Opens the options sheet with a command and runs the handler on the page
-// that holds control id.
+// that holds control id; a message box over the sheet is answered with OK.
 void WithPage(ProgramWithDialogs& test, UINT command, int id, const std::function<void(HWND sheet, HWND page)>& handler) {
   bool seen = false;
+  HWND sheetWindow = nullptr;
   ModalHandlers modals;
-  modals.otherwise([&](HWND sheet) {
-    HWND page = ChildDialogWith(sheet, id);
-    seen = page != nullptr;
-    if (!page) {
-      PressButton(sheet, IDCANCEL);
+  modals.otherwise([&](HWND modal) {
+    if (sheetWindow) {  // a message box over the sheet
+      PressButton(modal, IDOK);
       return;
     }
-    handler(sheet, page);
+    sheetWindow = modal;
+    HWND page = ChildDialogWith(modal, id);
+    seen = page != nullptr;
+    if (!page) {
+      PressButton(modal, IDCANCEL);
+      return;
+    }
+    handler(modal, page);
   });
   test.Command(command);
   EXPECT_TRUE(seen) << "no page with control " << id;
@@ -63,7 +70,7 @@ TEST_F(OptionsInProgram, ZoomPage) {
   a.m_bSpecFollowsRta = 0;
   a.m_xZoomMin = 100.0f;
   a.m_xZoomMax = 5000.0f;
-  a.m_lastTab = 0;
+  a.m_lastTab = kOptionsZoom;  // "All" opens on the page last shown
   WithPage(*this, CKaView::kCmdOptionsAll, 108, [&](HWND sheet, HWND page) {
     EXPECT_EQ(katesting::ItemText(page, 108), "31.5");
     EXPECT_EQ(katesting::ItemText(page, 118), "Nyquist");
@@ -90,6 +97,37 @@ TEST_F(OptionsInProgram, GeneratorRunsAgainAfterTheSheet) {
   EXPECT_TRUE(stopped);
   EXPECT_TRUE(app->m_bGenerating);
   Command(CKaView::kCmdGenerate);
+}
+
+// Delay: the time, channel, presets and increment are stored on OK and the
+// live input is set up for the new delay; Cancel stores nothing.
+TEST_F(OptionsInProgram, DelayPage) {
+  FrameTestApp& a = *app;
+  a.m_delayTime = 1.5f;
+  a.m_delayChannel = 1;
+  a.m_currentPreset = 0;
+  a.m_bPresetModified = 0;
+  WithPage(*this, CKaView::kCmdOptionsDelay, 295, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsDelay);
+    EXPECT_EQ(::IsDlgButtonChecked(page, 298), BST_CHECKED);
+    SetItemText(page, 295, "12.25");
+    PressButton(page, 303);
+    PressButton(page, 297);
+    SetItemText(page, 296, "0.5");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_FLOAT_EQ(a.m_delayTime, 12.25f);
+  EXPECT_EQ(a.m_delayChannel, 0);
+  EXPECT_FLOAT_EQ(a.m_delayPresets[0].m_time, 12.25f);
+  EXPECT_FLOAT_EQ(a.m_delayIncrement, 0.5f);
+  EXPECT_TRUE(a.m_bPresetModified);
+  EXPECT_FLOAT_EQ(a.m_pView->GetGraph1()->MarkerAt(Graphs::kDelayPreset0).x[0], 12.25);
+
+  WithPage(*this, CKaView::kCmdOptionsAll, 295, [&](HWND sheet, HWND page) {
+    SetItemText(page, 295, "40");
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_FLOAT_EQ(a.m_delayTime, 12.25f);
 }
 
 }  // namespace
