@@ -14,7 +14,7 @@
 
 // A second start looks for a first one among the windows of every program of
 // this user: this process's program looks only among its own.
-inline const bool kPrivateRuntimeDir = [] {
+[[maybe_unused]] inline const bool kPrivateRuntimeDir = [] {
   return setenv("KA_RUNTIME_DIR", (test_registry::folder() + "/run").c_str(), 1) == 0;
 }();
 

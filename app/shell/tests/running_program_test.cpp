@@ -3,8 +3,7 @@
 // hosts and the libraries of the program folder) on the headless display and
 // the manual clock. Each test checks one behaviour that needs the frame, the
 // view and the engine to answer each other.
-#include "frame_fixture.h"
-#include "program_start.h"
+#include "running_program.h"
 #include "SchemeSlots.h"
 
 #include <CBarButton.h>
@@ -28,43 +27,6 @@
 #include <vector>
 
 namespace {
-
-class RunningProgram : public ::testing::Test {
-protected:
-  void SetUp() override {
-    StartProgram(app);
-    frame = app.m_pMainFrame;
-    view = app.m_pView;
-    ASSERT_NE(view, nullptr);
-  }
-  void TearDown() override { StopProgram(app); }
-
-  void Command(UINT id) {
-    frame->SendMessage(WM_COMMAND, id, 0);
-    katesting::PumpPending();
-  }
-  static void Pump(int ms) { katesting::PumpFor(static_cast<uint64_t>(ms)); }
-  std::string BarText(int bar, UINT id) {
-    CBarButton* control = frame->Control(bar, id);
-    if (!control || !control->m_hWnd) return "<none>";
-    CString text;
-    control->GetWindowText(text);
-    return static_cast<LPCTSTR>(text);
-  }
-  // Starts the analyzer and the generator's pink noise and lets them run.
-  void RunWithNoise(int ms) {
-    Command(CKaView::kCmdGenerate);
-    Command(CKaView::kCmdAnalyzerOnOff);
-    ASSERT_TRUE(app.m_bRunning);
-    ASSERT_TRUE(app.m_bGenerating);
-    Pump(ms);
-  }
-
-  katesting::ManualClock clock;
-  FrameTestApp app;  // message boxes recorded rather than shown
-  CMainFrame* frame = nullptr;
-  CKaView* view = nullptr;
-};
 
 // With a level calibration the right bar shows the sound-pressure level of the
 // meter the application owns, and its alarm; a timed LEQ log running over the
@@ -178,3 +140,22 @@ TEST_F(RunningProgram, TheScreenDecidesLowColourAndTheCompactLayout) {
 }
 
 }  // namespace
+
+// Without a splash window nothing else posts the view's start-up message: a
+// start with the main window minimized shows no splash and must still count
+// as started, or nothing of the run is saved at exit.
+TEST_F(RunningProgram, StartsWithoutTheSplashWhenTheWindowIsMinimized) {
+  app.m_cmdInfo.m_bShowSplash = TRUE;
+  app.m_cmdInfo.m_bSplash = 1;
+  app.m_cmdInfo.m_bJump = 0;
+  ASSERT_TRUE(app.m_cmdInfo.WantsSplash());
+  app.m_bStarted = 0;
+  frame->ShowWindow(SW_MINIMIZE);
+  ASSERT_TRUE(::IsIconic(frame->m_hWnd));
+
+  app.ShowSplash();
+  EXPECT_EQ(app.m_aboutDlg.GetSafeHwnd(), nullptr);
+  Pump(100);
+  EXPECT_TRUE(app.m_bStarted);
+  frame->ShowWindow(SW_RESTORE);
+}
