@@ -353,6 +353,13 @@ public:
   // Presets 0 to 99 and the defaults record 100; the current preset (-1 none).
   SystemPreset m_presets[kPresetCount + 1];
   int m_currentPreset = -1;
+  // A setting a preset covers changed since the last load or save; the title
+  // button shows the preset's label; the top bar's preset buttons store (1)
+  // or load (0); the preset behind the first popup item.
+  BOOL m_bPresetModified = 0;
+  BOOL m_bPresetInTitle = 1;
+  BOOL m_bPresetButtonsSave = 0;
+  int m_presetButtonBase = 0;
   CDelayPreset m_delayPresets[5];
   JumpState m_jumpState;
 

@@ -87,6 +87,10 @@ void CKaApp::AfterKeyLoaded(const char* key) {
   } else if (!std::strcmp(key, "SPLHistory")) {
     for (int i = 0; i <= kPresetDefaults; ++i) ReadPreset(i);
     m_currentPreset = -1;
+    m_bPresetModified = 0;
+    m_bPresetInTitle = 1;
+    m_bPresetButtonsSave = 0;
+    m_presetButtonBase = 0;
   } else if (!std::strcmp(key, "Presets")) {
     LoadJumpState();
   }

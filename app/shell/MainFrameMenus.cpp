@@ -165,9 +165,11 @@ void CMainFrame::BuildWizardsMenu(WizardFolder* root) {
 
 int CMainFrame::FillPresetMenu(CMenu* menu) {
   CKaApp* app = App();
+  const int base = app ? app->m_presetButtonBase : 0;
   for (int n = 1; n <= 9; ++n) {
     CString text;
-    const char* label = app ? app->m_presets[n].label : "";
+    const int index = base + n - 1;
+    const char* label = app && index >= 0 && index < kPresetCount ? app->m_presets[index].label : "";
     if (label[0])
       text.Format("%d - %s", n, label);
     else

@@ -100,6 +100,38 @@ BEGIN_MESSAGE_MAP(CKaView, CView)
   ON_COMMAND(kCmdShowDeviceBar, OnShowDeviceBar)
   ON_UPDATE_COMMAND_UI(kCmdShowDeviceBar, OnUpdateShowDeviceBar)
   ON_COMMAND_RANGE(kCmdFirstDeviceBarButton, kCmdLastDeviceBarButton, OnDeviceBarButton)
+  ON_COMMAND_RANGE(kCmdPresetLoad1, kCmdPresetLoad4, OnPresetLoad)
+  ON_COMMAND_RANGE(kCmdPresetLoad5, kCmdPresetLoad10, OnPresetLoad)
+  ON_COMMAND_RANGE(kCmdPresetLoad11, kCmdPresetLoad19, OnPresetLoad)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdPresetLoad2, kCmdPresetLoad4, OnUpdateUnlessPaused)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdPresetLoad5, kCmdPresetLoad10, OnUpdateUnlessPaused)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdPresetLoad11, kCmdPresetLoad19, OnUpdateUnlessPaused)
+  ON_COMMAND(kCmdPresetLoadAny, OnPresetLoadAny)
+  ON_UPDATE_COMMAND_UI(kCmdPresetLoadAny, OnUpdateUnlessPaused)
+  ON_COMMAND_RANGE(kCmdPresetSave1, kCmdPresetSave4, OnPresetSave)
+  ON_COMMAND_RANGE(kCmdPresetSave5, kCmdPresetSave9, OnPresetSave)
+  ON_COMMAND(kCmdPresetSaveAny, OnPresetSaveAny)
+  ON_COMMAND(kCmdOptionsPresets, OnOptionsPresets)
+  ON_COMMAND(kCmdPresetButtonLoad, OnPresetButtonLoad)
+  ON_UPDATE_COMMAND_UI(kCmdPresetButtonLoad, OnUpdatePresetButtonLoad)
+  ON_COMMAND(kCmdPresetButtonStore, OnPresetButtonStore)
+  ON_UPDATE_COMMAND_UI(kCmdPresetButtonStore, OnUpdatePresetButtonStore)
+  ON_COMMAND_RANGE(kCmdFirstPresetItem, kCmdLastPresetItem, OnPresetPopupItem)
+  ON_COMMAND(kCmdPresetPopupAny, OnPresetPopupAny)
+  ON_COMMAND(kCmdLoadCfg, OnFileLoadCfg)
+  ON_UPDATE_COMMAND_UI(kCmdLoadCfg, OnUpdateConfigLoad)
+  ON_COMMAND(kCmdSaveCfgAs, OnFileSaveCfgAs)
+  ON_COMMAND(kCmdSaveCfg, OnFileSaveCfg)
+  ON_COMMAND(kCmdDefaultsCfg, OnFileDefaults)
+  ON_UPDATE_COMMAND_UI(kCmdDefaultsCfg, OnUpdateConfigLoad)
+  ON_COMMAND(kCmdExportCfg, OnFileExportCfg)
+  ON_COMMAND(kCmdImportCfg, OnFileImportCfg)
+  ON_UPDATE_COMMAND_UI(kCmdImportCfg, OnUpdateConfigLoad)
+  ON_COMMAND(kCmdDeleteCfg, OnFileDeleteCfg)
+  ON_UPDATE_COMMAND_UI(kCmdDeleteCfg, OnUpdateConfigDelete)
+  ON_COMMAND(kCmdOptionsZoom, OnOptionsZoom)
+  ON_COMMAND(kCmdOptionsDelay, OnOptionsDelay)
+  ON_COMMAND(kCmdOptionsAll, OnOptionsAll)
 END_MESSAGE_MAP()
 
 CKaView* CKaView::s_instance = nullptr;
@@ -202,5 +234,6 @@ LRESULT CKaView::OnStartupMessage(WPARAM, LPARAM) {
   // The references of the last run come back; that completes the start.
   app->loadExitRefs();
   if (app->m_cmdInfo.m_bJump) applyJumpState();
+  updateTitle();
   return 0;
 }

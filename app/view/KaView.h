@@ -4,6 +4,7 @@
 // application as started.
 #pragma once
 
+#include <afx/CString.h>
 #include <afx/CView.h>
 
 class Page1;
@@ -12,7 +13,9 @@ class CKaApp;
 class CKaTrace;
 class CKaInput;
 class CRefRegister;
+class CSystemPresetsDlg;
 struct PgDesc;
+struct SystemPreset;
 
 // The number of display slots (display traces) of a graph.
 constexpr int kDisplaySlots = 17;
@@ -205,6 +208,87 @@ public:
     kCmdLastDeviceBarButton = 33052,
   };
 
+  // System presets.
+  // Stores the current set-up into preset n (0..99) after asking.
+  void savePreset(int n);
+  // Applies preset n group by group (asking first when the preset says so).
+  void loadPreset(int n);
+  // 1 when the input device can run at rate.
+  int isSrAvailable(int rate);
+  // A setting a preset covers was changed: the title shows it.
+  void setPresetModified();
+  // The title button: the project name, then " - " and the current preset's
+  // label ("*" behind it while modified) as the settings say.
+  void updateTitle();
+  CString PresetTitle();
+  // The preset editor while it is open (null otherwise).
+  CSystemPresetsDlg* m_presetEditor = nullptr;
+
+  void OnPresetLoad(UINT id);   // 32914..32917, 32968..32973, 33146..33154
+  void OnPresetSave(UINT id);   // 32910..32913, 32962..32966
+  void OnPresetLoadAny();       // 33145
+  void OnPresetSaveAny();       // 32967
+  void OnOptionsPresets();      // 32918
+  void OnPresetButtonLoad();    // 32989
+  void OnPresetButtonStore();   // 32988
+  void OnPresetPopupItem(UINT id);  // 33023..33032
+  void OnPresetPopupAny();      // 33022
+  enum : UINT {
+    kCmdPresetSave1 = 32910,
+    kCmdPresetSave4 = 32913,
+    kCmdPresetLoad1 = 32914,
+    kCmdPresetLoad2 = 32915,
+    kCmdPresetLoad4 = 32917,
+    kCmdOptionsPresets = 32918,
+    kCmdPresetSave5 = 32962,
+    kCmdPresetSave9 = 32966,
+    kCmdPresetSaveAny = 32967,
+    kCmdPresetLoad5 = 32968,
+    kCmdPresetLoad10 = 32973,
+    kCmdPresetButtonStore = 32988,
+    kCmdPresetButtonLoad = 32989,
+    kCmdPresetPopupAny = 33022,
+    kCmdFirstPresetItem = 33023,
+    kCmdLastPresetItem = 33032,
+    kCmdPresetLoadAny = 33145,
+    kCmdPresetLoad11 = 33146,
+    kCmdPresetLoad19 = 33154,
+  };
+
+  // Named configurations.
+  void OnFileLoadCfg();     // 32824
+  void OnFileSaveCfgAs();   // 32825
+  void OnFileSaveCfg();     // 32832
+  void OnFileDefaults();    // 32853
+  void OnFileExportCfg();   // 32958
+  void OnFileImportCfg();   // 32959
+  void OnFileDeleteCfg();   // 32987
+  // Pushes the current colour scheme into the page, both graphs, the traces and the frame.
+  void applyColorScheme();
+  enum : UINT {
+    kCmdLoadCfg = 32824,
+    kCmdSaveCfgAs = 32825,
+    kCmdSaveCfg = 32832,
+    kCmdDefaultsCfg = 32853,
+    kCmdExportCfg = 32958,
+    kCmdImportCfg = 32959,
+    kCmdDeleteCfg = 32987,
+  };
+
+  // The options sheet, opened on a page of the full set (0 colour ... 9
+  // zoom); after OK the view re-applies what the pages changed.
+  void DoTabOptions(unsigned start);
+  void OnOptionsZoom();  // 32826
+  void OnOptionsDelay(); // 32860
+  void OnOptionsAll();   // 32982
+  enum : UINT {
+    kCmdOptionsDelay = 32860,
+    kCmdOptionsZoom = 32826,
+    kCmdOptionsAll = 32982,
+  };
+  // The next options sheet opens at the mouse.
+  int m_placeOptionsAtCursor = 0;
+
   // References of the current mode (n = 0 to 4 for A to E).
   // Binds stored register reg to reference input n; 1 when bound.
   int loadRefRegister(int n, CRefRegister* reg);
@@ -283,6 +367,11 @@ protected:
   void OnUpdateExternalDeviceInfo(CCmdUI* ui);
   void OnUpdateAboutExternalDevice(CCmdUI* ui);
   LRESULT OnWaveOutDone(WPARAM, LPARAM);
+  void OnUpdateUnlessPaused(CCmdUI* ui);
+  void OnUpdatePresetButtonLoad(CCmdUI* ui);
+  void OnUpdatePresetButtonStore(CCmdUI* ui);
+  void OnUpdateConfigLoad(CCmdUI* ui);
+  void OnUpdateConfigDelete(CCmdUI* ui);
   void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 
@@ -296,6 +385,22 @@ private:
   void rewriteXTitles();
   void toggleShowInput(int channel);
   void afterPaneToggle(bool repaint);
+  // Preset loading, group by group.
+  void applyPresetMode(const SystemPreset& p);
+  void applyPresetDelay(const SystemPreset& p);
+  void applyPresetDevice(const SystemPreset& p, int n);
+  void applyPresetProgram(const SystemPreset& p);
+  // The preset number dialog (load 1 or store 0): the chosen index, -1 on Cancel.
+  int choosePreset(int load);
+  void showPresetPopup(int save);
+  void presetFromButtons(int index);
+  // Configurations: the settings and both plug-in hosts saved; device mode
+  // and the analyzer off; the hosts' configurations read again; the frame,
+  // page and graphs set up for the settings just read.
+  void saveConfiguration();
+  void leaveRunningModes();
+  void reloadHosts(bool reopenDevice);
+  void afterSettingsLoaded(bool meters, bool zoom0, bool modeBars);
 
   Page1* page1 = nullptr;
   PgDesc* page = nullptr;

@@ -29,3 +29,11 @@ void CKaView::setDisabledBars(int count) {
   for (Graphs* g : {GetGraph1(), GetGraph2()})
     if (g && g->Desc()) WGSetDisabledBars(g->Desc(), count);
 }
+
+void ViewAppPeers::UpdateTitle() {
+  if (CKaView* view = CKaView::GetView()) view->updateTitle();
+}
+
+void ViewAppPeers::RecallPreset(int index) {
+  if (CKaView* view = CKaView::GetView()) view->loadPreset(index);
+}

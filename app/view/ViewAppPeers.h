@@ -25,4 +25,7 @@ public:
   void ApplyAxisRanges(int redraw) override;
   // The external device's filters on the graphs, redrawn.
   void UpdateDeviceFilters() override;
+  // The title button; a preset recalled by a plug-in's program change.
+  void UpdateTitle() override;
+  void RecallPreset(int index) override;
 };

@@ -10,6 +10,7 @@ struct ViewRunState {
   double impulseYMax = 0.0;
   double overviewHalfRange = 100.0;  // the impulse overview's half range
   int eqModeWish = 0;            // external-device mode as the user last asked for it
+  int impulseContinuous = 0;     // impulse recordings follow each other (a preset's setting)
 };
 
 ViewRunState& ViewState();

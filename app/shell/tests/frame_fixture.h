@@ -26,13 +26,14 @@ class FrameTestApp : public CKaApp {
 public:
   std::vector<std::string> shown;
   std::string programFolder;
+  int answer = IDOK;  // what every message box answers
 
   const char* ProgramFolder() override { return programFolder.empty() ? CKaApp::ProgramFolder() : programFolder.c_str(); }
 
 protected:
   int ShowMessageBox(const char* text, UINT) override {
     shown.push_back(text);
-    return IDOK;
+    return answer;
   }
 };
 

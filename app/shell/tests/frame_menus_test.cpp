@@ -116,8 +116,9 @@ TEST_F(FrameMenus, WizardsGoToHelpPositionFour) {
 
 TEST_F(FrameMenus, PresetPopupShowsLabels) {
   MakeFrame();
-  std::strcpy(app.m_presets[3].label, "Main PA");
-  app.m_presets[4].label[0] = '\0';
+  // Item "3" stands for the third preset (index 2).
+  std::strcpy(app.m_presets[2].label, "Main PA");
+  app.m_presets[3].label[0] = '\0';
   CMenu popup;
   ASSERT_TRUE(popup.CreatePopupMenu());
   EXPECT_EQ(frame->FillPresetMenu(&popup), 1);

@@ -1,0 +1,72 @@
+#include "DelayPage.h"
+
+#include "OptionsSheet.h"
+
+#include <KaApp.h>
+#include <afx/DDX.h>
+#include <win32/controls.h>
+#include <win32/user.h>
+
+namespace {
+// The preset time fields F6..F10 and their "assign" buttons.
+constexpr int kPresetFields[5] = {299, 300, 301, 313, 314};
+constexpr UINT kAssignFirst = 303, kAssignLast = 311;
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CTabDelayLt, CPropertyPage)
+  ON_CONTROL_RANGE(BN_CLICKED, kAssignFirst, kAssignLast, OnAssignPreset)
+  ON_BN_CLICKED(kClear, OnClearDelay)
+END_MESSAGE_MAP()
+
+BOOL CTabDelayLt::OnInitDialog() {
+  m_delay = m_app.m_delayTime;
+  m_increment = m_app.m_delayIncrement;
+  for (int i = 0; i < 5; ++i) m_presets[i] = m_app.m_delayPresets[i].m_time;
+  const BOOL result = CPropertyPage::OnInitDialog();  // fills the controls
+  ::CheckDlgButton(m_hWnd, kLeft, m_app.m_delayChannel == 0 ? BST_CHECKED : BST_UNCHECKED);
+  ::CheckDlgButton(m_hWnd, kRight, m_app.m_delayChannel == 1 ? BST_CHECKED : BST_UNCHECKED);
+  return result;
+}
+
+void CTabDelayLt::DoDataExchange(CDataExchange* dx) {
+  CPropertyPage::DoDataExchange(dx);
+  DDX_Text(dx, kDelay, m_delay);
+  DDV_MinMaxFloat(dx, m_delay, 0.0f, 750.0f);
+  for (int i = 0; i < 5; ++i) {
+    DDX_Text(dx, kPresetFields[i], m_presets[i]);
+    DDV_MinMaxFloat(dx, m_presets[i], 0.0f, 500.0f);
+  }
+  DDX_Text(dx, kIncrement, m_increment);
+  DDV_MinMaxFloat(dx, m_increment, 0.01f, 100.0f);
+}
+
+BOOL CTabDelayLt::OnSetActive() {
+  m_app.m_lastTab = kOptionsDelay;
+  return CPropertyPage::OnSetActive();
+}
+
+void CTabDelayLt::OnAssignPreset(UINT id) {
+  if ((id - kAssignFirst) % 2 != 0) return;  // the buttons are 303, 305 ... 311
+  if (!UpdateData(TRUE)) return;
+  m_presets[(id - kAssignFirst) / 2] = m_delay;
+  UpdateData(FALSE);
+}
+
+void CTabDelayLt::OnClearDelay() {
+  m_delay = 0;
+  ::SetDlgItemTextA(m_hWnd, kDelay, "0");
+}
+
+BOOL CTabDelayLt::OnApply() {
+  if (!UpdateData(TRUE)) return FALSE;
+  const int channel = ::IsDlgButtonChecked(m_hWnd, kLeft) == BST_CHECKED ? 0 : 1;
+  m_changed = m_delay != m_app.m_delayTime || m_increment != m_app.m_delayIncrement || channel != m_app.m_delayChannel;
+  for (int i = 0; i < 5; ++i) m_changed = m_changed || m_presets[i] != m_app.m_delayPresets[i].m_time;
+  if (m_changed) {
+    m_app.m_delayTime = m_delay;
+    m_app.m_delayIncrement = m_increment;
+    m_app.m_delayChannel = channel;
+    for (int i = 0; i < 5; ++i) m_app.m_delayPresets[i].m_time = m_presets[i];
+  }
+  return CPropertyPage::OnApply();
+}

@@ -1,0 +1,30 @@
+// The "Delay" option page (445): the delay time and the delayed channel, the
+// five delay presets F6..F10 and the step of the delay spinner.
+#pragma once
+
+#include <afx/CPropertyPage.h>
+
+class CKaApp;
+
+class CTabDelayLt : public CPropertyPage {
+public:
+  enum { IDD = 445, kDelay = 295, kIncrement = 296, kLeft = 297, kRight = 298, kClear = 1336 };
+  explicit CTabDelayLt(CKaApp& app) : CPropertyPage(IDD), m_app(app) {}
+
+  int m_changed = 0;  // OK stored a change
+
+protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnSetActive() override;
+  BOOL OnApply() override;
+  void OnAssignPreset(UINT id);
+  void OnClearDelay();
+  DECLARE_MESSAGE_MAP()
+
+private:
+  CKaApp& m_app;
+  float m_delay = 0;
+  float m_presets[5] = {};
+  float m_increment = 0;
+};

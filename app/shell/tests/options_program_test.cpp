@@ -1,0 +1,133 @@
+// The options sheet in the running program: each page driven through the
+// dialog driver, its values checked in the settings and in the view after OK,
+// and nothing changed by Cancel.
+#include "program_dialogs.h"
+
+#include <Graphs.h>
+#include <OptionsSheet.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+using OptionsInProgram = ProgramWithDialogs;
+
+// Opens the options sheet with a command and runs the handler on the page
+// that holds control id; a message box over the sheet is answered with OK.
+void WithPage(ProgramWithDialogs& test, UINT command, int id, const std::function<void(HWND sheet, HWND page)>& handler) {
+  bool seen = false;
+  HWND sheetWindow = nullptr;
+  ModalHandlers modals;
+  modals.otherwise([&](HWND modal) {
+    if (sheetWindow) {  // a message box over the sheet
+      PressButton(modal, IDOK);
+      return;
+    }
+    sheetWindow = modal;
+    HWND page = ChildDialogWith(modal, id);
+    seen = page != nullptr;
+    if (!page) {
+      PressButton(modal, IDCANCEL);
+      return;
+    }
+    handler(modal, page);
+  });
+  test.Command(command);
+  EXPECT_TRUE(seen) << "no page with control " << id;
+}
+
+// Zoom: presets with a "Nyquist" maximum, the minimum-below-maximum check,
+// Cancel keeping the presets and the range links taking effect at the click.
+TEST_F(OptionsInProgram, ZoomPage) {
+  FrameTestApp& a = *app;
+  const float min3 = a.m_zoomMin[2], max3 = a.m_zoomMax[2];
+  WithPage(*this, CKaView::kCmdOptionsZoom, 108, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsZoom);
+    SetItemText(page, 108, "31.5");
+    SetItemText(page, 118, "nyq");
+    SetItemText(page, 121, "1000");
+    SetItemText(page, 122, "N");  // not "Nyquist": 0, below the minimum
+    const size_t shown = a.shown.size();
+    PressButton(sheet, IDOK);
+    ASSERT_EQ(a.shown.size(), shown + 1);
+    EXPECT_EQ(a.shown.back(),
+              "Minimum must be less than maximum (or current Nyquist if \"Nyquist\" is chosen for maximum).");
+    SetItemText(page, 122, "16000");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_FLOAT_EQ(a.m_zoomMin[0], 31.5f);
+  EXPECT_TRUE(a.m_bZoomNyquist[0]);
+  EXPECT_FLOAT_EQ(a.m_zoomMax[0], static_cast<float>(a.m_samplerate0) * 0.5f);  // the Nyquist update after OK
+  EXPECT_FLOAT_EQ(a.m_zoomMin[3], 1000.0f);
+  EXPECT_FLOAT_EQ(a.m_zoomMax[3], 16000.0f);
+  EXPECT_FALSE(a.m_bZoomNyquist[3]);
+  EXPECT_FLOAT_EQ(a.m_zoomMin[2], min3);
+  EXPECT_FLOAT_EQ(a.m_zoomMax[2], max3);
+
+  // Cancel changes no preset; a range link copies the leading range at once.
+  a.m_bSpecFollowsRta = 0;
+  a.m_xZoomMin = 100.0f;
+  a.m_xZoomMax = 5000.0f;
+  a.m_lastTab = kOptionsZoom;  // "All" opens on the page last shown
+  WithPage(*this, CKaView::kCmdOptionsAll, 108, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(katesting::ItemText(page, 108), "31.5");
+    EXPECT_EQ(katesting::ItemText(page, 118), "Nyquist");
+    SetItemText(page, 113, "20");
+    PressButton(page, 1039);
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_NE(a.m_zoomMin[1], 20.0f);
+  EXPECT_TRUE(a.m_bSpecFollowsRta);
+  EXPECT_FLOAT_EQ(a.m_spectroMinY, 100.0f);
+  EXPECT_FLOAT_EQ(a.m_spectroMaxY, 5000.0f);
+  EXPECT_FALSE(a.m_bBusy);
+}
+
+// A running generator is stopped while the sheet is open and runs again after it.
+TEST_F(OptionsInProgram, GeneratorRunsAgainAfterTheSheet) {
+  Command(CKaView::kCmdGenerate);
+  ASSERT_TRUE(app->m_bGenerating);
+  bool stopped = false;
+  WithPage(*this, CKaView::kCmdOptionsZoom, 108, [&](HWND sheet, HWND) {
+    stopped = !app->m_bGenerating;
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(app->m_bGenerating);
+  Command(CKaView::kCmdGenerate);
+}
+
+// Delay: the time, channel, presets and increment are stored on OK and the
+// live input is set up for the new delay; Cancel stores nothing.
+TEST_F(OptionsInProgram, DelayPage) {
+  FrameTestApp& a = *app;
+  a.m_delayTime = 1.5f;
+  a.m_delayChannel = 1;
+  a.m_currentPreset = 0;
+  a.m_bPresetModified = 0;
+  WithPage(*this, CKaView::kCmdOptionsDelay, 295, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsDelay);
+    EXPECT_EQ(::IsDlgButtonChecked(page, 298), BST_CHECKED);
+    SetItemText(page, 295, "12.25");
+    PressButton(page, 303);
+    PressButton(page, 297);
+    SetItemText(page, 296, "0.5");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_FLOAT_EQ(a.m_delayTime, 12.25f);
+  EXPECT_EQ(a.m_delayChannel, 0);
+  EXPECT_FLOAT_EQ(a.m_delayPresets[0].m_time, 12.25f);
+  EXPECT_FLOAT_EQ(a.m_delayIncrement, 0.5f);
+  EXPECT_TRUE(a.m_bPresetModified);
+  EXPECT_FLOAT_EQ(a.m_pView->GetGraph1()->MarkerAt(Graphs::kDelayPreset0).x[0], 12.25);
+
+  WithPage(*this, CKaView::kCmdOptionsAll, 295, [&](HWND sheet, HWND page) {
+    SetItemText(page, 295, "40");
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_FLOAT_EQ(a.m_delayTime, 12.25f);
+}
+
+}  // namespace

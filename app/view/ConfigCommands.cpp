@@ -1,0 +1,246 @@
+// Named configurations in the view: load, save, save as, all values to their
+// defaults, delete, export and import; after a load the input, the plug-in
+// hosts, the meters and both graphs are set up again.
+#include "KaView.h"
+
+#include "Graphs.h"
+#include "Page1.h"
+#include "ViewColors.h"
+
+#include <CSwitchHost.h>
+#include <CTqeqHost.h>
+#include <DeleteConfigDlg.h>
+#include <KaApp.h>
+#include <LoadConfigDlg.h>
+#include <MainFrame.h>
+#include <SaveConfigAsDlg.h>
+#include <afx/CCmdUI.h>
+#include <afx/CFileDialog.h>
+#include <kainput.h>
+#include <tqchart.h>
+#include <tqlog.h>
+
+namespace {
+
+CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(App()->m_pMainWnd); }
+
+constexpr char kRegFilter[] = "Registry Files (*.reg) |*.reg|| ";
+
+// Marks the program busy with a modal window for the life of the object.
+class ModalBusy {
+public:
+  ModalBusy() : m_app(App()), m_was(m_app->m_bBusy) { m_app->m_bBusy = 1; }
+  ~ModalBusy() { m_app->m_bBusy = m_was; }
+  ModalBusy(const ModalBusy&) = delete;
+  ModalBusy& operator=(const ModalBusy&) = delete;
+
+private:
+  CKaApp* m_app;
+  BOOL m_was;
+};
+
+}  // namespace
+
+void CKaView::saveConfiguration() {
+  CKaApp* app = App();
+  app->SaveSettings();
+  if (app->eqHost) app->eqHost->SaveCfg();
+  if (app->SwitchHost) app->SwitchHost->SaveCfg();
+}
+
+void CKaView::leaveRunningModes() {
+  CKaApp* app = App();
+  // Impulse mode is left through the delay locator, which the view does not
+  // have: nothing can have entered it.
+  if (app->m_bEqMode) setDeviceMode(0, 0, 1);
+  if (app->m_bRunning) OnAnalyzerOnOff();
+}
+
+void CKaView::reloadHosts(bool reopenDevice) {
+  CKaApp* app = App();
+  if (app->eqHost) {
+    CString device, channel;
+    app->eqHost->GetCurrentNames(device, channel);
+    app->eqHost->Close();
+    app->eqHost->LoadCfg();
+    if (reopenDevice) app->eqHost->Open(device, channel);
+    app->eqHost->RebuildDeviceMenu();
+  }
+  if (app->SwitchHost) {
+    app->SwitchHost->Close();
+    app->SwitchHost->LoadCfg();
+    app->SwitchHost->Open();
+    app->SwitchHost->RebuildSwitcherMenu();
+  }
+}
+
+void CKaView::applyColorScheme() {
+  CKaApp* app = App();
+  CColorScheme* scheme = app->m_pCurrentScheme ? app->m_pCurrentScheme : app->m_pDisplayScheme;
+  if (page1) {
+    page1->scheme = scheme;
+    page1->colors = scheme ? scheme->m_colors : nullptr;
+    for (Graphs* g : {page1->graph1, page1->graph2})
+      if (g) g->SetColorScheme(scheme);
+  }
+  app->setTraceColors();
+  if (CMainFrame* frame = Frame()) frame->ApplyColorScheme();
+}
+
+// Load steps 7 to 10: frame, view, grids, redraw.
+void CKaView::afterSettingsLoaded(bool meters, bool zoom0, bool modeBars) {
+  CKaApp* app = App();
+  CMainFrame* frame = Frame();
+  if (frame) {
+    frame->UpdateGeneratorLevelText();
+    if (modeBars) frame->ShowModeBarsCmd();
+  }
+  applyColorScheme();
+  if (frame) {
+    frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (meters) {
+      frame->SetMeterPeak();
+      frame->SetMeterShowValue();
+      frame->SetMeterBevels(static_cast<short>(app->m_meterBevel), static_cast<short>(app->m_meterLightBevel));
+    }
+  }
+
+  ++busy;
+  if (page1) page1->Layout(app->GetNumGraphs(), 0);
+  newSrFft();
+  if (zoom0) {
+    app->m_xZoomMin = app->m_zoomMin[0];
+    app->m_xZoomMax = app->m_zoomMax[0];
+  }
+  if (CKaInput* live = app->m_pInputs[0]) live->SetWindowType(app->GetWindowType());
+  if (frame)
+    frame->SetMeterThresholds(app->m_meterLevel, static_cast<short>(app->m_meterYellow),
+                              static_cast<short>(app->m_meterRed));
+  newRunMode();
+
+  const COLORREF* colors = page1 ? page1->colors : nullptr;
+  for (Graphs* g : {GetGraph1(), GetGraph2()}) {
+    if (!g || !g->Desc()) continue;
+    if (app->m_xGrid != -1) WGChangeGrid(g->Desc(), g->XAxis(), app->m_xGrid, app->m_gridStyle, 1, ColorOf(colors, kColorGrid));
+    if (app->m_yGrid != -1) WGChangeGrid(g->Desc(), g->YAxis(), app->m_yGrid, app->m_gridStyle, 1, ColorOf(colors, kColorGrid));
+  }
+  --busy;
+  redrawGraphObjects(1, 1);
+  app->m_bBusy = 0;
+  updateTitle();
+  if (frame) frame->UpdateAllControls();
+  Update(1);
+}
+
+void CKaView::OnFileLoadCfg() {
+  CKaApp* app = App();
+  CString name;
+  {
+    ModalBusy modal;
+    CLoadConfigDlg dialog(app->m_config, this);
+    if (dialog.DoModal() != IDOK) return;
+    name = dialog.m_name;
+  }
+  _log(128, "CKaView::OnFileLoadCfg \"%s\"\n", static_cast<LPCTSTR>(name));
+  app->SaveSettings();
+  app->m_bBusy = 1;
+  leaveRunningModes();
+  app->SelectConfig(name);
+  app->LoadSettings();
+  app->SetSupportedSrs();
+  reloadHosts(true);
+  afterSettingsLoaded(true, true, false);
+}
+
+void CKaView::OnFileSaveCfg() { saveConfiguration(); }
+
+void CKaView::OnFileSaveCfgAs() {
+  CKaApp* app = App();
+  CString name;
+  {
+    ModalBusy modal;
+    CSaveConfigAsDlg dialog(app->m_config, this);
+    if (dialog.DoModal() != IDOK) return;
+    name = dialog.m_name;
+  }
+  _log(128, "CKaView::OnFileSaveCfgAs, new name \"%s\"\n", static_cast<LPCTSTR>(name));
+  app->SelectConfig(name);
+  saveConfiguration();
+}
+
+void CKaView::OnFileDefaults() {
+  CKaApp* app = App();
+  app->m_bBusy = 1;
+  if (app->m_bGenerating) generate(0);
+  leaveRunningModes();
+  resetCursors(0);
+  const CString name = app->GetConfigName();
+  app->SelectConfig("$dummy");
+  app->LoadSettings();
+  app->SetSupportedSrs();
+  if (app->eqHost) app->eqHost->LoadCfg();
+  if (app->SwitchHost) app->SwitchHost->LoadCfg();
+  app->SelectConfig(name);
+  app->m_bDefaultsRestored = 1;
+  afterSettingsLoaded(false, false, true);
+}
+
+void CKaView::OnFileDeleteCfg() {
+  CKaApp* app = App();
+  ModalBusy modal;
+  CDeleteConfigDlg dialog(app->m_config, app->GetConfigName(), this);
+  dialog.DoModal();
+}
+
+void CKaView::OnFileExportCfg() {
+  CKaApp* app = App();
+  CString path;
+  {
+    ModalBusy modal;
+    CFileDialog dialog(FALSE, "reg", "*.reg", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kRegFilter, this);
+    if (dialog.DoModal() != IDOK) return;
+    path = dialog.GetPathName();
+  }
+  saveConfiguration();
+  if (!app->m_config.ExportConfig(kConfigSection, path)) {
+    CString text;
+    text.Format("Error opening file.\n\n%s", static_cast<LPCTSTR>(path));
+    app->AppMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+  }
+}
+
+void CKaView::OnFileImportCfg() {
+  CKaApp* app = App();
+  CString path;
+  {
+    ModalBusy modal;
+    CFileDialog dialog(TRUE, "reg", "*.reg", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kRegFilter, this);
+    if (dialog.DoModal() != IDOK) return;
+    path = dialog.GetPathName();
+  }
+  app->SaveSettings();
+  app->m_bBusy = 1;
+  leaveRunningModes();
+  // Keys outside the program's own store are refused by the import itself.
+  if (!app->m_config.ImportConfig(path))
+    _log(1, "CKaView::OnFileImportCfg: \"%s\" not imported whole\n", static_cast<LPCTSTR>(path));
+  app->SelectConfig(nullptr);
+  char name[80];
+  app->m_config.GetCfgStr("$cfg", "name", "Quentro1", name, sizeof name);
+  app->SelectConfig(name);
+  app->LoadSettings();
+  app->SetSupportedSrs();
+  reloadHosts(true);
+  afterSettingsLoaded(false, true, false);
+}
+
+void CKaView::OnUpdateConfigLoad(CCmdUI* ui) {
+  CKaApp* app = App();
+  ui->Enable(!app->IsTimedRunning(1));
+}
+
+void CKaView::OnUpdateConfigDelete(CCmdUI* ui) {
+  CKaApp* app = App();
+  ui->Enable(!app->m_bRunning && !app->m_bImpulse && !app->m_bEqMode);
+}
