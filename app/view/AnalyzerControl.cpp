@@ -9,6 +9,9 @@
 #include "KaView.h"
 #include "Page1.h"
 
+#include <MainFrame.h>
+#include <afx/CCmdUI.h>
+
 #include <KaApp.h>
 #include <ka_trace.h>
 #include <kainput.h>
@@ -300,4 +303,22 @@ void CKaView::applyZoomAxes(int which, int redraw) {
   }
   // The axis labels are drawn with the graph: a redraw repaints them.
   if (redraw) extentValid = 0;
+}
+
+void CKaView::OnInputBar() {
+  CKaApp* app = App();
+  app->m_bShowInputBar = !app->m_bShowInputBar;
+  if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd))
+    frame->ShowInputBar(app->m_bShowInputBar && app->m_b800Wide);
+}
+
+void CKaView::OnUpdateInputBar(CCmdUI* ui) {
+  CKaApp* app = App();
+  ui->Enable(app->m_b800Wide ? TRUE : FALSE);
+  ui->SetCheck(app->m_bShowInputBar && app->m_b800Wide ? 1 : 0);
+}
+
+// The generator level caption runs the generator's level command.
+void CKaView::OnGeneratorLevelCaption() {
+  if (CWnd* main = App()->m_pMainWnd) main->SendMessage(WM_COMMAND, kCmdGeneratorLevel, 0);
 }

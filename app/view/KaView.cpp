@@ -164,6 +164,9 @@ BEGIN_MESSAGE_MAP(CKaView, CView)
   ON_UPDATE_COMMAND_UI(kCmdNcMode, OnUpdateNcMode)
   ON_COMMAND(kCmdPowerCompareMode, OnPowerCompareMode)
   ON_UPDATE_COMMAND_UI(kCmdPowerCompareMode, OnUpdatePowerCompareMode)
+  ON_COMMAND(kCmdInputBar, OnInputBar)
+  ON_UPDATE_COMMAND_UI(kCmdInputBar, OnUpdateInputBar)
+  ON_COMMAND(kCmdGeneratorLevelCaption, OnGeneratorLevelCaption)
 END_MESSAGE_MAP()
 
 CKaView* CKaView::s_instance = nullptr;

@@ -128,6 +128,8 @@ public:
   void activateInput1();     // 303, bar button 1503
   void activateInput(int channel);
   void OnToggleActiveInput();  // 32841
+  void OnInputBar();           // 32799
+  void OnGeneratorLevelCaption();  // bar button 1432
   void OnActivateInput0Command();
   void OnActivateInput1Command();
   // The next averaging count up (x 2, from 2048: 1) or down (/ 2, from 1: 2048).
@@ -148,6 +150,9 @@ public:
     kCmdToggleActiveInput = 32841,
     kCmdTurbo = 33013,
     kCmdInstantaneous = 33064,
+    kCmdInputBar = 32799,
+    kCmdGeneratorLevelCaption = 1432,
+    kCmdGeneratorLevel = 32992,
     kCmdRmsAveraging = 33097,
     kCmdVectorAveraging = 33098,
   };
@@ -402,6 +407,7 @@ protected:
   LRESULT OnStartupMessage(WPARAM, LPARAM);
   void OnUpdateGenerate(CCmdUI* ui);
   void OnUpdateOctave(CCmdUI* ui);
+  void OnUpdateInputBar(CCmdUI* ui);
   void OnUpdateNarrowband(CCmdUI* ui);
   void OnUpdateZoomPreset(CCmdUI* ui);
   void OnUpdateZoomKey(CCmdUI* ui);
