@@ -55,6 +55,19 @@ void CRefInput::SmoothTransfer() {
   Smooth(lpMagAvg[0].data(), lpMagAvg[1].data(), numBins, m_host->Settings().smoothingType);
 }
 
+void CRefInput::Resmooth() {
+  if (IsValid() && header.channelMode != 1) SmoothAll();
+}
+
+void CRefInput::SmoothAll() {
+  const int n = numBins;
+  SmoothTransfer();
+  SmoothPhase(lpPhaseRawAvg.data(), lpPhaseWAvg.data(), n, m_host->Settings().smoothingType);
+  if (header.version >= 0x300) UnwrapPhase(lpPhaseWAvg.data(), lpPhaseUAvg.data(), n);
+  else lpPhaseUAvg = lpPhaseWAvg;
+  ComputeGroupDelay(lpX.data(), lpPhaseUAvg.data(), lpPhaseGDAvg.data(), n);
+}
+
 int CRefInput::LoadTrace(const RefHeader& source, const char* weightingText, WeightingCurve* curve,
                          int subtractCurve, const double* magnitude, const double* rawPhase,
                          const double* coherence) {
@@ -71,13 +84,8 @@ int CRefInput::LoadTrace(const RefHeader& source, const char* weightingText, Wei
   std::copy(magnitude, magnitude + n, lpMagAvg[0].begin());
   if (curve && subtractCurve) curve->Apply(lpX.data(), lpMagAvg[0].data(), n, 1);
   if (header.channelMode != 1) {
-    SmoothTransfer();
     if (rawPhase) std::copy(rawPhase, rawPhase + n, lpPhaseRawAvg.begin());
-    const int smoothing = m_host->Settings().smoothingType;
-    SmoothPhase(lpPhaseRawAvg.data(), lpPhaseWAvg.data(), n, smoothing);
-    if (header.version >= 0x300) UnwrapPhase(lpPhaseWAvg.data(), lpPhaseUAvg.data(), n);
-    else lpPhaseUAvg = lpPhaseWAvg;
-    ComputeGroupDelay(lpX.data(), lpPhaseUAvg.data(), lpPhaseGDAvg.data(), n);
+    SmoothAll();
     if (coherence) std::copy(coherence, coherence + n, lpCoherence.begin());
     else std::fill(lpCoherence.begin(), lpCoherence.end(), 1.0);
     for (auto* sum : {&lpCohAvgA2, &lpCohAvgB2, &lpCohAvgD0, &lpCohAvgD1}) std::fill(sum->begin(), sum->end(), 0.0);

@@ -41,6 +41,9 @@ public:
   const char* GetComment() const { return header.comment; }
   void SetComment(const char* text);
   int16_t GetChannelMode() const { return header.channelMode; }
+  // A transfer trace smoothed again with the current smoothing type
+  // (magnitude, phase and what follows from the phase).
+  void Resmooth();
   // Toggles the flipped flag and negates the magnitude (a transfer trace is smoothed again).
   void Flip();
   int IsFlipped() const { return (header.flags & kRefFlagFlipped) != 0; }
@@ -56,5 +59,6 @@ public:
 
 private:
   void SmoothTransfer();
+  void SmoothAll();
   const COctaveTables* m_octaves;
 };

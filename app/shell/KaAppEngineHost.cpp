@@ -63,7 +63,7 @@ void CKaEngineHost::SyncSettings() {
   a.waveInClose = s.m_bWaveInClose != 0;
   a.delayTimeMs = s.m_delayTime;
   // The calibration's level offset scales every calibrated spectrum.
-  m_app.Fft().engDb = s.m_engDB;
+  if (m_app.m_pFft) m_app.Fft().engDb = s.m_engDB;
   a.delayChannel = s.m_delayChannel;
   for (int i = 0; i < 300; ++i) {
     m_powerGroupA[i] = s.m_powerGroupA[i];

@@ -9,6 +9,9 @@
 #include "KaView.h"
 #include "Page1.h"
 
+#include <MainFrame.h>
+#include <afx/CCmdUI.h>
+
 #include <KaApp.h>
 #include <ka_trace.h>
 #include <kainput.h>
@@ -121,10 +124,26 @@ void CKaView::resetAverages() {
 int CKaView::newSrFft() {
   CKaApp* app = App();
   _log(128, "view::newSrFft, theApp.m_fftsize0=%hd\n", static_cast<short>(app->m_fftsize0));
+  app->m_engineHost.SyncSettings();
   // Held off: wave-in buffers and the timer process nothing while the input
   // and traces are rebuilt. The engine restarts the wave-in when it was running.
   app->m_engineHost.m_wasRunning = app->m_bRunning != 0;
   app->m_bRunning = 0;
+
+  // A periodic signal cannot run at fixed points per octave, nor signals 6
+  // and 7 in spectrum mode: the generator stops and stays stopped.
+  const bool transferFppo = app->IsTransferMode() && app->IsTransferFppo();
+  const bool spectrumSignal = app->IsSpectrumMode() && app->m_bGenerating && (app->m_genType == 6 || app->m_genType == 7);
+  if ((transferFppo || spectrumSignal) && app->IsSyncGenerating()) generate(0);
+  // A signal built for another rate or FFT size stops now and starts again
+  // once the input is set up.
+  const LONG rate = app->m_bImpulse ? app->GetLocateSR() : app->m_samplerate0;
+  const LONG fft = app->m_bImpulse ? app->GetLocateFFT() : app->m_fftsize0;
+  bool restartGenerator = false;
+  if (app->m_bGenerating && (rate != app->m_genSampleRate || fft != app->m_genFftSize)) {
+    generate(0);
+    restartGenerator = true;
+  }
 
   // The transfer time window is at most half the transfer frame.
   if (app->m_srTransfer > 0) {
@@ -196,6 +215,7 @@ int CKaView::newSrFft() {
   app->m_pPeers->RefreshBarControls();
   app->m_pPeers->RefreshBarControls();
   applySampleRateLimits(1);
+  if (restartGenerator) generate(1);
 
   app->m_bRunning = app->m_engineHost.m_wasRunning ? 1 : 0;
   app->m_engineHost.m_wasRunning = false;
@@ -283,4 +303,22 @@ void CKaView::applyZoomAxes(int which, int redraw) {
   }
   // The axis labels are drawn with the graph: a redraw repaints them.
   if (redraw) extentValid = 0;
+}
+
+void CKaView::OnInputBar() {
+  CKaApp* app = App();
+  app->m_bShowInputBar = !app->m_bShowInputBar;
+  if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd))
+    frame->ShowInputBar(app->m_bShowInputBar && app->m_b800Wide);
+}
+
+void CKaView::OnUpdateInputBar(CCmdUI* ui) {
+  CKaApp* app = App();
+  ui->Enable(app->m_b800Wide ? TRUE : FALSE);
+  ui->SetCheck(app->m_bShowInputBar && app->m_b800Wide ? 1 : 0);
+}
+
+// The generator level caption runs the generator's level command.
+void CKaView::OnGeneratorLevelCaption() {
+  if (CWnd* main = App()->m_pMainWnd) main->SendMessage(WM_COMMAND, kCmdGeneratorLevel, 0);
 }

@@ -87,6 +87,27 @@ void Graphs::SetXAxisEx(double min, double max, double tickStep, int majorTicks,
   WGChangeAxisScale(graph, xAxis, scale, 0);
 }
 
+void Graphs::SetXScale(int scale, int tickType) {
+  if (!graph || !xAxis) return;
+  WGChangeAxisScale(graph, xAxis, scale, 0);
+  WGChangeAxisTickType(graph, xAxis, tickType);
+}
+
+void Graphs::SetYScale(int scale, int tickType) {
+  if (!graph || !yAxis) return;
+  WGChangeAxisScale(graph, yAxis, scale, 0);
+  WGChangeAxisTickType(graph, yAxis, tickType);
+}
+
+void Graphs::SetTimeRange(double min, double max, double tickStep, bool zoomed) {
+  InvalidateViewExtent();
+  dragFlags[2] = zoomed ? 1 : 0;
+  if (!graph || !xAxis) return;
+  WGChangeAxisRange(graph, xAxis, min, max, 0);
+  WGChangeAxisIntercept(graph, yAxis, min, 0);
+  WGChangeAxisTicks(graph, xAxis, tickStep, 0, 0);
+}
+
 void Graphs::SetImpulseXAxis() {
   double min, max;
   App()->GetImpulseTimeRange(&min, &max);

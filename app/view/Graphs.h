@@ -86,6 +86,13 @@ public:
   void SetXAxis(double min, double max, int xScaleCode);
   void SetXAxisEx(double min, double max, double tickStep, int majorTicks, int scale);
   void SetImpulseXAxis();
+  // The scale (0 linear, 1 logarithmic) and tick type of the x or y axis.
+  void SetXScale(int scale, int tickType);
+  void SetYScale(int scale, int tickType);
+  // The impulse time axis zoomed to [min, max] ms; zoomed: it differs from
+  // the whole impulse.
+  void SetTimeRange(double min, double max, double tickStep, bool zoomed);
+  int IsTimeZoomed() const { return dragFlags[2]; }
   void SetYAxis();
   void SetYTitle();
   void SetXTitle();

@@ -35,8 +35,15 @@ void CKaView::applyJumpState() {
 
   app->eqHost->SetDevice(j.eqDev, j.eqChannel);
 
-  app->m_specPane[0] = SpectrumPaneType(j.upper);
-  app->m_specPane[1] = SpectrumPaneType(j.lower);
+  // The upper pane is never empty: without one (a jump state never saved,
+  // or a damaged one) the lower pane's type moves up, or the RTA shows.
+  BYTE upper = SpectrumPaneType(j.upper), lower = SpectrumPaneType(j.lower);
+  if (!upper) {
+    upper = lower ? lower : 1;
+    lower = 0;
+  }
+  app->m_specPane[0] = upper;
+  app->m_specPane[1] = lower;
   app->m_xferPane[0] = 5;
   app->m_xferPane[1] = j.phase ? 6 : 0;
 

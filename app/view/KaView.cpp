@@ -132,6 +132,73 @@ BEGIN_MESSAGE_MAP(CKaView, CView)
   ON_COMMAND(kCmdOptionsZoom, OnOptionsZoom)
   ON_COMMAND(kCmdOptionsDelay, OnOptionsDelay)
   ON_COMMAND(kCmdOptionsAll, OnOptionsAll)
+  ON_COMMAND_RANGE(kCmdOctave1, kCmdOctave12, OnOctave)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdOctave1, kCmdOctave12, OnUpdateOctave)
+  ON_COMMAND_RANGE(kCmdOctave24, kCmdOctave24, OnOctave)
+  ON_UPDATE_COMMAND_UI(kCmdOctave24, OnUpdateOctave)
+  ON_COMMAND(kCmdLinearNarrowband, OnLinearNarrowband)
+  ON_UPDATE_COMMAND_UI(kCmdLinearNarrowband, OnUpdateNarrowband)
+  ON_COMMAND(kCmdLogNarrowband, OnLogNarrowband)
+  ON_UPDATE_COMMAND_UI(kCmdLogNarrowband, OnUpdateNarrowband)
+  ON_COMMAND(kCmdScaleUp, OnScaleUp)
+  ON_COMMAND(kCmdImpulseScaleUp, OnScaleUp)
+  ON_COMMAND(kCmdScaleDown, OnScaleDown)
+  ON_COMMAND(kCmdImpulseScaleDown, OnScaleDown)
+  ON_COMMAND(kCmdScaleValue, OnScalePopup)
+  ON_COMMAND(kCmdImpulseScaleValue, OnScalePopup)
+  ON_COMMAND_RANGE(kCmdZoomPreset1, kCmdZoomPreset4, OnZoomPreset)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdZoomPreset1, kCmdZoomPreset4, OnUpdateZoomPreset)
+  ON_COMMAND_RANGE(kCmdShiftUpMain, kCmdZoomOutMain, OnZoomKey)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdShiftUpMain, kCmdZoomOutMain, OnUpdateZoomKey)
+  ON_COMMAND_RANGE(kCmdShiftUpSecond, kCmdZoomOutSecond, OnZoomKey)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdShiftUpSecond, kCmdZoomOutSecond, OnUpdateZoomKey)
+  ON_COMMAND_RANGE(kCmdLevelOutMain, kCmdLevelInMain, OnZoomKey)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdLevelOutMain, kCmdLevelInMain, OnUpdateZoomKey)
+  ON_COMMAND_RANGE(kCmdLevelUpMain, kCmdLevelUpMain, OnZoomKey)
+  ON_UPDATE_COMMAND_UI(kCmdLevelUpMain, OnUpdateZoomKey)
+  ON_COMMAND_RANGE(kCmdLevelDownMain, kCmdLevelDownMain, OnZoomKey)
+  ON_UPDATE_COMMAND_UI(kCmdLevelDownMain, OnUpdateZoomKey)
+  ON_COMMAND_RANGE(kCmdLevelOutSecond, kCmdLevelInSecond, OnZoomKey)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdLevelOutSecond, kCmdLevelInSecond, OnUpdateZoomKey)
+  ON_COMMAND_RANGE(kCmdLevelUpSecond, kCmdLevelDownSecond, OnZoomKey)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdLevelUpSecond, kCmdLevelDownSecond, OnUpdateZoomKey)
+  ON_COMMAND(kCmdQuickZoom, OnQuickZoom)
+  ON_UPDATE_COMMAND_UI(kCmdQuickZoom, OnUpdateQuickZoom)
+  ON_COMMAND(kCmdLeaveQuickZoom, OnLeaveQuickZoom)
+  ON_UPDATE_COMMAND_UI(kCmdLeaveQuickZoom, OnUpdateLeaveQuickZoom)
+  ON_COMMAND(kCmdControlCoherence, OnControlCoherence)
+  ON_UPDATE_COMMAND_UI(kCmdControlCoherence, OnUpdateControlCoherence)
+  ON_COMMAND(kCmdToggleCoherenceTrace, OnToggleCoherenceTrace)
+  ON_UPDATE_COMMAND_UI(kCmdToggleCoherenceTrace, OnUpdateToggleCoherenceTrace)
+  ON_COMMAND(kCmdUnwrap, OnUnwrap)
+  ON_UPDATE_COMMAND_UI(kCmdUnwrap, OnUpdateUnwrap)
+  ON_COMMAND(kCmdGroupDelay, OnGroupDelay)
+  ON_UPDATE_COMMAND_UI(kCmdGroupDelay, OnUpdateGroupDelay)
+  ON_COMMAND_RANGE(kCmdPhaseRange180, kCmdPhaseRange360, OnPhaseRange)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdPhaseRange180, kCmdPhaseRange360, OnUpdatePhaseRange)
+  ON_COMMAND(kCmdLogMagnitude, OnLogMagnitude)
+  ON_UPDATE_COMMAND_UI(kCmdLogMagnitude, OnUpdateMagnitudeScale)
+  ON_COMMAND(kCmdLinearMagnitude, OnLinearMagnitude)
+  ON_UPDATE_COMMAND_UI(kCmdLinearMagnitude, OnUpdateMagnitudeScale)
+  ON_COMMAND_RANGE(kCmdSmoothingNone, kCmdSmoothing9, OnSmoothing)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdSmoothingNone, kCmdSmoothing9, OnUpdateSmoothing)
+  ON_COMMAND(kCmdSmoothingPopup, OnSmoothingPopup)
+  ON_COMMAND(kCmdSmoothingDown, OnSmoothingDown)
+  ON_COMMAND(kCmdSmoothingUp, OnSmoothingUp)
+  ON_COMMAND(kCmdPreviousCurve, OnPreviousCorrectionCurve)
+  ON_COMMAND(kCmdNextCurve, OnNextCorrectionCurve)
+  ON_COMMAND(kCmdTimeWindowUp, OnTimeWindowUp)
+  ON_COMMAND(kCmdTimeWindowDown, OnTimeWindowDown)
+  ON_COMMAND(kCmdTimeWindowTrace, OnTimeWindowTrace)
+  ON_COMMAND(kCmdShowTimeWindow, OnShowTimeWindow)
+  ON_UPDATE_COMMAND_UI(kCmdShowTimeWindow, OnUpdateShowTimeWindow)
+  ON_COMMAND(kCmdNcMode, OnNcMode)
+  ON_UPDATE_COMMAND_UI(kCmdNcMode, OnUpdateNcMode)
+  ON_COMMAND(kCmdPowerCompareMode, OnPowerCompareMode)
+  ON_UPDATE_COMMAND_UI(kCmdPowerCompareMode, OnUpdatePowerCompareMode)
+  ON_COMMAND(kCmdInputBar, OnInputBar)
+  ON_UPDATE_COMMAND_UI(kCmdInputBar, OnUpdateInputBar)
+  ON_COMMAND(kCmdGeneratorLevelCaption, OnGeneratorLevelCaption)
 END_MESSAGE_MAP()
 
 CKaView* CKaView::s_instance = nullptr;
@@ -155,6 +222,10 @@ void ViewAppPeers::SwapGraphContents() {
 }
 
 BOOL ViewAppPeers::IsFlipped() { return ViewState().flipTransferInputs != 0; }
+
+void ViewAppPeers::NewCoherenceTrace() {
+  if (CKaView* view = CKaView::GetView()) view->newCoherenceTrace();
+}
 
 void ViewAppPeers::StopAnalyzer() {
   if (CKaView* view = CKaView::GetView()) view->stopAnalyzer();
@@ -190,6 +261,8 @@ CKaView::~CKaView() {
   }
   delete page1;
   page1 = nullptr;
+  delete[] coherence;
+  coherence = nullptr;
   if (s_instance == this) s_instance = nullptr;
 }
 

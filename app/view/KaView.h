@@ -7,6 +7,8 @@
 #include <afx/CString.h>
 #include <afx/CView.h>
 
+#include <string>
+
 class Page1;
 class Graphs;
 class CKaApp;
@@ -133,6 +135,8 @@ public:
   void activateInput1();     // 303, bar button 1503
   void activateInput(int channel);
   void OnToggleActiveInput();  // 32841
+  void OnInputBar();           // 32799
+  void OnGeneratorLevelCaption();  // bar button 1432
   void OnActivateInput0Command();
   void OnActivateInput1Command();
   // The next averaging count up (x 2, from 2048: 1) or down (/ 2, from 1: 2048).
@@ -153,8 +157,134 @@ public:
     kCmdToggleActiveInput = 32841,
     kCmdTurbo = 33013,
     kCmdInstantaneous = 33064,
+    kCmdInputBar = 32799,
+    kCmdGeneratorLevelCaption = 1432,
+    kCmdGeneratorLevel = 32992,
     kCmdRmsAveraging = 33097,
     kCmdVectorAveraging = 33098,
+  };
+
+  // Frequency scales and banding.
+  // Octave bands 1/1 (0) to 1/24 (4); the transfer mode's log axis.
+  void newOctave(int index);
+  void OnLinearNarrowband();  // 32781
+  void OnLogNarrowband();     // 32782
+  void setNarrowband(bool linear);
+  // Applies a stored scale code (0 log, 1 linear narrow band, 2..6 bands).
+  void applyScaleCode(int code);
+  void OnOctave(UINT id);
+  void OnScaleUp();     // bar buttons 1553, 1655
+  void OnScaleDown();   // bar buttons 1552, 1656
+  void OnScalePopup();  // bar buttons 1551, 1654
+  void stepScale(bool up);
+  // The coherence threshold one step of 0.05 up or down.
+  static double StepThreshold(double value, bool up);
+
+  // Zoom.
+  void applyZoomPreset(int k);
+  void OnZoomPreset(UINT id);
+  enum class FrequencyStep { Out, In, Down, Up };
+  enum class LevelStep { In, Out, Up, Down };
+  void zoomOutFrequency(Graphs* g);
+  void zoomInFrequency(Graphs* g);
+  void shiftFrequencyDown(Graphs* g);
+  void shiftFrequencyUp(Graphs* g);
+  void zoomInLevel(Graphs* g);
+  void zoomOutLevel(Graphs* g);
+  void moveLevelUp(Graphs* g);
+  void moveLevelDown(Graphs* g);
+  void OnZoomKey(UINT id);
+  void OnQuickZoom();       // 32803
+  void OnLeaveQuickZoom();  // 33012
+  void applyQuickZoom();
+
+  // Transfer-function display options.
+  void newCoherenceTrace();
+  void fillCoherenceTrace();
+  // Coherence in per cent at a frequency (0 above the last bin).
+  double coherenceAt(double frequency);
+  void OnControlCoherence();      // 32807
+  void OnToggleCoherenceTrace();  // 33039
+  void OnUnwrap();                // 32881
+  void OnGroupDelay();            // 33138
+  void OnPhaseRange(UINT id);     // 33077, 33078
+  void OnLogMagnitude();          // 33104
+  void OnLinearMagnitude();       // 33105
+  void setLinearMagnitude(int on);
+  void resmoothReferences();
+  void setSmoothing(int type);
+  void OnSmoothing(UINT id);  // 33059..33063
+  void OnSmoothingDown();     // bar button 1556
+  void OnSmoothingUp();       // bar button 1557
+  void OnSmoothingPopup();    // bar button 1555
+  void stepCorrectionCurve(bool next);
+  void OnNextCorrectionCurve();      // bar button 1625
+  void OnPreviousCorrectionCurve();  // bar button 1624
+  // The time window: at least 0.1 ms, at most half the transfer frame.
+  double timeWindowLimit() const;
+  void setTimeWindow(double value);
+  void OnTimeWindowUp();     // bar button 1566
+  void OnTimeWindowDown();   // bar button 1567
+  void OnShowTimeWindow();   // 32823
+  void OnTimeWindowTrace();  // bar button 1504
+  void OnNcMode();            // 33011
+  void OnPowerCompareMode();  // 33099
+
+  enum : UINT {
+    kCmdOctave24 = 32776,
+    kCmdLinearNarrowband = 32781,
+    kCmdLogNarrowband = 32782,
+    kCmdOctave1 = 32783,
+    kCmdOctave3 = 32784,
+    kCmdOctave6 = 32785,
+    kCmdOctave12 = 32786,
+    kCmdZoomPreset1 = 32787,
+    kCmdZoomPreset4 = 32790,
+    kCmdQuickZoom = 32803,
+    kCmdLeaveQuickZoom = 33012,
+    kCmdScaleValue = 1551,
+    kCmdScaleDown = 1552,
+    kCmdScaleUp = 1553,
+    kCmdImpulseScaleValue = 1654,
+    kCmdImpulseScaleUp = 1655,
+    kCmdImpulseScaleDown = 1656,
+    kCmdShiftUpMain = 32899,
+    kCmdShiftDownMain = 32900,
+    kCmdZoomInMain = 32901,
+    kCmdZoomOutMain = 32902,
+    kCmdShiftUpSecond = 33134,
+    kCmdShiftDownSecond = 33135,
+    kCmdZoomInSecond = 33136,
+    kCmdZoomOutSecond = 33137,
+    kCmdLevelOutMain = 32811,
+    kCmdLevelInMain = 32812,
+    kCmdLevelUpMain = 32847,
+    kCmdLevelDownMain = 32849,
+    kCmdLevelOutSecond = 32891,
+    kCmdLevelInSecond = 32892,
+    kCmdLevelUpSecond = 33040,
+    kCmdLevelDownSecond = 33041,
+    kCmdControlCoherence = 32807,
+    kCmdToggleCoherenceTrace = 33039,
+    kCmdUnwrap = 32881,
+    kCmdGroupDelay = 33138,
+    kCmdPhaseRange180 = 33077,
+    kCmdPhaseRange360 = 33078,
+    kCmdLogMagnitude = 33104,
+    kCmdLinearMagnitude = 33105,
+    kCmdSmoothingNone = 33059,
+    kCmdSmoothing9 = 33063,
+    kCmdSmoothingPopup = 1555,
+    kCmdSmoothingDown = 1556,
+    kCmdSmoothingUp = 1557,
+    kCmdPreviousCurve = 1624,
+    kCmdNextCurve = 1625,
+    kCmdTimeWindowUp = 1566,
+    kCmdTimeWindowDown = 1567,
+    kCmdTimeWindowTrace = 1504,
+    kCmdShowTimeWindow = 32823,
+    kCmdNcMode = 33011,
+    kCmdPowerCompareMode = 33099,
   };
 
   // Signal generator.
@@ -299,6 +429,10 @@ public:
   // Every showing reference again, E down to A.
   void reshowRefs();
 
+  // The headline of a graph ("RTA", "MAGNITUDE", ...) and, for the
+  // magnitude, the warning of the left read-out.
+  std::string headlineOf(Graphs* g, std::string* warning);
+
   // Refresh helpers.
   static void wrapPhase(double* y, unsigned short points);
   static int traceColorIndex(int trace);
@@ -331,6 +465,7 @@ public:
 
   // Impulse envelopes (graph 1 and 2) and the coherence display buffer.
   double* coherence = nullptr;
+  int coherencePoints = 0;
   double* envelope1X = nullptr;
   double* envelope1Y = nullptr;
   double* envelope2X = nullptr;
@@ -359,6 +494,23 @@ protected:
   void OnUpdateToggleActiveInput(CCmdUI* ui);
   LRESULT OnStartupMessage(WPARAM, LPARAM);
   void OnUpdateGenerate(CCmdUI* ui);
+  void OnUpdateOctave(CCmdUI* ui);
+  void OnUpdateInputBar(CCmdUI* ui);
+  void OnUpdateNarrowband(CCmdUI* ui);
+  void OnUpdateZoomPreset(CCmdUI* ui);
+  void OnUpdateZoomKey(CCmdUI* ui);
+  void OnUpdateQuickZoom(CCmdUI* ui);
+  void OnUpdateLeaveQuickZoom(CCmdUI* ui);
+  void OnUpdateControlCoherence(CCmdUI* ui);
+  void OnUpdateToggleCoherenceTrace(CCmdUI* ui);
+  void OnUpdateUnwrap(CCmdUI* ui);
+  void OnUpdateGroupDelay(CCmdUI* ui);
+  void OnUpdatePhaseRange(CCmdUI* ui);
+  void OnUpdateMagnitudeScale(CCmdUI* ui);
+  void OnUpdateSmoothing(CCmdUI* ui);
+  void OnUpdateShowTimeWindow(CCmdUI* ui);
+  void OnUpdateNcMode(CCmdUI* ui);
+  void OnUpdatePowerCompareMode(CCmdUI* ui);
   void OnUpdateExternalDeviceMode(CCmdUI* ui);
   void OnUpdateFlattenFilter(CCmdUI* ui);
   void OnUpdateSelectFilter(CCmdUI* ui);
@@ -401,6 +553,20 @@ private:
   void leaveRunningModes();
   void reloadHosts(bool reopenDevice);
   void afterSettingsLoaded(bool meters, bool zoom0, bool modeBars);
+  void enterOtherMode();
+  // A timed spectrum log or timed reference average is pending.
+  bool timedLogOrAveragePending() const;
+  void applyFrequencyScale(bool resetPeaks, int code, int scale, int tickType);
+  void showCoherenceThreshold();
+  bool presetShown(int k) const;
+  bool stepDeviceFilter(Graphs* g, FrequencyStep step);
+  void stepImpulseTime(Graphs* g, FrequencyStep step);
+  void stepFrequency(Graphs* g, FrequencyStep step);
+  void stepLevel(Graphs* g, LevelStep step);
+  Graphs* upperGraph() const;
+  Graphs* lowerGraph() const;
+  void phaseAxisChanged(bool titles, bool resetFreeCursors);
+  void restoreSavedScale();
 
   Page1* page1 = nullptr;
   PgDesc* page = nullptr;

@@ -2,6 +2,7 @@
 // panes and show flags, the binding of display traces to the graphs, the pane
 // toggles and the run-mode commands.
 #include <tqlog.h>
+#include <utility>
 #include <win32/user.h>
 
 #include "Graphs.h"
@@ -120,6 +121,8 @@ void CKaView::newRunMode() {
     for (int slot : {kSlotLive0, kSlotLive1, kSlotWindowed}) g->ClearTrace(slot);
     g->SetXTitle();
   }
+  // The references of the mode leave the graphs; they come back below.
+  for (int n = 0; n < 5; ++n) hideRef(n);
   if (g1 && g1->Desc())
     WGSetPiano(g1->Desc(), g1->XAxis(),
                app->m_bPiano && app->m_bShowPiano && !g1->IsSpectrograph() && !g1->IsSplHistory() &&
@@ -248,6 +251,9 @@ void CKaView::newRunMode() {
     }
   }
   if (page1) page1->Layout(numGraphs, 0);
+  // The frequency scale the mode had last time.
+  applyScaleCode(transfer ? app->m_xScaleT : app->m_xScale);
+  if (!app->ShowsOnlyHistory()) reshowRefs();
   for (int slot : {kSlotPeak0, kSlotPeak1})
     if (CKaTrace* t = Trace(slot)) t->ResetAverage();
   redrawGraphObjects(1, 1);
@@ -269,6 +275,7 @@ void CKaView::newRunMode() {
   app->UpdateActiveRefColor();
   --busy;
   mouseQuiet = 0;
+  newCoherenceTrace();
   Update(0);
   Update(1);
 }
@@ -338,12 +345,23 @@ void CKaView::bindLivePhase() {
   }
 }
 
+// The averages start over and the reference group the commands act on is the
+// one the entered mode had when it was left.
+void CKaView::enterOtherMode() {
+  CKaApp* app = App();
+  resetAverages();
+  std::swap(app->m_refGroup, app->m_otherActiveRef);
+}
+
 void CKaView::OnControlRta() {
   CKaApp* app = App();
   app->m_bImpulseChosen = 0;
   _log(256, "CKaView::OnControlRta(), bShowEqCurve=TRUE\n");
   app->m_bShowEqCurve = 1;
-  if (app->IsTransferMode()) app->m_programMode = 1;
+  if (app->IsTransferMode()) {
+    app->m_programMode = 1;
+    enterOtherMode();
+  }
   if (app->m_bImpulse) {
     // Leaving impulse mode is the delay locator's; the spectrum comes back with it.
     app->m_programMode = 1;
@@ -357,7 +375,10 @@ void CKaView::OnControlTransfer() {
   CKaApp* app = App();
   app->m_bImpulseChosen = 0;
   if (!app->m_bStarted) return;
-  if (app->IsSpectrumMode()) app->m_programMode = 2;
+  if (app->IsSpectrumMode()) {
+    app->m_programMode = 2;
+    enterOtherMode();
+  }
   if (app->m_bImpulse) {
     app->m_programMode = 2;
     return;

@@ -12,6 +12,7 @@ void ViewAppPeers::GetViewJumpState(JumpState& state) {
   if (CKaApp* app = static_cast<CKaApp*>(AfxGetApp())) {
     state.eqMode = app->m_bEqMode;
     state.eqInverted = app->m_eqInverted;
+    state.coherence = app->m_bCohTrace;
   }
   state.swapped = IsFlipped();
   CKaAppPeers::GetViewJumpState(state);

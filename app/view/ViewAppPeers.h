@@ -10,6 +10,7 @@ public:
   void SwapGraphContents() override;
   void ResetCursors() override;
   void StopAnalyzer() override;
+  void NewCoherenceTrace() override;
   void GetViewJumpState(JumpState& state) override;
   void ApplyZoomAxes(int which, BOOL redraw) override;
   void SetDisabledBars(int flag) override;

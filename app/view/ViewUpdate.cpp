@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "Graphs.h"
 #include "KaView.h"
@@ -18,6 +19,7 @@
 #include "ViewColors.h"
 #include "ViewState.h"
 
+#include <CTqeqHost.h>
 #include <KaApp.h>
 #include <ka_trace.h>
 #include <kainput.h>
@@ -72,6 +74,8 @@ private:
   void DrawTraces(Graphs* g, HDC dc, short* top, short* bottom, bool* banded);
   bool FastPath(Graphs* g, HDC dc, short* top, short* bottom);
   void CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand, short top, short bottom);
+  void DrawCoherence(Graphs* g, HDC dc);
+  void DrawHeadline(Graphs* g, HDC dc);
 
   CKaView& view;
   CKaApp& app;
@@ -154,6 +158,70 @@ void ViewRefresh::DrawTraces(Graphs* g, HDC dc, short* top, short* bottom, bool*
   }
 }
 
+void ViewRefresh::DrawCoherence(Graphs* g, HDC dc) {
+  if (!g->IsMagnitude() || !app.IsCoherenceTraceShown()) return;
+  view.fillCoherenceTrace();
+  const CKaTrace* trace = app.m_pTraces[app.GetCoherenceTraceIndex(app.m_bForceLiveCoherence)];
+  if (!trace || !trace->input || !trace->input->HasNewData() || !g->TraceSet(0)) return;
+  _log(256, "calling WGRedrawPlot - Coherence\n");
+  WGRedrawPlot(g->Desc(), g->TracePlot(0), dc, 1, 7);
+}
+
+std::string CKaView::headlineOf(Graphs* g, std::string* warning) {
+  CKaApp* app = App();
+  std::string text;
+  if (warning) warning->clear();
+  if (g->IsMagnitude()) {
+    text = "MAGNITUDE";
+    if (app->m_bInstantaneousT) text += " [INST]";
+    if (app->m_bPaused) text += " [PAUSED]";
+    if (app->m_pPeers->IsSubtractMode()) {
+      CString label;
+      app->GetRefRegisterLabel(label);
+      char sub[40];
+      snprintf(sub, sizeof sub, "[Sub %s] ", static_cast<LPCTSTR>(label));
+      text += sub;
+    }
+    if (ViewState().flipTransferInputs) text += "[Swap] ";
+    if (warning && app->m_bLinearTransfer && app->m_zCalibRShunt < 0)
+      *warning = "  WARNING:  Not Calibrated for Impedance Measurement! ";
+  } else if (g->IsPhase()) {
+    text = "PHASE";
+    if (app->m_bInstantaneousT) text += " [INST]";
+    if (app->m_bPaused) text += " [PAUSED]";
+  } else if (g->IsDeviceControl()) {
+    text = "CONTROL";
+  } else {
+    text = "RTA";
+    if (app->m_bInstantaneous) text += " [INST]";
+    if (app->m_bPaused) text += " [PAUSED]";
+  }
+  return text;
+}
+
+void ViewRefresh::DrawHeadline(Graphs* g, HDC dc) {
+  GrDesc* desc = g->Desc();
+  std::string warning;
+  const std::string headline = view.headlineOf(g, &warning);
+  if (headline.empty() || !g->Readout(0) || !g->LeftReadout()) return;
+  std::string left = warning;
+  if (app.IsEqCurveShown() && (g->IsMagnitude() || g->IsDeviceControl()) && app.eqHost) {
+    char line[600];
+    snprintf(line, sizeof line, "%s - %s%s", app.m_lastDev, app.m_lastChannel,
+             static_cast<LPCTSTR>(app.eqHost->GetTitleText()));
+    left = line;
+  }
+  const COLORREF* colors = g->Colors();
+  WGChangeGraphBackgnd(desc, ColorOf(colors, kColorPlot));
+  WGChangeString(desc, g->Readout(0), headline.c_str(), 0);
+  WGChangeTextColor(desc, g->Readout(0), ColorOf(colors, kColorCursor));
+  WGRedrawText(desc, g->Readout(0), dc, nullptr);
+  WGChangeString(desc, g->LeftReadout(), left.empty() ? " " : left.c_str(), 0);
+  WGChangeTextColor(desc, g->LeftReadout(), ColorOf(colors, kColorCursor));
+  WGRedrawText(desc, g->LeftReadout(), dc, nullptr);
+  WGChangeGraphBackgnd(desc, ColorOf(colors, kColorGraphBackground));
+}
+
 void ViewRefresh::CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand, short top, short bottom) {
   GrDesc* desc = g->Desc();
   RECT band = desc->rcPlot;
@@ -209,7 +277,11 @@ void ViewRefresh::Draw(Graphs* g) {
   WGRedrawAxes(desc, g->YAxis(), g->XAxis(), dc);
   short top = 0, bottom = 0;
   bool haveBand = false;
-  if (!app.m_bImpulse) DrawTraces(g, dc, &top, &bottom, &haveBand);
+  if (!app.m_bImpulse) {
+    DrawTraces(g, dc, &top, &bottom, &haveBand);
+    DrawCoherence(g, dc);
+    DrawHeadline(g, dc);
+  }
   if (!printDC) {
     CopyToWindow(g, windowDC, dc, haveBand, top, bottom);
     SelectObject(dc, oldBitmap);
@@ -229,6 +301,8 @@ void CKaView::Update(int force, HDC printDC) {
     state.calibrating = 0;
   }
   LogPowerComparator(app);
+  // The engine computes with the settings as the commands left them.
+  app->m_engineHost.SyncSettings();
   if (busy) {
     _log(128, "Update data: prevent\n");
     return;

@@ -19,9 +19,10 @@
 }();
 
 // Starts app with "/jump /nosplash" and lets the view's start-up message run.
-inline void StartProgram(FrameTestApp& app) {
-  // A quiet room: the inputs carry the generator's signal only.
-  setenv(W32_LOOPBACK_ENV, "noise_db=-200", 1);
+// loopback: the card's simulated system, by default a quiet room where the
+// inputs carry the generator's signal only.
+inline void StartProgram(FrameTestApp& app, const char* loopback = "noise_db=-200") {
+  setenv(W32_LOOPBACK_ENV, loopback, 1);
   static char name[] = "ka", jump[] = "/jump", nosplash[] = "/nosplash";
   char* argv[] = {name, jump, nosplash};
   AfxSetCommandArguments(3, argv);

@@ -19,15 +19,27 @@
 class RunningProgram : public ::testing::Test {
 protected:
   void SetUp() override {
-    StartProgram(app);
+    StartProgram(app, Loopback());
     frame = app.m_pMainFrame;
     view = app.m_pView;
     ASSERT_NE(view, nullptr);
   }
   void TearDown() override { StopProgram(app); }
 
+  // The card's simulated system: by default a quiet room, the inputs carry
+  // the generator's signal only.
+  virtual const char* Loopback() const { return "noise_db=-200"; }
+
   void Command(UINT id) {
     frame->SendMessage(WM_COMMAND, id, 0);
+    katesting::PumpPending();
+  }
+  // A key pressed on the main window, as the message loop hands it to the
+  // frame's accelerators (alt: with the Alt key held).
+  void Key(UINT virtualKey, bool alt = false) {
+    MSG msg{frame->m_hWnd, static_cast<UINT>(alt ? WM_SYSKEYDOWN : WM_KEYDOWN), virtualKey,
+            alt ? (1 << 29) : 0, 0, {}};
+    frame->PreTranslateMessage(&msg);
     katesting::PumpPending();
   }
   static void Pump(int ms) { katesting::PumpFor(static_cast<uint64_t>(ms)); }

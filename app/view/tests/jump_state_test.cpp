@@ -119,8 +119,9 @@ TEST_F(JumpStateFixture, StoppedSpectrumStateStaysStopped) {
   StartUp(1);
 
   EXPECT_TRUE(app.IsSpectrumMode());
-  EXPECT_EQ(app.m_specPane[0], 0);
-  EXPECT_EQ(app.m_specPane[1], 1);
+  // Only a lower pane was saved: it shows as the only pane.
+  EXPECT_EQ(app.m_specPane[0], 1);
+  EXPECT_EQ(app.m_specPane[1], 0);
   EXPECT_EQ(app.m_bRunning, 0);
   EXPECT_FALSE(live.IsRecording());
 }

@@ -1,0 +1,430 @@
+// Analyzer operation in the running program: the keys and bar buttons of the
+// frame change the frequency scale, the zoom and the transfer display, and
+// the graphs show it (axis ranges, traces' data sets, titles, headlines).
+#include "running_program.h"
+
+#include <Graphs.h>
+#include <Page1.h>
+#include <kainput.h>
+#include <ka_trace.h>
+#include <octave_tables.h>
+#include <transfer_math.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "ZoomSteps.h"
+#include "card_response.h"
+
+namespace {
+
+class AnalyzerInProgram : public RunningProgram {
+protected:
+  Graphs* G1() { return view->GetGraph1(); }
+  Graphs* G2() { return view->GetGraph2(); }
+  CKaTrace* T(int slot) { return app.m_pTraces[slot]; }
+  static void AxisRange(Graphs* g, WORD axis, double* min, double* max) {
+    double step = 0;
+    ASSERT_TRUE(WGGetAxisRange(g->Desc(), axis, min, max, &step));
+  }
+  void ExpectXRange(Graphs* g, double min, double max) {
+    double a = 0, b = 0;
+    AxisRange(g, g->XAxis(), &a, &b);
+    EXPECT_FLOAT_EQ(a, min);
+    EXPECT_FLOAT_EQ(b, max);
+  }
+  void ExpectYRange(Graphs* g, double min, double max) {
+    double a = 0, b = 0;
+    AxisRange(g, g->YAxis(), &a, &b);
+    EXPECT_DOUBLE_EQ(a, min);
+    EXPECT_DOUBLE_EQ(b, max);
+  }
+  // The arrays a graph draws for a display slot.
+  struct DataSet {
+    double* x = nullptr;
+    double* y = nullptr;
+    int n = 0;
+  };
+  DataSet SetOf(Graphs* g, int slot) {
+    DataSet d;
+    int format = 0;
+    if (g->TraceSet(slot)) WGGetDataSetArraysPtr(g->TraceSet(slot), &d.x, &d.y, &d.n, &format);
+    return d;
+  }
+  std::string Readout(Graphs* g) {
+    const char* text = WGGetString(g->Desc(), g->Readout(0), 0);
+    return text ? text : "";
+  }
+};
+
+// The RTA's frequency range as zoom preset 1 puts it.
+void SetRtaRange(CKaApp& app, float min, float max) {
+  app.m_zoomMin[0] = min;
+  app.m_zoomMax[0] = max;
+  app.m_bZoomNyquist[0] = 0;
+}
+
+}  // namespace
+
+// The arrow keys zoom and shift the RTA's frequency axis in decades, exactly
+// as far as their limits (1 Hz, 50 kHz, a span of 10 Hz) and no further.
+TEST_F(AnalyzerInProgram, ArrowKeysZoomAndShiftTheFrequencyAxisToTheirLimits) {
+  SetRtaRange(app, 20, 20000);
+  Key('1');
+  ASSERT_TRUE(G1()->IsRta());
+  ExpectXRange(G1(), 20, 20000);
+
+  // Zoom out: an eighth of the span in decades on each side.
+  Key(VK_DOWN);
+  const double l = std::log10(20.0), h = std::log10(20000.0);
+  const float d = static_cast<float>((h - l) * 0.125);
+  const float lo = static_cast<float>(std::pow(10.0, l - d)), hi = static_cast<float>(std::pow(10.0, h + d));
+  EXPECT_NEAR(lo, 8.43, 0.01);
+  EXPECT_NEAR(hi, 47427.5, 1);
+  EXPECT_FLOAT_EQ(app.m_xZoomMin, lo);
+  EXPECT_FLOAT_EQ(app.m_xZoomMax, hi);
+  ExpectXRange(G1(), lo, hi);
+  Key(VK_DOWN);
+  EXPECT_FLOAT_EQ(app.m_xZoomMax, 50000.0f);
+  for (int i = 0; i < 20 && app.m_xZoomMin > 1; ++i) Key(VK_DOWN);
+  EXPECT_FLOAT_EQ(app.m_xZoomMin, 1.0f);
+  Key(VK_DOWN);  // at both limits: nothing
+  EXPECT_FLOAT_EQ(app.m_xZoomMin, 1.0f);
+  EXPECT_FLOAT_EQ(app.m_xZoomMax, 50000.0f);
+
+  // Zoom in stops once the span is 10 Hz or less.
+  for (int i = 0; i < 300 && app.m_xZoomMax - app.m_xZoomMin > 10; ++i) Key(VK_UP);
+  const float spanMin = app.m_xZoomMin, spanMax = app.m_xZoomMax;
+  EXPECT_LE(spanMax - spanMin, 10.0f);
+  Key(VK_UP);
+  EXPECT_FLOAT_EQ(app.m_xZoomMin, spanMin);
+  EXPECT_FLOAT_EQ(app.m_xZoomMax, spanMax);
+  ExpectXRange(G1(), spanMin, spanMax);
+
+  // Shift down stops at 1 Hz, shift up at 50 kHz.
+  SetRtaRange(app, 100, 1000);
+  Key('1');
+  Key(VK_LEFT);
+  float expectLo = 100, expectHi = 1000;
+  ASSERT_TRUE(zoom::FrequencyDown(expectLo, expectHi, false));
+  EXPECT_FLOAT_EQ(app.m_xZoomMin, expectLo);
+  EXPECT_FLOAT_EQ(app.m_xZoomMax, expectHi);
+  for (int i = 0; i < 100 && app.m_xZoomMin > 1; ++i) Key(VK_LEFT);
+  EXPECT_FLOAT_EQ(app.m_xZoomMin, 1.0f);
+  const float atBottom = app.m_xZoomMax;
+  Key(VK_LEFT);
+  EXPECT_FLOAT_EQ(app.m_xZoomMax, atBottom);
+  for (int i = 0; i < 200 && app.m_xZoomMax < 50000; ++i) Key(VK_RIGHT);
+  EXPECT_FLOAT_EQ(app.m_xZoomMax, 50000.0f);
+  ExpectXRange(G1(), app.m_xZoomMin, 50000.0f);
+
+  // The linear axis steps in hertz.
+  Command(CKaView::kCmdLinearNarrowband);
+  ASSERT_EQ(app.m_xScale, 1);
+  SetRtaRange(app, 1000, 2000);
+  Key('1');
+  Key(VK_DOWN);
+  EXPECT_FLOAT_EQ(app.m_xZoomMin, 875.0f);
+  EXPECT_FLOAT_EQ(app.m_xZoomMax, 2125.0f);
+  Key(VK_UP);
+  EXPECT_FLOAT_EQ(app.m_xZoomMin, 1000.0f);
+  EXPECT_FLOAT_EQ(app.m_xZoomMax, 2000.0f);
+}
+
+// The level keys narrow, widen and move the level axis of the graph they
+// name: the upper graph without Alt, the lower one with it.
+TEST_F(AnalyzerInProgram, LevelKeysStepTheLevelAxisOfTheirGraph) {
+  ASSERT_TRUE(G1()->IsRta());
+  ExpectYRange(G1(), -100, 0);
+  Key(VK_ADD);
+  ExpectYRange(G1(), -90, -10);
+  Key(VK_PRIOR);
+  ExpectYRange(G1(), -80, 0);
+  Key(VK_SUBTRACT);
+  Key(VK_NEXT);
+  ExpectYRange(G1(), -100, 0);
+  EXPECT_FLOAT_EQ(app.m_yNormalMin, -100.0f);
+  EXPECT_FLOAT_EQ(app.m_yNormalMax, 0.0f);
+  // Narrowing stops at a span of two steps.
+  for (int i = 0; i < 10; ++i) Key(VK_ADD);
+  ExpectYRange(G1(), -60, -40);
+
+  // The transfer magnitude in the lower pane under the phase: Alt moves it.
+  app.m_fftTransfer = 4096;
+  app.m_srTransfer = 48000;
+  Key('T');
+  ASSERT_TRUE(app.IsTransferMode());
+  Key('F');
+  ASSERT_EQ(app.m_xferPane[1], 6);
+  Pump(100);
+  Graphs* phase = view->GetPage1()->GetPhaseGraph();
+  ASSERT_EQ(phase, G2());
+  // Wrapped phase: no zoom, the window of 360 degrees moves by 45.
+  Key(VK_ADD, true);
+  ExpectYRange(phase, -180, 180);
+  Key(VK_PRIOR, true);
+  ExpectYRange(phase, -225, 135);
+  Key(VK_NEXT, true);
+  ExpectYRange(phase, -180, 180);
+  Key(VK_ADD);
+  ExpectYRange(G1(), -15, 15);  // the magnitude, by the transfer step of 3 dB
+}
+
+// The digit keys band the live spectrum: the traces take the band centres as
+// their X axis and the graph draws those; narrow band draws the bins.
+TEST_F(AnalyzerInProgram, DigitKeysAndScaleButtonsChooseTheBanding) {
+  RunWithNoise(300);
+  const BandTable* bands = app.m_pOctaves->bands;
+  struct Case {
+    UINT key;
+    int code;
+  } cases[] = {{'0', 2}, {'9', 3}, {'8', 4}, {'7', 5}, {'6', 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    Key(c.key);
+    EXPECT_EQ(app.m_xScale, c.code);
+    const BandTable& table = bands[c.code - 2];
+    EXPECT_EQ(T(0)->x, table.centre);
+    EXPECT_EQ(T(0)->numPoints, table.count);
+    Pump(300);
+    const DataSet set = SetOf(G1(), 0);
+    EXPECT_EQ(set.x, table.centre);
+    EXPECT_EQ(set.n, table.count);
+  }
+  Key('5');
+  EXPECT_EQ(app.m_xScale, 0);
+  Pump(300);
+  const DataSet narrow = SetOf(G1(), 0);
+  EXPECT_EQ(narrow.x, app.m_pInputs[0]->GetX());
+  EXPECT_EQ(narrow.n, app.m_pInputs[0]->GetNumBins());
+
+  // The scale-up button: log -> linear -> 1/1 -> 1/3 -> ... -> 1/24 -> log.
+  const int up[] = {1, 2, 3, 4, 5, 6, 0};
+  for (int code : up) {
+    Command(CKaView::kCmdScaleUp);
+    EXPECT_EQ(app.m_xScale, code);
+  }
+  const int down[] = {6, 5, 4, 3, 2, 1, 0};
+  for (int code : down) {
+    Command(CKaView::kCmdScaleDown);
+    EXPECT_EQ(app.m_xScale, code);
+  }
+  // Without narrow band the buttons cycle through the bands only.
+  app.m_bNarrowbandRta = 0;
+  Key('6');
+  Command(CKaView::kCmdScaleUp);
+  EXPECT_EQ(app.m_xScale, 2);
+  Command(CKaView::kCmdScaleDown);
+  EXPECT_EQ(app.m_xScale, 6);
+  app.m_bNarrowbandRta = 1;  // the settings go on to the next start
+}
+
+// Noise-criterion mode shows 1/1 octave and gives the banding back; power
+// compare shows 1/24 octave whatever is asked and gives narrow band back.
+TEST_F(AnalyzerInProgram, NoiseCriterionAndPowerCompareHoldTheBanding) {
+  Key('7');
+  ASSERT_EQ(app.m_xScale, 5);
+  app.m_yNormalMin = 0;  // the curves' levels are on the graph: no message
+  app.m_yNormalMax = 100;
+  Command(CKaView::kCmdNcMode);
+  EXPECT_TRUE(app.m_bNcMode);
+  EXPECT_EQ(app.m_xScale, 2);
+  EXPECT_TRUE(app.shown.empty());
+  Command(CKaView::kCmdNcMode);
+  EXPECT_FALSE(app.m_bNcMode);
+  EXPECT_EQ(app.m_xScale, 5);
+
+  Key('5');
+  ASSERT_EQ(app.m_xScale, 0);
+  Command(CKaView::kCmdPowerCompareMode);
+  EXPECT_TRUE(app.m_bPowerComparatorMode);
+  EXPECT_EQ(app.m_xScale, 6);
+  Key('0');  // any octave command is 1/24
+  EXPECT_EQ(app.m_xScale, 6);
+  Key('5');  // narrow band waits
+  EXPECT_EQ(app.m_xScale, 6);
+  Command(CKaView::kCmdPowerCompareMode);
+  EXPECT_FALSE(app.m_bPowerComparatorMode);
+  EXPECT_EQ(app.m_xScale, 0);
+
+  // NC mode with the level range off the curves says the display needs calibrating.
+  app.m_yNormalMin = -100;
+  app.m_yNormalMax = 0;
+  Command(CKaView::kCmdNcMode);
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_NE(app.shown[0].find("+80 dB"), std::string::npos);
+  Command(CKaView::kCmdNcMode);
+}
+
+// The zoom presets: the digit keys put their ranges on the displays; a
+// Nyquist preset follows half the rate; a preset the rate cannot reach warns.
+TEST_F(AnalyzerInProgram, ZoomPresetsAndTheirNyquistLimit) {
+  app.m_zoomMin[1] = 10;
+  app.m_zoomMax[1] = 100;
+  Key('2');
+  ExpectXRange(G1(), 10, 100);
+  EXPECT_EQ(app.m_spectroMinY, 10.0f);  // the spectrograph follows the RTA
+  app.m_zoomMin[3] = 1000;
+  app.m_bZoomNyquist[3] = 1;
+  Key('4');
+  const float nyquist = static_cast<float>(app.m_pInputs[0]->GetNyquist());
+  EXPECT_FLOAT_EQ(app.m_zoomMax[3], nyquist);
+  ExpectXRange(G1(), 1000, nyquist);
+  // A rate whose Nyquist frequency lies below the preset's minimum.
+  app.m_zoomMin[3] = 40000;
+  Key('4');
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_EQ(app.shown[0],
+            "This zoom cannot be used with the current sample rate because the maximum (Nyquist) is less than the "
+            "minimum.");
+  ExpectXRange(G1(), 1000, nyquist);
+}
+
+// A class for the transfer function of the card's peaking filter, measured
+// with the generator's periodic pink noise.
+class TransferInProgram : public AnalyzerInProgram {
+protected:
+  static constexpr int kFft = 4096;
+  static constexpr double kRate = 48000, kDelaySamples = 24;
+  const char* Loopback() const override {
+    return "delay_ms=0.5,gain_db=-6,eq_hz=3000,eq_db=6,eq_q=1.4,noise_db=-200";
+  }
+  void SetUp() override {
+    AnalyzerInProgram::SetUp();
+    if (HasFatalFailure()) return;
+    app.m_fftTransfer = kFft;
+    app.m_srTransfer = static_cast<LONG>(kRate);
+    app.m_averageT = 1;
+    app.m_windowTrans = 0;
+    app.m_genType = 4;  // pink sync
+    app.m_pinkSyncLevel = -10;
+    Key('T');
+    ASSERT_TRUE(app.IsTransferMode());
+    Key('F');
+    ASSERT_TRUE(app.ShowsPhase());
+    Command(CKaView::kCmdSmoothingNone);
+    RunWithNoise(1500);
+    // The input set up again while the generator plays waits for its buffers:
+    // the clock moves while it waits.
+    W32ClockSetStepPerRead(1);
+  }
+  void TearDown() override {
+    W32ClockSetStepPerRead(0);
+    AnalyzerInProgram::TearDown();
+  }
+  // The exact response at the input's bins: dB, wrapped and unwrapped phase.
+  void Expected(std::vector<double>* db, std::vector<double>* wrapped, std::vector<double>* unwrapped) {
+    CKaInput* live = app.m_pInputs[0];
+    const int n = live->GetNumBins();
+    db->assign(n, 0);
+    wrapped->assign(n, 0);
+    for (int k = 0; k < n; ++k) {
+      const std::complex<double> h = CardResponse(live->GetX()[k], kRate, -6, kDelaySamples, 3000, 6, 1.4);
+      (*db)[k] = 20 * std::log10(std::abs(h));
+      (*wrapped)[k] = std::arg(h) * 180 / M_PI;
+    }
+    unwrapped->assign(n, 0);
+    UnwrapPhase(wrapped->data(), unwrapped->data(), n);
+  }
+};
+
+TEST_F(TransferInProgram, SmoothingUnwrapAndGroupDelayReachTheDrawnTraces) {
+  Graphs* magnitude = view->GetPage1()->GetMagnitudeGraph();
+  Graphs* phase = view->GetPage1()->GetPhaseGraph();
+  ASSERT_NE(magnitude, nullptr);
+  ASSERT_NE(phase, nullptr);
+  std::vector<double> db, wrapped, unwrapped;
+  Expected(&db, &wrapped, &unwrapped);
+  const int n = static_cast<int>(db.size());
+
+  DataSet m = SetOf(magnitude, 1);
+  ASSERT_EQ(m.n, n);
+  for (int k = 4; k < 1700; k += 31) ASSERT_NEAR(m.y[k], db[k], 0.1) << m.x[k];
+
+  // Nine-point smoothing of the exact response.
+  Command(CKaView::kCmdSmoothing9);
+  EXPECT_EQ(app.m_smoothingType, 4);
+  Pump(1000);
+  std::vector<double> smoothed(n);
+  Smooth(db.data(), smoothed.data(), n, 4);
+  m = SetOf(magnitude, 1);
+  for (int k = 8; k < 1700; k += 31) ASSERT_NEAR(m.y[k], smoothed[k], 0.1) << m.x[k];
+  EXPECT_GT(std::fabs(smoothed[260] - db[260]), 0.0);
+  Command(CKaView::kCmdSmoothingNone);
+
+  // The unwrapped phase: the delay's whole turns are kept.
+  Command(CKaView::kCmdUnwrap);
+  EXPECT_EQ(phase->YTitleText(), "Degrees ( Unwrapped )");
+  ExpectYRange(phase, -360, 360);
+  Pump(1000);
+  DataSet p = SetOf(phase, 10);
+  ASSERT_EQ(p.n, n);
+  for (int k = 4; k < 1700; k += 31) ASSERT_NEAR(p.y[k], unwrapped[k], 1.0) << p.x[k];
+  EXPECT_LT(p.y[1600], -3000);  // beyond the wrapped range
+
+  // The group delay in ms: the delay of half a millisecond and the filter's.
+  Command(CKaView::kCmdGroupDelay);
+  EXPECT_EQ(phase->YTitleText(), "Group Delay (ms)");
+  ExpectYRange(phase, -25, 25);
+  Pump(1000);
+  std::vector<double> delay(n);
+  CKaInput* live = app.m_pInputs[0];
+  ComputeGroupDelay(live->GetX(), unwrapped.data(), delay.data(), n);
+  p = SetOf(phase, 10);
+  for (int k = 4; k < 1700; k += 31) ASSERT_NEAR(p.y[k], delay[k], 0.02) << p.x[k];
+  EXPECT_NEAR(p.y[20], 0.5, 0.05);  // about the half millisecond far below the filter
+}
+
+// The coherence trace lies over the magnitude; the headlines name the display
+// and its state.
+TEST_F(TransferInProgram, CoherenceTraceAndHeadlines) {
+  Graphs* magnitude = view->GetPage1()->GetMagnitudeGraph();
+  ASSERT_NE(magnitude, nullptr);
+  EXPECT_EQ(Readout(magnitude), "MAGNITUDE");
+  EXPECT_EQ(Readout(view->GetPage1()->GetPhaseGraph()), "PHASE");
+  Key('H');
+  ASSERT_TRUE(app.m_bCohTrace);
+  Pump(500);
+  const DataSet c = SetOf(magnitude, 0);
+  ASSERT_EQ(c.y, view->coherence);
+  ASSERT_GT(c.n, 1000);
+  // A noiseless system is fully coherent: the curve runs along the top.
+  for (int k = 10; k < 1700; k += 97) EXPECT_NEAR(c.y[k], app.m_yTransferMax, 0.5) << k;
+  EXPECT_NEAR(view->coherenceAt(1000.0), 100.0, 1.0);
+  EXPECT_EQ(view->coherenceAt(1e6), 0.0);
+  Key('H');
+  EXPECT_FALSE(app.m_bCohTrace);
+
+  Key('P');
+  ASSERT_TRUE(app.m_bPaused);
+  Pump(300);
+  EXPECT_EQ(Readout(magnitude), "MAGNITUDE [PAUSED]");
+  EXPECT_EQ(magnitude->XTitleText(), "Frequency (Hz) [PAUSED]");
+  Key('P');
+  Key('W');
+  Pump(300);
+  EXPECT_EQ(Readout(magnitude), "MAGNITUDE[Swap] ");
+}
+
+// The time window: 0.1 ms steps held inside [0.1 ms, half the frame].
+TEST_F(TransferInProgram, TimeWindowStepsStayInsideHalfTheFrame) {
+  Key('3', true);
+  ASSERT_TRUE(app.m_bTimeWindowing);
+  EXPECT_NE(T(7)->graphs & app.ShowsMagnitude(), 0);
+  app.m_timeWindow = 42.6;
+  Command(CKaView::kCmdTimeWindowUp);
+  EXPECT_NEAR(app.m_timeWindow, 4096.0 / 48000 * 500, 1e-9);
+  app.m_timeWindow = 10.0;
+  Command(CKaView::kCmdTimeWindowUp);
+  EXPECT_NEAR(app.m_timeWindow, 10.1, 1e-9);
+  Command(CKaView::kCmdTimeWindowDown);
+  Command(CKaView::kCmdTimeWindowDown);
+  EXPECT_NEAR(app.m_timeWindow, 9.9, 1e-9);
+  app.m_timeWindow = 0.1;
+  Command(CKaView::kCmdTimeWindowDown);
+  EXPECT_NEAR(app.m_timeWindow, 0.1, 1e-9);
+  Key('3', true);
+  EXPECT_FALSE(app.m_bTimeWindowing);
+  EXPECT_EQ(T(7)->graphs & app.ShowsMagnitude(), 0);
+}
