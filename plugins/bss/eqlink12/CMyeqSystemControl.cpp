@@ -27,11 +27,15 @@ void WriteCount(uint8_t* p, uint32_t count) {
   p[2] = static_cast<uint8_t>(count >> 8);
   p[3] = static_cast<uint8_t>(count);
 }
-bool ValidOutput(int output) { return output >= 0 && output < kOutputs; }
+// The window edits the DMS 1 image; the other processors' layouts have no window yet.
+bool ValidOutput(const Program& model, int output) {
+  return model.layout == &kDmsLayout && output >= 0 && output < kDmsLayout.outputs;
+}
 }  // namespace
 
 HRESULT CMyeq::OpenSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_model.layout != &kDmsLayout) return S_OK;  // no window for the other processors yet
   if (m_systemControl) {
     m_systemControl->SetFocus();
     return S_OK;
@@ -87,7 +91,7 @@ void CMyeq::ScSetInputDelay(int input, uint32_t samples) {
 
 plugin::SystemOutput CMyeq::ScOutput(int output) const {
   plugin::SystemOutput out;
-  if (!ValidOutput(output)) return out;
+  if (!ValidOutput(m_model, output)) return out;
   const uint8_t* rec = m_model.Output(output);
   out.delay = ReadCount(rec);
   out.source = rec[kOutSource];
@@ -104,7 +108,7 @@ plugin::SystemOutput CMyeq::ScOutput(int output) const {
 
 plugin::SystemOutputLocks CMyeq::ScOutputLocks(int output) const {
   plugin::SystemOutputLocks locks;
-  if (!ValidOutput(output) || m_model.image[kLockFlag] == 0) return locks;
+  if (!ValidOutput(m_model, output) || m_model.image[kLockFlag] == 0) return locks;
   const uint8_t edges = m_model.Output(output)[kOutLockEdges];
   const uint8_t more = m_model.Output(output)[kOutLockGain];
   locks.lowFreq = edges & 0x01;
@@ -121,41 +125,41 @@ plugin::SystemOutputLocks CMyeq::ScOutputLocks(int output) const {
 
 int CMyeq::ScPartner(int output) const {
   const int partner = m_model.PartnerOf(output);
-  return IsOutput(partner) ? partner : -1;
+  return ValidOutput(m_model, partner) ? partner : -1;
 }
 
 void CMyeq::ScSetSource(int output, int source) {
-  if (!ValidOutput(output) || source < 0 || source > 2) return;
+  if (!ValidOutput(m_model, output) || source < 0 || source > 2) return;
   m_model.Output(output)[kOutSource] = static_cast<uint8_t>(source);
-  SendParam(97, ChannelCodeOf(output), static_cast<uint32_t>(source));
+  SendParam(97, m_model.L().ChannelCode(output), static_cast<uint32_t>(source));
 }
 
 void CMyeq::ScSetMute(int output, bool mute) {
-  if (!ValidOutput(output)) return;
+  if (!ValidOutput(m_model, output)) return;
   m_model.Output(output)[kOutMute] = mute ? 1 : 0;
-  SendParam(111, ChannelCodeOf(output), mute ? 1 : 0);
+  SendParam(111, m_model.L().ChannelCode(output), mute ? 1 : 0);
 }
 
 void CMyeq::ScSetDelay(int output, uint32_t samples) {
-  if (!ValidOutput(output)) return;
+  if (!ValidOutput(m_model, output)) return;
   WriteCount(m_model.Output(output), samples);
-  SendParam(100, ChannelCodeOf(output), samples);
+  SendParam(100, m_model.L().ChannelCode(output), samples);
 }
 
 void CMyeq::ScSetLimiter(int output, int limiter) {
-  if (!ValidOutput(output) || limiter < 0 || limiter > 150) return;
+  if (!ValidOutput(m_model, output) || limiter < 0 || limiter > 150) return;
   m_model.Output(output)[kOutLimiter] = static_cast<uint8_t>(limiter);
-  SendParam(99, ChannelCodeOf(output), static_cast<uint32_t>(limiter));
+  SendParam(99, m_model.L().ChannelCode(output), static_cast<uint32_t>(limiter));
 }
 
 void CMyeq::ScSetPolarity(int output, int polarity) {
-  if (!ValidOutput(output) || polarity < 0 || polarity > 1) return;
+  if (!ValidOutput(m_model, output) || polarity < 0 || polarity > 1) return;
   m_model.Output(output)[kOutPolarity] = static_cast<uint8_t>(polarity);
-  SendParam(102, ChannelCodeOf(output), static_cast<uint32_t>(polarity));
+  SendParam(102, m_model.L().ChannelCode(output), static_cast<uint32_t>(polarity));
 }
 
 void CMyeq::ScSetEdgeFreq(int output, bool high, int index) {
-  if (!ValidOutput(output)) return;
+  if (!ValidOutput(m_model, output)) return;
   const int offset = high ? kOutUpperFreq : kOutLowerFreq;
   const int lo = high ? kFreqLo : kEdgeLowerOff, hi = high ? kEdgeUpperOff : kFreqHi;
   index = std::clamp(index, lo, hi);
@@ -169,30 +173,30 @@ void CMyeq::ScSetEdgeFreq(int output, bool high, int index) {
   }
   *edge = static_cast<uint8_t>(index);
   const int number = high ? 106 : 104;
-  SendParam(number, ChannelCodeOf(output), *edge);
-  if (partner >= 0) SendParam(number, ChannelCodeOf(partner), m_model.Output(partner)[offset]);
+  SendParam(number, m_model.L().ChannelCode(output), *edge);
+  if (partner >= 0) SendParam(number, m_model.L().ChannelCode(partner), m_model.Output(partner)[offset]);
 }
 
 void CMyeq::ScStepEdgeFreq(int output, bool high, bool up) {
-  if (!ValidOutput(output)) return;
+  if (!ValidOutput(m_model, output)) return;
   const int index = m_model.Output(output)[high ? kOutUpperFreq : kOutLowerFreq];
   ScSetEdgeFreq(output, high, index + (up ? 1 : -1));
 }
 
 void CMyeq::ScSetEdgeShape(int output, bool high, int shape) {
-  if (!ValidOutput(output) || shape < 0 || shape >= static_cast<int>(EdgeShapeNames().size())) return;
+  if (!ValidOutput(m_model, output) || shape < 0 || shape >= static_cast<int>(EdgeShapeNames().size())) return;
   const int offset = high ? kOutUpperShape : kOutLowerShape;
   const int number = high ? 105 : 103;
   m_model.Output(output)[offset] = static_cast<uint8_t>(shape);
-  SendParam(number, ChannelCodeOf(output), static_cast<uint32_t>(shape));
+  SendParam(number, m_model.L().ChannelCode(output), static_cast<uint32_t>(shape));
   if (const int partner = ScPartner(output); partner >= 0) {
     m_model.Output(partner)[offset] = static_cast<uint8_t>(shape);
-    SendParam(number, ChannelCodeOf(partner), static_cast<uint32_t>(shape));
+    SendParam(number, m_model.L().ChannelCode(partner), static_cast<uint32_t>(shape));
   }
 }
 
 void CMyeq::ScSetGain(int output, float db) {
-  if (!ValidOutput(output)) return;
+  if (!ValidOutput(m_model, output)) return;
   // The output is the current channel for the moment, as the gain setter works on it.
   const BYTE current = m_minorDevice;
   m_minorDevice = static_cast<BYTE>(output);
