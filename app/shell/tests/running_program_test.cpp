@@ -276,6 +276,16 @@ TEST_F(RunningProgram, TheScreenDecidesLowColourAndTheCompactLayout) {
   }
   const bool inputBar = app.m_bShowInputBar && width == 800;
   EXPECT_EQ(frame->Bar(kInputBar).m_hWnd && ::IsWindowVisible(frame->Bar(kInputBar).m_hWnd), inputBar);
+  // The graphs begin below the top bar and a shown device bar.
+  int top = 0;
+  for (int bar : {kTopBar, kDeviceBar}) {
+    HWND window = frame->Bar(bar).m_hWnd;
+    RECT r{};
+    if (window && ::IsWindowVisible(window) && ::GetWindowRect(window, &r)) top += r.bottom - r.top;
+  }
+  ASSERT_NE(view->GetGraph1(), nullptr);
+  EXPECT_GT(top, 0);
+  EXPECT_EQ(view->GetGraph1()->FrameOffset(), top);
   // The parameter summary: one line in the compact layout, four lines otherwise.
   frame->UpdateAllControls();
   const std::string summary = BarText(width == 800 ? kInputBar : kRightBar, bar_id::kParameterText);
