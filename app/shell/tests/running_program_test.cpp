@@ -217,7 +217,11 @@ TEST_F(RunningProgram, TheScreenDecidesLowColourAndTheCompactLayout) {
   }
   const bool inputBar = app.m_bShowInputBar && width == 800;
   EXPECT_EQ(frame->Bar(kInputBar).m_hWnd && ::IsWindowVisible(frame->Bar(kInputBar).m_hWnd), inputBar);
-  // The graphs begin below the top bar and a shown device bar.
+  // The graphs begin below the top bar and a shown device bar (from the
+  // layout after the graphs exist: the first one runs before the page is built).
+  RECT client{};
+  ::GetClientRect(view->m_hWnd, &client);
+  frame->RecalcBarLayout(client.right, client.bottom);
   int top = 0;
   for (int bar : {kTopBar, kDeviceBar}) {
     HWND window = frame->Bar(bar).m_hWnd;
