@@ -174,5 +174,7 @@ void CKaApp::SetSupportedSrs() {
   float maxFftDb = m_pFft->figureMaxFftDb(*GetInputBitsPtr());
   m_maxAmplitude = fullScaleCode(*GetInputBitsPtr());
   m_maxDB = static_cast<float>(20.0 * safeLog10(m_maxAmplitude));
+  RecalcCalibration();
+  m_pPeers->RefreshBarControls();
   _log(128, "SetSupportedSrs: maxFFTdb=%f, maxAmpl=%f, maxDB=%f\n", maxFftDb, m_maxAmplitude, m_maxDB);
 }

@@ -142,6 +142,9 @@ public:
   void SetPage(Page1* p) { page = p; }
   void SetDesc(GrDesc* g) { graph = g; }
   int IsBuilt() const { return built; }
+  // How far below the frame's client top the graphs begin (the top bar and a shown device bar).
+  int FrameOffset() const { return frameOffset; }
+  void SetFrameOffset(int pixels) { frameOffset = pixels; }
   WORD XAxis() const { return xAxis; }
   WORD YAxis() const { return yAxis; }
   WORD CohAxis() const { return cohAxis; }
@@ -156,6 +159,7 @@ public:
   OffscreenImage& Offscreen() { return offscreen; }
 
 private:
+  int frameOffset = 0;
   static void BuildThunk(GraphObject* self, GrDesc* graph, HDC hdc);
   static void MouseThunk(GraphObject* self, HWND hwnd, UINT message, int x, int y, WPARAM flags);
   // The mouse on the graph (device filters only so far).
