@@ -226,6 +226,7 @@ TEST_F(VariantHost, PanelInAHostsBarMutesEveryOutputAndListsTheLayoutsShapes) {
   DestroyWindow(bar);
 }
 
+#ifdef BSS_CROSSOVER_NOTE
 class CrossoverNote : public VariantHost {
 protected:
   void SetUp() override {
@@ -236,7 +237,6 @@ protected:
 };
 
 TEST_F(CrossoverNote, ShownOnEveryOpenUntilItsBoxIsTickedAndOKPressed) {
-  if (!kBuild.crossoverWarning) GTEST_SKIP() << "this processor shows no crossover warning";
   katesting::ModalHandlers modals;
   std::string caption;
   modals.on(136, [&](HWND note) {
@@ -262,5 +262,6 @@ TEST_F(CrossoverNote, ShownOnEveryOpenUntilItsBoxIsTickedAndOKPressed) {
   eq->SaveCfg();
   EXPECT_EQ(services.Config().GetCfgBool(kBuild.names.shortName, "noxoverwarn", 0), 1);
 }
+#endif  // BSS_CROSSOVER_NOTE
 
 }  // namespace
