@@ -121,7 +121,7 @@ public:
   void ToggleLogging();
   void OnToggleLogging();
   // Empties the device-bar buttons whose device or switcher no longer exists.
-  void ValidateDeviceButtons();
+  void ValidateDeviceButtons() override;
   // Destroys the splash window (which posts the view's start-up message).
   void CloseSplash();
   // The splash when the command line asks for it; else the view's start-up message at once.

@@ -85,7 +85,7 @@ bool OpenSignal(CKaApp& app, HWND window, const AudioFormat& format, LONG fftSiz
       app.AppMessageBox("Signal type not yet implemented.", 0);
       return false;
   }
-  _log(1, log);
+  _log(1, "%s", log);
   app.AppMessageBox(message, 0);
   return false;
 }

@@ -6,10 +6,14 @@
 
 #include <climits>
 #include <cstring>
+#include <limits>
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
 
 namespace {
+
+// The largest size a status record holds (its size field is a 32-bit LONG).
+constexpr LONG kLongMax = std::numeric_limits<LONG>::max();
 
 CString fullPathOf(LPCTSTR name) {
   char buffer[MAX_PATH * 4];
@@ -172,7 +176,7 @@ BOOL CFile::GetStatus(CFileStatus& status) const {
   if (!IsOpen()) return FALSE;
   if (!GetStatus(m_strFileName, status)) return FALSE;
   DWORD length = GetLength();
-  status.m_size = length > static_cast<DWORD>(LONG_MAX) ? LONG_MAX : static_cast<LONG>(length);
+  status.m_size = length > static_cast<DWORD>(kLongMax) ? kLongMax : static_cast<LONG>(length);
   return TRUE;
 }
 
@@ -184,7 +188,7 @@ BOOL CFile::GetStatus(LPCTSTR fileName, CFileStatus& status) {
   status.m_ctime = CTime(info.st_ctime);
   status.m_mtime = CTime(info.st_mtime);
   status.m_atime = CTime(info.st_atime);
-  status.m_size = info.st_size > LONG_MAX ? LONG_MAX : static_cast<LONG>(info.st_size);
+  status.m_size = info.st_size > kLongMax ? kLongMax : static_cast<LONG>(info.st_size);
   BYTE attribute = 0;
   if (S_ISDIR(info.st_mode)) attribute |= directory;
   if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attribute |= readOnly;

@@ -92,7 +92,7 @@ void COleDispatchDriver::GetProperty(DISPID dispid, VARTYPE vtProp, void* pvProp
   const_cast<COleDispatchDriver*>(this)->InvokeHelper(dispid, DISPATCH_PROPERTYGET, vtProp, pvProp, VTS_NONE);
 }
 
-void COleDispatchDriver::SetProperty(DISPID dispid, VARTYPE vtProp, ...) {
+void COleDispatchDriver::SetProperty(DISPID dispid, UINT vtProp, ...) {
   BYTE params[2] = {static_cast<BYTE>(vtProp & VT_BYREF ? 0x40 | (vtProp & 0xff) : vtProp), 0};
   va_list args;
   va_start(args, vtProp);

@@ -326,7 +326,8 @@ void CPreviewView::OnDraw(CDC* dc) {
     if (page.IsRectEmpty()) continue;
     ShownPage& entry = m_shown[i];
     UINT number = m_nCurrentPage + i;
-    if (entry.image == nullptr || entry.page != number || entry.size != page.Size()) {
+    if (entry.image == nullptr || entry.page != number || entry.size.cx != page.Width() ||
+        entry.size.cy != page.Height()) {
       if (entry.image != nullptr) W32DestroySurface(entry.image);
       entry.image = nullptr;
       entry.page = number;

@@ -62,7 +62,7 @@ void CWnd::InvokeHelper(DISPID dispid, WORD flags, VARTYPE vtRet, void* pvRet, c
 
 void CWnd::GetProperty(DISPID dispid, VARTYPE vtProp, void* pvProp) const { DriverOf(this).GetProperty(dispid, vtProp, pvProp); }
 
-void CWnd::SetProperty(DISPID dispid, VARTYPE vtProp, ...) {
+void CWnd::SetProperty(DISPID dispid, UINT vtProp, ...) {
   COleDispatchDriver& driver = DriverOf(this);
   BYTE params[2] = {static_cast<BYTE>(vtProp & VT_BYREF ? 0x40 | (vtProp & 0xff) : vtProp), 0};
   va_list args;

@@ -55,7 +55,7 @@ void CWizardPage::SavePosition() {
 }
 
 void CWizardPage::CreateFonts() {
-  auto make = [this](CFont& font, int points) {
+  auto make = [](CFont& font, int points) {
     if (font.GetSafeHandle()) return;
     HDC screen = ::GetDC(nullptr);
     int height = -(points * GetDeviceCaps(screen, LOGPIXELSY) / 72);

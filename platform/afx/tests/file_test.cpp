@@ -3,9 +3,11 @@
 #include <afx/CFile.h>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -149,4 +151,17 @@ TEST_F(FileTest, StatusRenameAndRemove) {
   file.Close();
   CFile::Remove(moved.c_str());
   EXPECT_FALSE(CFile::GetStatus(moved.c_str(), status));
+}
+
+// A file larger than the status record's 32-bit size reports the largest size
+// it can hold, never a negative one.
+TEST_F(FileTest, StatusOfAFileBeyondTwoGigabytes) {
+  writeText(path, "");
+  ASSERT_EQ(::truncate(path.c_str(), 3LL << 30), 0);  // sparse: takes no room on the disk
+  CFileStatus status;
+  ASSERT_TRUE(CFile::GetStatus(path.c_str(), status));
+  EXPECT_EQ(status.m_size, std::numeric_limits<LONG>::max());
+  CFile file(path.c_str(), CFile::modeRead | CFile::shareDenyWrite);
+  ASSERT_TRUE(file.GetStatus(status));
+  EXPECT_EQ(status.m_size, std::numeric_limits<LONG>::max());
 }

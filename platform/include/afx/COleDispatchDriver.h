@@ -36,7 +36,7 @@ public:
   void InvokeHelperV(DISPID dispid, WORD flags, VARTYPE vtRet, void* pvRet, const BYTE* paramInfo, va_list args);
   void GetProperty(DISPID dispid, VARTYPE vtProp, void* pvProp) const;
   // The value follows vtProp, passed as for InvokeHelper.
-  void SetProperty(DISPID dispid, VARTYPE vtProp, ...);
+  void SetProperty(DISPID dispid, UINT vtProp, ...);  // a VARTYPE (promoted: it precedes the ...)
 
   operator LPDISPATCH() const { return m_lpDispatch; }
 

@@ -75,7 +75,7 @@ public:
   IUnknown* GetControlUnknown() const;
   void InvokeHelper(DISPID dispid, WORD flags, VARTYPE vtRet, void* pvRet, const BYTE* paramInfo, ...);
   void GetProperty(DISPID dispid, VARTYPE vtProp, void* pvProp) const;
-  void SetProperty(DISPID dispid, VARTYPE vtProp, ...);
+  void SetProperty(DISPID dispid, UINT vtProp, ...);  // a VARTYPE (promoted: it precedes the ...)
 
   // Creation and destruction.
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
