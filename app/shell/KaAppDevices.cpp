@@ -101,6 +101,13 @@ int CKaApp::checkOutSr(LONG rate, int bits) {
       rate, bits, m_bWaveOldFormat, "checkOutSr, rc=%d for sr=%ld bits=%d\n");
 }
 
+int CKaApp::IsSrUsable(LONG rate) const {
+  const int entries = IsOtherSrDuplicate() ? 10 : 11;
+  for (int i = 0; i < entries; ++i)
+    if (m_srTable[i].rate == rate && m_srTable[i].supported) return 1;
+  return 0;
+}
+
 int CKaApp::IsOtherSrDuplicate() const {
   if (!m_srTable[10].supported) return 0;
   for (int i = 0; i < 10; ++i)
