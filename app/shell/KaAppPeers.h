@@ -115,6 +115,8 @@ public:
   // analyzer's stop, the disabled bars, the impedance calibration's ratio.
   virtual void ShowDeviceList() { if (m_next) m_next->ShowDeviceList(); }
   virtual void RecallPreset(int index) { if (m_next) m_next->RecallPreset(index); }
+  // View: the current system preset was changed by hand (the title's "*").
+  virtual void MarkPresetModified() { if (m_next) m_next->MarkPresetModified(); }
   virtual BOOL IsSubtractMode() { return m_next ? m_next->IsSubtractMode() : FALSE; }
   virtual void LeaveSubtractMode() { if (m_next) m_next->LeaveSubtractMode(); }
   virtual BOOL IsFlipped() { return m_next ? m_next->IsFlipped() : FALSE; }

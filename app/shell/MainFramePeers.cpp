@@ -41,7 +41,9 @@ void CMainFrame::StartViewRunMode() {
 }
 
 // The view does not mark the current system preset as changed yet.
-void CMainFrame::MarkPresetModified() { _log(256, "CMainFrame::MarkPresetModified\n"); }
+void CMainFrame::MarkPresetModified() {
+  if (CKaApp* app = App()) app->m_pPeers->MarkPresetModified();
+}
 
 // The view keeps no locked cursor yet.
 BOOL CMainFrame::LockedCursorTime(double*) const { return FALSE; }

@@ -29,4 +29,5 @@ public:
   // The title button; a preset recalled by a plug-in's program change.
   void UpdateTitle() override;
   void RecallPreset(int index) override;
+  void MarkPresetModified() override;
 };
