@@ -412,7 +412,10 @@ public:
   void OnOptionsZoom();  // 32826
   void OnOptionsDelay(); // 32860
   void OnOptionsAll();   // 32982
+  // Z: the preset's label in the title or not.
+  void OnTogglePresetInTitle();  // 33140
   enum : UINT {
+    kCmdTogglePresetInTitle = 33140,
     kCmdOptionsDelay = 32860,
     kCmdOptionsZoom = 32826,
     kCmdOptionsAll = 32982,

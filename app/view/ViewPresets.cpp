@@ -144,6 +144,12 @@ void CKaView::updateTitle() {
   }
 }
 
+void CKaView::OnTogglePresetInTitle() {
+  CKaApp* app = App();
+  app->m_bPresetInTitle = !app->m_bPresetInTitle;
+  updateTitle();
+}
+
 void CKaView::savePreset(int n) {
   CKaApp* app = App();
   if (n < 0 || n >= kPresetCount) return;
