@@ -17,14 +17,6 @@ using namespace dms;
 namespace {
 // The dialog's channel (Input A, Input B, Output 1 to 6) of a minor-device id (outputs 0 to 5, inputs 6, 7).
 int ChannelOf(int minorId) { return minorId < kOutputs ? minorId + 2 : minorId - kOutputs; }
-
-MinorDevice Entry(BYTE id, BYTE flags, const char* name) {
-  MinorDevice entry{};
-  entry.id = id;
-  entry.flags = flags;
-  std::strncpy(entry.name, name, sizeof entry.name - 1);
-  return entry;
-}
 }  // namespace
 
 const char* CMyeq::ConfigurationNameOf(int configuration) const {
@@ -65,16 +57,7 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
   dialog.m_midiChannel = m_midiChannel + 1;
   dialog.m_serial = m_serial ? 1 : 0;
   dialog.m_comPort = m_comPort;
-  for (WORD i = 0; count && entries && *entries && i < *count; ++i) {
-    const MinorDevice& entry = (*entries)[i];
-    const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
-    if (entry.id == kMinorDeviceWhole) {
-      dialog.m_deviceName = name.c_str();
-    } else if (entry.id < kMinorDevices) {
-      dialog.m_names[ChannelOf(entry.id)] = name.c_str();
-      dialog.m_show[ChannelOf(entry.id)] = (entry.flags & kMinorDeviceActive) ? 1 : 0;
-    }
-  }
+  if (count && entries) dialog.TakeRecords(*entries, *count, ChannelOf);
   HRESULT result = -1;
   if (dialog.DoModal() == IDOK) {
     m_serial = dialog.m_serial != 0;
@@ -87,14 +70,7 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
       ShowMessage("The configuration could not be passed to the program.", MB_ICONEXCLAMATION);
     } else if (count && entries) {
       std::memcpy(config, text.c_str(), text.size() + 1);
-      m_configuredChannels.clear();
-      m_configuredChannels.push_back(Entry(kMinorDeviceWhole, 0, dialog.m_deviceName));
-      for (int id = 0; id < kMinorDevices; ++id) {
-        const int c = ChannelOf(id);
-        if (dialog.m_names[c].IsEmpty()) continue;
-        m_configuredChannels.push_back(
-            Entry(static_cast<BYTE>(id), dialog.m_show[c] ? kMinorDeviceActive : 0, dialog.m_names[c]));
-      }
+      m_configuredChannels = dialog.Records(ChannelOf);
       *count = static_cast<WORD>(m_configuredChannels.size());
       *entries = m_configuredChannels.data();
       result = S_OK;
@@ -167,16 +143,16 @@ void CMyeq::RunStoreDialog() {
 
 int CMyeq::StoreToDisk() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CEqpSaveDlg dialog(m_lastFolder.c_str(), CWnd::FromHandle(m_mainWindow));
-  if (dialog.DoModal() != IDOK) return 0;
-  return StoreToFile(static_cast<const char*>(dialog.GetPathName()), static_cast<const char*>(dialog.m_comment));
+  std::string path, comment;
+  if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment)) return 0;
+  return StoreToFile(path, comment);
 }
 
 int CMyeq::RecallFromDisk() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CEqpLoadDlg dialog(m_lastFolder.c_str(), CWnd::FromHandle(m_mainWindow));
-  if (dialog.DoModal() != IDOK) return 0;
-  return RecallFromFile(static_cast<const char*>(dialog.GetPathName()));
+  std::string path;
+  if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path)) return 0;
+  return RecallFromFile(path);
 }
 
 HRESULT CMyeq::About() {

@@ -7,6 +7,7 @@
 
 #include <device_link.h>
 #include <device_object.h>
+#include <dialog_device.h>
 #include <midi_block.h>
 
 #include <string>
@@ -16,7 +17,7 @@
 #include "jbl_wire.h"
 #include "program_image.h"
 
-class CMyeq : public plugin::DeviceObject {
+class CMyeq : public plugin::DeviceObject, public plugin::DialogDevice {
 public:
   static constexpr int kPrograms = 60;
   static constexpr int kResponseMs = 1000;
@@ -56,6 +57,9 @@ public:
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(About)() override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -96,12 +100,54 @@ public:
   int StoreToFile(const std::string& path, const std::string& comment);
   int RecallFromFile(const std::string& path);
 
+  // The program memory dialogs, modal, with the host's busy flag set; 0.
+  int DoRecallDialog();
+  int DoStoreDialog();
+  // The configuration dialog offers "System Control..." when opened from the panel or System Control.
+  void SetConfigureFromPanel(bool fromPanel) { m_configureFromPanel = fromPanel; }
+
+  // What the shared dialogs ask of the device.
+  const plugin::DeviceIdentity& Names() const override { return m_identity; }
+  const char* LogoName() const override { return jbl::kBuild.logoName; }
+  IEqHost* DialogHost() const override { return m_host; }
+  IEqHost2* DialogHost2() const override { return m_host2; }
+  HWND MainWindow() const override { return m_mainWindow; }
+  int Tell(const std::string& text, UINT flags) override { return ShowMessage(text, flags); }
+  const char* ConfigurationNameOf(int) const override { return ""; }
+  int ConfigurationIndex() const override { return 0; }
+  void SetConfigurationIndex(int) override {}
+  int DetectedConfiguration() const override { return kNoDetectedConfiguration; }
+  bool ConfigureFromPanel() const override { return m_configureFromPanel; }
+  void ResetCurrentChannel() override { SetMinorDevice(0); }
+  void OpenSystemControlWindow() override { OpenSystemControl(); }
+  const plugin::ConfigForm& ConfigurationForm() const override;
+  const char* DefaultChannelName(int channel) const override;
+  bool DefaultChannelShown(int channel) const override { return channel == 0 || channel == 4; }
+  std::string DeviceNamePrefix() const override { return jbl::kBuild.namePrefix; }
+  int LastMemory() const override { return m_lastProgram; }
+  void SetLastMemory(int memory) override { m_lastProgram = memory; }
+  bool ReadMemorySummary(int memory, plugin::MemorySummary* summary) override;
+  std::string MemoryStatus(const plugin::MemorySummary& summary, bool store) const override;
+  bool RecallMemory(int memory) override { return RecallProgram(memory) == 1; }
+  // The program shown in the Store dialog, as read into the scratch image.
+  bool CurrentProgramOemLocked() const override { return m_scratch[jbl::kOemLock] != 0; }
+  bool CurrentProgramLocked() const override { return m_scratch[jbl::kLockFlag] != 0; }
+  const char* OemLockedRefusal() const override { return "Cannot overwrite an OEM original program."; }
+  std::string BlankProgramName(int memory) const override;
+  void SetLockAfterStore(bool lock) override { m_lockAfterStore = lock; }
+  bool MapProgramName(const std::string& name, uint8_t codes[8]) const override;
+  bool StoreMemory(int memory, const uint8_t codes[8]) override;
+  int StoreToDisk() override;
+  int RecallFromDisk() override;
+  bool HardwareDetected() const override { return Detected(); }
+  int HardwareVersion() const override { return m_hardwareVersion; }
+  std::string DetectedUnitName() const override;
+
   const jbl::Image& Current() const { return m_current; }
   jbl::Image& EditCurrent() { return m_current; }
   const jbl::Image& Scratch() const { return m_scratch; }
   bool Modified() const { return m_modified; }
   int Channel() const { return m_channel; }
-  int HardwareVersion() const { return m_hardwareVersion; }
 
 protected:
   bool OffersDevice2() const override { return false; }
@@ -151,6 +197,9 @@ private:
   bool m_syncRead = false;
   bool m_statusReporting = true;
   bool m_modified = false;
+  bool m_configureFromPanel = false;
+  bool m_lockAfterStore = true;
+  int m_lastProgram = 1;
   int m_nameRequest = 0;
   int m_lostPolls = 0;
   int m_responseTimer = 0;

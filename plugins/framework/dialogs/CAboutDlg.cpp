@@ -29,7 +29,8 @@ BOOL CAboutDlg::OnInitDialog() {
   caption.Format("About VEL Tessra DLL For %s", m_device.Names().longName);
   SetWindowText(caption);
   ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_VERSION, VersionText(m_device.Names().version));
-  ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_HARDWARE,
-                    HardwareText(m_device.Names().shortName, m_device.HardwareDetected(), m_device.HardwareVersion()));
+  const bool detected = m_device.HardwareDetected();
+  const std::string unit = detected ? m_device.DetectedUnitName() : m_device.Names().shortName;
+  ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_HARDWARE, HardwareText(unit.c_str(), detected, m_device.HardwareVersion()));
   return TRUE;
 }

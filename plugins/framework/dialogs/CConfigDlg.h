@@ -1,13 +1,17 @@
 // The configuration of a device: how it is reached (MIDI or a serial port),
 // its MIDI channel, its channel layout, the name the host lists it by, and
 // the eight channel names with the flags that put them in the host's
-// drop-down list. The caller fills the members and reads them after OK.
+// drop-down list. The caller fills the members and reads them after OK. The
+// device names the template and its controls (a template without layout or
+// port controls leaves those alone).
 #pragma once
 
 #include <afx/CDialog.h>
 #include <afx/CString.h>
 
 #include "dialog_device.h"
+
+#include <vector>
 
 class CConfigDlg : public CDialog {
 public:
@@ -29,8 +33,16 @@ public:
   CString m_names[plugin::DialogDevice::kChannels];
   int m_show[plugin::DialogDevice::kChannels] = {};
 
+  // The dialog's channel (0 to 7) of a minor-device id; ids 0 to 7 are the channels in order by default.
+  using ChannelOfId = int (*)(int id);
+  // Takes the device name (id 255) and each channel's name and show flag from the host's records.
+  void TakeRecords(const MinorDevice* entries, WORD count, ChannelOfId channelOf);
+  // The records after OK: the device first, then each named channel in the order of ids 0 to 7.
+  std::vector<MinorDevice> Records(ChannelOfId channelOf) const;
+
 protected:
   void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
   // Channel names and show flags of the device's layout; a new device name when it has none of its own.
@@ -45,4 +57,5 @@ private:
   DECLARE_MESSAGE_MAP()
 
   plugin::DialogDevice& m_device;
+  const plugin::ConfigForm& m_form;
 };

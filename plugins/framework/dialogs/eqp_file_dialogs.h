@@ -7,6 +7,8 @@
 #include <afx/CFileDialog.h>
 #include <afx/CString.h>
 
+#include <string>
+
 class CEqpSaveDlg : public CFileDialog {
 public:
   CEqpSaveDlg(const char* initialFolder, CWnd* parent);
@@ -30,3 +32,10 @@ protected:
 private:
   CString m_folder;
 };
+
+namespace plugin {
+// Runs the save dialog from folder: false when cancelled, else the path and comment chosen.
+bool AskEqpSavePath(const std::string& folder, HWND parent, std::string* path, std::string* comment);
+// Runs the open dialog from folder: false when cancelled, else the path chosen.
+bool AskEqpOpenPath(const std::string& folder, HWND parent, std::string* path);
+}  // namespace plugin
