@@ -143,6 +143,7 @@ public:
   int HardwareVersion() const override { return m_hardwareVersion; }
   std::string DetectedUnitName() const override;
 
+  const std::string& LastFolder() const { return m_lastFolder; }
   const jbl::Image& Current() const { return m_current; }
   jbl::Image& EditCurrent() { return m_current; }
   const jbl::Image& Scratch() const { return m_scratch; }

@@ -9,6 +9,7 @@
 #include "fake_services.h"
 #include "message_window.h"
 
+#include <katesting/dialog_driver.h>
 #include <katesting/ui_driver.h>
 #include <kaunits/jbl_unit.h>
 
@@ -197,6 +198,114 @@ TEST_F(JblHost, TheFdsBuildTakesAnotherNameAndAcceptsBothUnitTypes) {
   void* device2 = nullptr;
   EXPECT_EQ(device->QueryInterface(IID_IEqDevice2, &device2), E_NOINTERFACE);
   eq->Close();
+}
+
+TEST_F(JblHost, ConfigurationShowsTheDeviceRefusesBadNamesAndHandsTheHostTheNewSettings) {
+  Start(kJbl);
+  ASSERT_EQ(eq->Open("Rack", "Left A"), 1);
+  Run(1000);
+  katesting::ModalHandlers modals;
+  katesting::MessageBoxes boxes;
+  modals.on(354, [&](HWND dialog) {
+    EXPECT_EQ(katesting::WindowText(dialog), "JBL eqlink28 Configuration");
+    EXPECT_EQ(katesting::ItemText(dialog, 1019), "Rack");
+    EXPECT_EQ(katesting::ItemText(dialog, 1002), "1");
+    EXPECT_EQ(katesting::ItemText(dialog, 1005), "Left A");
+    EXPECT_EQ(katesting::ItemText(dialog, 1006), "Left B");
+    EXPECT_EQ(katesting::ItemText(dialog, 1009), "");
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1011), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1020), BST_UNCHECKED);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 1093)));  // not opened from the panel
+
+    katesting::SetItemText(dialog, 1002, "17");
+    katesting::PressButton(dialog, IDOK);
+    EXPECT_EQ(boxes.count(), 1);  // the field's own range message
+    katesting::SetItemText(dialog, 1002, "2");
+    CheckDlgButton(dialog, 1011, BST_UNCHECKED);
+    CheckDlgButton(dialog, 1012, BST_UNCHECKED);
+    katesting::PressButton(dialog, IDOK);
+    CheckDlgButton(dialog, 1011, BST_CHECKED);
+    CheckDlgButton(dialog, 1030, BST_CHECKED);  // Right D has no name
+    katesting::PressButton(dialog, IDOK);
+    CheckDlgButton(dialog, 1030, BST_UNCHECKED);
+    katesting::SetItemText(dialog, 1009, "Left B");
+    katesting::PressButton(dialog, IDOK);
+    katesting::SetItemText(dialog, 1019, "");
+    katesting::PressButton(dialog, IDOK);
+    katesting::SetItemText(dialog, 1019, "Rack");
+    katesting::SetItemText(dialog, 1009, "Right A");
+    CheckDlgButton(dialog, 1020, BST_CHECKED);
+    katesting::PressButton(dialog, IDOK);
+  });
+  ExternalDevice* record = eq->m_pCurrentDevice;
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->Configure(*eq), 1);
+  EXPECT_EQ(services.messages,
+            (std::vector<std::string>{"You must show at least one name in the drop-down list.",
+                                      "All selected logical devices must have names.",
+                                      "All channel names must be unique.",
+                                      "Please specify a primary device name.  This name will be used to identify the "
+                                      "device in the \"External Device Information\" dialog.  You may choose not to "
+                                      "display this name in the external device drop-down list"}));
+  EXPECT_EQ(std::string(record->config), "MIDI 2");
+  ASSERT_EQ(record->count, 4);
+  EXPECT_EQ(std::string(record->entries[0].name), "Rack");
+  EXPECT_EQ(record->entries[0].id, 255);
+  EXPECT_EQ(std::string(record->entries[3].name), "Right A");
+  EXPECT_EQ(record->entries[3].id, 4);
+  EXPECT_EQ(record->entries[3].flags & kMinorDeviceActive, kMinorDeviceActive);
+  // The host reconnected the device on the new channel: the unit on channel 1 no longer answers it.
+  char text[16] = "";
+  ASSERT_EQ(Device()->GetPortDescription(text, sizeof text), S_OK);
+  EXPECT_STREQ(text, "MIDI 2");
+
+  // Cancel changes nothing.
+  modals.on(354, [](HWND dialog) { katesting::PressButton(dialog, IDCANCEL); });
+  EXPECT_EQ(record->Configure(*eq), 0);
+  EXPECT_EQ(std::string(record->config), "MIDI 2");
+}
+
+TEST_F(JblHost, ConfigurationOfANamelessDeviceProposesTheDefaults) {
+  Start(kFds);
+  ASSERT_EQ(eq->Open("Rack", "Left A"), 1);
+  ExternalDevice* record = eq->m_pCurrentDevice;
+  ASSERT_NE(record, nullptr);
+  record->entries[0].name[0] = '\0';
+  katesting::ModalHandlers modals;
+  std::vector<std::string> names;
+  std::vector<int> shown;
+  modals.on(354, [&](HWND dialog) {
+    for (int id : {1019, 1005, 1006, 1007, 1008, 1009, 1010, 1026, 1031}) names.push_back(katesting::ItemText(dialog, id));
+    for (int id : {1011, 1012, 1013, 1014, 1020, 1022, 1025, 1030}) shown.push_back(IsDlgButtonChecked(dialog, id));
+    katesting::PressButton(dialog, IDOK);
+  });
+  ASSERT_EQ(record->Configure(*eq), 1);
+  EXPECT_EQ(names, (std::vector<std::string>{"fds1", "A L", "B L", "C L", "D L", "A R", "B R", "C R", "D R"}));
+  EXPECT_EQ(shown, (std::vector<int>{1, 0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(record->count, 9);
+}
+
+TEST_F(JblHost, AboutNamesTheBuildAndTheUnitItFound) {
+  unit.SetType('P');
+  Start(kFds);
+  katesting::ModalHandlers modals;
+  std::vector<std::string> seen;
+  modals.on(355, [&](HWND dialog) {
+    seen = {katesting::WindowText(dialog), katesting::ItemText(dialog, 1004), katesting::ItemText(dialog, 1005),
+            katesting::ItemText(dialog, 4419)};
+    katesting::PressButton(dialog, IDOK);
+  });
+  ASSERT_EQ(eq->m_types.front().device->About(), S_OK);  // not opened: no unit
+  EXPECT_EQ(seen, (std::vector<std::string>{"About VEL Tessra DLL For BSS FDS-388", "DLL Version 4.0.11",
+                                            "< No FDS-388 Detected >", "BSSLOGO"}));
+  ASSERT_EQ(eq->Open("Rack", "Left A"), 1);
+  Run(1000);
+  ASSERT_EQ(Device()->About(), S_OK);
+  EXPECT_EQ(seen[2], "FDS-380 Version 1.02");
+  unit.SetType('X');
+  Run(4000);
+  ASSERT_EQ(Device()->About(), S_OK);
+  EXPECT_EQ(seen[2], "FDS-388 Version 1.02");
 }
 
 }  // namespace
