@@ -17,7 +17,10 @@ CMyeq::CMyeq() : DeviceObject(kBuild.names) {
   m_reference = m_current;
 }
 
-CMyeq::~CMyeq() { Close(); }
+CMyeq::~CMyeq() {
+  CloseSystemControl();
+  Close();
+}
 
 HRESULT CMyeq::GetMaxMessageSize(DWORD* size) {
   if (!size) return -1;

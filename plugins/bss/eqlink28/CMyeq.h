@@ -16,6 +16,9 @@
 #include "build_identity.h"
 #include "jbl_wire.h"
 #include "program_image.h"
+#include "system_controls.h"
+
+class CSystemControlDlg;
 
 class CMyeq : public plugin::DeviceObject, public plugin::DialogDevice {
 public:
@@ -58,6 +61,10 @@ public:
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(About)() override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -99,6 +106,21 @@ public:
   int StoreProgram(int program);
   int StoreToFile(const std::string& path, const std::string& comment);
   int RecallFromFile(const std::string& path);
+
+  // System Control: the values of side 0 (Left) or 1 (Right) as the dialog shows them, and the
+  // parameter writes of the fields that differ from them (carried to the partner while linked).
+  jbl::SideControls ReadSide(int side) const;
+  void sendChanges(int side, const jbl::SideControls& edited);
+  // An edge of the side one index up or down, reaching "Out" at either end.
+  int StepEdge(int side, int edge, bool up);
+  void ReportStatus() { Report(0); }
+  EqHostCookie Cookie() const { return m_cookie; }
+  const std::string& ControlRect() const { return m_controlRect; }
+  void SetControlRect(const std::string& rect) { m_controlRect = rect; }
+  void SystemControlGone(CSystemControlDlg* dialog);
+  // An open System Control window takes the model's values.
+  void RefreshSystemControl();
+  CSystemControlDlg* SystemControl() const { return m_systemControl; }
 
   // The program memory dialogs, modal, with the host's busy flag set; 0.
   int DoRecallDialog();
@@ -177,6 +199,12 @@ private:
   int SendLinked(int handle, int leftNumber, int value, int partnerValue, bool lowFirst);
   // Moves handle's byte at offset to index, its partner's by the same step within lo..hi.
   bool MoveWithPartner(int handle, int (*byteOf)(int), int index, int lo, int hi);
+  double DelayOf(int side, int offset) const;
+  void SendDelayChange(int side, int k, double ms);
+  void ResetSecondFilter(int side, int k);
+  void SendPhaseChange(int side, int k, int degrees);
+  void SendLimitChange(int side, int k, int index);
+  void SendEdgeChanges(int edge, const std::string& text, int slope);
   void FillFilters(int minor, std::vector<EqFilterHandle>* list) const;
   void FillEdges(int minor, std::vector<EqFilterHandle>* list) const;
 
@@ -209,6 +237,7 @@ private:
   std::vector<EqFilterHandle> m_filterList, m_linkedFilterList, m_edgeList, m_linkedEdgeList;
   EqFilterHandle m_oneEdge = -1;
 
+  CSystemControlDlg* m_systemControl = nullptr;
   std::string m_lastFolder;
   std::string m_mainRect, m_controlRect;
   int m_mainScroll[2] = {0, 0};

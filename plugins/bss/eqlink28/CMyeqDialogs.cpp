@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "CMyeq.h"
+#include "CSystemControlDlg.h"
 #include "dialog_templates.h"
 
 using namespace jbl;
@@ -144,4 +145,44 @@ HRESULT CMyeq::About() {
   CAboutDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
   dialog.DoModal();
   return S_OK;
+}
+
+HRESULT CMyeq::OpenSystemControl() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_systemControl) {
+    ::SetFocus(m_systemControl->m_hWnd);
+    return S_OK;
+  }
+  auto* dialog = new CSystemControlDlg(*this);
+  m_systemControl = dialog;
+  if (!dialog->Create(IDD_JBL_SYSTEM_CONTROL, CWnd::FromHandle(m_mainWindow))) {
+    _log(1, "CMyeq::OpenSystemControl: the window could not be made\n");
+    m_systemControl = nullptr;
+    delete dialog;
+    return -1;
+  }
+  return S_OK;
+}
+
+HRESULT CMyeq::CloseSystemControl() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_systemControl) m_systemControl->DestroyWindow();
+  return S_OK;
+}
+
+HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl ? S_OK : -1; }
+
+void CMyeq::SystemControlGone(CSystemControlDlg* dialog) {
+  if (m_systemControl == dialog) m_systemControl = nullptr;
+}
+
+HRESULT CMyeq::PreTranslateMessage(MSG* message) {
+  if (!message) return -1;
+  if (m_systemControl && m_systemControl->m_hWnd && ::IsDialogMessage(m_systemControl->m_hWnd, message)) return S_OK;
+  return -1;
+}
+
+void CMyeq::RefreshSystemControl() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_systemControl) m_systemControl->RefreshFromModel();
 }
