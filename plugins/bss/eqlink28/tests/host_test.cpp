@@ -308,4 +308,42 @@ TEST_F(JblHost, AboutNamesTheBuildAndTheUnitItFound) {
   EXPECT_EQ(seen[2], "FDS-388 Version 1.02");
 }
 
+TEST_F(JblHost, SystemControlWritesTheUnitFollowsItsProgramAndOpensTheConfiguration) {
+  Start(kJbl);
+  ASSERT_EQ(eq->Open("Rack", "Left B"), 1);
+  Run(1000);
+  IEqDevice* device = Device();
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  ASSERT_EQ(device->IsSystemControlOpen(), S_OK);
+  HWND dialog = FindWindowA(nullptr, "eqlink28 System Control");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(katesting::ItemText(dialog, 1062), "RACK");
+  EXPECT_EQ(katesting::ItemText(dialog, 1401), "(B) Left B");
+
+  // Output B's limiter at 2 dBu, on both sides while linked; the unit holds it after the poll.
+  katesting::SetItemText(dialog, 1429, "2");
+  katesting::PressButton(dialog, 3);
+  Run(1000);
+  EXPECT_EQ(unit.Edit()[52 + 87 + 1], 60);
+  EXPECT_EQ(unit.Edit()[162 + 87 + 1], 60);
+
+  // The unit's own change reaches the window with the next program read.
+  unit.Edit()[52 + 87 + 1] = 80;
+  Run(4000);
+  EXPECT_EQ(katesting::ItemText(dialog, 1429), "6");
+
+  // "Config..." opens the configuration, which offers "System Control..." from here.
+  katesting::ModalHandlers modals;
+  bool offered = false;
+  modals.on(354, [&](HWND config) {
+    offered = IsWindowVisible(GetDlgItem(config, 1093)) != 0;
+    katesting::PressButton(config, IDCANCEL);
+  });
+  katesting::PressButton(dialog, 1092);
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
+  eq->Close();
+}
+
 }  // namespace
