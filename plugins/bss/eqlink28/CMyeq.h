@@ -8,6 +8,7 @@
 #include <device_link.h>
 #include <device_object.h>
 #include <dialog_device.h>
+#include <window_place.h>
 #include <midi_block.h>
 
 #include <string>
@@ -115,8 +116,9 @@ public:
   int StepEdge(int side, int edge, bool up);
   void ReportStatus() { Report(0); }
   EqHostCookie Cookie() const { return m_cookie; }
-  const std::string& ControlRect() const { return m_controlRect; }
-  void SetControlRect(const std::string& rect) { m_controlRect = rect; }
+  // Where the System Control and EQ windows were, kept in the settings.
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  plugin::WindowPlace& MainPlace() { return m_mainPlace; }
   void SystemControlGone(CSystemControlDlg* dialog);
   // An open System Control window takes the model's values.
   void RefreshSystemControl();
@@ -239,7 +241,5 @@ private:
 
   CSystemControlDlg* m_systemControl = nullptr;
   std::string m_lastFolder;
-  std::string m_mainRect, m_controlRect;
-  int m_mainScroll[2] = {0, 0};
-  int m_controlScroll[2] = {0, 0};
+  plugin::WindowPlace m_mainPlace, m_controlPlace;
 };

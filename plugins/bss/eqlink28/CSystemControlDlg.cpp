@@ -10,7 +10,7 @@
 
 #include "CMyeq.h"
 #include "dialog_templates.h"
-#include "window_placement.h"
+#include "window_place.h"
 
 using namespace jbl;
 
@@ -66,7 +66,7 @@ void CSystemControlDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CSystemControlDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   RECT stored;
-  if (plugin::ParseWindowRect(m_device.ControlRect(), &stored))
+  if (m_device.ControlPlace().Rect(&stored))
     MoveWindow(&stored);
   else
     CenterWindow();
@@ -264,7 +264,7 @@ void CSystemControlDlg::OnCancel() { DestroyWindow(); }
 void CSystemControlDlg::OnDestroy() {
   RECT rect;
   GetWindowRect(&rect);
-  m_device.SetControlRect(plugin::WindowRectText(rect));
+  m_device.ControlPlace().SetRect(rect);
   CDialog::OnDestroy();
 }
 

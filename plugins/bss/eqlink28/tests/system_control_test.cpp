@@ -202,7 +202,7 @@ TEST_F(JblSystemControl, ConfigOpensTheConfigurationWithItsSystemControlButtonAn
   katesting::PressButton(dialog, IDCANCEL);
   EXPECT_EQ(device->IsSystemControlOpen(), -1);
   EXPECT_FALSE(IsWindow(dialog));
-  EXPECT_FALSE(device->ControlRect().empty());
+  EXPECT_FALSE(device->ControlPlace().rect.empty());
 }
 
 }  // namespace
