@@ -2,6 +2,8 @@
 // settings.
 #include "CMyeq.h"
 
+#include "CEqPanel.h"
+
 #include <CConfig.h>
 #include <bss_sysex.h>
 #include <tqlog.h>
@@ -19,6 +21,7 @@ CMyeq::CMyeq() : DeviceObject(kBuild.names) {
 
 CMyeq::~CMyeq() {
   CloseSystemControl();
+  DestroyPanels();
   Close();
 }
 

@@ -11,6 +11,7 @@
 #include <window_place.h>
 #include <midi_block.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@
 #include "system_controls.h"
 
 class CSystemControlDlg;
+namespace jbl {
+class CEqPanelDlg;
+class CEqWindowDlg;
+}  // namespace jbl
 
 class CMyeq : public plugin::DeviceObject, public plugin::DialogDevice {
 public:
@@ -66,6 +71,14 @@ public:
   STDMETHOD(CloseSystemControl)() override;
   STDMETHOD(IsSystemControlOpen)() override;
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
+  STDMETHOD(SetDialogBar)(HWND bar) override;
+  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
+
+  // IEqPanel: the EQ window.
+  STDMETHOD(CreatePanel)(HWND parent) override;
+  STDMETHOD(ShowPanel)(LONG show) override;
+  STDMETHOD(UpdatePanel)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -124,6 +137,17 @@ public:
   void RefreshSystemControl();
   CSystemControlDlg* SystemControl() const { return m_systemControl; }
 
+  // The EQ panel: a window holding the panel's controls shows the model; the panel's own edits.
+  void UpdateBar(HWND window);
+  EqFilterHandle Selected() const { return m_selected; }
+  void Select(EqFilterHandle handle) { m_selected = handle; }
+  // A filter's type (its bandwidth byte reset when the type changes, the partner's too while
+  // linked) or an edge's type; a shelf's or edge's slope; the mute of output 0..7.
+  void ChangeType(int handle, int type);
+  void ChangeSlope(int handle, int slope);
+  void ToggleMute(int output);
+  jbl::CEqWindowDlg* EqWindow() const { return m_eqWindow.get(); }
+
   // The program memory dialogs, modal, with the host's busy flag set; 0.
   int DoRecallDialog();
   int DoStoreDialog();
@@ -176,6 +200,7 @@ public:
 
 protected:
   bool OffersDevice2() const override { return false; }
+  void PanelChanged() override { UpdatePanel(); }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "MIDI 1"; }
   std::string ProgramName(bool* changed) const override;
@@ -201,6 +226,9 @@ private:
   int SendLinked(int handle, int leftNumber, int value, int partnerValue, bool lowFirst);
   // Moves handle's byte at offset to index, its partner's by the same step within lo..hi.
   bool MoveWithPartner(int handle, int (*byteOf)(int), int index, int lo, int hi);
+  jbl::CEqPanelDlg& BarPanel();
+  void DestroyPanels();
+  HWND SystemControlWindow() const;
   double DelayOf(int side, int offset) const;
   void SendDelayChange(int side, int k, double ms);
   void ResetSecondFilter(int side, int k);
@@ -240,6 +268,8 @@ private:
   EqFilterHandle m_oneEdge = -1;
 
   CSystemControlDlg* m_systemControl = nullptr;
+  std::unique_ptr<jbl::CEqPanelDlg> m_barPanel;
+  std::unique_ptr<jbl::CEqWindowDlg> m_eqWindow;
   std::string m_lastFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
 };

@@ -176,11 +176,7 @@ void CMyeq::SystemControlGone(CSystemControlDlg* dialog) {
   if (m_systemControl == dialog) m_systemControl = nullptr;
 }
 
-HRESULT CMyeq::PreTranslateMessage(MSG* message) {
-  if (!message) return -1;
-  if (m_systemControl && m_systemControl->m_hWnd && ::IsDialogMessage(m_systemControl->m_hWnd, message)) return S_OK;
-  return -1;
-}
+HWND CMyeq::SystemControlWindow() const { return m_systemControl ? m_systemControl->m_hWnd : nullptr; }
 
 void CMyeq::RefreshSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
