@@ -346,4 +346,53 @@ TEST_F(JblHost, SystemControlWritesTheUnitFollowsItsProgramAndOpensTheConfigurat
   eq->Close();
 }
 
+TEST_F(JblHost, EqWindowRecallsAProgramOpensSystemControlAndEscapeLeavesTheMode) {
+  unit.SetType('P');
+  Start(kFds);
+  ASSERT_EQ(eq->Open("Rack", "Left A"), 1);
+  Run(1000);
+  IEqDevice* device = Device();
+  void* panelFace = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, &panelFace), S_OK);
+  IEqPanel* panel = static_cast<IEqPanel*>(panelFace);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = nullptr;
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w && !window; w = GetWindow(w, GW_HWNDNEXT))
+    if (GetDlgItem(w, 4425) && GetDlgItem(w, 4431) && IsWindowVisible(w)) window = w;
+  ASSERT_NE(window, nullptr);
+  device->SelectFilter(0);
+  EXPECT_EQ(katesting::ItemText(window, 4409), "EQ #1");
+  EXPECT_EQ(katesting::ItemText(window, 4412), "Band A Left(Right)");
+
+  // Recall: the memory dialog reads program 3 through the host's pump and recalls it.
+  katesting::ModalHandlers modals;
+  std::string shown;
+  modals.on(350, [&](HWND dialog) {
+    katesting::SetItemText(dialog, 1181, "3");
+    shown = katesting::ItemText(dialog, 1183);
+    katesting::PressButton(dialog, 1262);
+  });
+  unit.ClearReceived();
+  katesting::PressButton(window, 34403);
+  EXPECT_EQ(shown, "SPEECH  ");
+  EXPECT_EQ(unit.Received().back(), (std::vector<uint8_t>{0xC0, 0x02}));
+  Run(2000);
+  EXPECT_NE(std::string(eq->GetTitleText()).find("SPEECH"), std::string::npos) << eq->GetTitleText();
+
+  katesting::PressButton(window, 4421);
+  EXPECT_EQ(device->IsSystemControlOpen(), S_OK);
+  device->CloseSystemControl();
+
+  // Escape leaves the external-device mode and the window stays.
+  mmtest::TakeMessages(services.mainWindow, WM_COMMAND, WM_COMMAND);
+  SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  bool left = false;
+  for (const MSG& m : mmtest::TakeMessages(services.mainWindow, WM_COMMAND, WM_COMMAND)) left = left || m.wParam == 32906;
+  EXPECT_TRUE(left);
+  EXPECT_TRUE(IsWindow(window));
+  panel->Release();
+  eq->Close();
+}
+
 }  // namespace
