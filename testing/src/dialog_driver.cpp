@@ -100,3 +100,16 @@ bool ChooseComboItem(HWND dialog, int id, const std::string &text) {
 }
 
 }  // namespace katesting
+
+namespace katesting {
+
+void SpinUpDown(HWND dialog, int id, int delta) {
+  NMUPDOWN change{};
+  change.hdr.hwndFrom = GetDlgItem(dialog, id);
+  change.hdr.idFrom = static_cast<UINT_PTR>(id);
+  change.hdr.code = UDN_DELTAPOS;
+  change.iDelta = delta;
+  SendMessageA(dialog, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&change));
+}
+
+}  // namespace katesting

@@ -63,18 +63,7 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
     m_serial = dialog.m_serial != 0;
     m_comPort = dialog.m_comPort;
     m_midiChannel = static_cast<uint8_t>(dialog.m_midiChannel - 1);
-    const std::string text = WriteConfig();
-    if (!config || text.size() + 1 > length) {
-      // The host would keep the old string with the new channels.
-      _log(1, "CMyeq::Configure: configuration text does not fit (%u bytes)\n", static_cast<unsigned>(length));
-      ShowMessage("The configuration could not be passed to the program.", MB_ICONEXCLAMATION);
-    } else if (count && entries) {
-      std::memcpy(config, text.c_str(), text.size() + 1);
-      m_configuredChannels = dialog.Records(ChannelOf);
-      *count = static_cast<WORD>(m_configuredChannels.size());
-      *entries = m_configuredChannels.data();
-      result = S_OK;
-    }
+    result = dialog.HandOver(WriteConfig(), config, length, count, entries, ChannelOf, &m_configuredChannels);
   }
   restore();
   return result;

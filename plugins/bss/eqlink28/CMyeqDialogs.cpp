@@ -55,18 +55,7 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
   HRESULT result = -1;
   if (dialog.DoModal() == IDOK) {
     m_channel = static_cast<uint8_t>(dialog.m_midiChannel - 1);
-    const std::string text = PortDescription();
-    if (!config || text.size() + 1 > length) {
-      // The host would keep the old text with the new names.
-      _log(1, "CMyeq::Configure: configuration text does not fit (%u bytes)\n", static_cast<unsigned>(length));
-      ShowMessage("The configuration could not be passed to the program.", MB_ICONEXCLAMATION);
-    } else if (count && entries) {
-      std::memcpy(config, text.c_str(), text.size() + 1);
-      m_configuredChannels = dialog.Records(SameChannel);
-      *count = static_cast<WORD>(m_configuredChannels.size());
-      *entries = m_configuredChannels.data();
-      result = S_OK;
-    }
+    result = dialog.HandOver(PortDescription(), config, length, count, entries, SameChannel, &m_configuredChannels);
   }
   restore();
   return result;

@@ -3,6 +3,7 @@
 #include <afx/DDX.h>
 #include <afx/MessageMap.h>
 #include <device_object.h>
+#include <tqlog.h>
 
 #include <cstdio>
 #include <cstring>
@@ -249,4 +250,20 @@ std::vector<MinorDevice> CConfigDlg::Records(ChannelOfId channelOf) const {
       records.push_back(entry(static_cast<BYTE>(id), m_show[c] ? kMinorDeviceActive : 0, m_names[c]));
   }
   return records;
+}
+
+HRESULT CConfigDlg::HandOver(const std::string& portText, char* config, WORD length, WORD* count,
+                             MinorDevice** entries, ChannelOfId channelOf, std::vector<MinorDevice>* kept) {
+  if (!config || portText.size() + 1 > length) {
+    // The host would keep the old text with the new names.
+    _log(1, "CMyeq::Configure: configuration text does not fit (%u bytes)\n", static_cast<unsigned>(length));
+    m_device.Tell("The configuration could not be passed to the program.", MB_ICONEXCLAMATION);
+    return -1;
+  }
+  if (!count || !entries) return -1;
+  std::memcpy(config, portText.c_str(), portText.size() + 1);
+  *kept = Records(channelOf);
+  *count = static_cast<WORD>(kept->size());
+  *entries = kept->data();
+  return S_OK;
 }

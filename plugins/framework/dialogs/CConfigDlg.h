@@ -11,6 +11,7 @@
 
 #include "dialog_device.h"
 
+#include <string>
 #include <vector>
 
 class CConfigDlg : public CDialog {
@@ -39,6 +40,10 @@ public:
   void TakeRecords(const MinorDevice* entries, WORD count, ChannelOfId channelOf);
   // The records after OK: the device first, then each named channel in the order of ids 0 to 7.
   std::vector<MinorDevice> Records(ChannelOfId channelOf) const;
+  // After OK: the new port text into the host's buffer and the records into kept, which the host
+  // reads until the next configuration; S_OK, or -1 after saying so when the text does not fit.
+  HRESULT HandOver(const std::string& portText, char* config, WORD length, WORD* count, MinorDevice** entries,
+                   ChannelOfId channelOf, std::vector<MinorDevice>* kept);
 
 protected:
   void DoDataExchange(CDataExchange* dx) override;

@@ -64,6 +64,8 @@ void PressButton(HWND dialog, int id);
 void ClickButton(HWND dialog, int id);
 // Chooses a combo box item by its text (prefix, as CB_SELECTSTRING) and notifies as a user's choice does.
 bool ChooseComboItem(HWND dialog, int id, const std::string &text);
+// An up-down control's step as it reports it to its dialog (UDN_DELTAPOS; a negative delta is the up arrow).
+void SpinUpDown(HWND dialog, int id, int delta);
 // The centre of a control in its own client coordinates.
 POINT CentreOf(HWND control);
 

@@ -30,14 +30,7 @@ protected:
     OpenAndRead();
     unit.ClearReceived();
   }
-  static void Spin(HWND dialog, int delta) {
-    NMUPDOWN change{};
-    change.hdr.hwndFrom = GetDlgItem(dialog, 1094);
-    change.hdr.idFrom = 1094;
-    change.hdr.code = UDN_DELTAPOS;
-    change.iDelta = delta;
-    SendMessageA(dialog, WM_NOTIFY, 1094, reinterpret_cast<LPARAM>(&change));
-  }
+  static void Spin(HWND dialog, int delta) { katesting::SpinUpDown(dialog, 1094, delta); }
   static std::string Look(HWND dialog) {
     return katesting::ItemText(dialog, 1181) + "|" + katesting::ItemText(dialog, 1183) + "|" +
            katesting::ItemText(dialog, 1089);

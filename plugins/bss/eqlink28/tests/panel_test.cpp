@@ -116,12 +116,7 @@ TEST_F(JblPanel, TypeSlopeGainAndMuteEditsBecomeTheirParameterWrites) {
 
 TEST_F(JblPanel, SpinsStepTheSelectionAndMaximizeKeepsTheFirstSize) {
   device->SelectFilter(0);
-  NMUPDOWN change{};
-  change.hdr.hwndFrom = GetDlgItem(window, 4401);
-  change.hdr.idFrom = 4401;
-  change.hdr.code = UDN_DELTAPOS;
-  change.iDelta = -1;
-  SendMessageA(window, WM_NOTIFY, 4401, reinterpret_cast<LPARAM>(&change));
+  katesting::SpinUpDown(window, 4401, -1);
   EXPECT_EQ(unit.Nrpns(), (std::vector<Nrpn>{{112, 0, 121}, {368, 0, 121}}));
 
   RECT before{}, after{};

@@ -36,14 +36,7 @@ protected:
   }
   void Type(int id, const std::string& text) { katesting::SetItemText(dialog, id, text); }
   void Apply() { katesting::PressButton(dialog, 3); }
-  void Spin(int id, int delta) {
-    NMUPDOWN change{};
-    change.hdr.hwndFrom = GetDlgItem(dialog, id);
-    change.hdr.idFrom = static_cast<UINT_PTR>(id);
-    change.hdr.code = UDN_DELTAPOS;
-    change.iDelta = delta;
-    SendMessageA(dialog, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&change));
-  }
+  void Spin(int id, int delta) { katesting::SpinUpDown(dialog, id, delta); }
   HWND dialog = nullptr;
 };
 
