@@ -201,37 +201,31 @@ void CEqPanelDlg::OnSystemControl() {
   if (host) host->SetBusy(previous, nullptr);
 }
 
-BEGIN_MESSAGE_MAP(CEqWindowDlg, CDialog)
-  ON_WM_DESTROY()
-  ON_WM_SYSCOMMAND()
-  ON_WM_CONTEXTMENU()
-END_MESSAGE_MAP()
-
 CEqWindowDlg::CEqWindowDlg(CMyeq& device)
-    : CDialog(static_cast<UINT>(kBuild.windowTemplate), nullptr), m_device(device), m_commands(device) {}
+    : CScrollingDlg(static_cast<UINT>(kBuild.windowTemplate), device.MainPlace()), m_device(device), m_commands(device) {}
 
 BOOL CEqWindowDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CScrollingDlg::OnInitDialog();
   m_commands.SetPanelWindow(m_hWnd);
-  RECT outer{};
-  GetWindowRect(&outer);
-  m_initialSize = {outer.right - outer.left, outer.bottom - outer.top};
-  RECT stored;
-  if (m_device.MainPlace().Rect(&stored)) {
-    MoveWindow(&stored);
-  } else {
-    RECT work{};
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    SetWindowPos(nullptr, work.right - m_initialSize.cx, work.bottom - m_initialSize.cy, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER);
-  }
+  InitScrolling();
   m_device.UpdatePanel();
   return TRUE;
 }
 
+// The bottom-right corner of the desktop's work area.
+void CEqWindowDlg::PlaceFirstTime() {
+  RECT work{}, outer{};
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  GetWindowRect(&outer);
+  SetWindowPos(nullptr, work.right - (outer.right - outer.left), work.bottom - (outer.bottom - outer.top), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER);
+}
+
+IEqHost2* CEqWindowDlg::PopupHost() const { return m_device.DialogHost2(); }
+
 BOOL CEqWindowDlg::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
   if (m_commands.RouteCommand(id, code, extra, handlerInfo)) return TRUE;
-  return CDialog::OnCmdMsg(id, code, extra, handlerInfo);
+  return CScrollingDlg::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 // Enter: the field being typed loses the focus and applies its value.
@@ -242,25 +236,6 @@ void CEqWindowDlg::OnCancel() {
     ::SetFocus(main);
     ::PostMessageA(main, WM_COMMAND, kExternalDeviceModeCommand, 0);
   }
-}
-
-void CEqWindowDlg::OnDestroy() {
-  RECT rect;
-  GetWindowRect(&rect);
-  m_device.MainPlace().SetRect(rect);
-  CDialog::OnDestroy();
-}
-
-void CEqWindowDlg::OnSysCommand(UINT id, LPARAM lParam) {
-  if ((id & 0xFFF0) == SC_MAXIMIZE) {
-    SetWindowPos(nullptr, 0, 0, m_initialSize.cx, m_initialSize.cy, SWP_NOMOVE | SWP_NOZORDER);
-    return;
-  }
-  CDialog::OnSysCommand(id, lParam);
-}
-
-void CEqWindowDlg::OnContextMenu(CWnd*, CPoint point) {
-  if (IEqHost2* host2 = m_device.DialogHost2()) host2->ShowDevicePopup(point.x, point.y);
 }
 
 }  // namespace jbl

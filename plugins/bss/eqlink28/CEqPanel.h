@@ -8,7 +8,7 @@
 
 #include <afx/CBitmapButton.h>
 #include <afx/CCmdTarget.h>
-#include <afx/CDialog.h>
+#include <CScrollingDlg.h>
 
 #include <string>
 
@@ -67,8 +67,9 @@ private:
 };
 
 // The EQ panel in a window of its own, shown while the device is current in
-// the host's external-device mode. Escape and the close box leave the mode.
-class CEqWindowDlg : public CDialog {
+// the host's external-device mode; it scrolls when smaller than its
+// contents. Escape and the close box leave the mode.
+class CEqWindowDlg : public CScrollingDlg {
 public:
   static constexpr UINT kExternalDeviceModeCommand = 32906;
   explicit CEqWindowDlg(CMyeq& device);
@@ -80,16 +81,12 @@ public:
 protected:
   void OnOK() override;
   void OnCancel() override;
+  void PlaceFirstTime() override;
+  IEqHost2* PopupHost() const override;
 
 private:
-  void OnDestroy();
-  void OnSysCommand(UINT id, LPARAM lParam);
-  void OnContextMenu(CWnd* wnd, CPoint point);
-  DECLARE_MESSAGE_MAP()
-
   CMyeq& m_device;
   CEqPanelDlg m_commands;
-  SIZE m_initialSize = {0, 0};
 };
 
 }  // namespace jbl

@@ -20,8 +20,8 @@
 #include "program_image.h"
 #include "system_controls.h"
 
-class CSystemControlDlg;
 namespace jbl {
+class CSystemControlDlg;
 class CEqPanelDlg;
 class CEqWindowDlg;
 }  // namespace jbl
@@ -132,10 +132,10 @@ public:
   // Where the System Control and EQ windows were, kept in the settings.
   plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   plugin::WindowPlace& MainPlace() { return m_mainPlace; }
-  void SystemControlGone(CSystemControlDlg* dialog);
+  void SystemControlGone(jbl::CSystemControlDlg* dialog);
   // An open System Control window takes the model's values.
   void RefreshSystemControl();
-  CSystemControlDlg* SystemControl() const { return m_systemControl; }
+  jbl::CSystemControlDlg* SystemControl() const { return m_systemControl; }
 
   // The EQ panel: a window holding the panel's controls shows the model; the panel's own edits.
   void UpdateBar(HWND window);
@@ -267,7 +267,7 @@ private:
   std::vector<EqFilterHandle> m_filterList, m_linkedFilterList, m_edgeList, m_linkedEdgeList;
   EqFilterHandle m_oneEdge = -1;
 
-  CSystemControlDlg* m_systemControl = nullptr;
+  jbl::CSystemControlDlg* m_systemControl = nullptr;
   std::unique_ptr<jbl::CEqPanelDlg> m_barPanel;
   std::unique_ptr<jbl::CEqWindowDlg> m_eqWindow;
   std::string m_lastFolder;

@@ -142,7 +142,7 @@ HRESULT CMyeq::OpenSystemControl() {
     ::SetFocus(m_systemControl->m_hWnd);
     return S_OK;
   }
-  auto* dialog = new CSystemControlDlg(*this);
+  auto* dialog = new jbl::CSystemControlDlg(*this);
   m_systemControl = dialog;
   if (!dialog->Create(IDD_JBL_SYSTEM_CONTROL, CWnd::FromHandle(m_mainWindow))) {
     _log(1, "CMyeq::OpenSystemControl: the window could not be made\n");
@@ -161,7 +161,7 @@ HRESULT CMyeq::CloseSystemControl() {
 
 HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl ? S_OK : -1; }
 
-void CMyeq::SystemControlGone(CSystemControlDlg* dialog) {
+void CMyeq::SystemControlGone(jbl::CSystemControlDlg* dialog) {
   if (m_systemControl == dialog) m_systemControl = nullptr;
 }
 

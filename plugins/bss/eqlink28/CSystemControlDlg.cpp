@@ -10,9 +10,8 @@
 
 #include "CMyeq.h"
 #include "dialog_templates.h"
-#include "window_place.h"
 
-using namespace jbl;
+namespace jbl {
 
 namespace {
 constexpr int kIdName = 1062, kIdMonoLo = 1440, kIdMainDelay = 1441, kIdLeft = 1442, kIdRight = 1443, kIdLink = 1444;
@@ -30,15 +29,15 @@ std::string Upper(std::string text) {
 
 bool CSystemControlDlg::s_exchanging = false;
 
-BEGIN_MESSAGE_MAP(CSystemControlDlg, CDialog)
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CSystemControlDlg, CScrollingDlg)
   ON_WM_ACTIVATE()
 END_MESSAGE_MAP()
 
-CSystemControlDlg::CSystemControlDlg(CMyeq& device) : CDialog(IDD_JBL_SYSTEM_CONTROL, nullptr), m_device(device) {}
+CSystemControlDlg::CSystemControlDlg(CMyeq& device)
+    : CScrollingDlg(IDD_JBL_SYSTEM_CONTROL, device.ControlPlace()), m_device(device) {}
 
 void CSystemControlDlg::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
+  CScrollingDlg::DoDataExchange(dx);
   DDX_Check(dx, kIdLink, m_link);
   DDX_Check(dx, kIdMonoLo, m_monoLo);
   DDX_Text(dx, kIdMainDelay, m_mainDelay);
@@ -64,12 +63,8 @@ void CSystemControlDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CSystemControlDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  RECT stored;
-  if (m_device.ControlPlace().Rect(&stored))
-    MoveWindow(&stored);
-  else
-    CenterWindow();
+  CScrollingDlg::OnInitDialog();
+  InitScrolling();
   char title[64];
   std::snprintf(title, sizeof title, "%s System Control", m_device.Names().shortName);
   SetWindowText(title);
@@ -227,7 +222,7 @@ BOOL CSystemControlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
   }
-  return CDialog::OnCommand(wParam, lParam);
+  return CScrollingDlg::OnCommand(wParam, lParam);
 }
 
 BOOL CSystemControlDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -238,7 +233,7 @@ BOOL CSystemControlDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) 
     *result = 1;  // the spin keeps no position of its own
     return TRUE;
   }
-  return CDialog::OnNotify(wParam, lParam, result);
+  return CScrollingDlg::OnNotify(wParam, lParam, result);
 }
 
 void CSystemControlDlg::OnEdgeSpin(int id, int delta) {
@@ -261,14 +256,9 @@ void CSystemControlDlg::OnActivate(UINT state, CWnd*, BOOL) {
 
 void CSystemControlDlg::OnCancel() { DestroyWindow(); }
 
-void CSystemControlDlg::OnDestroy() {
-  RECT rect;
-  GetWindowRect(&rect);
-  m_device.ControlPlace().SetRect(rect);
-  CDialog::OnDestroy();
-}
-
 void CSystemControlDlg::PostNcDestroy() {
   m_device.SystemControlGone(this);
   delete this;
 }
+
+}  // namespace jbl

@@ -1,17 +1,20 @@
 // The System Control window: everything of one side of the processor that
 // the EQ panel does not show (main delay, and per output delay, phase,
 // crossover edges and slopes, polarity, limiter, gain, mute), with Mono Lo
-// and the stereo link. Modeless; it deletes itself when its window is gone.
+// and the stereo link. Modeless, scrolling when smaller than its contents;
+// it deletes itself when its window is gone.
 #pragma once
 
-#include <afx/CDialog.h>
+#include <CScrollingDlg.h>
 #include <afx/CString.h>
 
 #include "system_controls.h"
 
 class CMyeq;
 
-class CSystemControlDlg : public CDialog {
+namespace jbl {
+
+class CSystemControlDlg : public CScrollingDlg {
 public:
   explicit CSystemControlDlg(CMyeq& device);
   BOOL OnInitDialog() override;
@@ -25,6 +28,7 @@ protected:
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnCancel() override;
   void PostNcDestroy() override;
+  void PlaceFirstTime() override { CenterWindow(); }
 
 private:
   void Fill();
@@ -37,7 +41,6 @@ private:
   void OnEdgeSpin(int id, int delta);
   void EnableLockedControls();
   void EnableApply(bool enable);
-  void OnDestroy();
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
   DECLARE_MESSAGE_MAP()
 
@@ -54,3 +57,5 @@ private:
   int m_mute[4] = {};
   static bool s_exchanging;  // one data exchange at a time, in every instance
 };
+
+}  // namespace jbl
