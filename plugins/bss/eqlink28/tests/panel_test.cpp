@@ -128,3 +128,22 @@ TEST_F(JblPanel, SpinsStepTheSelectionAndMaximizeKeepsTheFirstSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JblDevice, EqWindowReturnsToItsPlaceAndKeepsItWhenItGoes) {
+  ASSERT_TRUE(kHeadless);
+  OpenAndRead();
+  device->MainPlace().rect = "40, 30, 240, 330";
+  ASSERT_EQ(device->CreatePanel(nullptr), S_OK);
+  HWND window = device->EqWindow()->m_hWnd;
+  RECT placed{};
+  GetWindowRect(window, &placed);
+  EXPECT_EQ(placed.left, 40);
+  EXPECT_EQ(placed.bottom, 330);
+  SetWindowPos(window, nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  device->EqWindow()->DestroyWindow();
+  EXPECT_EQ(device->MainPlace().rect, "50, 60, 250, 360");
+}
+
+}  // namespace
