@@ -2,6 +2,7 @@
 // bar and of the EQ window, the refresh of a window holding the panel's
 // controls from the model, and the panel's own edits (type, slope, mutes).
 #include <afx/ModuleState.h>
+#include <panel_controls.h>
 #include <win32/controls.h>
 
 #include <cstdio>
@@ -14,6 +15,9 @@
 #include "value_tables.h"
 
 using namespace jbl;
+using plugin::CheckIfChanged;
+using plugin::EnableIfChanged;
+using plugin::SetTextIfChanged;
 
 namespace {
 
@@ -24,24 +28,6 @@ const std::vector<const char*> kFilterTypes = {"Low Shelf", "Bell", "High Shelf"
 const std::vector<const char*> kEdgeTypes = {"Bessel", "Butterworth", "L-R"};
 const std::vector<const char*> kFilterSlopes = {"6", "12"};
 const std::vector<const char*> kEdgeSlopes = {"12", "18", "24"};
-
-std::string TextOf(HWND control) {
-  char text[256] = "";
-  ::GetWindowTextA(control, text, sizeof text);
-  return text;
-}
-
-void SetTextIfChanged(HWND control, const std::string& text) {
-  if (control && TextOf(control) != text) ::SetWindowTextA(control, text.c_str());
-}
-
-void EnableIfChanged(HWND control, bool enable) {
-  if (control && (::IsWindowEnabled(control) != 0) != enable) ::EnableWindow(control, enable);
-}
-
-void Check(HWND button, bool checked) {
-  if (button) ::SendMessageA(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
 
 bool Holds(HWND combo, const char* text) {
   return ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)) >= 0;
@@ -194,15 +180,15 @@ void CMyeq::UpdateBar(HWND window) {
   EnableIfChanged(item(ID_JBL_FLAT), IsHandle(h) && !LocksOf(m_current, h).Any());
   short mode = 0;
   if (m_host) m_host->GetEqCurveMode(&mode);
-  Check(item(ID_JBL_SHOW_INVERTED), mode != 0);
+  CheckIfChanged(item(ID_JBL_SHOW_INVERTED), mode != 0);
   const int side = SideOfMinor(m_minorDevice);
   const char* sides = m_linked ? (side == 0 ? "Left(Right)" : "Right(Left)") : (side == 0 ? "Left" : "Right");
   char caption[64];
   std::snprintf(caption, sizeof caption, "Band %c %s", 'A' + OutputOfMinor(m_minorDevice), sides);
   SetTextIfChanged(item(IDC_JBL_CAPTION), caption);
-  Check(item(IDC_JBL_LINK), m_linked);
+  CheckIfChanged(item(IDC_JBL_LINK), m_linked);
   for (int i = 0; i < kMinorDevices; ++i)
-    Check(item(IDC_JBL_MUTE_FIRST + i), m_current[SideByte(SideOfMinor(i), kMute + OutputOfMinor(i))] != 0);
+    CheckIfChanged(item(IDC_JBL_MUTE_FIRST + i), m_current[SideByte(SideOfMinor(i), kMute + OutputOfMinor(i))] != 0);
 }
 
 void CMyeq::ChangeType(int h, int type) {
