@@ -130,23 +130,4 @@ void CMyeq::RunStoreDialog() {
   dialog.DoModal();
 }
 
-int CMyeq::StoreToDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path, comment;
-  if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment)) return 0;
-  return StoreToFile(path, comment);
-}
-
-int CMyeq::RecallFromDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path;
-  if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path)) return 0;
-  return RecallFromFile(path);
-}
-
-HRESULT CMyeq::About() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CAboutDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
-}
+HRESULT CMyeq::About() { return plugin::ShowAboutBox(*this); }

@@ -118,8 +118,8 @@ public:
 
   // Memories 1 to 60 and EQ program files (by path): 1 done, 0 refused or failed.
   int StoreProgram(int program);
-  int StoreToFile(const std::string& path, const std::string& comment);
-  int RecallFromFile(const std::string& path);
+  int StoreToFile(const std::string& path, const std::string& comment) override;
+  int RecallFromFile(const std::string& path) override;
 
   // System Control: the values of side 0 (Left) or 1 (Right) as the dialog shows them, and the
   // parameter writes of the fields that differ from them (carried to the partner while linked).
@@ -185,13 +185,11 @@ public:
   void SetLockAfterStore(bool lock) override { m_lockAfterStore = lock; }
   bool MapProgramName(const std::string& name, uint8_t codes[8]) const override;
   bool StoreMemory(int memory, const uint8_t codes[8]) override;
-  int StoreToDisk() override;
-  int RecallFromDisk() override;
   bool HardwareDetected() const override { return Detected(); }
   int HardwareVersion() const override { return m_hardwareVersion; }
   std::string DetectedUnitName() const override;
 
-  const std::string& LastFolder() const { return m_lastFolder; }
+  const std::string& LastFolder() const override { return m_lastFolder; }
   const jbl::Image& Current() const { return m_current; }
   jbl::Image& EditCurrent() { return m_current; }
   const jbl::Image& Scratch() const { return m_scratch; }

@@ -1,5 +1,6 @@
 #include "CAboutDlg.h"
 
+#include <afx/ModuleState.h>
 #include <device_object.h>
 
 #include "dialog_ids.h"
@@ -34,3 +35,14 @@ BOOL CAboutDlg::OnInitDialog() {
   ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_HARDWARE, HardwareText(unit.c_str(), detected, m_device.HardwareVersion()));
   return TRUE;
 }
+
+namespace plugin {
+
+HRESULT ShowAboutBox(DialogDevice& device) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CAboutDlg dialog(device, CWnd::FromHandle(device.MainWindow()));
+  dialog.DoModal();
+  return S_OK;
+}
+
+}  // namespace plugin

@@ -3,12 +3,14 @@
 // status line, the About box's unit name.
 #include "dialog_device.h"
 
+#include <afx/ModuleState.h>
 #include <device_object.h>
 
 #include <cstdio>
 
 #include "CConfigDlg.h"
 #include "dialog_ids.h"
+#include "eqp_file_dialogs.h"
 
 namespace plugin {
 
@@ -43,5 +45,19 @@ std::string DialogDevice::MemoryStatus(const MemorySummary& summary, bool store)
 }
 
 std::string DialogDevice::DetectedUnitName() const { return Names().shortName; }
+
+int DialogDevice::StoreToDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path, comment;
+  if (!AskEqpSavePath(LastFolder(), MainWindow(), &path, &comment)) return 0;
+  return StoreToFile(path, comment);
+}
+
+int DialogDevice::RecallFromDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path;
+  if (!AskEqpOpenPath(LastFolder(), MainWindow(), &path)) return 0;
+  return RecallFromFile(path);
+}
 
 }  // namespace plugin

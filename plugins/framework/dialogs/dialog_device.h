@@ -81,7 +81,6 @@ public:
   // The name blank-padded to 8 characters in the device character set; false on a character outside it.
   virtual bool MapProgramName(const std::string& name, uint8_t codes[8]) const = 0;
   virtual bool StoreMemory(int memory, const uint8_t codes[8]) = 0;
-  virtual int StoreToDisk() = 0;
   // The status line of a memory (empty memories have none).
   virtual std::string MemoryStatus(const MemorySummary& summary, bool store) const;
   // What a store onto the maker's own program is refused with.
@@ -90,7 +89,14 @@ public:
   virtual std::string BlankProgramName(int) const { return std::string(8, ' '); }
   // The Store dialog's "Lock After Store" check box, when its template has one.
   virtual void SetLockAfterStore(bool) {}
-  virtual int RecallFromDisk() = 0;
+
+  // EQ program files: the current program to a file and back (1 done; failures are shown), the
+  // folder last used, and the same through the save and open dialogs (0 when cancelled).
+  virtual int StoreToFile(const std::string& path, const std::string& comment) = 0;
+  virtual int RecallFromFile(const std::string& path) = 0;
+  virtual const std::string& LastFolder() const = 0;
+  virtual int StoreToDisk();
+  virtual int RecallFromDisk();
 
   // About.
   virtual bool HardwareDetected() const = 0;
