@@ -52,8 +52,9 @@ int MessageBoxes::Answer(HWND, const char *, const char *, UINT type, void *self
   return sets[set][index];
 }
 
-std::string ItemText(HWND dialog, int id) {
-  HWND h = GetDlgItem(dialog, id);
+std::string ItemText(HWND dialog, int id) { return WindowText(GetDlgItem(dialog, id)); }
+
+std::string WindowText(HWND h) {
   if (!h) return "";
   int n = GetWindowTextLengthA(h);
   std::string s(static_cast<size_t>(n) + 1, '\0');
@@ -96,6 +97,19 @@ bool ChooseComboItem(HWND dialog, int id, const std::string &text) {
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(h));
   PumpPending();
   return true;
+}
+
+}  // namespace katesting
+
+namespace katesting {
+
+void SpinUpDown(HWND dialog, int id, int delta) {
+  NMUPDOWN change{};
+  change.hdr.hwndFrom = GetDlgItem(dialog, id);
+  change.hdr.idFrom = static_cast<UINT_PTR>(id);
+  change.hdr.code = UDN_DELTAPOS;
+  change.iDelta = delta;
+  SendMessageA(dialog, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&change));
 }
 
 }  // namespace katesting

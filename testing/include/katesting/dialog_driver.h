@@ -57,12 +57,15 @@ class MessageBoxes {
 
 // Controls of a dialog by id.
 std::string ItemText(HWND dialog, int id);
+std::string WindowText(HWND window);  // a dialog's caption
 void SetItemText(HWND dialog, int id, const std::string &text);  // as typed: the control gets focus, then the text
 // A button pressed from the program side (BM_CLICK), or clicked with the mouse at its centre.
 void PressButton(HWND dialog, int id);
 void ClickButton(HWND dialog, int id);
 // Chooses a combo box item by its text (prefix, as CB_SELECTSTRING) and notifies as a user's choice does.
 bool ChooseComboItem(HWND dialog, int id, const std::string &text);
+// An up-down control's step as it reports it to its dialog (UDN_DELTAPOS; a negative delta is the up arrow).
+void SpinUpDown(HWND dialog, int id, int delta);
 // The centre of a control in its own client coordinates.
 POINT CentreOf(HWND control);
 

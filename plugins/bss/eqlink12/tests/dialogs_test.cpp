@@ -28,15 +28,7 @@ protected:
     ASSERT_TRUE(rig.OpenAndRead());
     rig.unit.ClearReceived();
   }
-  // An up-down step as the control reports it.
-  static void Spin(HWND dialog, int delta) {
-    NMUPDOWN change{};
-    change.hdr.hwndFrom = GetDlgItem(dialog, 1094);
-    change.hdr.idFrom = 1094;
-    change.hdr.code = UDN_DELTAPOS;
-    change.iDelta = delta;
-    SendMessageA(dialog, WM_NOTIFY, 1094, reinterpret_cast<LPARAM>(&change));
-  }
+  static void Spin(HWND dialog, int delta) { katesting::SpinUpDown(dialog, 1094, delta); }
   // The extra controls of an explorer file dialog.
   static HWND TemplateChild(HWND dialog, int id) {
     for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
