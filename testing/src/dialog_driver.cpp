@@ -52,8 +52,9 @@ int MessageBoxes::Answer(HWND, const char *, const char *, UINT type, void *self
   return sets[set][index];
 }
 
-std::string ItemText(HWND dialog, int id) {
-  HWND h = GetDlgItem(dialog, id);
+std::string ItemText(HWND dialog, int id) { return WindowText(GetDlgItem(dialog, id)); }
+
+std::string WindowText(HWND h) {
   if (!h) return "";
   int n = GetWindowTextLengthA(h);
   std::string s(static_cast<size_t>(n) + 1, '\0');

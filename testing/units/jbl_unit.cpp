@@ -77,6 +77,19 @@ void JblUnit::ApplyNrpn(int number, int cc6, int cc38) {
   else if (n >= 88 && n < 96) set(56 + 6 * ((n - 88) / 2) + (n - 88) % 2);
   else if (n >= 72 && n < 76) set(83 + n - 72);
   else if (n >= 244 && n < 248) set(106 + n - 244);
+  else if (n >= 76 && n < 80) set(87 + n - 76);
+  else if (n >= 30 && n < 33) set(18 + n - 30);
+  else if (n >= 33 && n < 37) m_edit[base + 14 + n - 33] = value == 64 ? 1 : 0;
+  else if (n == 52 || n == 56 || n == 57) set(78 + (n == 52 ? 0 : n - 55));
+  else if (number == 69) m_edit[41] = static_cast<uint8_t>(value);
+  else if (n >= 25 && n < 30) {
+    // The wire's 10 us (or, with bit 13, 100 us) counts in the image's own delay steps.
+    const double ms = (value & 0x2000) ? (value & 0x1FFF) * 0.1 : value * 0.01;
+    const int steps = static_cast<int>(ms / 0.010416649 + 0.5);
+    const int offset = n == 25 ? 0 : 2 + 2 * (n - 26);
+    m_edit[base + offset] = static_cast<uint8_t>(steps >> 8);
+    m_edit[base + offset + 1] = static_cast<uint8_t>(steps & 0xFF);
+  }
 }
 
 std::vector<std::vector<uint8_t>> JblUnit::Handle(const uint8_t* bytes, size_t count) {

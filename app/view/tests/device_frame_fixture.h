@@ -118,14 +118,7 @@ protected:
     Key(GetDlgItem(window, id), VK_RETURN);
   }
   // One step of an up-down control as the control reports it (delta below 0: up).
-  static void Step(HWND window, int id, int delta) {
-    NMUPDOWN step{};
-    step.hdr.hwndFrom = GetDlgItem(window, id);
-    step.hdr.idFrom = static_cast<UINT_PTR>(id);
-    step.hdr.code = UDN_DELTAPOS;
-    step.iDelta = delta;
-    SendMessageA(window, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&step));
-  }
+  static void Step(HWND window, int id, int delta) { katesting::StepUpDown(window, id, delta); }
   // A parameter message of the unit's protocol, and whether the unit received it.
   static std::vector<uint8_t> Parameter(uint8_t code, int number, uint32_t value) {
     std::vector<uint8_t> m = {0xF0, 0x00, 0x20, 0x18, 0x00, 0x0E, code, static_cast<uint8_t>(number & 0x7F),

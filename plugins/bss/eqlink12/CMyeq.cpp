@@ -226,14 +226,8 @@ void CMyeq::LoadValues(CConfig& config, const char* key) {
   char text[256] = "";
   config.GetCfgStr(key, "lastopen", "", text, sizeof text);
   m_lastFolder = text;
-  config.GetCfgStr(key, "mainrect", "", text, sizeof text);
-  m_mainPlace.rect = text;
-  config.GetCfgStr(key, "controlrect", "", text, sizeof text);
-  m_controlPlace.rect = text;
-  m_mainPlace.scroll[0] = config.GetCfgInt(key, "mainscrollx", 0);
-  m_mainPlace.scroll[1] = config.GetCfgInt(key, "mainscrolly", 0);
-  m_controlPlace.scroll[0] = config.GetCfgInt(key, "controlscrollx", 0);
-  m_controlPlace.scroll[1] = config.GetCfgInt(key, "controlscrolly", 0);
+  m_mainPlace.Load(config, key, "main");
+  m_controlPlace.Load(config, key, "control");
   m_noVersionWarning = config.GetCfgBool(key, "nowarnversion", 0);
   m_moreTab = config.GetCfgInt(key, "moreTab", 0);
   m_noCrossoverWarning = config.GetCfgBool(key, "noxoverwarn", 0);
@@ -241,12 +235,8 @@ void CMyeq::LoadValues(CConfig& config, const char* key) {
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
-  config.SetCfgStr(key, "mainrect", m_mainPlace.rect.c_str());
-  config.SetCfgStr(key, "controlrect", m_controlPlace.rect.c_str());
-  config.SetCfgInt(key, "mainscrollx", m_mainPlace.scroll[0]);
-  config.SetCfgInt(key, "mainscrolly", m_mainPlace.scroll[1]);
-  config.SetCfgInt(key, "controlscrollx", m_controlPlace.scroll[0]);
-  config.SetCfgInt(key, "controlscrolly", m_controlPlace.scroll[1]);
+  m_mainPlace.Save(config, key, "main");
+  m_controlPlace.Save(config, key, "control");
   config.SetCfgBool(key, "nowarnversion", m_noVersionWarning);
   config.SetCfgInt(key, "moreTab", m_moreTab);
   config.SetCfgBool(key, "noxoverwarn", m_noCrossoverWarning);

@@ -108,8 +108,8 @@ public:
   std::string GetReadProgramName() const;
 
   // EQ program files: 1 on success; failures are shown through the host.
-  int StoreToFile(const std::string& path, const std::string& comment);
-  int RecallFromFile(const std::string& path);
+  int StoreToFile(const std::string& path, const std::string& comment) override;
+  int RecallFromFile(const std::string& path) override;
 
   // The program memory dialogs, modal, with the host's busy flag set.
   void RunRecallDialog() override;
@@ -139,8 +139,6 @@ public:
   bool CurrentProgramLocked() const override;
   bool MapProgramName(const std::string& name, uint8_t codes[8]) const override;
   bool StoreMemory(int memory, const uint8_t codes[8]) override;
-  int StoreToDisk() override;
-  int RecallFromDisk() override;
   bool HardwareDetected() const override { return Detected(); }
   int HardwareVersion() const override { return m_hardwareVersion; }
 
@@ -235,7 +233,7 @@ public:
   dms::Program& EditModel() { return m_model; }
   const dms::Program& Received() const { return m_received; }
   bool Modified() const { return m_modified; }
-  const std::string& LastFolder() const { return m_lastFolder; }
+  const std::string& LastFolder() const override { return m_lastFolder; }
   int MidiChannel() const { return m_midiChannel; }
 
 protected:

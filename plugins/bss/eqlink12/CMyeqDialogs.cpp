@@ -26,14 +26,6 @@ int ChannelOf(const Layout& layout, int minorId) {
   const int channel = output >= 0 ? output + 2 : (input < 2 ? input : -1);
   return channel < plugin::DialogDevice::kChannels ? channel : -1;
 }
-
-MinorDevice Entry(BYTE id, BYTE flags, const char* name) {
-  MinorDevice entry{};
-  entry.id = id;
-  entry.flags = flags;
-  std::strncpy(entry.name, name, sizeof entry.name - 1);
-  return entry;
-}
 }  // namespace
 
 const char* CMyeq::ConfigurationNameOf(int configuration) const {
@@ -75,48 +67,16 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
   dialog.m_midiChannel = m_midiChannel + 1;
   dialog.m_serial = m_serial ? 1 : 0;
   dialog.m_comPort = m_comPort;
-  std::vector<MinorDevice> kept;  // channels without a row in the dialog stay as they are
-  for (WORD i = 0; count && entries && *entries && i < *count; ++i) {
-    const MinorDevice& entry = (*entries)[i];
-    const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
-    if (entry.id == kMinorDeviceWhole) {
-      dialog.m_deviceName = name.c_str();
-    } else if (ChannelOf(L(), entry.id) >= 0) {
-      dialog.m_names[ChannelOf(L(), entry.id)] = name.c_str();
-      dialog.m_show[ChannelOf(L(), entry.id)] = (entry.flags & kMinorDeviceActive) ? 1 : 0;
-    } else if (L().ValidMinor(entry.id)) {
-      kept.push_back(entry);
-    }
-  }
+  const Layout& layout = L();
+  const auto channelOf = [&layout](int id) { return ChannelOf(layout, id); };
+  // Channels without a row in the dialog stay as they are.
+  if (count && entries) dialog.TakeRecords(*entries, *count, channelOf, layout.firstMinor, layout.LastMinor());
   HRESULT result = -1;
   if (dialog.DoModal() == IDOK) {
     m_serial = dialog.m_serial != 0;
     m_comPort = dialog.m_comPort;
     m_midiChannel = static_cast<uint8_t>(dialog.m_midiChannel - 1);
-    const std::string text = WriteConfig();
-    if (!config || text.size() + 1 > length) {
-      // The host would keep the old string with the new channels.
-      _log(1, "CMyeq::Configure: configuration text does not fit (%u bytes)\n", static_cast<unsigned>(length));
-      ShowMessage("The configuration could not be passed to the program.", MB_ICONEXCLAMATION);
-    } else if (count && entries) {
-      std::memcpy(config, text.c_str(), text.size() + 1);
-      m_configuredChannels.clear();
-      m_configuredChannels.push_back(Entry(kMinorDeviceWhole, 0, dialog.m_deviceName));
-      for (int id = L().firstMinor; id <= L().LastMinor(); ++id) {
-        const int c = ChannelOf(L(), id);
-        if (c < 0) {
-          for (const MinorDevice& entry : kept)
-            if (entry.id == id) m_configuredChannels.push_back(entry);
-          continue;
-        }
-        if (dialog.m_names[c].IsEmpty()) continue;
-        m_configuredChannels.push_back(
-            Entry(static_cast<BYTE>(id), dialog.m_show[c] ? kMinorDeviceActive : 0, dialog.m_names[c]));
-      }
-      *count = static_cast<WORD>(m_configuredChannels.size());
-      *entries = m_configuredChannels.data();
-      result = S_OK;
-    }
+    result = dialog.HandOver(WriteConfig(), config, length, count, entries, channelOf, &m_configuredChannels);
   }
   restore();
   return result;
@@ -200,23 +160,4 @@ void CMyeq::RunStoreDialog() {
   dialog.DoModal();
 }
 
-int CMyeq::StoreToDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CEqpSaveDlg dialog(m_lastFolder.c_str(), CWnd::FromHandle(m_mainWindow));
-  if (dialog.DoModal() != IDOK) return 0;
-  return StoreToFile(static_cast<const char*>(dialog.GetPathName()), static_cast<const char*>(dialog.m_comment));
-}
-
-int CMyeq::RecallFromDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CEqpLoadDlg dialog(m_lastFolder.c_str(), CWnd::FromHandle(m_mainWindow));
-  if (dialog.DoModal() != IDOK) return 0;
-  return RecallFromFile(static_cast<const char*>(dialog.GetPathName()));
-}
-
-HRESULT CMyeq::About() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CAboutDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
-}
+HRESULT CMyeq::About() { return plugin::ShowAboutBox(*this); }

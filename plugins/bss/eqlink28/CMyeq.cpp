@@ -2,6 +2,8 @@
 // settings.
 #include "CMyeq.h"
 
+#include "CEqPanel.h"
+
 #include <CConfig.h>
 #include <bss_sysex.h>
 #include <tqlog.h>
@@ -17,7 +19,11 @@ CMyeq::CMyeq() : DeviceObject(kBuild.names) {
   m_reference = m_current;
 }
 
-CMyeq::~CMyeq() { Close(); }
+CMyeq::~CMyeq() {
+  CloseSystemControl();
+  DestroyPanels();
+  Close();
+}
 
 HRESULT CMyeq::GetMaxMessageSize(DWORD* size) {
   if (!size) return -1;
@@ -135,22 +141,12 @@ void CMyeq::LoadValues(CConfig& config, const char* key) {
   char text[256] = "";
   config.GetCfgStr(key, "lastopen", "", text, sizeof text);
   m_lastFolder = text;
-  config.GetCfgStr(key, "mainrect", "", text, sizeof text);
-  m_mainRect = text;
-  config.GetCfgStr(key, "controlrect", "", text, sizeof text);
-  m_controlRect = text;
-  m_mainScroll[0] = config.GetCfgInt(key, "mainscrollx", 0);
-  m_mainScroll[1] = config.GetCfgInt(key, "mainscrolly", 0);
-  m_controlScroll[0] = config.GetCfgInt(key, "controlscrollx", 0);
-  m_controlScroll[1] = config.GetCfgInt(key, "controlscrolly", 0);
+  m_mainPlace.Load(config, key, "main");
+  m_controlPlace.Load(config, key, "control");
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
-  config.SetCfgStr(key, "mainrect", m_mainRect.c_str());
-  config.SetCfgStr(key, "controlrect", m_controlRect.c_str());
-  config.SetCfgInt(key, "mainscrollx", m_mainScroll[0]);
-  config.SetCfgInt(key, "mainscrolly", m_mainScroll[1]);
-  config.SetCfgInt(key, "controlscrollx", m_controlScroll[0]);
-  config.SetCfgInt(key, "controlscrolly", m_controlScroll[1]);
+  m_mainPlace.Save(config, key, "main");
+  m_controlPlace.Save(config, key, "control");
 }

@@ -7,16 +7,26 @@
 
 #include <device_link.h>
 #include <device_object.h>
+#include <dialog_device.h>
+#include <window_place.h>
 #include <midi_block.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "build_identity.h"
 #include "jbl_wire.h"
 #include "program_image.h"
+#include "system_controls.h"
 
-class CMyeq : public plugin::DeviceObject {
+namespace jbl {
+class CSystemControlDlg;
+class CEqPanelDlg;
+class CEqWindowDlg;
+}  // namespace jbl
+
+class CMyeq : public plugin::DeviceObject, public plugin::DialogDevice {
 public:
   static constexpr int kPrograms = 60;
   static constexpr int kResponseMs = 1000;
@@ -56,6 +66,21 @@ public:
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(About)() override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
+  STDMETHOD(SetDialogBar)(HWND bar) override;
+  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
+
+  // IEqPanel: the EQ window.
+  STDMETHOD(CreatePanel)(HWND parent) override;
+  STDMETHOD(ShowPanel)(LONG show) override;
+  STDMETHOD(UpdatePanel)() override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -93,18 +118,87 @@ public:
 
   // Memories 1 to 60 and EQ program files (by path): 1 done, 0 refused or failed.
   int StoreProgram(int program);
-  int StoreToFile(const std::string& path, const std::string& comment);
-  int RecallFromFile(const std::string& path);
+  int StoreToFile(const std::string& path, const std::string& comment) override;
+  int RecallFromFile(const std::string& path) override;
 
+  // System Control: the values of side 0 (Left) or 1 (Right) as the dialog shows them, and the
+  // parameter writes of the fields that differ from them (carried to the partner while linked).
+  jbl::SideControls ReadSide(int side) const;
+  void sendChanges(int side, const jbl::SideControls& edited);
+  // An edge of the side one index up or down, reaching "Out" at either end.
+  int StepEdge(int side, int edge, bool up);
+  void ReportStatus() { Report(0); }
+  EqHostCookie Cookie() const { return m_cookie; }
+  // Where the System Control and EQ windows were, kept in the settings.
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  plugin::WindowPlace& MainPlace() { return m_mainPlace; }
+  void SystemControlGone(jbl::CSystemControlDlg* dialog);
+  // An open System Control window takes the model's values.
+  void RefreshSystemControl();
+  jbl::CSystemControlDlg* SystemControl() const { return m_systemControl; }
+
+  // The EQ panel: a window holding the panel's controls shows the model; the panel's own edits.
+  void UpdateBar(HWND window);
+  EqFilterHandle Selected() const { return m_selected; }
+  void Select(EqFilterHandle handle) { m_selected = handle; }
+  // A filter's type (its bandwidth byte reset when the type changes, the partner's too while
+  // linked) or an edge's type; a shelf's or edge's slope; the mute of output 0..7.
+  void ChangeType(int handle, int type);
+  void ChangeSlope(int handle, int slope);
+  void ToggleMute(int output);
+  jbl::CEqWindowDlg* EqWindow() const { return m_eqWindow.get(); }
+
+  // The program memory dialogs, modal, with the host's busy flag set; 0.
+  int DoRecallDialog();
+  int DoStoreDialog();
+  // The configuration dialog offers "System Control..." when opened from the panel or System Control.
+  void SetConfigureFromPanel(bool fromPanel) { m_configureFromPanel = fromPanel; }
+
+  // What the shared dialogs ask of the device.
+  const plugin::DeviceIdentity& Names() const override { return m_identity; }
+  const char* LogoName() const override { return jbl::kBuild.logoName; }
+  IEqHost* DialogHost() const override { return m_host; }
+  IEqHost2* DialogHost2() const override { return m_host2; }
+  HWND MainWindow() const override { return m_mainWindow; }
+  int Tell(const std::string& text, UINT flags) override { return ShowMessage(text, flags); }
+  const char* ConfigurationNameOf(int) const override { return ""; }
+  int ConfigurationIndex() const override { return 0; }
+  void SetConfigurationIndex(int) override {}
+  int DetectedConfiguration() const override { return kNoDetectedConfiguration; }
+  bool ConfigureFromPanel() const override { return m_configureFromPanel; }
+  void ResetCurrentChannel() override { SetMinorDevice(0); }
+  void OpenSystemControlWindow() override { OpenSystemControl(); }
+  const plugin::ConfigForm& ConfigurationForm() const override;
+  const char* DefaultChannelName(int channel) const override;
+  bool DefaultChannelShown(int channel) const override { return channel == 0 || channel == 4; }
+  std::string DeviceNamePrefix() const override { return jbl::kBuild.namePrefix; }
+  int LastMemory() const override { return m_lastProgram; }
+  void SetLastMemory(int memory) override { m_lastProgram = memory; }
+  bool ReadMemorySummary(int memory, plugin::MemorySummary* summary) override;
+  std::string MemoryStatus(const plugin::MemorySummary& summary, bool store) const override;
+  bool RecallMemory(int memory) override { return RecallProgram(memory) == 1; }
+  // The program shown in the Store dialog, as read into the scratch image.
+  bool CurrentProgramOemLocked() const override { return m_scratch[jbl::kOemLock] != 0; }
+  bool CurrentProgramLocked() const override { return m_scratch[jbl::kLockFlag] != 0; }
+  const char* OemLockedRefusal() const override { return "Cannot overwrite an OEM original program."; }
+  std::string BlankProgramName(int memory) const override;
+  void SetLockAfterStore(bool lock) override { m_lockAfterStore = lock; }
+  bool MapProgramName(const std::string& name, uint8_t codes[8]) const override;
+  bool StoreMemory(int memory, const uint8_t codes[8]) override;
+  bool HardwareDetected() const override { return Detected(); }
+  int HardwareVersion() const override { return m_hardwareVersion; }
+  std::string DetectedUnitName() const override;
+
+  const std::string& LastFolder() const override { return m_lastFolder; }
   const jbl::Image& Current() const { return m_current; }
   jbl::Image& EditCurrent() { return m_current; }
   const jbl::Image& Scratch() const { return m_scratch; }
   bool Modified() const { return m_modified; }
   int Channel() const { return m_channel; }
-  int HardwareVersion() const { return m_hardwareVersion; }
 
 protected:
   bool OffersDevice2() const override { return false; }
+  void PanelChanged() override { UpdatePanel(); }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "MIDI 1"; }
   std::string ProgramName(bool* changed) const override;
@@ -130,6 +224,15 @@ private:
   int SendLinked(int handle, int leftNumber, int value, int partnerValue, bool lowFirst);
   // Moves handle's byte at offset to index, its partner's by the same step within lo..hi.
   bool MoveWithPartner(int handle, int (*byteOf)(int), int index, int lo, int hi);
+  jbl::CEqPanelDlg& BarPanel();
+  void DestroyPanels();
+  HWND SystemControlWindow() const;
+  double DelayOf(int side, int offset) const;
+  void SendDelayChange(int side, int k, double ms);
+  void ResetSecondFilter(int side, int k);
+  void SendPhaseChange(int side, int k, int degrees);
+  void SendLimitChange(int side, int k, int index);
+  void SendEdgeChanges(int edge, const std::string& text, int slope);
   void FillFilters(int minor, std::vector<EqFilterHandle>* list) const;
   void FillEdges(int minor, std::vector<EqFilterHandle>* list) const;
 
@@ -151,6 +254,9 @@ private:
   bool m_syncRead = false;
   bool m_statusReporting = true;
   bool m_modified = false;
+  bool m_configureFromPanel = false;
+  bool m_lockAfterStore = true;
+  int m_lastProgram = 1;
   int m_nameRequest = 0;
   int m_lostPolls = 0;
   int m_responseTimer = 0;
@@ -159,8 +265,9 @@ private:
   std::vector<EqFilterHandle> m_filterList, m_linkedFilterList, m_edgeList, m_linkedEdgeList;
   EqFilterHandle m_oneEdge = -1;
 
+  jbl::CSystemControlDlg* m_systemControl = nullptr;
+  std::unique_ptr<jbl::CEqPanelDlg> m_barPanel;
+  std::unique_ptr<jbl::CEqWindowDlg> m_eqWindow;
   std::string m_lastFolder;
-  std::string m_mainRect, m_controlRect;
-  int m_mainScroll[2] = {0, 0};
-  int m_controlScroll[2] = {0, 0};
+  plugin::WindowPlace m_mainPlace, m_controlPlace;
 };

@@ -229,6 +229,7 @@ void CMyeq::TakeProgram(const uint8_t* message, size_t size) {
   }
   m_programPending = false;
   Report(0);
+  RefreshSystemControl();
 }
 
 void CMyeq::TakeIdResponse(const uint8_t* message, size_t size) {

@@ -1,17 +1,23 @@
 #include "CAboutDlg.h"
 
+#include <afx/ModuleState.h>
 #include <device_object.h>
 
 #include "dialog_ids.h"
 
+#include <string>
+
 namespace {
 plugin::AboutContents ContentsOf(plugin::DialogDevice& device) {
+  // A detected unit is named as it reported itself; otherwise by the plug-in's short name.
+  const bool detected = device.HardwareDetected();
+  const std::string unit = detected ? device.DetectedUnitName() : device.Names().shortName;
   return {IDD_ABOUT_DEVICE,
           IDC_ABOUT_LOGO,
           device.LogoName(),
           device.Names().longName,
           CAboutDlg::VersionText(device.Names().version),
-          CAboutDlg::HardwareText(device.Names().shortName, device.HardwareDetected(), device.HardwareVersion())};
+          CAboutDlg::HardwareText(unit.c_str(), detected, device.HardwareVersion())};
 }
 }  // namespace
 
@@ -46,3 +52,14 @@ BOOL CAboutDlg::OnInitDialog() {
   ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_HARDWARE, m_contents.deviceLine);
   return TRUE;
 }
+
+namespace plugin {
+
+HRESULT ShowAboutBox(DialogDevice& device) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CAboutDlg dialog(device, CWnd::FromHandle(device.MainWindow()));
+  dialog.DoModal();
+  return S_OK;
+}
+
+}  // namespace plugin

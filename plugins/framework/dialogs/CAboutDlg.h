@@ -36,3 +36,8 @@ private:
   plugin::AboutContents m_contents;
   CBitmapButton m_logo;
 };
+
+namespace plugin {
+// IEqDevice::About of a device with the shared dialogs: the box, modal over the main window; S_OK.
+HRESULT ShowAboutBox(DialogDevice& device);
+}  // namespace plugin

@@ -3,8 +3,10 @@
 #include <afx/DDX.h>
 #include <afx/MessageMap.h>
 #include <device_object.h>
+#include <tqlog.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "dialog_ids.h"
 
@@ -21,10 +23,6 @@ const bool kDefaultShown[kConfigurations][plugin::DialogDevice::kChannels] = {
     {true, false, true, false, true, false, true, false},
     {true, false, true, true, false, true, true, false}};
 
-// Channel c's edit and check box: the inputs first, then the six outputs after a gap of one id.
-int NameId(int channel) { return IDC_CFG_NAME_FIRST + (channel < 2 ? channel : channel + 1); }
-int ShowId(int channel) { return IDC_CFG_SHOW_FIRST + (channel < 2 ? channel : channel + 1); }
-
 std::string Format(const char* pattern, const char* text) {
   char buffer[512];
   std::snprintf(buffer, sizeof buffer, pattern, text);
@@ -33,15 +31,30 @@ std::string Format(const char* pattern, const char* text) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CConfigDlg, CDialog)
-  ON_CBN_SELCHANGE(IDC_CFG_CONFIGURATION, OnConfigurationChange)
-  ON_BN_CLICKED(IDC_CFG_MIDI, SyncPortControls)
-  ON_BN_CLICKED(IDC_CFG_SERIAL, SyncPortControls)
-  ON_EN_KILLFOCUS(IDC_CFG_DEVICE_NAME, OnNameFocusLost)
   ON_BN_CLICKED(IDC_CFG_SYSTEM_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
 CConfigDlg::CConfigDlg(plugin::DialogDevice& device, CWnd* parent)
-    : CDialog(IDD_CONFIG_DEVICE, parent), m_device(device) {}
+    : CDialog(device.ConfigurationForm().templateId, parent), m_device(device), m_form(device.ConfigurationForm()) {}
+
+// The controls whose ids the device's template sets.
+BOOL CConfigDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  const int code = HIWORD(wParam);
+  if (id == m_form.deviceName && code == EN_KILLFOCUS) {
+    OnNameFocusLost();
+    return TRUE;
+  }
+  if (m_form.layout && id == m_form.layout && code == CBN_SELCHANGE) {
+    OnConfigurationChange();
+    return TRUE;
+  }
+  if (m_form.midiRadio && (id == m_form.midiRadio || id == m_form.serialRadio) && code == BN_CLICKED) {
+    SyncPortControls();
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
 
 const char* CConfigDlg::DefaultName(int configuration, int channel) {
   if (configuration < 0 || configuration >= kConfigurations || channel < 0 || channel >= plugin::DialogDevice::kChannels)
@@ -57,25 +70,29 @@ bool CConfigDlg::DefaultShown(int configuration, int channel) {
 
 void CConfigDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
-  DDX_Text(dx, IDC_CFG_MIDI_CHANNEL, m_midiChannel);
+  DDX_Text(dx, m_form.midiChannel, m_midiChannel);
   DDV_MinMaxInt(dx, m_midiChannel, 1, 16);
-  DDX_Text(dx, IDC_CFG_DEVICE_NAME, m_deviceName);
+  DDX_Text(dx, m_form.deviceName, m_deviceName);
   DDV_MaxChars(dx, m_deviceName, kMaxName);
   for (int c = 0; c < plugin::DialogDevice::kChannels; ++c) {
-    DDX_Text(dx, NameId(c), m_names[c]);
+    DDX_Text(dx, m_form.names[c], m_names[c]);
     DDV_MaxChars(dx, m_names[c], kMaxName);
-    DDX_Check(dx, ShowId(c), m_show[c]);
+    DDX_Check(dx, m_form.shows[c], m_show[c]);
   }
 }
 
 BOOL CConfigDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   ::ShowWindow(::GetDlgItem(m_hWnd, IDC_CFG_SYSTEM_CONTROL), m_device.ConfigureFromPanel() ? SW_SHOW : SW_HIDE);
-  if (m_comPort >= 1 && m_comPort <= 4) CheckRadioButton(IDC_CFG_COM1, IDC_CFG_COM1 + 3, IDC_CFG_COM1 + m_comPort - 1);
-  CheckRadioButton(IDC_CFG_MIDI, IDC_CFG_SERIAL, m_serial ? IDC_CFG_SERIAL : IDC_CFG_MIDI);
+  if (m_form.midiRadio) {
+    if (m_comPort >= 1 && m_comPort <= 4)
+      CheckRadioButton(m_form.firstComPort, m_form.firstComPort + 3, m_form.firstComPort + m_comPort - 1);
+    CheckRadioButton(m_form.midiRadio, m_form.serialRadio, m_serial ? m_form.serialRadio : m_form.midiRadio);
+  }
   SetWindowText(Format("%s Configuration", m_device.Names().longName).c_str());
-  HWND combo = ::GetDlgItem(m_hWnd, IDC_CFG_CONFIGURATION);
-  for (const char* name : kLayoutNames) ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+  HWND combo = m_form.layout ? ::GetDlgItem(m_hWnd, m_form.layout) : nullptr;
+  if (combo)
+    for (const char* name : kLayoutNames) ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
 
   bool defaults = m_deviceName.IsEmpty();
   const int detected = m_device.DetectedConfiguration();
@@ -86,7 +103,7 @@ BOOL CConfigDlg::OnInitDialog() {
     m_device.SetConfigurationIndex(detected);
     defaults = defaults || answer == IDYES;
   }
-  ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(m_device.ConfigurationIndex()), 0);
+  if (combo) ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(m_device.ConfigurationIndex()), 0);
   if (defaults) ApplyDefaults();
   SyncPortControls();
   return TRUE;
@@ -94,13 +111,14 @@ BOOL CConfigDlg::OnInitDialog() {
 
 void CConfigDlg::SyncPortControls() {
   UpdateData(FALSE);
-  m_serial = IsDlgButtonChecked(IDC_CFG_SERIAL) == BST_CHECKED ? 1 : 0;
-  for (int i = 0; i < 4; ++i) ::EnableWindow(::GetDlgItem(m_hWnd, IDC_CFG_COM1 + i), m_serial);
+  if (!m_form.midiRadio) return;
+  m_serial = IsDlgButtonChecked(m_form.serialRadio) == BST_CHECKED ? 1 : 0;
+  for (int i = 0; i < 4; ++i) ::EnableWindow(::GetDlgItem(m_hWnd, m_form.firstComPort + i), m_serial);
 }
 
 void CConfigDlg::OnConfigurationChange() {
   if (!UpdateData(TRUE)) return;
-  const int selection = static_cast<int>(::SendDlgItemMessageA(m_hWnd, IDC_CFG_CONFIGURATION, CB_GETCURSEL, 0, 0));
+  const int selection = static_cast<int>(::SendDlgItemMessageA(m_hWnd, m_form.layout, CB_GETCURSEL, 0, 0));
   if (selection < 0) return;
   m_device.SetConfigurationIndex(selection);
   const int answer =
@@ -113,16 +131,15 @@ void CConfigDlg::OnConfigurationChange() {
 void CConfigDlg::OnNameFocusLost() { UpdateData(TRUE); }
 
 void CConfigDlg::ApplyDefaults() {
-  std::string prefix = m_device.Names().shortName;
+  std::string prefix = m_device.DeviceNamePrefix();
   IEqHost2* host2 = m_device.DialogHost2();
   if (!m_deviceName.IsEmpty() && (!host2 || host2->IsDeviceNameInUse(m_deviceName, m_deviceHandle) == 0))
     prefix.clear();
   m_device.ResetCurrentChannel();
-  const int configuration = m_device.ConfigurationIndex();
   auto setNames = [&] {
     for (int c = 0; c < plugin::DialogDevice::kChannels; ++c) {
-      m_names[c] = DefaultName(configuration, c);
-      m_show[c] = DefaultShown(configuration, c) ? 1 : 0;
+      m_names[c] = m_device.DefaultChannelName(c);
+      m_show[c] = m_device.DefaultChannelShown(c) ? 1 : 0;
     }
   };
   setNames();
@@ -158,18 +175,20 @@ bool CConfigDlg::CheckNames() {
 
 bool CConfigDlg::AcceptOk() {
   if (!UpdateData(TRUE)) return false;
-  const int selection = static_cast<int>(::SendDlgItemMessageA(m_hWnd, IDC_CFG_CONFIGURATION, CB_GETCURSEL, 0, 0));
-  if (selection >= 0) m_device.SetConfigurationIndex(selection);
+  if (m_form.layout) {
+    const int selection = static_cast<int>(::SendDlgItemMessageA(m_hWnd, m_form.layout, CB_GETCURSEL, 0, 0));
+    if (selection >= 0) m_device.SetConfigurationIndex(selection);
+  }
   if (m_deviceName.IsEmpty()) {
     m_device.Tell("Please specify a primary device name.  This name will be used to identify the device in the "
                   "\"External Device Information\" dialog.  You may choose not to display this name in the external "
                   "device drop-down list",
                   MB_ICONEXCLAMATION);
-    ::SetFocus(::GetDlgItem(m_hWnd, IDC_CFG_DEVICE_NAME));
+    ::SetFocus(::GetDlgItem(m_hWnd, m_form.deviceName));
     return false;
   }
   bool anyOutput = false;
-  for (int c = 2; c < plugin::DialogDevice::kChannels; ++c) anyOutput = anyOutput || m_show[c];
+  for (int c = m_form.firstCountedChannel; c < plugin::DialogDevice::kChannels; ++c) anyOutput = anyOutput || m_show[c];
   if (!anyOutput) {
     m_device.Tell("You must show at least one name in the drop-down list.", MB_ICONEXCLAMATION);
     return false;
@@ -181,14 +200,16 @@ bool CConfigDlg::AcceptOk() {
     }
   }
   if (!CheckNames()) return false;
-  m_comPort = 4;
-  for (int i = 0; i < 3; ++i) {
-    if (IsDlgButtonChecked(IDC_CFG_COM1 + i) == BST_CHECKED) {
-      m_comPort = i + 1;
-      break;
+  if (m_form.midiRadio) {
+    m_comPort = 4;
+    for (int i = 0; i < 3; ++i) {
+      if (IsDlgButtonChecked(m_form.firstComPort + i) == BST_CHECKED) {
+        m_comPort = i + 1;
+        break;
+      }
     }
+    m_serial = IsDlgButtonChecked(m_form.serialRadio) == BST_CHECKED ? 1 : 0;
   }
-  m_serial = IsDlgButtonChecked(IDC_CFG_SERIAL) == BST_CHECKED ? 1 : 0;
   EndDialog(IDOK);
   return true;
 }
@@ -198,4 +219,63 @@ void CConfigDlg::OnOK() { AcceptOk(); }
 void CConfigDlg::OnSystemControl() {
   AcceptOk();
   m_device.OpenSystemControlWindow();
+}
+
+void CConfigDlg::TakeRecords(const MinorDevice* entries, WORD count, const ChannelOfId& channelOf, int firstId,
+                             int lastId) {
+  m_firstId = firstId;
+  m_lastId = lastId;
+  m_unrowed.clear();
+  for (WORD i = 0; entries && i < count; ++i) {
+    const MinorDevice& entry = entries[i];
+    const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
+    if (entry.id == kMinorDeviceWhole) {
+      m_deviceName = name.c_str();
+    } else if (entry.id >= firstId && entry.id <= lastId) {
+      const int c = channelOf(entry.id);
+      if (c >= 0 && c < plugin::DialogDevice::kChannels) {
+        m_names[c] = name.c_str();
+        m_show[c] = (entry.flags & kMinorDeviceActive) ? 1 : 0;
+      } else {
+        m_unrowed.push_back(entry);
+      }
+    }
+  }
+}
+
+std::vector<MinorDevice> CConfigDlg::Records(const ChannelOfId& channelOf) const {
+  auto entry = [](BYTE id, BYTE flags, const char* name) {
+    MinorDevice record{};
+    record.id = id;
+    record.flags = flags;
+    std::strncpy(record.name, name, sizeof record.name - 1);
+    return record;
+  };
+  std::vector<MinorDevice> records{entry(kMinorDeviceWhole, 0, m_deviceName)};
+  for (int id = m_firstId; id <= m_lastId; ++id) {
+    const int c = channelOf(id);
+    if (c < 0 || c >= plugin::DialogDevice::kChannels) {
+      for (const MinorDevice& kept : m_unrowed)
+        if (kept.id == id) records.push_back(kept);
+    } else if (!m_names[c].IsEmpty()) {
+      records.push_back(entry(static_cast<BYTE>(id), m_show[c] ? kMinorDeviceActive : 0, m_names[c]));
+    }
+  }
+  return records;
+}
+
+HRESULT CConfigDlg::HandOver(const std::string& portText, char* config, WORD length, WORD* count,
+                             MinorDevice** entries, const ChannelOfId& channelOf, std::vector<MinorDevice>* kept) {
+  if (!config || portText.size() + 1 > length) {
+    // The host would keep the old text with the new names.
+    _log(1, "CMyeq::Configure: configuration text does not fit (%u bytes)\n", static_cast<unsigned>(length));
+    m_device.Tell("The configuration could not be passed to the program.", MB_ICONEXCLAMATION);
+    return -1;
+  }
+  if (!count || !entries) return -1;
+  std::memcpy(config, portText.c_str(), portText.size() + 1);
+  *kept = Records(channelOf);
+  *count = static_cast<WORD>(kept->size());
+  *entries = kept->data();
+  return S_OK;
 }

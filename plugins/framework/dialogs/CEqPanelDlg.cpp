@@ -12,6 +12,7 @@
 
 #include "control_state.h"
 #include "dialog_ids.h"
+#include "control_state.h"
 
 namespace plugin {
 

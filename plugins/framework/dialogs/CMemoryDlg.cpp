@@ -33,6 +33,7 @@ void CMemoryDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CMemoryDlg::OnInitDialog() {
+  if (m_store) CheckDlgButton(IDC_MEM_LOCK_AFTER_STORE, BST_CHECKED);
   // The number is in place before the fields are written, so that only the last used memory is read.
   const int last = m_device.LastMemory();
   m_number = last >= kFirstMemory && last <= kLastMemory ? last : kFirstMemory;
@@ -61,14 +62,9 @@ void CMemoryDlg::OnNumberChange() {
   }
   if (summary.empty) {
     m_name = kNone;
-  } else if (m_store) {
-    m_name = Trimmed(summary.name).c_str();
-    m_status = summary.locked ? "Locked" : "Unlocked";
   } else {
-    m_name = summary.name.c_str();
-    m_status.Format("%s, %s, %s, %d EQ", summary.locked ? "Locked" : "Unlocked",
-                    m_device.ConfigurationNameOf(summary.configuration), summary.linked ? "Linked" : "Not Linked",
-                    summary.filters);
+    m_name = (m_store ? Trimmed(summary.name) : summary.name).c_str();
+    m_status = m_device.MemoryStatus(summary, m_store).c_str();
   }
   ::SetDlgItemTextA(m_hWnd, IDC_MEM_NAME, m_name);
   ::SetDlgItemTextA(m_hWnd, IDC_MEM_STATUS, m_status);
@@ -124,19 +120,22 @@ CStoreMemoryDlg::CStoreMemoryDlg(plugin::DialogDevice& device) : CMemoryDlg(IDD_
 void CStoreMemoryDlg::OnStoreOnDevice() {
   if (!UpdateData(TRUE)) return;
   if (m_device.CurrentProgramOemLocked()) {
-    m_device.Tell("Program is OEM locked.  Unable to overwrite.", 0);
+    m_device.Tell(m_device.OemLockedRefusal(), 0);
     return;
   }
   if (m_device.CurrentProgramLocked() && m_device.Tell("Program is locked.  Override?", MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   std::string name(static_cast<const char*>(m_name));
   name.resize(kNameLength, ' ');
+  if (name == std::string(kNameLength, ' ')) name = m_device.BlankProgramName(m_number);
   uint8_t codes[kNameLength];
   if (!m_device.MapProgramName(name, codes)) {
     m_device.Tell("Invalid character in program name.", 0);
     return;
   }
-  m_device.StoreMemory(m_number, codes);
+  if (HWND lock = ::GetDlgItem(m_hWnd, IDC_MEM_LOCK_AFTER_STORE))
+    m_device.SetLockAfterStore(::SendMessageA(lock, BM_GETCHECK, 0, 0) == BST_CHECKED);
+  if (!m_device.StoreMemory(m_number, codes)) return;  // the dialog stays with what was typed
   m_device.SetLastMemory(m_number);
   EndDialog(IDOK);
 }

@@ -10,6 +10,8 @@
 
 namespace plugin {
 
+struct EqpDialogStyle;
+
 struct DeviceIdentity;
 
 // A device memory as read for the memory dialogs.
@@ -20,6 +22,23 @@ struct MemorySummary {
   int configuration = 0;
   bool linked = false;
   int filters = 0;
+  bool oemLocked = false;  // the maker's own program: never overwritten
+};
+
+// The configuration dialog's template and controls: the name edit, the MIDI
+// channel edit, the optional layout combo box and port radio buttons (0 when
+// the template has none), and each channel's name edit and show check box.
+struct ConfigForm {
+  UINT templateId;
+  int deviceName;
+  int midiChannel;
+  int layout;
+  int midiRadio, serialRadio, firstComPort;
+  int names[8];
+  int shows[8];
+  int firstCountedChannel;  // the first channel that counts as a name shown in the drop-down list
+  // The framework's own template.
+  static const ConfigForm& Standard();
 };
 
 class DialogDevice {
@@ -46,6 +65,12 @@ public:
   // The first channel becomes current again.
   virtual void ResetCurrentChannel() = 0;
   virtual void OpenSystemControlWindow() = 0;
+  // The configuration dialog's template; the default names of a new device,
+  // in the dialog's channel order, and the prefix of a generated device name.
+  virtual const ConfigForm& ConfigurationForm() const { return ConfigForm::Standard(); }
+  virtual const char* DefaultChannelName(int channel) const;
+  virtual bool DefaultChannelShown(int channel) const;
+  virtual std::string DeviceNamePrefix() const;
 
   // Memories 1 to 60.
   virtual int LastMemory() const = 0;
@@ -58,12 +83,30 @@ public:
   // The name blank-padded to 8 characters in the device character set; false on a character outside it.
   virtual bool MapProgramName(const std::string& name, uint8_t codes[8]) const = 0;
   virtual bool StoreMemory(int memory, const uint8_t codes[8]) = 0;
-  virtual int StoreToDisk() = 0;
-  virtual int RecallFromDisk() = 0;
+  // The status line of a memory (empty memories have none).
+  virtual std::string MemoryStatus(const MemorySummary& summary, bool store) const;
+  // What a store onto the maker's own program is refused with.
+  virtual const char* OemLockedRefusal() const { return "Program is OEM locked.  Unable to overwrite."; }
+  // The name a store gives a memory when the name typed is all blanks (8 characters).
+  virtual std::string BlankProgramName(int) const { return std::string(8, ' '); }
+  // The Store dialog's "Lock After Store" check box, when its template has one.
+  virtual void SetLockAfterStore(bool) {}
+
+  // EQ program files: the current program to a file and back (1 done; failures are shown), the
+  // folder last used, and the same through the save and open dialogs (0 when cancelled).
+  virtual int StoreToFile(const std::string& path, const std::string& comment) = 0;
+  virtual int RecallFromFile(const std::string& path) = 0;
+  virtual const std::string& LastFolder() const = 0;
+  virtual int StoreToDisk();
+  virtual int RecallFromDisk();
+  // The filter, control ids and preview of the save and open dialogs (eqp_file_dialogs.h).
+  virtual EqpDialogStyle FileDialogStyle() const;
 
   // About.
   virtual bool HardwareDetected() const = 0;
   virtual int HardwareVersion() const = 0;
+  // The unit's name in the About box's hardware line.
+  virtual std::string DetectedUnitName() const;
 
 protected:
   ~DialogDevice() = default;

@@ -7,6 +7,8 @@
 
 #include <string>
 
+class CConfig;
+
 namespace plugin {
 
 struct WindowPlace {
@@ -16,6 +18,9 @@ struct WindowPlace {
   // The rectangle when it has a positive width and height.
   bool Rect(RECT* out) const;
   void SetRect(const RECT& r);
+  // The settings "<name>rect", "<name>scrollx" and "<name>scrolly" below key.
+  void Load(CConfig& config, const char* key, const char* name);
+  void Save(CConfig& config, const char* key, const char* name) const;
 };
 
 }  // namespace plugin

@@ -221,19 +221,13 @@ TEST_F(HostEndToEnd, PanelInAHostsBarShowsTheChannelAndRoutesItsCommands) {
   DestroyWindow(bar);
 }
 
-std::string WindowText(HWND window) {
-  char text[256] = "";
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
 TEST_F(HostEndToEnd, ConfigurationDialogShowsTheDeviceRefusesBadInputAndHandsTheHostTheNewSettings) {
   ASSERT_EQ(eq->Open("Rack", "Left Top"), 1);
   Run(1000);
   katesting::ModalHandlers modals;
   katesting::MessageBoxes boxes;
   modals.on(356, [&](HWND dialog) {
-    EXPECT_EQ(WindowText(dialog), "Rediri Zeviza Vizuv DMS 1 Configuration");
+    EXPECT_EQ(katesting::WindowText(dialog), "Rediri Zeviza Vizuv DMS 1 Configuration");
     EXPECT_EQ(katesting::ItemText(dialog, 1200), "Rack");
     EXPECT_EQ(SendDlgItemMessageA(dialog, 1201, CB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(katesting::ItemText(dialog, 1204), "1");
@@ -290,7 +284,7 @@ TEST_F(HostEndToEnd, AboutShowsThePluginAndTheProcessorVersion) {
   katesting::ModalHandlers modals;
   std::vector<std::string> seen;
   modals.on(355, [&](HWND dialog) {
-    seen = {WindowText(dialog), katesting::ItemText(dialog, 1004), katesting::ItemText(dialog, 1005),
+    seen = {katesting::WindowText(dialog), katesting::ItemText(dialog, 1004), katesting::ItemText(dialog, 1005),
             katesting::ItemText(dialog, 4419)};
     katesting::PressButton(dialog, IDOK);
   });

@@ -4,7 +4,7 @@
 namespace jbl {
 
 const BuildIdentity kBuild = {
-    {"JBL eqlink28", "eqlink28", "1.0.3"},
+    {"JBL eqlink28", "eqlink28", "4.0.11"},
     "eqlink28.dll",
     {0x690C1081, 0x8765, 0x11d1, {0xB2, 0xE4, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}},
     "JBLLOGO",

@@ -4,7 +4,7 @@
 namespace jbl {
 
 const BuildIdentity kBuild = {
-    {"BSS FDS-388", "FDS-388", "1.0.3"},
+    {"BSS FDS-388", "FDS-388", "4.0.11"},
     "eqlink29.dll",
     {0x690C1080, 0x8765, 0x11d1, {0xB2, 0xE4, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}},
     "BSSLOGO",

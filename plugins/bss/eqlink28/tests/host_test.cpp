@@ -9,6 +9,7 @@
 #include "fake_services.h"
 #include "message_window.h"
 
+#include <katesting/dialog_driver.h>
 #include <katesting/ui_driver.h>
 #include <kaunits/jbl_unit.h>
 
@@ -196,6 +197,201 @@ TEST_F(JblHost, TheFdsBuildTakesAnotherNameAndAcceptsBothUnitTypes) {
   EXPECT_EQ(List(&IEqDevice::GetFilters), (std::vector<EqFilterHandle>{2, 3}));
   void* device2 = nullptr;
   EXPECT_EQ(device->QueryInterface(IID_IEqDevice2, &device2), E_NOINTERFACE);
+  eq->Close();
+}
+
+TEST_F(JblHost, ConfigurationShowsTheDeviceRefusesBadNamesAndHandsTheHostTheNewSettings) {
+  Start(kJbl);
+  ASSERT_EQ(eq->Open("Rack", "Left A"), 1);
+  Run(1000);
+  katesting::ModalHandlers modals;
+  katesting::MessageBoxes boxes;
+  modals.on(354, [&](HWND dialog) {
+    EXPECT_EQ(katesting::WindowText(dialog), "JBL eqlink28 Configuration");
+    EXPECT_EQ(katesting::ItemText(dialog, 1019), "Rack");
+    EXPECT_EQ(katesting::ItemText(dialog, 1002), "1");
+    EXPECT_EQ(katesting::ItemText(dialog, 1005), "Left A");
+    EXPECT_EQ(katesting::ItemText(dialog, 1006), "Left B");
+    EXPECT_EQ(katesting::ItemText(dialog, 1009), "");
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1011), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1020), BST_UNCHECKED);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 1093)));  // not opened from the panel
+
+    katesting::SetItemText(dialog, 1002, "17");
+    katesting::PressButton(dialog, IDOK);
+    EXPECT_EQ(boxes.count(), 1);  // the field's own range message
+    katesting::SetItemText(dialog, 1002, "2");
+    CheckDlgButton(dialog, 1011, BST_UNCHECKED);
+    CheckDlgButton(dialog, 1012, BST_UNCHECKED);
+    katesting::PressButton(dialog, IDOK);
+    CheckDlgButton(dialog, 1011, BST_CHECKED);
+    CheckDlgButton(dialog, 1030, BST_CHECKED);  // Right D has no name
+    katesting::PressButton(dialog, IDOK);
+    CheckDlgButton(dialog, 1030, BST_UNCHECKED);
+    katesting::SetItemText(dialog, 1009, "Left B");
+    katesting::PressButton(dialog, IDOK);
+    katesting::SetItemText(dialog, 1019, "");
+    katesting::PressButton(dialog, IDOK);
+    katesting::SetItemText(dialog, 1019, "Rack");
+    katesting::SetItemText(dialog, 1009, "Right A");
+    CheckDlgButton(dialog, 1020, BST_CHECKED);
+    katesting::PressButton(dialog, IDOK);
+  });
+  ExternalDevice* record = eq->m_pCurrentDevice;
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->Configure(*eq), 1);
+  EXPECT_EQ(services.messages,
+            (std::vector<std::string>{"You must show at least one name in the drop-down list.",
+                                      "All selected logical devices must have names.",
+                                      "All channel names must be unique.",
+                                      "Please specify a primary device name.  This name will be used to identify the "
+                                      "device in the \"External Device Information\" dialog.  You may choose not to "
+                                      "display this name in the external device drop-down list"}));
+  EXPECT_EQ(std::string(record->config), "MIDI 2");
+  ASSERT_EQ(record->count, 4);
+  EXPECT_EQ(std::string(record->entries[0].name), "Rack");
+  EXPECT_EQ(record->entries[0].id, 255);
+  EXPECT_EQ(std::string(record->entries[3].name), "Right A");
+  EXPECT_EQ(record->entries[3].id, 4);
+  EXPECT_EQ(record->entries[3].flags & kMinorDeviceActive, kMinorDeviceActive);
+  // The host reconnected the device on the new channel: the unit on channel 1 no longer answers it.
+  char text[16] = "";
+  ASSERT_EQ(Device()->GetPortDescription(text, sizeof text), S_OK);
+  EXPECT_STREQ(text, "MIDI 2");
+
+  // Cancel changes nothing.
+  modals.on(354, [](HWND dialog) { katesting::PressButton(dialog, IDCANCEL); });
+  EXPECT_EQ(record->Configure(*eq), 0);
+  EXPECT_EQ(std::string(record->config), "MIDI 2");
+}
+
+TEST_F(JblHost, ConfigurationOfANamelessDeviceProposesTheDefaults) {
+  Start(kFds);
+  ASSERT_EQ(eq->Open("Rack", "Left A"), 1);
+  ExternalDevice* record = eq->m_pCurrentDevice;
+  ASSERT_NE(record, nullptr);
+  record->entries[0].name[0] = '\0';
+  katesting::ModalHandlers modals;
+  std::vector<std::string> names;
+  std::vector<int> shown;
+  modals.on(354, [&](HWND dialog) {
+    for (int id : {1019, 1005, 1006, 1007, 1008, 1009, 1010, 1026, 1031}) names.push_back(katesting::ItemText(dialog, id));
+    for (int id : {1011, 1012, 1013, 1014, 1020, 1022, 1025, 1030}) shown.push_back(IsDlgButtonChecked(dialog, id));
+    katesting::PressButton(dialog, IDOK);
+  });
+  ASSERT_EQ(record->Configure(*eq), 1);
+  EXPECT_EQ(names, (std::vector<std::string>{"fds1", "A L", "B L", "C L", "D L", "A R", "B R", "C R", "D R"}));
+  EXPECT_EQ(shown, (std::vector<int>{1, 0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(record->count, 9);
+}
+
+TEST_F(JblHost, AboutNamesTheBuildAndTheUnitItFound) {
+  unit.SetType('P');
+  Start(kFds);
+  katesting::ModalHandlers modals;
+  std::vector<std::string> seen;
+  modals.on(355, [&](HWND dialog) {
+    seen = {katesting::WindowText(dialog), katesting::ItemText(dialog, 1004), katesting::ItemText(dialog, 1005),
+            katesting::ItemText(dialog, 4419)};
+    katesting::PressButton(dialog, IDOK);
+  });
+  ASSERT_EQ(eq->m_types.front().device->About(), S_OK);  // not opened: no unit
+  EXPECT_EQ(seen, (std::vector<std::string>{"About VEL Tessra DLL For BSS FDS-388", "DLL Version 4.0.11",
+                                            "< No FDS-388 Detected >", "BSSLOGO"}));
+  ASSERT_EQ(eq->Open("Rack", "Left A"), 1);
+  Run(1000);
+  ASSERT_EQ(Device()->About(), S_OK);
+  EXPECT_EQ(seen[2], "FDS-380 Version 1.02");
+  unit.SetType('X');
+  Run(4000);
+  ASSERT_EQ(Device()->About(), S_OK);
+  EXPECT_EQ(seen[2], "FDS-388 Version 1.02");
+}
+
+TEST_F(JblHost, SystemControlWritesTheUnitFollowsItsProgramAndOpensTheConfiguration) {
+  Start(kJbl);
+  ASSERT_EQ(eq->Open("Rack", "Left B"), 1);
+  Run(1000);
+  IEqDevice* device = Device();
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  ASSERT_EQ(device->IsSystemControlOpen(), S_OK);
+  HWND dialog = FindWindowA(nullptr, "eqlink28 System Control");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(katesting::ItemText(dialog, 1062), "RACK");
+  EXPECT_EQ(katesting::ItemText(dialog, 1401), "(B) Left B");
+
+  // Output B's limiter at 2 dBu, on both sides while linked; the unit holds it after the poll.
+  katesting::SetItemText(dialog, 1429, "2");
+  katesting::PressButton(dialog, 3);
+  Run(1000);
+  EXPECT_EQ(unit.Edit()[52 + 87 + 1], 60);
+  EXPECT_EQ(unit.Edit()[162 + 87 + 1], 60);
+
+  // The unit's own change reaches the window with the next program read.
+  unit.Edit()[52 + 87 + 1] = 80;
+  Run(4000);
+  EXPECT_EQ(katesting::ItemText(dialog, 1429), "6");
+
+  // "Config..." opens the configuration, which offers "System Control..." from here.
+  katesting::ModalHandlers modals;
+  bool offered = false;
+  modals.on(354, [&](HWND config) {
+    offered = IsWindowVisible(GetDlgItem(config, 1093)) != 0;
+    katesting::PressButton(config, IDCANCEL);
+  });
+  katesting::PressButton(dialog, 1092);
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
+  eq->Close();
+}
+
+TEST_F(JblHost, EqWindowRecallsAProgramOpensSystemControlAndEscapeLeavesTheMode) {
+  unit.SetType('P');
+  Start(kFds);
+  ASSERT_EQ(eq->Open("Rack", "Left A"), 1);
+  Run(1000);
+  IEqDevice* device = Device();
+  void* panelFace = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, &panelFace), S_OK);
+  IEqPanel* panel = static_cast<IEqPanel*>(panelFace);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = nullptr;
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w && !window; w = GetWindow(w, GW_HWNDNEXT))
+    if (GetDlgItem(w, 4425) && GetDlgItem(w, 4431) && IsWindowVisible(w)) window = w;
+  ASSERT_NE(window, nullptr);
+  device->SelectFilter(0);
+  EXPECT_EQ(katesting::ItemText(window, 4409), "EQ #1");
+  EXPECT_EQ(katesting::ItemText(window, 4412), "Band A Left(Right)");
+
+  // Recall: the memory dialog reads program 3 through the host's pump and recalls it.
+  katesting::ModalHandlers modals;
+  std::string shown;
+  modals.on(350, [&](HWND dialog) {
+    katesting::SetItemText(dialog, 1181, "3");
+    shown = katesting::ItemText(dialog, 1183);
+    katesting::PressButton(dialog, 1262);
+  });
+  unit.ClearReceived();
+  katesting::PressButton(window, 34403);
+  EXPECT_EQ(shown, "SPEECH  ");
+  EXPECT_EQ(unit.Received().back(), (std::vector<uint8_t>{0xC0, 0x02}));
+  Run(2000);
+  EXPECT_NE(std::string(eq->GetTitleText()).find("SPEECH"), std::string::npos) << eq->GetTitleText();
+
+  katesting::PressButton(window, 4421);
+  EXPECT_EQ(device->IsSystemControlOpen(), S_OK);
+  device->CloseSystemControl();
+
+  // Escape leaves the external-device mode and the window stays.
+  mmtest::TakeMessages(services.mainWindow, WM_COMMAND, WM_COMMAND);
+  SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  bool left = false;
+  for (const MSG& m : mmtest::TakeMessages(services.mainWindow, WM_COMMAND, WM_COMMAND)) left = left || m.wParam == 32906;
+  EXPECT_TRUE(left);
+  EXPECT_TRUE(IsWindow(window));
+  panel->Release();
   eq->Close();
 }
 
