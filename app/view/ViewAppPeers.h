@@ -25,4 +25,7 @@ public:
   void ApplyAxisRanges(int redraw) override;
   // The external device's filters on the graphs, redrawn.
   void UpdateDeviceFilters() override;
+  // The External Device Information and Assign To Device Bar dialogs.
+  void ShowDeviceList() override;
+  void AssignToDeviceBar(const char* name, int button) override;
 };

@@ -25,6 +25,8 @@
 class FrameTestApp : public CKaApp {
 public:
   std::vector<std::string> shown;
+  // Answers of the next message boxes, in order; IDOK once they are used up.
+  std::vector<int> answers;
   std::string programFolder;
 
   const char* ProgramFolder() override { return programFolder.empty() ? CKaApp::ProgramFolder() : programFolder.c_str(); }
@@ -32,7 +34,10 @@ public:
 protected:
   int ShowMessageBox(const char* text, UINT) override {
     shown.push_back(text);
-    return IDOK;
+    if (answers.empty()) return IDOK;
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
   }
 };
 
