@@ -189,6 +189,7 @@ HRESULT CMyeq::SendFilter(LONG handle) {
 
 void CMyeq::RecallProgram(int index) {
   if (index < 0 || index >= kNameSlots) return;
+  m_lastMemory = index;
   if (Is480()) Queue(90, index, 0, "");
   else m_pendingRecall = index;
   m_recallPending = true;
@@ -204,6 +205,7 @@ void CMyeq::StoreToMemory(int index, const std::string& name) {
     index = m_overwritable;
     for (int i = kNameSlots - 1; i > index; --i) m_names[i] = m_names[i - 1];
   }
+  m_lastMemory = index;
   m_names[index] = name.substr(0, kNameMax);
   Queue(88, index, 0, m_names[index]);
   m_programName = name.substr(0, 79);

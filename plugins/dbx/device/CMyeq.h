@@ -62,6 +62,9 @@ public:
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
+  STDMETHOD(About)() override;
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -88,6 +91,23 @@ public:
   int RecallFromFile(const std::string& path);
   void TakeReference();
   void UpdateModified(bool force);
+
+  // The dialogs: Recall (after the note that offers to store first) and Store,
+  // and the EQ program files through the file dialogs (1 when written or loaded).
+  void RunRecallSequence();
+  void RunStoreDialog();
+  int StoreToDisk();
+  int RecallFromDisk();
+  // What the dialogs read and set.
+  static constexpr const char* kLogoName = "DBXLOGO";
+  const char* LongName() const { return m_identity.longName; }
+  const char* Version() const { return m_identity.version; }
+  IEqHost2* DialogHost2() const { return m_host2; }
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+  bool ConfigureFromPanel() const { return m_configureFromPanel; }
+  void SetConfigureFromPanel(bool flag) { m_configureFromPanel = flag; }
+  int LastMemory() const { return m_lastMemory; }
+  bool DontAskBeforeLoading() const { return m_noLoadSaveWarning != 0; }
 
   bool ParsePortDescription(const char* text);
   std::string FilterName(int handle) const { return m_model.FilterName(handle); }
@@ -167,4 +187,7 @@ private:
   int m_mainScroll[2] = {0, 0};
   int m_controlScroll[2] = {0, 0};
   int m_noLoadSaveWarning = 0;
+  int m_lastMemory = 0;  // the memory last recalled or stored
+  bool m_configureFromPanel = false;
+  std::vector<MinorDevice> m_configuredChannels;  // the list Configure hands back
 };

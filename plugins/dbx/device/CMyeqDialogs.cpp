@@ -1,0 +1,122 @@
+// The device's side of its dialogs: configuration, About, the program
+// memories with the note that offers to store first, and EQ program files
+// through the file dialogs.
+#include <afx/ModuleState.h>
+#include <eqp_file_dialogs.h>
+#include <tqlog.h>
+
+#include <cstring>
+
+#include "CMyeq.h"
+#include "DbxConfigDlg.h"
+#include "DbxMemoryDlgs.h"
+#include "dbx_dialog_ids.h"
+
+namespace {
+MinorDevice Entry(BYTE id, BYTE flags, const char* name) {
+  MinorDevice entry{};
+  entry.id = id;
+  entry.flags = flags;
+  std::strncpy(entry.name, name, sizeof entry.name - 1);
+  return entry;
+}
+}  // namespace
+
+HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                         EqDeviceHandle device, HWND parent) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  const int comPort = m_comPort;
+  const int unitId = m_unitId;
+  auto restore = [&] {
+    m_comPort = comPort;
+    m_unitId = unitId;
+    m_configureFromPanel = false;
+  };
+  if (!ParsePortDescription(config)) {
+    restore();
+    return -1;
+  }
+  const int channels = m_model.LastChannel() + 1;
+  dbx::CConfigDlg dialog(*this, CWnd::FromHandle(parent));
+  dialog.m_sameTypeCount = static_cast<int>(sameTypeCount & 0xFFFF);
+  dialog.m_deviceHandle = device;
+  dialog.m_comPort = m_comPort;
+  dialog.m_unitId = dbx::CConfigDlg::UnitIdText(Is480(), m_unitId);
+  for (WORD i = 0; count && entries && *entries && i < *count; ++i) {
+    const MinorDevice& entry = (*entries)[i];
+    const CString name(std::string(entry.name, strnlen(entry.name, sizeof entry.name)).c_str());
+    if (entry.id < channels) {
+      dialog.m_names[entry.id] = name;
+      dialog.m_show[entry.id] = (entry.flags & kMinorDeviceActive) ? 1 : 0;
+    } else {
+      dialog.m_deviceName = name;
+    }
+  }
+  HRESULT result = -1;
+  if (dialog.DoModal() == IDOK) {
+    m_comPort = dialog.m_comPort;
+    m_unitId = dbx::CConfigDlg::UnitIdOf(Is480(), dialog.m_unitId);
+    const std::string text = PortDescription();
+    if (!config || text.size() + 1 > length || !count || !entries) {
+      _log(1, "CMyeq::Configure: configuration text does not fit (%u bytes)\n", static_cast<unsigned>(length));
+      ShowMessage("The configuration could not be passed to the program.", 48);
+    } else {
+      std::memcpy(config, text.c_str(), text.size() + 1);
+      m_configuredChannels.clear();
+      m_configuredChannels.push_back(Entry(kMinorDeviceWhole, 0, dialog.m_deviceName));
+      for (int id = 0; id < channels; ++id)
+        if (!dialog.m_names[id].IsEmpty())
+          m_configuredChannels.push_back(
+              Entry(static_cast<BYTE>(id), dialog.m_show[id] ? kMinorDeviceActive : 0, dialog.m_names[id]));
+      *count = static_cast<WORD>(m_configuredChannels.size());
+      *entries = m_configuredChannels.data();
+      SendIdRequest();
+      result = S_OK;
+    }
+  }
+  restore();
+  return result;
+}
+
+HRESULT CMyeq::About() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  dbx::CAboutDlg dialog(*this);
+  dialog.DoModal();
+  return S_OK;
+}
+
+void CMyeq::RunStoreDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  dbx::CStoreMemoryDlg dialog(*this);
+  dialog.DoModal();
+}
+
+void CMyeq::RunRecallSequence() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (!m_noLoadSaveWarning) {
+    dbx::CNoteDlg note;
+    note.DoModal();
+    if (note.m_result == IDCANCEL) return;
+    m_noLoadSaveWarning = note.m_dontAsk;
+    if (note.m_result == IDC_DBX_NOTE_YES) RunStoreDialog();
+  }
+  BusyScope busy(m_host, 1);
+  dbx::CRecallMemoryDlg dialog(*this);
+  dialog.DoModal();
+}
+
+int CMyeq::StoreToDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CEqpSaveDlg dialog(m_lastFolder.c_str(), CWnd::FromHandle(m_mainWindow));
+  if (dialog.DoModal() != IDOK) return 0;
+  return StoreToFile(static_cast<const char*>(dialog.GetPathName()), static_cast<const char*>(dialog.m_comment));
+}
+
+int CMyeq::RecallFromDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CEqpLoadDlg dialog(m_lastFolder.c_str(), CWnd::FromHandle(m_mainWindow));
+  if (dialog.DoModal() != IDOK) return 0;
+  return RecallFromFile(static_cast<const char*>(dialog.GetPathName()));
+}
