@@ -41,11 +41,13 @@ std::unique_ptr<CBarButton> MakeControl(BarRole role) {
     case BarRole::Push: {
       auto push = std::make_unique<CBarPushButton>();
       push->SetBevelWidth(2);
+      push->SetFontSize(-1);
       return push;
     }
     case BarRole::Lamp: {
       auto lamp = std::make_unique<CBarLampButton>();
       lamp->SetStyle(CBarLampButton::kLeft);
+      lamp->SetFontSize(-1);
       return lamp;
     }
     case BarRole::ArrowUp:

@@ -120,6 +120,14 @@ void BssUnit::ApplyParameter(uint8_t code, int number, uint32_t value) {
       if (value >= 1 && value <= 60) m_memories[value - 1] = m_edit;
       break;
     case 2: image[32] = static_cast<uint8_t>(value); break;
+    case 32:
+    case 64: {
+      // Input delays: A (code 32), B (33), the sum (64), sample counts most significant byte first.
+      const int input = number == 64 ? 2 : code - 32;
+      if (input < 0 || input > 2) break;
+      for (int i = 0; i < 4; ++i) image[40 + 8 * input + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+      break;
+    }
     default:
       if (number >= 129 && number <= 136) image[10 + number - 129] = static_cast<uint8_t>(value);
       if (output >= 0) {
@@ -127,6 +135,11 @@ void BssUnit::ApplyParameter(uint8_t code, int number, uint32_t value) {
         if (number == 98) rec[8] = static_cast<uint8_t>(value);
         if (number >= 103 && number <= 106) rec[12 + number - 103] = static_cast<uint8_t>(value);
         if (number == 111) rec[16] = static_cast<uint8_t>(value);
+        if (number == 97) rec[7] = static_cast<uint8_t>(value);
+        if (number == 99) rec[9] = static_cast<uint8_t>(value);
+        if (number == 102) rec[11] = static_cast<uint8_t>(value);
+        if (number == 100)
+          for (int i = 0; i < 4; ++i) rec[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
       }
       break;
   }

@@ -76,7 +76,7 @@ bool Enabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog
 using Info = CDeviceInfoDlg;
 using Assign = CAssignDeviceBarDlg;
 
-class DeviceDialogsInFrame : public DeviceOverlayInFrame {
+class DeviceDialogsInFrame : public DeviceFrameFixture {
 protected:
   std::string ButtonText(int index) {
     CBarButton* button = frame->Control(kDeviceBar, kFirstDeviceButton + static_cast<UINT>(index));

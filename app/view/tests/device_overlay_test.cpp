@@ -6,11 +6,21 @@
 #include "device_frame_fixture.h"
 
 #include "FilterResponse.h"
+#include "CTqeqHost.h"
+#include "Graphs.h"
 #include "SystemInfoDlg.h"
+#include "dms_install.h"
+
+#include <katesting/dialog_driver.h>
+#include <kaunits/bss_unit.h>
+#include <plugins/eq_device.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
+
+class DeviceOverlayInFrame : public DeviceFrameFixture {};
 
 TEST_F(DeviceOverlayInFrame, DevicesMenuEntersTheModeAndTheOverlayFollowsTheUnit) {
   Command(CKaView::kCmdControlTransfer);

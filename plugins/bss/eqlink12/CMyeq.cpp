@@ -11,14 +11,17 @@
 
 using namespace dms;
 
-CMyeq::CMyeq() : DeviceObject(kBuild.names) {
+CMyeq::CMyeq() : DeviceObject(kBuild.names), m_panel(*this) {
   m_model.Reset();
   m_model.Unlock();
   m_lastSend = GetTickCount();
   SelectChannel();
 }
 
-CMyeq::~CMyeq() { Close(); }
+CMyeq::~CMyeq() {
+  Close();
+  m_panel.Destroy();
+}
 
 bool CMyeq::ParseConfig(const char* text) {
   if (!text) return false;
@@ -221,13 +224,13 @@ void CMyeq::LoadValues(CConfig& config, const char* key) {
   config.GetCfgStr(key, "lastopen", "", text, sizeof text);
   m_lastFolder = text;
   config.GetCfgStr(key, "mainrect", "", text, sizeof text);
-  m_mainRect = text;
+  m_mainPlace.rect = text;
   config.GetCfgStr(key, "controlrect", "", text, sizeof text);
-  m_controlRect = text;
-  m_mainScroll[0] = config.GetCfgInt(key, "mainscrollx", 0);
-  m_mainScroll[1] = config.GetCfgInt(key, "mainscrolly", 0);
-  m_controlScroll[0] = config.GetCfgInt(key, "controlscrollx", 0);
-  m_controlScroll[1] = config.GetCfgInt(key, "controlscrolly", 0);
+  m_controlPlace.rect = text;
+  m_mainPlace.scroll[0] = config.GetCfgInt(key, "mainscrollx", 0);
+  m_mainPlace.scroll[1] = config.GetCfgInt(key, "mainscrolly", 0);
+  m_controlPlace.scroll[0] = config.GetCfgInt(key, "controlscrollx", 0);
+  m_controlPlace.scroll[1] = config.GetCfgInt(key, "controlscrolly", 0);
   m_noVersionWarning = config.GetCfgBool(key, "nowarnversion", 0);
   m_moreTab = config.GetCfgInt(key, "moreTab", 0);
   m_noCrossoverWarning = config.GetCfgBool(key, "noxoverwarn", 0);
@@ -235,12 +238,12 @@ void CMyeq::LoadValues(CConfig& config, const char* key) {
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
-  config.SetCfgStr(key, "mainrect", m_mainRect.c_str());
-  config.SetCfgStr(key, "controlrect", m_controlRect.c_str());
-  config.SetCfgInt(key, "mainscrollx", m_mainScroll[0]);
-  config.SetCfgInt(key, "mainscrolly", m_mainScroll[1]);
-  config.SetCfgInt(key, "controlscrollx", m_controlScroll[0]);
-  config.SetCfgInt(key, "controlscrolly", m_controlScroll[1]);
+  config.SetCfgStr(key, "mainrect", m_mainPlace.rect.c_str());
+  config.SetCfgStr(key, "controlrect", m_controlPlace.rect.c_str());
+  config.SetCfgInt(key, "mainscrollx", m_mainPlace.scroll[0]);
+  config.SetCfgInt(key, "mainscrolly", m_mainPlace.scroll[1]);
+  config.SetCfgInt(key, "controlscrollx", m_controlPlace.scroll[0]);
+  config.SetCfgInt(key, "controlscrolly", m_controlPlace.scroll[1]);
   config.SetCfgBool(key, "nowarnversion", m_noVersionWarning);
   config.SetCfgInt(key, "moreTab", m_moreTab);
   config.SetCfgBool(key, "noxoverwarn", m_noCrossoverWarning);

@@ -8,6 +8,9 @@
 #include <device_link.h>
 #include <dialog_device.h>
 #include <device_object.h>
+#include <eq_panel_slots.h>
+#include <panel_device.h>
+#include <system_control_device.h>
 #include <midi_block.h>
 
 #include <string>
@@ -16,7 +19,12 @@
 #include "build_identity.h"
 #include "program_image.h"
 
-class CMyeq : public plugin::DeviceObject, public plugin::DialogDevice {
+class CSystemControlDlg;
+
+class CMyeq : public plugin::DeviceObject,
+              public plugin::DialogDevice,
+              public plugin::PanelDevice,
+              public plugin::SystemControlDevice {
 public:
   static constexpr int kMemories = 60;
   static constexpr DWORD kGapMs = 100;
@@ -58,6 +66,22 @@ public:
   STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
+  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override {
+    return m_panel.GetPanelTemplate(templateId, module);
+  }
+  STDMETHOD(SetDialogBar)(HWND bar) override { return m_panel.SetDialogBar(bar); }
+  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* info, DWORD* handled) override {
+    return m_panel.OnCmdMsg(bar, id, code, extra, info, handled);
+  }
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+
+  // IEqPanel.
+  STDMETHOD(CreatePanel)(HWND parent) override { return m_panel.CreatePanel(parent); }
+  STDMETHOD(ShowPanel)(LONG show) override { return m_panel.ShowPanel(show); }
+  STDMETHOD(UpdatePanel)() override { return m_panel.UpdatePanel(); }
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -87,8 +111,8 @@ public:
   int RecallFromFile(const std::string& path);
 
   // The program memory dialogs, modal, with the host's busy flag set.
-  void RunRecallDialog();
-  void RunStoreDialog();
+  void RunRecallDialog() override;
+  void RunStoreDialog() override;
 
   // What the shared dialogs ask of the device.
   const plugin::DeviceIdentity& Names() const override { return m_identity; }
@@ -116,6 +140,81 @@ public:
   int RecallFromDisk() override;
   bool HardwareDetected() const override { return Detected(); }
   int HardwareVersion() const override { return m_hardwareVersion; }
+
+  // What the EQ panel asks of the device.
+  IEqDevice& Slots() override { return *this; }
+  IEqHost* PanelHost() const override { return m_host; }
+  IEqHost2* PanelHost2() const override { return m_host2; }
+  EqHostCookie PanelCookie() const override { return m_cookie; }
+  HWND PanelMainWindow() const override { return m_mainWindow; }
+  const char* PanelLogoName() const override { return dms::kBuild.logoName; }
+  plugin::WindowPlace& EqWindowPlace() override { return m_mainPlace; }
+  const std::vector<std::string>& ChannelNames() const override { return m_channelList; }
+  const std::string& CurrentChannelName() const override { return m_currentChannel; }
+  bool TakeChannelListChanged() override;
+  EqFilterHandle Selected() const override { return m_selected; }
+  void SetSelected(EqFilterHandle handle) override { m_selected = handle; }
+  bool IsLocked(int handle) const override { return m_model.IsLocked(handle, m_minorDevice); }
+  const std::vector<const char*>& FilterTypeNames() const override;
+  const std::vector<const char*>& EdgeShapeNames() const override;
+  int TypeIndex(int handle) const override;
+  void SetTypeIndex(int handle, int index) override;
+  bool HasBandwidth(int handle) const override;
+  int FilterOrdinal(int handle) const override { return m_model.FilterOrdinal(handle); }
+  int FreeFilters() const override { return m_model.FreeFilters(m_minorDevice, nullptr); }
+  plugin::PanelChannel CurrentPanelChannel() const override;
+  const char* CurrentConfigurationName() const override { return ConfigurationNameOf(m_model.Configuration()); }
+  bool MonoConfiguration() const override { return m_model.Configuration() == 0; }
+  bool OutputGainLocked() const override { return m_model.OutputGainLocked(m_minorDevice); }
+  float PanelOutputGain() const override { return GetOutputGain(); }
+  void SetPanelOutputGain(float db) override { SetOutputGain(db); }
+  void StepPanelOutputGain(bool up) override { StepOutputGain(up); }
+  int MuteCount() const override { return dms::kOutputs; }
+  bool Muted(int output) const override;
+  void ToggleMute(int output) override;
+  bool StereoLinked() const override { return m_model.LinkOn(); }
+  void ToggleStereoLink() override;
+  void RefreshPanels() override { UpdatePanel(); }
+  void NotifyPanelChange() override;
+  void ConfigureFromPanel() override;
+
+  // What the System Control dialog asks of the device.
+  const char* ScShortName() const override { return m_identity.shortName; }
+  IEqHost* ScHost() const override { return m_host; }
+  IEqHost2* ScHost2() const override { return m_host2; }
+  EqHostCookie ScCookie() const override { return m_cookie; }
+  HWND ScMainWindow() const override { return m_mainWindow; }
+  plugin::WindowPlace& ScPlace() override { return m_controlPlace; }
+  void ScClosed() override { m_systemControl = nullptr; }
+  int ScConfiguration() const override { return m_model.Configuration(); }
+  bool ScLinked() const override { return m_model.LinkOn(); }
+  void ScSetLinked(bool on) override;
+  uint32_t ScInputDelay(int input) const override;
+  bool ScInputDelayLocked(int input) const override;
+  void ScSetInputDelay(int input, uint32_t samples) override;
+  plugin::SystemOutput ScOutput(int output) const override;
+  plugin::SystemOutputLocks ScOutputLocks(int output) const override;
+  int ScPartner(int output) const override;
+  void ScSetSource(int output, int source) override;
+  void ScSetMute(int output, bool mute) override;
+  void ScSetDelay(int output, uint32_t samples) override;
+  void ScSetLimiter(int output, int limiter) override;
+  void ScSetPolarity(int output, int polarity) override;
+  void ScSetEdgeFreq(int output, bool high, int index) override;
+  void ScStepEdgeFreq(int output, bool high, bool up) override;
+  void ScSetEdgeShape(int output, bool high, int shape) override;
+  void ScSetGain(int output, float db) override;
+  float ScFreqOfIndex(int index) const override;
+  int ScIndexOfFreq(float hz) const override;
+  int ScEdgeOffLow() const override;
+  int ScEdgeOffHigh() const override;
+  float ScGainOfIndex(int index) const override;
+  int ScIndexOfGain(float db) const override;
+  const std::vector<const char*>& ScShapeNames() const override { return EdgeShapeNames(); }
+  void ScHoldNotices(bool hold) override { m_notifyHost = !hold; }
+  void ScNotifyHost() override { NotifyHost(0); }
+  void ScConfigure() override { ConfigureFromPanel(); }
+  CSystemControlDlg* SystemControl() const { return m_systemControl; }
 
   void TakeReference();
   void UpdateModified(bool force);
@@ -148,6 +247,7 @@ protected:
   DWORD ModeState() const override { return m_programRead ? kEqModeProgramRead : 0; }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
   void ModeChanged() override;
+  void PanelChanged() override { UpdatePanel(); }
 
 private:
   friend struct CMyeqTestAccess;
@@ -217,6 +317,9 @@ private:
   int m_detectedConfiguration = kNoDetectedConfiguration;
   bool m_inMismatch = false;
   std::string m_programName = "<No Program>";
+  bool m_notifyHost = true;  // cleared while System Control sends a batch
+  plugin::EqPanelSlots m_panel;
+  CSystemControlDlg* m_systemControl = nullptr;  // deletes itself when its window goes
 
   // Channel state.
   int m_partner = -1;
@@ -230,9 +333,7 @@ private:
 
   // Settings.
   std::string m_lastFolder;
-  std::string m_mainRect, m_controlRect;
-  int m_mainScroll[2] = {0, 0};
-  int m_controlScroll[2] = {0, 0};
+  plugin::WindowPlace m_mainPlace, m_controlPlace;
   int m_noVersionWarning = 0;
   int m_moreTab = 0;
   int m_noCrossoverWarning = 0;

@@ -1,6 +1,7 @@
 // The BSS system-exclusive conversation: requests, parameters and dumps
 // sent one at a time with a gap between them, and every received message
 // checked before it is believed.
+#include <CSystemControlDlg.h>
 #include <tqlog.h>
 #include <algorithm>
 #include <cstring>
@@ -259,4 +260,5 @@ void CMyeq::TakeOverProgram() {
   m_programRead = true;
   NotifyHost(1);
   SelectChannel();
+  if (m_systemControl) m_systemControl->RefreshFromModel();
 }

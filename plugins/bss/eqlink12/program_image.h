@@ -69,6 +69,7 @@ struct Program {
   uint8_t* Output(int k) { return image + kOutputBase + 24 * k; }
   const uint8_t* Output(int k) const { return image + kOutputBase + 24 * k; }
   uint8_t* Input(int i) { return image + kInputBase + 8 * i; }
+  const uint8_t* Input(int i) const { return image + kInputBase + 8 * i; }
   uint8_t* Filter(int i) { return image + kFilterBase + 16 * i; }
   const uint8_t* Filter(int i) const { return image + kFilterBase + 16 * i; }
   int Blocks() const { return bss::kHeaderBlocks + filterCount; }

@@ -169,6 +169,58 @@ TEST_F(HostEndToEnd, ConfiguredDeviceIsIdentifiedReadEditedRecalledLostAndFound)
 // The dialogs below speak of the DMS 1 by name.
 #ifndef HOST_TEST_JBL
 
+// A host that places the panel in a bar of its own: the template from the
+// plug-in, its commands routed through OnCmdMsg.
+TEST_F(HostEndToEnd, PanelInAHostsBarShowsTheChannelAndRoutesItsCommands) {
+  ASSERT_EQ(eq->Open("Rack", "Left Top"), 1);
+  Run(1000);
+  IEqDevice* device = Device();
+  DWORD id = 0;
+  HMODULE module = nullptr;
+  ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
+  EXPECT_EQ(id, 358u);
+  ASSERT_NE(module, nullptr);
+  static IEqDevice* routed = nullptr;
+  static DWORD handled = 0;
+  routed = device;
+  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
+    if (message == WM_COMMAND)
+      routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
+    (void)lParam;
+    return FALSE;
+  };
+  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(device->SetDialogBar(nullptr), -1);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4419), "EQLINK12LOGO");
+  // The device combo lists the host's active channel names (sorted).
+  ASSERT_EQ(SendDlgItemMessageA(bar, 4411, CB_GETCOUNT, 0, 0), 2);
+  char name[32] = "";
+  SendDlgItemMessageA(bar, 4411, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(name));
+  EXPECT_STREQ(name, "Right Top");
+  EXPECT_EQ(katesting::ItemText(bar, 4412), "3way: Out 1 && 2");  // the unit's program links the outputs
+  EXPECT_EQ(katesting::ItemText(bar, 4409), "No Filter Selected");
+
+  // A mute box's command reaches the panel and the unit; the bar shows it.
+  unit.ClearReceived();
+  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4429, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4429)));
+  EXPECT_EQ(handled, 1u);
+  ASSERT_FALSE(unit.Received().empty());
+  EXPECT_EQ(unit.Received()[0], (std::vector<uint8_t>{0xF0, 0x00, 0x20, 0x18, 0x00, 0x0E, 0x61, 0x6F, 0x00, 0x01, 0xF7}));
+  EXPECT_EQ(IsDlgButtonChecked(bar, 4429), BST_CHECKED);
+  // A command that is not the panel's is left to the host.
+  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(999, BN_CLICKED), 0);
+  EXPECT_EQ(handled, 0u);
+  // An edge selected: the seven shapes, no gain, the edge's status.
+  device->SelectFilter(41);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(SendDlgItemMessageA(bar, 4424, CB_GETCOUNT, 0, 0), 7);
+  EXPECT_EQ(katesting::ItemText(bar, 4404), "");
+  EXPECT_EQ(katesting::ItemText(bar, 4409), "High Edge");
+  DestroyWindow(bar);
+}
+
 std::string WindowText(HWND window) {
   char text[256] = "";
   GetWindowTextA(window, text, sizeof text);

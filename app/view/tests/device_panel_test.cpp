@@ -1,0 +1,251 @@
+// The DMS 1 plug-in's EQ window in the running program: shown while the
+// device is current in external-device mode, showing the selected filter and
+// the channel, sending every edit to the simulated unit as the protocol's
+// message, scrolling when it is made smaller than its contents, and leaving
+// the mode on Escape.
+#include "device_frame_fixture.h"
+
+#include <win32/controls.h>
+
+namespace {
+
+class EqWindowInFrame : public DeviceFrameFixture {
+protected:
+  // The plug-in's EQ window: the top-level window with the panel's controls.
+  static HWND EqWindow() { return WindowWith(4400, 4421); }
+};
+
+TEST_F(EqWindowInFrame, ShownInDeviceModeInTheCornerAndEscapeLeavesTheMode) {
+  HWND window = EqWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(IsWindowVisible(window));
+  ASSERT_NE(EnterDeviceMode(), nullptr);
+  ASSERT_TRUE(app.m_bEqMode);
+  ASSERT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(katesting::ItemText(window, 4419), "EQLINK12LOGO");
+
+  // First shown without a saved place: the lower right corner of the work area, no scroll bars.
+  RECT work{}, r{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  GetWindowRect(window, &r);
+  EXPECT_EQ(r.right, work.right);
+  EXPECT_EQ(r.bottom, work.bottom);
+  EXPECT_EQ(GetWindowLongA(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+
+  // Escape in a field: the main window gets the focus and the mode goes off.
+  SetFocus(GetDlgItem(window, 4400));
+  Key(GetDlgItem(window, 4400), VK_ESCAPE);
+  Run(100);
+  EXPECT_FALSE(app.m_bEqMode);
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_EQ(GetFocus(), frame->m_hWnd);
+}
+
+TEST_F(EqWindowInFrame, FieldsShowTheSelectionAndEveryEditReachesTheUnit) {
+  IEqDevice* device = EnterDeviceMode();
+  ASSERT_NE(device, nullptr);
+  HWND window = EqWindow();
+  ASSERT_TRUE(IsWindowVisible(window));
+  // No selection yet.
+  EXPECT_EQ(katesting::ItemText(window, 4409), "No Filter Selected");
+  EXPECT_EQ(katesting::ItemText(window, 4400), " ");
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, 4400)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, 34401)));
+  EXPECT_EQ(katesting::ItemText(window, 4412), "3way: Out 1");
+  EXPECT_EQ(katesting::ItemText(window, 4407), "0.0");
+
+  // Tab in the view selects the lowest filter (the unit's second record): the fields show it.
+  Command(CKaView::kCmdNextFilter);
+  ASSERT_EQ(static_cast<short>(app.eqHost->m_selectedFilter), 1);
+  float hz = 0, bw = 0;
+  device->GetFreq(&hz, 1);
+  device->GetBandwidth(&bw, 1);
+  char text[32];
+  std::snprintf(text, sizeof text, hz < 100 ? "%.1f" : "%.0f", hz);
+  EXPECT_EQ(katesting::ItemText(window, 4400), text);
+  std::snprintf(text, sizeof text, "%.2f", bw);
+  EXPECT_EQ(katesting::ItemText(window, 4402), text);
+  EXPECT_EQ(katesting::ItemText(window, 4404), "0.0");
+  EXPECT_EQ(katesting::ItemText(window, 4424), "Bell");
+  EXPECT_EQ(katesting::ItemText(window, 4409), "#2, 16 Free");
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, 34401)));
+
+  // While a field is being typed in, the host's refreshes leave it alone; Enter applies it.
+  unit.ClearReceived();
+  katesting::SetItemText(window, 4400, "1000.0004");
+  frame->SetEqStatus();
+  EXPECT_EQ(katesting::ItemText(window, 4400), "1000.0004");
+  Key(GetDlgItem(window, 4400), VK_RETURN);
+  Run(200);
+  const uint8_t index = unit.EditBuffer().image[208 + 16 + 6];
+  EXPECT_TRUE(UnitGot(Parameter(0x60, 108, 512 + index)));
+  device->GetFreq(&hz, 1);
+  EXPECT_NEAR(hz, 1000.0f, 30.0f);
+  std::snprintf(text, sizeof text, "%.0f", hz);
+  EXPECT_EQ(katesting::ItemText(window, 4400), text);
+
+  // "none" in the gain field is the lowest gain; the up-down steps the frequency one entry up.
+  unit.ClearReceived();
+  Type(window, 4404, "none");
+  EXPECT_TRUE(UnitGot(Parameter(0x60, 109, 512)));  // filter 2, gain index 0
+  Step(window, 4401, -1);
+  EXPECT_TRUE(UnitGot(Parameter(0x60, 108, 512 + index + 1)));
+  // A new type from the combo.
+  unit.ClearReceived();
+  ASSERT_TRUE(katesting::ChooseComboItem(window, 4424, "Low 12"));
+  EXPECT_TRUE(UnitGot(Parameter(0x60, 107, 512 + 1)));
+  EXPECT_EQ(katesting::ItemText(window, 4402), " ");
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, 4402)));
+
+  // Output gain "mute" is the lowest step; a mute box and the stereo link go out as their parameters.
+  unit.ClearReceived();
+  Type(window, 4407, "mute");
+  EXPECT_TRUE(UnitGot(Parameter(0x60, 98, 0)));
+  EXPECT_EQ(unit.EditBuffer().image[64 + 8], 0);
+  katesting::PressButton(window, 4428);
+  EXPECT_TRUE(UnitGot(Parameter(0x60, 111, 1)));
+  EXPECT_EQ(IsDlgButtonChecked(window, 4428), BST_CHECKED);
+  katesting::PressButton(window, 4423);
+  EXPECT_TRUE(UnitGot(Parameter(0x01, 2, 1)));
+  EXPECT_EQ(katesting::ItemText(window, 4412), "3way: Out 1 && 2");
+  EXPECT_EQ(IsDlgButtonChecked(window, 4423), BST_CHECKED);
+  Run(1000);
+  EXPECT_EQ(unit.EditBuffer().image[64 + 16], 1);
+  EXPECT_EQ(unit.EditBuffer().image[32], 1);
+
+  // "All Flat" clears the selection everywhere.
+  katesting::PressButton(window, 34400);
+  EXPECT_EQ(static_cast<short>(app.eqHost->m_selectedFilter), -1);
+  EXPECT_EQ(katesting::ItemText(window, 4409), "No Filter Selected");
+}
+
+TEST_F(EqWindowInFrame, ScrollsWhenSmallerThanItsContentsAndMaximisingRestoresItsSize) {
+  ASSERT_NE(EnterDeviceMode(), nullptr);
+  HWND window = EqWindow();
+  ASSERT_TRUE(IsWindowVisible(window));
+  RECT first{}, client{};
+  GetWindowRect(window, &first);
+  GetClientRect(window, &client);
+  const int width = first.right - first.left, height = first.bottom - first.top;
+  const int contentHeight = client.bottom;
+  auto styleHas = [&](LONG bits) { return (GetWindowLongA(window, GWL_STYLE) & bits) == bits; };
+  auto range = [&](int bar) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    GetScrollInfo(window, bar, &info);
+    return info.nMax + 1 - static_cast<int>(info.nPage);
+  };
+  // A column of pixels through the frequency field, in the window's client coordinates.
+  RECT field{};
+  GetWindowRect(GetDlgItem(window, 4400), &field);
+  POINT at{field.left + 4, 0};
+  ScreenToClient(window, &at);
+  auto column = [&] {
+    katesting::PumpPending();
+    std::vector<COLORREF> pixels;
+    RECT now{};
+    GetClientRect(window, &now);
+    for (int y = 0; y < now.bottom; ++y) pixels.push_back(katesting::WindowPixel(window, at.x, y));
+    return pixels;
+  };
+
+  SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);  // activated as by the moves below
+  const std::vector<COLORREF> full = column();
+
+  // Half the height, and wide enough for the bar: a vertical bar only, ranging over what is hidden.
+  const int wider = width + GetSystemMetrics(SM_CXVSCROLL);
+  SetWindowPos(window, nullptr, 0, 0, wider, height / 2, SWP_NOMOVE | SWP_NOZORDER);
+  katesting::PumpPending();
+  ASSERT_TRUE(styleHas(WS_VSCROLL));
+  EXPECT_FALSE(styleHas(WS_HSCROLL));
+  GetClientRect(window, &client);
+  EXPECT_EQ(range(SB_VERT), contentHeight - client.bottom);
+  const std::vector<COLORREF> top = column();
+
+  // A page down moves the contents up by the scrolled distance, pixel for pixel.
+  SendMessageA(window, WM_VSCROLL, SB_PAGEDOWN, 0);
+  const int moved = GetScrollPos(window, SB_VERT);
+  ASSERT_GT(moved, 0);
+  const std::vector<COLORREF> scrolled = column();
+  ASSERT_EQ(top.size(), scrolled.size());
+  for (size_t y = 0; y + moved < top.size(); ++y) ASSERT_EQ(scrolled[y], top[y + moved]) << y;
+
+  // At the end of the range a further page down moves nothing.
+  SendMessageA(window, WM_VSCROLL, SB_BOTTOM, 0);
+  const int end = GetScrollPos(window, SB_VERT);
+  EXPECT_EQ(end, range(SB_VERT));
+  SendMessageA(window, WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_EQ(GetScrollPos(window, SB_VERT), end);
+
+  // Too narrow as well: the horizontal bar comes, and the vertical range grows by its height.
+  const int verticalRange = range(SB_VERT);
+  SetWindowPos(window, nullptr, 0, 0, wider - 1, height / 2, SWP_NOMOVE | SWP_NOZORDER);
+  katesting::PumpPending();
+  EXPECT_TRUE(styleHas(WS_HSCROLL | WS_VSCROLL));
+  EXPECT_EQ(range(SB_VERT), verticalRange + GetSystemMetrics(SM_CYHSCROLL));
+
+  // Maximising (the button or a double click on the caption) gives the first size back, without bars.
+  SendMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE | 2, 0);
+  katesting::PumpPending();
+  RECT back{};
+  GetWindowRect(window, &back);
+  EXPECT_EQ(back.right - back.left, width);
+  EXPECT_EQ(back.bottom - back.top, height);
+  EXPECT_FALSE(IsZoomed(window));
+  EXPECT_FALSE(styleHas(WS_HSCROLL));
+  EXPECT_FALSE(styleHas(WS_VSCROLL));
+  const std::vector<COLORREF> restored = column();
+  ASSERT_EQ(restored.size(), full.size());
+  for (size_t y = 0; y < full.size(); ++y) ASSERT_EQ(restored[y], full[y]) << y;  // the contents back in their place
+
+  // Place and scroll position are kept when the window goes and applied when it is made again.
+  SetWindowPos(window, nullptr, 100, 120, wider, height / 2, SWP_NOZORDER);
+  SendMessageA(window, WM_VSCROLL, SB_PAGEDOWN, 0);
+  const int kept = GetScrollPos(window, SB_VERT);
+  ASSERT_GT(kept, 0);
+  DestroyWindow(window);
+  ASSERT_EQ(EqWindow(), nullptr);
+  ASSERT_EQ(app.eqHost->m_pCurrentType->panel->CreatePanel(frame->m_hWnd), S_OK);
+  window = EqWindow();
+  ASSERT_NE(window, nullptr);
+  RECT again{};
+  GetWindowRect(window, &again);
+  EXPECT_EQ(again.left, 100);
+  EXPECT_EQ(again.top, 120);
+  EXPECT_EQ(again.right - again.left, wider);
+  EXPECT_EQ(GetScrollPos(window, SB_VERT), kept);
+}
+
+TEST_F(EqWindowInFrame, ProgramAndConfigurationButtonsOpenTheirDialogs) {
+  unit.Memory(4) = kaunits::BssUnit::MakeProgram(1, {90}, "SPEECH");
+  ASSERT_NE(EnterDeviceMode(), nullptr);
+  HWND window = EqWindow();
+  katesting::ModalHandlers modals;
+  // "Recall": the memory read as the number changes, recalled on the unit.
+  std::string name;
+  modals.on(350, [&](HWND dialog) {
+    EXPECT_NE(app.m_bBusy, 0);  // the host holds still under the plug-in's modal dialog
+    katesting::SetItemText(dialog, 1181, "4");
+    name = katesting::ItemText(dialog, 1183);
+    katesting::PressButton(dialog, 1262);
+  });
+  unit.ClearReceived();
+  katesting::PressButton(window, 34403);
+  EXPECT_EQ(name, "SPEECH  ");
+  EXPECT_TRUE(!unit.Received().empty() && unit.Received().back() == (std::vector<uint8_t>{0xC0, 0x03}));
+  EXPECT_EQ(app.m_bBusy, 0);
+  // "Store" and "Config" (which offers System Control from here).
+  modals.on(351, [](HWND dialog) { katesting::PressButton(dialog, IDCANCEL); });
+  katesting::PressButton(window, 34404);
+  bool offered = false;
+  modals.on(356, [&](HWND dialog) {
+    offered = IsWindowVisible(GetDlgItem(dialog, 1093));
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  katesting::PressButton(window, 4420);
+  EXPECT_EQ(modals.seen(), (std::vector<UINT>{350, 351, 356}));
+  EXPECT_TRUE(offered);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "CEqWindowDlg.h"
+
+#include <afx/ModuleState.h>
+#include <win32/controls.h>
+
+CEqWindowDlg::CEqWindowDlg(plugin::PanelDevice& device, UINT templateId)
+    : CScrollingDlg(templateId, device.EqWindowPlace()), m_device(device), m_commands(device, false),
+      m_templateId(templateId) {}
+
+HRESULT CEqWindowDlg::CreatePanel(HWND parent) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (!m_hWnd) {
+    Create(m_templateId, CWnd::FromHandle(parent));
+    if (m_hWnd) m_commands.LoadLogo();
+  }
+  return m_hWnd ? S_OK : -1;
+}
+
+HRESULT CEqWindowDlg::ShowPanel(LONG show) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (!m_hWnd) return -1;
+  ShowWindow(show ? SW_SHOW : SW_HIDE);
+  UpdateWindow();
+  if (HWND main = m_device.PanelMainWindow()) ::SetFocus(main);
+  return S_OK;
+}
+
+HRESULT CEqWindowDlg::UpdatePanel() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_hWnd && !m_commands.EditInProgress()) plugin::RefreshEqPanel(m_hWnd, m_device);
+  return S_OK;
+}
+
+HRESULT CEqWindowDlg::PreTranslate(MSG* message) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (!m_hWnd || !message || !IsWindowVisible()) return -1;
+  if (message->hwnd != m_hWnd && !::IsChild(m_hWnd, message->hwnd)) return -1;
+  return ::IsDialogMessageA(m_hWnd, message) ? S_OK : -1;
+}
+
+BOOL CEqWindowDlg::OnInitDialog() {
+  CScrollingDlg::OnInitDialog();
+  m_commands.SetPanelWindow(m_hWnd);
+  InitScrolling();
+  UpdatePanel();
+  return TRUE;
+}
+
+BOOL CEqWindowDlg::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  if (m_commands.RouteCommand(id, code, extra, handlerInfo)) return TRUE;
+  return CScrollingDlg::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+void CEqWindowDlg::PlaceFirstTime() {
+  RECT work{}, outer{};
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  GetWindowRect(&outer);
+  SetWindowPos(nullptr, work.right - (outer.right - outer.left), work.bottom - (outer.bottom - outer.top), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void CEqWindowDlg::OnOK() {
+  // The field being typed loses the focus and applies its value.
+  SetFocus();
+}
+
+void CEqWindowDlg::OnCancel() {
+  if (HWND main = m_device.PanelMainWindow()) {
+    ::SetFocus(main);
+    ::PostMessageA(main, WM_COMMAND, kExternalDeviceModeCommand, 0);
+  }
+}

@@ -1,0 +1,81 @@
+#include "CScrollingDlg.h"
+
+#include <afx/MessageMap.h>
+#include <afx/ModuleState.h>
+
+BEGIN_MESSAGE_MAP(CScrollingDlg, CDialog)
+  ON_WM_SIZE()
+  ON_WM_HSCROLL()
+  ON_WM_VSCROLL()
+  ON_WM_DESTROY()
+  ON_WM_SYSCOMMAND()
+  ON_WM_DRAWITEM()
+  ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+CScrollingDlg::CScrollingDlg(UINT templateId, plugin::WindowPlace& place) : CDialog(templateId, nullptr), m_place(place) {}
+
+void CScrollingDlg::InitScrolling() {
+  ShowScrollBar(SB_BOTH, FALSE);
+  m_scroller.AttachWnd(this);
+  RECT client{};
+  GetClientRect(&client);
+  m_scroller.SetScrollSizes(MM_TEXT, {client.right - client.left, client.bottom - client.top});
+  m_initialised = true;
+  RECT outer{};
+  GetWindowRect(&outer);
+  m_initialSize = {outer.right - outer.left, outer.bottom - outer.top};
+  RECT saved{};
+  if (m_place.Rect(&saved)) {
+    MoveWindow(&saved, TRUE);
+    m_scroller.ScrollTo(m_place.scroll[0], m_place.scroll[1]);
+  } else {
+    PlaceFirstTime();
+  }
+}
+
+void CScrollingDlg::OnSize(UINT type, int cx, int cy) {
+  if (m_initialised) {
+    m_scroller.AttachWnd(this);
+    m_scroller.UpdateBars();
+  }
+  CDialog::OnSize(type, cx, cy);
+}
+
+void CScrollingDlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
+  if (bar) return;  // a control's own scrolling (an up-down control) is its handler's business
+  m_scroller.AttachWnd(this);
+  m_scroller.OnScroll(MAKEWORD(code, 0xFF), pos, TRUE);
+}
+
+void CScrollingDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+  if (bar) return;
+  m_scroller.AttachWnd(this);
+  m_scroller.OnScroll(MAKEWORD(0xFF, code), pos, TRUE);
+}
+
+void CScrollingDlg::OnDestroy() {
+  RECT r{};
+  GetWindowRect(&r);
+  m_place.SetRect(r);
+  m_scroller.GetScrollPosition(&m_place.scroll[0], &m_place.scroll[1]);
+  CDialog::OnDestroy();
+}
+
+void CScrollingDlg::OnSysCommand(UINT id, LPARAM lParam) {
+  if ((id & 0xFFF0) == SC_MAXIMIZE) {
+    // Larger than the contents shows nothing more: back to the first size instead.
+    SetWindowPos(nullptr, 0, 0, m_initialSize.cx, m_initialSize.cy, SWP_NOMOVE | SWP_NOZORDER);
+    return;
+  }
+  CDialog::OnSysCommand(id, lParam);
+}
+
+void CScrollingDlg::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CDialog::OnDrawItem(id, item);
+}
+
+void CScrollingDlg::OnContextMenu(CWnd*, CPoint point) {
+  if (IEqHost2* host = PopupHost()) host->ShowDevicePopup(point.x, point.y);
+}

@@ -1,0 +1,385 @@
+#include "CSystemControlDlg.h"
+
+#include <afx/DDX.h>
+#include <afx/MessageMap.h>
+#include <afx/ModuleState.h>
+#include <plugins/minor_device.h>
+#include <win32/controls.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "dialog_ids.h"
+
+namespace {
+// One data exchange at a time in the module: a nested one is refused.
+bool g_exchanging = false;
+
+int LabelId(int output) { return output == 0 ? IDC_SC_LABEL_1 : IDC_SC_LABEL_FIRST + output - 1; }
+
+void Enable(HWND dialog, int id, bool on) {
+  HWND control = ::GetDlgItem(dialog, id);
+  if (control && (::IsWindowEnabled(control) != 0) != on) ::EnableWindow(control, on);
+}
+
+float Rounded3(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  return std::strtof(text, nullptr);
+}
+}  // namespace
+
+bool CSystemControlDlg::Values::operator==(const Values& o) const {
+  for (int i = 0; i < 3; ++i)
+    if (inDelay[i] != o.inDelay[i]) return false;
+  for (int r = 0; r < kOutputs; ++r) {
+    if (delay[r] != o.delay[r] || lowFreq[r] != o.lowFreq[r] || highFreq[r] != o.highFreq[r] ||
+        lowShape[r] != o.lowShape[r] || highShape[r] != o.highShape[r] || limit[r] != o.limit[r] ||
+        polarity[r] != o.polarity[r] || source[r] != o.source[r] || mute[r] != o.mute[r] || gain[r] != o.gain[r] ||
+        label[r] != o.label[r])
+      return false;
+  }
+  return caption == o.caption && configText == o.configText && pairText == o.pairText && link == o.link;
+}
+
+BEGIN_MESSAGE_MAP(CSystemControlDlg, CScrollingDlg)
+  ON_CONTROL_RANGE(EN_CHANGE, IDC_SC_IN_A, IDC_SC_LINK, OnEditChange)
+  ON_CONTROL_RANGE(CBN_SELCHANGE, IDC_SC_IN_A, IDC_SC_LINK, OnChoice)
+  ON_CONTROL_RANGE(BN_CLICKED, IDC_SC_MUTE_FIRST, IDC_SC_MUTE_FIRST + kOutputs - 1, OnChoice)
+  ON_BN_CLICKED(IDC_SC_LINK, OnStereoLink)
+  ON_BN_CLICKED(IDC_SC_APPLY, OnApply)
+  ON_BN_CLICKED(IDC_SC_CONFIG, OnConfig)
+  ON_NOTIFY_RANGE(UDN_DELTAPOS, IDC_SC_LOW_SPIN_FIRST, IDC_SC_HIGH_SPIN_FIRST + kOutputs - 1, OnEdgeSpin)
+  ON_WM_ACTIVATE()
+END_MESSAGE_MAP()
+
+CSystemControlDlg::CSystemControlDlg(plugin::SystemControlDevice& device)
+    : CScrollingDlg(IDD_SYSTEM_CONTROL, device.ScPlace()), m_device(device) {}
+
+bool CSystemControlDlg::CreateWindowFor() {
+  return Create(IDD_SYSTEM_CONTROL, CWnd::FromHandle(m_device.ScMainWindow())) && m_hWnd;
+}
+
+float CSystemControlDlg::MsOfSamples(uint32_t samples) { return Rounded3(samples / 48000.0 * 1000.0); }
+
+uint32_t CSystemControlDlg::SamplesOfMs(float ms) {
+  if (!(ms > 0)) return 0;
+  return static_cast<uint32_t>(ms * 0.001 * 48000 + 0.5);
+}
+
+std::string CSystemControlDlg::EdgeText(int index, bool high) const {
+  if (index == (high ? m_device.ScEdgeOffHigh() : m_device.ScEdgeOffLow())) return "Out";
+  const float hz = m_device.ScFreqOfIndex(index);
+  char text[32];
+  std::snprintf(text, sizeof text, hz >= 100.0f ? "%.0f" : "%.1f", hz);
+  return text;
+}
+
+int CSystemControlDlg::EdgeIndexOf(const CString& text, bool high) const {
+  const char* p = text;
+  while (*p == ' ') ++p;
+  if (strncasecmp(p, "out", 3) == 0) return high ? m_device.ScEdgeOffHigh() : m_device.ScEdgeOffLow();
+  return m_device.ScIndexOfFreq(std::strtof(p, nullptr));
+}
+
+CSystemControlDlg::Values CSystemControlDlg::FromModel() const {
+  Values v;
+  // The caption names the device entry of the configured device.
+  std::string device;
+  std::string names[kOutputs];
+  WORD count = 0;
+  MinorDevice* entries = nullptr;
+  if (IEqHost* host = m_device.ScHost(); host && host->GetMinorDevices(m_device.ScCookie(), &count, &entries) == S_OK) {
+    for (WORD i = 0; entries && i < count; ++i) {
+      const std::string name(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
+      if (entries[i].id == kMinorDeviceWhole && device.empty()) device = name;
+      if (entries[i].id < kOutputs && names[entries[i].id].empty()) names[entries[i].id] = name;
+    }
+  }
+  v.caption.Format("%s System Control Options - %s", m_device.ScShortName(), device.c_str());
+  switch (m_device.ScConfiguration()) {
+    case 1:
+      v.configText = "CONFIGURATION = 3 WAY";
+      v.pairText = "1 && 2,  3 && 4,  5 && 6";
+      break;
+    case 2:
+      v.configText = "CONFIGURATION = 2 WAY";
+      v.pairText = "1 && 3,  4 && 6";
+      break;
+    default:
+      v.configText = "CONFIGURATION = MONO";
+      break;
+  }
+  v.link = m_device.ScLinked() ? 1 : 0;
+  for (int i = 0; i < 3; ++i) v.inDelay[i] = MsOfSamples(m_device.ScInputDelay(i));
+  for (int r = 0; r < kOutputs; ++r) {
+    const plugin::SystemOutput out = m_device.ScOutput(r);
+    v.delay[r] = MsOfSamples(out.delay);
+    v.lowFreq[r] = EdgeText(out.lowFreq, false).c_str();
+    v.highFreq[r] = EdgeText(out.highFreq, true).c_str();
+    v.lowShape[r] = out.lowShape;
+    v.highShape[r] = out.highShape;
+    v.limit[r] = DbuOfLimiter(out.limiter);
+    v.polarity[r] = out.polarity;
+    v.source[r] = out.source;
+    v.mute[r] = out.mute ? 1 : 0;
+    v.gain[r] = m_device.ScGainOfIndex(out.gain);
+    v.label[r].Format("(%d) %s", r + 1, names[r].c_str());
+  }
+  return v;
+}
+
+BOOL CSystemControlDlg::OnInitDialog() {
+  CScrollingDlg::OnInitDialog();
+  InitScrolling();
+  auto fill = [&](int first, const std::vector<const char*>& names) {
+    for (int r = 0; r < kOutputs; ++r) {
+      ::SendDlgItemMessageA(m_hWnd, first + r, CB_RESETCONTENT, 0, 0);
+      for (const char* name : names)
+        ::SendDlgItemMessageA(m_hWnd, first + r, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    }
+  };
+  fill(IDC_SC_SOURCE_FIRST, {"In A", "In B", "In A+B"});
+  fill(IDC_SC_LOW_SHAPE_FIRST, m_device.ScShapeNames());
+  fill(IDC_SC_HIGH_SHAPE_FIRST, m_device.ScShapeNames());
+  fill(IDC_SC_POLARITY_FIRST, {"Norm", "Inv"});
+  m_values = FromModel();
+  SetWindowText(m_values.caption);
+  WriteFields();
+  UpdateControlStates();
+  Enable(m_hWnd, IDC_SC_APPLY, false);
+  return TRUE;
+}
+
+void CSystemControlDlg::DoDataExchange(CDataExchange* dx) {
+  CScrollingDlg::DoDataExchange(dx);
+  Values& v = m_values;
+  DDX_Text(dx, IDC_SC_CONFIGURATION, v.configText);
+  DDX_Text(dx, IDC_SC_PAIRS, v.pairText);
+  DDX_Check(dx, IDC_SC_LINK, v.link);
+  const int inputs[3] = {IDC_SC_IN_A, IDC_SC_IN_B, IDC_SC_IN_SUM};
+  for (int i = 0; i < 3; ++i) {
+    DDX_Text(dx, inputs[i], v.inDelay[i]);
+    DDV_MinMaxFloat(dx, v.inDelay[i], 0.0f, kMaxDelayMs);
+  }
+  for (int r = 0; r < kOutputs; ++r) {
+    DDX_Text(dx, LabelId(r), v.label[r]);
+    DDX_CBIndex(dx, IDC_SC_SOURCE_FIRST + r, v.source[r]);
+    DDX_Text(dx, IDC_SC_DELAY_FIRST + r, v.delay[r]);
+    DDV_MinMaxFloat(dx, v.delay[r], 0.0f, kMaxDelayMs);
+    DDX_Text(dx, IDC_SC_LOW_FREQ_FIRST + r, v.lowFreq[r]);
+    DDX_Text(dx, IDC_SC_HIGH_FREQ_FIRST + r, v.highFreq[r]);
+    DDX_CBIndex(dx, IDC_SC_LOW_SHAPE_FIRST + r, v.lowShape[r]);
+    DDX_CBIndex(dx, IDC_SC_HIGH_SHAPE_FIRST + r, v.highShape[r]);
+    DDX_CBIndex(dx, IDC_SC_POLARITY_FIRST + r, v.polarity[r]);
+    DDX_Text(dx, IDC_SC_LIMIT_FIRST + r, v.limit[r]);
+    DDV_MinMaxFloat(dx, v.limit[r], -20.0f, 10.0f);
+    DDX_Text(dx, IDC_SC_GAIN_FIRST + r, v.gain[r]);
+    DDV_MinMaxFloat(dx, v.gain[r], -25.0f, 4.0f);
+    DDX_Check(dx, IDC_SC_MUTE_FIRST + r, v.mute[r]);
+  }
+}
+
+bool CSystemControlDlg::SafeUpdateData(BOOL save) {
+  if (g_exchanging) return false;
+  g_exchanging = true;
+  const BOOL done = UpdateData(save);
+  g_exchanging = false;
+  return done != 0;
+}
+
+void CSystemControlDlg::WriteFields() {
+  m_writing = true;
+  SafeUpdateData(FALSE);
+  m_writing = false;
+}
+
+bool CSystemControlDlg::Follower(int output) const {
+  if (!m_device.ScLinked()) return false;
+  switch (m_device.ScConfiguration()) {
+    case 1: return output % 2 == 1;
+    case 2: return output == 2 || output == 5;
+    default: return false;
+  }
+}
+
+void CSystemControlDlg::UpdateControlStates() {
+  using plugin::SystemControlDevice;
+  const bool linkedPairs = m_device.ScConfiguration() != 0 && m_device.ScLinked();
+  Enable(m_hWnd, IDC_SC_IN_A, !m_device.ScInputDelayLocked(SystemControlDevice::kInA));
+  Enable(m_hWnd, IDC_SC_IN_B, !m_device.ScInputDelayLocked(SystemControlDevice::kInB) && !linkedPairs);
+  Enable(m_hWnd, IDC_SC_IN_SUM, !m_device.ScInputDelayLocked(SystemControlDevice::kInSum));
+  Enable(m_hWnd, IDC_SC_LINK, m_device.ScConfiguration() != 0);
+  for (int r = 0; r < kOutputs; ++r) {
+    const plugin::SystemOutputLocks locks = m_device.ScOutputLocks(r);
+    const bool editable = !Follower(r);
+    Enable(m_hWnd, IDC_SC_LOW_FREQ_FIRST + r, editable && !locks.lowFreq);
+    Enable(m_hWnd, IDC_SC_LOW_SPIN_FIRST + r, editable && !locks.lowFreq);
+    Enable(m_hWnd, IDC_SC_HIGH_FREQ_FIRST + r, editable && !locks.highFreq);
+    Enable(m_hWnd, IDC_SC_HIGH_SPIN_FIRST + r, editable && !locks.highFreq);
+    Enable(m_hWnd, IDC_SC_LOW_SHAPE_FIRST + r, editable && !locks.lowShape);
+    Enable(m_hWnd, IDC_SC_HIGH_SHAPE_FIRST + r, editable && !locks.highShape);
+    Enable(m_hWnd, IDC_SC_LIMIT_FIRST + r, editable && !locks.limiter);
+    Enable(m_hWnd, IDC_SC_POLARITY_FIRST + r, editable && !locks.polarity);
+    Enable(m_hWnd, IDC_SC_DELAY_FIRST + r, editable && !locks.delay);
+    Enable(m_hWnd, IDC_SC_GAIN_FIRST + r, editable && !locks.gain);
+    Enable(m_hWnd, IDC_SC_SOURCE_FIRST + r, !locks.source);
+    Enable(m_hWnd, IDC_SC_MUTE_FIRST + r, true);
+  }
+}
+
+void CSystemControlDlg::RefreshFromModel() {
+  if (!m_hWnd) return;
+  if (!m_pending) {
+    const Values now = FromModel();
+    if (!(now == m_values)) {
+      m_values = now;
+      SetWindowText(m_values.caption);
+      WriteFields();
+      Enable(m_hWnd, IDC_SC_APPLY, false);
+    }
+  }
+  UpdateControlStates();
+}
+
+void CSystemControlDlg::Apply() {
+  if (!SafeUpdateData(TRUE)) return;
+  SendChanges();
+}
+
+void CSystemControlDlg::SendChanges() {
+  using plugin::SystemControlDevice;
+  Values& v = m_values;
+  m_pending = false;
+  if ((v.link != 0) != m_device.ScLinked()) m_device.ScSetLinked(v.link != 0);
+
+  // In A; with linked pairs In B follows it by the same difference, both or neither.
+  const uint32_t inA = SamplesOfMs(v.inDelay[0]);
+  const uint32_t deviceA = m_device.ScInputDelay(SystemControlDevice::kInA);
+  if (inA != deviceA) {
+    if (m_device.ScConfiguration() != 0 && m_device.ScLinked()) {
+      const long long inB = static_cast<long long>(inA) - (static_cast<long long>(deviceA) - SamplesOfMs(v.inDelay[1]));
+      if (inB >= 0 && inB <= kMaxDelaySamples) {
+        m_device.ScSetInputDelay(SystemControlDevice::kInA, inA);
+        v.inDelay[1] = MsOfSamples(static_cast<uint32_t>(inB));
+      }
+    } else {
+      m_device.ScSetInputDelay(SystemControlDevice::kInA, inA);
+    }
+  }
+  for (int input : {SystemControlDevice::kInB, SystemControlDevice::kInSum}) {
+    const uint32_t samples = SamplesOfMs(v.inDelay[input]);
+    if (samples != m_device.ScInputDelay(input)) m_device.ScSetInputDelay(input, samples);
+  }
+
+  m_device.ScHoldNotices(true);
+  for (int r = 0; r < kOutputs; ++r) {
+    const plugin::SystemOutput out = m_device.ScOutput(r);
+    const int partner = m_device.ScPartner(r);
+    if (v.source[r] >= 0 && v.source[r] != out.source) m_device.ScSetSource(r, v.source[r]);
+    if ((v.mute[r] != 0) != out.mute) m_device.ScSetMute(r, v.mute[r] != 0);
+    if (Follower(r)) continue;
+    const uint32_t delay = SamplesOfMs(v.delay[r]);
+    if (delay != out.delay) {
+      if (partner >= 0) {
+        const long long moved =
+            static_cast<long long>(m_device.ScOutput(partner).delay) + (static_cast<long long>(delay) - out.delay);
+        if (moved >= 0 && moved <= kMaxDelaySamples) {
+          m_device.ScSetDelay(r, delay);
+          m_device.ScSetDelay(partner, static_cast<uint32_t>(moved));
+        }
+      } else {
+        m_device.ScSetDelay(r, delay);
+      }
+    }
+    const int limiter = LimiterOfDbu(v.limit[r]);
+    if (limiter != out.limiter) {
+      if (partner >= 0) {
+        const int moved = m_device.ScOutput(partner).limiter + (limiter - out.limiter);
+        if (moved >= 0 && moved <= 150) {
+          m_device.ScSetLimiter(r, limiter);
+          m_device.ScSetLimiter(partner, moved);
+        }
+      } else {
+        m_device.ScSetLimiter(r, limiter);
+      }
+    }
+    if (v.polarity[r] >= 0 && v.polarity[r] != out.polarity) {
+      m_device.ScSetPolarity(r, v.polarity[r]);
+      if (partner >= 0) m_device.ScSetPolarity(partner, v.polarity[r]);
+    }
+    const int low = EdgeIndexOf(v.lowFreq[r], false);
+    if (low != out.lowFreq) m_device.ScSetEdgeFreq(r, false, low);
+    if (v.lowShape[r] >= 0 && v.lowShape[r] != out.lowShape) m_device.ScSetEdgeShape(r, false, v.lowShape[r]);
+    const int high = EdgeIndexOf(v.highFreq[r], true);
+    if (high != out.highFreq) m_device.ScSetEdgeFreq(r, true, high);
+    if (v.highShape[r] >= 0 && v.highShape[r] != out.highShape) m_device.ScSetEdgeShape(r, true, v.highShape[r]);
+    if (m_device.ScIndexOfGain(v.gain[r]) != out.gain) m_device.ScSetGain(r, v.gain[r]);
+  }
+  m_device.ScHoldNotices(false);
+  m_device.ScNotifyHost();
+  Enable(m_hWnd, IDC_SC_APPLY, false);
+  // The fields show the model again, also where a refused change left the typed text.
+  m_values = FromModel();
+  SetWindowText(m_values.caption);
+  WriteFields();
+  UpdateControlStates();
+}
+
+void CSystemControlDlg::OnEditChange(UINT) {
+  if (m_writing) return;
+  m_pending = true;
+  Enable(m_hWnd, IDC_SC_APPLY, true);
+}
+
+void CSystemControlDlg::OnChoice(UINT) {
+  m_pending = false;
+  Apply();
+}
+
+void CSystemControlDlg::OnStereoLink() {
+  m_device.ScSetLinked(!m_device.ScLinked());
+  m_device.ScNotifyHost();
+  m_values.link = m_device.ScLinked() ? 1 : 0;
+  ::CheckDlgButton(m_hWnd, IDC_SC_LINK, m_values.link ? BST_CHECKED : BST_UNCHECKED);
+  UpdateControlStates();
+}
+
+void CSystemControlDlg::OnConfig() { m_device.ScConfigure(); }
+
+void CSystemControlDlg::OnEdgeSpin(UINT id, NMHDR* header, LRESULT* result) {
+  *result = 0;
+  if (m_pending) Apply();
+  const bool high = id >= IDC_SC_HIGH_SPIN_FIRST;
+  const int output = static_cast<int>(id) - (high ? IDC_SC_HIGH_SPIN_FIRST : IDC_SC_LOW_SPIN_FIRST);
+  const bool up = reinterpret_cast<NMUPDOWN*>(header)->iDelta < 0;
+  m_device.ScHoldNotices(true);
+  m_device.ScStepEdgeFreq(output, high, up);
+  m_device.ScHoldNotices(false);
+  m_device.ScNotifyHost();
+  RefreshFromModel();
+}
+
+void CSystemControlDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CScrollingDlg::OnActivate(state, other, minimized);
+  if (IEqHost* host = m_device.ScHost()) {
+    if (state != WA_INACTIVE)
+      host->UseAccelTable(0);
+    else
+      host->RestoreAccelTable();
+  }
+}
+
+HRESULT CSystemControlDlg::PreTranslate(MSG* message) {
+  if (!m_hWnd || !message) return -1;
+  if (message->hwnd != m_hWnd && !::IsChild(m_hWnd, message->hwnd)) return -1;
+  return ::IsDialogMessageA(m_hWnd, message) ? S_OK : -1;
+}
+
+void CSystemControlDlg::PostNcDestroy() {
+  m_device.ScClosed();
+  delete this;
+}

@@ -1,0 +1,86 @@
+// The System Control dialog: a modeless, resizable window with everything of
+// the processor that is not a filter: the input delays and, per output,
+// source, delay, crossover edges, polarity, limiter, gain and mute, and the
+// stereo link. Typed values wait for Apply (or Enter); choices and boxes
+// apply at once. After each program the device receives, the dialog shows
+// the model again unless something typed is not applied yet.
+#pragma once
+
+#include <afx/CString.h>
+
+#include "CScrollingDlg.h"
+#include "system_control_device.h"
+
+class CSystemControlDlg : public CScrollingDlg {
+public:
+  static constexpr int kOutputs = plugin::SystemControlDevice::kOutputs;
+  static constexpr float kMaxDelayMs = 635.417f;
+  static constexpr uint32_t kMaxDelaySamples = 30500;  // 635.417 ms at 48 kHz
+
+  explicit CSystemControlDlg(plugin::SystemControlDevice& device);
+
+  // The window, owned by the device's main window; false when it could not be made.
+  bool CreateWindowFor();
+  // The model again, unless typed values wait (called after each received program).
+  void RefreshFromModel();
+  // Apply: the fields read and every change sent.
+  void Apply();
+  bool Pending() const { return m_pending; }
+  // IEqDevice::PreTranslateMessage for this window; 0 when taken.
+  HRESULT PreTranslate(MSG* message);
+
+  static float MsOfSamples(uint32_t samples);
+  static uint32_t SamplesOfMs(float ms);
+  static float DbuOfLimiter(int limiter) { return limiter * 0.2f - 20.0f; }
+  static int LimiterOfDbu(float dbu) { return static_cast<int>((dbu + 20.1f) * 5.0f); }
+
+  BOOL OnInitDialog() override;
+
+  // The values as the fields show them.
+  struct Values {
+    float inDelay[3] = {0, 0, 0};  // In A, In B, In SUM (ms)
+    float delay[kOutputs] = {};
+    CString lowFreq[kOutputs], highFreq[kOutputs];
+    int lowShape[kOutputs] = {}, highShape[kOutputs] = {};
+    float limit[kOutputs] = {};
+    int polarity[kOutputs] = {}, source[kOutputs] = {}, mute[kOutputs] = {};
+    float gain[kOutputs] = {};
+    CString label[kOutputs];
+    CString caption, configText, pairText;
+    int link = 0;
+    bool operator==(const Values& other) const;
+  };
+  Values m_values;
+
+protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  void PlaceFirstTime() override { CenterWindow(); }
+  IEqHost2* PopupHost() const override { return m_device.ScHost2(); }
+  void OnOK() override { Apply(); }
+  void OnCancel() override { DestroyWindow(); }
+  void PostNcDestroy() override;
+
+private:
+  Values FromModel() const;
+  bool SafeUpdateData(BOOL save);
+  void WriteFields();
+  void UpdateControlStates();
+  bool Follower(int output) const;
+  std::string EdgeText(int index, bool high) const;
+  int EdgeIndexOf(const CString& text, bool high) const;
+  void SendChanges();
+
+  void OnEditChange(UINT id);
+  void OnChoice(UINT id);
+  void OnStereoLink();
+  void OnApply() { Apply(); }
+  void OnConfig();
+  void OnEdgeSpin(UINT id, NMHDR* header, LRESULT* result);
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
+
+  plugin::SystemControlDevice& m_device;
+  bool m_pending = false;
+  bool m_writing = false;  // the fields are being written: their change notices are not the user's
+
+  DECLARE_MESSAGE_MAP()
+};

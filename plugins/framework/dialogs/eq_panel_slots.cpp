@@ -1,0 +1,57 @@
+#include "eq_panel_slots.h"
+
+#include <afx/ModuleState.h>
+
+namespace plugin {
+
+namespace {
+// The bar's logo is loaded once in the process for every device object of the plug-in.
+bool g_barLogoLoaded = false;
+}  // namespace
+
+EqPanelSlots::EqPanelSlots(PanelDevice& device, UINT barTemplate, UINT windowTemplate)
+    : m_device(device), m_barTemplate(barTemplate), m_bar(device, true), m_window(device, windowTemplate) {}
+
+EqPanelSlots::~EqPanelSlots() { Destroy(); }
+
+void EqPanelSlots::Destroy() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_window.m_hWnd) m_window.DestroyWindow();
+}
+
+HRESULT EqPanelSlots::GetPanelTemplate(DWORD* templateId, HMODULE* module) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (templateId) *templateId = m_barTemplate;
+  if (module) *module = AfxGetResourceHandle();
+  return S_OK;
+}
+
+HRESULT EqPanelSlots::SetDialogBar(HWND bar) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_bar.EditInProgress()) return S_OK;
+  if (!bar) return -1;
+  m_bar.SetPanelWindow(bar);
+  if (!g_barLogoLoaded) {
+    g_barLogoLoaded = true;
+    m_bar.LoadLogo();
+  }
+  RefreshEqPanel(bar, m_device);
+  return S_OK;
+}
+
+HRESULT EqPanelSlots::OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  m_bar.SetPanelWindow(bar);
+  const BOOL took = m_bar.RouteCommand(id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(handlerInfo));
+  if (handled) *handled = took ? 1 : 0;
+  return S_OK;
+}
+
+HRESULT EqPanelSlots::UpdatePanel() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_bar.PanelWindow()) SetDialogBar(m_bar.PanelWindow());
+  m_window.UpdatePanel();
+  return S_OK;
+}
+
+}  // namespace plugin
