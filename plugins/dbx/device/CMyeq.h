@@ -5,6 +5,7 @@
 #pragma once
 
 #include <device_object.h>
+#include <window_place.h>
 #include <serial_port.h>
 
 #include <deque>
@@ -14,6 +15,10 @@
 #include "dbx_build.h"
 #include "dbx_frame.h"
 #include "dbx_model.h"
+
+namespace dbx {
+class CSystemControlDlg;
+}
 
 class CMyeq : public plugin::DeviceObject, public dbx::CommandSink {
 public:
@@ -65,6 +70,10 @@ public:
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
   STDMETHOD(About)() override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -108,6 +117,18 @@ public:
   void SetConfigureFromPanel(bool flag) { m_configureFromPanel = flag; }
   int LastMemory() const { return m_lastMemory; }
   bool DontAskBeforeLoading() const { return m_noLoadSaveWarning != 0; }
+  // What the System Control window uses.
+  const char* ShortName() const { return m_identity.shortName; }
+  HWND MainWindow() const { return m_mainWindow; }
+  IEqHost* DialogHost() const { return m_host; }
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  void NotifyChanged() { NotifyHost(0); }
+  void AskHostToConfigure();
+  void SystemControlClosed(dbx::CSystemControlDlg* window);
+  // "(n) " and the names the host gives the channel of that minor id.
+  std::string ChannelCaption(int minorId, int number);
+  // The model moved other values: the System Control window shows them.
+  void ModelMoved() override;
 
   bool ParsePortDescription(const char* text);
   std::string FilterName(int handle) const { return m_model.FilterName(handle); }
@@ -183,9 +204,10 @@ private:
   std::string m_programName = "<No Memory>";
   std::vector<EqFilterHandle> m_filterList, m_edgeList, m_oneEdge;
 
-  std::string m_lastFolder, m_mainRect, m_controlRect;
+  std::string m_lastFolder, m_mainRect;
   int m_mainScroll[2] = {0, 0};
-  int m_controlScroll[2] = {0, 0};
+  plugin::WindowPlace m_controlPlace;
+  dbx::CSystemControlDlg* m_systemControl = nullptr;
   int m_noLoadSaveWarning = 0;
   int m_lastMemory = 0;  // the memory last recalled or stored
   bool m_configureFromPanel = false;

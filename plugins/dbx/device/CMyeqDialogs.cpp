@@ -10,6 +10,7 @@
 #include "CMyeq.h"
 #include "DbxConfigDlg.h"
 #include "DbxMemoryDlgs.h"
+#include "DbxSystemControlDlg.h"
 #include "dbx_dialog_ids.h"
 
 namespace {
@@ -119,4 +120,60 @@ int CMyeq::RecallFromDisk() {
   CEqpLoadDlg dialog(m_lastFolder.c_str(), CWnd::FromHandle(m_mainWindow));
   if (dialog.DoModal() != IDOK) return 0;
   return RecallFromFile(static_cast<const char*>(dialog.GetPathName()));
+}
+
+HRESULT CMyeq::OpenSystemControl() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_systemControl) {
+    m_systemControl->SetFocus();
+    return S_OK;
+  }
+  auto* window = new dbx::CSystemControlDlg(*this);
+  m_systemControl = window;
+  if (!window->CreateWindowFor()) {
+    // A window made and gone again has deleted its object already.
+    if (m_systemControl == window) {
+      m_systemControl = nullptr;
+      delete window;
+    }
+    return -1;
+  }
+  return S_OK;
+}
+
+HRESULT CMyeq::CloseSystemControl() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_systemControl) m_systemControl->DestroyWindow();
+  return S_OK;
+}
+
+HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl ? S_OK : -1; }
+
+HRESULT CMyeq::PreTranslateMessage(MSG* message) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return m_systemControl && m_systemControl->PreTranslate(message) ? S_OK : -1;
+}
+
+void CMyeq::SystemControlClosed(dbx::CSystemControlDlg* window) {
+  if (m_systemControl == window) m_systemControl = nullptr;
+}
+
+void CMyeq::ModelMoved() {
+  if (m_systemControl) m_systemControl->UpdateFromModel();
+}
+
+void CMyeq::AskHostToConfigure() {
+  if (m_host) m_host->ConfigureDevice(m_cookie);
+}
+
+std::string CMyeq::ChannelCaption(int minorId, int number) {
+  std::string caption = "(";
+  caption += static_cast<char>('0' + number);
+  caption += ") ";
+  WORD count = 0;
+  MinorDevice* entries = nullptr;
+  if (m_host && m_host->GetMinorDevices(m_cookie, &count, &entries) == S_OK && entries)
+    for (WORD i = 0; i < count; ++i)
+      if (entries[i].id == minorId) caption.append(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
+  return caption;
 }

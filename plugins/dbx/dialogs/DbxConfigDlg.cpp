@@ -102,7 +102,7 @@ void CConfigDlg::ApplyDefaults() {
   IEqHost2* host2 = m_device.DialogHost2();
   for (int n = m_sameTypeCount;; ++n) {
     m_deviceName.Format("%s%d", prefix, n);
-    if (!host2 || host2->IsDeviceNameInUse(m_deviceName, m_deviceHandle) != S_OK) break;
+    if (!host2 || host2->IsDeviceNameInUse(m_deviceName, m_deviceHandle) == 0) break;  // -1: in use
   }
   for (int c = 0; c < channels; ++c)
     m_names[c] = c < Inputs() ? kInputDefaults[c] : kOutputDefaults[c - Inputs()];
@@ -173,7 +173,7 @@ bool CConfigDlg::AcceptOk() {
       return false;
     }
   if (IEqHost2* host2 = m_device.DialogHost2())
-    if (host2->IsDeviceNameInUse(m_deviceName, m_deviceHandle) == S_OK) {
+    if (host2->IsDeviceNameInUse(m_deviceName, m_deviceHandle) != 0) {
       CString text;
       text.Format("The name \"%s\" is in use by another device.", static_cast<const char*>(m_deviceName));
       m_device.Tell(static_cast<const char*>(text), 48);

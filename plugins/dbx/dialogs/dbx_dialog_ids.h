@@ -1,11 +1,13 @@
 // Templates and controls of the dbx plug-ins' dialogs.
 #pragma once
 
+#define IDD_DBX_SYSTEM_CONTROL 129
 #define IDD_DBX_NOTE 136
 #define IDD_DBX_RECALL 350
 #define IDD_DBX_STORE 351
 #define IDD_DBX_CONFIG 354
 #define IDD_DBX_ABOUT 355
+#define IDD_DBX_INPUT_PAGE 370
 
 // Configuration: inputs from the first check box and name edit on, outputs from theirs.
 #define IDC_DBX_UNIT_ID 1003
@@ -36,3 +38,8 @@
 #define IDC_DBX_ABOUT_VERSION 1004
 #define IDC_DBX_ABOUT_DEVICE 1005
 #define IDC_DBX_LOGO 4452
+
+// System Control window.
+#define IDC_DBX_SC_TABS 1026
+#define IDC_DBX_SC_CONFIG 1062
+#define IDC_DBX_SC_APPLY 3
