@@ -6,6 +6,7 @@
 #include <CTqeqHost.h>
 #include <KaApp.h>
 #include <KaAppPeers.h>
+#include <info_list.h>
 #include <afx/MessageMap.h>
 #include <tqlog.h>
 #include <win32/gdi.h>
@@ -16,10 +17,6 @@
 
 namespace {
 
-constexpr COLORREF kListGrey = 0xC0C0C0;
-const char* const kHeadings[] = {"Name", "Type", "Configuration"};
-const char* const kFitHeadings[] = {"  Name  ", "  Type  ", "  Configuration  "};
-const char* const kSamples[] = {"A very very long device name?", "A very long type", "A very long cfg"};
 constexpr int kFitMargins[] = {40, 20, 20};
 
 // A 16x16 icon drawn as a small unit front: grey for a device, green lit for the current one.
@@ -58,8 +55,6 @@ CDeviceInfoDlg::~CDeviceInfoDlg() {
 BOOL CDeviceInfoDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_list.SubclassDlgItem(kListId, this);
-  m_list.SetBkColor(kListGrey);
-  m_list.SetTextBkColor(kListGrey);
   m_icons = ::ImageList_Create(16, 16, ILC_COLOR32, 2, 0);
   for (bool current : {false, true}) {
     HBITMAP icon = MakeIcon(current);
@@ -67,11 +62,7 @@ BOOL CDeviceInfoDlg::OnInitDialog() {
     ::DeleteObject(icon);
   }
   m_list.SetImageList(m_icons, LVSIL_SMALL);
-  for (int column = 0; column < 3; ++column) {
-    const int width =
-        static_cast<int>(m_list.SendMessage(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(kSamples[column])));
-    m_list.InsertColumn(column, kHeadings[column], LVCFMT_LEFT, column == 0 ? width + 18 : width, column);
-  }
+  info_list::SetUp(m_list);
   m_bDeviceBar = m_app.m_bShowDeviceBar;
   CheckDlgButton(kShowBarId, m_bDeviceBar ? BST_CHECKED : BST_UNCHECKED);
   if (!m_host.m_pCurrentDevice && !m_host.m_devices.empty()) {
@@ -92,12 +83,7 @@ void CDeviceInfoDlg::FillList(bool fitColumns) {
   // By display name, byte by byte (unsigned, case-sensitive): what strcmp compares.
   std::stable_sort(devices.begin(), devices.end(),
                    [](ExternalDevice* a, ExternalDevice* b) { return std::strcmp(a->GetName(), b->GetName()) < 0; });
-  int widths[3] = {};
-  auto fit = [&](int column, const char* text) {
-    const int width = static_cast<int>(m_list.SendMessage(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
-    widths[column] = std::max(widths[column], width);
-  };
-  for (int column = 0; column < 3; ++column) fit(column, kFitHeadings[column]);
+  info_list::Fit fit(m_list);
   int row = 0;
   for (ExternalDevice* device : devices) {
     const int item =
@@ -105,13 +91,12 @@ void CDeviceInfoDlg::FillList(bool fitColumns) {
     m_list.SetItemData(item, reinterpret_cast<DWORD_PTR>(device));
     m_list.SetItemText(item, 1, device->typeName);
     m_list.SetItemText(item, 2, device->config);
-    fit(0, device->GetName());
-    fit(1, device->typeName);
-    fit(2, device->config);
+    fit.Take(0, device->GetName());
+    fit.Take(1, device->typeName);
+    fit.Take(2, device->config);
     if (device == m_pSelected) m_list.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   }
-  if (fitColumns)
-    for (int column = 0; column < 3; ++column) m_list.SetColumnWidth(column, widths[column] + kFitMargins[column]);
+  if (fitColumns) fit.Apply(kFitMargins);
   UpdateSelection();
 }
 

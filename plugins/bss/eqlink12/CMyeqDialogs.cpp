@@ -18,13 +18,6 @@ namespace {
 // The dialog's channel (Input A, Input B, Output 1 to 6) of a minor-device id (outputs 0 to 5, inputs 6, 7).
 int ChannelOf(int minorId) { return minorId < kOutputs ? minorId + 2 : minorId - kOutputs; }
 
-MinorDevice Entry(BYTE id, BYTE flags, const char* name) {
-  MinorDevice entry{};
-  entry.id = id;
-  entry.flags = flags;
-  std::strncpy(entry.name, name, sizeof entry.name - 1);
-  return entry;
-}
 }  // namespace
 
 const char* CMyeq::ConfigurationNameOf(int configuration) const {
@@ -88,12 +81,12 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
     } else if (count && entries) {
       std::memcpy(config, text.c_str(), text.size() + 1);
       m_configuredChannels.clear();
-      m_configuredChannels.push_back(Entry(kMinorDeviceWhole, 0, dialog.m_deviceName));
+      m_configuredChannels.push_back(MakeMinorDevice(kMinorDeviceWhole, 0, dialog.m_deviceName));
       for (int id = 0; id < kMinorDevices; ++id) {
         const int c = ChannelOf(id);
         if (dialog.m_names[c].IsEmpty()) continue;
         m_configuredChannels.push_back(
-            Entry(static_cast<BYTE>(id), dialog.m_show[c] ? kMinorDeviceActive : 0, dialog.m_names[c]));
+            MakeMinorDevice(static_cast<BYTE>(id), dialog.m_show[c] ? kMinorDeviceActive : 0, dialog.m_names[c]));
       }
       *count = static_cast<WORD>(m_configuredChannels.size());
       *entries = m_configuredChannels.data();
@@ -167,16 +160,16 @@ void CMyeq::RunStoreDialog() {
 
 int CMyeq::StoreToDisk() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CEqpSaveDlg dialog(m_lastFolder.c_str(), CWnd::FromHandle(m_mainWindow));
-  if (dialog.DoModal() != IDOK) return 0;
-  return StoreToFile(static_cast<const char*>(dialog.GetPathName()), static_cast<const char*>(dialog.m_comment));
+  std::string path, comment;
+  if (!AskEqpSavePath(m_lastFolder.c_str(), m_mainWindow, &path, &comment)) return 0;
+  return StoreToFile(path, comment);
 }
 
 int CMyeq::RecallFromDisk() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CEqpLoadDlg dialog(m_lastFolder.c_str(), CWnd::FromHandle(m_mainWindow));
-  if (dialog.DoModal() != IDOK) return 0;
-  return RecallFromFile(static_cast<const char*>(dialog.GetPathName()));
+  std::string path;
+  if (!AskEqpLoadPath(m_lastFolder.c_str(), m_mainWindow, &path)) return 0;
+  return RecallFromFile(path);
 }
 
 HRESULT CMyeq::About() {

@@ -13,16 +13,6 @@
 #include "DbxSystemControlDlg.h"
 #include "dbx_dialog_ids.h"
 
-namespace {
-MinorDevice Entry(BYTE id, BYTE flags, const char* name) {
-  MinorDevice entry{};
-  entry.id = id;
-  entry.flags = flags;
-  std::strncpy(entry.name, name, sizeof entry.name - 1);
-  return entry;
-}
-}  // namespace
-
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                          EqDeviceHandle device, HWND parent) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
@@ -64,11 +54,11 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
     } else {
       std::memcpy(config, text.c_str(), text.size() + 1);
       m_configuredChannels.clear();
-      m_configuredChannels.push_back(Entry(kMinorDeviceWhole, 0, dialog.m_deviceName));
+      m_configuredChannels.push_back(MakeMinorDevice(kMinorDeviceWhole, 0, dialog.m_deviceName));
       for (int id = 0; id < channels; ++id)
         if (!dialog.m_names[id].IsEmpty())
           m_configuredChannels.push_back(
-              Entry(static_cast<BYTE>(id), dialog.m_show[id] ? kMinorDeviceActive : 0, dialog.m_names[id]));
+              MakeMinorDevice(static_cast<BYTE>(id), dialog.m_show[id] ? kMinorDeviceActive : 0, dialog.m_names[id]));
       *count = static_cast<WORD>(m_configuredChannels.size());
       *entries = m_configuredChannels.data();
       SendIdRequest();
@@ -110,16 +100,16 @@ void CMyeq::RunRecallSequence() {
 
 int CMyeq::StoreToDisk() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CEqpSaveDlg dialog(m_lastFolder.c_str(), CWnd::FromHandle(m_mainWindow));
-  if (dialog.DoModal() != IDOK) return 0;
-  return StoreToFile(static_cast<const char*>(dialog.GetPathName()), static_cast<const char*>(dialog.m_comment));
+  std::string path, comment;
+  if (!AskEqpSavePath(m_lastFolder.c_str(), m_mainWindow, &path, &comment)) return 0;
+  return StoreToFile(path, comment);
 }
 
 int CMyeq::RecallFromDisk() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CEqpLoadDlg dialog(m_lastFolder.c_str(), CWnd::FromHandle(m_mainWindow));
-  if (dialog.DoModal() != IDOK) return 0;
-  return RecallFromFile(static_cast<const char*>(dialog.GetPathName()));
+  std::string path;
+  if (!AskEqpLoadPath(m_lastFolder.c_str(), m_mainWindow, &path)) return 0;
+  return RecallFromFile(path);
 }
 
 HRESULT CMyeq::OpenSystemControl() {

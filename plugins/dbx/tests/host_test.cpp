@@ -70,6 +70,12 @@ protected:
     unit.Pump(0, 2);
   }
   IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device : nullptr; }
+  // The unit announces itself (after an open or a new connection) and the program is read.
+  void AnnounceAndRead() {
+    unit.Pump(0, 2);
+    unit.Announce();
+    Run(3000);
+  }
 
   katesting::ManualClock clock;
   FakeServices services;
@@ -81,9 +87,7 @@ TEST_F(DbxHostEndToEnd, ConnectsReadsEditsFlattensIsLostAndFound) {
   ASSERT_EQ(eq->Open("Drive Rack", "Top Left"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  unit.Pump(0, 2);
-  unit.Announce();
-  Run(3000);
+  AnnounceAndRead();
   ASSERT_EQ(device->IsDetected(), S_OK);
   ASSERT_NE(device->IsProgramPending(), S_OK);
   const std::vector<int> ids = unit.ReceivedIds();
@@ -138,9 +142,7 @@ TEST_F(DbxHostEndToEnd, ConfigurationAndSystemControlFromTheLibrary) {
   ASSERT_EQ(eq->Open("Drive Rack", "Top Left"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  unit.Pump(0, 2);
-  unit.Announce();
-  Run(3000);
+  AnnounceAndRead();
   ASSERT_NE(device->IsProgramPending(), S_OK);
 
   // The library's configuration dialog, asked for through the host: the
@@ -167,9 +169,7 @@ TEST_F(DbxHostEndToEnd, ConfigurationAndSystemControlFromTheLibrary) {
   // The System Control window (once the device is read again on its new
   // configuration): input 1's level typed, Enter through the host's
   // pre-translation applies it, and the unit gets the word.
-  unit.Pump(0, 2);
-  unit.Announce();
-  Run(3000);
+  AnnounceAndRead();
   ASSERT_NE(device->IsProgramPending(), S_OK);
   ASSERT_EQ(device->OpenSystemControl(), S_OK);
   ASSERT_EQ(device->IsSystemControlOpen(), S_OK);

@@ -55,3 +55,18 @@ void CEqpLoadDlg::OnFileNameChange() {
   const CString preview = PreviewOf(GetPathName());
   ::SetDlgItemTextA(m_hWnd, IDC_EQP_PREVIEW, preview);
 }
+
+bool AskEqpSavePath(const char* folder, HWND parent, std::string* path, std::string* comment) {
+  CEqpSaveDlg dialog(folder, CWnd::FromHandle(parent));
+  if (dialog.DoModal() != IDOK) return false;
+  *path = static_cast<const char*>(dialog.GetPathName());
+  *comment = static_cast<const char*>(dialog.m_comment);
+  return true;
+}
+
+bool AskEqpLoadPath(const char* folder, HWND parent, std::string* path) {
+  CEqpLoadDlg dialog(folder, CWnd::FromHandle(parent));
+  if (dialog.DoModal() != IDOK) return false;
+  *path = static_cast<const char*>(dialog.GetPathName());
+  return true;
+}

@@ -7,6 +7,8 @@
 #include <afx/CFileDialog.h>
 #include <afx/CString.h>
 
+#include <string>
+
 class CEqpSaveDlg : public CFileDialog {
 public:
   CEqpSaveDlg(const char* initialFolder, CWnd* parent);
@@ -30,3 +32,8 @@ protected:
 private:
   CString m_folder;
 };
+
+// The save dialog (starting in folder): false when cancelled, else the path and comment.
+bool AskEqpSavePath(const char* folder, HWND parent, std::string* path, std::string* comment);
+// The open dialog (starting in folder): false when cancelled, else the path.
+bool AskEqpLoadPath(const char* folder, HWND parent, std::string* path);
