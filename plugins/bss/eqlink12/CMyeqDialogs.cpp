@@ -27,13 +27,6 @@ int ChannelOf(const Layout& layout, int minorId) {
   return channel < plugin::DialogDevice::kChannels ? channel : -1;
 }
 
-MinorDevice Entry(BYTE id, BYTE flags, const char* name) {
-  MinorDevice entry{};
-  entry.id = id;
-  entry.flags = flags;
-  std::strncpy(entry.name, name, sizeof entry.name - 1);
-  return entry;
-}
 }  // namespace
 
 const char* CMyeq::ConfigurationNameOf(int configuration) const {
@@ -101,7 +94,7 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
     } else if (count && entries) {
       std::memcpy(config, text.c_str(), text.size() + 1);
       m_configuredChannels.clear();
-      m_configuredChannels.push_back(Entry(kMinorDeviceWhole, 0, dialog.m_deviceName));
+      m_configuredChannels.push_back(MakeMinorDevice(kMinorDeviceWhole, 0, dialog.m_deviceName));
       for (int id = L().firstMinor; id <= L().LastMinor(); ++id) {
         const int c = ChannelOf(L(), id);
         if (c < 0) {
@@ -111,7 +104,7 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
         }
         if (dialog.m_names[c].IsEmpty()) continue;
         m_configuredChannels.push_back(
-            Entry(static_cast<BYTE>(id), dialog.m_show[c] ? kMinorDeviceActive : 0, dialog.m_names[c]));
+            MakeMinorDevice(static_cast<BYTE>(id), dialog.m_show[c] ? kMinorDeviceActive : 0, dialog.m_names[c]));
       }
       *count = static_cast<WORD>(m_configuredChannels.size());
       *entries = m_configuredChannels.data();
@@ -202,16 +195,16 @@ void CMyeq::RunStoreDialog() {
 
 int CMyeq::StoreToDisk() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CEqpSaveDlg dialog(m_lastFolder.c_str(), CWnd::FromHandle(m_mainWindow));
-  if (dialog.DoModal() != IDOK) return 0;
-  return StoreToFile(static_cast<const char*>(dialog.GetPathName()), static_cast<const char*>(dialog.m_comment));
+  std::string path, comment;
+  if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment)) return 0;
+  return StoreToFile(path, comment);
 }
 
 int CMyeq::RecallFromDisk() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CEqpLoadDlg dialog(m_lastFolder.c_str(), CWnd::FromHandle(m_mainWindow));
-  if (dialog.DoModal() != IDOK) return 0;
-  return RecallFromFile(static_cast<const char*>(dialog.GetPathName()));
+  std::string path;
+  if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path)) return 0;
+  return RecallFromFile(path);
 }
 
 HRESULT CMyeq::About() {

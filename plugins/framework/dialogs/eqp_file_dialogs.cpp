@@ -55,3 +55,22 @@ void CEqpLoadDlg::OnFileNameChange() {
   const CString preview = PreviewOf(GetPathName(), m_style.previewSeparator);
   ::SetDlgItemTextA(m_hWnd, m_style.previewId, preview);
 }
+
+namespace plugin {
+
+bool AskEqpSavePath(const std::string& folder, HWND parent, std::string* path, std::string* comment) {
+  CEqpSaveDlg dialog(folder.c_str(), CWnd::FromHandle(parent));
+  if (dialog.DoModal() != IDOK) return false;
+  *path = static_cast<const char*>(dialog.GetPathName());
+  *comment = static_cast<const char*>(dialog.m_comment);
+  return true;
+}
+
+bool AskEqpOpenPath(const std::string& folder, HWND parent, std::string* path) {
+  CEqpLoadDlg dialog(folder.c_str(), CWnd::FromHandle(parent));
+  if (dialog.DoModal() != IDOK) return false;
+  *path = static_cast<const char*>(dialog.GetPathName());
+  return true;
+}
+
+}  // namespace plugin

@@ -7,6 +7,8 @@
 #include <afx/CFileDialog.h>
 #include <afx/CString.h>
 
+#include <string>
+
 namespace plugin {
 
 // What differs between plug-ins: the filter text, the ids of the comment edit
@@ -47,3 +49,10 @@ private:
   CString m_folder;
   plugin::EqpDialogStyle m_style;
 };
+
+namespace plugin {
+// Runs the save dialog from folder: false when cancelled, else the path and comment chosen.
+bool AskEqpSavePath(const std::string& folder, HWND parent, std::string* path, std::string* comment);
+// Runs the open dialog from folder: false when cancelled, else the path chosen.
+bool AskEqpOpenPath(const std::string& folder, HWND parent, std::string* path);
+}  // namespace plugin
