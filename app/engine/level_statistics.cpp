@@ -82,3 +82,15 @@ void LevelStatistics::Clear() {
   sum = 0.0;
   count = 0;
 }
+
+LevelSummary summarizeLevels(const LevelStatistics& statistics) {
+  LevelSummary summary;
+  if (statistics.hist.empty()) return summary;
+  const uint32_t* hist = statistics.hist.data();
+  levelPercentile(hist, statistics.count, 10, summary.l10);
+  levelPercentile(hist, statistics.count, 50, summary.l50);
+  levelPercentile(hist, statistics.count, 90, summary.l90);
+  averageToDb(statistics.sum, statistics.count, &summary.leq);
+  levelHistogramRange(hist, &summary.lowest, &summary.highest);
+  return summary;
+}

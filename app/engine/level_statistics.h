@@ -27,3 +27,12 @@ struct LevelStatistics {
   void Add(double level);
   void Clear();
 };
+
+// What the LEQ log writes of one set: L10, L50 and L90 as text, the LEQ, the
+// lowest and the highest level.
+struct LevelSummary {
+  char l10[16] = "", l50[16] = "", l90[16] = "";
+  float leq = 0.0f;
+  double lowest = 0.0, highest = 0.0;
+};
+LevelSummary summarizeLevels(const LevelStatistics& statistics);

@@ -123,14 +123,7 @@ void CSplMeter::UpdateLeq(int64_t t, double level) {
     intervalStart = t;
     return;
   }
-  char l10[8], l50[8], l90[8];
-  levelPercentile(whole.hist.data(), whole.count, 10, l10);
-  levelPercentile(whole.hist.data(), whole.count, 50, l50);
-  levelPercentile(whole.hist.data(), whole.count, 90, l90);
-  float leq = 0.0f;
-  averageToDb(whole.sum, whole.count, &leq);
-  double lo = 0.0, hi = 0.0;
-  levelHistogramRange(whole.hist.data(), &lo, &hi);
+  const LevelSummary w = summarizeLevels(whole);
   if (FILE* f = m_host->OpenAppend(s.logFilePath.c_str())) {
     if (logHeader) {
       logHeader = false;
@@ -146,7 +139,7 @@ void CSplMeter::UpdateLeq(int64_t t, double level) {
     const LocalDateTime d = m_host->LocalTime();
     std::fprintf(f, "%.2hd/%.2hd/%.4hd\t%.2hd:%.2hd:%.2hd\t%.1f\t%.1f\t%.1f\t%s\t%s\t%s\n",
                  short(d.month), short(d.day), short(d.year), short(d.hour), short(d.minute),
-                 short(d.second), double(leq), lo, hi, l10, l50, l90);
+                 short(d.second), double(w.leq), w.lowest, w.highest, w.l10, w.l50, w.l90);
     std::fclose(f);
   }
   intervalStart = t;

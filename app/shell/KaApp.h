@@ -137,6 +137,9 @@ public:
   int checkOutSr(LONG rate, int bits);
   void SetSupportedSrs();
   int IsOtherSrDuplicate() const;
+  // 1 when the input device can run at rate: a probed entry of the rate table
+  // (the other rate only when it repeats no standard one) has it and is usable.
+  int IsSrUsable(LONG rate) const;
   LONG* GetRtaSrPtr() { return &m_srRta; }
   int* GetInputBitsPtr() { return &m_bits; }
   CFft& Fft() { return *m_pFft; }

@@ -101,6 +101,13 @@ int CKaApp::checkOutSr(LONG rate, int bits) {
       rate, bits, m_bWaveOldFormat, "checkOutSr, rc=%d for sr=%ld bits=%d\n");
 }
 
+int CKaApp::IsSrUsable(LONG rate) const {
+  const int entries = IsOtherSrDuplicate() ? 10 : 11;
+  for (int i = 0; i < entries; ++i)
+    if (m_srTable[i].rate == rate && m_srTable[i].supported) return 1;
+  return 0;
+}
+
 int CKaApp::IsOtherSrDuplicate() const {
   if (!m_srTable[10].supported) return 0;
   for (int i = 0; i < 10; ++i)
@@ -174,5 +181,7 @@ void CKaApp::SetSupportedSrs() {
   float maxFftDb = m_pFft->figureMaxFftDb(*GetInputBitsPtr());
   m_maxAmplitude = fullScaleCode(*GetInputBitsPtr());
   m_maxDB = static_cast<float>(20.0 * safeLog10(m_maxAmplitude));
+  RecalcCalibration();
+  m_pPeers->RefreshBarControls();
   _log(128, "SetSupportedSrs: maxFFTdb=%f, maxAmpl=%f, maxDB=%f\n", maxFftDb, m_maxAmplitude, m_maxDB);
 }

@@ -120,6 +120,8 @@ public:
   // one) with the named device or switcher shown first ("" for none).
   virtual void AssignToDeviceBar(const char* name, int button) { if (m_next) m_next->AssignToDeviceBar(name, button); }
   virtual void RecallPreset(int index) { if (m_next) m_next->RecallPreset(index); }
+  // View: the current system preset was changed by hand (the title's "*").
+  virtual void MarkPresetModified() { if (m_next) m_next->MarkPresetModified(); }
   virtual BOOL IsSubtractMode() { return m_next ? m_next->IsSubtractMode() : FALSE; }
   virtual void LeaveSubtractMode() { if (m_next) m_next->LeaveSubtractMode(); }
   virtual BOOL IsFlipped() { return m_next ? m_next->IsFlipped() : FALSE; }

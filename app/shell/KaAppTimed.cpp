@@ -117,22 +117,15 @@ void CKaApp::EndTimedRefAverage() {
 void CKaApp::EndTimedLeq() {
   CSplMeter* meter = m_pSplMeter.get();
   if (!meter || meter->whole.count == 0 || meter->whole.hist.empty()) return;
-  LevelStatistics& whole = meter->whole;
-  char l10[32], l50[32], l90[32];
-  levelPercentile(whole.hist.data(), whole.count, 10, l10);
-  levelPercentile(whole.hist.data(), whole.count, 50, l50);
-  levelPercentile(whole.hist.data(), whole.count, 90, l90);
-  float leq = 0.0f;
-  averageToDb(whole.sum, whole.count, &leq);
-  double lowest = 0.0, highest = 0.0;
-  levelHistogramRange(whole.hist.data(), &lowest, &highest);
+  const LevelSummary s = summarizeLevels(meter->whole);
   if (FILE* file = w32_fopen(m_logFilePath, "a")) {
     std::fputs(";\n;Cumulative Values\n", file);
     WriteStamp(file, w32_time(nullptr));
-    std::fprintf(file, "\t%.1f\t%.1f\t%.1f\t%s\t%s\t%s\n", static_cast<double>(leq), lowest, highest, l10, l50, l90);
+    std::fprintf(file, "\t%.1f\t%.1f\t%.1f\t%s\t%s\t%s\n", static_cast<double>(s.leq), s.lowest, s.highest, s.l10, s.l50,
+                 s.l90);
     std::fclose(file);
   }
-  whole.Clear();
+  meter->whole.Clear();
 }
 
 void CKaApp::CheckTimedMeasurements() {

@@ -322,6 +322,9 @@ private:
   // A popup filled by fill, at the mouse.
   void TrackAtCursor(const std::function<void(CMenu*)>& fill);
   void StepLocatorRate(bool up);
+  // The "Number" dialog with a caption and a value, the program marked busy
+  // while it is open; TRUE with the value entered after OK.
+  BOOL AskNumber(const char* caption, float* value);
   // The text of the control an update handler was given (on whichever bar holds it).
   void SetControlText(CCmdUI* ui, LPCTSTR text);
   int DeviceButtonAt(POINT screen) const;

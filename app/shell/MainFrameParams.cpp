@@ -206,38 +206,36 @@ void CMainFrame::OnFftParameters() {
 
 // --- The delay locator's parameters -----------------------------------------
 
-void CMainFrame::OnAveragesDialog() {
+BOOL CMainFrame::AskNumber(const char* caption, float* value) {
   CKaApp* app = App();
-  if (!app) return;
+  if (!app) return FALSE;
   app->m_bBusy = 1;
   CNumberDlg dialog(this);
-  dialog.m_caption = "Averages";
-  dialog.m_value = app->GetLocateFrames();
-  if (dialog.DoModal() == IDOK) {
-    // Whole frames, at least one and at most a hundred.
-    int frames = static_cast<int>(dialog.m_value);
-    if (frames < 1) frames = 1;
-    if (frames > 100) frames = 100;
-    SelectedSet(*app).frames = static_cast<short>(frames);
-  }
+  dialog.m_caption = caption;
+  dialog.m_value = *value;
+  const bool ok = dialog.DoModal() == IDOK;
   app->m_bBusy = 0;
+  if (ok) *value = dialog.m_value;
+  return ok;
+}
+
+void CMainFrame::OnAveragesDialog() {
+  CKaApp* app = App();
+  float value = app ? static_cast<float>(app->GetLocateFrames()) : 0.0f;
+  if (!app || !AskNumber("Averages", &value)) return;
+  // Whole frames, at least one and at most a hundred.
+  const int frames = static_cast<int>(value);
+  SelectedSet(*app).frames = static_cast<short>(frames < 1 ? 1 : frames > 100 ? 100 : frames);
 }
 
 void CMainFrame::OnOverlapDialog() {
   CKaApp* app = App();
-  if (!app) return;
-  app->m_bBusy = 1;
-  CNumberDlg dialog(this);
-  dialog.m_caption = "Overlap %";
-  dialog.m_value = static_cast<float>(static_cast<int>(app->GetLocateOverlap() * 100.0f + 0.5f));
-  if (dialog.DoModal() == IDOK) {
-    // Whole per cent from 0 to 99.
-    int percent = static_cast<int>(dialog.m_value);
-    if (percent < 0) percent = 0;
-    if (percent > 99) percent = 99;
-    SelectedSet(*app).overlap = (static_cast<float>(percent) + 0.01f) * 0.01f;
-  }
-  app->m_bBusy = 0;
+  float value = app ? static_cast<float>(static_cast<int>(app->GetLocateOverlap() * 100.0f + 0.5f)) : 0.0f;
+  if (!app || !AskNumber("Overlap %", &value)) return;
+  // Whole per cent from 0 to 99.
+  int percent = static_cast<int>(value);
+  percent = percent < 0 ? 0 : percent > 99 ? 99 : percent;
+  SelectedSet(*app).overlap = (static_cast<float>(percent) + 0.01f) * 0.01f;
 }
 
 void CMainFrame::OnRateUp() { StepLocatorRate(true); }

@@ -8,6 +8,7 @@
 #include "MainFrameAppHosts.h"
 #include "MainFrameHosts.h"
 
+#include <Graphs.h>
 #include <KaDoc.h>
 #include <KaView.h>
 #include <spl_meter.h>
@@ -40,7 +41,9 @@ void CMainFrame::StartViewRunMode() {
 }
 
 // The view does not mark the current system preset as changed yet.
-void CMainFrame::MarkPresetModified() { _log(256, "CMainFrame::MarkPresetModified\n"); }
+void CMainFrame::MarkPresetModified() {
+  if (CKaApp* app = App()) app->m_pPeers->MarkPresetModified();
+}
 
 // The view keeps no locked cursor yet.
 BOOL CMainFrame::LockedCursorTime(double*) const { return FALSE; }
@@ -48,9 +51,13 @@ BOOL CMainFrame::LockedCursorTime(double*) const { return FALSE; }
 // The device-button assignment dialog is not there yet: the request is logged.
 void CMainFrame::AssignDeviceButton(int index) { _log(256, "CMainFrame::AssignDeviceButton %d\n", index); }
 
-// The view's graphs are placed below the top and device bars: the view does
-// not offer its graph offset yet.
-void CMainFrame::SetViewGraphOffset(int) {}
+// The view's graphs are placed below the top and device bars.
+void CMainFrame::SetViewGraphOffset(int top) {
+  auto* view = dynamic_cast<CKaView*>(GetActiveView());
+  if (!view) return;
+  for (Graphs* graph : {view->GetGraph1(), view->GetGraph2()})
+    if (graph) graph->SetFrameOffset(top);
+}
 
 // The delay locator's recorder takes wave-in buffers in impulse mode.
 void CMainFrame::PassToRecorder(HWAVEIN handle, WAVEHDR* header) {

@@ -12,7 +12,6 @@
 #include <CBarButton.h>
 #include <DeviceBarButton.h>
 #include <KaView.h>
-#include <NumberDlg.h>
 #include <StringDlg.h>
 #include <afx/CCmdUI.h>
 #include <afx/CMenu.h>
@@ -237,14 +236,8 @@ void CMainFrame::OnThresholdDown() {
 
 void CMainFrame::OnThresholdValue() {
   CKaApp* app = App();
-  if (!app) return;
-  app->m_bBusy = 1;
-  CNumberDlg dialog(this);
-  dialog.m_caption = "Mag Th";
-  dialog.m_value = static_cast<float>(app->m_atPercent);
-  const bool ok = dialog.DoModal() == IDOK;
-  app->m_bBusy = 0;
-  if (ok) SetMagnitudeThreshold(static_cast<int>(dialog.m_value));
+  float value = app ? static_cast<float>(app->m_atPercent) : 0.0f;
+  if (app && AskNumber("Mag Th", &value)) SetMagnitudeThreshold(static_cast<int>(value));
 }
 
 // --- Delay presets -------------------------------------------------------------

@@ -71,6 +71,16 @@ struct SystemPreset {
 // The value names of the keep flags, in field order.
 extern const char* const kPresetKeepNames[kKeepFlagCount];
 
+// The keep flags by index (SystemPreset::keep): set, a load leaves that value as it is.
+enum PresetKeep {
+  kKeepMode, kKeepNoteId, kKeepMagTh, kKeepShowTimeWin, kKeepSpectrumDisplay, kKeepSpectrumScale,
+  kKeepSpectrumAvg0, kKeepSpectrumAvg1, kKeepSpectrumShift0, kKeepSpectrumShift1, kKeepSpectrumWeight,
+  kKeepSpectrumFft, kKeepSpectrumSr, kKeepTransferDisplay, kKeepTransferCohTh, kKeepTransferAvg,
+  kKeepTransferAvgType, kKeepTransferShift, kKeepTransferWeight, kKeepTransferSmooth, kKeepTransferSwap,
+  kKeepTransferShowCoh, kKeepTransferFft, kKeepTransferSr, kKeepImpulseView, kKeepImpulseAvg, kKeepImpulseOvr,
+  kKeepImpulseContinuous, kKeepImpulseFft, kKeepImpulseSr,
+};
+
 // One of the five delay presets on the keys F6 to F10.
 class CDelayPreset {
 public:

@@ -62,6 +62,7 @@ Graphs::~Graphs() {
   for (int& s : ncSet) freeSet(s);
   freeSet(handleSet);
   freeSet(responseSet);
+  freeSet(harmonics.set);
   for (int& s : traceSet) freeSet(s);
 }
 

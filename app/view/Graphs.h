@@ -118,6 +118,40 @@ public:
   // Free cursor back to no position.
   void ResetCursor();
 
+  // Cursors. The locked cursor is placed by Ctrl+click (at the nearest point
+  // of the active trace), moved by the cursor commands and carries the
+  // harmonic markers; the free cursor follows the mouse.
+  void ControlClick();
+  void SetLockedCursor(double x, double y);
+  void RemoveLockedCursor(int redraw);
+  void SetHarmonicCursor(int type);
+  void RemoveHarmonicCursor();
+  void MoveHarmonicCursor(bool previous, const double* xs, const double* ys, int count);
+  void MoveLockedCursor(bool left, bool pixel, const double* xs, const double* ys, int count);
+  // The next point of the arrays in another pixel column with a valid level;
+  // x itself (index -1) when there is none.
+  double NextValidX(double x, int* index, bool left, const double* xs, const double* ys, int count);
+  void TrackFreeCursor(int force, double x, double y);
+  // The read-out text of the free or locked cursor, or of the free cursor
+  // relative to the locked one; with harmonicTag the marker's name.
+  std::string FormatReadout(bool locked, bool difference, bool harmonicTag);
+  bool IsMouseOutsideAxes();
+  // The mouse position in the graph's units; false outside the axes.
+  bool MouseInside(double* x, double* y);
+  void ForgetMousePos();
+  double LockedX() const { return markers[kLockedCursor].x[0]; }
+  double LockedY() const { return markers[kLockedCursor].y[0]; }
+  double FreeX() const { return markers[kFreeCursor].x[0]; }
+  double FreeY() const { return markers[kFreeCursor].y[0]; }
+  struct HarmonicTable {
+    double x[19] = {};
+    double y[19] = {};
+    int tag[19] = {};
+    int count = 0;
+    int set = 0;
+  };
+  const HarmonicTable& Harmonics() const { return harmonics; }
+
   // The external device's overlay on a magnitude or device-control graph:
   // filter and edge markers of both channels, the selected filter's curve
   // and the composite curve; show 0 hides it.
@@ -142,6 +176,9 @@ public:
   void SetPage(Page1* p) { page = p; }
   void SetDesc(GrDesc* g) { graph = g; }
   int IsBuilt() const { return built; }
+  // How far below the frame's client top the graphs begin (the top bar and a shown device bar).
+  int FrameOffset() const { return frameOffset; }
+  void SetFrameOffset(int pixels) { frameOffset = pixels; }
   WORD XAxis() const { return xAxis; }
   WORD YAxis() const { return yAxis; }
   WORD CohAxis() const { return cohAxis; }
@@ -156,11 +193,18 @@ public:
   OffscreenImage& Offscreen() { return offscreen; }
 
 private:
+  int frameOffset = 0;
   static void BuildThunk(GraphObject* self, GrDesc* graph, HDC hdc);
   static void MouseThunk(GraphObject* self, HWND hwnd, UINT message, int x, int y, WPARAM flags);
   // The mouse on the graph (device filters only so far).
   void OnMouse(HWND hwnd, UINT message, int x, int y, WPARAM flags);
   void OnLButtonDown(HWND hwnd, bool shift, bool ctrl, int x, int y);
+  // The plot a cursor snaps to: the active trace of the graph, or 0.
+  WORD SnapPlot() const;
+  void SnapFreeCursor(double x, double y);
+  // The locked level saved for the run mode it was placed in.
+  void SaveLockedLevel(bool transfer);
+  void LockedChanged(bool harmonicTags);
   void OnLButtonUp();
   // Moves the selected filter to the mouse while it is dragged.
   void DragFilter();
@@ -202,6 +246,9 @@ private:
   WORD xAxis = 0, yAxis = 0;
   WORD yTitle = 0, yLabels = 0;
   MarkerRecord markers[kMarkerCount];
+  HarmonicTable harmonics;
+  double lockedSpectrumY = 0, lockedTransferY = 0;
+  int resnapSpectrum = 0, resnapTransfer = 0;
   int dragFlags[6] = {};
   WORD readout[kReadouts] = {};
   WORD leftReadout = 0;

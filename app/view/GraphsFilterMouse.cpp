@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "Graphs.h"
+#include "Page1.h"
 
 namespace {
 
@@ -35,15 +36,33 @@ void Graphs::MouseThunk(GraphObject* self, HWND hwnd, UINT message, int x, int y
 void Graphs::OnMouse(HWND hwnd, UINT message, int x, int y, WPARAM flags) {
   switch (message) {
     case WM_LBUTTONDOWN:
+      // Ctrl+click places the locked cursors.
+      if ((flags & MK_CONTROL) && page) {
+        page->ControlClick(0);
+        break;
+      }
       OnLButtonDown(hwnd, (flags & MK_SHIFT) != 0, (flags & MK_CONTROL) != 0, x, y);
       break;
     case WM_LBUTTONUP:
       OnLButtonUp();
       break;
     case WM_MOUSEMOVE:
-      if (!filterDrag) break;
-      if (!(flags & MK_LBUTTON)) OnLButtonUp();
-      else DragFilter();
+      if (filterDrag) {
+        if (!(flags & MK_LBUTTON)) OnLButtonUp();
+        else DragFilter();
+      }
+      if (CKaView* view = CKaView::GetView()) {
+        view->InvalidateExtent();
+        if (!view->mouseQuiet && page) {
+          page->TrackMouse(1);
+          view->updateReadout();
+          view->cursorChanged(0, 0, 0, App()->m_bShowCursorAlways);
+        }
+      }
+      break;
+    case WM_MOUSELEAVE:
+      App()->ClearGraphCursors();
+      leaveTracking = 0;
       break;
     default:
       break;

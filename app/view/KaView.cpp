@@ -3,6 +3,7 @@
 #include "KaView.h"
 
 #include <KaApp.h>
+#include <plugins/wizard_app.h>
 #include <afx/CDC.h>
 #include <afx/ModuleState.h>
 #include <tqlog.h>
@@ -19,6 +20,7 @@ IMPLEMENT_DYNCREATE(CKaView, CView)
 
 BEGIN_MESSAGE_MAP(CKaView, CView)
   ON_MESSAGE(WM_KA_STARTUP, OnStartupMessage)
+  ON_MESSAGE(WM_KA_SETLOCKEDCURSORS, OnSetLockedCursors)
   ON_WM_SIZE()
   ON_COMMAND(kCmdControlRta, OnControlRta)
   ON_UPDATE_COMMAND_UI(kCmdControlRta, OnUpdateControlRta)
@@ -199,6 +201,30 @@ BEGIN_MESSAGE_MAP(CKaView, CView)
   ON_COMMAND(kCmdInputBar, OnInputBar)
   ON_UPDATE_COMMAND_UI(kCmdInputBar, OnUpdateInputBar)
   ON_COMMAND(kCmdGeneratorLevelCaption, OnGeneratorLevelCaption)
+  ON_COMMAND(kCmdLockedLeft, OnLockedLeft)
+  ON_UPDATE_COMMAND_UI(kCmdLockedLeft, OnUpdateLockedMove)
+  ON_COMMAND(kCmdLockedRight, OnLockedRight)
+  ON_UPDATE_COMMAND_UI(kCmdLockedRight, OnUpdateLockedMove)
+  ON_COMMAND(kCmdLockedLeftFft, OnLockedLeftFft)
+  ON_UPDATE_COMMAND_UI(kCmdLockedLeftFft, OnUpdateLockedMove)
+  ON_COMMAND(kCmdLockedRightFft, OnLockedRightFft)
+  ON_UPDATE_COMMAND_UI(kCmdLockedRightFft, OnUpdateLockedMove)
+  ON_COMMAND(kCmdLockedHarmonics, OnLockedHarmonics)
+  ON_UPDATE_COMMAND_UI(kCmdLockedHarmonics, OnUpdateLockedHarmonics)
+  ON_COMMAND(kCmdNextHarmonic, OnNextHarmonic)
+  ON_UPDATE_COMMAND_UI(kCmdNextHarmonic, OnUpdateMoveHarmonic)
+  ON_COMMAND(kCmdPrevHarmonic, OnPrevHarmonic)
+  ON_UPDATE_COMMAND_UI(kCmdPrevHarmonic, OnUpdateMoveHarmonic)
+  ON_COMMAND(kCmdLockedRemove, OnLockedRemove)
+  ON_UPDATE_COMMAND_UI(kCmdLockedRemove, OnUpdateLockedRemove)
+  ON_COMMAND(kCmdSnapCursor, OnSnapCursor)
+  ON_UPDATE_COMMAND_UI(kCmdSnapCursor, OnUpdateSnapCursor)
+  ON_COMMAND(kCmdTrackPeak, OnTrackPeak)
+  ON_UPDATE_COMMAND_UI(kCmdTrackPeak, OnUpdateTrackPeak)
+  ON_COMMAND(kCmdShowThd, OnShowThd)
+  ON_UPDATE_COMMAND_UI(kCmdShowThd, OnUpdateShowThd)
+  ON_COMMAND_RANGE(kCmdCursorLeft, kCmdCursorRight, OnCursorMove)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdCursorLeft, kCmdCursorRight, OnUpdateCursorMove)
 END_MESSAGE_MAP()
 
 CKaView* CKaView::s_instance = nullptr;
@@ -289,15 +315,6 @@ void CKaView::OnSize(UINT type, int cx, int cy) {
   CView::OnSize(type, cx, cy);
   if (page && WGIsDescValid(page))
     ::SetWindowPos(WGGetPageWindow(page), nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE);
-}
-
-void CKaView::cursorChanged(int, int, int, int refresh) {
-  if (!busy && refresh) Update(1);
-}
-
-void CKaView::resetCursors(int) {
-  for (Graphs* g : {GetGraph1(), GetGraph2()})
-    if (g) g->ResetCursor();
 }
 
 LRESULT CKaView::OnStartupMessage(WPARAM, LPARAM) {

@@ -8,6 +8,7 @@
 #include <afx/CView.h>
 
 #include <string>
+#include <vector>
 
 class Page1;
 class Graphs;
@@ -435,6 +436,42 @@ public:
   // magnitude, the warning of the left read-out.
   std::string headlineOf(Graphs* g, std::string* warning);
 
+  // Cursors.
+  // The read-out line: locked, free and difference texts joined by tabs.
+  void updateReadout();
+  void retrackCursor(int force);
+  // The arrays of the active trace of graph n (1 upper, 2 lower).
+  bool getActiveArrays(int n, double** x, double** y, int* count);
+  void OnLockedLeft();       // 32810
+  void OnLockedRight();      // 32813
+  void OnLockedLeftFft();    // 32817
+  void OnLockedRightFft();   // 32818
+  void OnLockedHarmonics();  // 32821
+  void OnNextHarmonic();     // 32822
+  void OnPrevHarmonic();     // 32889
+  void OnLockedRemove();     // 32983
+  void OnSnapCursor();       // 32852
+  void OnTrackPeak();        // 33128
+  void OnShowThd();          // 33129
+  void OnCursorMove(UINT id);  // 33002, 33003
+  LRESULT OnSetLockedCursors(WPARAM wParam, LPARAM lParam);  // WM_USER+0x72
+  std::string readoutLine;
+  enum : UINT {
+    kCmdLockedLeft = 32810,
+    kCmdLockedRight = 32813,
+    kCmdLockedLeftFft = 32817,
+    kCmdLockedRightFft = 32818,
+    kCmdLockedHarmonics = 32821,
+    kCmdNextHarmonic = 32822,
+    kCmdPrevHarmonic = 32889,
+    kCmdLockedRemove = 32983,
+    kCmdSnapCursor = 32852,
+    kCmdTrackPeak = 33128,
+    kCmdShowThd = 33129,
+    kCmdCursorLeft = 33002,
+    kCmdCursorRight = 33003,
+  };
+
   // Refresh helpers.
   static void wrapPhase(double* y, unsigned short points);
   static int traceColorIndex(int trace);
@@ -498,6 +535,14 @@ protected:
   void OnUpdateGenerate(CCmdUI* ui);
   void OnUpdateOctave(CCmdUI* ui);
   void OnUpdateInputBar(CCmdUI* ui);
+  void OnUpdateLockedMove(CCmdUI* ui);
+  void OnUpdateLockedHarmonics(CCmdUI* ui);
+  void OnUpdateMoveHarmonic(CCmdUI* ui);
+  void OnUpdateLockedRemove(CCmdUI* ui);
+  void OnUpdateSnapCursor(CCmdUI* ui);
+  void OnUpdateTrackPeak(CCmdUI* ui);
+  void OnUpdateShowThd(CCmdUI* ui);
+  void OnUpdateCursorMove(CCmdUI* ui);
   void OnUpdateNarrowband(CCmdUI* ui);
   void OnUpdateZoomPreset(CCmdUI* ui);
   void OnUpdateZoomKey(CCmdUI* ui);
@@ -569,6 +614,9 @@ private:
   Graphs* lowerGraph() const;
   void phaseAxisChanged(bool titles, bool resetFreeCursors);
   void restoreSavedScale();
+  std::vector<Graphs*> cursorGraphs() const;
+  void moveLocked(bool left, bool pixel);
+  void moveHarmonic(bool previous);
 
   Page1* page1 = nullptr;
   PgDesc* page = nullptr;

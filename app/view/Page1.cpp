@@ -1,5 +1,6 @@
 // The plot page object: its build, the pane layout and the display getters.
 #include "Page1.h"
+#include "ViewState.h"
 
 #include <tqlog.h>
 #include <win32/user.h>
@@ -117,3 +118,50 @@ Graphs* Page1::GetSplHistGraph() const { return GetGraph(App()->ShowsSplHistory(
 Graphs* Page1::GetDeviceGraph() const { return GetGraph(App()->ShowsControl()); }
 Graphs* Page1::GetMagnitudeGraph() const { return GetGraph(App()->ShowsMagnitude()); }
 Graphs* Page1::GetPhaseGraph() const { return GetGraph(App()->ShowsPhase()); }
+
+void Page1::TrackMouse(int force) {
+  CKaApp* app = App();
+  if (app->m_pAutoDelayDlg || !graph1) return;
+  struct Position {
+    Graphs* graph;
+    double x, y;
+    bool inside;
+  } at[2] = {{graph1, 0, 0, false}, {app->GetNumGraphs() >= 2 ? graph2 : nullptr, 0, 0, false}};
+  for (Position& p : at)
+    if (p.graph && p.graph->Desc()) p.inside = p.graph->MouseInside(&p.x, &p.y);
+  if (!at[0].inside && !at[1].inside && !force) return;
+  ViewRunState& state = ViewState();
+  state.freeText.clear();
+  if (state.lockedShown) state.diffText.clear();
+  app->m_bFreeCursor = 0;
+  for (Graphs* g : {graph1, graph2})
+    if (g) g->ResetCursor();
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  for (Position& p : at)
+    if (p.inside) p.graph->TrackFreeCursor(force, p.x, p.y);
+}
+
+void Page1::ControlClick(int clear) {
+  CKaApp* app = App();
+  if (!graph1) return;
+  for (Graphs* g : {graph1, graph2})
+    if (g) {
+      g->RemoveLockedCursor(0);
+      g->ResetCursor();
+    }
+  const bool two = app->GetNumGraphs() >= 2 && graph2;
+  const bool a = graph1->IsMouseOutsideAxes();
+  const bool b = !two || graph2->IsMouseOutsideAxes();
+  if (clear || (a && b)) {
+    _log(128, "Page1::ControlClick, clear\n");
+    ViewState().lockedShown = 0;
+    return;
+  }
+  auto noCursor = [](Graphs* g) {
+    return g->IsSpectrograph() || g->IsSplHistory() || g->IsDeviceControl() || g->IsImpulseOverview();
+  };
+  if (!a && noCursor(graph1)) return;
+  if (two && !b && noCursor(graph2)) return;
+  graph1->ControlClick();
+  if (!app->m_bImpulse && two) graph2->ControlClick();
+}

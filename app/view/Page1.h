@@ -27,6 +27,10 @@ public:
   Graphs* GetDeviceGraph() const;
   Graphs* GetMagnitudeGraph() const;
   Graphs* GetPhaseGraph() const;
+  // The free cursors follow the last mouse position (force: also when it is
+  // in neither graph); Ctrl+click places the locked cursors (clear: removes them).
+  void TrackMouse(int force);
+  void ControlClick(int clear);
 
   CColorScheme* scheme;
   const COLORREF* colors;

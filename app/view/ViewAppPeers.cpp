@@ -38,3 +38,7 @@ void ViewAppPeers::UpdateTitle() {
 void ViewAppPeers::RecallPreset(int index) {
   if (CKaView* view = CKaView::GetView()) view->loadPreset(index);
 }
+
+void ViewAppPeers::MarkPresetModified() {
+  if (CKaView* view = CKaView::GetView()) view->setPresetModified();
+}

@@ -29,6 +29,7 @@ public:
   // The title button; a preset recalled by a plug-in's program change.
   void UpdateTitle() override;
   void RecallPreset(int index) override;
+  void MarkPresetModified() override;
   // The External Device Information and Assign To Device Bar dialogs.
   void ShowDeviceList() override;
   void AssignToDeviceBar(const char* name, int button) override;

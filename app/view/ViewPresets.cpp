@@ -24,16 +24,6 @@ namespace {
 
 CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
 
-// Indices of the keep flags (kPresetKeepNames), in field order.
-enum Keep {
-  kKeepMode, kKeepNoteId, kKeepMagTh, kKeepShowTimeWin, kKeepSpectrumDisplay, kKeepSpectrumScale,
-  kKeepSpectrumAvg0, kKeepSpectrumAvg1, kKeepSpectrumShift0, kKeepSpectrumShift1, kKeepSpectrumWeight,
-  kKeepSpectrumFft, kKeepSpectrumSr, kKeepTransferDisplay, kKeepTransferCohTh, kKeepTransferAvg,
-  kKeepTransferAvgType, kKeepTransferShift, kKeepTransferWeight, kKeepTransferSmooth, kKeepTransferSwap,
-  kKeepTransferShowCoh, kKeepTransferFft, kKeepTransferSr, kKeepImpulseView, kKeepImpulseAvg, kKeepImpulseOvr,
-  kKeepImpulseContinuous, kKeepImpulseFft, kKeepImpulseSr,
-};
-
 // The loaded weighting curve of that name ("None" or an unknown name: none).
 WeightingCurve* FindWeighting(CKaApp* app, const CString& name) {
   if (!strcasecmp(name, "None")) return nullptr;
@@ -121,13 +111,7 @@ void SendSwitcherPreset(CKaApp* app, const SystemPreset& p) {
 
 }  // namespace
 
-int CKaView::isSrAvailable(int rate) {
-  CKaApp* app = App();
-  const int entries = app->IsOtherSrDuplicate() ? 10 : 11;
-  for (int i = 0; i < entries; ++i)
-    if (app->m_srTable[i].rate == rate && app->m_srTable[i].supported) return 1;
-  return 0;
-}
+int CKaView::isSrAvailable(int rate) { return App()->IsSrUsable(rate); }
 
 void CKaView::setPresetModified() {
   App()->m_bPresetModified = 1;

@@ -2,6 +2,8 @@
 // keeps it here until it does (one instance, reached through ViewState()).
 #pragma once
 
+#include <string>
+
 struct ViewRunState {
   int showInput[2] = {1, 1};     // the live spectra of the two inputs are shown
   int flipTransferInputs = 0;    // measurement and reference channel swapped
@@ -11,6 +13,10 @@ struct ViewRunState {
   double overviewHalfRange = 100.0;  // the impulse overview's half range
   int eqModeWish = 0;            // external-device mode as the user last asked for it
   int impulseContinuous = 0;     // impulse recordings follow each other (a preset's setting)
+  // Cursors: a locked cursor is shown, and the three read-out texts of the
+  // read-out line (locked, free, and the free relative to the locked).
+  int lockedShown = 0;
+  std::string lockedText, freeText, diffText;
 };
 
 ViewRunState& ViewState();

@@ -76,6 +76,7 @@ private:
   void CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand, short top, short bottom);
   void DrawCoherence(Graphs* g, HDC dc);
   void DrawHeadline(Graphs* g, HDC dc);
+  void DrawCursors(Graphs* g, HDC dc);
 
   CKaView& view;
   CKaApp& app;
@@ -222,6 +223,15 @@ void ViewRefresh::DrawHeadline(Graphs* g, HDC dc) {
   WGChangeGraphBackgnd(desc, ColorOf(colors, kColorGraphBackground));
 }
 
+// The locked cursor and its harmonic markers over the traces.
+void ViewRefresh::DrawCursors(Graphs* g, HDC dc) {
+  if (!ViewState().lockedShown) return;
+  if (!app.m_bImpulse && app.m_bHarmonicsShown && g->MarkerAt(Graphs::kHarmonicCursor).plot)
+    WGRedrawPlot(g->Desc(), g->MarkerAt(Graphs::kHarmonicCursor).plot, dc, 1, 0);
+  if (!g->IsImpulseOverview() && g->MarkerAt(Graphs::kLockedCursor).plot)
+    WGRedrawPlot(g->Desc(), g->MarkerAt(Graphs::kLockedCursor).plot, dc, 1, 0);
+}
+
 void ViewRefresh::CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand, short top, short bottom) {
   GrDesc* desc = g->Desc();
   RECT band = desc->rcPlot;
@@ -282,6 +292,7 @@ void ViewRefresh::Draw(Graphs* g) {
     DrawCoherence(g, dc);
     DrawHeadline(g, dc);
   }
+  DrawCursors(g, dc);
   if (!printDC) {
     CopyToWindow(g, windowDC, dc, haveBand, top, bottom);
     SelectObject(dc, oldBitmap);

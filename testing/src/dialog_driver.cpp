@@ -98,4 +98,19 @@ bool ChooseComboItem(HWND dialog, int id, const std::string &text) {
   return true;
 }
 
+void StepUpDown(HWND parent, int id, int delta) {
+  NMUPDOWN change{};
+  change.hdr.hwndFrom = GetDlgItem(parent, id);
+  change.hdr.idFrom = static_cast<UINT_PTR>(id);
+  change.hdr.code = UDN_DELTAPOS;
+  change.iDelta = delta;
+  SendMessageA(parent, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&change));
+}
+
+HWND FileDialogTemplateChild(HWND fileDialog, int id) {
+  for (HWND c = GetWindow(fileDialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (GetDlgItem(c, id)) return c;
+  return nullptr;
+}
+
 }  // namespace katesting

@@ -65,7 +65,9 @@ TEST_F(CombWizard, ExplainsThenShowsAdditionsAndCancellationsOnThePlot) {
                            "subsequent cancellations.");
   EXPECT_EQ(TakeCursorMessages(), std::vector<WPARAM>{166});
   EXPECT_EQ(TakeCommands({kHarmonics, kRemoveLocked}), std::vector<UINT>{kHarmonics});
-  EXPECT_EQ(app.m_bHarmonicsShown, 0);
+  // The view's harmonic command turns the markers on again, on the odd multiples.
+  EXPECT_EQ(app.m_bHarmonicsShown, 1);
+  EXPECT_EQ(app.m_harmonicType, 2);
 
   // Redo shows the last offset again.
   Press(kRedo);
@@ -80,7 +82,8 @@ TEST_F(CombWizard, ExplainsThenShowsAdditionsAndCancellationsOnThePlot) {
   TakeCommands({});
   Press(kFinish);
   EXPECT_EQ(TakeCommands({kHarmonics, kRemoveLocked}), (std::vector<UINT>{kHarmonics, kRemoveLocked}));
-  EXPECT_EQ(app.m_bHarmonicsShown, 1);
+  // From every multiple the command switches the markers off; the locked cursor goes.
+  EXPECT_EQ(app.m_bHarmonicsShown, 0);
   EXPECT_EQ(app.m_harmonicType, 3);
   ExpectEnded();
 }

@@ -25,16 +25,6 @@ namespace {
 
 using namespace preset_text;
 
-// Indices of the keep flags (kPresetKeepNames).
-enum Keep {
-  kKeepMode, kKeepNoteId, kKeepMagTh, kKeepShowTimeWin, kKeepSpectrumDisplay, kKeepSpectrumScale,
-  kKeepSpectrumAvg0, kKeepSpectrumAvg1, kKeepSpectrumShift0, kKeepSpectrumShift1, kKeepSpectrumWeight,
-  kKeepSpectrumFft, kKeepSpectrumSr, kKeepTransferDisplay, kKeepTransferCohTh, kKeepTransferAvg,
-  kKeepTransferAvgType, kKeepTransferShift, kKeepTransferWeight, kKeepTransferSmooth, kKeepTransferSwap,
-  kKeepTransferShowCoh, kKeepTransferFft, kKeepTransferSr, kKeepImpulseView, kKeepImpulseAvg, kKeepImpulseOvr,
-  kKeepImpulseContinuous, kKeepImpulseFft, kKeepImpulseSr,
-};
-
 // Controls.
 enum : int {
   kNumber = 2101, kNumberSpin = 2102, kWarning = 2103, kLabel = 2104,
@@ -345,13 +335,7 @@ void CSystemPresetsDlg::UpdateControls() {
   SystemPreset& p = m_preset;
   auto& keep = p.keep;
   // Consistency before display.
-  CKaApp& app = m_app;
-  auto usable = [&app](LONG rate) {
-    const int entries = app.IsOtherSrDuplicate() ? 10 : 11;
-    for (int i = 0; i < entries; ++i)
-      if (app.m_srTable[i].rate == rate && app.m_srTable[i].supported) return true;
-    return false;
-  };
+  auto usable = [this](LONG rate) { return m_app.IsSrUsable(rate) != 0; };
   if (!usable(p.srRta)) keep[kKeepSpectrumSr] = 1;
   if (!usable(p.srTransfer)) keep[kKeepTransferSr] = 1;
   if (!usable(p.srImpulse)) keep[kKeepImpulseSr] = 1;

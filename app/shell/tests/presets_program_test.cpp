@@ -116,6 +116,11 @@ TEST_F(PresetsInProgram, StoreLoadAndTheTitle) {
   Command(CKaView::kCmdPresetLoad1 + 2);
   EXPECT_EQ(a.m_average0rta, 32);
   EXPECT_EQ(Title(), "VEL Quentro - Front fill");
+  // A size chosen from the right bar's FFT popup (the second entry) marks it too.
+  Command(36232 + 1);
+  EXPECT_EQ(Title(), "VEL Quentro - Front fill*");
+  Command(CKaView::kCmdPresetLoad1 + 2);
+  EXPECT_EQ(Title(), "VEL Quentro - Front fill");
 
   // A preset that warns asks first; No changes nothing.
   a.m_presets[2].warning = 1;

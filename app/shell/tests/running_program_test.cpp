@@ -217,6 +217,20 @@ TEST_F(RunningProgram, TheScreenDecidesLowColourAndTheCompactLayout) {
   }
   const bool inputBar = app.m_bShowInputBar && width == 800;
   EXPECT_EQ(frame->Bar(kInputBar).m_hWnd && ::IsWindowVisible(frame->Bar(kInputBar).m_hWnd), inputBar);
+  // The graphs begin below the top bar and a shown device bar (from the
+  // layout after the graphs exist: the first one runs before the page is built).
+  RECT client{};
+  ::GetClientRect(view->m_hWnd, &client);
+  frame->RecalcBarLayout(client.right, client.bottom);
+  int top = 0;
+  for (int bar : {kTopBar, kDeviceBar}) {
+    HWND window = frame->Bar(bar).m_hWnd;
+    RECT r{};
+    if (window && ::IsWindowVisible(window) && ::GetWindowRect(window, &r)) top += r.bottom - r.top;
+  }
+  ASSERT_NE(view->GetGraph1(), nullptr);
+  EXPECT_GT(top, 0);
+  EXPECT_EQ(view->GetGraph1()->FrameOffset(), top);
   // The parameter summary: one line in the compact layout, four lines otherwise.
   frame->UpdateAllControls();
   const std::string summary = BarText(width == 800 ? kInputBar : kRightBar, bar_id::kParameterText);

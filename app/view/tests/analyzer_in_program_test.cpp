@@ -4,6 +4,7 @@
 #include "running_program.h"
 
 #include <Graphs.h>
+#include <MainFrameBarIds.h>
 #include <Page1.h>
 #include <kainput.h>
 #include <ka_trace.h>
@@ -14,6 +15,7 @@
 #include <complex>
 #include <vector>
 
+#include "ViewState.h"
 #include "ZoomSteps.h"
 #include "card_response.h"
 
@@ -427,4 +429,79 @@ TEST_F(TransferInProgram, TimeWindowStepsStayInsideHalfTheFrame) {
   Key('3', true);
   EXPECT_FALSE(app.m_bTimeWindowing);
   EXPECT_EQ(T(7)->graphs & app.ShowsMagnitude(), 0);
+}
+
+// Cursors through the mouse and the cursor commands: Ctrl+click locks the
+// cursor on the nearest point of the live trace, the harmonic markers follow
+// it, the mouse moves the free cursor; the read-outs have their exact forms.
+TEST_F(AnalyzerInProgram, MouseAndCommandsPlaceTheCursorsWithExactReadouts) {
+  SetRtaRange(app, 20, 20000);
+  Key('1');
+  Key('5');  // narrow band, logarithmic
+  RunWithNoise(500);
+  Key('P');  // the data hold still
+  ASSERT_TRUE(app.m_bPaused);
+  Graphs* g = G1();
+  HWND window = WGGetGraphWindow(g->Desc());
+  auto at = [&](double f, double level) {
+    POINT p{};
+    EXPECT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), f, g->YAxis(), level, &p));
+    return MAKELPARAM(p.x, p.y);
+  };
+  ::SendMessage(window, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, at(1000, -50));
+  katesting::PumpPending();
+  const ViewRunState& state = ViewState();
+  ASSERT_TRUE(state.lockedShown);
+  // The locked cursor sits on a point of the drawn live trace.
+  const int live = app.m_mruSpec[0] == 1 || (app.m_mruSpec[0] != 0 && app.m_mruSpec[1] == 1) ? 1 : 0;
+  const DataSet set = SetOf(g, live);
+  int index = -1;
+  for (int k = 0; k < set.n; ++k)
+    if (set.x[k] == g->LockedX()) index = k;
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(g->LockedY(), set.y[index]);
+  EXPECT_NEAR(g->LockedX(), 1000, 30);
+  char expected[64];
+  if (g->LockedX() >= 1000)
+    std::snprintf(expected, sizeof expected, " %.2f kHz, %.1f dB ", g->LockedX() * 0.001, g->LockedY());
+  else
+    std::snprintf(expected, sizeof expected, " %.1f Hz, %.1f dB ", g->LockedX(), g->LockedY());
+  EXPECT_EQ(state.lockedText, expected);
+
+  // Harmonics: odd, then even; the even set reaches 16 times the fundamental.
+  Command(CKaView::kCmdLockedHarmonics);
+  EXPECT_EQ(app.m_harmonicType, 2);
+  Command(CKaView::kCmdLockedHarmonics);
+  EXPECT_EQ(app.m_harmonicType, 1);
+  const double f = g->LockedX();
+  ASSERT_EQ(g->Harmonics().count, 10);
+  EXPECT_EQ(g->Harmonics().x[0], f / 2);
+  EXPECT_EQ(g->Harmonics().x[9], 16 * f);
+  EXPECT_EQ(state.lockedText.substr(state.lockedText.size() - 4), ", F ");
+  Command(CKaView::kCmdNextHarmonic);
+  EXPECT_EQ(g->LockedX(), 2 * f);
+  EXPECT_EQ(state.lockedText.substr(state.lockedText.size() - 5), ", H1 ");
+  Command(CKaView::kCmdPrevHarmonic);
+  Command(CKaView::kCmdPrevHarmonic);
+  EXPECT_EQ(g->LockedX(), f / 2);
+  EXPECT_EQ(state.lockedText.substr(state.lockedText.size() - 5), ", S1 ");
+  Command(CKaView::kCmdPrevHarmonic);  // wraps to the last marker
+  EXPECT_EQ(g->LockedX(), 16 * f);
+  EXPECT_EQ(state.lockedText.substr(state.lockedText.size() - 6), ", H15 ");
+
+  // The free cursor follows the mouse; the line shows locked, free and difference.
+  ::SendMessage(window, WM_MOUSEMOVE, 0, at(200, -60));
+  katesting::PumpPending();
+  ASSERT_FALSE(state.freeText.empty());
+  EXPECT_NEAR(g->FreeX(), 200, 5);
+  EXPECT_EQ(state.freeText.find(" Hz, "), state.freeText.find(' ', 1));
+  EXPECT_EQ(state.diffText.rfind(" [", 0), 0u);
+  EXPECT_EQ(view->readoutLine, state.lockedText + "\t" + state.freeText + "\t" + state.diffText);
+  EXPECT_EQ(BarText(kTopBar, bar_id::kCursorReadout), view->readoutLine);
+
+  // Removing the locked cursor empties its read-out and the harmonics.
+  Command(CKaView::kCmdLockedRemove);
+  EXPECT_FALSE(state.lockedShown);
+  EXPECT_EQ(g->LockedX(), TQ_NO_DATA);
+  EXPECT_FALSE(app.m_bHarmonicsShown);
 }

@@ -9,6 +9,7 @@
 #include <dialog_device.h>
 #include <device_object.h>
 #include <eq_panel_slots.h>
+#include <modeless_window.h>
 #include <panel_device.h>
 #include <system_control_device.h>
 #include <midi_block.h>
@@ -187,7 +188,7 @@ public:
   EqHostCookie ScCookie() const override { return m_cookie; }
   HWND ScMainWindow() const override { return m_mainWindow; }
   plugin::WindowPlace& ScPlace() override { return m_controlPlace; }
-  void ScClosed() override { m_systemControl = nullptr; }
+  void ScClosed() override { m_systemControl.Forget(); }
   int ScConfiguration() const override { return m_model.Configuration(); }
   bool ScLinked() const override { return m_model.LinkOn(); }
   void ScSetLinked(bool on) override;
@@ -216,7 +217,7 @@ public:
   void ScHoldNotices(bool hold) override { m_notifyHost = !hold; }
   void ScNotifyHost() override { NotifyHost(0); }
   void ScConfigure() override { ConfigureFromPanel(); }
-  CSystemControlDlg* SystemControl() const { return m_systemControl; }
+  CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
 
   void TakeReference();
   void UpdateModified(bool force);
@@ -329,7 +330,7 @@ private:
   std::string m_programName = "<No Program>";
   bool m_notifyHost = true;  // cleared while System Control sends a batch
   plugin::EqPanelSlots m_panel;
-  CSystemControlDlg* m_systemControl = nullptr;  // deletes itself when its window goes
+  plugin::ModelessWindow<CSystemControlDlg> m_systemControl;  // deletes itself when its window goes
 
   // Channel state.
   int m_partner = -1;

@@ -274,5 +274,5 @@ void CMyeq::TakeOverProgram() {
   m_programRead = true;
   NotifyHost(1);
   SelectChannel();
-  if (m_systemControl) m_systemControl->RefreshFromModel();
+  if (CSystemControlDlg* window = m_systemControl.Get()) window->RefreshFromModel();
 }

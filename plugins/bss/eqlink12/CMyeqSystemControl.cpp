@@ -36,35 +36,21 @@ bool ValidOutput(const Program& model, int output) {
 HRESULT CMyeq::OpenSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (m_model.layout != &kDmsLayout) return S_OK;  // no window for the other processors yet
-  if (m_systemControl) {
-    m_systemControl->SetFocus();
-    return S_OK;
-  }
-  auto* dialog = new CSystemControlDlg(*this);
-  m_systemControl = dialog;
-  if (!dialog->CreateWindowFor()) {
-    // A window made and gone again has deleted its object already.
-    if (m_systemControl == dialog) {
-      m_systemControl = nullptr;
-      delete dialog;
-    }
-    return -1;
-  }
-  return S_OK;
+  return m_systemControl.Open([this] { return new CSystemControlDlg(*this); },
+                              [](CSystemControlDlg& dialog) { return dialog.CreateWindowFor(); });
 }
 
 HRESULT CMyeq::CloseSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_systemControl) m_systemControl->DestroyWindow();
-  return S_OK;
+  return m_systemControl.Close();
 }
 
-HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl ? S_OK : -1; }
+HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl.IsOpen(); }
 
 HRESULT CMyeq::PreTranslateMessage(MSG* message) {
   if (m_panel.PreTranslateMessage(message) == S_OK) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return m_systemControl ? m_systemControl->PreTranslate(message) : -1;
+  return m_systemControl.PreTranslate(message);
 }
 
 void CMyeq::ScSetLinked(bool on) {

@@ -123,4 +123,37 @@ extern const Layout kDmsLayout;
 // The ten crossover shapes of the FDS processors.
 extern const Shape kFdsShapes[10];
 
+// What the FDS processors' images share: the program lock at 9, gates at 42
+// and 44, link and configuration at 45 and 46, 12-byte input records from 52
+// with two masks, two masks in every output and filter record, filter
+// records of the same fields, the ten shapes, filters on inputs from
+// parameter 42. Each processor's layout starts from it.
+constexpr Layout FdsLayoutBase() {
+  Layout l{};
+  l.inputChannels = 2;
+  l.inputChannel[0] = {0x20, 0};
+  l.inputChannel[1] = {0x21, 1};
+  l.inputBase = 52, l.inputSize = 12;
+  l.link = 45, l.configuration = 46;
+  l.programLock = 9;
+  l.gate[0] = 42, l.gate[1] = 44;
+  l.lockData[0] = 20, l.lockData[1] = 22, l.lockData[2] = l.lockData[3] = -1;
+  l.ownerName = false;
+  l.oldFiles = true;
+  l.outputMask[0] = 4, l.outputMask[1] = 6;
+  l.inputMask[0] = 4, l.inputMask[1] = 6;
+  l.filterMask[0] = 0, l.filterMask[1] = 2;
+  l.filterLockBits = 0x0001;
+  l.filter = {5, 7, 8, 9, 10, 13};
+  l.freqHi = 200;
+  l.upperOff = 201;
+  l.gain = {0, 60, 30, 0.5f};
+  l.outputGain = {0, 150, 75, 0.2f};
+  l.shapes = 10;
+  l.shape = kFdsShapes;
+  l.inputFilterParameter = 42;
+  l.programKind = -1;
+  return l;
+}
+
 }  // namespace dms

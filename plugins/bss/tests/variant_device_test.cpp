@@ -24,25 +24,9 @@ int FirstOutput() { return L().firstMinor; }
 class VariantDevice : public ::testing::Test {
 protected:
   void SetUp() override { rig.unit.EditBuffer() = kaunits::BssUnit::MakeProgram(L(), 0, {120, 80}, "HOUSE"); }
-  void Deliver(std::vector<uint8_t> message) {
-    MIDIHDR header{};
-    header.lpData = reinterpret_cast<LPSTR>(message.data());
-    header.dwBufferLength = header.dwBytesRecorded = static_cast<DWORD>(message.size());
-    dev().ProcessExclusive(&header);
-  }
-  // A dump as the processor sends it: blocks x 16 bytes of image, nibbles
-  // from byte 8, no offset byte.
+  void Deliver(std::vector<uint8_t> message) { rig.Hand(std::move(message)); }
   static std::vector<uint8_t> Dump(const uint8_t* image, int blocks) {
-    std::vector<uint8_t> out = {0xF0, 0x00, 0x20, 0x18, 0x00, kBuild.dumpFunction, static_cast<uint8_t>(blocks), 0x00};
-    unsigned sum = 0;
-    for (int i = 0; i < 16 * blocks; ++i) {
-      out.push_back(image[i] & 0x0F);
-      out.push_back(image[i] >> 4);
-      sum += (image[i] & 0x0F) + (image[i] >> 4);
-    }
-    out.push_back(static_cast<uint8_t>(sum % 128));
-    out.push_back(0xF7);
-    return out;
+    return DeviceRig::PlainDump(kBuild.dumpFunction, image, blocks);
   }
   void Identify() {
     Deliver({0xF0, 0x00, 0x20, 0x18, 0x00, 0x06, 0x02, 0x03, kBuild.deviceType, 0x05, 0xF7});

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "CTqeqHost.h"
+#include "dms_install.h"
 #include "fake_services.h"
 #include "message_window.h"
 
@@ -16,7 +17,6 @@
 #include <kaunits/bss_unit.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -48,16 +48,7 @@ protected:
     CoInitialize(nullptr);
     services.mainWindow = mmtest::MakeMessageWindow();
     services.midiPort = kPort;
-    const std::string name = BuildName();
-    services.WriteFile(("Devices/" + name + ".tdv").c_str(),
-                       ("clsid " + ClassIdText() + "\nfile " + kBuild.fileName + "\nreg\n").c_str());
-    const std::string library = std::string(services.ProgramFolder()) + "Devices/" + name + ".so";
-    std::filesystem::create_symlink(PLUGIN_PATH, library);
-    HMODULE module = LoadLibrary(library.c_str());
-    ASSERT_NE(module, nullptr);
-    auto reg = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
-    ASSERT_EQ(reg(), S_OK);
-    FreeLibrary(module);
+    ASSERT_TRUE(dms_install::InstallPlugin(services.ProgramFolder(), PLUGIN_PATH, BuildName(), ClassIdText()));
 
     // A rack on the first stereo configuration: a linked output and its partner.
     channel = -1;
@@ -226,6 +217,7 @@ TEST_F(VariantHost, PanelInAHostsBarMutesEveryOutputAndListsTheLayoutsShapes) {
   DestroyWindow(bar);
 }
 
+#ifdef BSS_CROSSOVER_NOTE
 class CrossoverNote : public VariantHost {
 protected:
   void SetUp() override {
@@ -236,7 +228,6 @@ protected:
 };
 
 TEST_F(CrossoverNote, ShownOnEveryOpenUntilItsBoxIsTickedAndOKPressed) {
-  if (!kBuild.crossoverWarning) GTEST_SKIP() << "this processor shows no crossover warning";
   katesting::ModalHandlers modals;
   std::string caption;
   modals.on(136, [&](HWND note) {
@@ -262,5 +253,6 @@ TEST_F(CrossoverNote, ShownOnEveryOpenUntilItsBoxIsTickedAndOKPressed) {
   eq->SaveCfg();
   EXPECT_EQ(services.Config().GetCfgBool(kBuild.names.shortName, "noxoverwarn", 0), 1);
 }
+#endif  // BSS_CROSSOVER_NOTE
 
 }  // namespace

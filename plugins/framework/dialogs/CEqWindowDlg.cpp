@@ -51,22 +51,11 @@ BOOL CEqWindowDlg::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* 
   return CScrollingDlg::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
-void CEqWindowDlg::PlaceFirstTime() {
-  RECT work{}, outer{};
-  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  GetWindowRect(&outer);
-  SetWindowPos(nullptr, work.right - (outer.right - outer.left), work.bottom - (outer.bottom - outer.top), 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER);
-}
+void CEqWindowDlg::PlaceFirstTime() { PlaceAtWorkAreaCorner(); }
 
 void CEqWindowDlg::OnOK() {
   // The field being typed loses the focus and applies its value.
   SetFocus();
 }
 
-void CEqWindowDlg::OnCancel() {
-  if (HWND main = m_device.PanelMainWindow()) {
-    ::SetFocus(main);
-    ::PostMessageA(main, WM_COMMAND, kExternalDeviceModeCommand, 0);
-  }
-}
+void CEqWindowDlg::OnCancel() { LeaveExternalDeviceMode(m_device.PanelMainWindow()); }

@@ -9,7 +9,6 @@
 
 class CEqWindowDlg : public CScrollingDlg {
 public:
-  static constexpr UINT kExternalDeviceModeCommand = 32906;
 
   explicit CEqWindowDlg(plugin::PanelDevice& device, UINT templateId = 367);
 

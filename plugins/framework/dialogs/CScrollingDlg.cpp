@@ -79,3 +79,17 @@ void CScrollingDlg::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
 void CScrollingDlg::OnContextMenu(CWnd*, CPoint point) {
   if (IEqHost2* host = PopupHost()) host->ShowDevicePopup(point.x, point.y);
 }
+
+void CScrollingDlg::PlaceAtWorkAreaCorner() {
+  RECT work{}, outer{};
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  GetWindowRect(&outer);
+  SetWindowPos(nullptr, work.right - (outer.right - outer.left), work.bottom - (outer.bottom - outer.top), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void CScrollingDlg::LeaveExternalDeviceMode(HWND mainWindow) {
+  if (!mainWindow) return;
+  ::SetFocus(mainWindow);
+  ::PostMessageA(mainWindow, WM_COMMAND, kExternalDeviceModeCommand, 0);
+}

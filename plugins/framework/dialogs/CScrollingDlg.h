@@ -15,6 +15,8 @@
 
 class CScrollingDlg : public CDialog {
 public:
+  // The host main window's "External Device Mode" command.
+  static constexpr UINT kExternalDeviceModeCommand = 32906;
   CScrollingDlg(UINT templateId, plugin::WindowPlace& place);
 
   CScrollHelper& Scroller() { return m_scroller; }
@@ -26,6 +28,10 @@ protected:
   void InitScrolling();
   // Where the window goes when no place is saved.
   virtual void PlaceFirstTime() = 0;
+  // The bottom-right corner of the desktop's work area, at the window's size.
+  void PlaceAtWorkAreaCorner();
+  // Escape in an EQ window: the keyboard back to the host's main window, which leaves external-device mode.
+  static void LeaveExternalDeviceMode(HWND mainWindow);
   // The host's second face, for the context menu; none by default.
   virtual IEqHost2* PopupHost() const { return nullptr; }
 

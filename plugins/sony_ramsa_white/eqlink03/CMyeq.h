@@ -5,6 +5,7 @@
 #pragma once
 
 #include <device_object.h>
+#include <modeless_window.h>
 #include <serial_port.h>
 #include <window_place.h>
 
@@ -202,8 +203,8 @@ public:
   void ReadBackSoon() { m_idTimer = kReadAfterEditMs; }
   void SetConfigFromPanel() { m_configFromPanel = true; }
   void RequestConfiguration();
-  sony::CSystemControlDlg* SystemControl() const { return m_systemControl; }
-  void SystemControlClosed() { m_systemControl = nullptr; }
+  sony::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
+  void SystemControlClosed() { m_systemControl.Forget(); }
   // The pages show what replies changed (unless values are being typed).
   void RefreshSystemControl();
   plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
@@ -292,7 +293,7 @@ private:
   bool m_noLoadTime = false;
   int m_lastMemoryNumber = 2;
   bool m_configFromPanel = false;
-  sony::CSystemControlDlg* m_systemControl = nullptr;
+  plugin::ModelessWindow<sony::CSystemControlDlg> m_systemControl;
   int m_panelComboKind = 2;  // 0 edge shapes, 1 filter types, 2 nothing
   sony::CEqPanelDlg m_barPanel{*this, true};
   sony::CEqWindowDlg m_eqWindow{*this};

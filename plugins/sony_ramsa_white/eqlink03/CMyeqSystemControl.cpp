@@ -13,42 +13,27 @@ using namespace sony;
 
 HRESULT CMyeq::OpenSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_systemControl) {
-    m_systemControl->SetFocus();
-    return S_OK;
-  }
-  auto* dialog = new CSystemControlDlg(*this);
-  m_systemControl = dialog;
-  if (!dialog->CreateOver(m_mainWindow)) {
-    _log(1, "CMyeq::OpenSystemControl: the window could not be created\n");
-    // A window that was made and destroyed again has deleted its object.
-    if (m_systemControl) delete dialog;
-    m_systemControl = nullptr;
-    return -1;
-  }
-  return S_OK;
+  const HRESULT result = m_systemControl.Open([this] { return new CSystemControlDlg(*this); },
+                                              [this](CSystemControlDlg& dialog) { return dialog.CreateOver(m_mainWindow); });
+  if (result != S_OK) _log(1, "CMyeq::OpenSystemControl: the window could not be created\n");
+  return result;
 }
 
 HRESULT CMyeq::CloseSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_systemControl) m_systemControl->DestroyWindow();
-  return S_OK;
+  return m_systemControl.Close();
 }
 
-HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl ? S_OK : -1; }
+HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl.IsOpen(); }
 
 HRESULT CMyeq::PreTranslateMessage(MSG* message) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (EqWindowKey(message)) return S_OK;
-  if (message && m_systemControl && m_systemControl->m_hWnd &&
-      (message->hwnd == m_systemControl->m_hWnd || ::IsChild(m_systemControl->m_hWnd, message->hwnd)) &&
-      m_systemControl->PreTranslateMessage(message))
-    return S_OK;
-  return -1;
+  return m_systemControl.PreTranslate(message);
 }
 
 void CMyeq::RefreshSystemControl() {
-  if (m_systemControl) m_systemControl->RefreshPages();
+  if (CSystemControlDlg* window = m_systemControl.Get()) window->RefreshPages();
 }
 
 void CMyeq::WriteByte(size_t offset, int value, int parameter, int channel, int index) {

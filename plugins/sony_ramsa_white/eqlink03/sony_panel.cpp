@@ -197,21 +197,10 @@ BOOL CEqWindowDlg::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* 
   return CScrollingDlg::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
-void CEqWindowDlg::PlaceFirstTime() {
-  RECT work{}, outer{};
-  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  GetWindowRect(&outer);
-  SetWindowPos(nullptr, work.right - (outer.right - outer.left), work.bottom - (outer.bottom - outer.top), 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER);
-}
+void CEqWindowDlg::PlaceFirstTime() { PlaceAtWorkAreaCorner(); }
 
 IEqHost2* CEqWindowDlg::PopupHost() const { return m_device.DialogHost2(); }
 
-void CEqWindowDlg::OnCancel() {
-  if (HWND main = m_device.HostWindow()) {
-    ::SetFocus(main);
-    ::PostMessageA(main, WM_COMMAND, kExternalDeviceModeCommand, 0);
-  }
-}
+void CEqWindowDlg::OnCancel() { LeaveExternalDeviceMode(m_device.HostWindow()); }
 
 }  // namespace sony

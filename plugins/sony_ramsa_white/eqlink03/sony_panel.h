@@ -74,7 +74,6 @@ private:
 // applies the field being typed, Escape leaves the host's external-device mode.
 class CEqWindowDlg : public CScrollingDlg {
 public:
-  static constexpr UINT kExternalDeviceModeCommand = 32906;
   explicit CEqWindowDlg(CMyeq& device);
 
   CEqPanelDlg& Panel() { return m_panel; }

@@ -63,6 +63,10 @@ void PressButton(HWND dialog, int id);
 void ClickButton(HWND dialog, int id);
 // Chooses a combo box item by its text (prefix, as CB_SELECTSTRING) and notifies as a user's choice does.
 bool ChooseComboItem(HWND dialog, int id, const std::string &text);
+// An up-down control's step as the control reports it to its parent (negative delta: up).
+void StepUpDown(HWND parent, int id, int delta);
+// The child dialog of an explorer file dialog that holds the template control id (null when none).
+HWND FileDialogTemplateChild(HWND fileDialog, int id);
 // The centre of a control in its own client coordinates.
 POINT CentreOf(HWND control);
 

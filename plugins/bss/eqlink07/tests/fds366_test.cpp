@@ -9,19 +9,14 @@
 #include <cstring>
 
 #include "device_rig.h"
+#include "linked_program.h"
 
 namespace {
 
 using namespace dms;
 const Layout& L() { return *kBuild.layout; }
 
-Program Linked(int configuration) {
-  Program p(L());
-  p.Reset();
-  p.image[L().configuration] = static_cast<uint8_t>(configuration);
-  p.image[L().link] = 1;
-  return p;
-}
+Program Linked(int configuration) { return LinkedProgram(L(), configuration); }
 
 TEST(Fds366Model, ScalesPartnersBudgetAndLocks) {
   EXPECT_FLOAT_EQ(IndexToFreq(206, L().freqHi), 20000.0f);
@@ -59,12 +54,7 @@ TEST(Fds366Model, ScalesPartnersBudgetAndLocks) {
 
 class Fds366Device : public ::testing::Test {
 protected:
-  void Deliver(std::vector<uint8_t> message) {
-    MIDIHDR header{};
-    header.lpData = reinterpret_cast<LPSTR>(message.data());
-    header.dwBufferLength = header.dwBytesRecorded = static_cast<DWORD>(message.size());
-    rig.device->ProcessExclusive(&header);
-  }
+  void Deliver(std::vector<uint8_t> message) { rig.Hand(std::move(message)); }
   DeviceRig rig;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "device_rig.h"
+#include "linked_program.h"
 #include "program_file.h"
 
 namespace {
@@ -12,13 +13,7 @@ using namespace dms;
 const Layout& L() { return *kBuild.layout; }
 const bool k336 = kBuild.layout->outputs == 6;
 
-Program Linked(int configuration) {
-  Program p(L());
-  p.Reset();
-  p.image[L().configuration] = static_cast<uint8_t>(configuration);
-  p.image[L().link] = 1;
-  return p;
-}
+Program Linked(int configuration) { return LinkedProgram(L(), configuration); }
 
 TEST(Fds33xModel, PartnersFollowTheBuildsConfigurations) {
   if (k336) {

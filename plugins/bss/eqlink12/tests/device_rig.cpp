@@ -70,6 +70,26 @@ bool DeviceRig::OpenAndRead(const char* config) {
   return device->IsProgramPending() != S_OK;
 }
 
+void DeviceRig::Hand(std::vector<uint8_t> message) {
+  MIDIHDR header{};
+  header.lpData = reinterpret_cast<LPSTR>(message.data());
+  header.dwBufferLength = header.dwBytesRecorded = static_cast<DWORD>(message.size());
+  device->ProcessExclusive(&header);
+}
+
+std::vector<uint8_t> DeviceRig::PlainDump(uint8_t function, const uint8_t* image, int blocks) {
+  std::vector<uint8_t> out = {0xF0, 0x00, 0x20, 0x18, 0x00, function, static_cast<uint8_t>(blocks), 0x00};
+  unsigned sum = 0;
+  for (int i = 0; i < 16 * blocks; ++i) {
+    out.push_back(image[i] & 0x0F);
+    out.push_back(image[i] >> 4);
+    sum += (image[i] & 0x0F) + (image[i] >> 4);
+  }
+  out.push_back(static_cast<uint8_t>(sum % 128));
+  out.push_back(0xF7);
+  return out;
+}
+
 std::vector<DeviceRig::Parameter> DeviceRig::Parameters() const {
   std::vector<Parameter> list;
   for (const auto& m : unit.Received()) {

@@ -34,6 +34,11 @@ public:
     bool operator==(const Parameter&) const = default;
   };
   std::vector<Parameter> Parameters() const;
+  // A message handed to the device as the host's MIDI input hands it over.
+  void Hand(std::vector<uint8_t> message);
+  // A dump as a processor without a running offset sends it: function,
+  // blocks x 16 image bytes as nibbles from byte 8, checksum, F7.
+  static std::vector<uint8_t> PlainDump(uint8_t function, const uint8_t* image, int blocks);
 
   katesting::TempRegistry registry;
   katesting::ManualClock clock;

@@ -28,21 +28,6 @@ protected:
     ASSERT_TRUE(rig.OpenAndRead());
     rig.unit.ClearReceived();
   }
-  // An up-down step as the control reports it.
-  static void Spin(HWND dialog, int delta) {
-    NMUPDOWN change{};
-    change.hdr.hwndFrom = GetDlgItem(dialog, 1094);
-    change.hdr.idFrom = 1094;
-    change.hdr.code = UDN_DELTAPOS;
-    change.iDelta = delta;
-    SendMessageA(dialog, WM_NOTIFY, 1094, reinterpret_cast<LPARAM>(&change));
-  }
-  // The extra controls of an explorer file dialog.
-  static HWND TemplateChild(HWND dialog, int id) {
-    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-      if (GetDlgItem(c, id)) return c;
-    return nullptr;
-  }
   DeviceRig rig;
   CMyeq& dev() { return *rig.device; }
 };
@@ -64,12 +49,12 @@ TEST_F(MemoryDialogs, RecallShowsEachMemoryAndRecallsItOnTheDevice) {
     look();
     katesting::PressButton(dialog, 1262);  // the field's range message; the dialog stays
     katesting::SetItemText(dialog, 1181, "60");
-    Spin(dialog, -1);
+    katesting::StepUpDown(dialog, 1094, -1);
     look();  // stays at 60
     katesting::SetItemText(dialog, 1181, "6");
-    Spin(dialog, -1);
-    Spin(dialog, 1);
-    Spin(dialog, 1);
+    katesting::StepUpDown(dialog, 1094, -1);
+    katesting::StepUpDown(dialog, 1094, 1);
+    katesting::StepUpDown(dialog, 1094, 1);
     look();
     katesting::PressButton(dialog, 1262);
   });
@@ -132,7 +117,7 @@ TEST_F(MemoryDialogs, DiskStoreAndRecallGoThroughTheFileDialogsWithCommentAndPre
   katesting::ModalHandlers modals;
   modals.on(351, [](HWND dialog) { katesting::PressButton(dialog, 1268); });
   modals.otherwise([&](HWND dialog) {
-    HWND child = TemplateChild(dialog, 1260);
+    HWND child = katesting::FileDialogTemplateChild(dialog, 1260);
     ASSERT_NE(child, nullptr);
     katesting::SetItemText(child, 1260, "Front of house");
     katesting::SetItemText(dialog, edt1, folder + "house.eqp");
@@ -154,7 +139,7 @@ TEST_F(MemoryDialogs, DiskStoreAndRecallGoThroughTheFileDialogsWithCommentAndPre
     LRESULT i = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("house.eqp"));
     SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(lst1, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-    HWND child = TemplateChild(dialog, 1010);
+    HWND child = katesting::FileDialogTemplateChild(dialog, 1010);
     if (child) preview = katesting::ItemText(child, 1010);
     katesting::PressButton(dialog, IDOK);
   });

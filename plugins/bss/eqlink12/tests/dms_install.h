@@ -12,15 +12,17 @@
 
 namespace dms_install {
 
-// The description "Devices/eqlink12.tdv" and the library beside it in
-// folder (ending in '/'), the library registered; false on a failure.
-inline bool InstallPlugin(const std::string& folder, const char* libraryPath) {
+// The description "Devices/<name>.tdv" and the library beside it in folder
+// (ending in '/'), the library registered; false on a failure. The DMS 1's
+// eqlink12 unless told another build and its class id.
+inline bool InstallPlugin(const std::string& folder, const char* libraryPath, const std::string& name = "eqlink12",
+                          const std::string& clsid = "{A4AC9A7A-5C5F-11d3-9D4C-0050046ED4E6}") {
   std::filesystem::create_directories(folder + "Devices");
-  FILE* f = std::fopen((folder + "Devices/eqlink12.tdv").c_str(), "w");
+  FILE* f = std::fopen((folder + "Devices/" + name + ".tdv").c_str(), "w");
   if (!f) return false;
-  std::fputs("clsid {A4AC9A7A-5C5F-11d3-9D4C-0050046ED4E6}\nfile eqlink12.dll\nreg\n", f);
+  std::fputs(("clsid " + clsid + "\nfile " + name + ".dll\nreg\n").c_str(), f);
   std::fclose(f);
-  const std::string library = folder + "Devices/eqlink12.so";
+  const std::string library = folder + "Devices/" + name + ".so";
   std::filesystem::create_symlink(libraryPath, library);
   HMODULE module = LoadLibrary(library.c_str());
   if (!module) return false;

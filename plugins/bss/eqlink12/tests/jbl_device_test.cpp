@@ -18,25 +18,9 @@ using Parameter = DeviceRig::Parameter;
 class Jbl260Device : public ::testing::Test {
 protected:
   void SetUp() override { rig.unit.EditBuffer() = kaunits::BssUnit::MakeProgram(0, {120, 80}, "JBL"); }
-  void Deliver(std::vector<uint8_t> message) {
-    MIDIHDR header{};
-    header.lpData = reinterpret_cast<LPSTR>(message.data());
-    header.dwBufferLength = header.dwBytesRecorded = static_cast<DWORD>(message.size());
-    dev().ProcessExclusive(&header);
-  }
+  void Deliver(std::vector<uint8_t> message) { rig.Hand(std::move(message)); }
   // A dump as the processor sends it, with b blocks of image bytes.
-  static std::vector<uint8_t> Dump(const uint8_t* image, int blocks) {
-    std::vector<uint8_t> out = {0xF0, 0x00, 0x20, 0x18, 0x00, 0x1D, static_cast<uint8_t>(blocks), 0x00};
-    unsigned sum = 0;
-    for (int i = 0; i < 16 * blocks; ++i) {
-      out.push_back(image[i] & 0x0F);
-      out.push_back(image[i] >> 4);
-      sum += (image[i] & 0x0F) + (image[i] >> 4);
-    }
-    out.push_back(static_cast<uint8_t>(sum % 128));
-    out.push_back(0xF7);
-    return out;
-  }
+  static std::vector<uint8_t> Dump(const uint8_t* image, int blocks) { return DeviceRig::PlainDump(0x1D, image, blocks); }
   DeviceRig rig;
   CMyeq& dev() { return *rig.device; }
 };

@@ -2,6 +2,7 @@
 // budget of filter units and unlocking.
 #include <gtest/gtest.h>
 
+#include "linked_program.h"
 #include "program_image.h"
 #include "value_tables.h"
 
@@ -31,13 +32,7 @@ TEST(ValueTables, NearestIndexTakesTheUpperEntryHalfWay) {
   for (const Row& r : rows) EXPECT_NEAR(IndexToFreq(r.index), r.hz, 0.001f) << r.index;
 }
 
-Program Linked(int configuration) {
-  Program p;
-  p.Reset();
-  p.image[kConfiguration] = static_cast<uint8_t>(configuration);
-  p.image[kLink] = 1;
-  return p;
-}
+Program Linked(int configuration) { return LinkedProgram(kDmsLayout, configuration); }
 
 TEST(ProgramModel, PartnersFollowConfigurationAndLink) {
   const Program threeWay = Linked(1), twoWay = Linked(2), mono = Linked(0);

@@ -256,10 +256,7 @@ TEST_F(SonyHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   device->SelectFilter(0);
   EXPECT_EQ(katesting::ItemText(window, 4404), "4000");
   unit.ClearReceived();
-  NMUPDOWN step{};
-  step.hdr = {GetDlgItem(window, 4409), 4409, UDN_DELTAPOS};
-  step.iDelta = -1;
-  SendMessageA(window, WM_NOTIFY, 4409, reinterpret_cast<LPARAM>(&step));
+  katesting::StepUpDown(window, 4409, -1);
   Run(500);
   EXPECT_EQ(unit.Setup()[sony::OutputFilterAt(0, 0) + sony::kFilterGain], 31);
   // (behind the memory name the Recall dialog's requests have in flight)

@@ -36,21 +36,6 @@ protected:
     ASSERT_TRUE(rig.OpenAndRead());
     rig.unit.ClearReceived();
   }
-  // An up-down step as the control reports it.
-  static void Spin(HWND dialog, int delta) {
-    NMUPDOWN change{};
-    change.hdr.hwndFrom = GetDlgItem(dialog, 1095);
-    change.hdr.idFrom = 1095;
-    change.hdr.code = UDN_DELTAPOS;
-    change.iDelta = delta;
-    SendMessageA(dialog, WM_NOTIFY, 1095, reinterpret_cast<LPARAM>(&change));
-  }
-  // The extra controls of an explorer file dialog.
-  static HWND TemplateChild(HWND dialog, int id) {
-    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-      if (GetDlgItem(c, id)) return c;
-    return nullptr;
-  }
   static bool Visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)) != 0; }
   static bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; }
   CMyeq& dev() { return *rig.device; }
@@ -81,14 +66,14 @@ TEST_F(MemoryDialogs, RecallShowsTheUnitsNamesAndFlagsAndRecallsWithTheNoteOnce)
     look();
     katesting::PressButton(dialog, 1094);  // the range message; the dialog stays
     katesting::SetItemText(dialog, 1403, "50");
-    Spin(dialog, -1);  // stays at 50
+    katesting::StepUpDown(dialog, 1095, -1);  // stays at 50
     katesting::SetItemText(dialog, 1403, "1");
-    Spin(dialog, 1);  // stays at 1
+    katesting::StepUpDown(dialog, 1095, 1);  // stays at 1
     look();
-    Spin(dialog, -1);
-    Spin(dialog, -1);
-    Spin(dialog, -1);
-    Spin(dialog, 1);
+    katesting::StepUpDown(dialog, 1095, -1);
+    katesting::StepUpDown(dialog, 1095, -1);
+    katesting::StepUpDown(dialog, 1095, -1);
+    katesting::StepUpDown(dialog, 1095, 1);
     look();
     katesting::PressButton(dialog, 1094);
   });
@@ -136,22 +121,22 @@ TEST_F(MemoryDialogs, StoreRefusesMemoryOneGuardsProtectionAndSendsCleanNameAndF
   modals.on(351, [&](HWND dialog) {
     EXPECT_EQ(katesting::ItemText(dialog, 1403), "1");
     katesting::PressButton(dialog, 1470);  // memory 1 cannot be stored
-    Spin(dialog, 1);                        // down from 1 is not below 2: stays
+    katesting::StepUpDown(dialog, 1095, 1);                        // down from 1 is not below 2: stays
     EXPECT_EQ(katesting::ItemText(dialog, 1403), "1");
-    Spin(dialog, -1);
+    katesting::StepUpDown(dialog, 1095, -1);
     EXPECT_EQ(katesting::ItemText(dialog, 1403), "2");
-    Spin(dialog, 1);
+    katesting::StepUpDown(dialog, 1095, 1);
     EXPECT_EQ(katesting::ItemText(dialog, 1403), "2");
     auto look = [&] {
       seen.push_back(katesting::ItemText(dialog, 1403) + "|" + katesting::ItemText(dialog, 1400) + "|" +
                      std::to_string(IsDlgButtonChecked(dialog, 1236)) + std::to_string(IsDlgButtonChecked(dialog, 1237)) +
                      "|" + (Visible(dialog, 1240) ? "override" : "-") + "|" + (Enabled(dialog, 1470) ? "store" : "-"));
     };
-    Spin(dialog, -1);  // memory 3: protected
+    katesting::StepUpDown(dialog, 1095, -1);  // memory 3: protected
     look();
-    Spin(dialog, -1);  // memory 4: not protected
+    katesting::StepUpDown(dialog, 1095, -1);  // memory 4: not protected
     look();
-    Spin(dialog, 1);
+    katesting::StepUpDown(dialog, 1095, 1);
     katesting::PressButton(dialog, 1240);  // override the protection
     look();
     katesting::SetItemText(dialog, 1400, "Lead(vox)\tfor the late show");
@@ -179,7 +164,7 @@ TEST_F(MemoryDialogs, DiskStoreAndRecallGoThroughTheFileDialogsWithCommentAndPre
   katesting::ModalHandlers modals;
   modals.on(351, [](HWND dialog) { katesting::PressButton(dialog, 1471); });
   modals.otherwise([&](HWND dialog) {
-    HWND child = TemplateChild(dialog, 1460);
+    HWND child = katesting::FileDialogTemplateChild(dialog, 1460);
     ASSERT_NE(child, nullptr);
     katesting::SetItemText(child, 1460, "Front of house");
     katesting::SetItemText(dialog, edt1, folder + "house.eqp");
@@ -206,7 +191,7 @@ TEST_F(MemoryDialogs, DiskStoreAndRecallGoThroughTheFileDialogsWithCommentAndPre
     LRESULT i = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("house.eqp"));
     SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(lst1, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-    HWND child = TemplateChild(dialog, 1015);
+    HWND child = katesting::FileDialogTemplateChild(dialog, 1015);
     if (child) preview = katesting::ItemText(child, 1015);
     katesting::PressButton(dialog, IDOK);
   });

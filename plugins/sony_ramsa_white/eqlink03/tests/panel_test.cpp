@@ -58,12 +58,6 @@ protected:
     katesting::SetItemText(w, id, text);  // takes the focus first
     SetFocus(GetDlgItem(w, 4402));
   }
-  static void Spin(HWND w, int id, int delta) {
-    NMUPDOWN change{};
-    change.hdr = {GetDlgItem(w, id), static_cast<UINT_PTR>(id), UDN_DELTAPOS};
-    change.iDelta = delta;
-    SendMessageA(w, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&change));
-  }
   CMyeq& dev() { return *rig.device; }
   SonyRig rig;
 };
@@ -116,9 +110,9 @@ TEST_F(Panel, ListsSpinsMutesAndFlatSendTheirWrites) {
   dev().SelectFilter(CMyeq::kLowCut);
   katesting::ChooseComboItem(w, 4410, "-24dB L-R");
   EXPECT_EQ(dev().Image()[OutputAt(2) + kLowCutShape], 11);
-  Spin(w, 4405, 1);  // the low cut steps down to Off
+  katesting::StepUpDown(w, 4405, 1);  // the low cut steps down to Off
   EXPECT_EQ(dev().Image()[OutputAt(2) + kLowCutFreq], 1);
-  Spin(w, 4405, 1);
+  katesting::StepUpDown(w, 4405, 1);
   EXPECT_EQ(dev().Image()[OutputAt(2) + kLowCutFreq], 0);
   dev().SelectFilter(0);
   katesting::ChooseComboItem(w, 4410, "Notch");  // the gain becomes 0 dB
@@ -127,7 +121,7 @@ TEST_F(Panel, ListsSpinsMutesAndFlatSendTheirWrites) {
   katesting::PressButton(w, 4417);
   katesting::PressButton(w, 4417);
   EXPECT_EQ(dev().Image()[OutputAt(1) + kOutputOn], 1);
-  Spin(w, 4415, -1);  // channel gain up one step
+  katesting::StepUpDown(w, 4415, -1);  // channel gain up one step
   rig.Settle();
   std::vector<std::string> writes;
   for (const std::string& f : rig.Frames())

@@ -48,12 +48,6 @@ protected:
     NMHDR change{tabs, 1044, TCN_SELCHANGE};
     SendMessageA(Window(), WM_NOTIFY, 1044, reinterpret_cast<LPARAM>(&change));
   }
-  static void Spin(HWND page, int id, int delta) {
-    NMUPDOWN change{};
-    change.hdr = {GetDlgItem(page, id), static_cast<UINT_PTR>(id), UDN_DELTAPOS};
-    change.iDelta = delta;
-    SendMessageA(page, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&change));
-  }
   // A key as the host's message loop hands it to the plug-in: 0 when taken.
   HRESULT Key(HWND target, WPARAM key) {
     MSG message{target, WM_KEYDOWN, key, 0, 0, {0, 0}};
@@ -118,7 +112,7 @@ TEST_F(SystemControl, TypedValuesWaitAndGoOutOnTabChangeClicksGoOutAtOnce) {
   // A spin applies what was typed first, then steps.
   katesting::SetItemText(output, 1154, "1");
   rig.unit.ClearReceived();
-  Spin(output, 1164, -1);
+  katesting::StepUpDown(output, 1164, -1);
   rig.Settle();
   EXPECT_EQ(dev().Image().U32(OutputAt(0) + kOutputDelay), 97u);
   EXPECT_EQ(katesting::ItemText(output, 1154), "1.01");
@@ -192,7 +186,7 @@ TEST_F(SystemControl, InputPageModeButtonsActAtOnceAndLevelSpinsStepTheirOwnEq) 
   EXPECT_FALSE(Enabled(input, 1322));
   EXPECT_TRUE(Enabled(input, 1332));
   EXPECT_TRUE(Enabled(input, 1334));
-  Spin(input, 1334, -1);  // PEQ level of Input 1 up one step
+  katesting::StepUpDown(input, 1334, -1);  // PEQ level of Input 1 up one step
   rig.Settle();
   EXPECT_EQ(dev().Image()[kPeqLevel], 182);
   EXPECT_EQ(dev().Image()[kGeqLevel], 181);
@@ -238,7 +232,7 @@ TEST_F(SystemControl, CompressorControlsFollowTheLinkModeAndTheSideEqType) {
   // The ratio changes only with its spins.
   EXPECT_NE(GetWindowLongA(GetDlgItem(page, 1372), GWL_STYLE) & ES_READONLY, 0);
   const uint8_t ratio = image[kCompRatio];
-  Spin(page, 1374, -1);
+  katesting::StepUpDown(page, 1374, -1);
   EXPECT_EQ(image[kCompRatio], ratio + 1);
 }
 

@@ -1,0 +1,54 @@
+// A device's one modeless window of a kind (its System Control window):
+// made on the first open, given the focus on the next, destroyed on close.
+// The window object deletes itself when its window is gone and then clears
+// the slot through Forget.
+#pragma once
+
+#include <win32/types.h>
+
+#include <afx/CWnd.h>
+
+namespace plugin {
+
+template <class Window>
+class ModelessWindow {
+public:
+  Window* Get() const { return m_window; }
+  void Forget() { m_window = nullptr; }
+
+  // make() gives a new window object, create(window) makes its window; -1 when that fails.
+  template <class Make, class Create>
+  HRESULT Open(Make make, Create create) {
+    if (m_window) {
+      m_window->SetFocus();
+      return S_OK;
+    }
+    Window* window = make();
+    m_window = window;
+    if (!create(*window)) {
+      // A window made and gone again has deleted its object already.
+      if (m_window == window) {
+        m_window = nullptr;
+        delete window;
+      }
+      return -1;
+    }
+    return S_OK;
+  }
+  HRESULT Close() {
+    if (m_window) m_window->DestroyWindow();
+    return S_OK;
+  }
+  HRESULT IsOpen() const { return m_window ? S_OK : -1; }
+  // The window's dialog keys (Enter, Escape, Tab): S_OK when taken.
+  HRESULT PreTranslate(MSG* message) const {
+    if (!m_window || !m_window->m_hWnd || !message) return -1;
+    if (message->hwnd != m_window->m_hWnd && !::IsChild(m_window->m_hWnd, message->hwnd)) return -1;
+    return ::IsDialogMessageA(m_window->m_hWnd, message) ? S_OK : -1;
+  }
+
+private:
+  Window* m_window = nullptr;
+};
+
+}  // namespace plugin
