@@ -3,6 +3,7 @@
 #include "CAddSwitcherDlg.h"
 #include "CSwitchHost.h"
 #include "host_lists.h"
+#include "info_list.h"
 #include "switcher_dialog_ids.h"
 
 #include <afx/MessageMap.h>
@@ -12,9 +13,7 @@
 #include <vector>
 
 namespace {
-constexpr COLORREF kListGrey = 0xC0C0C0;
-const char* const kHeadings[] = {"Name", "Type", "Configuration"};
-const char* const kFitHeadings[] = {"  Name  ", "  Type  ", "  Configuration  "};
+constexpr int kFitMargins[] = {20, 20, 20};
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSwitcherInfoDlg, CDialog)
@@ -34,14 +33,7 @@ CSwitcherInfoDlg::CSwitcherInfoDlg(CSwitchHost& host, CWnd* parent)
 BOOL CSwitcherInfoDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_list.SubclassDlgItem(IDC_SWITCHER_LIST, this);
-  m_list.SetBkColor(kListGrey);
-  m_list.SetTextBkColor(kListGrey);
-  const char* samples[] = {"A very very long device name?", "A very long type", "A very long cfg"};
-  for (int column = 0; column < 3; ++column) {
-    int width = static_cast<int>(
-        m_list.SendMessage(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(samples[column])));
-    m_list.InsertColumn(column, kHeadings[column], LVCFMT_LEFT, column == 0 ? width + 18 : width, column);
-  }
+  info_list::SetUp(m_list);
   m_showBar = m_host.Services().GetDeviceBarSetting();
   CheckDlgButton(IDC_SWITCHER_SHOW_BAR, m_showBar ? BST_CHECKED : BST_UNCHECKED);
   FillList(true);
@@ -53,12 +45,7 @@ void CSwitcherInfoDlg::FillList(bool fitColumns) {
   std::vector<SwitcherDevice*> switchers = Addresses(m_host.m_switchers);
   std::stable_sort(switchers.begin(), switchers.end(),
                    [](SwitcherDevice* a, SwitcherDevice* b) { return std::strcmp(a->name, b->name) < 0; });
-  int widths[3] = {};
-  auto fit = [&](int column, const char* text) {
-    int width = static_cast<int>(m_list.SendMessage(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
-    widths[column] = std::max(widths[column], width);
-  };
-  for (int column = 0; column < 3; ++column) fit(column, kFitHeadings[column]);
+  info_list::Fit fit(m_list);
   int row = 0;
   for (SwitcherDevice* device : switchers) {
     CString text = device->name;
@@ -68,12 +55,11 @@ void CSwitcherInfoDlg::FillList(bool fitColumns) {
     m_list.SetItemData(item, reinterpret_cast<DWORD_PTR>(device));
     m_list.SetItemText(item, 1, device->typeName);
     m_list.SetItemText(item, 2, device->config);
-    fit(0, text);
-    fit(1, device->typeName);
-    fit(2, device->config);
+    fit.Take(0, text);
+    fit.Take(1, device->typeName);
+    fit.Take(2, device->config);
   }
-  if (fitColumns)
-    for (int column = 0; column < 3; ++column) m_list.SetColumnWidth(column, widths[column] + 20);
+  if (fitColumns) fit.Apply(kFitMargins);
   UpdateButtons();
 }
 

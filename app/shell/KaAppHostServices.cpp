@@ -81,10 +81,7 @@ void CKaApp::GetPresetSwitchers(int index, CString names[3]) {
   names[2] = m_presets[index].progSecondName[1];
 }
 
-void CKaApp::AssignToDeviceBar(const char* name) {
-  // Stands in for the Assign To Device Bar dialog until it is built (STAND-INS.md).
-  _log(256, "CKaApp::AssignToDeviceBar \"%s\": the dialog is not built yet\n", name ? name : "");
-}
+void CKaApp::AssignToDeviceBar(const char* name) { m_pPeers->AssignToDeviceBar(name ? name : "", -1); }
 
 void CKaApp::ValidateDeviceButtons() {
   for (int i = 0; i < kDeviceBarButtons; ++i) {

@@ -95,6 +95,8 @@ public:
   virtual void ShowDeviceBar(BOOL show) { if (m_next) m_next->ShowDeviceBar(show); }
   virtual void ShowDevicePanel(int show) { if (m_next) m_next->ShowDevicePanel(show); }
   virtual void SetDeviceButtonText(int index, const char* label) { if (m_next) m_next->SetDeviceButtonText(index, label); }
+  // Frame: device-bar button index is shown (it fits the bar and the bar is shown).
+  virtual BOOL IsDeviceButtonShown(int index) { return m_next ? m_next->IsDeviceButtonShown(index) : FALSE; }
   // Frame: the reduced accelerator table (129 for flag 1, 341 for 0) and the
   // full one back; 0 done, -1 (restore) when no reduced table was in force.
   // Without a frame there is no table to swap.
@@ -114,6 +116,9 @@ public:
   // index, subtract mode, the flip of the inputs, the delay finder, the
   // analyzer's stop, the disabled bars, the impedance calibration's ratio.
   virtual void ShowDeviceList() { if (m_next) m_next->ShowDeviceList(); }
+  // View: the Assign To Device Bar dialog on button index (-1: the first free
+  // one) with the named device or switcher shown first ("" for none).
+  virtual void AssignToDeviceBar(const char* name, int button) { if (m_next) m_next->AssignToDeviceBar(name, button); }
   virtual void RecallPreset(int index) { if (m_next) m_next->RecallPreset(index); }
   // View: the current system preset was changed by hand (the title's "*").
   virtual void MarkPresetModified() { if (m_next) m_next->MarkPresetModified(); }

@@ -98,6 +98,12 @@ void CFrameAppPeers::ShowDevicePopup(int x, int y) { m_frame.TrackDevicesPopup(x
 void CFrameAppPeers::ShowDeviceBar(BOOL show) { m_frame.ShowDeviceBar(show); }
 void CFrameAppPeers::ShowDevicePanel(int show) { m_frame.ShowDevicePanel(show); }
 
+BOOL CFrameAppPeers::IsDeviceButtonShown(int index) {
+  if (index < 0 || index >= kDeviceButtons) return FALSE;
+  CBarButton* button = m_frame.Control(kDeviceBar, kFirstDeviceButton + index);
+  return button && button->IsWindowVisible();
+}
+
 void CFrameAppPeers::SetDeviceButtonText(int index, const char* label) {
   if (index < 0 || index >= kDeviceButtons) return;
   m_frame.SetBarText(kDeviceBar, kFirstDeviceButton + index, label, FALSE);

@@ -51,6 +51,7 @@ public:
   void ShowDeviceBar(BOOL show) override;
   void ShowDevicePanel(int show) override;
   void SetDeviceButtonText(int index, const char* label) override;
+  BOOL IsDeviceButtonShown(int index) override;
   int UseAccelTable(int flag) override;
   int RestoreAccelTable() override;
   void UpdateLevelMeters(double level0, double level1) override;

@@ -317,6 +317,8 @@ public:
   void OnSystemInfo();          // 32850
   // The device list (also the plug-ins' ShowDeviceList), the device bar.
   void showDeviceInfo();
+  // The External Device Information dialog, running Add at once when asked.
+  void runDeviceInfo(int addOnOpen);
   void OnExternalDeviceInfo();   // 32957
   void OnExtDeviceButton();      // 1496
   void OnAboutExternalDevice();  // 33016

@@ -30,4 +30,7 @@ public:
   void UpdateTitle() override;
   void RecallPreset(int index) override;
   void MarkPresetModified() override;
+  // The External Device Information and Assign To Device Bar dialogs.
+  void ShowDeviceList() override;
+  void AssignToDeviceBar(const char* name, int button) override;
 };

@@ -11,7 +11,10 @@
 #include <tqlog.h>
 #include <win32/user.h>
 
+#include "AssignDeviceBarDlg.h"
+#include "DeviceInfoDlg.h"
 #include "KaView.h"
+#include "ViewAppPeers.h"
 
 namespace {
 
@@ -19,11 +22,28 @@ CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
 
 }  // namespace
 
+void ViewAppPeers::ShowDeviceList() {
+  if (CKaView* view = CKaView::GetView()) view->showDeviceInfo();
+}
+
+void ViewAppPeers::AssignToDeviceBar(const char* name, int button) {
+  CAssignDeviceBarDlg dialog(*App(), CKaView::GetView());
+  dialog.m_button = button;
+  dialog.m_presetDevice = name ? name : "";
+  dialog.DoModal();
+}
+
+void CKaView::runDeviceInfo(int addOnOpen) {
+  CDeviceInfoDlg dialog(*App(), this);
+  dialog.m_addOnOpen = addOnOpen;
+  dialog.DoModal();
+}
+
 void CKaView::showDeviceInfo() {
   CKaApp* app = App();
   app->m_bBusy = 1;
   if (!app->eqHost->m_types.empty()) {
-    app->m_pPeers->ShowDeviceList();
+    runDeviceInfo(0);
     app->eqHost->PushChannelList();
   } else {
     app->AppMessageBox("No valid external device DLLs were found.");

@@ -88,7 +88,7 @@ void CKaView::OnExternalDeviceMode() {
                            MB_YESNO | MB_ICONQUESTION) != IDYES)
       return;
     app->m_bBusy = 1;
-    app->m_pPeers->ShowDeviceList();
+    runDeviceInfo(1);
     host.PushChannelList();
     app->m_bBusy = 0;
     if (!host.m_pCurrentDevice) return;

@@ -5,6 +5,8 @@
 
 #include <win32/types.h>
 
+#include <cstring>
+
 // The id that marks the entry naming the device as a whole.
 constexpr BYTE kMinorDeviceWhole = 255;
 // Flag bit 0: the channel is offered in channel lists and may be selected.
@@ -18,6 +20,15 @@ struct MinorDevice {
   char name[kMinorDeviceNameSize];
 };
 static_assert(sizeof(MinorDevice) == 22, "MinorDevice is exchanged with plug-ins as 22 bytes");
+
+// A record with that id and flags and the name cut to 19 characters.
+inline MinorDevice MakeMinorDevice(BYTE id, BYTE flags, const char* name) {
+  MinorDevice entry{};
+  entry.id = id;
+  entry.flags = flags;
+  std::strncpy(entry.name, name ? name : "", sizeof entry.name - 1);
+  return entry;
+}
 
 // One entry of the channel list the host hands to the current device plug-in.
 typedef char ChannelListName[kMinorDeviceNameSize];

@@ -25,15 +25,20 @@
 class FrameTestApp : public CKaApp {
 public:
   std::vector<std::string> shown;
+  // Answers of the next message boxes, in order; answer once they are used up.
+  std::vector<int> answers;
   std::string programFolder;
-  int answer = IDOK;  // what every message box answers
+  int answer = IDOK;  // what every message box answers after the queued ones
 
   const char* ProgramFolder() override { return programFolder.empty() ? CKaApp::ProgramFolder() : programFolder.c_str(); }
 
 protected:
   int ShowMessageBox(const char* text, UINT) override {
     shown.push_back(text);
-    return answer;
+    if (answers.empty()) return answer;
+    const int next = answers.front();
+    answers.erase(answers.begin());
+    return next;
   }
 };
 

@@ -22,7 +22,10 @@ CMyeq::CMyeq() : DeviceObject(kBuild.names), m_model(kBuild.traits, *this), m_na
   m_reference = m_model.Image();
 }
 
-CMyeq::~CMyeq() { Close(); }
+CMyeq::~CMyeq() {
+  CloseSystemControl();
+  Close();
+}
 
 HRESULT CMyeq::GetMaxMessageSize(DWORD* size) {
   if (!size) return -1;
@@ -189,6 +192,7 @@ HRESULT CMyeq::SendFilter(LONG handle) {
 
 void CMyeq::RecallProgram(int index) {
   if (index < 0 || index >= kNameSlots) return;
+  m_lastMemory = index;
   if (Is480()) Queue(90, index, 0, "");
   else m_pendingRecall = index;
   m_recallPending = true;
@@ -204,6 +208,7 @@ void CMyeq::StoreToMemory(int index, const std::string& name) {
     index = m_overwritable;
     for (int i = kNameSlots - 1; i > index; --i) m_names[i] = m_names[i - 1];
   }
+  m_lastMemory = index;
   m_names[index] = name.substr(0, kNameMax);
   Queue(88, index, 0, m_names[index]);
   m_programName = name.substr(0, 79);
@@ -290,21 +295,21 @@ void CMyeq::LoadValues(CConfig& config, const char* key) {
   config.GetCfgStr(key, "mainrect", "", text, sizeof text);
   m_mainRect = text;
   config.GetCfgStr(key, "controlrect", "", text, sizeof text);
-  m_controlRect = text;
+  m_controlPlace.rect = text;
   m_mainScroll[0] = config.GetCfgInt(key, "mainscrollx", 0);
   m_mainScroll[1] = config.GetCfgInt(key, "mainscrolly", 0);
-  m_controlScroll[0] = config.GetCfgInt(key, "controlscrollx", 0);
-  m_controlScroll[1] = config.GetCfgInt(key, "controlscrolly", 0);
+  m_controlPlace.scroll[0] = config.GetCfgInt(key, "controlscrollx", 0);
+  m_controlPlace.scroll[1] = config.GetCfgInt(key, "controlscrolly", 0);
   m_noLoadSaveWarning = config.GetCfgInt(key, "noloadsavewarn", 0);
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
   config.SetCfgStr(key, "mainrect", m_mainRect.c_str());
-  config.SetCfgStr(key, "controlrect", m_controlRect.c_str());
+  config.SetCfgStr(key, "controlrect", m_controlPlace.rect.c_str());
   config.SetCfgInt(key, "mainscrollx", m_mainScroll[0]);
   config.SetCfgInt(key, "mainscrolly", m_mainScroll[1]);
-  config.SetCfgInt(key, "controlscrollx", m_controlScroll[0]);
-  config.SetCfgInt(key, "controlscrolly", m_controlScroll[1]);
+  config.SetCfgInt(key, "controlscrollx", m_controlPlace.scroll[0]);
+  config.SetCfgInt(key, "controlscrolly", m_controlPlace.scroll[1]);
   config.SetCfgInt(key, "noloadsavewarn", m_noLoadSaveWarning);
 }

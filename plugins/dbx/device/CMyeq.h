@@ -5,6 +5,7 @@
 #pragma once
 
 #include <device_object.h>
+#include <window_place.h>
 #include <serial_port.h>
 
 #include <deque>
@@ -14,6 +15,10 @@
 #include "dbx_build.h"
 #include "dbx_frame.h"
 #include "dbx_model.h"
+
+namespace dbx {
+class CSystemControlDlg;
+}
 
 class CMyeq : public plugin::DeviceObject, public dbx::CommandSink {
 public:
@@ -62,6 +67,13 @@ public:
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
+  STDMETHOD(About)() override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -88,6 +100,35 @@ public:
   int RecallFromFile(const std::string& path);
   void TakeReference();
   void UpdateModified(bool force);
+
+  // The dialogs: Recall (after the note that offers to store first) and Store,
+  // and the EQ program files through the file dialogs (1 when written or loaded).
+  void RunRecallSequence();
+  void RunStoreDialog();
+  int StoreToDisk();
+  int RecallFromDisk();
+  // What the dialogs read and set.
+  static constexpr const char* kLogoName = "DBXLOGO";
+  const char* LongName() const { return m_identity.longName; }
+  const char* Version() const { return m_identity.version; }
+  IEqHost2* DialogHost2() const { return m_host2; }
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+  bool ConfigureFromPanel() const { return m_configureFromPanel; }
+  void SetConfigureFromPanel(bool flag) { m_configureFromPanel = flag; }
+  int LastMemory() const { return m_lastMemory; }
+  bool DontAskBeforeLoading() const { return m_noLoadSaveWarning != 0; }
+  // What the System Control window uses.
+  const char* ShortName() const { return m_identity.shortName; }
+  HWND MainWindow() const { return m_mainWindow; }
+  IEqHost* DialogHost() const { return m_host; }
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  void NotifyChanged() { NotifyHost(0); }
+  void AskHostToConfigure();
+  void SystemControlClosed(dbx::CSystemControlDlg* window);
+  // "(n) " and the names the host gives the channel of that minor id.
+  std::string ChannelCaption(int minorId, int number);
+  // The model moved other values: the System Control window shows them.
+  void ModelMoved() override;
 
   bool ParsePortDescription(const char* text);
   std::string FilterName(int handle) const { return m_model.FilterName(handle); }
@@ -163,8 +204,12 @@ private:
   std::string m_programName = "<No Memory>";
   std::vector<EqFilterHandle> m_filterList, m_edgeList, m_oneEdge;
 
-  std::string m_lastFolder, m_mainRect, m_controlRect;
+  std::string m_lastFolder, m_mainRect;
   int m_mainScroll[2] = {0, 0};
-  int m_controlScroll[2] = {0, 0};
+  plugin::WindowPlace m_controlPlace;
+  dbx::CSystemControlDlg* m_systemControl = nullptr;
   int m_noLoadSaveWarning = 0;
+  int m_lastMemory = 0;  // the memory last recalled or stored
+  bool m_configureFromPanel = false;
+  std::vector<MinorDevice> m_configuredChannels;  // the list Configure hands back
 };

@@ -384,6 +384,7 @@ int CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
     return 0;
   }
   HandleReply(frame);
+  ModelMoved();  // what the reply changed shows in the System Control window
   DeviceAnswered();
   AfterMessage();
   return 1;

@@ -32,6 +32,9 @@ Slot SlotOfType(const ModelTraits& traits, uint8_t type);
 class CommandSink {
 public:
   virtual void QueueCommand(int command, int first, int second) = 0;
+  // A write that moves other shown values (an input high-pass frequency): the
+  // windows that show the model refresh.
+  virtual void ModelMoved() {}
 
 protected:
   ~CommandSink() = default;
@@ -104,6 +107,16 @@ public:
   // The mute bits of command 184.
   uint8_t MuteBits() const;
 
+  // Settings of input n that the System Control window edits; false when the
+  // processor's configuration lacks the block (nothing is written then).
+  enum class InputValue { kLevel, kMixer1, kMixer2, kMixer3, kMixer4, kHighPass, kBoom, kZizz, kDelay };
+  // Section on (1 when word 0 of its block is 0): Graphic, House, Show, Parametric, Notch, Delay.
+  bool GetSectionOn(int n, Slot section, int* value) const;
+  bool SetSectionOn(int n, Slot section, int value);
+  bool GetInputText(int n, InputValue what, std::string* text) const;
+  bool SetInputText(int n, InputValue what, const std::string& text);
+  bool StepInput(int n, InputValue what, bool up);
+
   // The words of one element of the current channel.
   struct Element;
 
@@ -118,6 +131,7 @@ private:
   void EdgeLimits(const Element& e, int* lo, int* hi) const;
   int EdgeFrequencyIndex(const Element& e) const;  // -1 when out
   void WriteEdgeFrequency(const Element& e, int index);
+  void WriteInputIndex(int n, InputValue what, int block, int word, int index);
 
   const ModelTraits& m_traits;
   CommandSink& m_sink;

@@ -8,10 +8,12 @@
 #include "fake_services.h"
 #include "message_window.h"
 
+#include <katesting/dialog_driver.h>
 #include <katesting/ui_driver.h>
 #include <kaunits/dbx_unit.h>
 #include <kaunits/serial_registry.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -68,6 +70,12 @@ protected:
     unit.Pump(0, 2);
   }
   IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device : nullptr; }
+  // The unit announces itself (after an open or a new connection) and the program is read.
+  void AnnounceAndRead() {
+    unit.Pump(0, 2);
+    unit.Announce();
+    Run(3000);
+  }
 
   katesting::ManualClock clock;
   FakeServices services;
@@ -79,9 +87,7 @@ TEST_F(DbxHostEndToEnd, ConnectsReadsEditsFlattensIsLostAndFound) {
   ASSERT_EQ(eq->Open("Drive Rack", "Top Left"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  unit.Pump(0, 2);
-  unit.Announce();
-  Run(3000);
+  AnnounceAndRead();
   ASSERT_EQ(device->IsDetected(), S_OK);
   ASSERT_NE(device->IsProgramPending(), S_OK);
   const std::vector<int> ids = unit.ReceivedIds();
@@ -129,6 +135,77 @@ TEST_F(DbxHostEndToEnd, ConnectsReadsEditsFlattensIsLostAndFound) {
   Run(3000);
   EXPECT_EQ(device->IsDetected(), S_OK);
   EXPECT_NE(device->IsProgramPending(), S_OK);
+  eq->Close();
+}
+
+TEST_F(DbxHostEndToEnd, ConfigurationAndSystemControlFromTheLibrary) {
+  ASSERT_EQ(eq->Open("Drive Rack", "Top Left"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  AnnounceAndRead();
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+
+  // The library's configuration dialog, asked for through the host: the
+  // stored names are shown, an output is renamed, the host keeps the result.
+  katesting::ModalHandlers modals;
+  std::string shownName, routing;
+  modals.on(354, [&](HWND dialog) {
+    shownName = katesting::ItemText(dialog, 1046);
+    routing = katesting::ItemText(dialog, 1034);
+    katesting::SetItemText(dialog, 1047, "Top Right");
+    ::SendDlgItemMessageA(dialog, 1035, BM_SETCHECK, BST_CHECKED, 0);
+    katesting::PressButton(dialog, IDOK);
+  });
+  ASSERT_EQ(eq->ConfigureDevice(reinterpret_cast<EqHostCookie>(eq->m_pCurrentType)), 0);
+  EXPECT_EQ(shownName, "Top Left");
+  EXPECT_EQ(routing, "Physical Output 1   Logical Out:1");
+  ExternalDevice* record = eq->m_pCurrentDevice;
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(std::string(record->config), "COM 2, ID 5");
+  ASSERT_EQ(record->count, 4);
+  EXPECT_STREQ(record->entries[3].name, "Top Right");
+  EXPECT_EQ(record->entries[3].id, 3);
+
+  // The System Control window (once the device is read again on its new
+  // configuration): input 1's level typed, Enter through the host's
+  // pre-translation applies it, and the unit gets the word.
+  AnnounceAndRead();
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  ASSERT_EQ(device->IsSystemControlOpen(), S_OK);
+  HWND window = nullptr;
+  ::EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        if (!::GetDlgItem(w, 1026)) return TRUE;
+        *reinterpret_cast<HWND*>(p) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&window));
+  ASSERT_NE(window, nullptr);
+  HWND page = ::GetWindow(::GetDlgItem(window, 1026), GW_CHILD);
+  ASSERT_NE(page, nullptr);
+  char caption[64] = "";
+  ::GetDlgItemTextA(page, 1501, caption, sizeof caption);
+  EXPECT_EQ(std::string(caption), "(1) Main In");
+  unit.ClearReceived();
+  katesting::SetItemText(page, 1553, "-10");
+  MSG enter{};
+  enter.hwnd = ::GetDlgItem(page, 1553);
+  enter.message = WM_KEYDOWN;
+  enter.wParam = VK_RETURN;
+  EXPECT_EQ(eq->PreTranslateDevice(&enter), S_OK);
+  EXPECT_EQ(katesting::ItemText(page, 1553), "-10.0");
+  Run(500);
+  const std::vector<int> ids = unit.ReceivedIds();
+  const auto write = std::find(ids.begin(), ids.end(), 148);
+  ASSERT_NE(write, ids.end());
+  const std::vector<uint8_t>& sent = unit.Received()[static_cast<size_t>(write - ids.begin())];
+  ASSERT_EQ(sent.size(), 11u);
+  EXPECT_EQ((std::vector<uint8_t>(sent.begin() + 3, sent.end() - 1)),
+            (std::vector<uint8_t>{6, 148, 0, 0, 0, static_cast<uint8_t>(unit.Image().Word(0, 0)), 0}));
+
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_NE(device->IsSystemControlOpen(), S_OK);
   eq->Close();
 }
 

@@ -18,14 +18,6 @@ using namespace sony;
 namespace {
 const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_SONY_EQP_COMMENT,
                                               IDC_SONY_EQP_PREVIEW, " "};
-
-MinorDevice Entry(BYTE id, BYTE flags, const char* name) {
-  MinorDevice entry{};
-  entry.id = id;
-  entry.flags = flags;
-  std::strncpy(entry.name, name, sizeof entry.name - 1);
-  return entry;
-}
 }  // namespace
 
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
@@ -65,11 +57,11 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
       ShowMessage("The configuration could not be passed to the program.", MB_ICONEXCLAMATION);
     } else if (count && entries) {
       m_configuredChannels.clear();
-      m_configuredChannels.push_back(Entry(kMinorDeviceWhole, 0, dialog.m_deviceName));
+      m_configuredChannels.push_back(MakeMinorDevice(kMinorDeviceWhole, 0, dialog.m_deviceName));
       for (int c = 0; c < kChannels; ++c) {
         if (dialog.m_channelNames[c].IsEmpty()) continue;
         m_configuredChannels.push_back(
-            Entry(static_cast<BYTE>(c), dialog.m_show[c] ? kMinorDeviceActive : 0, dialog.m_channelNames[c]));
+            MakeMinorDevice(static_cast<BYTE>(c), dialog.m_show[c] ? kMinorDeviceActive : 0, dialog.m_channelNames[c]));
       }
       *count = static_cast<WORD>(m_configuredChannels.size());
       *entries = m_configuredChannels.data();

@@ -1,0 +1,169 @@
+#include "DbxInputPage.h"
+
+#include <afx/DDX.h>
+
+#include "CMyeq.h"
+#include "DbxSystemControlDlg.h"
+#include "dbx_dialog_ids.h"
+
+namespace dbx {
+
+namespace {
+
+using V = DeviceModel::InputValue;
+constexpr int kFirstId = 1501, kLastId = 1606;
+// The left input's controls; the right input's are one above.
+constexpr int kSwitchIds[CDbxInputPage::kSwitches] = {1511, 1513, 1515, 1517, 1519, 1567};
+constexpr Slot kSwitchSlots[CDbxInputPage::kSwitches] = {Slot::kNotch,      Slot::kShow,      Slot::kHouse,
+                                                         Slot::kGraphic,    Slot::kParametric, Slot::kDelay};
+// Texts in InputValue order: level, mixer levels 1 to 4, high-pass, Boom, Zizz, delay.
+constexpr int kEditIds[CDbxInputPage::kTexts] = {1553, 1575, 1583, 1593, 1603, 1543, 1523, 1533, 1563};
+constexpr int kSpinIds[CDbxInputPage::kTexts] = {1555, 1577, 1585, 1595, 1605, 1545, 1525, 1535, 1565};
+constexpr int kLabelIds[CDbxInputPage::kTexts] = {1551, 1573, 1581, 1591, 1601, 1541, 1521, 1531, 1561};
+constexpr int kGroupId = 1501, kMixerGroupId = 1571;
+// Values (switches first, then texts) in the order they are written.
+constexpr int S = CDbxInputPage::kSwitches;
+constexpr int kWriteOrder[] = {0, 1, 2, 3, 4, S + 6, S + 7, S + 5, S + 0, S + 8, 5, S + 1, S + 2, S + 3, S + 4};
+
+}  // namespace
+
+CDbxInputPage::CDbxInputPage(CSystemControlDlg& owner, int firstInput)
+    : CDialog(IDD_DBX_INPUT_PAGE, nullptr), m_owner(owner), m_first(firstInput) {}
+
+bool CDbxInputPage::Create(CWnd* tabs) { return CDialog::Create(IDD_DBX_INPUT_PAGE, tabs) != FALSE; }
+
+CDbxInputPage::Values CDbxInputPage::Read(int k, bool available[kSwitches + kTexts]) const {
+  Values v = m_values[k];
+  const DeviceModel& model = m_owner.Device().Model();
+  const int n = m_first + k;
+  for (int i = 0; i < kSwitches; ++i) available[i] = model.GetSectionOn(n, kSwitchSlots[i], &v.on[i]);
+  for (int i = 0; i < kTexts; ++i) {
+    std::string text;
+    available[kSwitches + i] = model.GetInputText(n, static_cast<V>(i), &text);
+    if (available[kSwitches + i]) v.text[i] = text.c_str();
+  }
+  return v;
+}
+
+CString CDbxInputPage::Caption(int k) const {
+  return m_owner.Device().ChannelCaption(m_first + k, m_first + k + 1).c_str();
+}
+
+void CDbxInputPage::LoadFromModel() {
+  for (int k = 0; k < 2; ++k) {
+    m_caption[k] = Caption(k);
+    m_values[k] = Read(k, m_available[k]);
+  }
+}
+
+void CDbxInputPage::UpdateFromModel() {
+  bool differs = false;
+  for (int k = 0; k < 2; ++k) {
+    bool available[kSwitches + kTexts];
+    const Values v = Read(k, available);
+    for (int i = 0; i < kSwitches; ++i) differs = differs || v.on[i] != m_values[k].on[i];
+    for (int i = 0; i < kTexts; ++i) differs = differs || v.text[i] != m_values[k].text[i];
+    differs = differs || Caption(k) != m_caption[k];
+  }
+  LoadFromModel();
+  if (differs) SafeUpdateData(FALSE);
+}
+
+void CDbxInputPage::ApplyToModel(int phase) {
+  if (phase == 1) {
+    for (int k = 0; k < 2; ++k) {
+      bool available[kSwitches + kTexts];
+      const Values model = Read(k, available);
+      for (int i = 0; i < kSwitches; ++i) m_changed[k][i] = available[i] && model.on[i] != m_values[k].on[i];
+      for (int i = 0; i < kTexts; ++i)
+        m_changed[k][kSwitches + i] = available[kSwitches + i] && model.text[i] != m_values[k].text[i];
+    }
+  } else if (phase == 2) {
+    DeviceModel& model = m_owner.Device().EditModel();
+    for (int k = 0; k < 2; ++k)
+      for (int i : kWriteOrder) {
+        if (!m_changed[k][i]) continue;
+        if (i < kSwitches)
+          model.SetSectionOn(m_first + k, kSwitchSlots[i], m_values[k].on[i]);
+        else
+          model.SetInputText(m_first + k, static_cast<V>(i - kSwitches),
+                             static_cast<const char*>(m_values[k].text[i - kSwitches]));
+        m_changed[k][i] = false;
+      }
+  }
+}
+
+void CDbxInputPage::UpdateControlStates() {
+  for (int k = 0; k < 2; ++k) {
+    auto show = [&](int id, bool on) {
+      if (HWND control = ::GetDlgItem(m_hWnd, id + k)) ::ShowWindow(control, on ? SW_SHOW : SW_HIDE);
+    };
+    for (int i = 0; i < kSwitches; ++i) show(kSwitchIds[i], m_available[k][i]);
+    bool anyMixer = false;
+    for (int i = 0; i < kTexts; ++i) {
+      const bool on = m_available[k][kSwitches + i];
+      show(kLabelIds[i], on);
+      show(kEditIds[i], on);
+      show(kSpinIds[i], on);
+      if (i >= static_cast<int>(V::kMixer1) && i <= static_cast<int>(V::kMixer4)) anyMixer = anyMixer || on;
+    }
+    show(kMixerGroupId, anyMixer);
+    show(kGroupId, m_first + k < m_owner.Device().Model().Traits().inputs);
+  }
+}
+
+BOOL CDbxInputPage::SafeUpdateData(BOOL save) {
+  if (m_inExchange) return TRUE;
+  m_inExchange = true;
+  if (!save) m_filling = true;
+  const BOOL result = UpdateData(save);
+  m_filling = false;
+  m_inExchange = false;
+  return result;
+}
+
+void CDbxInputPage::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  for (int k = 0; k < 2; ++k) {
+    if (!dx->m_bSaveAndValidate) ::SetDlgItemTextA(m_hWnd, kGroupId + k, m_caption[k]);
+    for (int i = 0; i < kSwitches; ++i) DDX_Check(dx, kSwitchIds[i] + k, m_values[k].on[i]);
+    for (int i = 0; i < kTexts; ++i) DDX_Text(dx, kEditIds[i] + k, m_values[k].text[i]);
+  }
+}
+
+BOOL CDbxInputPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  const int code = HIWORD(wParam);
+  if (id >= kFirstId && id <= kLastId && lParam) {
+    if (code == BN_CLICKED || code == CBN_SELCHANGE) {
+      if (SafeUpdateData(TRUE)) m_owner.ApplyChanges();
+      return TRUE;
+    }
+    if (code == EN_CHANGE || code == CBN_DROPDOWN) {
+      if (!m_filling) m_owner.SetModified();
+      return TRUE;
+    }
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+BOOL CDbxInputPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->code == UDN_DELTAPOS && header->idFrom >= kFirstId && header->idFrom <= kLastId) {
+    OnSpin(static_cast<int>(header->idFrom), reinterpret_cast<const NMUPDOWN*>(header)->iDelta);
+    *result = 0;
+    return TRUE;
+  }
+  return CDialog::OnNotify(wParam, lParam, result);
+}
+
+void CDbxInputPage::OnSpin(int id, int delta) {
+  m_owner.OnApply();  // typed values first
+  for (int i = 0; i < kTexts; ++i)
+    for (int k = 0; k < 2; ++k)
+      if (id == kSpinIds[i] + k) m_owner.Device().EditModel().StepInput(m_first + k, static_cast<V>(i), delta < 0);
+  m_owner.Device().NotifyChanged();
+  m_owner.UpdateFromModel();
+}
+
+}  // namespace dbx

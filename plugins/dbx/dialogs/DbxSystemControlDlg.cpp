@@ -1,0 +1,145 @@
+#include "DbxSystemControlDlg.h"
+
+#include <afx/MessageMap.h>
+#include <afx/ModuleState.h>
+
+#include "CMyeq.h"
+#include "DbxInputPage.h"
+#include "dbx_dialog_ids.h"
+
+namespace dbx {
+
+BEGIN_MESSAGE_MAP(CSystemControlDlg, CScrollingDlg)
+  ON_BN_CLICKED(IDC_DBX_SC_APPLY, OnApply)
+  ON_BN_CLICKED(IDC_DBX_SC_CONFIG, OnConfig)
+  ON_WM_ACTIVATE()
+  ON_NOTIFY(TCN_SELCHANGE, IDC_DBX_SC_TABS, OnSelChangeTab)
+END_MESSAGE_MAP()
+
+CSystemControlDlg::CSystemControlDlg(CMyeq& device)
+    : CScrollingDlg(IDD_DBX_SYSTEM_CONTROL, device.ControlPlace()), m_device(device) {}
+
+CSystemControlDlg::~CSystemControlDlg() = default;
+
+bool CSystemControlDlg::CreateWindowFor() {
+  return Create(IDD_DBX_SYSTEM_CONTROL, CWnd::FromHandle(m_device.MainWindow())) != FALSE;
+}
+
+BOOL CSystemControlDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_tabs.SubclassDlgItem(IDC_DBX_SC_TABS, this);
+  CString title;
+  title.Format("%s System Control Options", m_device.ShortName());
+  SetWindowText(title);
+  const bool is480 = m_device.Model().Traits().is480;
+  const char* const names[] = {is480 ? "Inputs 1 + 2" : "Input", "Inputs 3 + 4"};
+  for (int p = 0; p < (is480 ? 2 : 1); ++p) {
+    m_tabs.InsertItem(p, names[p]);
+    auto page = std::make_unique<CDbxInputPage>(*this, 2 * p);
+    if (!page->Create(&m_tabs)) return TRUE;
+    page->LoadFromModel();
+    page->SetWindowPos(nullptr, 15, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    page->SafeUpdateData(FALSE);
+    m_inputPages.push_back(std::move(page));
+  }
+  m_current = m_inputPages.front().get();
+  m_current->ShowWindow(SW_SHOW);
+  UpdateControlStates();
+  ::EnableWindow(::GetDlgItem(m_hWnd, IDC_DBX_SC_APPLY), FALSE);
+  InitScrolling();
+  return TRUE;
+}
+
+void CSystemControlDlg::PlaceFirstTime() { CenterWindow(); }
+
+void CSystemControlDlg::SetModified() {
+  m_pending = true;
+  ::EnableWindow(::GetDlgItem(m_hWnd, IDC_DBX_SC_APPLY), TRUE);
+}
+
+void CSystemControlDlg::ApplyChanges() {
+  m_pending = false;
+  OnApply();
+}
+
+void CSystemControlDlg::OnApply() {
+  for (auto& page : m_inputPages)
+    if (!page->SafeUpdateData(TRUE)) return;
+  ApplyToModel();
+}
+
+void CSystemControlDlg::ApplyToModel() {
+  m_pending = false;
+  // A write that moves other values asks for a refresh; it waits until every
+  // page is written, or it would put the model's old values over typed ones.
+  m_applying = true;
+  for (int phase : {1, 2})
+    for (auto& page : m_inputPages) page->ApplyToModel(phase);
+  m_applying = false;
+  m_refreshWaiting = false;
+  m_device.NotifyChanged();
+  ::EnableWindow(::GetDlgItem(m_hWnd, IDC_DBX_SC_APPLY), FALSE);
+  UpdateFromModel();
+}
+
+void CSystemControlDlg::UpdateFromModel() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_applying) {
+    m_refreshWaiting = true;
+    return;
+  }
+  if (m_pending) return;
+  for (auto& page : m_inputPages) page->UpdateFromModel();
+  UpdateControlStates();
+}
+
+void CSystemControlDlg::UpdateControlStates() {
+  for (auto& page : m_inputPages) page->UpdateControlStates();
+}
+
+void CSystemControlDlg::OnSelChangeTab(NMHDR*, LRESULT* result) {
+  OnApply();
+  if (m_current) m_current->ShowWindow(SW_HIDE);
+  const int tab = m_tabs.GetCurSel();
+  if (tab >= 0 && tab < static_cast<int>(m_inputPages.size())) m_current = m_inputPages[tab].get();
+  if (m_current) m_current->ShowWindow(SW_SHOW);
+  *result = 0;
+}
+
+void CSystemControlDlg::OnConfig() {
+  m_device.SetConfigureFromPanel(true);
+  m_device.AskHostToConfigure();
+}
+
+void CSystemControlDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  if (IEqHost* host = m_device.DialogHost()) {
+    if (state != WA_INACTIVE)
+      host->UseAccelTable(0);
+    else
+      host->RestoreAccelTable();
+  }
+  CScrollingDlg::OnActivate(state, other, minimized);
+}
+
+void CSystemControlDlg::OnOK() { OnApply(); }  // Enter applies; the window stays
+
+void CSystemControlDlg::OnCancel() { DestroyWindow(); }  // nothing is applied
+
+BOOL CSystemControlDlg::PreTranslate(MSG* message) {
+  if (!m_hWnd || !message) return FALSE;
+  const bool ours = message->hwnd == m_hWnd || ::IsChild(m_hWnd, message->hwnd);
+  // Enter in a field applies what was typed (an edit would keep the key to itself).
+  if (ours && message->message == WM_KEYDOWN && message->wParam == VK_RETURN) {
+    OnOK();
+    return TRUE;
+  }
+  return ::IsDialogMessageA(m_hWnd, message) ? TRUE : FALSE;
+}
+
+void CSystemControlDlg::PostNcDestroy() {
+  m_device.SystemControlClosed(this);
+  CScrollingDlg::PostNcDestroy();
+  delete this;
+}
+
+}  // namespace dbx

@@ -1,0 +1,45 @@
+// Templates and controls of the dbx plug-ins' dialogs.
+#pragma once
+
+#define IDD_DBX_SYSTEM_CONTROL 129
+#define IDD_DBX_NOTE 136
+#define IDD_DBX_RECALL 350
+#define IDD_DBX_STORE 351
+#define IDD_DBX_CONFIG 354
+#define IDD_DBX_ABOUT 355
+#define IDD_DBX_INPUT_PAGE 370
+
+// Configuration: inputs from the first check box and name edit on, outputs from theirs.
+#define IDC_DBX_UNIT_ID 1003
+#define IDC_DBX_UNIT_ID_LABEL 1002
+#define IDC_DBX_DEVICE_NAME 1019
+#define IDC_DBX_SHOW_INPUT 1030
+#define IDC_DBX_SHOW_OUTPUT 1034
+#define IDC_DBX_NAME_INPUT 1042
+#define IDC_DBX_NAME_OUTPUT 1046
+#define IDC_DBX_COM1 1054
+#define IDC_DBX_SYSTEM_CONTROL 1063
+
+// Memories.
+#define IDC_DBX_MEM_NAME 1092
+#define IDC_DBX_MEM_NUMBER 1094
+#define IDC_DBX_MEM_SPIN 1095
+#define IDC_DBX_RECALL_DEVICE 1096
+#define IDC_DBX_RECALL_DISK 1097
+#define IDC_DBX_STORE_DEVICE 1098
+#define IDC_DBX_STORE_DISK 1099
+
+// Note.
+#define IDC_DBX_NOTE_DONT_ASK 1025
+#define IDC_DBX_NOTE_YES 1061
+#define IDC_DBX_NOTE_NO 3
+
+// About.
+#define IDC_DBX_ABOUT_VERSION 1004
+#define IDC_DBX_ABOUT_DEVICE 1005
+#define IDC_DBX_LOGO 4452
+
+// System Control window.
+#define IDC_DBX_SC_TABS 1026
+#define IDC_DBX_SC_CONFIG 1062
+#define IDC_DBX_SC_APPLY 3
