@@ -48,8 +48,10 @@ void CMainFrame::MarkPresetModified() {
 // The view keeps no locked cursor yet.
 BOOL CMainFrame::LockedCursorTime(double*) const { return FALSE; }
 
-// The device-button assignment dialog is not there yet: the request is logged.
-void CMainFrame::AssignDeviceButton(int index) { _log(256, "CMainFrame::AssignDeviceButton %d\n", index); }
+// The Assign To Device Bar dialog on button index.
+void CMainFrame::AssignDeviceButton(int index) {
+  if (CKaApp* app = App()) app->m_pPeers->AssignToDeviceBar("", index);
+}
 
 // The view's graphs are placed below the top and device bars.
 void CMainFrame::SetViewGraphOffset(int top) {

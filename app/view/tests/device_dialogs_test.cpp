@@ -267,7 +267,7 @@ TEST_F(DeviceDialogsInFrame, AssignToDeviceBarStoresEachButtonAsTheUserTurnsToTh
   EXPECT_EQ(ButtonText(1), "Main");
   EXPECT_FALSE(app.m_bBusy);
 
-  // Editing button 1 again: "< None >" clears it.
+  // Editing button 1 again from the device bar's context menu: "< None >" clears it.
   modals.on(Assign::IDD, [&](HWND dialog) {
     EXPECT_EQ(katesting::ItemText(dialog, Assign::kButtonId), "1");
     EXPECT_EQ(katesting::ItemText(dialog, Assign::kDeviceId), "Rack");
@@ -275,7 +275,9 @@ TEST_F(DeviceDialogsInFrame, AssignToDeviceBarStoresEachButtonAsTheUserTurnsToTh
     EXPECT_FALSE(Enabled(dialog, Assign::kChannelId));
     katesting::PressButton(dialog, IDOK);
   });
-  app.m_pPeers->AssignToDeviceBar("", 0);
+  frame->m_contextButton = 0;
+  Command(33076);  // "Edit Button..."
+  ASSERT_EQ(modals.seen().size(), 2u);
   EXPECT_TRUE(app.m_deviceButtons[0].name.IsEmpty());
   EXPECT_EQ(ButtonText(0), "");
   EXPECT_EQ(std::string(app.m_deviceButtons[1].label), "Main");
