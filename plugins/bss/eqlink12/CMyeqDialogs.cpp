@@ -4,7 +4,7 @@
 #include <CConfigDlg.h>
 #include <CConfigMismatchDlg.h>
 #include <CMemoryDlg.h>
-#include "CNoteDlg.h"
+#include <CNoteDlg.h>
 #include <afx/ModuleState.h>
 #include <eqp_file_dialogs.h>
 #include <tqlog.h>
