@@ -154,12 +154,12 @@ void BssUnit::ApplyParameter(uint8_t code, int number, uint32_t value) {
   if (number == l.upperShapeParameter) rec[l.out.upperShape] = static_cast<uint8_t>(value);
   if (number == l.upperFreqParameter) rec[l.out.upperFreq] = static_cast<uint8_t>(value);
   if (number == l.muteParameter) rec[l.out.mute] = static_cast<uint8_t>(value);
-  if (m_layout == &dms::kDmsLayout) {
-    // The System Control window's output fields: limiter, polarity, source and the delay word.
-    if (number == 97) rec[7] = static_cast<uint8_t>(value);
-    if (number == 99) rec[9] = static_cast<uint8_t>(value);
-    if (number == 102) rec[11] = static_cast<uint8_t>(value);
-    if (number == 100)
+  if (const auto& sc = l.system; sc.sourceParameter != 0) {
+    // The System Control window's output fields: source, limiter, polarity and the delay word.
+    if (number == sc.sourceParameter) rec[l.out.source] = static_cast<uint8_t>(value);
+    if (number == sc.limiterParameter) rec[sc.limiter] = static_cast<uint8_t>(value);
+    if (number == sc.polarityParameter) rec[l.out.polarity] = static_cast<uint8_t>(value);
+    if (number == sc.delayParameter)
       for (int i = 0; i < 4; ++i) rec[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
   }
 }

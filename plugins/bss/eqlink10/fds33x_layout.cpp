@@ -41,6 +41,8 @@ constexpr Layout MakeLayout(int outputs) {
   l.outputFilterParameter = 108;
   l.lowerShapeParameter = 103, l.lowerFreqParameter = 104, l.upperShapeParameter = 105, l.upperFreqParameter = 106;
   l.muteParameter = 112, l.outputGainParameter = 98;
+  // A field carried by parameter p is locked by bit (p + 8) mod 16; input delays by bit 8.
+  l.system = {11, 97, 99, 100, 102, 12, 9, 11, 14, 10, 0, 2, 15, 1, 8};
   return l;
 }
 

@@ -8,10 +8,17 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <dialog_ids.h>
 
 using namespace dms;
 
-CMyeq::CMyeq() : DeviceObject(kBuild.names), m_model(L()), m_received(L()), m_reference(L()), m_panel(*this) {
+CMyeq::CMyeq()
+    : DeviceObject(kBuild.names),
+      m_model(L()),
+      m_received(L()),
+      m_reference(L()),
+      m_panel(*this, kBuild.dialogs ? kBuild.dialogs->panelTemplate : IDD_EQ_PANEL,
+              kBuild.dialogs ? kBuild.dialogs->windowTemplate : IDD_EQ_WINDOW) {
   m_minorDevice = static_cast<BYTE>(L().firstMinor);
   m_model.Reset();
   m_model.Unlock();

@@ -125,6 +125,14 @@ public:
   HWND MainWindow() const override { return m_mainWindow; }
   int Tell(const std::string& text, UINT flags) override { return ShowMessage(text, flags); }
   const char* ConfigurationNameOf(int configuration) const override;
+  const plugin::ConfigForm& ConfigurationForm() const override;
+  const char* DefaultChannelName(int channel) const override;
+  bool DefaultChannelShown(int channel) const override;
+  std::string DeviceNamePrefix() const override;
+  std::vector<const char*> ConfigurationChoices() const override;
+  int ConfigurationOfChoice(int choice) const override;
+  int ChoiceOfConfiguration(int configuration) const override;
+  const char* OemLockedRefusal() const override;
   int ConfigurationIndex() const override { return m_model.Configuration(); }
   void SetConfigurationIndex(int configuration) override;
   int DetectedConfiguration() const override { return m_detectedConfiguration; }
@@ -187,6 +195,8 @@ public:
   HWND ScMainWindow() const override { return m_mainWindow; }
   plugin::WindowPlace& ScPlace() override { return m_controlPlace; }
   void ScClosed() override { m_systemControl.Forget(); }
+  plugin::SystemControlForm ScForm() const override;
+  bool ScConfigurationTexts(int configuration, std::string* config, std::string* pairs) const override;
   int ScConfiguration() const override { return m_model.Configuration(); }
   bool ScLinked() const override { return m_model.LinkOn(); }
   void ScSetLinked(bool on) override;

@@ -17,16 +17,84 @@
 using namespace dms;
 
 namespace {
-// The dialog's channel (Input A, Input B, Output 1 to 6) of a minor-device id
-// (outputs, then the inputs); -1 for a channel the dialog has no row for.
+// The dialog's channel (Input A, Input B, Output 1 to 6, Input C) of a
+// minor-device id (outputs, then the inputs); -1 for a channel the dialog
+// has no row for.
 int ChannelOf(const Layout& layout, int minorId) {
   if (!layout.ValidMinor(minorId)) return -1;
   const int output = layout.OutputIndex(minorId);
   const int input = minorId - layout.firstMinor - layout.outputs;
-  const int channel = output >= 0 ? output + 2 : (input < 2 ? input : -1);
-  return channel < plugin::DialogDevice::kChannels ? channel : -1;
+  const int channel = output >= 0 ? (output < 6 ? output + 2 : -1) : (input < 2 ? input : input == 2 ? 8 : -1);
+  if (channel < 0 || channel >= plugin::DialogDevice::kChannels) return -1;
+  // A build's own template may have no row for it.
+  return kBuild.dialogs && kBuild.dialogs->names[0][channel][0] == '\0' ? -1 : channel;
 }
 }  // namespace
+
+const plugin::ConfigForm& CMyeq::ConfigurationForm() const {
+  static const plugin::ConfigForm form = [] {
+    plugin::ConfigForm f = plugin::ConfigForm::Standard();
+    const BuildDialogs* d = kBuild.dialogs;
+    if (!d) return f;
+    // Input A, Input B, Output 1 to 6, Input C; no row where the build has no such channel.
+    const int names[plugin::kConfigChannels] = {1210, 1211, 1213, 1214, 1215, 1216, 1217, 1218, 1212};
+    f.templateId = d->configTemplate;
+    for (int c = 0; c < plugin::kConfigChannels; ++c) {
+      const bool row = d->names[0][c][0] != '\0';
+      f.names[c] = row ? names[c] : 0;
+      f.shows[c] = row ? names[c] + 10 : 0;
+    }
+    return f;
+  }();
+  return form;
+}
+
+const char* CMyeq::DefaultChannelName(int channel) const {
+  const BuildDialogs* d = kBuild.dialogs;
+  if (!d) return DialogDevice::DefaultChannelName(channel);
+  const int configuration = m_model.Configuration();
+  if (configuration < 0 || configuration >= kMaxConfigurations || channel < 0 || channel >= BuildDialogs::kChannels)
+    return "";
+  const char* name = d->names[configuration][channel];
+  return name ? name : "";
+}
+
+bool CMyeq::DefaultChannelShown(int channel) const {
+  const BuildDialogs* d = kBuild.dialogs;
+  if (!d) return DialogDevice::DefaultChannelShown(channel);
+  const int configuration = m_model.Configuration();
+  if (configuration < 0 || configuration >= kMaxConfigurations || channel < 0 || channel >= BuildDialogs::kChannels)
+    return false;
+  return d->shown[configuration][channel];
+}
+
+std::string CMyeq::DeviceNamePrefix() const {
+  return kBuild.dialogs ? kBuild.dialogs->namePrefix : DialogDevice::DeviceNamePrefix();
+}
+
+std::vector<const char*> CMyeq::ConfigurationChoices() const {
+  const BuildDialogs* d = kBuild.dialogs;
+  if (!d) return DialogDevice::ConfigurationChoices();
+  return {d->choiceNames, d->choiceNames + d->choices};
+}
+
+int CMyeq::ConfigurationOfChoice(int choice) const {
+  const BuildDialogs* d = kBuild.dialogs;
+  if (!d) return choice;
+  return choice >= 0 && choice < d->choices ? d->choiceConfiguration[choice] : 0;
+}
+
+int CMyeq::ChoiceOfConfiguration(int configuration) const {
+  const BuildDialogs* d = kBuild.dialogs;
+  if (!d) return configuration;
+  return configuration >= 0 && configuration < L().configurations ? d->configurationChoice[configuration] : 0;
+}
+
+const char* CMyeq::OemLockedRefusal() const {
+  // Where both gates refuse a store, the owner's lock is named too.
+  return L().ownerLockBytes == 2 ? "Program is OEM or Owner locked.  Unable to overwrite."
+                                 : DialogDevice::OemLockedRefusal();
+}
 
 const char* CMyeq::ConfigurationNameOf(int configuration) const {
   const char* name = L().ConfigurationName(configuration);

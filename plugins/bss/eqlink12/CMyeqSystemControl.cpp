@@ -1,9 +1,7 @@
 // The device's side of the System Control dialog: delays, sources, edges,
 // limiter, polarity, gain and mutes in the program image, each edit sent as
-// its parameter message. Lock bits of the System Control's fields: output
-// record byte 4 bit 0 low edge, bit 1 low shape, bit 2 high edge, bit 3
-// high shape, bit 4 delay, bit 5 source, bit 6 polarity; byte 5 bit 0
-// limiter, bit 2 gain; input record byte 4 bit 0 delay.
+// its parameter message. Where each field sits, the parameter that carries
+// it and its lock bit are the layout's.
 #include <CSystemControlDlg.h>
 #include <afx/ModuleState.h>
 
@@ -16,6 +14,7 @@ using namespace dms;
 
 namespace {
 constexpr uint8_t kInputCodes[3] = {32, 33, 64};
+uint16_t Bit(int bit) { return static_cast<uint16_t>(1u << bit); }
 constexpr int kInputParameters[3] = {32, 32, 64};
 
 uint32_t ReadCount(const uint8_t* p) {
@@ -27,15 +26,37 @@ void WriteCount(uint8_t* p, uint32_t count) {
   p[2] = static_cast<uint8_t>(count >> 8);
   p[3] = static_cast<uint8_t>(count);
 }
-// The window edits the DMS 1 image; the other processors' layouts have no window yet.
+// The window edits the DMS 1 image and the images of the builds with a template of their own for it.
+bool HasWindow() { return !kBuild.dialogs || kBuild.dialogs->systemControlTemplate != 0; }
 bool ValidOutput(const Program& model, int output) {
-  return model.layout == &kDmsLayout && output >= 0 && output < kDmsLayout.outputs;
+  return HasWindow() && output >= 0 && output < model.L().outputs;
 }
 }  // namespace
 
+plugin::SystemControlForm CMyeq::ScForm() const {
+  plugin::SystemControlForm form;
+  if (const BuildDialogs* d = kBuild.dialogs) {
+    form.templateId = d->systemControlTemplate;
+    form.limiterFloorDbu = d->limiterFloorDbu;
+    form.gainLo = d->gainLo;
+    form.gainHi = d->gainHi;
+  }
+  form.rows = L().outputs;
+  return form;
+}
+
+bool CMyeq::ScConfigurationTexts(int configuration, std::string* config, std::string* pairs) const {
+  const BuildDialogs* d = kBuild.dialogs;
+  if (!d) return false;
+  const bool known = configuration >= 0 && configuration < kMaxConfigurations && d->configurationTexts[configuration];
+  *config = known ? d->configurationTexts[configuration] : d->configurationTexts[0];
+  *pairs = known ? d->pairTexts[configuration] : "";
+  return true;
+}
+
 HRESULT CMyeq::OpenSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_model.layout != &kDmsLayout) return S_OK;  // no window for the other processors yet
+  if (!HasWindow()) return S_OK;  // the build's window is not there yet
   return m_systemControl.Open([this] { return new CSystemControlDlg(*this); },
                               [](CSystemControlDlg& dialog) { return dialog.CreateWindowFor(); });
 }
@@ -54,9 +75,9 @@ HRESULT CMyeq::PreTranslateMessage(MSG* message) {
 }
 
 void CMyeq::ScSetLinked(bool on) {
-  m_model.image[kLink] = on ? 1 : 0;
+  m_model.image[L().link] = on ? 1 : 0;
   SelectChannel();
-  SendParam(2, 1, m_model.image[kLink]);
+  SendParam(2, 1, m_model.image[L().link]);
 }
 
 uint32_t CMyeq::ScInputDelay(int input) const {
@@ -65,8 +86,8 @@ uint32_t CMyeq::ScInputDelay(int input) const {
 }
 
 bool CMyeq::ScInputDelayLocked(int input) const {
-  if (input < 0 || input > 2 || m_model.image[kLockFlag] == 0) return false;
-  return (m_model.Input(input)[4] & 0x01) != 0;
+  if (input < 0 || input > 2) return false;
+  return m_model.MaskHas(m_model.Input(input), L().inputMask, Bit(L().system.inputDelayBit));
 }
 
 void CMyeq::ScSetInputDelay(int input, uint32_t samples) {
@@ -79,33 +100,35 @@ plugin::SystemOutput CMyeq::ScOutput(int output) const {
   plugin::SystemOutput out;
   if (!ValidOutput(m_model, output)) return out;
   const uint8_t* rec = m_model.Output(output);
+  const auto& f = L().out;
   out.delay = ReadCount(rec);
-  out.source = rec[kOutSource];
-  out.limiter = rec[kOutLimiter];
-  out.polarity = rec[kOutPolarity];
-  out.mute = rec[kOutMute] != 0;
-  out.lowFreq = rec[kOutLowerFreq];
-  out.highFreq = rec[kOutUpperFreq];
-  out.lowShape = rec[kOutLowerShape];
-  out.highShape = rec[kOutUpperShape];
-  out.gain = rec[kOutGain];
+  out.source = rec[f.source];
+  out.limiter = rec[L().system.limiter];
+  out.polarity = rec[f.polarity];
+  out.mute = rec[f.mute] != 0;
+  out.lowFreq = rec[f.lowerFreq];
+  out.highFreq = rec[f.upperFreq];
+  out.lowShape = rec[f.lowerShape];
+  out.highShape = rec[f.upperShape];
+  out.gain = m_model.OutputGain(output);
   return out;
 }
 
 plugin::SystemOutputLocks CMyeq::ScOutputLocks(int output) const {
   plugin::SystemOutputLocks locks;
-  if (!ValidOutput(m_model, output) || m_model.image[kLockFlag] == 0) return locks;
-  const uint8_t edges = m_model.Output(output)[kOutLockEdges];
-  const uint8_t more = m_model.Output(output)[kOutLockGain];
-  locks.lowFreq = edges & 0x01;
-  locks.lowShape = edges & 0x02;
-  locks.highFreq = edges & 0x04;
-  locks.highShape = edges & 0x08;
-  locks.delay = edges & 0x10;
-  locks.source = edges & 0x20;
-  locks.polarity = edges & 0x40;
-  locks.limiter = more & 0x01;
-  locks.gain = more & 0x04;
+  if (!ValidOutput(m_model, output)) return locks;
+  const uint8_t* rec = m_model.Output(output);
+  const auto& b = L().system;
+  auto locked = [&](int bit) { return m_model.MaskHas(rec, L().outputMask, Bit(bit)); };
+  locks.lowFreq = locked(b.lowFreqBit);
+  locks.lowShape = locked(b.lowShapeBit);
+  locks.highFreq = locked(b.highFreqBit);
+  locks.highShape = locked(b.highShapeBit);
+  locks.delay = locked(b.delayBit);
+  locks.source = locked(b.sourceBit);
+  locks.polarity = locked(b.polarityBit);
+  locks.limiter = locked(b.limiterBit);
+  locks.gain = locked(b.gainBit);
   return locks;
 }
 
@@ -116,38 +139,38 @@ int CMyeq::ScPartner(int output) const {
 
 void CMyeq::ScSetSource(int output, int source) {
   if (!ValidOutput(m_model, output) || source < 0 || source > 2) return;
-  m_model.Output(output)[kOutSource] = static_cast<uint8_t>(source);
-  SendParam(97, m_model.L().ChannelCode(output), static_cast<uint32_t>(source));
+  m_model.Output(output)[L().out.source] = static_cast<uint8_t>(source);
+  SendParam(L().system.sourceParameter, L().ChannelCode(output), static_cast<uint32_t>(source));
 }
 
 void CMyeq::ScSetMute(int output, bool mute) {
   if (!ValidOutput(m_model, output)) return;
-  m_model.Output(output)[kOutMute] = mute ? 1 : 0;
-  SendParam(111, m_model.L().ChannelCode(output), mute ? 1 : 0);
+  m_model.Output(output)[L().out.mute] = mute ? 1 : 0;
+  SendParam(L().muteParameter, L().ChannelCode(output), mute ? 1 : 0);
 }
 
 void CMyeq::ScSetDelay(int output, uint32_t samples) {
   if (!ValidOutput(m_model, output)) return;
   WriteCount(m_model.Output(output), samples);
-  SendParam(100, m_model.L().ChannelCode(output), samples);
+  SendParam(L().system.delayParameter, L().ChannelCode(output), samples);
 }
 
 void CMyeq::ScSetLimiter(int output, int limiter) {
   if (!ValidOutput(m_model, output) || limiter < 0 || limiter > 150) return;
-  m_model.Output(output)[kOutLimiter] = static_cast<uint8_t>(limiter);
-  SendParam(99, m_model.L().ChannelCode(output), static_cast<uint32_t>(limiter));
+  m_model.Output(output)[L().system.limiter] = static_cast<uint8_t>(limiter);
+  SendParam(L().system.limiterParameter, L().ChannelCode(output), static_cast<uint32_t>(limiter));
 }
 
 void CMyeq::ScSetPolarity(int output, int polarity) {
   if (!ValidOutput(m_model, output) || polarity < 0 || polarity > 1) return;
-  m_model.Output(output)[kOutPolarity] = static_cast<uint8_t>(polarity);
-  SendParam(102, m_model.L().ChannelCode(output), static_cast<uint32_t>(polarity));
+  m_model.Output(output)[L().out.polarity] = static_cast<uint8_t>(polarity);
+  SendParam(L().system.polarityParameter, L().ChannelCode(output), static_cast<uint32_t>(polarity));
 }
 
 void CMyeq::ScSetEdgeFreq(int output, bool high, int index) {
   if (!ValidOutput(m_model, output)) return;
-  const int offset = high ? kOutUpperFreq : kOutLowerFreq;
-  const int lo = high ? kFreqLo : kEdgeLowerOff, hi = high ? kEdgeUpperOff : kFreqHi;
+  const int offset = high ? L().out.upperFreq : L().out.lowerFreq;
+  const int lo = high ? kFreqLo : kEdgeLowerOff, hi = high ? L().upperOff : L().freqHi;
   index = std::clamp(index, lo, hi);
   uint8_t* edge = m_model.Output(output) + offset;
   const int partner = ScPartner(output);
@@ -158,26 +181,26 @@ void CMyeq::ScSetEdgeFreq(int output, bool high, int index) {
     *other = static_cast<uint8_t>(moved);
   }
   *edge = static_cast<uint8_t>(index);
-  const int number = high ? 106 : 104;
-  SendParam(number, m_model.L().ChannelCode(output), *edge);
-  if (partner >= 0) SendParam(number, m_model.L().ChannelCode(partner), m_model.Output(partner)[offset]);
+  const int number = high ? L().upperFreqParameter : L().lowerFreqParameter;
+  SendParam(number, L().ChannelCode(output), *edge);
+  if (partner >= 0) SendParam(number, L().ChannelCode(partner), m_model.Output(partner)[offset]);
 }
 
 void CMyeq::ScStepEdgeFreq(int output, bool high, bool up) {
   if (!ValidOutput(m_model, output)) return;
-  const int index = m_model.Output(output)[high ? kOutUpperFreq : kOutLowerFreq];
+  const int index = m_model.Output(output)[high ? L().out.upperFreq : L().out.lowerFreq];
   ScSetEdgeFreq(output, high, index + (up ? 1 : -1));
 }
 
 void CMyeq::ScSetEdgeShape(int output, bool high, int shape) {
   if (!ValidOutput(m_model, output) || shape < 0 || shape >= static_cast<int>(EdgeShapeNames().size())) return;
-  const int offset = high ? kOutUpperShape : kOutLowerShape;
-  const int number = high ? 105 : 103;
+  const int offset = high ? L().out.upperShape : L().out.lowerShape;
+  const int number = high ? L().upperShapeParameter : L().lowerShapeParameter;
   m_model.Output(output)[offset] = static_cast<uint8_t>(shape);
-  SendParam(number, m_model.L().ChannelCode(output), static_cast<uint32_t>(shape));
+  SendParam(number, L().ChannelCode(output), static_cast<uint32_t>(shape));
   if (const int partner = ScPartner(output); partner >= 0) {
     m_model.Output(partner)[offset] = static_cast<uint8_t>(shape);
-    SendParam(number, m_model.L().ChannelCode(partner), static_cast<uint32_t>(shape));
+    SendParam(number, L().ChannelCode(partner), static_cast<uint32_t>(shape));
   }
 }
 
@@ -185,16 +208,16 @@ void CMyeq::ScSetGain(int output, float db) {
   if (!ValidOutput(m_model, output)) return;
   // The output is the current channel for the moment, as the gain setter works on it.
   const BYTE current = m_minorDevice;
-  m_minorDevice = static_cast<BYTE>(output);
+  m_minorDevice = static_cast<BYTE>(L().firstMinor + output);
   SelectChannel();
   SetOutputGain(db);
   m_minorDevice = current;
   SelectChannel();
 }
 
-float CMyeq::ScFreqOfIndex(int index) const { return IndexToFreq(index); }
-int CMyeq::ScIndexOfFreq(float hz) const { return FreqToIndex(hz); }
+float CMyeq::ScFreqOfIndex(int index) const { return IndexToFreq(index, L().freqHi); }
+int CMyeq::ScIndexOfFreq(float hz) const { return FreqToIndex(hz, L().freqHi); }
 int CMyeq::ScEdgeOffLow() const { return kEdgeLowerOff; }
-int CMyeq::ScEdgeOffHigh() const { return kEdgeUpperOff; }
-float CMyeq::ScGainOfIndex(int index) const { return IndexToOutputGain(index); }
-int CMyeq::ScIndexOfGain(float db) const { return OutputGainToIndex(db); }
+int CMyeq::ScEdgeOffHigh() const { return L().upperOff; }
+float CMyeq::ScGainOfIndex(int index) const { return L().outputGain.Value(index); }
+int CMyeq::ScIndexOfGain(float db) const { return L().outputGain.Index(db); }

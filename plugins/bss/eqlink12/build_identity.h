@@ -11,6 +11,28 @@
 
 namespace dms {
 
+// The dialogs of a build that has its own: templates, the configuration
+// dialog's combo entries, default channel names and name prefix, and the
+// System Control window's scales.
+struct BuildDialogs {
+  static constexpr int kChannels = 9;  // Input A, Input B, Output 1 to 6, Input C
+  unsigned configTemplate, panelTemplate, windowTemplate, systemControlTemplate;
+  int choices;
+  const char* choiceNames[kMaxConfigurations];
+  int choiceConfiguration[kMaxConfigurations];  // the configuration an entry selects
+  int configurationChoice[kMaxConfigurations];  // the entry that shows a configuration
+  // Per configuration: channel names and whether each is shown in the host's list.
+  const char* names[kMaxConfigurations][kChannels];
+  bool shown[kMaxConfigurations][kChannels];
+  const char* namePrefix;
+  // System Control: the limiter's dBu at index 0, the range of the output gain field.
+  float limiterFloorDbu;
+  float gainLo, gainHi;
+  // System Control texts per configuration ("CONFIGURATION = ..." and the pairs).
+  const char* configurationTexts[kMaxConfigurations];
+  const char* pairTexts[kMaxConfigurations];
+};
+
 struct BuildIdentity {
   plugin::DeviceIdentity names;
   const char* fileName;  // "eqlink12.dll"
@@ -26,6 +48,7 @@ struct BuildIdentity {
   bool crossoverWarning = false;            // Open shows the crossover note until told not to
   bool storeSendsLockFlag = false;          // a store sends image byte 9 as parameters 137, 140, 141
   uint8_t parameterFunction = bss::kFunctionParameter;
+  const BuildDialogs* dialogs = nullptr;    // null: the DMS 1's
 
   bss::DumpFormat Dump() const {
     bss::DumpFormat format;

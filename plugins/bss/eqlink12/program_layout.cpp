@@ -77,6 +77,9 @@ constexpr Layout MakeDmsLayout() {
   l.outputFilterParameter = 107;
   l.lowerShapeParameter = 103, l.lowerFreqParameter = 104, l.upperShapeParameter = 105, l.upperFreqParameter = 106;
   l.muteParameter = 111, l.outputGainParameter = 98;
+  // Lock bits: byte 4 of the output record low edge, low shape, high edge,
+  // high shape, delay, source, polarity; byte 5 limiter and gain.
+  l.system = {kOutLimiter, 97, 99, 100, 102, 4, 5, 8, 6, 10, 0, 2, 1, 3, 0};
   l.programKind = -1;
   l.swap = nullptr;
   return l;

@@ -97,6 +97,17 @@ struct Layout {
   int lowerShapeParameter, lowerFreqParameter, upperShapeParameter, upperFreqParameter;
   int muteParameter, outputGainParameter;
 
+  // The System Control window's fields: the limiter byte of the output
+  // record, the parameters of source, limiter, delay and polarity, and the
+  // bit of each field in the records' lock masks (0: the layout has no
+  // such window).
+  struct {
+    int limiter;
+    int sourceParameter, limiterParameter, delayParameter, polarityParameter;
+    int delayBit, sourceBit, limiterBit, polarityBit, gainBit;
+    int lowFreqBit, highFreqBit, lowShapeBit, highShapeBit, inputDelayBit;
+  } system;
+
   // The program dump.
   int programKind;  // image byte 7 of every program of this processor (-1: not checked)
   void (*swap)(uint8_t* image, int filterCount);  // between device and host order (null: none)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <eqp_header.h>
+#include <katesting/dialog_driver.h>
 
 #include <filesystem>
 #include <fstream>
@@ -158,6 +159,45 @@ TEST_F(VariantDevice, MemoriesAreStoredAndRecalled) {
   ASSERT_EQ(dev().ProgramChange(9), 1);
   rig.Run(4000);
   EXPECT_EQ(dev().Model().filterCount, 1);
+}
+
+TEST_F(VariantDevice, StoreOverAnOwnerLockedProgramIsRefusedWithTheProcessorsText) {
+  rig.unit.Memory(4) = kaunits::BssUnit::MakeProgram(L(), 0, {90}, "FACTORY");
+  rig.unit.Memory(4).image[L().gate[1]] = 1;  // gate B: the maker's or the owner's lock
+  ASSERT_TRUE(rig.OpenAndRead());
+  rig.unit.ClearReceived();
+  katesting::ModalHandlers modals;
+  modals.on(351, [](HWND dialog) {
+    katesting::SetItemText(dialog, 1181, "4");
+    katesting::PressButton(dialog, 1265);
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  dev().RunStoreDialog();
+  ASSERT_FALSE(rig.host.messages.empty());
+  EXPECT_EQ(rig.host.messages.back(), L().ownerLockBytes == 2 ? "Program is OEM or Owner locked.  Unable to overwrite."
+                                                              : "Program is OEM locked.  Unable to overwrite.");
+  EXPECT_TRUE(rig.Parameters().empty());  // nothing stored
+}
+
+TEST_F(VariantDevice, ConfigurationOfANewDeviceNamesItFdsAndListsOutputsThenInputs) {
+  ASSERT_NE(kBuild.dialogs, nullptr);
+  katesting::ModalHandlers modals;
+  std::string name;
+  modals.on(kBuild.dialogs->configTemplate, [&](HWND dialog) {
+    name = katesting::ItemText(dialog, 1200);
+    katesting::PressButton(dialog, IDOK);
+  });
+  char config[64] = "MIDI 1, Mono";
+  WORD count = 0;
+  MinorDevice* entries = nullptr;
+  ASSERT_EQ(dev().Configure(config, sizeof config, &count, &entries, 1, 0, nullptr), S_OK);
+  EXPECT_EQ(name, "fds1");
+  ASSERT_EQ(count, 1 + L().outputs + L().inputChannels);
+  EXPECT_EQ(entries[0].id, 255);
+  EXPECT_STREQ(entries[0].name, "fds1");
+  for (int i = 1; i < count; ++i) EXPECT_EQ(entries[i].id, L().firstMinor + i - 1);
+  EXPECT_STREQ(entries[1].name, L().outputs == 6 && L().inputChannels == 3 ? "Band 1" : "Out 1");  // Mono
+  EXPECT_STREQ(entries[count - 1].name, L().inputChannels == 3 ? "In C" : "In B");
 }
 
 TEST_F(VariantDevice, ProgramFilesHoldTheWholeImageAndRefuseWhatDoesNotFit) {

@@ -217,6 +217,120 @@ TEST_F(VariantHost, PanelInAHostsBarMutesEveryOutputAndListsTheLayoutsShapes) {
   DestroyWindow(bar);
 }
 
+TEST_F(VariantHost, ConfigurationDialogIsTheBuildsOwnWithItsRowsChoicesAndDefaults) {
+  ASSERT_NE(kBuild.dialogs, nullptr);
+  const dms::BuildDialogs& d = *kBuild.dialogs;
+  ASSERT_EQ(eq->Open("Rack", "Low"), 1);
+  Run(1000);
+  katesting::ModalHandlers modals;
+  std::vector<std::string> choices;
+  LRESULT shown = -1;
+  modals.on(d.configTemplate, [&](HWND dialog) {
+    EXPECT_EQ(katesting::WindowText(dialog), std::string(kBuild.names.longName) + " Configuration");
+    for (LRESULT i = 0; i < SendDlgItemMessageA(dialog, 1201, CB_GETCOUNT, 0, 0); ++i) {
+      char text[64] = "";
+      SendDlgItemMessageA(dialog, 1201, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      choices.push_back(text);
+    }
+    shown = SendDlgItemMessageA(dialog, 1201, CB_GETCURSEL, 0, 0);
+    // A row per channel of the processor: its outputs, and Input C where it has one.
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(GetDlgItem(dialog, 1213 + k) != nullptr, k < L().outputs) << k;
+    EXPECT_EQ(GetDlgItem(dialog, 1212) != nullptr, L().inputChannels == 3);
+    // Mono, with its default names: the device keeps its free name.
+    SendDlgItemMessageA(dialog, 1201, CB_SETCURSEL, 0, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1201, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1201)));
+    EXPECT_EQ(katesting::ItemText(dialog, 1200), "Rack");
+    katesting::PressButton(dialog, IDOK);
+  });
+  services.answers = {IDYES};
+  ExternalDevice* record = eq->m_pCurrentDevice;
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->Configure(*eq), 1);
+  EXPECT_EQ(choices, std::vector<std::string>(d.choiceNames, d.choiceNames + d.choices));
+  EXPECT_EQ(shown, d.configurationChoice[configuration]);
+  ASSERT_FALSE(services.messages.empty());
+  EXPECT_EQ(services.messages.back(), "Would you like the default name settings for \"Mono\"?");
+  EXPECT_EQ(std::string(record->config), "MIDI 1, Mono");
+  // The device, then every channel by its minor device: outputs first, then the inputs.
+  ASSERT_EQ(record->count, 1 + L().outputs + L().inputChannels);
+  EXPECT_EQ(record->entries[0].id, 255);
+  const int order[3] = {0, 1, 8};  // the dialog's rows of Input A, B and C
+  for (int i = 1; i < record->count; ++i) {
+    const int minor = L().firstMinor + i - 1;
+    const int row = L().OutputIndex(minor) >= 0 ? L().OutputIndex(minor) + 2 : order[minor - L().firstMinor - L().outputs];
+    EXPECT_EQ(record->entries[i].id, minor);
+    EXPECT_STREQ(record->entries[i].name, d.names[0][row]) << minor;
+    EXPECT_EQ(record->entries[i].flags & kMinorDeviceActive, kMinorDeviceActive) << minor;
+  }
+  eq->Close();
+}
+
+#ifdef BSS_SYSTEM_CONTROL
+class FdsSystemControl : public VariantHost {};
+
+TEST_F(FdsSystemControl, RowsPerOutputWriteTheUnitWithinTheBuildsScales) {
+  const dms::BuildDialogs& d = *kBuild.dialogs;
+  ASSERT_EQ(eq->Open("Rack", "Low"), 1);
+  Run(1000);
+  IEqDevice* device = Device();
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  ASSERT_EQ(device->IsSystemControlOpen(), S_OK);
+  HWND dialog = FindWindowA(nullptr, (std::string(kBuild.names.shortName) + " System Control Options - Rack").c_str());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(katesting::ItemText(dialog, 1086), d.configurationTexts[configuration]);
+  EXPECT_EQ(katesting::ItemText(dialog, 1087), d.pairTexts[configuration]);
+  EXPECT_EQ(katesting::ItemText(dialog, 1081), "(2) Low");
+  EXPECT_EQ(GetDlgItem(dialog, 1368 + L().outputs - 1) != nullptr, true);
+  EXPECT_EQ(GetDlgItem(dialog, 1339 + L().outputs) != nullptr, L().outputs == 6);  // 1345 is row 1's high edge
+
+  // The opened output follows its partner, output 1: its edges, limiter and gain are the partner's to set.
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1404)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1369)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1323)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1410)));
+
+  // Output 1's limiter at +20 dBu (index 150) and gain at +15 dB (index 150); the partner moves along.
+  const int limiter = L().system.limiter;
+  const int before = unit.EditBuffer().Output(1)[limiter] - unit.EditBuffer().Output(0)[limiter];
+  unit.ClearReceived();
+  katesting::SetItemText(dialog, 1403, "20");
+  katesting::SetItemText(dialog, 1368, "15");
+  katesting::PressButton(dialog, 3);
+  ASSERT_FALSE(unit.Received().empty());
+  EXPECT_EQ(unit.Received()[0], (std::vector<uint8_t>{0xF0, 0x00, 0x20, 0x18, 0x00, kBuild.parameterFunction, 0x60,
+                                                      99, 0x00, 0x16, 0x01, 0xF7}));
+  Run(3000);
+  EXPECT_EQ(unit.EditBuffer().Output(0)[limiter], 150);
+  EXPECT_EQ(unit.EditBuffer().Output(0)[L().out.gain], 150);
+  if (before == 0) {
+    EXPECT_EQ(unit.EditBuffer().Output(1)[limiter], 150);
+  }
+  EXPECT_EQ(katesting::ItemText(dialog, 1403), "20");
+
+  // Beyond the build's range: the field's message, nothing sent.
+  katesting::MessageBoxes boxes;
+  unit.ClearReceived();
+  katesting::SetItemText(dialog, 1403, "21");
+  katesting::PressButton(dialog, 3);
+  EXPECT_EQ(boxes.count(), 1);
+  EXPECT_TRUE(unit.Received().empty());
+  katesting::SetItemText(dialog, 1403, "-10");
+  katesting::PressButton(dialog, 3);
+  Run(3000);
+  EXPECT_EQ(unit.EditBuffer().Output(0)[limiter], 0);
+
+  // A mute goes out as the build's mute parameter.
+  unit.ClearReceived();
+  katesting::ClickButton(dialog, 1409);
+  ASSERT_FALSE(unit.Received().empty());
+  EXPECT_EQ(unit.Received()[0], (std::vector<uint8_t>{0xF0, 0x00, 0x20, 0x18, 0x00, kBuild.parameterFunction, 0x60,
+                                                      static_cast<uint8_t>(L().muteParameter), 0x00, 0x01, 0xF7}));
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
+  eq->Close();
+}
+#endif  // BSS_SYSTEM_CONTROL
+
 #ifdef BSS_CROSSOVER_NOTE
 class CrossoverNote : public VariantHost {
 protected:

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "dialog_ids.h"
 
@@ -15,9 +16,9 @@ constexpr int kMaxName = 19;
 constexpr int kConfigurations = 3;
 const char* const kLayoutNames[kConfigurations] = {"Mono", "2 Channel 3 Way", "3 Channel 2 Way"};
 const char* const kDefaultNames[kConfigurations][plugin::DialogDevice::kChannels] = {
-    {"In A", "In B", "Out 1", "Out 2", "Out 3", "Out 4", "Out 5", "Out 6"},
-    {"In A", "In B", "L Low", "R Low", "L Mid", "R Mid", "L High", "R High"},
-    {"In A", "In B", "L Low", "C Low", "R Low", "L High", "C High", "R High"}};
+    {"In A", "In B", "Out 1", "Out 2", "Out 3", "Out 4", "Out 5", "Out 6", ""},
+    {"In A", "In B", "L Low", "R Low", "L Mid", "R Mid", "L High", "R High", ""},
+    {"In A", "In B", "L Low", "C Low", "R Low", "L High", "C High", "R High", ""}};
 const bool kDefaultShown[kConfigurations][plugin::DialogDevice::kChannels] = {
     {true, true, true, true, true, true, true, true},
     {true, false, true, false, true, false, true, false},
@@ -62,6 +63,8 @@ const char* CConfigDlg::DefaultName(int configuration, int channel) {
   return kDefaultNames[configuration][channel];
 }
 
+std::vector<const char*> CConfigDlg::StandardChoices() { return {std::begin(kLayoutNames), std::end(kLayoutNames)}; }
+
 bool CConfigDlg::DefaultShown(int configuration, int channel) {
   if (configuration < 0 || configuration >= kConfigurations || channel < 0 || channel >= plugin::DialogDevice::kChannels)
     return false;
@@ -75,6 +78,7 @@ void CConfigDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, m_form.deviceName, m_deviceName);
   DDV_MaxChars(dx, m_deviceName, kMaxName);
   for (int c = 0; c < plugin::DialogDevice::kChannels; ++c) {
+    if (!m_form.names[c]) continue;  // no row for this channel
     DDX_Text(dx, m_form.names[c], m_names[c]);
     DDV_MaxChars(dx, m_names[c], kMaxName);
     DDX_Check(dx, m_form.shows[c], m_show[c]);
@@ -92,7 +96,8 @@ BOOL CConfigDlg::OnInitDialog() {
   SetWindowText(Format("%s Configuration", m_device.Names().longName).c_str());
   HWND combo = m_form.layout ? ::GetDlgItem(m_hWnd, m_form.layout) : nullptr;
   if (combo)
-    for (const char* name : kLayoutNames) ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    for (const char* name : m_device.ConfigurationChoices())
+      ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
 
   bool defaults = m_deviceName.IsEmpty();
   const int detected = m_device.DetectedConfiguration();
@@ -103,7 +108,9 @@ BOOL CConfigDlg::OnInitDialog() {
     m_device.SetConfigurationIndex(detected);
     defaults = defaults || answer == IDYES;
   }
-  if (combo) ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(m_device.ConfigurationIndex()), 0);
+  if (combo)
+    ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(m_device.ChoiceOfConfiguration(m_device.ConfigurationIndex())),
+                   0);
   if (defaults) ApplyDefaults();
   SyncPortControls();
   return TRUE;
@@ -120,9 +127,10 @@ void CConfigDlg::OnConfigurationChange() {
   if (!UpdateData(TRUE)) return;
   const int selection = static_cast<int>(::SendDlgItemMessageA(m_hWnd, m_form.layout, CB_GETCURSEL, 0, 0));
   if (selection < 0) return;
-  m_device.SetConfigurationIndex(selection);
+  const int configuration = m_device.ConfigurationOfChoice(selection);
+  m_device.SetConfigurationIndex(configuration);
   const int answer =
-      m_device.Tell(Format("Would you like the default name settings for \"%s\"?", m_device.ConfigurationNameOf(selection)),
+      m_device.Tell(Format("Would you like the default name settings for \"%s\"?", m_device.ConfigurationNameOf(configuration)),
                     MB_YESNO | MB_ICONQUESTION);
   if (answer == IDYES) ApplyDefaults();
   SyncPortControls();
@@ -177,7 +185,7 @@ bool CConfigDlg::AcceptOk() {
   if (!UpdateData(TRUE)) return false;
   if (m_form.layout) {
     const int selection = static_cast<int>(::SendDlgItemMessageA(m_hWnd, m_form.layout, CB_GETCURSEL, 0, 0));
-    if (selection >= 0) m_device.SetConfigurationIndex(selection);
+    if (selection >= 0) m_device.SetConfigurationIndex(m_device.ConfigurationOfChoice(selection));
   }
   if (m_deviceName.IsEmpty()) {
     m_device.Tell("Please specify a primary device name.  This name will be used to identify the device in the "
@@ -188,7 +196,7 @@ bool CConfigDlg::AcceptOk() {
     return false;
   }
   bool anyOutput = false;
-  for (int c = m_form.firstCountedChannel; c < plugin::DialogDevice::kChannels; ++c) anyOutput = anyOutput || m_show[c];
+  for (int c = m_form.firstCountedChannel; c < m_form.countedEnd; ++c) anyOutput = anyOutput || m_show[c];
   if (!anyOutput) {
     m_device.Tell("You must show at least one name in the drop-down list.", MB_ICONEXCLAMATION);
     return false;

@@ -1,6 +1,6 @@
 // The configuration of a device: how it is reached (MIDI or a serial port),
 // its MIDI channel, its channel layout, the name the host lists it by, and
-// the eight channel names with the flags that put them in the host's
+// the channel names with the flags that put them in the host's
 // drop-down list. The caller fills the members and reads them after OK. The
 // device names the template and its controls (a template without layout or
 // port controls leaves those alone).
@@ -25,6 +25,8 @@ public:
   // The names of each layout in channel order (Input A, Input B, Output 1 to 6) and which are shown.
   static const char* DefaultName(int configuration, int channel);
   static bool DefaultShown(int configuration, int channel);
+  // The layouts of the framework's processor: "Mono", "2 Channel 3 Way", "3 Channel 2 Way".
+  static std::vector<const char*> StandardChoices();
 
   int m_sameTypeCount = 0;
   EqDeviceHandle m_deviceHandle = 0;

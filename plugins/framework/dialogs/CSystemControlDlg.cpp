@@ -57,10 +57,13 @@ BEGIN_MESSAGE_MAP(CSystemControlDlg, CScrollingDlg)
 END_MESSAGE_MAP()
 
 CSystemControlDlg::CSystemControlDlg(plugin::SystemControlDevice& device)
-    : CScrollingDlg(IDD_SYSTEM_CONTROL, device.ScPlace()), m_device(device) {}
+    : CScrollingDlg(device.ScForm().templateId, device.ScPlace()),
+      m_device(device),
+      m_form(device.ScForm()),
+      m_rows(m_form.rows < 0 ? 0 : m_form.rows > kOutputs ? kOutputs : m_form.rows) {}
 
 bool CSystemControlDlg::CreateWindowFor() {
-  return Create(IDD_SYSTEM_CONTROL, CWnd::FromHandle(m_device.ScMainWindow())) && m_hWnd;
+  return Create(m_form.templateId, CWnd::FromHandle(m_device.ScMainWindow())) && m_hWnd;
 }
 
 float CSystemControlDlg::MsOfSamples(uint32_t samples) { return Rounded3(samples / 48000.0 * 1000.0); }
@@ -100,29 +103,23 @@ CSystemControlDlg::Values CSystemControlDlg::FromModel() const {
     }
   }
   v.caption.Format("%s System Control Options - %s", m_device.ScShortName(), device.c_str());
-  switch (m_device.ScConfiguration()) {
-    case 1:
-      v.configText = "CONFIGURATION = 3 WAY";
-      v.pairText = "1 && 2,  3 && 4,  5 && 6";
-      break;
-    case 2:
-      v.configText = "CONFIGURATION = 2 WAY";
-      v.pairText = "1 && 3,  4 && 6";
-      break;
-    default:
-      v.configText = "CONFIGURATION = MONO";
-      break;
+  std::string configText, pairText;
+  if (m_device.ScConfigurationTexts(m_device.ScConfiguration(), &configText, &pairText)) {
+    v.configText = configText.c_str();
+    v.pairText = pairText.c_str();
+  } else {
+    StandardTexts(m_device.ScConfiguration(), &v);
   }
   v.link = m_device.ScLinked() ? 1 : 0;
   for (int i = 0; i < 3; ++i) v.inDelay[i] = MsOfSamples(m_device.ScInputDelay(i));
-  for (int r = 0; r < kOutputs; ++r) {
+  for (int r = 0; r < m_rows; ++r) {
     const plugin::SystemOutput out = m_device.ScOutput(r);
     v.delay[r] = MsOfSamples(out.delay);
     v.lowFreq[r] = EdgeText(out.lowFreq, false).c_str();
     v.highFreq[r] = EdgeText(out.highFreq, true).c_str();
     v.lowShape[r] = out.lowShape;
     v.highShape[r] = out.highShape;
-    v.limit[r] = DbuOfLimiter(out.limiter);
+    v.limit[r] = DbuOfLimiter(out.limiter, m_form.limiterFloorDbu);
     v.polarity[r] = out.polarity;
     v.source[r] = out.source;
     v.mute[r] = out.mute ? 1 : 0;
@@ -132,11 +129,27 @@ CSystemControlDlg::Values CSystemControlDlg::FromModel() const {
   return v;
 }
 
+void CSystemControlDlg::StandardTexts(int configuration, Values* v) {
+  switch (configuration) {
+    case 1:
+      v->configText = "CONFIGURATION = 3 WAY";
+      v->pairText = "1 && 2,  3 && 4,  5 && 6";
+      break;
+    case 2:
+      v->configText = "CONFIGURATION = 2 WAY";
+      v->pairText = "1 && 3,  4 && 6";
+      break;
+    default:
+      v->configText = "CONFIGURATION = MONO";
+      break;
+  }
+}
+
 BOOL CSystemControlDlg::OnInitDialog() {
   CScrollingDlg::OnInitDialog();
   InitScrolling();
   auto fill = [&](int first, const std::vector<const char*>& names) {
-    for (int r = 0; r < kOutputs; ++r) {
+    for (int r = 0; r < m_rows; ++r) {
       ::SendDlgItemMessageA(m_hWnd, first + r, CB_RESETCONTENT, 0, 0);
       for (const char* name : names)
         ::SendDlgItemMessageA(m_hWnd, first + r, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
@@ -165,7 +178,8 @@ void CSystemControlDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Text(dx, inputs[i], v.inDelay[i]);
     DDV_MinMaxFloat(dx, v.inDelay[i], 0.0f, kMaxDelayMs);
   }
-  for (int r = 0; r < kOutputs; ++r) {
+  const float limitHi = m_form.limiterFloorDbu + 30.0f;  // index 150
+  for (int r = 0; r < m_rows; ++r) {
     DDX_Text(dx, LabelId(r), v.label[r]);
     DDX_CBIndex(dx, IDC_SC_SOURCE_FIRST + r, v.source[r]);
     DDX_Text(dx, IDC_SC_DELAY_FIRST + r, v.delay[r]);
@@ -176,9 +190,9 @@ void CSystemControlDlg::DoDataExchange(CDataExchange* dx) {
     DDX_CBIndex(dx, IDC_SC_HIGH_SHAPE_FIRST + r, v.highShape[r]);
     DDX_CBIndex(dx, IDC_SC_POLARITY_FIRST + r, v.polarity[r]);
     DDX_Text(dx, IDC_SC_LIMIT_FIRST + r, v.limit[r]);
-    DDV_MinMaxFloat(dx, v.limit[r], -20.0f, 10.0f);
+    DDV_MinMaxFloat(dx, v.limit[r], m_form.limiterFloorDbu, limitHi);
     DDX_Text(dx, IDC_SC_GAIN_FIRST + r, v.gain[r]);
-    DDV_MinMaxFloat(dx, v.gain[r], -25.0f, 4.0f);
+    DDV_MinMaxFloat(dx, v.gain[r], m_form.gainLo, m_form.gainHi);
     DDX_Check(dx, IDC_SC_MUTE_FIRST + r, v.mute[r]);
   }
 }
@@ -197,13 +211,11 @@ void CSystemControlDlg::WriteFields() {
   m_writing = false;
 }
 
+// The second output of a linked pair follows the first.
 bool CSystemControlDlg::Follower(int output) const {
   if (!m_device.ScLinked()) return false;
-  switch (m_device.ScConfiguration()) {
-    case 1: return output % 2 == 1;
-    case 2: return output == 2 || output == 5;
-    default: return false;
-  }
+  const int partner = m_device.ScPartner(output);
+  return partner >= 0 && partner < output;
 }
 
 void CSystemControlDlg::UpdateControlStates() {
@@ -213,7 +225,7 @@ void CSystemControlDlg::UpdateControlStates() {
   Enable(m_hWnd, IDC_SC_IN_B, !m_device.ScInputDelayLocked(SystemControlDevice::kInB) && !linkedPairs);
   Enable(m_hWnd, IDC_SC_IN_SUM, !m_device.ScInputDelayLocked(SystemControlDevice::kInSum));
   Enable(m_hWnd, IDC_SC_LINK, m_device.ScConfiguration() != 0);
-  for (int r = 0; r < kOutputs; ++r) {
+  for (int r = 0; r < m_rows; ++r) {
     const plugin::SystemOutputLocks locks = m_device.ScOutputLocks(r);
     const bool editable = !Follower(r);
     Enable(m_hWnd, IDC_SC_LOW_FREQ_FIRST + r, editable && !locks.lowFreq);
@@ -276,7 +288,7 @@ void CSystemControlDlg::SendChanges() {
   }
 
   m_device.ScHoldNotices(true);
-  for (int r = 0; r < kOutputs; ++r) {
+  for (int r = 0; r < m_rows; ++r) {
     const plugin::SystemOutput out = m_device.ScOutput(r);
     const int partner = m_device.ScPartner(r);
     if (v.source[r] >= 0 && v.source[r] != out.source) m_device.ScSetSource(r, v.source[r]);
@@ -295,7 +307,7 @@ void CSystemControlDlg::SendChanges() {
         m_device.ScSetDelay(r, delay);
       }
     }
-    const int limiter = LimiterOfDbu(v.limit[r]);
+    const int limiter = LimiterOfDbu(v.limit[r], m_form.limiterFloorDbu);
     if (limiter != out.limiter) {
       if (partner >= 0) {
         const int moved = m_device.ScOutput(partner).limiter + (limiter - out.limiter);
@@ -355,6 +367,7 @@ void CSystemControlDlg::OnEdgeSpin(UINT id, NMHDR* header, LRESULT* result) {
   if (m_pending) Apply();
   const bool high = id >= IDC_SC_HIGH_SPIN_FIRST;
   const int output = static_cast<int>(id) - (high ? IDC_SC_HIGH_SPIN_FIRST : IDC_SC_LOW_SPIN_FIRST);
+  if (output < 0 || output >= m_rows) return;
   const bool up = reinterpret_cast<NMUPDOWN*>(header)->iDelta < 0;
   m_device.ScHoldNotices(true);
   m_device.ScStepEdgeFreq(output, high, up);

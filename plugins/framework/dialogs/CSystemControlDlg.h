@@ -3,7 +3,8 @@
 // source, delay, crossover edges, polarity, limiter, gain and mute, and the
 // stereo link. Typed values wait for Apply (or Enter); choices and boxes
 // apply at once. After each program the device receives, the dialog shows
-// the model again unless something typed is not applied yet.
+// the model again unless something typed is not applied yet. The device
+// names the template and its rows, its limiter and gain scales.
 #pragma once
 
 #include <afx/CString.h>
@@ -31,8 +32,8 @@ public:
 
   static float MsOfSamples(uint32_t samples);
   static uint32_t SamplesOfMs(float ms);
-  static float DbuOfLimiter(int limiter) { return limiter * 0.2f - 20.0f; }
-  static int LimiterOfDbu(float dbu) { return static_cast<int>((dbu + 20.1f) * 5.0f); }
+  static float DbuOfLimiter(int limiter, float floorDbu = -20.0f) { return limiter * 0.2f + floorDbu; }
+  static int LimiterOfDbu(float dbu, float floorDbu = -20.0f) { return static_cast<int>((dbu - floorDbu + 0.1f) * 5.0f); }
 
   BOOL OnInitDialog() override;
 
@@ -62,6 +63,8 @@ protected:
 
 private:
   Values FromModel() const;
+  // "CONFIGURATION = ..." and the pairs of the framework's three configurations.
+  static void StandardTexts(int configuration, Values* v);
   bool SafeUpdateData(BOOL save);
   void WriteFields();
   void UpdateControlStates();
@@ -79,6 +82,8 @@ private:
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
 
   plugin::SystemControlDevice& m_device;
+  const plugin::SystemControlForm m_form;
+  const int m_rows;  // the outputs the template has rows for
   bool m_pending = false;
   bool m_writing = false;  // the fields are being written: their change notices are not the user's
 

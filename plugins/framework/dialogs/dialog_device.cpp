@@ -19,8 +19,8 @@ const ConfigForm& ConfigForm::Standard() {
       IDD_CONFIG_DEVICE, IDC_CFG_DEVICE_NAME, IDC_CFG_MIDI_CHANNEL, IDC_CFG_CONFIGURATION,
       IDC_CFG_MIDI,      IDC_CFG_SERIAL,      IDC_CFG_COM1,
       // Input A, Input B, then Output 1 to 6 after a gap of one id.
-      {1210, 1211, 1213, 1214, 1215, 1216, 1217, 1218},
-      {1220, 1221, 1223, 1224, 1225, 1226, 1227, 1228},
+      {1210, 1211, 1213, 1214, 1215, 1216, 1217, 1218, 0},
+      {1220, 1221, 1223, 1224, 1225, 1226, 1227, 1228, 0},
       2};
   return form;
 }
@@ -34,6 +34,8 @@ bool DialogDevice::DefaultChannelShown(int channel) const {
 }
 
 std::string DialogDevice::DeviceNamePrefix() const { return Names().shortName; }
+
+std::vector<const char*> DialogDevice::ConfigurationChoices() const { return CConfigDlg::StandardChoices(); }
 
 std::string DialogDevice::MemoryStatus(const MemorySummary& summary, bool store) const {
   const char* lock = summary.locked ? "Locked" : "Unlocked";

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plugin {
 
@@ -25,18 +26,24 @@ struct MemorySummary {
   bool oemLocked = false;  // the maker's own program: never overwritten
 };
 
+// The configuration dialog's channels: Input A, Input B, Output 1 to 6, Input C.
+constexpr int kConfigChannels = 9;
+
 // The configuration dialog's template and controls: the name edit, the MIDI
 // channel edit, the optional layout combo box and port radio buttons (0 when
-// the template has none), and each channel's name edit and show check box.
+// the template has none), and each channel's name edit and show check box
+// (0 for a channel the template has no row for).
 struct ConfigForm {
   UINT templateId;
   int deviceName;
   int midiChannel;
   int layout;
   int midiRadio, serialRadio, firstComPort;
-  int names[8];
-  int shows[8];
-  int firstCountedChannel;  // the first channel that counts as a name shown in the drop-down list
+  int names[kConfigChannels];
+  int shows[kConfigChannels];
+  // The channels firstCountedChannel to countedEnd - 1 count as names shown in the drop-down list.
+  int firstCountedChannel;
+  int countedEnd = 8;
   // The framework's own template.
   static const ConfigForm& Standard();
 };
@@ -44,7 +51,7 @@ struct ConfigForm {
 class DialogDevice {
 public:
   static constexpr int kNoDetectedConfiguration = 255;
-  static constexpr int kChannels = 8;  // Input A, Input B, Output 1 to 6
+  static constexpr int kChannels = kConfigChannels;
 
   virtual const DeviceIdentity& Names() const = 0;
   virtual const char* LogoName() const = 0;
@@ -71,6 +78,10 @@ public:
   virtual const char* DefaultChannelName(int channel) const;
   virtual bool DefaultChannelShown(int channel) const;
   virtual std::string DeviceNamePrefix() const;
+  // The configuration combo box: its texts, the configuration of an entry and the entry of a configuration.
+  virtual std::vector<const char*> ConfigurationChoices() const;
+  virtual int ConfigurationOfChoice(int choice) const { return choice; }
+  virtual int ChoiceOfConfiguration(int configuration) const { return configuration; }
 
   // Memories 1 to 60.
   virtual int LastMemory() const = 0;

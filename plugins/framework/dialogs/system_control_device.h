@@ -30,6 +30,15 @@ struct SystemOutputLocks {
   bool lowFreq = false, highFreq = false, lowShape = false, highShape = false;
 };
 
+// The window's template, its rows (outputs 1 to rows), the limiter's dBu
+// at index 0 (index steps are 0.2 dB) and the range of the gain field.
+struct SystemControlForm {
+  UINT templateId = 357;
+  int rows = 6;
+  float limiterFloorDbu = -20.0f;
+  float gainLo = -25.0f, gainHi = 4.0f;
+};
+
 class SystemControlDevice {
 public:
   static constexpr int kOutputs = 6;
@@ -44,7 +53,10 @@ public:
   // The dialog is gone (the device forgets it).
   virtual void ScClosed() = 0;
 
+  virtual SystemControlForm ScForm() const { return {}; }
   virtual int ScConfiguration() const = 0;  // 0 Mono, 1 3way, 2 2way
+  // The configuration and pairs texts of a configuration; false: the framework's.
+  virtual bool ScConfigurationTexts(int, std::string*, std::string*) const { return false; }
   virtual bool ScLinked() const = 0;
   // Link on or off: stored, the current channel derived again, sent.
   virtual void ScSetLinked(bool on) = 0;

@@ -3,8 +3,35 @@
 #include <build_identity.h>
 
 #include "../fds366_layout.h"
+#include "../../fds_dialog_ids.h"
 
 namespace dms {
+
+// Channels in the dialog's order: Input A, Input B, Output 1 to 6, Input C.
+const BuildDialogs kDialogs = {
+    .configTemplate = IDD_FDS366_CONFIG,
+    .panelTemplate = IDD_FDS366_PANEL,
+    .windowTemplate = IDD_FDS366_WINDOW,
+    .systemControlTemplate = 0,
+    .choices = 4,
+    .choiceNames = {"Mono", "LLMMHH", "LMHLMH", "LHLHLH"},
+    .choiceConfiguration = {0, 1, 2, 3},
+    .configurationChoice = {0, 1, 2, 3},
+    .names = {{"In A", "In B", "Band 1", "Band 2", "Band 3", "Band 4", "Band 5", "Band 6", "In C"},
+              {"In A", "In B", "L Low", "R Low", "L Mid", "R Mid", "L High", "R High", "In C"},
+              {"In A", "In B", "L Low", "L Mid", "L High", "R Low", "R Mid", "R High", "In C"},
+              {"In A", "In B", "L Low", "L High", "R Low", "R High", "C Low", "C High", "In C"}},
+    .shown = {{true, true, true, true, true, true, true, true, true},
+              {true, false, true, false, true, false, true, false, true},
+              {true, false, true, true, true, false, false, false, true},
+              {true, false, true, true, false, false, true, true, true}},
+    .namePrefix = "fds",
+    .limiterFloorDbu = -10.0f,
+    .gainLo = -15.0f,
+    .gainHi = 15.0f,
+    .configurationTexts = {},
+    .pairTexts = {},
+};
 
 const BuildIdentity kBuild = {
     .names = {"BSS FDS-366", "FDS-366", "4.0.23"},
@@ -17,6 +44,7 @@ const BuildIdentity kBuild = {
     .dumpFunction = 0x25,
     .dumpCarriesOffset = false,
     .layout = &kFds366Layout,
+    .dialogs = &kDialogs,
 };
 
 }  // namespace dms

@@ -118,10 +118,14 @@ TEST_F(Fds366Device, GainStepsSkipZeroAndALinkedZeroCopiesTheIndex) {
   EXPECT_EQ(rig.device->Model().Filter(1)[L().filter.gain], 75);
 }
 
-TEST_F(Fds366Device, ConfigurationKeepsInputCWhichTheDialogHasNoRowFor) {
+TEST_F(Fds366Device, ConfigurationEditsInputCInItsOwnRow) {
   katesting::ModalHandlers modals;
-  modals.on(356, [](HWND dialog) {
+  modals.on(364, [](HWND dialog) {
     EXPECT_EQ(katesting::ItemText(dialog, 1213), "Out 1");
+    EXPECT_EQ(katesting::ItemText(dialog, 1212), "In C");
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1222), BST_CHECKED);
+    EXPECT_EQ(SendDlgItemMessageA(dialog, 1201, CB_GETCURSEL, 0, 0), 3);  // LHLHLH
+    katesting::SetItemText(dialog, 1212, "Mic In");
     katesting::PressButton(dialog, IDOK);
   });
   MinorDevice list[3] = {};
@@ -142,7 +146,7 @@ TEST_F(Fds366Device, ConfigurationKeepsInputCWhichTheDialogHasNoRowFor) {
   ASSERT_EQ(count, 3);
   EXPECT_EQ(entries[1].id, 0);
   EXPECT_EQ(entries[2].id, 8);
-  EXPECT_STREQ(entries[2].name, "In C");
+  EXPECT_STREQ(entries[2].name, "Mic In");
 }
 
 }  // namespace

@@ -3,8 +3,31 @@
 #include <build_identity.h>
 
 #include "../fds355_layout.h"
+#include "../../fds_dialog_ids.h"
 
 namespace dms {
+
+// Channels in the dialog's order: Input A, Input B, Output 1 to 6, Input C.
+const BuildDialogs kDialogs = {
+    .configTemplate = IDD_FDS355_CONFIG,
+    .panelTemplate = IDD_FDS355_PANEL,
+    .windowTemplate = IDD_FDS355_WINDOW,
+    .systemControlTemplate = 0,
+    .choices = 2,
+    .choiceNames = {"Mono", "Stereo"},
+    .choiceConfiguration = {0, 1},
+    .configurationChoice = {0, 1},
+    .names = {{"In A", "In B", "Out 1", "Out 2", "Out 3", "Out 4", "Out 5", "", "In C"},
+              {"In A", "In B", "Sub", "L Low", "R Low", "L High", "R High", "", "In C"}},
+    .shown = {{true, true, true, true, true, true, true, false, true},
+              {true, false, true, true, false, true, false, false, true}},
+    .namePrefix = "fds",
+    .limiterFloorDbu = -10.0f,
+    .gainLo = -15.0f,
+    .gainHi = 15.0f,
+    .configurationTexts = {"CONFIGURATION = MONO", "CONFIGURATION = STEREO 2 WAY"},
+    .pairTexts = {"", "2 && 3,  4 && 5"},
+};
 
 const BuildIdentity kBuild = {
     .names = {"BSS FDS-355", "FDS-355", "4.0.23"},
@@ -18,6 +41,7 @@ const BuildIdentity kBuild = {
     .dumpCarriesOffset = false,
     .layout = &kFds355Layout,
     .storeSendsLockFlag = true,
+    .dialogs = &kDialogs,
 };
 
 }  // namespace dms

@@ -2,8 +2,33 @@
 #include <build_identity.h>
 
 #include "../fds33x_layout.h"
+#include "../../fds_dialog_ids.h"
 
 namespace dms {
+
+// Channels in the dialog's order: Input A, Input B, Output 1 to 6, Input C.
+const BuildDialogs kDialogs = {
+    .configTemplate = IDD_FDS336_CONFIG,
+    .panelTemplate = IDD_FDS336_PANEL,
+    .windowTemplate = IDD_FDS336_WINDOW,
+    .systemControlTemplate = IDD_FDS336_SYSTEM_CONTROL,
+    .choices = 3,
+    .choiceNames = {"Mono", "2 Channel 3 Way", "3 Channel 2 Way"},
+    .choiceConfiguration = {0, 1, 2},
+    .configurationChoice = {0, 1, 2},
+    .names = {{"In A", "In B", "Out 1", "Out 2", "Out 3", "Out 4", "Out 5", "Out 6", ""},
+              {"In A", "In B", "L Low", "R Low", "L Mid", "R Mid", "L High", "R High", ""},
+              {"In A", "In B", "L Low", "C Low", "R Low", "L High", "C High", "R High", ""}},
+    .shown = {{true, true, true, true, true, true, true, true},
+              {true, false, true, false, true, false, true, false},
+              {true, false, true, true, false, true, true, false}},
+    .namePrefix = "fds",
+    .limiterFloorDbu = -10.0f,
+    .gainLo = -15.0f,
+    .gainHi = 15.0f,
+    .configurationTexts = {"CONFIGURATION = MONO", "CONFIGURATION = 3 WAY", "CONFIGURATION = 2 WAY"},
+    .pairTexts = {"", "1 && 2,  3 && 4,  5 && 6", "1 && 3,  4 && 6"},
+};
 
 const BuildIdentity kBuild = {
     .names = {"BSS FDS-336", "FDS-336", "4.0.23"},
@@ -18,6 +43,7 @@ const BuildIdentity kBuild = {
     .layout = &kFds336Layout,
     .crossoverWarning = true,
     .parameterFunction = 0x2D,
+    .dialogs = &kDialogs,
 };
 
 }  // namespace dms

@@ -2,8 +2,34 @@
 #include <build_identity.h>
 
 #include "../fds33x_layout.h"
+#include "../../fds_dialog_ids.h"
 
 namespace dms {
+
+// Channels in the dialog's order: Input A, Input B, Output 1 to 6, Input C.
+// The FDS-334 has no three-way configuration: its combo box offers Mono and 2way.
+const BuildDialogs kDialogs = {
+    .configTemplate = IDD_FDS334_CONFIG,
+    .panelTemplate = IDD_FDS334_PANEL,
+    .windowTemplate = IDD_FDS334_WINDOW,
+    .systemControlTemplate = IDD_FDS334_SYSTEM_CONTROL,
+    .choices = 2,
+    .choiceNames = {"Mono", "2 Channel 2 Way"},
+    .choiceConfiguration = {0, 2},
+    .configurationChoice = {0, 1, 1},
+    .names = {{"In A", "In B", "Out 1", "Out 2", "Out 3", "Out 4", "", "", ""},
+              {"In A", "In B", "L Low", "R Low", "L High", "R High", "", "", ""},
+              {"In A", "In B", "L Low", "R Low", "L High", "R High", "", "", ""}},
+    .shown = {{true, true, true, true, true, true},
+              {true, false, true, false, true, false},
+              {true, false, true, false, true, false}},
+    .namePrefix = "fds",
+    .limiterFloorDbu = -10.0f,
+    .gainLo = -15.0f,
+    .gainHi = 15.0f,
+    .configurationTexts = {"CONFIGURATION = MONO", "CONFIGURATION = MONO", "CONFIGURATION = 2 WAY"},
+    .pairTexts = {"", "", "1 && 2,  3 && 4"},
+};
 
 const BuildIdentity kBuild = {
     .names = {"BSS FDS-334", "FDS-334", "4.0.23"},
@@ -18,6 +44,7 @@ const BuildIdentity kBuild = {
     .layout = &kFds334Layout,
     .crossoverWarning = true,
     .parameterFunction = 0x2D,
+    .dialogs = &kDialogs,
 };
 
 }  // namespace dms

@@ -1,0 +1,17 @@
+// The FDS builds' own dialog templates (every FDS build carries all of them).
+#pragma once
+
+#define IDD_FDS336_CONFIG 372
+#define IDD_FDS336_PANEL 371
+#define IDD_FDS336_WINDOW 370
+#define IDD_FDS336_SYSTEM_CONTROL 369
+#define IDD_FDS334_CONFIG 373
+#define IDD_FDS334_PANEL 376
+#define IDD_FDS334_WINDOW 374
+#define IDD_FDS334_SYSTEM_CONTROL 375
+#define IDD_FDS366_CONFIG 364
+#define IDD_FDS366_PANEL 365
+#define IDD_FDS366_WINDOW 368
+#define IDD_FDS355_CONFIG 354
+#define IDD_FDS355_PANEL 353
+#define IDD_FDS355_WINDOW 366
