@@ -12,61 +12,28 @@
 // without an offset). --fds makes it the FDS processor of that number, in
 // its own image layout. It runs until interrupted.
 #include <kaunits/bss_unit.h>
-#include <kaunits/serial_registry.h>
+#include <kaunits/unit_program.h>
 #include <fds33x_layout.h>
 #include <fds355_layout.h>
 #include <fds366_layout.h>
 
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-void Stop(int) { g_stop = 1; }
-
-int Number(const char* text, int lo, int hi, const char* what) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 0);
-  if (!*text || *end || value < lo || value > hi) {
-    std::fprintf(stderr, "bss_unit: %s must be %d to %d\n", what, lo, hi);
-    std::exit(2);
-  }
-  return static_cast<int>(value);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  std::string link;
-  int com = 0, type = 60, start = 0x11, step = 0x03, channel = 1;
-  bool jbl = false;
-  int fds = 0;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (i + 1 >= argc) {
-      std::fprintf(stderr, "usage: bss_unit [--link PATH] [--com N] [--type T] [--start S] [--step D] [--channel C] "
-                   "[--jbl 1] [--fds 336|334|366|355]\n");
-      return 2;
-    }
-    const char* value = argv[++i];
-    if (option == "--link") link = value;
-    else if (option == "--com") com = Number(value, 1, 9, "the port");
-    else if (option == "--type") type = Number(value, 0, 127, "the device type");
-    else if (option == "--start") start = Number(value, 0, 127, "the start value");
-    else if (option == "--step") step = Number(value, 0, 255, "the step");
-    else if (option == "--jbl") jbl = Number(value, 0, 1, "--jbl") == 1;
-    else if (option == "--fds") fds = Number(value, 334, 366, "--fds");
-    else if (option == "--channel") channel = Number(value, 1, 16, "the MIDI channel");
-    else {
-      std::fprintf(stderr, "bss_unit: unknown option %s\n", option.c_str());
-      return 2;
-    }
-  }
+  kaunits::UnitProgram program("bss_unit",
+                               "bss_unit [--link PATH] [--com N] [--type T] [--start S] [--step D] [--channel C] "
+                               "[--jbl 1] [--fds 336|334|366|355]");
+  int type = 60, start = 0x11, step = 0x03, channel = 1, jbl = 0, fds = 0;
+  if (!program.Parse(argc, argv,
+                     {{"--type", &type, 0, 127, "the device type", 0},
+                      {"--start", &start, 0, 127, "the start value", 0},
+                      {"--step", &step, 0, 255, "the step", 0},
+                      {"--jbl", &jbl, 0, 1, "--jbl", 0},
+                      {"--fds", &fds, 334, 366, "--fds", 0},
+                      {"--channel", &channel, 1, 16, "the MIDI channel", 0}}))
+    return 2;
   kaunits::BssUnit unit(static_cast<uint8_t>(type), static_cast<uint8_t>(start), static_cast<uint8_t>(step),
                         static_cast<uint8_t>(channel - 1));
   if (jbl) {
@@ -96,21 +63,10 @@ int main(int argc, char** argv) {
   }
   unit.EditBuffer() = kaunits::BssUnit::MakeProgram(unit.Layout(), 0, {60, 120, 160}, "DEMO");
   kaunits::BssSerialUnit serial(unit);
-  if (!link.empty() && !serial.LinkAt(link)) {
-    std::fprintf(stderr, "bss_unit: cannot link %s\n", link.c_str());
-    return 1;
-  }
-  if (com && !kaunits::RegisterSerialPort(com, serial.DevicePath())) {
-    std::fprintf(stderr, "bss_unit: cannot enter COM%d in the registry\n", com);
-    return 1;
-  }
-  std::printf("bss_unit: device type %d on %s%s%s\n", type, serial.DevicePath().c_str(), link.empty() ? "" : " as ",
-              link.c_str());
-  std::fflush(stdout);
-  std::signal(SIGINT, Stop);
-  std::signal(SIGTERM, Stop);
+  if (!program.Place(serial)) return 1;
+  std::printf("bss_unit: device type %d on %s%s\n", type, serial.DevicePath().c_str(), program.LinkNote().c_str());
   size_t shown = 0;
-  while (!g_stop) {
+  program.Run([&] {
     if (serial.Pump(200) == 0) usleep(20000);  // also when the program has the port closed
     // Each message from the program, as a line of hex (dumps cut short).
     for (; shown < unit.Received().size(); ++shown) {
@@ -123,8 +79,6 @@ int main(int argc, char** argv) {
       }
       std::printf("<- %s%s(%zu bytes)\n", line.c_str(), m.size() > 16 ? "... " : "", m.size());
     }
-    std::fflush(stdout);
-  }
-  if (!link.empty()) unlink(link.c_str());
+  });
   return 0;
 }

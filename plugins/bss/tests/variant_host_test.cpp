@@ -6,14 +6,9 @@
 // manual clock.
 #include <gtest/gtest.h>
 
-#include "CTqeqHost.h"
-#include "dms_install.h"
-#include "fake_services.h"
-#include "message_window.h"
-
 #include <build_identity.h>
 #include <katesting/dialog_driver.h>
-#include <katesting/ui_driver.h>
+#include <katesting/plugin_host_test.h>
 #include <kaunits/bss_unit.h>
 
 #include <cstdio>
@@ -41,14 +36,13 @@ std::string ClassIdText() {
 
 std::string BuildName() { return std::string(kBuild.fileName, std::strlen(kBuild.fileName) - 4); }
 
-class VariantHost : public ::testing::Test {
+class VariantHost : public katesting::PluginHostTest<> {
 protected:
   void SetUp() override {
     ASSERT_TRUE(kHeadless);
-    CoInitialize(nullptr);
-    services.mainWindow = mmtest::MakeMessageWindow();
+    PluginHostTest::SetUp();
     services.midiPort = kPort;
-    ASSERT_TRUE(dms_install::InstallPlugin(services.ProgramFolder(), PLUGIN_PATH, BuildName(), ClassIdText()));
+    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), PLUGIN_PATH, BuildName(), ClassIdText()));
 
     // A rack on the first stereo configuration: a linked output and its partner.
     channel = -1;
@@ -58,19 +52,9 @@ protected:
     }
     ASSERT_GE(channel, 0);
     CConfig& config = services.Config();
-    config.SetCfgStr("ExternalDevices\\Device0", "type", kBuild.names.longName);
-    config.SetCfgStr("ExternalDevices\\Device0", "cfg",
-                     (std::string("MIDI 1, ") + L().ConfigurationName(configuration)).c_str());
-    const struct {
-      const char* name;
-      int id, flags;
-    } channels[] = {{"Rack", 255, 0}, {"Low", channel, 1}, {"Other Low", L().partners[configuration][channel], 1}};
-    for (int i = 0; i < 3; ++i) {
-      const std::string key = "ExternalDevices\\Device0\\MinorDevices\\Channel" + std::to_string(i);
-      config.SetCfgStr(key.c_str(), "name", channels[i].name);
-      config.SetCfgInt(key.c_str(), "device", channels[i].id);
-      config.SetCfgInt(key.c_str(), "flags", channels[i].flags);
-    }
+    katesting::ConfigureDevice(config, kBuild.names.longName,
+                               (std::string("MIDI 1, ") + L().ConfigurationName(configuration)).c_str(),
+                               {{"Rack", 255, 0}, {"Low", channel, 1}, {"Other Low", L().partners[configuration][channel], 1}});
 
     // Two filters on the rack's first output, the link on.
     kaunits::BssProgram program = kaunits::BssUnit::MakeProgram(L(), static_cast<uint8_t>(configuration), {}, "STAGE");
@@ -90,31 +74,11 @@ protected:
 
     // The crossover warning of the FDS-336 and FDS-334 is tested on its own.
     config.SetCfgBool(kBuild.names.shortName, "noxoverwarn", kBuild.crossoverWarning && !kShowNotes ? 1 : 0);
-    eq = std::make_unique<CTqeqHost>(services);
-    ASSERT_EQ(eq->Init(), 1);
-    eq->LoadCfg();
+    StartHost();
   }
-  void TearDown() override {
-    eq->Term();
-    eq.reset();
-    DestroyWindow(services.mainWindow);
-    CoUninitialize();
-  }
-  void Run(int ms) {
-    for (int t = 0; t < ms; t += 50) {
-      for (const MSG& m : mmtest::TakeMessages(services.mainWindow, MM_MIM_LONGDATA, MM_MIM_LONGDATA))
-        eq->ProcessExclusive(reinterpret_cast<MIDIHDR*>(m.lParam));
-      W32ClockAdvance(50);
-      eq->TickDevice(50);
-    }
-  }
-  IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device : nullptr; }
 
-  katesting::ManualClock clock;
-  FakeServices services;
   kaunits::BssUnit unit{L(), kBuild.deviceType, kBuild.dumpFunction, kBuild.parameterFunction};
   kaunits::BssMidiUnit wire{unit, kPort};
-  std::unique_ptr<CTqeqHost> eq;
   int configuration = 0;
   int channel = -1;
 };

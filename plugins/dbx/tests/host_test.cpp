@@ -4,72 +4,32 @@
 // pseudo-terminal, ticked by the host's timer on the manual clock.
 #include <gtest/gtest.h>
 
-#include "CTqeqHost.h"
-#include "fake_services.h"
-#include "message_window.h"
-
 #include <katesting/dialog_driver.h>
-#include <katesting/ui_driver.h>
+#include <katesting/plugin_host_test.h>
 #include <kaunits/dbx_unit.h>
 #include <kaunits/serial_registry.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 
 namespace {
 
-class DbxHostEndToEnd : public ::testing::Test {
+class DbxHostEndToEnd : public katesting::PluginHostTest<> {
 protected:
   void SetUp() override {
-    CoInitialize(nullptr);
-    services.mainWindow = mmtest::MakeMessageWindow();
-    services.WriteFile("Devices/eqlink02.tdv", "clsid {A4AC9A7C-5C5F-11d3-9D4C-0050046ED4E6}\nfile eqlink02.dll\nreg\n");
-    const std::string library = std::string(services.ProgramFolder()) + "Devices/eqlink02.so";
-    std::filesystem::create_symlink(EQLINK02_PATH, library);
-    HMODULE module = LoadLibrary(library.c_str());
-    ASSERT_NE(module, nullptr);
-    auto reg = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
-    ASSERT_EQ(reg(), S_OK);
-    FreeLibrary(module);
-
+    PluginHostTest::SetUp();
+    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK02_PATH, "eqlink02",
+                                         "{A4AC9A7C-5C5F-11d3-9D4C-0050046ED4E6}"));
     // COM2 leads to the unit's terminal.
     ASSERT_TRUE(kaunits::RegisterSerialPort(2, unit.DevicePath()));
-
     // One configured dbx 240 with its first input and first output as channels.
-    CConfig& config = services.Config();
-    config.SetCfgStr("ExternalDevices\\Device0", "type", "dbx eqlink01 240");
-    config.SetCfgStr("ExternalDevices\\Device0", "cfg", "COM 2, ID 5");
-    const struct {
-      const char* name;
-      int id, flags;
-    } channels[] = {{"Drive Rack", 255, 0}, {"Main In", 0, 1}, {"Top Left", 2, 1}};
-    for (int i = 0; i < 3; ++i) {
-      const std::string key = "ExternalDevices\\Device0\\MinorDevices\\Channel" + std::to_string(i);
-      config.SetCfgStr(key.c_str(), "name", channels[i].name);
-      config.SetCfgInt(key.c_str(), "device", channels[i].id);
-      config.SetCfgInt(key.c_str(), "flags", channels[i].flags);
-    }
-    eq = std::make_unique<CTqeqHost>(services);
-    ASSERT_EQ(eq->Init(), 1);
-    eq->LoadCfg();
+    katesting::ConfigureDevice(services.Config(), "dbx eqlink01 240", "COM 2, ID 5",
+                               {{"Drive Rack", 255, 0}, {"Main In", 0, 1}, {"Top Left", 2, 1}});
+    StartHost();
   }
-  void TearDown() override {
-    eq->Term();
-    eq.reset();
-    DestroyWindow(services.mainWindow);
-    CoUninitialize();
-  }
-  // The main frame's timer ticks the device; the unit answers in between.
-  void Run(int ms) {
-    for (int t = 0; t < ms; t += 50) {
-      unit.Pump(50, 2);
-      W32ClockAdvance(50);
-      eq->TickDevice(50);
-    }
-    unit.Pump(0, 2);
-  }
-  IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device : nullptr; }
+  // The unit answers what reached it between the main frame's timer ticks.
+  void PumpUnit() override { unit.Pump(50, 2); }
+  void RunEnded() override { unit.Pump(0, 2); }
   // The unit announces itself (after an open or a new connection) and the program is read.
   void AnnounceAndRead() {
     unit.Pump(0, 2);
@@ -77,10 +37,7 @@ protected:
     Run(3000);
   }
 
-  katesting::ManualClock clock;
-  FakeServices services;
   kaunits::DbxUnit unit{false, 5};
-  std::unique_ptr<CTqeqHost> eq;
 };
 
 TEST_F(DbxHostEndToEnd, ConnectsReadsEditsFlattensIsLostAndFound) {

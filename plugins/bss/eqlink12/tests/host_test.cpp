@@ -6,17 +6,9 @@
 // clock.
 #include <gtest/gtest.h>
 
-#include "CTqeqHost.h"
-#include "dms_install.h"
-#include "fake_services.h"
-#include "message_window.h"
-
 #include <katesting/dialog_driver.h>
-#include <katesting/ui_driver.h>
+#include <katesting/plugin_host_test.h>
 #include <kaunits/bss_unit.h>
-
-#include <filesystem>
-#include <memory>
 
 namespace {
 
@@ -40,73 +32,28 @@ constexpr HostBuild kHostBuild = {"eqlink12", "{A4AC9A7A-5C5F-11d3-9D4C-0050046E
                                   0x3C, 0x11, 0x03, 0, 0x22, true};
 #endif
 
-class HostEndToEnd : public ::testing::Test {
+class HostEndToEnd : public katesting::PluginHostTest<> {
 protected:
   void SetUp() override {
     ASSERT_TRUE(kHeadless);
-    CoInitialize(nullptr);
-    services.mainWindow = mmtest::MakeMessageWindow();
+    PluginHostTest::SetUp();
     services.midiPort = kPort;
-    // The program folder: the description and the library beside it.
-    const std::string name = kHostBuild.name;
-    services.WriteFile(("Devices/" + name + ".tdv").c_str(),
-                       ("clsid " + std::string(kHostBuild.clsid) + "\nfile " + name + ".dll\nreg\n").c_str());
-    const std::string library = std::string(services.ProgramFolder()) + "Devices/" + name + ".so";
-    std::filesystem::create_symlink(PLUGIN_PATH, library);
-    HMODULE module = LoadLibrary(library.c_str());
-    ASSERT_NE(module, nullptr);
-    auto reg = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
-    ASSERT_EQ(reg(), S_OK);
-    FreeLibrary(module);
-
+    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), PLUGIN_PATH, kHostBuild.name, kHostBuild.clsid));
     // One configured DMS 1 with two output channels.
-    CConfig& config = services.Config();
-    config.SetCfgStr("ExternalDevices\\Device0", "type", kHostBuild.longName);
+    katesting::ConfigureDevice(services.Config(), kHostBuild.longName, "MIDI 1, 3way",
+                               {{"Rack", 255, 0}, {"Left Top", 0, 1}, {"Right Top", 1, 1}});
     unit.SetDialect(kHostBuild.idFamily, kHostBuild.dumpFunction, kHostBuild.offsetByte);
-    config.SetCfgStr("ExternalDevices\\Device0", "cfg", "MIDI 1, 3way");
-    const struct {
-      const char* name;
-      int id, flags;
-    } channels[] = {{"Rack", 255, 0}, {"Left Top", 0, 1}, {"Right Top", 1, 1}};
-    for (int i = 0; i < 3; ++i) {
-      const std::string key = "ExternalDevices\\Device0\\MinorDevices\\Channel" + std::to_string(i);
-      config.SetCfgStr(key.c_str(), "name", channels[i].name);
-      config.SetCfgInt(key.c_str(), "device", channels[i].id);
-      config.SetCfgInt(key.c_str(), "flags", channels[i].flags);
-    }
 
     kaunits::BssProgram program = kaunits::BssUnit::MakeProgram(1, {120, 60}, "STAGE");
     program.image[32] = 1;  // stereo link on
     program.image[64 + 24 + 15] = 150;  // output 2: low-pass
     unit.EditBuffer() = program;
     unit.Memory(3) = kaunits::BssUnit::MakeProgram(1, {90}, "SPEECH");
+    StartHost();
+  }
 
-    eq = std::make_unique<CTqeqHost>(services);
-    ASSERT_EQ(eq->Init(), 1);
-    eq->LoadCfg();
-  }
-  void TearDown() override {
-    eq->Term();
-    eq.reset();
-    DestroyWindow(services.mainWindow);
-    CoUninitialize();
-  }
-  // The main frame's part: MIDI input to the host, the timer tick to the device.
-  void Run(int ms) {
-    for (int t = 0; t < ms; t += 50) {
-      for (const MSG& m : mmtest::TakeMessages(services.mainWindow, MM_MIM_LONGDATA, MM_MIM_LONGDATA))
-        eq->ProcessExclusive(reinterpret_cast<MIDIHDR*>(m.lParam));
-      W32ClockAdvance(50);
-      eq->TickDevice(50);
-    }
-  }
-  IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device : nullptr; }
-
-  katesting::ManualClock clock;
-  FakeServices services;
   kaunits::BssUnit unit{kHostBuild.type, kHostBuild.start, kHostBuild.step};
   kaunits::BssMidiUnit wire{unit, kPort};
-  std::unique_ptr<CTqeqHost> eq;
 };
 
 TEST_F(HostEndToEnd, ConfiguredDeviceIsIdentifiedReadEditedRecalledLostAndFound) {

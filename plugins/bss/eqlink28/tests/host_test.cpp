@@ -5,16 +5,9 @@
 // the host's timer on the manual clock.
 #include <gtest/gtest.h>
 
-#include "CTqeqHost.h"
-#include "fake_services.h"
-#include "message_window.h"
-
 #include <katesting/dialog_driver.h>
-#include <katesting/ui_driver.h>
+#include <katesting/plugin_host_test.h>
 #include <kaunits/jbl_unit.h>
-
-#include <filesystem>
-#include <memory>
 
 namespace {
 
@@ -43,58 +36,19 @@ struct Build {
 const Build kJbl = {"eqlink28", EQLINK28_PATH, "JBL eqlink28", "{690C1081-8765-11d1-B2E4-444553540000}"};
 const Build kFds = {"eqlink29", EQLINK29_PATH, "BSS FDS-388", "{690C1080-8765-11d1-B2E4-444553540000}"};
 
-class JblHost : public ::testing::Test {
+class JblHost : public katesting::PluginHostTest<PumpingServices> {
 protected:
   void Start(const Build& build) {
     ASSERT_TRUE(kHeadless);
-    CoInitialize(nullptr);
-    services.mainWindow = mmtest::MakeMessageWindow();
     services.midiPort = kPort;
-    services.WriteFile(std::string("Devices/") + build.file + ".tdv",
-                       std::string("clsid ") + build.clsid + "\nfile " + build.file + ".dll\nreg\n");
-    const std::string library = std::string(services.ProgramFolder()) + "Devices/" + build.file + ".so";
-    std::filesystem::create_symlink(build.path, library);
-    HMODULE module = LoadLibrary(library.c_str());
-    ASSERT_NE(module, nullptr);
-    auto reg = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
-    ASSERT_EQ(reg(), S_OK);
-    FreeLibrary(module);
-
-    CConfig& config = services.Config();
-    config.SetCfgStr("ExternalDevices\\Device0", "type", build.type);
-    config.SetCfgStr("ExternalDevices\\Device0", "cfg", "MIDI 1");
-    const struct {
-      const char* name;
-      int id, flags;
-    } channels[] = {{"Rack", 255, 0}, {"Left A", 0, 1}, {"Left B", 1, 1}};
-    for (int i = 0; i < 3; ++i) {
-      const std::string key = "ExternalDevices\\Device0\\MinorDevices\\Channel" + std::to_string(i);
-      config.SetCfgStr(key.c_str(), "name", channels[i].name);
-      config.SetCfgInt(key.c_str(), "device", channels[i].id);
-      config.SetCfgInt(key.c_str(), "flags", channels[i].flags);
-    }
+    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), build.path, build.file, build.clsid));
+    katesting::ConfigureDevice(services.Config(), build.type, "MIDI 1",
+                               {{"Rack", 255, 0}, {"Left A", 0, 1}, {"Left B", 1, 1}});
     unit.Edit() = kaunits::JblUnit::MakeProgram("MAIN", 120);
     unit.Memory(3) = kaunits::JblUnit::MakeProgram("SPEECH", 100);
-    eq = std::make_unique<CTqeqHost>(services);
-    services.eq = eq.get();
-    ASSERT_EQ(eq->Init(), 1);
-    eq->LoadCfg();
+    StartHost();
   }
-  void TearDown() override {
-    if (eq) eq->Term();
-    eq.reset();
-    DestroyWindow(services.mainWindow);
-    CoUninitialize();
-  }
-  void Run(int ms) {
-    for (int t = 0; t < ms; t += 50) {
-      for (const MSG& m : mmtest::TakeMessages(services.mainWindow, MM_MIM_LONGDATA, MM_MIM_LONGDATA))
-        eq->ProcessExclusive(reinterpret_cast<MIDIHDR*>(m.lParam));
-      W32ClockAdvance(50);
-      eq->TickDevice(50);
-    }
-  }
-  IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device : nullptr; }
+  void HostMade() override { services.eq = eq.get(); }
   std::vector<EqFilterHandle> List(HRESULT (IEqDevice::*query)(EqFilterHandle**, DWORD*)) {
     EqFilterHandle* handles = nullptr;
     DWORD count = 0;
@@ -103,11 +57,8 @@ protected:
   }
   using Nrpn = kaunits::JblUnit::Nrpn;
 
-  katesting::ManualClock clock;
-  PumpingServices services;
   kaunits::JblUnit unit;
   kaunits::JblMidiUnit wire{unit, kPort};
-  std::unique_ptr<CTqeqHost> eq;
 };
 
 TEST_F(JblHost, DetectsReadsEditsRecallsAndLosesTheUnit) {

@@ -4,18 +4,13 @@
 // simulated SRP-F300 behind it, ticked by the host's timer on the manual clock.
 #include <gtest/gtest.h>
 
-#include "CTqeqHost.h"
-#include "fake_services.h"
-#include "message_window.h"
-
 #include <katesting/dialog_driver.h>
+#include <katesting/plugin_host_test.h>
 #include <katesting/temp_registry.h>
-#include <katesting/ui_driver.h>
 #include <kaunits/serial_registry.h>
 #include <kaunits/sony_unit.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <unistd.h>
 
@@ -23,59 +18,31 @@ namespace {
 
 const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
 
-class SonyHostEndToEnd : public ::testing::Test {
+// The registry of each test comes first: the host's settings and the serial ports live in it.
+struct PrivateRegistry {
+  katesting::TempRegistry registry;
+};
+
+class SonyHostEndToEnd : private PrivateRegistry, public katesting::PluginHostTest<> {
 protected:
   void SetUp() override {
     ASSERT_TRUE(kHeadless);
-    CoInitialize(nullptr);
+    PluginHostTest::SetUp();
     ASSERT_TRUE(kaunits::RegisterSerialPort(3, wire.DevicePath()));
-    services.mainWindow = mmtest::MakeMessageWindow();
-    services.WriteFile("Devices/eqlink03.tdv", "clsid {A4AC9A6B-5C5F-11d3-9D4C-0050046ED4E6}\nfile eqlink03.dll\nreg\n");
-    const std::string library = std::string(services.ProgramFolder()) + "Devices/eqlink03.so";
-    std::filesystem::create_symlink(EQLINK03_PATH, library);
-    HMODULE module = LoadLibrary(library.c_str());
-    ASSERT_NE(module, nullptr);
-    auto reg = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
-    ASSERT_EQ(reg(), S_OK);
-    FreeLibrary(module);
-
-    CConfig& config = services.Config();
-    config.SetCfgStr("ExternalDevices\\Device0", "type", "Sony SRP-F300");
-    config.SetCfgStr("ExternalDevices\\Device0", "cfg", "COM 3, ID 1");
-    const struct {
-      const char* name;
-      int id, flags;
-    } channels[] = {{"Rack", 255, 0}, {"Main L", 2, 1}, {"Main R", 3, 1}, {"Mix In", 0, 1}};
-    for (int i = 0; i < 4; ++i) {
-      const std::string key = "ExternalDevices\\Device0\\MinorDevices\\Channel" + std::to_string(i);
-      config.SetCfgStr(key.c_str(), "name", channels[i].name);
-      config.SetCfgInt(key.c_str(), "device", channels[i].id);
-      config.SetCfgInt(key.c_str(), "flags", channels[i].flags);
-    }
+    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK03_PATH, "eqlink03",
+                                         "{A4AC9A6B-5C5F-11d3-9D4C-0050046ED4E6}"));
+    katesting::ConfigureDevice(services.Config(), "Sony SRP-F300", "COM 3, ID 1",
+                               {{"Rack", 255, 0}, {"Main L", 2, 1}, {"Main R", 3, 1}, {"Mix In", 0, 1}});
     sony::SonyImage& s = unit.Setup();
     uint8_t* f = s.bytes + sony::OutputFilterAt(0, 0);
     f[0] = 1, f[1] = 93, f[2] = 30, f[3] = 40;
     s[sony::OutputAt(0) + sony::kLowCutFreq] = 25;
-
-    eq = std::make_unique<CTqeqHost>(services);
-    ASSERT_EQ(eq->Init(), 1);
-    eq->LoadCfg();
+    StartHost();
   }
-  void TearDown() override {
-    eq->Term();
-    eq.reset();
-    DestroyWindow(services.mainWindow);
-    CoUninitialize();
+  // The unit answers what reached it between the host's timer ticks.
+  void PumpUnit() override {
+    if (wire.Pump(2) > 0) usleep(2000);
   }
-  // The unit answers what reached it; the host's timer ticks the device.
-  void Run(int ms) {
-    for (int t = 0; t < ms; t += 50) {
-      if (wire.Pump(2) > 0) usleep(2000);
-      W32ClockAdvance(50);
-      eq->TickDevice(50);
-    }
-  }
-  IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device : nullptr; }
   std::vector<EqFilterHandle> Handles(bool edges) {
     EqFilterHandle* handles = nullptr;
     DWORD count = 0;
@@ -83,12 +50,8 @@ protected:
     return std::vector<EqFilterHandle>(handles, handles + count);
   }
 
-  katesting::TempRegistry registry;
-  katesting::ManualClock clock;
   kaunits::SonyUnit unit;
   kaunits::SonySerialUnit wire{unit};
-  FakeServices services;
-  std::unique_ptr<CTqeqHost> eq;
 };
 
 TEST_F(SonyHostEndToEnd, ConfiguredUnitIsIdentifiedReadEditedLostAndFound) {
