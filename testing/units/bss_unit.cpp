@@ -133,10 +133,10 @@ void BssUnit::ApplyParameter(uint8_t code, int number, uint32_t value) {
     case 2: image[l.link] = static_cast<uint8_t>(value); return;
     case 32:
     case 64:
-      if (m_layout == &dms::kDmsLayout) {
-        // Input delays: A (code 32), B (33), the sum (64), sample counts most significant byte first.
+      if (l.system.sourceParameter != 0) {
+        // Input delays: A (code 32), B (33), the sum (64), C (35), sample counts most significant byte first.
         const int input = number == 64 ? 2 : code - 32;
-        if (input < 0 || input > 2) return;
+        if (input < 0 || input >= l.inputRecords || (number == 32 && input == 2)) return;
         uint8_t* in = m_edit.Input(input);
         for (int i = 0; i < 4; ++i) in[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
         return;
@@ -161,6 +161,8 @@ void BssUnit::ApplyParameter(uint8_t code, int number, uint32_t value) {
     if (number == sc.polarityParameter) rec[l.out.polarity] = static_cast<uint8_t>(value);
     if (number == sc.delayParameter)
       for (int i = 0; i < 4; ++i) rec[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+    if (sc.limiterMode >= 0 && number == sc.limiterModeParameter) rec[sc.limiterMode] = static_cast<uint8_t>(value);
+    if (sc.phaseParameter != 0 && number == sc.phaseParameter) rec[l.out.phase] = static_cast<uint8_t>(value);
   }
 }
 

@@ -34,6 +34,9 @@ constexpr Layout MakeLayout() {
   l.outputFilterParameter = 112;
   l.lowerShapeParameter = 98, l.lowerFreqParameter = 100, l.upperShapeParameter = 101, l.upperFreqParameter = 103;
   l.muteParameter = 116, l.outputGainParameter = 108;
+  // A field carried by parameter p is locked by bit p & 15; input delays by bit 0.
+  l.system = {12, 97, 107, 110, 105, 110 & 15, 97 & 15, 107 & 15, 105 & 15, 108 & 15,
+              100 & 15, 103 & 15, 98 & 15, 101 & 15, 0, 11, 106, 106 & 15, 104, 104 & 15, 96000};
   return l;
 }
 

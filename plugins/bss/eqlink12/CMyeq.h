@@ -215,6 +215,8 @@ public:
   void ScStepEdgeFreq(int output, bool high, bool up) override;
   void ScSetEdgeShape(int output, bool high, int shape) override;
   void ScSetGain(int output, float db) override;
+  void ScSetLimiterMode(int output, int mode) override;
+  void ScSetPhase(int output, int index) override;
   float ScFreqOfIndex(int index) const override;
   int ScIndexOfFreq(float hz) const override;
   int ScEdgeOffLow() const override;
@@ -282,6 +284,9 @@ private:
   void TakeOverProgram();
   void SelectChannel();
   void ConfigurationMismatch(int received);
+  // System Control: an input record the window shows, the channel code of an output.
+  bool ValidInput(int input) const;
+  uint8_t OutputCode(int output) const;
 
   // Filters and edges of the current channel.
   bool IsEdgeOfThisChannel(int handle) const;

@@ -13,9 +13,10 @@
 using namespace dms;
 
 namespace {
-constexpr uint8_t kInputCodes[3] = {32, 33, 64};
+// In A, In B, In SUM, In C.
+constexpr uint8_t kInputCodes[4] = {32, 33, 64, 35};
+constexpr int kInputParameters[4] = {32, 32, 64, 32};
 uint16_t Bit(int bit) { return static_cast<uint16_t>(1u << bit); }
-constexpr int kInputParameters[3] = {32, 32, 64};
 
 uint32_t ReadCount(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
@@ -38,10 +39,19 @@ plugin::SystemControlForm CMyeq::ScForm() const {
   if (const BuildDialogs* d = kBuild.dialogs) {
     form.templateId = d->systemControlTemplate;
     form.limiterFloorDbu = d->limiterFloorDbu;
+    form.linkedLimiterMax = d->linkedLimiterMax;
     form.gainLo = d->gainLo;
     form.gainHi = d->gainHi;
+    form.sources.clear();
+    for (const char* source : d->sources)
+      if (source) form.sources.push_back(source);
   }
   form.rows = L().outputs;
+  form.firstMinor = L().firstMinor;
+  form.sampleRate = L().system.sampleRate;
+  form.limiterMode = L().system.limiterMode >= 0;
+  form.phase = L().system.phaseParameter != 0 && L().out.phase >= 0;
+  form.inputC = L().inputRecords > 3;
   return form;
 }
 
@@ -80,18 +90,22 @@ void CMyeq::ScSetLinked(bool on) {
   SendParam(2, 1, m_model.image[L().link]);
 }
 
+bool CMyeq::ValidInput(int input) const { return input >= 0 && input < 4 && input < L().inputRecords; }
+
+uint8_t CMyeq::OutputCode(int output) const { return L().ChannelCode(L().firstMinor + output); }
+
 uint32_t CMyeq::ScInputDelay(int input) const {
-  if (input < 0 || input > 2) return 0;
+  if (!ValidInput(input)) return 0;
   return ReadCount(m_model.Input(input));
 }
 
 bool CMyeq::ScInputDelayLocked(int input) const {
-  if (input < 0 || input > 2) return false;
+  if (!ValidInput(input)) return false;
   return m_model.MaskHas(m_model.Input(input), L().inputMask, Bit(L().system.inputDelayBit));
 }
 
 void CMyeq::ScSetInputDelay(int input, uint32_t samples) {
-  if (input < 0 || input > 2) return;
+  if (!ValidInput(input)) return;
   WriteCount(m_model.Input(input), samples);
   SendParam(kInputParameters[input], kInputCodes[input], samples);
 }
@@ -111,6 +125,8 @@ plugin::SystemOutput CMyeq::ScOutput(int output) const {
   out.lowShape = rec[f.lowerShape];
   out.highShape = rec[f.upperShape];
   out.gain = m_model.OutputGain(output);
+  if (L().system.limiterMode >= 0) out.limiterMode = rec[L().system.limiterMode];
+  if (f.phase >= 0) out.phase = rec[f.phase];
   return out;
 }
 
@@ -129,42 +145,58 @@ plugin::SystemOutputLocks CMyeq::ScOutputLocks(int output) const {
   locks.polarity = locked(b.polarityBit);
   locks.limiter = locked(b.limiterBit);
   locks.gain = locked(b.gainBit);
+  locks.limiterMode = b.limiterMode >= 0 && locked(b.limiterModeBit);
+  locks.phase = b.phaseParameter != 0 && locked(b.phaseBit);
   return locks;
 }
 
 int CMyeq::ScPartner(int output) const {
-  const int partner = m_model.PartnerOf(output);
+  if (!ValidOutput(m_model, output)) return -1;
+  const int partner = L().OutputIndex(m_model.PartnerOf(L().firstMinor + output));
   return ValidOutput(m_model, partner) ? partner : -1;
 }
 
 void CMyeq::ScSetSource(int output, int source) {
-  if (!ValidOutput(m_model, output) || source < 0 || source > 2) return;
+  if (!ValidOutput(m_model, output) || source < 0 || source >= static_cast<int>(ScForm().sources.size())) return;
   m_model.Output(output)[L().out.source] = static_cast<uint8_t>(source);
-  SendParam(L().system.sourceParameter, L().ChannelCode(output), static_cast<uint32_t>(source));
+  SendParam(L().system.sourceParameter, OutputCode(output), static_cast<uint32_t>(source));
 }
 
 void CMyeq::ScSetMute(int output, bool mute) {
   if (!ValidOutput(m_model, output)) return;
   m_model.Output(output)[L().out.mute] = mute ? 1 : 0;
-  SendParam(L().muteParameter, L().ChannelCode(output), mute ? 1 : 0);
+  SendParam(L().muteParameter, OutputCode(output), mute ? 1 : 0);
 }
 
 void CMyeq::ScSetDelay(int output, uint32_t samples) {
   if (!ValidOutput(m_model, output)) return;
   WriteCount(m_model.Output(output), samples);
-  SendParam(L().system.delayParameter, L().ChannelCode(output), samples);
+  SendParam(L().system.delayParameter, OutputCode(output), samples);
 }
 
 void CMyeq::ScSetLimiter(int output, int limiter) {
   if (!ValidOutput(m_model, output) || limiter < 0 || limiter > 150) return;
   m_model.Output(output)[L().system.limiter] = static_cast<uint8_t>(limiter);
-  SendParam(L().system.limiterParameter, L().ChannelCode(output), static_cast<uint32_t>(limiter));
+  SendParam(L().system.limiterParameter, OutputCode(output), static_cast<uint32_t>(limiter));
 }
 
 void CMyeq::ScSetPolarity(int output, int polarity) {
   if (!ValidOutput(m_model, output) || polarity < 0 || polarity > 1) return;
   m_model.Output(output)[L().out.polarity] = static_cast<uint8_t>(polarity);
-  SendParam(L().system.polarityParameter, L().ChannelCode(output), static_cast<uint32_t>(polarity));
+  SendParam(L().system.polarityParameter, OutputCode(output), static_cast<uint32_t>(polarity));
+}
+
+void CMyeq::ScSetLimiterMode(int output, int mode) {
+  if (!ValidOutput(m_model, output) || L().system.limiterMode < 0 || mode < 0 || mode > 2) return;
+  m_model.Output(output)[L().system.limiterMode] = static_cast<uint8_t>(mode);
+  SendParam(L().system.limiterModeParameter, OutputCode(output), static_cast<uint32_t>(mode));
+}
+
+void CMyeq::ScSetPhase(int output, int index) {
+  if (!ValidOutput(m_model, output) || L().out.phase < 0 || L().system.phaseParameter == 0 || index < 0 || index > 36)
+    return;
+  m_model.Output(output)[L().out.phase] = static_cast<uint8_t>(index);
+  SendParam(L().system.phaseParameter, OutputCode(output), static_cast<uint32_t>(index));
 }
 
 void CMyeq::ScSetEdgeFreq(int output, bool high, int index) {
@@ -182,8 +214,8 @@ void CMyeq::ScSetEdgeFreq(int output, bool high, int index) {
   }
   *edge = static_cast<uint8_t>(index);
   const int number = high ? L().upperFreqParameter : L().lowerFreqParameter;
-  SendParam(number, L().ChannelCode(output), *edge);
-  if (partner >= 0) SendParam(number, L().ChannelCode(partner), m_model.Output(partner)[offset]);
+  SendParam(number, OutputCode(output), *edge);
+  if (partner >= 0) SendParam(number, OutputCode(partner), m_model.Output(partner)[offset]);
 }
 
 void CMyeq::ScStepEdgeFreq(int output, bool high, bool up) {
@@ -197,10 +229,10 @@ void CMyeq::ScSetEdgeShape(int output, bool high, int shape) {
   const int offset = high ? L().out.upperShape : L().out.lowerShape;
   const int number = high ? L().upperShapeParameter : L().lowerShapeParameter;
   m_model.Output(output)[offset] = static_cast<uint8_t>(shape);
-  SendParam(number, L().ChannelCode(output), static_cast<uint32_t>(shape));
+  SendParam(number, OutputCode(output), static_cast<uint32_t>(shape));
   if (const int partner = ScPartner(output); partner >= 0) {
     m_model.Output(partner)[offset] = static_cast<uint8_t>(shape);
-    SendParam(number, L().ChannelCode(partner), static_cast<uint32_t>(shape));
+    SendParam(number, OutputCode(partner), static_cast<uint32_t>(shape));
   }
 }
 

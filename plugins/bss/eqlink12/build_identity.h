@@ -25,9 +25,13 @@ struct BuildDialogs {
   const char* names[kMaxConfigurations][kChannels];
   bool shown[kMaxConfigurations][kChannels];
   const char* namePrefix;
-  // System Control: the limiter's dBu at index 0, the range of the output gain field.
+  // System Control: the limiter's dBu at index 0 and the highest index a
+  // linked partner's limiter may reach, the range of the output gain field,
+  // the sources.
   float limiterFloorDbu;
+  int linkedLimiterMax;
   float gainLo, gainHi;
+  const char* sources[4];
   // System Control texts per configuration ("CONFIGURATION = ..." and the pairs).
   const char* configurationTexts[kMaxConfigurations];
   const char* pairTexts[kMaxConfigurations];

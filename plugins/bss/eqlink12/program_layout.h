@@ -100,12 +100,16 @@ struct Layout {
   // The System Control window's fields: the limiter byte of the output
   // record, the parameters of source, limiter, delay and polarity, and the
   // bit of each field in the records' lock masks (0: the layout has no
-  // such window).
+  // such window); the limiter mode and phase where the processor has them
+  // (offset -1: none); the delays' sample rate.
   struct {
     int limiter;
     int sourceParameter, limiterParameter, delayParameter, polarityParameter;
     int delayBit, sourceBit, limiterBit, polarityBit, gainBit;
     int lowFreqBit, highFreqBit, lowShapeBit, highShapeBit, inputDelayBit;
+    int limiterMode = -1, limiterModeParameter = 0, limiterModeBit = 0;
+    int phaseParameter = 0, phaseBit = 0;
+    int sampleRate = 48000;
   } system;
 
   // The program dump.

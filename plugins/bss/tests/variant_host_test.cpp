@@ -11,6 +11,7 @@
 #include <katesting/plugin_host_test.h>
 #include <kaunits/bss_unit.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -243,51 +244,85 @@ TEST_F(FdsSystemControl, RowsPerOutputWriteTheUnitWithinTheBuildsScales) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(katesting::ItemText(dialog, 1086), d.configurationTexts[configuration]);
   EXPECT_EQ(katesting::ItemText(dialog, 1087), d.pairTexts[configuration]);
-  EXPECT_EQ(katesting::ItemText(dialog, 1081), "(2) Low");
-  EXPECT_EQ(GetDlgItem(dialog, 1368 + L().outputs - 1) != nullptr, true);
-  EXPECT_EQ(GetDlgItem(dialog, 1339 + L().outputs) != nullptr, L().outputs == 6);  // 1345 is row 1's high edge
+  // A row per output, labelled with the output's channel name.
+  const int row = L().OutputIndex(channel);
+  EXPECT_EQ(katesting::ItemText(dialog, row == 0 ? 1068 : 1080 + row), "(" + std::to_string(row + 1) + ") Low");
+  EXPECT_NE(GetDlgItem(dialog, 1368 + L().outputs - 1), nullptr);
+  EXPECT_EQ(GetDlgItem(dialog, 1328 + L().outputs), nullptr);  // no delay field past the last output
 
-  // The opened output follows its partner, output 1: its edges, limiter and gain are the partner's to set.
-  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1404)));
-  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1369)));
-  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1323)));
-  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1410)));
+  // The first of a linked pair leads; the second's edges, limiter and gain are the leader's to set.
+  const int partner = L().OutputIndex(L().partners[configuration][channel]);
+  const int lead = std::min(row, partner), follower = std::max(row, partner);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1403 + follower)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1368 + follower)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1322 + follower)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1409 + follower)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1403 + lead)));
 
-  // Output 1's limiter at +20 dBu (index 150) and gain at +15 dB (index 150); the partner moves along.
+  // The leader's limiter at +9 dBu (index 95) and gain at +15 dB (index 150); the partner moves along.
   const int limiter = L().system.limiter;
-  const int before = unit.EditBuffer().Output(1)[limiter] - unit.EditBuffer().Output(0)[limiter];
+  const uint8_t leadCode = L().ChannelCode(L().firstMinor + lead);
+  ASSERT_EQ(unit.EditBuffer().Output(partner)[limiter], unit.EditBuffer().Output(lead)[limiter]);
   unit.ClearReceived();
-  katesting::SetItemText(dialog, 1403, "20");
-  katesting::SetItemText(dialog, 1368, "15");
+  katesting::SetItemText(dialog, 1403 + lead, "9");
+  katesting::SetItemText(dialog, 1368 + lead, "15");
   katesting::PressButton(dialog, 3);
   ASSERT_FALSE(unit.Received().empty());
-  EXPECT_EQ(unit.Received()[0], (std::vector<uint8_t>{0xF0, 0x00, 0x20, 0x18, 0x00, kBuild.parameterFunction, 0x60,
-                                                      99, 0x00, 0x16, 0x01, 0xF7}));
+  const int number = L().system.limiterParameter;
+  EXPECT_EQ(unit.Received()[0], (std::vector<uint8_t>{0xF0, 0x00, 0x20, 0x18, 0x00, kBuild.parameterFunction, leadCode,
+                                                      static_cast<uint8_t>(number), 0x00, 95, 0xF7}));
   Run(3000);
-  EXPECT_EQ(unit.EditBuffer().Output(0)[limiter], 150);
-  EXPECT_EQ(unit.EditBuffer().Output(0)[L().out.gain], 150);
-  if (before == 0) {
-    EXPECT_EQ(unit.EditBuffer().Output(1)[limiter], 150);
-  }
-  EXPECT_EQ(katesting::ItemText(dialog, 1403), "20");
+  EXPECT_EQ(unit.EditBuffer().Output(lead)[limiter], 95);
+  EXPECT_EQ(unit.EditBuffer().Output(partner)[limiter], 95);
+  EXPECT_EQ(unit.EditBuffer().Output(lead)[L().out.gain], 150);
+  EXPECT_EQ(katesting::ItemText(dialog, 1403 + lead), "9");
+  // One dB more: the partner follows unless that takes it past the highest linked limit.
+  const int moved = 100 <= d.linkedLimiterMax ? 100 : 95;
+  katesting::SetItemText(dialog, 1403 + lead, "10");
+  katesting::PressButton(dialog, 3);
+  Run(3000);
+  EXPECT_EQ(unit.EditBuffer().Output(lead)[limiter], moved);
+  EXPECT_EQ(unit.EditBuffer().Output(partner)[limiter], moved);
 
   // Beyond the build's range: the field's message, nothing sent.
   katesting::MessageBoxes boxes;
   unit.ClearReceived();
-  katesting::SetItemText(dialog, 1403, "21");
+  katesting::SetItemText(dialog, 1403 + lead, "21");
   katesting::PressButton(dialog, 3);
   EXPECT_EQ(boxes.count(), 1);
   EXPECT_TRUE(unit.Received().empty());
-  katesting::SetItemText(dialog, 1403, "-10");
+  katesting::SetItemText(dialog, 1403 + lead, "-10");
   katesting::PressButton(dialog, 3);
   Run(3000);
-  EXPECT_EQ(unit.EditBuffer().Output(0)[limiter], 0);
+  EXPECT_EQ(unit.EditBuffer().Output(lead)[limiter], 0);
+
+  // The columns and input of the processors that have them: phase, limiter mode, Input C.
+  if (L().system.phaseParameter != 0) {
+    katesting::SetItemText(dialog, 1374 + lead, "90");
+    katesting::PressButton(dialog, 3);
+    SendDlgItemMessageA(dialog, 1392 + lead, CB_SETCURSEL, 2, 0);  // "Fast"
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1392 + lead, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1392 + lead)));
+    unit.ClearReceived();
+    katesting::SetItemText(dialog, 1320, "10");  // In C: 960 samples at 96 kHz
+    katesting::PressButton(dialog, 3);
+    ASSERT_FALSE(unit.Received().empty());
+    EXPECT_EQ(unit.Received()[0],
+              (std::vector<uint8_t>{0xF0, 0x00, 0x20, 0x18, 0x00, kBuild.parameterFunction, 35, 32, 0x00, 960 & 0x7F,
+                                    960 >> 7, 0xF7}));
+    Run(3000);
+    for (int output : {lead, partner}) {
+      EXPECT_EQ(unit.EditBuffer().Output(output)[L().out.phase], 18) << output;
+      EXPECT_EQ(unit.EditBuffer().Output(output)[L().system.limiterMode], 2) << output;
+    }
+    EXPECT_EQ(unit.EditBuffer().Input(3)[3], 960 & 0xFF);
+  }
 
   // A mute goes out as the build's mute parameter.
   unit.ClearReceived();
-  katesting::ClickButton(dialog, 1409);
+  katesting::ClickButton(dialog, 1409 + lead);
   ASSERT_FALSE(unit.Received().empty());
-  EXPECT_EQ(unit.Received()[0], (std::vector<uint8_t>{0xF0, 0x00, 0x20, 0x18, 0x00, kBuild.parameterFunction, 0x60,
+  EXPECT_EQ(unit.Received()[0], (std::vector<uint8_t>{0xF0, 0x00, 0x20, 0x18, 0x00, kBuild.parameterFunction, leadCode,
                                                       static_cast<uint8_t>(L().muteParameter), 0x00, 0x01, 0xF7}));
   EXPECT_EQ(device->CloseSystemControl(), S_OK);
   EXPECT_EQ(device->IsSystemControlOpen(), -1);

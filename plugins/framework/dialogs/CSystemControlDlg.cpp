@@ -33,10 +33,10 @@ float Rounded3(double value) {
 }  // namespace
 
 bool CSystemControlDlg::Values::operator==(const Values& o) const {
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 4; ++i)
     if (inDelay[i] != o.inDelay[i]) return false;
   for (int r = 0; r < kOutputs; ++r) {
-    if (delay[r] != o.delay[r] || lowFreq[r] != o.lowFreq[r] || highFreq[r] != o.highFreq[r] ||
+    if (delay[r] != o.delay[r] || limiterMode[r] != o.limiterMode[r] || phase[r] != o.phase[r] || lowFreq[r] != o.lowFreq[r] || highFreq[r] != o.highFreq[r] ||
         lowShape[r] != o.lowShape[r] || highShape[r] != o.highShape[r] || limit[r] != o.limit[r] ||
         polarity[r] != o.polarity[r] || source[r] != o.source[r] || mute[r] != o.mute[r] || gain[r] != o.gain[r] ||
         label[r] != o.label[r])
@@ -60,17 +60,19 @@ CSystemControlDlg::CSystemControlDlg(plugin::SystemControlDevice& device)
     : CScrollingDlg(device.ScForm().templateId, device.ScPlace()),
       m_device(device),
       m_form(device.ScForm()),
-      m_rows(m_form.rows < 0 ? 0 : m_form.rows > kOutputs ? kOutputs : m_form.rows) {}
+      m_rows(m_form.rows < 0 ? 0 : m_form.rows > kOutputs ? kOutputs : m_form.rows),
+      m_inputs(m_form.inputC ? 4 : 3),
+      m_maxDelay(SamplesOfMs(kMaxDelayMs, m_form.sampleRate)) {}
 
 bool CSystemControlDlg::CreateWindowFor() {
   return Create(m_form.templateId, CWnd::FromHandle(m_device.ScMainWindow())) && m_hWnd;
 }
 
-float CSystemControlDlg::MsOfSamples(uint32_t samples) { return Rounded3(samples / 48000.0 * 1000.0); }
+float CSystemControlDlg::MsOfSamples(uint32_t samples, int rate) { return Rounded3(samples * 1000.0 / rate); }
 
-uint32_t CSystemControlDlg::SamplesOfMs(float ms) {
+uint32_t CSystemControlDlg::SamplesOfMs(float ms, int rate) {
   if (!(ms > 0)) return 0;
-  return static_cast<uint32_t>(ms * 0.001 * 48000 + 0.5);
+  return static_cast<uint32_t>(ms * 0.001 * rate + 0.5);
 }
 
 std::string CSystemControlDlg::EdgeText(int index, bool high) const {
@@ -99,7 +101,8 @@ CSystemControlDlg::Values CSystemControlDlg::FromModel() const {
     for (WORD i = 0; entries && i < count; ++i) {
       const std::string name(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
       if (entries[i].id == kMinorDeviceWhole && device.empty()) device = name;
-      if (entries[i].id < kOutputs && names[entries[i].id].empty()) names[entries[i].id] = name;
+      const int row = entries[i].id - m_form.firstMinor;
+      if (entries[i].id != kMinorDeviceWhole && row >= 0 && row < kOutputs && names[row].empty()) names[row] = name;
     }
   }
   v.caption.Format("%s System Control Options - %s", m_device.ScShortName(), device.c_str());
@@ -111,10 +114,12 @@ CSystemControlDlg::Values CSystemControlDlg::FromModel() const {
     StandardTexts(m_device.ScConfiguration(), &v);
   }
   v.link = m_device.ScLinked() ? 1 : 0;
-  for (int i = 0; i < 3; ++i) v.inDelay[i] = MsOfSamples(m_device.ScInputDelay(i));
+  for (int i = 0; i < m_inputs; ++i) v.inDelay[i] = MsOfSamples(m_device.ScInputDelay(i), m_form.sampleRate);
   for (int r = 0; r < m_rows; ++r) {
     const plugin::SystemOutput out = m_device.ScOutput(r);
-    v.delay[r] = MsOfSamples(out.delay);
+    v.delay[r] = MsOfSamples(out.delay, m_form.sampleRate);
+    v.limiterMode[r] = out.limiterMode;
+    v.phase[r] = out.phase * 5;
     v.lowFreq[r] = EdgeText(out.lowFreq, false).c_str();
     v.highFreq[r] = EdgeText(out.highFreq, true).c_str();
     v.lowShape[r] = out.lowShape;
@@ -155,7 +160,8 @@ BOOL CSystemControlDlg::OnInitDialog() {
         ::SendDlgItemMessageA(m_hWnd, first + r, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     }
   };
-  fill(IDC_SC_SOURCE_FIRST, {"In A", "In B", "In A+B"});
+  fill(IDC_SC_SOURCE_FIRST, m_form.sources);
+  if (m_form.limiterMode) fill(IDC_SC_LIMITER_MODE_FIRST, {"Off", "Norm", "Fast"});
   fill(IDC_SC_LOW_SHAPE_FIRST, m_device.ScShapeNames());
   fill(IDC_SC_HIGH_SHAPE_FIRST, m_device.ScShapeNames());
   fill(IDC_SC_POLARITY_FIRST, {"Norm", "Inv"});
@@ -173,8 +179,8 @@ void CSystemControlDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, IDC_SC_CONFIGURATION, v.configText);
   DDX_Text(dx, IDC_SC_PAIRS, v.pairText);
   DDX_Check(dx, IDC_SC_LINK, v.link);
-  const int inputs[3] = {IDC_SC_IN_A, IDC_SC_IN_B, IDC_SC_IN_SUM};
-  for (int i = 0; i < 3; ++i) {
+  const int inputs[4] = {IDC_SC_IN_A, IDC_SC_IN_B, IDC_SC_IN_SUM, IDC_SC_IN_C};
+  for (int i = 0; i < m_inputs; ++i) {
     DDX_Text(dx, inputs[i], v.inDelay[i]);
     DDV_MinMaxFloat(dx, v.inDelay[i], 0.0f, kMaxDelayMs);
   }
@@ -191,6 +197,11 @@ void CSystemControlDlg::DoDataExchange(CDataExchange* dx) {
     DDX_CBIndex(dx, IDC_SC_POLARITY_FIRST + r, v.polarity[r]);
     DDX_Text(dx, IDC_SC_LIMIT_FIRST + r, v.limit[r]);
     DDV_MinMaxFloat(dx, v.limit[r], m_form.limiterFloorDbu, limitHi);
+    if (m_form.limiterMode) DDX_CBIndex(dx, IDC_SC_LIMITER_MODE_FIRST + r, v.limiterMode[r]);
+    if (m_form.phase) {
+      DDX_Text(dx, IDC_SC_PHASE_FIRST + r, v.phase[r]);
+      DDV_MinMaxInt(dx, v.phase[r], 0, 180);
+    }
     DDX_Text(dx, IDC_SC_GAIN_FIRST + r, v.gain[r]);
     DDV_MinMaxFloat(dx, v.gain[r], m_form.gainLo, m_form.gainHi);
     DDX_Check(dx, IDC_SC_MUTE_FIRST + r, v.mute[r]);
@@ -224,6 +235,7 @@ void CSystemControlDlg::UpdateControlStates() {
   Enable(m_hWnd, IDC_SC_IN_A, !m_device.ScInputDelayLocked(SystemControlDevice::kInA));
   Enable(m_hWnd, IDC_SC_IN_B, !m_device.ScInputDelayLocked(SystemControlDevice::kInB) && !linkedPairs);
   Enable(m_hWnd, IDC_SC_IN_SUM, !m_device.ScInputDelayLocked(SystemControlDevice::kInSum));
+  if (m_form.inputC) Enable(m_hWnd, IDC_SC_IN_C, !m_device.ScInputDelayLocked(SystemControlDevice::kInC));
   Enable(m_hWnd, IDC_SC_LINK, m_device.ScConfiguration() != 0);
   for (int r = 0; r < m_rows; ++r) {
     const plugin::SystemOutputLocks locks = m_device.ScOutputLocks(r);
@@ -238,6 +250,8 @@ void CSystemControlDlg::UpdateControlStates() {
     Enable(m_hWnd, IDC_SC_POLARITY_FIRST + r, editable && !locks.polarity);
     Enable(m_hWnd, IDC_SC_DELAY_FIRST + r, editable && !locks.delay);
     Enable(m_hWnd, IDC_SC_GAIN_FIRST + r, editable && !locks.gain);
+    if (m_form.limiterMode) Enable(m_hWnd, IDC_SC_LIMITER_MODE_FIRST + r, editable && !locks.limiterMode);
+    if (m_form.phase) Enable(m_hWnd, IDC_SC_PHASE_FIRST + r, editable && !locks.phase);
     Enable(m_hWnd, IDC_SC_SOURCE_FIRST + r, !locks.source);
     Enable(m_hWnd, IDC_SC_MUTE_FIRST + r, true);
   }
@@ -269,21 +283,24 @@ void CSystemControlDlg::SendChanges() {
   if ((v.link != 0) != m_device.ScLinked()) m_device.ScSetLinked(v.link != 0);
 
   // In A; with linked pairs In B follows it by the same difference, both or neither.
-  const uint32_t inA = SamplesOfMs(v.inDelay[0]);
+  const int rate = m_form.sampleRate;
+  const uint32_t inA = SamplesOfMs(v.inDelay[0], rate);
   const uint32_t deviceA = m_device.ScInputDelay(SystemControlDevice::kInA);
   if (inA != deviceA) {
     if (m_device.ScConfiguration() != 0 && m_device.ScLinked()) {
-      const long long inB = static_cast<long long>(inA) - (static_cast<long long>(deviceA) - SamplesOfMs(v.inDelay[1]));
-      if (inB >= 0 && inB <= kMaxDelaySamples) {
+      const long long inB =
+          static_cast<long long>(inA) - (static_cast<long long>(deviceA) - SamplesOfMs(v.inDelay[1], rate));
+      if (inB >= 0 && inB <= m_maxDelay) {
         m_device.ScSetInputDelay(SystemControlDevice::kInA, inA);
-        v.inDelay[1] = MsOfSamples(static_cast<uint32_t>(inB));
+        v.inDelay[1] = MsOfSamples(static_cast<uint32_t>(inB), rate);
       }
     } else {
       m_device.ScSetInputDelay(SystemControlDevice::kInA, inA);
     }
   }
-  for (int input : {SystemControlDevice::kInB, SystemControlDevice::kInSum}) {
-    const uint32_t samples = SamplesOfMs(v.inDelay[input]);
+  for (int input : {SystemControlDevice::kInB, SystemControlDevice::kInSum, SystemControlDevice::kInC}) {
+    if (input >= m_inputs) continue;
+    const uint32_t samples = SamplesOfMs(v.inDelay[input], rate);
     if (samples != m_device.ScInputDelay(input)) m_device.ScSetInputDelay(input, samples);
   }
 
@@ -294,12 +311,12 @@ void CSystemControlDlg::SendChanges() {
     if (v.source[r] >= 0 && v.source[r] != out.source) m_device.ScSetSource(r, v.source[r]);
     if ((v.mute[r] != 0) != out.mute) m_device.ScSetMute(r, v.mute[r] != 0);
     if (Follower(r)) continue;
-    const uint32_t delay = SamplesOfMs(v.delay[r]);
+    const uint32_t delay = SamplesOfMs(v.delay[r], rate);
     if (delay != out.delay) {
       if (partner >= 0) {
         const long long moved =
             static_cast<long long>(m_device.ScOutput(partner).delay) + (static_cast<long long>(delay) - out.delay);
-        if (moved >= 0 && moved <= kMaxDelaySamples) {
+        if (moved >= 0 && moved <= m_maxDelay) {
           m_device.ScSetDelay(r, delay);
           m_device.ScSetDelay(partner, static_cast<uint32_t>(moved));
         }
@@ -311,13 +328,17 @@ void CSystemControlDlg::SendChanges() {
     if (limiter != out.limiter) {
       if (partner >= 0) {
         const int moved = m_device.ScOutput(partner).limiter + (limiter - out.limiter);
-        if (moved >= 0 && moved <= 150) {
+        if (moved >= 0 && moved <= m_form.linkedLimiterMax) {
           m_device.ScSetLimiter(r, limiter);
           m_device.ScSetLimiter(partner, moved);
         }
       } else {
         m_device.ScSetLimiter(r, limiter);
       }
+    }
+    if (m_form.limiterMode && v.limiterMode[r] >= 0 && v.limiterMode[r] != out.limiterMode) {
+      m_device.ScSetLimiterMode(r, v.limiterMode[r]);
+      if (partner >= 0) m_device.ScSetLimiterMode(partner, v.limiterMode[r]);
     }
     if (v.polarity[r] >= 0 && v.polarity[r] != out.polarity) {
       m_device.ScSetPolarity(r, v.polarity[r]);
@@ -329,6 +350,14 @@ void CSystemControlDlg::SendChanges() {
     const int high = EdgeIndexOf(v.highFreq[r], true);
     if (high != out.highFreq) m_device.ScSetEdgeFreq(r, true, high);
     if (v.highShape[r] >= 0 && v.highShape[r] != out.highShape) m_device.ScSetEdgeShape(r, true, v.highShape[r]);
+    if (const int phase = v.phase[r] / 5; m_form.phase && phase != out.phase) {
+      // A partner keeps its offset, both or neither.
+      const int moved = partner >= 0 ? m_device.ScOutput(partner).phase + (phase - out.phase) : 0;
+      if (moved >= 0 && moved <= 24) {
+        m_device.ScSetPhase(r, phase);
+        if (partner >= 0) m_device.ScSetPhase(partner, moved);
+      }
+    }
     if (m_device.ScIndexOfGain(v.gain[r]) != out.gain) m_device.ScSetGain(r, v.gain[r]);
   }
   m_device.ScHoldNotices(false);

@@ -30,8 +30,8 @@ public:
   // IEqDevice::PreTranslateMessage for this window; 0 when taken.
   HRESULT PreTranslate(MSG* message);
 
-  static float MsOfSamples(uint32_t samples);
-  static uint32_t SamplesOfMs(float ms);
+  static float MsOfSamples(uint32_t samples, int rate = 48000);
+  static uint32_t SamplesOfMs(float ms, int rate = 48000);
   static float DbuOfLimiter(int limiter, float floorDbu = -20.0f) { return limiter * 0.2f + floorDbu; }
   static int LimiterOfDbu(float dbu, float floorDbu = -20.0f) { return static_cast<int>((dbu - floorDbu + 0.1f) * 5.0f); }
 
@@ -39,13 +39,14 @@ public:
 
   // The values as the fields show them.
   struct Values {
-    float inDelay[3] = {0, 0, 0};  // In A, In B, In SUM (ms)
+    float inDelay[4] = {0, 0, 0, 0};  // In A, In B, In SUM, In C (ms)
     float delay[kOutputs] = {};
     CString lowFreq[kOutputs], highFreq[kOutputs];
     int lowShape[kOutputs] = {}, highShape[kOutputs] = {};
     float limit[kOutputs] = {};
     int polarity[kOutputs] = {}, source[kOutputs] = {}, mute[kOutputs] = {};
     float gain[kOutputs] = {};
+    int limiterMode[kOutputs] = {}, phase[kOutputs] = {};  // phase in whole degrees
     CString label[kOutputs];
     CString caption, configText, pairText;
     int link = 0;
@@ -84,6 +85,8 @@ private:
   plugin::SystemControlDevice& m_device;
   const plugin::SystemControlForm m_form;
   const int m_rows;  // the outputs the template has rows for
+  const int m_inputs;  // In A, In B, In SUM and, where the form has it, In C
+  const uint32_t m_maxDelay;  // samples of the longest delay
   bool m_pending = false;
   bool m_writing = false;  // the fields are being written: their change notices are not the user's
 

@@ -80,6 +80,9 @@
 #define IDC_SC_IN_A 1318
 #define IDC_SC_IN_B 1319
 #define IDC_SC_IN_SUM 1321
+#define IDC_SC_IN_C 1320
+#define IDC_SC_PHASE_FIRST 1374
+#define IDC_SC_LIMITER_MODE_FIRST 1392
 #define IDC_SC_LABEL_FIRST 1081  // outputs 2 to 6; output 1 is 1068
 #define IDC_SC_LABEL_1 1068
 #define IDC_SC_SOURCE_FIRST 1322

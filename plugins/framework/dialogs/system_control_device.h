@@ -15,34 +15,45 @@
 namespace plugin {
 
 struct SystemOutput {
-  uint32_t delay = 0;  // samples at 48 kHz
-  int source = 0;      // 0 In A, 1 In B, 2 In A+B
+  uint32_t delay = 0;  // samples at the form's rate
+  int source = 0;      // 0 In A, 1 In B, 2 In A+B (3 In C)
   int limiter = 0;     // 0 to 150: index x 0.2 - 20 dBu
   int polarity = 0;    // 0 normal, 1 inverted
   bool mute = false;
   int lowFreq = 0, highFreq = 0;    // frequency indexes: low 0 off, high past the table off
   int lowShape = 0, highShape = 0;  // edge shape indexes
   int gain = 0;                     // output gain index
+  int limiterMode = 0;              // 0 off, 1 normal, 2 fast (where the form has the column)
+  int phase = 0;                    // phase index, degrees / 5 (where the form has the column)
 };
 
 struct SystemOutputLocks {
   bool delay = false, source = false, limiter = false, polarity = false, gain = false;
   bool lowFreq = false, highFreq = false, lowShape = false, highShape = false;
+  bool limiterMode = false, phase = false;
 };
 
-// The window's template, its rows (outputs 1 to rows), the limiter's dBu
-// at index 0 (index steps are 0.2 dB) and the range of the gain field.
+// The window's template, its rows (outputs 1 to rows, minor devices from
+// firstMinor), the limiter's dBu at index 0 (index steps are 0.2 dB) and the
+// highest index a linked partner may be moved to, the range of the gain
+// field, the sources, the delays' sample rate, and the columns and input
+// some processors have: limiter mode, phase, Input C.
 struct SystemControlForm {
   UINT templateId = 357;
   int rows = 6;
+  int firstMinor = 0;
   float limiterFloorDbu = -20.0f;
+  int linkedLimiterMax = 150;
   float gainLo = -25.0f, gainHi = 4.0f;
+  std::vector<const char*> sources = {"In A", "In B", "In A+B"};
+  int sampleRate = 48000;
+  bool limiterMode = false, phase = false, inputC = false;
 };
 
 class SystemControlDevice {
 public:
   static constexpr int kOutputs = 6;
-  enum Input { kInA = 0, kInB = 1, kInSum = 2 };
+  enum Input { kInA = 0, kInB = 1, kInSum = 2, kInC = 3 };
 
   virtual const char* ScShortName() const = 0;
   virtual IEqHost* ScHost() const = 0;
@@ -82,6 +93,9 @@ public:
   virtual void ScSetEdgeShape(int output, bool high, int shape) = 0;
   // Output gain in dB through the device's setter (a partner moves by the same steps).
   virtual void ScSetGain(int output, float db) = 0;
+  // The columns of the forms that have them.
+  virtual void ScSetLimiterMode(int, int) {}
+  virtual void ScSetPhase(int, int) {}
 
   // Tables: edge frequency of an index, nearest index of a frequency, output gain of an index and back.
   virtual float ScFreqOfIndex(int index) const = 0;

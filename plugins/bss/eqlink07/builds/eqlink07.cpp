@@ -27,8 +27,10 @@ const BuildDialogs kDialogs = {
               {true, false, true, true, false, false, true, true, true}},
     .namePrefix = "fds",
     .limiterFloorDbu = -10.0f,
+    .linkedLimiterMax = 300,
     .gainLo = -15.0f,
     .gainHi = 15.0f,
+    .sources = {"In A", "In B", "In Sum", "In C"},
     .configurationTexts = {},
     .pairTexts = {},
 };

@@ -12,7 +12,7 @@ const BuildDialogs kDialogs = {
     .configTemplate = IDD_FDS355_CONFIG,
     .panelTemplate = IDD_FDS355_PANEL,
     .windowTemplate = IDD_FDS355_WINDOW,
-    .systemControlTemplate = 0,
+    .systemControlTemplate = IDD_FDS355_SYSTEM_CONTROL,
     .choices = 2,
     .choiceNames = {"Mono", "Stereo"},
     .choiceConfiguration = {0, 1},
@@ -23,8 +23,10 @@ const BuildDialogs kDialogs = {
               {true, false, true, true, false, true, false, false, true}},
     .namePrefix = "fds",
     .limiterFloorDbu = -10.0f,
+    .linkedLimiterMax = 96,  // a linked pair's limits stay below +9.2 dBu
     .gainLo = -15.0f,
     .gainHi = 15.0f,
+    .sources = {"In A", "In B", "In A+B", "In C"},
     .configurationTexts = {"CONFIGURATION = MONO", "CONFIGURATION = STEREO 2 WAY"},
     .pairTexts = {"", "2 && 3,  4 && 5"},
 };

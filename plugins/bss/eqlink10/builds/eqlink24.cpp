@@ -25,8 +25,10 @@ const BuildDialogs kDialogs = {
               {true, false, true, false, true, false}},
     .namePrefix = "fds",
     .limiterFloorDbu = -10.0f,
+    .linkedLimiterMax = 150,
     .gainLo = -15.0f,
     .gainHi = 15.0f,
+    .sources = {"In A", "In B", "In A+B"},
     .configurationTexts = {"CONFIGURATION = MONO", "CONFIGURATION = MONO", "CONFIGURATION = 2 WAY"},
     .pairTexts = {"", "", "1 && 2,  3 && 4"},
 };
