@@ -24,14 +24,15 @@ struct BuildDialogs {
   // Per configuration: channel names and whether each is shown in the host's list.
   const char* names[kMaxConfigurations][kChannels];
   bool shown[kMaxConfigurations][kChannels];
-  const char* namePrefix;
-  // System Control: the limiter's dBu at index 0 and the highest index a
-  // linked partner's limiter may reach, the range of the output gain field,
-  // the sources.
-  float limiterFloorDbu;
-  int linkedLimiterMax;
-  float gainLo, gainHi;
-  const char* sources[4];
+  // What the FDS processors share unless a build says otherwise: the name
+  // prefix; for System Control the limiter's dBu at index 0 and the highest
+  // index a linked partner's limiter may reach, the range of the output gain
+  // field, the sources.
+  const char* namePrefix = "fds";
+  float limiterFloorDbu = -10.0f;
+  int linkedLimiterMax = 150;
+  float gainLo = -15.0f, gainHi = 15.0f;
+  const char* sources[4] = {"In A", "In B", "In A+B", nullptr};
   // System Control texts per configuration ("CONFIGURATION = ..." and the pairs).
   const char* configurationTexts[kMaxConfigurations];
   const char* pairTexts[kMaxConfigurations];

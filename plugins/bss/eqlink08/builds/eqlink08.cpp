@@ -21,11 +21,7 @@ const BuildDialogs kDialogs = {
               {"In A", "In B", "Sub", "L Low", "R Low", "L High", "R High", "", "In C"}},
     .shown = {{true, true, true, true, true, true, true, false, true},
               {true, false, true, true, false, true, false, false, true}},
-    .namePrefix = "fds",
-    .limiterFloorDbu = -10.0f,
     .linkedLimiterMax = 96,  // a linked pair's limits stay below +9.2 dBu
-    .gainLo = -15.0f,
-    .gainHi = 15.0f,
     .sources = {"In A", "In B", "In A+B", "In C"},
     .configurationTexts = {"CONFIGURATION = MONO", "CONFIGURATION = STEREO 2 WAY"},
     .pairTexts = {"", "2 && 3,  4 && 5"},

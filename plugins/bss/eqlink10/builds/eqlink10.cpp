@@ -22,12 +22,6 @@ const BuildDialogs kDialogs = {
     .shown = {{true, true, true, true, true, true, true, true},
               {true, false, true, false, true, false, true, false},
               {true, false, true, true, false, true, true, false}},
-    .namePrefix = "fds",
-    .limiterFloorDbu = -10.0f,
-    .linkedLimiterMax = 150,
-    .gainLo = -15.0f,
-    .gainHi = 15.0f,
-    .sources = {"In A", "In B", "In A+B"},
     .configurationTexts = {"CONFIGURATION = MONO", "CONFIGURATION = 3 WAY", "CONFIGURATION = 2 WAY"},
     .pairTexts = {"", "1 && 2,  3 && 4,  5 && 6", "1 && 3,  4 && 6"},
 };

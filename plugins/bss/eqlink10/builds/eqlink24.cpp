@@ -23,12 +23,6 @@ const BuildDialogs kDialogs = {
     .shown = {{true, true, true, true, true, true},
               {true, false, true, false, true, false},
               {true, false, true, false, true, false}},
-    .namePrefix = "fds",
-    .limiterFloorDbu = -10.0f,
-    .linkedLimiterMax = 150,
-    .gainLo = -15.0f,
-    .gainHi = 15.0f,
-    .sources = {"In A", "In B", "In A+B"},
     .configurationTexts = {"CONFIGURATION = MONO", "CONFIGURATION = MONO", "CONFIGURATION = 2 WAY"},
     .pairTexts = {"", "", "1 && 2,  3 && 4"},
 };
