@@ -57,7 +57,7 @@ plugin::SystemControlForm CMyeq::ScForm() const {
 
 bool CMyeq::ScConfigurationTexts(int configuration, std::string* config, std::string* pairs) const {
   const BuildDialogs* d = kBuild.dialogs;
-  if (!d) return false;
+  if (!d || !d->configurationTexts[0]) return false;
   const bool known = configuration >= 0 && configuration < kMaxConfigurations && d->configurationTexts[configuration];
   *config = known ? d->configurationTexts[configuration] : d->configurationTexts[0];
   *pairs = known ? d->pairTexts[configuration] : "";
