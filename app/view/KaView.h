@@ -226,6 +226,7 @@ public:
   void setTimeWindow(double value);
   void OnTimeWindowUp();     // bar button 1566
   void OnTimeWindowDown();   // bar button 1567
+  void OnTimeWindowValue();  // bar button 1433: the value in the Number dialog
   void OnShowTimeWindow();   // 32823
   void OnTimeWindowTrace();  // bar button 1504
   void OnNcMode();            // 33011
@@ -282,6 +283,7 @@ public:
     kCmdNextCurve = 1625,
     kCmdTimeWindowUp = 1566,
     kCmdTimeWindowDown = 1567,
+    kCmdTimeWindowValue = 1433,
     kCmdTimeWindowTrace = 1504,
     kCmdShowTimeWindow = 32823,
     kCmdNcMode = 33011,
@@ -315,6 +317,9 @@ public:
   void OnCalculatedEqCurve();   // 32890
   void OnMidiProgramChange();   // 32960
   void OnSystemInfo();          // 32850
+  // Special (33082): every fourth choice opens the Special Options dialog.
+  void OnSpecial();
+  int m_specialCount = 0;
   // The device list (also the plug-ins' ShowDeviceList), the device bar.
   void showDeviceInfo();
   // The External Device Information dialog, running Add at once when asked.
@@ -333,6 +338,7 @@ public:
     kCmdDeviceModeButton = 1500,
     kCmdMidiProgramChange = 32960,
     kCmdSystemInfo = 32850,
+    kCmdSpecial = 33082,
     kCmdExternalDeviceInfo = 32957,
     kCmdExtDeviceButton = 1496,
     kCmdAboutExternalDevice = 33016,

@@ -11,6 +11,7 @@
 #include "ViewColors.h"
 #include "ViewState.h"
 
+#include <CoherenceThresholdDlg.h>
 #include <KaApp.h>
 #include <ka_trace.h>
 #include <kainput.h>
@@ -272,6 +273,9 @@ void CKaView::newRunMode() {
     }
   }
   if (g2 && g2->Desc()) ::ShowWindow(WGGetGraphWindow(g2->Desc()), numGraphs == 2 ? SW_SHOW : SW_HIDE);
+  // The Coherence Threshold window shows in transfer mode only.
+  if (CCoherenceThresholdDlg* coherence = CCoherenceThresholdDlg::Current(); coherence && coherence->GetSafeHwnd())
+    coherence->ShowWindow(app->IsTransferMode() && !app->m_bImpulse ? SW_SHOW : SW_HIDE);
   app->UpdateActiveRefColor();
   --busy;
   mouseQuiet = 0;

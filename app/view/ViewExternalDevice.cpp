@@ -10,6 +10,7 @@
 
 #include "Graphs.h"
 #include "ProgramChangeDlg.h"
+#include "SpecialOptionsDlg.h"
 #include "SystemInfoDlg.h"
 #include "KaView.h"
 #include "ViewAppPeers.h"
@@ -146,6 +147,16 @@ void CKaView::OnMidiProgramChange() {
 void CKaView::OnSystemInfo() {
   CSystemInfoDlg dialog(this);
   dialog.DoModal();
+}
+
+void CKaView::OnSpecial() {
+  if (++m_specialCount <= 3) return;
+  m_specialCount = 0;
+  CKaApp* app = App();
+  app->m_bBusy = 1;
+  CSpecialOptionsDlg dialog(*app, this);
+  if (dialog.DoModal() == IDOK) newRunMode();
+  app->m_bBusy = 0;
 }
 
 void CKaView::OnUpdateExternalDeviceMode(CCmdUI* ui) {
