@@ -52,7 +52,7 @@ void CKaView::updateDeviceFilters(int redraw) {
   DeviceType* type = OperableType();
   if (!type) return;
   for (Graphs* g : {GetGraph1(), GetGraph2()})
-    if (GraphCarriesOverlay(g)) g->updateFilters(type->device, type->crossover, type->device2, 1, redraw);
+    if (GraphCarriesOverlay(g)) g->updateFilters(type->device.get(), type->crossover.get(), type->device2.get(), 1, redraw);
 }
 
 void CKaView::setDeviceMode(int on, int wish, int withPanel) {
@@ -74,7 +74,7 @@ void CKaView::setDeviceMode(int on, int wish, int withPanel) {
     if (withPanel) app->ShowDevicePanel(0);
     if (type)
       for (Graphs* g : {GetGraph1(), GetGraph2()})
-        if (GraphCarriesOverlay(g)) g->updateFilters(type->device, type->crossover, type->device2, 0, 1);
+        if (GraphCarriesOverlay(g)) g->updateFilters(type->device.get(), type->crossover.get(), type->device2.get(), 0, 1);
   }
   app->m_pPeers->LayOutFrame();
   app->m_pPeers->RefreshBarControls();
