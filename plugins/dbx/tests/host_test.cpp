@@ -69,7 +69,7 @@ protected:
     }
     unit.Pump(0, 2);
   }
-  IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device : nullptr; }
+  IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device.get() : nullptr; }
   // The unit announces itself (after an open or a new connection) and the program is read.
   void AnnounceAndRead() {
     unit.Pump(0, 2);

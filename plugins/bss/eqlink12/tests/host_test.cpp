@@ -100,7 +100,7 @@ protected:
       eq->TickDevice(50);
     }
   }
-  IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device : nullptr; }
+  IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device.get() : nullptr; }
 
   katesting::ManualClock clock;
   FakeServices services;

@@ -94,7 +94,7 @@ protected:
       eq->TickDevice(50);
     }
   }
-  IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device : nullptr; }
+  IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device.get() : nullptr; }
   std::vector<EqFilterHandle> List(HRESULT (IEqDevice::*query)(EqFilterHandle**, DWORD*)) {
     EqFilterHandle* handles = nullptr;
     DWORD count = 0;

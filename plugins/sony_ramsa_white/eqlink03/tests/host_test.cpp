@@ -75,7 +75,7 @@ protected:
       eq->TickDevice(50);
     }
   }
-  IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device : nullptr; }
+  IEqDevice* Device() { return eq->m_pCurrentType ? eq->m_pCurrentType->device.get() : nullptr; }
   std::vector<EqFilterHandle> Handles(bool edges) {
     EqFilterHandle* handles = nullptr;
     DWORD count = 0;
