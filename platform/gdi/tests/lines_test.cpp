@@ -1,7 +1,7 @@
 // Lines: end points, Bresenham steps, pen styles and widths, raster operations.
 #include <gtest/gtest.h>
 
-#include "canvas.h"
+#include <katesting/canvas.h>
 
 namespace {
 
