@@ -118,7 +118,7 @@ void CKaEngineHost::StopAnalyzer() { m_app.m_pPeers->StopAnalyzer(); }
 void CKaEngineHost::ShowStringMessage(unsigned id, const char* arg) { m_app.AppMessageBoxFmt2(id, arg, ""); }
 const COctaveTables* CKaEngineHost::Octaves() { return m_app.m_pOctaves; }
 
-CKaInput* CKaEngineHost::LiveInput() { return m_app.m_pInputs[0]; }
+CKaInput* CKaEngineHost::LiveInput() { return m_app.m_pInputs[engine_input::kLive]; }
 
 CKaInput* CKaEngineHost::ReferenceInput(int index) {
   if (index < 0 || index >= 5) return nullptr;
