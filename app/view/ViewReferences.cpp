@@ -71,7 +71,10 @@ void CKaView::newRef(int n, int makeActive, int redraw) {
       show = true;
     }
   } else if (show && (makeActive || n == app->m_refGroup)) {
-    if (makeActive) app->m_refGroup = n;
+    if (makeActive) {
+      app->m_refGroup = n;
+      app->SetActiveRef(MagnitudeSlot(n));
+    }
     setRefStatus("< No reference trace stored >", "< N/A >");
   }
   if (show && input->IsValid() && app->m_pDoc && app->m_pDoc->bindReference(input, n, 0)) {
