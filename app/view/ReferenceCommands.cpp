@@ -194,8 +194,11 @@ void CKaView::OnUpdateRefCommand(CCmdUI* ui) {
   if (n != 0) return;
   // The first group's rule also stands for the bar's hide lamp and every slot light.
   SetLamp(frame->Control(kBottomBar, kCmdHideAllRefs), Hidden());
-  for (UINT light = kFirstSlotLight; light < kFirstSlotLight + 20; ++light)
-    if (HWND h = ::GetDlgItem(frame->Bar(kBottomBar).m_hWnd, static_cast<int>(light))) ::EnableWindow(h, enabled);
+  for (int i = 0; i < 20; ++i) {
+    CTqlamp& light = frame->RefLight(i);
+    if (light.m_hWnd && light.GetEnabled() != (enabled ? TRUE : FALSE))
+      light.SetProperty(DISPID_ENABLED, VT_BOOL, enabled ? TRUE : FALSE);
+  }
 }
 
 void CKaView::nextRefSlot(int n) {

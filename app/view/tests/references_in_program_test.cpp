@@ -424,3 +424,155 @@ TEST_F(ReferencesInProgram, InformationSheetRefusesUnreadableFilesWithoutLosingR
   EXPECT_TRUE(Drawn(2));
   EXPECT_FALSE(app.m_bBusy);
 }
+
+// Flip negates the active transfer reference in the display and in its
+// register; a second flip restores both. Spectrum mode has no flip.
+TEST_F(ReferencesInProgram, FlipNegatesTheActiveTransferReference) {
+  RunWithNoise(200);
+  Command(32919);
+  EXPECT_FALSE(Enabled(CKaView::kCmdFlipRef));
+  Command(CKaView::kCmdControlTransfer);
+  Pump(600);
+  Command(32919);
+  const double stored = Reg(1, 0, 0).magnitude[40];
+  Command(CKaView::kCmdFlipRef);
+  EXPECT_TRUE(app.RefInput(0)->IsFlipped());
+  EXPECT_EQ(Reg(1, 0, 0).magnitude[40], -stored);
+  frame->UpdateAllControls();
+  EXPECT_EQ(frame->Control(kBottomBar, CKaView::kCmdFlipRef)->m_on, 1);
+  Command(CKaView::kCmdFlipRef);
+  EXPECT_FALSE(app.RefInput(0)->IsFlipped());
+  EXPECT_EQ(Reg(1, 0, 0).magnitude[40], stored);
+}
+
+// The transfer-mode export writes a block per trace with its head.
+TEST_F(ReferencesInProgram, AsciiExportWritesATransferBlockPerTrace) {
+  RunWithNoise(200);
+  Command(CKaView::kCmdControlTransfer);
+  Pump(600);
+  const std::string path = dir + "/transfer.txt";
+  ModalHandlers modals;
+  modals.otherwise([&](HWND dialog) {
+    katesting::SetItemText(dialog, edt1, path);
+    katesting::PressButton(dialog, IDOK);
+  });
+  Command(CKaView::kCmdSaveAscii);
+  const auto lines = Lines(path);
+  size_t block = 0;
+  while (block < lines.size() && lines[block].rfind("; ---------------", 0) != 0) ++block;
+  ASSERT_LT(block + 12, lines.size());
+  // The transfer function runs with fixed points per octave by default.
+  ASSERT_EQ(app.m_fftsize0, 0xFFFF);
+  const std::vector<std::string> head(lines.begin() + static_cast<long>(block),
+                                      lines.begin() + static_cast<long>(block) + 12);
+  EXPECT_EQ(head, (std::vector<std::string>{
+                      "; --------------- Transfer Function Trace, Smoothed ---------------", ";",
+                      "; Comment: \"No Comment\"", "; Sample Rate: " + std::to_string(app.m_samplerate0),
+                      "; FFT: FPPO", "; Frequency Resolution: 24 points per octave", "; Data Window: Hanning",
+                      "; Y +/-: 0.0", "; " + std::to_string(app.m_averageT) + " average(s)", ";", ";",
+                      "; Frequency (Hz)\tMagnitude (dB)\tPhase (degrees)"}));
+  EXPECT_EQ(lines.size() - block - 12, app.m_pTraces[1]->numPoints);
+}
+
+// The general page shows another slot of a group without making it current
+// and writes its comment to the shown register; a details page loads a
+// reference file into its group, which is then shown and active; Load All
+// brings a saved group file back.
+TEST_F(ReferencesInProgram, InformationSheetEditsLoadsAndReloads) {
+  RunWithNoise(600);
+  Command(32919);  // A1
+  Command(32920);  // B1
+  Command(32944);
+  Command(32944);  // B3
+  Command(32920);
+  Command(32944);
+  Command(32944);  // B1 again
+  ASSERT_TRUE(Reg(0, 1, 2).HoldsTrace());
+  std::snprintf(Reg(0, 1, 2).trace.comment, 80, "%s", "Sub");
+  ASSERT_TRUE(Reg(0, 0, 0).refsave((dir + "/a.ref").c_str(), app.RefRegisterHost()));
+  ASSERT_EQ(app.saverefs((dir + "/all.rgp").c_str(), "all of them"), 1);
+  std::string bLabel, bComment, preview;
+  ModalHandlers modals;
+  int files = 0;
+  modals.otherwise([&](HWND dialog) {
+    char caption[128] = "";
+    ::GetWindowTextA(dialog, caption, sizeof caption);
+    if (std::string(caption) == "Reference Trace Information") {
+      auto* sheet = static_cast<CPropertySheet*>(CWnd::FromHandlePermanent(dialog));
+      auto* general = static_cast<CTabRefInfo*>(sheet->GetPage(0));
+      general->SelectShownSlot(1, 2);
+      bLabel = katesting::ItemText(general->m_hWnd, 1257);
+      bComment = katesting::ItemText(general->m_hWnd, 254);
+      katesting::SetItemText(general->m_hWnd, 248, "Kick");
+      sheet->SetActivePage(3);  // C
+      auto* c = static_cast<CTabRefDetails*>(sheet->GetPage(3));
+      katesting::PressButton(c->m_hWnd, CTabRefDetails::kLoad);
+      EXPECT_TRUE(c->m_changed);
+      EXPECT_EQ(katesting::ItemText(c->m_hWnd, CTabRefDetails::kFileName), dir + "/a.ref");
+      EXPECT_EQ(katesting::ItemText(c->m_hWnd, CTabRefDetails::kFileVersion), "5.00");
+      sheet->PressButton(IDOK);
+      return;
+    }
+    ++files;
+    if (HWND child = katesting::FileDialogTemplateChild(dialog, 1278)) {
+      HWND list = ::GetDlgItem(dialog, lst1);
+      const LRESULT i = ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>("a.ref"));
+      ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+      ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(lst1, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+      preview = katesting::ItemText(child, 1279) + " " + katesting::ItemText(child, 1281);
+    }
+    katesting::SetItemText(dialog, edt1, dir + (files == 1 ? "/a.ref" : "/all.rgp"));
+    katesting::PressButton(dialog, IDOK);
+  });
+  std::snprintf(app.m_lastRefDir, sizeof app.m_lastRefDir, "%s", dir.c_str());
+  Command(CKaView::kCmdRefInfo);
+  EXPECT_EQ(bLabel, "B3:");
+  EXPECT_EQ(bComment, "Sub");
+  EXPECT_EQ(app.m_refSlots[0][1], 0);
+  EXPECT_STREQ(Reg(0, 0, 0).trace.comment, "Kick");
+  EXPECT_EQ(preview, "44100 5.00");
+  ASSERT_TRUE(Reg(0, 2, 0).HoldsTrace());
+  EXPECT_EQ(app.m_refGroup, 2);
+  EXPECT_TRUE(Drawn(4));
+  EXPECT_EQ(std::string(app.m_lastRefDir), dir);
+
+  // Load All: the saved group replaces every register, after the question.
+  Reg(0, 0, 0).Free();
+  modals.otherwise([&](HWND dialog) {
+    char caption[128] = "";
+    ::GetWindowTextA(dialog, caption, sizeof caption);
+    if (std::string(caption) == "Reference Trace Information") {
+      auto* sheet = static_cast<CPropertySheet*>(CWnd::FromHandlePermanent(dialog));
+      katesting::PressButton(sheet->GetPage(0)->m_hWnd, CTabRefInfo::kLoadAll);
+      sheet->PressButton(IDOK);
+      return;
+    }
+    katesting::SetItemText(dialog, edt1, dir + "/all.rgp");
+    katesting::PressButton(dialog, IDOK);
+  });
+  app.answers = {IDYES};
+  Command(CKaView::kCmdRefInfo);
+  EXPECT_TRUE(Reg(0, 0, 0).HoldsTrace());
+  EXPECT_FALSE(Reg(0, 2, 0).HoldsTrace());
+  EXPECT_TRUE(Reg(0, 1, 2).HoldsTrace());
+}
+
+// While the references are hidden the bar's slot lights are disabled and a
+// click on one changes nothing.
+TEST_F(ReferencesInProgram, SlotLightsFollowTheEnableRule) {
+  RunWithNoise(600);
+  Command(32919);
+  frame->Bar(kBottomBar).SelectRefSlot(1236 + 2);
+  EXPECT_EQ(app.m_refSlots[0][0], 2);
+  EXPECT_EQ(BarText(kBottomBar, bar_id::kRefLabel), "A3");
+  Command(CKaView::kCmdHideAllRefs);
+  EXPECT_FALSE(frame->RefLight(0).GetEnabled());
+  frame->Bar(kBottomBar).SelectRefSlot(1236);
+  EXPECT_EQ(app.m_refSlots[0][0], 2);
+  Command(CKaView::kCmdHideAllRefs);
+  EXPECT_TRUE(frame->RefLight(0).GetEnabled());
+  frame->Bar(kBottomBar).SelectRefSlot(1236);
+  EXPECT_EQ(app.m_refSlots[0][0], 0);
+  EXPECT_TRUE(Drawn(2));
+}
