@@ -8,6 +8,7 @@
 #include <MainFrameBarIds.h>
 #include <NumberDlg.h>
 #include <RefInfoSheet.h>
+#include <RefTraceEditorDlg.h>
 #include <TabRefDetails.h>
 #include <TabRefInfo.h>
 #include <afx/CPropertySheet.h>
@@ -575,4 +576,55 @@ TEST_F(ReferencesInProgram, SlotLightsFollowTheEnableRule) {
   frame->Bar(kBottomBar).SelectRefSlot(1236);
   EXPECT_EQ(app.m_refSlots[0][0], 0);
   EXPECT_TRUE(Drawn(2));
+}
+
+// A capture asks for its comment unless captures start without one; the
+// comment goes to the reference, its register and the bar.
+TEST_F(ReferencesInProgram, CaptureAsksForTheCommentUnlessCommentsAreCleared) {
+  RunWithNoise(600);
+  app.m_bClearRefComment = 0;
+  ModalHandlers modals;
+  int asked = 0;
+  modals.on(115, [&](HWND dialog) {
+    ++asked;
+    katesting::SetItemText(dialog, 1108, "Stage left");
+    katesting::PressButton(dialog, IDOK);
+  });
+  Command(32919);
+  EXPECT_EQ(asked, 1);
+  EXPECT_STREQ(Reg(0, 0, 0).trace.comment, "Stage left");
+  EXPECT_STREQ(app.RefInput(0)->GetComment(), "Stage left");
+  EXPECT_EQ(BarText(kBottomBar, bar_id::kRefComment), "Stage left");
+  EXPECT_FALSE(app.m_bBusy);
+}
+
+// "Edit" on a details page closes the sheet and opens the trace editor on
+// that register; while the editor is open the information command does nothing.
+TEST_F(ReferencesInProgram, DetailsPageOpensTheTraceEditorAfterTheSheet) {
+  RunWithNoise(200);
+  Command(CKaView::kCmdControlTransfer);
+  Pump(600);
+  Command(32919);
+  ASSERT_EQ(Reg(1, 0, 0).trace.fftSize, 0xFFFF);
+  ModalHandlers modals;
+  int sheets = 0;
+  bool editShown = false;
+  modals.otherwise([&](HWND dialog) {
+    ++sheets;
+    auto* sheet = static_cast<CPropertySheet*>(CWnd::FromHandlePermanent(dialog));
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(1);
+    HWND page = sheet->GetPage(1)->m_hWnd;
+    editShown = ::IsWindowVisible(::GetDlgItem(page, CTabRefDetails::kEdit)) != 0;
+    katesting::PressButton(page, CTabRefDetails::kEdit);
+  });
+  Command(CKaView::kCmdRefInfo);
+  EXPECT_EQ(sheets, 1);
+  EXPECT_TRUE(editShown);
+  ASSERT_NE(CRefTraceEditorDlg::OpenEditor(), nullptr);
+  EXPECT_EQ(CRefTraceEditorDlg::OpenEditor()->m_reg, &Reg(1, 0, 0));
+  Command(CKaView::kCmdRefLabel);
+  EXPECT_EQ(sheets, 1);
+  CRefTraceEditorDlg::OpenEditor()->DestroyWindow();
+  katesting::PumpPending();
 }
