@@ -55,15 +55,7 @@ protected:
     RunningProgram::TearDown();
     std::filesystem::remove_all(dir);
   }
-  bool Enabled(UINT id) {
-    struct Probe : CCmdUI {
-      bool enabled = true;
-      void Enable(BOOL on) override { enabled = on != 0; }
-    } probe;
-    probe.m_nID = id;
-    probe.DoUpdate(frame, FALSE);
-    return probe.enabled;
-  }
+  bool Enabled(UINT id) { return FrameEnablesCommand(frame, id); }
   CRefRegister& Reg(int bank, int group, int slot) { return app.m_refRegisters[bank][group * 4 + slot]; }
   // The graph draws a display slot (it has a data set).
   bool Drawn(int slot) { return view->GetGraph1() && view->GetGraph1()->TraceSet(slot) != 0; }
