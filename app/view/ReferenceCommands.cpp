@@ -250,7 +250,6 @@ void CKaView::OnUpdateEraseGroup(CCmdUI* ui) { ui->Enable(!Impulse() && !Hidden(
 void CKaView::eraseAllRefs(int refresh) {
   CKaApp* app = App();
   ++busy;
-  const BYTE mode = app->m_programMode;
   for (int n = 0; n < 5; ++n) {
     hideRef(n);
     for (int bank = 0; bank < 2; ++bank) {
@@ -261,7 +260,6 @@ void CKaView::eraseAllRefs(int refresh) {
       app->m_refSlots[bank][n] = 0;
     }
   }
-  app->m_programMode = mode;
   for (auto& bank : app->m_refRegisters)
     for (CRefRegister& reg : bank) reg.Free();
   if (app->m_refGroup != -1) newRef(app->m_refGroup, 1, 0);

@@ -228,10 +228,17 @@ TEST_F(ReferencesInProgram, SubtractModeNeedsAMatchingReferenceAndHidesIt) {
   EXPECT_EQ(app.shown.back(), "Subtract mode requires a captured reference trace.");
   Command(CKaView::kCmdCaptureRef);
   ASSERT_TRUE(Reg(1, 0, 0).HoldsTrace());
+  // The stored reference lies 6 dB above the loopback's flat response.
+  for (double& v : Reg(1, 0, 0).magnitude) v += 6.0;
+  frame->Bar(kBottomBar).SelectRefSlot(1236);
   ASSERT_TRUE(Drawn(2));
   Command(CKaView::kCmdSubtract);
   EXPECT_TRUE(ViewState().subtract);
   EXPECT_FALSE(Drawn(2));
+  Pump(600);
+  // The loopback's flat 0 dB transfer function has the reference taken off.
+  const CKaTrace* live = app.m_pTraces[1];
+  EXPECT_NEAR(live->y[live->numPoints / 2], -6.0, 1.0);
   EXPECT_FALSE(Enabled(CKaView::kCmdCaptureRef));
   EXPECT_NE(view->GetGraph1()->XTitleText().find("[SUB A1]"), std::string::npos);
   Command(CKaView::kCmdSubtract);
