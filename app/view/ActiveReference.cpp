@@ -3,6 +3,7 @@
 // transfer reference off the live transfer function instead of drawing it).
 #include "KaView.h"
 #include "ViewAppPeers.h"
+#include "ViewDialogHosts.h"
 #include "ViewState.h"
 
 #include <Graphs.h>
@@ -96,7 +97,7 @@ void CKaView::OnRefInfo() {
   if (outcome.editGroup >= 0) {
     CRefRegister* reg =
         &app->m_refRegisters[1][outcome.editGroup * CRefRegister::kSlotsPerGroup + (outcome.editSlot & 3)];
-    if (!CRefTraceEditorDlg::Open(nullptr, reg, outcome.editGroup))
+    if (!CRefTraceEditorDlg::Open(nullptr, ViewRefEditorHost(), reg, outcome.editGroup))
       _log(128, "CKaView::OnRefInfo:  Failed to create RefEdit window.\n");
   }
 }

@@ -109,7 +109,7 @@ void CKaView::createRef(int n, int fromTimedAverage) {
       CRefInput* all[4] = {};
       for (int g = 0; g < 4; ++g) all[g] = app->RefInput(g);
       app->m_bBusy = 1;
-      CRefAverageDlg dialog(all, this);
+      CRefAverageDlg dialog(all, app->IsTransferMode() ? app->m_bUseTRef : app->m_bUseRef, this);
       if (dialog.DoModal() != IDOK || dialog.m_count < 2) {
         app->m_bBusy = 0;
         return;
@@ -325,9 +325,11 @@ void CKaView::OnRefComment() {
   const int n = app->m_refGroup;
   CRefInput* input = app->RefInput(n);
   ModalBusy modal;
-  CRefCommentDlg dialog(this);
+  CRefCommentDlg dialog(app->CurrentRefComments(), app->RefCommentAnchor(), this);
   dialog.m_comment = input->GetComment();
   if (dialog.DoModal() != IDOK) return;
+  // The comment also joins the mode's list of earlier comments.
+  app->ApplyRefComment(dialog.m_comment);
   char text[80];
   std::snprintf(text, sizeof text, "%.79s", static_cast<const char*>(dialog.m_comment));
   input->SetComment(text);
