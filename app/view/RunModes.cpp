@@ -102,6 +102,8 @@ void CKaView::newRunMode() {
   ++busy;
   mouseQuiet = 1;
   extentValid = 0;
+  // A rebuilt graph shows its references again.
+  ViewState().refsHidden = 0;
   const bool transfer = app->IsTransferMode();
   if (transfer) {
     app->m_fftsize0 = app->m_fftTransfer;
