@@ -1,7 +1,8 @@
 # Helpers shared by every module's CMakeLists.txt.
 
 # ka_add_test(<name> SOURCES <files...> LIBS <targets...> [RESOURCE_LOCK <name>])
-# A GoogleTest executable run by CTest. Test binaries live outside the program folder.
+# A GoogleTest executable run by CTest (with the test registry of testing/ at hand).
+# Test binaries live outside the program folder.
 # Tests that share a RESOURCE_LOCK (e.g. "xserver" for the X11 tests) never run at once.
 function(ka_add_test name)
   if(NOT KA_TESTS)
@@ -9,7 +10,7 @@ function(ka_add_test name)
   endif()
   cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} katesting_registry GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(lock)
   if(T_RESOURCE_LOCK)

@@ -8,7 +8,6 @@
 #include "engine_log.h"
 #include "kainput.h"
 #include "safe_log.h"
-#include "window_share.h"
 
 CKaTrace::CKaTrace(CTraceHost* host) : m_host(host) { KA_LOG(kLogTrace, "CKaTrace::constructor \n"); }
 
@@ -82,21 +81,19 @@ void CKaTrace::ResetAverage() {
 void CKaTrace::BandLevels(const double* levels, double* out) {
   const int n = input->GetNumBins();
   const double binWidth = (input->GetSampleRate() / 2.0) / n;
-  std::vector<double> power(static_cast<size_t>(n));
-  // A bin without data adds nothing to its bands.
-  for (int k = 0; k < n; ++k) power[k] = levels[k] == kNoData ? 0.0 : std::pow(10.0, levels[k] / 10.0);
+  weights.Fit(*band, n, binWidth);
+  // Only the bins some band can reach are turned into power; a bin without
+  // data adds nothing to its bands.
+  power.resize(static_cast<size_t>(std::max(n, 0)));
+  for (int k = weights.Lowest(); k < weights.Highest(); ++k)
+    power[k] = levels[k] == kNoData ? 0.0 : std::pow(10.0, levels[k] / 10.0);
+  const double* w = weights.Weights();
   for (int i = 0; i < band->count; ++i) {
-    const double lo = band->low[i] / binWidth, hi = band->high[i] / binWidth;
-    const int first = std::max(1, int(std::floor(lo - 11.0)));
-    const int end = std::min(n - 1, int(std::ceil(hi + 11.0)));
+    const BandWeights::Band& b = weights.Bands()[static_cast<size_t>(i)];
+    const double* wk = w + b.at;
     double sum = 0.0;
-    for (int k = first; k < end; ++k) {
-      if (power[k] == 0.0) continue;
-      if (k - 12 > lo && k + 12 < hi)
-        sum += power[k];
-      else
-        sum += power[k] * windowShare(std::max(k - 12.0, lo) - k, std::min(k + 12.0, hi) - k);
-    }
+    for (int k = b.first; k < b.end; ++k, ++wk)
+      if (power[k] != 0.0) sum += power[k] * *wk;
     out[i] = sum == 0.0 ? kNoData : 10.0 * safeLog10(sum);
   }
 }

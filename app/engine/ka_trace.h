@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "band_weights.h"
 #include "trace_host.h"
 
 struct BandTable;
@@ -58,4 +59,6 @@ class CKaTrace {
   void ComparePower();
 
   CTraceHost* m_host;
+  BandWeights weights;        // of the band table in use, kept between frames
+  std::vector<double> power;  // the bins' power of the frame being banded
 };

@@ -184,6 +184,8 @@ int CRefFile::Read(const char* path) {
   return 1;
 }
 
+void ParseRefHeader(const uint8_t* raw, RefHeader& out) { ParseHeader(raw, out); }
+
 int CRefFile::Read(FILE* file) {
   unset();
   uint8_t generic[28];

@@ -67,6 +67,10 @@ private:
   FILE* m_file = nullptr;
 };
 
+// The 136 bytes of a stored reference header (tag "REFH") as a RefHeader; the
+// comment is cut to its field.
+void ParseRefHeader(const uint8_t* raw, RefHeader& out);
+
 // The values of a trace: bins per array for a header, 0 when the header
 // describes no array the program can hold (a banded trace counts 241 bins,
 // or 161 in the older band layout; a narrow-band FFT at least 2 points).

@@ -22,9 +22,16 @@ constexpr char kDontChange[] = "<Don't Change>";
 CTqeqHost::CTqeqHost(CHostServices& services) : m_services(services) {}
 
 CTqeqHost::~CTqeqHost() {
-  // The plug-ins were released at Term: the records go without calling them.
+  // The plug-ins were released at Term: the records go without calling them
+  // (a plug-in's library may be gone by now).
   m_pCurrentType = nullptr;
   m_pCurrentDevice = nullptr;
+  for (DeviceType& type : m_types) {
+    type.panel.detach();
+    type.crossover.detach();
+    type.device2.detach();
+    type.device.detach();
+  }
   m_types.clear();
   m_devices.clear();
   CloseMidi();
@@ -44,14 +51,11 @@ void CTqeqHost::AddType(DiscoveredPlugin& plugin) {
   if (device) {
     // Made in place: its address is the cookie the plug-in keeps.
     type = &m_types.emplace_front();
-    type->device = device;
+    type->device = ComPtr<IEqDevice>(device);
     if (device->Init(HostFace(), reinterpret_cast<EqHostCookie>(type)) < 0 ||
-        FAILED(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&type->panel))) ||
-        FAILED(device->QueryInterface(IID_IEqCrossover, reinterpret_cast<void**>(&type->crossover)))) {
-      if (type->crossover) type->crossover->Release();
-      if (type->panel) type->panel->Release();
-      device->Release();
-      m_types.pop_front();
+        FAILED(device->QueryInterface(IID_IEqPanel, type->panel.put_void())) ||
+        FAILED(device->QueryInterface(IID_IEqCrossover, type->crossover.put_void()))) {
+      m_types.pop_front();  // releases what it holds
       type = nullptr;
     }
   }
@@ -61,8 +65,7 @@ void CTqeqHost::AddType(DiscoveredPlugin& plugin) {
     m_services.HostMessageBox(text, MB_OK);
     return;
   }
-  if (FAILED(device->QueryInterface(IID_IEqDevice2, reinterpret_cast<void**>(&type->device2))))
-    type->device2 = nullptr;
+  if (FAILED(device->QueryInterface(IID_IEqDevice2, type->device2.put_void()))) type->device2.reset();
   type->panel->SetHost2(Host2Face());
   DWORD size = 0;
   if (SUCCEEDED(device->GetMaxMessageSize(&size)) && size > m_midiBufferSize) m_midiBufferSize = size;
@@ -72,15 +75,10 @@ void CTqeqHost::Term() {
   Close();
   if (m_bConfigLoaded) SaveCfg();
   for (DeviceType& record : m_types) {
-    DeviceType* type = &record;
-    if (type->panel) type->panel->Release();
-    if (type->crossover) type->crossover->Release();
-    if (type->device2) type->device2->Release();
-    if (type->device) type->device->Release();
-    type->panel = nullptr;
-    type->crossover = nullptr;
-    type->device2 = nullptr;
-    type->device = nullptr;
+    record.panel.reset();
+    record.crossover.reset();
+    record.device2.reset();
+    record.device.reset();
   }
   // No plug-in is called after this: the current selection is forgotten with them.
   m_pCurrentType = nullptr;

@@ -157,7 +157,7 @@ CString ExternalDevice::GetPresetUsage(CHostServices& services, const char* chan
 void CTqeqHost::RemoveAllDevices() {
   m_pendingSwitch = false;
   if (m_pCurrentType && m_pCurrentType->device) {
-    IEqDevice* device = m_pCurrentType->device;
+    IEqDevice* device = m_pCurrentType->device.get();
     if (device->IsSystemControlOpen() == 0) device->CloseSystemControl();
     device->CancelRequests();
     device->Close();
@@ -200,7 +200,7 @@ void CTqeqHost::RemoveDevice(ExternalDevice* device) {
   if (device == m_pCurrentDevice) {
     // The plug-in must not keep working on a record that is gone.
     if (m_pCurrentType && m_pCurrentType->device) {
-      IEqDevice* plugin = m_pCurrentType->device;
+      IEqDevice* plugin = m_pCurrentType->device.get();
       if (plugin->IsSystemControlOpen() == 0) plugin->CloseSystemControl();
       plugin->CancelRequests();
       plugin->Close();

@@ -63,16 +63,21 @@ WizardNode* StartByName(WizardFolder& folder, const char* name) {
 
 void ReleaseFolder(WizardFolder& folder) {
   for (WizardFolder& child : folder.children) ReleaseFolder(child);
-  for (WizardNode& node : folder.wizards) {
-    if (node.wizard) node.wizard->Release();
-    node.wizard = nullptr;
-  }
+  for (WizardNode& node : folder.wizards) node.wizard.reset();
+}
+
+// Forgets every wizard without calling it (its library may be gone).
+void ForgetFolder(WizardFolder& folder) {
+  for (WizardFolder& child : folder.children) ForgetFolder(child);
+  for (WizardNode& node : folder.wizards) node.wizard.detach();
 }
 }  // namespace
 
 CWizards::CWizards(CHostServices& services) : m_services(services) {}
 
-CWizards::~CWizards() = default;
+CWizards::~CWizards() {
+  if (m_pRoot) ForgetFolder(*m_pRoot);
+}
 
 int CWizards::Init() {
   if (!m_pRoot) m_pRoot = std::make_unique<WizardFolder>();
@@ -113,7 +118,7 @@ void CWizards::AddWizard(WizardFolder* folder, DiscoveredPlugin& plugin) {
   bool matches = versionOk && std::strcmp(version, kProgramVersion) == 0;
   bool nameOk = matches && wizard->GetName(&name) >= 0 && name;
   if (nameOk) {
-    node->wizard = wizard;
+    node->wizard = ComPtr<IWizard>(wizard);
     node->name = name;
     node->number = m_accepted++;
     return;

@@ -8,6 +8,7 @@
 
 #include <afx/CString.h>
 #include <plugins/wizard.h>
+#include <win32/com_ptr.h>
 
 #include <list>
 #include <memory>
@@ -16,7 +17,7 @@
 struct WizardNode {
   CString name;
   int number = 0;
-  IWizard* wizard = nullptr;  // one reference, released at CWizards::Term
+  ComPtr<IWizard> wizard;  // one reference, released at CWizards::Term
 };
 
 // One folder of the tree; the root stands for "Wizards" itself (empty name).

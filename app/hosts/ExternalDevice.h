@@ -6,6 +6,7 @@
 #include <afx/CString.h>
 #include <plugins/eq_device.h>
 #include <plugins/minor_device.h>
+#include <win32/com_ptr.h>
 
 #include <list>
 
@@ -16,10 +17,11 @@ class CHostServices;
 constexpr int kDeviceConfigSize = 1024;
 
 struct DeviceType {
-  IEqDevice* device = nullptr;       // one reference, released at CTqeqHost::Term
-  IEqPanel* panel = nullptr;         // required
-  IEqCrossover* crossover = nullptr; // required
-  IEqDevice2* device2 = nullptr;     // optional
+  // One reference each, released at CTqeqHost::Term.
+  ComPtr<IEqDevice> device;
+  ComPtr<IEqPanel> panel;          // required
+  ComPtr<IEqCrossover> crossover;  // required
+  ComPtr<IEqDevice2> device2;      // optional
 };
 
 class ExternalDevice {

@@ -103,6 +103,8 @@ public:
   // Reference groups (".rgp"): both banks with their tables; 1 when saved.
   int saverefs(const char* path, const char* description);
   void loadrefs(const char* path);
+  // The group file reads whole (head, tables and every image it lists); nothing changes.
+  int IsReadableRefGroup(const char* path);
   // At exit: the comment lists and "System\$lastexit.rgp"; at start-up they
   // come back and the application counts as started.
   void saveExitRefs();

@@ -188,13 +188,16 @@ COLORREF CKaApp::GetLiveTraceColor() {
 void CKaApp::setTraceColors() {
   if (!m_pCurrentScheme) return;
   const COLORREF* colors = m_pCurrentScheme->m_colors;
+  using namespace engine_trace;
+  // Colours 0 and 1 the live channels, 2 to 6 the references, 16 the time
+  // window, 21 the transfer function.
   auto colorOf = [&](int trace) -> int {
-    if (trace == 1 && IsTransferMode()) return 21;
-    if (trace <= 6) return trace;
-    if (trace == 7 || trace == 16) return 16;
-    if (trace == 8 || trace == 9) return trace - 8;
-    if (trace == 10) return 21;
-    return trace - 9;  // traces 11 to 15: colours 2 to 6
+    if (trace == kLive1 && IsTransferMode()) return 21;
+    if (trace < kLiveWindowed) return trace;
+    if (trace == kLiveWindowed || trace == kLivePhaseWindowed) return 16;
+    if (trace == kPeakHold0 || trace == kPeakHold1) return trace - kPeakHold0;
+    if (trace == kLivePhase) return 21;
+    return trace - kFirstRefPhase + kFirstRef;  // the references' phases: the references' colours
   };
   auto logColors = [&](const char* format) {
     int c[6] = {};
@@ -202,7 +205,7 @@ void CKaApp::setTraceColors() {
     _log(128, format, c[0], c[1], c[2], c[3], c[4], c[5]);
   };
   logColors("setTraceColors before %d %d %d %d %d %d \n");
-  for (int i = 0; i < 17; ++i)
+  for (int i = 0; i < kCount; ++i)
     if (m_pTraces[i]) m_pTraces[i]->colour = static_cast<int32_t>(colors[colorOf(i)]);
   logColors("setTraceColors after %d %d %d %d %d %d \n");
 }

@@ -38,19 +38,18 @@ int CKaApp::initializeoctaves() {
 int CKaApp::AllocateEngine() {
   _log(128, "InitInstance: before input allocation\n");
   m_engineHost.SyncSettings();
-  m_pInputs[0] = new (std::nothrow) CMMInput(&m_engineHost);
-  if (!m_pInputs[0]) {
+  m_pInputs[engine_input::kLive] = new (std::nothrow) CMMInput(&m_engineHost);
+  if (!m_pInputs[engine_input::kLive]) {
     AppMessageBox("Failed to allocate multi-media input 0\n", MB_OK);
     return 0;
   }
-  for (int i = 1; i <= 10; ++i) {
+  for (int i = engine_input::kFirstSpectrumRef; i < engine_input::kCount; ++i) {
     auto* reference = new (std::nothrow) CRefInput(&m_engineHost, m_pOctaves);
     if (!reference) {
       AppMessageBox("Failed to allocate reference input \n", MB_OK);
       return 0;
     }
-    // Inputs 1 to 5 hold spectrum references, 6 to 10 transfer references.
-    reference->SetMode(i <= 5 ? CKaInput::kModeSpectrum : CKaInput::kModeTransfer);
+    reference->SetMode(i < engine_input::kFirstTransferRef ? CKaInput::kModeSpectrum : CKaInput::kModeTransfer);
     m_pInputs[i] = reference;
   }
   for (CKaTrace*& trace : m_pTraces) {
@@ -65,18 +64,18 @@ int CKaApp::AllocateEngine() {
     AppMessageBox("Failed to allocate the sound-level meter\n", MB_OK);
     return 0;
   }
-  m_pTraces[0]->peakHold = m_pTraces[8];
-  m_pTraces[1]->peakHold = m_pTraces[9];
+  m_pTraces[engine_trace::kLive0]->peakHold = m_pTraces[engine_trace::kPeakHold0];
+  m_pTraces[engine_trace::kLive1]->peakHold = m_pTraces[engine_trace::kPeakHold1];
   _log(128, "InitInstance: after trace allocation\n");
   setTraceColors();
-  m_pTraces[0]->offset = m_shift0;
-  m_pTraces[1]->offset = m_shift1;
+  m_pTraces[engine_trace::kLive0]->offset = m_shift0;
+  m_pTraces[engine_trace::kLive1]->offset = m_shift1;
   return 1;
 }
 
 void CKaApp::SetUpLiveInput() {
   _log(128, "InitInstance: before MM setFFT call\n");
-  CKaInput* live = m_pInputs[0];
+  CKaInput* live = m_pInputs[engine_input::kLive];
   if (!live) return;
   if (live->setFFT(static_cast<uint32_t>(m_samplerate0), m_fftsize0, static_cast<uint16_t>(m_fftsize0 / 2)) != 0)
     return;
@@ -86,25 +85,25 @@ void CKaApp::SetUpLiveInput() {
 }
 
 void CKaApp::InitLiveTraces() {
-  CKaInput* live = m_pInputs[0];
+  CKaInput* live = m_pInputs[engine_input::kLive];
   if (live && live->IsValid()) {
     live->active = 1;
-    m_pTraces[0]->NewInput(CKaTrace::kTypeLive, 0, 0, 1);
-    m_pTraces[1]->NewInput(CKaTrace::kTypeLive, 0, 1, 1);
-    m_pTraces[7]->NewInput(CKaTrace::kTypeLiveTimeWindowed, 0, 1, 1);
+    m_pTraces[engine_trace::kLive0]->NewInput(CKaTrace::kTypeLive, 0, 0, 1);
+    m_pTraces[engine_trace::kLive1]->NewInput(CKaTrace::kTypeLive, 0, 1, 1);
+    m_pTraces[engine_trace::kLiveWindowed]->NewInput(CKaTrace::kTypeLiveTimeWindowed, 0, 1, 1);
   } else {
     if (live) live->active = 0;
-    m_pTraces[0]->NewInput(CKaTrace::kTypeUnbound, 0, 0, 1);
-    m_pTraces[1]->NewInput(CKaTrace::kTypeUnbound, 0, 1, 1);
-    m_pTraces[7]->NewInput(CKaTrace::kTypeUnbound, 0, 1, 1);
+    m_pTraces[engine_trace::kLive0]->NewInput(CKaTrace::kTypeUnbound, 0, 0, 1);
+    m_pTraces[engine_trace::kLive1]->NewInput(CKaTrace::kTypeUnbound, 0, 1, 1);
+    m_pTraces[engine_trace::kLiveWindowed]->NewInput(CKaTrace::kTypeUnbound, 0, 1, 1);
   }
-  m_pTraces[8]->NewInput(CKaTrace::kTypeUnbound, 0, 0, 1);
-  m_pTraces[9]->NewInput(CKaTrace::kTypeUnbound, 0, 1, 1);
+  m_pTraces[engine_trace::kPeakHold0]->NewInput(CKaTrace::kTypeUnbound, 0, 0, 1);
+  m_pTraces[engine_trace::kPeakHold1]->NewInput(CKaTrace::kTypeUnbound, 0, 1, 1);
   m_pPeers->RefreshBarControls();
   m_pPeers->RefreshBarControls();
 }
 
-CMMInput* CKaApp::LiveInput() { return static_cast<CMMInput*>(m_pInputs[0]); }
+CMMInput* CKaApp::LiveInput() { return static_cast<CMMInput*>(m_pInputs[engine_input::kLive]); }
 
 int CKaApp::OnWimData(HWAVEIN handle, WAVEHDR* header) {
   CMMInput* live = LiveInput();

@@ -88,9 +88,10 @@ bool CKaEngineHost::IsSubtractMode() { return m_app.m_pPeers->IsSubtractMode() !
 
 CKaInput* CKaEngineHost::ActiveTransferReference() {
   if (!m_app.IsTransferMode()) return nullptr;
-  int active = m_app.GetActiveRef();
-  // Display traces 2 to 6 are the references A to E of the mode.
-  return active >= 2 && active <= 6 ? m_app.m_pInputs[6 + active - 2] : nullptr;
+  // The active group's reference: in subtract mode it is not drawn, so it is
+  // not among the active traces.
+  const int group = m_app.m_refGroup;
+  return group >= 0 && group <= 4 ? m_app.m_pInputs[6 + group] : nullptr;
 }
 
 void CKaEngineHost::LeaveSubtractMode() { m_app.m_pPeers->LeaveSubtractMode(); }
@@ -118,7 +119,7 @@ void CKaEngineHost::StopAnalyzer() { m_app.m_pPeers->StopAnalyzer(); }
 void CKaEngineHost::ShowStringMessage(unsigned id, const char* arg) { m_app.AppMessageBoxFmt2(id, arg, ""); }
 const COctaveTables* CKaEngineHost::Octaves() { return m_app.m_pOctaves; }
 
-CKaInput* CKaEngineHost::LiveInput() { return m_app.m_pInputs[0]; }
+CKaInput* CKaEngineHost::LiveInput() { return m_app.m_pInputs[engine_input::kLive]; }
 
 CKaInput* CKaEngineHost::ReferenceInput(int index) {
   if (index < 0 || index >= 5) return nullptr;

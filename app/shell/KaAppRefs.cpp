@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -112,6 +113,23 @@ void CKaApp::loadrefs(const char* path) {
   m_pPeers->NewCoherenceTrace();
   m_pPeers->ApplyAxisRanges(1);
   EndWaitCursor();
+}
+
+int CKaApp::IsReadableRefGroup(const char* path) {
+  RefGroupReader reader;
+  if (!reader.Open(path)) return 0;
+  const BYTE mode = m_programMode;
+  int wanted = 0, read = 0, noteShown = 1;
+  for (int bank = 0; bank < 2; ++bank) {
+    // The images are checked against the mode of their bank, into scratch registers.
+    m_programMode = static_cast<BYTE>(bank + 1);
+    auto scratch = std::make_unique<CRefRegister[]>(CRefRegister::kBankSize);
+    for (int i = 0; i < CRefRegister::kBankSize; ++i) wanted += reader.tables.present[bank][i] == 1 ? 1 : 0;
+    reader.ReadBank(bank, scratch.get(), RefRegisterHost(), &noteShown, [&](int) { ++read; });
+  }
+  m_programMode = mode;
+  reader.Close();
+  return read == wanted;
 }
 
 void CKaApp::saveExitRefs() {

@@ -97,15 +97,15 @@ void CKaApp::AfterKeyLoaded(const char* key) {
 }
 
 void CKaApp::ResetRunState() {
-  m_programMode = 1;
+  m_programMode = kSpectrumMode;
   m_bImpulse = 0;
   m_bImpulseChosen = 0;
-  m_specPane[0] = 1;
-  m_specPane[1] = 0;
-  m_xferPane[0] = 5;
-  m_xferPane[1] = 0;
-  m_pPeers->RtaDrawingStatus(1, 0, 0);
-  m_pPeers->RtaDrawingStatus(5, 0, 1);
+  m_specPane[0] = kPaneRta;
+  m_specPane[1] = kPaneNone;
+  m_xferPane[0] = kPaneMagnitude;
+  m_xferPane[1] = kPaneNone;
+  m_pPeers->RtaDrawingStatus(kPaneRta, kPaneNone, 0);
+  m_pPeers->RtaDrawingStatus(kPaneMagnitude, kPaneNone, 1);
   for (short i = 0; i < 10; ++i) m_mruSpec[i] = m_mruXfer[i] = i;
   m_bShowLiveTransfer = 1;
   m_bTimeWindowSelected = 0;

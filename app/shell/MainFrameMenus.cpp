@@ -25,6 +25,7 @@ constexpr char kSwitchersMenu[] = "&Switchers";
 constexpr char kHelpMenu[] = "&Help";
 constexpr char kWizardsMenu[] = "&Wizards";
 constexpr UINT kConfigureDevices = 32957;
+constexpr UINT kSpecial = 33082;  // the view's Special command
 constexpr UINT kConfigureSwitchers = 33139;
 constexpr UINT kExternalDeviceMode = 32906;
 constexpr UINT kFirstPresetItem = 33023;
@@ -190,6 +191,7 @@ void CMainFrame::TrackDevicesPopup(int x, int y, UINT flags) {
   CMenu popup;
   if (!popup.CreatePopupMenu()) return;
   FillDevicesMenu(m_pHosts ? m_pHosts->Devices() : nullptr, &popup);
+  popup.AppendMenu(MF_STRING, kSpecial, "特殊");
   TrackPopup(popup, x, y, flags);
 }
 

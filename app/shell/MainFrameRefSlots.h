@@ -4,6 +4,8 @@
 #include "KaApp.h"
 #include "MainFrame.h"
 
+#include <KaView.h>
+
 class CMainFrame::RefSlots : public RefSlotOwner {
 public:
   explicit RefSlots(CMainFrame& frame) : m_frame(frame) {}
@@ -12,10 +14,9 @@ public:
     return app ? static_cast<int*>(app->m_refSelected) : nullptr;
   }
   void RefreshControls() override { m_frame.UpdateAllControls(); }
-  void ShowRefSlot(int group, int) override {
-    // Hiding, reloading and showing the group's reference trace belong to
-    // the view, which does not offer them yet.
-    if (CKaApp* app = static_cast<CKaApp*>(AfxGetApp())) app->SetActiveRef(2 + group);
+  // The group shows the register of the new slot and becomes active.
+  void ShowRefSlot(int group, int slot) override {
+    if (CKaView* view = CKaView::GetView()) view->showRefSlot(group, slot);
     m_frame.UpdateRefLights(group);
   }
 

@@ -46,6 +46,8 @@ struct SettingDesc {
   // own, a whole number keeps its type's range and a real stays within
   // kSettingRealLimit.
   double lo = -HUGE_VAL, hi = HUGE_VAL;
+  // For values that must be one of a set (FFT sizes): one outside takes the default.
+  bool (*legal)(double) = nullptr;
 };
 
 // Every value in the order in which the load reads them.

@@ -11,6 +11,7 @@
 #include "KaView.h"
 #include "Page1.h"
 
+#include <CoherenceThresholdDlg.h>
 #include <KaApp.h>
 #include <ka_trace.h>
 
@@ -210,9 +211,17 @@ void CKaView::OnScalePopup() {
   popup.DestroyMenu();
 }
 
-// The Coherence Threshold window is not part of the view yet: the scale
-// buttons step the threshold meanwhile.
-void CKaView::showCoherenceThreshold() { _log(256, "view: the coherence threshold window is not available\n"); }
+// The modeless Coherence Threshold window on the coherence setting: every new
+// value shows at once. A second request only gives the open one the focus.
+void CKaView::showCoherenceThreshold() {
+  CKaApp* app = App();
+  const BOOL wasBusy = app->m_bBusy;
+  app->m_bBusy = 1;
+  CCoherenceThresholdDlg::Open(this, app->m_cohThreshold, [] {
+    if (CKaView* view = CKaView::GetView()) view->Update(0);
+  });
+  app->m_bBusy = wasBusy;
+}
 
 void CKaView::OnUpdateOctave(CCmdUI* ui) {
   CKaApp* app = App();

@@ -239,6 +239,13 @@ void Graphs::SetXTitle() {
     xTitleText = "Frequency (Hz)";
   } else {
     xTitleText = "Frequency (Hz)";
+    if (IsMagnitude() && ViewState().subtract) {
+      CString label;
+      app->GetRefRegisterLabel(label);
+      xTitleText += "[SUB ";
+      xTitleText += static_cast<LPCTSTR>(label);
+      xTitleText += "]";
+    }
     if (app->m_bPaused) xTitleText += " [PAUSED]";
   }
   ReplaceTitle(xTitle, xTitleText);

@@ -105,7 +105,7 @@ void Graphs::OnLButtonDown(HWND hwnd, bool shift, bool ctrl, int px, int py) {
   double xmin = 0, xmax = 0;
   GetXRange(&xmin, &xmax);
   if (x < std::min(xmin, xmax) || x > std::max(xmin, xmax)) return;
-  IEqDevice* device = type->device;
+  IEqDevice* device = type->device.get();
   const double sign = app->m_eqInverted ? -1.0 : 1.0;
   short handle = -1;
   if (!shift) {
@@ -121,7 +121,7 @@ void Graphs::OnLButtonDown(HWND hwnd, bool shift, bool ctrl, int px, int py) {
   } else if (device->AddFilter(static_cast<float>(x), static_cast<float>(sign * y), kAddedBandwidth) < 0) {
     app->AppMessageBox("No filters available.");
   }
-  updateFilters(device, type->crossover, type->device2, 1, 1);
+  updateFilters(device, type->crossover.get(), type->device2.get(), 1, 1);
   if (shift || Selection() < 0) return;
 
   // A drag starts on the selected handle: its box, widened away from where
@@ -161,7 +161,7 @@ void Graphs::DragFilter() {
   const double sign = App()->m_eqInverted ? -1.0 : 1.0;
   type->device->SetFreq(handle, static_cast<float>(x));
   type->device->SetGain(handle, static_cast<float>(sign * y));
-  updateFilters(type->device, type->crossover, type->device2, 1, 1);
+  updateFilters(type->device.get(), type->crossover.get(), type->device2.get(), 1, 1);
 }
 
 void Graphs::OnLButtonUp() {

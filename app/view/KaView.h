@@ -226,6 +226,7 @@ public:
   void setTimeWindow(double value);
   void OnTimeWindowUp();     // bar button 1566
   void OnTimeWindowDown();   // bar button 1567
+  void OnTimeWindowValue();  // bar button 1433: the value in the Number dialog
   void OnShowTimeWindow();   // 32823
   void OnTimeWindowTrace();  // bar button 1504
   void OnNcMode();            // 33011
@@ -282,6 +283,7 @@ public:
     kCmdNextCurve = 1625,
     kCmdTimeWindowUp = 1566,
     kCmdTimeWindowDown = 1567,
+    kCmdTimeWindowValue = 1433,
     kCmdTimeWindowTrace = 1504,
     kCmdShowTimeWindow = 32823,
     kCmdNcMode = 33011,
@@ -315,6 +317,9 @@ public:
   void OnCalculatedEqCurve();   // 32890
   void OnMidiProgramChange();   // 32960
   void OnSystemInfo();          // 32850
+  // Special (33082): every fourth choice opens the Special Options dialog.
+  void OnSpecial();
+  int m_specialCount = 0;
   // The device list (also the plug-ins' ShowDeviceList), the device bar.
   void showDeviceInfo();
   // The External Device Information dialog, running Add at once when asked.
@@ -333,6 +338,7 @@ public:
     kCmdDeviceModeButton = 1500,
     kCmdMidiProgramChange = 32960,
     kCmdSystemInfo = 32850,
+    kCmdSpecial = 33082,
     kCmdExternalDeviceInfo = 32957,
     kCmdExtDeviceButton = 1496,
     kCmdAboutExternalDevice = 33016,
@@ -434,6 +440,88 @@ public:
   void hideRef(int n);
   // Every showing reference again, E down to A.
   void reshowRefs();
+  // Every reference leaves the graphs (the status reads "none selected" when asked).
+  void hideRefTraces(int showStatus);
+  // Slot s of group n became current (the bar's slot light): the group shows
+  // that register and becomes active.
+  void showRefSlot(int n, int slot);
+  // The bottom bar's comment and register label (and weighting text when given).
+  void setRefStatus(const char* comment, const char* weighting);
+
+  // Reference commands (n = 0 to 4 for A to E).
+  // Captures the live trace into the current slot of n (with "E averages" on,
+  // E gets the average of the shown A..D instead).
+  void createRef(int n, int fromTimedAverage);
+  void OnRef(int n);  // shows or hides group n
+  void selectAndCapture(int n);
+  void nextRefSlot(int n);
+  void eraseRef(int n, int ask);
+  void eraseAllRefs(int refresh);
+  // The live trace's and the active reference's offsets (dB).
+  void setLiveOffset(float value, int channel1);
+  void setActiveRefOffset(float value);
+  // The active group shows a reference that holds data.
+  bool refGroupUsable() const;
+  void OnCaptureRef();            // 32814
+  void OnRefCommand(UINT id);     // 32836..32840
+  void OnSelectAndCapture(UINT id);  // 32919..32923
+  void OnNextRefSlot(UINT id);    // 32944..32948
+  void OnNextSlotAndCapture(UINT id);  // 32977..32981
+  void OnEraseRef();              // 32950
+  void OnEraseGroup(UINT id);     // 32951..32955
+  void OnEraseAllRefs();          // 32976
+  void OnHideAllRefs();           // 32974
+  void OnAveragingRegister();     // 32868
+  void OnRefComment();            // 32794
+  void OnShiftRefUp();            // 32844
+  void OnShiftRefDown();          // 32845
+  void OnShiftActiveUp();         // 32815
+  void OnShiftActiveDown();       // 32816
+  // The bar's shift of the active trace: its value dialog and its steps.
+  void OnShiftValue();            // bar button 1547
+  void OnShiftStepUp();           // bar button 1549
+  void OnShiftStepDown();         // bar button 1548
+  // The active reference as a whole, and subtract mode.
+  void OnFlipRef();               // 32873
+  void OnRefInfo();               // 32843, 32846
+  void OnControlSubtract();       // 32879
+  void OnSaveRef();               // 32793
+  // Exports: trace values as text, the difference of two traces.
+  void OnSaveAscii();             // 32949
+  void OnTraceDifference();       // 32956
+  enum : UINT {
+    kCmdShiftValue = 1547,
+    kCmdShiftStepDown = 1548,
+    kCmdShiftStepUp = 1549,
+    kCmdSaveRef = 32793,
+    kCmdRefComment = 32794,
+    kCmdCaptureRef = 32814,
+    kCmdShiftActiveUp = 32815,
+    kCmdShiftActiveDown = 32816,
+    kCmdRefA = 32836,
+    kCmdRefE = 32840,
+    kCmdRefInfo = 32843,
+    kCmdShiftRefUp = 32844,
+    kCmdShiftRefDown = 32845,
+    kCmdRefLabel = 32846,
+    kCmdRefWeighting = 32848,
+    kCmdAveragingRegister = 32868,
+    kCmdFlipRef = 32873,
+    kCmdSubtract = 32879,
+    kCmdSelectCaptureA = 32919,
+    kCmdSelectCaptureE = 32923,
+    kCmdNextSlotB = 32944,
+    kCmdNextSlotE = 32948,
+    kCmdSaveAscii = 32949,
+    kCmdEraseRef = 32950,
+    kCmdEraseGroupA = 32951,
+    kCmdEraseGroupE = 32955,
+    kCmdTraceDifference = 32956,
+    kCmdHideAllRefs = 32974,
+    kCmdEraseAllRefs = 32976,
+    kCmdNextCaptureA = 32977,
+    kCmdNextCaptureE = 32981,
+  };
 
   // The headline of a graph ("RTA", "MAGNITUDE", ...) and, for the
   // magnitude, the warning of the left read-out.
@@ -574,6 +662,25 @@ protected:
   void OnUpdatePresetButtonStore(CCmdUI* ui);
   void OnUpdateConfigLoad(CCmdUI* ui);
   void OnUpdateConfigDelete(CCmdUI* ui);
+  void OnUpdateCaptureRef(CCmdUI* ui);
+  void OnUpdateRefCommand(CCmdUI* ui);
+  void OnUpdateSelectAndCapture(CCmdUI* ui);
+  void OnUpdateNextRefSlot(CCmdUI* ui);
+  void OnUpdateNextSlotAndCapture(CCmdUI* ui);
+  void OnUpdateEraseRef(CCmdUI* ui);
+  void OnUpdateEraseGroup(CCmdUI* ui);
+  void OnUpdateEraseAllRefs(CCmdUI* ui);
+  void OnUpdateHideAllRefs(CCmdUI* ui);
+  void OnUpdateAveragingRegister(CCmdUI* ui);
+  void OnUpdateRefComment(CCmdUI* ui);
+  void OnUpdateShiftRef(CCmdUI* ui);
+  void OnUpdateShiftActive(CCmdUI* ui);
+  void OnUpdateFlipRef(CCmdUI* ui);
+  void OnUpdateRefInfo(CCmdUI* ui);
+  void OnUpdateSubtract(CCmdUI* ui);
+  void OnUpdateSaveRef(CCmdUI* ui);
+  void OnUpdateSaveAscii(CCmdUI* ui);
+  void OnUpdateTraceDifference(CCmdUI* ui);
   void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 

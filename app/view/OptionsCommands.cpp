@@ -8,7 +8,6 @@
 #include <KaApp.h>
 #include <DelayPage.h>
 #include <MainFrame.h>
-#include <OptionsHost.h>
 #include <OptionsSheet.h>
 #include <ZoomPage.h>
 #include <tqlog.h>
@@ -24,34 +23,23 @@ bool OutsideImpulseOnly(int page) {
          page == kOptionsSpectrograph || page == kOptionsSplHistory || page == kOptionsZoom;
 }
 
-// What the option pages ask of the program while the sheet is open.
-class ViewOptionsHost : public COptionsHost {
-public:
-  ViewOptionsHost(CKaApp& app, CKaView& view) : m_app(app), m_view(view) {}
-  KaSettings& Settings() override { return m_app; }
-  const KaRunState& RunState() override { return m_app; }
-  int MessageBox(const char* text, UINT type) override { return m_app.AppMessageBox(text, type); }
+// The zoom page's range links take effect at once: the graph that follows
+// takes its range again when it is shown.
+void PhaseZoomLinked(CKaApp& app, CKaView& view) {
+  Graphs* phase = view.GetPage1() ? view.GetPage1()->GetPhaseGraph() : nullptr;
+  if (!app.IsTransferMode() || !phase) return;
+  phase->SetXAxis(app.m_phaseZoomMin, app.m_phaseZoomMax, app.m_xScaleT);
+  view.redrawGraphObjects(1, 0);
+  view.Update(1);
+}
 
-  void PhaseZoomLinked() override {
-    Graphs* phase = m_view.GetPage1() ? m_view.GetPage1()->GetPhaseGraph() : nullptr;
-    if (!m_app.IsTransferMode() || !phase) return;
-    phase->SetXAxis(m_app.m_phaseZoomMin, m_app.m_phaseZoomMax, m_app.m_xScaleT);
-    m_view.redrawGraphObjects(1, 0);
-    m_view.Update(1);
-  }
-
-  void SpectrographZoomLinked() override {
-    Graphs* spectrograph = m_view.GetPage1() ? m_view.GetPage1()->GetSpectroGraph() : nullptr;
-    if (!m_app.IsSpectrumMode() || !spectrograph) return;
-    spectrograph->SetYAxis();
-    m_view.redrawGraphObjects(0, 1);
-    m_view.Update(1);
-  }
-
-private:
-  CKaApp& m_app;
-  CKaView& m_view;
-};
+void SpectrographZoomLinked(CKaApp& app, CKaView& view) {
+  Graphs* spectrograph = view.GetPage1() ? view.GetPage1()->GetSpectroGraph() : nullptr;
+  if (!app.IsSpectrumMode() || !spectrograph) return;
+  spectrograph->SetYAxis();
+  view.redrawGraphObjects(0, 1);
+  view.Update(1);
+}
 }  // namespace
 
 void CKaView::DoTabOptions(unsigned start) {
@@ -59,11 +47,13 @@ void CKaView::DoTabOptions(unsigned start) {
   const bool impulse = app->m_bImpulse != 0;
 
   // The pages of the full set, in index order (null: not offered).
-  ViewOptionsHost host(*app, *this);
   float delayPresets[5];
   for (int i = 0; i < 5; ++i) delayPresets[i] = app->m_delayPresets[i].m_time;
-  CTabDelayLt delay(host, delayPresets);
-  CTabZoomLt zoom(host);
+  CTabDelayLt delay(*app, delayPresets);
+  CTabZoomLt zoom(*app, app->m_samplerate0,
+                  {[app](const char* text, UINT type) { return app->AppMessageBox(text, type); },
+                   [app, this] { PhaseZoomLinked(*app, *this); },
+                   [app, this] { SpectrographZoomLinked(*app, *this); }});
   CPropertyPage* pages[kOptionsPageCount] = {};
   pages[kOptionsDelay] = &delay;
   pages[kOptionsZoom] = &zoom;

@@ -11,6 +11,7 @@
 #include "ViewColors.h"
 #include "ViewState.h"
 
+#include <CoherenceThresholdDlg.h>
 #include <KaApp.h>
 #include <ka_trace.h>
 #include <kainput.h>
@@ -101,6 +102,8 @@ void CKaView::newRunMode() {
   ++busy;
   mouseQuiet = 1;
   extentValid = 0;
+  // A rebuilt graph shows its references again.
+  ViewState().refsHidden = 0;
   const bool transfer = app->IsTransferMode();
   if (transfer) {
     app->m_fftsize0 = app->m_fftTransfer;
@@ -272,6 +275,9 @@ void CKaView::newRunMode() {
     }
   }
   if (g2 && g2->Desc()) ::ShowWindow(WGGetGraphWindow(g2->Desc()), numGraphs == 2 ? SW_SHOW : SW_HIDE);
+  // The Coherence Threshold window shows in transfer mode only.
+  if (CCoherenceThresholdDlg* coherence = CCoherenceThresholdDlg::Current(); coherence && coherence->GetSafeHwnd())
+    coherence->ShowWindow(app->IsTransferMode() && !app->m_bImpulse ? SW_SHOW : SW_HIDE);
   app->UpdateActiveRefColor();
   --busy;
   mouseQuiet = 0;

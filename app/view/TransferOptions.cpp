@@ -16,6 +16,7 @@
 #include "ViewColors.h"
 
 #include <KaApp.h>
+#include <NumberDlg.h>
 #include <ka_trace.h>
 #include <kainput.h>
 #include <ref_input.h>
@@ -290,7 +291,22 @@ void CKaView::setTimeWindow(double value) {
   app->m_timeWindow = std::clamp(value, 0.1, std::max(0.1, timeWindowLimit()));
   newSrFft();
   app->m_pPeers->RefreshBarControls();
+  setPresetModified();
   if (app->m_bImpulse) cursorChanged(0, 0, 0, 1);
+}
+
+void CKaView::OnTimeWindowValue() {
+  CKaApp* app = App();
+  const BOOL wasBusy = app->m_bBusy;
+  app->m_bBusy = 1;
+  CNumberDlg dialog(app->m_pMainWnd);
+  dialog.m_caption = "Time Win";
+  dialog.m_value = static_cast<float>(app->m_timeWindow);
+  const bool ok = dialog.DoModal() == IDOK;
+  app->m_bBusy = wasBusy;
+  if (!ok) return;
+  const double entry = std::clamp(static_cast<double>(dialog.m_value), 0.0, 10000.0);
+  setTimeWindow(std::trunc(entry * 10 + 0.5) * 0.1);
 }
 
 void CKaView::OnTimeWindowUp() { setTimeWindow(std::trunc(App()->m_timeWindow * 10 + 1.1) * 0.1); }

@@ -15,6 +15,7 @@ void ViewAppPeers::GetViewJumpState(JumpState& state) {
     state.coherence = app->m_bCohTrace;
   }
   state.swapped = IsFlipped();
+  state.subtract = IsSubtractMode();
   CKaAppPeers::GetViewJumpState(state);
 }
 

@@ -24,6 +24,9 @@ public:
   void NewRef(int n, int makeActive, int redraw) override;
   void ReshowRefs() override;
   void ApplyAxisRanges(int redraw) override;
+  // Subtract mode: on or off; the engine leaves it when the FFT sizes part.
+  BOOL IsSubtractMode() override;
+  void LeaveSubtractMode() override;
   // The external device's filters on the graphs, redrawn.
   void UpdateDeviceFilters() override;
   // The title button; a preset recalled by a plug-in's program change.

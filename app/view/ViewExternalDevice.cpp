@@ -10,6 +10,7 @@
 
 #include "Graphs.h"
 #include "ProgramChangeDlg.h"
+#include "SpecialOptionsDlg.h"
 #include "SystemInfoDlg.h"
 #include "KaView.h"
 #include "ViewAppPeers.h"
@@ -51,7 +52,7 @@ void CKaView::updateDeviceFilters(int redraw) {
   DeviceType* type = OperableType();
   if (!type) return;
   for (Graphs* g : {GetGraph1(), GetGraph2()})
-    if (GraphCarriesOverlay(g)) g->updateFilters(type->device, type->crossover, type->device2, 1, redraw);
+    if (GraphCarriesOverlay(g)) g->updateFilters(type->device.get(), type->crossover.get(), type->device2.get(), 1, redraw);
 }
 
 void CKaView::setDeviceMode(int on, int wish, int withPanel) {
@@ -73,7 +74,7 @@ void CKaView::setDeviceMode(int on, int wish, int withPanel) {
     if (withPanel) app->ShowDevicePanel(0);
     if (type)
       for (Graphs* g : {GetGraph1(), GetGraph2()})
-        if (GraphCarriesOverlay(g)) g->updateFilters(type->device, type->crossover, type->device2, 0, 1);
+        if (GraphCarriesOverlay(g)) g->updateFilters(type->device.get(), type->crossover.get(), type->device2.get(), 0, 1);
   }
   app->m_pPeers->LayOutFrame();
   app->m_pPeers->RefreshBarControls();
@@ -146,6 +147,16 @@ void CKaView::OnMidiProgramChange() {
 void CKaView::OnSystemInfo() {
   CSystemInfoDlg dialog(this);
   dialog.DoModal();
+}
+
+void CKaView::OnSpecial() {
+  if (++m_specialCount <= 3) return;
+  m_specialCount = 0;
+  CKaApp* app = App();
+  app->m_bBusy = 1;
+  CSpecialOptionsDlg dialog(*app, this);
+  if (dialog.DoModal() == IDOK) newRunMode();
+  app->m_bBusy = 0;
 }
 
 void CKaView::OnUpdateExternalDeviceMode(CCmdUI* ui) {

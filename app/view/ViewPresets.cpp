@@ -44,7 +44,7 @@ bool ShowsSpectrumPane(CKaApp* app, int type) { return app->m_specPane[0] == typ
 
 IEqDevice* OperableDevice(CKaApp* app) {
   if (app->m_bLinearTransfer || !app->eqHost || !app->eqHost->m_pCurrentType) return nullptr;
-  return app->eqHost->m_pCurrentType->device;
+  return app->eqHost->m_pCurrentType->device.get();
 }
 
 // A whole number in lo..hi written as text, else 0.

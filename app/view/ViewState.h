@@ -17,6 +17,10 @@ struct ViewRunState {
   // read-out line (locked, free, and the free relative to the locked).
   int lockedShown = 0;
   std::string lockedText, freeText, diffText;
+  // References: every reference trace hidden; subtract mode (the engine takes
+  // the active transfer reference off the live transfer function).
+  int refsHidden = 0;
+  int subtract = 0;
 };
 
 ViewRunState& ViewState();

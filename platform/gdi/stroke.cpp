@@ -246,7 +246,22 @@ void StrokePath(DC* dc, Target& t, const std::vector<POINT>& pts, bool closed, b
   RECT limit = Inflated({t.bounds.left - t.dx, t.bounds.top - t.dy, t.bounds.right - t.dx, t.bounds.bottom - t.dy}, 1);
   size_t n = pts.size();
   size_t segs = closed ? n : n - 1;
-  for (size_t i = 0; i < segs; ++i) WalkSegment(pts[i], pts[(i + 1) % n], limit, plot, skip);
+  for (size_t i = 0; i < segs; ++i) {
+    const POINT a = pts[i], b = pts[(i + 1) % n];
+    if (style.pattern.empty() && a.y == b.y && a.x != b.x) {
+      // A solid horizontal segment (grid lines): its pixels from a to b, b
+      // excluded, are one span.
+      long long x0 = a.x < b.x ? a.x : static_cast<long long>(b.x) + 1;
+      long long x1 = a.x < b.x ? b.x : static_cast<long long>(a.x) + 1;
+      x0 = std::max<long long>(x0, limit.left);
+      x1 = std::min<long long>(x1, limit.right);
+      const long long y = static_cast<long long>(a.y) + t.dy;
+      if (x0 < x1 && y >= t.bounds.top && y < t.bounds.bottom)
+        FillSpan(t, static_cast<int>(y), static_cast<int>(x0 + t.dx), static_cast<int>(x1 + t.dx), paint);
+      continue;
+    }
+    WalkSegment(a, b, limit, plot, skip);
+  }
   if (lastPixel && !closed) plot(pts.back().x, pts.back().y);
 }
 

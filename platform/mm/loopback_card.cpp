@@ -13,7 +13,9 @@ namespace {
 
 const uint32_t kRates[] = {4000, 5512, 8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000};
 const uint64_t kStepMs = 20;       // the card runs in steps of at most this much time
-const int kPacerPeriodMs = 5;      // how often the real clock is looked at
+// On the real clock the pacing thread sleeps until the next buffer is due;
+// with nothing due (or on the manual clock) it looks again after this long.
+const int kIdleWaitMs = 50;
 
 class LoopbackWaveDevice : public WaveDevice {
  public:
@@ -44,6 +46,7 @@ LoopbackCard &LoopbackCard::Instance() {
 
 LoopbackCard::~LoopbackCard() {
   if (stopPacer_) *stopPacer_ = true;
+  WakePacer();
   if (pacer_.joinable()) pacer_.join();
 }
 
@@ -96,6 +99,7 @@ MMRESULT LoopbackCard::AttachLocked(const std::shared_ptr<WaveStream> &stream, u
   stream->SetCatchUp([this] {
     if (!W32ClockIsManual()) RunUntil(W32ClockMillis());
   });
+  stream->SetOnChange([this] { WakePacer(); });
   slot = stream;
   return MMSYSERR_NOERROR;
 }
@@ -120,7 +124,12 @@ void LoopbackCard::StartPacing() {
     stopPacer_ = stop;
     pacer_ = std::thread([this, stop] {
       while (!*stop) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPacerPeriodMs));
+        const int wait = W32ClockIsManual() ? kIdleWaitMs : MsUntilDue();
+        {
+          std::unique_lock<std::mutex> lock(wakeMutex_);
+          wake_.wait_for(lock, std::chrono::milliseconds(wait), [&] { return *stop || wakeRequested_; });
+          wakeRequested_ = false;
+        }
         if (!*stop && !W32ClockIsManual()) RunUntil(W32ClockMillis());
       }
     });
@@ -137,7 +146,46 @@ void LoopbackCard::StopPacingIfIdle() {
   listener_ = -1;
   if (stopPacer_) *stopPacer_ = true;
   stopPacer_.reset();
+  WakePacer();
   if (pacer_.joinable()) pacer_.join();
+}
+
+void LoopbackCard::WakePacer() {
+  {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    wakeRequested_ = true;
+  }
+  wake_.notify_all();
+}
+
+int LoopbackCard::MsUntilDue() {
+  std::shared_ptr<WaveStream> out, in;
+  uint64_t played, recorded, cardMs, lastClock;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!synced_) return kIdleWaitMs;
+    out = out_;
+    in = in_;
+    played = played_;
+    recorded = recorded_;
+    cardMs = cardMs_;
+    lastClock = lastClock_;
+  }
+  // The card time at which `frames` more frames after `done` have moved at `rate`.
+  auto dueAt = [](const std::shared_ptr<WaveStream> &stream, uint64_t done) -> uint64_t {
+    if (!stream) return UINT64_MAX;
+    const size_t bytes = stream->BytesToNextDone();
+    const PcmFormat &f = stream->Format();
+    if (bytes == SIZE_MAX || f.blockAlign == 0 || f.rate == 0) return UINT64_MAX;
+    const uint64_t frames = (bytes + f.blockAlign - 1) / f.blockAlign;
+    return ((done + frames) * 1000 + f.rate - 1) / f.rate;
+  };
+  const uint64_t due = std::min(dueAt(in, recorded), dueAt(out, played));
+  if (due == UINT64_MAX) return kIdleWaitMs;
+  const uint64_t dueClock = lastClock + (due > cardMs ? due - cardMs : 0);
+  const uint64_t now = W32ClockMillis();
+  if (dueClock <= now) return 1;
+  return int(std::min<uint64_t>(dueClock - now, kIdleWaitMs));
 }
 
 void LoopbackCard::OnClockMoved(void *context) {

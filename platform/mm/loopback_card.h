@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -37,6 +38,11 @@ class LoopbackCard {
   void StartPacing();
   void StopPacingIfIdle();
   static void OnClockMoved(void *context);
+  // How long the pacing thread may sleep: until the clock time at which the
+  // next queued buffer is due to come back, at most kIdleWaitMs.
+  int MsUntilDue();
+  // Makes the pacing thread look again at once (a buffer was queued, a stream started or stopped).
+  void WakePacer();
 
   std::mutex mutex_;
   std::shared_ptr<WaveStream> out_, in_;
@@ -54,6 +60,9 @@ class LoopbackCard {
   int listener_ = -1;
   std::thread pacer_;
   std::shared_ptr<std::atomic<bool>> stopPacer_;  // the running pacer's stop flag
+  std::mutex wakeMutex_;  // taken alone, never with mutex_ or pacingMutex_ held
+  std::condition_variable wake_;
+  bool wakeRequested_ = false;
 };
 
 }  // namespace w32mm

@@ -28,9 +28,13 @@ SystemUnderTest::SystemUnderTest(const LoopbackSettings &s, uint32_t rate) {
   }
 }
 
-double SystemUnderTest::Gaussian(uint64_t &state) {
+double SystemUnderTest::Gaussian::Next() {
+  if (haveSpare) {
+    haveSpare = false;
+    return spare;
+  }
   // Two uniform numbers from xorshift64*, made normal (Box-Muller).
-  auto next = [&state] {
+  auto next = [this] {
     state ^= state >> 12;
     state ^= state << 25;
     state ^= state >> 27;
@@ -38,12 +42,15 @@ double SystemUnderTest::Gaussian(uint64_t &state) {
   };
   double u1 = std::max(next(), 1e-300);
   double u2 = next();
-  return std::sqrt(-2 * std::log(u1)) * std::cos(2 * M_PI * u2);
+  const double r = std::sqrt(-2 * std::log(u1));
+  spare = r * std::sin(2 * M_PI * u2);
+  haveSpare = true;
+  return r * std::cos(2 * M_PI * u2);
 }
 
 void SystemUnderTest::Process(double playedLeft, double playedRight, double *left, double *right) {
   if (source_ > 0) {
-    const double s = source_ * Gaussian(seedSource_);
+    const double s = source_ * noiseSource_.Next();
     playedLeft += s;
     playedRight += s;
   }
@@ -63,8 +70,8 @@ void SystemUnderTest::Process(double playedLeft, double playedRight, double *lef
     y1_ = y;
     x = y;
   }
-  *left = x + (noise_ > 0 ? noise_ * Gaussian(seedLeft_) : 0.0);
-  *right = playedRight + (noise_ > 0 ? noise_ * Gaussian(seedRight_) : 0.0);
+  *left = x + (noise_ > 0 ? noise_ * noiseLeft_.Next() : 0.0);
+  *right = playedRight + (noise_ > 0 ? noise_ * noiseRight_.Next() : 0.0);
 }
 
 }  // namespace w32mm

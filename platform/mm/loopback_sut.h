@@ -18,8 +18,15 @@ class SystemUnderTest {
   void Process(double playedLeft, double playedRight, double *left, double *right);
 
  private:
-  // One value of normal noise with unit RMS.
-  static double Gaussian(uint64_t &state);
+  // Normal noise with unit RMS: each draw of two uniform numbers gives two
+  // values (Box-Muller), the second kept for the next call.
+  struct Gaussian {
+    explicit Gaussian(uint64_t seed) : state(seed) {}
+    double Next();
+    uint64_t state;
+    bool haveSpare = false;
+    double spare = 0;
+  };
 
   std::vector<double> history_;  // the played left channel, newest at pos_
   size_t pos_ = 0;
@@ -30,8 +37,8 @@ class SystemUnderTest {
   double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
   double noise_;                 // RMS, 0 for none
   double source_;                // RMS of the program source, 0 for none
-  uint64_t seedLeft_ = 0x9E3779B97F4A7C15ull, seedRight_ = 0xD1B54A32D192ED03ull;
-  uint64_t seedSource_ = 0x94D049BB133111EBull;
+  Gaussian noiseLeft_{0x9E3779B97F4A7C15ull}, noiseRight_{0xD1B54A32D192ED03ull};
+  Gaussian noiseSource_{0x94D049BB133111EBull};
 };
 
 }  // namespace w32mm

@@ -37,6 +37,7 @@ MMRESULT WaveStream::Queue(WAVEHDR *header) {
     queue_.push_back(header);
   }
   work_.notify_all();
+  if (changed_) changed_();
   return MMSYSERR_NOERROR;
 }
 
@@ -47,6 +48,7 @@ MMRESULT WaveStream::Start() {
     started_ = true;
   }
   work_.notify_all();
+  if (changed_) changed_();
   return MMSYSERR_NOERROR;
 }
 
@@ -98,6 +100,7 @@ MMRESULT WaveStream::Restart() {
     paused_ = false;
   }
   work_.notify_all();
+  if (changed_) changed_();
   return MMSYSERR_NOERROR;
 }
 
@@ -185,6 +188,18 @@ size_t WaveStream::Push(const uint8_t *in, size_t bytes) {
   }
   bytesDone_ += stored;
   return stored;
+}
+
+size_t WaveStream::BytesToNextDone() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (input_) {
+    if (!started_ || queue_.empty()) return SIZE_MAX;
+    const WAVEHDR *h = queue_.front();
+    return h->dwBufferLength > h->dwBytesRecorded ? h->dwBufferLength - h->dwBytesRecorded : 0;
+  }
+  if (paused_ || current_ >= queue_.size()) return SIZE_MAX;
+  const WAVEHDR *h = queue_[current_];
+  return h->dwBufferLength > offset_ ? h->dwBufferLength - offset_ : 0;
 }
 
 bool WaveStream::Recording() {

@@ -47,6 +47,14 @@ class WaveStream {
   // Called before a buffer is queued, recording starts or playing restarts,
   // so that a backend paced by polling can first bring itself up to now.
   void SetCatchUp(std::function<void()> catchUp) { catchUp_ = std::move(catchUp); }
+  // Called after a buffer was queued, recording started or playing restarted,
+  // so that a backend sleeping until its next due buffer can look again.
+  void SetOnChange(std::function<void()> changed) { changed_ = std::move(changed); }
+  // The bytes still to move before the next buffer comes back: what the
+  // recording buffer at the front lacks, or what is left of the buffer being
+  // played (in a loop, of the loop's current buffer); SIZE_MAX when nothing
+  // moves (not recording, paused, no buffer).
+  size_t BytesToNextDone();
   // Playing: copies up to `bytes` queued bytes to `out`; returns how many.
   size_t Pull(uint8_t *out, size_t bytes);
   // Recording: stores the bytes in the queued buffers while started;
@@ -68,6 +76,7 @@ class WaveStream {
   const PcmFormat format_;
   const DriverCallback callback_;
   std::function<void()> catchUp_;
+  std::function<void()> changed_;
 
   std::recursive_mutex notifyMutex_;  // keeps deliveries in order
   std::mutex mutex_;

@@ -58,8 +58,9 @@ void Radix4FirstPass(uint32_t m, double *__restrict re, double *__restrict im) {
 // The butterflies of one group of a radix-4 pass: four transforms of `len`
 // points at r0/i0 .. r3/i3 become one transform of 4 * len points. Only W^j is
 // stored; W^2j and W^3j are formed on the way, which halves the table traffic.
-TQNSP_WIDE
-void Radix4Group(uint32_t len, const double *__restrict w1r, const double *__restrict w1i,
+// Inlined into the pass, so that the pass is built once per processor kind and
+// the short groups of the early passes cost no call each.
+inline __attribute__((always_inline)) void Radix4Group(uint32_t len, const double *__restrict w1r, const double *__restrict w1i,
                  double *__restrict r0, double *__restrict i0, double *__restrict r1,
                  double *__restrict i1, double *__restrict r2, double *__restrict i2,
                  double *__restrict r3, double *__restrict i3) {
@@ -87,6 +88,7 @@ void Radix4Group(uint32_t len, const double *__restrict w1r, const double *__res
 }
 
 // A radix-4 pass joining groups of four transforms of `len` points each.
+TQNSP_WIDE
 void Radix4Pass(uint32_t m, uint32_t len, const double *w, double *re, double *im) {
   for (uint32_t s = 0; s < m; s += 4 * len) {
     double *r0 = re + s, *i0 = im + s;
@@ -162,30 +164,32 @@ void SplitBins(uint32_t m, const double *__restrict re, const double *__restrict
 inline uint32_t PairBase(SpectrumLayout layout) { return layout == SpectrumLayout::RCPack ? 1 : 0; }
 
 // Runs the passes that join transforms up to `span` points on the `points`
-// points at re/im: the first pass, then radix-4 passes while 4L <= span. Returns
-// the L of the next pass and moves `w` past the twiddles used.
-uint32_t EarlyPasses(const FftTables &t, uint32_t points, uint32_t span, const double *&w,
+// points at re/im: the first pass, then radix-4 passes while 4L <= span, each
+// unless it made transforms of no more than `doneLen` points (those the
+// reordering already made). Returns the L of the next pass and moves `w` past
+// the twiddles used.
+uint32_t EarlyPasses(const FftTables &t, uint32_t points, uint32_t span, uint32_t doneLen, const double *&w,
                      double *re, double *im) {
   uint32_t len = 1;
   w = t.stageTwiddles.data();
   if (t.order & 1) {
-    Radix2Pass(points, re, im);
+    if (doneLen < 2) Radix2Pass(points, re, im);
     len = 2;  // the odd-order tables start at L = 2
   } else if (t.points >= 4) {
-    Radix4FirstPass(points, re, im);
+    if (doneLen < 4) Radix4FirstPass(points, re, im);
     len = 4;
     w += 2;  // skip the unit twiddle of the first pass
   }
   for (; len * 4 <= span; len *= 4) {
-    Radix4Pass(points, len, w, re, im);
+    if (len * 4 > doneLen) Radix4Pass(points, len, w, re, im);
     w += 2 * len;
   }
   return len;
 }
 
-}  // namespace
-
-void ComplexStages(const FftTables &t, double *re, double *im) {
+// The passes after the bit reversal, but for those that made transforms of up
+// to `doneLen` points on the way.
+void Stages(const FftTables &t, uint32_t doneLen, double *re, double *im) {
   const uint32_t m = t.points;
   // The early passes work on independent runs of points; running them run by
   // run keeps each run in the cache for all of them.
@@ -193,12 +197,69 @@ void ComplexStages(const FftTables &t, double *re, double *im) {
   const uint32_t run = m < kRun ? m : kRun;
   const double *w = nullptr;
   uint32_t len = 1;
-  for (uint32_t s = 0; s < m; s += run) len = EarlyPasses(t, run, run, w, re + s, im + s);
+  for (uint32_t s = 0; s < m; s += run) len = EarlyPasses(t, run, run, doneLen, w, re + s, im + s);
   for (; len * 4 <= m; len *= 4) {
     Radix4Pass(m, len, w, re, im);
     w += 2 * len;
   }
 }
+
+// Bit reversal fused with the passes that stay within runs of eight points,
+// for orders of 6 and more; returns the length of the transforms made (8 for
+// odd orders: the radix-2 pass and the first radix-4 pass; 4 for even orders:
+// the first radix-4 pass). Index n = a * M/8 + b * 8 + c goes to
+// rev(c) * M/8 + rev(b) * 8 + rev(a), with a and c of three bits. For one b,
+// the eight points of one c come from eight source runs and land side by side
+// in one destination run of eight: they are joined in registers, by the same
+// operations as the passes, before they are stored. The sixteen source lines
+// of one b stay in the cache while its eight c are done.
+uint32_t ReorderFirstPasses(const FftTables &t, const double *srcRe, const double *srcIm, uint32_t stride,
+                            double *__restrict dstRe, double *__restrict dstIm) {
+  static constexpr uint32_t rev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const uint32_t m = t.points;
+  const uint32_t *rev = t.reversed.data();
+  const uint32_t row = m / 8;
+  const bool radix2 = (t.order & 1) != 0;
+  const double *w = t.stageTwiddles.data();  // odd orders: the L = 2 block comes first
+  for (uint32_t b8 = 0; b8 < row; b8 += 8) {
+    const uint32_t rb8 = rev[b8];
+    for (uint32_t c = 0; c < 8; ++c) {
+      double r[8], i[8];
+      for (uint32_t a = 0; a < 8; ++a) {
+        const size_t from = size_t(a * row + b8 + c) * stride;
+        r[rev3[a]] = srcRe[from];
+        i[rev3[a]] = srcIm[from];
+      }
+      double *toRe = dstRe + rev3[c] * row + rb8, *toIm = dstIm + rev3[c] * row + rb8;
+      if (radix2) {
+        Radix2Pass(8, r, i);
+        Radix4Group(2, w, w + 2, r, i, r + 2, i + 2, r + 4, i + 4, r + 6, i + 6);
+      } else {
+        Radix4FirstPass(8, r, i);
+      }
+      for (uint32_t s = 0; s < 8; ++s) {
+        toRe[s] = r[s];
+        toIm[s] = i[s];
+      }
+    }
+  }
+  return radix2 ? 8 : 4;
+}
+
+}  // namespace
+
+void ComplexStages(const FftTables &t, double *re, double *im) { Stages(t, 1, re, im); }
+
+void ReorderAndTransform(const FftTables &t, const double *srcRe, const double *srcIm, uint32_t stride,
+                         double *re, double *im) {
+  if (t.order < 6) {
+    BitReverseCopy(t, srcRe, srcIm, stride, re, im);
+    Stages(t, 1, re, im);
+    return;
+  }
+  Stages(t, ReorderFirstPasses(t, srcRe, srcIm, stride, re, im), re, im);
+}
+
 
 void BitReverseCopy(const FftTables &t, const double *srcRe, const double *srcIm, uint32_t stride,
                     double *__restrict dstRe, double *__restrict dstIm) {
@@ -242,8 +303,7 @@ void RealForward(const FftTables &t, double *x, SpectrumLayout layout, double *r
   const uint32_t m = t.points;
   // Even samples become the real parts, odd samples the imaginary parts, of M
   // complex points stored straight into bit-reversed order.
-  BitReverseCopy(t, x, x + 1, 2, re, im);
-  ComplexStages(t, re, im);
+  ReorderAndTransform(t, x, x + 1, 2, re, im);
 
   SplitBins(m, re, im, t.realRe.data(), t.realIm.data(), x, PairBase(layout));
   const double r0 = re[0] + im[0], rm = re[0] - im[0];
@@ -295,9 +355,7 @@ void RealInverse(const FftTables &t, double *x, SpectrumLayout layout, double sc
   }
   zRe[0] = r0 + rm;
   zIm[0] = r0 - rm;
-  BitReverseCopy(t, zRe, zIm, 1, re, im);
-
-  ComplexStages(t, im, re);  // swapped arrays: the inverse transform
+  ReorderAndTransform(t, zIm, zRe, 1, im, re);  // swapped arrays: the inverse transform
 
   for (uint32_t n = 0; n < m; ++n) {
     x[2 * n] = re[n] * scale;

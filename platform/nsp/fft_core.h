@@ -18,6 +18,11 @@ void ComplexStages(const FftTables &t, double *re, double *im);
 void BitReverseCopy(const FftTables &t, const double *srcRe, const double *srcIm, uint32_t stride,
                     double *dstRe, double *dstIm);
 
+// BitReverseCopy followed by ComplexStages, with the first pass done on the
+// way through the cache (the same operations in the same order).
+void ReorderAndTransform(const FftTables &t, const double *srcRe, const double *srcIm, uint32_t stride,
+                         double *re, double *im);
+
 // Forward real transform in place: `x` holds 2M samples (M = t.points) and
 // receives the spectrum in `layout` (CCS needs 2M + 2 doubles). `re`/`im` are
 // scratch arrays of M doubles.

@@ -115,12 +115,10 @@ void nspzrFft(double *reSamps, double *imSamps, int order, int flags) {
   const uint32_t n = tables->points;
   double *re = scratch.re.data(), *im = scratch.im.data();
   if (direction == NSP_Forw) {
-    BitReverseCopy(*tables, reSamps, imSamps, 1, re, im);
-    ComplexStages(*tables, re, im);
+    ReorderAndTransform(*tables, reSamps, imSamps, 1, re, im);
   } else {
     // The inverse is the forward transform with real and imaginary parts swapped.
-    BitReverseCopy(*tables, imSamps, reSamps, 1, im, re);
-    ComplexStages(*tables, im, re);
+    ReorderAndTransform(*tables, imSamps, reSamps, 1, im, re);
   }
   const double scale = (direction == NSP_Inv && !(flags & NSP_NoScale)) ? 1.0 / double(n) : 1.0;
   for (uint32_t i = 0; i < n; ++i) {

@@ -191,7 +191,7 @@ TEST_F(HardwareWizard, DeviceRefusingEveryRateIsOfferedTheLowest) {
 TEST_F(HardwareWizard, StartsOnceCancelsAndOpensPagesWhereTheLastWasLeft) {
   StartProgram();
   ASSERT_EQ(app.wizardHost->RunWizard("Hardware"), 0);
-  IWizard* wizard = app.wizardHost->m_pRunning->wizard;
+  IWizard* wizard = app.wizardHost->m_pRunning->wizard.get();
   EXPECT_EQ(wizard->Start(), -1);
   // The first page is centred over the frame.
   RECT page, main;

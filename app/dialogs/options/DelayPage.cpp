@@ -1,8 +1,8 @@
 #include "DelayPage.h"
 
-#include "OptionsHost.h"
 #include "OptionsSheet.h"
 
+#include <KaSettings.h>
 #include <afx/DDX.h>
 #include <win32/controls.h>
 #include <win32/user.h>
@@ -17,9 +17,6 @@ BEGIN_MESSAGE_MAP(CTabDelayLt, CPropertyPage)
   ON_CONTROL_RANGE(BN_CLICKED, kAssignFirst, kAssignLast, OnAssignPreset)
   ON_BN_CLICKED(kClear, OnClearDelay)
 END_MESSAGE_MAP()
-
-CTabDelayLt::CTabDelayLt(COptionsHost& host, float presets[5])
-    : CPropertyPage(IDD), m_settings(host.Settings()), m_presetTimes(presets) {}
 
 BOOL CTabDelayLt::OnInitDialog() {
   m_delay = m_settings.m_delayTime;

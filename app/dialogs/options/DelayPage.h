@@ -4,14 +4,13 @@
 
 #include <afx/CPropertyPage.h>
 
-class COptionsHost;
 struct KaSettings;
 
 class CTabDelayLt : public CPropertyPage {
 public:
   enum { IDD = 445, kDelay = 295, kIncrement = 296, kLeft = 297, kRight = 298, kClear = 1336 };
   // presets: the times of the delay presets F6..F10, changed in place by OK.
-  CTabDelayLt(COptionsHost& host, float presets[5]);
+  CTabDelayLt(KaSettings& settings, float presets[5]) : CPropertyPage(IDD), m_settings(settings), m_presetTimes(presets) {}
 
   int m_changed = 0;  // OK stored a change
 

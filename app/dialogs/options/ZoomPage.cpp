@@ -1,6 +1,5 @@
 #include "ZoomPage.h"
 
-#include "OptionsHost.h"
 #include "OptionsSheet.h"
 
 #include <afx/DDX.h>
@@ -22,8 +21,6 @@ BEGIN_MESSAGE_MAP(CTabZoomLt, CPropertyPage)
   ON_BN_CLICKED(kPhaseTracks, OnPhaseTracks)
   ON_BN_CLICKED(kSpectrographTracks, OnSpectrographTracks)
 END_MESSAGE_MAP()
-
-CTabZoomLt::CTabZoomLt(COptionsHost& host) : CPropertyPage(IDD), m_host(host), m_settings(host.Settings()) {}
 
 bool CTabZoomLt::IsNyquistText(const char* text) { return text && !strncasecmp(text, "Ny", 2); }
 
@@ -58,7 +55,7 @@ BOOL CTabZoomLt::OnSetActive() {
 
 bool CTabZoomLt::ReadAndValidate(float maxima[4]) {
   if (!UpdateData(TRUE)) return false;
-  const float nyquist = static_cast<float>(m_host.RunState().m_samplerate0) * 0.5f;
+  const float nyquist = static_cast<float>(m_sampleRate) * 0.5f;
   bool valid = true;
   for (int k = 0; k < 4; ++k) {
     maxima[k] = IsNyquistText(m_maxText[k]) ? nyquist : static_cast<float>(std::atof(m_maxText[k]));
@@ -66,7 +63,7 @@ bool CTabZoomLt::ReadAndValidate(float maxima[4]) {
   }
   if (!valid) {
     if (CWnd* first = GetDlgItem(kMinIds[0])) first->SetFocus();
-    m_host.MessageBox(
+    if (m_program.message) m_program.message(
         "Minimum must be less than maximum (or current Nyquist if \"Nyquist\" is chosen for maximum).", MB_OK);
   }
   return valid;
@@ -106,7 +103,7 @@ void CTabZoomLt::OnPhaseTracks() {
   m_settings.m_phaseZoomMin = m_settings.m_transferZoomMin;
   m_settings.m_phaseZoomMax = m_settings.m_transferZoomMax;
   m_settings.m_bPhaseFollowsTransfer = m_phaseTracks;
-  m_host.PhaseZoomLinked();
+  if (m_program.phaseLinked) m_program.phaseLinked();
 }
 
 void CTabZoomLt::OnSpectrographTracks() {
@@ -114,5 +111,5 @@ void CTabZoomLt::OnSpectrographTracks() {
   m_settings.m_spectroMinY = m_settings.m_xZoomMin;
   m_settings.m_spectroMaxY = m_settings.m_xZoomMax;
   m_settings.m_bSpecFollowsRta = m_spectrographTracks;
-  m_host.SpectrographZoomLinked();
+  if (m_program.spectrographLinked) m_program.spectrographLinked();
 }

@@ -2,16 +2,25 @@
 // minimum and a maximum that may be "Nyquist", and the two range links.
 #pragma once
 
+#include <KaSettings.h>
 #include <afx/CPropertyPage.h>
 #include <afx/CString.h>
 
-class COptionsHost;
-struct KaSettings;
+#include <functional>
 
 class CTabZoomLt : public CPropertyPage {
 public:
   enum { IDD = 441, kPhaseTracks = 1038, kSpectrographTracks = 1039 };
-  explicit CTabZoomLt(COptionsHost& host);
+  // What the page asks of the program while it is open: a message box, and
+  // the graph that follows a range link at once when the link is switched.
+  struct Program {
+    std::function<int(const char* text, UINT type)> message;
+    std::function<void()> phaseLinked;
+    std::function<void()> spectrographLinked;
+  };
+  // sampleRate: the running rate (a "Nyquist" maximum is half of it).
+  CTabZoomLt(KaSettings& settings, LONG sampleRate, Program program)
+      : CPropertyPage(IDD), m_settings(settings), m_sampleRate(sampleRate), m_program(std::move(program)) {}
 
   // A maximum text names the Nyquist frequency when it starts with "Ny" (any case).
   static bool IsNyquistText(const char* text);
@@ -33,8 +42,9 @@ private:
   // (telling the user when one is not below it).
   bool ReadAndValidate(float maxima[4]);
 
-  COptionsHost& m_host;
   KaSettings& m_settings;
+  LONG m_sampleRate;
+  Program m_program;
   CString m_maxText[4];
   float m_min[4] = {};
   int m_phaseTracks = 0;

@@ -2,7 +2,7 @@
 #include <win32/surface.h>
 
 #include "bar_drawing.h"
-#include "canvas.h"
+#include <katesting/canvas.h>
 #include <tqchart.h>
 
 namespace {

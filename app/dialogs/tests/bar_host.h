@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CBarButton.h"
-#include "canvas.h"
+#include <katesting/canvas.h>
 
 struct BarHost {
   CWnd parent;

@@ -9,7 +9,7 @@
 #include <win32/oleauto.h>
 
 #include <vector>
-#include "canvas.h"
+#include <katesting/canvas.h>
 
 namespace {
 // A 64 x 64 texture whose pixel (x, y) is RGB(x, y, 7).

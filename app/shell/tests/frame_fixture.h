@@ -42,6 +42,17 @@ protected:
   }
 };
 
+// Whether a frame enables a command (its update handler, as a menu asks).
+inline bool FrameEnablesCommand(CCmdTarget* frame, UINT id) {
+  struct Probe : CCmdUI {
+    bool enabled = true;
+    void Enable(BOOL on) override { enabled = on != 0; }
+  } probe;
+  probe.m_nID = id;
+  probe.DoUpdate(frame, FALSE);
+  return probe.enabled;
+}
+
 // The frame with its view updates counted and the commands it was given recorded.
 class TestFrame : public CMainFrame {
 public:

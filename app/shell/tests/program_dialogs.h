@@ -47,13 +47,7 @@ public:
   }
   // Whether the frame enables a command (its update handler, as a menu asks).
   bool Enabled(UINT id) {
-    struct Probe : CCmdUI {
-      bool enabled = true;
-      void Enable(BOOL on) override { enabled = on != 0; }
-    } probe;
-    probe.m_nID = id;
-    probe.DoUpdate(app->m_pMainFrame, FALSE);
-    return probe.enabled;
+    return FrameEnablesCommand(app->m_pMainFrame, id);
   }
   static std::string ListText(HWND dialog, int id, int item) {
     char text[256] = "";

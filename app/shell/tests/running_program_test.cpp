@@ -12,6 +12,7 @@
 #include <Page1.h>
 #include <afx/CWinApp.h>
 #include <gtest/gtest.h>
+#include <win32/resources.h>
 #include <kainput.h>
 #include <ref_input.h>
 #include <katesting/ui_driver.h>
@@ -257,4 +258,61 @@ TEST_F(RunningProgram, StartsWithoutTheSplashWhenTheWindowIsMinimized) {
   Pump(100);
   EXPECT_TRUE(app.m_bStarted);
   frame->ShowWindow(SW_RESTORE);
+}
+
+// The generator trigger of a pending timed measurement starts the generator at
+// the start time, or five seconds before it with the lead on; the frame's
+// timer checks it while the progress window is open.
+TEST_F(RunningProgram, TimedMeasurementStartsTheGeneratorAtItsStartOrItsLead) {
+  for (const bool lead : {false, true}) {
+    SCOPED_TRACE(lead ? "lead" : "at the start");
+    if (app.m_bGenerating) Command(CKaView::kCmdGenerate);
+    ASSERT_FALSE(app.m_bGenerating);
+    HWND progress = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 80, nullptr, nullptr, nullptr, nullptr);
+    for (int id : {1982, 1983})
+      ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 300, 40, progress, reinterpret_cast<HMENU>(id), nullptr, nullptr);
+    app.m_hTimedProgress = progress;
+    app.m_logCurrentType = 2;
+    app.m_bLogGenTrigger = 1;
+    app.m_bLogGenLead = lead;
+    app.m_timedStart = w32_time(nullptr) + 8;
+    app.m_timedStop = app.m_timedStart + 30;
+    const int trigger = lead ? 5 : 0;
+    while (app.m_timedStart - w32_time(nullptr) > trigger + 1) Pump(200);
+    EXPECT_FALSE(app.m_bGenerating);
+    Pump(2500);
+    EXPECT_TRUE(app.m_bGenerating);
+    EXPECT_LE(app.m_timedStart - w32_time(nullptr), trigger);
+    // No measurement set any more: the window goes.
+    app.m_timedStart = app.m_timedStop = 0;
+    Pump(1500);
+    EXPECT_EQ(app.m_hTimedProgress, nullptr);
+    EXPECT_FALSE(::IsWindow(progress));
+  }
+  app.m_bLogGenTrigger = 0;
+  app.m_bLogGenLead = 0;
+  app.m_logCurrentType = 0;
+  Command(CKaView::kCmdGenerate);
+  EXPECT_FALSE(app.m_bGenerating);
+}
+
+// A splash window that cannot be created (its template missing from the
+// resources in use) must not keep the program from counting as started either.
+TEST_F(RunningProgram, StartsWhenTheSplashCannotBeCreated) {
+  app.m_cmdInfo.m_bShowSplash = TRUE;
+  app.m_cmdInfo.m_bSplash = 1;
+  app.m_cmdInfo.m_bJump = 0;
+  ASSERT_TRUE(app.m_cmdInfo.WantsSplash());
+  app.m_bStarted = 0;
+  const char* bin = std::getenv("KA_BIN_DIR");
+  ASSERT_NE(bin, nullptr);
+  HMODULE bare = LoadLibrary((std::string(bin) + "/libtqlog.so").c_str());  // a library without resources
+  ASSERT_NE(bare, nullptr);
+  HINSTANCE previous = W32SetResourceModule(bare);
+  app.ShowSplash();
+  W32SetResourceModule(previous);
+  FreeLibrary(bare);
+  EXPECT_EQ(app.m_aboutDlg.GetSafeHwnd(), nullptr);
+  Pump(100);
+  EXPECT_TRUE(app.m_bStarted);
 }

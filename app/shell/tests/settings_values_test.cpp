@@ -139,11 +139,11 @@ TEST_F(SettingsValues, LoadRules) {
   store("Rules", "window", "lockedrect", "5,\t-7 100 50");
   store("Rules", "window", "generaterect", "3, 4");
   store("Rules", "PowerComparator", "PowerComparatorGroupA", "1x1");
-  store("Rules", "spl", "NonLogAverage0", "3");
+  store("Rules", "spl", "NonLogAverage0", "4");
   store("Rules", "Spectrograph", "MaxDB", "-20");
   store("Rules", "Spectrograph", "DynamicRange", "50");
   store("Rules", "inputs", "srRta", "48000");
-  store("Rules", "inputs", "windowSave", "0x10");
+  store("Rules", "inputs", "windowSave", "0x4");
   store("Rules", "meters", "newmeterLevel3", "-50");
   app.SelectConfig("Rules");
   app.LoadSettings();
@@ -161,11 +161,11 @@ TEST_F(SettingsValues, LoadRules) {
   EXPECT_EQ(app.m_powerGroupA[1], 0);
   EXPECT_EQ(app.m_powerGroupA[2], 1);
   for (int b = 3; b < 300; ++b) ASSERT_EQ(app.m_powerGroupA[b], 0) << b;
-  EXPECT_EQ(app.m_average0rta, 3);
+  EXPECT_EQ(app.m_average0rta, 4);
   EXPECT_FLOAT_EQ(app.m_dynamicMin, -70.0f);
   EXPECT_FLOAT_EQ(app.m_dynamicMax, -20.0f);
   EXPECT_FLOAT_EQ(app.m_spectroMaxY, 24000.0f);
-  EXPECT_EQ(app.m_windowSave, 16);
+  EXPECT_EQ(app.m_windowSave, 4);
   EXPECT_STREQ(app.m_meterText[3], "-50");
 
   app.SaveSettings();
@@ -173,7 +173,7 @@ TEST_F(SettingsValues, LoadRules) {
   EXPECT_EQ(stored("Rules", "control", "fastAsPossible"), "1");
   EXPECT_EQ(stored("Rules", "window", "rect"), "0, 10, 800, 590");
   EXPECT_EQ(stored("Rules", "spl", "NonLogAverage0"), "0");
-  EXPECT_EQ(stored("Rules", "traces", "average0"), "3");
+  EXPECT_EQ(stored("Rules", "traces", "average0"), "4");
   EXPECT_EQ(stored("Rules", "PowerComparator", "PowerComparatorGroupA"), "101" + std::string(297, '0'));
 }
 
@@ -199,6 +199,24 @@ TEST_F(SettingsValues, HostileValuesAreBroughtIntoTheirRanges) {
   store("Hostile", "inputs", "srRta", "-2147483648");
   store("Hostile", "window", "rect", "-2147483648,0,5,5");
   store("Hostile", "window", "lockedrect", "2147483647, 99999999999, -5, 7");
+  // Sizes and codes that must be one of a set take their defaults; indices,
+  // levels and times are clamped.
+  store("Hostile", "inputs", "fftRta", "1000");
+  store("Hostile", "inputs", "fftTransfer", "65536");
+  store("Hostile", "locate", "largeFFT", "-131072");
+  store("Hostile", "traces", "averageT", "300");
+  store("Hostile", "spl", "NonLogAverage1", "-2147483648");
+  store("Hostile", "inputs", "window", "-5");
+  store("Hostile", "graph", "xscale", "-99");
+  store("Hostile", "graph", "harmonicType", "0");
+  store("Hostile", "smoothing", "type", "32767");
+  store("Hostile", "locate", "ystyle", "-32768");
+  store("Hostile", "delay", "time", "1e9");
+  store("Hostile", "timeWindowing", "value", "0");
+  store("Hostile", "coherence", "threshold", "-3");
+  store("Hostile", "meters", "newmeterLevel0", "-32768");
+  store("Hostile", "generate", "toneFrequency", "-1");
+  store("Hostile", "Spectrograph", "minColor", "-1");
   app.SelectConfig("Hostile");
   app.LoadSettings();
 
@@ -211,7 +229,7 @@ TEST_F(SettingsValues, HostileValuesAreBroughtIntoTheirRanges) {
   EXPECT_FLOAT_EQ(app.m_spectroMinY, 20);
   EXPECT_FLOAT_EQ(app.m_spectroMaxY, 500);  // half the (clamped) sample rate
   EXPECT_EQ(app.m_timer, 10);
-  EXPECT_EQ(app.m_average0rta, 100);
+  EXPECT_EQ(app.m_average0rta, 1);  // not an averaging code
   EXPECT_FLOAT_EQ(app.m_expFactor0, 0.25f);
   EXPECT_EQ(app.m_impulseFrames, 1);
   EXPECT_FLOAT_EQ(app.m_impulseOverlap, 0);
@@ -220,6 +238,22 @@ TEST_F(SettingsValues, HostileValuesAreBroughtIntoTheirRanges) {
   EXPECT_EQ(app.m_rectMain.right, 100005);
   EXPECT_EQ(app.m_rectLocked.left, 100000);
   EXPECT_EQ(app.m_rectLocked.top, 100000);
+  EXPECT_EQ(app.m_fftRta, 8192);
+  EXPECT_EQ(app.m_fftTransfer, 65535);
+  EXPECT_EQ(app.m_largeFFT, 131072);
+  EXPECT_EQ(app.m_averageT, 16);
+  EXPECT_EQ(app.m_nonLogAverage1, 0);
+  EXPECT_EQ(app.m_window, 0);
+  EXPECT_EQ(app.m_xScale, 0);
+  EXPECT_EQ(app.m_harmonicType, 1);
+  EXPECT_EQ(app.m_smoothingType, 4);
+  EXPECT_EQ(app.m_yStyle, 1);
+  EXPECT_FLOAT_EQ(app.m_delayTime, 750);
+  EXPECT_DOUBLE_EQ(app.m_timeWindow, 0.1);
+  EXPECT_DOUBLE_EQ(app.m_cohThreshold, 0);
+  EXPECT_EQ(app.m_meterLevel[0], -400);
+  EXPECT_DOUBLE_EQ(app.m_toneFrequency, 1);
+  EXPECT_EQ(app.m_minColor, 0);
 }
 
 TEST_F(SettingsValues, SavedDelaysAreRewrittenEverySave) {

@@ -3,6 +3,7 @@
 // the graphs show it (axis ranges, traces' data sets, titles, headlines).
 #include "running_program.h"
 
+#include <CoherenceThresholdDlg.h>
 #include <Graphs.h>
 #include <MainFrameBarIds.h>
 #include <Page1.h>
@@ -10,6 +11,9 @@
 #include <ka_trace.h>
 #include <octave_tables.h>
 #include <transfer_math.h>
+
+#include <katesting/dialog_driver.h>
+#include <win32/controls.h>
 
 #include <cmath>
 #include <complex>
@@ -429,6 +433,100 @@ TEST_F(TransferInProgram, TimeWindowStepsStayInsideHalfTheFrame) {
   Key('3', true);
   EXPECT_FALSE(app.m_bTimeWindowing);
   EXPECT_EQ(T(7)->graphs & app.ShowsMagnitude(), 0);
+}
+
+// Special (33082, also the device popup's last item): only every fourth
+// choice opens Special Options, whose OK stores the wave-input buffers.
+TEST_F(AnalyzerInProgram, EveryFourthSpecialChoiceOpensSpecialOptions) {
+  const int buffers = app.m_numWiBufs;
+  katesting::ModalHandlers modals;
+  int opened = 0;
+  modals.on(450, [&](HWND dialog) {
+    ++opened;
+    katesting::SetItemText(dialog, 1652, "20");
+    katesting::PressButton(dialog, IDOK);
+  });
+  for (int i = 0; i < 3; ++i) Command(CKaView::kCmdSpecial);
+  EXPECT_EQ(opened, 0);
+  Command(CKaView::kCmdSpecial);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(app.m_numWiBufs, 20);
+  EXPECT_FALSE(app.m_bBusy);
+  for (int i = 0; i < 4; ++i) Command(CKaView::kCmdSpecial);
+  EXPECT_EQ(opened, 2);
+  app.m_numWiBufs = buffers;
+}
+
+// The time window's value button opens the Number dialog: OK takes the entry
+// rounded to 0.1 ms and held inside [0.1 ms, half the frame], Cancel nothing.
+TEST_F(TransferInProgram, TimeWindowDialogTakesTheEntryInsideItsLimits) {
+  Key('3', true);
+  ASSERT_TRUE(app.m_bTimeWindowing);
+  app.m_timeWindow = 10.0;
+  app.m_bPresetModified = 0;
+  katesting::ModalHandlers modals;
+  std::string caption, shown;
+  const char* entry = "12.34";
+  int button = IDOK;
+  modals.on(440, [&](HWND dialog) {
+    caption = katesting::WindowText(dialog);
+    shown = katesting::ItemText(dialog, 1627);
+    katesting::SetItemText(dialog, 1627, entry);
+    if (button == IDOK)
+      katesting::PressButton(dialog, IDOK);
+    else
+      SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);  // Escape: the dialog has no Cancel button
+  });
+  Command(CKaView::kCmdTimeWindowValue);
+  EXPECT_EQ(caption, "Time Win");
+  EXPECT_EQ(std::atof(shown.c_str()), 10.0);
+  EXPECT_NEAR(app.m_timeWindow, 12.3, 1e-9);
+  EXPECT_TRUE(app.m_bPresetModified);
+  EXPECT_EQ(BarText(kRightBar, bar_id::kTimeWindowValue), "12.3 ms");
+  const struct {
+    const char* entry;
+    int button;
+    double expected;
+  } cases[] = {
+      {"50000", IDOK, kFft / kRate * 500},  // half the frame at most
+      {"-3", IDOK, 0.1},                    // 0.1 ms at least
+      {"0.06", IDOK, 0.1},
+      {"7.25", IDCANCEL, 0.1},              // Escape applies nothing
+  };
+  for (const auto& c : cases) {
+    entry = c.entry;
+    button = c.button;
+    Command(CKaView::kCmdTimeWindowValue);
+    EXPECT_NEAR(app.m_timeWindow, c.expected, 1e-9) << c.entry;
+  }
+}
+
+// The scale button opens the Coherence Threshold window in transfer mode: the
+// slider sets the threshold the coherence-threshold display uses; the window
+// hides in spectrum mode and shows again in transfer mode; Enter closes it.
+TEST_F(TransferInProgram, ScaleButtonOpensTheCoherenceThresholdWindow) {
+  app.m_cohThreshold = 0.2001;
+  Command(CKaView::kCmdScaleValue);
+  CCoherenceThresholdDlg* window = CCoherenceThresholdDlg::Current();
+  ASSERT_NE(window, nullptr);
+  HWND hwnd = window->GetSafeHwnd();
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+  EXPECT_EQ(katesting::ItemText(hwnd, 1627), "20");
+  Command(CKaView::kCmdScaleValue);  // a second press only focuses it
+  EXPECT_EQ(CCoherenceThresholdDlg::Current(), window);
+  SendDlgItemMessageA(hwnd, 1631, TBM_SETPOS, TRUE, 60);
+  SendMessageA(hwnd, WM_HSCROLL, TB_THUMBPOSITION, reinterpret_cast<LPARAM>(GetDlgItem(hwnd, 1631)));
+  EXPECT_NEAR(app.m_cohThreshold, 0.6001, 1e-6);
+  Key('S');
+  ASSERT_TRUE(app.IsSpectrumMode());
+  EXPECT_FALSE(IsWindowVisible(hwnd));
+  Key('T');
+  ASSERT_TRUE(app.IsTransferMode());
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+  SendMessageA(hwnd, WM_COMMAND, IDOK, 0);
+  katesting::PumpPending();
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(CCoherenceThresholdDlg::Current(), nullptr);
 }
 
 // Cursors through the mouse and the cursor commands: Ctrl+click locks the

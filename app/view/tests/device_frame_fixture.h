@@ -58,7 +58,7 @@ protected:
     frame->SendMessage(WM_COMMAND, id, 0);
     katesting::PumpPending();
   }
-  IEqDevice* Device() { return app.eqHost->m_pCurrentType ? app.eqHost->m_pCurrentType->device : nullptr; }
+  IEqDevice* Device() { return app.eqHost->m_pCurrentType ? app.eqHost->m_pCurrentType->device.get() : nullptr; }
   Graphs* Magnitude() {
     CKaView* view = CKaView::GetView();
     for (Graphs* g : {view->GetGraph1(), view->GetGraph2()})

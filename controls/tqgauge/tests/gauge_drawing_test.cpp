@@ -5,7 +5,8 @@
 #include "gauge_test.h"
 
 #include <afx/AfxControlInterface.h>
-#include <canvas.h>
+#include <control_drawing.h>
+#include <katesting/canvas.h>
 #include <katesting/ui_driver.h>
 #include <win32/kernel.h>
 #include <win32/user.h>
@@ -48,7 +49,7 @@ class GaugeDrawing : public GaugeTest {
   }
   std::unique_ptr<Canvas> Render() {
     auto canvas = std::make_unique<Canvas>(kWidth, kHeight, kMagenta);
-    EXPECT_EQ(canvas->Draw(gauge.m_lpDispatch, RECT{0, 0, kWidth, kHeight}), S_OK);
+    EXPECT_EQ(DrawControl(gauge.m_lpDispatch, canvas->dc, RECT{0, 0, kWidth, kHeight}), S_OK);
     return canvas;
   }
   GaugeLayout Segments() {
@@ -67,13 +68,13 @@ class GaugeDrawing : public GaugeTest {
   static int Count(const Canvas& c, const RECT& r, COLORREF colour) {
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += c.at(x, y) == colour;
+      for (int x = r.left; x < r.right; ++x) n += c.At(x, y) == colour;
     return n;
   }
   static std::vector<COLORREF> Pixels(const Canvas& c, const RECT& r) {
     std::vector<COLORREF> out;
     for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) out.push_back(c.at(x, y));
+      for (int x = r.left; x < r.right; ++x) out.push_back(c.At(x, y));
     return out;
   }
 
@@ -108,7 +109,7 @@ TEST_F(GaugeDrawing, SegmentsOfAFreshMeterShowFullScaleLeftAndMinus95Right) {
       {Centre(right.clip), kUnlitRed, "right clip"},
       {POINT{kWidth - 2, kHeight - 2}, GetSysColor(COLOR_BTNFACE), "background"},
   };
-  for (const Probe& p : probes) EXPECT_EQ(c->at(p.at.x, p.at.y), p.colour) << p.what;
+  for (const Probe& p : probes) EXPECT_EQ(c->At(p.at.x, p.at.y), p.colour) << p.what;
 }
 
 TEST_F(GaugeDrawing, SegmentsZoneOfTheTopLitLightAndTheHeldPeakMark) {
@@ -117,34 +118,34 @@ TEST_F(GaugeDrawing, SegmentsZoneOfTheTopLitLightAndTheHeldPeakMark) {
   const GaugeColumn& left = l.column[0];
   SetValues(-10, -95);
   auto first = Render();
-  EXPECT_EQ(first->at(Centre(left.lights[3]).x, Centre(left.lights[3]).y), kYellow);  // -12 lit by -10: yellow
-  EXPECT_EQ(first->at(Centre(left.lights[2]).x, Centre(left.lights[2]).y), kUnlitYellow);
+  EXPECT_EQ(first->At(Centre(left.lights[3]).x, Centre(left.lights[3]).y), kYellow);  // -12 lit by -10: yellow
+  EXPECT_EQ(first->At(Centre(left.lights[2]).x, Centre(left.lights[2]).y), kUnlitYellow);
 
   SetValues(-30, -95);  // the peak -10 is held on light 3 (-12)
   auto held = Render();
   const RECT& marked = left.lights[3];
   const int x = Centre(marked).x;
-  EXPECT_EQ(held->at(x, marked.top + 3), kUnlitYellow);  // upper half: unlit
-  EXPECT_EQ(held->at(x, marked.bottom - 4), kYellow);    // lower half: the peak's colour
-  EXPECT_EQ(held->at(x, Centre(left.lights[7]).y), kGreen);  // -30 topmost lit, normal zone
-  EXPECT_EQ(held->at(x, Centre(left.lights[6]).y), kUnlitNormal);
+  EXPECT_EQ(held->At(x, marked.top + 3), kUnlitYellow);  // upper half: unlit
+  EXPECT_EQ(held->At(x, marked.bottom - 4), kYellow);    // lower half: the peak's colour
+  EXPECT_EQ(held->At(x, Centre(left.lights[7]).y), kGreen);  // -30 topmost lit, normal zone
+  EXPECT_EQ(held->At(x, Centre(left.lights[6]).y), kUnlitNormal);
 
   W32ClockAdvance(3000);
   SetValues(-30, -95);  // held three seconds: the peak follows
   auto expired = Render();
-  EXPECT_EQ(expired->at(x, marked.bottom - 4), kUnlitYellow);
+  EXPECT_EQ(expired->At(x, marked.bottom - 4), kUnlitYellow);
 
   // A peak of 0 or above marks the clip indicator.
   SetValues(0, -95);
   SetValues(-20, -95);
   auto clipped = Render();
   const RECT& clip = left.clip;
-  EXPECT_EQ(clipped->at(Centre(clip).x, clip.top + 4), kUnlitRed);
-  EXPECT_EQ(clipped->at(Centre(clip).x, clip.bottom - 4), kRed);
+  EXPECT_EQ(clipped->At(Centre(clip).x, clip.top + 4), kUnlitRed);
+  EXPECT_EQ(clipped->At(Centre(clip).x, clip.bottom - 4), kRed);
   gauge.SetProperty(dispidTqgaugeShowPeak, VT_BOOL, FALSE);
   auto plain = Render();
-  EXPECT_EQ(plain->at(Centre(clip).x, clip.bottom - 4), kUnlitRed);
-  EXPECT_EQ(plain->at(x, Centre(left.lights[3]).y), kUnlitYellow);
+  EXPECT_EQ(plain->At(Centre(clip).x, clip.bottom - 4), kUnlitRed);
+  EXPECT_EQ(plain->At(x, Centre(left.lights[3]).y), kUnlitYellow);
 }
 
 TEST_F(GaugeDrawing, SegmentsLabelsNumbersAndEdges) {
@@ -181,14 +182,14 @@ TEST_F(GaugeDrawing, SegmentsLabelsNumbersAndEdges) {
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   SetValues(0, 0);
   auto start = Render();
-  EXPECT_EQ(start->at(0, 0), face);
-  EXPECT_NE(start->at(light.left, light.top), kGreen);
-  EXPECT_EQ(start->at(Centre(light).x, Centre(light).y), kGreen);
+  EXPECT_EQ(start->At(0, 0), face);
+  EXPECT_NE(start->At(light.left, light.top), kGreen);
+  EXPECT_EQ(start->At(Centre(light).x, Centre(light).y), kGreen);
   gauge.SetProperty(dispidTqgaugeLightBevel, VT_I2, 0);
   gauge.SetProperty(dispidTqgaugeMeterBevel, VT_I2, 1);
   auto edged = Render();
-  EXPECT_EQ(edged->at(light.left, light.top), kGreen);
-  EXPECT_NE(edged->at(0, 0), face);
+  EXPECT_EQ(edged->At(light.left, light.top), kGreen);
+  EXPECT_NE(edged->At(0, 0), face);
 }
 
 TEST_F(GaugeDrawing, SegmentsForTenLights) {
@@ -199,10 +200,10 @@ TEST_F(GaugeDrawing, SegmentsForTenLights) {
   SetValues(-45, -95);
   auto c = Render();
   const GaugeColumn& left = l.column[0];
-  EXPECT_EQ(c->at(Centre(left.lights[4]).x, Centre(left.lights[4]).y), kGreen);  // -45
-  EXPECT_EQ(c->at(Centre(left.lights[3]).x, Centre(left.lights[3]).y), kUnlitNormal);  // -36
-  EXPECT_EQ(c->at(Centre(left.lights[1]).x, Centre(left.lights[1]).y), kUnlitYellow);  // -18
-  EXPECT_EQ(c->at(Centre(left.lights[0]).x, Centre(left.lights[0]).y), kUnlitYellow);  // -9
+  EXPECT_EQ(c->At(Centre(left.lights[4]).x, Centre(left.lights[4]).y), kGreen);  // -45
+  EXPECT_EQ(c->At(Centre(left.lights[3]).x, Centre(left.lights[3]).y), kUnlitNormal);  // -36
+  EXPECT_EQ(c->At(Centre(left.lights[1]).x, Centre(left.lights[1]).y), kUnlitYellow);  // -18
+  EXPECT_EQ(c->At(Centre(left.lights[0]).x, Centre(left.lights[0]).y), kUnlitYellow);  // -9
 }
 
 TEST_F(GaugeDrawing, SetThresholdsChangesTheFirstSixAndTheZoneLevels) {
@@ -220,7 +221,7 @@ TEST_F(GaugeDrawing, SetThresholdsChangesTheFirstSixAndTheZoneLevels) {
   } probes[] = {{0, kUnlitRed}, {1, kYellow}, {2, kYellow}, {3, kGreen}, {6, kGreen}};
   for (const Probe& p : probes) {
     const POINT at = Centre(left.lights[static_cast<size_t>(p.light)]);
-    EXPECT_EQ(c->at(at.x, at.y), p.colour) << p.light;
+    EXPECT_EQ(c->At(at.x, at.y), p.colour) << p.light;
   }
 
   // With three lights only three thresholds exist: the call keeps the count.
@@ -239,19 +240,19 @@ TEST_F(GaugeDrawing, BarsOfAFreshMeter) {
   const GaugeLayout l = Bars();
   const GaugeColumn &left = l.column[0], &right = l.column[1];
   const int lx = Centre(left.lights[0]).x, rx = Centre(right.lights[0]).x;
-  EXPECT_EQ(c->at(lx, Row(left, 0)), kRed);  // 0: every zone full
-  EXPECT_EQ(c->at(lx, Row(left, 3)), kYellow);
-  EXPECT_EQ(c->at(lx, Row(left, 9)), kGreen);
-  EXPECT_EQ(c->at(Centre(left.clip).x, Centre(left.clip).y), kRed);
-  EXPECT_EQ(c->at(rx, Row(right, 11)), kBlack);  // -95: just the bottom of the scale
-  EXPECT_EQ(c->at(rx, (right.lights[12].bottom + right.zones[kNormal].bottom) / 2), kCyan);
-  EXPECT_EQ(c->at(Centre(right.clip).x, Centre(right.clip).y), kUnlitRed);
-  EXPECT_EQ(c->at(right.frame.right + 2, 100), RGB(192, 192, 192));  // BackColor
-  EXPECT_EQ(c->at(left.frame.left + 5, Row(left, 8)), kBlack);       // MeterBackColor
-  EXPECT_EQ(c->at(left.frame.left, Row(left, 8)), RGB(128, 128, 128));     // ShadowColor, outer bevel line
-  EXPECT_EQ(c->at(left.frame.right - 1, Row(left, 8)), RGB(255, 255, 255));  // HighlightColor
-  EXPECT_EQ(c->at(lx, left.labelY[5]), RGB(192, 192, 192));  // a tick
-  EXPECT_EQ(c->at(lx, left.labelY[5] - 1), RGB(128, 128, 128));
+  EXPECT_EQ(c->At(lx, Row(left, 0)), kRed);  // 0: every zone full
+  EXPECT_EQ(c->At(lx, Row(left, 3)), kYellow);
+  EXPECT_EQ(c->At(lx, Row(left, 9)), kGreen);
+  EXPECT_EQ(c->At(Centre(left.clip).x, Centre(left.clip).y), kRed);
+  EXPECT_EQ(c->At(rx, Row(right, 11)), kBlack);  // -95: just the bottom of the scale
+  EXPECT_EQ(c->At(rx, (right.lights[12].bottom + right.zones[kNormal].bottom) / 2), kCyan);
+  EXPECT_EQ(c->At(Centre(right.clip).x, Centre(right.clip).y), kUnlitRed);
+  EXPECT_EQ(c->At(right.frame.right + 2, 100), RGB(192, 192, 192));  // BackColor
+  EXPECT_EQ(c->At(left.frame.left + 5, Row(left, 8)), kBlack);       // MeterBackColor
+  EXPECT_EQ(c->At(left.frame.left, Row(left, 8)), RGB(128, 128, 128));     // ShadowColor, outer bevel line
+  EXPECT_EQ(c->At(left.frame.right - 1, Row(left, 8)), RGB(255, 255, 255));  // HighlightColor
+  EXPECT_EQ(c->At(lx, left.labelY[5]), RGB(192, 192, 192));  // a tick
+  EXPECT_EQ(c->At(lx, left.labelY[5] - 1), RGB(128, 128, 128));
 }
 
 TEST_F(GaugeDrawing, BarsFillZonesToTheValueAndPointAtTheHeldPeak) {
@@ -261,33 +262,33 @@ TEST_F(GaugeDrawing, BarsFillZonesToTheValueAndPointAtTheHeldPeak) {
   SetValues(-10, -95);  // two thirds into the segment of -12: yellow up to there
   auto c = Render();
   const int y = LevelToY(l, levels, -10);
-  EXPECT_EQ(c->at(lx, y + 1), kYellow);
-  EXPECT_EQ(c->at(lx, y - 2), kBlack);
-  EXPECT_EQ(c->at(lx, Row(left, 8)), kGreen);
-  EXPECT_EQ(c->at(Centre(left.clip).x, Centre(left.clip).y), kUnlitRed);
+  EXPECT_EQ(c->At(lx, y + 1), kYellow);
+  EXPECT_EQ(c->At(lx, y - 2), kBlack);
+  EXPECT_EQ(c->At(lx, Row(left, 8)), kGreen);
+  EXPECT_EQ(c->At(Centre(left.clip).x, Centre(left.clip).y), kUnlitRed);
   const int x0 = left.frame.left + 3 + 1;
-  EXPECT_EQ(c->at(x0 + 4, y), kYellow);  // the pointer at the peak -10
-  EXPECT_EQ(c->at(x0, y), RGB(128, 128, 128));
+  EXPECT_EQ(c->At(x0 + 4, y), kYellow);  // the pointer at the peak -10
+  EXPECT_EQ(c->At(x0, y), RGB(128, 128, 128));
 
   SetValues(-50, -95);  // the pointer stays at the held peak
   auto held = Render();
-  EXPECT_EQ(held->at(x0 + 4, y), kYellow);
-  EXPECT_EQ(held->at(lx, y + 1), kBlack);
+  EXPECT_EQ(held->At(x0 + 4, y), kYellow);
+  EXPECT_EQ(held->At(lx, y + 1), kBlack);
   W32ClockAdvance(3000);
   SetValues(-50, -95);
   auto moved = Render();
   const int y50 = LevelToY(l, levels, -50);
-  EXPECT_NE(moved->at(x0 + 4, y), kYellow);
-  EXPECT_EQ(moved->at(x0 + 4, y50), kGreen);  // the normal zone's peak colour of the left channel
+  EXPECT_NE(moved->At(x0 + 4, y), kYellow);
+  EXPECT_EQ(moved->At(x0 + 4, y50), kGreen);  // the normal zone's peak colour of the left channel
 
   static const BYTE colours[] = VTS_I4 VTS_I4;
   gauge.InvokeHelper(dispidTqgaugeSetMeterColor, DISPATCH_METHOD, VT_EMPTY, nullptr, colours, RGB(0, 0, 255),
                      RGB(255, 0, 255));
   SetValues(-50, -50);
   auto recoloured = Render();
-  EXPECT_EQ(recoloured->at(lx, Row(left, 11)), RGB(0, 0, 255));
-  EXPECT_EQ(recoloured->at(x0 + 4, y50), RGB(0, 0, 255));
-  EXPECT_EQ(recoloured->at(Centre(l.column[1].lights[0]).x, Row(l.column[1], 11)), RGB(255, 0, 255));
+  EXPECT_EQ(recoloured->At(lx, Row(left, 11)), RGB(0, 0, 255));
+  EXPECT_EQ(recoloured->At(x0 + 4, y50), RGB(0, 0, 255));
+  EXPECT_EQ(recoloured->At(Centre(l.column[1].lights[0]).x, Row(l.column[1], 11)), RGB(255, 0, 255));
 }
 
 TEST_F(GaugeDrawing, BarLabelsInTheForegroundColour) {
@@ -304,10 +305,10 @@ TEST_F(GaugeDrawing, StaticPartsAreRebuiltOnlyForANewSizeOrFace) {
   Render();
   gauge.SetProperty(dispidTqgaugeMeterBackColor, VT_I4, RGB(0, 0, 128));
   SetValues(-100, -100);
-  EXPECT_EQ(Render()->at(frame.x, frame.y), kBlack);  // drawn over the old background
+  EXPECT_EQ(Render()->At(frame.x, frame.y), kBlack);  // drawn over the old background
   static const BYTE offsets[] = VTS_I2 VTS_I2;
   gauge.InvokeHelper(dispidTqgaugeSetBitmapOffsets, DISPATCH_METHOD, VT_EMPTY, nullptr, offsets, 0, 0);
-  EXPECT_EQ(Render()->at(frame.x, frame.y), RGB(0, 0, 128));
+  EXPECT_EQ(Render()->At(frame.x, frame.y), RGB(0, 0, 128));
 
   // A face bitmap of 5 x 3 pixels tiles the background from the offsets.
   HDC screen = GetDC(nullptr);
@@ -326,9 +327,9 @@ TEST_F(GaugeDrawing, StaticPartsAreRebuiltOnlyForANewSizeOrFace) {
   auto tiled = Render();
   for (int x : {l.column[1].frame.right + 1, l.column[1].frame.right + 4, kWidth - 1})
     for (int y : {0, 1, 2, 100, kHeight - 1})
-      EXPECT_EQ(tiled->at(x, y), RGB(10 * ((x + 2) % 5), 10 * ((y + 1) % 3), 200)) << x << "," << y;
+      EXPECT_EQ(tiled->At(x, y), RGB(10 * ((x + 2) % 5), 10 * ((y + 1) % 3), 200)) << x << "," << y;
   gauge.InvokeHelper(dispidTqgaugeSetBitmap, DISPATCH_METHOD, VT_EMPTY, nullptr, bitmap, nullptr);
-  EXPECT_EQ(Render()->at(kWidth - 1, 100), RGB(192, 192, 192));
+  EXPECT_EQ(Render()->At(kWidth - 1, 100), RGB(192, 192, 192));
   BITMAP info{};
   EXPECT_EQ(GetObject(face, sizeof info, &info), static_cast<int>(sizeof info));  // the host's bitmap lives on
   DeleteObject(face);
@@ -344,9 +345,9 @@ TEST_F(GaugeDrawing, ValueUpdatesShowOnlyWhileTheControlIsMarkedModified) {
   ASSERT_EQ(control->Save(&saved, TRUE), S_OK);  // the container's save clears the flag
   control->Release();
   SetValues(-100, -100);
-  EXPECT_EQ(Render()->at(lx, Row(l.column[0], 0)), kRed);  // the last image
+  EXPECT_EQ(Render()->At(lx, Row(l.column[0], 0)), kRed);  // the last image
   gauge.SetProperty(dispidTqgaugeShowText, VT_BOOL, TRUE);
-  EXPECT_EQ(Render()->at(lx, Row(l.column[0], 0)), kBlack);
+  EXPECT_EQ(Render()->At(lx, Row(l.column[0], 0)), kBlack);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // pixel.
 #include "lamp_test.h"
 
-#include <canvas.h>
+#include <control_drawing.h>
+#include <katesting/canvas.h>
 #include <afx/DispatchMap.h>
 #include <win32/surface.h>
 #include <win32/user.h>
@@ -26,7 +27,7 @@ class LampFigures : public LampTest {
   // The control drawn at the canvas's top-left corner, width x height, over magenta.
   std::unique_ptr<Canvas> Render(int width, int height) {
     auto canvas = std::make_unique<Canvas>(width + 4, height + 4, kMagenta);
-    EXPECT_EQ(canvas->Draw(lamp.m_lpDispatch, RECT{0, 0, width, height}), S_OK);
+    EXPECT_EQ(DrawControl(lamp.m_lpDispatch, canvas->dc, RECT{0, 0, width, height}), S_OK);
     return canvas;
   }
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -38,34 +39,34 @@ TEST_F(LampFigures, FilledLampHasAThreePixelBevelFromTheForegroundsLightness) {
   const COLORREF highlight = RGB(0, 191, 0), shadow = RGB(0, 64, 0), green = RGB(0, 128, 0);
   Set(dispidTqlampType, 0);
   auto c = Render(20, 12);
-  EXPECT_EQ(c->at(0, 6), kMagenta);  // the outer columns keep what the target held
-  EXPECT_EQ(c->at(19, 6), kMagenta);
-  EXPECT_EQ(c->at(20, 6), kMagenta);  // nothing outside the bounds
-  EXPECT_EQ(c->at(1, 6), highlight);  // raised: light top and left
-  EXPECT_EQ(c->at(3, 6), highlight);
-  EXPECT_EQ(c->at(10, 0), highlight);
-  EXPECT_EQ(c->at(10, 2), highlight);
-  EXPECT_EQ(c->at(18, 6), shadow);
-  EXPECT_EQ(c->at(16, 6), shadow);
-  EXPECT_EQ(c->at(10, 11), shadow);
-  EXPECT_EQ(c->at(18, 0), highlight);  // the top line reaches the right edge
-  EXPECT_EQ(c->at(1, 11), shadow);     // the bottom line starts at the left edge
-  EXPECT_EQ(c->at(4, 6), green);
-  EXPECT_EQ(c->at(10, 5), green);
+  EXPECT_EQ(c->At(0, 6), kMagenta);  // the outer columns keep what the target held
+  EXPECT_EQ(c->At(19, 6), kMagenta);
+  EXPECT_EQ(c->At(20, 6), kMagenta);  // nothing outside the bounds
+  EXPECT_EQ(c->At(1, 6), highlight);  // raised: light top and left
+  EXPECT_EQ(c->At(3, 6), highlight);
+  EXPECT_EQ(c->At(10, 0), highlight);
+  EXPECT_EQ(c->At(10, 2), highlight);
+  EXPECT_EQ(c->At(18, 6), shadow);
+  EXPECT_EQ(c->At(16, 6), shadow);
+  EXPECT_EQ(c->At(10, 11), shadow);
+  EXPECT_EQ(c->At(18, 0), highlight);  // the top line reaches the right edge
+  EXPECT_EQ(c->At(1, 11), shadow);     // the bottom line starts at the left edge
+  EXPECT_EQ(c->At(4, 6), green);
+  EXPECT_EQ(c->At(10, 5), green);
 
   lamp.SetProperty(dispidTqlampCheck, VT_BOOL, TRUE);  // pressed in: the colours swap
   auto pressed = Render(20, 12);
-  EXPECT_EQ(pressed->at(1, 6), shadow);
-  EXPECT_EQ(pressed->at(10, 0), shadow);
-  EXPECT_EQ(pressed->at(18, 6), highlight);
-  EXPECT_EQ(pressed->at(10, 11), highlight);
-  EXPECT_EQ(pressed->at(10, 5), green);
+  EXPECT_EQ(pressed->At(1, 6), shadow);
+  EXPECT_EQ(pressed->At(10, 0), shadow);
+  EXPECT_EQ(pressed->At(18, 6), highlight);
+  EXPECT_EQ(pressed->At(10, 11), highlight);
+  EXPECT_EQ(pressed->At(10, 5), green);
 
   // The lamp follows the control's size.
   lamp.SetProperty(dispidTqlampCheck, VT_BOOL, FALSE);
   auto wide = Render(40, 20);
-  EXPECT_EQ(wide->at(38, 10), shadow);
-  EXPECT_EQ(wide->at(30, 15), green);
+  EXPECT_EQ(wide->At(38, 10), shadow);
+  EXPECT_EQ(wide->At(30, 15), green);
 }
 
 TEST_F(LampFigures, BevelLightnessLimits) {
@@ -79,8 +80,8 @@ TEST_F(LampFigures, BevelLightnessLimits) {
   for (const Case& k : cases) {
     lamp.SetProperty(DISPID_FORECOLOR, VT_I4, k.fore);
     auto c = Render(16, 10);
-    EXPECT_EQ(c->at(1, 5), k.highlight) << std::hex << k.fore;
-    EXPECT_EQ(c->at(14, 5), k.shadow) << std::hex << k.fore;
+    EXPECT_EQ(c->At(1, 5), k.highlight) << std::hex << k.fore;
+    EXPECT_EQ(c->At(14, 5), k.shadow) << std::hex << k.fore;
   }
 }
 
@@ -93,8 +94,8 @@ TEST_F(LampFigures, OnAFewColourDisplayTheBevelIsGreyAndWhite) {
   lamp.SetProperty(DISPID_FORECOLOR, VT_I4, RGB(0, 0, 255));
   auto c = Render(16, 10);
   W32SetScreenMetrics(width, height, bits, dpi);
-  EXPECT_EQ(c->at(1, 5), kWhite);
-  EXPECT_EQ(c->at(14, 5), kDarkGrey);
+  EXPECT_EQ(c->At(1, 5), kWhite);
+  EXPECT_EQ(c->At(14, 5), kDarkGrey);
 }
 
 TEST_F(LampFigures, ArrowPointsByDirectionAndIgnoresTheControlsSize) {
@@ -118,30 +119,30 @@ TEST_F(LampFigures, ArrowPointsByDirectionAndIgnoresTheControlsSize) {
   for (const Case& k : cases) {
     Set(dispidTqlampDirection, k.direction);
     auto c = Render(30, 30);
-    for (const Probe& p : k.probes) EXPECT_EQ(c->at(p.x, p.y), kRed) << k.direction << " at " << p.x << "," << p.y;
-    EXPECT_EQ(c->at(20, 20), face) << k.direction;  // the rest of a larger control
+    for (const Probe& p : k.probes) EXPECT_EQ(c->At(p.x, p.y), kRed) << k.direction << " at " << p.x << "," << p.y;
+    EXPECT_EQ(c->At(20, 20), face) << k.direction;  // the rest of a larger control
   }
   // The outline.
   Set(dispidTqlampDirection, 0);
   auto up = Render(15, 15);
-  EXPECT_EQ(up->at(5, 10), kDarkGrey);
-  EXPECT_EQ(up->at(9, 10), kDarkGrey);
-  EXPECT_EQ(up->at(7, 14), kDarkGrey);
-  EXPECT_EQ(up->at(3, 4), kDarkGrey);
-  EXPECT_EQ(up->at(3, 7), kDarkGrey);
-  EXPECT_EQ(up->at(1, 12), face);
+  EXPECT_EQ(up->At(5, 10), kDarkGrey);
+  EXPECT_EQ(up->At(9, 10), kDarkGrey);
+  EXPECT_EQ(up->At(7, 14), kDarkGrey);
+  EXPECT_EQ(up->At(3, 4), kDarkGrey);
+  EXPECT_EQ(up->At(3, 7), kDarkGrey);
+  EXPECT_EQ(up->At(1, 12), face);
   Set(dispidTqlampDirection, 2);
   auto left = Render(15, 15);
-  EXPECT_EQ(left->at(7, 2), kDarkGrey);
-  EXPECT_EQ(left->at(14, 7), kDarkGrey);
-  EXPECT_EQ(left->at(10, 9), kDarkGrey);
-  EXPECT_EQ(left->at(10, 5), kDarkGrey);
-  EXPECT_EQ(left->at(10, 6), kRed);
+  EXPECT_EQ(left->At(7, 2), kDarkGrey);
+  EXPECT_EQ(left->At(14, 7), kDarkGrey);
+  EXPECT_EQ(left->At(10, 9), kDarkGrey);
+  EXPECT_EQ(left->At(10, 5), kDarkGrey);
+  EXPECT_EQ(left->At(10, 6), kRed);
   // A smaller control shows the top-left part.
   Set(dispidTqlampDirection, 3);
   auto small = Render(8, 8);
-  EXPECT_EQ(small->at(7, 7), kRed);
-  EXPECT_EQ(small->at(8, 7), kMagenta);
+  EXPECT_EQ(small->At(7, 7), kRed);
+  EXPECT_EQ(small->At(8, 7), kMagenta);
 }
 
 TEST_F(LampFigures, QuadrantPanelShowsTheActiveQuadrantLargeAndLitOnesInTheForeground) {
@@ -150,94 +151,94 @@ TEST_F(LampFigures, QuadrantPanelShowsTheActiveQuadrantLargeAndLitOnesInTheForeg
   Quadrants(1, 0, 0, -1);
   Active(0);
   auto c = Render(24, 21);
-  EXPECT_EQ(c->at(6, 6), kRed);          // large lamp 0, lit
-  EXPECT_EQ(c->at(4, 8), kRed);
-  EXPECT_EQ(c->at(3, 6), kWhite);        // its raised rim
-  EXPECT_EQ(c->at(9, 6), kDarkGrey);
-  EXPECT_EQ(c->at(16, 4), kLightGrey);   // small lamp 1, dark
-  EXPECT_EQ(c->at(15, 7), kDarkGrey);    // its sunken rim
-  EXPECT_EQ(c->at(19, 5), kWhite);
-  EXPECT_EQ(c->at(5, 14), kLightGrey);   // small lamp 2, dark
-  EXPECT_EQ(c->at(16, 14), kRed);        // small lamp 3, lit (any non-zero state)
-  EXPECT_EQ(c->at(0, 10), kWhite);       // the frame
-  EXPECT_EQ(c->at(12, 0), kWhite);
-  EXPECT_EQ(c->at(23, 10), kBlack);
-  EXPECT_EQ(c->at(12, 20), kBlack);
-  EXPECT_EQ(c->at(22, 10), kDarkGrey);
-  EXPECT_EQ(c->at(12, 19), kDarkGrey);
+  EXPECT_EQ(c->At(6, 6), kRed);          // large lamp 0, lit
+  EXPECT_EQ(c->At(4, 8), kRed);
+  EXPECT_EQ(c->At(3, 6), kWhite);        // its raised rim
+  EXPECT_EQ(c->At(9, 6), kDarkGrey);
+  EXPECT_EQ(c->At(16, 4), kLightGrey);   // small lamp 1, dark
+  EXPECT_EQ(c->At(15, 7), kDarkGrey);    // its sunken rim
+  EXPECT_EQ(c->At(19, 5), kWhite);
+  EXPECT_EQ(c->At(5, 14), kLightGrey);   // small lamp 2, dark
+  EXPECT_EQ(c->At(16, 14), kRed);        // small lamp 3, lit (any non-zero state)
+  EXPECT_EQ(c->At(0, 10), kWhite);       // the frame
+  EXPECT_EQ(c->At(12, 0), kWhite);
+  EXPECT_EQ(c->At(23, 10), kBlack);
+  EXPECT_EQ(c->At(12, 20), kBlack);
+  EXPECT_EQ(c->At(22, 10), kDarkGrey);
+  EXPECT_EQ(c->At(12, 19), kDarkGrey);
 
   Active(3);
   auto moved = Render(24, 21);
-  EXPECT_EQ(moved->at(6, 6), face);      // lamp 0 small now: its 2x2 lamp at (5, 4)
-  EXPECT_EQ(moved->at(5, 4), kRed);
-  EXPECT_EQ(moved->at(15, 13), kRed);    // lamp 3 large at (13, 11)
-  EXPECT_EQ(moved->at(17, 15), kRed);
+  EXPECT_EQ(moved->At(6, 6), face);      // lamp 0 small now: its 2x2 lamp at (5, 4)
+  EXPECT_EQ(moved->At(5, 4), kRed);
+  EXPECT_EQ(moved->At(15, 13), kRed);    // lamp 3 large at (13, 11)
+  EXPECT_EQ(moved->At(17, 15), kRed);
 
   Active(4);  // outside 0..3: all small
   auto none = Render(24, 21);
-  EXPECT_EQ(none->at(16, 14), kRed);
-  EXPECT_EQ(none->at(13, 11), face);
-  EXPECT_EQ(none->at(5, 4), kRed);
+  EXPECT_EQ(none->At(16, 14), kRed);
+  EXPECT_EQ(none->At(13, 11), face);
+  EXPECT_EQ(none->At(5, 4), kRed);
 }
 
 TEST_F(LampFigures, PushButtonByBevelAndCheck) {
   lamp.SetProperty(DISPID_FORECOLOR, VT_I4, kRed);
   Set(dispidTqlampType, 3);
   auto raised = Render(20, 24);
-  EXPECT_EQ(raised->at(5, 8), kRed);  // the 7 x 13 face at (2, 2)
-  EXPECT_EQ(raised->at(2, 2), kRed);
-  EXPECT_EQ(raised->at(8, 14), kRed);
-  EXPECT_EQ(raised->at(11, 5), kBlack);
-  EXPECT_EQ(raised->at(5, 17), kBlack);
-  EXPECT_EQ(raised->at(10, 5), kDarkGrey);
-  EXPECT_EQ(raised->at(9, 5), kDarkGrey);
-  EXPECT_EQ(raised->at(0, 5), kWhite);
-  EXPECT_EQ(raised->at(5, 1), kWhite);
-  EXPECT_EQ(raised->at(15, 20), face);  // fixed size
+  EXPECT_EQ(raised->At(5, 8), kRed);  // the 7 x 13 face at (2, 2)
+  EXPECT_EQ(raised->At(2, 2), kRed);
+  EXPECT_EQ(raised->At(8, 14), kRed);
+  EXPECT_EQ(raised->At(11, 5), kBlack);
+  EXPECT_EQ(raised->At(5, 17), kBlack);
+  EXPECT_EQ(raised->At(10, 5), kDarkGrey);
+  EXPECT_EQ(raised->At(9, 5), kDarkGrey);
+  EXPECT_EQ(raised->At(0, 5), kWhite);
+  EXPECT_EQ(raised->At(5, 1), kWhite);
+  EXPECT_EQ(raised->At(15, 20), face);  // fixed size
 
   lamp.SetProperty(dispidTqlampCheck, VT_BOOL, TRUE);
   auto pressed = Render(20, 24);
-  EXPECT_EQ(pressed->at(0, 5), kDarkGrey);
-  EXPECT_EQ(pressed->at(1, 5), kDarkGrey);
-  EXPECT_EQ(pressed->at(2, 8), kLightGrey);
-  EXPECT_EQ(pressed->at(10, 5), kWhite);
-  EXPECT_EQ(pressed->at(5, 16), kWhite);
-  EXPECT_EQ(pressed->at(3, 3), kRed);  // the 6 x 13 face at (3, 3)
-  EXPECT_EQ(pressed->at(8, 15), kRed);
-  EXPECT_EQ(pressed->at(9, 8), face);
+  EXPECT_EQ(pressed->At(0, 5), kDarkGrey);
+  EXPECT_EQ(pressed->At(1, 5), kDarkGrey);
+  EXPECT_EQ(pressed->At(2, 8), kLightGrey);
+  EXPECT_EQ(pressed->At(10, 5), kWhite);
+  EXPECT_EQ(pressed->At(5, 16), kWhite);
+  EXPECT_EQ(pressed->At(3, 3), kRed);  // the 6 x 13 face at (3, 3)
+  EXPECT_EQ(pressed->At(8, 15), kRed);
+  EXPECT_EQ(pressed->At(9, 8), face);
 
   Set(dispidTqlampBevel, 0);  // flat: the whole control in the foreground
   auto flat = Render(30, 10);
-  EXPECT_EQ(flat->at(0, 0), kRed);
-  EXPECT_EQ(flat->at(29, 9), kRed);
+  EXPECT_EQ(flat->At(0, 0), kRed);
+  EXPECT_EQ(flat->At(29, 9), kRed);
 
   Set(dispidTqlampBevel, 2);  // sunken border around the whole control
   auto sunken = Render(30, 10);
-  EXPECT_EQ(sunken->at(29, 5), kWhite);
-  EXPECT_EQ(sunken->at(15, 9), kWhite);
-  EXPECT_EQ(sunken->at(0, 5), kDarkGrey);
-  EXPECT_EQ(sunken->at(15, 0), kDarkGrey);
-  EXPECT_EQ(sunken->at(28, 5), kLightGrey);
-  EXPECT_EQ(sunken->at(15, 8), kLightGrey);
-  EXPECT_EQ(sunken->at(1, 5), kBlack);
-  EXPECT_EQ(sunken->at(15, 1), kBlack);
-  EXPECT_EQ(sunken->at(15, 5), kRed);
+  EXPECT_EQ(sunken->At(29, 5), kWhite);
+  EXPECT_EQ(sunken->At(15, 9), kWhite);
+  EXPECT_EQ(sunken->At(0, 5), kDarkGrey);
+  EXPECT_EQ(sunken->At(15, 0), kDarkGrey);
+  EXPECT_EQ(sunken->At(28, 5), kLightGrey);
+  EXPECT_EQ(sunken->At(15, 8), kLightGrey);
+  EXPECT_EQ(sunken->At(1, 5), kBlack);
+  EXPECT_EQ(sunken->At(15, 1), kBlack);
+  EXPECT_EQ(sunken->At(15, 5), kRed);
 }
 
 TEST_F(LampFigures, UnknownTypeShowsWhatTheTargetHeldAndBoundsMayBeOffset) {
   Set(dispidTqlampType, 7);
   auto c = Render(10, 10);
-  EXPECT_EQ(c->at(5, 5), kMagenta);
+  EXPECT_EQ(c->At(5, 5), kMagenta);
 
   Set(dispidTqlampType, 3);
   Set(dispidTqlampBevel, 0);
   lamp.SetProperty(DISPID_FORECOLOR, VT_I4, kRed);
   Canvas offset(30, 30, kMagenta);
-  ASSERT_EQ(offset.Draw(lamp.m_lpDispatch, RECT{10, 10, 20, 20}), S_OK);
-  EXPECT_EQ(offset.at(10, 10), kRed);
-  EXPECT_EQ(offset.at(19, 19), kRed);
-  EXPECT_EQ(offset.at(9, 9), kMagenta);
-  EXPECT_EQ(offset.at(20, 20), kMagenta);
+  ASSERT_EQ(DrawControl(lamp.m_lpDispatch, offset.dc, RECT{10, 10, 20, 20}), S_OK);
+  EXPECT_EQ(offset.At(10, 10), kRed);
+  EXPECT_EQ(offset.At(19, 19), kRed);
+  EXPECT_EQ(offset.At(9, 9), kMagenta);
+  EXPECT_EQ(offset.At(20, 20), kMagenta);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include <win32/kernel.h>
 
-#include "canvas.h"
+#include <katesting/canvas.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Block transfers: ternary raster codes, monochrome conversions, stretching, scrolling onto itself.
 #include <gtest/gtest.h>
 
-#include "canvas.h"
+#include <katesting/canvas.h>
 
 namespace {
 

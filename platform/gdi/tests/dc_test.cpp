@@ -1,7 +1,7 @@
 // Device context state: clipping, mapping modes, saved states, palettes, device caps, surface DCs.
 #include <gtest/gtest.h>
 
-#include "canvas.h"
+#include <katesting/canvas.h>
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "canvas.h"
+#include <katesting/canvas.h>
 
 namespace {
 

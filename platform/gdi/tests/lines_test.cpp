@@ -1,7 +1,7 @@
 // Lines: end points, Bresenham steps, pen styles and widths, raster operations.
 #include <gtest/gtest.h>
 
-#include "canvas.h"
+#include <katesting/canvas.h>
 
 namespace {
 
@@ -141,6 +141,34 @@ TEST(Lines, XorDrawnTwiceRestoresAndNotInvertsTheFrame) {
   EXPECT_EQ(cv.At(22, 6), kWhite);  // inside untouched
   EXPECT_EQ(cv.At(26, 9), kWhite);  // right edge excluded
   EXPECT_EQ(cv.At(5, 5), RGB(10, 20, 200));  // outside the frame untouched
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Lines, HorizontalLineKeepsToAClipOfTwoPiecesAndTheOrigin) {
+  // Left to right leaves out the right end, right to left the left end.
+  struct Case {
+    int from, to;
+    Pixels expected;
+  } cases[] = {
+      {0, 20, {{3, 2}, {4, 2}, {5, 2}, {10, 2}, {11, 2}, {12, 2}, {13, 2}}},
+      {20, 0, {{4, 2}, {5, 2}, {10, 2}, {11, 2}, {12, 2}, {13, 2}}},
+      {-40, 1, {{2, 2}, {3, 2}}},
+  };
+  for (const Case& c : cases) {
+    Canvas cv(32, 8);
+    HRGN clip = CreateRectRgn(2, 0, 6, 8), second = CreateRectRgn(10, 0, 14, 8);
+    CombineRgn(clip, clip, second, RGN_OR);
+    SelectClipRgn(cv.dc, clip);
+    DeleteObject(clip);
+    DeleteObject(second);
+    SetViewportOrgEx(cv.dc, 3, 0, nullptr);
+    MoveToEx(cv.dc, c.from, 2, nullptr);
+    LineTo(cv.dc, c.to, 2);
+    EXPECT_EQ(cv.Marked(), c.expected) << c.from << " -> " << c.to;
+  }
 }
 
 }  // namespace

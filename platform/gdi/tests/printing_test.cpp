@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "canvas.h"
+#include <katesting/canvas.h>
 
 namespace {
 

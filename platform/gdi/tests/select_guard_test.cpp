@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <win32/gdi_select.h>
 
-#include "canvas.h"
+#include <katesting/canvas.h>
 
 namespace {
 

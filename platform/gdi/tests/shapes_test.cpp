@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "canvas.h"
+#include <katesting/canvas.h>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "canvas.h"
+#include <katesting/canvas.h>
 
 namespace {
 

@@ -13,10 +13,4 @@ namespace mmtest {
 HWND MakeMessageWindow();
 // Removes and returns the window's waiting messages in [first, last], in queue order.
 std::vector<MSG> TakeMessages(HWND hwnd, UINT first, UINT last);
-// Manual clock for the life of the object.
-struct ManualClock {
-  ManualClock() { W32ClockUseManual(TRUE); }
-  ~ManualClock() { W32ClockUseManual(FALSE); }
-};
-
 }  // namespace mmtest

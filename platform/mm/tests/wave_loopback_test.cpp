@@ -2,6 +2,7 @@
 #include "loopback_run.h"
 
 #include <gtest/gtest.h>
+#include <katesting/ui_driver.h>
 
 #include <cmath>
 #include <chrono>
@@ -17,7 +18,7 @@ namespace {
 class Loopback : public ::testing::Test {
  protected:
   void TearDown() override { unsetenv(W32_LOOPBACK_ENV); }
-  ManualClock clock_;
+  katesting::ManualClock clock_;
 };
 
 TEST_F(Loopback, PinkNoiseReturnsOnTheLeftDelayedAndScaled) {

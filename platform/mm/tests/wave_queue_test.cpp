@@ -3,6 +3,7 @@
 #include "wave_test_formats.h"
 
 #include <gtest/gtest.h>
+#include <katesting/ui_driver.h>
 
 #include <functional>
 
@@ -67,7 +68,7 @@ class WaveQueue : public ::testing::Test {
     return t.u.sample;
   }
 
-  ManualClock clock_;
+  katesting::ManualClock clock_;
   HWND window_ = nullptr;
   PCMWAVEFORMAT format_;
 };

@@ -57,7 +57,7 @@ protected:
     for (const MSG& m : mmtest::TakeMessages(services.mainWindow, MM_MIM_LONGDATA, MM_MIM_LONGDATA))
       eq->ProcessExclusive(reinterpret_cast<MIDIHDR*>(m.lParam));
   }
-  IEqDevice* Device() { return eq && eq->m_pCurrentType ? eq->m_pCurrentType->device : nullptr; }
+  IEqDevice* Device() { return eq && eq->m_pCurrentType ? eq->m_pCurrentType->device.get() : nullptr; }
 
   // A serial unit answers here what reached it; a MIDI unit answers by itself.
   virtual void PumpUnit() {}

@@ -2,29 +2,28 @@
 // opens it, and offers small helpers to look at it directly.
 #pragma once
 
+#include <katesting/temp_registry.h>
 #include <win32/registry.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace test_registry {
 
+// One private registry for every test of the process; kept to its end, since
+// static objects may still use the registry while the process ends.
 inline const std::string& folder() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/ka-config-test-XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    if (!made) {
+  static const katesting::TempRegistry* registry = [] {
+    auto* made = new katesting::TempRegistry;
+    if (!made->made()) {
       // Never fall back to a shared file: another test process would write into it.
       std::fputs("no temporary folder for the test registry\n", stderr);
       std::abort();
     }
-    std::string d = made;
-    setenv("KA_REGISTRY", (d + "/registry.db").c_str(), 1);
-    return d;
+    return made;
   }();
-  return dir;
+  return registry->folder();
 }
 
 // Runs at static initialisation, before any test touches the registry.

@@ -1,9 +1,11 @@
-// A memory DC with a colour bitmap selected, for pixel tests.
+// A memory DC with a screen-compatible colour bitmap selected, filled with a
+// background, for tests that read drawn pixels back.
 #pragma once
 
 #include <win32/gdi.h>
 #include <win32/surface.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -24,6 +26,8 @@ struct Canvas {
     DeleteObject(bitmap);
     DeleteDC(dc);
   }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
   void Clear(COLORREF c) {
     HBRUSH b = CreateSolidBrush(c);
     RECT r{0, 0, width, height};

@@ -1,0 +1,31 @@
+#include "ref_pages_common.h"
+
+#include <CTqlamp.h>
+#include <KaApp.h>
+#include <ref_register.h>
+
+CRefRegister& PageRegister(CKaApp& app, int group, int slot) {
+  return app.CurrentRefBank()[group * CRefRegister::kSlotsPerGroup + (slot & 3)];
+}
+
+void SetGroupLamps(CKaApp& app, CTqlamp* lamps, int group, int shownSlot) {
+  for (int s = 0; s < 4; ++s) {
+    CTqlamp& lamp = lamps[s];
+    if (!lamp.m_hWnd) continue;
+    lamp.SetType(0);
+    lamp.SetForeColor(app.GetRefRegisterColor(group, s));
+    lamp.SetCheck(s == shownSlot);
+  }
+}
+
+const char* WindowTypeName(int type) {
+  static const char* const kNames[8] = {"无", "Hamming", "Hanning", "Blackman", "Blackman-Harris", "Parzen", "Welch",
+                                         "Max Flat Top"};
+  return type >= 1 && type <= 7 ? kNames[type] : kNames[0];
+}
+
+std::string StoredComment(const CString& field) {
+  std::string text = static_cast<const char*>(field);
+  if (text == "<No Comment>") return {};
+  return text.substr(0, 79);
+}

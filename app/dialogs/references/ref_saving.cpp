@@ -1,0 +1,44 @@
+#include "ref_saving.h"
+
+#include <KaApp.h>
+#include <ref_register.h>
+#include <tqlog.h>
+
+#include <cstdio>
+
+std::string SavedFolderOf(const std::string& path) {
+  const size_t last = path.find_last_of("\\/");
+  if (last == std::string::npos) return {};
+  const bool keep = last == 0 || (path[last] == '\\' && path[last - 1] == ':');
+  return path.substr(0, keep ? last + 1 : last);
+}
+
+void StoreFolderOf(const std::string& path, char* setting, size_t size) {
+  if (!setting || size == 0) return;
+  std::snprintf(setting, size, "%s", SavedFolderOf(path).c_str());
+}
+
+std::string DefaultRefFileName(const std::string& registerPath, int group, int slot) {
+  const std::string path = registerPath.substr(0, 255);
+  const size_t last = path.find_last_of(":\\/");
+  std::string name = last == std::string::npos ? path : path.substr(last + 1);
+  if (name.empty()) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%c%d.ref", 'a' + (group >= 0 && group <= 4 ? group : 0), (slot & 3) + 1);
+    name = text;
+  }
+  return name;
+}
+
+bool SaveRegisterAs(CKaApp& app, CRefRegister& reg, const char* path, bool showFailure) {
+  _log(128, "View/Save1: input file name: %s\n", path);
+  const bool ok = reg.refsave(path, app.RefRegisterHost()) != 0;
+  if (!ok) {
+    _log(128, "? couldn't save %s\n", path);
+    if (showFailure) app.AppMessageBoxFmt("Error saving \"%s\"\n", path, nullptr);
+  } else {
+    reg.Load(path, app.RefRegisterHost());
+  }
+  StoreFolderOf(path, app.m_lastRefDir, sizeof app.m_lastRefDir);
+  return ok;
+}

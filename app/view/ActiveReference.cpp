@@ -1,0 +1,179 @@
+// The active reference as a whole: flip it, the reference information sheet,
+// save it to a ".ref" file, and subtract mode (the engine takes the active
+// transfer reference off the live transfer function instead of drawing it).
+#include "KaView.h"
+#include "ViewAppPeers.h"
+#include "ViewDialogHosts.h"
+#include "ViewState.h"
+
+#include <Graphs.h>
+#include <KaApp.h>
+#include <MainFrame.h>
+#include <CBarButton.h>
+#include <RefFileDialogs.h>
+#include <RefInfoSheet.h>
+#include <RefTraceEditorDlg.h>
+#include <ka_trace.h>
+#include <ref_input.h>
+#include <ref_saving.h>
+#include <tqlog.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+
+bool Impulse() { return App()->m_bImpulse != 0; }
+bool Hidden() { return ViewState().refsHidden != 0; }
+bool HistoryOnly() { return App()->ShowsOnlyHistory() != 0; }
+
+// The active register: the current slot of the active group in the current mode's bank.
+CRefRegister* ActiveRegister(CKaApp& app) {
+  const int n = app.m_refGroup;
+  if (n < 0 || n > 4) return nullptr;
+  return &app.CurrentRefBank()[n * CRefRegister::kSlotsPerGroup + (app.m_refSelected[n] & 3)];
+}
+
+// The view's services to the reference information pages.
+class ViewRefInfoServices : public RefInfoServices {
+public:
+  explicit ViewRefInfoServices(CKaView& view) : m_view(view) {}
+  void SetRefStatus(const char* comment, const char* weighting) override { m_view.setRefStatus(comment, weighting); }
+  void EraseAllRefs() override { m_view.eraseAllRefs(0); }
+
+private:
+  CKaView& m_view;
+};
+}  // namespace
+
+// --- Flip -----------------------------------------------------------------------
+
+void CKaView::OnFlipRef() {
+  CKaApp* app = App();
+  CRefInput* input = app->RefInput(app->m_refGroup);
+  if (!input || !input->IsValid()) return;
+  input->Flip();
+  Update(1);
+  if (CRefRegister* reg = ActiveRegister(*app)) reg->Flip();
+}
+
+void CKaView::OnUpdateFlipRef(CCmdUI* ui) {
+  CKaApp* app = App();
+  CRefInput* input = app->RefInput(app->m_refGroup);
+  const int flipped = input && input->IsFlipped() ? 1 : 0;
+  ui->Enable(app->IsTransferMode() && refGroupUsable() && !Impulse() && !Hidden());
+  ui->SetCheck(flipped);
+  if (auto* lamp = dynamic_cast<CBarButton*>(ui->m_pOther); lamp && lamp->m_hWnd && lamp->m_on != flipped) {
+    lamp->m_on = flipped;
+    lamp->Invalidate(FALSE);
+  }
+}
+
+// --- Reference information --------------------------------------------------------
+
+void CKaView::OnRefInfo() {
+  CKaApp* app = App();
+  if (CRefTraceEditorDlg::OpenEditor()) return;
+  app->m_bBusy = 1;
+  _log(128, "View::OnRefInfo\n");
+  ViewRefInfoServices services(*this);
+  const RefInfoOutcome outcome = RunRefInfoSheet(*app, services, this);
+  ++busy;
+  if (outcome.changed) {
+    for (int n = 0; n < 5; ++n) {
+      hideRef(n);
+      CRefInput* input = app->RefInput(n);
+      if (input) input->Clear();
+      CRefRegister& reg = app->CurrentRefBank()[n * CRefRegister::kSlotsPerGroup + (app->m_refSelected[n] & 3)];
+      if (reg.HoldsTrace()) loadRefRegister(n, &reg);
+    }
+  }
+  if (app->m_pMainFrame) app->m_pMainFrame->UpdateWindow();
+  reshowRefs();
+  --busy;
+  Update(1);
+  app->m_bBusy = 0;
+  if (outcome.editGroup >= 0) {
+    CRefRegister* reg =
+        &app->m_refRegisters[1][outcome.editGroup * CRefRegister::kSlotsPerGroup + (outcome.editSlot & 3)];
+    if (!CRefTraceEditorDlg::Open(nullptr, ViewRefEditorHost(), reg, outcome.editGroup))
+      _log(128, "CKaView::OnRefInfo:  Failed to create RefEdit window.\n");
+  }
+}
+
+void CKaView::OnUpdateRefInfo(CCmdUI* ui) { ui->Enable(!HistoryOnly()); }
+
+// --- Save -----------------------------------------------------------------------------
+
+void CKaView::OnSaveRef() {
+  CKaApp* app = App();
+  app->m_bBusy = 1;
+  CRefRegister* reg = ActiveRegister(*app);
+  if (!reg) {
+    app->AppMessageBox("There is no active reference trace to save.", MB_OK);
+    app->m_bBusy = 0;
+    return;
+  }
+  if (!reg->HoldsTrace()) {
+    app->AppMessageBox("The active reference register does not contain any trace to save.", MB_OK);
+    app->m_bBusy = 0;
+    return;
+  }
+  const std::string name = DefaultRefFileName(reg->path, app->m_refGroup, app->m_refSelected[app->m_refGroup] & 3);
+  CFileDialog dialog(FALSE, "ref", name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kRefFileFilter, this);
+  if (app->m_lastRefDir[0]) dialog.m_ofn.lpstrInitialDir = app->m_lastRefDir;
+  if (dialog.DoModal() == IDOK) SaveRegisterAs(*app, *reg, dialog.GetPathName(), true);
+  app->m_bBusy = 0;
+}
+
+void CKaView::OnUpdateSaveRef(CCmdUI* ui) { ui->Enable(!Impulse() && !Hidden() && !HistoryOnly()); }
+
+// --- Subtract mode -----------------------------------------------------------------------
+
+void CKaView::OnControlSubtract() {
+  CKaApp* app = App();
+  CKaInput* live = app->m_pInputs[0];
+  if (!live || !live->IsValid() || !app->IsTransferMode() || Impulse() || app->m_bPaused) return;
+  ViewRunState& state = ViewState();
+  if (!state.subtract) {
+    if (app->m_refGroup < 0 || app->m_refGroup > 4) {
+      app->AppMessageBox("Subtract mode requires an active reference trace.", MB_OK);
+      return;
+    }
+    CRefInput* input = app->RefInput(app->m_refGroup);
+    if (!input || !input->IsValid()) {
+      app->AppMessageBox("Subtract mode requires a captured reference trace.", MB_OK);
+      return;
+    }
+    if (live->GetNumBins() != input->GetNumBins()) {
+      app->AppMessageBox("Current FFT size does not match active reference FFT size.", MB_OK);
+      return;
+    }
+  }
+  state.subtract = !state.subtract;
+  app->m_pPeers->RefreshBarControls();
+  updateTitle();
+  rewriteXTitles();
+  if (state.subtract)
+    hideRef(app->m_refGroup);
+  else
+    reshowRefs();
+}
+
+void CKaView::OnUpdateSubtract(CCmdUI* ui) {
+  CKaApp* app = App();
+  CKaInput* live = app->m_pInputs[0];
+  ui->Enable(live && live->IsValid() && app->IsTransferMode() && !Impulse() && !app->m_bPaused && !Hidden());
+  ui->SetCheck(ViewState().subtract);
+}
+
+BOOL ViewAppPeers::IsSubtractMode() { return ViewState().subtract != 0; }
+
+void ViewAppPeers::LeaveSubtractMode() {
+  if (!ViewState().subtract) return;
+  if (CKaView* view = CKaView::GetView())
+    view->OnControlSubtract();
+  else
+    ViewState().subtract = 0;
+}
