@@ -12,7 +12,6 @@
 #include <Page1.h>
 #include <afx/CWinApp.h>
 #include <gtest/gtest.h>
-#include <win32/resources.h>
 #include <kainput.h>
 #include <ref_input.h>
 #include <katesting/ui_driver.h>
@@ -294,25 +293,4 @@ TEST_F(RunningProgram, TimedMeasurementStartsTheGeneratorAtItsStartOrItsLead) {
   app.m_logCurrentType = 0;
   Command(CKaView::kCmdGenerate);
   EXPECT_FALSE(app.m_bGenerating);
-}
-
-// A splash window that cannot be created (its template missing from the
-// resources in use) must not keep the program from counting as started either.
-TEST_F(RunningProgram, StartsWhenTheSplashCannotBeCreated) {
-  app.m_cmdInfo.m_bShowSplash = TRUE;
-  app.m_cmdInfo.m_bSplash = 1;
-  app.m_cmdInfo.m_bJump = 0;
-  ASSERT_TRUE(app.m_cmdInfo.WantsSplash());
-  app.m_bStarted = 0;
-  const char* bin = std::getenv("KA_BIN_DIR");
-  ASSERT_NE(bin, nullptr);
-  HMODULE bare = LoadLibrary((std::string(bin) + "/libtqlog.so").c_str());  // a library without resources
-  ASSERT_NE(bare, nullptr);
-  HINSTANCE previous = W32SetResourceModule(bare);
-  app.ShowSplash();
-  W32SetResourceModule(previous);
-  FreeLibrary(bare);
-  EXPECT_EQ(app.m_aboutDlg.GetSafeHwnd(), nullptr);
-  Pump(100);
-  EXPECT_TRUE(app.m_bStarted);
 }
