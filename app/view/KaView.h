@@ -414,6 +414,15 @@ public:
   void OnOptionsZoom();  // 32826
   void OnOptionsDelay(); // 32860
   void OnOptionsAll();   // 32982
+  // The Options menu's page commands and the title button (OptionsPageOf).
+  void OnOptionsPage(UINT id);
+  // What a page changed, re-applied after OK.
+  void applyGraphOptions();
+  void applyInputOptions();
+  void applyLocatorOptions();
+  void applyHistoryOptions(int spectrograph, int splHistory);
+  // The grids of both graphs as the settings say.
+  void applyGrids();
   // Z: the preset's label in the title or not.
   void OnTogglePresetInTitle();  // 33140
   enum : UINT {
@@ -421,6 +430,15 @@ public:
     kCmdOptionsDelay = 32860,
     kCmdOptionsZoom = 32826,
     kCmdOptionsAll = 32982,
+    kCmdOptionsGraph = 32770,
+    kCmdOptionsInput = 32797,
+    kCmdOptionsLocator = 32834,
+    kCmdOptionsColor = 32937,
+    kCmdOptionsDevices = 32939,
+    kCmdOptionsPrinting = 33005,
+    kCmdOptionsSpectrograph = 33006,
+    kCmdOptionsSplHistory = 33101,
+    kCmdTitleButton = 1536,
   };
   // The next options sheet opens at the mouse.
   int m_placeOptionsAtCursor = 0;
@@ -529,6 +547,7 @@ protected:
   void OnUpdatePause(CCmdUI* ui);
   void OnUpdateTurbo(CCmdUI* ui);
   void OnUpdateOutsideImpulse(CCmdUI* ui);
+  void OnUpdateOptionsInput(CCmdUI* ui);
   void OnUpdateRmsAveraging(CCmdUI* ui);
   void OnUpdateVectorAveraging(CCmdUI* ui);
   void OnUpdateShowInput(CCmdUI* ui);

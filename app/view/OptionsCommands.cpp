@@ -4,12 +4,15 @@
 
 #include "Graphs.h"
 #include "Page1.h"
+#include "ViewOptionsHost.h"
 
 #include <KaApp.h>
 #include <DelayPage.h>
+#include <GraphPage.h>
 #include <MainFrame.h>
 #include <OptionsSheet.h>
 #include <ZoomPage.h>
+#include <afx/CCmdUI.h>
 #include <tqlog.h>
 
 #include <memory>
@@ -29,10 +32,13 @@ void CKaView::DoTabOptions(unsigned start) {
   const bool impulse = app->m_bImpulse != 0;
 
   // The pages of the full set, in index order (null: not offered).
+  ViewOptionsHost host(*app, *this);
   CTabDelayLt delay(*app);
+  CTabGraphLt graph(host);
   CTabZoomLt zoom(*app);
   CPropertyPage* pages[kOptionsPageCount] = {};
   pages[kOptionsDelay] = &delay;
+  pages[kOptionsGraph] = &graph;
   pages[kOptionsZoom] = &zoom;
   int sheetIndex[kOptionsPageCount];
   int count = 0;
@@ -54,6 +60,7 @@ void CKaView::DoTabOptions(unsigned start) {
   if (wasGenerating) generate(0);
 
   if (sheet.DoModal() == IDOK) {
+    if (graph.m_changed) applyGraphOptions();
     if (delay.m_changed) {
       _log(128, "View::DoTabOptions,  delay options changed\n");
       setPresetModified();
@@ -80,3 +87,26 @@ void CKaView::DoTabOptions(unsigned start) {
 void CKaView::OnOptionsZoom() { DoTabOptions(kOptionsZoom); }
 void CKaView::OnOptionsDelay() { DoTabOptions(kOptionsDelay); }
 void CKaView::OnOptionsAll() { DoTabOptions(static_cast<unsigned>(App()->m_lastTab)); }
+
+// The command's page of the full set; the title button opens the page last
+// shown in impulse mode and the Graph page otherwise.
+void CKaView::OnOptionsPage(UINT id) {
+  unsigned page = kOptionsGraph;
+  switch (id) {
+    case kCmdOptionsColor: page = kOptionsColor; break;
+    case kCmdOptionsDevices: page = kOptionsDevices; break;
+    case kCmdOptionsGraph: page = kOptionsGraph; break;
+    case kCmdOptionsInput: page = kOptionsInput; break;
+    case kCmdOptionsLocator: page = kOptionsLocator; break;
+    case kCmdOptionsPrinting: page = kOptionsPrinting; break;
+    case kCmdOptionsSpectrograph: page = kOptionsSpectrograph; break;
+    case kCmdOptionsSplHistory: page = kOptionsSplHistory; break;
+    case kCmdTitleButton:
+      page = App()->m_bImpulse ? static_cast<unsigned>(App()->m_lastTab) : static_cast<unsigned>(kOptionsGraph);
+      break;
+    default: break;
+  }
+  DoTabOptions(page);
+}
+
+void CKaView::OnUpdateOptionsInput(CCmdUI* ui) { ui->Enable(!App()->m_bImpulse && !App()->m_bPaused); }

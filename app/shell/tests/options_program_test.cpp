@@ -4,6 +4,7 @@
 #include "program_dialogs.h"
 
 #include <Graphs.h>
+#include <GraphPage.h>
 #include <OptionsSheet.h>
 
 #include <cstring>
@@ -128,6 +129,70 @@ TEST_F(OptionsInProgram, DelayPage) {
     PressButton(sheet, IDCANCEL);
   });
   EXPECT_FLOAT_EQ(a.m_delayTime, 12.25f);
+}
+
+}  // namespace
+
+namespace {
+
+// Graph: the level pair of the mode with its range message, the phase pair of
+// the chosen phase display, the title and steps stored on OK; a narrowband
+// scale becomes third octaves once narrowband RTA is switched off; the title
+// button opens the page.
+TEST_F(OptionsInProgram, GraphPage) {
+  FrameTestApp& a = *app;
+  ASSERT_TRUE(a.IsSpectrumMode());
+  a.m_bGroupDelay = 0;
+  a.m_bUnwrap = 0;
+  a.m_yMaxGD = 25.0f;
+  a.m_yMinGD = -25.0f;
+  a.m_bNarrowbandRta = 1;
+  a.m_xScale = 1;
+  a.m_bPresetModified = 0;
+  WithPage(*this, CKaView::kCmdTitleButton, CTabGraphLt::kTitle, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsGraph);
+    EXPECT_EQ(katesting::ItemText(page, CTabGraphLt::kLevelMaxLabel), "RTA M&ax:");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, CTabGraphLt::kPhaseMax)));  // the wrapped range is fixed
+    SetItemText(page, CTabGraphLt::kTitle, "Main hang");
+    SetItemText(page, CTabGraphLt::kLevelMax, "-40");
+    SetItemText(page, CTabGraphLt::kLevelMin, "-40");
+    const size_t shown = a.shown.size();
+    PressButton(sheet, IDOK);
+    ASSERT_EQ(a.shown.size(), shown + 1);
+    EXPECT_EQ(a.shown.back(), "Max must be greater than Min in Y Range");
+    SetItemText(page, CTabGraphLt::kLevelMax, "10");
+    // Group delay shows its own pair in ms; the unwrap switch is off meanwhile.
+    SetItemText(page, CTabGraphLt::kPhaseMax, "90");  // dropped: the wrapped pair is not editable
+    PressButton(page, CTabGraphLt::kGroupDelay);
+    EXPECT_EQ(katesting::ItemText(page, CTabGraphLt::kPhaseMax), "25");
+    EXPECT_EQ(katesting::ItemText(page, CTabGraphLt::kPhaseMaxUnit), "ms");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, CTabGraphLt::kUnwrap)));
+    SetItemText(page, CTabGraphLt::kPhaseMin, "-5");
+    SetItemText(page, CTabGraphLt::kRtaZoomStep, "6");
+    PressButton(page, CTabGraphLt::kBars3d);
+    PressButton(page, CTabGraphLt::kNarrowbandRta);
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_STREQ(a.m_projectName, "Main hang");
+  EXPECT_FLOAT_EQ(a.m_yNormalMax, 10.0f);
+  EXPECT_FLOAT_EQ(a.m_yNormalMin, -40.0f);
+  EXPECT_TRUE(a.m_bGroupDelay);
+  EXPECT_FLOAT_EQ(a.m_yMaxGD, 25.0f);
+  EXPECT_FLOAT_EQ(a.m_yMinGD, -5.0f);
+  EXPECT_EQ(a.m_normalIncrement, 6);
+  EXPECT_EQ(a.m_octaveBarType, 3);
+  EXPECT_FALSE(a.m_bNarrowbandRta);
+  EXPECT_EQ(a.m_xScale, 3);
+  EXPECT_TRUE(a.m_bPresetModified);
+  EXPECT_EQ(Title().rfind("Main hang", 0), 0u) << Title();
+
+  // Cancel keeps everything; a range message on leaving the tab keeps it active.
+  WithPage(*this, CKaView::kCmdOptionsGraph, CTabGraphLt::kTitle, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(katesting::ItemText(page, CTabGraphLt::kPhaseMaxUnit), "ms");
+    SetItemText(page, CTabGraphLt::kTitle, "Other");
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_STREQ(a.m_projectName, "Main hang");
 }
 
 }  // namespace

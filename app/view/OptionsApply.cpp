@@ -1,0 +1,67 @@
+// What the view does after the options sheet closed with OK, per page that
+// reports a change.
+#include "KaView.h"
+
+#include "Graphs.h"
+#include "Page1.h"
+#include "ViewColors.h"
+
+#include <KaApp.h>
+#include <MainFrame.h>
+#include <tqchart.h>
+#include <tqlog.h>
+
+namespace {
+CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(App()->m_pMainWnd); }
+
+// The noise-criterion curves are drawn between +10 and +80 dB: a level range
+// that does not reach there needs a calibrated SPL display.
+constexpr UINT kNcRangeMessage = 62153;
+}  // namespace
+
+void CKaView::applyGrids() {
+  CKaApp* app = App();
+  const COLORREF* colors = page1 ? page1->colors : nullptr;
+  for (Graphs* g : {GetGraph1(), GetGraph2()}) {
+    if (!g || !g->Desc()) continue;
+    if (app->m_xGrid != -1) WGChangeGrid(g->Desc(), g->XAxis(), app->m_xGrid, app->m_gridStyle, 1, ColorOf(colors, kColorGrid));
+    if (app->m_yGrid != -1) WGChangeGrid(g->Desc(), g->YAxis(), app->m_yGrid, app->m_gridStyle, 1, ColorOf(colors, kColorGrid));
+  }
+}
+
+void CKaView::applyGraphOptions() {
+  _log(128, "View::DoTabOptions,  graph options changed\n");
+  CKaApp* app = App();
+  // Without narrowband RTA a narrowband scale becomes third octaves.
+  if (!app->m_bNarrowbandRta && (app->m_xScale == 0 || app->m_xScale == 1)) {
+    if (app->IsSpectrumMode() && !app->m_bImpulse)
+      OnOctave(kCmdOctave3);
+    else
+      app->m_xScale = 3;
+  }
+  if (!app->m_bNarrowbandRta && (app->m_xScaleSave == 0 || app->m_xScaleSave == 1)) app->m_xScaleSave = 3;
+  app->CheckBandWindow();
+  if ((app->m_bNcMode || app->m_bShowNcCurves) && (app->m_yNormalMax < 10.0f || app->m_yNormalMin > 80.0f))
+    app->AppMessageBoxId(kNcRangeMessage);
+
+  CMainFrame* frame = Frame();
+  if (frame && app->IsTransferMode()) frame->ShowTransferBars();
+  setPresetModified();
+  // The run mode's rebuild binds the live traces again with their averaging,
+  // shows the noise-criterion curves, the piano keyboard and the references.
+  newRunMode();
+  if (frame) frame->ApplyColorScheme();  // the reference buttons' colours
+  applySampleRateLimits(1);
+  for (Graphs* g : {GetGraph1(), GetGraph2()})
+    if (g) g->SetYAxis();
+  applyGrids();
+  resetCursors(1);
+  updateTitle();
+  redrawGraphObjects(1, 1);
+  newCoherenceTrace();
+  if (frame) {
+    frame->UpdateAllControls();
+    frame->UpdateAllControls();
+  }
+}

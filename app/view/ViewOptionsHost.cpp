@@ -1,0 +1,20 @@
+#include "ViewOptionsHost.h"
+
+#include "KaView.h"
+#include "ViewState.h"
+
+#include <KaApp.h>
+
+KaSettings& ViewOptionsHost::Settings() { return m_app; }
+int ViewOptionsHost::Message(const char* text, UINT type) { return m_app.AppMessageBox(text, type); }
+bool ViewOptionsHost::IsTransferMode() { return m_app.IsTransferMode() != 0; }
+bool ViewOptionsHost::IsImpulseMode() { return m_app.m_bImpulse != 0; }
+int ViewOptionsHost::MaxHistoryFrames() { return ViewState().maxHistoryFrames; }
+float ViewOptionsHost::SplCalibrationOffset() { return m_app.m_engDB; }
+
+void ViewOptionsHost::SupportedRates(long* rates, int* count, int capacity) {
+  *count = 0;
+  const int entries = m_app.IsOtherSrDuplicate() ? 10 : 11;
+  for (int i = 0; i < entries && *count < capacity; ++i)
+    if (m_app.m_srTable[i].supported) rates[(*count)++] = m_app.m_srTable[i].rate;
+}

@@ -1,0 +1,25 @@
+// The options pages' host in the running program: the application's settings
+// and run state, and the view for what a page changes at a click.
+#pragma once
+
+#include <OptionsHost.h>
+
+class CKaApp;
+class CKaView;
+
+class ViewOptionsHost : public COptionsHost {
+public:
+  ViewOptionsHost(CKaApp& app, CKaView& view) : m_app(app), m_view(view) {}
+
+  KaSettings& Settings() override;
+  int Message(const char* text, UINT type) override;
+  bool IsTransferMode() override;
+  bool IsImpulseMode() override;
+  int MaxHistoryFrames() override;
+  float SplCalibrationOffset() override;
+  void SupportedRates(long* rates, int* count, int capacity) override;
+
+private:
+  CKaApp& m_app;
+  CKaView& m_view;
+};
