@@ -129,6 +129,21 @@ TEST_F(OptionsInProgram, DelayPage) {
     PressButton(sheet, IDCANCEL);
   });
   EXPECT_FLOAT_EQ(a.m_delayTime, 12.25f);
+
+  // A preset above 500 ms is refused with the range message and the sheet stays open.
+  katesting::MessageBoxes boxes;
+  bool open = false;
+  WithPage(*this, CKaView::kCmdOptionsDelay, 295, [&](HWND sheet, HWND page) {
+    SetItemText(page, 295, "600");
+    PressButton(page, 303);  // the delay field itself allows 750 ms
+    PressButton(sheet, IDOK);
+    open = ::IsWindow(sheet) && ::IsWindowVisible(sheet);
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_TRUE(open);
+  ASSERT_EQ(boxes.count(), 1);
+  EXPECT_NE(boxes.at(0).text.find("500"), std::string::npos) << boxes.at(0).text;
+  EXPECT_FLOAT_EQ(a.m_delayPresets[0].m_time, 12.25f);
 }
 
 }  // namespace
