@@ -65,3 +65,14 @@ void CKaView::applyGraphOptions() {
     frame->UpdateAllControls();
   }
 }
+
+// The history displays take their new frame counts, ranges and colours; the
+// RTA and the displays that follow it take the spectrograph's frequency range.
+void CKaView::applyHistoryOptions(int spectrograph, int splHistory) {
+  CKaApp* app = App();
+  if ((spectrograph && app->ShowsSpectrograph()) || (splHistory && app->ShowsSplHistory())) newRunMode();
+  if (spectrograph) {
+    app->SyncFollowZooms(0, 1, 1, 1);
+    if (app->IsSpectrumMode()) applyZoomAxes(kZoomSpectrograph, 1);
+  }
+}

@@ -9,6 +9,8 @@
 #include <KaApp.h>
 #include <DelayPage.h>
 #include <GraphPage.h>
+#include <SpectrographPage.h>
+#include <SplHistoryPage.h>
 #include <MainFrame.h>
 #include <OptionsSheet.h>
 #include <ZoomPage.h>
@@ -35,8 +37,12 @@ void CKaView::DoTabOptions(unsigned start) {
   ViewOptionsHost host(*app, *this);
   CTabDelayLt delay(*app);
   CTabGraphLt graph(host);
+  CTabLiveSpec spectrograph(host, app->m_engDB);
+  CTabLiveSPL splHistory(host);
   CTabZoomLt zoom(*app);
   CPropertyPage* pages[kOptionsPageCount] = {};
+  pages[kOptionsSpectrograph] = &spectrograph;
+  pages[kOptionsSplHistory] = &splHistory;
   pages[kOptionsDelay] = &delay;
   pages[kOptionsGraph] = &graph;
   pages[kOptionsZoom] = &zoom;
@@ -61,6 +67,8 @@ void CKaView::DoTabOptions(unsigned start) {
 
   if (sheet.DoModal() == IDOK) {
     if (graph.m_changed) applyGraphOptions();
+    if (spectrograph.m_changed || splHistory.m_changed)
+      applyHistoryOptions(spectrograph.m_changed, splHistory.m_changed);
     if (delay.m_changed) {
       _log(128, "View::DoTabOptions,  delay options changed\n");
       setPresetModified();

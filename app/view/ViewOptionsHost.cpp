@@ -4,6 +4,12 @@
 #include "ViewState.h"
 
 #include <KaApp.h>
+#include <afx/CColorDialog.h>
+
+namespace {
+// The SPL read-out options (menu and bar button).
+constexpr UINT kCmdSplReadout = 1497;
+}  // namespace
 
 KaSettings& ViewOptionsHost::Settings() { return m_app; }
 int ViewOptionsHost::Message(const char* text, UINT type) { return m_app.AppMessageBox(text, type); }
@@ -17,4 +23,17 @@ void ViewOptionsHost::SupportedRates(long* rates, int* count, int capacity) {
   const int entries = m_app.IsOtherSrDuplicate() ? 10 : 11;
   for (int i = 0; i < entries && *count < capacity; ++i)
     if (m_app.m_srTable[i].supported) rates[(*count)++] = m_app.m_srTable[i].rate;
+}
+
+bool ViewOptionsHost::PickColor(COLORREF& colour) {
+  CColorDialog dialog(colour, CC_RGBINIT);
+  dialog.m_cc.lpCustColors = m_app.m_customColors;
+  if (dialog.DoModal() != IDOK) return false;
+  colour = dialog.GetColor();
+  return true;
+}
+
+// The SPL read-out options are the program's command of the same name.
+void ViewOptionsHost::AdjustSplParameters() {
+  if (m_app.m_pMainWnd) m_app.m_pMainWnd->SendMessage(WM_COMMAND, kCmdSplReadout, 0);
 }

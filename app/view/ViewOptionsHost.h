@@ -18,6 +18,8 @@ public:
   int MaxHistoryFrames() override;
   float SplCalibrationOffset() override;
   void SupportedRates(long* rates, int* count, int capacity) override;
+  bool PickColor(COLORREF& colour) override;
+  void AdjustSplParameters() override;
 
 private:
   CKaApp& m_app;

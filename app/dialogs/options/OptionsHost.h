@@ -23,4 +23,11 @@ public:
   virtual float SplCalibrationOffset() = 0;
   // The usable sample rates of the input device, as the rate lists show them.
   virtual void SupportedRates(long* rates, int* count, int capacity) = 0;
+
+  // Actions while the sheet is open.
+  // The colour picker with the program's custom colours, starting on colour;
+  // true (and the choice in colour) on OK.
+  virtual bool PickColor(COLORREF& colour) = 0;
+  // The SPL read-out options, run modally.
+  virtual void AdjustSplParameters() = 0;
 };

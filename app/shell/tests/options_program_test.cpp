@@ -5,6 +5,9 @@
 
 #include <Graphs.h>
 #include <GraphPage.h>
+#include <SpectrographPage.h>
+#include <SplHistoryPage.h>
+#include <ViewState.h>
 #include <OptionsSheet.h>
 
 #include <cstring>
@@ -208,6 +211,116 @@ TEST_F(OptionsInProgram, GraphPage) {
     PressButton(sheet, IDCANCEL);
   });
   EXPECT_STREQ(a.m_projectName, "Main hang");
+}
+
+}  // namespace
+
+namespace {
+
+// The most frames a history display can show, for the length of a test.
+class MaxHistoryFrames {
+public:
+  explicit MaxHistoryFrames(int frames) : m_was(ViewState().maxHistoryFrames) { ViewState().maxHistoryFrames = frames; }
+  ~MaxHistoryFrames() { ViewState().maxHistoryFrames = m_was; }
+
+private:
+  int m_was;
+};
+
+// Spectrograph: colour limits shown with the SPL offset and clamped, the
+// colour count with nothing chosen, the default colours at a click, and a
+// frame count above the plot's width refused and corrected.
+TEST_F(OptionsInProgram, SpectrographPage) {
+  FrameTestApp& a = *app;
+  a.m_engDB = 100.0f;
+  a.m_dynamicMax = -30.0f;
+  a.m_dynamicMin = -66.0f;
+  a.m_maxColor = 0x123456;
+  a.m_minColor = 0x654321;
+  a.m_spectroFrames = 200;
+  MaxHistoryFrames most(800);
+  WithPage(*this, CKaView::kCmdOptionsSpectrograph, CTabLiveSpec::kFrames, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsSpectrograph);
+    EXPECT_EQ(katesting::ItemText(page, CTabLiveSpec::kColorMax), "70");
+    SetItemText(page, CTabLiveSpec::kColorMax, "200");
+    SetItemText(page, CTabLiveSpec::kColorMin, "-300");
+    ::SendDlgItemMessageA(page, CTabLiveSpec::kColorCount, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    PressButton(page, CTabLiveSpec::kDefaultColors);
+    PressButton(page, CTabLiveSpec::kMaximumValue);
+    SetItemText(page, CTabLiveSpec::kFrames, "5000");
+    const size_t shown = a.shown.size();
+    PressButton(sheet, IDOK);
+    ASSERT_EQ(a.shown.size(), shown + 1);
+    EXPECT_EQ(a.shown.back(), "The maximum number of frames that can be displayed using the current plot size is 800.");
+    EXPECT_EQ(katesting::ItemText(page, CTabLiveSpec::kFrames), "800");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_FLOAT_EQ(a.m_dynamicMax, 80.0f);    // 180 shown
+  EXPECT_FLOAT_EQ(a.m_dynamicMin, -280.0f);  // -180 shown
+  EXPECT_EQ(a.m_numColors, 64);
+  EXPECT_EQ(a.m_maxColor, 0x0000FF);
+  EXPECT_EQ(a.m_minColor, 0xFF0000);
+  EXPECT_FALSE(a.m_bPowerAverage);
+  EXPECT_EQ(a.m_spectroFrames, 800);
+
+  // A minimum above the maximum becomes the maximum less 1 dB; the narrowband
+  // mode stays as clicked when the sheet is cancelled.
+  WithPage(*this, CKaView::kCmdOptionsSpectrograph, CTabLiveSpec::kFrames, [&](HWND sheet, HWND page) {
+    PressButton(page, CTabLiveSpec::kPowerAveraged);
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_TRUE(a.m_bPowerAverage);
+  WithPage(*this, CKaView::kCmdOptionsSpectrograph, CTabLiveSpec::kFrames, [&](HWND sheet, HWND page) {
+    SetItemText(page, CTabLiveSpec::kColorMax, "-10");
+    SetItemText(page, CTabLiveSpec::kColorMin, "0");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_FLOAT_EQ(a.m_dynamicMax, -110.0f);
+  EXPECT_FLOAT_EQ(a.m_dynamicMin, -111.0f);
+}
+
+// SPL history: the range as whole numbers, the plot style at a click, the
+// summary of the read-out settings and the frame-count check.
+TEST_F(OptionsInProgram, SplHistoryPage) {
+  FrameTestApp& a = *app;
+  a.m_splHistoryMaxDb = 119.6f;
+  a.m_splHistoryMinDb = 40.2f;
+  a.m_splHistoryFrames = 100;
+  a.m_bSolidSplHistory = 1;
+  a.m_splType = 0;
+  a.m_splAveraged = 1;
+  a.m_alarmShortLevel = 103;
+  MaxHistoryFrames most(800);
+  // Accepted without edits: nothing changes.
+  WithPage(*this, CKaView::kCmdOptionsSplHistory, CTabLiveSPL::kFrames, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsSplHistory);
+    EXPECT_EQ(katesting::ItemText(page, CTabLiveSPL::kMax), "120");
+    EXPECT_EQ(katesting::ItemText(page, CTabLiveSPL::kWeight), "Weight:  A Weight");
+    EXPECT_EQ(katesting::ItemText(page, CTabLiveSPL::kSpeed), "Integration Speed:  Slow");
+    EXPECT_EQ(katesting::ItemText(page, CTabLiveSPL::kAlarm1), "Alarm 1 Level:  103");
+    EXPECT_EQ(::IsDlgButtonChecked(page, CTabLiveSPL::kSolid), BST_CHECKED);
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_FLOAT_EQ(a.m_splHistoryMaxDb, 119.6f);
+  EXPECT_FLOAT_EQ(a.m_splHistoryMinDb, 40.2f);
+
+  WithPage(*this, CKaView::kCmdOptionsSplHistory, CTabLiveSPL::kFrames, [&](HWND sheet, HWND page) {
+    PressButton(page, CTabLiveSPL::kLine);
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_FALSE(a.m_bSolidSplHistory);  // the style is taken at the click
+
+  WithPage(*this, CKaView::kCmdOptionsSplHistory, CTabLiveSPL::kFrames, [&](HWND sheet, HWND page) {
+    SetItemText(page, CTabLiveSPL::kMax, "110");
+    SetItemText(page, CTabLiveSPL::kMin, "30");
+    SetItemText(page, CTabLiveSPL::kFrames, "801");
+    PressButton(sheet, IDOK);
+    EXPECT_EQ(katesting::ItemText(page, CTabLiveSPL::kFrames), "800");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_FLOAT_EQ(a.m_splHistoryMaxDb, 110.0f);
+  EXPECT_FLOAT_EQ(a.m_splHistoryMinDb, 30.0f);
+  EXPECT_EQ(a.m_splHistoryFrames, 800);
 }
 
 }  // namespace
