@@ -7,6 +7,7 @@
 #include "ViewColors.h"
 
 #include <KaApp.h>
+#include <KaDoc.h>
 #include <MainFrame.h>
 #include <tqchart.h>
 #include <tqlog.h>
@@ -75,4 +76,28 @@ void CKaView::applyHistoryOptions(int spectrograph, int splHistory) {
     app->SyncFollowZooms(0, 1, 1, 1);
     if (app->IsSpectrumMode()) applyZoomAxes(kZoomSpectrograph, 1);
   }
+}
+
+// The impulse display follows the locator's new set: the impulse measured
+// with the old one is gone, the envelopes and the time axes are set again.
+void CKaView::applyLocatorOptions() {
+  _log(128, "View::DoTabOptions,  locator options changed\n");
+  CKaApp* app = App();
+  if (app->m_bImpulse) {
+    for (Graphs* g : {GetGraph1(), GetGraph2()})
+      if (g) g->ClearTrace(0);
+    if (app->m_pDoc) app->m_pDoc->freeImpulse();
+  }
+  app->m_pPeers->RebuildImpulseEnvelopes();
+  CMainFrame* frame = Frame();
+  if (frame) {
+    frame->UpdateAllControls();
+    frame->UpdateDelayReadout();
+  }
+  if (!app->m_bImpulse) return;
+  for (Graphs* g : {GetGraph1(), GetGraph2()})
+    if (g) g->SetImpulseXAxis();
+  redrawGraphObjects(1, 0);
+  if (page1 && !busy) page1->Layout(app->GetNumGraphs(), 0);
+  updateReadout();
 }

@@ -9,6 +9,8 @@
 #include <KaApp.h>
 #include <DelayPage.h>
 #include <GraphPage.h>
+#include <KaDoc.h>
+#include <LocatorPage.h>
 #include <SpectrographPage.h>
 #include <SplHistoryPage.h>
 #include <MainFrame.h>
@@ -39,8 +41,12 @@ void CKaView::DoTabOptions(unsigned start) {
   CTabGraphLt graph(host);
   CTabLiveSpec spectrograph(host, app->m_engDB);
   CTabLiveSPL splHistory(host);
+  CLocatorLt locator(host);
+  locator.m_selector = app->m_locateSet;
+  locator.m_flip = app->m_pDoc && app->m_pDoc->m_bFlipImpulse ? 1 : 0;
   CTabZoomLt zoom(*app);
   CPropertyPage* pages[kOptionsPageCount] = {};
+  pages[kOptionsLocator] = &locator;
   pages[kOptionsSpectrograph] = &spectrograph;
   pages[kOptionsSplHistory] = &splHistory;
   pages[kOptionsDelay] = &delay;
@@ -67,6 +73,10 @@ void CKaView::DoTabOptions(unsigned start) {
 
   if (sheet.DoModal() == IDOK) {
     if (graph.m_changed) applyGraphOptions();
+    if (locator.m_changed) {
+      if (app->m_pDoc) app->m_pDoc->m_bFlipImpulse = locator.m_flip;
+      applyLocatorOptions();
+    }
     if (spectrograph.m_changed || splHistory.m_changed)
       applyHistoryOptions(spectrograph.m_changed, splHistory.m_changed);
     if (delay.m_changed) {

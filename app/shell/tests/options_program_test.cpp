@@ -5,6 +5,7 @@
 
 #include <Graphs.h>
 #include <GraphPage.h>
+#include <LocatorPage.h>
 #include <SpectrographPage.h>
 #include <SplHistoryPage.h>
 #include <ViewState.h>
@@ -321,6 +322,70 @@ TEST_F(OptionsInProgram, SplHistoryPage) {
   EXPECT_FLOAT_EQ(a.m_splHistoryMaxDb, 110.0f);
   EXPECT_FLOAT_EQ(a.m_splHistoryMinDb, 30.0f);
   EXPECT_EQ(a.m_splHistoryFrames, 800);
+}
+
+}  // namespace
+
+namespace {
+
+// Locator: speed of sound and temperature in both unit systems, the time
+// constant of a set, switching sets keeping both sets' edits, and Cancel
+// storing none of them.
+TEST_F(OptionsInProgram, LocatorPage) {
+  FrameTestApp& a = *app;
+  a.m_speedOfSound = 343.6f;
+  a.m_bUnitsInFeet = 0;
+  a.m_bTempInFahrenheit = 0;
+  a.m_locateSet = 1;
+  a.m_largeFrames = 3;
+  a.m_smallFrames = 4;
+  a.m_smallSR = 44100;
+  a.m_smallFFT = 16384;
+  WithPage(*this, CKaView::kCmdOptionsLocator, CLocatorLt::kSpeed, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsLocator);
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kSpeed), "343.6");
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kTemperature), "20.0");
+    PressButton(page, CLocatorLt::kFeet);
+    PressButton(page, CLocatorLt::kFahrenheit);
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kSpeed), "1127.4");
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kSpeedUnit), "feet / sec.");
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kTemperature), "68.0");
+    SetItemText(page, CLocatorLt::kAverages, "7");
+    PressButton(page, CLocatorLt::kSmall);
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kAverages), "4");
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kTimeConstant), "16384 / 44100 = 371 ms");
+    SetItemText(page, CLocatorLt::kAverages, "9");
+    PressButton(page, CLocatorLt::kLarge);
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kAverages), "7");
+    PressButton(page, CLocatorLt::kNeither);
+    SetItemText(page, CLocatorLt::kSpeed, "1127");  // taken on OK although the edit keeps the focus
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_NEAR(a.m_speedOfSound, 343.49f, 0.01f);
+  EXPECT_TRUE(a.m_bUnitsInFeet);
+  EXPECT_TRUE(a.m_bTempInFahrenheit);
+  EXPECT_EQ(a.m_largeFrames, 7);
+  EXPECT_EQ(a.m_smallFrames, 9);
+  EXPECT_EQ(a.m_locateSet, 1);
+  EXPECT_FALSE(a.m_bWarnNot0);
+  EXPECT_FALSE(a.m_bSetTo0);
+
+  // A temperature below absolute zero is raised to it; Cancel stores nothing.
+  WithPage(*this, CKaView::kCmdOptionsLocator, CLocatorLt::kSpeed, [&](HWND sheet, HWND page) {
+    PressButton(page, CLocatorLt::kCelsius);
+    PressButton(page, CLocatorLt::kMeters);
+    SetItemText(page, CLocatorLt::kTemperature, "-300");
+    ::SetFocus(::GetDlgItem(page, CLocatorLt::kAverages));
+    katesting::PumpPending();
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kTemperature), "-273.2");
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kSpeed), "164.7");
+    SetItemText(page, CLocatorLt::kAverages, "50");
+    PressButton(page, CLocatorLt::kSmall);
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_NEAR(a.m_speedOfSound, 343.49f, 0.01f);
+  EXPECT_EQ(a.m_largeFrames, 7);
+  EXPECT_TRUE(a.m_bUnitsInFeet);
 }
 
 }  // namespace
