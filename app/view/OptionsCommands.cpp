@@ -8,6 +8,7 @@
 
 #include <KaApp.h>
 #include <DelayPage.h>
+#include <ColorPage.h>
 #include <GraphPage.h>
 #include <KaDoc.h>
 #include <LocatorPage.h>
@@ -37,6 +38,7 @@ void CKaView::DoTabOptions(unsigned start) {
 
   // The pages of the full set, in index order (null: not offered).
   ViewOptionsHost host(*app, *this);
+  CTabColor color(host);
   CTabDelayLt delay(*app);
   CTabGraphLt graph(host);
   CTabLiveSpec spectrograph(host, app->m_engDB);
@@ -49,6 +51,7 @@ void CKaView::DoTabOptions(unsigned start) {
   pages[kOptionsLocator] = &locator;
   pages[kOptionsSpectrograph] = &spectrograph;
   pages[kOptionsSplHistory] = &splHistory;
+  pages[kOptionsColor] = &color;
   pages[kOptionsDelay] = &delay;
   pages[kOptionsGraph] = &graph;
   pages[kOptionsZoom] = &zoom;
@@ -72,6 +75,14 @@ void CKaView::DoTabOptions(unsigned start) {
   if (wasGenerating) generate(0);
 
   if (sheet.DoModal() == IDOK) {
+    if (color.m_changed) {
+      applyColorScheme();
+      newCoherenceTrace();
+      retrackCursor(1);
+      updateReadout();
+      if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd)) frame->UpdateAllControls();
+      if (CWnd* frame = app->m_pMainWnd) frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
     if (graph.m_changed) applyGraphOptions();
     if (locator.m_changed) {
       if (app->m_pDoc) app->m_pDoc->m_bFlipImpulse = locator.m_flip;

@@ -37,3 +37,11 @@ bool ViewOptionsHost::PickColor(COLORREF& colour) {
 void ViewOptionsHost::AdjustSplParameters() {
   if (m_app.m_pMainWnd) m_app.m_pMainWnd->SendMessage(WM_COMMAND, kCmdSplReadout, 0);
 }
+
+ColorSchemeState ViewOptionsHost::ColorSchemes() {
+  return {&m_app.m_pSchemes,        &m_app.m_numSchemes,     m_app.m_displaySchemeName, m_app.m_printSchemeName,
+          &m_app.m_pDisplayScheme, &m_app.m_pPrintScheme, &m_app.m_pCurrentScheme};
+}
+
+void ViewOptionsHost::ForgetStoredScheme(const char* name) { m_app.m_config.RemoveColorScheme(name); }
+const char* ViewOptionsHost::ProgramFolder() { return m_app.ProgramFolder(); }

@@ -20,6 +20,9 @@ public:
   void SupportedRates(long* rates, int* count, int capacity) override;
   bool PickColor(COLORREF& colour) override;
   void AdjustSplParameters() override;
+  ColorSchemeState ColorSchemes() override;
+  void ForgetStoredScheme(const char* name) override;
+  const char* ProgramFolder() override;
 
 private:
   CKaApp& m_app;

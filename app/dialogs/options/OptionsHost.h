@@ -7,6 +7,21 @@
 #include <KaSettings.h>
 #include <win32/types.h>
 
+class CColorScheme;
+
+// The program's colour schemes as the Color page edits them: the list (and
+// its length), the display and printing choices by name and record, and the
+// scheme in use.
+struct ColorSchemeState {
+  CColorScheme** list;
+  int* count;
+  char* displayName;  // kSchemeNameSize characters each
+  char* printName;
+  CColorScheme** display;
+  CColorScheme** print;
+  CColorScheme** current;
+};
+
 class COptionsHost {
 public:
   virtual ~COptionsHost() = default;
@@ -30,4 +45,11 @@ public:
   virtual bool PickColor(COLORREF& colour) = 0;
   // The SPL read-out options, run modally.
   virtual void AdjustSplParameters() = 0;
+
+  // Colour schemes.
+  virtual ColorSchemeState ColorSchemes() = 0;
+  // A deleted scheme's stored copy goes too.
+  virtual void ForgetStoredScheme(const char* name) = 0;
+  // The folder of the program (ends with a separator): background bitmaps are in its "Backgrounds".
+  virtual const char* ProgramFolder() = 0;
 };

@@ -1,9 +1,9 @@
 #include "SpectrographPage.h"
 
 #include "OptionsSheet.h"
+#include "ColorSwatch.h"
 #include "HistoryFrames.h"
 
-#include <afx/CDC.h>
 #include <afx/DDX.h>
 #include <win32/controls.h>
 #include <win32/gdi.h>
@@ -95,14 +95,7 @@ void CTabLiveSpec::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
     CPropertyPage::OnDrawItem(id, item);
     return;
   }
-  CDC* dc = CDC::FromHandle(item->hDC);
-  RECT r = item->rcItem;
-  dc->FillSolidRect(&r, RGB(192, 192, 192));
-  RECT swatch = r;
-  ::InflateRect(&swatch, -2, -2);
-  dc->FillSolidRect(&swatch, static_cast<COLORREF>(id == kMinColorButton ? S().m_minColor : S().m_maxColor));
-  dc->DrawEdge(&swatch, EDGE_SUNKEN, BF_RECT);
-  if (item->itemState & ODS_FOCUS) dc->DrawFocusRect(&r);
+  DrawColorSwatch(item, static_cast<COLORREF>(id == kMinColorButton ? S().m_minColor : S().m_maxColor));
 }
 
 BOOL CTabLiveSpec::OnApply() {

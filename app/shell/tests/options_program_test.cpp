@@ -4,6 +4,10 @@
 #include "program_dialogs.h"
 
 #include <Graphs.h>
+#include <KaApp.h>
+#include <Page1.h>
+#include <ColorPage.h>
+#include <ColorSchemeDlg.h>
 #include <GraphPage.h>
 #include <LocatorPage.h>
 #include <SpectrographPage.h>
@@ -11,9 +15,11 @@
 #include <ViewState.h>
 #include <OptionsSheet.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -386,6 +392,100 @@ TEST_F(OptionsInProgram, LocatorPage) {
   EXPECT_NEAR(a.m_speedOfSound, 343.49f, 0.01f);
   EXPECT_EQ(a.m_largeFrames, 7);
   EXPECT_TRUE(a.m_bUnitsInFeet);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> SchemeNames(const CKaApp& a) {
+  std::vector<std::string> names;
+  for (const CColorScheme* s = a.m_pSchemes; s; s = s->m_pNext) names.push_back(s->m_name);
+  return names;
+}
+
+// Color: a new scheme from the one in use, its name checked; Edit keeps the
+// name and takes the colours; deleting a scheme still in use is refused
+// (also when another is chosen on the page), deleting "Dark" leaves "Dark
+// Blue" in the combo boxes; the display choice applies on OK.
+TEST_F(OptionsInProgram, ColorPage) {
+  FrameTestApp& a = *app;
+  ASSERT_NE(a.m_pCurrentScheme, nullptr);
+  const std::string inUse = a.m_pCurrentScheme->m_name;
+  const int count = a.m_numSchemes;
+  int dialogs = 0;
+  ModalHandlers editor;
+  editor.on(CColorSchemeDlg::IDD, [&](HWND dialog) {
+    switch (dialogs++) {
+      case 0:  // New: an empty name, then a taken one, then a fresh one
+        EXPECT_EQ(katesting::ItemText(dialog, CColorSchemeDlg::kName), "");
+        PressButton(dialog, IDOK);
+        SetItemText(dialog, CColorSchemeDlg::kName, inUse);
+        PressButton(dialog, IDOK);
+        SetItemText(dialog, CColorSchemeDlg::kName, "Dark Blue");
+        SetItemText(dialog, CColorSchemeDlg::kLineWidth, "11");
+        PressButton(dialog, IDOK);
+        break;
+      case 1:
+        SetItemText(dialog, CColorSchemeDlg::kName, "Dark");
+        PressButton(dialog, IDOK);
+        break;
+      case 2:  // Edit: a rename is not taken; Standard buttons reset their colours
+        EXPECT_EQ(katesting::ItemText(dialog, CColorSchemeDlg::kName), "Dark");
+        SetItemText(dialog, CColorSchemeDlg::kName, "Renamed");
+        SetItemText(dialog, CColorSchemeDlg::kLineWidth, "1");
+        PressButton(dialog, CColorSchemeDlg::kStandardButtons);
+        PressButton(dialog, IDOK);
+        break;
+      default: PressButton(dialog, IDCANCEL);
+    }
+  });
+  WithPage(*this, CKaView::kCmdOptionsColor, CTabColor::kList, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsColor);
+    EXPECT_EQ(katesting::ItemText(page, CTabColor::kDisplay), inUse);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, CTabColor::kEdit)));  // nothing selected
+    size_t shown = a.shown.size();
+    PressButton(page, CTabColor::kNew);
+    ASSERT_EQ(a.shown.size(), shown + 2);
+    EXPECT_EQ(a.shown[shown], "Please enter a name for this color scheme.");
+    EXPECT_EQ(a.shown[shown + 1], "Another color scheme is using that name.  Please select a different name.");
+    PressButton(page, CTabColor::kNew);
+    EXPECT_EQ(SchemeNames(a).front(), "Dark");
+    EXPECT_EQ(a.m_pSchemes->m_pNext->m_lineWidth, 10);  // 11 is at most 10
+    EXPECT_EQ(a.m_numSchemes, count + 2);
+    SelectListItem(page, CTabColor::kList, "Dark");
+    ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(page, CTabColor::kEdit)));
+    a.m_pSchemes->m_colors[30] = 0x123456;
+    PressButton(page, CTabColor::kEdit);
+    EXPECT_STREQ(a.m_pSchemes->m_name, "Dark");
+    EXPECT_EQ(a.m_pSchemes->m_lineWidth, 0);  // 1 is the thinnest
+    EXPECT_EQ(a.m_pSchemes->m_colors[30], 0x808080u);
+    katesting::ChooseComboItem(page, CTabColor::kDisplay, "Dark Blue");
+    SelectListItem(page, CTabColor::kList, "Dark");
+    PressButton(page, CTabColor::kDelete);
+    EXPECT_EQ(::SendDlgItemMessageA(page, CTabColor::kDisplay, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>("Dark Blue")) >= 0, true);
+    EXPECT_EQ(katesting::ItemText(page, CTabColor::kDisplay), "Dark Blue");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_EQ(SchemeNames(a).front(), "Dark Blue");
+  EXPECT_EQ(a.m_numSchemes, count + 1);
+  EXPECT_STREQ(a.m_displaySchemeName, "Dark Blue");
+  EXPECT_EQ(a.m_pCurrentScheme, a.m_pSchemes);
+  EXPECT_EQ(a.m_pView->GetPage1()->scheme, a.m_pSchemes);
+
+  // The scheme in use cannot be deleted, even with another chosen on the page.
+  WithPage(*this, CKaView::kCmdOptionsColor, CTabColor::kList, [&](HWND sheet, HWND page) {
+    katesting::ChooseComboItem(page, CTabColor::kDisplay, inUse);
+    SelectListItem(page, CTabColor::kList, "Dark Blue");
+    const size_t shown = a.shown.size();
+    PressButton(page, CTabColor::kDelete);
+    ASSERT_EQ(a.shown.size(), shown + 1);
+    EXPECT_EQ(a.shown.back().rfind("The color scheme is in use.", 0), 0u);
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_EQ(SchemeNames(a).front(), "Dark Blue");
+  EXPECT_STREQ(a.m_displaySchemeName, "Dark Blue");
 }
 
 }  // namespace
