@@ -9,6 +9,7 @@
 #include <KaApp.h>
 #include <KaDoc.h>
 #include <MainFrame.h>
+#include <kainput.h>
 #include <tqchart.h>
 #include <tqlog.h>
 
@@ -100,4 +101,15 @@ void CKaView::applyLocatorOptions() {
   redrawGraphObjects(1, 0);
   if (page1 && !busy) page1->Layout(app->GetNumGraphs(), 0);
   updateReadout();
+}
+
+// The input runs at the page's rate, size and window; the graphs are rebuilt.
+void CKaView::applyInputOptions() {
+  _log(128, "View::DoTabOptions,  input options changed\n");
+  CKaApp* app = App();
+  setPresetModified();
+  if (app->m_fftsize0 == 0xFFFF) app->m_bTimeWindowing = 0;
+  if (CMainFrame* frame = Frame()) frame->SetRefreshTimer();
+  newRunMode();
+  if (CKaInput* live = app->m_pInputs[0]) live->SetWindowType(app->GetWindowType());
 }

@@ -10,6 +10,7 @@
 #include <DelayPage.h>
 #include <ColorPage.h>
 #include <GraphPage.h>
+#include <InputPage.h>
 #include <KaDoc.h>
 #include <LocatorPage.h>
 #include <SpectrographPage.h>
@@ -43,12 +44,15 @@ void CKaView::DoTabOptions(unsigned start) {
   CTabGraphLt graph(host);
   CTabLiveSpec spectrograph(host, app->m_engDB);
   CTabLiveSPL splHistory(host);
+  CTabInputLt input(host);
+  input.m_generatorRunning = app->m_bGenerating;
   CLocatorLt locator(host);
   locator.m_selector = app->m_locateSet;
   locator.m_flip = app->m_pDoc && app->m_pDoc->m_bFlipImpulse ? 1 : 0;
   CTabZoomLt zoom(*app);
   CPropertyPage* pages[kOptionsPageCount] = {};
   pages[kOptionsLocator] = &locator;
+  pages[kOptionsInput] = &input;
   pages[kOptionsSpectrograph] = &spectrograph;
   pages[kOptionsSplHistory] = &splHistory;
   pages[kOptionsColor] = &color;
@@ -88,6 +92,7 @@ void CKaView::DoTabOptions(unsigned start) {
       if (app->m_pDoc) app->m_pDoc->m_bFlipImpulse = locator.m_flip;
       applyLocatorOptions();
     }
+    if (input.m_changed) applyInputOptions();
     if (spectrograph.m_changed || splHistory.m_changed)
       applyHistoryOptions(spectrograph.m_changed, splHistory.m_changed);
     if (delay.m_changed) {

@@ -4,11 +4,14 @@
 #include "ViewState.h"
 
 #include <KaApp.h>
+#include <ka_trace.h>
 #include <afx/CColorDialog.h>
 
 namespace {
 // The SPL read-out options (menu and bar button).
 constexpr UINT kCmdSplReadout = 1497;
+// Timed measurement types.
+constexpr int kTimedRefAverage = 1, kTimedSpectrumLog = 3;
 }  // namespace
 
 KaSettings& ViewOptionsHost::Settings() { return m_app; }
@@ -45,3 +48,28 @@ ColorSchemeState ViewOptionsHost::ColorSchemes() {
 
 void ViewOptionsHost::ForgetStoredScheme(const char* name) { m_app.m_config.RemoveColorScheme(name); }
 const char* ViewOptionsHost::ProgramFolder() { return m_app.ProgramFolder(); }
+
+bool ViewOptionsHost::ShowsRta() { return m_app.ShowsRta() != 0; }
+bool ViewOptionsHost::TransferInputsSwapped() { return ViewState().flipTransferInputs != 0; }
+bool ViewOptionsHost::TimedAverageRunning() { return m_app.IsTimedRunning(kTimedRefAverage) != 0; }
+bool ViewOptionsHost::SpectrumLogBusy(int channel) {
+  return m_app.IsTimedActive(kTimedSpectrumLog) && m_app.m_liveChannel == channel;
+}
+LONG& ViewOptionsHost::ModeRate() { return m_app.IsTransferMode() ? m_app.m_srTransfer : *m_app.GetRtaSrPtr(); }
+
+float ViewOptionsHost::LiveOffset(int channel) {
+  const CKaTrace* trace = m_app.m_pTraces[channel];
+  return trace ? trace->offset : 0.0f;
+}
+void ViewOptionsHost::SetLiveOffset(int channel, float offset) {
+  if (CKaTrace* trace = m_app.m_pTraces[channel]) trace->offset = offset;
+}
+void ViewOptionsHost::SetAverage(int channel, int code) { m_app.SetAverage(channel, code); }
+void ViewOptionsHost::SetAnalysis(long rate, int fftSize) {
+  m_app.m_samplerate0 = rate;
+  m_app.m_fftsize0 = fftSize;
+}
+COLORREF ViewOptionsHost::SchemeColor(int slot) {
+  const CColorScheme* scheme = m_app.m_pCurrentScheme ? m_app.m_pCurrentScheme : m_app.m_pDisplayScheme;
+  return scheme && slot >= 0 && slot < kSchemeColors ? scheme->m_colors[slot] : 0;
+}

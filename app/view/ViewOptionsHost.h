@@ -18,6 +18,16 @@ public:
   int MaxHistoryFrames() override;
   float SplCalibrationOffset() override;
   void SupportedRates(long* rates, int* count, int capacity) override;
+  bool ShowsRta() override;
+  bool TransferInputsSwapped() override;
+  bool TimedAverageRunning() override;
+  bool SpectrumLogBusy(int channel) override;
+  LONG& ModeRate() override;
+  float LiveOffset(int channel) override;
+  void SetLiveOffset(int channel, float offset) override;
+  void SetAverage(int channel, int code) override;
+  void SetAnalysis(long rate, int fftSize) override;
+  COLORREF SchemeColor(int slot) override;
   bool PickColor(COLORREF& colour) override;
   void AdjustSplParameters() override;
   ColorSchemeState ColorSchemes() override;

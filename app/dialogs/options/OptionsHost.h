@@ -38,6 +38,23 @@ public:
   virtual float SplCalibrationOffset() = 0;
   // The usable sample rates of the input device, as the rate lists show them.
   virtual void SupportedRates(long* rates, int* count, int capacity) = 0;
+  virtual bool ShowsRta() = 0;
+  virtual bool TransferInputsSwapped() = 0;
+  // A timed reference average is running (the FFT size stays).
+  virtual bool TimedAverageRunning() = 0;
+  // A timed spectrum log is pending or running on the input (0 or 1) that is active.
+  virtual bool SpectrumLogBusy(int channel) = 0;
+  // The current mode's sample-rate setting (in spectrum mode possibly the file source's).
+  virtual LONG& ModeRate() = 0;
+  // The level offset of the live display trace of input 0 or 1.
+  virtual float LiveOffset(int channel) = 0;
+  virtual void SetLiveOffset(int channel, float offset) = 0;
+  // The averaging code of channel 0, 1 or 2 (transfer), with its half-life for "Fast" and "Slow".
+  virtual void SetAverage(int channel, int code) = 0;
+  // The analysis now runs at this rate and size.
+  virtual void SetAnalysis(long rate, int fftSize) = 0;
+  // A colour of the scheme in use.
+  virtual COLORREF SchemeColor(int slot) = 0;
 
   // Actions while the sheet is open.
   // The colour picker with the program's custom colours, starting on colour;

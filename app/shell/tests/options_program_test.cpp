@@ -9,6 +9,7 @@
 #include <ColorPage.h>
 #include <ColorSchemeDlg.h>
 #include <GraphPage.h>
+#include <InputPage.h>
 #include <LocatorPage.h>
 #include <SpectrographPage.h>
 #include <SplHistoryPage.h>
@@ -486,6 +487,82 @@ TEST_F(OptionsInProgram, ColorPage) {
   });
   EXPECT_EQ(SchemeNames(a).front(), "Dark Blue");
   EXPECT_STREQ(a.m_displaySchemeName, "Dark Blue");
+}
+
+}  // namespace
+
+namespace {
+
+// Input, spectrum mode: averaging with its half-life rules, hold times and
+// labels, a banded scale offering the Hanning window only, and a new FFT size
+// and rate that the analysis takes after OK.
+TEST_F(OptionsInProgram, InputPageSpectrum) {
+  FrameTestApp& a = *app;
+  ASSERT_TRUE(a.IsSpectrumMode());
+  a.m_xScale = 3;
+  a.m_bNarrowbandRta = 1;
+  a.m_bPeakHold0 = 1;
+  a.m_bInfinitePeak0 = 0;
+  WithPage(*this, CKaView::kCmdOptionsInput, CTabInputLt::kAverage0, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsInput);
+    EXPECT_EQ(::SendDlgItemMessageA(page, CTabInputLt::kWindow, CB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(katesting::ItemText(page, CTabInputLt::kWindow), "Hanning");
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(page, CTabInputLt::kAverageType)));
+    ASSERT_TRUE(katesting::ChooseComboItem(page, CTabInputLt::kAverage0, "Fast"));
+    EXPECT_EQ(katesting::ItemText(page, CTabInputLt::kHalfLife0), "0.125");
+    EXPECT_TRUE(::GetWindowLongA(::GetDlgItem(page, CTabInputLt::kHalfLife0), GWL_STYLE) & ES_READONLY);
+    ASSERT_TRUE(katesting::ChooseComboItem(page, CTabInputLt::kAverage0, "Exp"));
+    EXPECT_FALSE(::GetWindowLongA(::GetDlgItem(page, CTabInputLt::kHalfLife0), GWL_STYLE) & ES_READONLY);
+    SetItemText(page, CTabInputLt::kHalfLife0, "0.001");
+    SetItemText(page, CTabInputLt::kHold0, "0");
+    SetItemText(page, CTabInputLt::kHold1, "500");
+    SetItemText(page, CTabInputLt::kLabel0, "Left");
+    ASSERT_TRUE(katesting::ChooseComboItem(page, CTabInputLt::kFft, "16K"));
+    ASSERT_TRUE(katesting::ChooseComboItem(page, CTabInputLt::kRate, "48000"));
+    EXPECT_EQ(katesting::ItemText(page, CTabInputLt::kResolution), "FR: 2.9 Hz");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_EQ(a.m_average0rta, 2048);
+  EXPECT_FLOAT_EQ(a.m_expFactor0, 0.01f);
+  EXPECT_EQ(a.m_peakDuration0, 1);
+  EXPECT_EQ(a.m_peakDuration1, 120);
+  EXPECT_STREQ(a.m_tr0Label, "Left");
+  EXPECT_EQ(a.m_fftRta, 16384);
+  EXPECT_EQ(a.m_srRta, 48000);
+  EXPECT_EQ(a.m_fftsize0, 16384);
+  EXPECT_EQ(a.m_samplerate0, 48000);
+  EXPECT_EQ(a.m_window, 2);
+
+  // Cancel keeps the size.
+  WithPage(*this, CKaView::kCmdOptionsInput, CTabInputLt::kAverage0, [&](HWND sheet, HWND page) {
+    katesting::ChooseComboItem(page, CTabInputLt::kFft, "1K");
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_EQ(a.m_fftRta, 16384);
+}
+
+// Input, transfer mode: FPPO moves a rate it cannot use to one it can, and
+// the averaging type is stored.
+TEST_F(OptionsInProgram, InputPageTransfer) {
+  FrameTestApp& a = *app;
+  Command(CKaView::kCmdControlTransfer);
+  ASSERT_TRUE(a.IsTransferMode());
+  a.m_fftTransfer = 8192;
+  a.m_srTransfer = 32000;
+  WithPage(*this, CKaView::kCmdOptionsInput, CTabInputLt::kAverage0, [&](HWND sheet, HWND page) {
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(page, CTabInputLt::kAverageType)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(page, CTabInputLt::kLabel0)));
+    ASSERT_TRUE(katesting::ChooseComboItem(page, CTabInputLt::kFft, "FPPO"));
+    EXPECT_EQ(katesting::ItemText(page, CTabInputLt::kResolution), "FR: 24 PPO");
+    const std::string rate = katesting::ItemText(page, CTabInputLt::kRate);
+    EXPECT_TRUE(rate == "96000" || rate == "48000" || rate == "44100") << rate;
+    ASSERT_TRUE(katesting::ChooseComboItem(page, CTabInputLt::kAverageType, "Vector"));
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_EQ(a.m_fftTransfer, 0xFFFF);
+  EXPECT_TRUE(a.m_srTransfer == 96000 || a.m_srTransfer == 48000 || a.m_srTransfer == 44100) << a.m_srTransfer;
+  EXPECT_EQ(a.m_averageTypeT, 3);
+  EXPECT_EQ(a.m_fftsize0, 0xFFFF);
 }
 
 }  // namespace
