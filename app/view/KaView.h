@@ -423,6 +423,8 @@ public:
   void applyHistoryOptions(int spectrograph, int splHistory);
   // The grids of both graphs as the settings say.
   void applyGrids();
+  // The audio and MIDI devices opened again with the configuration.
+  void devicesChanged();
   // Z: the preset's label in the title or not.
   void OnTogglePresetInTitle();  // 33140
   enum : UINT {

@@ -7,6 +7,7 @@
 #include "ViewColors.h"
 
 #include <KaApp.h>
+#include <CTqeqHost.h>
 #include <KaDoc.h>
 #include <MainFrame.h>
 #include <kainput.h>
@@ -112,4 +113,21 @@ void CKaView::applyInputOptions() {
   if (CMainFrame* frame = Frame()) frame->SetRefreshTimer();
   newRunMode();
   if (CKaInput* live = app->m_pInputs[0]) live->SetWindowType(app->GetWindowType());
+}
+
+void CKaView::devicesChanged() {
+  CKaApp* app = App();
+  if (app->m_bRunning) OnAnalyzerOnOff();
+  const bool deviceMode = app->m_bEqMode != 0;
+  if (deviceMode) setDeviceMode(0, 0, 1);
+  if (CKaInput* live = app->m_pInputs[0]) live->Reset();
+  if (app->eqHost) {
+    CString device, channel;
+    app->eqHost->GetCurrentNames(device, channel);
+    app->eqHost->Close();
+    app->eqHost->Open(device, channel);
+  }
+  if (deviceMode) setDeviceMode(1, 1, 1);
+  app->SetSupportedSrs();
+  newRunMode();
 }

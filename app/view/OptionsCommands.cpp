@@ -9,6 +9,7 @@
 #include <KaApp.h>
 #include <DelayPage.h>
 #include <ColorPage.h>
+#include <DevicesPage.h>
 #include <GraphPage.h>
 #include <InputPage.h>
 #include <KaDoc.h>
@@ -44,6 +45,7 @@ void CKaView::DoTabOptions(unsigned start) {
   CTabGraphLt graph(host);
   CTabLiveSpec spectrograph(host, app->m_engDB);
   CTabLiveSPL splHistory(host);
+  CTabDevice devices(host);
   CTabInputLt input(host);
   input.m_generatorRunning = app->m_bGenerating;
   CLocatorLt locator(host);
@@ -53,6 +55,7 @@ void CKaView::DoTabOptions(unsigned start) {
   CPropertyPage* pages[kOptionsPageCount] = {};
   pages[kOptionsLocator] = &locator;
   pages[kOptionsInput] = &input;
+  pages[kOptionsDevices] = &devices;
   pages[kOptionsSpectrograph] = &spectrograph;
   pages[kOptionsSplHistory] = &splHistory;
   pages[kOptionsColor] = &color;
@@ -92,6 +95,7 @@ void CKaView::DoTabOptions(unsigned start) {
       if (app->m_pDoc) app->m_pDoc->m_bFlipImpulse = locator.m_flip;
       applyLocatorOptions();
     }
+    if (devices.m_changed) devicesChanged();
     if (input.m_changed) applyInputOptions();
     if (spectrograph.m_changed || splHistory.m_changed)
       applyHistoryOptions(spectrograph.m_changed, splHistory.m_changed);

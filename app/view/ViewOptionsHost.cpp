@@ -73,3 +73,21 @@ COLORREF ViewOptionsHost::SchemeColor(int slot) {
   const CColorScheme* scheme = m_app.m_pCurrentScheme ? m_app.m_pCurrentScheme : m_app.m_pDisplayScheme;
   return scheme && slot >= 0 && slot < kSchemeColors ? scheme->m_colors[slot] : 0;
 }
+
+void ViewOptionsHost::ResolveDevice(int kind) {
+  if (kind == 0)
+    m_app.ResolveWaveInDevice();
+  else if (kind == 1)
+    m_app.ResolveWaveOutDevice();
+  else
+    m_app.ResolveMidiDevices();
+}
+void ViewOptionsHost::DevicesChanged() { m_view.devicesChanged(); }
+int& ViewOptionsHost::InputBits() { return *m_app.GetInputBitsPtr(); }
+void ViewOptionsHost::SampleSizes(bool output, int bits[5], int supported[5]) {
+  const auto& table = output ? m_app.m_outBitsTable : m_app.m_inBitsTable;
+  for (int i = 0; i < 5; ++i) {
+    bits[i] = static_cast<int>(table[i].rate);
+    supported[i] = table[i].supported;
+  }
+}

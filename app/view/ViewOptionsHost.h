@@ -30,6 +30,10 @@ public:
   COLORREF SchemeColor(int slot) override;
   bool PickColor(COLORREF& colour) override;
   void AdjustSplParameters() override;
+  void ResolveDevice(int kind) override;
+  void DevicesChanged() override;
+  int& InputBits() override;
+  void SampleSizes(bool output, int bits[5], int supported[5]) override;
   ColorSchemeState ColorSchemes() override;
   void ForgetStoredScheme(const char* name) override;
   const char* ProgramFolder() override;

@@ -63,6 +63,15 @@ public:
   // The SPL read-out options, run modally.
   virtual void AdjustSplParameters() = 0;
 
+  // Devices: the configured name of a kind chosen again (0 wave in, 1 wave
+  // out, 2 MIDI in and out), the devices re-opened with the configuration,
+  // the bits in effect for the input, and the probed sample sizes (bits and
+  // supported flag, five each) of the input or the output.
+  virtual void ResolveDevice(int kind) = 0;
+  virtual void DevicesChanged() = 0;
+  virtual int& InputBits() = 0;
+  virtual void SampleSizes(bool output, int bits[5], int supported[5]) = 0;
+
   // Colour schemes.
   virtual ColorSchemeState ColorSchemes() = 0;
   // A deleted scheme's stored copy goes too.

@@ -8,6 +8,8 @@
 #include <Page1.h>
 #include <ColorPage.h>
 #include <ColorSchemeDlg.h>
+#include <AdvancedDeviceDlg.h>
+#include <DevicesPage.h>
 #include <GraphPage.h>
 #include <InputPage.h>
 #include <LocatorPage.h>
@@ -33,8 +35,10 @@ void WithPage(ProgramWithDialogs& test, UINT command, int id, const std::functio
   HWND sheetWindow = nullptr;
   ModalHandlers modals;
   modals.otherwise([&](HWND modal) {
-    if (sheetWindow) {  // a message box over the sheet
-      PressButton(modal, IDOK);
+    if (sheetWindow) {  // a message box over the sheet; dialogs from templates are the test's
+      UINT templateId = 0;
+      std::string name;
+      if (!W32GetDialogTemplateId(modal, &templateId, &name) || !templateId) PressButton(modal, IDOK);
       return;
     }
     sheetWindow = modal;
@@ -563,6 +567,59 @@ TEST_F(OptionsInProgram, InputPageTransfer) {
   EXPECT_TRUE(a.m_srTransfer == 96000 || a.m_srTransfer == 48000 || a.m_srTransfer == 44100) << a.m_srTransfer;
   EXPECT_EQ(a.m_averageTypeT, 3);
   EXPECT_EQ(a.m_fftsize0, 0xFFFF);
+}
+
+}  // namespace
+
+namespace {
+
+// Devices: the loopback card listed, the program-change channel stored less
+// one and refused outside 1..16; Advanced refuses an empty group and keeps
+// the other rate within its limits.
+TEST_F(OptionsInProgram, DevicesPage) {
+  FrameTestApp& a = *app;
+  a.m_bReceivePc = 0;
+  a.m_myPcChannel = 11;
+  const int rates = a.m_sampleRatesToTest;
+  int advanced = 0;
+  ModalHandlers dialogs;
+  dialogs.on(CAdvancedDeviceDlg::IDD, [&](HWND dialog) {
+    if (advanced++ == 0) {
+      for (int i = 0; i < CAdvancedDeviceDlg::kRates; ++i)
+        ::CheckDlgButton(dialog, CAdvancedDeviceDlg::kFirstRate + i, BST_UNCHECKED);
+      PressButton(dialog, IDOK);  // refused
+      PressButton(dialog, IDCANCEL);
+      return;
+    }
+    PressButton(dialog, CAdvancedDeviceDlg::kOther);
+    SetItemText(dialog, CAdvancedDeviceDlg::kOtherRate, "5");
+    PressButton(dialog, IDOK);
+  });
+  katesting::MessageBoxes boxes;
+  WithPage(*this, CKaView::kCmdOptionsDevices, CTabDevice::kWaveIn, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsDevices);
+    EXPECT_NE(katesting::ItemText(page, CTabDevice::kWaveIn), "");
+    EXPECT_NE(katesting::ItemText(page, CTabDevice::kWaveIn), CTabDevice::kNoDevices);
+    EXPECT_EQ(katesting::ItemText(page, CTabDevice::kChannel), "12");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, CTabDevice::kChannel)));
+    PressButton(page, CTabDevice::kReceivePc);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page, CTabDevice::kChannel)));
+    const size_t shown = a.shown.size();
+    PressButton(page, CTabDevice::kAdvanced);
+    ASSERT_EQ(a.shown.size(), shown + 1);
+    EXPECT_EQ(a.shown.back(), "You must check at least one sample rate.");
+    EXPECT_EQ(a.m_sampleRatesToTest, rates);
+    PressButton(page, CTabDevice::kAdvanced);
+    SetItemText(page, CTabDevice::kChannel, "17");
+    PressButton(sheet, IDOK);  // the range message; the page stays
+    SetItemText(page, CTabDevice::kChannel, "16");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_EQ(boxes.count(), 1);
+  EXPECT_EQ(a.m_otherSampleRate, 10);
+  EXPECT_EQ(a.m_sampleRatesToTest, rates | (1 << 10));
+  EXPECT_TRUE(a.m_bReceivePc);
+  EXPECT_EQ(a.m_myPcChannel, 15);
 }
 
 }  // namespace
