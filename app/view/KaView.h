@@ -445,6 +445,27 @@ public:
   // The next options sheet opens at the mouse.
   int m_placeOptionsAtCursor = 0;
 
+  // Printing: the page (titles, graphs in the printing colours, read-out and
+  // references, footer) and Print Window.
+  BOOL OnPreparePrinting(CPrintInfo* info) override;
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
+  void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnFilePrintCommand();         // 57607
+  void OnFilePrintPreviewCommand();  // 57609
+  void OnPrintWindow();              // 32864
+  void OnUpdatePrintWindow(CCmdUI* ui);
+  void PrintPageHeader(CDC* dc, CPrintInfo* info);
+  void PrintGraphs(CDC* dc, CPrintInfo* info);
+  void PrintFooter(CDC* dc, CPrintInfo* info);
+  bool confirmPrintInfo();
+  enum : UINT { kCmdFilePrint = 57607, kCmdFilePrintPreview = 57609, kCmdPrintWindow = 32864 };
+  HFONT m_printFont = nullptr;
+  int m_printLine = 0, m_printCharWidth = 0, m_printCentreX = 0, m_printY = 0;
+  HDC m_printDC = nullptr;
+  // The Print Window printer (global DEVMODE and DEVNAMES), kept once chosen.
+  HGLOBAL m_printWindowMode = nullptr, m_printWindowNames = nullptr;
+
   // References of the current mode (n = 0 to 4 for A to E).
   // Binds stored register reg to reference input n; 1 when bound.
   int loadRefRegister(int n, CRefRegister* reg);

@@ -14,6 +14,7 @@
 #include <InputPage.h>
 #include <KaDoc.h>
 #include <LocatorPage.h>
+#include <PrintingPage.h>
 #include <SpectrographPage.h>
 #include <SplHistoryPage.h>
 #include <MainFrame.h>
@@ -43,6 +44,7 @@ void CKaView::DoTabOptions(unsigned start) {
   CTabColor color(host);
   CTabDelayLt delay(*app);
   CTabGraphLt graph(host);
+  CTabPrint printingPage(host);
   CTabLiveSpec spectrograph(host, app->m_engDB);
   CTabLiveSPL splHistory(host);
   CTabDevice devices(host);
@@ -56,6 +58,7 @@ void CKaView::DoTabOptions(unsigned start) {
   pages[kOptionsLocator] = &locator;
   pages[kOptionsInput] = &input;
   pages[kOptionsDevices] = &devices;
+  pages[kOptionsPrinting] = &printingPage;
   pages[kOptionsSpectrograph] = &spectrograph;
   pages[kOptionsSplHistory] = &splHistory;
   pages[kOptionsColor] = &color;

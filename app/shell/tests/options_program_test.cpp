@@ -12,6 +12,7 @@
 #include <DevicesPage.h>
 #include <GraphPage.h>
 #include <InputPage.h>
+#include <PrintTextFields.h>
 #include <LocatorPage.h>
 #include <SpectrographPage.h>
 #include <SplHistoryPage.h>
@@ -620,6 +621,31 @@ TEST_F(OptionsInProgram, DevicesPage) {
   EXPECT_EQ(a.m_sampleRatesToTest, rates | (1 << 10));
   EXPECT_TRUE(a.m_bReceivePc);
   EXPECT_EQ(a.m_myPcChannel, 15);
+}
+
+}  // namespace
+
+namespace {
+
+// Printing: the created-by text editable only with its line printed; a new
+// text marks it as the user's own; the titles are stored.
+TEST_F(OptionsInProgram, PrintingPage) {
+  FrameTestApp& a = *app;
+  a.m_bPrintCreatedBy = 0;
+  a.m_bHaveCreatedByString = 0;
+  WithPage(*this, CKaView::kCmdOptionsPrinting, PrintTextFields::kTitle1, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsPrinting);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, PrintTextFields::kCreatedByText)));
+    PressButton(page, PrintTextFields::kCreatedBy);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page, PrintTextFields::kCreatedByText)));
+    SetItemText(page, PrintTextFields::kTitle2, "Main PA");
+    SetItemText(page, PrintTextFields::kCreatedByText, "FOH");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_STREQ(a.m_title2, "Main PA");
+  EXPECT_TRUE(a.m_bPrintCreatedBy);
+  EXPECT_STREQ(a.m_createdByString, "FOH");
+  EXPECT_TRUE(a.m_bHaveCreatedByString);
 }
 
 }  // namespace
