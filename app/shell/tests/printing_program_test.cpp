@@ -7,6 +7,9 @@
 #include <KaApp.h>
 #include <PrintInfoDlg.h>
 #include <PrintWindowDlg.h>
+#include <afx/CPreviewView.h>
+#include <afx/afxres_ids.h>
+#include <win32/surface.h>
 #include <zlib.h>
 
 #include <sys/stat.h>
@@ -197,6 +200,35 @@ TEST_F(PrintingInProgram, PrintWindowWritesTheViewAsBmp) {
     found += c == plot;
   }
   EXPECT_GT(found, 1000u);
+}
+
+// Print preview: the page with the places of the graphs, then its Print
+// button prints the page to a PDF and the view comes back.
+TEST_F(PrintingInProgram, PreviewShowsThePageAndPrintsIt) {
+  FrameTestApp& a = *app;
+  TempFolder folder;
+  setenv("KA_PRINT_DIR", folder.path.c_str(), 1);
+  a.m_bShowCustom = 0;
+  ModalHandlers modals;
+  modals.otherwise([&](HWND dialog) { PressButton(dialog, IDOK); });
+  Command(CKaView::kCmdFilePrintPreview);
+  auto* preview = dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView());
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(a.m_pView->printing);
+  W32Surface* page = W32SurfaceOfDC(preview->GetPreviewDC()->m_hDC);
+  ASSERT_NE(page, nullptr);
+  // Ink (the graphs' outlines and the placeholder texts) in the graph zone.
+  size_t ink = 0;
+  const int width = W32SurfaceWidth(page), height = W32SurfaceHeight(page);
+  for (int y = height / 6; y < height / 2; ++y)
+    for (int x = 0; x < width; ++x) ink += (W32SurfacePixels(page)[y * W32SurfaceStride(page) + x] & 0xFFFFFF) != 0xFFFFFF;
+  EXPECT_GT(ink, 100u);
+  Command(AFX_ID_PREVIEW_PRINT);
+  unsetenv("KA_PRINT_DIR");
+  EXPECT_EQ(a.m_pMainFrame->GetActiveView(), a.m_pView);
+  EXPECT_FALSE(a.m_pView->printing);
+  ASSERT_EQ(folder.Files().size(), 1u);
+  EXPECT_FALSE(FirstPage(ReadAll(folder.path + "/" + folder.Files()[0])).rgb.empty());
 }
 
 }  // namespace
