@@ -162,9 +162,6 @@ TEST_F(OptionsInProgram, DelayPage) {
   EXPECT_FLOAT_EQ(a.m_delayPresets[0].m_time, 12.25f);
 }
 
-}  // namespace
-
-namespace {
 
 // Graph: the level pair of the mode with its range message, the phase pair of
 // the chosen phase display, the title and steps stored on OK; a narrowband
@@ -226,9 +223,6 @@ TEST_F(OptionsInProgram, GraphPage) {
   EXPECT_STREQ(a.m_projectName, "Main hang");
 }
 
-}  // namespace
-
-namespace {
 
 // The most frames a history display can show, for the length of a test.
 class MaxHistoryFrames {
@@ -336,9 +330,6 @@ TEST_F(OptionsInProgram, SplHistoryPage) {
   EXPECT_EQ(a.m_splHistoryFrames, 800);
 }
 
-}  // namespace
-
-namespace {
 
 // Locator: speed of sound and temperature in both unit systems, the time
 // constant of a set, switching sets keeping both sets' edits, and Cancel
@@ -400,9 +391,6 @@ TEST_F(OptionsInProgram, LocatorPage) {
   EXPECT_TRUE(a.m_bUnitsInFeet);
 }
 
-}  // namespace
-
-namespace {
 
 std::vector<std::string> SchemeNames(const CKaApp& a) {
   std::vector<std::string> names;
@@ -494,9 +482,6 @@ TEST_F(OptionsInProgram, ColorPage) {
   EXPECT_STREQ(a.m_displaySchemeName, "Dark Blue");
 }
 
-}  // namespace
-
-namespace {
 
 // Input, spectrum mode: averaging with its half-life rules, hold times and
 // labels, a banded scale offering the Hanning window only, and a new FFT size
@@ -570,9 +555,6 @@ TEST_F(OptionsInProgram, InputPageTransfer) {
   EXPECT_EQ(a.m_fftsize0, 0xFFFF);
 }
 
-}  // namespace
-
-namespace {
 
 // Devices: the loopback card listed, the program-change channel stored less
 // one and refused outside 1..16; Advanced refuses an empty group and keeps
@@ -623,9 +605,6 @@ TEST_F(OptionsInProgram, DevicesPage) {
   EXPECT_EQ(a.m_myPcChannel, 15);
 }
 
-}  // namespace
-
-namespace {
 
 // Printing: the created-by text editable only with its line printed; a new
 // text marks it as the user's own; the titles are stored.
