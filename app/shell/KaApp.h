@@ -458,6 +458,9 @@ public:
 protected:
   // Shows one message box; the helpers above come here (tests watch it).
   virtual int ShowMessageBox(const char* text, UINT type);
+  // The colour-depth warning; 1 when "Do Not Show This Warning Again" was ticked (tests watch it).
+  virtual int RunColorDepthWarning();
+  friend class CKaAppAnswers;
   // Asks the help system for the program's help file.
   virtual BOOL CallHelp(UINT command, DWORD_PTR data);
 

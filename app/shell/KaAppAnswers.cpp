@@ -27,6 +27,8 @@ BOOL CKaAppAnswers::GetScreenMetrics(int& bitsPerPixel, int& width) {
   return width > 0;
 }
 
+int CKaAppAnswers::ShowColorDepthWarning() { return m_app.RunColorDepthWarning(); }
+
 void CKaAppAnswers::ResolveMidiDevices() { m_app.ResolveMidiDevices(); }
 
 void CKaAppAnswers::GetCurrentDeviceNames(CString& device, CString& channel) {

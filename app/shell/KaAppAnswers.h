@@ -13,6 +13,7 @@ public:
 
   void SetDocumentTitle(const char* name) override;
   BOOL GetScreenMetrics(int& bitsPerPixel, int& width) override;
+  int ShowColorDepthWarning() override;
   void ResolveMidiDevices() override;
   void GetCurrentDeviceNames(CString& device, CString& channel) override;
   BOOL IsDelayFinderRunning() override;

@@ -119,12 +119,7 @@ void CKaView::afterSettingsLoaded(bool meters, bool zoom0, bool modeBars) {
                               static_cast<short>(app->m_meterRed));
   newRunMode();
 
-  const COLORREF* colors = page1 ? page1->colors : nullptr;
-  for (Graphs* g : {GetGraph1(), GetGraph2()}) {
-    if (!g || !g->Desc()) continue;
-    if (app->m_xGrid != -1) WGChangeGrid(g->Desc(), g->XAxis(), app->m_xGrid, app->m_gridStyle, 1, ColorOf(colors, kColorGrid));
-    if (app->m_yGrid != -1) WGChangeGrid(g->Desc(), g->YAxis(), app->m_yGrid, app->m_gridStyle, 1, ColorOf(colors, kColorGrid));
-  }
+  applyGrids();
   --busy;
   redrawGraphObjects(1, 1);
   app->m_bBusy = 0;

@@ -420,6 +420,17 @@ public:
   void OnOptionsZoom();  // 32826
   void OnOptionsDelay(); // 32860
   void OnOptionsAll();   // 32982
+  // The Options menu's page commands and the title button (OptionsPageOf).
+  void OnOptionsPage(UINT id);
+  // What a page changed, re-applied after OK.
+  void applyGraphOptions();
+  void applyInputOptions();
+  void applyLocatorOptions();
+  void applyHistoryOptions(int spectrograph, int splHistory);
+  // The grids of both graphs as the settings say.
+  void applyGrids();
+  // The audio and MIDI devices opened again with the configuration.
+  void devicesChanged();
   // Z: the preset's label in the title or not.
   void OnTogglePresetInTitle();  // 33140
   enum : UINT {
@@ -427,9 +438,39 @@ public:
     kCmdOptionsDelay = 32860,
     kCmdOptionsZoom = 32826,
     kCmdOptionsAll = 32982,
+    kCmdOptionsGraph = 32770,
+    kCmdOptionsInput = 32797,
+    kCmdOptionsLocator = 32834,
+    kCmdOptionsColor = 32937,
+    kCmdOptionsDevices = 32939,
+    kCmdOptionsPrinting = 33005,
+    kCmdOptionsSpectrograph = 33006,
+    kCmdOptionsSplHistory = 33101,
+    kCmdTitleButton = 1536,
   };
   // The next options sheet opens at the mouse.
   int m_placeOptionsAtCursor = 0;
+
+  // Printing: the page (titles, graphs in the printing colours, read-out and
+  // references, footer) and Print Window.
+  BOOL OnPreparePrinting(CPrintInfo* info) override;
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
+  void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnFilePrintCommand();         // 57607
+  void OnFilePrintPreviewCommand();  // 57609
+  void OnPrintWindow();              // 32864
+  void OnUpdatePrintWindow(CCmdUI* ui);
+  void PrintPageHeader(CDC* dc, CPrintInfo* info);
+  void PrintGraphs(CDC* dc, CPrintInfo* info);
+  void PrintFooter(CDC* dc, CPrintInfo* info);
+  bool confirmPrintInfo();
+  enum : UINT { kCmdFilePrint = 57607, kCmdFilePrintPreview = 57609, kCmdPrintWindow = 32864 };
+  HFONT m_printFont = nullptr;
+  int m_printLine = 0, m_printCharWidth = 0, m_printCentreX = 0, m_printY = 0;
+  HDC m_printDC = nullptr;
+  // The Print Window printer (global DEVMODE and DEVNAMES), kept once chosen.
+  HGLOBAL m_printWindowMode = nullptr, m_printWindowNames = nullptr;
 
   // References of the current mode (n = 0 to 4 for A to E).
   // Binds stored register reg to reference input n; 1 when bound.
@@ -617,6 +658,7 @@ protected:
   void OnUpdatePause(CCmdUI* ui);
   void OnUpdateTurbo(CCmdUI* ui);
   void OnUpdateOutsideImpulse(CCmdUI* ui);
+  void OnUpdateOptionsInput(CCmdUI* ui);
   void OnUpdateRmsAveraging(CCmdUI* ui);
   void OnUpdateVectorAveraging(CCmdUI* ui);
   void OnUpdateShowInput(CCmdUI* ui);

@@ -4,12 +4,23 @@
 
 #include "Graphs.h"
 #include "Page1.h"
+#include "ViewOptionsHost.h"
 
 #include <KaApp.h>
 #include <DelayPage.h>
+#include <ColorPage.h>
+#include <DevicesPage.h>
+#include <GraphPage.h>
+#include <InputPage.h>
+#include <KaDoc.h>
+#include <LocatorPage.h>
+#include <PrintingPage.h>
+#include <SpectrographPage.h>
+#include <SplHistoryPage.h>
 #include <MainFrame.h>
 #include <OptionsSheet.h>
 #include <ZoomPage.h>
+#include <afx/CCmdUI.h>
 #include <tqlog.h>
 
 #include <memory>
@@ -47,15 +58,35 @@ void CKaView::DoTabOptions(unsigned start) {
   const bool impulse = app->m_bImpulse != 0;
 
   // The pages of the full set, in index order (null: not offered).
+  ViewOptionsHost host(*app, *this);
   float delayPresets[5];
   for (int i = 0; i < 5; ++i) delayPresets[i] = app->m_delayPresets[i].m_time;
+  CTabColor color(host);
   CTabDelayLt delay(*app, delayPresets);
+  CTabGraphLt graph(host);
+  CTabPrint printingPage(host);
+  CTabLiveSpec spectrograph(host, app->m_engDB);
+  CTabLiveSPL splHistory(host);
+  CTabDevice devices(host);
+  CTabInputLt input(host);
+  input.m_generatorRunning = app->m_bGenerating;
+  CLocatorLt locator(host);
+  locator.m_selector = app->m_locateSet;
+  locator.m_flip = app->m_pDoc && app->m_pDoc->m_bFlipImpulse ? 1 : 0;
   CTabZoomLt zoom(*app, app->m_samplerate0,
                   {[app](const char* text, UINT type) { return app->AppMessageBox(text, type); },
                    [app, this] { PhaseZoomLinked(*app, *this); },
                    [app, this] { SpectrographZoomLinked(*app, *this); }});
   CPropertyPage* pages[kOptionsPageCount] = {};
+  pages[kOptionsLocator] = &locator;
+  pages[kOptionsInput] = &input;
+  pages[kOptionsDevices] = &devices;
+  pages[kOptionsPrinting] = &printingPage;
+  pages[kOptionsSpectrograph] = &spectrograph;
+  pages[kOptionsSplHistory] = &splHistory;
+  pages[kOptionsColor] = &color;
   pages[kOptionsDelay] = &delay;
+  pages[kOptionsGraph] = &graph;
   pages[kOptionsZoom] = &zoom;
   int sheetIndex[kOptionsPageCount];
   int count = 0;
@@ -77,6 +108,23 @@ void CKaView::DoTabOptions(unsigned start) {
   if (wasGenerating) generate(0);
 
   if (sheet.DoModal() == IDOK) {
+    if (color.m_changed) {
+      applyColorScheme();
+      newCoherenceTrace();
+      retrackCursor(1);
+      updateReadout();
+      if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd)) frame->UpdateAllControls();
+      if (CWnd* frame = app->m_pMainWnd) frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+    if (graph.m_changed) applyGraphOptions();
+    if (locator.m_changed) {
+      if (app->m_pDoc) app->m_pDoc->m_bFlipImpulse = locator.m_flip;
+      applyLocatorOptions();
+    }
+    if (devices.m_changed) devicesChanged();
+    if (input.m_changed) applyInputOptions();
+    if (spectrograph.m_changed || splHistory.m_changed)
+      applyHistoryOptions(spectrograph.m_changed, splHistory.m_changed);
     if (delay.m_changed) {
       _log(128, "View::DoTabOptions,  delay options changed\n");
       for (int i = 0; i < 5; ++i) app->m_delayPresets[i].m_time = delayPresets[i];
@@ -104,3 +152,26 @@ void CKaView::DoTabOptions(unsigned start) {
 void CKaView::OnOptionsZoom() { DoTabOptions(kOptionsZoom); }
 void CKaView::OnOptionsDelay() { DoTabOptions(kOptionsDelay); }
 void CKaView::OnOptionsAll() { DoTabOptions(static_cast<unsigned>(App()->m_lastTab)); }
+
+// The command's page of the full set; the title button opens the page last
+// shown in impulse mode and the Graph page otherwise.
+void CKaView::OnOptionsPage(UINT id) {
+  unsigned page = kOptionsGraph;
+  switch (id) {
+    case kCmdOptionsColor: page = kOptionsColor; break;
+    case kCmdOptionsDevices: page = kOptionsDevices; break;
+    case kCmdOptionsGraph: page = kOptionsGraph; break;
+    case kCmdOptionsInput: page = kOptionsInput; break;
+    case kCmdOptionsLocator: page = kOptionsLocator; break;
+    case kCmdOptionsPrinting: page = kOptionsPrinting; break;
+    case kCmdOptionsSpectrograph: page = kOptionsSpectrograph; break;
+    case kCmdOptionsSplHistory: page = kOptionsSplHistory; break;
+    case kCmdTitleButton:
+      page = App()->m_bImpulse ? static_cast<unsigned>(App()->m_lastTab) : static_cast<unsigned>(kOptionsGraph);
+      break;
+    default: break;
+  }
+  DoTabOptions(page);
+}
+
+void CKaView::OnUpdateOptionsInput(CCmdUI* ui) { ui->Enable(!App()->m_bImpulse && !App()->m_bPaused); }

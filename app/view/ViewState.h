@@ -15,6 +15,9 @@ struct ViewRunState {
   int impulseContinuous = 0;     // impulse recordings follow each other (a preset's setting)
   // Cursors: a locked cursor is shown, and the three read-out texts of the
   // read-out line (locked, free, and the free relative to the locked).
+  // The most frames the spectrograph and SPL history can show: each sets it
+  // to its plot width when it allocates its buffer.
+  int maxHistoryFrames = 10000;
   int lockedShown = 0;
   std::string lockedText, freeText, diffText;
   // References: every reference trace hidden; subtract mode (the engine takes

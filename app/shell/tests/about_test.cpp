@@ -1,5 +1,7 @@
 // The About box (modal, from the Help menu) and the same dialog as the splash.
+#include "ColorDepthDlg.h"
 #include "KaApp.h"
+#include "KaAppAnswers.h"
 
 #include <gtest/gtest.h>
 #include <katesting/dialog_driver.h>
@@ -77,6 +79,28 @@ TEST(About, SplashWaitsForItsTimeOnATimer) {
   katesting::PumpPending();
   app.OnIdle(0);
   EXPECT_EQ(app.m_aboutDlg.GetSafeHwnd(), nullptr);
+}
+
+// The colour-depth warning: its one button closes it; the box ticked means
+// it is not shown again.
+TEST(ColorDepthWarning, TheTickedBoxStopsTheWarning) {
+  ASSERT_TRUE(kHeadless);
+  CKaApp app;
+  struct Answers : CKaAppAnswers {
+    using CKaAppAnswers::CKaAppAnswers;
+  } answers(app);
+  katesting::ModalHandlers modals;
+  bool tick = true;
+  std::string caption;
+  modals.on(CColorDepthDlg::IDD, [&](HWND dialog) {
+    caption = katesting::WindowText(dialog);
+    if (tick) katesting::PressButton(dialog, CColorDepthDlg::kDoNotShow);
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(answers.ShowColorDepthWarning(), 1);
+  EXPECT_EQ(caption, "VEL Quentro Color Depth Warning");
+  tick = false;
+  EXPECT_EQ(answers.ShowColorDepthWarning(), 0);
 }
 
 }  // namespace

@@ -29,10 +29,15 @@ public:
   std::vector<int> answers;
   std::string programFolder;
   int answer = IDOK;  // what every message box answers after the queued ones
+  int colorDepthWarnings = 0;  // colour-depth warnings shown, answered "show again"
 
   const char* ProgramFolder() override { return programFolder.empty() ? CKaApp::ProgramFolder() : programFolder.c_str(); }
 
 protected:
+  int RunColorDepthWarning() override {
+    ++colorDepthWarnings;
+    return 0;
+  }
   int ShowMessageBox(const char* text, UINT) override {
     shown.push_back(text);
     if (answers.empty()) return answer;

@@ -4,11 +4,26 @@
 #include "program_dialogs.h"
 
 #include <Graphs.h>
+#include <KaApp.h>
+#include <Page1.h>
+#include <ColorPage.h>
+#include <ColorSchemeDlg.h>
+#include <AdvancedDeviceDlg.h>
+#include <DevicesPage.h>
+#include <GraphPage.h>
+#include <InputPage.h>
+#include <PrintTextFields.h>
+#include <LocatorPage.h>
+#include <SpectrographPage.h>
+#include <SplHistoryPage.h>
+#include <ViewState.h>
 #include <OptionsSheet.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,8 +36,10 @@ void WithPage(ProgramWithDialogs& test, UINT command, int id, const std::functio
   HWND sheetWindow = nullptr;
   ModalHandlers modals;
   modals.otherwise([&](HWND modal) {
-    if (sheetWindow) {  // a message box over the sheet
-      PressButton(modal, IDOK);
+    if (sheetWindow) {  // a message box over the sheet; dialogs from templates are the test's
+      UINT templateId = 0;
+      std::string name;
+      if (!W32GetDialogTemplateId(modal, &templateId, &name) || !templateId) PressButton(modal, IDOK);
       return;
     }
     sheetWindow = modal;
@@ -128,6 +145,486 @@ TEST_F(OptionsInProgram, DelayPage) {
     PressButton(sheet, IDCANCEL);
   });
   EXPECT_FLOAT_EQ(a.m_delayTime, 12.25f);
+
+  // A preset above 500 ms is refused with the range message and the sheet stays open.
+  katesting::MessageBoxes boxes;
+  bool open = false;
+  WithPage(*this, CKaView::kCmdOptionsDelay, 295, [&](HWND sheet, HWND page) {
+    SetItemText(page, 295, "600");
+    PressButton(page, 303);  // the delay field itself allows 750 ms
+    PressButton(sheet, IDOK);
+    open = ::IsWindow(sheet) && ::IsWindowVisible(sheet);
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_TRUE(open);
+  ASSERT_EQ(boxes.count(), 1);
+  EXPECT_NE(boxes.at(0).text.find("500"), std::string::npos) << boxes.at(0).text;
+  EXPECT_FLOAT_EQ(a.m_delayPresets[0].m_time, 12.25f);
+}
+
+
+// Graph: the level pair of the mode with its range message, the phase pair of
+// the chosen phase display, the title and steps stored on OK; a narrowband
+// scale becomes third octaves once narrowband RTA is switched off; the title
+// button opens the page.
+TEST_F(OptionsInProgram, GraphPage) {
+  FrameTestApp& a = *app;
+  ASSERT_TRUE(a.IsSpectrumMode());
+  a.m_bGroupDelay = 0;
+  a.m_bUnwrap = 0;
+  a.m_yMaxGD = 25.0f;
+  a.m_yMinGD = -25.0f;
+  a.m_bNarrowbandRta = 1;
+  a.m_xScale = 1;
+  a.m_bPresetModified = 0;
+  WithPage(*this, CKaView::kCmdTitleButton, CTabGraphLt::kTitle, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsGraph);
+    EXPECT_EQ(katesting::ItemText(page, CTabGraphLt::kLevelMaxLabel), "RTA M&ax:");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, CTabGraphLt::kPhaseMax)));  // the wrapped range is fixed
+    SetItemText(page, CTabGraphLt::kTitle, "Main hang");
+    SetItemText(page, CTabGraphLt::kLevelMax, "-40");
+    SetItemText(page, CTabGraphLt::kLevelMin, "-40");
+    const size_t shown = a.shown.size();
+    PressButton(sheet, IDOK);
+    ASSERT_EQ(a.shown.size(), shown + 1);
+    EXPECT_EQ(a.shown.back(), "Max must be greater than Min in Y Range");
+    SetItemText(page, CTabGraphLt::kLevelMax, "10");
+    // Group delay shows its own pair in ms; the unwrap switch is off meanwhile.
+    SetItemText(page, CTabGraphLt::kPhaseMax, "90");  // dropped: the wrapped pair is not editable
+    PressButton(page, CTabGraphLt::kGroupDelay);
+    EXPECT_EQ(katesting::ItemText(page, CTabGraphLt::kPhaseMax), "25");
+    EXPECT_EQ(katesting::ItemText(page, CTabGraphLt::kPhaseMaxUnit), "ms");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, CTabGraphLt::kUnwrap)));
+    SetItemText(page, CTabGraphLt::kPhaseMin, "-5");
+    SetItemText(page, CTabGraphLt::kRtaZoomStep, "6");
+    PressButton(page, CTabGraphLt::kBars3d);
+    PressButton(page, CTabGraphLt::kNarrowbandRta);
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_STREQ(a.m_projectName, "Main hang");
+  EXPECT_FLOAT_EQ(a.m_yNormalMax, 10.0f);
+  EXPECT_FLOAT_EQ(a.m_yNormalMin, -40.0f);
+  EXPECT_TRUE(a.m_bGroupDelay);
+  EXPECT_FLOAT_EQ(a.m_yMaxGD, 25.0f);
+  EXPECT_FLOAT_EQ(a.m_yMinGD, -5.0f);
+  EXPECT_EQ(a.m_normalIncrement, 6);
+  EXPECT_EQ(a.m_octaveBarType, 3);
+  EXPECT_FALSE(a.m_bNarrowbandRta);
+  EXPECT_EQ(a.m_xScale, 3);
+  EXPECT_TRUE(a.m_bPresetModified);
+  EXPECT_EQ(Title().rfind("Main hang", 0), 0u) << Title();
+
+  // Cancel keeps everything; a range message on leaving the tab keeps it active.
+  WithPage(*this, CKaView::kCmdOptionsGraph, CTabGraphLt::kTitle, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(katesting::ItemText(page, CTabGraphLt::kPhaseMaxUnit), "ms");
+    SetItemText(page, CTabGraphLt::kTitle, "Other");
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_STREQ(a.m_projectName, "Main hang");
+}
+
+
+// The most frames a history display can show, for the length of a test.
+class MaxHistoryFrames {
+public:
+  explicit MaxHistoryFrames(int frames) : m_was(ViewState().maxHistoryFrames) { ViewState().maxHistoryFrames = frames; }
+  ~MaxHistoryFrames() { ViewState().maxHistoryFrames = m_was; }
+
+private:
+  int m_was;
+};
+
+// Spectrograph: colour limits shown with the SPL offset and clamped, the
+// colour count with nothing chosen, the default colours at a click, and a
+// frame count above the plot's width refused and corrected.
+TEST_F(OptionsInProgram, SpectrographPage) {
+  FrameTestApp& a = *app;
+  a.m_engDB = 100.0f;
+  a.m_dynamicMax = -30.0f;
+  a.m_dynamicMin = -66.0f;
+  a.m_maxColor = 0x123456;
+  a.m_minColor = 0x654321;
+  a.m_spectroFrames = 200;
+  MaxHistoryFrames most(800);
+  WithPage(*this, CKaView::kCmdOptionsSpectrograph, CTabLiveSpec::kFrames, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsSpectrograph);
+    EXPECT_EQ(katesting::ItemText(page, CTabLiveSpec::kColorMax), "70");
+    SetItemText(page, CTabLiveSpec::kColorMax, "200");
+    SetItemText(page, CTabLiveSpec::kColorMin, "-300");
+    ::SendDlgItemMessageA(page, CTabLiveSpec::kColorCount, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    PressButton(page, CTabLiveSpec::kDefaultColors);
+    PressButton(page, CTabLiveSpec::kMaximumValue);
+    SetItemText(page, CTabLiveSpec::kFrames, "5000");
+    const size_t shown = a.shown.size();
+    PressButton(sheet, IDOK);
+    ASSERT_EQ(a.shown.size(), shown + 1);
+    EXPECT_EQ(a.shown.back(), "The maximum number of frames that can be displayed using the current plot size is 800.");
+    EXPECT_EQ(katesting::ItemText(page, CTabLiveSpec::kFrames), "800");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_FLOAT_EQ(a.m_dynamicMax, 80.0f);    // 180 shown
+  EXPECT_FLOAT_EQ(a.m_dynamicMin, -280.0f);  // -180 shown
+  EXPECT_EQ(a.m_numColors, 64);
+  EXPECT_EQ(a.m_maxColor, 0x0000FF);
+  EXPECT_EQ(a.m_minColor, 0xFF0000);
+  EXPECT_FALSE(a.m_bPowerAverage);
+  EXPECT_EQ(a.m_spectroFrames, 800);
+
+  // A minimum above the maximum becomes the maximum less 1 dB; the narrowband
+  // mode stays as clicked when the sheet is cancelled.
+  WithPage(*this, CKaView::kCmdOptionsSpectrograph, CTabLiveSpec::kFrames, [&](HWND sheet, HWND page) {
+    PressButton(page, CTabLiveSpec::kPowerAveraged);
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_TRUE(a.m_bPowerAverage);
+  WithPage(*this, CKaView::kCmdOptionsSpectrograph, CTabLiveSpec::kFrames, [&](HWND sheet, HWND page) {
+    SetItemText(page, CTabLiveSpec::kColorMax, "-10");
+    SetItemText(page, CTabLiveSpec::kColorMin, "0");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_FLOAT_EQ(a.m_dynamicMax, -110.0f);
+  EXPECT_FLOAT_EQ(a.m_dynamicMin, -111.0f);
+}
+
+// SPL history: the range as whole numbers, the plot style at a click, the
+// summary of the read-out settings and the frame-count check.
+TEST_F(OptionsInProgram, SplHistoryPage) {
+  FrameTestApp& a = *app;
+  a.m_splHistoryMaxDb = 119.6f;
+  a.m_splHistoryMinDb = 40.2f;
+  a.m_splHistoryFrames = 100;
+  a.m_bSolidSplHistory = 1;
+  a.m_splType = 0;
+  a.m_splAveraged = 1;
+  a.m_alarmShortLevel = 103;
+  MaxHistoryFrames most(800);
+  // Accepted without edits: nothing changes.
+  WithPage(*this, CKaView::kCmdOptionsSplHistory, CTabLiveSPL::kFrames, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsSplHistory);
+    EXPECT_EQ(katesting::ItemText(page, CTabLiveSPL::kMax), "120");
+    EXPECT_EQ(katesting::ItemText(page, CTabLiveSPL::kWeight), "Weight:  A Weight");
+    EXPECT_EQ(katesting::ItemText(page, CTabLiveSPL::kSpeed), "Integration Speed:  Slow");
+    EXPECT_EQ(katesting::ItemText(page, CTabLiveSPL::kAlarm1), "Alarm 1 Level:  103");
+    EXPECT_EQ(::IsDlgButtonChecked(page, CTabLiveSPL::kSolid), BST_CHECKED);
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_FLOAT_EQ(a.m_splHistoryMaxDb, 119.6f);
+  EXPECT_FLOAT_EQ(a.m_splHistoryMinDb, 40.2f);
+
+  WithPage(*this, CKaView::kCmdOptionsSplHistory, CTabLiveSPL::kFrames, [&](HWND sheet, HWND page) {
+    PressButton(page, CTabLiveSPL::kLine);
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_FALSE(a.m_bSolidSplHistory);  // the style is taken at the click
+
+  WithPage(*this, CKaView::kCmdOptionsSplHistory, CTabLiveSPL::kFrames, [&](HWND sheet, HWND page) {
+    SetItemText(page, CTabLiveSPL::kMax, "110");
+    SetItemText(page, CTabLiveSPL::kMin, "30");
+    SetItemText(page, CTabLiveSPL::kFrames, "801");
+    PressButton(sheet, IDOK);
+    EXPECT_EQ(katesting::ItemText(page, CTabLiveSPL::kFrames), "800");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_FLOAT_EQ(a.m_splHistoryMaxDb, 110.0f);
+  EXPECT_FLOAT_EQ(a.m_splHistoryMinDb, 30.0f);
+  EXPECT_EQ(a.m_splHistoryFrames, 800);
+}
+
+
+// Locator: speed of sound and temperature in both unit systems, the time
+// constant of a set, switching sets keeping both sets' edits, and Cancel
+// storing none of them.
+TEST_F(OptionsInProgram, LocatorPage) {
+  FrameTestApp& a = *app;
+  a.m_speedOfSound = 343.6f;
+  a.m_bUnitsInFeet = 0;
+  a.m_bTempInFahrenheit = 0;
+  a.m_locateSet = 1;
+  a.m_largeFrames = 3;
+  a.m_smallFrames = 4;
+  a.m_smallSR = 44100;
+  a.m_smallFFT = 16384;
+  WithPage(*this, CKaView::kCmdOptionsLocator, CLocatorLt::kSpeed, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsLocator);
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kSpeed), "343.6");
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kTemperature), "20.0");
+    PressButton(page, CLocatorLt::kFeet);
+    PressButton(page, CLocatorLt::kFahrenheit);
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kSpeed), "1127.4");
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kSpeedUnit), "feet / sec.");
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kTemperature), "68.0");
+    SetItemText(page, CLocatorLt::kAverages, "7");
+    PressButton(page, CLocatorLt::kSmall);
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kAverages), "4");
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kTimeConstant), "16384 / 44100 = 371 ms");
+    SetItemText(page, CLocatorLt::kAverages, "9");
+    PressButton(page, CLocatorLt::kLarge);
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kAverages), "7");
+    PressButton(page, CLocatorLt::kNeither);
+    SetItemText(page, CLocatorLt::kSpeed, "1127");  // taken on OK although the edit keeps the focus
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_NEAR(a.m_speedOfSound, 343.49f, 0.01f);
+  EXPECT_TRUE(a.m_bUnitsInFeet);
+  EXPECT_TRUE(a.m_bTempInFahrenheit);
+  EXPECT_EQ(a.m_largeFrames, 7);
+  EXPECT_EQ(a.m_smallFrames, 9);
+  EXPECT_EQ(a.m_locateSet, 1);
+  EXPECT_FALSE(a.m_bWarnNot0);
+  EXPECT_FALSE(a.m_bSetTo0);
+
+  // A temperature below absolute zero is raised to it; Cancel stores nothing.
+  WithPage(*this, CKaView::kCmdOptionsLocator, CLocatorLt::kSpeed, [&](HWND sheet, HWND page) {
+    PressButton(page, CLocatorLt::kCelsius);
+    PressButton(page, CLocatorLt::kMeters);
+    SetItemText(page, CLocatorLt::kTemperature, "-300");
+    ::SetFocus(::GetDlgItem(page, CLocatorLt::kAverages));
+    katesting::PumpPending();
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kTemperature), "-273.2");
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kSpeed), "164.7");
+    SetItemText(page, CLocatorLt::kAverages, "50");
+    PressButton(page, CLocatorLt::kSmall);
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_NEAR(a.m_speedOfSound, 343.49f, 0.01f);
+  EXPECT_EQ(a.m_largeFrames, 7);
+  EXPECT_TRUE(a.m_bUnitsInFeet);
+}
+
+
+std::vector<std::string> SchemeNames(const CKaApp& a) {
+  std::vector<std::string> names;
+  for (const CColorScheme* s = a.m_pSchemes; s; s = s->m_pNext) names.push_back(s->m_name);
+  return names;
+}
+
+// Color: a new scheme from the one in use, its name checked; Edit keeps the
+// name and takes the colours; deleting a scheme still in use is refused
+// (also when another is chosen on the page), deleting "Dark" leaves "Dark
+// Blue" in the combo boxes; the display choice applies on OK.
+TEST_F(OptionsInProgram, ColorPage) {
+  FrameTestApp& a = *app;
+  ASSERT_NE(a.m_pCurrentScheme, nullptr);
+  const std::string inUse = a.m_pCurrentScheme->m_name;
+  const int count = a.m_numSchemes;
+  int dialogs = 0;
+  ModalHandlers editor;
+  editor.on(CColorSchemeDlg::IDD, [&](HWND dialog) {
+    switch (dialogs++) {
+      case 0:  // New: an empty name, then a taken one, then a fresh one
+        EXPECT_EQ(katesting::ItemText(dialog, CColorSchemeDlg::kName), "");
+        PressButton(dialog, IDOK);
+        SetItemText(dialog, CColorSchemeDlg::kName, inUse);
+        PressButton(dialog, IDOK);
+        SetItemText(dialog, CColorSchemeDlg::kName, "Dark Blue");
+        SetItemText(dialog, CColorSchemeDlg::kLineWidth, "11");
+        PressButton(dialog, IDOK);
+        break;
+      case 1:
+        SetItemText(dialog, CColorSchemeDlg::kName, "Dark");
+        PressButton(dialog, IDOK);
+        break;
+      case 2:  // Edit: a rename is not taken; Standard buttons reset their colours
+        EXPECT_EQ(katesting::ItemText(dialog, CColorSchemeDlg::kName), "Dark");
+        SetItemText(dialog, CColorSchemeDlg::kName, "Renamed");
+        SetItemText(dialog, CColorSchemeDlg::kLineWidth, "1");
+        PressButton(dialog, CColorSchemeDlg::kStandardButtons);
+        PressButton(dialog, IDOK);
+        break;
+      default: PressButton(dialog, IDCANCEL);
+    }
+  });
+  WithPage(*this, CKaView::kCmdOptionsColor, CTabColor::kList, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsColor);
+    EXPECT_EQ(katesting::ItemText(page, CTabColor::kDisplay), inUse);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, CTabColor::kEdit)));  // nothing selected
+    size_t shown = a.shown.size();
+    PressButton(page, CTabColor::kNew);
+    ASSERT_EQ(a.shown.size(), shown + 2);
+    EXPECT_EQ(a.shown[shown], "Please enter a name for this color scheme.");
+    EXPECT_EQ(a.shown[shown + 1], "Another color scheme is using that name.  Please select a different name.");
+    PressButton(page, CTabColor::kNew);
+    EXPECT_EQ(SchemeNames(a).front(), "Dark");
+    EXPECT_EQ(a.m_pSchemes->m_pNext->m_lineWidth, 10);  // 11 is at most 10
+    EXPECT_EQ(a.m_numSchemes, count + 2);
+    SelectListItem(page, CTabColor::kList, "Dark");
+    ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(page, CTabColor::kEdit)));
+    a.m_pSchemes->m_colors[30] = 0x123456;
+    PressButton(page, CTabColor::kEdit);
+    EXPECT_STREQ(a.m_pSchemes->m_name, "Dark");
+    EXPECT_EQ(a.m_pSchemes->m_lineWidth, 0);  // 1 is the thinnest
+    EXPECT_EQ(a.m_pSchemes->m_colors[30], 0x808080u);
+    katesting::ChooseComboItem(page, CTabColor::kDisplay, "Dark Blue");
+    SelectListItem(page, CTabColor::kList, "Dark");
+    PressButton(page, CTabColor::kDelete);
+    EXPECT_EQ(::SendDlgItemMessageA(page, CTabColor::kDisplay, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>("Dark Blue")) >= 0, true);
+    EXPECT_EQ(katesting::ItemText(page, CTabColor::kDisplay), "Dark Blue");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_EQ(SchemeNames(a).front(), "Dark Blue");
+  EXPECT_EQ(a.m_numSchemes, count + 1);
+  EXPECT_STREQ(a.m_displaySchemeName, "Dark Blue");
+  EXPECT_EQ(a.m_pCurrentScheme, a.m_pSchemes);
+  EXPECT_EQ(a.m_pView->GetPage1()->scheme, a.m_pSchemes);
+
+  // The scheme in use cannot be deleted, even with another chosen on the page.
+  WithPage(*this, CKaView::kCmdOptionsColor, CTabColor::kList, [&](HWND sheet, HWND page) {
+    katesting::ChooseComboItem(page, CTabColor::kDisplay, inUse);
+    SelectListItem(page, CTabColor::kList, "Dark Blue");
+    const size_t shown = a.shown.size();
+    PressButton(page, CTabColor::kDelete);
+    ASSERT_EQ(a.shown.size(), shown + 1);
+    EXPECT_EQ(a.shown.back().rfind("The color scheme is in use.", 0), 0u);
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_EQ(SchemeNames(a).front(), "Dark Blue");
+  EXPECT_STREQ(a.m_displaySchemeName, "Dark Blue");
+}
+
+
+// Input, spectrum mode: averaging with its half-life rules, hold times and
+// labels, a banded scale offering the Hanning window only, and a new FFT size
+// and rate that the analysis takes after OK.
+TEST_F(OptionsInProgram, InputPageSpectrum) {
+  FrameTestApp& a = *app;
+  ASSERT_TRUE(a.IsSpectrumMode());
+  a.m_xScale = 3;
+  a.m_bNarrowbandRta = 1;
+  a.m_bPeakHold0 = 1;
+  a.m_bInfinitePeak0 = 0;
+  WithPage(*this, CKaView::kCmdOptionsInput, CTabInputLt::kAverage0, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsInput);
+    EXPECT_EQ(::SendDlgItemMessageA(page, CTabInputLt::kWindow, CB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(katesting::ItemText(page, CTabInputLt::kWindow), "Hanning");
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(page, CTabInputLt::kAverageType)));
+    ASSERT_TRUE(katesting::ChooseComboItem(page, CTabInputLt::kAverage0, "Fast"));
+    EXPECT_EQ(katesting::ItemText(page, CTabInputLt::kHalfLife0), "0.125");
+    EXPECT_TRUE(::GetWindowLongA(::GetDlgItem(page, CTabInputLt::kHalfLife0), GWL_STYLE) & ES_READONLY);
+    ASSERT_TRUE(katesting::ChooseComboItem(page, CTabInputLt::kAverage0, "Exp"));
+    EXPECT_FALSE(::GetWindowLongA(::GetDlgItem(page, CTabInputLt::kHalfLife0), GWL_STYLE) & ES_READONLY);
+    SetItemText(page, CTabInputLt::kHalfLife0, "0.001");
+    SetItemText(page, CTabInputLt::kHold0, "0");
+    SetItemText(page, CTabInputLt::kHold1, "500");
+    SetItemText(page, CTabInputLt::kLabel0, "Left");
+    ASSERT_TRUE(katesting::ChooseComboItem(page, CTabInputLt::kFft, "16K"));
+    ASSERT_TRUE(katesting::ChooseComboItem(page, CTabInputLt::kRate, "48000"));
+    EXPECT_EQ(katesting::ItemText(page, CTabInputLt::kResolution), "FR: 2.9 Hz");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_EQ(a.m_average0rta, 2048);
+  EXPECT_FLOAT_EQ(a.m_expFactor0, 0.01f);
+  EXPECT_EQ(a.m_peakDuration0, 1);
+  EXPECT_EQ(a.m_peakDuration1, 120);
+  EXPECT_STREQ(a.m_tr0Label, "Left");
+  EXPECT_EQ(a.m_fftRta, 16384);
+  EXPECT_EQ(a.m_srRta, 48000);
+  EXPECT_EQ(a.m_fftsize0, 16384);
+  EXPECT_EQ(a.m_samplerate0, 48000);
+  EXPECT_EQ(a.m_window, 2);
+
+  // Cancel keeps the size.
+  WithPage(*this, CKaView::kCmdOptionsInput, CTabInputLt::kAverage0, [&](HWND sheet, HWND page) {
+    katesting::ChooseComboItem(page, CTabInputLt::kFft, "1K");
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_EQ(a.m_fftRta, 16384);
+}
+
+// Input, transfer mode: FPPO moves a rate it cannot use to one it can, and
+// the averaging type is stored.
+TEST_F(OptionsInProgram, InputPageTransfer) {
+  FrameTestApp& a = *app;
+  Command(CKaView::kCmdControlTransfer);
+  ASSERT_TRUE(a.IsTransferMode());
+  a.m_fftTransfer = 8192;
+  a.m_srTransfer = 32000;
+  WithPage(*this, CKaView::kCmdOptionsInput, CTabInputLt::kAverage0, [&](HWND sheet, HWND page) {
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(page, CTabInputLt::kAverageType)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(page, CTabInputLt::kLabel0)));
+    ASSERT_TRUE(katesting::ChooseComboItem(page, CTabInputLt::kFft, "FPPO"));
+    EXPECT_EQ(katesting::ItemText(page, CTabInputLt::kResolution), "FR: 24 PPO");
+    const std::string rate = katesting::ItemText(page, CTabInputLt::kRate);
+    EXPECT_TRUE(rate == "96000" || rate == "48000" || rate == "44100") << rate;
+    ASSERT_TRUE(katesting::ChooseComboItem(page, CTabInputLt::kAverageType, "Vector"));
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_EQ(a.m_fftTransfer, 0xFFFF);
+  EXPECT_TRUE(a.m_srTransfer == 96000 || a.m_srTransfer == 48000 || a.m_srTransfer == 44100) << a.m_srTransfer;
+  EXPECT_EQ(a.m_averageTypeT, 3);
+  EXPECT_EQ(a.m_fftsize0, 0xFFFF);
+}
+
+
+// Devices: the loopback card listed, the program-change channel stored less
+// one and refused outside 1..16; Advanced refuses an empty group and keeps
+// the other rate within its limits.
+TEST_F(OptionsInProgram, DevicesPage) {
+  FrameTestApp& a = *app;
+  a.m_bReceivePc = 0;
+  a.m_myPcChannel = 11;
+  const int rates = a.m_sampleRatesToTest;
+  int advanced = 0;
+  ModalHandlers dialogs;
+  dialogs.on(CAdvancedDeviceDlg::IDD, [&](HWND dialog) {
+    if (advanced++ == 0) {
+      for (int i = 0; i < CAdvancedDeviceDlg::kRates; ++i)
+        ::CheckDlgButton(dialog, CAdvancedDeviceDlg::kFirstRate + i, BST_UNCHECKED);
+      PressButton(dialog, IDOK);  // refused
+      PressButton(dialog, IDCANCEL);
+      return;
+    }
+    PressButton(dialog, CAdvancedDeviceDlg::kOther);
+    SetItemText(dialog, CAdvancedDeviceDlg::kOtherRate, "5");
+    PressButton(dialog, IDOK);
+  });
+  katesting::MessageBoxes boxes;
+  WithPage(*this, CKaView::kCmdOptionsDevices, CTabDevice::kWaveIn, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsDevices);
+    EXPECT_NE(katesting::ItemText(page, CTabDevice::kWaveIn), "");
+    EXPECT_NE(katesting::ItemText(page, CTabDevice::kWaveIn), CTabDevice::kNoDevices);
+    EXPECT_EQ(katesting::ItemText(page, CTabDevice::kChannel), "12");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, CTabDevice::kChannel)));
+    PressButton(page, CTabDevice::kReceivePc);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page, CTabDevice::kChannel)));
+    const size_t shown = a.shown.size();
+    PressButton(page, CTabDevice::kAdvanced);
+    ASSERT_EQ(a.shown.size(), shown + 1);
+    EXPECT_EQ(a.shown.back(), "You must check at least one sample rate.");
+    EXPECT_EQ(a.m_sampleRatesToTest, rates);
+    PressButton(page, CTabDevice::kAdvanced);
+    SetItemText(page, CTabDevice::kChannel, "17");
+    PressButton(sheet, IDOK);  // the range message; the page stays
+    SetItemText(page, CTabDevice::kChannel, "16");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_EQ(boxes.count(), 1);
+  EXPECT_EQ(a.m_otherSampleRate, 10);
+  EXPECT_EQ(a.m_sampleRatesToTest, rates | (1 << 10));
+  EXPECT_TRUE(a.m_bReceivePc);
+  EXPECT_EQ(a.m_myPcChannel, 15);
+}
+
+
+// Printing: the created-by text editable only with its line printed; a new
+// text marks it as the user's own; the titles are stored.
+TEST_F(OptionsInProgram, PrintingPage) {
+  FrameTestApp& a = *app;
+  a.m_bPrintCreatedBy = 0;
+  a.m_bHaveCreatedByString = 0;
+  WithPage(*this, CKaView::kCmdOptionsPrinting, PrintTextFields::kTitle1, [&](HWND sheet, HWND page) {
+    EXPECT_EQ(a.m_lastTab, kOptionsPrinting);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, PrintTextFields::kCreatedByText)));
+    PressButton(page, PrintTextFields::kCreatedBy);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page, PrintTextFields::kCreatedByText)));
+    SetItemText(page, PrintTextFields::kTitle2, "Main PA");
+    SetItemText(page, PrintTextFields::kCreatedByText, "FOH");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_STREQ(a.m_title2, "Main PA");
+  EXPECT_TRUE(a.m_bPrintCreatedBy);
+  EXPECT_STREQ(a.m_createdByString, "FOH");
+  EXPECT_TRUE(a.m_bHaveCreatedByString);
 }
 
 }  // namespace

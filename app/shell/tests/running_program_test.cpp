@@ -215,6 +215,7 @@ TEST_F(RunningProgram, TheScreenDecidesLowColourAndTheCompactLayout) {
   if (bits < 16) {
     EXPECT_STREQ(app.m_displaySchemeName, "256 Color Light");
   }
+  EXPECT_EQ(app.colorDepthWarnings, bits < 16 ? 1 : 0);
   const bool inputBar = app.m_bShowInputBar && width == 800;
   EXPECT_EQ(frame->Bar(kInputBar).m_hWnd && ::IsWindowVisible(frame->Bar(kInputBar).m_hWnd), inputBar);
   // The graphs begin below the top bar and a shown device bar (from the

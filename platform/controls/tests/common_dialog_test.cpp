@@ -202,4 +202,43 @@ TEST_F(CommonDialogs, PrintSetupChoosesTheOrientationOfThePdfPrinter) {
   GlobalFree(pd.hDevNames);
 }
 
+// The colour dialog starts on the given colour, takes a basic colour by a click
+// and typed values, keeps what "Add to Custom Colors" stored, refuses a value
+// above 255 and leaves everything alone on Cancel.
+TEST_F(CommonDialogs, ColorDialogChoosesAColourAndKeepsCustomColours) {
+  COLORREF custom[16] = {};
+  CHOOSECOLORA cc{};
+  cc.lStructSize = sizeof cc;
+  cc.rgbResult = RGB(10, 20, 30);
+  cc.Flags = CC_RGBINIT;
+  cc.lpCustColors = custom;
+  std::string red;
+  katesting::MessageBoxes boxes;
+  katesting::ModalHandlers modal;
+  modal.otherwise([&](HWND dlg) {
+    if (red.empty()) {
+      red = katesting::ItemText(dlg, COLOR_RED);
+      katesting::PressButton(dlg, COLOR_BASIC_FIRST + 8);  // pure red
+      katesting::PressButton(dlg, COLOR_ADD);
+      katesting::SetItemText(dlg, COLOR_BLUE, "300");
+      katesting::PressButton(dlg, IDOK);  // refused: the dialog stays
+      katesting::SetItemText(dlg, COLOR_BLUE, "64");
+      katesting::PressButton(dlg, IDOK);
+    } else {
+      katesting::PressButton(dlg, IDCANCEL);
+    }
+  });
+  ASSERT_TRUE(ChooseColorA(&cc));
+  EXPECT_EQ(red, "10");
+  ASSERT_EQ(boxes.count(), 1);
+  EXPECT_EQ(boxes.at(0).text, "Enter a value between 0 and 255.");
+  EXPECT_EQ(cc.rgbResult, RGB(255, 0, 64));
+  EXPECT_EQ(custom[0], RGB(255, 0, 0));
+  EXPECT_FALSE(ChooseColorA(&cc));
+  EXPECT_EQ(cc.rgbResult, RGB(255, 0, 64));
+  cc.lStructSize = 0;
+  EXPECT_FALSE(ChooseColorA(&cc));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+}
+
 }  // namespace

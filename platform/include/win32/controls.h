@@ -1063,6 +1063,36 @@ W32_API BOOL PrintDlgA(LPPRINTDLGA pd);
 #define W32_PDF_PRINTER_NAME "PDF Printer"
 #define W32_PDF_PRINTER_DRIVER "winspool"
 #define W32_PDF_PRINTER_PORT "PDF:"
+// The colour dialog: a choice among basic colours, the caller's 16 custom
+// colours and red, green and blue values typed in.
+typedef struct tagCHOOSECOLORA {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HWND hInstance;
+  COLORREF rgbResult;
+  COLORREF *lpCustColors;
+  DWORD Flags;
+  LPARAM lCustData;
+  void *lpfnHook;
+  LPCSTR lpTemplateName;
+} CHOOSECOLORA, CHOOSECOLOR, *LPCHOOSECOLORA, *LPCHOOSECOLOR;
+#define CC_RGBINIT 0x00000001
+#define CC_FULLOPEN 0x00000002
+#define CC_PREVENTFULLOPEN 0x00000004
+#define CC_SHOWHELP 0x00000008
+#define CC_SOLIDCOLOR 0x00000080
+#define CC_ANYCOLOR 0x00000100
+W32_API BOOL ChooseColorA(LPCHOOSECOLORA cc);
+#define ChooseColor ChooseColorA
+// Control ids of the colour dialog: the three values, the current colour, the
+// add-to-custom button, the first of the 48 basic and of the 16 custom swatches.
+#define COLOR_RED 706
+#define COLOR_GREEN 707
+#define COLOR_BLUE 708
+#define COLOR_CURRENT 709
+#define COLOR_ADD 712
+#define COLOR_BASIC_FIRST 0x0800
+#define COLOR_CUSTOM_FIRST 0x0840
 // Control ids of the print and print-setup dialogs.
 #define rad1 0x0420  // portrait
 #define rad2 0x0421  // landscape

@@ -1,0 +1,234 @@
+// Printing in the running program: the page goes to a PDF file whose page
+// shows the titles and the graphs in the printing colours; Print Window
+// writes a .bmp file of the view in the colours chosen for it.
+#include "program_dialogs.h"
+
+#include <ColorScheme.h>
+#include <KaApp.h>
+#include <PrintInfoDlg.h>
+#include <PrintWindowDlg.h>
+#include <afx/CPreviewView.h>
+#include <afx/afxres_ids.h>
+#include <win32/surface.h>
+#include <zlib.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using PrintingInProgram = ProgramWithDialogs;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A folder of its own for the files a test writes.
+struct TempFolder {
+  TempFolder() {
+    path = std::string(::testing::TempDir()) + "/ka-print-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    mkdir(path.c_str(), 0700);
+  }
+  ~TempFolder() {
+    for (const std::string& f : Files()) std::remove((path + "/" + f).c_str());
+    rmdir(path.c_str());
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> files;
+    if (DIR* d = opendir(path.c_str())) {
+      for (dirent* e; (e = readdir(d));)
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") files.push_back(e->d_name);
+      closedir(d);
+    }
+    return files;
+  }
+  std::string path;
+};
+
+// The first page of a PDF the program wrote: its image as RGB rows.
+struct PageImage {
+  size_t width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  COLORREF At(size_t x, size_t y) const {
+    const uint8_t* p = &rgb[(y * width + x) * 3];
+    return RGB(p[0], p[1], p[2]);
+  }
+  // How many pixels of the rows [top, bottom) have the colour.
+  size_t Count(COLORREF colour, size_t top, size_t bottom) const {
+    size_t n = 0;
+    for (size_t y = top; y < bottom && y < height; ++y)
+      for (size_t x = 0; x < width; ++x) n += At(x, y) == colour;
+    return n;
+  }
+};
+
+PageImage FirstPage(const std::string& pdf) {
+  PageImage page;
+  const size_t at = pdf.find("/Subtype /Image");
+  if (at == std::string::npos) return page;
+  page.width = std::stoul(pdf.substr(pdf.find("/Width ", at) + 7));
+  page.height = std::stoul(pdf.substr(pdf.find("/Height ", at) + 8));
+  const unsigned long length = std::stoul(pdf.substr(pdf.find("/Length ", at) + 8));
+  const size_t data = pdf.find("stream\n", at) + 7;
+  page.rgb.resize(page.width * page.height * 3);
+  uLongf size = static_cast<uLongf>(page.rgb.size());
+  if (uncompress(page.rgb.data(), &size, reinterpret_cast<const Bytef*>(pdf.data() + data), length) != Z_OK)
+    page.rgb.clear();
+  return page;
+}
+
+// Print: the custom information asked first, then the printer; the page
+// carries the title at the top and the plot in the printing scheme's colour
+// in the graph zone, and the display colours come back afterwards.
+TEST_F(PrintingInProgram, PrintWritesThePageAsPdf) {
+  FrameTestApp& a = *app;
+  TempFolder folder;
+  setenv("KA_PRINT_DIR", folder.path.c_str(), 1);
+  a.m_bShowCustom = 1;
+  ASSERT_NE(a.m_pPrintScheme, nullptr);
+  CColorScheme* display = a.m_pCurrentScheme;
+  const COLORREF printPlot = RGB(10, 200, 30);  // a plot colour nothing else has
+  a.m_pPrintScheme->m_colors[9] = printPlot;
+  bool asked = false, printer = false;
+  ModalHandlers modals;
+  modals.on(CPrintInfoDlg::IDD, [&](HWND dialog) {
+    asked = true;
+    SetItemText(dialog, PrintTextFields::kTitle1, "Hall A");
+    SetItemText(dialog, PrintTextFields::kTitle2, "");
+    SetItemText(dialog, PrintTextFields::kTitle3, "");
+    SetItemText(dialog, PrintTextFields::kCreatedByText, "Tuned by me");
+    PressButton(dialog, IDOK);
+  });
+  modals.otherwise([&](HWND dialog) {
+    printer = true;
+    PressButton(dialog, IDOK);
+  });
+  Command(CKaView::kCmdFilePrint);
+  unsetenv("KA_PRINT_DIR");
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(printer);
+  EXPECT_STREQ(a.m_title1, "Hall A");
+  EXPECT_TRUE(a.m_bHaveCreatedByString);
+  EXPECT_EQ(a.m_pCurrentScheme, display);
+  EXPECT_FALSE(a.m_bBusy);
+  const std::vector<std::string> files = folder.Files();
+  ASSERT_EQ(files.size(), 1u);
+  const PageImage page = FirstPage(ReadAll(folder.path + "/" + files[0]));
+  ASSERT_FALSE(page.rgb.empty());
+  ASSERT_GT(page.height, 100u);
+  // The title's ink in the top tenth; the plot's colour in the graph zone
+  // (the middle of the page).
+  EXPECT_GT(page.width * page.height / 10 - page.Count(RGB(255, 255, 255), 0, page.height / 10), 0u);
+  EXPECT_GT(page.Count(printPlot, page.height / 4, page.height / 2), page.width * page.height / 20);
+  EXPECT_EQ(page.Count(printPlot, page.height * 3 / 4, page.height), 0u);  // the text block and footer
+  if (const char* keep = std::getenv("KA_KEEP_PRINTED_PAGE")) {
+    std::ofstream out(keep, std::ios::binary);
+    out << "P6\n" << page.width << " " << page.height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(page.rgb.data()), static_cast<std::streamsize>(page.rgb.size()));
+  }
+}
+
+// A cancelled custom print information cancels the print.
+TEST_F(PrintingInProgram, CancelledPrintInformationPrintsNothing) {
+  FrameTestApp& a = *app;
+  TempFolder folder;
+  setenv("KA_PRINT_DIR", folder.path.c_str(), 1);
+  a.m_bShowCustom = 1;
+  ModalHandlers modals;
+  modals.on(CPrintInfoDlg::IDD, [&](HWND dialog) { PressButton(dialog, IDCANCEL); });
+  modals.otherwise([&](HWND dialog) { PressButton(dialog, IDCANCEL); });
+  Command(CKaView::kCmdFilePrint);
+  unsetenv("KA_PRINT_DIR");
+  EXPECT_TRUE(folder.Files().empty());
+  EXPECT_FALSE(a.m_bBusy);
+}
+
+// Print Window to a file: the destination chooses the display colours by
+// default, the file is a .bmp of the view's size holding the plot colour.
+TEST_F(PrintingInProgram, PrintWindowWritesTheViewAsBmp) {
+  FrameTestApp& a = *app;
+  TempFolder folder;
+  const std::string file = folder.path + "/view.bmp";
+  a.m_bEntireWindow = 1;
+  std::string schemeForFile, schemeForPrinter;
+  ModalHandlers modals;
+  modals.on(CPrintWindowDlg::IDD, [&](HWND dialog) {
+    PressButton(dialog, CPrintWindowDlg::kToFile);
+    schemeForFile = katesting::ItemText(dialog, CPrintWindowDlg::kScheme);
+    PressButton(dialog, CPrintWindowDlg::kToPrinter);
+    schemeForPrinter = katesting::ItemText(dialog, CPrintWindowDlg::kScheme);
+    PressButton(dialog, CPrintWindowDlg::kToFile);
+    PressButton(dialog, CPrintWindowDlg::kGraphOnly);
+    SetItemText(dialog, CPrintWindowDlg::kFileName, file);
+    PressButton(dialog, IDOK);
+  });
+  Command(CKaView::kCmdPrintWindow);
+  EXPECT_EQ(schemeForFile, a.m_displaySchemeName);
+  EXPECT_EQ(schemeForPrinter, a.m_printSchemeName);
+  EXPECT_FALSE(a.m_bEntireWindow);
+  const std::string bmp = ReadAll(file);
+  ASSERT_GT(bmp.size(), 54u);
+  ASSERT_EQ(bmp.compare(0, 2, "BM"), 0);
+  auto le32 = [&](size_t at) {
+    return static_cast<int32_t>(static_cast<uint8_t>(bmp[at]) | static_cast<uint8_t>(bmp[at + 1]) << 8 |
+                                static_cast<uint8_t>(bmp[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(bmp[at + 3])) << 24);
+  };
+  RECT view;
+  ::GetWindowRect(a.m_pView->m_hWnd, &view);
+  EXPECT_EQ(le32(18), view.right - view.left);
+  EXPECT_EQ(std::abs(le32(22)), view.bottom - view.top);
+  // The plot background of the display colours is in the picture.
+  const COLORREF plot = a.m_pCurrentScheme->m_colors[9];
+  const size_t offset = static_cast<size_t>(le32(10));
+  const size_t row = (static_cast<size_t>(le32(18)) * 3 + 3) & ~size_t{3};
+  size_t found = 0;
+  for (size_t at = offset; at + 3 <= bmp.size(); at += 3) {
+    if ((at - offset) % row + 3 > static_cast<size_t>(le32(18)) * 3) continue;
+    const COLORREF c = RGB(static_cast<uint8_t>(bmp[at + 2]), static_cast<uint8_t>(bmp[at + 1]), static_cast<uint8_t>(bmp[at]));
+    found += c == plot;
+  }
+  EXPECT_GT(found, 1000u);
+}
+
+// Print preview: the page with the places of the graphs, then its Print
+// button prints the page to a PDF and the view comes back.
+TEST_F(PrintingInProgram, PreviewShowsThePageAndPrintsIt) {
+  FrameTestApp& a = *app;
+  TempFolder folder;
+  setenv("KA_PRINT_DIR", folder.path.c_str(), 1);
+  a.m_bShowCustom = 0;
+  ModalHandlers modals;
+  modals.otherwise([&](HWND dialog) { PressButton(dialog, IDOK); });
+  Command(CKaView::kCmdFilePrintPreview);
+  auto* preview = dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView());
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(a.m_pView->printing);
+  W32Surface* page = W32SurfaceOfDC(preview->GetPreviewDC()->m_hDC);
+  ASSERT_NE(page, nullptr);
+  // Ink (the graphs' outlines and the placeholder texts) in the graph zone.
+  size_t ink = 0;
+  const int width = W32SurfaceWidth(page), height = W32SurfaceHeight(page);
+  for (int y = height / 6; y < height / 2; ++y)
+    for (int x = 0; x < width; ++x) ink += (W32SurfacePixels(page)[y * W32SurfaceStride(page) + x] & 0xFFFFFF) != 0xFFFFFF;
+  EXPECT_GT(ink, 100u);
+  Command(AFX_ID_PREVIEW_PRINT);
+  unsetenv("KA_PRINT_DIR");
+  EXPECT_EQ(a.m_pMainFrame->GetActiveView(), a.m_pView);
+  EXPECT_FALSE(a.m_pView->printing);
+  ASSERT_EQ(folder.Files().size(), 1u);
+  EXPECT_FALSE(FirstPage(ReadAll(folder.path + "/" + folder.Files()[0])).rgb.empty());
+}
+
+}  // namespace

@@ -1,0 +1,345 @@
+// Printing the analyzer page (titles, the graphs in the printing colours, the
+// cursor read-out and the shown references, a footer) and Print Window: a
+// picture of the main window or of the view to the printer or a .bmp file.
+#include "KaView.h"
+
+#include "Graphs.h"
+#include "Page1.h"
+
+#include <KaApp.h>
+#include <MainFrame.h>
+#include <PrintInfoDlg.h>
+#include <PrintWindowDlg.h>
+#include <afx/CCmdUI.h>
+#include <afx/CDC.h>
+#include <afx/CPrintDialog.h>
+#include <afx/CPrintInfo.h>
+#include <kainput.h>
+#include <ref_input.h>
+#include <tqchart.h>
+#include <tqimage.h>
+#include <tqlog.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace {
+CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+constexpr int kPrintPoints = 12;
+constexpr int kRefAColor = 2;  // the scheme slot of reference A; B..E follow
+
+// The modal-busy flag for the life of the object.
+class ModalBusy {
+public:
+  ModalBusy() : m_app(App()) { m_app->m_bBusy = 1; }
+  ~ModalBusy() { m_app->m_bBusy = 0; }
+  ModalBusy(const ModalBusy&) = delete;
+  ModalBusy& operator=(const ModalBusy&) = delete;
+
+private:
+  CKaApp* m_app;
+};
+
+void TextAt(HDC dc, int x, int y, const std::string& text) {
+  ::TextOut(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+}
+}  // namespace
+
+// Print and print preview ask for the page's texts first when the settings say so.
+bool CKaView::confirmPrintInfo() {
+  CKaApp* app = App();
+  if (!app->m_bShowCustom) return true;
+  CPrintInfoDlg dialog(*app, this);
+  return dialog.DoModal() == IDOK;
+}
+
+void CKaView::OnFilePrintCommand() {
+  ModalBusy busyWhile;
+  if (confirmPrintInfo()) CView::OnFilePrint();
+}
+
+void CKaView::OnFilePrintPreviewCommand() {
+  ModalBusy busyWhile;
+  if (confirmPrintInfo()) CView::OnFilePrintPreview();
+}
+
+BOOL CKaView::OnPreparePrinting(CPrintInfo* info) {
+  _log(128, "CKaView::OnPreparePrinting\n");
+  info->SetMaxPage(1);
+  return DoPreparePrinting(info);
+}
+
+void CKaView::OnBeginPrinting(CDC* dc, CPrintInfo*) {
+  _log(128, "CKaView::OnBeginPrinting\n");
+  App()->m_bBusy = 1;
+  m_printFont = ::CreateFont(-(kPrintPoints * dc->GetDeviceCaps(LOGPIXELSY)) / 72, 0, 0, 0, FW_BOLD, FALSE, FALSE,
+                              FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY,
+                              DEFAULT_PITCH | FF_DONTCARE, "Arial");
+  HGDIOBJ old = ::SelectObject(dc->m_hDC, m_printFont);
+  TEXTMETRIC metrics{};
+  ::GetTextMetrics(dc->m_hDC, &metrics);
+  ::SelectObject(dc->m_hDC, old);
+  m_printLine = metrics.tmHeight + metrics.tmExternalLeading;
+  m_printCharWidth = metrics.tmMaxCharWidth;
+  SetFocus();
+  m_printCentreX = dc->GetDeviceCaps(HORZRES) / 2;
+  printing = 1;
+  m_printDC = dc->m_hDC;
+}
+
+void CKaView::OnPrint(CDC* dc, CPrintInfo* info) {
+  _log(128, "CKaView::OnPrint\n");
+  m_printDC = dc->m_hDC;
+  PrintPageHeader(dc, info);
+  PrintGraphs(dc, info);
+  PrintFooter(dc, info);
+}
+
+void CKaView::OnEndPrinting(CDC*, CPrintInfo*) {
+  _log(128, "CKaView::OnEndPrinting\n");
+  if (m_printFont) ::DeleteObject(m_printFont);
+  m_printFont = nullptr;
+  printing = 0;
+  m_printDC = nullptr;
+  CKaApp* app = App();
+  app->m_bBusy = 0;
+  if (CKaInput* live = app->m_pInputs[0]; !live || !live->IsValid()) newSrFft();
+}
+
+void CKaView::PrintPageHeader(CDC* dc, CPrintInfo* info) {
+  _log(128, "CKaView::PrintPageHeader\n");
+  CKaApp* app = App();
+  RECT r = info->m_rectDraw;
+  ::InflateRect(&r, -m_printCharWidth, -m_printLine);
+  m_printY = r.top;
+  HGDIOBJ oldFont = ::SelectObject(dc->m_hDC, m_printFont);
+  const UINT oldAlign = ::SetTextAlign(dc->m_hDC, TA_CENTER | TA_TOP);
+  for (const char* title : {app->m_title1, app->m_title2, app->m_title3}) {
+    if (!*title) continue;
+    TextAt(dc->m_hDC, m_printCentreX, m_printY, title);
+    m_printY += m_printLine;
+  }
+  m_printY += m_printLine;
+  ::SetTextAlign(dc->m_hDC, oldAlign);
+  ::SelectObject(dc->m_hDC, oldFont);
+}
+
+void CKaView::PrintGraphs(CDC* dc, CPrintInfo* info) {
+  _log(128, "CKaView::PrintGraphs\n");
+  CKaApp* app = App();
+  HDC h = dc->m_hDC;
+  ++busy;
+  HGDIOBJ oldFont = ::SelectObject(h, m_printFont);
+  RECT area = info->m_rectDraw;
+  area.top += m_printLine;
+  area.bottom -= m_printLine;
+  const int width = area.right - area.left;
+  const int graphs = app->GetNumGraphs() == 2 ? 2 : 1;
+  const int zoneBottom = area.bottom - (area.bottom - area.top) / (graphs + 1);
+  const int zoneHeight = zoneBottom - area.top;
+
+  POINT viewportOrg, windowOrg;
+  SIZE viewportExt, windowExt;
+  ::GetViewportOrgEx(h, &viewportOrg);
+  ::GetWindowOrgEx(h, &windowOrg);
+  ::GetViewportExtEx(h, &viewportExt);
+  ::GetWindowExtEx(h, &windowExt);
+  const int mapMode = ::GetMapMode(h);
+  const UINT align = ::GetTextAlign(h);
+  _log(128, "CKaView::PrintGraphs, before graph\n");
+  ::SetMapMode(h, MM_ANISOTROPIC);
+  ::SetWindowOrgEx(h, 0, 0, nullptr);
+  ::SetViewportOrgEx(h, 0, viewportOrg.y + m_printY, nullptr);
+
+  // The graphs are drawn in the printing colours.
+  CColorScheme* display = app->m_pCurrentScheme;
+  if (app->m_pPrintScheme) app->m_pCurrentScheme = app->m_pPrintScheme;
+  applyColorScheme();
+
+  Graphs* g1 = GetGraph1();
+  Graphs* g2 = GetGraph2();
+  GrDesc* d1 = g1 ? g1->Desc() : nullptr;
+  GrDesc* d2 = g2 ? g2->Desc() : nullptr;
+  const bool preview = dc->m_hDC != dc->m_hAttribDC;
+  if (d1 && d2 && !preview) {
+    // The graphs are drawn on the screen in the printing colours and their
+    // picture is scaled into the graph zone.
+    --busy;
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Update(1);
+    ++busy;
+    if (HDIB dib = CopyWindowToDIB(m_hWnd, PW_CLIENTAREA)) {
+      if (auto* header = static_cast<BITMAPINFOHEADER*>(::GlobalLock(dib))) {
+        const BYTE* bits = reinterpret_cast<const BYTE*>(header) + header->biSize + header->biClrUsed * sizeof(RGBQUAD);
+        ::SetWindowExtEx(h, 1, 1, nullptr);
+        ::SetViewportExtEx(h, 1, 1, nullptr);
+        ::SetStretchBltMode(h, HALFTONE);
+        ::StretchDIBits(h, info->m_rectDraw.left, 0, width, zoneHeight, 0, 0, header->biWidth, std::abs(header->biHeight),
+                        bits, reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS, SRCCOPY);
+        ::GlobalUnlock(dib);
+      }
+      DestroyDIB(dib);
+    }
+  } else if (d1) {
+    // The preview shows where the graphs will print.
+    ::SetWindowExtEx(h, d1->cxE, d1->cyE, nullptr);
+    ::SetViewportExtEx(h, width, zoneHeight, nullptr);
+    HGDIOBJ oldBrush = ::SelectObject(h, ::GetStockObject(HOLLOW_BRUSH));
+    MapGraph(d1, h);
+    ::Rectangle(h, d1->rcPlot.left, d1->rcPlot.top, d1->rcPlot.right, d1->rcPlot.bottom);
+    if (graphs == 2 && d2) {
+      MapGraph(d2, h);
+      ::Rectangle(h, d2->rcPlot.left, d2->rcPlot.top, d2->rcPlot.right, d2->rcPlot.bottom);
+    }
+    ::SelectObject(h, oldBrush);
+    ::SetMapMode(h, MM_ANISOTROPIC);
+    ::SetWindowExtEx(h, width, zoneHeight, nullptr);
+    ::SetViewportExtEx(h, width, zoneHeight, nullptr);
+    ::SetTextAlign(h, TA_CENTER | TA_BOTTOM);
+    const int cx = width / 2, cy = zoneHeight / 2;
+    if (graphs == 2) {
+      const bool impulse = app->m_bImpulse != 0;
+      TextAt(h, cx, impulse ? cy - static_cast<int>(0.4 * zoneHeight) : cy - zoneHeight / 4, "First Graph Will Print Here");
+      TextAt(h, cx, impulse ? cy + zoneHeight / 10 : cy + zoneHeight / 4, "Second Graph Will Print Here");
+    } else {
+      TextAt(h, cx, cy, "Graph Will Print Here");
+    }
+  }
+
+  // The text block below the graphs: the cursor read-out and the shown references.
+  _log(128, "CKaView::PrintGraphs, before text\n");
+  ::SetMapMode(h, MM_ANISOTROPIC);
+  ::SetWindowExtEx(h, width, (area.bottom - area.top) / 3, nullptr);
+  ::SetViewportExtEx(h, width, (area.bottom - area.top) / 3, nullptr);
+  ::SetViewportOrgEx(h, viewportOrg.x, m_printY + zoneHeight + m_printLine, nullptr);
+  int y = 0;
+  const int x = width / 7;
+  ::SetTextAlign(h, TA_LEFT | TA_TOP);
+  if (!readoutLine.empty()) {
+    TextAt(h, x, y, "Cursor: " + readoutLine);
+    y += 2 * m_printLine;
+  }
+  if ((app->IsTransferMode() || app->ShowsRta()) && !app->m_bImpulse) {
+    const COLORREF oldColor = ::GetTextColor(h);
+    const int* slots = app->m_refSlots[app->IsTransferMode() ? 1 : 0];
+    for (int group = 0; group < 5; ++group) {
+      CRefInput* ref = app->RefInput(group);
+      if (!ref || !ref->IsValid() || !ref->showing) continue;
+      const char* comment = ref->GetComment();
+      char line[160];
+      std::snprintf(line, sizeof line, "%c%d: %s", CKaApp::GroupLetter(group), slots[group] + 1,
+                    comment && *comment ? comment : "<No Comment>");
+      if (app->m_pCurrentScheme) ::SetTextColor(h, app->m_pCurrentScheme->m_colors[kRefAColor + group]);
+      TextAt(h, x, y, line);
+      y += m_printLine;
+    }
+    ::SetTextColor(h, oldColor);
+  }
+
+  ::SelectObject(h, oldFont);
+  ::SetTextAlign(h, align);
+  ::SetMapMode(h, mapMode);
+  ::SetWindowOrgEx(h, windowOrg.x, windowOrg.y, nullptr);
+  ::SetWindowExtEx(h, windowExt.cx, windowExt.cy, nullptr);
+  ::SetViewportOrgEx(h, viewportOrg.x, viewportOrg.y, nullptr);
+  ::SetViewportExtEx(h, viewportExt.cx, viewportExt.cy, nullptr);
+
+  _log(128, "CKaView::PrintPage, before color change\n");
+  app->m_pCurrentScheme = display;
+  applyColorScheme();
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  --busy;
+  _log(128, "CKaView::PrintGraphs, leaving\n");
+}
+
+void CKaView::PrintFooter(CDC* dc, CPrintInfo* info) {
+  _log(128, "CKaView::PrintFooter, before footer\n");
+  CKaApp* app = App();
+  HDC h = dc->m_hDC;
+  const RECT page = info->m_rectDraw;
+  HGDIOBJ oldFont = ::SelectObject(h, m_printFont);
+  int y = page.bottom - 2 * m_printLine;
+  const UINT oldAlign = ::SetTextAlign(h, TA_CENTER | TA_BOTTOM);
+  TextAt(h, m_printCentreX, y, app->m_bPrintCreatedBy ? app->m_createdByString : " ");
+  y -= m_printLine;
+  if (app->m_bPrintDate) {
+    const std::time_t now = std::time(nullptr);
+    std::string text = std::ctime(&now);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    TextAt(h, m_printCentreX, y, text);
+    y -= m_printLine;
+  }
+  y -= 2 * m_printLine;
+  ::SetTextAlign(h, TA_LEFT | TA_BOTTOM);
+  const int x = (page.right - page.left) / 7;
+  for (const char* note : {app->m_notes2, app->m_notes1}) {
+    if (!*note) continue;
+    TextAt(h, x, y, note);
+    y -= m_printLine;
+  }
+  ::SetTextAlign(h, oldAlign);
+  ::SelectObject(h, oldFont);
+}
+
+void CKaView::OnPrintWindow() {
+  CKaApp* app = App();
+  app->m_bBusy = 1;
+  if (!m_printWindowMode) {
+    CPrintDialog defaults(TRUE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+    if (defaults.GetDefaults()) {
+      m_printWindowMode = defaults.m_pd.hDevMode;
+      m_printWindowNames = defaults.m_pd.hDevNames;
+      defaults.m_pd.hDevMode = defaults.m_pd.hDevNames = nullptr;
+      if (auto* mode = static_cast<DEVMODEA*>(::GlobalLock(m_printWindowMode))) {
+        mode->dmOrientation = app->m_bLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+        ::GlobalUnlock(m_printWindowMode);
+      }
+    }
+  }
+  CPrintWindowDlg dialog(*app, app->m_pSchemes, app->m_displaySchemeName, app->m_printSchemeName,
+                         app->m_pCurrentScheme, m_printWindowMode, m_printWindowNames, this);
+  if (dialog.DoModal() != IDOK) {
+    app->m_bBusy = 0;
+    return;
+  }
+  CColorScheme* remembered = app->m_pCurrentScheme;
+  const bool swapped = dialog.m_scheme && dialog.m_scheme != app->m_pCurrentScheme;
+  if (swapped) {
+    app->m_pCurrentScheme = dialog.m_scheme;
+    applyColorScheme();
+  }
+  CWnd* frame = app->m_pMainWnd;
+  if (frame) {
+    frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    frame->UpdateWindow();
+  }
+  app->m_bBusy = 0;
+  Update(1);
+  app->m_bBusy = 1;
+  HWND window = app->m_bEntireWindow && frame ? frame->m_hWnd : m_hWnd;
+  if (dialog.m_toFile) {
+    if (HDIB dib = CopyWindowToDIB(window, PW_WINDOW)) {
+      const CString file = dialog.m_fileName;
+      if (!SaveDIB(dib, file)) _log(1, "CKaView::OnPrintWindow: \"%s\" not written\n", static_cast<LPCTSTR>(file));
+      DestroyDIB(dib);
+    }
+  } else {
+    auto* mode = m_printWindowMode ? static_cast<DEVMODEA*>(::GlobalLock(m_printWindowMode)) : nullptr;
+    auto* names = m_printWindowNames ? static_cast<DEVNAMES*>(::GlobalLock(m_printWindowNames)) : nullptr;
+    PrintWindow(window, PW_WINDOW, PW_BESTFIT, 0, 0, "VEL Quentro", mode, names);
+    if (mode) ::GlobalUnlock(m_printWindowMode);
+    if (names) ::GlobalUnlock(m_printWindowNames);
+  }
+  if (swapped) {
+    app->m_pCurrentScheme = remembered;
+    applyColorScheme();
+    if (frame) frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  }
+  app->m_bBusy = 0;
+}
+
+void CKaView::OnUpdatePrintWindow(CCmdUI* ui) {
+  CKaApp* app = App();
+  ui->Enable(!app->m_pAutoDelayDlg && !app->m_pPeers->IsDelayFinderRunning());
+}
