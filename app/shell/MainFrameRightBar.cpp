@@ -5,6 +5,7 @@
 // device-bar context commands.
 #include "MainFrame.h"
 
+#include "DelayUnits.h"
 #include "KaApp.h"
 #include "MainFrameHosts.h"
 #include "SchemeSlots.h"
@@ -281,10 +282,8 @@ int CMainFrame::AssignDelayPreset(int n, double ms) {
     return 0;
   }
   // Two decimals, as the preset shows them.
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", ms);
   CDelayPreset& preset = app->m_delayPresets[n];
-  preset.m_time = static_cast<float>(std::atof(text));
+  preset.m_time = RoundDelay(ms);
   preset.m_bShown = 1;
   if (CKaView* view = View()) view->Update(1);
   UpdateAllControls();
