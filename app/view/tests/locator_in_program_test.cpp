@@ -140,4 +140,65 @@ TEST_F(FarLocatorInProgram, QuickDelayBeyondTheLimitIsRefused) {
   EXPECT_EQ(app.m_delayTime, 0.0f);
 }
 
+// Impulse mode: the Impulse key records at once (auto start), the peak gets
+// the locked cursor, F6 marks its preset, Compare Delays lists the rows
+// relative to the latest one, Ctrl+F6 stores the cursor in F6 as the delay
+// and leaves impulse mode.
+TEST_F(LocatorInProgram, ImpulseModeRecordsAndTheLockedCursorBecomesAPreset) {
+  RunWithNoise(300);
+  app.m_bUnitsInFeet = 1;
+  app.m_delayTime = 0.0f;
+  Key('I');
+  ASSERT_TRUE(app.m_bImpulse);
+  EXPECT_TRUE(ViewState().locatorRecording);
+  EXPECT_EQ(BarText(kRightBar, bar_id::kLocatorStart), "Stop");
+  for (int i = 0; i < 50 && ViewState().locatorRecording; ++i) Pump(100);
+  ASSERT_FALSE(ViewState().locatorRecording);
+  ASSERT_TRUE(ViewState().impulseValid);
+  EXPECT_EQ(BarText(kRightBar, bar_id::kLocatorStart), "Start");
+  Graphs* upper = view->GetGraph1();
+  ASSERT_TRUE(ViewState().lockedShown);
+  EXPECT_NEAR(upper->LockedX(), 12.5, 0.01);
+  EXPECT_GT(view->envelopePoints, 0);
+  EXPECT_NE(upper->TraceSet(0), 0);
+  EXPECT_NE(view->GetGraph2()->TraceSet(0), 0);
+
+  // F6 and F8 marked; F6's time is 10 ms, F8's 100 ms; the delay stays.
+  app.m_delayPresets[0].m_time = 10.0f;
+  app.m_delayPresets[2].m_time = 100.0f;
+  app.m_delayPresets[2].m_label = "Fill";
+  Key(VK_F6);
+  Key(VK_F8);
+  EXPECT_TRUE(app.m_delayPresets[0].m_bShown);
+  EXPECT_TRUE(app.m_delayPresets[2].m_bShown);
+  EXPECT_EQ(app.m_delayTime, 0.0f);
+
+  Command(CKaView::kCmdCompareDelays);
+  CCompareDelaysDlg* compare = view->m_compareDelays;
+  ASSERT_NE(compare, nullptr);
+  ASSERT_EQ(compare->RowCount(), 3);
+  EXPECT_EQ(compare->Time0Row(), 0);  // the largest time
+  EXPECT_EQ(compare->CellText(0, 0), "(F8) Fill");
+  EXPECT_EQ(compare->CellText(1, 0), "<Locked Cursor>");
+  EXPECT_EQ(compare->CellText(2, 0), "F6");
+  EXPECT_EQ(compare->CellText(2, 1), "10.00");
+  EXPECT_EQ(compare->CellText(2, 3), "-90.00");
+  EXPECT_EQ(compare->CellText(2, 4), "-101.46");  // feet: -90 ms x 343.6 m/s x 3.281
+  Key(VK_F8);  // unmarked: F6 is the largest shown preset, the cursor larger still
+  ASSERT_EQ(compare->RowCount(), 2);
+  EXPECT_EQ(compare->CellText(0, 0), "<Locked Cursor>");
+  EXPECT_EQ(compare->Time0Row(), 0);
+  EXPECT_EQ(compare->CellText(1, 3), "-2.50");
+
+  // Ctrl+F6: the cursor's time in F6 and as the delay; impulse mode ends (with the window).
+  Command(CKaView::kCmdLockedToF6);
+  EXPECT_FALSE(app.m_bImpulse);
+  EXPECT_EQ(view->m_compareDelays, nullptr);
+  EXPECT_FLOAT_EQ(app.m_delayPresets[0].m_time, 12.5f);
+  EXPECT_FLOAT_EQ(app.m_delayTime, 12.5f);
+  EXPECT_EQ(app.m_delayChannel, 1);
+  Pump(300);
+  EXPECT_TRUE(app.LiveInput() && app.LiveInput()->IsRecording());
+}
+
 }  // namespace
