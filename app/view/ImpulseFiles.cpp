@@ -30,10 +30,14 @@ bool EndsWithBir(const std::string& path) {
   return tail == ".bir";
 }
 
+// The full path with one kind of separator (both name the same folder here).
 std::string FullPath(const std::string& path) {
   char full[1024] = "";
   const DWORD n = GetFullPathName(path.c_str(), sizeof full, full, nullptr);
-  return n > 0 && n < sizeof full ? std::string(full) : path;
+  std::string result = n > 0 && n < sizeof full ? std::string(full) : path;
+  for (char& c : result)
+    if (c == '\\') c = '/';
+  return result;
 }
 
 // Copies source to target through a temporary file beside the target, so that

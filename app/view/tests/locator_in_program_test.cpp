@@ -12,6 +12,7 @@
 #include <MeasuringDelayDlg.h>
 #include <mm_input.h>
 #include <katesting/dialog_driver.h>
+#include <win32/controls.h>
 
 #include <cmath>
 #include <filesystem>
@@ -199,6 +200,188 @@ TEST_F(LocatorInProgram, ImpulseModeRecordsAndTheLockedCursorBecomesAPreset) {
   EXPECT_EQ(app.m_delayChannel, 1);
   Pump(300);
   EXPECT_TRUE(app.LiveInput() && app.LiveInput()->IsRecording());
+}
+
+// The delay steps and presets outside impulse mode, with their limits; F2
+// stores the delay in the current system preset; the typed delay.
+TEST_F(LocatorInProgram, DelayStepsPresetsAndTheTypedDelay) {
+  struct Step {
+    float time, increment;
+    UINT key;
+    float expected;
+  };
+  const Step steps[] = {
+      {0.01f, 0.02f, VK_F3, 0.01f},  {749.99f, 0.02f, VK_F4, 749.99f}, {650.0f, 100.0f, VK_F4, 750.0f},
+      {650.01f, 100.0f, VK_F4, 650.01f}, {1.0f, 0.02f, VK_F3, 0.98f},   {1.0f, 0.02f, VK_F4, 1.02f},
+  };
+  for (const Step& step : steps) {
+    app.m_delayTime = step.time;
+    app.m_delayIncrement = step.increment;
+    Key(step.key);
+    EXPECT_FLOAT_EQ(app.m_delayTime, step.expected) << step.time << " " << step.increment;
+  }
+  app.m_delayPresets[0].m_time = 10.0f;
+  Key(VK_F6);
+  EXPECT_FLOAT_EQ(app.m_delayTime, 10.0f);
+  EXPECT_FALSE(app.m_delayPresets[0].m_bShown);
+  EXPECT_EQ(app.LiveInput()->GetDelaySamples(), std::lround(10.0 * app.m_samplerate0 / 1000.0));
+  Key(VK_F5);
+  EXPECT_EQ(app.m_delayTime, 0.0f);
+
+  // F2: nothing without a current preset; else the preset takes the delay.
+  app.m_currentPreset = -1;
+  app.m_delayTime = 7.25f;
+  Key(VK_F2);
+  app.m_currentPreset = 4;
+  app.m_presets[4].delayKeep = 1;
+  app.m_presets[4].delayTime = 1.0f;
+  app.m_bPresetModified = 1;
+  Key(VK_F2);
+  EXPECT_FLOAT_EQ(app.m_presets[4].delayTime, 7.25f);
+  EXPECT_FALSE(app.m_presets[4].delayKeep);
+  EXPECT_FALSE(app.m_bPresetModified);
+
+  // The delay value on the bar: a typed value within 0..750 ms is taken, others are ignored.
+  for (const char* typed : {"800", "-1", "20.125"}) {
+    ModalHandlers modals;
+    modals.on(440, [&](HWND dialog) {
+      EXPECT_EQ(katesting::WindowText(dialog), "Delay");
+      katesting::SetItemText(dialog, 1627, typed);
+      PressButton(dialog, IDOK);
+    });
+    Command(CKaView::kCmdDelayValue);
+  }
+  EXPECT_FLOAT_EQ(app.m_delayTime, 20.125f);
+  EXPECT_TRUE(app.m_bPresetModified);
+}
+
+// Saving the shown impulse: onto the file it comes from changes nothing, to
+// another name copies it, to a folder that does not exist says so, and a
+// ".BIR" name writes the room-acoustics format. A file that is no impulse
+// does not open; an opened impulse is not overwritten by the next recording.
+TEST_F(LocatorInProgram, ImpulseFilesAreSavedWithoutLoss) {
+  namespace fs = std::filesystem;
+  const std::string folder = test_registry::folder() + "/impulses";
+  fs::create_directories(folder);
+  RunWithNoise(300);
+  Key('I');
+  for (int i = 0; i < 50 && ViewState().locatorRecording; ++i) Pump(100);
+  ASSERT_TRUE(ViewState().impulseValid);
+  const std::string original = app.m_locatorOutFile;
+  std::string recorded = original;
+  for (char& c : recorded)
+    if (c == '\\') c = '/';
+  const auto size = fs::file_size(recorded);
+  ASSERT_GT(size, 0u);
+  auto saveAs = [&](const std::string& path) {
+    ModalHandlers modals;
+    modals.otherwise([&](HWND dialog) {
+      katesting::SetItemText(dialog, edt1, path);
+      PressButton(dialog, IDOK);
+    });
+    Command(CKaView::kCmdSaveImpulse);
+  };
+  saveAs(recorded);
+  EXPECT_EQ(fs::file_size(recorded), size);
+  EXPECT_TRUE(app.shown.empty());
+  const std::string copy = folder + "/Stage Left.wav";
+  saveAs(copy);
+  EXPECT_EQ(fs::file_size(copy), size);
+  EXPECT_EQ(ViewState().displayedImpulse, copy);
+  EXPECT_STREQ(app.m_lastSave, copy.c_str());  // as typed, case and all
+  saveAs(folder + "/missing/x.wav");
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_EQ(app.shown.back(), "Error saving \"" + folder + "/missing/x.wav\"");
+  EXPECT_EQ(ViewState().displayedImpulse, copy);
+  saveAs(folder + "/room.BIR");
+  EXPECT_TRUE(fs::exists(folder + "/room.BIR"));
+  EXPECT_EQ(app.shown.size(), 1u);
+
+  auto open = [&](const std::string& path) {
+    ModalHandlers modals;
+    modals.otherwise([&](HWND dialog) {
+      katesting::SetItemText(dialog, edt1, path);
+      PressButton(dialog, IDOK);
+    });
+    Command(CKaView::kCmdOpenImpulse);
+  };
+  const std::string text = folder + "/notes.wav";
+  std::ofstream(text) << "not a wave file";
+  open(text);
+  ASSERT_EQ(app.shown.size(), 2u);
+  EXPECT_EQ(app.shown.back(), "Unable to open the specified file.");
+  EXPECT_EQ(std::string(app.m_locatorOutFile), original);
+  open(copy);
+  EXPECT_EQ(std::string(app.m_locatorOutFile), copy);
+  EXPECT_EQ(ViewState().displayedImpulse, copy);
+  const auto written = fs::last_write_time(copy);
+  Key('R');
+  for (int i = 0; i < 50 && ViewState().locatorRecording; ++i) Pump(100);
+  EXPECT_EQ(fs::last_write_time(copy), written);
+  EXPECT_EQ(std::string(app.m_locatorOutFile), original);
+  EXPECT_EQ(app.shown.size(), 2u);
+}
+
+// Generate Options sets the signal, levels and frequencies of the generator,
+// switches it, and the settings are stored under "generate".
+TEST_F(LocatorInProgram, GenerateOptionsSetTheGenerator) {
+  app.m_genType = 7;  // red sweep: not offered in spectrum mode
+  Command(CKaView::kCmdGeneratorLevel);
+  CGenOptions* options = view->m_genOptions;
+  ASSERT_NE(options, nullptr);
+  HWND dialog = options->m_hWnd;
+  EXPECT_EQ(katesting::WindowText(dialog), "Generate Options");
+  EXPECT_EQ(::SendDlgItemMessageA(dialog, CGenOptions::kSignal, CB_GETCOUNT, 0, 0), 6);
+  EXPECT_EQ(app.m_genType, 5);
+  EXPECT_EQ(katesting::ItemText(dialog, CGenOptions::kSignal), "Pink Sweep");
+  Command(CKaView::kCmdGeneratorLevel);  // the open window only takes the focus
+  EXPECT_EQ(view->m_genOptions, options);
+
+  ASSERT_TRUE(katesting::ChooseComboItem(dialog, CGenOptions::kSignal, "Sine Wave"));
+  EXPECT_EQ(app.m_genType, 1);
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, CGenOptions::kFreq1)));
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, CGenOptions::kFile)));
+  katesting::SetItemText(dialog, CGenOptions::kLevel1, "-2");
+  katesting::SetItemText(dialog, CGenOptions::kFreq1, "440");
+  ::SetFocus(::GetDlgItem(dialog, CGenOptions::kSignal));  // leaving the fields stores them
+  EXPECT_DOUBLE_EQ(app.m_toneLevel, -2.0);
+  EXPECT_DOUBLE_EQ(app.m_toneFrequency, 440.0);
+  katesting::StepUpDown(dialog, CGenOptions::kLevel1Spin, -1);
+  EXPECT_DOUBLE_EQ(app.m_toneLevel, 0.0);
+  for (int i = 0; i < 33; ++i) katesting::StepUpDown(dialog, CGenOptions::kLevel1Spin, 1);
+  EXPECT_DOUBLE_EQ(app.m_toneLevel, -96.0);
+  // The slider at its right end: half the sample rate.
+  HWND slider = ::GetDlgItem(dialog, CGenOptions::kSlider1);
+  ::SendMessageA(slider, TBM_SETPOS, TRUE, 100);
+  ::SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
+  EXPECT_DOUBLE_EQ(app.m_toneFrequency, app.m_samplerate0 / 2);
+  EXPECT_EQ(katesting::ItemText(dialog, CGenOptions::kFreq1), std::to_string(app.m_samplerate0 / 2));
+
+  // A level outside -96..0 is refused by the window, which stays open.
+  katesting::SetItemText(dialog, CGenOptions::kLevel1, "-20");
+  PressButton(dialog, CGenOptions::kGeneratorOn);
+  EXPECT_TRUE(app.m_bGenerating);
+  EXPECT_DOUBLE_EQ(app.m_toneLevel, -20.0);
+  EXPECT_EQ(::IsDlgButtonChecked(dialog, CGenOptions::kGeneratorOn), BST_CHECKED);
+  Command(CKaView::kCmdGenerate);  // switched elsewhere: the window follows
+  EXPECT_EQ(::IsDlgButtonChecked(dialog, CGenOptions::kGeneratorOn), BST_UNCHECKED);
+  {
+    katesting::MessageBoxes boxes;
+    katesting::SetItemText(dialog, CGenOptions::kLevel2, "5");
+    PressButton(dialog, IDOK);
+    EXPECT_EQ(view->m_genOptions, options);
+    EXPECT_EQ(boxes.count(), 1);
+  }
+  katesting::SetItemText(dialog, CGenOptions::kLevel2, "-10");
+  PressButton(dialog, IDOK);
+  EXPECT_EQ(view->m_genOptions, nullptr);
+  EXPECT_DOUBLE_EQ(app.m_distortLevel2, -10.0);
+
+  app.SaveSettings();
+  const std::string key = std::string(kProductKey) + "\\DuriRova\\" + app.m_configName + "\\generate";
+  EXPECT_EQ(test_registry::rawValue(key, "type"), "1");
+  EXPECT_EQ(std::stod(test_registry::rawValue(key, "toneLevel")), -20.0);
+  EXPECT_EQ(std::stod(test_registry::rawValue(key, "toneFrequency")), app.m_samplerate0 / 2);
 }
 
 }  // namespace
