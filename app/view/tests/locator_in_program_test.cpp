@@ -38,6 +38,7 @@ protected:
     app.m_largeFFT = 32768;
     app.m_delayTime = 3.0f;
     app.m_bUnitsInFeet = 0;
+    app.m_genType = 0;  // pink noise, whatever an earlier test stored
   }
   HWND MeasuringWindow() const { return app.m_pAutoDelayDlg ? app.m_pAutoDelayDlg->m_hWnd : nullptr; }
   // Runs a quick measurement (command) up to its result dialog, which found handles.
