@@ -29,6 +29,25 @@ bool RecordingWithoutContinuous() {
   return s.locatorRecording && !s.continuousActive;
 }
 
+// What Compare Delays reads of the view and the application.
+class ViewCompareDelaysHost : public ICompareDelaysHost {
+public:
+  bool ImpulseMode() override { return App()->m_bImpulse != 0; }
+  bool LockedTime(double* ms) override {
+    CKaView* view = CKaView::GetView();
+    Graphs* g1 = view ? view->GetGraph1() : nullptr;
+    if (!g1 || !ViewState().lockedShown) return false;
+    *ms = g1->LockedX();
+    return true;
+  }
+  double SpeedOfSound() override { return App()->m_speedOfSound; }
+  bool UnitsInFeet() override { return App()->m_bUnitsInFeet != 0; }
+  void SetModalBusy(int busy) override { App()->m_bBusy = busy; }
+  void Closed() override {
+    if (CKaView* view = CKaView::GetView()) view->m_compareDelays = nullptr;
+  }
+} s_compareHost;
+
 // The delayed channel follows the locator's inputs: the right one unless flipped.
 int LocatorChannel() {
   CKaDoc* doc = App()->m_pDoc;
@@ -175,14 +194,12 @@ void CKaView::OnCompareDelays() {
   if (m_compareDelays) {
     m_compareDelays->SetFocus();
   } else {
-    auto* dialog = new CCompareDelaysDlg(
-        [this](double* ms) {
-          Graphs* g1 = GetGraph1();
-          if (!g1 || !ViewState().lockedShown) return false;
-          *ms = g1->LockedX();
-          return true;
-        },
-        [this] { m_compareDelays = nullptr; });
+    ComparedPreset presets[CCompareDelaysDlg::kPresets];
+    for (int i = 0; i < CCompareDelaysDlg::kPresets; ++i) {
+      CDelayPreset& p = app->m_delayPresets[i];
+      presets[i] = {&p.m_time, &p.m_bShown, &p.m_label, p.m_keyName};
+    }
+    auto* dialog = new CCompareDelaysDlg(s_compareHost, presets);
     m_compareDelays = dialog;
     if (!dialog->Create(CCompareDelaysDlg::IDD, nullptr)) {
       m_compareDelays = nullptr;

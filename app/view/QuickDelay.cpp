@@ -17,10 +17,30 @@
 #include <KaDoc.h>
 #include <MainFrame.h>
 #include <MeasuringDelayDlg.h>
+#include <SchemeSlots.h>
 
 namespace {
 CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
 constexpr int kLongestDelayMs = 750;
+
+// The result's labels: grey bevels on a display of few colours or with the
+// scheme's flat buttons, else the scheme's button colours; the value in the
+// delay channel's colour.
+CDelayFoundDlg::Look FoundLook(const CKaApp& app) {
+  CDelayFoundDlg::Look look;
+  const CColorScheme* scheme = app.m_pCurrentScheme;
+  if (!scheme) return look;
+  const COLORREF* c = scheme->m_colors;
+  if (!app.m_bLowColorDisplay && scheme->m_buttonType == 1) {
+    look.shadow = c[scheme_slot::kButtonShadow];
+    look.highlight = c[scheme_slot::kButtonLight];
+  }
+  look.valueBack = c[scheme_slot::kDataBkgd];
+  look.valueText = c[app.m_delayChannel != 0 ? scheme_slot::kTrace1 : scheme_slot::kTrace0];
+  look.captionBack = c[scheme_slot::kDataBkgd];
+  look.captionText = c[scheme_slot::kLabelText];
+  return look;
+}
 }  // namespace
 
 void CKaView::OnAutoDelay() { doQuickFinder(); }
@@ -119,6 +139,10 @@ int CKaView::OnAlignRecordDone(int finished) {
   CDelayFoundDlg found(this);
   found.m_delay = RoundDelay(peakMs);
   found.m_channel = doc->m_bFlipImpulse ? 0 : 1;
+  found.m_speedOfSound = app->m_speedOfSound;
+  found.m_feet = app->m_bUnitsInFeet != 0;
+  found.m_look = FoundLook(*app);
+  found.m_onOptions = [this] { SendMessage(WM_COMMAND, kCmdOptionsLocator, 0); };
   app->m_bBusy = 1;
   const INT_PTR answer = found.DoModal();
   app->m_bBusy = 0;

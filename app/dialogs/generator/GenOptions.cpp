@@ -1,8 +1,5 @@
 #include "GenOptions.h"
 
-#include <KaApp.h>
-#include <MainFrame.h>
-#include <WaveLoadDlg.h>
 #include <afx/DDX.h>
 #include <tqlog.h>
 #include <win32/controls.h>
@@ -13,24 +10,7 @@
 #include <algorithm>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
-CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(App()->m_pMainWnd); }
-
 constexpr double kLowest = 20.0;
-
-// The level setting of signal code (0..7; above 7 counts as 0).
-double& LevelOf(CKaApp& app, int code) {
-  switch (code) {
-    case 1:
-    case 3: return app.m_toneLevel;
-    case 2: return app.m_distortLevel1;
-    case 4: return app.m_pinkSyncLevel;
-    case 5: return app.m_pinkSweepLevel;
-    case 6: return app.m_redSyncLevel;
-    case 7: return app.m_redSweepLevel;
-    default: return app.m_pinkLevel;
-  }
-}
 
 void Enable(HWND dialog, std::initializer_list<int> ids, bool on) {
   for (int id : ids) ::EnableWindow(::GetDlgItem(dialog, id), on);
@@ -57,16 +37,28 @@ int CGenOptions::FrequencyAt(int position, double nyquist) {
       std::pow(10.0, std::log10(kLowest) + (std::log10(nyquist) - std::log10(kLowest)) * position * 0.01));
 }
 
-double CGenOptions::Nyquist() const {
-  CKaApp* app = App();
-  const long rate = app->m_bImpulse ? app->GetLocateSR() : app->m_samplerate0;
-  return static_cast<double>(rate / 2);
+// The level setting of signal code (0..7).
+double& CGenOptions::LevelOf(int code) {
+  switch (code) {
+    case 1:
+    case 3: return *m_values.toneLevel;
+    case 2: return *m_values.distortLevel1;
+    case 4: return *m_values.pinkSyncLevel;
+    case 5: return *m_values.pinkSweepLevel;
+    case 6: return *m_values.redSyncLevel;
+    case 7: return *m_values.redSweepLevel;
+    default: return *m_values.pinkLevel;
+  }
+}
+
+void CGenOptions::NormaliseType() {
+  if (*m_values.type > 7 || *m_values.type < 0) *m_values.type = 0;
 }
 
 BOOL CGenOptions::OnInitDialog() {
   CDialog::OnInitDialog();
-  CKaApp* app = App();
-  const RECT& r = app->m_rectGenerate;
+  int& type = *m_values.type;
+  const RECT& r = *m_values.windowRect;
   if (r.bottom - r.top > 0)
     ::SetWindowPos(m_hWnd, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   else
@@ -74,16 +66,17 @@ BOOL CGenOptions::OnInitDialog() {
   HWND combo = ::GetDlgItem(m_hWnd, kSignal);
   auto add = [&](const char* text) { ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); };
   for (const char* name : {"Pink Noise", "Sine Wave", "Dual Sine", "File Loop"}) add(name);
-  if (app->IsImpulseSelected()) {
+  const IGenOptionsHost::SignalSet set = m_host.Signals();
+  if (set == IGenOptionsHost::kImpulse) {
     _log(256, "CGenOptions::OnInitDialog - impulse\n");
     for (const char* name : {"Pink Sync", "Pink Sweep", "Red Sync", "Red Sweep"}) add(name);
-  } else if (app->IsTransferMode() && app->IsTransferFppo()) {
+  } else if (set == IGenOptionsHost::kFppo) {
     _log(256, "CGenOptions::OnInitDialog - transfer, FPPO\n");
-    if (app->m_genType >= 4 && app->m_genType <= 7) app->m_genType = 0;
-  } else if (app->IsSpectrumMode()) {
+    if (type >= 4 && type <= 7) type = 0;
+  } else if (set == IGenOptionsHost::kSpectrum) {
     _log(256, "CGenOptions::OnInitDialog - rta\n");
-    if (app->m_genType == 6) app->m_genType = 4;
-    if (app->m_genType == 7) app->m_genType = 5;
+    if (type == 6) type = 4;
+    if (type == 7) type = 5;
     for (const char* name : {"Pink Sync", "Pink Sweep"}) add(name);
   } else {
     _log(256, "CGenOptions::OnInitDialog - else\n");
@@ -113,19 +106,18 @@ void CGenOptions::DoDataExchange(CDataExchange* dx) {
 }
 
 void CGenOptions::UpdateControls() {
-  CKaApp* app = App();
   if (!m_hWnd) return;
-  m_on = app->m_bGenerating;
-  if (app->m_genType > 7 || app->m_genType < 0) app->m_genType = 0;
-  const int code = app->m_genType;
+  m_on = m_host.Running();
+  NormaliseType();
+  const int code = *m_values.type;
   m_signal = code < m_signalCount ? code : 0;
-  m_level1 = Whole(LevelOf(*app, code));
-  m_freq1 = Whole(code == 2 ? app->m_distortFrequency1 : app->m_toneFrequency);
-  m_level2 = Whole(app->m_distortLevel2);
-  m_freq2 = Whole(app->m_distortFrequency2);
-  m_file = app->m_loopFile;
+  m_level1 = Whole(LevelOf(code));
+  m_freq1 = Whole(code == 2 ? *m_values.distortFrequency1 : *m_values.toneFrequency);
+  m_level2 = Whole(*m_values.distortLevel2);
+  m_freq2 = Whole(*m_values.distortFrequency2);
+  m_file = m_values.loopFile;
   UpdateData(FALSE);
-  const double nyquist = Nyquist();
+  const double nyquist = m_host.Nyquist();
   ::SendDlgItemMessageA(m_hWnd, kSlider1, TBM_SETPOS, TRUE, SliderPosition(m_freq1, nyquist));
   ::SendDlgItemMessageA(m_hWnd, kSlider2, TBM_SETPOS, TRUE, SliderPosition(m_freq2, nyquist));
   const int length = ::GetWindowTextLengthA(::GetDlgItem(m_hWnd, kFile));
@@ -138,14 +130,13 @@ void CGenOptions::UpdateControls() {
 }
 
 void CGenOptions::Store() {
-  CKaApp* app = App();
-  if (app->m_genType > 7 || app->m_genType < 0) app->m_genType = 0;
-  const int code = app->m_genType;
-  LevelOf(*app, code) = m_level1;
-  (code == 2 ? app->m_distortFrequency1 : app->m_toneFrequency) = m_freq1;
-  app->m_distortLevel2 = m_level2;
-  app->m_distortFrequency2 = m_freq2;
-  std::snprintf(app->m_loopFile, sizeof app->m_loopFile, "%s", static_cast<LPCTSTR>(m_file));
+  NormaliseType();
+  const int code = *m_values.type;
+  LevelOf(code) = m_level1;
+  (code == 2 ? *m_values.distortFrequency1 : *m_values.toneFrequency) = m_freq1;
+  *m_values.distortLevel2 = m_level2;
+  *m_values.distortFrequency2 = m_freq2;
+  std::snprintf(m_values.loopFile, m_values.loopFileSize, "%s", static_cast<LPCTSTR>(m_file));
 }
 
 bool CGenOptions::ReadAndStore() {
@@ -156,39 +147,30 @@ bool CGenOptions::ReadAndStore() {
   return true;
 }
 
-void CGenOptions::ShowAndApplyLevel(int restart) {
-  if (CMainFrame* frame = Frame()) {
-    frame->UpdateGeneratorLevelText();
-    frame->ApplyGeneratorLevel(restart);
-  }
-}
+void CGenOptions::ShowAndApplyLevel(int restart) { m_host.ShowAndApplyLevel(restart); }
 
 void CGenOptions::OnSignalChange() {
   const int chosen = static_cast<int>(::SendDlgItemMessageA(m_hWnd, kSignal, CB_GETCURSEL, 0, 0));
   if (!ReadAndStore() || chosen < 0) return;
-  App()->m_genType = chosen;
+  *m_values.type = chosen;
   UpdateControls();
   ShowAndApplyLevel(1);
 }
 
 void CGenOptions::OnGeneratorOn() {
   if (!ReadAndStore()) return;
-  if (m_generate) m_generate(App()->m_bGenerating ? 0 : 1);
+  m_host.Switch(m_host.Running() ? 0 : 1);
   UpdateControls();
 }
 
 void CGenOptions::OnBrowse() {
-  CKaApp* app = App();
   CString path;
-  app->m_bBusy = 1;
-  const bool chosen = ChooseWaveFile(this, "Select Signal File", app->m_loopFile, &path);
-  app->m_bBusy = 0;
-  if (!chosen) {
+  if (!m_host.ChooseWaveFile(this, "Select Signal File", m_values.loopFile, &path)) {
     _log(128, "? OnloopBrowse: couldn't get filename\n");
     return;
   }
   // The path is kept exactly as chosen: names that differ only in case are different files.
-  if (std::strcmp(path, app->m_loopFile) == 0) return;
+  if (std::strcmp(path, m_values.loopFile) == 0) return;
   m_file = path;
   ::SetDlgItemTextA(m_hWnd, kFile, path);
   if (!ReadAndStore()) return;
@@ -243,14 +225,13 @@ BOOL CGenOptions::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 }
 
 void CGenOptions::OnHScroll(UINT, UINT, CScrollBar* bar) {
-  CKaApp* app = App();
   HWND control = bar ? reinterpret_cast<CWnd*>(bar)->m_hWnd : nullptr;
   const bool first = control == ::GetDlgItem(m_hWnd, kSlider1);
   if (!first && control != ::GetDlgItem(m_hWnd, kSlider2)) return;
   const int position = static_cast<int>(::SendMessageA(control, TBM_GETPOS, 0, 0));
-  const double nyquist = Nyquist();
-  double& frequency = !first ? app->m_distortFrequency2
-                             : (app->m_genType == 2 ? app->m_distortFrequency1 : app->m_toneFrequency);
+  const double nyquist = m_host.Nyquist();
+  double& frequency = !first ? *m_values.distortFrequency2
+                             : (*m_values.type == 2 ? *m_values.distortFrequency1 : *m_values.toneFrequency);
   if (position == SliderPosition(frequency, nyquist)) return;
   frequency = FrequencyAt(position, nyquist);
   UpdateControls();
@@ -264,11 +245,11 @@ void CGenOptions::OnOK() {
 }
 
 void CGenOptions::OnDestroy() {
-  ::GetWindowRect(m_hWnd, &App()->m_rectGenerate);
+  ::GetWindowRect(m_hWnd, m_values.windowRect);
   CDialog::OnDestroy();
 }
 
 void CGenOptions::PostNcDestroy() {
-  if (m_onClosed) m_onClosed();
+  m_host.Closed();
   delete this;
 }

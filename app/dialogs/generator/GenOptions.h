@@ -7,9 +7,44 @@
 #include <afx/CDialog.h>
 #include <afx/CString.h>
 
-#include <functional>
+// The "generate" settings the window edits (the owner's values, in place).
+struct GeneratorValues {
+  int* type = nullptr;  // 0 pink, 1 sine, 2 two sines, 3 file loop, 4..7 pink/red sync/sweep
+  double* toneFrequency = nullptr;
+  double* toneLevel = nullptr;
+  double* distortFrequency1 = nullptr;
+  double* distortLevel1 = nullptr;
+  double* distortFrequency2 = nullptr;
+  double* distortLevel2 = nullptr;
+  double* pinkLevel = nullptr;
+  double* pinkSyncLevel = nullptr;
+  double* pinkSweepLevel = nullptr;
+  double* redSyncLevel = nullptr;
+  double* redSweepLevel = nullptr;
+  char* loopFile = nullptr;
+  size_t loopFileSize = 0;
+  RECT* windowRect = nullptr;  // where the window was when it last closed
+};
 
-class CKaApp;
+// What the window needs of its owner.
+class IGenOptionsHost {
+public:
+  // The signals offered: all eight, the four plain ones (fixed points per
+  // octave), or six (spectrum mode: no red signals).
+  enum SignalSet { kImpulse, kFppo, kSpectrum, kTransfer };
+  virtual ~IGenOptionsHost() = default;
+  virtual GeneratorValues Values() = 0;
+  virtual SignalSet Signals() = 0;
+  virtual bool Running() = 0;
+  virtual double Nyquist() = 0;
+  // The generator on (1) or off (0).
+  virtual void Switch(int on) = 0;
+  // The bar shows the level, and a running signal takes it (restart: anew).
+  virtual void ShowAndApplyLevel(int restart) = 0;
+  // The wave-file open dialog, starting beside startPath; true with the chosen path.
+  virtual bool ChooseWaveFile(CWnd* parent, const char* title, const char* startPath, CString* path) = 0;
+  virtual void Closed() = 0;
+};
 
 class CGenOptions : public CDialog {
 public:
@@ -18,9 +53,8 @@ public:
     kLevel2 = 1450, kLevel2Spin = 1451, kFreq1 = 1460, kFreq2 = 1463, kSlider1 = 1615, kSlider2 = 1616,
     kGeneratorOn = 1617
   };
-  // generate: the view's switch of the generator; onClosed: the window is gone.
-  CGenOptions(std::function<void(int on)> generate, std::function<void()> onClosed)
-      : CDialog(IDD, nullptr), m_generate(std::move(generate)), m_onClosed(std::move(onClosed)) {}
+  // host outlives the window.
+  explicit CGenOptions(IGenOptionsHost& host) : CDialog(IDD, nullptr), m_host(host), m_values(host.Values()) {}
 
   // The controls from the settings and the running flag.
   void UpdateControls();
@@ -49,10 +83,11 @@ private:
   void OnGeneratorOn();
   void OnBrowse();
   void StepLevel(int which, bool up);
-  double Nyquist() const;
+  double& LevelOf(int code);
+  void NormaliseType();
 
-  std::function<void(int)> m_generate;
-  std::function<void()> m_onClosed;
+  IGenOptionsHost& m_host;
+  GeneratorValues m_values;
   int m_level1 = 0;
   int m_level2 = 0;
   CString m_file;

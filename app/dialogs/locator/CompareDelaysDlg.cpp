@@ -1,8 +1,8 @@
 #include "CompareDelaysDlg.h"
 
-#include <DelayUnits.h>
-#include <KaApp.h>
 #include <StringDlg.h>
+
+#include "DelayUnits.h"
 #include <tqlog.h>
 #include <win32/controls.h>
 
@@ -10,9 +10,6 @@
 #include <cstring>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
-
-constexpr int kPresets = 5;
 // Where the window was when it last closed (while the program runs).
 RECT s_lastRect{0, 0, 0, 0};
 
@@ -58,6 +55,11 @@ BEGIN_MESSAGE_MAP(CCompareDelaysDlg, CDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
+CCompareDelaysDlg::CCompareDelaysDlg(ICompareDelaysHost& host, const ComparedPreset (&presets)[kPresets])
+    : CDialog(IDD, nullptr), m_host(host) {
+  for (int i = 0; i < kPresets; ++i) m_presets[i] = presets[i];
+}
+
 CCompareDelaysDlg::~CCompareDelaysDlg() {
   if (m_images) ImageList_Destroy(m_images);
 }
@@ -73,8 +75,7 @@ BOOL CCompareDelaysDlg::OnInitDialog() {
   List(m_hWnd, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(grey));
   m_images = MakeImages(grey);
   if (m_images) List(m_hWnd, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_images));
-  CKaApp* app = App();
-  const bool feet = app && app->m_bUnitsInFeet;
+  const bool feet = m_host.UnitsInFeet();
   const char* titles[] = {"Label", "Abs. ms", feet ? "Abs. ft" : "Abs. m", "Rel. ms", feet ? "Rel. ft" : "Rel. m"};
   const int valueWidth = TextWidth("5+Abs. ms5");
   for (int c = 0; c < 5; ++c) {
@@ -103,41 +104,35 @@ int CCompareDelaysDlg::TextWidth(const char* text) const {
 }
 
 void CCompareDelaysDlg::Update() {
-  CKaApp* app = App();
-  if (!app || !app->m_bImpulse) return;
+  if (!m_host.ImpulseMode()) return;
   double ms = 0;
-  m_liveShown = m_locked && m_locked(&ms);
+  m_liveShown = m_host.LockedTime(&ms);
   if (m_liveShown) m_liveTime = static_cast<float>(ms);
   FillList(1, 0);
 }
 
-CDelayPreset* CCompareDelaysDlg::PresetOf(const float* time) const {
-  CKaApp* app = App();
-  for (int i = 0; app && i < kPresets; ++i)
-    if (&app->m_delayPresets[i].m_time == time) return &app->m_delayPresets[i];
+ComparedPreset* CCompareDelaysDlg::PresetOf(const float* time) {
+  for (ComparedPreset& p : m_presets)
+    if (p.time == time) return &p;
   return nullptr;
 }
 
 void CCompareDelaysDlg::FillList(int choose, int size) {
-  CKaApp* app = App();
-  if (!app || !m_hWnd) return;
+  if (!m_hWnd) return;
   m_widestLabel = TextWidth("  Label  ");
   if (choose) {
     m_time0 = m_liveShown ? &m_liveTime : nullptr;
-    for (int i = 0; i < kPresets; ++i) {
-      CDelayPreset& p = app->m_delayPresets[i];
-      if (p.m_bShown && (!m_time0 || p.m_time > *m_time0)) m_time0 = &p.m_time;
-    }
+    for (ComparedPreset& p : m_presets)
+      if (*p.shown && (!m_time0 || *p.time > *m_time0)) m_time0 = p.time;
   }
   List(m_hWnd, LVM_DELETEALLITEMS, 0, 0);
   if (m_time0) {
     if (m_liveShown) AddRow(&m_liveTime, m_liveLabel);
-    for (int i = 0; i < kPresets; ++i) {
-      CDelayPreset& p = app->m_delayPresets[i];
-      if (!p.m_bShown) continue;
-      std::string label = static_cast<LPCTSTR>(p.m_keyName);
-      if (!p.m_label.IsEmpty()) label = "(" + label + ") " + static_cast<LPCTSTR>(p.m_label);
-      AddRow(&p.m_time, label);
+    for (ComparedPreset& p : m_presets) {
+      if (!*p.shown) continue;
+      std::string label = static_cast<LPCTSTR>(p.name);
+      if (!p.label->IsEmpty()) label = "(" + label + ") " + static_cast<LPCTSTR>(*p.label);
+      AddRow(p.time, label);
     }
   }
   if (size) List(m_hWnd, LVM_SETCOLUMNWIDTH, 0, m_widestLabel + 40);
@@ -157,8 +152,7 @@ void CCompareDelaysDlg::FillList(int choose, int size) {
 }
 
 void CCompareDelaysDlg::AddRow(float* time, const std::string& label) {
-  CKaApp* app = App();
-  if (!app || !m_time0) return;
+  if (!m_time0) return;
   const int width = TextWidth(label.c_str());
   if (width > m_widestLabel) m_widestLabel = width;
   LVITEMA item{};
@@ -169,8 +163,8 @@ void CCompareDelaysDlg::AddRow(float* time, const std::string& label) {
   item.iImage = time == m_time0 ? 1 : 0;
   const int row = static_cast<int>(List(m_hWnd, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
   if (row < 0) return;
-  const bool feet = app->m_bUnitsInFeet != 0;
-  const double speed = app->m_speedOfSound;
+  const bool feet = m_host.UnitsInFeet();
+  const double speed = m_host.SpeedOfSound();
   const double relative = static_cast<double>(*time) - static_cast<double>(*m_time0);
   char cells[4][32];
   std::snprintf(cells[0], sizeof cells[0], "%.2f", static_cast<double>(*time));
@@ -216,7 +210,7 @@ int CCompareDelaysDlg::Time0Row() const {
   return -1;
 }
 
-bool CCompareDelaysDlg::SelectedRow(float** time, CDelayPreset** preset) const {
+bool CCompareDelaysDlg::SelectedRow(float** time, ComparedPreset** preset) {
   if (List(m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0) != 1) return false;
   const int row = static_cast<int>(List(m_hWnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
   if (row < 0) return false;
@@ -231,7 +225,7 @@ bool CCompareDelaysDlg::SelectedRow(float** time, CDelayPreset** preset) const {
 
 void CCompareDelaysDlg::UpdateButtons() {
   float* time = nullptr;
-  CDelayPreset* preset = nullptr;
+  ComparedPreset* preset = nullptr;
   const bool one = SelectedRow(&time, &preset);
   ::EnableWindow(::GetDlgItem(m_hWnd, kSetTime0), one);
   ::EnableWindow(::GetDlgItem(m_hWnd, kLabel), one && preset != nullptr);
@@ -239,26 +233,25 @@ void CCompareDelaysDlg::UpdateButtons() {
 
 void CCompareDelaysDlg::OnSetTime0() {
   float* time = nullptr;
-  CDelayPreset* preset = nullptr;
+  ComparedPreset* preset = nullptr;
   if (!SelectedRow(&time, &preset)) return;
   m_time0 = time;
   FillList(0, 0);
 }
 
 void CCompareDelaysDlg::OnLabel() {
-  CKaApp* app = App();
   float* time = nullptr;
-  CDelayPreset* preset = nullptr;
-  if (!app || !SelectedRow(&time, &preset) || !preset) return;
-  app->m_bBusy = 1;
+  ComparedPreset* preset = nullptr;
+  if (!SelectedRow(&time, &preset) || !preset) return;
+  m_host.SetModalBusy(1);
   CStringDlg dialog(this);
   dialog.m_caption = "Label";
-  dialog.m_text = preset->m_label;
+  dialog.m_text = *preset->label;
   if (dialog.DoModal() == IDOK) {
-    preset->m_label = dialog.m_text;
+    *preset->label = dialog.m_text;
     FillList(0, 1);
   }
-  app->m_bBusy = 0;
+  m_host.SetModalBusy(0);
 }
 
 BOOL CCompareDelaysDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -282,6 +275,6 @@ void CCompareDelaysDlg::OnDestroy() {
 }
 
 void CCompareDelaysDlg::PostNcDestroy() {
-  if (m_onClosed) m_onClosed();
+  m_host.Closed();
   delete this;
 }

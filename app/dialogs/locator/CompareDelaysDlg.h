@@ -1,25 +1,45 @@
 // Compare Delays (dialog 395): a modeless list of the shown delay presets and
 // the impulse graph's locked cursor, with their absolute times and distances
 // and both relative to one chosen row, the time-0 row. A preset's label is
-// edited here. The owner hands in how to read the locked cursor and learns
-// when the window is gone.
+// edited here. The owner hands in its presets and a small host (the locked
+// cursor, the units) and learns when the window is gone.
 #pragma once
 
 #include <afx/CDialog.h>
 #include <afx/CString.h>
 
-#include <functional>
 #include <string>
 
-class CDelayPreset;
+// One delay preset as the window sees it (the owner's values, edited in place).
+struct ComparedPreset {
+  float* time = nullptr;
+  int* shown = nullptr;
+  CString* label = nullptr;
+  CString name;  // "F6" ... "F10"
+};
+
+// What the window needs of its owner.
+class ICompareDelaysHost {
+public:
+  virtual ~ICompareDelaysHost() = default;
+  virtual bool ImpulseMode() = 0;
+  // The impulse graph's locked cursor (ms); false when none is shown.
+  virtual bool LockedTime(double* ms) = 0;
+  virtual double SpeedOfSound() = 0;  // m/s
+  virtual bool UnitsInFeet() = 0;
+  // A modal prompt of the window is open (1) or closed (0).
+  virtual void SetModalBusy(int busy) = 0;
+  // The window is gone.
+  virtual void Closed() = 0;
+};
 
 class CCompareDelaysDlg : public CDialog {
 public:
   enum { IDD = 395, kList = 1392, kSetTime0 = 1393, kLabel = 1605 };
-  using LockedTime = std::function<bool(double* ms)>;  // false: no locked cursor shown
+  static constexpr int kPresets = 5;
 
-  CCompareDelaysDlg(LockedTime locked, std::function<void()> onClosed)
-      : CDialog(IDD, nullptr), m_locked(std::move(locked)), m_onClosed(std::move(onClosed)) {}
+  // host outlives the window; presets are F6 to F10.
+  CCompareDelaysDlg(ICompareDelaysHost& host, const ComparedPreset (&presets)[kPresets]);
   ~CCompareDelaysDlg() override;
 
   // The locked cursor and the preset markers changed: the list again, time 0 chosen anew.
@@ -48,12 +68,12 @@ private:
   void AddRow(float* time, const std::string& label);
   void UpdateButtons();
   // The single selected row's time and preset (null for the live row), or false.
-  bool SelectedRow(float** time, CDelayPreset** preset) const;
-  CDelayPreset* PresetOf(const float* time) const;
+  bool SelectedRow(float** time, ComparedPreset** preset);
+  ComparedPreset* PresetOf(const float* time);
   int TextWidth(const char* text) const;
 
-  LockedTime m_locked;
-  std::function<void()> m_onClosed;
+  ICompareDelaysHost& m_host;
+  ComparedPreset m_presets[kPresets];
   float m_liveTime = 0.0f;
   bool m_liveShown = false;
   float* m_time0 = nullptr;

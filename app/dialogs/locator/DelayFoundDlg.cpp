@@ -1,12 +1,15 @@
 #include "DelayFoundDlg.h"
 
-#include <DelayUnits.h>
-#include <KaApp.h>
-#include <MainFrame.h>
-#include <SchemeSlots.h>
+#include "DelayUnits.h"
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+void Colour(CBarButton& label, COLORREF shadow, COLORREF highlight, COLORREF back, COLORREF text) {
+  label.m_bevelDark = shadow;
+  label.m_bevelLight = highlight;
+  label.m_background = label.m_shadeTop = label.m_shadeBottom = back;
+  label.m_textColor = text;
+  label.m_faceRect = RECT{-1, -1, -1, -1};
+}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDelayFoundDlg, CDialog)
@@ -17,33 +20,16 @@ END_MESSAGE_MAP()
 
 BOOL CDelayFoundDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  CKaApp* app = App();
-  CColorScheme* scheme = app ? app->m_pCurrentScheme : nullptr;
-  auto* frame = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
-  // Grey faces on a display of few colours or with flat buttons, else the scheme's.
-  COLORREF face = RGB(128, 128, 128), text = RGB(255, 255, 255), light = RGB(192, 192, 192);
-  if (scheme && !app->m_bLowColorDisplay && scheme->m_buttonType == 1) {
-    face = scheme->m_colors[scheme_slot::kButtonShadow];
-    text = scheme->m_colors[scheme_slot::kButtonHighlight];
-    light = scheme->m_colors[scheme_slot::kButtonLight];
-  }
   m_value.SubclassDlgItem(kValue, this);
   m_value.m_lines = 2;  // time and distance
   m_value.m_transparent = 0;
   m_caption.SubclassDlgItem(kCaption, this);
   m_caption.m_transparent = 0;
-  const COLORREF dataBkgd = scheme ? scheme->m_colors[scheme_slot::kDataBkgd] : RGB(0, 0, 0);
-  const COLORREF labelText = scheme ? scheme->m_colors[scheme_slot::kLabelText] : RGB(255, 255, 255);
-  if (frame) {
-    frame->SetButtonColors(&m_value, face, light, dataBkgd, dataBkgd, text);
-    frame->SetButtonColors(&m_caption, face, light, dataBkgd, dataBkgd, labelText);
-    if (scheme)
-      frame->SetButtonSchemeColor(&m_value,
-                                  scheme->m_colors[app->m_delayChannel != 0 ? scheme_slot::kTrace1 : scheme_slot::kTrace0]);
-  }
-  const std::string value = app ? DelayDistanceText(m_delay, app->m_speedOfSound, app->m_bUnitsInFeet != 0) : "";
-  m_value.SetWindowText(value.c_str());
+  Colour(m_value, m_look.shadow, m_look.highlight, m_look.valueBack, m_look.valueText);
+  Colour(m_caption, m_look.shadow, m_look.highlight, m_look.captionBack, m_look.captionText);
+  m_value.SetWindowText(DelayDistanceText(m_delay, m_speedOfSound, m_feet).c_str());
   m_value.Invalidate();
+  m_caption.Invalidate();
   return TRUE;
 }
 
@@ -58,8 +44,7 @@ void CDelayFoundDlg::OnRedo() {
 }
 
 void CDelayFoundDlg::OnOptions() {
-  CKaApp* app = App();
-  if (app && app->m_pMainWnd) app->m_pMainWnd->SendMessage(WM_COMMAND, kOptionsCommand, 0);
+  if (m_onOptions) m_onOptions();
 }
 
 void CDelayFoundDlg::OnDestroy() {
