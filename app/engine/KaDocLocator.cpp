@@ -231,9 +231,14 @@ int CKaDoc::ReadDelayOutput() {
       app->m_fftImpulse = int(fft);
     else
       app->m_largeFFT = fft;
+    // An open locator starts again with the file's rate and size.
     if (m_recorder.handle()) {
-      closeRecorder();
-      InitDelayLocator();
+      if (CMainFrame* frame = Frame(app)) {
+        frame->RestartDelayLocator();
+      } else {
+        closeRecorder();
+        InitDelayLocator();
+      }
     }
   }
   std::vector<double> raw;
