@@ -191,6 +191,49 @@ TEST_F(LocatorInProgram, ImpulseModeRecordsAndTheLockedCursorBecomesAPreset) {
   EXPECT_EQ(compare->CellText(0, 0), "<Locked Cursor>");
   EXPECT_EQ(compare->Time0Row(), 0);
   EXPECT_EQ(compare->CellText(1, 3), "-2.50");
+  // F6's row chosen: labelled, then made time 0.
+  HWND list = ::GetDlgItem(compare->m_hWnd, CCompareDelaysDlg::kList);
+  auto selectOnly = [&](int row) {
+    LVITEMA select{};
+    select.stateMask = LVIS_SELECTED;
+    ::SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&select));
+    select.state = LVIS_SELECTED;
+    ::SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&select));
+  };
+  selectOnly(1);
+  {
+    ModalHandlers modals;
+    modals.on(453, [&](HWND dialog) {
+      EXPECT_EQ(katesting::WindowText(dialog), "Label");
+      katesting::SetItemText(dialog, 1657, "Delay stack");
+      PressButton(dialog, IDOK);
+    });
+    PressButton(compare->m_hWnd, CCompareDelaysDlg::kLabel);
+  }
+  EXPECT_EQ(app.m_delayPresets[0].m_label, "Delay stack");
+  EXPECT_EQ(compare->CellText(1, 0), "(F6) Delay stack");
+  selectOnly(1);
+  PressButton(compare->m_hWnd, CCompareDelaysDlg::kSetTime0);
+  EXPECT_EQ(compare->Time0Row(), 1);
+  EXPECT_EQ(compare->CellText(0, 3), "+2.50");
+
+  // A delay other than 0 before a recording: the warning's Cancel records
+  // nothing, "Set Delay To 0 and Continue" records with 0.
+  app.m_bSetTo0 = 0;
+  app.m_bWarnNot0 = 1;
+  for (int button : {IDCANCEL, 1393}) {
+    app.m_delayTime = 5.0f;
+    ModalHandlers modals;
+    modals.on(396, [&](HWND dialog) {
+      EXPECT_EQ(katesting::ItemText(dialog, 1393), "&Set Delay To 0 and Continue");
+      PressButton(dialog, button);
+    });
+    Key('R');
+    EXPECT_EQ(ViewState().locatorRecording != 0, button == 1393);
+    EXPECT_EQ(app.m_delayTime, button == 1393 ? 0.0f : 5.0f);
+  }
+  for (int i = 0; i < 50 && ViewState().locatorRecording; ++i) Pump(100);
+  EXPECT_NEAR(upper->LockedX(), 12.5, 0.01);
 
   // Ctrl+F6: the cursor's time in F6 and as the delay; impulse mode ends (with the window).
   Command(CKaView::kCmdLockedToF6);
