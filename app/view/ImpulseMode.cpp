@@ -59,6 +59,22 @@ bool StopGeneratorForLocator(CKaView& view, bool fftToo) {
   return true;
 }
 
+bool StartCapture(CKaView& view, bool impulseBar) {
+  CKaApp* app = App();
+  CKaDoc* doc = app->m_pDoc;
+  doc->m_bCapturing = TRUE;
+  if (!doc->recordDelay()) {
+    doc->m_bCapturing = FALSE;
+    view.OnDelayDone();
+    return false;
+  }
+  if (impulseBar) SetLocatorButton(FALSE);
+  SetStatus("Recording...", 0);
+  ViewState().locatorRecording = 1;
+  app->m_pPeers->RefreshBarControls();
+  return true;
+}
+
 void ReleaseLiveInput() {
   CKaApp* app = App();
   CMMInput* live = app->LiveInput();
@@ -247,17 +263,8 @@ void CKaView::OnRecordImpulse() {
       if (frame) frame->UpdateDelayReadout();
     }
   }
-  doc->m_bCapturing = TRUE;
-  if (!doc->recordDelay()) {
-    doc->m_bCapturing = FALSE;
-    OnDelayDone();
-    return;
-  }
-  SetLocatorButton(FALSE);
-  SetStatus("Recording...", 0);
-  state.locatorRecording = 1;
+  if (!locator::StartCapture(*this, true)) return;
   state.continuousActive = state.impulseContinuous;
-  app->m_pPeers->RefreshBarControls();
 }
 
 void CKaView::OnDelayRecordDone(int finished) {
@@ -285,16 +292,7 @@ void CKaView::OnDelayRecordDone(int finished) {
   if (!state.continuousActive || !finished) return;
   // The next recording, once the waiting messages were served (a quit ends the series).
   if (!app->PumpMessages(0, 0) || !app->m_bImpulse || !state.continuousActive || state.locatorRecording) return;
-  doc->m_bCapturing = TRUE;
-  if (!doc->recordDelay()) {
-    doc->m_bCapturing = FALSE;
-    OnDelayDone();
-    return;
-  }
-  SetLocatorButton(FALSE);
-  SetStatus("Recording...", 0);
-  state.locatorRecording = 1;
-  app->m_pPeers->RefreshBarControls();
+  locator::StartCapture(*this, true);
 }
 
 int CKaView::processImpulse(int fromFile) {

@@ -15,5 +15,8 @@ bool StopGeneratorForLocator(CKaView& view, bool fftToo = false);
 // The live input gives up its recording device: at the locator's rate it only
 // stops and frees its buffers (the locator shares its wave-in), else it closes.
 void ReleaseLiveInput();
+// Starts a locator recording ("Recording...", the Stop button of the impulse
+// bar when impulseBar); false when it could not start (the locator is then closed).
+bool StartCapture(CKaView& view, bool impulseBar);
 
 }  // namespace locator

@@ -95,20 +95,8 @@ void CKaView::doQuickFinder() {
   }
   app->m_delayTime = 0.0f;
   if (frame) frame->UpdateDelayReadout();
-  doc->m_bCapturing = TRUE;
-  if (!doc->recordDelay()) {
-    doc->m_bCapturing = FALSE;
-    app->m_bBusy = 0;
-    OnDelayDone();
-    return;
-  }
-  if (frame) {
-    frame->SetDelayStatusText("Recording...");
-    frame->SetDelayProgress(0, TRUE);
-  }
-  state.locatorRecording = 1;
-  app->m_pPeers->RefreshBarControls();
   app->m_bBusy = 0;
+  locator::StartCapture(*this, false);
 }
 
 int CKaView::OnAlignRecordDone(int finished) {

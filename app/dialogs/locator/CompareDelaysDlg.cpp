@@ -139,13 +139,9 @@ void CCompareDelaysDlg::FillList(int choose, int size) {
   List(m_hWnd, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(&CompareTimes));
   const int rows = RowCount();
   for (int row = 0; row < rows; ++row) {
-    LVITEMA item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    List(m_hWnd, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
     LVITEMA state{};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = reinterpret_cast<float*>(item.lParam) == m_time0 ? LVIS_SELECTED | LVIS_FOCUSED : 0;
+    state.state = TimeAt(row) == m_time0 ? LVIS_SELECTED | LVIS_FOCUSED : 0;
     List(m_hWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
   }
   UpdateButtons();
@@ -198,15 +194,18 @@ std::string CCompareDelaysDlg::CellText(int row, int column) const {
   return text;
 }
 
+float* CCompareDelaysDlg::TimeAt(int row) const {
+  LVITEMA item{};
+  item.mask = LVIF_PARAM;
+  item.iItem = row;
+  List(m_hWnd, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  return reinterpret_cast<float*>(item.lParam);
+}
+
 int CCompareDelaysDlg::Time0Row() const {
   const int rows = RowCount();
-  for (int row = 0; row < rows; ++row) {
-    LVITEMA item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    List(m_hWnd, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    if (reinterpret_cast<float*>(item.lParam) == m_time0) return row;
-  }
+  for (int row = 0; row < rows; ++row)
+    if (TimeAt(row) == m_time0) return row;
   return -1;
 }
 
@@ -214,11 +213,7 @@ bool CCompareDelaysDlg::SelectedRow(float** time, ComparedPreset** preset) {
   if (List(m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0) != 1) return false;
   const int row = static_cast<int>(List(m_hWnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
   if (row < 0) return false;
-  LVITEMA item{};
-  item.mask = LVIF_PARAM;
-  item.iItem = row;
-  List(m_hWnd, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-  *time = reinterpret_cast<float*>(item.lParam);
+  *time = TimeAt(row);
   *preset = PresetOf(*time);
   return *time != nullptr;
 }

@@ -70,6 +70,8 @@ private:
   // The single selected row's time and preset (null for the live row), or false.
   bool SelectedRow(float** time, ComparedPreset** preset);
   ComparedPreset* PresetOf(const float* time);
+  // The time a row stands for (its item data).
+  float* TimeAt(int row) const;
   int TextWidth(const char* text) const;
 
   ICompareDelaysHost& m_host;

@@ -38,7 +38,9 @@ protected:
     app.m_largeFFT = 32768;
     app.m_delayTime = 3.0f;
     app.m_bUnitsInFeet = 0;
-    app.m_genType = 0;  // pink noise, whatever an earlier test stored
+    // Whatever an earlier test stored: pink noise, and a delay set to 0 before a recording.
+    app.m_genType = 0;
+    app.m_bSetTo0 = 1;
   }
   HWND MeasuringWindow() const { return app.m_pAutoDelayDlg ? app.m_pAutoDelayDlg->m_hWnd : nullptr; }
   // Runs a quick measurement (command) up to its result dialog, which found handles.
@@ -234,6 +236,11 @@ TEST_F(LocatorInProgram, ImpulseModeRecordsAndTheLockedCursorBecomesAPreset) {
   }
   for (int i = 0; i < 50 && ViewState().locatorRecording; ++i) Pump(100);
   EXPECT_NEAR(upper->LockedX(), 12.5, 0.01);
+  // The F7 value's pop-up item "Assign Locked Cursor Time To F7" marks F7 at the cursor.
+  Command(36214 + 1);
+  EXPECT_FLOAT_EQ(app.m_delayPresets[1].m_time, 12.5f);
+  EXPECT_TRUE(app.m_delayPresets[1].m_bShown);
+  EXPECT_EQ(compare->RowCount(), 3);
 
   // Ctrl+F6: the cursor's time in F6 and as the delay; impulse mode ends (with the window).
   Command(CKaView::kCmdLockedToF6);
