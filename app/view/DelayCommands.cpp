@@ -84,12 +84,13 @@ void CKaView::OnViewNextdelay() {
   delayChanged();
 }
 
-void CKaView::OnUpdateDelayStep(CCmdUI* ui) {
-  if (ui->m_nID == kCmdDelayPresetF10 || ui->m_nID == kCmdDelayPresetF10 - 1) return;  // F9, F10: always
-  ui->Enable(!RecordingWithoutContinuous());
-}
+void CKaView::OnUpdateDelayStep(CCmdUI* ui) { ui->Enable(!RecordingWithoutContinuous()); }
 
-void CKaView::OnDelayPreset(UINT id) { newDelayPreset(static_cast<int>(id - kCmdClearDelay)); }
+// F5 clears (0), F6 to F8 are presets 1 to 3, F9 and F10 presets 4 and 5.
+void CKaView::OnDelayPreset(UINT id) {
+  newDelayPreset(id >= kCmdDelayPresetF9 ? static_cast<int>(id - kCmdDelayPresetF9) + 4
+                                         : static_cast<int>(id - kCmdClearDelay));
+}
 
 void CKaView::newDelayPreset(int n) {
   CKaApp* app = App();

@@ -315,10 +315,15 @@ int CKaView::processImpulse(int fromFile) {
   state.impulseValid = 1;
   rebuildImpulseEnvelopes();
   if (app->m_bAutoPeak) {
+    // The locked cursor on the largest impulse sample, at its displayed value.
     double t = 0, v = 0;
     Graphs* g1 = GetGraph1();
-    if (g1 && doc->findImpulsePeak(&t, &v)) {
-      g1->SetLockedCursor(t, doc->impulseValueAt(t));
+    const double* time = doc->getImpulseTime();
+    const double* shown = doc->getImpulseDisplay();
+    if (g1 && time && shown && doc->findImpulsePeak(&t, &v)) {
+      long i = 0;
+      while (i + 1 < doc->getImpulseSize() && time[i] < t) ++i;
+      g1->SetLockedCursor(t, shown[i]);
       state.lockedShown = 1;
     }
   }

@@ -335,7 +335,7 @@ public:
   void OnViewPrevdelay();   // 32855 F3
   void OnViewNextdelay();   // 32854 F4
   void newDelayPreset(int n);
-  void OnDelayPreset(UINT id);          // 32856..32862
+  void OnDelayPreset(UINT id);          // 32856..32859, 32861, 32862
   void lockedToDelayPreset(int k);
   void OnLockedToDelayPreset(UINT id);  // 32882..32886
   void OnSetPeakDelay();    // 32984
@@ -367,6 +367,8 @@ public:
     kCmdNextDelay = 32854,
     kCmdPrevDelay = 32855,
     kCmdClearDelay = 32856,
+    kCmdDelayPresetF8 = 32859,
+    kCmdDelayPresetF9 = 32861,  // 32860 between them is the Delay options
     kCmdDelayPresetF10 = 32862,
     kCmdLockedToF6 = 32882,
     kCmdLockedToF10 = 32886,

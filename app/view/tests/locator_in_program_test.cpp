@@ -276,6 +276,9 @@ TEST_F(LocatorInProgram, DelayStepsPresetsAndTheTypedDelay) {
   EXPECT_FLOAT_EQ(app.m_delayTime, 10.0f);
   EXPECT_FALSE(app.m_delayPresets[0].m_bShown);
   EXPECT_EQ(app.LiveInput()->GetDelaySamples(), std::lround(10.0 * app.m_samplerate0 / 1000.0));
+  app.m_delayPresets[4].m_time = 250.0f;
+  Key(VK_F10);
+  EXPECT_FLOAT_EQ(app.m_delayTime, 250.0f);
   Key(VK_F5);
   EXPECT_EQ(app.m_delayTime, 0.0f);
 
@@ -407,6 +410,23 @@ TEST_F(LocatorInProgram, GenerateOptionsSetTheGenerator) {
   ::SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
   EXPECT_DOUBLE_EQ(app.m_toneFrequency, app.m_samplerate0 / 2);
   EXPECT_EQ(katesting::ItemText(dialog, CGenOptions::kFreq1), std::to_string(app.m_samplerate0 / 2));
+
+  // The loop file keeps its name as chosen, capitals and all.
+  ASSERT_TRUE(katesting::ChooseComboItem(dialog, CGenOptions::kSignal, "File Loop"));
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, CGenOptions::kBrowse)));
+  const std::string loop = test_registry::folder() + "/Loops/Pink Loop.WAV";
+  {
+    ModalHandlers modals;
+    modals.otherwise([&](HWND files) {
+      EXPECT_EQ(katesting::WindowText(files), "Select Signal File");
+      katesting::SetItemText(files, edt1, loop);
+      PressButton(files, IDOK);
+    });
+    PressButton(dialog, CGenOptions::kBrowse);
+  }
+  EXPECT_STREQ(app.m_loopFile, loop.c_str());
+  EXPECT_EQ(katesting::ItemText(dialog, CGenOptions::kFile), loop);
+  ASSERT_TRUE(katesting::ChooseComboItem(dialog, CGenOptions::kSignal, "Sine Wave"));
 
   // A level outside -96..0 is refused by the window, which stays open.
   katesting::SetItemText(dialog, CGenOptions::kLevel1, "-20");
