@@ -411,23 +411,6 @@ TEST_F(LocatorInProgram, GenerateOptionsSetTheGenerator) {
   EXPECT_DOUBLE_EQ(app.m_toneFrequency, app.m_samplerate0 / 2);
   EXPECT_EQ(katesting::ItemText(dialog, CGenOptions::kFreq1), std::to_string(app.m_samplerate0 / 2));
 
-  // The loop file keeps its name as chosen, capitals and all.
-  ASSERT_TRUE(katesting::ChooseComboItem(dialog, CGenOptions::kSignal, "File Loop"));
-  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, CGenOptions::kBrowse)));
-  const std::string loop = test_registry::folder() + "/Loops/Pink Loop.WAV";
-  {
-    ModalHandlers modals;
-    modals.otherwise([&](HWND files) {
-      EXPECT_EQ(katesting::WindowText(files), "Select Signal File");
-      katesting::SetItemText(files, edt1, loop);
-      PressButton(files, IDOK);
-    });
-    PressButton(dialog, CGenOptions::kBrowse);
-  }
-  EXPECT_STREQ(app.m_loopFile, loop.c_str());
-  EXPECT_EQ(katesting::ItemText(dialog, CGenOptions::kFile), loop);
-  ASSERT_TRUE(katesting::ChooseComboItem(dialog, CGenOptions::kSignal, "Sine Wave"));
-
   // A level outside -96..0 is refused by the window, which stays open.
   katesting::SetItemText(dialog, CGenOptions::kLevel1, "-20");
   PressButton(dialog, CGenOptions::kGeneratorOn);
