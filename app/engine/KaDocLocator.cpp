@@ -135,8 +135,6 @@ int CKaDoc::OnWimDone(HWAVEIN handle, WAVEHDR* header) {
   if (!(flags & CWaveIn::kDone)) return 0;
   KA_LOG(kLogTrace, "Doc::OnWimDone, Finished\n");
   const CWaveIn::Failure failure = m_recorder.failure();
-  stopRecording();
-  m_bCapturing = FALSE;
   if (failure != CWaveIn::Failure::kNone) {
     // The recording kept what it had; say why it ended early.
     char text[300];
@@ -146,11 +144,20 @@ int CKaDoc::OnWimDone(HWAVEIN handle, WAVEHDR* header) {
                                                       : "The recording device stopped.",
                   m_recorder.framesWritten(), m_recordLength);
     app->AppMessageBox(text);
-  } else {
-    // What the view does with a finished capture: the impulse response and its peak.
-    ProcessDelayFile();
   }
-  startMonitor();
+  // The view processes a complete capture and ends an incomplete one.
+  const int finished = failure == CWaveIn::Failure::kNone ? 1 : 0;
+  CKaView* view = app->m_pView;
+  if (app->m_pAutoDelayDlg && view) {
+    view->OnAlignRecordDone(finished);
+  } else {
+    stopRecording();
+    if (view)
+      view->OnDelayRecordDone(finished);
+    else
+      m_bCapturing = FALSE;
+    startMonitor();
+  }
   return 0;
 }
 
@@ -224,9 +231,14 @@ int CKaDoc::ReadDelayOutput() {
       app->m_fftImpulse = int(fft);
     else
       app->m_largeFFT = fft;
+    // An open locator starts again with the file's rate and size.
     if (m_recorder.handle()) {
-      closeRecorder();
-      InitDelayLocator();
+      if (CMainFrame* frame = Frame(app)) {
+        frame->RestartDelayLocator();
+      } else {
+        closeRecorder();
+        InitDelayLocator();
+      }
     }
   }
   std::vector<double> raw;

@@ -20,3 +20,10 @@ protected:
 private:
   int m_statusId;
 };
+
+// The folder of a path for a file dialog's start (a root keeps its separator),
+// "" without one.
+CString WaveFolderOf(const char* path);
+// The wave-file open dialog with the file description, titled, starting in
+// the folder of startPath; true with the chosen path (exactly as chosen).
+bool ChooseWaveFile(CWnd* parent, const char* title, const char* startPath, CString* path);

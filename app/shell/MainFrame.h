@@ -185,6 +185,8 @@ public:
   void SetMeterThresholds(const short* thresholds, short yellow, short red);
   void UpdateLevelMeters(double level0, double level1);
   void SetLevelMeters(double level0, double level1);
+  // Both level meters at their floor.
+  void ClearLevelMeters();
   // Minus the input's full-scale range, minus 1 dB: no signal.
   double MeterFloor() const;
   CTqgauge& Meter() { return m_meter; }
@@ -317,7 +319,6 @@ private:
   void DetachDisplayControls();
   void SetMeterTexture(HBITMAP texture, COLORREF solid);
   void ApplyMeterScheme(COLORREF back, COLORREF fore, COLORREF meterBack, COLORREF highlight, COLORREF shadow);
-  void ClearLevelMeters();
   void TrackPopup(CMenu& popup, int x, int y, UINT flags);
   // A popup filled by fill, at the mouse.
   void TrackAtCursor(const std::function<void(CMenu*)>& fill);

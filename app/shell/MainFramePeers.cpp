@@ -11,6 +11,7 @@
 #include <Graphs.h>
 #include <KaDoc.h>
 #include <KaView.h>
+#include <ViewState.h>
 #include <spl_meter.h>
 #include <tqlog.h>
 #include <afx/CView.h>
@@ -46,7 +47,14 @@ void CMainFrame::MarkPresetModified() {
 }
 
 // The view keeps no locked cursor yet.
-BOOL CMainFrame::LockedCursorTime(double*) const { return FALSE; }
+BOOL CMainFrame::LockedCursorTime(double* ms) const {
+  CKaApp* app = App();
+  CKaView* view = CKaView::GetView();
+  Graphs* upper = view ? view->GetGraph1() : nullptr;
+  if (!app || !app->m_bImpulse || !upper || !ViewState().lockedShown) return FALSE;
+  *ms = upper->LockedX();
+  return TRUE;
+}
 
 // The Assign To Device Bar dialog on button index.
 void CMainFrame::AssignDeviceButton(int index) {

@@ -2,6 +2,7 @@
 // delay, locator, scale, threshold and generator labels.
 #include "MainFrame.h"
 
+#include "DelayUnits.h"
 #include "KaApp.h"
 #include "MainFrameHosts.h"
 #include "SchemeSlots.h"
@@ -93,13 +94,8 @@ void CMainFrame::UpdateDelayReadout() {
   if (!app) return;
   SetButtonSchemeColor(Control(kRightBar, bar_id::kDelayValue),
                        SchemeColor(app->m_delayChannel != 0 ? kTrace1 : kTrace0));
-  double metres = app->m_speedOfSound * 0.001 * app->m_delayTime;
-  char text[64];
-  if (app->m_bUnitsInFeet)
-    std::snprintf(text, sizeof text, "%.2f ms\n%.2f ft", app->m_delayTime, metres * 3.281);
-  else
-    std::snprintf(text, sizeof text, "%.2f ms\n%.2f m", app->m_delayTime, metres);
-  SetBarText(kRightBar, bar_id::kDelayValue, text, FALSE);
+  const std::string text = DelayDistanceText(app->m_delayTime, app->m_speedOfSound, app->m_bUnitsInFeet != 0);
+  SetBarText(kRightBar, bar_id::kDelayValue, text.c_str(), FALSE);
 }
 
 void CMainFrame::ShowDevicePanel(BOOL show) {

@@ -5,6 +5,7 @@
 // device-bar context commands.
 #include "MainFrame.h"
 
+#include "DelayUnits.h"
 #include "KaApp.h"
 #include "MainFrameHosts.h"
 #include "SchemeSlots.h"
@@ -247,7 +248,10 @@ void CMainFrame::OnDelayPresetLamp(UINT id) {
   if (!app) return;
   CDelayPreset& preset = app->m_delayPresets[id - bar_id::kFirstDelayPresetLamp];
   preset.m_bShown = !preset.m_bShown;
-  if (CKaView* view = View()) view->Update(1);
+  if (CKaView* view = View()) {
+    view->Update(1);
+    view->refreshCompareDelays();
+  }
   UpdateAllControls();
 }
 
@@ -281,12 +285,13 @@ int CMainFrame::AssignDelayPreset(int n, double ms) {
     return 0;
   }
   // Two decimals, as the preset shows them.
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", ms);
   CDelayPreset& preset = app->m_delayPresets[n];
-  preset.m_time = static_cast<float>(std::atof(text));
+  preset.m_time = RoundDelay(ms);
   preset.m_bShown = 1;
-  if (CKaView* view = View()) view->Update(1);
+  if (CKaView* view = View()) {
+    view->Update(1);
+    view->refreshCompareDelays();
+  }
   UpdateAllControls();
   return 1;
 }
@@ -303,7 +308,9 @@ void CMainFrame::OnLabelDelayPreset(UINT id) {
   CStringDlg dialog(this);
   dialog.m_caption = "Label";
   dialog.m_text = app->m_delayPresets[n].m_label;
-  if (dialog.DoModal() == IDOK) app->m_delayPresets[n].m_label = dialog.m_text;
+  if (dialog.DoModal() != IDOK) return;
+  app->m_delayPresets[n].m_label = dialog.m_text;
+  if (CKaView* view = View()) view->refreshCompareDelays();
 }
 
 // --- Device-bar context commands ---------------------------------------------

@@ -136,6 +136,7 @@ void CKaView::generate(int on) {
     app->m_bGenerating = 0;
   }
   app->m_pPeers->RefreshBarControls();
+  refreshGeneratorOptions();
 }
 
 void CKaView::OnGenerate() {

@@ -47,13 +47,14 @@ void CKaView::applyJumpState() {
   app->m_xferPane[0] = 5;
   app->m_xferPane[1] = j.phase ? 6 : 0;
 
-  // Impulse mode has no command in this view yet: a jump saved in impulse
-  // mode leaves the mode as it is.
+  // A jump saved in impulse mode comes back to the delay locator at the end.
   if (!j.impulse) {
     if (j.transfer)
       OnControlTransfer();
     else
       OnControlRta();
+  } else {
+    app->m_bImpulseChosen = 1;
   }
 
   // The pane types were set directly: the live phase follows the phase pane.
@@ -66,4 +67,5 @@ void CKaView::applyJumpState() {
   if (j.capturing && !app->m_bRunning) OnAnalyzerOnOff();
 
   --busy;
+  if (j.impulse && !app->m_bImpulse) doFinder(1);
 }

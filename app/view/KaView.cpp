@@ -294,6 +294,52 @@ BEGIN_MESSAGE_MAP(CKaView, CView)
   ON_UPDATE_COMMAND_UI(kCmdSaveAscii, OnUpdateSaveAscii)
   ON_COMMAND(kCmdTraceDifference, OnTraceDifference)
   ON_UPDATE_COMMAND_UI(kCmdTraceDifference, OnUpdateTraceDifference)
+  // Delay locator, impulse mode and delays.
+  ON_COMMAND(kCmdControlImpulse, OnImpulseCommand)
+  ON_UPDATE_COMMAND_UI(kCmdControlImpulse, OnUpdateImpulseCommand)
+  ON_COMMAND(kCmdRecordImpulse, OnRecordImpulse)
+  ON_UPDATE_COMMAND_UI(kCmdRecordImpulse, OnUpdateRecordImpulse)
+  ON_COMMAND(kCmdDelayDone, OnDelayDone)
+  ON_UPDATE_COMMAND_UI(kCmdDelayDone, OnUpdateImpulseIdle)
+  ON_COMMAND(kCmdRecordSmall, OnRecordSmall)
+  ON_UPDATE_COMMAND_UI(kCmdRecordSmall, OnUpdateRecordSet)
+  ON_COMMAND(kCmdRecordLarge, OnRecordLarge)
+  ON_UPDATE_COMMAND_UI(kCmdRecordLarge, OnUpdateRecordSet)
+  ON_COMMAND_RANGE(kCmdImpulseLinear, kCmdImpulseEtc, OnImpulseStyle)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdImpulseLinear, kCmdImpulseEtc, OnUpdateImpulseStyle)
+  ON_COMMAND(kCmdImpulseFlipInputs, OnImpulseFlipInputs)
+  ON_UPDATE_COMMAND_UI(kCmdImpulseFlipInputs, OnUpdateImpulseFlipInputs)
+  ON_COMMAND(kCmdContinuousImpulse, OnContinuousImpulse)
+  ON_UPDATE_COMMAND_UI(kCmdContinuousImpulse, OnUpdateContinuousImpulse)
+  ON_COMMAND(kCmdAutoDelay, OnAutoDelay)
+  ON_COMMAND(kCmdAutoDelaySmall, OnAutoDelaySmall)
+  ON_UPDATE_COMMAND_UI(kCmdAutoDelaySmall, OnUpdateAutoDelay)
+  ON_COMMAND(kCmdAutoDelayLarge, OnAutoDelayLarge)
+  ON_UPDATE_COMMAND_UI(kCmdAutoDelayLarge, OnUpdateAutoDelay)
+  ON_COMMAND(kCmdOpenImpulse, OnOpenImpulse)
+  ON_UPDATE_COMMAND_UI(kCmdOpenImpulse, OnUpdateImpulseIdle)
+  ON_COMMAND(kCmdSaveImpulse, OnSaveImpulse)
+  ON_UPDATE_COMMAND_UI(kCmdSaveImpulse, OnUpdateImpulseIdle)
+  ON_COMMAND(kCmdPrevDelay, OnViewPrevdelay)
+  ON_UPDATE_COMMAND_UI(kCmdPrevDelay, OnUpdateDelayStep)
+  ON_COMMAND(kCmdNextDelay, OnViewNextdelay)
+  ON_UPDATE_COMMAND_UI(kCmdNextDelay, OnUpdateDelayStep)
+  ON_COMMAND_RANGE(kCmdClearDelay, kCmdDelayPresetF8, OnDelayPreset)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdClearDelay, kCmdDelayPresetF8, OnUpdateDelayStep)
+  ON_COMMAND_RANGE(kCmdDelayPresetF9, kCmdDelayPresetF10, OnDelayPreset)
+  ON_COMMAND_RANGE(kCmdLockedToF6, kCmdLockedToF10, OnLockedToDelayPreset)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdLockedToF6, kCmdLockedToF10, OnUpdateLockedToDelayPreset)
+  ON_COMMAND(kCmdSetPeakDelay, OnSetPeakDelay)
+  ON_UPDATE_COMMAND_UI(kCmdSetPeakDelay, OnUpdateSetPeakDelay)
+  ON_COMMAND(kCmdCompareDelayPresets, OnCompareDelays)
+  ON_COMMAND(kCmdCompareDelays, OnCompareDelays)
+  ON_UPDATE_COMMAND_UI(kCmdCompareDelays, OnUpdateCompareDelays)
+  ON_COMMAND(kCmdSetDelay, OnSetdelay)
+  ON_UPDATE_COMMAND_UI(kCmdSetDelay, OnUpdateSetDelay)
+  ON_COMMAND(kCmdDelayLabel, OnDelayLabel)
+  ON_COMMAND(kCmdDelayValue, OnDelayValue)
+  ON_COMMAND(kCmdGeneratorLevel, OnGeneratorOptions)
+  ON_UPDATE_COMMAND_UI(kCmdGeneratorLevel, OnUpdateGeneratorOptions)
 END_MESSAGE_MAP()
 
 CKaView* CKaView::s_instance = nullptr;
@@ -358,6 +404,10 @@ CKaView::~CKaView() {
   page1 = nullptr;
   delete[] coherence;
   coherence = nullptr;
+  for (double** envelope : {&envelope1X, &envelope1Y, &envelope2X, &envelope2Y}) {
+    delete[] *envelope;
+    *envelope = nullptr;
+  }
   if (s_instance == this) s_instance = nullptr;
 }
 

@@ -303,6 +303,91 @@ public:
     kCmdGenerate = 32991,
   };
 
+  // Delay locator and impulse mode (ImpulseMode.cpp, QuickDelay.cpp, ImpulseFiles.cpp).
+  // Leaves impulse mode (unless recording), or enters it when the live input allows.
+  void OnControlFinder();
+  // The Impulse command: asks about a pending timed measurement; in impulse mode it records.
+  void OnImpulseCommand();  // 32804
+  void doFinder(int fromJump);
+  void OnDelayDone();       // 218
+  void OnRecordImpulse();   // 217
+  void OnDelayRecordDone(int finished);
+  int processImpulse(int fromFile);
+  void doQuickFinder();
+  int OnAlignRecordDone(int finished);
+  void OnAlignDone();
+  // False when the user cancels for a pending timed measurement.
+  bool confirmImpulseMode();
+  void OnAutoDelay();        // 33020
+  void OnAutoDelaySmall();   // 33037
+  void OnAutoDelayLarge();   // 33038
+  void OnRecordSmall();      // 1629
+  void OnRecordLarge();      // 1630
+  void OnImpulseStyle(UINT id);  // 32828..32831
+  void setImpulseStyle(int type);
+  void OnImpulseFlipInputs();    // 32835
+  void OnContinuousImpulse();    // 1329
+  void OnOpenImpulse();          // 33126
+  void OnSaveImpulse();          // 33127
+  // Both impulse envelopes from the document's impulse (graph n: 1 upper, 2 lower).
+  void buildImpulseEnvelope(int n);
+  void rebuildImpulseEnvelopes();
+
+  // Delay times and presets (DelayCommands.cpp).
+  void OnViewPrevdelay();   // 32855 F3
+  void OnViewNextdelay();   // 32854 F4
+  void newDelayPreset(int n);
+  void OnDelayPreset(UINT id);          // 32856..32859, 32861, 32862
+  void lockedToDelayPreset(int k);
+  void OnLockedToDelayPreset(UINT id);  // 32882..32886
+  void OnSetPeakDelay();    // 32984
+  void setPeakDelay(double t);
+  void OnSetdelay();        // 33141 F2
+  void OnCompareDelays();   // 32997, 33096
+  void OnDelayLabel();      // 1534
+  void OnDelayValue();      // 1542
+  // The Compare Delays window shows the presets and the locked cursor again (when open).
+  void refreshCompareDelays();
+  // The delay channel and time changed: the bar (impulse mode) or the live input.
+  void delayChanged();
+  // The Generate Options window (32992), opened or focused.
+  void OnGeneratorOptions();
+  // The generator was switched: the Generate Options window shows it.
+  void refreshGeneratorOptions();
+  enum : UINT {
+    kCmdRecordImpulse = 217,
+    kCmdDelayDone = 218,
+    kCmdContinuousImpulse = 1329,
+    kCmdDelayLabel = 1534,
+    kCmdDelayValue = 1542,
+    kCmdRecordSmall = 1629,
+    kCmdRecordLarge = 1630,
+    kCmdImpulseLinear = 32828,
+    kCmdImpulseEtc = 32831,
+    kCmdOptionsLocator = 32834,
+    kCmdImpulseFlipInputs = 32835,
+    kCmdNextDelay = 32854,
+    kCmdPrevDelay = 32855,
+    kCmdClearDelay = 32856,
+    kCmdDelayPresetF8 = 32859,
+    kCmdDelayPresetF9 = 32861,  // 32860 between them is the Delay options
+    kCmdDelayPresetF10 = 32862,
+    kCmdLockedToF6 = 32882,
+    kCmdLockedToF10 = 32886,
+    kCmdSetPeakDelay = 32984,
+    kCmdCompareDelayPresets = 32997,
+    kCmdAutoDelay = 33020,
+    kCmdAutoDelaySmall = 33037,
+    kCmdAutoDelayLarge = 33038,
+    kCmdCompareDelays = 33096,
+    kCmdOpenImpulse = 33126,
+    kCmdSaveImpulse = 33127,
+    kCmdSetDelay = 33141,
+  };
+  // The modeless windows of the view (null while closed).
+  class CCompareDelaysDlg* m_compareDelays = nullptr;
+  class CGenOptions* m_genOptions = nullptr;
+
   // External-device mode and the device's filters on the graphs.
   // Mode on or off (wish: what the run-mode change restores; withPanel: the
   // device's EQ panel follows).
@@ -723,6 +808,20 @@ protected:
   void OnUpdateSaveRef(CCmdUI* ui);
   void OnUpdateSaveAscii(CCmdUI* ui);
   void OnUpdateTraceDifference(CCmdUI* ui);
+  void OnUpdateImpulseCommand(CCmdUI* ui);
+  void OnUpdateRecordImpulse(CCmdUI* ui);
+  void OnUpdateImpulseIdle(CCmdUI* ui);
+  void OnUpdateRecordSet(CCmdUI* ui);
+  void OnUpdateImpulseStyle(CCmdUI* ui);
+  void OnUpdateImpulseFlipInputs(CCmdUI* ui);
+  void OnUpdateContinuousImpulse(CCmdUI* ui);
+  void OnUpdateAutoDelay(CCmdUI* ui);
+  void OnUpdateDelayStep(CCmdUI* ui);
+  void OnUpdateLockedToDelayPreset(CCmdUI* ui);
+  void OnUpdateSetPeakDelay(CCmdUI* ui);
+  void OnUpdateCompareDelays(CCmdUI* ui);
+  void OnUpdateSetDelay(CCmdUI* ui);
+  void OnUpdateGeneratorOptions(CCmdUI* ui);
   void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 

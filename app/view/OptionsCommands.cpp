@@ -135,6 +135,7 @@ void CKaView::DoTabOptions(unsigned start) {
         newSrFft();
       else if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd))
         frame->UpdateDelayReadout();
+      refreshCompareDelays();
     }
     if (zoom.m_modified) {
       _log(128, "View::DoTabOptions,  zoom options changed\n");

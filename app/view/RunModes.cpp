@@ -369,8 +369,9 @@ void CKaView::OnControlRta() {
     enterOtherMode();
   }
   if (app->m_bImpulse) {
-    // Leaving impulse mode is the delay locator's; the spectrum comes back with it.
+    // Leaving impulse mode brings the spectrum back.
     app->m_programMode = 1;
+    OnDelayDone();
     return;
   }
   newRunMode();
@@ -380,13 +381,14 @@ void CKaView::OnControlRta() {
 void CKaView::OnControlTransfer() {
   CKaApp* app = App();
   app->m_bImpulseChosen = 0;
-  if (!app->m_bStarted) return;
+  if (!app->m_bStarted || ViewState().locatorRecording) return;
   if (app->IsSpectrumMode()) {
     app->m_programMode = 2;
     enterOtherMode();
   }
   if (app->m_bImpulse) {
     app->m_programMode = 2;
+    OnDelayDone();
     return;
   }
   newRunMode();

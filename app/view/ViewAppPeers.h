@@ -36,4 +36,8 @@ public:
   // The External Device Information and Assign To Device Bar dialogs.
   void ShowDeviceList() override;
   void AssignToDeviceBar(const char* name, int button) override;
+  // The delay locator: the impulse envelopes again, and the view's modeless
+  // windows (Compare Delays, Generate Options) closed.
+  void RebuildImpulseEnvelopes() override;
+  void DestroyModelessWindows() override;
 };

@@ -309,9 +309,7 @@ void CKaView::applyPresetMode(const SystemPreset& p) {
       if (p.phase) togglePhase();
     }
   } else {
-    // Impulse mode is entered through the delay locator, which the view does
-    // not have yet: the impulse settings are taken, the mode stays.
-    _log(1, "CKaView::loadPreset: impulse mode not available, the run mode stays\n");
+    OnImpulseCommand();
   }
 }
 
@@ -320,8 +318,8 @@ void CKaView::applyPresetDelay(const SystemPreset& p) {
   if (p.delayKeep) return;
   if (p.delayChannel != -1) app->m_delayChannel = p.delayChannel;
   if (p.delayLocate) {
-    // The quick delay measurement belongs to the delay locator, not built yet.
-    _log(1, "CKaView::loadPreset: automatic delay location not available, the delay stays\n");
+    app->m_locateSet = 1;
+    doQuickFinder();
   } else if (p.delayTime >= 0.0f && p.delayTime <= 750.0f) {
     app->m_delayTime = p.delayTime;
   } else {

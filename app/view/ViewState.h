@@ -13,6 +13,15 @@ struct ViewRunState {
   double overviewHalfRange = 100.0;  // the impulse overview's half range
   int eqModeWish = 0;            // external-device mode as the user last asked for it
   int impulseContinuous = 0;     // impulse recordings follow each other (a preset's setting)
+  // The delay locator: a recording runs; the running one restarts itself
+  // (started in continuous mode); a quick delay measurement owns the locator;
+  // an impulse result exists.
+  int locatorRecording = 0;
+  int continuousActive = 0;
+  int quickActive = 0;
+  int impulseValid = 0;
+  std::string displayedImpulse;  // the file whose impulse is shown
+  std::string recordedImpulse;   // where recordings write their impulse (before a file was opened)
   // Cursors: a locked cursor is shown, and the three read-out texts of the
   // read-out line (locked, free, and the free relative to the locked).
   // The most frames the spectrograph and SPL history can show: each sets it

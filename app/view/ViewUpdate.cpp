@@ -77,6 +77,7 @@ private:
   void DrawCoherence(Graphs* g, HDC dc);
   void DrawHeadline(Graphs* g, HDC dc);
   void DrawCursors(Graphs* g, HDC dc);
+  void DrawDelayPresets(Graphs* g, HDC dc);
 
   CKaView& view;
   CKaApp& app;
@@ -232,6 +233,18 @@ void ViewRefresh::DrawCursors(Graphs* g, HDC dc) {
     WGRedrawPlot(g->Desc(), g->MarkerAt(Graphs::kLockedCursor).plot, dc, 1, 0);
 }
 
+// The markers of the delay presets the user marked, on the impulse graph.
+void ViewRefresh::DrawDelayPresets(Graphs* g, HDC dc) {
+  if (!g->IsImpulseMain()) return;
+  for (int i = 0; i < 5; ++i) {
+    const CDelayPreset& preset = app.m_delayPresets[i];
+    MarkerRecord& marker = g->MarkerAt(Graphs::kDelayPreset0 + i);
+    if (!preset.m_bShown || !marker.plot) continue;
+    marker.x[0] = preset.m_time;
+    WGRedrawPlot(g->Desc(), marker.plot, dc, 1, 0);
+  }
+}
+
 void ViewRefresh::CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand, short top, short bottom) {
   GrDesc* desc = g->Desc();
   RECT band = desc->rcPlot;
@@ -293,6 +306,7 @@ void ViewRefresh::Draw(Graphs* g) {
     DrawHeadline(g, dc);
   }
   DrawCursors(g, dc);
+  DrawDelayPresets(g, dc);
   if (!printDC) {
     CopyToWindow(g, windowDC, dc, haveBand, top, bottom);
     SelectObject(dc, oldBitmap);

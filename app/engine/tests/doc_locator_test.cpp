@@ -5,6 +5,7 @@
 #include "frame_fixture.h"
 
 #include <SaveBirFile.h>
+#include <ViewState.h>
 
 #include <cmath>
 #include <filesystem>
@@ -58,6 +59,7 @@ class DocLocator : public FrameFixture {
 
   // One capture from the monitoring state to the processed impulse.
   void Capture() {
+    ViewState().locatorRecording = 1;  // the view's recording, as its command starts one
     doc->m_bCapturing = TRUE;
     ASSERT_TRUE(doc->recordDelay());
     EXPECT_EQ(doc->RecordLength(), 3 * 16384 + 32768);

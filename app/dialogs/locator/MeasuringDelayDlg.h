@@ -1,0 +1,29 @@
+// Measuring Delay (dialog 411): the modeless progress window of the quick
+// delay measurement. The frame writes the status text (1499) and progress
+// (1501) into it; Cancel ends the measurement through the owner's callback.
+// While it exists it holds the mouse and keeps the view's page from re-laying.
+#pragma once
+
+#include <afx/CDialog.h>
+
+#include <functional>
+
+class CMeasuringDelayDlg : public CDialog {
+public:
+  enum { IDD = 411, kStatus = 1499, kProgress = 1501 };
+  // busy: the view's counter of rebuilds (raised while the window exists);
+  // onCancel: ends the measurement without a result.
+  CMeasuringDelayDlg(int* busy, std::function<void()> onCancel)
+      : CDialog(IDD, nullptr), m_busy(busy), m_onCancel(std::move(onCancel)) {}
+  BOOL DestroyWindow() override;
+
+protected:
+  BOOL OnInitDialog() override;
+  void OnCancel() override;
+  void OnOK() override {}
+
+private:
+  int* m_busy;
+  std::function<void()> m_onCancel;
+  bool m_counted = false;
+};

@@ -1,0 +1,92 @@
+// The impulse envelopes: any number of impulse samples reduced to a minimum
+// and a maximum per pixel column of the graph, so that drawing cost follows
+// the window width. Graph 1 shows the display values, graph 2 (the overview)
+// the raw impulse in per cent of full scale.
+#include <tqlog.h>
+#include <win32/user.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Graphs.h"
+#include "KaView.h"
+#include "ViewState.h"
+
+#include <KaApp.h>
+#include <KaDoc.h>
+#include <ka_trace.h>
+
+namespace {
+CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+
+// Pairs (time of min, min), (time of max, max) per pixel column of [xmin, xmax]
+// over width columns; the last column's pair is not counted. Returns the points.
+int BuildEnvelope(const double* time, const double* values, long count, double xmin, double xmax, int width,
+                  double* outX, double* outY) {
+  if (width <= 0 || xmax <= xmin) return 0;
+  int points = 0;
+  int column = -1;
+  double lo = 1e6, hi = -1e6, loX = 0, hiX = 0;
+  for (long i = 0; i < count; ++i) {
+    const double t = time[i];
+    if (t < xmin) continue;
+    if (t > xmax) break;
+    const int c = static_cast<int>((t - xmin) / (xmax - xmin) * width);
+    if (c != column) {
+      if (column >= 0 && points + 2 <= 2 * width) {
+        outX[points] = loX, outY[points] = lo;
+        outX[points + 1] = hiX, outY[points + 1] = hi;
+        points += 2;
+      }
+      column = c;
+      lo = 1e6, hi = -1e6;
+    }
+    if (values[i] < lo) lo = values[i], loX = t;
+    if (values[i] > hi) hi = values[i], hiX = t;
+  }
+  return points;
+}
+}  // namespace
+
+void CKaView::buildImpulseEnvelope(int n) {
+  CKaApp* app = App();
+  CKaDoc* doc = app->m_pDoc;
+  Graphs* g = n == 1 ? GetGraph1() : GetGraph2();
+  if (!doc || !g || !g->Desc() || !doc->getImpulseTime()) return;
+  std::vector<double> percent;
+  const double* values = doc->getImpulseDisplay();
+  if (n == 2) {
+    percent = doc->getImpulsePercent();
+    values = percent.empty() ? nullptr : percent.data();
+  }
+  if (!values) return;
+  double xmin = 0, xmax = 0;
+  g->GetXRange(&xmin, &xmax);
+  RECT client{};
+  ::GetClientRect(WGGetGraphWindow(g->Desc()), &client);
+  const int width = std::max(1, static_cast<int>(client.right - client.left));
+  double*& x = n == 1 ? envelope1X : envelope2X;
+  double*& y = n == 1 ? envelope1Y : envelope2Y;
+  g->ClearTrace(0);
+  delete[] x;
+  delete[] y;
+  x = new double[static_cast<size_t>(2 * width)]();
+  y = new double[static_cast<size_t>(2 * width)]();
+  const long count = std::min<long>(doc->getImpulseSize(), app->GetLocateFFT());
+  envelopePoints = BuildEnvelope(doc->getImpulseTime(), values, count, xmin, xmax, width, x, y);
+  const CKaTrace* live = app->m_pTraces[0];
+  g->SetTrace(0, 3, 0, x, y, envelopePoints, static_cast<COLORREF>(live ? live->colour : 0), 1, 0);
+  if (n == 2) {
+    double largest = 0;
+    for (long i = 0; i < count; ++i) largest = std::max(largest, std::fabs(values[i]));
+    ViewState().overviewHalfRange = largest < 90.0 ? 1.1 * largest : 100.0;
+    g->SetYAxis();
+  }
+}
+
+void CKaView::rebuildImpulseEnvelopes() {
+  if (!App()->m_bImpulse) return;
+  buildImpulseEnvelope(1);
+  buildImpulseEnvelope(2);
+}
