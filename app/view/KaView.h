@@ -414,6 +414,16 @@ public:
   void OnOptionsZoom();  // 32826
   void OnOptionsDelay(); // 32860
   void OnOptionsAll();   // 32982
+  // Timed measurements, the LEQ report and the clock (TimedCommands.cpp).
+  void OnTimedLeqSettings();   // 33107
+  void OnLeqReportFromFile();  // 33108
+  void OnClockOptions();       // 1535
+  enum : UINT {
+    kCmdTimedLeqSettings = 33107,
+    kCmdLeqReportFromFile = 33108,
+    kCmdClockOptions = 1535,
+  };
+
   // Z: the preset's label in the title or not.
   void OnTogglePresetInTitle();  // 33140
   enum : UINT {
@@ -574,6 +584,7 @@ protected:
   void OnUpdatePresetButtonStore(CCmdUI* ui);
   void OnUpdateConfigLoad(CCmdUI* ui);
   void OnUpdateConfigDelete(CCmdUI* ui);
+  void OnUpdateTimedLeqSettings(CCmdUI* ui);
   void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 

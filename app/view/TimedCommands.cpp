@@ -1,0 +1,50 @@
+// The view's commands of the timed measurements and the clock: the settings
+// that arm a timed measurement, the LEQ report from a spectrum log, the clock
+// options of the top bar.
+#include "KaView.h"
+
+#include <ClockOptionsDlg.h>
+#include <KaApp.h>
+#include <LeqReportDlg.h>
+#include <LeqSettingsDlg.h>
+#include <MainFrame.h>
+#include <afx/CCmdUI.h>
+
+namespace {
+
+CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+
+// Runs a modal dialog with the application's modal-busy flag set.
+template <class Dialog>
+int RunBusy(Dialog& dialog) {
+  CKaApp* app = App();
+  const BOOL wasBusy = app->m_bBusy;
+  app->m_bBusy = 1;
+  const int result = static_cast<int>(dialog.DoModal());
+  app->m_bBusy = wasBusy;
+  return result;
+}
+
+}  // namespace
+
+void CKaView::OnTimedLeqSettings() {
+  CKaApp* app = App();
+  CLeqSettingsDlg dialog(*app, this);
+  RunBusy(dialog);
+  if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd)) frame->UpdateAllControls();
+}
+
+void CKaView::OnUpdateTimedLeqSettings(CCmdUI* ui) {
+  CKaApp* app = App();
+  ui->Enable(!app->IsTimedRunning(0) && !app->m_bImpulse);
+}
+
+void CKaView::OnLeqReportFromFile() {
+  CLeqReportDlg dialog(*App(), this);
+  RunBusy(dialog);
+}
+
+void CKaView::OnClockOptions() {
+  CClockOptionsDlg dialog(*App(), this);
+  RunBusy(dialog);
+}
