@@ -53,3 +53,30 @@ std::string ncRatingText(double rating) {
   std::snprintf(text, sizeof text, "NC-%d", static_cast<int>(rating));
   return text;
 }
+
+std::string ncRatingFileText(const double* levels1, const double* levels2, double rating1, double rating2,
+                             const char* label1, const char* label2, const char* comment, const char* product,
+                             time_t created) {
+  static const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
+  struct tm local {};
+  localtime_r(&created, &local);
+  std::string text;
+  char line[1024];
+  std::snprintf(line, sizeof line, "; %s NC Rating\n", product);
+  text += line;
+  std::snprintf(line, sizeof line, "; This File Created On %s %s %hd, %hd, At %.2hd:%.2hd:%.2hd\n;\n",
+                kDays[local.tm_wday % 7], kMonths[local.tm_mon % 12], static_cast<short>(local.tm_mday),
+                static_cast<short>(local.tm_year + 1900), static_cast<short>(local.tm_hour),
+                static_cast<short>(local.tm_min), static_cast<short>(local.tm_sec));
+  text += line;
+  std::snprintf(line, sizeof line, "; Comment: %s\n;\n", comment);
+  text += line;
+  std::snprintf(line, sizeof line, "Freq(Hz)\t%s\t%s\n", label1, label2);
+  text += line;
+  text += ncTableRows(levels1, levels2, "\n");
+  text += "\n\t" + ncRatingText(rating1);
+  text += "\t" + ncRatingText(rating2) + "\n";
+  return text;
+}

@@ -2,6 +2,7 @@
 // curves NC-15 .. NC-65, and the rating table as the NC dialog shows and saves it.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 constexpr int kNcCurveCount = 11;
@@ -24,3 +25,8 @@ double ncRatingOf(const double* levels);
 std::string ncTableRows(const double* levels1, const double* levels2, const char* newline);
 // "NC-%d" of the rating truncated, or "< NC-15" for a rating of 0 or less.
 std::string ncRatingText(double rating);
+// The saved rating: the title, the date, the comment, the labelled table and
+// both ratings, as the NC dialog's Save writes it.
+std::string ncRatingFileText(const double* levels1, const double* levels2, double rating1, double rating2,
+                             const char* label1, const char* label2, const char* comment, const char* product,
+                             time_t created);

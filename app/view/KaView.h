@@ -418,6 +418,21 @@ public:
   void OnTimedLeqSettings();   // 33107
   void OnLeqReportFromFile();  // 33108
   void OnClockOptions();       // 1535
+  // NC rating, SPL read-out options, power comparator (LevelCommands.cpp).
+  void OnNcRating();               // 32975
+  void OnSplReadout();             // 1497, 1499
+  void OnPowerComparatorConfig();  // 33100
+  // The SPL calibration removed: levels at full scale again, ranges moved with them.
+  void removeSplCalibration();
+  // The power comparator's window while it is open (null otherwise).
+  class CPowerComparatorDlg* m_powerComparator = nullptr;
+  void closeLevelWindows();
+  enum : UINT {
+    kCmdNcRating = 32975,
+    kCmdSplReadout = 1497,
+    kCmdSplType = 1499,
+    kCmdPowerComparatorConfig = 33100,
+  };
   enum : UINT {
     kCmdTimedLeqSettings = 33107,
     kCmdLeqReportFromFile = 33108,
@@ -585,6 +600,8 @@ protected:
   void OnUpdateConfigLoad(CCmdUI* ui);
   void OnUpdateConfigDelete(CCmdUI* ui);
   void OnUpdateTimedLeqSettings(CCmdUI* ui);
+  void OnUpdateNcRating(CCmdUI* ui);
+  void OnUpdatePowerCompareConfig(CCmdUI* ui);
   void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 

@@ -45,3 +45,31 @@ TEST(NcRating, TableRowsShowNoDataPerInput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NcRating, SavedFile) {
+  double one[kNcBands], two[kNcBands];
+  for (int b = 0; b < kNcBands; ++b) one[b] = two[b] = 30.0;
+  two[7] = kNoData;
+  struct tm local {};
+  local.tm_year = 126;
+  local.tm_mon = 5;
+  local.tm_mday = 14;  // a Sunday
+  local.tm_hour = 9;
+  local.tm_min = 5;
+  local.tm_sec = 7;
+  local.tm_isdst = -1;
+  const std::string text =
+      ncRatingFileText(one, two, 43.7, 0.0, "Meas Sig", "Ref Sig", "Hall B", "VEL Quentro", mktime(&local));
+  EXPECT_EQ(text,
+            "; VEL Quentro NC Rating\n"
+            "; This File Created On Sunday June 14, 2026, At 09:05:07\n;\n"
+            "; Comment: Hall B\n;\n"
+            "Freq(Hz)\tMeas Sig\tRef Sig\n"
+            "63.0\t+30.00\t+30.00\n125.0\t+30.00\t+30.00\n250.0\t+30.00\t+30.00\n500.0\t+30.00\t+30.00\n"
+            "1000.0\t+30.00\t+30.00\n2000.0\t+30.00\t+30.00\n4000.0\t+30.00\t+30.00\n8000.0\t+30.00\t***\n"
+            "\n\tNC-43\t< NC-15\n");
+}
+
+}  // namespace
