@@ -433,6 +433,13 @@ public:
     kCmdSplType = 1499,
     kCmdPowerComparatorConfig = 33100,
   };
+  // The volume control and note identification (ToolCommands.cpp).
+  void OnVolumeControl();  // 32806
+  void OnNoteId();         // 32867
+  enum : UINT {
+    kCmdVolumeControl = 32806,
+    kCmdNoteId = 32867,
+  };
   enum : UINT {
     kCmdTimedLeqSettings = 33107,
     kCmdLeqReportFromFile = 33108,
@@ -601,6 +608,7 @@ protected:
   void OnUpdateConfigDelete(CCmdUI* ui);
   void OnUpdateTimedLeqSettings(CCmdUI* ui);
   void OnUpdateNcRating(CCmdUI* ui);
+  void OnUpdateNoteId(CCmdUI* ui);
   void OnUpdatePowerCompareConfig(CCmdUI* ui);
   void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
