@@ -199,3 +199,27 @@ TEST_F(LevelsInProgram, PowerComparatorConfigurationAndRatio) {
 }
 
 }  // namespace
+
+namespace {
+
+// Note identification toggles the keyboard setting (not in impulse mode); the
+// volume control reports that this system has no volume program.
+TEST_F(LevelsInProgram, NoteIdAndVolumeControl) {
+  FrameTestApp& a = *app;
+  const BOOL piano = a.m_bPiano;
+  ASSERT_TRUE(Enabled(CKaView::kCmdNoteId));
+  Command(CKaView::kCmdNoteId);
+  EXPECT_EQ(a.m_bPiano, !piano);
+  Command(CKaView::kCmdNoteId);
+  EXPECT_EQ(a.m_bPiano, piano);
+  a.m_bImpulse = 1;
+  EXPECT_FALSE(Enabled(CKaView::kCmdNoteId));
+  a.m_bImpulse = 0;
+
+  const size_t shown = a.shown.size();
+  Command(CKaView::kCmdVolumeControl);
+  ASSERT_EQ(a.shown.size(), shown + 1);
+  EXPECT_EQ(a.shown.back(), "Cannot find volume application.");
+}
+
+}  // namespace
