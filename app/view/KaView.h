@@ -422,6 +422,8 @@ public:
   void OnNcRating();               // 32975
   void OnSplReadout();             // 1497, 1499
   void OnPowerComparatorConfig();  // 33100
+  // The NC rating of eight octave-band levels, 63 Hz to 8 kHz (0: below NC-15).
+  static double ncRating(const double* levels);
   // The SPL calibration removed: levels at full scale again, ranges moved with them.
   void removeSplCalibration();
   // The power comparator's window while it is open (null otherwise).

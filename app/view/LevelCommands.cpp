@@ -3,6 +3,8 @@
 // comparator's configuration.
 #include "KaView.h"
 
+#include "ModalBusy.h"
+
 #include "Graphs.h"
 
 #include <KaApp.h>
@@ -22,17 +24,6 @@ CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
 constexpr double kNoData = 100000.0;
 constexpr int kFirstNcBand = 2;  // the 63 Hz band of the octave traces
 
-// Runs a modal dialog with the application's modal-busy flag set.
-template <class Dialog>
-int RunBusy(Dialog& dialog) {
-  CKaApp* app = App();
-  const BOOL wasBusy = app->m_bBusy;
-  app->m_bBusy = 1;
-  const int result = static_cast<int>(dialog.DoModal());
-  app->m_bBusy = wasBusy;
-  return result;
-}
-
 // The eight octave levels of a live trace from 63 Hz on (no data where it has none).
 void NcLevels(const CKaTrace* trace, double* levels) {
   for (int b = 0; b < kNcBands; ++b) {
@@ -49,18 +40,20 @@ CString& NcFolder() {
 
 }  // namespace
 
+double CKaView::ncRating(const double* levels) { return ncRatingOf(levels); }
+
 void CKaView::OnNcRating() {
   CKaApp* app = App();
   CNcRatingDlg::Rating rating;
   NcLevels(app->m_pTraces[0], rating.levels1);
   NcLevels(app->m_pTraces[1], rating.levels2);
-  rating.rating1 = static_cast<float>(ncRatingOf(rating.levels1));
-  rating.rating2 = static_cast<float>(ncRatingOf(rating.levels2));
+  rating.rating1 = static_cast<float>(ncRating(rating.levels1));
+  rating.rating2 = static_cast<float>(ncRating(rating.levels2));
   rating.label1 = app->m_tr0Label;
   rating.label2 = app->m_tr1Label;
   rating.product = CKaApp::ProgramString(62168);
   CNcRatingDlg dialog(rating, NcFolder(), [app](const char* text) { app->AppMessageBox(text); }, this);
-  RunBusy(dialog);
+  RunModalBusy(*App(), dialog);
 }
 
 void CKaView::OnUpdateNcRating(CCmdUI* ui) {
@@ -78,7 +71,7 @@ void CKaView::OnSplReadout() {
   // The peak calibration of the RTA graph is not offered yet (see STAND-INS.md).
   state.canCalibratePeak = false;
   CSplReadoutDlg dialog(*app, state, this);
-  const int result = RunBusy(dialog);
+  const int result = RunModalBusy(*App(), dialog);
   if (result == CSplReadoutDlg::kFullScale) removeSplCalibration();
   if (result == CSplReadoutDlg::kLeqSettings) OnTimedLeqSettings();
 }

@@ -3,6 +3,8 @@
 // options of the top bar.
 #include "KaView.h"
 
+#include "ModalBusy.h"
+
 #include <ClockOptionsDlg.h>
 #include <KaApp.h>
 #include <LeqReportDlg.h>
@@ -14,23 +16,12 @@ namespace {
 
 CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
 
-// Runs a modal dialog with the application's modal-busy flag set.
-template <class Dialog>
-int RunBusy(Dialog& dialog) {
-  CKaApp* app = App();
-  const BOOL wasBusy = app->m_bBusy;
-  app->m_bBusy = 1;
-  const int result = static_cast<int>(dialog.DoModal());
-  app->m_bBusy = wasBusy;
-  return result;
-}
-
 }  // namespace
 
 void CKaView::OnTimedLeqSettings() {
   CKaApp* app = App();
   CLeqSettingsDlg dialog(*app, this);
-  RunBusy(dialog);
+  RunModalBusy(*App(), dialog);
   if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd)) frame->UpdateAllControls();
 }
 
@@ -41,10 +32,10 @@ void CKaView::OnUpdateTimedLeqSettings(CCmdUI* ui) {
 
 void CKaView::OnLeqReportFromFile() {
   CLeqReportDlg dialog(*App(), this);
-  RunBusy(dialog);
+  RunModalBusy(*App(), dialog);
 }
 
 void CKaView::OnClockOptions() {
   CClockOptionsDlg dialog(*App(), this);
-  RunBusy(dialog);
+  RunModalBusy(*App(), dialog);
 }

@@ -21,13 +21,6 @@ void SetItem2(HWND dialog, int id, int value) {
   ::SetDlgItemTextA(dialog, id, text);
 }
 
-struct tm LocalNow() {
-  const time_t now = w32_time(nullptr);
-  struct tm local {};
-  localtime_r(&now, &local);
-  return local;
-}
-
 }  // namespace
 
 int ReadSpan(HWND dialog, const SpanFields& f) {
@@ -68,36 +61,34 @@ int SpinStep(const NMHDR* header, int unit) {
 }
 
 int NowTimeOfDay() {
-  const struct tm local = LocalNow();
-  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  const SYSTEMTIME now = SystemTimeOf(w32_time(nullptr));
+  return now.wHour * 3600 + now.wMinute * 60 + now.wSecond;
+}
+
+SYSTEMTIME SystemTimeOf(time_t t) {
+  struct tm local {};
+  localtime_r(&t, &local);
+  SYSTEMTIME st{};
+  st.wYear = static_cast<WORD>(local.tm_year + 1900);
+  st.wMonth = static_cast<WORD>(local.tm_mon + 1);
+  st.wDay = static_cast<WORD>(local.tm_mday);
+  st.wDayOfWeek = static_cast<WORD>(local.tm_wday);
+  st.wHour = static_cast<WORD>(local.tm_hour);
+  st.wMinute = static_cast<WORD>(local.tm_min);
+  st.wSecond = static_cast<WORD>(local.tm_sec);
+  return st;
 }
 
 SYSTEMTIME PickerDate(HWND dialog, int id) {
   SYSTEMTIME day{};
-  if (::SendDlgItemMessageA(dialog, id, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&day)) != GDT_VALID) {
-    const struct tm local = LocalNow();
-    day.wYear = static_cast<WORD>(local.tm_year + 1900);
-    day.wMonth = static_cast<WORD>(local.tm_mon + 1);
-    day.wDay = static_cast<WORD>(local.tm_mday);
-    day.wHour = static_cast<WORD>(local.tm_hour);
-    day.wMinute = static_cast<WORD>(local.tm_min);
-    day.wSecond = static_cast<WORD>(local.tm_sec);
-  }
+  if (::SendDlgItemMessageA(dialog, id, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&day)) != GDT_VALID)
+    day = SystemTimeOf(w32_time(nullptr));
   return day;
 }
 
 void SetPickerTime(HWND dialog, int id, time_t t) {
-  struct tm local {};
-  localtime_r(&t, &local);
-  SYSTEMTIME day{};
-  day.wYear = static_cast<WORD>(local.tm_year + 1900);
-  day.wMonth = static_cast<WORD>(local.tm_mon + 1);
-  day.wDay = static_cast<WORD>(local.tm_mday);
-  day.wDayOfWeek = static_cast<WORD>(local.tm_wday);
-  day.wHour = static_cast<WORD>(local.tm_hour);
-  day.wMinute = static_cast<WORD>(local.tm_min);
-  day.wSecond = static_cast<WORD>(local.tm_sec);
-  ::SendDlgItemMessageA(dialog, id, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&day));
+  SYSTEMTIME st = SystemTimeOf(t);
+  ::SendDlgItemMessageA(dialog, id, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
 }
 
 time_t PickerTime(HWND dialog, int id) {

@@ -31,6 +31,8 @@ int WrapTimeOfDay(int seconds);
 int FlipAmPm(int seconds);
 // The seconds an up-down step of a field adds: 3600, 60 or 1, negative for the down arrow.
 int SpinStep(const NMHDR* header, int unit);
+// The local time of a calendar time.
+SYSTEMTIME SystemTimeOf(time_t t);
 // The current local time of day in seconds.
 int NowTimeOfDay();
 // The date and time of a picker (now when it holds none); a picker set to a calendar time.
