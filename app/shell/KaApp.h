@@ -15,6 +15,7 @@
 #include <KaRunState.h>
 #include <KaSettings.h>
 #include "Presets.h"
+#include "TimedStart.h"
 
 #include <CConfig.h>
 #include <ref_register.h>
@@ -268,6 +269,12 @@ public:
   void AccumulateTimedSpectrum(const double* x, const double* values, int count);
   void AccumulateTimedRefAverage(const double* values, int count);
   void CheckTimedMeasurements();
+  // Arms a timed measurement: the analyzer set up for it (mode, banding,
+  // running), its settings stored and its window set.
+  void StartTimedMeasurement(const TimedStart& start);
+  // The window cleared and the averaging a spectrum log held at one frame
+  // restored (its end, or Cancel Measurement).
+  void EndTimedWindow();
   // The average of a finished timed reference average (dB per bin) while it is captured; null otherwise.
   const std::vector<double>* TimedAverage() const { return m_timedAverageReady ? &m_timedSums : nullptr; }
   // The top bar's clock: time of day, count-down or count-up.

@@ -17,6 +17,7 @@ constexpr DWORD kKeyboardTopic = 1008;
 
 BEGIN_MESSAGE_MAP(CKaApp, CWinApp)
   ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+  ON_COMMAND(ID_APP_EXIT, OnAppExit)
   ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
   ON_COMMAND(ID_HELP_INDEX, OnHelpIndex)
   ON_COMMAND(kIdHelpKeyboard, OnHelpKeyboard)

@@ -37,6 +37,16 @@ const CLSID kKaDocumentClsid = {0x41B86920, 0xD01C, 0x11CF, {0xB2, 0xDA, 0x95, 0
 
 int CKaApp::ActivatePreviousInstance() {
   HWND previous = ::FindWindowA(kMainWindowClass, nullptr);
+  if (previous) {
+    // A copy started by an external-tool entry of the one that is closing
+    // waits a few seconds for it to go rather than handing itself over.
+    CKaCommandLineInfo info;
+    ParseCommandLine(info);
+    for (int waited = 0; previous && info.m_bJump && waited < 5000; waited += 100) {
+      ::Sleep(100);
+      previous = ::FindWindowA(kMainWindowClass, nullptr);
+    }
+  }
   if (!previous) return 1;
   HWND popup = ::GetLastActivePopup(previous);
   if (::IsIconic(previous)) ::ShowWindow(previous, SW_RESTORE);

@@ -7,6 +7,7 @@
 
 #include <KaDoc.h>
 #include <KaView.h>
+#include <leq_report.h>
 #include <level_statistics.h>
 #include <ref_input.h>
 #include <safe_log.h>
@@ -27,14 +28,6 @@ struct tm LocalTime(time_t t) {
   struct tm local {};
   localtime_r(&t, &local);
   return local;
-}
-
-// "%.2hd/%.2hd/%.4hd\t%.2hd:%.2hd:%.2hd" of the local time.
-void WriteStamp(FILE* file, time_t t) {
-  const struct tm local = LocalTime(t);
-  std::fprintf(file, "%.2hd/%.2hd/%.4hd\t%.2hd:%.2hd:%.2hd", static_cast<short>(local.tm_mon + 1),
-               static_cast<short>(local.tm_mday), static_cast<short>(local.tm_year + 1900),
-               static_cast<short>(local.tm_hour), static_cast<short>(local.tm_min), static_cast<short>(local.tm_sec));
 }
 
 void SetItem(HWND dialog, UINT id, const char* text) {
@@ -77,7 +70,7 @@ void CKaApp::AccumulateTimedSpectrum(const double* x, const double* values, int 
       std::fputs("\n", file);
     }
     LogIntervalStart() = now;
-    WriteStamp(file, now);
+    writeLogStamp(file, now);
     for (double level : m_timedSums) std::fprintf(file, "\t%.1f", level);
     std::fputs("\n", file);
     std::fclose(file);
@@ -120,7 +113,7 @@ void CKaApp::EndTimedLeq() {
   const LevelSummary s = summarizeLevels(meter->whole);
   if (FILE* file = w32_fopen(m_logFilePath, "a")) {
     std::fputs(";\n;Cumulative Values\n", file);
-    WriteStamp(file, w32_time(nullptr));
+    writeLogStamp(file, w32_time(nullptr));
     std::fprintf(file, "\t%.1f\t%.1f\t%.1f\t%s\t%s\t%s\n", static_cast<double>(s.leq), s.lowest, s.highest, s.l10, s.l50,
                  s.l90);
     std::fclose(file);
@@ -142,16 +135,7 @@ void CKaApp::CheckTimedMeasurements() {
   const time_t now = w32_time(nullptr);
   const bool set = m_timedStart != 0 || m_timedStop != 0;
   // 3. The end of the window: the averaging of before comes back.
-  if (set && now > m_timedStop) {
-    m_timedStart = m_timedStop = 0;
-    m_bRefAverageArmed = m_bLeqArmed = 0;
-    m_pPeers->RefreshBarControls();
-    if (m_nonLogAverage0 != 0) SetAverage(0, m_nonLogAverage0);
-    if (m_nonLogAverage1 != 0) SetAverage(1, m_nonLogAverage1);
-    if (m_nonLogAverage0 != 0 || m_nonLogAverage1 != 0)
-      if (CKaView* view = CKaView::GetView()) view->newRunMode();
-    m_nonLogAverage0 = m_nonLogAverage1 = 0;
-  }
+  if (set && now > m_timedStop) EndTimedWindow();
   // 4. The progress window.
   if (!m_hTimedProgress) return;
   if (m_timedStart == 0 && m_timedStop == 0) {
@@ -178,6 +162,68 @@ void CKaApp::CheckTimedMeasurements() {
     if (untilStart <= (m_bLogGenLead ? 5 : 0))
       if (CKaView* view = CKaView::GetView()) view->generate(1);
   }
+}
+
+void CKaApp::EndTimedWindow() {
+  m_timedStart = m_timedStop = 0;
+  m_bRefAverageArmed = m_bLeqArmed = 0;
+  m_pPeers->RefreshBarControls();
+  if (m_nonLogAverage0 != 0) SetAverage(0, m_nonLogAverage0);
+  if (m_nonLogAverage1 != 0) SetAverage(1, m_nonLogAverage1);
+  if (m_nonLogAverage0 != 0 || m_nonLogAverage1 != 0)
+    if (CKaView* view = CKaView::GetView()) view->newRunMode();
+  m_nonLogAverage0 = m_nonLogAverage1 = 0;
+}
+
+void CKaApp::StartTimedMeasurement(const TimedStart& s) {
+  _log(128, "CKaApp::StartTimedMeasurement type=%d start=%ld\n", s.type, static_cast<long>(s.start));
+  auto command = [this](UINT id) {
+    if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) m_pMainWnd->SendMessage(WM_COMMAND, id, 0);
+  };
+  // The analyzer runs the spectrum for an average or a spectrum log, in the
+  // log's banding.
+  if ((s.type == kRefAverage || s.type == kSpectrumLog) && (!IsSpectrumMode() || m_bImpulse)) command(33017);
+  if (s.type == kSpectrumLog) {
+    static const UINT kBandCommands[] = {32783, 32784, 32785, 32786, 32776};
+    if (s.resolution >= 2 && s.resolution <= 6) command(kBandCommands[s.resolution - 2]);
+  }
+  if (!m_bRunning) command(32771);
+  if (m_bPaused) command(32791);
+  m_pRtaWeighting = s.rtaWeighting;
+  std::snprintf(m_logFilePath, sizeof m_logFilePath, "%s", static_cast<const char*>(s.file));
+  if (s.type == kLeqLog) {
+    m_bLeqArmed = 1;
+    m_splType = s.splWeight;
+  }
+  if (s.type == kSpectrumLog) {
+    // A spectrum log takes single frames: the averaging of the active input waits until its end.
+    m_nonLogAverage0 = m_nonLogAverage1 = 0;
+    const int channel = m_liveChannel ? 1 : 0;
+    const int average = channel ? m_average1rta : m_average0rta;
+    if (average != 1) {
+      (channel ? m_nonLogAverage1 : m_nonLogAverage0) = average;
+      SetAverage(channel, 1);
+      if (CKaView* view = CKaView::GetView()) view->newRunMode();
+    }
+  }
+  if (s.type == kRefAverage) {
+    m_targetRegister = s.targetRegister;
+    m_timedComment = s.comment;
+    m_bRefAverageArmed = 1;
+  }
+  m_logTimeCountDown = s.countDown;
+  m_logTimePeriod = s.period;
+  m_logTimeDuration = s.duration;
+  m_timedSums.assign(m_timedSums.size(), 0.0);
+  m_timedFrames = 0;
+  m_bLogGenTrigger = s.genTrigger;
+  m_bLogGenLead = s.genLead;
+  m_timedStart = s.start;
+  LogIntervalStart() = s.start;
+  LogHeaderDue() = s.type == kLeqLog || s.type == kSpectrumLog;
+  m_logCurrentType = s.type;
+  m_timedStop = s.start + (s.type == kRefAverage ? s.period : s.duration);
+  if (s.type != kRefAverage && s.period > 1) ++m_timedStop;
 }
 
 CString CKaApp::ClockText() {

@@ -8,6 +8,7 @@
 #include <CBarButton.h>
 #include <afx/COleDispatchException.h>
 #include <kainput.h>
+#include <safe_log.h>
 #include <tqlog.h>
 #include <win32/crt.h>
 
@@ -144,7 +145,7 @@ void CMainFrame::UpdateLevelMeters(double level0, double level1) {
     double ratio = 0;
     if (app->m_bPowerComparatorMode && PowerRatio(channel, &ratio)) {
       if (app->m_powerDisplayType)
-        std::snprintf(readout, sizeof readout, "%.1f dB", 10.0 * std::log10(ratio));
+        std::snprintf(readout, sizeof readout, "%.1f dB", 10.0 * safeLog10(ratio));
       else
         std::snprintf(readout, sizeof readout, "%d %%", static_cast<int>(ratio * 100.0));
     } else if (live && live->clip[channel]) {

@@ -12,6 +12,7 @@
 #include <KaDoc.h>
 #include <KaView.h>
 #include <ViewState.h>
+#include <ka_trace.h>
 #include <spl_meter.h>
 #include <tqlog.h>
 #include <afx/CView.h>
@@ -94,9 +95,14 @@ void CMainFrame::SplAlarms(bool* shortAlarm, bool* longAlarm) const {
   *longAlarm = meter && meter->LongAlarm();
 }
 
-// The power ratio of the active channel's trace is not offered yet: the
-// readout shows the level instead.
-BOOL CMainFrame::PowerRatio(int, double*) const { return FALSE; }
+// The power-comparator ratio (group A over group B) of a channel's live trace.
+BOOL CMainFrame::PowerRatio(int channel, double* ratio) const {
+  CKaApp* app = App();
+  const CKaTrace* trace = app && (channel == 0 || channel == 1) ? app->m_pTraces[channel] : nullptr;
+  if (!trace || !trace->input) return FALSE;
+  *ratio = trace->ratio;
+  return TRUE;
+}
 
 void CMainFrame::StoreShownLevel(double level) {
   if (CKaApp* app = App()) app->m_lastShownLevel = level;

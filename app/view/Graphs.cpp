@@ -14,20 +14,11 @@
 
 #include <KaApp.h>
 #include <ka_trace.h>
+#include <nc_rating.h>
 
 namespace {
 
 CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
-
-// The standard noise-criterion curves NC-15 .. NC-65 at the octave bands
-// 63 Hz .. 8 kHz (dB); the data sets of every graph point at these arrays.
-double kNcFrequencies[8] = {63, 125, 250, 500, 1000, 2000, 4000, 8000};
-double kNcLevels[Graphs::kNcCurves][8] = {
-    {47, 36, 29, 22, 17, 14, 12, 11}, {51, 40, 33, 26, 22, 19, 17, 16}, {54, 44, 37, 31, 27, 24, 22, 21},
-    {57, 48, 41, 35, 31, 29, 28, 27}, {60, 52, 45, 40, 36, 34, 33, 32}, {64, 56, 50, 45, 41, 39, 38, 37},
-    {67, 60, 54, 49, 46, 44, 43, 42}, {71, 64, 58, 54, 51, 49, 48, 47}, {74, 67, 62, 58, 56, 54, 53, 52},
-    {77, 71, 67, 63, 61, 59, 58, 57}, {80, 75, 71, 68, 66, 64, 63, 62}};
-
 
 }  // namespace
 
@@ -41,7 +32,7 @@ Graphs::Graphs() {
                                  WGDefineDataSetPtr("", markers[kOverviewRange].x, markers[kOverviewRange].y, 2));
   markers[kDecayLine].set = (WGFreeDataSet(markers[kDecayLine].set, 0),
                              WGDefineDataSetPtr("", markers[kDecayLine].x, markers[kDecayLine].y, 2));
-  for (int i = 0; i < kNcCurves; ++i) ncSet[i] = WGDefineDataSetPtr("", kNcFrequencies, kNcLevels[i], 8);
+  for (int i = 0; i < kNcCurves; ++i) ncSet[i] = WGDefineDataSetPtr("", kNcBandCentres, kNcCurveLevels[i], kNcBands);
   handleSet = WGDefineDataSetPtr("", &handleX, &handleY, 1);
   responseSet = WGDefineDataSetPtr("", responseX, responseY, kResponsePoints);
   if (CKaApp* app = App()) {
@@ -180,7 +171,7 @@ void Graphs::BuildPlots(HDC dc) {
     WGChangeLineColor(graph, ncPlot[i], cursor, 0);
     WGShowObject(graph, ncPlot[i], 0);
     const std::string name = "NC-" + std::to_string(15 + 5 * i);
-    ncLabel[i] = WGLineLabel(graph, dc, ncPlot[i], xAxis, yAxis, name.c_str(), 8001, kNcLevels[i][7], TA_BASELINE, 0);
+    ncLabel[i] = WGLineLabel(graph, dc, ncPlot[i], xAxis, yAxis, name.c_str(), 8001, kNcCurveLevels[i][7], TA_BASELINE, 0);
     WGSetTextBkgd(graph, ncLabel[i], ColorOf(colors, kColorGraphBackground), OPAQUE);
   }
   const int lineWidth = scheme ? scheme->m_lineWidth : 0;

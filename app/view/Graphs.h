@@ -52,7 +52,7 @@ public:
     kMarkerCount
   };
   static constexpr int kReadouts = 11;
-  static constexpr int kNcCurves = 11;
+  static constexpr int kNcCurves = 11;  // kNcCurveCount of nc_rating.h
   static constexpr int kDeviceCurves = 50 + 30;
   static constexpr int kHandleMarkers = 15;
   static constexpr int kResponsePoints = 1600;

@@ -154,6 +154,19 @@ BEGIN_MESSAGE_MAP(CKaView, CView)
   ON_COMMAND(kCmdPrintWindow, OnPrintWindow)
   ON_UPDATE_COMMAND_UI(kCmdPrintWindow, OnUpdatePrintWindow)
   ON_COMMAND(kCmdTogglePresetInTitle, OnTogglePresetInTitle)
+  ON_COMMAND(kCmdTimedLeqSettings, OnTimedLeqSettings)
+  ON_UPDATE_COMMAND_UI(kCmdTimedLeqSettings, OnUpdateTimedLeqSettings)
+  ON_COMMAND(kCmdLeqReportFromFile, OnLeqReportFromFile)
+  ON_COMMAND(kCmdClockOptions, OnClockOptions)
+  ON_COMMAND(kCmdNcRating, OnNcRating)
+  ON_COMMAND(kCmdVolumeControl, OnVolumeControl)
+  ON_COMMAND(kCmdNoteId, OnNoteId)
+  ON_UPDATE_COMMAND_UI(kCmdNoteId, OnUpdateNoteId)
+  ON_UPDATE_COMMAND_UI(kCmdNcRating, OnUpdateNcRating)
+  ON_COMMAND(kCmdSplReadout, OnSplReadout)
+  ON_COMMAND(kCmdSplType, OnSplReadout)
+  ON_COMMAND(kCmdPowerComparatorConfig, OnPowerComparatorConfig)
+  ON_UPDATE_COMMAND_UI(kCmdPowerComparatorConfig, OnUpdatePowerCompareConfig)
   ON_COMMAND_RANGE(kCmdOctave1, kCmdOctave12, OnOctave)
   ON_UPDATE_COMMAND_UI_RANGE(kCmdOctave1, kCmdOctave12, OnUpdateOctave)
   ON_COMMAND_RANGE(kCmdOctave24, kCmdOctave24, OnOctave)
@@ -400,6 +413,7 @@ CKaView::~CKaView() {
     if (app->m_pView == this) app->m_pView = nullptr;
     if (app->m_pPeers == &s_peers) app->SetPeers(s_peers.Next());
   }
+  closeLevelWindows();
   delete page1;
   page1 = nullptr;
   delete[] coherence;

@@ -516,6 +516,40 @@ public:
   void applyGrids();
   // The audio and MIDI devices opened again with the configuration.
   void devicesChanged();
+  // Timed measurements, the LEQ report and the clock (TimedCommands.cpp).
+  void OnTimedLeqSettings();   // 33107
+  void OnLeqReportFromFile();  // 33108
+  void OnClockOptions();       // 1535
+  // NC rating, SPL read-out options, power comparator (LevelCommands.cpp).
+  void OnNcRating();               // 32975
+  void OnSplReadout();             // 1497, 1499
+  void OnPowerComparatorConfig();  // 33100
+  // The NC rating of eight octave-band levels, 63 Hz to 8 kHz (0: below NC-15).
+  static double ncRating(const double* levels);
+  // The SPL calibration removed: levels at full scale again, ranges moved with them.
+  void removeSplCalibration();
+  // The power comparator's window while it is open (null otherwise).
+  class CPowerComparatorDlg* m_powerComparator = nullptr;
+  void closeLevelWindows();
+  enum : UINT {
+    kCmdNcRating = 32975,
+    kCmdSplReadout = 1497,
+    kCmdSplType = 1499,
+    kCmdPowerComparatorConfig = 33100,
+  };
+  // The volume control and note identification (ToolCommands.cpp).
+  void OnVolumeControl();  // 32806
+  void OnNoteId();         // 32867
+  enum : UINT {
+    kCmdVolumeControl = 32806,
+    kCmdNoteId = 32867,
+  };
+  enum : UINT {
+    kCmdTimedLeqSettings = 33107,
+    kCmdLeqReportFromFile = 33108,
+    kCmdClockOptions = 1535,
+  };
+
   // Z: the preset's label in the title or not.
   void OnTogglePresetInTitle();  // 33140
   enum : UINT {
@@ -822,6 +856,10 @@ protected:
   void OnUpdateCompareDelays(CCmdUI* ui);
   void OnUpdateSetDelay(CCmdUI* ui);
   void OnUpdateGeneratorOptions(CCmdUI* ui);
+  void OnUpdateTimedLeqSettings(CCmdUI* ui);
+  void OnUpdateNcRating(CCmdUI* ui);
+  void OnUpdateNoteId(CCmdUI* ui);
+  void OnUpdatePowerCompareConfig(CCmdUI* ui);
   void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <ref_group.h>
 #include <win32/registry.h>
+#include <win32/user.h>
 
 #include <algorithm>
 #include <array>
@@ -98,12 +99,14 @@ protected:
   }
   // Stores text values of the start configuration in this test's registry
   // file, from a child process (the registry file is chosen once per process).
-  void StoreSettings(const std::vector<std::array<const char*, 3>>& values) {
+  void StoreSettings(const std::vector<std::array<const char*, 3>>& values) { StoreValues("Quentro1\\", values); }
+  // The same below the configurations' section ("$cfg\\" for the program's own values).
+  void StoreValues(const std::string& below, const std::vector<std::array<const char*, 3>>& values) {
     pid_t pid = fork();
     if (pid == 0) {
       setenv("KA_REGISTRY", (dir + "/registry.db").c_str(), 1);
       for (const auto& [key, name, text] : values) {
-        std::string path = std::string("Software\\VEL\\VEL-Tessra\\Quentro5\\DuriRova\\Quentro1\\") + key;
+        std::string path = "Software\\VEL\\VEL-Tessra\\Quentro5\\DuriRova\\" + below + key;
         HKEY h = nullptr;
         if (RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr) ||
             RegSetValueEx(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), DWORD(std::strlen(text) + 1)))
@@ -115,6 +118,19 @@ protected:
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  // A program folder of the test's own (the program, its band tables) that
+  // the program's files of a run go into.
+  std::filesystem::path OwnProgramFolder() {
+    namespace fs = std::filesystem;
+    const fs::path bin = std::getenv("KA_BIN_DIR");
+    const fs::path folder = fs::path(dir) / "program";
+    fs::create_directories(folder / "System");
+    fs::copy_file(bin / "ka", folder / "ka");
+    fs::permissions(folder / "ka", fs::perms::owner_all);
+    for (const char* band : {"octave1.frq", "octave3.frq", "octave6.frq"})
+      fs::copy_file(bin / "System" / band, folder / "System" / band);
+    return folder;
   }
   std::string dir;
 };
@@ -179,13 +195,7 @@ TEST_F(Program, SecondStartEndsWhileTheFirstRuns) {
 // start and go out again at its exit, in a program folder of the test's own.
 TEST_F(Program, ReferencesOfTheLastRunComeBackAtTheNextStart) {
   namespace fs = std::filesystem;
-  const fs::path bin = std::getenv("KA_BIN_DIR");
-  const fs::path folder = fs::path(dir) / "program";
-  fs::create_directories(folder / "System");
-  fs::copy_file(bin / "ka", folder / "ka");
-  fs::permissions(folder / "ka", fs::perms::owner_all);
-  for (const char* band : {"octave1.frq", "octave3.frq", "octave6.frq"})
-    fs::copy_file(bin / "System" / band, folder / "System" / band);
+  const fs::path folder = OwnProgramFolder();
 
   static CRefRegister banks[2][CRefRegister::kBankSize];
   RefHeader h;
@@ -227,6 +237,48 @@ TEST_F(Program, ReferencesOfTheLastRunComeBackAtTheNextStart) {
     EXPECT_EQ(Read("program/System/rtacom.txt"), "Stage left\nDelay tower\n") << "run " << run;
     EXPECT_EQ(Read("program/System/xfercom.txt"), "Sub array\n") << "run " << run;
   }
+}
+
+// The program starts a copy of itself from its external-tool popup: the state
+// it runs in is handed over, it closes, and the copy comes up in that state.
+TEST_F(Program, ACopyStartedAsAnExternalToolTakesOverTheState) {
+  namespace fs = std::filesystem;
+  const fs::path folder = OwnProgramFolder();
+  std::ofstream(folder / "System" / "kajumps.txt") << "[Quentro again]\nPATH=ka\nTESSRA=Yes\nEXIT=Yes\n";
+  // Transfer mode with the phase pane, stopped; the view's steps are logged.
+  StoreValues("$cfg\\", {{"", "logmask", "128"}});
+  StoreSettings({{"jumpState", "transfer", "1"}, {"jumpState", "1rta20011227", "1"}, {"jumpState", "phase", "1"}});
+  const std::string log = (folder / "tessra.log").string();
+  auto logged = [&](const std::string& line, int seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+      std::ifstream in(log);
+      for (std::string text; std::getline(in, text);)
+        if (text.find(line) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  };
+
+  setenv("KA_RUNTIME_DIR", (dir + "/run").c_str(), 1);
+  const pid_t first = Start({"/jump", "/nosplash"}, 30, (folder / "ka").string());
+  ASSERT_TRUE(logged("CKaView::applyJumpState capturing=0 transfer=1 impulse=0", 60));
+  HWND frame = FindWindowA("TessraKaClass", nullptr);
+  ASSERT_NE(frame, nullptr);
+  // The analyzer on, then the tool (the popup's first item).
+  ASSERT_TRUE(PostMessageA(frame, WM_COMMAND, 32771, 0));
+  ASSERT_TRUE(PostMessageA(frame, WM_COMMAND, 36251, 0));
+  EXPECT_EQ(WaitFor(first, 60), 0);  // closed by the tool's EXIT flag
+  EXPECT_TRUE(logged("CKaView::applyJumpState capturing=1 transfer=1 impulse=0", 60)) << Read("program/tessra.log");
+
+  // The copy is closed as a user closes it.
+  HWND copy = nullptr;
+  for (int i = 0; i < 600 && !(copy = FindWindowA("TessraKaClass", nullptr)); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_NE(copy, nullptr);
+  PostMessageA(copy, WM_CLOSE, 0, 0);
+  for (int i = 0; i < 900 && FindWindowA("TessraKaClass", nullptr); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(FindWindowA("TessraKaClass", nullptr), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,225 @@
+// The level dialogs in the running program: the NC rating of the live inputs
+// and its saved file, the SPL read-out options and the removal of the SPL
+// calibration, the power comparator's configuration and its read-out.
+#include "program_dialogs.h"
+
+#include <PowerComparatorDlg.h>
+#include <gtest/gtest.h>
+#include <win32/controls.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using LevelsInProgram = ProgramWithDialogs;
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size())
+    parts.push_back(text.substr(start, at - start));
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void RunAnalyzerWithNoise(ProgramWithDialogs& test) {
+  test.Command(CKaView::kCmdGenerate);
+  test.Command(CKaView::kCmdAnalyzerOnOff);
+  ASSERT_TRUE(test.app->m_bRunning);
+  katesting::PumpFor(1500);
+}
+
+// The NC table of both inputs at 1/1 octave; a file that cannot be created
+// keeps the dialog open, a good one receives the rating and closes it.
+TEST_F(LevelsInProgram, NcRatingTableAndItsFile) {
+  FrameTestApp& a = *app;
+  EXPECT_FALSE(Enabled(CKaView::kCmdNcRating));  // not running
+  RunAnalyzerWithNoise(*this);
+  EXPECT_FALSE(Enabled(CKaView::kCmdNcRating) && a.m_xScale != 2);
+  Command(CKaView::kCmdOctave1);
+  ASSERT_EQ(a.m_xScale, 2);
+  katesting::PumpFor(500);
+  ASSERT_TRUE(Enabled(CKaView::kCmdNcRating));
+
+  const std::string folder = test_registry::folder();
+  const std::string file = folder + "/nc.txt";
+  std::remove(file.c_str());
+  int saves = 0;
+  std::string table;
+  ModalHandlers modals;
+  modals.on(384, [&](HWND dialog) {
+    EXPECT_EQ(katesting::ItemText(dialog, 1339), "Meas Sig");
+    EXPECT_EQ(katesting::ItemText(dialog, 1340), "Ref Sig");
+    table = katesting::ItemText(dialog, 1303);
+    PressButton(dialog, 1362);
+    EXPECT_EQ(a.shown.back(), "Error opening file.");
+    PressButton(dialog, 1362);
+  });
+  modals.otherwise([&](HWND fileDialog) {
+    SetItemText(fileDialog, edt1, ++saves == 1 ? folder + "/missing/nc.txt" : file);
+    PressButton(fileDialog, IDOK);
+  });
+  Command(CKaView::kCmdNcRating);
+  EXPECT_EQ(saves, 2);
+
+  const std::vector<std::string> rows = Split(table, "\r\n");
+  ASSERT_EQ(rows.size(), 10u) << table;
+  const char* const centres[] = {"63.0", "125.0", "250.0", "500.0", "1000.0", "2000.0", "4000.0", "8000.0"};
+  for (int b = 0; b < 8; ++b) {
+    const std::vector<std::string> fields = Split(rows[static_cast<size_t>(b)], "\t");
+    ASSERT_EQ(fields.size(), 3u) << rows[static_cast<size_t>(b)];
+    EXPECT_EQ(fields[0], centres[b]);
+    EXPECT_EQ(fields[1].find("100000"), std::string::npos);
+  }
+  EXPECT_EQ(rows[8], "");
+  EXPECT_EQ(rows[9].rfind("\t", 0), 0u);
+
+  const std::vector<std::string> lines = Split(ReadFile(file), "\n");
+  ASSERT_GE(lines.size(), 16u);
+  EXPECT_EQ(lines[0], "; VEL Quentro NC Rating");
+  EXPECT_EQ(lines[1].rfind("; This File Created On ", 0), 0u);
+  EXPECT_EQ(lines[5], "Freq(Hz)\tMeas Sig\tRef Sig");
+  for (int b = 0; b < 8; ++b) EXPECT_EQ(lines[6 + static_cast<size_t>(b)], rows[static_cast<size_t>(b)]);
+  EXPECT_EQ(lines[15], rows[9]);
+}
+
+// The calibration text and the enabled lists follow the calibration; the
+// alarms are clamped at OK; the log file is kept at once even on Cancel;
+// "Full Scale Calibration" removes the offset and moves the ranges with it.
+TEST_F(LevelsInProgram, SplReadoutOptions) {
+  FrameTestApp& a = *app;
+  a.m_engDB = 94.6f;
+  const std::string log = test_registry::folder() + "/spl.txt";
+  katesting::MessageBoxes boxes;
+  ModalHandlers modals;
+  modals.on(439, [&](HWND dialog) {
+    EXPECT_EQ(katesting::ItemText(dialog, 1621), "SPL Calibration: 0 dB-FS = 94 dB SPL");
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, 1618)));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, 1620)));
+    SetItemText(dialog, 1006, "200");
+    SetItemText(dialog, 1009, "-5");
+    PressButton(dialog, IDOK);
+  });
+  Command(CKaView::kCmdSplReadout);
+  EXPECT_EQ(boxes.count(), 0);
+  EXPECT_EQ(a.m_alarmShortLevel, 180);
+  EXPECT_EQ(a.m_alarmLongTime, 0);
+
+  modals.on(439, [&](HWND dialog) {
+    SetItemText(dialog, 1772, log);
+    SetItemText(dialog, 1771, "7");
+    SetItemText(dialog, 1006, "50");  // the interval loses focus
+    ::SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);  // Escape
+  });
+  Command(CKaView::kCmdSplType);
+  EXPECT_EQ(a.m_splFilePath, log);
+  EXPECT_EQ(a.m_splFileInterval, 7000);
+  EXPECT_EQ(a.m_alarmShortLevel, 180);
+
+  a.m_engDB = 100.0f;
+  a.m_yNormalMin = 0.0f;
+  a.m_yNormalMax = 120.0f;
+  const int weight = a.m_splType;
+  modals.on(439, [&](HWND dialog) {
+    katesting::ChooseComboItem(dialog, 1618, weight == 0 ? "C Weight" : "A Weight");
+    PressButton(dialog, 1630);
+  });
+  Command(CKaView::kCmdSplReadout);
+  EXPECT_EQ(a.m_engDB, 0.0f);
+  EXPECT_FLOAT_EQ(a.m_yNormalMin, -100.0f);
+  EXPECT_FLOAT_EQ(a.m_yNormalMax, 20.0f);
+  EXPECT_EQ(a.m_splType, weight);
+
+  modals.on(439, [&](HWND dialog) {
+    EXPECT_EQ(katesting::ItemText(dialog, 1621), "Calibrated to Full Scale");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, 1618)));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, 1620)));
+    ::SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  Command(CKaView::kCmdSplReadout);
+}
+
+// The configuration edits the groups at once; the last octave has nine
+// bands; an interval out of range keeps the window open. With both groups
+// alike the read-out shows a ratio of 100 %.
+TEST_F(LevelsInProgram, PowerComparatorConfigurationAndRatio) {
+  FrameTestApp& a = *app;
+  Command(CKaView::kCmdPowerCompareMode);
+  ASSERT_TRUE(a.m_bPowerComparatorMode);
+  RunAnalyzerWithNoise(*this);
+  Command(CKaView::kCmdPowerComparatorConfig);
+  CPowerComparatorDlg* dialog = app->m_pView->m_powerComparator;
+  ASSERT_NE(dialog, nullptr);
+  HWND window = dialog->m_hWnd;
+  Command(CKaView::kCmdPowerComparatorConfig);  // focuses the one open
+  EXPECT_EQ(app->m_pView->m_powerComparator, dialog);
+
+  PressButton(window, 1671);  // 16 kHz - 20.1 kHz
+  EXPECT_EQ(katesting::ItemText(window, 1672).rfind("(1)  ", 0), 0u);
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(window, 1680)));   // row 9, band 248
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(window, 1681)));  // row 10
+  EXPECT_EQ(katesting::ItemText(window, 1681), " ");
+  PressButton(window, 1672);
+  EXPECT_EQ(a.m_powerGroupA[240], 1);
+  PressButton(window, 1745);
+  EXPECT_EQ(a.m_powerDisplayType, 1);
+  PressButton(window, 1744);
+  EXPECT_EQ(a.m_powerDisplayType, 0);
+
+  katesting::MessageBoxes boxes;
+  SetItemText(window, 1746, "500");
+  ::SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(boxes.count(), 1);
+  EXPECT_TRUE(::IsWindow(window));
+  SetItemText(window, 1746, "2");
+  ::SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  katesting::PumpPending();
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_EQ(app->m_pView->m_powerComparator, nullptr);
+  EXPECT_EQ(a.m_powerFileInterval, 2000);
+
+  for (int band = 0; band <= CPowerComparatorDlg::kLastBand; ++band) a.m_powerGroupA[band] = a.m_powerGroupB[band] = 1;
+  katesting::PumpFor(1000);
+  CBarButton* readout = app->m_pMainFrame->Control(kRightBar, bar_id::kSplText);
+  ASSERT_NE(readout, nullptr);
+  CString text;
+  readout->GetWindowText(text);
+  EXPECT_STREQ(static_cast<const char*>(text), "100 %");
+}
+
+}  // namespace
+
+namespace {
+
+// Note identification toggles the keyboard setting (not in impulse mode); the
+// volume control reports that this system has no volume program.
+TEST_F(LevelsInProgram, NoteIdAndVolumeControl) {
+  FrameTestApp& a = *app;
+  const BOOL piano = a.m_bPiano;
+  ASSERT_TRUE(Enabled(CKaView::kCmdNoteId));
+  Command(CKaView::kCmdNoteId);
+  EXPECT_EQ(a.m_bPiano, !piano);
+  Command(CKaView::kCmdNoteId);
+  EXPECT_EQ(a.m_bPiano, piano);
+  a.m_bImpulse = 1;
+  EXPECT_FALSE(Enabled(CKaView::kCmdNoteId));
+  a.m_bImpulse = 0;
+
+  const size_t shown = a.shown.size();
+  Command(CKaView::kCmdVolumeControl);
+  ASSERT_EQ(a.shown.size(), shown + 1);
+  EXPECT_EQ(a.shown.back(), "Cannot find volume application.");
+}
+
+}  // namespace

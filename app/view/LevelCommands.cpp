@@ -1,0 +1,116 @@
+// The view's commands of the levels: the NC rating table, the SPL read-out
+// options with the removal of the SPL calibration, and the power
+// comparator's configuration.
+#include "KaView.h"
+
+#include "ModalBusy.h"
+
+#include "Graphs.h"
+
+#include <KaApp.h>
+#include <NcRatingDlg.h>
+#include <PowerComparatorDlg.h>
+#include <SplReadoutDlg.h>
+#include <afx/CCmdUI.h>
+#include <ka_trace.h>
+#include <tqlog.h>
+
+#include <algorithm>
+
+namespace {
+
+CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+
+constexpr double kNoData = 100000.0;
+constexpr int kFirstNcBand = 2;  // the 63 Hz band of the octave traces
+
+// The eight octave levels of a live trace from 63 Hz on (no data where it has none).
+void NcLevels(const CKaTrace* trace, double* levels) {
+  for (int b = 0; b < kNcBands; ++b) {
+    const size_t i = static_cast<size_t>(kFirstNcBand + b);
+    levels[b] = trace && i < trace->y.size() && i < trace->numPoints ? trace->y[i] : kNoData;
+  }
+}
+
+// Where the next NC rating is saved.
+CString& NcFolder() {
+  static CString folder;
+  return folder;
+}
+
+}  // namespace
+
+double CKaView::ncRating(const double* levels) { return ncRatingOf(levels); }
+
+void CKaView::OnNcRating() {
+  CKaApp* app = App();
+  CNcRatingDlg::Rating rating;
+  NcLevels(app->m_pTraces[0], rating.levels1);
+  NcLevels(app->m_pTraces[1], rating.levels2);
+  rating.rating1 = static_cast<float>(ncRating(rating.levels1));
+  rating.rating2 = static_cast<float>(ncRating(rating.levels2));
+  rating.label1 = app->m_tr0Label;
+  rating.label2 = app->m_tr1Label;
+  rating.product = CKaApp::ProgramString(62168);
+  CNcRatingDlg dialog(rating, NcFolder(), [app](const char* text) { app->AppMessageBox(text); }, this);
+  RunModalBusy(*App(), dialog);
+}
+
+void CKaView::OnUpdateNcRating(CCmdUI* ui) {
+  CKaApp* app = App();
+  ui->Enable(app->IsSpectrumMode() && app->m_xScale == 2 && !app->m_bImpulse && app->m_bRunning &&
+             !app->ShowsOnlyHistory());
+}
+
+void CKaView::OnSplReadout() {
+  CKaApp* app = App();
+  CSplReadoutDlg::State state;
+  state.impulse = app->m_bImpulse != 0;
+  state.calibrated = app->IsEngCalibrated() != 0;
+  state.leqActive = app->IsTimedActive(2) != 0;
+  // The peak calibration of the RTA graph is not offered yet (see STAND-INS.md).
+  state.canCalibratePeak = false;
+  CSplReadoutDlg dialog(*app, state, this);
+  const int result = RunModalBusy(*App(), dialog);
+  if (result == CSplReadoutDlg::kFullScale) removeSplCalibration();
+  if (result == CSplReadoutDlg::kLeqSettings) OnTimedLeqSettings();
+}
+
+void CKaView::removeSplCalibration() {
+  CKaApp* app = App();
+  const float offset = app->m_engDB;
+  _log(256, "CKaView::removeSplCalibration offset=%g\n", static_cast<double>(offset));
+  if (offset == 0.0f) return;
+  app->m_engDB = 0.0f;
+  // The graphs keep showing the same signals at their full-scale levels.
+  app->m_yNormalMin -= offset;
+  app->m_yNormalMax -= offset;
+  app->m_splHistoryMinDb -= offset;
+  app->m_splHistoryMaxDb -= offset;
+  app->RecalcCalibration();
+  for (Graphs* g : {GetGraph1(), GetGraph2()})
+    if (g) g->SetYAxis();
+  resetAverages();
+  redrawGraphObjects(0, 1);
+  Update(0);
+  for (Graphs* g : {GetGraph1(), GetGraph2()})
+    if (g) g->ResetCursor();
+}
+
+void CKaView::OnPowerComparatorConfig() {
+  CKaApp* app = App();
+  const CKaTrace* live = app->m_pTraces[app->m_liveChannel ? 1 : 0];
+  std::vector<double> centres;
+  if (live && live->x) centres.assign(live->x, live->x + std::min<int>(live->numPoints, 300));
+  CPowerComparatorDlg::Open(this, *app, std::move(centres), m_powerComparator);
+}
+
+void CKaView::OnUpdatePowerCompareConfig(CCmdUI* ui) {
+  CKaApp* app = App();
+  ui->Enable(!app->m_bImpulse && !app->IsTransferMode() && !timedLogOrAveragePending());
+}
+
+void CKaView::closeLevelWindows() {
+  if (m_powerComparator && m_powerComparator->m_hWnd) ::DestroyWindow(m_powerComparator->m_hWnd);
+  m_powerComparator = nullptr;
+}
