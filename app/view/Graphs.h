@@ -135,6 +135,15 @@ public:
   // The read-out text of the free or locked cursor, or of the free cursor
   // relative to the locked one; with harmonicTag the marker's name.
   std::string FormatReadout(bool locked, bool difference, bool harmonicTag);
+  // The THD of the free cursor's frequency as its fundamental (" (THD: ...)"
+  // or empty).
+  std::string FormatThd();
+  // The locked cursor's level from the data of the current mode once its
+  // re-snap is due (after a mode change, or a new impulse).
+  void ResnapLockedCursor();
+  void RequestImpulseResnap() { resnapImpulse = 1; }
+  // The locked cursor off the graph (no position).
+  void HideLockedCursor();
   bool IsMouseOutsideAxes();
   // The mouse position in the graph's units; false outside the axes.
   bool MouseInside(double* x, double* y);
@@ -202,6 +211,11 @@ private:
   // The plot a cursor snaps to: the active trace of the graph, or 0.
   WORD SnapPlot() const;
   void SnapFreeCursor(double x, double y);
+  // The read-out of a spectrograph or SPL history under the mouse.
+  std::string HistoryReadout(bool locked, bool difference);
+  // The level of the point nearest in frequency to x on a display slot (-1:
+  // on every trace of the graph); false when there is none.
+  bool NearestLevel(int slot, double x, double* level);
   // The locked level saved for the run mode it was placed in.
   void SaveLockedLevel(bool transfer);
   void LockedChanged(bool harmonicTags);
@@ -248,7 +262,7 @@ private:
   MarkerRecord markers[kMarkerCount];
   HarmonicTable harmonics;
   double lockedSpectrumY = 0, lockedTransferY = 0;
-  int resnapSpectrum = 0, resnapTransfer = 0;
+  int resnapSpectrum = 0, resnapTransfer = 0, resnapImpulse = 0;
   int dragFlags[6] = {};
   WORD readout[kReadouts] = {};
   WORD leftReadout = 0;

@@ -396,6 +396,7 @@ std::string Graphs::FormatReadout(bool locked, bool difference, bool harmonicTag
     }
     return text + end;
   }
+  if (IsSpectrograph() || IsSplHistory()) return HistoryReadout(locked, difference);
   text += Frequency(x);
   if (Valid(second)) {
     text += " " + Number(y, 1) + " " + unit + ",";
@@ -405,6 +406,7 @@ std::string Graphs::FormatReadout(bool locked, bool difference, bool harmonicTag
   } else {
     text += " " + Number(y, 1) + " " + unit;
   }
+  if (!locked && !difference && app->IsThdActive()) text += FormatThd();
   if (harmonicTag) {
     for (int i = 0; i < harmonics.count; ++i) {
       if (harmonics.x[i] != primary->LockedX()) continue;

@@ -342,6 +342,17 @@ void CKaView::Update(int force, HDC printDC) {
     _log(128, "Update data: exit\n");
     return;
   }
+  if (app->ShowsSpectrograph() || app->ShowsSplHistory()) {
+    if (printing && printDC) {
+      printLiveSpec(printDC);
+      printLiveSPLHist(printDC);
+    } else if (!app->m_bBusy && !inMenu) {
+      plotLiveSpec(newData);
+      plotLiveSPLHist(newData);
+      if (app->m_bSnapCursor) retrackCursor(0);
+      if (app->m_bShowCursorAlways) updateReadout();
+    }
+  }
   if (app->ShowsOnlyHistory()) {
     _log(128, "Update data: time slide only\n");
     return;
@@ -378,7 +389,16 @@ void CKaView::Update(int force, HDC printDC) {
       }
     }
   }
-  (void)traceChanged;
+  // Cursors follow the new data; their own refreshes wait for this one.
+  ++busy;
+  if (ViewState().lockedShown) {
+    if (Graphs* g1 = GetGraph1()) g1->ResnapLockedCursor();
+    if (Graphs* g2 = GetGraph2(); g2 && app->GetNumGraphs() > 1) g2->ResnapLockedCursor();
+  }
+  if (app->m_bSnapCursor && traceChanged && page1) page1->TrackMouse(0);
+  trackPeak(newData);
+  --busy;
+  updateReadout();
   if ((app->m_bBusy || inMenu) && !printing) {
     _log(128, "Update data: paused 2\n");
     return;
