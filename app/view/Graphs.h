@@ -142,6 +142,12 @@ public:
   // re-snap is due (after a mode change, or a new impulse).
   void ResnapLockedCursor();
   void RequestImpulseResnap() { resnapImpulse = 1; }
+  // A double click: the SPL calibration on the RTA, the impedance
+  // calibration on the linear impedance display.
+  void OnDoubleClick(HWND hwnd);
+  // "Calibrate Using Peak": the amplitude calibration from the locked (or
+  // free) cursor's level, after the narrow-band warning.
+  void CalibrateSpl();
   // The locked cursor off the graph (no position).
   void HideLockedCursor();
   bool IsMouseOutsideAxes();

@@ -46,6 +46,9 @@ void Graphs::OnMouse(HWND hwnd, UINT message, int x, int y, WPARAM flags) {
     case WM_LBUTTONUP:
       OnLButtonUp();
       break;
+    case WM_LBUTTONDBLCLK:
+      if (!(flags & MK_CONTROL) && !IsPhase()) OnDoubleClick(hwnd);
+      break;
     case WM_MOUSEMOVE:
       if (filterDrag) {
         if (!(flags & MK_LBUTTON)) OnLButtonUp();

@@ -239,6 +239,8 @@ BEGIN_MESSAGE_MAP(CKaView, CView)
   ON_COMMAND(kCmdFindNextLow, OnLockedFindnextlow)
   ON_UPDATE_COMMAND_UI(kCmdFindNextLow, OnUpdateFindNext)
   ON_COMMAND(kCmdResetSplHistory, OnResetSplHistory)
+  ON_COMMAND(kCmdZCalibrate, OnZCalibrate)
+  ON_UPDATE_COMMAND_UI(kCmdZCalibrate, OnUpdateZCalibrate)
 END_MESSAGE_MAP()
 
 CKaView* CKaView::s_instance = nullptr;
@@ -262,6 +264,7 @@ void ViewAppPeers::SwapGraphContents() {
 }
 
 BOOL ViewAppPeers::IsFlipped() { return ViewState().flipTransferInputs != 0; }
+void ViewAppPeers::StoreImpedanceRatio(double ratio) { ViewState().impedanceRatio = ratio; }
 
 void ViewAppPeers::NewCoherenceTrace() {
   if (CKaView* view = CKaView::GetView()) view->newCoherenceTrace();

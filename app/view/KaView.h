@@ -504,6 +504,9 @@ public:
   void printLiveSPLHist(HDC printDC);
   void OnResetSplHistory();  // 33125
   enum : UINT { kCmdResetSplHistory = 33125 };
+  // The impedance calibration of the linear impedance display.
+  void OnZCalibrate();  // 33106
+  enum : UINT { kCmdZCalibrate = 33106 };
 
   enum : UINT {
     kCmdLockedLeft = 32810,
@@ -594,6 +597,7 @@ protected:
   void OnUpdateCursorMove(CCmdUI* ui);
   void OnUpdateFindExtreme(CCmdUI* ui);
   void OnUpdateFindNext(CCmdUI* ui);
+  void OnUpdateZCalibrate(CCmdUI* ui);
   void OnUpdateNarrowband(CCmdUI* ui);
   void OnUpdateZoomPreset(CCmdUI* ui);
   void OnUpdateZoomKey(CCmdUI* ui);

@@ -17,6 +17,8 @@ struct ViewRunState {
   // read-out line (locked, free, and the free relative to the locked).
   int lockedShown = 0;
   std::string lockedText, freeText, diffText;
+  // The measured ratio of the linear impedance measurement (the engine's last).
+  double impedanceRatio = 0.0;
 };
 
 ViewRunState& ViewState();

@@ -9,9 +9,11 @@
 #include <ka_trace.h>
 #include <kainput.h>
 #include <spl_meter.h>
+#include <katesting/dialog_driver.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "ViewState.h"
@@ -20,6 +22,10 @@ namespace {
 
 class HistoryInProgram : public RunningProgram {
 protected:
+  void SetUp() override {
+    ViewState() = ViewRunState{};  // the view's cursors of an earlier test are gone with it
+    RunningProgram::SetUp();
+  }
   Graphs* G1() { return view->GetGraph1(); }
   CKaTrace* T(int slot) { return app.m_pTraces[slot]; }
   // The bin spacing of the live input.
@@ -243,4 +249,73 @@ TEST_F(HistoryInProgram, PeaksOfTwoTonesAndTheirDistortion) {
   ASSERT_EQ(std::sscanf(thd.c_str(), " (THD: %lf%%)", &percent), 1) << thd;
   EXPECT_NEAR(percent, 1.0, 0.05);
   EXPECT_NE(state.freeText.find(thd), std::string::npos);
+}
+
+// A double click on the running RTA calibrates to the peak: in narrow band
+// the warning comes first, the locked cursor goes to the highest peak, and
+// a new value 3.25 dB above the old one raises the calibration and both
+// level ranges by 3.25 dB; the locked cursor goes afterwards. On a banded
+// RTA there is no warning; while paused nothing happens.
+TEST_F(HistoryInProgram, DoubleClickCalibratesTheAmplitudeToThePeak) {
+  Key('5');  // narrow band, logarithmic
+  RunTwoTones(400);
+  app.m_bNoWarnNarrowbandCalibrate = 0;
+  const float engDB = app.m_engDB, rtaMin = app.m_yNormalMin, rtaMax = app.m_yNormalMax;
+  const float splMin = app.m_splHistoryMinDb, splMax = app.m_splHistoryMaxDb;
+  katesting::ModalHandlers modals;
+  std::string warning, source;
+  bool lockedDuringDialog = false;
+  modals.on(474, [&](HWND d) {
+    warning = katesting::ItemText(d, 1256);
+    katesting::ClickButton(d, 1608);  // warn no more
+    katesting::PressButton(d, IDOK);
+  });
+  float peakLevel = 0;
+  modals.on(147, [&](HWND d) {
+    source = katesting::ItemText(d, 1406);
+    lockedDuringDialog = ViewState().lockedShown != 0;
+    peakLevel = static_cast<float>(std::atof(katesting::ItemText(d, 238).c_str()));
+    char raised[32];
+    std::snprintf(raised, sizeof raised, "%.2f", peakLevel + 3.25);
+    katesting::SetItemText(d, 237, raised);
+    katesting::PressButton(d, IDOK);
+  });
+  Graphs* g = G1();
+  POINT p{};
+  ASSERT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), 1000, g->YAxis(), -50, &p));
+  HWND window = WGGetGraphWindow(g->Desc());
+  ::SendMessage(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  katesting::PumpPending();
+  ASSERT_EQ(modals.seen().size(), 2u);
+  EXPECT_EQ(warning.rfind("For accurate SPL calibration", 0), 0u);
+  EXPECT_TRUE(app.m_bNoWarnNarrowbandCalibrate);
+  EXPECT_EQ(source, "( Current Value From Locked Cursor )");
+  EXPECT_TRUE(lockedDuringDialog);
+  EXPECT_NEAR(app.m_engDB - engDB, 3.25, 0.02);
+  const float d = app.m_engDB - engDB;
+  EXPECT_FLOAT_EQ(app.m_yNormalMin, rtaMin + d);
+  EXPECT_FLOAT_EQ(app.m_yNormalMax, rtaMax + d);
+  EXPECT_FLOAT_EQ(app.m_splHistoryMinDb, splMin + d);
+  EXPECT_FLOAT_EQ(app.m_splHistoryMaxDb, splMax + d);
+  EXPECT_FALSE(ViewState().lockedShown);
+  EXPECT_EQ(app.m_bBusy, 0);
+
+  // Banded: straight to the calibration dialog; Cancel changes nothing.
+  app.m_bNoWarnNarrowbandCalibrate = 0;
+  Key('9');  // 1/3 octave
+  ASSERT_EQ(app.m_xScale, 3);
+  modals.on(147, [&](HWND d) { katesting::PressButton(d, IDCANCEL); });
+  const float calibrated = app.m_engDB;
+  ASSERT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), 1000, g->YAxis(), -50, &p));
+  ::SendMessage(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  katesting::PumpPending();
+  ASSERT_EQ(modals.seen().size(), 3u);
+  EXPECT_EQ(modals.seen().back(), 147u);
+  EXPECT_EQ(app.m_engDB, calibrated);
+
+  // Paused: nothing opens.
+  Key('P');
+  ::SendMessage(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  katesting::PumpPending();
+  EXPECT_EQ(modals.seen().size(), 3u);
 }
