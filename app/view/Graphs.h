@@ -148,6 +148,8 @@ public:
   // "Calibrate Using Peak": the amplitude calibration from the locked (or
   // free) cursor's level, after the narrow-band warning.
   void CalibrateSpl();
+  // The threshold line (the percent-calibration marker) at a level.
+  void SetThresholdLevel(double level);
   // The locked cursor off the graph (no position).
   void HideLockedCursor();
   bool IsMouseOutsideAxes();

@@ -95,3 +95,14 @@ void Graphs::ResnapLockedCursor() {
   *saved = locked.y[0];
   InvalidateViewExtent();
 }
+
+void Graphs::SetThresholdLevel(double level) {
+  MarkerRecord& m = markers[kPercentMarker];
+  double xmin = 0, xmax = 0;
+  GetXRange(&xmin, &xmax);
+  // The line runs through the whole plot; its point lies inside the x range.
+  m.x[0] = (xmin + xmax) / 2;
+  m.y[0] = level;
+  m.shown = 1;
+  InvalidateViewExtent();
+}

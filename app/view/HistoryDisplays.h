@@ -43,6 +43,7 @@ struct HistoryDisplays {
   SpectrographImage spectro;
   SplHistoryImage spl;
   ColorBox colorBox;  // the spectrograph's colour table
+  RampColors ramp;    // the end colours it was built with
 };
 
 // The colour-table index of a spectrograph level: the top colour at

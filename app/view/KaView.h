@@ -504,6 +504,14 @@ public:
   void printLiveSPLHist(HDC printDC);
   void OnResetSplHistory();  // 33125
   enum : UINT { kCmdResetSplHistory = 33125 };
+  // The cursor marker type of both graphs (stored as the setting), redrawn.
+  void setMarkerType(int type);
+  // The threshold line (the live marker) of the graph that shows the RTA or
+  // the magnitude: its level, and its colour.
+  void setThresholdLine(double level);
+  void setLiveMarkerColor(COLORREF colour);
+  // The locked cursor's time in impulse mode; false without one.
+  bool lockedImpulseTime(double* ms);
   // The impedance calibration of the linear impedance display.
   void OnZCalibrate();  // 33106
   enum : UINT { kCmdZCalibrate = 33106 };

@@ -41,8 +41,11 @@ int CKaView::allocSpectrograph() {
   Graphs* g = page1 ? page1->GetSpectroGraph() : nullptr;
   if (!g || !g->Desc()) return 0;
   SpectrographImage& s = history.spectro;
-  if (history.colorBox.GetNumColors() != app->m_numColors || history.colorBox.GetGrey() != app->m_bGrayScale) {
-    history.colorBox.SetRampColors(RampColors{static_cast<COLORREF>(app->m_minColor), static_cast<COLORREF>(app->m_maxColor)});
+  const RampColors ramp{static_cast<COLORREF>(app->m_minColor), static_cast<COLORREF>(app->m_maxColor)};
+  if (history.colorBox.GetNumColors() != app->m_numColors || history.colorBox.GetGrey() != app->m_bGrayScale ||
+      ramp.minColor != history.ramp.minColor || ramp.maxColor != history.ramp.maxColor) {
+    history.ramp = ramp;
+    history.colorBox.SetRampColors(ramp);
     HWND window = WGGetGraphWindow(g->Desc());
     HDC dc = ::GetDC(window);
     history.colorBox.SetNumColors(app->m_numColors, app->m_bGrayScale, dc);

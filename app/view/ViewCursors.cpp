@@ -233,3 +233,37 @@ LRESULT CKaView::OnSetLockedCursors(WPARAM wParam, LPARAM lParam) {
   Update(1);
   return 0;
 }
+
+void CKaView::setMarkerType(int type) {
+  App()->m_cursorType = type;
+  for (Graphs* g : {GetGraph1(), GetGraph2()})
+    if (g && g->Desc() && g->MarkerAt(Graphs::kFreeCursor).plot)
+      WGChangeMarkerType(g->Desc(), g->MarkerAt(Graphs::kFreeCursor).plot, type, 4, 0);
+  Update(1);
+}
+
+// The graph of the RTA or magnitude pane.
+static Graphs* LiveMarkerGraph(CKaView& view) {
+  CKaApp* app = App();
+  const int mask = app->ShowsRta() | app->ShowsMagnitude();
+  if (mask & 1) return view.GetGraph1();
+  if (mask & 2) return view.GetGraph2();
+  return nullptr;
+}
+
+void CKaView::setThresholdLine(double level) {
+  if (Graphs* g = LiveMarkerGraph(*this)) g->SetThresholdLevel(level);
+}
+
+void CKaView::setLiveMarkerColor(COLORREF colour) {
+  Graphs* g = LiveMarkerGraph(*this);
+  if (g && g->Desc() && g->MarkerAt(Graphs::kPercentMarker).plot)
+    WGChangeMarkerColor(g->Desc(), g->MarkerAt(Graphs::kPercentMarker).plot, colour);
+}
+
+bool CKaView::lockedImpulseTime(double* ms) {
+  Graphs* g = GetGraph1();
+  if (!App()->m_bImpulse || !ViewState().lockedShown || !g || g->LockedX() == TQ_NO_DATA) return false;
+  *ms = g->LockedX();
+  return true;
+}

@@ -75,6 +75,7 @@ private:
   bool FastPath(Graphs* g, HDC dc, short* top, short* bottom);
   void CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand, short top, short bottom);
   void DrawCoherence(Graphs* g, HDC dc);
+  void DrawThresholdLine(Graphs* g, HDC dc);
   void DrawHeadline(Graphs* g, HDC dc);
   void DrawCursors(Graphs* g, HDC dc);
 
@@ -166,6 +167,15 @@ void ViewRefresh::DrawCoherence(Graphs* g, HDC dc) {
   if (!trace || !trace->input || !trace->input->HasNewData() || !g->TraceSet(0)) return;
   _log(256, "calling WGRedrawPlot - Coherence\n");
   WGRedrawPlot(g->Desc(), g->TracePlot(0), dc, 1, 7);
+}
+
+// The threshold line of the live channel it belongs to (channel 1, or
+// channel 0 with the inputs swapped) while the RTA is shown.
+void ViewRefresh::DrawThresholdLine(Graphs* g, HDC dc) {
+  const MarkerRecord& m = g->MarkerAt(Graphs::kPercentMarker);
+  const int channel = ViewState().flipTransferInputs ? 0 : 1;
+  if (!app.ShowsRta() || app.m_atPercent < 1 || !ViewState().showInput[channel] || !m.plot || !m.shown) return;
+  WGRedrawPlot(g->Desc(), m.plot, dc, 1, 0);
 }
 
 std::string CKaView::headlineOf(Graphs* g, std::string* warning) {
@@ -289,6 +299,7 @@ void ViewRefresh::Draw(Graphs* g) {
   bool haveBand = false;
   if (!app.m_bImpulse) {
     DrawTraces(g, dc, &top, &bottom, &haveBand);
+    DrawThresholdLine(g, dc);
     DrawCoherence(g, dc);
     DrawHeadline(g, dc);
   }
