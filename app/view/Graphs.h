@@ -92,7 +92,13 @@ public:
   // The impulse time axis zoomed to [min, max] ms; zoomed: it differs from
   // the whole impulse.
   void SetTimeRange(double min, double max, double tickStep, bool zoomed);
-  int IsTimeZoomed() const { return dragFlags[2]; }
+  int IsTimeZoomed() const { return dragFlags[kZoomedFlag]; }
+  // A decay was measured with a drag over the impulse: its two points.
+  bool DecayLine(double* x1, double* y1, double* x2, double* y2) const {
+    const MarkerRecord& m = markers[kDecayLine];
+    *x1 = m.x[0], *y1 = m.y[0], *x2 = m.x[1], *y2 = m.y[1];
+    return dragFlags[kDecayFlag0] != 0;
+  }
   void SetYAxis();
   void SetYTitle();
   void SetXTitle();
@@ -213,8 +219,19 @@ private:
   int frameOffset = 0;
   static void BuildThunk(GraphObject* self, GrDesc* graph, HDC hdc);
   static void MouseThunk(GraphObject* self, HWND hwnd, UINT message, int x, int y, WPARAM flags);
-  // The mouse on the graph (device filters only so far).
+  // The mouse on the graph: cursors, drags on the impulse graphs, device filters.
   void OnMouse(HWND hwnd, UINT message, int x, int y, WPARAM flags);
+  // Impulse graphs: clicks and drags of the overview range, the time-window
+  // marker and the decay line; no clicks while the locator records.
+  enum DragFlag { kOverviewDragFlag, kTimeWindowDragFlag, kZoomedFlag, kLevelDragFlag, kDecayFlag0, kDecayFlag1 };
+  bool ImpulseMouseBlocked() const;
+  // Graph 1 watches for the mouse leaving its window (every 250 ms).
+  void StartLeaveWatch(HWND window);
+  void OnImpulseButtonDown(bool shift);
+  bool OnImpulseButtonUp();
+  void EndReleasedDrags();
+  // x held inside the limits of a time-window drag.
+  double FollowDrags(double x, double y);
   void OnLButtonDown(HWND hwnd, bool shift, bool ctrl, int x, int y);
   // The plot a cursor snaps to: the active trace of the graph, or 0.
   WORD SnapPlot() const;

@@ -305,6 +305,7 @@ void Graphs::MoveLockedCursor(bool left, bool pixel, const double* xs, const dou
 
 void Graphs::TrackFreeCursor(int, double x, double y) {
   CKaApp* app = App();
+  x = FollowDrags(x, y);
   app->m_bFreeCursor = 1;
   MarkerRecord& free = markers[kFreeCursor];
   free.x[0] = x;

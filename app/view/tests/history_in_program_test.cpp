@@ -319,3 +319,28 @@ TEST_F(HistoryInProgram, DoubleClickCalibratesTheAmplitudeToThePeak) {
   katesting::PumpPending();
   EXPECT_EQ(modals.seen().size(), 3u);
 }
+
+// The free cursor leaves with the mouse: graph 1 looks every 250 ms and
+// clears the free cursor's read-out once the mouse is elsewhere.
+TEST_F(HistoryInProgram, LeavingGraphOneClearsTheFreeCursor) {
+  Key('5');
+  RunTwoTones(200);
+  Key('P');
+  Graphs* g = G1();
+  HWND window = WGGetGraphWindow(g->Desc());
+  RECT r{};
+  ::GetClientRect(window, &r);
+  POINT inside{r.right / 2, r.bottom / 2};
+  POINT screen = inside;
+  ::ClientToScreen(window, &screen);
+  ::SetCursorPos(screen.x, screen.y);
+  ::SendMessage(window, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+  katesting::PumpPending();
+  ASSERT_FALSE(ViewState().freeText.empty());
+  Pump(600);  // still inside: nothing happens
+  EXPECT_FALSE(ViewState().freeText.empty());
+  ::SetCursorPos(screen.x + r.right, screen.y + r.bottom);
+  Pump(300);
+  EXPECT_TRUE(ViewState().freeText.empty());
+  EXPECT_EQ(view->readoutLine, "");
+}
