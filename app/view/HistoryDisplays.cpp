@@ -18,6 +18,27 @@ namespace {
 CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
 }  // namespace
 
+RECT DevicePlotRect(GrDesc* desc, HDC dc) {
+  RECT plot = desc->rcPlot;
+  MapGraph(desc, dc);
+  LPtoDP(dc, reinterpret_cast<POINT*>(&plot), 2);
+  if (plot.top > plot.bottom) std::swap(plot.top, plot.bottom);
+  if (plot.left > plot.right) std::swap(plot.left, plot.right);
+  SetMapMode(dc, MM_TEXT);
+  SetWindowOrgEx(dc, 0, 0, nullptr);
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  return plot;
+}
+
+void ScrollImage(HDC dc, const RECT& r, int shift) {
+  if (shift > 0)
+    BitBlt(dc, r.left, r.top, (r.right - r.left) - shift, r.bottom - r.top + 1, dc, r.left + shift, r.top, SRCCOPY);
+}
+
+void CopyImage(HDC windowDC, HDC imageDC, const RECT& r) {
+  BitBlt(windowDC, r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, imageDC, r.left, r.top, SRCCOPY);
+}
+
 void PaintRun(HDC dc, int x, int y, int length, COLORREF colour) {
   for (int i = 0; i < length; ++i) SetPixel(dc, x + i, y, colour);
 }
@@ -59,20 +80,12 @@ void CKaView::prepareHistoryBitmap(Graphs* g, HistoryImage& image, int withGrid)
   ::GetClientRect(window, &client);
   HBITMAP bitmap = CreateCompatibleBitmap(windowDC, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
   HGDIOBJ old = SelectObject(memDC, bitmap);
-  RECT plot = desc->rcPlot;
-  MapGraph(desc, memDC);
-  LPtoDP(memDC, reinterpret_cast<POINT*>(&plot), 2);
-  if (plot.top > plot.bottom) std::swap(plot.top, plot.bottom);
-  if (plot.left > plot.right) std::swap(plot.left, plot.right);
+  const RECT plot = DevicePlotRect(desc, memDC);
   image.rect = plot;
-  SetMapMode(memDC, MM_TEXT);
-  SetWindowOrgEx(memDC, 0, 0, nullptr);
-  SetViewportOrgEx(memDC, 0, 0, nullptr);
   RECT fill{plot.left, plot.top, plot.right + 1, plot.bottom + 1};
   FillRect(memDC, &fill, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   if (withGrid) DrawSplGrid(memDC, plot, SplZonesOf(*App(), g->Colors(), plot.bottom - plot.top + 1));
-  BitBlt(windowDC, plot.left, plot.top, plot.right - plot.left + 1, plot.bottom - plot.top + 1, memDC, plot.left,
-         plot.top, SRCCOPY);
+  CopyImage(windowDC, memDC, plot);
   SelectObject(memDC, old);
   if (image.bitmap) DeleteObject(image.bitmap);
   image.bitmap = bitmap;

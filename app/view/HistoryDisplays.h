@@ -67,8 +67,16 @@ SplZones SplZonesOf(const CKaApp& app, const COLORREF* colors, int rows);
 // The grid and alarm rows over the black plot area of a fresh image.
 void DrawSplGrid(HDC dc, const RECT& plot, const SplZones& zones);
 class Graphs;
+struct GrDesc;
 // The stored image stretched onto the graph's plot area of a printer DC.
 void PrintHistoryImage(Graphs* g, const HistoryImage& image, HDC printDC);
+// The graph's plot rectangle in device pixels; the DC is left drawing in
+// device pixels.
+RECT DevicePlotRect(GrDesc* desc, HDC dc);
+// The image moved left by `shift` pixels within the plot rectangle.
+void ScrollImage(HDC dc, const RECT& plot, int shift);
+// The plot rectangle of the image onto the window.
+void CopyImage(HDC windowDC, HDC imageDC, const RECT& plot);
 // A horizontal run of pixels.
 void PaintRun(HDC dc, int x, int y, int length, COLORREF colour);
 

@@ -1,8 +1,11 @@
 // The spectrograph: the live spectrum of the selected input as a scrolling
 // time-frequency image, one column per new spectrum (newest at the right),
 // frequency upwards, level as colour from the spectrograph's colour table.
+#include <CBarColorScale.h>
 #include <ColorBoxSelection.h>
 #include <KaApp.h>
+#include <MainFrame.h>
+#include <MainFrameBarIds.h>
 #include <band_table.h>
 #include <ka_trace.h>
 #include <kainput.h>
@@ -34,6 +37,38 @@ CKaTrace* LiveTrace(CKaApp* app) { return app->m_pTraces[kFirstDisplayTrace + (a
 
 short ToLevel(double v) { return static_cast<short>(std::clamp(v, -32000.0, 32000.0)); }
 
+constexpr int kColorDisabledText = 32;
+
+// The right bar's colour scale reads the spectrograph's colour table.
+class SpectrographScale : public ColorScaleSource {
+public:
+  ColorBox* SpectrographColors() override {
+    CKaView* view = CKaView::GetView();
+    return view ? &view->history.colorBox : nullptr;
+  }
+  int SpectrographColorCount() override {
+    CKaView* view = CKaView::GetView();
+    return view ? view->history.colorBox.GetNumColors() : 0;
+  }
+  bool ShowsSpectrograph() override { return App()->ShowsSpectrograph() != 0; }
+  COLORREF DisabledTextColor() override {
+    CKaView* view = CKaView::GetView();
+    Graphs* g = view ? view->GetGraph1() : nullptr;
+    return g && g->Colors() ? g->Colors()[kColorDisabledText] : 0x808080;
+  }
+};
+
+void ConnectColorScale() {
+  static SpectrographScale source;
+  auto* frame = dynamic_cast<CMainFrame*>(App()->m_pMainWnd);
+  if (!frame) return;
+  for (int bar = 0; bar < kBarCount; ++bar)
+    if (auto* scale = dynamic_cast<CBarColorScale*>(frame->Control(bar, bar_id::kColorLegend))) {
+      scale->SetSource(&source);
+      scale->Invalidate(FALSE);
+    }
+}
+
 }  // namespace
 
 int CKaView::allocSpectrograph() {
@@ -50,6 +85,7 @@ int CKaView::allocSpectrograph() {
     HDC dc = ::GetDC(window);
     history.colorBox.SetNumColors(app->m_numColors, app->m_bGrayScale, dc);
     ::ReleaseDC(window, dc);
+    ConnectColorScale();
   }
   prepareHistoryBitmap(g, s, 0);
   ::InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -146,25 +182,16 @@ void CKaView::plotLiveSpec(int newData) {
   {
     ColorBoxSelection windowPalette(&history.colorBox, windowDC, 0);
     ColorBoxSelection memPalette(&history.colorBox, memDC, 0);
-    RECT plot = desc->rcPlot;
-    MapGraph(desc, memDC);
-    LPtoDP(memDC, reinterpret_cast<POINT*>(&plot), 2);
-    if (plot.top > plot.bottom) std::swap(plot.top, plot.bottom);
-    if (plot.left > plot.right) std::swap(plot.left, plot.right);
+    const RECT plot = DevicePlotRect(desc, memDC);
     if (!EqualRect(&plot, &s.rect)) allocSpectrograph();
     HGDIOBJ old = SelectObject(memDC, s.bitmap);
-    SetMapMode(memDC, MM_TEXT);
-    SetWindowOrgEx(memDC, 0, 0, nullptr);
-    SetViewportOrgEx(memDC, 0, 0, nullptr);
     const RECT& r = s.rect;
     const int rows = s.rows;
     const int frames = s.frames;
     if (newData && frames > 0 && !s.ring.empty()) {
       const int w = (r.right - r.left) / frames;
       const int n = s.pending;
-      const int shift = n * w;
-      if (shift > 0)
-        BitBlt(memDC, r.left, r.top, (r.right - r.left) - shift, rows, memDC, r.left + shift, r.top, SRCCOPY);
+      ScrollImage(memDC, r, n * w);
       const double top = app->m_engDB + app->m_dynamicMax, bottom = app->m_engDB + app->m_dynamicMin;
       const int colours = history.colorBox.GetNumColors();
       for (int k = 0; k < n; ++k) {
@@ -177,7 +204,7 @@ void CKaView::plotLiveSpec(int newData) {
       }
       s.pending = 0;
     }
-    BitBlt(windowDC, r.left, r.top, r.right - r.left + 1, rows, memDC, r.left, r.top, SRCCOPY);
+    CopyImage(windowDC, memDC, r);
     SelectObject(memDC, old);
   }
   DeleteDC(memDC);

@@ -121,25 +121,16 @@ void CKaView::plotLiveSPLHist(int newData) {
   HWND window = WGGetGraphWindow(desc);
   HDC windowDC = ::GetDC(window);
   HDC memDC = CreateCompatibleDC(windowDC);
-  RECT plot = desc->rcPlot;
-  MapGraph(desc, memDC);
-  LPtoDP(memDC, reinterpret_cast<POINT*>(&plot), 2);
-  if (plot.top > plot.bottom) std::swap(plot.top, plot.bottom);
-  if (plot.left > plot.right) std::swap(plot.left, plot.right);
+  const RECT plot = DevicePlotRect(desc, memDC);
   if (!EqualRect(&plot, &h.rect)) allocSplHistory();
   HGDIOBJ old = SelectObject(memDC, h.bitmap);
-  SetMapMode(memDC, MM_TEXT);
-  SetWindowOrgEx(memDC, 0, 0, nullptr);
-  SetViewportOrgEx(memDC, 0, 0, nullptr);
   const RECT& r = h.rect;
   const int rows = r.bottom - r.top + 1;
   if (newData && !h.ring.empty()) {
     const int frames = static_cast<int>(h.ring.size());
     const int w = (r.right - r.left) / frames;
     const int n = h.pending;
-    const int shift = n * w;
-    if (shift > 0)
-      BitBlt(memDC, r.left, r.top, (r.right - r.left) - shift, rows, memDC, r.left + shift, r.top, SRCCOPY);
+    ScrollImage(memDC, r, n * w);
     const SplZones zones = SplZonesOf(*app, g->Colors(), rows);
     for (int k = 0; k < n; ++k) {
       const double reading = h.ring[static_cast<size_t>(h.tail)];
@@ -160,7 +151,7 @@ void CKaView::plotLiveSPLHist(int newData) {
     SetBkMode(memDC, OPAQUE);
     TextOut(memDC, r.left, r.top + 2, kNotCalibrated, static_cast<int>(sizeof kNotCalibrated - 1));
   }
-  BitBlt(windowDC, r.left, r.top, r.right - r.left + 1, rows, memDC, r.left, r.top, SRCCOPY);
+  CopyImage(windowDC, memDC, r);
   SelectObject(memDC, old);
   DeleteDC(memDC);
   ::ReleaseDC(window, windowDC);

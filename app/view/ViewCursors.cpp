@@ -9,8 +9,10 @@
 #include "Graphs.h"
 #include "KaView.h"
 #include "Page1.h"
+#include "ViewColors.h"
 #include "ViewState.h"
 
+#include <CBarButton.h>
 #include <KaApp.h>
 #include <MainFrame.h>
 #include <MainFrameBarIds.h>
@@ -30,8 +32,26 @@ void CKaView::updateReadout() {
   line += state.freeText;
   if (!state.diffText.empty()) line += "\t" + state.diffText;
   readoutLine = line;
-  if (auto* frame = dynamic_cast<CMainFrame*>(App()->m_pMainWnd))
-    frame->SetBarText(kTopBar, bar_id::kCursorReadout, line.c_str(), FALSE);
+  auto* frame = dynamic_cast<CMainFrame*>(App()->m_pMainWnd);
+  if (!frame) return;
+  if (CBarButton* label = frame->Control(kTopBar, bar_id::kCursorReadout)) {
+    // The locked read-out in the locked cursor's colour, the coherence in its own.
+    const COLORREF* colors = GetGraph1() ? GetGraph1()->Colors() : nullptr;
+    const COLORREF locked = ColorOf(colors, kColorLockedCursor), coherence = ColorOf(colors, kColorLowCoherence);
+    const COLORREF base = label->m_textColor;
+    const bool coherenceShown = App()->IsCoherenceTraceShown() != 0;
+    COLORREF* segment = label->m_segmentColors;
+    if (state.lockedShown) {
+      segment[0] = locked;
+      segment[1] = base;
+      segment[2] = coherenceShown ? coherence : locked;
+      if (coherenceShown) segment[3] = locked;
+    } else if (coherenceShown) {
+      segment[0] = base;
+      segment[1] = coherence;
+    }
+  }
+  frame->SetBarText(kTopBar, bar_id::kCursorReadout, line.c_str(), FALSE);
 }
 
 void CKaView::cursorChanged(int, int, int, int refresh) {

@@ -5,6 +5,8 @@
 #include "running_program.h"
 
 #include <Graphs.h>
+#include <MainFrameBarIds.h>
+#include <cfft.h>
 #include <Page1.h>
 #include <ka_trace.h>
 #include <kainput.h>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ViewColors.h"
 #include "ViewState.h"
 
 namespace {
@@ -220,6 +223,11 @@ TEST_F(HistoryInProgram, PeaksOfTwoTonesAndTheirDistortion) {
   EXPECT_DOUBLE_EQ(g->LockedY(), y[second]);
   Command(CKaView::kCmdFindNextHigher);
   EXPECT_DOUBLE_EQ(g->LockedX(), f1);
+  // The read-out line: the locked segment in the locked cursor's colour.
+  CBarButton* label = frame->Control(kTopBar, bar_id::kCursorReadout);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->m_segmentColors[0], g->Colors()[kColorLockedCursor]);
+  EXPECT_EQ(label->m_segmentColors[1], label->m_textColor);
   Command(CKaView::kCmdFindLow);
   for (int i = 0; i < count; ++i) {
     if (usable(i)) {
@@ -299,6 +307,9 @@ TEST_F(HistoryInProgram, DoubleClickCalibratesTheAmplitudeToThePeak) {
   EXPECT_FLOAT_EQ(app.m_splHistoryMaxDb, splMax + d);
   EXPECT_FALSE(ViewState().lockedShown);
   EXPECT_EQ(app.m_bBusy, 0);
+  // The threshold line of the RTA follows the calibration.
+  const double full = app.m_pFft->maxFftDb;
+  EXPECT_DOUBLE_EQ(g->MarkerAt(Graphs::kPercentMarker).y[0], app.m_atPercent * 0.01 * full - full + app.m_engDB - 20);
 
   // Banded: straight to the calibration dialog; Cancel changes nothing.
   app.m_bNoWarnNarrowbandCalibrate = 0;
