@@ -154,6 +154,13 @@ public:
   // "Calibrate Using Peak": the amplitude calibration from the locked (or
   // free) cursor's level, after the narrow-band warning.
   void CalibrateSpl();
+  // The locked cursor as a mode change or a jump carries it.
+  struct LockedCursorState {
+    int shown = 0;
+    double x = TQ_NO_DATA;
+    double spectrumY = 0, transferY = 0;
+  };
+  LockedCursorState GetLockedState() const;
   // The threshold line (the percent-calibration marker) at a level.
   void SetThresholdLevel(double level);
   // The locked cursor off the graph (no position).

@@ -106,3 +106,12 @@ void Graphs::SetThresholdLevel(double level) {
   m.shown = 1;
   InvalidateViewExtent();
 }
+
+Graphs::LockedCursorState Graphs::GetLockedState() const {
+  LockedCursorState s;
+  s.shown = ViewState().lockedShown;
+  s.x = LockedX();
+  s.spectrumY = lockedSpectrumY;
+  s.transferY = lockedTransferY;
+  return s;
+}
