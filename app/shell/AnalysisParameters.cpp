@@ -21,24 +21,6 @@ bool TransferOffersFppo(const CKaApp& app) {
   return rate == 48000 || rate == 96000 || (rate == 44100 && app.m_bSupports44100);
 }
 
-std::vector<LONG> FftSizes(bool locator) {
-  std::vector<LONG> sizes;
-  for (LONG size = locator ? 524288 : 32768; size >= 128; size /= 2) sizes.push_back(size);
-  return sizes;
-}
-
-CString TimeConstantText(LONG size, LONG rate) {
-  CString text;
-  text.Format("%.0f ms", rate > 0 ? static_cast<double>(size) / rate * 1000.0 : 0.0);
-  return text;
-}
-
-CString ResolutionText(LONG size, LONG rate) {
-  CString text;
-  text.Format("%.1f Hz", size > 0 ? static_cast<double>(rate) / size : 0.0);
-  return text;
-}
-
 void StoreModeRate(CKaApp& app, LONG rate) {
   if (app.IsTransferMode())
     app.m_srTransfer = rate;

@@ -3,8 +3,7 @@
 // spectrum and transfer mode.
 #pragma once
 
-#include <afx/CString.h>
-#include <win32/types.h>
+#include <analysis_sizes.h>
 
 #include <vector>
 
@@ -12,19 +11,12 @@ class CKaApp;
 
 namespace analysis_params {
 
-constexpr LONG kFppo = 0xFFFF;  // fixed points per octave (24 per octave)
-
 // The supported rates of the device table from the custom rate (left out when
 // it repeats a standard one) down to entry `lowest`; with fppoOnly only 44100,
 // 48000 and 96000.
 std::vector<LONG> OfferedRates(const CKaApp& app, int lowest, bool fppoOnly);
 // Transfer mode at 48000 or 96000 Hz, or at 44100 Hz when the device supports it.
 bool TransferOffersFppo(const CKaApp& app);
-// The FFT sizes from 32768 (524288 for the delay locator) halving down to 128.
-std::vector<LONG> FftSizes(bool locator);
-// "%.0f ms" of size / rate, "%.1f Hz" of rate / size.
-CString TimeConstantText(LONG size, LONG rate);
-CString ResolutionText(LONG size, LONG rate);
 
 // A new rate or FFT size for the current mode (spectrum or transfer): stored
 // in the mode's setting and made the current one; the caller rebuilds.

@@ -12,7 +12,8 @@
 #include "KaAppPeers.h"
 #include "KaCommandLineInfo.h"
 #include "MediaDevices.h"
-#include "KaSettings.h"
+#include <KaRunState.h>
+#include <KaSettings.h>
 #include "Presets.h"
 
 #include <CConfig.h>
@@ -60,7 +61,7 @@ constexpr const char kProductKey[] = "Software\\VEL\\VEL-Tessra\\Quentro5";
 constexpr const char kProfileKey[] = "VEL\\VEL-Tessra\\Quentro5";
 constexpr const char kConfigSection[] = "DuriRova";
 
-class CKaApp : public CWinApp, public KaSettings, public CHostServices {
+class CKaApp : public CWinApp, public KaSettings, public KaRunState, public CHostServices {
 public:
   CKaApp();
   ~CKaApp() override;
@@ -113,6 +114,10 @@ public:
   CRefInput* RefInput(int n);
   // The current mode's comment list.
   CString* CurrentRefComments() { return m_refComments[IsTransferMode() ? 1 : 0]; }
+  // The active reference and its shown register take a comment, which heads the
+  // mode's list; the control the comment dialog opens below.
+  void ApplyRefComment(const CString& comment);
+  HWND RefCommentAnchor();
   // Colours the seventeen display traces from the current colour scheme.
   void setTraceColors();
   // The colour of reference register index of a group (greyed when empty).
@@ -203,9 +208,6 @@ public:
   void SetLogging(DWORD mask, int flag);
 
   // State queries and the operations that change the run state consistently.
-  int IsSpectrumMode() const { return m_programMode == 1; }
-  int IsTransferMode() const { return m_programMode == 2; }
-  int IsImpulseSelected() const { return m_bImpulseChosen; }
   int IsImpulseDisplay() const { return m_bImpulse && !m_pAutoDelayDlg; }
   int IsTransferFppo() const { return m_fftTransfer == 0xFFFF; }
   int ShowsRta() const { return ShowsSpectrumType(1); }
@@ -282,8 +284,8 @@ public:
   CMainFrame* m_pMainFrame = nullptr;
   CKaDoc* m_pDoc = nullptr;
   CKaView* m_pView = nullptr;
-  CKaInput* m_pInputs[11] = {};
-  CKaTrace* m_pTraces[17] = {};
+  CKaInput* m_pInputs[engine_input::kCount] = {};
+  CKaTrace* m_pTraces[engine_trace::kCount] = {};
   COctaveTables* m_pOctaves = nullptr;
   CFft* m_pFft = nullptr;
 
@@ -296,12 +298,8 @@ public:
   double m_lastShownLevel = 0.0;
   // The reference registers: bank 0 spectrum mode, bank 1 transfer mode.
   CRefRegister m_refRegisters[2][CRefRegister::kBankSize];
-  // Per mode (0 spectrum, 1 transfer): the shown slot of each group, and the
-  // lists of earlier reference comments, most recent first.
-  int m_refSlots[2][5] = {};
+  // Per mode (0 spectrum, 1 transfer): the lists of earlier reference comments, most recent first.
   CString m_refComments[2][100];
-  // The active reference (0 to 4, -1 none) of the mode not current.
-  int m_otherActiveRef = -1;
   // The external programs, sorted by name; the last wave and text files written.
   JumpEntry* m_jumpList = nullptr;
   CString m_lastWaveFile;
@@ -315,7 +313,6 @@ public:
   std::unique_ptr<CTqeqHost> eqHost;
   std::unique_ptr<CSwitchHost> SwitchHost;
   DeviceBarButton m_deviceButtons[kDeviceBarButtons];
-  int m_eqInverted = 0;  // the device's filter curves are shown inverted
 
   // Devices and the rate and width tables.
   CWaveInDevice m_waveInDevice;
@@ -352,8 +349,6 @@ public:
   CColorScheme* m_pPrintScheme = nullptr;
   CColorScheme* m_pCurrentScheme = nullptr;
   COLORREF m_customColors[16] = {};
-  BOOL m_bLowColorDisplay = 0;
-  BOOL m_b800Wide = 0;
 
   // Presets 0 to 99 and the defaults record 100; the current preset (-1 none).
   SystemPreset m_presets[kPresetCount + 1];
@@ -386,33 +381,9 @@ public:
   BOOL m_bClassRegistered = 0;
   BOOL m_bWindowsNT = 0;
   LONGLONG m_perfFrequency = 0;
-  BOOL m_bStarted = 0;
-  BOOL m_bRunning = 0;
-  BOOL m_bPaused = 0;
-  BOOL m_bBusy = 0;
-  BOOL m_bImpulse = 0;
-  BOOL m_bEqMode = 0;
-  BYTE m_programMode = 1;
-  BOOL m_bImpulseChosen = 0;
-  BYTE m_specPane[2] = {1, 0};
-  BYTE m_xferPane[2] = {5, 0};
-  LONG m_samplerate0 = 0;
-  int m_fftsize0 = 0;
-  short m_mruSpec[10] = {};
-  short m_mruXfer[10] = {};
-  short m_liveChannel = 0;
-  BOOL m_bShowLiveTransfer = 1;
-  BOOL m_bTimeWindowing = 0;
-  BOOL m_bTimeWindowSelected = 0;
-  int m_locateSet = 0;
-  BOOL m_bGenerating = 0;
-  // The signal generator: its output, and the rate and FFT size the playing signal was built for.
+  // (The rest of the run state is KaRunState.)
+  // The signal generator's output.
   CWaveOut m_waveOut;
-  LONG m_genSampleRate = 0;
-  LONG m_genFftSize = 0;
-  BOOL m_bFreeCursor = 0;
-  time_t m_timedStart = 0;
-  time_t m_timedStop = 0;
   // The timed measurement armed by its dialog: reference average and LEQ log
   // still to be ended, the register (0..19) and comment of the average, the
   // progress window (null when none).
@@ -424,10 +395,6 @@ public:
   // The sums of the spectrum log or reference average and their frame count.
   std::vector<double> m_timedSums;
   int m_timedFrames = 0;
-  // The clock: 0 time of day, 1 count-down to the target, 2 count-up from it.
-  int m_clockMode = 0;
-  time_t m_clockTarget = 0;
-  int m_refGroup = -1;
   // The shown slots of the current mode's groups.
   struct CurrentSlots {
     CKaApp& app;

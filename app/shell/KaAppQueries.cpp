@@ -1,6 +1,7 @@
 // CKaApp: state queries and the operations that change the run state consistently.
 #include "KaApp.h"
 
+#include <analysis_sizes.h>
 #include <tqchart.h>
 #include <tqlog.h>
 #include <win32/crt.h>
@@ -288,12 +289,7 @@ LONG CKaApp::ParseSizeK(const char* text) {
   return std::strchr(text, 'K') ? value * 1024 : value;
 }
 
-void CKaApp::FormatSizeK(unsigned long value, CString& text) {
-  if (value < 1024)
-    text.Format("%lu", value);
-  else
-    text.Format("%luK", value / 1024);
-}
+void CKaApp::FormatSizeK(unsigned long value, CString& text) { text = analysis_params::SizeKText(value); }
 
 COLORREF CKaApp::GetRefRegisterColor(int group, int index) {
   if (group < 0 || group > 4 || !m_pCurrentScheme) return 0;

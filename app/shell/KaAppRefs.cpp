@@ -2,6 +2,10 @@
 // references of the last run ("System\$lastexit.rgp") and the two lists of
 // earlier reference comments ("System\rtacom.txt", "System\xfercom.txt").
 #include "KaApp.h"
+#include "MainFrame.h"
+#include "MainFrameBarIds.h"
+
+#include <CBarButton.h>
 
 #include <ref_group.h>
 #include <ref_input.h>
@@ -144,4 +148,26 @@ void CKaApp::loadExitRefs() {
   const std::string group = std::string(m_config.GetModuleDir()) + kExitGroup;
   loadrefs(group.c_str());
   m_bStarted = 1;
+}
+
+HWND CKaApp::RefCommentAnchor() {
+  CBarButton* label = m_pMainFrame ? m_pMainFrame->Control(kBottomBar, bar_id::kRefComment) : nullptr;
+  return label ? label->GetSafeHwnd() : nullptr;
+}
+
+void CKaApp::ApplyRefComment(const CString& comment) {
+  const int n = GetActiveRef() - 2;
+  if (n >= 0 && n <= 4) {
+    // The active reference's label and its shown register take the comment.
+    if (CRefInput* input = RefInput(n)) input->SetComment(comment);
+    const int bank = ModeBank();
+    CRefRegister& reg = m_refRegisters[bank][n * CRefRegister::kSlotsPerGroup + (m_refSlots[bank][n] & 3)];
+    std::snprintf(reg.trace.comment, sizeof reg.trace.comment, "%.79s", static_cast<const char*>(comment));
+  }
+  if (m_pMainFrame) {
+    m_pMainFrame->AddRefComment(comment);
+    m_pMainFrame->SetRefLabel(comment);
+  } else {
+    AddCommentToList(CurrentRefComments(), 100, comment);
+  }
 }

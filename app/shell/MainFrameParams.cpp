@@ -195,11 +195,55 @@ void CMainFrame::OnUpdateFftCommand(CCmdUI* ui) {
   ui->Enable(app && !app->m_bPaused && !app->IsTimedRunning(1));
 }
 
+namespace {
+// The FFT parameters dialog's lists come from the application; a choice
+// restarts the analysis at once.
+class FrameFftParams : public IFftParamsHost {
+public:
+  FrameFftParams(CKaApp& app, CMainFrame& frame) : m_app(app), m_frame(frame) {}
+
+  Choices CurrentChoices() override {
+    Choices choices;
+    choices.rate = m_app.m_samplerate0;
+    choices.size = m_app.m_fftsize0;
+    choices.rates = OfferedRates(m_app, 0, choices.size == kFppo);
+    choices.fppoEntry = TransferOffersFppo(m_app);
+    // No size change while a timed average goes into a reference register.
+    choices.sizeLocked = m_app.IsTimedRunning(1) != 0;
+    return choices;
+  }
+
+  void ChooseRate(LONG rate) override {
+    StoreModeRate(m_app, rate);
+    m_frame.MarkPresetModified();
+    if (CKaView* view = CKaView::GetView()) view->newSrFft();
+  }
+
+  void ChooseSize(LONG size) override {
+    StoreModeFft(m_app, size);
+    m_frame.MarkPresetModified();
+    CKaView* view = CKaView::GetView();
+    if (view) view->newSrFft();
+    if (size == kFppo && m_app.m_bTimeWindowing) {
+      // Time windowing needs a fixed FFT size.
+      m_app.m_bTimeWindowing = 0;
+      if (view && !m_app.m_bImpulse) view->newRunMode();
+      m_frame.UpdateAllControls();
+    }
+  }
+
+private:
+  CKaApp& m_app;
+  CMainFrame& m_frame;
+};
+}  // namespace
+
 void CMainFrame::OnFftParameters() {
   CKaApp* app = App();
   if (!app) return;
   app->m_bBusy = 1;
-  CFftParamsDlg dialog(this);
+  FrameFftParams host(*app, *this);
+  CFftParamsDlg dialog(host, this);
   dialog.DoModal();
   app->m_bBusy = 0;
 }

@@ -2,7 +2,7 @@
 // CKaApp::SaveSettings: registry key, value name, text form, member, default.
 #pragma once
 
-#include "KaSettings.h"
+#include <KaSettings.h>
 
 #include <CConfig.h>
 

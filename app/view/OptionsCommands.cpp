@@ -8,6 +8,7 @@
 #include <KaApp.h>
 #include <DelayPage.h>
 #include <MainFrame.h>
+#include <OptionsHost.h>
 #include <OptionsSheet.h>
 #include <ZoomPage.h>
 #include <tqlog.h>
@@ -22,6 +23,35 @@ bool OutsideImpulseOnly(int page) {
   return page == kOptionsDevices || page == kOptionsGraph || page == kOptionsInput ||
          page == kOptionsSpectrograph || page == kOptionsSplHistory || page == kOptionsZoom;
 }
+
+// What the option pages ask of the program while the sheet is open.
+class ViewOptionsHost : public COptionsHost {
+public:
+  ViewOptionsHost(CKaApp& app, CKaView& view) : m_app(app), m_view(view) {}
+  KaSettings& Settings() override { return m_app; }
+  const KaRunState& RunState() override { return m_app; }
+  int MessageBox(const char* text, UINT type) override { return m_app.AppMessageBox(text, type); }
+
+  void PhaseZoomLinked() override {
+    Graphs* phase = m_view.GetPage1() ? m_view.GetPage1()->GetPhaseGraph() : nullptr;
+    if (!m_app.IsTransferMode() || !phase) return;
+    phase->SetXAxis(m_app.m_phaseZoomMin, m_app.m_phaseZoomMax, m_app.m_xScaleT);
+    m_view.redrawGraphObjects(1, 0);
+    m_view.Update(1);
+  }
+
+  void SpectrographZoomLinked() override {
+    Graphs* spectrograph = m_view.GetPage1() ? m_view.GetPage1()->GetSpectroGraph() : nullptr;
+    if (!m_app.IsSpectrumMode() || !spectrograph) return;
+    spectrograph->SetYAxis();
+    m_view.redrawGraphObjects(0, 1);
+    m_view.Update(1);
+  }
+
+private:
+  CKaApp& m_app;
+  CKaView& m_view;
+};
 }  // namespace
 
 void CKaView::DoTabOptions(unsigned start) {
@@ -29,8 +59,11 @@ void CKaView::DoTabOptions(unsigned start) {
   const bool impulse = app->m_bImpulse != 0;
 
   // The pages of the full set, in index order (null: not offered).
-  CTabDelayLt delay(*app);
-  CTabZoomLt zoom(*app);
+  ViewOptionsHost host(*app, *this);
+  float delayPresets[5];
+  for (int i = 0; i < 5; ++i) delayPresets[i] = app->m_delayPresets[i].m_time;
+  CTabDelayLt delay(host, delayPresets);
+  CTabZoomLt zoom(host);
   CPropertyPage* pages[kOptionsPageCount] = {};
   pages[kOptionsDelay] = &delay;
   pages[kOptionsZoom] = &zoom;
@@ -56,6 +89,7 @@ void CKaView::DoTabOptions(unsigned start) {
   if (sheet.DoModal() == IDOK) {
     if (delay.m_changed) {
       _log(128, "View::DoTabOptions,  delay options changed\n");
+      for (int i = 0; i < 5; ++i) app->m_delayPresets[i].m_time = delayPresets[i];
       setPresetModified();
       if (Graphs* upper = GetGraph1())
         for (int i = 0; i < 5; ++i) upper->MarkerAt(Graphs::kDelayPreset0 + i).x[0] = app->m_delayPresets[i].m_time;

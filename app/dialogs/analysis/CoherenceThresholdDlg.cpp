@@ -1,17 +1,8 @@
 #include "CoherenceThresholdDlg.h"
 
-#include <KaApp.h>
-#include <KaView.h>
 #include <afx/DDX.h>
 #include <window_placement.h>
 #include <win32/controls.h>
-
-namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
-void RefreshView() {
-  if (CKaView* view = CKaView::GetView()) view->Update(0);
-}
-}  // namespace
 
 CCoherenceThresholdDlg* CCoherenceThresholdDlg::s_open = nullptr;
 
@@ -19,12 +10,12 @@ BEGIN_MESSAGE_MAP(CCoherenceThresholdDlg, CDialog)
   ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
-void CCoherenceThresholdDlg::Open(CWnd* parent) {
+void CCoherenceThresholdDlg::Open(CWnd* parent, double& threshold, std::function<void()> changed) {
   if (s_open) {
     s_open->SetFocus();
     return;
   }
-  auto* dialog = new CCoherenceThresholdDlg;
+  auto* dialog = new CCoherenceThresholdDlg(threshold, std::move(changed));
   s_open = dialog;
   if (!dialog->Create(IDD, parent)) {
     s_open = nullptr;
@@ -38,7 +29,7 @@ double CCoherenceThresholdDlg::ThresholdOf(int percent) {
 
 BOOL CCoherenceThresholdDlg::OnInitDialog() {
   MoveWindowToCursor(m_hWnd);
-  m_percent = static_cast<int>(App()->m_cohThreshold * 100.0 + 0.5);
+  m_percent = static_cast<int>(m_threshold * 100.0 + 0.5);
   ::SendDlgItemMessageA(m_hWnd, kSlider, TBM_SETRANGE, FALSE, MAKELONG(0, 100));
   ::SendDlgItemMessageA(m_hWnd, kSlider, TBM_SETPOS, TRUE, m_percent);
   CDialog::OnInitDialog();  // shows the edit
@@ -54,16 +45,19 @@ void CCoherenceThresholdDlg::DoDataExchange(CDataExchange* dx) {
 
 void CCoherenceThresholdDlg::OnHScroll(UINT, UINT, CScrollBar*) {
   m_percent = static_cast<int>(::SendDlgItemMessageA(m_hWnd, kSlider, TBM_GETPOS, 0, 0));
-  App()->m_cohThreshold = ThresholdOf(m_percent);
   UpdateData(FALSE);
-  RefreshView();
+  Store();
 }
 
 void CCoherenceThresholdDlg::Finish() {
   if (!UpdateData(TRUE)) return;  // a bad value keeps the dialog open
-  App()->m_cohThreshold = ThresholdOf(m_percent);
-  RefreshView();
+  Store();
   DestroyWindow();
+}
+
+void CCoherenceThresholdDlg::Store() {
+  m_threshold = ThresholdOf(m_percent);
+  if (m_changed) m_changed();
 }
 
 void CCoherenceThresholdDlg::OnOK() { Finish(); }

@@ -1,15 +1,12 @@
 #include "FftParamsDlg.h"
 
-#include <AnalysisParameters.h>
-#include <KaApp.h>
-#include <KaView.h>
-#include <MainFrame.h>
+#include "analysis_sizes.h"
+
 #include <afx/MessageMapEntries.h>
 #include <tqlog.h>
 #include <win32/controls.h>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
 using namespace analysis_params;
 
 void Fill(HWND list, const std::vector<CString>& items, int selected) {
@@ -33,11 +30,11 @@ BOOL CFftParamsDlg::OnInitDialog() {
 }
 
 void CFftParamsDlg::FillLists() {
-  CKaApp* app = App();
-  const LONG rate = app->m_samplerate0;
-  const LONG current = app->m_fftsize0;
+  IFftParamsHost::Choices choices = m_host.CurrentChoices();
+  const LONG rate = choices.rate;
+  const LONG current = choices.size;
 
-  m_rates = OfferedRates(*app, 0, current == kFppo);
+  m_rates = std::move(choices.rates);
   std::vector<CString> items;
   int selected = -1;
   for (size_t i = 0; i < m_rates.size(); ++i) {
@@ -48,7 +45,7 @@ void CFftParamsDlg::FillLists() {
   }
   Fill(::GetDlgItem(m_hWnd, kRateList), items, selected);
 
-  m_fppoEntry = TransferOffersFppo(*app);
+  m_fppoEntry = choices.fppoEntry;
   std::vector<CString> sizes, constants, resolutions;
   selected = -1;
   if (m_fppoEntry) {
@@ -59,27 +56,21 @@ void CFftParamsDlg::FillLists() {
   }
   for (LONG size : FftSizes(false)) {
     if (size == current) selected = static_cast<int>(sizes.size());
-    CString text;
-    CKaApp::FormatSizeK(static_cast<unsigned long>(size), text);
-    sizes.push_back(text);
+    sizes.push_back(SizeKText(static_cast<unsigned long>(size)));
     constants.push_back(TimeConstantText(size, rate));
     resolutions.push_back(ResolutionText(size, rate));
   }
   Fill(::GetDlgItem(m_hWnd, kFftList), sizes, selected);
   Fill(::GetDlgItem(m_hWnd, kTimeConstantList), constants, selected);
   Fill(::GetDlgItem(m_hWnd, kResolutionList), resolutions, selected);
-  // No size change while a timed average goes into a reference register.
-  ::EnableWindow(::GetDlgItem(m_hWnd, kFftList), !app->IsTimedRunning(1));
+  ::EnableWindow(::GetDlgItem(m_hWnd, kFftList), !choices.sizeLocked);
 }
 
 void CFftParamsDlg::OnRateChosen() {
   const int n = static_cast<int>(::SendDlgItemMessageA(m_hWnd, kRateList, LB_GETCURSEL, 0, 0));
   if (n < 0 || n >= static_cast<int>(m_rates.size())) return;
-  CKaApp* app = App();
   _log(256, "CFftParamsDlg::OnRateChosen rate=%d\n", static_cast<int>(m_rates[static_cast<size_t>(n)]));
-  StoreModeRate(*app, m_rates[static_cast<size_t>(n)]);
-  if (app->m_pMainFrame) app->m_pMainFrame->MarkPresetModified();
-  if (CKaView* view = CKaView::GetView()) view->newSrFft();
+  m_host.ChooseRate(m_rates[static_cast<size_t>(n)]);
   FillLists();
 }
 
@@ -92,18 +83,7 @@ void CFftParamsDlg::ChooseSize(int list) {
   if (p < 0) return;
   if (m_fppoEntry) --p;
   const LONG size = p < 0 ? kFppo : 32768L >> p;
-  CKaApp* app = App();
   _log(256, "CFftParamsDlg::ChooseSize size=%d\n", static_cast<int>(size));
-  StoreModeFft(*app, size);
-  CMainFrame* frame = app->m_pMainFrame;
-  if (frame) frame->MarkPresetModified();
-  CKaView* view = CKaView::GetView();
-  if (view) view->newSrFft();
-  if (size == kFppo && app->m_bTimeWindowing) {
-    // Time windowing needs a fixed FFT size.
-    app->m_bTimeWindowing = 0;
-    if (view && !app->m_bImpulse) view->newRunMode();
-    if (frame) frame->UpdateAllControls();
-  }
+  m_host.ChooseSize(size);
   FillLists();
 }

@@ -1,11 +1,9 @@
 #include "SpecialOptionsDlg.h"
 
-#include <KaApp.h>
 #include <afx/DDX.h>
 #include <win32/controls.h>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
 constexpr const char* kSizes[] = {"1K", "2K", "4K", "8K", "16K"};
 constexpr int kSizeCount = 5;
 }  // namespace
@@ -15,12 +13,11 @@ BEGIN_MESSAGE_MAP(CSpecialOptionsDlg, CDialog)
 END_MESSAGE_MAP()
 
 BOOL CSpecialOptionsDlg::OnInitDialog() {
-  CKaApp* app = App();
   m_sizeIndex = 0;
-  for (int samples = 1024; samples < app->m_wiBufSamples && m_sizeIndex < kSizeCount - 1; samples *= 2) ++m_sizeIndex;
-  m_buffers = app->m_numWiBufs;
-  m_perRta = app->m_wiBufsRta;
-  m_perTransfer = app->m_wiBufsTransfer;
+  for (int samples = 1024; samples < m_settings.m_wiBufSamples && m_sizeIndex < kSizeCount - 1; samples *= 2) ++m_sizeIndex;
+  m_buffers = m_settings.m_numWiBufs;
+  m_perRta = m_settings.m_wiBufsRta;
+  m_perTransfer = m_settings.m_wiBufsTransfer;
   HWND list = ::GetDlgItem(m_hWnd, kSizeList);
   for (const char* size : kSizes) ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(size));
   return CDialog::OnInitDialog();  // shows the fields
@@ -52,10 +49,9 @@ void CSpecialOptionsDlg::OnDefault() {
 
 void CSpecialOptionsDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
-  CKaApp* app = App();
-  app->m_numWiBufs = m_buffers;
-  app->m_wiBufsRta = m_perRta;
-  app->m_wiBufsTransfer = m_perTransfer;
-  app->m_wiBufSamples = 1024 << m_sizeIndex;
+  m_settings.m_numWiBufs = m_buffers;
+  m_settings.m_wiBufsRta = m_perRta;
+  m_settings.m_wiBufsTransfer = m_perTransfer;
+  m_settings.m_wiBufSamples = 1024 << m_sizeIndex;
   EndDialog(IDOK);
 }

@@ -1,8 +1,9 @@
 // Special Options (dialog 450): the wave-input buffer geometry (buffer size,
 // number of buffers, buffers per spectrum and per transfer update). OK stores
-// it; the caller rebuilds the graphs.
+// it in the settings; the caller rebuilds the graphs.
 #pragma once
 
+#include <KaSettings.h>
 #include <afx/CDialog.h>
 
 class CSpecialOptionsDlg : public CDialog {
@@ -15,7 +16,8 @@ public:
     kTransferEdit = 1651,
     kDefaultButton = 1529
   };
-  explicit CSpecialOptionsDlg(CWnd* parent = nullptr) : CDialog(IDD, parent) {}
+  explicit CSpecialOptionsDlg(KaSettings& settings, CWnd* parent = nullptr)
+      : CDialog(IDD, parent), m_settings(settings) {}
 
 protected:
   BOOL OnInitDialog() override;
@@ -25,6 +27,7 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  KaSettings& m_settings;
   int m_sizeIndex = 1;  // doublings from 1024 samples
   int m_buffers = 35;
   int m_perRta = 1;

@@ -1,8 +1,8 @@
 #include "DelayPage.h"
 
+#include "OptionsHost.h"
 #include "OptionsSheet.h"
 
-#include <KaApp.h>
 #include <afx/DDX.h>
 #include <win32/controls.h>
 #include <win32/user.h>
@@ -18,13 +18,16 @@ BEGIN_MESSAGE_MAP(CTabDelayLt, CPropertyPage)
   ON_BN_CLICKED(kClear, OnClearDelay)
 END_MESSAGE_MAP()
 
+CTabDelayLt::CTabDelayLt(COptionsHost& host, float presets[5])
+    : CPropertyPage(IDD), m_settings(host.Settings()), m_presetTimes(presets) {}
+
 BOOL CTabDelayLt::OnInitDialog() {
-  m_delay = m_app.m_delayTime;
-  m_increment = m_app.m_delayIncrement;
-  for (int i = 0; i < 5; ++i) m_presets[i] = m_app.m_delayPresets[i].m_time;
+  m_delay = m_settings.m_delayTime;
+  m_increment = m_settings.m_delayIncrement;
+  for (int i = 0; i < 5; ++i) m_presets[i] = m_presetTimes[i];
   const BOOL result = CPropertyPage::OnInitDialog();  // fills the controls
-  ::CheckDlgButton(m_hWnd, kLeft, m_app.m_delayChannel == 0 ? BST_CHECKED : BST_UNCHECKED);
-  ::CheckDlgButton(m_hWnd, kRight, m_app.m_delayChannel == 1 ? BST_CHECKED : BST_UNCHECKED);
+  ::CheckDlgButton(m_hWnd, kLeft, m_settings.m_delayChannel == 0 ? BST_CHECKED : BST_UNCHECKED);
+  ::CheckDlgButton(m_hWnd, kRight, m_settings.m_delayChannel == 1 ? BST_CHECKED : BST_UNCHECKED);
   return result;
 }
 
@@ -41,7 +44,7 @@ void CTabDelayLt::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CTabDelayLt::OnSetActive() {
-  m_app.m_lastTab = kOptionsDelay;
+  m_settings.m_lastTab = kOptionsDelay;
   return CPropertyPage::OnSetActive();
 }
 
@@ -60,13 +63,13 @@ void CTabDelayLt::OnClearDelay() {
 BOOL CTabDelayLt::OnApply() {
   if (!UpdateData(TRUE)) return FALSE;
   const int channel = ::IsDlgButtonChecked(m_hWnd, kLeft) == BST_CHECKED ? 0 : 1;
-  m_changed = m_delay != m_app.m_delayTime || m_increment != m_app.m_delayIncrement || channel != m_app.m_delayChannel;
-  for (int i = 0; i < 5; ++i) m_changed = m_changed || m_presets[i] != m_app.m_delayPresets[i].m_time;
+  m_changed = m_delay != m_settings.m_delayTime || m_increment != m_settings.m_delayIncrement || channel != m_settings.m_delayChannel;
+  for (int i = 0; i < 5; ++i) m_changed = m_changed || m_presets[i] != m_presetTimes[i];
   if (m_changed) {
-    m_app.m_delayTime = m_delay;
-    m_app.m_delayIncrement = m_increment;
-    m_app.m_delayChannel = channel;
-    for (int i = 0; i < 5; ++i) m_app.m_delayPresets[i].m_time = m_presets[i];
+    m_settings.m_delayTime = m_delay;
+    m_settings.m_delayIncrement = m_increment;
+    m_settings.m_delayChannel = channel;
+    for (int i = 0; i < 5; ++i) m_presetTimes[i] = m_presets[i];
   }
   return CPropertyPage::OnApply();
 }

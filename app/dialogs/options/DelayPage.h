@@ -4,12 +4,14 @@
 
 #include <afx/CPropertyPage.h>
 
-class CKaApp;
+class COptionsHost;
+struct KaSettings;
 
 class CTabDelayLt : public CPropertyPage {
 public:
   enum { IDD = 445, kDelay = 295, kIncrement = 296, kLeft = 297, kRight = 298, kClear = 1336 };
-  explicit CTabDelayLt(CKaApp& app) : CPropertyPage(IDD), m_app(app) {}
+  // presets: the times of the delay presets F6..F10, changed in place by OK.
+  CTabDelayLt(COptionsHost& host, float presets[5]);
 
   int m_changed = 0;  // OK stored a change
 
@@ -23,7 +25,8 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
-  CKaApp& m_app;
+  KaSettings& m_settings;
+  float* m_presetTimes;
   float m_delay = 0;
   float m_presets[5] = {};
   float m_increment = 0;

@@ -1,11 +1,8 @@
 #include "ZoomPage.h"
 
+#include "OptionsHost.h"
 #include "OptionsSheet.h"
 
-#include <Graphs.h>
-#include <KaApp.h>
-#include <KaView.h>
-#include <Page1.h>
 #include <afx/DDX.h>
 #include <tqlog.h>
 #include <win32/user.h>
@@ -26,18 +23,20 @@ BEGIN_MESSAGE_MAP(CTabZoomLt, CPropertyPage)
   ON_BN_CLICKED(kSpectrographTracks, OnSpectrographTracks)
 END_MESSAGE_MAP()
 
+CTabZoomLt::CTabZoomLt(COptionsHost& host) : CPropertyPage(IDD), m_host(host), m_settings(host.Settings()) {}
+
 bool CTabZoomLt::IsNyquistText(const char* text) { return text && !strncasecmp(text, "Ny", 2); }
 
 BOOL CTabZoomLt::OnInitDialog() {
   for (int k = 0; k < 4; ++k) {
-    m_min[k] = m_app.m_zoomMin[k];
-    if (m_app.m_bZoomNyquist[k])
+    m_min[k] = m_settings.m_zoomMin[k];
+    if (m_settings.m_bZoomNyquist[k])
       m_maxText[k] = "Nyquist";
     else
-      m_maxText[k].Format("%ld", static_cast<long>(m_app.m_zoomMax[k]));
+      m_maxText[k].Format("%ld", static_cast<long>(m_settings.m_zoomMax[k]));
   }
-  m_phaseTracks = m_app.m_bPhaseFollowsTransfer;
-  m_spectrographTracks = m_app.m_bSpecFollowsRta;
+  m_phaseTracks = m_settings.m_bPhaseFollowsTransfer;
+  m_spectrographTracks = m_settings.m_bSpecFollowsRta;
   return CPropertyPage::OnInitDialog();  // fills the controls
 }
 
@@ -53,13 +52,13 @@ void CTabZoomLt::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CTabZoomLt::OnSetActive() {
-  m_app.m_lastTab = kOptionsZoom;
+  m_settings.m_lastTab = kOptionsZoom;
   return CPropertyPage::OnSetActive();
 }
 
 bool CTabZoomLt::ReadAndValidate(float maxima[4]) {
   if (!UpdateData(TRUE)) return false;
-  const float nyquist = static_cast<float>(m_app.m_samplerate0) * 0.5f;
+  const float nyquist = static_cast<float>(m_host.RunState().m_samplerate0) * 0.5f;
   bool valid = true;
   for (int k = 0; k < 4; ++k) {
     maxima[k] = IsNyquistText(m_maxText[k]) ? nyquist : static_cast<float>(std::atof(m_maxText[k]));
@@ -67,8 +66,8 @@ bool CTabZoomLt::ReadAndValidate(float maxima[4]) {
   }
   if (!valid) {
     if (CWnd* first = GetDlgItem(kMinIds[0])) first->SetFocus();
-    m_app.AppMessageBox(
-        "Minimum must be less than maximum (or current Nyquist if \"Nyquist\" is chosen for maximum).");
+    m_host.MessageBox(
+        "Minimum must be less than maximum (or current Nyquist if \"Nyquist\" is chosen for maximum).", MB_OK);
   }
   return valid;
 }
@@ -84,19 +83,19 @@ BOOL CTabZoomLt::OnApply() {
   bool changed[4];
   for (int k = 0; k < 4; ++k) {
     const bool nyquist = IsNyquistText(m_maxText[k]);
-    changed[k] = m_min[k] != m_app.m_zoomMin[k] || nyquist != (m_app.m_bZoomNyquist[k] != 0) ||
-                 (!nyquist && maxima[k] != m_app.m_zoomMax[k]);
+    changed[k] = m_min[k] != m_settings.m_zoomMin[k] || nyquist != (m_settings.m_bZoomNyquist[k] != 0) ||
+                 (!nyquist && maxima[k] != m_settings.m_zoomMax[k]);
   }
   _log(128, "CTabZoomLt::OnOK, b1=%d,b2=%d,b3=%d,b4=%d\n", changed[0], changed[1], changed[2], changed[3]);
   m_modified = changed[0] || changed[1] || changed[2] || changed[3];
   if (m_modified)
     for (int k = 0; k < 4; ++k) {
-      m_app.m_zoomMin[k] = m_min[k];
+      m_settings.m_zoomMin[k] = m_min[k];
       if (IsNyquistText(m_maxText[k])) {
-        m_app.m_bZoomNyquist[k] = 1;  // the next Nyquist update sets the maximum
+        m_settings.m_bZoomNyquist[k] = 1;  // the next Nyquist update sets the maximum
       } else {
-        m_app.m_bZoomNyquist[k] = 0;
-        m_app.m_zoomMax[k] = maxima[k];
+        m_settings.m_bZoomNyquist[k] = 0;
+        m_settings.m_zoomMax[k] = maxima[k];
       }
     }
   return CPropertyPage::OnApply();
@@ -104,26 +103,16 @@ BOOL CTabZoomLt::OnApply() {
 
 void CTabZoomLt::OnPhaseTracks() {
   UpdateData(TRUE);
-  m_app.m_phaseZoomMin = m_app.m_transferZoomMin;
-  m_app.m_phaseZoomMax = m_app.m_transferZoomMax;
-  m_app.m_bPhaseFollowsTransfer = m_phaseTracks;
-  CKaView* view = CKaView::GetView();
-  Graphs* phase = view && view->GetPage1() ? view->GetPage1()->GetPhaseGraph() : nullptr;
-  if (!m_app.IsTransferMode() || !phase) return;
-  phase->SetXAxis(m_app.m_phaseZoomMin, m_app.m_phaseZoomMax, m_app.m_xScaleT);
-  view->redrawGraphObjects(1, 0);
-  view->Update(1);
+  m_settings.m_phaseZoomMin = m_settings.m_transferZoomMin;
+  m_settings.m_phaseZoomMax = m_settings.m_transferZoomMax;
+  m_settings.m_bPhaseFollowsTransfer = m_phaseTracks;
+  m_host.PhaseZoomLinked();
 }
 
 void CTabZoomLt::OnSpectrographTracks() {
   UpdateData(TRUE);
-  m_app.m_spectroMinY = m_app.m_xZoomMin;
-  m_app.m_spectroMaxY = m_app.m_xZoomMax;
-  m_app.m_bSpecFollowsRta = m_spectrographTracks;
-  CKaView* view = CKaView::GetView();
-  Graphs* spectrograph = view && view->GetPage1() ? view->GetPage1()->GetSpectroGraph() : nullptr;
-  if (!m_app.IsSpectrumMode() || !spectrograph) return;
-  spectrograph->SetYAxis();
-  view->redrawGraphObjects(0, 1);
-  view->Update(1);
+  m_settings.m_spectroMinY = m_settings.m_xZoomMin;
+  m_settings.m_spectroMaxY = m_settings.m_xZoomMax;
+  m_settings.m_bSpecFollowsRta = m_spectrographTracks;
+  m_host.SpectrographZoomLinked();
 }

@@ -5,12 +5,13 @@
 #include <afx/CPropertyPage.h>
 #include <afx/CString.h>
 
-class CKaApp;
+class COptionsHost;
+struct KaSettings;
 
 class CTabZoomLt : public CPropertyPage {
 public:
   enum { IDD = 441, kPhaseTracks = 1038, kSpectrographTracks = 1039 };
-  explicit CTabZoomLt(CKaApp& app) : CPropertyPage(IDD), m_app(app) {}
+  explicit CTabZoomLt(COptionsHost& host);
 
   // A maximum text names the Nyquist frequency when it starts with "Ny" (any case).
   static bool IsNyquistText(const char* text);
@@ -32,7 +33,8 @@ private:
   // (telling the user when one is not below it).
   bool ReadAndValidate(float maxima[4]);
 
-  CKaApp& m_app;
+  COptionsHost& m_host;
+  KaSettings& m_settings;
   CString m_maxText[4];
   float m_min[4] = {};
   int m_phaseTracks = 0;

@@ -1,18 +1,22 @@
 #include "RefAverageDlg.h"
 
-#include <KaApp.h>
+#include <afx/AfxMessageBox.h>
 #include <afx/DDX.h>
 #include <ref_input.h>
+#include <win32/resources.h>
+
+#include <string>
 
 BEGIN_MESSAGE_MAP(CRefAverageDlg, CDialog)
   ON_CONTROL_RANGE(BN_CLICKED, 321, 327, OnCheck)
 END_MESSAGE_MAP()
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+constexpr UINT kFppoText = 62135;  // "FPPO", in the program's string table
 }  // namespace
 
-CRefAverageDlg::CRefAverageDlg(CRefInput* const inputs[4], CWnd* parent) : CDialog(IDD, parent) {
+CRefAverageDlg::CRefAverageDlg(CRefInput* const inputs[4], BOOL use[4], CWnd* parent)
+    : CDialog(IDD, parent), m_use(use) {
   for (int i = 0; i < 4; ++i) m_inputs[i] = inputs[i];
 }
 
@@ -22,8 +26,12 @@ CString CRefAverageDlg::DescribeRef(CRefInput* input) {
   input->GetHeader(&h);
   const char* type = h.channelMode == 1 ? "2-Channel" : h.channelMode == 3 ? "Smoothed" : "Transfer";
   CString fft;
-  if (h.fftSize == 0xFFFF) fft = CKaApp::ProgramString(62135);
-  else fft.Format("%ld", static_cast<long>(h.fftSize));
+  if (h.fftSize == 0xFFFF) {
+    std::string text;
+    if (W32LoadStringText(GetModuleHandle(nullptr), kFppoText, text)) fft = text.c_str();
+  } else {
+    fft.Format("%ld", static_cast<long>(h.fftSize));
+  }
   CString text;
   text.Format("%s, %ld, %s, %s", type, static_cast<long>(h.sampleRate), static_cast<const char*>(fft),
               h.comment[0] ? h.comment : "<No Comment>");
@@ -46,11 +54,6 @@ void CRefAverageDlg::BuildSelection() {
     if (m_check[i]) m_selection[m_count++] = m_inputs[i];
 }
 
-BOOL* CRefAverageDlg::UseFlags() const {
-  CKaApp* app = App();
-  return app->IsTransferMode() ? app->m_bUseTRef : app->m_bUseRef;
-}
-
 void CRefAverageDlg::DoDataExchange(CDataExchange* dx) {
   for (int i = 0; i < 4; ++i) {
     DDX_Check(dx, kFirstCheck + 2 * i, m_check[i]);
@@ -67,8 +70,7 @@ BOOL CRefAverageDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   CenterWindow();
   for (int i = 0; i < 4; ++i) m_description[i] = DescribeRef(m_inputs[i]);
-  const BOOL* use = UseFlags();
-  for (int i = 0; i < 4; ++i) m_check[i] = use[i] ? 1 : 0;
+  for (int i = 0; i < 4; ++i) m_check[i] = m_use[i] ? 1 : 0;
   BuildSelection();
   bool usable = m_count >= 2;
   for (int i = 0; i < m_count && usable; ++i) usable = IsCompatible(m_selection[i]) != 0;
@@ -91,10 +93,9 @@ void CRefAverageDlg::OnOK() {
   UpdateData(TRUE);
   BuildSelection();
   if (m_count < 2) {
-    App()->AppMessageBox("You must select at least two reference traces for averaging.", MB_OK);
+    AfxMessageBox("You must select at least two reference traces for averaging.", MB_OK, 0);
     return;
   }
-  BOOL* use = UseFlags();
-  for (int i = 0; i < 4; ++i) use[i] = m_check[i];
+  for (int i = 0; i < 4; ++i) m_use[i] = m_check[i];
   EndDialog(IDOK);
 }

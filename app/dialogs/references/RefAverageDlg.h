@@ -11,8 +11,9 @@ class CRefAverageDlg : public CDialog {
 public:
   enum { IDD = 167, kFirstCheck = 321 };  // check box of A; its text follows; B at +2 ...
 
-  // The four inputs A to D of the current mode.
-  explicit CRefAverageDlg(CRefInput* const inputs[4], CWnd* parent = nullptr);
+  // The four inputs A to D of the current mode and the mode's flags of which
+  // go into the average (read at the start, written by OK).
+  CRefAverageDlg(CRefInput* const inputs[4], BOOL use[4], CWnd* parent = nullptr);
 
   // "<No Trace>", or type, rate, FFT size and comment of the input.
   static CString DescribeRef(CRefInput* input);
@@ -36,5 +37,5 @@ protected:
 
 private:
   void EnableChecks();
-  BOOL* UseFlags() const;
+  BOOL* m_use;
 };

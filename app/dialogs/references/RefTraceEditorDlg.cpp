@@ -1,9 +1,6 @@
 #include "RefTraceEditorDlg.h"
 
-#include <KaApp.h>
-#include <KaView.h>
 #include <win32/controls.h>
-#include <octave_tables.h>
 #include <ref_register.h>
 
 #include <algorithm>
@@ -26,8 +23,6 @@ END_MESSAGE_MAP()
 CRefTraceEditorDlg* CRefTraceEditorDlg::s_open = nullptr;
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
-
 // Page buttons per resolution: first id, count, pages per button.
 struct PageButtons {
   UINT first;
@@ -35,26 +30,22 @@ struct PageButtons {
   int step;
 };
 constexpr PageButtons kPageButtons[5] = {{0, 0, 1}, {2067, 2, 8}, {2064, 3, 4}, {2034, 5, 2}, {2000, 10, 1}};
-
-void SendViewCommand(UINT command) {
-  if (CKaView* view = CKaView::GetView(); view && view->GetSafeHwnd())
-    ::SendMessageA(view->GetSafeHwnd(), WM_COMMAND, command, 0);
-}
 }  // namespace
 
-bool CRefTraceEditorDlg::CanEdit(CKaApp& app, const CRefRegister* reg) {
+bool CRefTraceEditorDlg::CanEdit(bool transferMode, const CRefRegister* reg) {
   // Only a 241-point banded trace has every bin the editor writes.
-  return app.IsTransferMode() && reg && reg->HoldsTrace() && reg->trace.fftSize == 0xFFFF && reg->bins == kBins &&
+  return transferMode && reg && reg->HoldsTrace() && reg->trace.fftSize == 0xFFFF && reg->bins == kBins &&
          reg->magnitude.size() == kBins && reg->phase.size() == kBins && reg->coherence.size() == kBins;
 }
 
-CRefTraceEditorDlg* CRefTraceEditorDlg::Open(CWnd* parent, CRefRegister* reg, int n) {
-  CKaApp* app = App();
-  if (s_open || !app || !CanEdit(*app, reg) || n < 0 || n > 4 || !app->m_pOctaves) return nullptr;
-  auto* editor = new CRefTraceEditorDlg;
+CRefTraceEditorDlg* CRefTraceEditorDlg::Open(CWnd* parent, IRefEditorHost& host, CRefRegister* reg, int n) {
+  if (s_open || !CanEdit(host.IsTransferMode(), reg) || n < 0 || n > 4) return nullptr;
+  const double* freqs = host.BandFrequencies(reg->trace.sampleRate);
+  if (!freqs) return nullptr;
+  auto* editor = new CRefTraceEditorDlg(host);
   editor->m_reg = reg;
   editor->m_refNumber = n;
-  editor->m_freqs = app->m_pOctaves->FreqsFor(reg->trace.sampleRate);
+  editor->m_freqs = freqs;
   s_open = editor;
   if (!editor->Create(IDD, parent)) {
     s_open = nullptr;
@@ -158,9 +149,7 @@ void CRefTraceEditorDlg::Refresh() {
 
 void CRefTraceEditorDlg::Apply() {
   Refresh();
-  CKaApp* app = App();
-  if (m_reg->HoldsTrace()) app->m_pPeers->LoadRefRegister(m_refNumber, m_reg);
-  app->m_pPeers->NewRef(m_refNumber, 1, 1);
+  m_host.ShowEditedRef(m_refNumber, m_reg);
 }
 
 BOOL CRefTraceEditorDlg::OnInitDialog() {
@@ -174,11 +163,10 @@ BOOL CRefTraceEditorDlg::OnInitDialog() {
   for (int i = 0; i < kPositions; ++i)
     ::SendDlgItemMessageA(m_hWnd, static_cast<int>(kFirstSlider) + i, TBM_SETRANGE, FALSE, MAKELONG(0, 100));
   Refresh();
-  CKaApp* app = App();
-  const int smoothing = app->m_smoothingType;
+  const int smoothing = m_host.SmoothingType();
   if (smoothing >= 1 && smoothing <= 4) {
     m_smoothingBack = kSmoothingNone + static_cast<UINT>(smoothing);
-    SendViewCommand(kSmoothingNone);
+    m_host.ViewCommand(kSmoothingNone);
   }
   return TRUE;
 }
@@ -254,7 +242,7 @@ void CRefTraceEditorDlg::OnOK() { SetFocus(); }
 void CRefTraceEditorDlg::Finish() {
   if (s_open == this) s_open = nullptr;
   if (m_smoothingBack != kSmoothingNone) {
-    SendViewCommand(m_smoothingBack);
+    m_host.ViewCommand(m_smoothingBack);
     m_smoothingBack = kSmoothingNone;
   }
 }

@@ -6,7 +6,23 @@
 #include <afx/CDialog.h>
 
 class CRefRegister;
-class CKaApp;
+
+// What the editor asks of the program; the view answers. It outlives the editor.
+class IRefEditorHost {
+public:
+  virtual bool IsTransferMode() = 0;
+  // The 241 band frequencies at a rate (null when the band tables are missing).
+  virtual const double* BandFrequencies(LONG rate) = 0;
+  // The transfer smoothing in force (0 none, 1 to 4 the smoothing commands' order).
+  virtual int SmoothingType() = 0;
+  // Runs one of the view's commands (the smoothing is switched off while editing).
+  virtual void ViewCommand(UINT id) = 0;
+  // Reference n's register changed: bound again to its input and shown.
+  virtual void ShowEditedRef(int n, CRefRegister* reg) = 0;
+
+protected:
+  ~IRefEditorHost() = default;
+};
 
 class CRefTraceEditorDlg : public CDialog {
 public:
@@ -19,14 +35,14 @@ public:
   // Resolutions by index: 1/1, 1/3, 1/6, 1/12, 1/24 octave.
   enum { kOctave, kThird, kSixth, kTwelfth, kTwentyFourth };
 
-  CRefTraceEditorDlg() = default;
+  explicit CRefTraceEditorDlg(IRefEditorHost& host) : m_host(host) {}
 
   // Whether the editor may open for the register: transfer mode and a banded
   // trace of 241 points.
-  static bool CanEdit(CKaApp& app, const CRefRegister* reg);
+  static bool CanEdit(bool transferMode, const CRefRegister* reg);
   // Opens the editor beside parent for reference n's register (only one at a
   // time); null when refused.
-  static CRefTraceEditorDlg* Open(CWnd* parent, CRefRegister* reg, int n);
+  static CRefTraceEditorDlg* Open(CWnd* parent, IRefEditorHost& host, CRefRegister* reg, int n);
   static CRefTraceEditorDlg* OpenEditor() { return s_open; }
 
   // The bin of band position i on page p at a resolution (may be negative).
@@ -64,5 +80,6 @@ private:
   void Finish();
   void DropWeighting();
 
+  IRefEditorHost& m_host;
   static CRefTraceEditorDlg* s_open;
 };

@@ -344,7 +344,7 @@ TEST_F(FrameParams, SpecialOptionsDefaultsAreStoredOnlyByOk) {
     EXPECT_EQ(app.m_numWiBufs, 10);  // shown, not stored
     katesting::PressButton(dialog, IDOK);
   });
-  CSpecialOptionsDlg dialog(frame);
+  CSpecialOptionsDlg dialog(app, frame);
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(shownBuffers, "10");
   EXPECT_EQ(shownSize, 3);  // 8K
@@ -357,22 +357,25 @@ TEST_F(FrameParams, SpecialOptionsDefaultsAreStoredOnlyByOk) {
 
 TEST_F(FrameParams, CoherenceThresholdFollowsTheSliderAndClosesOnEnter) {
   app.m_cohThreshold = 0.5001;
-  CCoherenceThresholdDlg::Open(frame);
+  int changes = 0;
+  CCoherenceThresholdDlg::Open(frame, app.m_cohThreshold, [&] { ++changes; });
   CCoherenceThresholdDlg* dialog = CCoherenceThresholdDlg::Current();
   ASSERT_NE(dialog, nullptr);
   HWND hwnd = dialog->m_hWnd;
   EXPECT_EQ(katesting::ItemText(hwnd, 1627), "50");
   EXPECT_EQ(SendDlgItemMessageA(hwnd, 1631, TBM_GETPOS, 0, 0), 50);
-  CCoherenceThresholdDlg::Open(frame);  // a second request only focuses it
+  CCoherenceThresholdDlg::Open(frame, app.m_cohThreshold, [&] { ++changes; });  // a second request only focuses it
   EXPECT_EQ(CCoherenceThresholdDlg::Current(), dialog);
   SendDlgItemMessageA(hwnd, 1631, TBM_SETPOS, TRUE, 0);
   SendMessageA(hwnd, WM_HSCROLL, TB_THUMBPOSITION, reinterpret_cast<LPARAM>(GetDlgItem(hwnd, 1631)));
   EXPECT_NEAR(app.m_cohThreshold, 0.0001, 1e-7);
+  EXPECT_EQ(changes, 1);
   EXPECT_EQ(katesting::ItemText(hwnd, 1627), "0");
   katesting::SetItemText(hwnd, 1627, "75");
   SendMessageA(hwnd, WM_COMMAND, IDOK, 0);
   katesting::PumpPending();
   EXPECT_NEAR(app.m_cohThreshold, 0.7501, 1e-6);
+  EXPECT_EQ(changes, 2);
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_EQ(CCoherenceThresholdDlg::Current(), nullptr);
 }

@@ -8,6 +8,7 @@
 #include <RefAverageDlg.h>
 #include <RefCommentDlg.h>
 #include <RefTraceEditorDlg.h>
+#include <ViewDialogHosts.h>
 #include <katesting/dialog_driver.h>
 #include <katesting/ui_driver.h>
 #include <ref_input.h>
@@ -202,7 +203,7 @@ TEST_F(References, AverageDialogOffersOnlyCompatibleTracesAndStoresItsChoice) {
     katesting::ClickButton(dialog, 325);   // C: 44100 Hz as well
     katesting::PressButton(dialog, IDOK);
   });
-  CRefAverageDlg dialog(inputs);
+  CRefAverageDlg dialog(inputs, app.m_bUseRef);
   ASSERT_EQ(dialog.DoModal(), IDOK);
   EXPECT_TRUE(openedEmpty);
   EXPECT_EQ(descriptionC, "2-Channel, 44100, 4096, FOH");
@@ -233,9 +234,10 @@ TEST_F(References, CommentDialogNamesTheActiveReferenceAndItsRegister) {
     katesting::SetItemText(dialog, 1108, "Delay tower");
     katesting::PressButton(dialog, IDOK);
   });
-  CRefCommentDlg dialog;
+  CRefCommentDlg dialog(app.CurrentRefComments(), app.RefCommentAnchor());
   dialog.m_comment = "old";
   ASSERT_EQ(dialog.DoModal(), IDOK);
+  app.ApplyRefComment(dialog.m_comment);
   EXPECT_EQ(offered, "1");
   EXPECT_STREQ(refs[3]->GetComment(), "Delay tower");
   EXPECT_STREQ(app.m_refRegisters[0][3 * 4 + 2].trace.comment, "Delay tower");
@@ -251,7 +253,7 @@ TEST_F(References, CommentDialogNamesTheActiveReferenceAndItsRegister) {
     first = text;
     katesting::PressButton(dialog, IDCANCEL);
   });
-  CRefCommentDlg again;
+  CRefCommentDlg again(app.CurrentRefComments());
   EXPECT_EQ(again.DoModal(), IDCANCEL);
   EXPECT_EQ(first, "<No Comment>");
 }
@@ -280,10 +282,10 @@ TEST_F(References, TraceEditorDrawsTheBandedTransferReference) {
   CRefRegister narrow;
   h.fftSize = 1024;
   ASSERT_EQ(narrow.SetData(1, h, "None", nullptr, nullptr, nullptr, nullptr), 1);
-  EXPECT_EQ(CRefTraceEditorDlg::Open(&frame, &narrow, 0), nullptr);  // only banded traces
-  CRefTraceEditorDlg* editor = CRefTraceEditorDlg::Open(&frame, &reg, 0);
+  EXPECT_EQ(CRefTraceEditorDlg::Open(&frame, ViewRefEditorHost(), &narrow, 0), nullptr);  // only banded traces
+  CRefTraceEditorDlg* editor = CRefTraceEditorDlg::Open(&frame, ViewRefEditorHost(), &reg, 0);
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(CRefTraceEditorDlg::Open(&frame, &reg, 0), nullptr);  // one at a time
+  EXPECT_EQ(CRefTraceEditorDlg::Open(&frame, ViewRefEditorHost(), &reg, 0), nullptr);  // one at a time
   HWND dialog = editor->GetSafeHwnd();
   katesting::ClickButton(dialog, 2094);  // 1/1 octave: ten positions, no page buttons
   int visible = 0;

@@ -1,0 +1,101 @@
+// The run state: what the program is doing now (mode, panes, rate and size,
+// generator, timed window ...), as opposed to the settings that outlive a run.
+// The application object holds it; the view, the document and the dialogs
+// read it through this header alone. Also the names of the panes' display
+// types, the reference slots and the engine's input and trace arrays.
+#pragma once
+
+#include <win32/types.h>
+
+#include <ctime>
+
+// The analyzer's modes (KaRunState::m_programMode).
+enum ProgramMode : BYTE { kSpectrumMode = 1, kTransferMode = 2 };
+
+// What a pane shows (KaRunState::m_specPane, m_xferPane); 0: the pane is off.
+enum PaneType : BYTE {
+  kPaneNone = 0,
+  kPaneRta = 1,
+  kPaneSpectrograph = 2,
+  kPaneSplHistory = 3,
+  kPaneControl = 4,
+  kPaneMagnitude = 5,
+  kPanePhase = 6,
+};
+
+// The engine's inputs (CKaApp::m_pInputs): the live input, then the reference
+// inputs of the five groups A to E, spectrum mode's first, then transfer mode's.
+namespace engine_input {
+constexpr int kLive = 0;
+constexpr int kFirstSpectrumRef = 1;
+constexpr int kFirstTransferRef = 6;
+constexpr int kCount = 11;
+}  // namespace engine_input
+
+// The engine's display traces (CKaApp::m_pTraces).
+namespace engine_trace {
+constexpr int kLive0 = 0;            // the live input's channel 0 (the transfer magnitude in transfer mode)
+constexpr int kLive1 = 1;            // the live input's channel 1
+constexpr int kFirstRef = 2;         // references A to E: 2 to 6
+constexpr int kLiveWindowed = 7;     // the live transfer magnitude, time-windowed
+constexpr int kPeakHold0 = 8;        // the peak holds of the live channels
+constexpr int kPeakHold1 = 9;
+constexpr int kLivePhase = 10;       // the live transfer phase
+constexpr int kFirstRefPhase = 11;   // the references' phases: 11 to 15
+constexpr int kLivePhaseWindowed = 16;
+constexpr int kCount = 17;
+}  // namespace engine_trace
+
+// The reference registers: five groups A to E, each with its shown slot.
+constexpr int kRefGroups = 5;
+
+struct KaRunState {
+  BOOL m_bStarted = 0;
+  BOOL m_bRunning = 0;
+  BOOL m_bPaused = 0;
+  BOOL m_bBusy = 0;
+  BOOL m_bImpulse = 0;
+  BOOL m_bEqMode = 0;
+  BYTE m_programMode = kSpectrumMode;
+  BOOL m_bImpulseChosen = 0;
+  // What the upper and lower pane show, in spectrum and in transfer mode.
+  BYTE m_specPane[2] = {kPaneRta, kPaneNone};
+  BYTE m_xferPane[2] = {kPaneMagnitude, kPaneNone};
+  // The rate and FFT size the analysis runs at now.
+  LONG m_samplerate0 = 0;
+  int m_fftsize0 = 0;
+  short m_mruSpec[10] = {};
+  short m_mruXfer[10] = {};
+  short m_liveChannel = 0;
+  BOOL m_bShowLiveTransfer = 1;
+  BOOL m_bTimeWindowing = 0;
+  BOOL m_bTimeWindowSelected = 0;
+  int m_locateSet = 0;
+  BOOL m_bGenerating = 0;
+  // The rate and FFT size the playing generator signal was built for.
+  LONG m_genSampleRate = 0;
+  LONG m_genFftSize = 0;
+  BOOL m_bFreeCursor = 0;
+  // The window of the timed measurement (calendar seconds; both 0: none set).
+  time_t m_timedStart = 0;
+  time_t m_timedStop = 0;
+  // The clock: 0 time of day, 1 count-down to the target, 2 count-up from it.
+  int m_clockMode = 0;
+  time_t m_clockTarget = 0;
+  int m_refGroup = -1;
+  // Per mode (0 spectrum, 1 transfer): the shown slot of each group.
+  int m_refSlots[2][kRefGroups] = {};
+  // The active reference (0 to 4, -1 none) of the mode not current.
+  int m_otherActiveRef = -1;
+  int m_eqInverted = 0;  // the device's filter curves are shown inverted
+  BOOL m_bLowColorDisplay = 0;
+  BOOL m_b800Wide = 0;
+
+  int IsSpectrumMode() const { return m_programMode == kSpectrumMode; }
+  int IsTransferMode() const { return m_programMode == kTransferMode; }
+  int IsImpulseSelected() const { return m_bImpulseChosen; }
+  // The index (0 spectrum, 1 transfer) of the current mode's reference bank and slots.
+  int ModeBank() const { return IsTransferMode() ? 1 : 0; }
+  // The panes of the current mode.
+  const BYTE* CurrentPanes() const { return IsTransferMode() ? m_xferPane : m_specPane; }
+};
