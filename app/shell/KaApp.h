@@ -341,6 +341,8 @@ public:
   BOOL m_bSupports96000 = 0;
   double m_maxAmplitude = 0;
   float m_maxDB = 0;
+  // The width in pixels of the last history display's plot (the most columns it can show).
+  int m_plotWidth = 0;
   BOOL m_bNoWaveInReported = 0;
   CKaAppPeers* m_pPeers;
 

@@ -4,6 +4,7 @@
 #include "MainFrame.h"
 
 #include <KaView.h>
+#include <cfft.h>
 #include <mm_input.h>
 
 void CKaApp::ApplyMeterSettings() {
@@ -15,9 +16,15 @@ void CKaApp::ApplyMeterSettings() {
   frame->SetMeterShowValue();
 }
 
-// (The graphs draw no threshold line yet: only the input's threshold is
-// recomputed before the forced refresh.)
+// The input's threshold again, and the threshold line of the graph that
+// shows the RTA or the magnitude at the level of the threshold percentage.
 void CKaApp::RecalcCalibration() {
   if (CMMInput* live = LiveInput()) live->computeThreshold();
-  if (CKaView* view = CKaView::GetView()) view->Update(1);
+  CKaView* view = CKaView::GetView();
+  if (!view) return;
+  if (m_pFft) {
+    const double full = m_pFft->maxFftDb;
+    view->setThresholdLine(m_atPercent * 0.01 * full - full + m_engDB - 20);
+  }
+  view->Update(1);
 }

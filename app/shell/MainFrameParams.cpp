@@ -362,7 +362,7 @@ void CMainFrame::RestartDelayLocator() {
     if (g) g->ClearTrace(0);
   if (doc) doc->freeImpulse();
   RefreshControls();
-  // (The view keeps no locked cursor yet: nothing to remove from the first graph.)
+  if (Graphs* first = graphs[0]) first->RemoveLockedCursor(0);
   for (Graphs* g : graphs)
     if (g) g->SetImpulseXAxis();
   if (view) view->redrawGraphObjects(1, 1);

@@ -36,10 +36,13 @@ void CMainFrame::ValidateDeviceButtons() {
   if (m_pHosts) m_pHosts->ValidateDeviceButtons();
 }
 
-// The view's run mode at the end of start-up. (The view does not offer
-// setMarkerType yet: the stored marker type is not handed on.)
+// The view's run mode and the stored cursor marker type at the end of start-up.
 void CMainFrame::StartViewRunMode() {
-  if (auto* view = dynamic_cast<CKaView*>(GetActiveView())) view->newRunMode();
+  auto* view = dynamic_cast<CKaView*>(GetActiveView());
+  CKaApp* app = App();
+  if (!view || !app) return;
+  view->newRunMode();
+  view->setMarkerType(app->m_cursorType);
 }
 
 // The view does not mark the current system preset as changed yet.
@@ -47,14 +50,10 @@ void CMainFrame::MarkPresetModified() {
   if (CKaApp* app = App()) app->m_pPeers->MarkPresetModified();
 }
 
-// The view keeps no locked cursor yet.
+// The locked cursor's time on the impulse (FALSE without one).
 BOOL CMainFrame::LockedCursorTime(double* ms) const {
-  CKaApp* app = App();
-  CKaView* view = CKaView::GetView();
-  Graphs* upper = view ? view->GetGraph1() : nullptr;
-  if (!app || !app->m_bImpulse || !upper || !ViewState().lockedShown) return FALSE;
-  *ms = upper->LockedX();
-  return TRUE;
+  auto* view = dynamic_cast<CKaView*>(GetActiveView());
+  return view && view->lockedImpulseTime(ms) ? TRUE : FALSE;
 }
 
 // The Assign To Device Bar dialog on button index.
@@ -125,9 +124,10 @@ BOOL CMainFrame::TransferInputsSwapped() const {
 
 BOOL CMainFrame::LastFrameBelowThreshold() const { return m_appPeers && m_appPeers->NoDataAboveThreshold(); }
 
-// The live marker colour of the RTA or magnitude graph: the view's graphs
-// are not offered yet.
-void CMainFrame::ChangeLiveMarkerColor(COLORREF) {}
+// The live marker (threshold line) of the RTA or magnitude graph in the live colour.
+void CMainFrame::ChangeLiveMarkerColor(COLORREF color) {
+  if (auto* view = dynamic_cast<CKaView*>(GetActiveView())) view->setLiveMarkerColor(color);
+}
 
 // Reference comments go to the front of the current mode's list.
 void CMainFrame::AddRefComment(LPCTSTR text) {

@@ -101,7 +101,7 @@ void Graphs::SetYScale(int scale, int tickType) {
 
 void Graphs::SetTimeRange(double min, double max, double tickStep, bool zoomed) {
   InvalidateViewExtent();
-  dragFlags[2] = zoomed ? 1 : 0;
+  dragFlags[kZoomedFlag] = zoomed ? 1 : 0;
   if (!graph || !xAxis) return;
   WGChangeAxisRange(graph, xAxis, min, max, 0);
   WGChangeAxisIntercept(graph, yAxis, min, 0);

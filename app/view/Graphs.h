@@ -92,7 +92,13 @@ public:
   // The impulse time axis zoomed to [min, max] ms; zoomed: it differs from
   // the whole impulse.
   void SetTimeRange(double min, double max, double tickStep, bool zoomed);
-  int IsTimeZoomed() const { return dragFlags[2]; }
+  int IsTimeZoomed() const { return dragFlags[kZoomedFlag]; }
+  // A decay was measured with a drag over the impulse: its two points.
+  bool DecayLine(double* x1, double* y1, double* x2, double* y2) const {
+    const MarkerRecord& m = markers[kDecayLine];
+    *x1 = m.x[0], *y1 = m.y[0], *x2 = m.x[1], *y2 = m.y[1];
+    return dragFlags[kDecayFlag0] != 0;
+  }
   void SetYAxis();
   void SetYTitle();
   void SetXTitle();
@@ -135,6 +141,30 @@ public:
   // The read-out text of the free or locked cursor, or of the free cursor
   // relative to the locked one; with harmonicTag the marker's name.
   std::string FormatReadout(bool locked, bool difference, bool harmonicTag);
+  // The THD of the free cursor's frequency as its fundamental (" (THD: ...)"
+  // or empty).
+  std::string FormatThd();
+  // The locked cursor's level from the data of the current mode once its
+  // re-snap is due (after a mode change, or a new impulse).
+  void ResnapLockedCursor();
+  void RequestImpulseResnap() { resnapImpulse = 1; }
+  // A double click: the SPL calibration on the RTA, the impedance
+  // calibration on the linear impedance display.
+  void OnDoubleClick(HWND hwnd);
+  // "Calibrate Using Peak": the amplitude calibration from the locked (or
+  // free) cursor's level, after the narrow-band warning.
+  void CalibrateSpl();
+  // The locked cursor as a mode change or a jump carries it.
+  struct LockedCursorState {
+    int shown = 0;
+    double x = TQ_NO_DATA;
+    double spectrumY = 0, transferY = 0;
+  };
+  LockedCursorState GetLockedState() const;
+  // The threshold line (the percent-calibration marker) at a level.
+  void SetThresholdLevel(double level);
+  // The locked cursor off the graph (no position).
+  void HideLockedCursor();
   bool IsMouseOutsideAxes();
   // The mouse position in the graph's units; false outside the axes.
   bool MouseInside(double* x, double* y);
@@ -196,12 +226,28 @@ private:
   int frameOffset = 0;
   static void BuildThunk(GraphObject* self, GrDesc* graph, HDC hdc);
   static void MouseThunk(GraphObject* self, HWND hwnd, UINT message, int x, int y, WPARAM flags);
-  // The mouse on the graph (device filters only so far).
+  // The mouse on the graph: cursors, drags on the impulse graphs, device filters.
   void OnMouse(HWND hwnd, UINT message, int x, int y, WPARAM flags);
+  // Impulse graphs: clicks and drags of the overview range, the time-window
+  // marker and the decay line; no clicks while the locator records.
+  enum DragFlag { kOverviewDragFlag, kTimeWindowDragFlag, kZoomedFlag, kLevelDragFlag, kDecayFlag0, kDecayFlag1 };
+  bool ImpulseMouseBlocked() const;
+  // Graph 1 watches for the mouse leaving its window (every 250 ms).
+  void StartLeaveWatch(HWND window);
+  void OnImpulseButtonDown(bool shift);
+  bool OnImpulseButtonUp();
+  void EndReleasedDrags();
+  // x held inside the limits of a time-window drag.
+  double FollowDrags(double x, double y);
   void OnLButtonDown(HWND hwnd, bool shift, bool ctrl, int x, int y);
   // The plot a cursor snaps to: the active trace of the graph, or 0.
   WORD SnapPlot() const;
   void SnapFreeCursor(double x, double y);
+  // The read-out of a spectrograph or SPL history under the mouse.
+  std::string HistoryReadout(bool locked, bool difference);
+  // The level of the point nearest in frequency to x on a display slot (-1:
+  // on every trace of the graph); false when there is none.
+  bool NearestLevel(int slot, double x, double* level);
   // The locked level saved for the run mode it was placed in.
   void SaveLockedLevel(bool transfer);
   void LockedChanged(bool harmonicTags);
@@ -248,7 +294,7 @@ private:
   MarkerRecord markers[kMarkerCount];
   HarmonicTable harmonics;
   double lockedSpectrumY = 0, lockedTransferY = 0;
-  int resnapSpectrum = 0, resnapTransfer = 0;
+  int resnapSpectrum = 0, resnapTransfer = 0, resnapImpulse = 0;
   int dragFlags[6] = {};
   WORD readout[kReadouts] = {};
   WORD leftReadout = 0;

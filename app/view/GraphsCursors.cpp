@@ -305,6 +305,7 @@ void Graphs::MoveLockedCursor(bool left, bool pixel, const double* xs, const dou
 
 void Graphs::TrackFreeCursor(int, double x, double y) {
   CKaApp* app = App();
+  x = FollowDrags(x, y);
   app->m_bFreeCursor = 1;
   MarkerRecord& free = markers[kFreeCursor];
   free.x[0] = x;
@@ -396,6 +397,7 @@ std::string Graphs::FormatReadout(bool locked, bool difference, bool harmonicTag
     }
     return text + end;
   }
+  if (IsSpectrograph() || IsSplHistory()) return HistoryReadout(locked, difference);
   text += Frequency(x);
   if (Valid(second)) {
     text += " " + Number(y, 1) + " " + unit + ",";
@@ -405,6 +407,7 @@ std::string Graphs::FormatReadout(bool locked, bool difference, bool harmonicTag
   } else {
     text += " " + Number(y, 1) + " " + unit;
   }
+  if (!locked && !difference && app->IsThdActive()) text += FormatThd();
   if (harmonicTag) {
     for (int i = 0; i < harmonics.count; ++i) {
       if (harmonics.x[i] != primary->LockedX()) continue;

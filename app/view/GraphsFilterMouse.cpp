@@ -44,9 +44,17 @@ void Graphs::OnMouse(HWND hwnd, UINT message, int x, int y, WPARAM flags) {
       OnLButtonDown(hwnd, (flags & MK_SHIFT) != 0, (flags & MK_CONTROL) != 0, x, y);
       break;
     case WM_LBUTTONUP:
-      OnLButtonUp();
+      if (!OnImpulseButtonUp()) OnLButtonUp();
+      break;
+    case WM_LBUTTONDBLCLK:
+      if (!(flags & MK_CONTROL) && !IsPhase()) OnDoubleClick(hwnd);
       break;
     case WM_MOUSEMOVE:
+      if (!leaveTracking) {
+        if (page && page->graph1 == this) StartLeaveWatch(hwnd);
+        leaveTracking = 1;
+      }
+      if (!(flags & MK_LBUTTON)) EndReleasedDrags();
       if (filterDrag) {
         if (!(flags & MK_LBUTTON)) OnLButtonUp();
         else DragFilter();
@@ -98,8 +106,13 @@ bool Graphs::FindFilterHandle(double x, double y, short* handle, bool onlyLevelZ
 
 void Graphs::OnLButtonDown(HWND hwnd, bool shift, bool ctrl, int px, int py) {
   CKaApp* app = App();
+  if (ctrl || IsPhase() || ImpulseMouseBlocked()) return;
+  if (IsImpulseMain() || IsImpulseOverview()) {
+    OnImpulseButtonDown(shift);
+    return;
+  }
   DeviceType* type = OperableType();
-  if (ctrl || IsPhase() || !app->IsEqCurveShown() || !type) return;
+  if (!app->IsEqCurveShown() || !type) return;
   double x = 0, y = 0;
   if (!WGGetMousePos(graph, xAxis, yAxis, &x, &y)) return;
   double xmin = 0, xmax = 0;

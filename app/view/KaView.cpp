@@ -353,6 +353,21 @@ BEGIN_MESSAGE_MAP(CKaView, CView)
   ON_COMMAND(kCmdDelayValue, OnDelayValue)
   ON_COMMAND(kCmdGeneratorLevel, OnGeneratorOptions)
   ON_UPDATE_COMMAND_UI(kCmdGeneratorLevel, OnUpdateGeneratorOptions)
+  ON_COMMAND(kCmdFindPeak, OnLockedFindpeak)
+  ON_UPDATE_COMMAND_UI(kCmdFindPeak, OnUpdateFindExtreme)
+  ON_COMMAND(kCmdFindLow, OnLockedFindlow)
+  ON_UPDATE_COMMAND_UI(kCmdFindLow, OnUpdateFindExtreme)
+  ON_COMMAND(kCmdFindNextLower, OnLockedFindnextpeak)
+  ON_UPDATE_COMMAND_UI(kCmdFindNextLower, OnUpdateFindNext)
+  ON_COMMAND(kCmdFindPrevLow, OnLockedFindprevlow)
+  ON_UPDATE_COMMAND_UI(kCmdFindPrevLow, OnUpdateFindNext)
+  ON_COMMAND(kCmdFindNextHigher, OnLockedFindprevpeak)
+  ON_UPDATE_COMMAND_UI(kCmdFindNextHigher, OnUpdateFindNext)
+  ON_COMMAND(kCmdFindNextLow, OnLockedFindnextlow)
+  ON_UPDATE_COMMAND_UI(kCmdFindNextLow, OnUpdateFindNext)
+  ON_COMMAND(kCmdResetSplHistory, OnResetSplHistory)
+  ON_COMMAND(kCmdZCalibrate, OnZCalibrate)
+  ON_UPDATE_COMMAND_UI(kCmdZCalibrate, OnUpdateZCalibrate)
 END_MESSAGE_MAP()
 
 CKaView* CKaView::s_instance = nullptr;
@@ -376,6 +391,7 @@ void ViewAppPeers::SwapGraphContents() {
 }
 
 BOOL ViewAppPeers::IsFlipped() { return ViewState().flipTransferInputs != 0; }
+void ViewAppPeers::StoreImpedanceRatio(double ratio) { ViewState().impedanceRatio = ratio; }
 
 void ViewAppPeers::NewCoherenceTrace() {
   if (CKaView* view = CKaView::GetView()) view->newCoherenceTrace();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "HistoryDisplays.h"
+
 class Page1;
 class Graphs;
 class CKaApp;
@@ -707,6 +709,61 @@ public:
   void OnCursorMove(UINT id);  // 33002, 33003
   LRESULT OnSetLockedCursors(WPARAM wParam, LPARAM lParam);  // WM_USER+0x72
   std::string readoutLine;
+  // Peak and low finding: the locked cursor on the highest or lowest point of
+  // the active trace, or on the next one in the order of values.
+  void OnLockedFindpeak();      // 32819
+  void OnLockedFindlow();       // 32887
+  void OnLockedFindnextpeak();  // 32820, next lower point
+  void OnLockedFindprevlow();   // 32986
+  void OnLockedFindprevpeak();  // 32985, next higher point
+  void OnLockedFindnextlow();   // 32888
+  // The refresh's peak tracking (newData: the inputs brought new data).
+  void trackPeak(int newData);
+  int peakTracking = 0;
+  enum : UINT {
+    kCmdFindPeak = 32819,
+    kCmdFindNextLower = 32820,
+    kCmdFindLow = 32887,
+    kCmdFindNextLow = 32888,
+    kCmdFindNextHigher = 32985,
+    kCmdFindPrevLow = 32986,
+  };
+
+  // History displays: the spectrograph and the SPL history (their images,
+  // rings and colour table).
+  HistoryDisplays history;
+  // (Re)makes the spectrograph's image and ring; 0 when no graph shows it.
+  int allocSpectrograph();
+  // A fresh image of the graph window with the plot area black (withGrid:
+  // the SPL history's grid and alarm rows).
+  void prepareHistoryBitmap(Graphs* g, HistoryImage& image, int withGrid);
+  void captureSpectroColumn();
+  void plotLiveSpec(int newData);
+  void printLiveSpec(HDC printDC);
+  // The level under a pixel of the spectrograph; *frequency snaps to the
+  // live trace's nearest frequency point.
+  int spectroLevelAt(int x, int y, double* frequency);
+  // The ring column under pixel column x (null when there is none).
+  void spectroColumnAt(int x, short** column, int* rows);
+  void allocSplHistory();
+  void addSplHistoryValue();
+  double splHistoryValueAt(int x);
+  void plotLiveSPLHist(int newData);
+  void printLiveSPLHist(HDC printDC);
+  void OnResetSplHistory();  // 33125
+  enum : UINT { kCmdResetSplHistory = 33125 };
+  // The cursor marker type of both graphs (stored as the setting), redrawn.
+  void setMarkerType(int type);
+  // The threshold line (the live marker) of the graph that shows the RTA or
+  // the magnitude: its level, and its colour.
+  void setThresholdLine(double level);
+  void setLiveMarkerColor(COLORREF colour);
+  // The locked cursor's time in impulse mode; false without one.
+  bool lockedImpulseTime(double* ms);
+  // The impedance calibration of the linear impedance display.
+  void OnZCalibrate();  // 33106
+  enum : UINT { kCmdZCalibrate = 33106 };
+
   enum : UINT {
     kCmdLockedLeft = 32810,
     kCmdLockedRight = 32813,
@@ -795,6 +852,9 @@ protected:
   void OnUpdateTrackPeak(CCmdUI* ui);
   void OnUpdateShowThd(CCmdUI* ui);
   void OnUpdateCursorMove(CCmdUI* ui);
+  void OnUpdateFindExtreme(CCmdUI* ui);
+  void OnUpdateFindNext(CCmdUI* ui);
+  void OnUpdateZCalibrate(CCmdUI* ui);
   void OnUpdateNarrowband(CCmdUI* ui);
   void OnUpdateZoomPreset(CCmdUI* ui);
   void OnUpdateZoomKey(CCmdUI* ui);

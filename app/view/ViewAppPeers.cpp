@@ -13,6 +13,14 @@ void ViewAppPeers::GetViewJumpState(JumpState& state) {
     state.eqMode = app->m_bEqMode;
     state.eqInverted = app->m_eqInverted;
     state.coherence = app->m_bCohTrace;
+    state.harmonic = app->m_bHarmonicsShown;
+  }
+  if (CKaView* view = CKaView::GetView(); view && view->GetGraph1()) {
+    const Graphs::LockedCursorState locked = view->GetGraph1()->GetLockedState();
+    state.locked = locked.shown;
+    state.lockedX = locked.x;
+    state.lockedNormalY = locked.spectrumY;
+    state.lockedTransferY = locked.transferY;
   }
   state.swapped = IsFlipped();
   state.subtract = IsSubtractMode();

@@ -18,6 +18,8 @@ public:
   void RtaDrawingStatus(int upper, int lower, int transfer) override;
   // Transfer mode with the measurement and reference channels swapped.
   BOOL IsFlipped() override;
+  // The linear impedance measurement's ratio, kept for its calibration.
+  void StoreImpedanceRatio(double ratio) override;
   // References.
   int LoadRefRegister(int n, CRefRegister* reg) override;
   void HideRef(int n) override;

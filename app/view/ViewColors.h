@@ -16,6 +16,8 @@ enum ViewColor {
   kColorButtonHighlight = 29,
   kColorButtonShadow = 30,
   kColorEqCurveComposite = 33,
+  kColorShortAlarm = 35,
+  kColorLongAlarm = 36,
 };
 
 // Colour slot of a scheme's colour array; grey when there is no scheme.

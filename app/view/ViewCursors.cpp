@@ -9,8 +9,10 @@
 #include "Graphs.h"
 #include "KaView.h"
 #include "Page1.h"
+#include "ViewColors.h"
 #include "ViewState.h"
 
+#include <CBarButton.h>
 #include <KaApp.h>
 #include <MainFrame.h>
 #include <MainFrameBarIds.h>
@@ -30,8 +32,26 @@ void CKaView::updateReadout() {
   line += state.freeText;
   if (!state.diffText.empty()) line += "\t" + state.diffText;
   readoutLine = line;
-  if (auto* frame = dynamic_cast<CMainFrame*>(App()->m_pMainWnd))
-    frame->SetBarText(kTopBar, bar_id::kCursorReadout, line.c_str(), FALSE);
+  auto* frame = dynamic_cast<CMainFrame*>(App()->m_pMainWnd);
+  if (!frame) return;
+  if (CBarButton* label = frame->Control(kTopBar, bar_id::kCursorReadout)) {
+    // The locked read-out in the locked cursor's colour, the coherence in its own.
+    const COLORREF* colors = GetGraph1() ? GetGraph1()->Colors() : nullptr;
+    const COLORREF locked = ColorOf(colors, kColorLockedCursor), coherence = ColorOf(colors, kColorLowCoherence);
+    const COLORREF base = label->m_textColor;
+    const bool coherenceShown = App()->IsCoherenceTraceShown() != 0;
+    COLORREF* segment = label->m_segmentColors;
+    if (state.lockedShown) {
+      segment[0] = locked;
+      segment[1] = base;
+      segment[2] = coherenceShown ? coherence : locked;
+      if (coherenceShown) segment[3] = locked;
+    } else if (coherenceShown) {
+      segment[0] = base;
+      segment[1] = coherence;
+    }
+  }
+  frame->SetBarText(kTopBar, bar_id::kCursorReadout, line.c_str(), FALSE);
 }
 
 void CKaView::cursorChanged(int, int, int, int refresh) {
@@ -232,4 +252,38 @@ LRESULT CKaView::OnSetLockedCursors(WPARAM wParam, LPARAM lParam) {
       if (g) g->SetHarmonicCursor(app->m_harmonicType);
   Update(1);
   return 0;
+}
+
+void CKaView::setMarkerType(int type) {
+  App()->m_cursorType = type;
+  for (Graphs* g : {GetGraph1(), GetGraph2()})
+    if (g && g->Desc() && g->MarkerAt(Graphs::kFreeCursor).plot)
+      WGChangeMarkerType(g->Desc(), g->MarkerAt(Graphs::kFreeCursor).plot, type, 4, 0);
+  Update(1);
+}
+
+// The graph of the RTA or magnitude pane.
+static Graphs* LiveMarkerGraph(CKaView& view) {
+  CKaApp* app = App();
+  const int mask = app->ShowsRta() | app->ShowsMagnitude();
+  if (mask & 1) return view.GetGraph1();
+  if (mask & 2) return view.GetGraph2();
+  return nullptr;
+}
+
+void CKaView::setThresholdLine(double level) {
+  if (Graphs* g = LiveMarkerGraph(*this)) g->SetThresholdLevel(level);
+}
+
+void CKaView::setLiveMarkerColor(COLORREF colour) {
+  Graphs* g = LiveMarkerGraph(*this);
+  if (g && g->Desc() && g->MarkerAt(Graphs::kPercentMarker).plot)
+    WGChangeMarkerColor(g->Desc(), g->MarkerAt(Graphs::kPercentMarker).plot, colour);
+}
+
+bool CKaView::lockedImpulseTime(double* ms) {
+  Graphs* g = GetGraph1();
+  if (!App()->m_bImpulse || !ViewState().lockedShown || !g || g->LockedX() == TQ_NO_DATA) return false;
+  *ms = g->LockedX();
+  return true;
 }

@@ -33,6 +33,8 @@ struct ViewRunState {
   // the active transfer reference off the live transfer function).
   int refsHidden = 0;
   int subtract = 0;
+  // The measured ratio of the linear impedance measurement (the engine's last).
+  double impedanceRatio = 0.0;
 };
 
 ViewRunState& ViewState();

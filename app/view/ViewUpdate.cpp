@@ -75,6 +75,7 @@ private:
   bool FastPath(Graphs* g, HDC dc, short* top, short* bottom);
   void CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand, short top, short bottom);
   void DrawCoherence(Graphs* g, HDC dc);
+  void DrawThresholdLine(Graphs* g, HDC dc);
   void DrawHeadline(Graphs* g, HDC dc);
   void DrawCursors(Graphs* g, HDC dc);
   void DrawDelayPresets(Graphs* g, HDC dc);
@@ -167,6 +168,15 @@ void ViewRefresh::DrawCoherence(Graphs* g, HDC dc) {
   if (!trace || !trace->input || !trace->input->HasNewData() || !g->TraceSet(0)) return;
   _log(256, "calling WGRedrawPlot - Coherence\n");
   WGRedrawPlot(g->Desc(), g->TracePlot(0), dc, 1, 7);
+}
+
+// The threshold line of the live channel it belongs to (channel 1, or
+// channel 0 with the inputs swapped) while the RTA is shown.
+void ViewRefresh::DrawThresholdLine(Graphs* g, HDC dc) {
+  const MarkerRecord& m = g->MarkerAt(Graphs::kPercentMarker);
+  const int channel = ViewState().flipTransferInputs ? 0 : 1;
+  if (!app.ShowsRta() || app.m_atPercent < 1 || !ViewState().showInput[channel] || !m.plot || !m.shown) return;
+  WGRedrawPlot(g->Desc(), m.plot, dc, 1, 0);
 }
 
 std::string CKaView::headlineOf(Graphs* g, std::string* warning) {
@@ -302,6 +312,7 @@ void ViewRefresh::Draw(Graphs* g) {
   bool haveBand = false;
   if (!app.m_bImpulse) {
     DrawTraces(g, dc, &top, &bottom, &haveBand);
+    DrawThresholdLine(g, dc);
     DrawCoherence(g, dc);
     DrawHeadline(g, dc);
   }
@@ -356,6 +367,17 @@ void CKaView::Update(int force, HDC printDC) {
     _log(128, "Update data: exit\n");
     return;
   }
+  if (app->ShowsSpectrograph() || app->ShowsSplHistory()) {
+    if (printing && printDC) {
+      printLiveSpec(printDC);
+      printLiveSPLHist(printDC);
+    } else if (!app->m_bBusy && !inMenu) {
+      plotLiveSpec(newData);
+      plotLiveSPLHist(newData);
+      if (app->m_bSnapCursor) retrackCursor(0);
+      if (app->m_bShowCursorAlways) updateReadout();
+    }
+  }
   if (app->ShowsOnlyHistory()) {
     _log(128, "Update data: time slide only\n");
     return;
@@ -392,7 +414,16 @@ void CKaView::Update(int force, HDC printDC) {
       }
     }
   }
-  (void)traceChanged;
+  // Cursors follow the new data; their own refreshes wait for this one.
+  ++busy;
+  if (ViewState().lockedShown) {
+    if (Graphs* g1 = GetGraph1()) g1->ResnapLockedCursor();
+    if (Graphs* g2 = GetGraph2(); g2 && app->GetNumGraphs() > 1) g2->ResnapLockedCursor();
+  }
+  if (app->m_bSnapCursor && traceChanged && page1) page1->TrackMouse(0);
+  trackPeak(newData);
+  --busy;
+  updateReadout();
   if ((app->m_bBusy || inMenu) && !printing) {
     _log(128, "Update data: paused 2\n");
     return;

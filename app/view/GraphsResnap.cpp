@@ -1,0 +1,117 @@
+// The locked cursor's level after new data: a cursor placed in one run mode
+// keeps its frequency in the other and takes its level from that mode's
+// trace once the trace has data; the impulse cursor follows a new impulse.
+#include <KaApp.h>
+#include <tqlog.h>
+
+#include "Graphs.h"
+#include "Page1.h"
+#include "ViewState.h"
+
+namespace {
+
+CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+
+}  // namespace
+
+void Graphs::HideLockedCursor() {
+  MarkerRecord& locked = markers[kLockedCursor];
+  locked.shown = 0;
+  locked.x[0] = locked.y[0] = TQ_NO_DATA;
+  InvalidateViewExtent();
+}
+
+bool Graphs::NearestLevel(int slot, double x, double* level) {
+  if (!graph) return false;
+  double px = 0, py = 0;
+  int set = 0, index = -1;
+  auto at = [&](int s) {
+    return s >= 0 && s < kDisplaySlots && traceSet[s] &&
+           WGGetNearestPoint(graph, tracePlot[s], x, 0, 0, &px, &py, &set, &index) && py != TQ_NO_DATA;
+  };
+  if (slot >= 0) {
+    if (!at(slot)) return false;
+    *level = py;
+    return true;
+  }
+  // Every trace of the graph: the point nearest in frequency.
+  bool found = false;
+  double best = 0;
+  for (int s = 0; s < kDisplaySlots; ++s) {
+    if (!at(s)) continue;
+    const double d = px > x ? px - x : x - px;
+    if (found && !(d < best)) continue;
+    found = true;
+    best = d;
+    *level = py;
+  }
+  return found;
+}
+
+void Graphs::ResnapLockedCursor() {
+  CKaApp* app = App();
+  MarkerRecord& locked = markers[kLockedCursor];
+  const double x = locked.x[0];
+  if (x == TQ_NO_DATA) return;
+  ViewRunState& state = ViewState();
+  const bool counts = app->GetNumGraphs() >= pane;
+  if (IsImpulseMain()) {
+    if (!resnapImpulse) return;
+    resnapImpulse = 0;
+    double y = 0;
+    locked.y[0] = NearestLevel(0, x, &y) ? y : 0;
+    InvalidateViewExtent();
+    if (counts) state.lockedText = FormatReadout(true, false, false);
+    return;
+  }
+  int slot = -1;
+  double* saved = nullptr;
+  int* flag = nullptr;
+  if (app->IsSpectrumMode() && IsRta() && resnapSpectrum) {
+    const int live = app->GetLiveTraceIndex();
+    if (app->m_bRunning && traceSet[live]) slot = live;
+    saved = &lockedSpectrumY;
+    flag = &resnapSpectrum;
+  } else if (app->IsTransferMode() && resnapTransfer && (IsMagnitude() || IsPhase())) {
+    if (app->m_bRunning) {
+      const int windowed = IsMagnitude() ? 7 : 16, live = IsMagnitude() ? 1 : 10;
+      if (app->m_bTimeWindowing && !app->IsTransferFppo() && traceSet[windowed]) slot = windowed;
+      else if (traceSet[live]) slot = live;
+      else return;
+    }
+    saved = &lockedTransferY;
+    flag = &resnapTransfer;
+  } else {
+    return;
+  }
+  double y = 0;
+  if (NearestLevel(slot, x, &y)) {
+    *flag = 0;
+    locked.y[0] = y;
+    if (counts) state.lockedText = FormatReadout(true, false, app->m_bHarmonicsShown != 0);
+  } else {
+    locked.y[0] = 0;
+  }
+  *saved = locked.y[0];
+  InvalidateViewExtent();
+}
+
+void Graphs::SetThresholdLevel(double level) {
+  MarkerRecord& m = markers[kPercentMarker];
+  double xmin = 0, xmax = 0;
+  GetXRange(&xmin, &xmax);
+  // The line runs through the whole plot; its point lies inside the x range.
+  m.x[0] = (xmin + xmax) / 2;
+  m.y[0] = level;
+  m.shown = 1;
+  InvalidateViewExtent();
+}
+
+Graphs::LockedCursorState Graphs::GetLockedState() const {
+  LockedCursorState s;
+  s.shown = ViewState().lockedShown;
+  s.x = LockedX();
+  s.spectrumY = lockedSpectrumY;
+  s.transferY = lockedTransferY;
+  return s;
+}

@@ -1,0 +1,357 @@
+// The history displays, peak finding and the THD read-out in the running
+// program, with the generator's two tones through the loopback card: the
+// pixels of the spectrograph and the SPL history, the locked cursor on the
+// peaks, and the harmonic distortion of the known second tone.
+#include "running_program.h"
+
+#include <Graphs.h>
+#include <MainFrameBarIds.h>
+#include <cfft.h>
+#include <Page1.h>
+#include <ka_trace.h>
+#include <kainput.h>
+#include <spl_meter.h>
+#include <katesting/dialog_driver.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "ViewColors.h"
+#include "ViewState.h"
+
+namespace {
+
+class HistoryInProgram : public RunningProgram {
+protected:
+  void SetUp() override {
+    ViewState() = ViewRunState{};  // the view's cursors of an earlier test are gone with it
+    RunningProgram::SetUp();
+  }
+  Graphs* G1() { return view->GetGraph1(); }
+  CKaTrace* T(int slot) { return app.m_pTraces[slot]; }
+  // The bin spacing of the live input.
+  double Spacing() {
+    CKaInput* live = app.m_pInputs[0];
+    return live->GetSampleRate() / live->GetFftSize();
+  }
+  // Two tones on bins 85 and 170 (the second at twice the first, 20 dB lower).
+  void RunTwoTones(int ms) {
+    app.m_genType = 2;
+    app.m_distortFrequency1 = 0;  // set once the input's rate is known
+    Command(CKaView::kCmdAnalyzerOnOff);
+    ASSERT_TRUE(app.m_bRunning);
+    f1 = 85 * Spacing();
+    app.m_distortFrequency1 = f1;
+    app.m_distortFrequency2 = 2 * f1;
+    app.m_distortLevel1 = -20;
+    app.m_distortLevel2 = -40;
+    Command(CKaView::kCmdGenerate);
+    ASSERT_TRUE(app.m_bGenerating);
+    Pump(ms);
+  }
+  // The plot rectangle of a history image and the window it is drawn in.
+  static HWND WindowOf(Graphs* g) { return WGGetGraphWindow(g->Desc()); }
+  double f1 = 0;
+};
+
+}  // namespace
+
+// The spectrograph adds one column per spectrum at the right edge, coloured
+// by the level of each row's band, and scrolls the older columns left; its
+// read-out is the frequency and level under the mouse.
+TEST_F(HistoryInProgram, SpectrographColumnsScrollWithTheLevelsAsColours) {
+  app.m_bInstantaneousSpectrograph = 0;
+  app.m_bPowerAverage = 0;
+  Key('5');  // narrow band, logarithmic
+  Command(CKaView::kCmdShowSpectrograph);
+  ASSERT_TRUE(app.ShowsSpectrograph());
+  RunTwoTones(600);
+  Key('P');  // hold the data
+  Graphs* g = view->GetPage1()->GetSpectroGraph();
+  ASSERT_NE(g, nullptr);
+  const SpectrographImage& s = view->history.spectro;
+  ASSERT_FALSE(s.ring.empty());
+  ASSERT_GT(s.frames, 0);
+  const int w = (s.rect.right - s.rect.left) / s.frames;
+  ASSERT_GT(w, 0);
+  view->Update(0);  // paused: one more column of the held spectrum
+  // The newest column, its pixels and its levels.
+  short* column = nullptr;
+  int rows = 0;
+  view->spectroColumnAt(s.rect.right - 1, &column, &rows);
+  ASSERT_NE(column, nullptr);
+  ASSERT_EQ(rows, s.rect.bottom - s.rect.top + 1);
+  const double top = app.m_engDB + app.m_dynamicMax, bottom = app.m_engDB + app.m_dynamicMin;
+  const int colours = view->history.colorBox.GetNumColors();
+  ASSERT_EQ(colours, app.m_numColors);
+  HWND window = WindowOf(g);
+  const int x = s.rect.right - w;
+  for (int row = 0; row < rows; row += 7)
+    EXPECT_EQ(katesting::WindowPixel(window, x, s.rect.bottom - row),
+              view->history.colorBox.GetColor(SpectroColorIndex(column[row], top, bottom, colours)))
+        << "row " << row;
+  // The first tone's row holds the level of its bin (the highest of the band).
+  const CKaTrace* live = T(app.m_liveChannel);
+  const int bin = 85;
+  ASSERT_NEAR(live->x[bin], f1, 1e-9);
+  const double share = (std::log10(f1) - std::log10(app.m_spectroMinY)) /
+                       (std::log10(app.m_spectroMaxY) - std::log10(app.m_spectroMinY));
+  const int toneRow = static_cast<int>(share * rows);
+  int loudest = -30000;
+  for (int row = toneRow - 2; row <= toneRow + 2; ++row) loudest = std::max<int>(loudest, column[row]);
+  EXPECT_EQ(loudest, static_cast<short>(live->y[bin]));
+  // A row between the tones (1.4 times the first) is far quieter.
+  const int quietRow = static_cast<int>((std::log10(1.4 * f1) - std::log10(app.m_spectroMinY)) /
+                                        (std::log10(app.m_spectroMaxY) - std::log10(app.m_spectroMinY)) * rows);
+  EXPECT_LT(column[quietRow], loudest - 40);
+
+  // One more column: the image moves w pixels to the left, so the edge of
+  // the drawn part (black before the first column) does too.
+  auto firstDrawn = [&]() {
+    for (int px = s.rect.left; px <= s.rect.right; ++px)
+      if (katesting::WindowPixel(window, px, s.rect.bottom - toneRow) != 0) return px;
+    return -1;
+  };
+  const int edge = firstDrawn();
+  ASSERT_GT(edge, s.rect.left + w);
+  view->Update(0);
+  EXPECT_EQ(firstDrawn(), edge - w);
+
+  // The read-out under the mouse: frequency snapped to a bin, and the level.
+  POINT p{};
+  ASSERT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), 1, g->YAxis(), f1, &p));
+  ::SendMessage(window, WM_MOUSEMOVE, 0, MAKELPARAM(s.rect.right - 2, p.y));
+  katesting::PumpPending();
+  const ViewRunState& state = ViewState();
+  double f = f1;
+  const int level = view->spectroLevelAt(s.rect.right - 2, p.y, &f);
+  char expected[64];
+  if (f >= 1000)
+    std::snprintf(expected, sizeof expected, " %.2f kHz, %d dB ", f * 0.001, level);
+  else
+    std::snprintf(expected, sizeof expected, " %.1f Hz, %d dB ", f, level);
+  EXPECT_EQ(state.freeText, expected);
+}
+
+// The SPL history draws the newest reading as a bar at the right edge: the
+// channel's colour below the low alarm row, the alarm colours above, the
+// background from the level up; the read-out shows the reading with the
+// lowest and highest since the reset.
+TEST_F(HistoryInProgram, SplHistoryBarsTakeTheAlarmZonesColours) {
+  Command(CKaView::kCmdShowSplHistory);
+  ASSERT_TRUE(app.ShowsSplHistory());
+  app.m_bSolidSplHistory = 1;
+  app.m_engDB = 100.0f;  // calibrated: the meter reads
+  RunTwoTones(400);
+  ASSERT_TRUE(app.m_pSplMeter);
+  const double reading = app.m_pSplMeter->Spl();
+  // The range and alarms around the reading: the bar crosses all three zones.
+  app.m_splHistoryMinDb = static_cast<float>(std::floor(reading) - 60);
+  app.m_splHistoryMaxDb = static_cast<float>(std::floor(reading) + 20);
+  app.m_alarmLongLevel = static_cast<int>(reading) - 30;
+  app.m_alarmShortLevel = static_cast<int>(reading) - 10;
+  Command(CKaView::kCmdResetSplHistory);
+  Pump(200);
+  Graphs* g = view->GetPage1()->GetSplHistGraph();
+  ASSERT_NE(g, nullptr);
+  const SplHistoryImage& h = view->history.spl;
+  ASSERT_GT(h.frames, 0);
+  const int w = (h.rect.right - h.rect.left) / h.frames;
+  const double newest = view->splHistoryValueAt(h.rect.right - 1);
+  EXPECT_EQ(newest, app.m_pSplMeter->Spl());
+  EXPECT_LE(h.minimum, newest);
+  EXPECT_GE(h.maximum, newest);
+  const int rows = h.rect.bottom - h.rect.top + 1;
+  const SplZones z = SplZonesOf(app, g->Colors(), rows);
+  const int level = SplRow(newest, app.m_splHistoryMinDb, app.m_splHistoryMaxDb, rows);
+  ASSERT_LT(z.lowRow, z.highRow);
+  ASSERT_LT(z.highRow, level);
+  ASSERT_LT(level, rows);
+  HWND window = WindowOf(g);
+  const int x = h.rect.right - w;
+  auto pixel = [&](int row) { return katesting::WindowPixel(window, x, h.rect.bottom - row); };
+  for (int row = 1; row < z.lowRow; row += 3) {
+    if (z.gridStep == 0 || row % z.gridStep) {
+      EXPECT_EQ(pixel(row), z.channel) << row;
+    }
+  }
+  EXPECT_EQ(pixel(z.lowRow), z.lowAlarm);
+  EXPECT_EQ(pixel(z.highRow - 1), z.lowAlarm);
+  EXPECT_EQ(pixel(z.highRow), z.highAlarm);
+  EXPECT_EQ(pixel(level - 1), z.highAlarm);
+  EXPECT_EQ(pixel(level), z.Background(level));
+  EXPECT_EQ(pixel(rows - 2), z.Background(rows - 2));
+
+  // The read-out while running: the reading under the mouse, minimum and maximum.
+  ::SendMessage(window, WM_MOUSEMOVE, 0, MAKELPARAM(h.rect.right - 1, (h.rect.top + h.rect.bottom) / 2));
+  katesting::PumpPending();
+  const double under = view->splHistoryValueAt(h.rect.right - 1);
+  char expected[96];
+  std::snprintf(expected, sizeof expected, " %.1f dB  (Min %.1f dB, Max %.1f dB) ", under, h.minimum, h.maximum);
+  EXPECT_EQ(ViewState().freeText, expected);
+}
+
+// Find Highest Peak puts the locked cursor on the first tone, Next Lower
+// on the second, Next Higher back on the first; the free cursor on the first
+// tone reads the distortion of the second (20 dB down: 1 %).
+TEST_F(HistoryInProgram, PeaksOfTwoTonesAndTheirDistortion) {
+  Key('5');  // narrow band, logarithmic
+  RunTwoTones(600);
+  Key('P');
+  Graphs* g = G1();
+  Command(CKaView::kCmdFindPeak);
+  const ViewRunState& state = ViewState();
+  ASSERT_TRUE(state.lockedShown);
+  EXPECT_DOUBLE_EQ(g->LockedX(), f1);
+  // Next Lower: the highest point below the peak (the first tone's own
+  // neighbour bin or the second tone), then Next Higher back.
+  double *x = nullptr, *y = nullptr;
+  int count = 0;
+  ASSERT_TRUE(view->getActiveArrays(1, &x, &y, &count));
+  double xmin = 0, xmax = 0;
+  g->GetXRange(&xmin, &xmax);
+  auto usable = [&](int i) { return x[i] > 5 && x[i] >= xmin && x[i] <= xmax && y[i] != TQ_NO_DATA; };
+  const double peak = g->LockedY();
+  int second = -1;
+  for (int i = 0; i < count; ++i)
+    if (usable(i) && y[i] < peak && (second < 0 || y[i] > y[second])) second = i;
+  ASSERT_GE(second, 0);
+  Command(CKaView::kCmdFindNextLower);
+  EXPECT_DOUBLE_EQ(g->LockedX(), x[second]);
+  EXPECT_DOUBLE_EQ(g->LockedY(), y[second]);
+  Command(CKaView::kCmdFindNextHigher);
+  EXPECT_DOUBLE_EQ(g->LockedX(), f1);
+  // The read-out line: the locked segment in the locked cursor's colour.
+  CBarButton* label = frame->Control(kTopBar, bar_id::kCursorReadout);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->m_segmentColors[0], g->Colors()[kColorLockedCursor]);
+  EXPECT_EQ(label->m_segmentColors[1], label->m_textColor);
+  Command(CKaView::kCmdFindLow);
+  for (int i = 0; i < count; ++i) {
+    if (usable(i)) {
+      EXPECT_GE(y[i], g->LockedY()) << i;
+    }
+  }
+  // Nothing lies below the lowest point but equal ones to its left.
+  const double lowX = g->LockedX(), lowY = g->LockedY();
+  bool equalLeft = false;
+  for (int i = 0; i < count; ++i) equalLeft |= usable(i) && y[i] == lowY && x[i] < lowX;
+  if (!equalLeft) {
+    Command(CKaView::kCmdFindPrevLow);
+    EXPECT_EQ(g->LockedX(), lowX);
+  }
+
+  // THD of the free cursor on the first tone.
+  app.m_bUpdateThd = 1;
+  app.m_bSnapCursor = 1;
+  ASSERT_TRUE(app.IsThdActive());
+  POINT p{};
+  ASSERT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), f1, g->YAxis(), -50, &p));
+  ::SendMessage(WGGetGraphWindow(g->Desc()), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+  katesting::PumpPending();
+  ASSERT_DOUBLE_EQ(g->FreeX(), f1);
+  const std::string thd = g->FormatThd();
+  double percent = 0;
+  ASSERT_EQ(std::sscanf(thd.c_str(), " (THD: %lf%%)", &percent), 1) << thd;
+  EXPECT_NEAR(percent, 1.0, 0.05);
+  EXPECT_NE(state.freeText.find(thd), std::string::npos);
+}
+
+// A double click on the running RTA calibrates to the peak: in narrow band
+// the warning comes first, the locked cursor goes to the highest peak, and
+// a new value 3.25 dB above the old one raises the calibration and both
+// level ranges by 3.25 dB; the locked cursor goes afterwards. On a banded
+// RTA there is no warning; while paused nothing happens.
+TEST_F(HistoryInProgram, DoubleClickCalibratesTheAmplitudeToThePeak) {
+  Key('5');  // narrow band, logarithmic
+  RunTwoTones(400);
+  app.m_bNoWarnNarrowbandCalibrate = 0;
+  const float engDB = app.m_engDB, rtaMin = app.m_yNormalMin, rtaMax = app.m_yNormalMax;
+  const float splMin = app.m_splHistoryMinDb, splMax = app.m_splHistoryMaxDb;
+  katesting::ModalHandlers modals;
+  std::string warning, source;
+  bool lockedDuringDialog = false;
+  modals.on(474, [&](HWND d) {
+    warning = katesting::ItemText(d, 1256);
+    katesting::ClickButton(d, 1608);  // warn no more
+    katesting::PressButton(d, IDOK);
+  });
+  float peakLevel = 0;
+  modals.on(147, [&](HWND d) {
+    source = katesting::ItemText(d, 1406);
+    lockedDuringDialog = ViewState().lockedShown != 0;
+    peakLevel = static_cast<float>(std::atof(katesting::ItemText(d, 238).c_str()));
+    char raised[32];
+    std::snprintf(raised, sizeof raised, "%.2f", peakLevel + 3.25);
+    katesting::SetItemText(d, 237, raised);
+    katesting::PressButton(d, IDOK);
+  });
+  Graphs* g = G1();
+  POINT p{};
+  ASSERT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), 1000, g->YAxis(), -50, &p));
+  HWND window = WGGetGraphWindow(g->Desc());
+  ::SendMessage(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  katesting::PumpPending();
+  ASSERT_EQ(modals.seen().size(), 2u);
+  EXPECT_EQ(warning.rfind("For accurate SPL calibration", 0), 0u);
+  EXPECT_TRUE(app.m_bNoWarnNarrowbandCalibrate);
+  EXPECT_EQ(source, "( Current Value From Locked Cursor )");
+  EXPECT_TRUE(lockedDuringDialog);
+  EXPECT_NEAR(app.m_engDB - engDB, 3.25, 0.02);
+  const float d = app.m_engDB - engDB;
+  EXPECT_FLOAT_EQ(app.m_yNormalMin, rtaMin + d);
+  EXPECT_FLOAT_EQ(app.m_yNormalMax, rtaMax + d);
+  EXPECT_FLOAT_EQ(app.m_splHistoryMinDb, splMin + d);
+  EXPECT_FLOAT_EQ(app.m_splHistoryMaxDb, splMax + d);
+  EXPECT_FALSE(ViewState().lockedShown);
+  EXPECT_EQ(app.m_bBusy, 0);
+  // The threshold line of the RTA follows the calibration.
+  const double full = app.m_pFft->maxFftDb;
+  EXPECT_DOUBLE_EQ(g->MarkerAt(Graphs::kPercentMarker).y[0], app.m_atPercent * 0.01 * full - full + app.m_engDB - 20);
+
+  // Banded: straight to the calibration dialog; Cancel changes nothing.
+  app.m_bNoWarnNarrowbandCalibrate = 0;
+  Key('9');  // 1/3 octave
+  ASSERT_EQ(app.m_xScale, 3);
+  modals.on(147, [&](HWND d) { katesting::PressButton(d, IDCANCEL); });
+  const float calibrated = app.m_engDB;
+  ASSERT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), 1000, g->YAxis(), -50, &p));
+  ::SendMessage(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  katesting::PumpPending();
+  ASSERT_EQ(modals.seen().size(), 3u);
+  EXPECT_EQ(modals.seen().back(), 147u);
+  EXPECT_EQ(app.m_engDB, calibrated);
+
+  // Paused: nothing opens.
+  Key('P');
+  ::SendMessage(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  katesting::PumpPending();
+  EXPECT_EQ(modals.seen().size(), 3u);
+}
+
+// The free cursor leaves with the mouse: graph 1 looks every 250 ms and
+// clears the free cursor's read-out once the mouse is elsewhere.
+TEST_F(HistoryInProgram, LeavingGraphOneClearsTheFreeCursor) {
+  Key('5');
+  RunTwoTones(200);
+  Key('P');
+  Graphs* g = G1();
+  HWND window = WGGetGraphWindow(g->Desc());
+  RECT r{};
+  ::GetClientRect(window, &r);
+  POINT inside{r.right / 2, r.bottom / 2};
+  POINT screen = inside;
+  ::ClientToScreen(window, &screen);
+  ::SetCursorPos(screen.x, screen.y);
+  ::SendMessage(window, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+  katesting::PumpPending();
+  ASSERT_FALSE(ViewState().freeText.empty());
+  Pump(600);  // still inside: nothing happens
+  EXPECT_FALSE(ViewState().freeText.empty());
+  ::SetCursorPos(screen.x + r.right, screen.y + r.bottom);
+  Pump(300);
+  EXPECT_TRUE(ViewState().freeText.empty());
+  EXPECT_EQ(view->readoutLine, "");
+}
