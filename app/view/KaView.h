@@ -366,7 +366,6 @@ public:
     kCmdRecordLarge = 1630,
     kCmdImpulseLinear = 32828,
     kCmdImpulseEtc = 32831,
-    kCmdOptionsLocator = 32834,
     kCmdImpulseFlipInputs = 32835,
     kCmdNextDelay = 32854,
     kCmdPrevDelay = 32855,
