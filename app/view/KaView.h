@@ -669,6 +669,7 @@ public:
     kCmdRefWeighting = 32848,
     kCmdAveragingRegister = 32868,
     kCmdFlipRef = 32873,
+    kCmdRefWeighting = 32848,
     kCmdSubtract = 32879,
     kCmdSelectCaptureA = 32919,
     kCmdSelectCaptureE = 32923,
