@@ -644,7 +644,6 @@ public:
   void OnShiftStepDown();         // bar button 1548
   // The active reference as a whole, and subtract mode.
   void OnFlipRef();               // 32873
-  void OnRefWeighting();          // 32848
   void OnRefInfo();               // 32843, 32846
   void OnControlSubtract();       // 32879
   void OnSaveRef();               // 32793
@@ -669,7 +668,6 @@ public:
     kCmdRefWeighting = 32848,
     kCmdAveragingRegister = 32868,
     kCmdFlipRef = 32873,
-    kCmdRefWeighting = 32848,
     kCmdSubtract = 32879,
     kCmdSelectCaptureA = 32919,
     kCmdSelectCaptureE = 32923,
@@ -898,7 +896,6 @@ protected:
   void OnUpdateShiftRef(CCmdUI* ui);
   void OnUpdateShiftActive(CCmdUI* ui);
   void OnUpdateFlipRef(CCmdUI* ui);
-  void OnUpdateRefWeighting(CCmdUI* ui);
   void OnUpdateRefInfo(CCmdUI* ui);
   void OnUpdateSubtract(CCmdUI* ui);
   void OnUpdateSaveRef(CCmdUI* ui);

@@ -11,8 +11,6 @@
 #include <RefTraceEditorDlg.h>
 #include <TabRefDetails.h>
 #include <TabRefInfo.h>
-#include <WeightingCurvesDlg.h>
-#include <weighting_curve.h>
 #include <afx/CPropertySheet.h>
 #include <katesting/dialog_driver.h>
 #include <ka_trace.h>
@@ -628,56 +626,4 @@ TEST_F(ReferencesInProgram, DetailsPageOpensTheTraceEditorAfterTheSheet) {
   EXPECT_EQ(sheets, 1);
   CRefTraceEditorDlg::OpenEditor()->DestroyWindow();
   katesting::PumpPending();
-}
-
-// "Wt:" names a weighting curve for the active reference: the dialog offers
-// "None" and the loaded curves with the input's curve preselected; OK names
-// the curve for the input and the register and shows it on the bar; Cancel
-// changes nothing.
-TEST_F(ReferencesInProgram, WeightingLabelNamesTheActiveReferencesCurve) {
-  RunWithNoise(200);
-  EXPECT_FALSE(Enabled(CKaView::kCmdRefWeighting));
-  Command(32919);
-  ASSERT_TRUE(Enabled(CKaView::kCmdRefWeighting));
-
-  WeightingCurve curve;
-  std::snprintf(curve.file.header.comment, sizeof curve.file.header.comment, "%s", "A-Wt");
-  WeightingCurve* saved = app.m_pWeightingList;
-  curve.next = nullptr;
-  app.m_pWeightingList = &curve;
-
-  ModalHandlers modals;
-  std::vector<std::string> offered;
-  int pick = 1;
-  modals.on(CWeightingCurvesDlg::IDD, [&](HWND dialog) {
-    HWND combo = ::GetDlgItem(dialog, CWeightingCurvesDlg::kCurveCombo);
-    offered.clear();
-    const int count = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-      char text[64] = "";
-      ::SendMessage(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-      offered.push_back(text);
-    }
-    ::SendMessage(combo, CB_SETCURSEL, pick, 0);
-    katesting::PressButton(dialog, pick >= 0 ? IDOK : IDCANCEL);
-  });
-  Command(CKaView::kCmdRefWeighting);
-  EXPECT_EQ(offered, (std::vector<std::string>{"None", "A-Wt"}));
-  EXPECT_EQ(app.RefInput(0)->weighting, &curve);
-  EXPECT_STREQ(app.RefInput(0)->GetWeightingName(), "A-Wt");
-  EXPECT_EQ(Reg(0, 0, 0).curve, &curve);
-  EXPECT_STREQ(Reg(0, 0, 0).name, "A-Wt");
-  EXPECT_EQ(BarText(kBottomBar, CKaView::kCmdRefWeighting), "Wt: A-Wt");
-  EXPECT_FALSE(app.m_bBusy);
-
-  pick = -1;  // Cancel keeps the curve
-  Command(CKaView::kCmdRefWeighting);
-  EXPECT_STREQ(app.RefInput(0)->GetWeightingName(), "A-Wt");
-
-  pick = 0;  // None
-  Command(CKaView::kCmdRefWeighting);
-  EXPECT_EQ(app.RefInput(0)->weighting, nullptr);
-  EXPECT_STREQ(Reg(0, 0, 0).name, "None");
-  EXPECT_EQ(BarText(kBottomBar, CKaView::kCmdRefWeighting), "Wt: None");
-  app.m_pWeightingList = saved;
 }
