@@ -15,7 +15,6 @@
 #include <KaRunState.h>
 #include <KaSettings.h>
 #include "Presets.h"
-#include "TimedStart.h"
 
 #include <CConfig.h>
 #include <ref_register.h>
@@ -46,6 +45,7 @@ class CFft;
 class CSplMeter;
 class COctaveTables;
 class CRefInput;
+struct TimedStart;
 class CRefRegisterHost;
 
 // The Logging command (Ctrl+Shift+Backspace; no menu item of its own).
