@@ -2,6 +2,7 @@
 // screen. The inputs process their new frames, the display traces follow,
 // each visible graph is drawn into an off-screen bitmap and the changed band
 // is copied to its window.
+#include <nc_rating.h>
 #include <tqlog.h>
 #include <win32/crt.h>
 #include <win32/gdi.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -77,6 +79,8 @@ private:
   void DrawCoherence(Graphs* g, HDC dc);
   void DrawThresholdLine(Graphs* g, HDC dc);
   void DrawHeadline(Graphs* g, HDC dc);
+  void DrawNcReadouts(Graphs* g, HDC dc);
+  static void BlankReadouts(Graphs* g, int from);
   void DrawCursors(Graphs* g, HDC dc);
   void DrawDelayPresets(Graphs* g, HDC dc);
 
@@ -128,7 +132,10 @@ void ViewRefresh::DrawTraces(Graphs* g, HDC dc, short* top, short* bottom, bool*
   }
   if ((app.m_bShowNcCurves || app.m_bNcMode) && !transfer) {
     for (int i = 0; i < Graphs::kNcCurves; ++i) WGRedrawPlot(g->Desc(), g->NcPlot(i), dc, 1, 0);
+    if (app.m_bNcMode) DrawNcReadouts(g, dc);
   }
+  // Outside NC mode the read-outs below the headline hold no rating.
+  if (!app.m_bNcMode || transfer) BlankReadouts(g, 1);
   if (view.fastOk && !transfer && !app.m_bImpulse && !app.m_bNcMode && FastPath(g, dc, top, bottom)) {
     *haveBand = true;
     return;
@@ -232,6 +239,37 @@ void ViewRefresh::DrawHeadline(Graphs* g, HDC dc) {
   WGChangeTextColor(desc, g->LeftReadout(), ColorOf(colors, kColorCursor));
   WGRedrawText(desc, g->LeftReadout(), dc, nullptr);
   WGChangeGraphBackgnd(desc, ColorOf(colors, kColorGraphBackground));
+}
+
+// In NC mode each live trace of this graph shows its rating below the
+// headline, one right read-out each, in the trace's colour.
+void ViewRefresh::DrawNcReadouts(Graphs* g, HDC dc) {
+  GrDesc* desc = g->Desc();
+  const COLORREF* colors = g->Colors();
+  int next = 1;
+  WGChangeGraphBackgnd(desc, ColorOf(colors, kColorPlot));
+  for (int t = 0; t < 10 && next < Graphs::kReadouts; ++t) {
+    const CKaTrace* trace = app.m_pTraces[t];
+    const WORD readout = g->Readout(next);
+    if (!readout || !g->TraceSet(t) || !TraceHasData(trace) || !(trace->graphs & (1 << (g->Pane() - 1)))) continue;
+    double levels[kNcBands];
+    ncTraceLevels(trace, levels);
+    const std::string text = " " + ncRatingText(ncRatingOf(levels)) + " ";
+    WGChangeString(desc, readout, text.c_str(), 0);
+    WGChangeTextColor(desc, readout, ColorOf(colors, CKaView::traceColorIndex(t)));
+    WGRedrawText(desc, readout, dc, nullptr);
+    ++next;
+  }
+  WGChangeGraphBackgnd(desc, ColorOf(colors, kColorGraphBackground));
+  BlankReadouts(g, next);
+}
+
+void ViewRefresh::BlankReadouts(Graphs* g, int from) {
+  for (int i = from; i < Graphs::kReadouts; ++i) {
+    const WORD readout = g->Readout(i);
+    const char* text = readout ? WGGetString(g->Desc(), readout, 0) : nullptr;
+    if (text && std::strcmp(text, " ") != 0) WGChangeString(g->Desc(), readout, " ", 0);
+  }
 }
 
 // The locked cursor and its harmonic markers over the traces.
