@@ -21,6 +21,7 @@ class CRefRegister;
 class CSystemPresetsDlg;
 struct PgDesc;
 struct SystemPreset;
+struct JumpState;
 
 // The number of display slots (display traces) of a graph.
 constexpr int kDisplaySlots = 17;
@@ -118,8 +119,10 @@ public:
   // Averaging of the live input and the peak holds starts over.
   void resetAverages();
   // Brings back the run state the last run saved for a jump (start-up with
-  // the jump switch only): mode, panes, device, swap, pause and the analyzer.
+  // the jump switch only): mode, panes, device, swap, pause, locked cursor and the analyzer.
   void applyJumpState();
+  // The locked cursor (and its harmonics) the jump state holds, on both graphs.
+  void restoreJumpCursors(const JumpState& j);
 
   // Averaging and inputs.
   void OnAverageUp();        // bar button 1546
