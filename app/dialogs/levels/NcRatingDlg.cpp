@@ -31,8 +31,9 @@ void CNcRatingDlg::OnSave() {
     m_message("Error opening file.");
     return;
   }
-  const std::string text = ncRatingFileText(m_rating.levels1, m_rating.levels2, m_rating.rating1, m_rating.rating2,
-                                            m_rating.label1, m_rating.label2, comment, m_rating.product, w32_time(nullptr));
+  const std::string text =
+      ncRatingFileText(m_rating.levels1, m_rating.levels2, m_rating.rating1, m_rating.rating2, m_rating.label1,
+                       m_rating.label2, comment, m_rating.product, w32_time(nullptr));
   std::fputs(text.c_str(), file);
   std::fclose(file);
   _log(256, "CNcRatingDlg::OnSave %s\n", static_cast<const char*>(path));

@@ -170,7 +170,8 @@ void CLeqReportDlg::OnCreateReport() {
   m_settings.m_reportAPercent = m_options.percent[0];
   m_settings.m_reportBPercent = m_options.percent[1];
   m_settings.m_reportCPercent = m_options.percent[2];
-  std::snprintf(m_settings.m_reportLogFile, sizeof m_settings.m_reportLogFile, "%s", static_cast<const char*>(m_logFile));
+  std::snprintf(m_settings.m_reportLogFile, sizeof m_settings.m_reportLogFile, "%s",
+                static_cast<const char*>(m_logFile));
   std::snprintf(m_settings.m_reportReportFile, sizeof m_settings.m_reportReportFile, "%s",
                 static_cast<const char*>(m_reportFile));
 

@@ -59,7 +59,8 @@ CLeqSettingsDlg::CLeqSettingsDlg(ITimedHost& host, CWnd* parent)
 
 BOOL CLeqSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_values.type = m_settings.m_logCurrentType >= 1 && m_settings.m_logCurrentType <= 3 ? m_settings.m_logCurrentType : 1;
+  const int lastType = m_settings.m_logCurrentType;
+  m_values.type = lastType >= 1 && lastType <= 3 ? lastType : 1;
   m_values.startMode = 0;
   m_values.resolution = m_settings.m_xScale >= 2 && m_settings.m_xScale <= 6 ? m_settings.m_xScale : 2;
   m_values.countDown = m_settings.m_logTimeCountDown;
@@ -90,7 +91,8 @@ BOOL CLeqSettingsDlg::OnInitDialog() {
       const char name[3] = {static_cast<char>('A' + g), static_cast<char>('0' + slot), 0};
       ::SendDlgItemMessageA(m_hWnd, kRegister, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     }
-  m_register = m_host.TargetRegister() >= 0 && m_host.TargetRegister() < groups * 4 ? m_host.TargetRegister() : 0;
+  const int lastRegister = m_host.TargetRegister();
+  m_register = lastRegister >= 0 && lastRegister < groups * 4 ? lastRegister : 0;
   UpdateControlStates();
   ValuesToControls();
   return TRUE;
