@@ -74,16 +74,7 @@ protected:
     rig.device->Model().GetInputText(n, what, &text);
     return text;
   }
-  // Block, word and kind (148 one word, 145 a block) of what reached the unit.
-  std::vector<std::vector<int>> Writes() {
-    std::vector<std::vector<int>> writes;
-    for (const auto& f : rig.unit.Received()) {
-      const int id = f[4] | (f[5] << 8);
-      if (id == 148) writes.push_back({148, f[6], f[7]});
-      else if (id == 145) writes.push_back({145, f[6]});
-    }
-    return writes;
-  }
+  std::vector<std::vector<int>> Writes() { return rig.Writes(); }
 
   DbxRig rig{k480 ? 0 : 1};
   HWND window = nullptr, tabs = nullptr;
