@@ -4,7 +4,10 @@
 #include <afx/ModuleState.h>
 
 #include "CMyeq.h"
+#include "DbxCrossoverPage.h"
+#include "DbxDynamicsPage.h"
 #include "DbxInputPage.h"
+#include "DbxOutputPage.h"
 #include "dbx_dialog_ids.h"
 
 namespace dbx {
@@ -32,15 +35,29 @@ BOOL CSystemControlDlg::OnInitDialog() {
   title.Format("%s System Control Options", m_device.ShortName());
   SetWindowText(title);
   const bool is480 = m_device.Model().Traits().is480;
-  const char* const names[] = {is480 ? "Inputs 1 + 2" : "Input", "Inputs 3 + 4"};
+  // Each page lies in the tab control's client area below the tabs.
+  auto place = [this](CDialog& page, auto& loadable) {
+    loadable.LoadFromModel();
+    page.SetWindowPos(nullptr, 15, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    loadable.SafeUpdateData(FALSE);
+    m_tabPages.push_back(&page);
+  };
+  const char* const inputNames[] = {is480 ? "Inputs 1 + 2" : "Input", "Inputs 3 + 4"};
   for (int p = 0; p < (is480 ? 2 : 1); ++p) {
-    m_tabs.InsertItem(p, names[p]);
+    m_tabs.InsertItem(p, inputNames[p]);
     auto page = std::make_unique<CDbxInputPage>(*this, 2 * p);
     if (!page->Create(&m_tabs)) return TRUE;
-    page->LoadFromModel();
-    page->SetWindowPos(nullptr, 15, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    page->SafeUpdateData(FALSE);
+    place(*page, *page);
     m_inputPages.push_back(std::move(page));
+  }
+  m_rowPages.push_back(std::make_unique<CDbxOutputPage>(*this));
+  m_rowPages.push_back(std::make_unique<CDbxCrossoverPage>(*this));
+  m_rowPages.push_back(std::make_unique<CDbxDynamicsPage>(*this));
+  const char* const rowNames[] = {"Output", "Crossover", is480 ? "Compressor" : "Dynamics"};
+  for (size_t p = 0; p < m_rowPages.size(); ++p) {
+    m_tabs.InsertItem(static_cast<int>(m_tabPages.size()), rowNames[p]);
+    if (!m_rowPages[p]->Create(&m_tabs)) return TRUE;
+    place(*m_rowPages[p], *m_rowPages[p]);
   }
   m_current = m_inputPages.front().get();
   m_current->ShowWindow(SW_SHOW);
@@ -63,7 +80,10 @@ void CSystemControlDlg::ApplyChanges() {
 }
 
 void CSystemControlDlg::OnApply() {
+  if (!m_hWnd) return;
   for (auto& page : m_inputPages)
+    if (!page->SafeUpdateData(TRUE)) return;
+  for (auto& page : m_rowPages)
     if (!page->SafeUpdateData(TRUE)) return;
   ApplyToModel();
 }
@@ -75,6 +95,7 @@ void CSystemControlDlg::ApplyToModel() {
   m_applying = true;
   for (int phase : {1, 2})
     for (auto& page : m_inputPages) page->ApplyToModel(phase);
+  for (auto& page : m_rowPages) page->ApplyToModel();
   m_applying = false;
   m_refreshWaiting = false;
   m_device.NotifyChanged();
@@ -90,18 +111,20 @@ void CSystemControlDlg::UpdateFromModel() {
   }
   if (m_pending) return;
   for (auto& page : m_inputPages) page->UpdateFromModel();
+  for (auto& page : m_rowPages) page->UpdateFromModel();
   UpdateControlStates();
 }
 
 void CSystemControlDlg::UpdateControlStates() {
   for (auto& page : m_inputPages) page->UpdateControlStates();
+  for (auto& page : m_rowPages) page->UpdateControlStates();
 }
 
 void CSystemControlDlg::OnSelChangeTab(NMHDR*, LRESULT* result) {
   OnApply();
   if (m_current) m_current->ShowWindow(SW_HIDE);
   const int tab = m_tabs.GetCurSel();
-  if (tab >= 0 && tab < static_cast<int>(m_inputPages.size())) m_current = m_inputPages[tab].get();
+  if (tab >= 0 && tab < static_cast<int>(m_tabPages.size())) m_current = m_tabPages[static_cast<size_t>(tab)];
   if (m_current) m_current->ShowWindow(SW_SHOW);
   *result = 0;
 }

@@ -75,4 +75,7 @@
 #define IDD_DBX_DYNAMICS_PAGE 366
 #define IDD_DBX_OUTPUT_PAGE 368
 #define IDD_DBX_CROSSOVER_PAGE 369
+// The 240 has its own layout of these two (its limiter, gain spins and filter type take other ids).
+#define IDD_DBX_DYNAMICS_PAGE_240 386
+#define IDD_DBX_CROSSOVER_PAGE_240 389
 #define IDC_DBX_ROW_CAPTION 1101

@@ -161,6 +161,21 @@ TEST_F(DbxHostEndToEnd, ConfigurationAndSystemControlFromTheLibrary) {
   EXPECT_EQ((std::vector<uint8_t>(sent.begin() + 3, sent.end() - 1)),
             (std::vector<uint8_t>{6, 148, 0, 0, 0, static_cast<uint8_t>(unit.Image().Word(0, 0)), 0}));
 
+  // The "Dynamics" tab: output 1's limiter switched on from its check box reaches the unit's dynamics block.
+  HWND tabs = ::GetDlgItem(window, 1026);
+  ::SendMessageA(tabs, TCM_SETCURSEL, 3, 0);
+  NMHDR change{tabs, 1026, static_cast<UINT>(TCN_SELCHANGE)};
+  ::SendMessageA(window, WM_NOTIFY, 1026, reinterpret_cast<LPARAM>(&change));
+  HWND dynamics = nullptr;
+  for (HWND child = ::GetWindow(tabs, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    if (::GetDlgItem(child, 1405) && ::IsWindowVisible(child)) dynamics = child;
+  ASSERT_NE(dynamics, nullptr);
+  EXPECT_EQ(katesting::ItemText(dynamics, 1101), "(1) Top Left");
+  katesting::PressButton(dynamics, 1405);
+  Run(500);
+  EXPECT_EQ(unit.Image().Word(6, 1), 1);
+  EXPECT_EQ(katesting::ItemText(dynamics, 1461), " ");
+
   EXPECT_EQ(device->CloseSystemControl(), S_OK);
   EXPECT_NE(device->IsSystemControlOpen(), S_OK);
   eq->Close();
