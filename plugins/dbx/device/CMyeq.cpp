@@ -61,6 +61,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
     m_port.Write(&resync, 1);
   }
   m_opened = true;
+  if (m_eqWindow.m_hWnd) m_eqWindow.SetWindowText(PanelTitle().c_str());
   Connect(config);
   return S_OK;
 }

@@ -128,7 +128,7 @@ public:
   bool DontAskBeforeLoading() const { return m_noLoadSaveWarning != 0; }
   // What the System Control window uses.
   const char* ShortName() const { return m_identity.shortName; }
-  HWND MainWindow() const { return m_mainWindow; }
+  HWND HostWindow() const { return m_mainWindow; }
   IEqHost* DialogHost() const { return m_host; }
   plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   void NotifyChanged() { NotifyHost(0); }
@@ -138,15 +138,17 @@ public:
   // The current channel's gain: an input's level or an output's.
   void SetChannelGainText(const std::string& text);
   void StepChannelGain(bool up);
-  // The user's choice of the shown input section (480).
-  void ChooseSection(int code);
   plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   // The EQ window's title: the build's name or the current channel's.
   std::string PanelTitle() const;
   void AskHostToConfigure();
   void SystemControlClosed(dbx::CSystemControlDlg* window);
-  // "(n) " and the names the host gives the channel of that minor id.
+  // The names the host gives the channel of a minor id (all of them, one after the other).
+  std::string MinorDeviceNames(int minorId) const;
+  // "(n) " and those names.
   std::string ChannelCaption(int minorId, int number);
+  // "Sys Control" of the EQ panel: the window opened with the host busy.
+  void OpenSystemControlFromPanel();
   // The model moved other values: the System Control window shows them.
   void ModelMoved() override;
 

@@ -160,14 +160,24 @@ void CMyeq::AskHostToConfigure() {
   if (m_host) m_host->ConfigureDevice(m_cookie);
 }
 
-std::string CMyeq::ChannelCaption(int minorId, int number) {
-  std::string caption = "(";
-  caption += static_cast<char>('0' + number);
-  caption += ") ";
+std::string CMyeq::MinorDeviceNames(int minorId) const {
+  std::string names;
   WORD count = 0;
   MinorDevice* entries = nullptr;
   if (m_host && m_host->GetMinorDevices(m_cookie, &count, &entries) == S_OK && entries)
     for (WORD i = 0; i < count; ++i)
-      if (entries[i].id == minorId) caption.append(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
-  return caption;
+      if (entries[i].id == minorId) names.append(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
+  return names;
+}
+
+std::string CMyeq::ChannelCaption(int minorId, int number) {
+  std::string caption = "(";
+  caption += static_cast<char>('0' + number);
+  caption += ") ";
+  return caption + MinorDeviceNames(minorId);
+}
+
+void CMyeq::OpenSystemControlFromPanel() {
+  BusyScope busy(m_host, 1);
+  OpenSystemControl();
 }

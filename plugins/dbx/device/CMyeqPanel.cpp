@@ -63,12 +63,7 @@ HRESULT CMyeq::SetDialogBar(HWND bar) {
   }
   if (m_refillChannels) {
     if (HWND list = ::GetDlgItem(bar, IDC_DBX_EQ_DEVICE)) {
-      ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
-      for (const std::string& name : m_channelList)
-        ::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-      const LRESULT current = ::SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                             reinterpret_cast<LPARAM>(m_currentChannel.c_str()));
-      ::SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(current), 0);
+      plugin::FillNameCombo(list, m_channelList, m_currentChannel);
       m_refillChannels = false;
     }
   }
@@ -86,13 +81,9 @@ HRESULT CMyeq::OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerI
 }
 
 std::string CMyeq::PanelTitle() const {
-  std::string title = Is480() ? m_identity.shortName : m_identity.longName;
-  WORD count = 0;
-  MinorDevice* entries = nullptr;
-  if (m_host && m_host->GetMinorDevices(m_cookie, &count, &entries) == S_OK && entries)
-    for (WORD i = 0; i < count; ++i)
-      if (entries[i].id == m_minorDevice) title.assign(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
-  return title;
+  const std::string name = MinorDeviceNames(m_minorDevice);
+  if (!name.empty()) return name;
+  return Is480() ? m_identity.shortName : m_identity.longName;
 }
 
 HRESULT CMyeq::CreatePanel(HWND parent) {
@@ -237,9 +228,4 @@ void CMyeq::StepChannelGain(bool up) {
   const int ch = m_model.CurrentChannel();
   if (m_model.IsInput(ch)) m_model.StepInput(ch, DeviceModel::InputValue::kLevel, up);
   else if (m_model.IsOutput(ch)) m_model.StepOutput(ch - m_model.Traits().inputs, DeviceModel::OutputValue::kLevel, up);
-}
-
-void CMyeq::ChooseSection(int code) {
-  m_model.ChooseSection(code);
-  m_selected = -1;
 }

@@ -163,7 +163,7 @@ void CEqPanelDlg::OnSectionChange() {
   const std::vector<int> codes = m_device.Model().SectionCodes();
   const LRESULT index = ::SendDlgItemMessageA(m_window, IDC_DBX_EQ_SECTION, CB_GETCURSEL, 0, 0);
   if (codes.empty() || index < 0 || index >= static_cast<LRESULT>(codes.size())) return;
-  m_device.ChooseSection(codes[static_cast<size_t>(index)]);
+  m_device.EditModel().ChooseSection(codes[static_cast<size_t>(index)]);
   m_device.NotifyChanged();
 }
 
@@ -224,35 +224,8 @@ void CEqPanelDlg::OnConfig() {
   m_device.AskHostToConfigure();
 }
 
-void CEqPanelDlg::OnSystemControl() {
-  IEqHost* host = m_device.DialogHost();
-  short previous = 0;
-  if (host) host->SetBusy(1, &previous);
-  m_device.OpenSystemControl();
-  short ignored = 0;
-  if (host) host->SetBusy(previous, &ignored);
-}
+void CEqPanelDlg::OnSystemControl() { m_device.OpenSystemControlFromPanel(); }
 
-// The EQ window.
-
-CEqWindowDlg::CEqWindowDlg(CMyeq& device)
-    : CScrollingDlg(IDD_DBX_EQ_WINDOW, device.EqWindowPlace()), m_device(device), m_panel(device, false) {}
-
-BOOL CEqWindowDlg::OnInitDialog() {
-  CScrollingDlg::OnInitDialog();
-  m_panel.SetPanelWindow(m_hWnd);
-  InitScrolling();
-  m_device.UpdatePanel();
-  return TRUE;
-}
-
-BOOL CEqWindowDlg::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
-  if (m_panel.Route(id, code, extra, handlerInfo)) return TRUE;
-  return CScrollingDlg::OnCmdMsg(id, code, extra, handlerInfo);
-}
-
-IEqHost2* CEqWindowDlg::PopupHost() const { return m_device.DialogHost2(); }
-
-void CEqWindowDlg::OnCancel() { LeaveExternalDeviceMode(m_device.MainWindow()); }
+CEqWindowDlg::CEqWindowDlg(CMyeq& device) : CPanelWindowDlg(device, IDD_DBX_EQ_WINDOW) {}
 
 }  // namespace dbx
