@@ -75,7 +75,7 @@ void CDbxCrossoverPage::Write(int row, int column, const Value& value) {
   }
 }
 
-void CDbxCrossoverPage::Step(int row, int column, bool up) {
+void CDbxCrossoverPage::StepValue(int row, int column, bool up) {
   if (column == kHighFreq || column == kLowFreq)
     EditModel().StepEdgeFreq(row, HandleOf(column), up, !Model().Traits().is480);
   else

@@ -1,5 +1,7 @@
 #include "DbxDynamicsPage.h"
 
+#include <control_state.h>
+
 #include "dbx_build.h"
 #include "dbx_dialog_ids.h"
 
@@ -66,15 +68,15 @@ void CDbxDynamicsPage::Write(int row, int column, const Value& value) {
   else EditModel().SetOutputText(row, kTexts[column], static_cast<const char*>(value.text));
 }
 
-void CDbxDynamicsPage::Step(int row, int column, bool up) { EditModel().StepOutput(row, kTexts[column], up); }
+void CDbxDynamicsPage::StepValue(int row, int column, bool up) { EditModel().StepOutput(row, kTexts[column], up); }
 
 void CDbxDynamicsPage::UpdateControlStates() {
   for (int row = 0; row < Rows(); ++row) {
     const bool limiter = LimiterOn(row);
     for (int column = kRatio; column < static_cast<int>(Columns().size()); ++column) {
       const bool enable = column == kPeakstop ? limiter : !limiter;
-      EnableControl(Control(Columns()[column].firstId + row), enable);
-      EnableControl(Control(Columns()[column].spinId + row), enable);
+      plugin::EnableIfChanged(Control(Columns()[column].firstId + row), enable);
+      plugin::EnableIfChanged(Control(Columns()[column].spinId + row), enable);
     }
   }
 }

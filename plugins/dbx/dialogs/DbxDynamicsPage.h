@@ -16,7 +16,7 @@ public:
 protected:
   bool Read(int row, int column, Value* value) const override;
   void Write(int row, int column, const Value& value) override;
-  void Step(int row, int column, bool up) override;
+  void StepValue(int row, int column, bool up) override;
   void Shape(int row, std::vector<Value>& values) const override;
   bool MayWrite(int row, int column) const override;
 

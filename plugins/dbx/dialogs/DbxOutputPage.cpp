@@ -38,6 +38,6 @@ void CDbxOutputPage::Write(int row, int column, const Value& value) {
   else EditModel().SetOutputText(row, kTexts[column], static_cast<const char*>(value.text));
 }
 
-void CDbxOutputPage::Step(int row, int column, bool up) { EditModel().StepOutput(row, kTexts[column], up); }
+void CDbxOutputPage::StepValue(int row, int column, bool up) { EditModel().StepOutput(row, kTexts[column], up); }
 
 }  // namespace dbx

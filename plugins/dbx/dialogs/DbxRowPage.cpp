@@ -1,6 +1,7 @@
 #include "DbxRowPage.h"
 
 #include <afx/DDX.h>
+#include <control_state.h>
 
 #include "CMyeq.h"
 #include "DbxSystemControlDlg.h"
@@ -9,7 +10,7 @@
 namespace dbx {
 
 CDbxRowPage::CDbxRowPage(CSystemControlDlg& owner, UINT templateId, std::vector<Column> columns)
-    : CDialog(templateId, nullptr), m_owner(owner), m_templateId(templateId), m_columns(std::move(columns)) {
+    : CDbxPage(owner, templateId), m_columns(std::move(columns)) {
   const int rows = Rows();
   Value empty;
   std::vector<Value> row;
@@ -24,13 +25,20 @@ CDbxRowPage::CDbxRowPage(CSystemControlDlg& owner, UINT templateId, std::vector<
 }
 
 bool CDbxRowPage::Create(CWnd* tabs) {
-  if (!CDialog::Create(m_templateId, tabs)) return false;
+  if (!CDbxPage::Create(tabs)) return false;
   // A template with more rows than the processor has outputs: the rest are hidden.
   for (int row = Rows(); row < 8; ++row) {
     for (const Column& c : m_columns)
       for (int id : {c.firstId, c.spinId})
         if (HWND control = id ? Control(id + row) : nullptr) ::ShowWindow(control, SW_HIDE);
     if (HWND caption = Control(IDC_DBX_ROW_CAPTION + row)) ::ShowWindow(caption, SW_HIDE);
+  }
+  if (Rows() < 8) {
+    // The page ends below its last row.
+    RECT size{0, 0, 0, 24 + 16 * Rows()}, page{};
+    ::MapDialogRect(m_hWnd, &size);
+    GetWindowRect(&page);
+    SetWindowPos(nullptr, 0, 0, page.right - page.left, size.bottom, SWP_NOMOVE | SWP_NOZORDER);
   }
   return true;
 }
@@ -87,26 +95,12 @@ void CDbxRowPage::ApplyToModel() {
   Applied();
 }
 
-void CDbxRowPage::EnableControl(HWND control, bool enable) {
-  if (control && (::IsWindowEnabled(control) != FALSE) != enable) ::EnableWindow(control, enable);
-}
-
 void CDbxRowPage::UpdateControlStates() {
   for (int row = 0; row < Rows(); ++row)
     for (size_t c = 0; c < m_columns.size(); ++c) {
-      EnableControl(Control(m_columns[c].firstId + row), m_available[row][c]);
-      if (m_columns[c].spinId) EnableControl(Control(m_columns[c].spinId + row), m_available[row][c]);
+      plugin::EnableIfChanged(Control(m_columns[c].firstId + row), m_available[row][c]);
+      if (m_columns[c].spinId) plugin::EnableIfChanged(Control(m_columns[c].spinId + row), m_available[row][c]);
     }
-}
-
-BOOL CDbxRowPage::SafeUpdateData(BOOL save) {
-  if (m_inExchange) return TRUE;
-  m_inExchange = true;
-  if (!save) m_filling = true;
-  const BOOL result = UpdateData(save);
-  m_filling = false;
-  m_inExchange = false;
-  return result;
 }
 
 void CDbxRowPage::DoDataExchange(CDataExchange* dx) {
@@ -132,40 +126,11 @@ bool CDbxRowPage::Owns(int id) const {
   return false;
 }
 
-BOOL CDbxRowPage::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const int id = LOWORD(wParam);
-  const int code = HIWORD(wParam);
-  if (lParam && Owns(id)) {
-    if (code == BN_CLICKED || code == CBN_SELCHANGE) {
-      if (SafeUpdateData(TRUE)) m_owner.ApplyChanges();
-      return TRUE;
-    }
-    if (code == EN_CHANGE || code == CBN_DROPDOWN) {
-      if (!m_filling) m_owner.SetModified();
-      return TRUE;
-    }
-  }
-  return CDialog::OnCommand(wParam, lParam);
-}
-
-BOOL CDbxRowPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (header && header->code == UDN_DELTAPOS && Owns(static_cast<int>(header->idFrom))) {
-    OnSpin(static_cast<int>(header->idFrom), reinterpret_cast<const NMUPDOWN*>(header)->iDelta < 0);
-    *result = 0;
-    return TRUE;
-  }
-  return CDialog::OnNotify(wParam, lParam, result);
-}
-
-void CDbxRowPage::OnSpin(int id, bool up) {
-  m_owner.OnApply();  // typed values first
+void CDbxRowPage::Step(int spinId, bool up) {
   for (size_t c = 0; c < m_columns.size(); ++c) {
-    const int row = id - m_columns[c].spinId;
-    if (m_columns[c].spinId && row >= 0 && row < Rows()) Step(row, static_cast<int>(c), up);
+    const int row = spinId - m_columns[c].spinId;
+    if (m_columns[c].spinId && row >= 0 && row < Rows()) StepValue(row, static_cast<int>(c), up);
   }
-  m_owner.Device().NotifyChanged();
-  m_owner.UpdateFromModel();
 }
 
 }  // namespace dbx

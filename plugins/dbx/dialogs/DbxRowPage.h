@@ -5,19 +5,18 @@
 // a check box or a selection applies at once, a typed value waits for Apply.
 #pragma once
 
-#include <afx/CDialog.h>
 #include <afx/CString.h>
-#include <win32/controls.h>
 
 #include <vector>
 
+#include "DbxPage.h"
 #include "dbx_model.h"
 
 namespace dbx {
 
 class CSystemControlDlg;
 
-class CDbxRowPage : public CDialog {
+class CDbxRowPage : public CDbxPage {
 public:
   struct Column {
     enum Kind { kCheck, kEdit, kCombo } kind;
@@ -37,6 +36,7 @@ public:
 
   CDbxRowPage(CSystemControlDlg& owner, UINT templateId, std::vector<Column> columns);
 
+  // The page; the rows of outputs the processor lacks hidden.
   bool Create(CWnd* tabs);
   void LoadFromModel();
   // Rewrites the controls only when a value differs from the model's.
@@ -45,14 +45,13 @@ public:
   void ApplyToModel();
   // Enables each value's controls by whether the output has it.
   virtual void UpdateControlStates();
-  BOOL SafeUpdateData(BOOL save);
 
 protected:
   // The model's value of a row and column; false when the output lacks it
   // (value then holds what the model leaves for a missing value).
   virtual bool Read(int row, int column, Value* value) const = 0;
   virtual void Write(int row, int column, const Value& value) = 0;
-  virtual void Step(int row, int column, bool up) = 0;
+  virtual void StepValue(int row, int column, bool up) = 0;
   // What a row shows of the values read (values hidden by another one).
   virtual void Shape(int row, std::vector<Value>& values) const { (void)row, (void)values; }
   // Whether a changed value of a row is written.
@@ -67,27 +66,19 @@ protected:
   const Value& Member(int row, int column) const { return m_values[row][column]; }
   bool Available(int row, int column) const { return m_available[row][column]; }
   HWND Control(int id) const { return ::GetDlgItem(m_hWnd, id); }
-  static void EnableControl(HWND control, bool enable);
   const std::vector<Column>& Columns() const { return m_columns; }
 
   void DoDataExchange(CDataExchange* dx) override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-
-  CSystemControlDlg& m_owner;
+  bool Owns(int id) const override;
+  void Step(int spinId, bool up) override;
 
 private:
   std::vector<Value> ReadRow(int row, std::vector<bool>* available) const;
-  void OnSpin(int id, bool up);
-  bool Owns(int id) const;
 
-  UINT m_templateId;
   std::vector<Column> m_columns;
   std::vector<std::vector<Value>> m_values;
   std::vector<std::vector<bool>> m_available, m_changed;
   std::vector<CString> m_captions;
-  bool m_inExchange = false;
-  bool m_filling = false;  // the page writes its own fields: no edit counts as the user's
 };
 
 }  // namespace dbx

@@ -3,6 +3,8 @@
 #include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
 
+#include <utility>
+
 #include "CMyeq.h"
 #include "DbxCrossoverPage.h"
 #include "DbxDynamicsPage.h"
@@ -25,7 +27,7 @@ CSystemControlDlg::CSystemControlDlg(CMyeq& device)
 CSystemControlDlg::~CSystemControlDlg() = default;
 
 bool CSystemControlDlg::CreateWindowFor() {
-  return Create(IDD_DBX_SYSTEM_CONTROL, CWnd::FromHandle(m_device.MainWindow())) != FALSE;
+  return Create(IDD_DBX_SYSTEM_CONTROL, CWnd::FromHandle(m_device.HostWindow())) != FALSE;
 }
 
 BOOL CSystemControlDlg::OnInitDialog() {
@@ -35,6 +37,7 @@ BOOL CSystemControlDlg::OnInitDialog() {
   title.Format("%s System Control Options", m_device.ShortName());
   SetWindowText(title);
   const bool is480 = m_device.Model().Traits().is480;
+  if (!is480) LayOut240();
   // Each page lies in the tab control's client area below the tabs.
   auto place = [this](CDialog& page, auto& loadable) {
     loadable.LoadFromModel();
@@ -68,6 +71,25 @@ BOOL CSystemControlDlg::OnInitDialog() {
 }
 
 void CSystemControlDlg::PlaceFirstTime() { CenterWindow(); }
+
+void CSystemControlDlg::LayOut240() {
+  // The 240's pages hold four rows but more columns: its window is wider and lower.
+  auto units = [this](int x, int y, int width, int height) {
+    RECT r{x, y, x + width, y + height};
+    ::MapDialogRect(m_hWnd, &r);
+    return r;
+  };
+  RECT outer = units(0, 0, 463, 150);
+  ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_EXSTYLE)));
+  SetWindowPos(nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER);
+  const std::pair<int, RECT> places[] = {{IDC_DBX_SC_TABS, units(7, 8, 449, 115)},
+                                         {IDCANCEL, units(147, 129, 50, 14)},
+                                         {IDC_DBX_SC_CONFIG, units(206, 129, 50, 14)},
+                                         {IDC_DBX_SC_APPLY, units(265, 129, 50, 14)}};
+  for (const auto& [id, r] : places)
+    ::MoveWindow(::GetDlgItem(m_hWnd, id), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
 
 void CSystemControlDlg::SetModified() {
   m_pending = true;

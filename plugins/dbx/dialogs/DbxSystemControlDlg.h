@@ -50,6 +50,7 @@ protected:
 private:
   void ApplyToModel();
   void UpdateControlStates();
+  void LayOut240();
 
   CMyeq& m_device;
   CTabCtrl m_tabs;

@@ -219,6 +219,14 @@ TEST_F(DbxSystemControl, ValuesTypedOnEveryPageAreAllWrittenThoughAnEdgeRefreshe
   ASSERT_NE(outputPage, nullptr);
   ASSERT_NE(crossoverPage, nullptr);
   ASSERT_NE(dynamicsPage, nullptr);
+  // Every page lies within the tab control (the 240's window is wider for its wider pages).
+  RECT tabArea{}, pageArea{};
+  ::GetWindowRect(tabs, &tabArea);
+  for (HWND page : {outputPage, crossoverPage, dynamicsPage}) {
+    ::GetWindowRect(page, &pageArea);
+    EXPECT_LE(pageArea.right, tabArea.right);
+    EXPECT_LE(pageArea.bottom, tabArea.bottom);
+  }
   EXPECT_EQ(katesting::ItemText(outputPage, 1101), "(1) ");
   EXPECT_EQ(katesting::ItemText(crossoverPage, kHighFreq), EdgeText(0, dbx::kLowerEdge));
   EXPECT_EQ(katesting::ItemText(dynamicsPage, kThreshold), OutputText(0, O::kThreshold));
