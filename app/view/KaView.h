@@ -567,6 +567,10 @@ public:
     kCmdOptionsSpectrograph = 33006,
     kCmdOptionsSplHistory = 33101,
     kCmdTitleButton = 1536,
+    // The spectrograph's colour scale and its range buttons on the spectrum bars.
+    kCmdSpectroLegend = 1413,
+    kCmdSpectroRange = 1439,
+    kCmdSpectroRangeValue = 1440,
   };
   // The next options sheet opens at the mouse.
   int m_placeOptionsAtCursor = 0;

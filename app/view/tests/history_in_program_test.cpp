@@ -10,12 +10,14 @@
 #include <cfft.h>
 #include <Page1.h>
 #include <RecordingReadout.h>
+#include <OptionsSheet.h>
 #include <SpectrographPage.h>
 #include <note_table.h>
 #include <ka_trace.h>
 #include <kainput.h>
 #include <spl_meter.h>
 #include <tqlog.h>
+#include <win32/user.h>
 #include <katesting/dialog_driver.h>
 
 #include <algorithm>
@@ -57,6 +59,16 @@ protected:
     Command(CKaView::kCmdGenerate);
     ASSERT_TRUE(app.m_bGenerating);
     Pump(ms);
+  }
+  // A key pressed with Ctrl and Shift held as asked (alt: Alt held too).
+  void KeyWith(UINT virtualKey, bool ctrl, bool shift, bool alt = false) {
+    if (ctrl) W32InjectKey(VK_CONTROL, TRUE);
+    if (shift) W32InjectKey(VK_SHIFT, TRUE);
+    katesting::PumpPending();
+    Key(virtualKey, alt);
+    if (shift) W32InjectKey(VK_SHIFT, FALSE);
+    if (ctrl) W32InjectKey(VK_CONTROL, FALSE);
+    katesting::PumpPending();
   }
   // The log lines written while it lives (those of the mask).
   class LogLines {
@@ -435,6 +447,24 @@ TEST_F(HistoryInProgram, SpectrographOptionsStartTheImageAgain) {
   g->GetXRange(&xmin, &xmax);
   EXPECT_EQ(xmax, 101);
   EXPECT_FALSE(ViewState().freeText.empty());
+
+  // The colour scale and the range buttons of the spectrum bars open the
+  // same page.
+  for (UINT id : {CKaView::kCmdSpectroLegend, CKaView::kCmdSpectroRange, CKaView::kCmdSpectroRangeValue}) {
+    CBarButton* button = nullptr;
+    for (int bar = 0; bar < kBarCount && !button; ++bar) button = frame->Control(bar, id);
+    ASSERT_TRUE(button && button->m_hWnd) << id;
+    HWND page = nullptr;
+    katesting::ModalHandlers pages;
+    pages.otherwise([&](HWND sheet) {
+      page = ChildDialogWith(sheet, CTabLiveSpec::kFrames);
+      katesting::PressButton(sheet, IDCANCEL);
+    });
+    app.m_lastTab = kOptionsGraph;
+    katesting::Click(button->m_hWnd, 2, 2);
+    EXPECT_NE(page, nullptr) << id;
+    EXPECT_EQ(app.m_lastTab, kOptionsSpectrograph) << id;
+  }
 }
 
 // With the piano option the note nearest to the free cursor's frequency is
@@ -557,4 +587,74 @@ TEST(RecordingSize, SecondsAndKilobytesOrMegabytes) {
       {1000, 0, true, 16, " (0 sec. 3.9 KB) "},  // no rate: no seconds
   };
   for (const Case& c : cases) EXPECT_EQ(RecordingSizeText(c.frames, c.rate, c.stereo, c.bits), c.text) << c.frames;
+}
+
+// The cursors through the keys: Shift+P finds the peak, Ctrl+Shift+arrows
+// step the locked cursor a data point, Ctrl+arrows a pixel column, Ctrl+H
+// and Shift+arrows walk the harmonics, Ctrl+Alt+arrows move the free cursor
+// and Ctrl+X removes the locked one; every read-out in its exact form.
+TEST_F(HistoryInProgram, KeysMoveTheCursors) {
+  Key('5');
+  RunTwoTones(300);
+  Key('P');
+  Graphs* g = G1();
+  double *x = nullptr, *y = nullptr;
+  int count = 0;
+  ASSERT_TRUE(view->getActiveArrays(1, &x, &y, &count));
+  const ViewRunState& state = ViewState();
+  auto readout = [](double f, double level) {
+    char text[64];
+    if (f >= 1000)
+      std::snprintf(text, sizeof text, " %.2f kHz, %.1f dB ", f * 0.001, level);
+    else
+      std::snprintf(text, sizeof text, " %.1f Hz, %.1f dB ", f, level);
+    return std::string(text);
+  };
+  KeyWith('P', false, true);
+  ASSERT_TRUE(state.lockedShown);
+  ASSERT_DOUBLE_EQ(g->LockedX(), f1);
+  ASSERT_EQ(x[85], f1);
+  EXPECT_EQ(state.lockedText, readout(f1, y[85]));
+  KeyWith(VK_RIGHT, true, true);
+  EXPECT_EQ(g->LockedX(), x[86]);
+  EXPECT_EQ(state.lockedText, readout(x[86], y[86]));
+  KeyWith(VK_LEFT, true, true);
+  EXPECT_EQ(g->LockedX(), f1);
+  // A pixel step lands on a point in another pixel column.
+  KeyWith(VK_LEFT, true, false);
+  POINT from{}, to{};
+  ASSERT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), f1, g->YAxis(), 0, &from));
+  ASSERT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), g->LockedX(), g->YAxis(), 0, &to));
+  EXPECT_LT(to.x, from.x);
+  int index = -1;
+  for (int i = 0; i < count; ++i)
+    if (x[i] == g->LockedX()) index = i;
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(g->LockedY(), y[index]);
+  KeyWith(VK_RIGHT, true, false);
+  EXPECT_EQ(g->LockedX(), f1);
+
+  // Odd harmonics: F, then H2 at three times, back to F.
+  KeyWith('H', true, false);
+  ASSERT_TRUE(app.m_bHarmonicsShown);
+  EXPECT_EQ(state.lockedText, readout(f1, y[85]).substr(0, readout(f1, y[85]).size() - 1) + ", F ");
+  KeyWith(VK_RIGHT, false, true);
+  EXPECT_EQ(g->LockedX(), 3 * f1);
+  EXPECT_EQ(state.lockedText.substr(state.lockedText.size() - 5), ", H2 ");
+  KeyWith(VK_LEFT, false, true);
+  EXPECT_EQ(g->LockedX(), f1);
+
+  // The free cursor one data point to the right.
+  POINT p{};
+  ASSERT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), f1, g->YAxis(), -50, &p));
+  ::SendMessage(WGGetGraphWindow(g->Desc()), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+  katesting::PumpPending();
+  const double free = g->FreeX();
+  KeyWith(VK_RIGHT, true, false, true);
+  EXPECT_GT(g->FreeX(), free);
+  EXPECT_EQ(state.freeText.rfind(" ", 0), 0u);
+
+  KeyWith('X', true, false);
+  EXPECT_FALSE(state.lockedShown);
+  EXPECT_EQ(g->LockedX(), TQ_NO_DATA);
 }
