@@ -147,6 +147,12 @@ public:
   // The locked cursor's level from the data of the current mode once its
   // re-snap is due (after a mode change, or a new impulse).
   void ResnapLockedCursor();
+  // The locked cursor's level back to the one saved for the display it is
+  // on (magnitude or the others), with its read-out.
+  void RestoreLockedY();
+  // Drawing of the chart library off (1) or on (0), and the whole graph drawn again.
+  void SetNoDraw(int flag);
+  void RedrawGraph(int recalc);
   void RequestImpulseResnap() { resnapImpulse = 1; }
   // A double click: the SPL calibration on the RTA, the impedance
   // calibration on the linear impedance display.

@@ -570,6 +570,10 @@ public:
     kCmdOptionsSpectrograph = 33006,
     kCmdOptionsSplHistory = 33101,
     kCmdTitleButton = 1536,
+    // The spectrograph's colour scale and its range buttons on the spectrum bars.
+    kCmdSpectroLegend = 1413,
+    kCmdSpectroRange = 1439,
+    kCmdSpectroRangeValue = 1440,
   };
   // The next options sheet opens at the mouse.
   int m_placeOptionsAtCursor = 0;
@@ -753,6 +757,14 @@ public:
   void plotLiveSPLHist(int newData);
   void printLiveSPLHist(HDC printDC);
   void OnResetSplHistory();  // 33125
+  // Leaving the spectrograph or the SPL history: its graph gets back the
+  // locked cursor it had, its axes and titles, and the run mode is rebuilt.
+  void exitSpectrograph();
+  void exitSPLHistory();
+  void exitHistoryDisplay(Graphs* g);
+  // The note nearest to the free cursor's frequency boxed at the
+  // spectrograph's left edge on the window (the stored image stays unmarked).
+  bool drawSpectroNote(HDC windowDC, HDC imageDC, Graphs* g);
   enum : UINT { kCmdResetSplHistory = 33125 };
   // The cursor marker type of both graphs (stored as the setting), redrawn.
   void setMarkerType(int type);
