@@ -55,7 +55,7 @@ protected:
     CConfig& config = services.Config();
     katesting::ConfigureDevice(config, kBuild.names.longName,
                                (std::string("MIDI 1, ") + L().ConfigurationName(configuration)).c_str(),
-                               {{"Rack", 255, 0}, {"Low", channel, 1}, {"Other Low", L().partners[configuration][channel], 1}});
+                               {{rack.c_str(), 255, 0}, {"Low", channel, 1}, {"Other Low", L().partners[configuration][channel], 1}});
 
     // Two filters on the rack's first output, the link on.
     kaunits::BssProgram program = kaunits::BssUnit::MakeProgram(L(), static_cast<uint8_t>(configuration), {}, "STAGE");
@@ -80,6 +80,7 @@ protected:
 
   kaunits::BssUnit unit{L(), kBuild.deviceType, kBuild.dumpFunction, kBuild.parameterFunction};
   kaunits::BssMidiUnit wire{unit, kPort};
+  std::string rack = "Rack";  // the configured device's name
   int configuration = 0;
   int channel = -1;
 };

@@ -156,6 +156,34 @@ TEST_F(VariantHost, ConfigurationDialogIsTheBuildsOwnWithItsRowsChoicesAndDefaul
   eq->Close();
 }
 
+// A second device of the build named by its defaults: the first free "fds" name
+// counting from the devices of its type, past a taken one after saying so.
+class SecondDevice : public VariantHost {
+protected:
+  SecondDevice() { rack = "fds2"; }
+};
+
+TEST_F(SecondDevice, DefaultNameSkipsATakenOneAfterTheInUseMessage) {
+  ASSERT_EQ(eq->Open("fds2", "Low"), 1);
+  Run(1000);
+  DeviceType* type = eq->m_pCurrentType;
+  ASSERT_NE(type, nullptr);
+  katesting::ModalHandlers modals;
+  std::string name;
+  modals.on(kBuild.dialogs->configTemplate, [&](HWND dialog) {
+    name = katesting::ItemText(dialog, 1200);
+    katesting::PressButton(dialog, IDOK);
+  });
+  ExternalDevice* added = eq->AddDevice(type);  // the second of its type: counting from 2
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(name, "fds3");
+  EXPECT_STREQ(added->GetName(), "fds3");
+  EXPECT_EQ(std::count(services.messages.begin(), services.messages.end(),
+                       std::string("The name \"fds2\" is in use by another device.")),
+            1);
+  eq->Close();
+}
+
 #ifdef BSS_SYSTEM_CONTROL
 class FdsSystemControl : public VariantHost {};
 
