@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Graphs.h"
+#include "ImpulseDrawing.h"
 #include "KaView.h"
 #include "Page1.h"
 #include "ViewColors.h"
@@ -78,7 +79,6 @@ private:
   void DrawThresholdLine(Graphs* g, HDC dc);
   void DrawHeadline(Graphs* g, HDC dc);
   void DrawCursors(Graphs* g, HDC dc);
-  void DrawDelayPresets(Graphs* g, HDC dc);
 
   CKaView& view;
   CKaApp& app;
@@ -243,18 +243,6 @@ void ViewRefresh::DrawCursors(Graphs* g, HDC dc) {
     WGRedrawPlot(g->Desc(), g->MarkerAt(Graphs::kLockedCursor).plot, dc, 1, 0);
 }
 
-// The markers of the delay presets the user marked, on the impulse graph.
-void ViewRefresh::DrawDelayPresets(Graphs* g, HDC dc) {
-  if (!g->IsImpulseMain()) return;
-  for (int i = 0; i < 5; ++i) {
-    const CDelayPreset& preset = app.m_delayPresets[i];
-    MarkerRecord& marker = g->MarkerAt(Graphs::kDelayPreset0 + i);
-    if (!preset.m_bShown || !marker.plot) continue;
-    marker.x[0] = preset.m_time;
-    WGRedrawPlot(g->Desc(), marker.plot, dc, 1, 0);
-  }
-}
-
 void ViewRefresh::CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand, short top, short bottom) {
   GrDesc* desc = g->Desc();
   RECT band = desc->rcPlot;
@@ -315,9 +303,11 @@ void ViewRefresh::Draw(Graphs* g) {
     DrawThresholdLine(g, dc);
     DrawCoherence(g, dc);
     DrawHeadline(g, dc);
+  } else {
+    impulse_drawing::DrawReadoutsAndImpulse(g, dc);
   }
   DrawCursors(g, dc);
-  DrawDelayPresets(g, dc);
+  if (app.m_bImpulse) impulse_drawing::DrawMarkers(g, dc);
   if (!printDC) {
     CopyToWindow(g, windowDC, dc, haveBand, top, bottom);
     SelectObject(dc, oldBitmap);
