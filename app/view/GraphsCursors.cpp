@@ -321,7 +321,8 @@ void Graphs::TrackFreeCursor(int, double x, double y) {
   }
   ViewRunState& state = ViewState();
   state.freeText = FormatReadout(false, false, false);
-  if (state.lockedShown) state.diffText = FormatReadout(false, true, false);
+  // No difference on a graph without the locked cursor (the impulse overview).
+  if (state.lockedShown) state.diffText = Valid(LockedX()) ? FormatReadout(false, true, false) : "";
   InvalidateViewExtent();
 }
 

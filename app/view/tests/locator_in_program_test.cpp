@@ -2,7 +2,7 @@
 // input is delayed: the quick delay measurement and its result dialog, impulse
 // mode with its recordings, the delay commands, Compare Delays, saving an
 // impulse, and the Generate Options window.
-#include "running_program.h"
+#include "locator_in_program.h"
 
 #include <CompareDelaysDlg.h>
 #include <GenOptions.h>
@@ -26,36 +26,6 @@ namespace {
 
 using katesting::ModalHandlers;
 using katesting::PressButton;
-
-class LocatorInProgram : public RunningProgram {
-protected:
-  const char* Loopback() const override { return "delay_ms=12.5,noise_db=-200"; }
-  void SetUp() override {
-    RunningProgram::SetUp();
-    // The card at 48 kHz: 12.5 ms is a whole number of samples (600).
-    app.m_smallSR = 48000;
-    app.m_largeSR = 48000;
-    app.m_largeFFT = 32768;
-    app.m_delayTime = 3.0f;
-    app.m_bUnitsInFeet = 0;
-    // Whatever an earlier test stored: pink noise, and a delay set to 0 before a recording.
-    app.m_genType = 0;
-    app.m_bSetTo0 = 1;
-  }
-  HWND MeasuringWindow() const { return app.m_pAutoDelayDlg ? app.m_pAutoDelayDlg->m_hWnd : nullptr; }
-  // Runs a quick measurement (command) up to its result dialog, which found handles.
-  void Measure(UINT command, const std::function<void(HWND)>& found) {
-    ModalHandlers modals;
-    bool seen = false;
-    modals.on(426, [&](HWND dialog) {
-      seen = true;
-      found(dialog);
-    });
-    Command(command);
-    for (int i = 0; i < 100 && !seen; ++i) Pump(100);
-    EXPECT_TRUE(seen) << "no Delay Found dialog";
-  }
-};
 
 // The small quick delay finds the card's 12.5 ms with the delay at 0, shows
 // it in ms and metres, and Insert Delay sets it on the right channel.
