@@ -153,6 +153,27 @@ TEST_F(ImpulseInProgram, TheImpulseGraphsDrawAndFollowTheMouse) {
   EXPECT_EQ(Text(upper, 1), " ");
 }
 
+// The decay read-outs of a drag: a falling line has a decay time; a rising
+// or flat one has none, and a vertical one no slope either.
+TEST(ImpulseDecayReadout, SpanSlopeAndDecayTime) {
+  struct Case {
+    double x1, y1, x2, y2;
+    const char *span, *slope, *decay;
+  };
+  const Case cases[] = {
+      {10, -20, 60, -80, "(0.0500 sec, -60.00 dB)", "Slope = -1200.00 dB/sec", "T = 0.05 sec"},
+      {10, -80, 60, -20, "(0.0500 sec, 60.00 dB)", "Slope = 1200.00 dB/sec", "T = N/A"},
+      {10, -20, 60, -20, "(0.0500 sec, 0.00 dB)", "Slope = 0.00 dB/sec", "T = N/A"},
+      {10, -20, 10, -80, "(0.0000 sec, -60.00 dB)", "Slope = N/A", "T = N/A"},
+  };
+  for (const Case& c : cases) {
+    const impulse_drawing::DecayTexts t = impulse_drawing::DecayReadout(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(t.span, c.span);
+    EXPECT_EQ(t.slope, c.slope);
+    EXPECT_EQ(t.decay, c.decay);
+  }
+}
+
 // Shift+click on the impulse: the delay from the locked cursor, else from the
 // impulse point nearest the click, on the channel the inputs decide; the
 // Delay page opens. Not while a recording runs.
