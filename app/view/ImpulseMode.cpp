@@ -180,6 +180,7 @@ void CKaView::doFinder(int fromJump) {
   state.impulseYMax = app->m_yStyle == 3 || app->m_yStyle == 4 ? 0.0 : 100.0;
   for (Graphs* g : {g1, g2}) {
     if (!g || !g->Desc()) continue;
+    g->ClearImpulseMarks();
     g->SetImpulseXAxis();
     WGToggleGrid(g->Desc(), g->XAxis(), app->m_xGrid, 1);
     WGToggleGrid(g->Desc(), g->YAxis(), app->m_yGrid, 1);
@@ -251,6 +252,7 @@ void CKaView::OnRecordImpulse() {
     OnDelayRecordDone(0);
     return;
   }
+  if (Graphs* g1 = GetGraph1()) g1->ClearImpulseMarks();
   CMainFrame* frame = locator::Frame();
   if (app->m_bSetTo0 && app->m_delayTime != 0.0f) {
     app->m_delayTime = 0.0f;

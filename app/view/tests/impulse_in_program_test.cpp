@@ -151,6 +151,24 @@ TEST_F(ImpulseInProgram, TheImpulseGraphsDrawAndFollowTheMouse) {
   Mouse(upper, WM_LBUTTONUP, At(upper, from, -30), 0);
   EXPECT_FALSE(upper->DecayLine(&x1, &y1, &x2, &y2));
   EXPECT_EQ(Text(upper, 1), " ");
+
+  // A new recording forgets the decay line; impulse mode entered again starts unzoomed.
+  Drag(upper, At(upper, from, -20), At(upper, to, -80));
+  ASSERT_TRUE(upper->DecayLine(&x1, &y1, &x2, &y2));
+  Key('R');
+  for (int i = 0; i < 50 && ViewState().locatorRecording; ++i) Pump(100);
+  EXPECT_FALSE(upper->DecayLine(&x1, &y1, &x2, &y2));
+  EXPECT_EQ(Text(upper, 1), " ");
+  Drag(overview, At(overview, 5, 0), At(overview, 40, 0));
+  ASSERT_TRUE(overview->IsTimeZoomed());
+  Command(CKaView::kCmdDelayDone);
+  ASSERT_FALSE(app.m_bImpulse);
+  Key('I');
+  for (int i = 0; i < 50 && ViewState().locatorRecording; ++i) Pump(100);
+  ASSERT_TRUE(app.m_bImpulse);
+  EXPECT_FALSE(overview->IsTimeZoomed());
+  XRange(upper, &lo, &hi);
+  EXPECT_DOUBLE_EQ(hi, wholeHi);
 }
 
 // The decay read-outs of a drag: a falling line has a decay time; a rising
