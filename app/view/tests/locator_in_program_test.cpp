@@ -323,10 +323,7 @@ TEST_F(LocatorInProgram, ImpulseFilesAreSavedWithoutLoss) {
   namespace fs = std::filesystem;
   const std::string folder = test_registry::folder() + "/impulses";
   fs::create_directories(folder);
-  RunWithNoise(300);
-  Key('I');
-  for (int i = 0; i < 50 && ViewState().locatorRecording; ++i) Pump(100);
-  ASSERT_TRUE(ViewState().impulseValid);
+  RecordImpulse();
   const std::string original = app.m_locatorOutFile;
   std::string recorded = original;
   for (char& c : recorded)
