@@ -93,6 +93,16 @@ public:
   // the whole impulse.
   void SetTimeRange(double min, double max, double tickStep, bool zoomed);
   int IsTimeZoomed() const { return dragFlags[kZoomedFlag]; }
+  // An overview range, the time-window marker or a decay line is being dragged.
+  bool IsDraggingRange() const { return dragFlags[kOverviewDragFlag] != 0; }
+  bool IsDraggingTimeWindow() const { return dragFlags[kTimeWindowDragFlag] != 0; }
+  bool IsDraggingLevel() const { return dragFlags[kLevelDragFlag] != 0; }
+  // The time-window marker at the locked cursor plus the time window (not while it is dragged).
+  void PlaceTimeWindowMarker();
+  // No drag, zoom or decay line of an earlier impulse.
+  void ClearImpulseMarks() {
+    for (int& flag : dragFlags) flag = 0;
+  }
   // A decay was measured with a drag over the impulse: its two points.
   bool DecayLine(double* x1, double* y1, double* x2, double* y2) const {
     const MarkerRecord& m = markers[kDecayLine];

@@ -325,7 +325,8 @@ void Graphs::TrackFreeCursor(int, double x, double y) {
   if (app->m_bRecordToFile && app->m_bRunning)
     state.freeText += RecordingSizeText(app->m_recordedFrames, app->m_fileModeRecordSampleRate,
                                         app->m_bFileModeRecordStereo != 0, app->m_fileModeRecordPcmBits);
-  if (state.lockedShown) state.diffText = FormatReadout(false, true, false);
+  // No difference on a graph without the locked cursor (the impulse overview).
+  if (state.lockedShown) state.diffText = Valid(LockedX()) ? FormatReadout(false, true, false) : "";
   InvalidateViewExtent();
 }
 

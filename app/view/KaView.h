@@ -334,6 +334,10 @@ public:
   void OnContinuousImpulse();    // 1329
   void OnOpenImpulse();          // 33126
   void OnSaveImpulse();          // 33127
+  // Starts the analysis program on the impulse file (ImpulseAnalysis.cpp); the analyzer closes for it.
+  void OnExternalAnalysis();     // 219
+  // The analysis program's file in the program folder.
+  static constexpr const char* kAnalysisProgram = "analysis";
   // Both impulse envelopes from the document's impulse (graph n: 1 upper, 2 lower).
   void buildImpulseEnvelope(int n);
   void rebuildImpulseEnvelopes();
@@ -362,6 +366,7 @@ public:
   enum : UINT {
     kCmdRecordImpulse = 217,
     kCmdDelayDone = 218,
+    kCmdExternalAnalysis = 219,
     kCmdContinuousImpulse = 1329,
     kCmdDelayLabel = 1534,
     kCmdDelayValue = 1542,

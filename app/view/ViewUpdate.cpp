@@ -16,6 +16,7 @@
 #include <string>
 
 #include "Graphs.h"
+#include "ImpulseDrawing.h"
 #include "KaView.h"
 #include "Page1.h"
 #include "ViewColors.h"
@@ -82,7 +83,6 @@ private:
   void DrawNcReadouts(Graphs* g, HDC dc);
   static void BlankReadouts(Graphs* g, int from);
   void DrawCursors(Graphs* g, HDC dc);
-  void DrawDelayPresets(Graphs* g, HDC dc);
 
   CKaView& view;
   CKaApp& app;
@@ -281,18 +281,6 @@ void ViewRefresh::DrawCursors(Graphs* g, HDC dc) {
     WGRedrawPlot(g->Desc(), g->MarkerAt(Graphs::kLockedCursor).plot, dc, 1, 0);
 }
 
-// The markers of the delay presets the user marked, on the impulse graph.
-void ViewRefresh::DrawDelayPresets(Graphs* g, HDC dc) {
-  if (!g->IsImpulseMain()) return;
-  for (int i = 0; i < 5; ++i) {
-    const CDelayPreset& preset = app.m_delayPresets[i];
-    MarkerRecord& marker = g->MarkerAt(Graphs::kDelayPreset0 + i);
-    if (!preset.m_bShown || !marker.plot) continue;
-    marker.x[0] = preset.m_time;
-    WGRedrawPlot(g->Desc(), marker.plot, dc, 1, 0);
-  }
-}
-
 void ViewRefresh::CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand, short top, short bottom) {
   GrDesc* desc = g->Desc();
   RECT band = desc->rcPlot;
@@ -353,9 +341,11 @@ void ViewRefresh::Draw(Graphs* g) {
     DrawThresholdLine(g, dc);
     DrawCoherence(g, dc);
     DrawHeadline(g, dc);
+  } else {
+    impulse_drawing::DrawReadoutsAndImpulse(g, dc);
   }
   DrawCursors(g, dc);
-  DrawDelayPresets(g, dc);
+  if (app.m_bImpulse) impulse_drawing::DrawMarkers(g, dc);
   if (!printDC) {
     CopyToWindow(g, windowDC, dc, haveBand, top, bottom);
     SelectObject(dc, oldBitmap);
