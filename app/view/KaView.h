@@ -644,6 +644,7 @@ public:
   void OnShiftStepDown();         // bar button 1548
   // The active reference as a whole, and subtract mode.
   void OnFlipRef();               // 32873
+  void OnRefWeighting();          // 32848
   void OnRefInfo();               // 32843, 32846
   void OnControlSubtract();       // 32879
   void OnSaveRef();               // 32793
@@ -896,6 +897,7 @@ protected:
   void OnUpdateShiftRef(CCmdUI* ui);
   void OnUpdateShiftActive(CCmdUI* ui);
   void OnUpdateFlipRef(CCmdUI* ui);
+  void OnUpdateRefWeighting(CCmdUI* ui);
   void OnUpdateRefInfo(CCmdUI* ui);
   void OnUpdateSubtract(CCmdUI* ui);
   void OnUpdateSaveRef(CCmdUI* ui);
