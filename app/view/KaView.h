@@ -223,6 +223,7 @@ public:
   void stepCorrectionCurve(bool next);
   void OnNextCorrectionCurve();      // bar button 1625
   void OnPreviousCorrectionCurve();  // bar button 1624
+  void OnCorrectionCurveDialog();    // bar button 1622
   // The time window: at least 0.1 ms, at most half the transfer frame.
   double timeWindowLimit() const;
   void setTimeWindow(double value);
@@ -281,6 +282,7 @@ public:
     kCmdSmoothingPopup = 1555,
     kCmdSmoothingDown = 1556,
     kCmdSmoothingUp = 1557,
+    kCmdCorrectionCurve = 1622,
     kCmdPreviousCurve = 1624,
     kCmdNextCurve = 1625,
     kCmdTimeWindowUp = 1566,
