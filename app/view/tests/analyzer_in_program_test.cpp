@@ -299,11 +299,7 @@ TEST_F(AnalyzerInProgram, ZoomPresetsAndTheirNyquistLimit) {
 TEST_F(AnalyzerInProgram, CorrectionCurveButtonsStepAndChooseTheCurve) {
   char tmpl[] = "/tmp/ka-curves-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
-  for (const char* name : {"Hall", "Room"}) {
-    RefImage curve;
-    curve.comment = name;
-    curve.Write(dir + "/" + name + ".ref");
-  }
+  WriteCurveFiles(dir, {"Hall", "Room"});
   app.LoadWeightingCurvesFrom((dir + "/").c_str());
   ASSERT_NE(app.m_pWeightingList, nullptr);
   WeightingCurve* hall = app.m_pWeightingList;

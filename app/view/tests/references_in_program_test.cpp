@@ -635,11 +635,7 @@ TEST_F(ReferencesInProgram, DetailsPageOpensTheTraceEditorAfterTheSheet) {
 // the curve for the input and the register and shows it on the bar without
 // touching the data; closing the dialog changes nothing.
 TEST_F(ReferencesInProgram, WeightingButtonNamesTheActiveReferencesCurve) {
-  for (const char* name : {"Hall", "Room"}) {
-    RefImage curve;
-    curve.comment = name;
-    curve.Write(dir + "/" + name + ".ref");
-  }
+  WriteCurveFiles(dir, {"Hall", "Room"});
   app.LoadWeightingCurvesFrom((dir + "/").c_str());
   ASSERT_NE(app.m_pWeightingList, nullptr);
   WeightingCurve* room = app.m_pWeightingList->next;
