@@ -57,3 +57,27 @@ void WeightingCurve::Apply(const double* x, double* y, int count, int subtract) 
   }
   for (; i < count; ++i) use(i, c[kPoints - 1]);
 }
+
+WeightingCurve* WeightingCurveAt(WeightingCurve* list, int k) {
+  if (k < 1) return nullptr;
+  WeightingCurve* curve = list;
+  for (int i = 1; curve && i < k; ++i) curve = curve->next;
+  return curve;
+}
+
+int WeightingCurveIndex(const WeightingCurve* list, const WeightingCurve* curve) {
+  int k = 1;
+  for (const WeightingCurve* c = list; c && curve; c = c->next, ++k)
+    if (c == curve) return k;
+  return 0;
+}
+
+std::vector<std::string> WeightingCurveNames(const WeightingCurve* list) {
+  std::vector<std::string> names;
+  for (const WeightingCurve* curve = list; curve; curve = curve->next) {
+    std::string name;
+    curve->GetName(name);
+    names.push_back(name);
+  }
+  return names;
+}

@@ -28,3 +28,10 @@ private:
   const COctaveTables* m_tables = nullptr;
   std::vector<double> m_values;  // c[0..240]
 };
+
+// The k-th curve of a list (1 the first); null for k < 1 or past its end.
+WeightingCurve* WeightingCurveAt(WeightingCurve* list, int k);
+// The place of a curve in a list (1 the first); 0 for none or a curve not in it.
+int WeightingCurveIndex(const WeightingCurve* list, const WeightingCurve* curve);
+// The display names of a list's curves, in list order.
+std::vector<std::string> WeightingCurveNames(const WeightingCurve* list);

@@ -1,10 +1,12 @@
-// The active reference as a whole: flip it, the reference information sheet,
-// save it to a ".ref" file, and subtract mode (the engine takes the active
-// transfer reference off the live transfer function instead of drawing it).
+// The active reference as a whole: flip it, name its weighting curve, the
+// reference information sheet, save it to a ".ref" file, and subtract mode
+// (the engine takes the active transfer reference off the live transfer
+// function instead of drawing it).
 #include "KaView.h"
 #include "ViewAppPeers.h"
 #include "ViewDialogHosts.h"
 #include "ViewState.h"
+#include "WeightingChoice.h"
 
 #include <Graphs.h>
 #include <KaApp.h>
@@ -17,8 +19,10 @@
 #include <ref_input.h>
 #include <ref_saving.h>
 #include <tqlog.h>
+#include <weighting_curve.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -34,17 +38,6 @@ CRefRegister* ActiveRegister(CKaApp& app) {
   if (n < 0 || n > 4) return nullptr;
   return &app.CurrentRefBank()[n * CRefRegister::kSlotsPerGroup + (app.m_refSelected[n] & 3)];
 }
-
-// The view's services to the reference information pages.
-class ViewRefInfoServices : public RefInfoServices {
-public:
-  explicit ViewRefInfoServices(CKaView& view) : m_view(view) {}
-  void SetRefStatus(const char* comment, const char* weighting) override { m_view.setRefStatus(comment, weighting); }
-  void EraseAllRefs() override { m_view.eraseAllRefs(0); }
-
-private:
-  CKaView& m_view;
-};
 }  // namespace
 
 // --- Flip -----------------------------------------------------------------------
@@ -70,6 +63,39 @@ void CKaView::OnUpdateFlipRef(CCmdUI* ui) {
   }
 }
 
+// --- Weighting curve ------------------------------------------------------------
+// The curve is named for the reference input and the active register alike;
+// the data themselves stay as they are.
+
+void CKaView::OnRefWeighting() {
+  CKaApp* app = App();
+  CRefInput* input = app->RefInput(app->m_refGroup);
+  CRefRegister* reg = ActiveRegister(*app);
+  if (!input || !reg || !refGroupUsable() || Impulse()) return;
+
+  WeightingCurve* chosen = nullptr;
+  if (!ChooseWeightingCurve(*app, this, input->weighting, chosen)) return;
+  std::string name = "None";
+  if (chosen) chosen->GetName(name);
+  input->weighting = chosen;
+  std::snprintf(input->weightingName, sizeof input->weightingName, "%s", name.c_str());
+  reg->curve = chosen;
+  std::snprintf(reg->name, sizeof reg->name, "%s", name.c_str());
+  reg->subtractMark = 0;
+  if (CMainFrame* frame = app->m_pMainFrame) {
+    frame->SetWeightingLabel(name.c_str());
+    frame->UpdateAllControls();
+  }
+  Update(1);
+}
+
+void CKaView::OnUpdateRefWeighting(CCmdUI* ui) {
+  CKaApp* app = App();
+  CRefInput* input = app->RefInput(app->m_refGroup);
+  const bool named = input && (input->weighting || std::strcmp(input->weightingName, "None") == 0);
+  ui->Enable(named && refGroupUsable() && !Impulse() && !Hidden() && !HistoryOnly());
+}
+
 // --- Reference information --------------------------------------------------------
 
 void CKaView::OnRefInfo() {
@@ -77,8 +103,7 @@ void CKaView::OnRefInfo() {
   if (CRefTraceEditorDlg::OpenEditor()) return;
   app->m_bBusy = 1;
   _log(128, "View::OnRefInfo\n");
-  ViewRefInfoServices services(*this);
-  const RefInfoOutcome outcome = RunRefInfoSheet(*app, services, this);
+  const RefInfoOutcome outcome = RunRefInfoSheet(ViewRefPagesHost(), this);
   ++busy;
   if (outcome.changed) {
     for (int n = 0; n < 5; ++n) {
@@ -123,7 +148,7 @@ void CKaView::OnSaveRef() {
   const std::string name = DefaultRefFileName(reg->path, app->m_refGroup, app->m_refSelected[app->m_refGroup] & 3);
   CFileDialog dialog(FALSE, "ref", name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kRefFileFilter, this);
   if (app->m_lastRefDir[0]) dialog.m_ofn.lpstrInitialDir = app->m_lastRefDir;
-  if (dialog.DoModal() == IDOK) SaveRegisterAs(*app, *reg, dialog.GetPathName(), true);
+  if (dialog.DoModal() == IDOK) SaveRegisterAs(ViewRefPagesHost(), *reg, dialog.GetPathName(), true);
   app->m_bBusy = 0;
 }
 

@@ -226,6 +226,7 @@ public:
   void stepCorrectionCurve(bool next);
   void OnNextCorrectionCurve();      // bar button 1625
   void OnPreviousCorrectionCurve();  // bar button 1624
+  void OnCorrectionCurveDialog();    // bar button 1622
   // The time window: at least 0.1 ms, at most half the transfer frame.
   double timeWindowLimit() const;
   void setTimeWindow(double value);
@@ -284,6 +285,7 @@ public:
     kCmdSmoothingPopup = 1555,
     kCmdSmoothingDown = 1556,
     kCmdSmoothingUp = 1557,
+    kCmdCorrectionCurve = 1622,
     kCmdPreviousCurve = 1624,
     kCmdNextCurve = 1625,
     kCmdTimeWindowUp = 1566,
@@ -656,6 +658,7 @@ public:
   void OnShiftStepDown();         // bar button 1548
   // The active reference as a whole, and subtract mode.
   void OnFlipRef();               // 32873
+  void OnRefWeighting();          // 32848
   void OnRefInfo();               // 32843, 32846
   void OnControlSubtract();       // 32879
   void OnSaveRef();               // 32793
@@ -916,6 +919,7 @@ protected:
   void OnUpdateShiftRef(CCmdUI* ui);
   void OnUpdateShiftActive(CCmdUI* ui);
   void OnUpdateFlipRef(CCmdUI* ui);
+  void OnUpdateRefWeighting(CCmdUI* ui);
   void OnUpdateRefInfo(CCmdUI* ui);
   void OnUpdateSubtract(CCmdUI* ui);
   void OnUpdateSaveRef(CCmdUI* ui);

@@ -1,6 +1,7 @@
 // The trace difference command: two of the live channels and references
 // A..E, subtracted band by band, with the STC rating on third-octave bands.
 #include "KaView.h"
+#include "ViewDialogHosts.h"
 
 #include <KaApp.h>
 #include <TraceDifferenceDlg.h>
@@ -39,7 +40,7 @@ void CKaView::OnTraceDifference() {
   choices.thirdOctaveBands = app->m_pOctaves ? app->m_pOctaves->bands[COctaveTables::kThird].count : 0;
   choices.saveDir = app->m_saveDir;
   app->m_bBusy = 1;
-  CSpecifyDifferenceDlg dialog(choices, this);
+  CSpecifyDifferenceDlg dialog(choices, ViewRefPagesHost(), this);
   dialog.DoModal();
   app->m_bBusy = 0;
   if (!choices.savedFile.empty()) {

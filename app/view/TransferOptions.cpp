@@ -14,6 +14,7 @@
 #include "KaView.h"
 #include "Page1.h"
 #include "ViewColors.h"
+#include "WeightingChoice.h"
 
 #include <KaApp.h>
 #include <NumberDlg.h>
@@ -277,6 +278,16 @@ void CKaView::stepCorrectionCurve(bool next) {
 void CKaView::OnNextCorrectionCurve() { stepCorrectionCurve(true); }
 
 void CKaView::OnPreviousCorrectionCurve() { stepCorrectionCurve(false); }
+
+void CKaView::OnCorrectionCurveDialog() {
+  CKaApp* app = App();
+  WeightingCurve** current = app->GetWeightingCurvePtr();
+  WeightingCurve* chosen = nullptr;
+  if (!ChooseWeightingCurve(*app, this, *current, chosen)) return;
+  *current = chosen;
+  app->m_pPeers->RefreshBarControls();
+  Update(1);
+}
 
 // ---- time window ----
 

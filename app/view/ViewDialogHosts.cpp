@@ -4,6 +4,8 @@
 
 #include <KaApp.h>
 #include <RefTraceEditorDlg.h>
+#include <ref_pages_host.h>
+#include <ref_saving.h>
 #include <octave_tables.h>
 
 namespace {
@@ -28,9 +30,41 @@ public:
     view->newRef(n, 1, 1);
   }
 };
+
+class RefPagesHostOfView : public RefPagesHost {
+public:
+  int Message(const char* text, UINT type) override { return App()->AppMessageBox(text, type); }
+  CRefRegister* RefBank(int bank) override { return App()->m_refRegisters[bank ? 1 : 0]; }
+  bool IsTransferMode() override { return App()->IsTransferMode() != 0; }
+  int ActiveRefGroup() override { return App()->m_refGroup; }
+  void SetActiveRefGroup(int group) override { App()->m_refGroup = group; }
+  int ShownRefSlot(int group) override { return group >= 0 && group <= 4 ? App()->m_refSelected[group] & 3 : 0; }
+  CRefInput* RefInput(int group) override { return App()->RefInput(group); }
+  COLORREF RefRegisterColor(int group, int slot) override { return App()->GetRefRegisterColor(group, slot); }
+  CRefRegisterHost& RegisterHost() override { return App()->RefRegisterHost(); }
+  WeightingCurve* WeightingCurves() override { return App()->m_pWeightingList; }
+  bool IsReadableRefGroup(const char* path) override { return App()->IsReadableRefGroup(path) != 0; }
+  void LoadRefGroup(const char* path) override { App()->loadrefs(path); }
+  void SaveRefGroup(const char* path, const char* comment) override { App()->saverefs(path, comment); }
+  const char* LastRefDir() override { return App()->m_lastRefDir; }
+  void RememberRefFolderOf(const char* path) override {
+    StoreFolderOf(path, App()->m_lastRefDir, sizeof App()->m_lastRefDir);
+  }
+  void SetRefStatus(const char* comment, const char* weighting) override {
+    if (CKaView* view = CKaView::GetView()) view->setRefStatus(comment, weighting);
+  }
+  void EraseAllRefs() override {
+    if (CKaView* view = CKaView::GetView()) view->eraseAllRefs(0);
+  }
+};
 }  // namespace
 
 IRefEditorHost& ViewRefEditorHost() {
   static RefEditorHost host;
+  return host;
+}
+
+RefPagesHost& ViewRefPagesHost() {
+  static RefPagesHostOfView host;
   return host;
 }

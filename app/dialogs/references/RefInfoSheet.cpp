@@ -3,20 +3,19 @@
 #include "TabRefDetails.h"
 #include "TabRefInfo.h"
 
-#include <KaApp.h>
 #include <afx/CPropertySheet.h>
 
 #include <memory>
 
-RefInfoOutcome RunRefInfoSheet(CKaApp& app, RefInfoServices& services, CWnd* parent) {
+RefInfoOutcome RunRefInfoSheet(RefPagesHost& host, CWnd* parent) {
   CPropertySheet sheet("Reference Trace Information", parent);
   sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
   sheet.m_psh.dwFlags &= ~PSH_HASHELP;
-  CTabRefInfo general(app, services);
+  CTabRefInfo general(host);
   sheet.AddPage(&general);
   std::unique_ptr<CTabRefDetails> details[5];
   for (int g = 0; g < 5; ++g) {
-    details[g] = std::make_unique<CTabRefDetails>(app, services, 62126 + g, g, &general);
+    details[g] = std::make_unique<CTabRefDetails>(host, 62126 + g, g, &general);
     sheet.AddPage(details[g].get());
   }
   sheet.DoModal();

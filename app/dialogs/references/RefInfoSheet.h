@@ -3,18 +3,8 @@
 // reference inputs of the current mode.
 #pragma once
 
-class CKaApp;
 class CWnd;
-
-// What the pages ask of the view.
-class RefInfoServices {
-public:
-  virtual ~RefInfoServices() = default;
-  // The bottom bar's comment (and weighting text when not null).
-  virtual void SetRefStatus(const char* comment, const char* weighting) = 0;
-  // Every register of both modes erased, every group hidden.
-  virtual void EraseAllRefs() = 0;
-};
+class RefPagesHost;
 
 struct RefInfoOutcome {
   bool changed = false;  // a file was loaded into a register of a details page
@@ -23,4 +13,4 @@ struct RefInfoOutcome {
 };
 
 // Runs the sheet modally.
-RefInfoOutcome RunRefInfoSheet(CKaApp& app, RefInfoServices& services, CWnd* parent);
+RefInfoOutcome RunRefInfoSheet(RefPagesHost& host, CWnd* parent);

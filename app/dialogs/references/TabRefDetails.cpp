@@ -1,13 +1,12 @@
 #include "TabRefDetails.h"
 
 #include "RefFileDialogs.h"
-#include "RefInfoSheet.h"
 #include "TabRefInfo.h"
 #include "ref_pages_common.h"
+#include "ref_pages_host.h"
 #include "ref_previews.h"
 #include "ref_saving.h"
 
-#include <KaApp.h>
 #include <afx/CFile.h>
 #include <afx/CPropertySheet.h>
 #include <ref_input.h>
@@ -24,13 +23,6 @@ END_EVENTSINK_MAP()
 #undef ON_LAMP_CLICK
 
 namespace {
-// The curves offered by the weighting combo after "None", in list order.
-WeightingCurve* CurveAt(CKaApp& app, int k) {
-  WeightingCurve* curve = app.m_pWeightingList;
-  for (int i = 1; curve && i < k; ++i) curve = curve->next;
-  return k >= 1 ? curve : nullptr;
-}
-
 std::string Number(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
@@ -39,9 +31,8 @@ std::string Number(const char* format, double value) {
 std::string Integer(long value) { return std::to_string(value); }
 }  // namespace
 
-CTabRefDetails::CTabRefDetails(CKaApp& app, RefInfoServices& services, UINT captionId, int group,
-                               CTabRefInfo* general)
-    : CPropertyPage(IDD, captionId), m_group(group), m_app(app), m_services(services), m_general(general) {
+CTabRefDetails::CTabRefDetails(RefPagesHost& host, UINT captionId, int group, CTabRefInfo* general)
+    : CPropertyPage(IDD, captionId), m_group(group), m_host(host), m_general(general) {
   m_psp.dwFlags &= ~PSP_HASHELP;
 }
 
@@ -54,15 +45,15 @@ BOOL CTabRefDetails::OnInitDialog() {
 }
 
 BOOL CTabRefDetails::OnSetActive() {
-  m_shown = m_app.m_refSelected[m_group] & 3;
-  SetGroupLamps(m_app, m_lamps, m_group, m_shown);
+  m_shown = m_host.ShownRefSlot(m_group);
+  SetGroupLamps(m_host, m_lamps, m_group, m_shown);
   FillFields();
   return CPropertyPage::OnSetActive();
 }
 
 void CTabRefDetails::FillFields() {
   if (!m_hWnd) return;
-  const CRefRegister& reg = PageRegister(m_app, m_group, m_shown);
+  const CRefRegister& reg = PageRegister(m_host, m_group, m_shown);
   const RefHeader& h = reg.trace;
   const char letter = static_cast<char>('A' + m_group);
   auto set = [this](int id, const std::string& text) { ::SetDlgItemTextA(m_hWnd, id, text.c_str()); };
@@ -102,13 +93,9 @@ void CTabRefDetails::FillFields() {
   if (offersCurves && combo) {
     ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
     ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("None"));
-    int selected = 0, k = 1;
-    for (WeightingCurve* curve = m_app.m_pWeightingList; curve; curve = curve->next, ++k) {
-      std::string name;
-      curve->GetName(name);
+    for (const std::string& name : WeightingCurveNames(m_host.WeightingCurves()))
       ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-      if (curve == reg.curve) selected = k;
-    }
+    const int selected = WeightingCurveIndex(m_host.WeightingCurves(), reg.curve);
     ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
     m_weightingChoice = -1;
   }
@@ -126,8 +113,8 @@ void CTabRefDetails::FillFields() {
   }
   if (h.version == 1)
     for (int id : {kDelay, kDelayChannel, kAverages, kMaxAmplitude, kWindowType}) set(id, "Unknown");
-  const CRefRegister& transferReg = m_app.m_refRegisters[1][m_group * CRefRegister::kSlotsPerGroup + m_shown];
-  const bool editable = m_app.IsTransferMode() && transferReg.HoldsTrace() && !transferReg.magnitude.empty() &&
+  const CRefRegister& transferReg = m_host.RefBank(1)[m_group * CRefRegister::kSlotsPerGroup + m_shown];
+  const bool editable = m_host.IsTransferMode() && transferReg.HoldsTrace() && !transferReg.magnitude.empty() &&
                         transferReg.trace.fftSize == 0xFFFF;
   ::ShowWindow(::GetDlgItem(m_hWnd, kEdit), editable ? SW_SHOW : SW_HIDE);
   ::ShowWindow(combo, offersCurves ? SW_SHOW : SW_HIDE);
@@ -136,7 +123,7 @@ void CTabRefDetails::FillFields() {
 
 bool CTabRefDetails::ApplyEdits() {
   if (!m_hWnd) return true;
-  CRefRegister& reg = PageRegister(m_app, m_group, m_shown);
+  CRefRegister& reg = PageRegister(m_host, m_group, m_shown);
   if (!reg.HoldsTrace()) return true;
   CString field;
   GetDlgItemText(kComment, field);
@@ -148,14 +135,14 @@ bool CTabRefDetails::ApplyEdits() {
     reg.curve = nullptr;
     std::snprintf(reg.name, sizeof reg.name, "None");
     reg.subtractMark = 0;
-  } else if (WeightingCurve* curve = choice > 0 ? CurveAt(m_app, choice) : nullptr) {
+  } else if (WeightingCurve* curve = WeightingCurveAt(m_host.WeightingCurves(), choice)) {
     std::string name;
     curve->GetName(name);
     reg.curve = curve;
     std::snprintf(reg.name, sizeof reg.name, "%s", name.c_str());
   }
-  CRefInput* input = m_app.RefInput(m_group);
-  if (m_shown == (m_app.m_refSelected[m_group] & 3) && input && input->IsValid()) {
+  CRefInput* input = m_host.RefInput(m_group);
+  if (m_shown == m_host.ShownRefSlot(m_group) && input && input->IsValid()) {
     input->SetComment(comment.c_str());
     std::snprintf(input->weightingName, sizeof input->weightingName, "%s", reg.name);
     input->weighting = reg.curve;
@@ -169,7 +156,7 @@ void CTabRefDetails::SelectShownSlot(int slot) {
   if (slot < 0 || slot > 3) return;
   ApplyEdits();
   m_shown = slot;
-  SetGroupLamps(m_app, m_lamps, m_group, m_shown);
+  SetGroupLamps(m_host, m_lamps, m_group, m_shown);
   FillFields();
 }
 
@@ -194,42 +181,42 @@ void CTabRefDetails::LockButtons(bool locked) {
 
 void CTabRefDetails::OnLoad() {
   CRefLoadDlg dialog(TRUE, "ref", "*.ref", kRefFileDialogFlags, kRefFileFilter, this);
-  UseRefDialogTemplate(dialog, "REFLOADFILE", m_app.m_lastRefDir);
+  UseRefDialogTemplate(dialog, "REFLOADFILE", m_host.LastRefDir());
   LockButtons(true);
   const bool ok = dialog.DoModal() == IDOK;
   LockButtons(false);
   if (!ok) return;
   const CString path = dialog.GetPathName();
-  StoreFolderOf(static_cast<const char*>(path), m_app.m_lastRefDir, sizeof m_app.m_lastRefDir);
-  CRefRegister& reg = PageRegister(m_app, m_group, m_shown);
+  m_host.RememberRefFolderOf(path);
+  CRefRegister& reg = PageRegister(m_host, m_group, m_shown);
   // A file that cannot be loaded leaves the register as it was.
-  if (!reg.Load(path, m_app.RefRegisterHost())) return;
+  if (!reg.Load(path, m_host.RegisterHost())) return;
   m_changed = true;
   FillFields();
-  m_app.m_refGroup = m_group;
-  if (CRefInput* input = m_app.RefInput(m_group)) input->showing = 1;
-  m_services.SetRefStatus(reg.trace.comment, reg.GetWeightingName());
+  m_host.SetActiveRefGroup(m_group);
+  if (CRefInput* input = m_host.RefInput(m_group)) input->showing = 1;
+  m_host.SetRefStatus(reg.trace.comment, reg.GetWeightingName());
   if (m_general) m_general->Refill();
-  SetGroupLamps(m_app, m_lamps, m_group, m_shown);
+  SetGroupLamps(m_host, m_lamps, m_group, m_shown);
 }
 
 void CTabRefDetails::OnSave() {
   ApplyEdits();
-  CRefRegister& reg = PageRegister(m_app, m_group, m_shown);
+  CRefRegister& reg = PageRegister(m_host, m_group, m_shown);
   const std::string name = DefaultRefFileName(reg.path, m_group, m_shown);
   CFileDialog dialog(FALSE, "ref", name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kRefFileFilter, this);
-  if (m_app.m_lastRefDir[0]) dialog.m_ofn.lpstrInitialDir = m_app.m_lastRefDir;
+  if (*m_host.LastRefDir()) dialog.m_ofn.lpstrInitialDir = m_host.LastRefDir();
   LockButtons(true);
   const bool ok = dialog.DoModal() == IDOK;
   LockButtons(false);
   if (!ok) return;
-  if (SaveRegisterAs(m_app, reg, dialog.GetPathName(), false)) FillFields();
+  if (SaveRegisterAs(m_host, reg, dialog.GetPathName(), false)) FillFields();
 }
 
 void CTabRefDetails::OnEdit() {
-  const CRefRegister& reg = m_app.m_refRegisters[1][m_group * CRefRegister::kSlotsPerGroup + m_shown];
+  const CRefRegister& reg = m_host.RefBank(1)[m_group * CRefRegister::kSlotsPerGroup + m_shown];
   CPropertySheet* sheet = GetSheet();
-  if (!m_app.IsTransferMode() || reg.trace.fftSize != 0xFFFF || !sheet) return;
+  if (!m_host.IsTransferMode() || reg.trace.fftSize != 0xFFFF || !sheet) return;
   // The view opens the editor once the sheet has closed.
   m_editWanted = true;
   sheet->PressButton(IDOK);

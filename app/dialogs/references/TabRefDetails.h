@@ -7,9 +7,8 @@
 #include <afx/CPropertyPage.h>
 #include <afx/EventSinkMap.h>
 
-class CKaApp;
 class CTabRefInfo;
-class RefInfoServices;
+class RefPagesHost;
 
 class CTabRefDetails : public CPropertyPage {
 public:
@@ -21,7 +20,7 @@ public:
   };
 
   // captionId 62126..62130 (" A " .. " E "), group 0..4.
-  CTabRefDetails(CKaApp& app, RefInfoServices& services, UINT captionId, int group, CTabRefInfo* general);
+  CTabRefDetails(RefPagesHost& host, UINT captionId, int group, CTabRefInfo* general);
 
   // A click on light s: the edits are applied, then the page shows that slot.
   void SelectShownSlot(int slot);
@@ -51,8 +50,7 @@ private:
   // Load and Save off (and the sheet's OK and Cancel) while a file dialog is open.
   void LockButtons(bool locked);
 
-  CKaApp& m_app;
-  RefInfoServices& m_services;
+  RefPagesHost& m_host;
   CTabRefInfo* m_general;
   CTqlamp m_lamps[4];
   int m_weightingChoice = -1;

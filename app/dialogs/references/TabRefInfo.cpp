@@ -1,11 +1,9 @@
 #include "TabRefInfo.h"
 
 #include "RefFileDialogs.h"
-#include "RefInfoSheet.h"
 #include "ref_pages_common.h"
-#include "ref_saving.h"
+#include "ref_pages_host.h"
 
-#include <KaApp.h>
 #include <ref_input.h>
 #include <ref_register.h>
 #include <tqlog.h>
@@ -23,8 +21,7 @@ BEGIN_EVENTSINK_MAP(CTabRefInfo, CPropertyPage)
 END_EVENTSINK_MAP()
 #undef ON_LAMP_CLICK
 
-CTabRefInfo::CTabRefInfo(CKaApp& app, RefInfoServices& services)
-    : CPropertyPage(IDD), m_app(app), m_services(services) {
+CTabRefInfo::CTabRefInfo(RefPagesHost& host) : CPropertyPage(IDD), m_host(host) {
   m_psp.dwFlags &= ~PSP_HASHELP;
 }
 
@@ -38,9 +35,9 @@ BOOL CTabRefInfo::OnInitDialog() {
 }
 
 BOOL CTabRefInfo::OnSetActive() {
-  for (int g = 0; g < 5; ++g) m_shown[g] = m_app.m_refSelected[g] & 3;
+  for (int g = 0; g < 5; ++g) m_shown[g] = m_host.ShownRefSlot(g);
   Refill();
-  const int active = m_app.m_refGroup;
+  const int active = m_host.ActiveRefGroup();
   const int focus = active >= 1 && active <= 4 ? kCommentIds[active] : kCommentIds[0];
   if (HWND edit = ::GetDlgItem(m_hWnd, focus)) ::SetFocus(edit);
   return CPropertyPage::OnSetActive();
@@ -52,8 +49,8 @@ void CTabRefInfo::Refill() {
     char label[16];
     std::snprintf(label, sizeof label, "%c%d:", 'A' + g, m_shown[g] + 1);
     ::SetDlgItemTextA(m_hWnd, kLabelIds[g], label);
-    SetGroupLamps(m_app, m_lamps + 4 * g, g, m_shown[g]);
-    const CRefRegister& reg = PageRegister(m_app, g, m_shown[g]);
+    SetGroupLamps(m_host, m_lamps + 4 * g, g, m_shown[g]);
+    const CRefRegister& reg = PageRegister(m_host, g, m_shown[g]);
     const bool full = reg.HoldsTrace();
     ::EnableWindow(::GetDlgItem(m_hWnd, kCommentIds[g]), full);
     ::EnableWindow(::GetDlgItem(m_hWnd, kFirstOffset + g), full);
@@ -74,21 +71,21 @@ bool CTabRefInfo::ApplyEdits() {
     char* end = nullptr;
     offsets[g] = std::strtof(text, &end);
     if (end == text) {
-      m_app.AppMessageBox("Please enter a number.", MB_OK);
+      m_host.Message("Please enter a number.", MB_OK);
       ::SetFocus(::GetDlgItem(m_hWnd, kFirstOffset + g));
       return false;
     }
   }
   for (int g = 0; g < 5; ++g) {
-    CRefRegister& reg = PageRegister(m_app, g, m_shown[g]);
+    CRefRegister& reg = PageRegister(m_host, g, m_shown[g]);
     if (!reg.HoldsTrace()) continue;
     CString field;
     GetDlgItemText(kCommentIds[g], field);
     const std::string comment = StoredComment(field);
     std::snprintf(reg.trace.comment, sizeof reg.trace.comment, "%s", comment.c_str());
     reg.trace.yOffset = offsets[g];
-    CRefInput* input = m_app.RefInput(g);
-    if (m_shown[g] == (m_app.m_refSelected[g] & 3) && input && input->IsValid()) {
+    CRefInput* input = m_host.RefInput(g);
+    if (m_shown[g] == m_host.ShownRefSlot(g) && input && input->IsValid()) {
       input->SetComment(comment.c_str());
       input->SetOffset(offsets[g]);
     }
@@ -131,29 +128,31 @@ BOOL CTabRefInfo::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CTabRefInfo::OnLoadAll() {
   CRefGroupLoadDlg dialog(TRUE, "rgp", "*.rgp", kRefFileDialogFlags, kGroupFileFilter, this);
-  UseRefDialogTemplate(dialog, "FILESTATUS", m_app.m_lastRefDir);
+  UseRefDialogTemplate(dialog, "FILESTATUS", m_host.LastRefDir());
   if (dialog.DoModal() != IDOK) return;
   const CString path = dialog.GetPathName();
   // The file is read whole before anything is erased: a file that cannot be
   // read leaves every register as it was.
-  if (!m_app.IsReadableRefGroup(path)) {
-    m_app.AppMessageBoxFmt("\"%s\" is not a readable reference group file.", path, nullptr);
+  if (!m_host.IsReadableRefGroup(path)) {
+    char text[1024];
+    std::snprintf(text, sizeof text, "\"%s\" is not a readable reference group file.", static_cast<const char*>(path));
+    m_host.Message(text, MB_OK);
     return;
   }
-  if (m_app.AppMessageBox("警告：所有两通道的转换功能的参考轨迹将替换。\r\n\r\n继续装入所有参考轨迹？",
-                          MB_YESNO | MB_ICONQUESTION) != IDYES)
+  if (m_host.Message("警告：所有两通道的转换功能的参考轨迹将替换。\r\n\r\n继续装入所有参考轨迹？",
+                     MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
-  m_services.EraseAllRefs();
-  m_app.loadrefs(path);
+  m_host.EraseAllRefs();
+  m_host.LoadRefGroup(path);
   OnSetActive();
-  StoreFolderOf(static_cast<const char*>(path), m_app.m_lastRefDir, sizeof m_app.m_lastRefDir);
+  m_host.RememberRefFolderOf(path);
 }
 
 void CTabRefInfo::OnSaveAll() {
   CFileDlgCom dialog(FALSE, "rgp", "*.rgp", kRefFileDialogFlags, kGroupFileFilter, this);
-  UseRefDialogTemplate(dialog, "SAVEFILECOMMENT", m_app.m_lastRefDir);
+  UseRefDialogTemplate(dialog, "SAVEFILECOMMENT", m_host.LastRefDir());
   if (dialog.DoModal() != IDOK) return;
   const CString path = dialog.GetPathName();
-  m_app.saverefs(path, dialog.m_comment);
-  StoreFolderOf(static_cast<const char*>(path), m_app.m_lastRefDir, sizeof m_app.m_lastRefDir);
+  m_host.SaveRefGroup(path, dialog.m_comment);
+  m_host.RememberRefFolderOf(path);
 }

@@ -7,8 +7,7 @@
 #include <afx/CPropertyPage.h>
 #include <afx/EventSinkMap.h>
 
-class CKaApp;
-class RefInfoServices;
+class RefPagesHost;
 
 class CTabRefInfo : public CPropertyPage {
 public:
@@ -16,7 +15,7 @@ public:
   static constexpr int kCommentIds[5] = {248, 254, 260, 266, 269};
   static constexpr int kLabelIds[5] = {1256, 1257, 1258, 1259, 1261};
 
-  CTabRefInfo(CKaApp& app, RefInfoServices& services);
+  explicit CTabRefInfo(RefPagesHost& host);
 
   // A click on light s of group g: the edits are applied, then the page shows that slot.
   void SelectShownSlot(int group, int slot);
@@ -44,7 +43,6 @@ private:
   void OnLoadAll();
   void OnSaveAll();
 
-  CKaApp& m_app;
-  RefInfoServices& m_services;
+  RefPagesHost& m_host;
   CTqlamp m_lamps[20];
 };

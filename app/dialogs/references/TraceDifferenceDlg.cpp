@@ -3,13 +3,10 @@
 #include "RefFileDialogs.h"
 #include "ref_saving.h"
 
-#include <KaApp.h>
 #include <win32/controls.h>
 #include <win32/crt.h>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
-
 int Checked(HWND dialog, const int (&ids)[7]) {
   for (int i = 0; i < 7; ++i)
     if (::SendDlgItemMessageA(dialog, ids[i], BM_GETCHECK, 0, 0) == BST_CHECKED) return i;
@@ -49,10 +46,10 @@ BOOL CSpecifyDifferenceDlg::OnInitDialog() {
 void CSpecifyDifferenceDlg::OnOK() {
   const int first = Checked(m_hWnd, kFirstRow), second = Checked(m_hWnd, kSecondRow);
   if (first < 0 || second < 0) {
-    App()->AppMessageBox("You must select a trace from each row.", MB_OK);
+    m_messages.Message("You must select a trace from each row.", MB_OK);
     return;
   }
-  CTraceDifferenceDlg table(m_choices, first, second, this);
+  CTraceDifferenceDlg table(m_choices, m_messages, first, second, this);
   table.DoModal();
   EndDialog(IDOK);
 }
@@ -92,7 +89,7 @@ void CTraceDifferenceDlg::OnSave() {
   const CString path = dialog.GetPathName();
   FILE* file = w32_fopen(path, "w");
   if (!file) {
-    App()->AppMessageBox("Error opening file.", MB_OK);
+    m_messages.Message("Error opening file.", MB_OK);
     return;
   }
   m_choices.savedFile = static_cast<const char*>(path);

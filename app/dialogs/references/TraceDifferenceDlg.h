@@ -3,6 +3,7 @@
 // band with the STC rating and saves it as a text file.
 #pragma once
 
+#include "ref_pages_host.h"
 #include "trace_difference.h"
 
 #include <afx/CDialog.h>
@@ -22,8 +23,8 @@ public:
   enum { IDD = 372 };
   static constexpr int kFirstRow[7] = {1299, 1300, 1289, 1290, 1291, 1292, 1293};
   static constexpr int kSecondRow[7] = {1303, 1309, 1304, 1305, 1306, 1307, 1308};
-  explicit CSpecifyDifferenceDlg(DifferenceChoices& choices, CWnd* parent = nullptr)
-      : CDialog(IDD, parent), m_choices(choices) {}
+  CSpecifyDifferenceDlg(DifferenceChoices& choices, RefMessageHost& messages, CWnd* parent = nullptr)
+      : CDialog(IDD, parent), m_choices(choices), m_messages(messages) {}
 
 protected:
   BOOL OnInitDialog() override;
@@ -31,13 +32,15 @@ protected:
 
 private:
   DifferenceChoices& m_choices;
+  RefMessageHost& m_messages;
 };
 
 class CTraceDifferenceDlg : public CDialog {
 public:
   enum { IDD = 373, kTable = 1303, kSave = 1304, kTitle = 1311, kStc = 1338 };
-  CTraceDifferenceDlg(DifferenceChoices& choices, int first, int second, CWnd* parent = nullptr)
-      : CDialog(IDD, parent), m_choices(choices), m_first(first), m_second(second) {}
+  CTraceDifferenceDlg(DifferenceChoices& choices, RefMessageHost& messages, int first, int second,
+                      CWnd* parent = nullptr)
+      : CDialog(IDD, parent), m_choices(choices), m_messages(messages), m_first(first), m_second(second) {}
 
 protected:
   BOOL OnInitDialog() override;
@@ -47,6 +50,7 @@ private:
   void OnSave();
 
   DifferenceChoices& m_choices;
+  RefMessageHost& m_messages;
   int m_first, m_second;
   TraceDifference m_result;
 };

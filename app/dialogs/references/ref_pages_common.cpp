@@ -1,19 +1,20 @@
 #include "ref_pages_common.h"
 
+#include "ref_pages_host.h"
+
 #include <CTqlamp.h>
-#include <KaApp.h>
 #include <ref_register.h>
 
-CRefRegister& PageRegister(CKaApp& app, int group, int slot) {
-  return app.CurrentRefBank()[group * CRefRegister::kSlotsPerGroup + (slot & 3)];
+CRefRegister& PageRegister(RefPagesHost& host, int group, int slot) {
+  return host.RefBank(host.IsTransferMode() ? 1 : 0)[group * CRefRegister::kSlotsPerGroup + (slot & 3)];
 }
 
-void SetGroupLamps(CKaApp& app, CTqlamp* lamps, int group, int shownSlot) {
+void SetGroupLamps(RefPagesHost& host, CTqlamp* lamps, int group, int shownSlot) {
   for (int s = 0; s < 4; ++s) {
     CTqlamp& lamp = lamps[s];
     if (!lamp.m_hWnd) continue;
     lamp.SetType(0);
-    lamp.SetForeColor(app.GetRefRegisterColor(group, s));
+    lamp.SetForeColor(host.RefRegisterColor(group, s));
     lamp.SetCheck(s == shownSlot);
   }
 }

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <string>
 
-class CKaApp;
+class RefPagesHost;
 class CRefRegister;
 class CTqlamp;
 
 // The register of (group, slot) in the current mode's bank.
-CRefRegister& PageRegister(CKaApp& app, int group, int slot);
+CRefRegister& PageRegister(RefPagesHost& host, int group, int slot);
 // Four lights of a group: the registers' colours, the check mark on the shown slot.
-void SetGroupLamps(CKaApp& app, CTqlamp* lamps, int group, int shownSlot);
+void SetGroupLamps(RefPagesHost& host, CTqlamp* lamps, int group, int shownSlot);
 // The name of a data-window type; "无" for none or an unknown one.
 const char* WindowTypeName(int type);
 // A comment field's text as stored: "<No Comment>" reads as empty; at most 79 characters.

@@ -1,8 +1,10 @@
 #include "ref_saving.h"
 
-#include <KaApp.h>
+#include "ref_pages_host.h"
+
 #include <ref_register.h>
 #include <tqlog.h>
+#include <win32/controls.h>
 
 #include <cstdio>
 
@@ -30,15 +32,19 @@ std::string DefaultRefFileName(const std::string& registerPath, int group, int s
   return name;
 }
 
-bool SaveRegisterAs(CKaApp& app, CRefRegister& reg, const char* path, bool showFailure) {
+bool SaveRegisterAs(RefPagesHost& host, CRefRegister& reg, const char* path, bool showFailure) {
   _log(128, "View/Save1: input file name: %s\n", path);
-  const bool ok = reg.refsave(path, app.RefRegisterHost()) != 0;
+  const bool ok = reg.refsave(path, host.RegisterHost()) != 0;
   if (!ok) {
     _log(128, "? couldn't save %s\n", path);
-    if (showFailure) app.AppMessageBoxFmt("Error saving \"%s\"\n", path, nullptr);
+    if (showFailure) {
+      char text[1024];
+      std::snprintf(text, sizeof text, "Error saving \"%s\"\n", path);
+      host.Message(text, MB_OK);
+    }
   } else {
-    reg.Load(path, app.RefRegisterHost());
+    reg.Load(path, host.RegisterHost());
   }
-  StoreFolderOf(path, app.m_lastRefDir, sizeof app.m_lastRefDir);
+  host.RememberRefFolderOf(path);
   return ok;
 }

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-class CKaApp;
+class RefPagesHost;
 class CRefRegister;
 
 // The folder of a path as the program keeps it: up to its last separator,
@@ -20,4 +20,4 @@ std::string DefaultRefFileName(const std::string& registerPath, int group, int s
 // Writes the register to path; on success it is read back so that the
 // register names the file. A failure is logged, and shown when asked.
 // The folder goes to "lastrefdir" either way.
-bool SaveRegisterAs(CKaApp& app, CRefRegister& reg, const char* path, bool showFailure);
+bool SaveRegisterAs(RefPagesHost& host, CRefRegister& reg, const char* path, bool showFailure);

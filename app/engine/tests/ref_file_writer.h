@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -57,3 +58,13 @@ struct RefImage {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
   }
 };
+
+// Weighting-curve files (transfer traces at fixed points per octave), one per
+// name, named by their comments, written into a folder.
+inline void WriteCurveFiles(const std::string& folder, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    RefImage curve;
+    curve.comment = name;
+    curve.Write(folder + "/" + name + ".ref");
+  }
+}

@@ -10,12 +10,18 @@
 #include <kainput.h>
 #include <ka_trace.h>
 #include <octave_tables.h>
+#include <ref_file_writer.h>
+#include <weighting_curve.h>
+#include <WeightingCurvesDlg.h>
+#include <ZCalibrateDlg.h>
 #include <transfer_math.h>
 
 #include <katesting/dialog_driver.h>
 #include <win32/controls.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <complex>
 #include <vector>
 
@@ -287,6 +293,66 @@ TEST_F(AnalyzerInProgram, ZoomPresetsAndTheirNyquistLimit) {
   ExpectXRange(G1(), 1000, nyquist);
 }
 
+// The correction curve's buttons: the arrows step through the loaded curves
+// and none, the name button chooses one in the Weighting Curves dialog; the
+// spectrum's applied curve and the button's name follow.
+TEST_F(AnalyzerInProgram, CorrectionCurveButtonsStepAndChooseTheCurve) {
+  char tmpl[] = "/tmp/ka-curves-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  WriteCurveFiles(dir, {"Hall", "Room"});
+  app.LoadWeightingCurvesFrom((dir + "/").c_str());
+  ASSERT_NE(app.m_pWeightingList, nullptr);
+  WeightingCurve* hall = app.m_pWeightingList;
+  WeightingCurve* room = hall->next;
+  ASSERT_NE(room, nullptr);
+  app.m_pRtaWeighting = nullptr;
+  auto name = [&] {
+    Pump(100);
+    return BarText(kRightBar, CKaView::kCmdCorrectionCurve);
+  };
+  EXPECT_EQ(name(), "None");
+
+  Command(CKaView::kCmdNextCurve);  // from none: the first
+  EXPECT_EQ(app.m_pRtaWeighting, hall);
+  EXPECT_EQ(name(), "Hall");
+  Command(CKaView::kCmdPreviousCurve);  // from the first: none
+  EXPECT_EQ(app.m_pRtaWeighting, nullptr);
+  Command(CKaView::kCmdPreviousCurve);  // from none: the last
+  EXPECT_EQ(app.m_pRtaWeighting, room);
+  Command(CKaView::kCmdNextCurve);  // from the last: none
+  EXPECT_EQ(app.m_pRtaWeighting, nullptr);
+
+  katesting::ModalHandlers modals;
+  int preselected = -1;
+  const char* choice = "Room";  // null: the dialog is closed
+  modals.on(CWeightingCurvesDlg::IDD, [&](HWND dialog) {
+    EXPECT_TRUE(app.m_bBusy);
+    preselected = static_cast<int>(::SendDlgItemMessage(dialog, CWeightingCurvesDlg::kCurveCombo, CB_GETCURSEL, 0, 0));
+    if (!choice) {  // no Cancel button: the close box cancels
+      ::SendMessage(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return;
+    }
+    EXPECT_TRUE(katesting::ChooseComboItem(dialog, CWeightingCurvesDlg::kCurveCombo, choice));
+    katesting::PressButton(dialog, IDOK);
+  });
+  Command(CKaView::kCmdCorrectionCurve);
+  EXPECT_EQ(preselected, 0);
+  EXPECT_EQ(app.m_pRtaWeighting, room);
+  EXPECT_EQ(app.m_engineHost.LiveWeighting(), room);
+  EXPECT_EQ(name(), "Room");
+  EXPECT_FALSE(app.m_bBusy);
+  choice = nullptr;
+  Command(CKaView::kCmdCorrectionCurve);
+  EXPECT_EQ(preselected, 2);
+  EXPECT_EQ(app.m_pRtaWeighting, room);
+  choice = "None";
+  Command(CKaView::kCmdCorrectionCurve);
+  EXPECT_EQ(app.m_pRtaWeighting, nullptr);
+  EXPECT_EQ(name(), "None");
+  EXPECT_EQ(modals.seen().size(), 3u);
+  std::filesystem::remove_all(dir);
+}
+
 // A class for the transfer function of the card's peaking filter, measured
 // with the generator's periodic pink noise.
 class TransferInProgram : public AnalyzerInProgram {
@@ -433,6 +499,43 @@ TEST_F(TransferInProgram, TimeWindowStepsStayInsideHalfTheFrame) {
   Key('3', true);
   EXPECT_FALSE(app.m_bTimeWindowing);
   EXPECT_EQ(T(7)->graphs & app.ShowsMagnitude(), 0);
+}
+
+// Z Calibrate is offered only with the linear magnitude: its OK puts the Y
+// range (on tens) on the magnitude graph, its exit button goes back to the
+// logarithmic magnitude and leaves the command disabled.
+TEST_F(TransferInProgram, ZCalibrateSetsTheLinearRangeAndExitsLinearMode) {
+  Graphs* magnitude = view->GetPage1()->GetMagnitudeGraph();
+  ASSERT_NE(magnitude, nullptr);
+  Command(CKaView::kCmdLogMagnitude);
+  EXPECT_FALSE(FrameEnablesCommand(frame, CKaView::kCmdZCalibrate));
+  Command(CKaView::kCmdLinearMagnitude);
+  ASSERT_TRUE(app.m_bLinearTransfer);
+  ASSERT_TRUE(FrameEnablesCommand(frame, CKaView::kCmdZCalibrate));
+
+  katesting::ModalHandlers modals;
+  bool exitLinear = false;
+  modals.on(CZCalibrateDlg::IDD, [&](HWND dialog) {
+    EXPECT_TRUE(app.m_bBusy);
+    if (exitLinear) {
+      katesting::PressButton(dialog, CZCalibrateDlg::kExitLinear);
+      return;
+    }
+    katesting::SetItemText(dialog, CZCalibrateDlg::kLowerEdit, "5");
+    katesting::SetItemText(dialog, CZCalibrateDlg::kUpperEdit, "112");
+    katesting::PressButton(dialog, IDOK);
+  });
+  Command(CKaView::kCmdZCalibrate);
+  EXPECT_EQ(app.m_linearTransferMin, 0);
+  EXPECT_EQ(app.m_linearTransferMax, 120);
+  ExpectYRange(magnitude, 0, 120);
+  EXPECT_FALSE(app.m_bBusy);
+
+  exitLinear = true;
+  Command(CKaView::kCmdZCalibrate);
+  EXPECT_FALSE(app.m_bLinearTransfer);
+  EXPECT_FALSE(FrameEnablesCommand(frame, CKaView::kCmdZCalibrate));
+  EXPECT_EQ(modals.seen().size(), 2u);
 }
 
 // Special (33082, also the device popup's last item): only every fourth

@@ -13,6 +13,8 @@
 #include <CBarButton.h>
 #include <win32/controls.h>
 
+#include <cstring>
+
 namespace {
 
 constexpr UINT kConfigDialog = 356;  // the plug-in's configuration dialog
@@ -302,6 +304,44 @@ TEST_F(DeviceDialogsInFrame, ModeWithoutDevicesAddsOneAndSwitchesTheModeOn) {
   EXPECT_NE(app.eqHost->m_pCurrentDevice, nullptr);
   EXPECT_TRUE(app.m_bEqMode);
   EXPECT_FALSE(app.m_bBusy);
+}
+
+// Special is reached from the Ext. Device button's device popup (its last
+// item) and from Ctrl+Alt+Shift+S; every fourth choice opens Special Options.
+TEST_F(DeviceDialogsInFrame, SpecialFromTheDevicePopupAndItsKey) {
+  ASSERT_FALSE(frame->DeviceEntries().empty());
+  katesting::ModalHandlers modals;
+  int popups = 0, opened = 0;
+  modals.otherwise([&](HWND) {  // the device popup: up from no item is its last one
+    ++popups;
+    for (UINT key : {VK_UP, VK_RETURN}) {  // left to the menu's own loop
+      W32InjectKey(key, TRUE);
+      W32InjectKey(key, FALSE);
+    }
+  });
+  modals.on(450, [&](HWND dialog) {
+    ++opened;
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  for (int i = 0; i < 3; ++i) Command(CKaView::kCmdExtDeviceButton);
+  EXPECT_EQ(popups, 3);
+  EXPECT_EQ(opened, 0);
+  // The fourth choice, from the key, as the frame's accelerators take it.
+  BYTE keys[256] = {};
+  ASSERT_TRUE(GetKeyboardState(keys));
+  BYTE held[256];
+  std::memcpy(held, keys, sizeof held);
+  held[VK_CONTROL] = held[VK_SHIFT] = held[VK_MENU] = 0x80;
+  SetKeyboardState(held);
+  MSG msg{frame->m_hWnd, WM_SYSKEYDOWN, 'S', 1 << 29, 0, {}};
+  EXPECT_TRUE(frame->PreTranslateMessage(&msg));
+  SetKeyboardState(keys);
+  katesting::PumpPending();
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(app.m_bBusy);
+  Command(CKaView::kCmdExtDeviceButton);
+  EXPECT_EQ(popups, 4);
+  EXPECT_EQ(opened, 1);  // the count started again
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include <RefTraceEditorDlg.h>
 #include <TabRefDetails.h>
 #include <TabRefInfo.h>
+#include <WeightingCurvesDlg.h>
 #include <afx/CPropertySheet.h>
 #include <katesting/dialog_driver.h>
 #include <ka_trace.h>
 #include <ref_file.h>
+#include <ref_file_writer.h>
 #include <ref_input.h>
 #include <win32/controls.h>
 
@@ -626,4 +628,78 @@ TEST_F(ReferencesInProgram, DetailsPageOpensTheTraceEditorAfterTheSheet) {
   EXPECT_EQ(sheets, 1);
   CRefTraceEditorDlg::OpenEditor()->DestroyWindow();
   katesting::PumpPending();
+}
+
+// "Wt:" names a weighting curve for the active reference: the dialog offers
+// "None" and the loaded curves with the input's curve preselected; OK names
+// the curve for the input and the register and shows it on the bar without
+// touching the data; closing the dialog changes nothing.
+TEST_F(ReferencesInProgram, WeightingButtonNamesTheActiveReferencesCurve) {
+  WriteCurveFiles(dir, {"Hall", "Room"});
+  app.LoadWeightingCurvesFrom((dir + "/").c_str());
+  ASSERT_NE(app.m_pWeightingList, nullptr);
+  WeightingCurve* room = app.m_pWeightingList->next;
+  ASSERT_NE(room, nullptr);
+
+  RunWithNoise(200);
+  EXPECT_FALSE(Enabled(CKaView::kCmdRefWeighting));  // no active reference
+  Command(32919);
+  ASSERT_TRUE(Enabled(CKaView::kCmdRefWeighting));
+  const std::vector<double> data = Reg(0, 0, 0).magnitude;
+
+  ModalHandlers modals;
+  std::vector<std::string> offered;
+  int preselected = -1;
+  const char* choice = "Room";  // null: the dialog is closed
+  modals.on(CWeightingCurvesDlg::IDD, [&](HWND dialog) {
+    EXPECT_TRUE(app.m_bBusy);
+    HWND combo = ::GetDlgItem(dialog, CWeightingCurvesDlg::kCurveCombo);
+    offered.clear();
+    const int count = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char text[64] = "";
+      ::SendMessage(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+      offered.push_back(text);
+    }
+    preselected = static_cast<int>(::SendMessage(combo, CB_GETCURSEL, 0, 0));
+    if (!choice) {  // the dialog has no Cancel button: its close box cancels
+      ::SendMessage(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return;
+    }
+    EXPECT_TRUE(katesting::ChooseComboItem(dialog, CWeightingCurvesDlg::kCurveCombo, choice));
+    katesting::PressButton(dialog, IDOK);
+  });
+  Command(CKaView::kCmdRefWeighting);
+  EXPECT_EQ(offered, (std::vector<std::string>{"None", "Hall", "Room"}));
+  EXPECT_EQ(preselected, 0);
+  EXPECT_EQ(app.RefInput(0)->weighting, room);
+  EXPECT_STREQ(app.RefInput(0)->GetWeightingName(), "Room");
+  EXPECT_EQ(Reg(0, 0, 0).curve, room);
+  EXPECT_STREQ(Reg(0, 0, 0).name, "Room");
+  EXPECT_EQ(Reg(0, 0, 0).magnitude, data);
+  EXPECT_EQ(BarText(kBottomBar, CKaView::kCmdRefWeighting), "Wt: Room");
+  EXPECT_FALSE(app.m_bBusy);
+
+  choice = nullptr;
+  Command(CKaView::kCmdRefWeighting);
+  EXPECT_EQ(preselected, 2);
+  EXPECT_EQ(app.RefInput(0)->weighting, room);
+  EXPECT_EQ(BarText(kBottomBar, CKaView::kCmdRefWeighting), "Wt: Room");
+  EXPECT_FALSE(app.m_bBusy);
+
+  choice = "None";
+  Command(CKaView::kCmdRefWeighting);
+  EXPECT_EQ(app.RefInput(0)->weighting, nullptr);
+  EXPECT_STREQ(app.RefInput(0)->GetWeightingName(), "None");
+  EXPECT_EQ(Reg(0, 0, 0).curve, nullptr);
+  EXPECT_STREQ(Reg(0, 0, 0).name, "None");
+  EXPECT_EQ(Reg(0, 0, 0).magnitude, data);
+  EXPECT_EQ(BarText(kBottomBar, CKaView::kCmdRefWeighting), "Wt: None");
+
+  // Hidden references keep the button disabled.
+  Command(CKaView::kCmdHideAllRefs);
+  EXPECT_FALSE(Enabled(CKaView::kCmdRefWeighting));
+  Command(CKaView::kCmdHideAllRefs);
+  EXPECT_TRUE(Enabled(CKaView::kCmdRefWeighting));
+  EXPECT_EQ(modals.seen().size(), 3u);
 }
