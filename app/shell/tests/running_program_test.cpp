@@ -243,48 +243,48 @@ TEST_F(RunningProgram, TheScreenDecidesLowColourAndTheCompactLayout) {
 }  // namespace
 
 // Without a splash window nothing else posts the view's start-up message: a
-// start with the main window minimized shows no splash and must still count
-// as started, or nothing of the run is saved at exit.
-TEST_F(RunningProgram, StartsWithoutTheSplashWhenTheWindowIsMinimized) {
-  app.m_cmdInfo.m_bShowSplash = TRUE;
-  app.m_cmdInfo.m_bSplash = 1;
-  app.m_cmdInfo.m_bJump = 0;
-  ASSERT_TRUE(app.m_cmdInfo.WantsSplash());
-  app.m_bStarted = 0;
+// start that shows no splash must still count as started, or nothing of the
+// run is saved at exit.
+class SplashAtStart : public RunningProgram {
+protected:
+  void SetUp() override {
+    RunningProgram::SetUp();
+    app.m_cmdInfo.m_bShowSplash = TRUE;
+    app.m_cmdInfo.m_bSplash = 1;
+    app.m_cmdInfo.m_bJump = 0;
+    ASSERT_TRUE(app.m_cmdInfo.WantsSplash());
+    app.m_bStarted = 0;
+  }
+  void ExpectStartedWithoutASplash() {
+    EXPECT_EQ(app.m_aboutDlg.GetSafeHwnd(), nullptr);
+    Pump(100);
+    EXPECT_TRUE(app.m_bStarted);
+  }
+};
+
+TEST_F(SplashAtStart, NoneWhenTheWindowIsMinimized) {
   frame->ShowWindow(SW_MINIMIZE);
   ASSERT_TRUE(::IsIconic(frame->m_hWnd));
-
   app.ShowSplash();
-  EXPECT_EQ(app.m_aboutDlg.GetSafeHwnd(), nullptr);
-  Pump(100);
-  EXPECT_TRUE(app.m_bStarted);
+  ExpectStartedWithoutASplash();
   frame->ShowWindow(SW_RESTORE);
 }
 
 // A splash library whose splash window cannot be created (a broken
-// installation) must not keep the program from counting as started either, and
-// the program's own resources are in use again afterwards.
-TEST_F(RunningProgram, StartsWhenTheSplashWindowCannotBeCreated) {
-  app.m_cmdInfo.m_bShowSplash = TRUE;
-  app.m_cmdInfo.m_bSplash = 1;
-  app.m_cmdInfo.m_bJump = 0;
-  ASSERT_TRUE(app.m_cmdInfo.WantsSplash());
-  app.m_bStarted = 0;
+// installation); the program's own resources are in use again afterwards.
+TEST_F(SplashAtStart, NoneWhenItsWindowCannotBeCreated) {
   // The splash library is looked for in the program folder: here a folder of
-  // the test's own that holds the broken one.
+  // the test's own that holds the broken one, as the loader names it.
   const std::string folder = test_registry::folder() + "/broken/";
-  ASSERT_EQ(std::system(("mkdir -p '" + folder + "' && cp '" BROKEN_SPLASH_PATH "' '" + folder + "splash.dll'").c_str()), 0);
+  ASSERT_EQ(std::system(("mkdir -p '" + folder + "' && cp '" BROKEN_SPLASH_PATH "' '" + folder + "splash.so'").c_str()), 0);
   char* moduleDir = app.m_config.GetModuleDir();
   const std::string programFolder = moduleDir;
   std::snprintf(moduleDir, 256, "%s", folder.c_str());
-  const HINSTANCE resources = W32GetResourceModule();
-
+  const HINSTANCE resources = AfxGetResourceHandle();
   app.ShowSplash();
   std::snprintf(moduleDir, 256, "%s", programFolder.c_str());
-  EXPECT_EQ(app.m_aboutDlg.GetSafeHwnd(), nullptr);
-  EXPECT_EQ(W32GetResourceModule(), resources);
-  Pump(100);
-  EXPECT_TRUE(app.m_bStarted);
+  EXPECT_EQ(AfxGetResourceHandle(), resources);
+  ExpectStartedWithoutASplash();
 }
 
 // The generator trigger of a pending timed measurement starts the generator at
