@@ -71,6 +71,7 @@ public:
   BOOL InitInstance() override;
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnIdle(LONG count) override;
+  BOOL IsIdleMessage(MSG* msg) override;  // the running analyzer's steady messages only now and then
   int ExitInstance() override;
   int ActivatePreviousInstance();  // 0: another instance was found and brought to the front
   int LoadSplashDll();             // 1: the resource library "splash" is the resource module
@@ -288,6 +289,7 @@ public:
   CKaCommandLineInfo m_cmdInfo;
   CKaAboutDlg m_aboutDlg;
   time_t m_splashStart = 0;
+  DWORD m_lastUpdatePass = 0;  // tick of the last idle update pass of the commands' states
   HMODULE m_hSplashDll = nullptr;
   HINSTANCE m_hPrevResource = nullptr;
   CMainFrame* m_pMainFrame = nullptr;

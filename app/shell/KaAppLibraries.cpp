@@ -78,11 +78,15 @@ int CKaApp::LoadSplashDll() {
   FreeSplashDll();
   CString path = m_config.GetModuleDir();
   path += "splash.dll";
-  if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) return 0;
+  // The loader maps the library's name to the file it loads (a check of the
+  // name's own file would look for a file that is never loaded); a missing
+  // library simply fails to load.
   m_hSplashDll = LoadLibrary(path);
   if (!m_hSplashDll) return 0;
-  m_hPrevResource = W32GetResourceModule();
-  W32SetResourceModule(m_hSplashDll);
+  // The class library's resource module: dialogs, bitmaps and strings are
+  // looked for there first.
+  m_hPrevResource = AfxGetResourceHandle();
+  AfxSetResourceHandle(m_hSplashDll);
   return 1;
 }
 
@@ -90,5 +94,5 @@ void CKaApp::FreeSplashDll() {
   if (!m_hSplashDll) return;
   FreeLibrary(m_hSplashDll);
   m_hSplashDll = nullptr;
-  W32SetResourceModule(m_hPrevResource);
+  AfxSetResourceHandle(m_hPrevResource);
 }

@@ -215,6 +215,7 @@ void CKaApp::CloseSplash() {
 }
 
 BOOL CKaApp::OnIdle(LONG count) {
+  if (count <= 0) m_lastUpdatePass = ::GetTickCount();
   BOOL more = CWinApp::OnIdle(count);
   if (HWND splash = m_aboutDlg.GetSafeHwnd()) {
     // The splash ends on the first idle moment once the clock's second is past
@@ -234,6 +235,21 @@ BOOL CKaApp::OnIdle(LONG count) {
   if (m_pMainFrame) m_pMainFrame->ClearMenuMark();
   UpdateClock();
   return more;
+}
+
+BOOL CKaApp::IsIdleMessage(MSG* msg) {
+  // While the analyzer runs, the frame's refresh timer and every recorded
+  // buffer arrive many times a second. They change what the graphs show, and
+  // the commands' states only where the handler says so itself; updating
+  // every bar, lamp and title after each of them took a fifth of the running
+  // program's time. After these the idle pass runs at most every
+  // kPacedUpdateMs; after anything else (input, commands, other windows'
+  // messages) at once, as before.
+  constexpr DWORD kPacedUpdateMs = 250;
+  const HWND frame = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+  const bool paced = frame && msg->hwnd == frame && (msg->message == WM_TIMER || msg->message == MM_WIM_DATA);
+  if (!paced) return CWinApp::IsIdleMessage(msg);
+  return ::GetTickCount() - m_lastUpdatePass >= kPacedUpdateMs;
 }
 
 BOOL CKaApp::PreTranslateMessage(MSG* msg) {

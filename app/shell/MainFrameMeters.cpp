@@ -172,8 +172,12 @@ void CMainFrame::UpdateRefLights(int group) {
   for (int reg = 0; reg < 4; ++reg) {
     CTqlamp& light = m_lights[group * 4 + reg];
     if (!light.m_hWnd) continue;
-    light.SetType(0);
-    light.SetForeColor(RefRegisterColor(group, reg));
-    light.SetCheck(CurrentRefRegister(group) == reg);
+    // Every property set repaints the lamp, and this runs at every update of
+    // the commands: only what differs is set.
+    const OLE_COLOR color = RefRegisterColor(group, reg);
+    const BOOL lit = CurrentRefRegister(group) == reg;
+    if (light.GetType() != 0) light.SetType(0);
+    if (light.GetForeColor() != color) light.SetForeColor(color);
+    if (light.GetCheck() != lit) light.SetCheck(lit);
   }
 }

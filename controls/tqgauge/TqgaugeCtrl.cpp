@@ -227,7 +227,11 @@ bool CTqgaugeCtrl::GetPeaks(short* peak1, short* peak2) {
 }
 
 void CTqgaugeCtrl::Set3Values(short l1, short r1, short l2, short r2, short l3, short r3) {
+  const tqgauge::Six values = m_levels.values(), peaks = m_levels.peaks();
   m_levels.Update(tqgauge::Six{l1, r1, l2, r2, l3, r3}, w32_time(nullptr), m_peakDuration);
+  // The program sets the values at every processed frame: the same values
+  // and peaks again draw the same lights.
+  if (m_levels.values() == values && m_levels.peaks() == peaks) return;
   const tqgauge::GaugeColumn& left = m_layout.column[0];
   const RECT columns{left.topBox.left, left.topBox.top, m_layout.column[1].topBox.right, left.frame.bottom};
   InvalidateControl(&columns, FALSE);

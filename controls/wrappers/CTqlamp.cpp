@@ -14,6 +14,18 @@ BOOL CTqlamp::Create(LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* pa
 void CTqlamp::SetType(LONG type) { SetProperty(dispidTqlampType, VT_I4, type); }
 void CTqlamp::SetCheck(BOOL check) { SetProperty(dispidTqlampCheck, VT_BOOL, check); }
 
+LONG CTqlamp::GetType() {
+  LONG type = 0;
+  GetProperty(dispidTqlampType, VT_I4, &type);
+  return type;
+}
+
+BOOL CTqlamp::GetCheck() {
+  BOOL check = FALSE;
+  GetProperty(dispidTqlampCheck, VT_BOOL, &check);
+  return check;
+}
+
 BOOL CTqlamp::GetEnabled() {
   BOOL enabled = FALSE;
   GetProperty(DISPID_ENABLED, VT_BOOL, &enabled);
@@ -21,3 +33,9 @@ BOOL CTqlamp::GetEnabled() {
 }
 
 void CTqlamp::SetForeColor(OLE_COLOR color) { SetProperty(DISPID_FORECOLOR, VT_I4, color); }
+
+OLE_COLOR CTqlamp::GetForeColor() {
+  LONG color = 0;
+  GetProperty(DISPID_FORECOLOR, VT_I4, &color);
+  return static_cast<OLE_COLOR>(color);
+}

@@ -16,7 +16,10 @@ public:
   virtual BOOL Create(LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
   void SetType(LONG type);    // 0 lamp, 1 arrow, 2 quadrants, 3 push button
+  LONG GetType();
   void SetCheck(BOOL check);  // pressed in / lit
+  BOOL GetCheck();
   BOOL GetEnabled();
   void SetForeColor(OLE_COLOR color);
+  OLE_COLOR GetForeColor();
 };

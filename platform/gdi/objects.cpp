@@ -131,9 +131,15 @@ void Unregister(HANDLE h) {
 }
 
 DC* GetDC(HDC hdc) {
-  auto o = Lookup(hdc);
-  if (!o || o->kind != Kind::DC) return nullptr;
-  return static_cast<DC*>(o.get());  // the table keeps it alive until DeleteDC
+  // Every drawing call starts here: no reference is taken, as the table keeps
+  // the DC alive until DeleteDC.
+  if (!hdc) return nullptr;
+  Stocks();
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto& table = Table();
+  auto it = table.find(hdc);
+  if (it == table.end() || it->second->kind != Kind::DC) return nullptr;
+  return static_cast<DC*>(it->second.get());
 }
 
 std::shared_ptr<Object> StockObject(int index) {

@@ -18,6 +18,7 @@
 #include <spl_meter.h>
 #include <win32/crt.h>
 #include <win32/mm.h>
+#include <win32/resources.h>
 
 #include <algorithm>
 #include <cmath>
@@ -242,22 +243,48 @@ TEST_F(RunningProgram, TheScreenDecidesLowColourAndTheCompactLayout) {
 }  // namespace
 
 // Without a splash window nothing else posts the view's start-up message: a
-// start with the main window minimized shows no splash and must still count
-// as started, or nothing of the run is saved at exit.
-TEST_F(RunningProgram, StartsWithoutTheSplashWhenTheWindowIsMinimized) {
-  app.m_cmdInfo.m_bShowSplash = TRUE;
-  app.m_cmdInfo.m_bSplash = 1;
-  app.m_cmdInfo.m_bJump = 0;
-  ASSERT_TRUE(app.m_cmdInfo.WantsSplash());
-  app.m_bStarted = 0;
+// start that shows no splash must still count as started, or nothing of the
+// run is saved at exit.
+class SplashAtStart : public RunningProgram {
+protected:
+  void SetUp() override {
+    RunningProgram::SetUp();
+    app.m_cmdInfo.m_bShowSplash = TRUE;
+    app.m_cmdInfo.m_bSplash = 1;
+    app.m_cmdInfo.m_bJump = 0;
+    ASSERT_TRUE(app.m_cmdInfo.WantsSplash());
+    app.m_bStarted = 0;
+  }
+  void ExpectStartedWithoutASplash() {
+    EXPECT_EQ(app.m_aboutDlg.GetSafeHwnd(), nullptr);
+    Pump(100);
+    EXPECT_TRUE(app.m_bStarted);
+  }
+};
+
+TEST_F(SplashAtStart, NoneWhenTheWindowIsMinimized) {
   frame->ShowWindow(SW_MINIMIZE);
   ASSERT_TRUE(::IsIconic(frame->m_hWnd));
-
   app.ShowSplash();
-  EXPECT_EQ(app.m_aboutDlg.GetSafeHwnd(), nullptr);
-  Pump(100);
-  EXPECT_TRUE(app.m_bStarted);
+  ExpectStartedWithoutASplash();
   frame->ShowWindow(SW_RESTORE);
+}
+
+// A splash library whose splash window cannot be created (a broken
+// installation); the program's own resources are in use again afterwards.
+TEST_F(SplashAtStart, NoneWhenItsWindowCannotBeCreated) {
+  // The splash library is looked for in the program folder: here a folder of
+  // the test's own that holds the broken one, as the loader names it.
+  const std::string folder = test_registry::folder() + "/broken/";
+  ASSERT_EQ(std::system(("mkdir -p '" + folder + "' && cp '" BROKEN_SPLASH_PATH "' '" + folder + "splash.so'").c_str()), 0);
+  char* moduleDir = app.m_config.GetModuleDir();
+  const std::string programFolder = moduleDir;
+  std::snprintf(moduleDir, 256, "%s", folder.c_str());
+  const HINSTANCE resources = AfxGetResourceHandle();
+  app.ShowSplash();
+  std::snprintf(moduleDir, 256, "%s", programFolder.c_str());
+  EXPECT_EQ(AfxGetResourceHandle(), resources);
+  ExpectStartedWithoutASplash();
 }
 
 // The generator trigger of a pending timed measurement starts the generator at
@@ -294,4 +321,42 @@ TEST_F(RunningProgram, TimedMeasurementStartsTheGeneratorAtItsStartOrItsLead) {
   app.m_logCurrentType = 0;
   Command(CKaView::kCmdGenerate);
   EXPECT_FALSE(app.m_bGenerating);
+}
+
+// The running analyzer's steady messages (the frame's refresh timer, each
+// recorded buffer) start the idle update of the commands at most every 250 ms;
+// anything else starts it at once.
+TEST_F(RunningProgram, SteadyMessagesStartTheIdleUpdateOnlyNowAndThen) {
+  auto idleAfter = [&](HWND window, UINT message) {
+    MSG msg{window, message, 0, 0, 0, {}};
+    return app.IsIdleMessage(&msg) != FALSE;
+  };
+  app.OnIdle(0);
+  EXPECT_FALSE(idleAfter(frame->m_hWnd, WM_TIMER));
+  EXPECT_FALSE(idleAfter(frame->m_hWnd, MM_WIM_DATA));
+  EXPECT_TRUE(idleAfter(frame->m_hWnd, WM_KEYDOWN));
+  EXPECT_TRUE(idleAfter(frame->m_hWnd, WM_COMMAND));
+  EXPECT_TRUE(idleAfter(view->m_hWnd, WM_TIMER));  // another window's timer (the splash's, a dialog's)
+  W32ClockAdvance(249);
+  EXPECT_FALSE(idleAfter(frame->m_hWnd, WM_TIMER));
+  W32ClockAdvance(1);
+  EXPECT_TRUE(idleAfter(frame->m_hWnd, WM_TIMER));
+  EXPECT_TRUE(idleAfter(frame->m_hWnd, MM_WIM_DATA));
+  app.OnIdle(0);
+  EXPECT_FALSE(idleAfter(frame->m_hWnd, MM_WIM_DATA));
+}
+
+// The update of the commands sets the reference lamps at every pass: a lamp
+// whose colour and state have not changed is not repainted.
+TEST_F(RunningProgram, ReferenceLampsRepaintOnlyWhenTheyChange) {
+  CTqlamp& lamp = frame->RefLight(0);
+  ASSERT_NE(lamp.m_hWnd, nullptr);
+  frame->UpdateRefLights(0);
+  ::ValidateRect(lamp.m_hWnd, nullptr);
+  frame->UpdateRefLights(0);
+  EXPECT_FALSE(::GetUpdateRect(lamp.m_hWnd, nullptr, FALSE));
+  lamp.SetCheck(!lamp.GetCheck());  // as if something else had lit it
+  ::ValidateRect(lamp.m_hWnd, nullptr);
+  frame->UpdateRefLights(0);
+  EXPECT_TRUE(::GetUpdateRect(lamp.m_hWnd, nullptr, FALSE));
 }

@@ -75,4 +75,11 @@ void FullRefresh(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(FullRefresh)->Arg(kSpectrum)->Arg(kTransfer)->Arg(kBands)->Unit(benchmark::kMillisecond);
+// Five repetitions: the median stands for a refresh on a machine others use too.
+BENCHMARK(FullRefresh)
+    ->Arg(kSpectrum)
+    ->Arg(kTransfer)
+    ->Arg(kBands)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -93,6 +93,13 @@ TEST_F(GaugeWindow, ValueUpdatesRepaintTheColumns) {
   EXPECT_EQ(Pixel(h, x, y), RGB(0, 0, 0));
   MeterValues(0, 0);
   EXPECT_EQ(Pixel(h, x, y), RGB(255, 0, 0));
+  // The same values again (the program sets them at every frame) leave
+  // nothing to repaint; a new value does.
+  katesting::PumpPending();
+  MeterValues(0, 0);
+  EXPECT_FALSE(::GetUpdateRect(h, nullptr, FALSE));
+  MeterValues(-3, 0);
+  EXPECT_TRUE(::GetUpdateRect(h, nullptr, FALSE));
 }
 
 TEST_F(GaugeWindow, PropertyPageShowsAndSetsTheMetersProperties) {

@@ -112,6 +112,11 @@ TEST_F(Wrappers, LampMembersReachTheControlAndRefusedCallsThrow) {
     EXPECT_EQ(Get<LONG>(*l, dispidTqlampType, VT_I4), 3);
     EXPECT_TRUE(Get<BOOL>(*l, dispidTqlampCheck, VT_BOOL));
     EXPECT_EQ(Get<LONG>(*l, DISPID_FORECOLOR, VT_I4), static_cast<LONG>(RGB(7, 8, 9)));
+    EXPECT_EQ(l->GetType(), 3);
+    EXPECT_TRUE(l->GetCheck());
+    EXPECT_EQ(l->GetForeColor(), RGB(7, 8, 9));
+    l->SetCheck(FALSE);
+    EXPECT_FALSE(l->GetCheck());
     EXPECT_TRUE(l->GetEnabled());
     l->SetProperty(DISPID_ENABLED, VT_BOOL, FALSE);
     EXPECT_FALSE(l->GetEnabled());
