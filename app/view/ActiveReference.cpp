@@ -7,7 +7,9 @@
 #include "ViewState.h"
 
 #include <Graphs.h>
-#include <KaApp.h>
+#include <KaApp.h>  // the dialogs opened here still take the application object
+#include <KaAppServices.h>
+#include <ref_register.h>
 #include <MainFrame.h>
 #include <CBarButton.h>
 #include <RefFileDialogs.h>
@@ -22,17 +24,18 @@
 #include <string>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
+CKaApp& AppObject() { return static_cast<CKaApp&>(*KaApp()); }
 
 bool Impulse() { return App()->m_bImpulse != 0; }
 bool Hidden() { return ViewState().refsHidden != 0; }
 bool HistoryOnly() { return App()->ShowsOnlyHistory() != 0; }
 
 // The active register: the current slot of the active group in the current mode's bank.
-CRefRegister* ActiveRegister(CKaApp& app) {
+CRefRegister* ActiveRegister(KaAppServices& app) {
   const int n = app.m_refGroup;
   if (n < 0 || n > 4) return nullptr;
-  return &app.CurrentRefBank()[n * CRefRegister::kSlotsPerGroup + (app.m_refSelected[n] & 3)];
+  return &app.CurrentRefBank()[n * CRefRegister::kSlotsPerGroup + (app.ShownSlots()[n] & 3)];
 }
 
 // The view's services to the reference information pages.
@@ -50,7 +53,7 @@ private:
 // --- Flip -----------------------------------------------------------------------
 
 void CKaView::OnFlipRef() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CRefInput* input = app->RefInput(app->m_refGroup);
   if (!input || !input->IsValid()) return;
   input->Flip();
@@ -59,7 +62,7 @@ void CKaView::OnFlipRef() {
 }
 
 void CKaView::OnUpdateFlipRef(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CRefInput* input = app->RefInput(app->m_refGroup);
   const int flipped = input && input->IsFlipped() ? 1 : 0;
   ui->Enable(app->IsTransferMode() && refGroupUsable() && !Impulse() && !Hidden());
@@ -73,19 +76,19 @@ void CKaView::OnUpdateFlipRef(CCmdUI* ui) {
 // --- Reference information --------------------------------------------------------
 
 void CKaView::OnRefInfo() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (CRefTraceEditorDlg::OpenEditor()) return;
   app->m_bBusy = 1;
   _log(128, "View::OnRefInfo\n");
   ViewRefInfoServices services(*this);
-  const RefInfoOutcome outcome = RunRefInfoSheet(*app, services, this);
+  const RefInfoOutcome outcome = RunRefInfoSheet(AppObject(), services, this);
   ++busy;
   if (outcome.changed) {
     for (int n = 0; n < 5; ++n) {
       hideRef(n);
       CRefInput* input = app->RefInput(n);
       if (input) input->Clear();
-      CRefRegister& reg = app->CurrentRefBank()[n * CRefRegister::kSlotsPerGroup + (app->m_refSelected[n] & 3)];
+      CRefRegister& reg = app->CurrentRefBank()[n * CRefRegister::kSlotsPerGroup + (app->ShownSlots()[n] & 3)];
       if (reg.HoldsTrace()) loadRefRegister(n, &reg);
     }
   }
@@ -96,7 +99,7 @@ void CKaView::OnRefInfo() {
   app->m_bBusy = 0;
   if (outcome.editGroup >= 0) {
     CRefRegister* reg =
-        &app->m_refRegisters[1][outcome.editGroup * CRefRegister::kSlotsPerGroup + (outcome.editSlot & 3)];
+        &app->RefBank(1)[outcome.editGroup * CRefRegister::kSlotsPerGroup + (outcome.editSlot & 3)];
     if (!CRefTraceEditorDlg::Open(nullptr, ViewRefEditorHost(), reg, outcome.editGroup))
       _log(128, "CKaView::OnRefInfo:  Failed to create RefEdit window.\n");
   }
@@ -107,7 +110,7 @@ void CKaView::OnUpdateRefInfo(CCmdUI* ui) { ui->Enable(!HistoryOnly()); }
 // --- Save -----------------------------------------------------------------------------
 
 void CKaView::OnSaveRef() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bBusy = 1;
   CRefRegister* reg = ActiveRegister(*app);
   if (!reg) {
@@ -120,10 +123,10 @@ void CKaView::OnSaveRef() {
     app->m_bBusy = 0;
     return;
   }
-  const std::string name = DefaultRefFileName(reg->path, app->m_refGroup, app->m_refSelected[app->m_refGroup] & 3);
+  const std::string name = DefaultRefFileName(reg->path, app->m_refGroup, app->ShownSlots()[app->m_refGroup] & 3);
   CFileDialog dialog(FALSE, "ref", name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kRefFileFilter, this);
   if (app->m_lastRefDir[0]) dialog.m_ofn.lpstrInitialDir = app->m_lastRefDir;
-  if (dialog.DoModal() == IDOK) SaveRegisterAs(*app, *reg, dialog.GetPathName(), true);
+  if (dialog.DoModal() == IDOK) SaveRegisterAs(AppObject(), *reg, dialog.GetPathName(), true);
   app->m_bBusy = 0;
 }
 
@@ -132,7 +135,7 @@ void CKaView::OnUpdateSaveRef(CCmdUI* ui) { ui->Enable(!Impulse() && !Hidden() &
 // --- Subtract mode -----------------------------------------------------------------------
 
 void CKaView::OnControlSubtract() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaInput* live = app->m_pInputs[0];
   if (!live || !live->IsValid() || !app->IsTransferMode() || Impulse() || app->m_bPaused) return;
   ViewRunState& state = ViewState();
@@ -162,7 +165,7 @@ void CKaView::OnControlSubtract() {
 }
 
 void CKaView::OnUpdateSubtract(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaInput* live = app->m_pInputs[0];
   ui->Enable(live && live->IsValid() && app->IsTransferMode() && !Impulse() && !app->m_bPaused && !Hidden());
   ui->SetCheck(ViewState().subtract);

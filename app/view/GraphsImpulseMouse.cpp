@@ -2,7 +2,8 @@
 // to the dragged range, a drag of the time-window marker sets the time
 // window, a drag over the logarithmic impulse measures a decay; a click
 // outside the axes shows the whole impulse again.
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
 #include <KaDoc.h>
 #include <tqlog.h>
 #include <win32/user.h>
@@ -17,7 +18,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // The shortest range an overview drag zooms to (ms).
 constexpr double kShortestZoom = 1.0;
@@ -29,12 +30,12 @@ constexpr double kShortestWindow = 0.1;
 }  // namespace
 
 bool Graphs::ImpulseMouseBlocked() const {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   return (app->m_pDoc && app->m_pDoc->m_bCapturing) || app->m_pPeers->IsDelayFinderRunning();
 }
 
 void Graphs::OnImpulseButtonDown(bool shift) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   double x = 0, y = 0;
   if (!graph || !WGGetMousePos(graph, xAxis, yAxis, &x, &y)) return;
   const bool inside = !IsMouseOutsideAxes();
@@ -82,7 +83,7 @@ void Graphs::OnImpulseButtonDown(bool shift) {
 }
 
 bool Graphs::OnImpulseButtonUp() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaView* view = CKaView::GetView();
   if (IsImpulseOverview() && dragFlags[kOverviewDragFlag]) {
     dragFlags[kOverviewDragFlag] = 0;
@@ -123,7 +124,7 @@ void Graphs::EndReleasedDrags() {
 
 // The drags follow the free cursor.
 double Graphs::FollowDrags(double x, double y) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (IsImpulseMain() && dragFlags[kTimeWindowDragFlag]) {
     double longest = 999.9;
     if (app->m_srTransfer > 0)

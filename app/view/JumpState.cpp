@@ -2,7 +2,8 @@
 // its external tools comes up in the saved mode, with the saved panes and
 // device, running when the last one was running.
 #include <CTqeqHost.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <Presets.h>
 #include <tqlog.h>
 
 #include "KaView.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // The pane type of one spectrum graph: the highest of 1..4 whose flag is set, 0 for none.
 BYTE SpectrumPaneType(const BOOL (&flags)[4]) {
@@ -23,8 +24,8 @@ BYTE SpectrumPaneType(const BOOL (&flags)[4]) {
 }  // namespace
 
 void CKaView::applyJumpState() {
-  CKaApp* app = App();
-  const JumpState& j = app->m_jumpState;
+  KaAppServices* app = App();
+  const JumpState& j = app->Jump();
   _log(128, "CKaView::applyJumpState capturing=%d transfer=%d impulse=%d\n", j.capturing, j.transfer, j.impulse);
   ++busy;
 
@@ -33,7 +34,7 @@ void CKaView::applyJumpState() {
   app->m_bEqMode = j.eqMode;
   app->m_eqInverted = j.eqInverted;
 
-  app->eqHost->SetDevice(j.eqDev, j.eqChannel);
+  app->EqHost()->SetDevice(j.eqDev, j.eqChannel);
 
   // The upper pane is never empty: without one (a jump state never saved,
   // or a damaged one) the lower pane's type moves up, or the RTA shows.

@@ -6,7 +6,8 @@
 #include "ModalBusy.h"
 
 #include <ClockOptionsDlg.h>
-#include <KaApp.h>
+#include <KaApp.h>  // the dialogs opened here still take the application object
+#include <KaAppServices.h>
 #include <LeqReportDlg.h>
 #include <LeqSettingsDlg.h>
 #include <MainFrame.h>
@@ -14,28 +15,29 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
+CKaApp& AppObject() { return static_cast<CKaApp&>(*KaApp()); }
 
 }  // namespace
 
 void CKaView::OnTimedLeqSettings() {
-  CKaApp* app = App();
-  CLeqSettingsDlg dialog(*app, this);
+  KaAppServices* app = App();
+  CLeqSettingsDlg dialog(AppObject(), this);
   RunModalBusy(*App(), dialog);
-  if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd)) frame->UpdateAllControls();
+  if (auto* frame = dynamic_cast<CMainFrame*>(app->MainWnd())) frame->UpdateAllControls();
 }
 
 void CKaView::OnUpdateTimedLeqSettings(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(!app->IsTimedRunning(0) && !app->m_bImpulse);
 }
 
 void CKaView::OnLeqReportFromFile() {
-  CLeqReportDlg dialog(*App(), this);
+  CLeqReportDlg dialog(AppObject(), this);
   RunModalBusy(*App(), dialog);
 }
 
 void CKaView::OnClockOptions() {
-  CClockOptionsDlg dialog(*App(), this);
+  CClockOptionsDlg dialog(AppObject(), this);
   RunModalBusy(*App(), dialog);
 }
