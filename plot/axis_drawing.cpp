@@ -4,6 +4,7 @@
 #include "tick_families.h"
 
 #include <win32/gdi.h>
+#include <win32/gdi_select.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -261,7 +262,7 @@ bool AxisPainter::HorizontalFamilies() {
 namespace tqchart {
 
 void DrawGridLine(GrDesc* graph, HDC hdc, HPEN pen, int position, bool vertical) {
-  HGDIOBJ oldPen = SelectObject(hdc, pen);
+  ScopedSelect select(hdc, pen);
   int oldMode = SetBkMode(hdc, TRANSPARENT);
   const RECT& r = graph->rcPlot;
   if (vertical) {
@@ -272,7 +273,6 @@ void DrawGridLine(GrDesc* graph, HDC hdc, HPEN pen, int position, bool vertical)
     LineTo(hdc, r.right + graph->xPix, position);
   }
   SetBkMode(hdc, oldMode);
-  SelectObject(hdc, oldPen);
 }
 
 void DrawAxis(GrDesc* graph, HDC hdc) {

@@ -3,6 +3,7 @@
 #include "chart_internal.h"
 
 #include <win32/gdi.h>
+#include <win32/gdi_select.h>
 
 #include <utility>
 
@@ -16,15 +17,12 @@ namespace {
 // back what was selected and deletes its own objects.
 class Tools {
  public:
-  Tools(HDC hdc, COLORREF colour) : hdc_(hdc) {
-    pen_ = CreatePen(PS_SOLID, 0, colour);
-    brush_ = CreateSolidBrush(colour);
-    oldPen_ = SelectObject(hdc, pen_);
-    oldBrush_ = SelectObject(hdc, brush_);
-  }
+  Tools(HDC hdc, COLORREF colour)
+      : pen_(CreatePen(PS_SOLID, 0, colour)), brush_(CreateSolidBrush(colour)), penSelect_(hdc, pen_),
+        brushSelect_(hdc, brush_) {}
   ~Tools() {
-    SelectObject(hdc_, oldPen_);
-    SelectObject(hdc_, oldBrush_);
+    brushSelect_.Restore();
+    penSelect_.Restore();
     DeleteObject(pen_);
     DeleteObject(brush_);
   }
@@ -32,10 +30,10 @@ class Tools {
   Tools& operator=(const Tools&) = delete;
 
  private:
-  HDC hdc_;
   HPEN pen_;
   HBRUSH brush_;
-  HGDIOBJ oldPen_, oldBrush_;
+  ScopedSelect penSelect_;
+  ScopedSelect brushSelect_;
 };
 
 void Line(HDC hdc, int x1, int y1, int x2, int y2) {
@@ -135,10 +133,10 @@ void RaisedRect(GrDesc* graph, HDC hdc, RECT* rect, COLORREF colour, int style) 
   int b = graph->xEL * 5 / 1000;
   int px = graph->xPix, py = graph->yPix;
   int l = rect->left, t = rect->top, r = rect->right, bt = rect->bottom;
-  HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(NULL_PEN));
+  ScopedSelect nullPen(hdc, GetStockObject(NULL_PEN));
   if (style == 6) Rectangle(hdc, l + b, t, r - b + 2 * px, bt + 2 * py);
   else Rectangle(hdc, l + b, t + b, r - b + 2 * px, bt - b + 2 * py);
-  SelectObject(hdc, oldPen);
+  nullPen.Restore();
   COLORREF first = style == 1 ? lightColour : darkColour, second = style == 1 ? darkColour : lightColour;
   if (style == 6) {
     {
@@ -182,9 +180,8 @@ void Rect3DBorder(GrDesc* graph, HDC hdc, RECT* rect, int depth, COLORREF colour
   Rectangle(hdc, l + (depth + 1) * px, t + (depth + 1) * py, r - (depth + 1) * px, b - (depth + 1) * py);
   {
     Tools frame(hdc, colour);
-    HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(NULL_BRUSH));
+    ScopedSelect hollow(hdc, GetStockObject(NULL_BRUSH));
     for (int i = 1; i <= depth; ++i) Rectangle(hdc, l + i * px, t + i * py, r - i * px, b - i * py);
-    SelectObject(hdc, oldBrush);
   }
   COLORREF lightColour = CreateLighterColor(colour), darkColour = WGCreateShadeColor(colour);
   int il = l + depth * px, it = t + depth * py, ir = r - depth * px, ib = b - depth * py;

@@ -2,6 +2,7 @@
 #include "shapes.h"
 
 #include <win32/gdi.h>
+#include <win32/gdi_select.h>
 
 using namespace tqchart;
 
@@ -140,9 +141,8 @@ void DrawDataCursor(GrDesc* graph, HDC hdc) {
     }
     case 3: {
       bool narrow = c->h.ld.wPixWidth < 2;
-      HGDIOBJ old = SelectObject(hdc, GetStockObject(NULL_BRUSH));
+      ScopedSelect hollow(hdc, GetStockObject(NULL_BRUSH));
       Rectangle(hdc, r.left, r.top, r.right + (narrow ? graph->xPix : 0), r.bottom + (narrow ? graph->yPix : 0));
-      SelectObject(hdc, old);
       break;
     }
     case 4:

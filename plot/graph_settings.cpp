@@ -3,6 +3,7 @@
 #include "chart_internal.h"
 
 #include <win32/gdi.h>
+#include <win32/gdi_select.h>
 #include <win32/user.h>
 
 using namespace tqchart;
@@ -28,9 +29,8 @@ void WGSetGraphBorder(GrDesc* graph, BOOL on, COLORREF colour, int width) {
   HDC hdc = GetMappedDC(graph);
   SetLine(&graph->ldBorder, hdc, colour, PS_INSIDEFRAME, width);
   if (SelectPenIndirect(graph, hdc, &graph->ldBorder)) {
-    HGDIOBJ old = SelectObject(hdc, GetStockObject(NULL_BRUSH));
+    ScopedSelect hollow(hdc, GetStockObject(NULL_BRUSH));
     Rectangle(hdc, 0, 0, graph->xEL, graph->yEL);
-    SelectObject(hdc, old);
   }
   CleanGDI(hdc);
   ReleaseMappedDC(graph, hdc);

@@ -2,6 +2,7 @@
 #include "chart_internal.h"
 
 #include <win32/gdi.h>
+#include <win32/gdi_select.h>
 #include <win32/user.h>
 
 #include <utility>
@@ -37,9 +38,8 @@ void ObjectInterpreter(GrDesc* graph, HDC hdc) {
   }
   if (graph->bBorder && !Aborted()) {
     if (SelectPenIndirect(graph, hdc, &graph->ldBorder)) {
-      HGDIOBJ old = SelectObject(hdc, GetStockObject(NULL_BRUSH));
+      ScopedSelect hollow(hdc, GetStockObject(NULL_BRUSH));
       Rectangle(hdc, 0, 0, graph->xEL, graph->yEL);
-      SelectObject(hdc, old);
     }
   }
   graph->nObjects = count;

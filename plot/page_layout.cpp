@@ -4,6 +4,7 @@
 
 #include <tqlog.h>
 #include <win32/gdi.h>
+#include <win32/gdi_select.h>
 #include <win32/user.h>
 
 #include <cmath>
@@ -279,11 +280,11 @@ void HighlightGraph(PgDesc* page, int number) {
   if (!hdc) return;
   int oldRop = SetROP2(hdc, R2_NOT);
   HPEN pen = CreatePen(PS_INSIDEFRAME, 4, RGB(0, 0, 0));
-  HGDIOBJ oldPen = SelectObject(hdc, pen);
-  HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(NULL_BRUSH));
-  Rectangle(hdc, r.left, r.top, r.right, r.bottom);
-  SelectObject(hdc, oldPen);
-  SelectObject(hdc, oldBrush);
+  {
+    ScopedSelect selectPen(hdc, pen);
+    ScopedSelect hollow(hdc, GetStockObject(NULL_BRUSH));
+    Rectangle(hdc, r.left, r.top, r.right, r.bottom);
+  }
   DeleteObject(pen);
   SetROP2(hdc, oldRop);
   ReleaseDC(page->hWnd, hdc);

@@ -1,7 +1,7 @@
 // The document: known to the application object while it exists.
 #include "KaDoc.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <afx/AfxOleAppControl.h>
 
 IMPLEMENT_DYNCREATE(CKaDoc, CDocument)
@@ -14,22 +14,22 @@ BEGIN_INTERFACE_MAP(CKaDoc, CDocument)
 END_INTERFACE_MAP()
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 }  // namespace
 
 CKaDoc::CKaDoc() {
   EnableAutomation();
   AfxOleLockApp();
-  if (CKaApp* app = App()) app->m_pDoc = this;
+  if (KaAppServices* app = App()) app->m_pDoc = this;
 }
 
 CKaDoc::~CKaDoc() {
-  if (CKaApp* app = App(); app && app->m_pDoc == this) app->m_pDoc = nullptr;
+  if (KaAppServices* app = App(); app && app->m_pDoc == this) app->m_pDoc = nullptr;
   AfxOleUnlockApp();
 }
 
 BOOL CKaDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return FALSE;
-  if (CKaApp* app = App()) SetTitle(app->GetConfigName());
+  if (KaAppServices* app = App()) SetTitle(app->GetConfigName());
   return TRUE;
 }

@@ -3,7 +3,10 @@
 // computed from it, stored impulses, and the impulse display values.
 #include "KaDoc.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <CConfig.h>
+#include <KaAppPeers.h>
+#include <live_input_host.h>
 #include <KaView.h>
 #include <MainFrame.h>
 
@@ -19,8 +22,8 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
-CMainFrame* Frame(CKaApp* app) { return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr; }
+KaAppServices* App() { return KaApp(); }
+CMainFrame* Frame(KaAppServices* app) { return app ? dynamic_cast<CMainFrame*>(app->MainWnd()) : nullptr; }
 
 constexpr UINT kStringNoMemory = 62115;
 constexpr UINT kStringCorruptFile = 62139;
@@ -42,7 +45,7 @@ class FrameProgress : public LocatorProgress {
   CMainFrame* m_frame;
 };
 
-LocatorParams ParamsOf(const CKaApp& app, bool flip) {
+LocatorParams ParamsOf(const KaAppServices& app, bool flip) {
   LocatorParams p;
   p.rate = app.GetLocateSR();
   p.fftSize = app.GetLocateFFT();
@@ -60,17 +63,17 @@ LocatorParams ParamsOf(const CKaApp& app, bool flip) {
 }  // namespace
 
 int CKaDoc::InitDelayLocator() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app) return 0;
   const long rate = app->GetLocateSR();
   KA_LOG(kLogTrace, "doc::InitDelayLocator, sr=%ld\n", rate);
   AudioFormat format;
   makeWaveFormat(uint32_t(rate), 2, uint16_t(app->m_bits), &format);
   UINT device = 0;
-  const bool haveDevice = app->m_engineHost.ResolveWaveInDevice(&device);
+  const bool haveDevice = app->LiveInputHost().ResolveWaveInDevice(&device);
   // The live input's open device is shared when it runs at the locator's rate.
-  HWAVEIN live = app->m_engineHost.SharedWaveIn();
-  m_recorder.useDevice(live && app->m_engineHost.SharedWaveInFormat().SampleRate() == uint32_t(rate) ? live : nullptr);
+  HWAVEIN live = app->LiveInputHost().SharedWaveIn();
+  m_recorder.useDevice(live && app->LiveInputHost().SharedWaveInFormat().SampleRate() == uint32_t(rate) ? live : nullptr);
   const HWND window = app->MainWindow();
   if (!haveDevice || m_recorder.open(window, &format, app->m_monitorBufSamples, app->m_recordBufSamples,
                                      app->m_numRecordBufs, device, app->m_bWaveOldFormat) != 0) {
@@ -85,7 +88,7 @@ int CKaDoc::InitDelayLocator() {
 
   m_filter.clear();
   char path[600];
-  std::snprintf(path, sizeof path, "%sSystem\\firhp%ld.txt", app->m_config.GetModuleDir(), rate);
+  std::snprintf(path, sizeof path, "%sSystem\\firhp%ld.txt", app->Config().GetModuleDir(), rate);
   switch (readFilterFile(path, app->GetLocateFFT(), &m_filter)) {
     case FilterFileStatus::kNoMemory: app->AppMessageBoxId(kStringNoMemory); break;
     case FilterFileStatus::kCorrupt:
@@ -97,7 +100,7 @@ int CKaDoc::InitDelayLocator() {
 }
 
 int CKaDoc::recordDelay() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app) return 0;
   stopMonitor();
   app->m_delayTime = app->m_fileDelay;
@@ -120,7 +123,7 @@ int CKaDoc::OnWimDone(HWAVEIN handle, WAVEHDR* header) {
   int flags = 0;
   long written = 0;
   if (!m_recorder.OnWIMDone(handle, header, &flags, &written)) return 0;
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CMainFrame* frame = Frame(app);
   if (!app) return 0;
   int32_t levels[2];
@@ -139,7 +142,7 @@ int CKaDoc::OnWimDone(HWAVEIN handle, WAVEHDR* header) {
     // The recording kept what it had; say why it ended early.
     char text[300];
     std::snprintf(text, sizeof text, "%s\n\n%s %ld of %ld samples were saved.",
-                  static_cast<LPCTSTR>(CKaApp::ProgramString(kStringRecordError)),
+                  static_cast<LPCTSTR>(KaApp()->ProgramText(kStringRecordError)),
                   failure == CWaveIn::Failure::kWrite ? "The recording could not be written (is the disk full?)."
                                                       : "The recording device stopped.",
                   m_recorder.framesWritten(), m_recordLength);
@@ -177,7 +180,7 @@ void CKaDoc::freeImpulse() {
 }
 
 int CKaDoc::ProcessDelayFile() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app) return 0;
   LocatorParams p = ParamsOf(*app, m_bFlipImpulse);
   if (app->m_bHighpass && !m_filter.empty()) p.filter = &m_filter;
@@ -194,7 +197,7 @@ int CKaDoc::ProcessDelayFile() {
 }
 
 int CKaDoc::ReadDelayOutput() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app) return 0;
   const char* path = app->m_locatorOutFile;
   long fft = 0, rate = 0, bytes = 0;
@@ -250,7 +253,7 @@ int CKaDoc::ReadDelayOutput() {
 }
 
 int CKaDoc::saveResponse(const char* path, const double* samples, long count) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app) return 0;
   if (!saveImpulseWave(path, app->GetLocateSR(), app->m_bits, samples, count)) {
     KA_LOG(kLogError, "CKaDoc::saveResponse, can't write %s\n", path);
@@ -261,7 +264,7 @@ int CKaDoc::saveResponse(const char* path, const double* samples, long count) {
 }
 
 void CKaDoc::setImpulseDisplay(int type) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app) return;
   app->m_yStyle = short(type);
   if (m_impulse.raw.empty()) return;
@@ -270,7 +273,7 @@ void CKaDoc::setImpulseDisplay(int type) {
 }
 
 std::vector<double> CKaDoc::getImpulsePercent() const {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   std::vector<double> percent;
   if (app && !m_impulse.raw.empty()) computeImpulseDisplay(1, m_impulse.raw, app->m_bits, &percent);
   return percent;
@@ -283,6 +286,6 @@ int CKaDoc::findImpulsePeak(double* timeMs, double* value) const {
 }
 
 void CKaDoc::updateView() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app && app->m_pView) app->m_pView->Update(0, nullptr);
 }

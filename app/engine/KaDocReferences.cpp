@@ -3,7 +3,10 @@
 // reference input and display traces.
 #include "KaDoc.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
+#include <ref_register.h>
+#include <weighting_curve.h>
 #include <cfft.h>
 #include <ka_trace.h>
 #include <mm_input.h>
@@ -12,10 +15,10 @@
 #include <cstring>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // The header fields every new reference takes from the settings.
-RefHeader NewHeader(CKaApp& app, CRefInput& target) {
+RefHeader NewHeader(KaAppServices& app, CRefInput& target) {
   RefHeader h;
   CKaInput* live = app.m_pInputs[0];
   h.version = 0x500;
@@ -35,7 +38,7 @@ RefHeader NewHeader(CKaApp& app, CRefInput& target) {
   return h;
 }
 
-const char* CurrentWeightingName(CKaApp& app, char* buffer, size_t size) {
+const char* CurrentWeightingName(KaAppServices& app, char* buffer, size_t size) {
   WeightingCurve* curve = *app.GetWeightingCurvePtr();
   if (!curve) return "None";
   std::string name;
@@ -46,7 +49,7 @@ const char* CurrentWeightingName(CKaApp& app, char* buffer, size_t size) {
 }  // namespace
 
 void CKaDoc::captureReference(int n, int fromTimedAverage) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CRefInput* input = app ? app->RefInput(n) : nullptr;
   CKaInput* live = app ? app->m_pInputs[0] : nullptr;
   if (!input || !live || !live->IsValid()) return;
@@ -84,7 +87,7 @@ void CKaDoc::captureReference(int n, int fromTimedAverage) {
 }
 
 void CKaDoc::averageReferences(CRefInput* const* inputs, int count) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CRefInput* target = app ? app->RefInput(4) : nullptr;
   if (!target || count < 1 || !inputs[0]) return;
   target->Clear();
@@ -101,7 +104,7 @@ void CKaDoc::averageReferences(CRefInput* const* inputs, int count) {
 
 int CKaDoc::loadReference(int n, const RefHeader& header, const char* weightingName, WeightingCurve* curve,
                           int subtract, const double* magnitude, const double* phase, const double* coherence) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CRefInput* input = app ? app->RefInput(n) : nullptr;
   if (!input) return 0;
   input->Clear();
@@ -110,7 +113,7 @@ int CKaDoc::loadReference(int n, const RefHeader& header, const char* weightingN
 }
 
 int CKaDoc::bindReference(CRefInput* input, int n, int store) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app || !input || n < 0 || n > 4) return 0;
   CKaTrace* magnitude = app->m_pTraces[2 + n];
   CKaTrace* phase = app->m_pTraces[11 + n];
@@ -137,7 +140,7 @@ int CKaDoc::bindReference(CRefInput* input, int n, int store) {
     const int slot = app->m_refSlots[bank][n] & 3;
     RefHeader h;
     input->GetHeader(&h);
-    app->m_refRegisters[bank][n * CRefRegister::kSlotsPerGroup + slot].SetData(
+    app->RefBank(bank)[n * CRefRegister::kSlotsPerGroup + slot].SetData(
         1, h, input->GetWeightingName(), input->weighting, input->GetMagnitude(0, 0, 0),
         input->GetPhase(CKaInput::kPhaseRaw, 0), input->GetCoherence());
   }

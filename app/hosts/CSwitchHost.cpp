@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 constexpr char kNotCompatible[] = "The switcher file \"%s\" is not compatible with this version of VEL Quentro";
@@ -38,12 +39,12 @@ int CSwitchHost::Init() {
   folder += "Switchers\\";
   DiscoverPlugins(m_services, folder, DescriptionFiles(folder, "*.tsw"), "CSwitchHost::Init", IID_ISwitcher,
                   [this](DiscoveredPlugin& plugin) {
-                    auto* switcher = static_cast<ISwitcher*>(plugin.object);
+                    ComPtr<ISwitcher> switcher(static_cast<ISwitcher*>(plugin.object));
                     if (switcher && switcher->Init(this) >= 0) {
-                      m_types.emplace_front().switcher = switcher;
+                      m_types.emplace_front().switcher = std::move(switcher);
                       return;
                     }
-                    if (switcher) switcher->Release();
+                    switcher.reset();
                     char text[512];
                     std::snprintf(text, sizeof text, kNotCompatible, plugin.description.file.c_str());
                     m_services.HostMessageBox(text, MB_OK);
@@ -167,10 +168,7 @@ void CSwitchHost::ShowSwitcherInfo(CWnd* parent) {
 void CSwitchHost::Term() {
   Close();
   if (m_bConfigLoaded) SaveCfg();
-  for (SwitcherType* type : Addresses(m_types)) {
-    if (type->switcher) type->switcher->Release();
-    type->switcher = nullptr;
-  }
+  for (SwitcherType* type : Addresses(m_types)) type->switcher.reset();
 }
 
 void CSwitchHost::Tick(WORD periodMs) {

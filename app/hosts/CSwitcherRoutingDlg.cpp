@@ -10,7 +10,7 @@ namespace {
 constexpr char kNone[] = "<NONE>";
 
 ISwitcher* PluginOf(const SwitcherDevice* device) {
-  return device && device->type ? device->type->switcher : nullptr;
+  return device && device->type ? device->type->switcher.get() : nullptr;
 }
 
 int Wrap(int index, int count) {

@@ -4,6 +4,7 @@
 
 #include <afx/CString.h>
 #include <plugins/switcher.h>
+#include <win32/com_ptr.h>
 
 #include <list>
 
@@ -11,7 +12,7 @@ class CSwitchHost;
 class CHostServices;
 
 struct SwitcherType {
-  ISwitcher* switcher = nullptr;  // one reference, released at CSwitchHost::Term
+  ComPtr<ISwitcher> switcher;  // one reference, released at CSwitchHost::Term
 };
 
 class SwitcherDevice {

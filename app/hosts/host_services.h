@@ -82,6 +82,8 @@ public:
   // The ten device-bar buttons, and their validation against both hosts.
   virtual DeviceBarButton* DeviceButtons() = 0;
   virtual void ValidateDeviceButtons() = 0;
+  // Button index is on the device bar as the frame lays it out (fewer fit a narrow screen).
+  virtual BOOL IsDeviceButtonShown(int index) = 0;
   // The window title and the device's filter curves after a change of the current device.
   virtual void UpdateEqStatus(int setTitle) = 0;
   // The view's External Device Information dialog.

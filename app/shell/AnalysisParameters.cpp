@@ -7,7 +7,7 @@ namespace analysis_params {
 std::vector<LONG> OfferedRates(const CKaApp& app, int lowest, bool fppoOnly) {
   std::vector<LONG> rates;
   for (int i = app.IsOtherSrDuplicate() ? 9 : 10; i >= lowest; --i) {
-    const CKaApp::RateEntry& entry = app.m_srTable[i];
+    const RateEntry& entry = app.m_srTable[i];
     if (!entry.supported) continue;
     if (fppoOnly && entry.rate != 44100 && entry.rate != 48000 && entry.rate != 96000) continue;
     rates.push_back(entry.rate);

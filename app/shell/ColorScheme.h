@@ -2,11 +2,11 @@
 // and background bitmap. Slot i of the colours is "scheme colour i".
 #pragma once
 
+#include <KaRunState.h>
 #include <afx/CString.h>
 #include <win32/types.h>
 
 constexpr int kSchemeColors = 37;
-constexpr int kSchemeNameSize = 40;  // a name has at most 39 characters
 
 class CColorScheme {
 public:

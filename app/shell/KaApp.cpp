@@ -10,13 +10,13 @@
 
 CKaApp::CKaApp()
     : CWinApp(nullptr),
-      KaSettings(),
+      KaAppServices(),
       wizardHost(std::make_unique<CWizards>(*this)),
       eqHost(std::make_unique<CTqeqHost>(*this)),
       SwitchHost(std::make_unique<CSwitchHost>(*this)),
-      m_pPeers(&m_answers),
       m_presets(),
       m_jumpState() {
+  m_pPeers = &m_answers;
   for (short i = 0; i < 10; ++i) m_mruSpec[i] = m_mruXfer[i] = i;
   m_pFft = new CFft;
   m_pOctaves = new COctaveTables;

@@ -12,8 +12,7 @@
 #include "KaAppPeers.h"
 #include "KaCommandLineInfo.h"
 #include "MediaDevices.h"
-#include <KaRunState.h>
-#include <KaSettings.h>
+#include <KaAppServices.h>
 #include "Presets.h"
 
 #include <CConfig.h>
@@ -53,16 +52,12 @@ constexpr UINT kIdToggleLogging = 32932;
 
 // The main window's class: a second start finds the first by it.
 constexpr const char kMainWindowClass[] = "TessraKaClass";
-// The view's start-up message: the references of the last run come back and
-// the application counts as started.
-constexpr UINT WM_KA_STARTUP = WM_USER + 0x71;
 
 // The product key (string 62167) and the class library's key (string 62166).
 constexpr const char kProductKey[] = "Software\\VEL\\VEL-Tessra\\Quentro5";
 constexpr const char kProfileKey[] = "VEL\\VEL-Tessra\\Quentro5";
-constexpr const char kConfigSection[] = "DuriRova";
 
-class CKaApp : public CWinApp, public KaSettings, public KaRunState, public CHostServices {
+class CKaApp : public CWinApp, public KaAppServices, public CHostServices {
 public:
   CKaApp();
   ~CKaApp() override;
@@ -89,7 +84,7 @@ public:
   void SetUpLiveInput();
   void FreeEngine();
   // The live input (element 0 of the input table), and the frame's MM_WIM_DATA handed to it.
-  CMMInput* LiveInput();
+  CMMInput* LiveInput() override;
   int OnWimData(HWAVEIN handle, WAVEHDR* header);
   // Allocates the live input, the ten reference inputs and the seventeen traces; 0 on failure (reported).
   int AllocateEngine();
@@ -101,7 +96,7 @@ public:
   void LoadWeightingCurvesFrom(const char* folder);  // folder with its trailing separator
   void FreeWeightingCurves();
   // Display name of the curve applied in transfer (1) or spectrum (0) mode, "" for none.
-  CString AppliedWeightingName(int transfer) const;
+  CString AppliedWeightingName(int transfer) const override;
   // Reference groups (".rgp"): both banks with their tables; 1 when saved.
   int saverefs(const char* path, const char* description);
   void loadrefs(const char* path);
@@ -110,20 +105,20 @@ public:
   // At exit: the comment lists and "System\$lastexit.rgp"; at start-up they
   // come back and the application counts as started.
   void saveExitRefs();
-  void loadExitRefs();
+  void loadExitRefs() override;
   // What the registers ask of the program (mode, messages, weighting curves).
   CRefRegisterHost& RefRegisterHost();
   // The register bank and the reference input n (0 to 4) of the current mode.
-  CRefRegister* CurrentRefBank() { return m_refRegisters[IsTransferMode() ? 1 : 0]; }
-  CRefInput* RefInput(int n);
+  CRefRegister* CurrentRefBank() override { return m_refRegisters[IsTransferMode() ? 1 : 0]; }
+  CRefInput* RefInput(int n) override;
   // The current mode's comment list.
-  CString* CurrentRefComments() { return m_refComments[IsTransferMode() ? 1 : 0]; }
+  CString* CurrentRefComments() override { return m_refComments[IsTransferMode() ? 1 : 0]; }
   // The active reference and its shown register take a comment, which heads the
   // mode's list; the control the comment dialog opens below.
-  void ApplyRefComment(const CString& comment);
-  HWND RefCommentAnchor();
+  void ApplyRefComment(const CString& comment) override;
+  HWND RefCommentAnchor() override;
   // Colours the seventeen display traces from the current colour scheme.
-  void setTraceColors();
+  void setTraceColors() override;
   // The colour of reference register index of a group (greyed when empty).
   COLORREF GetRefRegisterColor(int group, int index);
   // The Logging command (kIdToggleLogging): asks (string 62138) before switching logging on.
@@ -139,27 +134,28 @@ public:
   void ReportRegistryNotice();
 
   // Audio and MIDI devices, sample rates and widths.
-  int ResolveWaveInDevice();
-  int ResolveWaveOutDevice();
-  int ResolveMidiDevices();
+  int ResolveWaveInDevice() override;
+  int ResolveWaveOutDevice() override;
+  int ResolveMidiDevices() override;
+  void MediaDevicesInUse(MediaDeviceInUse devices[kMediaDeviceSlots]) override;
   int checkSr(LONG rate, int bits);
   int checkOutSr(LONG rate, int bits);
-  void SetSupportedSrs();
-  int IsOtherSrDuplicate() const;
+  void SetSupportedSrs() override;
+  int IsOtherSrDuplicate() const override;
   // 1 when the input device can run at rate: a probed entry of the rate table
   // (the other rate only when it repeats no standard one) has it and is usable.
-  int IsSrUsable(LONG rate) const;
-  LONG* GetRtaSrPtr() { return &m_srRta; }
-  int* GetInputBitsPtr() { return &m_bits; }
-  CFft& Fft() { return *m_pFft; }
+  int IsSrUsable(LONG rate) const override;
+  LONG* GetRtaSrPtr() override { return &m_srRta; }
+  int* GetInputBitsPtr() override { return &m_bits; }
+  CFft& Fft() override { return *m_pFft; }
 
   // Message boxes: each marks the program busy while it is open.
-  int AppMessageBox(const char* text, UINT type = MB_OK);
-  int AppMessageBoxId(UINT id, UINT type = MB_OK);
+  int AppMessageBox(const char* text, UINT type = MB_OK) override;
+  int AppMessageBoxId(UINT id, UINT type = MB_OK) override;
   int AppMessageBoxFmt(const char* format, const char* arg1, const char* arg2);
-  int AppMessageBoxFmt2(UINT id, const char* insert1, const char* insert2);
+  int AppMessageBoxFmt2(UINT id, const char* insert1, const char* insert2) override;
   // 0 when a quit message is waiting in the range, else 1 once the range is empty.
-  int PumpMessages(UINT first, UINT last);
+  int PumpMessages(UINT first, UINT last) override;
   static char GroupLetter(int group);
   // The text of string id of the program's own resources ("" when missing).
   static CString ProgramString(UINT id);
@@ -176,15 +172,15 @@ public:
 
   // The frame and the view answer through this (not owned; null: the
   // application's own answers only).
-  void SetPeers(CKaAppPeers* peers) { m_pPeers = peers ? peers : &m_answers; }
+  void SetPeers(CKaAppPeers* peers) override { m_pPeers = peers ? peers : &m_answers; }
 
   // Settings of the current configuration.
-  void LoadSettings();
-  void SaveSettings();
+  void LoadSettings() override;
+  void SaveSettings() override;
 
   // Named configurations.
-  void SelectConfig(const char* name);  // null: the section "DuriRova" itself
-  const char* GetConfigName() const { return m_configName; }
+  void SelectConfig(const char* name) override;  // null: the section "DuriRova" itself
+  const char* GetConfigName() const override { return m_configName; }
   void InitSettings();
   static BOOL IsReservedConfigName(const char* name);
   BOOL IsDummyConfig() const;
@@ -204,7 +200,7 @@ public:
   void ReadPreset(int index);
   void WritePreset(int index);
   int IsPresetDefault(int index);
-  void ResetPreset(int index);  // the editor's reset: record 100 renumbered
+  void ResetPreset(int index) override;  // the editor's reset: record 100 renumbered
   void LoadJumpState();
   void SaveJumpState();
 
@@ -212,62 +208,62 @@ public:
   void SetLogging(DWORD mask, int flag);
 
   // State queries and the operations that change the run state consistently.
-  int IsImpulseDisplay() const { return m_bImpulse && !m_pAutoDelayDlg; }
-  int IsTransferFppo() const { return m_fftTransfer == 0xFFFF; }
-  int ShowsRta() const { return ShowsSpectrumType(1); }
-  int ShowsSpectrograph() const { return ShowsSpectrumType(2); }
-  int ShowsSplHistory() const { return ShowsSpectrumType(3); }
-  int ShowsControl() const { return ShowsSpectrumType(4); }
-  int ShowsMagnitude() const { return ShowsTransferType(5); }
-  int ShowsPhase() const { return ShowsTransferType(6); }
-  int GetNumGraphs() const;
-  int ShowsOnlyHistory() const;
-  int IsEqCurveShown() const;
+  int IsImpulseDisplay() const override { return m_bImpulse && !m_pAutoDelayDlg; }
+  int IsTransferFppo() const override { return m_fftTransfer == 0xFFFF; }
+  int ShowsRta() const override { return ShowsSpectrumType(1); }
+  int ShowsSpectrograph() const override { return ShowsSpectrumType(2); }
+  int ShowsSplHistory() const override { return ShowsSpectrumType(3); }
+  int ShowsControl() const override { return ShowsSpectrumType(4); }
+  int ShowsMagnitude() const override { return ShowsTransferType(5); }
+  int ShowsPhase() const override { return ShowsTransferType(6); }
+  int GetNumGraphs() const override;
+  int ShowsOnlyHistory() const override;
+  int IsEqCurveShown() const override;
   int IsCoherenceThresholdOn() const;
-  int IsEngCalibrated() const;
-  int IsThdActive() const;
-  int IsSyncGenerating() const;
-  int IsTrackingPeak();
-  int IsTimeWindowTrace() const;
-  int GetLiveTraceIndex() const;
-  short GetWindowType() const;
+  int IsEngCalibrated() const override;
+  int IsThdActive() const override;
+  int IsSyncGenerating() const override;
+  int IsTrackingPeak() override;
+  int IsTimeWindowTrace() const override;
+  int GetLiveTraceIndex() const override;
+  short GetWindowType() const override;
   void SetWindowType(short type);
-  LONG GetLocateSR() const;
-  LONG GetLocateFFT() const;
-  float GetLocateOverlap() const;
-  short GetLocateFrames() const;
-  WeightingCurve** GetWeightingCurvePtr();
-  float GetTransferLabelY() const;
-  int GetCoherenceTraceIndex(int force);
-  int IsCoherenceTraceShown();
-  int GetActiveRef();
-  void SetActiveRef(int index);
+  LONG GetLocateSR() const override;
+  LONG GetLocateFFT() const override;
+  float GetLocateOverlap() const override;
+  short GetLocateFrames() const override;
+  WeightingCurve** GetWeightingCurvePtr() override;
+  float GetTransferLabelY() const override;
+  int GetCoherenceTraceIndex(int force) override;
+  int IsCoherenceTraceShown() override;
+  int GetActiveRef() override;
+  void SetActiveRef(int index) override;
   COLORREF GetActiveRefColor();
-  void UpdateActiveRefColor();
-  void GetRefRegisterLabel(CString& text) const;
-  int GetImpulseShift() const;
-  void GetImpulseTimeRange(double* start, double* end) const;
-  int SetAverage(int channel, int code);  // 0 done, 1 refused
+  void UpdateActiveRefColor() override;
+  void GetRefRegisterLabel(CString& text) const override;
+  int GetImpulseShift() const override;
+  void GetImpulseTimeRange(double* start, double* end) const override;
+  int SetAverage(int channel, int code) override;  // 0 done, 1 refused
   void SetShiftIncrements(float shiftStep, int normalStep, int transferStep);
-  int ToggleGraphType(int type);
-  void CheckBandWindow();
-  void SyncFollowZooms(int rtaChanged, int rtaChangedForControl, int transferChanged, int redraw);
-  void ClearGraphCursors();
+  int ToggleGraphType(int type) override;
+  void CheckBandWindow() override;
+  void SyncFollowZooms(int rtaChanged, int rtaChangedForControl, int transferChanged, int redraw) override;
+  void ClearGraphCursors() override;
   void updateEqStatus(int setTitle);
   // The frame's level meter takes the stored bevel, thresholds, peak and value options.
   void ApplyMeterSettings();
   // The live input's threshold again (magnitude threshold or calibration changed); a forced refresh.
-  void RecalcCalibration();
+  void RecalcCalibration() override;
   // The window of the timed measurement (calendar seconds; both 0: none set)
   // of type "LogCurrentType" (1 reference average, 2 LEQ log, 3 spectrum
   // log; 0 asks for any type): running while start <= now <= stop, active
   // (pending or running) while now <= stop.
-  int IsTimedRunning(int type) const;
-  int IsTimedActive(int type) const;
+  int IsTimedRunning(int type) const override;
+  int IsTimedActive(int type) const override;
   // Timed measurements (KaAppTimed.cpp): the live trace's levels (dB) and
   // frequencies for a spectrum log, the live input's power per bin for a
   // reference average, and the end of a measurement after each timer tick.
-  void AccumulateTimedSpectrum(const double* x, const double* values, int count);
+  void AccumulateTimedSpectrum(const double* x, const double* values, int count) override;
   void AccumulateTimedRefAverage(const double* values, int count);
   void CheckTimedMeasurements();
   // Arms a timed measurement: the analyzer set up for it (mode, banding,
@@ -277,7 +273,7 @@ public:
   // restored (its end, or Cancel Measurement).
   void EndTimedWindow();
   // The average of a finished timed reference average (dB per bin) while it is captured; null otherwise.
-  const std::vector<double>* TimedAverage() const { return m_timedAverageReady ? &m_timedSums : nullptr; }
+  const std::vector<double>* TimedAverage() const override { return m_timedAverageReady ? &m_timedSums : nullptr; }
   // The top bar's clock: time of day, count-down or count-up.
   CString ClockText();
   void UpdateClock();
@@ -292,13 +288,6 @@ public:
   DWORD m_lastUpdatePass = 0;  // tick of the last idle update pass of the commands' states
   HMODULE m_hSplashDll = nullptr;
   HINSTANCE m_hPrevResource = nullptr;
-  CMainFrame* m_pMainFrame = nullptr;
-  CKaDoc* m_pDoc = nullptr;
-  CKaView* m_pView = nullptr;
-  CKaInput* m_pInputs[engine_input::kCount] = {};
-  CKaTrace* m_pTraces[engine_trace::kCount] = {};
-  COctaveTables* m_pOctaves = nullptr;
-  CFft* m_pFft = nullptr;
 
   // The engine's view of the application (settings, run state, inputs).
   CKaEngineHost m_engineHost{*this};
@@ -315,8 +304,6 @@ public:
   JumpEntry* m_jumpList = nullptr;
   CString m_lastWaveFile;
   CString m_lastTextFile;
-  // The weighting curves of the folder "Weighting".
-  WeightingCurve* m_pWeightingList = nullptr;
 
   // The plug-in hosts (held by pointer: the plug-in interfaces stay out of
   // everything that includes this header).
@@ -330,51 +317,18 @@ public:
   CWaveOutDevice m_waveOutDevice;
   CMidiInDevice m_midiInDevice;
   CMidiOutDevice m_midiOutDevice;
-  struct RateEntry {
-    int rate;
-    int supported;
-  };
-  RateEntry m_srTable[11] = {{4000, 0}, {5512, 0}, {8000, 0}, {11025, 0}, {16000, 0}, {22050, 0},
-                             {32000, 0}, {44100, 0}, {48000, 0}, {96000, 0}, {0, 0}};
-  RateEntry m_inBitsTable[5] = {{16, 0}, {18, 0}, {20, 0}, {24, 0}, {32, 0}};
-  RateEntry m_outBitsTable[5] = {{16, 0}, {18, 0}, {20, 0}, {24, 0}, {32, 0}};
   BOOL m_bSupports44100 = 0;
   BOOL m_bSupports48000 = 0;
   BOOL m_bSupports96000 = 0;
-  double m_maxAmplitude = 0;
-  float m_maxDB = 0;
-  // The width in pixels of the last history display's plot: the most columns
-  // the history display pages allow (10000 until a display has been built).
-  int m_plotWidth = 10000;
-  // Recording the input to a file: on, and the frames written so far.
-  BOOL m_bRecordToFile = 0;
-  long long m_recordedFrames = 0;
   BOOL m_bNoWaveInReported = 0;
-  CKaAppPeers* m_pPeers;
 
   // The current configuration's name (at most 78 characters).
   char m_configName[79] = "";
 
   // Colour schemes.
-  CColorScheme* m_pSchemes = nullptr;
-  int m_numSchemes = 0;
-  char m_displaySchemeName[kSchemeNameSize] = "";
-  char m_printSchemeName[kSchemeNameSize] = "";
-  CColorScheme* m_pDisplayScheme = nullptr;
-  CColorScheme* m_pPrintScheme = nullptr;
-  CColorScheme* m_pCurrentScheme = nullptr;
-  COLORREF m_customColors[16] = {};
 
-  // Presets 0 to 99 and the defaults record 100; the current preset (-1 none).
+  // Presets 0 to 99 and the defaults record 100 (the preset state is KaRunState).
   SystemPreset m_presets[kPresetCount + 1];
-  int m_currentPreset = -1;
-  // A setting a preset covers changed since the last load or save; the title
-  // button shows the preset's label; the top bar's preset buttons store (1)
-  // or load (0); the preset behind the first popup item.
-  BOOL m_bPresetModified = 0;
-  BOOL m_bPresetInTitle = 1;
-  BOOL m_bPresetButtonsSave = 0;
-  int m_presetButtonBase = 0;
   CDelayPreset m_delayPresets[5];
   JumpState m_jumpState;
 
@@ -385,9 +339,6 @@ public:
   };
   std::vector<SavedDelay> m_savedDelays;
 
-  // Weighting curves applied in spectrum and transfer mode (null for none).
-  WeightingCurve* m_pRtaWeighting = nullptr;
-  WeightingCurve* m_pTransferWeighting = nullptr;
 
   // Logging: 0 off, 0xFFFF everything.
   WORD m_logMask = 0;
@@ -417,13 +368,27 @@ public:
     int& operator[](int group) const { return slots()[group]; }
     operator int*() const { return slots(); }
   } m_refSelected{*this};
-  CMeasuringDelayDlg* m_pAutoDelayDlg = nullptr;
-  // Set by the reset of all settings to their defaults; the restore-defaults wizard reads and clears it.
-  BOOL m_bDefaultsRestored = 0;
-  // The harmonic cursors of the locked cursor are shown (the wizards set it before cycling them).
-  int m_bHarmonicsShown = 0;
   // What the set-up wizards see of this object (Application()).
   CKaAppMembers m_wizardMembers{};
+
+  // What the view and the document reach of the owned objects.
+  CWnd* MainWnd() override { return m_pMainWnd; }
+  CSplMeter* SplMeter() override { return m_pSplMeter.get(); }
+  CWaveOut& WaveOut() override { return m_waveOut; }
+  CTqeqHost* EqHost() override { return eqHost.get(); }
+  CSwitchHost* Switchers() override { return SwitchHost.get(); }
+  SystemPreset* Presets() override { return m_presets; }
+  CDelayPreset* DelayPresets() override { return m_delayPresets; }
+  JumpState& Jump() override { return m_jumpState; }
+  BOOL StartedForJump() override { return m_cmdInfo.m_bJump; }
+  CString& LastTextFile() override { return m_lastTextFile; }
+  DeviceBarButton* DeviceButtons() override { return m_deviceButtons; }
+  int WaveOutDeviceId() override { return m_waveOutDevice.id; }
+  CString ProgramText(UINT id) const override { return ProgramString(id); }
+  CRefRegister* RefBank(int bank) override { return m_refRegisters[bank ? 1 : 0]; }
+  CLiveInputHost& LiveInputHost() override { return m_engineHost; }
+  void SyncEngineSettings() override { m_engineHost.SyncSettings(); }
+  bool& EngineWasRunning() override { return m_engineHost.m_wasRunning; }
 
   // Plug-in host services.
   CConfig& Config() override { return m_config; }
@@ -454,7 +419,7 @@ public:
   void RenameSwitcherInPresets(const char* oldName, const char* newName) override;
   void GetPresetDevice(int index, CString& device, CString& channel) override;
   void GetPresetSwitchers(int index, CString names[3]) override;
-  DeviceBarButton* DeviceButtons() override { return m_deviceButtons; }
+  BOOL IsDeviceButtonShown(int index) override { return m_pPeers->IsDeviceButtonShown(index); }
   void UpdateEqStatus(int setTitle) override { updateEqStatus(setTitle); }
   void ShowDeviceList() override { m_pPeers->ShowDeviceList(); }
   void BuildDevicesMenu(const ExternalDeviceList& devices) override { m_pPeers->BuildDevicesMenu(devices); }

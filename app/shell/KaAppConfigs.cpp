@@ -13,9 +13,7 @@ namespace {
 constexpr UINT kEnableLoggingQuestion = 62138;
 }  // namespace
 
-BOOL CKaApp::IsReservedConfigName(const char* name) {
-  return name && (!strcasecmp(name, "$cfg") || !strcasecmp(name, "$dummy"));
-}
+BOOL CKaApp::IsReservedConfigName(const char* name) { return ::IsReservedConfigName(name); }
 
 BOOL CKaApp::IsDummyConfig() const { return !strcasecmp(m_configName, "$dummy"); }
 

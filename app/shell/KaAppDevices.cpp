@@ -180,8 +180,15 @@ void CKaApp::SetSupportedSrs() {
 
   float maxFftDb = m_pFft->figureMaxFftDb(*GetInputBitsPtr());
   m_maxAmplitude = fullScaleCode(*GetInputBitsPtr());
-  m_maxDB = static_cast<float>(20.0 * safeLog10(m_maxAmplitude));
+  m_fullScaleDb = static_cast<float>(20.0 * safeLog10(m_maxAmplitude));
   RecalcCalibration();
   m_pPeers->RefreshBarControls();
-  _log(128, "SetSupportedSrs: maxFFTdb=%f, maxAmpl=%f, maxDB=%f\n", maxFftDb, m_maxAmplitude, m_maxDB);
+  _log(128, "SetSupportedSrs: maxFFTdb=%f, maxAmpl=%f, maxDB=%f\n", maxFftDb, m_maxAmplitude, m_fullScaleDb);
+}
+
+void CKaApp::MediaDevicesInUse(MediaDeviceInUse devices[kMediaDeviceSlots]) {
+  devices[kWaveInSlot] = {m_waveInDevice.id, m_waveInDevice.Name(), m_waveInDevice.caps.vDriverVersion};
+  devices[kMidiInSlot] = {m_midiInDevice.id, m_midiInDevice.Name(), m_midiInDevice.caps.vDriverVersion};
+  devices[kMidiOutSlot] = {m_midiOutDevice.id, m_midiOutDevice.Name(), m_midiOutDevice.caps.vDriverVersion};
+  devices[kWaveOutSlot] = {m_waveOutDevice.id, m_waveOutDevice.Name(), m_waveOutDevice.caps.vDriverVersion};
 }

@@ -55,4 +55,4 @@ int CKaApp::PumpMessages(UINT first, UINT last) {
   return 1;
 }
 
-char CKaApp::GroupLetter(int group) { return group >= 0 && group <= 4 ? static_cast<char>('A' + group) : '?'; }
+char CKaApp::GroupLetter(int group) { return RefGroupLetter(group); }

@@ -283,11 +283,7 @@ void CKaApp::updateEqStatus(int setTitle) {
   m_pPeers->UpdateDeviceFilters();
 }
 
-LONG CKaApp::ParseSizeK(const char* text) {
-  if (!text) return 0;
-  LONG value = static_cast<LONG>(std::atol(text));
-  return std::strchr(text, 'K') ? value * 1024 : value;
-}
+LONG CKaApp::ParseSizeK(const char* text) { return analysis_params::ParseSizeK(text); }
 
 void CKaApp::FormatSizeK(unsigned long value, CString& text) { text = analysis_params::SizeKText(value); }
 

@@ -88,7 +88,7 @@ void CMainFrame::SetMeterThresholds(const short* thresholds, short yellow, short
 
 double CMainFrame::MeterFloor() const {
   CKaApp* app = App();
-  return app ? -static_cast<double>(app->m_maxDB) - 1.0 : -1.0;
+  return app ? -static_cast<double>(app->m_fullScaleDb) - 1.0 : -1.0;
 }
 
 void CMainFrame::ClearLevelMeters() {

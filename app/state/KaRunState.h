@@ -49,6 +49,19 @@ constexpr int kCount = 17;
 // The reference registers: five groups A to E, each with its shown slot.
 constexpr int kRefGroups = 5;
 
+// The letter of a reference group ('?' outside A to E).
+constexpr char RefGroupLetter(int group) { return group >= 0 && group < kRefGroups ? static_cast<char>('A' + group) : '?'; }
+
+// A colour scheme's name has at most 39 characters.
+constexpr int kSchemeNameSize = 40;
+
+// One entry of the probed device tables: a rate (or sample width) and
+// whether the device supports it.
+struct RateEntry {
+  int rate;
+  int supported;
+};
+
 struct KaRunState {
   BOOL m_bStarted = 0;
   BOOL m_bRunning = 0;
@@ -90,12 +103,43 @@ struct KaRunState {
   int m_eqInverted = 0;  // the device's filter curves are shown inverted
   BOOL m_bLowColorDisplay = 0;
   BOOL m_b800Wide = 0;
+  // The input device's rates (the last entry the other rate) and the input
+  // and output devices' sample widths, as probed.
+  RateEntry m_srTable[11] = {{4000, 0}, {5512, 0}, {8000, 0}, {11025, 0}, {16000, 0}, {22050, 0},
+                             {32000, 0}, {44100, 0}, {48000, 0}, {96000, 0}, {0, 0}};
+  RateEntry m_inBitsTable[5] = {{16, 0}, {18, 0}, {20, 0}, {24, 0}, {32, 0}};
+  RateEntry m_outBitsTable[5] = {{16, 0}, {18, 0}, {20, 0}, {24, 0}, {32, 0}};
+  // The largest sample code of the input width and its level (dB).
+  double m_maxAmplitude = 0;
+  float m_fullScaleDb = 0;
+  // The width in pixels of the last history display's plot: the most columns
+  // the history display pages allow (10000 until a display has been built).
+  int m_plotWidth = 10000;
+  // Recording the input to a file: on, and the frames written so far.
+  BOOL m_bRecordToFile = 0;
+  long long m_recordedFrames = 0;
+  // Presets: the current one (-1 none); a setting a preset covers changed
+  // since the last load or save; the title button shows the preset's label;
+  // the top bar's preset buttons store (1) or load (0); the preset behind the
+  // first popup item.
+  int m_currentPreset = -1;
+  BOOL m_bPresetModified = 0;
+  BOOL m_bPresetInTitle = 1;
+  BOOL m_bPresetButtonsSave = 0;
+  int m_presetButtonBase = 0;
+  // Set by the reset of all settings to their defaults; the restore-defaults wizard reads and clears it.
+  BOOL m_bDefaultsRestored = 0;
+  // The harmonic cursors of the locked cursor are shown (the wizards set it before cycling them).
+  int m_bHarmonicsShown = 0;
 
   int IsSpectrumMode() const { return m_programMode == kSpectrumMode; }
   int IsTransferMode() const { return m_programMode == kTransferMode; }
   int IsImpulseSelected() const { return m_bImpulseChosen; }
   // The index (0 spectrum, 1 transfer) of the current mode's reference bank and slots.
   int ModeBank() const { return IsTransferMode() ? 1 : 0; }
+  // The shown slots of the current mode's groups.
+  int* ShownSlots() { return m_refSlots[ModeBank()]; }
+  const int* ShownSlots() const { return m_refSlots[ModeBank()]; }
   // The panes of the current mode.
   const BYTE* CurrentPanes() const { return IsTransferMode() ? m_xferPane : m_specPane; }
 };

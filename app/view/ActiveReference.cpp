@@ -9,7 +9,8 @@
 #include "WeightingChoice.h"
 
 #include <Graphs.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <ref_register.h>
 #include <MainFrame.h>
 #include <CBarButton.h>
 #include <RefFileDialogs.h>
@@ -26,24 +27,24 @@
 #include <string>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 bool Impulse() { return App()->m_bImpulse != 0; }
 bool Hidden() { return ViewState().refsHidden != 0; }
 bool HistoryOnly() { return App()->ShowsOnlyHistory() != 0; }
 
 // The active register: the current slot of the active group in the current mode's bank.
-CRefRegister* ActiveRegister(CKaApp& app) {
+CRefRegister* ActiveRegister(KaAppServices& app) {
   const int n = app.m_refGroup;
   if (n < 0 || n > 4) return nullptr;
-  return &app.CurrentRefBank()[n * CRefRegister::kSlotsPerGroup + (app.m_refSelected[n] & 3)];
+  return &app.CurrentRefBank()[n * CRefRegister::kSlotsPerGroup + (app.ShownSlots()[n] & 3)];
 }
 }  // namespace
 
 // --- Flip -----------------------------------------------------------------------
 
 void CKaView::OnFlipRef() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CRefInput* input = app->RefInput(app->m_refGroup);
   if (!input || !input->IsValid()) return;
   input->Flip();
@@ -52,7 +53,7 @@ void CKaView::OnFlipRef() {
 }
 
 void CKaView::OnUpdateFlipRef(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CRefInput* input = app->RefInput(app->m_refGroup);
   const int flipped = input && input->IsFlipped() ? 1 : 0;
   ui->Enable(app->IsTransferMode() && refGroupUsable() && !Impulse() && !Hidden());
@@ -68,7 +69,7 @@ void CKaView::OnUpdateFlipRef(CCmdUI* ui) {
 // the data themselves stay as they are.
 
 void CKaView::OnRefWeighting() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CRefInput* input = app->RefInput(app->m_refGroup);
   CRefRegister* reg = ActiveRegister(*app);
   if (!input || !reg || !refGroupUsable() || Impulse()) return;
@@ -90,7 +91,7 @@ void CKaView::OnRefWeighting() {
 }
 
 void CKaView::OnUpdateRefWeighting(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CRefInput* input = app->RefInput(app->m_refGroup);
   const bool named = input && (input->weighting || std::strcmp(input->weightingName, "None") == 0);
   ui->Enable(named && refGroupUsable() && !Impulse() && !Hidden() && !HistoryOnly());
@@ -99,7 +100,7 @@ void CKaView::OnUpdateRefWeighting(CCmdUI* ui) {
 // --- Reference information --------------------------------------------------------
 
 void CKaView::OnRefInfo() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (CRefTraceEditorDlg::OpenEditor()) return;
   app->m_bBusy = 1;
   _log(128, "View::OnRefInfo\n");
@@ -110,7 +111,7 @@ void CKaView::OnRefInfo() {
       hideRef(n);
       CRefInput* input = app->RefInput(n);
       if (input) input->Clear();
-      CRefRegister& reg = app->CurrentRefBank()[n * CRefRegister::kSlotsPerGroup + (app->m_refSelected[n] & 3)];
+      CRefRegister& reg = app->CurrentRefBank()[n * CRefRegister::kSlotsPerGroup + (app->ShownSlots()[n] & 3)];
       if (reg.HoldsTrace()) loadRefRegister(n, &reg);
     }
   }
@@ -121,7 +122,7 @@ void CKaView::OnRefInfo() {
   app->m_bBusy = 0;
   if (outcome.editGroup >= 0) {
     CRefRegister* reg =
-        &app->m_refRegisters[1][outcome.editGroup * CRefRegister::kSlotsPerGroup + (outcome.editSlot & 3)];
+        &app->RefBank(1)[outcome.editGroup * CRefRegister::kSlotsPerGroup + (outcome.editSlot & 3)];
     if (!CRefTraceEditorDlg::Open(nullptr, ViewRefEditorHost(), reg, outcome.editGroup))
       _log(128, "CKaView::OnRefInfo:  Failed to create RefEdit window.\n");
   }
@@ -132,7 +133,7 @@ void CKaView::OnUpdateRefInfo(CCmdUI* ui) { ui->Enable(!HistoryOnly()); }
 // --- Save -----------------------------------------------------------------------------
 
 void CKaView::OnSaveRef() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bBusy = 1;
   CRefRegister* reg = ActiveRegister(*app);
   if (!reg) {
@@ -145,7 +146,7 @@ void CKaView::OnSaveRef() {
     app->m_bBusy = 0;
     return;
   }
-  const std::string name = DefaultRefFileName(reg->path, app->m_refGroup, app->m_refSelected[app->m_refGroup] & 3);
+  const std::string name = DefaultRefFileName(reg->path, app->m_refGroup, app->ShownSlots()[app->m_refGroup] & 3);
   CFileDialog dialog(FALSE, "ref", name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kRefFileFilter, this);
   if (app->m_lastRefDir[0]) dialog.m_ofn.lpstrInitialDir = app->m_lastRefDir;
   if (dialog.DoModal() == IDOK) SaveRegisterAs(ViewRefPagesHost(), *reg, dialog.GetPathName(), true);
@@ -157,7 +158,7 @@ void CKaView::OnUpdateSaveRef(CCmdUI* ui) { ui->Enable(!Impulse() && !Hidden() &
 // --- Subtract mode -----------------------------------------------------------------------
 
 void CKaView::OnControlSubtract() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaInput* live = app->m_pInputs[0];
   if (!live || !live->IsValid() || !app->IsTransferMode() || Impulse() || app->m_bPaused) return;
   ViewRunState& state = ViewState();
@@ -187,7 +188,7 @@ void CKaView::OnControlSubtract() {
 }
 
 void CKaView::OnUpdateSubtract(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaInput* live = app->m_pInputs[0];
   ui->Enable(live && live->IsValid() && app->IsTransferMode() && !Impulse() && !app->m_bPaused && !Hidden());
   ui->SetCheck(ViewState().subtract);

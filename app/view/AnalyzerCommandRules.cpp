@@ -4,23 +4,24 @@
 #include "KaView.h"
 #include "ViewState.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 }  // namespace
 
 void CKaView::OnUpdateAnalyzerOnOff(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(analyzerSwitchable());
   ui->SetCheck(app->m_bRunning != 0);
   ui->SetText("ON");
 }
 
 void CKaView::OnUpdatePause(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->m_bRunning && !app->m_bImpulse && !app->m_pPeers->IsTimedSpectrumLogPending());
   ui->SetCheck(app->m_bPaused != 0);
 }
@@ -33,19 +34,19 @@ void CKaView::OnUpdateTurbo(CCmdUI* ui) {
 void CKaView::OnUpdateOutsideImpulse(CCmdUI* ui) { ui->Enable(!App()->m_bImpulse); }
 
 void CKaView::OnUpdateRmsAveraging(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->IsTransferMode());
   ui->SetCheck(app->m_averageTypeT == 1);
 }
 
 void CKaView::OnUpdateVectorAveraging(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->IsTransferMode());
   ui->SetCheck(app->m_averageTypeT == 3);
 }
 
 void CKaView::OnUpdateShowInput(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const int channel = ui->m_nID == kCmdShowInput0 ? 0 : 1;
   const bool rta = app->ShowsRta() != 0;
   ui->Enable(rta);
@@ -54,13 +55,13 @@ void CKaView::OnUpdateShowInput(CCmdUI* ui) {
 }
 
 void CKaView::OnUpdateActivateInput(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const int channel = ui->m_nID == kCmdActivateInput0 ? 0 : 1;
   ui->Enable(!app->m_bImpulse);
   ui->SetRadio(app->m_liveChannel == channel);
 }
 
 void CKaView::OnUpdateToggleActiveInput(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->IsSpectrumMode() && !app->m_bImpulse);
 }

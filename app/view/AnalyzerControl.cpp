@@ -12,14 +12,15 @@
 #include <MainFrame.h>
 #include <afx/CCmdUI.h>
 
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
 #include <ka_trace.h>
 #include <kainput.h>
 #include <mm_input.h>
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 CKaTrace* Trace(int slot) { return App()->m_pTraces[slot]; }
 
@@ -43,7 +44,7 @@ CMMInput* LiveSoundInput() {
 }  // namespace
 
 bool CKaView::analyzerSwitchable() const {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const bool liveBound = IsBound(Trace(0)) || IsBound(Trace(1));
   CKaInput* live = app->m_pInputs[0];
   return app->m_bStarted && (liveBound || app->ShowsSpectrograph() || app->ShowsSplHistory()) && !app->m_bImpulse &&
@@ -56,7 +57,7 @@ void CKaView::rewriteXTitles() {
 }
 
 void CKaView::OnAnalyzerOnOff() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!analyzerSwitchable()) return;
   CMMInput* live = LiveSoundInput();
   app->m_bRunning = !app->m_bRunning;
@@ -82,7 +83,7 @@ void CKaView::OnAnalyzerOnOff() {
       if (g)
         for (int slot : {0, 1, 7, 10, 16, 8, 9}) g->ClearTrace(slot);
     if (!app->m_bShowCursorAlways) resetCursors(0);
-    const double floor = -static_cast<double>(app->m_maxDB) - 1.0;
+    const double floor = -static_cast<double>(app->m_fullScaleDb) - 1.0;
     app->m_pPeers->UpdateLevelMeters(floor, floor);
     app->m_bPaused = 0;
     app->m_bBusy = 0;
@@ -95,7 +96,7 @@ void CKaView::OnAnalyzerOnOff() {
 }
 
 void CKaView::OnPause() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app->m_bRunning || app->m_bImpulse || app->m_pPeers->IsTimedSpectrumLogPending()) return;
   app->m_bPaused = !app->m_bPaused;
   if (!app->m_bPaused) app->m_bBusy = 0;
@@ -105,7 +106,7 @@ void CKaView::OnPause() {
 }
 
 void CKaView::OnTurbo() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bTurbo = !app->m_bTurbo;
 }
 
@@ -115,19 +116,19 @@ void CKaView::stopAnalyzer() {
 }
 
 void CKaView::resetAverages() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (CKaInput* live = app->m_pInputs[0]) live->ResetAverages();
   for (CKaTrace* t : app->m_pTraces)
     if (t) t->ResetAverage();
 }
 
 int CKaView::newSrFft() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   _log(128, "view::newSrFft, theApp.m_fftsize0=%hd\n", static_cast<short>(app->m_fftsize0));
-  app->m_engineHost.SyncSettings();
+  app->SyncEngineSettings();
   // Held off: wave-in buffers and the timer process nothing while the input
   // and traces are rebuilt. The engine restarts the wave-in when it was running.
-  app->m_engineHost.m_wasRunning = app->m_bRunning != 0;
+  app->EngineWasRunning() = app->m_bRunning != 0;
   app->m_bRunning = 0;
 
   // A periodic signal cannot run at fixed points per octave, nor signals 6
@@ -217,8 +218,8 @@ int CKaView::newSrFft() {
   applySampleRateLimits(1);
   if (restartGenerator) generate(1);
 
-  app->m_bRunning = app->m_engineHost.m_wasRunning ? 1 : 0;
-  app->m_engineHost.m_wasRunning = false;
+  app->m_bRunning = app->EngineWasRunning() ? 1 : 0;
+  app->EngineWasRunning() = false;
 
   for (int slot = 0; slot <= 16; ++slot) {
     CKaTrace* t = Trace(slot);
@@ -230,7 +231,7 @@ int CKaView::newSrFft() {
 }
 
 void CKaView::applySampleRateLimits(int force) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   double nyquist = 0.0;
   for (int slot = 0; slot <= 9; ++slot) {
     CKaTrace* t = Trace(slot);
@@ -272,7 +273,7 @@ void CKaView::applyAxisRanges(int redraw) {
 }
 
 void CKaView::applyZoomAxes(int which, int redraw) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!page1) return;
   switch (which) {
     case kZoomRta:
@@ -306,19 +307,19 @@ void CKaView::applyZoomAxes(int which, int redraw) {
 }
 
 void CKaView::OnInputBar() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bShowInputBar = !app->m_bShowInputBar;
-  if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd))
+  if (auto* frame = dynamic_cast<CMainFrame*>(app->MainWnd()))
     frame->ShowInputBar(app->m_bShowInputBar && app->m_b800Wide);
 }
 
 void CKaView::OnUpdateInputBar(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->m_b800Wide ? TRUE : FALSE);
   ui->SetCheck(app->m_bShowInputBar && app->m_b800Wide ? 1 : 0);
 }
 
 // The generator level caption runs the generator's level command.
 void CKaView::OnGeneratorLevelCaption() {
-  if (CWnd* main = App()->m_pMainWnd) main->SendMessage(WM_COMMAND, kCmdGeneratorLevel, 0);
+  if (CWnd* main = App()->MainWnd()) main->SendMessage(WM_COMMAND, kCmdGeneratorLevel, 0);
 }

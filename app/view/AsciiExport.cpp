@@ -4,7 +4,7 @@
 #include "KaView.h"
 #include "ViewState.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <RefFileDialogs.h>
 #include <band_table.h>
 #include <ka_trace.h>
@@ -21,12 +21,12 @@
 #include <string>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 constexpr double kNoData = 100000.0;
 
 // The reference input behind display trace t (2..6), null for live traces.
-CRefInput* ReferenceOf(CKaApp& app, int t) { return t >= 2 && t <= 6 ? app.RefInput(t - 2) : nullptr; }
+CRefInput* ReferenceOf(KaAppServices& app, int t) { return t >= 2 && t <= 6 ? app.RefInput(t - 2) : nullptr; }
 
 // What one chosen trace contributes: rate, FFT size and the head texts.
 struct TraceFacts {
@@ -38,7 +38,7 @@ struct TraceFacts {
   uint16_t bandBins = 0;
 };
 
-TraceFacts FactsOf(CKaApp& app, int t) {
+TraceFacts FactsOf(KaAppServices& app, int t) {
   TraceFacts f;
   if (CRefInput* input = ReferenceOf(app, t)) {
     RefHeader h;
@@ -62,7 +62,7 @@ TraceFacts FactsOf(CKaApp& app, int t) {
 
 double Resolution(const TraceFacts& f) { return f.fft ? static_cast<double>(f.rate) / f.fft : 0.0; }
 
-void WriteSpectrumTable(CKaApp& app, FILE* file, const int (&chosen)[8]) {
+void WriteSpectrumTable(KaAppServices& app, FILE* file, const int (&chosen)[8]) {
   std::vector<int> traces;
   for (int t = 0; t <= 6; ++t)
     if (chosen[t]) traces.push_back(t);
@@ -115,7 +115,7 @@ void WriteSpectrumTable(CKaApp& app, FILE* file, const int (&chosen)[8]) {
   }
 }
 
-void WriteTransferBlock(CKaApp& app, FILE* file, int t) {
+void WriteTransferBlock(KaAppServices& app, FILE* file, int t) {
   CKaTrace* trace = app.m_pTraces[t];
   const TraceFacts f = FactsOf(app, t);
   char fft[16], resolution[32];
@@ -166,7 +166,7 @@ void WriteTransferBlock(CKaApp& app, FILE* file, int t) {
 
 // A reference can be exported when it is shown with data and its rate and
 // FFT size match what the live input uses now (or its points match the bands).
-bool ExportableReference(CKaApp& app, int g) {
+bool ExportableReference(KaAppServices& app, int g) {
   CKaTrace* trace = app.m_pTraces[2 + g];
   CRefInput* input = app.RefInput(g);
   if (!trace || !trace->flags || !input || !input->IsValid()) return false;
@@ -182,7 +182,7 @@ bool ExportableReference(CKaApp& app, int g) {
 }  // namespace
 
 void CKaView::OnSaveAscii() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bBusy = 1;
   AsciiTraceOffer offer;
   offer.transfer = app->IsTransferMode() != 0;
@@ -213,7 +213,7 @@ void CKaView::OnSaveAscii() {
     app->m_bBusy = 0;
     return;
   }
-  app->m_lastTextFile = path;
+  app->LastTextFile() = path;
   std::fprintf(file, "; %s Trace Output\n", "VEL Quentro");
   std::fputs(CreatedOnLine(CTime::GetCurrentTime()).c_str(), file);
   std::fprintf(file, "; Comment: %s\n;\n", static_cast<const char*>(dialog.m_comment));
@@ -229,7 +229,7 @@ void CKaView::OnSaveAscii() {
 }
 
 void CKaView::OnUpdateSaveAscii(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   bool reference = false;
   for (int g = 0; g < 5 && !reference; ++g) {
     CKaTrace* trace = app->m_pTraces[2 + g];

@@ -8,13 +8,14 @@
 #include "KaView.h"
 #include "ViewState.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
 #include <ka_trace.h>
 #include <kainput.h>
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 CKaTrace* Trace(int slot) { return App()->m_pTraces[slot]; }
 
@@ -36,7 +37,7 @@ void CKaView::OnAverageUp() { stepAverage(true); }
 void CKaView::OnAverageDown() { stepAverage(false); }
 
 void CKaView::stepAverage(bool up) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const int current = app->IsTransferMode() ? app->m_averageT
                       : app->m_liveChannel == 0 ? app->m_average0rta
                                                 : app->m_average1rta;
@@ -44,7 +45,7 @@ void CKaView::stepAverage(bool up) {
 }
 
 void CKaView::applyAverage(int code) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaInput* live = app->m_pInputs[0];
   if (app->IsTransferMode()) {
     app->SetAverage(2, code);
@@ -104,7 +105,7 @@ void CKaView::OnVectorAveraging() {
 }
 
 void CKaView::OnInstantaneous() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->IsTransferMode()) app->m_bInstantaneousT = !app->m_bInstantaneousT;
   else if (app->IsSpectrumMode()) app->m_bInstantaneous = !app->m_bInstantaneous;
   for (CKaTrace* t : app->m_pTraces)
@@ -114,7 +115,7 @@ void CKaView::OnInstantaneous() {
 }
 
 void CKaView::toggleShowInput(int channel) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app->IsSpectrumMode() || app->m_bImpulse) return;
   ViewRunState& state = ViewState();
   const int other = 1 - channel;
@@ -134,7 +135,7 @@ void CKaView::OnShowInput0() { toggleShowInput(0); }
 void CKaView::OnShowInput1() { toggleShowInput(1); }
 
 void CKaView::activateInput(int c) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bTimeWindowSelected = 0;
   if (app->IsTransferMode()) {
     // The spectrum mode's order first, then the transfer order.
@@ -155,7 +156,7 @@ void CKaView::activateInput(int c) {
   Update(1);
   app->m_pPeers->RefreshBarControls();
   app->m_pPeers->RefreshBarControls();
-  if (CWnd* main = app->m_pMainWnd; main && main->GetSafeHwnd()) ::SetFocus(main->GetSafeHwnd());
+  if (CWnd* main = app->MainWnd(); main && main->GetSafeHwnd()) ::SetFocus(main->GetSafeHwnd());
 }
 
 void CKaView::activateInput0() { activateInput(0); }
@@ -171,7 +172,7 @@ void CKaView::OnActivateInput1Command() {
 }
 
 void CKaView::OnToggleActiveInput() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app->IsSpectrumMode() || app->m_bImpulse) return;
   activateInput(app->m_liveChannel != 0 ? 0 : 1);
 }

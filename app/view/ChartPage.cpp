@@ -9,7 +9,8 @@
 #include "KaView.h"
 #include "Page1.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <afx/CWinApp.h>
 
 TopDesc _TopDesc;
 
@@ -173,7 +174,7 @@ LRESULT GraphProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         // Nothing to paint; the region is validated all the same.
         ::ValidateRect(hwnd, nullptr);
       }
-      auto* app = static_cast<CKaApp*>(AfxGetApp());
+      auto* app = KaApp();
       if (app && app->m_bStarted) {
         if (CKaView* view = CKaView::GetView()) {
           view->InvalidateExtent();

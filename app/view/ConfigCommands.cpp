@@ -10,7 +10,8 @@
 #include <CSwitchHost.h>
 #include <CTqeqHost.h>
 #include <DeleteConfigDlg.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <CConfig.h>
 #include <LoadConfigDlg.h>
 #include <MainFrame.h>
 #include <SaveConfigAsDlg.h>
@@ -22,8 +23,8 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
-CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(App()->m_pMainWnd); }
+KaAppServices* App() { return KaApp(); }
+CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(App()->MainWnd()); }
 
 constexpr char kRegFilter[] = "Registry Files (*.reg) |*.reg|| ";
 
@@ -36,21 +37,21 @@ public:
   ModalBusy& operator=(const ModalBusy&) = delete;
 
 private:
-  CKaApp* m_app;
+  KaAppServices* m_app;
   BOOL m_was;
 };
 
 }  // namespace
 
 void CKaView::saveConfiguration() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->SaveSettings();
-  if (app->eqHost) app->eqHost->SaveCfg();
-  if (app->SwitchHost) app->SwitchHost->SaveCfg();
+  if (app->EqHost()) app->EqHost()->SaveCfg();
+  if (app->Switchers()) app->Switchers()->SaveCfg();
 }
 
 void CKaView::leaveRunningModes() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   // Impulse mode is left through the delay locator, which the view does not
   // have: nothing can have entered it.
   if (app->m_bEqMode) setDeviceMode(0, 0, 1);
@@ -58,25 +59,25 @@ void CKaView::leaveRunningModes() {
 }
 
 void CKaView::reloadHosts(bool reopenDevice) {
-  CKaApp* app = App();
-  if (app->eqHost) {
+  KaAppServices* app = App();
+  if (app->EqHost()) {
     CString device, channel;
-    app->eqHost->GetCurrentNames(device, channel);
-    app->eqHost->Close();
-    app->eqHost->LoadCfg();
-    if (reopenDevice) app->eqHost->Open(device, channel);
-    app->eqHost->RebuildDeviceMenu();
+    app->EqHost()->GetCurrentNames(device, channel);
+    app->EqHost()->Close();
+    app->EqHost()->LoadCfg();
+    if (reopenDevice) app->EqHost()->Open(device, channel);
+    app->EqHost()->RebuildDeviceMenu();
   }
-  if (app->SwitchHost) {
-    app->SwitchHost->Close();
-    app->SwitchHost->LoadCfg();
-    app->SwitchHost->Open();
-    app->SwitchHost->RebuildSwitcherMenu();
+  if (app->Switchers()) {
+    app->Switchers()->Close();
+    app->Switchers()->LoadCfg();
+    app->Switchers()->Open();
+    app->Switchers()->RebuildSwitcherMenu();
   }
 }
 
 void CKaView::applyColorScheme() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CColorScheme* scheme = app->m_pCurrentScheme ? app->m_pCurrentScheme : app->m_pDisplayScheme;
   if (page1) {
     page1->scheme = scheme;
@@ -90,7 +91,7 @@ void CKaView::applyColorScheme() {
 
 // Load steps 7 to 10: frame, view, grids, redraw.
 void CKaView::afterSettingsLoaded(bool meters, bool zoom0, bool modeBars) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CMainFrame* frame = Frame();
   if (frame) {
     frame->UpdateGeneratorLevelText();
@@ -129,11 +130,11 @@ void CKaView::afterSettingsLoaded(bool meters, bool zoom0, bool modeBars) {
 }
 
 void CKaView::OnFileLoadCfg() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CString name;
   {
     ModalBusy modal;
-    CLoadConfigDlg dialog(app->m_config, this);
+    CLoadConfigDlg dialog(app->Config(), this);
     if (dialog.DoModal() != IDOK) return;
     name = dialog.m_name;
   }
@@ -151,11 +152,11 @@ void CKaView::OnFileLoadCfg() {
 void CKaView::OnFileSaveCfg() { saveConfiguration(); }
 
 void CKaView::OnFileSaveCfgAs() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CString name;
   {
     ModalBusy modal;
-    CSaveConfigAsDlg dialog(app->m_config, this);
+    CSaveConfigAsDlg dialog(app->Config(), this);
     if (dialog.DoModal() != IDOK) return;
     name = dialog.m_name;
   }
@@ -165,7 +166,7 @@ void CKaView::OnFileSaveCfgAs() {
 }
 
 void CKaView::OnFileDefaults() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bBusy = 1;
   if (app->m_bGenerating) generate(0);
   leaveRunningModes();
@@ -174,22 +175,22 @@ void CKaView::OnFileDefaults() {
   app->SelectConfig("$dummy");
   app->LoadSettings();
   app->SetSupportedSrs();
-  if (app->eqHost) app->eqHost->LoadCfg();
-  if (app->SwitchHost) app->SwitchHost->LoadCfg();
+  if (app->EqHost()) app->EqHost()->LoadCfg();
+  if (app->Switchers()) app->Switchers()->LoadCfg();
   app->SelectConfig(name);
   app->m_bDefaultsRestored = 1;
   afterSettingsLoaded(false, false, true);
 }
 
 void CKaView::OnFileDeleteCfg() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ModalBusy modal;
-  CDeleteConfigDlg dialog(app->m_config, app->GetConfigName(), this);
+  CDeleteConfigDlg dialog(app->Config(), app->GetConfigName(), this);
   dialog.DoModal();
 }
 
 void CKaView::OnFileExportCfg() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CString path;
   {
     ModalBusy modal;
@@ -198,7 +199,7 @@ void CKaView::OnFileExportCfg() {
     path = dialog.GetPathName();
   }
   saveConfiguration();
-  if (!app->m_config.ExportConfig(kConfigSection, path)) {
+  if (!app->Config().ExportConfig(kConfigSection, path)) {
     CString text;
     text.Format("Error opening file.\n\n%s", static_cast<LPCTSTR>(path));
     app->AppMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
@@ -206,7 +207,7 @@ void CKaView::OnFileExportCfg() {
 }
 
 void CKaView::OnFileImportCfg() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CString path;
   {
     ModalBusy modal;
@@ -218,11 +219,11 @@ void CKaView::OnFileImportCfg() {
   app->m_bBusy = 1;
   leaveRunningModes();
   // Keys outside the program's own store are refused by the import itself.
-  if (!app->m_config.ImportConfig(path))
+  if (!app->Config().ImportConfig(path))
     _log(1, "CKaView::OnFileImportCfg: \"%s\" not imported whole\n", static_cast<LPCTSTR>(path));
   app->SelectConfig(nullptr);
   char name[80];
-  app->m_config.GetCfgStr("$cfg", "name", "Quentro1", name, sizeof name);
+  app->Config().GetCfgStr("$cfg", "name", "Quentro1", name, sizeof name);
   app->SelectConfig(name);
   app->LoadSettings();
   app->SetSupportedSrs();
@@ -231,11 +232,11 @@ void CKaView::OnFileImportCfg() {
 }
 
 void CKaView::OnUpdateConfigLoad(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(!app->IsTimedRunning(1));
 }
 
 void CKaView::OnUpdateConfigDelete(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(!app->m_bRunning && !app->m_bImpulse && !app->m_bEqMode);
 }

@@ -14,13 +14,14 @@
 
 #include <CompareDelaysDlg.h>
 #include <DelayUnits.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <Presets.h>
 #include <KaDoc.h>
 #include <MainFrame.h>
 #include <NumberDlg.h>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 constexpr int kLongestDelayMs = 750;
 
@@ -56,7 +57,7 @@ int LocatorChannel() {
 }  // namespace
 
 void CKaView::delayChanged() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->m_bImpulse) {
     if (CMainFrame* frame = locator::Frame()) frame->UpdateDelayReadout();
   } else {
@@ -66,7 +67,7 @@ void CKaView::delayChanged() {
 
 void CKaView::OnViewPrevdelay() {
   _log(128, "View::OnViewPrevdelay\n");
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->m_delayTime < app->m_delayIncrement) return;
   app->m_delayTime = RoundDelay(app->m_delayTime - app->m_delayIncrement);
   setPresetModified();
@@ -76,7 +77,7 @@ void CKaView::OnViewPrevdelay() {
 
 void CKaView::OnViewNextdelay() {
   _log(128, "View::OnViewNextdelay\n");
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (static_cast<float>(kLongestDelayMs) - app->m_delayIncrement < app->m_delayTime) return;
   app->m_delayTime = RoundDelay(app->m_delayTime + app->m_delayIncrement);
   setPresetModified();
@@ -93,18 +94,18 @@ void CKaView::OnDelayPreset(UINT id) {
 }
 
 void CKaView::newDelayPreset(int n) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   _log(128, "View::newDelayPreset, bLocating=%d\n", ViewState().locatorRecording);
   if (n < 0 || n > 5 || RecordingWithoutContinuous()) return;
   if (app->m_bImpulse && n >= 1) {
-    CDelayPreset& preset = app->m_delayPresets[n - 1];
+    CDelayPreset& preset = app->DelayPresets()[n - 1];
     preset.m_bShown = !preset.m_bShown;
     Update(1);
     refreshCompareDelays();
     if (CMainFrame* frame = locator::Frame()) frame->UpdateAllControls();
     return;
   }
-  const float time = n == 0 ? 0.0f : app->m_delayPresets[n - 1].m_time;
+  const float time = n == 0 ? 0.0f : app->DelayPresets()[n - 1].m_time;
   if (time == app->m_delayTime) return;
   app->m_delayTime = time;
   setPresetModified();
@@ -114,7 +115,7 @@ void CKaView::newDelayPreset(int n) {
 void CKaView::OnLockedToDelayPreset(UINT id) { lockedToDelayPreset(static_cast<int>(id - kCmdLockedToF6)); }
 
 void CKaView::lockedToDelayPreset(int k) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   Graphs* g1 = GetGraph1();
   if (k < 0 || k > 4 || !g1 || !app->m_bImpulse || !ViewState().lockedShown) return;
   const float t = static_cast<float>(g1->LockedX());
@@ -127,7 +128,7 @@ void CKaView::lockedToDelayPreset(int k) {
   const float rounded = RoundDelay(t);
   app->m_delayTime = rounded;
   app->m_delayChannel = LocatorChannel();
-  app->m_delayPresets[k].m_time = rounded;
+  app->DelayPresets()[k].m_time = rounded;
   if (ViewState().impulseContinuous) OnContinuousImpulse();
   OnDelayDone();
 }
@@ -137,7 +138,7 @@ void CKaView::OnUpdateLockedToDelayPreset(CCmdUI* ui) {
 }
 
 void CKaView::setPeakDelay(double t) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (t < 0.0 || t > kLongestDelayMs) {
     char text[160];
     std::snprintf(text, sizeof text, "The delay time (%f) is out of range.  The valid delay range is 0 to %d ms.", t,
@@ -164,14 +165,14 @@ void CKaView::OnUpdateSetPeakDelay(CCmdUI* ui) {
 }
 
 void CKaView::OnSetdelay() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const int n = app->m_currentPreset;
   if (n < 0 || n >= kPresetCount) {
     _log(256, "CKaView::OnSetdelay. No Preset\n");
     return;
   }
   _log(128, "CKaView::OnSetdelay Preset=%d\n", n + 1);
-  SystemPreset& preset = app->m_presets[n];
+  SystemPreset& preset = app->Presets()[n];
   if (preset.delayKeep == 1) _log(128, "CKaView::OnSetdelay (Preset=%d) DelayDontChange=FALSE\n", n + 1);
   preset.delayKeep = 0;
   _log(128, "CKaView::OnSetdelay OLD DelayTime=%.2f\n", static_cast<double>(preset.delayTime));
@@ -190,14 +191,14 @@ void CKaView::OnUpdateSetDelay(CCmdUI* ui) {
 }
 
 void CKaView::OnCompareDelays() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bBusy = 1;
   if (m_compareDelays) {
     m_compareDelays->SetFocus();
   } else {
     ComparedPreset presets[CCompareDelaysDlg::kPresets];
     for (int i = 0; i < CCompareDelaysDlg::kPresets; ++i) {
-      CDelayPreset& p = app->m_delayPresets[i];
+      CDelayPreset& p = app->DelayPresets()[i];
       presets[i] = {&p.m_time, &p.m_bShown, &p.m_label, p.m_keyName};
     }
     auto* dialog = new CCompareDelaysDlg(s_compareHost, presets);
@@ -225,7 +226,7 @@ void CKaView::OnDelayLabel() {
 }
 
 void CKaView::OnDelayValue() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bBusy = 1;
   CNumberDlg dialog(this);
   dialog.m_caption = "Delay";

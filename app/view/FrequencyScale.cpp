@@ -12,12 +12,13 @@
 #include "Page1.h"
 
 #include <CoherenceThresholdDlg.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
 #include <ka_trace.h>
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 CKaTrace* Trace(int slot) { return App()->m_pTraces[slot]; }
 
@@ -29,14 +30,14 @@ constexpr int kTicksLog = 2, kTicksLinear = 8;
 }  // namespace
 
 bool CKaView::timedLogOrAveragePending() const {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   return app->IsTimedActive(3) || app->IsTimedActive(1);
 }
 
 // The traces take the new band table (or the bins) as their X axis; each
 // graph that draws curves gets its frequency range and axis scale again.
 void CKaView::applyFrequencyScale(bool resetPeaks, int code, int scale, int tickType) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (resetPeaks)
     for (int slot : {8, 9})
       if (CKaTrace* t = Trace(slot)) t->ResetAverage();
@@ -62,7 +63,7 @@ void CKaView::applyFrequencyScale(bool resetPeaks, int code, int scale, int tick
 }
 
 void CKaView::newOctave(int index) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   _log(128, "view::newOctave, index=%d\n", index);
   if (app->m_bPowerComparatorMode) index = 4;
   if (index < 0 || index > 4) return;
@@ -88,7 +89,7 @@ void CKaView::newOctave(int index) {
 }
 
 void CKaView::setNarrowband(bool linear) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->m_bImpulse || timedLogOrAveragePending() || app->m_bPowerComparatorMode) return;
   // The band table follows the scale code: without narrow band in spectrum
   // mode the logarithmic command leaves both as they are.
@@ -146,14 +147,14 @@ double CKaView::StepThreshold(double value, bool up) {
 }
 
 void CKaView::stepScale(bool up) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->m_bImpulse) {
     // The impulse display styles 1 to 4, through their own commands.
     static const UINT kUp[4] = {32830, 32829, 32831, 32828};
     static const UINT kDown[4] = {32831, 32829, 32828, 32830};
     const int style = app->m_yStyle;
-    if (style >= 1 && style <= 4 && app->m_pMainWnd)
-      app->m_pMainWnd->SendMessage(WM_COMMAND, up ? kUp[style - 1] : kDown[style - 1], 0);
+    if (style >= 1 && style <= 4 && app->MainWnd())
+      app->MainWnd()->SendMessage(WM_COMMAND, up ? kUp[style - 1] : kDown[style - 1], 0);
     return;
   }
   if (app->IsTransferMode()) {
@@ -182,8 +183,8 @@ void CKaView::OnScaleUp() { stepScale(true); }
 void CKaView::OnScaleDown() { stepScale(false); }
 
 void CKaView::OnScalePopup() {
-  CKaApp* app = App();
-  CWnd* owner = app->m_pMainWnd;
+  KaAppServices* app = App();
+  CWnd* owner = app->MainWnd();
   if (app->IsTransferMode() && !app->m_bImpulse) {
     showCoherenceThreshold();
     return;
@@ -214,7 +215,7 @@ void CKaView::OnScalePopup() {
 // The modeless Coherence Threshold window on the coherence setting: every new
 // value shows at once. A second request only gives the open one the focus.
 void CKaView::showCoherenceThreshold() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const BOOL wasBusy = app->m_bBusy;
   app->m_bBusy = 1;
   CCoherenceThresholdDlg::Open(this, app->m_cohThreshold, [] {
@@ -224,7 +225,7 @@ void CKaView::showCoherenceThreshold() {
 }
 
 void CKaView::OnUpdateOctave(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const int code = app->IsTransferMode() ? app->m_xScaleT : app->m_xScale;
   const bool rta = app->ShowsRta() != 0, spectro = app->ShowsSpectrograph() != 0;
   int wanted = 2;
@@ -241,7 +242,7 @@ void CKaView::OnUpdateOctave(CCmdUI* ui) {
 }
 
 void CKaView::OnUpdateNarrowband(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const int code = app->IsTransferMode() ? app->m_xScaleT : app->m_xScale;
   ui->Enable(app->m_bNarrowbandRta &&
              ((app->ShowsRta() && !app->m_bNcMode) || app->ShowsSpectrograph() || app->ShowsMagnitude()));

@@ -8,13 +8,15 @@
 #include "KaView.h"
 
 #include <CBarButton.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
+#include <afx/CWinApp.h>
 #include <MainFrame.h>
 #include <wave_out.h>
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // The fixed-points-per-octave analysis works on frames of 32768 samples: a
 // periodic signal for it repeats with that length.
@@ -22,8 +24,8 @@ constexpr LONG kFppoFftSize = 0xFFFF;
 constexpr LONG kFppoFrame = 32768;
 
 // Opens the chosen signal on the output; false after its message.
-bool OpenSignal(CKaApp& app, HWND window, const AudioFormat& format, LONG fftSize) {
-  CWaveOut& out = app.m_waveOut;
+bool OpenSignal(KaAppServices& app, HWND window, const AudioFormat& format, LONG fftSize) {
+  CWaveOut& out = app.WaveOut();
   const long period = fftSize == kFppoFftSize ? kFppoFrame : fftSize;
   const char* log = nullptr;
   const char* message = nullptr;
@@ -92,8 +94,8 @@ bool OpenSignal(CKaApp& app, HWND window, const AudioFormat& format, LONG fftSiz
 
 // Starts the chosen signal; every failure leaves the output closed and the
 // running flag 0.
-void StartGenerator(CKaApp& app, HWND window) {
-  CWaveOut& out = app.m_waveOut;
+void StartGenerator(KaAppServices& app, HWND window) {
+  CWaveOut& out = app.WaveOut();
   const bool impulse = app.m_bImpulse != 0;
   app.m_genSampleRate = impulse ? app.GetLocateSR() : app.m_samplerate0;
   app.m_genFftSize = impulse ? app.GetLocateFFT() : app.m_fftsize0;
@@ -108,7 +110,7 @@ void StartGenerator(CKaApp& app, HWND window) {
     out.close();
     return;
   }
-  if (!out.openDevice(static_cast<UINT>(app.m_waveOutDevice.id), app.m_bWaveOldFormat)) {
+  if (!out.openDevice(static_cast<UINT>(app.WaveOutDeviceId()), app.m_bWaveOldFormat)) {
     _log(1, "View::generate, can't open output device\n");
     app.AppMessageBox("No wave output device available.", 0);
     out.close();
@@ -127,12 +129,12 @@ void StartGenerator(CKaApp& app, HWND window) {
 }  // namespace
 
 void CKaView::generate(int on) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app) return;
   if (on) {
     StartGenerator(*app, GetSafeHwnd());
   } else {
-    app->m_waveOut.close();
+    app->WaveOut().close();
     app->m_bGenerating = 0;
   }
   app->m_pPeers->RefreshBarControls();
@@ -140,13 +142,13 @@ void CKaView::generate(int on) {
 }
 
 void CKaView::OnGenerate() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app || (app->m_pPeers->IsDelayFinderRunning() && !app->m_bGenerating)) return;
   generate(!app->m_bGenerating);
 }
 
 void CKaView::OnUpdateGenerate(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   // A delay recording takes the output only while no signal plays. (The live
   // input never plays a wave file here, the other case that disables it.)
   ui->Enable(!(app->m_pPeers->IsDelayFinderRunning() && !app->m_bGenerating));
@@ -171,10 +173,10 @@ void CKaView::OnGeneratorLevelDown() {
 // signal goes on. (Were the live input playing a wave file, the end of the
 // output would stop the analyzer; the live input has no file playback.)
 LRESULT CKaView::OnWaveOutDone(WPARAM wParam, LPARAM lParam) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app) return 0;
   int flags = 0;
   long frames = 0;
-  app->m_waveOut.OnWOMDone(reinterpret_cast<HWAVEOUT>(wParam), reinterpret_cast<WAVEHDR*>(lParam), &flags, &frames);
+  app->WaveOut().OnWOMDone(reinterpret_cast<HWAVEOUT>(wParam), reinterpret_cast<WAVEHDR*>(lParam), &flags, &frames);
   return 0;
 }

@@ -7,19 +7,19 @@
 
 #include <CompareDelaysDlg.h>
 #include <GenOptions.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <MainFrame.h>
 #include <WaveLoadDlg.h>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // What the window reads and changes: the application's "generate" settings,
 // the view's generator switch and the frame's level read-out.
 class ViewGenOptionsHost : public IGenOptionsHost {
 public:
   GeneratorValues Values() override {
-    CKaApp& a = *App();
+    KaAppServices& a = *App();
     GeneratorValues v;
     v.type = &a.m_genType;
     v.toneFrequency = &a.m_toneFrequency;
@@ -39,27 +39,27 @@ public:
     return v;
   }
   SignalSet Signals() override {
-    CKaApp& a = *App();
+    KaAppServices& a = *App();
     if (a.IsImpulseSelected()) return kImpulse;
     if (a.IsTransferMode() && a.IsTransferFppo()) return kFppo;
     return a.IsSpectrumMode() ? kSpectrum : kTransfer;
   }
   bool Running() override { return App()->m_bGenerating != 0; }
   double Nyquist() override {
-    CKaApp& a = *App();
+    KaAppServices& a = *App();
     return static_cast<double>((a.m_bImpulse ? a.GetLocateSR() : a.m_samplerate0) / 2);
   }
   void Switch(int on) override {
     if (CKaView* view = CKaView::GetView()) view->generate(on);
   }
   void ShowAndApplyLevel(int restart) override {
-    if (auto* frame = dynamic_cast<CMainFrame*>(App()->m_pMainWnd)) {
+    if (auto* frame = dynamic_cast<CMainFrame*>(App()->MainWnd())) {
       frame->UpdateGeneratorLevelText();
       frame->ApplyGeneratorLevel(restart);
     }
   }
   bool ChooseWaveFile(CWnd* parent, const char* title, const char* startPath, CString* path) override {
-    CKaApp& a = *App();
+    KaAppServices& a = *App();
     a.m_bBusy = 1;
     const bool chosen = ::ChooseWaveFile(parent, title, startPath, path);
     a.m_bBusy = 0;

@@ -3,7 +3,7 @@
 
 #include "Graphs.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <MainFrame.h>
 #include <afx/CString.h>
 #include <win32/gdi.h>
@@ -12,10 +12,10 @@
 #include "ViewState.h"
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 bool SmallScreen() {
-  auto* frame = dynamic_cast<CMainFrame*>(App()->m_pMainWnd);
+  auto* frame = dynamic_cast<CMainFrame*>(App()->MainWnd());
   return frame && frame->IsSmallScreen();
 }
 }  // namespace
@@ -127,7 +127,7 @@ void Graphs::SetYRange(double min, double max, double tickStep, int major, int m
 void Graphs::SetYAxis() {
   InvalidateViewExtent();
   if (!graph || !yAxis) return;
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const ViewRunState& state = ViewState();
   if (IsImpulseMain()) {
     const double span = state.impulseYMax - state.impulseYMin;
@@ -168,7 +168,7 @@ void Graphs::SetYAxis() {
 }
 
 void Graphs::UseTextFont(bool title) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const COLORREF axis = ColorOf(colors, kColorAxis);
   if (title) WGSetTextByName(axis, app->m_titleFont, app->m_titlePointSize, 1);
   else WGSetTextByName(axis, app->m_otherFont, app->m_otherPointSize, 0);
@@ -205,7 +205,7 @@ void Graphs::ReplaceTitle(WORD title, const std::string& text) {
 }
 
 void Graphs::SetYTitle() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (IsImpulseMain()) {
     static const char* const kStyles[] = {"Amplitude (%)", "Amplitude (%) [Absolute Value]", "Decibels (dB)",
                                           "ETC (dB)"};
@@ -228,7 +228,7 @@ void Graphs::SetYTitle() {
 }
 
 void Graphs::SetXTitle() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (IsImpulseMain()) {
     xTitleText = "Time (milliseconds)";
   } else if (IsImpulseOverview()) {

@@ -12,13 +12,14 @@
 #include "Page1.h"
 #include "ViewColors.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <Presets.h>
 #include <ka_trace.h>
 #include <nc_rating.h>
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 }  // namespace
 
@@ -35,7 +36,7 @@ Graphs::Graphs() {
   for (int i = 0; i < kNcCurves; ++i) ncSet[i] = WGDefineDataSetPtr("", kNcBandCentres, kNcCurveLevels[i], kNcBands);
   handleSet = WGDefineDataSetPtr("", &handleX, &handleY, 1);
   responseSet = WGDefineDataSetPtr("", responseX, responseY, kResponsePoints);
-  if (CKaApp* app = App()) {
+  if (KaAppServices* app = App()) {
     scheme = app->m_pCurrentScheme;
     colors = scheme ? scheme->m_colors : nullptr;
   }
@@ -65,7 +66,7 @@ void Graphs::InvalidateViewExtent() {
 
 void Graphs::ApplyFrameColors() {
   if (!graph) return;
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const bool gradient = scheme && scheme->m_buttonType == 1 && !app->m_bLowColorDisplay;
   graph->rgbFrame[0] = gradient ? colors[kColorButtonShadow] : 0x808080;
   graph->rgbFrame[1] = gradient ? colors[kColorButtonHighlight] : 0xFFFFFF;
@@ -84,7 +85,7 @@ void Graphs::SetColorScheme(CColorScheme* s) {
 
 void Graphs::BuildGraph(GrDesc* g, HDC dc) {
   _log(128, "Graphs::BuildGraph: \n");
-  CKaApp* app = App();
+  KaAppServices* app = App();
   WGToggleGridsOrder(1);
   graph = g;
   WGSetBkBitmap(graph, nullptr);
@@ -108,7 +109,7 @@ void Graphs::BuildGraph(GrDesc* g, HDC dc) {
 }
 
 void Graphs::BuildAxes(HDC dc, double xmin, double xmax, double ymin, double ymax) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   xAxis = WGDrawXAxis(graph, dc, (xmax - xmin) * 0.2, 3, 0);
   WGChangeAxisTickType(graph, xAxis, 2);
   if (pane == 1 && app->m_bPiano && app->m_bShowPiano) WGSetPiano(graph, xAxis, 1);
@@ -140,7 +141,7 @@ WORD Graphs::MarkerPlot(HDC dc, int record, int type, COLORREF colour, int size)
 }
 
 void Graphs::BuildPlots(HDC dc) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   for (int slot = 0; slot < kDisplaySlots; ++slot) {
     CKaTrace* trace = app->m_pTraces[slot];
     const COLORREF colour =
@@ -154,7 +155,7 @@ void Graphs::BuildPlots(HDC dc) {
   MarkerPlot(dc, kPercentMarker, 12, ColorOf(colors, kColorTrace1), 4);
   MarkerPlot(dc, kLockedCursor, 15, locked, 4);
   for (int i = 0; i < 5; ++i) {
-    markers[kDelayPreset0 + i].x[0] = app->m_delayPresets[i].m_time;
+    markers[kDelayPreset0 + i].x[0] = app->DelayPresets()[i].m_time;
     MarkerPlot(dc, kDelayPreset0 + i, 20, ColorOf(colors, kColorRefA + i), 4);
   }
   MarkerPlot(dc, kTimeWindowMarker, 17, ColorOf(colors, kColorTimeWindow), 6);
@@ -212,7 +213,7 @@ int Graphs::SetTrace(int slot, int plotType, int, double* x, double* y, long poi
   WGShowObject(graph, plot, show);
   if (plotType != -1) {
     WGChangePlotType(graph, plot, plotType);
-    CKaApp* app = App();
+    KaAppServices* app = App();
     if (plotType == 3) {
       WGChangeLineColor(graph, plot, colour, 0);
       WGChangeLineWidth(graph, plot, scheme ? scheme->m_lineWidth : 0, 0);

@@ -1,7 +1,8 @@
 // The cursors of a graph: the locked cursor (Ctrl+click, the cursor
 // commands) with its harmonic markers, the free cursor that follows the
 // mouse, and the read-out texts of both.
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
 #include <tqlog.h>
 #include <win32/user.h>
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 bool Valid(double v) { return v != TQ_NO_DATA; }
 
@@ -61,7 +62,7 @@ void Graphs::ForgetMousePos() {
 }
 
 WORD Graphs::SnapPlot() const {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (IsImpulseMain()) return traceSet[0] ? tracePlot[0] : 0;
   const bool transfer = app->IsTransferMode();
   const short* list = transfer ? app->m_mruXfer : app->m_mruSpec;
@@ -95,7 +96,7 @@ void Graphs::LockedChanged(bool harmonicTags) {
 }
 
 void Graphs::ControlClick() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ViewRunState& state = ViewState();
   InvalidateViewExtent();
   MarkerRecord& locked = markers[kLockedCursor];
@@ -135,7 +136,7 @@ void Graphs::ControlClick() {
 }
 
 void Graphs::SetLockedCursor(double x, double y) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   InvalidateViewExtent();
   MarkerRecord& locked = markers[kLockedCursor];
   locked.x[0] = x;
@@ -161,7 +162,7 @@ void Graphs::RemoveLockedCursor(int redraw) {
 }
 
 void Graphs::SetHarmonicCursor(int type) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const double f = LockedX();
   app->m_bHarmonicsShown = 1;
   HarmonicTable& h = harmonics;
@@ -213,7 +214,7 @@ void Graphs::RemoveHarmonicCursor() {
 }
 
 void Graphs::MoveHarmonicCursor(bool previous, const double* xs, const double* ys, int count) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app->m_bHarmonicsShown || harmonics.count == 0) return;
   int b = -1;
   for (int i = 0; i < harmonics.count; ++i)
@@ -273,7 +274,7 @@ double Graphs::NextValidX(double x, int* index, bool left, const double* xs, con
 }
 
 void Graphs::MoveLockedCursor(bool left, bool pixel, const double* xs, const double* ys, int count) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   MarkerRecord& locked = markers[kLockedCursor];
   _log(128, "Graphs::MoveLockedCursor x=%f left=%d pixel=%d\n", locked.x[0], left ? 1 : 0, pixel ? 1 : 0);
   double xmin = 0, xmax = 0;
@@ -305,7 +306,7 @@ void Graphs::MoveLockedCursor(bool left, bool pixel, const double* xs, const dou
 }
 
 void Graphs::TrackFreeCursor(int, double x, double y) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   x = FollowDrags(x, y);
   app->m_bFreeCursor = 1;
   MarkerRecord& free = markers[kFreeCursor];
@@ -331,7 +332,7 @@ void Graphs::TrackFreeCursor(int, double x, double y) {
 }
 
 void Graphs::SnapFreeCursor(double x, double y) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   MarkerRecord& free = markers[kFreeCursor];
   free.x[0] = x;
   free.y[0] = y;
@@ -347,7 +348,7 @@ void Graphs::SnapFreeCursor(double x, double y) {
 }
 
 std::string Graphs::FormatReadout(bool locked, bool difference, bool harmonicTag) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   Graphs* primary = this;
   Graphs* secondary = nullptr;
   if (page) {

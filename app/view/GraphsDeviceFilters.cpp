@@ -2,7 +2,8 @@
 // graph: markers for every filter and crossover edge of the current and the
 // linked channel, the selected filter's own curve and the composite curve.
 #include <CTqeqHost.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
 #include <MainFrame.h>
 #include <plugins/eq_device.h>
 #include <tqlog.h>
@@ -16,7 +17,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 using Overlay = DeviceOverlay;
 
@@ -48,8 +49,8 @@ struct HandleList {
 };
 
 bool DeviceOperationsAllowed() {
-  CKaApp* app = App();
-  return app->eqHost->m_pCurrentType && !app->m_bLinearTransfer;
+  KaAppServices* app = App();
+  return app->EqHost()->m_pCurrentType && !app->m_bLinearTransfer;
 }
 
 double Value(HRESULT (IEqDevice::*get)(float*, LONG), IEqDevice* device, EqFilterHandle handle) {
@@ -90,8 +91,8 @@ int Graphs::computeFilterResponse(double frequency, double gain, double bandwidt
 
 void Graphs::updateFilters(IEqDevice* device, IEqCrossover* crossover, IEqDevice2* device2, int show, int redraw) {
   if (!IsMagnitude() && !IsDeviceControl()) return;
-  CKaApp* app = App();
-  CTqeqHost& host = *app->eqHost;
+  KaAppServices* app = App();
+  CTqeqHost& host = *app->EqHost();
   const bool inverted = app->m_eqInverted != 0;
   const double sign = inverted ? -1.0 : 1.0;
 

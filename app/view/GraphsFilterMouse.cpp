@@ -3,7 +3,7 @@
 // mouse or adds one there, and a drag that starts on the selected handle
 // moves it; the release sends the filter to the device.
 #include <CTqeqHost.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <plugins/eq_device.h>
 #include <tqlog.h>
 #include <win32/user.h>
@@ -15,14 +15,14 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 DeviceType* OperableType() {
-  CKaApp* app = App();
-  return app->m_bLinearTransfer ? nullptr : app->eqHost->m_pCurrentType;
+  KaAppServices* app = App();
+  return app->m_bLinearTransfer ? nullptr : app->EqHost()->m_pCurrentType;
 }
 
-short Selection() { return static_cast<short>(App()->eqHost->m_selectedFilter); }
+short Selection() { return static_cast<short>(App()->EqHost()->m_selectedFilter); }
 
 // The bandwidth of a filter added with the mouse (octaves).
 constexpr float kAddedBandwidth = 0.33f;
@@ -105,7 +105,7 @@ bool Graphs::FindFilterHandle(double x, double y, short* handle, bool onlyLevelZ
 }
 
 void Graphs::OnLButtonDown(HWND hwnd, bool shift, bool ctrl, int px, int py) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (ctrl || IsPhase() || ImpulseMouseBlocked()) return;
   if (IsImpulseMain() || IsImpulseOverview()) {
     OnImpulseButtonDown(shift);
@@ -123,11 +123,11 @@ void Graphs::OnLButtonDown(HWND hwnd, bool shift, bool ctrl, int px, int py) {
   short handle = -1;
   if (!shift) {
     if (FindFilterHandle(x, y, &handle, false)) {
-      app->eqHost->m_selectedFilter = static_cast<WORD>(handle);
+      app->EqHost()->m_selectedFilter = static_cast<WORD>(handle);
       device->SelectFilter(handle);
     }
   } else if (FindFilterHandle(x, y, &handle, true)) {
-    app->eqHost->m_selectedFilter = static_cast<WORD>(handle);
+    app->EqHost()->m_selectedFilter = static_cast<WORD>(handle);
     device->SelectFilter(handle);
     device->SetFreq(handle, static_cast<float>(x));
     device->SetGain(handle, static_cast<float>(sign * y));

@@ -3,7 +3,8 @@
 // window, a drag over the logarithmic impulse measures a decay; a click
 // outside the axes shows the whole impulse again; a Shift+click sets the
 // delay from the impulse.
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
 #include <KaDoc.h>
 #include <tqlog.h>
 #include <win32/user.h>
@@ -18,7 +19,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // The shortest range an overview drag zooms to (ms).
 constexpr double kShortestZoom = 1.0;
@@ -30,12 +31,12 @@ constexpr double kShortestWindow = 0.1;
 }  // namespace
 
 bool Graphs::ImpulseMouseBlocked() const {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   return (app->m_pDoc && app->m_pDoc->m_bCapturing) || app->m_pPeers->IsDelayFinderRunning();
 }
 
 void Graphs::OnImpulseButtonDown(bool shift) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   double x = 0, y = 0;
   if (!graph || !WGGetMousePos(graph, xAxis, yAxis, &x, &y)) return;
   const bool inside = !IsMouseOutsideAxes();
@@ -97,7 +98,7 @@ void Graphs::OnImpulseButtonDown(bool shift) {
 }
 
 bool Graphs::OnImpulseButtonUp() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaView* view = CKaView::GetView();
   if (IsImpulseOverview() && dragFlags[kOverviewDragFlag]) {
     dragFlags[kOverviewDragFlag] = 0;
@@ -144,7 +145,7 @@ void Graphs::EndReleasedDrags() {
 
 // The drags follow the free cursor.
 double Graphs::FollowDrags(double x, double y) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (IsImpulseMain() && dragFlags[kTimeWindowDragFlag]) {
     double longest = 999.9;
     if (app->m_srTransfer > 0)

@@ -1,7 +1,7 @@
 // The locked cursor's level after new data: a cursor placed in one run mode
 // keeps its frequency in the other and takes its level from that mode's
 // trace once the trace has data; the impulse cursor follows a new impulse.
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <tqlog.h>
 
 #include "Graphs.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 }  // namespace
 
@@ -49,7 +49,7 @@ bool Graphs::NearestLevel(int slot, double x, double* level) {
 }
 
 void Graphs::ResnapLockedCursor() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   MarkerRecord& locked = markers[kLockedCursor];
   const double x = locked.x[0];
   if (x == TQ_NO_DATA) return;

@@ -1,7 +1,7 @@
 // The THD read-out of the free cursor (the power of harmonics 2 to 10 over
 // the fundamental's) and the read-outs of the two history displays, which
 // read their own images under the mouse.
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <tqlog.h>
 
 #include <cmath>
@@ -14,7 +14,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 constexpr int kHarmonics = 10;
 
@@ -49,7 +49,7 @@ std::string ThdText(const int* index, const double* power) {
 }  // namespace
 
 std::string Graphs::FormatThd() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaView* view = CKaView::GetView();
   if (!view) return "";
   int index[kHarmonics + 1];
@@ -90,7 +90,7 @@ std::string Graphs::FormatThd() {
 // The read-out of a history display: what lies under the mouse, whatever
 // the cursor kind.
 std::string Graphs::HistoryReadout(bool locked, bool difference) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaView* view = CKaView::GetView();
   DevDesc* dev = GetDevDesc();
   std::string text = difference ? " [" : " ";

@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include <KaApp.h>
+#include <KaAppServices.h>
 
 #include "Graphs.h"
 #include "KaView.h"
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 }  // namespace
 
 RECT DevicePlotRect(GrDesc* desc, HDC dc) {

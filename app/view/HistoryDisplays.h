@@ -62,8 +62,8 @@ struct SplZones {
   // The colour of a bar at a row.
   COLORREF Bar(int row) const;
 };
-class CKaApp;
-SplZones SplZonesOf(const CKaApp& app, const COLORREF* colors, int rows);
+class KaAppServices;
+SplZones SplZonesOf(const KaAppServices& app, const COLORREF* colors, int rows);
 // The grid and alarm rows over the black plot area of a fresh image.
 void DrawSplGrid(HDC dc, const RECT& plot, const SplZones& zones);
 class Graphs;

@@ -1,7 +1,7 @@
 // Leaving a history display: the graph that showed the spectrograph or the
 // SPL history becomes an ordinary graph again, with the locked cursor it had
 // before, its axes and titles, and the run mode rebuilt around it.
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <MainFrame.h>
 #include <tqchart.h>
 #include <tqlog.h>
@@ -13,7 +13,7 @@
 #include "ViewState.h"
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 }  // namespace
 
 void Graphs::SetNoDraw(int flag) {
@@ -39,7 +39,7 @@ void CKaView::exitSPLHistory() {
 }
 
 void CKaView::exitHistoryDisplay(Graphs* g) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!g) return;
   const BOOL wasBusy = app->m_bBusy;
   app->m_bBusy = 1;

@@ -3,7 +3,7 @@
 #include "KaView.h"
 
 #include <ExternalPrograms.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <afx/afxres_ids.h>
 #include <tqlog.h>
 
@@ -11,11 +11,11 @@
 #include <vector>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 }  // namespace
 
 void CKaView::OnExternalAnalysis() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->SaveJumpState();
   const std::string path = std::string(app->ProgramFolder()) + kAnalysisProgram;
   const std::string impulse = app->m_locatorOutFile;

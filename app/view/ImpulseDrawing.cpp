@@ -4,7 +4,7 @@
 // the overview's zoom.
 #include "ImpulseDrawing.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <KaDoc.h>
 #include <tqchart.h>
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 void DrawReadout(Graphs* g, HDC dc, int index, const std::string& text) {
   if (!g->Readout(index)) return;
@@ -75,7 +75,7 @@ DecayTexts DecayReadout(double x1, double y1, double x2, double y2) {
 }
 
 void DrawReadoutsAndImpulse(Graphs* g, HDC dc) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   GrDesc* desc = g->Desc();
   WGChangeGraphBackgnd(desc, ColorOf(g->Colors(), kColorPlot));
   if (g->IsImpulseMain()) {
@@ -95,7 +95,7 @@ void DrawReadoutsAndImpulse(Graphs* g, HDC dc) {
 }
 
 void DrawMarkers(Graphs* g, HDC dc) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   GrDesc* desc = g->Desc();
   if (g->IsImpulseMain()) {
     for (int i = 0; i < 5; ++i)

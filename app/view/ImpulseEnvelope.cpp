@@ -13,12 +13,12 @@
 #include "KaView.h"
 #include "ViewState.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <KaDoc.h>
 #include <ka_trace.h>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // Pairs (time of min, min), (time of max, max) per pixel column of [xmin, xmax]
 // over width columns; the last column's pair is not counted. Returns the points.
@@ -50,7 +50,7 @@ int BuildEnvelope(const double* time, const double* values, long count, double x
 }  // namespace
 
 void CKaView::buildImpulseEnvelope(int n) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaDoc* doc = app->m_pDoc;
   Graphs* g = n == 1 ? GetGraph1() : GetGraph2();
   if (!doc || !g || !g->Desc() || !doc->getImpulseTime()) return;

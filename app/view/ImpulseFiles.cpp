@@ -11,12 +11,12 @@
 #include "KaView.h"
 #include "ViewState.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <SaveBirFile.h>
 #include <WaveLoadDlg.h>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 bool ImpulseIdle() {
   const ViewRunState& s = ViewState();
@@ -61,7 +61,7 @@ bool CopyImpulse(const std::string& source, const std::string& target) {
 }  // namespace
 
 void CKaView::OnOpenImpulse() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!ImpulseIdle()) return;
   ViewRunState& state = ViewState();
   CString path;
@@ -80,7 +80,7 @@ void CKaView::OnOpenImpulse() {
 }
 
 void CKaView::OnSaveImpulse() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!ImpulseIdle()) return;
   ViewRunState& state = ViewState();
   CFileDialog dialog(FALSE, "wav", app->m_lastSave[0] ? app->m_lastSave : nullptr,

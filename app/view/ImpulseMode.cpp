@@ -15,7 +15,8 @@
 
 #include <CompareDelaysDlg.h>
 #include <DelayNotZeroDlg.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <Presets.h>
 #include <KaDoc.h>
 #include <MainFrame.h>
 #include <WarningDlg.h>
@@ -23,7 +24,7 @@
 #include <mm_input.h>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // The upper graph's locked cursor while impulse mode shows the impulse.
 struct SavedLocked {
@@ -46,12 +47,12 @@ void SetLocatorButton(BOOL idle) {
 namespace locator {
 
 CMainFrame* Frame() {
-  CKaApp* app = App();
-  return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+  KaAppServices* app = App();
+  return app ? dynamic_cast<CMainFrame*>(app->MainWnd()) : nullptr;
 }
 
 bool StopGeneratorForLocator(CKaView& view, bool fftToo) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app->m_bGenerating) return false;
   const bool differs = fftToo ? app->GetLocateSR() != app->m_genSampleRate || app->GetLocateFFT() != app->m_genFftSize
                               : app->GetLocateSR() != app->m_samplerate0;
@@ -61,7 +62,7 @@ bool StopGeneratorForLocator(CKaView& view, bool fftToo) {
 }
 
 bool StartCapture(CKaView& view, bool impulseBar) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaDoc* doc = app->m_pDoc;
   doc->m_bCapturing = TRUE;
   if (!doc->recordDelay()) {
@@ -77,7 +78,7 @@ bool StartCapture(CKaView& view, bool impulseBar) {
 }
 
 void ReleaseLiveInput() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CMMInput* live = app->LiveInput();
   if (!live) return;
   if (app->GetLocateSR() == app->m_samplerate0)
@@ -89,7 +90,7 @@ void ReleaseLiveInput() {
 }  // namespace locator
 
 void CKaView::OnImpulseCommand() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bImpulseChosen = 1;
   if (app->m_bImpulse) {
     OnRecordImpulse();
@@ -102,7 +103,7 @@ void CKaView::OnImpulseCommand() {
 }
 
 void CKaView::OnUpdateImpulseCommand(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const bool possible =
       app->m_bImpulse ? !ViewState().locatorRecording || ViewState().continuousActive : analyzerSwitchable();
   ui->Enable(!app->m_bPowerComparatorMode && !timedLogOrAveragePending() && !app->m_bPaused && !app->m_pAutoDelayDlg &&
@@ -111,7 +112,7 @@ void CKaView::OnUpdateImpulseCommand(CCmdUI* ui) {
 }
 
 void CKaView::OnControlFinder() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   _log(128, "View::OnControlFinder, bDelayFinder=%d\n", app->m_bImpulse);
   if (app->m_bImpulse) {
     if (!ViewState().locatorRecording) OnDelayDone();
@@ -123,7 +124,7 @@ void CKaView::OnControlFinder() {
 }
 
 bool CKaView::confirmImpulseMode() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app->IsTimedActive(0) || app->m_bNoWarnInterruptTimed) return true;
   CWarningDlg warning(this);
   warning.m_first =
@@ -139,7 +140,7 @@ bool CKaView::confirmImpulseMode() {
 
 void CKaView::doFinder(int fromJump) {
   _log(128, "View::doFinder\n");
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaDoc* doc = app->m_pDoc;
   if (!doc) return;
   ViewRunState& state = ViewState();
@@ -198,14 +199,14 @@ void CKaView::doFinder(int fromJump) {
   if (!fromJump) {
     if (generatorStopped) generate(1);
     if (app->m_bAutoStart) OnRecordImpulse();
-  } else if (app->m_jumpState.delayFileLoaded) {
+  } else if (app->Jump().delayFileLoaded) {
     processImpulse(1);
   }
   Update(1);
 }
 
 void CKaView::OnDelayDone() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   _log(128, "View::OnDelayDone, bDelayFinder=%d\n", app->m_bImpulse);
   if (app->m_pAutoDelayDlg || ViewState().quickActive) {
     OnAlignDone();
@@ -244,7 +245,7 @@ void CKaView::OnDelayDone() {
 }
 
 void CKaView::OnRecordImpulse() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaDoc* doc = app->m_pDoc;
   ViewRunState& state = ViewState();
   if (!app->m_bImpulse || !doc) return;
@@ -277,7 +278,7 @@ void CKaView::OnRecordImpulse() {
 
 void CKaView::OnDelayRecordDone(int finished) {
   _log(128, "View::OnDelayRecordDone\n");
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaDoc* doc = app->m_pDoc;
   ViewRunState& state = ViewState();
   if (!doc || !(state.locatorRecording || (state.continuousActive && !finished))) return;
@@ -304,7 +305,7 @@ void CKaView::OnDelayRecordDone(int finished) {
 }
 
 int CKaView::processImpulse(int fromFile) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaDoc* doc = app->m_pDoc;
   ViewRunState& state = ViewState();
   if (!doc) return 0;
@@ -341,7 +342,7 @@ int CKaView::processImpulse(int fromFile) {
 }
 
 void CKaView::OnRecordSmall() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->m_locateSet != 2) {
     app->m_locateSet = 2;
     if (CMainFrame* frame = locator::Frame()) frame->RestartDelayLocator();
@@ -350,7 +351,7 @@ void CKaView::OnRecordSmall() {
 }
 
 void CKaView::OnRecordLarge() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->m_locateSet != 1) {
     app->m_locateSet = 1;
     if (CMainFrame* frame = locator::Frame()) frame->RestartDelayLocator();
@@ -366,7 +367,7 @@ void CKaView::OnUpdateImpulseIdle(CCmdUI* ui) {
 }
 
 void CKaView::OnUpdateRecordSet(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const int set = ui->m_nID == kCmdRecordSmall ? 2 : 1;
   ui->Enable(app->m_bImpulse && !(ViewState().locatorRecording && app->m_locateSet != set));
 }
@@ -374,7 +375,7 @@ void CKaView::OnUpdateRecordSet(CCmdUI* ui) {
 void CKaView::OnImpulseStyle(UINT id) { setImpulseStyle(static_cast<int>(id - kCmdImpulseLinear) + 1); }
 
 void CKaView::setImpulseStyle(int type) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (CKaDoc* doc = app->m_pDoc) doc->setImpulseDisplay(type);
   app->m_yStyle = static_cast<short>(type);
   ViewRunState& state = ViewState();
@@ -392,7 +393,7 @@ void CKaView::setImpulseStyle(int type) {
 }
 
 void CKaView::OnUpdateImpulseStyle(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const ViewRunState& s = ViewState();
   ui->Enable(app->m_bImpulse && !s.locatorRecording && !s.continuousActive);
   ui->SetCheck(app->m_yStyle == static_cast<int>(ui->m_nID - kCmdImpulseLinear) + 1);
@@ -403,7 +404,7 @@ void CKaView::OnImpulseFlipInputs() {
 }
 
 void CKaView::OnUpdateImpulseFlipInputs(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const ViewRunState& s = ViewState();
   ui->Enable(app->m_bImpulse && !s.locatorRecording && !s.continuousActive);
   ui->SetCheck(app->m_pDoc && app->m_pDoc->m_bFlipImpulse);

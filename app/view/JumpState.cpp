@@ -2,7 +2,8 @@
 // its external tools comes up in the saved mode, with the saved panes and
 // device, running when the last one was running.
 #include <CTqeqHost.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <Presets.h>
 #include <tqlog.h>
 
 #include <cmath>
@@ -13,7 +14,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // The pane type of one spectrum graph: the highest of 1..4 whose flag is set, 0 for none.
 BYTE SpectrumPaneType(const BOOL (&flags)[4]) {
@@ -31,7 +32,7 @@ bool UsableValue(double v) { return std::isfinite(v) && std::fabs(v) < TQ_NO_DAT
 // The locked cursor on both graphs where it was (at the level of the mode the
 // copy comes up in), with its harmonic markers when they were shown.
 void CKaView::restoreJumpCursors(const JumpState& j) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const double y = app->IsTransferMode() ? j.lockedTransferY : j.lockedNormalY;
   if (!j.locked || app->m_bImpulse || !UsableValue(j.lockedX) || j.lockedX <= 0 || !UsableValue(y)) return;
   _log(128, "CKaView::restoreJumpCursors x=%g y=%g harmonic=%d\n", j.lockedX, y, j.harmonic);
@@ -43,8 +44,8 @@ void CKaView::restoreJumpCursors(const JumpState& j) {
 }
 
 void CKaView::applyJumpState() {
-  CKaApp* app = App();
-  const JumpState& j = app->m_jumpState;
+  KaAppServices* app = App();
+  const JumpState& j = app->Jump();
   _log(128, "CKaView::applyJumpState capturing=%d transfer=%d impulse=%d\n", j.capturing, j.transfer, j.impulse);
   ++busy;
 
@@ -53,7 +54,7 @@ void CKaView::applyJumpState() {
   app->m_bEqMode = j.eqMode;
   app->m_eqInverted = j.eqInverted;
 
-  app->eqHost->SetDevice(j.eqDev, j.eqChannel);
+  app->EqHost()->SetDevice(j.eqDev, j.eqChannel);
 
   // The upper pane is never empty: without one (a jump state never saved,
   // or a damaged one) the lower pane's type moves up, or the RTA shows.

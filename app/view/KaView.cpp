@@ -2,7 +2,8 @@
 // start-up message.
 #include "KaView.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <ColorScheme.h>
 #include <plugins/wizard_app.h>
 #include <afx/CDC.h>
 #include <afx/ModuleState.h>
@@ -381,7 +382,7 @@ CKaView* CKaView::s_instance = nullptr;
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // Each page gets the name "PAGE%d" with this counter.
 int s_pageCounter = 0;
@@ -420,7 +421,7 @@ ViewRunState& ViewState() {
 CKaView::CKaView() {
   _log(128, "CKaView: constructor\n");
   s_instance = this;
-  if (CKaApp* app = App()) {
+  if (KaAppServices* app = App()) {
     app->m_pView = this;
     // The view answers what the application asks of it; the rest goes on
     // to the answers installed before.
@@ -432,7 +433,7 @@ CKaView::CKaView() {
 }
 
 CKaView::~CKaView() {
-  if (CKaApp* app = App()) {
+  if (KaAppServices* app = App()) {
     if (app->m_pView == this) app->m_pView = nullptr;
     if (app->m_pPeers == &s_peers) app->SetPeers(s_peers.Next());
   }
@@ -457,7 +458,7 @@ BOOL CKaView::PreCreateWindow(CREATESTRUCT& cs) {
 void CKaView::OnDraw(CDC*) {}
 
 void CKaView::OnInitialUpdate() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   HINSTANCE instance = AfxGetInstanceHandle();
   char name[16];
   snprintf(name, sizeof name, "PAGE%d", s_pageCounter++);
@@ -475,11 +476,11 @@ void CKaView::OnSize(UINT type, int cx, int cy) {
 
 LRESULT CKaView::OnStartupMessage(WPARAM, LPARAM) {
   _log(128, "CKaView: start-up message\n");
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app) return 0;
   // The references of the last run come back; that completes the start.
   app->loadExitRefs();
-  if (app->m_cmdInfo.m_bJump) applyJumpState();
+  if (app->StartedForJump()) applyJumpState();
   updateTitle();
   return 0;
 }

@@ -14,7 +14,7 @@
 
 class Page1;
 class Graphs;
-class CKaApp;
+class KaAppServices;
 class CKaTrace;
 class CKaInput;
 class CRefRegister;

@@ -7,7 +7,7 @@
 
 #include "Graphs.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <NcRatingDlg.h>
 #include <PowerComparatorDlg.h>
 #include <RefFileDialogs.h>
@@ -20,7 +20,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // Where the next NC rating is saved.
 CString& NcFolder() {
@@ -43,7 +43,7 @@ bool ChooseNcFile(CWnd* owner, const char* folder, CString& path, CString& comme
 double CKaView::ncRating(const double* levels) { return ncRatingOf(levels); }
 
 void CKaView::OnNcRating() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CNcRatingDlg::Rating rating;
   ncTraceLevels(app->m_pTraces[0], rating.levels1);
   ncTraceLevels(app->m_pTraces[1], rating.levels2);
@@ -51,19 +51,19 @@ void CKaView::OnNcRating() {
   rating.rating2 = static_cast<float>(ncRating(rating.levels2));
   rating.label1 = app->m_tr0Label;
   rating.label2 = app->m_tr1Label;
-  rating.product = CKaApp::ProgramString(62168);
+  rating.product = KaApp()->ProgramText(62168);
   CNcRatingDlg dialog(rating, NcFolder(), [app](const char* text) { app->AppMessageBox(text); }, ChooseNcFile, this);
   RunModalBusy(*App(), dialog);
 }
 
 void CKaView::OnUpdateNcRating(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->IsSpectrumMode() && app->m_xScale == 2 && !app->m_bImpulse && app->m_bRunning &&
              !app->ShowsOnlyHistory());
 }
 
 void CKaView::OnSplReadout() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CSplReadoutDlg::State state;
   state.impulse = app->m_bImpulse != 0;
   state.calibrated = app->IsEngCalibrated() != 0;
@@ -81,7 +81,7 @@ void CKaView::OnSplReadout() {
 }
 
 void CKaView::removeSplCalibration() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const float offset = app->m_engDB;
   _log(256, "CKaView::removeSplCalibration offset=%g\n", static_cast<double>(offset));
   if (offset == 0.0f) return;
@@ -102,7 +102,7 @@ void CKaView::removeSplCalibration() {
 }
 
 void CKaView::OnPowerComparatorConfig() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const CKaTrace* live = app->m_pTraces[app->m_liveChannel ? 1 : 0];
   std::vector<double> centres;
   if (live && live->x) centres.assign(live->x, live->x + std::min<int>(live->numPoints, 300));
@@ -110,7 +110,7 @@ void CKaView::OnPowerComparatorConfig() {
 }
 
 void CKaView::OnUpdatePowerCompareConfig(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(!app->m_bImpulse && !app->IsTransferMode() && !timedLogOrAveragePending());
 }
 

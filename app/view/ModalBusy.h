@@ -2,10 +2,10 @@
 // flag set, so that nothing redraws underneath them.
 #pragma once
 
-#include <KaApp.h>
+#include <KaAppServices.h>
 
 template <class Dialog>
-int RunModalBusy(CKaApp& app, Dialog& dialog) {
+int RunModalBusy(KaAppServices& app, Dialog& dialog) {
   const BOOL wasBusy = app.m_bBusy;
   app.m_bBusy = 1;
   const int result = static_cast<int>(dialog.DoModal());

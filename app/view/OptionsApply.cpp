@@ -7,7 +7,8 @@
 #include "Page1.h"
 #include "ViewColors.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
 #include <CTqeqHost.h>
 #include <KaDoc.h>
 #include <MainFrame.h>
@@ -16,8 +17,8 @@
 #include <tqlog.h>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
-CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(App()->m_pMainWnd); }
+KaAppServices* App() { return KaApp(); }
+CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(App()->MainWnd()); }
 
 // The noise-criterion curves are drawn between +10 and +80 dB: a level range
 // that does not reach there needs a calibrated SPL display.
@@ -25,7 +26,7 @@ constexpr UINT kNcRangeMessage = 62153;
 }  // namespace
 
 void CKaView::applyGrids() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const COLORREF* colors = page1 ? page1->colors : nullptr;
   for (Graphs* g : {GetGraph1(), GetGraph2()}) {
     if (!g || !g->Desc()) continue;
@@ -36,7 +37,7 @@ void CKaView::applyGrids() {
 
 void CKaView::applyGraphOptions() {
   _log(128, "View::DoTabOptions,  graph options changed\n");
-  CKaApp* app = App();
+  KaAppServices* app = App();
   // Without narrowband RTA a narrowband scale becomes third octaves.
   if (!app->m_bNarrowbandRta && (app->m_xScale == 0 || app->m_xScale == 1)) {
     if (app->IsSpectrumMode() && !app->m_bImpulse)
@@ -74,7 +75,7 @@ void CKaView::applyGraphOptions() {
 // fresh image; the RTA and the displays that follow it take the
 // spectrograph's frequency range.
 void CKaView::applyHistoryOptions(int spectrograph, int splHistory) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   auto restart = [](Graphs* g, int frames) {
     SetHistoryTimeAxis(g, frames);
     g->SetYAxis();
@@ -97,7 +98,7 @@ void CKaView::applyHistoryOptions(int spectrograph, int splHistory) {
 // with the old one is gone, the envelopes and the time axes are set again.
 void CKaView::applyLocatorOptions() {
   _log(128, "View::DoTabOptions,  locator options changed\n");
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->m_bImpulse) {
     for (Graphs* g : {GetGraph1(), GetGraph2()})
       if (g) g->ClearTrace(0);
@@ -120,7 +121,7 @@ void CKaView::applyLocatorOptions() {
 // The input runs at the page's rate, size and window; the graphs are rebuilt.
 void CKaView::applyInputOptions() {
   _log(128, "View::DoTabOptions,  input options changed\n");
-  CKaApp* app = App();
+  KaAppServices* app = App();
   setPresetModified();
   if (app->m_fftsize0 == 0xFFFF) app->m_bTimeWindowing = 0;
   if (CMainFrame* frame = Frame()) frame->SetRefreshTimer();
@@ -129,16 +130,16 @@ void CKaView::applyInputOptions() {
 }
 
 void CKaView::devicesChanged() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->m_bRunning) OnAnalyzerOnOff();
   const bool deviceMode = app->m_bEqMode != 0;
   if (deviceMode) setDeviceMode(0, 0, 1);
   if (CKaInput* live = app->m_pInputs[0]) live->Reset();
-  if (app->eqHost) {
+  if (app->EqHost()) {
     CString device, channel;
-    app->eqHost->GetCurrentNames(device, channel);
-    app->eqHost->Close();
-    app->eqHost->Open(device, channel);
+    app->EqHost()->GetCurrentNames(device, channel);
+    app->EqHost()->Close();
+    app->EqHost()->Open(device, channel);
   }
   if (deviceMode) setDeviceMode(1, 1, 1);
   app->SetSupportedSrs();

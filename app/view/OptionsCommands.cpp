@@ -6,7 +6,8 @@
 #include "Page1.h"
 #include "ViewOptionsHost.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <Presets.h>
 #include <DelayPage.h>
 #include <ColorPage.h>
 #include <DevicesPage.h>
@@ -26,7 +27,7 @@
 #include <memory>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // The pages that only make sense outside impulse mode.
 bool OutsideImpulseOnly(int page) {
@@ -36,7 +37,7 @@ bool OutsideImpulseOnly(int page) {
 
 // The zoom page's range links take effect at once: the graph that follows
 // takes its range again when it is shown.
-void PhaseZoomLinked(CKaApp& app, CKaView& view) {
+void PhaseZoomLinked(KaAppServices& app, CKaView& view) {
   Graphs* phase = view.GetPage1() ? view.GetPage1()->GetPhaseGraph() : nullptr;
   if (!app.IsTransferMode() || !phase) return;
   phase->SetXAxis(app.m_phaseZoomMin, app.m_phaseZoomMax, app.m_xScaleT);
@@ -44,7 +45,7 @@ void PhaseZoomLinked(CKaApp& app, CKaView& view) {
   view.Update(1);
 }
 
-void SpectrographZoomLinked(CKaApp& app, CKaView& view) {
+void SpectrographZoomLinked(KaAppServices& app, CKaView& view) {
   Graphs* spectrograph = view.GetPage1() ? view.GetPage1()->GetSpectroGraph() : nullptr;
   if (!app.IsSpectrumMode() || !spectrograph) return;
   spectrograph->SetYAxis();
@@ -54,13 +55,13 @@ void SpectrographZoomLinked(CKaApp& app, CKaView& view) {
 }  // namespace
 
 void CKaView::DoTabOptions(unsigned start) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const bool impulse = app->m_bImpulse != 0;
 
   // The pages of the full set, in index order (null: not offered).
   ViewOptionsHost host(*app, *this);
   float delayPresets[5];
-  for (int i = 0; i < 5; ++i) delayPresets[i] = app->m_delayPresets[i].m_time;
+  for (int i = 0; i < 5; ++i) delayPresets[i] = app->DelayPresets()[i].m_time;
   CTabColor color(host);
   CTabDelayLt delay(*app, delayPresets);
   CTabGraphLt graph(host);
@@ -113,8 +114,8 @@ void CKaView::DoTabOptions(unsigned start) {
       newCoherenceTrace();
       retrackCursor(1);
       updateReadout();
-      if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd)) frame->UpdateAllControls();
-      if (CWnd* frame = app->m_pMainWnd) frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      if (auto* frame = dynamic_cast<CMainFrame*>(app->MainWnd())) frame->UpdateAllControls();
+      if (CWnd* frame = app->MainWnd()) frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
     if (graph.m_changed) applyGraphOptions();
     if (locator.m_changed) {
@@ -127,13 +128,13 @@ void CKaView::DoTabOptions(unsigned start) {
       applyHistoryOptions(spectrograph.m_changed, splHistory.m_changed);
     if (delay.m_changed) {
       _log(128, "View::DoTabOptions,  delay options changed\n");
-      for (int i = 0; i < 5; ++i) app->m_delayPresets[i].m_time = delayPresets[i];
+      for (int i = 0; i < 5; ++i) app->DelayPresets()[i].m_time = delayPresets[i];
       setPresetModified();
       if (Graphs* upper = GetGraph1())
-        for (int i = 0; i < 5; ++i) upper->MarkerAt(Graphs::kDelayPreset0 + i).x[0] = app->m_delayPresets[i].m_time;
+        for (int i = 0; i < 5; ++i) upper->MarkerAt(Graphs::kDelayPreset0 + i).x[0] = app->DelayPresets()[i].m_time;
       if (!impulse)
         newSrFft();
-      else if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd))
+      else if (auto* frame = dynamic_cast<CMainFrame*>(app->MainWnd()))
         frame->UpdateDelayReadout();
       refreshCompareDelays();
     }

@@ -9,11 +9,11 @@
 #include "KaView.h"
 
 #include <ColorScheme.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // Scheme colour 8: the graph background outside the plot area.
 constexpr int kGraphBackground = 8;
@@ -65,7 +65,7 @@ void Page1::BuildPage(PgDesc* page) {
 void Page1::Layout(int panes, int printing) {
   if (panes != 1 && panes != 2) return;
   if (!graph1 || !graph2 || !graph1->Desc() || !graph2->Desc()) return;
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const bool impulse = app->m_bImpulse != 0;
   WGChangeGraphPos(graph2->Desc(), 0, 0, 1, impulse ? 0.2 : 0.5);
   const bool zoomed = app->m_bZoomed != 0;
@@ -135,7 +135,7 @@ Graphs* Page1::GetMagnitudeGraph() const { return GetGraph(App()->ShowsMagnitude
 Graphs* Page1::GetPhaseGraph() const { return GetGraph(App()->ShowsPhase()); }
 
 void Page1::TrackMouse(int force) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->m_pAutoDelayDlg || !graph1) return;
   struct Position {
     Graphs* graph;
@@ -157,7 +157,7 @@ void Page1::TrackMouse(int force) {
 }
 
 void Page1::ControlClick(int clear) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!graph1) return;
   for (Graphs* g : {graph1, graph2})
     if (g) {

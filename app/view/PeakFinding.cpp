@@ -2,7 +2,7 @@
 // of the active trace, or to the next point in the order of values (peaks
 // downwards, lows upwards) in either direction. In impulse mode the search
 // runs over the impulse itself.
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <KaDoc.h>
 #include <afx/CCmdUI.h>
 #include <tqlog.h>
@@ -16,7 +16,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // The best starts beyond any level a trace holds.
 constexpr double kNoMaximum = -40000.0;
@@ -79,7 +79,7 @@ void LogResult(const Search& s, bool impulse, int index, double value) {
 }
 
 void FindExtreme(CKaView& view, const Search& s) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   Graphs* upper = view.GetGraph1();
   if (app->m_bImpulse) {
     _log(128, "View::%s (Impulse)\n", s.name);
@@ -148,7 +148,7 @@ void CKaView::OnUpdateFindNext(CCmdUI* ui) { ui->Enable(ViewState().lockedShown 
 // Peak tracking of the refresh: the locked cursor follows the highest peak
 // while tracking is possible; when it stops being possible the cursor goes.
 void CKaView::trackPeak(int newData) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->IsTrackingPeak()) {
     if (!newData) return;
     OnLockedFindpeak();

@@ -3,7 +3,7 @@
 // and the system preset editor.
 #include "KaView.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <MainFrame.h>
 #include <PresetDlg.h>
 #include <SystemPresetsDlg.h>
@@ -15,7 +15,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 struct PresetRange {
   UINT first, last;
@@ -46,7 +46,7 @@ void CKaView::OnPresetSave(UINT id) {
 }
 
 int CKaView::choosePreset(int load) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CPresetDlg dialog(this);
   dialog.m_load = load;
   dialog.m_number = app->m_currentPreset + 1;
@@ -71,11 +71,11 @@ void CKaView::OnPresetSaveAny() {
 }
 
 void CKaView::OnOptionsPresets() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   _log(256, "View::OnOptionsPresets\n");
   const BOOL was = app->m_bBusy;
   app->m_bBusy = 1;
-  CSystemPresetsDlg dialog(*app, this);
+  CSystemPresetsDlg dialog(*App(), this);
   dialog.m_onLoad = [this](int n) { loadPreset(n); };
   dialog.m_onSave = [this](int n) { savePreset(n); };
   dialog.m_onClose = [this] { updateTitle(); };
@@ -86,9 +86,9 @@ void CKaView::OnOptionsPresets() {
 }
 
 void CKaView::showPresetPopup(int save) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bPresetButtonsSave = save;
-  auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+  auto* frame = dynamic_cast<CMainFrame*>(app->MainWnd());
   if (!frame) return;
   frame->UpdateAllControls();
   POINT at{};
@@ -100,7 +100,7 @@ void CKaView::OnPresetButtonLoad() { showPresetPopup(0); }
 void CKaView::OnPresetButtonStore() { showPresetPopup(1); }
 
 void CKaView::presetFromButtons(int index) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (index < 0 || index >= kPresetCount) return;
   if (!app->m_bPresetButtonsSave) {
     loadPreset(index);
@@ -108,7 +108,7 @@ void CKaView::presetFromButtons(int index) {
   }
   savePreset(index);
   app->m_bPresetButtonsSave = 0;
-  if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd)) frame->UpdateAllControls();
+  if (auto* frame = dynamic_cast<CMainFrame*>(app->MainWnd())) frame->UpdateAllControls();
 }
 
 void CKaView::OnPresetPopupItem(UINT id) { presetFromButtons(App()->m_presetButtonBase + static_cast<int>(id - kCmdFirstPresetItem)); }

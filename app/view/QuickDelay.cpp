@@ -13,20 +13,21 @@
 
 #include <DelayFoundDlg.h>
 #include <DelayUnits.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <ColorScheme.h>
 #include <KaDoc.h>
 #include <MainFrame.h>
 #include <MeasuringDelayDlg.h>
 #include <SchemeSlots.h>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 constexpr int kLongestDelayMs = 750;
 
 // The result's labels: grey bevels on a display of few colours or with the
 // scheme's flat buttons, else the scheme's button colours; the value in the
 // delay channel's colour.
-CDelayFoundDlg::Look FoundLook(const CKaApp& app) {
+CDelayFoundDlg::Look FoundLook(const KaAppServices& app) {
   CDelayFoundDlg::Look look;
   const CColorScheme* scheme = app.m_pCurrentScheme;
   if (!scheme) return look;
@@ -56,13 +57,13 @@ void CKaView::OnAutoDelayLarge() {
 }
 
 void CKaView::OnUpdateAutoDelay(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(!app->m_bImpulse && app->m_bRunning);
 }
 
 void CKaView::doQuickFinder() {
   _log(128, "View::doQuickFinder\n");
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaDoc* doc = app->m_pDoc;
   if (!doc || app->m_pAutoDelayDlg || !confirmImpulseMode()) return;
   app->m_bBusy = 1;
@@ -101,7 +102,7 @@ void CKaView::doQuickFinder() {
 
 int CKaView::OnAlignRecordDone(int finished) {
   _log(128, "View::OnAlignRecordDone\n");
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaDoc* doc = app->m_pDoc;
   ViewRunState& state = ViewState();
   if (!state.locatorRecording || !doc) return 0;
@@ -155,7 +156,7 @@ int CKaView::OnAlignRecordDone(int finished) {
 
 void CKaView::OnAlignDone() {
   _log(128, "View::OnAlignDone");
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bBusy = 1;
   if (auto* dialog = app->m_pAutoDelayDlg) {
     app->m_pAutoDelayDlg = nullptr;

@@ -5,7 +5,9 @@
 #include "ViewState.h"
 
 #include <Graphs.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
+#include <ref_register.h>
 #include <KaDoc.h>
 #include <MainFrame.h>
 #include <MainFrameBarIds.h>
@@ -22,7 +24,7 @@
 #include <cstdlib>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 constexpr int kFirstSlotLight = 1236;
 
@@ -49,8 +51,8 @@ bool EAverages() { return App()->m_bRefeAverage != 0; }
 bool RefsChangeable() { return !Impulse() && !Subtract() && !Hidden() && !HistoryOnly(); }
 
 // The register of group n's current slot in the current mode's bank.
-CRefRegister& CurrentRegister(CKaApp& app, int n) {
-  return app.CurrentRefBank()[n * CRefRegister::kSlotsPerGroup + (app.m_refSelected[n] & 3)];
+CRefRegister& CurrentRegister(KaAppServices& app, int n) {
+  return app.CurrentRefBank()[n * CRefRegister::kSlotsPerGroup + (app.ShownSlots()[n] & 3)];
 }
 
 // A bar button's lamp follows a state; it is repainted only when that changed.
@@ -74,7 +76,7 @@ struct ModalBusy {
 }  // namespace
 
 bool CKaView::refGroupUsable() const {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const int n = app->m_refGroup;
   if (n < 0 || n > 4) return false;
   CKaTrace* magnitude = app->m_pTraces[2 + n];
@@ -85,7 +87,7 @@ bool CKaView::refGroupUsable() const {
 // --- Capture ----------------------------------------------------------------
 
 void CKaView::createRef(int n, int fromTimedAverage) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   _log(128, "View::createRef entering, refnum=%d current=%d\n", n, app->m_refGroup);
   const bool average = EAverages() && n == 4;
   if (Impulse() || Subtract() || n < 0 || n > 4 || (!Running() && !average)) return;
@@ -152,7 +154,7 @@ void CKaView::createRef(int n, int fromTimedAverage) {
 void CKaView::OnCaptureRef() { createRef(App()->m_refGroup, 0); }
 
 void CKaView::OnUpdateCaptureRef(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (EAverages() && app->m_refGroup == 4)
     ui->Enable(!Impulse() && !Subtract() && !Hidden() && !HistoryOnly());
   else
@@ -160,7 +162,7 @@ void CKaView::OnUpdateCaptureRef(CCmdUI* ui) {
 }
 
 void CKaView::selectAndCapture(int n) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CRefInput* input = app->RefInput(n);
   if (Impulse() || !Running() || Subtract() || !input) return;
   app->m_refGroup = n;
@@ -182,7 +184,7 @@ void CKaView::OnUpdateSelectAndCapture(CCmdUI* ui) {
 void CKaView::OnRefCommand(UINT id) { OnRef(static_cast<int>(id - kCmdRefA)); }
 
 void CKaView::OnUpdateRefCommand(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const int n = static_cast<int>(ui->m_nID - kCmdRefA);
   const bool enabled = RefsChangeable() && app->m_bStarted;
   ui->Enable(enabled);
@@ -202,9 +204,9 @@ void CKaView::OnUpdateRefCommand(CCmdUI* ui) {
 }
 
 void CKaView::nextRefSlot(int n) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (n < 0 || n > 4 || !app->m_pMainFrame) return;
-  const int next = (app->m_refSelected[n] + 1) % 4;
+  const int next = (app->ShownSlots()[n] + 1) % 4;
   app->m_pMainFrame->Bar(kBottomBar).SelectRefSlot(static_cast<UINT>(kFirstSlotLight + 4 * n + next));
 }
 
@@ -223,13 +225,13 @@ void CKaView::OnUpdateNextSlotAndCapture(CCmdUI* ui) { ui->Enable(Running() && R
 // --- Erase --------------------------------------------------------------------
 
 void CKaView::eraseRef(int n, int ask) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CRefInput* input = app->RefInput(n);
   if (!input) return;
   if (ask) {
     char question[64];
-    std::snprintf(question, sizeof question, "Erase Reference %c%d?", CKaApp::GroupLetter(n),
-                  (app->m_refSelected[n] & 3) + 1);
+    std::snprintf(question, sizeof question, "Erase Reference %c%d?", RefGroupLetter(n),
+                  (app->ShownSlots()[n] & 3) + 1);
     if (app->AppMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   }
   hideRef(n);
@@ -248,7 +250,7 @@ void CKaView::OnEraseGroup(UINT id) { eraseRef(static_cast<int>(id - kCmdEraseGr
 void CKaView::OnUpdateEraseGroup(CCmdUI* ui) { ui->Enable(!Impulse() && !Hidden() && !HistoryOnly()); }
 
 void CKaView::eraseAllRefs(int refresh) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ++busy;
   for (int n = 0; n < 5; ++n) {
     hideRef(n);
@@ -260,8 +262,8 @@ void CKaView::eraseAllRefs(int refresh) {
       app->m_refSlots[bank][n] = 0;
     }
   }
-  for (auto& bank : app->m_refRegisters)
-    for (CRefRegister& reg : bank) reg.Free();
+  for (int bank = 0; bank < 2; ++bank)
+    for (int i = 0; i < CRefRegister::kBankSize; ++i) app->RefBank(bank)[i].Free();
   if (app->m_refGroup != -1) newRef(app->m_refGroup, 1, 0);
   resetCursors(1);
   app->m_pPeers->RefreshBarControls();
@@ -271,7 +273,7 @@ void CKaView::eraseAllRefs(int refresh) {
 }
 
 void CKaView::OnEraseAllRefs() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->AppMessageBox("警告：所有两通道的转换功能的参考轨迹将移除。\r\n\r\n删除所有参考轨迹？",
                          MB_YESNO | MB_ICONQUESTION) == IDYES)
     eraseAllRefs(1);
@@ -282,7 +284,7 @@ void CKaView::OnUpdateEraseAllRefs(CCmdUI* ui) { ui->Enable(RefsChangeable()); }
 // --- Hide all, E as averaging register ---------------------------------------
 
 void CKaView::OnHideAllRefs() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ViewState().refsHidden = !ViewState().refsHidden;
   for (int n = 0; n < 5; ++n)
     for (int slot : {2 + n, 11 + n}) {
@@ -303,7 +305,7 @@ void CKaView::OnUpdateHideAllRefs(CCmdUI* ui) {
 }
 
 void CKaView::OnAveragingRegister() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->IsTimedActive(1)) return;
   app->m_bRefeAverage = !app->m_bRefeAverage;
   eraseRef(4, 0);
@@ -320,7 +322,7 @@ void CKaView::OnUpdateAveragingRegister(CCmdUI* ui) {
 // --- Comment ------------------------------------------------------------------
 
 void CKaView::OnRefComment() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!refGroupUsable() || Impulse()) return;
   const int n = app->m_refGroup;
   CRefInput* input = app->RefInput(n);
@@ -343,7 +345,7 @@ void CKaView::OnUpdateRefComment(CCmdUI* ui) { ui->Enable(refGroupUsable() && !I
 // --- Shifts -------------------------------------------------------------------
 
 void CKaView::setActiveRefOffset(float value) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!refGroupUsable() || Impulse()) return;
   const int n = app->m_refGroup;
   app->m_pTraces[2 + n]->offset = value;
@@ -354,13 +356,13 @@ void CKaView::setActiveRefOffset(float value) {
 }
 
 void CKaView::OnShiftRefUp() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (refGroupUsable() && !Impulse())
     setActiveRefOffset(app->m_pTraces[2 + app->m_refGroup]->offset + app->m_shiftIncrement);
 }
 
 void CKaView::OnShiftRefDown() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (refGroupUsable() && !Impulse())
     setActiveRefOffset(app->m_pTraces[2 + app->m_refGroup]->offset - app->m_shiftIncrement);
 }
@@ -370,7 +372,7 @@ void CKaView::OnUpdateShiftRef(CCmdUI* ui) {
 }
 
 void CKaView::setLiveOffset(float value, int channel1) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (Impulse()) return;
   const bool transfer = app->IsTransferMode() != 0;
   const float sign = ViewState().flipTransferInputs ? -1.0f : 1.0f;
@@ -401,7 +403,7 @@ namespace {
 // The live trace's stored shift one increment up or down: that of input 1
 // (spectrum mode) or else of input 0 or of the transfer function.
 void StepLiveOffset(CKaView& view, bool up, bool input1) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (Impulse()) return;
   float step = app->m_shiftIncrement;
   if (!up) step = -step;
@@ -422,7 +424,7 @@ void CKaView::OnShiftActiveDown() { StepLiveOffset(*this, false, App()->m_liveCh
 void CKaView::OnUpdateShiftActive(CCmdUI* ui) { ui->Enable(!Impulse() && !App()->IsEqCurveShown() && !HistoryOnly()); }
 
 void CKaView::OnShiftValue() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const int active = app->GetActiveRef();
   if (active < 0) return;
   CString shown;
@@ -446,7 +448,7 @@ void CKaView::OnShiftValue() {
 }
 
 void CKaView::OnShiftStepUp() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const int active = app->GetActiveRef();
   if (active >= 2 && active <= 6)
     OnShiftRefUp();
@@ -455,7 +457,7 @@ void CKaView::OnShiftStepUp() {
 }
 
 void CKaView::OnShiftStepDown() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const int active = app->GetActiveRef();
   if (active >= 2 && active <= 6)
     OnShiftRefDown();

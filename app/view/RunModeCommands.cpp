@@ -8,12 +8,12 @@
 #include "KaView.h"
 #include "ViewState.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <kainput.h>
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 bool LiveInputUsable() {
   CKaInput* live = App()->m_pInputs[0];
@@ -21,21 +21,21 @@ bool LiveInputUsable() {
 }
 
 bool PaneCommandsAllowed() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   return !app->m_bImpulse && !app->m_bPaused;
 }
 
 }  // namespace
 
 void CKaView::OnPhaseCommand() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->m_bImpulse || app->m_bPaused || !app->IsTransferMode()) return;
   togglePhase();
   resetCursors(1);
 }
 
 void CKaView::OnGraph1Button() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!PaneCommandsAllowed()) return;
   if (app->IsSpectrumMode()) toggleRta();
   else if (app->IsTransferMode()) toggleMagnitude();
@@ -43,7 +43,7 @@ void CKaView::OnGraph1Button() {
 }
 
 void CKaView::OnGraph2Button() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!PaneCommandsAllowed()) return;
   if (app->IsSpectrumMode()) toggleSpectrograph();
   else if (app->IsTransferMode()) togglePhase();
@@ -59,25 +59,25 @@ void CKaView::OnGraph4Button() {
 }
 
 void CKaView::OnUpdateControlRta(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->m_bStarted && !app->m_bPaused);
   ui->SetCheck(app->IsSpectrumMode() && !app->m_bImpulse);
 }
 
 void CKaView::OnUpdateControlTransfer(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(!app->m_bPowerComparatorMode && app->m_bStarted && !app->m_bPaused);
   ui->SetCheck(app->IsTransferMode() && !app->m_bImpulse);
 }
 
 void CKaView::OnUpdateFlipInputs(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(LiveInputUsable() && app->IsTransferMode() && !app->m_bImpulse && !app->m_bPaused);
   ui->SetCheck(ViewState().flipTransferInputs);
 }
 
 void CKaView::OnUpdateShowTransfer(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->IsTransferMode() && !app->m_bImpulse);
   ui->SetCheck(app->IsTransferMode() && app->m_bShowLiveTransfer);
   const bool flipped = ViewState().flipTransferInputs != 0;
@@ -88,27 +88,27 @@ void CKaView::OnUpdateShowTransfer(CCmdUI* ui) {
 }
 
 void CKaView::OnUpdatePhaseCommand(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->IsTransferMode() && !app->m_bImpulse && !app->m_bPaused);
   ui->SetCheck(app->ShowsPhase() != 0);
 }
 
 void CKaView::OnUpdateGraph1Button(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->SetText(app->m_bImpulse ? "Graph1" : app->IsTransferMode() ? "Transfer" : "RTA");
   ui->Enable(PaneCommandsAllowed());
   ui->SetCheck((app->IsTransferMode() ? app->ShowsMagnitude() : app->ShowsRta()) != 0);
 }
 
 void CKaView::OnUpdateGraph2Button(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->SetText(app->m_bImpulse ? "Graph2" : app->IsTransferMode() ? "Phase" : "Spectro");
   ui->Enable(PaneCommandsAllowed());
   ui->SetCheck((app->IsTransferMode() ? app->ShowsPhase() : app->ShowsSpectrograph()) != 0);
 }
 
 void CKaView::OnUpdateGraph3Button(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const bool spectrum = app->IsSpectrumMode() && !app->m_bImpulse;
   ui->SetText(spectrum ? "SPL" : "Graph3");
   ui->Enable(spectrum && !app->m_bPaused);
@@ -116,7 +116,7 @@ void CKaView::OnUpdateGraph3Button(CCmdUI* ui) {
 }
 
 void CKaView::OnUpdateGraph4Button(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const bool spectrum = app->IsSpectrumMode() && !app->m_bImpulse;
   ui->SetText(spectrum ? "Control" : "Graph4");
   ui->Enable(spectrum && !app->m_bPaused);
@@ -124,7 +124,7 @@ void CKaView::OnUpdateGraph4Button(CCmdUI* ui) {
 }
 
 void CKaView::OnUpdateSpectrumPane(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->IsSpectrumMode());
   int mask = 0;
   switch (ui->m_nID) {

@@ -13,13 +13,13 @@
 #include "ViewState.h"
 
 #include <CoherenceThresholdDlg.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <ka_trace.h>
 #include <kainput.h>
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // Display slots.
 constexpr int kSlotLive0 = 0, kSlotLive1 = 1, kSlotWindowed = 7, kSlotPeak0 = 8, kSlotPeak1 = 9, kSlotPhase = 10,
@@ -34,7 +34,7 @@ void SetShown(int slot, bool on, int mask) {
 
 // The live transfer slots' panes: coherence, magnitude and phase when the live
 // transfer is shown, the time-windowed pair when time windowing applies.
-void ShowLiveTransferSlots(CKaApp* app) {
+void ShowLiveTransferSlots(KaAppServices* app) {
   const int m5 = app->ShowsMagnitude(), m6 = app->ShowsPhase();
   const bool show = app->m_bShowLiveTransfer != 0;
   const bool windowed = app->m_bTimeWindowing && !app->IsTransferFppo();
@@ -59,7 +59,7 @@ Graphs* CKaView::GetGraph1() const { return page1 ? page1->graph1 : nullptr; }
 Graphs* CKaView::GetGraph2() const { return page1 ? page1->graph2 : nullptr; }
 
 void CKaView::showTrace(int slot) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaTrace* trace = Trace(slot);
   if (!trace || !page1) return;
   const int graphs = app->GetNumGraphs();
@@ -99,7 +99,7 @@ void CKaView::swapGraphContents() {
 
 void CKaView::newRunMode() {
   _log(128, "newRunMode()\n");
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ++busy;
   mouseQuiet = 1;
   extentValid = 0;
@@ -300,7 +300,7 @@ void CKaView::redrawGraphObjects(int x, int y) {
 
 // The common steps of the pane toggles after the pane pair changed.
 void CKaView::afterPaneToggle(bool repaint) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ++busy;
   mouseQuiet = 1;
   newRunMode();
@@ -313,7 +313,7 @@ void CKaView::afterPaneToggle(bool repaint) {
 }
 
 bool CKaView::togglePane(int type) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const bool spectrumType = type <= 4;
   if (app->m_bImpulse || (spectrumType ? !app->IsSpectrumMode() : !app->IsTransferMode())) return false;
   return app->ToggleGraphType(type) == 1;
@@ -340,7 +340,7 @@ void CKaView::toggleMagnitude() {
 }
 
 void CKaView::togglePhase() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->m_bImpulse || !app->IsTransferMode()) return;
   if (Graphs* phase = page1 ? page1->GetPhaseGraph() : nullptr) phase->ClearTrace(0);
   if (app->ToggleGraphType(6) != 1) return;
@@ -361,13 +361,13 @@ void CKaView::bindLivePhase() {
 // The averages start over and the reference group the commands act on is the
 // one the entered mode had when it was left.
 void CKaView::enterOtherMode() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   resetAverages();
   std::swap(app->m_refGroup, app->m_otherActiveRef);
 }
 
 void CKaView::OnControlRta() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bImpulseChosen = 0;
   _log(256, "CKaView::OnControlRta(), bShowEqCurve=TRUE\n");
   app->m_bShowEqCurve = 1;
@@ -386,7 +386,7 @@ void CKaView::OnControlRta() {
 }
 
 void CKaView::OnControlTransfer() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bImpulseChosen = 0;
   if (!app->m_bStarted || ViewState().locatorRecording) return;
   if (app->IsSpectrumMode()) {
@@ -402,7 +402,7 @@ void CKaView::OnControlTransfer() {
 }
 
 void CKaView::OnFlipInputs() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaInput* live = app->m_pInputs[0];
   if (!live || !live->IsValid() || !app->IsTransferMode() || app->m_bImpulse) return;
   ViewRunState& state = ViewState();
@@ -417,7 +417,7 @@ void CKaView::OnFlipInputs() {
 }
 
 void CKaView::OnShowTransfer() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bShowLiveTransfer = !app->m_bShowLiveTransfer;
   if (app->IsTransferMode() && !app->m_bImpulse) {
     for (Graphs* g : {GetGraph1(), GetGraph2()})

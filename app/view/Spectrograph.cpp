@@ -3,7 +3,7 @@
 // frequency upwards, level as colour from the spectrograph's colour table.
 #include <CBarColorScale.h>
 #include <ColorBoxSelection.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <MainFrame.h>
 #include <MainFrameBarIds.h>
 #include <band_table.h>
@@ -24,7 +24,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // The level of a row no bin reaches (below every colour).
 constexpr int kNoLevel = -30000;
@@ -33,7 +33,7 @@ constexpr int kFirstDisplayTrace = 0;
 unsigned Address(const void* p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }
 
 // The selected channel's live trace.
-CKaTrace* LiveTrace(CKaApp* app) { return app->m_pTraces[kFirstDisplayTrace + (app->m_liveChannel ? 1 : 0)]; }
+CKaTrace* LiveTrace(KaAppServices* app) { return app->m_pTraces[kFirstDisplayTrace + (app->m_liveChannel ? 1 : 0)]; }
 
 short ToLevel(double v) { return static_cast<short>(std::clamp(v, -32000.0, 32000.0)); }
 
@@ -60,7 +60,7 @@ public:
 
 void ConnectColorScale() {
   static SpectrographScale source;
-  auto* frame = dynamic_cast<CMainFrame*>(App()->m_pMainWnd);
+  auto* frame = dynamic_cast<CMainFrame*>(App()->MainWnd());
   if (!frame) return;
   for (int bar = 0; bar < kBarCount; ++bar)
     if (auto* scale = dynamic_cast<CBarColorScale*>(frame->Control(bar, bar_id::kColorLegend))) {
@@ -72,7 +72,7 @@ void ConnectColorScale() {
 }  // namespace
 
 int CKaView::allocSpectrograph() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   Graphs* g = page1 ? page1->GetSpectroGraph() : nullptr;
   if (!g || !g->Desc()) return 0;
   SpectrographImage& s = history.spectro;
@@ -104,7 +104,7 @@ int CKaView::allocSpectrograph() {
 }
 
 void CKaView::captureSpectroColumn() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   SpectrographImage& s = history.spectro;
   CKaTrace* t = LiveTrace(app);
   if (s.ring.empty() || s.rows <= 0 || !t || !t->input || !t->x) return;
@@ -165,7 +165,7 @@ void CKaView::captureSpectroColumn() {
 }
 
 void CKaView::plotLiveSpec(int newData) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   _log(128, "CKaView::plotLiveSpec in\n");
   SpectrographImage& s = history.spectro;
   Graphs* g = page1 ? page1->GetSpectroGraph() : nullptr;
@@ -230,7 +230,7 @@ void CKaView::spectroColumnAt(int x, short** column, int* rows) {
 }
 
 int CKaView::spectroLevelAt(int x, int y, double* frequency) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const CKaTrace* t = LiveTrace(app);
   if (frequency && t && t->x && t->numPoints > 0) {
     const double* f = t->x;

@@ -2,7 +2,7 @@
 // nearest to the free cursor's frequency is boxed at the left edge of the
 // plot, at the note's height. The box goes onto the window only: the stored
 // image keeps the plain columns.
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <note_table.h>
 #include <tqchart.h>
 #include <win32/gdi.h>
@@ -18,7 +18,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // The strip at the plot's left edge that carries the box is this text's width.
 constexpr char kStripText[] = "55555555";
@@ -26,7 +26,7 @@ constexpr char kStripText[] = "55555555";
 }  // namespace
 
 bool CKaView::drawSpectroNote(HDC windowDC, HDC imageDC, Graphs* g) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const RECT& r = history.spectro.rect;
   if (ViewState().freeText.empty() || !app->m_bPiano || !g || !g->Desc() || g->FreeY() == TQ_NO_DATA) return false;
   const NoteEntry* note = findNearestNote(static_cast<float>(g->FreeY()));

@@ -2,7 +2,7 @@
 // level the user reads off a calibrator ("Calibrate Using Peak"); on the
 // linear impedance display it opens the impedance calibration.
 #include <EngUnitsDlg.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <WarningDlg.h>
 #include <ZCalibrateDlg.h>
 #include <afx/CCmdUI.h>
@@ -16,7 +16,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 const char kNarrowbandWarning1[] =
     "For accurate SPL calibration using a Sound Level Calibrator, the calibration procedure should be performed on "
@@ -28,7 +28,7 @@ const char kNarrowbandWarning2[] =
 }  // namespace
 
 void Graphs::OnDoubleClick(HWND) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   double x = 0, y = 0;
   if (!MouseInside(&x, &y) || IsImpulseMain()) return;
   if (app->IsSpectrumMode()) {
@@ -39,7 +39,7 @@ void Graphs::OnDoubleClick(HWND) {
 }
 
 void Graphs::CalibrateSpl() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaView* view = CKaView::GetView();
   if (!view) return;
   if (!app->m_bNoWarnNarrowbandCalibrate && (app->m_xScale == 0 || app->m_xScale == 1)) {
@@ -93,7 +93,7 @@ void Graphs::CalibrateSpl() {
 
 // Z Calibrate: the impedance calibration of the linear impedance display.
 void CKaView::OnZCalibrate() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ImpedanceSettings s;
   s.differential = app->m_bZCalibTopoDiff;
   s.shunt = app->m_zCalibRShunt;
@@ -114,6 +114,6 @@ void CKaView::OnZCalibrate() {
 }
 
 void CKaView::OnUpdateZCalibrate(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->IsTransferMode() && !app->m_bImpulse && app->m_bLinearTransfer);
 }

@@ -1,7 +1,7 @@
 // The SPL history: a scrolling bar chart of the sound level, one column per
 // analysed block, newest at the right, coloured by zone against the two SPL
 // alarm levels; it also keeps the lowest and highest reading.
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <afx/CCmdUI.h>
 #include <spl_meter.h>
 #include <tqlog.h>
@@ -18,14 +18,14 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // A bar drawn as a line: 3 pixel rows under the level.
 constexpr int kLineRows = 3;
 constexpr int kWholeBar = -100000;
 const char kNotCalibrated[] = "  WARNING:  Not Calibrated for SPL! ";
 
-double FullScaleDb(const CKaApp& app) { return app.m_maxAmplitude > 0 ? 20.0 * std::log10(app.m_maxAmplitude) : 0.0; }
+double FullScaleDb(const KaAppServices& app) { return app.m_maxAmplitude > 0 ? 20.0 * std::log10(app.m_maxAmplitude) : 0.0; }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ COLORREF SplZones::Bar(int row) const {
   return highAlarm;
 }
 
-SplZones SplZonesOf(const CKaApp& app, const COLORREF* colors, int rows) {
+SplZones SplZonesOf(const KaAppServices& app, const COLORREF* colors, int rows) {
   SplZones z;
   z.rows = rows;
   z.gridStep = rows / 5;
@@ -70,7 +70,7 @@ void DrawSplGrid(HDC dc, const RECT& plot, const SplZones& z) {
 }
 
 void CKaView::allocSplHistory() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   Graphs* g = page1 ? page1->GetSplHistGraph() : nullptr;
   if (!g || !g->Desc()) return;
   SplHistoryImage& h = history.spl;
@@ -88,10 +88,10 @@ void CKaView::allocSplHistory() {
 }
 
 void CKaView::addSplHistoryValue() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   SplHistoryImage& h = history.spl;
   if (h.ring.empty()) return;
-  const double reading = app->m_pSplMeter ? app->m_pSplMeter->Spl() : -FullScaleDb(*app);
+  const double reading = app->SplMeter() ? app->SplMeter()->Spl() : -FullScaleDb(*app);
   const int frames = static_cast<int>(h.ring.size());
   h.ring[static_cast<size_t>(h.head)] = reading;
   h.head = (h.head + 1) % frames;
@@ -107,7 +107,7 @@ double CKaView::splHistoryValueAt(int x) {
 }
 
 void CKaView::plotLiveSPLHist(int newData) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   _log(128, "CKaView::plotLiveSPLHist in\n");
   SplHistoryImage& h = history.spl;
   Graphs* g = page1 ? page1->GetSplHistGraph() : nullptr;

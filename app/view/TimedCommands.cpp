@@ -7,7 +7,7 @@
 #include "ViewTimedHost.h"
 
 #include <ClockOptionsDlg.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <LeqReportDlg.h>
 #include <LeqSettingsDlg.h>
 #include <MainFrame.h>
@@ -15,19 +15,19 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 }  // namespace
 
 void CKaView::OnTimedLeqSettings() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CLeqSettingsDlg dialog(ViewTimedHost(), this);
   RunModalBusy(*App(), dialog);
-  if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd)) frame->UpdateAllControls();
+  if (auto* frame = dynamic_cast<CMainFrame*>(app->MainWnd())) frame->UpdateAllControls();
 }
 
 void CKaView::OnUpdateTimedLeqSettings(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(!app->IsTimedRunning(0) && !app->m_bImpulse);
 }
 

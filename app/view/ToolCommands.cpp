@@ -5,7 +5,8 @@
 #include "Graphs.h"
 
 #include <ExternalPrograms.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
 #include <afx/CCmdUI.h>
 #include <tqlog.h>
 #include <win32/crt.h>
@@ -15,7 +16,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // The volume program in a system folder, "" when it is not there.
 std::string VolumeProgramIn(UINT (*folderOf)(LPSTR, UINT)) {
@@ -28,7 +29,7 @@ std::string VolumeProgramIn(UINT (*folderOf)(LPSTR, UINT)) {
 }  // namespace
 
 void CKaView::OnVolumeControl() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   std::string path = VolumeProgramIn(GetWindowsDirectory);
   if (path.empty()) path = VolumeProgramIn(GetSystemDirectory);
   if (path.empty()) {
@@ -43,7 +44,7 @@ void CKaView::OnVolumeControl() {
 }
 
 void CKaView::OnNoteId() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   Graphs* upper = GetGraph1();
   if (upper) upper->RedrawAxisLabels(1, 1);
   app->m_bPiano = !app->m_bPiano;
@@ -57,7 +58,7 @@ void CKaView::OnNoteId() {
 }
 
 void CKaView::OnUpdateNoteId(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(!app->m_bImpulse);
   ui->SetCheck(app->m_bPiano ? 1 : 0);
 }

@@ -3,7 +3,7 @@
 #include "KaView.h"
 #include "ViewDialogHosts.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <TraceDifferenceDlg.h>
 #include <ka_trace.h>
 #include <octave_tables.h>
@@ -14,11 +14,11 @@
 #include <string>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 }  // namespace
 
 void CKaView::OnTraceDifference() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   DifferenceChoices choices;
   choices.running = app->m_bRunning != 0;
   for (int t = 0; t < 7; ++t) {
@@ -44,12 +44,12 @@ void CKaView::OnTraceDifference() {
   dialog.DoModal();
   app->m_bBusy = 0;
   if (!choices.savedFile.empty()) {
-    app->m_lastTextFile = choices.savedFile.c_str();
+    app->LastTextFile() = choices.savedFile.c_str();
     std::snprintf(app->m_saveDir, sizeof app->m_saveDir, "%s", choices.saveDir.c_str());
   }
 }
 
 void CKaView::OnUpdateTraceDifference(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->ShowsRta() != 0 && app->m_xScale != 0 && app->m_xScale != 1);
 }

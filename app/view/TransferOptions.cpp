@@ -16,7 +16,9 @@
 #include "ViewColors.h"
 #include "WeightingChoice.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
+#include <weighting_curve.h>
 #include <NumberDlg.h>
 #include <ka_trace.h>
 #include <kainput.h>
@@ -24,7 +26,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 CKaTrace* Trace(int slot) { return App()->m_pTraces[slot]; }
 
@@ -43,7 +45,7 @@ constexpr UINT kStrNcCalibrate = 62153;
 // ---- coherence ----
 
 void CKaView::newCoherenceTrace() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app->IsTransferMode() || !app->IsCoherenceTraceShown()) return;
   const int index = app->GetCoherenceTraceIndex(app->m_bForceLiveCoherence);
   CKaTrace* source = Trace(index);
@@ -67,7 +69,7 @@ void CKaView::newCoherenceTrace() {
 }
 
 void CKaView::fillCoherenceTrace() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const int index = app->GetCoherenceTraceIndex(app->m_bForceLiveCoherence);
   CKaTrace* source = Trace(index);
   CKaInput* input = source ? source->input : nullptr;
@@ -82,7 +84,7 @@ void CKaView::fillCoherenceTrace() {
 }
 
 double CKaView::coherenceAt(double frequency) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaTrace* source = Trace(app->GetCoherenceTraceIndex(app->m_bForceLiveCoherence));
   CKaInput* input = source ? source->input : nullptr;
   if (!input || input->GetNumBins() == 0 || !input->GetCoherence()) return 0;
@@ -93,7 +95,7 @@ double CKaView::coherenceAt(double frequency) {
 }
 
 void CKaView::OnControlCoherence() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   _log(128, "view::OnControlCoherence\n");
   Graphs* magnitude = page1 ? page1->GetMagnitudeGraph() : nullptr;
   if (!LiveInputUsable() || !magnitude || app->m_bImpulse) return;
@@ -119,7 +121,7 @@ void CKaView::OnToggleCoherenceTrace() {
 }
 
 void CKaView::OnUpdateControlCoherence(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(LiveInputUsable() && app->ShowsMagnitude() && !app->m_bImpulse && !app->m_bPaused);
   ui->SetCheck(app->m_bCohTrace ? 1 : 0);
 }
@@ -141,7 +143,7 @@ void CKaView::phaseAxisChanged(bool titles, bool resetFreeCursors) {
 }
 
 void CKaView::OnUnwrap() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bUnwrap = !app->m_bUnwrap;
   if (page1 && page1->GetPhaseGraph()) {
     phaseAxisChanged(true, true);
@@ -153,7 +155,7 @@ void CKaView::OnUnwrap() {
 }
 
 void CKaView::OnGroupDelay() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app->IsTransferMode() || app->m_bImpulse) return;
   app->m_bGroupDelay = !app->m_bGroupDelay;
   phaseAxisChanged(true, false);
@@ -161,7 +163,7 @@ void CKaView::OnGroupDelay() {
 }
 
 void CKaView::OnPhaseRange(UINT id) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (id == kCmdPhaseRange180) {
     app->m_yMinW = -180;
     app->m_yMaxW = 180;
@@ -174,26 +176,26 @@ void CKaView::OnPhaseRange(UINT id) {
 }
 
 void CKaView::OnUpdateUnwrap(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->IsTransferMode() && !app->m_bImpulse && !app->m_bGroupDelay);
   ui->SetCheck(app->m_bUnwrap ? 1 : 0);
 }
 
 void CKaView::OnUpdateGroupDelay(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->IsTransferMode() && !app->m_bImpulse);
   ui->SetCheck(app->m_bGroupDelay ? 1 : 0);
 }
 
 void CKaView::OnUpdatePhaseRange(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->ShowsPhase() && !app->m_bUnwrap && !app->m_bGroupDelay);
 }
 
 // ---- magnitude scale ----
 
 void CKaView::setLinearMagnitude(int on) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app->IsTransferMode() || app->m_bImpulse) return;
   app->m_bLinearTransfer = on;
   for (Graphs* g : {GetGraph1(), GetGraph2()})
@@ -211,7 +213,7 @@ void CKaView::OnLogMagnitude() { setLinearMagnitude(0); }
 void CKaView::OnLinearMagnitude() { setLinearMagnitude(1); }
 
 void CKaView::OnUpdateMagnitudeScale(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->IsTransferMode() && !app->m_bImpulse);
   ui->SetRadio((ui->m_nID == kCmdLinearMagnitude) == (app->m_bLinearTransfer != 0));
 }
@@ -219,7 +221,7 @@ void CKaView::OnUpdateMagnitudeScale(CCmdUI* ui) {
 // ---- smoothing ----
 
 void CKaView::resmoothReferences() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   for (int n = 4; n >= 0; --n) {
     auto* input = dynamic_cast<CRefInput*>(app->m_pInputs[6 + n]);
     if (input && input->IsValid() && input->GetChannelMode() != 3) input->Resmooth();
@@ -228,7 +230,7 @@ void CKaView::resmoothReferences() {
 }
 
 void CKaView::setSmoothing(int type) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_smoothingType = static_cast<short>(std::clamp(type, 0, 4));
   resmoothReferences();
   app->m_pPeers->RefreshBarControls();
@@ -241,19 +243,19 @@ void CKaView::OnSmoothingDown() { setSmoothing(App()->m_smoothingType - 1); }
 void CKaView::OnSmoothingUp() { setSmoothing(App()->m_smoothingType + 1); }
 
 void CKaView::OnSmoothingPopup() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CMenu popup;
-  if (!app->m_pMainWnd || !popup.CreatePopupMenu()) return;
+  if (!app->MainWnd() || !popup.CreatePopupMenu()) return;
   static const char* const kNames[] = {"None", "3 Pt", "5 Pt", "7 Pt", "9 Pt"};
   for (int i = 0; i < 5; ++i) popup.AppendMenu(MF_STRING, kCmdSmoothingNone + i, kNames[i]);
   POINT at{};
   ::GetCursorPos(&at);
-  popup.TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, app->m_pMainWnd);
+  popup.TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, app->MainWnd());
   popup.DestroyMenu();
 }
 
 void CKaView::OnUpdateSmoothing(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->IsTransferMode() && !app->m_bImpulse);
   ui->SetRadio(app->m_smoothingType == static_cast<int>(ui->m_nID - kCmdSmoothingNone));
 }
@@ -261,7 +263,7 @@ void CKaView::OnUpdateSmoothing(CCmdUI* ui) {
 // ---- correction curve ----
 
 void CKaView::stepCorrectionCurve(bool next) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   WeightingCurve** current = app->GetWeightingCurvePtr();
   WeightingCurve* list = app->m_pWeightingList;
   if (next) {
@@ -280,7 +282,7 @@ void CKaView::OnNextCorrectionCurve() { stepCorrectionCurve(true); }
 void CKaView::OnPreviousCorrectionCurve() { stepCorrectionCurve(false); }
 
 void CKaView::OnCorrectionCurveDialog() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   WeightingCurve** current = app->GetWeightingCurvePtr();
   WeightingCurve* chosen = nullptr;
   if (!ChooseWeightingCurve(*app, this, *current, chosen)) return;
@@ -292,13 +294,13 @@ void CKaView::OnCorrectionCurveDialog() {
 // ---- time window ----
 
 double CKaView::timeWindowLimit() const {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->m_srTransfer <= 0) return 999.9;
   return std::min(999.9, static_cast<double>(app->m_fftTransfer) / app->m_srTransfer * 1000.0 * 0.5);
 }
 
 void CKaView::setTimeWindow(double value) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_timeWindow = std::clamp(value, 0.1, std::max(0.1, timeWindowLimit()));
   newSrFft();
   app->m_pPeers->RefreshBarControls();
@@ -307,10 +309,10 @@ void CKaView::setTimeWindow(double value) {
 }
 
 void CKaView::OnTimeWindowValue() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const BOOL wasBusy = app->m_bBusy;
   app->m_bBusy = 1;
-  CNumberDlg dialog(app->m_pMainWnd);
+  CNumberDlg dialog(app->MainWnd());
   dialog.m_caption = "Time Win";
   dialog.m_value = static_cast<float>(app->m_timeWindow);
   const bool ok = dialog.DoModal() == IDOK;
@@ -325,7 +327,7 @@ void CKaView::OnTimeWindowUp() { setTimeWindow(std::trunc(App()->m_timeWindow * 
 void CKaView::OnTimeWindowDown() { setTimeWindow(std::trunc(App()->m_timeWindow * 10 - 0.9) * 0.1); }
 
 void CKaView::OnShowTimeWindow() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bTimeWindowing = !app->m_bTimeWindowing;
   if (!app->m_bImpulse) newRunMode();
   app->m_pPeers->RefreshBarControls();
@@ -333,31 +335,31 @@ void CKaView::OnShowTimeWindow() {
 }
 
 void CKaView::OnUpdateShowTimeWindow(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable((app->IsTransferMode() && !app->IsTransferFppo()) || app->m_bImpulse);
   ui->SetCheck(app->m_bTimeWindowing ? 1 : 0);
 }
 
 void CKaView::OnTimeWindowTrace() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app->IsTransferMode()) return;
   app->m_bTimeWindowSelected = 1;
   app->SetActiveRef(7);
   Update(1);
   app->m_pPeers->RefreshBarControls();
   app->m_pPeers->RefreshBarControls();
-  if (CWnd* main = app->m_pMainWnd; main && main->GetSafeHwnd()) ::SetFocus(main->GetSafeHwnd());
+  if (CWnd* main = app->MainWnd(); main && main->GetSafeHwnd()) ::SetFocus(main->GetSafeHwnd());
 }
 
 // ---- noise criterion and power compare ----
 
 void CKaView::restoreSavedScale() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->m_xScaleSave != 2) applyScaleCode(app->m_xScaleSave);
 }
 
 void CKaView::OnNcMode() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (timedLogOrAveragePending()) return;
   if (app->m_bPowerComparatorMode) OnPowerCompareMode();
   app->m_bNcMode = !app->m_bNcMode;
@@ -378,7 +380,7 @@ void CKaView::OnNcMode() {
 }
 
 void CKaView::OnPowerCompareMode() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->m_bNcMode) OnNcMode();
   app->m_bPowerComparatorMode = !app->m_bPowerComparatorMode;
   if (app->m_bPowerComparatorMode) {
@@ -397,13 +399,13 @@ void CKaView::OnPowerCompareMode() {
 }
 
 void CKaView::OnUpdateNcMode(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->ShowsRta() != 0);
   ui->SetCheck(app->m_bNcMode ? 1 : 0);
 }
 
 void CKaView::OnUpdatePowerCompareMode(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(!app->m_bImpulse && !app->IsTransferMode() && !timedLogOrAveragePending());
   ui->SetCheck(app->m_bPowerComparatorMode ? 1 : 0);
 }

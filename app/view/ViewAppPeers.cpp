@@ -2,7 +2,8 @@
 // follow-zoom axes and the disabled bars.
 #include "ViewAppPeers.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <Presets.h>
 #include <tqchart.h>
 
 #include "Graphs.h"
@@ -10,7 +11,7 @@
 #include "ViewState.h"
 
 void ViewAppPeers::GetViewJumpState(JumpState& state) {
-  if (CKaApp* app = static_cast<CKaApp*>(AfxGetApp())) {
+  if (KaAppServices* app = KaApp()) {
     state.eqMode = app->m_bEqMode;
     state.eqInverted = app->m_eqInverted;
     state.coherence = app->m_bCohTrace;

@@ -13,13 +13,14 @@
 #include "ViewState.h"
 
 #include <CBarButton.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
 #include <MainFrame.h>
 #include <MainFrameBarIds.h>
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 bool CursorGraph(Graphs* g) { return g && g->Desc() && !g->IsSpectrograph() && !g->IsSplHistory() && !g->IsDeviceControl(); }
 
@@ -32,7 +33,7 @@ void CKaView::updateReadout() {
   line += state.freeText;
   if (!state.diffText.empty()) line += "\t" + state.diffText;
   readoutLine = line;
-  auto* frame = dynamic_cast<CMainFrame*>(App()->m_pMainWnd);
+  auto* frame = dynamic_cast<CMainFrame*>(App()->MainWnd());
   if (!frame) return;
   if (CBarButton* label = frame->Control(kTopBar, bar_id::kCursorReadout)) {
     // The locked read-out in the locked cursor's colour, the coherence in its own.
@@ -84,7 +85,7 @@ std::vector<Graphs*> CKaView::cursorGraphs() const {
 }
 
 bool CKaView::getActiveArrays(int n, double** x, double** y, int* count) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   *x = *y = nullptr;
   *count = 0;
   Graphs* g = n == 1 ? GetGraph1() : GetGraph2();
@@ -113,7 +114,7 @@ bool CKaView::getActiveArrays(int n, double** x, double** y, int* count) {
 }
 
 void CKaView::moveLocked(bool left, bool pixel) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   for (int n = 1; n <= 2; ++n) {
     Graphs* g = n == 1 ? GetGraph1() : GetGraph2();
     if (!CursorGraph(g) || app->GetNumGraphs() < n) continue;
@@ -132,7 +133,7 @@ void CKaView::OnLockedLeftFft() { moveLocked(true, false); }
 void CKaView::OnLockedRightFft() { moveLocked(false, false); }
 
 void CKaView::OnLockedHarmonics() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   int next = 0;
   if (!app->m_bHarmonicsShown) next = 2;
   else if (app->m_harmonicType == 2) next = 1;
@@ -145,7 +146,7 @@ void CKaView::OnLockedHarmonics() {
 }
 
 void CKaView::moveHarmonic(bool previous) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->IsEqCurveShown()) return;  // the device's filter width takes these keys
   for (int n = 1; n <= 2; ++n) {
     Graphs* g = n == 1 ? GetGraph1() : GetGraph2();
@@ -166,7 +167,7 @@ void CKaView::OnLockedRemove() {
 }
 
 void CKaView::OnSnapCursor() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bSnapCursor = !app->m_bSnapCursor;
   app->m_pPeers->RefreshBarControls();
   resetCursors(1);
@@ -174,7 +175,7 @@ void CKaView::OnSnapCursor() {
 }
 
 void CKaView::OnTrackPeak() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bTrackPeak = !app->m_bTrackPeak;
   if (!app->m_bTrackPeak) {
     ViewState().lockedText.clear();
@@ -206,13 +207,13 @@ void CKaView::OnCursorMove(UINT id) {
 void CKaView::OnUpdateLockedMove(CCmdUI* ui) { ui->Enable(ViewState().lockedShown ? TRUE : FALSE); }
 
 void CKaView::OnUpdateLockedHarmonics(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(ViewState().lockedShown && !app->m_bImpulse && !app->ShowsOnlyHistory());
   ui->SetCheck(app->m_bHarmonicsShown ? 1 : 0);
 }
 
 void CKaView::OnUpdateMoveHarmonic(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(ViewState().lockedShown && app->m_bHarmonicsShown && !app->m_bImpulse && !app->ShowsOnlyHistory() &&
              !app->IsEqCurveShown());
 }
@@ -224,13 +225,13 @@ void CKaView::OnUpdateLockedRemove(CCmdUI* ui) {
 void CKaView::OnUpdateSnapCursor(CCmdUI* ui) { ui->SetCheck(App()->m_bSnapCursor ? 1 : 0); }
 
 void CKaView::OnUpdateTrackPeak(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(!app->m_bImpulse && !app->m_bPaused);
   ui->SetCheck(app->m_bTrackPeak && !app->m_bImpulse ? 1 : 0);
 }
 
 void CKaView::OnUpdateShowThd(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable((app->ShowsRta() || app->ShowsSpectrograph()) && (app->m_xScale == 0 || app->m_xScale == 1 || app->m_xScale == 6));
   ui->SetCheck(app->IsThdActive() ? 1 : 0);
 }
@@ -244,7 +245,7 @@ void CKaView::OnUpdateCursorMove(CCmdUI* ui) {
 // Another component (a set-up wizard) puts the locked cursors: wParam the
 // frequency, the low and high words of lParam the levels of graph 1 and 2.
 LRESULT CKaView::OnSetLockedCursors(WPARAM wParam, LPARAM lParam) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const double x = static_cast<double>(static_cast<unsigned>(wParam));
   if (Graphs* g1 = GetGraph1()) g1->SetLockedCursor(x, LOWORD(lParam));
   if (Graphs* g2 = GetGraph2()) g2->SetLockedCursor(x, HIWORD(lParam));
@@ -265,7 +266,7 @@ void CKaView::setMarkerType(int type) {
 
 // The graph of the RTA or magnitude pane.
 static Graphs* LiveMarkerGraph(CKaView& view) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const int mask = app->ShowsRta() | app->ShowsMagnitude();
   if (mask & 1) return view.GetGraph1();
   if (mask & 2) return view.GetGraph2();

@@ -2,7 +2,8 @@
 // "Bar" buttons, the device list and the device's About box.
 #include <CSwitchHost.h>
 #include <CTqeqHost.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <DeviceBarButton.h>
 #include <MainFrame.h>
 #include <MainFrameBarIds.h>
 #include <MainFrameHosts.h>
@@ -18,7 +19,7 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 }  // namespace
 
@@ -27,24 +28,24 @@ void ViewAppPeers::ShowDeviceList() {
 }
 
 void ViewAppPeers::AssignToDeviceBar(const char* name, int button) {
-  CAssignDeviceBarDlg dialog(*App(), CKaView::GetView());
+  CAssignDeviceBarDlg dialog(*App()->EqHost(), *App()->Switchers(), CKaView::GetView());
   dialog.m_button = button;
   dialog.m_presetDevice = name ? name : "";
   dialog.DoModal();
 }
 
 void CKaView::runDeviceInfo(int addOnOpen) {
-  CDeviceInfoDlg dialog(*App(), this);
+  CDeviceInfoDlg dialog(*App()->EqHost(), *App()->Switchers(), this);
   dialog.m_addOnOpen = addOnOpen;
   dialog.DoModal();
 }
 
 void CKaView::showDeviceInfo() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bBusy = 1;
-  if (!app->eqHost->m_types.empty()) {
+  if (!app->EqHost()->m_types.empty()) {
     runDeviceInfo(0);
-    app->eqHost->PushChannelList();
+    app->EqHost()->PushChannelList();
   } else {
     app->AppMessageBox("No valid external device DLLs were found.");
   }
@@ -54,8 +55,8 @@ void CKaView::showDeviceInfo() {
 void CKaView::OnExternalDeviceInfo() { showDeviceInfo(); }
 
 void CKaView::OnExtDeviceButton() {
-  CKaApp* app = App();
-  if (!app->eqHost->m_devices.empty() && app->m_pMainFrame) {
+  KaAppServices* app = App();
+  if (!app->EqHost()->m_devices.empty() && app->m_pMainFrame) {
     POINT at{};
     ::GetCursorPos(&at);
     app->m_pMainFrame->TrackDevicesPopup(at.x, at.y, 2);
@@ -65,30 +66,30 @@ void CKaView::OnExtDeviceButton() {
 }
 
 void CKaView::OnAboutExternalDevice() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bBusy = 1;
-  if (app->eqHost->m_pCurrentType && !app->m_bLinearTransfer) app->eqHost->m_pCurrentType->device->About();
+  if (app->EqHost()->m_pCurrentType && !app->m_bLinearTransfer) app->EqHost()->m_pCurrentType->device->About();
   app->m_bBusy = 0;
 }
 
 void CKaView::OnDeviceBarButton(UINT id) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const int index = static_cast<int>(id - kCmdFirstDeviceBarButton);
   if (index < 0 || index >= kDeviceBarButtons) return;
-  if (app->eqHost->m_devices.empty() && app->SwitchHost->m_switchers.empty()) {
+  if (app->EqHost()->m_devices.empty() && app->Switchers()->m_switchers.empty()) {
     app->AppMessageBox("No external devices or switchers are configured.");
     return;
   }
-  DeviceBarButton& button = app->m_deviceButtons[index];
+  DeviceBarButton& button = app->DeviceButtons()[index];
   if (button.name.IsEmpty()) {
     _log(256, "CKaView::OnDeviceBarButton: button %d has no assignment\n", index);
     app->m_bBusy = 1;
     app->AssignToDeviceBar("");
     app->m_bBusy = 0;
   } else if (button.isExternalDevice) {
-    app->eqHost->SetDevice(button.name, button.channel);
+    app->EqHost()->SetDevice(button.name, button.channel);
     if (!app->m_bEqMode) PostMessage(WM_COMMAND, kCmdExternalDeviceMode, 0);
-  } else if (SwitcherDevice* switcher = app->SwitchHost->FindSwitcher(button.name)) {
+  } else if (SwitcherDevice* switcher = app->Switchers()->FindSwitcher(button.name)) {
     if (app->m_pMainFrame && app->m_pMainFrame->Hosts())
       app->m_pMainFrame->Hosts()->ShowSwitcherPanel(switcher, app->m_pMainFrame->GetSafeHwnd());
   } else {
@@ -97,17 +98,17 @@ void CKaView::OnDeviceBarButton(UINT id) {
 }
 
 void CKaView::OnShowDeviceBar() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bShowDeviceBar = !app->m_bShowDeviceBar;
   app->m_pPeers->ShowDeviceBar(app->m_bShowDeviceBar);
 }
 
 void CKaView::OnUpdateShowDeviceBar(CCmdUI* ui) { ui->SetCheck(App()->m_bShowDeviceBar != 0); }
 
-void CKaView::OnUpdateExternalDeviceInfo(CCmdUI* ui) { ui->Enable(!App()->eqHost->m_types.empty()); }
+void CKaView::OnUpdateExternalDeviceInfo(CCmdUI* ui) { ui->Enable(!App()->EqHost()->m_types.empty()); }
 
 void CKaView::OnUpdateAboutExternalDevice(CCmdUI* ui) {
-  CKaApp* app = App();
-  DeviceType* type = app->eqHost->m_pCurrentType;
+  KaAppServices* app = App();
+  DeviceType* type = app->EqHost()->m_pCurrentType;
   ui->Enable(app->m_bEqMode && type && !app->m_bLinearTransfer && type->device->IsActive() >= 0);
 }

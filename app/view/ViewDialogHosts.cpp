@@ -2,20 +2,21 @@
 
 #include "KaView.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <ref_register.h>
 #include <RefTraceEditorDlg.h>
 #include <ref_pages_host.h>
 #include <ref_saving.h>
 #include <octave_tables.h>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 class RefEditorHost : public IRefEditorHost {
 public:
   bool IsTransferMode() override { return App() && App()->IsTransferMode(); }
   const double* BandFrequencies(LONG rate) override {
-    CKaApp* app = App();
+    KaAppServices* app = App();
     return app && app->m_pOctaves ? app->m_pOctaves->FreqsFor(static_cast<unsigned>(rate)) : nullptr;
   }
   int SmoothingType() override { return App() ? App()->m_smoothingType : 0; }

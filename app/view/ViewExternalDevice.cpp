@@ -1,7 +1,7 @@
 // External-device mode and the commands that choose, flatten and show the
 // device's filters on the graphs.
 #include <CTqeqHost.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <afx/CCmdUI.h>
 #include <plugins/eq_device.h>
 #include <tqlog.h>
@@ -18,22 +18,22 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // The current device type when plug-in operations are allowed (not with the
 // linear-transfer option), else null.
 DeviceType* OperableType() {
-  CKaApp* app = App();
-  return app->m_bLinearTransfer ? nullptr : app->eqHost->m_pCurrentType;
+  KaAppServices* app = App();
+  return app->m_bLinearTransfer ? nullptr : app->EqHost()->m_pCurrentType;
 }
 
-short Selection() { return static_cast<short>(App()->eqHost->m_selectedFilter); }
-void SetSelection(int handle) { App()->eqHost->m_selectedFilter = static_cast<WORD>(handle); }
+short Selection() { return static_cast<short>(App()->EqHost()->m_selectedFilter); }
+void SetSelection(int handle) { App()->EqHost()->m_selectedFilter = static_cast<WORD>(handle); }
 
 // With no current device but configured ones, the first configured device
 // on its first active channel becomes current.
 void SelectFirstDevice() {
-  CTqeqHost& host = *App()->eqHost;
+  CTqeqHost& host = *App()->EqHost();
   if (host.m_pCurrentDevice || host.m_devices.empty()) return;
   ExternalDevice& first = host.m_devices.front();
   const int active = first.GetFirstActive();
@@ -56,9 +56,9 @@ void CKaView::updateDeviceFilters(int redraw) {
 }
 
 void CKaView::setDeviceMode(int on, int wish, int withPanel) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   SelectFirstDevice();
-  if (on && !app->eqHost->m_pCurrentDevice) {
+  if (on && !app->EqHost()->m_pCurrentDevice) {
     app->AppMessageBox("No external devices are configured.");
     return;
   }
@@ -81,8 +81,8 @@ void CKaView::setDeviceMode(int on, int wish, int withPanel) {
 }
 
 void CKaView::OnExternalDeviceMode() {
-  CKaApp* app = App();
-  CTqeqHost& host = *app->eqHost;
+  KaAppServices* app = App();
+  CTqeqHost& host = *app->EqHost();
   SelectFirstDevice();
   if (!app->m_bEqMode && !host.m_pCurrentDevice) {
     if (app->AppMessageBox("No external devices are configured.  Would you like to add an external device?",
@@ -125,7 +125,7 @@ void CKaView::OnPrevFilter() {
 }
 
 void CKaView::OnCalculatedEqCurve() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bShowEqCurve = !app->m_bShowEqCurve;
   if (!app->m_bImpulse) newRunMode();
   app->m_pPeers->RefreshBarControls();
@@ -133,9 +133,9 @@ void CKaView::OnCalculatedEqCurve() {
 }
 
 void CKaView::OnMidiProgramChange() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bBusy = 1;
-  CProgramChangeDlg dialog(*app->eqHost, this);
+  CProgramChangeDlg dialog(*app->EqHost(), this);
   dialog.m_channel = app->m_midiPcChannel;
   dialog.m_program = app->m_sProgram;
   dialog.DoModal();
@@ -145,14 +145,16 @@ void CKaView::OnMidiProgramChange() {
 }
 
 void CKaView::OnSystemInfo() {
-  CSystemInfoDlg dialog(this);
+  MediaDeviceInUse devices[kMediaDeviceSlots];
+  App()->MediaDevicesInUse(devices);
+  CSystemInfoDlg dialog(devices, this);
   dialog.DoModal();
 }
 
 void CKaView::OnSpecial() {
   if (++m_specialCount <= 3) return;
   m_specialCount = 0;
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bBusy = 1;
   CSpecialOptionsDlg dialog(*app, this);
   if (dialog.DoModal() == IDOK) newRunMode();
@@ -160,8 +162,8 @@ void CKaView::OnSpecial() {
 }
 
 void CKaView::OnUpdateExternalDeviceMode(CCmdUI* ui) {
-  CKaApp* app = App();
-  ui->Enable(!app->eqHost->m_types.empty());
+  KaAppServices* app = App();
+  ui->Enable(!app->EqHost()->m_types.empty());
   ui->SetCheck(app->m_bEqMode != 0);
 }
 
@@ -173,7 +175,7 @@ void CKaView::OnUpdateSelectFilter(CCmdUI* ui) {
 }
 
 void CKaView::OnUpdateCalculatedEqCurve(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(app->IsTransferMode() && !app->m_bImpulse);
   ui->SetCheck(app->m_bShowEqCurve != 0);
 }

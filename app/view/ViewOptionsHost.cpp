@@ -3,7 +3,9 @@
 #include "KaView.h"
 #include "ViewState.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <CConfig.h>
+#include <ColorScheme.h>
 #include <ka_trace.h>
 #include <afx/CColorDialog.h>
 
@@ -38,7 +40,7 @@ bool ViewOptionsHost::PickColor(COLORREF& colour) {
 
 // The SPL read-out options are the program's command of the same name.
 void ViewOptionsHost::AdjustSplParameters() {
-  if (m_app.m_pMainWnd) m_app.m_pMainWnd->SendMessage(WM_COMMAND, kCmdSplReadout, 0);
+  if (m_app.MainWnd()) m_app.MainWnd()->SendMessage(WM_COMMAND, kCmdSplReadout, 0);
 }
 
 ColorSchemeState ViewOptionsHost::ColorSchemes() {
@@ -46,7 +48,7 @@ ColorSchemeState ViewOptionsHost::ColorSchemes() {
           &m_app.m_pDisplayScheme, &m_app.m_pPrintScheme, &m_app.m_pCurrentScheme};
 }
 
-void ViewOptionsHost::ForgetStoredScheme(const char* name) { m_app.m_config.RemoveColorScheme(name); }
+void ViewOptionsHost::ForgetStoredScheme(const char* name) { m_app.Config().RemoveColorScheme(name); }
 const char* ViewOptionsHost::ProgramFolder() { return m_app.ProgramFolder(); }
 
 bool ViewOptionsHost::ShowsRta() { return m_app.ShowsRta() != 0; }

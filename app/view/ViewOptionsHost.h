@@ -4,12 +4,12 @@
 
 #include <OptionsHost.h>
 
-class CKaApp;
+class KaAppServices;
 class CKaView;
 
 class ViewOptionsHost : public COptionsHost {
 public:
-  ViewOptionsHost(CKaApp& app, CKaView& view) : m_app(app), m_view(view) {}
+  ViewOptionsHost(KaAppServices& app, CKaView& view) : m_app(app), m_view(view) {}
 
   KaSettings& Settings() override;
   int Message(const char* text, UINT type) override;
@@ -39,6 +39,6 @@ public:
   const char* ProgramFolder() override;
 
 private:
-  CKaApp& m_app;
+  KaAppServices& m_app;
   CKaView& m_view;
 };

@@ -5,7 +5,10 @@
 
 #include <CSwitchHost.h>
 #include <CTqeqHost.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
+#include <Presets.h>
+#include <weighting_curve.h>
 #include <MainFrame.h>
 #include <MainFrameBarIds.h>
 #include <CBarButton.h>
@@ -22,10 +25,10 @@
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // The loaded weighting curve of that name ("None" or an unknown name: none).
-WeightingCurve* FindWeighting(CKaApp* app, const CString& name) {
+WeightingCurve* FindWeighting(KaAppServices* app, const CString& name) {
   if (!strcasecmp(name, "None")) return nullptr;
   for (WeightingCurve* c = app->m_pWeightingList; c; c = c->next) {
     std::string curveName;
@@ -35,16 +38,16 @@ WeightingCurve* FindWeighting(CKaApp* app, const CString& name) {
   return nullptr;
 }
 
-CString WeightingName(CKaApp* app, int transfer) {
+CString WeightingName(KaAppServices* app, int transfer) {
   CString name = app->AppliedWeightingName(transfer);
   return name.IsEmpty() ? CString("None") : name;
 }
 
-bool ShowsSpectrumPane(CKaApp* app, int type) { return app->m_specPane[0] == type || app->m_specPane[1] == type; }
+bool ShowsSpectrumPane(KaAppServices* app, int type) { return app->m_specPane[0] == type || app->m_specPane[1] == type; }
 
-IEqDevice* OperableDevice(CKaApp* app) {
-  if (app->m_bLinearTransfer || !app->eqHost || !app->eqHost->m_pCurrentType) return nullptr;
-  return app->eqHost->m_pCurrentType->device.get();
+IEqDevice* OperableDevice(KaAppServices* app) {
+  if (app->m_bLinearTransfer || !app->EqHost() || !app->EqHost()->m_pCurrentType) return nullptr;
+  return app->EqHost()->m_pCurrentType->device.get();
 }
 
 // A whole number in lo..hi written as text, else 0.
@@ -69,13 +72,13 @@ struct SwitcherProgram {
 // The switcher step: reads every named switcher's program, routes the two
 // outputs and writes the programs back; a named switcher that is missing or
 // does not answer cancels the whole step.
-void SendSwitcherPreset(CKaApp* app, const SystemPreset& p) {
-  if (!app->SwitchHost) return;
+void SendSwitcherPreset(KaAppServices* app, const SystemPreset& p) {
+  if (!app->Switchers()) return;
   const CString* names[3] = {&p.progDevice, &p.progSecondName[0], &p.progSecondName[1]};
   SwitcherProgram programs[3];
   for (int i = 0; i < 3; ++i) {
     if (names[i]->IsEmpty()) continue;
-    SwitcherDevice* device = app->SwitchHost->FindSwitcher(*names[i]);
+    SwitcherDevice* device = app->Switchers()->FindSwitcher(*names[i]);
     if (device && device->type && device->type->switcher &&
         device->type->switcher->GetProgram(device->config, programs[i].input, programs[i].gain, programs[i].micLine,
                                            2) >= 0)
@@ -119,20 +122,20 @@ void CKaView::setPresetModified() {
 }
 
 CString CKaView::PresetTitle() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CString title = app->m_projectName;
   const int n = app->m_currentPreset;
   const bool clearOnChange = app->m_bNoPresetOnModify != 0;
   if (app->m_bPresetInTitle && n >= 0 && n < kPresetCount && (!clearOnChange || !app->m_bPresetModified)) {
     title += " - ";
-    title += app->m_presets[n].label;
+    title += app->Presets()[n].label;
     if (app->m_bPresetModified && !clearOnChange) title += "*";
   }
   return title;
 }
 
 void CKaView::updateTitle() {
-  auto* frame = dynamic_cast<CMainFrame*>(App()->m_pMainWnd);
+  auto* frame = dynamic_cast<CMainFrame*>(App()->MainWnd());
   CBarButton* button = frame ? frame->Control(kTopBar, bar_id::kTitle) : nullptr;
   if (!button || !button->m_hWnd) return;
   const CString title = PresetTitle();
@@ -145,15 +148,15 @@ void CKaView::updateTitle() {
 }
 
 void CKaView::OnTogglePresetInTitle() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bPresetInTitle = !app->m_bPresetInTitle;
   updateTitle();
 }
 
 void CKaView::savePreset(int n) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (n < 0 || n >= kPresetCount) return;
-  SystemPreset& p = app->m_presets[n];
+  SystemPreset& p = app->Presets()[n];
   CString question;
   question.Format("Save current settings in Preset %d?\r\n\r\nLabel = \"%s\"", n + 1, p.label);
   if (app->AppMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
@@ -202,7 +205,7 @@ void CKaView::savePreset(int n) {
   p.extKeep = 0;
   p.eqDev.Empty();
   p.eqChannel.Empty();
-  if (app->eqHost) app->eqHost->GetCurrentNames(p.eqDev, p.eqChannel);
+  if (app->EqHost()) app->EqHost()->GetCurrentNames(p.eqDev, p.eqChannel);
   p.eqMode = app->m_bEqMode;
   p.eqInverted = app->m_eqInverted;
   if (app->m_bEqMode)
@@ -211,9 +214,9 @@ void CKaView::savePreset(int n) {
 }
 
 void CKaView::loadPreset(int n) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (n < 0 || n >= kPresetCount) return;
-  const SystemPreset& p = app->m_presets[n];
+  const SystemPreset& p = app->Presets()[n];
   _log(256, "CKaView::loadPreset %d\n", n);
   if (p.warning) {
     CString question;
@@ -233,7 +236,7 @@ void CKaView::loadPreset(int n) {
 }
 
 void CKaView::applyPresetMode(const SystemPreset& p) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const auto& keep = p.keep;
   switch (p.runMode) {
     case 0:
@@ -314,7 +317,7 @@ void CKaView::applyPresetMode(const SystemPreset& p) {
 }
 
 void CKaView::applyPresetDelay(const SystemPreset& p) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (p.delayKeep) return;
   if (p.delayChannel != -1) app->m_delayChannel = p.delayChannel;
   if (p.delayLocate) {
@@ -332,10 +335,10 @@ void CKaView::applyPresetDelay(const SystemPreset& p) {
 }
 
 void CKaView::applyPresetDevice(const SystemPreset& p, int n) {
-  CKaApp* app = App();
-  if (p.extKeep || !app->eqHost) return;
+  KaAppServices* app = App();
+  if (p.extKeep || !app->EqHost()) return;
   app->m_eqInverted = p.eqInverted;
-  app->eqHost->SetDevice(p.eqDev, p.eqChannel);
+  app->EqHost()->SetDevice(p.eqDev, p.eqChannel);
   app->CheckBandWindow();
   if (p.eqMode && app->m_bEqMode)
     if (IEqDevice* device = OperableDevice(app)) device->RecallPreset(static_cast<WORD>(n));
@@ -346,7 +349,7 @@ void CKaView::applyPresetDevice(const SystemPreset& p, int n) {
 }
 
 void CKaView::applyPresetProgram(const SystemPreset& p) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (p.progSendMode == 1) {
     // Only a channel 1..16 and a program 1..128 make a program change; any
     // other byte would be a status or reset message on the MIDI line.
@@ -356,9 +359,9 @@ void CKaView::applyPresetProgram(const SystemPreset& p) {
            static_cast<LPCTSTR>(p.spcProgram));
       return;
     }
-    if (app->eqHost) app->eqHost->SendProgramChange(p.pcChannel - 1, program);
+    if (app->EqHost()) app->EqHost()->SendProgramChange(p.pcChannel - 1, program);
     if (OperableDevice(app)) {
-      if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd)) frame->SetEqStatus();
+      if (auto* frame = dynamic_cast<CMainFrame*>(app->MainWnd())) frame->SetEqStatus();
       updateDeviceFilters(1);
     }
   } else if (p.progSendMode == 2) {

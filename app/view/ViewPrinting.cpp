@@ -6,7 +6,8 @@
 #include "Graphs.h"
 #include "Page1.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
 #include <MainFrame.h>
 #include <PrintInfoDlg.h>
 #include <PrintWindowDlg.h>
@@ -25,7 +26,7 @@
 #include <string>
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 constexpr int kPrintPoints = 12;
 constexpr int kRefAColor = 2;  // the scheme slot of reference A; B..E follow
 
@@ -38,7 +39,7 @@ public:
   ModalBusy& operator=(const ModalBusy&) = delete;
 
 private:
-  CKaApp* m_app;
+  KaAppServices* m_app;
 };
 
 void TextAt(HDC dc, int x, int y, const std::string& text) {
@@ -48,7 +49,7 @@ void TextAt(HDC dc, int x, int y, const std::string& text) {
 
 // Print and print preview ask for the page's texts first when the settings say so.
 bool CKaView::confirmPrintInfo() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app->m_bShowCustom) return true;
   CPrintInfoDlg dialog(*app, this);
   return dialog.DoModal() == IDOK;
@@ -102,14 +103,14 @@ void CKaView::OnEndPrinting(CDC*, CPrintInfo*) {
   m_printFont = nullptr;
   printing = 0;
   m_printDC = nullptr;
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bBusy = 0;
   if (CKaInput* live = app->m_pInputs[0]; !live || !live->IsValid()) newSrFft();
 }
 
 void CKaView::PrintPageHeader(CDC* dc, CPrintInfo* info) {
   _log(128, "CKaView::PrintPageHeader\n");
-  CKaApp* app = App();
+  KaAppServices* app = App();
   RECT r = info->m_rectDraw;
   ::InflateRect(&r, -m_printCharWidth, -m_printLine);
   m_printY = r.top;
@@ -127,7 +128,7 @@ void CKaView::PrintPageHeader(CDC* dc, CPrintInfo* info) {
 
 void CKaView::PrintGraphs(CDC* dc, CPrintInfo* info) {
   _log(128, "CKaView::PrintGraphs\n");
-  CKaApp* app = App();
+  KaAppServices* app = App();
   HDC h = dc->m_hDC;
   ++busy;
   HGDIOBJ oldFont = ::SelectObject(h, m_printFont);
@@ -228,7 +229,7 @@ void CKaView::PrintGraphs(CDC* dc, CPrintInfo* info) {
       if (!ref || !ref->IsValid() || !ref->showing) continue;
       const char* comment = ref->GetComment();
       char line[160];
-      std::snprintf(line, sizeof line, "%c%d: %s", CKaApp::GroupLetter(group), slots[group] + 1,
+      std::snprintf(line, sizeof line, "%c%d: %s", RefGroupLetter(group), slots[group] + 1,
                     comment && *comment ? comment : "<No Comment>");
       if (app->m_pCurrentScheme) ::SetTextColor(h, app->m_pCurrentScheme->m_colors[kRefAColor + group]);
       TextAt(h, x, y, line);
@@ -255,7 +256,7 @@ void CKaView::PrintGraphs(CDC* dc, CPrintInfo* info) {
 
 void CKaView::PrintFooter(CDC* dc, CPrintInfo* info) {
   _log(128, "CKaView::PrintFooter, before footer\n");
-  CKaApp* app = App();
+  KaAppServices* app = App();
   HDC h = dc->m_hDC;
   const RECT page = info->m_rectDraw;
   HGDIOBJ oldFont = ::SelectObject(h, m_printFont);
@@ -283,7 +284,7 @@ void CKaView::PrintFooter(CDC* dc, CPrintInfo* info) {
 }
 
 void CKaView::OnPrintWindow() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bBusy = 1;
   if (!m_printWindowMode) {
     CPrintDialog defaults(TRUE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
@@ -309,7 +310,7 @@ void CKaView::OnPrintWindow() {
     app->m_pCurrentScheme = dialog.m_scheme;
     applyColorScheme();
   }
-  CWnd* frame = app->m_pMainWnd;
+  CWnd* frame = app->MainWnd();
   if (frame) {
     frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     frame->UpdateWindow();
@@ -340,6 +341,6 @@ void CKaView::OnPrintWindow() {
 }
 
 void CKaView::OnUpdatePrintWindow(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(!app->m_pAutoDelayDlg && !app->m_pPeers->IsDelayFinderRunning());
 }

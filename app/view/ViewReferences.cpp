@@ -6,7 +6,8 @@
 #include "ViewState.h"
 
 #include <Graphs.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <ref_register.h>
 #include <KaDoc.h>
 #include <MainFrame.h>
 #include <ka_trace.h>
@@ -16,7 +17,7 @@
 #include "Page1.h"
 
 namespace {
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 // The display slots of reference n: magnitude and phase.
 int MagnitudeSlot(int n) { return 2 + n; }
@@ -26,7 +27,7 @@ CMainFrame* Frame() { return App() ? App()->m_pMainFrame : nullptr; }
 }  // namespace
 
 int CKaView::loadRefRegister(int n, CRefRegister* reg) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app || !app->m_pDoc || !reg || !reg->HoldsTrace() || n < 0 || n > 4) return 0;
   const int result = app->m_pDoc->loadReference(n, reg->trace, reg->GetWeightingName(), reg->curve, reg->subtractMark,
                                                 reg->magnitude.data(), reg->phase.data(), reg->coherence.data());
@@ -42,7 +43,7 @@ void CKaView::setRefStatus(const char* comment, const char* weighting) {
 }
 
 void CKaView::newRef(int n, int makeActive, int redraw) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CRefInput* input = app ? app->RefInput(n) : nullptr;
   if (!input) return;
   _log(128, "View::newRef num=%d showing=%c\n", n, input->showing ? 'Y' : 'N');
@@ -101,7 +102,7 @@ void CKaView::newRef(int n, int makeActive, int redraw) {
 }
 
 void CKaView::hideRef(int n) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CRefInput* input = app ? app->RefInput(n) : nullptr;
   if (!input || !app->m_pTraces[MagnitudeSlot(n)] || !app->m_pTraces[MagnitudeSlot(n)]->input) return;
   for (Graphs* g : {GetGraph1(), GetGraph2()})
@@ -125,7 +126,7 @@ void CKaView::hideRefTraces(int showStatus) {
 }
 
 void CKaView::reshowRefs() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app || app->ShowsOnlyHistory()) return;
   ++busy;
   mouseQuiet = 1;
@@ -137,7 +138,7 @@ void CKaView::reshowRefs() {
 }
 
 void CKaView::OnRef(int n) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CRefInput* input = app ? app->RefInput(n) : nullptr;
   if (!input || app->m_bImpulse || !app->m_bStarted) return;
   _log(128, "View::OnRef id=%d showing=%c\n", n, input->showing ? 'Y' : 'N');
@@ -152,7 +153,7 @@ void CKaView::OnRef(int n) {
 }
 
 void CKaView::showRefSlot(int n, int slot) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CRefInput* input = app ? app->RefInput(n) : nullptr;
   if (!input || slot < 0 || slot > 3) return;
   hideRef(n);
@@ -167,7 +168,7 @@ void CKaView::showRefSlot(int n, int slot) {
 
 // Sets which panes show a slot's trace and redraws its plots.
 void CKaView::SetShownPanes(int slot, int panes) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   CKaTrace* t = app ? app->m_pTraces[slot] : nullptr;
   if (!t) return;
   t->graphs = static_cast<uint8_t>(panes);

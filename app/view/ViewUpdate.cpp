@@ -6,6 +6,7 @@
 #include <tqlog.h>
 #include <win32/crt.h>
 #include <win32/gdi.h>
+#include <win32/gdi_select.h>
 #include <win32/user.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "Graphs.h"
@@ -23,14 +25,16 @@
 #include "ViewState.h"
 
 #include <CTqeqHost.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <Presets.h>
+#include <KaAppPeers.h>
 #include <ka_trace.h>
 #include <kainput.h>
 #include <safe_log.h>
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 constexpr int kLiveInput = 0;       // the live input in the application's input table
 constexpr int kInputEntries = 11;   // the live input and the ten reference inputs
@@ -44,7 +48,7 @@ bool TraceHasData(const CKaTrace* trace) {
 }
 
 // The power-comparator log: one line per interval while the spectrum runs.
-void LogPowerComparator(CKaApp* app) {
+void LogPowerComparator(KaAppServices* app) {
   static time_t lastLine = 0;
   if (!app->m_bRunning || !app->m_bPowerComparatorMode || app->IsTransferMode() || app->m_bImpulse) return;
   const time_t now = time(nullptr);
@@ -68,7 +72,7 @@ void LogPowerComparator(CKaApp* app) {
 // The drawing of one graph of one refresh.
 class ViewRefresh {
 public:
-  ViewRefresh(CKaView& view, CKaApp& app, HDC printDC, int extentWasValid)
+  ViewRefresh(CKaView& view, KaAppServices& app, HDC printDC, int extentWasValid)
       : view(view), app(app), printDC(printDC), extentWasValid(extentWasValid) {}
 
   void Draw(Graphs* graph);
@@ -85,7 +89,7 @@ private:
   void DrawCursors(Graphs* g, HDC dc);
 
   CKaView& view;
-  CKaApp& app;
+  KaAppServices& app;
   HDC printDC;
   int extentWasValid;
 };
@@ -187,7 +191,7 @@ void ViewRefresh::DrawThresholdLine(Graphs* g, HDC dc) {
 }
 
 std::string CKaView::headlineOf(Graphs* g, std::string* warning) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   std::string text;
   if (warning) warning->clear();
   if (g->IsMagnitude()) {
@@ -224,10 +228,10 @@ void ViewRefresh::DrawHeadline(Graphs* g, HDC dc) {
   const std::string headline = view.headlineOf(g, &warning);
   if (headline.empty() || !g->Readout(0) || !g->LeftReadout()) return;
   std::string left = warning;
-  if (app.IsEqCurveShown() && (g->IsMagnitude() || g->IsDeviceControl()) && app.eqHost) {
+  if (app.IsEqCurveShown() && (g->IsMagnitude() || g->IsDeviceControl()) && app.EqHost()) {
     char line[600];
     snprintf(line, sizeof line, "%s - %s%s", app.m_lastDev, app.m_lastChannel,
-             static_cast<LPCTSTR>(app.eqHost->GetTitleText()));
+             static_cast<LPCTSTR>(app.EqHost()->GetTitleText()));
     left = line;
   }
   const COLORREF* colors = g->Colors();
@@ -312,7 +316,8 @@ void ViewRefresh::Draw(Graphs* g) {
   const COLORREF* colors = g->Colors();
   HWND window = WGGetGraphWindow(desc);
   HDC windowDC = nullptr, dc = printDC;
-  HBITMAP bitmap = nullptr, oldBitmap = nullptr;
+  HBITMAP bitmap = nullptr;
+  std::optional<ScopedSelect> offscreen;
   if (!printDC) {
     windowDC = GetDC(window);
     RECT client;
@@ -321,7 +326,7 @@ void ViewRefresh::Draw(Graphs* g) {
     // Only the plot rectangle, filled afresh below, is copied to the window:
     // the bitmap of the last refresh serves while the size is the same.
     bitmap = g->Offscreen().For(windowDC, client.right, client.bottom);
-    oldBitmap = static_cast<HBITMAP>(SelectObject(dc, bitmap));
+    offscreen.emplace(dc, bitmap);
     // Only the plot rectangle is ever copied to the window: only it is filled.
     RECT plot = desc->rcPlot;
     MapGraph(desc, dc);
@@ -348,7 +353,7 @@ void ViewRefresh::Draw(Graphs* g) {
   if (app.m_bImpulse) impulse_drawing::DrawMarkers(g, dc);
   if (!printDC) {
     CopyToWindow(g, windowDC, dc, haveBand, top, bottom);
-    SelectObject(dc, oldBitmap);
+    offscreen.reset();
     DeleteDC(dc);
     ReleaseDC(window, windowDC);
   }
@@ -356,7 +361,7 @@ void ViewRefresh::Draw(Graphs* g) {
 
 void CKaView::Update(int force, HDC printDC) {
   _log(128, "CKaView::Update data\n");
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app) return;
   CKaInput* live = app->m_pInputs[kLiveInput];
   ViewRunState& state = ViewState();
@@ -366,7 +371,7 @@ void CKaView::Update(int force, HDC printDC) {
   }
   LogPowerComparator(app);
   // The engine computes with the settings as the commands left them.
-  app->m_engineHost.SyncSettings();
+  app->SyncEngineSettings();
   if (busy) {
     _log(128, "Update data: prevent\n");
     return;
@@ -468,7 +473,7 @@ void CKaView::Update(int force, HDC printDC) {
 }
 
 void CKaView::wrapPhase(double* y, unsigned short points) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!y || app->m_bUnwrap || app->m_bGroupDelay) return;
   const double low = app->m_yMinW, high = app->m_yMaxW;
   for (unsigned i = 0; i < points; ++i) {
@@ -481,7 +486,7 @@ void CKaView::wrapPhase(double* y, unsigned short points) {
 int CKaView::traceColorIndex(int trace) {
   switch (trace) {
     case 1: {
-      CKaApp* app = App();
+      KaAppServices* app = App();
       return app && app->IsTransferMode() ? 21 : 1;
     }
     case 2:

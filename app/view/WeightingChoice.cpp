@@ -2,11 +2,11 @@
 
 #include "ModalBusy.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <WeightingCurvesDlg.h>
 #include <weighting_curve.h>
 
-bool ChooseWeightingCurve(CKaApp& app, CWnd* parent, const WeightingCurve* current, WeightingCurve*& chosen) {
+bool ChooseWeightingCurve(KaAppServices& app, CWnd* parent, const WeightingCurve* current, WeightingCurve*& chosen) {
   CWeightingCurvesDlg dialog(parent);
   dialog.m_names = WeightingCurveNames(app.m_pWeightingList);
   dialog.m_preselected = WeightingCurveIndex(app.m_pWeightingList, current);

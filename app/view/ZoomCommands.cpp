@@ -13,16 +13,17 @@
 #include "ViewState.h"
 #include "ZoomSteps.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <KaAppPeers.h>
 
 namespace {
 
-CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
+KaAppServices* App() { return KaApp(); }
 
 }  // namespace
 
 void CKaView::applyZoomPreset(int k) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (app->m_bImpulse || k < 0 || k > 3) return;
   const float lo = app->m_zoomMin[k], hi = app->m_zoomMax[k];
   if (!(lo < hi)) {
@@ -48,7 +49,7 @@ void CKaView::applyZoomPreset(int k) {
 void CKaView::OnZoomPreset(UINT id) { applyZoomPreset(static_cast<int>(id - kCmdZoomPreset1)); }
 
 bool CKaView::presetShown(int k) const {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const float lo = app->m_zoomMin[k], hi = app->m_zoomMax[k];
   auto same = [&](float a, float b) { return a == lo && b == hi; };
   if (app->ShowsRta() && !same(app->m_xZoomMin, app->m_xZoomMax)) return false;
@@ -60,7 +61,7 @@ bool CKaView::presetShown(int k) const {
 }
 
 void CKaView::OnUpdateZoomPreset(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   ui->Enable(!app->m_bImpulse);
   ui->SetCheck(presetShown(static_cast<int>(ui->m_nID - kCmdZoomPreset1)) ? 1 : 0);
 }
@@ -68,10 +69,10 @@ void CKaView::OnUpdateZoomPreset(CCmdUI* ui) {
 // The external device's selected filter takes the arrow keys while its curve
 // is shown over the control or magnitude graph; 1 when it did.
 bool CKaView::stepDeviceFilter(Graphs* g, FrequencyStep step) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!app->IsEqCurveShown() || !(g->IsDeviceControl() || g->IsMagnitude())) return false;
-  DeviceType* type = app->eqHost ? app->eqHost->m_pCurrentType : nullptr;
-  const short selected = app->eqHost ? static_cast<short>(app->eqHost->m_selectedFilter) : -1;
+  DeviceType* type = app->EqHost() ? app->EqHost()->m_pCurrentType : nullptr;
+  const short selected = app->EqHost() ? static_cast<short>(app->EqHost()->m_selectedFilter) : -1;
   if (!type || !type->device || app->m_bLinearTransfer || selected < 0) return false;
   const LONG inverted = app->m_eqInverted ? 1 : 0;
   switch (step) {
@@ -103,7 +104,7 @@ void CKaView::stepImpulseTime(Graphs* g, FrequencyStep step) {
 }
 
 void CKaView::stepFrequency(Graphs* g, FrequencyStep step) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!g || g->IsSplHistory() || g->IsImpulseOverview()) return;
   if (stepDeviceFilter(g, step)) return;
   if (g->IsImpulseMain()) {
@@ -152,7 +153,7 @@ void CKaView::stepFrequency(Graphs* g, FrequencyStep step) {
 }
 
 void CKaView::stepLevel(Graphs* g, LevelStep step) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   if (!g || g->IsImpulseOverview()) return;
   ViewRunState& state = ViewState();
   auto dbRange = [&](float& lo, float& hi, float n) {
@@ -185,7 +186,7 @@ void CKaView::stepLevel(Graphs* g, LevelStep step) {
     if (step == LevelStep::Up) {
       zoom::ImpulseUp(lo, hi, db ? 0.0 : 100.0);
     } else if (step == LevelStep::Down) {
-      zoom::ImpulseDown(lo, hi, db ? -static_cast<double>(app->m_maxDB) - 6.0 : -100.0);
+      zoom::ImpulseDown(lo, hi, db ? -static_cast<double>(app->m_fullScaleDb) - 6.0 : -100.0);
     } else if (db) {
       float l = static_cast<float>(lo), h = static_cast<float>(hi);
       dbRange(l, h, normal);
@@ -266,7 +267,7 @@ void CKaView::OnZoomKey(UINT id) {
 }
 
 void CKaView::OnUpdateZoomKey(CCmdUI* ui) {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   const bool spectrum = app->IsSpectrumMode() && !app->m_bImpulse;
   const bool transfer = app->IsTransferMode() && !app->m_bImpulse;
   const BYTE* panes = app->IsTransferMode() ? app->m_xferPane : app->m_specPane;
@@ -303,7 +304,7 @@ void CKaView::OnUpdateZoomKey(CCmdUI* ui) {
 }
 
 void CKaView::OnQuickZoom() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_bZoomed = !app->m_bZoomed;
   applyQuickZoom();
 }
@@ -313,11 +314,11 @@ void CKaView::OnLeaveQuickZoom() {
 }
 
 void CKaView::applyQuickZoom() {
-  CKaApp* app = App();
+  KaAppServices* app = App();
   app->m_pPeers->ShowModeBars();
   if (page1) page1->Layout(app->GetNumGraphs(), 0);
   app->m_pPeers->LayOutFrame();
-  if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd()) ::UpdateWindow(app->m_pMainWnd->GetSafeHwnd());
+  if (app->MainWnd() && app->MainWnd()->GetSafeHwnd()) ::UpdateWindow(app->MainWnd()->GetSafeHwnd());
   app->m_pPeers->RefreshBarControls();
 }
 

@@ -1,5 +1,8 @@
 #include "analysis_sizes.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace analysis_params {
 
 std::vector<LONG> FftSizes(bool locator) {
@@ -27,6 +30,12 @@ CString SizeKText(unsigned long size) {
   else
     text.Format("%luK", size / 1024);
   return text;
+}
+
+LONG ParseSizeK(const char* text) {
+  if (!text) return 0;
+  const LONG value = static_cast<LONG>(std::atol(text));
+  return std::strchr(text, 'K') ? value * 1024 : value;
 }
 
 }  // namespace analysis_params

@@ -18,5 +18,7 @@ CString TimeConstantText(LONG size, LONG rate);
 CString ResolutionText(LONG size, LONG rate);
 // A size below 1024 as it is, else in K ("32K").
 CString SizeKText(unsigned long size);
+// The size a text of that form stands for ("32K": 32768); 0 for none.
+LONG ParseSizeK(const char* text);
 
 }  // namespace analysis_params

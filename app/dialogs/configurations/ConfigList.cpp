@@ -1,7 +1,7 @@
 #include "ConfigList.h"
 
 #include <CConfig.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <win32/controls.h>
 #include <win32/user.h>
 
@@ -40,7 +40,7 @@ CString SelectedListText(HWND dialog, int id) {
 }
 
 bool IsUsableConfigName(const char* name) {
-  if (!name || CKaApp::IsReservedConfigName(name)) return false;
+  if (!name || IsReservedConfigName(name)) return false;
   const size_t length = std::strlen(name);
   if (length == 0 || length > 79) return false;
   if (std::strspn(name, " \t") == length) return false;

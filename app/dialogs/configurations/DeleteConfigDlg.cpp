@@ -3,7 +3,7 @@
 #include "ConfigList.h"
 
 #include <CConfig.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <tqlog.h>
 #include <win32/controls.h>
 #include <win32/user.h>
@@ -32,7 +32,7 @@ void CDeleteConfigDlg::OnDelete() {
   if (name.IsEmpty()) return;
   // The store finds keys without regard to case: so does this refusal.
   if (!strcasecmp(name, m_current)) {
-    static_cast<CKaApp*>(AfxGetApp())->AppMessageBox("Current configuration cannot be deleted.");
+    KaApp()->AppMessageBox("Current configuration cannot be deleted.");
     return;
   }
   CString key;

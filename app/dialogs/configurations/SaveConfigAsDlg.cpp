@@ -2,7 +2,7 @@
 
 #include "ConfigList.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
 #include <tqlog.h>
 #include <win32/controls.h>
 #include <win32/user.h>
@@ -43,7 +43,7 @@ void CSaveConfigAsDlg::OnSelectionChange() {
 }
 
 void CSaveConfigAsDlg::OnOK() {
-  CKaApp* app = static_cast<CKaApp*>(AfxGetApp());
+  KaAppServices* app = KaApp();
   const CString name = ItemText(m_hWnd, kNameId);
   if (name.IsEmpty()) return;
   // Reserved names, and names the store cannot keep as one key (a separator

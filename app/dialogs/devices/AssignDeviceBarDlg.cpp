@@ -3,8 +3,7 @@
 #include <CSwitchHost.h>
 #include <CTqeqHost.h>
 #include <DeviceBarButton.h>
-#include <KaApp.h>
-#include <KaAppPeers.h>
+#include <host_services.h>
 #include <SwitcherDevice.h>
 #include <afx/MessageMap.h>
 #include <win32/controls.h>
@@ -37,30 +36,31 @@ BEGIN_MESSAGE_MAP(CAssignDeviceBarDlg, CDialog)
   ON_CBN_SELCHANGE(kChannelId, OnChannelChanged)
 END_MESSAGE_MAP()
 
-CAssignDeviceBarDlg::CAssignDeviceBarDlg(CKaApp& app, CWnd* parent) : CDialog(IDD, parent), m_app(app) {}
+CAssignDeviceBarDlg::CAssignDeviceBarDlg(CTqeqHost& devices, CSwitchHost& switchers, CWnd* parent)
+    : CDialog(IDD, parent), m_devices(devices), m_switchers(switchers), m_services(devices.Services()) {}
 
 BOOL CAssignDeviceBarDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (!m_app.m_bShowDeviceBar) {
-    m_app.m_bShowDeviceBar = 1;
-    m_app.m_pPeers->ShowDeviceBar(1);
+  if (!m_services.GetDeviceBarSetting()) {
+    m_services.SetDeviceBarSetting(1);
+    m_services.SetDeviceBarVisible(1);
   }
   HWND buttons = ::GetDlgItem(m_hWnd, kButtonId);
   HWND devices = ::GetDlgItem(m_hWnd, kDeviceId);
   int firstFree = -1, firstShown = -1;
   for (int i = 0; i < kDeviceBarButtons; ++i) {
-    if (!m_app.m_pPeers->IsDeviceButtonShown(i)) continue;
+    if (!m_services.IsDeviceButtonShown(i)) continue;
     char number[4];
     std::snprintf(number, sizeof number, "%d", i + 1);
     AddItem(buttons, number, i);
     if (firstShown < 0) firstShown = i;
-    if (firstFree < 0 && m_app.m_deviceButtons[i].name.IsEmpty()) firstFree = i;
+    if (firstFree < 0 && m_services.DeviceButtons()[i].name.IsEmpty()) firstFree = i;
   }
-  const bool anyConfigured = !m_app.eqHost->m_devices.empty() || !m_app.SwitchHost->m_switchers.empty();
+  const bool anyConfigured = !m_devices.m_devices.empty() || !m_switchers.m_switchers.empty();
   if (anyConfigured) {
-    for (ExternalDevice& device : m_app.eqHost->m_devices)
+    for (ExternalDevice& device : m_devices.m_devices)
       AddItem(devices, device.GetName(), reinterpret_cast<LPARAM>(&device));
-    for (SwitcherDevice& switcher : m_app.SwitchHost->m_switchers) AddItem(devices, switcher.name, 0);
+    for (SwitcherDevice& switcher : m_switchers.m_switchers) AddItem(devices, switcher.name, 0);
     AddItem(devices, kNone, 0);
   } else {
     ::EnableWindow(devices, FALSE);
@@ -76,7 +76,7 @@ BOOL CAssignDeviceBarDlg::OnInitDialog() {
 
 void CAssignDeviceBarDlg::StoreButton(int index) {
   if (index < 0 || index >= kDeviceBarButtons) return;
-  DeviceBarButton& button = m_app.m_deviceButtons[index];
+  DeviceBarButton& button = m_services.DeviceButtons()[index];
   button.Clear();
   HWND devices = ::GetDlgItem(m_hWnd, kDeviceId);
   const auto item = ::SendMessageA(devices, CB_GETCURSEL, 0, 0);
@@ -105,7 +105,7 @@ void CAssignDeviceBarDlg::OnButtonChanged() {
     name = m_presetDevice;
     m_presetDevice.Empty();
   } else if (m_button >= 0) {
-    name = m_app.m_deviceButtons[m_button].name;
+    name = m_services.DeviceButtons()[m_button].name;
   }
   HWND devices = ::GetDlgItem(m_hWnd, kDeviceId);
   auto found = ::SendMessageA(devices, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
@@ -153,11 +153,11 @@ void CAssignDeviceBarDlg::OnChannelChanged() {
 
 void CAssignDeviceBarDlg::OnOK() {
   OnButtonChanged();
-  m_app.ValidateDeviceButtons();
+  m_services.ValidateDeviceButtons();
   CDialog::OnOK();
 }
 
 void CAssignDeviceBarDlg::OnCancel() {
-  m_app.ValidateDeviceButtons();
+  m_services.ValidateDeviceButtons();
   CDialog::OnCancel();
 }

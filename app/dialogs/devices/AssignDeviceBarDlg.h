@@ -1,13 +1,15 @@
 // Assign To Device Bar (dialog 433): binds a configured device, one of its
 // channels or a switcher to one of the ten device-bar buttons, with a label.
-// The edits go straight into the application's button table: each button is
-// stored when the user turns to another button and on OK.
+// The edits go straight into the hosts' button table: each button is stored
+// when the user turns to another button and on OK.
 #pragma once
 
 #include <afx/CDialog.h>
 #include <afx/CString.h>
 
-class CKaApp;
+class CHostServices;
+class CSwitchHost;
+class CTqeqHost;
 
 class CAssignDeviceBarDlg : public CDialog {
 public:
@@ -22,7 +24,7 @@ public:
   };
   static constexpr const char* kNone = "< None >";
 
-  explicit CAssignDeviceBarDlg(CKaApp& app, CWnd* parent = nullptr);
+  CAssignDeviceBarDlg(CTqeqHost& devices, CSwitchHost& switchers, CWnd* parent = nullptr);
 
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -41,6 +43,8 @@ private:
   // The choices on screen written into button index.
   void StoreButton(int index);
 
-  CKaApp& m_app;
+  CTqeqHost& m_devices;
+  CSwitchHost& m_switchers;
+  CHostServices& m_services;
   int m_editing = 0;  // set from the first button change on: m_button holds the button shown
 };

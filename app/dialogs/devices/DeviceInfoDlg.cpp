@@ -4,8 +4,8 @@
 #include "AssignDeviceBarDlg.h"
 
 #include <CTqeqHost.h>
-#include <KaApp.h>
-#include <KaAppPeers.h>
+#include <DeviceBarButton.h>
+#include <host_services.h>
 #include <info_list.h>
 #include <afx/MessageMap.h>
 #include <tqlog.h>
@@ -45,8 +45,8 @@ BEGIN_MESSAGE_MAP(CDeviceInfoDlg, CDialog)
   ON_NOTIFY(NM_DBLCLK, kListId, OnListDoubleClick)
 END_MESSAGE_MAP()
 
-CDeviceInfoDlg::CDeviceInfoDlg(CKaApp& app, CWnd* parent)
-    : CDialog(IDD, parent), m_app(app), m_host(*app.eqHost) {}
+CDeviceInfoDlg::CDeviceInfoDlg(CTqeqHost& devices, CSwitchHost& switchers, CWnd* parent)
+    : CDialog(IDD, parent), m_host(devices), m_switchers(switchers), m_services(devices.Services()) {}
 
 CDeviceInfoDlg::~CDeviceInfoDlg() {
   if (m_icons) ::ImageList_Destroy(m_icons);
@@ -63,7 +63,7 @@ BOOL CDeviceInfoDlg::OnInitDialog() {
   }
   m_list.SetImageList(m_icons, LVSIL_SMALL);
   info_list::SetUp(m_list);
-  m_bDeviceBar = m_app.m_bShowDeviceBar;
+  m_bDeviceBar = m_services.GetDeviceBarSetting();
   CheckDlgButton(kShowBarId, m_bDeviceBar ? BST_CHECKED : BST_UNCHECKED);
   if (!m_host.m_pCurrentDevice && !m_host.m_devices.empty()) {
     ExternalDevice& first = m_host.m_devices.front();
@@ -139,7 +139,7 @@ void CDeviceInfoDlg::OnListDoubleClick(NMHDR*, LRESULT* result) {
   *result = 0;
 }
 
-void CDeviceInfoDlg::ShowDeviceBarBySetting() { m_app.m_pPeers->ShowDeviceBar(m_app.m_bShowDeviceBar); }
+void CDeviceInfoDlg::ShowDeviceBarBySetting() { m_services.SetDeviceBarVisible(m_services.GetDeviceBarSetting()); }
 
 void CDeviceInfoDlg::OnAdd() {
   CAddDeviceDlg add(m_host, this);
@@ -153,7 +153,7 @@ void CDeviceInfoDlg::OnAdd() {
   }
   FillList(true);
   m_host.RebuildDeviceMenu();
-  m_app.ValidateDeviceButtons();
+  m_services.ValidateDeviceButtons();
   ShowDeviceBarBySetting();
 }
 
@@ -176,16 +176,17 @@ void CDeviceInfoDlg::RemoveDevice(ExternalDevice* device) {
   if (device == m_pSelected) m_pSelected = nullptr;
   m_host.RemoveDevice(device);
   ShowDeviceBarBySetting();
-  m_app.ValidateDeviceButtons();
+  m_services.ValidateDeviceButtons();
 }
 
 void CDeviceInfoDlg::OnRemove() {
   ExternalDevice* device = SelectedRow();
   if (!device) return;
-  if (device == m_host.m_pCurrentDevice && m_app.m_bEqMode) {
-    m_app.AppMessageBox(
+  if (device == m_host.m_pCurrentDevice && m_services.IsEqMode()) {
+    m_services.HostMessageBox(
         "The device is in use.  Please switch to a different device or exit external device mode before removing "
-        "this device.");
+        "this device.",
+        MB_OK);
     return;
   }
   ::SendDlgItemMessageA(m_hWnd, kNamesId, LB_RESETCONTENT, 0, 0);
@@ -212,40 +213,41 @@ void CDeviceInfoDlg::OnRemove() {
   m_pSelected = m_host.m_pCurrentDevice;
   FillList(true);
   m_host.RebuildDeviceMenu();
-  m_app.ValidateDeviceButtons();
-  m_app.m_pPeers->ShowDeviceBar(m_app.m_bEqMode);
+  m_services.ValidateDeviceButtons();
+  m_services.SetDeviceBarVisible(m_services.IsEqMode());
 }
 
 void CDeviceInfoDlg::OnRemoveAll() {
-  if (m_app.AppMessageBox("Remove all configured devices?", MB_YESNO) != IDYES) return;
-  if (m_app.m_bEqMode) {
-    m_app.AppMessageBox("You must exit external device mode before removing all external devices.");
+  if (m_services.HostMessageBox("Remove all configured devices?", MB_YESNO) != IDYES) return;
+  if (m_services.IsEqMode()) {
+    m_services.HostMessageBox("You must exit external device mode before removing all external devices.", MB_OK);
     return;
   }
-  for (DeviceBarButton& button : m_app.m_deviceButtons)
-    if (button.isExternalDevice) button.Clear();
-  m_app.ValidateDeviceButtons();
+  DeviceBarButton* buttons = m_services.DeviceButtons();
+  for (int i = 0; i < kDeviceBarButtons; ++i)
+    if (buttons[i].isExternalDevice) buttons[i].Clear();
+  m_services.ValidateDeviceButtons();
   m_host.RemoveAllDevices();
   ::SendDlgItemMessageA(m_hWnd, kNamesId, LB_RESETCONTENT, 0, 0);
   GotoDlgCtrl(GetDlgItem(kAddId));
   m_pSelected = nullptr;
   FillList(true);
   m_host.RebuildDeviceMenu();
-  m_app.ValidateDeviceButtons();
-  m_app.m_pPeers->ShowDeviceBar(FALSE);
+  m_services.ValidateDeviceButtons();
+  m_services.SetDeviceBarVisible(FALSE);
 }
 
 void CDeviceInfoDlg::OnAssignToDeviceBar() {
-  CAssignDeviceBarDlg assign(m_app, this);
+  CAssignDeviceBarDlg assign(m_host, m_switchers, this);
   if (ExternalDevice* device = SelectedRow()) assign.m_presetDevice = device->GetName();
   assign.DoModal();
 }
 
 void CDeviceInfoDlg::OnOK() {
   const int show = IsDlgButtonChecked(kShowBarId) == BST_CHECKED;
-  if (show != (m_app.m_bShowDeviceBar ? 1 : 0)) {
-    m_app.m_bShowDeviceBar = show;
-    m_app.m_pPeers->ShowDeviceBar(show);
+  if (show != (m_services.GetDeviceBarSetting() ? 1 : 0)) {
+    m_services.SetDeviceBarSetting(show);
+    m_services.SetDeviceBarVisible(show);
   }
   CDialog::OnOK();
 }

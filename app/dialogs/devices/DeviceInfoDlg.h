@@ -8,7 +8,8 @@
 #include <afx/CListCtrl.h>
 #include <win32/controls.h>
 
-class CKaApp;
+class CHostServices;
+class CSwitchHost;
 class CTqeqHost;
 class ExternalDevice;
 
@@ -28,7 +29,7 @@ public:
   // Icons of the rows: an ordinary device and the current device.
   enum { kIconDevice = 0, kIconCurrent = 1 };
 
-  explicit CDeviceInfoDlg(CKaApp& app, CWnd* parent = nullptr);
+  CDeviceInfoDlg(CTqeqHost& devices, CSwitchHost& switchers, CWnd* parent = nullptr);
   ~CDeviceInfoDlg() override;
 
   BOOL OnInitDialog() override;
@@ -58,8 +59,9 @@ private:
   // The device bar shown or hidden by the application's setting.
   void ShowDeviceBarBySetting();
 
-  CKaApp& m_app;
   CTqeqHost& m_host;
+  CSwitchHost& m_switchers;
+  CHostServices& m_services;
   CListCtrl m_list;
   HIMAGELIST m_icons = nullptr;
   int m_bDeviceBar = 0;

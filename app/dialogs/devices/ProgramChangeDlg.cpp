@@ -1,7 +1,7 @@
 #include "ProgramChangeDlg.h"
 
 #include <CTqeqHost.h>
-#include <KaApp.h>
+#include <host_services.h>
 #include <afx/DDX.h>
 #include <tqlog.h>
 
@@ -34,7 +34,7 @@ void CProgramChangeDlg::OnSend() {
   // A program outside 1..128 would put a status or reset byte on the wire.
   const int program = ParseProgram(m_program);
   if (!program) {
-    static_cast<CKaApp*>(AfxGetApp())->AppMessageBox("Please enter an integer between 1 and 128.");
+    m_host.Services().HostMessageBox("Please enter an integer between 1 and 128.", MB_OK);
     if (CWnd* edit = GetDlgItem(kProgramId)) edit->SetFocus();
     return;
   }

@@ -6,10 +6,12 @@
 #include <afx/CString.h>
 #include <win32/types.h>
 
+#include <KaAppServices.h>
+
 class CSystemInfoDlg : public CDialog {
 public:
   enum { IDD = 157, kFirstText = 289 };
-  explicit CSystemInfoDlg(CWnd* parent = nullptr) : CDialog(IDD, parent) {}
+  explicit CSystemInfoDlg(const MediaDeviceInUse (&devices)[kMediaDeviceSlots], CWnd* parent = nullptr);
 
   // The two texts of one device: "None" and nothing without a device, else
   // its name and "Version major.minor" from its driver version.
@@ -17,4 +19,12 @@ public:
 
 protected:
   BOOL OnInitDialog() override;
+
+private:
+  struct Line {
+    int id;
+    CString name;
+    DWORD driverVersion;
+  };
+  Line m_devices[kMediaDeviceSlots];
 };

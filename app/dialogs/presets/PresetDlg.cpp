@@ -1,6 +1,7 @@
 #include "PresetDlg.h"
 
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <Presets.h>
 #include <afx/DDX.h>
 #include <win32/controls.h>
 #include <win32/user.h>
@@ -18,10 +19,10 @@ BOOL CPresetDlg::OnInitDialog() {
   CenterWindow();
   ::SetDlgItemTextA(m_hWnd, IDOK, m_load ? "&Load" : "&Save");
   SetWindowText(m_load ? "Load Preset Into Current Settings" : "Save Current Settings Into Preset");
-  CKaApp* app = static_cast<CKaApp*>(AfxGetApp());
+  KaAppServices* app = KaApp();
   HWND combo = ::GetDlgItem(m_hWnd, kLabelId);
   for (int i = 0; i < kPresetCount; ++i)
-    ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(app->m_presets[i].label));
+    ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(app->Presets()[i].label));
   ++m_filling;
   ::SetDlgItemInt(m_hWnd, kNumberId, static_cast<UINT>(m_number), TRUE);
   --m_filling;

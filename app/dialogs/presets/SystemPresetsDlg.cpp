@@ -5,7 +5,9 @@
 #include <CSwitchHost.h>
 #include <CSwitcherRoutingDlg.h>
 #include <CTqeqHost.h>
-#include <KaApp.h>
+#include <KaAppServices.h>
+#include <analysis_sizes.h>
+#include <weighting_curve.h>
 #include <plugins/switcher.h>
 #include <tqlog.h>
 #include <win32/controls.h>
@@ -72,7 +74,7 @@ CString Number(const char* format, double value) {
 }
 
 // Choices of a weighting spinner: index 0 "None", 1.. the loaded curves.
-std::vector<CString> WeightingNames(CKaApp& app) {
+std::vector<CString> WeightingNames(KaAppServices& app) {
   std::vector<CString> names{"None"};
   for (WeightingCurve* c = app.m_pWeightingList; c; c = c->next) {
     std::string name;
@@ -85,7 +87,7 @@ std::vector<CString> WeightingNames(CKaApp& app) {
 // The weighting spinner: down steps "<No Change>", "None", the curves in
 // order, then "<No Change>"; up the same backwards. A name that matches no
 // curve steps to "None" up and to "<No Change>" down.
-void StepWeighting(CKaApp& app, CString& name, BOOL& keep, bool up) {
+void StepWeighting(KaAppServices& app, CString& name, BOOL& keep, bool up) {
   const std::vector<CString> names = WeightingNames(app);
   int at = -1;
   for (size_t i = 0; i < names.size(); ++i)
@@ -119,7 +121,7 @@ BEGIN_MESSAGE_MAP(CSystemPresetsDlg, CDialog)
   ON_BN_CLICKED(kSwitcherConfig, OnSwitcherConfig)
 END_MESSAGE_MAP()
 
-CSystemPresetsDlg::CSystemPresetsDlg(CKaApp& app, CWnd* parent) : CDialog(IDD, parent), m_app(app) {}
+CSystemPresetsDlg::CSystemPresetsDlg(KaAppServices& app, CWnd* parent) : CDialog(IDD, parent), m_app(app) {}
 
 CString CSystemPresetsDlg::Text(int id) const {
   char text[256] = "";
@@ -155,7 +157,7 @@ BOOL CSystemPresetsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   CenterWindow();
   m_index = m_app.m_currentPreset >= 0 && m_app.m_currentPreset < kPresetCount ? m_app.m_currentPreset : 0;
-  m_preset = m_app.m_presets[m_index];
+  m_preset = m_app.Presets()[m_index];
   m_channel = 0;
   m_mainSwitcher = m_preset.progDevice;
   SetText(kChannel0, m_app.m_tr0Label);
@@ -167,7 +169,7 @@ BOOL CSystemPresetsDlg::OnInitDialog() {
 
 void CSystemPresetsDlg::LoadShown(int index) {
   m_index = std::clamp(index, 0, kPresetCount - 1);
-  m_preset = m_app.m_presets[m_index];
+  m_preset = m_app.Presets()[m_index];
   m_mainSwitcher = m_preset.progDevice;
 }
 
@@ -178,7 +180,7 @@ void CSystemPresetsDlg::FillFftCombo() {
   const unsigned long last = m_preset.runMode == 2 ? 512UL * 1024 : 32768UL;
   for (unsigned long size = 128; size <= last; size *= 2) {
     CString text;
-    CKaApp::FormatSizeK(size, text);
+    text = analysis_params::SizeKText(size);
     ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(text)));
   }
   if (m_preset.runMode == 1 && !m_preset.keep[kKeepTransferSr] && IsFppoRate(m_preset.srTransfer))
@@ -187,7 +189,7 @@ void CSystemPresetsDlg::FillFftCombo() {
   if (!m_preset.keep[FftKeep()]) {
     CString text;
     if (Fft() == 0xFFFF) text = "FPPO";
-    else CKaApp::FormatSizeK(static_cast<unsigned long>(Fft()), text);
+    else text = analysis_params::SizeKText(static_cast<unsigned long>(Fft()));
     selected = ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                               reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(text)));
     if (selected < 0) selected = 0;
@@ -203,7 +205,7 @@ void CSystemPresetsDlg::FillSrCombo() {
       m_preset.runMode == 1 && (m_preset.keep[kKeepTransferFft] || m_preset.fftTransfer == 0xFFFF);
   const int entries = m_app.IsOtherSrDuplicate() ? 10 : 11;
   for (int i = 0; i < entries; ++i) {
-    const CKaApp::RateEntry& e = m_app.m_srTable[i];
+    const RateEntry& e = m_app.m_srTable[i];
     if (!e.supported || (fppoOnly && !IsFppoRate(e.rate))) continue;
     char text[16];
     std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(e.rate));
@@ -227,9 +229,9 @@ void CSystemPresetsDlg::FillDeviceCombos() {
   ::SendMessageA(devices, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kNoChange));
   const ExternalDevice* chosen = nullptr;
   int chosenItem = 0;
-  if (m_app.eqHost) {
+  if (m_app.EqHost()) {
     int item = 1;
-    for (const ExternalDevice& d : m_app.eqHost->m_devices) {
+    for (const ExternalDevice& d : m_app.EqHost()->m_devices) {
       ::SendMessageA(devices, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(MainEntryName(d)));
       if (!m_preset.extKeep && !chosen && m_preset.eqDev == MainEntryName(d)) {
         chosen = &d;
@@ -258,8 +260,8 @@ void CSystemPresetsDlg::FillSwitcherCombo() {
   ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("<MIDI Program>"));
   LRESULT selected = m_preset.progSendMode == 1 ? 1 : 0;
   bool found = false;
-  if (m_app.SwitchHost)
-    for (const SwitcherDevice& s : m_app.SwitchHost->m_switchers) {
+  if (m_app.Switchers())
+    for (const SwitcherDevice& s : m_app.Switchers()->m_switchers) {
       const LRESULT item = ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.name));
       if (m_preset.progSendMode == 2 && !found && !strcasecmp(s.name, m_preset.progDevice)) {
         selected = item;
@@ -275,11 +277,11 @@ void CSystemPresetsDlg::FillSwitcherCombo() {
 }
 
 SwitcherDevice* CSystemPresetsDlg::CarrierOf(int out) {
-  if (!m_app.SwitchHost) return nullptr;
+  if (!m_app.Switchers()) return nullptr;
   const int carrier = m_preset.progChanDev[out];
   const CString& name = carrier == 1 || carrier == 2 ? m_preset.progSecondName[carrier - 1] : m_preset.progDevice;
   if (name.IsEmpty()) return nullptr;
-  SwitcherDevice* s = m_app.SwitchHost->FindSwitcher(name);
+  SwitcherDevice* s = m_app.Switchers()->FindSwitcher(name);
   return s && s->type && s->type->switcher ? s : nullptr;
 }
 
@@ -287,7 +289,7 @@ void CSystemPresetsDlg::ShowOutputRows() {
   const bool rows = m_preset.progSendMode != 1;
   for (int out = 0; out < 2; ++out) {
     SwitcherDevice* s = CarrierOf(out);
-    ISwitcher* sw = s ? s->type->switcher : nullptr;
+    ISwitcher* sw = s ? s->type->switcher.get() : nullptr;
     const int input = m_preset.progChannel[out];
     LONG gains = 0, choices = 0;
     char name[256] = "";
@@ -539,7 +541,7 @@ void CSystemPresetsDlg::ReadControls() {
     keep[FftKeep()] = 0;
     char text[32] = "";
     ::SendDlgItemMessageA(m_hWnd, kFft, CB_GETLBTEXT, static_cast<WPARAM>(fft), reinterpret_cast<LPARAM>(text));
-    Fft() = !std::strcmp(text, "FPPO") ? 0xFFFF : static_cast<int>(CKaApp::ParseSizeK(text));
+    Fft() = !std::strcmp(text, "FPPO") ? 0xFFFF : static_cast<int>(analysis_params::ParseSizeK(text));
   }
   const LRESULT sr = ::SendDlgItemMessageA(m_hWnd, kSr, CB_GETCURSEL, 0, 0);
   if (sr == 0) {
@@ -589,8 +591,8 @@ void CSystemPresetsDlg::ReadControls() {
   }
   if (p.progSendMode == 2 && strcasecmp(p.progDevice, m_mainSwitcher) != 0) {
     // Another main switcher: both outputs start at its first input.
-    SwitcherDevice* s = m_app.SwitchHost ? m_app.SwitchHost->FindSwitcher(p.progDevice) : nullptr;
-    ISwitcher* sw = s && s->type ? s->type->switcher : nullptr;
+    SwitcherDevice* s = m_app.Switchers() ? m_app.Switchers()->FindSwitcher(p.progDevice) : nullptr;
+    ISwitcher* sw = s && s->type ? s->type->switcher.get() : nullptr;
     for (int out = 0; out < 2; ++out) {
       LONG gain = 0, micLine = 0;
       if (!sw || sw->GetPresetDefault(0, &gain) < 0) gain = 0;
@@ -625,7 +627,7 @@ void CSystemPresetsDlg::ReadControls() {
   m_app.m_bNoPresetOnModify = Checked(kNoPresetOnModify);
 
   // Store, then follow the number field.
-  m_app.m_presets[m_index] = p;
+  m_app.Presets()[m_index] = p;
   char* end = nullptr;
   const CString number = Text(kNumber);
   const long n = std::strtol(number, &end, 10);
@@ -665,7 +667,7 @@ void CSystemPresetsDlg::StepSpin(UINT id, bool up) {
   };
   switch (id) {
     case kNumberSpin:
-      m_app.m_presets[m_index] = p;
+      m_app.Presets()[m_index] = p;
       LoadShown(m_index + (up ? 1 : -1));
       break;
     case kScaleSpin: step({0, 1, 2, 3, 4, 5, 6}, p.spectrumScale, keep[kKeepSpectrumScale]); break;
@@ -708,9 +710,9 @@ void CSystemPresetsDlg::StepSpin(UINT id, bool up) {
 }
 
 int CSystemPresetsDlg::InputCount(int carrier) const {
-  if (!m_app.SwitchHost) return 0;
+  if (!m_app.Switchers()) return 0;
   const CString& name = carrier == 0 ? m_preset.progDevice : m_preset.progSecondName[carrier - 1];
-  SwitcherDevice* s = name.IsEmpty() ? nullptr : m_app.SwitchHost->FindSwitcher(name);
+  SwitcherDevice* s = name.IsEmpty() ? nullptr : m_app.Switchers()->FindSwitcher(name);
   LONG count = 0;
   if (!s || !s->type || !s->type->switcher || s->type->switcher->GetNumInputs(&count) < 0) return 0;
   return count > 0 ? static_cast<int>(count) : 0;
@@ -786,12 +788,12 @@ bool CSystemPresetsDlg::RoutingValid() const {
 
 void CSystemPresetsDlg::OnGang() {
   ReadControls();
-  if (!m_app.SwitchHost) return;
+  if (!m_app.Switchers()) return;
   SystemPreset& p = m_preset;
-  CSwitcherRoutingDlg dialog(*m_app.SwitchHost, this);
-  dialog.m_pPrimary = p.progDevice.IsEmpty() ? nullptr : m_app.SwitchHost->FindSwitcher(p.progDevice);
+  CSwitcherRoutingDlg dialog(*m_app.Switchers(), this);
+  dialog.m_pPrimary = p.progDevice.IsEmpty() ? nullptr : m_app.Switchers()->FindSwitcher(p.progDevice);
   for (int s = 0; s < 2; ++s) {
-    dialog.m_rows[s].switcher = p.progSecondName[s].IsEmpty() ? nullptr : m_app.SwitchHost->FindSwitcher(p.progSecondName[s]);
+    dialog.m_rows[s].switcher = p.progSecondName[s].IsEmpty() ? nullptr : m_app.Switchers()->FindSwitcher(p.progSecondName[s]);
     dialog.m_rows[s].output = p.progSecondOut[s];
     dialog.m_rows[s].input = p.progSecondIn[s];
   }
@@ -808,17 +810,17 @@ void CSystemPresetsDlg::OnGang() {
       p.progChannel[out] = 0;
       p.progChanDev[out] = 0;
     }
-  m_app.m_presets[m_index] = p;
+  m_app.Presets()[m_index] = p;
   UpdateControls();
 }
 
 void CSystemPresetsDlg::OnSwitcherConfig() {
   ReadControls();
-  if (!m_app.SwitchHost || m_app.SwitchHost->m_types.empty()) {
+  if (!m_app.Switchers() || m_app.Switchers()->m_types.empty()) {
     m_app.AppMessageBox("No valid switcher DLLs were found.");
     return;
   }
-  m_app.SwitchHost->ShowSwitcherInfo(this);
+  m_app.Switchers()->ShowSwitcherInfo(this);
   UpdateControls();
 }
 

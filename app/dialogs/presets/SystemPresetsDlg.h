@@ -12,13 +12,13 @@
 #include <functional>
 #include <vector>
 
-class CKaApp;
+class KaAppServices;
 class SwitcherDevice;
 
 class CSystemPresetsDlg : public CDialog {
 public:
   enum { IDD = 475 };
-  CSystemPresetsDlg(CKaApp& app, CWnd* parent = nullptr);
+  CSystemPresetsDlg(KaAppServices& app, CWnd* parent = nullptr);
 
   // What the buttons ask of the view: store the current set-up into preset
   // n, load preset n, and retitle when the editor closes.
@@ -76,7 +76,7 @@ private:
   void Show(int id, bool show);
   void Enable(int id, bool enable);
 
-  CKaApp& m_app;
+  KaAppServices& m_app;
   int m_index = 0;
   SystemPreset m_preset{};
   int m_channel = 0;  // the spectrum channel shown (0 or 1)

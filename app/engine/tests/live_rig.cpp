@@ -6,7 +6,6 @@
 #include <string>
 
 LiveRig::LiveRig() {
-  W32ClockUseManual(TRUE);
   static bool registered = false;
   if (!registered) {
     WNDCLASSA wc{};
@@ -33,7 +32,6 @@ LiveRig::~LiveRig() {
   while (PeekMessageA(&m, window, 0, 0, PM_REMOVE)) {
   }
   DestroyWindow(window);
-  W32ClockUseManual(FALSE);
 }
 
 bool LiveRig::Play(const std::vector<int16_t>& frames, unsigned rate) {

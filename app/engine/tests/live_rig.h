@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <katesting/ui_driver.h>
+
 #include "fake_live_host.h"
 #include "mm_input.h"
 
@@ -27,6 +29,7 @@ class LiveRig {
   FakeLiveHost host;
 
  private:
+  katesting::ManualClock clock;
   HWND window = nullptr;
   HWAVEOUT out = nullptr;
   WAVEHDR outHeader{};

@@ -3,6 +3,7 @@
 // driver messages and a pump that hands them to both.
 #pragma once
 
+#include <katesting/ui_driver.h>
 #include <win32/windows.h>
 
 #include <cstdlib>
@@ -20,7 +21,6 @@ class RecorderRig {
   // system: the loopback card's simulated system (KA_LOOPBACK), read when the input opens.
   explicit RecorderRig(const char* system = "") {
     setenv("KA_LOOPBACK", system, 1);
-    W32ClockUseManual(TRUE);
     window = mmtest::MakeMessageWindow();
     makeWaveFormat(48000, 2, 16, &format);
   }
@@ -31,7 +31,6 @@ class RecorderRig {
     while (PeekMessageA(&m, window, 0, 0, PM_REMOVE)) {
     }
     DestroyWindow(window);
-    W32ClockUseManual(FALSE);
     unsetenv("KA_LOOPBACK");
   }
 
@@ -73,6 +72,7 @@ class RecorderRig {
   // The frames written as reported by each buffer the recorder looked at.
   const std::vector<long>& written() const { return written_; }
 
+  katesting::ManualClock clock;
   HWND window = nullptr;
   AudioFormat format;
   CWaveIn recorder;

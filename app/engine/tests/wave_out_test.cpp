@@ -3,6 +3,7 @@
 // through the streamed buffers to their end.
 #include <gtest/gtest.h>
 
+#include <katesting/ui_driver.h>
 #include <win32/windows.h>
 
 #include <cmath>
@@ -27,7 +28,6 @@ namespace {
 class WaveOutFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    W32ClockUseManual(TRUE);
     static bool registered = false;
     if (!registered) {
       WNDCLASSA wc{};
@@ -48,7 +48,6 @@ class WaveOutFixture : public ::testing::Test {
     while (PeekMessageA(&m, window, 0, 0, PM_REMOVE)) {
     }
     DestroyWindow(window);
-    W32ClockUseManual(FALSE);
     std::filesystem::remove_all(folder);
   }
 
@@ -97,6 +96,7 @@ class WaveOutFixture : public ::testing::Test {
     return path;
   }
 
+  katesting::ManualClock clock;
   HWND window = nullptr;
   AudioFormat format;
   std::filesystem::path folder;

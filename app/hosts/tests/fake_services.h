@@ -96,6 +96,7 @@ public:
   }
   DeviceBarButton* DeviceButtons() override { return buttons; }
   void ValidateDeviceButtons() override { ++validations; }
+  BOOL IsDeviceButtonShown(int index) override { return index >= 0 && index < kDeviceBarButtons; }
   void UpdateEqStatus(int) override { ++eqStatusUpdates; }
   void ShowDeviceList() override {}
   void BuildDevicesMenu(const ExternalDeviceList&) override { ++deviceMenus; }

@@ -61,7 +61,7 @@ TEST_F(FrameReadouts, GeneratorLevelOfTheSignalType) {
 
 TEST_F(FrameReadouts, LevelReadoutAndItsFloor) {
   MakeFrame();
-  app.m_maxDB = 96.0f;
+  app.m_fullScaleDb = 96.0f;
   app.m_bMeterPeakHold = FALSE;
   frame->UpdateLevelMeters(-20.25, -30.0);
   EXPECT_EQ(Text(kRightBar, 1497), "-20.2 dB");
@@ -204,7 +204,7 @@ TEST_F(FrameMeter, TheBarsHoldTheDisplayControls) {
 TEST_F(FrameMeter, HeldPeakIsTheReadoutWithPeakHold) {
   MakeFrame();
   ASSERT_TRUE(frame->Meter().m_hWnd);
-  app.m_maxDB = 96.0f;
+  app.m_fullScaleDb = 96.0f;
   app.m_bMeterPeakHold = TRUE;
   frame->UpdateLevelMeters(-20.0, -40.0);
   short left = 0, right = 0;

@@ -371,9 +371,9 @@ TEST_F(PresetsInProgram, SwitcherPresetRoutesBothOutputs) {
   CSwitchHost& host = *app->SwitchHost;
   ProgramSwitcher main, second;
   SwitcherType& mainType = host.m_types.emplace_back();
-  mainType.switcher = &main;
+  mainType.switcher = ComPtr<ISwitcher>::Share(&main);
   SwitcherType& secondType = host.m_types.emplace_back();
-  secondType.switcher = &second;
+  secondType.switcher = ComPtr<ISwitcher>::Share(&second);
   SwitcherDevice& mainDevice = host.m_switchers.emplace_back();
   mainDevice.type = &mainType;
   std::strcpy(mainDevice.name, "Stage rack");

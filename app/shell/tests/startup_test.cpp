@@ -229,7 +229,7 @@ TEST_F(Startup, ProbeOnTheLoopbackCard) {
   EXPECT_EQ(app.m_inBitsTable[3].supported, 1);
   EXPECT_EQ(app.m_bits, 16);
   EXPECT_DOUBLE_EQ(app.m_maxAmplitude, 32767.0);
-  EXPECT_NEAR(app.m_maxDB, 90.3, 0.01);
+  EXPECT_NEAR(app.m_fullScaleDb, 90.3, 0.01);
   EXPECT_TRUE(app.shown.empty());
 }
 
