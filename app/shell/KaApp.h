@@ -98,16 +98,16 @@ public:
   // Display name of the curve applied in transfer (1) or spectrum (0) mode, "" for none.
   CString AppliedWeightingName(int transfer) const override;
   // Reference groups (".rgp"): both banks with their tables; 1 when saved.
-  int saverefs(const char* path, const char* description);
-  void loadrefs(const char* path);
+  int saverefs(const char* path, const char* description) override;
+  void loadrefs(const char* path) override;
   // The group file reads whole (head, tables and every image it lists); nothing changes.
-  int IsReadableRefGroup(const char* path);
+  int IsReadableRefGroup(const char* path) override;
   // At exit: the comment lists and "System\$lastexit.rgp"; at start-up they
   // come back and the application counts as started.
   void saveExitRefs();
   void loadExitRefs() override;
   // What the registers ask of the program (mode, messages, weighting curves).
-  CRefRegisterHost& RefRegisterHost();
+  CRefRegisterHost& RefRegisterHost() override;
   // The register bank and the reference input n (0 to 4) of the current mode.
   CRefRegister* CurrentRefBank() override { return m_refRegisters[IsTransferMode() ? 1 : 0]; }
   CRefInput* RefInput(int n) override;
@@ -120,7 +120,7 @@ public:
   // Colours the seventeen display traces from the current colour scheme.
   void setTraceColors() override;
   // The colour of reference register index of a group (greyed when empty).
-  COLORREF GetRefRegisterColor(int group, int index);
+  COLORREF GetRefRegisterColor(int group, int index) override;
   // The Logging command (kIdToggleLogging): asks (string 62138) before switching logging on.
   void ToggleLogging();
   void OnToggleLogging();
@@ -202,7 +202,7 @@ public:
   int IsPresetDefault(int index);
   void ResetPreset(int index) override;  // the editor's reset: record 100 renumbered
   void LoadJumpState();
-  void SaveJumpState();
+  void SaveJumpState() override;
 
   // Logging.
   void SetLogging(DWORD mask, int flag);
@@ -238,7 +238,7 @@ public:
   int IsCoherenceTraceShown() override;
   int GetActiveRef() override;
   void SetActiveRef(int index) override;
-  COLORREF GetActiveRefColor();
+  COLORREF GetActiveRefColor() override;
   void UpdateActiveRefColor() override;
   void GetRefRegisterLabel(CString& text) const override;
   int GetImpulseShift() const override;

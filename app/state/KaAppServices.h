@@ -32,6 +32,7 @@ class COctaveTables;
 class CSplMeter;
 class CRefInput;
 class CRefRegister;
+class CRefRegisterHost;
 class CColorScheme;
 class CMeasuringDelayDlg;
 class CLiveInputHost;
@@ -119,6 +120,8 @@ public:
   virtual void ResetPreset(int index) = 0;
   virtual JumpState& Jump() = 0;
   virtual BOOL StartedForJump() = 0;  // the command line asks for the jump state
+  // Stores the jump state for a program started as an external tool.
+  virtual void SaveJumpState() = 0;
   virtual CString& LastTextFile() = 0;
   virtual DeviceBarButton* DeviceButtons() = 0;
   virtual int WaveOutDeviceId() = 0;
@@ -185,6 +188,7 @@ public:
   // Operations on the run state.
   virtual int GetActiveRef() = 0;
   virtual void SetActiveRef(int index) = 0;
+  virtual COLORREF GetActiveRefColor() = 0;
   virtual void UpdateActiveRefColor() = 0;
   virtual void GetRefRegisterLabel(CString& text) const = 0;
   virtual int SetAverage(int channel, int code) = 0;  // 0 done, 1 refused
@@ -198,6 +202,15 @@ public:
   // References: the exit references of the last run back; a comment for the
   // active reference, and the control the comment dialog opens below.
   virtual void loadExitRefs() = 0;
+  // Reference groups (".rgp"): both banks with their tables; 1 when saved.
+  virtual int saverefs(const char* path, const char* description) = 0;
+  virtual void loadrefs(const char* path) = 0;
+  // The group file reads whole (head, tables and every image it lists); nothing changes.
+  virtual int IsReadableRefGroup(const char* path) = 0;
+  // What the registers ask of the program (mode, messages, weighting curves).
+  virtual CRefRegisterHost& RefRegisterHost() = 0;
+  // The colour of reference register index of a group (greyed when empty).
+  virtual COLORREF GetRefRegisterColor(int group, int index) = 0;
   virtual void ApplyRefComment(const CString& comment) = 0;
   virtual HWND RefCommentAnchor() = 0;
   // Configurations and devices.

@@ -58,7 +58,7 @@ void CKaView::exitHistoryDisplay(Graphs* g) {
   g->SetYTitle();
   updateTitle();
   g->SetXTitle();
-  if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd)) frame->ShowModeBars();
+  if (auto* frame = dynamic_cast<CMainFrame*>(app->MainWnd())) frame->ShowModeBars();
   if (page1) page1->Layout(app->GetNumGraphs(), 0);
   for (Graphs* each : graphs)
     if (each) {

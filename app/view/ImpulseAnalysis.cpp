@@ -25,5 +25,5 @@ void CKaView::OnExternalAnalysis() {
     app->AppMessageBox(text.c_str());
     return;
   }
-  if (CWnd* main = app->m_pMainWnd) main->PostMessage(WM_COMMAND, ID_APP_EXIT, 0);
+  if (CWnd* main = app->MainWnd()) main->PostMessage(WM_COMMAND, ID_APP_EXIT, 0);
 }

@@ -5,6 +5,7 @@
 #include "ImpulseDrawing.h"
 
 #include <KaAppServices.h>
+#include <Presets.h>
 #include <KaDoc.h>
 #include <tqchart.h>
 
@@ -99,7 +100,7 @@ void DrawMarkers(Graphs* g, HDC dc) {
   GrDesc* desc = g->Desc();
   if (g->IsImpulseMain()) {
     for (int i = 0; i < 5; ++i)
-      if (app->m_delayPresets[i].m_bShown) DrawVertical(g, dc, Graphs::kDelayPreset0 + i, app->m_delayPresets[i].m_time);
+      if (app->DelayPresets()[i].m_bShown) DrawVertical(g, dc, Graphs::kDelayPreset0 + i, app->DelayPresets()[i].m_time);
     if (app->m_bTimeWindowing && ViewState().lockedShown)
       DrawVertical(g, dc, Graphs::kTimeWindowMarker, g->MarkerAt(Graphs::kTimeWindowMarker).x[0]);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

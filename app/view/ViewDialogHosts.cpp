@@ -35,11 +35,11 @@ public:
 class RefPagesHostOfView : public RefPagesHost {
 public:
   int Message(const char* text, UINT type) override { return App()->AppMessageBox(text, type); }
-  CRefRegister* RefBank(int bank) override { return App()->m_refRegisters[bank ? 1 : 0]; }
+  CRefRegister* RefBank(int bank) override { return App()->RefBank(bank); }
   bool IsTransferMode() override { return App()->IsTransferMode() != 0; }
   int ActiveRefGroup() override { return App()->m_refGroup; }
   void SetActiveRefGroup(int group) override { App()->m_refGroup = group; }
-  int ShownRefSlot(int group) override { return group >= 0 && group <= 4 ? App()->m_refSelected[group] & 3 : 0; }
+  int ShownRefSlot(int group) override { return group >= 0 && group <= 4 ? App()->ShownSlots()[group] & 3 : 0; }
   CRefInput* RefInput(int group) override { return App()->RefInput(group); }
   COLORREF RefRegisterColor(int group, int slot) override { return App()->GetRefRegisterColor(group, slot); }
   CRefRegisterHost& RegisterHost() override { return App()->RefRegisterHost(); }

@@ -2,12 +2,12 @@
 
 #include "KaView.h"
 
-#include <KaAppServices.h>
+#include <KaApp.h>
 #include <TimedHost.h>
 
 namespace {
 
-KaAppServices& App() { return *KaApp(); }
+CKaApp& App() { return *static_cast<CKaApp*>(AfxGetApp()); }
 
 class TimedHost : public ITimedHost {
 public:
@@ -26,7 +26,7 @@ public:
   HWND ProgressWindow() override { return App().m_hTimedProgress; }
   void SetProgressWindow(HWND window) override { App().m_hTimedProgress = window; }
   int Message(const char* text, UINT type) override { return App().AppMessageBox(text, type); }
-  CString ProgramString(UINT id) override { return App().ProgramText(id); }
+  CString ProgramString(UINT id) override { return CKaApp::ProgramString(id); }
   void ViewCommand(UINT id) override {
     if (CKaView* view = CKaView::GetView(); view && view->GetSafeHwnd())
       ::SendMessageA(view->GetSafeHwnd(), WM_COMMAND, id, 0);
