@@ -13,6 +13,7 @@
 
 #include "bars.h"
 #include "pixel_units.h"
+#include "text_style.h"
 
 using namespace tqchart;
 
@@ -80,6 +81,8 @@ void RedrawGroup(GrDesc* graph, const WORD* ids, int count, HDC hdc, short* top,
 // place of a text that moved or changed.
 RECT TextArea(GrDesc* graph, HDC hdc, ObjDesc* text) {
   RECT before = Normalised(text->rcObj);
+  // Laid out again: its string may have changed since it was last drawn.
+  if (TextObj* t = AsText(text)) t->fRecalcText = 1;
   if (text->lpfnDraw) text->lpfnDraw(graph, hdc);
   RECT area = Union(before, Normalised(text->rcObj));
   area.right += graph->xPix;

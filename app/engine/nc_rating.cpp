@@ -1,5 +1,8 @@
 #include "nc_rating.h"
 
+#include "ka_trace.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -27,6 +30,13 @@ double ncRatingOf(const double* levels) {
     if (any && largest > 0.0) return kNcCurveNumbers[curve] + largest;
   }
   return 0.0;
+}
+
+void ncTraceLevels(const CKaTrace* trace, double* levels) {
+  constexpr size_t kFirstBand = 2;  // 63 Hz
+  const size_t count = trace ? std::min<size_t>(trace->y.size(), trace->numPoints) : 0;
+  for (size_t b = 0; b < static_cast<size_t>(kNcBands); ++b)
+    levels[b] = kFirstBand + b < count ? trace->y[kFirstBand + b] : kNoData;
 }
 
 std::string ncTableRows(const double* levels1, const double* levels2, const char* newline) {

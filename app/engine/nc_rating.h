@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+class CKaTrace;
+
 constexpr int kNcCurveCount = 11;
 constexpr int kNcBands = 8;
 // The curves, lowest first (dB at 63 .. 8000 Hz), their numbers and the
@@ -18,6 +20,9 @@ extern const int kNcCurveNumbers[kNcCurveCount];
 // that a band exceeds plus the largest excess over it, 0 when no band
 // exceeds NC-15.
 double ncRatingOf(const double* levels);
+// The eight levels a rating takes from an octave display trace: its bands
+// from 63 Hz on (the third band), no data past its end or without a trace.
+void ncTraceLevels(const CKaTrace* trace, double* levels);
 
 // The table rows: per band "%.1f" of the nominal centre, then per input
 // "%+.2f" of its level or "***" without data, tab-separated, each row ended

@@ -15,7 +15,6 @@
 #include <KaRunState.h>
 #include <KaSettings.h>
 #include "Presets.h"
-#include "TimedStart.h"
 
 #include <CConfig.h>
 #include <ref_register.h>
@@ -46,6 +45,7 @@ class CFft;
 class CSplMeter;
 class COctaveTables;
 class CRefInput;
+struct TimedStart;
 class CRefRegisterHost;
 
 // The Logging command (Ctrl+Shift+Backspace; no menu item of its own).
@@ -341,8 +341,12 @@ public:
   BOOL m_bSupports96000 = 0;
   double m_maxAmplitude = 0;
   float m_maxDB = 0;
-  // The width in pixels of the last history display's plot (the most columns it can show).
-  int m_plotWidth = 0;
+  // The width in pixels of the last history display's plot: the most columns
+  // the history display pages allow (10000 until a display has been built).
+  int m_plotWidth = 10000;
+  // Recording the input to a file: on, and the frames written so far.
+  BOOL m_bRecordToFile = 0;
+  long long m_recordedFrames = 0;
   BOOL m_bNoWaveInReported = 0;
   CKaAppPeers* m_pPeers;
 

@@ -7,6 +7,7 @@
 
 #include <KaDoc.h>
 #include <KaView.h>
+#include <TimedStart.h>
 #include <leq_report.h>
 #include <level_statistics.h>
 #include <ref_input.h>

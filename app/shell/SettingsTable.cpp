@@ -83,16 +83,16 @@ const SettingDesc kTable[] = {
     BOOLV("control", "instantaneousT", m_bInstantaneousT, 0),
     WITH_FLAGS(BOOLV("control", "fastAsPossible", m_bTurbo, 1), kWriteOnly),
 
-    INT("spl", "type", m_splType, 2),
-    INT("spl", "averaged", m_splAveraged, 0),
+    RANGED(INT("spl", "type", m_splType, 2), 0, 2),  // A, C, flat
+    RANGED(INT("spl", "averaged", m_splAveraged, 0), 0, 2),  // fast, slow, instantaneous
     RANGED(INT("spl", "SPLFileInterval", m_splFileInterval, 1000), 1, kDayMs),
     TEXT("spl", "SPLFilePath", m_splFilePath, " "),
     BOOLV("spl", "SPLFileEnabled", m_bSplFileEnabled, 0),
-    INT("spl", "LogTimeCountDown", m_logTimeCountDown, 1),
-    INT("spl", "LogTimePeriod", m_logTimePeriod, 1),
-    INT("spl", "LogTimeDuration", m_logTimeDuration, 60),
+    RANGED(INT("spl", "LogTimeCountDown", m_logTimeCountDown, 1), 0, 86400),
+    RANGED(INT("spl", "LogTimePeriod", m_logTimePeriod, 1), 1, 86400),
+    RANGED(INT("spl", "LogTimeDuration", m_logTimeDuration, 60), 1, 604800),  // at most 7 days
     TEXT("spl", "LogFilePath", m_logFilePath, " "),
-    INT("spl", "LogCurrentType", m_logCurrentType, 1),
+    RANGED(INT("spl", "LogCurrentType", m_logCurrentType, 1), 1, 3),  // average, LEQ log, spectrum log
     BOOLV("spl", "LogGenTrigger", m_bLogGenTrigger, 0),
     BOOLV("spl", "LogGenLead", m_bLogGenLead, 1),
     SIZES(INT("spl", "NonLogAverage0", m_nonLogAverage0, 0), AveragingCodeOrNone),
@@ -119,11 +119,12 @@ const SettingDesc kTable[] = {
     RANGED(INT("FileMode", "FileModeRecordPcmBits", m_fileModeRecordPcmBits, 16), 8, 32),
     BOOLV("FileMode", "FileModePlayLoop", m_bFileModePlayLoop, 1),
 
-    INT("RT60", "RT60Generate", m_rt60Generate, 2),
-    INT("RT60", "RT60Record", m_rt60Record, 5),
-    INT("RT60", "RT60Repeat", m_rt60Repeat, 3),
+    // Kept for the settings file only: seconds of noise and of recording, and a count.
+    RANGED(INT("RT60", "RT60Generate", m_rt60Generate, 2), 0, 3600),
+    RANGED(INT("RT60", "RT60Record", m_rt60Record, 5), 0, 3600),
+    RANGED(INT("RT60", "RT60Repeat", m_rt60Repeat, 3), 1, 1000),
 
-    INT("generate", "type", m_genType, 0),
+    RANGED(INT("generate", "type", m_genType, 0), 0, 7),  // pink, sine, two sines, file, periodic pink and red
     RANGED(DBL("generate", "toneFrequency", m_toneFrequency, 1000), kHzLo, kHzHi),
     RANGED(DBL("generate", "toneLevel", m_toneLevel, -36), kDbLo, kDbHi),
     RANGED(DBL("generate", "distortFrequency1", m_distortFrequency1, 500), kHzLo, kHzHi),
@@ -147,7 +148,7 @@ const SettingDesc kTable[] = {
 
     TEXT("eq", "lastdev", m_lastDev, ""),
     TEXT("eq", "lastchannel", m_lastChannel, ""),
-    INT("eq", "program", m_eqProgram, 1),
+    RANGED(INT("eq", "program", m_eqProgram, 1), 0, 128),  // a device program number
     BOOLV("eq", "ShowEqCurve", m_bShowEqCurve, 1),
 
     RANGED(INT("midipc", "channel", m_midiPcChannel, 1), 1, 16),
@@ -195,10 +196,10 @@ const SettingDesc kTable[] = {
     RANGED(INT("graph", "xscaleSave", m_xScaleSave, 5), 0, 6),
     RANGED(INT("graph", "xscaleT", m_xScaleT, 2), 0, 6),
     BOOLV("graph", "fixedOctaveScale", m_bFixedOctaveScale, 1),
-    INT("graph", "xGrid", m_xGrid, 2),
-    INT("graph", "yGrid", m_yGrid, 0),
+    RANGED(INT("graph", "xGrid", m_xGrid, 2), -1, 2),  // none, major, minor, both
+    RANGED(INT("graph", "yGrid", m_yGrid, 0), -1, 2),
     RANGED(INT("graph", "gridStyle", m_gridStyle, 0), 0, 4),
-    INT("graph", "cursorType", m_cursorType, 13),
+    RANGED(INT("graph", "cursorType", m_cursorType, 13), 0, 28),  // the plot library's marker types
     WITH_FLAGS(BOOLV("graph", "bRtaBarsSaved", m_bRtaBarsSaved, 0), kReadOnly),
     WITH_FLAGS(BOOLV("graph", "bTransferBarsSaved", m_bTransferBarsSaved, 0), kReadOnly),
     WITH_FLAGS(BOOLV("graph", "bLocatorBarsSaved", m_bLocatorBarsSaved, 0), kReadOnly),
@@ -376,9 +377,10 @@ const SettingDesc kTable[] = {
     RANGED(DBL("timeWindowing", "value", m_timeWindow, 10), 0.1, 999.9),
 
     RANGED(SHORT("smoothing", "type", m_smoothingType, 2), 0, 4),
-    SHORT("smoothing", "pts3band1", m_pts3Band1, 5),
-    SHORT("smoothing", "pts3band2", m_pts3Band2, 7),
-    SHORT("smoothing", "pts3band3", m_pts3Band3, 13),
+    // Kept for the settings file only: smoothing points of three bands.
+    RANGED(SHORT("smoothing", "pts3band1", m_pts3Band1, 5), 1, 1000),
+    RANGED(SHORT("smoothing", "pts3band2", m_pts3Band2, 7), 1, 1000),
+    RANGED(SHORT("smoothing", "pts3band3", m_pts3Band3, 13), 1, 1000),
     WITH_FLAGS(BOOLV("smoothing", "autoHide0", m_bAutoHide0, 1), kWriteOnly),
 
     BOOLV("referenceAverage", "refeAverage", m_bRefeAverage, 0),

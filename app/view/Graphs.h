@@ -93,6 +93,16 @@ public:
   // the whole impulse.
   void SetTimeRange(double min, double max, double tickStep, bool zoomed);
   int IsTimeZoomed() const { return dragFlags[kZoomedFlag]; }
+  // An overview range, the time-window marker or a decay line is being dragged.
+  bool IsDraggingRange() const { return dragFlags[kOverviewDragFlag] != 0; }
+  bool IsDraggingTimeWindow() const { return dragFlags[kTimeWindowDragFlag] != 0; }
+  bool IsDraggingLevel() const { return dragFlags[kLevelDragFlag] != 0; }
+  // The time-window marker at the locked cursor plus the time window (not while it is dragged).
+  void PlaceTimeWindowMarker();
+  // No drag, zoom or decay line of an earlier impulse.
+  void ClearImpulseMarks() {
+    for (int& flag : dragFlags) flag = 0;
+  }
   // A decay was measured with a drag over the impulse: its two points.
   bool DecayLine(double* x1, double* y1, double* x2, double* y2) const {
     const MarkerRecord& m = markers[kDecayLine];
@@ -147,6 +157,12 @@ public:
   // The locked cursor's level from the data of the current mode once its
   // re-snap is due (after a mode change, or a new impulse).
   void ResnapLockedCursor();
+  // The locked cursor's level back to the one saved for the display it is
+  // on (magnitude or the others), with its read-out.
+  void RestoreLockedY();
+  // Drawing of the chart library off (1) or on (0), and the whole graph drawn again.
+  void SetNoDraw(int flag);
+  void RedrawGraph(int recalc);
   void RequestImpulseResnap() { resnapImpulse = 1; }
   // A double click: the SPL calibration on the RTA, the impedance
   // calibration on the linear impedance display.

@@ -11,6 +11,7 @@
 
 #include "Graphs.h"
 #include "Page1.h"
+#include "RecordingReadout.h"
 #include "ViewState.h"
 
 namespace {
@@ -321,7 +322,11 @@ void Graphs::TrackFreeCursor(int, double x, double y) {
   }
   ViewRunState& state = ViewState();
   state.freeText = FormatReadout(false, false, false);
-  if (state.lockedShown) state.diffText = FormatReadout(false, true, false);
+  if (app->m_bRecordToFile && app->m_bRunning)
+    state.freeText += RecordingSizeText(app->m_recordedFrames, app->m_fileModeRecordSampleRate,
+                                        app->m_bFileModeRecordStereo != 0, app->m_fileModeRecordPcmBits);
+  // No difference on a graph without the locked cursor (the impulse overview).
+  if (state.lockedShown) state.diffText = Valid(LockedX()) ? FormatReadout(false, true, false) : "";
   InvalidateViewExtent();
 }
 

@@ -1,7 +1,8 @@
 // The mouse on the impulse graphs: a drag on the overview zooms the impulse
 // to the dragged range, a drag of the time-window marker sets the time
 // window, a drag over the logarithmic impulse measures a decay; a click
-// outside the axes shows the whole impulse again.
+// outside the axes shows the whole impulse again; a Shift+click sets the
+// delay from the impulse.
 #include <KaApp.h>
 #include <KaDoc.h>
 #include <tqlog.h>
@@ -47,7 +48,21 @@ void Graphs::OnImpulseButtonDown(bool shift) {
     InvalidateViewExtent();
     return;
   }
-  if (shift) return;  // the delay from the impulse is the locator's
+  if (shift) {
+    // The delay from the impulse: at the locked cursor, else at the impulse point nearest the click.
+    if (!IsImpulseMain() || !inside) return;
+    double t = x;
+    if (ViewState().lockedShown) {
+      t = LockedX();
+    } else if (const WORD plot = SnapPlot()) {
+      double px = 0, py = 0;
+      int set = 0, index = -1;
+      if (WGGetNearestPoint(graph, plot, x, y, 0, &px, &py, &set, &index) && px != TQ_NO_DATA && py != TQ_NO_DATA)
+        t = px;
+    }
+    if (CKaView* view = CKaView::GetView()) view->setPeakDelay(t);
+    return;
+  }
   // Near the time-window marker (in shares of the graph's width): drag it.
   const MarkerRecord& marker = markers[kTimeWindowMarker];
   DevDesc* dev = GetDevDesc();
@@ -109,6 +124,12 @@ bool Graphs::OnImpulseButtonUp() {
   InvalidateViewExtent();
   if (view) view->cursorChanged(0, 0, 0, 1);
   return true;
+}
+
+void Graphs::PlaceTimeWindowMarker() {
+  if (dragFlags[kTimeWindowDragFlag]) return;
+  const double locked = LockedX();
+  markers[kTimeWindowMarker].x[0] = locked == TQ_NO_DATA ? TQ_NO_DATA : locked + App()->m_timeWindow;
 }
 
 // A drag whose button is no longer down ends.

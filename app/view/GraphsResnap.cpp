@@ -115,3 +115,15 @@ Graphs::LockedCursorState Graphs::GetLockedState() const {
   s.transferY = lockedTransferY;
   return s;
 }
+
+void Graphs::RestoreLockedY() {
+  ViewRunState& state = ViewState();
+  if (!state.lockedShown) return;
+  markers[kLockedCursor].y[0] = IsMagnitude() ? lockedTransferY : lockedSpectrumY;
+  InvalidateViewExtent();
+  state.lockedText = FormatReadout(true, false, App()->m_bHarmonicsShown != 0);
+  if (CKaView* view = CKaView::GetView()) {
+    view->updateReadout();
+    view->cursorChanged(0, 0, 0, 1);
+  }
+}

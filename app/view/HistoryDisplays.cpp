@@ -30,6 +30,12 @@ RECT DevicePlotRect(GrDesc* desc, HDC dc) {
   return plot;
 }
 
+void SetHistoryTimeAxis(Graphs* g, int frames) {
+  if (!g || !g->Desc()) return;
+  g->SetXAxisEx(0, frames + 1, static_cast<int>((frames + 1) * 0.1), 0, 0);
+  WGChangeAxisTickType(g->Desc(), g->XAxis(), 96);
+}
+
 void ScrollImage(HDC dc, const RECT& r, int shift) {
   if (shift > 0)
     BitBlt(dc, r.left, r.top, (r.right - r.left) - shift, r.bottom - r.top + 1, dc, r.left + shift, r.top, SRCCOPY);

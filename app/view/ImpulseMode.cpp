@@ -18,6 +18,7 @@
 #include <KaApp.h>
 #include <KaDoc.h>
 #include <MainFrame.h>
+#include <WarningDlg.h>
 #include <kainput.h>
 #include <mm_input.h>
 
@@ -124,11 +125,16 @@ void CKaView::OnControlFinder() {
 bool CKaView::confirmImpulseMode() {
   CKaApp* app = App();
   if (!app->IsTimedActive(0) || app->m_bNoWarnInterruptTimed) return true;
-  return app->AppMessageBox(
-             "A timed measurement is currently pending or in progress.  That measurement will be interrupted while "
-             "you are in impulse mode.\n\nClick cancel to return to the previous display mode, or OK to enter "
-             "impulse mode.",
-             MB_OKCANCEL) == IDOK;
+  CWarningDlg warning(this);
+  warning.m_first =
+      "A timed measurement is currently pending or in progress.  That measurement will be interrupted while you are "
+      "in impulse mode.";
+  warning.m_second = "Click cancel to return to the previous display mode, or OK to enter impulse mode.";
+  app->m_bBusy = 1;
+  const INT_PTR answer = warning.DoModal();
+  app->m_bBusy = 0;
+  app->m_bNoWarnInterruptTimed = warning.m_doNotWarn;
+  return answer == IDOK;
 }
 
 void CKaView::doFinder(int fromJump) {
@@ -174,6 +180,7 @@ void CKaView::doFinder(int fromJump) {
   state.impulseYMax = app->m_yStyle == 3 || app->m_yStyle == 4 ? 0.0 : 100.0;
   for (Graphs* g : {g1, g2}) {
     if (!g || !g->Desc()) continue;
+    g->ClearImpulseMarks();
     g->SetImpulseXAxis();
     WGToggleGrid(g->Desc(), g->XAxis(), app->m_xGrid, 1);
     WGToggleGrid(g->Desc(), g->YAxis(), app->m_yGrid, 1);
@@ -245,6 +252,7 @@ void CKaView::OnRecordImpulse() {
     OnDelayRecordDone(0);
     return;
   }
+  if (Graphs* g1 = GetGraph1()) g1->ClearImpulseMarks();
   CMainFrame* frame = locator::Frame();
   if (app->m_bSetTo0 && app->m_delayTime != 0.0f) {
     app->m_delayTime = 0.0f;

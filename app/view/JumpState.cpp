@@ -5,6 +5,9 @@
 #include <KaApp.h>
 #include <tqlog.h>
 
+#include <cmath>
+
+#include "Graphs.h"
 #include "KaView.h"
 #include "ViewState.h"
 
@@ -20,7 +23,24 @@ BYTE SpectrumPaneType(const BOOL (&flags)[4]) {
   return type;
 }
 
+// A level or frequency the jump state may hold: finite, not the no-data value.
+bool UsableValue(double v) { return std::isfinite(v) && std::fabs(v) < TQ_NO_DATA; }
+
 }  // namespace
+
+// The locked cursor on both graphs where it was (at the level of the mode the
+// copy comes up in), with its harmonic markers when they were shown.
+void CKaView::restoreJumpCursors(const JumpState& j) {
+  CKaApp* app = App();
+  const double y = app->IsTransferMode() ? j.lockedTransferY : j.lockedNormalY;
+  if (!j.locked || app->m_bImpulse || !UsableValue(j.lockedX) || j.lockedX <= 0 || !UsableValue(y)) return;
+  _log(128, "CKaView::restoreJumpCursors x=%g y=%g harmonic=%d\n", j.lockedX, y, j.harmonic);
+  for (Graphs* g : {GetGraph1(), GetGraph2()}) {
+    if (!g) continue;
+    g->SetLockedCursor(j.lockedX, y);
+    if (j.harmonic) g->SetHarmonicCursor(app->m_harmonicType);
+  }
+}
 
 void CKaView::applyJumpState() {
   CKaApp* app = App();
@@ -63,6 +83,7 @@ void CKaView::applyJumpState() {
   app->CheckBandWindow();
   newSrFft();
   newRunMode();
+  restoreJumpCursors(j);
 
   if (j.capturing && !app->m_bRunning) OnAnalyzerOnOff();
 

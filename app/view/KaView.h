@@ -21,6 +21,7 @@ class CRefRegister;
 class CSystemPresetsDlg;
 struct PgDesc;
 struct SystemPreset;
+struct JumpState;
 
 // The number of display slots (display traces) of a graph.
 constexpr int kDisplaySlots = 17;
@@ -118,8 +119,10 @@ public:
   // Averaging of the live input and the peak holds starts over.
   void resetAverages();
   // Brings back the run state the last run saved for a jump (start-up with
-  // the jump switch only): mode, panes, device, swap, pause and the analyzer.
+  // the jump switch only): mode, panes, device, swap, pause, locked cursor and the analyzer.
   void applyJumpState();
+  // The locked cursor (and its harmonics) the jump state holds, on both graphs.
+  void restoreJumpCursors(const JumpState& j);
 
   // Averaging and inputs.
   void OnAverageUp();        // bar button 1546
@@ -333,6 +336,10 @@ public:
   void OnContinuousImpulse();    // 1329
   void OnOpenImpulse();          // 33126
   void OnSaveImpulse();          // 33127
+  // Starts the analysis program on the impulse file (ImpulseAnalysis.cpp); the analyzer closes for it.
+  void OnExternalAnalysis();     // 219
+  // The analysis program's file in the program folder.
+  static constexpr const char* kAnalysisProgram = "analysis";
   // Both impulse envelopes from the document's impulse (graph n: 1 upper, 2 lower).
   void buildImpulseEnvelope(int n);
   void rebuildImpulseEnvelopes();
@@ -361,6 +368,7 @@ public:
   enum : UINT {
     kCmdRecordImpulse = 217,
     kCmdDelayDone = 218,
+    kCmdExternalAnalysis = 219,
     kCmdContinuousImpulse = 1329,
     kCmdDelayLabel = 1534,
     kCmdDelayValue = 1542,
@@ -570,6 +578,10 @@ public:
     kCmdOptionsSpectrograph = 33006,
     kCmdOptionsSplHistory = 33101,
     kCmdTitleButton = 1536,
+    // The spectrograph's colour scale and its range buttons on the spectrum bars.
+    kCmdSpectroLegend = 1413,
+    kCmdSpectroRange = 1439,
+    kCmdSpectroRangeValue = 1440,
   };
   // The next options sheet opens at the mouse.
   int m_placeOptionsAtCursor = 0;
@@ -754,6 +766,14 @@ public:
   void plotLiveSPLHist(int newData);
   void printLiveSPLHist(HDC printDC);
   void OnResetSplHistory();  // 33125
+  // Leaving the spectrograph or the SPL history: its graph gets back the
+  // locked cursor it had, its axes and titles, and the run mode is rebuilt.
+  void exitSpectrograph();
+  void exitSPLHistory();
+  void exitHistoryDisplay(Graphs* g);
+  // The note nearest to the free cursor's frequency boxed at the
+  // spectrograph's left edge on the window (the stored image stays unmarked).
+  bool drawSpectroNote(HDC windowDC, HDC imageDC, Graphs* g);
   enum : UINT { kCmdResetSplHistory = 33125 };
   // The cursor marker type of both graphs (stored as the setting), redrawn.
   void setMarkerType(int type);

@@ -10,6 +10,7 @@
 #include <KaApp.h>
 #include <NcRatingDlg.h>
 #include <PowerComparatorDlg.h>
+#include <RefFileDialogs.h>
 #include <SplReadoutDlg.h>
 #include <afx/CCmdUI.h>
 #include <ka_trace.h>
@@ -21,21 +22,20 @@ namespace {
 
 CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
 
-constexpr double kNoData = 100000.0;
-constexpr int kFirstNcBand = 2;  // the 63 Hz band of the octave traces
-
-// The eight octave levels of a live trace from 63 Hz on (no data where it has none).
-void NcLevels(const CKaTrace* trace, double* levels) {
-  for (int b = 0; b < kNcBands; ++b) {
-    const size_t i = static_cast<size_t>(kFirstNcBand + b);
-    levels[b] = trace && i < trace->y.size() && i < trace->numPoints ? trace->y[i] : kNoData;
-  }
-}
-
 // Where the next NC rating is saved.
 CString& NcFolder() {
   static CString folder;
   return folder;
+}
+
+// The rating's file and comment, through the save dialog with a comment field.
+bool ChooseNcFile(CWnd* owner, const char* folder, CString& path, CString& comment) {
+  CFileDlgCom dialog(FALSE, "txt", "*.txt", kRefFileDialogFlags, kTextFileFilter, owner);
+  UseRefDialogTemplate(dialog, "SAVEFILECOMMENT", folder);
+  if (dialog.DoModal() != IDOK) return false;
+  path = dialog.GetPathName();
+  comment = dialog.m_comment;
+  return true;
 }
 
 }  // namespace
@@ -45,14 +45,14 @@ double CKaView::ncRating(const double* levels) { return ncRatingOf(levels); }
 void CKaView::OnNcRating() {
   CKaApp* app = App();
   CNcRatingDlg::Rating rating;
-  NcLevels(app->m_pTraces[0], rating.levels1);
-  NcLevels(app->m_pTraces[1], rating.levels2);
+  ncTraceLevels(app->m_pTraces[0], rating.levels1);
+  ncTraceLevels(app->m_pTraces[1], rating.levels2);
   rating.rating1 = static_cast<float>(ncRating(rating.levels1));
   rating.rating2 = static_cast<float>(ncRating(rating.levels2));
   rating.label1 = app->m_tr0Label;
   rating.label2 = app->m_tr1Label;
   rating.product = CKaApp::ProgramString(62168);
-  CNcRatingDlg dialog(rating, NcFolder(), [app](const char* text) { app->AppMessageBox(text); }, this);
+  CNcRatingDlg dialog(rating, NcFolder(), [app](const char* text) { app->AppMessageBox(text); }, ChooseNcFile, this);
   RunModalBusy(*App(), dialog);
 }
 
@@ -68,10 +68,14 @@ void CKaView::OnSplReadout() {
   state.impulse = app->m_bImpulse != 0;
   state.calibrated = app->IsEngCalibrated() != 0;
   state.leqActive = app->IsTimedActive(2) != 0;
-  // The peak calibration of the RTA graph is not offered yet (see STAND-INS.md).
-  state.canCalibratePeak = false;
+  Graphs* rta = nullptr;
+  // The RTA graph whose peak calibrates: the upper one, or the lower one while it is shown.
+  for (Graphs* g : {GetGraph1(), app->GetNumGraphs() >= 2 ? GetGraph2() : nullptr})
+    if (!rta && g && g->IsRta()) rta = g;
+  state.canCalibratePeak = app->m_bRunning && !app->m_bPaused && !app->m_bImpulse && app->ShowsRta() && rta;
   CSplReadoutDlg dialog(*app, state, this);
   const int result = RunModalBusy(*App(), dialog);
+  if (result == CSplReadoutDlg::kCalibrateUsingPeak && rta) rta->CalibrateSpl();
   if (result == CSplReadoutDlg::kFullScale) removeSplCalibration();
   if (result == CSplReadoutDlg::kLeqSettings) OnTimedLeqSettings();
 }

@@ -3,6 +3,7 @@
 #include "KaView.h"
 
 #include "Graphs.h"
+#include "HistoryDisplays.h"
 #include "Page1.h"
 #include "ViewColors.h"
 
@@ -69,14 +70,26 @@ void CKaView::applyGraphOptions() {
   }
 }
 
-// The history displays take their new frame counts, ranges and colours; the
-// RTA and the displays that follow it take the spectrograph's frequency range.
+// The history displays take their new frame counts, ranges and colours on a
+// fresh image; the RTA and the displays that follow it take the
+// spectrograph's frequency range.
 void CKaView::applyHistoryOptions(int spectrograph, int splHistory) {
   CKaApp* app = App();
-  if ((spectrograph && app->ShowsSpectrograph()) || (splHistory && app->ShowsSplHistory())) newRunMode();
+  auto restart = [](Graphs* g, int frames) {
+    SetHistoryTimeAxis(g, frames);
+    g->SetYAxis();
+    g->RedrawAxisLabels(1, 1);
+  };
   if (spectrograph) {
+    if (Graphs* g = page1 ? page1->GetSpectroGraph() : nullptr; g && allocSpectrograph()) restart(g, app->m_spectroFrames);
     app->SyncFollowZooms(0, 1, 1, 1);
     if (app->IsSpectrumMode()) applyZoomAxes(kZoomSpectrograph, 1);
+  }
+  if (splHistory) {
+    if (Graphs* g = page1 ? page1->GetSplHistGraph() : nullptr; g && g->Desc()) {
+      allocSplHistory();
+      restart(g, app->m_splHistoryFrames);
+    }
   }
 }
 

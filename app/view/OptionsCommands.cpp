@@ -165,7 +165,10 @@ void CKaView::OnOptionsPage(UINT id) {
     case kCmdOptionsInput: page = kOptionsInput; break;
     case kCmdOptionsLocator: page = kOptionsLocator; break;
     case kCmdOptionsPrinting: page = kOptionsPrinting; break;
-    case kCmdOptionsSpectrograph: page = kOptionsSpectrograph; break;
+    case kCmdOptionsSpectrograph:
+    case kCmdSpectroLegend:
+    case kCmdSpectroRange:
+    case kCmdSpectroRangeValue: page = kOptionsSpectrograph; break;
     case kCmdOptionsSplHistory: page = kOptionsSplHistory; break;
     case kCmdTitleButton:
       page = App()->m_bImpulse ? static_cast<unsigned>(App()->m_lastTab) : static_cast<unsigned>(kOptionsGraph);

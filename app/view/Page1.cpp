@@ -92,9 +92,24 @@ void Page1::Layout(int panes, int printing) {
   }
   const double bottom = app->m_b800Wide ? 0.89 : 0.9;
   const double bottom2 = app->m_b800Wide ? 0.78 : 0.79;
+  // The read-outs keep to the plot area's top corners.
+  auto moveReadouts = [&](Graphs* g, double top) {
+    GrDesc* desc = g->Desc();
+    for (int i = 0; i < Graphs::kReadouts; ++i) {
+      if (!g->Readout(i)) continue;
+      WGChangeString(desc, g->Readout(i), "", 0);
+      WGChangeObjectCoordNorm(desc, g->Readout(i), right - 0.005, top + 0.005 + 0.05 * i, 0, 0, TRUE);
+    }
+    if (g->LeftReadout()) {
+      WGChangeString(desc, g->LeftReadout(), "", 0);
+      WGChangeObjectCoordNorm(desc, g->LeftReadout(), left + 0.005, top + 0.005, 0, 0, TRUE);
+    }
+  };
   auto place = [&](Graphs* g, double top, double bot) {
     if (SamePos(g->Desc(), left, top, right, bot)) return;
+    if (panes == 2) moveReadouts(g, top);
     WGChangePlotPos(g->Desc(), left, top, right, bot);
+    if (panes == 1) moveReadouts(g, top);
     if (CKaView* view = CKaView::GetView()) view->InvalidateExtent();
   };
   if (panes == 2) {

@@ -6,6 +6,7 @@
 #include <win32/user.h>
 
 #include "Graphs.h"
+#include "HistoryDisplays.h"
 #include "KaView.h"
 #include "Page1.h"
 #include "ViewColors.h"
@@ -147,6 +148,7 @@ void CKaView::newRunMode() {
     }
     for (Graphs* g : {g1, g2}) {
       if (!g || !g->Desc() || (g == g2 && numGraphs < 2)) continue;
+      g->RestoreLockedY();
       g->ShowNcCurves(0);
       WGToggleGrid(g->Desc(), g->XAxis(), app->m_xGrid, 1);
       WGToggleGrid(g->Desc(), g->YAxis(), app->m_yGrid, 1);
@@ -190,6 +192,7 @@ void CKaView::newRunMode() {
     if (const int r = app->ShowsRta()) {
       Graphs* g = page1 ? page1->GetRtaGraph() : nullptr;
       if (g && g->Desc()) {
+        g->RestoreLockedY();
         g->ShowNcCurves(app->m_bNcMode || app->m_bShowNcCurves);
         WGToggleGrid(g->Desc(), g->XAxis(), app->m_xGrid, 1);
         WGToggleGrid(g->Desc(), g->YAxis(), app->m_yGrid, 1);
@@ -220,6 +223,10 @@ void CKaView::newRunMode() {
     // The history displays compute the live inputs but never draw them as curves.
     auto historyPane = [&](int mask, Graphs* g, int frames) {
       if (!mask) return;
+      if (g) {
+        const Graphs::LockedCursorState locked = g->GetLockedState();
+        ViewState().historyLocked = {locked.shown, locked.x, locked.spectrumY, locked.transferY};
+      }
       if (g && g->Desc()) {
         g->ShowNcCurves(0);
         WGToggleGrid(g->Desc(), g->XAxis(), 2, 0);
@@ -234,10 +241,7 @@ void CKaView::newRunMode() {
         if (CKaTrace* t = Trace(slot)) t->flags = static_cast<uint8_t>(t->flags & ~mask);
         showTrace(slot);
       }
-      if (g && g->Desc()) {
-        g->SetXAxisEx(0, frames + 1, static_cast<int>((frames + 1) * 0.1), 0, 0);
-        WGChangeAxisTickType(g->Desc(), g->XAxis(), 96);
-      }
+      SetHistoryTimeAxis(g, frames);
     };
     historyPane(app->ShowsSpectrograph(), page1 ? page1->GetSpectroGraph() : nullptr, app->m_spectroFrames);
     historyPane(app->ShowsSplHistory(), page1 ? page1->GetSplHistGraph() : nullptr, app->m_splHistoryFrames);

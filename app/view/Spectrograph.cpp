@@ -204,7 +204,7 @@ void CKaView::plotLiveSpec(int newData) {
       }
       s.pending = 0;
     }
-    CopyImage(windowDC, memDC, r);
+    if (!drawSpectroNote(windowDC, memDC, g)) CopyImage(windowDC, memDC, r);
     SelectObject(memDC, old);
   }
   DeleteDC(memDC);

@@ -4,6 +4,7 @@
 #include "KaView.h"
 
 #include "ModalBusy.h"
+#include "ViewTimedHost.h"
 
 #include <ClockOptionsDlg.h>
 #include <KaApp.h>
@@ -20,7 +21,7 @@ CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
 
 void CKaView::OnTimedLeqSettings() {
   CKaApp* app = App();
-  CLeqSettingsDlg dialog(*app, this);
+  CLeqSettingsDlg dialog(ViewTimedHost(), this);
   RunModalBusy(*App(), dialog);
   if (auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd)) frame->UpdateAllControls();
 }
@@ -31,11 +32,11 @@ void CKaView::OnUpdateTimedLeqSettings(CCmdUI* ui) {
 }
 
 void CKaView::OnLeqReportFromFile() {
-  CLeqReportDlg dialog(*App(), this);
+  CLeqReportDlg dialog(ViewTimedHost(), this);
   RunModalBusy(*App(), dialog);
 }
 
 void CKaView::OnClockOptions() {
-  CClockOptionsDlg dialog(*App(), this);
+  CClockOptionsDlg dialog(ViewTimedHost(), this);
   RunModalBusy(*App(), dialog);
 }

@@ -7,6 +7,7 @@
 
 #include "Graphs.h"
 #include "KaView.h"
+#include "ViewState.h"
 
 void ViewAppPeers::GetViewJumpState(JumpState& state) {
   if (CKaApp* app = static_cast<CKaApp*>(AfxGetApp())) {
@@ -14,6 +15,8 @@ void ViewAppPeers::GetViewJumpState(JumpState& state) {
     state.eqInverted = app->m_eqInverted;
     state.coherence = app->m_bCohTrace;
     state.harmonic = app->m_bHarmonicsShown;
+    // An impulse is shown: the next start reads it back from the impulse file.
+    state.delayFileLoaded = app->m_bImpulse && ViewState().impulseValid;
   }
   if (CKaView* view = CKaView::GetView(); view && view->GetGraph1()) {
     const Graphs::LockedCursorState locked = view->GetGraph1()->GetLockedState();

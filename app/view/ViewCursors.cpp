@@ -55,6 +55,7 @@ void CKaView::updateReadout() {
 }
 
 void CKaView::cursorChanged(int, int, int, int refresh) {
+  if (Graphs* upper = GetGraph1()) upper->PlaceTimeWindowMarker();
   if (busy) return;
   updateReadout();
   if (refresh) Update(1);

@@ -18,7 +18,7 @@ KaSettings& ViewOptionsHost::Settings() { return m_app; }
 int ViewOptionsHost::Message(const char* text, UINT type) { return m_app.AppMessageBox(text, type); }
 bool ViewOptionsHost::IsTransferMode() { return m_app.IsTransferMode() != 0; }
 bool ViewOptionsHost::IsImpulseMode() { return m_app.m_bImpulse != 0; }
-int ViewOptionsHost::MaxHistoryFrames() { return ViewState().maxHistoryFrames; }
+int ViewOptionsHost::MaxHistoryFrames() { return m_app.m_plotWidth; }
 float ViewOptionsHost::SplCalibrationOffset() { return m_app.m_engDB; }
 
 void ViewOptionsHost::SupportedRates(long* rates, int* count, int capacity) {

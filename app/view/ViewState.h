@@ -24,11 +24,14 @@ struct ViewRunState {
   std::string recordedImpulse;   // where recordings write their impulse (before a file was opened)
   // Cursors: a locked cursor is shown, and the three read-out texts of the
   // read-out line (locked, free, and the free relative to the locked).
-  // The most frames the spectrograph and SPL history can show: each sets it
-  // to its plot width when it allocates its buffer.
-  int maxHistoryFrames = 10000;
   int lockedShown = 0;
   std::string lockedText, freeText, diffText;
+  // The locked cursor a history display's graph had when it was built: its
+  // x and the levels of the two run modes.
+  struct {
+    int shown = 0;
+    double x = 0, spectrumY = 0, transferY = 0;
+  } historyLocked;
   // References: every reference trace hidden; subtract mode (the engine takes
   // the active transfer reference off the live transfer function).
   int refsHidden = 0;

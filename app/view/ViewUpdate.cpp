@@ -2,6 +2,7 @@
 // screen. The inputs process their new frames, the display traces follow,
 // each visible graph is drawn into an off-screen bitmap and the changed band
 // is copied to its window.
+#include <nc_rating.h>
 #include <tqlog.h>
 #include <win32/crt.h>
 #include <win32/gdi.h>
@@ -10,10 +11,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 
 #include "Graphs.h"
+#include "ImpulseDrawing.h"
 #include "KaView.h"
 #include "Page1.h"
 #include "ViewColors.h"
@@ -77,8 +80,9 @@ private:
   void DrawCoherence(Graphs* g, HDC dc);
   void DrawThresholdLine(Graphs* g, HDC dc);
   void DrawHeadline(Graphs* g, HDC dc);
+  void DrawNcReadouts(Graphs* g, HDC dc);
+  static void BlankReadouts(Graphs* g, int from);
   void DrawCursors(Graphs* g, HDC dc);
-  void DrawDelayPresets(Graphs* g, HDC dc);
 
   CKaView& view;
   CKaApp& app;
@@ -128,7 +132,10 @@ void ViewRefresh::DrawTraces(Graphs* g, HDC dc, short* top, short* bottom, bool*
   }
   if ((app.m_bShowNcCurves || app.m_bNcMode) && !transfer) {
     for (int i = 0; i < Graphs::kNcCurves; ++i) WGRedrawPlot(g->Desc(), g->NcPlot(i), dc, 1, 0);
+    if (app.m_bNcMode) DrawNcReadouts(g, dc);
   }
+  // Outside NC mode the read-outs below the headline hold no rating.
+  if (!app.m_bNcMode || transfer) BlankReadouts(g, 1);
   if (view.fastOk && !transfer && !app.m_bImpulse && !app.m_bNcMode && FastPath(g, dc, top, bottom)) {
     *haveBand = true;
     return;
@@ -234,6 +241,37 @@ void ViewRefresh::DrawHeadline(Graphs* g, HDC dc) {
   WGChangeGraphBackgnd(desc, ColorOf(colors, kColorGraphBackground));
 }
 
+// In NC mode each live trace of this graph shows its rating below the
+// headline, one right read-out each, in the trace's colour.
+void ViewRefresh::DrawNcReadouts(Graphs* g, HDC dc) {
+  GrDesc* desc = g->Desc();
+  const COLORREF* colors = g->Colors();
+  int next = 1;
+  WGChangeGraphBackgnd(desc, ColorOf(colors, kColorPlot));
+  for (int t = 0; t < 10 && next < Graphs::kReadouts; ++t) {
+    const CKaTrace* trace = app.m_pTraces[t];
+    const WORD readout = g->Readout(next);
+    if (!readout || !g->TraceSet(t) || !TraceHasData(trace) || !(trace->graphs & (1 << (g->Pane() - 1)))) continue;
+    double levels[kNcBands];
+    ncTraceLevels(trace, levels);
+    const std::string text = " " + ncRatingText(ncRatingOf(levels)) + " ";
+    WGChangeString(desc, readout, text.c_str(), 0);
+    WGChangeTextColor(desc, readout, ColorOf(colors, CKaView::traceColorIndex(t)));
+    WGRedrawText(desc, readout, dc, nullptr);
+    ++next;
+  }
+  WGChangeGraphBackgnd(desc, ColorOf(colors, kColorGraphBackground));
+  BlankReadouts(g, next);
+}
+
+void ViewRefresh::BlankReadouts(Graphs* g, int from) {
+  for (int i = from; i < Graphs::kReadouts; ++i) {
+    const WORD readout = g->Readout(i);
+    const char* text = readout ? WGGetString(g->Desc(), readout, 0) : nullptr;
+    if (text && std::strcmp(text, " ") != 0) WGChangeString(g->Desc(), readout, " ", 0);
+  }
+}
+
 // The locked cursor and its harmonic markers over the traces.
 void ViewRefresh::DrawCursors(Graphs* g, HDC dc) {
   if (!ViewState().lockedShown) return;
@@ -241,18 +279,6 @@ void ViewRefresh::DrawCursors(Graphs* g, HDC dc) {
     WGRedrawPlot(g->Desc(), g->MarkerAt(Graphs::kHarmonicCursor).plot, dc, 1, 0);
   if (!g->IsImpulseOverview() && g->MarkerAt(Graphs::kLockedCursor).plot)
     WGRedrawPlot(g->Desc(), g->MarkerAt(Graphs::kLockedCursor).plot, dc, 1, 0);
-}
-
-// The markers of the delay presets the user marked, on the impulse graph.
-void ViewRefresh::DrawDelayPresets(Graphs* g, HDC dc) {
-  if (!g->IsImpulseMain()) return;
-  for (int i = 0; i < 5; ++i) {
-    const CDelayPreset& preset = app.m_delayPresets[i];
-    MarkerRecord& marker = g->MarkerAt(Graphs::kDelayPreset0 + i);
-    if (!preset.m_bShown || !marker.plot) continue;
-    marker.x[0] = preset.m_time;
-    WGRedrawPlot(g->Desc(), marker.plot, dc, 1, 0);
-  }
 }
 
 void ViewRefresh::CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand, short top, short bottom) {
@@ -315,9 +341,11 @@ void ViewRefresh::Draw(Graphs* g) {
     DrawThresholdLine(g, dc);
     DrawCoherence(g, dc);
     DrawHeadline(g, dc);
+  } else {
+    impulse_drawing::DrawReadoutsAndImpulse(g, dc);
   }
   DrawCursors(g, dc);
-  DrawDelayPresets(g, dc);
+  if (app.m_bImpulse) impulse_drawing::DrawMarkers(g, dc);
   if (!printDC) {
     CopyToWindow(g, windowDC, dc, haveBand, top, bottom);
     SelectObject(dc, oldBitmap);

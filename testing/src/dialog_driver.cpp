@@ -114,4 +114,20 @@ HWND FileDialogTemplateChild(HWND fileDialog, int id) {
   return nullptr;
 }
 
+HWND WindowWith(HWND parent, int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  auto look = [](HWND w, LPARAM data) -> BOOL {
+    auto* s = reinterpret_cast<Search*>(data);
+    if (!GetDlgItem(w, s->id)) return TRUE;
+    s->found = w;
+    return FALSE;
+  };
+  if (parent) EnumChildWindows(parent, look, reinterpret_cast<LPARAM>(&search));
+  else EnumWindows(look, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 }  // namespace katesting

@@ -134,15 +134,30 @@ void BssUnit::ApplyParameter(uint8_t code, int number, uint32_t value) {
     case 32:
     case 64:
       if (l.system.sourceParameter != 0) {
-        // Input delays: A (code 32), B (33), the sum (64), C (35), sample counts most significant byte first.
-        const int input = number == 64 ? 2 : code - 32;
-        if (input < 0 || input >= l.inputRecords || (number == 32 && input == 2)) return;
+        // Input delays: A (code 32), B (33), the sum (64, with its own parameter), C (35), sample counts
+        // most significant byte first.
+        const int input = code == 64 ? 2 : code - 32;
+        if (input < 0 || input >= l.inputRecords || number != (input == 2 ? l.system.sumDelayParameter : 32)) return;
         uint8_t* in = m_edit.Input(input);
         for (int i = 0; i < 4; ++i) in[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
         return;
       }
       break;
     default: break;
+  }
+  for (int f = 0; f < l.fieldCount; ++f) {
+    const dms::ParameterField& field = l.fields[f];
+    if (field.number != number) continue;
+    const int input = code == 35 ? 3 : code - 32;
+    const int output = code >= 0x60 ? l.OutputIndex(code - 0x60) : -1;
+    uint8_t* at = field.where == dms::ParameterField::kImage ? (code == 1 ? image : nullptr)
+                  : field.where == dms::ParameterField::kInput
+                      ? (input >= 0 && input < l.inputRecords ? m_edit.Input(input) : nullptr)
+                      : (output >= 0 ? m_edit.Output(output) : nullptr);
+    if (!at) continue;
+    at[field.offset] = static_cast<uint8_t>(value);
+    if (field.width == 2) at[field.offset + 1] = static_cast<uint8_t>(value >> 8);
+    return;
   }
   if (number >= 129 && number <= 136) image[10 + number - 129] = static_cast<uint8_t>(value);
   const int output = code >= 0x60 ? l.OutputIndex(code - 0x60) : -1;

@@ -1,6 +1,5 @@
 #include "NcRatingDlg.h"
 
-#include <afx/CFileDialog.h>
 #include <tqlog.h>
 #include <win32/controls.h>
 #include <win32/crt.h>
@@ -25,18 +24,16 @@ BOOL CNcRatingDlg::OnInitDialog() {
 }
 
 void CNcRatingDlg::OnSave() {
-  CFileDialog dialog(FALSE, "txt", "*.txt", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Text Files (*.txt) |*.txt|| ",
-                     this);
-  if (!m_lastFolder.IsEmpty()) dialog.m_ofn.lpstrInitialDir = m_lastFolder;
-  if (dialog.DoModal() != IDOK) return;
-  const CString path = dialog.GetPathName();
+  CString path, comment;
+  if (!m_chooseFile || !m_chooseFile(this, m_lastFolder, path, comment)) return;
   FILE* file = w32_fopen(path, "w");
   if (!file) {
     m_message("Error opening file.");
     return;
   }
-  const std::string text = ncRatingFileText(m_rating.levels1, m_rating.levels2, m_rating.rating1, m_rating.rating2,
-                                            m_rating.label1, m_rating.label2, "", m_rating.product, w32_time(nullptr));
+  const std::string text =
+      ncRatingFileText(m_rating.levels1, m_rating.levels2, m_rating.rating1, m_rating.rating2, m_rating.label1,
+                       m_rating.label2, comment, m_rating.product, w32_time(nullptr));
   std::fputs(text.c_str(), file);
   std::fclose(file);
   _log(256, "CNcRatingDlg::OnSave %s\n", static_cast<const char*>(path));

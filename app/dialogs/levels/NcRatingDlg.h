@@ -18,10 +18,15 @@ public:
     CString product;  // the program's name in the saved file's title
   };
   using Message = std::function<void(const char* text)>;
+  // The save dialog with a comment field, over owner and starting in folder
+  // ("" for none): the chosen path and the comment; false when cancelled.
+  using ChooseFile = std::function<bool(CWnd* owner, const char* folder, CString& path, CString& comment)>;
 
   // lastFolder: where the next save starts, updated by a save.
-  CNcRatingDlg(const Rating& rating, CString& lastFolder, Message message, CWnd* parent = nullptr)
-      : CDialog(IDD, parent), m_rating(rating), m_lastFolder(lastFolder), m_message(std::move(message)) {}
+  CNcRatingDlg(const Rating& rating, CString& lastFolder, Message message, ChooseFile chooseFile,
+               CWnd* parent = nullptr)
+      : CDialog(IDD, parent), m_rating(rating), m_lastFolder(lastFolder), m_message(std::move(message)),
+        m_chooseFile(std::move(chooseFile)) {}
 
 protected:
   BOOL OnInitDialog() override;
@@ -32,4 +37,5 @@ private:
   const Rating& m_rating;
   CString& m_lastFolder;
   Message m_message;
+  ChooseFile m_chooseFile;
 };

@@ -2,7 +2,6 @@
 
 #include "time_fields.h"
 
-#include <KaApp.h>
 #include <tqlog.h>
 #include <window_placement.h>
 #include <win32/crt.h>
@@ -18,13 +17,13 @@ END_MESSAGE_MAP()
 BOOL CClockOptionsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   MoveWindowToCursor(m_hWnd);
-  m_type = m_app.m_clockMode >= 0 && m_app.m_clockMode <= 2 ? m_app.m_clockMode : 0;
-  const time_t shown = m_type == 1 || m_type == 2 ? m_app.m_clockTarget : w32_time(nullptr);
+  m_type = m_run.m_clockMode >= 0 && m_run.m_clockMode <= 2 ? m_run.m_clockMode : 0;
+  const time_t shown = m_type == 1 || m_type == 2 ? m_run.m_clockTarget : w32_time(nullptr);
   SetPickerTime(m_hWnd, kCountDownTime, shown);
   SetPickerTime(m_hWnd, kCountUpTime, shown);
-  m_seconds = m_app.m_bShowSeconds;
-  m_military = m_app.m_bShowMilitary;
-  m_ampm = m_app.m_bShowAmpm;
+  m_seconds = m_settings.m_bShowSeconds;
+  m_military = m_settings.m_bShowMilitary;
+  m_ampm = m_settings.m_bShowAmpm;
   CheckRadioButton(kShowCurrentTime, kCountUpFrom, kShowCurrentTime + m_type);
   CheckDlgButton(kSeconds, m_seconds);
   CheckDlgButton(kMilitary, m_military);
@@ -61,17 +60,17 @@ void CClockOptionsDlg::OnTypeChanged() {
 
 void CClockOptionsDlg::OnLeqSettings() {
   EndDialog(IDCANCEL);
-  if (CWnd* main = m_app.m_pMainWnd) main->SendMessage(WM_COMMAND, kLeqSettingsCommand, 0);
+  m_host.ViewCommand(kLeqSettingsCommand);
 }
 
 void CClockOptionsDlg::OnOK() {
   ReadFields();
-  m_app.m_bShowSeconds = m_seconds;
-  m_app.m_bShowMilitary = m_military;
-  m_app.m_bShowAmpm = m_ampm;
-  m_app.m_clockMode = m_type;
-  if (m_type == 1) m_app.m_clockTarget = PickerTime(m_hWnd, kCountDownTime);
-  if (m_type == 2) m_app.m_clockTarget = PickerTime(m_hWnd, kCountUpTime);
+  m_settings.m_bShowSeconds = m_seconds;
+  m_settings.m_bShowMilitary = m_military;
+  m_settings.m_bShowAmpm = m_ampm;
+  m_run.m_clockMode = m_type;
+  if (m_type == 1) m_run.m_clockTarget = PickerTime(m_hWnd, kCountDownTime);
+  if (m_type == 2) m_run.m_clockTarget = PickerTime(m_hWnd, kCountUpTime);
   _log(256, "CClockOptionsDlg::OnOK type=%d\n", m_type);
   EndDialog(IDOK);
 }

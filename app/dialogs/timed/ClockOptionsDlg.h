@@ -3,9 +3,9 @@
 // button leads on to the timed-measurement settings.
 #pragma once
 
-#include <afx/CDialog.h>
+#include "TimedHost.h"
 
-class CKaApp;
+#include <afx/CDialog.h>
 
 class CClockOptionsDlg : public CDialog {
 public:
@@ -17,7 +17,8 @@ public:
   };
   static constexpr UINT kLeqSettingsCommand = 33107;
 
-  explicit CClockOptionsDlg(CKaApp& app, CWnd* parent = nullptr) : CDialog(IDD, parent), m_app(app) {}
+  explicit CClockOptionsDlg(ITimedHost& host, CWnd* parent = nullptr)
+      : CDialog(IDD, parent), m_host(host), m_settings(host.Settings()), m_run(host.RunState()) {}
 
 protected:
   BOOL OnInitDialog() override;
@@ -30,7 +31,9 @@ protected:
 private:
   void ReadFields();
   void UpdateEnables();
-  CKaApp& m_app;
+  ITimedHost& m_host;
+  KaSettings& m_settings;
+  KaRunState& m_run;
   int m_type = 0;
   BOOL m_seconds = 0, m_military = 0, m_ampm = 1;
 };

@@ -3,7 +3,6 @@
 #include "browse_text_file.h"
 #include "time_fields.h"
 
-#include <KaApp.h>
 #include <tqlog.h>
 #include <win32/controls.h>
 #include <win32/crt.h>
@@ -43,17 +42,17 @@ BOOL CLeqReportDlg::OnInitDialog() {
   SetPickerTime(m_hWnd, kFromDate, now);
   SetPickerTime(m_hWnd, kToDate, now);
   m_fromTime = m_toTime = NowTimeOfDay();
-  m_logFile = m_app.m_reportLogFile;
-  m_reportFile = m_app.m_reportReportFile;
-  m_options.l10 = m_app.m_bReportIsL10;
-  m_options.l50 = m_app.m_bReportIsL50;
-  m_options.l90 = m_app.m_bReportIsL90;
-  m_options.custom[0] = m_app.m_bReportIsLA;
-  m_options.custom[1] = m_app.m_bReportIsLB;
-  m_options.custom[2] = m_app.m_bReportIsLC;
-  m_options.percent[0] = m_app.m_reportAPercent;
-  m_options.percent[1] = m_app.m_reportBPercent;
-  m_options.percent[2] = m_app.m_reportCPercent;
+  m_logFile = m_settings.m_reportLogFile;
+  m_reportFile = m_settings.m_reportReportFile;
+  m_options.l10 = m_settings.m_bReportIsL10;
+  m_options.l50 = m_settings.m_bReportIsL50;
+  m_options.l90 = m_settings.m_bReportIsL90;
+  m_options.custom[0] = m_settings.m_bReportIsLA;
+  m_options.custom[1] = m_settings.m_bReportIsLB;
+  m_options.custom[2] = m_settings.m_bReportIsLC;
+  m_options.percent[0] = m_settings.m_reportAPercent;
+  m_options.percent[1] = m_settings.m_reportBPercent;
+  m_options.percent[2] = m_settings.m_reportCPercent;
   m_options.interval = 60;
   UpdateControlStates();
   ValuesToControls();
@@ -162,17 +161,18 @@ void CLeqReportDlg::OnCreateReport() {
   ReadControls();
   ValidateTimes();
   // The choices are kept even when the report then fails.
-  m_app.m_bReportIsL10 = m_options.l10;
-  m_app.m_bReportIsL50 = m_options.l50;
-  m_app.m_bReportIsL90 = m_options.l90;
-  m_app.m_bReportIsLA = m_options.custom[0];
-  m_app.m_bReportIsLB = m_options.custom[1];
-  m_app.m_bReportIsLC = m_options.custom[2];
-  m_app.m_reportAPercent = m_options.percent[0];
-  m_app.m_reportBPercent = m_options.percent[1];
-  m_app.m_reportCPercent = m_options.percent[2];
-  std::snprintf(m_app.m_reportLogFile, sizeof m_app.m_reportLogFile, "%s", static_cast<const char*>(m_logFile));
-  std::snprintf(m_app.m_reportReportFile, sizeof m_app.m_reportReportFile, "%s",
+  m_settings.m_bReportIsL10 = m_options.l10;
+  m_settings.m_bReportIsL50 = m_options.l50;
+  m_settings.m_bReportIsL90 = m_options.l90;
+  m_settings.m_bReportIsLA = m_options.custom[0];
+  m_settings.m_bReportIsLB = m_options.custom[1];
+  m_settings.m_bReportIsLC = m_options.custom[2];
+  m_settings.m_reportAPercent = m_options.percent[0];
+  m_settings.m_reportBPercent = m_options.percent[1];
+  m_settings.m_reportCPercent = m_options.percent[2];
+  std::snprintf(m_settings.m_reportLogFile, sizeof m_settings.m_reportLogFile, "%s",
+                static_cast<const char*>(m_logFile));
+  std::snprintf(m_settings.m_reportReportFile, sizeof m_settings.m_reportReportFile, "%s",
                 static_cast<const char*>(m_reportFile));
 
   m_options.from = LocalTimeAt(PickerDate(m_hWnd, kFromDate), m_fromTime);
@@ -195,8 +195,8 @@ void CLeqReportDlg::OnCreateReport() {
       std::snprintf(text, sizeof text, "%s is not a spectrum log file.", static_cast<const char*>(m_logFile));
       break;
     case LeqReportResult::kNoMemory:
-      std::snprintf(text, sizeof text, "%s", static_cast<const char*>(CKaApp::ProgramString(62115)));
+      std::snprintf(text, sizeof text, "%s", static_cast<const char*>(m_host.ProgramString(62115)));
       break;
   }
-  m_app.AppMessageBox(text);
+  m_host.Message(text);
 }

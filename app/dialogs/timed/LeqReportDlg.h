@@ -3,11 +3,11 @@
 // percentile columns as chosen, appended to a report file.
 #pragma once
 
+#include "TimedHost.h"
+
 #include <afx/CDialog.h>
 #include <afx/CString.h>
 #include <leq_report.h>
-
-class CKaApp;
 
 class CLeqReportDlg : public CDialog {
 public:
@@ -22,7 +22,8 @@ public:
     kCreateReport = 1978,
   };
 
-  explicit CLeqReportDlg(CKaApp& app, CWnd* parent = nullptr) : CDialog(IDD, parent), m_app(app) {}
+  explicit CLeqReportDlg(ITimedHost& host, CWnd* parent = nullptr)
+      : CDialog(IDD, parent), m_host(host), m_settings(host.Settings()) {}
 
 protected:
   BOOL OnInitDialog() override;
@@ -42,7 +43,8 @@ private:
   void UpdateControlStates();
   void ValuesToControls();
 
-  CKaApp& m_app;
+  ITimedHost& m_host;
+  KaSettings& m_settings;
   LeqReportOptions m_options;
   int m_fromTime = 0, m_toTime = 0;  // times of day
   CString m_logFile, m_reportFile;

@@ -1,10 +1,11 @@
 #include "LeqSettingsDlg.h"
 
 #include "TimedMeasurementDlg.h"
+#include "TimedStart.h"
 #include "browse_text_file.h"
 #include "time_fields.h"
 
-#include <KaApp.h>
+#include <OverwriteRefDlg.h>
 #include <tqlog.h>
 #include <weighting_curve.h>
 #include <win32/controls.h>
@@ -53,42 +54,45 @@ BEGIN_MESSAGE_MAP(CLeqSettingsDlg, CDialog)
   ON_CONTROL_RANGE(EN_KILLFOCUS, 1910, 1915, OnFieldLeft)
 END_MESSAGE_MAP()
 
-CLeqSettingsDlg::CLeqSettingsDlg(CKaApp& app, CWnd* parent) : CDialog(IDD, parent), m_app(app) {}
+CLeqSettingsDlg::CLeqSettingsDlg(ITimedHost& host, CWnd* parent)
+    : CDialog(IDD, parent), m_host(host), m_settings(host.Settings()) {}
 
 BOOL CLeqSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_values.type = m_app.m_logCurrentType >= 1 && m_app.m_logCurrentType <= 3 ? m_app.m_logCurrentType : 1;
+  const int lastType = m_settings.m_logCurrentType;
+  m_values.type = lastType >= 1 && lastType <= 3 ? lastType : 1;
   m_values.startMode = 0;
-  m_values.resolution = m_app.m_xScale >= 2 && m_app.m_xScale <= 6 ? m_app.m_xScale : 2;
-  m_values.countDown = m_app.m_logTimeCountDown;
-  m_values.period = m_app.m_logTimePeriod;
-  m_values.duration = m_app.m_logTimeDuration;
+  m_values.resolution = m_settings.m_xScale >= 2 && m_settings.m_xScale <= 6 ? m_settings.m_xScale : 2;
+  m_values.countDown = m_settings.m_logTimeCountDown;
+  m_values.period = m_settings.m_logTimePeriod;
+  m_values.duration = m_settings.m_logTimeDuration;
   m_values.startTimeOfDay = NowTimeOfDay();
   SetPickerTime(m_hWnd, kStartDate, w32_time(nullptr));
-  m_file = m_app.m_logFilePath;
-  m_splWeight = m_app.m_splType >= 0 && m_app.m_splType <= 2 ? m_app.m_splType : 2;
-  m_comment = m_app.m_timedComment;
-  m_trigger = m_app.m_bLogGenTrigger;
-  m_lead = m_app.m_bLogGenLead;
+  m_file = m_settings.m_logFilePath;
+  m_splWeight = m_settings.m_splType >= 0 && m_settings.m_splType <= 2 ? m_settings.m_splType : 2;
+  m_comment = m_host.TimedComment();
+  m_trigger = m_settings.m_bLogGenTrigger;
+  m_lead = m_settings.m_bLogGenLead;
 
   for (const char* name : {"A Weight", "C Weight", "Flat"})
     ::SendDlgItemMessageA(m_hWnd, kSplWeight, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   ::SendDlgItemMessageA(m_hWnd, kRtaWeight, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("None"));
   int position = 1;
-  for (WeightingCurve* curve = m_app.m_pWeightingList; curve; curve = curve->next, ++position) {
+  for (WeightingCurve* curve = m_host.WeightingCurves(); curve; curve = curve->next, ++position) {
     std::string name;
     curve->GetName(name);
     ::SendDlgItemMessageA(m_hWnd, kRtaWeight, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    if (curve == m_app.m_pRtaWeighting) m_rtaWeight = position;
+    if (curve == m_host.RtaWeighting()) m_rtaWeight = position;
   }
   // Group E holds the reference average while that option is on.
-  const int groups = m_app.m_bRefeAverage ? 4 : 5;
+  const int groups = m_settings.m_bRefeAverage ? 4 : 5;
   for (int g = 0; g < groups; ++g)
     for (int slot = 1; slot <= 4; ++slot) {
       const char name[3] = {static_cast<char>('A' + g), static_cast<char>('0' + slot), 0};
       ::SendDlgItemMessageA(m_hWnd, kRegister, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     }
-  m_register = m_app.m_targetRegister >= 0 && m_app.m_targetRegister < groups * 4 ? m_app.m_targetRegister : 0;
+  const int lastRegister = m_host.TargetRegister();
+  m_register = lastRegister >= 0 && lastRegister < groups * 4 ? lastRegister : 0;
   UpdateControlStates();
   ValuesToControls();
   return TRUE;
@@ -144,7 +148,7 @@ void CLeqSettingsDlg::ValuesToControls() {
   ::SendDlgItemMessageA(m_hWnd, kSplWeight, CB_SETCURSEL, static_cast<WPARAM>(m_splWeight), 0);
   ::SendDlgItemMessageA(m_hWnd, kRegister, CB_SETCURSEL, static_cast<WPARAM>(m_register), 0);
   ::SendDlgItemMessageA(m_hWnd, kRtaWeight, CB_SETCURSEL, static_cast<WPARAM>(m_rtaWeight), 0);
-  SetDlgItemText(kFileSize, EstimatedSizeText(EstimatedLogSize(m_values, m_app.m_fftRta)).c_str());
+  SetDlgItemText(kFileSize, EstimatedSizeText(EstimatedLogSize(m_values, m_settings.m_fftRta)).c_str());
 }
 
 void CLeqSettingsDlg::OnType(UINT id) {
@@ -200,16 +204,17 @@ void CLeqSettingsDlg::OnBrowse() {
 
 void CLeqSettingsDlg::OnCreateReport() {
   EndDialog(IDCANCEL);
-  if (CWnd* main = m_app.m_pMainWnd) main->SendMessage(WM_COMMAND, kReportCommand, 0);
+  m_host.ViewCommand(kReportCommand);
 }
 
 void CLeqSettingsDlg::OnOK() { GotoDlgCtrl(GetDlgItem(kStart)); }
 
 bool CLeqSettingsDlg::ConfirmOverwrite() {
-  if (m_app.m_bNoWarnRegOverwrite || !m_app.m_refRegisters[0][m_register].HoldsTrace()) return true;
-  return m_app.AppMessageBox("The selected register already contains a reference trace.\n\n"
-                             "Do you want to overwrite the existing reference trace?",
-                             MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+  if (m_settings.m_bNoWarnRegOverwrite || !m_host.RegisterHoldsTrace(m_register)) return true;
+  COverwriteRefDlg warning(this);
+  if (warning.DoModal() != IDOK) return false;
+  m_settings.m_bNoWarnRegOverwrite = warning.m_doNotWarn ? 1 : 0;
+  return true;
 }
 
 void CLeqSettingsDlg::OnStart() {
@@ -229,12 +234,12 @@ void CLeqSettingsDlg::OnStart() {
   start.splWeight = m_splWeight;
   start.targetRegister = m_register;
   start.comment = m_comment;
-  WeightingCurve* curve = m_app.m_pWeightingList;
+  WeightingCurve* curve = m_host.WeightingCurves();
   for (int k = 1; curve && k < m_rtaWeight; ++k) curve = curve->next;
   start.rtaWeighting = m_rtaWeight > 0 ? curve : nullptr;
   start.start = m_values.startMode == 1 ? LocalTimeAt(PickerDate(m_hWnd, kStartDate), m_values.startTimeOfDay)
                                         : w32_time(nullptr) + m_values.countDown;
-  m_app.StartTimedMeasurement(start);
-  CTimedMeasurementDlg::Open(m_app);
+  m_host.StartTimedMeasurement(start);
+  CTimedMeasurementDlg::Open(m_host);
   EndDialog(IDOK);
 }

@@ -3,13 +3,12 @@
 // each type; "Start" arms the measurement and opens its progress window.
 #pragma once
 
+#include "TimedHost.h"
 #include "timed_values.h"
 
 #include <afx/CDialog.h>
 #include <afx/CString.h>
 
-class CKaApp;
-struct WeightingCurve;
 
 class CLeqSettingsDlg : public CDialog {
 public:
@@ -27,7 +26,7 @@ public:
   // The command that opens the LEQ report (the view's).
   static constexpr UINT kReportCommand = 33108;
 
-  explicit CLeqSettingsDlg(CKaApp& app, CWnd* parent = nullptr);
+  explicit CLeqSettingsDlg(ITimedHost& host, CWnd* parent = nullptr);
 
   const TimedValues& Values() const { return m_values; }
 
@@ -49,10 +48,12 @@ private:
   void ReadControls();
   void UpdateControlStates();
   void ValuesToControls();
-  // The warning before a timed average replaces a stored trace; false: not now.
+  // The warning before a timed average replaces a stored trace (with "Do Not
+  // Show This Warning Again"); false: not now.
   bool ConfirmOverwrite();
 
-  CKaApp& m_app;
+  ITimedHost& m_host;
+  KaSettings& m_settings;
   TimedValues m_values;
   CString m_file;
   CString m_comment;

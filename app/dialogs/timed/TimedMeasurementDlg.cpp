@@ -1,6 +1,5 @@
 #include "TimedMeasurementDlg.h"
 
-#include <KaApp.h>
 #include <tqlog.h>
 
 namespace {
@@ -17,16 +16,16 @@ BEGIN_MESSAGE_MAP(CTimedMeasurementDlg, CDialog)
   ON_BN_CLICKED(kConfirmCancel, OnConfirmCancel)
 END_MESSAGE_MAP()
 
-CTimedMeasurementDlg* CTimedMeasurementDlg::Open(CKaApp& app) {
-  if (app.m_hTimedProgress && ::IsWindow(app.m_hTimedProgress)) ::DestroyWindow(app.m_hTimedProgress);
-  app.m_hTimedProgress = nullptr;
-  auto* dialog = new CTimedMeasurementDlg(app);
+CTimedMeasurementDlg* CTimedMeasurementDlg::Open(ITimedHost& host) {
+  if (HWND open = host.ProgressWindow(); open && ::IsWindow(open)) ::DestroyWindow(open);
+  host.SetProgressWindow(nullptr);
+  auto* dialog = new CTimedMeasurementDlg(host);
   if (!dialog->Create(IDD, nullptr)) {
     _log(1, "CTimedMeasurementDlg: the window could not be created\n");
     delete dialog;
     return nullptr;
   }
-  app.m_hTimedProgress = dialog->m_hWnd;
+  host.SetProgressWindow(dialog->m_hWnd);
   dialog->ShowWindow(SW_SHOW);
   return dialog;
 }
@@ -43,7 +42,7 @@ void CTimedMeasurementDlg::ShowFace(bool confirmation) {
 }
 
 void CTimedMeasurementDlg::OnCancelMeasurement() {
-  if (m_app.m_bNoWarnStopTimed || !m_app.IsTimedActive(0)) {
+  if (m_host.Settings().m_bNoWarnStopTimed || !m_host.TimedMeasurementActive()) {
     TerminateMeasurement();
     return;
   }
@@ -52,7 +51,7 @@ void CTimedMeasurementDlg::OnCancelMeasurement() {
 }
 
 void CTimedMeasurementDlg::OnConfirmOk() {
-  m_app.m_bNoWarnStopTimed = IsDlgButtonChecked(kNoWarn) ? 1 : 0;
+  m_host.Settings().m_bNoWarnStopTimed = IsDlgButtonChecked(kNoWarn) ? 1 : 0;
   TerminateMeasurement();
 }
 
@@ -60,7 +59,7 @@ void CTimedMeasurementDlg::OnConfirmCancel() { ShowFace(false); }
 
 void CTimedMeasurementDlg::TerminateMeasurement() {
   _log(256, "CTimedMeasurementDlg::TerminateMeasurement\n");
-  m_app.EndTimedWindow();
+  m_host.EndTimedWindow();
   // The next tick finds the window cleared and destroys this one.
   ShowWindow(SW_HIDE);
 }

@@ -4,9 +4,9 @@
 // the measurement, after a confirmation unless that is switched off.
 #pragma once
 
-#include <afx/CDialog.h>
+#include "TimedHost.h"
 
-class CKaApp;
+#include <afx/CDialog.h>
 
 class CTimedMeasurementDlg : public CDialog {
 public:
@@ -17,10 +17,10 @@ public:
   };
   // Creates the window (no parent) and hands it to the application; a
   // window already open is destroyed first.
-  static CTimedMeasurementDlg* Open(CKaApp& app);
+  static CTimedMeasurementDlg* Open(ITimedHost& host);
 
 protected:
-  explicit CTimedMeasurementDlg(CKaApp& app) : CDialog(IDD, nullptr), m_app(app) {}
+  explicit CTimedMeasurementDlg(ITimedHost& host) : CDialog(IDD, nullptr), m_host(host) {}
   BOOL OnInitDialog() override;
   void OnOK() override {}
   void OnCancel() override {}
@@ -33,5 +33,5 @@ protected:
 private:
   void ShowFace(bool confirmation);
   void TerminateMeasurement();
-  CKaApp& m_app;
+  ITimedHost& m_host;
 };

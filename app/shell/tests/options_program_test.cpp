@@ -16,7 +16,6 @@
 #include <LocatorPage.h>
 #include <SpectrographPage.h>
 #include <SplHistoryPage.h>
-#include <ViewState.h>
 #include <OptionsSheet.h>
 
 #include <algorithm>
@@ -224,16 +223,6 @@ TEST_F(OptionsInProgram, GraphPage) {
 }
 
 
-// The most frames a history display can show, for the length of a test.
-class MaxHistoryFrames {
-public:
-  explicit MaxHistoryFrames(int frames) : m_was(ViewState().maxHistoryFrames) { ViewState().maxHistoryFrames = frames; }
-  ~MaxHistoryFrames() { ViewState().maxHistoryFrames = m_was; }
-
-private:
-  int m_was;
-};
-
 // Spectrograph: colour limits shown with the SPL offset and clamped, the
 // colour count with nothing chosen, the default colours at a click, and a
 // frame count above the plot's width refused and corrected.
@@ -245,7 +234,7 @@ TEST_F(OptionsInProgram, SpectrographPage) {
   a.m_maxColor = 0x123456;
   a.m_minColor = 0x654321;
   a.m_spectroFrames = 200;
-  MaxHistoryFrames most(800);
+  a.m_plotWidth = 800;  // the most frames the last history display showed
   WithPage(*this, CKaView::kCmdOptionsSpectrograph, CTabLiveSpec::kFrames, [&](HWND sheet, HWND page) {
     EXPECT_EQ(a.m_lastTab, kOptionsSpectrograph);
     EXPECT_EQ(katesting::ItemText(page, CTabLiveSpec::kColorMax), "70");
@@ -297,7 +286,7 @@ TEST_F(OptionsInProgram, SplHistoryPage) {
   a.m_splType = 0;
   a.m_splAveraged = 1;
   a.m_alarmShortLevel = 103;
-  MaxHistoryFrames most(800);
+  a.m_plotWidth = 800;  // the most frames the last history display showed
   // Accepted without edits: nothing changes.
   WithPage(*this, CKaView::kCmdOptionsSplHistory, CTabLiveSPL::kFrames, [&](HWND sheet, HWND page) {
     EXPECT_EQ(a.m_lastTab, kOptionsSplHistory);

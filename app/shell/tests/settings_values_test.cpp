@@ -217,6 +217,22 @@ TEST_F(SettingsValues, HostileValuesAreBroughtIntoTheirRanges) {
   store("Hostile", "meters", "newmeterLevel0", "-32768");
   store("Hostile", "generate", "toneFrequency", "-1");
   store("Hostile", "Spectrograph", "minColor", "-1");
+  store("Hostile", "spl", "type", "3");
+  store("Hostile", "spl", "averaged", "-1");
+  store("Hostile", "spl", "LogCurrentType", "0");
+  store("Hostile", "spl", "LogTimeCountDown", "-2147483648");
+  store("Hostile", "spl", "LogTimePeriod", "0");
+  store("Hostile", "spl", "LogTimeDuration", "2147483647");
+  store("Hostile", "generate", "type", "8");
+  store("Hostile", "eq", "program", "-1");
+  store("Hostile", "graph", "xGrid", "-2147483648");
+  store("Hostile", "graph", "yGrid", "3");
+  store("Hostile", "graph", "cursorType", "99");
+  store("Hostile", "smoothing", "pts3band1", "-32768");
+  store("Hostile", "smoothing", "pts3band3", "32767");
+  store("Hostile", "RT60", "RT60Generate", "-5");
+  store("Hostile", "RT60", "RT60Record", "1000000000");
+  store("Hostile", "RT60", "RT60Repeat", "0");
   app.SelectConfig("Hostile");
   app.LoadSettings();
 
@@ -254,6 +270,22 @@ TEST_F(SettingsValues, HostileValuesAreBroughtIntoTheirRanges) {
   EXPECT_EQ(app.m_meterLevel[0], -400);
   EXPECT_DOUBLE_EQ(app.m_toneFrequency, 1);
   EXPECT_EQ(app.m_minColor, 0);
+  EXPECT_EQ(app.m_splType, 2);
+  EXPECT_EQ(app.m_splAveraged, 0);
+  EXPECT_EQ(app.m_logCurrentType, 1);
+  EXPECT_EQ(app.m_logTimeCountDown, 0);
+  EXPECT_EQ(app.m_logTimePeriod, 1);
+  EXPECT_EQ(app.m_logTimeDuration, 604800);
+  EXPECT_EQ(app.m_genType, 7);
+  EXPECT_EQ(app.m_eqProgram, 0);
+  EXPECT_EQ(app.m_xGrid, -1);
+  EXPECT_EQ(app.m_yGrid, 2);
+  EXPECT_EQ(app.m_cursorType, 28);
+  EXPECT_EQ(app.m_pts3Band1, 1);
+  EXPECT_EQ(app.m_pts3Band3, 1000);
+  EXPECT_EQ(app.m_rt60Generate, 0);
+  EXPECT_EQ(app.m_rt60Record, 3600);
+  EXPECT_EQ(app.m_rt60Repeat, 1);
 }
 
 TEST_F(SettingsValues, SavedDelaysAreRewrittenEverySave) {

@@ -2,21 +2,30 @@
 // program, with the generator's two tones through the loopback card: the
 // pixels of the spectrograph and the SPL history, the locked cursor on the
 // peaks, and the harmonic distortion of the known second tone.
+#include "program_dialogs.h"
 #include "running_program.h"
 
 #include <Graphs.h>
 #include <MainFrameBarIds.h>
 #include <cfft.h>
 #include <Page1.h>
+#include <RecordingReadout.h>
+#include <OptionsSheet.h>
+#include <SpectrographPage.h>
+#include <note_table.h>
 #include <ka_trace.h>
 #include <kainput.h>
 #include <spl_meter.h>
+#include <tqlog.h>
+#include <win32/user.h>
 #include <katesting/dialog_driver.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "ViewColors.h"
 #include "ViewState.h"
@@ -51,6 +60,35 @@ protected:
     ASSERT_TRUE(app.m_bGenerating);
     Pump(ms);
   }
+  // A key pressed with Ctrl and Shift held as asked (alt: Alt held too).
+  void KeyWith(UINT virtualKey, bool ctrl, bool shift, bool alt = false) {
+    if (ctrl) W32InjectKey(VK_CONTROL, TRUE);
+    if (shift) W32InjectKey(VK_SHIFT, TRUE);
+    katesting::PumpPending();
+    Key(virtualKey, alt);
+    if (shift) W32InjectKey(VK_SHIFT, FALSE);
+    if (ctrl) W32InjectKey(VK_CONTROL, FALSE);
+    katesting::PumpPending();
+  }
+  // The log lines written while it lives (those of the mask).
+  class LogLines {
+  public:
+    explicit LogLines(uint32_t mask) {
+      tqlogSetSink(&LogLines::Take, this);
+      _initLogging(nullptr, 0, mask, 0);
+    }
+    ~LogLines() {
+      _initLogging(nullptr, 0, 0, 0);
+      tqlogSetSink(nullptr, nullptr);
+    }
+    int Count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
+
+  private:
+    static void Take(void* self, uint32_t, const char* text, size_t length) {
+      static_cast<LogLines*>(self)->lines.emplace_back(text, length);
+    }
+    std::vector<std::string> lines;
+  };
   // The plot rectangle of a history image and the window it is drawn in.
   static HWND WindowOf(Graphs* g) { return WGGetGraphWindow(g->Desc()); }
   double f1 = 0;
@@ -354,4 +392,269 @@ TEST_F(HistoryInProgram, LeavingGraphOneClearsTheFreeCursor) {
   Pump(300);
   EXPECT_TRUE(ViewState().freeText.empty());
   EXPECT_EQ(view->readoutLine, "");
+}
+
+// OK on the Spectrograph page starts the spectrograph's image again with the
+// new frame count, without rebuilding the run mode; the page allows at most
+// as many frames as the plot is wide.
+TEST_F(HistoryInProgram, SpectrographOptionsStartTheImageAgain) {
+  Key('5');
+  Command(CKaView::kCmdShowSpectrograph);
+  RunTwoTones(300);
+  Key('P');
+  Graphs* g = view->GetPage1()->GetSpectroGraph();
+  ASSERT_NE(g, nullptr);
+  const SpectrographImage& s = view->history.spectro;
+  const int width = s.rect.right - s.rect.left;
+  EXPECT_EQ(app.m_plotWidth, width);
+  view->Update(0);
+  ASSERT_GT(s.head, 0);
+  HWND window = WindowOf(g);
+  ::SendMessage(window, WM_MOUSEMOVE, 0, MAKELPARAM(s.rect.right - 2, (s.rect.top + s.rect.bottom) / 2));
+  katesting::PumpPending();
+  ASSERT_FALSE(ViewState().freeText.empty());
+  std::string message;
+  bool seen = false;
+  katesting::ModalHandlers modals;
+  modals.otherwise([&](HWND sheet) {
+    HWND page = ChildDialogWith(sheet, CTabLiveSpec::kFrames);
+    seen = page != nullptr;
+    if (!page) {
+      katesting::PressButton(sheet, IDCANCEL);
+      return;
+    }
+    katesting::SetItemText(page, CTabLiveSpec::kFrames, std::to_string(width + 50).c_str());
+    const size_t shown = app.shown.size();
+    katesting::PressButton(sheet, IDOK);
+    if (app.shown.size() == shown + 1) message = app.shown.back();
+    EXPECT_EQ(katesting::ItemText(page, CTabLiveSpec::kFrames), std::to_string(width));
+    katesting::SetItemText(page, CTabLiveSpec::kFrames, "100");
+    katesting::PressButton(sheet, IDOK);
+  });
+  {
+    LogLines log(128);
+    Command(CKaView::kCmdOptionsSpectrograph);
+    EXPECT_EQ(log.Count("newRunMode()\n"), 0);
+  }
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(message, "The maximum number of frames that can be displayed using the current plot size is " +
+                         std::to_string(width) + ".");
+  EXPECT_EQ(app.m_spectroFrames, 100);
+  EXPECT_EQ(s.frames, 100);
+  EXPECT_EQ(s.ring.size(), static_cast<size_t>(s.rows) * 100u);
+  EXPECT_EQ(s.head, 0);
+  double xmin = 0, xmax = 0;
+  g->GetXRange(&xmin, &xmax);
+  EXPECT_EQ(xmax, 101);
+  EXPECT_FALSE(ViewState().freeText.empty());
+
+  // The colour scale and the range buttons of the spectrum bars open the
+  // same page.
+  for (UINT id : {CKaView::kCmdSpectroLegend, CKaView::kCmdSpectroRange, CKaView::kCmdSpectroRangeValue}) {
+    CBarButton* button = nullptr;
+    for (int bar = 0; bar < kBarCount && !button; ++bar) button = frame->Control(bar, id);
+    ASSERT_TRUE(button && button->m_hWnd) << id;
+    HWND page = nullptr;
+    katesting::ModalHandlers pages;
+    pages.otherwise([&](HWND sheet) {
+      page = ChildDialogWith(sheet, CTabLiveSpec::kFrames);
+      katesting::PressButton(sheet, IDCANCEL);
+    });
+    app.m_lastTab = kOptionsGraph;
+    katesting::Click(button->m_hWnd, 2, 2);
+    EXPECT_NE(page, nullptr) << id;
+    EXPECT_EQ(app.m_lastTab, kOptionsSpectrograph) << id;
+  }
+}
+
+// With the piano option the note nearest to the free cursor's frequency is
+// boxed at the spectrograph's left edge, on the window only: without the
+// free cursor the stored image shows there again.
+TEST_F(HistoryInProgram, SpectrographMarksTheNoteOfTheFreeCursor) {
+  Key('5');
+  Command(CKaView::kCmdShowSpectrograph);
+  RunTwoTones(300);
+  Key('P');
+  app.m_bPiano = 1;
+  Graphs* g = view->GetPage1()->GetSpectroGraph();
+  ASSERT_NE(g, nullptr);
+  const SpectrographImage& s = view->history.spectro;
+  HWND window = WindowOf(g);
+  POINT p{};
+  ASSERT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), 1, g->YAxis(), 440.0, &p));
+  const NoteEntry* note = findNearestNote(440.0f);
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->frequency, 440.0f);
+  const COLORREF reference = app.GetActiveRefColor();
+  const int x = s.rect.left + 1;
+  view->plotLiveSpec(0);
+  const COLORREF plain = katesting::WindowPixel(window, x, p.y);
+  ASSERT_NE(plain, reference);
+  ::SendMessage(window, WM_MOUSEMOVE, 0, MAKELPARAM(s.rect.right - 2, p.y));
+  katesting::PumpPending();
+  ASSERT_FALSE(ViewState().freeText.empty());
+  view->plotLiveSpec(0);
+  EXPECT_EQ(katesting::WindowPixel(window, x, p.y), reference);
+  // The box's fill in the plot colour above the line, under the name's left end.
+  EXPECT_EQ(katesting::WindowPixel(window, x, p.y - 3), g->Colors()[kColorPlot]);
+  g->ResetCursor();
+  view->plotLiveSpec(0);
+  EXPECT_EQ(katesting::WindowPixel(window, x, p.y), plain);
+  // Without the piano option there is no box.
+  app.m_bPiano = 0;
+  ::SendMessage(window, WM_MOUSEMOVE, 0, MAKELPARAM(s.rect.right - 2, p.y));
+  katesting::PumpPending();
+  view->plotLiveSpec(0);
+  EXPECT_EQ(katesting::WindowPixel(window, x, p.y), plain);
+}
+
+// Leaving the spectrograph puts back the locked cursor its graph had when it
+// was built; the locked level returns to the one saved for the run mode.
+TEST_F(HistoryInProgram, LeavingTheSpectrographRestoresTheLockedCursor) {
+  Key('5');
+  Command(CKaView::kCmdShowSpectrograph);
+  RunTwoTones(300);
+  Key('P');
+  Command(CKaView::kCmdFindPeak);
+  Graphs* spectro = view->GetPage1()->GetSpectroGraph();
+  ASSERT_NE(spectro, nullptr);
+  ASSERT_DOUBLE_EQ(spectro->LockedX(), f1);
+  view->newRunMode();  // the graph's locked cursor is saved with the rebuild
+  Command(CKaView::kCmdLockedRemove);
+  ASSERT_FALSE(ViewState().lockedShown);
+  ASSERT_EQ(spectro->LockedX(), TQ_NO_DATA);
+  {
+    LogLines log(128);
+    view->exitSpectrograph();
+    EXPECT_EQ(log.Count("View::exitSpectrograph\n"), 1);
+    EXPECT_EQ(log.Count("View::exitSpectrograph,exit\n"), 1);
+    EXPECT_EQ(log.Count("newRunMode()\n"), 1);
+  }
+  EXPECT_TRUE(ViewState().lockedShown);
+  EXPECT_DOUBLE_EQ(spectro->LockedX(), f1);
+  EXPECT_FALSE(view->history.spectro.ring.empty());
+  EXPECT_EQ(view->busy, 0);
+  EXPECT_EQ(app.m_bBusy, 0);
+  // Nothing happens to an SPL history that is not shown.
+  view->exitSPLHistory();
+  EXPECT_DOUBLE_EQ(spectro->LockedX(), f1);
+
+  // The RTA's locked level back from its saved value, with the read-out.
+  Command(CKaView::kCmdFindPeak);
+  Graphs* rta = G1();
+  const double peak = rta->LockedY();
+  const std::string text = ViewState().lockedText;
+  rta->MarkerAt(Graphs::kLockedCursor).y[0] = peak - 30;
+  ViewState().lockedText.clear();
+  rta->RestoreLockedY();
+  EXPECT_EQ(rta->LockedY(), peak);
+  EXPECT_EQ(ViewState().lockedText, text);
+}
+
+// While the input is recorded to a file the free-cursor read-out ends with
+// the seconds recorded and the data's size.
+TEST_F(HistoryInProgram, RecordingAddsItsSizeToTheFreeReadout) {
+  Key('5');
+  RunTwoTones(200);
+  app.m_bRecordToFile = 1;
+  app.m_fileModeRecordSampleRate = 44100;
+  app.m_bFileModeRecordStereo = 1;
+  app.m_fileModeRecordPcmBits = 16;
+  app.m_recordedFrames = 3 * 44100;
+  Graphs* g = G1();
+  POINT p{};
+  ASSERT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), 1000, g->YAxis(), -50, &p));
+  ::SendMessage(WGGetGraphWindow(g->Desc()), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+  katesting::PumpPending();
+  const std::string& text = ViewState().freeText;
+  const std::string suffix = " (3 sec. 516.8 KB) ";
+  ASSERT_GE(text.size(), suffix.size());
+  EXPECT_EQ(text.substr(text.size() - suffix.size()), suffix);
+}
+
+TEST(RecordingSize, SecondsAndKilobytesOrMegabytes) {
+  struct Case {
+    long long frames;
+    int rate;
+    bool stereo;
+    int bits;
+    const char* text;
+  } cases[] = {
+      {262144, 48000, true, 16, " (5 sec. 1024.0 KB) "},  // exactly 1 MB of data
+      {262145, 48000, true, 16, " (5 sec. 1.0 MB) "},
+      {1000000, 44100, false, 24, " (22 sec. 2.9 MB) "},  // 3 bytes a sample
+      {512, 44100, false, 20, " (0 sec. 1.5 KB) "},
+      {1000, 0, true, 16, " (0 sec. 3.9 KB) "},  // no rate: no seconds
+  };
+  for (const Case& c : cases) EXPECT_EQ(RecordingSizeText(c.frames, c.rate, c.stereo, c.bits), c.text) << c.frames;
+}
+
+// The cursors through the keys: Shift+P finds the peak, Ctrl+Shift+arrows
+// step the locked cursor a data point, Ctrl+arrows a pixel column, Ctrl+H
+// and Shift+arrows walk the harmonics, Ctrl+Alt+arrows move the free cursor
+// and Ctrl+X removes the locked one; every read-out in its exact form.
+TEST_F(HistoryInProgram, KeysMoveTheCursors) {
+  Key('5');
+  RunTwoTones(300);
+  Key('P');
+  Graphs* g = G1();
+  double *x = nullptr, *y = nullptr;
+  int count = 0;
+  ASSERT_TRUE(view->getActiveArrays(1, &x, &y, &count));
+  const ViewRunState& state = ViewState();
+  auto readout = [](double f, double level) {
+    char text[64];
+    if (f >= 1000)
+      std::snprintf(text, sizeof text, " %.2f kHz, %.1f dB ", f * 0.001, level);
+    else
+      std::snprintf(text, sizeof text, " %.1f Hz, %.1f dB ", f, level);
+    return std::string(text);
+  };
+  KeyWith('P', false, true);
+  ASSERT_TRUE(state.lockedShown);
+  ASSERT_DOUBLE_EQ(g->LockedX(), f1);
+  ASSERT_EQ(x[85], f1);
+  EXPECT_EQ(state.lockedText, readout(f1, y[85]));
+  KeyWith(VK_RIGHT, true, true);
+  EXPECT_EQ(g->LockedX(), x[86]);
+  EXPECT_EQ(state.lockedText, readout(x[86], y[86]));
+  KeyWith(VK_LEFT, true, true);
+  EXPECT_EQ(g->LockedX(), f1);
+  // A pixel step lands on a point in another pixel column.
+  KeyWith(VK_LEFT, true, false);
+  POINT from{}, to{};
+  ASSERT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), f1, g->YAxis(), 0, &from));
+  ASSERT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), g->LockedX(), g->YAxis(), 0, &to));
+  EXPECT_LT(to.x, from.x);
+  int index = -1;
+  for (int i = 0; i < count; ++i)
+    if (x[i] == g->LockedX()) index = i;
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(g->LockedY(), y[index]);
+  KeyWith(VK_RIGHT, true, false);
+  EXPECT_EQ(g->LockedX(), f1);
+
+  // Odd harmonics: F, then H2 at three times, back to F.
+  KeyWith('H', true, false);
+  ASSERT_TRUE(app.m_bHarmonicsShown);
+  EXPECT_EQ(state.lockedText, readout(f1, y[85]).substr(0, readout(f1, y[85]).size() - 1) + ", F ");
+  KeyWith(VK_RIGHT, false, true);
+  EXPECT_EQ(g->LockedX(), 3 * f1);
+  EXPECT_EQ(state.lockedText.substr(state.lockedText.size() - 5), ", H2 ");
+  KeyWith(VK_LEFT, false, true);
+  EXPECT_EQ(g->LockedX(), f1);
+
+  // The free cursor one data point to the right.
+  POINT p{};
+  ASSERT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), f1, g->YAxis(), -50, &p));
+  ::SendMessage(WGGetGraphWindow(g->Desc()), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+  katesting::PumpPending();
+  const double free = g->FreeX();
+  KeyWith(VK_RIGHT, true, false, true);
+  EXPECT_GT(g->FreeX(), free);
+  EXPECT_EQ(state.freeText.rfind(" ", 0), 0u);
+
+  KeyWith('X', true, false);
+  EXPECT_FALSE(state.lockedShown);
+  EXPECT_EQ(g->LockedX(), TQ_NO_DATA);
 }

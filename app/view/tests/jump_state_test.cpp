@@ -4,10 +4,13 @@
 
 #include <win32/mm.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 #include <vector>
 
+#include "Graphs.h"
 #include "ViewState.h"
 #include "data_window.h"
 
@@ -124,4 +127,45 @@ TEST_F(JumpStateFixture, StoppedSpectrumStateStaysStopped) {
   EXPECT_EQ(app.m_specPane[1], 0);
   EXPECT_EQ(app.m_bRunning, 0);
   EXPECT_FALSE(live.IsRecording());
+}
+
+// The locked cursor comes back on both graphs at the level of the mode the
+// jump returns to, with its harmonic markers when they were shown; a damaged
+// position puts no cursor anywhere.
+TEST_F(JumpStateFixture, LockedAndHarmonicCursorsComeBack) {
+  struct Case {
+    BOOL transfer, harmonic;
+    float x;
+    double y;
+  };
+  for (const Case& c : {Case{1, 0, 250.0f, -6.0}, Case{0, 1, 1000.0f, -20.0},
+                        Case{0, 1, std::numeric_limits<float>::quiet_NaN(), 0}}) {
+    SCOPED_TRACE(testing::Message() << "transfer=" << c.transfer << " x=" << c.x);
+    OpenLive(CKaInput::kModeSpectrum, 48000, kFft);
+    app.m_bRunning = 0;
+    view->newRunMode();
+    for (Graphs* g : {G1(), G2()}) g->RemoveLockedCursor(0);
+    app.m_bStarted = 0;
+    app.m_config.SetCfgFloat("jumpState", "lockedx", c.x);
+    app.m_config.SetCfgFloat("jumpState", "lockednormaly", -20.0f);
+    app.m_config.SetCfgFloat("jumpState", "lockedtransfery", -6.0f);
+    StoreJumpState({{"capturing", 0}, {"transfer", c.transfer}, {"1rta20011227", 1}, {"2rta20011227", 1},
+                    {"locked", 1}, {"harmonic", c.harmonic}});
+    StartUp(1);
+
+    ASSERT_EQ(app.IsTransferMode() != 0, c.transfer != 0);
+    if (std::isnan(c.x)) {
+      EXPECT_FALSE(ViewState().lockedShown);
+      EXPECT_EQ(G1()->LockedX(), TQ_NO_DATA);
+      continue;
+    }
+    EXPECT_TRUE(ViewState().lockedShown);
+    for (Graphs* g : {G1(), G2()}) {
+      EXPECT_DOUBLE_EQ(g->LockedX(), c.x);
+      EXPECT_DOUBLE_EQ(g->LockedY(), c.y);
+      EXPECT_EQ(g->Harmonics().count > 0, c.harmonic != 0);
+    }
+    EXPECT_EQ(app.m_bHarmonicsShown != 0, c.harmonic != 0);
+    app.m_bHarmonicsShown = 0;
+  }
 }

@@ -2,7 +2,7 @@
 // input is delayed: the quick delay measurement and its result dialog, impulse
 // mode with its recordings, the delay commands, Compare Delays, saving an
 // impulse, and the Generate Options window.
-#include "running_program.h"
+#include "locator_in_program.h"
 
 #include <CompareDelaysDlg.h>
 #include <GenOptions.h>
@@ -21,41 +21,12 @@
 #include <string>
 
 #include "ViewState.h"
+#include "wave_file_writer.h"
 
 namespace {
 
 using katesting::ModalHandlers;
 using katesting::PressButton;
-
-class LocatorInProgram : public RunningProgram {
-protected:
-  const char* Loopback() const override { return "delay_ms=12.5,noise_db=-200"; }
-  void SetUp() override {
-    RunningProgram::SetUp();
-    // The card at 48 kHz: 12.5 ms is a whole number of samples (600).
-    app.m_smallSR = 48000;
-    app.m_largeSR = 48000;
-    app.m_largeFFT = 32768;
-    app.m_delayTime = 3.0f;
-    app.m_bUnitsInFeet = 0;
-    // Whatever an earlier test stored: pink noise, and a delay set to 0 before a recording.
-    app.m_genType = 0;
-    app.m_bSetTo0 = 1;
-  }
-  HWND MeasuringWindow() const { return app.m_pAutoDelayDlg ? app.m_pAutoDelayDlg->m_hWnd : nullptr; }
-  // Runs a quick measurement (command) up to its result dialog, which found handles.
-  void Measure(UINT command, const std::function<void(HWND)>& found) {
-    ModalHandlers modals;
-    bool seen = false;
-    modals.on(426, [&](HWND dialog) {
-      seen = true;
-      found(dialog);
-    });
-    Command(command);
-    for (int i = 0; i < 100 && !seen; ++i) Pump(100);
-    EXPECT_TRUE(seen) << "no Delay Found dialog";
-  }
-};
 
 // The small quick delay finds the card's 12.5 ms with the delay at 0, shows
 // it in ms and metres, and Insert Delay sets it on the right channel.
@@ -124,6 +95,41 @@ TEST_F(LocatorInProgram, RedoMeasuresAgainAndCancelEndsWithoutAResult) {
 
   Measure(CKaView::kCmdAutoDelaySmall, [&](HWND dialog) { PressButton(dialog, IDCANCEL); });
   EXPECT_EQ(app.m_delayTime, 0.0f);
+}
+
+// A system preset with "Auto Locate" measures the delay with the large set
+// when it is recalled; the delay it found goes in with Insert Delay.
+TEST_F(LocatorInProgram, APresetWithAutoLocateMeasuresTheDelay) {
+  RunWithNoise(300);
+  SystemPreset& preset = app.m_presets[0];
+  preset.keep[kKeepMode] = 1;
+  preset.extKeep = 1;
+  preset.progSendMode = 0;
+  preset.warning = 0;
+  preset.delayKeep = 0;
+  preset.delayChannel = -1;
+  preset.delayTime = 40.0f;
+  preset.delayLocate = 1;
+  app.m_locateSet = 3;
+  ModalHandlers modals;
+  std::string found;
+  modals.on(426, [&](HWND dialog) {
+    found = katesting::ItemText(dialog, 1542);
+    PressButton(dialog, IDOK);
+  });
+  Command(CKaView::kCmdPresetLoad1);
+  EXPECT_NE(MeasuringWindow(), nullptr);
+  EXPECT_EQ(app.m_locateSet, 1);  // the large set
+  for (int i = 0; i < 100 && found.empty(); ++i) Pump(100);
+  EXPECT_EQ(found, "12.50 ms\n4.30 m");
+  EXPECT_FLOAT_EQ(app.m_delayTime, 12.5f);  // measured, not the preset's 40 ms
+  EXPECT_EQ(app.m_currentPreset, 0);
+  EXPECT_FALSE(app.m_bImpulse);
+  // Without "Auto Locate" the preset's time is taken as it stands.
+  preset.delayLocate = 0;
+  Command(CKaView::kCmdPresetLoad1);
+  EXPECT_FLOAT_EQ(app.m_delayTime, 40.0f);
+  EXPECT_EQ(MeasuringWindow(), nullptr);
 }
 
 // A found delay beyond what the live input takes is refused with a message.
@@ -317,10 +323,7 @@ TEST_F(LocatorInProgram, ImpulseFilesAreSavedWithoutLoss) {
   namespace fs = std::filesystem;
   const std::string folder = test_registry::folder() + "/impulses";
   fs::create_directories(folder);
-  RunWithNoise(300);
-  Key('I');
-  for (int i = 0; i < 50 && ViewState().locatorRecording; ++i) Pump(100);
-  ASSERT_TRUE(ViewState().impulseValid);
+  RecordImpulse();
   const std::string original = app.m_locatorOutFile;
   std::string recorded = original;
   for (char& c : recorded)
@@ -410,6 +413,30 @@ TEST_F(LocatorInProgram, GenerateOptionsSetTheGenerator) {
   ::SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
   EXPECT_DOUBLE_EQ(app.m_toneFrequency, app.m_samplerate0 / 2);
   EXPECT_EQ(katesting::ItemText(dialog, CGenOptions::kFreq1), std::to_string(app.m_samplerate0 / 2));
+
+  // The loop file keeps its name as chosen, capitals and all, and the generator plays it.
+  const std::string loop = test_registry::folder() + "/Loops/Pink Loop.WAV";
+  std::filesystem::create_directories(test_registry::folder() + "/Loops");
+  ASSERT_TRUE(WriteWaveFile(loop, 1, static_cast<int>(app.m_samplerate0), std::vector<int16_t>(4800, 1000)));
+  ASSERT_TRUE(katesting::ChooseComboItem(dialog, CGenOptions::kSignal, "File Loop"));
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, CGenOptions::kBrowse)));
+  {
+    ModalHandlers modals;
+    modals.otherwise([&](HWND files) {
+      EXPECT_EQ(katesting::WindowText(files), "Select Signal File");
+      katesting::SetItemText(files, edt1, loop);
+      PressButton(files, IDOK);
+    });
+    PressButton(dialog, CGenOptions::kBrowse);
+  }
+  EXPECT_STREQ(app.m_loopFile, loop.c_str());
+  EXPECT_EQ(katesting::ItemText(dialog, CGenOptions::kFile), loop);
+  PressButton(dialog, CGenOptions::kGeneratorOn);
+  EXPECT_TRUE(app.m_bGenerating);
+  EXPECT_TRUE(app.shown.empty()) << app.shown.front();
+  PressButton(dialog, CGenOptions::kGeneratorOn);
+  EXPECT_FALSE(app.m_bGenerating);
+  ASSERT_TRUE(katesting::ChooseComboItem(dialog, CGenOptions::kSignal, "Sine Wave"));
 
   // A level outside -96..0 is refused by the window, which stays open.
   katesting::SetItemText(dialog, CGenOptions::kLevel1, "-20");

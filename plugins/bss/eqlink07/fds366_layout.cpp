@@ -1,5 +1,6 @@
 #include "fds366_layout.h"
 
+#include <iterator>
 #include <utility>
 
 namespace dms {
@@ -17,6 +18,16 @@ const int kPartners[][kMaxMinorDevices] = {
 constexpr int kInputBase = 52, kInputSize = 12, kInputs = 4;
 constexpr int kOutputBase = 100, kOutputSize = 44, kOutputs = 6;
 constexpr int kFilterBase = 544;
+
+using Field = ParameterField;
+constexpr Field kFields[] = {
+    {fds366::kSumTypeParameter, Field::kImage, fds366::kSumType, 1},
+    {fds366::kInputGainParameter, Field::kInput, fds366::kInputGain, 2},
+    {fds366::kThresholdParameter, Field::kOutput, fds366::kThreshold, 2},
+    {fds366::kAttackParameter, Field::kOutput, fds366::kAttack, 1},
+    {fds366::kReleaseParameter, Field::kOutput, fds366::kRelease, 1},
+    {fds366::kOvershootParameter, Field::kOutput, fds366::kOvershoot, 1},
+};
 
 void SwapWord(uint8_t* word) { std::swap(word[0], word[1]); }
 
@@ -60,6 +71,19 @@ constexpr Layout MakeLayout() {
   l.outputFilterParameter = 112;
   l.lowerShapeParameter = 98, l.lowerFreqParameter = 100, l.upperShapeParameter = 101, l.upperFreqParameter = 103;
   l.muteParameter = 116, l.outputGainParameter = 108;
+  // A field carried by parameter p is locked by bit p & 15; input delays by bit 0. The limiter
+  // byte is the limiter's on switch (its threshold is a word of its own); delays count at 96 kHz.
+  l.system.limiter = fds366::kLimiterOn;
+  l.system.sourceParameter = 97, l.system.limiterParameter = 106;
+  l.system.delayParameter = 110, l.system.polarityParameter = 105;
+  l.system.delayBit = 110 & 15, l.system.sourceBit = 97 & 15, l.system.limiterBit = 106 & 15;
+  l.system.polarityBit = 105 & 15, l.system.gainBit = 108 & 15;
+  l.system.lowFreqBit = 100 & 15, l.system.highFreqBit = 103 & 15;
+  l.system.lowShapeBit = 98 & 15, l.system.highShapeBit = 101 & 15, l.system.inputDelayBit = 0;
+  l.system.phaseParameter = 104, l.system.phaseBit = 104 & 15;
+  l.system.sampleRate = 96000;
+  l.system.sumDelayParameter = 32;
+  l.fields = kFields, l.fieldCount = static_cast<int>(std::size(kFields));
   l.programKind = 0x10;
   l.swap = SwapImage;
   return l;

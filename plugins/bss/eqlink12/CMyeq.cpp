@@ -6,6 +6,7 @@
 #include <afx/ModuleState.h>
 #include <tqlog.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <dialog_ids.h>
@@ -236,7 +237,7 @@ void CMyeq::LoadValues(CConfig& config, const char* key) {
   m_mainPlace.Load(config, key, "main");
   m_controlPlace.Load(config, key, "control");
   m_noVersionWarning = config.GetCfgBool(key, "nowarnversion", 0);
-  m_moreTab = config.GetCfgInt(key, "moreTab", 0);
+  m_moreTab = std::clamp(config.GetCfgInt(key, "moreTab", 0), 0, 3);
   m_noCrossoverWarning = config.GetCfgBool(key, "noxoverwarn", 0);
 }
 

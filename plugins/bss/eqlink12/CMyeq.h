@@ -21,6 +21,7 @@
 #include "program_image.h"
 
 class CSystemControlDlg;
+class CTabbedControlDlg;
 
 class CMyeq : public plugin::DeviceObject,
               public plugin::DialogDevice,
@@ -228,6 +229,11 @@ public:
   void ScNotifyHost() override { NotifyHost(0); }
   void ScConfigure() override { ConfigureFromPanel(); }
   CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
+  // The builds' tabbed System Control window, its tab kept with the settings.
+  CTabbedControlDlg* TabbedControl() const { return m_tabbedControl.Get(); }
+  void TabbedControlClosed() { m_tabbedControl.Forget(); }
+  int MoreTab() const { return m_moreTab; }
+  void SetMoreTab(int tab) { m_moreTab = tab; }
 
   void TakeReference();
   void UpdateModified(bool force);
@@ -344,6 +350,7 @@ private:
   bool m_notifyHost = true;  // cleared while System Control sends a batch
   plugin::EqPanelSlots m_panel;
   plugin::ModelessWindow<CSystemControlDlg> m_systemControl;  // deletes itself when its window goes
+  plugin::ModelessWindow<CTabbedControlDlg> m_tabbedControl;  // the same, for the builds with tabbed pages
 
   // Channel state.
   int m_partner = -1;
@@ -359,6 +366,6 @@ private:
   std::string m_lastFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   int m_noVersionWarning = 0;
-  int m_moreTab = 0;
+  int m_moreTab = 0;  // the tabbed System Control window's page, 0 to 3
   int m_noCrossoverWarning = 0;
 };

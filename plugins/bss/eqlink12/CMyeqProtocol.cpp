@@ -2,6 +2,7 @@
 // sent one at a time with a gap between them, and every received message
 // checked before it is believed.
 #include <CSystemControlDlg.h>
+#include <CTabbedControlDlg.h>
 #include <tqlog.h>
 #include <algorithm>
 #include <cstring>
@@ -275,4 +276,5 @@ void CMyeq::TakeOverProgram() {
   NotifyHost(1);
   SelectChannel();
   if (CSystemControlDlg* window = m_systemControl.Get()) window->RefreshFromModel();
+  if (CTabbedControlDlg* window = m_tabbedControl.Get()) window->RefreshFromModel();
 }

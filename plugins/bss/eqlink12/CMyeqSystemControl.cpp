@@ -3,7 +3,9 @@
 // its parameter message. Where each field sits, the parameter that carries
 // it and its lock bit are the layout's.
 #include <CSystemControlDlg.h>
+#include <CTabbedControlDlg.h>
 #include <afx/ModuleState.h>
+#include <tqlog.h>
 
 #include <algorithm>
 
@@ -15,7 +17,6 @@ using namespace dms;
 namespace {
 // In A, In B, In SUM, In C.
 constexpr uint8_t kInputCodes[4] = {32, 33, 64, 35};
-constexpr int kInputParameters[4] = {32, 32, 64, 32};
 uint16_t Bit(int bit) { return static_cast<uint16_t>(1u << bit); }
 
 uint32_t ReadCount(const uint8_t* p) {
@@ -27,12 +28,20 @@ void WriteCount(uint8_t* p, uint32_t count) {
   p[2] = static_cast<uint8_t>(count >> 8);
   p[3] = static_cast<uint8_t>(count);
 }
-// The window edits the DMS 1 image and the images of the builds with a template of their own for it.
-bool HasWindow() { return !kBuild.dialogs || kBuild.dialogs->systemControlTemplate != 0; }
+// The window edits the DMS 1 image and the images of the builds with a window of their own.
+bool Tabbed() { return TabbedSystemControl() != nullptr; }
+bool HasWindow() { return !kBuild.dialogs || kBuild.dialogs->systemControlTemplate != 0 || Tabbed(); }
 bool ValidOutput(const Program& model, int output) {
   return HasWindow() && output >= 0 && output < model.L().outputs;
 }
 }  // namespace
+
+namespace dms {
+TabbedControlMaker& TabbedSystemControl() {
+  static TabbedControlMaker maker = nullptr;
+  return maker;
+}
+}  // namespace dms
 
 plugin::SystemControlForm CMyeq::ScForm() const {
   plugin::SystemControlForm form;
@@ -66,21 +75,29 @@ bool CMyeq::ScConfigurationTexts(int configuration, std::string* config, std::st
 
 HRESULT CMyeq::OpenSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (!HasWindow()) return S_OK;  // the build's window is not there yet
+  if (Tabbed())
+    return m_tabbedControl.Open([this] { return TabbedSystemControl()(*this); },
+                                [this](CTabbedControlDlg& dialog) { return dialog.CreateOver(m_mainWindow) && dialog.m_hWnd; });
+  if (!HasWindow()) {
+    _log(1, "CMyeq::OpenSystemControl: %s has no System Control window\n", m_identity.shortName);
+    return -1;
+  }
   return m_systemControl.Open([this] { return new CSystemControlDlg(*this); },
                               [](CSystemControlDlg& dialog) { return dialog.CreateWindowFor(); });
 }
 
 HRESULT CMyeq::CloseSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  m_tabbedControl.Close();
   return m_systemControl.Close();
 }
 
-HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl.IsOpen(); }
+HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl.IsOpen() == S_OK ? S_OK : m_tabbedControl.IsOpen(); }
 
 HRESULT CMyeq::PreTranslateMessage(MSG* message) {
   if (m_panel.PreTranslateMessage(message) == S_OK) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_tabbedControl.PreTranslate(message) == S_OK) return S_OK;
   return m_systemControl.PreTranslate(message);
 }
 
@@ -107,7 +124,7 @@ bool CMyeq::ScInputDelayLocked(int input) const {
 void CMyeq::ScSetInputDelay(int input, uint32_t samples) {
   if (!ValidInput(input)) return;
   WriteCount(m_model.Input(input), samples);
-  SendParam(kInputParameters[input], kInputCodes[input], samples);
+  SendParam(input == kInSum ? L().system.sumDelayParameter : 32, kInputCodes[input], samples);
 }
 
 plugin::SystemOutput CMyeq::ScOutput(int output) const {

@@ -9,6 +9,9 @@
 #include <program_layout.h>
 #include <win32/com_core.h>
 
+class CMyeq;
+class CTabbedControlDlg;
+
 namespace dms {
 
 // The dialogs of a build that has its own: templates, the configuration
@@ -37,6 +40,11 @@ struct BuildDialogs {
   const char* configurationTexts[kMaxConfigurations];
   const char* pairTexts[kMaxConfigurations];
 };
+
+// A build with a tabbed System Control window of its own (in place of the
+// one-page window) sets its maker here from its window's sources.
+using TabbedControlMaker = CTabbedControlDlg* (*)(CMyeq& device);
+TabbedControlMaker& TabbedSystemControl();
 
 struct BuildIdentity {
   plugin::DeviceIdentity names;

@@ -30,6 +30,16 @@ struct Shape {
   const char* label;
 };
 
+// A field that one parameter carries whole: a byte, or a 16-bit word in
+// host order, of the image (channel code 1), of an input or of an output record.
+struct ParameterField {
+  enum Where { kImage, kInput, kOutput };
+  int number;
+  Where where;
+  int offset;
+  int width;
+};
+
 struct InputChannel {
   uint8_t code;
   int record;
@@ -110,7 +120,12 @@ struct Layout {
     int limiterMode = -1, limiterModeParameter = 0, limiterModeBit = 0;
     int phaseParameter = 0, phaseBit = 0;
     int sampleRate = 48000;
+    int sumDelayParameter = 64;  // the In SUM delay's parameter (its channel code is 64)
   } system;
+
+  // More fields of the System Control window, each written as its parameter carries it.
+  const ParameterField* fields = nullptr;
+  int fieldCount = 0;
 
   // The program dump.
   int programKind;  // image byte 7 of every program of this processor (-1: not checked)

@@ -8,6 +8,8 @@
 #include <eqp_header.h>
 #include <katesting/dialog_driver.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -198,6 +200,34 @@ TEST_F(VariantDevice, ConfigurationOfANewDeviceNamesItFdsAndListsOutputsThenInpu
   for (int i = 1; i < count; ++i) EXPECT_EQ(entries[i].id, L().firstMinor + i - 1);
   EXPECT_STREQ(entries[1].name, L().outputs == 6 && L().inputChannels == 3 ? "Band 1" : "Out 1");  // Mono
   EXPECT_STREQ(entries[count - 1].name, L().inputChannels == 3 ? "In C" : "In B");
+}
+
+TEST_F(VariantDevice, ConfigurationChosenAgainIsKeptAndNamedInThePortDescription) {
+  const BuildDialogs& d = *kBuild.dialogs;
+  for (int c = 1; c < L().configurations; ++c) {
+    const int shown = d.configurationChoice[c];
+    katesting::ModalHandlers modals;
+    LRESULT selected = -1;
+    modals.on(d.configTemplate, [&](HWND dialog) {
+      selected = SendDlgItemMessageA(dialog, 1201, CB_GETCURSEL, 0, 0);
+      EXPECT_TRUE(katesting::ChooseComboItem(dialog, 1201, d.choiceNames[shown]));
+      katesting::PressButton(dialog, IDOK);
+    });
+    MinorDevice list[2] = {};
+    list[0].id = 255;
+    std::strcpy(list[0].name, "Rack");
+    list[1].id = static_cast<BYTE>(FirstOutput());
+    list[1].flags = kMinorDeviceActive;
+    std::strcpy(list[1].name, "Low");
+    MinorDevice* entries = list;
+    WORD count = 2;
+    char config[64];
+    std::snprintf(config, sizeof config, "MIDI 1, %s", L().ConfigurationName(c));
+    ASSERT_EQ(dev().Configure(config, sizeof config, &count, &entries, 1, 0, nullptr), S_OK) << c;
+    EXPECT_EQ(selected, shown) << c;
+    // The entry's configuration (the FDS-334 shows 2way for every stereo value and takes it as 2way).
+    EXPECT_EQ(std::string(config), std::string("MIDI 1, ") + L().ConfigurationName(d.choiceConfiguration[shown])) << c;
+  }
 }
 
 TEST_F(VariantDevice, ProgramFilesHoldTheWholeImageAndRefuseWhatDoesNotFit) {

@@ -4,85 +4,11 @@
 // configuration with the link on, talking through the host's MIDI ports to
 // a simulated processor of its layout, ticked by the host's timer on the
 // manual clock.
-#include <gtest/gtest.h>
-
-#include <build_identity.h>
-#include <katesting/dialog_driver.h>
-#include <katesting/plugin_host_test.h>
-#include <kaunits/bss_unit.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <memory>
+#include "variant_host.h"
 
 namespace {
 
-using dms::kBuild;
-
-const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
-constexpr unsigned kPort = 1;
-
-const dms::Layout& L() { return *kBuild.layout; }
-// Set by the fixture of the crossover warning's test before SetUp.
-bool kShowNotes = false;
-
-std::string ClassIdText() {
-  const CLSID& c = kBuild.clsid;
-  char text[64];
-  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", static_cast<unsigned>(c.Data1),
-                c.Data2, c.Data3, c.Data4[0], c.Data4[1], c.Data4[2], c.Data4[3], c.Data4[4], c.Data4[5], c.Data4[6],
-                c.Data4[7]);
-  return text;
-}
-
-std::string BuildName() { return std::string(kBuild.fileName, std::strlen(kBuild.fileName) - 4); }
-
-class VariantHost : public katesting::PluginHostTest<> {
-protected:
-  void SetUp() override {
-    ASSERT_TRUE(kHeadless);
-    PluginHostTest::SetUp();
-    services.midiPort = kPort;
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), PLUGIN_PATH, BuildName(), ClassIdText()));
-
-    // A rack on the first stereo configuration: a linked output and its partner.
-    channel = -1;
-    for (int c = 1; c < L().configurations && channel < 0; ++c) {
-      configuration = c;
-      channel = L().partners[c][L().firstMinor + 1] >= 0 ? L().firstMinor + 1 : -1;
-    }
-    ASSERT_GE(channel, 0);
-    CConfig& config = services.Config();
-    katesting::ConfigureDevice(config, kBuild.names.longName,
-                               (std::string("MIDI 1, ") + L().ConfigurationName(configuration)).c_str(),
-                               {{"Rack", 255, 0}, {"Low", channel, 1}, {"Other Low", L().partners[configuration][channel], 1}});
-
-    // Two filters on the rack's first output, the link on.
-    kaunits::BssProgram program = kaunits::BssUnit::MakeProgram(L(), static_cast<uint8_t>(configuration), {}, "STAGE");
-    program.image[L().link] = 1;
-    for (uint8_t freq : {120, 60}) {
-      uint8_t* rec = program.Filter(program.filterCount++);
-      rec[L().filter.channel] = L().ChannelCode(channel);
-      rec[L().filter.type] = 2;
-      rec[L().filter.freq] = freq;
-      rec[L().filter.gain] = static_cast<uint8_t>(L().gain.zero);
-      rec[L().filter.bandwidth] = 19;
-    }
-    const int other = L().OutputIndex(L().partners[configuration][channel]);
-    program.Output(other)[L().out.upperFreq] = 150;  // the partner's low-pass
-    unit.EditBuffer() = program;
-    unit.Memory(3) = kaunits::BssUnit::MakeProgram(L(), static_cast<uint8_t>(configuration), {90}, "SPEECH");
-
-    // The crossover warning of the FDS-336 and FDS-334 is tested on its own.
-    config.SetCfgBool(kBuild.names.shortName, "noxoverwarn", kBuild.crossoverWarning && !kShowNotes ? 1 : 0);
-    StartHost();
-  }
-
-  kaunits::BssUnit unit{L(), kBuild.deviceType, kBuild.dumpFunction, kBuild.parameterFunction};
-  kaunits::BssMidiUnit wire{unit, kPort};
-  int configuration = 0;
-  int channel = -1;
-};
+using namespace variant_host;
 
 TEST_F(VariantHost, ConfiguredDeviceIsIdentifiedReadEditedRecalledLostAndFound) {
   ASSERT_EQ(eq->Open("Rack", "Low"), 1);
@@ -227,6 +153,34 @@ TEST_F(VariantHost, ConfigurationDialogIsTheBuildsOwnWithItsRowsChoicesAndDefaul
     EXPECT_STREQ(record->entries[i].name, d.names[0][row]) << minor;
     EXPECT_EQ(record->entries[i].flags & kMinorDeviceActive, kMinorDeviceActive) << minor;
   }
+  eq->Close();
+}
+
+// A second device of the build named by its defaults: the first free "fds" name
+// counting from the devices of its type, past a taken one after saying so.
+class SecondDevice : public VariantHost {
+protected:
+  SecondDevice() { rack = "fds2"; }
+};
+
+TEST_F(SecondDevice, DefaultNameSkipsATakenOneAfterTheInUseMessage) {
+  ASSERT_EQ(eq->Open("fds2", "Low"), 1);
+  Run(1000);
+  DeviceType* type = eq->m_pCurrentType;
+  ASSERT_NE(type, nullptr);
+  katesting::ModalHandlers modals;
+  std::string name;
+  modals.on(kBuild.dialogs->configTemplate, [&](HWND dialog) {
+    name = katesting::ItemText(dialog, 1200);
+    katesting::PressButton(dialog, IDOK);
+  });
+  ExternalDevice* added = eq->AddDevice(type);  // the second of its type: counting from 2
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(name, "fds3");
+  EXPECT_STREQ(added->GetName(), "fds3");
+  EXPECT_EQ(std::count(services.messages.begin(), services.messages.end(),
+                       std::string("The name \"fds2\" is in use by another device.")),
+            1);
   eq->Close();
 }
 

@@ -75,37 +75,37 @@ uint32_t CSystemControlDlg::SamplesOfMs(float ms, int rate) {
   return static_cast<uint32_t>(ms * 0.001 * rate + 0.5);
 }
 
-std::string CSystemControlDlg::EdgeText(int index, bool high) const {
-  if (index == (high ? m_device.ScEdgeOffHigh() : m_device.ScEdgeOffLow())) return "Out";
-  const float hz = m_device.ScFreqOfIndex(index);
+std::string CSystemControlDlg::EdgeText(const plugin::SystemControlDevice& device, int index, bool high) {
+  if (index == (high ? device.ScEdgeOffHigh() : device.ScEdgeOffLow())) return "Out";
+  const float hz = device.ScFreqOfIndex(index);
   char text[32];
   std::snprintf(text, sizeof text, hz >= 100.0f ? "%.0f" : "%.1f", hz);
   return text;
 }
 
-int CSystemControlDlg::EdgeIndexOf(const CString& text, bool high) const {
-  const char* p = text;
+int CSystemControlDlg::EdgeIndexOf(const plugin::SystemControlDevice& device, const char* text, bool high) {
+  const char* p = text ? text : "";
   while (*p == ' ') ++p;
-  if (strncasecmp(p, "out", 3) == 0) return high ? m_device.ScEdgeOffHigh() : m_device.ScEdgeOffLow();
-  return m_device.ScIndexOfFreq(std::strtof(p, nullptr));
+  if (strncasecmp(p, "out", 3) == 0) return high ? device.ScEdgeOffHigh() : device.ScEdgeOffLow();
+  return device.ScIndexOfFreq(std::strtof(p, nullptr));
+}
+
+std::map<int, std::string> CSystemControlDlg::HostNames(const plugin::SystemControlDevice& device) {
+  std::map<int, std::string> names;
+  WORD count = 0;
+  MinorDevice* entries = nullptr;
+  IEqHost* host = device.ScHost();
+  if (!host || host->GetMinorDevices(device.ScCookie(), &count, &entries) != S_OK || !entries) return names;
+  for (WORD i = 0; i < count; ++i)
+    names.emplace(entries[i].id, std::string(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name)));
+  return names;
 }
 
 CSystemControlDlg::Values CSystemControlDlg::FromModel() const {
   Values v;
   // The caption names the device entry of the configured device.
-  std::string device;
-  std::string names[kOutputs];
-  WORD count = 0;
-  MinorDevice* entries = nullptr;
-  if (IEqHost* host = m_device.ScHost(); host && host->GetMinorDevices(m_device.ScCookie(), &count, &entries) == S_OK) {
-    for (WORD i = 0; entries && i < count; ++i) {
-      const std::string name(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
-      if (entries[i].id == kMinorDeviceWhole && device.empty()) device = name;
-      const int row = entries[i].id - m_form.firstMinor;
-      if (entries[i].id != kMinorDeviceWhole && row >= 0 && row < kOutputs && names[row].empty()) names[row] = name;
-    }
-  }
-  v.caption.Format("%s System Control Options - %s", m_device.ScShortName(), device.c_str());
+  std::map<int, std::string> names = HostNames(m_device);
+  v.caption.Format("%s System Control Options - %s", m_device.ScShortName(), names[kMinorDeviceWhole].c_str());
   std::string configText, pairText;
   if (m_device.ScConfigurationTexts(m_device.ScConfiguration(), &configText, &pairText)) {
     v.configText = configText.c_str();
@@ -120,8 +120,8 @@ CSystemControlDlg::Values CSystemControlDlg::FromModel() const {
     v.delay[r] = MsOfSamples(out.delay, m_form.sampleRate);
     v.limiterMode[r] = out.limiterMode;
     v.phase[r] = out.phase * 5;
-    v.lowFreq[r] = EdgeText(out.lowFreq, false).c_str();
-    v.highFreq[r] = EdgeText(out.highFreq, true).c_str();
+    v.lowFreq[r] = EdgeText(m_device, out.lowFreq, false).c_str();
+    v.highFreq[r] = EdgeText(m_device, out.highFreq, true).c_str();
     v.lowShape[r] = out.lowShape;
     v.highShape[r] = out.highShape;
     v.limit[r] = DbuOfLimiter(out.limiter, m_form.limiterFloorDbu);
@@ -129,7 +129,7 @@ CSystemControlDlg::Values CSystemControlDlg::FromModel() const {
     v.source[r] = out.source;
     v.mute[r] = out.mute ? 1 : 0;
     v.gain[r] = m_device.ScGainOfIndex(out.gain);
-    v.label[r].Format("(%d) %s", r + 1, names[r].c_str());
+    v.label[r].Format("(%d) %s", r + 1, names[m_form.firstMinor + r].c_str());
   }
   return v;
 }
@@ -344,10 +344,10 @@ void CSystemControlDlg::SendChanges() {
       m_device.ScSetPolarity(r, v.polarity[r]);
       if (partner >= 0) m_device.ScSetPolarity(partner, v.polarity[r]);
     }
-    const int low = EdgeIndexOf(v.lowFreq[r], false);
+    const int low = EdgeIndexOf(m_device, v.lowFreq[r], false);
     if (low != out.lowFreq) m_device.ScSetEdgeFreq(r, false, low);
     if (v.lowShape[r] >= 0 && v.lowShape[r] != out.lowShape) m_device.ScSetEdgeShape(r, false, v.lowShape[r]);
-    const int high = EdgeIndexOf(v.highFreq[r], true);
+    const int high = EdgeIndexOf(m_device, v.highFreq[r], true);
     if (high != out.highFreq) m_device.ScSetEdgeFreq(r, true, high);
     if (v.highShape[r] >= 0 && v.highShape[r] != out.highShape) m_device.ScSetEdgeShape(r, true, v.highShape[r]);
     if (const int phase = v.phase[r] / 5; m_form.phase && phase != out.phase) {

@@ -9,6 +9,9 @@
 
 #include <afx/CString.h>
 
+#include <map>
+#include <string>
+
 #include "CScrollingDlg.h"
 #include "system_control_device.h"
 
@@ -34,6 +37,11 @@ public:
   static uint32_t SamplesOfMs(float ms, int rate = 48000);
   static float DbuOfLimiter(int limiter, float floorDbu = -20.0f) { return limiter * 0.2f + floorDbu; }
   static int LimiterOfDbu(float dbu, float floorDbu = -20.0f) { return static_cast<int>((dbu - floorDbu + 0.1f) * 5.0f); }
+  // An edge frequency as a field shows it ("Out" at the off index) and the index of a field's text.
+  static std::string EdgeText(const plugin::SystemControlDevice& device, int index, bool high);
+  static int EdgeIndexOf(const plugin::SystemControlDevice& device, const char* text, bool high);
+  // The first name of each id in the host's channel list (255: the device's own name).
+  static std::map<int, std::string> HostNames(const plugin::SystemControlDevice& device);
 
   BOOL OnInitDialog() override;
 
@@ -70,8 +78,6 @@ private:
   void WriteFields();
   void UpdateControlStates();
   bool Follower(int output) const;
-  std::string EdgeText(int index, bool high) const;
-  int EdgeIndexOf(const CString& text, bool high) const;
   void SendChanges();
 
   void OnEditChange(UINT id);

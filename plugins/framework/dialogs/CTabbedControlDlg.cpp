@@ -127,10 +127,10 @@ void CTabbedControlDlg::OnApply() {
     if (!p.page->SafeUpdateData(TRUE)) return;
   m_pending = false;
   BeginWrites();
-  if (m_shown >= 0) Page(m_shown)->ApplyToModel();
+  ApplyPages();
   EndWrites();
   ::EnableWindow(::GetDlgItem(m_hWnd, kApply), FALSE);
-  RefreshPages();
+  RefreshFromModel();
 }
 
 void CTabbedControlDlg::RefreshPages() {
@@ -145,7 +145,7 @@ void CTabbedControlDlg::PageSpin(CControlPage* page, int spinId, int delta) {
   BeginWrites();
   page->Step(spinId, delta < 0);
   EndWrites();
-  RefreshPages();
+  RefreshFromModel();
 }
 
 void CTabbedControlDlg::UpdatePageEnables() {

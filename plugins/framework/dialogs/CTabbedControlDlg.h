@@ -72,6 +72,8 @@ public:
   void OnApply();
   // Every page from the model, unless values are pending.
   void RefreshPages();
+  // What the window shows from the model after a write (and when the device read a program).
+  virtual void RefreshFromModel() { RefreshPages(); }
   // A page's spin: pending values applied, one step, the model's news told once.
   void PageSpin(CControlPage* page, int spinId, int delta);
   void ShowPage(int index);
@@ -85,6 +87,10 @@ protected:
   // Around the writes of an apply or a spin step: the device reports once afterwards.
   virtual void BeginWrites() {}
   virtual void EndWrites() {}
+  // What an apply writes: the page shown.
+  virtual void ApplyPages() {
+    if (m_shown >= 0) Page(m_shown)->ApplyToModel();
+  }
   // The tab shown when the window opens.
   virtual int FirstPage() const { return 0; }
   virtual void UpdatePageEnables();

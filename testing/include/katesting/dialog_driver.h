@@ -68,6 +68,8 @@ bool ChooseComboItem(HWND dialog, int id, const std::string &text);
 void StepUpDown(HWND parent, int id, int delta);
 // The child dialog of an explorer file dialog that holds the template control id (null when none).
 HWND FileDialogTemplateChild(HWND fileDialog, int id);
+// The window that holds control id: a top-level window (parent null) or a window inside parent, such as a page.
+HWND WindowWith(HWND parent, int id);
 // The centre of a control in its own client coordinates.
 POINT CentreOf(HWND control);
 

@@ -3,11 +3,15 @@
 // calibration, the power comparator's configuration and its read-out.
 #include "program_dialogs.h"
 
+#include <Graphs.h>
 #include <PowerComparatorDlg.h>
+#include <nc_rating.h>
 #include <gtest/gtest.h>
+#include <ka_trace.h>
 #include <win32/controls.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -41,7 +45,8 @@ void RunAnalyzerWithNoise(ProgramWithDialogs& test) {
 }
 
 // The NC table of both inputs at 1/1 octave; a file that cannot be created
-// keeps the dialog open, a good one receives the rating and closes it.
+// keeps the dialog open, a good one receives the rating with the comment
+// typed in the save dialog and closes it.
 TEST_F(LevelsInProgram, NcRatingTableAndItsFile) {
   FrameTestApp& a = *app;
   EXPECT_FALSE(Enabled(CKaView::kCmdNcRating));  // not running
@@ -67,6 +72,9 @@ TEST_F(LevelsInProgram, NcRatingTableAndItsFile) {
     PressButton(dialog, 1362);
   });
   modals.otherwise([&](HWND fileDialog) {
+    HWND comment = katesting::FileDialogTemplateChild(fileDialog, 1260);
+    ASSERT_NE(comment, nullptr);
+    SetItemText(comment, 1260, "Hall B, seats empty");
     SetItemText(fileDialog, edt1, ++saves == 1 ? folder + "/missing/nc.txt" : file);
     PressButton(fileDialog, IDOK);
   });
@@ -89,6 +97,7 @@ TEST_F(LevelsInProgram, NcRatingTableAndItsFile) {
   ASSERT_GE(lines.size(), 16u);
   EXPECT_EQ(lines[0], "; VEL Quentro NC Rating");
   EXPECT_EQ(lines[1].rfind("; This File Created On ", 0), 0u);
+  EXPECT_EQ(lines[3], "; Comment: Hall B, seats empty");
   EXPECT_EQ(lines[5], "Freq(Hz)\tMeas Sig\tRef Sig");
   for (int b = 0; b < 8; ++b) EXPECT_EQ(lines[6 + static_cast<size_t>(b)], rows[static_cast<size_t>(b)]);
   EXPECT_EQ(lines[15], rows[9]);
@@ -148,6 +157,89 @@ TEST_F(LevelsInProgram, SplReadoutOptions) {
     ::SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   Command(CKaView::kCmdSplReadout);
+}
+
+// NC mode writes the rating of each trace the RTA shows below its headline,
+// the live inputs first, in the trace's colour, as the NC table rates it;
+// outside NC mode those read-outs are blank again.
+TEST_F(LevelsInProgram, NcModeShowsEachInputsRating) {
+  FrameTestApp& a = *app;
+  RunAnalyzerWithNoise(*this);
+  a.m_yNormalMin = 0.0f;  // no calibration hint
+  a.m_yNormalMax = 100.0f;
+  Command(CKaView::kCmdNcMode);
+  ASSERT_TRUE(a.m_bNcMode);
+  ASSERT_EQ(a.m_xScale, 2);
+  katesting::PumpFor(800);
+  CKaView* view = a.m_pView;
+  Graphs* g = view->GetGraph1();
+  ASSERT_TRUE(g && g->IsRta());
+  int shown = 0;
+  for (int t = 0, readout = 1; t < 2; ++t) {
+    if (!(a.m_pTraces[t]->graphs & 1)) continue;
+    ++shown;
+    const std::string text = WGGetString(g->Desc(), g->Readout(readout), 0);
+    double levels[kNcBands];
+    ncTraceLevels(a.m_pTraces[t], levels);
+    const double rating = ncRatingOf(levels);
+    if (rating > 1.0) {
+      ASSERT_EQ(text.rfind(" NC-", 0), 0u) << text;
+      EXPECT_EQ(text.back(), ' ');
+      EXPECT_NEAR(std::atoi(text.c_str() + 4), rating, 1.5) << text;
+    } else {
+      EXPECT_TRUE(text == " < NC-15 " || text.rfind(" NC-", 0) == 0) << text;
+    }
+    EXPECT_EQ(WGGetTextColor(g->Desc(), g->Readout(readout)), g->Colors()[CKaView::traceColorIndex(t)]);
+    ++readout;
+  }
+  EXPECT_GE(shown, 1);
+
+  Command(CKaView::kCmdNcMode);
+  ASSERT_FALSE(a.m_bNcMode);
+  katesting::PumpFor(500);
+  for (int i = 1; i < Graphs::kReadouts; ++i) EXPECT_STREQ(WGGetString(g->Desc(), g->Readout(i), 0), " ") << i;
+}
+
+// "Calibrate Using Peak" is offered only while the RTA runs; it closes the
+// options without storing them and calibrates through the RTA graph's peak:
+// the calibration rises by what the user adds to the peak's level.
+TEST_F(LevelsInProgram, SplReadoutCalibratesUsingThePeak) {
+  FrameTestApp& a = *app;
+  a.m_engDB = 0.0f;
+  ModalHandlers modals;
+  modals.on(439, [&](HWND dialog) {
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, 32795)));  // not running
+    ::SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  Command(CKaView::kCmdSplReadout);
+  RunAnalyzerWithNoise(*this);
+  Command(CKaView::kCmdOctave3);  // banded: no narrow-band warning
+  katesting::PumpFor(500);
+
+  const BOOL peak = a.m_bMeterPeakHold;
+  float level = 0.0f;
+  modals.on(439, [&](HWND dialog) {
+    if (!::IsWindowEnabled(::GetDlgItem(dialog, 32795))) {
+      ADD_FAILURE() << "Calibrate Using Peak is disabled: running=" << a.m_bRunning << " paused=" << a.m_bPaused
+                    << " rta=" << a.ShowsRta();
+      ::SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+      return;
+    }
+    ::SendDlgItemMessageA(dialog, 1002, BM_SETCHECK, peak ? BST_UNCHECKED : BST_CHECKED, 0);
+    PressButton(dialog, 32795);
+  });
+  modals.on(147, [&](HWND dialog) {
+    EXPECT_EQ(katesting::ItemText(dialog, 1406), "( Current Value From Locked Cursor )");
+    level = static_cast<float>(std::atof(katesting::ItemText(dialog, 238).c_str()));
+    SetItemText(dialog, 237, std::to_string(level + 94.0f));
+    PressButton(dialog, IDOK);
+  });
+  Command(CKaView::kCmdSplReadout);
+  ASSERT_EQ(modals.seen().size(), 3u);
+  EXPECT_EQ(modals.seen().back(), 147u);
+  EXPECT_NEAR(a.m_engDB, 94.0f, 0.02f);
+  EXPECT_EQ(a.m_bMeterPeakHold, peak);  // the options were not stored
+  EXPECT_EQ(a.m_bBusy, 0);
 }
 
 // The configuration edits the groups at once; the last octave has nine

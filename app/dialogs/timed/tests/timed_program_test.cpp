@@ -4,6 +4,7 @@
 #include "program_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <ref_register.h>
 #include <win32/crt.h>
 
 #include <cstdio>
@@ -170,6 +171,59 @@ TEST_F(TimedInProgram, CancelMeasurementAsksThenEnds) {
   katesting::PumpFor(1200);
   EXPECT_EQ(a.m_hTimedProgress, nullptr);
   EXPECT_FALSE(::IsWindow(progress));
+}
+
+// A timed average into a register that holds a trace asks first: "No"
+// keeps the settings open and arms nothing; "Yes" with "Do Not Show This
+// Warning Again" arms it and keeps the choice, so the next start asks no more.
+TEST_F(TimedInProgram, TimedAverageWarnsBeforeOverwritingAReference) {
+  FrameTestApp& a = *app;
+  a.m_bNoWarnRegOverwrite = 0;
+  RefHeader h;
+  h.sampleRate = 48000;
+  h.fftSize = 1024;
+  h.channelMode = 1;
+  std::vector<double> m(513, -40.0);
+  ASSERT_EQ(a.m_refRegisters[0][5].SetData(1, h, "None", nullptr, m.data(), nullptr, nullptr), 1);
+
+  ModalHandlers modals;
+  int warnings = 0;
+  modals.on(472, [&](HWND warning) {
+    if (++warnings == 1) {
+      PressButton(warning, IDCANCEL);  // "No"
+      return;
+    }
+    PressButton(warning, 1608);
+    PressButton(warning, IDOK);  // "Yes"
+  });
+  modals.on(465, [&](HWND dialog) {
+    PressButton(dialog, 1427);
+    katesting::ChooseComboItem(dialog, 1918, "B2");
+    SetSpan(dialog, 1903, "00", "01", "00");
+    PressButton(dialog, 1943);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(::IsWindowVisible(dialog));
+    EXPECT_EQ(a.m_timedStart, 0);
+    EXPECT_FALSE(a.m_bNoWarnRegOverwrite);
+    PressButton(dialog, 1943);
+  });
+  Command(CKaView::kCmdTimedLeqSettings);
+  EXPECT_EQ(warnings, 2);
+  EXPECT_TRUE(a.m_bNoWarnRegOverwrite);
+  EXPECT_TRUE(a.m_bRefAverageArmed);
+  EXPECT_EQ(a.m_targetRegister, 5);
+  ASSERT_NE(a.m_hTimedProgress, nullptr);
+  PressButton(a.m_hTimedProgress, 2002);  // no warning asked for
+  if (Visible(a.m_hTimedProgress, 2001)) PressButton(a.m_hTimedProgress, 2001);
+
+  modals.on(465, [&](HWND dialog) {
+    PressButton(dialog, 1427);
+    katesting::ChooseComboItem(dialog, 1918, "B2");
+    PressButton(dialog, 1943);
+  });
+  Command(CKaView::kCmdTimedLeqSettings);
+  EXPECT_EQ(warnings, 2);
+  EXPECT_TRUE(a.m_bRefAverageArmed);
 }
 
 // A file that is not a spectrum log is refused with a message, the dialog

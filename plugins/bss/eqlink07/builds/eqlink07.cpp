@@ -12,7 +12,7 @@ const BuildDialogs kDialogs = {
     .configTemplate = IDD_FDS366_CONFIG,
     .panelTemplate = IDD_FDS366_PANEL,
     .windowTemplate = IDD_FDS366_WINDOW,
-    .systemControlTemplate = 0,
+    .systemControlTemplate = 0,  // its own tabbed window (fds366_system_control.cpp)
     .choices = 4,
     .choiceNames = {"Mono", "LLMMHH", "LMHLMH", "LHLHLH"},
     .choiceConfiguration = {0, 1, 2, 3},
@@ -27,8 +27,9 @@ const BuildDialogs kDialogs = {
               {true, false, true, true, false, false, true, true, true}},
     .linkedLimiterMax = 300,
     .sources = {"In A", "In B", "In Sum", "In C"},
-    .configurationTexts = {},
-    .pairTexts = {},
+    .configurationTexts = {"CONFIGURATION = MONO", "CONFIGURATION = LLMMHH", "CONFIGURATION = LMHLMH",
+                           "CONFIGURATION = LHLHLH"},
+    .pairTexts = {"", "1 && 2, 3 && 4, 5 && 6", "1 && 4, 2 && 5, 3 && 6", "1 && 3, 2 && 4"},
 };
 
 const BuildIdentity kBuild = {

@@ -104,23 +104,6 @@ TEST_F(SonyHostEndToEnd, ConfiguredUnitIsIdentifiedReadEditedLostAndFound) {
   eq->Close();
 }
 
-// The window whose child is control id: a top-level window of the plug-in, or a page inside it.
-HWND WindowWith(HWND parent, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  auto look = [](HWND w, LPARAM data) -> BOOL {
-    auto* s = reinterpret_cast<Search*>(data);
-    if (!GetDlgItem(w, s->id)) return TRUE;
-    s->found = w;
-    return FALSE;
-  };
-  if (parent) EnumChildWindows(parent, look, reinterpret_cast<LPARAM>(&search));
-  else EnumWindows(look, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 TEST_F(SonyHostEndToEnd, SystemControlAndAboutRunInTheProgram) {
   ASSERT_EQ(eq->Open("Rack", "Main L"), 1);
   IEqDevice* device = Device();
@@ -128,12 +111,12 @@ TEST_F(SonyHostEndToEnd, SystemControlAndAboutRunInTheProgram) {
   ASSERT_NE(device->IsProgramPending(), S_OK);
 
   ASSERT_EQ(device->OpenSystemControl(), S_OK);
-  HWND window = WindowWith(nullptr, 1044);
+  HWND window = katesting::WindowWith(nullptr, 1044);
   ASSERT_NE(window, nullptr);
   char caption[64] = "";
   GetWindowTextA(window, caption, sizeof caption);
   EXPECT_STREQ(caption, "Sony System Control Options");
-  HWND output = WindowWith(window, 1134);
+  HWND output = katesting::WindowWith(window, 1134);
   ASSERT_NE(output, nullptr);
   EXPECT_EQ(katesting::ItemText(output, 1104), "(A) Main L");
   unit.ClearReceived();
@@ -146,7 +129,7 @@ TEST_F(SonyHostEndToEnd, SystemControlAndAboutRunInTheProgram) {
   EXPECT_EQ(unit.Setup()[sony::OutputAt(0) + sony::kOutputGain], 175);
   EXPECT_EQ(device->CloseSystemControl(), S_OK);
   EXPECT_EQ(device->IsSystemControlOpen(), -1);
-  EXPECT_EQ(WindowWith(nullptr, 1044), nullptr);
+  EXPECT_EQ(katesting::WindowWith(nullptr, 1044), nullptr);
 
   katesting::ModalHandlers modals;
   std::string version;
@@ -211,7 +194,7 @@ TEST_F(SonyHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
   ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
   ASSERT_EQ(panel->ShowPanel(1), S_OK);
-  HWND window = WindowWith(nullptr, 4404);
+  HWND window = katesting::WindowWith(nullptr, 4404);
   ASSERT_NE(window, nullptr);
   char title[32] = "";
   GetWindowTextA(window, title, sizeof title);

@@ -1,0 +1,354 @@
+// The impulse graphs in the running program: what the refresh draws on them,
+// the mouse gestures (overview zoom, time-window marker, decay line, the
+// delay from a Shift+click), the warning for a pending timed measurement,
+// the analysis program that takes over the impulse and the jump back.
+#include "locator_in_program.h"
+
+#include <Graphs.h>
+#include <ImpulseDrawing.h>
+#include <KaDoc.h>
+#include <ka_trace.h>
+#include <afx/CPropertySheet.h>
+#include <afx/afxres_ids.h>
+#include <katesting/dialog_driver.h>
+#include <win32/crt.h>
+#include <win32/gdi.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ViewColors.h"
+
+namespace {
+
+using katesting::ModalHandlers;
+using katesting::PressButton;
+
+class ImpulseInProgram : public LocatorInProgram {
+protected:
+  Graphs* Upper() const { return view->GetGraph1(); }
+  Graphs* Overview() const { return view->GetGraph2(); }
+  static std::string Text(Graphs* g, int readout) {
+    const char* text = WGGetString(g->Desc(), g->Readout(readout), 0);
+    return text ? text : "";
+  }
+  static POINT At(Graphs* g, double x, double y) {
+    POINT p{};
+    EXPECT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), x, g->YAxis(), y, &p));
+    return p;
+  }
+  static void Mouse(Graphs* g, UINT message, POINT p, WPARAM keys) {
+    ::SendMessage(WGGetGraphWindow(g->Desc()), message, keys, MAKELPARAM(p.x, p.y));
+    katesting::PumpPending();
+  }
+  // A press at one point, a move with the button held and the release at another.
+  static void Drag(Graphs* g, POINT from, POINT to) {
+    Mouse(g, WM_LBUTTONDOWN, from, MK_LBUTTON);
+    Mouse(g, WM_MOUSEMOVE, to, MK_LBUTTON);
+    Mouse(g, WM_LBUTTONUP, to, 0);
+  }
+  static void XRange(Graphs* g, double* lo, double* hi) { g->GetXRange(lo, hi); }
+  // The milliseconds one pixel column of a graph spans.
+  static double Column(Graphs* g) {
+    double lo = 0, hi = 0;
+    g->GetXRange(&lo, &hi);
+    const POINT a = At(g, lo, 0), b = At(g, hi, 0);
+    return (hi - lo) / std::max<LONG>(1, b.x - a.x);
+  }
+  // Pixels of a colour inside a graph's plot, as the window shows them.
+  static int PixelsOf(Graphs* g, COLORREF colour) {
+    double lo = 0, hi = 0;
+    g->GetXRange(&lo, &hi);
+    const ViewRunState& state = ViewState();
+    const double top = g->IsImpulseOverview() ? state.overviewHalfRange : state.impulseYMax;
+    const double bottom = g->IsImpulseOverview() ? -state.overviewHalfRange : state.impulseYMin;
+    const POINT a = At(g, lo, top), b = At(g, hi, bottom);
+    HWND window = WGGetGraphWindow(g->Desc());
+    HDC dc = ::GetDC(window);
+    int count = 0;
+    for (LONG y = a.y + 1; y < b.y; ++y)
+      for (LONG x = a.x + 1; x < b.x; ++x)
+        if (::GetPixel(dc, x, y) == colour) ++count;
+    ::ReleaseDC(window, dc);
+    return count;
+  }
+};
+
+// The refresh draws the impulse with its headline; a drag on the overview
+// zooms the impulse (not one under 1 ms), a click beside the axes shows it
+// whole again; the time-window marker is dragged to a new window length; a
+// drag over the logarithmic impulse measures a decay.
+TEST_F(ImpulseInProgram, TheImpulseGraphsDrawAndFollowTheMouse) {
+  app.m_yStyle = 3;
+  app.m_timeWindow = 10.0;
+  app.m_bTimeWindowing = 1;
+  RecordImpulse();
+  Graphs* upper = Upper();
+  Graphs* overview = Overview();
+  ASSERT_TRUE(ViewState().lockedShown);
+  view->Update(1);
+  EXPECT_EQ(Text(upper, 0), "IMPULSE");
+  EXPECT_EQ(Text(overview, 0), " ");
+  const COLORREF impulse = app.m_pTraces[0]->colour;
+  EXPECT_GT(PixelsOf(upper, impulse), 100);
+  EXPECT_GT(PixelsOf(overview, impulse), 100);
+  const COLORREF windowColour = ColorOf(upper->Colors(), kColorTimeWindow);
+  const int windowPixels = PixelsOf(upper, windowColour);
+  EXPECT_GT(windowPixels, 20);  // the marker, at the locked cursor plus 10 ms
+
+  // The overview: a drag from 5 to 40 ms zooms the impulse to it.
+  double wholeLo = 0, wholeHi = 0;
+  XRange(upper, &wholeLo, &wholeHi);
+  const double step = Column(overview);
+  Drag(overview, At(overview, 5, 0), At(overview, 40, 0));
+  double lo = 0, hi = 0;
+  XRange(upper, &lo, &hi);
+  EXPECT_NEAR(lo, 5, 2 * step);
+  EXPECT_NEAR(hi, 40, 2 * step);
+  EXPECT_TRUE(overview->IsTimeZoomed());
+  EXPECT_GT(PixelsOf(overview, ColorOf(overview->Colors(), kColorCursor)), 20);  // the zoom markers
+  // A range under 1 ms changes nothing.
+  Drag(overview, At(overview, 60, 0), At(overview, 60.4, 0));
+  XRange(upper, &lo, &hi);
+  EXPECT_NEAR(hi, 40, 2 * step);
+  // A click below the axes (away from the time-window marker): the whole impulse again.
+  const POINT below = At(upper, lo + 0.9 * (hi - lo), ViewState().impulseYMin);
+  Mouse(upper, WM_LBUTTONDOWN, {below.x, below.y + 12}, MK_LBUTTON);
+  Mouse(upper, WM_LBUTTONUP, {below.x, below.y + 12}, 0);
+  XRange(upper, &lo, &hi);
+  EXPECT_DOUBLE_EQ(lo, wholeLo);
+  EXPECT_DOUBLE_EQ(hi, wholeHi);
+  EXPECT_FALSE(overview->IsTimeZoomed());
+
+  // The time-window marker taken at 22.5 ms and let go at 30 ms: a 17.5 ms window.
+  const double column = Column(upper);
+  const double marker = upper->MarkerAt(Graphs::kTimeWindowMarker).x[0];
+  EXPECT_NEAR(marker, upper->LockedX() + 10.0, 1e-9);
+  Drag(upper, At(upper, marker, -45), At(upper, marker + 7.5, -45));
+  EXPECT_NEAR(app.m_timeWindow, 17.5, 2 * column);
+  EXPECT_FALSE(upper->IsDraggingTimeWindow());
+
+  // A decay measured far from the marker: its span, slope and decay time.
+  const double from = marker + 0.3 * (wholeHi - marker), to = from + 0.2 * (wholeHi - marker);
+  Drag(upper, At(upper, from, -20), At(upper, to, -80));
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ASSERT_TRUE(upper->DecayLine(&x1, &y1, &x2, &y2));
+  EXPECT_NEAR(x2 - x1, to - from, 2 * column);
+  EXPECT_NEAR(y2 - y1, -60, 2);
+  const impulse_drawing::DecayTexts decay = impulse_drawing::DecayReadout(x1, y1, x2, y2);
+  EXPECT_EQ(Text(upper, 1), decay.span);
+  EXPECT_EQ(Text(upper, 2), decay.slope);
+  EXPECT_EQ(Text(upper, 3), decay.decay);
+  EXPECT_EQ(decay.decay.rfind("T = ", 0), 0u);
+  EXPECT_NE(decay.decay, "T = N/A");
+  // A plain click inside starts a new line: the read-outs are blank until it is dragged.
+  Mouse(upper, WM_LBUTTONDOWN, At(upper, from, -30), MK_LBUTTON);
+  Mouse(upper, WM_LBUTTONUP, At(upper, from, -30), 0);
+  EXPECT_FALSE(upper->DecayLine(&x1, &y1, &x2, &y2));
+  EXPECT_EQ(Text(upper, 1), " ");
+
+  // A new recording forgets the decay line; impulse mode entered again starts unzoomed.
+  Drag(upper, At(upper, from, -20), At(upper, to, -80));
+  ASSERT_TRUE(upper->DecayLine(&x1, &y1, &x2, &y2));
+  Key('R');
+  for (int i = 0; i < 50 && ViewState().locatorRecording; ++i) Pump(100);
+  EXPECT_FALSE(upper->DecayLine(&x1, &y1, &x2, &y2));
+  EXPECT_EQ(Text(upper, 1), " ");
+  Drag(overview, At(overview, 5, 0), At(overview, 40, 0));
+  ASSERT_TRUE(overview->IsTimeZoomed());
+  Command(CKaView::kCmdDelayDone);
+  ASSERT_FALSE(app.m_bImpulse);
+  Key('I');
+  for (int i = 0; i < 50 && ViewState().locatorRecording; ++i) Pump(100);
+  ASSERT_TRUE(app.m_bImpulse);
+  EXPECT_FALSE(overview->IsTimeZoomed());
+  XRange(upper, &lo, &hi);
+  EXPECT_DOUBLE_EQ(hi, wholeHi);
+}
+
+// The decay read-outs of a drag: a falling line has a decay time; a rising
+// or flat one has none, and a vertical one no slope either.
+TEST(ImpulseDecayReadout, SpanSlopeAndDecayTime) {
+  struct Case {
+    double x1, y1, x2, y2;
+    const char *span, *slope, *decay;
+  };
+  const Case cases[] = {
+      {10, -20, 60, -80, "(0.0500 sec, -60.00 dB)", "Slope = -1200.00 dB/sec", "T = 0.05 sec"},
+      {10, -80, 60, -20, "(0.0500 sec, 60.00 dB)", "Slope = 1200.00 dB/sec", "T = N/A"},
+      {10, -20, 60, -20, "(0.0500 sec, 0.00 dB)", "Slope = 0.00 dB/sec", "T = N/A"},
+      {10, -20, 10, -80, "(0.0000 sec, -60.00 dB)", "Slope = N/A", "T = N/A"},
+  };
+  for (const Case& c : cases) {
+    const impulse_drawing::DecayTexts t = impulse_drawing::DecayReadout(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(t.span, c.span);
+    EXPECT_EQ(t.slope, c.slope);
+    EXPECT_EQ(t.decay, c.decay);
+  }
+}
+
+// Shift+click on the impulse: the delay from the locked cursor, else from the
+// impulse point nearest the click, on the channel the inputs decide; the
+// Delay page opens. Not while a recording runs.
+TEST_F(ImpulseInProgram, ShiftClickSetsTheDelayFromTheImpulse) {
+  RecordImpulse();
+  Graphs* upper = Upper();
+  ASSERT_TRUE(ViewState().lockedShown);
+  const double locked = upper->LockedX();
+  ModalHandlers modals;
+  std::vector<int> pages;
+  modals.otherwise([&](HWND dialog) {
+    auto* sheet = static_cast<CPropertySheet*>(CWnd::FromHandlePermanent(dialog));
+    ASSERT_NE(sheet, nullptr);
+    pages.push_back(sheet->GetActiveIndex());
+    sheet->PressButton(IDCANCEL);
+  });
+  app.m_delayTime = 0.0f;
+  Mouse(upper, WM_LBUTTONDOWN, At(upper, 60, -40), MK_LBUTTON | MK_SHIFT);
+  Mouse(upper, WM_LBUTTONUP, At(upper, 60, -40), MK_SHIFT);
+  EXPECT_FLOAT_EQ(app.m_delayTime, static_cast<float>(std::round(locked * 100) / 100));
+  EXPECT_EQ(app.m_delayChannel, 1);
+  EXPECT_EQ(pages, std::vector<int>{1});
+
+  // Without the locked cursor: the impulse's own peak under the click, with the inputs flipped.
+  upper->RemoveLockedCursor(0);
+  ViewState().lockedShown = 0;
+  Command(CKaView::kCmdImpulseFlipInputs);
+  app.m_delayTime = 0.0f;
+  const POINT peak = At(upper, 12.5, 0);
+  Mouse(upper, WM_LBUTTONDOWN, peak, MK_LBUTTON | MK_SHIFT);
+  Mouse(upper, WM_LBUTTONUP, peak, MK_SHIFT);
+  EXPECT_NEAR(app.m_delayTime, 12.5, 2 * Column(upper));
+  EXPECT_EQ(app.m_delayChannel, 0);
+  EXPECT_EQ(pages.size(), 2u);
+  Command(CKaView::kCmdImpulseFlipInputs);
+
+  // While recording the impulse takes no clicks.
+  Key('R');
+  ASSERT_TRUE(ViewState().locatorRecording);
+  app.m_delayTime = 0.0f;
+  Mouse(upper, WM_LBUTTONDOWN, peak, MK_LBUTTON | MK_SHIFT);
+  Mouse(upper, WM_LBUTTONUP, peak, MK_SHIFT);
+  EXPECT_EQ(app.m_delayTime, 0.0f);
+  EXPECT_EQ(pages.size(), 2u);
+  for (int i = 0; i < 50 && ViewState().locatorRecording; ++i) Pump(100);
+}
+
+// A pending timed measurement: the warning before impulse mode; Cancel
+// stays, and "Do Not Show This Warning Again" is remembered.
+TEST_F(ImpulseInProgram, APendingTimedMeasurementWarnsBeforeImpulseMode) {
+  RunWithNoise(300);
+  app.m_logCurrentType = 2;  // a LEQ log an hour from now
+  app.m_timedStart = w32_time(nullptr) + 3600;
+  app.m_timedStop = app.m_timedStart + 600;
+  app.m_bNoWarnInterruptTimed = 0;
+  app.m_bAutoStart = 0;
+  ModalHandlers modals;
+  std::string first, second;
+  int answer = IDCANCEL;
+  bool doNotWarn = false;
+  modals.on(474, [&](HWND dialog) {
+    first = katesting::ItemText(dialog, 1256);
+    second = katesting::ItemText(dialog, 1257);
+    if (doNotWarn) katesting::ClickButton(dialog, 1608);
+    PressButton(dialog, answer);
+  });
+  Key('I');
+  EXPECT_EQ(first,
+            "A timed measurement is currently pending or in progress.  That measurement will be interrupted while you "
+            "are in impulse mode.");
+  EXPECT_EQ(second, "Click cancel to return to the previous display mode, or OK to enter impulse mode.");
+  EXPECT_FALSE(app.m_bImpulse);
+  EXPECT_FALSE(app.m_bNoWarnInterruptTimed);
+  answer = IDOK;
+  doNotWarn = true;
+  Key('I');
+  EXPECT_TRUE(app.m_bImpulse);
+  EXPECT_TRUE(app.m_bNoWarnInterruptTimed);
+  Command(CKaView::kCmdDelayDone);
+  Key('I');  // no warning any more
+  EXPECT_TRUE(app.m_bImpulse);
+  EXPECT_EQ(modals.seen().size(), 2u);
+  app.m_timedStart = app.m_timedStop = 0;
+}
+
+// The analysis program gets the impulse file (one argument each, no shell)
+// and the analyzer closes for it; a missing program is reported. The next
+// start with the jump switch comes back to impulse mode with that impulse.
+TEST_F(ImpulseInProgram, TheAnalysisProgramTakesTheImpulseAndTheJumpComesBack) {
+  namespace fs = std::filesystem;
+  std::string folder = app.ProgramFolder();
+  for (char& c : folder)
+    if (c == '\\') c = '/';
+  const std::string program = folder + CKaView::kAnalysisProgram;
+  const std::string record = test_registry::folder() + "/analysis-args.txt";
+  {
+    std::ofstream script(program);
+    script << "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" << record << "'\n";
+  }
+  fs::permissions(program, fs::perms::owner_all);
+  struct Removed {
+    std::string path;
+    ~Removed() { std::remove(path.c_str()); }
+  } removed{program};
+
+  // Outside impulse mode the command is not offered.
+  Command(CKaView::kCmdExternalAnalysis);
+  Pump(200);
+  EXPECT_FALSE(fs::exists(record));
+
+  RecordImpulse();
+  const std::string impulse = app.m_locatorOutFile;
+  frame->SendMessage(WM_COMMAND, CKaView::kCmdExternalAnalysis, 0);
+  MSG exit{};
+  ASSERT_TRUE(::PeekMessage(&exit, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(exit.wParam), ID_APP_EXIT);
+  std::vector<std::string> arguments;
+  for (int i = 0; i < 100 && arguments.size() < 4; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    arguments.clear();
+    std::ifstream in(record);
+    for (std::string line; std::getline(in, line);) arguments.push_back(line);
+  }
+  std::string programAsStarted = std::string(app.ProgramFolder()) + CKaView::kAnalysisProgram;
+  EXPECT_EQ(arguments.size(), 4u);
+  if (arguments.size() == 4u) {
+    EXPECT_EQ(arguments[1], "/nosplash");
+    EXPECT_EQ(arguments[2], "/jump");
+    EXPECT_EQ(arguments[3], impulse);
+  }
+  const std::string key = std::string(kProductKey) + "\\DuriRova\\" + app.m_configName + "\\jumpState";
+  EXPECT_EQ(test_registry::rawValue(key, "impulse20011227"), "1");
+  EXPECT_EQ(test_registry::rawValue(key, "delayFileLoaded"), "1");
+
+  // A program that is not there: the message, and the analyzer stays.
+  std::remove(program.c_str());
+  app.shown.clear();
+  frame->SendMessage(WM_COMMAND, CKaView::kCmdExternalAnalysis, 0);
+  EXPECT_FALSE(::PeekMessage(&exit, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_EQ(app.shown.back(), "Cannot execute \"" + programAsStarted + " /nosplash /jump \"" + impulse + "\"\"");
+
+  // The start with the jump switch: impulse mode with the impulse read from its file, no new recording.
+  Command(CKaView::kCmdDelayDone);
+  ASSERT_FALSE(app.m_bImpulse);
+  ViewState().impulseValid = 0;
+  app.LoadJumpState();
+  EXPECT_TRUE(app.m_jumpState.delayFileLoaded);
+  app.m_cmdInfo.m_bJump = 1;
+  view->SendMessage(WM_KA_STARTUP, 0, 0);
+  katesting::PumpPending();
+  EXPECT_TRUE(app.m_bImpulse);
+  EXPECT_TRUE(ViewState().impulseValid);
+  EXPECT_FALSE(ViewState().locatorRecording);
+  EXPECT_EQ(ViewState().displayedImpulse, impulse);
+  EXPECT_GT(view->envelopePoints, 0);
+  app.m_cmdInfo.m_bJump = 0;
+}
+
+}  // namespace
