@@ -105,7 +105,17 @@ void CKaView::OnShowDeviceBar() {
 
 void CKaView::OnUpdateShowDeviceBar(CCmdUI* ui) { ui->SetCheck(App()->m_bShowDeviceBar != 0); }
 
-void CKaView::OnUpdateExternalDeviceInfo(CCmdUI* ui) { ui->Enable(!App()->EqHost()->m_types.empty()); }
+// The device and switcher lists are not offered while the automatic delay
+// measurement's window is open, nor without a plug-in type to configure.
+void CKaView::OnUpdateExternalDeviceInfo(CCmdUI* ui) {
+  KaAppServices* app = App();
+  ui->Enable(!app->m_pAutoDelayDlg && !app->EqHost()->m_types.empty());
+}
+
+void CKaView::OnUpdateSwitcherInfo(CCmdUI* ui) {
+  KaAppServices* app = App();
+  ui->Enable(!app->m_pAutoDelayDlg && app->Switchers() && !app->Switchers()->m_types.empty());
+}
 
 void CKaView::OnUpdateAboutExternalDevice(CCmdUI* ui) {
   KaAppServices* app = App();

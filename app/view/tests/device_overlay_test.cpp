@@ -258,4 +258,28 @@ TEST_F(DeviceOverlayInFrame, ModeWithoutConfiguredDevicesAsksToAddOne) {
   EXPECT_FALSE(app.m_bEqMode);
 }
 
+
+// Shift+Tab steps back to the filter Tab came from; the mode button leaves
+// and enters the mode as X does; the switcher list is not offered without a
+// switcher plug-in, the device list is with one.
+TEST_F(DeviceOverlayInFrame, FilterStepsModeButtonAndListsAnswerAsTheirCommands) {
+  ASSERT_NE(EnterDeviceMode(), nullptr);
+  ASSERT_TRUE(app.m_bEqMode);
+  Command(CKaView::kCmdNextFilter);
+  const short first = static_cast<short>(app.eqHost->m_selectedFilter);
+  Command(CKaView::kCmdNextFilter);
+  const short second = static_cast<short>(app.eqHost->m_selectedFilter);
+  ASSERT_GE(first, 0);
+  EXPECT_NE(second, first);
+  Command(CKaView::kCmdPrevFilter);
+  EXPECT_EQ(static_cast<short>(app.eqHost->m_selectedFilter), first);
+
+  Command(CKaView::kCmdDeviceModeButton);
+  EXPECT_FALSE(app.m_bEqMode);
+  Command(CKaView::kCmdDeviceModeButton);
+  EXPECT_TRUE(app.m_bEqMode);
+
+  EXPECT_TRUE(FrameEnablesCommand(frame, CKaView::kCmdExternalDeviceInfo));
+  EXPECT_FALSE(FrameEnablesCommand(frame, CKaView::kCmdSwitcherInfo));
+}
 }  // namespace
