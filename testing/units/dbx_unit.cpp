@@ -112,6 +112,10 @@ void DbxUnit::Announce() {
   else Reply(2, {});
 }
 
+void DbxUnit::ReportMutes() {
+  if (!m_silent) Reply(180, {m_mutes});
+}
+
 int DbxUnit::Pump(int elapsedMs, int waitMs) {
   int handled = 0;
   for (bool first = true;; first = false) {

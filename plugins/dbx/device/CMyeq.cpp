@@ -24,6 +24,7 @@ CMyeq::CMyeq() : DeviceObject(kBuild.names), m_model(kBuild.traits, *this), m_na
 
 CMyeq::~CMyeq() {
   CloseSystemControl();
+  DestroyEqWindow();
   Close();
 }
 
@@ -60,6 +61,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
     m_port.Write(&resync, 1);
   }
   m_opened = true;
+  if (m_eqWindow.m_hWnd) m_eqWindow.SetWindowText(PanelTitle().c_str());
   Connect(config);
   return S_OK;
 }
@@ -292,24 +294,14 @@ void CMyeq::LoadValues(CConfig& config, const char* key) {
   char text[256] = "";
   config.GetCfgStr(key, "lastopen", "", text, sizeof text);
   m_lastFolder = text;
-  config.GetCfgStr(key, "mainrect", "", text, sizeof text);
-  m_mainRect = text;
-  config.GetCfgStr(key, "controlrect", "", text, sizeof text);
-  m_controlPlace.rect = text;
-  m_mainScroll[0] = config.GetCfgInt(key, "mainscrollx", 0);
-  m_mainScroll[1] = config.GetCfgInt(key, "mainscrolly", 0);
-  m_controlPlace.scroll[0] = config.GetCfgInt(key, "controlscrollx", 0);
-  m_controlPlace.scroll[1] = config.GetCfgInt(key, "controlscrolly", 0);
+  m_mainPlace.Load(config, key, "main");
+  m_controlPlace.Load(config, key, "control");
   m_noLoadSaveWarning = config.GetCfgInt(key, "noloadsavewarn", 0);
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
-  config.SetCfgStr(key, "mainrect", m_mainRect.c_str());
-  config.SetCfgStr(key, "controlrect", m_controlPlace.rect.c_str());
-  config.SetCfgInt(key, "mainscrollx", m_mainScroll[0]);
-  config.SetCfgInt(key, "mainscrolly", m_mainScroll[1]);
-  config.SetCfgInt(key, "controlscrollx", m_controlPlace.scroll[0]);
-  config.SetCfgInt(key, "controlscrolly", m_controlPlace.scroll[1]);
+  m_mainPlace.Save(config, key, "main");
+  m_controlPlace.Save(config, key, "control");
   config.SetCfgInt(key, "noloadsavewarn", m_noLoadSaveWarning);
 }

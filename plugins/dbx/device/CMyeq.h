@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DbxEqPanel.h"
 #include "dbx_build.h"
 #include "dbx_frame.h"
 #include "dbx_model.h"
@@ -74,6 +75,14 @@ public:
   STDMETHOD(CloseSystemControl)() override;
   STDMETHOD(IsSystemControlOpen)() override;
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
+  STDMETHOD(SetDialogBar)(HWND bar) override;
+  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
+
+  // IEqPanel: the EQ window.
+  STDMETHOD(CreatePanel)(HWND parent) override;
+  STDMETHOD(ShowPanel)(LONG show) override;
+  STDMETHOD(UpdatePanel)() override;
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -119,14 +128,27 @@ public:
   bool DontAskBeforeLoading() const { return m_noLoadSaveWarning != 0; }
   // What the System Control window uses.
   const char* ShortName() const { return m_identity.shortName; }
-  HWND MainWindow() const { return m_mainWindow; }
+  HWND HostWindow() const { return m_mainWindow; }
   IEqHost* DialogHost() const { return m_host; }
   plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   void NotifyChanged() { NotifyHost(0); }
+  void NotifyTitleChanged() { NotifyHost(1); }
+  // What the EQ panel edits.
+  int SelectedHandle() const { return m_selected; }
+  // The current channel's gain: an input's level or an output's.
+  void SetChannelGainText(const std::string& text);
+  void StepChannelGain(bool up);
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  // The EQ window's title: the build's name or the current channel's.
+  std::string PanelTitle() const;
   void AskHostToConfigure();
   void SystemControlClosed(dbx::CSystemControlDlg* window);
-  // "(n) " and the names the host gives the channel of that minor id.
+  // The names the host gives the channel of a minor id (all of them, one after the other).
+  std::string MinorDeviceNames(int minorId) const;
+  // "(n) " and those names.
   std::string ChannelCaption(int minorId, int number);
+  // "Sys Control" of the EQ panel: the window opened with the host busy.
+  void OpenSystemControlFromPanel();
   // The model moved other values: the System Control window shows them.
   void ModelMoved() override;
 
@@ -155,6 +177,7 @@ protected:
   void SaveValues(CConfig& config, const char* key) override;
   std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return static_cast<BYTE>(m_model.LastChannel()); }
+  void PanelChanged() override { UpdatePanel(); }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
@@ -171,6 +194,9 @@ private:
   // The command frame of the head, or empty when it has no layout or must wait.
   bool BuildPayload(const CommandNode& node, dbx::Command* command, bool* wait);
   bool IsQueued(int command, int block) const;
+  // The panel's controls in window (the bar or the EQ window) from the model.
+  void FillPanel(HWND window);
+  void DestroyEqWindow();
   HRESULT SortedHandles(std::vector<EqFilterHandle>& list, EqFilterHandle** handles, DWORD* count);
 
   dbx::DeviceModel m_model;
@@ -204,12 +230,15 @@ private:
   std::string m_programName = "<No Memory>";
   std::vector<EqFilterHandle> m_filterList, m_edgeList, m_oneEdge;
 
-  std::string m_lastFolder, m_mainRect;
-  int m_mainScroll[2] = {0, 0};
+  std::string m_lastFolder;
+  plugin::WindowPlace m_mainPlace;
   plugin::WindowPlace m_controlPlace;
   dbx::CSystemControlDlg* m_systemControl = nullptr;
   int m_noLoadSaveWarning = 0;
   int m_lastMemory = 0;  // the memory last recalled or stored
   bool m_configureFromPanel = false;
   std::vector<MinorDevice> m_configuredChannels;  // the list Configure hands back
+  bool m_mutesKnown = false;  // 240: the unit reported its mutes since the last reset
+  dbx::CEqPanelDlg m_barPanel{*this, true};
+  dbx::CEqWindowDlg m_eqWindow{*this};
 };

@@ -141,7 +141,11 @@ HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl ? S_OK : -1; }
 
 HRESULT CMyeq::PreTranslateMessage(MSG* message) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return m_systemControl && m_systemControl->PreTranslate(message) ? S_OK : -1;
+  if (m_systemControl && m_systemControl->PreTranslate(message)) return S_OK;
+  // The EQ window's dialog keys (Tab, Enter, Escape) while it is shown.
+  if (!m_eqWindow.m_hWnd || !message || !m_eqWindow.IsWindowVisible()) return -1;
+  if (message->hwnd != m_eqWindow.m_hWnd && !::IsChild(m_eqWindow.m_hWnd, message->hwnd)) return -1;
+  return ::IsDialogMessageA(m_eqWindow.m_hWnd, message) ? S_OK : -1;
 }
 
 void CMyeq::SystemControlClosed(dbx::CSystemControlDlg* window) {
@@ -156,14 +160,24 @@ void CMyeq::AskHostToConfigure() {
   if (m_host) m_host->ConfigureDevice(m_cookie);
 }
 
-std::string CMyeq::ChannelCaption(int minorId, int number) {
-  std::string caption = "(";
-  caption += static_cast<char>('0' + number);
-  caption += ") ";
+std::string CMyeq::MinorDeviceNames(int minorId) const {
+  std::string names;
   WORD count = 0;
   MinorDevice* entries = nullptr;
   if (m_host && m_host->GetMinorDevices(m_cookie, &count, &entries) == S_OK && entries)
     for (WORD i = 0; i < count; ++i)
-      if (entries[i].id == minorId) caption.append(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
-  return caption;
+      if (entries[i].id == minorId) names.append(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
+  return names;
+}
+
+std::string CMyeq::ChannelCaption(int minorId, int number) {
+  std::string caption = "(";
+  caption += static_cast<char>('0' + number);
+  caption += ") ";
+  return caption + MinorDeviceNames(minorId);
+}
+
+void CMyeq::OpenSystemControlFromPanel() {
+  BusyScope busy(m_host, 1);
+  OpenSystemControl();
 }

@@ -164,6 +164,7 @@ void CMyeq::SendIdRequest() {
 
 void CMyeq::ResetProgram() {
   m_model.Reset();
+  m_mutesKnown = false;
   m_programPending = true;
   m_lastByte81 = Is480() ? -1 : 0;
 }
@@ -477,6 +478,7 @@ void CMyeq::HandleReply(const FrameView& frame) {
     case 180:
       if (!frame.Has(6) || IsQueued(184, -1)) break;
       for (int n = 0; n < m_model.Traits().outputs; ++n) m_model.EditOutput(n).muted = (frame.Byte(6) >> n) & 1;
+      m_mutesKnown = true;
       break;
     default: break;
   }

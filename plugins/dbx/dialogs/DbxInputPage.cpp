@@ -28,9 +28,7 @@ constexpr int kWriteOrder[] = {0, 1, 2, 3, 4, S + 6, S + 7, S + 5, S + 0, S + 8,
 }  // namespace
 
 CDbxInputPage::CDbxInputPage(CSystemControlDlg& owner, int firstInput)
-    : CDialog(IDD_DBX_INPUT_PAGE, nullptr), m_owner(owner), m_first(firstInput) {}
-
-bool CDbxInputPage::Create(CWnd* tabs) { return CDialog::Create(IDD_DBX_INPUT_PAGE, tabs) != FALSE; }
+    : CDbxPage(owner, IDD_DBX_INPUT_PAGE), m_first(firstInput) {}
 
 CDbxInputPage::Values CDbxInputPage::Read(int k, bool available[kSwitches + kTexts]) const {
   Values v = m_values[k];
@@ -112,16 +110,6 @@ void CDbxInputPage::UpdateControlStates() {
   }
 }
 
-BOOL CDbxInputPage::SafeUpdateData(BOOL save) {
-  if (m_inExchange) return TRUE;
-  m_inExchange = true;
-  if (!save) m_filling = true;
-  const BOOL result = UpdateData(save);
-  m_filling = false;
-  m_inExchange = false;
-  return result;
-}
-
 void CDbxInputPage::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
   for (int k = 0; k < 2; ++k) {
@@ -131,39 +119,12 @@ void CDbxInputPage::DoDataExchange(CDataExchange* dx) {
   }
 }
 
-BOOL CDbxInputPage::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const int id = LOWORD(wParam);
-  const int code = HIWORD(wParam);
-  if (id >= kFirstId && id <= kLastId && lParam) {
-    if (code == BN_CLICKED || code == CBN_SELCHANGE) {
-      if (SafeUpdateData(TRUE)) m_owner.ApplyChanges();
-      return TRUE;
-    }
-    if (code == EN_CHANGE || code == CBN_DROPDOWN) {
-      if (!m_filling) m_owner.SetModified();
-      return TRUE;
-    }
-  }
-  return CDialog::OnCommand(wParam, lParam);
-}
+bool CDbxInputPage::Owns(int id) const { return id >= kFirstId && id <= kLastId; }
 
-BOOL CDbxInputPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (header && header->code == UDN_DELTAPOS && header->idFrom >= kFirstId && header->idFrom <= kLastId) {
-    OnSpin(static_cast<int>(header->idFrom), reinterpret_cast<const NMUPDOWN*>(header)->iDelta);
-    *result = 0;
-    return TRUE;
-  }
-  return CDialog::OnNotify(wParam, lParam, result);
-}
-
-void CDbxInputPage::OnSpin(int id, int delta) {
-  m_owner.OnApply();  // typed values first
+void CDbxInputPage::Step(int spinId, bool up) {
   for (int i = 0; i < kTexts; ++i)
     for (int k = 0; k < 2; ++k)
-      if (id == kSpinIds[i] + k) m_owner.Device().EditModel().StepInput(m_first + k, static_cast<V>(i), delta < 0);
-  m_owner.Device().NotifyChanged();
-  m_owner.UpdateFromModel();
+      if (spinId == kSpinIds[i] + k) m_owner.Device().EditModel().StepInput(m_first + k, static_cast<V>(i), up);
 }
 
 }  // namespace dbx

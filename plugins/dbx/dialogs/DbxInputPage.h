@@ -4,9 +4,9 @@
 // processor's configuration lacks are hidden.
 #pragma once
 
-#include <afx/CDialog.h>
 #include <afx/CString.h>
-#include <win32/controls.h>
+
+#include "DbxPage.h"
 
 #include "dbx_model.h"
 
@@ -14,26 +14,24 @@ namespace dbx {
 
 class CSystemControlDlg;
 
-class CDbxInputPage : public CDialog {
+class CDbxInputPage : public CDbxPage {
 public:
   static constexpr int kSwitches = 6;  // notch, show, house, graphic, parametric, delay
   static constexpr int kTexts = 9;     // in DeviceModel::InputValue order
 
   CDbxInputPage(CSystemControlDlg& owner, int firstInput);
 
-  bool Create(CWnd* tabs);
   void LoadFromModel();
   void UpdateFromModel();
   // Phase 1 compares every value with the model; phase 2 writes the changed ones.
   void ApplyToModel(int phase);
   void UpdateControlStates();
-  BOOL SafeUpdateData(BOOL save);
   int FirstInput() const { return m_first; }
 
 protected:
   void DoDataExchange(CDataExchange* dx) override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  bool Owns(int id) const override;
+  void Step(int spinId, bool up) override;
 
 private:
   struct Values {
@@ -43,16 +41,11 @@ private:
   // The model's values of input first + k and which of them it has.
   Values Read(int k, bool available[kSwitches + kTexts]) const;
   CString Caption(int k) const;
-  void OnSpin(int id, int delta);
-
-  CSystemControlDlg& m_owner;
   int m_first;
   Values m_values[2];
   bool m_available[2][kSwitches + kTexts] = {};
   bool m_changed[2][kSwitches + kTexts] = {};
   CString m_caption[2];
-  bool m_inExchange = false;
-  bool m_filling = false;  // the page writes its own fields: no edit counts as the user's
 };
 
 }  // namespace dbx

@@ -3,8 +3,13 @@
 #include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
 
+#include <utility>
+
 #include "CMyeq.h"
+#include "DbxCrossoverPage.h"
+#include "DbxDynamicsPage.h"
 #include "DbxInputPage.h"
+#include "DbxOutputPage.h"
 #include "dbx_dialog_ids.h"
 
 namespace dbx {
@@ -22,7 +27,7 @@ CSystemControlDlg::CSystemControlDlg(CMyeq& device)
 CSystemControlDlg::~CSystemControlDlg() = default;
 
 bool CSystemControlDlg::CreateWindowFor() {
-  return Create(IDD_DBX_SYSTEM_CONTROL, CWnd::FromHandle(m_device.MainWindow())) != FALSE;
+  return Create(IDD_DBX_SYSTEM_CONTROL, CWnd::FromHandle(m_device.HostWindow())) != FALSE;
 }
 
 BOOL CSystemControlDlg::OnInitDialog() {
@@ -32,15 +37,30 @@ BOOL CSystemControlDlg::OnInitDialog() {
   title.Format("%s System Control Options", m_device.ShortName());
   SetWindowText(title);
   const bool is480 = m_device.Model().Traits().is480;
-  const char* const names[] = {is480 ? "Inputs 1 + 2" : "Input", "Inputs 3 + 4"};
+  if (!is480) LayOut240();
+  // Each page lies in the tab control's client area below the tabs.
+  auto place = [this](CDialog& page, auto& loadable) {
+    loadable.LoadFromModel();
+    page.SetWindowPos(nullptr, 15, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    loadable.SafeUpdateData(FALSE);
+    m_tabPages.push_back(&page);
+  };
+  const char* const inputNames[] = {is480 ? "Inputs 1 + 2" : "Input", "Inputs 3 + 4"};
   for (int p = 0; p < (is480 ? 2 : 1); ++p) {
-    m_tabs.InsertItem(p, names[p]);
+    m_tabs.InsertItem(p, inputNames[p]);
     auto page = std::make_unique<CDbxInputPage>(*this, 2 * p);
     if (!page->Create(&m_tabs)) return TRUE;
-    page->LoadFromModel();
-    page->SetWindowPos(nullptr, 15, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    page->SafeUpdateData(FALSE);
+    place(*page, *page);
     m_inputPages.push_back(std::move(page));
+  }
+  m_rowPages.push_back(std::make_unique<CDbxOutputPage>(*this));
+  m_rowPages.push_back(std::make_unique<CDbxCrossoverPage>(*this));
+  m_rowPages.push_back(std::make_unique<CDbxDynamicsPage>(*this));
+  const char* const rowNames[] = {"Output", "Crossover", is480 ? "Compressor" : "Dynamics"};
+  for (size_t p = 0; p < m_rowPages.size(); ++p) {
+    m_tabs.InsertItem(static_cast<int>(m_tabPages.size()), rowNames[p]);
+    if (!m_rowPages[p]->Create(&m_tabs)) return TRUE;
+    place(*m_rowPages[p], *m_rowPages[p]);
   }
   m_current = m_inputPages.front().get();
   m_current->ShowWindow(SW_SHOW);
@@ -51,6 +71,25 @@ BOOL CSystemControlDlg::OnInitDialog() {
 }
 
 void CSystemControlDlg::PlaceFirstTime() { CenterWindow(); }
+
+void CSystemControlDlg::LayOut240() {
+  // The 240's pages hold four rows but more columns: its window is wider and lower.
+  auto units = [this](int x, int y, int width, int height) {
+    RECT r{x, y, x + width, y + height};
+    ::MapDialogRect(m_hWnd, &r);
+    return r;
+  };
+  RECT outer = units(0, 0, 463, 150);
+  ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_EXSTYLE)));
+  SetWindowPos(nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER);
+  const std::pair<int, RECT> places[] = {{IDC_DBX_SC_TABS, units(7, 8, 449, 115)},
+                                         {IDCANCEL, units(147, 129, 50, 14)},
+                                         {IDC_DBX_SC_CONFIG, units(206, 129, 50, 14)},
+                                         {IDC_DBX_SC_APPLY, units(265, 129, 50, 14)}};
+  for (const auto& [id, r] : places)
+    ::MoveWindow(::GetDlgItem(m_hWnd, id), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
 
 void CSystemControlDlg::SetModified() {
   m_pending = true;
@@ -63,7 +102,10 @@ void CSystemControlDlg::ApplyChanges() {
 }
 
 void CSystemControlDlg::OnApply() {
+  if (!m_hWnd) return;
   for (auto& page : m_inputPages)
+    if (!page->SafeUpdateData(TRUE)) return;
+  for (auto& page : m_rowPages)
     if (!page->SafeUpdateData(TRUE)) return;
   ApplyToModel();
 }
@@ -75,6 +117,7 @@ void CSystemControlDlg::ApplyToModel() {
   m_applying = true;
   for (int phase : {1, 2})
     for (auto& page : m_inputPages) page->ApplyToModel(phase);
+  for (auto& page : m_rowPages) page->ApplyToModel();
   m_applying = false;
   m_refreshWaiting = false;
   m_device.NotifyChanged();
@@ -90,18 +133,20 @@ void CSystemControlDlg::UpdateFromModel() {
   }
   if (m_pending) return;
   for (auto& page : m_inputPages) page->UpdateFromModel();
+  for (auto& page : m_rowPages) page->UpdateFromModel();
   UpdateControlStates();
 }
 
 void CSystemControlDlg::UpdateControlStates() {
   for (auto& page : m_inputPages) page->UpdateControlStates();
+  for (auto& page : m_rowPages) page->UpdateControlStates();
 }
 
 void CSystemControlDlg::OnSelChangeTab(NMHDR*, LRESULT* result) {
   OnApply();
   if (m_current) m_current->ShowWindow(SW_HIDE);
   const int tab = m_tabs.GetCurSel();
-  if (tab >= 0 && tab < static_cast<int>(m_inputPages.size())) m_current = m_inputPages[tab].get();
+  if (tab >= 0 && tab < static_cast<int>(m_tabPages.size())) m_current = m_tabPages[static_cast<size_t>(tab)];
   if (m_current) m_current->ShowWindow(SW_SHOW);
   *result = 0;
 }

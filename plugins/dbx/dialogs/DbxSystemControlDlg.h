@@ -16,6 +16,7 @@ class CMyeq;
 namespace dbx {
 
 class CDbxInputPage;
+class CDbxRowPage;
 
 class CSystemControlDlg : public CScrollingDlg {
 public:
@@ -49,10 +50,14 @@ protected:
 private:
   void ApplyToModel();
   void UpdateControlStates();
+  void LayOut240();
 
   CMyeq& m_device;
   CTabCtrl m_tabs;
   std::vector<std::unique_ptr<CDbxInputPage>> m_inputPages;
+  // Output, crossover and compressor or dynamics, in this order.
+  std::vector<std::unique_ptr<CDbxRowPage>> m_rowPages;
+  std::vector<CDialog*> m_tabPages;  // the page of each tab
   CDialog* m_current = nullptr;
   bool m_pending = false;
   bool m_applying = false;       // the model is being written: refreshes wait

@@ -88,17 +88,12 @@ static Place Locate(const ModelTraits& traits, const InputChannel& in, DeviceMod
   return p;
 }
 
-static int DelayCount(const ProgramImage& image, bool is480, int block) {
-  const int low = image.Word(block, is480 ? 2 : 1), high = image.Word(block, is480 ? 3 : 2);
-  return ((high & 255) << 8) | (is480 ? low & 255 : low);
-}
-
 bool DeviceModel::GetInputText(int n, InputValue what, std::string* text) const {
   if (n < 0 || n >= m_traits.inputs) return false;
   const Place p = Locate(m_traits, m_inputs[n], what);
   if (p.block == kNoBlock) return false;
   if (!p.table) {
-    *text = DelayText(DelayCount(m_image, m_traits.is480, p.block), 48);
+    *text = DelayText(DelayCount(p.block), 48);
     return true;
   }
   const int index = m_image.Word(p.block, p.word);
@@ -113,10 +108,7 @@ bool DeviceModel::GetInputText(int n, InputValue what, std::string* text) const 
 
 void DeviceModel::WriteInputIndex(int n, InputValue what, int block, int word, int index) {
   if (what == InputValue::kDelay) {
-    const bool is480 = m_traits.is480;
-    m_image.SetWord(block, is480 ? 2 : 1, static_cast<uint16_t>(is480 ? index & 255 : index));
-    m_image.SetWord(block, is480 ? 3 : 2, static_cast<uint16_t>(index >> 8));
-    m_sink.QueueCommand(145, block, 0);
+    WriteDelay(block, index);
     return;
   }
   m_image.SetWord(block, word, static_cast<uint16_t>(index));
@@ -146,7 +138,7 @@ bool DeviceModel::StepInput(int n, InputValue what, bool up) {
   if (n < 0 || n >= m_traits.inputs) return false;
   const Place p = Locate(m_traits, m_inputs[n], what);
   if (p.block == kNoBlock) return false;
-  const int current = p.table ? m_image.Word(p.block, p.word) : DelayCount(m_image, m_traits.is480, p.block);
+  const int current = p.table ? m_image.Word(p.block, p.word) : DelayCount(p.block);
   const int last = p.table ? p.table->count - 1 : (m_traits.is480 ? 32767 : 48000);
   WriteInputIndex(n, what, p.block, p.word, std::clamp(current + (up ? 1 : -1), 0, last));
   return true;

@@ -4,21 +4,9 @@
 #include <cstdio>
 
 #include "dbx_catalogue.h"
+#include "dbx_element.h"
 
 namespace dbx {
-
-struct DeviceModel::Element {
-  enum Kind { kGraphic, kBell, kShelf, kNotch, kEdge, kHighPass } kind = kBell;
-  int block = kNoBlock;
-  int band = 0;  // graphic: ISO index
-  int freqWord = -1, gainWord = -1, widthWord = -1;
-  bool adaptive = false;
-  // Edges.
-  bool upper = false;
-  CrossoverFamily family = CrossoverFamily::kNone;
-  int point = 0;  // band (band-pass) or point (shared-point), from 1
-  int orderWord = -1, shapeWord = -1;
-};
 
 namespace {
 
@@ -186,9 +174,11 @@ int DeviceModel::FilterCount() const {
   }
 }
 
-bool DeviceModel::Find(int handle, Element* e) const {
+bool DeviceModel::FindOn(int channel, int handle, Element* e) const {
   *e = Element{};
-  if (IsInput(m_channel)) {
+  if (IsInput(channel)) {
+    // Input filters live in the shown section of the current channel.
+    if (channel != m_channel) return false;
     const InputChannel& in = m_inputs[m_channel];
     if (handle == kLowerEdge) {
       if (!m_traits.is480 || !IsBlock(in.input)) return false;
@@ -223,8 +213,8 @@ bool DeviceModel::Find(int handle, Element* e) const {
     }
     return true;
   }
-  if (!IsOutput(m_channel)) return false;
-  const OutputChannel& out = m_outputs[m_channel - m_traits.inputs];
+  if (!IsOutput(channel)) return false;
+  const OutputChannel& out = m_outputs[channel - m_traits.inputs];
   if (handle == kLowerEdge || handle == kUpperEdge) {
     if (!IsBlock(out.crossover)) return false;
     const uint8_t type = m_image.Type(out.crossover);
@@ -368,11 +358,7 @@ bool DeviceModel::GetBandwidth(int handle, float* octaves) const {
   switch (e.kind) {
     case Element::kGraphic: *octaves = 0.33f; return true;
     case Element::kShelf: *octaves = kShelfSlopeTable.At(m_image.Word(e.block, e.widthWord)); return true;
-    case Element::kEdge: {
-      const int shape = e.shapeWord >= 0 ? m_image.Word(e.block, e.shapeWord) : 0;
-      *octaves = EdgeSlope(std::min<int>(m_image.Word(e.block, e.orderWord), 3), shape);
-      return true;
-    }
+    case Element::kEdge: *octaves = EdgeSlopeOf(e); return true;
     case Element::kHighPass: *octaves = 12.0f; return true;
     default: break;
   }
@@ -388,9 +374,10 @@ bool DeviceModel::GetBandwidth(int handle, float* octaves) const {
 std::string DeviceModel::FrequencyText(int handle) const {
   Element e;
   if (!Find(handle, &e)) return " ";
+  if (e.kind == Element::kEdge) return EdgeFrequencyText(e);
   float hz = 0;
   if (GetFreq(handle, &hz)) return dbx::FrequencyText(hz);
-  return e.kind == Element::kHighPass ? "Off" : "Out";
+  return "Off";
 }
 
 bool DeviceModel::SetWordIndex(const Element& e, int word, int index) {
@@ -409,21 +396,30 @@ bool DeviceModel::SetFreq(int handle, const std::string& text) {
     return SetWordIndex(e, e.freqWord, index);
   }
   if (e.kind != Element::kEdge) return SetWordIndex(e, e.freqWord, NearestIndex(kFrequencyTable, TextToNumber(text)));
+  return SetEdgeFrequency(e, text);
+}
+
+bool DeviceModel::SetEdgeFrequency(const Element& e, const std::string& text) {
   if (!m_traits.is480 && text.size() >= 3 && std::tolower(text[0]) == 'o' && std::tolower(text[1]) == 'u' &&
       std::tolower(text[2]) == 't') {
     m_image.SetWord(e.block, e.freqWord, e.upper ? 121 : 0);
     m_sink.QueueCommand(148, e.block, e.freqWord);
+    m_sink.ModelMoved();
     return true;
   }
   int lo = 0, hi = 120;
   EdgeLimits(e, &lo, &hi);
   WriteEdgeFrequency(e, NearestIndexIn(kFrequencyTable, TextToNumber(text), lo, hi));
-  if (m_traits.is480 && e.family == CrossoverFamily::kSharedPoint) {
-    const int points = CrossoverPoints(m_traits, m_image.Type(e.block));
-    if (e.upper && e.point > 1) m_sink.QueueCommand(149, e.block, 6 * e.point - 10);
-    if (!e.upper && e.point < points) m_sink.QueueCommand(149, e.block, 6 * e.point);
-  }
+  ReadBackNeighbour(e);
+  m_sink.ModelMoved();
   return true;
+}
+
+void DeviceModel::ReadBackNeighbour(const Element& e) {
+  if (!m_traits.is480 || e.family != CrossoverFamily::kSharedPoint) return;
+  const int points = CrossoverPoints(m_traits, m_image.Type(e.block));
+  if (e.upper && e.point > 1) m_sink.QueueCommand(149, e.block, 6 * e.point - 10);
+  if (!e.upper && e.point < points) m_sink.QueueCommand(149, e.block, 6 * e.point);
 }
 
 bool DeviceModel::SetGain(int handle, const std::string& text) {
@@ -439,11 +435,7 @@ bool DeviceModel::SetBandwidth(int handle, const std::string& text) {
   const float value = std::max(TextToNumber(text), 0.000001f);
   switch (e.kind) {
     case Element::kShelf: return SetWordIndex(e, e.widthWord, NearestIndex(kShelfSlopeTable, value));
-    case Element::kEdge: {
-      const int shape = e.shapeWord >= 0 ? m_image.Word(e.block, e.shapeWord) : 0;
-      const int maxOrder = !m_traits.is480 && shape == 2 ? 1 : 3;
-      return SetWordIndex(e, e.orderWord, EdgeOrderFromText(text, shape, maxOrder));
-    }
+    case Element::kEdge: return SetEdgeOrder(e, text);
     case Element::kGraphic:
     case Element::kHighPass: return false;
     default: break;
@@ -469,26 +461,44 @@ bool Step(int* index, int delta, int lo, int hi) {
 
 }  // namespace
 
-bool DeviceModel::StepFreq(int handle, bool up) {
+bool DeviceModel::StepFreq(int handle, bool up, bool allowOff) {
   Element e;
   if (!Find(handle, &e) || e.kind == Element::kGraphic) return false;
   if (e.kind == Element::kHighPass) {
     int index = std::min<int>(m_image.Word(e.block, e.freqWord), 37);
-    return Step(&index, up ? 1 : -1, 0, 37) && SetWordIndex(e, e.freqWord, index);
+    const bool stepped = Step(&index, up ? 1 : -1, 0, 37) && SetWordIndex(e, e.freqWord, index);
+    m_sink.ModelMoved();
+    return stepped;
   }
   if (e.kind != Element::kEdge) {
     int index = std::min<int>(m_image.Word(e.block, e.freqWord), 120);
     return Step(&index, up ? 1 : -1, 0, 120) && SetWordIndex(e, e.freqWord, index);
   }
-  int index = EdgeFrequencyIndex(e);
-  if (index < 0) return false;
+  return StepEdgeFrequency(e, up, allowOff);
+}
+
+bool DeviceModel::StepEdgeFrequency(const Element& e, bool up, bool allowOff) {
+  const int index = EdgeFrequencyIndex(e);
   int lo = 0, hi = 120;
   EdgeLimits(e, &lo, &hi);
-  if (up ? index < hi : index > lo) {
+  bool stepped = false;
+  if (index < 0) {
+    // Out (240): back in at the end it left from.
+    if (allowOff && up != e.upper) {
+      WriteEdgeFrequency(e, e.upper ? hi : lo);
+      stepped = true;
+    }
+  } else if (up ? index < hi : index > lo) {
     WriteEdgeFrequency(e, index + (up ? 1 : -1));
-    return true;
+    stepped = true;
+  } else if (allowOff && !m_traits.is480 && (e.upper ? up && index == 120 : !up && index == 0)) {
+    m_image.SetWord(e.block, e.freqWord, e.upper ? 121 : 0);
+    m_sink.QueueCommand(148, e.block, e.freqWord);
+    stepped = true;
   }
-  return false;
+  ReadBackNeighbour(e);
+  m_sink.ModelMoved();
+  return stepped;
 }
 
 bool DeviceModel::StepGain(int handle, bool up) {
@@ -502,6 +512,7 @@ bool DeviceModel::StepGain(int handle, bool up) {
 bool DeviceModel::StepBandwidth(int handle, bool up) {
   Element e;
   if (!Find(handle, &e)) return false;
+  if (e.kind == Element::kEdge) return StepEdgeOrder(e, up);
   int hi = 17, delta = up ? -1 : 1, word = e.widthWord;
   switch (e.kind) {
     case Element::kShelf:
@@ -509,13 +520,6 @@ bool DeviceModel::StepBandwidth(int handle, bool up) {
       delta = up ? 1 : -1;
       break;
     case Element::kNotch: hi = 3; break;
-    case Element::kEdge: {
-      const int shape = e.shapeWord >= 0 ? m_image.Word(e.block, e.shapeWord) : 0;
-      hi = !m_traits.is480 && shape == 2 ? 1 : 3;
-      delta = up ? 1 : -1;
-      word = e.orderWord;
-      break;
-    }
     case Element::kGraphic:
     case Element::kHighPass: return false;
     default: break;

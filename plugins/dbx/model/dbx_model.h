@@ -91,12 +91,15 @@ public:
   bool GetGain(int handle, float* db) const;
   bool GetBandwidth(int handle, float* octaves) const;
   std::string FrequencyText(int handle) const;
+  // The bandwidth or slope as the panel shows it, and its unit; " " and "Oct" without one.
+  std::string BandwidthText(int handle, std::string* unit) const;
   std::string FilterName(int handle) const;
   // Edits from text: snapped to the tables, written and queued; false when nothing is there.
   bool SetFreq(int handle, const std::string& text);
   bool SetGain(int handle, const std::string& text);
   bool SetBandwidth(int handle, const std::string& text);
-  bool StepFreq(int handle, bool up);
+  // allowOff (240 edges): an edge may step beyond its last frequency to out.
+  bool StepFreq(int handle, bool up, bool allowOff = false);
   bool StepGain(int handle, bool up);
   bool StepBandwidth(int handle, bool up);
   // Every gain of the current channel's equalizers to 0 dB and the flattened
@@ -117,6 +120,46 @@ public:
   bool SetInputText(int n, InputValue what, const std::string& text);
   bool StepInput(int n, InputValue what, bool up);
 
+  // Settings of output n (0-based).
+  enum class OutputValue { kDelay, kLevel, kShift, kOverEasy, kThreshold, kRatio, kMakeUp, kPeakstop };
+  // Section switches read 1 when the section is on; invert and the limiter 1 when set.
+  enum class OutputSwitch { kParametric, kDelay, kLevelShift, kInvert, kDynamics, kLimiter };
+  bool GetMuted(int n, int* value) const;
+  bool SetMuted(int n, int value);
+  // The output whose mute a row of output n shows: the physical output it is routed to.
+  int MuteTarget(int n) const;
+  // A failing get leaves the value's default (the section switches' "missing" value).
+  bool GetOutputSwitch(int n, OutputSwitch which, int* value) const;
+  bool SetOutputSwitch(int n, OutputSwitch which, int value);
+  bool GetOutputText(int n, OutputValue what, std::string* text) const;
+  bool SetOutputText(int n, OutputValue what, const std::string& text);
+  bool StepOutput(int n, OutputValue what, bool up);
+
+  // Lists of the type combo: which names an entry counts in.
+  enum class TypeList { kNone = 0, kShapes = 1, kBandTypes = 8, kOutputTypes, kShelfTypes, kQModes };
+  static const std::vector<const char*>& TypeNames(TypeList list);
+  // Type or shape of a handle of the current channel: entry and list; false (-1, kNone) without one.
+  bool GetFilterType(int handle, int* entry, TypeList* list) const;
+  bool SetFilterType(int handle, int entry);
+  // The crossover edges (32 lower, 33 upper) of output n.
+  bool GetEdgeFreqText(int n, int handle, std::string* text) const;
+  bool SetEdgeFreqText(int n, int handle, const std::string& text);
+  bool StepEdgeFreq(int n, int handle, bool up, bool allowOff);
+  bool GetEdgeSlopeText(int n, int handle, std::string* text) const;
+  bool SetEdgeSlopeText(int n, int handle, const std::string& text);
+  bool StepEdgeSlope(int n, int handle, bool up);
+  bool GetEdgeType(int n, int handle, int* entry, TypeList* list) const;
+  bool SetEdgeType(int n, int handle, int entry);
+  // 240: the filter type of a band-pass crossover block ("Wire", "Low Pass", "High Pass", "Band Pass").
+  bool GetBandPassType(int n, int* entry) const;
+  bool SetBandPassType(int n, int entry);
+
+  // The shown section of the current channel: bypassed (word 0 set) and its switch.
+  bool GetSectionBypassed(int* bypassed) const;
+  bool ToggleSectionBypass();
+  // 480: the section codes the current input has, in the selector's order.
+  std::vector<int> SectionCodes() const;
+
   // The words of one element of the current channel.
   struct Element;
 
@@ -126,7 +169,22 @@ private:
   // The successor (downstream) or predecessor (upstream) in a chain; kNoBlock at its end.
   int Follow(int current, int channel, bool downstream) const;
   void CountSharedOutputs();
-  bool Find(int handle, Element* element) const;
+  bool Find(int handle, Element* element) const { return FindOn(m_channel, handle, element); }
+  bool FindOn(int channel, int handle, Element* element) const;
+  bool FindEdge(int n, int handle, Element* element) const;
+  bool SetEdgeFrequency(const Element& e, const std::string& text);
+  // 480 shared points: the neighbouring point's frequency the processor may have moved is read back.
+  void ReadBackNeighbour(const Element& e);
+  bool StepEdgeFrequency(const Element& e, bool up, bool allowOff);
+  bool SetEdgeOrder(const Element& e, const std::string& text);
+  bool StepEdgeOrder(const Element& e, bool up);
+  float EdgeSlopeOf(const Element& e) const;
+  std::string EdgeFrequencyText(const Element& e) const;
+  bool EdgeType(const Element& e, int* entry, TypeList* list) const;
+  bool SetEdgeTypeOf(const Element& e, int entry);
+  // Delays span two words: the count and its writing (command 145).
+  int DelayCount(int block) const;
+  void WriteDelay(int block, int count);
   bool SetWordIndex(const Element& e, int word, int index);
   void EdgeLimits(const Element& e, int* lo, int* hi) const;
   int EdgeFrequencyIndex(const Element& e) const;  // -1 when out

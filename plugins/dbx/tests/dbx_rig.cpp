@@ -39,3 +39,13 @@ bool DbxRig::OpenAndRead(BYTE minorDevice) {
   Run(500);  // late answers settle
   return device->IsProgramPending() != S_OK && device->Commands().empty();
 }
+
+std::vector<std::vector<int>> DbxRig::Writes() const {
+  std::vector<std::vector<int>> writes;
+  for (const auto& f : unit.Received()) {
+    const int id = f[4] | (f[5] << 8);
+    if (id == 148) writes.push_back({148, f[6], f[7]});
+    else if (id == 145 || id == 146 || id == 184) writes.push_back({id, f[6]});
+  }
+  return writes;
+}

@@ -21,6 +21,8 @@ public:
   // runs until the program has been read (or 10 s passed).
   bool OpenAndRead(BYTE minorDevice = 0);
   std::string Config() const;
+  // What reached the unit as writes: {148, block, word}, {145, block}, {184, mute bits}, {146, block}.
+  std::vector<std::vector<int>> Writes() const;
 
   katesting::TempRegistry registry;
   katesting::ManualClock clock;

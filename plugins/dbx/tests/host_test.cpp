@@ -161,8 +161,116 @@ TEST_F(DbxHostEndToEnd, ConfigurationAndSystemControlFromTheLibrary) {
   EXPECT_EQ((std::vector<uint8_t>(sent.begin() + 3, sent.end() - 1)),
             (std::vector<uint8_t>{6, 148, 0, 0, 0, static_cast<uint8_t>(unit.Image().Word(0, 0)), 0}));
 
+  // The "Dynamics" tab: output 1's limiter switched on from its check box reaches the unit's dynamics block.
+  HWND tabs = ::GetDlgItem(window, 1026);
+  ::SendMessageA(tabs, TCM_SETCURSEL, 3, 0);
+  NMHDR change{tabs, 1026, static_cast<UINT>(TCN_SELCHANGE)};
+  ::SendMessageA(window, WM_NOTIFY, 1026, reinterpret_cast<LPARAM>(&change));
+  HWND dynamics = nullptr;
+  for (HWND child = ::GetWindow(tabs, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    if (::GetDlgItem(child, 1405) && ::IsWindowVisible(child)) dynamics = child;
+  ASSERT_NE(dynamics, nullptr);
+  EXPECT_EQ(katesting::ItemText(dynamics, 1101), "(1) Top Left");
+  katesting::PressButton(dynamics, 1405);
+  Run(500);
+  EXPECT_EQ(unit.Image().Word(6, 1), 1);
+  EXPECT_EQ(katesting::ItemText(dynamics, 1461), " ");
+
   EXPECT_EQ(device->CloseSystemControl(), S_OK);
   EXPECT_NE(device->IsSystemControlOpen(), S_OK);
+  eq->Close();
+}
+
+TEST_F(DbxHostEndToEnd, PanelInTheHostsBarAndTheEqWindow) {
+  ASSERT_EQ(eq->Open("Drive Rack", "Top Left"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  AnnounceAndRead();
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  DWORD id = 0;
+  HMODULE module = nullptr;
+  ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
+  EXPECT_EQ(id, 353u);
+  // The host's dialog bar routes its commands to the device.
+  static IEqDevice* routed = nullptr;
+  static DWORD handled = 0;
+  routed = device;
+  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
+    return FALSE;
+  };
+  HWND bar = ::CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4452), "DBXLOGO");
+  EXPECT_EQ(katesting::ItemText(bar, 4432), "Output 1");
+  EXPECT_EQ(katesting::ItemText(bar, 4420), "No Filter Selected");
+  EXPECT_GE(::SendDlgItemMessageA(bar, 4401, CB_GETCOUNT, 0, 0), 1);  // the host's channel names
+  auto click = [&](int control) {
+    ::SendMessageA(bar, WM_COMMAND, MAKEWPARAM(control, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(bar, control)));
+  };
+
+  // A mute from the bar: the unit gets command 184 with output 3's bit.
+  unit.ReportMutes();
+  Run(300);
+  unit.ClearReceived();
+  const uint8_t before = unit.Mutes();
+  click(4442);
+  EXPECT_EQ(handled, 1u);
+  Run(500);
+  EXPECT_EQ(unit.Mutes(), before ^ 4);
+
+  // "Recall": the note offers to store first; "No" goes on to the Recall dialog.
+  katesting::ModalHandlers modals;
+  std::vector<int> shown;
+  modals.on(136, [&](HWND note) {
+    shown.push_back(136);
+    katesting::PressButton(note, 3);
+  });
+  modals.on(350, [&](HWND recall) {
+    shown.push_back(350);
+    katesting::PressButton(recall, IDCANCEL);
+  });
+  click(4430);
+  EXPECT_EQ(shown, (std::vector<int>{136, 350}));
+  // "Sys Control" opens the System Control window.
+  click(4451);
+  EXPECT_EQ(device->IsSystemControlOpen(), S_OK);
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  ::DestroyWindow(bar);
+
+  // The EQ window: titled with the host's name of the channel; a stepped gain goes out; Escape leaves
+  // external-device mode.
+  IEqPanel* panel = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = nullptr;
+  ::EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        if (!::GetDlgItem(w, 4411) || ::GetDlgItem(w, 4401)) return TRUE;
+        *reinterpret_cast<HWND*>(p) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&window));
+  ASSERT_NE(window, nullptr);
+  char title[32] = "";
+  ::GetWindowTextA(window, title, sizeof title);
+  EXPECT_STREQ(title, "Top Left");
+  device->SelectFilter(1);
+  EXPECT_EQ(katesting::ItemText(window, 4415), "0.0");
+  unit.ClearReceived();
+  katesting::StepUpDown(window, 4416, -1);
+  Run(500);
+  EXPECT_EQ(unit.Image().Word(5, 7), 25);
+  panel->UpdatePanel();
+  EXPECT_EQ(katesting::ItemText(window, 4415), "0.5");
+  MSG escape{::GetDlgItem(window, 4415), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+  EXPECT_EQ(device->PreTranslateMessage(&escape), S_OK);
+  MSG posted{};
+  ASSERT_TRUE(::PeekMessageA(&posted, services.mainWindow, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(posted.wParam), 32906);
+  panel->Release();
   eq->Close();
 }
 

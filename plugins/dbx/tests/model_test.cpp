@@ -172,3 +172,91 @@ TEST(DbxProgramFile, OnlyWholeFilesOfThisDeviceWithPossibleWordCountsAreTaken) {
             FileCheck::kDamaged);
   EXPECT_EQ(untouched.Type(3), kUnusedType);
 }
+
+TEST(DbxModel, OutputSettingsTextsDefaultsAndWrites) {
+  Recorder sink;
+  DeviceModel model(k240, sink);
+  ProgramImage& image = model.Image();
+  // Output 1: dynamics 0 -> output block 1 (physical output 3); output 2 has no blocks.
+  Block(image, 0, 150, 0, 0, 0, 1, 7);
+  Block(image, 1, 117, 0, 0, 0, 1, 4);
+  model.Rebuild();
+  using O = DeviceModel::OutputValue;
+  using S = DeviceModel::OutputSwitch;
+  std::string text;
+  // Missing blocks: the defaults, and nothing written.
+  const std::pair<O, const char*> defaults[] = {{O::kDelay, "0.00"}, {O::kOverEasy, "5"}, {O::kThreshold, "-10"},
+                                                {O::kRatio, "2.4:1"}, {O::kMakeUp, "0.0"}, {O::kPeakstop, "0.0"},
+                                                {O::kLevel, "0.0"}, {O::kShift, "0"}};
+  for (const auto& [what, shown] : defaults) {
+    EXPECT_FALSE(model.GetOutputText(1, what, &text));
+    EXPECT_EQ(text, shown);
+    EXPECT_FALSE(model.SetOutputText(1, what, "3"));
+  }
+  EXPECT_FALSE(model.SetOutputSwitch(1, S::kInvert, 1));
+  EXPECT_TRUE(sink.commands.empty());
+  // Peakstop: 2 stores 1 and shows 2, 1 also stores 1, "OFF" stores 0 and shows "Off".
+  const std::pair<const char*, int> peakstops[] = {{"2", 1}, {"1", 1}, {"OFF", 0}, {"6", 5}};
+  for (const auto& [typed, index] : peakstops) {
+    ASSERT_TRUE(model.SetOutputText(0, O::kPeakstop, typed));
+    EXPECT_EQ(image.Word(0, 6), index) << typed;
+  }
+  ASSERT_TRUE(model.GetOutputText(0, O::kPeakstop, &text));
+  EXPECT_EQ(text, "6");
+  // A shift shows 180 degrees less while the output is inverted, and a typed one is taken the same way.
+  ASSERT_TRUE(model.SetOutputText(0, O::kShift, "-90"));
+  EXPECT_EQ(image.Word(1, 2), 18);
+  ASSERT_TRUE(model.SetOutputSwitch(0, S::kInvert, 1));
+  ASSERT_TRUE(model.GetOutputText(0, O::kShift, &text));
+  EXPECT_EQ(text, "-270");
+  ASSERT_TRUE(model.SetOutputText(0, O::kShift, "-270"));
+  EXPECT_EQ(image.Word(1, 2), 18);
+  // The ratio only steps, and stops at its ends.
+  EXPECT_FALSE(model.SetOutputText(0, O::kRatio, "4:1"));
+  EXPECT_FALSE(model.StepOutput(0, O::kRatio, false));
+  EXPECT_TRUE(model.StepOutput(0, O::kRatio, true));
+  ASSERT_TRUE(model.GetOutputText(0, O::kRatio, &text));
+  EXPECT_EQ(text, "1.1:1");
+  // A row's mute is that of the physical output it is routed to.
+  EXPECT_EQ(model.MuteTarget(0), 2);
+  EXPECT_EQ(model.MuteTarget(1), 1);
+  sink.commands.clear();
+  ASSERT_TRUE(model.SetMuted(2, 0));
+  EXPECT_EQ(sink.commands, (std::vector<std::vector<int>>{{184, 0, 0}}));
+}
+
+TEST(DbxModel, EdgeShapesConvertTheirOrdersAndBandTypesReadTheBlockBack) {
+  Recorder sink;
+  DeviceModel model(k480, sink);
+  ProgramImage& image = model.Image();
+  // Output 1 at position 0 of shared-point type 38 (one point: its lower edge), output 2 of band-pass type 37.
+  Block(image, 0, 38, 0, 0, 0, 1, 6);
+  Block(image, 1, 115, 0, 0, 0, 1, 4);
+  Block(image, 2, 37, 0, 1, 2, 3, 5);
+  Block(image, 3, 116, 0, 1, 2, 3, 4);
+  image.SetWord(0, 3, 1);  // Butterworth, orders 1 and 3
+  image.SetWord(0, 4, 1);
+  image.SetWord(0, 5, 3);
+  image.SetWord(2, 0, 3);  // band 1: both filters on
+  model.Rebuild();
+  int entry = -1;
+  DeviceModel::TypeList list = DeviceModel::TypeList::kNone;
+  ASSERT_TRUE(model.GetEdgeType(0, kLowerEdge, &entry, &list));
+  EXPECT_EQ(entry, 1);
+  EXPECT_EQ(list, DeviceModel::TypeList::kShapes);
+  EXPECT_FALSE(model.GetEdgeType(0, kUpperEdge, &entry, &list));
+  ASSERT_TRUE(model.SetEdgeType(0, kLowerEdge, 2));
+  EXPECT_EQ(image.Word(0, 4), 0);
+  EXPECT_EQ(image.Word(0, 5), 1);
+  ASSERT_TRUE(model.SetEdgeType(0, kLowerEdge, 1));
+  EXPECT_EQ(image.Word(0, 4), 1);
+  EXPECT_EQ(image.Word(0, 5), 3);
+  // A band-pass band's edges list the band types; a new type is written and the block read back.
+  ASSERT_TRUE(model.GetEdgeType(1, kUpperEdge, &entry, &list));
+  EXPECT_EQ(entry, 3);
+  EXPECT_EQ(list, DeviceModel::TypeList::kBandTypes);
+  sink.commands.clear();
+  ASSERT_TRUE(model.SetEdgeType(1, kUpperEdge, 1));
+  EXPECT_EQ(sink.commands, (std::vector<std::vector<int>>{{148, 2, 0}, {146, 2, 0}}));
+  EXPECT_FALSE(model.SetEdgeType(1, kUpperEdge, -1));  // a combo without a selection
+}

@@ -1,7 +1,7 @@
 // The dbx System Control window of one build against the simulated unit:
-// its input pages show the model, typed values wait for Apply and survive a
+// its pages show the model, typed values wait for Apply and survive a
 // refresh meanwhile, values typed on several pages all reach the unit as
-// exact frames, check boxes and spins take effect at once.
+// exact frames, check boxes, selections and spins take effect at once.
 #include <gtest/gtest.h>
 
 #include <katesting/dialog_driver.h>
@@ -20,6 +20,13 @@ const bool k480 = dbx::kBuild.traits.is480;
 
 constexpr int kLevelEdit = 1553, kLevelSpin = 1555, kHighPassEdit = 1543, kDelayEdit = 1563, kGraphicBypass = 1517;
 constexpr int kRightOffset = 1;
+// Row 0 (output 1) of the output, crossover and dynamics pages.
+constexpr int kOutputLevel = 1211, kOutputDelaySpin = 1181, kInvert = 1251;
+constexpr int kHighFreq = 1301, kHighFreqSpin = 1311, kHighShape = 1321, kHighSlope = 1331, kLowFreq = 1351,
+              kLowShape = 1371;
+const int kLimiter = k480 ? 1411 : 1405;
+constexpr int kThreshold = 1441, kRatio = 1461, kRatioSpin = 1471, kGain = 1481,
+              kPeakstop = 1491;
 
 // The program read back as the 480 has it, with a third input (block 9) on its own.
 class DbxSystemControl : public ::testing::Test {
@@ -31,6 +38,11 @@ protected:
       rig.unit.Image().SetHeader(9, header);
       const uint8_t words[4] = {30, 0, 0, 0};
       rig.unit.Image().SetWords(9, words, 2);
+      // Output 1 gets a compressor between its equalizer and its output block.
+      const uint8_t compressor[6] = {103, 0, 0, 5, 6, 0};
+      rig.unit.Image().SetHeader(10, compressor);
+      const uint8_t settings[12] = {0, 0, 0, 0, 5, 0, 30, 0, 12, 0, 40, 0};
+      rig.unit.Image().SetWords(10, settings, 6);
     }
     ASSERT_TRUE(rig.OpenAndRead());
     rig.unit.ClearReceived();
@@ -38,8 +50,12 @@ protected:
     window = FindWindow();
     ASSERT_NE(window, nullptr);
     tabs = ::GetDlgItem(window, IDC_DBX_SC_TABS);
-    for (HWND page = ::GetWindow(tabs, GW_CHILD); page; page = ::GetWindow(page, GW_HWNDNEXT))
+    for (HWND page = ::GetWindow(tabs, GW_CHILD); page; page = ::GetWindow(page, GW_HWNDNEXT)) {
       if (::GetDlgItem(page, kLevelEdit)) pages.push_back(page);
+      if (::GetDlgItem(page, kOutputLevel)) outputPage = page;
+      if (::GetDlgItem(page, kHighFreq)) crossoverPage = page;
+      if (::GetDlgItem(page, kThreshold)) dynamicsPage = page;
+    }
   }
   void TearDown() override { rig.device->CloseSystemControl(); }
 
@@ -67,6 +83,30 @@ protected:
     change.iDelta = delta;
     ::SendMessageA(page, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&change));
   }
+  static void Choose(HWND page, int combo, int index) {
+    ::SendDlgItemMessageA(page, combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(page, combo)));
+  }
+  static std::string TabText(HWND tabs, int index) {
+    char text[64] = "";
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    ::SendMessageA(tabs, TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    return text;
+  }
+  std::string OutputText(int n, dbx::DeviceModel::OutputValue what) {
+    std::string text;
+    rig.device->Model().GetOutputText(n, what, &text);
+    return text;
+  }
+  std::string EdgeText(int n, int handle) {
+    std::string text;
+    rig.device->Model().GetEdgeFreqText(n, handle, &text);
+    return text;
+  }
+  bool Enabled(HWND page, int id) { return ::IsWindowEnabled(::GetDlgItem(page, id)) != FALSE; }
   bool Visible(HWND page, int id) { return ::IsWindowVisible(::GetDlgItem(page, id)) != FALSE; }
   bool ApplyEnabled() { return ::IsWindowEnabled(::GetDlgItem(window, IDC_DBX_SC_APPLY)) != FALSE; }
   std::string InputText(int n, dbx::DeviceModel::InputValue what) {
@@ -74,26 +114,17 @@ protected:
     rig.device->Model().GetInputText(n, what, &text);
     return text;
   }
-  // Block, word and kind (148 one word, 145 a block) of what reached the unit.
-  std::vector<std::vector<int>> Writes() {
-    std::vector<std::vector<int>> writes;
-    for (const auto& f : rig.unit.Received()) {
-      const int id = f[4] | (f[5] << 8);
-      if (id == 148) writes.push_back({148, f[6], f[7]});
-      else if (id == 145) writes.push_back({145, f[6]});
-    }
-    return writes;
-  }
+  std::vector<std::vector<int>> Writes() { return rig.Writes(); }
 
   DbxRig rig{k480 ? 0 : 1};
   HWND window = nullptr, tabs = nullptr;
   std::vector<HWND> pages;
+  HWND outputPage = nullptr, crossoverPage = nullptr, dynamicsPage = nullptr;
 };
 
 using V = dbx::DeviceModel::InputValue;
 
 TEST_F(DbxSystemControl, TypedValuesOnSeveralPagesSurviveRefreshesAndAllReachTheUnit) {
-  EXPECT_EQ(::SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), k480 ? 2 : 1);
   ASSERT_EQ(pages.size(), k480 ? 2u : 1u);
   HWND first = pages[0];
   char caption[64] = "";
@@ -175,6 +206,119 @@ TEST_F(DbxSystemControl, ChecksAndSpinsTakeEffectAtOnceAndCloseDiscardsTypedValu
   katesting::PressButton(window, IDCANCEL);
   EXPECT_NE(rig.device->IsSystemControlOpen(), S_OK);
   EXPECT_EQ(InputText(0, V::kLevel), level);
+}
+
+using O = dbx::DeviceModel::OutputValue;
+
+TEST_F(DbxSystemControl, ValuesTypedOnEveryPageAreAllWrittenThoughAnEdgeRefreshesTheWindowMidway) {
+  const std::vector<std::string> tabNames =
+      k480 ? std::vector<std::string>{"Inputs 1 + 2", "Inputs 3 + 4", "Output", "Crossover", "Compressor"}
+           : std::vector<std::string>{"Input", "Output", "Crossover", "Dynamics"};
+  ASSERT_EQ(::SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), static_cast<LRESULT>(tabNames.size()));
+  for (size_t i = 0; i < tabNames.size(); ++i) EXPECT_EQ(TabText(tabs, static_cast<int>(i)), tabNames[i]);
+  ASSERT_NE(outputPage, nullptr);
+  ASSERT_NE(crossoverPage, nullptr);
+  ASSERT_NE(dynamicsPage, nullptr);
+  // Every page lies within the tab control (the 240's window is wider for its wider pages).
+  RECT tabArea{}, pageArea{};
+  ::GetWindowRect(tabs, &tabArea);
+  for (HWND page : {outputPage, crossoverPage, dynamicsPage}) {
+    ::GetWindowRect(page, &pageArea);
+    EXPECT_LE(pageArea.right, tabArea.right);
+    EXPECT_LE(pageArea.bottom, tabArea.bottom);
+  }
+  EXPECT_EQ(katesting::ItemText(outputPage, 1101), "(1) ");
+  EXPECT_EQ(katesting::ItemText(crossoverPage, kHighFreq), EdgeText(0, dbx::kLowerEdge));
+  EXPECT_EQ(katesting::ItemText(dynamicsPage, kThreshold), OutputText(0, O::kThreshold));
+
+  // One value on each page; the crossover edge's write refreshes the window
+  // before the dynamics page is written.
+  katesting::SetItemText(pages[0], kLevelEdit, "-6");
+  katesting::SetItemText(outputPage, kOutputLevel, "-3");
+  katesting::SetItemText(crossoverPage, kHighFreq, "200");
+  katesting::SetItemText(dynamicsPage, kThreshold, "-5");
+  rig.Run(1500);  // replies meanwhile leave typed values alone
+  EXPECT_EQ(katesting::ItemText(dynamicsPage, kThreshold), "-5");
+  const int updates = rig.host.statusUpdates;
+  katesting::PressButton(window, IDC_DBX_SC_APPLY);
+  EXPECT_EQ(rig.host.statusUpdates, updates + 1);
+  EXPECT_EQ(InputText(0, V::kLevel), "-6.0");
+  EXPECT_EQ(OutputText(0, O::kLevel), "-3.0");
+  EXPECT_EQ(EdgeText(0, dbx::kLowerEdge), "200");
+  EXPECT_EQ(OutputText(0, O::kThreshold), "-5");
+  EXPECT_EQ(katesting::ItemText(dynamicsPage, kThreshold), "-5");
+  rig.Run(1000);
+  const int outputBlock = k480 ? 6 : 8, crossover = 4, dynamics = k480 ? 10 : 6;
+  const int edgeWord = k480 ? 2 : 5;
+  const auto writes = Writes();
+  for (const std::vector<int>& w : {std::vector<int>{148, 0, 0}, {148, outputBlock, 1}, {148, crossover, edgeWord},
+                                    {148, dynamics, 3}})
+    EXPECT_NE(std::find(writes.begin(), writes.end(), w), writes.end()) << w[1] << "," << w[2];
+  EXPECT_EQ(rig.unit.Image().Word(dynamics, 3), 35);  // -5 dBu
+  EXPECT_EQ(rig.unit.Image().Word(crossover, edgeWord), k480 ? 40 : 41);  // 200 Hz
+}
+
+TEST_F(DbxSystemControl, OutputAndCrossoverClicksSelectionsAndSpinsWriteOneValueEach) {
+  // Invert of output 2: that one word, one notice to the host.
+  const int updates = rig.host.statusUpdates;
+  katesting::PressButton(outputPage, kInvert + 1);
+  EXPECT_EQ(rig.host.statusUpdates, updates + 1);
+  rig.Run(1000);
+  EXPECT_EQ(Writes(), (std::vector<std::vector<int>>{{148, k480 ? 8 : 10, 3}}));
+  rig.unit.ClearReceived();
+  // The delay spin of output 1: the 240's has a delay block, the 480's none (nothing changes).
+  Spin(outputPage, kOutputDelaySpin, -1);
+  EXPECT_EQ(katesting::ItemText(outputPage, 1171), k480 ? "0.00" : "0.01");
+  // A shape chosen: L-R (480, from Butterworth) or Bessel (240, from L-R) converts the orders.
+  Choose(crossoverPage, kHighShape, k480 ? 2 : 0);
+  EXPECT_EQ(katesting::ItemText(crossoverPage, kHighSlope), "24");  // orders 3 and 1 at their shapes' steps
+  // The HPF frequency spin steps output 1's edge one entry.
+  const std::string before = EdgeText(0, dbx::kLowerEdge);
+  Spin(crossoverPage, kHighFreqSpin, -1);
+  EXPECT_NE(EdgeText(0, dbx::kLowerEdge), before);
+  EXPECT_EQ(katesting::ItemText(crossoverPage, kHighFreq), EdgeText(0, dbx::kLowerEdge));
+  rig.Run(1000);
+  const auto writes = Writes();
+  if (!k480) {
+    EXPECT_EQ(writes.front(), (std::vector<int>{145, 7}));
+  }
+  EXPECT_NE(std::find(writes.begin(), writes.end(), std::vector<int>{145, 4}), writes.end());
+  EXPECT_EQ(rig.unit.Image().Word(4, k480 ? 3 : 4), k480 ? 2 : 0);
+  if (k480) {
+    // Output 1 has no low-pass edge: its controls are disabled and its shape list empty.
+    EXPECT_FALSE(Enabled(crossoverPage, kLowFreq));
+    EXPECT_EQ(::SendDlgItemMessageA(crossoverPage, kLowShape, CB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(::SendDlgItemMessageA(crossoverPage, kHighShape, CB_GETCOUNT, 0, 0), 3);
+  } else {
+    // The 240's band-pass filter type of output 1.
+    EXPECT_EQ(::SendDlgItemMessageA(crossoverPage, 1395, CB_GETCURSEL, 0, 0), 3);
+  }
+}
+
+TEST_F(DbxSystemControl, TheLimiterHidesRatioAndGainWhichAreNotWrittenWhenItTurns) {
+  EXPECT_EQ(katesting::ItemText(dynamicsPage, kRatio), OutputText(0, O::kRatio));
+  if (!k480) {
+    EXPECT_EQ(katesting::ItemText(dynamicsPage, kPeakstop), " ");
+  }
+  katesting::PressButton(dynamicsPage, kLimiter);
+  EXPECT_EQ(katesting::ItemText(dynamicsPage, kRatio), " ");
+  EXPECT_EQ(katesting::ItemText(dynamicsPage, kGain), " ");
+  EXPECT_FALSE(Enabled(dynamicsPage, kGain));
+  if (!k480) {
+    EXPECT_EQ(katesting::ItemText(dynamicsPage, kPeakstop), "Off");
+    EXPECT_TRUE(Enabled(dynamicsPage, kPeakstop));
+  }
+  katesting::PressButton(dynamicsPage, kLimiter);
+  EXPECT_EQ(katesting::ItemText(dynamicsPage, kGain), OutputText(0, O::kMakeUp));
+  EXPECT_TRUE(Enabled(dynamicsPage, kGain));
+  // The ratio walks its labels by its spin only.
+  const std::string ratio = OutputText(0, O::kRatio);
+  Spin(dynamicsPage, kRatioSpin, -1);
+  EXPECT_NE(OutputText(0, O::kRatio), ratio);
+  EXPECT_EQ(katesting::ItemText(dynamicsPage, kRatio), OutputText(0, O::kRatio));
+  rig.Run(1000);
+  const int block = k480 ? 10 : 6;
+  EXPECT_EQ(Writes(), (std::vector<std::vector<int>>{{148, block, 1}, {148, block, 1}, {148, block, 4}}));
 }
 
 }  // namespace

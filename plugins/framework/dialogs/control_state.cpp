@@ -34,4 +34,13 @@ void SelectIfChanged(HWND combo, int index) {
     ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
+void FillNameCombo(HWND combo, const std::vector<std::string>& names, const std::string& current) {
+  if (!combo) return;
+  ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  for (const std::string& name : names) ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+  const LRESULT index =
+      ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(current.c_str()));
+  ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
 }  // namespace plugin

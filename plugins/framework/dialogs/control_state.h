@@ -6,6 +6,7 @@
 #include <win32/types.h>
 
 #include <string>
+#include <vector>
 
 namespace plugin {
 
@@ -15,5 +16,7 @@ void EnableIfChanged(HWND control, bool enable);
 void CheckIfChanged(HWND button, bool checked);
 void ReadOnlyIfChanged(HWND edit, bool readOnly);
 void SelectIfChanged(HWND combo, int index);
+// The combo refilled with names and the one equal to current selected (none when it is not there).
+void FillNameCombo(HWND combo, const std::vector<std::string>& names, const std::string& current);
 
 }  // namespace plugin

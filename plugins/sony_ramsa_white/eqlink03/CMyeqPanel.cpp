@@ -166,12 +166,7 @@ HRESULT CMyeq::SetDialogBar(HWND bar) {
     return -1;
   }
   if (m_refillChannels) {
-    ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    for (const std::string& name : m_channelList)
-      ::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    const LRESULT current = ::SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                           reinterpret_cast<LPARAM>(m_currentChannel.c_str()));
-    ::SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(current), 0);
+    plugin::FillNameCombo(list, m_channelList, m_currentChannel);
     m_refillChannels = false;
   }
   FillPanel(bar);

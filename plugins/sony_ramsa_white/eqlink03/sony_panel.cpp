@@ -181,26 +181,6 @@ void CEqPanelDlg::OnSystemControl() { m_device.OpenSystemControlFromPanel(); }
 
 // The EQ window.
 
-CEqWindowDlg::CEqWindowDlg(CMyeq& device)
-    : CScrollingDlg(IDD_SONY_EQ_WINDOW, device.EqWindowPlace()), m_device(device), m_panel(device, false) {}
-
-BOOL CEqWindowDlg::OnInitDialog() {
-  CScrollingDlg::OnInitDialog();
-  m_panel.SetPanelWindow(m_hWnd);
-  InitScrolling();
-  m_device.UpdatePanel();
-  return TRUE;
-}
-
-BOOL CEqWindowDlg::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
-  if (m_panel.Route(id, code, extra, handlerInfo)) return TRUE;
-  return CScrollingDlg::OnCmdMsg(id, code, extra, handlerInfo);
-}
-
-void CEqWindowDlg::PlaceFirstTime() { PlaceAtWorkAreaCorner(); }
-
-IEqHost2* CEqWindowDlg::PopupHost() const { return m_device.DialogHost2(); }
-
-void CEqWindowDlg::OnCancel() { LeaveExternalDeviceMode(m_device.HostWindow()); }
+CEqWindowDlg::CEqWindowDlg(CMyeq& device) : CPanelWindowDlg(device, IDD_SONY_EQ_WINDOW) {}
 
 }  // namespace sony

@@ -4,7 +4,7 @@
 // the device's model and both are filled again from it.
 #pragma once
 
-#include <CScrollingDlg.h>
+#include <panel_window.h>
 #include <afx/CBitmapButton.h>
 #include <afx/CCmdTarget.h>
 #include <afx/CCmdUI.h>
@@ -70,25 +70,10 @@ private:
   CBitmapButton m_logo;
 };
 
-// The EQ window: the panel in a resizable window of the plug-in's own. Enter
-// applies the field being typed, Escape leaves the host's external-device mode.
-class CEqWindowDlg : public CScrollingDlg {
+// The EQ window (template 367).
+class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
 public:
   explicit CEqWindowDlg(CMyeq& device);
-
-  CEqPanelDlg& Panel() { return m_panel; }
-  BOOL OnInitDialog() override;
-  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
-
-protected:
-  void PlaceFirstTime() override;
-  IEqHost2* PopupHost() const override;
-  void OnOK() override { SetFocus(); }
-  void OnCancel() override;
-
-private:
-  CMyeq& m_device;
-  CEqPanelDlg m_panel;
 };
 
 }  // namespace sony

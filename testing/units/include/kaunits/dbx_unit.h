@@ -38,6 +38,8 @@ public:
   int Overwritable() const { return m_overwritable; }
   void SetOverwritable(int count) { m_overwritable = count; }
   uint8_t Mutes() const { return m_mutes; }
+  // Message 180: the unit reports its output mutes.
+  void ReportMutes();
   // A silent unit answers nothing and does not poll (a cable pulled); it still records what arrives.
   void SetSilent(bool silent) { m_silent = silent; }
   // A deaf unit still polls and records what it gets but neither acknowledges nor answers.
