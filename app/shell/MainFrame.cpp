@@ -35,6 +35,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI_RANGE(36101, 36200, OnUpdateSwitcherCommand)
   ON_COMMAND_RANGE(33800, 33900, OnWizardCommand)
   ON_COMMAND(33139, OnConfigureSwitchers)
+  ON_UPDATE_COMMAND_UI(33139, OnUpdateConfigureSwitchers)
   ON_UPDATE_COMMAND_UI(1432, OnUpdateGeneratorLevel)
   ON_UPDATE_COMMAND_UI_RANGE(1559, 1560, OnUpdateGeneratorLevel)
   // Analysis parameters.

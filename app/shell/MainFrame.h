@@ -226,6 +226,7 @@ protected:
   // The generator level and its arrows: a file loop has no level.
   void OnUpdateGeneratorLevel(CCmdUI* ui);
   void OnSwitcherCommand(UINT id);
+  void OnUpdateConfigureSwitchers(CCmdUI* ui);
   void OnUpdateSwitcherCommand(CCmdUI* ui);
   void OnWizardCommand(UINT id);
   // "Configure Switchers...": the switcher host's information dialog.

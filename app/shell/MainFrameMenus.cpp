@@ -284,6 +284,13 @@ void CMainFrame::OnSwitcherCommand(UINT id) {
 
 void CMainFrame::OnUpdateSwitcherCommand(CCmdUI* ui) { ui->Enable(m_pHosts && m_pHosts->HasSwitcherTypes()); }
 
+// Configure Switchers is offered only with a switcher plug-in type, and not
+// while the automatic delay measurement's window is open.
+void CMainFrame::OnUpdateConfigureSwitchers(CCmdUI* ui) {
+  CKaApp* app = App();
+  ui->Enable(m_pHosts && m_pHosts->HasSwitcherTypes() && !(app && app->m_pAutoDelayDlg));
+}
+
 void CMainFrame::OnConfigureSwitchers() {
   if (m_pHosts) m_pHosts->ConfigureSwitchers(m_hWnd);
 }

@@ -436,7 +436,7 @@ public:
     kCmdSystemInfo = 32850,
     kCmdSpecial = 33082,
     kCmdExternalDeviceInfo = 32957,
-    kCmdSwitcherInfo = 33139,  // run by the frame; the view decides when it is offered
+    kCmdSwitcherInfo = 33139,  // run and offered by the frame
     kCmdExtDeviceButton = 1496,
     kCmdAboutExternalDevice = 33016,
     kCmdShowDeviceBar = 33042,
@@ -899,7 +899,6 @@ protected:
   void OnUpdateCalculatedEqCurve(CCmdUI* ui);
   void OnUpdateShowDeviceBar(CCmdUI* ui);
   void OnUpdateExternalDeviceInfo(CCmdUI* ui);
-  void OnUpdateSwitcherInfo(CCmdUI* ui);
   void OnUpdateAboutExternalDevice(CCmdUI* ui);
   LRESULT OnWaveOutDone(WPARAM, LPARAM);
   void OnUpdateUnlessPaused(CCmdUI* ui);

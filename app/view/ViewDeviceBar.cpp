@@ -105,16 +105,11 @@ void CKaView::OnShowDeviceBar() {
 
 void CKaView::OnUpdateShowDeviceBar(CCmdUI* ui) { ui->SetCheck(App()->m_bShowDeviceBar != 0); }
 
-// The device and switcher lists are not offered while the automatic delay
+// The device list is not offered while the automatic delay
 // measurement's window is open, nor without a plug-in type to configure.
 void CKaView::OnUpdateExternalDeviceInfo(CCmdUI* ui) {
   KaAppServices* app = App();
   ui->Enable(!app->m_pAutoDelayDlg && !app->EqHost()->m_types.empty());
-}
-
-void CKaView::OnUpdateSwitcherInfo(CCmdUI* ui) {
-  KaAppServices* app = App();
-  ui->Enable(!app->m_pAutoDelayDlg && app->Switchers() && !app->Switchers()->m_types.empty());
 }
 
 void CKaView::OnUpdateAboutExternalDevice(CCmdUI* ui) {

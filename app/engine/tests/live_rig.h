@@ -29,7 +29,7 @@ class LiveRig {
   FakeLiveHost host;
 
  private:
-  katesting::ManualClock clock;
+  katesting::ManualClock clock{0};  // the rig's recordings start at time 0
   HWND window = nullptr;
   HWAVEOUT out = nullptr;
   WAVEHDR outHeader{};
