@@ -25,7 +25,7 @@ CKaApp* App() { return static_cast<CKaApp*>(AfxGetApp()); }
 using namespace analysis_params;
 
 constexpr UINT kFirstRateCommand = 36221, kLastRateCommand = 36230;
-constexpr UINT kFppoCommand = 36231, kFirstFftCommand = 36232, kLastFftCommand = 36250;
+constexpr UINT kFppoCommand = 36231, kFirstFftCommand = 36232;  // the sizes run to 36250
 constexpr UINT kFirstAverageCommand = 36201, kLastAverageCommand = 36213;
 constexpr UINT kFppoText = 62135;  // "FPPO"
 

@@ -10,7 +10,7 @@
 #include <win32/controls.h>
 
 struct TimedStart;
-struct WeightingCurve;
+class WeightingCurve;
 
 class ITimedHost {
 public:

@@ -6,7 +6,7 @@
 
 #include <ctime>
 
-struct WeightingCurve;
+class WeightingCurve;
 
 struct TimedStart {
   int type = 1;        // 1 timed average, 2 LEQ log, 3 spectrum log

@@ -34,7 +34,8 @@ TEST(ComPtr, OwnsTakesSharesAndGivesBackEachReferenceOnce) {
     moved = ComPtr<IUnknown>::Share(&b);  // releases a, adds to b
     EXPECT_EQ(a.refs, 1);
     EXPECT_EQ(b.refs, 2);
-    moved = moved;  // self-assignment keeps the reference
+    ComPtr<IUnknown>& same = moved;
+    moved = same;  // self-assignment keeps the reference
     EXPECT_EQ(b.refs, 2);
   }
   EXPECT_EQ(a.refs, 0);
