@@ -113,10 +113,15 @@ public:
   bool RecallFromFile(const std::string& path);
   bool StoreToDisk();
   bool RecallFromDisk();
+  // The Recall Memory and Store Memory dialogs over the owner window, with the host busy.
+  void DoRecallDialog();
+  void DoStoreDialog();
   void TakeSnapshot();
   void UpdateModified(bool force);
   const char* MemoryName(int number) const { return m_memoryNames[number]; }
 
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+  HWND OwnerWindow() const { return m_mainWindow; }
   // While clear, changes do not reach the host (System Control applies its pages).
   void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
   void NotifyHostIfEnabled(DWORD flag);
@@ -162,7 +167,7 @@ private:
   void LogFrame(const std::vector<uint8_t>& frame) const;
   void ReadSerial();
   void Timeout();
-  void Complete();
+  void Complete(std::list<sabine::SabineCommand>::iterator answered);
   // The filter count of the EQ mode (31 bands or 12 FBX filters; -1 in another mode).
   int FilterCount() const;
   int ZeroFilterGain(int handle, bool send);
