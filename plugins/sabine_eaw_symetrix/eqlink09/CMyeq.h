@@ -70,6 +70,8 @@ public:
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -121,6 +123,10 @@ public:
   const char* MemoryName(int number) const { return m_memoryNames[number]; }
 
   int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+  IEqHost2* DialogHost2() const { return m_host2; }
+  // Set by the panels' "Config" buttons: the configuration dialog then offers "System Control...".
+  bool ConfigFromPanel() const { return m_configFromPanel; }
+  void SetConfigFromPanel() { m_configFromPanel = true; }
   HWND OwnerWindow() const { return m_mainWindow; }
   // While clear, changes do not reach the host (System Control applies its pages).
   void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
@@ -186,6 +192,7 @@ private:
   bool m_detected = false;
   bool m_programPending = true;
   bool m_notifyEnabled = true;
+  bool m_configFromPanel = false;
   int m_responseTimer = 0;
   int m_idTimer = 0;
   std::list<sabine::SabineCommand> m_queue;
