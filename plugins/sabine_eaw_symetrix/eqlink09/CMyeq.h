@@ -6,6 +6,7 @@
 #pragma once
 
 #include <device_object.h>
+#include <modeless_window.h>
 #include <serial_port.h>
 #include <window_place.h>
 
@@ -18,6 +19,7 @@
 
 namespace sabine {
 
+class CSystemControlDlg;
 extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
 
@@ -70,6 +72,10 @@ public:
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -127,6 +133,18 @@ public:
   // Set by the panels' "Config" buttons: the configuration dialog then offers "System Control...".
   bool ConfigFromPanel() const { return m_configFromPanel; }
   void SetConfigFromPanel() { m_configFromPanel = true; }
+  // The panels' and System Control's "Config" buttons: the host runs the configuration.
+  void RequestConfiguration();
+  IEqHost* DialogHost() const { return m_host; }
+
+  // What the System Control window asks of the device object.
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  sabine::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
+  void SystemControlClosed() { m_systemControl.Forget(); }
+  // The pages show what replies changed (unless values are being typed).
+  void RefreshSystemControl();
+  // The unit's state is read back a quarter second after an apply.
+  void ReadBackSoon() { m_idTimer = kReadAfterApplyMs; }
   HWND OwnerWindow() const { return m_mainWindow; }
   // While clear, changes do not reach the host (System Control applies its pages).
   void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
@@ -214,4 +232,5 @@ private:
   std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadTime = false;
+  plugin::ModelessWindow<sabine::CSystemControlDlg> m_systemControl;
 };

@@ -209,6 +209,7 @@ void CMyeq::Complete(std::list<SabineCommand>::iterator answered) {
   const bool wasDetected = m_detected;
   m_detected = true;
   if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected ? 0 : 1);
+  RefreshSystemControl();
   SendNextMessage();
 }
 
