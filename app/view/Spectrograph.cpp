@@ -11,6 +11,7 @@
 #include <kainput.h>
 #include <safe_log.h>
 #include <tqlog.h>
+#include <win32/gdi_select.h>
 #include <win32/user.h>
 
 #include <algorithm>
@@ -184,7 +185,7 @@ void CKaView::plotLiveSpec(int newData) {
     ColorBoxSelection memPalette(&history.colorBox, memDC, 0);
     const RECT plot = DevicePlotRect(desc, memDC);
     if (!EqualRect(&plot, &s.rect)) allocSpectrograph();
-    HGDIOBJ old = SelectObject(memDC, s.bitmap);
+    ScopedSelect image(memDC, s.bitmap);
     const RECT& r = s.rect;
     const int rows = s.rows;
     const int frames = s.frames;
@@ -205,7 +206,6 @@ void CKaView::plotLiveSpec(int newData) {
       s.pending = 0;
     }
     if (!drawSpectroNote(windowDC, memDC, g)) CopyImage(windowDC, memDC, r);
-    SelectObject(memDC, old);
   }
   DeleteDC(memDC);
   ::ReleaseDC(window, windowDC);
