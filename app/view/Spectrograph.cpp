@@ -4,8 +4,8 @@
 #include <CBarColorScale.h>
 #include <ColorBoxSelection.h>
 #include <KaAppServices.h>
-#include <MainFrame.h>
-#include <MainFrameBarIds.h>
+#include <KaFrameServices.h>
+#include <FrameBarIds.h>
 #include <band_table.h>
 #include <ka_trace.h>
 #include <kainput.h>
@@ -61,7 +61,7 @@ public:
 
 void ConnectColorScale() {
   static SpectrographScale source;
-  auto* frame = dynamic_cast<CMainFrame*>(App()->MainWnd());
+  auto* frame = App()->MainFrame();
   if (!frame) return;
   for (int bar = 0; bar < kBarCount; ++bar)
     if (auto* scale = dynamic_cast<CBarColorScale*>(frame->Control(bar, bar_id::kColorLegend))) {

@@ -8,7 +8,7 @@
 
 #include <KaAppServices.h>
 #include <KaAppPeers.h>
-#include <MainFrame.h>
+#include <KaFrameServices.h>
 #include <PrintInfoDlg.h>
 #include <PrintWindowDlg.h>
 #include <afx/CCmdUI.h>
