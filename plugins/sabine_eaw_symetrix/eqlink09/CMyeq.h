@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sabine_channel.h"
+#include "sabine_panel.h"
 #include "sabine_protocol.h"
 
 namespace sabine {
@@ -72,6 +73,14 @@ public:
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
+  STDMETHOD(SetDialogBar)(HWND bar) override;
+  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
+  STDMETHOD(About)() override;
+
+  // IEqPanel: the EQ window.
+  STDMETHOD(CreatePanel)(HWND parent) override;
+  STDMETHOD(ShowPanel)(LONG show) override;
+  STDMETHOD(UpdatePanel)() override;
   STDMETHOD(OpenSystemControl)() override;
   STDMETHOD(CloseSystemControl)() override;
   STDMETHOD(IsSystemControlOpen)() override;
@@ -111,6 +120,24 @@ public:
   void SetOutputLevel(int value);
   // The name of a handle of the current channel: "Low Cut", "High Cut", "EQ %d (%d free)".
   std::string FilterName(int handle) const;
+
+  // The EQ panel: the bar's and the EQ window's controls from the model, and
+  // what the panel's controls do.
+  void FillPanel(HWND panel);
+  // The EQ window's title: the host's name of the current channel, else "Sabine".
+  std::string PanelTitle() const;
+  // The selected handle of the EQ mode; -1 for none.
+  EqFilterHandle SelectedFilter() const;
+  int CurrentChannel() const { return m_minorDevice; }
+  // The filter type (FBX filter), slope (edge) or slider range (graphic EQ) chosen in list 4412.
+  void PanelTypeChosen(int index);
+  void SetBypass(uint8_t bit, bool bypassed);
+  // A typed frequency (0: off or not in use) of an edge or FBX filter, sent.
+  void SetPanelFrequency(int handle, int hz);
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  HWND HostWindow() const { return m_mainWindow; }
+  sabine::CEqWindowDlg& EqWindow() { return m_eqWindow; }
+  int TypeListKind() const { return m_typeListKind; }
 
   // Memories on the unit (0 to 66; recall not 1, store 2 to 66) and EQ program files.
   void RequestMemoryNames();
@@ -181,6 +208,7 @@ protected:
   std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return sabine::kChannels - 1; }
   void MinorDeviceChanged() override;
+  void PanelChanged() override { UpdatePanel(); }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
@@ -199,6 +227,9 @@ private:
   // The recall note, unless the user asked not to see it again.
   void ShowLoadTimeNote();
   void QueueWholeState();
+  void DestroyEqWindow();
+  // The EQ window's dialog keys; true when taken.
+  bool EqWindowKey(MSG* message);
 
   sabine::SabineImage m_image;
   int m_sliderRange = 0;
@@ -233,4 +264,7 @@ private:
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadTime = false;
   plugin::ModelessWindow<sabine::CSystemControlDlg> m_systemControl;
+  int m_typeListKind = 3;  // 0 FBX types, 1 slopes, 2 slider ranges, 3 empty
+  sabine::CEqPanelDlg m_barPanel{*this, true};
+  sabine::CEqWindowDlg m_eqWindow{*this};
 };
