@@ -22,6 +22,7 @@ extern const CLSID kClassId;
 class CMyeq : public plugin::DeviceObject {
 public:
   static constexpr const char* kLineSettings = "9600,n,8,1";
+  static constexpr const char* kLogoName = "EAWLOGO";
   static constexpr int kIdleReadMs = 10000;
   static constexpr int kReadAfterApplyMs = 250;
   static constexpr int kGiveUpAfter = 4;  // retries: the fifth time-out drops the message
@@ -56,6 +57,9 @@ public:
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
+  STDMETHOD(About)() override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -113,6 +117,18 @@ public:
   // The same through the save and open dialogs.
   int StoreToDisk();
   int RecallFromDisk();
+
+  // The Recall Memory and Store Memory dialogs over the host's window.
+  void DoRecallDialog();
+  void DoStoreDialog();
+
+  // What the dialogs ask of the device object.
+  IEqHost* DialogHost() const { return m_host; }
+  IEqHost2* DialogHost2() const { return m_host2; }
+  HWND HostWindow() const { return m_mainWindow; }
+  bool ConfigFromPanel() const { return m_configFromPanel; }
+  void SetConfigFromPanel() { m_configFromPanel = true; }
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
 
   void NotifyHostIfEnabled(DWORD flag);
   void UpdateModified(bool forced);
@@ -186,4 +202,5 @@ private:
   int m_mainScroll[2] = {0, 0};
   int m_controlScroll[2] = {0, 0};
   bool m_noLoadTime = false;
+  bool m_configFromPanel = false;
 };
