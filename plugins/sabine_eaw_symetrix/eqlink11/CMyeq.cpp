@@ -19,7 +19,11 @@ CMyeq::CMyeq() : DeviceObject(kIdentity) {
   m_reference = m_model;
 }
 
-CMyeq::~CMyeq() { Close(); }
+CMyeq::~CMyeq() {
+  CloseSystemControl();
+  DestroyEqWindow();
+  Close();
+}
 
 bool CMyeq::ParsePortDescription(const char* text) {
   // Port, unit and mode change only when the whole text parses.
@@ -177,24 +181,14 @@ void CMyeq::LoadValues(CConfig& config, const char* key) {
   char text[512];
   config.GetCfgStr(key, "lastopen", "", text, 257);
   m_lastOpenFolder = text;
-  config.GetCfgStr(key, "mainrect", "", text, sizeof text);
-  m_mainRect = text;
-  config.GetCfgStr(key, "controlrect", "", text, sizeof text);
-  m_controlRect = text;
-  m_mainScroll[0] = config.GetCfgInt(key, "mainscrollx", 0);
-  m_mainScroll[1] = config.GetCfgInt(key, "mainscrolly", 0);
-  m_controlScroll[0] = config.GetCfgInt(key, "controlscrollx", 0);
-  m_controlScroll[1] = config.GetCfgInt(key, "controlscrolly", 0);
+  m_mainPlace.Load(config, key, "main");
+  m_controlPlace.Load(config, key, "control");
   m_noLoadTime = config.GetCfgBool(key, "noloadtime", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   config.SetCfgStr(key, "lastopen", m_lastOpenFolder.c_str());
-  if (!m_mainRect.empty()) config.SetCfgStr(key, "mainrect", m_mainRect.c_str());
-  if (!m_controlRect.empty()) config.SetCfgStr(key, "controlrect", m_controlRect.c_str());
-  config.SetCfgInt(key, "mainscrollx", m_mainScroll[0]);
-  config.SetCfgInt(key, "mainscrolly", m_mainScroll[1]);
-  config.SetCfgInt(key, "controlscrollx", m_controlScroll[0]);
-  config.SetCfgInt(key, "controlscrolly", m_controlScroll[1]);
+  m_mainPlace.Save(config, key, "main");
+  m_controlPlace.Save(config, key, "control");
   config.SetCfgBool(key, "noloadtime", m_noLoadTime);
 }

@@ -7,14 +7,18 @@
 #include <device_link.h>
 #include <device_object.h>
 #include <midi_block.h>
+#include <modeless_window.h>
+#include <window_place.h>
 
 #include <string>
 #include <vector>
 
 #include "eaw_model.h"
+#include "eaw_panel.h"
 #include "eaw_protocol.h"
 
 namespace eaw {
+class CSystemControlDlg;
 extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
 }  // namespace eaw
@@ -58,6 +62,18 @@ public:
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
   STDMETHOD(About)() override;
+  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
+  STDMETHOD(SetDialogBar)(HWND bar) override;
+  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+
+  // IEqPanel: the EQ window.
+  STDMETHOD(CreatePanel)(HWND parent) override;
+  STDMETHOD(ShowPanel)(LONG show) override;
+  STDMETHOD(UpdatePanel)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -130,6 +146,28 @@ public:
   void SetConfigFromPanel() { m_configFromPanel = true; }
   int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
 
+  // The EQ panel: the bar's and the EQ window's controls from the model, and
+  // what the panel's controls do.
+  void FillPanel(HWND panel);
+  // The EQ window's title: the host's name of the current channel, else "EAW".
+  std::string PanelTitle() const;
+  EqFilterHandle Selected() const { return m_selected; }
+  bool EqActive(int channel) const;
+  void PanelTypeChosen(int position);
+  void ToggleEqBypass();
+  void ToggleMute(int output);
+  void ToggleShowInverted(bool fromBar);
+  void PanelAllFlat();
+  void RequestConfiguration();
+  void OpenSystemControlFromPanel();
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  eaw::CEqWindowDlg& EqWindow() { return m_eqWindow; }
+
+  // The System Control window shows what replies changed (unless values are being typed).
+  void RefreshSystemControl();
+  void SystemControlClosed() { m_systemControl.Forget(); }
+
   void NotifyHostIfEnabled(DWORD flag);
   void UpdateModified(bool forced);
   void TakeSnapshot();
@@ -159,6 +197,7 @@ protected:
   BYTE LastMinorDevice() const override { return eaw::kChannels - 1; }
   DWORD ModeState() const override { return m_programPending ? 0 : kEqModeProgramRead; }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void PanelChanged() override { UpdatePanel(); }
 
 private:
   void ResetChannel();
@@ -169,6 +208,8 @@ private:
   void Timeout();
   void Complete();
   void ShowLoadTimeNote();
+  void DestroyEqWindow();
+  HRESULT PreTranslateSystemControl(MSG* message);
   eaw::EawBand* Band(int channel, int band);
   const eaw::EawBand* Band(int channel, int band) const;
   // The current channel's value of a handle, for the host's calls.
@@ -198,9 +239,11 @@ private:
 
   // Settings.
   std::string m_lastOpenFolder;
-  std::string m_mainRect, m_controlRect;
-  int m_mainScroll[2] = {0, 0};
-  int m_controlScroll[2] = {0, 0};
+  plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadTime = false;
   bool m_configFromPanel = false;
+  int m_panelComboKind = 2;  // 0 crossover shapes, 1 band types, 2 nothing
+  eaw::CEqPanelDlg m_barPanel{*this, true};
+  eaw::CEqWindowDlg m_eqWindow{*this};
+  plugin::ModelessWindow<eaw::CSystemControlDlg> m_systemControl;
 };

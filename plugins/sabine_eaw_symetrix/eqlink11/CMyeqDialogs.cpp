@@ -68,6 +68,7 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
 
 void CMyeq::DoRecallDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
   CDiskMemoryDlg dialog(IDD_EAW_RECALL, IDC_EAW_RECALL_DISK, [this] { RecallFromDisk(); },
                         CWnd::FromHandle(m_mainWindow));
   dialog.DoModal();
@@ -75,6 +76,7 @@ void CMyeq::DoRecallDialog() {
 
 void CMyeq::DoStoreDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
   CDiskMemoryDlg dialog(IDD_EAW_STORE, IDC_EAW_STORE_DISK, [this] { StoreToDisk(); }, CWnd::FromHandle(m_mainWindow));
   dialog.DoModal();
 }

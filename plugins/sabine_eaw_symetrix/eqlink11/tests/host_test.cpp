@@ -106,4 +106,98 @@ TEST_F(EawHost, ProcessorOnTheHostsMidiPorts) {
   ReadEditLoseAndFind();
 }
 
+TEST_F(EawHost, PanelInTheHostsBarTheEqWindowSystemControlAndAboutRunInTheProgram) {
+  Start("MIDI, ID 1");
+  ASSERT_EQ(eq->Open("Stage", "Sub"), 1);  // Output 5
+  IEqDevice* device = Device();
+  Run(1000);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+
+  // The bar made from the plug-in's template routes its commands to the device.
+  DWORD id = 0;
+  HMODULE module = nullptr;
+  ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
+  EXPECT_EQ(id, 353u);
+  static IEqDevice* routed = nullptr;
+  static DWORD handled = 0;
+  routed = device;
+  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
+    return FALSE;
+  };
+  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4432), "EAWLOGO");
+  EXPECT_EQ(katesting::ItemText(bar, 4415), "Channel 5");
+  EXPECT_EQ(katesting::ItemText(bar, 4414), "No Filter Selected");
+  EXPECT_GE(SendDlgItemMessageA(bar, 4411, CB_GETCOUNT, 0, 0), 1);  // the host's channel names
+  unit.ClearReceived();
+  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4428, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4428)));
+  EXPECT_EQ(handled, 1u);
+  Run(500);
+  EXPECT_EQ(unit.Program().outputs[7].mute, 1u);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(IsDlgButtonChecked(bar, 4428), BST_CHECKED);
+  katesting::ModalHandlers modals;
+  bool recallShown = false;
+  modals.on(350, [&](HWND dialog) {
+    recallShown = true;
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(34403, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 34403)));
+  EXPECT_TRUE(recallShown);
+  DestroyWindow(bar);
+
+  // The EQ window: titled by the host's channel name; a spin there reaches the processor.
+  IEqPanel* panel = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 4408);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(katesting::WindowText(window), "Sub");
+  device->SelectFilter(7);
+  katesting::StepUpDown(window, 4409, 1);  // the low-pass one step down
+  Run(500);
+  EXPECT_EQ(unit.Program().outputs[4].lpFreq, 253);
+  MSG escape{GetDlgItem(window, 4408), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+  EXPECT_EQ(device->PreTranslateMessage(&escape), S_OK);
+  MSG posted{};
+  ASSERT_TRUE(PeekMessageA(&posted, services.mainWindow, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(posted.wParam), 32906);
+  panel->Release();
+
+  // System Control: a typed delay waits for Apply, a tick takes effect at once.
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND control = katesting::WindowWith(nullptr, 1017);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(katesting::WindowText(control), "EAW System Control Options");
+  HWND general = katesting::WindowWith(control, 1142);
+  ASSERT_NE(general, nullptr);
+  EXPECT_EQ(katesting::ItemText(general, 1140), "1.46");
+  unit.ClearReceived();
+  katesting::SetItemText(general, 1142, "5");
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(control, 3)));
+  Run(500);
+  EXPECT_TRUE(unit.Received().empty());
+  katesting::PressButton(control, 3);
+  Run(500);
+  EXPECT_EQ(unit.Program().outputs[0].delay, 240u);
+  katesting::PressButton(general, 1114);  // Output 3 muted
+  Run(500);
+  EXPECT_EQ(unit.Program().outputs[2].mute, 1u);
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
+
+  std::string version;
+  modals.on(355, [&](HWND about) {
+    version = katesting::ItemText(about, 1001);
+    katesting::PressButton(about, IDOK);
+  });
+  EXPECT_EQ(device->About(), S_OK);
+  EXPECT_EQ(version, "DLL Version 4.0.5");
+  eq->Close();
+}
+
 }  // namespace
