@@ -1,7 +1,8 @@
 // A simulated 8750 processor: answers a program request with a dump of its
 // program, takes every write into its program and acknowledges it, and can
 // be silenced or made to refuse. It speaks on the master side of a
-// pseudo-terminal (EawSerialUnit) or on a virtual MIDI port (EawMidiUnit).
+// pseudo-terminal (EawSerialUnit) or on a virtual MIDI port (EawMidiUnit,
+// in the process under test).
 #pragma once
 
 #include <cstddef>
@@ -42,6 +43,7 @@ class EawSerialUnit {
 public:
   explicit EawSerialUnit(EawUnit& unit) : m_unit(unit) {}
   const std::string& DevicePath() const { return m_pty.DevicePath(); }
+  bool LinkAt(const std::string& link) { return m_pty.LinkAt(link); }
   // Answers everything that arrived within waitMs; how many answers.
   int Pump(int waitMs);
 
