@@ -4,31 +4,59 @@
 
 namespace plugin {
 
-ConfigRefusal CheckConfigNames(const ConfigNames& names, const std::function<bool(const std::string&)>& nameInUse) {
-  if (names.device.empty()) return ConfigRefusal::kNoDeviceName;
-  if (!names.countedShown) return ConfigRefusal::kNothingShown;
-  for (size_t c = 0; c < names.channels.size() && c < names.shown.size(); ++c)
-    if (names.shown[c] && names.channels[c].empty()) return ConfigRefusal::kShownWithoutName;
-  if (nameInUse && nameInUse(names.device)) return ConfigRefusal::kNameInUse;
-  for (size_t a = 0; a < names.channels.size(); ++a)
-    for (size_t b = a + 1; b < names.channels.size(); ++b)
-      if (!names.channels[a].empty() && names.channels[a] == names.channels[b]) return ConfigRefusal::kNamesNotUnique;
-  return ConfigRefusal::kNone;
+ConfigNameFault CheckConfigNames(const std::string& deviceName, const std::vector<ConfigChannel>& channels,
+                                 bool nameInUse) {
+  if (deviceName.empty()) return ConfigNameFault::kNoDeviceName;
+  bool anyShown = false;
+  for (const ConfigChannel& c : channels) anyShown = anyShown || c.shown;
+  if (!anyShown) return ConfigNameFault::kNoneShown;
+  for (const ConfigChannel& c : channels)
+    if (c.shown && c.name.empty()) return ConfigNameFault::kShownWithoutName;
+  if (nameInUse) return ConfigNameFault::kNameInUse;
+  for (size_t a = 0; a < channels.size(); ++a)
+    for (size_t b = a + 1; b < channels.size(); ++b)
+      if (!channels[a].name.empty() && channels[a].name == channels[b].name) return ConfigNameFault::kNamesRepeated;
+  return ConfigNameFault::kNone;
 }
 
-std::string ConfigRefusalText(ConfigRefusal refusal, const std::string& deviceName) {
-  switch (refusal) {
-    case ConfigRefusal::kNoDeviceName:
+std::string ConfigNameRefusal(ConfigNameFault fault, const std::string& deviceName) {
+  switch (fault) {
+    case ConfigNameFault::kNoDeviceName:
       return "Please specify a primary device name.  This name will be used to identify the device in the "
              "\"External Device Information\" dialog.  You may choose not to display this name in the external "
              "device drop-down list";
-    case ConfigRefusal::kNothingShown: return "You must show at least one name in the drop-down list.";
-    case ConfigRefusal::kShownWithoutName: return "All selected logical devices must have names.";
-    case ConfigRefusal::kNameInUse: return "The name \"" + deviceName + "\" is in use by another device.";
-    case ConfigRefusal::kNamesNotUnique: return "All channel names must be unique.";
-    case ConfigRefusal::kNone: break;
+    case ConfigNameFault::kNoneShown: return "You must show at least one name in the drop-down list.";
+    case ConfigNameFault::kShownWithoutName: return "All selected logical devices must have names.";
+    case ConfigNameFault::kNameInUse: return "The name \"" + deviceName + "\" is in use by another device.";
+    case ConfigNameFault::kNamesRepeated: return "All channel names must be unique.";
+    case ConfigNameFault::kNone: break;
   }
   return {};
+}
+
+ConfigNames ReadConfigRecords(const MinorDevice* entries, WORD count, int channels) {
+  ConfigNames names;
+  names.channels.resize(static_cast<size_t>(channels));
+  for (WORD i = 0; entries && i < count; ++i) {
+    const MinorDevice& entry = entries[i];
+    const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
+    if (entry.id == kMinorDeviceWhole) {
+      names.device = name;
+    } else if (entry.id < channels) {
+      names.channels[entry.id] = {name, (entry.flags & kMinorDeviceActive) != 0};
+    }
+  }
+  return names;
+}
+
+std::vector<MinorDevice> ConfigRecords(const ConfigNames& names) {
+  std::vector<MinorDevice> records{MakeMinorDevice(kMinorDeviceWhole, 0, names.device.c_str())};
+  for (size_t c = 0; c < names.channels.size(); ++c) {
+    const ConfigChannel& channel = names.channels[c];
+    if (!channel.name.empty())
+      records.push_back(MakeMinorDevice(static_cast<BYTE>(c), channel.shown ? kMinorDeviceActive : 0, channel.name.c_str()));
+  }
+  return records;
 }
 
 std::string FirstFreeDeviceName(const std::string& prefix, int first,
@@ -39,31 +67,6 @@ std::string FirstFreeDeviceName(const std::string& prefix, int first,
     if (!nameInUse || !nameInUse(name)) break;
   }
   return name;
-}
-
-void ReadConfigRecords(const MinorDevice* entries, WORD count, int channels, ConfigNames* names) {
-  names->channels.assign(static_cast<size_t>(channels), std::string());
-  names->shown.assign(static_cast<size_t>(channels), false);
-  for (WORD i = 0; entries && i < count; ++i) {
-    const MinorDevice& entry = entries[i];
-    const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
-    if (entry.id == kMinorDeviceWhole) {
-      names->device = name;
-    } else if (entry.id < channels) {
-      names->channels[entry.id] = name;
-      names->shown[entry.id] = (entry.flags & kMinorDeviceActive) != 0;
-    }
-  }
-}
-
-std::vector<MinorDevice> ConfigRecords(const ConfigNames& names) {
-  std::vector<MinorDevice> records{MakeMinorDevice(kMinorDeviceWhole, 0, names.device.c_str())};
-  for (size_t c = 0; c < names.channels.size(); ++c) {
-    if (names.channels[c].empty()) continue;
-    const bool shown = c < names.shown.size() && names.shown[c];
-    records.push_back(MakeMinorDevice(static_cast<BYTE>(c), shown ? kMinorDeviceActive : 0, names.channels[c].c_str()));
-  }
-  return records;
 }
 
 }  // namespace plugin

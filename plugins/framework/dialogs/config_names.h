@@ -1,7 +1,9 @@
-// The rules every configuration dialog applies to the names it hands the
-// host: a device name, at least one channel in the drop-down list, a name for
-// every channel shown, a device name no other device has, and channel names
-// that differ. The refusals are the texts the dialogs show.
+// The rules a configuration dialog checks before it accepts a device's names:
+// a device name, at least one channel shown in the host's drop-down list,
+// names for the channels shown, a device name no other device has, and
+// channel names that differ. The first rule broken gives the host's text.
+// Beside them: the host's channel records read into names and flags and
+// built back, and the first free default name of a new device.
 #pragma once
 
 #include <plugins/minor_device.h>
@@ -12,27 +14,30 @@
 
 namespace plugin {
 
-enum class ConfigRefusal { kNone, kNoDeviceName, kNothingShown, kShownWithoutName, kNameInUse, kNamesNotUnique };
-
-struct ConfigNames {
-  std::string device;
-  std::vector<std::string> channels;
-  std::vector<bool> shown;
-  // Whether a channel that counts for the drop-down list is shown (by default: any channel).
-  bool countedShown = false;
+struct ConfigChannel {
+  std::string name;
+  bool shown = false;
 };
 
-// The first rule the names break, in the order above; nameInUse asks the host about the device name.
-ConfigRefusal CheckConfigNames(const ConfigNames& names, const std::function<bool(const std::string&)>& nameInUse);
-std::string ConfigRefusalText(ConfigRefusal refusal, const std::string& deviceName);
+enum class ConfigNameFault { kNone, kNoDeviceName, kNoneShown, kShownWithoutName, kNameInUse, kNamesRepeated };
+
+// nameInUse: whether the host answered that the device name belongs to another device.
+ConfigNameFault CheckConfigNames(const std::string& deviceName, const std::vector<ConfigChannel>& channels,
+                                 bool nameInUse);
+// The message of a fault; empty for kNone.
+std::string ConfigNameRefusal(ConfigNameFault fault, const std::string& deviceName);
+
+// A device's names as the host's records hold them: the device (id 255) and its channels by id.
+struct ConfigNames {
+  std::string device;
+  std::vector<ConfigChannel> channels;
+};
+// The names of ids 0 to channels - 1 (empty and not shown when the host has no record of one).
+ConfigNames ReadConfigRecords(const MinorDevice* entries, WORD count, int channels);
+// The records handed back: the device first, then each named channel in id order.
+std::vector<MinorDevice> ConfigRecords(const ConfigNames& names);
 // prefix followed by the first number from first on that nameInUse reports free (1000 tries at most).
 std::string FirstFreeDeviceName(const std::string& prefix, int first,
                                 const std::function<bool(const std::string&)>& nameInUse);
-
-// The device name (the record with id 255) and, for ids 0 to channels - 1, each channel's name and show
-// flag from the host's records; names and shown take channels entries.
-void ReadConfigRecords(const MinorDevice* entries, WORD count, int channels, ConfigNames* names);
-// The records a configuration hands back: the device first, then each named channel in id order.
-std::vector<MinorDevice> ConfigRecords(const ConfigNames& names);
 
 }  // namespace plugin

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <device_object.h>
+#include <modeless_window.h>
 #include <serial_port.h>
 #include <window_place.h>
 
@@ -18,6 +19,7 @@
 
 namespace sabine {
 
+class CSystemControlDlg;
 extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
 
@@ -70,6 +72,12 @@ public:
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -113,10 +121,31 @@ public:
   bool RecallFromFile(const std::string& path);
   bool StoreToDisk();
   bool RecallFromDisk();
+  // The Recall Memory and Store Memory dialogs over the owner window, with the host busy.
+  void DoRecallDialog();
+  void DoStoreDialog();
   void TakeSnapshot();
   void UpdateModified(bool force);
   const char* MemoryName(int number) const { return m_memoryNames[number]; }
 
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+  IEqHost2* DialogHost2() const { return m_host2; }
+  // Set by the panels' "Config" buttons: the configuration dialog then offers "System Control...".
+  bool ConfigFromPanel() const { return m_configFromPanel; }
+  void SetConfigFromPanel() { m_configFromPanel = true; }
+  // The panels' and System Control's "Config" buttons: the host runs the configuration.
+  void RequestConfiguration();
+  IEqHost* DialogHost() const { return m_host; }
+
+  // What the System Control window asks of the device object.
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  sabine::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
+  void SystemControlClosed() { m_systemControl.Forget(); }
+  // The pages show what replies changed (unless values are being typed).
+  void RefreshSystemControl();
+  // The unit's state is read back a quarter second after an apply.
+  void ReadBackSoon() { m_idTimer = kReadAfterApplyMs; }
+  HWND OwnerWindow() const { return m_mainWindow; }
   // While clear, changes do not reach the host (System Control applies its pages).
   void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
   void NotifyHostIfEnabled(DWORD flag);
@@ -162,7 +191,7 @@ private:
   void LogFrame(const std::vector<uint8_t>& frame) const;
   void ReadSerial();
   void Timeout();
-  void Complete();
+  void Complete(std::list<sabine::SabineCommand>::iterator answered);
   // The filter count of the EQ mode (31 bands or 12 FBX filters; -1 in another mode).
   int FilterCount() const;
   int ZeroFilterGain(int handle, bool send);
@@ -181,6 +210,7 @@ private:
   bool m_detected = false;
   bool m_programPending = true;
   bool m_notifyEnabled = true;
+  bool m_configFromPanel = false;
   int m_responseTimer = 0;
   int m_idTimer = 0;
   std::list<sabine::SabineCommand> m_queue;
@@ -202,4 +232,5 @@ private:
   std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadTime = false;
+  plugin::ModelessWindow<sabine::CSystemControlDlg> m_systemControl;
 };

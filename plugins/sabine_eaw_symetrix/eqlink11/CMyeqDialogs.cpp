@@ -35,12 +35,11 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
   dialog.m_portNumber = m_portNumber;
   dialog.m_serial = m_serial ? 1 : 0;
   dialog.m_unitId = m_unitId;
-  plugin::ConfigNames names;
-  plugin::ReadConfigRecords(count && entries ? *entries : nullptr, count ? *count : 0, kChannels, &names);
+  plugin::ConfigNames names = plugin::ReadConfigRecords(count && entries ? *entries : nullptr, count ? *count : 0, kChannels);
   dialog.m_deviceName = names.device.c_str();
   for (int c = 0; c < kChannels; ++c) {
-    dialog.m_channelNames[c] = names.channels[c].c_str();
-    dialog.m_show[c] = names.shown[c] ? 1 : 0;
+    dialog.m_channelNames[c] = names.channels[c].name.c_str();
+    dialog.m_show[c] = names.channels[c].shown ? 1 : 0;
   }
   HRESULT result = -1;
   if (dialog.DoModal() == IDOK) {
@@ -48,10 +47,8 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
     m_portNumber = dialog.m_portNumber;
     m_unitId = dialog.m_unitId;
     names.device = static_cast<const char*>(dialog.m_deviceName);
-    for (int c = 0; c < kChannels; ++c) {
-      names.channels[c] = static_cast<const char*>(dialog.m_channelNames[c]);
-      names.shown[c] = dialog.m_show[c] != 0;
-    }
+    for (int c = 0; c < kChannels; ++c)
+      names.channels[c] = {static_cast<const char*>(dialog.m_channelNames[c]), dialog.m_show[c] != 0};
     if (!config || GetPortDescription(config, length) != S_OK) {
       _log(1, "CMyeq::Configure: configuration text does not fit (%u bytes)\n", static_cast<unsigned>(length));
       ShowMessage("The configuration could not be passed to the program.", MB_ICONEXCLAMATION);

@@ -88,18 +88,13 @@ void CConfigDlg::OnNameFocusLost() { UpdateData(TRUE); }
 
 bool CConfigDlg::Accept() {
   if (!UpdateData(TRUE)) return false;
-  plugin::ConfigNames names;
-  names.device = static_cast<const char*>(m_deviceName);
-  for (int c = 0; c < kChannels; ++c) {
-    names.channels.emplace_back(static_cast<const char*>(m_channelNames[c]));
-    names.shown.push_back(m_show[c] != 0);
-    names.countedShown = names.countedShown || m_show[c];
-  }
-  const plugin::ConfigRefusal refusal =
-      plugin::CheckConfigNames(names, [this](const std::string& name) { return NameInUse(name); });
-  if (refusal != plugin::ConfigRefusal::kNone) {
-    m_device.Tell(plugin::ConfigRefusalText(refusal, names.device), MB_ICONEXCLAMATION);
-    if (refusal == plugin::ConfigRefusal::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, IDC_EAW_DEVICE_NAME));
+  const std::string name = static_cast<const char*>(m_deviceName);
+  std::vector<plugin::ConfigChannel> channels;
+  for (int c = 0; c < kChannels; ++c) channels.push_back({static_cast<const char*>(m_channelNames[c]), m_show[c] != 0});
+  const plugin::ConfigNameFault fault = plugin::CheckConfigNames(name, channels, !name.empty() && NameInUse(name));
+  if (fault != plugin::ConfigNameFault::kNone) {
+    m_device.Tell(plugin::ConfigNameRefusal(fault, name), MB_ICONEXCLAMATION);
+    if (fault == plugin::ConfigNameFault::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, IDC_EAW_DEVICE_NAME));
     return false;
   }
   m_device.CloseSystemControl();

@@ -4,6 +4,7 @@
 // simulated GRAPHI-Q behind it, ticked by the host's timer on the manual clock.
 #include <gtest/gtest.h>
 
+#include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
 #include <katesting/temp_registry.h>
 #include <kaunits/sabine_unit.h>
@@ -102,6 +103,26 @@ TEST_F(SabineHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   EXPECT_EQ(device->IsDetected(), S_OK);
   EXPECT_NE(device->IsProgramPending(), S_OK);
 
+  eq->Close();
+}
+
+TEST_F(SabineHostEndToEnd, SystemControlAppliesToTheUnitInTheProgram) {
+  ASSERT_EQ(eq->Open("Stage", "Wedge A"), 1);
+  IEqDevice* device = Device();
+  Run(2000);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 1044);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(katesting::WindowText(window), "Sabine System Control Options");
+  HWND page = katesting::WindowWith(window, 1142);
+  ASSERT_NE(page, nullptr);
+  katesting::SetItemText(page, 1142, "10");
+  katesting::PressButton(window, 3);
+  Run(1000);
+  EXPECT_EQ(unit.Setup().channel[0].delay, 431);
+  ASSERT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
   eq->Close();
 }
 

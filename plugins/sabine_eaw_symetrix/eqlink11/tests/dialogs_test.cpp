@@ -114,13 +114,10 @@ TEST(EawConfigNames, FirstFreeNameCountsUpFromTheNumberOfDevices) {
   const auto inUse = [](const std::string& name) { return name == "eqlink111"; };
   EXPECT_EQ(plugin::FirstFreeDeviceName("eqlink11", 1, inUse), "eqlink112");
   EXPECT_EQ(plugin::FirstFreeDeviceName("eqlink11", 0, inUse), "eqlink110");
-  plugin::ConfigNames names;
-  names.device = "Stage";
-  names.channels = {"", "", "A"};
-  names.shown = {false, false, true};
-  names.countedShown = true;
-  EXPECT_EQ(plugin::CheckConfigNames(names, inUse), plugin::ConfigRefusal::kNone);  // two empty names pass
-  EXPECT_EQ(plugin::CheckConfigNames(names, [](const std::string&) { return true; }), plugin::ConfigRefusal::kNameInUse);
+  // Two empty channel names pass; a name the host knows does not.
+  const std::vector<plugin::ConfigChannel> channels = {{"", false}, {"", false}, {"A", true}};
+  EXPECT_EQ(plugin::CheckConfigNames("Stage", channels, false), plugin::ConfigNameFault::kNone);
+  EXPECT_EQ(plugin::CheckConfigNames("Stage", channels, true), plugin::ConfigNameFault::kNameInUse);
 }
 
 TEST_F(EawDialogs, MemoryDialogsStoreAndRecallThroughTheFileDialogs) {
