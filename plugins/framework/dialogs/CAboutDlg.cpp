@@ -48,8 +48,8 @@ BOOL CAboutDlg::OnInitDialog() {
   CString caption;
   caption.Format("About VEL Tessra DLL For %s", m_contents.longName);
   SetWindowText(caption);
-  ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_VERSION, m_contents.versionLine);
-  ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_HARDWARE, m_contents.deviceLine);
+  ::SetDlgItemTextA(m_hWnd, m_contents.versionId, m_contents.versionLine);
+  ::SetDlgItemTextA(m_hWnd, m_contents.deviceId, m_contents.deviceLine);
   return TRUE;
 }
 

@@ -9,10 +9,14 @@ public:
   static constexpr UINT kTemplate = 136;
   static constexpr int kDontShowAgain = 1028;
 
-  explicit CNoteDlg(CWnd* parent);
+  // checkId: the plug-in's id of the check box, where its template differs.
+  explicit CNoteDlg(CWnd* parent, int checkId = kDontShowAgain);
 
   int m_dontShow = 0;
 
 protected:
   void DoDataExchange(CDataExchange* dx) override;
+
+private:
+  int m_checkId;
 };

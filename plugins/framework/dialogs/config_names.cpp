@@ -1,5 +1,7 @@
 #include "config_names.h"
 
+#include <cstring>
+
 namespace plugin {
 
 ConfigNameFault CheckConfigNames(const std::string& deviceName, const std::vector<ConfigChannel>& channels,
@@ -30,6 +32,41 @@ std::string ConfigNameRefusal(ConfigNameFault fault, const std::string& deviceNa
     case ConfigNameFault::kNone: break;
   }
   return {};
+}
+
+ConfigNames ReadConfigRecords(const MinorDevice* entries, WORD count, int channels) {
+  ConfigNames names;
+  names.channels.resize(static_cast<size_t>(channels));
+  for (WORD i = 0; entries && i < count; ++i) {
+    const MinorDevice& entry = entries[i];
+    const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
+    if (entry.id == kMinorDeviceWhole) {
+      names.device = name;
+    } else if (entry.id < channels) {
+      names.channels[entry.id] = {name, (entry.flags & kMinorDeviceActive) != 0};
+    }
+  }
+  return names;
+}
+
+std::vector<MinorDevice> ConfigRecords(const ConfigNames& names) {
+  std::vector<MinorDevice> records{MakeMinorDevice(kMinorDeviceWhole, 0, names.device.c_str())};
+  for (size_t c = 0; c < names.channels.size(); ++c) {
+    const ConfigChannel& channel = names.channels[c];
+    if (!channel.name.empty())
+      records.push_back(MakeMinorDevice(static_cast<BYTE>(c), channel.shown ? kMinorDeviceActive : 0, channel.name.c_str()));
+  }
+  return records;
+}
+
+std::string FirstFreeDeviceName(const std::string& prefix, int first,
+                                const std::function<bool(const std::string&)>& nameInUse) {
+  std::string name;
+  for (int n = first, round = 0; round < 1000; ++n, ++round) {
+    name = prefix + std::to_string(n);
+    if (!nameInUse || !nameInUse(name)) break;
+  }
+  return name;
 }
 
 }  // namespace plugin

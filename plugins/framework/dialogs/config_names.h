@@ -2,8 +2,13 @@
 // a device name, at least one channel shown in the host's drop-down list,
 // names for the channels shown, a device name no other device has, and
 // channel names that differ. The first rule broken gives the host's text.
+// Beside them: the host's channel records read into names and flags and
+// built back, and the first free default name of a new device.
 #pragma once
 
+#include <plugins/minor_device.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,5 +26,18 @@ ConfigNameFault CheckConfigNames(const std::string& deviceName, const std::vecto
                                  bool nameInUse);
 // The message of a fault; empty for kNone.
 std::string ConfigNameRefusal(ConfigNameFault fault, const std::string& deviceName);
+
+// A device's names as the host's records hold them: the device (id 255) and its channels by id.
+struct ConfigNames {
+  std::string device;
+  std::vector<ConfigChannel> channels;
+};
+// The names of ids 0 to channels - 1 (empty and not shown when the host has no record of one).
+ConfigNames ReadConfigRecords(const MinorDevice* entries, WORD count, int channels);
+// The records handed back: the device first, then each named channel in id order.
+std::vector<MinorDevice> ConfigRecords(const ConfigNames& names);
+// prefix followed by the first number from first on that nameInUse reports free (1000 tries at most).
+std::string FirstFreeDeviceName(const std::string& prefix, int first,
+                                const std::function<bool(const std::string&)>& nameInUse);
 
 }  // namespace plugin

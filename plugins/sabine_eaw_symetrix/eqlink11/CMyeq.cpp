@@ -1,0 +1,195 @@
+// The device object's life: construction, configuration string, opening,
+// connecting and closing, the modified state and the host's notifications,
+// settings.
+#include "CMyeq.h"
+
+#include <CConfig.h>
+#include <afx/ModuleState.h>
+#include <tqlog.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using namespace eaw;
+
+CMyeq::CMyeq() : DeviceObject(kIdentity) {
+  SetDefaults(&m_model);
+  // The modified state starts settled: the defaults are the reference.
+  m_reference = m_model;
+}
+
+CMyeq::~CMyeq() {
+  CloseSystemControl();
+  DestroyEqWindow();
+  Close();
+}
+
+bool CMyeq::ParsePortDescription(const char* text) {
+  // Port, unit and mode change only when the whole text parses.
+  if (!text) return false;
+  bool serial = false;
+  const char* rest = nullptr;
+  int port = m_portNumber;
+  if (std::strncmp(text, "COM ", 4) == 0) {
+    if (!text[4]) return false;
+    port = (text[4] >= '0' && text[4] <= '9') ? text[4] - '0' : 0;
+    if (!text[5] || !text[6]) return false;
+    rest = text + 7;
+    serial = true;
+  } else if (std::strncmp(text, "MIDI, ", 6) == 0) {
+    rest = text + 6;
+  } else {
+    return false;
+  }
+  if (std::strncmp(rest, "ID ", 3) != 0) return false;
+  const char* digits = rest + 3;
+  if (*digits < '0' || *digits > '9') return false;
+  m_serial = serial;
+  m_unitId = std::atoi(digits);
+  if (m_serial) m_portNumber = port;
+  return true;
+}
+
+std::string CMyeq::PortDescription() const {
+  char text[40];
+  if (m_serial) std::snprintf(text, sizeof text, "COM %d, ID %d", m_portNumber, m_unitId);
+  else std::snprintf(text, sizeof text, "MIDI, ID %d", m_unitId);
+  return text;
+}
+
+HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
+  ParsePortDescription(config);
+  if (minorId < static_cast<DWORD>(kChannels)) m_minorDevice = static_cast<BYTE>(minorId);
+  else if (minorId != kMinorDeviceWhole) return -1;
+  if (!m_block.Allocate(kMaxMessage)) return -1;
+  m_link.SetHost(m_host, m_cookie);
+  if (m_eqWindow.m_hWnd) m_eqWindow.SetWindowText(PanelTitle().c_str());
+  Connect(config);
+  m_opened = true;
+  // What Connect queued goes out now.
+  if (m_responseTimer <= 0) SendNextMessage();
+  return S_OK;
+}
+
+HRESULT CMyeq::Connect(const char* config) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  m_link.Close();
+  ParsePortDescription(config);
+  if (m_serial) ReopenPort();
+  else m_link.UseHost();
+  ResetChannel();
+  SendIdRequest();
+  return S_OK;
+}
+
+void CMyeq::ReopenPort() {
+  m_link.Close();
+  ResetChannel();
+  m_link.UseSerial(m_portNumber, kLineSettings);
+  SendProgramRequest();
+}
+
+void CMyeq::ResetChannel() {
+  if (IsInput(m_minorDevice)) SetInputDefaults(&m_model.inputs[m_minorDevice]);
+  else if (IsOutput(m_minorDevice)) SetOutputDefaults(&m_model.outputs[m_minorDevice - kInputs], m_minorDevice - kInputs);
+  m_programPending = true;
+}
+
+HRESULT CMyeq::SetMinorDevice(BYTE id) {
+  if (id == kMinorDeviceWhole) return S_OK;
+  if (id >= kChannels) return -1;
+  m_minorDevice = id;
+  m_selected = -1;
+  ResetChannel();
+  SendIdRequest();
+  return S_OK;
+}
+
+HRESULT CMyeq::CancelRequests() {
+  m_responseTimer = 0;
+  m_idTimer = 0;
+  return S_OK;
+}
+
+HRESULT CMyeq::Close() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CancelRequests();
+  m_link.Close();
+  m_block.Free();
+  // Nothing goes out until the host opens the device again; the queue keeps its messages.
+  m_opened = false;
+  return S_OK;
+}
+
+HRESULT CMyeq::RequestId() {
+  if (IsActive() != S_OK) return -1;
+  SendIdRequest();
+  return S_OK;
+}
+
+HRESULT CMyeq::RequestProgram() {
+  SendProgramRequest();
+  return S_OK;
+}
+
+HRESULT CMyeq::IsProgramPending() {
+  if (m_mode & 1) return -1;
+  return m_programPending ? S_OK : -1;
+}
+
+HRESULT CMyeq::SetMode(DWORD mode) {
+  m_mode = mode & 0x3;
+  if (m_mode & 2) SendIdRequest();
+  return S_OK;
+}
+
+HRESULT CMyeq::ProcessShortMessage(DWORD status, DWORD data1, DWORD data2) {
+  const uint8_t bytes[4] = {static_cast<uint8_t>(status), static_cast<uint8_t>(data1), static_cast<uint8_t>(data2), 0};
+  return ProcessMessage(bytes, sizeof bytes) ? S_OK : -1;
+}
+
+HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
+  _log(128, "CMyeq::ProcessExclusive buf=%p\n", static_cast<void*>(header));
+  if (m_serial) return S_OK;
+  if (!header || !header->lpData) return -1;
+  const size_t length = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
+  return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), length) ? S_OK : -1;
+}
+
+std::string CMyeq::ProgramName(bool* changed) const {
+  *changed = m_modified;
+  return m_programName;
+}
+
+void CMyeq::NotifyHostIfEnabled(DWORD flag) {
+  if (m_notifyEnabled) NotifyHost(flag);
+}
+
+void CMyeq::UpdateModified(bool forced) {
+  const bool modified = !(m_model == m_reference);
+  const bool changed = modified != m_modified;
+  m_modified = modified;
+  if (changed || forced) NotifyHostIfEnabled(1);
+}
+
+void CMyeq::TakeSnapshot() {
+  m_reference = m_model;
+  UpdateModified(true);
+}
+
+void CMyeq::LoadValues(CConfig& config, const char* key) {
+  char text[512];
+  config.GetCfgStr(key, "lastopen", "", text, 257);
+  m_lastOpenFolder = text;
+  m_mainPlace.Load(config, key, "main");
+  m_controlPlace.Load(config, key, "control");
+  m_noLoadTime = config.GetCfgBool(key, "noloadtime", 0) != 0;
+}
+
+void CMyeq::SaveValues(CConfig& config, const char* key) {
+  config.SetCfgStr(key, "lastopen", m_lastOpenFolder.c_str());
+  m_mainPlace.Save(config, key, "main");
+  m_controlPlace.Save(config, key, "control");
+  config.SetCfgBool(key, "noloadtime", m_noLoadTime);
+}

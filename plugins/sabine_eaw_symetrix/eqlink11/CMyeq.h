@@ -1,0 +1,249 @@
+// The device object of the EAW 8750: configuration string (serial port or the
+// host's MIDI ports), the queue of system-exclusive messages with one in
+// flight and its timers, the processor model with its reference copy, the
+// host's filter access in the processor's steps, and EQ program files.
+#pragma once
+
+#include <device_link.h>
+#include <device_object.h>
+#include <midi_block.h>
+#include <modeless_window.h>
+#include <window_place.h>
+
+#include <string>
+#include <vector>
+
+#include "eaw_model.h"
+#include "eaw_panel.h"
+#include "eaw_protocol.h"
+
+namespace eaw {
+class CSystemControlDlg;
+extern const plugin::DeviceIdentity kIdentity;
+extern const CLSID kClassId;
+}  // namespace eaw
+
+class CMyeq : public plugin::DeviceObject {
+public:
+  static constexpr const char* kLineSettings = "9600,n,8,1";
+  static constexpr const char* kLogoName = "EAWLOGO";
+  static constexpr int kIdleReadMs = 10000;
+  static constexpr int kReadAfterApplyMs = 250;
+  static constexpr int kGiveUpAfter = 4;  // retries: the fifth time-out drops the message
+
+  CMyeq();
+  ~CMyeq() override;
+
+  // IEqDevice slots that differ from the common answers.
+  STDMETHOD(RequestId)() override;
+  STDMETHOD(CancelRequests)() override;
+  STDMETHOD(Close)() override;
+  STDMETHOD(IsActive)() override { return m_opened ? S_OK : -1; }
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(FlattenFilter)(LONG handle) override;
+  STDMETHOD(FlattenAll)() override;
+  STDMETHOD(SendFilter)(LONG handle) override;
+  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
+  STDMETHOD(GetGain)(float* gain, LONG handle) override;
+  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
+  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
+  STDMETHOD(SetGain)(LONG handle, float gain) override;
+  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override;
+  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
+  STDMETHOD(StepGain)(LONG handle, LONG up) override;
+  STDMETHOD(StepBandwidth)(LONG handle, LONG up) override;
+  STDMETHOD(IsProgramPending)() override;
+  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
+  STDMETHOD(ProcessShortMessage)(DWORD status, DWORD data1, DWORD data2) override;
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
+  STDMETHOD(RequestProgram)() override;
+  STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(SetMinorDevice)(BYTE id) override;
+  STDMETHOD(About)() override;
+  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
+  STDMETHOD(SetDialogBar)(HWND bar) override;
+  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+
+  // IEqPanel: the EQ window.
+  STDMETHOD(CreatePanel)(HWND parent) override;
+  STDMETHOD(ShowPanel)(LONG show) override;
+  STDMETHOD(UpdatePanel)() override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
+
+  // IEqCrossover.
+  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
+
+  // IEqDevice2.
+  STDMETHOD(GetFilterType)(DWORD* type, LONG handle) override;
+  STDMETHOD(SetMode)(DWORD mode) override;
+
+  // The configuration string: "COM %d, ID %d" or "MIDI, ID %d".
+  bool ParsePortDescription(const char* text);
+
+  // The conversation.
+  void QueueMessage(int kind, int first = 0, int second = 0);
+  void SendProgramRequest() { QueueMessage(eaw::kProgramRequest); }
+  void SendIdRequest();
+  // One received message; true when accepted.
+  bool ProcessMessage(const uint8_t* bytes, size_t length);
+
+  // Values by index on a channel (0, 1 inputs; 2..9 outputs); -1 when the
+  // channel or handle does not have the value. Setters clamp, store and queue.
+  int GetFilterFreqIndex(int channel, int handle, int* index) const;
+  int GetFilterBandwidthIndex(int channel, int band, int* index) const;
+  int GetFilterGainIndex(int channel, int band, int* index) const;
+  int SetFilterFreqIndex(int channel, int handle, int index);
+  int SetFilterBandwidthIndex(int channel, int band, int index);
+  int SetFilterGainIndex(int channel, int band, int index);
+  int StepFilterFreq(int channel, int handle, bool up);
+  int StepFilterBandwidth(int channel, int band, bool up);
+  int StepFilterGain(int channel, int band, bool up);
+  int GetChannelDelay(int channel, int* samples) const;
+  int SetChannelDelay(int channel, int samples);
+  int StepChannelDelay(int channel, bool up);
+  int GetChannelGain(int channel, int* index) const;
+  int SetChannelGain(int channel, int index);
+  int StepChannelGain(int channel, bool up);
+  enum class Limiter { kThreshold, kRatio, kAttack, kRelease };
+  int GetLimiter(Limiter which, int channel, int* code) const;
+  int SetLimiter(Limiter which, int channel, int code);
+  int StepLimiter(Limiter which, int channel, bool up);
+  // A band's type (re-clamping its frequency) or an edge's shape code.
+  int SetFilterType(int channel, int handle, int type);
+  // Flags and sources change in the model and go out as a switch write; a mute as a mute write.
+  void SetMute(int output, bool muted);
+  void SetEqActive(int channel, bool active);
+
+  int ZeroFilterGain(int band, bool send);
+  void SpreadFlatBands();
+  int SendFilterParams(int channel, int handle);
+
+  // EQ program files: 1 when written (a failed write is shown, the partial
+  // file removed, the modified state kept); 1 when read and sent.
+  int StoreToFile(const std::string& path, const std::string& comment);
+  int RecallFromFile(const std::string& path);
+  // The same through the save and open dialogs.
+  int StoreToDisk();
+  int RecallFromDisk();
+
+  // The Recall Memory and Store Memory dialogs over the host's window.
+  void DoRecallDialog();
+  void DoStoreDialog();
+
+  // What the dialogs ask of the device object.
+  IEqHost* DialogHost() const { return m_host; }
+  IEqHost2* DialogHost2() const { return m_host2; }
+  HWND HostWindow() const { return m_mainWindow; }
+  bool ConfigFromPanel() const { return m_configFromPanel; }
+  void SetConfigFromPanel() { m_configFromPanel = true; }
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+
+  // The EQ panel: the bar's and the EQ window's controls from the model, and
+  // what the panel's controls do.
+  void FillPanel(HWND panel);
+  // The EQ window's title: the host's name of the current channel, else "EAW".
+  std::string PanelTitle() const;
+  EqFilterHandle Selected() const { return m_selected; }
+  bool EqActive(int channel) const;
+  void PanelTypeChosen(int position);
+  void ToggleEqBypass();
+  void ToggleMute(int output);
+  void ToggleShowInverted(bool fromBar);
+  void PanelAllFlat();
+  void RequestConfiguration();
+  void OpenSystemControlFromPanel();
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  eaw::CEqWindowDlg& EqWindow() { return m_eqWindow; }
+
+  // The System Control window shows what replies changed (unless values are being typed).
+  void RefreshSystemControl();
+  void SystemControlClosed() { m_systemControl.Forget(); }
+
+  void NotifyHostIfEnabled(DWORD flag);
+  void UpdateModified(bool forced);
+  void TakeSnapshot();
+
+  const eaw::EawModel& Model() const { return m_model; }
+  eaw::EawModel& EditModel() { return m_model; }
+  const eaw::MessageQueue& Queue() const { return m_queue; }
+  int ResponseTimer() const { return m_responseTimer; }
+  int IdTimer() const { return m_idTimer; }
+  bool Serial() const { return m_serial; }
+  int PortNumber() const { return m_portNumber; }
+  int UnitId() const { return m_unitId; }
+  int CurrentChannel() const { return m_minorDevice; }
+  bool Modified() const { return m_modified; }
+  const std::string& LastFolder() const { return m_lastOpenFolder; }
+  bool NoLoadTime() const { return m_noLoadTime; }
+  void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
+  void ReadBackSoon() { m_idTimer = kReadAfterApplyMs; }
+
+protected:
+  DWORD MaxMessageSize() const override { return static_cast<DWORD>(eaw::kMaxMessage); }
+  std::string PortDescription() const override;
+  std::string DefaultPortDescription() const override { return "COM 1, ID 1"; }
+  void LoadValues(CConfig& config, const char* key) override;
+  void SaveValues(CConfig& config, const char* key) override;
+  std::string ProgramName(bool* changed) const override;
+  BYTE LastMinorDevice() const override { return eaw::kChannels - 1; }
+  DWORD ModeState() const override { return m_programPending ? 0 : kEqModeProgramRead; }
+  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void PanelChanged() override { UpdatePanel(); }
+
+private:
+  void ResetChannel();
+  void ReopenPort();
+  void SendNextMessage();
+  bool SendBytes(const std::vector<uint8_t>& message);
+  void ReadSerial();
+  void Timeout();
+  void Complete();
+  void ShowLoadTimeNote();
+  void DestroyEqWindow();
+  HRESULT PreTranslateSystemControl(MSG* message);
+  eaw::EawBand* Band(int channel, int band);
+  const eaw::EawBand* Band(int channel, int band) const;
+  // The current channel's value of a handle, for the host's calls.
+  bool ValidHandle(int handle) const;
+
+  eaw::EawModel m_model;
+  eaw::EawModel m_reference;
+  bool m_modified = false;
+  std::string m_programName = "<No Memory>";
+
+  bool m_opened = false;
+  int m_unitId = 0;
+  int m_portNumber = 0;
+  bool m_serial = false;
+  plugin::DeviceLink m_link;
+  plugin::MidiBlock m_block;
+  eaw::MessageQueue m_queue;
+  int m_responseTimer = 0;
+  int m_idTimer = 0;
+  bool m_answered = false;
+  bool m_detected = false;
+  bool m_programPending = true;
+  bool m_notifyEnabled = true;
+  std::vector<EqFilterHandle> m_filterList;
+  EqFilterHandle m_edges[2] = {-1, -1};
+  EqFilterHandle m_oneEdge = -1;
+
+  // Settings.
+  std::string m_lastOpenFolder;
+  plugin::WindowPlace m_mainPlace, m_controlPlace;
+  bool m_noLoadTime = false;
+  bool m_configFromPanel = false;
+  int m_panelComboKind = 2;  // 0 crossover shapes, 1 band types, 2 nothing
+  eaw::CEqPanelDlg m_barPanel{*this, true};
+  eaw::CEqWindowDlg m_eqWindow{*this};
+  plugin::ModelessWindow<eaw::CSystemControlDlg> m_systemControl;
+};

@@ -1,0 +1,250 @@
+// The device's side of its EQ panel: the host's dialog bar and the EQ
+// window filled from the model, and the actions the panel's controls take on
+// the model.
+#include <afx/ModuleState.h>
+#include <control_state.h>
+#include <tqlog.h>
+#include <win32/controls.h>
+
+#include <cstdio>
+
+#include "CMyeq.h"
+#include "eaw_dialog_ids.h"
+
+using namespace eaw;
+
+namespace {
+
+// The process loads the bar's logo once.
+bool g_barLogoLoaded = false;
+
+std::string Format(const char* format, double value) {
+  char text[48];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+}  // namespace
+
+void CMyeq::FillPanel(HWND panel) {
+  using namespace plugin;
+  if (IsActive() != S_OK || !panel) return;
+  auto item = [panel](int id) { return ::GetDlgItem(panel, id); };
+  auto missing = [](std::initializer_list<HWND> controls) {
+    for (HWND c : controls)
+      if (!c) return true;
+    return false;
+  };
+  HWND freq = item(IDC_EAW_FREQ), gain = item(IDC_EAW_GAIN), bandwidth = item(IDC_EAW_BANDWIDTH),
+       level = item(IDC_EAW_LEVEL);
+  HWND freqSpin = item(IDC_EAW_FREQ_SPIN), gainSpin = item(IDC_EAW_GAIN_SPIN),
+       bandwidthSpin = item(IDC_EAW_BANDWIDTH_SPIN), levelSpin = item(IDC_EAW_LEVEL_SPIN);
+  HWND bypass = item(IDC_EAW_BYPASS), inverted = item(ID_EAW_SHOW_INVERTED);
+  HWND type = item(IDC_EAW_TYPE);
+  HWND name = item(IDC_EAW_FILTER_NAME), channelName = item(IDC_EAW_CHANNEL);
+  if (missing({freq, gain, bandwidth, level})) return _log(128, "CMyeq::SetDialogBar:  Failed to get edit boxes.\n");
+  if (missing({freqSpin, gainSpin, bandwidthSpin, levelSpin}))
+    return _log(128, "CMyeq::SetDialogBar:  Failed to get spinners.\n");
+  if (missing({bypass, inverted})) return _log(128, "CMyeq::SetDialogBar:  Failed to get check boxes.\n");
+  if (missing({type})) return _log(128, "CMyeq::SetDialogBar:  Failed to get combo boxes.\n");
+  if (missing({name, channelName})) return _log(128, "CMyeq::SetDialogBar:  Failed to get text strings.\n");
+
+  const int ch = m_minorDevice;
+  const int h = Selected();
+  auto valueBox = [](HWND box, HWND spin, bool known, const std::string& text) {
+    SetTextIfChanged(box, known ? text : " ");
+    EnableIfChanged(box, known);
+    EnableIfChanged(spin, known);
+  };
+  float value = 0;
+  bool known = h >= 0 && GetFreq(&value, h) == S_OK;
+  valueBox(freq, freqSpin, known, Format(value <= 100.0f ? "%.1f" : "%.0f", value));
+  known = h >= 0 && GetBandwidth(&value, h) == S_OK;
+  valueBox(bandwidth, bandwidthSpin, known, Format(value <= 0.2f ? "%.3f" : "%.2f", value));
+  known = h >= 0 && GetGain(&value, h) == S_OK;
+  valueBox(gain, gainSpin, known, Format("%.1f", value));
+
+  // The type list: crossover shapes for an edge, band types for a band, else empty.
+  int kind = 2;
+  int selection = -1;
+  if (IsOutput(ch) && (h == kHighPass || h == kLowPass)) {
+    kind = 0;
+    const EawOutputChannel& out = m_model.outputs[ch - kInputs];
+    selection = ShapeToPosition(h == kHighPass ? out.hpShape : out.lpShape);
+  } else if (const EawBand* band = Band(ch, h)) {
+    kind = 1;
+    selection = band->type;
+  }
+  if (kind != m_panelComboKind) {
+    ::SendMessageA(type, CB_RESETCONTENT, 0, 0);
+    if (kind == 0)
+      for (const char* s : kShapeTexts) ::SendMessageA(type, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    if (kind == 1)
+      for (const char* s : kTypeTexts) ::SendMessageA(type, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    m_panelComboKind = kind;
+  }
+  SelectIfChanged(type, selection);
+  EnableIfChanged(type, kind != 2);
+
+  short curveMode = 0;
+  if (m_host) m_host->GetEqCurveMode(&curveMode);
+  CheckIfChanged(inverted, curveMode != 0);
+  CheckIfChanged(bypass, !EqActive(ch));
+
+  SetTextIfChanged(name, h >= 0 ? eaw::FilterName(h) : "No Filter Selected");
+  char channel[16] = "";
+  if (IsInput(ch) || IsOutput(ch))
+    std::snprintf(channel, sizeof channel, "Channel %c", IsInput(ch) ? 'A' + ch : '1' + (ch - kInputs));
+  SetTextIfChanged(channelName, channel);
+  int levelIndex = 0;
+  SetTextIfChanged(level, GetChannelGain(ch, &levelIndex) == 0 ? Format("%.1f", IndexToChannelGain(levelIndex)) : " ");
+  for (int k = 0; k < kOutputs; ++k) CheckIfChanged(item(IDC_EAW_MUTE_FIRST + k), m_model.outputs[k].mute != 0);
+}
+
+HRESULT CMyeq::GetPanelTemplate(DWORD* templateId, HMODULE* module) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (templateId) *templateId = IDD_EAW_PANEL;
+  if (module) *module = AfxGetResourceHandle();
+  return S_OK;
+}
+
+HRESULT CMyeq::SetDialogBar(HWND bar) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (IsActive() != S_OK) return -1;
+  if (m_barPanel.Editing()) return S_OK;
+  if (!bar || !::IsWindow(bar)) return -1;
+  m_hostBar = bar;
+  m_barPanel.SetPanelWindow(bar);
+  if (!g_barLogoLoaded) {
+    g_barLogoLoaded = true;
+    m_barPanel.LoadLogo();
+  }
+  HWND list = ::GetDlgItem(bar, IDC_EAW_DEVICE);
+  if (!list) {
+    _log(128, "CMyeq::SetDialogBar:  Failed to get combo boxes.\n");
+    return -1;
+  }
+  if (m_refillChannels) {
+    plugin::FillNameCombo(list, m_channelList, m_currentChannel);
+    m_refillChannels = false;
+  }
+  FillPanel(bar);
+  return S_OK;
+}
+
+HRESULT CMyeq::OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (handled) *handled = 0;
+  m_hostBar = bar;
+  m_barPanel.SetPanelWindow(bar);
+  const BOOL took = m_barPanel.Route(id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(handlerInfo));
+  if (handled) *handled = took ? 1 : 0;
+  return S_OK;
+}
+
+std::string CMyeq::PanelTitle() const {
+  if (m_host) {
+    WORD count = 0;
+    MinorDevice* entries = nullptr;
+    if (m_host->GetMinorDevices(m_cookie, &count, &entries) == S_OK && entries)
+      for (WORD i = 0; i < count; ++i)
+        if (entries[i].id == m_minorDevice) return std::string(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
+  }
+  return kIdentity.shortName;
+}
+
+HRESULT CMyeq::CreatePanel(HWND parent) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (!m_eqWindow.m_hWnd) {
+    m_eqWindow.Create(IDD_EAW_WINDOW, CWnd::FromHandle(parent));
+    if (m_eqWindow.m_hWnd) {
+      m_eqWindow.Panel().LoadLogo();
+      m_eqWindow.SetWindowText(PanelTitle().c_str());
+    }
+  }
+  return m_eqWindow.m_hWnd ? S_OK : -1;
+}
+
+HRESULT CMyeq::ShowPanel(LONG show) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (!m_eqWindow.m_hWnd) return -1;
+  m_eqWindow.ShowWindow(show ? SW_SHOW : SW_HIDE);
+  m_eqWindow.Invalidate();
+  if (m_mainWindow) ::SetFocus(m_mainWindow);
+  return S_OK;
+}
+
+HRESULT CMyeq::UpdatePanel() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_hostBar) SetDialogBar(m_hostBar);
+  if (!m_eqWindow.m_hWnd) return -1;
+  if (!m_eqWindow.Panel().Editing()) FillPanel(m_eqWindow.m_hWnd);
+  return S_OK;
+}
+
+void CMyeq::DestroyEqWindow() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_eqWindow.m_hWnd) m_eqWindow.DestroyWindow();
+}
+
+HRESULT CMyeq::PreTranslateMessage(MSG* message) {
+  if (m_eqWindow.m_hWnd && message && (message->hwnd == m_eqWindow.m_hWnd || ::IsChild(m_eqWindow.m_hWnd, message->hwnd)))
+    return ::IsDialogMessageA(m_eqWindow.m_hWnd, message) ? S_OK : -1;
+  return PreTranslateSystemControl(message);
+}
+
+// The panel's actions on the model.
+
+bool CMyeq::EqActive(int channel) const {
+  if (IsInput(channel)) return m_model.inputs[channel].eqActive != 0;
+  if (IsOutput(channel)) return m_model.outputs[channel - kInputs].eqActive != 0;
+  return true;
+}
+
+void CMyeq::PanelTypeChosen(int position) {
+  const int ch = m_minorDevice, h = Selected();
+  if (h < 0 || position < 0) return;
+  if (m_panelComboKind == 0 && IsOutput(ch) && (h == kHighPass || h == kLowPass)) {
+    SetFilterType(ch, h, PositionToShape(position));
+  } else if (m_panelComboKind == 1 && Band(ch, h)) {
+    SetFilterType(ch, h, position);
+  } else {
+    return;
+  }
+  NotifyHostIfEnabled(0);
+}
+
+void CMyeq::ToggleEqBypass() { SetEqActive(m_minorDevice, !EqActive(m_minorDevice)); }
+
+void CMyeq::ToggleMute(int output) {
+  if (!IsOutput(output)) return;
+  SetMute(output, m_model.outputs[output - kInputs].mute == 0);
+  NotifyHostIfEnabled(1);
+}
+
+void CMyeq::ToggleShowInverted(bool fromBar) {
+  if (!m_host) return;
+  short mode = 0;
+  m_host->GetEqCurveMode(&mode);
+  m_host->SetEqCurveMode(mode == 0 ? 1 : 0);
+  if (fromBar) SetDialogBar(m_hostBar);
+  else UpdatePanel();
+}
+
+void CMyeq::PanelAllFlat() {
+  FlattenAll();
+  SelectFilter(-1);
+  if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
+  NotifyHostIfEnabled(0);
+}
+
+void CMyeq::RequestConfiguration() {
+  m_configFromPanel = true;
+  if (m_host) m_host->ConfigureDevice(m_cookie);
+}
+
+void CMyeq::OpenSystemControlFromPanel() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  OpenSystemControl();
+}

@@ -1,0 +1,159 @@
+// The conversation with the processor: one queue of messages by priority with
+// one in flight, messages built from the model when they are sent, replies
+// from the serial port or the host's MIDI input, time-outs, loss and the idle
+// read of the whole program.
+#include <afx/ModuleState.h>
+#include <tqlog.h>
+
+#include "CMyeq.h"
+
+using namespace eaw;
+
+namespace {
+// A handler called from a tick may pump messages: one tick at a time for the module.
+bool g_inTimer = false;
+
+const char* const kHeaderErrors[5] = {
+    "CMyeq::ProcessMessage received invalid first byte.\n", "CMyeq::ProcessMessage received invalid second byte.\n",
+    "CMyeq::ProcessMessage received invalid third byte.\n", "CMyeq::ProcessMessage received invalid fourth byte.\n",
+    "CMyeq::ProcessMessage received invalid fifth byte.\n"};
+}  // namespace
+
+void CMyeq::QueueMessage(int kind, int first, int second) {
+  m_queue.Add(kind, first, second, m_responseTimer > 0);
+  if (m_responseTimer <= 0) SendNextMessage();
+}
+
+void CMyeq::SendIdRequest() {
+  _log(128, "CMyeq::SendIdRequest\n");
+  m_idTimer = kIdleReadMs;
+  SendProgramRequest();
+}
+
+void CMyeq::SendNextMessage() {
+  if (IsActive() != S_OK || m_queue.Empty()) return;
+  // Until the processor has answered with a dump only program requests go
+  // out; the first one waiting moves ahead of the changes (one is queued when
+  // none waits), so a processor that comes back is always read again.
+  if (!m_answered && m_queue.Head().kind != kProgramRequest) m_queue.ProgramRequestFirst();
+  const QueuedMessage& head = m_queue.Head();
+  m_idTimer = kIdleReadMs;
+  const std::vector<uint8_t> message = BuildMessage(head.kind, head.first, head.second, m_model, m_unitId);
+  if (message.empty()) {
+    m_queue.PopHead();
+    SendNextMessage();
+    return;
+  }
+  m_responseTimer = ResponseTimeOf(head.kind);
+  SendBytes(message);
+  NotifyHostIfEnabled(0);
+  UpdateModified(false);
+}
+
+bool CMyeq::SendBytes(const std::vector<uint8_t>& message) {
+  _log(128, "CMyeq::sendMessage length=%d\n", static_cast<int>(message.size()));
+  _hexLog(128, message.data(), static_cast<int>(message.size()));
+  if (m_serial) {
+    std::vector<uint8_t> bytes = message;
+    MIDIHDR header{};
+    header.lpData = reinterpret_cast<LPSTR>(bytes.data());
+    header.dwBufferLength = static_cast<DWORD>(bytes.size());
+    return m_link.SendLong(&header);
+  }
+  // The block is the host's until its driver is done with the previous
+  // message; the message waits for its time-out and goes again.
+  if (!m_block.IsAllocated() || message.size() > m_block.Capacity()) return false;
+  if (!(m_block.Header()->dwFlags & MHDR_DONE)) {
+    _log(128, "CMyeq::sendMessage: MIDI block still in use\n");
+    return false;
+  }
+  std::copy(message.begin(), message.end(), m_block.Message());
+  m_block.SetLength(message.size());
+  return m_link.SendLong(m_block.Header());
+}
+
+HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
+  if (g_inTimer) return S_OK;
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  g_inTimer = true;
+  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
+  if (m_serial) ReadSerial();
+  if (m_responseTimer > 0) {
+    m_responseTimer -= elapsed;
+    if (m_responseTimer <= 0) Timeout();
+  }
+  if (m_idTimer > 0) {
+    m_idTimer -= elapsed;
+    if (m_idTimer <= 0) SendIdRequest();
+  }
+  g_inTimer = false;
+  return S_OK;
+}
+
+void CMyeq::ReadSerial() {
+  std::vector<uint8_t> message;
+  if (m_link.PollSerial(&message)) ProcessMessage(message.data(), message.size());
+}
+
+bool CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
+  _log(128, "CMyeq::ProcessMessage length=%d\n", static_cast<int>(length));
+  _hexLog(128, bytes, static_cast<int>(length));
+  if (m_queue.Empty()) return true;
+  const int bad = BadHeaderByte(bytes, length);
+  if (bad >= 0) {
+    _log(128, "%s", kHeaderErrors[bad]);
+    return false;
+  }
+  if (length < kHeaderSize) return false;
+  switch (bytes[6]) {
+    case kTypeProgramRequest: return true;
+    case kTypeDump: {
+      if (length != kDumpSize) return false;
+      if (m_queue.Head().kind != kProgramRequest) {
+        m_queue.ResetProgramRequestRetries();
+        return true;
+      }
+      m_answered = true;
+      // Changes made while this read was on its way are still to be sent:
+      // the processor's old values must not replace them. The program is
+      // read again after them.
+      if (m_queue.WritesWaiting()) {
+        m_queue.Add(kProgramRequest, 0, 0, true);
+      } else {
+        DecodeDump(bytes, length, &m_model);
+      }
+      break;
+    }
+    case kTypeRefusal: m_answered = false; break;
+    default: break;
+  }
+  Complete();
+  return true;
+}
+
+void CMyeq::Complete() {
+  m_queue.PopHead();
+  const bool wasDetected = m_detected;
+  m_detected = m_answered;
+  m_programPending = !m_answered;
+  m_responseTimer = 0;
+  if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected != m_detected ? 1 : 0);
+  RefreshSystemControl();
+  SendNextMessage();
+}
+
+void CMyeq::Timeout() {
+  if (m_queue.Empty()) return;
+  QueuedMessage& head = m_queue.Head();
+  if (++head.retries > kGiveUpAfter) {
+    _log(128, "CMyeq::Timeout: message of kind %d dropped\n", head.kind);
+    m_queue.PopHead();
+    m_responseTimer = 0;
+    m_programPending = true;
+    const bool wasDetected = m_detected;
+    m_detected = false;
+    NotifyHostIfEnabled(wasDetected ? 1 : 0);
+  }
+  m_responseTimer = 0;
+  SendNextMessage();
+}

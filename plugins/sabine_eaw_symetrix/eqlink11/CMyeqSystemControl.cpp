@@ -1,0 +1,33 @@
+// The device's side of its System Control window: opening, focusing and
+// closing it, its dialog keys, and its refresh after the processor answered.
+#include <afx/ModuleState.h>
+#include <tqlog.h>
+
+#include "CMyeq.h"
+#include "eaw_system_control.h"
+
+using namespace eaw;
+
+HRESULT CMyeq::OpenSystemControl() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  const HRESULT result = m_systemControl.Open([this] { return new CSystemControlDlg(*this); },
+                                              [this](CSystemControlDlg& dialog) { return dialog.CreateOver(m_mainWindow); });
+  if (result != S_OK) _log(1, "CMyeq::OpenSystemControl: the window could not be created\n");
+  return result;
+}
+
+HRESULT CMyeq::CloseSystemControl() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return m_systemControl.Close();
+}
+
+HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl.IsOpen(); }
+
+HRESULT CMyeq::PreTranslateSystemControl(MSG* message) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return m_systemControl.PreTranslate(message);
+}
+
+void CMyeq::RefreshSystemControl() {
+  if (CSystemControlDlg* window = m_systemControl.Get()) window->RefreshPages();
+}

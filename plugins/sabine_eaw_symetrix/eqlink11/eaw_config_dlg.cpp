@@ -1,0 +1,112 @@
+#include "eaw_config_dlg.h"
+
+#include <afx/DDX.h>
+#include <afx/MessageMap.h>
+#include <config_names.h>
+#include <win32/controls.h>
+
+#include "CMyeq.h"
+#include "eaw_dialog_ids.h"
+
+namespace eaw {
+namespace {
+
+constexpr int kMaxName = 19;
+const char* const kDefaultNames[kChannels] = {"Input A",  "Input B",  "Output 1", "Output 2", "Output 3",
+                                              "Output 4", "Output 5", "Output 6", "Output 7", "Output 8"};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CConfigDlg, CDialog)
+  ON_BN_CLICKED(IDC_EAW_MIDI, OnMidi)
+  ON_BN_CLICKED(IDC_EAW_SERIAL, OnSerial)
+  ON_COMMAND_RANGE(IDC_EAW_COM1, IDC_EAW_COM1 + 3, OnPortRadio)
+  ON_EN_KILLFOCUS(IDC_EAW_DEVICE_NAME, OnNameFocusLost)
+  ON_BN_CLICKED(IDC_EAW_SYSTEM_CONTROL, OnSystemControl)
+END_MESSAGE_MAP()
+
+CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent) : CDialog(IDD_EAW_CONFIG, parent), m_device(device) {}
+
+void CConfigDlg::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Text(dx, IDC_EAW_DEVICE_NAME, m_deviceName);
+  DDV_MaxChars(dx, m_deviceName, kMaxName);
+  DDX_Text(dx, IDC_EAW_UNIT_ID, m_unitId);
+  // The processor's device number holds units 1 to 16.
+  DDV_MinMaxInt(dx, m_unitId, 1, 16);
+  for (int c = 0; c < kChannels; ++c) {
+    DDX_Check(dx, IDC_EAW_SHOW_FIRST + c, m_show[c]);
+    DDX_Text(dx, IDC_EAW_NAME_FIRST + c, m_channelNames[c]);
+    DDV_MaxChars(dx, m_channelNames[c], kMaxName);
+  }
+}
+
+bool CConfigDlg::NameInUse(const std::string& name) const {
+  IEqHost2* host2 = m_device.DialogHost2();
+  return host2 && host2->IsDeviceNameInUse(name.c_str(), m_deviceRecord) != 0;
+}
+
+BOOL CConfigDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (!m_device.ConfigFromPanel()) ::ShowWindow(::GetDlgItem(m_hWnd, IDC_EAW_SYSTEM_CONTROL), SW_HIDE);
+  SetWindowText((std::string(kIdentity.longName) + " Configuration").c_str());
+  CheckRadioButton(IDC_EAW_MIDI, IDC_EAW_SERIAL, m_serial ? IDC_EAW_SERIAL : IDC_EAW_MIDI);
+  if (m_portNumber >= 1 && m_portNumber <= 4)
+    CheckRadioButton(IDC_EAW_COM1, IDC_EAW_COM1 + 3, IDC_EAW_COM1 + m_portNumber - 1);
+  if (m_deviceName.IsEmpty()) {
+    // A device being added: every channel shown under its own name, the first free device name.
+    for (int c = 0; c < kChannels; ++c) {
+      m_show[c] = 1;
+      m_channelNames[c] = kDefaultNames[c];
+    }
+    m_deviceName = plugin::FirstFreeDeviceName("eqlink11", m_sameTypeCount,
+                                               [this](const std::string& name) { return NameInUse(name); })
+                       .c_str();
+  }
+  UpdateData(FALSE);
+  EnablePorts();
+  return TRUE;
+}
+
+void CConfigDlg::EnablePorts() {
+  for (int i = 0; i < 4; ++i) ::EnableWindow(::GetDlgItem(m_hWnd, IDC_EAW_COM1 + i), m_serial ? TRUE : FALSE);
+}
+
+void CConfigDlg::OnMidi() {
+  m_serial = 0;
+  EnablePorts();
+}
+
+void CConfigDlg::OnSerial() {
+  m_serial = 1;
+  EnablePorts();
+}
+
+void CConfigDlg::OnPortRadio(UINT id) { m_portNumber = static_cast<int>(id - IDC_EAW_COM1) + 1; }
+
+void CConfigDlg::OnNameFocusLost() { UpdateData(TRUE); }
+
+bool CConfigDlg::Accept() {
+  if (!UpdateData(TRUE)) return false;
+  const std::string name = static_cast<const char*>(m_deviceName);
+  std::vector<plugin::ConfigChannel> channels;
+  for (int c = 0; c < kChannels; ++c) channels.push_back({static_cast<const char*>(m_channelNames[c]), m_show[c] != 0});
+  const plugin::ConfigNameFault fault = plugin::CheckConfigNames(name, channels, !name.empty() && NameInUse(name));
+  if (fault != plugin::ConfigNameFault::kNone) {
+    m_device.Tell(plugin::ConfigNameRefusal(fault, name), MB_ICONEXCLAMATION);
+    if (fault == plugin::ConfigNameFault::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, IDC_EAW_DEVICE_NAME));
+    return false;
+  }
+  m_device.CloseSystemControl();
+  EndDialog(IDOK);
+  return true;
+}
+
+void CConfigDlg::OnOK() { Accept(); }
+
+void CConfigDlg::OnSystemControl() {
+  Accept();
+  m_device.OpenSystemControl();
+}
+
+}  // namespace eaw

@@ -1,0 +1,63 @@
+// Templates and controls of the EAW plug-in's dialogs.
+#pragma once
+
+#define IDD_EAW_SYSTEM_CONTROL 129
+#define IDD_EAW_NOTE 136
+#define IDD_EAW_RECALL 350
+#define IDD_EAW_STORE 351
+#define IDD_EAW_PANEL 353
+#define IDD_EAW_CONFIG 354
+#define IDD_EAW_ABOUT 355
+#define IDD_EAW_GENERAL 366
+#define IDD_EAW_WINDOW 367
+#define IDD_EAW_LIMITER 368
+#define IDD_EAW_CROSSOVER 369
+
+// Note, memories and EQ program files.
+#define IDC_EAW_DONT_SHOW 1012
+#define IDC_EAW_RECALL_DISK 1068
+#define IDC_EAW_STORE_DISK 1070
+#define IDC_EAW_EQP_COMMENT 1067
+#define IDC_EAW_EQP_PREVIEW 1005
+
+// Configuration.
+#define IDC_EAW_UNIT_ID 1000
+#define IDC_EAW_DEVICE_NAME 1006
+#define IDC_EAW_MIDI 1020
+#define IDC_EAW_SERIAL 1021
+#define IDC_EAW_COM1 1022  // to 1025
+#define IDC_EAW_NAME_FIRST 1030  // to 1039: Input A, Input B, Output 1 to 8
+#define IDC_EAW_SHOW_FIRST 1040  // to 1049
+#define IDC_EAW_SYSTEM_CONTROL 1050
+
+// About.
+#define IDC_EAW_ABOUT_VERSION 1001
+#define IDC_EAW_ABOUT_NAME 1002
+
+// EQ panel and EQ window.
+#define IDC_EAW_BANDWIDTH 4402
+#define IDC_EAW_BANDWIDTH_SPIN 4403
+#define IDC_EAW_LEVEL 4404
+#define IDC_EAW_LEVEL_SPIN 4405
+#define IDC_EAW_GAIN 4406
+#define IDC_EAW_GAIN_SPIN 4407
+#define IDC_EAW_FREQ 4408
+#define IDC_EAW_FREQ_SPIN 4409
+#define IDC_EAW_DEVICE 4411
+#define IDC_EAW_TYPE 4412
+#define IDC_EAW_BYPASS 4413
+#define IDC_EAW_FILTER_NAME 4414
+#define IDC_EAW_CHANNEL 4415
+#define IDC_EAW_MUTE_FIRST 4421  // to 4428: outputs 1 to 8
+#define IDC_EAW_CONFIG 4430
+#define IDC_EAW_SYS_CONTROL 4431
+#define IDC_EAW_LOGO 4432
+#define ID_EAW_ALL_FLAT 34400
+#define ID_EAW_FLAT 34401
+#define ID_EAW_SHOW_INVERTED 34402
+#define ID_EAW_RECALL 34403
+#define ID_EAW_STORE 34404
+
+// System Control.
+#define IDC_EAW_TABS 1017
+#define IDC_EAW_SC_CONFIG 1051

@@ -1,0 +1,203 @@
+// The eqlink11 library as the program drives it: found by the device host in
+// its Devices folder, created through its COM registration, opened as the
+// configured device and ticked by the host's timer on the manual clock,
+// talking to the simulated processor either on a serial port that is a
+// pseudo-terminal or through the host's MIDI ports on a virtual MIDI port.
+#include <gtest/gtest.h>
+
+#include <katesting/dialog_driver.h>
+#include <katesting/plugin_host_test.h>
+#include <katesting/temp_registry.h>
+#include <kaunits/eaw_unit.h>
+#include <kaunits/serial_registry.h>
+
+#include <unistd.h>
+
+namespace {
+
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+constexpr unsigned kMidiPort = 1;
+
+// The registry of each test comes first: the host's settings and the serial ports live in it.
+struct PrivateRegistry {
+  katesting::TempRegistry registry;
+};
+
+class EawHost : private PrivateRegistry, public katesting::PluginHostTest<> {
+protected:
+  void Start(const char* portText) {
+    ASSERT_TRUE(kHeadless);
+    services.midiPort = kMidiPort;
+    ASSERT_TRUE(kaunits::RegisterSerialPort(3, serial.DevicePath()));
+    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK11_PATH, "eqlink11",
+                                         "{A4AC9A6C-5C5F-11d3-9D4C-0050046ED4E6}"));
+    katesting::ConfigureDevice(services.Config(), "EAW eqlink11", portText,
+                               {{"Stage", 255, 0}, {"Main L", 2, 1}, {"Sub", 6, 1}, {"Mix In", 0, 1}});
+    eaw::EawOutputChannel& out = unit.Program().outputs[0];
+    out.bands[0] = {160, 30, 8252, 0, 0};
+    out.hpFreq = 40;
+    StartHost();
+  }
+  // A serial unit answers what reached it between the host's timer ticks; a MIDI unit at once.
+  void PumpUnit() override {
+    if (serial.Pump(2) > 0) usleep(2000);
+  }
+  std::vector<EqFilterHandle> Edges() {
+    EqFilterHandle* handles = nullptr;
+    DWORD count = 0;
+    Device()->GetEdges(&handles, &count);
+    return std::vector<EqFilterHandle>(handles, handles + count);
+  }
+
+  // The program's main road for either transport.
+  void ReadEditLoseAndFind() {
+    ASSERT_EQ(eq->Open("Stage", "Main L"), 1);
+    IEqDevice* device = Device();
+    ASSERT_NE(device, nullptr);
+    Run(1000);
+    ASSERT_EQ(device->IsDetected(), S_OK);
+    ASSERT_NE(device->IsProgramPending(), S_OK);
+    ASSERT_FALSE(unit.Received().empty());
+    EXPECT_EQ(unit.Received()[0][6], 0x05);
+
+    // Output 1's filters and edges as the view asks for them.
+    float hz = 0, db = 0;
+    ASSERT_EQ(device->GetFreq(&hz, 0), S_OK);
+    EXPECT_FLOAT_EQ(hz, static_cast<float>(eaw::IndexToFreq(160)));
+    ASSERT_EQ(device->GetGain(&db, 0), S_OK);
+    EXPECT_NEAR(db, 6.0f, 1e-4);
+    EXPECT_EQ(Edges(), (std::vector<EqFilterHandle>{6, 7}));
+    ASSERT_EQ(device->GetFreq(&hz, 6), S_OK);
+    EXPECT_FLOAT_EQ(hz, static_cast<float>(eaw::IndexToFreq(40)));
+
+    // Edits from the plot reach the processor.
+    unit.ClearReceived();
+    ASSERT_EQ(device->SetGain(0, -3.0f), S_OK);
+    ASSERT_EQ(device->SetFreq(6, 100.0f), S_OK);
+    Run(1000);
+    EXPECT_EQ(unit.Program().outputs[0].bands[0].gain, 8162);
+    EXPECT_EQ(unit.Program().outputs[0].hpFreq, eaw::FreqToIndex(100.0, 6, 0));
+    EXPECT_NE(std::string(eq->GetTitleText()).find("<No Memory>"), std::string::npos) << eq->GetTitleText();
+
+    // Silent: the idle read goes unanswered five times and the processor counts as lost; found when back.
+    unit.SetSilent(true);
+    Run(14000);
+    EXPECT_EQ(device->IsDetected(), -1);
+    EXPECT_EQ(device->IsProgramPending(), S_OK);
+    unit.SetSilent(false);
+    Run(11000);
+    EXPECT_EQ(device->IsDetected(), S_OK);
+    EXPECT_NE(device->IsProgramPending(), S_OK);
+    eq->Close();
+  }
+
+  kaunits::EawUnit unit;
+  kaunits::EawSerialUnit serial{unit};
+  kaunits::EawMidiUnit midi{unit, kMidiPort};
+};
+
+TEST_F(EawHost, ProcessorOnASerialPort) {
+  Start("COM 3, ID 1");
+  ReadEditLoseAndFind();
+}
+
+TEST_F(EawHost, ProcessorOnTheHostsMidiPorts) {
+  Start("MIDI, ID 1");
+  ReadEditLoseAndFind();
+}
+
+TEST_F(EawHost, PanelInTheHostsBarTheEqWindowSystemControlAndAboutRunInTheProgram) {
+  Start("MIDI, ID 1");
+  ASSERT_EQ(eq->Open("Stage", "Sub"), 1);  // Output 5
+  IEqDevice* device = Device();
+  Run(1000);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+
+  // The bar made from the plug-in's template routes its commands to the device.
+  DWORD id = 0;
+  HMODULE module = nullptr;
+  ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
+  EXPECT_EQ(id, 353u);
+  static IEqDevice* routed = nullptr;
+  static DWORD handled = 0;
+  routed = device;
+  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
+    return FALSE;
+  };
+  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4432), "EAWLOGO");
+  EXPECT_EQ(katesting::ItemText(bar, 4415), "Channel 5");
+  EXPECT_EQ(katesting::ItemText(bar, 4414), "No Filter Selected");
+  EXPECT_GE(SendDlgItemMessageA(bar, 4411, CB_GETCOUNT, 0, 0), 1);  // the host's channel names
+  unit.ClearReceived();
+  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4428, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4428)));
+  EXPECT_EQ(handled, 1u);
+  Run(500);
+  EXPECT_EQ(unit.Program().outputs[7].mute, 1u);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(IsDlgButtonChecked(bar, 4428), BST_CHECKED);
+  katesting::ModalHandlers modals;
+  bool recallShown = false;
+  modals.on(350, [&](HWND dialog) {
+    recallShown = true;
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(34403, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 34403)));
+  EXPECT_TRUE(recallShown);
+  DestroyWindow(bar);
+
+  // The EQ window: titled by the host's channel name; a spin there reaches the processor.
+  IEqPanel* panel = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 4408);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(katesting::WindowText(window), "Sub");
+  device->SelectFilter(7);
+  katesting::StepUpDown(window, 4409, 1);  // the low-pass one step down
+  Run(500);
+  EXPECT_EQ(unit.Program().outputs[4].lpFreq, 253);
+  MSG escape{GetDlgItem(window, 4408), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+  EXPECT_EQ(device->PreTranslateMessage(&escape), S_OK);
+  MSG posted{};
+  ASSERT_TRUE(PeekMessageA(&posted, services.mainWindow, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(posted.wParam), 32906);
+  panel->Release();
+
+  // System Control: a typed delay waits for Apply, a tick takes effect at once.
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND control = katesting::WindowWith(nullptr, 1017);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(katesting::WindowText(control), "EAW System Control Options");
+  HWND general = katesting::WindowWith(control, 1142);
+  ASSERT_NE(general, nullptr);
+  EXPECT_EQ(katesting::ItemText(general, 1140), "1.46");
+  unit.ClearReceived();
+  katesting::SetItemText(general, 1142, "5");
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(control, 3)));
+  Run(500);
+  EXPECT_TRUE(unit.Received().empty());
+  katesting::PressButton(control, 3);
+  Run(500);
+  EXPECT_EQ(unit.Program().outputs[0].delay, 240u);
+  katesting::PressButton(general, 1114);  // Output 3 muted
+  Run(500);
+  EXPECT_EQ(unit.Program().outputs[2].mute, 1u);
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
+
+  std::string version;
+  modals.on(355, [&](HWND about) {
+    version = katesting::ItemText(about, 1001);
+    katesting::PressButton(about, IDOK);
+  });
+  EXPECT_EQ(device->About(), S_OK);
+  EXPECT_EQ(version, "DLL Version 4.0.5");
+  eq->Close();
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// eaw_unit: a simulated 8750 processor on a pseudo-terminal, so that the EAW
+// plug-in can be tried in the program over its serial connection without
+// hardware.
+//
+//   eaw_unit [--link PATH] [--com N]
+//
+// --link makes PATH a symbolic link to the terminal; --com N enters the
+// terminal as serial port N (COMN) in the registry the program reads
+// ($KA_REGISTRY when set). It answers every unit ID, runs until interrupted
+// and shows each message the program sends it.
+#include <kaunits/eaw_unit.h>
+#include <kaunits/unit_program.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+  kaunits::UnitProgram program("eaw_unit", "eaw_unit [--link PATH] [--com N]");
+  if (!program.Parse(argc, argv, {})) return 2;
+  kaunits::EawUnit unit;
+  kaunits::EawSerialUnit serial(unit);
+  if (!program.Place(serial)) return 1;
+  std::printf("eaw_unit: on %s%s\n", serial.DevicePath().c_str(), program.LinkNote().c_str());
+  size_t shown = 0;
+  program.Run([&] {
+    if (serial.Pump(200) == 0) usleep(20000);
+    for (; shown < unit.Received().size(); ++shown) {
+      const std::vector<uint8_t>& m = unit.Received()[shown];
+      std::printf("<- type %02X, %zu bytes\n", m.size() > 6 ? m[6] : 0, m.size());
+    }
+  });
+  return 0;
+}
