@@ -1,7 +1,7 @@
 // The unit's memories (names, recall, store), EQ program files of both
 // channels, and the snapshot that tells the host whether the settings
 // changed since the last recall or store.
-#include <CNoteDlg.h>
+#include <note_once.h>
 #include <afx/ModuleState.h>
 #include <eqp_file_dialogs.h>
 #include <eqp_file_io.h>
@@ -31,13 +31,7 @@ void CMyeq::RequestMemoryNames() {
   for (int group = 0; group <= 4; ++group) QueueMessage(kGetPresetName, group);
 }
 
-void CMyeq::ShowLoadTimeNote() {
-  if (m_noLoadTime) return;
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CNoteDlg note(nullptr);
-  note.DoModal();
-  m_noLoadTime = note.m_dontShow != 0;
-}
+void CMyeq::ShowLoadTimeNote() { plugin::ShowNoteUntilDeclined(&m_noLoadTime); }
 
 int CMyeq::RecallMemory(int number) {
   if (number < 0 || number >= kMemories || number == 1) return 0;
