@@ -44,7 +44,10 @@ int CMyeq::RecallMemory(int number) {
 
 int CMyeq::StoreMemory(int number, const std::string& name) {
   if (number < 2 || number >= kMemories) return 0;
-  const std::string cut = name.substr(0, kMemoryNameMax);
+  // The unit's names travel as 7-bit bytes: anything else would break the frame.
+  std::string cut = name.substr(0, kMemoryNameMax);
+  for (char& c : cut)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = ' ';
   QueueMessage(kSetPresetName, number, cut);
   QueueMessage(kSavePreset, number);
   std::memcpy(m_memoryNames[number], cut.c_str(), cut.size() + 1);
