@@ -9,17 +9,6 @@ namespace kaunits {
 
 namespace {
 
-void Put14(std::vector<uint8_t>* d, uint32_t v) {
-  d->push_back((v >> 7) & 0x7F);
-  d->push_back(v & 0x7F);
-}
-
-void Put21(std::vector<uint8_t>* d, uint32_t v) {
-  d->push_back((v >> 14) & 0x7F);
-  d->push_back((v >> 7) & 0x7F);
-  d->push_back(v & 0x7F);
-}
-
 // How long the data of each setting is; the unit ignores a shorter one.
 size_t DataSize(int code) {
   switch (code) {

@@ -1,7 +1,7 @@
 // The unit's memories (names, recall, store), EQ program files of both
 // channels, and the snapshot that tells the host whether the settings
 // changed since the last recall or store.
-#include <CNoteDlg.h>
+#include <note_once.h>
 #include <afx/ModuleState.h>
 #include <eqp_file_dialogs.h>
 #include <eqp_file_io.h>
@@ -31,13 +31,7 @@ void CMyeq::RequestMemoryNames() {
   for (int group = 0; group <= 4; ++group) QueueMessage(kGetPresetName, group);
 }
 
-void CMyeq::ShowLoadTimeNote() {
-  if (m_noLoadTime) return;
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CNoteDlg note(nullptr);
-  note.DoModal();
-  m_noLoadTime = note.m_dontShow != 0;
-}
+void CMyeq::ShowLoadTimeNote() { plugin::ShowNoteUntilDeclined(&m_noLoadTime); }
 
 int CMyeq::RecallMemory(int number) {
   if (number < 0 || number >= kMemories || number == 1) return 0;
@@ -50,7 +44,10 @@ int CMyeq::RecallMemory(int number) {
 
 int CMyeq::StoreMemory(int number, const std::string& name) {
   if (number < 2 || number >= kMemories) return 0;
-  const std::string cut = name.substr(0, kMemoryNameMax);
+  // The unit's names travel as 7-bit bytes: anything else would break the frame.
+  std::string cut = name.substr(0, kMemoryNameMax);
+  for (char& c : cut)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = ' ';
   QueueMessage(kSetPresetName, number, cut);
   QueueMessage(kSavePreset, number);
   std::memcpy(m_memoryNames[number], cut.c_str(), cut.size() + 1);

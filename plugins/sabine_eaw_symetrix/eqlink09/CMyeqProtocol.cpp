@@ -188,7 +188,11 @@ int CMyeq::ProcessMessage(const uint8_t* frame, size_t size) {
     }
     case kLastSaveLoad:
       if (head != kGetLastSave) return 1;
-      if (dataSize >= 2 && data[1] == 1) {
+      if (dataSize < 2) {
+        _log(128, "CMyeq::ProcessMessage received too short message (%d)\n", static_cast<int>(size));
+        return 0;
+      }
+      if (data[1] == 1) {
         ShowMessage(
             "The Graphi-Q is in Front Panel mode.  \nThis prevents remote control. \nPlease load a memory from the "
             "device\nto permit remote control.",

@@ -45,8 +45,9 @@ void LimitChannel(SabineChannel* c) {
   LimitFrequency(&c->highCutFreq, 3000, 19800);
   Limit(&c->highCutSlope, 0, 1);
   for (int16_t& band : c->bands) Limit(&band, 0, kBandMax);
-  if (c->selectedGraphic < -1 || c->selectedGraphic > kHighCut) c->selectedGraphic = -1;
-  if (c->selectedFbx < -1 || c->selectedFbx > kHighCut) c->selectedFbx = -1;
+  // A selection is the panel's, not the file's.
+  c->selectedGraphic = -1;
+  c->selectedFbx = -1;
   for (SabineFilter& f : c->fbx) {
     if (f.type != 'P' && f.type != 'F' && f.type != 'L' && f.type != 'D') f.type = 'P';
     LimitFrequency(&f.frequency, 20, 20000);

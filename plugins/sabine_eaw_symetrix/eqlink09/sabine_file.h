@@ -24,7 +24,7 @@ enum class FileCheck { kOk, kNotThisDevice };
 FileCheck ReadSabineFile(const uint8_t* bytes, size_t size, SabineImage* image, uint8_t* sliderRange,
                          std::string* comment);
 
-// Limits every field of a record taken from outside to its range.
+// Limits every field of a record taken from outside to its range; no filter is selected.
 void LimitChannel(SabineChannel* channel);
 
 }  // namespace sabine

@@ -5,8 +5,6 @@
 
 namespace sabine {
 
-namespace {
-
 void Put14(std::vector<uint8_t>* d, uint32_t v) {
   d->push_back((v >> 7) & 0x7F);
   d->push_back(v & 0x7F);
@@ -17,6 +15,8 @@ void Put21(std::vector<uint8_t>* d, uint32_t v) {
   d->push_back((v >> 7) & 0x7F);
   d->push_back(v & 0x7F);
 }
+
+namespace {
 
 uint8_t Byte7(int v) { return static_cast<uint8_t>(v & 0x7F); }
 

@@ -54,6 +54,9 @@ bool CommandData(const SabineCommand& command, const SabineImage& image, int sli
 
 enum class FrameCheck { kOk, kShort, kBadEnd, kBadStx, kBadChecksum };
 FrameCheck CheckFrame(const uint8_t* frame, size_t size);
+// 14- and 21-bit numbers as 7-bit groups, most significant first.
+void Put14(std::vector<uint8_t>* data, uint32_t value);
+void Put21(std::vector<uint8_t>* data, uint32_t value);
 inline uint32_t Get21(const uint8_t* b) { return (uint32_t(b[0]) << 14) | (uint32_t(b[1]) << 7) | b[2]; }
 inline uint32_t Get14(const uint8_t* b) { return (uint32_t(b[0]) << 7) | b[1]; }
 // Device number and command code of a checked frame (at least 7 bytes).

@@ -1,6 +1,6 @@
 // The unit's memories (names, recall, store with lock and protection) and
 // EQ program files.
-#include <CNoteDlg.h>
+#include <note_once.h>
 #include <afx/ModuleState.h>
 #include <eqp_header.h>
 #include <tqlog.h>
@@ -18,13 +18,7 @@ namespace {
 constexpr size_t kProgramNameMax = 79;
 }  // namespace
 
-void CMyeq::ShowLoadTimeNote() {
-  if (m_noLoadTime) return;
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CNoteDlg note(nullptr);
-  note.DoModal();
-  m_noLoadTime = note.m_dontShow != 0;
-}
+void CMyeq::ShowLoadTimeNote() { plugin::ShowNoteUntilDeclined(&m_noLoadTime); }
 
 std::string CMyeq::CleanMemoryName(const std::string& name) {
   std::string clean = name.substr(0, kMemoryNameSize);

@@ -58,6 +58,7 @@ TEST(SabineFile, ValuesOutsideTheirRangesAreLimited) {
   std::memset(&hostile.channel[0], 0x7F, sizeof hostile.channel[0]);
   hostile.channel[1].number = 9;
   hostile.channel[1].fbx[0].frequency = -5;
+  hostile.channel[1].selectedFbx = 3;
   const std::vector<uint8_t> file = WriteSabineFile(hostile, 0, "x");
   SabineImage image;
   uint8_t range = 0;
@@ -73,6 +74,7 @@ TEST(SabineFile, ValuesOutsideTheirRangesAreLimited) {
   EXPECT_EQ(a.selectedGraphic, -1);
   EXPECT_EQ(a.fbx[0].type, 'P');
   EXPECT_EQ(image.channel[1].fbx[0].frequency, 0);
+  EXPECT_EQ(image.channel[1].selectedFbx, -1);
 }
 
 }  // namespace

@@ -73,6 +73,12 @@ TEST_F(SabineMemories, NamesRecallAndStoreOnTheUnit) {
   EXPECT_EQ(rig.unit.Memory(12).name, "A name of twen");
   EXPECT_EQ(rig.unit.Memory(12).setup.channel[0].bands[5], BandToDevice(3, 0));
   EXPECT_STREQ(dev().MemoryName(12), "A name of twen");
+
+  // Characters beyond 7 bits would end or corrupt the frame: they go as blanks.
+  ASSERT_EQ(dev().StoreMemory(13, "Caf\xE9\x80 bar"), 1);
+  EXPECT_STREQ(dev().MemoryName(13), "Caf   bar");
+  ASSERT_TRUE(rig.Settle());
+  EXPECT_EQ(rig.unit.Memory(13).name, "Caf   bar");
 }
 
 TEST_F(SabineMemories, RecallShowsTheNoteUntilTheUserDeclines) {
