@@ -35,10 +35,6 @@ struct EqBlock {
 struct CutBlock {
   uint8_t route, flags, freq, slope;
 };
-struct DelayBlock {
-  uint8_t route, flags;
-  uint32_t samples;
-};
 // One compressor band: threshold, ratio, knee, attack, release, a kept byte, gain.
 enum BandField { kThreshold, kRatio, kKnee, kAttack, kRelease, kBandKept, kCompGain, kBandFields };
 struct CompressorBlock {
@@ -46,6 +42,10 @@ struct CompressorBlock {
   uint8_t band[2][kBandFields];                     // low, high
 };
 #pragma pack(pop)
+struct DelayBlock {
+  uint8_t route, flags, unused[2];
+  uint32_t samples;
+};
 
 struct Model {
   EqBlock eq[kChannels];
@@ -54,6 +54,7 @@ struct Model {
   CompressorBlock comp[kChannels];
   uint8_t inputGain[kChannels];
   uint8_t chainStart[kChannels], bypass[kChannels], outputGain[kChannels];
+  uint8_t unused[2];  // no padding: models compare byte by byte
 
   // The defaults of the device: every block on its own channel's output.
   void Reset();
@@ -75,5 +76,6 @@ struct Model {
 
   bool operator==(const Model&) const;
 };
+static_assert(sizeof(Model) == 236, "a model has no padding");
 
 }  // namespace symetrix
