@@ -126,7 +126,6 @@ bool CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
       return false;
     case ReplyCheck::kLength: _log(128, "CMyeq::ProcessMessage received invalid length message.\n"); return false;
   }
-  for (SymetrixCommand& command : m_queue) command.retries = 0;
   const SymetrixCommand& head = m_queue.front();
   const int l = ReplyLength(reply);
   const uint8_t* data = reply + kReplyHeader;
@@ -155,6 +154,9 @@ bool CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
       break;
     default: break;
   }
+  // Only a reply that fits its command shows the unit is there: one of the
+  // wrong length leaves the retries counting, so the command is dropped in the end.
+  for (SymetrixCommand& command : m_queue) command.retries = 0;
   m_queue.pop_front();
   m_responseTimer = 0;
   m_programPending = false;
