@@ -1,0 +1,112 @@
+// The eqlink15 library as the program drives it: found by the device host in
+// its Devices folder, created through its COM registration, opened as the
+// configured device on a serial port that is a pseudo-terminal with the
+// simulated 9022 behind it, ticked by the host's timer on the manual clock.
+#include <gtest/gtest.h>
+
+#include <katesting/dialog_driver.h>
+#include <katesting/plugin_host_test.h>
+#include <katesting/temp_registry.h>
+#include <kaunits/serial_registry.h>
+#include <kaunits/symetrix_unit.h>
+#include <symetrix_protocol.h>
+
+#include <unistd.h>
+
+namespace {
+
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+
+// The registry of each test comes first: the host's settings and the serial ports live in it.
+struct PrivateRegistry {
+  katesting::TempRegistry registry;
+};
+
+class SymetrixHostEndToEnd : private PrivateRegistry, public katesting::PluginHostTest<> {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(kHeadless);
+    PluginHostTest::SetUp();
+    ASSERT_TRUE(kaunits::RegisterSerialPort(3, wire.DevicePath()));
+    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK15_PATH, "eqlink15",
+                                         "{A4AC9A6D-5C5F-11d3-9D4C-0050046ED4E6}"));
+    katesting::ConfigureDevice(services.Config(), "Symetrix 9022", "COM 3, SPEED 38400, ID 1",
+                               {{"9022", 255, 0}, {"Mains", 0, 1}, {"Fills", 1, 1}});
+    unit.Image()[131] = 86;  // low-pass A at 8 kHz
+    StartHost();
+  }
+  void PumpUnit() override {
+    if (wire.Pump(2) > 0) usleep(2000);
+  }
+  std::vector<EqFilterHandle> Handles(bool edges) {
+    EqFilterHandle* handles = nullptr;
+    DWORD count = 0;
+    edges ? Device()->GetEdges(&handles, &count) : Device()->GetFilters(&handles, &count);
+    return std::vector<EqFilterHandle>(handles, handles + count);
+  }
+
+  kaunits::SymetrixUnit unit;
+  kaunits::SymetrixSerialUnit wire{unit};
+};
+
+TEST_F(SymetrixHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
+  ASSERT_EQ(eq->Open("9022", "Mains"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  Run(1000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_FALSE(unit.Received().empty());
+  EXPECT_EQ(unit.Received()[0], (std::vector<uint8_t>{0xFB, 0x01, 0x00, 0x05, 0x20, 0x00, 0x00, 0xC3, 0x18}));
+  char text[64];
+  ASSERT_EQ(device->GetPortDescription(text, sizeof text), S_OK);
+  EXPECT_STREQ(text, "COM 3, SPEED 38400, ID 1");
+  ASSERT_EQ(device->GetLongName(text, sizeof text), S_OK);
+  EXPECT_STREQ(text, "Symetrix 9022");
+
+  // The graphic bands of EQ A and the cut filters of output 1, as the view asks for them.
+  EXPECT_EQ(Handles(false).size(), 31u);
+  EXPECT_EQ(Handles(true), (std::vector<EqFilterHandle>{62, 64}));
+  float hz = 0;
+  ASSERT_EQ(device->GetFreq(&hz, 64), S_OK);
+  EXPECT_FLOAT_EQ(hz, 8000.0f);
+
+  // Edits from the plot reach the unit.
+  unit.ClearReceived();
+  ASSERT_EQ(device->SetGain(20, -6.0f), S_OK);  // 2 kHz band
+  ASSERT_EQ(device->StepFreq(62, 1), S_OK);
+  Run(2500);
+  EXPECT_EQ(unit.Image()[24], 18);
+  EXPECT_EQ(unit.Image()[134], 1);
+  WORD modified = 0;
+  device->GetProgramName(text, sizeof text, &modified);
+  EXPECT_STREQ(text, "<No Memory>");
+  EXPECT_EQ(modified, 1);
+
+  // The unit goes silent: lost after five unanswered sends; found when back.
+  unit.SetSilent(true);
+  Run(12000);
+  EXPECT_EQ(device->IsDetected(), -1);
+  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  unit.SetSilent(false);
+  Run(8000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  EXPECT_NE(device->IsProgramPending(), S_OK);
+
+  // Output 2 shows EQ B and its own cut filters.
+  ASSERT_EQ(eq->Open("9022", "Fills"), 1);
+  Run(1500);
+  EXPECT_EQ(Handles(true), (std::vector<EqFilterHandle>{63, 65}));
+
+  katesting::ModalHandlers modals;
+  std::string version;
+  modals.on(355, [&](HWND about) {
+    version = katesting::ItemText(about, 1004);
+    katesting::PressButton(about, IDOK);
+  });
+  EXPECT_EQ(device->About(), S_OK);
+  EXPECT_EQ(version, "DLL Version 4.0.4");
+  eq->Close();
+}
+
+}  // namespace
