@@ -70,6 +70,8 @@ public:
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(About)() override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
@@ -113,6 +115,8 @@ public:
   void UpdateModifiedFlag(bool forced);
   void MarkImageSaved();
   void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
+  void SetConfigFromPanel() { m_configFromPanel = true; }
+  bool ConfigFromPanel() const { return m_configFromPanel; }
 
   const symetrix::Model& Model() const { return m_model; }
   symetrix::Model& EditModel() { return m_model; }
@@ -186,4 +190,5 @@ private:
   std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadSaveWarn = false;
+  bool m_configFromPanel = false;  // the configuration was started from a panel's Config button
 };
