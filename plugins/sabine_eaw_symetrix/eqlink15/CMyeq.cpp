@@ -17,7 +17,10 @@ CMyeq::CMyeq() : DeviceObject(kIdentity) {
   m_savedModel = m_model;
 }
 
-CMyeq::~CMyeq() { Close(); }
+CMyeq::~CMyeq() {
+  DestroyEqWindow();
+  Close();
+}
 
 bool CMyeq::ParsePortDescription(const char* text) {
   // "COM p, SPEED sssss, ID u": a one-digit port, a five-digit speed.
@@ -45,6 +48,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   if (minorId < kChannels) m_minorDevice = static_cast<BYTE>(minorId);
   else if (minorId != kMinorDeviceWhole) return -1;
   ReopenPort();
+  if (m_eqWindow.m_hWnd) m_eqWindow.SetWindowText(PanelTitle().c_str());
   Connect(config);
   m_active = true;
   // What Connect queued goes out now, not when the response timer runs out.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "symetrix_model.h"
+#include "symetrix_panel.h"
 #include "symetrix_protocol.h"
 
 namespace symetrix {
@@ -72,6 +73,14 @@ public:
   STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
+  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
+  STDMETHOD(SetDialogBar)(HWND bar) override;
+  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  // IEqPanel: the EQ window.
+  STDMETHOD(CreatePanel)(HWND parent) override;
+  STDMETHOD(ShowPanel)(LONG show) override;
+  STDMETHOD(UpdatePanel)() override;
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
@@ -111,6 +120,40 @@ public:
   int StoreToDisk();
   int RecallFromDisk();
 
+  // The EQ panel: the bar's and the EQ window's controls from the model, and
+  // what the panel's controls do.
+  void FillPanel(HWND panel);
+  // The EQ window's title: the host's name of the current output, else "Symetrix".
+  std::string PanelTitle() const;
+  std::string FilterName(int handle) const;
+  EqFilterHandle SelectedFilter() const { return m_selected; }
+  bool IsGraphicBand(int handle) const { return handle >= 0 && handle < symetrix::kHighPassA && IsGraphic(handle); }
+  bool IsParametricBand(int handle) const;
+  void ToggleShown(int kind, int block);
+  void SetOutputGainIndex(int index);
+  void ToggleBandOut(int handle);
+  void ToggleOutputBypass(int output);
+  void ToggleShowInverted();
+  void ToggleConnection();
+  void PanelAllFlat();
+  void RequestConfiguration();
+  void OpenSystemControlFromPanel();
+  // The Recall button: the save-before-loading note, then the Recall dialog.
+  void RecallWithSaveNote();
+  // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.
+  void DoRecallDialog();
+  void DoStoreDialog();
+  int LastMemoryNumber() const { return m_lastMemoryNumber; }
+  void SetLastMemoryNumber(int memory) { m_lastMemoryNumber = memory; }
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+  IEqHost* DialogHost() const { return m_host; }
+  IEqHost2* DialogHost2() const { return m_host2; }
+  HWND HostWindow() const { return m_mainWindow; }
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  bool PortOpen() const { return m_port.IsOpen() != FALSE; }
+  symetrix::CEqWindowDlg& EqWindow() { return m_eqWindow; }
+  bool NoLoadSaveWarn() const { return m_noLoadSaveWarn; }
+
   void NotifyHostIfEnabled(DWORD flag);
   void UpdateModifiedFlag(bool forced);
   void MarkImageSaved();
@@ -143,10 +186,14 @@ protected:
   std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return symetrix::kChannels - 1; }
   void MinorDeviceChanged() override;
+  void PanelChanged() override { UpdatePanel(); }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
   enum class Value { kFreq, kGain, kBandwidth };
+  void DestroyEqWindow();
+  // Two graphic equalizers on the current output: only its own stays shown.
+  void KeepOneGraphicShown();
   void ResetState();
   void ReopenPort();
   void Enqueue(uint8_t code, int parameter, const std::string& text);
@@ -191,4 +238,7 @@ private:
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadSaveWarn = false;
   bool m_configFromPanel = false;  // the configuration was started from a panel's Config button
+  int m_lastMemoryNumber = 1;
+  symetrix::CEqPanelDlg m_barPanel{*this, true};
+  symetrix::CEqWindowDlg m_eqWindow{*this};
 };

@@ -6,8 +6,12 @@
 
 #include <cstdio>
 
+#include <afx/ModuleState.h>
+
 #include "CMyeq.h"
+#include "symetrix_dialog_ids.h"
 #include "symetrix_file.h"
+#include "symetrix_memory_dlg.h"
 
 using namespace symetrix;
 
@@ -67,4 +71,36 @@ int CMyeq::RecallFromFile(const std::string& path) {
   QueueWrite(kWholeImage);
   QueueCommand(kOutputBypass);
   return 1;
+}
+
+void CMyeq::DoRecallDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  {
+    CMemoryDlg dialog(*this, false, CWnd::FromHandle(m_mainWindow));
+    dialog.DoModal();
+  }
+  RequestMemoryNames();
+}
+
+void CMyeq::DoStoreDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  {
+    BusyScope busy(m_host, 1);
+    CMemoryDlg dialog(*this, true, CWnd::FromHandle(m_mainWindow));
+    dialog.DoModal();
+  }
+  RequestMemoryNames();
+}
+
+void CMyeq::RecallWithSaveNote() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (!m_noLoadSaveWarn) {
+    CSaveFirstNoteDlg note(CWnd::FromHandle(m_mainWindow));
+    const INT_PTR answer = note.DoModal();
+    m_noLoadSaveWarn = note.m_dontShow != 0;
+    if (answer == IDCANCEL) return;
+    if (answer == IDC_SYMETRIX_NOTE_YES) DoStoreDialog();
+  }
+  BusyScope busy(m_host, 1);
+  DoRecallDialog();
 }

@@ -109,4 +109,56 @@ TEST_F(SymetrixHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   eq->Close();
 }
 
+TEST_F(SymetrixHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
+  ASSERT_EQ(eq->Open("9022", "Mains"), 1);
+  IEqDevice* device = Device();
+  Run(1000);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  DWORD id = 0;
+  HMODULE module = nullptr;
+  ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
+  EXPECT_EQ(id, 353u);
+  static IEqDevice* routed = nullptr;
+  static DWORD handled = 0;
+  routed = device;
+  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
+    return FALSE;
+  };
+  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4456), "SYMETRIXLOGO");
+  EXPECT_EQ(katesting::ItemText(bar, 4443), "Output 1");
+  EXPECT_EQ(katesting::ItemText(bar, 4431), "No Filter Selected");
+  EXPECT_GE(SendDlgItemMessageA(bar, 4401, CB_GETCOUNT, 0, 0), 1);  // the host's channel names
+
+  // A bypass in the bar reaches the unit.
+  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4451, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4451)));
+  EXPECT_EQ(handled, 1u);
+  Run(1500);
+  EXPECT_EQ(unit.Bypass(), 1);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(IsDlgButtonChecked(bar, 4451), BST_CHECKED);
+  DestroyWindow(bar);
+
+  // The EQ window, titled with the host's name of the output: a gain stepped there goes out.
+  IEqPanel* panel = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 4444);
+  ASSERT_NE(window, nullptr);
+  char title[32] = "";
+  GetWindowTextA(window, title, sizeof title);
+  EXPECT_STREQ(title, "Mains");
+  device->SelectFilter(17);
+  EXPECT_EQ(katesting::ItemText(window, 4421), "1000");
+  katesting::StepUpDown(window, 4427, -1);
+  Run(1500);
+  EXPECT_EQ(unit.Image()[4 + 17], 31);
+  panel->Release();
+  eq->Close();
+}
+
 }  // namespace
