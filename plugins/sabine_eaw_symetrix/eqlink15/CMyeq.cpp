@@ -18,6 +18,7 @@ CMyeq::CMyeq() : DeviceObject(kIdentity) {
 }
 
 CMyeq::~CMyeq() {
+  CloseSystemControl();
   DestroyEqWindow();
   Close();
 }

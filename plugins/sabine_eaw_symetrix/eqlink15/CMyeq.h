@@ -5,6 +5,7 @@
 #pragma once
 
 #include <device_object.h>
+#include <modeless_window.h>
 #include <serial_port.h>
 #include <window_place.h>
 
@@ -17,6 +18,8 @@
 #include "symetrix_protocol.h"
 
 namespace symetrix {
+
+class CSystemControlDlg;
 
 // One queued command: it carries no value, a write takes it from the model when it goes out.
 struct SymetrixCommand {
@@ -40,7 +43,7 @@ extern const CLSID kClassId;
 
 class CMyeq : public plugin::DeviceObject {
 public:
-  static constexpr int kResponseMs = 1000, kIdentifyMs = 5000, kMaxSends = 5;
+  static constexpr int kResponseMs = 1000, kIdentifyMs = 5000, kMaxSends = 5, kReadAfterApplyMs = 250;
 
   CMyeq();
   ~CMyeq() override;
@@ -77,6 +80,9 @@ public:
   STDMETHOD(SetDialogBar)(HWND bar) override;
   STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
   // IEqPanel: the EQ window.
   STDMETHOD(CreatePanel)(HWND parent) override;
   STDMETHOD(ShowPanel)(LONG show) override;
@@ -158,6 +164,15 @@ public:
   void UpdateModifiedFlag(bool forced);
   void MarkImageSaved();
   void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
+  // A write of the model's value of parameter, while the device is there and the host is not dragging.
+  int Write(int parameter) { return QueueIfLive(parameter); }
+  // The settings are read back soon after the writes of an apply.
+  void ReadBackSoon() { m_idTimer = kReadAfterApplyMs; }
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  symetrix::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
+  void SystemControlClosed() { m_systemControl.Forget(); }
+  // The pages show what a reply changed (unless values are being typed).
+  void RefreshSystemControl();
   void SetConfigFromPanel() { m_configFromPanel = true; }
   bool ConfigFromPanel() const { return m_configFromPanel; }
 
@@ -192,6 +207,8 @@ protected:
 private:
   enum class Value { kFreq, kGain, kBandwidth };
   void DestroyEqWindow();
+  // The EQ window's dialog keys; true when taken.
+  bool EqWindowKey(MSG* message);
   // Two graphic equalizers on the current output: only its own stays shown.
   void KeepOneGraphicShown();
   void ResetState();
@@ -239,6 +256,7 @@ private:
   bool m_noLoadSaveWarn = false;
   bool m_configFromPanel = false;  // the configuration was started from a panel's Config button
   int m_lastMemoryNumber = 1;
+  plugin::ModelessWindow<symetrix::CSystemControlDlg> m_systemControl;
   symetrix::CEqPanelDlg m_barPanel{*this, true};
   symetrix::CEqWindowDlg m_eqWindow{*this};
 };

@@ -20,16 +20,16 @@ const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|
 
 int CMyeq::StoreToDisk() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CEqpSaveDlg dialog(m_lastOpenFolder.c_str(), CWnd::FromHandle(m_mainWindow), kFileDialogs);
-  if (dialog.DoModal() != IDOK) return 0;
-  return StoreToFile(static_cast<const char*>(dialog.GetPathName()), static_cast<const char*>(dialog.m_comment));
+  std::string path, comment;
+  if (!plugin::AskEqpSavePath(m_lastOpenFolder, m_mainWindow, &path, &comment, kFileDialogs)) return 0;
+  return StoreToFile(path, comment);
 }
 
 int CMyeq::RecallFromDisk() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CEqpLoadDlg dialog(m_lastOpenFolder.c_str(), CWnd::FromHandle(m_mainWindow), kFileDialogs);
-  if (dialog.DoModal() != IDOK) return 0;
-  return RecallFromFile(static_cast<const char*>(dialog.GetPathName()));
+  std::string path;
+  if (!plugin::AskEqpOpenPath(m_lastOpenFolder, m_mainWindow, &path, kFileDialogs)) return 0;
+  return RecallFromFile(path);
 }
 
 HRESULT CMyeq::About() {

@@ -219,10 +219,10 @@ HRESULT CMyeq::UpdatePanel() {
   return S_OK;
 }
 
-HRESULT CMyeq::PreTranslateMessage(MSG* message) {
-  if (!m_eqWindow.m_hWnd || !message || !m_eqWindow.IsWindowVisible()) return -1;
-  if (message->hwnd != m_eqWindow.m_hWnd && !::IsChild(m_eqWindow.m_hWnd, message->hwnd)) return -1;
-  return ::IsDialogMessageA(m_eqWindow.m_hWnd, message) ? S_OK : -1;
+bool CMyeq::EqWindowKey(MSG* message) {
+  if (!m_eqWindow.m_hWnd || !message || !m_eqWindow.IsWindowVisible()) return false;
+  if (message->hwnd != m_eqWindow.m_hWnd && !::IsChild(m_eqWindow.m_hWnd, message->hwnd)) return false;
+  return ::IsDialogMessageA(m_eqWindow.m_hWnd, message) != 0;
 }
 
 void CMyeq::DestroyEqWindow() {

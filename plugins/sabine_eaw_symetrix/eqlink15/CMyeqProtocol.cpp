@@ -163,6 +163,7 @@ bool CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
   const bool wasDetected = m_detected;
   m_detected = true;
   if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected ? 0 : 1);
+  RefreshSystemControl();
   SendNextCommand();
   return true;
 }

@@ -98,6 +98,20 @@ TEST_F(SymetrixHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   Run(1500);
   EXPECT_EQ(Handles(true), (std::vector<EqFilterHandle>{63, 65}));
 
+  // System Control: a typed output gain applied with Enter reaches the unit.
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND control = katesting::WindowWith(nullptr, 1048);
+  ASSERT_NE(control, nullptr);
+  HWND general = katesting::WindowWith(control, 1451);
+  ASSERT_NE(general, nullptr);
+  katesting::SetItemText(general, 1414, "-3");
+  MSG enter{GetDlgItem(general, 1414), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  EXPECT_EQ(device->PreTranslateMessage(&enter), S_OK);
+  Run(1500);
+  EXPECT_EQ(unit.Image()[193], static_cast<uint8_t>(34 + 152));
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
+
   katesting::ModalHandlers modals;
   std::string version;
   modals.on(355, [&](HWND about) {
