@@ -9,6 +9,7 @@
 #include <serial_port.h>
 #include <window_place.h>
 
+#include <bitset>
 #include <list>
 #include <string>
 #include <vector>
@@ -249,6 +250,8 @@ private:
   symetrix::ReplyAssembler m_receiver;
   CSerialPort m_port;
   std::vector<EqFilterHandle> m_filterList, m_edgeList;
+  // Image bytes written since the settings read now under way was sent: its reply does not overwrite them.
+  std::bitset<symetrix::kImageSize> m_edited;
 
   // Settings.
   std::string m_lastOpenFolder;

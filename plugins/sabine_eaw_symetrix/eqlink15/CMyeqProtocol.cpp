@@ -42,6 +42,11 @@ void CMyeq::QueueCommand(uint8_t code, int parameter, const std::string& text) {
 }
 
 void CMyeq::Enqueue(uint8_t code, int parameter, const std::string& text) {
+  if (code == kParameterWrite) {
+    if (parameter == kWholeImage) m_edited.set();
+    else if (parameter == 145 || parameter == 149) m_edited.set(parameter).set(parameter + 1).set(parameter + 2);
+    else if (parameter < static_cast<int>(kImageSize)) m_edited.set(parameter);
+  }
   SymetrixCommand command{code, static_cast<uint8_t>(parameter), text, PriorityOf(code), 0};
   // Nothing goes in front of the command in flight, nor in front of one of equal or higher priority.
   auto insertAt = m_queue.begin();
@@ -71,6 +76,8 @@ void CMyeq::SendNextCommand() {
     m_responseTimer = 0;
     return;
   }
+  // What was written before the settings read first goes out is in what it reads.
+  if (head.code == kBlockRead && head.parameter == 0 && head.retries == 0) m_edited.reset();
   SendFrame(*frame);
   NotifyHostIfEnabled(0);
   UpdateModifiedFlag(false);
@@ -138,7 +145,12 @@ bool CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
     case kBlockRead:
       if (head.parameter == 0) {
         if (l != kImageReplyLength) return true;
-        m_model.DecodeImage(data, kImageSize);
+        // Values changed here after the read went out are on their way to the unit: they stay.
+        std::vector<uint8_t> image(data, data + kImageSize);
+        const std::vector<uint8_t> ours = m_model.EncodeImage();
+        for (size_t i = 0; i < kImageSize; ++i)
+          if (m_edited[i]) image[i] = ours[i];
+        m_model.DecodeImage(image.data(), image.size());
         m_model.ComputeRouting();
       } else {
         if (l != kNameReplyLength) return true;

@@ -198,6 +198,22 @@ TEST_F(Device, QueueCoalescesWritesAndKeepsPriorities) {
   EXPECT_EQ(queue, (std::vector<std::pair<int, int>>{{kBlockRead, 0}, {kStatusRequest, 0}, {kBlockRead, 0}}));
 }
 
+TEST_F(Device, AnEditMadeWhileTheSettingsAreReadIsNotLost) {
+  ASSERT_TRUE(rig.OpenAndRead());
+  ASSERT_TRUE(rig.Settle());
+  rig.Run(1100);
+  rig.unit.SetSilent(true);
+  dev().QueueProgramRead();  // the read is in flight
+  ASSERT_EQ(dev().SetGain(0, 6.0f), S_OK);
+  rig.unit.SetSilent(false);
+  rig.Run(1200);  // the read is sent again and answered with the unit's old value
+  ASSERT_TRUE(rig.Settle());
+  float gain = 0;
+  ASSERT_EQ(dev().GetGain(&gain, 0), S_OK);
+  EXPECT_FLOAT_EQ(gain, 6.0f);
+  EXPECT_EQ(image()[4], 42);
+}
+
 TEST_F(Device, LinkedBlocksAreWrittenAsAPair) {
   image()[1] |= kMasterBit;  // EQ A is master
   ASSERT_TRUE(rig.OpenAndRead());

@@ -92,6 +92,19 @@ TEST_F(Memories, ProgramFilesGoToDiskAndBackToTheUnit) {
   EXPECT_EQ(rig.host.messages.back(), "\"" + sony + "\" is not a Symetrix file.");
   EXPECT_EQ(rig.device->Model().eq[0].graphicGain[3], 20);
   EXPECT_EQ(rig.device->RecallFromFile((folder / "missing.eqp").string()), 0);
+
+  // A file that cannot be written is said so; the program stays unsaved.
+  const size_t shown = rig.host.messages.size();
+  rig.device->UpdateModifiedFlag(false);
+  WORD stillModified = 0;
+  ProgramName(&stillModified);
+  ASSERT_EQ(stillModified, 1);
+  const std::string nowhere = (folder / "no such folder" / "x.eqp").string();
+  EXPECT_EQ(rig.device->StoreToFile(nowhere, "x"), 0);
+  ASSERT_EQ(rig.host.messages.size(), shown + 1);
+  EXPECT_EQ(rig.host.messages.back(), "\"" + nowhere + "\" could not be written.");
+  EXPECT_EQ(ProgramName(&stillModified), "hall");
+  EXPECT_EQ(stillModified, 1);
 }
 
 }  // namespace
