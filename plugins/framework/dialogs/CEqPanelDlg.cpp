@@ -179,6 +179,12 @@ float ReadPanelOutputGain(const char* text, float current) {
   return ReadGainText(text, current, "%.1f", 'm', -1234.0f);
 }
 
+float ReadPanelBandwidth(const char* text) {
+  char rounded[64];
+  std::snprintf(rounded, sizeof rounded, "%.2f", std::atof(text ? text : ""));
+  return static_cast<float>(std::atof(rounded));
+}
+
 }  // namespace plugin
 
 BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)

@@ -25,6 +25,8 @@ void RefreshEqPanel(HWND window, PanelDevice& device);
 float ReadPanelNumber(const char* text);
 float ReadPanelGain(const char* text, float current);
 float ReadPanelOutputGain(const char* text, float current);
+// A bandwidth field: the number rounded to two decimals ("%.2f"); no number reads as 0.
+float ReadPanelBandwidth(const char* text);
 }  // namespace plugin
 
 class CEqPanelDlg : public CCmdTarget {

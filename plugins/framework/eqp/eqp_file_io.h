@@ -9,7 +9,7 @@
 
 namespace plugin {
 
-// False when the file cannot be created or not every byte was written and closed.
+// False when the file cannot be created or not every byte was written and closed (a partial file is removed).
 bool WriteEqpFile(const std::string& path, const std::vector<uint8_t>& bytes);
 // At most max bytes of the file into bytes (resized to what arrived); false when it cannot be opened or read.
 bool ReadEqpFile(const std::string& path, size_t max, std::vector<uint8_t>* bytes);

@@ -4,12 +4,13 @@
 #include <afx/CString.h>
 #include <afx/ModuleState.h>
 #include <eqp_file_dialogs.h>
+#include <serial_config_dlg.h>
 #include <tqlog.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "CMyeq.h"
-#include "sony_config_dlg.h"
 #include "sony_dialog_ids.h"
 #include "sony_memory_dlg.h"
 
@@ -23,52 +24,31 @@ const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                          EqDeviceHandle device, HWND parent) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  static const plugin::SerialConfigForm kForm = {
+      IDD_SONY_CONFIG, kIdentity.longName, IDC_SONY_DEVICE_NAME, IDC_SONY_UNIT_ID, IDC_SONY_COM1,
+      IDC_SONY_SYSTEM_CONTROL, 1, kUnits, kChannels,
+      {1045, 1047, 1046, 1048, 1049, 1050, 1051, 1052}, {1005, 1007, 1006, 1008, 1009, 1010, 1011, 1012},
+      {"Input 1", "Input 2", "Output A", "Output B", "Output C", "Output D", "Output E", "Output F"},
+      "SRP-F300", 1};
   const int port = m_portNumber, unit = m_unitId;
-  auto restore = [&] {
-    m_portNumber = port;
-    m_unitId = unit;
-    m_configFromPanel = false;
-  };
-  if (!ParsePortDescription(config)) {
-    restore();
-    return -1;
-  }
-  CConfigDlg dialog(*this, CWnd::FromHandle(parent));
-  dialog.m_nameNumber = static_cast<int>(sameTypeCount) + 1;
-  dialog.m_deviceRecord = device;
-  dialog.m_portNumber = m_portNumber;
-  dialog.m_unitId = m_unitId;
-  for (WORD i = 0; count && entries && *entries && i < *count; ++i) {
-    const MinorDevice& entry = (*entries)[i];
-    const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
-    if (entry.id == kMinorDeviceWhole) {
-      dialog.m_deviceName = name.c_str();
-    } else if (entry.id < kChannels) {
-      dialog.m_channelNames[entry.id] = name.c_str();
-      dialog.m_show[entry.id] = (entry.flags & kMinorDeviceActive) ? 1 : 0;
-    }
-  }
   HRESULT result = -1;
-  if (dialog.DoModal() == IDOK) {
-    m_portNumber = dialog.m_portNumber;
-    m_unitId = dialog.m_unitId;
-    if (!config || GetPortDescription(config, length) != S_OK) {
-      _log(1, "CMyeq::Configure: configuration text does not fit (%u bytes)\n", static_cast<unsigned>(length));
-      ShowMessage("The configuration could not be passed to the program.", MB_ICONEXCLAMATION);
-    } else if (count && entries) {
-      m_configuredChannels.clear();
-      m_configuredChannels.push_back(MakeMinorDevice(kMinorDeviceWhole, 0, dialog.m_deviceName));
-      for (int c = 0; c < kChannels; ++c) {
-        if (dialog.m_channelNames[c].IsEmpty()) continue;
-        m_configuredChannels.push_back(
-            MakeMinorDevice(static_cast<BYTE>(c), dialog.m_show[c] ? kMinorDeviceActive : 0, dialog.m_channelNames[c]));
-      }
-      *count = static_cast<WORD>(m_configuredChannels.size());
-      *entries = m_configuredChannels.data();
-      result = S_OK;
-    }
+  if (ParsePortDescription(config)) {
+    plugin::SerialConfigActions actions{m_host2, [this](const std::string& text) { Tell(text, MB_ICONEXCLAMATION); },
+                                        m_configFromPanel, [this] { CloseSystemControl(); },
+                                        [this] { OpenSystemControl(); }};
+    plugin::SerialConfigValues values{m_portNumber, m_unitId};
+    result = plugin::RunSerialConfig(
+        kForm, std::move(actions), &values,
+        [](const plugin::SerialConfigValues& v) {
+          char text[40];
+          std::snprintf(text, sizeof text, "COM %d, ID %d", v.port, v.unitId);
+          return std::string(text);
+        },
+        config, length, count, entries, sameTypeCount, device, parent, &m_configuredChannels);
   }
-  restore();
+  m_portNumber = port;
+  m_unitId = unit;
+  m_configFromPanel = false;
   return result;
 }
 

@@ -60,11 +60,7 @@ std::string CEqPanelDlg::Text(int id) const {
 int CEqPanelDlg::ReadFreqIndex(int handle) const { return TextToFreqIndex(Text(IDC_SONY_FREQ), handle); }
 int CEqPanelDlg::ReadLevelIndex() const { return TextToLevelIndex(Text(IDC_SONY_LEVEL)); }
 
-float CEqPanelDlg::ReadBandwidthEdit() const {
-  char rounded[64];
-  std::snprintf(rounded, sizeof rounded, "%.2f", std::atof(Text(IDC_SONY_BANDWIDTH).c_str()));
-  return static_cast<float>(std::atof(rounded));
-}
+float CEqPanelDlg::ReadBandwidthEdit() const { return plugin::ReadPanelBandwidth(Text(IDC_SONY_BANDWIDTH).c_str()); }
 
 float CEqPanelDlg::ReadGainEdit() const {
   float current = 0;

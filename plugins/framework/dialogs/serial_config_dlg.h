@@ -1,0 +1,90 @@
+// The configuration dialog of a device reached on a serial port by its unit
+// ID: the name the host lists it by, the unit ID, the port (COM 1 to 4), an
+// optional line speed, and the names of its channels with the flags that
+// show them in the host's drop-down list. The device describes its template
+// and controls in a form and answers the few questions the dialog asks.
+#pragma once
+
+#include <afx/CDialog.h>
+#include <afx/CString.h>
+#include <plugins/eq_device.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plugin {
+
+struct SerialConfigForm {
+  static constexpr int kMaxChannels = 8;
+  UINT templateId;
+  const char* longName;  // the caption is "<longName> Configuration"
+  int deviceName, unitId, firstComPort, systemControl;
+  int unitMin, unitMax;
+  int channels;
+  int shows[kMaxChannels], names[kMaxChannels];  // each channel's check box and name edit (ids 0 .. channels-1)
+  const char* defaultNames[kMaxChannels];
+  const char* namePrefix;   // a new device is called the prefix and a number
+  int firstNumberOffset;    // the number starts at the count of devices of the type plus this
+  int speedRadios[2] = {0, 0};  // none when 0
+  int speeds[2] = {0, 0};
+};
+
+// What the dialog asks of its device.
+struct SerialConfigActions {
+  IEqHost2* host2 = nullptr;
+  std::function<void(const std::string&)> refuse;  // a message with the exclamation icon
+  bool fromPanel = false;                           // offers "System Control..."
+  std::function<void()> closeSystemControl, openSystemControl;
+};
+
+// The values the dialog edits and the device takes after OK.
+struct SerialConfigValues {
+  int port = 1;
+  int unitId = 1;
+  int speed = 0;
+};
+
+}  // namespace plugin
+
+class CSerialConfigDlg : public CDialog {
+public:
+  CSerialConfigDlg(const plugin::SerialConfigForm& form, plugin::SerialConfigActions actions, CWnd* parent);
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  // The device's name (id 255) and each channel's name and flags from the host's records.
+  void TakeRecords(const MinorDevice* entries, WORD count);
+  // After OK: the device first, then each named channel.
+  std::vector<MinorDevice> Records() const;
+
+  int m_nameNumber = 1;
+  EqDeviceHandle m_deviceRecord = 0;
+  plugin::SerialConfigValues m_values;
+  CString m_deviceName;
+  CString m_channelNames[plugin::SerialConfigForm::kMaxChannels];
+  int m_show[plugin::SerialConfigForm::kMaxChannels] = {};
+
+protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+  bool NameInUse() const;
+  void OnSystemControl();
+
+  const plugin::SerialConfigForm& m_form;
+  plugin::SerialConfigActions m_actions;
+};
+
+namespace plugin {
+// IEqDevice::Configure of a serial device: runs the dialog over the host's
+// records from values, and after OK writes portText(values) into the host's
+// buffer and hands back the records (kept until the next call); values then
+// hold what the dialog chose. S_OK when accepted, -1 otherwise.
+HRESULT RunSerialConfig(const SerialConfigForm& form, SerialConfigActions actions, SerialConfigValues* values,
+                        const std::function<std::string(const SerialConfigValues&)>& portText, char* config,
+                        WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount, EqDeviceHandle device,
+                        HWND parent, std::vector<MinorDevice>* kept);
+}  // namespace plugin

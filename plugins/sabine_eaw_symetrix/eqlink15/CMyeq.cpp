@@ -1,0 +1,162 @@
+// The device object's life: construction, configuration string, opening and
+// closing, the modified state and the host's notifications, settings.
+#include "CMyeq.h"
+
+#include <CConfig.h>
+#include <afx/ModuleState.h>
+#include <tqlog.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using namespace symetrix;
+
+CMyeq::CMyeq() : DeviceObject(kIdentity) {
+  m_model.Reset();
+  m_savedModel = m_model;
+}
+
+CMyeq::~CMyeq() {
+  CloseSystemControl();
+  DestroyEqWindow();
+  Close();
+}
+
+bool CMyeq::ParsePortDescription(const char* text) {
+  // "COM p, SPEED sssss, ID u": a one-digit port, a five-digit speed.
+  if (!text || std::strncmp(text, "COM ", 4) != 0 || !text[4]) return false;
+  if (std::strlen(text) < 7 || std::strncmp(text + 7, "SPEED ", 6) != 0) return false;
+  if (std::strlen(text) < 20 || std::strncmp(text + 20, "ID ", 3) != 0) return false;
+  const char port[2] = {text[4], 0};
+  char speed[6] = {};
+  std::memcpy(speed, text + 13, 5);
+  if (port[0] < '0' || port[0] > '9' || text[23] < '0' || text[23] > '9') return false;
+  m_portNumber = std::atoi(port);
+  m_speed = std::atoi(speed);
+  m_unitId = static_cast<uint16_t>(std::atoi(text + 23));
+  return true;
+}
+
+std::string CMyeq::PortDescription() const {
+  char text[64];
+  std::snprintf(text, sizeof text, "COM %d, SPEED %d, ID %d", m_portNumber, m_speed, m_unitId);
+  return text;
+}
+
+HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
+  ParsePortDescription(config);
+  if (minorId < kChannels) m_minorDevice = static_cast<BYTE>(minorId);
+  else if (minorId != kMinorDeviceWhole) return -1;
+  ReopenPort();
+  if (m_eqWindow.m_hWnd) m_eqWindow.SetWindowText(PanelTitle().c_str());
+  Connect(config);
+  m_active = true;
+  // What Connect queued goes out now, not when the response timer runs out.
+  if (m_responseTimer <= 0) SendNextCommand();
+  return S_OK;
+}
+
+HRESULT CMyeq::Connect(const char* config) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  m_port.Close();
+  ParsePortDescription(config);
+  ReopenPort();
+  ResetState();
+  SendIdRequest();
+  return S_OK;
+}
+
+void CMyeq::ReopenPort() {
+  char settings[32];
+  std::snprintf(settings, sizeof settings, "%d,n,8,1", m_speed);
+  m_port.Close();
+  m_receiver.Reset();
+  ResetState();
+  m_port.Open(m_portNumber, settings);
+  QueueProgramRead();
+}
+
+void CMyeq::ResetState() {
+  m_model.Reset();
+  m_programPending = true;
+}
+
+void CMyeq::MinorDeviceChanged() {
+  ResetState();
+  SendIdRequest();
+}
+
+HRESULT CMyeq::CancelRequests() {
+  m_responseTimer = 0;
+  m_idTimer = 0;
+  return S_OK;
+}
+
+HRESULT CMyeq::Close() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CancelRequests();
+  m_port.Close();
+  return S_OK;
+}
+
+HRESULT CMyeq::RequestId() {
+  if (!m_active) return -1;
+  SendIdRequest();
+  RequestMemoryNames();
+  return S_OK;
+}
+
+HRESULT CMyeq::RequestProgram() {
+  QueueProgramRead();
+  return S_OK;
+}
+
+HRESULT CMyeq::IsProgramPending() {
+  if (m_mode & 1) return -1;
+  return m_programPending ? S_OK : -1;
+}
+
+HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
+  if (!header || !header->lpData) return -1;
+  _log(128, "CMyeq::ProcessExclusive buf=%p\n", static_cast<void*>(header));
+  const size_t length = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
+  return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), length) ? S_OK : -1;
+}
+
+std::string CMyeq::ProgramName(bool* changed) const {
+  *changed = m_modified;
+  return m_programName;
+}
+
+void CMyeq::NotifyHostIfEnabled(DWORD flag) {
+  if (m_notifyEnabled) NotifyHost(flag);
+}
+
+void CMyeq::UpdateModifiedFlag(bool forced) {
+  const bool modified = !(m_model == m_savedModel);
+  const bool changed = modified != m_modified;
+  m_modified = modified;
+  if (changed || forced) NotifyHostIfEnabled(1);
+}
+
+void CMyeq::MarkImageSaved() {
+  m_savedModel = m_model;
+  UpdateModifiedFlag(true);
+}
+
+void CMyeq::LoadValues(CConfig& config, const char* key) {
+  char text[257];
+  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
+  m_lastOpenFolder = text;
+  m_mainPlace.Load(config, key, "main");
+  m_controlPlace.Load(config, key, "control");
+  m_noLoadSaveWarn = config.GetCfgBool(key, "noloadsavewarn", 0) != 0;
+}
+
+void CMyeq::SaveValues(CConfig& config, const char* key) {
+  config.SetCfgStr(key, "lastopen", m_lastOpenFolder.c_str());
+  m_mainPlace.Save(config, key, "main");
+  m_controlPlace.Save(config, key, "control");
+  config.SetCfgBool(key, "noloadsavewarn", m_noLoadSaveWarn);
+}

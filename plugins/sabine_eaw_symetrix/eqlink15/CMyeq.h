@@ -1,0 +1,265 @@
+// The device object of the Symetrix 9022: configuration string and port,
+// the priority queue of serial commands with its timers, identification and
+// device loss, the model with its saved-program copy, the filter handles the
+// host draws and edits, the unit's eight memories and EQ program files.
+#pragma once
+
+#include <device_object.h>
+#include <modeless_window.h>
+#include <serial_port.h>
+#include <window_place.h>
+
+#include <bitset>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "symetrix_model.h"
+#include "symetrix_panel.h"
+#include "symetrix_protocol.h"
+
+namespace symetrix {
+
+class CSystemControlDlg;
+
+// One queued command: it carries no value, a write takes it from the model when it goes out.
+struct SymetrixCommand {
+  uint8_t code = 0;
+  uint8_t parameter = 0;
+  std::string text;
+  int priority = 0;
+  int retries = 0;
+};
+
+// Filter handles: 0..30 equalizer A, 31..61 equalizer B, then the edges.
+constexpr int kHandlesPerEq = 31;
+constexpr int kHighPassA = 62, kHighPassB = 63, kLowPassA = 64, kLowPassB = 65;
+// Selectors of StepLevel: input gains, output gains, compressor gains (A low, A high, B low, B high).
+constexpr int kSplitA = -2, kSplitB = -1;
+
+extern const plugin::DeviceIdentity kIdentity;
+extern const CLSID kClassId;
+
+}  // namespace symetrix
+
+class CMyeq : public plugin::DeviceObject {
+public:
+  static constexpr int kResponseMs = 1000, kIdentifyMs = 5000, kMaxSends = 5, kReadAfterApplyMs = 250;
+
+  CMyeq();
+  ~CMyeq() override;
+
+  // IEqDevice slots that differ from the common answers.
+  STDMETHOD(IsActive)() override { return m_active ? S_OK : -1; }
+  STDMETHOD(RequestId)() override;
+  STDMETHOD(CancelRequests)() override;
+  STDMETHOD(Close)() override;
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(FlattenFilter)(LONG handle) override;
+  STDMETHOD(FlattenAll)() override;
+  STDMETHOD(SendFilter)(LONG handle) override;
+  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
+  STDMETHOD(GetGain)(float* gain, LONG handle) override;
+  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
+  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
+  STDMETHOD(SetGain)(LONG handle, float gain) override;
+  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override;
+  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
+  STDMETHOD(StepGain)(LONG handle, LONG up) override;
+  STDMETHOD(StepBandwidth)(LONG handle, LONG up) override;
+  STDMETHOD(IsProgramPending)() override;
+  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
+  STDMETHOD(RequestProgram)() override;
+  STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(About)() override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
+  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
+  STDMETHOD(SetDialogBar)(HWND bar) override;
+  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+  // IEqPanel: the EQ window.
+  STDMETHOD(CreatePanel)(HWND parent) override;
+  STDMETHOD(ShowPanel)(LONG show) override;
+  STDMETHOD(UpdatePanel)() override;
+  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
+
+  // The conversation.
+  void QueueCommand(uint8_t code, int parameter = 0, const std::string& text = {});
+  void QueueWrite(int parameter) { QueueCommand(symetrix::kParameterWrite, parameter); }
+  int QueueProgramRead();
+  void SendIdRequest();
+  void RequestMemoryNames();
+  // One collected reply: false when it failed the header checks.
+  bool ProcessMessage(const uint8_t* reply, size_t length);
+  bool ParsePortDescription(const char* text);
+
+  // Steps of the values that are not filters (queued like the filter operations).
+  int StepLevel(int selector, bool up);
+  int StepFrequencyIndex(int handle, bool up);
+  int StepSlope(int handle, bool up);
+  int StepDelay(int channel, bool up);
+  int StepThreshold(int column, bool up);
+  int StepRatio(int column, bool up);
+  int StepKnee(int column, bool up);
+  int StepAttack(int column, bool up);
+  int StepRelease(int column, bool up);
+  int ZeroFilterGain(int handle, bool send);
+  int SendFilterParams(int handle);
+  void SpreadFlatFilters();
+
+  // Memories 1 to 8 and EQ program files.
+  int RecallMemory(int memory);
+  int StoreMemory(int memory, const std::string& name);
+  const char* MemoryName(int memory) const;
+  // 1 when written (nothing happens when the file cannot be made).
+  int StoreToFile(const std::string& path, const std::string& comment);
+  // 1 when loaded and sent; another device's file is refused with a message.
+  int RecallFromFile(const std::string& path);
+  // The same through the save and open dialogs: 0 when cancelled.
+  int StoreToDisk();
+  int RecallFromDisk();
+
+  // The EQ panel: the bar's and the EQ window's controls from the model, and
+  // what the panel's controls do.
+  void FillPanel(HWND panel);
+  // The EQ window's title: the host's name of the current output, else "Symetrix".
+  std::string PanelTitle() const;
+  std::string FilterName(int handle) const;
+  EqFilterHandle SelectedFilter() const { return m_selected; }
+  bool IsGraphicBand(int handle) const { return handle >= 0 && handle < symetrix::kHighPassA && IsGraphic(handle); }
+  bool IsParametricBand(int handle) const;
+  void ToggleShown(int kind, int block);
+  void SetOutputGainIndex(int index);
+  void ToggleBandOut(int handle);
+  void ToggleOutputBypass(int output);
+  void ToggleShowInverted();
+  void ToggleConnection();
+  void PanelAllFlat();
+  void RequestConfiguration();
+  void OpenSystemControlFromPanel();
+  // The Recall button: the save-before-loading note, then the Recall dialog.
+  void RecallWithSaveNote();
+  // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.
+  void DoRecallDialog();
+  void DoStoreDialog();
+  int LastMemoryNumber() const { return m_lastMemoryNumber; }
+  void SetLastMemoryNumber(int memory) { m_lastMemoryNumber = memory; }
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+  IEqHost* DialogHost() const { return m_host; }
+  IEqHost2* DialogHost2() const { return m_host2; }
+  HWND HostWindow() const { return m_mainWindow; }
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  bool PortOpen() const { return m_port.IsOpen() != FALSE; }
+  symetrix::CEqWindowDlg& EqWindow() { return m_eqWindow; }
+  bool NoLoadSaveWarn() const { return m_noLoadSaveWarn; }
+
+  void NotifyHostIfEnabled(DWORD flag);
+  void UpdateModifiedFlag(bool forced);
+  void MarkImageSaved();
+  void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
+  // A write of the model's value of parameter, while the device is there and the host is not dragging.
+  int Write(int parameter) { return QueueIfLive(parameter); }
+  // The settings are read back soon after the writes of an apply.
+  void ReadBackSoon() { m_idTimer = kReadAfterApplyMs; }
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  symetrix::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
+  void SystemControlClosed() { m_systemControl.Forget(); }
+  // The pages show what a reply changed (unless values are being typed).
+  void RefreshSystemControl();
+  void SetConfigFromPanel() { m_configFromPanel = true; }
+  bool ConfigFromPanel() const { return m_configFromPanel; }
+
+  const symetrix::Model& Model() const { return m_model; }
+  symetrix::Model& EditModel() { return m_model; }
+  int UnitId() const { return m_unitId; }
+  int PortNumber() const { return m_portNumber; }
+  int Speed() const { return m_speed; }
+  int CurrentChannel() const { return m_minorDevice; }
+  bool Modified() const { return m_modified; }
+  const std::string& LastFolder() const { return m_lastOpenFolder; }
+  const std::list<symetrix::SymetrixCommand>& Queue() const { return m_queue; }
+  int ResponseTimer() const { return m_responseTimer; }
+  int IdentifyTimer() const { return m_idTimer; }
+  bool Shown(int block, int channel) const { return m_show[channel][block]; }
+  void SetShown(int block, int channel, bool shown) { m_show[channel][block] = shown; }
+  enum Block { kShowEq, kShowHighPass, kShowLowPass };
+
+protected:
+  bool OffersDevice2() const override { return false; }
+  DWORD MaxMessageSize() const override { return 512; }
+  std::string PortDescription() const override;
+  std::string DefaultPortDescription() const override { return "COM 1, SPEED 38400, ID 1"; }
+  void LoadValues(CConfig& config, const char* key) override;
+  void SaveValues(CConfig& config, const char* key) override;
+  std::string ProgramName(bool* changed) const override;
+  BYTE LastMinorDevice() const override { return symetrix::kChannels - 1; }
+  void MinorDeviceChanged() override;
+  void PanelChanged() override { UpdatePanel(); }
+  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+
+private:
+  enum class Value { kFreq, kGain, kBandwidth };
+  void DestroyEqWindow();
+  // The EQ window's dialog keys; true when taken.
+  bool EqWindowKey(MSG* message);
+  // Two graphic equalizers on the current output: only its own stays shown.
+  void KeepOneGraphicShown();
+  void ResetState();
+  void ReopenPort();
+  void Enqueue(uint8_t code, int parameter, const std::string& text);
+  void SendNextCommand();
+  void SendFrame(const std::vector<uint8_t>& frame);
+  void PollSerial();
+  void Timeout();
+  // The model's operations queue only while the device is there and the host is not dragging.
+  int QueueIfLive(int parameter);
+  bool Routed(uint8_t route) const { return (route >> m_minorDevice) & 1; }
+  bool IsGraphic(int handle) const { return m_model.eq[handle / symetrix::kHandlesPerEq].graphic != 0; }
+  // The model byte of a handle's value, its parameter and its index range; null when the handle has no such value.
+  uint8_t* ValueByte(int handle, Value which, int* parameter, int* lo, int* hi);
+  int SetIndex(int handle, Value which, int index);
+  int StepIndex(int handle, Value which, bool up);
+  HRESULT Edges(bool lower, bool upper, EqFilterHandle** handles, DWORD* count);
+  uint8_t* BandByte(int column, symetrix::BandField field, int* parameter);
+  int StepBand(int column, symetrix::BandField field, int lo, int hi, bool up);
+
+  symetrix::Model m_model{};
+  symetrix::Model m_savedModel{};
+  bool m_modified = false;
+  std::string m_programName = "<No Memory>";
+  char m_memoryNames[symetrix::kMemories][symetrix::kNameSize + 1] = {};
+  bool m_show[symetrix::kChannels][3] = {{true, true, true}, {true, true, true}};
+  bool m_active = false;
+  int m_unitId = 1;
+  int m_portNumber = 0;
+  int m_speed = 38400;
+  bool m_detected = false;
+  bool m_programPending = true;
+  bool m_notifyEnabled = true;
+  int m_responseTimer = 0;
+  int m_idTimer = 0;
+  std::list<symetrix::SymetrixCommand> m_queue;
+  symetrix::ReplyAssembler m_receiver;
+  CSerialPort m_port;
+  std::vector<EqFilterHandle> m_filterList, m_edgeList;
+  // Image bytes written since the settings read now under way was sent: its reply does not overwrite them.
+  std::bitset<symetrix::kImageSize> m_edited;
+
+  // Settings.
+  std::string m_lastOpenFolder;
+  plugin::WindowPlace m_mainPlace, m_controlPlace;
+  bool m_noLoadSaveWarn = false;
+  bool m_configFromPanel = false;  // the configuration was started from a panel's Config button
+  int m_lastMemoryNumber = 1;
+  plugin::ModelessWindow<symetrix::CSystemControlDlg> m_systemControl;
+  symetrix::CEqPanelDlg m_barPanel{*this, true};
+  symetrix::CEqWindowDlg m_eqWindow{*this};
+};

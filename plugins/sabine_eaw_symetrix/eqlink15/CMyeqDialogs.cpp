@@ -1,0 +1,75 @@
+// The device's side of its dialogs: the EQ program file dialogs and About.
+#include <CAboutDlg.h>
+#include <afx/CString.h>
+#include <afx/ModuleState.h>
+#include <eqp_file_dialogs.h>
+#include <serial_config_dlg.h>
+#include <win32/controls.h>
+
+#include <cstdio>
+
+#include "CMyeq.h"
+#include "symetrix_dialog_ids.h"
+
+using namespace symetrix;
+
+namespace {
+const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_SYMETRIX_COMMENT,
+                                              IDC_SYMETRIX_PREVIEW, " "};
+}  // namespace
+
+int CMyeq::StoreToDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path, comment;
+  if (!plugin::AskEqpSavePath(m_lastOpenFolder, m_mainWindow, &path, &comment, kFileDialogs)) return 0;
+  return StoreToFile(path, comment);
+}
+
+int CMyeq::RecallFromDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path;
+  if (!plugin::AskEqpOpenPath(m_lastOpenFolder, m_mainWindow, &path, kFileDialogs)) return 0;
+  return RecallFromFile(path);
+}
+
+HRESULT CMyeq::About() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CString version;
+  version.LoadString(2);
+  plugin::AboutContents contents{IDD_SYMETRIX_ABOUT, IDC_SYMETRIX_LOGO, "SYMETRIXLOGO", kIdentity.longName,
+                                 CAboutDlg::VersionText(version), kIdentity.longName};
+  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+  return S_OK;
+}
+
+HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                         EqDeviceHandle device, HWND parent) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  static const plugin::SerialConfigForm kForm = {
+      IDD_SYMETRIX_CONFIG, kIdentity.longName, IDC_SYMETRIX_DEVICE_NAME, IDC_SYMETRIX_UNIT_ID, IDC_SYMETRIX_COM1,
+      IDC_SYMETRIX_SYSTEM_CONTROL, 0, 0xFFFF, kChannels, {IDC_SYMETRIX_SHOW1, IDC_SYMETRIX_SHOW2},
+      {IDC_SYMETRIX_NAME1, IDC_SYMETRIX_NAME2}, {"Output 1", "Output 2"}, "9022", 0,
+      {IDC_SYMETRIX_19200, IDC_SYMETRIX_38400}, {19200, 38400}};
+  const int port = m_portNumber, unit = m_unitId, speed = m_speed;
+  HRESULT result = -1;
+  if (ParsePortDescription(config)) {
+    plugin::SerialConfigActions actions{m_host2, [this](const std::string& text) { ShowMessage(text, MB_ICONEXCLAMATION); },
+                                        m_configFromPanel, [this] { CloseSystemControl(); },
+                                        [this] { OpenSystemControl(); }};
+    plugin::SerialConfigValues values{m_portNumber, m_unitId, m_speed};
+    result = plugin::RunSerialConfig(
+        kForm, std::move(actions), &values,
+        [](const plugin::SerialConfigValues& v) {
+          char text[64];
+          std::snprintf(text, sizeof text, "COM %d, SPEED %d, ID %d", v.port, v.speed, v.unitId);
+          return std::string(text);
+        },
+        config, length, count, entries, sameTypeCount, device, parent, &m_configuredChannels);
+  }
+  m_portNumber = port;
+  m_unitId = unit;
+  m_speed = speed;
+  m_configFromPanel = false;
+  return result;
+}

@@ -1,0 +1,293 @@
+// The device's side of its EQ panel: the host's dialog bar and the EQ
+// window filled from the model, the names of filters, and the actions the
+// panel's controls take on the model.
+#include <afx/ModuleState.h>
+#include <control_state.h>
+#include <tqlog.h>
+#include <win32/controls.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "CMyeq.h"
+#include "symetrix_dialog_ids.h"
+
+using namespace symetrix;
+
+namespace {
+
+// The process loads the bar's logo once.
+bool g_barLogoLoaded = false;
+
+std::string Format(const char* format, double value) {
+  char text[48];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+}  // namespace
+
+std::string CMyeq::FilterName(int h) const {
+  char text[40];
+  if (h < 0 || h > kLowPassB) return "No Filter Selected";
+  if (h < kHighPassA) {
+    std::snprintf(text, sizeof text, IsGraphicBand(h) ? "Graphic EQ-%c %d" : "Parametric EQ-%c %d",
+                  'A' + h / kHandlesPerEq, h % kHandlesPerEq + 1);
+  } else if (h <= kHighPassB) {
+    std::snprintf(text, sizeof text, "High Pass %c", 'A' + (h - kHighPassA));
+  } else {
+    std::snprintf(text, sizeof text, "Low Pass %c", 'A' + (h - kLowPassA));
+  }
+  return text;
+}
+
+bool CMyeq::IsParametricBand(int h) const {
+  return h >= 0 && h < kHighPassA && !IsGraphicBand(h) && h % kHandlesPerEq < kParametricBands;
+}
+
+void CMyeq::FillPanel(HWND panel) {
+  using namespace plugin;
+  if (IsActive() != S_OK || !panel) return;
+  auto item = [panel](int id) { return ::GetDlgItem(panel, id); };
+  auto missing = [&](std::initializer_list<int> ids) {
+    for (int id : ids)
+      if (!item(id)) return true;
+    return false;
+  };
+  if (missing({IDC_SYMETRIX_FREQ, IDC_SYMETRIX_GAIN, IDC_SYMETRIX_BANDWIDTH, IDC_SYMETRIX_OUTPUT_GAIN}))
+    return _log(128, "CMyeq::SetDialogBar:  Failed to get edit boxes.\n");
+  if (missing({IDC_SYMETRIX_FREQ_SPIN, IDC_SYMETRIX_GAIN_SPIN, IDC_SYMETRIX_BANDWIDTH_SPIN,
+               IDC_SYMETRIX_OUTPUT_GAIN_SPIN}))
+    return _log(128, "CMyeq::SetDialogBar:  Failed to get spinners.\n");
+  if (missing({4411, 4412, 4413, 4414, 4415, 4416, IDC_SYMETRIX_SHOW_INVERTED, IDC_SYMETRIX_OUT,
+               IDC_SYMETRIX_CONNECT}))
+    return _log(128, "CMyeq::SetDialogBar:  Failed to get check boxes.\n");
+  if (missing({IDC_SYMETRIX_BANDWIDTH_LABEL, IDC_SYMETRIX_FILTER_NAME, IDC_SYMETRIX_OUTPUT_NAME}))
+    return _log(128, "CMyeq::SetDialogBar:  Failed to get text strings.\n");
+
+  const int c = m_minorDevice;
+  KeepOneGraphicShown();
+  const uint8_t routes[3][2] = {{m_model.eq[0].route, m_model.eq[1].route},
+                                {m_model.highPass[0].route, m_model.highPass[1].route},
+                                {m_model.lowPass[0].route, m_model.lowPass[1].route}};
+  for (int kind = 0; kind < 3; ++kind) {
+    for (int b = 0; b < kChannels; ++b) {
+      HWND box = item(IDC_SYMETRIX_SHOW_EQ_A + 2 * kind + b);
+      const bool routed = Routed(routes[kind][b]);
+      EnableIfChanged(box, routed);
+      CheckIfChanged(box, routed && m_show[b][kind]);
+    }
+  }
+
+  const int h = m_selected;
+  const bool selected = h >= 0 && h <= kLowPassB;
+  const bool graphic = selected && h < kHighPassA && IsGraphicBand(h);
+  const bool edge = h >= kHighPassA && h <= kLowPassB;
+  float value = 0;
+  HWND freq = item(IDC_SYMETRIX_FREQ);
+  const bool hasFreq = selected && GetFreq(&value, h) == S_OK;
+  SetTextIfChanged(freq, hasFreq ? Format(value > 100 ? "%.0f" : "%.1f", value) : " ");
+  EnableIfChanged(freq, selected);
+  ReadOnlyIfChanged(freq, graphic);
+  EnableIfChanged(item(IDC_SYMETRIX_FREQ_SPIN), selected && !graphic);
+
+  HWND bandwidth = item(IDC_SYMETRIX_BANDWIDTH);
+  SetTextIfChanged(item(IDC_SYMETRIX_BANDWIDTH_LABEL), edge ? "Slope" : "Oct");
+  std::string bandwidthText = " ";
+  if (edge) {
+    bandwidthText = FormatSlope(h <= kHighPassB ? m_model.highPass[h - kHighPassA].slope
+                                                : m_model.lowPass[h - kLowPassA].slope);
+  } else if (selected && GetBandwidth(&value, h) == S_OK) {
+    bandwidthText = Format(value < 0.1f ? "%.3f" : value >= 1.0f ? "%.1f" : "%.2f", value);
+  }
+  SetTextIfChanged(bandwidth, bandwidthText);
+  EnableIfChanged(bandwidth, selected);
+  ReadOnlyIfChanged(bandwidth, edge);
+  EnableIfChanged(item(IDC_SYMETRIX_BANDWIDTH_SPIN), selected);
+
+  const bool band = selected && h < kHighPassA;
+  const bool hasGain = band && GetGain(&value, h) == S_OK;
+  SetTextIfChanged(item(IDC_SYMETRIX_GAIN), hasGain ? Format("%.1f", value) : " ");
+  EnableIfChanged(item(IDC_SYMETRIX_GAIN), band);
+  EnableIfChanged(item(IDC_SYMETRIX_GAIN_SPIN), band);
+
+  const bool parametric = IsParametricBand(h);
+  EnableIfChanged(item(IDC_SYMETRIX_OUT), parametric);
+  CheckIfChanged(item(IDC_SYMETRIX_OUT),
+                 parametric && m_model.eq[h / kHandlesPerEq].out[h % kHandlesPerEq] != 0);
+  EnableIfChanged(item(IDC_SYMETRIX_FLAT), selected);
+
+  short curveMode = 0;
+  if (m_host) m_host->GetEqCurveMode(&curveMode);
+  CheckIfChanged(item(IDC_SYMETRIX_SHOW_INVERTED), curveMode != 0);
+
+  SetTextIfChanged(item(IDC_SYMETRIX_FILTER_NAME), FilterName(h));
+  SetTextIfChanged(item(IDC_SYMETRIX_OUTPUT_NAME), Format("Output %.0f", c + 1));
+  SetTextIfChanged(item(IDC_SYMETRIX_OUTPUT_GAIN), Format("%.1f", LevelFromIndex(m_model.outputGain[c])));
+  CheckIfChanged(item(IDC_SYMETRIX_BYPASS1), m_model.bypass[0] != 0);
+  CheckIfChanged(item(IDC_SYMETRIX_BYPASS2), m_model.bypass[1] != 0);
+  const bool open = m_port.IsOpen() != FALSE;
+  SetTextIfChanged(item(IDC_SYMETRIX_CONNECT), open ? "Disconnect" : "Connect");
+  CheckIfChanged(item(IDC_SYMETRIX_CONNECT), open);
+}
+
+void CMyeq::KeepOneGraphicShown() {
+  // Two graphic equalizers on one output would draw 62 bands: only the current output's own stays shown.
+  const int c = m_minorDevice;
+  if (m_show[0][kShowEq] && m_show[1][kShowEq] && m_model.eq[0].graphic && m_model.eq[1].graphic &&
+      Routed(m_model.eq[0].route) && Routed(m_model.eq[1].route))
+    m_show[1 - c][kShowEq] = false;
+}
+
+HRESULT CMyeq::GetPanelTemplate(DWORD* templateId, HMODULE* module) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (templateId) *templateId = IDD_SYMETRIX_BAR;
+  if (module) *module = AfxGetResourceHandle();
+  return S_OK;
+}
+
+HRESULT CMyeq::SetDialogBar(HWND bar) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (IsActive() != S_OK) return -1;
+  if (m_barPanel.Editing()) return S_OK;
+  if (!bar || !::IsWindow(bar)) return -1;
+  m_hostBar = bar;
+  m_barPanel.SetPanelWindow(bar);
+  if (!g_barLogoLoaded) {
+    g_barLogoLoaded = true;
+    m_barPanel.LoadLogo();
+  }
+  HWND list = ::GetDlgItem(bar, IDC_SYMETRIX_DEVICE_LIST);
+  if (!list) {
+    _log(128, "CMyeq::SetDialogBar:  Failed to get combo boxes.\n");
+    return -1;
+  }
+  if (m_refillChannels) {
+    plugin::FillNameCombo(list, m_channelList, m_currentChannel);
+    m_refillChannels = false;
+  }
+  FillPanel(bar);
+  return S_OK;
+}
+
+HRESULT CMyeq::OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  m_hostBar = bar;
+  m_barPanel.SetPanelWindow(bar);
+  const BOOL took = m_barPanel.Route(id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(handlerInfo));
+  if (handled) *handled = took ? 1 : 0;
+  return S_OK;
+}
+
+std::string CMyeq::PanelTitle() const {
+  if (m_host) {
+    WORD count = 0;
+    MinorDevice* records = nullptr;
+    if (m_host->GetMinorDevices(m_cookie, &count, &records) == S_OK && records)
+      for (WORD i = 0; i < count; ++i)
+        if (records[i].id == m_minorDevice) return std::string(records[i].name, strnlen(records[i].name, 20));
+  }
+  return "Symetrix";
+}
+
+HRESULT CMyeq::CreatePanel(HWND parent) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (!m_eqWindow.m_hWnd) {
+    m_eqWindow.Create(IDD_SYMETRIX_EQ_WINDOW, CWnd::FromHandle(parent));
+    if (m_eqWindow.m_hWnd) {
+      m_eqWindow.Panel().LoadLogo();
+      m_eqWindow.SetWindowText(PanelTitle().c_str());
+    }
+  }
+  return m_eqWindow.m_hWnd ? S_OK : -1;
+}
+
+HRESULT CMyeq::ShowPanel(LONG show) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (!m_eqWindow.m_hWnd) return -1;
+  m_eqWindow.ShowWindow(show ? SW_SHOW : SW_HIDE);
+  UpdatePanel();
+  if (m_mainWindow) ::SetFocus(m_mainWindow);
+  return S_OK;
+}
+
+HRESULT CMyeq::UpdatePanel() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_hostBar) SetDialogBar(m_hostBar);
+  if (m_eqWindow.m_hWnd && !m_eqWindow.Panel().Editing()) FillPanel(m_eqWindow.m_hWnd);
+  return S_OK;
+}
+
+bool CMyeq::EqWindowKey(MSG* message) {
+  if (!m_eqWindow.m_hWnd || !message || !m_eqWindow.IsWindowVisible()) return false;
+  if (message->hwnd != m_eqWindow.m_hWnd && !::IsChild(m_eqWindow.m_hWnd, message->hwnd)) return false;
+  return ::IsDialogMessageA(m_eqWindow.m_hWnd, message) != 0;
+}
+
+void CMyeq::DestroyEqWindow() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_eqWindow.m_hWnd) m_eqWindow.DestroyWindow();
+}
+
+// The panel's actions on the model.
+
+void CMyeq::ToggleShown(int kind, int block) {
+  if (kind < 0 || kind > 2 || block < 0 || block >= kChannels) return;
+  m_show[block][kind] = !m_show[block][kind];
+  if (kind == kShowEq) KeepOneGraphicShown();
+  NotifyHostIfEnabled(1);
+}
+
+void CMyeq::SetOutputGainIndex(int index) {
+  m_model.outputGain[m_minorDevice] = static_cast<uint8_t>(std::clamp(index, 0, kLevelTop));
+  QueueIfLive(m_minorDevice == 0 ? 191 : 193);
+}
+
+void CMyeq::ToggleBandOut(int h) {
+  if (!IsParametricBand(h)) return;
+  uint8_t& out = m_model.eq[h / kHandlesPerEq].out[h % kHandlesPerEq];
+  out = out ? 0 : 1;
+  QueueIfLive(55 + 65 * (h / kHandlesPerEq) + h % kHandlesPerEq);
+}
+
+void CMyeq::ToggleOutputBypass(int output) {
+  if (output < 0 || output >= kChannels) return;
+  m_model.bypass[output] = m_model.bypass[output] ? 0 : 1;
+  QueueCommand(kOutputBypass);
+  NotifyHostIfEnabled(1);
+}
+
+void CMyeq::ToggleShowInverted() {
+  if (!m_host) return;
+  short mode = 0;
+  m_host->GetEqCurveMode(&mode);
+  m_host->SetEqCurveMode(mode == 0 ? 1 : 0);
+}
+
+void CMyeq::ToggleConnection() {
+  if (m_port.IsOpen()) {
+    Close();
+    if (m_host) m_host->UpdateEqStatus(m_cookie, 0);
+  } else {
+    ReopenPort();
+  }
+}
+
+void CMyeq::PanelAllFlat() {
+  FlattenAll();
+  SelectFilter(-1);
+  if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
+  NotifyHostIfEnabled(0);
+}
+
+void CMyeq::RequestConfiguration() {
+  m_configFromPanel = true;
+  if (m_host) m_host->ConfigureDevice(m_cookie);
+}
+
+void CMyeq::OpenSystemControlFromPanel() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  OpenSystemControl();
+}

@@ -1,0 +1,212 @@
+// The conversation with the unit: the priority queue with one command in
+// flight, frames built when they go out, replies collected and taken in,
+// time-outs with five sends at most, and the periodic re-read.
+#include <afx/ModuleState.h>
+#include <tqlog.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "CMyeq.h"
+
+using namespace symetrix;
+
+namespace {
+
+// A tick that arrives while one is handled (a message box pumping) does nothing.
+bool g_inTimer = false;
+
+void LogHex(const uint8_t* bytes, size_t count) {
+  std::string line;
+  char hex[4];
+  for (size_t i = 0; i < count; ++i) {
+    std::snprintf(hex, sizeof hex, "%02X ", bytes[i]);
+    line += hex;
+    if (i % 16 == 15 || i + 1 == count) {
+      _log(128, "\t%s\n", line.c_str());
+      line.clear();
+    }
+  }
+}
+
+}  // namespace
+
+void CMyeq::QueueCommand(uint8_t code, int parameter, const std::string& text) {
+  if (code == kParameterWrite && parameter >= 0 && parameter <= kLastLinkedParameter) {
+    // A linked pair: the twin has just become a copy and goes out first.
+    if (const auto twin = m_model.ApplyLink(parameter)) Enqueue(code, *twin, text);
+  }
+  Enqueue(code, parameter, text);
+}
+
+void CMyeq::Enqueue(uint8_t code, int parameter, const std::string& text) {
+  if (code == kParameterWrite) {
+    if (parameter == kWholeImage) m_edited.set();
+    else if (parameter == 145 || parameter == 149) m_edited.set(parameter).set(parameter + 1).set(parameter + 2);
+    else if (parameter < static_cast<int>(kImageSize)) m_edited.set(parameter);
+  }
+  SymetrixCommand command{code, static_cast<uint8_t>(parameter), text, PriorityOf(code), 0};
+  // Nothing goes in front of the command in flight, nor in front of one of equal or higher priority.
+  auto insertAt = m_queue.begin();
+  bool head = true;
+  for (auto at = m_queue.begin(); at != m_queue.end(); ++at, head = false) {
+    if (!head && at->code == command.code && at->parameter == command.parameter && at->text == command.text) return;
+    if (at->priority >= command.priority || (head && m_responseTimer > 0)) insertAt = std::next(at);
+  }
+  m_queue.insert(insertAt, std::move(command));
+  if (m_responseTimer == 0) SendNextCommand();
+}
+
+void CMyeq::SendNextCommand() {
+  if (IsActive() != S_OK) return;
+  m_idTimer = kIdentifyMs;
+  m_responseTimer = kResponseMs;
+  if (m_queue.empty()) {
+    NotifyHostIfEnabled(0);
+    UpdateModifiedFlag(false);
+    return;
+  }
+  const SymetrixCommand& head = m_queue.front();
+  const auto frame = BuildRequest(static_cast<uint8_t>(m_unitId), head.code, head.parameter, head.text, m_model);
+  if (!frame) {
+    _log(1, "CMyeq::SendNextCommand: command %02X %d cannot be sent\n", head.code, head.parameter);
+    m_queue.pop_front();
+    m_responseTimer = 0;
+    return;
+  }
+  // What was written before the settings read first goes out is in what it reads.
+  if (head.code == kBlockRead && head.parameter == 0 && head.retries == 0) m_edited.reset();
+  SendFrame(*frame);
+  NotifyHostIfEnabled(0);
+  UpdateModifiedFlag(false);
+}
+
+void CMyeq::SendFrame(const std::vector<uint8_t>& frame) {
+  _log(128, "CMyeq::sendMessage length=%d\n", static_cast<int>(frame.size()));
+  LogHex(frame.data(), frame.size());
+  const std::vector<uint8_t> line = EscapeFrame(frame);
+  m_port.Write(line.data(), static_cast<DWORD>(line.size()));
+}
+
+int CMyeq::QueueProgramRead() {
+  if (!m_local) {
+    QueueCommand(kBlockRead, 0);
+    QueueCommand(kStatusRequest);
+  }
+  return 1;
+}
+
+void CMyeq::SendIdRequest() {
+  _log(128, "CMyeq::SendIdRequest\n");
+  m_idTimer = kIdentifyMs;
+  QueueProgramRead();
+}
+
+void CMyeq::RequestMemoryNames() {
+  for (int n = 1; n <= kMemories; ++n) QueueCommand(kBlockRead, n);
+}
+
+void CMyeq::PollSerial() {
+  while (m_port.IsOpen() && m_port.GetInQueue() > 0 && !m_receiver.Full()) {
+    uint8_t byte = 0;
+    if (!m_port.Read(&byte, 1)) {
+      _log(128, "\t\tSerial read failed.\n");
+      continue;
+    }
+    std::vector<uint8_t> reply;
+    if (m_receiver.Take(byte, &reply)) ProcessMessage(reply.data(), reply.size());
+  }
+}
+
+bool CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
+  _log(128, "CMyeq::ProcessMessage length=%d\n", static_cast<int>(length));
+  LogHex(reply, length);
+  if (m_queue.empty()) return true;
+  switch (CheckReply(reply, length, m_unitId)) {
+    case ReplyCheck::kOk: break;
+    case ReplyCheck::kUnit: _log(128, "CMyeq::ProcessMessage received invalid unit ID.\n"); return false;
+    case ReplyCheck::kDeviceType: _log(128, "CMyeq::ProcessMessage received invalid device type.\n"); return false;
+    case ReplyCheck::kMaker:
+      _log(128, "CMyeq::ProcessMessage received invalid manufacturer's code.\n");
+      return false;
+    case ReplyCheck::kLength: _log(128, "CMyeq::ProcessMessage received invalid length message.\n"); return false;
+  }
+  const SymetrixCommand& head = m_queue.front();
+  const int l = ReplyLength(reply);
+  const uint8_t* data = reply + kReplyHeader;
+  switch (head.code) {
+    case kStatusRequest:
+      if (l != kStatusReplyLength) return true;
+      m_model.bypass[0] = data[kStatusBypassByte] & 1;
+      m_model.bypass[1] = (data[kStatusBypassByte] >> 1) & 1;
+      break;
+    case kBlockRead:
+      if (head.parameter == 0) {
+        if (l != kImageReplyLength) return true;
+        // Values changed here after the read went out are on their way to the unit: they stay.
+        std::vector<uint8_t> image(data, data + kImageSize);
+        const std::vector<uint8_t> ours = m_model.EncodeImage();
+        for (size_t i = 0; i < kImageSize; ++i)
+          if (m_edited[i]) image[i] = ours[i];
+        m_model.DecodeImage(image.data(), image.size());
+        m_model.ComputeRouting();
+      } else {
+        if (l != kNameReplyLength) return true;
+        std::memcpy(m_memoryNames[head.parameter - 1], data, kNameSize);
+        m_memoryNames[head.parameter - 1][kNameSize] = '\0';
+      }
+      break;
+    case kMemoryRecall:
+    case kMemoryStore:
+    case kOutputBypass:
+    case kParameterWrite:
+      if (l != kAckLength) return true;
+      break;
+    default: break;
+  }
+  // Only a reply that fits its command shows the unit is there: one of the
+  // wrong length leaves the retries counting, so the command is dropped in the end.
+  for (SymetrixCommand& command : m_queue) command.retries = 0;
+  m_queue.pop_front();
+  m_responseTimer = 0;
+  m_programPending = false;
+  const bool wasDetected = m_detected;
+  m_detected = true;
+  if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected ? 0 : 1);
+  RefreshSystemControl();
+  SendNextCommand();
+  return true;
+}
+
+void CMyeq::Timeout() {
+  if (m_queue.empty()) return;
+  if (++m_queue.front().retries >= kMaxSends) {
+    m_queue.pop_front();
+    m_responseTimer = 0;
+    m_programPending = true;
+    const bool wasDetected = m_detected;
+    m_detected = false;
+    NotifyHostIfEnabled(wasDetected ? 1 : 0);
+  }
+  SendNextCommand();
+}
+
+HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
+  if (g_inTimer) return S_OK;
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  g_inTimer = true;
+  PollSerial();
+  const int elapsed = static_cast<int16_t>(elapsedMs & 0xFFFF);
+  if (m_responseTimer > 0 && (m_responseTimer -= elapsed) <= 0) {
+    m_responseTimer = 0;
+    Timeout();
+  }
+  if (m_idTimer > 0 && (m_idTimer -= elapsed) <= 0) {
+    m_idTimer = 0;
+    SendIdRequest();
+  }
+  g_inTimer = false;
+  return S_OK;
+}

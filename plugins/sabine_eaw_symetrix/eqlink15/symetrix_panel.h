@@ -1,0 +1,80 @@
+// The Symetrix EQ panel: the controls of the host's dialog bar (template
+// 353) and of the plug-in's EQ window (template 367, the same controls
+// without the device list). Neither keeps a value of its own: each action
+// changes the device's model and both are filled again from it.
+#pragma once
+
+#include <afx/CBitmapButton.h>
+#include <afx/CCmdTarget.h>
+#include <afx/CCmdUI.h>
+#include <panel_window.h>
+
+#include <string>
+
+class CMyeq;
+
+namespace symetrix {
+
+// The panel's handlers over one window that holds its controls.
+class CEqPanelDlg : public CCmdTarget {
+public:
+  CEqPanelDlg(CMyeq& device, bool bar);
+  void SetPanelWindow(HWND window) { m_window = window; }
+  HWND PanelWindow() const { return m_window; }
+  bool Editing() const { return m_editing; }
+  BOOL Route(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+    return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
+  }
+  // The logo button takes its name and bitmap.
+  void LoadLogo();
+
+  // What the edits read ("0" when there is no window).
+  float ReadFreqEdit() const;
+  float ReadBandwidthEdit() const;
+  float ReadGainEdit() const;
+  int ReadChannelGainEdit() const;
+
+private:
+  std::string Text(int id) const;
+  void BeginEdit(DWORD table);
+  bool EndEdit();
+  void OnFreqFocus() { BeginEdit(0); }
+  void OnBandwidthFocus() { BeginEdit(1); }
+  void OnGainFocus() { BeginEdit(1); }
+  void OnOutputGainFocus() { BeginEdit(0); }
+  void OnFreqLeft();
+  void OnBandwidthLeft();
+  void OnGainLeft();
+  void OnOutputGainLeft();
+  void OnSpin(NMHDR* header, LRESULT* result);
+  void OnDeviceChange();
+  void OnShow(UINT id);
+  void OnOut();
+  void OnFlat();
+  void OnUpdateFlat(CCmdUI* ui);
+  void OnAllFlat();
+  void OnShowInverted();
+  void OnRecall();
+  void OnStore();
+  void OnBypass(UINT id);
+  void OnConnect();
+  void OnConfig();
+  void OnSystemControl();
+  // The bar or the EQ window shows the model again.
+  void Refresh();
+  DECLARE_MESSAGE_MAP()
+
+  CMyeq& m_device;
+  bool m_bar;
+  HWND m_window = nullptr;
+  bool m_editing = false;
+  CBitmapButton m_logo;
+};
+
+// The EQ window (template 367).
+class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
+public:
+  explicit CEqWindowDlg(CMyeq& device);
+};
+
+}  // namespace symetrix

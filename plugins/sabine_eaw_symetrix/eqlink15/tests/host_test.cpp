@@ -1,0 +1,178 @@
+// The eqlink15 library as the program drives it: found by the device host in
+// its Devices folder, created through its COM registration, opened as the
+// configured device on a serial port that is a pseudo-terminal with the
+// simulated 9022 behind it, ticked by the host's timer on the manual clock.
+#include <gtest/gtest.h>
+
+#include <katesting/dialog_driver.h>
+#include <katesting/plugin_host_test.h>
+#include <katesting/temp_registry.h>
+#include <kaunits/serial_registry.h>
+#include <kaunits/symetrix_unit.h>
+#include <symetrix_protocol.h>
+
+#include <unistd.h>
+
+namespace {
+
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+
+// The registry of each test comes first: the host's settings and the serial ports live in it.
+struct PrivateRegistry {
+  katesting::TempRegistry registry;
+};
+
+class SymetrixHostEndToEnd : private PrivateRegistry, public katesting::PluginHostTest<> {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(kHeadless);
+    PluginHostTest::SetUp();
+    ASSERT_TRUE(kaunits::RegisterSerialPort(3, wire.DevicePath()));
+    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK15_PATH, "eqlink15",
+                                         "{A4AC9A6D-5C5F-11d3-9D4C-0050046ED4E6}"));
+    katesting::ConfigureDevice(services.Config(), "Symetrix 9022", "COM 3, SPEED 38400, ID 1",
+                               {{"9022", 255, 0}, {"Mains", 0, 1}, {"Fills", 1, 1}});
+    unit.Image()[131] = 86;  // low-pass A at 8 kHz
+    StartHost();
+  }
+  void PumpUnit() override {
+    if (wire.Pump(2) > 0) usleep(2000);
+  }
+  std::vector<EqFilterHandle> Handles(bool edges) {
+    EqFilterHandle* handles = nullptr;
+    DWORD count = 0;
+    edges ? Device()->GetEdges(&handles, &count) : Device()->GetFilters(&handles, &count);
+    return std::vector<EqFilterHandle>(handles, handles + count);
+  }
+
+  kaunits::SymetrixUnit unit;
+  kaunits::SymetrixSerialUnit wire{unit};
+};
+
+TEST_F(SymetrixHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
+  ASSERT_EQ(eq->Open("9022", "Mains"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  Run(1000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_FALSE(unit.Received().empty());
+  EXPECT_EQ(unit.Received()[0], (std::vector<uint8_t>{0xFB, 0x01, 0x00, 0x05, 0x20, 0x00, 0x00, 0xC3, 0x18}));
+  char text[64];
+  ASSERT_EQ(device->GetPortDescription(text, sizeof text), S_OK);
+  EXPECT_STREQ(text, "COM 3, SPEED 38400, ID 1");
+  ASSERT_EQ(device->GetLongName(text, sizeof text), S_OK);
+  EXPECT_STREQ(text, "Symetrix 9022");
+
+  // The graphic bands of EQ A and the cut filters of output 1, as the view asks for them.
+  EXPECT_EQ(Handles(false).size(), 31u);
+  EXPECT_EQ(Handles(true), (std::vector<EqFilterHandle>{62, 64}));
+  float hz = 0;
+  ASSERT_EQ(device->GetFreq(&hz, 64), S_OK);
+  EXPECT_FLOAT_EQ(hz, 8000.0f);
+
+  // Edits from the plot reach the unit.
+  unit.ClearReceived();
+  ASSERT_EQ(device->SetGain(20, -6.0f), S_OK);  // 2 kHz band
+  ASSERT_EQ(device->StepFreq(62, 1), S_OK);
+  Run(2500);
+  EXPECT_EQ(unit.Image()[24], 18);
+  EXPECT_EQ(unit.Image()[134], 1);
+  WORD modified = 0;
+  device->GetProgramName(text, sizeof text, &modified);
+  EXPECT_STREQ(text, "<No Memory>");
+  EXPECT_EQ(modified, 1);
+
+  // The unit goes silent: lost after five unanswered sends; found when back.
+  unit.SetSilent(true);
+  Run(12000);
+  EXPECT_EQ(device->IsDetected(), -1);
+  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  unit.SetSilent(false);
+  Run(8000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  EXPECT_NE(device->IsProgramPending(), S_OK);
+
+  // Output 2 shows EQ B and its own cut filters.
+  ASSERT_EQ(eq->Open("9022", "Fills"), 1);
+  Run(1500);
+  EXPECT_EQ(Handles(true), (std::vector<EqFilterHandle>{63, 65}));
+
+  // System Control: a typed output gain applied with Enter reaches the unit.
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND control = katesting::WindowWith(nullptr, 1048);
+  ASSERT_NE(control, nullptr);
+  HWND general = katesting::WindowWith(control, 1451);
+  ASSERT_NE(general, nullptr);
+  katesting::SetItemText(general, 1414, "-3");
+  MSG enter{GetDlgItem(general, 1414), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  EXPECT_EQ(device->PreTranslateMessage(&enter), S_OK);
+  Run(1500);
+  EXPECT_EQ(unit.Image()[193], static_cast<uint8_t>(34 + 152));
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
+
+  katesting::ModalHandlers modals;
+  std::string version;
+  modals.on(355, [&](HWND about) {
+    version = katesting::ItemText(about, 1004);
+    katesting::PressButton(about, IDOK);
+  });
+  EXPECT_EQ(device->About(), S_OK);
+  EXPECT_EQ(version, "DLL Version 4.0.4");
+  eq->Close();
+}
+
+TEST_F(SymetrixHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
+  ASSERT_EQ(eq->Open("9022", "Mains"), 1);
+  IEqDevice* device = Device();
+  Run(1000);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  DWORD id = 0;
+  HMODULE module = nullptr;
+  ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
+  EXPECT_EQ(id, 353u);
+  static IEqDevice* routed = nullptr;
+  static DWORD handled = 0;
+  routed = device;
+  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
+    return FALSE;
+  };
+  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4456), "SYMETRIXLOGO");
+  EXPECT_EQ(katesting::ItemText(bar, 4443), "Output 1");
+  EXPECT_EQ(katesting::ItemText(bar, 4431), "No Filter Selected");
+  EXPECT_GE(SendDlgItemMessageA(bar, 4401, CB_GETCOUNT, 0, 0), 1);  // the host's channel names
+
+  // A bypass in the bar reaches the unit.
+  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4451, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4451)));
+  EXPECT_EQ(handled, 1u);
+  Run(1500);
+  EXPECT_EQ(unit.Bypass(), 1);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(IsDlgButtonChecked(bar, 4451), BST_CHECKED);
+  DestroyWindow(bar);
+
+  // The EQ window, titled with the host's name of the output: a gain stepped there goes out.
+  IEqPanel* panel = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 4444);
+  ASSERT_NE(window, nullptr);
+  char title[32] = "";
+  GetWindowTextA(window, title, sizeof title);
+  EXPECT_STREQ(title, "Mains");
+  device->SelectFilter(17);
+  EXPECT_EQ(katesting::ItemText(window, 4421), "1000");
+  katesting::StepUpDown(window, 4427, -1);
+  Run(1500);
+  EXPECT_EQ(unit.Image()[4 + 17], 31);
+  panel->Release();
+  eq->Close();
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// symetrix_unit: a simulated Symetrix 9022 on a pseudo-terminal, so that the
+// plug-in can be tried in the program without hardware.
+//
+//   symetrix_unit [--link PATH] [--com N] [--id U]
+//
+// --link makes PATH a symbolic link to the terminal; --com N enters the
+// terminal as serial port N (COMN) in the registry the program reads
+// ($KA_REGISTRY when set); --id is the unit ID it answers to (1 unless told).
+// It runs until interrupted and shows each frame the program sends it.
+#include <kaunits/symetrix_unit.h>
+#include <kaunits/unit_program.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+  kaunits::UnitProgram program("symetrix_unit", "symetrix_unit [--link PATH] [--com N] [--id U]");
+  int id = 1;
+  if (!program.Parse(argc, argv, {{"--id", &id, 1, 255, "the unit ID"}})) return 2;
+  kaunits::SymetrixUnit unit(id);
+  kaunits::SymetrixSerialUnit serial(unit);
+  if (!program.Place(serial)) return 1;
+  std::printf("symetrix_unit: unit %d on %s%s\n", id, serial.DevicePath().c_str(), program.LinkNote().c_str());
+  size_t shown = 0;
+  program.Run([&] {
+    if (serial.Pump(200) == 0) usleep(20000);
+    for (; shown < unit.Received().size(); ++shown) {
+      const std::vector<uint8_t>& frame = unit.Received()[shown];
+      std::printf("<- command %02X, %zu bytes", frame[4], frame.size());
+      if (frame[4] == 0xA0 && frame.size() > 6) std::printf(", parameter %d", frame[6]);
+      std::printf("\n");
+    }
+  });
+  return 0;
+}
