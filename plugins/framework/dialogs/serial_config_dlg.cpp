@@ -1,6 +1,7 @@
 #include "serial_config_dlg.h"
 
 #include <afx/DDX.h>
+#include <config_names.h>
 #include <tqlog.h>
 #include <win32/controls.h>
 
@@ -106,26 +107,16 @@ BOOL CSerialConfigDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CSerialConfigDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
-  auto refuse = [this](const std::string& text) {
-    if (m_actions.refuse) m_actions.refuse(text);
-  };
-  if (m_deviceName.IsEmpty()) {
-    refuse("Please specify a primary device name.  This name will be used to identify the device in the "
-           "\"External Device Information\" dialog.  You may choose not to display this name in the external "
-           "device drop-down list");
-    ::SetFocus(::GetDlgItem(m_hWnd, m_form.deviceName));
+  std::vector<plugin::ConfigChannel> channels;
+  for (int c = 0; c < m_form.channels; ++c)
+    channels.push_back({static_cast<const char*>(m_channelNames[c]), m_show[c] != 0});
+  const std::string name = static_cast<const char*>(m_deviceName);
+  const plugin::ConfigNameFault fault = plugin::CheckConfigNames(name, channels, !name.empty() && NameInUse());
+  if (fault != plugin::ConfigNameFault::kNone) {
+    if (m_actions.refuse) m_actions.refuse(plugin::ConfigNameRefusal(fault, name));
+    if (fault == plugin::ConfigNameFault::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, m_form.deviceName));
     return;
   }
-  bool anyShown = false;
-  for (int c = 0; c < m_form.channels; ++c) anyShown = anyShown || m_show[c];
-  if (!anyShown) return refuse("You must show at least one name in the drop-down list.");
-  for (int c = 0; c < m_form.channels; ++c)
-    if (m_show[c] && m_channelNames[c].IsEmpty()) return refuse("All selected logical devices must have names.");
-  if (NameInUse()) return refuse("The name \"" + std::string(m_deviceName) + "\" is in use by another device.");
-  for (int a = 0; a < m_form.channels; ++a)
-    for (int b = a + 1; b < m_form.channels; ++b)
-      if (!m_channelNames[a].IsEmpty() && m_channelNames[a] == m_channelNames[b])
-        return refuse("All channel names must be unique.");
   if (m_actions.closeSystemControl) m_actions.closeSystemControl();
   EndDialog(IDOK);
 }
