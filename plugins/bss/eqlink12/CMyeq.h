@@ -159,9 +159,9 @@ public:
   HWND PanelMainWindow() const override { return m_mainWindow; }
   const char* PanelLogoName() const override { return dms::kBuild.logoName; }
   plugin::WindowPlace& EqWindowPlace() override { return m_mainPlace; }
-  const std::vector<std::string>& ChannelNames() const override { return m_channelList; }
-  const std::string& CurrentChannelName() const override { return m_currentChannel; }
-  bool TakeChannelListChanged() override;
+  const std::vector<std::string>& ChannelNames() const override { return DeviceObject::ChannelNames(); }
+  const std::string& CurrentChannelName() const override { return DeviceObject::CurrentChannelName(); }
+  bool TakeChannelListChanged() override { return DeviceObject::TakeChannelListChanged(); }
   EqFilterHandle Selected() const override { return m_selected; }
   void SetSelected(EqFilterHandle handle) override { m_selected = handle; }
   bool IsLocked(int handle) const override { return m_model.IsLocked(handle, m_minorDevice); }

@@ -231,6 +231,12 @@ HRESULT DeviceObject::SetChannelList(WORD count, const ChannelListName* names, c
   return S_OK;
 }
 
+bool DeviceObject::TakeChannelListChanged() {
+  const bool changed = m_refillChannels;
+  m_refillChannels = false;
+  return changed;
+}
+
 HRESULT DeviceObject::GetMinorDevice(BYTE* id) {
   if (!id) return -1;
   *id = m_minorDevice;

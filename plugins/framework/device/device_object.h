@@ -33,6 +33,18 @@ public:
   // A handle argument counts in its low 16 bits, sign-extended.
   static EqFilterHandle HandleOf(LONG argument) { return static_cast<EqFilterHandle>(argument & 0xFFFF); }
 
+  // What a panel slot (panel_slot.h) reads of the device and asks of it.
+  HWND MainWindow() const { return m_mainWindow; }
+  // The host's channel list (SetChannelList) for the panel's device list; whether it
+  // changed since the list was last filled (asking clears it).
+  const std::vector<std::string>& ChannelNames() const { return m_channelList; }
+  const std::string& CurrentChannelName() const { return m_currentChannel; }
+  bool TakeChannelListChanged();
+  // Fills the panel's controls in window (the host's bar or the EQ window) from the model.
+  virtual void FillPanel(HWND) {}
+  // The EQ window's title; empty keeps the template's.
+  virtual std::string PanelTitle() const { return {}; }
+
   // IUnknown, shared by the four faces.
   STDMETHOD(QueryInterface)(REFIID iid, void** out) override;
   STDMETHOD_(ULONG, AddRef)() override;

@@ -2,12 +2,9 @@
 
 #include <afx/ModuleState.h>
 
-namespace plugin {
+#include "panel_slot.h"
 
-namespace {
-// The bar's logo is loaded once in the process for every device object of the plug-in.
-bool g_barLogoLoaded = false;
-}  // namespace
+namespace plugin {
 
 EqPanelSlots::EqPanelSlots(PanelDevice& device, UINT barTemplate, UINT windowTemplate)
     : m_device(device), m_barTemplate(barTemplate), m_bar(device, true), m_window(device, windowTemplate) {}
@@ -31,10 +28,7 @@ HRESULT EqPanelSlots::SetDialogBar(HWND bar) {
   if (m_bar.EditInProgress()) return S_OK;
   if (!bar) return -1;
   m_bar.SetPanelWindow(bar);
-  if (!g_barLogoLoaded) {
-    g_barLogoLoaded = true;
-    m_bar.LoadLogo();
-  }
+  if (FirstBarLogo()) m_bar.LoadLogo();
   RefreshEqPanel(bar, m_device);
   return S_OK;
 }
