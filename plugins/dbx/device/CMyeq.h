@@ -77,18 +77,6 @@ public:
   STDMETHOD(CloseSystemControl)() override;
   STDMETHOD(IsSystemControlOpen)() override;
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
-  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override {
-    return m_panels.GetPanelTemplate(templateId, module);
-  }
-  STDMETHOD(SetDialogBar)(HWND bar) override { return m_panels.SetDialogBar(bar); }
-  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override {
-    return m_panels.OnCmdMsg(bar, id, code, extra, handlerInfo, handled);
-  }
-
-  // IEqPanel: the EQ window.
-  STDMETHOD(CreatePanel)(HWND parent) override { return m_panels.CreatePanel(parent); }
-  STDMETHOD(ShowPanel)(LONG show) override { return m_panels.ShowPanel(show); }
-  STDMETHOD(UpdatePanel)() override { return m_panels.UpdatePanel(); }
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;

@@ -6,10 +6,16 @@
 
 namespace plugin {
 
-EqPanelSlots::EqPanelSlots(PanelDevice& device, UINT barTemplate, UINT windowTemplate)
-    : m_device(device), m_barTemplate(barTemplate), m_bar(device, true), m_window(device, windowTemplate) {}
+EqPanelSlots::EqPanelSlots(DeviceObject& object, PanelDevice& device, UINT barTemplate, UINT windowTemplate)
+    : m_object(object), m_device(device), m_barTemplate(barTemplate), m_bar(device, true),
+      m_window(device, windowTemplate) {
+  m_object.AttachPanels(this);
+}
 
-EqPanelSlots::~EqPanelSlots() { Destroy(); }
+EqPanelSlots::~EqPanelSlots() {
+  Destroy();
+  m_object.AttachPanels(nullptr);
+}
 
 void EqPanelSlots::Destroy() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());

@@ -1,10 +1,11 @@
 // The panel slots of a device object whose EQ panel is its own: the host's
 // dialog bar (IEqDevice::GetPanelTemplate, SetDialogBar, OnCmdMsg) and the
 // EQ window (IEqPanel::CreatePanel, ShowPanel, UpdatePanel, its dialog keys
-// through IEqDevice::PreTranslateMessage). The device object keeps one,
-// forwards those slots to it and fills the panel's controls in its
-// DeviceObject::FillPanel override; the slot holds the bar's command target
-// and the EQ window, and destroys the window with itself.
+// through IEqDevice::PreTranslateMessage). The device object keeps one as a
+// member, which attaches itself so that the device object's slots reach it,
+// and fills the panel's controls in its DeviceObject::FillPanel override.
+// The slot holds the bar's command target and the EQ window, and destroys
+// the window with itself.
 //
 // Commands, the panel's handlers over one window of controls, is made from
 // (device, bar flag); Window, the EQ window (CPanelWindowDlg of
@@ -59,16 +60,21 @@ struct PanelForms {
 bool FirstBarLogo();
 
 template <PanelCommandTarget Commands, PanelWindowOf<Commands> Window>
-class PanelSlot {
+class PanelSlot final : public PanelSlots {
 public:
   template <std::derived_from<DeviceObject> Device>
   PanelSlot(Device& device, const PanelForms& forms)
-      : m_device(device), m_forms(forms), m_bar(device, true), m_window(device) {}
-  ~PanelSlot() { Destroy(); }
+      : m_device(device), m_forms(forms), m_bar(device, true), m_window(device) {
+    m_device.AttachPanels(this);
+  }
+  ~PanelSlot() {
+    Destroy();
+    m_device.AttachPanels(nullptr);
+  }
   PanelSlot(const PanelSlot&) = delete;
   PanelSlot& operator=(const PanelSlot&) = delete;
 
-  HRESULT GetPanelTemplate(DWORD* templateId, HMODULE* module) {
+  HRESULT GetPanelTemplate(DWORD* templateId, HMODULE* module) override {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (templateId) *templateId = m_forms.bar;
     if (module) *module = AfxGetResourceHandle();
@@ -76,7 +82,7 @@ public:
   }
 
   // Fills the host's bar and keeps it for later refreshes; nothing while a field of it is being typed in.
-  HRESULT SetDialogBar(HWND bar) {
+  HRESULT SetDialogBar(HWND bar) override {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (m_forms.activeOnly && m_device.IsActive() != S_OK) return -1;
     if (m_bar.EditInProgress()) return S_OK;
@@ -99,7 +105,7 @@ public:
   // The bar again, when the host has handed one over.
   HRESULT RefreshBar() { return m_bar.PanelWindow() ? SetDialogBar(m_bar.PanelWindow()) : -1; }
 
-  HRESULT OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) {
+  HRESULT OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     m_bar.SetPanelWindow(bar);
     const BOOL took = m_bar.RouteCommand(id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(handlerInfo));
@@ -108,7 +114,7 @@ public:
   }
 
   // The EQ window, made once with its logo and title; 0 when it exists afterwards.
-  HRESULT CreatePanel(HWND parent) {
+  HRESULT CreatePanel(HWND parent) override {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!m_window.m_hWnd && m_window.Create(m_forms.window, CWnd::FromHandle(parent)) && m_window.m_hWnd) {
       m_window.Commands().LoadLogo();
@@ -118,7 +124,7 @@ public:
   }
 
   // Shown or hidden, brought up to date and painted at once; the keyboard goes back to the main window.
-  HRESULT ShowPanel(LONG show) {
+  HRESULT ShowPanel(LONG show) override {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!m_window.m_hWnd) return -1;
     m_window.ShowWindow(show ? SW_SHOW : SW_HIDE);
@@ -130,7 +136,7 @@ public:
 
   // The bar (when known) and the EQ window from the model, the window unless a field of it is
   // being typed in; -1 when there is no EQ window.
-  HRESULT UpdatePanel() {
+  HRESULT UpdatePanel() override {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     RefreshBar();
     if (!m_window.m_hWnd) return -1;
@@ -139,7 +145,7 @@ public:
   }
 
   // The EQ window's dialog keys (Enter, Escape, Tab) while it shows; true when taken.
-  bool TakeDialogKey(MSG* message) {
+  bool TakeDialogKey(MSG* message) override {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!message || !m_window.m_hWnd || !m_window.IsWindowVisible()) return false;
     if (message->hwnd != m_window.m_hWnd && !::IsChild(m_window.m_hWnd, message->hwnd)) return false;
