@@ -20,6 +20,8 @@ CMyeq::CMyeq() : DeviceObject(kIdentity) {
 }
 
 CMyeq::~CMyeq() {
+  CloseSystemControl();
+  m_panels.Destroy();
   Close();
   m_port.Close();
 }
@@ -52,6 +54,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   if (minorId < static_cast<DWORD>(kChannels)) m_minorDevice = static_cast<BYTE>(minorId);
   else if (minorId != kMinorDeviceWhole) return -1;
   ReopenPort();
+  m_panels.Retitle();
   Connect(config);
   m_opened = true;
   // What was queued before the device counted as open goes out now.
@@ -132,13 +135,6 @@ HRESULT CMyeq::SelectFilter(LONG handle) {
   else if (m_eqMode == 1) Current().selectedFbx = h;
   m_selected = h;
   UpdatePanel();
-  return S_OK;
-}
-
-HRESULT CMyeq::GetPanelTemplate(DWORD* templateId, HMODULE* module) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (templateId) *templateId = 353;
-  if (module) *module = AfxGetResourceHandle();
   return S_OK;
 }
 

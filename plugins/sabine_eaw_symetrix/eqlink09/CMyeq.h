@@ -6,6 +6,8 @@
 #pragma once
 
 #include <device_object.h>
+#include <modeless_window.h>
+#include <panel_slot.h>
 #include <serial_port.h>
 #include <window_place.h>
 
@@ -14,10 +16,13 @@
 #include <vector>
 
 #include "sabine_channel.h"
+#include "sabine_dialog_ids.h"
+#include "sabine_panel.h"
 #include "sabine_protocol.h"
 
 namespace sabine {
 
+class CSystemControlDlg;
 extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
 
@@ -69,7 +74,13 @@ public:
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Connect)(const char* config) override;
-  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
+  STDMETHOD(About)() override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -104,6 +115,24 @@ public:
   // The name of a handle of the current channel: "Low Cut", "High Cut", "EQ %d (%d free)".
   std::string FilterName(int handle) const;
 
+  // The EQ panel: the bar's and the EQ window's controls from the model, and
+  // what the panel's controls do.
+  void FillPanel(HWND panel) override;
+  // The EQ window's title: the host's name of the current channel, else "Sabine".
+  std::string PanelTitle() const override;
+  // The selected handle of the EQ mode; -1 for none.
+  EqFilterHandle SelectedFilter() const;
+  int CurrentChannel() const { return m_minorDevice; }
+  // The filter type (FBX filter), slope (edge) or slider range (graphic EQ) chosen in list 4412.
+  void PanelTypeChosen(int index);
+  void SetBypass(uint8_t bit, bool bypassed);
+  // A typed frequency (0: off or not in use) of an edge or FBX filter, sent.
+  void SetPanelFrequency(int handle, int hz);
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  HWND HostWindow() const { return m_mainWindow; }
+  sabine::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
+  int TypeListKind() const { return m_typeListKind; }
+
   // Memories on the unit (0 to 66; recall not 1, store 2 to 66) and EQ program files.
   void RequestMemoryNames();
   int RecallMemory(int number);
@@ -113,10 +142,31 @@ public:
   bool RecallFromFile(const std::string& path);
   bool StoreToDisk();
   bool RecallFromDisk();
+  // The Recall Memory and Store Memory dialogs over the owner window, with the host busy.
+  void DoRecallDialog();
+  void DoStoreDialog();
   void TakeSnapshot();
   void UpdateModified(bool force);
   const char* MemoryName(int number) const { return m_memoryNames[number]; }
 
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+  IEqHost2* DialogHost2() const { return m_host2; }
+  // Set by the panels' "Config" buttons: the configuration dialog then offers "System Control...".
+  bool ConfigFromPanel() const { return m_configFromPanel; }
+  void SetConfigFromPanel() { m_configFromPanel = true; }
+  // The panels' and System Control's "Config" buttons: the host runs the configuration.
+  void RequestConfiguration();
+  IEqHost* DialogHost() const { return m_host; }
+
+  // What the System Control window asks of the device object.
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  sabine::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
+  void SystemControlClosed() { m_systemControl.Forget(); }
+  // The pages show what replies changed (unless values are being typed).
+  void RefreshSystemControl();
+  // The unit's state is read back a quarter second after an apply.
+  void ReadBackSoon() { m_idTimer = kReadAfterApplyMs; }
+  HWND OwnerWindow() const { return m_mainWindow; }
   // While clear, changes do not reach the host (System Control applies its pages).
   void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
   void NotifyHostIfEnabled(DWORD flag);
@@ -152,6 +202,7 @@ protected:
   std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return sabine::kChannels - 1; }
   void MinorDeviceChanged() override;
+  void PanelChanged() override { UpdatePanel(); }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
@@ -162,7 +213,7 @@ private:
   void LogFrame(const std::vector<uint8_t>& frame) const;
   void ReadSerial();
   void Timeout();
-  void Complete();
+  void Complete(std::list<sabine::SabineCommand>::iterator answered);
   // The filter count of the EQ mode (31 bands or 12 FBX filters; -1 in another mode).
   int FilterCount() const;
   int ZeroFilterGain(int handle, bool send);
@@ -181,6 +232,7 @@ private:
   bool m_detected = false;
   bool m_programPending = true;
   bool m_notifyEnabled = true;
+  bool m_configFromPanel = false;
   int m_responseTimer = 0;
   int m_idTimer = 0;
   std::list<sabine::SabineCommand> m_queue;
@@ -202,4 +254,9 @@ private:
   std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadTime = false;
+  plugin::ModelessWindow<sabine::CSystemControlDlg> m_systemControl;
+  int m_typeListKind = 3;  // 0 FBX types, 1 slopes, 2 slider ranges, 3 empty
+  plugin::PanelSlot<sabine::CEqPanelDlg, sabine::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_SABINE_BAR, .window = IDD_SABINE_EQ_WINDOW, .deviceList = IDC_SABINE_DEVICE_LIST,
+              .deviceListRequired = true}};
 };

@@ -11,6 +11,7 @@
 
 #include "CMyeq.h"
 #include "sabine_file.h"
+#include "sabine_memory_dlg.h"
 
 using namespace sabine;
 
@@ -112,6 +113,20 @@ bool CMyeq::RecallFromDisk() {
   std::string path;
   if (!plugin::AskEqpOpenPath(m_lastOpenFolder, m_mainWindow, &path, FileStyle())) return false;
   return RecallFromFile(path);
+}
+
+void CMyeq::DoRecallDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CRecallMemoryDlg dialog(*this);
+  dialog.DoModal();
+}
+
+void CMyeq::DoStoreDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CStoreMemoryDlg dialog(*this);
+  dialog.DoModal();
 }
 
 void CMyeq::TakeSnapshot() {

@@ -142,7 +142,9 @@ int CMyeq::ProcessMessage(const uint8_t* frame, size_t size) {
     return 1;
   }
   if (m_queue.empty()) return 1;
-  const int head = m_queue.front().code;
+  // A dialog run below may queue settings ahead of the command answered here.
+  const auto answered = m_queue.begin();
+  const int head = answered->code;
   switch (code) {
     case kAck:
     case kNak:
@@ -191,21 +193,23 @@ int CMyeq::ProcessMessage(const uint8_t* frame, size_t size) {
             "The Graphi-Q is in Front Panel mode.  \nThis prevents remote control. \nPlease load a memory from the "
             "device\nto permit remote control.",
             0);
+        DoRecallDialog();
       }
       break;
     default: break;
   }
-  Complete();
+  Complete(answered);
   return 1;
 }
 
-void CMyeq::Complete() {
-  if (!m_queue.empty()) m_queue.pop_front();
+void CMyeq::Complete(std::list<SabineCommand>::iterator answered) {
+  m_queue.erase(answered);
   m_responseTimer = 0;
   m_programPending = false;
   const bool wasDetected = m_detected;
   m_detected = true;
   if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected ? 0 : 1);
+  RefreshSystemControl();
   SendNextMessage();
 }
 

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+#include <katesting/dialog_driver.h>
+
+#include "sabine_dialog_ids.h"
 #include "sabine_rig.h"
 #include "sabine_scales.h"
 
@@ -270,11 +273,23 @@ TEST_F(SabineDevice, RefusedOrUnansweredCommandsAreGivenUpAfterFiveTries) {
   EXPECT_EQ(dev().IsProgramPending(), -1);
 }
 
-TEST_F(SabineDevice, FrontPanelModeIsReported) {
+TEST_F(SabineDevice, FrontPanelModeAsksForAMemoryToRecall) {
   rig.unit.SetLastLoaded(1);
+  rig.unit.Memory(4).setup.channel[1].delay = 500;
+  katesting::ModalHandlers dialogs;
+  dialogs.on(IDD_SABINE_RECALL, [](HWND recall) {
+    katesting::SetItemText(recall, IDC_SABINE_MEM_NUMBER, "4");
+    katesting::PressButton(recall, IDC_SABINE_RECALL_DEVICE);
+  });
   ASSERT_TRUE(rig.OpenAndRead());
   ASSERT_FALSE(rig.host.messages.empty());
   EXPECT_EQ(rig.host.messages[0].rfind("The Graphi-Q is in Front Panel mode.", 0), 0u);
+  EXPECT_EQ(dialogs.seen(), (std::vector<UINT>{IDD_SABINE_RECALL}));
+  EXPECT_EQ(rig.host.busy, 0);
+  rig.Run(8000);
+  EXPECT_EQ(rig.unit.Setup().channel[1].delay, 500);
+  EXPECT_EQ(dev().Image().channel[1].delay, 500);
+  EXPECT_EQ(dev().IsDetected(), S_OK);
 }
 
 TEST_F(SabineDevice, DiscoveryListsTheUnitsAnsweringOnAPort) {

@@ -4,6 +4,7 @@
 // simulated GRAPHI-Q behind it, ticked by the host's timer on the manual clock.
 #include <gtest/gtest.h>
 
+#include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
 #include <katesting/temp_registry.h>
 #include <kaunits/sabine_unit.h>
@@ -102,6 +103,91 @@ TEST_F(SabineHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   EXPECT_EQ(device->IsDetected(), S_OK);
   EXPECT_NE(device->IsProgramPending(), S_OK);
 
+  eq->Close();
+}
+
+TEST_F(SabineHostEndToEnd, SystemControlAppliesToTheUnitInTheProgram) {
+  ASSERT_EQ(eq->Open("Stage", "Wedge A"), 1);
+  IEqDevice* device = Device();
+  Run(2000);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 1044);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(katesting::WindowText(window), "Sabine System Control Options");
+  HWND page = katesting::WindowWith(window, 1142);
+  ASSERT_NE(page, nullptr);
+  katesting::SetItemText(page, 1142, "10");
+  katesting::PressButton(window, 3);
+  Run(1000);
+  EXPECT_EQ(unit.Setup().channel[0].delay, 431);
+  ASSERT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
+  eq->Close();
+}
+
+TEST_F(SabineHostEndToEnd, DeviceBarEqWindowAndAboutRunInTheProgram) {
+  ASSERT_EQ(eq->Open("Stage", "Wedge A"), 1);
+  IEqDevice* device = Device();
+  Run(2000);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+
+  // The host's device bar from the plug-in's template, its commands routed back.
+  DWORD id = 0;
+  HMODULE module = nullptr;
+  ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
+  EXPECT_EQ(id, 353u);
+  static IEqDevice* routed = nullptr;
+  static DWORD handled = 0;
+  routed = device;
+  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
+    return FALSE;
+  };
+  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4421), "SABINELOGO");
+  EXPECT_EQ(katesting::ItemText(bar, 4414), "Channel A");
+  EXPECT_EQ(katesting::ItemText(bar, 4413), "No Filter Selected");
+  EXPECT_GE(SendDlgItemMessageA(bar, 4411, CB_GETCOUNT, 0, 0), 1);  // the host's channel names
+
+  // A bypass in the bar reaches the unit.
+  SendDlgItemMessageA(bar, 4417, BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4417, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4417)));
+  EXPECT_EQ(handled, 1u);
+  Run(1000);
+  EXPECT_EQ(unit.Setup().channel[0].bypass, kBypassDelay);
+  DestroyWindow(bar);
+
+  // The EQ window, titled with the host's name of the channel; a step there reaches the unit.
+  IEqPanel* panel = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 4404);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(katesting::WindowText(window), "Wedge A");
+  device->SelectFilter(17);
+  EXPECT_EQ(katesting::ItemText(window, 4408), "1000");
+  katesting::StepUpDown(window, 4407, -1);
+  Run(1000);
+  EXPECT_EQ(unit.Setup().channel[0].bands[17], 86);
+  MSG escape{GetDlgItem(window, 4406), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+  EXPECT_EQ(device->PreTranslateMessage(&escape), S_OK);
+  MSG posted{};
+  ASSERT_TRUE(PeekMessageA(&posted, services.mainWindow, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(posted.wParam), 32906);
+  panel->Release();
+
+  katesting::ModalHandlers modals;
+  std::string about;
+  modals.on(355, [&](HWND box) {
+    about = katesting::WindowText(box) + "|" + katesting::ItemText(box, 1004) + "|" + katesting::ItemText(box, 1005);
+    katesting::PressButton(box, IDOK);
+  });
+  ASSERT_EQ(device->About(), S_OK);
+  EXPECT_EQ(about, "About VEL Tessra DLL For Sabine GRAPHI-Q|DLL Version 4.0.1|Sabine GRAPHI-Q");
   eq->Close();
 }
 

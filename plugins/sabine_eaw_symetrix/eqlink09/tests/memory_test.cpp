@@ -87,6 +87,61 @@ TEST_F(SabineMemories, RecallShowsTheNoteUntilTheUserDeclines) {
   EXPECT_TRUE(dev().NoLoadTime());
 }
 
+TEST_F(SabineMemories, RecallDialogKeepsToItsNumbers) {
+  dev().SetNoLoadTime(true);
+  dev().RequestMemoryNames();  // the names the dialog shows are those read before it opened
+  ASSERT_TRUE(rig.Settle());
+  katesting::ModalHandlers dialogs;
+  std::vector<std::string> names;
+  dialogs.on(IDD_SABINE_RECALL, [&](HWND recall) {
+    katesting::SetItemText(recall, IDC_SABINE_MEM_NUMBER, "0");
+    katesting::StepUpDown(recall, IDC_SABINE_MEM_SPIN, -1);
+    names.push_back(katesting::ItemText(recall, IDC_SABINE_MEM_NUMBER));
+    katesting::StepUpDown(recall, IDC_SABINE_MEM_SPIN, 1);
+    names.push_back(katesting::ItemText(recall, IDC_SABINE_MEM_NUMBER));
+    katesting::SetItemText(recall, IDC_SABINE_MEM_NUMBER, "61");
+    names.push_back(katesting::ItemText(recall, IDC_SABINE_MEM_NAME));
+    katesting::SetItemText(recall, IDC_SABINE_MEM_NUMBER, "1");
+    katesting::PressButton(recall, IDC_SABINE_RECALL_DEVICE);  // refused, the dialog stays
+    katesting::SetItemText(recall, IDC_SABINE_MEM_NUMBER, "2");
+    katesting::PressButton(recall, IDC_SABINE_RECALL_DEVICE);
+  });
+  dev().DoRecallDialog();
+  EXPECT_EQ(names, (std::vector<std::string>{"2", "0", "Choir"}));
+  ASSERT_FALSE(rig.host.messages.empty());
+  EXPECT_EQ(rig.host.messages.back(), "Memory number must be 0 to 66, excluding 1.");
+  WORD modified = 0;
+  EXPECT_EQ(Program(&modified), "Sunday");
+  EXPECT_EQ(dev().MemoryNumber(), 2);
+  ASSERT_TRUE(rig.Settle());
+  EXPECT_EQ(rig.unit.ReceivedCodes().back(), kLoadPreset);
+}
+
+TEST_F(SabineMemories, StoreDialogKeepsToItsNumbersAndCutsTheName) {
+  katesting::ModalHandlers dialogs;
+  std::vector<std::string> numbers;
+  dialogs.on(IDD_SABINE_STORE, [&](HWND store) {
+    katesting::SetItemText(store, IDC_SABINE_MEM_NUMBER, "3");
+    katesting::SetItemText(store, IDC_SABINE_MEM_NUMBER, "1");  // not taken: 3 stays
+    katesting::StepUpDown(store, IDC_SABINE_MEM_SPIN, 1);
+    numbers.push_back(katesting::ItemText(store, IDC_SABINE_MEM_NUMBER));
+    katesting::StepUpDown(store, IDC_SABINE_MEM_SPIN, 1);
+    numbers.push_back(katesting::ItemText(store, IDC_SABINE_MEM_NUMBER));
+    katesting::SetItemText(store, IDC_SABINE_MEM_NUMBER, "67");
+    katesting::PressButton(store, IDC_SABINE_STORE_DEVICE);  // refused, the dialog stays
+    katesting::SetItemText(store, IDC_SABINE_MEM_NUMBER, "20");
+    katesting::SetItemText(store, IDC_SABINE_MEM_NAME, "Evening service 2");
+    katesting::PressButton(store, IDC_SABINE_STORE_DEVICE);
+  });
+  dev().DoStoreDialog();
+  EXPECT_EQ(numbers, (std::vector<std::string>{"2", "2"}));
+  ASSERT_FALSE(rig.host.messages.empty());
+  EXPECT_EQ(rig.host.messages.back(), "Memory number must be 2 to 66.");
+  ASSERT_TRUE(rig.Settle());
+  EXPECT_EQ(rig.unit.Memory(20).name, "Evening servic");
+  EXPECT_EQ(rig.unit.ReceivedCodes().back(), kSavePreset);
+}
+
 TEST_F(SabineMemories, FilesKeepBothChannelsAndGoBackToTheUnitWhole) {
   dev().SetNoLoadTime(true);
   dev().SetGain(7, 4.0f);
