@@ -21,6 +21,7 @@
 #include "ImpulseDrawing.h"
 #include "KaView.h"
 #include "Page1.h"
+#include "RtaNoteMarker.h"
 #include "ViewColors.h"
 #include "ViewState.h"
 
@@ -351,6 +352,11 @@ void ViewRefresh::Draw(Graphs* g) {
   }
   DrawCursors(g, dc);
   if (app.m_bImpulse) impulse_drawing::DrawMarkers(g, dc);
+  // A band copied after the fast path reaches down over the note's box.
+  if (const std::optional<LONG> boxTop = DrawRtaNoteMarker(g, dc, app); boxTop && haveBand) {
+    top = static_cast<short>(std::min<LONG>(top, *boxTop));
+    bottom = static_cast<short>(std::max<LONG>(bottom, desc->rcPlot.bottom));
+  }
   if (!printDC) {
     CopyToWindow(g, windowDC, dc, haveBand, top, bottom);
     offscreen.reset();

@@ -508,6 +508,69 @@ TEST_F(HistoryInProgram, SpectrographMarksTheNoteOfTheFreeCursor) {
   EXPECT_EQ(katesting::WindowPixel(window, x, p.y), plain);
 }
 
+// With the piano option the RTA boxes the note nearest to the free cursor at
+// the bottom of the plot, centred on the note's frequency, with a tick there;
+// nothing without the option or without the free cursor on the graph.
+TEST_F(HistoryInProgram, RtaMarksTheNoteOfTheFreeCursor) {
+  RunTwoTones(300);
+  Key('P');
+  Graphs* g = G1();
+  ASSERT_FALSE(app.ShowsSpectrograph());
+  HWND window = WindowOf(g);
+  RECT plot = g->Desc()->rcPlot;
+  {
+    HDC dc = ::GetDC(window);
+    MapGraph(g->Desc(), dc);
+    LPtoDP(dc, reinterpret_cast<POINT*>(&plot), 2);
+    ::ReleaseDC(window, dc);
+  }
+  POINT a4{};
+  ASSERT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), 440.0, g->YAxis(), 0.0, &a4));
+  // The window's pixels around the note's place at the bottom of the plot, after a refresh.
+  const RECT around{a4.x - 60, plot.bottom - 60, a4.x + 60, plot.bottom + 2};
+  auto shown = [&] {
+    view->Update(1);
+    std::vector<COLORREF> pixels;
+    HDC dc = ::GetDC(window);
+    for (LONG y = around.top; y < around.bottom; ++y)
+      for (LONG x = around.left; x < around.right; ++x) pixels.push_back(::GetPixel(dc, x, y));
+    ::ReleaseDC(window, dc);
+    return pixels;
+  };
+  // The smallest rectangle (inclusive) holding every pixel that differs between two images.
+  auto changed = [&](const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+    RECT r{around.right, around.bottom, around.left - 1, around.top - 1};
+    const LONG width = around.right - around.left;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i] == b[i]) continue;
+      const LONG x = around.left + static_cast<LONG>(i) % width, y = around.top + static_cast<LONG>(i) / width;
+      r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x), std::max(r.bottom, y)};
+    }
+    return r;
+  };
+  app.m_bPiano = 1;
+  app.m_bSnapCursor = 0;  // the cursor stays at the mouse, off the tones' peaks
+  const std::vector<COLORREF> noCursor = shown();
+  ::SendMessage(window, WM_MOUSEMOVE, 0, MAKELPARAM(a4.x, plot.top + 10));
+  katesting::PumpPending();
+  ASSERT_FALSE(ViewState().freeText.empty());
+  ASSERT_STREQ(findNearestNote(static_cast<float>(g->FreeX()))->name, "A4");
+  const std::vector<COLORREF> marked = shown();
+  EXPECT_EQ(katesting::WindowPixel(window, a4.x, plot.bottom - 1), app.GetActiveRefColor());  // the tick
+  app.m_bPiano = 0;
+  const RECT box = changed(shown(), marked);
+  ASSERT_LE(box.left, box.right) << "no note box";
+  EXPECT_NEAR((box.left + box.right) / 2.0, a4.x, 1.5);
+  EXPECT_GT(box.right - box.left, 8);
+  EXPECT_NEAR(box.bottom, plot.bottom, 1);
+  EXPECT_GT(box.bottom - box.top, 8);
+  EXPECT_LT(box.bottom - box.top, 40);
+  app.m_bPiano = 1;
+  g->ResetCursor();
+  const RECT none = changed(shown(), noCursor);
+  EXPECT_GT(none.left, none.right) << "a box without the free cursor";
+}
+
 // Leaving the spectrograph puts back the locked cursor its graph had when it
 // was built; the locked level returns to the one saved for the run mode.
 TEST_F(HistoryInProgram, LeavingTheSpectrographRestoresTheLockedCursor) {

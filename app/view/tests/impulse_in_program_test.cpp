@@ -8,6 +8,7 @@
 #include <ImpulseDrawing.h>
 #include <KaDoc.h>
 #include <ka_trace.h>
+#include <note_table.h>
 #include <afx/CPropertySheet.h>
 #include <afx/afxres_ids.h>
 #include <katesting/dialog_driver.h>
@@ -169,6 +170,25 @@ TEST_F(ImpulseInProgram, TheImpulseGraphsDrawAndFollowTheMouse) {
   EXPECT_FALSE(overview->IsTimeZoomed());
   XRange(upper, &lo, &hi);
   EXPECT_DOUBLE_EQ(hi, wholeHi);
+}
+
+// The note marker of the frequency graphs stays off the impulse, whose x is a time.
+TEST_F(ImpulseInProgram, TheImpulseShowsNoNoteMarker) {
+  RecordImpulse();
+  Graphs* upper = Upper();
+  app.m_bPiano = 1;
+  app.m_bSnapCursor = 0;
+  double lo = 0, hi = 0;
+  XRange(upper, &lo, &hi);
+  Mouse(upper, WM_MOUSEMOVE, At(upper, lo + 0.5 * (hi - lo), 0), 0);
+  ASSERT_FALSE(ViewState().freeText.empty());
+  ASSERT_NE(findNearestNote(static_cast<float>(upper->FreeX())), nullptr);  // as a frequency it names a note
+  const COLORREF reference = app.GetActiveRefColor();
+  view->Update(1);
+  const int withPiano = PixelsOf(upper, reference);
+  app.m_bPiano = 0;
+  view->Update(1);
+  EXPECT_EQ(PixelsOf(upper, reference), withPiano);
 }
 
 // The decay read-outs of a drag: a falling line has a decay time; a rising

@@ -68,22 +68,10 @@ public:
   STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
-  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override {
-    return m_panel.GetPanelTemplate(templateId, module);
-  }
-  STDMETHOD(SetDialogBar)(HWND bar) override { return m_panel.SetDialogBar(bar); }
-  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* info, DWORD* handled) override {
-    return m_panel.OnCmdMsg(bar, id, code, extra, info, handled);
-  }
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
   STDMETHOD(OpenSystemControl)() override;
   STDMETHOD(CloseSystemControl)() override;
   STDMETHOD(IsSystemControlOpen)() override;
-
-  // IEqPanel.
-  STDMETHOD(CreatePanel)(HWND parent) override { return m_panel.CreatePanel(parent); }
-  STDMETHOD(ShowPanel)(LONG show) override { return m_panel.ShowPanel(show); }
-  STDMETHOD(UpdatePanel)() override { return m_panel.UpdatePanel(); }
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -159,9 +147,9 @@ public:
   HWND PanelMainWindow() const override { return m_mainWindow; }
   const char* PanelLogoName() const override { return dms::kBuild.logoName; }
   plugin::WindowPlace& EqWindowPlace() override { return m_mainPlace; }
-  const std::vector<std::string>& ChannelNames() const override { return m_channelList; }
-  const std::string& CurrentChannelName() const override { return m_currentChannel; }
-  bool TakeChannelListChanged() override;
+  const std::vector<std::string>& ChannelNames() const override { return DeviceObject::ChannelNames(); }
+  const std::string& CurrentChannelName() const override { return DeviceObject::CurrentChannelName(); }
+  bool TakeChannelListChanged() override { return DeviceObject::TakeChannelListChanged(); }
   EqFilterHandle Selected() const override { return m_selected; }
   void SetSelected(EqFilterHandle handle) override { m_selected = handle; }
   bool IsLocked(int handle) const override { return m_model.IsLocked(handle, m_minorDevice); }

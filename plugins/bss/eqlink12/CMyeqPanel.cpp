@@ -5,12 +5,6 @@
 
 using namespace dms;
 
-bool CMyeq::TakeChannelListChanged() {
-  const bool changed = m_refillChannels;
-  m_refillChannels = false;
-  return changed;
-}
-
 const std::vector<const char*>& CMyeq::FilterTypeNames() const {
   static const std::vector<const char*> kNames = {"Low 6", "Low 12", "Bell", "High 6", "High 12"};
   return kNames;

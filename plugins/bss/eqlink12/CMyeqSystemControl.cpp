@@ -95,7 +95,7 @@ HRESULT CMyeq::CloseSystemControl() {
 HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl.IsOpen() == S_OK ? S_OK : m_tabbedControl.IsOpen(); }
 
 HRESULT CMyeq::PreTranslateMessage(MSG* message) {
-  if (m_panel.PreTranslateMessage(message) == S_OK) return S_OK;
+  if (m_panel.TakeDialogKey(message)) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (m_tabbedControl.PreTranslate(message) == S_OK) return S_OK;
   return m_systemControl.PreTranslate(message);

@@ -60,7 +60,7 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
   ON_COMMAND(IDC_JBL_SYSTEM_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device) : m_device(device) {}
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool) : m_device(device) {}
 
 BOOL CEqPanelDlg::RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
   return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
@@ -170,7 +170,7 @@ void CEqPanelDlg::OnShowInverted() {
     host->GetEqCurveMode(&mode);
     host->SetEqCurveMode(mode == 0 ? 1 : 0);
   }
-  m_device.UpdateBar(m_panelWindow);
+  m_device.FillPanel(m_panelWindow);
 }
 
 void CEqPanelDlg::OnRecall() { m_device.DoRecallDialog(); }
@@ -179,7 +179,7 @@ void CEqPanelDlg::OnStore() { m_device.DoStoreDialog(); }
 
 void CEqPanelDlg::OnMute(UINT id) {
   m_device.ToggleMute(static_cast<int>(id) - IDC_JBL_MUTE_FIRST);
-  m_device.UpdateBar(m_panelWindow);
+  m_device.FillPanel(m_panelWindow);
 }
 
 void CEqPanelDlg::OnStereoLink() {
@@ -202,7 +202,7 @@ void CEqPanelDlg::OnSystemControl() {
 }
 
 CEqWindowDlg::CEqWindowDlg(CMyeq& device)
-    : CScrollingDlg(static_cast<UINT>(kBuild.windowTemplate), device.MainPlace()), m_device(device), m_commands(device) {}
+    : CScrollingDlg(static_cast<UINT>(kBuild.windowTemplate), device.MainPlace()), m_device(device), m_commands(device, false) {}
 
 BOOL CEqWindowDlg::OnInitDialog() {
   CScrollingDlg::OnInitDialog();

@@ -24,12 +24,13 @@ float ReadPanelGain(const char* text, float current);
 
 class CEqPanelDlg : public CCmdTarget {
 public:
-  explicit CEqPanelDlg(CMyeq& device);
+  // The bar's and the EQ window's handlers behave alike.
+  CEqPanelDlg(CMyeq& device, bool bar);
 
   void SetPanelWindow(HWND window) { m_panelWindow = window; }
   HWND PanelWindow() const { return m_panelWindow; }
   // Set while one of the panel's edits or combo boxes has the keyboard focus.
-  bool Focused() const { return m_focus; }
+  bool EditInProgress() const { return m_focus; }
   BOOL RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
   void LoadLogo();
 

@@ -21,7 +21,7 @@ CMyeq::CMyeq() : DeviceObject(kBuild.names) {
 
 CMyeq::~CMyeq() {
   CloseSystemControl();
-  DestroyPanels();
+  m_panels.Destroy();
   Close();
 }
 

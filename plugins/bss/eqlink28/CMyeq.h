@@ -8,6 +8,7 @@
 #include <device_link.h>
 #include <device_object.h>
 #include <dialog_device.h>
+#include <panel_slot.h>
 #include <window_place.h>
 #include <midi_block.h>
 
@@ -15,15 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "CEqPanel.h"
 #include "build_identity.h"
+#include "dialog_templates.h"
 #include "jbl_wire.h"
 #include "program_image.h"
 #include "system_controls.h"
 
 namespace jbl {
 class CSystemControlDlg;
-class CEqPanelDlg;
-class CEqWindowDlg;
 }  // namespace jbl
 
 class CMyeq : public plugin::DeviceObject, public plugin::DialogDevice {
@@ -71,14 +72,6 @@ public:
   STDMETHOD(CloseSystemControl)() override;
   STDMETHOD(IsSystemControlOpen)() override;
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
-  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
-  STDMETHOD(SetDialogBar)(HWND bar) override;
-  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
-
-  // IEqPanel: the EQ window.
-  STDMETHOD(CreatePanel)(HWND parent) override;
-  STDMETHOD(ShowPanel)(LONG show) override;
-  STDMETHOD(UpdatePanel)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -138,7 +131,7 @@ public:
   jbl::CSystemControlDlg* SystemControl() const { return m_systemControl; }
 
   // The EQ panel: a window holding the panel's controls shows the model; the panel's own edits.
-  void UpdateBar(HWND window);
+  void FillPanel(HWND window) override;
   EqFilterHandle Selected() const { return m_selected; }
   void Select(EqFilterHandle handle) { m_selected = handle; }
   // A filter's type (its bandwidth byte reset when the type changes, the partner's too while
@@ -146,7 +139,7 @@ public:
   void ChangeType(int handle, int type);
   void ChangeSlope(int handle, int slope);
   void ToggleMute(int output);
-  jbl::CEqWindowDlg* EqWindow() const { return m_eqWindow.get(); }
+  jbl::CEqWindowDlg* EqWindow() { return &m_panels.EqWindow(); }
 
   // The program memory dialogs, modal, with the host's busy flag set; 0.
   int DoRecallDialog();
@@ -224,8 +217,6 @@ private:
   int SendLinked(int handle, int leftNumber, int value, int partnerValue, bool lowFirst);
   // Moves handle's byte at offset to index, its partner's by the same step within lo..hi.
   bool MoveWithPartner(int handle, int (*byteOf)(int), int index, int lo, int hi);
-  jbl::CEqPanelDlg& BarPanel();
-  void DestroyPanels();
   HWND SystemControlWindow() const;
   double DelayOf(int side, int offset) const;
   void SendDelayChange(int side, int k, double ms);
@@ -266,8 +257,9 @@ private:
   EqFilterHandle m_oneEdge = -1;
 
   jbl::CSystemControlDlg* m_systemControl = nullptr;
-  std::unique_ptr<jbl::CEqPanelDlg> m_barPanel;
-  std::unique_ptr<jbl::CEqWindowDlg> m_eqWindow;
   std::string m_lastFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
+  // The bar has no device list of its own to check: FillPanel refills it (also when it went stale).
+  plugin::PanelSlot<jbl::CEqPanelDlg, jbl::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_JBL_PANEL, .window = static_cast<UINT>(jbl::kBuild.windowTemplate), .activeOnly = false}};
 };

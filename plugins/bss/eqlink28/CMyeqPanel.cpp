@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "CEqPanel.h"
 #include "CMyeq.h"
 #include "dialog_templates.h"
 #include "value_tables.h"
@@ -20,9 +19,6 @@ using plugin::EnableIfChanged;
 using plugin::SetTextIfChanged;
 
 namespace {
-
-// The bar's logo is loaded once in the library's life, for every device object.
-bool g_barLogoLoaded = false;
 
 const std::vector<const char*> kFilterTypes = {"Low Shelf", "Bell", "High Shelf"};
 const std::vector<const char*> kEdgeTypes = {"Bessel", "Butterworth", "L-R"};
@@ -52,101 +48,22 @@ std::string Format(const char* format, double value) {
 
 }  // namespace
 
-jbl::CEqPanelDlg& CMyeq::BarPanel() {
-  if (!m_barPanel) m_barPanel = std::make_unique<jbl::CEqPanelDlg>(*this);
-  return *m_barPanel;
-}
-
-HRESULT CMyeq::GetPanelTemplate(DWORD* templateId, HMODULE* module) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (templateId) *templateId = IDD_JBL_PANEL;
-  if (module) *module = AfxGetResourceHandle();
-  return S_OK;
-}
-
-HRESULT CMyeq::SetDialogBar(HWND bar) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (BarPanel().Focused()) return S_OK;
-  if (!bar || !::IsWindow(bar)) return -1;
-  m_hostBar = bar;
-  BarPanel().SetPanelWindow(bar);
-  if (!g_barLogoLoaded) {
-    g_barLogoLoaded = true;
-    BarPanel().LoadLogo();
-  }
-  UpdateBar(bar);
-  return S_OK;
-}
-
-HRESULT CMyeq::OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  m_hostBar = bar;
-  BarPanel().SetPanelWindow(bar);
-  const BOOL took = BarPanel().RouteCommand(id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(handlerInfo));
-  if (handled) *handled = took ? 1 : 0;
-  return S_OK;
-}
-
-HRESULT CMyeq::CreatePanel(HWND parent) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (!m_eqWindow) {
-    auto window = std::make_unique<jbl::CEqWindowDlg>(*this);
-    if (!window->Create(static_cast<UINT>(kBuild.windowTemplate), CWnd::FromHandle(parent))) return -1;
-    window->Commands().LoadLogo();
-    m_eqWindow = std::move(window);
-  }
-  return S_OK;
-}
-
-HRESULT CMyeq::ShowPanel(LONG show) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (!m_eqWindow || !m_eqWindow->m_hWnd) return -1;
-  m_eqWindow->ShowWindow(show ? SW_SHOW : SW_HIDE);
-  UpdatePanel();
-  if (m_mainWindow) ::SetFocus(m_mainWindow);
-  return S_OK;
-}
-
-HRESULT CMyeq::UpdatePanel() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_hostBar) SetDialogBar(m_hostBar);
-  if (!m_eqWindow || !m_eqWindow->m_hWnd) return -1;
-  if (!m_eqWindow->Commands().Focused()) UpdateBar(m_eqWindow->m_hWnd);
-  return S_OK;
-}
-
-void CMyeq::DestroyPanels() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_eqWindow && m_eqWindow->m_hWnd) m_eqWindow->DestroyWindow();
-  m_eqWindow.reset();
-}
-
 HRESULT CMyeq::PreTranslateMessage(MSG* message) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (!message) return -1;
-  for (HWND window : {m_eqWindow ? m_eqWindow->m_hWnd : nullptr, m_systemControl ? SystemControlWindow() : nullptr}) {
-    if (!window || !::IsWindowVisible(window)) continue;
-    if (message->hwnd != window && !::IsChild(window, message->hwnd)) continue;
-    if (::IsDialogMessageA(window, message)) return S_OK;
-  }
-  return -1;
+  if (m_panels.TakeDialogKey(message)) return S_OK;
+  HWND window = m_systemControl ? SystemControlWindow() : nullptr;
+  if (!window || !::IsWindowVisible(window)) return -1;
+  if (message->hwnd != window && !::IsChild(window, message->hwnd)) return -1;
+  return ::IsDialogMessageA(window, message) ? S_OK : -1;
 }
 
-void CMyeq::UpdateBar(HWND window) {
+void CMyeq::FillPanel(HWND window) {
   if (!window) return;
   auto item = [window](int id) { return ::GetDlgItem(window, id); };
   if (HWND combo = item(IDC_JBL_DEVICE)) {
     const bool stale = ::SendMessageA(combo, CB_GETCOUNT, 0, 0) != static_cast<LRESULT>(m_channelList.size());
-    if (m_refillChannels || stale) {
-      ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-      for (const std::string& name : m_channelList)
-        ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-      ::SendMessageA(combo, CB_SETCURSEL,
-                     static_cast<WPARAM>(::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                        reinterpret_cast<LPARAM>(m_currentChannel.c_str()))),
-                     0);
-      m_refillChannels = false;
-    }
+    if (TakeChannelListChanged() || stale) plugin::FillNameCombo(combo, m_channelList, m_currentChannel);
   }
   HWND freq = item(IDC_JBL_FREQ), gain = item(IDC_JBL_GAIN), bandwidth = item(IDC_JBL_BANDWIDTH);
   HWND type = item(IDC_JBL_TYPE), slope = item(IDC_JBL_SLOPE);

@@ -24,7 +24,7 @@ CMyeq::CMyeq() : DeviceObject(kBuild.names), m_model(kBuild.traits, *this), m_na
 
 CMyeq::~CMyeq() {
   CloseSystemControl();
-  DestroyEqWindow();
+  m_panels.Destroy();
   Close();
 }
 
@@ -61,7 +61,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
     m_port.Write(&resync, 1);
   }
   m_opened = true;
-  if (m_eqWindow.m_hWnd) m_eqWindow.SetWindowText(PanelTitle().c_str());
+  m_panels.Retitle();
   Connect(config);
   return S_OK;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <device_object.h>
+#include <panel_slot.h>
 #include <window_place.h>
 #include <serial_port.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "DbxEqPanel.h"
+#include "dbx_dialog_ids.h"
 #include "dbx_build.h"
 #include "dbx_frame.h"
 #include "dbx_model.h"
@@ -75,14 +77,6 @@ public:
   STDMETHOD(CloseSystemControl)() override;
   STDMETHOD(IsSystemControlOpen)() override;
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
-  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
-  STDMETHOD(SetDialogBar)(HWND bar) override;
-  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
-
-  // IEqPanel: the EQ window.
-  STDMETHOD(CreatePanel)(HWND parent) override;
-  STDMETHOD(ShowPanel)(LONG show) override;
-  STDMETHOD(UpdatePanel)() override;
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -140,7 +134,7 @@ public:
   void StepChannelGain(bool up);
   plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   // The EQ window's title: the build's name or the current channel's.
-  std::string PanelTitle() const;
+  std::string PanelTitle() const override;
   void AskHostToConfigure();
   void SystemControlClosed(dbx::CSystemControlDlg* window);
   // The names the host gives the channel of a minor id (all of them, one after the other).
@@ -195,8 +189,7 @@ private:
   bool BuildPayload(const CommandNode& node, dbx::Command* command, bool* wait);
   bool IsQueued(int command, int block) const;
   // The panel's controls in window (the bar or the EQ window) from the model.
-  void FillPanel(HWND window);
-  void DestroyEqWindow();
+  void FillPanel(HWND window) override;
   HRESULT SortedHandles(std::vector<EqFilterHandle>& list, EqFilterHandle** handles, DWORD* count);
 
   dbx::DeviceModel m_model;
@@ -239,6 +232,6 @@ private:
   bool m_configureFromPanel = false;
   std::vector<MinorDevice> m_configuredChannels;  // the list Configure hands back
   bool m_mutesKnown = false;  // 240: the unit reported its mutes since the last reset
-  dbx::CEqPanelDlg m_barPanel{*this, true};
-  dbx::CEqWindowDlg m_eqWindow{*this};
+  plugin::PanelSlot<dbx::CEqPanelDlg, dbx::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_DBX_BAR, .window = IDD_DBX_EQ_WINDOW, .deviceList = IDC_DBX_EQ_DEVICE}};
 };

@@ -142,10 +142,7 @@ HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl ? S_OK : -1; }
 HRESULT CMyeq::PreTranslateMessage(MSG* message) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (m_systemControl && m_systemControl->PreTranslate(message)) return S_OK;
-  // The EQ window's dialog keys (Tab, Enter, Escape) while it is shown.
-  if (!m_eqWindow.m_hWnd || !message || !m_eqWindow.IsWindowVisible()) return -1;
-  if (message->hwnd != m_eqWindow.m_hWnd && !::IsChild(m_eqWindow.m_hWnd, message->hwnd)) return -1;
-  return ::IsDialogMessageA(m_eqWindow.m_hWnd, message) ? S_OK : -1;
+  return m_panels.TakeDialogKey(message) ? S_OK : -1;
 }
 
 void CMyeq::SystemControlClosed(dbx::CSystemControlDlg* window) {

@@ -15,8 +15,6 @@
 using namespace dbx;
 
 namespace {
-// The bar's logo is loaded once in the process for every device object of the plug-in.
-bool g_barLogoLoaded = false;
 
 // The combo holds names (refilled when its first entry is another) with entry selected.
 void ShowList(HWND combo, const std::vector<const char*>& names, int entry) {
@@ -44,80 +42,10 @@ const char* SectionName(int code) {
 
 }  // namespace
 
-HRESULT CMyeq::GetPanelTemplate(DWORD* templateId, HMODULE* module) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (templateId) *templateId = IDD_DBX_BAR;
-  if (module) *module = AfxGetResourceHandle();
-  return S_OK;
-}
-
-HRESULT CMyeq::SetDialogBar(HWND bar) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (IsActive() != S_OK || !bar || !::IsWindow(bar)) return -1;
-  if (m_barPanel.EditInProgress()) return S_OK;
-  m_hostBar = bar;
-  m_barPanel.SetPanelWindow(bar);
-  if (!g_barLogoLoaded) {
-    g_barLogoLoaded = true;
-    m_barPanel.LoadLogo();
-  }
-  if (m_refillChannels) {
-    if (HWND list = ::GetDlgItem(bar, IDC_DBX_EQ_DEVICE)) {
-      plugin::FillNameCombo(list, m_channelList, m_currentChannel);
-      m_refillChannels = false;
-    }
-  }
-  FillPanel(bar);
-  return S_OK;
-}
-
-HRESULT CMyeq::OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  m_hostBar = bar;
-  m_barPanel.SetPanelWindow(bar);
-  const BOOL took = m_barPanel.Route(id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(handlerInfo));
-  if (handled) *handled = took ? 1 : 0;
-  return S_OK;
-}
-
 std::string CMyeq::PanelTitle() const {
   const std::string name = MinorDeviceNames(m_minorDevice);
   if (!name.empty()) return name;
   return Is480() ? m_identity.shortName : m_identity.longName;
-}
-
-HRESULT CMyeq::CreatePanel(HWND parent) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (!m_eqWindow.m_hWnd) {
-    m_eqWindow.Create(IDD_DBX_EQ_WINDOW, CWnd::FromHandle(parent));
-    if (m_eqWindow.m_hWnd) {
-      m_eqWindow.Panel().LoadLogo();
-      m_eqWindow.SetWindowText(PanelTitle().c_str());
-    }
-  }
-  return m_eqWindow.m_hWnd ? S_OK : -1;
-}
-
-HRESULT CMyeq::ShowPanel(LONG show) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (!m_eqWindow.m_hWnd) return -1;
-  m_eqWindow.ShowWindow(show ? SW_SHOW : SW_HIDE);
-  m_eqWindow.UpdateWindow();
-  if (m_mainWindow) ::SetFocus(m_mainWindow);
-  return S_OK;
-}
-
-HRESULT CMyeq::UpdatePanel() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_hostBar) SetDialogBar(m_hostBar);
-  if (!m_eqWindow.m_hWnd) return -1;
-  if (!m_eqWindow.Panel().EditInProgress()) FillPanel(m_eqWindow.m_hWnd);
-  return S_OK;
-}
-
-void CMyeq::DestroyEqWindow() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_eqWindow.m_hWnd) m_eqWindow.DestroyWindow();
 }
 
 void CMyeq::FillPanel(HWND window) {

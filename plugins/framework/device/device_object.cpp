@@ -191,16 +191,27 @@ HRESULT DeviceObject::GetPrevFilter(LONG handle, EqFilterHandle* previous) {
 }
 
 HRESULT DeviceObject::GetPanelTemplate(DWORD* templateId, HMODULE* module) {
+  if (m_attachedPanels) return m_attachedPanels->GetPanelTemplate(templateId, module);
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (templateId) *templateId = 0;
   if (module) *module = AfxGetResourceHandle();
   return S_OK;
 }
 
-HRESULT DeviceObject::OnCmdMsg(HWND bar, UINT, int, void*, void*, DWORD* handled) {
+HRESULT DeviceObject::SetDialogBar(HWND bar) {
+  if (m_attachedPanels) return m_attachedPanels->SetDialogBar(bar);
+  return bar ? S_OK : -1;
+}
+
+HRESULT DeviceObject::OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) {
+  if (m_attachedPanels) return m_attachedPanels->OnCmdMsg(bar, id, code, extra, handlerInfo, handled);
   m_hostBar = bar;
   if (handled) *handled = 0;
   return S_OK;
+}
+
+HRESULT DeviceObject::PreTranslateMessage(MSG* message) {
+  return m_attachedPanels && m_attachedPanels->TakeDialogKey(message) ? S_OK : -1;
 }
 
 HRESULT DeviceObject::SelectFilter(LONG handle) {
@@ -229,6 +240,12 @@ HRESULT DeviceObject::SetChannelList(WORD count, const ChannelListName* names, c
   m_refillChannels = true;
   PanelChanged();
   return S_OK;
+}
+
+bool DeviceObject::TakeChannelListChanged() {
+  const bool changed = m_refillChannels;
+  m_refillChannels = false;
+  return changed;
 }
 
 HRESULT DeviceObject::GetMinorDevice(BYTE* id) {

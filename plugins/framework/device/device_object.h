@@ -9,6 +9,8 @@
 
 #include <plugins/eq_device.h>
 
+#include "panel_slots.h"
+
 #include <string>
 #include <vector>
 
@@ -32,6 +34,20 @@ public:
 
   // A handle argument counts in its low 16 bits, sign-extended.
   static EqFilterHandle HandleOf(LONG argument) { return static_cast<EqFilterHandle>(argument & 0xFFFF); }
+
+  // What a panel slot (panel_slot.h) reads of the device and asks of it. While one is
+  // attached, the panel slots below and PreTranslateMessage are forwarded to it.
+  void AttachPanels(PanelSlots* panels) { m_attachedPanels = panels; }
+  HWND MainWindow() const { return m_mainWindow; }
+  // The host's channel list (SetChannelList) for the panel's device list; whether it
+  // changed since the list was last filled (asking clears it).
+  const std::vector<std::string>& ChannelNames() const { return m_channelList; }
+  const std::string& CurrentChannelName() const { return m_currentChannel; }
+  bool TakeChannelListChanged();
+  // Fills the panel's controls in window (the host's bar or the EQ window) from the model.
+  virtual void FillPanel(HWND) {}
+  // The EQ window's title; empty keeps the template's.
+  virtual std::string PanelTitle() const { return {}; }
 
   // IUnknown, shared by the four faces.
   STDMETHOD(QueryInterface)(REFIID iid, void** out) override;
@@ -81,10 +97,10 @@ public:
   STDMETHOD(GetNextFilter)(LONG handle, EqFilterHandle* next) override;
   STDMETHOD(GetPrevFilter)(LONG handle, EqFilterHandle* previous) override;
   STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
-  STDMETHOD(SetDialogBar)(HWND bar) override { return bar ? S_OK : -1; }
+  STDMETHOD(SetDialogBar)(HWND bar) override;
   STDMETHOD(OnTimer)(DWORD) override { return S_OK; }
   STDMETHOD(RequestProgram)() override { return S_OK; }
-  STDMETHOD(OnCmdMsg)(HWND bar, UINT, int, void*, void*, DWORD* handled) override;
+  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(GetPortDescription)(char* buffer, WORD length) override;
   STDMETHOD(GetDefaultPortDescription)(char* buffer, WORD length) override;
@@ -98,13 +114,13 @@ public:
   STDMETHOD(OpenSystemControl)() override { return S_OK; }
   STDMETHOD(CloseSystemControl)() override { return S_OK; }
   STDMETHOD(IsSystemControlOpen)() override { return -1; }
-  STDMETHOD(PreTranslateMessage)(MSG*) override { return -1; }
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
 
   // IEqPanel.
   STDMETHOD(SetHost2)(IEqHost2* host) override;
-  STDMETHOD(CreatePanel)(HWND) override { return -1; }
-  STDMETHOD(ShowPanel)(LONG) override { return -1; }
-  STDMETHOD(UpdatePanel)() override { return -1; }
+  STDMETHOD(CreatePanel)(HWND parent) override { return m_attachedPanels ? m_attachedPanels->CreatePanel(parent) : -1; }
+  STDMETHOD(ShowPanel)(LONG show) override { return m_attachedPanels ? m_attachedPanels->ShowPanel(show) : -1; }
+  STDMETHOD(UpdatePanel)() override { return m_attachedPanels ? m_attachedPanels->UpdatePanel() : -1; }
 
   // IEqCrossover: a device without edges answers every slot with no handles.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override { return NoHandles(handles, count); }
@@ -191,6 +207,7 @@ private:
   // The element after (forward) or before handle in panel order, wrapping.
   HRESULT StepInPanelOrder(LONG handle, EqFilterHandle* result, bool forward);
   ULONG m_references = 0;
+  PanelSlots* m_attachedPanels = nullptr;
 };
 
 }  // namespace plugin

@@ -2,17 +2,20 @@
 
 #include <afx/ModuleState.h>
 
+#include "panel_slot.h"
+
 namespace plugin {
 
-namespace {
-// The bar's logo is loaded once in the process for every device object of the plug-in.
-bool g_barLogoLoaded = false;
-}  // namespace
+EqPanelSlots::EqPanelSlots(DeviceObject& object, PanelDevice& device, UINT barTemplate, UINT windowTemplate)
+    : m_object(object), m_device(device), m_barTemplate(barTemplate), m_bar(device, true),
+      m_window(device, windowTemplate) {
+  m_object.AttachPanels(this);
+}
 
-EqPanelSlots::EqPanelSlots(PanelDevice& device, UINT barTemplate, UINT windowTemplate)
-    : m_device(device), m_barTemplate(barTemplate), m_bar(device, true), m_window(device, windowTemplate) {}
-
-EqPanelSlots::~EqPanelSlots() { Destroy(); }
+EqPanelSlots::~EqPanelSlots() {
+  Destroy();
+  m_object.AttachPanels(nullptr);
+}
 
 void EqPanelSlots::Destroy() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
@@ -31,10 +34,7 @@ HRESULT EqPanelSlots::SetDialogBar(HWND bar) {
   if (m_bar.EditInProgress()) return S_OK;
   if (!bar) return -1;
   m_bar.SetPanelWindow(bar);
-  if (!g_barLogoLoaded) {
-    g_barLogoLoaded = true;
-    m_bar.LoadLogo();
-  }
+  if (FirstBarLogo()) m_bar.LoadLogo();
   RefreshEqPanel(bar, m_device);
   return S_OK;
 }

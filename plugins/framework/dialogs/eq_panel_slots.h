@@ -1,31 +1,37 @@
 // The panel slots of a device object, served by the framework's EQ panel:
 // the dialog-bar form (IEqDevice::GetPanelTemplate, SetDialogBar, OnCmdMsg)
 // and the EQ window (IEqPanel::CreatePanel, ShowPanel, UpdatePanel, and
-// IEqDevice::PreTranslateMessage for its keys). A device object keeps one
-// and forwards those slots to it.
+// IEqDevice::PreTranslateMessage for its keys). A device object keeps one,
+// which attaches itself so that the device object's slots reach it.
 #pragma once
+
+#include <device_object.h>
 
 #include "CEqPanelDlg.h"
 #include "CEqWindowDlg.h"
 
 namespace plugin {
 
-class EqPanelSlots {
+class EqPanelSlots final : public PanelSlots {
 public:
-  explicit EqPanelSlots(PanelDevice& device, UINT barTemplate = 358, UINT windowTemplate = 367);
+  // Device: a DeviceObject that is the panel's PanelDevice.
+  template <class Device>
+  explicit EqPanelSlots(Device& device, UINT barTemplate = 358, UINT windowTemplate = 367)
+      : EqPanelSlots(static_cast<DeviceObject&>(device), static_cast<PanelDevice&>(device), barTemplate,
+                     windowTemplate) {}
   ~EqPanelSlots();
   EqPanelSlots(const EqPanelSlots&) = delete;
   EqPanelSlots& operator=(const EqPanelSlots&) = delete;
 
-  HRESULT GetPanelTemplate(DWORD* templateId, HMODULE* module);
-  HRESULT SetDialogBar(HWND bar);
-  HRESULT OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled);
-  HRESULT CreatePanel(HWND parent) { return m_window.CreatePanel(parent); }
-  HRESULT ShowPanel(LONG show) { return m_window.ShowPanel(show); }
+  HRESULT GetPanelTemplate(DWORD* templateId, HMODULE* module) override;
+  HRESULT SetDialogBar(HWND bar) override;
+  HRESULT OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
+  HRESULT CreatePanel(HWND parent) override { return m_window.CreatePanel(parent); }
+  HRESULT ShowPanel(LONG show) override { return m_window.ShowPanel(show); }
   // The bar (when a host handed one) and the EQ window, each unless a field is being typed in it;
   // -1 when there is no EQ window.
-  HRESULT UpdatePanel();
-  HRESULT PreTranslateMessage(MSG* message) { return m_window.PreTranslate(message); }
+  HRESULT UpdatePanel() override;
+  bool TakeDialogKey(MSG* message) override { return m_window.PreTranslate(message) == S_OK; }
   // The EQ window goes (with the device object).
   void Destroy();
 
@@ -33,6 +39,8 @@ public:
   CEqPanelDlg& Bar() { return m_bar; }
 
 private:
+  EqPanelSlots(DeviceObject& object, PanelDevice& device, UINT barTemplate, UINT windowTemplate);
+  DeviceObject& m_object;
   PanelDevice& m_device;
   UINT m_barTemplate;
   CEqPanelDlg m_bar;

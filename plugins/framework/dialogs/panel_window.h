@@ -3,7 +3,8 @@
 // window, shown while the device is current in the host's external-device
 // mode. Enter applies the field being typed, Escape leaves the mode.
 // Device offers EqWindowPlace, UpdatePanel, DialogHost2 and HostWindow;
-// PanelCommands is made from (device, false) and offers SetPanelWindow and Route.
+// PanelCommands is made from (device, false) and offers SetPanelWindow and RouteCommand
+// (the command target of panel_slot.h).
 #pragma once
 
 #include "CScrollingDlg.h"
@@ -16,7 +17,7 @@ public:
   CPanelWindowDlg(Device& device, UINT templateId)
       : CScrollingDlg(templateId, device.EqWindowPlace()), m_device(device), m_panel(device, false) {}
 
-  PanelCommands& Panel() { return m_panel; }
+  PanelCommands& Commands() { return m_panel; }
   BOOL OnInitDialog() override {
     CScrollingDlg::OnInitDialog();
     m_panel.SetPanelWindow(m_hWnd);
@@ -25,7 +26,7 @@ public:
     return TRUE;
   }
   BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override {
-    if (m_panel.Route(id, code, extra, handlerInfo)) return TRUE;
+    if (m_panel.RouteCommand(id, code, extra, handlerInfo)) return TRUE;
     return CScrollingDlg::OnCmdMsg(id, code, extra, handlerInfo);
   }
 

@@ -21,7 +21,7 @@ CMyeq::CMyeq() : DeviceObject(kIdentity) {
 
 CMyeq::~CMyeq() {
   CloseSystemControl();
-  DestroyEqWindow();
+  m_panels.Destroy();
   Close();
   m_port.Close();
 }
@@ -54,7 +54,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   if (minorId < static_cast<DWORD>(kChannels)) m_minorDevice = static_cast<BYTE>(minorId);
   else if (minorId != kMinorDeviceWhole) return -1;
   ReopenPort();
-  if (m_eqWindow.m_hWnd) m_eqWindow.SetWindowText(PanelTitle().c_str());
+  m_panels.Retitle();
   Connect(config);
   m_opened = true;
   // What was queued before the device counted as open goes out now.

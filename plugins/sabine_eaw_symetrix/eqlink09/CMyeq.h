@@ -7,6 +7,7 @@
 
 #include <device_object.h>
 #include <modeless_window.h>
+#include <panel_slot.h>
 #include <serial_port.h>
 #include <window_place.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "sabine_channel.h"
+#include "sabine_dialog_ids.h"
 #include "sabine_panel.h"
 #include "sabine_protocol.h"
 
@@ -72,15 +74,7 @@ public:
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Connect)(const char* config) override;
-  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
-  STDMETHOD(SetDialogBar)(HWND bar) override;
-  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
   STDMETHOD(About)() override;
-
-  // IEqPanel: the EQ window.
-  STDMETHOD(CreatePanel)(HWND parent) override;
-  STDMETHOD(ShowPanel)(LONG show) override;
-  STDMETHOD(UpdatePanel)() override;
   STDMETHOD(OpenSystemControl)() override;
   STDMETHOD(CloseSystemControl)() override;
   STDMETHOD(IsSystemControlOpen)() override;
@@ -123,9 +117,9 @@ public:
 
   // The EQ panel: the bar's and the EQ window's controls from the model, and
   // what the panel's controls do.
-  void FillPanel(HWND panel);
+  void FillPanel(HWND panel) override;
   // The EQ window's title: the host's name of the current channel, else "Sabine".
-  std::string PanelTitle() const;
+  std::string PanelTitle() const override;
   // The selected handle of the EQ mode; -1 for none.
   EqFilterHandle SelectedFilter() const;
   int CurrentChannel() const { return m_minorDevice; }
@@ -136,7 +130,7 @@ public:
   void SetPanelFrequency(int handle, int hz);
   plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   HWND HostWindow() const { return m_mainWindow; }
-  sabine::CEqWindowDlg& EqWindow() { return m_eqWindow; }
+  sabine::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   int TypeListKind() const { return m_typeListKind; }
 
   // Memories on the unit (0 to 66; recall not 1, store 2 to 66) and EQ program files.
@@ -227,9 +221,6 @@ private:
   // The recall note, unless the user asked not to see it again.
   void ShowLoadTimeNote();
   void QueueWholeState();
-  void DestroyEqWindow();
-  // The EQ window's dialog keys; true when taken.
-  bool EqWindowKey(MSG* message);
 
   sabine::SabineImage m_image;
   int m_sliderRange = 0;
@@ -265,6 +256,7 @@ private:
   bool m_noLoadTime = false;
   plugin::ModelessWindow<sabine::CSystemControlDlg> m_systemControl;
   int m_typeListKind = 3;  // 0 FBX types, 1 slopes, 2 slider ranges, 3 empty
-  sabine::CEqPanelDlg m_barPanel{*this, true};
-  sabine::CEqWindowDlg m_eqWindow{*this};
+  plugin::PanelSlot<sabine::CEqPanelDlg, sabine::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_SABINE_BAR, .window = IDD_SABINE_EQ_WINDOW, .deviceList = IDC_SABINE_DEVICE_LIST,
+              .deviceListRequired = true}};
 };

@@ -20,7 +20,7 @@ CMyeq::CMyeq() : DeviceObject(kIdentity) {
 
 CMyeq::~CMyeq() {
   CloseSystemControl();
-  DestroyEqWindow();
+  m_panels.Destroy();
   CloseDevice();
 }
 
@@ -49,7 +49,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   ParsePortDescription(config);
   if (minorId < kChannels) m_minorDevice = static_cast<BYTE>(minorId);
   else if (minorId != kMinorDeviceWhole) return -1;
-  if (m_eqWindow.m_hWnd) m_eqWindow.SetWindowText(PanelTitle().c_str());
+  m_panels.Retitle();
   Connect(config);
   m_active = true;
   // What Connect queued goes out now, not when the idle read comes round.

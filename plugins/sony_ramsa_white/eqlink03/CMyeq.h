@@ -6,6 +6,7 @@
 
 #include <device_object.h>
 #include <modeless_window.h>
+#include <panel_slot.h>
 #include <serial_port.h>
 #include <window_place.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "sony_image.h"
+#include "sony_dialog_ids.h"
 #include "sony_panel.h"
 #include "sony_protocol.h"
 
@@ -84,14 +86,6 @@ public:
   STDMETHOD(CloseSystemControl)() override;
   STDMETHOD(IsSystemControlOpen)() override;
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
-  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
-  STDMETHOD(SetDialogBar)(HWND bar) override;
-  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
-
-  // IEqPanel: the EQ window.
-  STDMETHOD(CreatePanel)(HWND parent) override;
-  STDMETHOD(ShowPanel)(LONG show) override;
-  STDMETHOD(UpdatePanel)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -171,9 +165,9 @@ public:
 
   // The EQ panel: the bar's and the EQ window's controls from the model, and
   // what the panel's controls do.
-  void FillPanel(HWND panel);
+  void FillPanel(HWND panel) override;
   // The EQ window's title: the host's name of the current channel, else "Sony".
-  std::string PanelTitle() const;
+  std::string PanelTitle() const override;
   std::string FilterName(int handle) const;
   HRESULT GetFilterName(int handle, char* buffer, size_t size) const;
   EqFilterHandle SelectedFilter() const { return m_minorDevice < sony::kChannels ? m_selectedFilter[m_minorDevice] : -1; }
@@ -185,7 +179,7 @@ public:
   void OpenSystemControlFromPanel();
   IEqHost* DialogHost() const { return m_host; }
   plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
-  sony::CEqWindowDlg& EqWindow() { return m_eqWindow; }
+  sony::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   int PanelComboKind() const { return m_panelComboKind; }
 
   // What the System Control pages ask of the device object.
@@ -251,9 +245,6 @@ private:
   void MarkEdited(size_t offset, size_t count);
   // The load-time note, unless the user asked not to see it again.
   void ShowLoadTimeNote();
-  void DestroyEqWindow();
-  // The EQ window's dialog keys; true when taken.
-  bool EqWindowKey(MSG* message);
   bool IsOutput(int channel) const { return channel >= sony::kInputs && channel < sony::kChannels; }
   bool Graphic() const { return m_image[sony::kEqMode] == 0; }
   // The filter record of a handle of channel, or null.
@@ -295,6 +286,7 @@ private:
   bool m_configFromPanel = false;
   plugin::ModelessWindow<sony::CSystemControlDlg> m_systemControl;
   int m_panelComboKind = 2;  // 0 edge shapes, 1 filter types, 2 nothing
-  sony::CEqPanelDlg m_barPanel{*this, true};
-  sony::CEqWindowDlg m_eqWindow{*this};
+  plugin::PanelSlot<sony::CEqPanelDlg, sony::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_SONY_BAR, .window = IDD_SONY_EQ_WINDOW, .deviceList = IDC_SONY_DEVICE_LIST,
+              .deviceListRequired = true}};
 };

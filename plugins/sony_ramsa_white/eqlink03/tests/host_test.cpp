@@ -50,6 +50,26 @@ protected:
     return std::vector<EqFilterHandle>(handles, handles + count);
   }
 
+  // The host's dialog bar as a host that uses one builds it: the plug-in's template (the bar's by
+  // default), its commands routed back through OnCmdMsg.
+  HWND MakeBar(UINT templateId = 0) {
+    HMODULE module = nullptr;
+    DWORD barTemplate = 0;
+    Device()->GetPanelTemplate(&barTemplate, &module);
+    routed = Device();
+    auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+      if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
+      return FALSE;
+    };
+    return CreateDialogParamA(module, MAKEINTRESOURCEA(templateId ? templateId : barTemplate), services.mainWindow,
+                              proc, 0);
+  }
+  static void Notify(HWND bar, int id, int code) {
+    SendMessageA(bar, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(GetDlgItem(bar, id)));
+  }
+
+  static inline IEqDevice* routed = nullptr;
+  static inline DWORD handled = 0;
   kaunits::SonyUnit unit;
   kaunits::SonySerialUnit wire{unit};
 };
@@ -151,14 +171,7 @@ TEST_F(SonyHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   HMODULE module = nullptr;
   ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
   EXPECT_EQ(id, 353u);
-  static IEqDevice* routed = nullptr;
-  static DWORD handled = 0;
-  routed = device;
-  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
-    return FALSE;
-  };
-  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  HWND bar = MakeBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(katesting::ItemText(bar, 4425), "SONYLOGO");
@@ -168,7 +181,7 @@ TEST_F(SonyHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
 
   // A mute in the bar reaches the unit.
   unit.ClearReceived();
-  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4416, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4416)));
+  Notify(bar, 4416, BN_CLICKED);
   EXPECT_EQ(handled, 1u);
   Run(500);
   ASSERT_FALSE(unit.Received().empty());
@@ -183,7 +196,7 @@ TEST_F(SonyHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
     recallShown = true;
     katesting::PressButton(dialog, IDCANCEL);
   });
-  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(34403, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 34403)));
+  Notify(bar, 34403, BN_CLICKED);
   EXPECT_TRUE(recallShown);
   DestroyWindow(bar);
 
@@ -216,6 +229,36 @@ TEST_F(SonyHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   EXPECT_EQ(LOWORD(posted.wParam), 32906);
   EXPECT_TRUE(IsWindowVisible(window));
   panel->Release();
+  eq->Close();
+}
+
+TEST_F(SonyHostEndToEnd, BarIsRefusedWithoutWindowOrDeviceListAndLeftAloneWhileTypedIn) {
+  ASSERT_EQ(eq->Open("Rack", "Main L"), 1);
+  IEqDevice* device = Device();
+  Run(1000);
+  EXPECT_EQ(device->SetDialogBar(nullptr), -1);
+  HWND noList = MakeBar(367);  // the EQ window's controls lack the device list
+  ASSERT_NE(noList, nullptr);
+  EXPECT_EQ(device->SetDialogBar(noList), -1);
+  DestroyWindow(noList);
+
+  HWND bar = MakeBar();
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4411), "No Filter Selected");
+  // While the gain is being typed, a new selection does not reach the bar; it does once the field is left.
+  Notify(bar, 4408, EN_SETFOCUS);
+  device->SelectFilter(0);
+  EXPECT_EQ(katesting::ItemText(bar, 4411), "No Filter Selected");
+  Notify(bar, 4408, EN_KILLFOCUS);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4411), "Parametric EQ 1");
+
+  // A new channel list from the host refills the device list with the current channel chosen.
+  const ChannelListName names[] = {"Main L", "Main R", "Mix In"};
+  ASSERT_EQ(device->SetChannelList(3, names, "Main R"), S_OK);
+  EXPECT_EQ(SendDlgItemMessageA(bar, 4401, CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendDlgItemMessageA(bar, 4401, CB_GETCURSEL, 0, 0), 1);
+  DestroyWindow(bar);
   eq->Close();
 }
 
