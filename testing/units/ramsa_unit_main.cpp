@@ -1,0 +1,35 @@
+// ramsa_unit: a simulated WZ-DM35 on a pseudo-terminal, so that the Sony
+// plug-in can be tried in the program without hardware.
+//
+//   ramsa_unit [--link PATH] [--com N] [--id U]
+//
+// --link makes PATH a symbolic link to the terminal; --com N enters the
+// terminal as serial port N (COMN) in the registry the program reads
+// ($KA_REGISTRY when set); --id is the unit id it answers to (1 unless told).
+// It runs until interrupted and shows each frame the program sends it.
+#include <kaunits/ramsa_unit.h>
+#include <kaunits/unit_program.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+  kaunits::UnitProgram program("ramsa_unit", "ramsa_unit [--link PATH] [--com N] [--id U]");
+  int id = 1;
+  if (!program.Parse(argc, argv, {{"--id", &id, 1, 255, "the unit id"}})) return 2;
+  kaunits::RamsaUnit unit(id);
+  kaunits::RamsaSerialUnit serial(unit);
+  if (!program.Place(serial)) return 1;
+  std::printf("ramsa_unit: unit %d on %s%s\n", id, serial.DevicePath().c_str(), program.LinkNote().c_str());
+  size_t shown = 0;
+  program.Run([&] {
+    if (serial.Pump(200) == 0) usleep(20000);
+    for (; shown < unit.Received().size(); ++shown) {
+      const std::string& frame = unit.Received()[shown];
+      std::printf("<- %s%s(%zu characters)\n", frame.substr(0, 40).c_str(), frame.size() > 40 ? "... " : "",
+                  frame.size());
+    }
+  });
+  return 0;
+}
