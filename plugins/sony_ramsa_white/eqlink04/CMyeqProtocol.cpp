@@ -175,7 +175,17 @@ void CMyeq::TakeByte(uint8_t byte) {
 
 void CMyeq::TakeImage() {
   m_queue.pop_front();
-  std::copy(m_receiver.Image(), m_receiver.Image() + kImageSize, m_image.bytes);
+  // Changes made while the read ran are still on their way to the unit: the
+  // unit's older values do not replace them.
+  RamsaImage image;
+  std::copy(m_receiver.Image(), m_receiver.Image() + kImageSize, image.bytes);
+  for (const RamsaCommand& c : m_queue) {
+    if (c.command == kWriteImage) image = m_image;
+    if (c.command != kWriteBytes) continue;
+    const size_t length = c.index == kGraphicCursor ? 1 : c.value;
+    for (size_t i = c.index; i < c.index + length && i < kImageSize; ++i) image[i] = m_image[i];
+  }
+  m_image = image;
   m_responseTimer = 0;
   m_stale = false;
   const bool wasOnline = m_online;
