@@ -1,6 +1,7 @@
 #include "sony_config_dlg.h"
 
 #include <afx/DDX.h>
+#include <config_names.h>
 #include <afx/MessageMap.h>
 #include <win32/controls.h>
 
@@ -13,7 +14,6 @@ namespace sony {
 namespace {
 
 constexpr int kMaxName = 19;
-constexpr int kNameRounds = 1000;
 const char* const kDefaultNames[kChannels] = {"Input 1",  "Input 2",  "Output A", "Output B",
                                               "Output C", "Output D", "Output E", "Output F"};
 // Channel c's check box and name edit.
@@ -56,14 +56,14 @@ BOOL CConfigDlg::OnInitDialog() {
     CheckRadioButton(IDC_SONY_COM1, IDC_SONY_COM1 + 3, IDC_SONY_COM1 + m_portNumber - 1);
   if (m_deviceName.IsEmpty()) {
     // A device being added: every channel shown, the first free default name.
-    for (int c = 0; c < kChannels; ++c) m_show[c] = 1;
-    for (int n = m_nameNumber, round = 0; round < kNameRounds; ++n, ++round) {
-      char name[32];
-      std::snprintf(name, sizeof name, "SRP-F300%d", n);
-      m_deviceName = name;
-      for (int c = 0; c < kChannels; ++c) m_channelNames[c] = kDefaultNames[c];
-      if (!NameInUse()) break;
+    for (int c = 0; c < kChannels; ++c) {
+      m_show[c] = 1;
+      m_channelNames[c] = kDefaultNames[c];
     }
+    IEqHost2* host2 = m_device.DialogHost2();
+    m_deviceName = plugin::FreeDeviceName("SRP-F300", m_nameNumber, [&](const std::string& name) {
+                     return host2 && host2->IsDeviceNameInUse(name.c_str(), m_deviceRecord) != 0;
+                   }).c_str();
   }
   UpdateData(FALSE);
   return TRUE;
@@ -75,24 +75,13 @@ void CConfigDlg::OnNameFocusLost() { UpdateData(TRUE); }
 
 void CConfigDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
-  auto refuse = [this](const std::string& text) { m_device.Tell(text, MB_ICONEXCLAMATION); };
-  if (m_deviceName.IsEmpty()) {
-    refuse("Please specify a primary device name.  This name will be used to identify the device in the "
-           "\"External Device Information\" dialog.  You may choose not to display this name in the external "
-           "device drop-down list");
-    ::SetFocus(::GetDlgItem(m_hWnd, IDC_SONY_DEVICE_NAME));
+  const plugin::ConfigNames check =
+      plugin::CheckConfigNames(m_deviceName, m_channelNames, m_show, kChannels, 0, kChannels, NameInUse());
+  if (check != plugin::ConfigNames::kOk) {
+    m_device.Tell(plugin::ConfigNamesRefusal(check, m_deviceName), MB_ICONEXCLAMATION);
+    if (check == plugin::ConfigNames::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, IDC_SONY_DEVICE_NAME));
     return;
   }
-  bool anyShown = false;
-  for (int c = 0; c < kChannels; ++c) anyShown = anyShown || m_show[c];
-  if (!anyShown) return refuse("You must show at least one name in the drop-down list.");
-  for (int c = 0; c < kChannels; ++c)
-    if (m_show[c] && m_channelNames[c].IsEmpty()) return refuse("All selected logical devices must have names.");
-  if (NameInUse()) return refuse("The name \"" + std::string(m_deviceName) + "\" is in use by another device.");
-  for (int a = 0; a < kChannels; ++a)
-    for (int b = a + 1; b < kChannels; ++b)
-      if (!m_channelNames[a].IsEmpty() && m_channelNames[a] == m_channelNames[b])
-        return refuse("All channel names must be unique.");
   m_device.CloseSystemControl();
   EndDialog(IDOK);
 }

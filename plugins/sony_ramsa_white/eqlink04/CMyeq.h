@@ -59,6 +59,9 @@ public:
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
 
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
+
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -94,6 +97,14 @@ public:
   int StoreToFile(const std::string& path, const std::string& comment);
   // 1 when taken and written to the unit; another device's file is refused with a message.
   int RecallFromFile(const std::string& path);
+
+  // What the dialogs ask of the device object.
+  IEqHost2* DialogHost2() const { return m_host2; }
+  bool ConfigFromPanel() const { return m_configFromPanel; }
+  void SetConfigFromPanel() { m_configFromPanel = true; }
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+  // A header byte (configuration, routing) changed at once and written to the unit.
+  void SetHeaderByte(size_t offset, int value);
 
   const ramsa::RamsaImage& Image() const { return m_image; }
   ramsa::RamsaImage& EditImage() override { return m_image; }
@@ -154,6 +165,7 @@ private:
   int m_idTimer = 0;
   std::vector<EqFilterHandle> m_filterList, m_edgeList;
   EqFilterHandle m_oneEdge = -1;
+  bool m_configFromPanel = false;
   std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
 };
