@@ -1,7 +1,7 @@
 // Bytes from a WZ-DM35's serial line while the plug-in reads the program:
 // the block receiver takes them (checks, nibbles, overlong blocks); a whole
 // image it assembles is then read through every channel's filter values, as
-// the host and the dialogs ask for them.
+// the host and the dialogs ask for them, and its channel settings.
 #include <ramsa_channel.h>
 #include <ramsa_protocol.h>
 
@@ -34,6 +34,10 @@ void ReadEveryValue(ramsa::RamsaImage& image) {
       channel.FilterTypeCode(h, &code);
       channel.GetFilterTypeIndex(h, &type);
       channel.StepFreq(h, (h & 1) != 0);
+    }
+    for (int p = 0; p <= static_cast<int>(ramsa::Param::kMute); ++p) {
+      channel.ParamText(static_cast<ramsa::Param>(p));
+      channel.StepParam(static_cast<ramsa::Param>(p), (p & 1) != 0);
     }
   }
 }

@@ -316,3 +316,166 @@ void CRamsaChannel::SpreadFlatBands() {
 }
 
 }  // namespace ramsa
+
+namespace ramsa {
+namespace {
+
+bool IsDelay(Param p) { return p == Param::kDelay || p == Param::kDelayB; }
+bool IsFlag(Param p) {
+  return p == Param::kEqOn || p == Param::kCompOn || p == Param::kGateOn || p == Param::kPhase || p == Param::kMute;
+}
+bool IsLevel(Param p) { return p == Param::kLevel || p == Param::kSendLevelA || p == Param::kSendLevelB; }
+
+// The highest index of a setting kept as one byte.
+int TopIndex(Param p) {
+  switch (p) {
+    case Param::kGraphicGain: return 54;
+    case Param::kGraphicQ: return 2;
+    case Param::kThreshold: return kThresholds - 1;
+    case Param::kRatio: return kRatios - 1;
+    case Param::kAttack: return kAttacks - 1;
+    case Param::kRelease: case Param::kGateRelease: return kReleases - 1;
+    case Param::kGateLevel: return 51;
+    case Param::kLevel: case Param::kSendLevelA: case Param::kSendLevelB: return kLevelIndexes - 1;
+    default: return 1;
+  }
+}
+
+int BottomIndex(Param p) {
+  if (p == Param::kGraphicGain) return 6;
+  if (p == Param::kGateLevel) return 1;
+  return 0;
+}
+
+float OutputDelayMs(uint32_t samples) {
+  return static_cast<float>(samples / 48.0 - (samples % 48) * 0.0013 / 48.0);
+}
+
+}  // namespace
+
+bool CRamsaChannel::HasParam(Param param) const { return ParamByte(param) != 0; }
+
+size_t CRamsaChannel::ParamByte(Param param) const {
+  const int c = Image().Configuration();
+  const bool compressorsOnInputs = c == 0 || c == 3 || c == 5;
+  if (IsInput()) {
+    const size_t in = InputAt(m_channel);
+    switch (param) {
+      case Param::kLevel: return in + kInputLevel;
+      case Param::kDelay: return (m_channel == 1 && c == 4) ? 0 : in + kInputDelay;
+      case Param::kEqOn: return in + kInputEqOn;
+      case Param::kGraphicGain: return Graphic() ? in + kGraphicGain : 0;
+      case Param::kGraphicQ: return Graphic() ? in + kGraphicQ : 0;
+      case Param::kCompOn: case Param::kThreshold: case Param::kRatio: case Param::kAttack: case Param::kRelease:
+        return compressorsOnInputs ? in + kInputCompressor + static_cast<size_t>(param) - static_cast<size_t>(Param::kCompOn)
+                                   : 0;
+      default: return 0;
+    }
+  }
+  const int k = m_channel - kInputs;
+  const size_t out = OutputAt(k);
+  switch (param) {
+    case Param::kLevel: return out + kOutputLevel;
+    case Param::kSendLevelA: return c == 5 ? InputAt(0) + kSendLevel + k : 0;
+    case Param::kSendLevelB: return c == 5 ? InputAt(1) + kSendLevel + k : 0;
+    case Param::kDelay: return c == 5 ? InputAt(0) + kOutputDelays + 3 * k : out + kOutputDelay;
+    case Param::kDelayB: return c == 5 ? InputAt(1) + kOutputDelays + 3 * k : 0;
+    case Param::kEqOn: return c == 1 ? 0 : out + kOutputEqOn;
+    case Param::kCompOn: case Param::kThreshold: case Param::kRatio: case Param::kAttack: case Param::kRelease:
+      return compressorsOnInputs ? 0
+                                 : out + kOutputCompressor + static_cast<size_t>(param) - static_cast<size_t>(Param::kCompOn);
+    case Param::kGateOn: return out + kGateOn;
+    case Param::kGateLevel: return out + kGateLevel;
+    case Param::kGateRelease: return out + kGateRelease;
+    case Param::kPhase: return out + kPhase;
+    case Param::kMute: return kMute + k;
+    default: return 0;
+  }
+}
+
+int CRamsaChannel::ParamIndex(Param param) const {
+  const size_t at = ParamByte(param);
+  return IsDelay(param) ? static_cast<int>(Image().U24(at)) : Image()[at];
+}
+
+std::string CRamsaChannel::ParamText(Param param) const {
+  if (!HasParam(param)) return {};
+  const int index = ParamIndex(param);
+  if (IsFlag(param)) return index ? "1" : "0";
+  if (IsLevel(param)) return index == 0 ? "OFF" : Format("%.1f", LevelDb(index));
+  switch (param) {
+    case Param::kDelay:
+      if (IsInput()) return Format("%.0f", index / 48.0);
+      return Format("%.2f", OutputDelayMs(static_cast<uint32_t>(index)));
+    case Param::kDelayB: return Format("%.2f", OutputDelayMs(static_cast<uint32_t>(index)));
+    case Param::kGraphicGain: return Format("%.1f", GainDb(index));
+    case Param::kGraphicQ: return Format("%.2f", GraphicQ(index));
+    case Param::kThreshold: return Format("%.1f", ThresholdDb(index));
+    case Param::kRatio: {
+      const float ratio = Ratio(index);
+      if (ratio > 15) return "Inf:1";
+      return Format(ratio > 1.5f ? "%.0f:1" : "%.1f:1", ratio);
+    }
+    case Param::kAttack: return Format("%.2f", AttackMs(index));
+    case Param::kRelease: case Param::kGateRelease: return Format("%.0f", ReleaseMs(index));
+    case Param::kGateLevel: return index < 1 || index > 51 ? std::string() : Format("%.0f", index - 91.0);
+    default: return {};
+  }
+}
+
+int CRamsaChannel::SetParamIndex(Param param, int index) {
+  const size_t at = ParamByte(param);
+  if (!at) return -1;
+  if (ParamIndex(param) == index) return 0;
+  if (IsDelay(param)) {
+    Edit().SetU24(at, static_cast<uint32_t>(index));
+    m_editor.QueueWrite(at, 3);
+  } else {
+    Write(at, index);
+  }
+  return 0;
+}
+
+int CRamsaChannel::SetParam(Param param, const std::string& text) {
+  if (!HasParam(param) || param == Param::kRatio) return -1;  // the ratio only steps
+  if (IsFlag(param)) return SetParamIndex(param, ParseValue(text) != 0 ? 1 : 0);
+  if (IsLevel(param)) {
+    if (IsOff(text)) return SetParamIndex(param, 0);
+    return SetParamIndex(param, plugin::NearestIndex(static_cast<float>(ParseValue(text)), 1, kLevelIndexes - 1, LevelDb));
+  }
+  const double v = ParseValue(text);
+  switch (param) {
+    case Param::kDelay:
+      if (IsInput()) return SetParamIndex(param, std::clamp(RoundIndex(v), 0, 1000) * 48);
+      [[fallthrough]];
+    case Param::kDelayB: return SetParamIndex(param, std::clamp(RoundIndex(v * 48.0), 0, int{kMaxOutputDelay}));
+    case Param::kGraphicGain: return SetParamIndex(param, std::clamp(RoundIndex((v + 15.0) * 2.0), 6, 54));
+    case Param::kGraphicQ: return SetParamIndex(param, plugin::NearestIndex(static_cast<float>(v), 0, 2, GraphicQ));
+    case Param::kThreshold: return SetParamIndex(param, std::clamp(RoundIndex((24.0 - v) * 2.0), 0, kThresholds - 1));
+    case Param::kAttack:
+      return SetParamIndex(param, plugin::NearestIndex(static_cast<float>(v), 0, kAttacks - 1, AttackMs));
+    case Param::kRelease: case Param::kGateRelease:
+      return SetParamIndex(param, plugin::NearestIndex(static_cast<float>(v), 0, kReleases - 1, ReleaseMs));
+    case Param::kGateLevel: return SetParamIndex(param, std::clamp(RoundIndex(v + 91.0), 1, 51));
+    default: return -1;
+  }
+}
+
+int CRamsaChannel::StepParam(Param param, bool up) {
+  if (!HasParam(param) || IsFlag(param)) return -1;
+  const int index = ParamIndex(param);
+  int next;
+  if (IsDelay(param)) {
+    const int step = IsInput() ? 48 : 1;
+    const int top = static_cast<int>(IsInput() ? kMaxInputDelay : kMaxOutputDelay);
+    next = std::clamp(index + (up ? step : -step), 0, top);
+  } else if (param == Param::kThreshold) {
+    next = std::clamp(index + (up ? -1 : 1), 0, TopIndex(param));  // up is the higher level
+  } else {
+    next = std::clamp(index + (up ? 1 : -1), BottomIndex(param), TopIndex(param));
+  }
+  if (next == index) return -1;
+  return SetParamIndex(param, next);
+}
+
+}  // namespace ramsa

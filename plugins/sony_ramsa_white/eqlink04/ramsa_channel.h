@@ -25,6 +25,12 @@ protected:
   ~ImageEditor() = default;
 };
 
+// The channel-wide settings the System Control pages and the panel show.
+enum class Param {
+  kLevel, kSendLevelA, kSendLevelB, kDelay, kDelayB, kEqOn, kGraphicGain, kGraphicQ,
+  kCompOn, kThreshold, kRatio, kAttack, kRelease, kGateOn, kGateLevel, kGateRelease, kPhase, kMute
+};
+
 // The frequency limits of a filter: off positions of -1 do not exist.
 struct FreqRange {
   int lowest = 0, highest = 0, lowOff = -1, highOff = -1, step = 1;
@@ -68,6 +74,15 @@ public:
   void SpreadFlatBands();
   FreqRange GetFreqRange(int handle) const;
 
+  // Channel settings as texts (empty when the channel has the setting not in
+  // the current configuration), set from a text or stepped by one index; a
+  // change is written and queued, an unchanged value or a step at the end of
+  // its range queues nothing. Check-box settings read "0" or "1".
+  bool HasParam(Param param) const;
+  std::string ParamText(Param param) const;
+  int SetParam(Param param, const std::string& text);
+  int StepParam(Param param, bool up);
+
 protected:
   const RamsaImage& Image() const { return m_editor.EditImage(); }
   RamsaImage& Edit() { return m_editor.EditImage(); }
@@ -78,6 +93,10 @@ protected:
   size_t QByte(int handle) const;
   size_t TypeByte(int handle) const;
   void Write(size_t offset, int value, int length = 1);
+  // Where a setting lives in the image; 0 when the channel does not have it now.
+  size_t ParamByte(Param param) const;
+  int ParamIndex(Param param) const;
+  int SetParamIndex(Param param, int index);
 
   ImageEditor& m_editor;
   int m_channel;

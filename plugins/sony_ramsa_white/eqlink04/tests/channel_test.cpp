@@ -190,3 +190,75 @@ TEST(RamsaChannelBandwidth, TextsAndNearestQ) {
   EXPECT_TRUE(out.BandwidthText(1).empty());
   EXPECT_NE(out.SetBandwidth(1, "1"), 0);
 }
+
+TEST(RamsaChannelParams, TextsSetsAndStepsByConfiguration) {
+  RecordingEditor e;
+  e.image[kConfiguration] = 5;
+  CRamsaChannel inB(e, 1), out1(e, kOutput1), out4(e, 5);
+  struct Case {
+    CRamsaChannel* channel;
+    Param param;
+    const char* set;
+    size_t offset;
+    uint32_t stored;
+    const char* shown;
+  } cases[] = {
+      {&out1, Param::kLevel, "off", OutputAt(0) + kOutputLevel, 0, "OFF"},
+      {&out1, Param::kLevel, "-53.7", OutputAt(0) + kOutputLevel, 8, "-53.5"},  // ties go up
+      {&out1, Param::kLevel, "100", OutputAt(0) + kOutputLevel, 127, "6.0"},
+      {&out4, Param::kSendLevelB, "-6", InputAt(1) + kSendLevel + 3, 103, "-6.0"},
+      {&inB, Param::kDelay, "1000.4", InputAt(1) + kInputDelay, 48000, "1000"},
+      {&inB, Param::kDelay, "2000", InputAt(1) + kInputDelay, 48000, "1000"},
+      {&out4, Param::kDelay, "1.5", InputAt(0) + kOutputDelays + 9, 72, "1.50"},  // Delay A lives with input A
+      {&out4, Param::kDelayB, "999", InputAt(1) + kOutputDelays + 9, 14400, "300.00"},
+      {&inB, Param::kThreshold, "-16", InputAt(1) + kInputCompressor + kCompThreshold, 80, "-16.0"},
+      {&inB, Param::kAttack, "0.3", InputAt(1) + kInputCompressor + kCompAttack, 1, "0.25"},
+      {&inB, Param::kRelease, "600", InputAt(1) + kInputCompressor + kCompRelease, 4, "800"},  // ties go up
+      {&out1, Param::kGateLevel, "-70", OutputAt(0) + kGateLevel, 21, "-70"},
+      {&out1, Param::kGateLevel, "-20", OutputAt(0) + kGateLevel, 51, "-40"},
+      {&inB, Param::kGraphicGain, "-14", InputAt(1) + kGraphicGain, 6, "-12.0"},
+      {&out1, Param::kMute, "1", kMute, 1, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.set) + " at " + std::to_string(c.offset));
+    e.writes.clear();
+    const bool delay = c.param == Param::kDelay || c.param == Param::kDelayB;
+    const uint32_t before = delay ? e.image.U24(c.offset) : e.image[c.offset];
+    ASSERT_EQ(c.channel->SetParam(c.param, c.set), 0);
+    EXPECT_EQ(delay ? e.image.U24(c.offset) : e.image[c.offset], c.stored);
+    EXPECT_EQ(c.channel->ParamText(c.param), c.shown);
+    if (before == c.stored) {
+      EXPECT_TRUE(e.writes.empty());  // nothing changed, nothing sent
+      continue;
+    }
+    ASSERT_EQ(e.writes.size(), 1u);
+    EXPECT_EQ(e.writes[0], (std::pair<size_t, int>{c.offset, delay ? 3 : 1}));
+  }
+
+  // Outside its configuration a setting is not there and not changed.
+  EXPECT_FALSE(out1.HasParam(Param::kCompOn));  // configuration 5: compressors on the inputs
+  EXPECT_NE(out1.SetParam(Param::kThreshold, "0"), 0);
+  e.image[kConfiguration] = 4;
+  EXPECT_TRUE(inB.ParamText(Param::kDelay).empty());
+  EXPECT_TRUE(out1.ParamText(Param::kDelayB).empty());
+  EXPECT_EQ(out1.ParamText(Param::kDelay), "0.00");
+
+  // The ratio only steps, through 1.4:1 to Inf:1; an unchanged value or the end of a range queues nothing.
+  e.image[kConfiguration] = 0;
+  CRamsaChannel inA(e, kInputA);
+  EXPECT_NE(inA.SetParam(Param::kRatio, "4"), 0);
+  e.image[InputAt(0) + kInputCompressor + kCompRatio] = 0;
+  std::vector<std::string> ratios{inA.ParamText(Param::kRatio)};
+  while (inA.StepParam(Param::kRatio, true) == 0) ratios.push_back(inA.ParamText(Param::kRatio));
+  EXPECT_EQ(ratios, (std::vector<std::string>{"1.4:1", "2:1", "4:1", "6:1", "10:1", "Inf:1"}));
+  e.writes.clear();
+  EXPECT_EQ(inA.SetParam(Param::kLevel, "0"), 0);
+  EXPECT_TRUE(e.writes.empty());
+  ASSERT_EQ(inA.StepParam(Param::kThreshold, true), -1);  // index 0 is the top, +24 dB
+  ASSERT_EQ(inA.StepParam(Param::kThreshold, false), 0);
+  EXPECT_EQ(inA.ParamText(Param::kThreshold), "23.5");
+  ASSERT_EQ(inA.StepParam(Param::kDelay, true), 0);
+  EXPECT_EQ(inA.ParamText(Param::kDelay), "1");
+  e.image[OutputAt(0) + kGateLevel] = 0;  // a value no unit sends
+  EXPECT_TRUE(out1.ParamText(Param::kGateLevel).empty());
+}
