@@ -17,7 +17,9 @@ plugin::AboutContents ContentsOf(plugin::DialogDevice& device) {
           device.LogoName(),
           device.Names().longName,
           CAboutDlg::VersionText(device.Names().version),
-          CAboutDlg::HardwareText(unit.c_str(), detected, device.HardwareVersion())};
+          CAboutDlg::HardwareText(unit.c_str(), detected, device.HardwareVersion()),
+          IDC_ABOUT_VERSION,
+          IDC_ABOUT_HARDWARE};
 }
 }  // namespace
 
@@ -48,8 +50,8 @@ BOOL CAboutDlg::OnInitDialog() {
   CString caption;
   caption.Format("About VEL Tessra DLL For %s", m_contents.longName);
   SetWindowText(caption);
-  ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_VERSION, m_contents.versionLine);
-  ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_HARDWARE, m_contents.deviceLine);
+  ::SetDlgItemTextA(m_hWnd, m_contents.versionId, m_contents.versionLine);
+  ::SetDlgItemTextA(m_hWnd, m_contents.deviceId, m_contents.deviceLine);
   return TRUE;
 }
 

@@ -16,8 +16,10 @@ struct AboutContents {
   int logoId;
   const char* logoName;  // the bitmap resources' name, without the state letter
   const char* longName;  // in the caption
-  CString versionLine;   // control 1004
-  CString deviceLine;    // control 1005
+  CString versionLine;   // control versionId
+  CString deviceLine;    // control deviceId
+  int versionId = 1004;
+  int deviceId = 1005;
 };
 
 }  // namespace plugin

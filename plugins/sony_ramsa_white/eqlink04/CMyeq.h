@@ -59,6 +59,7 @@ public:
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
 
+  STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -97,6 +98,14 @@ public:
   int StoreToFile(const std::string& path, const std::string& comment);
   // 1 when taken and written to the unit; another device's file is refused with a message.
   int RecallFromFile(const std::string& path);
+  // The same through the save and open dialogs: 0 when cancelled.
+  int StoreToDisk();
+  int RecallFromDisk();
+  // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.
+  void DoRecallDialog();
+  void DoStoreDialog();
+  int MemoryNumber() const { return m_memoryNumber; }
+  void SetMemoryNumber(int number) { m_memoryNumber = number; }
 
   // What the dialogs ask of the device object.
   IEqHost2* DialogHost2() const { return m_host2; }
@@ -166,6 +175,7 @@ private:
   std::vector<EqFilterHandle> m_filterList, m_edgeList;
   EqFilterHandle m_oneEdge = -1;
   bool m_configFromPanel = false;
+  int m_memoryNumber = 1;
   std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
 };

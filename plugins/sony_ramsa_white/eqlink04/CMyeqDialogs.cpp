@@ -1,5 +1,7 @@
-// The configuration dialog as the host runs it.
+// The configuration, memory, EQ program file and About dialogs.
+#include <CAboutDlg.h>
 #include <afx/ModuleState.h>
+#include <eqp_file_dialogs.h>
 #include <tqlog.h>
 #include <win32/controls.h>
 
@@ -7,8 +9,60 @@
 
 #include "CMyeq.h"
 #include "ramsa_config_dlg.h"
+#include "ramsa_dialog_ids.h"
+#include "ramsa_memory_dlg.h"
 
 using namespace ramsa;
+
+namespace {
+const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_RAMSA_EQP_COMMENT,
+                                              IDC_RAMSA_EQP_PREVIEW, " "};
+}  // namespace
+
+void CMyeq::DoRecallDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CRecallMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+}
+
+void CMyeq::DoStoreDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CStoreMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+}
+
+int CMyeq::StoreToDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path, comment;
+  if (!plugin::AskEqpSavePath(m_lastOpenFolder, m_mainWindow, &path, &comment, kFileDialogs)) return 0;
+  return StoreToFile(path, comment);
+}
+
+int CMyeq::RecallFromDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path;
+  if (!plugin::AskEqpOpenPath(m_lastOpenFolder, m_mainWindow, &path, kFileDialogs)) return 0;
+  return RecallFromFile(path);
+}
+
+HRESULT CMyeq::About() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CString version;
+  version.LoadString(2);
+  plugin::AboutContents contents{IDD_RAMSA_ABOUT,
+                                 IDC_RAMSA_LOGO,
+                                 "RAMSALOGO",
+                                 kIdentity.longName,
+                                 CAboutDlg::VersionText(version),
+                                 kIdentity.longName,
+                                 IDC_RAMSA_ABOUT_VERSION,
+                                 IDC_RAMSA_ABOUT_DEVICE};
+  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+  return S_OK;
+}
 
 void CMyeq::SetHeaderByte(size_t offset, int value) {
   if (offset >= kImageSize || m_image[offset] == value) return;

@@ -1,7 +1,10 @@
 // Templates and controls of the RAMSA plug-in's own dialogs.
 #pragma once
 
+#define IDD_RAMSA_RECALL 350
+#define IDD_RAMSA_STORE 351
 #define IDD_RAMSA_CONFIG 354
+#define IDD_RAMSA_ABOUT 355
 
 // Configuration.
 #define IDC_RAMSA_DEVICE_NAME 1010
@@ -13,3 +16,18 @@
 #define IDC_RAMSA_SHOW1 1030   // 1030 to 1035: Input A, Input B, Output 1 to 4
 #define IDC_RAMSA_NAME1 1040   // 1040 to 1045
 #define IDC_RAMSA_SYSTEM_CONTROL 1049
+
+// Memories and EQ program files.
+#define IDC_RAMSA_MEM_NUMBER 1078
+#define IDC_RAMSA_MEM_SPIN 1074
+#define IDC_RAMSA_RECALL_DEVICE 1070
+#define IDC_RAMSA_RECALL_DISK 1071
+#define IDC_RAMSA_STORE_DEVICE 1072
+#define IDC_RAMSA_STORE_DISK 1073
+#define IDC_RAMSA_EQP_PREVIEW 1050
+#define IDC_RAMSA_EQP_COMMENT 1051
+
+// About.
+#define IDC_RAMSA_LOGO 4457
+#define IDC_RAMSA_ABOUT_VERSION 1000
+#define IDC_RAMSA_ABOUT_DEVICE 1001
