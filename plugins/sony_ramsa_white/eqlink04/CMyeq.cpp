@@ -19,7 +19,10 @@ CMyeq::CMyeq() : DeviceObject(kIdentity) {
   for (int c = 0; c < kChannels; ++c) m_channels[c] = std::make_unique<CRamsaChannel>(static_cast<ImageEditor&>(*this), c);
 }
 
-CMyeq::~CMyeq() { Close(); }
+CMyeq::~CMyeq() {
+  CloseSystemControl();
+  Close();
+}
 
 namespace {
 

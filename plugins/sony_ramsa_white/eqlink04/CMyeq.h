@@ -5,6 +5,7 @@
 #pragma once
 
 #include <device_object.h>
+#include <modeless_window.h>
 #include <serial_port.h>
 #include <window_place.h>
 
@@ -19,13 +20,14 @@
 #include "ramsa_protocol.h"
 
 namespace ramsa {
+class CSystemControlDlg;
 extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
 }  // namespace ramsa
 
 class CMyeq : public plugin::DeviceObject, private ramsa::ImageEditor {
 public:
-  static constexpr int kResponseMs = 1000, kIdentifyMs = 5000, kSystemWriteGapMs = 1000;
+  static constexpr int kResponseMs = 1000, kIdentifyMs = 5000, kSystemWriteGapMs = 1000, kReadBackMs = 250;
   static constexpr int kGiveUpAfter = 4;  // retries; the fifth time-out drops the command
   // Sender states of an exchange.
   enum Sender { kIdle = 0, kWaitAck = 1, kSendBlock = 2, kWaitLastAck = 3, kFinish = 4, kSendPoll = 5, kReceive = 6 };
@@ -60,6 +62,10 @@ public:
   STDMETHOD(Connect)(const char* config) override;
 
   STDMETHOD(About)() override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -90,6 +96,7 @@ public:
   // Sets a band's gain to 0 dB; 1 when done (and sent when asked).
   int ZeroFilterGain(int handle, bool send);
   ramsa::CRamsaChannel& Channel(int channel) { return *m_channels[channel]; }
+  const ramsa::CRamsaChannel& ChannelAt(int channel) const { return *m_channels[channel]; }
 
   // Memories 1..16 and EQ program files.
   int RecallMemory(int number);
@@ -114,6 +121,21 @@ public:
   int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
   // A header byte (configuration, routing) changed at once and written to the unit.
   void SetHeaderByte(size_t offset, int value);
+  IEqHost* DialogHost() const { return m_host; }
+  // The inputs' equalizer mode (1 parametric, 0 graphic), written at once; the host's selection goes.
+  void SetInputMode(int mode);
+  // The host's names of a channel, run together; empty when it has none.
+  std::string ChannelName(int channel) const;
+  // "Config" of the panel and System Control: the host runs the configuration dialog.
+  void RequestConfiguration();
+  void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
+  // The program is read back soon after the writes of an apply.
+  void ReadBackSoon() { m_idTimer = kReadBackMs; }
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  ramsa::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
+  void SystemControlClosed() { m_systemControl.Forget(); }
+  // The pages show what the model holds now (unless values are being typed).
+  void RefreshSystemControl();
 
   const ramsa::RamsaImage& Image() const { return m_image; }
   ramsa::RamsaImage& EditImage() override { return m_image; }
@@ -178,4 +200,5 @@ private:
   int m_memoryNumber = 1;
   std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
+  plugin::ModelessWindow<ramsa::CSystemControlDlg> m_systemControl;
 };

@@ -136,7 +136,9 @@ HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
 HRESULT CMyeq::SetFreq(LONG handle, float frequency) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   CRamsaChannel* channel = Current();
-  return channel && channel->SetFreq(HandleOf(handle), Text(frequency)) == 0 ? S_OK : -1;
+  if (!channel || channel->SetFreq(HandleOf(handle), Text(frequency)) != 0) return -1;
+  if (channel->IsEdge(HandleOf(handle))) RefreshSystemControl();
+  return S_OK;
 }
 
 HRESULT CMyeq::SetGain(LONG handle, float gain) {
@@ -154,7 +156,9 @@ HRESULT CMyeq::SetBandwidth(LONG handle, float bandwidth) {
 HRESULT CMyeq::StepFreq(LONG handle, LONG up) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   CRamsaChannel* channel = Current();
-  return channel && channel->StepFreq(HandleOf(handle), up != 0) == 0 ? S_OK : -1;
+  if (!channel || channel->StepFreq(HandleOf(handle), up != 0) != 0) return -1;
+  if (channel->IsEdge(HandleOf(handle))) RefreshSystemControl();
+  return S_OK;
 }
 
 HRESULT CMyeq::StepGain(LONG handle, LONG up) {
@@ -172,7 +176,9 @@ HRESULT CMyeq::StepBandwidth(LONG handle, LONG up) {
 int CMyeq::SendFilterParams(int channel, int handle) {
   if (!m_online || m_local || handle < 0 || channel < 0 || channel >= kChannels) return -1;
   if (handle < kHighPassHandle && handle >= m_image.FilterCount(channel)) return -1;
-  return m_channels[channel]->QueueFilter(handle);
+  const int queued = m_channels[channel]->QueueFilter(handle);
+  if (queued == 0 && m_channels[channel]->IsEdge(handle)) RefreshSystemControl();
+  return queued;
 }
 
 int CMyeq::ZeroFilterGain(int handle, bool send) {

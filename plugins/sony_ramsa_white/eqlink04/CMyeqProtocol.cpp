@@ -191,6 +191,7 @@ void CMyeq::TakeImage() {
   const bool wasOnline = m_online;
   m_online = true;
   if (m_host) m_host->UpdateEqStatus(m_cookie, wasOnline ? 0 : 1);
+  RefreshSystemControl();
 }
 
 void CMyeq::Timeout() {

@@ -4,6 +4,7 @@
 // simulated WZ-DM35 behind it, ticked by the host's timer on the manual clock.
 #include <gtest/gtest.h>
 
+#include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
 #include <katesting/temp_registry.h>
 #include <kaunits/ramsa_unit.h>
@@ -89,6 +90,18 @@ TEST_F(RamsaHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   device->GetProgramName(name, sizeof name, &modified);
   EXPECT_STREQ(name, "<No Memory>");
   EXPECT_EQ(modified, 1);
+
+  // The System Control window opens over the program and shows the unit's values.
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 1060);
+  ASSERT_NE(window, nullptr);
+  HWND levels = katesting::WindowWith(window, 1403);
+  ASSERT_NE(levels, nullptr);
+  EXPECT_EQ(katesting::ItemText(levels, 1065), "(2) Sub");
+  EXPECT_EQ(katesting::ItemText(levels, 1066), "(3) Top");
+  EXPECT_EQ(katesting::ItemText(levels, 1403), "0.0");
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
 
   // The unit goes silent: lost after five unanswered tries; found when back.
   unit.SetSilent(true);
