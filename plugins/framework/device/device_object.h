@@ -165,6 +165,11 @@ protected:
     short m_previous = 0;
   };
 
+  // After a configuration dialog's OK: the port description into the host's
+  // buffer and records kept for the host; S_OK, or -1 after saying so when the
+  // text does not fit.
+  HRESULT HandOverConfiguration(char* config, WORD length, WORD* count, MinorDevice** entries,
+                                std::vector<MinorDevice> records);
   // Shows text through the host (flags: 48 warning, 36 question, 0 plain); the box's result.
   int ShowMessage(const std::string& text, UINT flags);
   void NotifyHost(DWORD setTitle);

@@ -1,6 +1,7 @@
 #include "config_names.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace plugin {
 
@@ -42,6 +43,29 @@ std::string FreeDeviceName(const char* prefix, int first, const std::function<bo
     if (!inUse(name)) break;
   }
   return name;
+}
+
+void TakeChannelRecords(const MinorDevice* entries, WORD count, int channels, bool otherIdsNameDevice,
+                        CString* deviceName, CString* names, int* shown) {
+  for (WORD i = 0; entries && i < count; ++i) {
+    const MinorDevice& entry = entries[i];
+    const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
+    if (entry.id < channels) {
+      names[entry.id] = name.c_str();
+      shown[entry.id] = (entry.flags & kMinorDeviceActive) ? 1 : 0;
+    } else if (entry.id == kMinorDeviceWhole || otherIdsNameDevice) {
+      *deviceName = name.c_str();
+    }
+  }
+}
+
+std::vector<MinorDevice> MakeChannelRecords(const CString& deviceName, const CString* names, const int* shown,
+                                            int channels) {
+  std::vector<MinorDevice> records{MakeMinorDevice(kMinorDeviceWhole, 0, deviceName)};
+  for (int c = 0; c < channels; ++c)
+    if (!names[c].IsEmpty())
+      records.push_back(MakeMinorDevice(static_cast<BYTE>(c), shown[c] ? kMinorDeviceActive : 0, names[c]));
+  return records;
 }
 
 }  // namespace plugin

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <afx/CString.h>
+#include <plugins/minor_device.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace plugin {
 
@@ -22,5 +24,15 @@ std::string ConfigNamesRefusal(ConfigNames check, const CString& deviceName);
 // prefix followed by the first number from first on that inUse does not
 // report taken (after 1000 numbers the last one tried).
 std::string FreeDeviceName(const char* prefix, int first, const std::function<bool(const std::string&)>& inUse);
+
+// The host's records of a device into the dialog's fields: id 255 names the
+// device (with otherIdsNameDevice, so does every id past the channels);
+// ids 0 to channels - 1 give a channel's name and show flag.
+void TakeChannelRecords(const MinorDevice* entries, WORD count, int channels, bool otherIdsNameDevice,
+                        CString* deviceName, CString* names, int* shown);
+// The records a configuration hands back: the device (id 255) first, then
+// every channel with a name, its show flag as the active flag.
+std::vector<MinorDevice> MakeChannelRecords(const CString& deviceName, const CString* names, const int* shown,
+                                            int channels);
 
 }  // namespace plugin

@@ -3,6 +3,7 @@
 #include <CAboutDlg.h>
 #include <afx/CString.h>
 #include <afx/ModuleState.h>
+#include <config_names.h>
 #include <eqp_file_dialogs.h>
 #include <tqlog.h>
 
@@ -38,35 +39,16 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
   dialog.m_deviceRecord = device;
   dialog.m_portNumber = m_portNumber;
   dialog.m_unitId = m_unitId;
-  for (WORD i = 0; count && entries && *entries && i < *count; ++i) {
-    const MinorDevice& entry = (*entries)[i];
-    const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
-    if (entry.id == kMinorDeviceWhole) {
-      dialog.m_deviceName = name.c_str();
-    } else if (entry.id < kChannels) {
-      dialog.m_channelNames[entry.id] = name.c_str();
-      dialog.m_show[entry.id] = (entry.flags & kMinorDeviceActive) ? 1 : 0;
-    }
-  }
+  if (count && entries)
+    plugin::TakeChannelRecords(*entries, *count, kChannels, false, &dialog.m_deviceName, dialog.m_channelNames,
+                               dialog.m_show);
   HRESULT result = -1;
   if (dialog.DoModal() == IDOK) {
     m_portNumber = dialog.m_portNumber;
     m_unitId = dialog.m_unitId;
-    if (!config || GetPortDescription(config, length) != S_OK) {
-      _log(1, "CMyeq::Configure: configuration text does not fit (%u bytes)\n", static_cast<unsigned>(length));
-      ShowMessage("The configuration could not be passed to the program.", MB_ICONEXCLAMATION);
-    } else if (count && entries) {
-      m_configuredChannels.clear();
-      m_configuredChannels.push_back(MakeMinorDevice(kMinorDeviceWhole, 0, dialog.m_deviceName));
-      for (int c = 0; c < kChannels; ++c) {
-        if (dialog.m_channelNames[c].IsEmpty()) continue;
-        m_configuredChannels.push_back(
-            MakeMinorDevice(static_cast<BYTE>(c), dialog.m_show[c] ? kMinorDeviceActive : 0, dialog.m_channelNames[c]));
-      }
-      *count = static_cast<WORD>(m_configuredChannels.size());
-      *entries = m_configuredChannels.data();
-      result = S_OK;
-    }
+    result = HandOverConfiguration(
+        config, length, count, entries,
+        plugin::MakeChannelRecords(dialog.m_deviceName, dialog.m_channelNames, dialog.m_show, kChannels));
   }
   restore();
   return result;
