@@ -279,6 +279,12 @@ int DeviceObject::ShowMessage(const std::string& text, UINT flags) {
   return result;
 }
 
+void DeviceObject::SetModifiedState(bool modified, bool forced) {
+  const bool changed = modified != m_modified;
+  m_modified = modified;
+  if (changed || forced) NotifyHostIfEnabled(1);
+}
+
 void DeviceObject::NotifyHost(DWORD setTitle) {
   if (m_host) m_host->UpdateEqStatus(m_cookie, setTitle);
 }

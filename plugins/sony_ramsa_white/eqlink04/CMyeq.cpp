@@ -145,16 +145,7 @@ std::string CMyeq::ProgramName(bool* changed) const {
   return m_programName;
 }
 
-void CMyeq::NotifyHost(DWORD flag) {
-  if (m_notifyEnabled) DeviceObject::NotifyHost(flag);
-}
-
-void CMyeq::CheckModified(bool force) {
-  const bool modified = !(m_image == m_reference);
-  const bool changed = modified != m_modified;
-  m_modified = modified;
-  if (changed || force) NotifyHost(1);
-}
+void CMyeq::CheckModified(bool force) { SetModifiedState(!(m_image == m_reference), force); }
 
 void CMyeq::MarkStored() {
   m_reference = m_image;

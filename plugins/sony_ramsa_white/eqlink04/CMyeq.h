@@ -85,7 +85,6 @@ public:
   bool ParsePortDescription(const char* text);
 
   // Program state and the host.
-  void NotifyHost(DWORD flag);
   void CheckModified(bool force);
   void MarkStored();
   void ResetModel();
@@ -128,7 +127,6 @@ public:
   std::string ChannelName(int channel) const;
   // "Config" of the panel and System Control: the host runs the configuration dialog.
   void RequestConfiguration();
-  void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
   // The program is read back soon after the writes of an apply.
   void ReadBackSoon() { m_idTimer = kReadBackMs; }
   plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
@@ -145,7 +143,6 @@ public:
   int UnitId() const { return m_unitId; }
   int PortNumber() const { return m_portNumber; }
   int Speed() const { return m_speed; }
-  bool Modified() const { return m_modified; }
   const std::string& LastFolder() const { return m_lastOpenFolder; }
   int CurrentChannel() const { return m_minorDevice; }
 
@@ -176,7 +173,6 @@ private:
 
   ramsa::RamsaImage m_image;
   ramsa::RamsaImage m_reference;
-  bool m_modified = false;
   std::string m_programName = "<No Memory>";
   std::unique_ptr<ramsa::CRamsaChannel> m_channels[ramsa::kChannels];
   bool m_opened = false;
@@ -191,7 +187,6 @@ private:
   std::optional<DWORD> m_lastSystemSelection;
   bool m_stale = true;
   bool m_online = false;
-  bool m_notifyEnabled = true;
   int m_responseTimer = 0;
   int m_idTimer = 0;
   std::vector<EqFilterHandle> m_filterList, m_edgeList;

@@ -69,7 +69,7 @@ void CMyeq::SetHeaderByte(size_t offset, int value) {
   if (offset >= kImageSize || m_image[offset] == value) return;
   m_image[offset] = static_cast<uint8_t>(value);
   QueueWrite(offset, 1);
-  NotifyHost(0);
+  NotifyHostIfEnabled(0);
 }
 
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,

@@ -99,7 +99,7 @@ void CMyeq::SendNext(bool idleOnly) {
         m_queue.pop_front();
         m_sender = kIdle;
         m_responseTimer = 0;
-        NotifyHost(0);
+        NotifyHostIfEnabled(0);
         CheckModified(false);
         break;  // on with the next command
       case kSendPoll:
@@ -204,7 +204,7 @@ void CMyeq::Timeout() {
     m_stale = true;
     const bool wasOnline = m_online;
     m_online = false;
-    NotifyHost(wasOnline ? 1 : 0);
+    NotifyHostIfEnabled(wasOnline ? 1 : 0);
   }
   m_sender = kIdle;
   SendNext(true);

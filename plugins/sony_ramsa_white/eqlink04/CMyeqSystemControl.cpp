@@ -35,7 +35,7 @@ void CMyeq::SetInputMode(int mode) {
   SetHeaderByte(kInputMode, mode ? 1 : 0);
   if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
   UpdatePanel();
-  NotifyHost(0);
+  NotifyHostIfEnabled(0);
 }
 
 std::string CMyeq::ChannelName(int channel) const {

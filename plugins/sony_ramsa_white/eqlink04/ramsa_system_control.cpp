@@ -212,7 +212,7 @@ void CSystemControlDlg::BeginWrites() { m_device.SetNotifyEnabled(false); }
 
 void CSystemControlDlg::EndWrites() {
   m_device.SetNotifyEnabled(true);
-  m_device.NotifyHost(0);
+  m_device.NotifyHostIfEnabled(0);
   m_device.ReadBackSoon();
 }
 
