@@ -190,11 +190,13 @@ bool CConfigDlg::AcceptOk() {
   }
   IEqHost2* host2 = m_device.DialogHost2();
   const bool inUse = host2 && host2->IsDeviceNameInUse(m_deviceName, m_deviceHandle) != 0;
-  const plugin::ConfigNames check = plugin::CheckConfigNames(m_deviceName, m_names, m_show, plugin::DialogDevice::kChannels,
-                                                             m_form.firstCountedChannel, m_form.countedEnd, inUse);
-  if (check != plugin::ConfigNames::kOk) {
-    m_device.Tell(plugin::ConfigNamesRefusal(check, m_deviceName), MB_ICONEXCLAMATION);
-    if (check == plugin::ConfigNames::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, m_form.deviceName));
+  const std::string name = static_cast<const char*>(m_deviceName);
+  const plugin::ConfigNameFault fault = plugin::CheckConfigNames(
+      name, plugin::ConfigChannels(m_names, m_show, plugin::DialogDevice::kChannels), inUse,
+      static_cast<size_t>(m_form.firstCountedChannel), static_cast<size_t>(m_form.countedEnd));
+  if (fault != plugin::ConfigNameFault::kNone) {
+    m_device.Tell(plugin::ConfigNameRefusal(fault, name), MB_ICONEXCLAMATION);
+    if (fault == plugin::ConfigNameFault::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, m_form.deviceName));
     return false;
   }
   if (m_form.midiRadio) {

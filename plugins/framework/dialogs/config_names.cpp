@@ -1,37 +1,45 @@
 #include "config_names.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace plugin {
 
-ConfigNames CheckConfigNames(const CString& deviceName, const CString* names, const int* shown, int count,
-                             int countedFirst, int countedEnd, bool nameInUse) {
-  if (deviceName.IsEmpty()) return ConfigNames::kNoDeviceName;
+ConfigNameFault CheckConfigNames(const std::string& deviceName, const std::vector<ConfigChannel>& channels,
+                                 bool nameInUse, size_t countedFirst, size_t countedEnd) {
+  if (deviceName.empty()) return ConfigNameFault::kNoDeviceName;
   bool anyShown = false;
-  for (int c = countedFirst; c < countedEnd && c < count; ++c) anyShown = anyShown || shown[c];
-  if (!anyShown) return ConfigNames::kNothingShown;
-  for (int c = 0; c < count; ++c)
-    if (shown[c] && names[c].IsEmpty()) return ConfigNames::kShownWithoutName;
-  if (nameInUse) return ConfigNames::kNameInUse;
-  for (int a = 0; a < count; ++a)
-    for (int b = a + 1; b < count; ++b)
-      if (!names[a].IsEmpty() && names[a] == names[b]) return ConfigNames::kNamesNotUnique;
-  return ConfigNames::kOk;
+  for (size_t c = countedFirst; c < std::min(countedEnd, channels.size()); ++c) anyShown = anyShown || channels[c].shown;
+  if (!anyShown) return ConfigNameFault::kNoneShown;
+  for (const ConfigChannel& c : channels)
+    if (c.shown && c.name.empty()) return ConfigNameFault::kShownWithoutName;
+  if (nameInUse) return ConfigNameFault::kNameInUse;
+  for (size_t a = 0; a < channels.size(); ++a)
+    for (size_t b = a + 1; b < channels.size(); ++b)
+      if (!channels[a].name.empty() && channels[a].name == channels[b].name) return ConfigNameFault::kNamesRepeated;
+  return ConfigNameFault::kNone;
 }
 
-std::string ConfigNamesRefusal(ConfigNames check, const CString& deviceName) {
-  switch (check) {
-    case ConfigNames::kNoDeviceName:
+std::string ConfigNameRefusal(ConfigNameFault fault, const std::string& deviceName) {
+  switch (fault) {
+    case ConfigNameFault::kNoDeviceName:
       return "Please specify a primary device name.  This name will be used to identify the device in the "
              "\"External Device Information\" dialog.  You may choose not to display this name in the external "
              "device drop-down list";
-    case ConfigNames::kNothingShown: return "You must show at least one name in the drop-down list.";
-    case ConfigNames::kShownWithoutName: return "All selected logical devices must have names.";
-    case ConfigNames::kNameInUse: return "The name \"" + std::string(deviceName) + "\" is in use by another device.";
-    case ConfigNames::kNamesNotUnique: return "All channel names must be unique.";
-    default: return {};
+    case ConfigNameFault::kNoneShown: return "You must show at least one name in the drop-down list.";
+    case ConfigNameFault::kShownWithoutName: return "All selected logical devices must have names.";
+    case ConfigNameFault::kNameInUse: return "The name \"" + deviceName + "\" is in use by another device.";
+    case ConfigNameFault::kNamesRepeated: return "All channel names must be unique.";
+    case ConfigNameFault::kNone: break;
   }
+  return {};
+}
+
+std::vector<ConfigChannel> ConfigChannels(const CString* names, const int* shown, int count) {
+  std::vector<ConfigChannel> channels;
+  for (int c = 0; c < count; ++c) channels.push_back({static_cast<const char*>(names[c]), shown[c] != 0});
+  return channels;
 }
 
 std::string FreeDeviceName(const char* prefix, int first, const std::function<bool(const std::string&)>& inUse) {

@@ -1,26 +1,38 @@
-// What the OK button of a plug-in's configuration dialog checks of its
-// names, and the name proposed for a device being added.
+// The rules a configuration dialog checks before it accepts a device's names:
+// a device name, at least one channel shown in the host's drop-down list,
+// names for the channels shown, a device name no other device has, and
+// channel names that differ. The first rule broken gives the host's text.
+// Beside them: the name proposed for a device being added, and the host's
+// channel records read into a dialog's fields and made from them.
 #pragma once
 
 #include <afx/CString.h>
 #include <plugins/minor_device.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace plugin {
 
-// The refusals in the order they are checked.
-enum class ConfigNames { kOk, kNoDeviceName, kNothingShown, kShownWithoutName, kNameInUse, kNamesNotUnique };
+struct ConfigChannel {
+  std::string name;
+  bool shown = false;
+};
 
-// count channels with their names and show flags; the channels countedFirst
-// to countedEnd - 1 count as names shown in the host's drop-down list;
-// nameInUse tells whether the host has the device name on another device.
-ConfigNames CheckConfigNames(const CString& deviceName, const CString* names, const int* shown, int count,
-                             int countedFirst, int countedEnd, bool nameInUse);
-// The message a refusal is shown with (empty for kOk).
-std::string ConfigNamesRefusal(ConfigNames check, const CString& deviceName);
+enum class ConfigNameFault { kNone, kNoDeviceName, kNoneShown, kShownWithoutName, kNameInUse, kNamesRepeated };
+
+// nameInUse: whether the host answered that the device name belongs to another device.
+// Only the channels countedFirst to countedEnd - 1 count as names shown in the drop-down list.
+ConfigNameFault CheckConfigNames(const std::string& deviceName, const std::vector<ConfigChannel>& channels,
+                                 bool nameInUse, size_t countedFirst = 0, size_t countedEnd = SIZE_MAX);
+// The message of a fault; empty for kNone.
+std::string ConfigNameRefusal(ConfigNameFault fault, const std::string& deviceName);
+
+// A dialog's count channel names and show flags as the rules take them.
+std::vector<ConfigChannel> ConfigChannels(const CString* names, const int* shown, int count);
+
 // prefix followed by the first number from first on that inUse does not
 // report taken (after 1000 numbers the last one tried).
 std::string FreeDeviceName(const char* prefix, int first, const std::function<bool(const std::string&)>& inUse);

@@ -3,9 +3,11 @@
 #include <afx/DDX.h>
 #include <config_names.h>
 #include <afx/MessageMap.h>
+#include <config_names.h>
 #include <win32/controls.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "CMyeq.h"
 #include "sony_dialog_ids.h"
@@ -75,11 +77,12 @@ void CConfigDlg::OnNameFocusLost() { UpdateData(TRUE); }
 
 void CConfigDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
-  const plugin::ConfigNames check =
-      plugin::CheckConfigNames(m_deviceName, m_channelNames, m_show, kChannels, 0, kChannels, NameInUse());
-  if (check != plugin::ConfigNames::kOk) {
-    m_device.Tell(plugin::ConfigNamesRefusal(check, m_deviceName), MB_ICONEXCLAMATION);
-    if (check == plugin::ConfigNames::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, IDC_SONY_DEVICE_NAME));
+  const std::string name = static_cast<const char*>(m_deviceName);
+  const plugin::ConfigNameFault fault = plugin::CheckConfigNames(
+      name, plugin::ConfigChannels(m_channelNames, m_show, kChannels), !name.empty() && NameInUse());
+  if (fault != plugin::ConfigNameFault::kNone) {
+    m_device.Tell(plugin::ConfigNameRefusal(fault, name), MB_ICONEXCLAMATION);
+    if (fault == plugin::ConfigNameFault::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, IDC_SONY_DEVICE_NAME));
     return;
   }
   m_device.CloseSystemControl();

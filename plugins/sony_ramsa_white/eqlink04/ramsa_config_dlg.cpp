@@ -103,11 +103,12 @@ void CConfigDlg::OnRoutingChange() {
 
 bool CConfigDlg::AcceptOk() {
   if (!UpdateData(TRUE)) return false;
-  const plugin::ConfigNames check = plugin::CheckConfigNames(m_deviceName, m_channelNames, m_show, kChannels, 0,
-                                                             kChannels, NameInUse(m_deviceName));
-  if (check != plugin::ConfigNames::kOk) {
-    m_device.Tell(plugin::ConfigNamesRefusal(check, m_deviceName), MB_ICONEXCLAMATION);
-    if (check == plugin::ConfigNames::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, IDC_RAMSA_DEVICE_NAME));
+  const std::string name = static_cast<const char*>(m_deviceName);
+  const plugin::ConfigNameFault fault = plugin::CheckConfigNames(
+      name, plugin::ConfigChannels(m_channelNames, m_show, kChannels), !name.empty() && NameInUse(name.c_str()));
+  if (fault != plugin::ConfigNameFault::kNone) {
+    m_device.Tell(plugin::ConfigNameRefusal(fault, name), MB_ICONEXCLAMATION);
+    if (fault == plugin::ConfigNameFault::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, IDC_RAMSA_DEVICE_NAME));
     return false;
   }
   EndDialog(IDOK);
