@@ -87,6 +87,7 @@ std::unique_ptr<SerialPort> SerialPort::Open(const std::string &path, DWORD &err
   ioctl(fd, TIOCEXCL);  // other processes (not the superuser) are kept out too
   // Raw bytes in both directions; reads never wait inside the driver.
   cfmakeraw(&tio);
+  tio.c_iflag &= ~INPCK;  // no parity check left over from the terminal's last user
   tio.c_cflag |= CLOCAL | CREAD;
   tio.c_cc[VMIN] = 0;
   tio.c_cc[VTIME] = 0;
@@ -157,6 +158,7 @@ DWORD SerialPort::SetState(const DCB &dcb) {
   termios tio{};
   if (tcgetattr(fd_, &tio) != 0) return ERROR_IO_DEVICE;
   cfmakeraw(&tio);
+  tio.c_iflag &= ~INPCK;
   tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
   tio.c_cflag |= CLOCAL | CREAD;
   static const tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};

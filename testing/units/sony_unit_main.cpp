@@ -11,8 +11,6 @@
 #include <kaunits/unit_program.h>
 
 #include <cstdio>
-#include <string>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
   kaunits::UnitProgram program("sony_unit", "sony_unit [--link PATH] [--com N] [--id U]");
@@ -22,14 +20,6 @@ int main(int argc, char** argv) {
   kaunits::SonySerialUnit serial(unit);
   if (!program.Place(serial)) return 1;
   std::printf("sony_unit: unit %d on %s%s\n", id, serial.DevicePath().c_str(), program.LinkNote().c_str());
-  size_t shown = 0;
-  program.Run([&] {
-    if (serial.Pump(200) == 0) usleep(20000);
-    for (; shown < unit.Received().size(); ++shown) {
-      const std::string& frame = unit.Received()[shown];
-      std::printf("<- %s%s(%zu characters)\n", frame.substr(0, 40).c_str(), frame.size() > 40 ? "... " : "",
-                  frame.size());
-    }
-  });
+  program.RunShowingFrames([&](int waitMs) { return serial.Pump(waitMs); }, unit.Received());
   return 0;
 }

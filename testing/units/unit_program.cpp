@@ -76,4 +76,16 @@ void UnitProgram::Run(const std::function<void()>& step) {
   if (!m_link.empty()) unlink(m_link.c_str());
 }
 
+void UnitProgram::RunShowingFrames(const std::function<int(int)>& pump, const std::vector<std::string>& received) {
+  size_t shown = 0;
+  Run([&] {
+    if (pump(200) == 0) usleep(20000);
+    for (; shown < received.size(); ++shown) {
+      const std::string& frame = received[shown];
+      std::printf("<- %s%s(%zu characters)\n", frame.substr(0, 40).c_str(), frame.size() > 40 ? "... " : "",
+                  frame.size());
+    }
+  });
+}
+
 }  // namespace kaunits

@@ -249,6 +249,23 @@ TEST_F(SerialPortTest, InvalidSettingsAreRefusedAndKeepTheOldState) {
   EXPECT_FALSE(tio.c_cflag & CSTOPB);
 }
 
+// A device plug-in closes and reopens its port with even parity on every connect.
+TEST_F(SerialPortTest, EvenParityIsSetAgainAfterAReopen) {
+  for (int open = 0; open < 3; ++open) {
+    SCOPED_TRACE(open);
+    if (open > 0) {
+      port.reset();
+      DWORD error = 0;
+      port = SerialPort::Open(peer.DevicePath(), error);
+      ASSERT_TRUE(port) << "error " << error;
+    }
+    DCB dcb{};
+    port->GetState(dcb);
+    ASSERT_TRUE(ParseCommDefinition("38400,e,8,1", dcb));
+    EXPECT_EQ(port->SetState(dcb), ERROR_SUCCESS);
+  }
+}
+
 TEST(SerialPortOpen, MissingDevicesNonTerminalsAndSecondOpensFail) {
   DWORD error = 0;
   EXPECT_FALSE(SerialPort::Open("/dev/ttyDOES_NOT_EXIST", error));

@@ -27,10 +27,6 @@ const bool kRegistered = [] {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CSystemControlDlg, CTabbedControlDlg)
-  ON_WM_ACTIVATE()
-END_MESSAGE_MAP()
-
 CSystemControlDlg::CSystemControlDlg(CMyeq& device)
     : CTabbedControlDlg(kTemplate, device.ScPlace(), kTabs),
       m_device(device),
@@ -120,6 +116,8 @@ void CSystemControlDlg::UpdatePageEnables() {
 
 IEqHost2* CSystemControlDlg::PopupHost() const { return m_device.ScHost2(); }
 
+IEqHost* CSystemControlDlg::ActivationHost() const { return m_device.ScHost(); }
+
 void CSystemControlDlg::Closed() { m_device.TabbedControlClosed(); }
 
 void CSystemControlDlg::OnStereoLink() {
@@ -156,12 +154,5 @@ BOOL CSystemControlDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) 
   return handled;
 }
 
-void CSystemControlDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
-  CTabbedControlDlg::OnActivate(state, other, minimized);
-  if (IEqHost* host = m_device.ScHost()) {
-    if (state == WA_INACTIVE) host->RestoreAccelTable();
-    else host->UseAccelTable(0);
-  }
-}
 
 }  // namespace fds366

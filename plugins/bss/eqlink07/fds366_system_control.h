@@ -44,9 +44,7 @@ protected:
   void Closed() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-  // While the window is active the host runs its reduced accelerator table.
-  void OnActivate(UINT state, CWnd* other, BOOL minimized);
-  DECLARE_MESSAGE_MAP()
+  IEqHost* ActivationHost() const override;
 
 private:
   Values FromModel() const;

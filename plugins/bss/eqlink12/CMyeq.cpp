@@ -223,12 +223,7 @@ void CMyeq::TakeReference() {
   UpdateModified(true);
 }
 
-void CMyeq::UpdateModified(bool force) {
-  const bool modified = m_model.DiffersFrom(m_reference);
-  const bool changed = modified != m_modified;
-  m_modified = modified;
-  if (changed || force) NotifyHost(1);
-}
+void CMyeq::UpdateModified(bool force) { SetModifiedState(m_model.DiffersFrom(m_reference), force); }
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
   char text[256] = "";

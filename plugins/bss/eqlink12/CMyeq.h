@@ -238,7 +238,6 @@ public:
   const dms::Program& Model() const { return m_model; }
   dms::Program& EditModel() { return m_model; }
   const dms::Program& Received() const { return m_received; }
-  bool Modified() const { return m_modified; }
   const std::string& LastFolder() const override { return m_lastFolder; }
   int MidiChannel() const { return m_midiChannel; }
 
@@ -329,7 +328,6 @@ private:
   int m_selectAfterAdd = 255;
   DWORD m_lastSend = 0;
   bool m_inTimer = false;
-  bool m_modified = false;
   int m_lastMemory = 1;
   bool m_configureFromPanel = false;
   int m_detectedConfiguration = kNoDetectedConfiguration;

@@ -222,12 +222,7 @@ void CMyeq::TakeReference() {
   UpdateModified(true);
 }
 
-void CMyeq::UpdateModified(bool force) {
-  const bool modified = std::memcmp(m_reference.Bytes(), m_model.Image().Bytes(), kImageSize) != 0;
-  const bool changed = modified != m_modified;
-  m_modified = modified;
-  if (force || changed) NotifyHost(1);
-}
+void CMyeq::UpdateModified(bool force) { SetModifiedState(std::memcmp(m_reference.Bytes(), m_model.Image().Bytes(), kImageSize) != 0, force); }
 
 std::string CMyeq::ProgramName(bool* changed) const {
   if (changed) *changed = m_modified;

@@ -158,7 +158,6 @@ public:
   int FurtherPrograms() const { return m_further; }
   int ConnectState() const { return m_connectState; }
   bool Online() const;
-  bool Modified() const { return m_modified; }
   const std::string& LastFolder() const { return m_lastFolder; }
   int UnitId() const { return m_unitId; }
 
@@ -219,7 +218,6 @@ private:
   std::vector<std::string> m_names;
   bool m_programPending = true;
   bool m_answered = false;
-  bool m_modified = false;
   std::string m_programName = "<No Memory>";
   std::vector<EqFilterHandle> m_filterList, m_edgeList, m_oneEdge;
 

@@ -276,10 +276,30 @@ DeviceObject::BusyScope::~BusyScope() {
   if (m_host) m_host->SetBusy(m_previous, &ignored);
 }
 
+HRESULT DeviceObject::HandOverConfiguration(char* config, WORD length, WORD* count, MinorDevice** entries,
+                                            std::vector<MinorDevice> records) {
+  if (!config || GetPortDescription(config, length) != S_OK) {
+    _log(1, "CMyeq::Configure: configuration text does not fit (%u bytes)\n", static_cast<unsigned>(length));
+    ShowMessage("The configuration could not be passed to the program.", 48);
+    return -1;
+  }
+  if (!count || !entries) return -1;
+  m_configuredChannels = std::move(records);
+  *count = static_cast<WORD>(m_configuredChannels.size());
+  *entries = m_configuredChannels.data();
+  return S_OK;
+}
+
 int DeviceObject::ShowMessage(const std::string& text, UINT flags) {
   int result = 0;
   if (m_host) m_host->ShowMessage(text.c_str(), flags, &result);
   return result;
+}
+
+void DeviceObject::SetModifiedState(bool modified, bool forced) {
+  const bool changed = modified != m_modified;
+  m_modified = modified;
+  if (changed || forced) NotifyHostIfEnabled(1);
 }
 
 void DeviceObject::NotifyHost(DWORD setTitle) {

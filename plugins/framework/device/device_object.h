@@ -122,6 +122,14 @@ public:
   STDMETHOD(ShowPanel)(LONG show) override { return m_attachedPanels ? m_attachedPanels->ShowPanel(show) : -1; }
   STDMETHOD(UpdatePanel)() override { return m_attachedPanels ? m_attachedPanels->UpdatePanel() : -1; }
 
+  // The host hears of changes only while enabled (System Control pages hold it back around their writes).
+  void NotifyHostIfEnabled(DWORD flag) {
+    if (m_notifyEnabled) NotifyHost(flag);
+  }
+  void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
+  // Whether the program differs from its stored copy (a memory or file).
+  bool Modified() const { return m_modified; }
+
   // IEqCrossover: a device without edges answers every slot with no handles.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override { return NoHandles(handles, count); }
   STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override { return NoHandles(handles, count); }
@@ -181,9 +189,17 @@ protected:
     short m_previous = 0;
   };
 
+  // After a configuration dialog's OK: the port description into the host's
+  // buffer and records kept for the host; S_OK, or -1 after saying so when the
+  // text does not fit.
+  HRESULT HandOverConfiguration(char* config, WORD length, WORD* count, MinorDevice** entries,
+                                std::vector<MinorDevice> records);
   // Shows text through the host (flags: 48 warning, 36 question, 0 plain); the box's result.
   int ShowMessage(const std::string& text, UINT flags);
   void NotifyHost(DWORD setTitle);
+  // The program now differs (or not) from its stored copy: the host hears
+  // of it when that changed, or always when forced.
+  void SetModifiedState(bool modified, bool forced);
 
   const DeviceIdentity& m_identity;
   IEqHost* m_host = nullptr;
@@ -200,6 +216,8 @@ protected:
   std::string m_currentChannel;
   bool m_refillChannels = false;
   std::vector<MinorDevice> m_configuredChannels;
+  bool m_notifyEnabled = true;
+  bool m_modified = false;
 
 private:
   // The elements of the current channel in panel order: filters, then edges.

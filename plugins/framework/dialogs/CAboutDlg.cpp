@@ -17,7 +17,9 @@ plugin::AboutContents ContentsOf(plugin::DialogDevice& device) {
           device.LogoName(),
           device.Names().longName,
           CAboutDlg::VersionText(device.Names().version),
-          CAboutDlg::HardwareText(unit.c_str(), detected, device.HardwareVersion())};
+          CAboutDlg::HardwareText(unit.c_str(), detected, device.HardwareVersion()),
+          IDC_ABOUT_VERSION,
+          IDC_ABOUT_HARDWARE};
 }
 }  // namespace
 

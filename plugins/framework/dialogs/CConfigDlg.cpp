@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "config_names.h"
 #include "dialog_ids.h"
 
 namespace {
@@ -187,27 +188,17 @@ bool CConfigDlg::AcceptOk() {
     const int selection = static_cast<int>(::SendDlgItemMessageA(m_hWnd, m_form.layout, CB_GETCURSEL, 0, 0));
     if (selection >= 0) m_device.SetConfigurationIndex(m_device.ConfigurationOfChoice(selection));
   }
-  if (m_deviceName.IsEmpty()) {
-    m_device.Tell("Please specify a primary device name.  This name will be used to identify the device in the "
-                  "\"External Device Information\" dialog.  You may choose not to display this name in the external "
-                  "device drop-down list",
-                  MB_ICONEXCLAMATION);
-    ::SetFocus(::GetDlgItem(m_hWnd, m_form.deviceName));
+  IEqHost2* host2 = m_device.DialogHost2();
+  const bool inUse = host2 && host2->IsDeviceNameInUse(m_deviceName, m_deviceHandle) != 0;
+  const std::string name = static_cast<const char*>(m_deviceName);
+  const plugin::ConfigNameFault fault = plugin::CheckConfigNames(
+      name, plugin::ConfigChannels(m_names, m_show, plugin::DialogDevice::kChannels), inUse,
+      static_cast<size_t>(m_form.firstCountedChannel), static_cast<size_t>(m_form.countedEnd));
+  if (fault != plugin::ConfigNameFault::kNone) {
+    m_device.Tell(plugin::ConfigNameRefusal(fault, name), MB_ICONEXCLAMATION);
+    if (fault == plugin::ConfigNameFault::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, m_form.deviceName));
     return false;
   }
-  bool anyOutput = false;
-  for (int c = m_form.firstCountedChannel; c < m_form.countedEnd; ++c) anyOutput = anyOutput || m_show[c];
-  if (!anyOutput) {
-    m_device.Tell("You must show at least one name in the drop-down list.", MB_ICONEXCLAMATION);
-    return false;
-  }
-  for (int c = 0; c < plugin::DialogDevice::kChannels; ++c) {
-    if (m_show[c] && m_names[c].IsEmpty()) {
-      m_device.Tell("All selected logical devices must have names.", MB_ICONEXCLAMATION);
-      return false;
-    }
-  }
-  if (!CheckNames()) return false;
   if (m_form.midiRadio) {
     m_comPort = 4;
     for (int i = 0; i < 3; ++i) {

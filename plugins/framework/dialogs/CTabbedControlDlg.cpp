@@ -51,7 +51,16 @@ BOOL CControlPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 
 BEGIN_MESSAGE_MAP(CTabbedControlDlg, CScrollingDlg)
   ON_BN_CLICKED(kApply, OnApplyButton)
+  ON_WM_ACTIVATE()
 END_MESSAGE_MAP()
+
+void CTabbedControlDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CScrollingDlg::OnActivate(state, other, minimized);
+  if (IEqHost* host = ActivationHost()) {
+    if (state == WA_INACTIVE) host->RestoreAccelTable();
+    else host->UseAccelTable(0);
+  }
+}
 
 CTabbedControlDlg::CTabbedControlDlg(UINT templateId, plugin::WindowPlace& place, int tabControlId)
     : CScrollingDlg(templateId, place), m_tabControlId(tabControlId) {}

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <afx/CTabCtrl.h>
+#include <plugins/eq_host.h>
 
 #include <string>
 #include <vector>
@@ -99,6 +100,9 @@ protected:
   void PostNcDestroy() override;
   // The window is gone: the device forgets it. The object is deleted after.
   virtual void Closed() {}
+  // The host that runs its reduced accelerator table while the window is active (none: nothing switches).
+  virtual IEqHost* ActivationHost() const { return nullptr; }
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
   void OnApplyButton() { OnApply(); }
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()

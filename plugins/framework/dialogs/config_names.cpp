@@ -1,14 +1,15 @@
 #include "config_names.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plugin {
 
 ConfigNameFault CheckConfigNames(const std::string& deviceName, const std::vector<ConfigChannel>& channels,
-                                 bool nameInUse) {
+                                 bool nameInUse, size_t countedFirst, size_t countedEnd) {
   if (deviceName.empty()) return ConfigNameFault::kNoDeviceName;
   bool anyShown = false;
-  for (const ConfigChannel& c : channels) anyShown = anyShown || c.shown;
+  for (size_t c = countedFirst; c < std::min(countedEnd, channels.size()); ++c) anyShown = anyShown || channels[c].shown;
   if (!anyShown) return ConfigNameFault::kNoneShown;
   for (const ConfigChannel& c : channels)
     if (c.shown && c.name.empty()) return ConfigNameFault::kShownWithoutName;
@@ -67,6 +68,35 @@ std::string FirstFreeDeviceName(const std::string& prefix, int first,
     if (!nameInUse || !nameInUse(name)) break;
   }
   return name;
+}
+
+std::vector<ConfigChannel> ConfigChannels(const CString* names, const int* shown, int count) {
+  std::vector<ConfigChannel> channels;
+  for (int c = 0; c < count; ++c) channels.push_back({static_cast<const char*>(names[c]), shown[c] != 0});
+  return channels;
+}
+
+std::string FreeDeviceName(const char* prefix, int first, const std::function<bool(const std::string&)>& inUse) {
+  return FirstFreeDeviceName(prefix, first, inUse);
+}
+
+void TakeChannelRecords(const MinorDevice* entries, WORD count, int channels, bool otherIdsNameDevice,
+                        CString* deviceName, CString* names, int* shown) {
+  for (WORD i = 0; entries && i < count; ++i) {
+    const MinorDevice& entry = entries[i];
+    const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
+    if (entry.id < channels) {
+      names[entry.id] = name.c_str();
+      shown[entry.id] = (entry.flags & kMinorDeviceActive) ? 1 : 0;
+    } else if (entry.id == kMinorDeviceWhole || otherIdsNameDevice) {
+      *deviceName = name.c_str();
+    }
+  }
+}
+
+std::vector<MinorDevice> MakeChannelRecords(const CString& deviceName, const CString* names, const int* shown,
+                                            int channels) {
+  return ConfigRecords({static_cast<const char*>(deviceName), ConfigChannels(names, shown, channels)});
 }
 
 }  // namespace plugin

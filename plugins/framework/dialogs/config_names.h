@@ -2,12 +2,14 @@
 // a device name, at least one channel shown in the host's drop-down list,
 // names for the channels shown, a device name no other device has, and
 // channel names that differ. The first rule broken gives the host's text.
-// Beside them: the host's channel records read into names and flags and
-// built back, and the first free default name of a new device.
+// Beside them: the host's channel records read into names and flags (or a
+// dialog's fields) and built back, and the first free default name of a new device.
 #pragma once
 
+#include <afx/CString.h>
 #include <plugins/minor_device.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,8 +24,9 @@ struct ConfigChannel {
 enum class ConfigNameFault { kNone, kNoDeviceName, kNoneShown, kShownWithoutName, kNameInUse, kNamesRepeated };
 
 // nameInUse: whether the host answered that the device name belongs to another device.
+// Only the channels countedFirst to countedEnd - 1 count as names shown in the drop-down list.
 ConfigNameFault CheckConfigNames(const std::string& deviceName, const std::vector<ConfigChannel>& channels,
-                                 bool nameInUse);
+                                 bool nameInUse, size_t countedFirst = 0, size_t countedEnd = SIZE_MAX);
 // The message of a fault; empty for kNone.
 std::string ConfigNameRefusal(ConfigNameFault fault, const std::string& deviceName);
 
@@ -39,5 +42,22 @@ std::vector<MinorDevice> ConfigRecords(const ConfigNames& names);
 // prefix followed by the first number from first on that nameInUse reports free (1000 tries at most).
 std::string FirstFreeDeviceName(const std::string& prefix, int first,
                                 const std::function<bool(const std::string&)>& nameInUse);
+
+// A dialog's count channel names and show flags as the rules take them.
+std::vector<ConfigChannel> ConfigChannels(const CString* names, const int* shown, int count);
+
+// prefix followed by the first number from first on that inUse does not
+// report taken (after 1000 numbers the last one tried).
+std::string FreeDeviceName(const char* prefix, int first, const std::function<bool(const std::string&)>& inUse);
+
+// The host's records of a device into the dialog's fields: id 255 names the
+// device (with otherIdsNameDevice, so does every id past the channels);
+// ids 0 to channels - 1 give a channel's name and show flag.
+void TakeChannelRecords(const MinorDevice* entries, WORD count, int channels, bool otherIdsNameDevice,
+                        CString* deviceName, CString* names, int* shown);
+// The records a configuration hands back: the device (id 255) first, then
+// every channel with a name, its show flag as the active flag.
+std::vector<MinorDevice> MakeChannelRecords(const CString& deviceName, const CString* names, const int* shown,
+                                            int channels);
 
 }  // namespace plugin

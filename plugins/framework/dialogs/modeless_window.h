@@ -7,6 +7,7 @@
 #include <win32/types.h>
 
 #include <afx/CWnd.h>
+#include <tqlog.h>
 
 namespace plugin {
 
@@ -34,6 +35,13 @@ public:
       return -1;
     }
     return S_OK;
+  }
+  // Open with the window created over parent (CreateOver); a failure is logged.
+  template <class Make>
+  HRESULT OpenOver(HWND parent, Make make) {
+    const HRESULT result = Open(make, [parent](Window& window) { return window.CreateOver(parent); });
+    if (result != S_OK) _log(1, "CMyeq::OpenSystemControl: the window could not be created\n");
+    return result;
   }
   HRESULT Close() {
     if (m_window) m_window->DestroyWindow();

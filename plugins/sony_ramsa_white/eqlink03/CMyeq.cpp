@@ -152,16 +152,7 @@ std::string CMyeq::ProgramName(bool* changed) const {
   return m_programName;
 }
 
-void CMyeq::NotifyHostIfEnabled(DWORD flag) {
-  if (m_notifyEnabled) NotifyHost(flag);
-}
-
-void CMyeq::UpdateModifiedFlag(bool forced) {
-  const bool modified = !(m_image == m_savedImage);
-  const bool changed = modified != m_modified;
-  m_modified = modified;
-  if (changed || forced) NotifyHostIfEnabled(1);
-}
+void CMyeq::UpdateModifiedFlag(bool forced) { SetModifiedState(!(m_image == m_savedImage), forced); }
 
 void CMyeq::MarkImageSaved() {
   m_savedImage = m_image;

@@ -159,7 +159,6 @@ public:
   bool ConfigFromPanel() const { return m_configFromPanel; }
   int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
 
-  void NotifyHostIfEnabled(DWORD flag);
   void UpdateModifiedFlag(bool forced);
   void MarkImageSaved();
 
@@ -191,7 +190,6 @@ public:
   void SetLinkGroups(const int masks[sony::kOutputs]);
   // The host's name of a channel; empty when it has none.
   std::string ChannelName(int channel) const;
-  void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
   void NotifyHostOnce() { NotifyHostIfEnabled(0); }
   // The setup is read back soon after the writes of an apply.
   void ReadBackSoon() { m_idTimer = kReadAfterEditMs; }
@@ -209,7 +207,6 @@ public:
   int UnitId() const { return m_unitId; }
   int PortNumber() const { return m_portNumber; }
   int CurrentChannel() const { return m_minorDevice; }
-  bool Modified() const { return m_modified; }
   const std::string& LastFolder() const { return m_lastOpenFolder; }
   const std::list<sony::SonyCommand>& Queue() const { return m_queue; }
   int ResponseTimer() const { return m_responseTimer; }
@@ -257,14 +254,12 @@ private:
 
   sony::SonyImage m_image;
   sony::SonyImage m_savedImage;
-  bool m_modified = false;
   std::string m_programName = "<No Memory>";
   bool m_active = false;
   int m_unitId = 1;
   int m_portNumber = 0;
   bool m_online = false;
   bool m_programPending = true;  // nothing read yet
-  bool m_notifyEnabled = true;
   int m_responseTimer = 0;
   int m_idTimer = 0;
   std::list<sony::SonyCommand> m_queue;

@@ -13,10 +13,7 @@ using namespace sony;
 
 HRESULT CMyeq::OpenSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  const HRESULT result = m_systemControl.Open([this] { return new CSystemControlDlg(*this); },
-                                              [this](CSystemControlDlg& dialog) { return dialog.CreateOver(m_mainWindow); });
-  if (result != S_OK) _log(1, "CMyeq::OpenSystemControl: the window could not be created\n");
-  return result;
+  return m_systemControl.OpenOver(m_mainWindow, [this] { return new CSystemControlDlg(*this); });
 }
 
 HRESULT CMyeq::CloseSystemControl() {

@@ -12,54 +12,18 @@
 namespace sony {
 
 CMemoryNumberDlg::CMemoryNumberDlg(UINT templateId, CMyeq& device, int firstMemory, CWnd* parent)
-    : CDialog(templateId, parent), m_device(device), m_firstMemory(firstMemory) {}
+    : plugin::CMemoryNumberDlg(templateId, IDC_SONY_MEM_NUMBER, firstMemory, kMemories, false, parent),
+      m_device(device) {}
 
-BOOL CMemoryNumberDlg::OnInitDialog() {
-  // The number is in place before the start-up writes the controls, so that
-  // their change notifications do not take a number of 0.
-  m_number = m_device.LastMemoryNumber();
-  const int before = m_numberChanges;
-  CDialog::OnInitDialog();
-  m_device.RequestMemoryNames();
-  ShowEntry();
-  if (m_numberChanges == before) OnChangeNumber();
-  return TRUE;
-}
+int CMemoryNumberDlg::StoredNumber() const { return m_device.LastMemoryNumber(); }
 
-void CMemoryNumberDlg::OnChangeNumber() {
-  if (!m_hWnd) return;
-  ++m_numberChanges;
-  char text[32] = "";
-  ::GetDlgItemTextA(m_hWnd, IDC_SONY_MEM_NUMBER, text, sizeof text);
-  const int number = std::atoi(text);
-  if (number >= m_firstMemory && number <= kMemories) m_number = number;
-  m_device.SetLastMemoryNumber(m_number);
-  // The number edit keeps what was typed; the entry's fields follow the member.
-  ShowEntry();
-}
+void CMemoryNumberDlg::StoreNumber(int number) { m_device.SetLastMemoryNumber(number); }
 
-void CMemoryNumberDlg::OnSpin(NMHDR* header, LRESULT* result) {
-  const auto* updown = reinterpret_cast<const NMUPDOWN*>(header);
-  if (updown->iDelta < 0) {
-    if (m_number < kMemories) ++m_number;
-  } else if (m_number > m_firstMemory) {
-    --m_number;
-  }
-  const int before = m_numberChanges;
-  ::SetDlgItemInt(m_hWnd, IDC_SONY_MEM_NUMBER, static_cast<UINT>(m_number), FALSE);
-  if (m_numberChanges == before) OnChangeNumber();
-  *result = 0;
-}
+void CMemoryNumberDlg::Tell(const std::string& text) { m_device.Tell(text, 0); }
 
-bool CMemoryNumberDlg::NumberInRange() {
-  if (m_number >= m_firstMemory && m_number <= kMemories) return true;
-  CString text;
-  text.Format("Memory number must be %d to %d.", m_firstMemory, kMemories);
-  m_device.Tell(static_cast<const char*>(text), 0);
-  return false;
-}
+void CMemoryNumberDlg::Opening() { m_device.RequestMemoryNames(); }
 
-BEGIN_MESSAGE_MAP(CRecallMemoryDlg, CDialog)
+BEGIN_MESSAGE_MAP(CRecallMemoryDlg, plugin::CMemoryNumberDlg)
   ON_EN_CHANGE(IDC_SONY_MEM_NUMBER, OnChangeNumber)
   ON_NOTIFY(UDN_DELTAPOS, IDC_SONY_MEM_SPIN, OnSpin)
   ON_BN_CLICKED(IDC_SONY_RECALL_DEVICE, OnRecallFromDevice)
@@ -99,7 +63,7 @@ void CRecallMemoryDlg::OnRecallFromDisk() {
   EndDialog(IDOK);
 }
 
-BEGIN_MESSAGE_MAP(CStoreMemoryDlg, CDialog)
+BEGIN_MESSAGE_MAP(CStoreMemoryDlg, plugin::CMemoryNumberDlg)
   ON_EN_CHANGE(IDC_SONY_MEM_NUMBER, OnChangeNumber)
   ON_NOTIFY(UDN_DELTAPOS, IDC_SONY_MEM_SPIN, OnSpin)
   ON_BN_CLICKED(IDC_SONY_OVERRIDE, OnOverride)

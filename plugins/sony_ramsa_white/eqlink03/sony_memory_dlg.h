@@ -6,33 +6,26 @@
 
 #include <afx/CDialog.h>
 #include <afx/CString.h>
+#include <CMemoryNumberDlg.h>
 
 class CMyeq;
 
 namespace sony {
 
-// What both dialogs share: the number edit with its spin, read into the
-// member only while it is in range, and the entry shown for it.
-class CMemoryNumberDlg : public CDialog {
+// What both dialogs share: the framework's number edit over the unit's 50
+// memories, and the entry shown for the number.
+class CMemoryNumberDlg : public plugin::CMemoryNumberDlg {
 public:
-  int m_number = 0;
   CString m_name;
 
 protected:
   CMemoryNumberDlg(UINT templateId, CMyeq& device, int firstMemory, CWnd* parent);
-  BOOL OnInitDialog() override;
-  // Enter does nothing: only the buttons and Close end the dialog.
-  void OnOK() override {}
-  void OnChangeNumber();
-  void OnSpin(NMHDR* header, LRESULT* result);
-  // The members of the entry under m_number, written into their controls.
-  virtual void ShowEntry() = 0;
-  // The number as the buttons act on it: false (with the range message) when it is outside the range.
-  bool NumberInRange();
+  int StoredNumber() const override;
+  void StoreNumber(int number) override;
+  void Tell(const std::string& text) override;
+  void Opening() override;
 
   CMyeq& m_device;
-  const int m_firstMemory;
-  int m_numberChanges = 0;
 };
 
 class CRecallMemoryDlg : public CMemoryNumberDlg {

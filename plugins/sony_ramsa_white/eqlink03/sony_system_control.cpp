@@ -292,10 +292,6 @@ void CSonyCompressorPage::UpdateEnables() {
 
 // The window.
 
-BEGIN_MESSAGE_MAP(CSystemControlDlg, CTabbedControlDlg)
-  ON_WM_ACTIVATE()
-END_MESSAGE_MAP()
-
 CSystemControlDlg::CSystemControlDlg(CMyeq& device)
     : CTabbedControlDlg(kTemplate, device.ControlPlace(), kTabs),
       m_device(device),
@@ -331,13 +327,8 @@ BOOL CSystemControlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CTabbedControlDlg::OnCommand(wParam, lParam);
 }
 
-void CSystemControlDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
-  CTabbedControlDlg::OnActivate(state, other, minimized);
-  if (IEqHost* host = m_device.DialogHost()) {
-    if (state == WA_INACTIVE) host->RestoreAccelTable();
-    else host->UseAccelTable(0);
-  }
-}
+
+IEqHost* CSystemControlDlg::ActivationHost() const { return m_device.DialogHost(); }
 
 void CSystemControlDlg::Closed() { m_device.SystemControlClosed(); }
 

@@ -58,9 +58,7 @@ protected:
   void PlaceFirstTime() override { CenterWindow(); }
   void Closed() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  // While the window is active the host runs its reduced accelerator table.
-  void OnActivate(UINT state, CWnd* other, BOOL minimized);
-  DECLARE_MESSAGE_MAP()
+  IEqHost* ActivationHost() const override;
 
 private:
   CMyeq& m_device;

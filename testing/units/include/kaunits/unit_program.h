@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace kaunits {
 
@@ -36,6 +37,9 @@ public:
   std::string LinkNote() const { return m_link.empty() ? "" : " as " + m_link; }
   // step() until SIGINT or SIGTERM, the output flushed after each; then the link goes.
   void Run(const std::function<void()>& step);
+  // Run for a unit on a serial line: pump(waitMs) answers what arrived (the
+  // count of answers), and every frame in received since is shown.
+  void RunShowingFrames(const std::function<int(int waitMs)>& pump, const std::vector<std::string>& received);
 
 private:
   int Number(const char* text, const Option& option) const;

@@ -1,0 +1,177 @@
+// The device object's life: construction, configuration string, opening and
+// closing, the modified state and the host's notifications, settings.
+#include "CMyeq.h"
+
+#include <CConfig.h>
+#include <afx/ModuleState.h>
+#include <tqlog.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using namespace ramsa;
+
+CMyeq::CMyeq() : DeviceObject(kIdentity) {
+  m_image.SetDefaults();
+  m_reference = m_image;
+  for (int c = 0; c < kChannels; ++c) m_channels[c] = std::make_unique<CRamsaChannel>(static_cast<ImageEditor&>(*this), c);
+}
+
+CMyeq::~CMyeq() {
+  CloseSystemControl();
+  Close();
+}
+
+namespace {
+
+// count digits at text; false when one is missing.
+bool Digits(const char* text, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+bool CMyeq::ParsePortDescription(const char* text) {
+  // "COM p, SPEED sssss, ID u": the port one digit, the speed five.
+  if (!text || std::strncmp(text, "COM ", 4) != 0 || !Digits(text + 4, 1)) return false;
+  if (!text[5] || !text[6] || std::strncmp(text + 7, "SPEED ", 6) != 0 || !Digits(text + 13, 5)) return false;
+  if (!text[18] || !text[19] || std::strncmp(text + 20, "ID ", 3) != 0) return false;
+  const char* id = text + 23;
+  const size_t idLength = std::strlen(id);
+  if (idLength == 0 || idLength > 5 || !Digits(id, idLength)) return false;
+  const int unit = std::atoi(id);
+  const int speed = std::atoi(std::string(text + 13, 5).c_str());
+  if (unit > 0xFFFF || speed <= 0) return false;
+  m_portNumber = text[4] - '0';
+  m_speed = speed;
+  m_unitId = unit;
+  return true;
+}
+
+std::string CMyeq::PortDescription() const {
+  char text[48];
+  std::snprintf(text, sizeof text, "COM %d, SPEED %05d, ID %d", m_portNumber, m_speed, m_unitId);
+  return text;
+}
+
+HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
+  ParsePortDescription(config);
+  if (minorId < static_cast<DWORD>(kChannels)) m_minorDevice = static_cast<BYTE>(minorId);
+  else if (minorId != kMinorDeviceWhole) return -1;
+  OpenPort();
+  Connect(config);
+  m_opened = true;
+  // What opening queued goes out now, not with the next identification.
+  if (m_responseTimer <= 0) SendNext(true);
+  return S_OK;
+}
+
+HRESULT CMyeq::Connect(const char* config) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  m_port.Close();
+  ParsePortDescription(config);
+  OpenPort();
+  ResetModel();
+  SendIdRequest();
+  return S_OK;
+}
+
+void CMyeq::OpenPort() {
+  char settings[32];
+  std::snprintf(settings, sizeof settings, "%d,e,8,1", m_speed);
+  m_port.Close();
+  ResetModel();
+  m_sender = kIdle;
+  m_receiver.Reset();
+  if (!m_port.Open(m_portNumber, settings))
+    _log(128, "CMyeq::OpenPort: COM%d (%s) did not open\n", m_portNumber, settings);
+  RequestImage();
+}
+
+void CMyeq::ResetModel() {
+  m_image.SetDefaults();
+  m_stale = true;
+}
+
+void CMyeq::MinorDeviceChanged() {
+  ResetModel();
+  SendIdRequest();
+}
+
+void CMyeq::ModeChanged() {
+  if (m_mode & 2) SendIdRequest();
+}
+
+HRESULT CMyeq::CancelRequests() {
+  m_responseTimer = 0;
+  m_idTimer = 0;
+  return S_OK;
+}
+
+HRESULT CMyeq::Close() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CancelRequests();
+  m_port.Close();
+  return S_OK;
+}
+
+HRESULT CMyeq::RequestId() {
+  if (!m_opened) return -1;
+  SendIdRequest();
+  return S_OK;
+}
+
+HRESULT CMyeq::RequestProgram() {
+  RequestImage();
+  return S_OK;
+}
+
+HRESULT CMyeq::IsProgramPending() {
+  if (m_mode & 1) return -1;
+  return m_stale ? S_OK : -1;
+}
+
+HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
+  _log(128, "CMyeq::ProcessExclusive buf=%p\n", header ? static_cast<void*>(header->lpData) : nullptr);
+  return S_OK;
+}
+
+std::string CMyeq::ProgramName(bool* changed) const {
+  *changed = m_modified;
+  return m_programName;
+}
+
+void CMyeq::CheckModified(bool force) { SetModifiedState(!(m_image == m_reference), force); }
+
+void CMyeq::MarkStored() {
+  m_reference = m_image;
+  CheckModified(true);
+}
+
+std::string CMyeq::FilterName(int handle) const {
+  if (handle < 0) return "No Filter Selected";
+  if (handle == kHighPassHandle) return "High Pass";
+  if (handle == kLowPassHandle) return "Low Pass";
+  const bool graphic = m_minorDevice < kInputs && !m_image.ParametricInputs();
+  char text[16];
+  std::snprintf(text, sizeof text, graphic ? "GEQ %d" : "PEQ %d", handle + 1);
+  return text;
+}
+
+void CMyeq::LoadValues(CConfig& config, const char* key) {
+  char text[257] = "";
+  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
+  m_lastOpenFolder = text;
+  m_mainPlace.Load(config, key, "main");
+  m_controlPlace.Load(config, key, "control");
+}
+
+void CMyeq::SaveValues(CConfig& config, const char* key) {
+  config.SetCfgStr(key, "lastopen", m_lastOpenFolder.c_str());
+  m_mainPlace.Save(config, key, "main");
+  m_controlPlace.Save(config, key, "control");
+}

@@ -1,0 +1,199 @@
+// The device object of the RAMSA WZ-DM35: configuration string and port, the
+// command queue of the block protocol with its timers and device loss, the
+// program image with its reference copy, the six channels the host sees
+// (inputs A and B, outputs 1 to 4), the unit's memories and EQ program files.
+#pragma once
+
+#include <device_object.h>
+#include <modeless_window.h>
+#include <serial_port.h>
+#include <window_place.h>
+
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ramsa_channel.h"
+#include "ramsa_image.h"
+#include "ramsa_protocol.h"
+
+namespace ramsa {
+class CSystemControlDlg;
+extern const plugin::DeviceIdentity kIdentity;
+extern const CLSID kClassId;
+}  // namespace ramsa
+
+class CMyeq : public plugin::DeviceObject, private ramsa::ImageEditor {
+public:
+  static constexpr int kResponseMs = 1000, kIdentifyMs = 5000, kSystemWriteGapMs = 1000, kReadBackMs = 250;
+  static constexpr int kGiveUpAfter = 4;  // retries; the fifth time-out drops the command
+  // Sender states of an exchange.
+  enum Sender { kIdle = 0, kWaitAck = 1, kSendBlock = 2, kWaitLastAck = 3, kFinish = 4, kSendPoll = 5, kReceive = 6 };
+
+  CMyeq();
+  ~CMyeq() override;
+
+  // IEqDevice slots that differ from the common answers.
+  STDMETHOD(RequestId)() override;
+  STDMETHOD(CancelRequests)() override;
+  STDMETHOD(Close)() override;
+  STDMETHOD(IsActive)() override { return m_opened ? S_OK : -1; }
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(FlattenFilter)(LONG handle) override;
+  STDMETHOD(FlattenAll)() override;
+  STDMETHOD(SendFilter)(LONG handle) override;
+  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
+  STDMETHOD(GetGain)(float* gain, LONG handle) override;
+  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
+  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
+  STDMETHOD(SetGain)(LONG handle, float gain) override;
+  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override;
+  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
+  STDMETHOD(StepGain)(LONG handle, LONG up) override;
+  STDMETHOD(StepBandwidth)(LONG handle, LONG up) override;
+  STDMETHOD(IsProgramPending)() override;
+  STDMETHOD(IsDetected)() override { return m_online ? S_OK : -1; }
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
+  STDMETHOD(RequestProgram)() override;
+  STDMETHOD(Connect)(const char* config) override;
+
+  STDMETHOD(About)() override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
+
+  // IEqCrossover.
+  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
+  // IEqDevice2.
+  STDMETHOD(GetFilterType)(DWORD* type, LONG handle) override;
+
+  // The conversation.
+  void QueueCommand(char command, int index = 0, int value = 0);
+  void SendNext(bool idleOnly);
+  void PumpReceive();
+  void Timeout();
+  void SendIdRequest();
+  int RequestImage();
+  bool ParsePortDescription(const char* text);
+
+  // Program state and the host.
+  void CheckModified(bool force);
+  void MarkStored();
+  void ResetModel();
+  std::string FilterName(int handle) const;
+  // Resends a filter of channel; -1 when the device is not there, the host
+  // drags, or the handle is not a filter of the channel.
+  int SendFilterParams(int channel, int handle);
+  // Sets a band's gain to 0 dB; 1 when done (and sent when asked).
+  int ZeroFilterGain(int handle, bool send);
+  ramsa::CRamsaChannel& Channel(int channel) { return *m_channels[channel]; }
+  const ramsa::CRamsaChannel& ChannelAt(int channel) const { return *m_channels[channel]; }
+
+  // Memories 1..16 and EQ program files.
+  int RecallMemory(int number);
+  int StoreMemory(int number);
+  // 1 when written (the partial file removed and shown when not).
+  int StoreToFile(const std::string& path, const std::string& comment);
+  // 1 when taken and written to the unit; another device's file is refused with a message.
+  int RecallFromFile(const std::string& path);
+  // The same through the save and open dialogs: 0 when cancelled.
+  int StoreToDisk();
+  int RecallFromDisk();
+  // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.
+  void DoRecallDialog();
+  void DoStoreDialog();
+  int MemoryNumber() const { return m_memoryNumber; }
+  void SetMemoryNumber(int number) { m_memoryNumber = number; }
+
+  // What the dialogs ask of the device object.
+  IEqHost2* DialogHost2() const { return m_host2; }
+  bool ConfigFromPanel() const { return m_configFromPanel; }
+  void SetConfigFromPanel() { m_configFromPanel = true; }
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+  // A header byte (configuration, routing) changed at once and written to the unit.
+  void SetHeaderByte(size_t offset, int value);
+  IEqHost* DialogHost() const { return m_host; }
+  // The inputs' equalizer mode (1 parametric, 0 graphic), written at once; the host's selection goes.
+  void SetInputMode(int mode);
+  // The host's names of a channel, run together; empty when it has none.
+  std::string ChannelName(int channel) const;
+  // "Config" of the panel and System Control: the host runs the configuration dialog.
+  void RequestConfiguration();
+  // The program is read back soon after the writes of an apply.
+  void ReadBackSoon() { m_idTimer = kReadBackMs; }
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  ramsa::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
+  void SystemControlClosed() { m_systemControl.Forget(); }
+  // The pages show what the model holds now (unless values are being typed).
+  void RefreshSystemControl();
+
+  const ramsa::RamsaImage& Image() const { return m_image; }
+  ramsa::RamsaImage& EditImage() override { return m_image; }
+  const std::list<ramsa::RamsaCommand>& Queue() const { return m_queue; }
+  int SenderState() const { return m_sender; }
+  int ResponseTimer() const { return m_responseTimer; }
+  int UnitId() const { return m_unitId; }
+  int PortNumber() const { return m_portNumber; }
+  int Speed() const { return m_speed; }
+  const std::string& LastFolder() const { return m_lastOpenFolder; }
+  int CurrentChannel() const { return m_minorDevice; }
+
+protected:
+  DWORD MaxMessageSize() const override { return 512; }
+  std::string PortDescription() const override;
+  std::string DefaultPortDescription() const override { return "COM 1, SPEED 38400, ID 1"; }
+  void LoadValues(CConfig& config, const char* key) override;
+  void SaveValues(CConfig& config, const char* key) override;
+  std::string ProgramName(bool* changed) const override;
+  BYTE LastMinorDevice() const override { return ramsa::kChannels - 1; }
+  void MinorDeviceChanged() override;
+  DWORD ModeState() const override { return m_stale ? 0 : 4; }
+  void ModeChanged() override;
+  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+
+private:
+  void QueueWrite(size_t offset, int length) override { QueueCommand(ramsa::kWriteBytes, int(offset), length); }
+  void OpenPort();
+  void Transmit(const std::vector<uint8_t>& bytes);
+  void ArmTimers();
+  void TakeByte(uint8_t byte);
+  void TakeImage();
+  bool IsOutput() const { return m_minorDevice >= ramsa::kInputs && m_minorDevice < ramsa::kChannels; }
+  // The handles from first for count, by ascending frequency (equal ones keep their order).
+  void SortedByFrequency(std::vector<EqFilterHandle>* handles);
+  ramsa::CRamsaChannel* Current();
+
+  ramsa::RamsaImage m_image;
+  ramsa::RamsaImage m_reference;
+  std::string m_programName = "<No Memory>";
+  std::unique_ptr<ramsa::CRamsaChannel> m_channels[ramsa::kChannels];
+  bool m_opened = false;
+  int m_unitId = 1;
+  int m_portNumber = 0;
+  int m_speed = 38400;
+  CSerialPort m_port;
+  std::list<ramsa::RamsaCommand> m_queue;
+  int m_sender = kIdle;
+  int m_nibble = 0;
+  ramsa::ImageReceiver m_receiver;
+  std::optional<DWORD> m_lastSystemSelection;
+  bool m_stale = true;
+  bool m_online = false;
+  int m_responseTimer = 0;
+  int m_idTimer = 0;
+  std::vector<EqFilterHandle> m_filterList, m_edgeList;
+  EqFilterHandle m_oneEdge = -1;
+  bool m_configFromPanel = false;
+  int m_memoryNumber = 1;
+  std::string m_lastOpenFolder;
+  plugin::WindowPlace m_mainPlace, m_controlPlace;
+  plugin::ModelessWindow<ramsa::CSystemControlDlg> m_systemControl;
+};

@@ -1,0 +1,110 @@
+// The configuration, memory, EQ program file and About dialogs.
+#include <CAboutDlg.h>
+#include <afx/ModuleState.h>
+#include <config_names.h>
+#include <eqp_file_dialogs.h>
+#include <tqlog.h>
+#include <win32/controls.h>
+
+#include <cstring>
+
+#include "CMyeq.h"
+#include "ramsa_config_dlg.h"
+#include "ramsa_dialog_ids.h"
+#include "ramsa_memory_dlg.h"
+
+using namespace ramsa;
+
+namespace {
+const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_RAMSA_EQP_COMMENT,
+                                              IDC_RAMSA_EQP_PREVIEW, " "};
+}  // namespace
+
+void CMyeq::DoRecallDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CRecallMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+}
+
+void CMyeq::DoStoreDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CStoreMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+}
+
+int CMyeq::StoreToDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path, comment;
+  if (!plugin::AskEqpSavePath(m_lastOpenFolder, m_mainWindow, &path, &comment, kFileDialogs)) return 0;
+  return StoreToFile(path, comment);
+}
+
+int CMyeq::RecallFromDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path;
+  if (!plugin::AskEqpOpenPath(m_lastOpenFolder, m_mainWindow, &path, kFileDialogs)) return 0;
+  return RecallFromFile(path);
+}
+
+HRESULT CMyeq::About() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CString version;
+  version.LoadString(2);
+  plugin::AboutContents contents{IDD_RAMSA_ABOUT,
+                                 IDC_RAMSA_LOGO,
+                                 "RAMSALOGO",
+                                 kIdentity.longName,
+                                 CAboutDlg::VersionText(version),
+                                 kIdentity.longName,
+                                 IDC_RAMSA_ABOUT_VERSION,
+                                 IDC_RAMSA_ABOUT_DEVICE};
+  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+  return S_OK;
+}
+
+void CMyeq::SetHeaderByte(size_t offset, int value) {
+  if (offset >= kImageSize || m_image[offset] == value) return;
+  m_image[offset] = static_cast<uint8_t>(value);
+  QueueWrite(offset, 1);
+  NotifyHostIfEnabled(0);
+}
+
+HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                         EqDeviceHandle device, HWND parent) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  const int port = m_portNumber, speed = m_speed, unit = m_unitId;
+  // The new port takes effect when the host connects with the new text.
+  auto restore = [&] {
+    m_portNumber = port;
+    m_speed = speed;
+    m_unitId = unit;
+    m_configFromPanel = false;
+  };
+  if (!ParsePortDescription(config)) {
+    restore();
+    return -1;
+  }
+  CConfigDlg dialog(*this, CWnd::FromHandle(parent));
+  dialog.m_sameTypeCount = static_cast<int>(sameTypeCount);
+  dialog.m_deviceRecord = device;
+  dialog.m_portNumber = m_portNumber;
+  dialog.m_speed = m_speed;
+  dialog.m_unitId = m_unitId;
+  if (count && entries)
+    plugin::TakeChannelRecords(*entries, *count, kChannels, true, &dialog.m_deviceName, dialog.m_channelNames,
+                               dialog.m_show);
+  HRESULT result = -1;
+  if (dialog.DoModal() == IDOK) {
+    m_portNumber = dialog.m_portNumber;
+    m_speed = dialog.m_speed;
+    m_unitId = dialog.m_unitId;
+    result = HandOverConfiguration(
+        config, length, count, entries,
+        plugin::MakeChannelRecords(dialog.m_deviceName, dialog.m_channelNames, dialog.m_show, kChannels));
+  }
+  restore();
+  return result;
+}

@@ -1,0 +1,119 @@
+// The eqlink04 library as the program drives it: found by the device host in
+// its Devices folder, created through its COM registration, opened as the
+// configured device on a serial port that is a pseudo-terminal with the
+// simulated WZ-DM35 behind it, ticked by the host's timer on the manual clock.
+#include <gtest/gtest.h>
+
+#include <katesting/dialog_driver.h>
+#include <katesting/plugin_host_test.h>
+#include <katesting/temp_registry.h>
+#include <kaunits/ramsa_unit.h>
+#include <kaunits/serial_registry.h>
+#include <ramsa_channel.h>
+
+#include <unistd.h>
+
+namespace {
+
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+
+// The registry of each test comes first: the host's settings and the serial ports live in it.
+struct PrivateRegistry {
+  katesting::TempRegistry registry;
+};
+
+class RamsaHostEndToEnd : private PrivateRegistry, public katesting::PluginHostTest<> {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(kHeadless);
+    PluginHostTest::SetUp();
+    ASSERT_TRUE(kaunits::RegisterSerialPort(4, wire.DevicePath()));
+    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK04_PATH, "eqlink04",
+                                         "{A4AC9A78-5C5F-11d3-9D4C-0050046ED4E6}"));
+    katesting::ConfigureDevice(services.Config(), "RAMSA WZ-DM35", "COM 4, SPEED 19200, ID 2",
+                               {{"Rack", 255, 0}, {"Input A", 0, 1}, {"Sub", 3, 1}, {"Top", 4, 1}});
+    ramsa::RamsaImage& p = unit.Program();
+    p[ramsa::kConfiguration] = 2;  // crossover with eight bands per output
+    p[ramsa::OutputAt(1) + ramsa::kLowPass] = 83;  // the sub's low-pass at 200 Hz
+    p[ramsa::OutputBandAt(1, 0) + ramsa::kBandGain] = 20;
+    StartHost();
+  }
+  // The unit answers what reached it between the host's timer ticks.
+  void PumpUnit() override {
+    if (wire.Pump(2) > 0) usleep(2000);
+  }
+  std::vector<EqFilterHandle> Handles(bool edges) {
+    EqFilterHandle* handles = nullptr;
+    DWORD count = 0;
+    edges ? Device()->GetEdges(&handles, &count) : Device()->GetFilters(&handles, &count);
+    return std::vector<EqFilterHandle>(handles, handles + count);
+  }
+
+  kaunits::RamsaUnit unit{2};
+  kaunits::RamsaSerialUnit wire{unit};
+};
+
+TEST_F(RamsaHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
+  ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  Run(1500);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_FALSE(unit.Received().empty());
+  EXPECT_EQ(unit.Received()[0], "X");
+  char description[40];
+  ASSERT_EQ(device->GetPortDescription(description, sizeof description), S_OK);
+  EXPECT_STREQ(description, "COM 4, SPEED 19200, ID 2");
+  BYTE channel = 0;
+  device->GetMinorDevice(&channel);
+  EXPECT_EQ(channel, 3);
+
+  // The sub's eight bands and its low-pass edge, as the view asks for them.
+  EXPECT_EQ(Handles(false), (std::vector<EqFilterHandle>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(Handles(true), (std::vector<EqFilterHandle>{ramsa::kLowPassHandle}));
+  float value = 0;
+  ASSERT_EQ(device->GetFreq(&value, ramsa::kLowPassHandle), S_OK);
+  EXPECT_FLOAT_EQ(value, 200.0f);
+  ASSERT_EQ(device->GetGain(&value, 0), S_OK);
+  EXPECT_FLOAT_EQ(value, -5.0f);
+
+  // Edits from the plot reach the unit.
+  unit.ClearReceived();
+  ASSERT_EQ(device->SetGain(0, 4.0f), S_OK);
+  ASSERT_EQ(device->StepFreq(ramsa::kLowPassHandle, 1), S_OK);
+  Run(1000);
+  EXPECT_EQ(unit.Program()[ramsa::OutputBandAt(1, 0) + ramsa::kBandGain], 38);
+  EXPECT_EQ(unit.Program()[ramsa::OutputAt(1) + ramsa::kLowPass], 85);
+  char name[32];
+  WORD modified = 0;
+  device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "<No Memory>");
+  EXPECT_EQ(modified, 1);
+
+  // The System Control window opens over the program and shows the unit's values.
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 1060);
+  ASSERT_NE(window, nullptr);
+  HWND levels = katesting::WindowWith(window, 1403);
+  ASSERT_NE(levels, nullptr);
+  EXPECT_EQ(katesting::ItemText(levels, 1065), "(2) Sub");
+  EXPECT_EQ(katesting::ItemText(levels, 1066), "(3) Top");
+  EXPECT_EQ(katesting::ItemText(levels, 1403), "0.0");
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
+
+  // The unit goes silent: lost after five unanswered tries; found when back.
+  unit.SetSilent(true);
+  Run(12000);
+  EXPECT_EQ(device->IsDetected(), -1);
+  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  unit.SetSilent(false);
+  Run(8000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  EXPECT_NE(device->IsProgramPending(), S_OK);
+  EXPECT_EQ(device->Close(), S_OK);
+  eq->Close();
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include <kaunits/ramsa_unit.h>
+
+#include <ramsa_protocol.h>
+
+using namespace ramsa;
+
+namespace kaunits {
+
+RamsaUnit::RamsaUnit(int unitId) : m_unitId(unitId) {
+  m_program[kConfiguration] = 0;
+  m_program.SetDefaults();
+  for (RamsaImage& memory : m_memories) memory = m_program;
+}
+
+std::vector<uint8_t> RamsaUnit::Handle(const uint8_t* bytes, size_t count) {
+  std::vector<uint8_t> out;
+  m_pending.insert(m_pending.end(), bytes, bytes + count);
+  size_t at = 0;
+  while (at < m_pending.size()) {
+    const uint8_t b = m_pending[at];
+    if (b == kEot) {
+      // A selection or poll follows its EOT in the same write; a lone EOT ends an exchange.
+      if (at + 1 < m_pending.size() && m_pending[at + 1] == kSoh) {
+        if (m_pending.size() - at < 5) break;
+        const uint8_t kind = m_pending[at + 2], address = m_pending[at + 3];
+        at += 5;
+        if (m_silent) continue;
+        if (kind == 0xAC && address == ((m_unitId + 0x9F) & 0xFF)) {
+          ++m_selections;
+          m_selected = true;
+          m_command.clear();
+          m_complete = false;
+          out.push_back(kAck);
+        } else if (kind == 0x2C && address == ((m_unitId + 0x1F) & 0xFF) && m_readAsked) {
+          m_readAsked = false;
+          RamsaImage image = m_program;
+          m_reply = ImageReplyBlocks(image);
+          if (m_extraNibbles > 0) {
+            // The last block carries more digits than an image has.
+            std::vector<uint8_t>& last = m_reply.back();
+            last.resize(last.size() - 3);
+            last.insert(last.end(), static_cast<size_t>(m_extraNibbles), '0');
+            last.push_back(kEtx);
+            AppendHex(&last, BlockCheck(last.data() + 1, last.size() - 1), 2);
+          }
+          if (m_corruptReply) {
+            m_corruptReply = false;
+            m_reply.front()[m_reply.front().size() - 1] ^= 1;
+          }
+          m_replyNext = 0;
+          SendReplyBlock(&out);
+        }
+        continue;
+      }
+      ++at;
+      if (m_selected && m_complete && !m_silent) Finish();
+      m_selected = false;
+      continue;
+    }
+    if (b == kAck) {
+      ++at;
+      if (m_replyNext > 0) SendReplyBlock(&out);
+      continue;
+    }
+    if (b == kStx && m_selected) {
+      // A block: through ETX or ETB and two check digits.
+      size_t end = at + 1;
+      while (end < m_pending.size() && m_pending[end] != kEtx && m_pending[end] != kEtb) ++end;
+      if (end + 2 >= m_pending.size()) break;
+      const std::vector<uint8_t> block(m_pending.begin() + static_cast<long>(at), m_pending.begin() + static_cast<long>(end) + 3);
+      at = end + 3;
+      const int sent = HexValue(block[block.size() - 2]) * 16 + HexValue(block[block.size() - 1]);
+      if (m_silent || BlockCheck(block.data() + 1, block.size() - 3) != sent) continue;
+      m_command.append(block.begin() + 1, block.end() - 3);
+      if (block[block.size() - 3] == kEtx) {
+        m_complete = true;
+        if (m_command == "X") {
+          m_received.push_back(m_command);
+          m_readAsked = true;
+        }
+      }
+      out.push_back(kAck);
+      continue;
+    }
+    ++at;  // anything else is line noise
+  }
+  m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(at));
+  return out;
+}
+
+void RamsaUnit::SendReplyBlock(std::vector<uint8_t>* out) {
+  if (m_replyNext >= m_reply.size()) {
+    out->push_back(kEot);
+    m_replyNext = 0;
+    m_reply.clear();
+    return;
+  }
+  const std::vector<uint8_t>& block = m_reply[m_replyNext++];
+  out->insert(out->end(), block.begin(), block.end());
+}
+
+namespace {
+
+unsigned HexNumber(const std::string& text, size_t at, size_t digits) {
+  unsigned v = 0;
+  for (size_t i = 0; i < digits && at + i < text.size(); ++i)
+    v = v * 16 + static_cast<unsigned>(HexValue(static_cast<uint8_t>(text[at + i])));
+  return v;
+}
+
+bool DelayStartsAt(unsigned offset) {
+  for (int c = 0; c < kInputs; ++c) {
+    if (offset == InputAt(c) + kInputDelay) return true;
+    for (int k = 0; k < kOutputs; ++k)
+      if (offset == InputAt(c) + kOutputDelays + 3 * static_cast<unsigned>(k)) return true;
+  }
+  for (int k = 0; k < kOutputs; ++k)
+    if (offset == OutputAt(k) + kOutputDelay) return true;
+  return false;
+}
+
+}  // namespace
+
+void RamsaUnit::Finish() {
+  const std::string& c = m_command;
+  if (c.empty() || c == "X") return;
+  m_received.push_back(c);
+  switch (c[0]) {
+    case kWriteBytes: {
+      // "R000" address (offset + 1) and six digits of data, right-aligned.
+      if (c.size() < 13) return;
+      const unsigned offset = HexNumber(c, 4, 3) - 1;
+      const unsigned data = HexNumber(c, 7, 6);
+      // One byte, or three where a delay starts.
+      if (DelayStartsAt(offset)) m_program.SetU24(offset, data);
+      else if (offset < kImageSize) m_program[offset] = static_cast<uint8_t>(data);
+      break;
+    }
+    case kWriteImage:
+      if (c.size() >= 1 + static_cast<size_t>(kImageNibbles))
+        for (size_t i = 0; i < kImageSize; ++i) m_program[i] = static_cast<uint8_t>(HexNumber(c, 1 + 2 * i, 2));
+      break;
+    case kRecall:
+    case kStore: {
+      const unsigned index = HexNumber(c, 1, 2);
+      if (index >= static_cast<unsigned>(kMemories)) return;
+      if (c[0] == kRecall) m_program = m_memories[index];
+      else m_memories[index] = m_program;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+int RamsaSerialUnit::Pump(int waitMs) {
+  int answers = 0;
+  for (bool first = true;; first = false) {
+    std::vector<uint8_t> bytes = m_pty.ReceiveAvailable(first ? waitMs : 0);
+    if (bytes.empty()) break;
+    const std::vector<uint8_t> out = m_unit.Handle(bytes.data(), bytes.size());
+    if (!out.empty()) {
+      m_pty.Send(out);
+      ++answers;
+    }
+  }
+  return answers;
+}
+
+}  // namespace kaunits
