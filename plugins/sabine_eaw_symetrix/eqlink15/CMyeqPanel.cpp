@@ -175,7 +175,7 @@ HRESULT CMyeq::OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerI
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   m_hostBar = bar;
   m_barPanel.SetPanelWindow(bar);
-  const BOOL took = m_barPanel.Route(id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(handlerInfo));
+  const BOOL took = m_barPanel.RouteCommand(id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(handlerInfo));
   if (handled) *handled = took ? 1 : 0;
   return S_OK;
 }
@@ -196,7 +196,7 @@ HRESULT CMyeq::CreatePanel(HWND parent) {
   if (!m_eqWindow.m_hWnd) {
     m_eqWindow.Create(IDD_SYMETRIX_EQ_WINDOW, CWnd::FromHandle(parent));
     if (m_eqWindow.m_hWnd) {
-      m_eqWindow.Panel().LoadLogo();
+      m_eqWindow.Commands().LoadLogo();
       m_eqWindow.SetWindowText(PanelTitle().c_str());
     }
   }
@@ -215,7 +215,7 @@ HRESULT CMyeq::ShowPanel(LONG show) {
 HRESULT CMyeq::UpdatePanel() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (m_hostBar) SetDialogBar(m_hostBar);
-  if (m_eqWindow.m_hWnd && !m_eqWindow.Panel().Editing()) FillPanel(m_eqWindow.m_hWnd);
+  if (m_eqWindow.m_hWnd && !m_eqWindow.Commands().Editing()) FillPanel(m_eqWindow.m_hWnd);
   return S_OK;
 }
 

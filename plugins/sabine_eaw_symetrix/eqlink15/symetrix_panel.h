@@ -22,7 +22,7 @@ public:
   void SetPanelWindow(HWND window) { m_window = window; }
   HWND PanelWindow() const { return m_window; }
   bool Editing() const { return m_editing; }
-  BOOL Route(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  BOOL RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
     return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
   }
   // The logo button takes its name and bitmap.
