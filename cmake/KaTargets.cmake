@@ -1,14 +1,20 @@
 # Helpers shared by every module's CMakeLists.txt.
 
-# ka_add_test(<name> SOURCES <files...> LIBS <targets...> [RESOURCE_LOCK <name>])
+# ka_add_test(<name> SOURCES <files...> LIBS <targets...> [RESOURCE_LOCK <name>] [SHUFFLED_TIMEOUT <s>])
 # A GoogleTest executable run by CTest (with the test registry of testing/ at hand).
 # Test binaries live outside the program folder.
 # Tests that share a RESOURCE_LOCK (e.g. "xserver" for the X11 tests) never run at once.
+# Each test runs in a process of its own; besides, <name>.shuffled (label "shuffled")
+# runs the whole executable in one process in an order drawn from the clock, so that
+# a test relying on what an earlier one left behind fails. gtest prints the seed:
+# `<name> --gtest_shuffle --gtest_random_seed=<seed>` replays the order.
+# `ctest -LE shuffled` skips these runs, `ctest -L shuffled` runs only them.
+# SHUFFLED_TIMEOUT (seconds, default 300) bounds the whole run.
 function(ka_add_test name)
   if(NOT KA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "RESOURCE_LOCK;SHUFFLED_TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} katesting_registry GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -18,6 +24,13 @@ function(ka_add_test name)
   endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES ENVIRONMENT "KA_BIN_DIR=${KA_BIN_DIR}" ${lock} DISCOVERY_TIMEOUT 60)
+  if(NOT T_SHUFFLED_TIMEOUT)
+    set(T_SHUFFLED_TIMEOUT 300)
+  endif()
+  add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_tests_properties(${name}.shuffled PROPERTIES ENVIRONMENT "KA_BIN_DIR=${KA_BIN_DIR}" ${lock}
+    LABELS shuffled TIMEOUT ${T_SHUFFLED_TIMEOUT})
 endfunction()
 
 # ka_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)
