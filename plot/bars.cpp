@@ -4,6 +4,7 @@
 
 #include <tqlog.h>
 #include <win32/gdi.h>
+#include <win32/gdi_select.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -106,7 +107,8 @@ void DrawBar3D(GrDesc*, HDC hdc, const RECT* rect, int type, COLORREF fill) {
     COLORREF light, dark;
     BevelColours(fill, &light, &dark);
     // Bevels are drawn in pixels; the pen and brush of the face stay selected.
-    HGDIOBJ pen = GetCurrentObject(hdc, OBJ_PEN), brush = GetCurrentObject(hdc, OBJ_BRUSH);
+    ScopedSelect facePen(hdc, GetCurrentObject(hdc, OBJ_PEN));
+    ScopedSelect faceBrush(hdc, GetCurrentObject(hdc, OBJ_BRUSH));
     {
       PixelUnits pixels(hdc);
       RECT r = device;
@@ -119,8 +121,6 @@ void DrawBar3D(GrDesc*, HDC hdc, const RECT* rect, int type, COLORREF fill) {
       if (type == 8) DrawBarBevel(hdc, &r, d, light, dark, FALSE);
       else DrawBevelPoly(hdc, &r, d, light, dark, FALSE);
     }
-    SelectObject(hdc, pen);
-    SelectObject(hdc, brush);
   }
   RECT face = {device.left + d, device.top, device.right - (d - 1), device.bottom};
   if (bevelled) face.top += d;
@@ -157,11 +157,11 @@ void DrawBars(GrDesc* graph, HDC hdc, const POINT* points, PlotObj* plot) {
   HPEN greyPen = CreatePen(PS_SOLID, 0, RGB(0xC0, 0xC0, 0xC0));
   HBRUSH barBrush = plot->cHatch != -2 ? CreateBarBrush(hdc, plot->cHatch, plot->crBar) : nullptr;
   HGDIOBJ hollow = GetStockObject(HOLLOW_BRUSH);
-  HGDIOBJ oldPen = SelectObject(hdc, greyPen), oldBrush = SelectObject(hdc, hollow);
+  ScopedSelect pen(hdc, greyPen), brush(hdc, hollow);
   const int disabled = graph->nDisabledBars;
   auto selectBarTools = [&] {
-    SelectObject(hdc, edgePen ? static_cast<HGDIOBJ>(edgePen) : GetStockObject(NULL_PEN));
-    SelectObject(hdc, barBrush ? static_cast<HGDIOBJ>(barBrush) : hollow);
+    pen.Select(edgePen ? static_cast<HGDIOBJ>(edgePen) : GetStockObject(NULL_PEN));
+    brush.Select(barBrush ? static_cast<HGDIOBJ>(barBrush) : hollow);
   };
   if (disabled <= 0) selectBarTools();
 
@@ -198,8 +198,8 @@ void DrawBars(GrDesc* graph, HDC hdc, const POINT* points, PlotObj* plot) {
     if (bar.left <= area.right) DrawBar3D(graph, hdc, &bar, type, plot->crBar);
     tallest = TQ_NO_DATA_LOG;
   }
-  SelectObject(hdc, oldPen);
-  SelectObject(hdc, oldBrush);
+  pen.Restore();
+  brush.Restore();
   DeleteObject(greyPen);
   if (edgePen) DeleteObject(edgePen);
   if (barBrush) DeleteObject(barBrush);

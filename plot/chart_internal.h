@@ -85,6 +85,11 @@ void DrawPlotFrame(GrDesc* graph, HDC hdc);
 // Logical length of `pixels` device pixels across (horizontal) or down.
 int LogicalLength(HDC hdc, int pixels, bool horizontal);
 
+// The pens, brushes and fonts the chart makes belong to the DC they are
+// selected into until CleanGDI: a new one replaces the current one, which is
+// deleted (deleting a stock object does nothing).
+void SelectReplacing(HDC hdc, HGDIOBJ object);
+
 // Windows of graphs: the device context of a graph window, mapped for it.
 HDC GetMappedDC(GrDesc* graph);
 void ReleaseMappedDC(GrDesc* graph, HDC hdc);

@@ -17,6 +17,10 @@ int LogicalLength(HDC hdc, int pixels, bool horizontal) {
   return std::abs(horizontal ? p[1].x - p[0].x : p[1].y - p[0].y);
 }
 
+void SelectReplacing(HDC hdc, HGDIOBJ object) {
+  if (HGDIOBJ old = SelectObject(hdc, object)) DeleteObject(old);
+}
+
 }  // namespace tqchart
 
 namespace {
@@ -102,8 +106,7 @@ HPEN SelectPenIndirect(GrDesc*, HDC hdc, LineDesc* line) {
     ErrHdlr(TQERR_NO_PEN, 0, nullptr);
     return nullptr;
   }
-  HGDIOBJ old = SelectObject(hdc, pen);
-  if (old) DeleteObject(old);
+  SelectReplacing(hdc, pen);
   return pen;
 }
 
@@ -113,8 +116,7 @@ HBRUSH SelectSolidBrush(GrDesc*, HDC hdc, COLORREF colour) {
     ErrHdlr(TQERR_NO_BRUSH, 0, nullptr);
     return nullptr;
   }
-  HGDIOBJ old = SelectObject(hdc, brush);
-  if (old) DeleteObject(old);
+  SelectReplacing(hdc, brush);
   return brush;
 }
 

@@ -3,24 +3,42 @@
 #include "chart_internal.h"
 
 #include <win32/gdi.h>
+#include <win32/gdi_select.h>
 #include <win32/user.h>
 
 #include <map>
+#include <memory>
 
 using namespace tqchart;
 
 namespace {
 
+// One zoom in progress. It owns the window's DC and the dotted pen, which
+// stays selected (with a hollow brush) from the press to the release; the end
+// of the zoom selects the DC's own objects back before both go.
 struct ZoomState {
-  UINT button;
-  HPEN pen;
+  ZoomState(HWND w, HDC dc, HPEN dotted)
+      : window(w), hdc(dc), pen(dotted), penSelect(dc, dotted), brushSelect(dc, GetStockObject(NULL_BRUSH)) {}
+  ~ZoomState() {
+    penSelect.Restore();
+    brushSelect.Restore();
+    DeleteObject(pen);
+    ReleaseDC(window, hdc);
+  }
+  ZoomState(const ZoomState&) = delete;
+  ZoomState& operator=(const ZoomState&) = delete;
+
+  HWND window;
   HDC hdc;
-  POINT anchor, corner;   // client pixels
-  double dataX, dataY;    // anchor in data units of the current axes
-  WNDPROC previous;
+  HPEN pen;
+  ScopedSelect penSelect, brushSelect;
+  UINT button = 0;
+  POINT anchor = {}, corner = {};  // client pixels
+  double dataX = 0, dataY = 0;     // anchor in data units of the current axes
+  WNDPROC previous = nullptr;
 };
 
-std::map<HWND, ZoomState> g_zooms;
+std::map<HWND, std::unique_ptr<ZoomState>> g_zooms;
 
 UINT ReleaseOf(UINT press) {
   return press == WM_LBUTTONDOWN ? WM_LBUTTONUP : press == WM_RBUTTONDOWN ? WM_RBUTTONUP : WM_MBUTTONUP;
@@ -39,25 +57,24 @@ int WGStartZoom(HWND window, UINT message, COLORREF colour) {
     ErrHdlr(TQERR_BAD_ARGUMENT, 2, "WGStartZoom");
     return 0;
   }
-  ZoomState z = {};
-  z.button = message;
-  z.hdc = GetDC(window);
-  z.pen = CreatePen(PS_DOT, 1, colour);
-  if (!z.hdc || !z.pen) {
-    if (z.hdc) ReleaseDC(window, z.hdc);
-    if (z.pen) DeleteObject(z.pen);
+  HDC hdc = GetDC(window);
+  HPEN pen = CreatePen(PS_DOT, 1, colour);
+  if (!hdc || !pen) {
+    if (hdc) ReleaseDC(window, hdc);
+    if (pen) DeleteObject(pen);
     ErrHdlr(TQERR_NO_PEN, 0, nullptr);
     return 0;
   }
+  auto zoom = std::make_unique<ZoomState>(window, hdc, pen);
+  ZoomState& z = *zoom;
+  z.button = message;
   z.anchor = z.corner = {g_dev.xMouse, g_dev.yMouse};
   WGGetMousePos(graph, graph->nXAxis, graph->nYAxis, &z.dataX, &z.dataY);
-  SelectObject(z.hdc, z.pen);
-  SelectObject(z.hdc, GetStockObject(NULL_BRUSH));
   SetBkMode(z.hdc, TRANSPARENT);
   SetROP2(z.hdc, R2_XORPEN);
   SetCapture(window);
   z.previous = reinterpret_cast<WNDPROC>(GetWindowLongPtr(window, GWLP_WNDPROC));
-  g_zooms[window] = z;
+  g_zooms[window] = std::move(zoom);
   SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(fnGraphTempProc));
   return 1;
 }
@@ -68,7 +85,7 @@ int WGStartZoom(HWND window, UINT message, COLORREF colour) {
 LRESULT fnGraphTempProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto it = g_zooms.find(window);
   if (it == g_zooms.end()) return DefWindowProc(window, message, wParam, lParam);
-  ZoomState& z = it->second;
+  ZoomState& z = *it->second;
   if (message == WM_MOUSEMOVE) {
     DrawBand(z);
     z.corner = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -79,14 +96,11 @@ LRESULT fnGraphTempProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   }
   if (message == ReleaseOf(z.button) || message == WM_CAPTURECHANGED || message == WM_DESTROY) {
     DrawBand(z);
-    ZoomState done = z;
-    g_zooms.erase(it);
-    SelectObject(done.hdc, GetStockObject(BLACK_PEN));
-    DeleteObject(done.pen);
-    ReleaseDC(window, done.hdc);
-    SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(done.previous));
+    const WNDPROC previous = z.previous;
+    g_zooms.erase(it);  // gives the DC its objects back, frees the pen and the DC
+    SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
     if (message != WM_CAPTURECHANGED && GetCapture() == window) ReleaseCapture();
-    return CallWindowProc(done.previous, window, message, wParam, lParam);
+    return CallWindowProc(previous, window, message, wParam, lParam);
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <tqlog.h>
 #include <win32/gdi.h>
+#include <win32/gdi_select.h>
 
 #include <algorithm>
 #include <climits>
@@ -44,11 +45,11 @@ void DrawManyBars(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* c
         break;
       }
   }
+  ScopedSelect pen(hdc, nullptr), brush(hdc, nullptr);
   auto select = [&](int p) {
-    SelectObject(hdc, pens[p] ? static_cast<HGDIOBJ>(pens[p]) : GetStockObject(BLACK_PEN));
-    SelectObject(hdc, brushes[p] ? static_cast<HGDIOBJ>(brushes[p]) : hollow);
+    pen.Select(pens[p] ? static_cast<HGDIOBJ>(pens[p]) : GetStockObject(BLACK_PEN));
+    brush.Select(brushes[p] ? static_cast<HGDIOBJ>(brushes[p]) : hollow);
   };
-  HGDIOBJ oldPen = GetCurrentObject(hdc, OBJ_PEN), oldBrush = GetCurrentObject(hdc, OBJ_BRUSH);
   select(0);
 
   int bandTop = area.bottom, bandBottom = area.top;
@@ -100,8 +101,8 @@ void DrawManyBars(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* c
   }
   bandBottom += PixelsDown(hdc, 5);
 
-  SelectObject(hdc, oldPen);
-  SelectObject(hdc, oldBrush);
+  pen.Restore();
+  brush.Restore();
   for (int p = 0; p < count; ++p) {
     if (pens[p]) DeleteObject(pens[p]);
     if (brushes[p]) DeleteObject(brushes[p]);

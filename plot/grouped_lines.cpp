@@ -5,6 +5,7 @@
 #include "bars.h"
 
 #include <win32/gdi.h>
+#include <win32/gdi_select.h>
 
 #include <algorithm>
 
@@ -49,7 +50,7 @@ void DrawManyLines(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* 
     LOGPEN lp = {static_cast<UINT>(ld.iStyle), ld.ptWidth, ld.crPen};
     pens[p] = CreatePenIndirect(&lp);
   }
-  HGDIOBJ oldPen = GetCurrentObject(hdc, OBJ_PEN);
+  ScopedSelect pen(hdc, nullptr);
   Column columns[kMaxGroupedPlots];
   auto valueAt = [&](int p, int i) {
     return points[p] && i < plots[p]->xy.nPoints ? static_cast<int>(points[p][i].y) : TQ_NO_DATA_LOG;
@@ -59,7 +60,7 @@ void DrawManyLines(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* 
     for (int p = count - 1; p >= 0; --p) {
       Column& c = columns[p];
       if (!c.any || !pens[p]) continue;
-      SelectObject(hdc, pens[p]);
+      pen.Select(pens[p]);
       if (c.prevAny) {
         MoveToEx(hdc, prevX, c.prevLatest, nullptr);
         LineTo(hdc, x, c.first);
@@ -107,9 +108,9 @@ void DrawManyLines(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* 
   const int margin = PixelsDown(hdc, 10);
   bandTop = std::max<int>(bandTop - margin, area.top);
   bandBottom = std::min<int>(bandBottom + margin, area.bottom);
-  SelectObject(hdc, oldPen);
-  for (HPEN pen : pens)
-    if (pen) DeleteObject(pen);
+  pen.Restore();
+  for (HPEN made : pens)
+    if (made) DeleteObject(made);
   if (top) *top = static_cast<short>(ClampShort(bandTop));
   if (bottom) *bottom = static_cast<short>(ClampShort(bandBottom));
 }

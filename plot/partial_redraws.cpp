@@ -7,6 +7,7 @@
 
 #include <tqlog.h>
 #include <win32/gdi.h>
+#include <win32/gdi_select.h>
 #include <win32/user.h>
 
 #include <algorithm>
@@ -131,7 +132,7 @@ void WGRedrawCrosshair(GrDesc* graph, WORD id, HDC hdc, RECT* rect) {
   const POINT first = static_cast<const POINT*>(plot->hCalc)[0];
   if (first.y != TQ_NO_DATA_LOG) {
     HPEN pen = CreatePen(PS_SOLID, plot->h.ld.ptWidth.x, plot->crMark);
-    HGDIOBJ oldPen = SelectObject(hdc, pen);
+    ScopedSelect markPen(hdc, pen);
     RECT area = graph->rcPlot;
     LPtoDP(hdc, reinterpret_cast<POINT*>(&area), 2);
     const int h = (area.right - area.left) / 40;
@@ -151,7 +152,7 @@ void WGRedrawCrosshair(GrDesc* graph, WORD id, HDC hdc, RECT* rect) {
     RECT drawn = {at.x - h, at.y - h, at.x + h, at.y + h};
     DPtoLP(hdc, reinterpret_cast<POINT*>(&drawn), 2);
     if (rect) *rect = drawn;
-    SelectObject(hdc, oldPen);
+    markPen.Restore();
     DeleteObject(pen);
   }
   ClipToGraph(graph, hdc);
@@ -199,13 +200,13 @@ void WGRedrawObject(GrDesc* graph, WORD id, BOOL recalc) {
       // bitmap, are repainted by the next paint.
       HDC scratch = CreateCompatibleDC(hdc);
       HBITMAP bits = CreateCompatibleBitmap(hdc, 1, 1);
-      HGDIOBJ old = SelectObject(scratch, bits);
+      ScopedSelect scratchBits(scratch, bits);
       MapGraph(graph, scratch);
       RECT area = TextArea(graph, scratch, obj);
       InflateRect(&area, graph->xPix, graph->yPix);
       LPtoDP(hdc, reinterpret_cast<POINT*>(&area), 2);
       InvalidateRect(graph->hWnd, &area, FALSE);
-      SelectObject(scratch, old);
+      scratchBits.Restore();
       CleanGDI(scratch);
       DeleteObject(bits);
       DeleteDC(scratch);

@@ -33,7 +33,7 @@ void DrawPianoKeyboard(GrDesc* graph, HDC hdc, AxisObj* axis) {
   const int right = hi < last.upper ? plot.right : pixel(last.upper);
   Rectangle(hdc, left, top, right, bottom);
 
-  SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+  brush.Select(GetStockObject(BLACK_BRUSH));
   const int blackBottom = top + (bottom - top) * 2 / 3;
   for (int i = 0; i < kNoteCount; ++i) {
     const NoteRecord& note = notes[i];
@@ -47,7 +47,7 @@ void DrawPianoKeyboard(GrDesc* graph, HDC hdc, AxisObj* axis) {
         // both lines.
         RECT key = {std::max(pixel(notes[i - 1].upper), plot.left) + graph->xPix, top + graph->yPix, x, bottom};
         if (key.right > key.left) FillRect(hdc, &key, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
-        SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+        brush.Select(GetStockObject(BLACK_BRUSH));
       }
     } else if (note.upper >= lo && note.lower <= hi) {
       const int keyLeft = std::max(pixel(note.lower), plot.left);

@@ -4,6 +4,7 @@
 
 #include <tqlog.h>
 #include <win32/gdi.h>
+#include <win32/gdi_select.h>
 
 #include "pixel_units.h"
 
@@ -30,8 +31,7 @@ void TileBitmap(GrDesc* graph, HDC hdc, const RECT& area) {
   RECT device = area;
   LPtoDP(hdc, reinterpret_cast<POINT*>(&device), 2);
   PixelUnits pixels(hdc);
-  HDC source = CreateCompatibleDC(hdc);
-  HGDIOBJ old = SelectObject(source, graph->hBkBitmap);
+  MemoryDC source(hdc, graph->hBkBitmap);
   for (int y = device.top; y < device.bottom;) {
     int row = y % info.bmHeight;
     int h = info.bmHeight - row;
@@ -45,8 +45,6 @@ void TileBitmap(GrDesc* graph, HDC hdc, const RECT& area) {
     }
     y += h;
   }
-  SelectObject(source, old);
-  DeleteDC(source);
 }
 
 void FillArea(HDC hdc, const RECT& area, COLORREF colour) {
@@ -92,10 +90,9 @@ void PaintGraphBackground(GrDesc* graph, HDC hdc) {
   if (!graph->bTransparent) FillArea(hdc, whole, graph->rgbGraphBack);
   RestoreDC(hdc, saved);
   if (graph->cRaise) {
-    HGDIOBJ old = SelectObject(hdc, GetStockObject(NULL_BRUSH));
+    ScopedSelect hollow(hdc, GetStockObject(NULL_BRUSH));
     RECT frame = {0, 0, graph->xEL, graph->yEL};
     RaisedRect(graph, hdc, &frame, graph->rgbGraphBack, graph->cRaise);
-    SelectObject(hdc, old);
   }
 }
 

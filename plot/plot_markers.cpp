@@ -2,6 +2,7 @@
 #include "chart_internal.h"
 
 #include <win32/gdi.h>
+#include <win32/gdi_select.h>
 
 namespace tqchart {
 
@@ -132,15 +133,13 @@ void DrawOne(const MarkerContext& m, int type, int x, int y, int x2, int y2) {
       break;
     }
     case 26: {
-      HGDIOBJ old = SelectObject(hdc, GetStockObject(NULL_BRUSH));
+      ScopedSelect hollow(hdc, GetStockObject(NULL_BRUSH));
       Rectangle(hdc, x, r.top, x2, r.bottom);
-      SelectObject(hdc, old);
       break;
     }
     case 27: {
-      HGDIOBJ old = SelectObject(hdc, GetStockObject(NULL_BRUSH));
+      ScopedSelect hollow(hdc, GetStockObject(NULL_BRUSH));
       Rectangle(hdc, r.left, y, r.right, y2);
-      SelectObject(hdc, old);
       break;
     }
     case 28: Stroke(hdc, x, y, x2, y2); break;

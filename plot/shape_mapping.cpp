@@ -149,13 +149,11 @@ void PolygonExtent(PolygonObj* polygon) {
 }
 
 void SelectHollowBrush(HDC hdc) {
-  HGDIOBJ old = SelectObject(hdc, GetStockObject(HOLLOW_BRUSH));
-  if (old) DeleteObject(old);
+  SelectReplacing(hdc, GetStockObject(HOLLOW_BRUSH));
 }
 
 void SelectNullPen(HDC hdc) {
-  HGDIOBJ old = SelectObject(hdc, GetStockObject(NULL_PEN));
-  if (old) DeleteObject(old);
+  SelectReplacing(hdc, GetStockObject(NULL_PEN));
 }
 
 void SelectFill(GrDesc* graph, HDC hdc, bool fill, COLORREF colour) {

@@ -58,8 +58,7 @@ HFONT ConfigureText(GrDesc*, HDC hdc, LOGFONT* font, COLORREF textColour, COLORR
   if (!hdc || !font) return nullptr;
   HFONT made = CreateFontIndirect(font);
   if (!made) return nullptr;
-  HGDIOBJ before = SelectObject(hdc, made);
-  if (before) DeleteObject(before);
+  SelectReplacing(hdc, made);
   SetBkMode(hdc, bkMode);
   SetBkColor(hdc, bkColour);
   SetTextColor(hdc, textColour);

@@ -2,6 +2,7 @@
 
 #include "bar_drawing.h"
 #include <tqchart.h>
+#include <win32/gdi_select.h>
 
 BEGIN_MESSAGE_MAP(CBarArrowButton, CBarButton)
   ON_WM_LBUTTONDOWN()
@@ -54,13 +55,14 @@ void CBarArrowButton::DrawFace(HDC dc, const RECT& face) {
 
   for (int i = 0; i < rows && base > 0; ++i) {
     HPEN pen = CreatePen(PS_SOLID, 1, ::HLStoRGB(hb, static_cast<WORD>(static_cast<int>(lightness)), sb));
-    HGDIOBJ old = SelectObject(dc, pen);
+    ScopedSelect select(dc, pen);
     MoveToEx(dc, x, y, nullptr);
     if (vertical)
       LineTo(dc, x + base, y);
     else
       LineTo(dc, x, y + base);
-    DeleteObject(SelectObject(dc, old));
+    select.Restore();
+    DeleteObject(pen);
     x += dx;
     y += dy;
     base -= 2;

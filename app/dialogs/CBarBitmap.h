@@ -4,6 +4,10 @@
 #pragma once
 #include "CBarButton.h"
 
+#include <win32/gdi_select.h>
+
+#include <optional>
+
 // Makes the splash resource module current and restores the previous one.
 class SplashResources {
  public:
@@ -28,9 +32,8 @@ class CBarBitmap : public CBarButton {
  private:
   void Release();
   CBitmap* m_bitmap = nullptr;
-  HDC m_imageDC = nullptr;
-  HDC m_maskDC = nullptr;
   HBITMAP m_mask = nullptr;
-  HGDIOBJ m_oldImage = nullptr, m_oldMask = nullptr;
+  // The image and its mask stay selected into their own DCs while loaded.
+  std::optional<MemoryDC> m_imageDC, m_maskDC;
   SplashResources* m_splash = nullptr;
 };

@@ -103,11 +103,10 @@ void CBarButton::DrawItem(LPDRAWITEMSTRUCT item) {
   if (w <= 0 || h <= 0) return;
   RECT face{0, 0, w, h};
 
-  HDC memory = CreateCompatibleDC(dc);
-  if (!memory) return;
   if (m_relayout || !m_faceBitmap || !EqualRect(&face, &m_faceRect)) RebuildFace(dc, item->rcItem, w, h);
+  MemoryDC memory(dc, static_cast<HBITMAP>(*m_faceBitmap));
+  if (!memory) return;
 
-  HGDIOBJ old = SelectObject(memory, static_cast<HBITMAP>(*m_faceBitmap));
   int saved = SaveDC(memory);
   BitBlt(memory, 0, 0, w, h, dc, corners[0].x, corners[0].y, SRCCOPY);
   DrawFace(memory, face);
@@ -117,6 +116,4 @@ void CBarButton::DrawItem(LPDRAWITEMSTRUCT item) {
   SetWindowOrgEx(dc, 0, 0, nullptr);
   SetViewportOrgEx(dc, 0, 0, nullptr);
   BitBlt(dc, corners[0].x, corners[0].y, w, h, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteDC(memory);
 }

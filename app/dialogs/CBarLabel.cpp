@@ -1,5 +1,7 @@
 #include "CBarLabel.h"
 
+#include <win32/gdi_select.h>
+
 #include <vector>
 
 #include "bar_drawing.h"
@@ -57,13 +59,13 @@ void CBarLabel::DrawFace(HDC dc, const RECT& face) {
   std::string caption = WindowText();
   std::vector<std::string> lines = Split(caption, '\n');
   lines.resize(static_cast<size_t>(lineCount));
-  HGDIOBJ oldFont = SelectObject(dc, m_font);
+  ScopedSelect measuring(dc, m_font);
   size_t widest = 0;
   for (size_t i = 1; i < lines.size(); ++i)
     if (Extent(dc, lines[i]).cx > Extent(dc, lines[widest]).cx) widest = i;
-  SelectObject(dc, oldFont);
+  measuring.Restore();  // fitting may replace the font
   FitFontToWidth(dc, area, lines[widest]);
-  SelectObject(dc, m_font);
+  ScopedSelect font(dc, m_font);
   int widestWidth = Extent(dc, lines[widest]).cx;
   int captionHeight = Extent(dc, caption).cy;
   int mid = (area.left + area.right) / 2;
@@ -94,7 +96,6 @@ void CBarLabel::DrawFace(HDC dc, const RECT& face) {
       x += Extent(dc, s).cx;
     }
   }
-  SelectObject(dc, oldFont);
   SetTextColor(dc, oldColour);
   SetBkMode(dc, oldMode);
   SetTextAlign(dc, oldAlign);

@@ -2,6 +2,7 @@
 
 #include "bar_drawing.h"
 #include <tqchart.h>
+#include <win32/gdi_select.h>
 
 
 namespace {
@@ -62,16 +63,16 @@ void CBarLampButton::DrawFace(HDC dc, const RECT& face) {
   DrawBevel(dc, lamp, lowColour ? 1 : 2, HLStoRGB(h, Clamp(l - 20), s), HLStoRGB(h, Clamp(l1), s), 1);
   if (!lowColour) {
     HPEN pen = CreatePen(PS_SOLID, 1, HLStoRGB(h, Clamp(l2), s));
-    HGDIOBJ old = SelectObject(dc, pen);
+    ScopedSelect select(dc, pen);
     MoveToEx(dc, lamp.left + 2, lamp.top + 3, nullptr);
     LineTo(dc, lamp.left + 3, lamp.top + 3);
-    SelectObject(dc, old);
+    select.Restore();
     DeleteObject(pen);
   }
 
   std::string text = WindowText();
   FitFontToWidth(dc, caption, text);
-  HGDIOBJ oldFont = SelectObject(dc, m_font);
+  ScopedSelect font(dc, m_font);
   SIZE extent{0, 0};
   GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &extent);
   UINT oldAlign = SetTextAlign(dc, TA_CENTER | TA_TOP);
@@ -82,5 +83,4 @@ void CBarLampButton::DrawFace(HDC dc, const RECT& face) {
   SetTextColor(dc, oldColour);
   SetBkMode(dc, oldMode);
   SetTextAlign(dc, oldAlign);
-  SelectObject(dc, oldFont);
 }

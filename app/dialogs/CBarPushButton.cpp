@@ -1,5 +1,7 @@
 #include "CBarPushButton.h"
 
+#include <win32/gdi_select.h>
+
 #include "bar_drawing.h"
 
 CBarPushButton::CBarPushButton() {
@@ -24,11 +26,10 @@ void CBarPushButton::DrawFace(HDC dc, const RECT& face) {
   ShadeRect(dc, inner, m_shadeTop, m_shadeBottom);
   std::string caption = WindowText();
   FitFontToWidth(dc, inner, caption);
-  HGDIOBJ oldFont = SelectObject(dc, m_font);
+  ScopedSelect font(dc, m_font);
   int oldMode = SetBkMode(dc, TRANSPARENT);
   COLORREF oldColour = SetTextColor(dc, CaptionColor());
   DrawText(dc, caption.c_str(), static_cast<int>(caption.size()), &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   SetTextColor(dc, oldColour);
   SetBkMode(dc, oldMode);
-  SelectObject(dc, oldFont);
 }

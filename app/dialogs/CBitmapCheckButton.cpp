@@ -1,13 +1,15 @@
 #include "CBitmapCheckButton.h"
 
+#include <win32/gdi_select.h>
+
 namespace {
 void Line3(HDC dc, COLORREF colour, POINT a, POINT b, POINT c) {
   HPEN pen = CreatePen(PS_SOLID, 1, colour);
-  HGDIOBJ old = SelectObject(dc, pen);
+  ScopedSelect select(dc, pen);
   MoveToEx(dc, a.x, a.y, nullptr);
   LineTo(dc, b.x, b.y);
   LineTo(dc, c.x, c.y);
-  SelectObject(dc, old);
+  select.Restore();
   DeleteObject(pen);
 }
 }  // namespace
@@ -45,10 +47,7 @@ void CBitmapCheckButton::DrawItem(LPDRAWITEMSTRUCT item) {
   CBitmap* choice = &m_normal;
   CBitmap* wanted = disabled ? (m_checked ? &m_checkedDisabled : &m_disabled) : (m_checked ? &m_checkedBitmap : nullptr);
   if (wanted && wanted->GetSafeHandle()) choice = wanted;
-  HDC memory = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(memory, static_cast<HBITMAP>(*choice));
+  MemoryDC memory(dc, static_cast<HBITMAP>(*choice));
   const RECT& r = item->rcItem;
   BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteDC(memory);
 }

@@ -1,5 +1,7 @@
 #include "CDib.h"
 
+#include <win32/gdi_select.h>
+
 #include <vector>
 
 #include "bmp_header_check.h"
@@ -62,11 +64,8 @@ BOOL CDib::BuildPalette() {
 int CDib::GetColorTable(RGBQUAD* out, int max) const {
   if (!m_hObject || !out || max <= 0) return 0;
   HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-  HDC memory = CreateCompatibleDC(screen);
+  MemoryDC memory(screen, m_hObject);
   DeleteDC(screen);
-  HGDIOBJ old = SelectObject(memory, m_hObject);
   UINT n = GetDIBColorTable(memory, 0, static_cast<UINT>(max), out);
-  SelectObject(memory, old);
-  DeleteDC(memory);
   return static_cast<int>(n);
 }

@@ -4,6 +4,7 @@
 #include <afx/COleControlSite.h>
 #include <afx/DispatchMap.h>
 #include <tqlog.h>
+#include <win32/gdi_select.h>
 
 #include "bar_drawing.h"
 
@@ -86,11 +87,8 @@ BOOL CTextureDialogBar::OnEraseBkgnd(CDC* dc) {
     FillRect(target, &all, solid);
     DeleteObject(solid);
   } else {
-    HDC memory = CreateCompatibleDC(target);
-    HGDIOBJ old = SelectObject(memory, m_texture);
+    MemoryDC memory(target, m_texture);
     TileTexture(target, client, memory, m_textureWidth, m_textureHeight, m_offsetX, m_offsetY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
   }
   if (m_bevelWidth > 0) DrawBevel(target, client, m_bevelWidth, m_bevelColor1, m_bevelColor2, m_bevelStyle);
   return TRUE;

@@ -1,6 +1,7 @@
 #include "bar_drawing.h"
 
 #include <tqchart.h>
+#include <win32/gdi_select.h>
 
 
 bool IsPaletteDisplay(HDC dc) { return GetDeviceCaps(dc, BITSPIXEL) < 16; }
@@ -13,19 +14,19 @@ void DrawBevel(HDC dc, const RECT& r, int width, COLORREF dark, COLORREF light, 
   }
   HPEN topLeft = CreatePen(PS_SOLID, 1, style == 1 ? dark : light);
   HPEN bottomRight = CreatePen(PS_SOLID, 1, style == 1 ? light : dark);
-  HGDIOBJ old = SelectObject(dc, topLeft);
+  ScopedSelect pen(dc, topLeft);
   for (int i = 0; i < width; ++i) {
     MoveToEx(dc, r.right - i - 1, r.top + i, nullptr);
     LineTo(dc, r.left + i, r.top + i);
     LineTo(dc, r.left + i, r.bottom - i - 1);
   }
-  SelectObject(dc, bottomRight);
+  pen.Select(bottomRight);
   for (int i = 0; i < width; ++i) {
     MoveToEx(dc, r.left + i, r.bottom - i - 1, nullptr);
     LineTo(dc, r.right - i - 1, r.bottom - i - 1);
     LineTo(dc, r.right - i - 1, r.top + i);
   }
-  SelectObject(dc, old);
+  pen.Restore();
   DeleteObject(topLeft);
   DeleteObject(bottomRight);
 }
@@ -40,21 +41,25 @@ void ShadeRect(HDC dc, const RECT& r, COLORREF top, COLORREF bottom) {
   float h = h0, l = l0, s = s0;
   float dh = (h0 - h1) / static_cast<float>(rows), dl = (l0 - l1) / static_cast<float>(rows),
         ds = (s0 - s1) / static_cast<float>(rows);
-  HGDIOBJ old = nullptr;
+  ScopedSelect select(dc, nullptr);
+  HPEN previous = nullptr;
   for (int k = 0; k < rows; ++k) {
     HPEN pen = CreatePen(PS_SOLID, 1,
                          HLStoRGB(static_cast<WORD>(static_cast<int>(h)), static_cast<WORD>(static_cast<int>(l)),
                                   static_cast<WORD>(static_cast<int>(s))));
-    HGDIOBJ previous = SelectObject(dc, pen);
-    if (!old) old = previous;
-    if (previous != old) DeleteObject(previous);
+    if (pen) {
+      select.Select(pen);
+      if (previous) DeleteObject(previous);
+      previous = pen;
+    }
     MoveToEx(dc, r.left, r.top + k, nullptr);
     LineTo(dc, r.right, r.top + k);
     h -= dh;
     l -= dl;
     s -= ds;
   }
-  DeleteObject(SelectObject(dc, old));
+  select.Restore();
+  if (previous) DeleteObject(previous);
 }
 
 namespace {

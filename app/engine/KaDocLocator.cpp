@@ -6,9 +6,8 @@
 #include <KaAppServices.h>
 #include <CConfig.h>
 #include <KaAppPeers.h>
+#include <KaFrameServices.h>
 #include <live_input_host.h>
-#include <KaView.h>
-#include <MainFrame.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,7 +22,7 @@
 namespace {
 
 KaAppServices* App() { return KaApp(); }
-CMainFrame* Frame(KaAppServices* app) { return app ? dynamic_cast<CMainFrame*>(app->MainWnd()) : nullptr; }
+KaFrameServices* Frame(KaAppServices* app) { return app ? app->MainFrame() : nullptr; }
 
 constexpr UINT kStringNoMemory = 62115;
 constexpr UINT kStringCorruptFile = 62139;
@@ -33,7 +32,7 @@ constexpr UINT kStringCannotCreate = 61313;
 // The locator's status texts and progress on the frame's right bar.
 class FrameProgress : public LocatorProgress {
  public:
-  explicit FrameProgress(CMainFrame* frame) : m_frame(frame) {}
+  explicit FrameProgress(KaFrameServices* frame) : m_frame(frame) {}
   void status(const char* text) override {
     if (m_frame) m_frame->SetDelayStatusText(text);
   }
@@ -42,7 +41,7 @@ class FrameProgress : public LocatorProgress {
   }
 
  private:
-  CMainFrame* m_frame;
+  KaFrameServices* m_frame;
 };
 
 LocatorParams ParamsOf(const KaAppServices& app, bool flip) {
@@ -124,7 +123,7 @@ int CKaDoc::OnWimDone(HWAVEIN handle, WAVEHDR* header) {
   long written = 0;
   if (!m_recorder.OnWIMDone(handle, header, &flags, &written)) return 0;
   KaAppServices* app = App();
-  CMainFrame* frame = Frame(app);
+  KaFrameServices* frame = Frame(app);
   if (!app) return 0;
   int32_t levels[2];
   if (m_recorder.getLevels(&levels[0], &levels[1]) == 0 && frame) {
@@ -150,13 +149,14 @@ int CKaDoc::OnWimDone(HWAVEIN handle, WAVEHDR* header) {
   }
   // The view processes a complete capture and ends an incomplete one.
   const int finished = failure == CWaveIn::Failure::kNone ? 1 : 0;
-  CKaView* view = app->m_pView;
+  CKaAppPeers* peers = app->m_pPeers;
+  const bool view = app->m_pView != nullptr;
   if (app->m_pAutoDelayDlg && view) {
-    view->OnAlignRecordDone(finished);
+    peers->AlignRecordDone(finished);
   } else {
     stopRecording();
     if (view)
-      view->OnDelayRecordDone(finished);
+      peers->DelayRecordDone(finished);
     else
       m_bCapturing = FALSE;
     startMonitor();
@@ -236,7 +236,7 @@ int CKaDoc::ReadDelayOutput() {
       app->m_largeFFT = fft;
     // An open locator starts again with the file's rate and size.
     if (m_recorder.handle()) {
-      if (CMainFrame* frame = Frame(app)) {
+      if (KaFrameServices* frame = Frame(app)) {
         frame->RestartDelayLocator();
       } else {
         closeRecorder();
@@ -287,5 +287,5 @@ int CKaDoc::findImpulsePeak(double* timeMs, double* value) const {
 
 void CKaDoc::updateView() {
   KaAppServices* app = App();
-  if (app && app->m_pView) app->m_pView->Update(0, nullptr);
+  if (app && app->m_pView) app->m_pPeers->UpdateView();
 }

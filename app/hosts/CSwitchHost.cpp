@@ -39,7 +39,7 @@ int CSwitchHost::Init() {
   folder += "Switchers\\";
   DiscoverPlugins(m_services, folder, DescriptionFiles(folder, "*.tsw"), "CSwitchHost::Init", IID_ISwitcher,
                   [this](DiscoveredPlugin& plugin) {
-                    ComPtr<ISwitcher> switcher(static_cast<ISwitcher*>(plugin.object));
+                    ComPtr<ISwitcher> switcher = plugin.Take<ISwitcher>();
                     if (switcher && switcher->Init(this) >= 0) {
                       m_types.emplace_front().switcher = std::move(switcher);
                       return;

@@ -46,12 +46,13 @@ int CTqeqHost::Init() {
 }
 
 void CTqeqHost::AddType(DiscoveredPlugin& plugin) {
-  auto* device = static_cast<IEqDevice*>(plugin.object);
+  ComPtr<IEqDevice> created = plugin.Take<IEqDevice>();
+  IEqDevice* device = created.get();  // held by its record from here on
   DeviceType* type = nullptr;
   if (device) {
     // Made in place: its address is the cookie the plug-in keeps.
     type = &m_types.emplace_front();
-    type->device = ComPtr<IEqDevice>(device);
+    type->device = std::move(created);
     if (device->Init(HostFace(), reinterpret_cast<EqHostCookie>(type)) < 0 ||
         FAILED(device->QueryInterface(IID_IEqPanel, type->panel.put_void())) ||
         FAILED(device->QueryInterface(IID_IEqCrossover, type->crossover.put_void()))) {

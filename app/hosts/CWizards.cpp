@@ -107,7 +107,7 @@ int CWizards::Read(WizardFolder* folder, const char* path) {
 }
 
 void CWizards::AddWizard(WizardFolder* folder, DiscoveredPlugin& plugin) {
-  auto* wizard = static_cast<IWizard*>(plugin.object);
+  ComPtr<IWizard> wizard = plugin.Take<IWizard>();
   if (!wizard) return;  // a class that cannot be created is skipped without a message
   // Made in place: the wizard keeps its node's address.
   WizardNode* node = &folder->wizards.emplace_front();
@@ -118,7 +118,7 @@ void CWizards::AddWizard(WizardFolder* folder, DiscoveredPlugin& plugin) {
   bool matches = versionOk && std::strcmp(version, kProgramVersion) == 0;
   bool nameOk = matches && wizard->GetName(&name) >= 0 && name;
   if (nameOk) {
-    node->wizard = ComPtr<IWizard>(wizard);
+    node->wizard = std::move(wizard);
     node->name = name;
     node->number = m_accepted++;
     return;
@@ -130,7 +130,7 @@ void CWizards::AddWizard(WizardFolder* folder, DiscoveredPlugin& plugin) {
   else
     std::snprintf(text, sizeof text, "Error loading wizard: \"%s\".", plugin.description.file.c_str());
   m_services.HostMessageBox(text, MB_OK);
-  wizard->Release();
+  wizard.reset();  // before its node goes: the wizard was handed the node as its cookie
   folder->wizards.pop_front();
 }
 

@@ -7,7 +7,7 @@
 void DiscoverPlugins(CHostServices& services, const std::string& folder, const std::vector<std::string>& files,
                      const char* logName, REFIID iid, const std::function<void(DiscoveredPlugin&)>& take) {
   for (const std::string& name : files) {
-    DiscoveredPlugin plugin{{}, folder + name, nullptr};
+    DiscoveredPlugin plugin{{}, folder + name, {}};
     if (!ReadPluginDescription(plugin.path.c_str(), plugin.description)) {
       _log(128, "%s: can't read file \"%s\"\n", logName, plugin.path.c_str());
       services.ReportUnreadableFile(plugin.path.c_str());
@@ -18,7 +18,7 @@ void DiscoverPlugins(CHostServices& services, const std::string& folder, const s
     void* object = nullptr;
     HRESULT hr = CoCreateInstance(plugin.description.clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, iid,
                                   &object);
-    plugin.object = SUCCEEDED(hr) ? static_cast<IUnknown*>(object) : nullptr;
+    if (SUCCEEDED(hr)) plugin.object = ComPtr<IUnknown>(static_cast<IUnknown*>(object));
     take(plugin);
   }
 }

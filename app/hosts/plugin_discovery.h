@@ -7,14 +7,23 @@
 #include "host_services.h"
 #include "plugin_description.h"
 
+#include <win32/com_ptr.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 struct DiscoveredPlugin {
   PluginDescription description;
-  std::string path;     // the description file
-  IUnknown* object;     // the interface asked for, one reference; null when creation failed
+  std::string path;          // the description file
+  ComPtr<IUnknown> object;   // the interface asked for; null when creation failed
+
+  // Hands the reference on as the interface it was created for; what the host
+  // does not take is released when the plug-in's turn ends.
+  template <class Interface>
+  ComPtr<Interface> Take() {
+    return ComPtr<Interface>(static_cast<Interface*>(object.detach()));
+  }
 };
 
 // folder ends with its separator; files are names in it. logName starts the

@@ -1,8 +1,8 @@
-// Starting an external program of the list: its arguments and its start
-// from an argument vector (never through a shell), in its own folder.
+// Starting an external program of the list: its arguments.
 #pragma once
 
 #include "KaAppJumpList.h"
+#include "ProgramStart.h"
 
 #include <string>
 #include <vector>
@@ -11,9 +11,3 @@
 // program, then the last wave file written, or else the last text file
 // exported, when the entry hands one over.
 std::vector<std::string> ExternalProgramArguments(const JumpEntry& entry, const char* lastWave, const char* lastText);
-// A command line whose splitting by the documented rules gives back exactly these arguments.
-std::string QuotedCommandLine(const std::vector<std::string>& arguments);
-// The folder of a program path (up to its last separator), "" without one.
-std::string ProgramFolderOf(const std::string& path);
-// Starts the program with these arguments in its own folder; false when it cannot be started.
-bool StartExternalProgram(const std::string& path, const std::vector<std::string>& arguments);

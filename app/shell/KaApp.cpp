@@ -1,6 +1,8 @@
 // CKaApp: construction and destruction.
 #include "KaApp.h"
 
+#include "MainFrame.h"
+
 #include <CSwitchHost.h>
 #include <CTqeqHost.h>
 #include <CWizards.h>
@@ -27,3 +29,7 @@ CKaApp::~CKaApp() {
   delete m_pFft;
   FreeColorSchemes();
 }
+
+KaFrameServices* CKaApp::Frame() { return m_pMainFrame; }
+
+KaFrameServices* CKaApp::MainFrame() { return dynamic_cast<CMainFrame*>(m_pMainWnd); }

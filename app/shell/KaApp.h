@@ -371,8 +371,14 @@ public:
   // What the set-up wizards see of this object (Application()).
   CKaAppMembers m_wizardMembers{};
 
+  // The main frame from its construction to its destruction.
+  CMainFrame* m_pMainFrame = nullptr;
+
   // What the view and the document reach of the owned objects.
   CWnd* MainWnd() override { return m_pMainWnd; }
+  KaFrameServices* Frame() override;
+  KaFrameServices* MainFrame() override;
+  ITimedHost& TimedHost() override;
   CSplMeter* SplMeter() override { return m_pSplMeter.get(); }
   CWaveOut& WaveOut() override { return m_waveOut; }
   CTqeqHost* EqHost() override { return eqHost.get(); }

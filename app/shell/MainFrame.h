@@ -16,6 +16,8 @@
 
 #include "MainFrameBarIds.h"
 
+#include <KaFrameServices.h>
+
 #include <CDib.h>
 #include <CTextureDialogBar.h>
 #include <CTqgauge.h>
@@ -42,7 +44,7 @@ class CBarLabel;
 class CMenu;
 class CKaApp;
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, public KaFrameServices {
   DECLARE_DYNCREATE(CMainFrame)
 public:
   CMainFrame();
@@ -59,9 +61,9 @@ public:
   // Creates the six bars from firstId on and binds their controls; -1 after
   // the first bar that cannot be created.
   int initLightBars(UINT firstId);
-  CTextureDialogBar& Bar(int bar) { return m_bars[bar]; }
+  CTextureDialogBar& Bar(int bar) override { return m_bars[bar]; }
   // The control of a bar (null when its template has no such control).
-  CBarButton* Control(int bar, UINT id) const;
+  CBarButton* Control(int bar, UINT id) const override;
   // A control of the right bar; the input parameters come from the input bar
   // in the compact layout.
   CBarButton* RightControl(UINT id) const;
@@ -71,18 +73,18 @@ public:
 
   // --- Layout (MainFrameLayout.cpp) ----------------------------------------
   void ShowDeviceBar(BOOL show);
-  void ShowInputBar(BOOL show);
-  void ShowModeBars();
+  void ShowInputBar(BOOL show) override;
+  void ShowModeBars() override;
   void ShowModeBarsCmd() { ShowModeBars(); }
   void ShowSpectrumBars();
-  void ShowTransferBars();
+  void ShowTransferBars() override;
   void ShowImpulseBars();
   void RecalcBarLayout(int viewWidth, int viewHeight);
   // The first device button that did not fit the device bar (10 when all fit).
   int FirstHiddenDeviceButton() const { return m_firstHiddenDeviceButton; }
 
   // --- Colours (MainFrameColors.cpp) ---------------------------------------
-  void ApplyColorScheme();
+  void ApplyColorScheme() override;
   CBarButton* SetButtonColors(CBarButton* control, COLORREF shadow, COLORREF highlight, COLORREF background,
                               COLORREF secondary, COLORREF text);
   void SetButtonSchemeColor(CBarButton* control, COLORREF color);
@@ -94,9 +96,9 @@ public:
   BOOL AcceleratorsSwapped() const { return m_bAccelSwapped; }
 
   // --- Timer and driver messages (MainFrameTimer.cpp) ----------------------
-  void DoTimerTick();
-  void SetRefreshTimer();
-  BOOL RemoveTimerMessage();
+  void DoTimerTick() override;
+  void SetRefreshTimer() override;
+  BOOL RemoveTimerMessage() override;
   BOOL RemovePaintMessage();
   int IsAnythingWaiting();
   UINT_PTR TimerId() const { return m_timerId; }
@@ -114,8 +116,8 @@ public:
   void BuildSwitchersMenu();
   void BuildWizardsMenu(WizardFolder* root);
   int FillPresetMenu(CMenu* menu);
-  void TrackDevicesPopup(int x, int y, UINT flags);
-  void TrackPresetPopup(int x, int y, UINT flags);
+  void TrackDevicesPopup(int x, int y, UINT flags) override;
+  void TrackPresetPopup(int x, int y, UINT flags) override;
   // The entries of the last devices popup built: command 36000 + k selects entry k.
   struct DeviceEntry {
     CString device, channel;
@@ -124,28 +126,28 @@ public:
   const std::vector<CString>& SwitcherNames() const { return m_switcherNames; }
 
   // --- Readouts (MainFrameReadouts.cpp) ------------------------------------
-  void SetBarText(int bar, UINT id, LPCTSTR text, BOOL force);
-  void SetRefLabel(LPCTSTR comment);
-  void SetWeightingLabel(LPCTSTR name);
-  void UpdateDelayReadout();
-  void SetDelayStatusText(LPCTSTR text);
-  void SetDelayProgress(int percent, BOOL show);
-  void SetLocatorButtonText(BOOL idle);
+  void SetBarText(int bar, UINT id, LPCTSTR text, BOOL force) override;
+  void SetRefLabel(LPCTSTR comment) override;
+  void SetWeightingLabel(LPCTSTR name) override;
+  void UpdateDelayReadout() override;
+  void SetDelayStatusText(LPCTSTR text) override;
+  void SetDelayProgress(int percent, BOOL show) override;
+  void SetLocatorButtonText(BOOL idle) override;
   void UpdateScaleLabelColors();
   void SetSelectedChannel(int channel);
   void AddRefComment(LPCTSTR text);
   // The bottom bar's reference label and comment in the active reference's colour.
   void ColorActiveReference(COLORREF color);
   void UpdateLiveTraceColor();
-  void UpdateGeneratorLevelText();
+  void UpdateGeneratorLevelText() override;
   // The generator level: the current signal's level 3 dB up or down within
   // -96..0 dB, shown and applied; applying restarts the generator or rebuilds
   // the playing signal at its new level.
-  void StepGeneratorLevel(int up);
-  void ApplyGeneratorLevel(int restart);
+  void StepGeneratorLevel(int up) override;
+  void ApplyGeneratorLevel(int restart) override;
   void ShowDevicePanel(BOOL show);
-  void SetEqStatus();
-  void UpdateRefLights(int group);
+  void SetEqStatus() override;
+  void UpdateRefLights(int group) override;
 
   // --- Analysis parameters (MainFrameParams.cpp) ---------------------------
   // The popups of the sample rate (36221 + k), the FFT size or time constant
@@ -154,7 +156,7 @@ public:
   int FillFftMenu(CMenu* menu, BOOL timeConstant);
   int FillAverageMenu(CMenu* menu);
   // The delay locator again for a new rate or FFT size of its parameter set.
-  void RestartDelayLocator();
+  void RestartDelayLocator() override;
   // The parameter summary of the bars (one line in the compact layout).
   CString ParameterSummary(BOOL oneLine) const;
   // A setting that a system preset covers was changed.
@@ -178,32 +180,34 @@ public:
   int FillExternalProgramsMenu(CMenu* menu);
 
   // --- Level meter (MainFrameMeters.cpp) ------------------------------------
-  void SetMeterPeak();
-  void SetMeterShowValue();
+  void SetMeterPeak() override;
+  void SetMeterShowValue() override;
   void SetMeterColors(COLORREF left, COLORREF right);
-  void SetMeterBevels(short first, short second);
-  void SetMeterThresholds(const short* thresholds, short yellow, short red);
+  void SetMeterBevels(short first, short second) override;
+  void SetMeterThresholds(const short* thresholds, short yellow, short red) override;
   void UpdateLevelMeters(double level0, double level1);
-  void SetLevelMeters(double level0, double level1);
+  void SetLevelMeters(double level0, double level1) override;
   // Both level meters at their floor.
-  void ClearLevelMeters();
+  void ClearLevelMeters() override;
   // Minus the input's full-scale range, minus 1 dB: no signal.
   double MeterFloor() const;
   CTqgauge& Meter() { return m_meter; }
-  CTqlamp& RefLight(int index) { return m_lights[index]; }
+  CTqlamp& RefLight(int index) override { return m_lights[index]; }
 
   // --- Plug-in hosts -------------------------------------------------------
   // The hosts the frame ticks and builds its menus from (not owned; null: none).
   void SetHosts(CFrameHosts* hosts) { m_pHosts = hosts; }
   CFrameHosts* Hosts() const { return m_pHosts; }
+  void ShowSwitcherPanel(SwitcherDevice* switcher) override;
 
   // --- Frame-wide ----------------------------------------------------------
-  int UpdateAllControls();
+  int UpdateAllControls() override;
   int RefreshControls() { return UpdateAllControls(); }
   void OnGraphSetup();
   BOOL IsCreated() const { return m_bCreated; }
   // The screen is exactly 640 by 480 pixels (the graphs use smaller fonts).
-  BOOL IsSmallScreen() const { return m_bSmallScreen; }
+  BOOL IsSmallScreen() const override { return m_bSmallScreen; }
+  CFrameWnd& Window() override { return *this; }
 
   // The texture of the current colour scheme (shared by the bars).
   CDib m_texture;

@@ -36,6 +36,10 @@ void CMainFrame::ValidateDeviceButtons() {
   if (m_pHosts) m_pHosts->ValidateDeviceButtons();
 }
 
+void CMainFrame::ShowSwitcherPanel(SwitcherDevice* switcher) {
+  if (m_pHosts) m_pHosts->ShowSwitcherPanel(switcher, GetSafeHwnd());
+}
+
 // The view's run mode and the stored cursor marker type at the end of start-up.
 void CMainFrame::StartViewRunMode() {
   auto* view = dynamic_cast<CKaView*>(GetActiveView());

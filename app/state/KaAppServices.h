@@ -1,8 +1,9 @@
 // What the view and the document ask of the application: the settings and the
 // run state (the bases), the program's objects the application owns (engine,
-// schemes, weighting curves, frame, view and document), and the operations
-// that change the run state consistently or need the application's own
-// resources (message boxes, devices, configurations, references). The
+// schemes, weighting curves, view and document), the main frame's services,
+// and the operations that change the run state consistently or need the
+// application's own resources (message boxes, devices, configurations,
+// references). The
 // application object implements it; the view and the document reach it
 // through KaApp() and never see the application object itself.
 #pragma once
@@ -21,7 +22,7 @@ class CString;
 class CConfig;
 class CWnd;
 class CKaAppPeers;
-class CMainFrame;
+class KaFrameServices;
 class CKaDoc;
 class CKaView;
 class CKaInput;
@@ -36,6 +37,7 @@ class CRefRegisterHost;
 class CColorScheme;
 class CMeasuringDelayDlg;
 class CLiveInputHost;
+class ITimedHost;
 class CWaveOut;
 class CTqeqHost;
 class CSwitchHost;
@@ -78,7 +80,6 @@ public:
 
   // The program's objects. The application owns them; null until it made them.
   CKaAppPeers* m_pPeers = nullptr;  // the frame's and the view's answers (never null once constructed)
-  CMainFrame* m_pMainFrame = nullptr;
   CKaDoc* m_pDoc = nullptr;
   CKaView* m_pView = nullptr;
   CKaInput* m_pInputs[engine_input::kCount] = {};
@@ -105,6 +106,10 @@ public:
   // Owned objects without a pointer of their own here.
   virtual CConfig& Config() = 0;
   virtual CWnd* MainWnd() = 0;  // the main frame's window (null before it exists)
+  // The main frame: from its construction on, and once it is the main window
+  // (null before and after).
+  virtual KaFrameServices* Frame() = 0;
+  virtual KaFrameServices* MainFrame() = 0;
   virtual HWND MainWindow() = 0;
   virtual const char* ProgramFolder() = 0;
   virtual CFft& Fft() = 0;
@@ -136,6 +141,8 @@ public:
   virtual CLiveInputHost& LiveInputHost() = 0;
   virtual void SyncEngineSettings() = 0;
   virtual bool& EngineWasRunning() = 0;
+  // What the timed-measurement dialogs ask of the program.
+  virtual ITimedHost& TimedHost() = 0;
   // The answers of the frame and the view (null: the application's own only).
   virtual void SetPeers(CKaAppPeers* peers) = 0;
 

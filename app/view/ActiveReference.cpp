@@ -11,7 +11,8 @@
 #include <Graphs.h>
 #include <KaAppServices.h>
 #include <ref_register.h>
-#include <MainFrame.h>
+#include <KaFrameServices.h>
+#include <afx/CFrameWnd.h>
 #include <CBarButton.h>
 #include <RefFileDialogs.h>
 #include <RefInfoSheet.h>
@@ -83,7 +84,7 @@ void CKaView::OnRefWeighting() {
   reg->curve = chosen;
   std::snprintf(reg->name, sizeof reg->name, "%s", name.c_str());
   reg->subtractMark = 0;
-  if (CMainFrame* frame = app->m_pMainFrame) {
+  if (KaFrameServices* frame = app->Frame()) {
     frame->SetWeightingLabel(name.c_str());
     frame->UpdateAllControls();
   }
@@ -115,7 +116,7 @@ void CKaView::OnRefInfo() {
       if (reg.HoldsTrace()) loadRefRegister(n, &reg);
     }
   }
-  if (app->m_pMainFrame) app->m_pMainFrame->UpdateWindow();
+  if (KaFrameServices* frame = app->Frame()) frame->Window().UpdateWindow();
   reshowRefs();
   --busy;
   Update(1);

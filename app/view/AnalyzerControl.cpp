@@ -9,7 +9,7 @@
 #include "KaView.h"
 #include "Page1.h"
 
-#include <MainFrame.h>
+#include <KaFrameServices.h>
 #include <afx/CCmdUI.h>
 
 #include <KaAppServices.h>
@@ -309,7 +309,7 @@ void CKaView::applyZoomAxes(int which, int redraw) {
 void CKaView::OnInputBar() {
   KaAppServices* app = App();
   app->m_bShowInputBar = !app->m_bShowInputBar;
-  if (auto* frame = dynamic_cast<CMainFrame*>(app->MainWnd()))
+  if (auto* frame = app->MainFrame())
     frame->ShowInputBar(app->m_bShowInputBar && app->m_b800Wide);
 }
 

@@ -13,7 +13,8 @@
 #include <KaAppServices.h>
 #include <CConfig.h>
 #include <LoadConfigDlg.h>
-#include <MainFrame.h>
+#include <KaFrameServices.h>
+#include <afx/CFrameWnd.h>
 #include <SaveConfigAsDlg.h>
 #include <afx/CCmdUI.h>
 #include <afx/CFileDialog.h>
@@ -24,7 +25,7 @@
 namespace {
 
 KaAppServices* App() { return KaApp(); }
-CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(App()->MainWnd()); }
+KaFrameServices* Frame() { return App()->MainFrame(); }
 
 constexpr char kRegFilter[] = "Registry Files (*.reg) |*.reg|| ";
 
@@ -86,20 +87,20 @@ void CKaView::applyColorScheme() {
       if (g) g->SetColorScheme(scheme);
   }
   app->setTraceColors();
-  if (CMainFrame* frame = Frame()) frame->ApplyColorScheme();
+  if (KaFrameServices* frame = Frame()) frame->ApplyColorScheme();
 }
 
 // Load steps 7 to 10: frame, view, grids, redraw.
 void CKaView::afterSettingsLoaded(bool meters, bool zoom0, bool modeBars) {
   KaAppServices* app = App();
-  CMainFrame* frame = Frame();
+  KaFrameServices* frame = Frame();
   if (frame) {
     frame->UpdateGeneratorLevelText();
-    if (modeBars) frame->ShowModeBarsCmd();
+    if (modeBars) frame->ShowModeBars();
   }
   applyColorScheme();
   if (frame) {
-    frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    frame->Window().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     if (meters) {
       frame->SetMeterPeak();
       frame->SetMeterShowValue();

@@ -17,7 +17,7 @@
 #include <KaAppServices.h>
 #include <Presets.h>
 #include <KaDoc.h>
-#include <MainFrame.h>
+#include <KaFrameServices.h>
 #include <NumberDlg.h>
 
 namespace {
@@ -59,7 +59,7 @@ int LocatorChannel() {
 void CKaView::delayChanged() {
   KaAppServices* app = App();
   if (app->m_bImpulse) {
-    if (CMainFrame* frame = locator::Frame()) frame->UpdateDelayReadout();
+    if (KaFrameServices* frame = locator::Frame()) frame->UpdateDelayReadout();
   } else {
     newSrFft();
   }
@@ -102,7 +102,7 @@ void CKaView::newDelayPreset(int n) {
     preset.m_bShown = !preset.m_bShown;
     Update(1);
     refreshCompareDelays();
-    if (CMainFrame* frame = locator::Frame()) frame->UpdateAllControls();
+    if (KaFrameServices* frame = locator::Frame()) frame->UpdateAllControls();
     return;
   }
   const float time = n == 0 ? 0.0f : app->DelayPresets()[n - 1].m_time;
@@ -148,7 +148,7 @@ void CKaView::setPeakDelay(double t) {
   }
   app->m_delayChannel = LocatorChannel();
   app->m_delayTime = RoundDelay(t);
-  if (CMainFrame* frame = locator::Frame()) frame->UpdateDelayReadout();
+  if (KaFrameServices* frame = locator::Frame()) frame->UpdateDelayReadout();
   OnOptionsDelay();
 }
 

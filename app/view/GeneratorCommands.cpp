@@ -11,7 +11,7 @@
 #include <KaAppServices.h>
 #include <KaAppPeers.h>
 #include <afx/CWinApp.h>
-#include <MainFrame.h>
+#include <KaFrameServices.h>
 #include <wave_out.h>
 
 namespace {
@@ -162,11 +162,11 @@ void CKaView::OnUpdateGenerate(CCmdUI* ui) {
 }
 
 void CKaView::OnGeneratorLevelUp() {
-  if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetApp()->GetMainWnd())) frame->StepGeneratorLevel(1);
+  if (auto* frame = App()->MainFrame()) frame->StepGeneratorLevel(1);
 }
 
 void CKaView::OnGeneratorLevelDown() {
-  if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetApp()->GetMainWnd())) frame->StepGeneratorLevel(0);
+  if (auto* frame = App()->MainFrame()) frame->StepGeneratorLevel(0);
 }
 
 // A buffer of the generator came back: refilled and written again while the

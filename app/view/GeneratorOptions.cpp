@@ -8,7 +8,7 @@
 #include <CompareDelaysDlg.h>
 #include <GenOptions.h>
 #include <KaAppServices.h>
-#include <MainFrame.h>
+#include <KaFrameServices.h>
 #include <WaveLoadDlg.h>
 
 namespace {
@@ -53,7 +53,7 @@ public:
     if (CKaView* view = CKaView::GetView()) view->generate(on);
   }
   void ShowAndApplyLevel(int restart) override {
-    if (auto* frame = dynamic_cast<CMainFrame*>(App()->MainWnd())) {
+    if (auto* frame = App()->MainFrame()) {
       frame->UpdateGeneratorLevelText();
       frame->ApplyGeneratorLevel(restart);
     }

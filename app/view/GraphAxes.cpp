@@ -4,7 +4,7 @@
 #include "Graphs.h"
 
 #include <KaAppServices.h>
-#include <MainFrame.h>
+#include <KaFrameServices.h>
 #include <afx/CString.h>
 #include <win32/gdi.h>
 
@@ -15,7 +15,7 @@ namespace {
 KaAppServices* App() { return KaApp(); }
 
 bool SmallScreen() {
-  auto* frame = dynamic_cast<CMainFrame*>(App()->MainWnd());
+  auto* frame = App()->MainFrame();
   return frame && frame->IsSmallScreen();
 }
 }  // namespace

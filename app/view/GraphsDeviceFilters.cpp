@@ -4,7 +4,7 @@
 #include <CTqeqHost.h>
 #include <KaAppServices.h>
 #include <KaAppPeers.h>
-#include <MainFrame.h>
+#include <KaFrameServices.h>
 #include <plugins/eq_device.h>
 #include <tqlog.h>
 
@@ -252,7 +252,7 @@ void Graphs::updateFilters(IEqDevice* device, IEqCrossover* crossover, IEqDevice
       }
       WGReconnectDataSet(graph, responsePlot, app->m_bShowEqCurve ? responseSet : emptySet);
     }
-    if (app->m_pMainFrame) app->m_pMainFrame->SetEqStatus();
+    if (app->Frame()) app->Frame()->SetEqStatus();
     for (int k = 0; k < Overlay::kKinds; ++k) {
       WGReconnectDataSet(graph, handlePlot[kLinkedKindMarker + k], overlay.markers[Overlay::kLinked][k].set);
       WGReconnectDataSet(graph, handlePlot[kCurrentKindMarker + k], overlay.markers[Overlay::kCurrent][k].set);
@@ -276,7 +276,7 @@ void Graphs::updateFilters(IEqDevice* device, IEqCrossover* crossover, IEqDevice
   InvalidateViewExtent();
   if (redraw) {
     // A timer tick waiting behind this redraw runs now rather than late.
-    CMainFrame* frame = app->m_pMainFrame;
+    KaFrameServices* frame = app->Frame();
     CKaView* view = CKaView::GetView();
     if (frame && frame->RemoveTimerMessage() && (app->m_bRunning || app->m_bEqMode)) {
       frame->DoTimerTick();

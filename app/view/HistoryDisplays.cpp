@@ -4,6 +4,7 @@
 #include "HistoryDisplays.h"
 
 #include <tqchart.h>
+#include <win32/gdi_select.h>
 #include <win32/user.h>
 
 #include <algorithm>
@@ -81,34 +82,30 @@ void CKaView::prepareHistoryBitmap(Graphs* g, HistoryImage& image, int withGrid)
   if (!desc) return;
   HWND window = WGGetGraphWindow(desc);
   HDC windowDC = ::GetDC(window);
-  HDC memDC = CreateCompatibleDC(windowDC);
   RECT client{};
   ::GetClientRect(window, &client);
   HBITMAP bitmap = CreateCompatibleBitmap(windowDC, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
-  HGDIOBJ old = SelectObject(memDC, bitmap);
-  const RECT plot = DevicePlotRect(desc, memDC);
-  image.rect = plot;
-  RECT fill{plot.left, plot.top, plot.right + 1, plot.bottom + 1};
-  FillRect(memDC, &fill, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  if (withGrid) DrawSplGrid(memDC, plot, SplZonesOf(*App(), g->Colors(), plot.bottom - plot.top + 1));
-  CopyImage(windowDC, memDC, plot);
-  SelectObject(memDC, old);
+  {
+    MemoryDC memDC(windowDC, bitmap);
+    const RECT plot = DevicePlotRect(desc, memDC);
+    image.rect = plot;
+    RECT fill{plot.left, plot.top, plot.right + 1, plot.bottom + 1};
+    FillRect(memDC, &fill, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    if (withGrid) DrawSplGrid(memDC, plot, SplZonesOf(*App(), g->Colors(), plot.bottom - plot.top + 1));
+    CopyImage(windowDC, memDC, plot);
+  }
   if (image.bitmap) DeleteObject(image.bitmap);
   image.bitmap = bitmap;
-  DeleteDC(memDC);
   ::ReleaseDC(window, windowDC);
 }
 
 void PrintHistoryImage(Graphs* g, const HistoryImage& image, HDC printDC) {
   GrDesc* desc = g ? g->Desc() : nullptr;
   if (!desc || !image.bitmap || !printDC) return;
-  HDC source = CreateCompatibleDC(printDC);
-  HGDIOBJ old = SelectObject(source, image.bitmap);
+  MemoryDC source(printDC, image.bitmap);
   MapGraph(desc, printDC);
   const RECT& plot = desc->rcPlot;
   const RECT& r = image.rect;
   StretchBlt(printDC, plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top, source, r.left, r.top,
              r.right - r.left + 1, r.bottom - r.top + 1, SRCCOPY);
-  SelectObject(source, old);
-  DeleteDC(source);
 }

@@ -2,7 +2,7 @@
 // SPL history becomes an ordinary graph again, with the locked cursor it had
 // before, its axes and titles, and the run mode rebuilt around it.
 #include <KaAppServices.h>
-#include <MainFrame.h>
+#include <KaFrameServices.h>
 #include <tqchart.h>
 #include <tqlog.h>
 #include <win32/user.h>
@@ -58,7 +58,7 @@ void CKaView::exitHistoryDisplay(Graphs* g) {
   g->SetYTitle();
   updateTitle();
   g->SetXTitle();
-  if (auto* frame = dynamic_cast<CMainFrame*>(app->MainWnd())) frame->ShowModeBars();
+  if (auto* frame = app->MainFrame()) frame->ShowModeBars();
   if (page1) page1->Layout(app->GetNumGraphs(), 0);
   for (Graphs* each : graphs)
     if (each) {

@@ -2,7 +2,7 @@
 // file and the program state, and the analyzer closes for it.
 #include "KaView.h"
 
-#include <ExternalPrograms.h>
+#include <ProgramStart.h>
 #include <KaAppServices.h>
 #include <afx/afxres_ids.h>
 #include <tqlog.h>

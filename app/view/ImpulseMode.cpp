@@ -18,7 +18,8 @@
 #include <KaAppServices.h>
 #include <Presets.h>
 #include <KaDoc.h>
-#include <MainFrame.h>
+#include <KaFrameServices.h>
+#include <afx/CFrameWnd.h>
 #include <WarningDlg.h>
 #include <kainput.h>
 #include <mm_input.h>
@@ -33,22 +34,22 @@ struct SavedLocked {
 } s_savedLocked;
 
 void SetStatus(const char* text, int progress) {
-  if (CMainFrame* frame = locator::Frame()) {
+  if (KaFrameServices* frame = locator::Frame()) {
     frame->SetDelayStatusText(text);
     frame->SetDelayProgress(progress, TRUE);
   }
 }
 
 void SetLocatorButton(BOOL idle) {
-  if (CMainFrame* frame = locator::Frame()) frame->SetLocatorButtonText(idle);
+  if (KaFrameServices* frame = locator::Frame()) frame->SetLocatorButtonText(idle);
 }
 }  // namespace
 
 namespace locator {
 
-CMainFrame* Frame() {
+KaFrameServices* Frame() {
   KaAppServices* app = App();
-  return app ? dynamic_cast<CMainFrame*>(app->MainWnd()) : nullptr;
+  return app ? app->MainFrame() : nullptr;
 }
 
 bool StopGeneratorForLocator(CKaView& view, bool fftToo) {
@@ -98,7 +99,7 @@ void CKaView::OnImpulseCommand() {
   }
   if (!confirmImpulseMode()) return;
   setPresetModified();
-  if (CMainFrame* frame = locator::Frame()) frame->UpdateAllControls();
+  if (KaFrameServices* frame = locator::Frame()) frame->UpdateAllControls();
   OnControlFinder();
 }
 
@@ -175,7 +176,7 @@ void CKaView::doFinder(int fromJump) {
     g1->RemoveLockedCursor(0);
   }
   state.lockedShown = 0;
-  if (CMainFrame* frame = locator::Frame()) frame->ShowModeBars();
+  if (KaFrameServices* frame = locator::Frame()) frame->ShowModeBars();
   if (g2 && g2->Desc()) ::ShowWindow(WGGetGraphWindow(g2->Desc()), SW_SHOW);
   state.impulseYMin = app->m_yStyle == 3 || app->m_yStyle == 4 ? -90.0 : -100.0;
   state.impulseYMax = app->m_yStyle == 3 || app->m_yStyle == 4 ? 0.0 : 100.0;
@@ -193,7 +194,7 @@ void CKaView::doFinder(int fromJump) {
   SetStatus("Starting...", 0);
   updateTitle();
   redrawGraphObjects(1, 1);
-  if (CMainFrame* frame = locator::Frame()) frame->RecalcLayout();
+  if (KaFrameServices* frame = locator::Frame()) frame->Window().RecalcLayout();
   --busy;
   app->m_bBusy = 0;
   if (!fromJump) {
@@ -225,7 +226,7 @@ void CKaView::OnDelayDone() {
   state.lockedShown = 0;
   if (g1) g1->RemoveLockedCursor(0);
   if (CKaDoc* doc = app->m_pDoc) doc->closeDelayLocator();
-  if (CMainFrame* frame = locator::Frame()) frame->ClearLevelMeters();
+  if (KaFrameServices* frame = locator::Frame()) frame->ClearLevelMeters();
   for (Graphs* g : {g1, g2})
     if (g) g->ClearTrace(0);
   app->m_bImpulse = 0;
@@ -238,7 +239,7 @@ void CKaView::OnDelayDone() {
   if (generatorStopped) generate(1);
   --busy;
   app->m_bBusy = 0;
-  if (CMainFrame* frame = locator::Frame()) frame->ShowModeBars();
+  if (KaFrameServices* frame = locator::Frame()) frame->ShowModeBars();
   updateTitle();
   Update(1);
   _log(128, "View::OnDelayDone,exit\n");
@@ -254,7 +255,7 @@ void CKaView::OnRecordImpulse() {
     return;
   }
   if (Graphs* g1 = GetGraph1()) g1->ClearImpulseMarks();
-  CMainFrame* frame = locator::Frame();
+  KaFrameServices* frame = locator::Frame();
   if (app->m_bSetTo0 && app->m_delayTime != 0.0f) {
     app->m_delayTime = 0.0f;
     if (frame) frame->UpdateDelayReadout();
@@ -345,7 +346,7 @@ void CKaView::OnRecordSmall() {
   KaAppServices* app = App();
   if (app->m_locateSet != 2) {
     app->m_locateSet = 2;
-    if (CMainFrame* frame = locator::Frame()) frame->RestartDelayLocator();
+    if (KaFrameServices* frame = locator::Frame()) frame->RestartDelayLocator();
   }
   OnRecordImpulse();
 }
@@ -354,7 +355,7 @@ void CKaView::OnRecordLarge() {
   KaAppServices* app = App();
   if (app->m_locateSet != 1) {
     app->m_locateSet = 1;
-    if (CMainFrame* frame = locator::Frame()) frame->RestartDelayLocator();
+    if (KaFrameServices* frame = locator::Frame()) frame->RestartDelayLocator();
   }
   OnRecordImpulse();
 }
@@ -388,7 +389,7 @@ void CKaView::setImpulseStyle(int type) {
   }
   redrawGraphObjects(1, 1);
   rebuildImpulseEnvelopes();
-  if (CMainFrame* frame = locator::Frame()) frame->UpdateAllControls();
+  if (KaFrameServices* frame = locator::Frame()) frame->UpdateAllControls();
   Update(1);
 }
 
@@ -414,7 +415,7 @@ void CKaView::OnContinuousImpulse() {
   ViewRunState& s = ViewState();
   if (s.continuousActive || s.locatorRecording) return;
   s.impulseContinuous = !s.impulseContinuous;
-  if (CMainFrame* frame = locator::Frame()) frame->UpdateAllControls();
+  if (KaFrameServices* frame = locator::Frame()) frame->UpdateAllControls();
 }
 
 void CKaView::OnUpdateContinuousImpulse(CCmdUI* ui) {

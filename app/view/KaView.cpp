@@ -413,6 +413,18 @@ void ViewAppPeers::ResetCursors() {
   if (CKaView* view = CKaView::GetView()) view->resetCursors(0);
 }
 
+void ViewAppPeers::AlignRecordDone(int finished) {
+  if (CKaView* view = CKaView::GetView()) view->OnAlignRecordDone(finished);
+}
+
+void ViewAppPeers::DelayRecordDone(int finished) {
+  if (CKaView* view = CKaView::GetView()) view->OnDelayRecordDone(finished);
+}
+
+void ViewAppPeers::UpdateView() {
+  if (CKaView* view = CKaView::GetView()) view->Update(0, nullptr);
+}
+
 ViewRunState& ViewState() {
   static ViewRunState state;
   return state;

@@ -3,11 +3,11 @@
 #pragma once
 
 class CKaView;
-class CMainFrame;
+class KaFrameServices;
 
 namespace locator {
 
-CMainFrame* Frame();
+KaFrameServices* Frame();
 // Stops a running generator whose signal does not suit the locator (another
 // sample rate than the live input's; with fftToo also another rate or FFT size
 // than the locator's); true when it was stopped and is to start again.

@@ -11,14 +11,14 @@
 #include <KaAppPeers.h>
 #include <CTqeqHost.h>
 #include <KaDoc.h>
-#include <MainFrame.h>
+#include <KaFrameServices.h>
 #include <kainput.h>
 #include <tqchart.h>
 #include <tqlog.h>
 
 namespace {
 KaAppServices* App() { return KaApp(); }
-CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(App()->MainWnd()); }
+KaFrameServices* Frame() { return App()->MainFrame(); }
 
 // The noise-criterion curves are drawn between +10 and +80 dB: a level range
 // that does not reach there needs a calibrated SPL display.
@@ -50,7 +50,7 @@ void CKaView::applyGraphOptions() {
   if ((app->m_bNcMode || app->m_bShowNcCurves) && (app->m_yNormalMax < 10.0f || app->m_yNormalMin > 80.0f))
     app->AppMessageBoxId(kNcRangeMessage);
 
-  CMainFrame* frame = Frame();
+  KaFrameServices* frame = Frame();
   if (frame && app->IsTransferMode()) frame->ShowTransferBars();
   setPresetModified();
   // The run mode's rebuild binds the live traces again with their averaging,
@@ -105,7 +105,7 @@ void CKaView::applyLocatorOptions() {
     if (app->m_pDoc) app->m_pDoc->freeImpulse();
   }
   app->m_pPeers->RebuildImpulseEnvelopes();
-  CMainFrame* frame = Frame();
+  KaFrameServices* frame = Frame();
   if (frame) {
     frame->UpdateAllControls();
     frame->UpdateDelayReadout();
@@ -124,7 +124,7 @@ void CKaView::applyInputOptions() {
   KaAppServices* app = App();
   setPresetModified();
   if (app->m_fftsize0 == 0xFFFF) app->m_bTimeWindowing = 0;
-  if (CMainFrame* frame = Frame()) frame->SetRefreshTimer();
+  if (KaFrameServices* frame = Frame()) frame->SetRefreshTimer();
   newRunMode();
   if (CKaInput* live = app->m_pInputs[0]) live->SetWindowType(app->GetWindowType());
 }

@@ -18,7 +18,7 @@
 #include <PrintingPage.h>
 #include <SpectrographPage.h>
 #include <SplHistoryPage.h>
-#include <MainFrame.h>
+#include <KaFrameServices.h>
 #include <OptionsSheet.h>
 #include <ZoomPage.h>
 #include <afx/CCmdUI.h>
@@ -114,7 +114,7 @@ void CKaView::DoTabOptions(unsigned start) {
       newCoherenceTrace();
       retrackCursor(1);
       updateReadout();
-      if (auto* frame = dynamic_cast<CMainFrame*>(app->MainWnd())) frame->UpdateAllControls();
+      if (auto* frame = app->MainFrame()) frame->UpdateAllControls();
       if (CWnd* frame = app->MainWnd()) frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
     if (graph.m_changed) applyGraphOptions();
@@ -134,7 +134,7 @@ void CKaView::DoTabOptions(unsigned start) {
         for (int i = 0; i < 5; ++i) upper->MarkerAt(Graphs::kDelayPreset0 + i).x[0] = app->DelayPresets()[i].m_time;
       if (!impulse)
         newSrFft();
-      else if (auto* frame = dynamic_cast<CMainFrame*>(app->MainWnd()))
+      else if (auto* frame = app->MainFrame())
         frame->UpdateDelayReadout();
       refreshCompareDelays();
     }

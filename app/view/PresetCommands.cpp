@@ -4,7 +4,7 @@
 #include "KaView.h"
 
 #include <KaAppServices.h>
-#include <MainFrame.h>
+#include <KaFrameServices.h>
 #include <PresetDlg.h>
 #include <SystemPresetsDlg.h>
 #include <afx/CCmdUI.h>
@@ -88,7 +88,7 @@ void CKaView::OnOptionsPresets() {
 void CKaView::showPresetPopup(int save) {
   KaAppServices* app = App();
   app->m_bPresetButtonsSave = save;
-  auto* frame = dynamic_cast<CMainFrame*>(app->MainWnd());
+  auto* frame = app->MainFrame();
   if (!frame) return;
   frame->UpdateAllControls();
   POINT at{};
@@ -108,7 +108,7 @@ void CKaView::presetFromButtons(int index) {
   }
   savePreset(index);
   app->m_bPresetButtonsSave = 0;
-  if (auto* frame = dynamic_cast<CMainFrame*>(app->MainWnd())) frame->UpdateAllControls();
+  if (auto* frame = app->MainFrame()) frame->UpdateAllControls();
 }
 
 void CKaView::OnPresetPopupItem(UINT id) { presetFromButtons(App()->m_presetButtonBase + static_cast<int>(id - kCmdFirstPresetItem)); }

@@ -16,7 +16,7 @@
 #include <KaAppServices.h>
 #include <ColorScheme.h>
 #include <KaDoc.h>
-#include <MainFrame.h>
+#include <KaFrameServices.h>
 #include <MeasuringDelayDlg.h>
 #include <SchemeSlots.h>
 
@@ -89,7 +89,7 @@ void CKaView::doQuickFinder() {
     return;
   }
   if (generatorStopped) generate(1);
-  CMainFrame* frame = locator::Frame();
+  KaFrameServices* frame = locator::Frame();
   if (frame) {
     frame->SetDelayStatusText("Starting...");
     frame->SetDelayProgress(0, TRUE);
@@ -146,7 +146,7 @@ int CKaView::OnAlignRecordDone(int finished) {
     }
     app->m_delayChannel = found.m_channel;
     app->m_delayTime = found.m_delay;
-    if (CMainFrame* frame = locator::Frame()) frame->UpdateDelayReadout();
+    if (KaFrameServices* frame = locator::Frame()) frame->UpdateDelayReadout();
     newSrFft();
   } else if (found.m_redo) {
     PostMessage(WM_COMMAND, set == 2 ? kCmdAutoDelaySmall : kCmdAutoDelayLarge, 0);
@@ -165,7 +165,7 @@ void CKaView::OnAlignDone() {
   }
   const bool generatorStopped = locator::StopGeneratorForLocator(*this);
   if (CKaDoc* doc = app->m_pDoc) doc->closeDelayLocator();
-  if (CMainFrame* frame = locator::Frame()) frame->ClearLevelMeters();
+  if (KaFrameServices* frame = locator::Frame()) frame->ClearLevelMeters();
   app->m_locateSet = 3;
   app->m_bImpulse = 0;
   ViewState().quickActive = 0;

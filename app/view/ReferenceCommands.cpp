@@ -9,11 +9,12 @@
 #include <KaAppPeers.h>
 #include <ref_register.h>
 #include <KaDoc.h>
-#include <MainFrame.h>
-#include <MainFrameBarIds.h>
+#include <KaFrameServices.h>
+#include <FrameBarIds.h>
 #include <NumberDlg.h>
 #include <CBarButton.h>
 #include <CTextureDialogBar.h>
+#include <CTqlamp.h>
 #include <RefAverageDlg.h>
 #include <RefCommentDlg.h>
 #include <ka_trace.h>
@@ -190,7 +191,7 @@ void CKaView::OnUpdateRefCommand(CCmdUI* ui) {
   ui->Enable(enabled);
   CRefInput* input = app->RefInput(n);
   SetLamp(ui, input && input->showing);
-  CMainFrame* frame = app->m_pMainFrame;
+  KaFrameServices* frame = app->Frame();
   if (!frame) return;
   frame->UpdateRefLights(n);
   if (n != 0) return;
@@ -205,9 +206,9 @@ void CKaView::OnUpdateRefCommand(CCmdUI* ui) {
 
 void CKaView::nextRefSlot(int n) {
   KaAppServices* app = App();
-  if (n < 0 || n > 4 || !app->m_pMainFrame) return;
+  if (n < 0 || n > 4 || !app->Frame()) return;
   const int next = (app->ShownSlots()[n] + 1) % 4;
-  app->m_pMainFrame->Bar(kBottomBar).SelectRefSlot(static_cast<UINT>(kFirstSlotLight + 4 * n + next));
+  app->Frame()->Bar(kBottomBar).SelectRefSlot(static_cast<UINT>(kFirstSlotLight + 4 * n + next));
 }
 
 void CKaView::OnNextRefSlot(UINT id) { nextRefSlot(NextSlotGroup(id)); }
@@ -428,8 +429,8 @@ void CKaView::OnShiftValue() {
   const int active = app->GetActiveRef();
   if (active < 0) return;
   CString shown;
-  if (app->m_pMainFrame)
-    if (CBarButton* value = app->m_pMainFrame->Control(kRightBar, kCmdShiftValue); value && value->m_hWnd)
+  if (app->Frame())
+    if (CBarButton* value = app->Frame()->Control(kRightBar, kCmdShiftValue); value && value->m_hWnd)
       value->GetWindowText(shown);
   CNumberDlg dialog(this);
   dialog.m_caption = "dB +/-";

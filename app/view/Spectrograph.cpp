@@ -4,13 +4,14 @@
 #include <CBarColorScale.h>
 #include <ColorBoxSelection.h>
 #include <KaAppServices.h>
-#include <MainFrame.h>
-#include <MainFrameBarIds.h>
+#include <KaFrameServices.h>
+#include <FrameBarIds.h>
 #include <band_table.h>
 #include <ka_trace.h>
 #include <kainput.h>
 #include <safe_log.h>
 #include <tqlog.h>
+#include <win32/gdi_select.h>
 #include <win32/user.h>
 
 #include <algorithm>
@@ -60,7 +61,7 @@ public:
 
 void ConnectColorScale() {
   static SpectrographScale source;
-  auto* frame = dynamic_cast<CMainFrame*>(App()->MainWnd());
+  auto* frame = App()->MainFrame();
   if (!frame) return;
   for (int bar = 0; bar < kBarCount; ++bar)
     if (auto* scale = dynamic_cast<CBarColorScale*>(frame->Control(bar, bar_id::kColorLegend))) {
@@ -184,7 +185,7 @@ void CKaView::plotLiveSpec(int newData) {
     ColorBoxSelection memPalette(&history.colorBox, memDC, 0);
     const RECT plot = DevicePlotRect(desc, memDC);
     if (!EqualRect(&plot, &s.rect)) allocSpectrograph();
-    HGDIOBJ old = SelectObject(memDC, s.bitmap);
+    ScopedSelect image(memDC, s.bitmap);
     const RECT& r = s.rect;
     const int rows = s.rows;
     const int frames = s.frames;
@@ -205,7 +206,6 @@ void CKaView::plotLiveSpec(int newData) {
       s.pending = 0;
     }
     if (!drawSpectroNote(windowDC, memDC, g)) CopyImage(windowDC, memDC, r);
-    SelectObject(memDC, old);
   }
   DeleteDC(memDC);
   ::ReleaseDC(window, windowDC);

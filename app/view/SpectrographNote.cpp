@@ -6,6 +6,7 @@
 #include <note_table.h>
 #include <tqchart.h>
 #include <win32/gdi.h>
+#include <win32/gdi_select.h>
 
 #include <algorithm>
 #include <cstring>
@@ -50,38 +51,35 @@ bool CKaView::drawSpectroNote(HDC windowDC, HDC imageDC, Graphs* g) {
   const int strip = std::min<int>(r.right - r.left + 1, std::max<int>(digits.cx, boxRight - r.left + 1));
   const int height = r.bottom - r.top + 1;
 
-  HDC scratchDC = CreateCompatibleDC(windowDC);
   HBITMAP scratch = CreateCompatibleBitmap(windowDC, r.left + strip, r.bottom + 2);
-  HGDIOBJ oldBitmap = SelectObject(scratchDC, scratch);
-  BitBlt(scratchDC, r.left, r.top, strip, height, imageDC, r.left, r.top, SRCCOPY);
   const COLORREF plot = ColorOf(g->Colors(), kColorPlot);
   const COLORREF reference = app->GetActiveRefColor();
   HPEN border = CreatePen(PS_SOLID, 1, reference);
   HBRUSH fill = CreateSolidBrush(plot);
-  HGDIOBJ oldPen = SelectObject(scratchDC, border);
-  HGDIOBJ oldBrush = SelectObject(scratchDC, fill);
-  Rectangle(scratchDC, r.left, top, boxRight, top + h + 1);
   HPEN line = CreatePen(PS_SOLID, 3, reference);
-  SelectObject(scratchDC, line);
-  MoveToEx(scratchDC, r.left, y, nullptr);
-  LineTo(scratchDC, r.left + h / 4 + 1, y);
-  SelectObject(scratchDC, GetCurrentObject(imageDC, OBJ_FONT));
-  SetTextColor(scratchDC, plot);
-  SetBkColor(scratchDC, reference);
-  SetBkMode(scratchDC, OPAQUE);
-  TextOut(scratchDC, r.left + h / 4, top + 2, note->name, nameLength);
+  {
+    MemoryDC scratchDC(windowDC, scratch);
+    BitBlt(scratchDC, r.left, r.top, strip, height, imageDC, r.left, r.top, SRCCOPY);
+    ScopedSelect pen(scratchDC, border);
+    ScopedSelect brush(scratchDC, fill);
+    Rectangle(scratchDC, r.left, top, boxRight, top + h + 1);
+    pen.Select(line);
+    MoveToEx(scratchDC, r.left, y, nullptr);
+    LineTo(scratchDC, r.left + h / 4 + 1, y);
+    ScopedSelect font(scratchDC, GetCurrentObject(imageDC, OBJ_FONT));
+    SetTextColor(scratchDC, plot);
+    SetBkColor(scratchDC, reference);
+    SetBkMode(scratchDC, OPAQUE);
+    TextOut(scratchDC, r.left + h / 4, top + 2, note->name, nameLength);
 
-  // The image right of the strip, then the marked strip.
-  BitBlt(windowDC, r.left + strip, r.top, (r.right - r.left + 1) - strip, height, imageDC, r.left + strip, r.top, SRCCOPY);
-  BitBlt(windowDC, r.left, r.top, strip, height, scratchDC, r.left, r.top, SRCCOPY);
-
-  SelectObject(scratchDC, oldPen);
-  SelectObject(scratchDC, oldBrush);
-  SelectObject(scratchDC, oldBitmap);
+    // The image right of the strip, then the marked strip.
+    BitBlt(windowDC, r.left + strip, r.top, (r.right - r.left + 1) - strip, height, imageDC, r.left + strip, r.top,
+           SRCCOPY);
+    BitBlt(windowDC, r.left, r.top, strip, height, scratchDC, r.left, r.top, SRCCOPY);
+  }
   DeleteObject(border);
   DeleteObject(line);
   DeleteObject(fill);
   DeleteObject(scratch);
-  DeleteDC(scratchDC);
   return true;
 }

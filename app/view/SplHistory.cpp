@@ -5,6 +5,7 @@
 #include <afx/CCmdUI.h>
 #include <spl_meter.h>
 #include <tqlog.h>
+#include <win32/gdi_select.h>
 #include <win32/user.h>
 
 #include <algorithm>
@@ -123,7 +124,7 @@ void CKaView::plotLiveSPLHist(int newData) {
   HDC memDC = CreateCompatibleDC(windowDC);
   const RECT plot = DevicePlotRect(desc, memDC);
   if (!EqualRect(&plot, &h.rect)) allocSplHistory();
-  HGDIOBJ old = SelectObject(memDC, h.bitmap);
+  ScopedSelect image(memDC, h.bitmap);
   const RECT& r = h.rect;
   const int rows = r.bottom - r.top + 1;
   if (newData && !h.ring.empty()) {
@@ -152,7 +153,7 @@ void CKaView::plotLiveSPLHist(int newData) {
     TextOut(memDC, r.left, r.top + 2, kNotCalibrated, static_cast<int>(sizeof kNotCalibrated - 1));
   }
   CopyImage(windowDC, memDC, r);
-  SelectObject(memDC, old);
+  image.Restore();
   DeleteDC(memDC);
   ::ReleaseDC(window, windowDC);
   _log(128, "CKaView::plotLiveSPLHist out\n");

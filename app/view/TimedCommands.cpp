@@ -4,13 +4,12 @@
 #include "KaView.h"
 
 #include "ModalBusy.h"
-#include "ViewTimedHost.h"
 
 #include <ClockOptionsDlg.h>
 #include <KaAppServices.h>
 #include <LeqReportDlg.h>
 #include <LeqSettingsDlg.h>
-#include <MainFrame.h>
+#include <KaFrameServices.h>
 #include <afx/CCmdUI.h>
 
 namespace {
@@ -21,9 +20,9 @@ KaAppServices* App() { return KaApp(); }
 
 void CKaView::OnTimedLeqSettings() {
   KaAppServices* app = App();
-  CLeqSettingsDlg dialog(ViewTimedHost(), this);
+  CLeqSettingsDlg dialog(App()->TimedHost(), this);
   RunModalBusy(*App(), dialog);
-  if (auto* frame = dynamic_cast<CMainFrame*>(app->MainWnd())) frame->UpdateAllControls();
+  if (auto* frame = app->MainFrame()) frame->UpdateAllControls();
 }
 
 void CKaView::OnUpdateTimedLeqSettings(CCmdUI* ui) {
@@ -32,11 +31,11 @@ void CKaView::OnUpdateTimedLeqSettings(CCmdUI* ui) {
 }
 
 void CKaView::OnLeqReportFromFile() {
-  CLeqReportDlg dialog(ViewTimedHost(), this);
+  CLeqReportDlg dialog(App()->TimedHost(), this);
   RunModalBusy(*App(), dialog);
 }
 
 void CKaView::OnClockOptions() {
-  CClockOptionsDlg dialog(ViewTimedHost(), this);
+  CClockOptionsDlg dialog(App()->TimedHost(), this);
   RunModalBusy(*App(), dialog);
 }

@@ -4,7 +4,7 @@
 
 #include "Graphs.h"
 
-#include <ExternalPrograms.h>
+#include <ProgramStart.h>
 #include <KaAppServices.h>
 #include <KaAppPeers.h>
 #include <afx/CCmdUI.h>

@@ -42,4 +42,8 @@ public:
   // windows (Compare Delays, Generate Options) closed.
   void RebuildImpulseEnvelopes() override;
   void DestroyModelessWindows() override;
+  // The document's capture has ended; the document's data changed.
+  void AlignRecordDone(int finished) override;
+  void DelayRecordDone(int finished) override;
+  void UpdateView() override;
 };

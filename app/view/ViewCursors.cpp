@@ -15,8 +15,8 @@
 #include <CBarButton.h>
 #include <KaAppServices.h>
 #include <KaAppPeers.h>
-#include <MainFrame.h>
-#include <MainFrameBarIds.h>
+#include <KaFrameServices.h>
+#include <FrameBarIds.h>
 
 namespace {
 
@@ -33,7 +33,7 @@ void CKaView::updateReadout() {
   line += state.freeText;
   if (!state.diffText.empty()) line += "\t" + state.diffText;
   readoutLine = line;
-  auto* frame = dynamic_cast<CMainFrame*>(App()->MainWnd());
+  auto* frame = App()->MainFrame();
   if (!frame) return;
   if (CBarButton* label = frame->Control(kTopBar, bar_id::kCursorReadout)) {
     // The locked read-out in the locked cursor's colour, the coherence in its own.

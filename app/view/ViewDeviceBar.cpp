@@ -4,9 +4,8 @@
 #include <CTqeqHost.h>
 #include <KaAppServices.h>
 #include <DeviceBarButton.h>
-#include <MainFrame.h>
-#include <MainFrameBarIds.h>
-#include <MainFrameHosts.h>
+#include <KaFrameServices.h>
+#include <FrameBarIds.h>
 #include <afx/CCmdUI.h>
 #include <plugins/eq_device.h>
 #include <tqlog.h>
@@ -56,10 +55,10 @@ void CKaView::OnExternalDeviceInfo() { showDeviceInfo(); }
 
 void CKaView::OnExtDeviceButton() {
   KaAppServices* app = App();
-  if (!app->EqHost()->m_devices.empty() && app->m_pMainFrame) {
+  if (!app->EqHost()->m_devices.empty() && app->Frame()) {
     POINT at{};
     ::GetCursorPos(&at);
-    app->m_pMainFrame->TrackDevicesPopup(at.x, at.y, 2);
+    app->Frame()->TrackDevicesPopup(at.x, at.y, 2);
   } else {
     showDeviceInfo();
   }
@@ -90,8 +89,7 @@ void CKaView::OnDeviceBarButton(UINT id) {
     app->EqHost()->SetDevice(button.name, button.channel);
     if (!app->m_bEqMode) PostMessage(WM_COMMAND, kCmdExternalDeviceMode, 0);
   } else if (SwitcherDevice* switcher = app->Switchers()->FindSwitcher(button.name)) {
-    if (app->m_pMainFrame && app->m_pMainFrame->Hosts())
-      app->m_pMainFrame->Hosts()->ShowSwitcherPanel(switcher, app->m_pMainFrame->GetSafeHwnd());
+    if (KaFrameServices* frame = app->Frame()) frame->ShowSwitcherPanel(switcher);
   } else {
     app->ValidateDeviceButtons();
   }

@@ -9,8 +9,8 @@
 #include <KaAppPeers.h>
 #include <Presets.h>
 #include <weighting_curve.h>
-#include <MainFrame.h>
-#include <MainFrameBarIds.h>
+#include <KaFrameServices.h>
+#include <FrameBarIds.h>
 #include <CBarButton.h>
 #include <plugins/eq_device.h>
 #include <plugins/switcher.h>
@@ -135,7 +135,7 @@ CString CKaView::PresetTitle() {
 }
 
 void CKaView::updateTitle() {
-  auto* frame = dynamic_cast<CMainFrame*>(App()->MainWnd());
+  auto* frame = App()->MainFrame();
   CBarButton* button = frame ? frame->Control(kTopBar, bar_id::kTitle) : nullptr;
   if (!button || !button->m_hWnd) return;
   const CString title = PresetTitle();
@@ -361,7 +361,7 @@ void CKaView::applyPresetProgram(const SystemPreset& p) {
     }
     if (app->EqHost()) app->EqHost()->SendProgramChange(p.pcChannel - 1, program);
     if (OperableDevice(app)) {
-      if (auto* frame = dynamic_cast<CMainFrame*>(app->MainWnd())) frame->SetEqStatus();
+      if (auto* frame = app->MainFrame()) frame->SetEqStatus();
       updateDeviceFilters(1);
     }
   } else if (p.progSendMode == 2) {

@@ -8,7 +8,7 @@
 
 #include <KaAppServices.h>
 #include <KaAppPeers.h>
-#include <MainFrame.h>
+#include <KaFrameServices.h>
 #include <PrintInfoDlg.h>
 #include <PrintWindowDlg.h>
 #include <afx/CCmdUI.h>
@@ -20,6 +20,7 @@
 #include <tqchart.h>
 #include <tqimage.h>
 #include <tqlog.h>
+#include <win32/gdi_select.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -77,10 +78,11 @@ void CKaView::OnBeginPrinting(CDC* dc, CPrintInfo*) {
   m_printFont = ::CreateFont(-(kPrintPoints * dc->GetDeviceCaps(LOGPIXELSY)) / 72, 0, 0, 0, FW_BOLD, FALSE, FALSE,
                               FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY,
                               DEFAULT_PITCH | FF_DONTCARE, "Arial");
-  HGDIOBJ old = ::SelectObject(dc->m_hDC, m_printFont);
   TEXTMETRIC metrics{};
-  ::GetTextMetrics(dc->m_hDC, &metrics);
-  ::SelectObject(dc->m_hDC, old);
+  {
+    ScopedSelect font(dc->m_hDC, m_printFont);
+    ::GetTextMetrics(dc->m_hDC, &metrics);
+  }
   m_printLine = metrics.tmHeight + metrics.tmExternalLeading;
   m_printCharWidth = metrics.tmMaxCharWidth;
   SetFocus();
@@ -114,7 +116,7 @@ void CKaView::PrintPageHeader(CDC* dc, CPrintInfo* info) {
   RECT r = info->m_rectDraw;
   ::InflateRect(&r, -m_printCharWidth, -m_printLine);
   m_printY = r.top;
-  HGDIOBJ oldFont = ::SelectObject(dc->m_hDC, m_printFont);
+  ScopedSelect font(dc->m_hDC, m_printFont);
   const UINT oldAlign = ::SetTextAlign(dc->m_hDC, TA_CENTER | TA_TOP);
   for (const char* title : {app->m_title1, app->m_title2, app->m_title3}) {
     if (!*title) continue;
@@ -123,7 +125,6 @@ void CKaView::PrintPageHeader(CDC* dc, CPrintInfo* info) {
   }
   m_printY += m_printLine;
   ::SetTextAlign(dc->m_hDC, oldAlign);
-  ::SelectObject(dc->m_hDC, oldFont);
 }
 
 void CKaView::PrintGraphs(CDC* dc, CPrintInfo* info) {
@@ -131,7 +132,7 @@ void CKaView::PrintGraphs(CDC* dc, CPrintInfo* info) {
   KaAppServices* app = App();
   HDC h = dc->m_hDC;
   ++busy;
-  HGDIOBJ oldFont = ::SelectObject(h, m_printFont);
+  ScopedSelect font(h, m_printFont);
   RECT area = info->m_rectDraw;
   area.top += m_printLine;
   area.bottom -= m_printLine;
@@ -186,14 +187,15 @@ void CKaView::PrintGraphs(CDC* dc, CPrintInfo* info) {
     // The preview shows where the graphs will print.
     ::SetWindowExtEx(h, d1->cxE, d1->cyE, nullptr);
     ::SetViewportExtEx(h, width, zoneHeight, nullptr);
-    HGDIOBJ oldBrush = ::SelectObject(h, ::GetStockObject(HOLLOW_BRUSH));
-    MapGraph(d1, h);
-    ::Rectangle(h, d1->rcPlot.left, d1->rcPlot.top, d1->rcPlot.right, d1->rcPlot.bottom);
-    if (graphs == 2 && d2) {
-      MapGraph(d2, h);
-      ::Rectangle(h, d2->rcPlot.left, d2->rcPlot.top, d2->rcPlot.right, d2->rcPlot.bottom);
+    {
+      ScopedSelect hollow(h, ::GetStockObject(HOLLOW_BRUSH));
+      MapGraph(d1, h);
+      ::Rectangle(h, d1->rcPlot.left, d1->rcPlot.top, d1->rcPlot.right, d1->rcPlot.bottom);
+      if (graphs == 2 && d2) {
+        MapGraph(d2, h);
+        ::Rectangle(h, d2->rcPlot.left, d2->rcPlot.top, d2->rcPlot.right, d2->rcPlot.bottom);
+      }
     }
-    ::SelectObject(h, oldBrush);
     ::SetMapMode(h, MM_ANISOTROPIC);
     ::SetWindowExtEx(h, width, zoneHeight, nullptr);
     ::SetViewportExtEx(h, width, zoneHeight, nullptr);
@@ -238,7 +240,7 @@ void CKaView::PrintGraphs(CDC* dc, CPrintInfo* info) {
     ::SetTextColor(h, oldColor);
   }
 
-  ::SelectObject(h, oldFont);
+  font.Restore();
   ::SetTextAlign(h, align);
   ::SetMapMode(h, mapMode);
   ::SetWindowOrgEx(h, windowOrg.x, windowOrg.y, nullptr);
@@ -259,7 +261,7 @@ void CKaView::PrintFooter(CDC* dc, CPrintInfo* info) {
   KaAppServices* app = App();
   HDC h = dc->m_hDC;
   const RECT page = info->m_rectDraw;
-  HGDIOBJ oldFont = ::SelectObject(h, m_printFont);
+  ScopedSelect font(h, m_printFont);
   int y = page.bottom - 2 * m_printLine;
   const UINT oldAlign = ::SetTextAlign(h, TA_CENTER | TA_BOTTOM);
   TextAt(h, m_printCentreX, y, app->m_bPrintCreatedBy ? app->m_createdByString : " ");
@@ -280,7 +282,6 @@ void CKaView::PrintFooter(CDC* dc, CPrintInfo* info) {
     y -= m_printLine;
   }
   ::SetTextAlign(h, oldAlign);
-  ::SelectObject(h, oldFont);
 }
 
 void CKaView::OnPrintWindow() {

@@ -9,7 +9,7 @@
 #include <KaAppServices.h>
 #include <ref_register.h>
 #include <KaDoc.h>
-#include <MainFrame.h>
+#include <KaFrameServices.h>
 #include <ka_trace.h>
 #include <ref_input.h>
 #include <tqlog.h>
@@ -23,7 +23,7 @@ KaAppServices* App() { return KaApp(); }
 int MagnitudeSlot(int n) { return 2 + n; }
 int PhaseSlot(int n) { return 11 + n; }
 
-CMainFrame* Frame() { return App() ? App()->m_pMainFrame : nullptr; }
+KaFrameServices* Frame() { return App() ? App()->Frame() : nullptr; }
 }  // namespace
 
 int CKaView::loadRefRegister(int n, CRefRegister* reg) {
@@ -36,7 +36,7 @@ int CKaView::loadRefRegister(int n, CRefRegister* reg) {
 }
 
 void CKaView::setRefStatus(const char* comment, const char* weighting) {
-  CMainFrame* frame = Frame();
+  KaFrameServices* frame = Frame();
   if (!frame) return;
   frame->SetRefLabel(comment && *comment ? comment : "<No Comment>");
   if (weighting) frame->SetWeightingLabel(weighting);

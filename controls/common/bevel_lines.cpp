@@ -1,12 +1,14 @@
 #include "bevel_lines.h"
 
+#include <win32/gdi_select.h>
+
 namespace tqcontrols {
 
 void DrawPolyline(HDC dc, COLORREF color, const POINT* points, int count) {
   HPEN pen = CreatePen(PS_SOLID, 1, color);
-  HGDIOBJ old = SelectObject(dc, pen);
+  ScopedSelect select(dc, pen);
   Polyline(dc, points, count);
-  SelectObject(dc, old);
+  select.Restore();
   DeleteObject(pen);
 }
 

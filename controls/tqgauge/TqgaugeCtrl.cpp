@@ -111,10 +111,9 @@ CTqgaugeCtrl::~CTqgaugeCtrl() {
 
 void CTqgaugeCtrl::ReleaseImages() {
   if (m_backgroundDC) {
-    if (m_backgroundOld) SelectObject(m_backgroundDC, m_backgroundOld);
+    m_backgroundSelect.reset();
     DeleteDC(m_backgroundDC);
     m_backgroundDC = nullptr;
-    m_backgroundOld = nullptr;
   }
   if (m_background) DeleteObject(m_background);
   if (m_image) DeleteObject(m_image);
@@ -345,23 +344,21 @@ void CTqgaugeCtrl::OnDraw(CDC* cdc, const CRect& bounds, const CRect& invalid) {
       ReleaseImages();
       return;
     }
-    m_backgroundOld = SelectObject(m_backgroundDC, m_background);
+    m_backgroundSelect.emplace(m_backgroundDC, m_background);
     // The background shows nothing lit and no pointer.
     GaugeLook empty = Look();
     empty.value[0] = empty.value[1] = empty.peak[0] = empty.peak[1] = -10000;
-    HGDIOBJ oldFont = SelectObject(m_backgroundDC, m_font);
+    ScopedSelect font(m_backgroundDC, m_font);
     Layout(m_backgroundDC, empty);
     if (segments)
       tqgauge::PaintSegments(m_backgroundDC, all, empty, m_layout);
     else
       tqgauge::PaintBarBackground(m_backgroundDC, all, empty, m_layout);
-    SelectObject(m_backgroundDC, oldFont);
     m_imageSize = SIZE{width, height};
   }
 
-  HDC image = CreateCompatibleDC(target);
-  HGDIOBJ oldImage = SelectObject(image, m_image);
-  HGDIOBJ oldFont = SelectObject(image, m_font);
+  MemoryDC image(target, m_image);
+  ScopedSelect selectFont(image, m_font);
   if (IsModified() || sizeChanged) {
     const GaugeLook look = Look();
     Layout(image, look);
@@ -375,7 +372,4 @@ void CTqgaugeCtrl::OnDraw(CDC* cdc, const CRect& bounds, const CRect& invalid) {
     }
   }
   BitBlt(target, inv.left, inv.top, inv.right - inv.left, inv.bottom - inv.top, image, part.left, part.top, SRCCOPY);
-  SelectObject(image, oldFont);
-  SelectObject(image, oldImage);
-  DeleteDC(image);
 }

@@ -9,6 +9,9 @@
 
 #include <afx/COleControl.h>
 #include <afx/COleObjectFactory.h>
+#include <win32/gdi_select.h>
+
+#include <optional>
 
 class CTqgaugeCtrl : public COleControl {
   DECLARE_DYNCREATE(CTqgaugeCtrl)
@@ -89,7 +92,7 @@ private:
   HBITMAP m_image = nullptr;       // the cached meter image
   HBITMAP m_background = nullptr;  // the bar style's static parts
   HDC m_backgroundDC = nullptr;
-  HGDIOBJ m_backgroundOld = nullptr;
+  std::optional<ScopedSelect> m_backgroundSelect;  // m_background in m_backgroundDC while both live
   SIZE m_imageSize{-1, -1};        // what both were built for
   HBITMAP m_bitmap = nullptr;      // the face bitmap, not owned
   int m_bitmapWidth = 0, m_bitmapHeight = 0;

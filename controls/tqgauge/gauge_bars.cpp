@@ -3,6 +3,7 @@
 #include "gauge_painters.h"
 
 #include <bevel_lines.h>
+#include <win32/gdi_select.h>
 #include <tqchart.h>
 
 #include <algorithm>
@@ -32,8 +33,7 @@ COLORREF Lightened(COLORREF colour, int delta) {
 }
 
 void TileBitmap(HDC dc, const RECT& bounds, const GaugeLook& look) {
-  HDC source = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(source, look.bitmap);
+  MemoryDC source(dc, look.bitmap);
   const int bw = look.bitmapWidth, bh = look.bitmapHeight;
   const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
   int sy = ((look.offsetY % bh) + bh) % bh;
@@ -47,8 +47,6 @@ void TileBitmap(HDC dc, const RECT& bounds, const GaugeLook& look) {
     }
     y += ph;
   }
-  SelectObject(source, old);
-  DeleteDC(source);
 }
 
 COLORREF PeakColour(const GaugeLook& look, int peak, int channel) {
@@ -61,11 +59,11 @@ void PaintPointer(HDC dc, const GaugeLook& look, const GaugeColumn& column, int 
   const POINT corners[] = {{x0, y - 7}, {x0, y + 7}, {x0 + 14, y}};
   HBRUSH brush = CreateSolidBrush(colour);
   HPEN pen = CreatePen(PS_SOLID, 1, kDarkGrey);
-  HGDIOBJ oldBrush = SelectObject(dc, brush);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
+  ScopedSelect selectBrush(dc, brush);
+  ScopedSelect selectPen(dc, pen);
   Polygon(dc, corners, 3);
-  SelectObject(dc, oldPen);
-  SelectObject(dc, oldBrush);
+  selectPen.Restore();
+  selectBrush.Restore();
   DeleteObject(pen);
   DeleteObject(brush);
   // A raised rim: dark inside the left side and the lower edge, light along

@@ -7,6 +7,7 @@
 #include <afx/ModuleState.h>
 #include <stock_colors.h>
 #include <tqlamp_ids.h>
+#include <win32/gdi_select.h>
 
 namespace {
 constexpr OLE_COLOR kStartForeColor = RGB(0, 128, 0);
@@ -106,8 +107,7 @@ void CTqlampCtrl::OnDraw(CDC* cdc, const CRect& bounds, const CRect& invalid) {
   }
   if (!m_image) return;
 
-  HDC image = CreateCompatibleDC(target);
-  HGDIOBJ old = SelectObject(image, m_image);
+  MemoryDC image(target, m_image);
   if (IsModified() || sizeChanged) {
     // What the target shows under the control stays where a figure leaves it.
     BitBlt(image, 0, 0, width, height, target, 0, 0, SRCCOPY);
@@ -126,6 +126,4 @@ void CTqlampCtrl::OnDraw(CDC* cdc, const CRect& bounds, const CRect& invalid) {
   SetViewportOrgEx(target, 0, 0, nullptr);
   BitBlt(target, inv.left, inv.top, inv.right - inv.left, inv.bottom - inv.top, image, inv.left - b.left,
          inv.top - b.top, SRCCOPY);
-  SelectObject(image, old);
-  DeleteDC(image);
 }

@@ -2,8 +2,11 @@
 
 #include "CWizard.h"
 
+#include <win32/com_ptr.h>
+
 #include <new>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -13,7 +16,7 @@ IUnknown* CreateWizard() { return new (std::nothrow) CWizard; }
 // reported as E_INVALIDARG.
 class WizardFactory final : public IClassFactory {
 public:
-  explicit WizardFactory(IClassFactory* inner) : m_inner(inner) {}
+  explicit WizardFactory(ComPtr<IClassFactory> inner) : m_inner(std::move(inner)) {}
 
   STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
@@ -28,10 +31,7 @@ public:
   STDMETHODIMP_(ULONG) AddRef() override { return ++m_references; }
   STDMETHODIMP_(ULONG) Release() override {
     const ULONG left = --m_references;
-    if (left == 0) {
-      m_inner->Release();
-      delete this;
-    }
+    if (left == 0) delete this;
     return left;
   }
   STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
@@ -41,7 +41,7 @@ public:
   STDMETHODIMP LockServer(BOOL lock) override { return m_inner->LockServer(lock); }
 
 private:
-  IClassFactory* m_inner;  // one reference, released with the last of this object's
+  ComPtr<IClassFactory> m_inner;  // released with the last of this object's references
   ULONG m_references = 0;
 };
 
@@ -55,16 +55,12 @@ WizardServer::WizardServer(const WizardTraits& traits)
 HRESULT WizardServer::GetClassObject(REFCLSID clsid, REFIID iid, void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
-  IClassFactory* inner = nullptr;
-  HRESULT hr = m_server.GetClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&inner));
+  ComPtr<IClassFactory> inner;
+  HRESULT hr = m_server.GetClassObject(clsid, IID_IClassFactory, inner.put_void());
   if (FAILED(hr)) return hr;
-  auto* factory = new (std::nothrow) WizardFactory(inner);
-  if (!factory) {
-    inner->Release();
-    return E_OUTOFMEMORY;
-  }
-  factory->AddRef();
-  hr = factory->QueryInterface(iid, out);
-  factory->Release();
+  auto* factory = new (std::nothrow) WizardFactory(std::move(inner));
+  if (!factory) return E_OUTOFMEMORY;  // inner is released here
+  const ComPtr<WizardFactory> held = ComPtr<WizardFactory>::Share(factory);
+  hr = held->QueryInterface(iid, out);
   return FAILED(hr) ? E_INVALIDARG : S_OK;
 }

@@ -5,6 +5,7 @@
 #include "DelayUnits.h"
 #include <tqlog.h>
 #include <win32/controls.h>
+#include <win32/gdi_select.h>
 
 #include <cstdio>
 #include <cstring>
@@ -24,23 +25,22 @@ HIMAGELIST MakeImages(COLORREF back) {
   HDC screen = ::GetDC(nullptr);
   for (int i = 0; i < 2; ++i) {
     HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 16, 16);
-    HDC dc = ::CreateCompatibleDC(screen);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    RECT all{0, 0, 16, 16};
-    HBRUSH fill = ::CreateSolidBrush(back);
-    ::FillRect(dc, &all, fill);
-    ::DeleteObject(fill);
-    if (i == 1) {
-      HBRUSH mark = ::CreateSolidBrush(RGB(0, 0, 160));
-      for (int row = 3; row < 13; ++row) {
-        const int half = row < 8 ? row - 3 : 12 - row;
-        RECT line{4, row, 5 + half + 1, row + 1};
-        ::FillRect(dc, &line, mark);
+    {
+      MemoryDC dc(screen, bitmap);
+      RECT all{0, 0, 16, 16};
+      HBRUSH fill = ::CreateSolidBrush(back);
+      ::FillRect(dc, &all, fill);
+      ::DeleteObject(fill);
+      if (i == 1) {
+        HBRUSH mark = ::CreateSolidBrush(RGB(0, 0, 160));
+        for (int row = 3; row < 13; ++row) {
+          const int half = row < 8 ? row - 3 : 12 - row;
+          RECT line{4, row, 5 + half + 1, row + 1};
+          ::FillRect(dc, &line, mark);
+        }
+        ::DeleteObject(mark);
       }
-      ::DeleteObject(mark);
     }
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
     ImageList_Add(list, bitmap, nullptr);
     ::DeleteObject(bitmap);
   }
@@ -95,10 +95,11 @@ BOOL CCompareDelaysDlg::OnInitDialog() {
 
 int CCompareDelaysDlg::TextWidth(const char* text) const {
   HDC dc = ::GetDC(m_hWnd);
-  HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0)));
   SIZE size{0, 0};
-  ::GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)), &size);
-  ::SelectObject(dc, old);
+  {
+    ScopedSelect font(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0)));
+    ::GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)), &size);
+  }
   ::ReleaseDC(m_hWnd, dc);
   return size.cx;
 }

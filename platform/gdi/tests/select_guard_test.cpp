@@ -41,4 +41,40 @@ TEST(ScopedSelect, NothingSelectedNothingRestored) {
   EXPECT_EQ(GetCurrentObject(cv.dc, OBJ_BRUSH), originalBrush);
 }
 
+TEST(ScopedSelect, SwappedObjectsStillRestoreTheOriginal) {
+  Canvas cv(8, 8);
+  HGDIOBJ originalBrush = GetCurrentObject(cv.dc, OBJ_BRUSH);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  {
+    ScopedSelect brush(cv.dc, red);
+    brush.Select(blue);
+    EXPECT_EQ(GetCurrentObject(cv.dc, OBJ_BRUSH), blue);
+    brush.Select(nullptr);  // ignored: blue stays
+    EXPECT_EQ(GetCurrentObject(cv.dc, OBJ_BRUSH), blue);
+  }
+  EXPECT_EQ(GetCurrentObject(cv.dc, OBJ_BRUSH), originalBrush);
+  {
+    // A guard that started with nothing selects later and still restores.
+    ScopedSelect late(cv.dc, nullptr);
+    late.Select(red);
+    EXPECT_EQ(late.Previous(), originalBrush);
+  }
+  EXPECT_EQ(GetCurrentObject(cv.dc, OBJ_BRUSH), originalBrush);
+  EXPECT_TRUE(DeleteObject(red));
+  EXPECT_TRUE(DeleteObject(blue));
+}
+
+TEST(MemoryDC, LetsTheBitmapGoWithTheDC) {
+  Canvas cv(8, 8);
+  HBITMAP bits = CreateCompatibleBitmap(cv.dc, 4, 4);
+  {
+    MemoryDC memory(cv.dc, bits);
+    ASSERT_NE(static_cast<HDC>(memory), nullptr);
+    EXPECT_EQ(GetCurrentObject(memory, OBJ_BITMAP), bits);
+    EXPECT_FALSE(DeleteObject(bits));  // still selected: GDI refuses
+  }
+  EXPECT_TRUE(DeleteObject(bits));
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include <win32/com_ptr.h>
+
 #include "com_server.h"
 
 namespace plugin {
@@ -39,9 +41,8 @@ HRESULT ClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** out) {
   if (!object) return E_OUTOFMEMORY;
   // Held across the query, so that an object without the interface is gone
   // again when the hold ends.
-  object->AddRef();
-  const HRESULT hr = object->QueryInterface(iid, out);
-  object->Release();
+  const ComPtr<IUnknown> held = ComPtr<IUnknown>::Share(object);
+  const HRESULT hr = held->QueryInterface(iid, out);
   if (FAILED(hr)) *out = nullptr;
   return hr;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include <win32/com_ptr.h>
 #include <win32/com_registration.h>
 #include <win32/kernel.h>
 #include <win32/registry.h>
@@ -35,9 +36,9 @@ HRESULT SingleClassServer::GetClassObject(REFCLSID clsid, REFIID iid, void** out
   if (!IsEqualCLSID(clsid, m_clsid)) return CLASS_E_CLASSNOTAVAILABLE;
   ClassFactory* factory = new (std::nothrow) ClassFactory(m_create);
   if (!factory) return E_OUTOFMEMORY;
-  factory->AddRef();
-  const HRESULT hr = factory->QueryInterface(iid, out);
-  factory->Release();
+  // Held across the query: a factory without the interface is gone again.
+  const ComPtr<ClassFactory> held = ComPtr<ClassFactory>::Share(factory);
+  const HRESULT hr = held->QueryInterface(iid, out);
   if (FAILED(hr)) {
     *out = nullptr;
     return E_INVALIDARG;

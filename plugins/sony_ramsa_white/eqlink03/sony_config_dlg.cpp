@@ -2,9 +2,11 @@
 
 #include <afx/DDX.h>
 #include <afx/MessageMap.h>
+#include <config_names.h>
 #include <win32/controls.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "CMyeq.h"
 #include "sony_dialog_ids.h"
@@ -75,24 +77,15 @@ void CConfigDlg::OnNameFocusLost() { UpdateData(TRUE); }
 
 void CConfigDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
-  auto refuse = [this](const std::string& text) { m_device.Tell(text, MB_ICONEXCLAMATION); };
-  if (m_deviceName.IsEmpty()) {
-    refuse("Please specify a primary device name.  This name will be used to identify the device in the "
-           "\"External Device Information\" dialog.  You may choose not to display this name in the external "
-           "device drop-down list");
-    ::SetFocus(::GetDlgItem(m_hWnd, IDC_SONY_DEVICE_NAME));
+  std::vector<plugin::ConfigChannel> channels;
+  for (int c = 0; c < kChannels; ++c) channels.push_back({static_cast<const char*>(m_channelNames[c]), m_show[c] != 0});
+  const std::string name = static_cast<const char*>(m_deviceName);
+  const plugin::ConfigNameFault fault = plugin::CheckConfigNames(name, channels, !name.empty() && NameInUse());
+  if (fault != plugin::ConfigNameFault::kNone) {
+    m_device.Tell(plugin::ConfigNameRefusal(fault, name), MB_ICONEXCLAMATION);
+    if (fault == plugin::ConfigNameFault::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, IDC_SONY_DEVICE_NAME));
     return;
   }
-  bool anyShown = false;
-  for (int c = 0; c < kChannels; ++c) anyShown = anyShown || m_show[c];
-  if (!anyShown) return refuse("You must show at least one name in the drop-down list.");
-  for (int c = 0; c < kChannels; ++c)
-    if (m_show[c] && m_channelNames[c].IsEmpty()) return refuse("All selected logical devices must have names.");
-  if (NameInUse()) return refuse("The name \"" + std::string(m_deviceName) + "\" is in use by another device.");
-  for (int a = 0; a < kChannels; ++a)
-    for (int b = a + 1; b < kChannels; ++b)
-      if (!m_channelNames[a].IsEmpty() && m_channelNames[a] == m_channelNames[b])
-        return refuse("All channel names must be unique.");
   m_device.CloseSystemControl();
   EndDialog(IDOK);
 }

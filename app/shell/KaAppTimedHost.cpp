@@ -1,15 +1,15 @@
-#include "ViewTimedHost.h"
+// What the timed-measurement dialogs ask of the program: the application's
+// settings, run state and timed measurement, and the view's commands.
+#include "KaApp.h"
 
-#include "KaView.h"
-
-#include <KaApp.h>
+#include <KaView.h>
 #include <TimedHost.h>
 
 namespace {
 
 CKaApp& App() { return *static_cast<CKaApp*>(AfxGetApp()); }
 
-class TimedHost : public ITimedHost {
+class TimedHost final : public ITimedHost {
 public:
   KaSettings& Settings() override { return App(); }
   KaRunState& RunState() override { return App(); }
@@ -35,7 +35,7 @@ public:
 
 }  // namespace
 
-ITimedHost& ViewTimedHost() {
-  static TimedHost host;
+ITimedHost& CKaApp::TimedHost() {
+  static ::TimedHost host;
   return host;
 }

@@ -78,6 +78,12 @@ public:
   virtual void ShowModeBars() { if (m_next) m_next->ShowModeBars(); }
   // View, at start-up after a jump in impulse mode: both impulse envelopes again.
   virtual void RebuildImpulseEnvelopes() { if (m_next) m_next->RebuildImpulseEnvelopes(); }
+  // View, from the document: the delay locator's capture has ended (finished:
+  // complete), for the automatic delay alignment or for the locator itself;
+  // the traces updated and redrawn.
+  virtual void AlignRecordDone(int finished) { if (m_next) m_next->AlignRecordDone(finished); }
+  virtual void DelayRecordDone(int finished) { if (m_next) m_next->DelayRecordDone(finished); }
+  virtual void UpdateView() { if (m_next) m_next->UpdateView(); }
 
   // Frame: the update handlers of every bar control and menu item.
   virtual void RefreshBarControls() { if (m_next) m_next->RefreshBarControls(); }

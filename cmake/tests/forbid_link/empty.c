@@ -1,0 +1,1 @@
+/* A source for the libraries of the test; they are never built. */

@@ -1,0 +1,164 @@
+// The device object's life: construction, configuration string, opening and
+// closing, settings and the program name.
+#include "CMyeq.h"
+
+#include <CConfig.h>
+#include <afx/ModuleState.h>
+#include <tqlog.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using namespace sabine;
+
+CMyeq::CMyeq() : DeviceObject(kIdentity) {
+  for (int c = 0; c < kChannels; ++c) ResetChannel(&m_image.channel[c], c);
+  // Until the first recall or store the snapshot is the start state, so an
+  // unchanged unit reads as not modified.
+  m_snapshot = m_image;
+}
+
+CMyeq::~CMyeq() {
+  CloseSystemControl();
+  DestroyEqWindow();
+  Close();
+  m_port.Close();
+}
+
+bool CMyeq::ParsePortDescription(const char* text) {
+  if (!text || std::strncmp(text, "COM ", 4) != 0 || !text[4]) return false;
+  const int port = text[4] - '0';
+  // The digit, the comma and the blank are passed over.
+  if (!text[5] || !text[6] || std::strncmp(text + 7, "CHANNELS ", 9) != 0 || !text[16]) return false;
+  const int channels = text[16] - '0';
+  if (!text[17] || !text[18] || std::strncmp(text + 19, "ID ", 3) != 0) return false;
+  // The unit has one or two channels; port 0 and 5 to 9 are kept but never searched.
+  if (port < 0 || port > 9 || channels < 1 || channels > kChannels) return false;
+  const int unit = static_cast<int16_t>(std::atoi(text + 22));
+  m_unitId = unit;
+  m_portNumber = port;
+  m_channelCount = channels;
+  if (port >= 1 && port <= kPorts && m_units[port - 1].empty()) m_units[port - 1].push_back({unit, channels});
+  return true;
+}
+
+std::string CMyeq::PortDescription() const {
+  char text[64];
+  std::snprintf(text, sizeof text, "COM %d, CHANNELS %d, ID %d", m_portNumber, m_channelCount, m_unitId);
+  return text;
+}
+
+HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
+  ParsePortDescription(config);
+  if (minorId < static_cast<DWORD>(kChannels)) m_minorDevice = static_cast<BYTE>(minorId);
+  else if (minorId != kMinorDeviceWhole) return -1;
+  ReopenPort();
+  if (m_eqWindow.m_hWnd) m_eqWindow.SetWindowText(PanelTitle().c_str());
+  Connect(config);
+  m_opened = true;
+  // What was queued before the device counted as open goes out now.
+  if (m_responseTimer <= 0) SendNextMessage();
+  return S_OK;
+}
+
+HRESULT CMyeq::Connect(const char* config) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  m_port.Close();
+  ParsePortDescription(config);
+  ReopenPort();
+  ResetDevice();
+  SendIdRequest();
+  return S_OK;
+}
+
+void CMyeq::ReopenPort() {
+  m_port.Close();
+  ResetDevice();
+  m_receiver.Reset();
+  m_port.Open(m_portNumber, kLineSettings);
+  RequestState();
+}
+
+void CMyeq::ResetDevice() {
+  ResetChannelKeepingSwitches(&Current());
+  m_edgeHandles[0] = kLowCut;
+  m_edgeHandles[1] = kHighCut;
+  m_programPending = true;
+}
+
+void CMyeq::MinorDeviceChanged() {
+  ResetDevice();
+  SendIdRequest();
+}
+
+HRESULT CMyeq::CancelRequests() {
+  m_responseTimer = 0;
+  m_idTimer = 0;
+  return S_OK;
+}
+
+HRESULT CMyeq::Close() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CancelRequests();
+  m_port.Close();
+  return S_OK;
+}
+
+HRESULT CMyeq::RequestId() {
+  if (!m_opened) return -1;
+  SendIdRequest();
+  RequestMemoryNames();
+  return S_OK;
+}
+
+HRESULT CMyeq::RequestProgram() {
+  RequestState();
+  return S_OK;
+}
+
+HRESULT CMyeq::IsProgramPending() {
+  if (m_mode & 1) return -1;
+  return m_programPending ? S_OK : -1;
+}
+
+HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
+  if (!header || !header->lpData) return -1;
+  _log(128, "CMyeq::ProcessExclusive buf=%p\n", static_cast<void*>(header));
+  const size_t length = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
+  return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), length) ? S_OK : -1;
+}
+
+HRESULT CMyeq::SelectFilter(LONG handle) {
+  const EqFilterHandle h = HandleOf(handle);
+  if (m_eqMode == 0) Current().selectedGraphic = h;
+  else if (m_eqMode == 1) Current().selectedFbx = h;
+  m_selected = h;
+  UpdatePanel();
+  return S_OK;
+}
+
+std::string CMyeq::ProgramName(bool* changed) const {
+  *changed = m_modified;
+  return m_programName;
+}
+
+void CMyeq::NotifyHostIfEnabled(DWORD flag) {
+  if (m_notifyEnabled) NotifyHost(flag);
+}
+
+void CMyeq::LoadValues(CConfig& config, const char* key) {
+  char text[257];
+  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
+  m_lastOpenFolder = text;
+  m_mainPlace.Load(config, key, "main");
+  m_controlPlace.Load(config, key, "control");
+  m_noLoadTime = config.GetCfgBool(key, "noloadtime", 0) != 0;
+}
+
+void CMyeq::SaveValues(CConfig& config, const char* key) {
+  config.SetCfgStr(key, "lastopen", m_lastOpenFolder.c_str());
+  m_mainPlace.Save(config, key, "main");
+  m_controlPlace.Save(config, key, "control");
+  config.SetCfgBool(key, "noloadtime", m_noLoadTime);
+}

@@ -1,0 +1,270 @@
+// The device object of the Sabine GRAPHI-Q: configuration string and serial
+// port, the command queue of the serial protocol with its timers, discovery
+// of the units on a line, identification and device loss, the two channel
+// records with the host's filter operations, the unit's memories, EQ program
+// files and the snapshot that tells whether the settings changed.
+#pragma once
+
+#include <device_object.h>
+#include <modeless_window.h>
+#include <serial_port.h>
+#include <window_place.h>
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "sabine_channel.h"
+#include "sabine_panel.h"
+#include "sabine_protocol.h"
+
+namespace sabine {
+
+class CSystemControlDlg;
+extern const plugin::DeviceIdentity kIdentity;
+extern const CLSID kClassId;
+
+constexpr int kPorts = 4;
+constexpr size_t kMaxUnitsPerPort = 64;
+
+struct DiscoveredUnit {
+  int unitId = 0;
+  int channels = 1;
+};
+
+}  // namespace sabine
+
+class CMyeq : public plugin::DeviceObject {
+public:
+  static constexpr const char* kLineSettings = "19200,n,8,1";
+  static constexpr int kResponseMs = 1000, kIdleReadMs = 10000;
+  static constexpr int kLoadResponseMs = 6000, kLoadReadMs = 7000, kReadAfterApplyMs = 250;
+  static constexpr int kDiscoveryMs = 5000;
+  static constexpr int kGiveUpAfter = 5;
+
+  CMyeq();
+  ~CMyeq() override;
+
+  // IEqDevice slots that differ from the common answers.
+  STDMETHOD(RequestId)() override;
+  STDMETHOD(CancelRequests)() override;
+  STDMETHOD(Close)() override;
+  STDMETHOD(IsActive)() override { return m_opened ? S_OK : -1; }
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
+  STDMETHOD(FlattenFilter)(LONG handle) override;
+  STDMETHOD(FlattenAll)() override;
+  STDMETHOD(SendFilter)(LONG handle) override;
+  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
+  STDMETHOD(GetGain)(float* gain, LONG handle) override;
+  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
+  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
+  STDMETHOD(SetGain)(LONG handle, float gain) override;
+  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override;
+  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
+  STDMETHOD(StepGain)(LONG handle, LONG up) override;
+  STDMETHOD(StepBandwidth)(LONG handle, LONG up) override;
+  STDMETHOD(IsProgramPending)() override;
+  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
+  STDMETHOD(RequestProgram)() override;
+  STDMETHOD(SelectFilter)(LONG handle) override;
+  STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
+  STDMETHOD(SetDialogBar)(HWND bar) override;
+  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
+  STDMETHOD(About)() override;
+
+  // IEqPanel: the EQ window.
+  STDMETHOD(CreatePanel)(HWND parent) override;
+  STDMETHOD(ShowPanel)(LONG show) override;
+  STDMETHOD(UpdatePanel)() override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
+
+  // IEqCrossover.
+  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
+
+  // The configuration string "COM %d, CHANNELS %d, ID %d", read at fixed
+  // positions; false (nothing changed) when it does not match.
+  bool ParsePortDescription(const char* text);
+
+  // The conversation. A change of a unit run as one channel is copied to the
+  // other channel and queued for it first.
+  void QueueMessage(int code, int channel, const std::string& text = {});
+  void SendIdRequest();
+  void RequestState();
+  // One received frame: 1 accepted or ignored by rule, 0 malformed.
+  int ProcessMessage(const uint8_t* frame, size_t size);
+  // Searches port (1 to 4) for 5 seconds; dialog shows the progress when it
+  // has the progress bar 1110 and the text 1111 (may be null).
+  void Discover(int port, HWND dialog);
+  const std::vector<sabine::DiscoveredUnit>& UnitsOn(int port) const { return m_units[port - 1]; }
+
+  // Model operations of the panels: one step of a value of a channel, and
+  // the command carrying it queued.
+  int SendFilterOf(int channel, int mode, int handle);
+  int StepFilterFreq(int channel, int handle, bool up, bool allowOff);
+  enum class Setting {
+    kOutputLevel, kDelay, kAttack, kKnee, kLimit, kRatio, kRelease, kThreshold, kProgramEqWidth, kMaxFbxDepth,
+    kFbxPersistence, kFbxSensitivity, kFbxWidth
+  };
+  void StepSetting(int channel, Setting setting, bool up);
+  void SetOutputLevel(int value);
+  // The name of a handle of the current channel: "Low Cut", "High Cut", "EQ %d (%d free)".
+  std::string FilterName(int handle) const;
+
+  // The EQ panel: the bar's and the EQ window's controls from the model, and
+  // what the panel's controls do.
+  void FillPanel(HWND panel);
+  // The EQ window's title: the host's name of the current channel, else "Sabine".
+  std::string PanelTitle() const;
+  // The selected handle of the EQ mode; -1 for none.
+  EqFilterHandle SelectedFilter() const;
+  int CurrentChannel() const { return m_minorDevice; }
+  // The filter type (FBX filter), slope (edge) or slider range (graphic EQ) chosen in list 4412.
+  void PanelTypeChosen(int index);
+  void SetBypass(uint8_t bit, bool bypassed);
+  // A typed frequency (0: off or not in use) of an edge or FBX filter, sent.
+  void SetPanelFrequency(int handle, int hz);
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  HWND HostWindow() const { return m_mainWindow; }
+  sabine::CEqWindowDlg& EqWindow() { return m_eqWindow; }
+  int TypeListKind() const { return m_typeListKind; }
+
+  // Memories on the unit (0 to 66; recall not 1, store 2 to 66) and EQ program files.
+  void RequestMemoryNames();
+  int RecallMemory(int number);
+  int StoreMemory(int number, const std::string& name);
+  // The file operations behind the save and open dialogs: true when written or recalled.
+  bool StoreToFile(const std::string& path, const std::string& comment);
+  bool RecallFromFile(const std::string& path);
+  bool StoreToDisk();
+  bool RecallFromDisk();
+  // The Recall Memory and Store Memory dialogs over the owner window, with the host busy.
+  void DoRecallDialog();
+  void DoStoreDialog();
+  void TakeSnapshot();
+  void UpdateModified(bool force);
+  const char* MemoryName(int number) const { return m_memoryNames[number]; }
+
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+  IEqHost2* DialogHost2() const { return m_host2; }
+  // Set by the panels' "Config" buttons: the configuration dialog then offers "System Control...".
+  bool ConfigFromPanel() const { return m_configFromPanel; }
+  void SetConfigFromPanel() { m_configFromPanel = true; }
+  // The panels' and System Control's "Config" buttons: the host runs the configuration.
+  void RequestConfiguration();
+  IEqHost* DialogHost() const { return m_host; }
+
+  // What the System Control window asks of the device object.
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  sabine::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
+  void SystemControlClosed() { m_systemControl.Forget(); }
+  // The pages show what replies changed (unless values are being typed).
+  void RefreshSystemControl();
+  // The unit's state is read back a quarter second after an apply.
+  void ReadBackSoon() { m_idTimer = kReadAfterApplyMs; }
+  HWND OwnerWindow() const { return m_mainWindow; }
+  // While clear, changes do not reach the host (System Control applies its pages).
+  void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
+  void NotifyHostIfEnabled(DWORD flag);
+
+  const sabine::SabineImage& Image() const { return m_image; }
+  sabine::SabineImage& EditImage() { return m_image; }
+  sabine::SabineChannel& Current() { return m_image.channel[m_minorDevice]; }
+  const sabine::SabineChannel& Current() const { return m_image.channel[m_minorDevice]; }
+  int EqMode() const { return m_eqMode; }
+  void SetEqMode(int mode) { m_eqMode = mode; }
+  int SliderRange() const { return m_sliderRange; }
+  void SetSliderRange(int range) { m_sliderRange = range ? 1 : 0; }
+  int ChannelCount() const { return m_channelCount; }
+  int UnitId() const { return m_unitId; }
+  int PortNumber() const { return m_portNumber; }
+  const std::list<sabine::SabineCommand>& Queue() const { return m_queue; }
+  int ResponseTimer() const { return m_responseTimer; }
+  int IdTimer() const { return m_idTimer; }
+  bool Modified() const { return m_modified; }
+  const std::string& LastFolder() const { return m_lastOpenFolder; }
+  bool NoLoadTime() const { return m_noLoadTime; }
+  void SetNoLoadTime(bool value) { m_noLoadTime = value; }
+  int MemoryNumber() const { return m_memoryNumber; }
+  void SetMemoryNumber(int number) { m_memoryNumber = number; }
+
+protected:
+  bool OffersDevice2() const override { return false; }
+  DWORD MaxMessageSize() const override { return 512; }
+  std::string PortDescription() const override;
+  std::string DefaultPortDescription() const override { return "COM 1, CHANNELS 1, ID 0"; }
+  void LoadValues(CConfig& config, const char* key) override;
+  void SaveValues(CConfig& config, const char* key) override;
+  std::string ProgramName(bool* changed) const override;
+  BYTE LastMinorDevice() const override { return sabine::kChannels - 1; }
+  void MinorDeviceChanged() override;
+  void PanelChanged() override { UpdatePanel(); }
+  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+
+private:
+  void ResetDevice();
+  void ReopenPort();
+  void SendNextMessage();
+  void WriteFrame(const std::vector<uint8_t>& frame);
+  void LogFrame(const std::vector<uint8_t>& frame) const;
+  void ReadSerial();
+  void Timeout();
+  void Complete(std::list<sabine::SabineCommand>::iterator answered);
+  // The filter count of the EQ mode (31 bands or 12 FBX filters; -1 in another mode).
+  int FilterCount() const;
+  int ZeroFilterGain(int handle, bool send);
+  void SpreadFbxFilters();
+  // The recall note, unless the user asked not to see it again.
+  void ShowLoadTimeNote();
+  void QueueWholeState();
+  void DestroyEqWindow();
+  // The EQ window's dialog keys; true when taken.
+  bool EqWindowKey(MSG* message);
+
+  sabine::SabineImage m_image;
+  int m_sliderRange = 0;
+  int m_channelCount = 1;
+  int m_eqMode = 0;
+  int m_unitId = 0;
+  int m_portNumber = 1;
+  bool m_opened = false;
+  bool m_detected = false;
+  bool m_programPending = true;
+  bool m_notifyEnabled = true;
+  bool m_configFromPanel = false;
+  int m_responseTimer = 0;
+  int m_idTimer = 0;
+  std::list<sabine::SabineCommand> m_queue;
+  sabine::SabineReceiver m_receiver;
+  CSerialPort m_port;
+  std::vector<sabine::DiscoveredUnit> m_units[sabine::kPorts];
+  EqFilterHandle m_filterHandles[sabine::kBands] = {};
+  EqFilterHandle m_edgeHandles[2] = {sabine::kLowCut, sabine::kHighCut};
+
+  // Memories and files.
+  char m_memoryNames[sabine::kMemories][sabine::kMemoryNameMax + 1] = {};
+  int m_memoryNumber = 2;
+  std::string m_programName = "<No Memory>";
+  sabine::SabineImage m_snapshot;
+  int m_snapshotSliderRange = 0;
+  bool m_modified = false;
+
+  // Settings.
+  std::string m_lastOpenFolder;
+  plugin::WindowPlace m_mainPlace, m_controlPlace;
+  bool m_noLoadTime = false;
+  plugin::ModelessWindow<sabine::CSystemControlDlg> m_systemControl;
+  int m_typeListKind = 3;  // 0 FBX types, 1 slopes, 2 slider ranges, 3 empty
+  sabine::CEqPanelDlg m_barPanel{*this, true};
+  sabine::CEqWindowDlg m_eqWindow{*this};
+};

@@ -1,0 +1,144 @@
+// The unit's memories (names, recall, store), EQ program files of both
+// channels, and the snapshot that tells the host whether the settings
+// changed since the last recall or store.
+#include <CNoteDlg.h>
+#include <afx/ModuleState.h>
+#include <eqp_file_dialogs.h>
+#include <eqp_file_io.h>
+#include <eqp_header.h>
+
+#include <cstring>
+
+#include "CMyeq.h"
+#include "sabine_file.h"
+#include "sabine_memory_dlg.h"
+
+using namespace sabine;
+
+namespace {
+
+constexpr size_t kProgramNameMax = 79;
+
+plugin::EqpDialogStyle FileStyle() {
+  plugin::EqpDialogStyle style;
+  style.filter = "Tessra EQ Memories (*.eqp) |*.eqp|| ";
+  return style;
+}
+
+}  // namespace
+
+void CMyeq::RequestMemoryNames() {
+  for (int group = 0; group <= 4; ++group) QueueMessage(kGetPresetName, group);
+}
+
+void CMyeq::ShowLoadTimeNote() {
+  if (m_noLoadTime) return;
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CNoteDlg note(nullptr);
+  note.DoModal();
+  m_noLoadTime = note.m_dontShow != 0;
+}
+
+int CMyeq::RecallMemory(int number) {
+  if (number < 0 || number >= kMemories || number == 1) return 0;
+  QueueMessage(kLoadPreset, number);
+  m_programName = m_memoryNames[number];
+  TakeSnapshot();
+  ShowLoadTimeNote();
+  return 1;
+}
+
+int CMyeq::StoreMemory(int number, const std::string& name) {
+  if (number < 2 || number >= kMemories) return 0;
+  const std::string cut = name.substr(0, kMemoryNameMax);
+  QueueMessage(kSetPresetName, number, cut);
+  QueueMessage(kSavePreset, number);
+  std::memcpy(m_memoryNames[number], cut.c_str(), cut.size() + 1);
+  m_programName = cut;
+  TakeSnapshot();
+  return 1;
+}
+
+bool CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
+  const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, kProgramNameMax);
+  if (!plugin::WriteEqpFile(path, WriteSabineFile(m_image, m_sliderRange, text))) {
+    ShowMessage("\"" + path + "\" could not be written.", 48);
+    return false;
+  }
+  m_programName = text;
+  TakeSnapshot();
+  m_lastOpenFolder = plugin::EqpFolderOf(path);
+  return true;
+}
+
+bool CMyeq::RecallFromFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!plugin::ReadEqpFile(path, kFileSize, &bytes)) return false;
+  SabineImage image;
+  uint8_t range = 0;
+  std::string comment;
+  if (ReadSabineFile(bytes.data(), bytes.size(), &image, &range, &comment) != FileCheck::kOk) {
+    ShowMessage("\"" + path + "\" is not a " + kFileTag + " file.", 48);
+    return false;
+  }
+  m_lastOpenFolder = plugin::EqpFolderOf(path);
+  ShowLoadTimeNote();
+  m_image = image;
+  m_sliderRange = range;
+  m_programName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, kProgramNameMax);
+  TakeSnapshot();
+  QueueWholeState();
+  return true;
+}
+
+void CMyeq::QueueWholeState() {
+  // Both channels go out as the file has them: no copying of one to the other.
+  const int channels = m_channelCount;
+  m_channelCount = kChannels;
+  QueueMessage(kSetSliderRange, 0);
+  for (int c = 0; c < kChannels; ++c)
+    for (int code : {kSetDelay, kSetBypass, kSetFixedLocked, kSetTurbo}) QueueMessage(code, c);
+  for (int c = 0; c < kChannels; ++c)
+    for (int code : {kSetFbx, kSetEq, kSetGlobal, kSetHighPass, kSetLowPass, kSetLimiter}) QueueMessage(code, c);
+  m_channelCount = channels;
+}
+
+bool CMyeq::StoreToDisk() {
+  std::string path, comment;
+  if (!plugin::AskEqpSavePath(m_lastOpenFolder, m_mainWindow, &path, &comment, FileStyle())) return false;
+  return StoreToFile(path, comment);
+}
+
+bool CMyeq::RecallFromDisk() {
+  std::string path;
+  if (!plugin::AskEqpOpenPath(m_lastOpenFolder, m_mainWindow, &path, FileStyle())) return false;
+  return RecallFromFile(path);
+}
+
+void CMyeq::DoRecallDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CRecallMemoryDlg dialog(*this);
+  dialog.DoModal();
+}
+
+void CMyeq::DoStoreDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CStoreMemoryDlg dialog(*this);
+  dialog.DoModal();
+}
+
+void CMyeq::TakeSnapshot() {
+  m_snapshot = m_image;
+  m_snapshotSliderRange = m_sliderRange;
+  UpdateModified(true);
+}
+
+void CMyeq::UpdateModified(bool force) {
+  const bool modified = std::memcmp(&m_image, &m_snapshot, sizeof m_image) != 0 ||
+                        m_sliderRange != m_snapshotSliderRange;
+  const bool changed = modified != m_modified;
+  m_modified = modified;
+  if (force || changed) NotifyHostIfEnabled(1);
+}

@@ -1,0 +1,39 @@
+// The device's side of its System Control window: opening, focusing and
+// closing it, its dialog keys, and its refresh after each reply.
+#include <afx/ModuleState.h>
+#include <tqlog.h>
+
+#include "CMyeq.h"
+#include "sabine_system_control.h"
+
+using namespace sabine;
+
+HRESULT CMyeq::OpenSystemControl() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  const HRESULT result = m_systemControl.Open([this] { return new CSystemControlDlg(*this); },
+                                              [this](CSystemControlDlg& dialog) { return dialog.CreateOver(m_mainWindow); });
+  if (result != S_OK) _log(1, "CMyeq::OpenSystemControl: the window could not be created\n");
+  return result;
+}
+
+HRESULT CMyeq::CloseSystemControl() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return m_systemControl.Close();
+}
+
+HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl.IsOpen(); }
+
+HRESULT CMyeq::PreTranslateMessage(MSG* message) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (EqWindowKey(message)) return S_OK;
+  return m_systemControl.PreTranslate(message);
+}
+
+void CMyeq::RefreshSystemControl() {
+  if (CSystemControlDlg* window = m_systemControl.Get()) window->RefreshPages();
+}
+
+void CMyeq::RequestConfiguration() {
+  m_configFromPanel = true;
+  if (m_host) m_host->ConfigureDevice(m_cookie);
+}

@@ -1,0 +1,51 @@
+// The Sabine plug-in's configuration dialog: the device's name, its serial
+// port, the unit picked from those discovery found on that port (which also
+// gives the unit's channel count), and the names of channels A and B with the
+// flags that show them in the host's drop-down list. The device object fills
+// the members and reads them after OK.
+#pragma once
+
+#include <afx/CDialog.h>
+#include <afx/CString.h>
+#include <plugins/eq_device.h>
+
+class CMyeq;
+
+namespace sabine {
+
+class CConfigDlg : public CDialog {
+public:
+  CConfigDlg(CMyeq& device, CWnd* parent);
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  int m_deviceCount = 0;
+  EqDeviceHandle m_deviceRecord = 0;
+  int m_portNumber = 1;
+  int m_unitId = 0;
+  int m_channelCount = 1;
+  CString m_deviceName;
+  CString m_nameA, m_nameB;
+  int m_showA = 0, m_showB = 0;
+
+protected:
+  void DoDataExchange(CDataExchange* dx) override;
+
+private:
+  bool NameInUse(const CString& name) const;
+  // The units discovered on the dialog's port, one chosen.
+  void FillUnitList();
+  void TakeUnit(int index);
+  void OnPortRadio(UINT id);
+  void OnDiscover();
+  void OnUnitChosen();
+  void OnNameFocusLost();
+  void OnSystemControl();
+  DECLARE_MESSAGE_MAP()
+
+  CMyeq& m_device;
+  int m_savedShowA = 0, m_savedShowB = 0;
+};
+
+}  // namespace sabine

@@ -1,0 +1,76 @@
+// The Sabine EQ panel: the controls of the host's dialog bar (template 353)
+// and of the plug-in's EQ window (template 367, the same controls without
+// the device list). Neither keeps a value of its own: each action changes
+// the device's model and both are filled again from it.
+#pragma once
+
+#include <afx/CBitmapButton.h>
+#include <afx/CCmdTarget.h>
+#include <panel_window.h>
+
+#include <string>
+
+class CMyeq;
+
+namespace sabine {
+
+// The panel's handlers over one window that holds its controls.
+class CEqPanelDlg : public CCmdTarget {
+public:
+  CEqPanelDlg(CMyeq& device, bool bar);
+  void SetPanelWindow(HWND window) { m_window = window; }
+  HWND PanelWindow() const { return m_window; }
+  bool Editing() const { return m_editing; }
+  BOOL Route(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+    return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
+  }
+  // The logo button takes its name and bitmap.
+  void LoadLogo();
+
+private:
+  std::string Text(int id) const;
+  void BeginEdit(DWORD table);
+  bool EndEdit();
+  // The host redraws and fills the panels again.
+  void Refresh();
+  void OnFreqFocus() { BeginEdit(0); }
+  void OnLevelFocus() { BeginEdit(0); }
+  void OnBandwidthFocus() { BeginEdit(1); }
+  void OnGainFocus() { BeginEdit(1); }
+  void OnFreqLeft();
+  void OnBandwidthLeft();
+  void OnGainLeft();
+  void OnLevelLeft();
+  void OnSpin(NMHDR* header, LRESULT* result);
+  void OnTypeChange();
+  void OnDeviceChange();
+  void OnEqMode() { ChooseMode(0); }
+  void OnFbxMode() { ChooseMode(1); }
+  void ChooseMode(int mode);
+  void OnBypass(UINT id);
+  void OnFlat();
+  void OnAllFlat();
+  void OnNew();
+  void OnShowInverted();
+  void OnRecall();
+  void OnStore();
+  void OnConfig();
+  void OnSystemControl();
+  // After a change of the panel itself: the bar or the EQ window filled again.
+  void Refill();
+  DECLARE_MESSAGE_MAP()
+
+  CMyeq& m_device;
+  bool m_bar;
+  HWND m_window = nullptr;
+  bool m_editing = false;
+  CBitmapButton m_logo;
+};
+
+// The EQ window (template 367).
+class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
+public:
+  explicit CEqWindowDlg(CMyeq& device);
+};
+
+}  // namespace sabine

@@ -1,0 +1,69 @@
+// The Sabine plug-in's System Control window: one tab per channel with what
+// the EQ panel does not show (cut filters, FBX settings and resets, the
+// graphic EQ's width, the delay, the compressor/limiter and the output
+// level). An apply writes the page shown and, for a unit run as two
+// channels, the other page too; for one channel the other page follows.
+#pragma once
+
+#include <CTabbedControlDlg.h>
+#include <afx/CString.h>
+
+class CMyeq;
+
+namespace sabine {
+
+class CSabineChannelPage : public CControlPage {
+public:
+  CSabineChannelPage(CMyeq& device, int channel);
+
+  void LoadFromModel() override;
+  void RefreshFromModel() override;
+  void ApplyToModel() override;
+  bool Step(int spinId, bool up) override;
+
+  // The page fields, as the controls show them.
+  struct Fields {
+    int turbo = 0, fixedLock = 0;
+    CString highCut, lowCut;
+    float fbxWidth = 0, maxDepth = 0, programEqWidth = 0, delay = 0;
+    int persistence = 0, sensitivity = 0, attack = 0, release = 0, knee = 0;
+    CString limit, ratio, threshold, gain;
+    bool operator==(const Fields& other) const;
+  };
+  Fields m_fields;
+
+protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  void OnClicked(int id) override;
+
+private:
+  Fields FromModel() const;
+  // Frees the channel's FBX filters of the kind and asks the unit to do the same.
+  void ResetFilters(bool dynamicOnly);
+
+  CMyeq& m_device;
+  int m_channel;
+};
+
+class CSystemControlDlg : public CTabbedControlDlg {
+public:
+  explicit CSystemControlDlg(CMyeq& device);
+  BOOL OnInitDialog() override;
+
+protected:
+  void BeginWrites() override;
+  void EndWrites() override;
+  void ApplyPages() override;
+  void PlaceFirstTime() override { CenterWindow(); }
+  void Closed() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // While the window is active the host runs its reduced accelerator table.
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  DECLARE_MESSAGE_MAP()
+
+private:
+  CMyeq& m_device;
+  CSabineChannelPage m_channelA, m_channelB;
+};
+
+}  // namespace sabine

@@ -1,0 +1,194 @@
+// The eqlink09 library as the program drives it: found by the device host in
+// its Devices folder, created through its COM registration, opened as the
+// configured device on a serial port that is a pseudo-terminal with the
+// simulated GRAPHI-Q behind it, ticked by the host's timer on the manual clock.
+#include <gtest/gtest.h>
+
+#include <katesting/dialog_driver.h>
+#include <katesting/plugin_host_test.h>
+#include <katesting/temp_registry.h>
+#include <kaunits/sabine_unit.h>
+#include <kaunits/serial_registry.h>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace sabine;
+
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+
+// The registry of each test comes first: the host's settings and the serial ports live in it.
+struct PrivateRegistry {
+  katesting::TempRegistry registry;
+};
+
+class SabineHostEndToEnd : private PrivateRegistry, public katesting::PluginHostTest<> {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(kHeadless);
+    PluginHostTest::SetUp();
+    ASSERT_TRUE(kaunits::RegisterSerialPort(3, wire.DevicePath()));
+    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK09_PATH, "eqlink09",
+                                         "{A4AC9A67-5C5F-11d3-9D4C-0050046ED4E6}"));
+    katesting::ConfigureDevice(services.Config(), "Sabine GRAPHI-Q", "COM 3, CHANNELS 2, ID 5",
+                               {{"Stage", 255, 0}, {"Wedge A", 0, 1}, {"Wedge B", 1, 1}});
+    SabineChannel& a = unit.Setup().channel[0];
+    a.bands[17] = 85;  // 1000 Hz at +4 dB
+    a.lowCutFreq = 80;
+    StartHost();
+  }
+  // The unit answers what reached it between the host's timer ticks.
+  void PumpUnit() override {
+    if (wire.Pump(2) > 0) usleep(2000);
+  }
+  std::vector<EqFilterHandle> Handles(bool edges) {
+    EqFilterHandle* handles = nullptr;
+    DWORD count = 0;
+    edges ? Device()->GetEdges(&handles, &count) : Device()->GetFilters(&handles, &count);
+    return std::vector<EqFilterHandle>(handles, handles + count);
+  }
+
+  kaunits::SabineUnit unit{5, 2};
+  kaunits::SabineSerialUnit wire{{&unit}};
+};
+
+TEST_F(SabineHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
+  ASSERT_EQ(eq->Open("Stage", "Wedge A"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  Run(2000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  const std::vector<int> read = unit.ReceivedCodes();
+  ASSERT_GE(read.size(), 7u);
+  EXPECT_EQ(std::vector<int>(read.begin(), read.begin() + 7),
+            (std::vector<int>{kGetEq, kGetFbx, kGetGlobal, kGetEq, kGetFbx, kGetGlobal, kGetLastSave}));
+  char description[40];
+  ASSERT_EQ(device->GetPortDescription(description, sizeof description), S_OK);
+  EXPECT_STREQ(description, "COM 3, CHANNELS 2, ID 5");
+
+  // The 31 bands and the Low Cut edge of channel A, as the view asks for them.
+  EXPECT_EQ(Handles(false).size(), 31u);
+  EXPECT_EQ(Handles(true), (std::vector<EqFilterHandle>{31}));
+  float value = 0;
+  ASSERT_EQ(device->GetFreq(&value, 17), S_OK);
+  EXPECT_FLOAT_EQ(value, 1000.0f);
+  ASSERT_EQ(device->GetGain(&value, 17), S_OK);
+  EXPECT_NEAR(value, 4.0, 0.01);
+  ASSERT_EQ(device->GetFreq(&value, 31), S_OK);
+  EXPECT_FLOAT_EQ(value, 80.0f);
+
+  // Edits from the plot reach the unit.
+  unit.ClearReceived();
+  ASSERT_EQ(device->SetGain(17, -6.0f), S_OK);
+  ASSERT_EQ(device->SetFreq(31, 5000.0f), S_OK);
+  Run(1000);
+  EXPECT_EQ(unit.Setup().channel[0].bands[17], 33);
+  EXPECT_EQ(unit.Setup().channel[0].lowCutFreq, 1000);
+  EXPECT_EQ(unit.Setup().channel[1].bands[17], 64);  // two channels: B keeps its own
+  char name[32];
+  WORD modified = 0;
+  device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "<No Memory>");
+  EXPECT_EQ(modified, 1);
+
+  // The unit goes silent: lost after five unanswered sends; found when back.
+  unit.SetSilent(true);
+  Run(16000);
+  EXPECT_EQ(device->IsDetected(), -1);
+  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  unit.SetSilent(false);
+  Run(12000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  EXPECT_NE(device->IsProgramPending(), S_OK);
+
+  eq->Close();
+}
+
+TEST_F(SabineHostEndToEnd, SystemControlAppliesToTheUnitInTheProgram) {
+  ASSERT_EQ(eq->Open("Stage", "Wedge A"), 1);
+  IEqDevice* device = Device();
+  Run(2000);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 1044);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(katesting::WindowText(window), "Sabine System Control Options");
+  HWND page = katesting::WindowWith(window, 1142);
+  ASSERT_NE(page, nullptr);
+  katesting::SetItemText(page, 1142, "10");
+  katesting::PressButton(window, 3);
+  Run(1000);
+  EXPECT_EQ(unit.Setup().channel[0].delay, 431);
+  ASSERT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
+  eq->Close();
+}
+
+TEST_F(SabineHostEndToEnd, DeviceBarEqWindowAndAboutRunInTheProgram) {
+  ASSERT_EQ(eq->Open("Stage", "Wedge A"), 1);
+  IEqDevice* device = Device();
+  Run(2000);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+
+  // The host's device bar from the plug-in's template, its commands routed back.
+  DWORD id = 0;
+  HMODULE module = nullptr;
+  ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
+  EXPECT_EQ(id, 353u);
+  static IEqDevice* routed = nullptr;
+  static DWORD handled = 0;
+  routed = device;
+  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
+    return FALSE;
+  };
+  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4421), "SABINELOGO");
+  EXPECT_EQ(katesting::ItemText(bar, 4414), "Channel A");
+  EXPECT_EQ(katesting::ItemText(bar, 4413), "No Filter Selected");
+  EXPECT_GE(SendDlgItemMessageA(bar, 4411, CB_GETCOUNT, 0, 0), 1);  // the host's channel names
+
+  // A bypass in the bar reaches the unit.
+  SendDlgItemMessageA(bar, 4417, BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4417, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4417)));
+  EXPECT_EQ(handled, 1u);
+  Run(1000);
+  EXPECT_EQ(unit.Setup().channel[0].bypass, kBypassDelay);
+  DestroyWindow(bar);
+
+  // The EQ window, titled with the host's name of the channel; a step there reaches the unit.
+  IEqPanel* panel = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 4404);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(katesting::WindowText(window), "Wedge A");
+  device->SelectFilter(17);
+  EXPECT_EQ(katesting::ItemText(window, 4408), "1000");
+  katesting::StepUpDown(window, 4407, -1);
+  Run(1000);
+  EXPECT_EQ(unit.Setup().channel[0].bands[17], 86);
+  MSG escape{GetDlgItem(window, 4406), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+  EXPECT_EQ(device->PreTranslateMessage(&escape), S_OK);
+  MSG posted{};
+  ASSERT_TRUE(PeekMessageA(&posted, services.mainWindow, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(posted.wParam), 32906);
+  panel->Release();
+
+  katesting::ModalHandlers modals;
+  std::string about;
+  modals.on(355, [&](HWND box) {
+    about = katesting::WindowText(box) + "|" + katesting::ItemText(box, 1004) + "|" + katesting::ItemText(box, 1005);
+    katesting::PressButton(box, IDOK);
+  });
+  ASSERT_EQ(device->About(), S_OK);
+  EXPECT_EQ(about, "About VEL Tessra DLL For Sabine GRAPHI-Q|DLL Version 4.0.1|Sabine GRAPHI-Q");
+  eq->Close();
+}
+
+}  // namespace

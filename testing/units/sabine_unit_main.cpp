@@ -1,0 +1,47 @@
+// sabine_unit: simulated GRAPHI-Q units on a pseudo-terminal, so that the
+// Sabine plug-in can be tried in the program without hardware.
+//
+//   sabine_unit [--link PATH] [--com N] [--id U] [--units K] [--channels C]
+//
+// --link makes PATH a symbolic link to the terminal; --com N enters the
+// terminal as serial port N (COMN) in the registry the program reads
+// ($KA_REGISTRY when set); --id is the first unit's device number (0 unless
+// told), --units how many units share the line (numbered on from --id), and
+// --channels their channel count. It runs until interrupted and shows each
+// frame the program sends.
+#include <kaunits/sabine_unit.h>
+#include <kaunits/unit_program.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+  kaunits::UnitProgram program("sabine_unit", "sabine_unit [--link PATH] [--com N] [--id U] [--units K] [--channels C]");
+  int id = 0, units = 1, channels = 2;
+  if (!program.Parse(argc, argv, {{"--id", &id, 0, (1 << 21) - 8, "the first unit's device number"},
+                                  {"--units", &units, 1, 8, "the units on the line"},
+                                  {"--channels", &channels, 1, 2, "the channels of each unit"}}))
+    return 2;
+  std::vector<std::unique_ptr<kaunits::SabineUnit>> owned;
+  std::vector<kaunits::SabineUnit*> line;
+  for (int u = 0; u < units; ++u) {
+    owned.push_back(std::make_unique<kaunits::SabineUnit>(static_cast<uint32_t>(id + u), channels));
+    line.push_back(owned.back().get());
+  }
+  kaunits::SabineSerialUnit serial(line);
+  if (!program.Place(serial)) return 1;
+  std::printf("sabine_unit: %d unit(s) from %d on %s%s\n", units, id, serial.DevicePath().c_str(),
+              program.LinkNote().c_str());
+  std::vector<size_t> shown(line.size(), 0);
+  program.Run([&] {
+    if (serial.Pump(200) == 0) usleep(20000);
+    for (size_t u = 0; u < line.size(); ++u)
+      for (; shown[u] < line[u]->Received().size(); ++shown[u]) {
+        const std::vector<uint8_t>& frame = line[u]->Received()[shown[u]];
+        std::printf("<- unit %u: %s (%zu bytes)\n", line[u]->UnitId(), sabine::CommandName(frame[4]), frame.size());
+      }
+  });
+  return 0;
+}
