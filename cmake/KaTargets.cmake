@@ -1,14 +1,46 @@
 # Helpers shared by every module's CMakeLists.txt.
 
-# ka_add_test(<name> SOURCES <files...> LIBS <targets...> [RESOURCE_LOCK <name>])
+# ka_add_shuffled_test(<executable> [WORKING_DIRECTORY <dir>] [RESOURCE_LOCK <name>]
+#                      [TIMEOUT <s>] [ENVIRONMENT <var=value>...])
+# <executable>.shuffled (label "shuffled") runs the whole test executable in one
+# process, its tests in an order drawn from the clock, so that a test relying on
+# what an earlier one left behind fails. gtest prints the seed; `<executable>
+# --gtest_shuffle --gtest_random_seed=<seed>` replays the order.
+# `ctest -LE shuffled` skips these runs, `ctest -L shuffled` runs only them.
+# TIMEOUT (seconds, default 300) bounds the whole run.
+function(ka_add_shuffled_test exe)
+  if(NOT KA_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(S "" "WORKING_DIRECTORY;RESOURCE_LOCK;TIMEOUT" "ENVIRONMENT" ${ARGN})
+  if(NOT S_WORKING_DIRECTORY)
+    set(S_WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  endif()
+  if(NOT S_TIMEOUT)
+    set(S_TIMEOUT 300)
+  endif()
+  add_test(NAME ${exe}.shuffled COMMAND ${exe} --gtest_shuffle WORKING_DIRECTORY ${S_WORKING_DIRECTORY})
+  set_tests_properties(${exe}.shuffled PROPERTIES LABELS shuffled TIMEOUT ${S_TIMEOUT}
+    ENVIRONMENT "KA_BIN_DIR=${KA_BIN_DIR}")
+  if(S_ENVIRONMENT)
+    set_property(TEST ${exe}.shuffled APPEND PROPERTY ENVIRONMENT ${S_ENVIRONMENT})
+  endif()
+  if(S_RESOURCE_LOCK)
+    set_tests_properties(${exe}.shuffled PROPERTIES RESOURCE_LOCK ${S_RESOURCE_LOCK})
+  endif()
+endfunction()
+
+# ka_add_test(<name> SOURCES <files...> LIBS <targets...> [RESOURCE_LOCK <name>] [SHUFFLED_TIMEOUT <s>])
 # A GoogleTest executable run by CTest (with the test registry of testing/ at hand).
 # Test binaries live outside the program folder.
 # Tests that share a RESOURCE_LOCK (e.g. "xserver" for the X11 tests) never run at once.
+# Each test runs in a process of its own; besides, the whole executable runs
+# shuffled in one process (ka_add_shuffled_test, bounded by SHUFFLED_TIMEOUT).
 function(ka_add_test name)
   if(NOT KA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "RESOURCE_LOCK;SHUFFLED_TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} katesting_registry GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -18,6 +50,7 @@ function(ka_add_test name)
   endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES ENVIRONMENT "KA_BIN_DIR=${KA_BIN_DIR}" ${lock} DISCOVERY_TIMEOUT 60)
+  ka_add_shuffled_test(${name} ${lock} TIMEOUT ${T_SHUFFLED_TIMEOUT})
 endfunction()
 
 # ka_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)

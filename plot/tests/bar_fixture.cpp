@@ -7,40 +7,6 @@
 
 namespace charttest {
 
-MemoryCanvas::MemoryCanvas(HWND window, COLORREF fill) {
-  RECT client;
-  GetClientRect(window, &client);
-  width_ = client.right;
-  height_ = client.bottom;
-  HDC windowDC = GetDC(window);
-  dc_ = CreateCompatibleDC(windowDC);
-  bitmap_ = CreateCompatibleBitmap(windowDC, width_, height_);
-  old_ = SelectObject(dc_, bitmap_);
-  ReleaseDC(window, windowDC);
-  Fill(fill);
-}
-
-MemoryCanvas::~MemoryCanvas() {
-  SelectObject(dc_, old_);
-  DeleteObject(bitmap_);
-  DeleteDC(dc_);
-}
-
-COLORREF MemoryCanvas::At(int x, int y) const {
-  POINT p = {x, y};
-  DPtoLP(dc_, &p, 1);
-  return GetPixel(dc_, p.x, p.y);
-}
-
-void MemoryCanvas::Fill(COLORREF colour) {
-  int mode = SetMapMode(dc_, MM_TEXT);
-  RECT all = {0, 0, width_, height_};
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc_, &all, brush);
-  DeleteObject(brush);
-  SetMapMode(dc_, mode);
-}
-
 void BarTest::SetUp() {
   ChartTest::SetUp();
   ASSERT_TRUE(registry_.made());
@@ -59,7 +25,9 @@ void BarTest::SetUp() {
   ASSERT_NE(yAxis_, 0);
   // The build is over (its object count reset): the plots the tests make follow the axes.
   graph_->nObjects = std::max(xAxis_, yAxis_);
-  canvas_ = std::make_unique<MemoryCanvas>(graph_->hWnd, kPlotWhite);
+  RECT client;
+  GetClientRect(graph_->hWnd, &client);
+  canvas_ = std::make_unique<Canvas>(client.right, client.bottom, kPlotWhite);
 }
 
 void BarTest::TearDown() {
@@ -96,16 +64,16 @@ POINT BarTest::Device(double x, double y) {
 }
 
 POINT BarTest::DeviceOf(int lx, int ly) {
-  MapGraph(graph_, canvas_->dc());
+  MapGraph(graph_, canvas_->dc);
   POINT p = {lx, ly};
-  LPtoDP(canvas_->dc(), &p, 1);
+  LPtoDP(canvas_->dc, &p, 1);
   return p;
 }
 
 RECT BarTest::PlotDevice() {
   RECT r = graph_->rcPlot;
-  MapGraph(graph_, canvas_->dc());
-  LPtoDP(canvas_->dc(), reinterpret_cast<POINT*>(&r), 2);
+  MapGraph(graph_, canvas_->dc);
+  LPtoDP(canvas_->dc, reinterpret_cast<POINT*>(&r), 2);
   return r;
 }
 

@@ -4,6 +4,7 @@
 // bar broadcast off unless a test switches it on.
 #pragma once
 
+#include <katesting/canvas.h>
 #include <katesting/temp_registry.h>
 
 #include <deque>
@@ -15,27 +16,6 @@
 namespace charttest {
 
 constexpr COLORREF kPlotWhite = RGB(255, 255, 255);
-
-// A memory device context over a bitmap of a window's client size.
-class MemoryCanvas {
- public:
-  MemoryCanvas(HWND window, COLORREF fill);
-  ~MemoryCanvas();
-  MemoryCanvas(const MemoryCanvas&) = delete;
-  MemoryCanvas& operator=(const MemoryCanvas&) = delete;
-  HDC dc() const { return dc_; }
-  // Colour of a device pixel (the mapping is left as the drawing left it).
-  COLORREF At(int x, int y) const;
-  void Fill(COLORREF colour);
-  int width() const { return width_; }
-  int height() const { return height_; }
-
- private:
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  int width_ = 0, height_ = 0;
-};
 
 class BarTest : public ChartTest {
  protected:
@@ -58,7 +38,7 @@ class BarTest : public ChartTest {
   GrDesc* graph_ = nullptr;
   WORD xAxis_ = 0, yAxis_ = 0;
   double yMin_ = 0, yMax_ = 10, xMax_ = 10;
-  std::unique_ptr<MemoryCanvas> canvas_;
+  std::unique_ptr<Canvas> canvas_;  // the graph's client size
 
  private:
   std::deque<std::pair<std::vector<double>, std::vector<double>>> sets_;

@@ -40,7 +40,7 @@ TEST(BarSpan, NeighbouringBarsTouchWithoutOverlapping) {
 
 class BarPlotTest : public BarTest {
  protected:
-  void Draw(WORD id) { WGRedrawPlot(graph_, id, canvas_->dc(), 0, 0); }
+  void Draw(WORD id) { WGRedrawPlot(graph_, id, canvas_->dc, 0, 0); }
   // Device extent of the bar of point i of a plot.
   void Span(const std::vector<double>& x, double yForRow, int i, int* left, int* right) {
     std::vector<int> columns;
@@ -80,7 +80,7 @@ TEST_F(BarPlotTest, PointsOnOneColumnGiveOneBarWithTheTallerValue) {
 }
 
 TEST_F(BarPlotTest, BevelledBarsShadeTheirEdgesFromTheFillColour) {
-  canvas_->Fill(kBlack);
+  canvas_->Clear(kBlack);
   const COLORREF fill = HLStoRGB(160, 230, 200);
   BYTE h, l, s;
   RGBtoHLS(fill, &h, &l, &s);
@@ -107,10 +107,10 @@ TEST_F(BarPlotTest, BevelDepthFollowsTheBarSize) {
   struct Case {
     int type, width, height, depth;
   } cases[] = {{8, 6, 60, 1}, {8, 12, 60, 3}, {8, 30, 60, 5}, {11, 30, 10, 3}, {11, 30, 6, 1}, {11, 12, 60, 3}};
-  HDC dc = canvas_->dc();
+  HDC dc = canvas_->dc;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.width << " x " << c.height);
-    canvas_->Fill(kBlack);
+    canvas_->Clear(kBlack);
     MapGraph(graph_, dc);
     RECT r = {100, 100, 100 + c.width, 100 + c.height};
     DPtoLP(dc, reinterpret_cast<POINT*>(&r), 2);
@@ -134,7 +134,7 @@ TEST_F(BarPlotTest, LowColourDisplaysGetPlainNarrowedBars) {
   const int bits = GetDeviceCaps(screen, BITSPIXEL);
   ReleaseDC(nullptr, screen);
   W32SetScreenMetrics(0, 0, 8, 0);
-  canvas_->Fill(kBlack);
+  canvas_->Clear(kBlack);
   const COLORREF fill = RGB(0, 0, 200);
   const std::vector<double> x = {1, 3, 5, 7, 9}, y = {6, 6, 6, 6, 6};
   WORD id = Bars(x, y, 8, fill, -1, fill);

@@ -20,14 +20,14 @@ class GroupedTest : public BarTest {
     return ly;
   }
   int LogicalPixels(int pixels) {
-    MapGraph(graph_, canvas_->dc());
+    MapGraph(graph_, canvas_->dc);
     POINT p[2] = {{0, 0}, {0, pixels}};
-    DPtoLP(canvas_->dc(), p, 2);
+    DPtoLP(canvas_->dc, p, 2);
     return p[1].y - p[0].y;
   }
   int CountInColumn(int x, COLORREF colour) {
     int n = 0;
-    for (int y = 0; y < canvas_->height(); ++y) n += canvas_->At(x, y) == colour;
+    for (int y = 0; y < canvas_->height; ++y) n += canvas_->At(x, y) == colour;
     return n;
   }
   const std::vector<double> x_ = {2, 5, 8};
@@ -38,7 +38,7 @@ TEST_F(GroupedTest, EachBandShowsTheFrontBarAndWhatSticksOutBehindIt) {
   WORD back = Bars(x_, {4, 8, 4}, 6, kBlue, -1, kBlue);
   WORD ids[2] = {front, back};
   short top = 0, bottom = 0;
-  WGRedrawBarPlots(graph_, ids, 2, canvas_->dc(), &top, &bottom, 1);
+  WGRedrawBarPlots(graph_, ids, 2, canvas_->dc, &top, &bottom, 1);
   // Band 0: the front bar is taller and hides the one behind completely.
   const int x0 = Device(2, 0).x;
   EXPECT_EQ(CountInColumn(x0, kBlue), 0);
@@ -61,7 +61,7 @@ TEST_F(GroupedTest, HollowBarsAreAllDrawnWhole) {
   WORD back = Bars(x_, {4, 8, 4}, 6, kBlue, -1, kBlue);
   WORD ids[2] = {front, back};
   short top = 0, bottom = 0;
-  WGRedrawBarPlots(graph_, ids, 2, canvas_->dc(), &top, &bottom, 1);
+  WGRedrawBarPlots(graph_, ids, 2, canvas_->dc, &top, &bottom, 1);
   const POINT backTop = Device(2, 4);
   EXPECT_EQ(canvas_->At(backTop.x, backTop.y), kBlue);  // inside the front bar's outline
   EXPECT_EQ(canvas_->At(backTop.x, (backTop.y + PlotDevice().bottom) / 2), kPlotWhite);
@@ -74,7 +74,7 @@ TEST_F(GroupedTest, DashBarsAreDrawnAroundTheirValueInFrontOfNothing) {
   WORD dashes = Bars(x_, {8, 8, 8}, 10, kBlue, -1, kBlue);
   WORD ids[2] = {front, dashes};
   short top = 0, bottom = 0;
-  WGRedrawBarPlots(graph_, ids, 2, canvas_->dc(), &top, &bottom, 1);
+  WGRedrawBarPlots(graph_, ids, 2, canvas_->dc, &top, &bottom, 1);
   const int x1 = Device(5, 0).x;
   EXPECT_EQ(canvas_->At(x1, Device(5, 8).y), kBlue);
   EXPECT_EQ(canvas_->At(x1, Device(5, 6).y), kPlotWhite);  // between the dash and the bar in front
@@ -87,12 +87,12 @@ TEST_F(GroupedTest, DashBarsAreDrawnAroundTheirValueInFrontOfNothing) {
 TEST_F(GroupedTest, RecalcShowsNewValuesWithoutItTheLastConverted) {
   WORD id = Bars(x_, {3, 3, 3}, 6, kRed, -1, kRed);
   int set = WGGetDataSet(graph_, id);
-  WGRedrawBarPlots(graph_, &id, 1, canvas_->dc(), nullptr, nullptr, 1);
+  WGRedrawBarPlots(graph_, &id, 1, canvas_->dc, nullptr, nullptr, 1);
   Y(set)[1] = 9;
-  canvas_->Fill(kPlotWhite);
-  WGRedrawBarPlots(graph_, &id, 1, canvas_->dc(), nullptr, nullptr, 0);
+  canvas_->Clear(kPlotWhite);
+  WGRedrawBarPlots(graph_, &id, 1, canvas_->dc, nullptr, nullptr, 0);
   EXPECT_EQ(canvas_->At(Device(5, 0).x, Device(5, 6).y), kPlotWhite);
-  WGRedrawBarPlots(graph_, &id, 1, canvas_->dc(), nullptr, nullptr, 1);
+  WGRedrawBarPlots(graph_, &id, 1, canvas_->dc, nullptr, nullptr, 1);
   EXPECT_EQ(canvas_->At(Device(5, 0).x, Device(5, 6).y), kRed);
 }
 
@@ -117,9 +117,9 @@ TEST_F(GroupedTest, NothingIsDrawnForAMissingIdOrAGraphThatMayNotDraw) {
     graph_->bNoDraw = c.noDraw;
     short top = 1234, bottom = 4321;
     if (c.lines)
-      WGRedrawLinePlots(graph_, c.ids.data(), static_cast<int>(c.ids.size()), canvas_->dc(), &top, &bottom, 1);
+      WGRedrawLinePlots(graph_, c.ids.data(), static_cast<int>(c.ids.size()), canvas_->dc, &top, &bottom, 1);
     else
-      WGRedrawBarPlots(graph_, c.ids.data(), static_cast<int>(c.ids.size()), canvas_->dc(), &top, &bottom, 1);
+      WGRedrawBarPlots(graph_, c.ids.data(), static_cast<int>(c.ids.size()), canvas_->dc, &top, &bottom, 1);
     graph_->bBuilding = 0;
     graph_->bNoDraw = 0;
     EXPECT_EQ(top, 1234);
@@ -139,19 +139,19 @@ TEST_F(GroupedTest, ManyLinesDrawEachDeviceColumnFromItsLowestToItsHighestValue)
   WGSetLineStyle(graph_, nullptr, 0, 1, kRed);
   WORD id = WGLinePlot(graph_, nullptr, set, 0, 0);
   short top = 0, bottom = 0;
-  WGRedrawLinePlots(graph_, &id, 1, canvas_->dc(), &top, &bottom, 1);
+  WGRedrawLinePlots(graph_, &id, 1, canvas_->dc, &top, &bottom, 1);
 
   // The device range of the plot's own points in every column (the first point is not drawn).
   const RECT plot = PlotDevice();
   const auto* points = static_cast<const POINT*>(tqchart::AsPlot(GetObjDesc(graph_, id, nullptr))->hCalc);
   ASSERT_NE(points, nullptr);
   std::vector<POINT> device(points + 1, points + n);
-  MapGraph(graph_, canvas_->dc());
-  LPtoDP(canvas_->dc(), device.data(), static_cast<int>(device.size()));
-  std::vector<int> low(canvas_->width(), INT_MIN), high(canvas_->width(), INT_MAX);
+  MapGraph(graph_, canvas_->dc);
+  LPtoDP(canvas_->dc, device.data(), static_cast<int>(device.size()));
+  std::vector<int> low(canvas_->width, INT_MIN), high(canvas_->width, INT_MAX);
   int highest = INT_MAX, lowest = INT_MIN;
   for (const POINT& p : device) {
-    if (p.x < 0 || p.x >= canvas_->width()) continue;
+    if (p.x < 0 || p.x >= canvas_->width) continue;
     low[p.x] = std::max<int>(low[p.x], p.y);
     high[p.x] = std::min<int>(high[p.x], p.y);
     highest = std::min<int>(highest, p.y);
@@ -167,9 +167,9 @@ TEST_F(GroupedTest, ManyLinesDrawEachDeviceColumnFromItsLowestToItsHighestValue)
   }
   EXPECT_GT(columns, 40);
   // The band: all values with 10 pixels to spare, inside the plot.
-  MapGraph(graph_, canvas_->dc());
+  MapGraph(graph_, canvas_->dc);
   POINT band[2] = {{0, top}, {0, bottom}};
-  LPtoDP(canvas_->dc(), band, 2);
+  LPtoDP(canvas_->dc, band, 2);
   EXPECT_NEAR(band[0].y, highest - 10, 1);
   EXPECT_NEAR(band[1].y, lowest + 10, 1);
 }
@@ -181,7 +181,7 @@ TEST_F(GroupedTest, TheFirstLineIsInFront) {
   WGSetLineStyle(graph_, nullptr, 0, 1, kBlue);
   WORD back = WGLinePlot(graph_, nullptr, DataSet(x, y), 0, 0);
   WORD ids[2] = {front, back};
-  WGRedrawLinePlots(graph_, ids, 2, canvas_->dc(), nullptr, nullptr, 1);
+  WGRedrawLinePlots(graph_, ids, 2, canvas_->dc, nullptr, nullptr, 1);
   POINT at = Device(5, 5);
   EXPECT_EQ(canvas_->At(at.x, at.y), kRed);
   EXPECT_EQ(CountInColumn(at.x, kBlue), 0);
@@ -194,7 +194,7 @@ TEST_F(GroupedTest, ALinePlotBehindLeavesAGapWhereItHasNoData) {
   WGSetLineStyle(graph_, nullptr, 0, 1, kBlue);
   WORD back = WGLinePlot(graph_, nullptr, DataSet(x, {5, 5, 100000, 5, 5, 5}), 0, 0);
   WORD ids[2] = {front, back};
-  WGRedrawLinePlots(graph_, ids, 2, canvas_->dc(), nullptr, nullptr, 1);
+  WGRedrawLinePlots(graph_, ids, 2, canvas_->dc, nullptr, nullptr, 1);
   EXPECT_EQ(canvas_->At(Device(7, 5).x, Device(7, 5).y), kBlue);
   EXPECT_EQ(canvas_->At(Device(4, 5).x, Device(4, 5).y), kPlotWhite);  // the gap
   const RECT plot = PlotDevice();

@@ -12,8 +12,8 @@ constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 160, 0), kPlotColour =
 class PartialRedrawTest : public BarTest {
  protected:
   RECT ToDevice(RECT r) {
-    MapGraph(graph_, canvas_->dc());
-    LPtoDP(canvas_->dc(), reinterpret_cast<POINT*>(&r), 2);
+    MapGraph(graph_, canvas_->dc);
+    LPtoDP(canvas_->dc, reinterpret_cast<POINT*>(&r), 2);
     return r;
   }
 };
@@ -23,7 +23,7 @@ TEST_F(PartialRedrawTest, CrosshairArmsAreAFortiethOfThePlotWidth) {
   int set = WGDefineDataSetPtr(nullptr, x, y, 1);
   WORD id = WGScatterPlot(graph_, nullptr, set, 8, kGreen, 4, 0, 0);
   RECT drawn = {1, 2, 3, 4};
-  WGRedrawCrosshair(graph_, id, canvas_->dc(), &drawn);
+  WGRedrawCrosshair(graph_, id, canvas_->dc, &drawn);
   const RECT plot = PlotDevice();
   const int h = (plot.right - plot.left) / 40;
   const POINT at = Device(5, 5);
@@ -40,8 +40,8 @@ TEST_F(PartialRedrawTest, CrosshairArmsAreAFortiethOfThePlotWidth) {
   EXPECT_EQ(device.bottom, at.y + h);
 
   y[0] = TQ_NO_DATA;  // no data: nothing drawn, an empty area
-  canvas_->Fill(kPlotWhite);
-  WGRedrawCrosshair(graph_, id, canvas_->dc(), &drawn);
+  canvas_->Clear(kPlotWhite);
+  WGRedrawCrosshair(graph_, id, canvas_->dc, &drawn);
   EXPECT_EQ(canvas_->At(at.x, at.y - h), kPlotWhite);
   EXPECT_TRUE(IsRectEmpty(&drawn));
   WGFreeDataSet(set, FALSE);
@@ -67,7 +67,7 @@ TEST_F(PartialRedrawTest, ATextThatMovedGivesAnAreaCoveringOldAndNewPlace) {
   text->lpfnDraw = MovingText;
   text->rcObj = RECT{1000, 1200, 1500, 1000};  // as texts keep it: bottom above top is allowed
   RECT area = {};
-  WGRedrawText(graph_, id, canvas_->dc(), &area);
+  WGRedrawText(graph_, id, canvas_->dc, &area);
   EXPECT_EQ(area.left, 1000);
   EXPECT_EQ(area.top, 1000);
   EXPECT_EQ(area.right, 1600 + graph_->xPix);
@@ -77,7 +77,7 @@ TEST_F(PartialRedrawTest, ATextThatMovedGivesAnAreaCoveringOldAndNewPlace) {
 
   graph_->bNoDraw = 1;
   area = RECT{1, 2, 3, 4};
-  WGRedrawText(graph_, id, canvas_->dc(), &area);
+  WGRedrawText(graph_, id, canvas_->dc, &area);
   graph_->bNoDraw = 0;
   EXPECT_TRUE(IsRectEmpty(&area));
   EXPECT_EQ(text->rcObj.left, 1100);  // not drawn
@@ -118,7 +118,7 @@ TEST_F(PartialRedrawTest, BackgroundIsThePlotColourInsideThePlotAreaElseBitmapOr
     RECT d = ToDevice(r);
     return canvas_->At((d.left + d.right) / 2, (d.top + d.bottom) / 2);
   };
-  WGRedrawBackground(graph_, canvas_->dc(), &outside);
+  WGRedrawBackground(graph_, canvas_->dc, &outside);
   EXPECT_EQ(centre(outside), graph_->rgbGraphBack);
 
   HDC screen = GetDC(nullptr);
@@ -133,9 +133,9 @@ TEST_F(PartialRedrawTest, BackgroundIsThePlotColourInsideThePlotAreaElseBitmapOr
   DeleteDC(bits);
   ReleaseDC(nullptr, screen);
   WGSetBkBitmap(graph_, bitmap);
-  canvas_->Fill(kPlotWhite);
-  WGRedrawBackground(graph_, canvas_->dc(), &outside);
-  WGRedrawBackground(graph_, canvas_->dc(), &inside);
+  canvas_->Clear(kPlotWhite);
+  WGRedrawBackground(graph_, canvas_->dc, &outside);
+  WGRedrawBackground(graph_, canvas_->dc, &inside);
   EXPECT_EQ(centre(outside), kGreen);
   EXPECT_EQ(centre(inside), kPlotColour);  // the bitmap is never tiled inside the plot area
   WGSetBkBitmap(graph_, nullptr);
@@ -144,9 +144,9 @@ TEST_F(PartialRedrawTest, BackgroundIsThePlotColourInsideThePlotAreaElseBitmapOr
 
 TEST_F(PartialRedrawTest, ErasingThePlotRepaintsItsAreaOnly) {
   WORD id = Bars({2, 5, 8}, {6, 6, 6}, 6, kRed, -1, kRed);
-  WGRedrawPlot(graph_, id, canvas_->dc(), 0, 0);
+  WGRedrawPlot(graph_, id, canvas_->dc, 0, 0);
   graph_->rgbPlotBack = kPlotColour;
-  WGErasePlot(graph_, canvas_->dc());
+  WGErasePlot(graph_, canvas_->dc);
   const RECT plot = PlotDevice();
   const POINT bar = Device(5, 3);
   EXPECT_EQ(canvas_->At(bar.x, bar.y), kPlotColour);

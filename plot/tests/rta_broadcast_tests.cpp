@@ -60,7 +60,7 @@ class RtaBroadcastTest : public BarTest {
     }
     return Bars(x, y, 6, RGB(255, 0, 0), -1, RGB(255, 0, 0));
   }
-  void Redraw(WORD id) { WGRedrawBarPlots(graph_, &id, 1, canvas_->dc(), nullptr, nullptr, 1); }
+  void Redraw(WORD id) { WGRedrawBarPlots(graph_, &id, 1, canvas_->dc, nullptr, nullptr, 1); }
   void TearDown() override {
     WGRTADrawingStatus(1, 0, 0);
     WGRTADrawingStatus(5, 0, 1);

@@ -13,14 +13,14 @@ TempRegistry::TempRegistry() {
   if (!mkdtemp(pattern.data())) return;
   folder_ = pattern;
   path_ = folder_ + "/registry.db";
-  setenv("KA_REGISTRY", path_.c_str(), 1);
+  env_.emplace("KA_REGISTRY", path_);
   W32RegistryClose();  // the next call opens this file
 }
 
 TempRegistry::~TempRegistry() {
   if (!made()) return;
   W32RegistryClose();
-  unsetenv("KA_REGISTRY");
+  env_.reset();  // the next call opens the registry named before
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }

@@ -1,21 +1,14 @@
 #include "live_rig.h"
 
+#include <katesting/message_window.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <random>
 #include <string>
 
 LiveRig::LiveRig() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "LiveRigFrame";
-    RegisterClassA(&wc);
-    registered = true;
-  }
-  window = CreateWindowExA(0, "LiveRigFrame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                           nullptr, nullptr);
+  window = katesting::MakeMessageWindow();
   host.window = window;
   host.fft.maxFftDb = host.fft.figureMaxFftDb(16);
   const char* bin = std::getenv("KA_BIN_DIR");

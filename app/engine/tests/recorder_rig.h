@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "message_window.h"
+#include <katesting/message_window.h>
 #include "pcm_format.h"
 #include "temp_folder.h"
 #include "wave_in.h"
@@ -21,7 +21,7 @@ class RecorderRig {
   // system: the loopback card's simulated system (KA_LOOPBACK), read when the input opens.
   explicit RecorderRig(const char* system = "") {
     setenv("KA_LOOPBACK", system, 1);
-    window = mmtest::MakeMessageWindow();
+    window = katesting::MakeMessageWindow();
     makeWaveFormat(48000, 2, 16, &format);
   }
   ~RecorderRig() {

@@ -15,7 +15,7 @@
 #include "wave_file.h"
 #include "wave_file_writer.h"
 #include "wave_out.h"
-#include "message_window.h"
+#include <katesting/message_window.h>
 
 namespace {
 
@@ -176,7 +176,7 @@ TEST_F(WaveFileTest, DescriptionOfAMonoFile) {
 // Files that lie about themselves or hold no PCM: refused by the reader, the
 // description and the player alike, before a sample is decoded.
 TEST_F(WaveFileTest, HostileAndForeignFilesAreRefused) {
-  HWND window = mmtest::MakeMessageWindow();
+  HWND window = katesting::MakeMessageWindow();
   const std::vector<uint8_t> samples(400, 1);
   auto withField = [](std::vector<uint8_t> fmt, size_t at, uint32_t v, int bytes) {
     PutLe(fmt, at, v, bytes);

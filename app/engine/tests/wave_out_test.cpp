@@ -3,6 +3,7 @@
 // through the streamed buffers to their end.
 #include <gtest/gtest.h>
 
+#include <katesting/message_window.h>
 #include <katesting/ui_driver.h>
 #include <win32/windows.h>
 
@@ -28,16 +29,7 @@ namespace {
 class WaveOutFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    static bool registered = false;
-    if (!registered) {
-      WNDCLASSA wc{};
-      wc.lpfnWndProc = DefWindowProcA;
-      wc.lpszClassName = "WaveOutTestWindow";
-      RegisterClassA(&wc);
-      registered = true;
-    }
-    window = CreateWindowExA(0, "WaveOutTestWindow", "w", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
-                             nullptr, nullptr);
+    window = katesting::MakeMessageWindow();
     makeWaveFormat(48000, 2, 16, &format);
     folder = std::filesystem::temp_directory_path() / ("waveout_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);

@@ -4,7 +4,7 @@
 
 #include "DeviceBarButton.h"
 #include "host_services.h"
-#include "temp_registry.h"
+#include <katesting/process_registry.h>
 
 #include <CConfig.h>
 #include <afx/ModuleState.h>

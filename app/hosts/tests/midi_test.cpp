@@ -1,7 +1,7 @@
 // The device host's MIDI ports on a virtual port: input handed to the current
 // plug-in and requeued, the plug-ins' sends, and closing.
 #include "device_host_rig.h"
-#include "message_window.h"
+#include <katesting/message_window.h>
 
 #include <kaunits/midi_peer.h>
 
@@ -36,7 +36,7 @@ MinorDevice Channel(BYTE id, const char* name) {
 class HostMidiTest : public DeviceHostRig {
 protected:
   void Prepare() override {
-    services.mainWindow = mmtest::MakeMessageWindow();
+    services.mainWindow = katesting::MakeMessageWindow();
     services.midiPort = 0;
     a.maxMessageSize = 4096;
   }
@@ -57,7 +57,7 @@ protected:
   // The main frame's handlers of the driver's messages.
   std::vector<int> Dispatch() {
     std::vector<int> results;
-    for (const MSG& m : mmtest::TakeMessages(services.mainWindow, MM_MIM_DATA, MM_MIM_LONGDATA)) {
+    for (const MSG& m : katesting::TakeMessages(services.mainWindow, MM_MIM_DATA, MM_MIM_LONGDATA)) {
       if (m.message == MM_MIM_DATA)
         eq->ProcessShort(static_cast<BYTE>(m.lParam), static_cast<BYTE>(m.lParam >> 8), static_cast<BYTE>(m.lParam >> 16));
       else if (m.message == MM_MIM_LONGDATA)
@@ -113,7 +113,7 @@ TEST_F(HostMidiTest, InputReachesTheCurrentPluginAndBuffersGoBack) {
   eq->Close();
   EXPECT_EQ(eq->m_midiIn, nullptr);
   EXPECT_EQ(eq->m_midiBlock, nullptr);
-  EXPECT_TRUE(mmtest::TakeMessages(services.mainWindow, MM_MIM_LONGDATA, MM_MIM_LONGDATA).empty());
+  EXPECT_TRUE(katesting::TakeMessages(services.mainWindow, MM_MIM_LONGDATA, MM_MIM_LONGDATA).empty());
 }
 
 TEST_F(HostMidiTest, PluginsSendOnlyAsTheCurrentType) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "KaApp.h"
-#include "temp_registry.h"
+#include <katesting/process_registry.h>
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "KaApp.h"
 #include "MainFrame.h"
 #include "MainFrameHosts.h"
-#include "temp_registry.h"
+#include <katesting/process_registry.h>
 
 #include <KaDoc.h>
 #include <KaView.h>

@@ -212,6 +212,9 @@ TEST_F(PresetsInProgram, EditorFieldsRoundTripThroughTheStore) {
   FrameTestApp& a = *app;
   a.m_currentPreset = 6;
   a.m_presets[6].progSendMode = 1;
+  // A scale the preset sets (not "no change"), one step below the largest.
+  a.m_presets[6].keep[kKeepSpectrumScale] = FALSE;
+  a.m_presets[6].spectrumScale = 5;
   ModalHandlers modals;
   modals.on(475, [&](HWND dialog) {
     EXPECT_EQ(katesting::ItemText(dialog, 2101), "7");

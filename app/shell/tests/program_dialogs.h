@@ -10,6 +10,7 @@
 #include <KaView.h>
 #include <MainFrameBarIds.h>
 #include <katesting/dialog_driver.h>
+#include <katesting/temp_registry.h>
 #include <win32/controls.h>
 
 #include <optional>
@@ -93,6 +94,9 @@ public:
     Command(CKaView::kCmdLoadCfg);
   }
 
+  // A registry of the test's own, kept over restarts within the test: what an
+  // earlier test set never reaches the next one.
+  katesting::TempRegistry registry;
   katesting::ManualClock clock;
   std::optional<FrameTestApp> app;  // message boxes recorded rather than shown
 };

@@ -10,6 +10,7 @@
 #include <KaView.h>
 #include <afx/CWinApp.h>
 #include <gtest/gtest.h>
+#include <katesting/temp_registry.h>
 #include <katesting/ui_driver.h>
 #include <win32/mm.h>
 
@@ -59,6 +60,9 @@ protected:
     Pump(ms);
   }
 
+  // Each test starts the program on a registry of its own, as on a fresh
+  // installation: what an earlier test set never reaches the next one.
+  katesting::TempRegistry registry;
   katesting::ManualClock clock;
   FrameTestApp app;  // message boxes recorded rather than shown
   CMainFrame* frame = nullptr;

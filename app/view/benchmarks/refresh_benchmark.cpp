@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "band_table.h"
-#include "temp_registry.h"
+#include <katesting/process_registry.h>
 #include "third_octave_bands.h"
 #include "view_rig.h"
 

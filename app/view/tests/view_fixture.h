@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Page1.h"
-#include "temp_registry.h"
+#include <katesting/process_registry.h>
 #include "view_rig.h"
 
 class ViewFixture : public ::testing::Test, public ViewRig {

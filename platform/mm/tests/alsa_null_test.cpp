@@ -1,5 +1,5 @@
 // The ALSA backend against ALSA's "null" device: listing, opening, buffers moved by the driver thread.
-#include "message_window.h"
+#include <katesting/message_window.h>
 #include "wave_test_formats.h"
 
 #include <alsa/asoundlib.h>
@@ -11,6 +11,8 @@
 #include <thread>
 
 using namespace mmtest;
+using katesting::MakeMessageWindow;
+using katesting::TakeMessages;
 
 namespace {
 

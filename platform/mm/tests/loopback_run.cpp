@@ -9,6 +9,10 @@
 #include "wave_test_formats.h"
 
 namespace mmtest {
+
+using katesting::MakeMessageWindow;
+using katesting::TakeMessages;
+
 namespace {
 
 int32_t To24(double x) { return int32_t(std::lround(std::clamp(x, -1.0, 1.0 - 1.0 / 8388608) * 8388608)); }

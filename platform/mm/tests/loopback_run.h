@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "message_window.h"
+#include <katesting/message_window.h>
 
 namespace mmtest {
 

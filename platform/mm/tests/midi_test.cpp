@@ -1,5 +1,5 @@
 // MIDI devices: virtual ports and their peers, input buffers, message parsing, raw MIDI devices, errors.
-#include "message_window.h"
+#include <katesting/message_window.h>
 
 #include <kaunits/midi_peer.h>
 
@@ -16,7 +16,8 @@
 #include <thread>
 #include <vector>
 
-using namespace mmtest;
+using katesting::MakeMessageWindow;
+using katesting::TakeMessages;
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "wave_test_formats.h"
 
 using namespace mmtest;
+using katesting::MakeMessageWindow;
+using katesting::TakeMessages;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Buffer queues of the wave devices: timing, stop and reset, looping, positions, callbacks, errors.
-#include "message_window.h"
+#include <katesting/message_window.h>
 #include "wave_test_formats.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <functional>
 
 using namespace mmtest;
+using katesting::MakeMessageWindow;
+using katesting::TakeMessages;
 
 namespace {
 

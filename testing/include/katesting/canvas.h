@@ -28,11 +28,18 @@ struct Canvas {
   }
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
+  // Fills every pixel, whatever mapping, origins and clipping a drawing left on the DC.
   void Clear(COLORREF c) {
+    int saved = SaveDC(dc);
+    SetMapMode(dc, MM_TEXT);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SelectClipRgn(dc, nullptr);
     HBRUSH b = CreateSolidBrush(c);
     RECT r{0, 0, width, height};
     FillRect(dc, &r, b);
     DeleteObject(b);
+    RestoreDC(dc, saved);
   }
   // The pixel of the bitmap, whatever the DC's mapping and clipping.
   COLORREF At(int x, int y) const {

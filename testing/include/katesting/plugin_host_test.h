@@ -10,7 +10,7 @@
 
 #include "CTqeqHost.h"
 #include "fake_services.h"
-#include "message_window.h"
+#include <katesting/message_window.h>
 
 #include <katesting/plugin_install.h>
 #include <katesting/ui_driver.h>
@@ -25,7 +25,7 @@ class PluginHostTest : public ::testing::Test {
 protected:
   void SetUp() override {
     CoInitialize(nullptr);
-    services.mainWindow = mmtest::MakeMessageWindow();
+    services.mainWindow = katesting::MakeMessageWindow();
   }
   void TearDown() override {
     if (eq) eq->Term();
@@ -54,7 +54,7 @@ protected:
     RunEnded();
   }
   void HandMidiInput() {
-    for (const MSG& m : mmtest::TakeMessages(services.mainWindow, MM_MIM_LONGDATA, MM_MIM_LONGDATA))
+    for (const MSG& m : katesting::TakeMessages(services.mainWindow, MM_MIM_LONGDATA, MM_MIM_LONGDATA))
       eq->ProcessExclusive(reinterpret_cast<MIDIHDR*>(m.lParam));
   }
   IEqDevice* Device() { return eq && eq->m_pCurrentType ? eq->m_pCurrentType->device.get() : nullptr; }

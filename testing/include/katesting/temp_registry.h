@@ -1,7 +1,11 @@
 // A private, empty registry for a test: while the object lives, $KA_REGISTRY
-// names registry.db in a new temporary folder, which goes with the object.
+// names registry.db in a new temporary folder, which goes with the object;
+// then the registry named before (a process-wide test registry) is back.
 #pragma once
 
+#include <katesting/scoped_env.h>
+
+#include <optional>
 #include <string>
 
 namespace katesting {
@@ -20,6 +24,7 @@ class TempRegistry {
  private:
   std::string folder_;
   std::string path_;
+  std::optional<ScopedEnv> env_;
 };
 
 // Every key and value below root (HKEY_CLASSES_ROOT ...), one line each,

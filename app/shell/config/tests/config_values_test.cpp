@@ -1,6 +1,6 @@
 #include <CConfig.h>
 
-#include "temp_registry.h"
+#include <katesting/process_registry.h>
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@ public:
   void PumpMainWindow(UINT, UINT) override {
     ++pumps;
     W32ClockAdvance(10);
-    for (const MSG& m : mmtest::TakeMessages(mainWindow, MM_MIM_LONGDATA, MM_MIM_LONGDATA))
+    for (const MSG& m : katesting::TakeMessages(mainWindow, MM_MIM_LONGDATA, MM_MIM_LONGDATA))
       if (eq) eq->ProcessExclusive(reinterpret_cast<MIDIHDR*>(m.lParam));
   }
 };
@@ -336,10 +336,10 @@ TEST_F(JblHost, EqWindowRecallsAProgramOpensSystemControlAndEscapeLeavesTheMode)
   device->CloseSystemControl();
 
   // Escape leaves the external-device mode and the window stays.
-  mmtest::TakeMessages(services.mainWindow, WM_COMMAND, WM_COMMAND);
+  katesting::TakeMessages(services.mainWindow, WM_COMMAND, WM_COMMAND);
   SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
   bool left = false;
-  for (const MSG& m : mmtest::TakeMessages(services.mainWindow, WM_COMMAND, WM_COMMAND)) left = left || m.wParam == 32906;
+  for (const MSG& m : katesting::TakeMessages(services.mainWindow, WM_COMMAND, WM_COMMAND)) left = left || m.wParam == 32906;
   EXPECT_TRUE(left);
   EXPECT_TRUE(IsWindow(window));
   panel->Release();

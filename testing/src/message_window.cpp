@@ -1,17 +1,17 @@
-#include "message_window.h"
+#include <katesting/message_window.h>
 
-namespace mmtest {
+namespace katesting {
 
 HWND MakeMessageWindow() {
   static bool registered = false;
   if (!registered) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "MmTestWindow";
+    wc.lpszClassName = "KaTestMessageWindow";
     RegisterClassA(&wc);
     registered = true;
   }
-  return CreateWindowExA(0, "MmTestWindow", "mm", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+  return CreateWindowExA(0, "KaTestMessageWindow", "mm", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
                          nullptr);
 }
 
@@ -22,4 +22,4 @@ std::vector<MSG> TakeMessages(HWND hwnd, UINT first, UINT last) {
   return out;
 }
 
-}  // namespace mmtest
+}  // namespace katesting

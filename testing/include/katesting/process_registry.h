@@ -1,5 +1,6 @@
-// Points the registry at a fresh file of this test process before anything
-// opens it, and offers small helpers to look at it directly.
+// One registry for the whole test process: points the registry at a fresh
+// file before anything opens it, and offers small helpers to look at it
+// directly. A TempRegistry of one test stands in front of it for that test.
 #pragma once
 
 #include <katesting/temp_registry.h>

@@ -1,4 +1,4 @@
-// A plain window whose queue collects driver messages, for the multimedia tests.
+// A plain window whose queue collects the messages drivers and timers post to it.
 #pragma once
 
 #include <win32/kernel.h>
@@ -7,10 +7,10 @@
 
 #include <vector>
 
-namespace mmtest {
+namespace katesting {
 
 // A hidden top-level window with the default window procedure.
 HWND MakeMessageWindow();
 // Removes and returns the window's waiting messages in [first, last], in queue order.
 std::vector<MSG> TakeMessages(HWND hwnd, UINT first, UINT last);
-}  // namespace mmtest
+}  // namespace katesting
