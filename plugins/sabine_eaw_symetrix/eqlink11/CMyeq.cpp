@@ -21,7 +21,7 @@ CMyeq::CMyeq() : DeviceObject(kIdentity) {
 
 CMyeq::~CMyeq() {
   CloseSystemControl();
-  DestroyEqWindow();
+  m_panels.Destroy();
   Close();
 }
 
@@ -64,7 +64,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   else if (minorId != kMinorDeviceWhole) return -1;
   if (!m_block.Allocate(kMaxMessage)) return -1;
   m_link.SetHost(m_host, m_cookie);
-  if (m_eqWindow.m_hWnd) m_eqWindow.SetWindowText(PanelTitle().c_str());
+  m_panels.Retitle();
   Connect(config);
   m_opened = true;
   // What Connect queued goes out now.

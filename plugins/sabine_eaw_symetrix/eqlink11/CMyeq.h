@@ -8,11 +8,13 @@
 #include <device_object.h>
 #include <midi_block.h>
 #include <modeless_window.h>
+#include <panel_slot.h>
 #include <window_place.h>
 
 #include <string>
 #include <vector>
 
+#include "eaw_dialog_ids.h"
 #include "eaw_model.h"
 #include "eaw_panel.h"
 #include "eaw_protocol.h"
@@ -62,18 +64,11 @@ public:
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
   STDMETHOD(About)() override;
-  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
-  STDMETHOD(SetDialogBar)(HWND bar) override;
-  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
   STDMETHOD(OpenSystemControl)() override;
   STDMETHOD(CloseSystemControl)() override;
   STDMETHOD(IsSystemControlOpen)() override;
 
-  // IEqPanel: the EQ window.
-  STDMETHOD(CreatePanel)(HWND parent) override;
-  STDMETHOD(ShowPanel)(LONG show) override;
-  STDMETHOD(UpdatePanel)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -148,9 +143,9 @@ public:
 
   // The EQ panel: the bar's and the EQ window's controls from the model, and
   // what the panel's controls do.
-  void FillPanel(HWND panel);
+  void FillPanel(HWND panel) override;
   // The EQ window's title: the host's name of the current channel, else "EAW".
-  std::string PanelTitle() const;
+  std::string PanelTitle() const override;
   EqFilterHandle Selected() const { return m_selected; }
   bool EqActive(int channel) const;
   void PanelTypeChosen(int position);
@@ -162,7 +157,7 @@ public:
   void OpenSystemControlFromPanel();
   plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
-  eaw::CEqWindowDlg& EqWindow() { return m_eqWindow; }
+  eaw::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
 
   // The System Control window shows what replies changed (unless values are being typed).
   void RefreshSystemControl();
@@ -208,8 +203,6 @@ private:
   void Timeout();
   void Complete();
   void ShowLoadTimeNote();
-  void DestroyEqWindow();
-  HRESULT PreTranslateSystemControl(MSG* message);
   eaw::EawBand* Band(int channel, int band);
   const eaw::EawBand* Band(int channel, int band) const;
   // The current channel's value of a handle, for the host's calls.
@@ -243,7 +236,7 @@ private:
   bool m_noLoadTime = false;
   bool m_configFromPanel = false;
   int m_panelComboKind = 2;  // 0 crossover shapes, 1 band types, 2 nothing
-  eaw::CEqPanelDlg m_barPanel{*this, true};
-  eaw::CEqWindowDlg m_eqWindow{*this};
   plugin::ModelessWindow<eaw::CSystemControlDlg> m_systemControl;
+  plugin::PanelSlot<eaw::CEqPanelDlg, eaw::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_EAW_PANEL, .window = IDD_EAW_WINDOW, .deviceList = IDC_EAW_DEVICE, .deviceListRequired = true}};
 };

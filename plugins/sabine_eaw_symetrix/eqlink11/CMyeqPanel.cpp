@@ -15,9 +15,6 @@ using namespace eaw;
 
 namespace {
 
-// The process loads the bar's logo once.
-bool g_barLogoLoaded = false;
-
 std::string Format(const char* format, double value) {
   char text[48];
   std::snprintf(text, sizeof text, format, value);
@@ -101,47 +98,6 @@ void CMyeq::FillPanel(HWND panel) {
   for (int k = 0; k < kOutputs; ++k) CheckIfChanged(item(IDC_EAW_MUTE_FIRST + k), m_model.outputs[k].mute != 0);
 }
 
-HRESULT CMyeq::GetPanelTemplate(DWORD* templateId, HMODULE* module) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (templateId) *templateId = IDD_EAW_PANEL;
-  if (module) *module = AfxGetResourceHandle();
-  return S_OK;
-}
-
-HRESULT CMyeq::SetDialogBar(HWND bar) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (IsActive() != S_OK) return -1;
-  if (m_barPanel.Editing()) return S_OK;
-  if (!bar || !::IsWindow(bar)) return -1;
-  m_hostBar = bar;
-  m_barPanel.SetPanelWindow(bar);
-  if (!g_barLogoLoaded) {
-    g_barLogoLoaded = true;
-    m_barPanel.LoadLogo();
-  }
-  HWND list = ::GetDlgItem(bar, IDC_EAW_DEVICE);
-  if (!list) {
-    _log(128, "CMyeq::SetDialogBar:  Failed to get combo boxes.\n");
-    return -1;
-  }
-  if (m_refillChannels) {
-    plugin::FillNameCombo(list, m_channelList, m_currentChannel);
-    m_refillChannels = false;
-  }
-  FillPanel(bar);
-  return S_OK;
-}
-
-HRESULT CMyeq::OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (handled) *handled = 0;
-  m_hostBar = bar;
-  m_barPanel.SetPanelWindow(bar);
-  const BOOL took = m_barPanel.RouteCommand(id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(handlerInfo));
-  if (handled) *handled = took ? 1 : 0;
-  return S_OK;
-}
-
 std::string CMyeq::PanelTitle() const {
   if (m_host) {
     WORD count = 0;
@@ -151,46 +107,6 @@ std::string CMyeq::PanelTitle() const {
         if (entries[i].id == m_minorDevice) return std::string(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
   }
   return kIdentity.shortName;
-}
-
-HRESULT CMyeq::CreatePanel(HWND parent) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (!m_eqWindow.m_hWnd) {
-    m_eqWindow.Create(IDD_EAW_WINDOW, CWnd::FromHandle(parent));
-    if (m_eqWindow.m_hWnd) {
-      m_eqWindow.Commands().LoadLogo();
-      m_eqWindow.SetWindowText(PanelTitle().c_str());
-    }
-  }
-  return m_eqWindow.m_hWnd ? S_OK : -1;
-}
-
-HRESULT CMyeq::ShowPanel(LONG show) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (!m_eqWindow.m_hWnd) return -1;
-  m_eqWindow.ShowWindow(show ? SW_SHOW : SW_HIDE);
-  m_eqWindow.Invalidate();
-  if (m_mainWindow) ::SetFocus(m_mainWindow);
-  return S_OK;
-}
-
-HRESULT CMyeq::UpdatePanel() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_hostBar) SetDialogBar(m_hostBar);
-  if (!m_eqWindow.m_hWnd) return -1;
-  if (!m_eqWindow.Commands().Editing()) FillPanel(m_eqWindow.m_hWnd);
-  return S_OK;
-}
-
-void CMyeq::DestroyEqWindow() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_eqWindow.m_hWnd) m_eqWindow.DestroyWindow();
-}
-
-HRESULT CMyeq::PreTranslateMessage(MSG* message) {
-  if (m_eqWindow.m_hWnd && message && (message->hwnd == m_eqWindow.m_hWnd || ::IsChild(m_eqWindow.m_hWnd, message->hwnd)))
-    return ::IsDialogMessageA(m_eqWindow.m_hWnd, message) ? S_OK : -1;
-  return PreTranslateSystemControl(message);
 }
 
 // The panel's actions on the model.
@@ -227,7 +143,7 @@ void CMyeq::ToggleShowInverted(bool fromBar) {
   short mode = 0;
   m_host->GetEqCurveMode(&mode);
   m_host->SetEqCurveMode(mode == 0 ? 1 : 0);
-  if (fromBar) SetDialogBar(m_hostBar);
+  if (fromBar) m_panels.RefreshBar();
   else UpdatePanel();
 }
 

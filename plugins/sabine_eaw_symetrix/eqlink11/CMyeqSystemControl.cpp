@@ -23,8 +23,9 @@ HRESULT CMyeq::CloseSystemControl() {
 
 HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl.IsOpen(); }
 
-HRESULT CMyeq::PreTranslateSystemControl(MSG* message) {
+HRESULT CMyeq::PreTranslateMessage(MSG* message) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_panels.TakeDialogKey(message)) return S_OK;
   return m_systemControl.PreTranslate(message);
 }
 

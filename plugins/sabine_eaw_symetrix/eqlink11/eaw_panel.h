@@ -21,7 +21,7 @@ public:
   CEqPanelDlg(CMyeq& device, bool bar);
   void SetPanelWindow(HWND window) { m_window = window; }
   HWND PanelWindow() const { return m_window; }
-  bool Editing() const { return m_editing; }
+  bool EditInProgress() const { return m_editing; }
   BOOL RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
     return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
   }

@@ -19,7 +19,7 @@ CMyeq::CMyeq() : DeviceObject(kIdentity) {
 
 CMyeq::~CMyeq() {
   CloseSystemControl();
-  DestroyEqWindow();
+  m_panels.Destroy();
   Close();
 }
 
@@ -49,7 +49,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   if (minorId < kChannels) m_minorDevice = static_cast<BYTE>(minorId);
   else if (minorId != kMinorDeviceWhole) return -1;
   ReopenPort();
-  if (m_eqWindow.m_hWnd) m_eqWindow.SetWindowText(PanelTitle().c_str());
+  m_panels.Retitle();
   Connect(config);
   m_active = true;
   // What Connect queued goes out now, not when the response timer runs out.

@@ -6,6 +6,7 @@
 
 #include <device_object.h>
 #include <modeless_window.h>
+#include <panel_slot.h>
 #include <serial_port.h>
 #include <window_place.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "symetrix_dialog_ids.h"
 #include "symetrix_model.h"
 #include "symetrix_panel.h"
 #include "symetrix_protocol.h"
@@ -77,17 +79,10 @@ public:
   STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
-  STDMETHOD(GetPanelTemplate)(DWORD* templateId, HMODULE* module) override;
-  STDMETHOD(SetDialogBar)(HWND bar) override;
-  STDMETHOD(OnCmdMsg)(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
   STDMETHOD(OpenSystemControl)() override;
   STDMETHOD(CloseSystemControl)() override;
   STDMETHOD(IsSystemControlOpen)() override;
-  // IEqPanel: the EQ window.
-  STDMETHOD(CreatePanel)(HWND parent) override;
-  STDMETHOD(ShowPanel)(LONG show) override;
-  STDMETHOD(UpdatePanel)() override;
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
@@ -129,9 +124,9 @@ public:
 
   // The EQ panel: the bar's and the EQ window's controls from the model, and
   // what the panel's controls do.
-  void FillPanel(HWND panel);
+  void FillPanel(HWND panel) override;
   // The EQ window's title: the host's name of the current output, else "Symetrix".
-  std::string PanelTitle() const;
+  std::string PanelTitle() const override;
   std::string FilterName(int handle) const;
   EqFilterHandle SelectedFilter() const { return m_selected; }
   bool IsGraphicBand(int handle) const { return handle >= 0 && handle < symetrix::kHighPassA && IsGraphic(handle); }
@@ -158,7 +153,7 @@ public:
   HWND HostWindow() const { return m_mainWindow; }
   plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   bool PortOpen() const { return m_port.IsOpen() != FALSE; }
-  symetrix::CEqWindowDlg& EqWindow() { return m_eqWindow; }
+  symetrix::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   bool NoLoadSaveWarn() const { return m_noLoadSaveWarn; }
 
   void NotifyHostIfEnabled(DWORD flag);
@@ -207,9 +202,6 @@ protected:
 
 private:
   enum class Value { kFreq, kGain, kBandwidth };
-  void DestroyEqWindow();
-  // The EQ window's dialog keys; true when taken.
-  bool EqWindowKey(MSG* message);
   // Two graphic equalizers on the current output: only its own stays shown.
   void KeepOneGraphicShown();
   void ResetState();
@@ -260,6 +252,7 @@ private:
   bool m_configFromPanel = false;  // the configuration was started from a panel's Config button
   int m_lastMemoryNumber = 1;
   plugin::ModelessWindow<symetrix::CSystemControlDlg> m_systemControl;
-  symetrix::CEqPanelDlg m_barPanel{*this, true};
-  symetrix::CEqWindowDlg m_eqWindow{*this};
+  plugin::PanelSlot<symetrix::CEqPanelDlg, symetrix::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_SYMETRIX_BAR, .window = IDD_SYMETRIX_EQ_WINDOW, .deviceList = IDC_SYMETRIX_DEVICE_LIST,
+              .deviceListRequired = true}};
 };

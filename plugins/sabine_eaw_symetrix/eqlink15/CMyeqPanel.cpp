@@ -17,9 +17,6 @@ using namespace symetrix;
 
 namespace {
 
-// The process loads the bar's logo once.
-bool g_barLogoLoaded = false;
-
 std::string Format(const char* format, double value) {
   char text[48];
   std::snprintf(text, sizeof text, format, value);
@@ -140,46 +137,6 @@ void CMyeq::KeepOneGraphicShown() {
     m_show[1 - c][kShowEq] = false;
 }
 
-HRESULT CMyeq::GetPanelTemplate(DWORD* templateId, HMODULE* module) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (templateId) *templateId = IDD_SYMETRIX_BAR;
-  if (module) *module = AfxGetResourceHandle();
-  return S_OK;
-}
-
-HRESULT CMyeq::SetDialogBar(HWND bar) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (IsActive() != S_OK) return -1;
-  if (m_barPanel.Editing()) return S_OK;
-  if (!bar || !::IsWindow(bar)) return -1;
-  m_hostBar = bar;
-  m_barPanel.SetPanelWindow(bar);
-  if (!g_barLogoLoaded) {
-    g_barLogoLoaded = true;
-    m_barPanel.LoadLogo();
-  }
-  HWND list = ::GetDlgItem(bar, IDC_SYMETRIX_DEVICE_LIST);
-  if (!list) {
-    _log(128, "CMyeq::SetDialogBar:  Failed to get combo boxes.\n");
-    return -1;
-  }
-  if (m_refillChannels) {
-    plugin::FillNameCombo(list, m_channelList, m_currentChannel);
-    m_refillChannels = false;
-  }
-  FillPanel(bar);
-  return S_OK;
-}
-
-HRESULT CMyeq::OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  m_hostBar = bar;
-  m_barPanel.SetPanelWindow(bar);
-  const BOOL took = m_barPanel.RouteCommand(id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(handlerInfo));
-  if (handled) *handled = took ? 1 : 0;
-  return S_OK;
-}
-
 std::string CMyeq::PanelTitle() const {
   if (m_host) {
     WORD count = 0;
@@ -189,45 +146,6 @@ std::string CMyeq::PanelTitle() const {
         if (records[i].id == m_minorDevice) return std::string(records[i].name, strnlen(records[i].name, 20));
   }
   return "Symetrix";
-}
-
-HRESULT CMyeq::CreatePanel(HWND parent) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (!m_eqWindow.m_hWnd) {
-    m_eqWindow.Create(IDD_SYMETRIX_EQ_WINDOW, CWnd::FromHandle(parent));
-    if (m_eqWindow.m_hWnd) {
-      m_eqWindow.Commands().LoadLogo();
-      m_eqWindow.SetWindowText(PanelTitle().c_str());
-    }
-  }
-  return m_eqWindow.m_hWnd ? S_OK : -1;
-}
-
-HRESULT CMyeq::ShowPanel(LONG show) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (!m_eqWindow.m_hWnd) return -1;
-  m_eqWindow.ShowWindow(show ? SW_SHOW : SW_HIDE);
-  UpdatePanel();
-  if (m_mainWindow) ::SetFocus(m_mainWindow);
-  return S_OK;
-}
-
-HRESULT CMyeq::UpdatePanel() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_hostBar) SetDialogBar(m_hostBar);
-  if (m_eqWindow.m_hWnd && !m_eqWindow.Commands().Editing()) FillPanel(m_eqWindow.m_hWnd);
-  return S_OK;
-}
-
-bool CMyeq::EqWindowKey(MSG* message) {
-  if (!m_eqWindow.m_hWnd || !message || !m_eqWindow.IsWindowVisible()) return false;
-  if (message->hwnd != m_eqWindow.m_hWnd && !::IsChild(m_eqWindow.m_hWnd, message->hwnd)) return false;
-  return ::IsDialogMessageA(m_eqWindow.m_hWnd, message) != 0;
-}
-
-void CMyeq::DestroyEqWindow() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_eqWindow.m_hWnd) m_eqWindow.DestroyWindow();
 }
 
 // The panel's actions on the model.

@@ -29,6 +29,6 @@ void CMyeq::RefreshSystemControl() {
 
 HRESULT CMyeq::PreTranslateMessage(MSG* message) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (EqWindowKey(message)) return S_OK;
+  if (m_panels.TakeDialogKey(message)) return S_OK;
   return m_systemControl.PreTranslate(message);
 }
