@@ -78,6 +78,7 @@ std::vector<uint8_t> SymetrixUnit::Reply(std::vector<uint8_t> data) const {
 }
 
 std::vector<uint8_t> SymetrixUnit::Answer(const std::vector<uint8_t>& frame) {
+  if (frame.size() < 6) return {};  // no room for a command and its check
   const uint8_t code = frame[4];
   const uint8_t* data = frame.data() + 5;
   const size_t dataSize = frame.size() - 6;

@@ -192,7 +192,7 @@ bool TakeFbxInfo(const uint8_t* d, size_t size, SabineChannel* c) {
 bool TakeEqInfo(const uint8_t* d, size_t size, SabineChannel* c, uint8_t* sliderRange) {
   if (size < 1 + kBands + 3 + 1 + 3 + 1 + 4 + 1) return false;
   const uint8_t* b = d + 1;
-  for (int16_t& band : c->bands) band = *b++;
+  for (int16_t& band : c->bands) band = Clamp16(*b++, 0, kBandMax);
   c->lowCutFreq = CutFrequency(Get21(b), 21, 1000);
   c->lowCutSlope = b[3] ? 1 : 0;
   c->highCutFreq = CutFrequency(Get21(b + 4), 3000, 19800);

@@ -293,6 +293,8 @@ bool DecodeDump(const uint8_t* bytes, size_t length, EawModel* model) {
   model->limiterLink = bytes[kDumpGlobals + 1] & 0x7F;
   DecodeGroupBlock(bytes + kDumpGroups, 0, model);
   DecodeGroupBlock(bytes + kDumpGroups + kGroupBlockSize, 1, model);
+  // The processor's values are outside input: keep them within the model's ranges.
+  ClampModel(model);
   return true;
 }
 

@@ -109,11 +109,11 @@ void CMyeq::RequestMemoryNames() {
 }
 
 void CMyeq::PollSerial() {
-  while (m_port.IsOpen() && m_port.GetInQueue() > 0 && !m_receiver.Full()) {
+  while (m_port.IsOpen() && m_port.GetInQueue() > 0) {
     uint8_t byte = 0;
     if (!m_port.Read(&byte, 1)) {
       _log(128, "\t\tSerial read failed.\n");
-      continue;
+      break;
     }
     std::vector<uint8_t> reply;
     if (m_receiver.Take(byte, &reply)) ProcessMessage(reply.data(), reply.size());
