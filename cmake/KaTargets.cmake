@@ -3,11 +3,15 @@
 # ka_add_shuffled_test(<executable> [WORKING_DIRECTORY <dir>] [RESOURCE_LOCK <name>]
 #                      [TIMEOUT <s>] [ENVIRONMENT <var=value>...])
 # <executable>.shuffled (label "shuffled") runs the whole test executable in one
-# process, its tests in an order drawn from the clock, so that a test relying on
-# what an earlier one left behind fails. gtest prints the seed; `<executable>
-# --gtest_shuffle --gtest_random_seed=<seed>` replays the order.
+# process, its tests shuffled in the order the seed KA_SHUFFLE_SEED gives, so that a
+# test relying on what an earlier one left behind fails. gtest prints the seed;
+# `<executable> --gtest_shuffle --gtest_random_seed=<seed>` replays the order.
 # `ctest -LE shuffled` skips these runs, `ctest -L shuffled` runs only them.
 # TIMEOUT (seconds, default 300) bounds the whole run.
+# The order of the shuffled runs: one fixed seed, so that a run can be repeated
+# exactly; 0 takes a new order from the clock each run.
+set(KA_SHUFFLE_SEED 5 CACHE STRING "gtest seed of the shuffled whole-executable runs (0: from the clock)")
+
 function(ka_add_shuffled_test exe)
   if(NOT KA_TESTS)
     return()
@@ -19,7 +23,8 @@ function(ka_add_shuffled_test exe)
   if(NOT S_TIMEOUT)
     set(S_TIMEOUT 300)
   endif()
-  add_test(NAME ${exe}.shuffled COMMAND ${exe} --gtest_shuffle WORKING_DIRECTORY ${S_WORKING_DIRECTORY})
+  add_test(NAME ${exe}.shuffled COMMAND ${exe} --gtest_shuffle --gtest_random_seed=${KA_SHUFFLE_SEED}
+    WORKING_DIRECTORY ${S_WORKING_DIRECTORY})
   set_tests_properties(${exe}.shuffled PROPERTIES LABELS shuffled TIMEOUT ${S_TIMEOUT}
     ENVIRONMENT "KA_BIN_DIR=${KA_BIN_DIR}")
   if(S_ENVIRONMENT)

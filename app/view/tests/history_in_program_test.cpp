@@ -565,9 +565,11 @@ TEST_F(HistoryInProgram, RtaMarksTheNoteOfTheFreeCursor) {
   EXPECT_NEAR(box.bottom, plot.bottom, 1);
   EXPECT_GT(box.bottom - box.top, 8);
   EXPECT_LT(box.bottom - box.top, 40);
-  app.m_bPiano = 1;
+  // Without the free cursor the option changes nothing on the plot.
   g->ResetCursor();
-  const RECT none = changed(shown(), noCursor);
+  const std::vector<COLORREF> optionOff = shown();
+  app.m_bPiano = 1;
+  const RECT none = changed(shown(), optionOff);
   EXPECT_GT(none.left, none.right) << "a box without the free cursor";
 }
 
