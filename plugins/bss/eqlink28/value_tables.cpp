@@ -14,13 +14,11 @@ float IndexToFreq(int index) {
 
 float IndexToGain(int index) { return (index - kGainZero) * 0.5f; }
 float IndexToBandwidth(int index) { return (index + 1) * 0.05f; }
-float IndexToFineGain(int index) { return static_cast<float>((index - kFineGainZero) * 0.2); }
 float IndexToLimiter(int index) { return static_cast<float>(index * 0.2 - 10.0); }
 
 int FreqToIndex(float hz) { return plugin::NearestIndex(hz, 0, kFreqHi, IndexToFreq); }
 int GainToIndex(float db) { return plugin::NearestIndex(db, 0, kGainHi, IndexToGain); }
 int BandwidthToIndex(float octaves) { return plugin::NearestIndex(octaves, 0, kBandwidthHi, IndexToBandwidth); }
-int FineGainToIndex(float db) { return plugin::NearestIndex(db, 0, kFineGainHi, IndexToFineGain); }
 
 double ImageToDelayMs(int high, int low) {
   return static_cast<int>((high * 256 + low) * 0.010416649 * 1000) * 0.001;

@@ -3,24 +3,27 @@
 // value half-way between two entries takes the upper one).
 #pragma once
 
+#include <fine_gain.h>
+
 namespace jbl {
 
 constexpr int kFreqHi = 200, kEdgeOut = 201;
 constexpr int kGainHi = 60, kGainZero = 30;
 constexpr int kBandwidthHi = 59;
-constexpr int kFineGainHi = 150, kFineGainZero = 75;
+using plugin::FineGainToIndex;
+using plugin::IndexToFineGain;
+using plugin::kFineGainHi;
+using plugin::kFineGainZero;
 constexpr int kLimiterOff = 131;
 constexpr int kPhaseHi = 36;
 
 float IndexToFreq(int index);      // 0..200; above 200 the edge's "Out", 17000 Hz
 float IndexToGain(int index);      // (index - 30) x 0.5 dB
 float IndexToBandwidth(int index); // (index + 1) x 0.05 octave
-float IndexToFineGain(int index);  // (index - 75) x 0.2 dB
 float IndexToLimiter(int index);   // index x 0.2 - 10 dBu
 int FreqToIndex(float hz);
 int GainToIndex(float db);
 int BandwidthToIndex(float octaves);
-int FineGainToIndex(float db);
 
 // Delays: the image's 16-bit count of 10.416649 us steps, in ms (cut to 1 us).
 double ImageToDelayMs(int high, int low);
