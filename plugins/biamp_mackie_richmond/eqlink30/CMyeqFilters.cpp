@@ -137,7 +137,7 @@ void CMyeq::DistributeFilters() {
   RichmondChannel& c = Current();
   for (int b = 0; b < std::min<int>(c.count, kFilterSlots); ++b) {
     if (c.filters[b].gain != 0.0f) continue;
-    SetFilterFreq(&c.filters[b], 31.25 * std::pow(1.41421, b), false);
+    SetFilterFreq(&c.filters[b], 31.25 * std::pow(2.0, b / 2.0), false);  // 31, 44, 63, 88, 125 Hz ...
     SendFilter(b);
   }
   UpdateModified(false);

@@ -27,6 +27,8 @@ void CMyeq::SendQueued() {
     m_queue.PopHead();
     m_refreshTimer = kAfterCommandMs;
   }
+  // Commands are not answered: with no query waiting the next change goes out at once.
+  if (m_queue.Empty()) m_responseTimer = 0;
   NotifyHostIfEnabled(0);
   UpdateModified(false);
 }
