@@ -14,6 +14,19 @@
 #include <string>
 #include <vector>
 
+// The nine filter value slots that every device answers from its own model:
+// a device object's class declares them with this line and defines them.
+#define PLUGIN_FILTER_VALUE_SLOTS                                  \
+  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;     \
+  STDMETHOD(GetGain)(float* gain, LONG handle) override;          \
+  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override; \
+  STDMETHOD(SetFreq)(LONG handle, float frequency) override;      \
+  STDMETHOD(SetGain)(LONG handle, float gain) override;           \
+  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override; \
+  STDMETHOD(StepFreq)(LONG handle, LONG up) override;             \
+  STDMETHOD(StepGain)(LONG handle, LONG up) override;             \
+  STDMETHOD(StepBandwidth)(LONG handle, LONG up) override
+
 class CConfig;
 
 namespace plugin {
