@@ -150,6 +150,10 @@ public:
   void SetLastMemoryNumber(int memory) { m_lastMemory = memory; }
   int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
   IEqHost* DialogHost() const { return m_host; }
+  IEqHost2* DialogHost2() const { return m_host2; }
+  HWND HostWindow() const { return m_mainWindow; }
+  // A System Control column's channel name (the pages' headers are fixed texts).
+  std::string ChannelName(int channel) const { return "Channel " + std::to_string(channel + 1); }
   plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   biamp::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }

@@ -247,23 +247,32 @@ bool UnpackFilter(ChannelRecord& record, int channel, int index, uint32_t w1, ui
   else if (index == kCrossover) paired = type == kCrossoverHigh || type == kCrossoverLow;
   else paired = type == kParametric || type == kGraphicBand || type == kLowShelf || type == kHighShelf;
   if (!paired) return false;
-  FilterRecord& f = record.filters[index];
+  FilterRecord f = FilterFromWords(w1 & 0xFFFF, w2, w3);
   f.type = static_cast<uint8_t>(type);
-  f.shape = static_cast<uint8_t>((w1 >> 12) & 15);
-  f.order = static_cast<uint8_t>((w1 >> 8) & 15);
   if (type == kParametric || type == kGraphicBand || type == kLowShelf || type == kHighShelf ||
       type == kCdHornFilter) {
     f.shape = 0, f.order = 0;
   } else if (type == kHighPassFilter || type == kLowPassFilter) {
     f.shape = kButterworth;
   }
+  if (type == kGraphicBand) f.freq = static_cast<uint16_t>((static_cast<int16_t>(w3 & 0xFFFF) >> 4) - 3);
+  if (type == kCdHornFilter) f.freq = kFreqTop;
+  if (type != kCrossoverHigh && type != kCrossoverLow) f.bypass = 0;
+  record.filters[index] = f;
+  return true;
+}
+
+FilterRecord FilterFromWords(uint32_t w1, uint32_t w2, uint32_t w3) {
+  FilterRecord f;
+  f.type = static_cast<uint8_t>((w1 >> 16) & 0xFF);
+  f.shape = static_cast<uint8_t>((w1 >> 12) & 15);
+  f.order = static_cast<uint8_t>((w1 >> 8) & 15);
   f.bandwidth = static_cast<uint16_t>((w2 >> 8) & 0x7FFF);
   f.gain = static_cast<int16_t>(((w2 & 0xFF) << 8) | ((w3 >> 16) & 0xFF));
   f.freq = static_cast<uint16_t>(w3 & 0xFFFF);
-  if (type == kGraphicBand) f.freq = static_cast<uint16_t>((static_cast<int16_t>(w3 & 0xFFFF) >> 4) - 3);
-  if (type == kCdHornFilter) f.freq = kFreqTop;
-  f.bypass = (type == kCrossoverHigh || type == kCrossoverLow) ? (w2 >> 23) & 1 : 0;
-  return true;
+  if (f.type == kGraphicBand) f.freq = static_cast<uint16_t>((static_cast<int16_t>(w3 & 0xFFFF) >> 4) - 3);
+  f.bypass = (w2 >> 23) & 1;
+  return f;
 }
 
 void ApplyReply(Model& model, int id, int channel, int value, const char* data, size_t length, int unitType) {

@@ -82,6 +82,8 @@ uint8_t UnitCodeOf(int unitType);
 
 // Takes the reply data of command (id, channel, value) into the model (unitType gives the channel count).
 void ApplyReply(Model& model, int id, int channel, int value, const char* data, size_t length, int unitType);
+// The record the three filter words describe, taken as they stand.
+FilterRecord FilterFromWords(uint32_t w1, uint32_t w2, uint32_t w3);
 // A filter read's words into record index of channel; false when refused.
 bool UnpackFilter(ChannelRecord& record, int channel, int index, uint32_t w1, uint32_t w2, uint32_t w3,
                   bool twoChannels);
