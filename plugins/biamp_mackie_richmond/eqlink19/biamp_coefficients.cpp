@@ -1,5 +1,6 @@
 #include "biamp_coefficients.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -128,7 +129,12 @@ Section DesignSection(int type, uint8_t shapeOrder, uint8_t sectionCode, double 
   }
 }
 
-int32_t ToWire(double value) { return static_cast<int32_t>(std::floor(value * 4194304.0 + 0.5)); }
+int32_t ToWire(double value) {
+  // A design that broke down (values a unit's reply or a file put in a record) goes out as 0, not as garbage.
+  const double scaled = std::floor(value * 4194304.0 + 0.5);
+  if (!std::isfinite(scaled)) return 0;
+  return static_cast<int32_t>(std::clamp(scaled, -2147483648.0, 2147483647.0));
+}
 
 WireCoefficients ComputeBiquad(uint32_t w1, uint32_t w2, uint32_t w3) {
   const int type = (w1 >> 16) & 0xFF;
