@@ -43,37 +43,15 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
   ON_BN_CLICKED(IDC_BIAMP_SYS_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : m_device(device), m_bar(bar) {}
-
-void CEqPanelDlg::LoadLogo() {
-  if (!m_window || m_logo.m_hWnd) return;
-  ::SetDlgItemTextA(m_window, IDC_BIAMP_LOGO, "BIAMPLOGO");
-  m_logo.AutoLoad(IDC_BIAMP_LOGO, CWnd::FromHandle(m_window));
-}
-
-std::string CEqPanelDlg::Text(int id) const {
-  if (!m_window || !::IsWindow(m_window) || !::GetDlgItem(m_window, id)) return "0";
-  return plugin::ControlText(::GetDlgItem(m_window, id));
-}
-
-void CEqPanelDlg::BeginEdit(DWORD table) {
-  m_editing = true;
-  if (IEqHost* host = m_device.DialogHost()) host->UseAccelTable(table);
-}
-
-bool CEqPanelDlg::EndEdit() {
-  m_editing = false;
-  IEqHost* host = m_device.DialogHost();
-  return host && host->RestoreAccelTable() >= 0;
-}
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
+    : PanelCommands(device, bar, IDC_BIAMP_LOGO, "BIAMPLOGO"), m_device(device) {}
 
 void CEqPanelDlg::Notify(DWORD flag) {
   // The changed value shows even in the field being typed.
-  const bool editing = m_editing;
-  m_editing = false;
-  m_device.NotifyHostIfEnabled(flag);
-  m_device.UpdatePanel();
-  m_editing = editing;
+  RefreshOverEdit([&] {
+    m_device.NotifyHostIfEnabled(flag);
+    m_device.UpdatePanel();
+  });
 }
 
 void CEqPanelDlg::OnFreqLeft() {
