@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "biamp_system_control.h"
 
 using namespace biamp;
 

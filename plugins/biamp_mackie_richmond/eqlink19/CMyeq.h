@@ -6,9 +6,9 @@
 #pragma once
 
 #include <device_object.h>
-#include <modeless_window.h>
 #include <panel_slot.h>
 #include <serial_port.h>
+#include <system_control_slot.h>
 #include <window_place.h>
 
 #include <list>
@@ -18,10 +18,9 @@
 #include "biamp_dialog_ids.h"
 #include "biamp_model.h"
 #include "biamp_panel.h"
+#include "biamp_system_control.h"
 
 namespace biamp {
-
-class CSystemControlDlg;
 
 // One queued command: the data are read from the model when it goes out.
 struct QueuedCommand {
@@ -77,10 +76,6 @@ public:
   STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
-  STDMETHOD(PreTranslateMessage)(MSG* message) override;
-  STDMETHOD(OpenSystemControl)() override;
-  STDMETHOD(CloseSystemControl)() override;
-  STDMETHOD(IsSystemControlOpen)() override;
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
@@ -237,7 +232,7 @@ private:
   std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadSaveWarn = false;
-  plugin::ModelessWindow<biamp::CSystemControlDlg> m_systemControl;
+  plugin::SystemControlSlot<biamp::CSystemControlDlg> m_systemControl{*this};
   plugin::PanelSlot<biamp::CEqPanelDlg, biamp::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_BIAMP_BAR, .window = IDD_BIAMP_EQ_WINDOW, .deviceList = IDC_BIAMP_DEVICE_LIST,
               .deviceListRequired = true}};
