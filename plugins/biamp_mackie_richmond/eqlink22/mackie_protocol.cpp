@@ -14,7 +14,7 @@ std::vector<uint8_t> EncodeUnitId(int unitId) {
 std::optional<int> DecodeUnitId(const uint8_t* bytes, size_t count, size_t* length) {
   int id = 0;
   for (size_t i = 0; i < count; ++i) {
-    id += bytes[i];
+    if (id < (1 << 24)) id += bytes[i];  // a unit ID this long is no unit anyway
     if (bytes[i] != 0xFF) {
       *length = i + 1;
       return id;
