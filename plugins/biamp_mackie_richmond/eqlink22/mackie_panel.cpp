@@ -28,7 +28,7 @@ std::string LevelText(int index) {
   return text;
 }
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
+BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
   ON_EN_SETFOCUS(IDC_MACKIE_FREQ, OnFreqFocus)
   ON_EN_SETFOCUS(IDC_MACKIE_BANDWIDTH, OnBandwidthFocus)
   ON_EN_SETFOCUS(IDC_MACKIE_GAIN, OnGainFocus)
@@ -55,31 +55,10 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
   ON_BN_CLICKED(IDC_MACKIE_SYS_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : m_device(device), m_bar(bar) {}
-
-void CEqPanelDlg::LoadLogo() {
-  if (!m_window || m_logo.m_hWnd) return;
-  ::SetDlgItemTextA(m_window, IDC_MACKIE_LOGO, "MACKIELOGO");
-  m_logo.AutoLoad(IDC_MACKIE_LOGO, CWnd::FromHandle(m_window));
-}
-
-std::string CEqPanelDlg::Text(int id) const {
-  if (!m_window || !::IsWindow(m_window) || !::GetDlgItem(m_window, id)) return "";
-  return plugin::ControlText(::GetDlgItem(m_window, id));
-}
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
+    : PanelCommands(device, bar, IDC_MACKIE_LOGO, "MACKIELOGO"), m_device(device) {}
 
 int CEqPanelDlg::ReadChannelGainEdit() const { return ParseLevel(Text(IDC_MACKIE_OUTPUT_GAIN)); }
-
-void CEqPanelDlg::BeginEdit(DWORD table) {
-  m_editing = true;
-  if (IEqHost* host = m_device.DialogHost()) host->UseAccelTable(table);
-}
-
-bool CEqPanelDlg::EndEdit() {
-  m_editing = false;
-  IEqHost* host = m_device.DialogHost();
-  return host && host->RestoreAccelTable() >= 0;
-}
 
 void CEqPanelDlg::OnFreqLeft() {
   if (!EndEdit()) return;
@@ -132,11 +111,7 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
       break;
     default: m_device.StepOutputGain(up); break;
   }
-  // The stepped value shows even in the field being typed.
-  const bool editing = m_editing;
-  m_editing = false;
-  m_device.Notify(0);
-  m_editing = editing;
+  RefreshOverEdit([this] { m_device.Notify(0); });
 }
 
 void CEqPanelDlg::OnDeviceChange() {

@@ -130,14 +130,7 @@ TEST_F(MackieHostEndToEnd, PanelMemoriesAndSystemControlDriveTheMixer) {
   HMODULE module = nullptr;
   ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
   EXPECT_EQ(id, 353u);
-  static IEqDevice* routed = nullptr;
-  static DWORD handled = 0;
-  routed = device;
-  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
-    return FALSE;
-  };
-  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  HWND bar = MakeBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(katesting::ItemText(bar, 4434), "MACKIELOGO");
@@ -146,8 +139,8 @@ TEST_F(MackieHostEndToEnd, PanelMemoriesAndSystemControlDriveTheMixer) {
   EXPECT_EQ(katesting::ItemText(bar, 4413), "No Filter Selected");
   EXPECT_GE(SendDlgItemMessageA(bar, 4401, CB_GETCOUNT, 0, 0), 3);
   EXPECT_EQ(IsDlgButtonChecked(bar, 4431), BST_UNCHECKED);
-  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4431, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4431)));
-  EXPECT_EQ(handled, 1u);
+  Notify(bar, 4431, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
   Run(1500);
   EXPECT_TRUE(unit.Image().Flag(RecordOffset(9, field::kMute)));
   DestroyWindow(bar);
@@ -192,7 +185,7 @@ TEST_F(MackieHostEndToEnd, PanelMemoriesAndSystemControlDriveTheMixer) {
     katesting::PressButton(recall, 1107);
   });
   HWND window2 = katesting::WindowWith(nullptr, 4420);
-  SendMessageA(window2, WM_COMMAND, MAKEWPARAM(4417, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window2, 4417)));
+  Notify(window2, 4417, BN_CLICKED);
   Run(6000);
   EXPECT_EQ(unit.Image().At(OutputOffset(1, field::kGain)), 100);
   char text[64];
