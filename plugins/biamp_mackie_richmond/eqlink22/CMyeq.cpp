@@ -122,15 +122,6 @@ void CMyeq::TakeSnapshot() {
   UpdateModified(true);
 }
 
-std::string CMyeq::HostChannelName(int channel) const {
-  WORD count = 0;
-  MinorDevice* records = nullptr;
-  if (m_host && m_host->GetMinorDevices(m_cookie, &count, &records) == S_OK && records)
-    for (WORD i = 0; i < count; ++i)
-      if (records[i].id == channel) return std::string(records[i].name, strnlen(records[i].name, sizeof records[i].name));
-  return {};
-}
-
 void CMyeq::LoadValues(CConfig& config, const char* key) {
   char text[257];
   config.GetCfgStr(key, "lastopen", "", text, sizeof text);

@@ -151,8 +151,6 @@ public:
   void SetConfigFromPanel() { m_configFromPanel = true; }
   mackie::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
   void SystemControlClosed() { m_systemControl.Forget(); }
-  // The channel's name from the host's list ("" when it has none).
-  std::string HostChannelName(int channel) const;
 
   // What tests and the pages read.
   const mackie::Image& Model() const { return m_image; }

@@ -109,7 +109,7 @@ void CMyeq::FillPanel(HWND panel) {
 }
 
 std::string CMyeq::PanelTitle() const {
-  const std::string name = HostChannelName(m_minorDevice);
+  const std::string name = HostMinorDeviceName(m_minorDevice);
   return name.empty() ? kIdentity.shortName : name;
 }
 

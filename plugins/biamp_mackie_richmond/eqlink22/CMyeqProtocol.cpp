@@ -5,7 +5,6 @@
 #include <afx/ModuleState.h>
 #include <tqlog.h>
 
-#include <cstdio>
 #include <string>
 
 #include "CMyeq.h"
@@ -19,21 +18,8 @@ namespace {
 // A tick that arrives while one is handled (a message box pumping) does nothing.
 bool g_inTimer = false;
 
-void LogHex(const uint8_t* bytes, size_t count) {
-  std::string line;
-  char hex[4];
-  for (size_t i = 0; i < count; ++i) {
-    std::snprintf(hex, sizeof hex, "%02X ", bytes[i]);
-    line += hex;
-    if (i % 16 == 15 || i + 1 == count) {
-      _log(128, "\t%s\n", line.c_str());
-      line.clear();
-    }
-  }
-}
-
 void LogFrame(const uint8_t* frame, size_t count) {
-  LogHex(frame, count);
+  _hexLog(128, frame, static_cast<int>(count));
   for (const std::string& line : DecodeFrame(frame, count)) _log(128, "%s", line.c_str());
 }
 

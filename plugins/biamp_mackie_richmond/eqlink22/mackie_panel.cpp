@@ -114,16 +114,7 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
   RefreshOverEdit([this] { m_device.Notify(0); });
 }
 
-void CEqPanelDlg::OnDeviceChange() {
-  if (!m_window) return;
-  HWND list = ::GetDlgItem(m_window, IDC_MACKIE_DEVICE_LIST);
-  const LRESULT index = ::SendMessageA(list, CB_GETCURSEL, 0, 0);
-  if (index < 0) return;
-  char name[64] = "";
-  if (::SendMessageA(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0) >= static_cast<LRESULT>(sizeof name)) return;
-  ::SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(name));
-  if (IEqHost* host = m_device.DialogHost()) host->SelectDevice(name);
-}
+void CEqPanelDlg::OnDeviceChange() { SelectChosenDevice(IDC_MACKIE_DEVICE_LIST); }
 
 void CEqPanelDlg::OnShow(UINT id) { m_device.ToggleShown(static_cast<int>(id) - IDC_MACKIE_SHOW_GRAPHIC); }
 void CEqPanelDlg::OnBypass(UINT id) { m_device.ToggleBypass(static_cast<int>(id) - IDC_MACKIE_BYPASS_GRAPHIC); }

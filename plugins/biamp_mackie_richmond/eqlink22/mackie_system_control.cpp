@@ -36,7 +36,7 @@ void CMixerPage::LoadFromModel() {
   const Image& image = m_device.Model();
   for (int n = 0; n < kInputs; ++n) {
     char label[40];
-    std::snprintf(label, sizeof label, "(%d) %s", n + 1, m_device.HostChannelName(n).c_str());
+    std::snprintf(label, sizeof label, "(%d) %s", n + 1, m_device.HostMinorDeviceName(n).c_str());
     m_label[n] = label;
     for (int o = 0; o < kOutputs; ++o) m_level[n][o] = LevelText(image.At(FaderOffset(n, o))).c_str();
   }
