@@ -203,8 +203,9 @@ private:
   bool m_detected = false;
   bool m_programPending = true;
   bool m_forceFull = true;
-  // A recalled memory counts as stored once the mixer's values of it have been read back.
-  bool m_snapshotAfterRead = false;
+  // A recalled memory counts as stored once the full read that follows it has come back.
+  enum class RecallRead { kNone, kAwaited, kReading };
+  RecallRead m_recallRead = RecallRead::kNone;
   int m_portNumber = 1;
   int m_unitId = 0;
   int m_responseTimer = 0;

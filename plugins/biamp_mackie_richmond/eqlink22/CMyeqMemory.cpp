@@ -23,7 +23,7 @@ int CMyeq::RecallMemory(int memory) {
   QueueMessage(kPresetRecall, 0, 0, static_cast<uint8_t>(memory));
   m_programName = MemoryName(memory);
   TakeSnapshot();
-  m_snapshotAfterRead = true;
+  m_recallRead = RecallRead::kAwaited;
   return 1;
 }
 

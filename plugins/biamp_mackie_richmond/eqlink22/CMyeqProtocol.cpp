@@ -19,6 +19,7 @@ namespace {
 bool g_inTimer = false;
 
 void LogFrame(const uint8_t* frame, size_t count) {
+  if (!(tqlogMask() & 128)) return;  // the decoding is for the log only
   _hexLog(128, frame, static_cast<int>(count));
   for (const std::string& line : DecodeFrame(frame, count)) _log(128, "%s", line.c_str());
 }
@@ -126,8 +127,8 @@ bool CMyeq::ProcessMessage(const uint8_t* frame, size_t length) {
   if (!m_queue.empty()) {
     SendQueued();
   } else {
-    if (m_snapshotAfterRead) {
-      m_snapshotAfterRead = false;
+    if (m_recallRead == RecallRead::kReading) {
+      m_recallRead = RecallRead::kNone;
       TakeSnapshot();
     }
     Notify(wasDetected ? 0 : 1);
@@ -212,6 +213,7 @@ void CMyeq::RequestAllParameters() {
     for (int p = 1; p <= 4; ++p)
       if (shelves || c % 4 == p - 1u) request(kInputTone, static_cast<uint8_t>(channel + 1), static_cast<uint8_t>(p));
   }
+  if (full && m_forceFull && m_recallRead == RecallRead::kAwaited) m_recallRead = RecallRead::kReading;
   m_forceFull = false;
   ++m_burst;
 }
