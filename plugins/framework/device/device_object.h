@@ -38,6 +38,8 @@ public:
   // What a panel slot (panel_slot.h) reads of the device and asks of it. While one is
   // attached, the panel slots below and PreTranslateMessage are forwarded to it.
   void AttachPanels(PanelSlots* panels) { m_attachedPanels = panels; }
+  // Likewise the System Control slots, and PreTranslateMessage after the panel's.
+  void AttachSystemControl(SystemControlSlots* control) { m_attachedControl = control; }
   HWND MainWindow() const { return m_mainWindow; }
   // The host's channel list (SetChannelList) for the panel's device list; whether it
   // changed since the list was last filled (asking clears it).
@@ -111,9 +113,13 @@ public:
   STDMETHOD(GetMinorDevice)(BYTE* id) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
   STDMETHOD(Reserved57)() override { return S_OK; }
-  STDMETHOD(OpenSystemControl)() override { return S_OK; }
-  STDMETHOD(CloseSystemControl)() override { return S_OK; }
-  STDMETHOD(IsSystemControlOpen)() override { return -1; }
+  STDMETHOD(OpenSystemControl)() override { return m_attachedControl ? m_attachedControl->OpenSystemControl() : S_OK; }
+  STDMETHOD(CloseSystemControl)() override {
+    return m_attachedControl ? m_attachedControl->CloseSystemControl() : S_OK;
+  }
+  STDMETHOD(IsSystemControlOpen)() override {
+    return m_attachedControl ? m_attachedControl->IsSystemControlOpen() : -1;
+  }
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
 
   // IEqPanel.
@@ -231,6 +237,7 @@ private:
   HRESULT StepInPanelOrder(LONG handle, EqFilterHandle* result, bool forward);
   ULONG m_references = 0;
   PanelSlots* m_attachedPanels = nullptr;
+  SystemControlSlots* m_attachedControl = nullptr;
 };
 
 }  // namespace plugin
