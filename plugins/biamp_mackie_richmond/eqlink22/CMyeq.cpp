@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mackie_system_control.h"
+
 using namespace mackie;
 
 CMyeq::CMyeq() : DeviceObject(kIdentity) {

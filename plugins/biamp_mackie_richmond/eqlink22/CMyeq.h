@@ -6,9 +6,9 @@
 #pragma once
 
 #include <device_object.h>
-#include <modeless_window.h>
 #include <panel_slot.h>
 #include <serial_port.h>
+#include <system_control_slot.h>
 #include <window_place.h>
 
 #include <list>
@@ -19,10 +19,9 @@
 #include "mackie_image.h"
 #include "mackie_panel.h"
 #include "mackie_protocol.h"
+#include "mackie_system_control.h"
 
 namespace mackie {
-
-class CSystemControlDlg;
 
 // One queued message. Its value is taken from the image when it goes out.
 struct MackieRequest {
@@ -79,10 +78,6 @@ public:
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
-  STDMETHOD(PreTranslateMessage)(MSG* message) override;
-  STDMETHOD(OpenSystemControl)() override;
-  STDMETHOD(CloseSystemControl)() override;
-  STDMETHOD(IsSystemControlOpen)() override;
 
   // The conversation with the mixer.
   void QueueMessage(uint8_t id, uint8_t dataType, uint8_t channel, uint8_t parameter, const std::string& text = {});
@@ -219,7 +214,7 @@ private:
   std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_configFromPanel = false;
-  plugin::ModelessWindow<mackie::CSystemControlDlg> m_systemControl;
+  plugin::SystemControlSlot<mackie::CSystemControlDlg> m_systemControl{*this};
   plugin::PanelSlot<mackie::CEqPanelDlg, mackie::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_MACKIE_BAR, .window = IDD_MACKIE_EQ_WINDOW, .deviceList = IDC_MACKIE_DEVICE_LIST,
               .deviceListRequired = true}};

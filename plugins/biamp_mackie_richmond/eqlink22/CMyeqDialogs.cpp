@@ -1,5 +1,6 @@
 // The device's side of its dialogs: the memory dialogs, EQ program file
-// dialogs, About, the configuration dialog and the System Control window.
+// dialogs, About, the configuration dialog, and the values the System
+// Control window applies.
 #include <CAboutDlg.h>
 #include <afx/CString.h>
 #include <afx/ModuleState.h>
@@ -101,22 +102,4 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
   m_unitId = unit;
   m_configFromPanel = false;
   return result;
-}
-
-HRESULT CMyeq::OpenSystemControl() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return m_systemControl.OpenOver(m_mainWindow, [this] { return new CSystemControlDlg(*this); });
-}
-
-HRESULT CMyeq::CloseSystemControl() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return m_systemControl.Close();
-}
-
-HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl.IsOpen(); }
-
-HRESULT CMyeq::PreTranslateMessage(MSG* message) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_panels.TakeDialogKey(message)) return S_OK;
-  return m_systemControl.PreTranslate(message);
 }

@@ -186,7 +186,7 @@ TEST_F(MackieHostEndToEnd, PanelMemoriesAndSystemControlDriveTheMixer) {
   });
   HWND window2 = katesting::WindowWith(nullptr, 4420);
   Notify(window2, 4417, BN_CLICKED);
-  Run(6000);
+  Run(16000);  // the recall, then a full read of the mixer
   EXPECT_EQ(unit.Image().At(OutputOffset(1, field::kGain)), 100);
   char text[64];
   WORD modified = 1;
