@@ -291,6 +291,15 @@ HRESULT DeviceObject::HandOverConfiguration(char* config, WORD length, WORD* cou
   return S_OK;
 }
 
+std::string DeviceObject::HostMinorDeviceName(int id) const {
+  WORD count = 0;
+  MinorDevice* records = nullptr;
+  if (!m_host || m_host->GetMinorDevices(m_cookie, &count, &records) != S_OK || !records) return {};
+  for (WORD i = 0; i < count; ++i)
+    if (records[i].id == id) return std::string(records[i].name, strnlen(records[i].name, sizeof records[i].name));
+  return {};
+}
+
 int DeviceObject::ShowMessage(const std::string& text, UINT flags) {
   int result = 0;
   if (m_host) m_host->ShowMessage(text.c_str(), flags, &result);

@@ -167,6 +167,8 @@ public:
 
   // The host the device was given at Init (null before).
   IEqHost* EqHost() const { return m_host; }
+  // The host's name of minor device id (a channel); empty when the host lists none.
+  std::string HostMinorDeviceName(int id) const;
 
 protected:
   // Whether QueryInterface answers IEqDevice2.

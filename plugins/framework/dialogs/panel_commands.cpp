@@ -4,6 +4,8 @@
 
 #include "control_state.h"
 
+#include <win32/controls.h>
+
 namespace plugin {
 
 PanelCommands::PanelCommands(DeviceObject& device, bool bar, int logoId, const char* logoName)
@@ -29,6 +31,16 @@ bool PanelCommands::EndEdit() {
   m_editing = false;
   IEqHost* host = m_deviceObject.EqHost();
   return host && host->RestoreAccelTable() >= 0;
+}
+
+void PanelCommands::SelectChosenDevice(int listId) {
+  HWND list = m_window ? ::GetDlgItem(m_window, listId) : nullptr;
+  const LRESULT index = list ? ::SendMessageA(list, CB_GETCURSEL, 0, 0) : -1;
+  if (index < 0) return;
+  char name[64] = "";
+  if (::SendMessageA(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0) >= static_cast<LRESULT>(sizeof name)) return;
+  ::SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(name));
+  if (IEqHost* host = m_deviceObject.EqHost()) host->SelectDevice(name);
 }
 
 }  // namespace plugin
