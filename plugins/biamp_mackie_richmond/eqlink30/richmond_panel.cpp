@@ -40,35 +40,11 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
   ON_BN_CLICKED(IDC_RSD_SYSTEM_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : m_device(device), m_bar(bar) {}
-
-void CEqPanelDlg::LoadLogo() {
-  if (!m_window || m_logo.m_hWnd) return;
-  ::SetDlgItemTextA(m_window, IDC_RSD_LOGO, CMyeq::kLogoName);
-  m_logo.AutoLoad(IDC_RSD_LOGO, CWnd::FromHandle(m_window));
-}
-
-std::string CEqPanelDlg::Text(int id) const {
-  if (!m_window || !::IsWindow(m_window)) return "";
-  return plugin::ControlText(::GetDlgItem(m_window, id));
-}
-
-void CEqPanelDlg::BeginEdit(DWORD table) {
-  m_editing = true;
-  if (IEqHost* host = m_device.DialogHost()) host->UseAccelTable(table);
-}
-
-bool CEqPanelDlg::EndEdit() {
-  m_editing = false;
-  IEqHost* host = m_device.DialogHost();
-  return host && host->RestoreAccelTable() >= 0;
-}
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
+    : PanelCommands(device, bar, IDC_RSD_LOGO, CMyeq::kLogoName), m_device(device) {}
 
 void CEqPanelDlg::Edited() {
-  const bool editing = m_editing;
-  m_editing = false;
-  m_device.NotifyHostIfEnabled(0);
-  m_editing = editing;
+  RefreshOverEdit([this] { m_device.NotifyHostIfEnabled(0); });
 }
 
 void CEqPanelDlg::OnFreqLeft() {
