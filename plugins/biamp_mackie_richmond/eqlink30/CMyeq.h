@@ -64,6 +64,8 @@ public:
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Reserved40)(DWORD) override { return S_OK; }
   STDMETHOD(About)() override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
 
   // "ID n" with n's low byte below 112; false (unit id kept) otherwise.
   bool ParsePortDescription(const char* text);
@@ -130,6 +132,7 @@ public:
   plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   bool ConfigFromPanel() const { return m_configFromPanel; }
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
 
   // EQ program files: 1 written; 1 read (the selected halves) and queued to the unit, else 0.
   int StoreToFile(const std::string& path, const std::string& comment);

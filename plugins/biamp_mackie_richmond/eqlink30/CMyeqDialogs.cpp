@@ -7,7 +7,11 @@
 #include <dialog_ids.h>
 #include <eqp_file_dialogs.h>
 
+#include <config_names.h>
+#include <tqlog.h>
+
 #include "CMyeq.h"
+#include "richmond_config_dlg.h"
 
 namespace {
 
@@ -73,4 +77,32 @@ HRESULT CMyeq::About() {
   CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
   dialog.DoModal();
   return S_OK;
+}
+
+HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG, EqDeviceHandle device,
+                         HWND parent) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  // The new unit id takes effect when the host connects with the text handed back.
+  const int unit = m_unitId;
+  HRESULT result = -1;
+  bool openSystemControl = false;
+  if (ParsePortDescription(config)) {
+    BusyScope busy(m_host, 1);
+    richmond::CConfigDlg dialog(*this, CWnd::FromHandle(parent));
+    dialog.m_deviceRecord = device;
+    dialog.m_unitId = m_unitId;
+    plugin::TakeChannelRecords(count && entries ? *entries : nullptr, count ? *count : 0, richmond::kChannels, false,
+                               &dialog.m_deviceName, dialog.m_names, dialog.m_shown);
+    if (dialog.DoModal() == IDOK) {
+      m_unitId = dialog.m_unitId;
+      result = HandOverConfiguration(config, length, count, entries,
+                                     plugin::MakeChannelRecords(dialog.m_deviceName, dialog.m_names, dialog.m_shown,
+                                                                richmond::kChannels));
+      openSystemControl = dialog.m_openSystemControl && result == S_OK;
+    }
+  }
+  m_unitId = unit;
+  m_configFromPanel = false;
+  if (openSystemControl) OpenSystemControl();
+  return result;
 }
