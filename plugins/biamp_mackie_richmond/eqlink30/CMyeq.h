@@ -8,6 +8,7 @@
 
 #include <device_object.h>
 #include <midi_block.h>
+#include <modeless_window.h>
 #include <panel_slot.h>
 #include <window_place.h>
 
@@ -17,6 +18,7 @@
 #include "richmond_dialog_ids.h"
 #include "richmond_model.h"
 #include "richmond_panel.h"
+#include "richmond_system_control.h"
 #include "richmond_wire.h"
 
 namespace richmond {
@@ -64,6 +66,10 @@ public:
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Reserved40)(DWORD) override { return S_OK; }
   STDMETHOD(About)() override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -97,7 +103,8 @@ public:
   // The selected band takes type 1..3, its gain set again within what the type represents.
   int SetSelectedType(int type);
   // The current channel's delay, limited by what the other channels leave of the shared 5200 ms.
-  void SetDelayMs(int ms);
+  void SetDelayMs(int ms) { SetChannelDelayMs(m_minorDevice, ms); }
+  void SetChannelDelayMs(int minor, int ms);
   // The current channel's records back to the unit's defaults (bands kept, gains 0 dB).
   void ResetCurrentChannel();
   // Mute of channel n (0..15) on the current side.
@@ -105,6 +112,17 @@ public:
 
   void UpdateModified(bool forced);
   void TakeSnapshot();
+
+  // System Control: a channel's values as its window shows them, written and
+  // sent where they differ (delay, delay enable, mute, solo, level); a level alone.
+  void ApplyChannelControls(int minor, const richmond::ChannelControls& shown);
+  void SetChannelLevel(int minor, int level);
+  // The host's name of a channel (minor device), empty when it has none.
+  std::string ChannelName(int minor) const;
+  // The System Control window shows the model again (unless values are being typed).
+  void RefreshSystemControl();
+  void SystemControlClosed() { m_systemControl.Forget(); }
+  richmond::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
 
   // The EQ panel: the bar's and the EQ window's controls from the model, and
   // what the panel's controls do.
@@ -161,9 +179,7 @@ protected:
   void SaveValues(CConfig& config, const char* key) override;
   void PanelChanged() override { UpdatePanel(); }
 
-  // Hooks of the user interface: the panels and the System Control pages take the model again.
-  virtual void ShowFirmwareNote();
-  virtual void RefreshSystemControl() {}
+  void ShowFirmwareNote();
 
 private:
   bool SendBytes(const std::vector<uint8_t>& message);
@@ -193,6 +209,7 @@ private:
   bool m_noFirmwareNote = false;
   bool m_configFromPanel = false;
   bool m_typeListFilled = false;
+  plugin::ModelessWindow<richmond::CSystemControlDlg> m_systemControl;
   plugin::PanelSlot<richmond::CEqPanelDlg, richmond::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_RSD_PANEL, .window = IDD_RSD_WINDOW, .deviceList = IDC_RSD_DEVICE, .deviceListRequired = true}};
 };

@@ -8,6 +8,7 @@
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
 #include <kaunits/richmond_unit.h>
+#include <win32/controls.h>
 
 namespace {
 
@@ -230,6 +231,25 @@ TEST_F(RichmondHost, PanelInTheHostsBarAndTheEqWindow) {
   Notify(bar, 34403, BN_CLICKED);
   Notify(bar, 34404, BN_CLICKED);
   EXPECT_EQ(shown, (std::vector<UINT>{350, 351}));
+
+  // System Control from the bar: Output 2's trackbar reaches the unit.
+  Notify(bar, 4434, BN_CLICKED);
+  ASSERT_EQ(device->IsSystemControlOpen(), S_OK);
+  HWND control = katesting::WindowWith(nullptr, 1092);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(katesting::WindowText(control), "eqlink30 System Control Options");
+  HWND outputs = nullptr;
+  for (HWND c = GetWindow(GetDlgItem(control, 1044), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (katesting::ItemText(c, 1083) == "(1) ") outputs = c;
+  ASSERT_NE(outputs, nullptr);
+  EXPECT_EQ(katesting::ItemText(outputs, 1084), "(2) Out 02");
+  HWND trackbar = GetDlgItem(outputs, 1326);
+  SendMessageA(trackbar, TBM_SETPOS, TRUE, 64);
+  SendMessageA(outputs, WM_HSCROLL, TB_THUMBTRACK, reinterpret_cast<LPARAM>(trackbar));
+  Run(1500);
+  EXPECT_EQ(unit.State().Output(1).level, 64);
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
   DestroyWindow(bar);
 
   std::string version;
