@@ -10,6 +10,9 @@
 #include <kaunits/richmond_unit.h>
 #include <win32/controls.h>
 
+#include <cstdlib>
+#include <unistd.h>
+
 namespace {
 
 const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
@@ -259,6 +262,61 @@ TEST_F(RichmondHost, PanelInTheHostsBarAndTheEqWindow) {
   });
   EXPECT_EQ(device->About(), S_OK);
   EXPECT_EQ(version, "DLL Version 4.0.4");
+  eq->Close();
+}
+
+// The simulated matrix as its own program runs it: on a terminal that the
+// program lists as a raw MIDI device, answering between the host's ticks.
+class RichmondLineHost : public katesting::PluginHostTest<AccelServices> {
+protected:
+  void SetUp() override {
+    katesting::PluginHostTest<AccelServices>::SetUp();
+    ASSERT_NE(mkdtemp(m_folder), nullptr);
+    m_link = std::string(m_folder) + "/midiC0D0";
+    ASSERT_TRUE(line.LinkAt(m_link));
+    setenv("KA_RAWMIDI_DIR", m_folder, 1);
+  }
+  void TearDown() override {
+    katesting::PluginHostTest<AccelServices>::TearDown();
+    unsetenv("KA_RAWMIDI_DIR");
+    unlink(m_link.c_str());
+    rmdir(m_folder);
+  }
+  void PumpUnit() override {
+    if (line.Pump(2) > 0) usleep(3000);
+  }
+
+  kaunits::RichmondUnit unit{5};
+  kaunits::RichmondLineUnit line{unit};
+
+private:
+  char m_folder[32] = "/tmp/richmond-midi-XXXXXX";
+  std::string m_link;
+};
+
+TEST_F(RichmondLineHost, TheMatrixOnARawMidiDevice) {
+  ASSERT_TRUE(kHeadless);
+  services.midiPort = W32_MIDI_VIRTUAL_PORTS;  // the first device after the virtual ports
+  ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK30_PATH, "eqlink30",
+                                       "{A4AC9A64-5C5F-11d3-9D4C-0050046ED4E6}"));
+  katesting::ConfigureDevice(services.Config(), "Richmond Sound Design eqlink30", "ID 5",
+                             {{"Matrix", 255, 0}, {"In 03", 2, 1}});
+  unit.State().Input(2).filters[0] = {kParametric, {}, 250.0f, 20.0f, -3.0f};
+  katesting::ModalHandlers modals;
+  modals.on(136, [](HWND note) { katesting::PressButton(note, 1); });
+  StartHost();
+  ASSERT_EQ(eq->Open("Matrix", "In 03"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  for (int t = 0; t < 10000 && device->IsDetected() != S_OK; t += 100) Run(100);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  for (int t = 0; t < 10000 && unit.Queries() < 40; t += 100) Run(100);
+  float hz = 0;
+  ASSERT_EQ(device->GetFreq(&hz, 0), S_OK);
+  EXPECT_FLOAT_EQ(hz, 250.0f);
+  ASSERT_EQ(device->SetGain(0, 4.0f), S_OK);
+  for (int t = 0; t < 5000 && unit.State().Input(2).filters[0].gain != 4.0f; t += 100) Run(100);
+  EXPECT_FLOAT_EQ(unit.State().Input(2).filters[0].gain, 4.0f);
   eq->Close();
 }
 
