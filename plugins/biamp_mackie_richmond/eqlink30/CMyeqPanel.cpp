@@ -6,7 +6,6 @@
 #include <win32/controls.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "CMyeq.h"
 
@@ -75,14 +74,8 @@ void CMyeq::FillPanel(HWND panel) {
 }
 
 std::string CMyeq::PanelTitle() const {
-  if (m_host) {
-    WORD count = 0;
-    MinorDevice* entries = nullptr;
-    if (m_host->GetMinorDevices(m_cookie, &count, &entries) == S_OK && entries)
-      for (WORD i = 0; i < count; ++i)
-        if (entries[i].id == m_minorDevice) return std::string(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
-  }
-  return kIdentity.shortName;
+  const std::string name = ChannelName(m_minorDevice);
+  return name.empty() ? kIdentity.shortName : name;
 }
 
 void CMyeq::PanelAllFlat() {

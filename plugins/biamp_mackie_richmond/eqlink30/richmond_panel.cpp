@@ -92,16 +92,7 @@ void CEqPanelDlg::OnTypeChange() {
 void CEqPanelDlg::OnTypeDropDown() { BeginEdit(0); }
 void CEqPanelDlg::OnTypeCloseUp() { EndEdit(); }
 
-void CEqPanelDlg::OnDeviceChange() {
-  if (!m_window) return;
-  HWND list = ::GetDlgItem(m_window, IDC_RSD_DEVICE);
-  const LRESULT index = ::SendMessageA(list, CB_GETCURSEL, 0, 0);
-  if (index < 0) return;
-  char name[64] = "";
-  if (::SendMessageA(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0) >= static_cast<LRESULT>(sizeof name)) return;
-  ::SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(name));
-  if (IEqHost* host = m_device.DialogHost()) host->SelectDevice(name);
-}
+void CEqPanelDlg::OnDeviceChange() { SelectChosenDevice(IDC_RSD_DEVICE); }
 
 void CEqPanelDlg::OnNew() {
   m_device.AddFilter(1000.0f, 0.0f, 0.2f);

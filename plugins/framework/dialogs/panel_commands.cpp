@@ -4,6 +4,8 @@
 
 #include "control_state.h"
 
+#include <win32/controls.h>
+
 namespace plugin {
 
 PanelCommands::PanelCommands(DeviceObject& device, bool bar, int logoId, const char* logoName)
@@ -29,6 +31,14 @@ bool PanelCommands::EndEdit() {
   m_editing = false;
   IEqHost* host = m_deviceObject.EqHost();
   return host && host->RestoreAccelTable() >= 0;
+}
+
+void PanelCommands::SelectChosenDevice(int listId) {
+  HWND list = m_window ? ::GetDlgItem(m_window, listId) : nullptr;
+  const LRESULT index = list ? ::SendMessageA(list, CB_GETCURSEL, 0, 0) : CB_ERR;
+  if (index < 0) return;
+  const std::string name = ComboItem(list, static_cast<int>(index));
+  if (IEqHost* host = m_deviceObject.EqHost()) host->SelectDevice(name.c_str());
 }
 
 }  // namespace plugin

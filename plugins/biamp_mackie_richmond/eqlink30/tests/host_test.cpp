@@ -275,12 +275,17 @@ protected:
     m_link = std::string(m_folder) + "/midiC0D0";
     ASSERT_TRUE(line.LinkAt(m_link));
     setenv("KA_RAWMIDI_DIR", m_folder, 1);
+    // The program lists its MIDI devices, as its settings do, before it opens one.
+    ASSERT_EQ(midiOutGetNumDevs(), W32_MIDI_VIRTUAL_PORTS + 1u);
+    ASSERT_EQ(midiInGetNumDevs(), W32_MIDI_VIRTUAL_PORTS + 1u);
   }
   void TearDown() override {
     katesting::PluginHostTest<AccelServices>::TearDown();
     unsetenv("KA_RAWMIDI_DIR");
     unlink(m_link.c_str());
     rmdir(m_folder);
+    midiOutGetNumDevs();
+    midiInGetNumDevs();
   }
   void PumpUnit() override {
     if (line.Pump(2) > 0) usleep(3000);
@@ -321,4 +326,5 @@ TEST_F(RichmondLineHost, TheMatrixOnARawMidiDevice) {
 }
 
 }  // namespace
+
 
