@@ -211,7 +211,8 @@ HRESULT DeviceObject::OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* h
 }
 
 HRESULT DeviceObject::PreTranslateMessage(MSG* message) {
-  return m_attachedPanels && m_attachedPanels->TakeDialogKey(message) ? S_OK : -1;
+  if (m_attachedPanels && m_attachedPanels->TakeDialogKey(message)) return S_OK;
+  return m_attachedControl && m_attachedControl->TakeDialogKey(message) ? S_OK : -1;
 }
 
 HRESULT DeviceObject::SelectFilter(LONG handle) {
