@@ -8,8 +8,8 @@
 
 #include <device_object.h>
 #include <midi_block.h>
-#include <modeless_window.h>
 #include <panel_slot.h>
+#include <system_control_slot.h>
 #include <window_place.h>
 
 #include <string>
@@ -66,10 +66,6 @@ public:
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Reserved40)(DWORD) override { return S_OK; }
   STDMETHOD(About)() override;
-  STDMETHOD(OpenSystemControl)() override;
-  STDMETHOD(CloseSystemControl)() override;
-  STDMETHOD(IsSystemControlOpen)() override;
-  STDMETHOD(PreTranslateMessage)(MSG* message) override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -209,7 +205,7 @@ private:
   bool m_noFirmwareNote = false;
   bool m_configFromPanel = false;
   bool m_typeListFilled = false;
-  plugin::ModelessWindow<richmond::CSystemControlDlg> m_systemControl;
+  plugin::SystemControlSlot<richmond::CSystemControlDlg> m_systemControl{*this};
   plugin::PanelSlot<richmond::CEqPanelDlg, richmond::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_RSD_PANEL, .window = IDD_RSD_WINDOW, .deviceList = IDC_RSD_DEVICE, .deviceListRequired = true}};
 };

@@ -1,32 +1,11 @@
-// The System Control window of the device: opening, closing, its dialog
-// keys, its refresh from the model and the writes of its channel rows.
-#include <afx/ModuleState.h>
-#include <tqlog.h>
-
+// The System Control window of the device: its refresh from the model, the
+// host's channel names on its rows and the writes of its channel rows.
 #include <algorithm>
 #include <cstring>
 
 #include "CMyeq.h"
 
 using namespace richmond;
-
-HRESULT CMyeq::OpenSystemControl() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return m_systemControl.OpenOver(m_mainWindow, [this] { return new CSystemControlDlg(*this); });
-}
-
-HRESULT CMyeq::CloseSystemControl() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return m_systemControl.Close();
-}
-
-HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl.IsOpen(); }
-
-HRESULT CMyeq::PreTranslateMessage(MSG* message) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (DeviceObject::PreTranslateMessage(message) == S_OK) return S_OK;
-  return m_systemControl.PreTranslate(message);
-}
 
 void CMyeq::RefreshSystemControl() {
   if (CSystemControlDlg* window = m_systemControl.Get()) window->RefreshPages();
