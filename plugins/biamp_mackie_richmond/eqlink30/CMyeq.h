@@ -8,12 +8,17 @@
 
 #include <device_object.h>
 #include <midi_block.h>
+#include <panel_slot.h>
+#include <system_control_slot.h>
 #include <window_place.h>
 
 #include <string>
 #include <vector>
 
+#include "richmond_dialog_ids.h"
 #include "richmond_model.h"
+#include "richmond_panel.h"
+#include "richmond_system_control.h"
 #include "richmond_wire.h"
 
 namespace richmond {
@@ -28,6 +33,7 @@ public:
   static constexpr int kAfterCommandMs = 250;
   static constexpr int kGiveUpAfter = 4;  // retries: a query goes out at most five times
   static constexpr size_t kMidiCapacity = 256;
+  static constexpr const char* kLogoName = "RSDLOGO";
 
   CMyeq();
   ~CMyeq() override;
@@ -59,6 +65,9 @@ public:
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Reserved40)(DWORD) override { return S_OK; }
+  STDMETHOD(About)() override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
 
   // "ID n" with n's low byte below 112; false (unit id kept) otherwise.
   bool ParsePortDescription(const char* text);
@@ -90,7 +99,8 @@ public:
   // The selected band takes type 1..3, its gain set again within what the type represents.
   int SetSelectedType(int type);
   // The current channel's delay, limited by what the other channels leave of the shared 5200 ms.
-  void SetDelayMs(int ms);
+  void SetDelayMs(int ms) { SetChannelDelayMs(m_minorDevice, ms); }
+  void SetChannelDelayMs(int minor, int ms);
   // The current channel's records back to the unit's defaults (bands kept, gains 0 dB).
   void ResetCurrentChannel();
   // Mute of channel n (0..15) on the current side.
@@ -98,6 +108,45 @@ public:
 
   void UpdateModified(bool forced);
   void TakeSnapshot();
+
+  // System Control: a channel's values as its window shows them, written and
+  // sent where they differ (delay, delay enable, mute, solo, level); a level alone.
+  void ApplyChannelControls(int minor, const richmond::ChannelControls& shown);
+  void SetChannelLevel(int minor, int level);
+  // The host's name of a channel (minor device), empty when it has none.
+  std::string ChannelName(int minor) const;
+  // The System Control window shows the model again (unless values are being typed).
+  void RefreshSystemControl();
+  void SystemControlClosed() { m_systemControl.Forget(); }
+  richmond::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
+
+  // The EQ panel: the bar's and the EQ window's controls from the model, and
+  // what the panel's controls do.
+  void FillPanel(HWND panel) override;
+  // The EQ window's title: the host's name of the current channel, else "eqlink30".
+  std::string PanelTitle() const override;
+  EqFilterHandle Selected() const { return Current().selected; }
+  void PanelAllFlat();
+  void ToggleShowInverted(bool fromBar);
+  void RequestConfiguration();
+  void OpenSystemControlFromPanel();
+  // The Recall Program and Store Program dialogs, modal over the host's window with its busy flag set.
+  void DoRecallDialog();
+  void DoStoreDialog();
+  // The same files through the open and save dialogs: 0 when cancelled or refused.
+  int StoreToDisk();
+  int RecallFromDisk(bool inputs, bool outputs);
+  richmond::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
+
+  // What the dialogs ask of the device object.
+  IEqHost* DialogHost() const { return m_host; }
+  IEqHost2* DialogHost2() const { return m_host2; }
+  HWND HostWindow() const { return m_mainWindow; }
+  EqHostCookie Cookie() const { return m_cookie; }
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  bool ConfigFromPanel() const { return m_configFromPanel; }
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
 
   // EQ program files: 1 written; 1 read (the selected halves) and queued to the unit, else 0.
   int StoreToFile(const std::string& path, const std::string& comment);
@@ -124,10 +173,9 @@ protected:
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
+  void PanelChanged() override { UpdatePanel(); }
 
-  // Hooks of the user interface: the panels and the System Control pages take the model again.
-  virtual void ShowFirmwareNote();
-  virtual void RefreshSystemControl() {}
+  void ShowFirmwareNote();
 
 private:
   bool SendBytes(const std::vector<uint8_t>& message);
@@ -155,4 +203,9 @@ private:
   std::string m_lastFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noFirmwareNote = false;
+  bool m_configFromPanel = false;
+  bool m_typeListFilled = false;
+  plugin::SystemControlSlot<richmond::CSystemControlDlg> m_systemControl{*this};
+  plugin::PanelSlot<richmond::CEqPanelDlg, richmond::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_RSD_PANEL, .window = IDD_RSD_WINDOW, .deviceList = IDC_RSD_DEVICE, .deviceListRequired = true}};
 };

@@ -168,11 +168,12 @@ int CMyeq::SetSelectedType(int type) {
   return S_OK;
 }
 
-void CMyeq::SetDelayMs(int ms) {
-  const int own = TimeCodeToMs(Current().delay);
-  const int available = std::max(0, kDelayBudgetMs - TotalDelayMs(m_model) + own);
-  Current().delay = MsToTimeCode(std::clamp(ms, 0, available));
-  QueueMessage(kSetDelay, CurrentNumber(), 0, CurrentIsInput());
+void CMyeq::SetChannelDelayMs(int minor, int ms) {
+  if (minor < 0 || minor >= kChannels) return;
+  RichmondChannel& c = m_model.channels[minor];
+  const int available = std::max(0, kDelayBudgetMs - TotalDelayMs(m_model) + TimeCodeToMs(c.delay));
+  c.delay = MsToTimeCode(std::clamp(ms, 0, available));
+  QueueMessage(kSetDelay, minor % kSideChannels, 0, minor < kSideChannels);
 }
 
 void CMyeq::ToggleMute(int number) {

@@ -11,7 +11,8 @@
 using namespace richmond;
 
 void CMyeq::QueueMessage(int type, int channel, int band, bool input) {
-  m_queue.Add(type, channel, band, input);
+  // A query on its way keeps its place: its answer is not to be taken for another's.
+  m_queue.Add(type, channel, band, input, m_responseTimer > 0);
   if (m_responseTimer == 0) SendQueued();
 }
 

@@ -41,3 +41,19 @@
 #define IDC_RSD_INVERTED 34402
 #define IDC_RSD_RECALL 34403
 #define IDC_RSD_STORE 34404
+
+// Configuration.
+#define IDC_RSD_UNIT_ID 1003
+#define IDC_RSD_DEVICE_NAME 1019
+#define IDC_RSD_TABS 1044
+#define IDC_RSD_SHOW_FIRST 1045  // to 1052: the page's eight rows
+#define IDC_RSD_CONFIG_SYSTEM_CONTROL 1093
+
+// System Control.
+#define IDC_RSD_SC_CONFIG 1092
+#define IDC_RSD_LABEL_FIRST 1083   // to 1090
+#define IDC_RSD_DELAY_FIRST 1309   // to 1316
+#define IDC_RSD_LEVEL_FIRST 1325   // to 1332
+#define IDC_RSD_SC_MUTE_FIRST 1461  // to 1468
+#define IDC_RSD_SOLO_FIRST 1469    // to 1476
+#define IDC_RSD_DELAY_ON_FIRST 1477  // to 1484

@@ -13,7 +13,7 @@ bool IsQuery(int type) { return type == kQueryPresets || (type >= kQueryLevels &
 
 int PriorityOf(int type) { return (type >= 1 && type <= 9) || type == kSetCoefficients ? 1 : 0; }
 
-bool RequestQueue::Add(int type, int channel, int band, bool input) {
+bool RequestQueue::Add(int type, int channel, int band, bool input, bool headSent) {
   for (const RichmondRequest& r : m_entries)
     if (r.type == type && r.channel == channel && r.band == band && r.input == input) return false;
   RichmondRequest entry;
@@ -22,7 +22,7 @@ bool RequestQueue::Add(int type, int channel, int band, bool input) {
   entry.channel = channel;
   entry.band = static_cast<int16_t>(band);
   entry.input = input;
-  auto place = m_entries.begin();
+  auto place = m_entries.begin() + (headSent && !m_entries.empty() ? 1 : 0);
   for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
     if (it->priority >= entry.priority) place = it + 1;
   m_entries.insert(place, entry);

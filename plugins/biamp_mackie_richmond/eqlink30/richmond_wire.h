@@ -54,11 +54,12 @@ struct RichmondRequest {
 
 // Requests in sending order: commands (priority 1) ahead of queries, each
 // behind the last of at least its own priority; an equal request already
-// waiting (the head included) keeps the new one out.
+// waiting (the head included) keeps the new one out. A head that is on its
+// way (a query sent and not yet answered) keeps its place.
 class RequestQueue {
 public:
   // False when an equal request was already queued.
-  bool Add(int type, int channel, int band, bool input);
+  bool Add(int type, int channel, int band, bool input, bool headSent = false);
   bool Empty() const { return m_entries.empty(); }
   size_t Size() const { return m_entries.size(); }
   RichmondRequest& Head() { return m_entries.front(); }

@@ -24,14 +24,6 @@ std::string Format(const char* format, double value) {
   return text;
 }
 
-std::string ComboItem(HWND combo, int index) {
-  const LRESULT length = ::SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length < 0 || length > 255) return {};
-  char text[256] = "";
-  ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
 // The item that equals text exactly (letter case counts), -1 when none.
 int FindExact(HWND combo, const std::string& text) {
   const int count = static_cast<int>(::SendMessageA(combo, CB_GETCOUNT, 0, 0));

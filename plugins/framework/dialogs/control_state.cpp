@@ -43,4 +43,12 @@ void FillNameCombo(HWND combo, const std::vector<std::string>& names, const std:
   ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
+std::string ComboItem(HWND combo, int index) {
+  const LRESULT length = ::SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length < 0 || length > 255) return {};
+  char text[256] = "";
+  ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
 }  // namespace plugin

@@ -35,12 +35,10 @@ bool PanelCommands::EndEdit() {
 
 void PanelCommands::SelectChosenDevice(int listId) {
   HWND list = m_window ? ::GetDlgItem(m_window, listId) : nullptr;
-  const LRESULT index = list ? ::SendMessageA(list, CB_GETCURSEL, 0, 0) : -1;
+  const LRESULT index = list ? ::SendMessageA(list, CB_GETCURSEL, 0, 0) : CB_ERR;
   if (index < 0) return;
-  char name[64] = "";
-  if (::SendMessageA(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0) >= static_cast<LRESULT>(sizeof name)) return;
-  ::SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(name));
-  if (IEqHost* host = m_deviceObject.EqHost()) host->SelectDevice(name);
+  const std::string name = ComboItem(list, static_cast<int>(index));
+  if (IEqHost* host = m_deviceObject.EqHost()) host->SelectDevice(name.c_str());
 }
 
 }  // namespace plugin

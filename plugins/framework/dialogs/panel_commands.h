@@ -37,7 +37,7 @@ protected:
   // The edit left: the normal table again; false when the host refused it,
   // and then the typed value is not applied.
   bool EndEdit();
-  // The device list (a combo box) chose a name: the host makes that device current.
+  // The name chosen in the panel's device list (listId) becomes the host's current device.
   void SelectChosenDevice(int listId);
   // Runs refresh as if no edit were in progress: a stepped value shows even
   // in the field being typed.

@@ -81,6 +81,14 @@ TEST(RichmondWire, QueueKeepsOneOfEachCommandsFirst) {
   std::vector<int> types;
   for (const RichmondRequest& r : q.Entries()) types.push_back(r.type);
   EXPECT_EQ(types, (std::vector<int>{kSetInputMute, kSetCoefficients, kQueryBand, kQueryLevels}));
+
+  // A query on its way stays at the head; the command goes right behind it.
+  RequestQueue sent;
+  sent.Add(kQueryBand, 0, 0, true);
+  sent.Add(kQueryLevels, 0, 0, true);
+  sent.Add(kSetOutputLevel, 2, 0, false, true);
+  EXPECT_EQ(sent.Entries()[0].type, kQueryBand);
+  EXPECT_EQ(sent.Entries()[1].type, kSetOutputLevel);
 }
 
 TEST(RichmondWire, RepliesApplyToTheWaitingQueryOnly) {
