@@ -59,6 +59,9 @@ public:
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(SelectFilter)(LONG handle) override;
+  STDMETHOD(About)() override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
   STDMETHOD(GetMinorDevice)(BYTE* id) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
 
@@ -131,6 +134,12 @@ public:
   void SetLastMemoryNumber(int n) { m_lastMemoryNumber = n; }
   void NotifyHostChanged() { NotifyHostIfEnabled(0); }
 
+  // What the dialogs ask of the device object.
+  IEqHost2* DialogHost2() const { return m_host2; }
+  bool ConfigFromPanel() const { return m_configFromPanel; }
+  void SetConfigFromPanel() { m_configFromPanel = true; }
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+
 protected:
   DWORD MaxMessageSize() const override { return 512; }
   bool OffersDevice2() const override { return false; }
@@ -172,6 +181,7 @@ private:
   bool m_detected = false;
   bool m_rereadPending = false;
   bool m_tooManyFiltersWarned = false;
+  bool m_configFromPanel = false;
   std::string m_memoryName = "<No Memory>";
   int m_lastMemoryNumber = 1;
   bool m_noLoadTimeNote = false;
