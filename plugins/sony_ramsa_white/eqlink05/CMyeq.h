@@ -116,6 +116,9 @@ public:
   // The same through the save and open dialogs; 0 when cancelled.
   int StoreToDisk();
   int RecallFromDisk();
+  // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.
+  void ShowRecallMemoryDlg();
+  void ShowStoreMemoryDlg();
 
   const white::WhiteModel& Model() const { return m_model; }
   white::WhiteModel& EditModel() { return m_model; }

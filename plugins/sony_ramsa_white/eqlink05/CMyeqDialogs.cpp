@@ -1,4 +1,4 @@
-// The dialogs the device object runs itself: configuration and About.
+// The dialogs the device object runs itself: configuration, memories and About.
 #include <CAboutDlg.h>
 #include <afx/ModuleState.h>
 #include <config_names.h>
@@ -6,6 +6,7 @@
 #include "CMyeq.h"
 #include "white_config_dlg.h"
 #include "white_dialog_ids.h"
+#include "white_memory_dlg.h"
 
 using namespace white;
 
@@ -49,4 +50,18 @@ HRESULT CMyeq::About() {
   CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
   dialog.DoModal();
   return S_OK;
+}
+
+void CMyeq::ShowRecallMemoryDlg() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CRecallMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+}
+
+void CMyeq::ShowStoreMemoryDlg() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CStoreMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <eqp_file_io.h>
+#include <katesting/dialog_driver.h>
 #include <white_convert.h>
 #include <white_file.h>
 
@@ -9,15 +10,19 @@
 #include <cstring>
 #include <filesystem>
 
+#include "white_dialog_ids.h"
 #include "white_rig.h"
 
 using namespace white;
 
 namespace {
 
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+
 class WhiteMemory : public ::testing::Test {
 protected:
   void SetUp() override {
+    ASSERT_TRUE(kHeadless);
     rig.unit.AddObject(2, kParametric, 1000, 14, 0);
     float six = GainToDevice(6.0, kKindParametric);
     uint32_t bits;
@@ -127,6 +132,52 @@ TEST_F(WhiteMemory, FailedWriteIsReportedAndLeavesNoFile) {
   ASSERT_EQ(rig.host.messages.size(), 1u);
   EXPECT_EQ(Name(), "<No Memory>");
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(WhiteMemory, MemoryDialogsChooseANumberAndActOnIt) {
+  rig.unit.Model().memoryNames[2] = "BAND";
+  rig.device->RequestMemoryNames();
+  ASSERT_TRUE(rig.Settle());
+  katesting::ModalHandlers modals;
+  std::vector<std::string> seen;
+  auto look = [&](HWND dialog) {
+    seen.push_back(katesting::ItemText(dialog, IDC_WHITE_MEM_NUMBER) + "|" + katesting::ItemText(dialog, IDC_WHITE_MEM_NAME));
+  };
+  modals.on(IDD_WHITE_STORE, [&](HWND dialog) {
+    look(dialog);  // memory 1
+    katesting::SetItemText(dialog, IDC_WHITE_MEM_NUMBER, "16");
+    look(dialog);  // not taken: memory 1 stays
+    katesting::SetItemText(dialog, IDC_WHITE_MEM_NUMBER, "");
+    look(dialog);
+    katesting::StepUpDown(dialog, IDC_WHITE_MEM_SPIN, 1);  // down from 1: stays
+    katesting::StepUpDown(dialog, IDC_WHITE_MEM_SPIN, -1);
+    katesting::StepUpDown(dialog, IDC_WHITE_MEM_SPIN, -1);
+    look(dialog);  // memory 3 and its name
+    katesting::SetItemText(dialog, IDC_WHITE_MEM_NAME, "MONITORS");
+    katesting::PressButton(dialog, IDC_WHITE_STORE_DEVICE);
+  });
+  rig.device->ShowStoreMemoryDlg();
+  EXPECT_EQ(seen, (std::vector<std::string>{"1|SPEECH", "1|SPEECH", "1|SPEECH", "3|BAND"}));
+  EXPECT_EQ(rig.host.busy, 0);
+  ASSERT_TRUE(rig.Settle());
+  EXPECT_EQ(rig.unit.Model().memoryNames[2], "MONITORS");
+  EXPECT_EQ(Name(), "MONITORS");
+
+  // The Recall dialog opens on the memory last used; 15 is the last one.
+  seen.clear();
+  modals.on(IDD_WHITE_RECALL, [&](HWND dialog) {
+    look(dialog);
+    katesting::SetItemText(dialog, IDC_WHITE_MEM_NUMBER, "15");
+    katesting::StepUpDown(dialog, IDC_WHITE_MEM_SPIN, -1);
+    look(dialog);
+    katesting::PressButton(dialog, IDC_WHITE_RECALL_DEVICE);
+  });
+  rig.unit.ClearReceived();
+  rig.device->ShowRecallMemoryDlg();
+  EXPECT_EQ(seen, (std::vector<std::string>{"3|MONITORS", "15|"}));
+  ASSERT_TRUE(rig.Settle());
+  ASSERT_EQ(rig.FramesOf(kRecallMemory).size(), 1u);
+  EXPECT_EQ(rig.FramesOf(kRecallMemory)[0][6], 15);
 }
 
 }  // namespace
