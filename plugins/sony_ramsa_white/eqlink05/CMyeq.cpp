@@ -19,7 +19,10 @@ CMyeq::CMyeq() : DeviceObject(kIdentity) {
   m_snapshot = m_model.image;
 }
 
-CMyeq::~CMyeq() { Close(); }
+CMyeq::~CMyeq() {
+  m_panels.Destroy();
+  Close();
+}
 
 bool CMyeq::ParsePortDescription(const char* text) {
   // "COM p, CHANNELS c, ID u": port and channel count one character each.

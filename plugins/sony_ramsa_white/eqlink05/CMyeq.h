@@ -6,6 +6,7 @@
 #pragma once
 
 #include <device_object.h>
+#include <panel_slot.h>
 #include <serial_port.h>
 #include <window_place.h>
 
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "white_dialog_ids.h"
 #include "white_model.h"
+#include "white_panel.h"
 #include "white_protocol.h"
 
 namespace white {
@@ -137,6 +140,27 @@ public:
   void SetLastMemoryNumber(int n) { m_lastMemoryNumber = n; }
   void NotifyHostChanged() { NotifyHostIfEnabled(0); }
 
+  // The EQ panel: the host's bar and the EQ window filled from the model, and the panel's actions.
+  void FillPanel(HWND panel) override;
+  std::string PanelTitle() const override;
+  int SelectedHandle() const;
+  void SetMasterGain(double db);
+  // A type (list filters) or shape (edges) chosen in the panel's type list.
+  void PanelTypeChosen(int index);
+  void ToggleSelectedOut();
+  void DeleteSelected();
+  // "New Graphic EQ's": the dialog, then the bands on the current channel.
+  void NewGraphicEqs();
+  void ToggleShowInverted(bool fromBar);
+  void ToggleOutputMute(int output);
+  void ToggleMasterMute();
+  // "Config": the host runs the configuration dialog, then the unit is read again.
+  void RequestConfiguration();
+  void OpenSystemControlFromPanel();
+  HWND HostWindow() const { return m_mainWindow; }
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  white::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
+
   // What the dialogs ask of the device object.
   IEqHost2* DialogHost2() const { return m_host2; }
   bool ConfigFromPanel() const { return m_configFromPanel; }
@@ -152,6 +176,7 @@ protected:
   void SaveValues(CConfig& config, const char* key) override;
   std::string ProgramName(bool* changed) const override;
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void PanelChanged() override { UpdatePanel(); }
 
 private:
   void Transmit(const std::vector<uint8_t>& frame);
@@ -192,4 +217,8 @@ private:
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   std::vector<EqFilterHandle> m_sortedHandles;
   std::vector<EqFilterHandle> m_edgeHandles;
+  int m_loadedTypeList = 0;
+  plugin::PanelSlot<white::CEqPanelDlg, white::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_WHITE_BAR, .window = IDD_WHITE_EQ_WINDOW, .deviceList = IDC_WHITE_DEVICE_LIST,
+              .deviceListRequired = true}};
 };

@@ -4,6 +4,7 @@
 // simulated White equalizer behind it, ticked by the host's timer on the manual clock.
 #include <gtest/gtest.h>
 
+#include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
 #include <katesting/temp_registry.h>
 #include <kaunits/serial_registry.h>
@@ -88,6 +89,23 @@ TEST_F(WhiteHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   EXPECT_EQ(image.objects[image.channels[3].filters[1]].params[0], 40u);
   EXPECT_EQ(image.objects[image.outputs[1].highEdgeObject].params[0], 117u);
   EXPECT_EQ(Handles(false), (std::vector<EqFilterHandle>{1, 0}));
+
+  // The host's device bar from the plug-in's template: filled for the selection, its buttons reach the unit.
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  ASSERT_EQ(device->SelectFilter(white::kHighEdge), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4402), "117");
+  EXPECT_EQ(katesting::ItemText(bar, 4410), "High Edge");
+  EXPECT_EQ(katesting::ItemText(bar, 4414), "Output B");
+  Notify(bar, 34403, BN_CLICKED);  // "New"
+  EXPECT_EQ(barHandled, 1u);
+  Notify(bar, 4412, BN_CLICKED);  // "Delete" the edge
+  Run(3000);
+  EXPECT_EQ(image.channels[3].filterCount, 3);
+  EXPECT_EQ(image.outputs[1].hasHighEdge, 0u);
+  EXPECT_TRUE(Handles(true).empty());
+  DestroyWindow(bar);
 
   // The unit goes silent: lost after five unanswered tries; found when back.
   unit.SetSilent(true);
