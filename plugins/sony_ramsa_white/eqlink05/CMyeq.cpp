@@ -20,6 +20,7 @@ CMyeq::CMyeq() : DeviceObject(kIdentity) {
 }
 
 CMyeq::~CMyeq() {
+  CloseSystemControl();
   m_panels.Destroy();
   Close();
 }

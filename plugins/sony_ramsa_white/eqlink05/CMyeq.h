@@ -6,6 +6,7 @@
 #pragma once
 
 #include <device_object.h>
+#include <modeless_window.h>
 #include <panel_slot.h>
 #include <serial_port.h>
 #include <window_place.h>
@@ -21,6 +22,7 @@
 #include "white_protocol.h"
 
 namespace white {
+class CSystemControlDlg;
 extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
 constexpr int kPorts = 4;
@@ -67,6 +69,11 @@ public:
                        EqDeviceHandle device, HWND parent) override;
   STDMETHOD(GetMinorDevice)(BYTE* id) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
+
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -161,6 +168,21 @@ public:
   plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   white::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
 
+  // The System Control window and what its pages ask of the device.
+  white::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
+  void SystemControlClosed() { m_systemControl.Forget(); }
+  // The pages show what the model holds now (unless values are being typed).
+  void RefreshSystemControl();
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  EqHostCookie HostCookie() const { return m_cookie; }
+  // The host's name of a channel; empty when it has none.
+  std::string ChannelName(int channel) const;
+  // New delays in ms of the eight channels: those that shrink are sent first, and growth beyond
+  // the unit's budget is taken off each growing delay.
+  void ApplyDelays(const double* delayMs);
+  // One crossover edge of output as the Crossover page shows it: shape index 0 none, 1..13 a shape.
+  void ApplyCrossoverEdge(int output, bool high, int shape, int frequency);
+
   // What the dialogs ask of the device object.
   IEqHost2* DialogHost2() const { return m_host2; }
   bool ConfigFromPanel() const { return m_configFromPanel; }
@@ -218,6 +240,7 @@ private:
   std::vector<EqFilterHandle> m_sortedHandles;
   std::vector<EqFilterHandle> m_edgeHandles;
   int m_loadedTypeList = 0;
+  plugin::ModelessWindow<white::CSystemControlDlg> m_systemControl;
   plugin::PanelSlot<white::CEqPanelDlg, white::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_WHITE_BAR, .window = IDD_WHITE_EQ_WINDOW, .deviceList = IDC_WHITE_DEVICE_LIST,
               .deviceListRequired = true}};

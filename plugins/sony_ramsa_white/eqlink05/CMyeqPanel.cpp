@@ -264,6 +264,7 @@ void CMyeq::ToggleOutputMute(int output) {
   m_model.image.outputs[output].mute = m_model.image.outputs[output].mute ? 0 : 1;
   QueueMessage(kOutputMute, kWrite, output + kInputs);
   NotifyHostChanged();
+  RefreshSystemControl();
 }
 
 void CMyeq::ToggleMasterMute() {
