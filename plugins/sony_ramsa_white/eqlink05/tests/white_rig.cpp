@@ -23,7 +23,7 @@ WhiteRig::~WhiteRig() {
 
 void WhiteRig::Run(int ms, int stepMs) {
   for (int t = 0; t < ms; t += stepMs) {
-    if (serial.Pump(1) > 0) usleep(1000);  // the answer reaches the terminal side
+    if (serial.Pump(1) > 0) usleep(300);  // the answer reaches the terminal side
     W32ClockAdvance(static_cast<uint64_t>(stepMs));
     device->OnTimer(static_cast<DWORD>(stepMs));
   }
