@@ -38,14 +38,8 @@ std::string Format(const char* format, double value) {
 int CMyeq::SelectedHandle() const { return m_model.image.channels[m_currentChannel].selectedFilter; }
 
 std::string CMyeq::PanelTitle() const {
-  if (m_host) {
-    WORD count = 0;
-    MinorDevice* records = nullptr;
-    if (m_host->GetMinorDevices(m_cookie, &count, &records) == S_OK && records)
-      for (WORD i = 0; i < count; ++i)
-        if (records[i].id == m_currentChannel) return std::string(records[i].name, strnlen(records[i].name, 20));
-  }
-  return "White";
+  const std::string name = ChannelName(m_currentChannel);
+  return name.empty() ? "White" : name;
 }
 
 void CMyeq::FillPanel(HWND panel) {

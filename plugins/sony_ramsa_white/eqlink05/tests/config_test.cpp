@@ -8,7 +8,6 @@
 #include <win32/controls.h>
 
 #include <cstring>
-#include <set>
 
 #include "white_dialog_ids.h"
 #include "white_rig.h"
@@ -24,17 +23,6 @@ MinorDevice Record(BYTE id, BYTE flags, const char* name) {
   std::strncpy(m.name, name, sizeof m.name - 1);
   return m;
 }
-
-// The host's answer to whether a device name is taken.
-class NamesInUse : public IEqHost2 {
-public:
-  std::set<std::string> taken;
-  STDMETHOD(QueryInterface)(REFIID, void**) override { return E_NOINTERFACE; }
-  STDMETHOD_(ULONG, AddRef)() override { return 1; }
-  STDMETHOD_(ULONG, Release)() override { return 1; }
-  STDMETHOD(ShowDevicePopup)(LONG, LONG) override { return S_OK; }
-  STDMETHOD(IsDeviceNameInUse)(const char* name, EqDeviceHandle) override { return taken.count(name) ? 1 : 0; }
-};
 
 class WhiteConfig : public ::testing::Test {
 protected:
@@ -53,7 +41,7 @@ protected:
   std::vector<MinorDevice> Returned() const { return std::vector<MinorDevice>(entries, entries + count); }
 
   WhiteRig rig{5, 2};  // a unit with two outputs
-  NamesInUse names;
+  FakeEqHost2 names;
   char config[40] = {};
   std::vector<MinorDevice> given;
   WORD count = 0;
