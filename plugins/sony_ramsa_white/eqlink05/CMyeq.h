@@ -227,7 +227,7 @@ private:
   bool m_inTick = false;
   int m_responseTimer = 0;
   int m_identifyTimer = 0;
-  bool m_programPending = false;
+  bool m_programPending = true;  // nothing read yet
   bool m_detected = false;
   bool m_rereadPending = false;
   bool m_tooManyFiltersWarned = false;
