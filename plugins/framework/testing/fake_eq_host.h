@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,4 +54,20 @@ public:
     if (onPump) onPump();
     return S_OK;
   }
+};
+
+// The host's second interface in plug-in tests: which device names another device holds.
+class FakeEqHost2 : public IEqHost2 {
+public:
+  std::set<std::string> taken;  // names IsDeviceNameInUse reports as held
+  int popups = 0;
+
+  STDMETHOD(QueryInterface)(REFIID, void**) override { return E_NOINTERFACE; }
+  STDMETHOD_(ULONG, AddRef)() override { return 1; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(ShowDevicePopup)(LONG, LONG) override {
+    ++popups;
+    return S_OK;
+  }
+  STDMETHOD(IsDeviceNameInUse)(const char* name, EqDeviceHandle) override { return name && taken.count(name) ? 1 : 0; }
 };

@@ -1,0 +1,67 @@
+// The dialogs the device object runs itself: configuration, memories and About.
+#include <CAboutDlg.h>
+#include <afx/ModuleState.h>
+#include <config_names.h>
+
+#include "CMyeq.h"
+#include "white_config_dlg.h"
+#include "white_dialog_ids.h"
+#include "white_memory_dlg.h"
+
+using namespace white;
+
+HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                         EqDeviceHandle device, HWND parent) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  const int port = m_portNumber, unit = m_unitId, channels = m_model.channelCount;
+  HRESULT result = -1;
+  if (ParsePortDescription(config)) {
+    CConfigDlg dialog(*this, CWnd::FromHandle(parent));
+    dialog.m_nameNumber = static_cast<int>(sameTypeCount);
+    dialog.m_deviceRecord = device;
+    dialog.m_portNumber = m_portNumber;
+    dialog.m_unitId = m_unitId;
+    dialog.m_channelCount = m_model.channelCount;
+    plugin::TakeChannelRecords(count && entries ? *entries : nullptr, count ? *count : 0, kChannels, false,
+                               &dialog.m_deviceName, dialog.m_channelNames, dialog.m_show);
+    if (dialog.DoModal() == IDOK) {
+      m_unitId = dialog.m_unitId;
+      m_model.channelCount = dialog.m_channelCount;
+      m_portNumber = dialog.m_portNumber;
+      result = HandOverConfiguration(
+          config, length, count, entries,
+          plugin::MakeChannelRecords(dialog.m_deviceName, dialog.m_channelNames, dialog.m_show, kChannels));
+    }
+  }
+  // The host applies the new configuration through Connect.
+  m_portNumber = port;
+  m_unitId = unit;
+  m_model.channelCount = channels;
+  m_configFromPanel = false;
+  return result;
+}
+
+HRESULT CMyeq::About() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CString version;
+  version.LoadString(2);
+  plugin::AboutContents contents{IDD_WHITE_ABOUT, IDC_WHITE_LOGO, "WHITELOGO", kIdentity.longName,
+                                 CAboutDlg::VersionText(version), kIdentity.longName};
+  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+  return S_OK;
+}
+
+void CMyeq::ShowRecallMemoryDlg() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CRecallMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+}
+
+void CMyeq::ShowStoreMemoryDlg() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CStoreMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+}

@@ -1,0 +1,132 @@
+// The unit's 15 memories, the modified state against the last recalled or
+// stored settings, and EQ program files.
+#include <afx/ModuleState.h>
+#include <eqp_file_dialogs.h>
+#include <eqp_file_io.h>
+#include <eqp_header.h>
+#include <note_once.h>
+#include <tqlog.h>
+#include <win32/kernel.h>
+#include <win32/controls.h>
+#include <win32/user.h>
+
+#include <algorithm>
+
+#include "CMyeq.h"
+#include "white_dialog_ids.h"
+#include "white_file.h"
+
+using namespace white;
+
+namespace {
+
+const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_WHITE_EQP_COMMENT,
+                                             IDC_WHITE_EQP_PREVIEW, " "};
+
+}  // namespace
+
+void CMyeq::ShowLoadTimeNote() { plugin::ShowNoteUntilDeclined(&m_noLoadTimeNote); }
+
+void CMyeq::TakeSnapshot() {
+  m_snapshot = m_model.image;
+  UpdateModified(true);
+}
+
+void CMyeq::UpdateModified(bool force) { SetModifiedState(!m_model.image.SameSettings(m_snapshot), force); }
+
+int CMyeq::RecallMemory(int number) {
+  if (number < 1 || number > kMemories) return 0;
+  QueueMessage(kRecallMemory, kWrite, number);
+  m_memoryName = m_model.memoryNames[number - 1].substr(0, plugin::kEqpCommentMax);
+  TakeSnapshot();
+  ShowLoadTimeNote();
+  ResetDevice();
+  RequestAllParameters();
+  RequestMemoryNames();
+  return 1;
+}
+
+int CMyeq::StoreMemory(int number, const std::string& name) {
+  if (number < 1 || number > kMemories) return 0;
+  const std::string kept = name.substr(0, kMemoryNameMax);
+  QueueMessage(kMemoryName, kWrite, number - 1, 0, kept);
+  QueueMessage(kStoreMemory, kWrite, number);
+  m_model.memoryNames[number - 1] = kept;
+  m_memoryName = kept;
+  TakeSnapshot();
+  return 1;
+}
+
+int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
+  const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
+  if (!plugin::WriteEqpFile(path, WriteWhiteFile(m_model.image, text))) {
+    _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
+    ShowMessage("\"" + path + "\" could not be written.", MB_ICONEXCLAMATION);
+    return 0;
+  }
+  m_memoryName = text;
+  TakeSnapshot();
+  m_lastFolder = plugin::EqpFolderOf(path);
+  return 1;
+}
+
+int CMyeq::RecallFromFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!plugin::ReadEqpFile(path, kFileSize, &bytes)) return 0;
+  WhiteImage image;
+  std::string comment;
+  if (ReadWhiteFile(bytes.data(), bytes.size(), &image, &comment) != FileCheck::kOk) {
+    _log(1, "CMyeq::RecallFromDisk: %s refused\n", path.c_str());
+    ShowMessage("\"" + path + "\" is not a " + kFileTag + " file.", MB_ICONEXCLAMATION | MB_OK);
+    return 0;
+  }
+  m_lastFolder = plugin::EqpFolderOf(path);
+  ShowLoadTimeNote();
+  int32_t before[kChannels];
+  for (int c = 0; c < kChannels; ++c) before[c] = m_model.image.channels[c].delay;
+  m_model.image = image;
+  m_memoryName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
+  TakeSnapshot();
+
+  QueueMessage(kDeleteObject, kWrite, -1);
+  QueueMessage(kDeviceOption, kWrite);
+  for (int c = 0; c < kChannels; ++c) {
+    QueueMessage(kChannelGain, kWrite, c);
+    // Delays that shrink go first, so that the unit's delay budget holds on the way.
+    if (m_model.image.channels[c].delay < before[c]) QueueMessage(kChannelDelay, kWrite, c);
+    QueueMessage(kDelayBypass, kWrite, c);
+  }
+  for (int c = 0; c < kChannels; ++c)
+    if (m_model.image.channels[c].delay >= before[c]) QueueMessage(kChannelDelay, kWrite, c);
+  for (int c = kInputs; c < kInputs + std::clamp(m_model.channelCount, 0, kOutputs); ++c) {
+    QueueMessage(kOutputMute, kWrite, c);
+    QueueMessage(kOutputPolarity, kWrite, c);
+    QueueMessage(kRoute, kWrite, c, 0);
+    QueueMessage(kRoute, kWrite, c, 1);
+    QueueMessage(kLimiterEnable, kWrite, c);
+    QueueMessage(kLimiterThreshold, kWrite, c);
+    QueueMessage(kLimiterKnee, kWrite, c);
+    QueueMessage(kLimiterRelease, kWrite, c);
+  }
+  static constexpr int kParams[3] = {0, 1, 2};
+  for (int i = 0; i < kObjects; ++i)
+    if (m_model.image.objects[i].inUse) QueueNewObject(i, kParams);
+  QueueMessage(kMasterGain, kWrite);
+  QueueMessage(kMasterMute, kWrite);
+  m_rereadPending = true;
+  return 1;
+}
+
+int CMyeq::StoreToDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path, comment;
+  if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment, kFileDialogs)) return 0;
+  return StoreToFile(path, comment);
+}
+
+int CMyeq::RecallFromDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path;
+  if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path, kFileDialogs)) return 0;
+  return RecallFromFile(path);
+}

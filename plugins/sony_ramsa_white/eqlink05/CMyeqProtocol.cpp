@@ -1,0 +1,292 @@
+// The conversation with the unit: the queue with its one message in flight,
+// the response and identify timers, device loss, receive framing, replies,
+// the full read, and unit discovery.
+#include <afx/ModuleState.h>
+#include <tqlog.h>
+#include <win32/controls.h>
+#include <win32/kernel.h>
+#include <win32/user.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "CMyeq.h"
+
+using namespace white;
+
+namespace {
+
+void LogFrame(const uint8_t* bytes, size_t length) {
+  std::string text;
+  char hex[4];
+  for (size_t i = 0; i < length; ++i) {
+    std::snprintf(hex, sizeof hex, "%02X ", bytes[i]);
+    text += hex;
+  }
+  _log(128, "\t%s\n", text.c_str());
+}
+
+}  // namespace
+
+void CMyeq::QueueMessage(uint16_t command, uint16_t access, int index, int subIndex, const std::string& text) {
+  WhiteMessage message;
+  message.command = command;
+  message.access = access;
+  message.index = index;
+  message.subIndex = subIndex;
+  message.text = text;
+  QueueByUrgency(m_queue, std::move(message));
+  if (m_responseTimer == 0 && !m_discovering) SendNextMessage();
+}
+
+void CMyeq::SendNextMessage() {
+  if (!m_active || m_local || m_queue.empty()) return;
+  const std::vector<uint8_t> frame = BuildRequest(m_queue.front(), m_model, m_unitId);
+  if (frame.empty()) {
+    _log(128, "CMyeq::SendNextMessage dropped command %d\n", m_queue.front().command);
+    m_queue.pop_front();
+    m_responseTimer = 0;
+    return;
+  }
+  m_identifyTimer = kIdentifyMs;
+  m_responseTimer = kResponseMs;
+  Transmit(frame);
+}
+
+void CMyeq::Transmit(const std::vector<uint8_t>& frame) {
+  _log(128, "CMyeq::sendMessage length=%d\n", static_cast<int>(frame.size()));
+  LogFrame(frame.data(), frame.size());
+  m_port.Write(frame.data(), static_cast<DWORD>(frame.size()));
+}
+
+HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
+  if (m_inTick) return S_OK;
+  m_inTick = true;
+  ReadSerial();
+  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
+  if (m_responseTimer > 0) {
+    m_responseTimer -= elapsed;
+    if (m_responseTimer < 1) Timeout();
+  }
+  if (m_identifyTimer > 0) {
+    m_identifyTimer -= elapsed;
+    if (m_identifyTimer < 1) SendIdRequest();
+  }
+  m_inTick = false;
+  return S_OK;
+}
+
+void CMyeq::Timeout() {
+  m_responseTimer = 0;
+  if (m_queue.empty()) return;
+  if (++m_queue.front().retries > kGiveUpAfter) {
+    _log(128, "CMyeq::Timeout dropped command %d\n", m_queue.front().command);
+    m_queue.pop_front();
+    const bool wasDetected = m_detected;
+    m_programPending = true;
+    m_detected = false;
+    NotifyHostIfEnabled(wasDetected ? 1 : 0);
+  }
+  SendNextMessage();
+}
+
+void CMyeq::SendIdRequest() {
+  _log(128, "CMyeq::SendIdRequest\n");
+  m_identifyTimer = kIdentifyMs;
+  QueueMessage(kIdentify, kRead, 0);
+}
+
+void CMyeq::ReadSerial() {
+  while (m_port.GetInQueue() > 0) {
+    uint8_t byte = 0;
+    if (!m_port.Read(&byte, 1)) {
+      _log(128, "\t\tSerial read failed.\n");
+      return;
+    }
+    if (m_discovering) {
+      std::vector<DiscoveredUnit> found;
+      std::vector<uint8_t> answer;
+      m_discoveryFramer.Take(byte, &found, &answer);
+      for (const DiscoveredUnit& unit : found) {
+        std::vector<DiscoveredUnit>& units = m_discoveredUnits[m_portNumber - 1];
+        const bool listed = std::any_of(units.begin(), units.end(), [&](const DiscoveredUnit& u) { return u.unitId == unit.unitId; });
+        if (!listed && units.size() < static_cast<size_t>(kMaxUnitsPerPort)) units.push_back(unit);
+      }
+      if (!answer.empty()) Transmit(answer);
+      continue;
+    }
+    if (m_framer.Take(byte) && m_framer.Frame()[3] == kAcknowledge) {
+      const std::vector<uint8_t> frame(m_framer.Frame(), m_framer.Frame() + m_framer.Length());
+      ProcessMessage(frame.data(), frame.size());
+    }
+  }
+}
+
+int CMyeq::ProcessMessage(const uint8_t* frame, size_t length) {
+  _log(128, "CMyeq::ProcessMessage length=%d\n", static_cast<int>(length));
+  if (!frame) return 0;
+  LogFrame(frame, length);
+  switch (CheckReply(frame, length)) {
+    case ReplyCheck::kTooShort:
+      _log(128, "CMyeq::ProcessMessage received too short message (%d)\n", static_cast<int>(length));
+      return 0;
+    case ReplyCheck::kNotAcknowledgement:
+      _log(128, "CMyeq::ProcessMessage received message that is not an acknowledgement\n");
+      return 0;
+    case ReplyCheck::kBadLength:
+      _log(128, "CMyeq::ProcessMessage received invalid message length (%d)\n", frame[4]);
+      return 0;
+    case ReplyCheck::kBadChecksum:
+      _log(128, "CMyeq::ProcessMessage received bogus checksum (%d), computed (%d)\n", frame[length - 1],
+           Checksum(frame, static_cast<int>(length - 1)));
+      return 0;
+    case ReplyCheck::kOk: break;
+  }
+  if (m_queue.empty() || m_responseTimer <= 0) {
+    _log(128, "CMyeq::ProcessMessage received message when none anticipated.\n");
+    return 1;
+  }
+  if (frame[0] != static_cast<uint8_t>(m_unitId)) {
+    _log(128, "CMyeq::ProcessMessage received unit ID (%d) doesn't match unitid (%d)\n", frame[0], m_unitId);
+    return 1;
+  }
+  if (frame[1] != kHeader1 || frame[2] != kHeader2) {
+    _log(128, "CMyeq::ProcessMessage received invalid device type (%02x %02x)\n", frame[1], frame[2]);
+    return 1;
+  }
+  const WhiteMessage& inFlight = m_queue.front();
+  if (length > 6 && frame[5] != static_cast<uint8_t>(inFlight.command)) {
+    _log(128, "CMyeq::ProcessMessage received message of type %d, expected %d.\n", frame[5], inFlight.command);
+    return 1;
+  }
+  // A value the user changed after this read went out is written again soon: keep the new one.
+  const bool overtaken = std::any_of(std::next(m_queue.begin()), m_queue.end(), [&](const WhiteMessage& m) {
+    return m.access == kWrite && m.command == inFlight.command && m.index == inFlight.index && m.subIndex == inFlight.subIndex;
+  });
+  if (!overtaken) {
+    const ReplyEffect effect = ApplyReply(frame, length, inFlight, m_model);
+    if (effect.movedFrom >= 0) {
+      for (WhiteMessage& m : m_queue) {
+        if (!AddressesObject(m.command)) continue;
+        if (m.index == effect.movedFrom) m.index = effect.movedTo;
+        else if (m.index == effect.movedTo) m.index = effect.movedFrom;
+      }
+    }
+    if (effect.refusedIndex) {
+      // The unit named no object of its pool: the local object and what would have set it up go.
+      const int object = inFlight.index;
+      _log(1, "CMyeq::ProcessMessage received object index %d out of range\n", frame[7]);
+      ForgetObject(m_model.image, object);
+      m_model.image.objects[object] = DspObject{};
+      for (auto it = std::next(m_queue.begin()); it != m_queue.end();)
+        it = AddressesObject(it->command) && it->index == object ? m_queue.erase(it) : std::next(it);
+    }
+  }
+  CompleteInFlight();
+  return 1;
+}
+
+void CMyeq::CompleteInFlight() {
+  m_queue.pop_front();
+  m_responseTimer = 0;
+  m_programPending = false;
+  const bool wasDetected = m_detected;
+  m_detected = true;
+  if (m_queue.empty()) {
+    if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected ? 0 : 1);
+    RefreshSystemControl();
+    const WhiteChannel& current = m_model.image.channels[m_currentChannel];
+    if (current.filterCount > kHostFilters && !m_tooManyFiltersWarned) {
+      m_tooManyFiltersWarned = true;
+      char text[128];
+      std::snprintf(text, sizeof text, "This channel is configured with more than %d filters.  Tessra will display only %d.",
+                    kHostFilters, kHostFilters);
+      ShowMessage(text, MB_ICONEXCLAMATION);
+    }
+    if (m_rereadPending) {
+      m_rereadPending = false;
+      RequestAllParameters();
+      RequestMemoryNames();
+    }
+  }
+  SendNextMessage();
+}
+
+void CMyeq::RequestAllParameters() {
+  ClearModel(m_model.image);
+  for (int i = 0; i < kObjects; ++i) {
+    QueueMessage(kSelectObject, kRead, i);
+    QueueMessage(kObjectChannel, kRead, i);
+    QueueMessage(kObjectType, kRead, i);
+    for (int p = 0; p < 3; ++p) QueueMessage(kObjectParam, kRead, i, p);
+    QueueMessage(kObjectOut, kRead, i);
+  }
+  for (int c = 0; c < kChannels; ++c) {
+    QueueMessage(kChannelGain, kRead, c);
+    QueueMessage(kChannelDelay, kRead, c);
+    QueueMessage(kDelayBypass, kRead, c);
+  }
+  for (int c = kInputs; c < kInputs + std::clamp(m_model.channelCount, 0, kOutputs); ++c) {
+    QueueMessage(kOutputMute, kRead, c);
+    QueueMessage(kOutputPolarity, kRead, c);
+    QueueMessage(kRoute, kRead, c, 0);
+    QueueMessage(kRoute, kRead, c, 1);
+    QueueMessage(kLimiterEnable, kRead, c);
+    QueueMessage(kLimiterThreshold, kRead, c);
+    QueueMessage(kLimiterKnee, kRead, c);
+    QueueMessage(kLimiterRelease, kRead, c);
+  }
+  QueueMessage(kMasterGain, kRead);
+  QueueMessage(kMasterMute, kRead);
+  QueueMessage(kDeviceOption, kRead);
+}
+
+void CMyeq::RequestMemoryNames() {
+  for (int i = 0; i < kMemories; ++i) QueueMessage(kMemoryName, kRead, i);
+}
+
+void CMyeq::Discover(int port, HWND dialog) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (port < 1 || port > kPorts) return;
+  HWND progress = dialog ? GetDlgItem(dialog, 1094) : nullptr;
+  HWND text = dialog ? GetDlgItem(dialog, 1095) : nullptr;
+  if (progress) ShowWindow(progress, SW_SHOW);
+  if (text) {
+    char caption[64];
+    std::snprintf(caption, sizeof caption, "Discovering devices on COM %d", port);
+    SetWindowTextA(text, caption);
+    ShowWindow(text, SW_SHOW);
+  }
+  const int configured = m_portNumber;
+  m_portNumber = port;
+  m_port.Close();
+  ResetDevice();
+  if (!m_port.Open(port, kLineSettings)) {
+    ShowMessage("Discovery failed because the serial port is busy.\n", 0);
+  } else {
+    m_discoveredUnits[port - 1].clear();
+    m_responseTimer = 0;
+    if (!m_discovering) {
+      Transmit(DiscoveryQuery());
+      m_discovering = true;
+    }
+    m_discoveryFramer.Reset();
+    const DWORD start = GetTickCount();
+    int shown = -1;
+    for (DWORD now = start; now - start < static_cast<DWORD>(kDiscoveryMs); now = GetTickCount()) {
+      ReadSerial();
+      const int position = static_cast<int>((now - start) / 50);
+      if (progress && position != shown) SendMessageA(progress, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+      shown = position;
+      Sleep(20);
+    }
+    ReadSerial();
+    m_discovering = false;
+  }
+  m_portNumber = configured;
+  m_framer.Reset();
+  ReopenPort();
+  if (progress) ShowWindow(progress, SW_HIDE);
+  if (text) ShowWindow(text, SW_HIDE);
+  if (m_discoveredUnits[port - 1].empty()) m_discoveredUnits[port - 1].push_back({m_unitId, m_model.channelCount});
+}

@@ -1,0 +1,122 @@
+// The eqlink05 library as the program drives it: found by the device host in
+// its Devices folder, created through its COM registration, opened as the
+// configured device on a serial port that is a pseudo-terminal with the
+// simulated White equalizer behind it, ticked by the host's timer on the manual clock.
+#include <gtest/gtest.h>
+
+#include <katesting/dialog_driver.h>
+#include <katesting/plugin_host_test.h>
+#include <katesting/temp_registry.h>
+#include <kaunits/serial_registry.h>
+#include <kaunits/white_unit.h>
+#include <white_convert.h>
+
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+
+// The registry of each test comes first: the host's settings and the serial ports live in it.
+struct PrivateRegistry {
+  katesting::TempRegistry registry;
+};
+
+class WhiteHostEndToEnd : private PrivateRegistry, public katesting::PluginHostTest<> {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(kHeadless);
+    PluginHostTest::SetUp();
+    ASSERT_TRUE(kaunits::RegisterSerialPort(4, wire.DevicePath()));
+    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK05_PATH, "eqlink05",
+                                         "{A4AC9A69-5C5F-11d3-9D4C-0050046ED4E6}"));
+    katesting::ConfigureDevice(services.Config(), "White eqlink05", "COM 4, CHANNELS 4, ID 7",
+                               {{"Rack", 255, 0}, {"Input 1", 0, 1}, {"Sub", 3, 1}});
+    float gain = white::GainToDevice(-4.0, white::kKindParametric);
+    uint32_t bits;
+    std::memcpy(&bits, &gain, 4);
+    unit.AddObject(3, white::kParametric, 63, 28, bits);
+    unit.AddObject(3, white::kCrossLowPass, 120, 4, 3);
+    StartHost();
+  }
+  // The unit answers what reached it between the host's timer ticks.
+  void PumpUnit() override {
+    if (wire.Pump(2) > 0) usleep(2000);
+  }
+  std::vector<EqFilterHandle> Handles(bool edges) {
+    EqFilterHandle* handles = nullptr;
+    DWORD count = 0;
+    edges ? Device()->GetEdges(&handles, &count) : Device()->GetFilters(&handles, &count);
+    return std::vector<EqFilterHandle>(handles, handles + count);
+  }
+
+  kaunits::WhiteUnit unit{7, 4};
+  kaunits::WhiteSerialUnit wire{unit};
+};
+
+TEST_F(WhiteHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
+  ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  for (int t = 0; t < 120000 && device->IsProgramPending() == S_OK; t += 1000) Run(1000);
+  Run(2000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  char description[40];
+  ASSERT_EQ(device->GetPortDescription(description, sizeof description), S_OK);
+  EXPECT_STREQ(description, "COM 4, CHANNELS 4, ID 7");
+  BYTE channel = 0;
+  device->GetMinorDevice(&channel);
+  EXPECT_EQ(channel, 3);
+
+  // The sub's filter and its low-pass edge, as the view asks for them.
+  EXPECT_EQ(Handles(false), (std::vector<EqFilterHandle>{0}));
+  EXPECT_EQ(Handles(true), (std::vector<EqFilterHandle>{white::kHighEdge}));
+  float value = 0;
+  ASSERT_EQ(device->GetFreq(&value, white::kHighEdge), S_OK);
+  EXPECT_FLOAT_EQ(value, 120.0f);
+  ASSERT_EQ(device->GetGain(&value, 0), S_OK);
+  EXPECT_FLOAT_EQ(value, -4.0f);
+
+  // Edits from the plot reach the unit.
+  device->SetGain(0, 2.5f);
+  device->StepFreq(white::kHighEdge, 0);
+  ASSERT_EQ(device->AddFilter(40.0f, -6.0f, 0.5f), S_OK);
+  Run(3000);
+  const white::WhiteImage& image = unit.Model().image;
+  ASSERT_EQ(image.channels[3].filterCount, 2);
+  EXPECT_NEAR(white::GainFromDevice(image.objects[image.channels[3].filters[0]].ParamFloat(2), 0), 2.5, 1e-6);
+  EXPECT_EQ(image.objects[image.channels[3].filters[1]].params[0], 40u);
+  EXPECT_EQ(image.objects[image.outputs[1].highEdgeObject].params[0], 117u);
+  EXPECT_EQ(Handles(false), (std::vector<EqFilterHandle>{1, 0}));
+
+  // The host's device bar from the plug-in's template: filled for the selection, its buttons reach the unit.
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  ASSERT_EQ(device->SelectFilter(white::kHighEdge), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4402), "117");
+  EXPECT_EQ(katesting::ItemText(bar, 4410), "High Edge");
+  EXPECT_EQ(katesting::ItemText(bar, 4414), "Output B");
+  Notify(bar, 34403, BN_CLICKED);  // "New"
+  EXPECT_EQ(barHandled, 1u);
+  Notify(bar, 4412, BN_CLICKED);  // "Delete" the edge
+  Run(3000);
+  EXPECT_EQ(image.channels[3].filterCount, 3);
+  EXPECT_EQ(image.outputs[1].hasHighEdge, 0u);
+  EXPECT_TRUE(Handles(true).empty());
+  DestroyWindow(bar);
+
+  // The unit goes silent: lost after five unanswered tries; found when back.
+  unit.SetSilent(true);
+  Run(20000);
+  EXPECT_EQ(device->IsDetected(), -1);
+  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  unit.SetSilent(false);
+  Run(12000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  EXPECT_EQ(device->Close(), S_OK);
+  eq->Close();
+}
+
+}  // namespace

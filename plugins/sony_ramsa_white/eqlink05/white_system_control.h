@@ -1,0 +1,74 @@
+// The White plug-in's System Control window: the unit's settings beyond the
+// filters on three pages, each a table with a column per channel: General
+// (gain, delay and its bypass of every channel; mute, polarity and input
+// routing of the outputs), Crossover (the two edges of each output) and
+// Limiter (the output limiters). Outputs the unit does not have are
+// disabled. An apply writes the page shown and tells the host once.
+#pragma once
+
+#include <CTabbedControlDlg.h>
+#include <table_page.h>
+
+class CMyeq;
+
+namespace white {
+
+class CWhitePage : public plugin::CTablePage<CMyeq> {
+public:
+  CWhitePage(UINT templateId, CMyeq& device);
+
+protected:
+  // Enables the controls of output i (first ids given) when the unit has it; a disabled
+  // check is cleared and a disabled edit shows blank.
+  void EnableOutputControls(std::initializer_list<int> checks, std::initializer_list<int> edits,
+                            std::initializer_list<int> lists, bool (*extra)(const CMyeq&));
+};
+
+class CWhiteGeneralPage : public CWhitePage {
+public:
+  explicit CWhiteGeneralPage(CMyeq& device);
+  void ApplyToModel() override;
+  void UpdateEnables() override;
+};
+
+class CWhiteCrossoverPage : public CWhitePage {
+public:
+  explicit CWhiteCrossoverPage(CMyeq& device);
+  void ApplyToModel() override;
+  void UpdateEnables() override;
+};
+
+class CWhiteLimiterPage : public CWhitePage {
+public:
+  explicit CWhiteLimiterPage(CMyeq& device);
+  void LoadFromModel() override;
+  void ApplyToModel() override;
+  void UpdateEnables() override;
+};
+
+class CSystemControlDlg : public CTabbedControlDlg {
+public:
+  static constexpr UINT kTemplate = 129;
+  static constexpr int kTabs = 1044, kConfig = 1092;
+
+  explicit CSystemControlDlg(CMyeq& device);
+  BOOL OnInitDialog() override;
+
+  CWhiteGeneralPage& General() { return m_general; }
+
+protected:
+  void BeginWrites() override;
+  void EndWrites() override;
+  void PlaceFirstTime() override { CenterWindow(); }
+  void Closed() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  IEqHost* ActivationHost() const override;
+
+private:
+  CMyeq& m_device;
+  CWhiteGeneralPage m_general;
+  CWhiteCrossoverPage m_crossover;
+  CWhiteLimiterPage m_limiter;
+};
+
+}  // namespace white

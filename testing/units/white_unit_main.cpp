@@ -1,0 +1,25 @@
+// white_unit: a simulated White equalizer on a pseudo-terminal, so that the White
+// plug-in can be tried in the program without hardware.
+//
+//   white_unit [--link PATH] [--com N] [--id U]
+//
+// --link makes PATH a symbolic link to the terminal; --com N enters the
+// terminal as serial port N (COMN) in the registry the program reads
+// ($KA_REGISTRY when set); --id is the unit id it answers to (0 unless told).
+// It runs until interrupted and shows each frame the program sends it.
+#include <kaunits/white_unit.h>
+#include <kaunits/unit_program.h>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  kaunits::UnitProgram program("white_unit", "white_unit [--link PATH] [--com N] [--id U]");
+  int id = 0;
+  if (!program.Parse(argc, argv, {{"--id", &id, 0, 255, "the unit id"}})) return 2;
+  kaunits::WhiteUnit unit(id);
+  kaunits::WhiteSerialUnit serial(unit);
+  if (!program.Place(serial)) return 1;
+  std::printf("white_unit: unit %d on %s%s\n", id, serial.DevicePath().c_str(), program.LinkNote().c_str());
+  program.RunShowingFrames([&](int waitMs) { return serial.Pump(waitMs); }, unit.FrameTexts());
+  return 0;
+}
