@@ -56,7 +56,7 @@ void CMyeq::FillPanel(HWND panel) {
 
 void CMyeq::PanelAllFlat() {
   FlattenAll();
-  m_selected = -1;
+  SelectFilter(-1);
   if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
   NotifyHost(0);
 }

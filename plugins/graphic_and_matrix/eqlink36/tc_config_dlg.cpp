@@ -36,11 +36,11 @@ BOOL CConfigDlg::OnInitDialog() {
 void CConfigDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
   const std::string name = static_cast<const char*>(m_deviceName);
-  const plugin::ConfigNameFault fault =
-      name.empty() ? plugin::ConfigNameFault::kNoDeviceName
-                   : (NameInUse(name.c_str()) ? plugin::ConfigNameFault::kNameInUse : plugin::ConfigNameFault::kNone);
-  if (fault != plugin::ConfigNameFault::kNone) {
-    m_device.Tell(plugin::ConfigNameRefusal(fault, name), MB_ICONEXCLAMATION | MB_OK);
+  const char* refusal = name.empty()            ? "Please enter a device name."
+                        : NameInUse(name.c_str()) ? "That device name is being used by another device."
+                                                  : nullptr;
+  if (refusal) {
+    m_device.Tell(refusal, MB_ICONEXCLAMATION | MB_OK);
     ::SetFocus(::GetDlgItem(m_hWnd, IDC_TC_DEVICE_NAME));
     return;
   }
