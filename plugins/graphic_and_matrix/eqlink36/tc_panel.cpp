@@ -9,10 +9,10 @@
 
 namespace tc {
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
-  ON_EN_SETFOCUS(IDC_TC_BAND_GAIN, BeginEdit)
-  ON_EN_SETFOCUS(IDC_TC_GAIN, BeginEdit)
-  ON_EN_SETFOCUS(IDC_TC_OUT_GAIN, BeginEdit)
+BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
+  ON_EN_SETFOCUS(IDC_TC_BAND_GAIN, OnEditFocus)
+  ON_EN_SETFOCUS(IDC_TC_GAIN, OnEditFocus)
+  ON_EN_SETFOCUS(IDC_TC_OUT_GAIN, OnEditFocus)
   ON_EN_KILLFOCUS(IDC_TC_BAND_GAIN, OnBandGainLeft)
   ON_EN_KILLFOCUS(IDC_TC_GAIN, OnGainLeft)
   ON_EN_KILLFOCUS(IDC_TC_OUT_GAIN, OnOutGainLeft)
@@ -31,18 +31,7 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
   ON_BN_CLICKED(IDC_TC_CONFIG, OnConfig)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : m_device(device), m_bar(bar) {}
-
-void CEqPanelDlg::LoadLogo() {
-  if (!m_window || m_logo.m_hWnd) return;
-  ::SetDlgItemTextA(m_window, IDC_TC_LOGO, "LOGO");
-  m_logo.AutoLoad(IDC_TC_LOGO, CWnd::FromHandle(m_window));
-}
-
-std::string CEqPanelDlg::Text(int id) const {
-  if (!m_window || !::IsWindow(m_window) || !::GetDlgItem(m_window, id)) return "";
-  return plugin::ControlText(::GetDlgItem(m_window, id));
-}
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : PanelCommands(device, bar, IDC_TC_LOGO, "LOGO"), m_device(device) {}
 
 float CEqPanelDlg::ReadGainEdit() const {
   float current = 0;
@@ -52,17 +41,6 @@ float CEqPanelDlg::ReadGainEdit() const {
 
 float CEqPanelDlg::ReadOutputGainEdit() const {
   return plugin::ReadPanelOutputGain(Text(IDC_TC_GAIN).c_str(), m_device.GetOutputGain());
-}
-
-void CEqPanelDlg::BeginEdit() {
-  m_editing = true;
-  if (IEqHost* host = m_device.DialogHost()) host->UseAccelTable(0);
-}
-
-bool CEqPanelDlg::EndEdit() {
-  m_editing = false;
-  IEqHost* host = m_device.DialogHost();
-  return host && host->RestoreAccelTable() >= 0;
 }
 
 void CEqPanelDlg::Refresh() {
@@ -94,9 +72,11 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
   *result = 0;
   const bool up = reinterpret_cast<const NMUPDOWN*>(header)->iDelta < 0;
   // The stepped value shows even in the field being typed.
-  const bool editing = m_editing;
-  m_editing = false;
-  switch (header->idFrom) {
+  RefreshOverEdit([&] { Step(header->idFrom, up); });
+}
+
+void CEqPanelDlg::Step(UINT_PTR spin, bool up) {
+  switch (spin) {
     case IDC_TC_BAND_GAIN_SPIN:
       if (m_device.SelectedFilter() < 0) break;
       m_device.StepGain(m_device.SelectedFilter(), up);
@@ -111,7 +91,6 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
       Refresh();
       break;
   }
-  m_editing = editing;
 }
 
 void CEqPanelDlg::OnDeviceChange() {

@@ -4,10 +4,9 @@
 // changes the device's model and both are filled again from it.
 #pragma once
 
-#include <panel_window.h>
-#include <afx/CBitmapButton.h>
-#include <afx/CCmdTarget.h>
 #include <afx/CCmdUI.h>
+#include <panel_commands.h>
+#include <panel_window.h>
 
 #include <string>
 
@@ -16,17 +15,9 @@ class CMyeq;
 namespace tc {
 
 // The panel's handlers over one window that holds its controls.
-class CEqPanelDlg : public CCmdTarget {
+class CEqPanelDlg : public plugin::PanelCommands {
 public:
   CEqPanelDlg(CMyeq& device, bool bar);
-  void SetPanelWindow(HWND window) { m_window = window; }
-  HWND PanelWindow() const { return m_window; }
-  bool EditInProgress() const { return m_editing; }
-  BOOL RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
-    return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
-  }
-  // The logo button takes its name and bitmap.
-  void LoadLogo();
 
   // What the gain edits read: empty or unknown text keeps the present value; "n..." (band)
   // and "m..." (gain) give the lowest step.
@@ -34,15 +25,14 @@ public:
   float ReadOutputGainEdit() const;
 
 private:
-  std::string Text(int id) const;
-  void BeginEdit();
-  // Ends an edit; true when the host took back its normal table, so the typed value counts.
-  bool EndEdit();
+  // Every edit of the panel asks for the host's first reduced table.
+  void OnEditFocus() { BeginEdit(0); }
   void Refresh();
   void OnBandGainLeft();
   void OnGainLeft();
   void OnOutGainLeft();
   void OnSpin(NMHDR* header, LRESULT* result);
+  void Step(UINT_PTR spin, bool up);
   void OnDeviceChange();
   void OnRange(UINT id);
   void OnEqIn();
@@ -56,10 +46,6 @@ private:
   DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;
-  bool m_bar;
-  HWND m_window = nullptr;
-  bool m_editing = false;
-  CBitmapButton m_logo;
 };
 
 // The EQ window (template 356).

@@ -11,7 +11,7 @@
 
 namespace ramsa {
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
+BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
   ON_EN_SETFOCUS(IDC_RAMSA_FREQ, OnFreqFocus)
   ON_EN_SETFOCUS(IDC_RAMSA_LEVEL, OnLevelFocus)
   ON_EN_SETFOCUS(IDC_RAMSA_BANDWIDTH, OnBandwidthFocus)
@@ -40,29 +40,8 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
   ON_BN_CLICKED(IDC_RAMSA_SYS_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : m_device(device), m_bar(bar) {}
-
-void CEqPanelDlg::LoadLogo() {
-  if (!m_window || m_logo.m_hWnd) return;
-  ::SetDlgItemTextA(m_window, IDC_RAMSA_LOGO, "RAMSALOGO");
-  m_logo.AutoLoad(IDC_RAMSA_LOGO, CWnd::FromHandle(m_window));
-}
-
-std::string CEqPanelDlg::Text(int id) const {
-  if (!m_window || !::IsWindow(m_window)) return "0";
-  return plugin::ControlText(::GetDlgItem(m_window, id));
-}
-
-void CEqPanelDlg::BeginEdit(DWORD table) {
-  m_editing = true;
-  if (IEqHost* host = m_device.DialogHost()) host->UseAccelTable(table);
-}
-
-bool CEqPanelDlg::EndEdit() {
-  m_editing = false;
-  IEqHost* host = m_device.DialogHost();
-  return host && host->RestoreAccelTable() >= 0;
-}
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
+    : PanelCommands(device, bar, IDC_RAMSA_LOGO, "RAMSALOGO"), m_device(device) {}
 
 void CEqPanelDlg::OnFreqLeft() {
   if (!EndEdit()) return;
@@ -126,11 +105,7 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
       m_device.Channel(ch).StepParam(Param::kLevel, up);
       break;
   }
-  // The stepped value shows even in the field being typed.
-  const bool editing = m_editing;
-  m_editing = false;
-  m_device.NotifyHostIfEnabled(0);
-  m_editing = editing;
+  RefreshOverEdit([this] { m_device.NotifyHostIfEnabled(0); });
   if (refresh) m_device.RefreshSystemControl();
 }
 

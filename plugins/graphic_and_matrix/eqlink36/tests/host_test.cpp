@@ -99,14 +99,7 @@ TEST_F(TcHost, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   HMODULE module = nullptr;
   ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
   EXPECT_EQ(id, 129u);
-  static IEqDevice* routed = nullptr;
-  static DWORD handled = 0;
-  routed = device;
-  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
-    return FALSE;
-  };
-  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  HWND bar = MakeBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(katesting::ItemText(bar, 4425), "LOGO");
@@ -114,8 +107,8 @@ TEST_F(TcHost, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   EXPECT_GE(SendDlgItemMessageA(bar, 4411, CB_GETCOUNT, 0, 0), 1);  // the host's channel names
 
   // EQ In switched off in the bar reaches the unit.
-  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4420, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4420)));
-  EXPECT_EQ(handled, 1u);
+  Notify(bar, 4420, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
   Run(500);
   EXPECT_EQ(unit.Program()[tc::kEqIn], 0);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);

@@ -125,14 +125,7 @@ TEST_F(RamsaHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   HMODULE module = nullptr;
   ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
   EXPECT_EQ(id, 352u);
-  static IEqDevice* routed = nullptr;
-  static DWORD handled = 0;
-  routed = device;
-  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
-    return FALSE;
-  };
-  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  HWND bar = MakeBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(katesting::ItemText(bar, 4457), "RAMSALOGO");
@@ -144,8 +137,8 @@ TEST_F(RamsaHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   device->SelectFilter(ramsa::kLowPassHandle);
   EXPECT_EQ(katesting::ItemText(bar, 4421), "200");
   EXPECT_EQ(katesting::ItemText(bar, 4431), "Low Pass");
-  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4452, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4452)));
-  EXPECT_EQ(handled, 1u);
+  Notify(bar, 4452, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
   Run(1500);
   EXPECT_EQ(unit.Program()[ramsa::kMute + 1], 1);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
