@@ -2,6 +2,8 @@
 
 #include <device_object.h>
 
+#include <win32/controls.h>
+
 #include "control_state.h"
 
 namespace plugin {
@@ -29,6 +31,16 @@ bool PanelCommands::EndEdit() {
   m_editing = false;
   IEqHost* host = m_deviceObject.EqHost();
   return host && host->RestoreAccelTable() >= 0;
+}
+
+void PanelCommands::SelectListedDevice(int listId) {
+  HWND list = m_window ? ::GetDlgItem(m_window, listId) : nullptr;
+  const LRESULT index = list ? ::SendMessageA(list, CB_GETCURSEL, 0, 0) : -1;
+  if (index < 0) return;
+  char name[64] = "";
+  if (::SendMessageA(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0) >= static_cast<LRESULT>(sizeof name)) return;
+  ::SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(name));
+  if (IEqHost* host = m_deviceObject.EqHost()) host->SelectDevice(name);
 }
 
 }  // namespace plugin

@@ -103,7 +103,7 @@ public:
   EqFilterHandle SelectedFilter() const { return m_selected; }
   std::string FilterLabel(int handle) const;
   void PanelAllFlat();
-  void ToggleShowInverted(bool fromBar);
+  void ToggleShowInverted(bool fromBar) { m_panels.ToggleInverted(fromBar); }
   void RequestConfiguration();
   IEqHost* DialogHost() const { return m_host; }
   IEqHost2* DialogHost2() const { return m_host2; }

@@ -61,15 +61,6 @@ void CMyeq::PanelAllFlat() {
   NotifyHost(0);
 }
 
-void CMyeq::ToggleShowInverted(bool fromBar) {
-  if (!m_host) return;
-  short mode = 0;
-  m_host->GetEqCurveMode(&mode);
-  m_host->SetEqCurveMode(mode == 0 ? 1 : 0);
-  if (fromBar) m_panels.RefreshBar();
-  else UpdatePanel();
-}
-
 void CMyeq::RequestConfiguration() {
   if (m_host) m_host->ConfigureDevice(m_cookie);
 }

@@ -93,16 +93,7 @@ void CEqPanelDlg::Step(UINT_PTR spin, bool up) {
   }
 }
 
-void CEqPanelDlg::OnDeviceChange() {
-  if (!m_window) return;
-  HWND list = ::GetDlgItem(m_window, IDC_TC_DEVICE_LIST);
-  const LRESULT index = ::SendMessageA(list, CB_GETCURSEL, 0, 0);
-  if (index < 0) return;
-  char name[64] = "";
-  if (::SendMessageA(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0) >= static_cast<LRESULT>(sizeof name)) return;
-  ::SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(name));
-  if (IEqHost* host = m_device.DialogHost()) host->SelectDevice(name);
-}
+void CEqPanelDlg::OnDeviceChange() { SelectListedDevice(IDC_TC_DEVICE_LIST); }
 
 void CEqPanelDlg::OnRange(UINT id) { m_device.SetRange(id == IDC_TC_RANGE6 ? kRange6 : kRange12); }
 void CEqPanelDlg::OnEqIn() { m_device.ToggleEqIn(); }

@@ -148,7 +148,7 @@ public:
   void PanelTypeChosen(int index);
   void ToggleEqOn();
   void ToggleMute(int output);
-  void ToggleShowInverted(bool fromBar);
+  void ToggleShowInverted(bool fromBar) { m_panels.ToggleInverted(fromBar); }
   void PanelAllFlat();
   void OpenSystemControlFromPanel();
   HWND HostWindow() const { return m_mainWindow; }

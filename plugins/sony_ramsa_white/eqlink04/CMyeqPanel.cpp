@@ -179,15 +179,6 @@ void CMyeq::ToggleMute(int output) {
   RefreshSystemControl();
 }
 
-void CMyeq::ToggleShowInverted(bool fromBar) {
-  if (!m_host) return;
-  short mode = 0;
-  m_host->GetEqCurveMode(&mode);
-  m_host->SetEqCurveMode(mode == 0 ? 1 : 0);
-  if (fromBar) m_panels.RefreshBar();
-  else UpdatePanel();
-}
-
 void CMyeq::PanelAllFlat() {
   FlattenAll();
   SelectFilter(-1);

@@ -115,16 +115,7 @@ void CEqPanelDlg::OnTypeChange() {
   if (index >= 0) m_device.PanelTypeChosen(static_cast<int>(index));
 }
 
-void CEqPanelDlg::OnDeviceChange() {
-  if (!m_window) return;
-  HWND list = ::GetDlgItem(m_window, IDC_RAMSA_DEVICE_LIST);
-  const LRESULT index = ::SendMessageA(list, CB_GETCURSEL, 0, 0);
-  if (index < 0) return;
-  char name[64] = "";
-  if (::SendMessageA(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0) >= static_cast<LRESULT>(sizeof name)) return;
-  ::SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(name));
-  if (IEqHost* host = m_device.DialogHost()) host->SelectDevice(name);
-}
+void CEqPanelDlg::OnDeviceChange() { SelectListedDevice(IDC_RAMSA_DEVICE_LIST); }
 
 void CEqPanelDlg::OnFlat() {
   const int h = m_device.SelectedFilter();
