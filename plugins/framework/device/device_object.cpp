@@ -211,7 +211,8 @@ HRESULT DeviceObject::OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* h
 }
 
 HRESULT DeviceObject::PreTranslateMessage(MSG* message) {
-  return m_attachedPanels && m_attachedPanels->TakeDialogKey(message) ? S_OK : -1;
+  if (m_attachedPanels && m_attachedPanels->TakeDialogKey(message)) return S_OK;
+  return m_attachedControl && m_attachedControl->TakeDialogKey(message) ? S_OK : -1;
 }
 
 HRESULT DeviceObject::SelectFilter(LONG handle) {
@@ -288,6 +289,15 @@ HRESULT DeviceObject::HandOverConfiguration(char* config, WORD length, WORD* cou
   *count = static_cast<WORD>(m_configuredChannels.size());
   *entries = m_configuredChannels.data();
   return S_OK;
+}
+
+std::string DeviceObject::HostMinorDeviceName(int id) const {
+  WORD count = 0;
+  MinorDevice* records = nullptr;
+  if (!m_host || m_host->GetMinorDevices(m_cookie, &count, &records) != S_OK || !records) return {};
+  for (WORD i = 0; i < count; ++i)
+    if (records[i].id == id) return std::string(records[i].name, strnlen(records[i].name, sizeof records[i].name));
+  return {};
 }
 
 int DeviceObject::ShowMessage(const std::string& text, UINT flags) {

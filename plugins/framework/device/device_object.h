@@ -14,6 +14,19 @@
 #include <string>
 #include <vector>
 
+// The nine filter value slots that every device answers from its own model:
+// a device object's class declares them with this line and defines them.
+#define PLUGIN_FILTER_VALUE_SLOTS                                  \
+  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;     \
+  STDMETHOD(GetGain)(float* gain, LONG handle) override;          \
+  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override; \
+  STDMETHOD(SetFreq)(LONG handle, float frequency) override;      \
+  STDMETHOD(SetGain)(LONG handle, float gain) override;           \
+  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override; \
+  STDMETHOD(StepFreq)(LONG handle, LONG up) override;             \
+  STDMETHOD(StepGain)(LONG handle, LONG up) override;             \
+  STDMETHOD(StepBandwidth)(LONG handle, LONG up) override
+
 class CConfig;
 
 namespace plugin {
@@ -38,6 +51,8 @@ public:
   // What a panel slot (panel_slot.h) reads of the device and asks of it. While one is
   // attached, the panel slots below and PreTranslateMessage are forwarded to it.
   void AttachPanels(PanelSlots* panels) { m_attachedPanels = panels; }
+  // Likewise the System Control slots, and PreTranslateMessage after the panel's.
+  void AttachSystemControl(SystemControlSlots* control) { m_attachedControl = control; }
   HWND MainWindow() const { return m_mainWindow; }
   // The host's channel list (SetChannelList) for the panel's device list; whether it
   // changed since the list was last filled (asking clears it).
@@ -111,9 +126,13 @@ public:
   STDMETHOD(GetMinorDevice)(BYTE* id) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
   STDMETHOD(Reserved57)() override { return S_OK; }
-  STDMETHOD(OpenSystemControl)() override { return S_OK; }
-  STDMETHOD(CloseSystemControl)() override { return S_OK; }
-  STDMETHOD(IsSystemControlOpen)() override { return -1; }
+  STDMETHOD(OpenSystemControl)() override { return m_attachedControl ? m_attachedControl->OpenSystemControl() : S_OK; }
+  STDMETHOD(CloseSystemControl)() override {
+    return m_attachedControl ? m_attachedControl->CloseSystemControl() : S_OK;
+  }
+  STDMETHOD(IsSystemControlOpen)() override {
+    return m_attachedControl ? m_attachedControl->IsSystemControlOpen() : -1;
+  }
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
 
   // IEqPanel.
@@ -148,6 +167,8 @@ public:
 
   // The host the device was given at Init (null before).
   IEqHost* EqHost() const { return m_host; }
+  // The host's name of minor device id (a channel); empty when the host lists none.
+  std::string HostMinorDeviceName(int id) const;
 
 protected:
   // Whether QueryInterface answers IEqDevice2.
@@ -229,6 +250,7 @@ private:
   HRESULT StepInPanelOrder(LONG handle, EqFilterHandle* result, bool forward);
   ULONG m_references = 0;
   PanelSlots* m_attachedPanels = nullptr;
+  SystemControlSlots* m_attachedControl = nullptr;
 };
 
 }  // namespace plugin

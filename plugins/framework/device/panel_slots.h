@@ -23,4 +23,18 @@ protected:
   ~PanelSlots() = default;
 };
 
+// The System Control slots of a device object with a System Control window
+// of its own (SystemControlSlot of system_control_slot.h), attached the same way.
+class SystemControlSlots {
+public:
+  virtual HRESULT OpenSystemControl() = 0;
+  virtual HRESULT CloseSystemControl() = 0;
+  virtual HRESULT IsSystemControlOpen() = 0;
+  // The window's dialog keys; true when taken.
+  virtual bool TakeDialogKey(MSG* message) = 0;
+
+protected:
+  ~SystemControlSlots() = default;
+};
+
 }  // namespace plugin

@@ -2,9 +2,9 @@
 
 #include <device_object.h>
 
-#include <win32/controls.h>
-
 #include "control_state.h"
+
+#include <win32/controls.h>
 
 namespace plugin {
 
@@ -33,7 +33,7 @@ bool PanelCommands::EndEdit() {
   return host && host->RestoreAccelTable() >= 0;
 }
 
-void PanelCommands::SelectListedDevice(int listId) {
+void PanelCommands::SelectChosenDevice(int listId) {
   HWND list = m_window ? ::GetDlgItem(m_window, listId) : nullptr;
   const LRESULT index = list ? ::SendMessageA(list, CB_GETCURSEL, 0, 0) : -1;
   if (index < 0) return;

@@ -37,8 +37,8 @@ protected:
   // The edit left: the normal table again; false when the host refused it,
   // and then the typed value is not applied.
   bool EndEdit();
-  // The host's device list (a drop-down list of the bar) chose another device: the host selects it by name.
-  void SelectListedDevice(int listId);
+  // The device list (a combo box) chose a name: the host makes that device current.
+  void SelectChosenDevice(int listId);
   // Runs refresh as if no edit were in progress: a stepped value shows even
   // in the field being typed.
   template <class Refresh>

@@ -68,9 +68,9 @@ BOOL CSerialConfigDlg::OnInitDialog() {
     if (m_form.speedRadios[i] && m_values.speed == m_form.speeds[i])
       CheckRadioButton(m_form.speedRadios[0], m_form.speedRadios[1], m_form.speedRadios[i]);
   if (m_deviceName.IsEmpty()) {
-    // A device being added: every channel shown, the first free default name.
+    // A device being added: the default channels shown, the first free default name.
     for (int c = 0; c < m_form.channels; ++c) {
-      m_show[c] = 1;
+      m_show[c] = (m_form.defaultShown >> c) & 1u;
       m_channelNames[c] = m_form.defaultNames[c];
     }
     for (int n = m_nameNumber, round = 0; round < kNameRounds; ++n, ++round) {
@@ -136,7 +136,7 @@ HRESULT RunSerialConfig(const SerialConfigForm& form, SerialConfigActions action
                         HWND parent, std::vector<MinorDevice>* kept) {
   auto refuse = actions.refuse;
   CSerialConfigDlg dialog(form, std::move(actions), CWnd::FromHandle(parent));
-  dialog.m_nameNumber = static_cast<int>(sameTypeCount) + form.firstNumberOffset;
+  dialog.m_nameNumber = form.numberFromUnitId ? values->unitId : static_cast<int>(sameTypeCount) + form.firstNumberOffset;
   dialog.m_deviceRecord = device;
   dialog.m_values = *values;
   if (count && entries && *entries) dialog.TakeRecords(*entries, *count);

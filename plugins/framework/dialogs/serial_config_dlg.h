@@ -16,7 +16,7 @@
 namespace plugin {
 
 struct SerialConfigForm {
-  static constexpr int kMaxChannels = 8;
+  static constexpr int kMaxChannels = 10;
   UINT templateId;
   const char* longName;  // the caption is "<longName> Configuration"
   int deviceName, unitId, firstComPort, systemControl;
@@ -28,6 +28,8 @@ struct SerialConfigForm {
   int firstNumberOffset;    // the number starts at the count of devices of the type plus this
   int speedRadios[2] = {0, 0};  // none when 0
   int speeds[2] = {0, 0};
+  unsigned defaultShown = ~0u;   // bit c: channel c is shown when a new device is configured
+  bool numberFromUnitId = false; // a new device's number starts at its unit ID instead
 };
 
 // What the dialog asks of its device.

@@ -93,7 +93,7 @@ void CEqPanelDlg::Step(UINT_PTR spin, bool up) {
   }
 }
 
-void CEqPanelDlg::OnDeviceChange() { SelectListedDevice(IDC_TC_DEVICE_LIST); }
+void CEqPanelDlg::OnDeviceChange() { SelectChosenDevice(IDC_TC_DEVICE_LIST); }
 
 void CEqPanelDlg::OnRange(UINT id) { m_device.SetRange(id == IDC_TC_RANGE6 ? kRange6 : kRange12); }
 void CEqPanelDlg::OnEqIn() { m_device.ToggleEqIn(); }

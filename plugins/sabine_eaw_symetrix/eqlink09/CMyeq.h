@@ -6,7 +6,7 @@
 #pragma once
 
 #include <device_object.h>
-#include <modeless_window.h>
+#include <system_control_slot.h>
 #include <panel_slot.h>
 #include <serial_port.h>
 #include <window_place.h>
@@ -18,11 +18,11 @@
 #include "sabine_channel.h"
 #include "sabine_dialog_ids.h"
 #include "sabine_panel.h"
+#include "sabine_system_control.h"
 #include "sabine_protocol.h"
 
 namespace sabine {
 
-class CSystemControlDlg;
 extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
 
@@ -58,15 +58,7 @@ public:
   STDMETHOD(FlattenFilter)(LONG handle) override;
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
-  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
-  STDMETHOD(GetGain)(float* gain, LONG handle) override;
-  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
-  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
-  STDMETHOD(SetGain)(LONG handle, float gain) override;
-  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override;
-  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
-  STDMETHOD(StepGain)(LONG handle, LONG up) override;
-  STDMETHOD(StepBandwidth)(LONG handle, LONG up) override;
+  PLUGIN_FILTER_VALUE_SLOTS;
   STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
@@ -75,10 +67,6 @@ public:
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(About)() override;
-  STDMETHOD(OpenSystemControl)() override;
-  STDMETHOD(CloseSystemControl)() override;
-  STDMETHOD(IsSystemControlOpen)() override;
-  STDMETHOD(PreTranslateMessage)(MSG* message) override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -254,7 +242,7 @@ private:
   std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadTime = false;
-  plugin::ModelessWindow<sabine::CSystemControlDlg> m_systemControl;
+  plugin::SystemControlSlot<sabine::CSystemControlDlg> m_systemControl{*this};
   int m_typeListKind = 3;  // 0 FBX types, 1 slopes, 2 slider ranges, 3 empty
   plugin::PanelSlot<sabine::CEqPanelDlg, sabine::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_SABINE_BAR, .window = IDD_SABINE_EQ_WINDOW, .deviceList = IDC_SABINE_DEVICE_LIST,

@@ -7,7 +7,7 @@
 #include <device_link.h>
 #include <device_object.h>
 #include <midi_block.h>
-#include <modeless_window.h>
+#include <system_control_slot.h>
 #include <panel_slot.h>
 #include <window_place.h>
 
@@ -17,10 +17,10 @@
 #include "eaw_dialog_ids.h"
 #include "eaw_model.h"
 #include "eaw_panel.h"
+#include "eaw_system_control.h"
 #include "eaw_protocol.h"
 
 namespace eaw {
-class CSystemControlDlg;
 extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
 }  // namespace eaw
@@ -46,15 +46,7 @@ public:
   STDMETHOD(FlattenFilter)(LONG handle) override;
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
-  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
-  STDMETHOD(GetGain)(float* gain, LONG handle) override;
-  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
-  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
-  STDMETHOD(SetGain)(LONG handle, float gain) override;
-  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override;
-  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
-  STDMETHOD(StepGain)(LONG handle, LONG up) override;
-  STDMETHOD(StepBandwidth)(LONG handle, LONG up) override;
+  PLUGIN_FILTER_VALUE_SLOTS;
   STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(ProcessShortMessage)(DWORD status, DWORD data1, DWORD data2) override;
@@ -64,10 +56,6 @@ public:
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
   STDMETHOD(About)() override;
-  STDMETHOD(PreTranslateMessage)(MSG* message) override;
-  STDMETHOD(OpenSystemControl)() override;
-  STDMETHOD(CloseSystemControl)() override;
-  STDMETHOD(IsSystemControlOpen)() override;
 
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
@@ -236,7 +224,7 @@ private:
   bool m_noLoadTime = false;
   bool m_configFromPanel = false;
   int m_panelComboKind = 2;  // 0 crossover shapes, 1 band types, 2 nothing
-  plugin::ModelessWindow<eaw::CSystemControlDlg> m_systemControl;
+  plugin::SystemControlSlot<eaw::CSystemControlDlg> m_systemControl{*this};
   plugin::PanelSlot<eaw::CEqPanelDlg, eaw::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_EAW_PANEL, .window = IDD_EAW_WINDOW, .deviceList = IDC_EAW_DEVICE, .deviceListRequired = true}};
 };

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <device_object.h>
-#include <modeless_window.h>
+#include <system_control_slot.h>
 #include <panel_slot.h>
 #include <serial_port.h>
 #include <window_place.h>
@@ -18,11 +18,11 @@
 #include "symetrix_dialog_ids.h"
 #include "symetrix_model.h"
 #include "symetrix_panel.h"
+#include "symetrix_system_control.h"
 #include "symetrix_protocol.h"
 
 namespace symetrix {
 
-class CSystemControlDlg;
 
 // One queued command: it carries no value, a write takes it from the model when it goes out.
 struct SymetrixCommand {
@@ -61,15 +61,7 @@ public:
   STDMETHOD(FlattenFilter)(LONG handle) override;
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
-  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
-  STDMETHOD(GetGain)(float* gain, LONG handle) override;
-  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
-  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
-  STDMETHOD(SetGain)(LONG handle, float gain) override;
-  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override;
-  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
-  STDMETHOD(StepGain)(LONG handle, LONG up) override;
-  STDMETHOD(StepBandwidth)(LONG handle, LONG up) override;
+  PLUGIN_FILTER_VALUE_SLOTS;
   STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
@@ -79,10 +71,6 @@ public:
   STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
-  STDMETHOD(PreTranslateMessage)(MSG* message) override;
-  STDMETHOD(OpenSystemControl)() override;
-  STDMETHOD(CloseSystemControl)() override;
-  STDMETHOD(IsSystemControlOpen)() override;
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
@@ -251,7 +239,7 @@ private:
   bool m_noLoadSaveWarn = false;
   bool m_configFromPanel = false;  // the configuration was started from a panel's Config button
   int m_lastMemoryNumber = 1;
-  plugin::ModelessWindow<symetrix::CSystemControlDlg> m_systemControl;
+  plugin::SystemControlSlot<symetrix::CSystemControlDlg> m_systemControl{*this};
   plugin::PanelSlot<symetrix::CEqPanelDlg, symetrix::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_SYMETRIX_BAR, .window = IDD_SYMETRIX_EQ_WINDOW, .deviceList = IDC_SYMETRIX_DEVICE_LIST,
               .deviceListRequired = true}};

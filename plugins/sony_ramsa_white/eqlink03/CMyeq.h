@@ -5,7 +5,7 @@
 #pragma once
 
 #include <device_object.h>
-#include <modeless_window.h>
+#include <system_control_slot.h>
 #include <panel_slot.h>
 #include <serial_port.h>
 #include <window_place.h>
@@ -18,11 +18,11 @@
 #include "sony_image.h"
 #include "sony_dialog_ids.h"
 #include "sony_panel.h"
+#include "sony_system_control.h"
 #include "sony_protocol.h"
 
 namespace sony {
 
-class CSystemControlDlg;
 constexpr int kMemories = 50;
 constexpr int kUnits = 99;
 
@@ -65,15 +65,7 @@ public:
   STDMETHOD(FlattenFilter)(LONG handle) override;
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
-  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
-  STDMETHOD(GetGain)(float* gain, LONG handle) override;
-  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
-  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
-  STDMETHOD(SetGain)(LONG handle, float gain) override;
-  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override;
-  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
-  STDMETHOD(StepGain)(LONG handle, LONG up) override;
-  STDMETHOD(StepBandwidth)(LONG handle, LONG up) override;
+  PLUGIN_FILTER_VALUE_SLOTS;
   STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override { return m_online ? S_OK : -1; }
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
@@ -82,10 +74,6 @@ public:
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(About)() override;
-  STDMETHOD(OpenSystemControl)() override;
-  STDMETHOD(CloseSystemControl)() override;
-  STDMETHOD(IsSystemControlOpen)() override;
-  STDMETHOD(PreTranslateMessage)(MSG* message) override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -279,7 +267,7 @@ private:
   bool m_noLoadTime = false;
   int m_lastMemoryNumber = 2;
   bool m_configFromPanel = false;
-  plugin::ModelessWindow<sony::CSystemControlDlg> m_systemControl;
+  plugin::SystemControlSlot<sony::CSystemControlDlg> m_systemControl{*this};
   int m_panelComboKind = 2;  // 0 edge shapes, 1 filter types, 2 nothing
   plugin::PanelSlot<sony::CEqPanelDlg, sony::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_SONY_BAR, .window = IDD_SONY_EQ_WINDOW, .deviceList = IDC_SONY_DEVICE_LIST,

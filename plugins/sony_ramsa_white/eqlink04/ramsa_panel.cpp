@@ -115,7 +115,7 @@ void CEqPanelDlg::OnTypeChange() {
   if (index >= 0) m_device.PanelTypeChosen(static_cast<int>(index));
 }
 
-void CEqPanelDlg::OnDeviceChange() { SelectListedDevice(IDC_RAMSA_DEVICE_LIST); }
+void CEqPanelDlg::OnDeviceChange() { SelectChosenDevice(IDC_RAMSA_DEVICE_LIST); }
 
 void CEqPanelDlg::OnFlat() {
   const int h = m_device.SelectedFilter();

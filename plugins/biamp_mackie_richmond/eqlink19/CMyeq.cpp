@@ -1,0 +1,156 @@
+// The device object's life: construction, configuration string, opening and
+// closing, the program snapshot and the modified state, settings.
+#include "CMyeq.h"
+
+#include <CConfig.h>
+#include <afx/ModuleState.h>
+#include <tqlog.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+
+using namespace biamp;
+
+CMyeq::CMyeq() : DeviceObject(kIdentity) {
+  m_model.Reset(m_unitType);
+  m_snapshot = m_model;
+}
+
+CMyeq::~CMyeq() {
+  CloseSystemControl();
+  m_panels.Destroy();
+  Close();
+}
+
+bool CMyeq::ParsePortDescription(const char* text) {
+  // "COM p, SPEED sssss, TYPE t, ID u": one-digit port and type, a five-digit speed.
+  if (!text || std::strlen(text) < 32) return false;
+  if (std::strncmp(text, "COM ", 4) != 0 || std::strncmp(text + 7, "SPEED ", 6) != 0 ||
+      std::strncmp(text + 20, "TYPE ", 5) != 0 || std::strncmp(text + 28, "ID ", 3) != 0)
+    return false;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (int i = 13; i < 18; ++i)
+    if (!digit(text[i])) return false;
+  if (!digit(text[4]) || text[25] < '0' || text[25] > '2' || !digit(text[31])) return false;
+  char speed[6] = {};
+  std::memcpy(speed, text + 13, 5);
+  m_portNumber = text[4] - '0';
+  m_speed = std::atoi(speed);
+  m_unitType = text[25] - '0';
+  m_unitId = std::atoi(text + 31) & 0xFF;
+  return true;
+}
+
+std::string CMyeq::PortDescription() const {
+  char text[64];
+  std::snprintf(text, sizeof text, "COM %d, SPEED %05d, TYPE %d, ID %d", m_portNumber, m_speed, m_unitType, m_unitId);
+  return text;
+}
+
+HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
+  ParsePortDescription(config);
+  if (minorId < static_cast<DWORD>(Outputs())) m_minorDevice = static_cast<BYTE>(minorId);
+  else if (minorId != kMinorDeviceWhole) return -1;
+  OpenPort();
+  m_panels.Retitle();
+  Connect(config);
+  m_active = true;
+  // What was queued while inactive goes out now.
+  if (m_responseTimer <= 0) SendQueued();
+  return S_OK;
+}
+
+HRESULT CMyeq::Connect(const char* config) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  m_port.Close();
+  ParsePortDescription(config);
+  OpenPort();
+  ResetModel();
+  SendIdRequest();
+  return S_OK;
+}
+
+void CMyeq::OpenPort() {
+  m_port.Close();
+  ResetModel();
+  char settings[32];
+  std::snprintf(settings, sizeof settings, "%d,n,8,1", m_speed);
+  if (!m_port.Open(m_portNumber, settings)) _log(1, "CMyeq::OpenPort: COM%d cannot be opened\n", m_portNumber);
+  RequestAllParameters();
+}
+
+void CMyeq::ResetModel() {
+  m_model.Reset(m_unitType);
+  m_programPending = true;
+}
+
+void CMyeq::MinorDeviceChanged() {
+  ResetModel();
+  SendIdRequest();
+}
+
+HRESULT CMyeq::CancelRequests() {
+  m_responseTimer = 0;
+  m_pollTimer = 0;
+  return S_OK;
+}
+
+HRESULT CMyeq::Close() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CancelRequests();
+  m_port.Close();
+  return S_OK;
+}
+
+HRESULT CMyeq::RequestId() {
+  if (!m_active) return -1;
+  SendIdRequest();
+  return S_OK;
+}
+
+HRESULT CMyeq::RequestProgram() {
+  RequestAllParameters();
+  return S_OK;
+}
+
+HRESULT CMyeq::IsProgramPending() {
+  if (m_mode & 1) return -1;
+  return m_programPending ? S_OK : -1;
+}
+
+HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
+  if (!header || !header->lpData) return -1;
+  _log(128, "CMyeq::ProcessExclusive buf=%p\n", static_cast<void*>(header));
+  const size_t length = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
+  return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), length) ? S_OK : -1;
+}
+
+std::string CMyeq::ProgramName(bool* changed) const {
+  *changed = m_modified;
+  return m_programName;
+}
+
+void CMyeq::TakeSnapshot() {
+  m_snapshot = m_model;
+  UpdateModified(true);
+}
+
+void CMyeq::UpdateModified(bool forced) { SetModifiedState(!(m_model == m_snapshot), forced); }
+
+void CMyeq::LoadValues(CConfig& config, const char* key) {
+  char text[257];
+  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
+  m_lastOpenFolder = text;
+  m_mainPlace.Load(config, key, "main");
+  m_controlPlace.Load(config, key, "control");
+  m_noLoadSaveWarn = config.GetCfgBool(key, "noloadsavewarn", 0) != 0;
+}
+
+void CMyeq::SaveValues(CConfig& config, const char* key) {
+  config.SetCfgStr(key, "lastopen", m_lastOpenFolder.c_str());
+  m_mainPlace.Save(config, key, "main");
+  m_controlPlace.Save(config, key, "control");
+  config.SetCfgBool(key, "noloadsavewarn", m_noLoadSaveWarn);
+}

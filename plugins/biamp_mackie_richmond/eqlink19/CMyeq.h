@@ -1,0 +1,231 @@
+// The device object of the Biamp Advantage MSP: configuration string and
+// port, the priority queue of commands with one in flight and its timers,
+// identification with the unit-type check and device loss, the model of both
+// channels with its program snapshot, the filter handles the host draws and
+// edits, the unit's sixteen memories and EQ program files.
+#pragma once
+
+#include <device_object.h>
+#include <panel_slot.h>
+#include <serial_port.h>
+#include <system_control_slot.h>
+#include <window_place.h>
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "biamp_dialog_ids.h"
+#include "biamp_model.h"
+#include "biamp_panel.h"
+#include "biamp_system_control.h"
+
+namespace biamp {
+
+// One queued command: the data are read from the model when it goes out.
+struct QueuedCommand {
+  int id = 0;
+  int channel = 0;
+  int value = 0;
+  int priority = 0;
+  int retries = 0;
+};
+
+constexpr int kMemories = 16;
+// Which threshold StepThreshold moves.
+enum Threshold { kLimiterThreshold, kCompressorThreshold, kLevelerThreshold };
+
+extern const plugin::DeviceIdentity kIdentity;
+extern const CLSID kClassId;
+
+}  // namespace biamp
+
+class CMyeq : public plugin::DeviceObject {
+public:
+  static constexpr int kResponseMs = 1000, kPollMs = 5000, kMaxRetries = 4, kReadBackMs = 250;
+  static constexpr size_t kReceiveSize = 65535;
+
+  CMyeq();
+  ~CMyeq() override;
+
+  STDMETHOD(IsActive)() override { return m_active ? S_OK : -1; }
+  STDMETHOD(RequestId)() override;
+  STDMETHOD(CancelRequests)() override;
+  STDMETHOD(Close)() override;
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
+  STDMETHOD(FlattenFilter)(LONG handle) override;
+  STDMETHOD(FlattenAll)() override;
+  STDMETHOD(SendFilter)(LONG handle) override;
+  PLUGIN_FILTER_VALUE_SLOTS;
+  STDMETHOD(IsProgramPending)() override;
+  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
+  STDMETHOD(RequestProgram)() override;
+  STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(About)() override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
+  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
+
+  // The conversation.
+  void QueueMessage(int id, int channel, int value = 0);
+  void SendIdRequest();
+  void RequestAllParameters();
+  // One complete reply: false when it was refused.
+  bool ProcessMessage(const uint8_t* reply, size_t length);
+  bool ParsePortDescription(const char* text);
+
+  // Edits of the model; each queues the message that sends it (-1 when refused
+  // or, for the checked ones, when the unit is not there).
+  int SendFilterParams(int index);
+  int RemoveFilter(int handle);
+  int StepFilterFreq(int channel, int index, bool up);
+  int StepFilterGain(int channel, int index, bool up);
+  int StepFilterBandwidth(int index, bool up);
+  int StepInputGain(int channel, bool up);
+  int StepOutputGain(int channel, bool up);
+  int StepThreshold(int channel, int which, bool up);
+  int StepDelay(int channel, bool up);
+  int StepMatrixGain(int channel, int matrix, int input, bool up);
+  // A changed field of the model that is not a filter goes out (checked like the steps).
+  int SendValue(int id, int channel, int value = 0);
+
+  // Memories 1 to 16 and EQ program files.
+  int RecallMemory(int memory);
+  int StoreMemory(int memory);
+  // 1 when written; a file that cannot be written is reported and changes nothing.
+  int StoreToFile(const std::string& path, const std::string& comment);
+  // 1 when loaded and queued; another device's or a damaged file is refused with a message.
+  int RecallFromFile(const std::string& path);
+  int StoreToDisk();
+  int RecallFromDisk();
+  void TakeSnapshot();
+  void UpdateModified(bool forced);
+
+  // The EQ panel (biamp_panel.h).
+  void FillPanel(HWND panel) override;
+  std::string PanelTitle() const override;
+  std::string FilterLabel(int handle) const;
+  EqFilterHandle SelectedFilter() const { return m_selected; }
+  bool GraphicMode() const { return m_graphicMode; }
+  void SetGraphicMode(bool on);
+  bool IsGraphicHandle(int handle) const { return m_graphicMode && handle >= 0 && handle < biamp::kGraphicBands; }
+  // The type a handle shows: 2 for a graphic band, the record's type, 0 for none.
+  int TypeOfHandle(int handle) const;
+  void PanelAllFlat();
+  void PanelFlat();
+  void PanelNewFilter();
+  void PanelDeleteFilter();
+  void ChooseFilterType(const std::string& item);
+  int StepEdgeOrder(int handle, bool up);
+  void SetOutputGainFromText(float db);
+  void ToggleEqBypass();
+  void ToggleCrossoverBypass();
+  void ToggleMute(int channel);
+  void ToggleShowInverted();
+  void RequestConfiguration();
+  void OpenSystemControlFromPanel();
+  void RecallWithSaveNote();
+  void DoRecallDialog();
+  void DoStoreDialog();
+
+  int LastMemoryNumber() const { return m_lastMemory; }
+  void SetLastMemoryNumber(int memory) { m_lastMemory = memory; }
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+  IEqHost* DialogHost() const { return m_host; }
+  IEqHost2* DialogHost2() const { return m_host2; }
+  HWND HostWindow() const { return m_mainWindow; }
+  // A System Control column's channel name (the pages' headers are fixed texts).
+  std::string ChannelName(int channel) const { return "Channel " + std::to_string(channel + 1); }
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  biamp::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
+  void SystemControlClosed() { m_systemControl.Forget(); }
+  void UpdateSystemControl();
+  void ReadBackSoon() { m_pollTimer = kReadBackMs; }
+  void SetConfigRequested() { m_configRequested = true; }
+  bool ConfigRequested() const { return m_configRequested; }
+
+  const biamp::Model& Model() const { return m_model; }
+  biamp::Model& EditModel() { return m_model; }
+  int UnitType() const { return m_unitType; }
+  int Outputs() const { return biamp::NumOutputs(m_unitType); }
+  int Capacity() const { return biamp::MaxFilters(m_unitType); }
+  bool TwoChannels() const { return Outputs() == 2; }
+  int UnitId() const { return m_unitId; }
+  int PortNumber() const { return m_portNumber; }
+  int Speed() const { return m_speed; }
+  int CurrentChannel() const { return m_minorDevice; }
+  const std::string& ProgramNameText() const { return m_programName; }
+  const std::string& LastFolder() const { return m_lastOpenFolder; }
+  bool NoLoadSaveWarn() const { return m_noLoadSaveWarn; }
+  const std::list<biamp::QueuedCommand>& Queue() const { return m_queue; }
+  int ResponseTimer() const { return m_responseTimer; }
+  int PollTimer() const { return m_pollTimer; }
+
+protected:
+  bool OffersDevice2() const override { return false; }
+  DWORD MaxMessageSize() const override { return 512; }
+  std::string PortDescription() const override;
+  std::string DefaultPortDescription() const override { return "COM 1, SPEED 38400, TYPE 2, ID 1"; }
+  void LoadValues(CConfig& config, const char* key) override;
+  void SaveValues(CConfig& config, const char* key) override;
+  std::string ProgramName(bool* changed) const override;
+  BYTE LastMinorDevice() const override { return static_cast<BYTE>(Outputs() - 1); }
+  void MinorDeviceChanged() override;
+  void PanelChanged() override { UpdatePanel(); }
+  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+
+private:
+  biamp::ChannelRecord& Current() { return m_model.channel[m_minorDevice & 1]; }
+  const biamp::ChannelRecord& Current() const { return m_model.channel[m_minorDevice & 1]; }
+  void ResetModel();
+  void OpenPort();
+  void SendQueued();
+  void ReadSerial();
+  void RetryRequest();
+  void WriteCommand(const std::string& text);
+  // The record of a graphic band in the current channel's list, -1 when it has none.
+  int GraphicRecord(int band) const;
+  // The record a non-graphic handle addresses, null when none.
+  biamp::FilterRecord* Record(int handle);
+  const biamp::FilterRecord* Record(int handle) const;
+  int QueueChecked(int id, int channel, int value);
+  int SetGraphicGain(int band, int code, bool step, bool up);
+  int AppendGraphicRecord(int band, int code);
+  void SortByFrequency(std::vector<EqFilterHandle>& handles);
+  HRESULT Edges(bool lower, bool upper, EqFilterHandle** handles, DWORD* count);
+
+  biamp::Model m_model{};
+  biamp::Model m_snapshot{};
+  std::string m_programName = "<No Memory>";
+  bool m_active = false;
+  int m_portNumber = 1;
+  int m_speed = 38400;
+  int m_unitType = 2;
+  int m_unitId = 1;
+  bool m_detected = false;
+  bool m_programPending = true;
+  bool m_graphicMode = true;
+  bool m_configRequested = false;
+  int m_responseTimer = 0;
+  int m_pollTimer = 0;
+  std::list<biamp::QueuedCommand> m_queue;
+  std::string m_received;
+  CSerialPort m_port;
+  std::vector<EqFilterHandle> m_filterList, m_edgeList;
+  int m_lastMemory = 1;
+
+  // Settings.
+  std::string m_lastOpenFolder;
+  plugin::WindowPlace m_mainPlace, m_controlPlace;
+  bool m_noLoadSaveWarn = false;
+  plugin::SystemControlSlot<biamp::CSystemControlDlg> m_systemControl{*this};
+  plugin::PanelSlot<biamp::CEqPanelDlg, biamp::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_BIAMP_BAR, .window = IDD_BIAMP_EQ_WINDOW, .deviceList = IDC_BIAMP_DEVICE_LIST,
+              .deviceListRequired = true}};
+};

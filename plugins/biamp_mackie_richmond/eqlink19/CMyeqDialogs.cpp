@@ -1,0 +1,111 @@
+// The device's side of its dialogs: configuration, About, the memory
+// dialogs with the save-before-loading note, and the EQ program file dialogs.
+#include <CAboutDlg.h>
+#include <afx/CString.h>
+#include <afx/ModuleState.h>
+#include <eqp_file_dialogs.h>
+#include <tqlog.h>
+#include <win32/controls.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "CMyeq.h"
+#include "biamp_config_dlg.h"
+#include "biamp_memory_dlg.h"
+
+using namespace biamp;
+
+namespace {
+const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_BIAMP_COMMENT,
+                                              IDC_BIAMP_PREVIEW, " "};
+bool g_configuring = false;
+}  // namespace
+
+int CMyeq::StoreToDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path, comment;
+  if (!plugin::AskEqpSavePath(m_lastOpenFolder, m_mainWindow, &path, &comment, kFileDialogs)) return 1;
+  StoreToFile(path, comment);
+  return 1;
+}
+
+int CMyeq::RecallFromDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path;
+  if (!plugin::AskEqpOpenPath(m_lastOpenFolder, m_mainWindow, &path, kFileDialogs)) return 0;
+  return RecallFromFile(path);
+}
+
+HRESULT CMyeq::About() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CString version;
+  version.LoadString(2);
+  plugin::AboutContents contents{IDD_BIAMP_ABOUT, IDC_BIAMP_LOGO, "BIAMPLOGO", kIdentity.longName,
+                                 CAboutDlg::VersionText(version), kIdentity.longName};
+  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+  return S_OK;
+}
+
+HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                         EqDeviceHandle device, HWND parent) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (g_configuring) return -1;
+  const int port = m_portNumber, speed = m_speed, type = m_unitType, unit = m_unitId;
+  HRESULT result = -1;
+  if (ParsePortDescription(config)) {
+    g_configuring = true;
+    IEqHost2* host2 = m_host2;
+    CConfigDlg dialog(
+        CWnd::FromHandle(parent), m_configRequested,
+        [host2, device](const std::string& name) { return host2 && host2->IsDeviceNameInUse(name.c_str(), device) != 0; },
+        [this](const std::string& text) { ShowMessage(text, MB_ICONEXCLAMATION); }, [this] { CloseSystemControl(); },
+        [this] { OpenSystemControl(); });
+    dialog.m_values = {m_portNumber, m_speed, m_unitType, m_unitId};
+    dialog.m_nameNumber = static_cast<int>(sameTypeCount);
+    if (count && entries && *entries) dialog.TakeRecords(*entries, *count);
+    if (dialog.DoModal() == IDOK) {
+      m_portNumber = dialog.m_values.port;
+      m_speed = dialog.m_values.speed;
+      m_unitType = dialog.m_values.type;
+      m_unitId = dialog.m_values.unitId;
+      std::vector<MinorDevice> records = dialog.Records();
+      result = HandOverConfiguration(config, length, count, entries, std::move(records));
+    }
+    g_configuring = false;
+  }
+  // The host applies the new description through Connect.
+  m_portNumber = port;
+  m_speed = speed;
+  m_unitType = type;
+  m_unitId = unit;
+  m_configRequested = false;
+  return result;
+}
+
+void CMyeq::DoRecallDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CMemoryDlg dialog(*this, false, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+}
+
+void CMyeq::DoStoreDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CMemoryDlg dialog(*this, true, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+}
+
+void CMyeq::RecallWithSaveNote() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (!m_noLoadSaveWarn) {
+    CSaveFirstNoteDlg note(CWnd::FromHandle(m_mainWindow));
+    const INT_PTR answer = note.DoModal();
+    m_noLoadSaveWarn = note.m_dontShow != 0;
+    if (answer != IDC_BIAMP_NOTE_YES && answer != IDC_BIAMP_NOTE_NO) return;
+    if (answer == IDC_BIAMP_NOTE_YES) DoStoreDialog();
+  }
+  DoRecallDialog();
+}

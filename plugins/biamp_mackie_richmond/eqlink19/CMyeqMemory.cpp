@@ -1,0 +1,75 @@
+// EQ program files: both channel records under the common header, written
+// with every result checked and read back only when whole and fitting the
+// configured unit; a recalled program is sent to the unit setting by setting.
+#include <eqp_file_io.h>
+#include <eqp_header.h>
+#include <tqlog.h>
+
+#include "CMyeq.h"
+#include "biamp_file.h"
+#include "biamp_wire.h"
+
+using namespace biamp;
+
+int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
+  const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
+  if (!plugin::WriteEqpFile(path, WriteBiampFile(m_model, text))) {
+    // The program stays unsaved: name and modified state are kept.
+    _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
+    ShowMessage("\"" + path + "\" could not be written.", MB_ICONEXCLAMATION);
+    return 0;
+  }
+  m_programName = text;
+  TakeSnapshot();
+  m_lastOpenFolder = plugin::EqpFolderOf(path);
+  return 1;
+}
+
+int CMyeq::RecallFromFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!plugin::ReadEqpFile(path, kFileSize, &bytes)) return 0;
+  biamp::Model model;
+  std::string comment;
+  if (!ReadBiampFile(bytes.data(), bytes.size(), m_unitType, &model, &comment)) {
+    _log(1, "CMyeq::RecallFromDisk: %s refused\n", path.c_str());
+    ShowMessage("\"" + path + "\" is not a " + kFileTag + " file.", MB_ICONEXCLAMATION);
+    return 0;
+  }
+  m_lastOpenFolder = plugin::EqpFolderOf(path);
+  m_model = model;
+  m_programName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
+  TakeSnapshot();
+
+  // Every setting goes out; the queue's priorities put mutes and switches first.
+  const auto filters = [this](int c) {
+    for (uint32_t i = 0; i < m_model.channel[c].filterCount; ++i) QueueMessage(kWriteFilter, c, static_cast<int>(i));
+  };
+  const auto settings = [this](int c) {
+    for (int id : {kEqBypassOn, kDelayBypassOn, kSetLimiter, kSetCompressor, kSetLeveler, kSetInputGain, kSetOutputGain})
+      QueueMessage(id, c);
+  };
+  QueueMessage(kMuteOn, 0);
+  QueueMessage(kSetDynamics, 0);
+  settings(0);
+  QueueMessage(kSetDelay, 0);
+  QueueMessage(kSetFilterCount, 0);
+  filters(0);
+  if (TwoChannels()) {
+    QueueMessage(kMuteOn, 1);
+    QueueMessage(kSetDynamics, 1);
+    QueueMessage(kCrossoverBypassOn, 0);
+    QueueMessage(kCrossoverBypassOn, 1);
+    settings(1);
+    for (int c = 0; c < kChannels; ++c)
+      for (int e = 0; e < 4; ++e) {
+        QueueMessage(kInvertOn, c, e);
+        QueueMessage(kSetMatrixGain, c, e);
+      }
+    QueueMessage(kSetDelay, 1);
+    QueueMessage(kSetFilterCount, 1);
+    filters(1);
+    for (int c = 0; c < kChannels; ++c)
+      for (int index : {kCdHorn, kLowPass, kHighPass, kCrossover}) QueueMessage(kWriteFilter, c, index);
+  }
+  return 1;
+}

@@ -1,0 +1,202 @@
+// The eqlink19 library as the program drives it: found by the device host in
+// its Devices folder, created through its COM registration, opened as the
+// configured device on a serial port that is a pseudo-terminal with the
+// simulated Advantage MSP behind it, ticked by the host's timer on the
+// manual clock.
+#include <gtest/gtest.h>
+
+#include <biamp_model.h>
+#include <biamp_wire.h>
+#include <katesting/dialog_driver.h>
+#include <katesting/plugin_host_test.h>
+#include <katesting/temp_registry.h>
+#include <kaunits/biamp_unit.h>
+#include <kaunits/serial_registry.h>
+
+#include <unistd.h>
+
+namespace {
+
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+
+// The registry of each test comes first: the host's settings and the serial ports live in it.
+struct PrivateRegistry {
+  katesting::TempRegistry registry;
+};
+
+class BiampHostEndToEnd : private PrivateRegistry, public katesting::PluginHostTest<> {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(kHeadless);
+    PluginHostTest::SetUp();
+    ASSERT_TRUE(kaunits::RegisterSerialPort(3, wire.DevicePath()));
+    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK19_PATH, "eqlink19",
+                                         "{A4AC9A6E-5C5F-11d3-9D4C-0050046ED4E6}"));
+    katesting::ConfigureDevice(services.Config(), "Biamp Advantage MSP", "COM 3, SPEED 38400, TYPE 2, ID 1",
+                               {{"MSP", 255, 0}, {"Mains", 0, 1}, {"Fills", 1, 1}});
+    biamp::ChannelRecord& fills = unit.State().channel[1];
+    fills.filterCount = 1;
+    fills.filters[0] = {biamp::kParametric, 0, 0, 48, 24, 240, 0};
+    fills.filters[biamp::kLowPass].freq = 432;  // 8 kHz
+    StartHost();
+  }
+  void PumpUnit() override {
+    if (wire.Pump(2) > 0) usleep(2000);
+  }
+  std::vector<EqFilterHandle> Handles(bool edges) {
+    EqFilterHandle* handles = nullptr;
+    DWORD count = 0;
+    edges ? Device()->GetEdges(&handles, &count) : Device()->GetFilters(&handles, &count);
+    return std::vector<EqFilterHandle>(handles, handles + count);
+  }
+
+  kaunits::BiampUnit unit;
+  kaunits::BiampSerialUnit wire{unit};
+};
+
+TEST_F(BiampHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
+  ASSERT_EQ(eq->Open("MSP", "Mains"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  Run(3000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_FALSE(unit.Received().empty());
+  EXPECT_EQ(unit.Received()[0].text, "8001/");
+  char text[64];
+  ASSERT_EQ(device->GetLongName(text, sizeof text), S_OK);
+  EXPECT_STREQ(text, "Biamp Advantage MSP");
+  ASSERT_EQ(device->GetShortName(text, sizeof text), S_OK);
+  EXPECT_STREQ(text, "Biamp");
+
+  // The graphic bands of output 1 and its edges, as the view asks for them.
+  EXPECT_EQ(Handles(false).size(), 28u);
+  EXPECT_EQ(Handles(true), (std::vector<EqFilterHandle>{biamp::kHighPass, biamp::kCrossover, biamp::kLowPass}));
+  float hz = 0;
+  ASSERT_EQ(device->GetFreq(&hz, 15), S_OK);
+  EXPECT_FLOAT_EQ(hz, 1000.0f);
+
+  // Edits from the plot reach the unit.
+  ASSERT_EQ(device->SetGain(15, -6.0f), S_OK);
+  ASSERT_EQ(device->StepFreq(biamp::kHighPass, 1), S_OK);
+  Run(2500);
+  const biamp::ChannelRecord& mains = unit.State().channel[0];
+  ASSERT_EQ(mains.filterCount, 1u);
+  EXPECT_EQ(mains.filters[0].type, biamp::kGraphicBand);
+  EXPECT_EQ(mains.filters[0].freq, 15);
+  EXPECT_EQ(mains.filters[0].gain, -48);
+  EXPECT_EQ(mains.filters[biamp::kHighPass].freq, 31);
+  WORD modified = 0;
+  device->GetProgramName(text, sizeof text, &modified);
+  EXPECT_STREQ(text, "<No Memory>");
+  EXPECT_EQ(modified, 1);
+
+  // The unit goes silent: lost after five unanswered sends; found when back.
+  unit.SetSilent(true);
+  Run(12000);
+  EXPECT_EQ(device->IsDetected(), -1);
+  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  unit.SetSilent(false);
+  Run(8000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  EXPECT_NE(device->IsProgramPending(), S_OK);
+
+  // Output 2 shows its own filters and edges.
+  ASSERT_EQ(eq->Open("MSP", "Fills"), 1);
+  Run(3000);
+  device = Device();
+  EXPECT_EQ(Handles(true), (std::vector<EqFilterHandle>{biamp::kHighPass, biamp::kCrossover, biamp::kLowPass}));
+  ASSERT_EQ(device->GetFreq(&hz, biamp::kLowPass), S_OK);
+  EXPECT_FLOAT_EQ(hz, 8000.0f);
+
+  // System Control: a typed input gain applied with Enter reaches the unit.
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND control = katesting::WindowWith(nullptr, 1070);
+  ASSERT_NE(control, nullptr);
+  HWND general = katesting::WindowWith(control, 1100);
+  ASSERT_NE(general, nullptr);
+  katesting::SetItemText(general, 1101, "10");
+  MSG enter{GetDlgItem(general, 1101), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  EXPECT_EQ(device->PreTranslateMessage(&enter), S_OK);
+  Run(2000);
+  EXPECT_EQ(unit.State().channel[1].inputGain, 10);
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
+
+  katesting::ModalHandlers modals;
+  std::string version;
+  modals.on(355, [&](HWND about) {
+    version = katesting::ItemText(about, 1004);
+    katesting::PressButton(about, IDOK);
+  });
+  EXPECT_EQ(device->About(), S_OK);
+  EXPECT_EQ(version, "DLL Version 4.0.3");
+  eq->Close();
+}
+
+TEST_F(BiampHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
+  ASSERT_EQ(eq->Open("MSP", "Mains"), 1);
+  IEqDevice* device = Device();
+  Run(3000);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4456), "BIAMPLOGO");
+  EXPECT_EQ(katesting::ItemText(bar, 4443), "Output 1");
+  EXPECT_EQ(katesting::ItemText(bar, 4431), "No Filter Selected\n28 Free");
+  EXPECT_EQ(katesting::ItemText(bar, 4421), " ");
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(bar, 4421)));
+  EXPECT_GE(SendDlgItemMessageA(bar, 4401, CB_GETCOUNT, 0, 0), 1);  // the host's channel names
+
+  // A mute in the bar reaches the unit.
+  Notify(bar, 4452, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
+  Run(1500);
+  EXPECT_EQ(unit.State().channel[1].mute, 1u);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(IsDlgButtonChecked(bar, 4452), BST_CHECKED);
+
+  // Parametric mode, a new filter: selected, shown and sent.
+  Notify(bar, 4402, BN_CLICKED);
+  Notify(bar, 4404, BN_CLICKED);
+  Run(2000);
+  ASSERT_EQ(unit.State().channel[0].filterCount, 1u);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4431), "Parametric\n27 Free");
+  EXPECT_EQ(katesting::ItemText(bar, 4421), "1000");
+  EXPECT_EQ(katesting::ItemText(bar, 4423), "1.00");
+  EXPECT_EQ(SendDlgItemMessageA(bar, 4410, CB_GETCOUNT, 0, 0), 3);
+  // The high-pass edge: a slope in place of the bandwidth.
+  device->SelectFilter(biamp::kHighPass);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4425), "Slope");
+  EXPECT_EQ(katesting::ItemText(bar, 4423), "Bypass");
+  DestroyWindow(bar);
+
+  // The EQ window, titled with the host's name of the output: a gain stepped there goes out.
+  IEqPanel* panel = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 4444);
+  ASSERT_NE(window, nullptr);
+  char title[32] = "";
+  GetWindowTextA(window, title, sizeof title);
+  EXPECT_STREQ(title, "Mains");
+  device->SelectFilter(0);
+  katesting::StepUpDown(window, 4427, -1);
+  Run(1500);
+  EXPECT_EQ(unit.State().channel[0].filters[0].gain, 2);
+  EXPECT_EQ(katesting::ItemText(window, 4426), "0.25");
+  // One slope step up on the high-pass edge.
+  device->SelectFilter(biamp::kHighPass);
+  katesting::StepUpDown(window, 4424, -1);
+  Run(1500);
+  EXPECT_EQ(unit.State().channel[0].filters[biamp::kHighPass].order, 1);
+  EXPECT_EQ(katesting::ItemText(window, 4423), "6 dB");
+  panel->Release();
+  eq->Close();
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The device's side of its dialogs: the memory dialogs, EQ program file
+// dialogs, About, the configuration dialog, and the values the System
+// Control window applies.
+#include <CAboutDlg.h>
+#include <afx/CString.h>
+#include <afx/ModuleState.h>
+#include <eqp_file_dialogs.h>
+#include <serial_config_dlg.h>
+#include <tqlog.h>
+#include <win32/controls.h>
+
+#include <cstdio>
+
+#include "CMyeq.h"
+#include "mackie_dialog_ids.h"
+#include "mackie_memory_dlg.h"
+#include "mackie_system_control.h"
+
+using namespace mackie;
+
+namespace {
+const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_MACKIE_COMMENT,
+                                              IDC_MACKIE_PREVIEW, " "};
+}  // namespace
+
+void CMyeq::ApplyValue(uint8_t dataType, uint8_t channel, uint8_t parameter, uint8_t value) {
+  const auto field = mackie::AddressOf(dataType, channel, parameter);
+  if (!field || m_image.Get(*field) == value) return;
+  m_image.Set(*field, value);
+  QueueParmEdit(dataType, channel, parameter);
+}
+
+void CMyeq::DoRecallDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CRecallMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+}
+
+void CMyeq::DoStoreDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CStoreMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+}
+
+int CMyeq::StoreToDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path, comment;
+  if (!plugin::AskEqpSavePath(m_lastOpenFolder, m_mainWindow, &path, &comment, kFileDialogs)) return 1;
+  return StoreToFile(path, comment);
+}
+
+int CMyeq::RecallFromDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path;
+  if (!plugin::AskEqpOpenPath(m_lastOpenFolder, m_mainWindow, &path, kFileDialogs)) return 0;
+  return RecallFromFile(path);
+}
+
+HRESULT CMyeq::About() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CString version;
+  version.LoadString(2);
+  plugin::AboutContents contents{IDD_MACKIE_ABOUT, IDC_MACKIE_LOGO, "MACKIELOGO", kIdentity.longName,
+                                 CAboutDlg::VersionText(version), kIdentity.longName};
+  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+  return S_OK;
+}
+
+HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                         EqDeviceHandle device, HWND parent) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  static const plugin::SerialConfigForm kForm = {
+      IDD_MACKIE_CONFIG, kIdentity.longName, IDC_MACKIE_DEVICE_NAME, IDC_MACKIE_UNIT_ID, IDC_MACKIE_COM1,
+      IDC_MACKIE_SYSTEM_CONTROL, 0, 0xFFFF, kChannels,
+      {1045, 1046, 1047, 1048, 1049, 1050, 1053, 1054, 1051, 1052},
+      {1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014},
+      {"Input 1", "Input 2", "Input 3", "Input 4", "Input 5", "Input 6", "Input 7", "Input 8", "Output A", "Output B"},
+      "DX8", 0, {0, 0}, {0, 0},
+      (1u << 8) | (1u << 9), true};
+  const int port = m_portNumber, unit = m_unitId;
+  HRESULT result = -1;
+  if (ParsePortDescription(config)) {
+    plugin::SerialConfigActions actions{m_host2, [this](const std::string& text) { ShowMessage(text, MB_ICONEXCLAMATION); },
+                                        m_configFromPanel, [this] { CloseSystemControl(); },
+                                        [this] { OpenSystemControl(); }};
+    plugin::SerialConfigValues values{m_portNumber, m_unitId, 0};
+    result = plugin::RunSerialConfig(
+        kForm, std::move(actions), &values,
+        [](const plugin::SerialConfigValues& v) {
+          char text[32];
+          std::snprintf(text, sizeof text, "COM %d, ID %d", v.port, v.unitId);
+          return std::string(text);
+        },
+        config, length, count, entries, sameTypeCount, device, parent, &m_configuredChannels);
+  }
+  // The new port and unit take effect when the host connects again.
+  m_portNumber = port;
+  m_unitId = unit;
+  m_configFromPanel = false;
+  return result;
+}

@@ -1,0 +1,73 @@
+// Templates and controls of the Mackie DX8 plug-in's resources.
+#pragma once
+
+#define IDD_MACKIE_ABOUT 355
+#define IDC_MACKIE_VERSION 1004
+#define IDC_MACKIE_DEVICE 1005
+#define IDC_MACKIE_COMMENT 1260
+#define IDC_MACKIE_PREVIEW 1015
+
+// Configuration (354): ten channel names 1005..1014 and their Show boxes.
+#define IDD_MACKIE_CONFIG 354
+#define IDC_MACKIE_DEVICE_NAME 1019
+#define IDC_MACKIE_UNIT_ID 1003
+#define IDC_MACKIE_COM1 1041  // 1041 to 1044: COM 1 to COM 4
+#define IDC_MACKIE_NAME1 1005  // 1005 to 1014: Input 1..8, Output A, Output B
+#define IDC_MACKIE_SYSTEM_CONTROL 1093
+
+// EQ panel: the host's dialog bar (353) and the EQ window (367, without the device list).
+#define IDD_MACKIE_BAR 353
+#define IDD_MACKIE_EQ_WINDOW 367
+#define IDC_MACKIE_DEVICE_LIST 4401
+#define IDC_MACKIE_SHOW_GRAPHIC 4402
+#define IDC_MACKIE_SHOW_PARAMETRIC 4403
+#define IDC_MACKIE_SHOW_SHELF 4404
+#define IDC_MACKIE_BYPASS_GRAPHIC 4405
+#define IDC_MACKIE_BYPASS_PARAMETRIC 4406
+#define IDC_MACKIE_FREQ 4407
+#define IDC_MACKIE_FREQ_SPIN 4408
+#define IDC_MACKIE_BANDWIDTH 4409
+#define IDC_MACKIE_BANDWIDTH_SPIN 4410
+#define IDC_MACKIE_GAIN 4411
+#define IDC_MACKIE_GAIN_SPIN 4412
+#define IDC_MACKIE_FILTER_NAME 4413
+#define IDC_MACKIE_FLAT 4414
+#define IDC_MACKIE_ALL_FLAT 4415
+#define IDC_MACKIE_SHOW_INVERTED 4416
+#define IDC_MACKIE_RECALL 4417
+#define IDC_MACKIE_STORE 4418
+#define IDC_MACKIE_CHANNEL_LABEL 4419
+#define IDC_MACKIE_OUTPUT_GAIN 4420
+#define IDC_MACKIE_OUTPUT_GAIN_SPIN 4421
+#define IDC_MACKIE_MUTE1 4422  // 4422 to 4431: mutes of channels 0..9
+#define IDC_MACKIE_CONFIG 4432
+#define IDC_MACKIE_SYS_CONTROL 4433
+#define IDC_MACKIE_LOGO 4434
+
+// Memory dialogs: Recall Memory (350), Store Memory (351).
+#define IDD_MACKIE_RECALL 350
+#define IDD_MACKIE_STORE 351
+#define IDC_MACKIE_MEM_NUMBER 1202
+#define IDC_MACKIE_MEM_SPIN 1108
+#define IDC_MACKIE_MEM_NAME 1183
+#define IDC_MACKIE_RECALL_DEVICE 1107
+#define IDC_MACKIE_RECALL_DISK 1266
+#define IDC_MACKIE_STORE_DEVICE 1270
+#define IDC_MACKIE_STORE_DISK 1271
+
+// System Control (129) with its Mixer (368) and Compressor (366) pages.
+#define IDD_MACKIE_SYSTEM_CONTROL 129
+#define IDC_MACKIE_TABS 1044
+#define IDC_MACKIE_CONTROL_CONFIG 1092
+#define IDD_MACKIE_MIXER 368
+#define IDC_MACKIE_MIX_LABEL 1300  // + input 1..8
+#define IDC_MACKIE_MIX_A 1420      // + input: fader into Output A; spin 1430 + input
+#define IDC_MACKIE_MIX_B 1440      // + input: fader into Output B; spin 1450 + input
+#define IDD_MACKIE_COMPRESSOR 366
+#define IDC_MACKIE_COMP_ENABLE 1311  // + output (0 A, 1 B)
+#define IDC_MACKIE_COMP_THRESHOLD 1321
+#define IDC_MACKIE_COMP_RATIO 1341
+#define IDC_MACKIE_COMP_ATTACK 1361
+#define IDC_MACKIE_COMP_RELEASE 1381
+#define IDC_MACKIE_COMP_GAIN 1401
+#define IDC_MACKIE_COMP_SPIN_OFFSET 10  // each edit's spin is 10 above it

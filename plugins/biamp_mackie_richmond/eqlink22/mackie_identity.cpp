@@ -1,0 +1,9 @@
+// The plug-in's names and class id.
+#include "CMyeq.h"
+
+namespace mackie {
+
+const plugin::DeviceIdentity kIdentity = {"Mackie DX8", "Mackie", "4.0.5"};
+const CLSID kClassId = {0xA4AC9A6A, 0x5C5F, 0x11d3, {0x9D, 0x4C, 0x00, 0x50, 0x04, 0x6E, 0xD4, 0xE6}};
+
+}  // namespace mackie

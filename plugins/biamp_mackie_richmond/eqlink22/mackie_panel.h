@@ -1,0 +1,62 @@
+// The DX8 EQ panel: the controls of the host's dialog bar (template 353)
+// and of the plug-in's EQ window (template 367, the same controls without
+// the device list). Neither keeps a value of its own: each action changes
+// the device's model and both are filled again from it.
+#pragma once
+
+#include <afx/CCmdUI.h>
+#include <panel_commands.h>
+#include <panel_window.h>
+
+#include <string>
+
+class CMyeq;
+
+namespace mackie {
+
+// "off" in any case is the level scale's index 0, anything else the nearest level.
+int ParseLevel(const std::string& text);
+// A level as the panel and the Mixer page show it: "Off" or "%.2f" dB.
+std::string LevelText(int index);
+
+// The panel's handlers over one window that holds its controls.
+class CEqPanelDlg : public plugin::PanelCommands {
+public:
+  CEqPanelDlg(CMyeq& device, bool bar);
+  int ReadChannelGainEdit() const;
+
+private:
+  void OnFreqFocus() { BeginEdit(0); }
+  void OnBandwidthFocus() { BeginEdit(1); }
+  void OnGainFocus() { BeginEdit(1); }
+  void OnOutputGainFocus() { BeginEdit(0); }
+  void OnFreqLeft();
+  void OnBandwidthLeft();
+  void OnGainLeft();
+  void OnOutputGainLeft();
+  void OnSpin(NMHDR* header, LRESULT* result);
+  void OnDeviceChange();
+  void OnShow(UINT id);
+  void OnBypass(UINT id);
+  void OnMute(UINT id);
+  void OnFlat();
+  void OnUpdateFlat(CCmdUI* ui);
+  void OnAllFlat();
+  void OnShowInverted();
+  void OnRecall();
+  void OnStore();
+  void OnConfig();
+  void OnSystemControl();
+  void Refresh();
+  DECLARE_MESSAGE_MAP()
+
+  CMyeq& m_device;
+};
+
+// The EQ window (template 367).
+class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
+public:
+  explicit CEqWindowDlg(CMyeq& device);
+};
+
+}  // namespace mackie

@@ -1,0 +1,199 @@
+// The eqlink22 library as the program drives it: found by the device host in
+// its Devices folder, created through its COM registration, opened as the
+// configured device on a serial port that is a pseudo-terminal with the
+// simulated DX8 behind it, ticked by the host's timer on the manual clock.
+#include <gtest/gtest.h>
+
+#include <katesting/dialog_driver.h>
+#include <katesting/plugin_host_test.h>
+#include <katesting/temp_registry.h>
+#include <kaunits/mackie_unit.h>
+#include <kaunits/serial_registry.h>
+#include <mackie_tables.h>
+
+#include <unistd.h>
+
+using namespace mackie;
+
+namespace {
+
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+
+// The registry of each test comes first: the host's settings and the serial ports live in it.
+struct PrivateRegistry {
+  katesting::TempRegistry registry;
+};
+
+class MackieHostEndToEnd : private PrivateRegistry, public katesting::PluginHostTest<> {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(kHeadless);
+    PluginHostTest::SetUp();
+    ASSERT_TRUE(kaunits::RegisterSerialPort(3, wire.DevicePath()));
+    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK22_PATH, "eqlink22",
+                                         "{A4AC9A6A-5C5F-11d3-9D4C-0050046ED4E6}"));
+    katesting::ConfigureDevice(services.Config(), "Mackie DX8", "COM 3, ID 300",
+                               {{"DX8300", 255, 0}, {"Vocals", 0, 1}, {"Mains", 8, 1}, {"Fills", 9, 1}});
+    unit.Image().At(OutputOffset(0, field::kGraphicBands + 9)) = 200;  // Output A, 160 Hz band
+    unit.Image().At(RecordOffset(0, field::kHighFreq)) = 255;          // Input 1's high shelf at 20 kHz
+    StartHost();
+  }
+  void PumpUnit() override {
+    if (wire.Pump(2) > 0) usleep(2000);
+  }
+  std::vector<EqFilterHandle> Filters() {
+    EqFilterHandle* handles = nullptr;
+    DWORD count = 0;
+    Device()->GetFilters(&handles, &count);
+    return std::vector<EqFilterHandle>(handles, handles + count);
+  }
+
+  kaunits::MackieUnit unit{300};
+  kaunits::MackieSerialUnit wire{unit};
+};
+
+TEST_F(MackieHostEndToEnd, ConfiguredMixerIsReadEditedLostAndFound) {
+  ASSERT_EQ(eq->Open("DX8300", "Mains"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  Run(6000);  // the first burst reads every value, one request a tick
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_FALSE(unit.Received().empty());
+  // The first burst reads everything, the compressors first; unit 300 goes out as 0xFF 0x2D.
+  EXPECT_EQ(unit.Received()[0], (std::vector<uint8_t>{0xA5, 0xFF, 0x2D, 0x6F, 0x78, 7, 1, 1}));
+  char text[64];
+  ASSERT_EQ(device->GetPortDescription(text, sizeof text), S_OK);
+  EXPECT_STREQ(text, "COM 3, ID 300");
+
+  // Output A: 31 graphic bands, 5 parametric bands and 2 shelves, the unit's values.
+  EXPECT_EQ(Filters().size(), 38u);
+  float value = 0;
+  ASSERT_EQ(device->GetGain(&value, 9), S_OK);
+  EXPECT_FLOAT_EQ(value, GainFromIndex(200));
+  ASSERT_EQ(device->GetFreq(&value, 9), S_OK);
+  EXPECT_FLOAT_EQ(value, 160.0f);
+
+  // Edits from the plot reach the mixer.
+  unit.ClearReceived();
+  ASSERT_EQ(device->SetGain(20, -6.0f), S_OK);
+  ASSERT_EQ(device->SetFreq(31, 1000.0f), S_OK);
+  ASSERT_EQ(device->StepBandwidth(31, 1), S_OK);
+  Run(2500);
+  EXPECT_EQ(unit.Image().At(OutputOffset(0, field::kGraphicBands + 20)), GainToIndex(-6.0f));
+  EXPECT_EQ(unit.Image().At(BandOffset(0, 0, 1)), ParametricFreqToIndex(1000.0f));
+  EXPECT_EQ(unit.Image().At(BandOffset(0, 0, 2)), kWidthDefault + 1);
+  WORD modified = 0;
+  device->GetProgramName(text, sizeof text, &modified);
+  EXPECT_STREQ(text, "<No Memory>");
+  EXPECT_EQ(modified, 1);
+
+  // The mixer goes silent: lost after five unanswered writes, edits refused; found again when back.
+  unit.SetSilent(true);
+  Run(12000);
+  EXPECT_EQ(device->IsDetected(), -1);
+  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  EXPECT_EQ(device->SetGain(3, 2.0f), -1);
+  unit.SetSilent(false);
+  Run(8000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  EXPECT_NE(device->IsProgramPending(), S_OK);
+
+  // An input has its two shelves only, read from the mixer.
+  ASSERT_EQ(eq->Open("DX8300", "Vocals"), 1);
+  Run(3000);
+  EXPECT_EQ(Filters(), (std::vector<EqFilterHandle>{36, 37}));
+  ASSERT_EQ(device->GetFreq(&value, 37), S_OK);
+  EXPECT_FLOAT_EQ(value, 20000.0f);
+  EXPECT_EQ(device->GetBandwidth(&value, 36), -1);
+
+  katesting::ModalHandlers modals;
+  std::string version;
+  modals.on(355, [&](HWND about) {
+    version = katesting::ItemText(about, 1004);
+    katesting::PressButton(about, IDOK);
+  });
+  EXPECT_EQ(device->About(), S_OK);
+  EXPECT_EQ(version, "DLL Version 4.0.5");
+  eq->Close();
+}
+
+TEST_F(MackieHostEndToEnd, PanelMemoriesAndSystemControlDriveTheMixer) {
+  ASSERT_EQ(eq->Open("DX8300", "Fills"), 1);
+  IEqDevice* device = Device();
+  ASSERT_EQ(device->RequestId(), S_OK);  // the memory names too
+  Run(8000);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+
+  // The bar in the host's device bar: a mute there reaches the mixer.
+  DWORD id = 0;
+  HMODULE module = nullptr;
+  ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
+  EXPECT_EQ(id, 353u);
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4434), "MACKIELOGO");
+  EXPECT_EQ(katesting::ItemText(bar, 4419), "Output B");
+  EXPECT_EQ(katesting::ItemText(bar, 4420), "0.00");
+  EXPECT_EQ(katesting::ItemText(bar, 4413), "No Filter Selected");
+  EXPECT_GE(SendDlgItemMessageA(bar, 4401, CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(IsDlgButtonChecked(bar, 4431), BST_UNCHECKED);
+  Notify(bar, 4431, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
+  Run(1500);
+  EXPECT_TRUE(unit.Image().Flag(RecordOffset(9, field::kMute)));
+  DestroyWindow(bar);
+
+  // The EQ window, titled with the host's name of the output: a gain stepped there goes out.
+  IEqPanel* panel = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 4420);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(katesting::WindowText(window), "Fills");
+  device->SelectFilter(33);
+  EXPECT_EQ(katesting::ItemText(window, 4413), "Parametric EQ 3");
+  EXPECT_EQ(katesting::ItemText(window, 4409), "0.33");
+  katesting::StepUpDown(window, 4412, -1);
+  Run(1500);
+  EXPECT_EQ(unit.Image().At(BandOffset(1, 2, 0)), kGainMiddle + 1);
+  panel->Release();
+
+  // System Control: a fader typed "Off" and applied reaches the mixer.
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND control = katesting::WindowWith(nullptr, 1044);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(katesting::WindowText(control), "Mackie System Control Options");
+  HWND mixer = katesting::WindowWith(control, 1421);
+  ASSERT_NE(mixer, nullptr);
+  EXPECT_EQ(katesting::ItemText(mixer, 1301), "(1) Vocals");
+  EXPECT_EQ(katesting::ItemText(mixer, 1421), "0.00");
+  katesting::SetItemText(mixer, 1421, "Off");
+  katesting::PressButton(control, 3);
+  Run(1500);
+  EXPECT_EQ(unit.Image().At(FaderOffset(0, 0)), kLevelOff);
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
+
+  // Recall memory 16 from the Recall dialog: the mixer loads it, the program takes its name.
+  unit.Preset(16).image.At(OutputOffset(1, field::kGain)) = 100;
+  katesting::ModalHandlers modals;
+  modals.on(350, [](HWND recall) {
+    katesting::SetItemText(recall, 1202, "16");
+    katesting::PressButton(recall, 1107);
+  });
+  HWND window2 = katesting::WindowWith(nullptr, 4420);
+  Notify(window2, 4417, BN_CLICKED);
+  Run(16000);  // the recall, then a full read of the mixer
+  EXPECT_EQ(unit.Image().At(OutputOffset(1, field::kGain)), 100);
+  char text[64];
+  WORD modified = 1;
+  device->GetProgramName(text, sizeof text, &modified);
+  EXPECT_STREQ(text, "Preset 16");
+  EXPECT_EQ(modified, 0);
+  eq->Close();
+}
+
+}  // namespace
