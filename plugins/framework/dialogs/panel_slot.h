@@ -152,6 +152,17 @@ public:
     return ::IsDialogMessageA(m_window.m_hWnd, message) != 0;
   }
 
+  // "Show Inverted": the host's curve mode switched; the bar or the EQ window it came from shows it.
+  void ToggleInverted(bool fromBar) {
+    IEqHost* host = m_device.EqHost();
+    if (!host) return;
+    short mode = 0;
+    host->GetEqCurveMode(&mode);
+    host->SetEqCurveMode(mode == 0 ? 1 : 0);
+    if (fromBar) RefreshBar();
+    else UpdatePanel();
+  }
+
   // The EQ window takes the device's title again (a new current channel).
   void Retitle() {
     const std::string title = m_device.PanelTitle();

@@ -20,6 +20,7 @@ CMyeq::CMyeq() : DeviceObject(kIdentity) {
 }
 
 CMyeq::~CMyeq() {
+  m_panels.Destroy();
   CloseSystemControl();
   Close();
 }
@@ -63,6 +64,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   if (minorId < static_cast<DWORD>(kChannels)) m_minorDevice = static_cast<BYTE>(minorId);
   else if (minorId != kMinorDeviceWhole) return -1;
   OpenPort();
+  m_panels.Retitle();
   Connect(config);
   m_opened = true;
   // What opening queued goes out now, not with the next identification.
@@ -95,6 +97,7 @@ void CMyeq::OpenPort() {
 void CMyeq::ResetModel() {
   m_image.SetDefaults();
   m_stale = true;
+  m_typeListKind = -1;
 }
 
 void CMyeq::MinorDeviceChanged() {

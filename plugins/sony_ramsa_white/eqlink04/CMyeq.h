@@ -6,6 +6,7 @@
 
 #include <device_object.h>
 #include <modeless_window.h>
+#include <panel_slot.h>
 #include <serial_port.h>
 #include <window_place.h>
 
@@ -16,7 +17,9 @@
 #include <vector>
 
 #include "ramsa_channel.h"
+#include "ramsa_dialog_ids.h"
 #include "ramsa_image.h"
+#include "ramsa_panel.h"
 #include "ramsa_protocol.h"
 
 namespace ramsa {
@@ -135,6 +138,29 @@ public:
   // The pages show what the model holds now (unless values are being typed).
   void RefreshSystemControl();
 
+  // The EQ panel: the bar's and the EQ window's controls from the model, and
+  // what the panel's controls do.
+  void FillPanel(HWND panel) override;
+  // The EQ window's title: the host's name of the current channel, else "RAMSA".
+  std::string PanelTitle() const override;
+  EqFilterHandle SelectedFilter() const { return m_selected; }
+  // The type list's entry index chosen for the selected filter.
+  void PanelTypeChosen(int index);
+  void ToggleEqOn();
+  void ToggleMute(int output);
+  void ToggleShowInverted(bool fromBar) { m_panels.ToggleInverted(fromBar); }
+  void PanelAllFlat();
+  void OpenSystemControlFromPanel();
+  HWND HostWindow() const { return m_mainWindow; }
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  ramsa::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
+  // What the type list holds: nothing, edge shapes, or band types (with the crossover types of an end band).
+  enum TypeListKind {
+    kTypeListEmpty = 0, kTypeListHighPass = 1, kTypeListLowPass = 2, kTypeListBands = 4,
+    kTypeListBandsLowPass = 8, kTypeListBandsHighPass = 16
+  };
+  int TypeListKind() const;
+
   const ramsa::RamsaImage& Image() const { return m_image; }
   ramsa::RamsaImage& EditImage() override { return m_image; }
   const std::list<ramsa::RamsaCommand>& Queue() const { return m_queue; }
@@ -157,6 +183,7 @@ protected:
   void MinorDeviceChanged() override;
   DWORD ModeState() const override { return m_stale ? 0 : 4; }
   void ModeChanged() override;
+  void PanelChanged() override { UpdatePanel(); }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
@@ -170,6 +197,8 @@ private:
   // The handles from first for count, by ascending frequency (equal ones keep their order).
   void SortedByFrequency(std::vector<EqFilterHandle>* handles);
   ramsa::CRamsaChannel* Current();
+  // Refills the type list when its kind changed.
+  void FillTypeList(HWND type, int kind);
 
   ramsa::RamsaImage m_image;
   ramsa::RamsaImage m_reference;
@@ -196,4 +225,7 @@ private:
   std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   plugin::ModelessWindow<ramsa::CSystemControlDlg> m_systemControl;
+  int m_typeListKind = -1;  // none filled since the model was reset
+  plugin::PanelSlot<ramsa::CEqPanelDlg, ramsa::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_RAMSA_BAR, .window = IDD_RAMSA_EQ_WINDOW, .deviceList = IDC_RAMSA_DEVICE_LIST}};
 };

@@ -24,6 +24,7 @@ HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl.IsOpen(); }
 
 HRESULT CMyeq::PreTranslateMessage(MSG* message) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_panels.TakeDialogKey(message)) return S_OK;
   return m_systemControl.PreTranslate(message);
 }
 

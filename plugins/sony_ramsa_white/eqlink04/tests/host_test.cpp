@@ -116,4 +116,55 @@ TEST_F(RamsaHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   eq->Close();
 }
 
+TEST_F(RamsaHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
+  ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
+  IEqDevice* device = Device();
+  Run(1500);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  DWORD id = 0;
+  HMODULE module = nullptr;
+  ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
+  EXPECT_EQ(id, 352u);
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4457), "RAMSALOGO");
+  EXPECT_EQ(katesting::ItemText(bar, 4443), "Output 2");
+  EXPECT_EQ(katesting::ItemText(bar, 4431), "No Filter Selected");
+  EXPECT_GE(SendDlgItemMessageA(bar, 4401, CB_GETCOUNT, 0, 0), 1);  // the host's channel names
+
+  // The low-pass edge selected on the plot shows in the bar; a mute there reaches the unit.
+  device->SelectFilter(ramsa::kLowPassHandle);
+  EXPECT_EQ(katesting::ItemText(bar, 4421), "200");
+  EXPECT_EQ(katesting::ItemText(bar, 4431), "Low Pass");
+  Notify(bar, 4452, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
+  Run(1500);
+  EXPECT_EQ(unit.Program()[ramsa::kMute + 1], 1);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(IsDlgButtonChecked(bar, 4452), BST_CHECKED);
+  DestroyWindow(bar);
+
+  // The EQ window, titled with the host's name of the output: a frequency stepped there goes out.
+  IEqPanel* panel = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 4444);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(katesting::WindowText(window), "Sub");
+  EXPECT_EQ(katesting::ItemText(window, 4421), "200");
+  katesting::StepUpDown(window, 4422, -1);
+  Run(1500);
+  EXPECT_EQ(unit.Program()[ramsa::OutputAt(1) + ramsa::kLowPass], 85);  // the edges move two indexes a step
+  MSG escape{GetDlgItem(window, 4421), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+  EXPECT_EQ(device->PreTranslateMessage(&escape), S_OK);
+  MSG posted{};
+  ASSERT_TRUE(PeekMessageA(&posted, services.mainWindow, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(posted.wParam), 32906);
+  EXPECT_TRUE(IsWindowVisible(window));
+  panel->Release();
+  eq->Close();
+}
+
 }  // namespace

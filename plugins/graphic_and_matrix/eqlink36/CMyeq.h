@@ -1,0 +1,168 @@
+// The device object of the TC 1128: its 32-byte program image with the
+// snapshot the modified flag compares against, the conversation through the
+// host's MIDI ports (identification, program reads, whole-program writes,
+// polling and loss), programs 1 to 99 on the unit, EQ program files and
+// the EQ panel.
+#pragma once
+
+#include <device_object.h>
+#include <midi_block.h>
+#include <panel_slot.h>
+#include <window_place.h>
+
+#include <string>
+#include <vector>
+
+#include "tc_dialog_ids.h"
+#include "tc_image.h"
+#include "tc_panel.h"
+#include "tc_wire.h"
+
+namespace tc {
+extern const plugin::DeviceIdentity kIdentity;
+extern const CLSID kClassId;
+}  // namespace tc
+
+class CMyeq : public plugin::DeviceObject {
+public:
+  static constexpr int kResponseMs = 1000, kPollMs = 3000, kAfterRecallMs = 250, kLostAfterMisses = 3;
+
+  CMyeq();
+  ~CMyeq() override;
+
+  // IEqDevice slots of this device.
+  STDMETHOD(RequestId)() override;
+  STDMETHOD(CancelRequests)() override;
+  STDMETHOD(Close)() override;
+  STDMETHOD(IsActive)() override { return Active() ? S_OK : -1; }
+  STDMETHOD(About)() override;
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(FlattenFilter)(LONG handle) override;
+  STDMETHOD(FlattenAll)() override;
+  STDMETHOD(SendFilter)(LONG handle) override;
+  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
+  STDMETHOD(GetGain)(float* gain, LONG handle) override;
+  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
+  STDMETHOD(SetGain)(LONG handle, float gain) override;
+  STDMETHOD(StepGain)(LONG handle, LONG up) override;
+  STDMETHOD(IsProgramPending)() override;
+  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
+  STDMETHOD(RequestProgram)() override;
+  STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
+  STDMETHOD(GetMinorDevice)(BYTE* id) override;
+  STDMETHOD(SetMinorDevice)(BYTE id) override { return id == kMinorDeviceWhole ? S_OK : -1; }
+  STDMETHOD(Reserved57)() override { return -1; }
+  STDMETHOD(OpenSystemControl)() override { return -1; }
+  STDMETHOD(CloseSystemControl)() override { return -1; }
+
+  // The conversation: 1 sent, 0 not.
+  int SendIdRequest();
+  int SendEqDump();
+  int SendProgram();
+  int SendRangeChange();
+  int RecallProgram(int program);
+  int StoreProgramOnDevice(int program);
+  // "MIDI n" with n 1..99; false (nothing changed) otherwise.
+  bool ParsePort(const char* text);
+
+  // The model.
+  void ResetModel();
+  void UpdateModified(bool force);
+  void TakeSnapshot();
+  // A band to 0 dB; with send, written to the unit (0 when sent, else -1).
+  int FlattenBand(int band, bool send);
+  // The input gain (byte 30) set to the nearest step or stepped, and written to the unit.
+  int SetOutputGain(float db);
+  int StepOutputGain(bool up);
+  float GetOutputGain() const { return tc::IndexToOutputGain(m_image[tc::kGain]); }
+  // The output gain (byte 28) from the panel's text: a number, or "m..." for the lowest step;
+  // anything else keeps it. The program is written in every case.
+  void SetOutGainText(const std::string& text);
+  void StepOutGain(bool up);
+  void SetRange(int range);
+  void ToggleEqIn();
+
+  // EQ program files by path (1 done; failures are shown) and through the file dialogs (0 when cancelled).
+  int StoreToFile(const std::string& path, const std::string& comment);
+  int RecallFromFile(const std::string& path);
+  int StoreToDisk();
+  int RecallFromDisk();
+  // The Recall and Store Program dialogs, modal over the host's window.
+  void DoRecallDialog();
+  void DoStoreDialog();
+  int LastProgram() const { return m_lastProgram; }
+  void SetLastProgram(int program) { m_lastProgram = program; }
+
+  // The EQ panel.
+  void FillPanel(HWND panel) override;
+  std::string PanelTitle() const override { return m_deviceName; }
+  EqFilterHandle SelectedFilter() const { return m_selected; }
+  std::string FilterLabel(int handle) const;
+  void PanelAllFlat();
+  void ToggleShowInverted(bool fromBar) { m_panels.ToggleInverted(fromBar); }
+  void RequestConfiguration();
+  IEqHost* DialogHost() const { return m_host; }
+  IEqHost2* DialogHost2() const { return m_host2; }
+  HWND HostWindow() const { return m_mainWindow; }
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  tc::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
+  void Report(DWORD setTitle) { NotifyHost(setTitle); }
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+
+  const tc::Image& Image() const { return m_image; }
+  tc::Image& EditImage() { return m_image; }
+  int MidiDevice() const { return m_midiDevice; }
+  const std::string& LastFolder() const { return m_lastFolder; }
+  bool RequestPending() const { return m_requestPending; }
+  const uint8_t* Version() const { return m_version; }
+
+protected:
+  bool OffersDevice2() const override { return false; }
+  void PanelChanged() override { UpdatePanel(); }
+  std::string PortDescription() const override;
+  std::string DefaultPortDescription() const override { return "MIDI 1"; }
+  std::string ProgramName(bool* changed) const override;
+  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void LoadValues(CConfig& config, const char* key) override;
+  void SaveValues(CConfig& config, const char* key) override;
+
+private:
+  bool Active() const { return m_programBlock.IsAllocated(); }
+  bool AllocateBlocks();
+  void FreeBlocks();
+  bool Send(plugin::MidiBlock& block, const std::vector<uint8_t>& message);
+  int SendRequest(uint8_t type, const char* pendingText);
+  void MarkRequestSent();
+  void FinishRequest();
+  void PollDevice();
+  void Timeout();
+  void TakeProgram(const tc::Reply& reply);
+  void TakeId(const tc::Reply& reply);
+  static bool IsBand(LONG handle) { return handle >= 0 && handle < tc::kBands; }
+
+  tc::Image m_image;
+  tc::Image m_snapshot;
+  std::string m_programName = "<No Program>";
+  std::string m_deviceName = "TC1128";
+  int m_midiDevice = 0;
+  uint8_t m_version[2] = {0, 0};
+  bool m_programPending = true;
+  bool m_detected = false;
+  bool m_requestPending = false;
+  bool m_pollOutstanding = false;
+  bool m_snapshotNeeded = true;
+  int m_responseTimer = 0;
+  int m_pollTimer = 0;
+  int m_misses = 0;
+  int m_lastProgram = 1;
+  std::vector<EqFilterHandle> m_filterList;
+  plugin::MidiBlock m_requestBlock, m_commandBlock, m_programBlock, m_spareBlock;
+  std::string m_lastFolder;
+  plugin::WindowPlace m_mainPlace;
+  plugin::PanelSlot<tc::CEqPanelDlg, tc::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_TC_BAR, .window = IDD_TC_EQ_WINDOW, .deviceList = IDC_TC_DEVICE_LIST}};
+};

@@ -1,0 +1,119 @@
+// The configuration, program, EQ program file and About dialogs.
+#include <CAboutDlg.h>
+#include <afx/ModuleState.h>
+#include <eqp_file_dialogs.h>
+#include <eqp_file_io.h>
+#include <eqp_header.h>
+#include <tqlog.h>
+#include <win32/controls.h>
+#include <win32/kernel.h>
+
+#include <cstdio>
+
+#include "CMyeq.h"
+#include "tc_config_dlg.h"
+#include "tc_file.h"
+#include "tc_program_dlg.h"
+
+using namespace tc;
+
+namespace {
+const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Programs (*.eqp) |*.eqp|| ", 1260, 1010, " "};
+}  // namespace
+
+int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
+  const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
+  if (!plugin::WriteEqpFile(path, EncodeProgramFile(m_image, text))) {
+    _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
+    ShowMessage("\"" + path + "\" could not be written.", MB_ICONEXCLAMATION | MB_OK);
+    return 0;
+  }
+  m_programName = text;
+  TakeSnapshot();
+  m_lastFolder = plugin::EqpFolderOf(path);
+  return 1;
+}
+
+int CMyeq::RecallFromFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  tc::Image image;
+  std::string comment;
+  if (!plugin::ReadEqpFile(path, kFileSize, &bytes) || !DecodeProgramFile(bytes, &image, &comment)) {
+    _log(1, "CMyeq::RecallFromDisk: %s refused\n", path.c_str());
+    char text[32];
+    std::snprintf(text, sizeof text, "\" is not a %s file.", kFileTag);
+    ShowMessage("\"" + path + text, MB_ICONEXCLAMATION | MB_OK);
+    return 0;
+  }
+  m_lastFolder = plugin::EqpFolderOf(path);
+  m_image = image;
+  m_image.Limit();
+  m_programName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
+  TakeSnapshot();
+  SendProgram();
+  return 1;
+}
+
+int CMyeq::StoreToDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path, comment;
+  if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment, kFileDialogs)) return 0;
+  return StoreToFile(path, comment);
+}
+
+int CMyeq::RecallFromDisk() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path;
+  if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path, kFileDialogs)) return 0;
+  return RecallFromFile(path);
+}
+
+void CMyeq::DoRecallDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CRecallMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+}
+
+void CMyeq::DoStoreDialog() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  CStoreMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+}
+
+HRESULT CMyeq::About() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CString version;
+  version.LoadString(2);
+  CString unit = "< No TC 1128 Detected >";
+  if (m_detected) unit.Format("TC 1128 Version %d.%d%d", m_version[0] & 0x0F, (m_version[1] >> 4) & 0x07, m_version[1] & 0x0F);
+  plugin::AboutContents contents{IDD_TC_ABOUT,         IDC_TC_LOGO, "LOGO", kIdentity.longName, CAboutDlg::VersionText(version),
+                                 unit, IDC_TC_ABOUT_VERSION, IDC_TC_ABOUT_DEVICE};
+  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+  return S_OK;
+}
+
+HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                         EqDeviceHandle device, HWND parent) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  const int midiDevice = m_midiDevice;
+  if (!ParsePort(config)) return -1;
+  CConfigDlg dialog(*this, CWnd::FromHandle(parent));
+  dialog.m_nameNumber = static_cast<int>(sameTypeCount);
+  dialog.m_deviceRecord = device;
+  dialog.m_midiDevice = m_midiDevice + 1;
+  // One channel named in the host's list names the device.
+  if (count && entries && *entries && *count == 1)
+    dialog.m_deviceName = CString((*entries)[0].name, static_cast<int>(strnlen((*entries)[0].name, sizeof (*entries)[0].name)));
+  HRESULT result = -1;
+  if (dialog.DoModal() == IDOK) {
+    m_midiDevice = dialog.m_midiDevice - 1;
+    result = HandOverConfiguration(config, length, count, entries,
+                                   {MakeMinorDevice(kMinorDeviceWhole, 1, static_cast<const char*>(dialog.m_deviceName))});
+  }
+  // The new number takes effect when the host connects with the new text.
+  m_midiDevice = midiDevice;
+  return result;
+}

@@ -1,0 +1,192 @@
+// The conversation with the unit through the host's MIDI ports: requests
+// with their response timer, the poll that reads the unit again three
+// seconds after every answer, loss after three unanswered polls, the
+// program writes and the program recall and store commands.
+#include <tqlog.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "CMyeq.h"
+
+using namespace tc;
+
+bool CMyeq::Send(plugin::MidiBlock& block, const std::vector<uint8_t>& message) {
+  if (!block.IsAllocated() || message.size() > block.Capacity() || !m_host) return false;
+  std::copy(message.begin(), message.end(), block.Message());
+  block.SetLength(message.size());
+  _hexLog(128, message.data(), static_cast<int>(message.size()));
+  return m_host->SendLongMessage(m_cookie, block.Header()) >= 0;
+}
+
+int CMyeq::SendRequest(uint8_t type, const char* pendingText) {
+  if (!Active()) return 0;
+  if (m_requestPending) {
+    _log(128, "%s", pendingText);
+    // A request still within its time waits for its answer; an overdue one counts as timed out.
+    if (m_responseTimer > 0) return 0;
+    Timeout();
+  }
+  if (!Send(m_requestBlock, Request(static_cast<uint8_t>(m_midiDevice), type))) return 0;
+  MarkRequestSent();
+  return 1;
+}
+
+int CMyeq::SendIdRequest() {
+  _log(128, "CMyeq::SendIdRequest\n");
+  return SendRequest(kIdRequest, "CMyeq::SendIdRequest  request pending\n");
+}
+
+int CMyeq::SendEqDump() { return SendRequest(kProgramRequest, "CMyeq::SendEqDump  request pending\n"); }
+
+void CMyeq::MarkRequestSent() {
+  m_requestPending = true;
+  m_responseTimer = kResponseMs;
+  NotifyHost(0);
+}
+
+void CMyeq::FinishRequest() {
+  m_pollTimer = kPollMs;
+  m_requestPending = false;
+  m_responseTimer = 0;
+}
+
+void CMyeq::PollDevice() {
+  SendIdRequest();
+  if (m_requestPending) m_pollOutstanding = true;
+}
+
+void CMyeq::Timeout() {
+  _log(128, "CMyeq::Timeout:\n");
+  if (!Active()) return;
+  FinishRequest();
+  if (!m_pollOutstanding) return;
+  m_pollOutstanding = false;
+  if (++m_misses < kLostAfterMisses) return;
+  m_misses = 0;
+  m_programPending = true;
+  const bool wasDetected = m_detected;
+  m_detected = false;
+  NotifyHost(wasDetected ? 1 : 0);
+}
+
+HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
+  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
+  if (m_responseTimer > 0) {
+    m_responseTimer -= elapsed;
+    if (m_responseTimer <= 0) Timeout();
+  }
+  if (m_pollTimer > 0) {
+    m_pollTimer -= elapsed;
+    if (m_pollTimer <= 0) {
+      m_pollTimer = 0;
+      PollDevice();
+    }
+  }
+  return S_OK;
+}
+
+HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
+  if (!header || !header->lpData) return S_OK;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(header->lpData);
+  const size_t size = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
+  _log(128, "CMyeq::ProcessExclusive buf=%x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(bytes)));
+  _log(128, "CMyeq::ProcessExclusive data:\n");
+  _hexLog(128, bytes, static_cast<int>(size));
+  const Reply reply = DecodeReply(bytes, size, static_cast<uint8_t>(m_midiDevice));
+  switch (reply.kind) {
+    case ReplyKind::kTooSmall:
+      _log(128, "CMyeq::ProcessExclusive: too small (%d)\n", static_cast<int>(size));
+      return S_OK;
+    case ReplyKind::kForeign: _log(128, "CMyeq::ProcessExclusive bad id: %.2x\n", reply.type); return S_OK;
+    case ReplyKind::kOtherDevice: _log(128, "CMyeq::ProcessExclusive not my device: %d\n", reply.type); return S_OK;
+    default: break;
+  }
+  if (!m_requestPending) {
+    _log(128, "CMyeq::ProcessExclusive: !bRequestPending\n");
+    return S_OK;
+  }
+  switch (reply.kind) {
+    case ReplyKind::kShortProgram:
+      _log(128, "CMyeq::ProcessExclusive: bad pr size (%d)\n", static_cast<int>(size));
+      break;
+    case ReplyKind::kProgram: TakeProgram(reply); break;
+    case ReplyKind::kShortId: _log(128, "CMyeq::ProcessExclusive: bad ir size (%d)\n", static_cast<int>(size)); break;
+    case ReplyKind::kId: TakeId(reply); break;
+    default: _log(128, "CMyeq::ProcessExclusive: ignore hdr (type=0x%x)\n", reply.type); break;
+  }
+  return S_OK;
+}
+
+void CMyeq::TakeProgram(const Reply& reply) {
+  FinishRequest();
+  m_misses = 0;
+  _log(128, "CMyeq::ProcessExclusive program response\n");
+  m_pollOutstanding = false;
+  if (m_local) {
+    _log(128, "CMyeq::ProcessExclusive: bLocal, so ignore\n");
+    return;
+  }
+  m_image = reply.image;
+  m_image.Limit();
+  if (m_snapshotNeeded) {
+    TakeSnapshot();
+    m_snapshotNeeded = false;
+  } else {
+    UpdateModified(false);
+  }
+  m_programPending = false;
+  const bool wasDetected = m_detected;
+  m_detected = true;
+  NotifyHost(wasDetected ? 0 : 1);
+}
+
+void CMyeq::TakeId(const Reply& reply) {
+  FinishRequest();
+  m_misses = 0;
+  _log(128, "CMyeq::ProcessExclusive id response\n");
+  m_version[0] = reply.version[0];
+  m_version[1] = reply.version[1];
+  const bool wasDetected = m_detected;
+  m_detected = true;
+  NotifyHost(wasDetected ? 0 : 1);
+  if (!SendEqDump()) m_pollOutstanding = false;
+}
+
+int CMyeq::SendProgram() {
+  if (!Active()) return 0;
+  return Send(m_programBlock, ProgramWrite(static_cast<uint8_t>(m_midiDevice), m_image)) ? 1 : 0;
+}
+
+int CMyeq::SendRangeChange() {
+  if (!SendProgram()) return 0;
+  return Send(m_commandBlock, RangeFollowUp(static_cast<uint8_t>(m_midiDevice))) ? 1 : 0;
+}
+
+namespace {
+std::string ProgramText(int program) {
+  char text[32];
+  std::snprintf(text, sizeof text, "EQ Program %d", program);
+  return text;
+}
+}  // namespace
+
+int CMyeq::RecallProgram(int program) {
+  if (program < 1 || program > kMaxProgram) return 0;
+  if (!Send(m_commandBlock, tc::RecallProgram(static_cast<uint8_t>(m_midiDevice), program))) return 0;
+  // The recalled program is read soon and becomes the new reference.
+  m_pollTimer = kAfterRecallMs;
+  m_programName = ProgramText(program);
+  m_snapshotNeeded = true;
+  return 1;
+}
+
+int CMyeq::StoreProgramOnDevice(int program) {
+  if (program < 1 || program > kMaxProgram) return 0;
+  if (!Send(m_commandBlock, tc::StoreProgram(static_cast<uint8_t>(m_midiDevice), program))) return 0;
+  m_programName = ProgramText(program);
+  // What the unit now holds in that program is what the model shows: no longer modified.
+  TakeSnapshot();
+  return 1;
+}

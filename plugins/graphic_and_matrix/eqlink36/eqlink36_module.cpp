@@ -1,0 +1,27 @@
+// The eqlink36 library: its application object and server entry points.
+#include <afx/CWinApp.h>
+#include <single_class_server.h>
+
+#include <new>
+
+#include "CMyeq.h"
+
+namespace {
+
+class CEqDeviceApp : public CWinApp {
+public:
+  CEqDeviceApp() : CWinApp(tc::kIdentity.shortName) {}
+};
+
+CEqDeviceApp theApp;
+
+IUnknown* CreateDevice() { return static_cast<IEqDevice*>(new (std::nothrow) CMyeq); }
+
+plugin::SingleClassServer& Server() {
+  static plugin::SingleClassServer server(tc::kClassId, "Tessra EQ for TC1128", "eqlink36.dll", &CreateDevice);
+  return server;
+}
+
+}  // namespace
+
+PLUGIN_COM_SERVER(Server())
