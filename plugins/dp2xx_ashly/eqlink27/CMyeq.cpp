@@ -100,6 +100,14 @@ HRESULT CMyeq::Connect(const char* config) {
   return S_OK;
 }
 
+void CMyeq::OpenPort() {
+  m_port.Close();
+  m_readLength = 0;
+  ResetModel();
+  if (!m_port.Open(m_comPort, "9600,n,8,1")) _log(1, "CMyeq::OpenPort: COM%d could not be opened\n", m_comPort);
+  GetEqDump();
+}
+
 void CMyeq::MinorDeviceChanged() {
   ResetModel();
   SendIdRequest();
