@@ -24,7 +24,11 @@ CMyeq::CMyeq() : DeviceObject(kIdentity) {
   m_lastSend = GetTickCount();
 }
 
-CMyeq::~CMyeq() { Close(); }
+CMyeq::~CMyeq() {
+  CloseSystemControl();
+  m_panels.Destroy();
+  Close();
+}
 
 // "COM n, MIDI a,b,c,d" or "MIDI a,b,c,d" with channels 1..16. The MIDI
 // channels change only when all four were read.

@@ -6,22 +6,27 @@
 #pragma once
 
 #include <device_object.h>
+#include <dialog_device.h>
 #include <midi_block.h>
+#include <panel_slot.h>
 #include <midi_comm.h>
 #include <window_place.h>
 
 #include <string>
 #include <vector>
 
+#include "ashly_dialog_ids.h"
+#include "ashly_panel.h"
 #include "ashly_wire.h"
 #include "channel_record.h"
 
 namespace ashly {
 extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
+class CSystemControlDlg;
 }  // namespace ashly
 
-class CMyeq : public plugin::DeviceObject {
+class CMyeq : public plugin::DeviceObject, public plugin::DialogDevice {
 public:
   static constexpr int kChannels = 4;
   static constexpr int kResponseMs = 1000;
@@ -59,6 +64,13 @@ public:
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(About)() override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override { return m_systemControl ? S_OK : -1; }
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
 
   // IEqCrossover.
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -74,6 +86,7 @@ public:
   ashly::Channel& EditChannel() { return m_channel; }
   int Model() const { return m_channel.model; }
   uint8_t MidiChannel() const { return m_midi[m_minorDevice & 3]; }
+  int CurrentChannel() const { return m_minorDevice; }
   int StepFreqIndex(int handle, bool up, bool edgeOffAllowed);
   void UpdateModifiedFlag(bool force);
   void TakeReference();
@@ -95,13 +108,79 @@ public:
   bool ProcessMessage(const uint8_t* bytes, size_t size);
 
   // EQ program files: 1 taken, 0 refused (a refusal of the other model's file is shown).
-  int StoreToFile(const std::string& path, const std::string& comment);
-  int RecallFromFile(const std::string& path);
+  int StoreToFile(const std::string& path, const std::string& comment) override;
+  int RecallFromFile(const std::string& path) override;
+
+  // The EQ panel: a window holding the panel's controls shows the model; the panel's own edits.
+  void FillPanel(HWND window) override;
+  EqFilterHandle Selected() const { return m_selected; }
+  void Select(EqFilterHandle handle) { m_selected = handle; }
+  std::string FormatFreq(int handle) const;
+  // A typed frequency: "off" on an edge is kOff, else the number to three decimals.
+  float ParseFreqText(int handle, const std::string& text) const;
+  std::string GetFilterName(int handle) const;
+  float GetPanelGain() const;
+  std::string FormatPanelGain() const;
+  void SetPanelGain(float db);
+  void StepPanelGain(bool up);
+  // A shelf's slope (up: 12 dB/octave) or a bell's bandwidth, one step.
+  void StepSlopeOrBandwidth(int handle, bool up);
+  // "Out": a bell's or shelf's own switch, or the edges' common one.
+  void ToggleOut(int handle);
+  bool ElementOut(int handle) const;
+  // The delay typed in ms: into the record, then confirmed (or not) and sent whole.
+  void SetDelay(double ms);
+  std::string FormatDelay() const;
+  void SetConfigureFromPanel(bool fromPanel) { m_configureFromPanel = fromPanel; }
+  int DoRecallDialog();
+  int DoStoreDialog();
+  void RefreshSystemControl();
+  void SystemControlGone(ashly::CSystemControlDlg* dialog);
+  ashly::CSystemControlDlg* SystemControl() const { return m_systemControl; }
+  ashly::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
+  EqHostCookie Cookie() const { return m_cookie; }
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  HWND HostWindow() const { return m_mainWindow; }
+  int LastProgram() const { return m_lastProgram; }
+  void SetLastProgram(int program) { m_lastProgram = program; }
+  void SetNoDelayWarning(bool off) { m_noDelayWarning = off; }
+  // The primary name of the configured device (the host's record of id 255).
+  std::string PrimaryName() const;
+
+  // What the shared dialogs ask of the device.
+  const plugin::DeviceIdentity& Names() const override { return m_identity; }
+  const char* LogoName() const override { return "LOGO"; }
+  IEqHost* DialogHost() const override { return m_host; }
+  IEqHost2* DialogHost2() const override { return m_host2; }
+  HWND MainWindow() const override { return m_mainWindow; }
+  int Tell(const std::string& text, UINT flags) override { return ShowMessage(text, flags); }
+  const char* ConfigurationNameOf(int) const override { return ""; }
+  int ConfigurationIndex() const override { return 0; }
+  void SetConfigurationIndex(int) override {}
+  int DetectedConfiguration() const override { return kNoDetectedConfiguration; }
+  bool ConfigureFromPanel() const override { return m_configureFromPanel; }
+  void ResetCurrentChannel() override {}
+  void OpenSystemControlWindow() override { OpenSystemControl(); }
+  const plugin::ConfigForm& ConfigurationForm() const override;
+  const char* DefaultChannelName(int channel) const override;
+  bool DefaultChannelShown(int channel) const override { return channel >= 0 && channel < kChannels; }
+  std::string DeviceNamePrefix() const override { return "yq"; }
+  // The unit's programs are recalled and stored by number only: there is nothing to read of them.
+  int LastMemory() const override { return m_lastProgram; }
+  void SetLastMemory(int memory) override { m_lastProgram = memory; }
+  bool ReadMemorySummary(int, plugin::MemorySummary*) override { return false; }
+  bool RecallMemory(int memory) override { return RecallProgram(memory) == 1; }
+  bool CurrentProgramOemLocked() const override { return false; }
+  bool CurrentProgramLocked() const override { return false; }
+  bool MapProgramName(const std::string&, uint8_t[8]) const override { return false; }
+  bool StoreMemory(int memory, const uint8_t[8]) override { return StoreProgram(memory) == 1; }
+  bool HardwareDetected() const override { return m_detected; }
+  int HardwareVersion() const override { return 0; }
 
   bool Serial() const { return m_serialMode; }
   int ComPort() const { return m_comPort; }
   bool ResponsePending() const { return m_responsePending; }
-  const std::string& LastFolder() const { return m_lastFolder; }
+  const std::string& LastFolder() const override { return m_lastFolder; }
   plugin::WindowPlace& MainPlace() { return m_mainPlace; }
   plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   bool NoDelayWarning() const { return m_noDelayWarning; }
@@ -122,6 +201,8 @@ protected:
 
 private:
   bool Active() const { return m_dumpBlock.IsAllocated(); }
+  bool KnownModel() const { return m_channel.model == ashly::kModelGraphic || m_channel.model == ashly::kModelParametric; }
+  void PanelChanged() override { UpdatePanel(); }
   ashly::Element ElementOf(LONG handle) const { return ashly::ElementOf(m_channel.model, HandleOf(handle)); }
   bool ParsePort(const char* config);
   void OpenPort();
@@ -164,4 +245,9 @@ private:
   std::string m_lastFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noDelayWarning = false;
+  bool m_configureFromPanel = false;
+  int m_lastProgram = 1;
+  ashly::CSystemControlDlg* m_systemControl = nullptr;
+  plugin::PanelSlot<ashly::CEqPanelDlg, ashly::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_ASHLY_PANEL, .window = IDD_ASHLY_WINDOW, .deviceList = IDC_ASHLY_DEVICE, .activeOnly = false}};
 };
