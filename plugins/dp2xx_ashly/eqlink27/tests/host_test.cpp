@@ -5,6 +5,7 @@
 // clock.
 #include <gtest/gtest.h>
 
+#include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
 #include <kaunits/ashly_unit.h>
 #include <kaunits/serial_registry.h>
@@ -163,6 +164,66 @@ TEST_F(AshlyHost, LearnsAParametricUnitAndDrawsItsShelves) {
   EXPECT_EQ(unit.Received()[2], (std::vector<uint8_t>{0xB0, 88, 63}));
   EXPECT_EQ(unit.Received()[3], (std::vector<uint8_t>{0xB0, 89, 36}));
   EXPECT_EQ(unit.Channel(0).GainIndex(ashly::kHighShelf), 36);
+  eq->Close();
+}
+
+TEST_F(AshlyHost, EqWindowRecallsAProgramAndTheConfigurationReachesTheHost) {
+  unit.Program(0, 7).graphic[10] = 100;
+  Start("MIDI 1,2,3,4");
+  ASSERT_EQ(eq->Open("Rack", "Ch 1"), 1);
+  Run(500);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  void* panelFace = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, &panelFace), S_OK);
+  IEqPanel* panel = static_cast<IEqPanel*>(panelFace);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = nullptr;
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w && !window; w = GetWindow(w, GW_HWNDNEXT))
+    if (GetDlgItem(w, 4425) && GetDlgItem(w, 4407) && IsWindowVisible(w)) window = w;
+  ASSERT_NE(window, nullptr);
+  device->SelectFilter(10);
+  EXPECT_EQ(katesting::ItemText(window, 4400), "315.0");
+  EXPECT_EQ(katesting::ItemText(window, 4412), "Ch 1 (MIDI 1)");
+
+  // Recall: program 7 by program change; the next poll reads it.
+  katesting::ModalHandlers modals;
+  modals.on(350, [&](HWND dialog) {
+    katesting::SetItemText(dialog, 1181, "7");
+    katesting::PressButton(dialog, 1262);
+  });
+  unit.ClearReceived();
+  katesting::PressButton(window, 34403);
+  EXPECT_EQ(unit.Received().at(0), (std::vector<uint8_t>{0xC0, 0x06}));
+  Run(1500);
+  float gain = 0;
+  device->GetGain(&gain, 10);
+  EXPECT_FLOAT_EQ(gain, 9.0f);
+
+  // "Config" from the panel: the host runs the configuration, which offers System Control; the new
+  // channel names and MIDI channels come back to the host.
+  bool offered = false;
+  modals.on(354, [&](HWND config) {
+    offered = IsWindowVisible(GetDlgItem(config, 1093)) != 0;
+    katesting::SetItemText(config, 1005, "Main L");
+    katesting::SetItemText(config, 1002, "5");
+    katesting::PressButton(config, IDOK);
+  });
+  katesting::PressButton(window, 4420);
+  EXPECT_TRUE(offered);
+  char port[64] = "";
+  Device()->GetPortDescription(port, sizeof port);
+  EXPECT_STREQ(port, "MIDI 5,2,3,4");
+  EXPECT_EQ(eq->Open("Rack", "Main L"), 1);
+
+  // Escape leaves the external-device mode and the window stays.
+  katesting::TakeMessages(services.mainWindow, WM_COMMAND, WM_COMMAND);
+  SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  bool left = false;
+  for (const MSG& m : katesting::TakeMessages(services.mainWindow, WM_COMMAND, WM_COMMAND)) left = left || m.wParam == 32906;
+  EXPECT_TRUE(left);
+  panel->Release();
   eq->Close();
 }
 
