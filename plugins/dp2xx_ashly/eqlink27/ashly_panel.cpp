@@ -51,29 +51,8 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
   ON_BN_CLICKED(ID_ASHLY_SHOW_INVERTED, OnShowInverted)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : m_device(device), m_bar(bar) {}
-
-void CEqPanelDlg::LoadLogo() {
-  if (!m_window || m_logo.m_hWnd) return;
-  ::SetDlgItemTextA(m_window, IDC_ASHLY_LOGO, "LOGO");
-  m_logo.AutoLoad(IDC_ASHLY_LOGO, CWnd::FromHandle(m_window));
-}
-
-std::string CEqPanelDlg::Text(int id) const {
-  if (!m_window || !::IsWindow(m_window)) return "";
-  return plugin::ControlText(::GetDlgItem(m_window, id));
-}
-
-void CEqPanelDlg::BeginEdit(DWORD table) {
-  m_editing = true;
-  if (IEqHost* host = m_device.DialogHost()) host->UseAccelTable(table);
-}
-
-bool CEqPanelDlg::EndEdit() {
-  m_editing = false;
-  IEqHost* host = m_device.DialogHost();
-  return host && host->RestoreAccelTable() >= 0;
-}
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
+    : PanelCommands(device, bar, IDC_ASHLY_LOGO, "LOGO"), m_device(device) {}
 
 void CEqPanelDlg::Report(DWORD flag) { m_device.ReportStatus(flag); }
 
@@ -109,28 +88,27 @@ void CEqPanelDlg::OnChannelGainLeft() {
 void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
   *result = 0;  // the spin's own position change is accepted
   const bool up = reinterpret_cast<NMUPDOWN*>(header)->iDelta < 0;
-  const bool editing = m_editing;
-  m_editing = false;
   const int h = m_device.Selected();
-  switch (header->idFrom) {
-  case IDC_ASHLY_CHANNEL_GAIN_SPIN:
-    m_device.StepPanelGain(up);
-    Refresh();
-    break;
-  case IDC_ASHLY_FREQ_SPIN:
-    if (h >= 0) m_device.StepFreqIndex(h, up, true);
-    Report(0);
-    break;
-  case IDC_ASHLY_GAIN_SPIN:
-    if (h >= 0) m_device.StepGain(h, up ? 1 : 0);
-    Report(0);
-    break;
-  default:
-    if (h >= 0) m_device.StepSlopeOrBandwidth(h, up);
-    Report(0);
-    break;
-  }
-  m_editing = editing;
+  RefreshOverEdit([&] {
+    switch (header->idFrom) {
+    case IDC_ASHLY_CHANNEL_GAIN_SPIN:
+      m_device.StepPanelGain(up);
+      Refresh();
+      break;
+    case IDC_ASHLY_FREQ_SPIN:
+      if (h >= 0) m_device.StepFreqIndex(h, up, true);
+      Report(0);
+      break;
+    case IDC_ASHLY_GAIN_SPIN:
+      if (h >= 0) m_device.StepGain(h, up ? 1 : 0);
+      Report(0);
+      break;
+    default:
+      if (h >= 0) m_device.StepSlopeOrBandwidth(h, up);
+      Report(0);
+      break;
+    }
+  });
 }
 
 void CEqPanelDlg::OnOut() {

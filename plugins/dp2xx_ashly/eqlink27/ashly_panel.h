@@ -6,8 +6,7 @@
 // IEqDevice::OnCmdMsg) or the free-floating EQ window (template 357).
 #pragma once
 
-#include <afx/CBitmapButton.h>
-#include <afx/CCmdTarget.h>
+#include <panel_commands.h>
 #include <panel_window.h>
 
 #include <string>
@@ -19,21 +18,11 @@ namespace ashly {
 // The channel gain typed in: empty keeps current, "-inf" in any case is off (kOff), else one decimal.
 float ReadChannelGain(const char* text, float current);
 
-class CEqPanelDlg : public CCmdTarget {
+class CEqPanelDlg : public plugin::PanelCommands {
 public:
   CEqPanelDlg(CMyeq& device, bool bar);
-  void SetPanelWindow(HWND window) { m_window = window; }
-  HWND PanelWindow() const { return m_window; }
-  bool EditInProgress() const { return m_editing; }
-  BOOL RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
-    return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
-  }
-  void LoadLogo();
 
 private:
-  std::string Text(int id) const;
-  void BeginEdit(DWORD table);
-  bool EndEdit();
   void OnFreqFocus() { BeginEdit(0); }
   void OnGainFocus() { BeginEdit(0); }
   void OnChannelGainFocus() { BeginEdit(0); }
@@ -59,10 +48,6 @@ private:
   DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;
-  bool m_bar;
-  HWND m_window = nullptr;
-  bool m_editing = false;
-  CBitmapButton m_logo;
 };
 
 class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {

@@ -227,6 +227,31 @@ TEST_F(AshlyHost, EqWindowRecallsAProgramAndTheConfigurationReachesTheHost) {
   eq->Close();
 }
 
+TEST_F(AshlyHost, TheDeviceBarShowsAndEditsTheChannel) {
+  Start("MIDI 1,2,3,4");
+  ASSERT_EQ(eq->Open("Rack", "Ch 3"), 1);
+  Run(500);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4412), "Ch 3 (MIDI 3)");
+  EXPECT_EQ(katesting::ItemText(bar, 4409), "No Filter Selected");
+  EXPECT_GT(SendDlgItemMessageA(bar, 4411, CB_GETCOUNT, 0, 0), 0);  // the host's channel list
+  device->SelectFilter(28);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4409), "High Pass");
+  EXPECT_EQ(katesting::ItemText(bar, 4400), "20.9");
+  Notify(bar, 4423, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
+  EXPECT_TRUE(unit.Channel(2).mute);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(IsDlgButtonChecked(bar, 4423), BST_CHECKED);
+  DestroyWindow(bar);
+  eq->Close();
+}
+
 // Over a serial line the plug-in waits for each reply while it sends.
 class AshlySerialHost : public AshlyHost {
 protected:
