@@ -90,6 +90,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
     for (WORD i = 0; i < count; ++i)
       if (records[i].id == m_minorDevice) m_title = std::string(records[i].name, strnlen(records[i].name, 20));
   }
+  m_panels.Retitle();
   m_takeReference = true;
   SendIdRequest();
   return S_OK;

@@ -175,6 +175,8 @@ public:
   bool MapProgramName(const std::string&, uint8_t[8]) const override { return false; }
   bool StoreMemory(int memory, const uint8_t[8]) override { return StoreProgram(memory) == 1; }
   bool HardwareDetected() const override { return m_detected; }
+  // The open dialog's preview: the tag, a blank and the comment in angle brackets.
+  plugin::EqpDialogStyle FileDialogStyle() const override;
   int HardwareVersion() const override { return 0; }
 
   bool Serial() const { return m_serialMode; }

@@ -3,6 +3,7 @@
 #include <CAboutDlg.h>
 #include <CConfigDlg.h>
 #include <dialog_ids.h>
+#include <eqp_file_dialogs.h>
 #include <afx/ModuleState.h>
 #include <tqlog.h>
 
@@ -76,6 +77,12 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
   // The host applies the new port text through Connect.
   restore();
   return result;
+}
+
+plugin::EqpDialogStyle CMyeq::FileDialogStyle() const {
+  plugin::EqpDialogStyle style;
+  style.previewSeparator = " ";
+  return style;
 }
 
 HRESULT CMyeq::About() {

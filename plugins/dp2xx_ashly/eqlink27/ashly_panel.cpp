@@ -129,15 +129,7 @@ void CEqPanelDlg::OnAllOut() {
   Report(1);
 }
 
-void CEqPanelDlg::OnDeviceChange() {
-  HWND combo = ::GetDlgItem(m_window, IDC_ASHLY_DEVICE);
-  const LRESULT index = ::SendMessageA(combo, CB_GETCURSEL, 0, 0);
-  const LRESULT length = index < 0 ? -1 : ::SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length < 0 || length > 255) return;
-  char name[256] = "";
-  ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(name));
-  if (IEqHost* host = m_device.DialogHost()) host->SelectDevice(name);
-}
+void CEqPanelDlg::OnDeviceChange() { SelectChosenDevice(IDC_ASHLY_DEVICE); }
 
 void CEqPanelDlg::OnConfig() {
   m_device.SetConfigureFromPanel(true);

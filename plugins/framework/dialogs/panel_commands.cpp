@@ -4,6 +4,8 @@
 
 #include "control_state.h"
 
+#include <win32/controls.h>
+
 namespace plugin {
 
 PanelCommands::PanelCommands(DeviceObject& device, bool bar, int logoId, const char* logoName)
@@ -29,6 +31,16 @@ bool PanelCommands::EndEdit() {
   m_editing = false;
   IEqHost* host = m_deviceObject.EqHost();
   return host && host->RestoreAccelTable() >= 0;
+}
+
+void PanelCommands::SelectChosenDevice(int comboId) {
+  HWND combo = m_window ? ::GetDlgItem(m_window, comboId) : nullptr;
+  const LRESULT index = combo ? ::SendMessageA(combo, CB_GETCURSEL, 0, 0) : -1;
+  const LRESULT length = index < 0 ? -1 : ::SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length < 0 || length > 255) return;
+  char name[256] = "";
+  ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(name));
+  if (IEqHost* host = m_deviceObject.EqHost()) host->SelectDevice(name);
 }
 
 }  // namespace plugin

@@ -37,6 +37,8 @@ protected:
   // The edit left: the normal table again; false when the host refused it,
   // and then the typed value is not applied.
   bool EndEdit();
+  // The device combo's chosen name handed to the host, which makes that device current.
+  void SelectChosenDevice(int comboId);
   // Runs refresh as if no edit were in progress: a stepped value shows even
   // in the field being typed.
   template <class Refresh>
