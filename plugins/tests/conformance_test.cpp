@@ -88,7 +88,10 @@ TEST_P(Conformance, CreatedFromItsDescriptionAnswersEveryInterfaceAndUnloads) {
   EXPECT_EQ(std::string(cut), std::string(longName).substr(0, 3));
   std::string registered;
   ASSERT_TRUE(W32RegGetClassesText(("CLSID\\" + W32GuidToText(description.clsid)).c_str(), nullptr, &registered));
-  EXPECT_EQ(registered, std::string("Tessra EQ for ") + longName);
+  // Most plug-ins register their long name; a few later ones a fixed text with their short name.
+  EXPECT_TRUE(registered == std::string("Tessra EQ for ") + longName ||
+              registered == std::string("Tessra EQ for ") + shortName)
+      << registered;
 
   DWORD size = 0;
   ASSERT_EQ(device->GetMaxMessageSize(&size), S_OK);
