@@ -74,8 +74,10 @@ bool CConfigDlg::DefaultShown(int configuration, int channel) {
 
 void CConfigDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
-  DDX_Text(dx, m_form.midiChannel, m_midiChannel);
-  DDV_MinMaxInt(dx, m_midiChannel, 1, 16);
+  if (m_form.midiChannel) {
+    DDX_Text(dx, m_form.midiChannel, m_midiChannel);
+    DDV_MinMaxInt(dx, m_midiChannel, 1, 16);
+  }
   DDX_Text(dx, m_form.deviceName, m_deviceName);
   DDV_MaxChars(dx, m_deviceName, kMaxName);
   for (int c = 0; c < plugin::DialogDevice::kChannels; ++c) {
@@ -83,6 +85,11 @@ void CConfigDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Text(dx, m_form.names[c], m_names[c]);
     DDV_MaxChars(dx, m_names[c], kMaxName);
     DDX_Check(dx, m_form.shows[c], m_show[c]);
+  }
+  for (int c = 0; c < plugin::DialogDevice::kChannels; ++c) {
+    if (!m_form.channelMidi[c]) continue;
+    DDX_Text(dx, m_form.channelMidi[c], m_channelMidi[c]);
+    DDV_MinMaxInt(dx, m_channelMidi[c], 1, 16);
   }
 }
 
@@ -94,7 +101,7 @@ BOOL CConfigDlg::OnInitDialog() {
       CheckRadioButton(m_form.firstComPort, m_form.firstComPort + 3, m_form.firstComPort + m_comPort - 1);
     CheckRadioButton(m_form.midiRadio, m_form.serialRadio, m_serial ? m_form.serialRadio : m_form.midiRadio);
   }
-  SetWindowText(Format("%s Configuration", m_device.Names().longName).c_str());
+  SetWindowText(m_form.caption ? m_form.caption : Format("%s Configuration", m_device.Names().longName).c_str());
   HWND combo = m_form.layout ? ::GetDlgItem(m_hWnd, m_form.layout) : nullptr;
   if (combo)
     for (const char* name : m_device.ConfigurationChoices())
@@ -113,12 +120,13 @@ BOOL CConfigDlg::OnInitDialog() {
     ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(m_device.ChoiceOfConfiguration(m_device.ConfigurationIndex())),
                    0);
   if (defaults) ApplyDefaults();
+  UpdateData(FALSE);
   SyncPortControls();
   return TRUE;
 }
 
+// Only the port controls: what is typed in the other fields stays.
 void CConfigDlg::SyncPortControls() {
-  UpdateData(FALSE);
   if (!m_form.midiRadio) return;
   m_serial = IsDlgButtonChecked(m_form.serialRadio) == BST_CHECKED ? 1 : 0;
   for (int i = 0; i < 4; ++i) ::EnableWindow(::GetDlgItem(m_hWnd, m_form.firstComPort + i), m_serial);

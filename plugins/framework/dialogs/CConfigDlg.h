@@ -33,6 +33,7 @@ public:
   int m_comPort = 1;       // 1 to 4
   int m_serial = 0;        // 0 MIDI, 1 serial
   int m_midiChannel = 1;   // 1 to 16
+  int m_channelMidi[plugin::DialogDevice::kChannels] = {};  // 1 to 16, where the form has an edit for the channel
   CString m_deviceName;
   CString m_names[plugin::DialogDevice::kChannels];
   int m_show[plugin::DialogDevice::kChannels] = {};

@@ -14,11 +14,12 @@ BOOL CMIDIComm::QueueShortMessage(BYTE channel, BYTE status, BYTE data1, BYTE da
   return Enqueue(entry);
 }
 
-BOOL CMIDIComm::QueueLongMessage(const BYTE* data, WORD length) {
+BOOL CMIDIComm::QueueLongMessage(const BYTE* data, WORD length, bool expectsReply) {
   Entry entry{};
   entry.longData = data;
   entry.longLength = length;
   entry.isLong = 1;
+  entry.expectsReply = expectsReply ? 1 : 0;
   return Enqueue(entry);
 }
 
@@ -50,6 +51,20 @@ BOOL CMIDIComm::SendNext() {
   }
   Dequeue();
   return TRUE;
+}
+
+int CMIDIComm::SendHeadAwaitingReply() {
+  if (IsEmpty()) return -1;
+  const Entry& entry = m_ring[m_head];
+  if (entry.isLong) {
+    WriteMIDI(entry.longData, entry.longLength);
+  } else {
+    const BYTE padded[4] = {entry.shortMessage[0], entry.shortMessage[1], entry.shortMessage[2], 0};
+    WriteMIDI(padded, 4);
+  }
+  if (entry.expectsReply) return 1;
+  Dequeue();
+  return 0;
 }
 
 BOOL CMIDIComm::WriteMIDI(const BYTE* bytes, DWORD count) {

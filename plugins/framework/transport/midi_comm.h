@@ -17,17 +17,22 @@ public:
     const BYTE* longData;
     WORD longLength;
     BYTE isLong;
+    BYTE expectsReply;  // stays at the head after sending until Dequeue
     bool operator==(const Entry&) const = default;
   };
 
   BOOL QueueShortMessage(BYTE channel, BYTE status, BYTE data1, BYTE data2);
   // The bytes stay the caller's and must live until sent.
-  BOOL QueueLongMessage(const BYTE* data, WORD length);
+  BOOL QueueLongMessage(const BYTE* data, WORD length, bool expectsReply = false);
   // TRUE when queued or an equal entry (other than the head) is pending; FALSE when full.
   BOOL Enqueue(const Entry& entry);
   // Writes and drops the head entry, whatever the write's result; FALSE when empty.
   BOOL SendNext();
   BOOL Dequeue();
+  // Writes the head entry, a short one as its three bytes and a trailing 0;
+  // drops it unless it expects a reply (then it stays at the head until
+  // Dequeue). -1 on an empty ring, else 1 when the entry expects a reply, 0 not.
+  int SendHeadAwaitingReply();
   BOOL IsEmpty() const { return m_head == m_tail; }
   BOOL IsFull() const { return Next(m_tail) == m_head; }
   // Logs the bytes (mask 128) and writes them.

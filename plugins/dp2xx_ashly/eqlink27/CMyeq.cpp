@@ -1,0 +1,228 @@
+// The device object's life: construction, port text, opening and closing,
+// the reference copy, settings and EQ program files.
+#include "CMyeq.h"
+
+#include <CConfig.h>
+#include <eqp_file_io.h>
+#include <eqp_header.h>
+#include <tqlog.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "program_file.h"
+
+using namespace ashly;
+
+namespace ashly {
+const plugin::DeviceIdentity kIdentity = {"Ashly eqlink27", "eqlink27", "4.0.7"};
+const CLSID kClassId = {0x690C1064, 0x8765, 0x11d1, {0xB2, 0xE4, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+}  // namespace ashly
+
+CMyeq::CMyeq() : DeviceObject(kIdentity) {
+  m_channel.SetDefaults();
+  m_lastSend = GetTickCount();
+}
+
+CMyeq::~CMyeq() {
+  CloseSystemControl();
+  m_panels.Destroy();
+  Close();
+}
+
+// "COM n, MIDI a,b,c,d" or "MIDI a,b,c,d" with channels 1..16. The MIDI
+// channels change only when all four were read.
+bool CMyeq::ParsePort(const char* config) {
+  m_serialMode = false;
+  if (!config) return false;
+  const char* text = config;
+  if (std::strncmp(text, "COM ", 4) == 0) {
+    if (text[4] < '1' || text[4] > '9') return false;
+    m_comPort = text[4] - '0';
+    m_serialMode = true;
+    if (std::strlen(text) < 7) return false;
+    text += 7;
+  }
+  if (std::strncmp(text, "MIDI ", 5) != 0) return false;
+  int values[kChannels] = {};
+  char tail = 0;
+  if (std::sscanf(text + 5, "%d,%d,%d,%d%c", &values[0], &values[1], &values[2], &values[3], &tail) != 4)
+    return false;
+  for (int v : values)
+    if (v < 1 || v > 16) return false;
+  for (int i = 0; i < kChannels; ++i) m_midi[i] = static_cast<uint8_t>(values[i] - 1);
+  return true;
+}
+
+std::string CMyeq::PortDescription() const {
+  char text[64];
+  std::string port;
+  if (m_serialMode) {
+    std::snprintf(text, sizeof text, "COM %d, ", m_comPort);
+    port = text;
+  }
+  std::snprintf(text, sizeof text, "MIDI %d,%d,%d,%d", m_midi[0] + 1, m_midi[1] + 1, m_midi[2] + 1, m_midi[3] + 1);
+  return port + text;
+}
+
+HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
+  if (minorId < kChannels) {
+    m_minorDevice = static_cast<BYTE>(minorId);
+  } else if (minorId != kMinorDeviceWhole) {
+    return -1;
+  }
+  ParsePort(config);  // a text that does not parse keeps what was read
+  plugin::MidiBlock* blocks[] = {&m_dumpBlock, &m_graphicBlock, &m_parametricBlock, &m_storeBlock, &m_filterBlock};
+  const size_t sizes[] = {kDumpRequestSize, kGraphicWriteSize, kParametricWriteSize, kStoreSize, kFilterSize};
+  for (int i = 0; i < 5; ++i) {
+    if (!blocks[i]->Allocate(sizes[i])) {
+      Close();
+      return -1;
+    }
+    _log(128, "AllocLock: p=%x size=%lu\n", 0u, static_cast<unsigned long>(64 + sizes[i]));
+  }
+  ResetModel();
+  if (m_serialMode) OpenPort();
+  m_title = m_identity.shortName;
+  WORD count = 0;
+  MinorDevice* records = nullptr;
+  if (m_host && m_host->GetMinorDevices(m_cookie, &count, &records) == S_OK && records) {
+    for (WORD i = 0; i < count; ++i)
+      if (records[i].id == m_minorDevice) m_title = std::string(records[i].name, strnlen(records[i].name, 20));
+  }
+  m_panels.Retitle();
+  m_takeReference = true;
+  SendIdRequest();
+  return S_OK;
+}
+
+HRESULT CMyeq::Connect(const char* config) {
+  m_port.Close();
+  ParsePort(config);
+  if (m_serialMode) OpenPort();
+  ResetModel();
+  SendIdRequest();
+  return S_OK;
+}
+
+void CMyeq::OpenPort() {
+  m_port.Close();
+  m_readLength = 0;
+  ResetModel();
+  if (!m_port.Open(m_comPort, "9600,n,8,1")) _log(1, "CMyeq::OpenPort: COM%d could not be opened\n", m_comPort);
+  GetEqDump();
+}
+
+void CMyeq::MinorDeviceChanged() {
+  ResetModel();
+  SendIdRequest();
+}
+
+void CMyeq::ModeChanged() {
+  if (m_mode & 2) SendIdRequest();
+}
+
+HRESULT CMyeq::RequestId() {
+  if (!Active()) return -1;
+  SendIdRequest();
+  return S_OK;
+}
+
+HRESULT CMyeq::CancelRequests() {
+  while (m_port.Dequeue()) {
+  }
+  m_responsePending = m_pollCounted = false;
+  m_responseTimer = m_pollTimer = 0;
+  return S_OK;
+}
+
+HRESULT CMyeq::Close() {
+  CancelRequests();
+  m_port.Close();
+  m_readLength = 0;
+  for (plugin::MidiBlock* block : {&m_dumpBlock, &m_graphicBlock, &m_parametricBlock, &m_storeBlock, &m_filterBlock}) {
+    if (block->IsAllocated()) _log(128, "FreeLock: p=%x\n", 0u);
+    block->Free();
+  }
+  return S_OK;
+}
+
+void CMyeq::ResetModel() {
+  m_programPending = true;
+  m_channel.SetDefaults();
+  m_channel.model = 0;
+  m_modelCount = 0;
+}
+
+HRESULT CMyeq::IsProgramPending() {
+  if (m_mode & 1) return -1;
+  return m_programPending ? S_OK : -1;
+}
+
+HRESULT CMyeq::RequestProgram() {
+  GetEqDump();
+  return S_OK;
+}
+
+std::string CMyeq::ProgramName(bool* changed) const {
+  *changed = m_modified;
+  return m_programName;
+}
+
+void CMyeq::UpdateModifiedFlag(bool force) {
+  const bool known = m_channel.model == kModelGraphic || m_channel.model == kModelParametric;
+  const bool modified = known && (m_reference.size() != m_channel.Size() ||
+                                  std::memcmp(m_reference.data(), m_channel.Record(), m_channel.Size()) != 0);
+  SetModifiedState(modified, force);
+}
+
+void CMyeq::TakeReference() {
+  m_reference.assign(m_channel.Record(), m_channel.Record() + m_channel.Size());
+  UpdateModifiedFlag(true);
+}
+
+int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
+  if (m_channel.model != kModelGraphic && m_channel.model != kModelParametric) return 0;
+  const std::string name = comment.empty() ? plugin::EqpFileTitle(path) : comment;
+  if (!plugin::WriteEqpFile(path, WriteProgramFile(m_channel, name))) return 0;
+  m_programName = name.substr(0, plugin::kEqpCommentMax);
+  TakeReference();
+  m_lastFolder = plugin::EqpFolderOf(path);
+  return 1;
+}
+
+int CMyeq::RecallFromFile(const std::string& path) {
+  if (m_channel.model != kModelGraphic && m_channel.model != kModelParametric) return 0;
+  std::vector<uint8_t> bytes;
+  if (!plugin::ReadEqpFile(path, ProgramFileSize(m_channel.model), &bytes)) return 0;
+  ashly::Channel read = m_channel;
+  std::string comment;
+  if (!ReadProgramFile(bytes.data(), bytes.size(), &read, &comment)) {
+    char text[600];
+    std::snprintf(text, sizeof text, "\"%s\" is not a %s file.", path.c_str(), ProgramKind(m_channel.model));
+    ShowMessage(text, 48);
+    return 0;
+  }
+  m_lastFolder = plugin::EqpFolderOf(path);
+  m_channel = read;
+  m_programName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
+  TakeReference();
+  SendWholeEq();
+  return 1;
+}
+
+void CMyeq::LoadValues(CConfig& config, const char* key) {
+  char text[256] = "";
+  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
+  m_lastFolder = text;
+  m_mainPlace.Load(config, key, "main");
+  m_controlPlace.Load(config, key, "control");
+  m_noDelayWarning = config.GetCfgInt(key, "nodelaywarn", 0) != 0;
+}
+
+void CMyeq::SaveValues(CConfig& config, const char* key) {
+  config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
+  m_mainPlace.Save(config, key, "main");
+  m_controlPlace.Save(config, key, "control");
+  config.SetCfgInt(key, "nodelaywarn", m_noDelayWarning ? 1 : 0);
+}

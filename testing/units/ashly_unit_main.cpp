@@ -1,0 +1,39 @@
+// ashly_unit: a simulated four-channel equalizer on a pseudo-terminal, so
+// that the plug-in can be tried in the program over its serial connection
+// without hardware.
+//
+//   ashly_unit [--link PATH] [--com N] [--model M]
+//
+// --link makes PATH a symbolic link to the terminal; --com N enters the
+// terminal as serial port N (COMN) in the registry the program reads
+// ($KA_REGISTRY when set); --model is 1 (graphic, the default) or 2
+// (parametric). Its channels answer on MIDI channels 1 to 4. It runs until
+// interrupted and shows each message the program sends it.
+#include <kaunits/ashly_unit.h>
+#include <kaunits/unit_program.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+  kaunits::UnitProgram program("ashly_unit", "ashly_unit [--link PATH] [--com N] [--model M]");
+  int model = 1;
+  if (!program.Parse(argc, argv, {{"--model", &model, 1, 2, "the model (1 graphic, 2 parametric)"}})) return 2;
+  kaunits::AshlyUnit unit(model);
+  kaunits::AshlySerialUnit serial(unit);
+  if (!program.Place(serial)) return 1;
+  std::printf("ashly_unit: %s unit on %s%s\n", model == 1 ? "graphic" : "parametric", serial.DevicePath().c_str(),
+              program.LinkNote().c_str());
+  size_t shown = 0;
+  program.Run([&] {
+    if (serial.Pump(200) == 0) usleep(20000);
+    for (; shown < unit.Received().size(); ++shown) {
+      const std::vector<uint8_t>& message = unit.Received()[shown];
+      std::printf("<- %02X, %zu bytes", message[0], message.size());
+      if (message.size() > 5 && message[0] == 0xF0) std::printf(", function %02X", message[5]);
+      std::printf("\n");
+    }
+  });
+  return 0;
+}
