@@ -284,8 +284,9 @@ bool Model::Decode(const uint8_t* bytes, size_t size) {
                        : static_cast<float>(Kept(bandwidth, 0.025, 4.0, Graphic() ? 0.65 : 0.32));
     r.gain = static_cast<float>(Kept(Get<float>(bytes, at + 8), -24, 6, 0));
     r.handle = static_cast<int16_t>(i);  // the plug-in's own handles, whatever the file says
-    r.savedShelfGain = static_cast<float>(Kept(Get<float>(bytes, at + 16), -18, 6, 0));
-    r.savedSlope = static_cast<float>(Kept(Get<float>(bytes, at + 20), -24, -6, -12));
+    // Only the edges use the kept shelf gain and slope.
+    r.savedShelfGain = static_cast<float>(Kept(Get<float>(bytes, at + 16), edge ? -18 : -24, 6, 0));
+    r.savedSlope = static_cast<float>(Kept(Get<float>(bytes, at + 20), -24, edge ? -6 : 6, edge ? -12 : 0));
   }
   delaySamples = Kept(Get<double>(bytes, 872), 0, 62400, 0);
   outputGain = Kept(Get<double>(bytes, 880), -100, 24, 0);
