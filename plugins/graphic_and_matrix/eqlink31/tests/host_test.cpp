@@ -89,14 +89,7 @@ TEST_F(DfrHostEndToEnd, ConfiguredUnitIsReadEditedAndShownInThePanel) {
   HMODULE module = nullptr;
   ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
   EXPECT_EQ(id, 130u);
-  static IEqDevice* routed = nullptr;
-  static DWORD handled = 0;
-  routed = device;
-  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
-    return FALSE;
-  };
-  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  HWND bar = MakeBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(katesting::ItemText(bar, 4409), "No Filter Selected");
@@ -111,16 +104,16 @@ TEST_F(DfrHostEndToEnd, ConfiguredUnitIsReadEditedAndShownInThePanel) {
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(bar, 4400)));
 
   // EQ Bypass pressed in the bar: the unit's EQ is bypassed and the button shows it.
-  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4420, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4420)));
-  EXPECT_EQ(handled, 1u);
+  Notify(bar, 4420, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
   Run(300);
   EXPECT_EQ(unit.Data(dfr::kOutputCode)[6] & 0x0C, 0);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(IsDlgButtonChecked(bar, 4420), BST_CHECKED);
 
   // The high roll-off switched on from the bar: the host now sees it.
-  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4423, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4423)));
-  EXPECT_EQ(handled, 1u);
+  Notify(bar, 4423, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
   Run(300);
   EXPECT_EQ(unit.Data(dfr::kGraphicHighEdgeCode)[6], dfr::kEdgeOn);
   device->GetEdges(&handles, &count);
@@ -128,12 +121,12 @@ TEST_F(DfrHostEndToEnd, ConfiguredUnitIsReadEditedAndShownInThePanel) {
   EXPECT_EQ(handles[0], 31);
 
   // Connect pressed while connected closes the port; pressed again it reopens and reads the unit.
-  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4425, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4425)));
+  Notify(bar, 4425, BN_CLICKED);
   EXPECT_EQ(IsDlgButtonChecked(bar, 4425), BST_UNCHECKED);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(bar, 4407)));
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(bar, 4426)));
   unit.ClearReceived();
-  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4425, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4425)));
+  Notify(bar, 4425, BN_CLICKED);
   Run(2000);
   EXPECT_EQ(IsDlgButtonChecked(bar, 4425), BST_CHECKED);
   EXPECT_GE(unit.Received().size(), 35u);
