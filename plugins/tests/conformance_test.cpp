@@ -88,7 +88,10 @@ TEST_P(Conformance, CreatedFromItsDescriptionAnswersEveryInterfaceAndUnloads) {
   EXPECT_EQ(std::string(cut), std::string(longName).substr(0, 3));
   std::string registered;
   ASSERT_TRUE(W32RegGetClassesText(("CLSID\\" + W32GuidToText(description.clsid)).c_str(), nullptr, &registered));
-  EXPECT_EQ(registered, std::string("Tessra EQ for ") + longName);
+  // The description names the device by its long name, or (as some later plug-ins register it) its short name.
+  EXPECT_TRUE(registered == std::string("Tessra EQ for ") + longName ||
+              registered == std::string("Tessra EQ for ") + shortName)
+      << registered;
 
   DWORD size = 0;
   ASSERT_EQ(device->GetMaxMessageSize(&size), S_OK);
