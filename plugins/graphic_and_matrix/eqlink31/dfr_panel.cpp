@@ -40,7 +40,7 @@ float ReadBandwidthText(const char* text, float current) {
   return current;
 }
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
+BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
   ON_EN_SETFOCUS(IDC_DFR_FREQ, OnFreqFocus)
   ON_EN_SETFOCUS(IDC_DFR_BANDWIDTH, OnBandwidthFocus)
   ON_EN_SETFOCUS(IDC_DFR_SCENE, OnSceneFocus)
@@ -71,36 +71,13 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
   ON_BN_CLICKED(IDC_DFR_MORE, OnMore)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : m_device(device), m_bar(bar) {}
-
-void CEqPanelDlg::LoadLogo() {
-  if (!m_window || m_logo.m_hWnd) return;
-  ::SetDlgItemTextA(m_window, IDC_DFR_LOGO, "LOGO");
-  m_logo.AutoLoad(IDC_DFR_LOGO, CWnd::FromHandle(m_window));
-}
-
-std::string CEqPanelDlg::Text(int id) const {
-  if (!m_window || !::IsWindow(m_window) || !::GetDlgItem(m_window, id)) return {};
-  return plugin::ControlText(::GetDlgItem(m_window, id));
-}
-
-void CEqPanelDlg::BeginEdit(DWORD table) {
-  m_editing = true;
-  if (IEqHost* host = m_device.DialogHost()) host->UseAccelTable(table);
-}
-
-bool CEqPanelDlg::EndEdit() {
-  m_editing = false;
-  IEqHost* host = m_device.DialogHost();
-  return host && host->RestoreAccelTable() >= 0;
-}
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
+    : PanelCommands(device, bar, IDC_DFR_LOGO, "LOGO"), m_device(device) {}
 
 void CEqPanelDlg::FilterChanged() {
-  // The changed value shows even in the field that was being typed.
-  const bool editing = m_editing;
-  m_editing = false;
-  if (IEqHost* host = m_device.DialogHost()) host->UpdateEqStatus(m_device.Cookie(), 0);
-  m_editing = editing;
+  RefreshOverEdit([this] {
+    if (IEqHost* host = m_device.DialogHost()) host->UpdateEqStatus(m_device.Cookie(), 0);
+  });
 }
 
 void CEqPanelDlg::OnFreqLeft() {
@@ -144,14 +121,10 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
   const bool up = reinterpret_cast<const NMUPDOWN*>(header)->iDelta < 0;
   const int h = m_device.SelectedFilter();
   switch (header->idFrom) {
-    case IDC_DFR_OUTPUT_GAIN_SPIN: {
+    case IDC_DFR_OUTPUT_GAIN_SPIN:
       m_device.StepOutputGain(up);
-      const bool editing = m_editing;
-      m_editing = false;
-      Refresh();
-      m_editing = editing;
+      RefreshOverEdit([this] { Refresh(); });
       return;
-    }
     case IDC_DFR_SCENE_SPIN: m_device.StepScene(up); return;
     case IDC_DFR_FREQ_SPIN:
       if (h >= 0) m_device.StepFreq(h, up);

@@ -4,9 +4,8 @@
 // model and the panel is filled again from it.
 #pragma once
 
-#include <afx/CBitmapButton.h>
-#include <afx/CCmdTarget.h>
 #include <afx/CCmdUI.h>
+#include <panel_commands.h>
 #include <panel_window.h>
 
 #include <string>
@@ -15,21 +14,11 @@ class CMyeq;
 
 namespace dfr {
 
-class CEqPanelDlg : public CCmdTarget {
+class CEqPanelDlg : public plugin::PanelCommands {
 public:
   CEqPanelDlg(CMyeq& device, bool bar);
-  void SetPanelWindow(HWND window) { m_window = window; }
-  HWND PanelWindow() const { return m_window; }
-  bool EditInProgress() const { return m_editing; }
-  BOOL RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
-    return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
-  }
-  void LoadLogo();
 
 private:
-  std::string Text(int id) const;
-  void BeginEdit(DWORD table);
-  bool EndEdit();
   void OnFreqFocus() { BeginEdit(1); }
   void OnBandwidthFocus() { BeginEdit(1); }
   void OnSceneFocus() { BeginEdit(1); }
@@ -61,10 +50,6 @@ private:
   DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;
-  bool m_bar;
-  HWND m_window = nullptr;
-  bool m_editing = false;
-  CBitmapButton m_logo;
 };
 
 class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
