@@ -26,7 +26,8 @@ extern const CLSID kClassId;
 class CMyeq : public plugin::DeviceObject {
 public:
   static constexpr int kResponseMs = 1000, kPollMs = 3000, kMissesToLose = 3, kGapMs = 50;
-  static constexpr int kSerialPorts = 4;
+  // A request the unit keeps refusing (a reply of code 0) goes out this often at most.
+  static constexpr int kMaxRefusals = 3;
 
   CMyeq();
   ~CMyeq() override;
@@ -203,6 +204,7 @@ private:
   bool m_idPollOutstanding = false;
   bool m_readAfterId = false;
   int m_misses = 0;
+  int m_refusals = 0;
   int m_responseTimer = 0;
   int m_pollTimer = 0;
   DWORD m_lastTransmission = 0;

@@ -120,6 +120,7 @@ bool CMyeq::SendNextRequest() {
 }
 
 void CMyeq::FinishRequest() {
+  m_refusals = 0;
   m_pollTimer = kPollMs;
   m_awaiting = false;
   m_responseTimer = 0;
@@ -290,11 +291,14 @@ void CMyeq::ProcessData(const Reply& reply) {
   } else {
     _log(128, "CMyeq::ProcessSerial, ignore filter message 0x%x\n", c);
     handled = false;
-    if (c == 0) {
+    if (c == 0 && ++m_refusals < kMaxRefusals) {
       // The unit did not take the request: it goes out again with the next send.
       m_awaiting = false;
       m_responseTimer = 0;
       m_pollTimer = kPollMs;
+    } else if (c == 0) {
+      _log(128, "CMyeq::ProcessSerial, request refused %d times, dropped\n", m_refusals);
+      FinishRequest();
     }
   }
   m_programPending = false;

@@ -156,6 +156,11 @@ TEST(DfrDevice, RepliesThatChangeNothing) {
   rig.device->ProcessSerial(refused, sizeof refused);
   EXPECT_FALSE(rig.device->Awaiting());
   EXPECT_EQ(rig.device->Line().Head()->command, kIdentityRequest);
+  // A unit that keeps refusing it does not keep the plug-in asking forever.
+  rig.device->ProcessSerial(refused, sizeof refused);
+  EXPECT_FALSE(rig.device->Line().IsEmpty());
+  rig.device->ProcessSerial(refused, sizeof refused);
+  EXPECT_TRUE(rig.device->Line().IsEmpty());
   // A short data reply (no data bytes) is no reply at all; a damaged check byte is a reply that changes nothing.
   const uint8_t shortReply[] = {0xF0, 0, 1, 0, 1, 2, 0x10, 16, 0xF7};
   rig.device->ProcessSerial(shortReply, sizeof shortReply);
