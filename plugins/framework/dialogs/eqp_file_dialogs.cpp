@@ -52,7 +52,8 @@ CString CEqpLoadDlg::PreviewOf(const char* path, const char* separator) {
 }
 
 void CEqpLoadDlg::OnFileNameChange() {
-  const CString preview = PreviewOf(GetPathName(), m_style.previewSeparator);
+  const CString preview =
+      m_style.preview ? CString(m_style.preview(GetPathName()).c_str()) : PreviewOf(GetPathName(), m_style.previewSeparator);
   ::SetDlgItemTextA(m_hWnd, m_style.previewId, preview);
 }
 

@@ -19,6 +19,8 @@ struct EqpDialogStyle {
   int commentId = 1260;
   int previewId = 1010;
   const char* previewSeparator = ", ";
+  // A plug-in's own preview line of the file at path; null: the common line.
+  std::string (*preview)(const char* path) = nullptr;
 };
 
 }  // namespace plugin

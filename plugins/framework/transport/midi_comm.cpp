@@ -73,7 +73,7 @@ BOOL CMIDIComm::WriteMIDI(const BYTE* bytes, DWORD count) {
   return Write(bytes, count);
 }
 
-BOOL CMIDIComm::ReadMIDI(BYTE* buffer, DWORD* length) {
+BOOL CMIDIComm::ReadMIDI(BYTE* buffer, DWORD* length, DWORD max) {
   DWORD& n = *length;
   BYTE byte = 0;
   if (n == 0) {
@@ -103,7 +103,7 @@ BOOL CMIDIComm::ReadMIDI(BYTE* buffer, DWORD* length) {
       return FALSE;
     }
     if (byte == 0xFE) continue;
-    if (n >= kMaxMessage) {
+    if (n >= max) {
       n = 0;
       _log(kTrace, "CMIDIComm::ReadMIDI length too long\n");
       _log(kTrace, "CMIDIComm::ReadMIDI bad exit Got:\n");

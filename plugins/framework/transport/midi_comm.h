@@ -37,10 +37,10 @@ public:
   BOOL IsFull() const { return Next(m_tail) == m_head; }
   // Logs the bytes (mask 128) and writes them.
   BOOL WriteMIDI(const BYTE* bytes, DWORD count);
-  // Continues gathering one message into buffer (kMaxMessage bytes) with
-  // *length bytes gathered so far (0: none started); TRUE when a message
-  // ending in F7 is complete.
-  BOOL ReadMIDI(BYTE* buffer, DWORD* length);
+  // Continues gathering one message into buffer (max bytes, kMaxMessage
+  // unless told) with *length bytes gathered so far (0: none started); TRUE
+  // when a message ending in F7 is complete. A longer message is dropped.
+  BOOL ReadMIDI(BYTE* buffer, DWORD* length, DWORD max = kMaxMessage);
 
 private:
   static int Next(int i) { return (i + 1) % kRingSize; }

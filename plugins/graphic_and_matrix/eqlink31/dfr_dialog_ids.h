@@ -1,0 +1,61 @@
+// Template and control ids of the DFR11EQ plug-in's resources.
+#pragma once
+
+#define IDD_DFR_OPTIONS 129
+#define IDD_DFR_BAR 130
+#define IDD_DFR_CONFIG 353
+#define IDD_DFR_ABOUT 355
+#define IDD_DFR_EQ_WINDOW 356
+
+// The EQ panel (the host's bar and the EQ window).
+#define IDC_DFR_FREQ 4400
+#define IDC_DFR_FREQ_SPIN 4401
+#define IDC_DFR_BANDWIDTH 4402
+#define IDC_DFR_BANDWIDTH_SPIN 4403
+#define IDC_DFR_GAIN 4404
+#define IDC_DFR_GAIN_SPIN 4405
+#define IDC_DFR_OUTPUT_GAIN_SPIN 4406
+#define IDC_DFR_OUTPUT_GAIN 4407
+#define IDC_DFR_SCENE 4408
+#define IDC_DFR_FILTER_LABEL 4409
+#define IDC_DFR_SCENE_SPIN 4410
+#define IDC_DFR_DEVICE_LIST 4411
+#define IDC_DFR_EQ_BYPASS 4420
+#define IDC_DFR_CONFIG_BUTTON 4421
+#define IDC_DFR_LOW 4422
+#define IDC_DFR_HIGH 4423
+#define IDC_DFR_MORE 4424
+#define IDC_DFR_CONNECT 4425
+#define IDC_DFR_TYPE 4426
+#define IDC_DFR_LOGO 4427
+#define IDC_DFR_ALL_FLAT 34400
+#define IDC_DFR_FLAT 34401
+#define IDC_DFR_SHOW_INVERTED 34402
+#define IDC_DFR_RECALL 34403
+#define IDC_DFR_STORE 34404
+
+// The configuration dialog.
+#define IDC_DFR_COM1 1003
+#define IDC_DFR_COM4 1006
+#define IDC_DFR_DEVICE_NAME 1007
+#define IDC_DFR_UNIT_ID 1009
+
+// The More DFR11EQ Options dialog.
+#define IDC_DFR_DELAY 1007
+#define IDC_DFR_DELAY_BYPASS 1008
+#define IDC_DFR_THRESHOLD 1009
+#define IDC_DFR_ATTACK 1010
+#define IDC_DFR_DECAY 1011
+#define IDC_DFR_LIMITER_BYPASS 1012
+
+// The About box.
+#define IDC_DFR_VERSION 1004
+#define IDC_DFR_DSP_VERSION 1005
+#define IDC_DFR_PRODUCT 1006
+#define IDC_DFR_MICRO_VERSION 1007
+#define IDC_DFR_BOOT_VERSION 1008
+#define IDC_DFR_ABOUT_SPARE 1009
+
+// The EQ program file dialogs.
+#define IDC_DFR_COMMENT 1260
+#define IDC_DFR_PREVIEW 1010

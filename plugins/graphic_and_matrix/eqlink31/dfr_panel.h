@@ -1,0 +1,63 @@
+// The DFR11EQ's EQ panel: the controls of the host's dialog bar (template
+// 130) and of the plug-in's EQ window (template 356), handled by the same
+// code. Neither keeps a value of its own: each action changes the device's
+// model and the panel is filled again from it.
+#pragma once
+
+#include <afx/CCmdUI.h>
+#include <panel_commands.h>
+#include <panel_window.h>
+
+#include <string>
+
+class CMyeq;
+
+namespace dfr {
+
+class CEqPanelDlg : public plugin::PanelCommands {
+public:
+  CEqPanelDlg(CMyeq& device, bool bar);
+
+private:
+  void OnFreqFocus() { BeginEdit(1); }
+  void OnBandwidthFocus() { BeginEdit(1); }
+  void OnSceneFocus() { BeginEdit(1); }
+  void OnGainFocus() { BeginEdit(0); }
+  void OnOutputGainFocus() { BeginEdit(0); }
+  void OnFreqLeft();
+  void OnBandwidthLeft();
+  void OnGainLeft();
+  void OnOutputGainLeft();
+  void OnSceneLeft();
+  void OnSpin(NMHDR* header, LRESULT* result);
+  void OnFlat();
+  void OnUpdateFlat(CCmdUI* ui);
+  void OnAllFlat();
+  void OnShowInverted();
+  void OnRecall();
+  void OnStore();
+  void OnDeviceChange();
+  void OnTypeChange();
+  void OnConnect();
+  void OnEqBypass();
+  void OnEdge(UINT id);
+  void OnConfig();
+  void OnMore();
+  // The filter's change reaches the host's plot and status.
+  void FilterChanged();
+  // The bar or the EQ window shows the model again.
+  void Refresh();
+  DECLARE_MESSAGE_MAP()
+
+  CMyeq& m_device;
+};
+
+class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
+public:
+  explicit CEqWindowDlg(CMyeq& device);
+};
+
+// The bandwidth edit's text: a number, or the edge's type for "Shelf" and "Rolloff".
+float ReadBandwidthText(const char* text, float current);
+
+}  // namespace dfr

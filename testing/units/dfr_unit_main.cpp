@@ -1,0 +1,38 @@
+// dfr_unit: a simulated DFR11EQ on a pseudo-terminal, so that the plug-in can
+// be tried in the program without hardware.
+//
+//   dfr_unit [--link PATH] [--com N] [--id U] [--model M]
+//
+// --link makes PATH a symbolic link to the terminal; --com N enters the
+// terminal as serial port N (COMN) in the registry the program reads
+// ($KA_REGISTRY when set); --id is the unit ID it answers to (1 unless told);
+// --model is its model byte (2 graphic, 3 parametric, 7 both; 7 unless told).
+// It runs until interrupted and shows each message the program sends it.
+#include <kaunits/dfr_unit.h>
+#include <kaunits/unit_program.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+  kaunits::UnitProgram program("dfr_unit", "dfr_unit [--link PATH] [--com N] [--id U] [--model M]");
+  int id = 1, model = 7;
+  if (!program.Parse(argc, argv, {{"--id", &id, 0, 15, "the unit ID"}, {"--model", &model, 2, 7, "the model byte"}}))
+    return 2;
+  kaunits::DfrUnit unit(id, model);
+  kaunits::DfrSerialUnit serial(unit);
+  if (!program.Place(serial)) return 1;
+  std::printf("dfr_unit: unit %d (model %d) on %s%s\n", id, model, serial.DevicePath().c_str(),
+              program.LinkNote().c_str());
+  size_t shown = 0;
+  program.Run([&] {
+    if (serial.Pump(200) == 0) usleep(20000);
+    for (; shown < unit.Received().size(); ++shown) {
+      const std::vector<uint8_t>& message = unit.Received()[shown];
+      if (message[1] == 0x7E) std::printf("<- identity request\n");
+      else std::printf("<- command %02X, parameter %d, %zu bytes\n", message[6], message[7], message.size());
+    }
+  });
+  return 0;
+}
