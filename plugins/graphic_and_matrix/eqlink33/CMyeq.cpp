@@ -41,11 +41,11 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   m_model.access = AccessOfMinor(static_cast<int>(minorId), m_model.access);
   m_minorDevice = static_cast<BYTE>(MinorOfAccess(m_model.access));
   if (!m_requestBlock.IsAllocated()) {
-    if (!m_requestBlock.Allocate(kRequestBlockSize - sizeof(MIDIHDR))) {
+    if (!m_requestBlock.Allocate(kRequestSize)) {
       Close();
       return -1;
     }
-    _log(128, "AllocLock: p=%x size=%lu\n", 0u, static_cast<unsigned long>(kRequestBlockSize));
+    _log(128, "AllocLock: p=%x size=%lu\n", 0u, static_cast<unsigned long>(sizeof(MIDIHDR) + kRequestSize));
   }
   const auto request = BuildRequest(m_channel, kFunctionId, kIdRequestArgument);
   std::memcpy(m_requestBlock.Message(), request.data(), request.size());

@@ -26,7 +26,6 @@ public:
   static constexpr int kResponseMs = 1000;
   static constexpr int kPollMs = 3000;
   static constexpr int kLostPolls = 3;
-  static constexpr size_t kRequestBlockSize = 72;
   static const plugin::DeviceIdentity kIdentity;
 
   CMyeq();
