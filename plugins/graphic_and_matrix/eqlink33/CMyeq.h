@@ -175,7 +175,7 @@ private:
   void UpdateModified(bool force = false);
   void TakeSnapshot();
   void SetOutputGainIndex(int channel, int index);
-  int SendNrpn(int parameter, int value);
+  int SendNrpn(int parameter, int value, bool wide = false);
   int SetEqAccess(int access);
   bool SendRequest(uint8_t function, uint8_t argument);
   void MarkRequestSent();

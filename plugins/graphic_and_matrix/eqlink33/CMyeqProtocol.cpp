@@ -92,8 +92,8 @@ int CMyeq::StoreProgramOnDevice(int program) {
   return 1;
 }
 
-int CMyeq::SendNrpn(int parameter, int value) {
-  for (const ControlChange& cc : NrpnWrite(parameter, value))
+int CMyeq::SendNrpn(int parameter, int value, bool wide) {
+  for (const ControlChange& cc : NrpnWrite(parameter, value, wide))
     if (!m_link.SendShort(m_channel, 0xB0, cc.controller, cc.value)) return 0;
   m_pollTimer = kPollMs;
   return 1;
@@ -102,7 +102,7 @@ int CMyeq::SendNrpn(int parameter, int value) {
 int CMyeq::SendFilterParams(int handle) {
   if (!Detected() || m_local) return 0;
   const FilterRecord& r = m_model.records[handle];
-  return SendNrpn(FreqParameter(handle), r.freq + 1) && SendNrpn(FreqParameter(handle) + 1, r.bandwidth) &&
+  return SendNrpn(FreqParameter(handle), r.freq + 1, true) && SendNrpn(FreqParameter(handle) + 1, r.bandwidth) &&
                  SendNrpn(FreqParameter(handle) + 2, r.gain)
              ? 1
              : 0;

@@ -30,8 +30,7 @@ std::array<uint8_t, kRequestSize> BuildRequest(uint8_t channel, uint8_t function
           0xF7};
 }
 
-std::array<ControlChange, 4> NrpnWrite(int parameter, int value) {
-  const bool wide = value > 127;
+std::array<ControlChange, 4> NrpnWrite(int parameter, int value, bool wide) {
   return {{{98, static_cast<uint8_t>(parameter & 0x7F)},
            {99, static_cast<uint8_t>((parameter >> 7) & 0x01)},
            {6, static_cast<uint8_t>(wide ? (value >> 7) & 0x01 : value & 0x7F)},

@@ -37,9 +37,9 @@ struct ControlChange {
   uint8_t controller, value;
   bool operator==(const ControlChange&) const = default;
 };
-// Controllers 98, 99, 6, 38; a value above 127 (a frequency code) carries bit 7 in
-// controller 6 and bits 0-6 in controller 38.
-std::array<ControlChange, 4> NrpnWrite(int parameter, int value);
+// Controllers 98, 99, 6, 38: the value in controller 6, or in the wide form (frequency codes, which
+// reach 210) bit 7 in controller 6 and bits 0-6 in controller 38.
+std::array<ControlChange, 4> NrpnWrite(int parameter, int value, bool wide);
 
 // One channel's part of a program reply (indices as the plug-in keeps them).
 struct ChannelProgram {

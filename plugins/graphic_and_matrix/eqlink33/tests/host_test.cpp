@@ -76,7 +76,7 @@ TEST_F(VaricurveHost, DetectsReadsBothChannelsEditsLinkedAndLosesTheUnit) {
   // A linked edit writes the filter whole, then its partner's, moved by the same step.
   unit.ClearReceived();
   ASSERT_EQ(device->SetGain(0, -6.0f), S_OK);
-  EXPECT_EQ(unit.Nrpns(), (std::vector<Nrpn>{{0, 101, 0}, {1, 4, 0}, {2, 19, 0}, {18, 101, 0}, {19, 4, 0}, {20, 19, 0}}));
+  EXPECT_EQ(unit.Nrpns(), (std::vector<Nrpn>{{0, 0, 101}, {1, 4, 0}, {2, 19, 0}, {18, 0, 101}, {19, 4, 0}, {20, 19, 0}}));
   for (const auto& m : unit.Received()) EXPECT_EQ(m[0], 0xB1);
   EXPECT_EQ(unit.Active().channel[1].gain[0], 19);
   EXPECT_NE(std::string(eq->GetTitleText()).find("*"), std::string::npos) << eq->GetTitleText();

@@ -67,10 +67,10 @@ TEST(VaricurveModel, LinkedMovesCarryThePartnerOrNothing) {
 
 TEST(VaricurveWire, NrpnWritesCarryWideFrequencyCodes) {
   using CCs = std::array<ControlChange, 4>;
-  EXPECT_EQ(NrpnWrite(3, 128), (CCs{{{98, 3}, {99, 0}, {6, 1}, {38, 0}}}));
-  EXPECT_EQ(NrpnWrite(0, 1), (CCs{{{98, 0}, {99, 0}, {6, 1}, {38, 0}}}));
-  EXPECT_EQ(NrpnWrite(33, 210), (CCs{{{98, 33}, {99, 0}, {6, 1}, {38, 82}}}));
-  EXPECT_EQ(NrpnWrite(130, 5), (CCs{{{98, 2}, {99, 1}, {6, 5}, {38, 0}}}));
+  EXPECT_EQ(NrpnWrite(3, 128, true), (CCs{{{98, 3}, {99, 0}, {6, 1}, {38, 0}}}));
+  EXPECT_EQ(NrpnWrite(0, 1, true), (CCs{{{98, 0}, {99, 0}, {6, 0}, {38, 1}}}));
+  EXPECT_EQ(NrpnWrite(33, 210, true), (CCs{{{98, 33}, {99, 0}, {6, 1}, {38, 82}}}));
+  EXPECT_EQ(NrpnWrite(130, 5, false), (CCs{{{98, 2}, {99, 1}, {6, 5}, {38, 0}}}));
 }
 
 TEST(VaricurveWire, ProgramRepliesAreCheckedAndTaken) {
