@@ -75,7 +75,7 @@ bool CConfigDlg::DefaultShown(int configuration, int channel) {
 void CConfigDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
   DDX_Text(dx, m_form.midiChannel, m_midiChannel);
-  DDV_MinMaxInt(dx, m_midiChannel, 1, 16);
+  DDV_MinMaxInt(dx, m_midiChannel, 1, m_form.channelLimit);
   DDX_Text(dx, m_form.deviceName, m_deviceName);
   DDV_MaxChars(dx, m_deviceName, kMaxName);
   for (int c = 0; c < plugin::DialogDevice::kChannels; ++c) {

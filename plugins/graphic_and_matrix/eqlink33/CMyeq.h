@@ -10,7 +10,10 @@
 #include <device_object.h>
 #include <dialog_device.h>
 #include <midi_block.h>
+#include <panel_commands.h>
 #include <panel_slot.h>
+#include <program_dialog.h>
+#include <request_cycle.h>
 #include <window_place.h>
 
 #include <string>
@@ -21,11 +24,11 @@
 #include "varicurve_panel.h"
 #include "varicurve_wire.h"
 
-class CMyeq : public plugin::DeviceObject, public plugin::DialogDevice {
+class CMyeq : public plugin::DeviceObject,
+              public plugin::DialogDevice,
+              public midieq::ProgramDialogOwner,
+              public midieq::PanelOwner {
 public:
-  static constexpr int kResponseMs = 1000;
-  static constexpr int kPollMs = 3000;
-  static constexpr int kLostPolls = 3;
   static const plugin::DeviceIdentity kIdentity;
 
   CMyeq();
@@ -107,17 +110,22 @@ public:
   // The panel.
   void FillPanel(HWND window) override;
   std::string PanelTitle() const override { return m_panelTitle; }
-  EqFilterHandle Selected() const { return m_selected; }
-  void Select(EqFilterHandle handle) { m_selected = handle; }
-  void ReportStatus(DWORD changed) { NotifyHost(changed); }
-  EqHostCookie Cookie() const { return m_cookie; }
+  IEqDevice& Device() override { return *this; }
+  EqFilterHandle Selected() const override { return m_selected; }
+  void Select(EqFilterHandle handle) override { m_selected = handle; }
+  void ReportStatus(DWORD changed) override { NotifyHost(changed); }
+  void RefreshPanels() override { UpdatePanel(); }
+  EqHostCookie Cookie() const override { return m_cookie; }
   plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   HWND HostWindow() const { return m_mainWindow; }
   varicurve::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
-  varicurve::CEqPanelDlg& Bar() { return m_panels.Bar(); }
   // The program dialogs, modal, with the host's busy flag set.
-  void DoRecallDialog();
-  void DoStoreDialog();
+  void DoRecallDialog() override;
+  void DoStoreDialog() override;
+  int LastProgram() const override { return m_lastProgram; }
+  void SetLastProgram(int program) override { m_lastProgram = program; }
+  void ProgramOnUnit(int program) override;
+  void ProgramInFile(int argument) override;
 
   // What the shared dialogs ask of the device.
   const plugin::DeviceIdentity& Names() const override { return m_identity; }
@@ -179,7 +187,6 @@ private:
   int SetEqAccess(int access);
   bool SendRequest(uint8_t function, uint8_t argument);
   void MarkRequestSent();
-  void FinishRequest();
   void Timeout();
   void PollDevice();
   void TakeIdReply(const uint8_t* message, size_t size);
@@ -200,14 +207,11 @@ private:
   uint8_t m_channel = 0;
   uint8_t m_unitType = 255;
   uint8_t m_hardwareVersion = 0;
-  bool m_requestPending = false;
-  bool m_pollOutstanding = false;
   bool m_programPending = true;
-  int m_misses = 0;
-  int m_responseTimer = 0;
-  int m_pollTimer = 0;
+  midieq::RequestCycle m_cycle;
   int m_pendingProgram = -1;
   int m_lastProgram = 1;
+  bool m_storing = false;  // the Store dialog runs
 
   std::vector<EqFilterHandle> m_filterList, m_linkedList;
   std::string m_lastFolder;

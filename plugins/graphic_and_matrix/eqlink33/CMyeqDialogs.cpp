@@ -13,7 +13,6 @@
 
 #include "CMyeq.h"
 #include "dialog_templates.h"
-#include "program_dialogs.h"
 #include "program_file.h"
 
 using namespace varicurve;
@@ -77,15 +76,36 @@ HRESULT CMyeq::About() {
 void CMyeq::DoRecallDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   BusyScope busy(m_host, 1);
-  CProgramDlg dialog(*this, false, CWnd::FromHandle(m_mainWindow));
+  const midieq::ProgramDialogForm form = {
+      IDD_VC_RECALL, IDC_VC_PROGRAM, kStoredPrograms, IDC_VC_RECALL_DEVICE,
+      {{IDC_VC_LOAD, kStoreBoth}, {IDC_VC_LOAD_CH1, kStoreChannel1}, {IDC_VC_LOAD_CH2, kStoreChannel2}}, {}};
+  midieq::CProgramDlg dialog(*this, form, CWnd::FromHandle(m_mainWindow));
   dialog.DoModal();
 }
 
 void CMyeq::DoStoreDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   BusyScope busy(m_host, 1);
-  CProgramDlg dialog(*this, true, CWnd::FromHandle(m_mainWindow));
+  // The Store dialog's buttons act as stores: ProgramOnUnit and ProgramInFile see which dialog runs.
+  m_storing = true;
+  midieq::ProgramDialogForm form = {
+      IDD_VC_STORE, IDC_VC_PROGRAM, kStoredPrograms, IDC_VC_STORE_DEVICE,
+      {{IDC_VC_STORE_BOTH, kStoreBoth}, {IDC_VC_STORE_CH1, kStoreChannel1}, {IDC_VC_STORE_CH2, kStoreChannel2}}, {}};
+  // A Mono program has no channels of its own.
+  if (m_model.access == kMono) form.disabled = {IDC_VC_STORE_CH1, IDC_VC_STORE_CH2};
+  midieq::CProgramDlg dialog(*this, form, CWnd::FromHandle(m_mainWindow));
   dialog.DoModal();
+  m_storing = false;
+}
+
+void CMyeq::ProgramOnUnit(int program) {
+  if (m_storing) StoreProgramOnDevice(program);
+  else RecallProgram(program);
+}
+
+void CMyeq::ProgramInFile(int argument) {
+  if (m_storing) StoreToDisk(argument);
+  else RecallFromDisk(argument);
 }
 
 int CMyeq::StoreToDisk(int kind) {
@@ -105,7 +125,7 @@ int CMyeq::StoreToFile(const std::string& path, const std::string& comment, int 
     _log(1, "CMyeq::StoreToDisk: \"%s\" could not be written\n", path.c_str());
     return 0;
   }
-  m_programName = plugin::EqpComment(EncodeProgramFile(m_model, comment, kind).data());
+  m_programName = comment.substr(0, plugin::kEqpCommentMax);
   TakeSnapshot();
   m_lastFolder = plugin::EqpFolderOf(path);
   NotifyHost(1);

@@ -28,7 +28,7 @@ bool CMyeq::SendRequest(uint8_t function, uint8_t argument) {
 int CMyeq::SendIdRequest() {
   _log(128, "CMyeq::SendIdRequest\n");
   if (IsActive() != S_OK || !m_requestBlock.IsAllocated()) return 0;
-  if (m_requestPending) {
+  if (m_cycle.Pending()) {
     _log(128, "CMyeq::SendIdRequest  request pending\n");
     return 0;
   }
@@ -39,7 +39,7 @@ int CMyeq::SendIdRequest() {
 
 int CMyeq::SendProgramRequest(int program) {
   if (IsActive() != S_OK || !m_requestBlock.IsAllocated()) return 0;
-  if (m_requestPending) {
+  if (m_cycle.Pending()) {
     _log(128, "CMyeq::SendProgramRequest request pending\n");
     if (program != kActiveChannel1 && program != kActiveChannel2) m_pendingProgram = program;
     return 1;
@@ -50,15 +50,8 @@ int CMyeq::SendProgramRequest(int program) {
 }
 
 void CMyeq::MarkRequestSent() {
-  m_requestPending = true;
-  m_responseTimer = kResponseMs;
+  m_cycle.Sent();
   NotifyHost(0);
-}
-
-void CMyeq::FinishRequest() {
-  m_pollTimer = kPollMs;
-  m_requestPending = false;
-  m_responseTimer = 0;
 }
 
 HRESULT CMyeq::RequestId() {
@@ -73,8 +66,7 @@ HRESULT CMyeq::RequestProgram() {
 }
 
 HRESULT CMyeq::CancelRequests() {
-  m_requestPending = m_pollOutstanding = false;
-  m_responseTimer = m_pollTimer = 0;
+  m_cycle.Cancel();
   m_pendingProgram = -1;
   return S_OK;
 }
@@ -95,7 +87,7 @@ int CMyeq::StoreProgramOnDevice(int program) {
 int CMyeq::SendNrpn(int parameter, int value, bool wide) {
   for (const ControlChange& cc : NrpnWrite(parameter, value, wide))
     if (!m_link.SendShort(m_channel, 0xB0, cc.controller, cc.value)) return 0;
-  m_pollTimer = kPollMs;
+  m_cycle.PollIn(midieq::RequestCycle::kPollMs);
   return 1;
 }
 
@@ -140,12 +132,9 @@ int CMyeq::SetEqAccess(int access) {
 void CMyeq::Timeout() {
   _log(128, "CMyeq::Timeout:\n");
   if (IsActive() != S_OK) return;
-  FinishRequest();
+  m_cycle.Finish();
   m_pendingProgram = -1;
-  if (!m_pollOutstanding) return;
-  m_pollOutstanding = false;
-  if (++m_misses < kLostPolls) return;
-  m_misses = 0;
+  if (!m_cycle.CountMiss()) return;
   m_programPending = true;
   const bool wasDetected = Detected();
   m_unitType = 255;
@@ -154,25 +143,14 @@ void CMyeq::Timeout() {
 
 void CMyeq::PollDevice() {
   SendIdRequest();
-  if (m_requestPending) m_pollOutstanding = true;
+  m_cycle.PollSent();
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer <= 0) {
-      m_responseTimer = 0;
-      Timeout();
-    }
-  }
-  if (m_pollTimer > 0) {
-    m_pollTimer -= elapsed;
-    if (m_pollTimer <= 0) {
-      m_pollTimer = 0;
-      PollDevice();
-    }
-  }
+  bool timedOut = false, pollDue = false;
+  m_cycle.Tick(static_cast<int>(elapsedMs & 0xFFFF), &timedOut, &pollDue);
+  if (timedOut) Timeout();
+  if (pollDue) PollDevice();
   return S_OK;
 }
 
@@ -196,7 +174,7 @@ HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
     _hexLog(128, message, static_cast<int>(size));
     return S_OK;
   }
-  if (!m_requestPending) {
+  if (!m_cycle.Pending()) {
     _log(128, "CMyeq::ProcessExclusive: !bRequestPending\n");
     return S_OK;
   }
@@ -220,13 +198,13 @@ void CMyeq::TakeIdReply(const uint8_t* message, size_t size) {
     _log(128, "CMyeq::ProcessExclusive: pointed at a non varicurve BSS unit");
     return;
   }
-  FinishRequest();
-  m_misses = 0;
+  m_cycle.Finish();
+  m_cycle.Answered();
   m_hardwareVersion = message[9];
   const bool changed = m_unitType != message[8];
   m_unitType = message[8];
   NotifyHost(changed ? 1 : 0);
-  if (!SendProgramRequest(kActiveChannel1)) m_pollOutstanding = false;
+  if (!SendProgramRequest(kActiveChannel1)) m_cycle.ClearPoll();
 }
 
 void CMyeq::TakeProgramReply(const uint8_t* message, size_t size) {
@@ -236,9 +214,9 @@ void CMyeq::TakeProgramReply(const uint8_t* message, size_t size) {
     return;
   }
   _log(128, "CMyeq::ProcessExclusive program response\n");
-  FinishRequest();
-  m_misses = 0;
-  m_pollOutstanding = false;
+  m_cycle.Finish();
+  m_cycle.Answered();
+  m_cycle.ClearPoll();
   if (m_local) {
     _log(128, "CMyeq::ProcessExclusive: bLocal, so ignore\n");
     return;

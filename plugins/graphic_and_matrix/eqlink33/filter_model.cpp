@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <utility>
+
 #include "value_tables.h"
 
 namespace varicurve {

@@ -6,37 +6,18 @@
 // IEqDevice::OnCmdMsg) or the free-floating EQ window.
 #pragma once
 
-#include <afx/CBitmapButton.h>
-#include <afx/CCmdTarget.h>
+#include <panel_commands.h>
 #include <panel_window.h>
-
-#include <string>
 
 class CMyeq;
 
 namespace varicurve {
 
-// What the edit fields read: numbers rounded to three decimals; the filter gain keeps current for an
-// empty or unknown text and is the notch for "n..."; the output gain is rounded to one decimal and
-// muted for "m...".
-float ReadPanelNumber(const char* text);
-float ReadPanelGain(const char* text, float current);
-float ReadPanelOutputGain(const char* text, float current);
-
-class CEqPanelDlg : public CCmdTarget {
+class CEqPanelDlg : public midieq::CPanelCommands {
 public:
   CEqPanelDlg(CMyeq& device, bool bar);
 
-  void SetPanelWindow(HWND window) { m_panelWindow = window; }
-  HWND PanelWindow() const { return m_panelWindow; }
-  bool EditInProgress() const { return m_focus; }
-  BOOL RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
-  void LoadLogo();
-
 private:
-  std::string FieldText(int id) const;
-  void Focus(DWORD accelerators);
-  bool FocusLeft();
   void OnFreqFocus() { Focus(1); }
   void OnGainFocus() { Focus(0); }
   void OnFreqLeft();
@@ -44,23 +25,12 @@ private:
   void OnGainLeft();
   void OnOutputGainLeft();
   void OnSpin(NMHDR* header, LRESULT* result);
-  void OnDeviceChange();
-  void OnFlat();
-  void OnAllFlat();
-  void OnShowInverted();
-  void OnRecall();
-  void OnStore();
   void OnEqIn();
   void OnEqOut();
   void OnPeakFix();
-  void OnConfig();
-  void Refresh();
   DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;
-  HWND m_panelWindow = nullptr;
-  bool m_focus = false;
-  CBitmapButton m_logo;
 };
 
 class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
