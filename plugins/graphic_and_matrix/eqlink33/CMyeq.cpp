@@ -2,7 +2,6 @@
 // access modes, the snapshot and settings.
 #include "CMyeq.h"
 
-#include <CConfig.h>
 #include <tqlog.h>
 
 #include <cstdlib>
@@ -14,7 +13,7 @@ using namespace varicurve;
 
 const plugin::DeviceIdentity CMyeq::kIdentity = {"BSS Varicurve FCS-920/926", "FCS-920/926", "4.0.8"};
 
-CMyeq::CMyeq() : DeviceObject(kIdentity) {
+CMyeq::CMyeq() : MidiEqDevice(kIdentity) {
   m_model = FreshModel();
   m_snapshot = m_model;
 }
@@ -53,13 +52,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   m_link.SetHost(m_host, m_cookie);
   m_link.UseHost();
 
-  m_panelTitle = m_identity.shortName;
-  WORD count = 0;
-  MinorDevice* entries = nullptr;
-  if (m_host && m_host->GetMinorDevices(m_cookie, &count, &entries) == S_OK && entries)
-    for (WORD i = 0; i < count; ++i)
-      if (entries[i].id == m_minorDevice)
-        m_panelTitle.assign(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
+  TakePanelTitle(m_minorDevice);
   m_panels.Retitle();
 
   m_snapshotNeeded = true;
@@ -82,11 +75,6 @@ HRESULT CMyeq::Close() {
 }
 
 HRESULT CMyeq::IsProgramPending() { return m_programPending && !(m_mode & 1) ? S_OK : -1; }
-
-std::string CMyeq::ProgramName(bool* changed) const {
-  *changed = m_modified;
-  return m_programName;
-}
 
 HRESULT CMyeq::GetMinorDevice(BYTE* id) {
   if (!id) return -1;
@@ -135,16 +123,4 @@ void CMyeq::UpdateModified(bool force) { SetModifiedState(!SameSettings(m_model,
 void CMyeq::TakeSnapshot() {
   m_snapshot = m_model;
   UpdateModified();
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[256] = "";
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastFolder = text;
-  m_mainPlace.Load(config, key, "main");
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
-  m_mainPlace.Save(config, key, "main");
 }

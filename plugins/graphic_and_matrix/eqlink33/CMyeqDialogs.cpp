@@ -4,7 +4,6 @@
 #include <CAboutDlg.h>
 #include <CConfigDlg.h>
 #include <afx/ModuleState.h>
-#include <eqp_file_dialogs.h>
 #include <eqp_file_io.h>
 #include <eqp_header.h>
 #include <tqlog.h>
@@ -74,50 +73,19 @@ HRESULT CMyeq::About() {
 }
 
 void CMyeq::DoRecallDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  const midieq::ProgramDialogForm form = {
-      IDD_VC_RECALL, IDC_VC_PROGRAM, kStoredPrograms, IDC_VC_RECALL_DEVICE,
-      {{IDC_VC_LOAD, kStoreBoth}, {IDC_VC_LOAD_CH1, kStoreChannel1}, {IDC_VC_LOAD_CH2, kStoreChannel2}}, {}};
-  midieq::CProgramDlg dialog(*this, form, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
+  RunProgramDialog({IDD_VC_RECALL, IDC_VC_PROGRAM, kStoredPrograms, IDC_VC_RECALL_DEVICE,
+                    {{IDC_VC_LOAD, kStoreBoth}, {IDC_VC_LOAD_CH1, kStoreChannel1}, {IDC_VC_LOAD_CH2, kStoreChannel2}},
+                    {}},
+                   false);
 }
 
 void CMyeq::DoStoreDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  // The Store dialog's buttons act as stores: ProgramOnUnit and ProgramInFile see which dialog runs.
-  m_storing = true;
   midieq::ProgramDialogForm form = {
       IDD_VC_STORE, IDC_VC_PROGRAM, kStoredPrograms, IDC_VC_STORE_DEVICE,
       {{IDC_VC_STORE_BOTH, kStoreBoth}, {IDC_VC_STORE_CH1, kStoreChannel1}, {IDC_VC_STORE_CH2, kStoreChannel2}}, {}};
   // A Mono program has no channels of its own.
   if (m_model.access == kMono) form.disabled = {IDC_VC_STORE_CH1, IDC_VC_STORE_CH2};
-  midieq::CProgramDlg dialog(*this, form, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  m_storing = false;
-}
-
-void CMyeq::ProgramOnUnit(int program) {
-  if (m_storing) StoreProgramOnDevice(program);
-  else RecallProgram(program);
-}
-
-void CMyeq::ProgramInFile(int argument) {
-  if (m_storing) StoreToDisk(argument);
-  else RecallFromDisk(argument);
-}
-
-int CMyeq::StoreToDisk(int kind) {
-  std::string path, comment;
-  if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment)) return 0;
-  return StoreToFile(path, comment.empty() ? plugin::EqpFileTitle(path) : comment, kind);
-}
-
-int CMyeq::RecallFromDisk(int target) {
-  std::string path;
-  if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path)) return 0;
-  return RecallFromFile(path, target);
+  RunProgramDialog(form, true);
 }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment, int kind) {

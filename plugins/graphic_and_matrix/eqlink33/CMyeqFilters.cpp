@@ -8,22 +8,12 @@
 
 using namespace varicurve;
 
-HRESULT CMyeq::HandleList(HandleRange range, std::vector<EqFilterHandle>* buffer, EqFilterHandle** handles,
-                          DWORD* count) {
-  if (!handles || !count) return -1;
-  const std::vector<int16_t> sorted = SortedByFrequency(m_model, range);
-  buffer->assign(sorted.begin(), sorted.end());
-  *handles = buffer->empty() ? nullptr : buffer->data();
-  *count = static_cast<DWORD>(buffer->size());
-  return S_OK;
-}
-
 HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
-  return HandleList(FilterRange(m_model.access), &m_filterList, handles, count);
+  return HandOut(SortedByFrequency(m_model, FilterRange(m_model.access)), &m_filterList, handles, count);
 }
 
 HRESULT CMyeq::GetLinkedFilters(EqFilterHandle** handles, DWORD* count) {
-  return HandleList(LinkedRange(m_model.access), &m_linkedList, handles, count);
+  return HandOut(SortedByFrequency(m_model, LinkedRange(m_model.access)), &m_linkedList, handles, count);
 }
 
 HRESULT CMyeq::GetFreq(float* frequency, LONG handle) {

@@ -3,7 +3,6 @@
 #include "CMyeq.h"
 #include "kt_wire.h"
 
-#include <CConfig.h>
 #include <tqlog.h>
 
 #include <cstdlib>
@@ -13,7 +12,7 @@ using namespace kt;
 
 const plugin::DeviceIdentity CMyeq::kIdentity = {"Klark Teknik eqlink34", "eqlink34", "4.0.7"};
 
-CMyeq::CMyeq() : DeviceObject(kIdentity) {
+CMyeq::CMyeq() : MidiEqDevice(kIdentity) {
   m_image = DefaultImage();
   std::memcpy(m_snapshot, m_image.data(), kSettingsSize);
 }
@@ -53,12 +52,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   }
   m_link.SetHost(m_host, m_cookie);
   m_link.UseHost();
-  m_panelTitle = m_identity.shortName;
-  WORD count = 0;
-  MinorDevice* entries = nullptr;
-  if (m_host && m_host->GetMinorDevices(m_cookie, &count, &entries) == S_OK && entries)
-    for (WORD i = 0; i < count; ++i)
-      if (entries[i].id == minorId) m_panelTitle.assign(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
+  TakePanelTitle(minorId);
   m_panels.Retitle();
   m_snapshotNeeded = true;
   SetMinorDevice(static_cast<BYTE>(minorId));
@@ -87,11 +81,6 @@ void CMyeq::ModeChanged() {
   if (m_mode & 2) SendIdRequest();
 }
 
-std::string CMyeq::ProgramName(bool* changed) const {
-  *changed = m_modified;
-  return m_programName;
-}
-
 HRESULT CMyeq::SetMinorDevice(BYTE id) {
   if (id == kMinorDeviceWhole) return S_OK;
   if (id > 1) return -1;
@@ -108,16 +97,4 @@ void CMyeq::UpdateModified(bool force) {
 void CMyeq::TakeSnapshot() {
   std::memcpy(m_snapshot, m_image.data(), kSettingsSize);
   UpdateModified(true);
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[256] = "";
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastFolder = text;
-  m_mainPlace.Load(config, key, "main");
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
-  m_mainPlace.Save(config, key, "main");
 }

@@ -4,7 +4,6 @@
 #include <CAboutDlg.h>
 #include <CConfigDlg.h>
 #include <afx/ModuleState.h>
-#include <eqp_file_dialogs.h>
 #include <eqp_file_io.h>
 #include <eqp_header.h>
 #include <tqlog.h>
@@ -68,48 +67,15 @@ HRESULT CMyeq::About() {
 }
 
 void CMyeq::DoRecallDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  const midieq::ProgramDialogForm form = {
-      IDD_KT_RECALL, IDC_KT_MEMORY, kMemories, IDC_KT_RECALL_DEVICE,
-      {{IDC_KT_LOAD_BOTH, kStoreBoth}, {IDC_KT_LOAD_A, kStoreA}, {IDC_KT_LOAD_B, kStoreB}}, {}};
-  midieq::CProgramDlg dialog(*this, form, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
+  RunProgramDialog({IDD_KT_RECALL, IDC_KT_MEMORY, kMemories, IDC_KT_RECALL_DEVICE,
+                    {{IDC_KT_LOAD_BOTH, kStoreBoth}, {IDC_KT_LOAD_A, kStoreA}, {IDC_KT_LOAD_B, kStoreB}}, {}},
+                   false);
 }
 
 void CMyeq::DoStoreDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  // The Store dialog's buttons act as stores: ProgramOnUnit and ProgramInFile see which dialog runs.
-  m_storing = true;
-  const midieq::ProgramDialogForm form = {
-      IDD_KT_STORE, IDC_KT_MEMORY, kMemories, IDC_KT_STORE_DEVICE,
-      {{IDC_KT_STORE_BOTH, kStoreBoth}, {IDC_KT_STORE_A, kStoreA}, {IDC_KT_STORE_B, kStoreB}}, {}};
-  midieq::CProgramDlg dialog(*this, form, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  m_storing = false;
-}
-
-void CMyeq::ProgramOnUnit(int memory) {
-  if (m_storing) StoreUnitMemory(memory);
-  else RecallUnitMemory(memory);
-}
-
-void CMyeq::ProgramInFile(int argument) {
-  if (m_storing) StoreToDisk(argument);
-  else RecallFromDisk(argument);
-}
-
-int CMyeq::StoreToDisk(int kind) {
-  std::string path, comment;
-  if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment)) return 0;
-  return StoreToFile(path, comment.empty() ? plugin::EqpFileTitle(path) : comment, kind);
-}
-
-int CMyeq::RecallFromDisk(int target) {
-  std::string path;
-  if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path)) return 0;
-  return RecallFromFile(path, target);
+  RunProgramDialog({IDD_KT_STORE, IDC_KT_MEMORY, kMemories, IDC_KT_STORE_DEVICE,
+                    {{IDC_KT_STORE_BOTH, kStoreBoth}, {IDC_KT_STORE_A, kStoreA}, {IDC_KT_STORE_B, kStoreB}}, {}},
+                   true);
 }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment, int kind) {

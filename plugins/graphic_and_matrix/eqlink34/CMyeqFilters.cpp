@@ -6,36 +6,27 @@
 
 using namespace kt;
 
-HRESULT CMyeq::HandleList(std::vector<int16_t> handles, std::vector<EqFilterHandle>* buffer, EqFilterHandle** out,
-                          DWORD* count) {
-  if (!out || !count) return -1;
-  buffer->assign(handles.begin(), handles.end());
-  *out = buffer->empty() ? nullptr : buffer->data();
-  *count = static_cast<DWORD>(buffer->size());
-  return S_OK;
-}
-
 HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
-  return HandleList(SortedFilters(m_image, Current()), &m_filterList, handles, count);
+  return HandOut(SortedFilters(m_image, Current()), &m_filterList, handles, count);
 }
 
 HRESULT CMyeq::GetLinkedFilters(EqFilterHandle** handles, DWORD* count) {
-  return HandleList(Linked() ? SortedFilters(m_image, 1 - Current()) : std::vector<int16_t>{}, &m_linkedList, handles,
+  return HandOut(Linked() ? SortedFilters(m_image, 1 - Current()) : std::vector<int16_t>{}, &m_linkedList, handles,
                     count);
 }
 
 HRESULT CMyeq::GetEdges(EqFilterHandle** handles, DWORD* count) {
   const int16_t base = static_cast<int16_t>(Current() * kChannelHandles);
-  return HandleList({static_cast<int16_t>(base + kHighPassHandle), static_cast<int16_t>(base + kLowPassHandle)},
+  return HandOut({static_cast<int16_t>(base + kHighPassHandle), static_cast<int16_t>(base + kLowPassHandle)},
                     &m_edgeList, handles, count);
 }
 
 HRESULT CMyeq::GetUpperEdge(EqFilterHandle** handles, DWORD* count) {
-  return HandleList({static_cast<int16_t>(Current() * kChannelHandles + kLowPassHandle)}, &m_oneEdge, handles, count);
+  return HandOut({static_cast<int16_t>(Current() * kChannelHandles + kLowPassHandle)}, &m_oneEdge, handles, count);
 }
 
 HRESULT CMyeq::GetLowerEdge(EqFilterHandle** handles, DWORD* count) {
-  return HandleList({static_cast<int16_t>(Current() * kChannelHandles + kHighPassHandle)}, &m_oneEdge, handles, count);
+  return HandOut({static_cast<int16_t>(Current() * kChannelHandles + kHighPassHandle)}, &m_oneEdge, handles, count);
 }
 
 HRESULT CMyeq::GetFilterType(DWORD* type, LONG handle) {

@@ -209,11 +209,9 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
 }
 
 HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
-  if (!header || !header->lpData) return S_OK;
-  const auto* message = reinterpret_cast<const uint8_t*>(header->lpData);
-  const size_t size = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
-  _log(128, "CMyeq::ProcessExclusive data:\n");
-  _hexLog(128, message, static_cast<int>(size));
+  size_t size = 0;
+  const uint8_t* message = Received(header, &size);
+  if (!message) return S_OK;
   if (size < 7) {
     _log(128, "CMyeq::ProcessExclusive: too small (%d)\n", static_cast<int>(size));
     return S_OK;
