@@ -410,7 +410,10 @@ void ViewAppPeers::StopAnalyzer() {
 }
 
 void ViewAppPeers::ResetCursors() {
-  if (CKaView* view = CKaView::GetView()) view->resetCursors(0);
+  if (CKaView* view = CKaView::GetView()) {
+    view->resetMouseTracking();
+    view->resetCursors(1);
+  }
 }
 
 void ViewAppPeers::AlignRecordDone(int finished) {

@@ -808,6 +808,8 @@ public:
   static int traceColorIndex(int trace);
   void cursorChanged(int a, int b, int c, int refresh);
   void resetCursors(int retrack);
+  // Forgets where the mouse was last seen over the graphs.
+  void resetMouseTracking();
 
   // Invalidates the drawn-extent cache: the next copy covers the whole plot.
   void InvalidateExtent() { extentValid = 0; }

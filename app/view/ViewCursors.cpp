@@ -72,6 +72,11 @@ void CKaView::resetCursors(int retrack) {
   updateReadout();
 }
 
+void CKaView::resetMouseTracking() {
+  for (Graphs* g : {GetGraph1(), GetGraph2()})
+    if (g) g->ForgetMousePos();
+}
+
 void CKaView::retrackCursor(int force) {
   if (!busy && page1) page1->TrackMouse(force);
 }

@@ -3,6 +3,7 @@
 
 namespace {
 
+constexpr UINT kSetAllDefaults = 32853;
 constexpr UINT kNext = 12001, kYes = 12005, kNo = 12006, kFinish = 12007, kBack = 12008, kSubtitle = 12010;
 
 class DefaultsWizard : public WizardFixture {};
@@ -31,7 +32,12 @@ TEST_F(DefaultsWizard, OffersToSaveFirstThenWaitsForTheMenuReset) {
   Press(kNext);
   EXPECT_EQ(Text(kSubtitle), "To restore the default configuration:");
   ExpectRefused(kNext, "You must use the Menu to set all values to default in order to continue.");
-  app.m_bDefaultsRestored = 1;  // the view's reset of every setting sets it
+  // The menu's "set all values to default": the view resets every setting and says so.
+  app.m_bPiano = 0;
+  frame->SendMessage(WM_COMMAND, kSetAllDefaults, 0);
+  katesting::PumpPending();
+  EXPECT_EQ(app.m_bDefaultsRestored, 1);
+  EXPECT_EQ(app.m_bPiano, 1);  // its default
   Tick();
   EXPECT_EQ(Text(kSubtitle), "To restore the default configuration:");  // waits for Next
   Press(kNext);

@@ -71,6 +71,7 @@ TEST_F(HardwareWizard, WalksFromTheRequirementsThroughSlowModeAndRatesIntoRtaRun
   StartProgram();
   Configure("Only 44k1");
   app.m_bSlowComputer = 0;
+  const int cohTrace = app.m_bCohTrace;
   ASSERT_TRUE(StartFromMenu("Hardware"));
   EXPECT_EQ(Caption(), "Hardware Wizard");
   EXPECT_EQ(Text(12015), "\"Welcome to the Quentro Hardware Wizard.\"");
@@ -112,6 +113,9 @@ TEST_F(HardwareWizard, WalksFromTheRequirementsThroughSlowModeAndRatesIntoRtaRun
   for (LONG rate : {app.m_samplerate0, app.m_srRta, app.m_srTransfer, app.m_srImpulse, app.m_largeSR, app.m_smallSR})
     EXPECT_EQ(rate, 44100);
   EXPECT_EQ(TakeCommands({33039}), std::vector<UINT>{33039});
+  // The wizard toggles the coherence option before the command, and the view's
+  // rebuild toggles it back.
+  EXPECT_EQ(app.m_bCohTrace, cohTrace);
   EXPECT_EQ(Text(12015), "Save Configuration");
   Press(kNext);
   EXPECT_EQ(Text(12015), "Mixer Application");

@@ -8,6 +8,7 @@
 #include <afx/CWinApp.h>
 #include <gtest/gtest.h>
 #include <katesting/ui_driver.h>
+#include <tqchart.h>
 #include <win32/mm.h>
 
 #include <cstdlib>
@@ -42,4 +43,7 @@ inline void StopProgram(FrameTestApp& app) {
   katesting::DiscardQuit();  // the closed main window asked the program to quit
   app.ExitInstance();
   unsetenv(W32_LOOPBACK_ENV);
+  // The plot library lives as long as the process: a program started after
+  // this one must not find the mouse where this one last saw it.
+  if (DevDesc* dev = GetDevDesc()) dev->xMouse = dev->yMouse = -1;
 }

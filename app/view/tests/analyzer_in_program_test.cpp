@@ -705,4 +705,18 @@ TEST_F(AnalyzerInProgram, MouseAndCommandsPlaceTheCursorsWithExactReadouts) {
   EXPECT_FALSE(state.lockedShown);
   EXPECT_EQ(g->LockedX(), TQ_NO_DATA);
   EXPECT_FALSE(app.m_bHarmonicsShown);
+
+  // The mouse leaving the graph takes the free cursor with it and the last
+  // position seen is forgotten, so a refresh does not bring the cursor back.
+  ::SendMessage(window, WM_MOUSEMOVE, 0, at(200, -60));
+  katesting::PumpPending();
+  ASSERT_TRUE(app.m_bFreeCursor);
+  ::SendMessage(window, WM_MOUSELEAVE, 0, 0);
+  katesting::PumpPending();
+  EXPECT_FALSE(app.m_bFreeCursor);
+  EXPECT_EQ(GetDevDesc()->xMouse, -1);
+  EXPECT_EQ(GetDevDesc()->yMouse, -1);
+  view->Update(1);
+  EXPECT_TRUE(state.freeText.empty());
+  EXPECT_EQ(g->FreeX(), TQ_NO_DATA);
 }

@@ -27,7 +27,7 @@ float ReadPanelGain(const std::string& text, float current) {
   return plugin::ReadPanelNumber(text.c_str() + first);
 }
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
+BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
   ON_EN_SETFOCUS(IDC_DBX_EQ_FREQ, OnFreqFocus)
   ON_EN_SETFOCUS(IDC_DBX_EQ_BANDWIDTH, OnBandwidthFocus)
   ON_EN_SETFOCUS(IDC_DBX_EQ_GAIN, OnGainFocus)
@@ -53,29 +53,8 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
   ON_BN_CLICKED(IDC_DBX_EQ_SYS_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : m_device(device), m_bar(bar) {}
-
-void CEqPanelDlg::LoadLogo() {
-  if (!m_window || m_logo.m_hWnd) return;
-  ::SetDlgItemTextA(m_window, IDC_DBX_LOGO, CMyeq::kLogoName);
-  m_logo.AutoLoad(IDC_DBX_LOGO, CWnd::FromHandle(m_window));
-}
-
-std::string CEqPanelDlg::Text(int id) const {
-  HWND control = m_window ? ::GetDlgItem(m_window, id) : nullptr;
-  return control ? plugin::ControlText(control) : "0";
-}
-
-void CEqPanelDlg::BeginEdit(DWORD table) {
-  m_editing = true;
-  if (IEqHost* host = m_device.DialogHost()) host->UseAccelTable(table);
-}
-
-bool CEqPanelDlg::EndEdit() {
-  m_editing = false;
-  IEqHost* host = m_device.DialogHost();
-  return host && host->RestoreAccelTable() >= 0;
-}
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
+    : PanelCommands(device, bar, IDC_DBX_LOGO, CMyeq::kLogoName), m_device(device) {}
 
 void CEqPanelDlg::Refresh() {
   if (m_bar) m_device.SetDialogBar(m_window);
@@ -141,10 +120,7 @@ void CEqPanelDlg::OnSpin(UINT id, NMHDR* header, LRESULT* result) {
     default: return;
   }
   // The stepped value shows even in the field being typed.
-  const bool editing = m_editing;
-  m_editing = false;
-  m_device.NotifyChanged();
-  m_editing = editing;
+  RefreshOverEdit([&] { m_device.NotifyChanged(); });
   if (refreshControl) m_device.ModelMoved();
 }
 

@@ -4,9 +4,8 @@
 // channel objects, and both forms are filled again from the model.
 #pragma once
 
+#include <panel_commands.h>
 #include <panel_window.h>
-#include <afx/CBitmapButton.h>
-#include <afx/CCmdTarget.h>
 #include <afx/CCmdUI.h>
 
 #include <string>
@@ -20,23 +19,12 @@ namespace dbx {
 float ReadPanelBandwidth(const std::string& text);
 float ReadPanelGain(const std::string& text, float current);
 
-class CEqPanelDlg : public CCmdTarget {
+class CEqPanelDlg : public plugin::PanelCommands {
 public:
   // bar: the dialog bar's form (refreshed through SetDialogBar); else the EQ window's.
   CEqPanelDlg(CMyeq& device, bool bar);
-  void SetPanelWindow(HWND window) { m_window = window; }
-  HWND PanelWindow() const { return m_window; }
-  bool EditInProgress() const { return m_editing; }
-  BOOL RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
-    return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
-  }
-  // The logo button takes its bitmap's name and loads it.
-  void LoadLogo();
 
 private:
-  std::string Text(int id) const;
-  void BeginEdit(DWORD table);
-  bool EndEdit();
   void Refresh();
   void OnFreqFocus() { BeginEdit(1); }
   void OnBandwidthFocus() { BeginEdit(1); }
@@ -63,10 +51,6 @@ private:
   DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;
-  bool m_bar;
-  HWND m_window = nullptr;
-  bool m_editing = false;
-  CBitmapButton m_logo;
 };
 
 // The EQ window (template 367).

@@ -192,14 +192,7 @@ TEST_F(DbxHostEndToEnd, PanelInTheHostsBarAndTheEqWindow) {
   ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
   EXPECT_EQ(id, 353u);
   // The host's dialog bar routes its commands to the device.
-  static IEqDevice* routed = nullptr;
-  static DWORD handled = 0;
-  routed = device;
-  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
-    return FALSE;
-  };
-  HWND bar = ::CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  HWND bar = MakeBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(katesting::ItemText(bar, 4452), "DBXLOGO");
@@ -207,7 +200,7 @@ TEST_F(DbxHostEndToEnd, PanelInTheHostsBarAndTheEqWindow) {
   EXPECT_EQ(katesting::ItemText(bar, 4420), "No Filter Selected");
   EXPECT_GE(::SendDlgItemMessageA(bar, 4401, CB_GETCOUNT, 0, 0), 1);  // the host's channel names
   auto click = [&](int control) {
-    ::SendMessageA(bar, WM_COMMAND, MAKEWPARAM(control, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(bar, control)));
+    Notify(bar, control, BN_CLICKED);
   };
 
   // A mute from the bar: the unit gets command 184 with output 3's bit.
@@ -216,7 +209,7 @@ TEST_F(DbxHostEndToEnd, PanelInTheHostsBarAndTheEqWindow) {
   unit.ClearReceived();
   const uint8_t before = unit.Mutes();
   click(4442);
-  EXPECT_EQ(handled, 1u);
+  EXPECT_EQ(barHandled, 1u);
   Run(500);
   EXPECT_EQ(unit.Mutes(), before ^ 4);
 

@@ -146,6 +146,9 @@ public:
   STDMETHOD(GetMode)(DWORD* mode) override;
   STDMETHOD(SetMode)(DWORD mode) override;
 
+  // The host the device was given at Init (null before).
+  IEqHost* EqHost() const { return m_host; }
+
 protected:
   // Whether QueryInterface answers IEqDevice2.
   virtual bool OffersDevice2() const { return true; }

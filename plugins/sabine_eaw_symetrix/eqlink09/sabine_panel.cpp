@@ -14,7 +14,7 @@
 
 namespace sabine {
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
+BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
   ON_EN_SETFOCUS(IDC_SABINE_FREQ, OnFreqFocus)
   ON_EN_SETFOCUS(IDC_SABINE_LEVEL, OnLevelFocus)
   ON_EN_SETFOCUS(IDC_SABINE_BANDWIDTH, OnBandwidthFocus)
@@ -42,29 +42,8 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
   ON_BN_CLICKED(IDC_SABINE_SYS_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : m_device(device), m_bar(bar) {}
-
-void CEqPanelDlg::LoadLogo() {
-  if (!m_window || m_logo.m_hWnd) return;
-  ::SetDlgItemTextA(m_window, IDC_SABINE_LOGO, "SABINELOGO");
-  m_logo.AutoLoad(IDC_SABINE_LOGO, CWnd::FromHandle(m_window));
-}
-
-std::string CEqPanelDlg::Text(int id) const {
-  if (!m_window || !::IsWindow(m_window)) return "";
-  return plugin::ControlText(::GetDlgItem(m_window, id));
-}
-
-void CEqPanelDlg::BeginEdit(DWORD table) {
-  m_editing = true;
-  if (IEqHost* host = m_device.DialogHost()) host->UseAccelTable(table);
-}
-
-bool CEqPanelDlg::EndEdit() {
-  m_editing = false;
-  IEqHost* host = m_device.DialogHost();
-  return host && host->RestoreAccelTable() >= 0;
-}
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
+    : PanelCommands(device, bar, IDC_SABINE_LOGO, "SABINELOGO"), m_device(device) {}
 
 void CEqPanelDlg::Refresh() { m_device.NotifyHostIfEnabled(0); }
 
@@ -118,10 +97,7 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
     default: m_device.StepSetting(m_device.CurrentChannel(), CMyeq::Setting::kOutputLevel, up); break;
   }
   // The stepped value shows even in the field being typed.
-  const bool editing = m_editing;
-  m_editing = false;
-  Refresh();
-  m_editing = editing;
+  RefreshOverEdit([&] { Refresh(); });
 }
 
 void CEqPanelDlg::OnTypeChange() {

@@ -10,7 +10,7 @@
 
 namespace eaw {
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
+BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
   ON_EN_SETFOCUS(IDC_EAW_FREQ, OnFreqFocus)
   ON_EN_SETFOCUS(IDC_EAW_LEVEL, OnLevelFocus)
   ON_EN_SETFOCUS(IDC_EAW_BANDWIDTH, OnBandwidthFocus)
@@ -37,29 +37,8 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
   ON_BN_CLICKED(IDC_EAW_SYS_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : m_device(device), m_bar(bar) {}
-
-void CEqPanelDlg::LoadLogo() {
-  if (!m_window || m_logo.m_hWnd) return;
-  ::SetDlgItemTextA(m_window, IDC_EAW_LOGO, CMyeq::kLogoName);
-  m_logo.AutoLoad(IDC_EAW_LOGO, CWnd::FromHandle(m_window));
-}
-
-std::string CEqPanelDlg::Text(int id) const {
-  if (!m_window || !::IsWindow(m_window)) return "";
-  return plugin::ControlText(::GetDlgItem(m_window, id));
-}
-
-void CEqPanelDlg::BeginEdit(DWORD table) {
-  m_editing = true;
-  if (IEqHost* host = m_device.DialogHost()) host->UseAccelTable(table);
-}
-
-bool CEqPanelDlg::EndEdit() {
-  m_editing = false;
-  IEqHost* host = m_device.DialogHost();
-  return host && host->RestoreAccelTable() >= 0;
-}
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
+    : PanelCommands(device, bar, IDC_EAW_LOGO, CMyeq::kLogoName), m_device(device) {}
 
 void CEqPanelDlg::OnFreqLeft() {
   if (!EndEdit() || m_device.Selected() < 0) return;
@@ -108,10 +87,7 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
     default: m_device.StepChannelGain(channel, up); break;
   }
   // The stepped value shows even in the field being typed.
-  const bool editing = m_editing;
-  m_editing = false;
-  m_device.NotifyHostIfEnabled(0);
-  m_editing = editing;
+  RefreshOverEdit([&] { m_device.NotifyHostIfEnabled(0); });
 }
 
 void CEqPanelDlg::OnTypeChange() {

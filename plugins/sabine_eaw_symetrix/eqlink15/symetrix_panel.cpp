@@ -12,7 +12,7 @@
 
 namespace symetrix {
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
+BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
   ON_EN_SETFOCUS(IDC_SYMETRIX_FREQ, OnFreqFocus)
   ON_EN_SETFOCUS(IDC_SYMETRIX_BANDWIDTH, OnBandwidthFocus)
   ON_EN_SETFOCUS(IDC_SYMETRIX_GAIN, OnGainFocus)
@@ -40,18 +40,8 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
   ON_BN_CLICKED(IDC_SYMETRIX_SYS_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : m_device(device), m_bar(bar) {}
-
-void CEqPanelDlg::LoadLogo() {
-  if (!m_window || m_logo.m_hWnd) return;
-  ::SetDlgItemTextA(m_window, IDC_SYMETRIX_LOGO, "SYMETRIXLOGO");
-  m_logo.AutoLoad(IDC_SYMETRIX_LOGO, CWnd::FromHandle(m_window));
-}
-
-std::string CEqPanelDlg::Text(int id) const {
-  if (!m_window || !::IsWindow(m_window) || !::GetDlgItem(m_window, id)) return "0";
-  return plugin::ControlText(::GetDlgItem(m_window, id));
-}
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
+    : PanelCommands(device, bar, IDC_SYMETRIX_LOGO, "SYMETRIXLOGO"), m_device(device) {}
 
 float CEqPanelDlg::ReadFreqEdit() const { return static_cast<float>(std::atof(Text(IDC_SYMETRIX_FREQ).c_str())); }
 float CEqPanelDlg::ReadBandwidthEdit() const { return plugin::ReadPanelBandwidth(Text(IDC_SYMETRIX_BANDWIDTH).c_str()); }
@@ -64,17 +54,6 @@ float CEqPanelDlg::ReadGainEdit() const {
 
 int CEqPanelDlg::ReadChannelGainEdit() const {
   return LevelToIndex(static_cast<float>(std::atof(Text(IDC_SYMETRIX_OUTPUT_GAIN).c_str())));
-}
-
-void CEqPanelDlg::BeginEdit(DWORD table) {
-  m_editing = true;
-  if (IEqHost* host = m_device.DialogHost()) host->UseAccelTable(table);
-}
-
-bool CEqPanelDlg::EndEdit() {
-  m_editing = false;
-  IEqHost* host = m_device.DialogHost();
-  return host && host->RestoreAccelTable() >= 0;
 }
 
 void CEqPanelDlg::OnFreqLeft() {
@@ -128,10 +107,7 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
     default: m_device.StepLevel(m_device.CurrentChannel() + 2, up); break;
   }
   // The stepped value shows even in the field being typed.
-  const bool editing = m_editing;
-  m_editing = false;
-  m_device.NotifyHostIfEnabled(0);
-  m_editing = editing;
+  RefreshOverEdit([&] { m_device.NotifyHostIfEnabled(0); });
 }
 
 void CEqPanelDlg::OnDeviceChange() {

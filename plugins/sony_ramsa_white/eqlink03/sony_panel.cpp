@@ -15,7 +15,7 @@
 
 namespace sony {
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
+BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
   ON_EN_SETFOCUS(IDC_SONY_FREQ, OnFreqFocus)
   ON_EN_SETFOCUS(IDC_SONY_LEVEL, OnLevelFocus)
   ON_EN_SETFOCUS(IDC_SONY_BANDWIDTH, OnBandwidthFocus)
@@ -44,18 +44,8 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
   ON_BN_CLICKED(IDC_SONY_SYS_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : m_device(device), m_bar(bar) {}
-
-void CEqPanelDlg::LoadLogo() {
-  if (!m_window || m_logo.m_hWnd) return;
-  ::SetDlgItemTextA(m_window, IDC_SONY_LOGO, "SONYLOGO");
-  m_logo.AutoLoad(IDC_SONY_LOGO, CWnd::FromHandle(m_window));
-}
-
-std::string CEqPanelDlg::Text(int id) const {
-  if (!m_window || !::IsWindow(m_window)) return "0";
-  return plugin::ControlText(::GetDlgItem(m_window, id));
-}
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
+    : PanelCommands(device, bar, IDC_SONY_LOGO, "SONYLOGO"), m_device(device) {}
 
 int CEqPanelDlg::ReadFreqIndex(int handle) const { return TextToFreqIndex(Text(IDC_SONY_FREQ), handle); }
 int CEqPanelDlg::ReadLevelIndex() const { return TextToLevelIndex(Text(IDC_SONY_LEVEL)); }
@@ -66,17 +56,6 @@ float CEqPanelDlg::ReadGainEdit() const {
   float current = 0;
   m_device.GetGain(&current, m_device.SelectedFilter());
   return plugin::ReadPanelGain(Text(IDC_SONY_GAIN).c_str(), current);
-}
-
-void CEqPanelDlg::BeginEdit(DWORD table) {
-  m_editing = true;
-  if (IEqHost* host = m_device.DialogHost()) host->UseAccelTable(table);
-}
-
-bool CEqPanelDlg::EndEdit() {
-  m_editing = false;
-  IEqHost* host = m_device.DialogHost();
-  return host && host->RestoreAccelTable() >= 0;
 }
 
 void CEqPanelDlg::OnFreqLeft() {
@@ -130,10 +109,7 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
     default: m_device.StepLevelIndex(ch, up); break;
   }
   // The stepped value shows even in the field being typed.
-  const bool editing = m_editing;
-  m_editing = false;
-  m_device.NotifyHostIfEnabled(0);
-  m_editing = editing;
+  RefreshOverEdit([&] { m_device.NotifyHostIfEnabled(0); });
 }
 
 void CEqPanelDlg::OnTypeChange() {

@@ -4,9 +4,8 @@
 // the device's model and both are filled again from it.
 #pragma once
 
+#include <panel_commands.h>
 #include <panel_window.h>
-#include <afx/CBitmapButton.h>
-#include <afx/CCmdTarget.h>
 #include <afx/CCmdUI.h>
 
 #include <string>
@@ -16,17 +15,9 @@ class CMyeq;
 namespace sony {
 
 // The panel's handlers over one window that holds its controls.
-class CEqPanelDlg : public CCmdTarget {
+class CEqPanelDlg : public plugin::PanelCommands {
 public:
   CEqPanelDlg(CMyeq& device, bool bar);
-  void SetPanelWindow(HWND window) { m_window = window; }
-  HWND PanelWindow() const { return m_window; }
-  bool EditInProgress() const { return m_editing; }
-  BOOL RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
-    return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
-  }
-  // The logo button takes its name and bitmap.
-  void LoadLogo();
 
   // What the edits read ("0" when there is no window).
   int ReadFreqIndex(int handle) const;
@@ -35,9 +26,6 @@ public:
   float ReadGainEdit() const;
 
 private:
-  std::string Text(int id) const;
-  void BeginEdit(DWORD table);
-  bool EndEdit();
   void OnFreqFocus() { BeginEdit(0); }
   void OnLevelFocus() { BeginEdit(0); }
   void OnBandwidthFocus() { BeginEdit(1); }
@@ -64,10 +52,6 @@ private:
   DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;
-  bool m_bar;
-  HWND m_window = nullptr;
-  bool m_editing = false;
-  CBitmapButton m_logo;
 };
 
 // The EQ window (template 367).

@@ -59,6 +59,31 @@ protected:
   }
   IEqDevice* Device() { return eq && eq->m_pCurrentType ? eq->m_pCurrentType->device.get() : nullptr; }
 
+  // The program's device bar as the host builds it: a dialog made from the
+  // current device's panel template (or templateId), its commands routed back
+  // through the device's OnCmdMsg; barHandled holds the device's answer to the
+  // last one.
+  HWND MakeBar(UINT templateId = 0) {
+    HMODULE module = nullptr;
+    DWORD barTemplate = 0;
+    barDevice = Device();
+    if (!barDevice || barDevice->GetPanelTemplate(&barTemplate, &module) != S_OK) return nullptr;
+    barHandled = 0;
+    auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+      if (message == WM_COMMAND && barDevice)
+        barDevice->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &barHandled);
+      return FALSE;
+    };
+    return CreateDialogParamA(module, MAKEINTRESOURCEA(templateId ? templateId : barTemplate), services.mainWindow,
+                              proc, 0);
+  }
+  // A control's notification to its dialog, as the control sends it.
+  static void Notify(HWND dialog, int id, int code) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+  }
+  static inline IEqDevice* barDevice = nullptr;
+  static inline DWORD barHandled = 0;
+
   // A serial unit answers here what reached it; a MIDI unit answers by itself.
   virtual void PumpUnit() {}
   virtual void RunEnded() {}

@@ -127,16 +127,7 @@ TEST_F(HostEndToEnd, PanelInAHostsBarShowsTheChannelAndRoutesItsCommands) {
   ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
   EXPECT_EQ(id, 358u);
   ASSERT_NE(module, nullptr);
-  static IEqDevice* routed = nullptr;
-  static DWORD handled = 0;
-  routed = device;
-  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
-    if (message == WM_COMMAND)
-      routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
-    (void)lParam;
-    return FALSE;
-  };
-  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  HWND bar = MakeBar();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(device->SetDialogBar(nullptr), -1);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
@@ -151,14 +142,14 @@ TEST_F(HostEndToEnd, PanelInAHostsBarShowsTheChannelAndRoutesItsCommands) {
 
   // A mute box's command reaches the panel and the unit; the bar shows it.
   unit.ClearReceived();
-  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4429, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4429)));
-  EXPECT_EQ(handled, 1u);
+  Notify(bar, 4429, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
   ASSERT_FALSE(unit.Received().empty());
   EXPECT_EQ(unit.Received()[0], (std::vector<uint8_t>{0xF0, 0x00, 0x20, 0x18, 0x00, 0x0E, 0x61, 0x6F, 0x00, 0x01, 0xF7}));
   EXPECT_EQ(IsDlgButtonChecked(bar, 4429), BST_CHECKED);
   // A command that is not the panel's is left to the host.
   SendMessageA(bar, WM_COMMAND, MAKEWPARAM(999, BN_CLICKED), 0);
-  EXPECT_EQ(handled, 0u);
+  EXPECT_EQ(barHandled, 0u);
   // An edge selected: the seven shapes, no gain, the edge's status.
   device->SelectFilter(41);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);

@@ -137,14 +137,7 @@ TEST_F(SabineHostEndToEnd, DeviceBarEqWindowAndAboutRunInTheProgram) {
   HMODULE module = nullptr;
   ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
   EXPECT_EQ(id, 353u);
-  static IEqDevice* routed = nullptr;
-  static DWORD handled = 0;
-  routed = device;
-  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
-    return FALSE;
-  };
-  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  HWND bar = MakeBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(katesting::ItemText(bar, 4421), "SABINELOGO");
@@ -154,8 +147,8 @@ TEST_F(SabineHostEndToEnd, DeviceBarEqWindowAndAboutRunInTheProgram) {
 
   // A bypass in the bar reaches the unit.
   SendDlgItemMessageA(bar, 4417, BM_SETCHECK, BST_CHECKED, 0);
-  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4417, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4417)));
-  EXPECT_EQ(handled, 1u);
+  Notify(bar, 4417, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
   Run(1000);
   EXPECT_EQ(unit.Setup().channel[0].bypass, kBypassDelay);
   DestroyWindow(bar);

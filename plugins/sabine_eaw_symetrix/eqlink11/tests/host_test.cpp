@@ -118,14 +118,7 @@ TEST_F(EawHost, PanelInTheHostsBarTheEqWindowSystemControlAndAboutRunInTheProgra
   HMODULE module = nullptr;
   ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
   EXPECT_EQ(id, 353u);
-  static IEqDevice* routed = nullptr;
-  static DWORD handled = 0;
-  routed = device;
-  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
-    return FALSE;
-  };
-  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  HWND bar = MakeBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(katesting::ItemText(bar, 4432), "EAWLOGO");
@@ -133,8 +126,8 @@ TEST_F(EawHost, PanelInTheHostsBarTheEqWindowSystemControlAndAboutRunInTheProgra
   EXPECT_EQ(katesting::ItemText(bar, 4414), "No Filter Selected");
   EXPECT_GE(SendDlgItemMessageA(bar, 4411, CB_GETCOUNT, 0, 0), 1);  // the host's channel names
   unit.ClearReceived();
-  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4428, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4428)));
-  EXPECT_EQ(handled, 1u);
+  Notify(bar, 4428, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
   Run(500);
   EXPECT_EQ(unit.Program().outputs[7].mute, 1u);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
@@ -145,7 +138,7 @@ TEST_F(EawHost, PanelInTheHostsBarTheEqWindowSystemControlAndAboutRunInTheProgra
     recallShown = true;
     katesting::PressButton(dialog, IDCANCEL);
   });
-  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(34403, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 34403)));
+  Notify(bar, 34403, BN_CLICKED);
   EXPECT_TRUE(recallShown);
   DestroyWindow(bar);
 

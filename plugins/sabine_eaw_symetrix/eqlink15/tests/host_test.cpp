@@ -132,14 +132,7 @@ TEST_F(SymetrixHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   HMODULE module = nullptr;
   ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
   EXPECT_EQ(id, 353u);
-  static IEqDevice* routed = nullptr;
-  static DWORD handled = 0;
-  routed = device;
-  auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-    if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
-    return FALSE;
-  };
-  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(id), services.mainWindow, proc, 0);
+  HWND bar = MakeBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(katesting::ItemText(bar, 4456), "SYMETRIXLOGO");
@@ -148,8 +141,8 @@ TEST_F(SymetrixHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   EXPECT_GE(SendDlgItemMessageA(bar, 4401, CB_GETCOUNT, 0, 0), 1);  // the host's channel names
 
   // A bypass in the bar reaches the unit.
-  SendMessageA(bar, WM_COMMAND, MAKEWPARAM(4451, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(bar, 4451)));
-  EXPECT_EQ(handled, 1u);
+  Notify(bar, 4451, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
   Run(1500);
   EXPECT_EQ(unit.Bypass(), 1);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);

@@ -50,26 +50,6 @@ protected:
     return std::vector<EqFilterHandle>(handles, handles + count);
   }
 
-  // The host's dialog bar as a host that uses one builds it: the plug-in's template (the bar's by
-  // default), its commands routed back through OnCmdMsg.
-  HWND MakeBar(UINT templateId = 0) {
-    HMODULE module = nullptr;
-    DWORD barTemplate = 0;
-    Device()->GetPanelTemplate(&barTemplate, &module);
-    routed = Device();
-    auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-      if (message == WM_COMMAND) routed->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &handled);
-      return FALSE;
-    };
-    return CreateDialogParamA(module, MAKEINTRESOURCEA(templateId ? templateId : barTemplate), services.mainWindow,
-                              proc, 0);
-  }
-  static void Notify(HWND bar, int id, int code) {
-    SendMessageA(bar, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(GetDlgItem(bar, id)));
-  }
-
-  static inline IEqDevice* routed = nullptr;
-  static inline DWORD handled = 0;
   kaunits::SonyUnit unit;
   kaunits::SonySerialUnit wire{unit};
 };
@@ -182,7 +162,7 @@ TEST_F(SonyHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   // A mute in the bar reaches the unit.
   unit.ClearReceived();
   Notify(bar, 4416, BN_CLICKED);
-  EXPECT_EQ(handled, 1u);
+  EXPECT_EQ(barHandled, 1u);
   Run(500);
   ASSERT_FALSE(unit.Received().empty());
   EXPECT_EQ(unit.Received()[0], "(01$0530000");

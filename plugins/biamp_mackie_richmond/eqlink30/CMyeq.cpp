@@ -1,0 +1,134 @@
+// The device object's life: construction, configuration string, opening,
+// connecting and closing, the current channel, the modified state, settings.
+#include "CMyeq.h"
+
+#include <CConfig.h>
+#include <afx/ModuleState.h>
+#include <note_once.h>
+#include <tqlog.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using namespace richmond;
+
+CMyeq::CMyeq() : DeviceObject(kIdentity) {
+  m_model = DefaultModel();
+  m_snapshot = m_model;
+}
+
+CMyeq::~CMyeq() { Close(); }
+
+bool CMyeq::ParsePortDescription(const char* text) {
+  if (!text || std::strncmp(text, "ID ", 3) != 0) return false;
+  const char* digits = text + 3;
+  if (*digits == '-' || *digits == '+') ++digits;
+  if (*digits < '0' || *digits > '9') return false;
+  const int id = std::atoi(text + 3) & 0xFF;
+  if (id >= kMaxUnitId + 1) return false;
+  m_unitId = id;
+  return true;
+}
+
+std::string CMyeq::PortDescription() const { return "ID " + std::to_string(m_unitId); }
+
+HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
+  if (minorId < static_cast<DWORD>(kChannels)) m_minorDevice = static_cast<BYTE>(minorId);
+  else if (minorId != kMinorDeviceWhole) return -1;
+  // The first refresh asks for every band; the replies carry the real count.
+  Current().count = kFilterSlots;
+  if (!m_block.Allocate(kMidiCapacity)) return -1;
+  _log(128, "AllocLock: p=%p size=%lu\n", static_cast<void*>(m_block.Header()), 320ul);
+  ShowFirmwareNote();
+  // Open before connecting, so that the first refresh burst goes out at once.
+  m_active = true;
+  Connect(config);
+  return S_OK;
+}
+
+void CMyeq::ShowFirmwareNote() {
+  BusyScope busy(m_host, 1);
+  plugin::ShowNoteUntilDeclined(&m_noFirmwareNote);
+}
+
+HRESULT CMyeq::Connect(const char* config) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  ParsePortDescription(config);
+  ResetCurrentChannel();
+  SendIdRequest();
+  return S_OK;
+}
+
+void CMyeq::MinorDeviceChanged() {
+  ResetCurrentChannel();
+  SendIdRequest();
+}
+
+void CMyeq::ResetCurrentChannel() {
+  m_programPending = true;
+  RichmondChannel& c = Current();
+  for (RichmondFilter& f : c.filters) f.gain = 0.0f;
+  c.level = 0;
+  c.delay = TimeCode{};
+  c.delayEnabled = 0;
+  c.mute = 1;
+  c.solo = 0;
+}
+
+HRESULT CMyeq::RequestId() {
+  if (!m_active) return -1;
+  SendIdRequest();
+  return S_OK;
+}
+
+HRESULT CMyeq::CancelRequests() {
+  m_programPending = false;
+  m_responseTimer = 0;
+  m_refreshTimer = 0;
+  return S_OK;
+}
+
+HRESULT CMyeq::Close() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CancelRequests();
+  if (m_block.IsAllocated()) _log(128, "FreeLock: p=%p\n", static_cast<void*>(m_block.Header()));
+  m_block.Free();
+  m_active = false;
+  return S_OK;
+}
+
+HRESULT CMyeq::RequestProgram() {
+  RequestAllParameters();
+  return S_OK;
+}
+
+std::string CMyeq::ProgramName(bool* changed) const {
+  *changed = m_modified;
+  return m_programName;
+}
+
+void CMyeq::UpdateModified(bool forced) {
+  SetModifiedState(std::memcmp(&m_model, &m_snapshot, sizeof m_model) != 0, forced);
+}
+
+void CMyeq::TakeSnapshot() {
+  m_snapshot = m_model;
+  UpdateModified(true);
+}
+
+void CMyeq::LoadValues(CConfig& config, const char* key) {
+  char text[512];
+  config.GetCfgStr(key, "lastopen", "", text, 257);
+  m_lastFolder = text;
+  m_mainPlace.Load(config, key, "main");
+  m_controlPlace.Load(config, key, "control");
+  m_noFirmwareNote = config.GetCfgInt(key, "nofirmwarever", 0) != 0;
+}
+
+void CMyeq::SaveValues(CConfig& config, const char* key) {
+  config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
+  m_mainPlace.Save(config, key, "main");
+  m_controlPlace.Save(config, key, "control");
+  config.SetCfgInt(key, "nofirmwarever", m_noFirmwareNote ? 1 : 0);
+}

@@ -1,0 +1,158 @@
+// The device object of the audio matrix: 32 channel records (16 inputs, 16
+// outputs) with their EQ bands, the conversation through the host's MIDI
+// ports (one query outstanding, commands queued ahead of queries, a refresh
+// burst every few seconds, loss after five unanswered sends), the filter
+// slots of the current channel with the coefficient search, the snapshot
+// the modified state is measured against, and EQ program files.
+#pragma once
+
+#include <device_object.h>
+#include <midi_block.h>
+#include <window_place.h>
+
+#include <string>
+#include <vector>
+
+#include "richmond_model.h"
+#include "richmond_wire.h"
+
+namespace richmond {
+extern const plugin::DeviceIdentity kIdentity;
+extern const CLSID kClassId;
+}  // namespace richmond
+
+class CMyeq : public plugin::DeviceObject {
+public:
+  static constexpr int kResponseMs = 1000;
+  static constexpr int kRefreshMs = 3000;
+  static constexpr int kAfterCommandMs = 250;
+  static constexpr int kGiveUpAfter = 4;  // retries: a query goes out at most five times
+  static constexpr size_t kMidiCapacity = 256;
+
+  CMyeq();
+  ~CMyeq() override;
+
+  // IEqDevice slots that differ from the common answers.
+  STDMETHOD(RequestId)() override;
+  STDMETHOD(CancelRequests)() override;
+  STDMETHOD(Close)() override;
+  STDMETHOD(IsActive)() override { return m_active ? S_OK : -1; }
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
+  STDMETHOD(FlattenFilter)(LONG handle) override;
+  STDMETHOD(FlattenAll)() override;
+  STDMETHOD(SendFilter)(LONG handle) override;
+  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
+  STDMETHOD(GetGain)(float* gain, LONG handle) override;
+  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
+  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
+  STDMETHOD(SetGain)(LONG handle, float gain) override;
+  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override;
+  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
+  STDMETHOD(StepGain)(LONG handle, LONG up) override;
+  STDMETHOD(StepBandwidth)(LONG handle, LONG up) override;
+  STDMETHOD(IsProgramPending)() override { return m_programPending ? S_OK : -1; }
+  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
+  STDMETHOD(RequestProgram)() override;
+  STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(SelectFilter)(LONG handle) override;
+  STDMETHOD(Reserved40)(DWORD) override { return S_OK; }
+
+  // "ID n" with n's low byte below 112; false (unit id kept) otherwise.
+  bool ParsePortDescription(const char* text);
+
+  // The conversation.
+  void QueueMessage(int type, int channel, int band, bool input);
+  void SendQueued();
+  // One message from the unit (F0 .. F7); false when rejected.
+  bool ProcessMessage(const uint8_t* bytes, size_t length);
+  void SendIdRequest();
+  void RequestAllParameters();
+  void RequestAllBands();
+  // Every setting of a channel to the unit; 0 (nothing queued) while the device is not open.
+  int SendChannel(int number, bool input);
+  void RetryRequest();
+
+  // The current channel and its bands.
+  richmond::RichmondChannel& Current() { return m_model.channels[m_minorDevice]; }
+  const richmond::RichmondChannel& Current() const { return m_model.channels[m_minorDevice]; }
+  bool CurrentIsInput() const { return m_minorDevice < richmond::kSideChannels; }
+  int CurrentNumber() const { return m_minorDevice % richmond::kSideChannels; }
+  int FreeFilters() const { return richmond::FreeFilters(m_model, CurrentIsInput(), CurrentNumber()); }
+  // Gain 0 dB without the search; with send the band goes out (the send's result), else true.
+  bool ZeroFilterGain(int band, bool send);
+  // Flat bands of the current channel spread over the octaves from 31 Hz up.
+  void DistributeFilters();
+  // The selected band goes; those above move down a place.
+  int DeleteSelectedBand();
+  // The selected band takes type 1..3, its gain set again within what the type represents.
+  int SetSelectedType(int type);
+  // The current channel's delay, limited by what the other channels leave of the shared 5200 ms.
+  void SetDelayMs(int ms);
+  // The current channel's records back to the unit's defaults (bands kept, gains 0 dB).
+  void ResetCurrentChannel();
+  // Mute of channel n (0..15) on the current side.
+  void ToggleMute(int number);
+
+  void UpdateModified(bool forced);
+  void TakeSnapshot();
+
+  // EQ program files: 1 written; 1 read (the selected halves) and queued to the unit, else 0.
+  int StoreToFile(const std::string& path, const std::string& comment);
+  int RecallFromFile(const std::string& path, bool inputs, bool outputs);
+
+  const richmond::RichmondModel& Model() const { return m_model; }
+  richmond::RichmondModel& EditModel() { return m_model; }
+  const richmond::RequestQueue& Queue() const { return m_queue; }
+  int ResponseTimer() const { return m_responseTimer; }
+  int RefreshTimer() const { return m_refreshTimer; }
+  void SetRefreshTimer(int ms) { m_refreshTimer = ms; }
+  int UnitId() const { return m_unitId; }
+  const std::string& LastFolder() const { return m_lastFolder; }
+  bool NoFirmwareNote() const { return m_noFirmwareNote; }
+
+protected:
+  DWORD MaxMessageSize() const override { return 256; }
+  bool OffersDevice2() const override { return false; }
+  std::string PortDescription() const override;
+  std::string DefaultPortDescription() const override { return "ID 1"; }
+  std::string ProgramName(bool* changed) const override;
+  BYTE LastMinorDevice() const override { return richmond::kChannels - 1; }
+  void MinorDeviceChanged() override;
+  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void LoadValues(CConfig& config, const char* key) override;
+  void SaveValues(CConfig& config, const char* key) override;
+
+  // Hooks of the user interface: the panels and the System Control pages take the model again.
+  virtual void ShowFirmwareNote();
+  virtual void RefreshSystemControl() {}
+
+private:
+  bool SendBytes(const std::vector<uint8_t>& message);
+  void Complete();
+  richmond::RichmondFilter* Band(LONG handle);
+  // Stores through set (with the search) and sends the band; -1 beyond the count.
+  template <class Set>
+  HRESULT EditBand(LONG handle, Set set);
+
+  richmond::RichmondModel m_model;
+  richmond::RichmondModel m_snapshot;
+  std::string m_programName = "<No Program>";
+
+  bool m_active = false;
+  bool m_detected = false;
+  bool m_programPending = true;
+  int m_unitId = 1;
+  int m_responseTimer = 0;
+  int m_refreshTimer = 0;
+  richmond::RequestQueue m_queue;
+  plugin::MidiBlock m_block;
+  std::vector<EqFilterHandle> m_filterList;
+
+  // Settings.
+  std::string m_lastFolder;
+  plugin::WindowPlace m_mainPlace, m_controlPlace;
+  bool m_noFirmwareNote = false;
+};

@@ -1,0 +1,43 @@
+// Templates and controls of the plug-in's dialogs.
+#pragma once
+
+#define IDD_RSD_SYSTEM_CONTROL 129
+#define IDD_RSD_NOTE 136
+#define IDD_RSD_RECALL 350
+#define IDD_RSD_STORE 351
+#define IDD_RSD_PANEL 353
+#define IDD_RSD_CONFIG 354
+#define IDD_RSD_CONFIG_PAGE 358
+#define IDD_RSD_CHANNEL_PAGE 363
+#define IDD_RSD_WINDOW 364
+
+// Note and programs on disk.
+#define IDC_RSD_DONT_SHOW 1028
+#define IDC_RSD_RECALL_BOTH 1266
+#define IDC_RSD_RECALL_INPUTS 1267
+#define IDC_RSD_RECALL_OUTPUTS 1268
+#define IDC_RSD_STORE_DISK 1271
+
+// EQ panel and EQ window.
+#define IDC_RSD_FREQ 4400
+#define IDC_RSD_FREQ_SPIN 4401
+#define IDC_RSD_WIDTH 4402
+#define IDC_RSD_WIDTH_SPIN 4403
+#define IDC_RSD_GAIN 4404
+#define IDC_RSD_GAIN_SPIN 4405
+#define IDC_RSD_NEW 4406
+#define IDC_RSD_DELETE 4407
+#define IDC_RSD_BAND 4409
+#define IDC_RSD_TYPE 4410
+#define IDC_RSD_DEVICE 4411
+#define IDC_RSD_CHANNEL 4412
+#define IDC_RSD_MUTE_FIRST 4416  // to 4431: channels 1..16 of the current side
+#define IDC_RSD_LOGO 4432
+#define IDC_RSD_CONFIG 4433
+#define IDC_RSD_SYSTEM_CONTROL 4434
+#define IDC_RSD_MUTES 1043
+#define IDC_RSD_ALL_FLAT 34400
+#define IDC_RSD_FLAT 34401
+#define IDC_RSD_INVERTED 34402
+#define IDC_RSD_RECALL 34403
+#define IDC_RSD_STORE 34404
