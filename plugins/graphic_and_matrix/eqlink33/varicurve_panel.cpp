@@ -32,31 +32,31 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, midieq::CPanelCommands)
   ON_COMMAND(IDC_VC_CONFIG, OnConfig)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool) : CPanelCommands(device, IDC_VC_LOGO), m_device(device) {}
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : CPanelCommands(device, bar, IDC_VC_LOGO), m_device(device) {}
 
 void CEqPanelDlg::OnFreqLeft() {
-  if (!FocusLeft() || m_device.Selected() < 0) return;
-  m_device.SetFreq(m_device.Selected(), plugin::ReadPanelNumber(FieldText(IDC_VC_FREQ).c_str()));
+  if (!EndEdit() || m_device.Selected() < 0) return;
+  m_device.SetFreq(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_VC_FREQ).c_str()));
   Refresh();
 }
 
 void CEqPanelDlg::OnBandwidthLeft() {
-  if (!FocusLeft() || m_device.Selected() < 0) return;
-  m_device.SetBandwidth(m_device.Selected(), plugin::ReadPanelNumber(FieldText(IDC_VC_BANDWIDTH).c_str()));
+  if (!EndEdit() || m_device.Selected() < 0) return;
+  m_device.SetBandwidth(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_VC_BANDWIDTH).c_str()));
   Refresh();
 }
 
 void CEqPanelDlg::OnGainLeft() {
-  if (!FocusLeft() || m_device.Selected() < 0) return;
+  if (!EndEdit() || m_device.Selected() < 0) return;
   float current = 0;
   m_device.GetGain(&current, m_device.Selected());
-  m_device.SetGain(m_device.Selected(), plugin::ReadPanelGain(FieldText(IDC_VC_GAIN).c_str(), current));
+  m_device.SetGain(m_device.Selected(), plugin::ReadPanelGain(Text(IDC_VC_GAIN).c_str(), current));
   Refresh();
 }
 
 void CEqPanelDlg::OnOutputGainLeft() {
-  if (!FocusLeft()) return;
-  const std::string text = FieldText(IDC_VC_OUTPUT_GAIN);
+  if (!EndEdit()) return;
+  const std::string text = Text(IDC_VC_OUTPUT_GAIN);
   // An empty field (two channels that differ) keeps both.
   if (text.find_first_not_of(' ') == std::string::npos) return;
   m_device.SetOutputGain(plugin::ReadPanelOutputGain(text.c_str(), OutputGainOf(m_device.ShownOutputGainIndex())));

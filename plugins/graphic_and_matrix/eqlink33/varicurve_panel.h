@@ -6,7 +6,7 @@
 // IEqDevice::OnCmdMsg) or the free-floating EQ window.
 #pragma once
 
-#include <panel_commands.h>
+#include <midi_eq_panel.h>
 #include <panel_window.h>
 
 class CMyeq;
@@ -18,8 +18,8 @@ public:
   CEqPanelDlg(CMyeq& device, bool bar);
 
 private:
-  void OnFreqFocus() { Focus(1); }
-  void OnGainFocus() { Focus(0); }
+  void OnFreqFocus() { BeginEdit(1); }
+  void OnGainFocus() { BeginEdit(0); }
   void OnFreqLeft();
   void OnBandwidthLeft();
   void OnGainLeft();

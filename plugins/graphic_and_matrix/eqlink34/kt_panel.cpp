@@ -32,24 +32,24 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, midieq::CPanelCommands)
   ON_COMMAND(IDC_KT_CONFIG, OnConfig)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool) : CPanelCommands(device, IDC_KT_LOGO), m_device(device) {}
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : CPanelCommands(device, bar, IDC_KT_LOGO), m_device(device) {}
 
 void CEqPanelDlg::OnFreqLeft() {
-  if (!FocusLeft() || m_device.Selected() < 0) return;
-  m_device.SetFreq(m_device.Selected(), plugin::ReadPanelNumber(FieldText(IDC_KT_FREQ).c_str()));
+  if (!EndEdit() || m_device.Selected() < 0) return;
+  m_device.SetFreq(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_KT_FREQ).c_str()));
   Refresh();
 }
 
 void CEqPanelDlg::OnGainLeft() {
-  if (!FocusLeft() || m_device.Selected() < 0) return;
-  m_device.SetGain(m_device.Selected(), plugin::ReadPanelNumber(FieldText(IDC_KT_GAIN).c_str()));
+  if (!EndEdit() || m_device.Selected() < 0) return;
+  m_device.SetGain(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_KT_GAIN).c_str()));
   Refresh();
 }
 
 void CEqPanelDlg::OnOutputGainLeft() {
-  if (!FocusLeft()) return;
+  if (!EndEdit()) return;
   const int index = m_device.Image()[BlockOf(m_device.Current()) + kOutputGain];
-  m_device.SetOutputGain(plugin::ReadPanelOutputGain(FieldText(IDC_KT_OUTPUT_GAIN).c_str(), OutputGain(index)));
+  m_device.SetOutputGain(plugin::ReadPanelOutputGain(Text(IDC_KT_OUTPUT_GAIN).c_str(), OutputGain(index)));
   Refresh();
 }
 

@@ -4,7 +4,7 @@
 // bar or the EQ window.
 #pragma once
 
-#include <panel_commands.h>
+#include <midi_eq_panel.h>
 #include <panel_window.h>
 
 class CMyeq;
@@ -16,9 +16,9 @@ public:
   CEqPanelDlg(CMyeq& device, bool bar);
 
 private:
-  void OnFreqFocus() { Focus(1); }
-  void OnGainFocus() { Focus(0); }
-  void OnListLeft() { FocusLeft(); }
+  void OnFreqFocus() { BeginEdit(1); }
+  void OnGainFocus() { BeginEdit(0); }
+  void OnListLeft() { EndEdit(); }
   void OnFreqLeft();
   void OnGainLeft();
   void OnOutputGainLeft();

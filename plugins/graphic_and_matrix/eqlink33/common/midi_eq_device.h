@@ -16,15 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "panel_commands.h"
 #include "program_dialog.h"
 
 namespace midieq {
 
-class MidiEqDevice : public plugin::DeviceObject,
-                     public plugin::DialogDevice,
-                     public ProgramDialogOwner,
-                     public PanelOwner {
+class MidiEqDevice : public plugin::DeviceObject, public plugin::DialogDevice, public ProgramDialogOwner {
 public:
   explicit MidiEqDevice(const plugin::DeviceIdentity& identity) : DeviceObject(identity) {}
 
@@ -47,14 +43,16 @@ public:
   void ProgramOnUnit(int program) override;
   void ProgramInFile(int argument) override;
 
-  // The panel.
+  // The panel: the selected filter, the host told of a change, the bar and the EQ window refreshed,
+  // the program dialogs.
   std::string PanelTitle() const override { return m_panelTitle; }
-  IEqDevice& Device() override { return *this; }
-  EqFilterHandle Selected() const override { return m_selected; }
-  void Select(EqFilterHandle handle) override { m_selected = handle; }
-  void ReportStatus(DWORD changed) override { NotifyHost(changed); }
-  void RefreshPanels() override { UpdatePanel(); }
-  EqHostCookie Cookie() const override { return m_cookie; }
+  EqFilterHandle Selected() const { return m_selected; }
+  void Select(EqFilterHandle handle) { m_selected = handle; }
+  void ReportStatus(DWORD changed) { NotifyHost(changed); }
+  void RefreshPanels() { UpdatePanel(); }
+  EqHostCookie Cookie() const { return m_cookie; }
+  virtual void DoRecallDialog() = 0;
+  virtual void DoStoreDialog() = 0;
   plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   HWND HostWindow() const { return m_mainWindow; }
 

@@ -1,9 +1,11 @@
-#include "panel_commands.h"
+#include "midi_eq_panel.h"
 
 #include <afx/MessageMap.h>
 #include <win32/controls.h>
 
 #include <cstdio>
+
+#include "midi_eq_device.h"
 
 namespace midieq {
 
@@ -13,7 +15,7 @@ std::string FormatValue(const char* format, double value) {
   return text;
 }
 
-BEGIN_MESSAGE_MAP(CPanelCommands, CCmdTarget)
+BEGIN_MESSAGE_MAP(CPanelCommands, plugin::PanelCommands)
   ON_CBN_SELCHANGE(kDeviceList, OnDeviceChange)
   ON_COMMAND(kFlat, OnFlat)
   ON_COMMAND(kAllFlat, OnAllFlat)
@@ -22,45 +24,18 @@ BEGIN_MESSAGE_MAP(CPanelCommands, CCmdTarget)
   ON_COMMAND(kStore, OnStore)
 END_MESSAGE_MAP()
 
-CPanelCommands::CPanelCommands(PanelOwner& owner, int logoId) : m_owner(owner), m_logoId(logoId) {}
-
-BOOL CPanelCommands::RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
-  return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
-}
-
-void CPanelCommands::LoadLogo() {
-  if (!m_panelWindow || m_logo.m_hWnd) return;
-  ::SetDlgItemTextA(m_panelWindow, m_logoId, m_owner.LogoName());
-  m_logo.AutoLoad(static_cast<UINT>(m_logoId), CWnd::FromHandle(m_panelWindow));
-}
-
-std::string CPanelCommands::FieldText(int id) const {
-  char text[256] = "";
-  ::GetDlgItemTextA(m_panelWindow, id, text, sizeof text);
-  return text;
-}
-
-void CPanelCommands::Focus(DWORD which) {
-  m_focus = true;
-  if (IEqHost* host = m_owner.DialogHost()) host->UseAccelTable(which);
-}
-
-bool CPanelCommands::FocusLeft() {
-  m_focus = false;
-  IEqHost* host = m_owner.DialogHost();
-  return host && host->RestoreAccelTable() >= 0;
-}
+CPanelCommands::CPanelCommands(MidiEqDevice& owner, bool bar, int logoId)
+    : PanelCommands(owner, bar, logoId, owner.LogoName()), m_owner(owner) {}
 
 void CPanelCommands::Refresh() {
-  const bool focus = m_focus;
-  m_focus = false;
-  m_owner.ReportStatus(0);
-  m_owner.RefreshPanels();
-  m_focus = focus;
+  RefreshOverEdit([this] {
+    m_owner.ReportStatus(0);
+    m_owner.RefreshPanels();
+  });
 }
 
 void CPanelCommands::OnDeviceChange() {
-  HWND combo = ::GetDlgItem(m_panelWindow, kDeviceList);
+  HWND combo = ::GetDlgItem(m_window, kDeviceList);
   const LRESULT index = ::SendMessageA(combo, CB_GETCURSEL, 0, 0);
   const LRESULT length = index < 0 ? -1 : ::SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
   if (length < 0 || length > 255) return;
@@ -71,12 +46,12 @@ void CPanelCommands::OnDeviceChange() {
 
 void CPanelCommands::OnFlat() {
   if (m_owner.Selected() < 0) return;
-  m_owner.Device().FlattenFilter(m_owner.Selected());
+  m_owner.FlattenFilter(m_owner.Selected());
   Refresh();
 }
 
 void CPanelCommands::OnAllFlat() {
-  m_owner.Device().FlattenAll();
+  m_owner.FlattenAll();
   m_owner.Select(-1);
   if (IEqHost* host = m_owner.DialogHost()) host->SetSelectedFilter(static_cast<DWORD>(-1));
   Refresh();
