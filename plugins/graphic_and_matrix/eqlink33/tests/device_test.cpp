@@ -6,17 +6,13 @@
 
 #include <eqp_header.h>
 #include <eqp_file_io.h>
-#include <fake_eq_host.h>
 #include <katesting/dialog_driver.h>
-#include <katesting/ui_driver.h>
 #include <kaunits/varicurve_unit.h>
 #include <win32/controls.h>
 
-#include <deque>
-#include <filesystem>
-#include <unistd.h>
 
 #include "CMyeq.h"
+#include "testing/midi_eq_rig.h"
 #include "program_file.h"
 #include "value_tables.h"
 
@@ -27,62 +23,10 @@ using Nrpn = kaunits::VaricurveUnit::Nrpn;
 const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
 constexpr int kYes = 6, kNo = 7;
 
-class VaricurveDevice : public ::testing::Test {
+class VaricurveDevice : public MidiEqRig<CMyeq, kaunits::VaricurveUnit> {
 protected:
-  VaricurveDevice() {
-    host.onSend = [this](const uint8_t* bytes, size_t count) {
-      for (auto& answer : unit.Handle(bytes, count)) answers.push_back(std::move(answer));
-    };
-    device = new CMyeq;
-    device->AddRef();
-    device->Init(&host, 0x1234);
-    folder = std::filesystem::temp_directory_path() / ("varicurve-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-  }
-  ~VaricurveDevice() override {
-    device->Close();
-    device->Release();
-    std::filesystem::remove_all(folder);
-  }
-  void Deliver() {
-    while (!answers.empty()) {
-      std::vector<uint8_t> answer = std::move(answers.front());
-      answers.pop_front();
-      Hand(answer);
-    }
-  }
-  void Hand(std::vector<uint8_t> message) {
-    MIDIHDR header{};
-    header.lpData = reinterpret_cast<LPSTR>(message.data());
-    header.dwBufferLength = header.dwBytesRecorded = static_cast<DWORD>(message.size());
-    device->ProcessExclusive(&header);
-  }
-  void Run(int ms) {
-    for (int t = 0; t < ms; t += 50) {
-      Deliver();
-      W32ClockAdvance(50);
-      device->OnTimer(50);
-    }
-    Deliver();
-  }
-  // Opened in an access mode (minor id 0 Channel 1, 1 Channel 2, 2 Linked, 3 Mono) and read.
-  void OpenAndRead(DWORD minor) {
-    ASSERT_EQ(device->Open("MIDI 1", minor, nullptr), S_OK);
-    ASSERT_EQ(device->RequestId(), S_OK);
-    Run(200);
-    ASSERT_EQ(device->IsDetected(), S_OK);
-    ASSERT_EQ(device->IsProgramPending(), -1);
-    unit.ClearReceived();
-  }
+  void OpenAndRead(DWORD minor) { MidiEqRig::OpenAndRead("MIDI 1", minor); }
   int GainIndex(int handle) { return device->Model().records[handle].gain; }
-  std::string Path(const char* name) { return (folder / name).string(); }
-
-  katesting::ManualClock clock;
-  FakeEqHost host;
-  kaunits::VaricurveUnit unit;
-  std::deque<std::vector<uint8_t>> answers;
-  CMyeq* device;
-  std::filesystem::path folder;
 };
 
 TEST_F(VaricurveDevice, RepliesCountOnlyWhenAskedForWholeAndFromTheUnitsChannel) {

@@ -7,6 +7,7 @@
 
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
+#include <testing/midi_pump.h>
 #include <kaunits/varicurve_unit.h>
 
 namespace {
@@ -14,16 +15,7 @@ namespace {
 const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
 constexpr unsigned kPort = 1;
 
-// The main frame's part of the pump: MIDI input from the host's port to the host.
-class PumpingServices : public FakeServices {
-public:
-  CTqeqHost* eq = nullptr;
-  void PumpMainWindow(UINT, UINT) override {
-    W32ClockAdvance(10);
-    for (const MSG& m : katesting::TakeMessages(mainWindow, MM_MIM_LONGDATA, MM_MIM_LONGDATA))
-      if (eq) eq->ProcessExclusive(reinterpret_cast<MIDIHDR*>(m.lParam));
-  }
-};
+using PumpingServices = MidiPumpingServices;
 
 class VaricurveHost : public katesting::PluginHostTest<PumpingServices> {
 protected:

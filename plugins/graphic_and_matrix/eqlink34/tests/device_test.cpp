@@ -6,17 +6,13 @@
 
 #include <eqp_file_io.h>
 #include <eqp_header.h>
-#include <fake_eq_host.h>
 #include <katesting/dialog_driver.h>
-#include <katesting/ui_driver.h>
 #include <kaunits/kt_unit.h>
 #include <win32/controls.h>
 
-#include <deque>
-#include <filesystem>
-#include <unistd.h>
 
 #include "CMyeq.h"
+#include "testing/midi_eq_rig.h"
 #include "kt_file.h"
 #include "kt_tables.h"
 
@@ -25,53 +21,9 @@ namespace {
 using namespace kt;
 const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
 
-class KtDevice : public ::testing::Test {
+class KtDevice : public MidiEqRig<CMyeq, kaunits::KtUnit> {
 protected:
-  KtDevice() {
-    host.onSend = [this](const uint8_t* bytes, size_t count) {
-      for (auto& answer : unit.Handle(bytes, count)) answers.push_back(std::move(answer));
-    };
-    device = new CMyeq;
-    device->AddRef();
-    device->Init(&host, 0x1234);
-    folder = std::filesystem::temp_directory_path() / ("kt-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-  }
-  ~KtDevice() override {
-    device->Close();
-    device->Release();
-    std::filesystem::remove_all(folder);
-  }
-  void Deliver() {
-    while (!answers.empty()) {
-      std::vector<uint8_t> answer = std::move(answers.front());
-      answers.pop_front();
-      Hand(answer);
-    }
-  }
-  void Hand(std::vector<uint8_t> message) {
-    MIDIHDR header{};
-    header.lpData = reinterpret_cast<LPSTR>(message.data());
-    header.dwBufferLength = header.dwBytesRecorded = static_cast<DWORD>(message.size());
-    device->ProcessExclusive(&header);
-  }
-  void Run(int ms) {
-    for (int t = 0; t < ms; t += 50) {
-      Deliver();
-      W32ClockAdvance(50);
-      device->OnTimer(50);
-    }
-    Deliver();
-  }
-  void OpenAndRead(DWORD channel) {
-    ASSERT_EQ(device->Open("Addr 1", channel, nullptr), S_OK);
-    ASSERT_EQ(device->RequestId(), S_OK);
-    Run(200);
-    ASSERT_EQ(device->IsDetected(), S_OK);
-    ASSERT_EQ(device->IsProgramPending(), -1);
-    unit.ClearReceived();
-  }
-  // The set-parameter writes received since ClearReceived: (parameter, value).
+  void OpenAndRead(DWORD minor) { MidiEqRig::OpenAndRead("Addr 1", minor); }
   std::vector<std::pair<int, int>> Parameters() const {
     std::vector<std::pair<int, int>> list;
     for (const auto& m : unit.Received())
@@ -83,15 +35,7 @@ protected:
     for (const auto& m : unit.Received()) list.push_back(m[6]);
     return list;
   }
-  std::string Path(const char* name) { return (folder / name).string(); }
   uint8_t Byte(int channel, int offset) { return device->Image()[BlockOf(channel) + offset]; }
-
-  katesting::ManualClock clock;
-  FakeEqHost host;
-  kaunits::KtUnit unit;
-  std::deque<std::vector<uint8_t>> answers;
-  CMyeq* device;
-  std::filesystem::path folder;
 };
 
 TEST_F(KtDevice, SelectionReadsTheUnitAndDumpsAreChecked) {

@@ -7,6 +7,7 @@
 
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
+#include <testing/midi_pump.h>
 #include <kaunits/kt_unit.h>
 
 namespace {
@@ -14,15 +15,7 @@ namespace {
 const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
 constexpr unsigned kPort = 1;
 
-class PumpingServices : public FakeServices {
-public:
-  CTqeqHost* eq = nullptr;
-  void PumpMainWindow(UINT, UINT) override {
-    W32ClockAdvance(10);
-    for (const MSG& m : katesting::TakeMessages(mainWindow, MM_MIM_LONGDATA, MM_MIM_LONGDATA))
-      if (eq) eq->ProcessExclusive(reinterpret_cast<MIDIHDR*>(m.lParam));
-  }
-};
+using PumpingServices = MidiPumpingServices;
 
 class KtHost : public katesting::PluginHostTest<PumpingServices> {
 protected:
