@@ -3,6 +3,7 @@
 #include <single_class_server.h>
 
 #include <new>
+#include <string>
 
 #include "CMyeq.h"
 
@@ -21,7 +22,8 @@ constexpr CLSID kClassId = {0x690C1063, 0x8765, 0x11d1, {0xB2, 0xE4, 0x44, 0x45,
 IUnknown* CreateDevice() { return static_cast<IEqDevice*>(new (std::nothrow) CMyeq); }
 
 plugin::SingleClassServer& Server() {
-  static plugin::SingleClassServer server(kClassId, "Tessra EQ for eqlink34", "eqlink34.dll", &CreateDevice);
+  static plugin::SingleClassServer server(kClassId, std::string("Tessra EQ for ") + CMyeq::kIdentity.longName, "eqlink34.dll",
+                                          &CreateDevice);
   return server;
 }
 
