@@ -76,7 +76,7 @@ void CConfigDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
   if (m_form.midiChannel) {
     DDX_Text(dx, m_form.midiChannel, m_midiChannel);
-    DDV_MinMaxInt(dx, m_midiChannel, 1, 16);
+    DDV_MinMaxInt(dx, m_midiChannel, 1, m_form.channelLimit);
   }
   DDX_Text(dx, m_form.deviceName, m_deviceName);
   DDV_MaxChars(dx, m_deviceName, kMaxName);

@@ -44,6 +44,8 @@ struct ConfigForm {
   // The channels firstCountedChannel to countedEnd - 1 count as names shown in the drop-down list.
   int firstCountedChannel;
   int countedEnd = 8;
+  // The highest number the MIDI channel edit takes (a unit address on a shared line goes further).
+  int channelLimit = 16;
   // A MIDI channel edit (1 to 16) per channel, for devices whose channels each have one (0: none).
   int channelMidi[kConfigChannels] = {};
   // The dialog's caption; nullptr gives the device's long name and " Configuration".

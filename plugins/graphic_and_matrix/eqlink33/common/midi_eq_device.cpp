@@ -1,0 +1,91 @@
+#include "midi_eq_device.h"
+
+#include <CConfig.h>
+#include <afx/ModuleState.h>
+#include <eqp_file_dialogs.h>
+#include <eqp_header.h>
+#include <tqlog.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace midieq {
+
+int MidiEqDevice::StoreToDisk(int kind) {
+  std::string path, comment;
+  if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment)) return 0;
+  return StoreToFile(path, comment.empty() ? plugin::EqpFileTitle(path) : comment, kind);
+}
+
+int MidiEqDevice::RecallFromDisk(int target) {
+  std::string path;
+  if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path)) return 0;
+  return RecallFromFile(path, target);
+}
+
+void MidiEqDevice::ProgramOnUnit(int program) {
+  if (m_storing) StoreOnUnit(program);
+  else RecallOnUnit(program);
+}
+
+void MidiEqDevice::ProgramInFile(int argument) {
+  if (m_storing) StoreToDisk(argument);
+  else RecallFromDisk(argument);
+}
+
+void MidiEqDevice::RunProgramDialog(const ProgramDialogForm& form, bool store) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  BusyScope busy(m_host, 1);
+  m_storing = store;
+  CProgramDlg dialog(*this, form, CWnd::FromHandle(m_mainWindow));
+  dialog.DoModal();
+  m_storing = false;
+}
+
+std::string MidiEqDevice::ProgramName(bool* changed) const {
+  *changed = m_modified;
+  return m_programName;
+}
+
+void MidiEqDevice::TakePanelTitle(DWORD minorId) {
+  m_panelTitle = m_identity.shortName;
+  WORD count = 0;
+  MinorDevice* entries = nullptr;
+  if (m_host && m_host->GetMinorDevices(m_cookie, &count, &entries) == S_OK && entries)
+    for (WORD i = 0; i < count; ++i)
+      if (entries[i].id == minorId) m_panelTitle.assign(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
+}
+
+void MidiEqDevice::LoadValues(CConfig& config, const char* key) {
+  char text[256] = "";
+  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
+  m_lastFolder = text;
+  m_mainPlace.Load(config, key, "main");
+}
+
+void MidiEqDevice::SaveValues(CConfig& config, const char* key) {
+  config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
+  m_mainPlace.Save(config, key, "main");
+}
+
+HRESULT MidiEqDevice::HandOut(const std::vector<int16_t>& handles, std::vector<EqFilterHandle>* buffer,
+                              EqFilterHandle** out, DWORD* count) {
+  if (!out || !count) return -1;
+  buffer->assign(handles.begin(), handles.end());
+  *out = buffer->empty() ? nullptr : buffer->data();
+  *count = static_cast<DWORD>(buffer->size());
+  return S_OK;
+}
+
+const uint8_t* MidiEqDevice::Received(const MIDIHDR* header, size_t* size) {
+  *size = 0;
+  if (!header || !header->lpData) return nullptr;
+  const auto* message = reinterpret_cast<const uint8_t*>(header->lpData);
+  *size = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
+  _log(128, "CMyeq::ProcessExclusive buf=%x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(message)));
+  _log(128, "CMyeq::ProcessExclusive data:\n");
+  _hexLog(128, message, static_cast<int>(*size));
+  return message;
+}
+
+}  // namespace midieq

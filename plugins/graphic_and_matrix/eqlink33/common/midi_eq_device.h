@@ -1,0 +1,114 @@
+// The device object's base of the MIDI equalizers: what both answer the
+// same way beside their own model and protocol. The host's channel names
+// in the EQ window's title, the program name and its modified mark, the
+// shared dialogs' questions that these units do not raise (no memory names,
+// locks or configurations), the program dialogs, EQ program files through
+// the file dialogs, the panel's questions, and the settings ("lastopen" and
+// the EQ window's place).
+#pragma once
+
+#include <device_object.h>
+#include <dialog_device.h>
+#include <window_place.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "program_dialog.h"
+
+namespace midieq {
+
+class MidiEqDevice : public plugin::DeviceObject, public plugin::DialogDevice, public ProgramDialogOwner {
+public:
+  explicit MidiEqDevice(const plugin::DeviceIdentity& identity) : DeviceObject(identity) {}
+
+  const std::string& CurrentProgramName() const { return m_programName; }
+
+  // EQ program files by path (1 done; refusals are shown) and through the file dialogs (0 cancelled).
+  virtual int StoreToFile(const std::string& path, const std::string& comment, int kind) = 0;
+  virtual int RecallFromFile(const std::string& path, int target) = 0;
+  int StoreToFile(const std::string& path, const std::string& comment) override { return StoreToFile(path, comment, 3); }
+  int RecallFromFile(const std::string& path) override { return RecallFromFile(path, 3); }
+  int StoreToDisk(int kind);
+  int RecallFromDisk(int target);
+  // The unit's own programs by number (1 sent).
+  virtual int RecallOnUnit(int program) = 0;
+  virtual int StoreOnUnit(int program) = 0;
+
+  // The program dialogs.
+  int LastProgram() const override { return m_lastProgram; }
+  void SetLastProgram(int program) override { m_lastProgram = program; }
+  void ProgramOnUnit(int program) override;
+  void ProgramInFile(int argument) override;
+
+  // The panel: the selected filter, the host told of a change, the bar and the EQ window refreshed,
+  // the program dialogs.
+  std::string PanelTitle() const override { return m_panelTitle; }
+  EqFilterHandle Selected() const { return m_selected; }
+  void Select(EqFilterHandle handle) { m_selected = handle; }
+  void ReportStatus(DWORD changed) { NotifyHost(changed); }
+  void RefreshPanels() { UpdatePanel(); }
+  EqHostCookie Cookie() const { return m_cookie; }
+  virtual void DoRecallDialog() = 0;
+  virtual void DoStoreDialog() = 0;
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  HWND HostWindow() const { return m_mainWindow; }
+
+  // What the shared dialogs ask of the device.
+  const plugin::DeviceIdentity& Names() const override { return m_identity; }
+  IEqHost* DialogHost() const override { return m_host; }
+  IEqHost2* DialogHost2() const override { return m_host2; }
+  HWND MainWindow() const override { return m_mainWindow; }
+  int Tell(const std::string& text, UINT flags) override { return ShowMessage(text, flags); }
+  const char* ConfigurationNameOf(int) const override { return ""; }
+  int ConfigurationIndex() const override { return 0; }
+  void SetConfigurationIndex(int) override {}
+  int DetectedConfiguration() const override { return kNoDetectedConfiguration; }
+  bool ConfigureFromPanel() const override { return false; }
+  void ResetCurrentChannel() override {}
+  void OpenSystemControlWindow() override {}
+  int LastMemory() const override { return m_lastProgram; }
+  void SetLastMemory(int program) override { m_lastProgram = program; }
+  // The shared memory dialogs are not used: programs are recalled and stored by number only.
+  bool ReadMemorySummary(int, plugin::MemorySummary*) override { return false; }
+  bool RecallMemory(int program) override { return RecallOnUnit(program) == 1; }
+  bool StoreMemory(int program, const uint8_t*) override { return StoreOnUnit(program) == 1; }
+  bool CurrentProgramOemLocked() const override { return false; }
+  bool CurrentProgramLocked() const override { return false; }
+  bool MapProgramName(const std::string&, uint8_t*) const override { return false; }
+  const std::string& LastFolder() const override { return m_lastFolder; }
+
+  // IEqDevice slots these units do not have.
+  STDMETHOD(OpenSystemControl)() override { return -1; }
+  STDMETHOD(CloseSystemControl)() override { return -1; }
+  STDMETHOD(IsSystemControlOpen)() override { return -1; }
+  STDMETHOD(Reserved57)() override { return -1; }
+
+protected:
+  void PanelChanged() override { UpdatePanel(); }
+  std::string ProgramName(bool* changed) const override;
+  void LoadValues(CConfig& config, const char* key) override;
+  void SaveValues(CConfig& config, const char* key) override;
+  // The EQ window's title: the short name, or the host's name of the channel minorId.
+  void TakePanelTitle(DWORD minorId);
+  // A program dialog, modal, with the host's busy flag set; store: the Store dialog.
+  void RunProgramDialog(const ProgramDialogForm& form, bool store);
+  // A handle list handed to the host from buffer (valid until the next call).
+  static HRESULT HandOut(const std::vector<int16_t>& handles, std::vector<EqFilterHandle>* buffer,
+                         EqFilterHandle** out, DWORD* count);
+  // A system-exclusive message from the host, logged: its bytes and count (nullptr without one).
+  static const uint8_t* Received(const MIDIHDR* header, size_t* size);
+
+  std::string m_programName = "<No Program>";
+  std::string m_panelTitle;
+  std::string m_lastFolder;
+  plugin::WindowPlace m_mainPlace;
+  int m_lastProgram = 1;
+
+private:
+  bool m_storing = false;  // the Store dialog runs
+};
+
+}  // namespace midieq

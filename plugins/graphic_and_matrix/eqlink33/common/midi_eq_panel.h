@@ -1,0 +1,41 @@
+// What the EQ panels of the MIDI equalizers share beyond every panel's
+// base: the handlers of the device list, "Flat", "All Flat", "Show
+// Inverted", "Recall", "Store" and "Config...". Each plug-in's panel derives
+// from it, maps its own controls and chains its message map to this one.
+#pragma once
+
+#include <panel_commands.h>
+
+#include <string>
+
+namespace midieq {
+
+class MidiEqDevice;
+
+// A value as a panel field shows it ("%.1f", "%.2f").
+std::string FormatValue(const char* format, double value);
+
+// The ids both panels give the same controls.
+constexpr int kDeviceList = 4411;
+constexpr int kAllFlat = 34400, kFlat = 34401, kShowInverted = 34402, kRecall = 34403, kStore = 34404;
+
+class CPanelCommands : public plugin::PanelCommands {
+public:
+  CPanelCommands(MidiEqDevice& owner, bool bar, int logoId);
+
+protected:
+  // The host is told and the panels refreshed, the window being typed in too.
+  void Refresh();
+  void OnDeviceChange();
+  void OnFlat();
+  void OnAllFlat();
+  void OnShowInverted();
+  void OnRecall();
+  void OnStore();
+  void OnConfig();
+  DECLARE_MESSAGE_MAP()
+
+  MidiEqDevice& m_owner;
+};
+
+}  // namespace midieq

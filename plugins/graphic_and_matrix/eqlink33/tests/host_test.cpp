@@ -1,0 +1,118 @@
+// The eqlink33 library as the program drives it: found by the device host in
+// its Devices folder, created through its COM registration, opened as the
+// configured device in one of its access modes, talking through the host's
+// MIDI ports to a simulated equalizer on a virtual MIDI port, ticked by the
+// host's timer on the manual clock.
+#include <gtest/gtest.h>
+
+#include <katesting/dialog_driver.h>
+#include <katesting/plugin_host_test.h>
+#include <testing/midi_pump.h>
+#include <kaunits/varicurve_unit.h>
+
+namespace {
+
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+constexpr unsigned kPort = 1;
+
+using PumpingServices = MidiPumpingServices;
+
+class VaricurveHost : public katesting::PluginHostTest<PumpingServices> {
+protected:
+  void Start() {
+    ASSERT_TRUE(kHeadless);
+    services.midiPort = kPort;
+    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK33_PATH, "eqlink33",
+                                         "{690C1060-8765-11d1-B2E4-444553540000}"));
+    katesting::ConfigureDevice(services.Config(), "BSS Varicurve FCS-920/926", "MIDI 2",
+                               {{"Rack", 255, 0}, {"Left", 0, 1}, {"Right", 1, 1}, {"Both", 2, 1}, {"One", 3, 1}});
+    StartHost();
+  }
+  void HostMade() override { services.eq = eq.get(); }
+  // Opened as the current device; the view asks for identification as the external-device mode starts.
+  IEqDevice* OpenAs(const char* channel) {
+    if (eq->Open("Rack", channel) != 1 || !Device()) return nullptr;
+    Device()->RequestId();
+    return Device();
+  }
+  std::vector<EqFilterHandle> List(HRESULT (IEqDevice::*query)(EqFilterHandle**, DWORD*)) {
+    EqFilterHandle* handles = nullptr;
+    DWORD count = 0;
+    (Device()->*query)(&handles, &count);
+    return std::vector<EqFilterHandle>(handles, handles + count);
+  }
+  using Nrpn = kaunits::VaricurveUnit::Nrpn;
+
+  kaunits::VaricurveUnit unit{varicurve::kTypeFcs926, 1};
+  kaunits::VaricurveMidiUnit wire{unit, kPort};
+};
+
+TEST_F(VaricurveHost, DetectsReadsBothChannelsEditsLinkedAndLosesTheUnit) {
+  unit.Active().channel[1].gain[2] = 43;  // +6 dB on channel 2, filter 3
+  unit.Active().channel[0].outputGain = 29;
+  Start();
+  IEqDevice* device = OpenAs("Both");
+  ASSERT_NE(device, nullptr);
+  Run(1000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  EXPECT_NE(device->IsProgramPending(), S_OK);
+  EXPECT_EQ(List(&IEqDevice::GetFilters), (std::vector<EqFilterHandle>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(List(&IEqDevice::GetLinkedFilters), (std::vector<EqFilterHandle>{6, 7, 8, 9, 10, 11}));
+  float value = 0;
+  ASSERT_EQ(device->GetGain(&value, 8), S_OK);
+  EXPECT_FLOAT_EQ(value, 6.0f);
+  ASSERT_EQ(device->GetBandwidth(&value, 0), S_OK);
+  EXPECT_FLOAT_EQ(value, 0.5f);
+  EXPECT_EQ(device->GetGain(&value, 12), -1);
+
+  // A linked edit writes the filter whole, then its partner's, moved by the same step.
+  unit.ClearReceived();
+  ASSERT_EQ(device->SetGain(0, -6.0f), S_OK);
+  EXPECT_EQ(unit.Nrpns(), (std::vector<Nrpn>{{0, 0, 101}, {1, 4, 0}, {2, 19, 0}, {18, 0, 101}, {19, 4, 0}, {20, 19, 0}}));
+  for (const auto& m : unit.Received()) EXPECT_EQ(m[0], 0xB1);
+  EXPECT_EQ(unit.Active().channel[1].gain[0], 19);
+  EXPECT_NE(std::string(eq->GetTitleText()).find("*"), std::string::npos) << eq->GetTitleText();
+
+  // The poll reads the unit again: a change made at the unit shows.
+  unit.Active().channel[1].gain[0] = 33;
+  Run(4000);
+  ASSERT_EQ(device->GetGain(&value, 6), S_OK);
+  EXPECT_FLOAT_EQ(value, 1.0f);
+  ASSERT_EQ(device->GetGain(&value, 0), S_OK);
+  EXPECT_FLOAT_EQ(value, -6.0f);
+
+  // Silent: lost after three missed polls.
+  unit.SetSilent(true);
+  Run(2 * 4000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  Run(4000);
+  EXPECT_EQ(device->IsDetected(), -1);
+  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  EXPECT_EQ(device->SetGain(0, 3.0f), -1);
+  unit.SetSilent(false);
+  Run(4000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  eq->Close();
+}
+
+TEST_F(VaricurveHost, ChoosingTheMonoDeviceSwitchesTheUnitAndReadsTwelveFilters) {
+  Start();
+  IEqDevice* device = OpenAs("Left");
+  ASSERT_NE(device, nullptr);
+  Run(1000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  EXPECT_EQ(List(&IEqDevice::GetLinkedFilters), std::vector<EqFilterHandle>{});
+  unit.ClearReceived();
+  ASSERT_EQ(device->SetMinorDevice(3), S_OK);
+  EXPECT_EQ(unit.Nrpns(), (std::vector<Nrpn>{{42, 0, 0}}));
+  EXPECT_EQ(unit.Active().access, 0);
+  Run(1000);
+  EXPECT_EQ(List(&IEqDevice::GetFilters).size(), 12u);
+  BYTE minor = 0;
+  device->GetMinorDevice(&minor);
+  EXPECT_EQ(minor, 3);
+  EXPECT_NE(device->IsProgramPending(), S_OK);
+  eq->Close();
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The device object of the two-channel graphic equalizer: the unit's
+// 102-byte settings image with its snapshot, one channel shown at a time
+// (the other linked to it or not), the conversation through the host's MIDI
+// ports (select and full dump, polling and loss, parameter writes, memories)
+// and EQ program files.
+#pragma once
+
+#include <device_link.h>
+#include <midi_block.h>
+#include <midi_eq_device.h>
+#include <panel_slot.h>
+#include <request_cycle.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog_templates.h"
+#include "kt_image.h"
+#include "kt_panel.h"
+
+class CMyeq : public midieq::MidiEqDevice {
+public:
+  static constexpr int kSendBuffers = 10;
+  static const plugin::DeviceIdentity kIdentity;
+
+  CMyeq();
+  ~CMyeq() override;
+
+  // IEqDevice.
+  STDMETHOD(RequestId)() override;
+  STDMETHOD(CancelRequests)() override;
+  STDMETHOD(Close)() override;
+  STDMETHOD(About)() override;
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLinkedFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(FlattenFilter)(LONG handle) override;
+  STDMETHOD(FlattenAll)() override;
+  STDMETHOD(SendFilter)(LONG handle) override;
+  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
+  STDMETHOD(GetGain)(float* gain, LONG handle) override;
+  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
+  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
+  STDMETHOD(SetGain)(LONG handle, float gain) override;
+  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
+  STDMETHOD(StepGain)(LONG handle, LONG up) override;
+  STDMETHOD(IsProgramPending)() override;
+  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
+  STDMETHOD(RequestProgram)() override;
+  STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
+  STDMETHOD(SetMinorDevice)(BYTE id) override;
+
+  // IEqCrossover: the current channel's edges.
+  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
+  // IEqDevice2.
+  STDMETHOD(GetFilterType)(DWORD* type, LONG handle) override;
+
+  // The model.
+  const kt::Image& Image() const { return m_image; }
+  int Current() const { return m_minorDevice; }
+  int Address() const { return m_address; }
+  bool Linked() const { return kt::Linked(m_image); }
+  // Bits of the status byte of the current channel (the other's follow while linked) and the link.
+  void SetQ360(bool on);
+  void ToggleMoreEq();
+  void ToggleLink();
+  void ToggleBypass();
+  void SetOutputGain(float db);
+  void StepOutputGain(bool up);
+
+  // The conversation: 1 sent, 0 refused or not possible.
+  int SendIdRequest();
+  int SendFaders(bool both);
+  int SendHipass(bool both);
+  int SendLopass(bool both);
+  int SendNotch(int which, bool both);
+  int SendGain(bool both);
+  int SendStatus(bool both);
+  int SendAll();
+  int SendBypass();
+  int RecallUnitMemory(int memory);
+  int StoreUnitMemory(int memory);
+  int RecallOnUnit(int memory) override { return RecallUnitMemory(memory); }
+  int StoreOnUnit(int memory) override { return StoreUnitMemory(memory); }
+
+  // EQ program files by path (1 done; refusals are shown).
+  using MidiEqDevice::RecallFromFile;
+  using MidiEqDevice::StoreToFile;
+  int StoreToFile(const std::string& path, const std::string& comment, int kind) override;
+  int RecallFromFile(const std::string& path, int target) override;
+
+  // The panel and the program dialogs.
+  void FillPanel(HWND window) override;
+  kt::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
+  void DoRecallDialog() override;
+  void DoStoreDialog() override;
+
+  const char* LogoName() const override { return "KTLOGO"; }
+  const plugin::ConfigForm& ConfigurationForm() const override;
+  const char* DefaultChannelName(int channel) const override;
+  bool DefaultChannelShown(int channel) const override { return channel == 0 || channel == 1; }
+  std::string DeviceNamePrefix() const override { return "kt"; }
+  bool HardwareDetected() const override { return m_detected; }
+  int HardwareVersion() const override { return 0; }
+
+protected:
+  DWORD ModeState() const override { return m_programPending ? 0 : 4; }
+  void ModeChanged() override;
+  std::string PortDescription() const override { return "Addr " + std::to_string(m_address); }
+  std::string DefaultPortDescription() const override { return "Addr 1"; }
+  BYTE LastMinorDevice() const override { return 1; }
+  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+
+private:
+  bool ParsePort(const char* config);
+  bool Writable() const { return m_detected && !m_local; }
+  bool Send(const std::vector<uint8_t>& message);
+  int SendParameter(int parameter, int value);
+  int SendCopyInhibit();
+  int Renumber();
+  int SelectSlave();
+  // Sends the handle's filter (the other channel's too while linked); -1 when nothing could go.
+  HRESULT SendHandle(int handle);
+  void MarkProgramPending();
+  void UpdateModified(bool force = false);
+  void TakeSnapshot();
+  void Timeout();
+  void PollDevice();
+  void TakeDump(const uint8_t* message, size_t size);
+  // While linked, the other channel's byte moves by the same number of dB (value of index), re-indexed.
+  void FollowGain(int byte, int oldIndex, float (*valueOf)(int), int (*toIndex)(float));
+
+  kt::Image m_image;
+  uint8_t m_snapshot[kt::kSettingsSize] = {};
+  bool m_snapshotNeeded = true;
+  bool m_programPending = true;
+  bool m_detected = false;
+  midieq::RequestCycle m_cycle;
+  plugin::DeviceLink m_link;
+  plugin::MidiBlock m_blocks[kSendBuffers];
+  int m_nextBlock = 0;
+  uint8_t m_address = 1;
+
+  std::vector<EqFilterHandle> m_filterList, m_linkedList, m_edgeList, m_oneEdge;
+  plugin::PanelSlot<kt::CEqPanelDlg, kt::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_KT_PANEL, .window = IDD_KT_WINDOW, .deviceList = IDC_KT_DEVICE, .activeOnly = false}};
+};

@@ -1,0 +1,66 @@
+// The eqlink34 library as the program drives it: found by the device host in
+// its Devices folder, created through its COM registration, opened on one
+// of its channels, talking through the host's MIDI ports to a simulated
+// graphic equalizer on a virtual MIDI port, ticked by the host's timer on the
+// manual clock.
+#include <gtest/gtest.h>
+
+#include <katesting/dialog_driver.h>
+#include <katesting/plugin_host_test.h>
+#include <testing/midi_pump.h>
+#include <kaunits/kt_unit.h>
+
+namespace {
+
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+constexpr unsigned kPort = 1;
+
+using PumpingServices = MidiPumpingServices;
+
+class KtHost : public katesting::PluginHostTest<PumpingServices> {
+protected:
+  void Start() {
+    ASSERT_TRUE(kHeadless);
+    services.midiPort = kPort;
+    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK34_PATH, "eqlink34",
+                                         "{690C1063-8765-11d1-B2E4-444553540000}"));
+    katesting::ConfigureDevice(services.Config(), "Klark Teknik eqlink34", "Addr 3",
+                               {{"Graphic", 255, 0}, {"Left", 0, 1}, {"Right", 1, 1}});
+    StartHost();
+  }
+  void HostMade() override { services.eq = eq.get(); }
+
+  kaunits::KtUnit unit{3};
+  kaunits::KtMidiUnit wire{unit, kPort};
+};
+
+TEST_F(KtHost, DetectsEditsAndSwitchesChannels) {
+  unit.Settings()[38 + 20] = 41;  // channel B's 2.5 kHz fader at +8 dB
+  Start();
+  ASSERT_EQ(eq->Open("Graphic", "Left"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  ASSERT_EQ(device->RequestId(), S_OK);  // as the view does when the external-device mode starts
+  Run(1000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  EXPECT_NE(device->IsProgramPending(), S_OK);
+
+  unit.ClearReceived();
+  ASSERT_EQ(device->SetGain(20, -4.0f), S_OK);
+  ASSERT_EQ(unit.Received().size(), 1u);
+  EXPECT_EQ(unit.Received()[0][6], kt::kFaderBlock);
+  EXPECT_EQ(unit.Settings()[20], 17);
+  EXPECT_NE(std::string(eq->GetTitleText()).find("*"), std::string::npos) << eq->GetTitleText();
+
+  ASSERT_EQ(eq->SetDevice("Graphic", "Right"), 1);
+  Run(1000);
+  float gain = 0;
+  ASSERT_EQ(device->GetGain(&gain, 34 + 20), S_OK);
+  EXPECT_FLOAT_EQ(gain, 8.0f);
+  BYTE minor = 0;
+  device->GetMinorDevice(&minor);
+  EXPECT_EQ(minor, 1);
+  eq->Close();
+}
+
+}  // namespace
