@@ -38,15 +38,7 @@ public:
   STDMETHOD(FlattenFilter)(LONG handle) override;
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
-  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
-  STDMETHOD(GetGain)(float* gain, LONG handle) override;
-  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
-  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
-  STDMETHOD(SetGain)(LONG handle, float gain) override;
-  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override;
-  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
-  STDMETHOD(StepGain)(LONG handle, LONG up) override;
-  STDMETHOD(StepBandwidth)(LONG handle, LONG up) override;
+  PLUGIN_FILTER_VALUE_SLOTS;
   STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override { return Detected() ? S_OK : -1; }
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
