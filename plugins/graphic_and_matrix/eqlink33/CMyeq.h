@@ -85,6 +85,8 @@ public:
   using MidiEqDevice::StoreToFile;
   int StoreToFile(const std::string& path, const std::string& comment, int kind) override;
   int RecallFromFile(const std::string& path, int target) override;
+  // The open dialog previews a file with its kind (one channel or both).
+  plugin::EqpDialogStyle FileDialogs() const override;
 
   // The panel and the program dialogs.
   void FillPanel(HWND window) override;

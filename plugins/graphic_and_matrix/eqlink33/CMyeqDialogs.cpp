@@ -153,3 +153,9 @@ int CMyeq::RecallFromFile(const std::string& path, int target) {
   NotifyHost(1);
   return 1;
 }
+
+plugin::EqpDialogStyle CMyeq::FileDialogs() const {
+  plugin::EqpDialogStyle style;
+  style.preview = &midieq::PreviewFileAt<kProgramFileSize, &PreviewProgramFile>;
+  return style;
+}

@@ -119,3 +119,9 @@ int CMyeq::RecallFromFile(const std::string& path, int target) {
   SendAll();
   return 1;
 }
+
+plugin::EqpDialogStyle CMyeq::FileDialogs() const {
+  plugin::EqpDialogStyle style;
+  style.preview = &midieq::PreviewFileAt<kFileSize, &PreviewProgramFile>;
+  return style;
+}

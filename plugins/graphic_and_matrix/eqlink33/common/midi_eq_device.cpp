@@ -13,13 +13,13 @@ namespace midieq {
 
 int MidiEqDevice::StoreToDisk(int kind) {
   std::string path, comment;
-  if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment)) return 0;
+  if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment, FileDialogs())) return 0;
   return StoreToFile(path, comment.empty() ? plugin::EqpFileTitle(path) : comment, kind);
 }
 
 int MidiEqDevice::RecallFromDisk(int target) {
   std::string path;
-  if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path)) return 0;
+  if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path, FileDialogs())) return 0;
   return RecallFromFile(path, target);
 }
 

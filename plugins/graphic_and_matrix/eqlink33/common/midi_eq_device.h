@@ -9,6 +9,8 @@
 
 #include <device_object.h>
 #include <dialog_device.h>
+#include <eqp_file_dialogs.h>
+#include <eqp_file_io.h>
 #include <window_place.h>
 
 #include <cstddef>
@@ -19,6 +21,15 @@
 #include "program_dialog.h"
 
 namespace midieq {
+
+// The open dialog's preview line of the file at path, read up to size bytes
+// and told by line (empty when the file cannot be read).
+template <size_t size, std::string (*line)(const uint8_t*, size_t)>
+std::string PreviewFileAt(const char* path) {
+  std::vector<uint8_t> bytes;
+  if (!path || !plugin::ReadEqpFile(path, size, &bytes)) return {};
+  return line(bytes.data(), bytes.size());
+}
 
 class MidiEqDevice : public plugin::DeviceObject, public plugin::DialogDevice, public ProgramDialogOwner {
 public:
@@ -33,6 +44,8 @@ public:
   int RecallFromFile(const std::string& path) override { return RecallFromFile(path, 3); }
   int StoreToDisk(int kind);
   int RecallFromDisk(int target);
+  // What the file dialogs show: by default the common preview line of a file.
+  virtual plugin::EqpDialogStyle FileDialogs() const { return {}; }
   // The unit's own programs by number (1 sent).
   virtual int RecallOnUnit(int program) = 0;
   virtual int StoreOnUnit(int program) = 0;

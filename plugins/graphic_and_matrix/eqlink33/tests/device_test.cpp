@@ -174,6 +174,11 @@ TEST_F(VaricurveDevice, ProgramFilesLoadIntoTheirChannelsAndAreSentWhole) {
   EXPECT_FALSE(device->Modified());
   ASSERT_EQ(device->StoreToFile(Path("both.eqp"), "Both", kStoreBoth), 1);
   EXPECT_EQ(device->LastFolder(), folder.string());
+  // The open dialog's preview tells the two kinds apart.
+  const auto preview = device->FileDialogs().preview;
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview(Path("ch1.eqp").c_str()), "Varicurve, Single Channel, <Vocal>");
+  EXPECT_EQ(preview(Path("both.eqp").c_str()), "Varicurve, Dual Channel, <Both>");
 
   device->FlattenAll();
   device->SetOutputGain(0.0f);

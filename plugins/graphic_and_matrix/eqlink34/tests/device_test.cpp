@@ -146,6 +146,9 @@ TEST_F(KtDevice, MemoriesAndProgramFilesMoveChannelBlocks) {
   ASSERT_EQ(device->StoreToFile(Path("a.eqp"), "Speech", kStoreA), 1);
   EXPECT_EQ(device->CurrentProgramName(), "Speech");
   ASSERT_EQ(device->StoreToFile(Path("both.eqp"), "", kStoreBoth), 1);
+  const auto preview = device->FileDialogs().preview;
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview(Path("a.eqp").c_str()), "eqlink34, Single Channel, <Speech>");
   device->FlattenAll();
   ASSERT_EQ(device->RecallFromFile(Path("a.eqp"), kStoreB), 1);
   EXPECT_EQ(Byte(1, 0), 37);  // channel A's +6 dB now on channel B
