@@ -10,6 +10,8 @@
 #include <testing/midi_pump.h>
 #include <kaunits/varicurve_unit.h>
 
+#include "dialog_templates.h"
+
 namespace {
 
 const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
@@ -112,6 +114,29 @@ TEST_F(VaricurveHost, ChoosingTheMonoDeviceSwitchesTheUnitAndReadsTwelveFilters)
   device->GetMinorDevice(&minor);
   EXPECT_EQ(minor, 3);
   EXPECT_NE(device->IsProgramPending(), S_OK);
+  eq->Close();
+}
+
+// The panel in the host's bar, made from the plug-in's template with its
+// commands routed back: EQ Out and EQ In pressed there reach the unit.
+TEST_F(VaricurveHost, PanelInTheHostsBarSwitchesTheUnitsEq) {
+  Start();
+  IEqDevice* device = OpenAs("Left");
+  ASSERT_NE(device, nullptr);
+  Run(1000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_GE(SendDlgItemMessageA(bar, IDC_VC_DEVICE, CB_GETCOUNT, 0, 0), 1);  // the host's channel names
+  Notify(bar, IDC_VC_EQ_OUT, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
+  Run(200);
+  EXPECT_TRUE(unit.Active().eqOut);
+  Notify(bar, IDC_VC_EQ_IN, BN_CLICKED);
+  Run(200);
+  EXPECT_FALSE(unit.Active().eqOut);
+  DestroyWindow(bar);
   eq->Close();
 }
 

@@ -10,6 +10,9 @@
 #include <testing/midi_pump.h>
 #include <kaunits/kt_unit.h>
 
+#include "dialog_templates.h"
+#include "kt_image.h"
+
 namespace {
 
 const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
@@ -60,6 +63,28 @@ TEST_F(KtHost, DetectsEditsAndSwitchesChannels) {
   BYTE minor = 0;
   device->GetMinorDevice(&minor);
   EXPECT_EQ(minor, 1);
+  eq->Close();
+}
+
+// The panel in the host's bar, made from the plug-in's template with its
+// commands routed back: Bypass pressed there reaches the unit, for channel A.
+TEST_F(KtHost, PanelInTheHostsBarBypassesTheChannel) {
+  Start();
+  ASSERT_EQ(eq->Open("Graphic", "Left"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  ASSERT_EQ(device->RequestId(), S_OK);
+  Run(1000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(unit.Settings()[kt::kBypass] & 0x01, 0);
+  Notify(bar, IDC_KT_BYPASS, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
+  Run(200);
+  EXPECT_EQ(unit.Settings()[kt::kBypass] & 0x01, 0x01);
+  DestroyWindow(bar);
   eq->Close();
 }
 
