@@ -253,7 +253,9 @@ TEST_F(SabineDevice, RefusedOrUnansweredCommandsAreGivenUpAfterFiveTries) {
   rig.unit.SetRefusing(true);
   rig.unit.ClearReceived();
   dev().SetGain(0, 0.0f);
-  rig.Run(300);
+  // Each refusal brings the next try at once; one the line delays past the
+  // response time-out counts as unanswered, so the five tries may take longer.
+  for (int t = 0; t < 60 && dev().IsDetected() == S_OK; t += 1) rig.Run(100);
   std::vector<int> codes = Codes();
   EXPECT_EQ(std::count(codes.begin(), codes.end(), kSetEq), 5);
   EXPECT_EQ(dev().IsDetected(), -1);
