@@ -60,26 +60,31 @@ TEST_F(Panel, ShowsTheSelectedFilterAsTheModeAllows) {
 
 TEST_F(Panel, EditsAndSwitchesReachTheUnit) {
   HWND w = Open(7);
+  // The unit answers over its line as fast as the machine lets it: each step
+  // runs until the unit shows the write (3 s of the clock at most).
+  auto runUntil = [&](auto shown) {
+    for (int t = 0; t < 3000 && !shown(); t += 100) rig->Run(100);
+  };
   EXPECT_TRUE(Enabled(w, IDC_DFR_TYPE));
   TypeAndLeave(w, IDC_DFR_OUTPUT_GAIN, "m");
-  rig->Run(300);
+  runUntil([&] { return (rig->unit.Data(kOutputCode)[6] & 0x02) != 0; });
   EXPECT_EQ(rig->unit.Data(kOutputCode)[6] & 0x02, 0x02);
   EXPECT_EQ(katesting::ItemText(w, IDC_DFR_OUTPUT_GAIN), "Mute");
   TypeAndLeave(w, IDC_DFR_OUTPUT_GAIN, "-3.5");
-  rig->Run(300);
+  runUntil([&] { return (rig->unit.Data(kOutputCode)[6] & 0x02) == 0; });
   EXPECT_DOUBLE_EQ(dev().Model().OutputGain(), -3.5);
   EXPECT_EQ(rig->unit.Data(kOutputCode)[6] & 0x02, 0);
 
   dev().SelectFilter(12);
   TypeAndLeave(w, IDC_DFR_GAIN, "4.5");
-  rig->Run(300);
+  runUntil([&] { return GainFromByte(rig->unit.Data(25)[6]) == 4.5; });
   EXPECT_DOUBLE_EQ(GainFromByte(rig->unit.Data(25)[6]), 4.5);
   TypeAndLeave(w, IDC_DFR_GAIN, "notch");
-  rig->Run(300);
+  runUntil([&] { return GainFromByte(rig->unit.Data(25)[6]) == -12; });
   EXPECT_DOUBLE_EQ(GainFromByte(rig->unit.Data(25)[6]), -12);  // the lowest gain of a graphic band
 
   Click(w, IDC_DFR_LOW);
-  rig->Run(300);
+  runUntil([&] { return rig->unit.Data(kGraphicLowEdgeCode)[6] == kEdgeOn; });
   dev().UpdatePanel();  // as the host does when told of the change
   EXPECT_EQ(rig->unit.Data(kGraphicLowEdgeCode)[6], kEdgeOn);
   EXPECT_EQ(IsDlgButtonChecked(w, IDC_DFR_LOW), BST_CHECKED);
