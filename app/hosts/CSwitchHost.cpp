@@ -256,6 +256,7 @@ STDMETHODIMP CSwitchHost::QueryInterface(REFIID riid, void** ppv) {
     AddRef();
     return S_OK;
   }
+  *ppv = nullptr;
   return E_NOINTERFACE;
 }
 

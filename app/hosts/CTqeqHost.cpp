@@ -118,6 +118,7 @@ STDMETHODIMP CTqeqHost::QueryInterface(REFIID riid, void** ppv) {
     AddRef();
     return S_OK;
   }
+  *ppv = nullptr;
   return E_NOINTERFACE;
 }
 

@@ -169,6 +169,7 @@ STDMETHODIMP CWizards::QueryInterface(REFIID riid, void** ppv) {
     AddRef();
     return S_OK;
   }
+  *ppv = nullptr;
   return E_NOINTERFACE;
 }
 

@@ -76,9 +76,10 @@ TEST_P(Conformance, CreatedFromItsDescriptionAnswersEveryInterfaceAndUnloads) {
   IUnknown* unknown = Query<IUnknown>(panel, IID_IUnknown);
   ASSERT_TRUE(panel && crossover && unknown);
   EXPECT_EQ(unknown, static_cast<IUnknown*>(device));
-  void* untouched = reinterpret_cast<void*>(0x1);
-  EXPECT_EQ(device->QueryInterface(IID_IDispatch, &untouched), E_NOINTERFACE);
-  EXPECT_EQ(untouched, reinterpret_cast<void*>(0x1));
+  // An interface not offered: the caller's pointer is cleared.
+  void* refused = reinterpret_cast<void*>(0x1);
+  EXPECT_EQ(device->QueryInterface(IID_IDispatch, &refused), E_NOINTERFACE);
+  EXPECT_EQ(refused, nullptr);
 
   char longName[64] = "", shortName[32] = "", cut[4] = "xxx";
   ASSERT_EQ(device->GetLongName(longName, sizeof longName), S_OK);

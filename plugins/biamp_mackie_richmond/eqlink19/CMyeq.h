@@ -146,7 +146,10 @@ public:
   biamp::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
   void SystemControlClosed() { m_systemControl.Forget(); }
   void UpdateSystemControl();
-  void ReadBackSoon() { m_pollTimer = kReadBackMs; }
+  void ReadBackSoon() {
+    m_pollTimer = kReadBackMs;
+    m_readBackDue = true;
+  }
   void SetConfigRequested() { m_configRequested = true; }
   bool ConfigRequested() const { return m_configRequested; }
 
@@ -214,6 +217,7 @@ private:
   bool m_configRequested = false;
   int m_responseTimer = 0;
   int m_pollTimer = 0;
+  bool m_readBackDue = false;  // the poll is set short and no send puts it off
   std::list<biamp::QueuedCommand> m_queue;
   std::string m_received;
   CSerialPort m_port;

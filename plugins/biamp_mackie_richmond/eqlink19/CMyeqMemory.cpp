@@ -13,12 +13,7 @@ using namespace biamp;
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  if (!plugin::WriteEqpFile(path, WriteBiampFile(m_model, text))) {
-    // The program stays unsaved: name and modified state are kept.
-    _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
-    ShowMessage("\"" + path + "\" could not be written.", MB_ICONEXCLAMATION);
-    return 0;
-  }
+  if (!StoreProgramFile(path, WriteBiampFile(m_model, text))) return 0;
   m_programName = text;
   TakeSnapshot();
   m_lastOpenFolder = plugin::EqpFolderOf(path);

@@ -77,7 +77,9 @@ int CMyeq::SendValue(int id, int channel, int value) { return QueueChecked(id, c
 
 void CMyeq::SendQueued() {
   if (IsActive() != S_OK) return;
-  m_pollTimer = kPollMs;
+  // Every send puts the poll off by five seconds, except a read-back that is
+  // already due sooner (after a change applied or a wrong unit type).
+  if (!m_readBackDue) m_pollTimer = kPollMs;
   m_responseTimer = kResponseMs;
   while (!m_queue.empty()) {
     QueuedCommand& head = m_queue.front();
@@ -106,6 +108,7 @@ void CMyeq::WriteCommand(const std::string& text) {
 
 void CMyeq::SendIdRequest() {
   _log(128, "CMyeq::SendIdRequest\n");
+  m_readBackDue = false;
   m_pollTimer = kPollMs;
   RequestAllParameters();
 }
@@ -203,7 +206,7 @@ bool CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
     ShowMessage(text, 0);
     m_configRequested = true;
     if (m_host) m_host->ConfigureDevice(m_cookie);
-    m_pollTimer = kReadBackMs;
+    ReadBackSoon();
   }
   if (m_responseTimer == 0) SendQueued();
   return true;

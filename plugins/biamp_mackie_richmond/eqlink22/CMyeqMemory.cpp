@@ -40,12 +40,7 @@ int CMyeq::StoreMemory(int memory, const std::string& name) {
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  if (!plugin::WriteEqpFile(path, WriteMackieFile(m_image, text))) {
-    // Nothing was stored: the program keeps its name and stays modified.
-    _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
-    ShowMessage("\"" + path + "\" could not be written.", MB_ICONEXCLAMATION);
-    return 1;
-  }
+  if (!StoreProgramFile(path, WriteMackieFile(m_image, text))) return 1;
   m_programName = text;
   TakeSnapshot();
   m_lastOpenFolder = plugin::EqpFolderOf(path);

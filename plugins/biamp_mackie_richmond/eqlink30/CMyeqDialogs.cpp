@@ -15,6 +15,13 @@
 
 namespace {
 
+// The open dialog previews a program file as "tag <comment>".
+plugin::EqpDialogStyle FileDialogs() {
+  plugin::EqpDialogStyle style;
+  style.previewSeparator = " ";
+  return style;
+}
+
 // Recall Program: three buttons, each recalls its halves and closes the dialog.
 class CRecallProgramDlg : public CDialog {
 public:
@@ -56,14 +63,14 @@ void CMyeq::DoStoreDialog() {
 int CMyeq::StoreToDisk() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   std::string path, comment;
-  if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment)) return 1;
+  if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment, FileDialogs())) return 1;
   return StoreToFile(path, comment);
 }
 
 int CMyeq::RecallFromDisk(bool inputs, bool outputs) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   std::string path;
-  if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path)) return 0;
+  if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path, FileDialogs())) return 0;
   return RecallFromFile(path, inputs, outputs);
 }
 

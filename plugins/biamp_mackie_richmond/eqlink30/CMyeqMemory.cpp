@@ -13,11 +13,7 @@ int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   // The unit's bands are read again for the next time; the file holds the model as it stands.
   RequestAllBands();
   const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  if (!plugin::WriteEqpFile(path, WriteProgramFile(m_model, text))) {
-    _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
-    ShowMessage("\"" + path + "\" could not be written.", 48);
-    return 1;
-  }
+  if (!StoreProgramFile(path, WriteProgramFile(m_model, text))) return 1;
   m_programName = text;
   TakeSnapshot();
   m_lastFolder = plugin::EqpFolderOf(path);

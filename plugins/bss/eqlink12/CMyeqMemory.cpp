@@ -73,11 +73,7 @@ std::string CMyeq::GetReadProgramName() const {
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   const std::vector<uint8_t> file =
       WriteProgramFile(m_model, m_identity.shortName, comment.empty() ? plugin::EqpFileTitle(path) : comment);
-  if (!plugin::WriteEqpFile(path, file)) {
-    _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
-    ShowMessage("\"" + path + "\" could not be written.", MB_ICONEXCLAMATION);
-    return 0;
-  }
+  if (!StoreProgramFile(path, file)) return 0;
   TakeReference();
   m_lastFolder = plugin::EqpFolderOf(path);
   return 1;

@@ -232,18 +232,7 @@ std::string CMyeq::ProgramName(bool* changed) const {
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
   const std::vector<uint8_t> file = WriteProgramFile(m_model.Image(), m_identity.shortName, text);
-  HANDLE handle = CreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  bool written = handle != INVALID_HANDLE_VALUE;
-  if (written) {
-    DWORD count = 0;
-    written = WriteFile(handle, file.data(), static_cast<DWORD>(file.size()), &count, nullptr) && count == file.size();
-    written = CloseHandle(handle) && written;
-  }
-  if (!written) {
-    _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
-    ShowMessage("\"" + path + "\" could not be written.", 48);
-    return 0;
-  }
+  if (!StoreProgramFile(path, file)) return 0;
   m_programName = text;
   TakeReference();
   m_lastFolder = plugin::EqpFolderOf(path);

@@ -17,14 +17,6 @@ struct Place {
   const Table* table = nullptr;
 };
 
-bool StartsWithOff(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  return text.size() >= i + 3 && std::tolower(static_cast<unsigned char>(text[i])) == 'o' &&
-         std::tolower(static_cast<unsigned char>(text[i + 1])) == 'f' &&
-         std::tolower(static_cast<unsigned char>(text[i + 2])) == 'f';
-}
-
 }  // namespace
 
 static int SectionBlock(const InputChannel& in, Slot section) {
@@ -124,9 +116,9 @@ bool DeviceModel::SetInputText(int n, InputValue what, const std::string& text) 
   int index;
   if (!p.table)
     index = DelayCountFromText(text, 48, m_traits.is480 ? 32767 : 48000);
-  else if (what == InputValue::kHighPass && StartsWithOff(text))
+  else if (what == InputValue::kHighPass && BeginsWithWord(text, "off"))
     index = 0;
-  else if (p.table == &kLevelTable && text.find("Inf") != std::string::npos)
+  else if (p.table == &kLevelTable && (BeginsWithWord(text, "inf") || BeginsWithWord(text, "-inf")))
     index = 0;
   else
     index = NearestIndex(*p.table, TextToNumber(text));

@@ -390,9 +390,7 @@ bool DeviceModel::SetFreq(int handle, const std::string& text) {
   Element e;
   if (!Find(handle, &e) || e.kind == Element::kGraphic) return false;
   if (e.kind == Element::kHighPass) {
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    const int index = lower.rfind("off", 0) == 0 ? 0 : NearestIndex(kHighPassTable, TextToNumber(text));
+    const int index = BeginsWithWord(text, "off") ? 0 : NearestIndex(kHighPassTable, TextToNumber(text));
     return SetWordIndex(e, e.freqWord, index);
   }
   if (e.kind != Element::kEdge) return SetWordIndex(e, e.freqWord, NearestIndex(kFrequencyTable, TextToNumber(text)));
@@ -400,8 +398,7 @@ bool DeviceModel::SetFreq(int handle, const std::string& text) {
 }
 
 bool DeviceModel::SetEdgeFrequency(const Element& e, const std::string& text) {
-  if (!m_traits.is480 && text.size() >= 3 && std::tolower(text[0]) == 'o' && std::tolower(text[1]) == 'u' &&
-      std::tolower(text[2]) == 't') {
+  if (!m_traits.is480 && BeginsWithWord(text, "out")) {
     m_image.SetWord(e.block, e.freqWord, e.upper ? 121 : 0);
     m_sink.QueueCommand(148, e.block, e.freqWord);
     m_sink.ModelMoved();

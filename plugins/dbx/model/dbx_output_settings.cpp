@@ -15,14 +15,6 @@ namespace {
 using O = DeviceModel::OutputValue;
 using S = DeviceModel::OutputSwitch;
 
-bool StartsWith(const std::string& text, const char* word) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  for (size_t k = 0; word[k]; ++k, ++i)
-    if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != word[k]) return false;
-  return true;
-}
-
 struct Place {
   int block = kNoBlock;
   int word = 0;
@@ -154,9 +146,9 @@ bool DeviceModel::SetOutputText(int n, OutputValue what, const std::string& text
     return true;
   }
   int index;
-  if (what == O::kLevel && (StartsWith(text, "inf") || StartsWith(text, "-inf")))
+  if (what == O::kLevel && (BeginsWithWord(text, "inf") || BeginsWithWord(text, "-inf")))
     index = 0;
-  else if ((what == O::kOverEasy || what == O::kPeakstop) && StartsWith(text, "off"))
+  else if ((what == O::kOverEasy || what == O::kPeakstop) && BeginsWithWord(text, "off"))
     index = 0;
   else if (what == O::kShift)
     index = NearestIndex(*p.table, TextToNumber(text) + (m_image.Word(p.block, 3) != 0 ? 180.0f : 0.0f));

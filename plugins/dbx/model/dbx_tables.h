@@ -37,6 +37,9 @@ constexpr int kGainZero = 24;
 
 // The leading decimal number of text (0 without one), as a float.
 float TextToNumber(const std::string& text);
+// Whether text, after leading spaces, begins with word (given in lower case),
+// compared without regard to case: the off texts ("off", "inf", "out").
+bool BeginsWithWord(const std::string& text, const char* word);
 // The nearest entry of table for value (half-way goes up); never the off index.
 int NearestIndex(const Table& table, float value);
 // The same restricted to indices lo to hi.

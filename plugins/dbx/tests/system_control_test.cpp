@@ -210,6 +210,28 @@ TEST_F(DbxSystemControl, ChecksAndSpinsTakeEffectAtOnceAndCloseDiscardsTypedValu
 
 using O = dbx::DeviceModel::OutputValue;
 
+TEST_F(DbxSystemControl, OffTextsOfTheLevelsAreTakenInAnyCase) {
+  HWND first = pages.at(0);
+  for (const char* typed : {"inf", "INF", "-inf", " -INF", "-Inf"}) {
+    SCOPED_TRACE(typed);
+    katesting::SetItemText(first, kLevelEdit, "-6");
+    katesting::SetItemText(outputPage, kOutputLevel, "-3");
+    katesting::PressButton(window, IDC_DBX_SC_APPLY);
+    ASSERT_EQ(InputText(0, V::kLevel), "-6.0");
+    katesting::SetItemText(first, kLevelEdit, typed);
+    katesting::SetItemText(outputPage, kOutputLevel, typed);
+    katesting::PressButton(window, IDC_DBX_SC_APPLY);
+    EXPECT_EQ(InputText(0, V::kLevel), "-Inf");
+    EXPECT_EQ(OutputText(0, O::kLevel), "-Inf");
+    EXPECT_EQ(katesting::ItemText(first, kLevelEdit), "-Inf");
+  }
+  rig.Run(1000);
+  const auto writes = Writes();
+  ASSERT_FALSE(writes.empty());
+  for (const std::vector<int>& w : writes)
+    if (w.size() == 3 && w[0] == 148) EXPECT_EQ(rig.unit.Image().Word(w[1], w[2]), rig.device->Model().Image().Word(w[1], w[2]));
+}
+
 TEST_F(DbxSystemControl, ValuesTypedOnEveryPageAreAllWrittenThoughAnEdgeRefreshesTheWindowMidway) {
   const std::vector<std::string> tabNames =
       k480 ? std::vector<std::string>{"Inputs 1 + 2", "Inputs 3 + 4", "Output", "Crossover", "Compressor"}

@@ -184,7 +184,7 @@ void CMyeq::TakeReference() {
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   if (m_channel.model != kModelGraphic && m_channel.model != kModelParametric) return 0;
   const std::string name = comment.empty() ? plugin::EqpFileTitle(path) : comment;
-  if (!plugin::WriteEqpFile(path, WriteProgramFile(m_channel, name))) return 0;
+  if (!StoreProgramFile(path, WriteProgramFile(m_channel, name))) return 0;
   m_programName = name.substr(0, plugin::kEqpCommentMax);
   TakeReference();
   m_lastFolder = plugin::EqpFolderOf(path);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "com_server.h"
+#include "eqp_file_io.h"
 
 namespace plugin {
 
@@ -27,8 +28,8 @@ HRESULT DeviceObject::QueryInterface(REFIID iid, void** out) {
   } else if (IsEqualIID(iid, IID_IEqDevice2) && OffersDevice2()) {
     face = static_cast<IEqDevice2*>(this);
   }
+  *out = face;  // cleared when the interface is not offered
   if (!face) return E_NOINTERFACE;
-  *out = face;
   AddRef();
   return S_OK;
 }
@@ -304,6 +305,13 @@ int DeviceObject::ShowMessage(const std::string& text, UINT flags) {
   int result = 0;
   if (m_host) m_host->ShowMessage(text.c_str(), flags, &result);
   return result;
+}
+
+bool DeviceObject::StoreProgramFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (WriteEqpFile(path, bytes)) return true;
+  _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
+  ShowMessage("\"" + path + "\" could not be written.", 48);
+  return false;
 }
 
 void DeviceObject::SetModifiedState(bool modified, bool forced) {

@@ -11,6 +11,7 @@
 
 #include "panel_slots.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,9 @@ protected:
                                 std::vector<MinorDevice> records);
   // Shows text through the host (flags: 48 warning, 36 question, 0 plain); the box's result.
   int ShowMessage(const std::string& text, UINT flags);
+  // Writes a whole EQ program file. When it cannot be written the user is told
+  // and false comes back: the caller keeps its program name and modified state.
+  bool StoreProgramFile(const std::string& path, const std::vector<uint8_t>& bytes);
   void NotifyHost(DWORD setTitle);
   // The program now differs (or not) from its stored copy: the host hears
   // of it when that changed, or always when forced.

@@ -29,7 +29,10 @@ public:
 
   static constexpr int IDOK_RESULT = 1;
 
-  STDMETHOD(QueryInterface)(REFIID, void**) override { return E_NOINTERFACE; }
+  STDMETHOD(QueryInterface)(REFIID, void** out) override {
+    if (out) *out = nullptr;
+    return E_NOINTERFACE;
+  }
   STDMETHOD_(ULONG, AddRef)() override { return 1; }
   STDMETHOD_(ULONG, Release)() override { return 1; }
   STDMETHOD(IsDeviceSelected)() override { return S_OK; }
@@ -62,7 +65,10 @@ public:
   std::set<std::string> taken;  // names IsDeviceNameInUse reports as held
   int popups = 0;
 
-  STDMETHOD(QueryInterface)(REFIID, void**) override { return E_NOINTERFACE; }
+  STDMETHOD(QueryInterface)(REFIID, void** out) override {
+    if (out) *out = nullptr;
+    return E_NOINTERFACE;
+  }
   STDMETHOD_(ULONG, AddRef)() override { return 1; }
   STDMETHOD_(ULONG, Release)() override { return 1; }
   STDMETHOD(ShowDevicePopup)(LONG, LONG) override {

@@ -33,9 +33,10 @@ protected:
     for (int i = 0; i < 100 && port.GetInQueue() < count; ++i) usleep(5000);
   }
   // Reads until a message is complete or the queue is dry; the result of the last call.
+  // The reader gathers a message in its caller's buffer across calls, as its
+  // real callers keep one.
   BOOL Read(Bytes* message, DWORD expected) {
     AwaitInput(expected);
-    BYTE buffer[CMIDIComm::kMaxMessage];
     BOOL done = FALSE;
     for (int i = 0; i < 10 && !done && port.GetInQueue() > 0; ++i) done = port.ReadMIDI(buffer, &length);
     message->assign(buffer, buffer + length);
@@ -44,6 +45,7 @@ protected:
   katesting::TempRegistry registry;
   PtyPeer peer;
   CMIDIComm port;
+  BYTE buffer[CMIDIComm::kMaxMessage] = {};
   DWORD length = 0;
 };
 
@@ -103,7 +105,6 @@ TEST_F(Transport, ReaderSkipsToTheStartAndGathersAcrossCalls) {
   endless[0] = 0xF0;
   peer.Send(endless);
   AwaitInput(static_cast<DWORD>(endless.size()));
-  BYTE buffer[CMIDIComm::kMaxMessage];
   BOOL done = TRUE;
   for (int i = 0; i < 100 && port.GetInQueue() > 0; ++i) done = port.ReadMIDI(buffer, &length);
   EXPECT_FALSE(done);

@@ -34,10 +34,7 @@ bool CMyeq::RecallFromDisk() {
 void CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   dfr::Model image = m_model;
   image.SetHeader(comment.empty() ? plugin::EqpFileTitle(path) : comment);
-  if (!plugin::WriteEqpFile(path, image.Encode())) {
-    _log(1, "CMyeq::StoreToDisk: %s could not be written\n", path.c_str());
-    return;
-  }
+  if (!StoreProgramFile(path, image.Encode())) return;
   m_model = image;
   TakeSnapshot();
   m_lastOpenFolder = plugin::EqpFolderOf(path);

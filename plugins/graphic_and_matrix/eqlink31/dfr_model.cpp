@@ -121,7 +121,8 @@ std::vector<int> Model::SetBandwidth(int h, double x) {
     }
     std::vector<int> all;
     for (int i = 0; i < kBands; ++i) {
-      filter[i].bandwidth = x < 0.65 ? 0.32f : 0.65f;
+      // The step and the interface pass a float: 0.65 arrives as 0.6499999762.
+      filter[i].bandwidth = static_cast<float>(x) < 0.65f ? 0.32f : 0.65f;
       all.push_back(i);
     }
     return all;

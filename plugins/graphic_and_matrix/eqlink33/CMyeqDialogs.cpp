@@ -89,10 +89,7 @@ void CMyeq::DoStoreDialog() {
 }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment, int kind) {
-  if (!plugin::WriteEqpFile(path, EncodeProgramFile(m_model, comment, kind))) {
-    _log(1, "CMyeq::StoreToDisk: \"%s\" could not be written\n", path.c_str());
-    return 0;
-  }
+  if (!StoreProgramFile(path, EncodeProgramFile(m_model, comment, kind))) return 0;
   m_programName = comment.substr(0, plugin::kEqpCommentMax);
   TakeSnapshot();
   m_lastFolder = plugin::EqpFolderOf(path);

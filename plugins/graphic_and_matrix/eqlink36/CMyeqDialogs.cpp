@@ -23,11 +23,7 @@ const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Programs (*.eqp) |*.eqp|
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  if (!plugin::WriteEqpFile(path, EncodeProgramFile(m_image, text))) {
-    _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
-    ShowMessage("\"" + path + "\" could not be written.", MB_ICONEXCLAMATION | MB_OK);
-    return 0;
-  }
+  if (!StoreProgramFile(path, EncodeProgramFile(m_image, text))) return 0;
   m_programName = text;
   TakeSnapshot();
   m_lastFolder = plugin::EqpFolderOf(path);

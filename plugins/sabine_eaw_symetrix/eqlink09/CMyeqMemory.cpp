@@ -58,10 +58,7 @@ int CMyeq::StoreMemory(int number, const std::string& name) {
 
 bool CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, kProgramNameMax);
-  if (!plugin::WriteEqpFile(path, WriteSabineFile(m_image, m_sliderRange, text))) {
-    ShowMessage("\"" + path + "\" could not be written.", 48);
-    return false;
-  }
+  if (!StoreProgramFile(path, WriteSabineFile(m_image, m_sliderRange, text))) return false;
   m_programName = text;
   TakeSnapshot();
   m_lastOpenFolder = plugin::EqpFolderOf(path);

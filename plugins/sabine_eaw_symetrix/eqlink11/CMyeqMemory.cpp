@@ -38,12 +38,7 @@ void CMyeq::ShowLoadTimeNote() {
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  if (!plugin::WriteEqpFile(path, WriteEawFile(m_model, text))) {
-    _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
-    DeleteFile(path.c_str());
-    ShowMessage("\"" + path + "\" could not be written.", MB_ICONEXCLAMATION);
-    return 0;
-  }
+  if (!StoreProgramFile(path, WriteEawFile(m_model, text))) return 0;
   m_programName = text;
   TakeSnapshot();
   m_lastOpenFolder = plugin::EqpFolderOf(path);

@@ -44,12 +44,7 @@ int CMyeq::StoreMemory(int memory, const std::string& name) {
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  if (!plugin::WriteEqpFile(path, WriteSymetrixFile(m_model, text))) {
-    // The program stays unsaved: name and modified state are kept.
-    _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
-    ShowMessage("\"" + path + "\" could not be written.", MB_ICONEXCLAMATION);
-    return 0;
-  }
+  if (!StoreProgramFile(path, WriteSymetrixFile(m_model, text))) return 0;
   m_programName = text;
   MarkImageSaved();
   m_lastOpenFolder = plugin::EqpFolderOf(path);

@@ -66,20 +66,7 @@ int CMyeq::StoreMemory(int memory, const std::string& name, bool recallLock, boo
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
   const std::vector<uint8_t> file = WriteSonyFile(m_image, text);
-  HANDLE handle = CreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    _log(1, "CMyeq::StoreToDisk: cannot create %s\n", path.c_str());
-    return 0;
-  }
-  DWORD count = 0;
-  bool written = WriteFile(handle, file.data(), static_cast<DWORD>(file.size()), &count, nullptr) && count == file.size();
-  written = CloseHandle(handle) && written;
-  if (!written) {
-    _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
-    DeleteFile(path.c_str());
-    ShowMessage("\"" + path + "\" could not be written.", MB_ICONEXCLAMATION);
-    return 0;
-  }
+  if (!StoreProgramFile(path, file)) return 0;
   m_programName = text;
   MarkImageSaved();
   m_lastOpenFolder = plugin::EqpFolderOf(path);

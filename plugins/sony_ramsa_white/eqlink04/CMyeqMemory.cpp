@@ -40,12 +40,7 @@ int CMyeq::StoreMemory(int number) {
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  if (!plugin::WriteEqpFile(path, WriteRamsaFile(m_image, text))) {
-    _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
-    DeleteFile(path.c_str());
-    ShowMessage("\"" + path + "\" could not be written.", MB_ICONEXCLAMATION);
-    return 0;
-  }
+  if (!StoreProgramFile(path, WriteRamsaFile(m_image, text))) return 0;
   m_programName = text;
   MarkStored();
   m_lastOpenFolder = plugin::EqpFolderOf(path);

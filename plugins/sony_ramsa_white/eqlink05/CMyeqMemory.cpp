@@ -59,11 +59,7 @@ int CMyeq::StoreMemory(int number, const std::string& name) {
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  if (!plugin::WriteEqpFile(path, WriteWhiteFile(m_model.image, text))) {
-    _log(1, "CMyeq::StoreToDisk: cannot write %s\n", path.c_str());
-    ShowMessage("\"" + path + "\" could not be written.", MB_ICONEXCLAMATION);
-    return 0;
-  }
+  if (!StoreProgramFile(path, WriteWhiteFile(m_model.image, text))) return 0;
   m_memoryName = text;
   TakeSnapshot();
   m_lastFolder = plugin::EqpFolderOf(path);

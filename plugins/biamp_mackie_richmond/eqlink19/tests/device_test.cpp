@@ -207,13 +207,28 @@ TEST(BiampDevice, LostAfterFiveUnansweredSendsAndFoundAgain) {
 TEST(BiampDevice, AnotherUnitTypeAsksForTheConfiguration) {
   BiampRig rig(2);
   rig.unit.SetReportedType(1);
-  ASSERT_TRUE(rig.OpenAndRead());
+  ASSERT_EQ(rig.device->Open("COM 3, SPEED 38400, TYPE 2, ID 1", 0, nullptr), S_OK);
+  for (int t = 0; t < 5000 && rig.host.messages.empty(); t += 10) rig.Run(10);
   ASSERT_FALSE(rig.host.messages.empty());
   EXPECT_EQ(rig.host.messages[0],
             "The unit detected is a MSP22 but the Tessra device is configured as a MSP22e.\n"
             "Please reconfigure the Tessra device to a MSP22.");
   EXPECT_EQ(rig.host.configureRequests, 1);
   EXPECT_TRUE(rig.device->ConfigRequested());
+  // The unit is asked again a quarter second after the message, though the
+  // rest of the read goes on meanwhile and every send would put a poll off.
+  auto versionAsked = [&] {
+    for (const QueuedCommand& entry : rig.device->Queue())
+      if (entry.id == kVersionRequest) return true;
+    return Count(rig.unit.ReceivedIds(), kVersionRequest) > 0;
+  };
+  rig.unit.ClearReceived();
+  ASSERT_FALSE(versionAsked());
+  int waited = 0;
+  for (; waited < 1000 && !versionAsked(); waited += 10) rig.Run(10);
+  EXPECT_TRUE(versionAsked());
+  EXPECT_LE(waited, 300);
+  EXPECT_TRUE(rig.Settle());
 }
 
 TEST(BiampDevice, OneOutputUnit) {

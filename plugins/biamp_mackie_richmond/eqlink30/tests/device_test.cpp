@@ -7,6 +7,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <win32/controls.h>
+
 #include "richmond_file.h"
 #include "richmond_rig.h"
 
@@ -169,4 +171,42 @@ TEST(RichmondDevice, ProgramFilesStoreAllAndRecallHalves) {
   EXPECT_TRUE(rig.device->Model() == before);
   std::remove(path.c_str());
   std::remove(other.c_str());
+}
+
+TEST(RichmondDevice, FileDialogsPreviewAsTagAndCommentAndAFailedStoreIsTold) {
+  RichmondRig rig;
+  ASSERT_TRUE(rig.OpenAndRead(0));
+  const std::string path = TempPath("Stage.eqp");
+  ASSERT_EQ(rig.device->StoreToFile(path, "Stage left"), 1);
+  rig.device->EditModel().Output(0).level = 3;
+  rig.device->UpdateModified(false);
+
+  std::string preview;
+  rig.modals.otherwise([&](HWND dialog) {
+    HWND list = GetDlgItem(dialog, lst1);
+    const std::string file = path.substr(path.find_last_of('/') + 1);
+    const LRESULT i =
+        SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(file.c_str()));
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(lst1, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    if (HWND child = katesting::FileDialogTemplateChild(dialog, 1010)) preview = katesting::ItemText(child, 1010);
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  rig.device->RecallFromDisk(true, true);
+  EXPECT_EQ(preview, "eqlink30 <Stage left>");
+
+  // A folder that does not exist: the user hears of it, the program stays modified under its name.
+  char before[64] = {};
+  WORD changed = 0;
+  rig.device->GetProgramName(before, sizeof before, &changed);
+  rig.host.messages.clear();
+  const std::string nowhere = TempPath("no such folder") + "/x.eqp";
+  rig.device->StoreToFile(nowhere, "lost");
+  ASSERT_EQ(rig.host.messages.size(), 1u);
+  EXPECT_EQ(rig.host.messages[0], "\"" + nowhere + "\" could not be written.");
+  char after[64] = {};
+  rig.device->GetProgramName(after, sizeof after, &changed);
+  EXPECT_STREQ(after, before);
+  EXPECT_TRUE(rig.device->Modified());
+  std::remove(path.c_str());
 }

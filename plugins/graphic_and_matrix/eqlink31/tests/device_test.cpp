@@ -87,6 +87,14 @@ TEST(DfrDevice, EditsReachTheUnitWithinTheirLimits) {
   const CFilterSection band = FromBellCoefficients(GetFixed24(rig.unit.Data(20).data()),
                                                    GetFixed24(rig.unit.Data(20).data() + 3), 0);
   EXPECT_NEAR(band.bandwidth, 0.32, 0.0125);
+  // ... and back to the wide one, by value and by the step.
+  float bandwidth = 0;
+  for (const bool byStep : {false, true}) {
+    EXPECT_EQ(rig.device->SetBandwidth(0, 0.32f), S_OK);
+    EXPECT_EQ(byStep ? rig.device->StepBandwidth(3, 1) : rig.device->SetBandwidth(3, 0.65f), S_OK);
+    ASSERT_EQ(rig.device->GetBandwidth(&bandwidth, 29), S_OK);
+    EXPECT_FLOAT_EQ(bandwidth, 0.65f) << (byStep ? "step" : "value");
+  }
 
   // The output section: muted from the panel's step, then the flags on the unit.
   rig.device->SetOutputGain(-12);
