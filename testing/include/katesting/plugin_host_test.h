@@ -17,8 +17,26 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace katesting {
+
+// The main frame's reduced accelerator table, which a panel edit takes while
+// it has the focus: restoring it succeeds only after it was taken, as in the
+// program, so that typed values are applied when the field is left.
+class AccelServices : public FakeServices {
+public:
+  int UseAccelTable(int) override {
+    reduced = true;
+    return 0;
+  }
+  int RestoreAccelTable() override {
+    const bool was = reduced;
+    reduced = false;
+    return was ? 0 : -1;
+  }
+  bool reduced = false;
+};
 
 template <class Services = FakeServices>
 class PluginHostTest : public ::testing::Test {
@@ -80,6 +98,25 @@ protected:
   // A control's notification to its dialog, as the control sends it.
   static void Notify(HWND dialog, int id, int code) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+  }
+  // A value typed into an edit field of dialog, applied when the field loses the focus.
+  static void Type(HWND dialog, int id, const std::string& text) {
+    Notify(dialog, id, EN_SETFOCUS);
+    SetWindowTextA(GetDlgItem(dialog, id), text.c_str());
+    Notify(dialog, id, EN_KILLFOCUS);
+  }
+  // The items of a combo box, in order.
+  static std::vector<std::string> ComboItems(HWND dialog, int id) {
+    std::vector<std::string> items;
+    const LRESULT count = SendDlgItemMessageA(dialog, id, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      char text[128] = "";
+      if (SendDlgItemMessageA(dialog, id, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0) >= static_cast<LRESULT>(sizeof text))
+        continue;
+      SendDlgItemMessageA(dialog, id, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      items.push_back(text);
+    }
+    return items;
   }
   static inline IEqDevice* barDevice = nullptr;
   static inline DWORD barHandled = 0;

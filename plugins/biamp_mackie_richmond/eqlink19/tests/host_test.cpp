@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <biamp_model.h>
+#include <biamp_tables.h>
 #include <biamp_wire.h>
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
@@ -24,7 +25,7 @@ struct PrivateRegistry {
   katesting::TempRegistry registry;
 };
 
-class BiampHostEndToEnd : private PrivateRegistry, public katesting::PluginHostTest<> {
+class BiampHostEndToEnd : private PrivateRegistry, public katesting::PluginHostTest<katesting::AccelServices> {
 protected:
   void SetUp() override {
     ASSERT_TRUE(kHeadless);
@@ -196,6 +197,75 @@ TEST_F(BiampHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   EXPECT_EQ(unit.State().channel[0].filters[biamp::kHighPass].order, 1);
   EXPECT_EQ(katesting::ItemText(window, 4423), "6 dB");
   panel->Release();
+  eq->Close();
+}
+
+TEST_F(BiampHostEndToEnd, TypedValuesTheShelfRuleDeleteAllFlatAndOneMuteInTheBar) {
+  ASSERT_EQ(eq->Open("MSP", "Mains"), 1);
+  IEqDevice* device = Device();
+  Run(3000);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  Notify(bar, 4402, BN_CLICKED);
+  Notify(bar, 4404, BN_CLICKED);
+  Notify(bar, 4404, BN_CLICKED);
+  Run(2000);
+  const biamp::ChannelRecord& mains = unit.State().channel[0];
+  ASSERT_EQ(mains.filterCount, 2u);
+
+  // The first filter becomes the channel's low shelf ...
+  device->SelectFilter(0);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(ComboItems(bar, 4410), (std::vector<std::string>{"Parametric", "Low Shelf", "High Shelf"}));
+  SendDlgItemMessageA(bar, 4410, CB_SETCURSEL, 1, 0);
+  Notify(bar, 4410, CBN_SELCHANGE);
+  Run(1500);
+  EXPECT_EQ(mains.filters[0].type, biamp::kLowShelf);
+  // ... so the second one is offered no second low shelf.
+  device->SelectFilter(1);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(ComboItems(bar, 4410), (std::vector<std::string>{"Parametric", "High Shelf"}));
+
+  // Typed frequency, bandwidth and gain go out when each field is left; an empty gain keeps the gain.
+  Type(bar, 4421, "2500");
+  Type(bar, 4423, "0.5");
+  Type(bar, 4426, "-4.5");
+  Run(1500);
+  EXPECT_EQ(mains.filters[1].freq, biamp::FrequencyToCode(2500));
+  EXPECT_EQ(mains.filters[1].bandwidth, biamp::BandwidthToCode(0.5f));
+  EXPECT_EQ(mains.filters[1].gain, biamp::GainToCode(-4.5f, biamp::kParametric));
+  Type(bar, 4426, "  ");
+  Run(1000);
+  EXPECT_EQ(mains.filters[1].gain, biamp::GainToCode(-4.5f, biamp::kParametric));
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4421), "2500");
+  EXPECT_EQ(katesting::ItemText(bar, 4426), "-4.50");
+
+  // Delete takes the selected parametric filter off the unit.
+  Notify(bar, 4405, BN_CLICKED);
+  Run(1500);
+  EXPECT_EQ(mains.filterCount, 1u);
+  EXPECT_EQ(mains.filters[0].type, biamp::kLowShelf);
+
+  // All Flat zeroes every gain and leaves nothing selected.
+  device->SelectFilter(0);
+  device->SetGain(0, 6.0f);
+  Run(1000);
+  ASSERT_NE(mains.filters[0].gain, biamp::GainToCode(0.0f, biamp::kLowShelf));
+  Notify(bar, 34400, BN_CLICKED);
+  Run(1500);
+  EXPECT_EQ(mains.filters[0].gain, biamp::GainToCode(0.0f, biamp::kLowShelf));
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4431), "No Filter Selected\n27 Free");
+  EXPECT_EQ(katesting::ItemText(bar, 4421), " ");
+
+  // The first output's mute reaches that channel only.
+  Notify(bar, 4451, BN_CLICKED);
+  Run(1500);
+  EXPECT_EQ(mains.mute, 1u);
+  EXPECT_EQ(unit.State().channel[1].mute, 0u);
+  DestroyWindow(bar);
   eq->Close();
 }
 

@@ -20,20 +20,7 @@ constexpr unsigned kPort = 1;
 
 using namespace richmond;
 
-// The main frame's reduced accelerator table, which a panel edit takes while it has the focus.
-class AccelServices : public FakeServices {
-public:
-  int UseAccelTable(int) override {
-    reduced = true;
-    return 0;
-  }
-  int RestoreAccelTable() override {
-    const bool was = reduced;
-    reduced = false;
-    return was ? 0 : -1;
-  }
-  bool reduced = false;
-};
+using katesting::AccelServices;
 
 class RichmondHost : public katesting::PluginHostTest<AccelServices> {
 protected:

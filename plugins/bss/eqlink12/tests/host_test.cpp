@@ -159,6 +159,61 @@ TEST_F(HostEndToEnd, PanelInAHostsBarShowsTheChannelAndRoutesItsCommands) {
   DestroyWindow(bar);
 }
 
+// The plug-in's EQ window: first in the work area's lower right corner at its
+// template size, scroll bars once it is smaller than its contents, and back
+// where it was left (rectangle and scroll position) at the next start.
+TEST_F(HostEndToEnd, TheEqWindowStartsInTheCornerScrollsWhenSmallAndComesBackWhereItWasLeft) {
+  auto openWindow = [this]() -> HWND {
+    if (eq->Open("Rack", "Left Top") != 1) return nullptr;
+    Run(1000);
+    IEqPanel* panel = nullptr;
+    if (Device()->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)) != S_OK) return nullptr;
+    panel->CreatePanel(services.mainWindow);
+    panel->ShowPanel(1);
+    panel->Release();
+    return katesting::WindowWith(nullptr, 34400);
+  };
+  auto style = [](HWND w) { return GetWindowLongA(w, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL); };
+  HWND window = openWindow();
+  ASSERT_NE(window, nullptr);
+  RECT work{}, placed{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  GetWindowRect(window, &placed);
+  EXPECT_EQ(placed.right, work.right);
+  EXPECT_EQ(placed.bottom, work.bottom);
+  EXPECT_EQ(style(window), 0);
+
+  const int width = placed.right - placed.left, height = placed.bottom - placed.top;
+  SetWindowPos(window, nullptr, 40, 30, width, height / 2, SWP_NOZORDER);
+  EXPECT_EQ(style(window), WS_VSCROLL);
+  SetWindowPos(window, nullptr, 40, 30, width / 2, height / 2, SWP_NOZORDER);
+  EXPECT_EQ(style(window), WS_VSCROLL | WS_HSCROLL);
+  SendMessageA(window, WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_GT(GetScrollPos(window, SB_VERT), 0);
+  for (int i = 0; i < 20; ++i) SendMessageA(window, WM_VSCROLL, SB_PAGEDOWN, 0);
+  const int end = GetScrollPos(window, SB_VERT);
+  SendMessageA(window, WM_VSCROLL, SB_PAGEDOWN, 0);  // at the end: nothing moves
+  EXPECT_EQ(GetScrollPos(window, SB_VERT), end);
+  RECT left{};
+  GetWindowRect(window, &left);
+
+  // The program ends: its main window goes (and the EQ window with it), then the host saves.
+  DestroyWindow(services.mainWindow);
+  services.mainWindow = katesting::MakeMessageWindow();
+  eq->Term();
+  eq.reset();
+  StartHost();
+  window = openWindow();
+  ASSERT_NE(window, nullptr);
+  RECT again{};
+  GetWindowRect(window, &again);
+  EXPECT_EQ(again.left, left.left);
+  EXPECT_EQ(again.top, left.top);
+  EXPECT_EQ(again.right, left.right);
+  EXPECT_EQ(again.bottom, left.bottom);
+  EXPECT_EQ(GetScrollPos(window, SB_VERT), end);
+}
+
 TEST_F(HostEndToEnd, ConfigurationDialogShowsTheDeviceRefusesBadInputAndHandsTheHostTheNewSettings) {
   ASSERT_EQ(eq->Open("Rack", "Left Top"), 1);
   Run(1000);

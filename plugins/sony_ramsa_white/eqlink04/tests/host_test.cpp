@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace {
 
 const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
@@ -164,6 +166,41 @@ TEST_F(RamsaHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   EXPECT_EQ(LOWORD(posted.wParam), 32906);
   EXPECT_TRUE(IsWindowVisible(window));
   panel->Release();
+  eq->Close();
+}
+
+// The bar's Recall and Store buttons run the memory dialogs over the unit.
+TEST_F(RamsaHostEndToEnd, MemoryDialogsFromTheHostsBarReachTheUnit) {
+  unit.Memory(5)[ramsa::OutputAt(1) + ramsa::kOutputLevel] = 90;
+  ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
+  IEqDevice* device = Device();
+  Run(1500);
+  ASSERT_NE(device->IsProgramPending(), S_OK);
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  katesting::ModalHandlers modals;
+  modals.on(350, [](HWND dialog) {
+    katesting::SetItemText(dialog, 1078, "5");
+    katesting::PressButton(dialog, 1070);
+  });
+  Notify(bar, 4441, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
+  Run(3000);
+  EXPECT_EQ(modals.seen(), (std::vector<UINT>{350}));
+  EXPECT_EQ(unit.Program()[ramsa::OutputAt(1) + ramsa::kOutputLevel], 90);
+
+  unit.ClearReceived();
+  modals.on(351, [](HWND dialog) {
+    katesting::SetItemText(dialog, 1078, "12");
+    katesting::PressButton(dialog, 1072);
+  });
+  Notify(bar, 4442, BN_CLICKED);
+  Run(3000);
+  const std::vector<std::string>& got = unit.Received();
+  EXPECT_NE(std::find(got.begin(), got.end(), "80B"), got.end());  // stored as memory 12
+  EXPECT_EQ(unit.Memory(12)[ramsa::OutputAt(1) + ramsa::kOutputLevel], 90);
+  DestroyWindow(bar);
   eq->Close();
 }
 

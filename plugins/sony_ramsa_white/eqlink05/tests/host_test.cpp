@@ -10,6 +10,7 @@
 #include <kaunits/serial_registry.h>
 #include <kaunits/white_unit.h>
 #include <white_convert.h>
+#include <white_protocol.h>
 
 #include <cstring>
 #include <unistd.h>
@@ -23,7 +24,7 @@ struct PrivateRegistry {
   katesting::TempRegistry registry;
 };
 
-class WhiteHostEndToEnd : private PrivateRegistry, public katesting::PluginHostTest<> {
+class WhiteHostEndToEnd : private PrivateRegistry, public katesting::PluginHostTest<katesting::AccelServices> {
 protected:
   void SetUp() override {
     ASSERT_TRUE(kHeadless);
@@ -116,6 +117,70 @@ TEST_F(WhiteHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   Run(12000);
   EXPECT_EQ(device->IsDetected(), S_OK);
   EXPECT_EQ(device->Close(), S_OK);
+  eq->Close();
+}
+
+// What the user reaches from the host's bar: a typed gain, the memory
+// dialogs, System Control with a typed value applied, and the EQ window.
+TEST_F(WhiteHostEndToEnd, BarMemoriesSystemControlAndEqWindowReachTheUnit) {
+  ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
+  IEqDevice* device = Device();
+  for (int t = 0; t < 120000 && device->IsProgramPending() == S_OK; t += 1000) Run(1000);
+  Run(2000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  const white::WhiteImage& image = unit.Model().image;
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  ASSERT_EQ(device->SelectFilter(0), S_OK);
+  Type(bar, 4407, "-2.5");
+  Run(3000);
+  EXPECT_NEAR(white::GainFromDevice(image.objects[image.channels[3].filters[0]].ParamFloat(2), 0), -2.5, 1e-6);
+
+  // Store into memory 4 under a name, then recall memory 4.
+  katesting::ModalHandlers modals;
+  modals.on(351, [](HWND dialog) {
+    katesting::SetItemText(dialog, 1402, "4");
+    katesting::SetItemText(dialog, 1405, "HALL");
+    katesting::PressButton(dialog, 1408);
+  });
+  Notify(bar, 34406, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
+  Run(3000);
+  EXPECT_EQ(unit.Model().memoryNames[3], "HALL");
+  EXPECT_EQ(unit.CountOf(white::kStoreMemory), 1);
+  modals.on(350, [](HWND dialog) {
+    katesting::SetItemText(dialog, 1402, "4");
+    katesting::PressButton(dialog, 1406);
+  });
+  Notify(bar, 34405, BN_CLICKED);
+  Run(3000);
+  EXPECT_EQ(modals.seen(), (std::vector<UINT>{351, 350}));
+  EXPECT_EQ(unit.CountOf(white::kRecallMemory), 1);
+
+  // System Control from the bar: the sub's gain typed and applied.
+  Notify(bar, 4427, BN_CLICKED);
+  ASSERT_EQ(device->IsSystemControlOpen(), S_OK);
+  HWND control = katesting::WindowWith(nullptr, 1044);
+  ASSERT_NE(control, nullptr);
+  HWND general = katesting::WindowWith(control, 1133);
+  ASSERT_NE(general, nullptr);
+  katesting::SetItemText(general, 1133, "-3");
+  katesting::PressButton(control, 3);
+  Run(3000);
+  EXPECT_NEAR(white::ChannelGainToDb(image.channels[3].gain, 3), -3.0, 1e-9);
+  device->CloseSystemControl();
+  DestroyWindow(bar);
+
+  // The EQ window, titled with the host's name of the channel.
+  IEqPanel* panel = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 4414);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(katesting::WindowText(window), "Sub");
+  panel->Release();
   eq->Close();
 }
 
