@@ -1,4 +1,5 @@
 #include "biamp_panel.h"
+#include <typed_number.h>
 
 #include <CEqPanelDlg.h>
 #include <afx/MessageMap.h>
@@ -57,7 +58,7 @@ void CEqPanelDlg::Notify(DWORD flag) {
 void CEqPanelDlg::OnFreqLeft() {
   if (!EndEdit()) return;
   const int h = m_device.SelectedFilter();
-  if (h >= 0) m_device.SetFreq(h, static_cast<float>(std::atof(Text(IDC_BIAMP_FREQ).c_str())));
+  if (h >= 0) m_device.SetFreq(h, static_cast<float>(plugin::TypedNumber(Text(IDC_BIAMP_FREQ).c_str())));
   Notify();
 }
 
@@ -81,7 +82,7 @@ void CEqPanelDlg::OnGainLeft() {
 
 void CEqPanelDlg::OnOutputGainLeft() {
   if (!EndEdit()) return;
-  m_device.SetOutputGainFromText(static_cast<float>(std::atof(Text(IDC_BIAMP_OUTPUT_GAIN).c_str())));
+  m_device.SetOutputGainFromText(static_cast<float>(plugin::TypedNumber(Text(IDC_BIAMP_OUTPUT_GAIN).c_str())));
   Notify();
 }
 

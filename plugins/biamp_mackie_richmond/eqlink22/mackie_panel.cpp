@@ -1,4 +1,5 @@
 #include "mackie_panel.h"
+#include <typed_number.h>
 
 #include <CEqPanelDlg.h>
 #include <afx/MessageMap.h>
@@ -18,7 +19,7 @@ namespace mackie {
 int ParseLevel(const std::string& text) {
   const size_t start = text.find_first_not_of(' ');
   if (start != std::string::npos && strncasecmp(text.c_str() + start, "off", 3) == 0) return kLevelOff;
-  return LevelToIndex(static_cast<float>(std::atof(text.c_str())));
+  return LevelToIndex(static_cast<float>(plugin::TypedNumber(text.c_str())));
 }
 
 std::string LevelText(int index) {

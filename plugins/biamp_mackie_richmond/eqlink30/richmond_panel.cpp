@@ -1,4 +1,5 @@
 #include "richmond_panel.h"
+#include <typed_number.h>
 
 #include <CEqPanelDlg.h>
 #include <afx/MessageMap.h>
@@ -55,7 +56,7 @@ void CEqPanelDlg::OnFreqLeft() {
 
 void CEqPanelDlg::OnWidthLeft() {
   if (!EndEdit() || m_device.Selected() < 0) return;
-  const double octaves = std::round(std::strtod(Text(IDC_RSD_WIDTH).c_str(), nullptr) * 10000.0) / 10000.0;
+  const double octaves = std::round(plugin::TypedNumber(Text(IDC_RSD_WIDTH).c_str()) * 10000.0) / 10000.0;
   m_device.SetBandwidth(m_device.Selected(), static_cast<float>(octaves));
   Edited();
 }

@@ -1,4 +1,5 @@
 #include "CEqPanel.h"
+#include <typed_number.h>
 
 #include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
@@ -17,16 +18,16 @@ namespace {
 float Rounded(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.3f", value);
-  return static_cast<float>(std::strtod(text, nullptr));
+  return static_cast<float>(plugin::TypedNumber(text));
 }
 }  // namespace
 
-float ReadPanelNumber(const char* text) { return Rounded(std::strtod(text, nullptr)); }
+float ReadPanelNumber(const char* text) { return Rounded(plugin::TypedNumber(text)); }
 
 float ReadPanelGain(const char* text, float current) {
   while (*text == ' ') ++text;
   if (*text == '+' || *text == '-' || *text == '.' || std::isdigit(static_cast<unsigned char>(*text)))
-    return Rounded(std::strtod(text, nullptr));
+    return Rounded(plugin::TypedNumber(text));
   // The device's nearest-value search makes this the lowest gain.
   if (std::tolower(static_cast<unsigned char>(*text)) == 'n') return -1235.0f;
   return current;

@@ -4,6 +4,7 @@
 // output gains and Mono Lo, each carried over to the stereo partner while
 // linked within the partner's range.
 #include <tqlog.h>
+#include <typed_number.h>
 #include <win32/controls.h>
 
 #include <algorithm>
@@ -159,7 +160,7 @@ void CMyeq::SendEdgeChanges(int edge, const std::string& text, int slope) {
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const int current = m_current[FreqByte(edge)];
   const int index = lower == "out" ? (current < 100 ? 0 : kEdgeOut)
-                                   : FreqToIndex(static_cast<float>(std::atof(lower.c_str())));
+                                   : FreqToIndex(static_cast<float>(plugin::TypedNumber(lower.c_str())));
   if (index != current) SetFreqIndex(edge, index, true);
   if (slope != m_current[EdgeSlopeByte(edge)]) {
     m_current[EdgeSlopeByte(edge)] = static_cast<uint8_t>(slope);

@@ -2,6 +2,7 @@
 // the current channel, memories of the processor, EQ program files and
 // settings.
 #include "CMyeq.h"
+#include <typed_number.h>
 
 #include <CConfig.h>
 #include <eqp_header.h>
@@ -156,7 +157,7 @@ HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
   const int h = HandleOf(handle);
   float value = 0;
   if (!bandwidth || h == kLowerEdge || h == kUpperEdge || !m_model.GetBandwidth(h, &value)) return -1;
-  const float shown = std::strtof(Format("%.2f", value).c_str(), nullptr);
+  const float shown = static_cast<float>(plugin::TypedNumber(Format("%.2f", value).c_str()));
   if (!(shown > 0.0f && shown < 100.0f)) return -1;
   *bandwidth = shown;
   return S_OK;

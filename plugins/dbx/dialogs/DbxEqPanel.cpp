@@ -1,4 +1,5 @@
 #include "DbxEqPanel.h"
+#include <typed_number.h>
 
 #include <CEqPanelDlg.h>
 #include <afx/MessageMap.h>
@@ -16,7 +17,7 @@ namespace dbx {
 
 float ReadPanelBandwidth(const std::string& text) {
   char rounded[64];
-  std::snprintf(rounded, sizeof rounded, "%.2f", std::strtod(text.c_str(), nullptr));
+  std::snprintf(rounded, sizeof rounded, "%.2f", plugin::TypedNumber(text.c_str()));
   float value = 0;
   return std::sscanf(rounded, "%f", &value) == 1 ? value : 0.0f;
 }

@@ -1,4 +1,5 @@
 #include "dbx_tables.h"
+#include <typed_number.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,11 +14,7 @@ const char* const kRatioLabels[25] = {"1.0:1", "1.1:1", "1.2:1", "1.3:1", "1.4:1
                                       "2.8:1", "3.0:1", "3.5:1", "4:1",   "5:1",   "7:1",   "10:1",
                                       "15:1",  "20:1",  "40:1",  "Inf:1"};
 
-float TextToNumber(const std::string& text) {
-  // strtod also reads "inf" and "nan", which are no numbers a user types for a level.
-  const double value = std::strtod(text.c_str(), nullptr);
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
-}
+float TextToNumber(const std::string& text) { return static_cast<float>(plugin::TypedNumber(text)); }
 
 bool BeginsWithWord(const std::string& text, const char* word) {
   size_t i = 0;

@@ -2,6 +2,7 @@
 // panel's controls from the model, and the edits only the panel makes
 // (channel gain, shelf slopes, "Out" switches).
 #include <afx/ModuleState.h>
+#include <typed_number.h>
 #include <control_state.h>
 #include <win32/controls.h>
 
@@ -46,7 +47,7 @@ float CMyeq::ParseFreqText(int handle, const std::string& text) const {
   const Element element = ashly::ElementOf(m_channel.model, handle);
   if ((element == Element::HighPass || element == Element::LowPass) && lower.find("off") != std::string::npos)
     return kOff;
-  return static_cast<float>(std::strtod(Format("%.3f", std::strtod(lower.c_str(), nullptr)).c_str(), nullptr));
+  return static_cast<float>(plugin::TypedNumber(Format("%.3f", plugin::TypedNumber(lower)).c_str()));
 }
 
 std::string CMyeq::GetFilterName(int handle) const {

@@ -1,4 +1,5 @@
 #include "ashly_panel.h"
+#include <typed_number.h>
 
 #include <CEqPanelDlg.h>
 #include <afx/MessageMap.h>
@@ -21,8 +22,8 @@ float ReadChannelGain(const char* text, float current) {
   if (!*text) return current;
   if (strncasecmp(text, "-inf", 4) == 0) return kOff;
   char rounded[64];
-  std::snprintf(rounded, sizeof rounded, "%.1f", std::strtod(text, nullptr));
-  return static_cast<float>(std::strtod(rounded, nullptr));
+  std::snprintf(rounded, sizeof rounded, "%.1f", plugin::TypedNumber(text));
+  return static_cast<float>(plugin::TypedNumber(rounded));
 }
 
 BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)

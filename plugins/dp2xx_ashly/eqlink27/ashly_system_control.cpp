@@ -1,4 +1,5 @@
 #include "ashly_system_control.h"
+#include <typed_number.h>
 
 #include <afx/DDX.h>
 #include <afx/MessageMap.h>
@@ -129,10 +130,10 @@ void CSystemControlDlg::OnApply() {
   }
   if (std::string(f.gain) != m_device.FormatPanelGain()) {
     const bool off = strncasecmp(f.gain, "-inf", 4) == 0;
-    m_device.SetPanelGain(off ? kOff : static_cast<float>(std::atof(f.gain)));
+    m_device.SetPanelGain(off ? kOff : static_cast<float>(plugin::TypedNumber(f.gain)));
     report();
   }
-  if (std::string(f.delay) != m_device.FormatDelay()) m_device.SetDelay(std::atof(f.delay));
+  if (std::string(f.delay) != m_device.FormatDelay()) m_device.SetDelay(plugin::TypedNumber(f.delay));
   if ((f.delayIn != 0) != c.Switch(kDelayIn)) {
     c.ToggleSwitch(kDelayIn);
     m_device.SendSwitch(&Controllers::delayIn, kDelayIn);
@@ -229,7 +230,7 @@ void CSystemControlDlg::OnSpin(int id, bool up) {
   };
   switch (id) {
   case IDC_SC_GAIN_SPIN: m_device.StepPanelGain(up); break;
-  case IDC_SC_DELAY_SPIN: m_device.SetDelay(std::atof(m_device.FormatDelay().c_str()) + (up ? 0.020833 : -0.020833)); break;
+  case IDC_SC_DELAY_SPIN: m_device.SetDelay(plugin::TypedNumber(m_device.FormatDelay().c_str()) + (up ? 0.020833 : -0.020833)); break;
   case IDC_SC_HIGH_PASS_SPIN: m_device.StepFreqIndex(HighPassHandle(c.model), up, true); break;
   case IDC_SC_LOW_PASS_SPIN: m_device.StepFreqIndex(LowPassHandle(c.model), up, true); break;
   case IDC_SC_THRESHOLD_SPIN: step(layout.threshold, 44, 84, &Controllers::threshold); break;

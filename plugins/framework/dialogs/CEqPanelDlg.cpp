@@ -1,4 +1,5 @@
 #include "CEqPanelDlg.h"
+#include <typed_number.h>
 
 #include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
@@ -144,7 +145,7 @@ void RefreshEqPanel(HWND window, PanelDevice& device) {
 
 float ReadPanelNumber(const char* text) {
   char rounded[64];
-  std::snprintf(rounded, sizeof rounded, "%.3f", std::strtod(text, nullptr));
+  std::snprintf(rounded, sizeof rounded, "%.3f", plugin::TypedNumber(text));
   float value = 0;
   if (std::sscanf(rounded, "%f", &value) != 1) return 0;
   return value;
@@ -156,7 +157,7 @@ float ReadGainText(const char* text, float current, const char* rounding, char l
   if (!*text) return current;
   if (*text == '+' || *text == '-' || *text == '.' || std::isdigit(static_cast<unsigned char>(*text))) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, rounding, std::strtod(text, nullptr));
+    std::snprintf(buffer, sizeof buffer, rounding, plugin::TypedNumber(text));
     float value = 0;
     return std::sscanf(buffer, "%f", &value) == 1 ? value : 0.0f;
   }
@@ -173,8 +174,8 @@ float ReadPanelOutputGain(const char* text, float current) {
 
 float ReadPanelBandwidth(const char* text) {
   char rounded[64];
-  std::snprintf(rounded, sizeof rounded, "%.2f", std::atof(text ? text : ""));
-  return static_cast<float>(std::atof(rounded));
+  std::snprintf(rounded, sizeof rounded, "%.2f", plugin::TypedNumber(text ? text : ""));
+  return static_cast<float>(plugin::TypedNumber(rounded));
 }
 
 }  // namespace plugin

@@ -1,4 +1,5 @@
 #include "CSystemControlDlg.h"
+#include <typed_number.h>
 
 #include <afx/DDX.h>
 #include <afx/MessageMap.h>
@@ -28,7 +29,7 @@ void Enable(HWND dialog, int id, bool on) {
 float Rounded3(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f", value);
-  return std::strtof(text, nullptr);
+  return static_cast<float>(plugin::TypedNumber(text));
 }
 }  // namespace
 
@@ -87,7 +88,7 @@ int CSystemControlDlg::EdgeIndexOf(const plugin::SystemControlDevice& device, co
   const char* p = text ? text : "";
   while (*p == ' ') ++p;
   if (strncasecmp(p, "out", 3) == 0) return high ? device.ScEdgeOffHigh() : device.ScEdgeOffLow();
-  return device.ScIndexOfFreq(std::strtof(p, nullptr));
+  return device.ScIndexOfFreq(static_cast<float>(plugin::TypedNumber(p)));
 }
 
 std::map<int, std::string> CSystemControlDlg::HostNames(const plugin::SystemControlDevice& device) {

@@ -4,6 +4,7 @@
 
 #include <CEqPanelDlg.h>
 #include <CSystemControlDlg.h>
+#include <typed_number.h>
 
 namespace {
 
@@ -23,6 +24,21 @@ TEST(PanelFields, NumbersRoundToThreeDecimalsAndWordsPickTheLowestOrKeepTheValue
     EXPECT_FLOAT_EQ(plugin::ReadPanelGain(c.text, 3.0f), c.gain) << c.text;
     EXPECT_FLOAT_EQ(plugin::ReadPanelOutputGain(c.text, 3.0f), c.outputGain) << c.text;
   }
+}
+
+// What the C library would read as infinity, not-a-number or hexadecimal is no typed number.
+TEST(PanelFields, TypedNumbersAreDecimalOnly) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"12.5 dB", 12.5}, {"  -3", -3.0}, {"+.25", 0.25}, {"1e3", 1000.0}, {"2e", 2.0},   {"5.", 5.0},
+      {"inf", 0.0},      {"-INF", 0.0},  {"nan", 0.0},   {"0x20", 0.0},   {"", 0.0},     {"-", 0.0},
+      {".", 0.0},        {"1e999", 1e30}, {"-1e999", -1e30}, {"1e-999", 0.0}, {nullptr, 0.0},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(plugin::TypedNumber(c.text), c.value) << (c.text ? c.text : "null");
+  EXPECT_FLOAT_EQ(plugin::ReadPanelNumber("inf"), 0.0f);
+  EXPECT_FLOAT_EQ(plugin::ReadPanelGain("-inf", 3.0f), 0.0f);
 }
 
 TEST(SystemControlValues, DelaysInSamplesAndLimiterSteps) {

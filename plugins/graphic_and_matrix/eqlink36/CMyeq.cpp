@@ -1,6 +1,7 @@
 // The device object's life: construction, configuration string, opening and
 // closing, settings, the modified state, and the filters the host sees.
 #include "CMyeq.h"
+#include <typed_number.h>
 
 #include <CConfig.h>
 #include <afx/ModuleState.h>
@@ -239,7 +240,7 @@ void CMyeq::SetOutGainText(const std::string& typed) {
   if (!text.empty()) {
     const char c = text[0];
     if (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.')
-      m_image[kOutGain] = static_cast<uint8_t>(OutputGainToIndex(static_cast<float>(std::atof(text.c_str()))));
+      m_image[kOutGain] = static_cast<uint8_t>(OutputGainToIndex(static_cast<float>(plugin::TypedNumber(text.c_str()))));
     else if (c == 'm' || c == 'M')
       m_image[kOutGain] = kLowestGain;
   }

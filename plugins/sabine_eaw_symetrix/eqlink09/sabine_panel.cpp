@@ -1,4 +1,5 @@
 #include "sabine_panel.h"
+#include <typed_number.h>
 
 #include <CEqPanelDlg.h>
 #include <afx/MessageMap.h>
@@ -65,8 +66,8 @@ void CEqPanelDlg::OnBandwidthLeft() {
   const int h = m_device.SelectedFilter();
   if (h < 0) return;
   char rounded[64];
-  std::snprintf(rounded, sizeof rounded, "%.2f", std::atof(Text(IDC_SABINE_BANDWIDTH).c_str()));
-  m_device.SetBandwidth(h, static_cast<float>(std::atof(rounded)));
+  std::snprintf(rounded, sizeof rounded, "%.2f", plugin::TypedNumber(Text(IDC_SABINE_BANDWIDTH).c_str()));
+  m_device.SetBandwidth(h, static_cast<float>(plugin::TypedNumber(rounded)));
   Refresh();
 }
 

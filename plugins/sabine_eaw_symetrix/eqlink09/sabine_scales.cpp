@@ -1,4 +1,5 @@
 #include "sabine_scales.h"
+#include <typed_number.h>
 
 #include <algorithm>
 #include <cctype>
@@ -21,8 +22,8 @@ std::string Lower(const std::string& text) {
 // The number in text, kept to three decimals as the panels show them.
 double ReadNumber(const std::string& text) {
   char rounded[64];
-  std::snprintf(rounded, sizeof rounded, "%.3f", std::atof(text.c_str()));
-  return std::atof(rounded);
+  std::snprintf(rounded, sizeof rounded, "%.3f", plugin::TypedNumber(text.c_str()));
+  return plugin::TypedNumber(rounded);
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ std::string LevelText(int value) {
 
 int ReadLevelText(const std::string& text) {
   if (Lower(text) == "unity") return kLevelUnity;
-  return OutputLevelToDevice(std::atof(text.c_str()));
+  return OutputLevelToDevice(plugin::TypedNumber(text.c_str()));
 }
 
 std::string ThresholdText(int value) {
@@ -92,7 +93,7 @@ std::string ThresholdText(int value) {
 
 int ReadThresholdText(const std::string& text) {
   if (Lower(text) == "off") return kThresholdOff;
-  return ThresholdToDevice(std::atof(text.c_str()));
+  return ThresholdToDevice(plugin::TypedNumber(text.c_str()));
 }
 
 std::string RatioText(int value) {

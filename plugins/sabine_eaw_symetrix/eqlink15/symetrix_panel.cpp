@@ -1,4 +1,5 @@
 #include "symetrix_panel.h"
+#include <typed_number.h>
 
 #include <CEqPanelDlg.h>
 #include <afx/MessageMap.h>
@@ -43,7 +44,7 @@ END_MESSAGE_MAP()
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_SYMETRIX_LOGO, "SYMETRIXLOGO"), m_device(device) {}
 
-float CEqPanelDlg::ReadFreqEdit() const { return static_cast<float>(std::atof(Text(IDC_SYMETRIX_FREQ).c_str())); }
+float CEqPanelDlg::ReadFreqEdit() const { return static_cast<float>(plugin::TypedNumber(Text(IDC_SYMETRIX_FREQ).c_str())); }
 float CEqPanelDlg::ReadBandwidthEdit() const { return plugin::ReadPanelBandwidth(Text(IDC_SYMETRIX_BANDWIDTH).c_str()); }
 
 float CEqPanelDlg::ReadGainEdit() const {
@@ -53,7 +54,7 @@ float CEqPanelDlg::ReadGainEdit() const {
 }
 
 int CEqPanelDlg::ReadChannelGainEdit() const {
-  return LevelToIndex(static_cast<float>(std::atof(Text(IDC_SYMETRIX_OUTPUT_GAIN).c_str())));
+  return LevelToIndex(static_cast<float>(plugin::TypedNumber(Text(IDC_SYMETRIX_OUTPUT_GAIN).c_str())));
 }
 
 void CEqPanelDlg::OnFreqLeft() {

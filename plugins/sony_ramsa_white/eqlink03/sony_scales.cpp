@@ -1,4 +1,5 @@
 #include "sony_scales.h"
+#include <typed_number.h>
 
 #include <algorithm>
 #include <cctype>
@@ -114,17 +115,17 @@ std::string FreqIndexToText(int index) {
 }
 int TextToFreqIndex(const std::string& text, int handle) {
   if (Lower(text) == "off") return handle == 32 ? kFreqHighOff : kFreqLowOff;
-  return FreqToIndex(std::round(std::atof(text.c_str()) * 1000) / 1000);
+  return FreqToIndex(std::round(plugin::TypedNumber(text.c_str()) * 1000) / 1000);
 }
 std::string LevelIndexToText(int index) { return index == 0 ? "-Inf" : Format("%.1f", IndexToLevel(index)); }
-int TextToLevelIndex(const std::string& text) { return text == "-Inf" ? 0 : LevelToIndex(std::atof(text.c_str())); }
+int TextToLevelIndex(const std::string& text) { return text == "-Inf" ? 0 : LevelToIndex(plugin::TypedNumber(text.c_str())); }
 std::string CompGainIndexToText(int index) { return LevelIndexToText(index); }
 int TextToCompGainIndex(const std::string& text) {
-  return text == "-Inf" ? 0 : CompGainToIndex(std::atof(text.c_str()));
+  return text == "-Inf" ? 0 : CompGainToIndex(plugin::TypedNumber(text.c_str()));
 }
 std::string LimiterIndexToText(int index) { return index == 0 ? "Off" : Format("%.1f", IndexToLimiter(index)); }
 int TextToLimiterIndex(const std::string& text) {
-  return Lower(text) == "off" ? 0 : LimiterToIndex(std::atof(text.c_str()));
+  return Lower(text) == "off" ? 0 : LimiterToIndex(plugin::TypedNumber(text.c_str()));
 }
 std::string RatioIndexToText(int index) {
   if (index >= kRatioMax) return "Inf:1";

@@ -1,6 +1,7 @@
 // The host's view of the current channel: its filters and crossover edges
 // with their values, edits from the plot, flattening and resending.
 #include <afx/ModuleState.h>
+#include <typed_number.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -127,7 +128,7 @@ HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
   if (!bandwidth || !channel || h == kHighPassHandle || h == kLowPassHandle) return -1;
   const std::string text = channel->BandwidthText(h);
   if (text.empty()) return -1;
-  const float octaves = static_cast<float>(std::atof(text.c_str()));
+  const float octaves = static_cast<float>(plugin::TypedNumber(text.c_str()));
   if (!(octaves > 0 && octaves < 100)) return -1;
   *bandwidth = octaves;
   return S_OK;

@@ -1,4 +1,5 @@
 #include "ramsa_channel.h"
+#include <typed_number.h>
 
 #include <nearest_index.h>
 
@@ -24,7 +25,7 @@ bool IsOff(const std::string& text) { return strcasecmp(text.c_str(), "OFF") == 
 
 }  // namespace
 
-double ParseValue(const std::string& text) { return std::clamp(std::atof(text.c_str()), -20000.0, 20000.0); }
+double ParseValue(const std::string& text) { return std::clamp(plugin::TypedNumber(text.c_str()), -20000.0, 20000.0); }
 
 int RoundIndex(double value) { return static_cast<int>(value + 0.5); }
 

@@ -1,4 +1,5 @@
 #include "white_panel.h"
+#include <typed_number.h>
 
 #include <afx/MessageMap.h>
 #include <win32/controls.h>
@@ -13,8 +14,8 @@ namespace white {
 
 float RoundedEditValue(const std::string& text, int decimals) {
   char rounded[64];
-  std::snprintf(rounded, sizeof rounded, "%.*f", decimals, std::atof(text.c_str()));
-  return static_cast<float>(std::atof(rounded));
+  std::snprintf(rounded, sizeof rounded, "%.*f", decimals, plugin::TypedNumber(text.c_str()));
+  return static_cast<float>(plugin::TypedNumber(rounded));
 }
 
 BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)

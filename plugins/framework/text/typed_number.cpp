@@ -1,0 +1,48 @@
+#include "typed_number.h"
+
+#include <charconv>
+#include <cctype>
+#include <cmath>
+
+namespace plugin {
+
+namespace {
+
+constexpr double kLargest = 1e30;
+
+const char* SkipDigits(const char* p) {
+  while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
+  return p;
+}
+
+}  // namespace
+
+double TypedNumber(const char* text) {
+  if (!text) return 0.0;
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  const char* start = p;
+  const char* end = SkipDigits(p);
+  const bool whole = end != start;
+  if (*end == '.') end = SkipDigits(end + 1);
+  if (!whole && end - start < 2) return 0.0;  // no digit at all
+  bool tiny = false;
+  if (*end == 'e' || *end == 'E') {
+    const char* exponent = end + 1;
+    if (*exponent == '+' || *exponent == '-') tiny = *exponent++ == '-';
+    if (std::isdigit(static_cast<unsigned char>(*exponent))) end = SkipDigits(exponent);
+    else tiny = false;
+  }
+  double value = 0.0;
+  const auto [stop, error] = std::from_chars(start, end, value, std::chars_format::general);
+  (void)stop;
+  if (error == std::errc::result_out_of_range) value = tiny ? 0.0 : kLargest;
+  else if (error != std::errc()) return 0.0;
+  // Held where every caller can still convert it to a float or an index.
+  value = std::fmin(value, kLargest);
+  return negative ? -value : value;
+}
+
+}  // namespace plugin

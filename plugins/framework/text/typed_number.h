@@ -1,0 +1,17 @@
+// Numbers typed by the user into a plug-in's fields.
+#pragma once
+
+#include <string>
+
+namespace plugin {
+
+// The leading decimal number of text (after blanks: a sign, digits with an
+// optional point, an optional exponent), read with a dot whatever the locale;
+// 0 when the text begins with no number. The C library would also read
+// "inf", "nan" and hexadecimal forms: those are no numbers here, so a typed
+// "inf" can never become the loudest level of a table. Magnitudes are held
+// to 1e30, so that the value still converts to a float.
+double TypedNumber(const char* text);
+inline double TypedNumber(const std::string& text) { return TypedNumber(text.c_str()); }
+
+}  // namespace plugin
