@@ -228,8 +228,11 @@ TEST_F(DbxSystemControl, OffTextsOfTheLevelsAreTakenInAnyCase) {
   rig.Run(1000);
   const auto writes = Writes();
   ASSERT_FALSE(writes.empty());
-  for (const std::vector<int>& w : writes)
-    if (w.size() == 3 && w[0] == 148) EXPECT_EQ(rig.unit.Image().Word(w[1], w[2]), rig.device->Model().Image().Word(w[1], w[2]));
+  for (const std::vector<int>& w : writes) {
+    if (w.size() == 3 && w[0] == 148) {
+      EXPECT_EQ(rig.unit.Image().Word(w[1], w[2]), rig.device->Model().Image().Word(w[1], w[2]));
+    }
+  }
 }
 
 TEST_F(DbxSystemControl, ValuesTypedOnEveryPageAreAllWrittenThoughAnEdgeRefreshesTheWindowMidway) {

@@ -16,6 +16,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace {
 
 const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
@@ -239,7 +241,9 @@ TEST_F(BiampHostEndToEnd, TypedValuesTheShelfRuleDeleteAllFlatAndOneMuteInTheBar
   Run(1000);
   EXPECT_EQ(mains.filters[1].gain, biamp::GainToCode(-4.5f, biamp::kParametric));
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
-  EXPECT_EQ(katesting::ItemText(bar, 4421), "2500");
+  char shown[16];
+  std::snprintf(shown, sizeof shown, "%.0f", biamp::FrequencyOfCode(biamp::FrequencyToCode(2500)));
+  EXPECT_EQ(katesting::ItemText(bar, 4421), shown);  // the unit's nearest frequency
   EXPECT_EQ(katesting::ItemText(bar, 4426), "-4.50");
 
   // Delete takes the selected parametric filter off the unit.
@@ -248,16 +252,13 @@ TEST_F(BiampHostEndToEnd, TypedValuesTheShelfRuleDeleteAllFlatAndOneMuteInTheBar
   EXPECT_EQ(mains.filterCount, 1u);
   EXPECT_EQ(mains.filters[0].type, biamp::kLowShelf);
 
-  // All Flat zeroes every gain and leaves nothing selected.
+  // All Flat drops every EQ filter of the channel and leaves nothing selected.
   device->SelectFilter(0);
-  device->SetGain(0, 6.0f);
-  Run(1000);
-  ASSERT_NE(mains.filters[0].gain, biamp::GainToCode(0.0f, biamp::kLowShelf));
   Notify(bar, 34400, BN_CLICKED);
   Run(1500);
-  EXPECT_EQ(mains.filters[0].gain, biamp::GainToCode(0.0f, biamp::kLowShelf));
+  EXPECT_EQ(mains.filterCount, 0u);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
-  EXPECT_EQ(katesting::ItemText(bar, 4431), "No Filter Selected\n27 Free");
+  EXPECT_EQ(katesting::ItemText(bar, 4431), "No Filter Selected\n28 Free");
   EXPECT_EQ(katesting::ItemText(bar, 4421), " ");
 
   // The first output's mute reaches that channel only.

@@ -184,8 +184,11 @@ TEST_F(HostEndToEnd, TheEqWindowStartsInTheCornerScrollsWhenSmallAndComesBackWhe
   EXPECT_EQ(style(window), 0);
 
   const int width = placed.right - placed.left, height = placed.bottom - placed.top;
+  // Shorter: a vertical bar, whose width then hides the right edge of the contents too.
   SetWindowPos(window, nullptr, 40, 30, width, height / 2, SWP_NOZORDER);
-  EXPECT_EQ(style(window), WS_VSCROLL);
+  EXPECT_EQ(style(window), WS_VSCROLL | WS_HSCROLL);
+  SetWindowPos(window, nullptr, 40, 30, width, height, SWP_NOZORDER);
+  EXPECT_EQ(style(window), 0);
   SetWindowPos(window, nullptr, 40, 30, width / 2, height / 2, SWP_NOZORDER);
   EXPECT_EQ(style(window), WS_VSCROLL | WS_HSCROLL);
   SendMessageA(window, WM_VSCROLL, SB_PAGEDOWN, 0);

@@ -95,6 +95,7 @@ TEST(DfrDevice, EditsReachTheUnitWithinTheirLimits) {
     ASSERT_EQ(rig.device->GetBandwidth(&bandwidth, 29), S_OK);
     EXPECT_FLOAT_EQ(bandwidth, 0.65f) << (byStep ? "step" : "value");
   }
+  rig.Run(6000);
 
   // The output section: muted from the panel's step, then the flags on the unit.
   rig.device->SetOutputGain(-12);

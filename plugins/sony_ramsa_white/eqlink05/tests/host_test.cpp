@@ -153,9 +153,13 @@ TEST_F(WhiteHostEndToEnd, BarMemoriesSystemControlAndEqWindowReachTheUnit) {
     katesting::SetItemText(dialog, 1402, "4");
     katesting::PressButton(dialog, 1406);
   });
+  modals.on(136, [](HWND note) {  // a recall takes a while: said once, then declined
+    katesting::ClickButton(note, 1028);
+    katesting::PressButton(note, IDOK);
+  });
   Notify(bar, 34405, BN_CLICKED);
   Run(3000);
-  EXPECT_EQ(modals.seen(), (std::vector<UINT>{351, 350}));
+  EXPECT_EQ(modals.seen(), (std::vector<UINT>{351, 350, 136}));
   EXPECT_EQ(unit.CountOf(white::kRecallMemory), 1);
 
   // System Control from the bar: the sub's gain typed and applied.
