@@ -95,9 +95,12 @@ void CKaApp::EndTimedRefAverage() {
   if (group < 0 || group > 4) return;
   // The capture is that of the view in the mode the user is in: the averaged
   // spectrum in spectrum mode; in transfer mode (changed to during the
-  // average) the live transfer function into that mode's group.
+  // average) the live transfer function into that mode's group. The view
+  // captures only from the running analyzer: once it is stopped the average
+  // is stored all the same.
   m_refSlots[0][group] = slot;
-  if (CKaView* view = CKaView::GetView())
+  CKaView* view = CKaView::GetView();
+  if (view && m_bRunning)
     view->createRef(group, 1);
   else if (m_pDoc)
     m_pDoc->captureReference(group, 1);
@@ -138,6 +141,7 @@ void CKaApp::CheckTimedMeasurements() {
   }
   const time_t now = w32_time(nullptr);
   const bool set = m_timedStart != 0 || m_timedStop != 0;
+  if (!set) m_bTimedGeneratorTried = 0;  // the next measurement tries it again
   // 3. The end of the window: the averaging of before comes back.
   if (set && now > m_timedStop) EndTimedWindow();
   // 4. The progress window.

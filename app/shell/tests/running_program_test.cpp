@@ -397,10 +397,13 @@ TEST_F(RunningProgram, TimedMeasurementTriesTheGeneratorOnceAndTellsAFailureOnce
 
   // With the output free again the next measurement starts it; stopped by the
   // user, it stays stopped.
+  app.m_timedStart = app.m_timedStop = 0;
+  Pump(500);
   app.shown.clear();
+  app.m_hTimedProgress = progress =
+      ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 80, nullptr, nullptr, nullptr, nullptr);
   app.m_timedStart = w32_time(nullptr) + 1;
   app.m_timedStop = app.m_timedStart + 30;
-  app.m_bTimedGeneratorTried = 0;
   while (app.m_timedStart > w32_time(nullptr)) Pump(250);
   Pump(1000);
   ASSERT_TRUE(app.m_bGenerating);
