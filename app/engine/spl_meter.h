@@ -22,6 +22,12 @@ class CSplMeter {
   void NewAverage();
   void ResetAverage();
 
+  // The input fell to the no-signal floor: the held peak starts again from
+  // -10000 dB, so the next level is held whatever it is.
+  void ResetPeakHold() { m_held = kNoPeak; }
+  double HeldPeak() const { return m_held; }
+  static constexpr double kNoPeak = -10000.0;
+
   double Spl() const { return m_spl; }
   double FrameLevel() const { return m_frameLevel; }
   bool ShortAlarm() const { return m_shortAlarm; }

@@ -3,8 +3,34 @@
 
 #include "KaApp.h"
 
+#include <afx/CDC.h>
+#include <tqlog.h>
+
 namespace {
-constexpr int kVersionText = 158;
+constexpr int kVersionText = 158, kLogo = 239;
+constexpr COLORREF kGrey = RGB(0xC0, 0xC0, 0xC0);
+HBRUSH g_greyBrush = nullptr;
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CKaAboutDlg, CDialog)
+  ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+HBRUSH CKaAboutDlg::SharedBrush() {
+  if (!g_greyBrush) g_greyBrush = ::CreateSolidBrush(kGrey);
+  return g_greyBrush;
+}
+
+void CKaAboutDlg::FreeSharedBrush() {
+  if (g_greyBrush) ::DeleteObject(g_greyBrush);
+  g_greyBrush = nullptr;
+}
+
+// Black text on light grey, the box and every control alike.
+HBRUSH CKaAboutDlg::OnCtlColor(CDC* dc, CWnd*, UINT) {
+  dc->SetTextColor(RGB(0, 0, 0));
+  dc->SetBkColor(kGrey);
+  return SharedBrush();
 }
 
 CKaAboutDlg::CKaAboutDlg(LPCTSTR templateName, CWnd* parent) : CDialog(templateName, parent) {}
@@ -19,6 +45,9 @@ CString CKaAboutDlg::VersionText() {
 BOOL CKaAboutDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   CenterWindow();
+  // The logo's bitmaps come from the resource module in use: the splash
+  // library's when it is loaded, else the program's.
+  if (!m_logo.AutoLoad(kLogo, this)) _log(128, "CKaAboutDlg: no logo bitmaps\n");
   CWnd* version = GetDlgItem(kVersionText);
   if (version) version->SetWindowText(VersionText());
   CWnd* ok = GetDlgItem(IDOK);

@@ -2,6 +2,7 @@
 // modeless as the start-up splash.
 #pragma once
 
+#include <afx/CBitmapButton.h>
 #include <afx/CDialog.h>
 
 class CKaAboutDlg : public CDialog {
@@ -21,4 +22,15 @@ public:
 
   // The version line of control 158, from the program's own strings.
   static CString VersionText();
+  // The grey brush every About box and the splash paint with: made on first
+  // use, freed at the program's exit.
+  static HBRUSH SharedBrush();
+  static void FreeSharedBrush();
+
+protected:
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
+  DECLARE_MESSAGE_MAP()
+
+private:
+  CBitmapButton m_logo;  // control 239, its bitmaps named after its caption
 };

@@ -8,6 +8,7 @@
 #include "KaAppAnswers.h"
 #include "KaAppEngineHost.h"
 #include "KaAppSplHost.h"
+#include "CloseOnSignal.h"
 #include "KaAboutDlg.h"
 #include "KaAppPeers.h"
 #include "KaCommandLineInfo.h"
@@ -358,6 +359,9 @@ public:
   int m_targetRegister = 0;
   CString m_timedComment;
   HWND m_hTimedProgress = nullptr;
+  // The generator's start at the measurement's start time has been tried: it
+  // is tried once per measurement, whatever its result.
+  BOOL m_bTimedGeneratorTried = 0;
   // The sums of the spectrum log or reference average and their frame count.
   std::vector<double> m_timedSums;
   int m_timedFrames = 0;
@@ -471,6 +475,7 @@ private:
   bool m_timedAverageReady = false;
 
   CKaAppAnswers m_answers{*this};
+  CloseOnSignal m_closeOnSignal;
   std::unique_ptr<CRefRegisterHost> m_refHost;
   // Last, so that it is taken down first.
   COleTemplateServer m_server;

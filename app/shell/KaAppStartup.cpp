@@ -12,6 +12,7 @@
 
 #include <KaDoc.h>
 #include <KaView.h>
+#include <MeasuringDelayDlg.h>
 #include <afx/AfxOle.h>
 #include <afx/CDocTemplate.h>
 #include <afx/COleObjectFactory.h>
@@ -177,6 +178,7 @@ BOOL CKaApp::InitInstance() {
   m_pMainWnd->ShowWindow(m_nCmdShow);
   m_pMainWnd->UpdateWindow();
   m_pPeers->ShowModeBars();
+  m_closeOnSignal.Start(m_pMainWnd->GetSafeHwnd());
   if (m_cmdInfo.m_bJump && m_bImpulse) m_pPeers->RebuildImpulseEnvelopes();
   ReportRegistryNotice();
   return TRUE;
@@ -260,6 +262,13 @@ BOOL CKaApp::PreTranslateMessage(MSG* msg) {
 }
 
 int CKaApp::ExitInstance() {
+  // The quick delay measurement's window outlives the view it reported to.
+  if (CMeasuringDelayDlg* dialog = m_pAutoDelayDlg) {
+    m_pAutoDelayDlg = nullptr;
+    dialog->ForgetOwner();
+    dialog->DestroyWindow();
+    delete dialog;
+  }
   if (m_bStarted) saveExitRefs();
   _log(256, "application closing\n");
   if (m_bStarted) SaveSettings();
@@ -271,6 +280,7 @@ int CKaApp::ExitInstance() {
   SwitchHost->Term();
   wizardHost->Term();
   FreeColorSchemes();
+  CKaAboutDlg::FreeSharedBrush();
   FreeEngine();
   FreeWeightingCurves();
   FreeJumpList();
@@ -278,5 +288,6 @@ int CKaApp::ExitInstance() {
     ::UnregisterClassA(kMainWindowClass, m_hInstance);
     m_bClassRegistered = 0;
   }
+  m_closeOnSignal.Stop();  // after everything is saved
   return CWinApp::ExitInstance();
 }

@@ -93,18 +93,24 @@ void CKaApp::EndTimedRefAverage() {
   m_timedAverageReady = true;
   const int group = m_targetRegister / 4, slot = m_targetRegister % 4;
   if (group < 0 || group > 4) return;
-  const int previousMode = m_programMode;
-  m_programMode = 1;  // the average is a spectrum: it goes to the spectrum bank
+  // The capture is that of the view in the mode the user is in: the averaged
+  // spectrum in spectrum mode; in transfer mode (changed to during the
+  // average) the live transfer function into that mode's group. The view
+  // captures only from the running analyzer: once it is stopped the average
+  // is stored all the same.
   m_refSlots[0][group] = slot;
-  if (m_pDoc) m_pDoc->captureReference(group, 1);
+  CKaView* view = CKaView::GetView();
+  if (view && m_bRunning)
+    view->createRef(group, 1);
+  else if (m_pDoc)
+    m_pDoc->captureReference(group, 1);
   if (CRefInput* input = RefInput(group)) {
     input->SetComment(m_timedComment);
     input->showing = 1;
   }
   CRefRegister& reg = m_refRegisters[0][m_targetRegister];
   std::snprintf(reg.trace.comment, sizeof reg.trace.comment, "%.79s", static_cast<const char*>(m_timedComment));
-  m_programMode = static_cast<BYTE>(previousMode);
-  if (IsSpectrumMode()) m_pPeers->NewRef(group, 1, 1);
+  m_pPeers->NewRef(group, 1, 1);
   m_timedAverageReady = false;
 }
 
@@ -135,6 +141,7 @@ void CKaApp::CheckTimedMeasurements() {
   }
   const time_t now = w32_time(nullptr);
   const bool set = m_timedStart != 0 || m_timedStop != 0;
+  if (!set) m_bTimedGeneratorTried = 0;  // the next measurement tries it again
   // 3. The end of the window: the averaging of before comes back.
   if (set && now > m_timedStop) EndTimedWindow();
   // 4. The progress window.
@@ -157,11 +164,15 @@ void CKaApp::CheckTimedMeasurements() {
                 started ? "[Time remaining:  %.2hd:%.2hd:%.2hd]" : "[The timed measurement will begin in:  %.2hd:%.2hd:%.2hd]",
                 static_cast<short>(d / 3600), static_cast<short>((d / 60) % 60), static_cast<short>(d % 60));
   SetItem(m_hTimedProgress, kProgressCountDown, text);
-  // The generator starts at the start time, or five seconds before it.
-  if (m_bLogGenTrigger && !m_bGenerating) {
+  // The generator starts at the start time, or five seconds before it, once:
+  // a user who stops it keeps it stopped, and a start that fails tells so once
+  // (its message box runs this timer again).
+  if (m_bLogGenTrigger && !m_bGenerating && !m_bTimedGeneratorTried) {
     const long untilStart = static_cast<long>(m_timedStart - now);
-    if (untilStart <= (m_bLogGenLead ? 5 : 0))
+    if (untilStart <= (m_bLogGenLead ? 5 : 0)) {
+      m_bTimedGeneratorTried = 1;
       if (CKaView* view = CKaView::GetView()) view->generate(1);
+    }
   }
 }
 
@@ -219,6 +230,7 @@ void CKaApp::StartTimedMeasurement(const TimedStart& s) {
   m_timedFrames = 0;
   m_bLogGenTrigger = s.genTrigger;
   m_bLogGenLead = s.genLead;
+  m_bTimedGeneratorTried = 0;
   m_timedStart = s.start;
   LogIntervalStart() = s.start;
   LogHeaderDue() = s.type == kLeqLog || s.type == kSpectrumLog;

@@ -9,6 +9,7 @@
 #include <afx/COleDispatchException.h>
 #include <kainput.h>
 #include <safe_log.h>
+#include <spl_meter.h>
 #include <tqlog.h>
 #include <win32/crt.h>
 
@@ -113,6 +114,8 @@ void CMainFrame::UpdateLevelMeters(double level0, double level1) {
     }
     m_meter.UpdateWindow();
   }
+  if (level0 == floor)
+    if (CSplMeter* spl = app->SplMeter()) spl->ResetPeakHold();
 
   // The alarm colours of the readout, blinking with the seconds when asked to.
   bool shortAlarm = false, longAlarm = false;

@@ -428,7 +428,7 @@ CString CMainFrame::ParameterSummary(BOOL oneLine) const {
   if (effective) {
     efr.Format("%.1f Hz", 500.0 / app->m_timeWindow);
     text.Format(oneLine ? "SR: %s     FFT: %s     TC: %s     FR: %s     \tEFR: %s"
-                        : "SR: %s\nFFT: %s\nTC: %s\nFR: %s\n\tEFR: %s",
+                        : "SR: %s\nFFT: %s\nTC: %s\nFR: %s\n\tEFR: %s\n",
                 static_cast<LPCTSTR>(sr), static_cast<LPCTSTR>(size), static_cast<LPCTSTR>(tc),
                 static_cast<LPCTSTR>(fr), static_cast<LPCTSTR>(efr));
   } else {

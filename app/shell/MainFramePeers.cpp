@@ -1,7 +1,5 @@
 // What the frame asks of the application object, the view, the document and
-// the plug-in hosts, in one place. Where the program does not offer a call
-// yet, the comment says what is missing and the function does only the part
-// it can.
+// the plug-in hosts, in one place.
 #include "MainFrame.h"
 
 #include "KaApp.h"
@@ -49,7 +47,7 @@ void CMainFrame::StartViewRunMode() {
   view->setMarkerType(app->m_cursorType);
 }
 
-// The view does not mark the current system preset as changed yet.
+// The view marks the current system preset as changed.
 void CMainFrame::MarkPresetModified() {
   if (CKaApp* app = App()) app->m_pPeers->MarkPresetModified();
 }

@@ -50,8 +50,14 @@ bool PowerOfTwoBetween(double v, double lo, double hi) {
 bool SpectrumFftSize(double v) { return PowerOfTwoBetween(v, 128, 32768); }
 bool TransferFftSize(double v) { return v == 65535 || PowerOfTwoBetween(v, 128, 32768); }
 bool LocatorFftSize(double v) { return PowerOfTwoBetween(v, 128, 524288); }
-// Averaging codes: 1 to 128 frames, 256 infinite, 512 fast, 1024 slow, 2048 exponential.
-bool AveragingCode(double v) { return PowerOfTwoBetween(v, 1, 2048); }
+// Averaging codes: 1 to 128 frames (any count, as the FFT Parameters dialog
+// and a timed measurement's restore give them), 256 infinite, 512 fast, 1024
+// slow, any other value above 256 exponential with the stored time constant.
+bool AveragingCode(double v) {
+  if (!(v >= 1 && v <= 2147483647.0)) return false;
+  const long n = static_cast<long>(v);
+  return n == v && (n <= 128 || n >= 256);
+}
 bool AveragingCodeOrNone(double v) { return v == 0 || AveragingCode(v); }
 
 const SettingDesc kTable[] = {

@@ -2,9 +2,10 @@
 // of it (the view, the document, the frame, the plot library, the plug-in
 // hosts, the engine's traces). The application answers what it can itself
 // (CKaAppAnswers, the end of the chain); the frame and the view install their
-// answers in front of it with CKaApp::SetPeers when they exist. A default here
-// that no part of the program overrides is a stand-in for a part not built
-// yet: each one is listed in STAND-INS.md with the work that replaces it.
+// answers in front of it with CKaApp::SetPeers when they exist. Every question
+// has its answer in one of them; the defaults here pass it on down the chain,
+// and answer "nothing done" (0, empty) only while the part that answers it
+// does not exist, before the frame and view are made or after they are gone.
 #pragma once
 
 #include <afx/CString.h>

@@ -46,7 +46,7 @@ public:
   WeightingCurve* WeightingCurves() override { return App()->m_pWeightingList; }
   bool IsReadableRefGroup(const char* path) override { return App()->IsReadableRefGroup(path) != 0; }
   void LoadRefGroup(const char* path) override { App()->loadrefs(path); }
-  void SaveRefGroup(const char* path, const char* comment) override { App()->saverefs(path, comment); }
+  bool SaveRefGroup(const char* path, const char* comment) override { return App()->saverefs(path, comment) != 0; }
   const char* LastRefDir() override { return App()->m_lastRefDir; }
   void RememberRefFolderOf(const char* path) override {
     StoreFolderOf(path, App()->m_lastRefDir, sizeof App()->m_lastRefDir);

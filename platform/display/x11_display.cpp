@@ -10,7 +10,10 @@
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace w32d {
 
@@ -142,7 +145,11 @@ class X11Display : public Display {
 
   void present(uintptr_t id, W32Surface *s, const RECT &part) override {
     auto it = windows_.find(id);
-    if (it == windows_.end() || !s || depth_ < 24) return;
+    if (it == windows_.end() || !s) return;
+    if (depth_ < 24) {
+      presentConverted(it->second.xid, s, part);
+      return;
+    }
     int w = W32SurfaceWidth(s), h = W32SurfaceHeight(s);
     XImage *img = XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
                                reinterpret_cast<char *>(W32SurfacePixels(s)), static_cast<unsigned>(w),
@@ -153,6 +160,76 @@ class X11Display : public Display {
     img->data = nullptr;  // the pixels belong to the surface
     XDestroyImage(img);
     XFlush(dpy_);
+  }
+
+  // A screen of fewer than 24 bits: each pixel of the part goes through the
+  // visual (its masks on a true-colour screen, a colour cube in the default
+  // colormap on a palette screen).
+  void presentConverted(::Window xid, W32Surface *s, const RECT &part) {
+    const int left = std::max<int>(0, part.left), top = std::max<int>(0, part.top);
+    const int right = std::min<int>(W32SurfaceWidth(s), part.right), bottom = std::min<int>(W32SurfaceHeight(s), part.bottom);
+    const int w = right - left, h = bottom - top;
+    if (w <= 0 || h <= 0) return;
+    XImage *img = XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
+                               static_cast<unsigned>(w), static_cast<unsigned>(h), BitmapPad(dpy_), 0);
+    if (!img) return;
+    img->data = static_cast<char *>(std::malloc(static_cast<size_t>(img->bytes_per_line) * static_cast<size_t>(h)));
+    if (!img->data) {
+      XDestroyImage(img);
+      return;
+    }
+    const uint32_t *pixels = W32SurfacePixels(s);
+    const int stride = W32SurfaceStride(s);
+    uint32_t lastColour = 0;
+    unsigned long lastPixel = nativePixel(0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t colour = pixels[(top + y) * stride + left + x] & 0xFFFFFF;
+        if (colour != lastColour) {
+          lastColour = colour;
+          lastPixel = nativePixel(colour);
+        }
+        XPutPixel(img, x, y, lastPixel);
+      }
+    XPutImage(dpy_, xid, gc_, img, 0, 0, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XDestroyImage(img);  // frees the converted pixels
+    XFlush(dpy_);
+  }
+
+  // The screen's pixel for a colour 0xRRGGBB.
+  unsigned long nativePixel(uint32_t rgb) {
+    const unsigned r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    if (visual_->c_class == TrueColor || visual_->c_class == DirectColor)
+      return Scaled(r, visual_->red_mask) | Scaled(g, visual_->green_mask) | Scaled(b, visual_->blue_mask);
+    if (cube_.empty()) allocateCube();
+    auto level = [](unsigned v) { return (v * (kCubeSide - 1) + 127) / 255; };
+    return cube_[(level(r) * kCubeSide + level(g)) * kCubeSide + level(b)];
+  }
+
+  // A channel value 0..255 placed in the bits of its mask.
+  static unsigned long Scaled(unsigned value, unsigned long mask) {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    const unsigned long top = mask >> shift;
+    return ((value * top + 127) / 255) << shift;
+  }
+
+  // Six levels of each primary from the default colormap; an entry it cannot
+  // give falls to black or white, whichever is nearer.
+  void allocateCube() {
+    const Colormap map = DefaultColormap(dpy_, screen_);
+    cube_.assign(kCubeSide * kCubeSide * kCubeSide, BlackPixel(dpy_, screen_));
+    for (int i = 0; i < static_cast<int>(cube_.size()); ++i) {
+      XColor c{};
+      c.red = static_cast<unsigned short>(i / (kCubeSide * kCubeSide) * 65535 / (kCubeSide - 1));
+      c.green = static_cast<unsigned short>(i / kCubeSide % kCubeSide * 65535 / (kCubeSide - 1));
+      c.blue = static_cast<unsigned short>(i % kCubeSide * 65535 / (kCubeSide - 1));
+      c.flags = DoRed | DoGreen | DoBlue;
+      const bool light = c.red + c.green + c.blue > 3 * 32767;
+      cube_[static_cast<size_t>(i)] =
+          XAllocColor(dpy_, map, &c) ? c.pixel : (light ? WhitePixel(dpy_, screen_) : BlackPixel(dpy_, screen_));
+    }
   }
 
   int eventFd() const override { return ConnectionNumber(dpy_); }
@@ -293,6 +370,8 @@ class X11Display : public Display {
   std::map<uintptr_t, Native> windows_;
   std::map<unsigned, Cursor> cursors_;
   unsigned currentShape_ = XC_left_ptr;
+  static constexpr int kCubeSide = 6;
+  std::vector<unsigned long> cube_;  // palette screens: the colour cube's pixels
 };
 
 }  // namespace

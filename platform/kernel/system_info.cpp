@@ -105,8 +105,14 @@ void FatalExit(int exitCode) {
   _exit(exitCode);
 }
 
+// A debugger's lines: a user's terminal shows them only when KA_DEBUG_OUTPUT
+// is set (to anything but "" or "0").
 void OutputDebugString(LPCSTR text) {
-  if (!text) return;
+  static const bool wanted = [] {
+    const char* value = getenv("KA_DEBUG_OUTPUT");
+    return value && *value && strcmp(value, "0") != 0;
+  }();
+  if (!text || !wanted) return;
   fputs(text, stderr);
   fflush(stderr);
 }

@@ -29,9 +29,15 @@ void WriteSnapshotIfAsked() {
   if (path && *path) W32WriteScreenPng(path);
 }
 
+// After the first round it goes on every second until the program ends: a
+// window that comes up once the first was closed (a question asked before the
+// main window, a window shown after it) is closed too.
 void CALLBACK QuitAfterProc(HWND, UINT, UINT_PTR id, DWORD) {
+  static bool first = true;
   KillTimer(nullptr, id);
-  WriteSnapshotIfAsked();
+  SetTimer(nullptr, 0, 1000, QuitAfterProc);
+  if (first) WriteSnapshotIfAsked();
+  first = false;
   std::vector<HWND> tops;
   {
     std::lock_guard<std::recursive_mutex> lock(TableLock());
@@ -47,7 +53,8 @@ void AtExit() {
   if (any) WriteSnapshotIfAsked();
 }
 
-// KA_QUIT_AFTER=<seconds>: a timer of the first thread that shows a window closes every top-level window.
+// KA_QUIT_AFTER=<seconds>: a timer of the first thread that shows a window closes every top-level window
+// (and, from then on, every second, the ones that came up since).
 void ArmQuitAfter() {
   static bool armed = false;
   if (armed) return;

@@ -16,6 +16,12 @@ public:
   CMeasuringDelayDlg(int* busy, std::function<void()> onCancel)
       : CDialog(IDD, nullptr), m_busy(busy), m_onCancel(std::move(onCancel)) {}
   BOOL DestroyWindow() override;
+  // The view it reports to is gone (the program ends): from now on nothing is
+  // counted down and Cancel calls nothing.
+  void ForgetOwner() {
+    m_busy = nullptr;
+    m_onCancel = nullptr;
+  }
 
 protected:
   BOOL OnInitDialog() override;

@@ -153,6 +153,10 @@ void CTabRefInfo::OnSaveAll() {
   UseRefDialogTemplate(dialog, "SAVEFILECOMMENT", m_host.LastRefDir());
   if (dialog.DoModal() != IDOK) return;
   const CString path = dialog.GetPathName();
-  m_host.SaveRefGroup(path, dialog.m_comment);
+  if (!m_host.SaveRefGroup(path, dialog.m_comment)) {
+    char text[1024];
+    std::snprintf(text, sizeof text, "Error saving \"%s\"\n", static_cast<LPCTSTR>(path));
+    m_host.Message(text, MB_OK);
+  }
   m_host.RememberRefFolderOf(path);
 }

@@ -37,7 +37,8 @@ public:
   // Group files (".rgp"): readable whole; loaded into both banks; saved with a comment.
   virtual bool IsReadableRefGroup(const char* path) = 0;
   virtual void LoadRefGroup(const char* path) = 0;
-  virtual void SaveRefGroup(const char* path, const char* comment) = 0;
+  // false when the file could not be written whole (already logged).
+  virtual bool SaveRefGroup(const char* path, const char* comment) = 0;
   // The setting "lastrefdir" (empty when not set); stored as the folder of a chosen path.
   virtual const char* LastRefDir() = 0;
   virtual void RememberRefFolderOf(const char* path) = 0;

@@ -34,6 +34,44 @@ TEST(About, ModalBoxShowsTheVersionAndMarksTheProgramBusy) {
   EXPECT_EQ(modals.seen().size(), 1u);
 }
 
+// The box as drawn: the logo on its bitmap button, black text on light grey.
+TEST(About, LogoButtonAndBlackOnGrey) {
+  ASSERT_TRUE(kHeadless);
+  CKaApp app;
+  katesting::ModalHandlers modals;
+  const COLORREF grey = RGB(0xC0, 0xC0, 0xC0);
+  COLORREF background = 0, ring = 0, plate = 0;
+  RECT logoRect{};
+  int black = 0, other = 0;
+  modals.on("ABOUTBOX", [&](HWND dialog) {
+    ::UpdateWindow(dialog);
+    background = katesting::WindowPixel(dialog, 2, 2);
+    HWND logo = ::GetDlgItem(dialog, 239);
+    ::GetClientRect(logo, &logoRect);
+    ring = katesting::WindowPixel(logo, 22, 12);  // the yellow ring of the logo
+    plate = katesting::WindowPixel(logo, 60, 2);
+    HWND version = ::GetDlgItem(dialog, 158);
+    RECT r{};
+    ::GetClientRect(version, &r);
+    for (int y = 0; y < r.bottom; ++y)
+      for (int x = 0; x < r.right; ++x) {
+        const COLORREF c = katesting::WindowPixel(version, x, y);
+        if (c == RGB(0, 0, 0)) ++black;
+        else if (c != grey) ++other;
+      }
+    katesting::PressButton(dialog, IDOK);
+  });
+  app.OnAppAbout();
+  ASSERT_EQ(modals.seen().size(), 1u);
+  EXPECT_EQ(background, grey);
+  EXPECT_EQ(logoRect.right, 96);  // sized to its bitmap
+  EXPECT_EQ(logoRect.bottom, 24);
+  EXPECT_EQ(ring, RGB(255, 200, 0));
+  EXPECT_EQ(GetBValue(plate) > 0 && GetRValue(plate) == 0, true);
+  EXPECT_GT(black, 20);  // the version line
+  EXPECT_LT(other, black);  // text edges at most
+}
+
 TEST(About, SplashIgnoresOkAndCancelAndPostsTheStartUpMessageWhenItGoes) {
   CKaApp app;
   HWND view = ::CreateWindowExA(0, "STATIC", "view", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);

@@ -17,6 +17,7 @@
 #include <katesting/ui_driver.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
   std::string programFolder;
   int answer = IDOK;  // what every message box answers after the queued ones
   int colorDepthWarnings = 0;  // colour-depth warnings shown, answered "show again"
+  // Runs while a message box is open, as a real box's message loop runs the
+  // program's timers and messages under it.
+  std::function<void()> whileBoxOpen;
 
   const char* ProgramFolder() override { return programFolder.empty() ? CKaApp::ProgramFolder() : programFolder.c_str(); }
 
@@ -40,6 +44,7 @@ protected:
   }
   int ShowMessageBox(const char* text, UINT) override {
     shown.push_back(text);
+    if (whileBoxOpen) whileBoxOpen();
     if (answers.empty()) return answer;
     const int next = answers.front();
     answers.erase(answers.begin());

@@ -270,7 +270,7 @@ TEST_F(FrameParams, ParameterSummaryInBothLayouts) {
   app.m_programMode = 2;
   app.m_bTimeWindowing = 1;
   app.m_timeWindow = 10.0;
-  EXPECT_EQ(std::string(frame->ParameterSummary(FALSE)), "SR: 48000\nFFT: 8K\nTC: 171 ms\nFR: 5.9 Hz\n\tEFR: 50.0 Hz");
+  EXPECT_EQ(std::string(frame->ParameterSummary(FALSE)), "SR: 48000\nFFT: 8K\nTC: 171 ms\nFR: 5.9 Hz\n\tEFR: 50.0 Hz\n");
   EXPECT_EQ(std::string(frame->ParameterSummary(TRUE)),
             "SR: 48000     FFT: 8K     TC: 171 ms     FR: 5.9 Hz     \tEFR: 50.0 Hz");
   app.m_fftsize0 = 0xFFFF;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
@@ -66,9 +67,10 @@ protected:
     std::ifstream in(dir + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  // The saved wave-in name in this test's registry file, "<missing>" when not
-  // saved. Read by a child process: the registry file is chosen once per process.
-  std::string StoredWaveInName() {
+  // A saved value of the start configuration in this test's registry file,
+  // "<missing>" when not saved. Read by a child process: the registry file is
+  // chosen once per process.
+  std::string StoredValue(const std::string& key, const char* valueName) {
     int fds[2];
     if (pipe(fds) != 0) return "<pipe>";
     pid_t pid = fork();
@@ -76,14 +78,14 @@ protected:
       close(fds[0]);
       setenv("KA_REGISTRY", (dir + "/registry.db").c_str(), 1);
       std::string value = "<missing>";
-      HKEY key = nullptr;
-      if (RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\VEL\\VEL-Tessra\\Quentro5\\DuriRova\\Quentro1\\devices", 0,
-                       KEY_READ, &key) == ERROR_SUCCESS) {
-        char name[64] = "";
-        DWORD size = sizeof name;
-        if (RegQueryValueEx(key, "waveinname", nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size) == ERROR_SUCCESS)
-          value = name;
-        RegCloseKey(key);
+      HKEY h = nullptr;
+      const std::string path = "Software\\VEL\\VEL-Tessra\\Quentro5\\DuriRova\\Quentro1\\" + key;
+      if (RegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &h) == ERROR_SUCCESS) {
+        char text[256] = "";
+        DWORD size = sizeof text;
+        if (RegQueryValueEx(h, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) == ERROR_SUCCESS)
+          value = text;
+        RegCloseKey(h);
       }
       ssize_t put = write(fds[1], value.data(), value.size());
       _exit(put == static_cast<ssize_t>(value.size()) ? 0 : 1);
@@ -97,6 +99,7 @@ protected:
     waitpid(pid, nullptr, 0);
     return text;
   }
+  std::string StoredWaveInName() { return StoredValue("devices", "waveinname"); }
   // Stores text values of the start configuration in this test's registry
   // file, from a child process (the registry file is chosen once per process).
   void StoreSettings(const std::vector<std::array<const char*, 3>>& values) { StoreValues("Quentro1\\", values); }
@@ -118,6 +121,55 @@ protected:
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  // How many values the program's registry key holds, below it all.
+  int StoredValueCount() {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      setenv("KA_REGISTRY", (dir + "/registry.db").c_str(), 1);
+      int count = 0;
+      auto countBelow = [&](auto& self, const std::string& path) -> void {
+        HKEY key = nullptr;
+        if (RegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+        DWORD keys = 0, values = 0;
+        if (RegQueryInfoKey(key, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, &values, nullptr, nullptr,
+                            nullptr, nullptr) == ERROR_SUCCESS)
+          count += static_cast<int>(values);
+        std::vector<std::string> children;
+        char name[256];
+        for (DWORD i = 0;; ++i) {
+          DWORD size = sizeof name;
+          if (RegEnumKeyEx(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+          children.emplace_back(name);
+        }
+        RegCloseKey(key);
+        for (const std::string& child : children) self(self, path + "\\" + child);
+      };
+      countBelow(countBelow, "Software\\VEL\\VEL-Tessra\\Quentro5");
+      const ssize_t put = write(fds[1], &count, sizeof count);
+      _exit(put == sizeof count ? 0 : 1);
+    }
+    close(fds[1]);
+    int count = -1;
+    if (read(fds[0], &count, sizeof count) != sizeof count) count = -1;
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return count;
+  }
+  // Waits until the program catches SIGTERM (its start is then complete).
+  static bool WaitUntilItCatchesSigterm(pid_t pid) {
+    const std::string status = "/proc/" + std::to_string(pid) + "/status";
+    for (int i = 0; i < 1200; ++i) {
+      std::ifstream in(status);
+      for (std::string line; std::getline(in, line);)
+        if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1)
+          return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
   }
   // A program folder of the test's own (the program, its band tables) that
   // the program's files of a run go into.
@@ -144,6 +196,45 @@ TEST_F(Program, StartsRunsClosesAndLeavesAPicture) {
   // A complete start saves the settings at its normal shut-down, with the
   // wave-in device it resolved.
   EXPECT_EQ(StoredWaveInName(), "Loopback sound card");
+}
+
+// A kill (SIGTERM) or Ctrl+C asks the program to close: it closes its window
+// as File > Exit does and writes every setting a normal exit writes.
+TEST_F(Program, TerminationSignalsCloseAsExitDoesAndWriteTheSettings) {
+  pid_t pid = Start({"/jump", "/nosplash"}, 2);
+  ASSERT_EQ(WaitFor(pid, 60), 0);
+  const int normal = StoredValueCount();
+  EXPECT_GT(normal, 300);
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    std::filesystem::remove(dir + "/registry.db");
+    pid = Start({"/jump", "/nosplash"}, 600);
+    ASSERT_TRUE(WaitUntilItCatchesSigterm(pid));
+    ASSERT_EQ(kill(pid, signal), 0);
+    ASSERT_EQ(WaitFor(pid, 60), 0);
+    EXPECT_EQ(StoredValueCount(), normal);
+  }
+}
+
+// On a screen of 256 colours the program warns of the colour depth, takes the
+// low-colour scheme in place of one too rich for it (a scheme made for such
+// screens stays), and runs and ends as on any other screen.
+TEST_F(Program, RunsAndEndsOnAn8BitScreen) {
+  struct Screen {
+    Screen() { setenv("KA_SCREEN", "1024x768x8", 1); }
+    ~Screen() { unsetenv("KA_SCREEN"); }
+  } screen;
+  for (const char* stored : {"Black Marble", "Tessra 3.5"}) {
+    SCOPED_TRACE(stored);
+    StoreSettings({{"currentColors", "display", stored}});
+    pid_t pid = Start({"/jump", "/nosplash"}, 3);
+    ASSERT_EQ(WaitFor(pid, 90), 0);
+    EXPECT_GT(Read("ka.png").size(), 8u);
+    // A complete start: the settings are saved at its end.
+    EXPECT_EQ(StoredWaveInName(), "Loopback sound card");
+    EXPECT_EQ(StoredValue("currentColors", "display"),
+              std::string(stored) == "Tessra 3.5" ? "Tessra 3.5" : "256 Color Light");
+  }
 }
 
 // The splash closes on the first idle moment four seconds after it was shown;

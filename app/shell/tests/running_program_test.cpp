@@ -9,9 +9,11 @@
 #include <CBarButton.h>
 #include <Graphs.h>
 #include <KaView.h>
+#include <MeasuringDelayDlg.h>
 #include <Page1.h>
 #include <afx/CWinApp.h>
 #include <gtest/gtest.h>
+#include <ka_trace.h>
 #include <kainput.h>
 #include <ref_input.h>
 #include <katesting/ui_driver.h>
@@ -72,6 +74,11 @@ TEST_F(RunningProgram, SplAlarmAndLeqOfTheLiveInput) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str().rfind(";LEQ\n", 0), 0u) << text.str();
+
+  // The meters at the no-signal floor: the held peak starts again.
+  EXPECT_GT(app.m_pSplMeter->HeldPeak(), 40.0);
+  frame->ClearLevelMeters();
+  EXPECT_EQ(app.m_pSplMeter->HeldPeak(), CSplMeter::kNoPeak);
 }
 
 std::vector<std::string> Lines(const std::string& path) {
@@ -121,16 +128,21 @@ TEST_F(RunningProgram, TimedSpectrumLogWritesItsHeaderOnceThenOneLinePerInterval
   }
 }
 
+// Arms a timed reference average into a register, from now for so many seconds.
+void ArmTimedReferenceAverage(FrameTestApp& app, int targetRegister, const char* comment, int seconds) {
+  app.m_logCurrentType = 1;
+  app.m_targetRegister = targetRegister;
+  app.m_timedComment = comment;
+  app.m_bRefAverageArmed = 1;
+  app.m_timedStart = w32_time(nullptr);
+  app.m_timedStop = app.m_timedStart + seconds;
+}
+
 // A timed reference average sums the live spectrum over its window and, once
 // the window has passed, stores the average in its register with its comment
 // and shows it.
 TEST_F(RunningProgram, TimedReferenceAverageEndsInItsRegister) {
-  app.m_logCurrentType = 1;
-  app.m_targetRegister = 6;  // B3
-  app.m_timedComment = "Overnight";
-  app.m_bRefAverageArmed = 1;
-  app.m_timedStart = w32_time(nullptr);
-  app.m_timedStop = app.m_timedStart + 2;
+  ArmTimedReferenceAverage(app, 6, "Overnight", 2);  // B3
   RunWithNoise(4000);
   EXPECT_FALSE(app.m_bRefAverageArmed);
   EXPECT_EQ(app.m_refSlots[0][1], 2);
@@ -149,6 +161,35 @@ TEST_F(RunningProgram, TimedReferenceAverageEndsInItsRegister) {
   input->showing = 0;
   reg.Free();
   app.m_refSlots[0][1] = 0;
+}
+
+// The user changed to transfer mode during the average: at its end the view
+// captures in the mode the user is in, into that mode's group, and shows it
+// there; the mode is left as the user chose it.
+TEST_F(RunningProgram, TimedReferenceAverageEndingInTransferModeCapturesThere) {
+  ArmTimedReferenceAverage(app, 9, "Changed mode", 3);  // C2
+  RunWithNoise(1000);
+  Command(CKaView::kCmdControlTransfer);
+  ASSERT_TRUE(app.IsTransferMode());
+  while (app.m_bRefAverageArmed && w32_time(nullptr) <= app.m_timedStop + 2) Pump(250);
+  EXPECT_FALSE(app.m_bRefAverageArmed);
+  EXPECT_TRUE(app.IsTransferMode());
+  EXPECT_EQ(app.m_refSlots[0][2], 1);  // the spectrum bank's shown slot, as for any timed average
+  CRefInput* input = app.RefInput(2);  // the transfer-mode group C
+  ASSERT_NE(input, nullptr);
+  EXPECT_TRUE(input->IsValid());
+  EXPECT_EQ(input->showing, 1);
+  EXPECT_STREQ(input->GetComment(), "Changed mode");
+  EXPECT_TRUE(app.m_refRegisters[1][2 * 4 + (app.m_refSlots[1][2] & 3)].HoldsTrace());
+  // Its traces are the transfer display's: magnitude (and phase) panes.
+  EXPECT_EQ(app.m_pTraces[2 + 2]->graphs, static_cast<uint8_t>(app.ShowsMagnitude()));
+  // The next start of the program must not find this reference among the last run's.
+  app.m_pPeers->HideRef(2);
+  input->Clear();
+  input->showing = 0;
+  app.m_refRegisters[1][2 * 4 + (app.m_refSlots[1][2] & 3)].Free();
+  app.m_refRegisters[0][9].Free();
+  app.m_refSlots[0][2] = 0;
 }
 
 // The live traces are usable while the analyzer captures: the active
@@ -321,6 +362,87 @@ TEST_F(RunningProgram, TimedMeasurementStartsTheGeneratorAtItsStartOrItsLead) {
   app.m_logCurrentType = 0;
   Command(CKaView::kCmdGenerate);
   EXPECT_FALSE(app.m_bGenerating);
+}
+
+// The trigger starts the generator once per measurement: a user who stops it
+// keeps it stopped, and a start that fails (the card's output taken by another
+// program) is told in one message box, though that box's message loop runs
+// the frame's timer under it.
+TEST_F(RunningProgram, TimedMeasurementTriesTheGeneratorOnceAndTellsAFailureOnce) {
+  WAVEFORMATEX format{WAVE_FORMAT_PCM, 2, 48000, 48000 * 4, 4, 16, 0};
+  HWAVEOUT taken = nullptr;
+  ASSERT_EQ(waveOutOpen(&taken, static_cast<UINT>(app.WaveOutDeviceId()), &format, 0, 0, CALLBACK_NULL),
+            MMSYSERR_NOERROR);
+  HWND progress = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 80, nullptr, nullptr, nullptr, nullptr);
+  app.m_hTimedProgress = progress;
+  app.m_logCurrentType = 2;
+  app.m_bLogGenTrigger = 1;
+  app.m_bLogGenLead = 0;
+  app.m_timedStart = w32_time(nullptr) + 1;
+  app.m_timedStop = app.m_timedStart + 30;
+  int nested = 0;
+  app.whileBoxOpen = [&] {
+    ++nested;
+    Pump(2000);
+    --nested;
+  };
+  size_t boxes = 0;
+  for (int i = 0; i < 40 && app.m_timedStart > w32_time(nullptr) - 4; ++i) Pump(250);
+  app.whileBoxOpen = nullptr;
+  for (const std::string& text : app.shown) boxes += text == "No wave output device available.";
+  EXPECT_EQ(boxes, 1u);
+  EXPECT_EQ(nested, 0);
+  EXPECT_FALSE(app.m_bGenerating);
+  waveOutClose(taken);
+
+  // With the output free again the next measurement starts it; stopped by the
+  // user, it stays stopped.
+  app.m_timedStart = app.m_timedStop = 0;
+  Pump(500);
+  app.shown.clear();
+  app.m_hTimedProgress = progress =
+      ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 80, nullptr, nullptr, nullptr, nullptr);
+  app.m_timedStart = w32_time(nullptr) + 1;
+  app.m_timedStop = app.m_timedStart + 30;
+  while (app.m_timedStart > w32_time(nullptr)) Pump(250);
+  Pump(1000);
+  ASSERT_TRUE(app.m_bGenerating);
+  Command(CKaView::kCmdGenerate);
+  Pump(2000);
+  EXPECT_FALSE(app.m_bGenerating);
+  EXPECT_TRUE(app.shown.empty());
+  app.m_timedStart = app.m_timedStop = 0;
+  app.m_bLogGenTrigger = 0;
+  app.m_logCurrentType = 0;
+  Pump(500);
+  EXPECT_FALSE(::IsWindow(progress));
+}
+
+// The program closed while the quick delay measurement runs: its window,
+// which reports to the view, goes with the program (the sanitizers watch
+// that nothing reaches the view once it is gone).
+class ExitDuringTheDelayMeasurement : public RunningProgram {
+protected:
+  void TearDown() override {
+    if (!stopped) StopProgram(app);
+  }
+  bool stopped = false;
+};
+
+TEST_F(ExitDuringTheDelayMeasurement, TheMeasurementWindowGoesWithTheProgram) {
+  RunWithNoise(300);
+  Command(CKaView::kCmdAutoDelaySmall);
+  ASSERT_NE(app.m_pAutoDelayDlg, nullptr);
+  const HWND measuring = app.m_pAutoDelayDlg->GetSafeHwnd();
+  ASSERT_TRUE(::IsWindow(measuring));
+  Pump(200);
+  const HWND main = frame->GetSafeHwnd();
+  ::SendMessageA(main, WM_CLOSE, 0, 0);  // as File > Exit closes it
+  EXPECT_FALSE(::IsWindow(main));
+  stopped = true;
+  StopProgram(app);
+  EXPECT_EQ(app.m_pAutoDelayDlg, nullptr);
+  EXPECT_FALSE(::IsWindow(measuring));
 }
 
 // The running analyzer's steady messages (the frame's refresh timer, each

@@ -139,7 +139,8 @@ TEST_F(SettingsValues, LoadRules) {
   store("Rules", "window", "lockedrect", "5,\t-7 100 50");
   store("Rules", "window", "generaterect", "3, 4");
   store("Rules", "PowerComparator", "PowerComparatorGroupA", "1x1");
-  store("Rules", "spl", "NonLogAverage0", "4");
+  store("Rules", "spl", "NonLogAverage0", "3");  // any count of frames
+  store("Rules", "traces", "averageT", "300");     // exponential, as every code above 256
   store("Rules", "Spectrograph", "MaxDB", "-20");
   store("Rules", "Spectrograph", "DynamicRange", "50");
   store("Rules", "inputs", "srRta", "48000");
@@ -161,7 +162,8 @@ TEST_F(SettingsValues, LoadRules) {
   EXPECT_EQ(app.m_powerGroupA[1], 0);
   EXPECT_EQ(app.m_powerGroupA[2], 1);
   for (int b = 3; b < 300; ++b) ASSERT_EQ(app.m_powerGroupA[b], 0) << b;
-  EXPECT_EQ(app.m_average0rta, 4);
+  EXPECT_EQ(app.m_average0rta, 3);
+  EXPECT_EQ(app.m_averageT, 300);
   EXPECT_FLOAT_EQ(app.m_dynamicMin, -70.0f);
   EXPECT_FLOAT_EQ(app.m_dynamicMax, -20.0f);
   EXPECT_FLOAT_EQ(app.m_spectroMaxY, 24000.0f);
@@ -173,7 +175,7 @@ TEST_F(SettingsValues, LoadRules) {
   EXPECT_EQ(stored("Rules", "control", "fastAsPossible"), "1");
   EXPECT_EQ(stored("Rules", "window", "rect"), "0, 10, 800, 590");
   EXPECT_EQ(stored("Rules", "spl", "NonLogAverage0"), "0");
-  EXPECT_EQ(stored("Rules", "traces", "average0"), "4");
+  EXPECT_EQ(stored("Rules", "traces", "average0"), "3");
   EXPECT_EQ(stored("Rules", "PowerComparator", "PowerComparatorGroupA"), "101" + std::string(297, '0'));
 }
 
@@ -192,7 +194,7 @@ TEST_F(SettingsValues, HostileValuesAreBroughtIntoTheirRanges) {
   store("Hostile", "Spectrograph", "miny", "5000");
   store("Hostile", "Spectrograph", "maxy", "5000");
   store("Hostile", "control", "timer", "-2147483648");
-  store("Hostile", "traces", "average0", "100000");
+  store("Hostile", "traces", "average0", "200");
   store("Hostile", "traces", "expFactor0", "inf");
   store("Hostile", "locate", "impulseFrames", "-3");
   store("Hostile", "locate", "impulseOverlap", "-0.4999");
@@ -204,7 +206,7 @@ TEST_F(SettingsValues, HostileValuesAreBroughtIntoTheirRanges) {
   store("Hostile", "inputs", "fftRta", "1000");
   store("Hostile", "inputs", "fftTransfer", "65536");
   store("Hostile", "locate", "largeFFT", "-131072");
-  store("Hostile", "traces", "averageT", "300");
+  store("Hostile", "traces", "averageT", "-16");
   store("Hostile", "spl", "NonLogAverage1", "-2147483648");
   store("Hostile", "inputs", "window", "-5");
   store("Hostile", "graph", "xscale", "-99");

@@ -703,3 +703,31 @@ TEST_F(ReferencesInProgram, WeightingButtonNamesTheActiveReferencesCurve) {
   EXPECT_TRUE(Enabled(CKaView::kCmdRefWeighting));
   EXPECT_EQ(modals.seen().size(), 3u);
 }
+
+// Save Group onto a folder that cannot be written: the user is told that the
+// group was not saved.
+TEST_F(ReferencesInProgram, SaveGroupTellsWhenTheFileCannotBeWritten) {
+  RunWithNoise(600);
+  Command(32919);  // A1
+  ASSERT_TRUE(Reg(0, 0, 0).HoldsTrace());
+  const std::string path = "/proc/quentro-group.rgp";  // no one may create a file there
+  ModalHandlers modals;
+  modals.otherwise([&](HWND dialog) {
+    char caption[128] = "";
+    ::GetWindowTextA(dialog, caption, sizeof caption);
+    if (std::string(caption) == "Reference Trace Information") {
+      auto* sheet = static_cast<CPropertySheet*>(CWnd::FromHandlePermanent(dialog));
+      katesting::PressButton(sheet->GetPage(0)->m_hWnd, CTabRefInfo::kSaveAll);
+      sheet->PressButton(IDOK);
+      return;
+    }
+    katesting::SetItemText(dialog, edt1, path);
+    katesting::PressButton(dialog, IDOK);
+  });
+  app.shown.clear();
+  Command(CKaView::kCmdRefInfo);
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_EQ(app.shown[0], "Error saving \"" + path + "\"\n");
+  EXPECT_TRUE(Reg(0, 0, 0).HoldsTrace());
+  EXPECT_FALSE(app.m_bBusy);
+}

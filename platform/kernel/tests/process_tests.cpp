@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -135,6 +138,37 @@ TEST(SystemInfo, VersionUserAndEnvironment) {
   unsetenv("W32K_PROBE");
   EXPECT_EQ(GetEnvironmentVariable("W32K_PROBE", big, sizeof big), 0u);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ENVVAR_NOT_FOUND));
+}
+
+// Lines meant for a debugger reach the standard error stream only when
+// KA_DEBUG_OUTPUT asks for them (each case in a child of its own: the choice
+// is read once per process).
+TEST(SystemInfo, DebuggerLinesOnlyWhenAskedFor) {
+  const struct {
+    const char* value;  // nullptr: not set
+    const char* shown;
+  } cases[] = {{nullptr, ""}, {"", ""}, {"0", ""}, {"1", "DllStart: no quentro5\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(not set)");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      dup2(fds[1], 2);
+      if (c.value) setenv("KA_DEBUG_OUTPUT", c.value, 1);
+      else unsetenv("KA_DEBUG_OUTPUT");
+      OutputDebugString("DllStart: no quentro5\n");
+      _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[128];
+    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    EXPECT_EQ(text, c.shown);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "CloseOnSignal.h"
+
+#include <tqlog.h>
+#include <win32/user.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr unsigned char kStopListening = 0;
+
+// What the handler may touch: a descriptor and a flag (it runs on any thread,
+// between any two instructions).
+volatile sig_atomic_t g_writeFd = -1;
+volatile sig_atomic_t g_closing = 0;
+
+void OnSignal(int sig) {
+  if (g_closing || g_writeFd < 0) {
+    // Already closing: a second Ctrl+C ends the program now; the others (a
+    // logout sends more than one) let the settings be written.
+    if (sig != SIGINT && g_writeFd >= 0) return;
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+    return;
+  }
+  g_closing = 1;
+  const int saved = errno;
+  const unsigned char byte = static_cast<unsigned char>(sig);
+  const ssize_t written = ::write(g_writeFd, &byte, 1);
+  (void)written;
+  errno = saved;
+}
+
+void SetHandlers(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int sig : kSignals) sigaction(sig, &action, nullptr);
+}
+
+}  // namespace
+
+CloseOnSignal::~CloseOnSignal() { Stop(); }
+
+void CloseOnSignal::Start(HWND mainWindow) {
+  if (m_listener.joinable() || g_writeFd >= 0) return;
+  if (::pipe2(m_pipe, O_CLOEXEC) != 0) {
+    _log(1, "CloseOnSignal: no pipe (errno %d); the signals end the program at once\n", errno);
+    m_pipe[0] = m_pipe[1] = -1;
+    return;
+  }
+  g_closing = 0;
+  g_writeFd = m_pipe[1];
+  m_listener = std::thread([this, mainWindow] { Listen(mainWindow); });
+  SetHandlers(OnSignal);
+}
+
+void CloseOnSignal::Listen(HWND mainWindow) {
+  for (;;) {
+    unsigned char byte = kStopListening;
+    const ssize_t got = ::read(m_pipe[0], &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0 || byte == kStopListening) return;
+    _log(128, "CloseOnSignal: signal %d, closing the main window\n", static_cast<int>(byte));
+    ::PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+  }
+}
+
+void CloseOnSignal::Stop() {
+  if (!m_listener.joinable()) return;
+  SetHandlers(SIG_DFL);
+  g_writeFd = -1;
+  const unsigned char stop = kStopListening;
+  const ssize_t written = ::write(m_pipe[1], &stop, 1);
+  (void)written;
+  m_listener.join();
+  ::close(m_pipe[0]);
+  ::close(m_pipe[1]);
+  m_pipe[0] = m_pipe[1] = -1;
+}
