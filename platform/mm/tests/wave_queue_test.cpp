@@ -208,14 +208,18 @@ struct Call {
   DWORD_PTR instance, param1;
 };
 std::vector<Call> calls;
-void CALLBACK Record(HANDLE device, UINT message, DWORD_PTR instance, DWORD_PTR param1, DWORD_PTR) {
-  calls.push_back({device, message, instance, param1});
+// A callback with the documented signature of waveInProc or waveOutProc: the
+// device's own handle type first (the sanitizers check the called type).
+template <typename DeviceHandle>
+void CALLBACK Record(DeviceHandle device, UINT message, DWORD_PTR instance, DWORD_PTR param1, DWORD_PTR) {
+  calls.push_back({HANDLE(device), message, instance, param1});
 }
 
 TEST_F(WaveQueue, FunctionCallbackGetsOpenDoneAndCloseWithItsInstance) {
   calls.clear();
   HWAVEOUT out = nullptr;
-  ASSERT_EQ(waveOutOpen(&out, 0, AsEx(&format_), DWORD_PTR(&Record), 77, CALLBACK_FUNCTION), MMSYSERR_NOERROR);
+  ASSERT_EQ(waveOutOpen(&out, 0, AsEx(&format_), DWORD_PTR(&Record<HWAVEOUT>), 77, CALLBACK_FUNCTION),
+            MMSYSERR_NOERROR);
   Buffer a(10);
   waveOutPrepareHeader(out, &a.header, sizeof(WAVEHDR));
   waveOutWrite(out, &a.header, sizeof(WAVEHDR));
@@ -229,6 +233,28 @@ TEST_F(WaveQueue, FunctionCallbackGetsOpenDoneAndCloseWithItsInstance) {
   for (const Call &c : calls) {
     EXPECT_EQ(c.device, HANDLE(out));
     EXPECT_EQ(c.instance, 77u);
+  }
+
+  calls.clear();
+  HWAVEIN in = nullptr;
+  ASSERT_EQ(waveInOpen(&in, 0, AsEx(&format_), DWORD_PTR(&Record<HWAVEIN>), 78, CALLBACK_FUNCTION),
+            MMSYSERR_NOERROR);
+  Buffer b(10);
+  waveInPrepareHeader(in, &b.header, sizeof(WAVEHDR));
+  waveInAddBuffer(in, &b.header, sizeof(WAVEHDR));
+  waveInStart(in);
+  for (int i = 0; i < 100 && calls.size() < 2; ++i) W32ClockAdvance(10);
+  waveInReset(in);
+  waveInUnprepareHeader(in, &b.header, sizeof(WAVEHDR));
+  ASSERT_EQ(waveInClose(in), MMSYSERR_NOERROR);
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].message, UINT(WIM_OPEN));
+  EXPECT_EQ(calls[1].message, UINT(WIM_DATA));
+  EXPECT_EQ(calls[1].param1, DWORD_PTR(&b.header));
+  EXPECT_EQ(calls[2].message, UINT(WIM_CLOSE));
+  for (const Call &c : calls) {
+    EXPECT_EQ(c.device, HANDLE(in));
+    EXPECT_EQ(c.instance, 78u);
   }
   EXPECT_TRUE(Messages().empty());
 }
