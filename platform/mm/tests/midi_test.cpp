@@ -3,6 +3,8 @@
 
 #include <kaunits/midi_peer.h>
 
+#include "recorded_callbacks.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -135,25 +137,12 @@ TEST_F(Midi, LongMessageReachesThePeerWholeAndItsReplyArrivesAsLongData) {
   EXPECT_EQ(m[1].message, UINT(MM_MOM_CLOSE));
 }
 
-struct Call {
-  HANDLE device;
-  UINT message;
-  DWORD_PTR instance, param1;
-};
-std::vector<Call> calls;
-// A callback with the documented signature of MidiInProc or MidiOutProc: the
-// device's own handle type first (the sanitizers check the called type).
-template <typename DeviceHandle>
-void CALLBACK Record(DeviceHandle device, UINT message, DWORD_PTR instance, DWORD_PTR param1, DWORD_PTR) {
-  calls.push_back({HANDLE(device), message, instance, param1});
-}
-
 TEST_F(Midi, FunctionCallbacksAreCalledWithTheirDevicesHandles) {
-  calls.clear();
+  mmtest::Calls().clear();
   HMIDIIN in = nullptr;
-  ASSERT_EQ(midiInOpen(&in, 0, DWORD_PTR(&Record<HMIDIIN>), 11, CALLBACK_FUNCTION), MMSYSERR_NOERROR);
+  ASSERT_EQ(midiInOpen(&in, 0, DWORD_PTR(&mmtest::Record<HMIDIIN>), 11, CALLBACK_FUNCTION), MMSYSERR_NOERROR);
   HMIDIOUT out = nullptr;
-  ASSERT_EQ(midiOutOpen(&out, 0, DWORD_PTR(&Record<HMIDIOUT>), 22, CALLBACK_FUNCTION), MMSYSERR_NOERROR);
+  ASSERT_EQ(midiOutOpen(&out, 0, DWORD_PTR(&mmtest::Record<HMIDIOUT>), 22, CALLBACK_FUNCTION), MMSYSERR_NOERROR);
   ASSERT_EQ(midiInStart(in), MMSYSERR_NOERROR);
   const Bytes note = {0x92, 0x40, 0x50};
   W32MidiPeerSend(0, note.data(), DWORD(note.size()));
@@ -168,23 +157,11 @@ TEST_F(Midi, FunctionCallbacksAreCalledWithTheirDevicesHandles) {
   ASSERT_EQ(midiInClose(in), MMSYSERR_NOERROR);
   ASSERT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
 
-  struct Expected {
-    HANDLE device;
-    UINT message;
-    DWORD_PTR instance, param1;
+  const std::vector<mmtest::Call> expected = {
+      {in, MIM_OPEN, 11, 0},  {out, MOM_OPEN, 22, 0},  {in, MIM_DATA, 11, 0x504092}, {out, MOM_DONE, 22, DWORD_PTR(&h)},
+      {in, MIM_CLOSE, 11, 0}, {out, MOM_CLOSE, 22, 0},
   };
-  const Expected expected[] = {
-      {in, MIM_OPEN, 11, 0},          {out, MOM_OPEN, 22, 0},  {in, MIM_DATA, 11, 0x504092},
-      {out, MOM_DONE, 22, DWORD_PTR(&h)}, {in, MIM_CLOSE, 11, 0}, {out, MOM_CLOSE, 22, 0},
-  };
-  ASSERT_EQ(calls.size(), std::size(expected));
-  for (size_t i = 0; i < calls.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(calls[i].device, expected[i].device);
-    EXPECT_EQ(calls[i].message, expected[i].message);
-    EXPECT_EQ(calls[i].instance, expected[i].instance);
-    EXPECT_EQ(calls[i].param1, expected[i].param1);
-  }
+  EXPECT_EQ(mmtest::Calls(), expected);
   EXPECT_TRUE(Messages().empty());
 }
 
