@@ -6,6 +6,7 @@
 #include <win32/gdi.h>
 #include <win32/gdi_select.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -92,10 +93,20 @@ struct AxisPainter {
   void ZeroLine() const;
 };
 
+// Pixels between two major ticks: computed in double and brought into the
+// logical coordinate span before it becomes an int. A range narrower than the
+// smallest doubles, a huge tick step, or a step kept from a much wider range
+// makes the product infinite, huge or not a number (no step then).
+int MajorPixelStep(int fromPix, int toPix, double from, double to, double tickStep) {
+  double pixels = (fromPix - toPix) / (to - from) * tickStep;
+  if (std::isnan(pixels)) return 0;
+  constexpr double kSpan = 2 * 32767.0 + 1;
+  return static_cast<int>(std::clamp(pixels, -kSpan, kSpan));
+}
+
 void AxisPainter::LinearLayout() {
   if (a.tickStep == 0) a.tickStep = (to - from) / 5;
-  double p = (fromPix - toPix) / (to - from);
-  int s = static_cast<int>(p * a.tickStep);
+  int s = MajorPixelStep(fromPix, toPix, from, to, a.tickStep);
   if (s == 0) s = vertical ? onePix : 2 * onePix;
   a.majorCount = static_cast<uint16_t>((fromPix - toPix) / s);
   double anchor = vertical ? a.y0 : a.x0;
@@ -143,8 +154,7 @@ void AxisPainter::DefaultTicks() {
   double m = a.tickStep / every;
   int sign = fromPix >= toPix ? 1 : -1;
   int firstPix = LinearPixel(a.firstTick);
-  double p = (fromPix - toPix) / (to - from);
-  int s = static_cast<int>(p * a.tickStep);
+  int s = MajorPixelStep(fromPix, toPix, from, to, a.tickStep);
   // Whole major steps from the first tick to the far end. The pixel step of
   // a horizontal axis is negative (pixels grow the other way), so the count
   // is taken from its size; a first tick past the end leaves no step.
@@ -196,8 +206,7 @@ void AxisPainter::VerticalFamilies() {
     int step = FixedStep(span);
     double v = FixedStepStart(from, step);
     for (int n = 0; v < to && n < maxSteps; v += step, ++n) {
-      int pos = static_cast<int>(r.bottom - (v - from) / span * (r.bottom - r.top));
-      Tick(Snap(pos), false);
+      Tick(Snap(ClampToLogical(r.bottom - (v - from) / span * (r.bottom - r.top), -32767, 32767)), false);
     }
   } else if (t & kMonths) {
     int lo = ClampTickBound(from), hi = ClampTickBound(to), span = hi - lo;
@@ -209,8 +218,7 @@ void AxisPainter::VerticalFamilies() {
     }
   } else if (t & kPercent) {
     for (int v = 0; v <= 100; v += 5) {
-      int pos = static_cast<int>(r.bottom - (v - from) / (to - from) * (r.bottom - r.top));
-      pos = Snap(ClampToLogical(pos, -32767, 32767));
+      int pos = Snap(ClampToLogical(r.bottom - (v - from) / (to - from) * (r.bottom - r.top), -32767, 32767));
       if (v % 25 == 0) ForcedTick(pos, true);
       else if (from >= -101) ForcedTick(pos, false);
     }

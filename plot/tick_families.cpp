@@ -20,9 +20,9 @@ void MonthSteps(int span, int* major, int* step) {
 
 int FixedStep(double span) { return span < 200 ? 10 : span < 2000 ? 100 : 1000; }
 
-double FixedStepStart(double from, int step) {
-  return step + from - static_cast<double>(static_cast<long long>(std::trunc(from)) % step);
-}
+// The remainders below are taken in double: a bound far beyond any integer
+// type stays defined (and a bound that is not finite starts no walk).
+double FixedStepStart(double from, int step) { return step + from - std::fmod(std::trunc(from), step); }
 
 double DecimalGridStep(double span) {
   double a = 0.01, g = 0.001;
@@ -39,9 +39,9 @@ double DecimalGridStep(double span) {
 
 double DecimalGridStart(double from, double step) {
   if (step < 1) return std::trunc(from) - (from < 0 ? 1 : 0);
-  long long whole = static_cast<long long>(step);
-  if (from >= 0) return std::trunc(from) + step - static_cast<double>(static_cast<long long>(std::trunc(from)) % whole);
-  return std::trunc(from) - (step - static_cast<double>(static_cast<long long>(std::trunc(-from)) % whole));
+  const double whole = std::trunc(step);
+  if (from >= 0) return std::trunc(from) + step - std::fmod(std::trunc(from), whole);
+  return std::trunc(from) - (step - std::fmod(std::trunc(-from), whole));
 }
 
 }  // namespace tqchart

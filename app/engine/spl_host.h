@@ -25,6 +25,8 @@ class CSplHost {
   virtual void ShowSplValue(const char* text, bool blink) = 0;
   // The current timed measurement is an LEQ log and now lies within its window.
   virtual bool TimedLeqRunning() = 0;
-  // Opens a log file for appending; null when it cannot be opened.
+  // Opens a log file for appending; null (errno set) when it cannot be opened.
   virtual FILE* OpenAppend(const char* path) = 0;
+  // Tells the user something (a log that cannot be written).
+  virtual void ShowMessage(const char* text) = 0;
 };

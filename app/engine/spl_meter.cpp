@@ -1,7 +1,9 @@
 #include "spl_meter.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -101,16 +103,42 @@ void CSplMeter::UpdateSpl(const double* power, int n, double sampleRate, bool cl
   }
 }
 
+bool CSplMeter::AppendToLog(const char* logName, const std::string& path, bool& failureTold,
+                            const std::function<void(FILE*)>& write) {
+  errno = 0;
+  FILE* f = m_host->OpenAppend(path.c_str());
+  int error = f ? 0 : errno;
+  if (f) {
+    write(f);
+    if (std::ferror(f)) error = errno ? errno : EIO;
+    errno = 0;
+    if (std::fclose(f) != 0 && error == 0) error = errno ? errno : EIO;
+  } else if (error == 0) {
+    return false;  // no file named
+  }
+  if (error == 0) {
+    failureTold = false;
+    return true;
+  }
+  if (!failureTold) {
+    failureTold = true;  // before the message: its box lets further frames arrive
+    char text[1024];
+    std::snprintf(text, sizeof text, "The %s \"%s\" could not be written: %s.", logName, path.c_str(),
+                  std::strerror(error));
+    m_host->ShowMessage(text);
+  }
+  return false;
+}
+
 void CSplMeter::WriteSplLog(int64_t t, double spl) {
   const AnalysisSettings& s = m_host->Settings();
-  FILE* f = m_host->OpenAppend(s.splFilePath.c_str());
-  if (!f) return;
-  const LocalDateTime d = m_host->LocalTime();
-  std::fprintf(f, "%.2hd/%.2hd/%.4hd\t%.2hd:%.2hd:%.2hd\t%.1f\t%s\t%s\n", short(d.month),
-               short(d.day), short(d.year), short(d.hour), short(d.minute), short(d.second), spl,
-               timeWeightingName(s.splAveraged), weightingName(s.splType));
-  std::fclose(f);
   m_lastSplLog = t;
+  AppendToLog("SPL log", s.splFilePath, m_splLogFailureTold, [&](FILE* f) {
+    const LocalDateTime d = m_host->LocalTime();
+    std::fprintf(f, "%.2hd/%.2hd/%.4hd\t%.2hd:%.2hd:%.2hd\t%.1f\t%s\t%s\n", short(d.month), short(d.day),
+                 short(d.year), short(d.hour), short(d.minute), short(d.second), spl, timeWeightingName(s.splAveraged),
+                 weightingName(s.splType));
+  });
 }
 
 void CSplMeter::UpdateLeq(int64_t t, double level) {
@@ -124,9 +152,9 @@ void CSplMeter::UpdateLeq(int64_t t, double level) {
     return;
   }
   const LevelSummary w = summarizeLevels(whole);
-  if (FILE* f = m_host->OpenAppend(s.logFilePath.c_str())) {
-    if (logHeader) {
-      logHeader = false;
+  const bool header = logHeader;
+  const bool written = AppendToLog("LEQ log", s.logFilePath, m_leqLogFailureTold, [&](FILE* f) {
+    if (header) {
       const char* letter = s.splType == kWeightA ? "A" : s.splType == kWeightC ? "C" : "";
       std::fputs(";LEQ\n", f);
       std::fputs(s.splType == kWeightA   ? ";A Weight\n"
@@ -140,8 +168,8 @@ void CSplMeter::UpdateLeq(int64_t t, double level) {
     std::fprintf(f, "%.2hd/%.2hd/%.4hd\t%.2hd:%.2hd:%.2hd\t%.1f\t%.1f\t%.1f\t%s\t%s\t%s\n",
                  short(d.month), short(d.day), short(d.year), short(d.hour), short(d.minute),
                  short(d.second), double(w.leq), w.lowest, w.highest, w.l10, w.l50, w.l90);
-    std::fclose(f);
-  }
+  });
+  if (written) logHeader = false;  // a header that could not be written comes with the next line
   intervalStart = t;
   interval.Clear();
 }

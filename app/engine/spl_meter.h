@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
 
 #include "average_state.h"
 #include "level_statistics.h"
@@ -44,6 +47,11 @@ class CSplMeter {
  private:
   void WriteSplLog(int64_t t, double spl);
   void UpdateLeq(int64_t t, double level);
+  // Appends what `write` puts into the log file at path. A write that fails
+  // (a full disk, a folder that is gone) is told to the user once, with its
+  // cause, until a write to that log succeeds again. True when written.
+  bool AppendToLog(const char* logName, const std::string& path, bool& failureTold,
+                   const std::function<void(FILE*)>& write);
 
   CSplHost* m_host;
   AverageState m_record;
@@ -54,6 +62,7 @@ class CSplMeter {
   double m_held = -1.0e300;
   int64_t m_heldTime = 0;
   int64_t m_lastSplLog = 0;
+  bool m_splLogFailureTold = false, m_leqLogFailureTold = false;
 };
 
 const char* timeWeightingName(int averaged);

@@ -26,3 +26,5 @@ void CKaSplHost::ShowSplValue(const char* text, bool blink) { m_app.m_pPeers->Sh
 bool CKaSplHost::TimedLeqRunning() { return m_app.m_pPeers->IsTimedLeqRunning() != 0; }
 
 FILE* CKaSplHost::OpenAppend(const char* path) { return path && *path ? w32_fopen(path, "a") : nullptr; }
+
+void CKaSplHost::ShowMessage(const char* text) { m_app.AppMessageBox(text, MB_OK | MB_ICONEXCLAMATION); }

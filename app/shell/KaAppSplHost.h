@@ -20,6 +20,7 @@ public:
   void ShowSplValue(const char* text, bool blink) override;
   bool TimedLeqRunning() override;
   FILE* OpenAppend(const char* path) override;
+  void ShowMessage(const char* text) override;
 
 private:
   CKaApp& m_app;

@@ -502,34 +502,32 @@ const SettingDesc* FindSetting(const char* key, const char* name) {
   return nullptr;
 }
 
-// Minimum and maximum of one range, by key and value names.
-struct SettingPair {
-  const char* key;
-  const char* min;
-  const char* max;
+const SettingPair kPairs[] = {
+    {"phase", "yMinW", "yMaxW", false},
+    {"phase", "yMinU", "yMaxU", false},
+    {"phase", "yMinGD", "yMaxGD", false},
+    {"graph", "yNormalMin", "yNormalMax", false},
+    {"graph", "yTransferMin", "yTransferMax", false},
+    {"traces", "LinearTransferMin20020206", "LinearTransferMax20020204", false},
+    {"xZoom", "min", "max", true},
+    {"xZoom", "TransferFreqZoomMin", "TransferFreqZoomMax", true},
+    {"xZoom", "PhaseFreqZoomMin", "PhaseFreqZoomMax", true},
+    {"xZoom", "ControlMin", "ControlMax", true},
+    {"xzooms", "min0", "max0", true},
+    {"xzooms", "min1", "max1", true},
+    {"xzooms", "min2", "max2", true},
+    {"xzooms", "min3", "max3", true},
+    {"Spectrograph", "miny", "maxy", true},
+    {"Spectrograph", "DynamicMin", "DynamicMax", false},
+    {"SPLHistory", "SPLHistoryMinDb", "SPLHistoryMaxDb", false},
 };
 
-const SettingPair kPairs[] = {
-    {"phase", "yMinW", "yMaxW"},
-    {"phase", "yMinU", "yMaxU"},
-    {"phase", "yMinGD", "yMaxGD"},
-    {"graph", "yNormalMin", "yNormalMax"},
-    {"graph", "yTransferMin", "yTransferMax"},
-    {"traces", "LinearTransferMin20020206", "LinearTransferMax20020204"},
-    {"xZoom", "min", "max"},
-    {"xZoom", "TransferFreqZoomMin", "TransferFreqZoomMax"},
-    {"xZoom", "PhaseFreqZoomMin", "PhaseFreqZoomMax"},
-    {"xZoom", "ControlMin", "ControlMax"},
-    {"xzooms", "min0", "max0"},
-    {"xzooms", "min1", "max1"},
-    {"xzooms", "min2", "max2"},
-    {"xzooms", "min3", "max3"},
-    {"Spectrograph", "miny", "maxy"},
-    {"Spectrograph", "DynamicMin", "DynamicMax"},
-    {"SPLHistory", "SPLHistoryMinDb", "SPLHistoryMaxDb"},
-};
+// A default brought into the value's own range.
+double LegalDefault(const KaSettings& s, const SettingDesc& d) { return std::clamp(DefaultOf(s, d), d.lo, d.hi); }
 
 }  // namespace
+
+std::span<const SettingPair> SettingPairs() { return kPairs; }
 
 void LoadSetting(CConfig& config, KaSettings& s, const SettingDesc& d) {
   void* m = d.member(s);
@@ -581,8 +579,19 @@ void EnforceSettingPairs(KaSettings& s, const char* key) {
     const SettingDesc* hi = FindSetting(p.key, p.max);
     if (!lo || !hi || GetNumber(s, *lo) < GetNumber(s, *hi)) continue;
     _log(1, "settings: %s %s .. %s out of order, back to the defaults\n", p.key, p.min, p.max);
-    SetNumber(s, *lo, DefaultOf(s, *lo));
-    SetNumber(s, *hi, DefaultOf(s, *hi));
+    SetNumber(s, *lo, LegalDefault(s, *lo));
+    SetNumber(s, *hi, LegalDefault(s, *hi));
+    if (GetNumber(s, *lo) < GetNumber(s, *hi)) continue;
+    // Defaults that follow other values can meet or cross (half a low sample
+    // rate lies below a fixed lower edge; a dynamic range of 0 dB): the
+    // minimum goes below the maximum, by a decade for frequencies and by one
+    // unit else, and the maximum above it where the minimum's range ends.
+    _log(1, "settings: the defaults of %s %s .. %s are out of order too\n", p.key, p.min, p.max);
+    const double top = GetNumber(s, *hi);
+    SetNumber(s, *lo, std::clamp(p.frequencies ? top / 10 : top - 1, lo->lo, lo->hi));
+    const double bottom = GetNumber(s, *lo);
+    if (bottom < top) continue;
+    SetNumber(s, *hi, std::clamp(p.frequencies ? bottom * 10 : bottom + 1, hi->lo, hi->hi));
   }
 }
 

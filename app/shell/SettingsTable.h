@@ -54,8 +54,19 @@ struct SettingDesc {
 std::span<const SettingDesc> SettingsTable();
 
 void LoadSetting(CConfig& config, KaSettings& settings, const SettingDesc& desc);
-// After the values of a key are loaded: ranges stored as pairs (a minimum and a
-// maximum) that are not in order go back to their defaults together.
+// A range stored as two values, a minimum and a maximum, by key and value names.
+struct SettingPair {
+  const char* key;
+  const char* min;
+  const char* max;
+  bool frequencies;  // in Hz, on a logarithmic axis
+};
+std::span<const SettingPair> SettingPairs();
+
+// After the values of a key are loaded: ranges stored as pairs that are not in
+// order go back to their defaults together; where the defaults themselves
+// are not in order (they follow other values), the minimum is moved below the
+// maximum. Every pair is in order afterwards.
 void EnforceSettingPairs(KaSettings& settings, const char* key);
 void SaveSetting(CConfig& config, KaSettings& settings, const SettingDesc& desc);
 

@@ -9,6 +9,12 @@
 #include <ctime>
 #include <string>
 
+// library_file.cpp: ERROR_SUCCESS when the file at a mapped path is a library
+// of this machine that the loader can map whole; else ERROR_MOD_NOT_FOUND (no
+// such file), ERROR_ACCESS_DENIED or ERROR_BAD_EXE_FORMAT (not a regular file,
+// not a library, or cut short). Never waits on a FIFO or device.
+DWORD W32CheckLibraryFile(const std::string& path);
+
 // handle_table.cpp: the device openers' answer for a name, nullptr when none claims it.
 HANDLE W32OpenDevice(const char* name, DWORD access, DWORD creation, DWORD flags);
 

@@ -2,7 +2,6 @@
 // the same value dladdr reports for any address inside it.
 #include <dlfcn.h>
 #include <link.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -144,9 +143,10 @@ HMODULE LoadLibrary(LPCSTR name) {
   std::string file = LibraryFileName(W32SlashPath(name));
   if (file.find('/') == std::string::npos) file = W32ModuleFolder() + "/" + file;  // never a search path
   std::string path = W32MapPath(file.c_str());
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
+  // The loader would map a cut file past its end, or wait on a FIFO for good.
+  DWORD fault = W32CheckLibraryFile(path);
+  if (fault != ERROR_SUCCESS) {
+    SetLastError(fault);
     return nullptr;
   }
   void* dl = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

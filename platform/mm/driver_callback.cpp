@@ -24,6 +24,28 @@ MMRESULT CheckCallback(DWORD_PTR target, DWORD flags) {
   }
 }
 
+namespace {
+
+// Calls a function callback through the procedure type of its device.
+template <typename DeviceHandle>
+void CallProcedure(const DriverCallback &callback, UINT message, DWORD_PTR param1, DWORD_PTR param2) {
+  using Procedure = void(CALLBACK *)(DeviceHandle, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR);
+  reinterpret_cast<Procedure>(callback.target)(static_cast<DeviceHandle>(callback.device), message,
+                                               callback.instance, param1, param2);
+}
+
+}  // namespace
+
+DriverCallback MakeCallback(DeviceKind deviceKind, HANDLE device, DWORD_PTR target, DWORD_PTR instance, DWORD flags) {
+  DriverCallback callback;
+  callback.kind = flags & CALLBACK_TYPEMASK;
+  callback.target = target;
+  callback.instance = instance;
+  callback.device = device;
+  callback.deviceKind = deviceKind;
+  return callback;
+}
+
 void Notify(const DriverCallback &callback, UINT message, DWORD_PTR param1, DWORD_PTR param2) {
   switch (callback.kind) {
     case CALLBACK_WINDOW:
@@ -35,7 +57,12 @@ void Notify(const DriverCallback &callback, UINT message, DWORD_PTR param1, DWOR
       PostThreadMessageA(DWORD(callback.target), message, reinterpret_cast<WPARAM>(callback.device), LPARAM(param1));
       break;
     case CALLBACK_FUNCTION:
-      reinterpret_cast<DRVCALLBACK>(callback.target)(callback.device, message, callback.instance, param1, param2);
+      switch (callback.deviceKind) {
+        case DeviceKind::WaveIn: CallProcedure<HWAVEIN>(callback, message, param1, param2); break;
+        case DeviceKind::WaveOut: CallProcedure<HWAVEOUT>(callback, message, param1, param2); break;
+        case DeviceKind::MidiIn: CallProcedure<HMIDIIN>(callback, message, param1, param2); break;
+        case DeviceKind::MidiOut: CallProcedure<HMIDIOUT>(callback, message, param1, param2); break;
+      }
       break;
     default:
       break;

@@ -97,11 +97,7 @@ MMRESULT midiInOpen(LPHMIDIIN handle, UINT id, DWORD_PTR callback, DWORD_PTR ins
   if (r != MMSYSERR_NOERROR) return r;
   auto device = Pick(MidiInDevices(false), id);
   if (!device) return MMSYSERR_BADDEVICEID;
-  DriverCallback cb;
-  cb.kind = flags & CALLBACK_TYPEMASK;
-  cb.target = callback;
-  cb.instance = instance;
-  cb.device = InHandles().Reserve();
+  DriverCallback cb = MakeCallback(DeviceKind::MidiIn, InHandles().Reserve(), callback, instance, flags);
   auto stream = std::make_shared<MidiInStream>(cb);
   r = device->Attach(stream);
   if (r != MMSYSERR_NOERROR) return r;
@@ -170,10 +166,7 @@ MMRESULT midiOutOpen(LPHMIDIOUT handle, UINT id, DWORD_PTR callback, DWORD_PTR i
   if (r != MMSYSERR_NOERROR) return r;
   auto open = std::make_shared<OpenMidiOut>();
   open->device = device;
-  open->callback.kind = flags & CALLBACK_TYPEMASK;
-  open->callback.target = callback;
-  open->callback.instance = instance;
-  open->callback.device = OutHandles().Reserve();
+  open->callback = MakeCallback(DeviceKind::MidiOut, OutHandles().Reserve(), callback, instance, flags);
   OutHandles().Insert(open->callback.device, open);
   *handle = static_cast<HMIDIOUT>(open->callback.device);
   Notify(open->callback, MM_MOM_OPEN, 0, 0);

@@ -71,11 +71,8 @@ MMRESULT Open(bool input, void **handle, UINT deviceId, LPCWAVEFORMATEX format, 
   }
   if (query) return MMSYSERR_NOERROR;
 
-  DriverCallback cb;
-  cb.kind = flags & CALLBACK_TYPEMASK;
-  cb.target = callback;
-  cb.instance = instance;
-  cb.device = Handles().Reserve();
+  DriverCallback cb = MakeCallback(input ? DeviceKind::WaveIn : DeviceKind::WaveOut, Handles().Reserve(), callback,
+                                   instance, flags);
   auto stream = std::make_shared<WaveStream>(input, pcm, cb);
   r = device->Attach(stream);
   if (r != MMSYSERR_NOERROR) {

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -195,6 +196,55 @@ std::optional<std::string> CheckFile(Database &db, bool *newer) {
   }
 }
 
+uint32_t BigEndian32(const unsigned char *bytes) {
+  return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | uint32_t{bytes[3]};
+}
+
+// Size of the file's write-ahead log "<file>-wal"; 0 when there is none.
+off_t LogSize(const std::string &path) {
+  struct stat info {};
+  return ::stat((path + "-wal").c_str(), &info) == 0 ? info.st_size : 0;
+}
+
+// Why the file's write-ahead log is damaged, or nothing when it is whole or
+// absent. SQLite passes over a log whose header is not a log's (and with it
+// every write the log held) without a word, so the header is checked here
+// first: its magic number, format version, page size and checksum (bytes 0 to
+// 23, summed in 32-bit words of the byte order the magic number names).
+std::optional<std::string> LogFault(const std::string &path) {
+  const std::string log = path + "-wal";
+  int fd = ::open(log.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  unsigned char header[32];
+  std::optional<std::string> fault;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    fault = "its log \"" + log + "\" is not a file";
+  } else if (info.st_size > 0 && (info.st_size < off_t(sizeof header) ||
+                                  ::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header))) {
+    fault = "its log \"" + log + "\" is damaged (cut short)";
+  } else if (info.st_size > 0) {
+    const uint32_t magic = BigEndian32(header), version = BigEndian32(header + 4), page = BigEndian32(header + 8);
+    const bool bigEndianSums = magic == 0x377f0683;
+    uint32_t s0 = 0, s1 = 0;
+    for (int i = 0; i < 24; i += 8) {
+      uint32_t x0 = BigEndian32(header + i), x1 = BigEndian32(header + i + 4);
+      if (!bigEndianSums) {
+        x0 = __builtin_bswap32(x0);
+        x1 = __builtin_bswap32(x1);
+      }
+      s0 += x0 + s1;
+      s1 += x1 + s0;
+    }
+    if ((magic & 0xFFFFFFFE) != 0x377f0682 || version != 3007000 || page < 512 || page > 65536 ||
+        (page & (page - 1)) != 0 || s0 != BigEndian32(header + 24) || s1 != BigEndian32(header + 28)) {
+      fault = "its log \"" + log + "\" is damaged (not a write-ahead log)";
+    }
+  }
+  ::close(fd);
+  return fault;
+}
+
 std::string KeptName(const std::string &path) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -246,15 +296,22 @@ OpenedFile OpenRegistryFile(const std::string &path) {
     }
     RemoveStaleCreations(path);
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    if (::stat(path.c_str(), &info) == 0 && info.st_size == 0 && LogSize(path) == 0) {
+      // A start that ended before its file was written leaves it empty: that
+      // is a new registry, not a damaged one.
+      for (const char *suffix : {"", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
+      LogLine(path + " was empty: new settings were started");
+      CreateFreshFile(path);
+    } else if (::stat(path.c_str(), &info) != 0) {
       CreateFreshFile(path);
     } else {
       bool newer = false;
-      std::optional<std::string> fault;
-      {
+      // A damaged log is looked at before SQLite opens the file, which would
+      // pass over it.
+      std::optional<std::string> fault = LogFault(path);
+      if (!fault) {
         auto db = OpenConnection(path, SQLITE_OPEN_READWRITE);
-        fault = info.st_size == 0 ? std::optional<std::string>("it is empty")
-                                  : CheckFile(*db, &newer);
+        fault = CheckFile(*db, &newer);
       }
       if (fault && newer) {
         result.error = ERROR_BADDB;

@@ -175,6 +175,59 @@ TEST_F(AxisTest, TickSettingsAndGridSwitches) {
   EXPECT_EQ(major, 0);
 }
 
+// Ranges and tick steps that once overflowed the pixel step of the ticks (the
+// same cases stand as seeds of the axis fuzz target): a range narrower than
+// the smallest normal double, a huge tick step, and a range narrowed a
+// millionfold that keeps its old step. Each still draws its axis line, and
+// no more major ticks than the axis has pixels.
+TEST_F(AxisTest, ExtremeRangesAndTickStepsStillDrawTheirAxis) {
+  struct Case {
+    const char* name;
+    double from, to, step;
+    bool narrow;
+    double narrowFrom, narrowTo;
+  } cases[] = {
+      {"range below 1e-308", 0, 1e-309, 0, false, 0, 0},
+      {"range of one denormal step", 1e-320, 2e-320, 0, false, 0, 0},
+      {"huge negative tick step", 0, 100, -1e300, false, 0, 0},
+      {"huge step of a huge range", -1e308, 1e308, 1e308, false, 0, 0},
+      {"narrowed a millionfold keeping its step", 0, 1e6, 1e6, true, 0, 1},
+      {"narrowed to a denormal range", 0, 100, 20, true, 0, 1e-310},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool vertical : {true, false}) {
+      GrDesc* g = Build([this, &c, vertical](GrDesc* g, HDC hdc) {
+        if (vertical) WGScalePlotArea(g, 0, c.from, 100, c.to);
+        else WGScalePlotArea(g, c.from, 0, c.to, 100);
+        WGSetLineStyle(g, hdc, 0, 1, kBlack);
+        WGSetXYIntercepts(g, vertical ? 0 : c.from, vertical ? c.from : 0);
+        x_ = WGDrawXAxis(g, hdc, vertical ? 20 : c.step, 4, 0);
+        y_ = WGDrawYAxis(g, hdc, vertical ? c.step : 20, 4, 0);
+        WGDrawGrid(g, vertical ? y_ : x_, 2);
+      });
+      ASSERT_NE(g, nullptr);
+      const WORD axis = vertical ? y_ : x_;
+      if (c.narrow) {
+        EXPECT_EQ(WGChangeAxisRange(g, axis, c.narrowFrom, c.narrowTo, TRUE), 1);
+        DrawPlot(g, axis);
+      }
+      auto* drawn = reinterpret_cast<AxisObj*>(GetObjDesc(g, axis, nullptr));
+      EXPECT_LE(drawn->ax.majorCount, 400);
+      // The axis line along the plot area's left (vertical) or bottom edge.
+      const RECT& r = g->rcPlot;
+      POINT onLine = vertical ? ToPixel(g, r.left, (r.top + r.bottom) / 2) : ToPixel(g, (r.left + r.right) / 2, r.bottom);
+      onLine.x += g->cxO;
+      onLine.y += g->cyO;
+      bool black = false;
+      for (int d = -1; d <= 1; ++d)
+        black = black || PagePixel(page_, onLine.x + (vertical ? d : 0), onLine.y + (vertical ? 0 : d)) == kBlack;
+      EXPECT_TRUE(black) << (vertical ? "vertical" : "horizontal");
+      WGClosePage(page_);  // the next case's page takes its name
+    }
+  }
+}
+
 TEST_F(AxisTest, AxesOfEqualRangeAreLinked) {
   GrDesc* g = Build([this](GrDesc* g, HDC hdc) {
     WGScalePlotArea(g, 0, 0, 10, 10);

@@ -24,12 +24,14 @@ class FakeSplHost : public CSplHost {
   void ShowSplValue(const char* text, bool blink) override { value = text, blinking = blink; }
   bool TimedLeqRunning() override { return leq; }
   FILE* OpenAppend(const char* path) override { return std::fopen(path, "a"); }
+  void ShowMessage(const char* text) override { messages.push_back(text); }
 
   AnalysisSettings settings;
   uint32_t ms = 10000;
   int64_t seconds = 1000;
   bool suppressed = false, leq = false, blinking = false;
   std::string label, value;
+  std::vector<std::string> messages;
 };
 
 // A flat-weighted spectrum whose level is exactly `level` dB.
@@ -146,3 +148,46 @@ TEST_F(SplFixture, SplAndLeqLogs) {
   std::remove(host.settings.splFilePath.c_str());
   std::remove(host.settings.logFilePath.c_str());
 }
+
+namespace {
+
+// A log on a full disk: the user is told once, with the cause, while the
+// writes keep failing; a write that succeeds ends the failure, and a new one
+// is told again.
+TEST_F(SplFixture, LogsThatCannotBeWrittenAreToldOnceWithTheirCause) {
+  host.settings.splAveraged = 2;
+  host.settings.splFileEnabled = true;
+  host.settings.splFileInterval = 1000;
+  host.settings.splFilePath = "/dev/full";
+  for (int i = 0; i < 3; ++i, host.seconds += 1) frame(60.0);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], "The SPL log \"/dev/full\" could not be written: No space left on device.");
+
+  host.settings.splFilePath = tempPath("spl-recovered");
+  frame(60.0);
+  host.seconds += 1;
+  EXPECT_EQ(readFile(host.settings.splFilePath), "03/07/2026\t09:05:02\t60.0\tInst\tFlat\n");
+  std::remove(host.settings.splFilePath.c_str());
+  host.settings.splFilePath = ::testing::TempDir() + "no-such-folder/spl";
+  for (int i = 0; i < 2; ++i, host.seconds += 1) frame(60.0);
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_NE(host.messages[1].find("No such file or directory"), std::string::npos) << host.messages[1];
+
+  // The LEQ log of a timed measurement likewise; its header comes with the
+  // first line that is written.
+  host.settings.splFileEnabled = false;
+  host.settings.logFilePath = "/dev/full";
+  host.settings.logTimePeriod = 1;
+  host.leq = true;
+  meter.intervalStart = host.seconds;
+  meter.logHeader = true;
+  for (int i = 0; i < 3; ++i, host.seconds += 1) frame(60.0);
+  ASSERT_EQ(host.messages.size(), 3u);
+  EXPECT_EQ(host.messages[2], "The LEQ log \"/dev/full\" could not be written: No space left on device.");
+  host.settings.logFilePath = tempPath("leq-recovered");
+  frame(60.0);
+  EXPECT_EQ(readFile(host.settings.logFilePath).rfind(";LEQ\n", 0), 0u);
+  std::remove(host.settings.logFilePath.c_str());
+}
+
+}  // namespace

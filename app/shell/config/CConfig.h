@@ -55,12 +55,14 @@ public:
   int RemoveColorScheme(const char* scheme) { return RemoveSubKey("colorSchemes", scheme); }
   void GetColorSchemeKey(const char* scheme, CString& key);
 
-  // REGEDIT4 text files. Export: 1 when the file could be created. Import: 1 when
-  // the file was read to its end without a refused line; it only writes keys at
-  // or below this store's root.
-  int ExportConfig(const char* keyName, const char* path);
+  // REGEDIT4 text files. Export: 1 when the file was written whole; else 0 and,
+  // when asked, the cause in words. Import: 1 when the file was read to its
+  // end without a refused line; it only writes keys at or below this store's
+  // root, skipping (and logging) the others with their values, and counts
+  // them in *skippedKeys when asked.
+  int ExportConfig(const char* keyName, const char* path, CString* failure = nullptr);
   int ExportKey(const char* fullKey, FILE* file);
-  int ImportConfig(const char* path);
+  int ImportConfig(const char* path, int* skippedKeys = nullptr);
 
 private:
   BOOL BuildKeyPath(char* out, const char* prefix, const char* key, const char* where);
@@ -70,4 +72,5 @@ private:
   char m_basePath[512] = "";
   char m_moduleDir[256] = "";
   CString m_root;
+  CString m_exportFailure;  // the first cause of a failed export, in words
 };

@@ -5,7 +5,8 @@
 // that every value comes back whole through ImportConfig; the default value
 // is written as @. Values of any length are written. A key whose name holds a
 // line break cannot stand on a key line: the export then fails, as it does
-// when a key or value cannot be read.
+// when a key or value cannot be read or the file cannot be written; the cause
+// is kept for the caller to tell.
 #include <CConfig.h>
 
 #include <tqlog.h>
@@ -13,6 +14,7 @@
 #include <win32/kernel.h>
 #include <win32/registry.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,20 +38,26 @@ std::string escape(const char* text, size_t length) {
 }
 }  // namespace
 
-int CConfig::ExportConfig(const char* keyName, const char* path) {
+int CConfig::ExportConfig(const char* keyName, const char* path, CString* failure) {
+  m_exportFailure.Empty();
   FILE* file = w32_fopen(path, "w");
   if (!file) {
+    const int error = errno;
     _log(128, "CConfig::ExportConfig, could not create \"%s\"\n", path);
+    if (failure) failure->Format("Error opening file: %s.", std::strerror(error));
     return 0;
   }
   std::fputs("REGEDIT4\n\n", file);
   std::string key = m_root.str() + "\\" + (keyName ? keyName : "");
   bool failed = !ExportKey(key.c_str(), file);
   // A file that could not be written completely is a failed export.
-  if (std::ferror(file) != 0) failed = true;
-  if (std::fclose(file) != 0) failed = true;
-  if (failed) {
-    _log(128, "CConfig::ExportConfig, could not write \"%s\"\n", path);
+  int writeError = std::ferror(file) != 0 ? errno : 0;
+  if (std::fclose(file) != 0 && writeError == 0) writeError = errno;
+  if (writeError != 0 && m_exportFailure.IsEmpty())
+    m_exportFailure.Format("The file could not be written: %s.", std::strerror(writeError));
+  if (failed || writeError != 0) {
+    _log(128, "CConfig::ExportConfig, could not write \"%s\": %s\n", path, static_cast<LPCTSTR>(m_exportFailure));
+    if (failure) *failure = m_exportFailure;
     return 0;
   }
   return 1;
@@ -58,6 +66,9 @@ int CConfig::ExportConfig(const char* keyName, const char* path) {
 int CConfig::ExportKey(const char* fullKey, FILE* file) {
   if (std::strpbrk(fullKey, "\r\n")) {
     _log(128, "CConfig::ExportKey, key \"%s\" has a line break in its name\n", fullKey);
+    if (m_exportFailure.IsEmpty())
+      m_exportFailure.Format("The key \"%s\" has a line break in its name, which a configuration file cannot hold.",
+                             escape(fullKey, std::strlen(fullKey)).c_str());
     return 0;
   }
   std::fprintf(file, "[HKEY_CURRENT_USER\\%s]\n", fullKey);
@@ -65,6 +76,7 @@ int CConfig::ExportKey(const char* fullKey, FILE* file) {
   LONG error = RegOpenKeyEx(HKEY_CURRENT_USER, fullKey, 0, KEY_READ, &h);
   if (error != ERROR_SUCCESS) {
     _log(128, "CConfig::ExportKey, could not open key \"%s\", error=%ld\n", fullKey, static_cast<long>(error));
+    if (m_exportFailure.IsEmpty()) m_exportFailure.Format("The key \"%s\" cannot be read (error %ld).", fullKey, static_cast<long>(error));
     return 0;
   }
   bool ok = true;
@@ -85,6 +97,8 @@ int CConfig::ExportKey(const char* fullKey, FILE* file) {
     if (error != ERROR_SUCCESS) {
       _log(128, "CConfig::ExportKey, value %lu of \"%s\" cannot be read, error=%ld\n", static_cast<unsigned long>(i),
            fullKey, static_cast<long>(error));
+      if (m_exportFailure.IsEmpty())
+        m_exportFailure.Format("A value of the key \"%s\" cannot be read (error %ld).", fullKey, static_cast<long>(error));
       ok = false;
       break;
     }
@@ -109,6 +123,8 @@ int CConfig::ExportKey(const char* fullKey, FILE* file) {
     if (error != ERROR_SUCCESS) {
       _log(128, "CConfig::ExportKey, sub-key %lu of \"%s\" cannot be read, error=%ld\n",
            static_cast<unsigned long>(i), fullKey, static_cast<long>(error));
+      if (m_exportFailure.IsEmpty())
+        m_exportFailure.Format("A sub-key of the key \"%s\" cannot be read (error %ld).", fullKey, static_cast<long>(error));
       ok = false;
       break;
     }

@@ -3,8 +3,9 @@
 // Accepts files written by ExportConfig and by other programs, with LF or
 // CR LF line ends. Only key lines at or below this store's root are accepted:
 // a file received from elsewhere cannot write into other parts of the user's
-// registry. The first refused line ends the import with result 0; what was
-// written before it stays.
+// registry. A key outside the root is skipped with its values and logged, and
+// the import goes on; the caller learns how many keys were skipped. Any other
+// refused line ends the import with result 0; what was written before it stays.
 #include <CConfig.h>
 
 #include <tqlog.h>
@@ -67,7 +68,8 @@ size_t readQuoted(const std::string& line, size_t at, std::string& out) {
 
 }  // namespace
 
-int CConfig::ImportConfig(const char* path) {
+int CConfig::ImportConfig(const char* path, int* skippedKeys) {
+  if (skippedKeys) *skippedKeys = 0;
   FILE* file = w32_fopen(path, "r");
   if (!file) {
     _log(128, "CConfig::ImportConfig, could not open \"%s\"\n", path);
@@ -76,6 +78,7 @@ int CConfig::ImportConfig(const char* path) {
   int result = 0;
   bool headerSeen = false;
   HKEY key = nullptr;
+  bool skipping = false;  // in the values of a refused key
   std::string line;
   for (;;) {
     if (!readLine(file, line)) {
@@ -103,9 +106,12 @@ int CConfig::ImportConfig(const char* path) {
       size_t end = keyPath.rfind(']');
       if (end != std::string::npos) keyPath.resize(end);
       if (keyPath.empty()) break;
-      if (!isBelowRoot(keyPath, m_root.str())) {
-        _log(128, "CConfig::ImportConfig, refused key \"%s\" outside \"%s\"\n", keyPath.c_str(), m_root.str().c_str());
-        break;
+      skipping = !isBelowRoot(keyPath, m_root.str());
+      if (skipping) {
+        _log(128, "CConfig::ImportConfig, refused key \"%s\" outside \"%s\", skipped with its values\n",
+             keyPath.c_str(), m_root.str().c_str());
+        if (skippedKeys) ++*skippedKeys;
+        continue;
       }
       DWORD disposition = 0;
       LONG error = RegCreateKeyEx(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
@@ -119,6 +125,7 @@ int CConfig::ImportConfig(const char* path) {
       continue;
     }
 
+    if (skipping) continue;
     if (!key || (line[0] != '"' && line[0] != '@')) break;
 
     std::string name;  // "" for the default value, written as @

@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "SettingsTable.h"
 
 #include <win32/mm.h>
 
@@ -288,6 +289,50 @@ TEST_F(SettingsValues, HostileValuesAreBroughtIntoTheirRanges) {
   EXPECT_EQ(app.m_rt60Generate, 0);
   EXPECT_EQ(app.m_rt60Record, 3600);
   EXPECT_EQ(app.m_rt60Repeat, 1);
+}
+
+// Every stored range comes out of the load in order, whatever the values its
+// defaults follow: the sample rate at both ends of its range and just above
+// twice the fixed lower edge of zoom preset 4, the spectrograph's level and
+// dynamic range at theirs; with each range stored reversed and with equal bounds.
+TEST_F(SettingsValues, EveryRangeIsInOrderAfterTheLoad) {
+  const char* rates[] = {"1000", "2000", "2001", "384000"};
+  const char* levels[][2] = {{"-400", "0"}, {"-400", "800"}, {"400", "0"}, {"400", "800"}};
+  const char* bounds[][2] = {{"1000", "500"}, {"1000", "1000"}, {"-1e9", "-1e9"}};
+  for (const char* rate : rates) {
+    for (const auto& [maxDb, range] : levels) {
+      for (const auto& [low, high] : bounds) {
+        SCOPED_TRACE(std::string("srRta ") + rate + ", MaxDB " + maxDb + ", DynamicRange " + range + ", bounds " +
+                     low + " .. " + high);
+        app.m_config.RemoveSubKey(nullptr, "DuriRova");
+        store("Pairs", "inputs", "srRta", rate);
+        store("Pairs", "Spectrograph", "MaxDB", maxDb);
+        store("Pairs", "Spectrograph", "DynamicRange", range);
+        for (const SettingPair& p : SettingPairs()) {
+          store("Pairs", p.key, p.min, low);
+          store("Pairs", p.key, p.max, high);
+        }
+        app.SelectConfig("Pairs");
+        app.LoadSettings();
+        app.SaveSettings();
+        for (const SettingPair& p : SettingPairs()) {
+          const double min = std::atof(stored("Pairs", p.key, p.min).c_str());
+          const double max = std::atof(stored("Pairs", p.key, p.max).c_str());
+          EXPECT_LT(min, max) << p.key << " " << p.min << " .. " << p.max;
+        }
+      }
+    }
+  }
+  // The reported case: zoom preset 4 reversed at the lowest rate ends at the
+  // Nyquist frequency and starts a decade below it.
+  app.m_config.RemoveSubKey(nullptr, "DuriRova");
+  store("Low", "inputs", "srRta", "1000");
+  store("Low", "xzooms", "min3", "1000");
+  store("Low", "xzooms", "max3", "500");
+  app.SelectConfig("Low");
+  app.LoadSettings();
+  EXPECT_FLOAT_EQ(app.m_zoomMin[3], 50);
+  EXPECT_FLOAT_EQ(app.m_zoomMax[3], 500);
 }
 
 TEST_F(SettingsValues, SavedDelaysAreRewrittenEverySave) {

@@ -243,8 +243,11 @@ typedef INT_PTR (*FARPROC)();
 // "x.dll" names "x.so" in the same folder; a name without extension gets
 // ".so". A bare name is looked for in the program folder only, a path is
 // mapped. Errors: ERROR_MOD_NOT_FOUND (no such file), ERROR_BAD_EXE_FORMAT
-// (not a loadable library; the loader's reason is logged with mask 1),
-// ERROR_PROC_NOT_FOUND (an import is missing).
+// (not a loadable library: not a regular file, not a library of this machine,
+// a file cut short before the end of a segment, or refused by the loader;
+// nothing is mapped then and the reason is logged with mask 1),
+// ERROR_ACCESS_DENIED (the file cannot be read), ERROR_PROC_NOT_FOUND (an
+// import is missing).
 W32_API HMODULE LoadLibrary(LPCSTR name);
 // Reference counted; only modules loaded by LoadLibrary can be freed.
 W32_API BOOL FreeLibrary(HMODULE module);

@@ -1,9 +1,15 @@
 #include <win32/kernel.h>
 
 #include <dlfcn.h>
+#include <link.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 
 #include "temp_folder.h"
 
@@ -64,6 +70,76 @@ TEST(Modules, MissingLibrariesAndProcedures) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
   EXPECT_EQ(GetProcAddress(m, MAKEINTRESOURCE(1)), nullptr);
   FreeLibrary(m);
+}
+
+// Where the file part of the library's last segment ends.
+std::uintmax_t SegmentsEnd(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  ElfW(Ehdr) header{};
+  in.read(reinterpret_cast<char*>(&header), sizeof header);
+  std::uintmax_t end = 0;
+  for (int i = 0; i < header.e_phnum; ++i) {
+    ElfW(Phdr) segment{};
+    in.seekg(static_cast<std::streamoff>(header.e_phoff + i * sizeof segment));
+    in.read(reinterpret_cast<char*>(&segment), sizeof segment);
+    end = std::max<std::uintmax_t>(end, segment.p_offset + segment.p_filesz);
+  }
+  return end;
+}
+
+bool Mapped(const std::string& path) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find(path) != std::string::npos) return true;
+  return false;
+}
+
+// What an interrupted copy or a stray file in a plug-in folder leaves: each is
+// refused before the loader sees it (a cut library once ended the program with
+// SIGBUS, a FIFO hung it), and nothing of it is mapped.
+TEST(Modules, FilesThatAreNoWholeLibraryAreRefusedUnmapped) {
+  TempFolder dir;
+  const std::string whole = W32ModuleFolder() + "/w32k_testmod.so";
+  const auto size = std::filesystem::file_size(whole);
+  auto cutCopy = [&](const std::string& name, std::uintmax_t keep) {
+    std::filesystem::copy_file(whole, dir / name);
+    std::filesystem::resize_file(dir / name, keep);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    DWORD error;
+  } cases[] = {
+      {"half.so", [&](const std::string& n) { cutCopy(n, size / 2); }, ERROR_BAD_EXE_FORMAT},
+      {"short.so", [&](const std::string& n) { cutCopy(n, SegmentsEnd(whole) - 1); }, ERROR_BAD_EXE_FORMAT},
+      {"header.so", [&](const std::string& n) { cutCopy(n, 64); }, ERROR_BAD_EXE_FORMAT},
+      {"empty.so", [&](const std::string& n) { cutCopy(n, 0); }, ERROR_BAD_EXE_FORMAT},
+      {"fifo.so", [&](const std::string& n) { ASSERT_EQ(mkfifo((dir / n).c_str(), 0600), 0); }, ERROR_BAD_EXE_FORMAT},
+      {"folder.so", [&](const std::string& n) { std::filesystem::create_directory(dir / n); }, ERROR_BAD_EXE_FORMAT},
+      {"loop.so",
+       [&](const std::string& n) {
+         std::filesystem::create_symlink(dir / "other.so", dir / n);
+         std::filesystem::create_symlink(dir / n, dir / "other.so");
+       },
+       ERROR_BAD_EXE_FORMAT},
+      {"dangling.so", [&](const std::string& n) { std::filesystem::create_symlink(dir / "gone.so", dir / n); },
+       ERROR_MOD_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make(c.name);
+    SetLastError(0);
+    EXPECT_EQ(LoadLibrary((dir / c.name).c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), c.error);
+    EXPECT_FALSE(Mapped(dir / c.name));
+  }
+  // A copy that keeps every segment loads, even without what follows them.
+  ASSERT_LT(SegmentsEnd(whole), size);
+  cutCopy("segments.so", SegmentsEnd(whole));
+  HMODULE copy = LoadLibrary((dir / "segments.so").c_str());
+  ASSERT_NE(copy, nullptr) << GetLastError();
+  EXPECT_TRUE(FreeLibrary(copy));
 }
 
 TEST(Modules, TheExecutable) {

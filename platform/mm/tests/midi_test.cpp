@@ -3,6 +3,8 @@
 
 #include <kaunits/midi_peer.h>
 
+#include "recorded_callbacks.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -133,6 +135,34 @@ TEST_F(Midi, LongMessageReachesThePeerWholeAndItsReplyArrivesAsLongData) {
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[0].message, UINT(MM_MIM_CLOSE));
   EXPECT_EQ(m[1].message, UINT(MM_MOM_CLOSE));
+}
+
+TEST_F(Midi, FunctionCallbacksAreCalledWithTheirDevicesHandles) {
+  mmtest::Calls().clear();
+  HMIDIIN in = nullptr;
+  ASSERT_EQ(midiInOpen(&in, 0, DWORD_PTR(&mmtest::Record<HMIDIIN>), 11, CALLBACK_FUNCTION), MMSYSERR_NOERROR);
+  HMIDIOUT out = nullptr;
+  ASSERT_EQ(midiOutOpen(&out, 0, DWORD_PTR(&mmtest::Record<HMIDIOUT>), 22, CALLBACK_FUNCTION), MMSYSERR_NOERROR);
+  ASSERT_EQ(midiInStart(in), MMSYSERR_NOERROR);
+  const Bytes note = {0x92, 0x40, 0x50};
+  W32MidiPeerSend(0, note.data(), DWORD(note.size()));
+  Bytes sysex = {0xF0, 0x01, 0xF7};
+  MIDIHDR h{};
+  h.lpData = reinterpret_cast<LPSTR>(sysex.data());
+  h.dwBufferLength = DWORD(sysex.size());
+  ASSERT_EQ(midiOutPrepareHeader(out, &h, sizeof h), MMSYSERR_NOERROR);
+  ASSERT_EQ(midiOutLongMsg(out, &h, sizeof h), MMSYSERR_NOERROR);
+  midiOutUnprepareHeader(out, &h, sizeof h);
+  midiInReset(in);
+  ASSERT_EQ(midiInClose(in), MMSYSERR_NOERROR);
+  ASSERT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
+
+  const std::vector<mmtest::Call> expected = {
+      {in, MIM_OPEN, 11, 0},  {out, MOM_OPEN, 22, 0},  {in, MIM_DATA, 11, 0x504092}, {out, MOM_DONE, 22, DWORD_PTR(&h)},
+      {in, MIM_CLOSE, 11, 0}, {out, MOM_CLOSE, 22, 0},
+  };
+  EXPECT_EQ(mmtest::Calls(), expected);
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(Midi, ShortMessagesGoOutAsTheirBytes) {

@@ -1,5 +1,6 @@
 // Buffer queues of the wave devices: timing, stop and reset, looping, positions, callbacks, errors.
 #include <katesting/message_window.h>
+#include "recorded_callbacks.h"
 #include "wave_test_formats.h"
 
 #include <gtest/gtest.h>
@@ -202,34 +203,34 @@ TEST_F(WaveQueue, OutputPositionPauseAndReset) {
   EXPECT_EQ(waveOutClose(out), MMSYSERR_NOERROR);
 }
 
-struct Call {
-  HANDLE device;
-  UINT message;
-  DWORD_PTR instance, param1;
-};
-std::vector<Call> calls;
-void CALLBACK Record(HANDLE device, UINT message, DWORD_PTR instance, DWORD_PTR param1, DWORD_PTR) {
-  calls.push_back({device, message, instance, param1});
-}
-
 TEST_F(WaveQueue, FunctionCallbackGetsOpenDoneAndCloseWithItsInstance) {
-  calls.clear();
+  Calls().clear();
   HWAVEOUT out = nullptr;
-  ASSERT_EQ(waveOutOpen(&out, 0, AsEx(&format_), DWORD_PTR(&Record), 77, CALLBACK_FUNCTION), MMSYSERR_NOERROR);
+  ASSERT_EQ(waveOutOpen(&out, 0, AsEx(&format_), DWORD_PTR(&Record<HWAVEOUT>), 77, CALLBACK_FUNCTION),
+            MMSYSERR_NOERROR);
   Buffer a(10);
   waveOutPrepareHeader(out, &a.header, sizeof(WAVEHDR));
   waveOutWrite(out, &a.header, sizeof(WAVEHDR));
   W32ClockAdvance(10);
   ASSERT_EQ(waveOutClose(out), MMSYSERR_NOERROR);
-  ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[0].message, UINT(WOM_OPEN));
-  EXPECT_EQ(calls[1].message, UINT(WOM_DONE));
-  EXPECT_EQ(calls[1].param1, DWORD_PTR(&a.header));
-  EXPECT_EQ(calls[2].message, UINT(WOM_CLOSE));
-  for (const Call &c : calls) {
-    EXPECT_EQ(c.device, HANDLE(out));
-    EXPECT_EQ(c.instance, 77u);
-  }
+
+  HWAVEIN in = nullptr;
+  ASSERT_EQ(waveInOpen(&in, 0, AsEx(&format_), DWORD_PTR(&Record<HWAVEIN>), 78, CALLBACK_FUNCTION),
+            MMSYSERR_NOERROR);
+  Buffer b(10);
+  waveInPrepareHeader(in, &b.header, sizeof(WAVEHDR));
+  waveInAddBuffer(in, &b.header, sizeof(WAVEHDR));
+  waveInStart(in);
+  for (int i = 0; i < 100 && Calls().size() < 5; ++i) W32ClockAdvance(10);
+  waveInReset(in);
+  waveInUnprepareHeader(in, &b.header, sizeof(WAVEHDR));
+  ASSERT_EQ(waveInClose(in), MMSYSERR_NOERROR);
+
+  const std::vector<Call> expected = {
+      {out, WOM_OPEN, 77, 0}, {out, WOM_DONE, 77, DWORD_PTR(&a.header)}, {out, WOM_CLOSE, 77, 0},
+      {in, WIM_OPEN, 78, 0},  {in, WIM_DATA, 78, DWORD_PTR(&b.header)},  {in, WIM_CLOSE, 78, 0},
+  };
+  EXPECT_EQ(Calls(), expected);
   EXPECT_TRUE(Messages().empty());
 }
 

@@ -68,7 +68,8 @@ class RecoveryTest : public RegistryTest {
     std::string notice = W32RegistryTakeStartupNotice();
     std::vector<fs::path> kept;
     for (const auto &entry : fs::directory_iterator(folder_)) {
-      if (entry.path().filename().string().find("registry.db.bad-") == 0) kept.push_back(entry.path());
+      const std::string name = entry.path().filename().string();
+      if (name.find("registry.db.bad-") == 0 && name.find("-wal") == std::string::npos) kept.push_back(entry.path());
     }
     ASSERT_EQ(kept.size(), 1u) << notice;
     EXPECT_EQ(ReadFile(kept[0].string()), spoiled);
@@ -92,8 +93,64 @@ TEST_F(RecoveryTest, GarbageFileIsSetAside) {
   ExpectSetAside([&] { std::ofstream(path_, std::ios::binary) << std::string(5000, '\x5a'); });
 }
 
-TEST_F(RecoveryTest, EmptyFileIsSetAside) {
-  ExpectSetAside([&] { std::ofstream(path_, std::ios::binary).flush(); });
+// A start that ended before its file was written leaves it empty: a new
+// registry, started without a notice and without a kept copy.
+TEST_F(RecoveryTest, EmptyFileIsANewRegistry) {
+  W32RegistryClose();
+  std::ofstream(path_, std::ios::binary).flush();
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Fresh", &key), ERROR_SUCCESS);
+  SetText(key, "works", "yes");
+  RegCloseKey(key);
+  EXPECT_EQ(W32RegistryTakeStartupNotice(), "");
+  for (const auto &entry : fs::directory_iterator(folder_))
+    EXPECT_EQ(entry.path().filename().string().find(".bad-"), std::string::npos) << entry.path();
+  W32RegistryClose();
+  ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Fresh", &key), ERROR_SUCCESS);
+  EXPECT_EQ(GetText(key, "works"), "yes");
+  RegCloseKey(key);
+  logged_.clear();
+}
+
+// A log that is no write-ahead log is damage like a damaged file (SQLite would
+// pass over it and the writes it held without a word): the file and its log
+// are kept aside together and the user is told. A log that a crash left
+// behind is the file's own and is taken.
+TEST_F(RecoveryTest, GarbageLogIsSetAsideAndALogLeftByACrashIsTaken) {
+  const std::string log = path_ + "-wal";
+  const std::string garbage[] = {std::string(5000, '\x5a'), std::string(20, '\x00'), std::string(4096, '\x00')};
+  for (const std::string &bytes : garbage) {
+    SCOPED_TRACE(bytes.size());
+    WriteManyValues();
+    ExpectSetAside([&] { std::ofstream(log, std::ios::binary) << bytes; });
+    bool keptLog = false;
+    for (const auto &entry : fs::directory_iterator(folder_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".bad-") != std::string::npos && name.size() > 4 && name.substr(name.size() - 4) == "-wal")
+        keptLog = ReadFile(entry.path().string()) == bytes;
+    }
+    EXPECT_TRUE(keptLog);
+    W32RegistryClose();
+    for (const auto &entry : fs::directory_iterator(folder_)) fs::remove(entry.path());
+  }
+
+  // A crash: the file and its log as they stand while the registry is open.
+  WriteManyValues();
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Crash", &key), ERROR_SUCCESS);
+  SetText(key, "last", "written");
+  RegCloseKey(key);
+  ASSERT_TRUE(fs::exists(log));
+  const std::string file = ReadFile(path_), written = ReadFile(log);
+  W32RegistryClose();
+  std::ofstream(path_, std::ios::binary) << file;
+  std::ofstream(log, std::ios::binary) << written;
+  ::unlink((path_ + "-shm").c_str());
+  ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Crash", &key), ERROR_SUCCESS);
+  EXPECT_EQ(GetText(key, "last"), "written");
+  RegCloseKey(key);
+  EXPECT_EQ(W32RegistryTakeStartupNotice(), "");
+  EXPECT_TRUE(logged_.empty()) << logged_.front();
 }
 
 TEST_F(RecoveryTest, TruncatedFilesAreSetAside) {

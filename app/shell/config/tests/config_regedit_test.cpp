@@ -127,13 +127,6 @@ TEST_F(ConfigRegedit, RefusedFilesStopWithResultZero) {
       {"lower case header", "regedit4\n\n" + own + "\"v\"=\"1\"\n", false},
       {"trailing blank", "REGEDIT4 \n\n" + own + "\"v\"=\"1\"\n", false},
       {"value before key", "REGEDIT4\n\n\"v\"=\"1\"\n" + own + "\"w\"=\"2\"\n", false},
-      {"other program's key", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"v\"=\"1\"\n", false},
-      {"look-alike prefix",
-       "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\VEL\\VEL-Tessra\\Quentro5Evil]\n\"v\"=\"1\"\n", false},
-      {"autostart after own key",
-       "REGEDIT4\n\n" + own + "\"v\"=\"1\"\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run]\n"
-                              "\"x\"=\"evil\"\n",
-       true},
       {"comment line", "REGEDIT4\n\n" + own + "\"v\"=\"1\"\n; note\n\"w\"=\"2\"\n", true},
       {"empty key", "REGEDIT4\n\n[HKEY_CURRENT_USER\\]\n\"v\"=\"1\"\n", false},
       {"empty name", "REGEDIT4\n\n" + own + "\"\"=\"1\"\n", false},
@@ -150,6 +143,50 @@ TEST_F(ConfigRegedit, RefusedFilesStopWithResultZero) {
     EXPECT_FALSE(test_registry::keyExists("Software\\Microsoft\\Windows\\CurrentVersion\\Run")) << c.name;
   }
   EXPECT_EQ(config.ImportConfig(file("does-not-exist.reg").c_str()), 0);
+}
+
+// Keys outside the program's store are skipped with their values, counted and
+// logged; the import goes on with the keys after them.
+TEST_F(ConfigRegedit, KeysOutsideTheStoreAreSkippedAndTheImportGoesOn) {
+  const std::string own = std::string("[HKEY_CURRENT_USER\\") + kRoot + "\\DuriRova\\Good]\n";
+  const std::string text =
+      "REGEDIT4\n\n" + own + "\"v\"=\"1\"\n\n"
+      "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run]\n\"x\"=\"evil\"\n; a comment\n\n"
+      "[HKEY_CURRENT_USER\\Software\\VEL\\VEL-Tessra\\Quentro5Evil]\n\"v\"=\"1\"\n" +
+      std::string("[HKEY_CURRENT_USER\\") + kRoot + "\\DuriRova\\Good\\Later]\n\"w\"=\"2\"\n"
+      "[HKEY_CURRENT_USER\\Software\\Other]\n\"y\"=\"3\"\n";
+  writeFile(file("mixed.reg"), text);
+  int skipped = -1;
+  EXPECT_EQ(config.ImportConfig(file("mixed.reg").c_str(), &skipped), 1);
+  EXPECT_EQ(skipped, 3);
+  EXPECT_EQ(test_registry::rawValue(std::string(kRoot) + "\\DuriRova\\Good", "v"), "1");
+  EXPECT_EQ(test_registry::rawValue(std::string(kRoot) + "\\DuriRova\\Good\\Later", "w"), "2");
+  EXPECT_EQ(test_registry::rawValue(std::string(kRoot) + "\\DuriRova\\Good", "x"), "<missing>");
+  EXPECT_EQ(test_registry::rawValue(std::string(kRoot) + "\\DuriRova\\Good\\Later", "y"), "<missing>");
+  EXPECT_FALSE(test_registry::keyExists("Software\\Other"));
+  EXPECT_FALSE(test_registry::keyExists("Software\\VEL\\VEL-Tessra\\Quentro5Evil"));
+  EXPECT_FALSE(test_registry::keyExists("Software\\Microsoft\\Windows\\CurrentVersion\\Run"));
+
+  writeFile(file("none.reg"), "REGEDIT4\n\n" + own + "\"v\"=\"1\"\n");
+  EXPECT_EQ(config.ImportConfig(file("none.reg").c_str(), &skipped), 1);
+  EXPECT_EQ(skipped, 0);
+}
+
+// A failed export names its real cause.
+TEST_F(ConfigRegedit, FailedExportsNameTheirCause) {
+  config.SetCfgStr("", "v", "1");
+  CString failure;
+  EXPECT_EQ(config.ExportConfig("DuriRova", "/dev/full", &failure), 0);
+  EXPECT_STREQ(failure, "The file could not be written: No space left on device.");
+  EXPECT_EQ(config.ExportConfig("DuriRova", (test_registry::folder() + "/no/such/dir/x.reg").c_str(), &failure), 0);
+  EXPECT_STREQ(failure, "Error opening file: No such file or directory.");
+
+  config.SetCfgStr("two\nlines", "v", "1");
+  EXPECT_EQ(config.ExportConfig("DuriRova", file("broken.reg").c_str(), &failure), 0);
+  EXPECT_NE(std::string(failure).find("has a line break in its name"), std::string::npos) << failure;
+  EXPECT_NE(std::string(failure).find("two\\nlines"), std::string::npos) << failure;
+  EXPECT_EQ(config.ExportConfig("DuriRova", "/dev/full", &failure), 0);  // the first cause is told
+  EXPECT_NE(std::string(failure).find("line break"), std::string::npos) << failure;
 }
 
 }  // namespace
