@@ -1,6 +1,8 @@
 // The BUTTON class: push, default, check, three-state, radio, group box, owner-drawn and bitmap buttons.
 #include "dialog_internal.h"
 
+#include <algorithm>
+
 namespace w32c {
 namespace {
 
@@ -65,6 +67,42 @@ void DrawOwner(HWND h, ButtonData *d, HDC dc, const RECT &r) {
   SendMessageA(GetParent(h), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
+const int kGlyph = 13;     // check box square and radio circle
+const int kGlyphGap = 4;   // between the glyph and the text
+const int kPushInset = 3;  // between a push button's edge and its text
+
+// The glyph of a check box or radio button, centred on the side its text leaves free.
+RECT GlyphRect(const RECT &r, DWORD style) {
+  RECT b;
+  b.top = r.top + (r.bottom - r.top - kGlyph) / 2;
+  b.bottom = b.top + kGlyph;
+  b.left = (style & BS_LEFTTEXT) ? r.right - kGlyph : r.left;
+  b.right = b.left + kGlyph;
+  return b;
+}
+
+// The text of a check box or radio button: beside its glyph.
+RECT CheckTextRect(const RECT &r, DWORD style) {
+  RECT b = GlyphRect(r, style), text = r;
+  if (style & BS_LEFTTEXT) text.right = b.left - kGlyphGap;
+  else text.left = b.right + kGlyphGap;
+  return text;
+}
+
+// A push button's face inside the default button's black line, and its text inside the face.
+RECT PushFaceRect(RECT r, DWORD type) {
+  if (type == BS_DEFPUSHBUTTON) InflateRect(&r, -1, -1);
+  return r;
+}
+RECT PushTextRect(const RECT &r, DWORD type) {
+  RECT text = PushFaceRect(r, type);
+  InflateRect(&text, -kPushInset, -kPushInset);
+  return text;
+}
+
+// A group box's caption: on the top line, from a little way in.
+RECT GroupTextRect(const RECT &r, int lineHeight) { return RECT{r.left + 10, r.top, r.right - 2, r.top + lineHeight}; }
+
 UINT TextFormat(DWORD style, UINT defaultH) {
   UINT f = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
   DWORD h = style & BS_CENTER;
@@ -90,16 +128,14 @@ void DrawImage(HDC dc, ButtonData *d, const RECT &r, int offset) {
 
 void DrawPush(HWND h, ButtonData *d, HDC dc, RECT r, bool pressed) {
   DWORD style = Style(h);
-  bool isDefault = Type(h) == BS_DEFPUSHBUTTON;
-  if (isDefault) {
+  if (Type(h) == BS_DEFPUSHBUTTON) {
     HBRUSH black = CreateSolidBrush(GetSysColor(COLOR_3DDKSHADOW));
     FrameRect(dc, &r, black);
     DeleteObject(black);
-    InflateRect(&r, -1, -1);
   }
+  RECT text = PushTextRect(r, Type(h));
+  r = PushFaceRect(r, Type(h));
   DrawRaisedBox(dc, r, pressed);
-  RECT text = r;
-  InflateRect(&text, -3, -3);
   int offset = pressed ? 1 : 0;
   OffsetRect(&text, offset, offset);
   if (style & (BS_BITMAP | BS_ICON)) {
@@ -127,13 +163,7 @@ void DrawCheckOrRadio(HWND h, ButtonData *d, HDC dc, const RECT &r) {
   bool radio = IsRadioType(Type(h));
   HBRUSH bg = ControlColour(h, dc, WM_CTLCOLORSTATIC);
   FillRect(dc, &r, bg);
-  const int box = 13;
-  bool leftText = (style & BS_LEFTTEXT) != 0;
-  RECT b;
-  b.top = r.top + (r.bottom - r.top - box) / 2;
-  b.bottom = b.top + box;
-  b.left = leftText ? r.right - box : r.left;
-  b.right = b.left + box;
+  RECT b = GlyphRect(r, style);
   bool enabled = IsWindowEnabled(h);
   COLORREF well = GetSysColor((d->pushed || !enabled) ? COLOR_BTNFACE : COLOR_WINDOW);
   if (radio) {
@@ -161,9 +191,7 @@ void DrawCheckOrRadio(HWND h, ButtonData *d, HDC dc, const RECT &r) {
     if (d->check != BST_UNCHECKED)
       DrawCheckMark(dc, b, GetSysColor(d->check == BST_INDETERMINATE || !enabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
   }
-  RECT text = r;
-  if (leftText) text.right = b.left - 4;
-  else text.left = b.right + 4;
+  RECT text = CheckTextRect(r, style);
   std::string s = WindowText(h);
   DrawTextIn(dc, d->font, s, text, TextFormat(style, DT_LEFT), GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   if (d->focused && !s.empty()) {
@@ -184,9 +212,10 @@ void DrawGroup(HWND h, ButtonData *d, HDC dc, const RECT &r) {
   DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
   if (!s.empty()) {
     SIZE ts = TextSize(d->font, StripMnemonic(s, nullptr));
-    RECT t{r.left + 8, r.top, r.left + 8 + ts.cx + 4, r.top + th};
-    FillRect(dc, &t, bg);
-    t.left += 2;
+    RECT t = GroupTextRect(r, th);
+    t.right = std::min(t.right, t.left + ts.cx + 2);
+    RECT gap{t.left - 2, t.top, t.right, t.bottom};
+    FillRect(dc, &gap, bg);
     DrawTextIn(dc, d->font, s, t, DT_LEFT | DT_TOP | DT_SINGLELINE,
                GetSysColor(IsWindowEnabled(h) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   }
@@ -370,6 +399,24 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+bool ButtonTextLayout(HWND h, RECT *room, UINT *format) {
+  DWORD type = Type(h), style = Style(h);
+  if (type == BS_OWNERDRAW || (style & (BS_BITMAP | BS_ICON))) return false;
+  RECT r;
+  GetClientRect(h, &r);
+  if (type == BS_GROUPBOX) {
+    *room = GroupTextRect(r, LineHeight(FontOf(h)));
+    *format = DT_LEFT | DT_TOP | DT_SINGLELINE;
+  } else if ((IsCheckType(type) || IsRadioType(type)) && !(style & BS_PUSHLIKE)) {
+    *room = CheckTextRect(r, style);
+    *format = TextFormat(style, DT_LEFT);
+  } else {
+    *room = PushTextRect(r, type);
+    *format = TextFormat(style, DT_CENTER);
+  }
+  return true;
+}
 
 void RegisterButtonClass() { RegisterClassOnce("Button", ButtonProc, CS_DBLCLKS, nullptr, nullptr); }
 

@@ -1,6 +1,7 @@
 // The COMBOBOX class: simple, drop-down and drop-down list boxes with item data and searching.
 #include "controls_internal.h"
 #include "list_items.h"
+#include "list_rows.h"
 
 #include <algorithm>
 
@@ -13,7 +14,7 @@ struct ComboData : WindowData {
   ItemList items;
   int current = -1;  // selected item
   int hot = -1;      // item under the mouse or keyboard while the list is down
-  int top = 0;
+  int top = 0;       // first item the list shows
   bool dropped = false;
   bool focused = false;
   bool pressed = false;
@@ -55,6 +56,36 @@ RECT SimpleListRect(HWND h, ComboData *d) {
   GetClientRect(h, &r);
   r.top += FieldHeight(d);
   return r;
+}
+
+// Rows the dropped list shows: as many as the height the control was made with leaves below the field, at
+// most one per item.
+int DroppedRows(ComboData *d) {
+  return std::max(1, std::min(d->items.count(), (d->listHeight - FieldHeight(d)) / ItemHeight(d)));
+}
+// Rows the list shows: the simple list's, or the dropped list's.
+int ListRows(HWND h, ComboData *d) {
+  if (Kind(h) != CBS_SIMPLE) return DroppedRows(d);
+  RECT r = SimpleListRect(h, d);
+  return std::max(1, (r.bottom - r.top - 4) / ItemHeight(d));
+}
+
+// Scrolls the list so that it starts at item `top` (kept in range).
+void ShowTop(HWND h, ComboData *d, int top) {
+  top = ClampTopRow(top, ListRows(h, d), d->items.count());
+  if (top == d->top) return;
+  d->top = top;
+  if (!d->popup) {
+    InvalidateRect(h, nullptr, FALSE);
+    return;
+  }
+  if (GetWindowLongA(d->popup, GWL_STYLE) & WS_VSCROLL)
+    SetRowScrollBar(d->popup, d->top, ListRows(h, d), d->items.count(), TRUE);
+  InvalidateRect(d->popup, nullptr, FALSE);
+}
+
+void Reveal(HWND h, ComboData *d, int index) {
+  if (index >= 0) ShowTop(h, d, TopRowShowing(index, d->top, ListRows(h, d), d->items.count()));
 }
 
 void SyncEdit(HWND h, ComboData *d) {
@@ -157,24 +188,25 @@ LRESULT CALLBACK PopupProc(HWND p, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!d) return DefWindowProcA(p, msg, wParam, lParam);
   switch (msg) {
     case WM_PAINT:
-      Paint(p, [&](HDC dc, const RECT &r) {
-        HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
-        FrameRect(dc, &r, frame);
-        DeleteObject(frame);
-        RECT in = r;
-        InflateRect(&in, -1, -1);
-        DrawItems(combo, d, dc, in);
-      });
+      Paint(p, [&](HDC dc, const RECT &r) { DrawItems(combo, d, dc, r); });
       return 0;
     case WM_ERASEBKGND: return TRUE;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_VSCROLL:
+      // The scroll bar had the mouse while it was dragged; the combo box takes it back for the list.
+      if (LOWORD(wParam) == SB_ENDSCROLL) {
+        if (d->dropped && GetCapture() != combo) SetCapture(combo);
+      } else {
+        ShowTop(combo, d, RequestedTopRow(wParam, d->top, ListRows(combo, d), d->items.count()));
+      }
+      return 0;
   }
   return DefWindowProcA(p, msg, wParam, lParam);
 }
 
 int PopupHit(ComboData *d, POINT inPopup) {
-  int i = d->top + (inPopup.y - 1) / ItemHeight(d);
-  return d->items.valid(i) && inPopup.y >= 1 ? i : -1;
+  int i = d->top + inPopup.y / ItemHeight(d);
+  return d->items.valid(i) && inPopup.y >= 0 ? i : -1;
 }
 
 void CloseUp(HWND h, ComboData *d, bool accept) {
@@ -201,15 +233,22 @@ void DropDown(HWND h, ComboData *d) {
   d->hot = d->current;
   RECT wr;
   GetWindowRect(h, &wr);
-  int ih = ItemHeight(d);
-  int rows = std::max(1, std::min(d->items.count(), std::max(1, (d->listHeight - FieldHeight(d)) / ih)));
-  int height = rows * ih + 2;
-  d->top = std::clamp(d->current - rows + 1, 0, std::max(0, d->items.count() - rows));
-  if (d->current >= 0 && d->current < d->top) d->top = d->current;
-  d->popup = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", WS_POPUP, wr.left, wr.bottom,
+  int rows = DroppedRows(d), count = d->items.count();
+  bool scrolls = count > rows;
+  // The selection opens at the top of the list, or as near it as the last page allows.
+  d->top = ClampTopRow(d->current, rows, count);
+  RECT frame{0, 0, wr.right - wr.left, rows * ItemHeight(d)};
+  DWORD style = WS_POPUP | WS_BORDER | (scrolls ? WS_VSCROLL : 0);
+  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_TOOLWINDOW);
+  int height = frame.bottom - frame.top;
+  // Below the field, or above it where the screen ends first.
+  int y = wr.bottom;
+  if (y + height > GetSystemMetrics(SM_CYSCREEN) && wr.top - height >= 0) y = wr.top - height;
+  d->popup = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", style, wr.left, y,
                              wr.right - wr.left, height, GetAncestor(h, GA_ROOT), nullptr, nullptr, nullptr);
   if (d->popup) {
     SetWindowLongPtrA(d->popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(h));
+    if (scrolls) SetRowScrollBar(d->popup, d->top, rows, count, FALSE);
     ShowWindow(d->popup, SW_SHOWNOACTIVATE);
     UpdateWindow(d->popup);
   }
@@ -234,14 +273,18 @@ void MoveSelection(HWND h, ComboData *d, int target) {
   int n = d->items.count();
   if (n == 0) return;
   target = std::clamp(target, 0, n - 1);
-  if (d->dropped) {
-    d->hot = target;
-    InvalidateRect(d->popup, nullptr, FALSE);
-    Select(h, d, target, true);
-    d->hot = target;
-  } else {
-    Select(h, d, target, true);
-  }
+  Select(h, d, target, true);
+  if (d->dropped || Kind(h) == CBS_SIMPLE) Reveal(h, d, target);
+}
+
+// The popup's hit-test answer for a point of the combo box's client area (HTNOWHERE outside it).
+LRESULT PopupHitTest(HWND h, ComboData *d, LPARAM lParam) {
+  POINT s{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  ClientToScreen(h, &s);
+  RECT r;
+  GetWindowRect(d->popup, &r);
+  if (!PtInRect(&r, s)) return HTNOWHERE;
+  return SendMessageA(d->popup, WM_NCHITTEST, 0, MAKELPARAM(s.x, s.y));
 }
 
 LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -288,7 +331,12 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       Paint(h, [&](HDC dc, const RECT &r) { PaintCombo(h, d, dc, r); });
       return 0;
     case WM_ERASEBKGND: return TRUE;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE: {
+      // Enter and Escape close an open list rather than the dialog.
+      auto *m = reinterpret_cast<const MSG *>(lParam);
+      bool closing = d->dropped && m && m->message == WM_KEYDOWN && (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE);
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (closing ? DLGC_WANTALLKEYS : 0);
+    }
     case WM_SETFOCUS:
       if (d->edit) {
         SetFocus(d->edit);
@@ -326,8 +374,15 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: {
       POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       if (d->dropped) {
-        POINT q = ToPopup(h, d, lParam);
-        if (!InPopup(d, q)) CloseUp(h, d, false);
+        LRESULT hit = d->popup ? PopupHitTest(h, d, lParam) : HTNOWHERE;
+        if (hit == HTVSCROLL) {
+          // The list's scroll bar: tracked by the popup until the button comes up.
+          POINT s{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+          ClientToScreen(h, &s);
+          SendMessageA(d->popup, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(s.x, s.y));
+        } else if (hit == HTNOWHERE) {
+          CloseUp(h, d, false);
+        }
         return 0;
       }
       if (Kind(h) == CBS_SIMPLE) {
@@ -374,9 +429,11 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
       }
       return 0;
-    case WM_CAPTURECHANGED:
-      if (d->dropped && reinterpret_cast<HWND>(lParam) != h) CloseUp(h, d, false);
+    case WM_CAPTURECHANGED: {
+      HWND taker = reinterpret_cast<HWND>(lParam);
+      if (d->dropped && taker != h && (!taker || taker != d->popup)) CloseUp(h, d, false);
       return 0;
+    }
     case WM_KEYDOWN: {
       bool alt = GetKeyState(VK_MENU) < 0;
       if (wParam == VK_F4 || (alt && (wParam == VK_DOWN || wParam == VK_UP))) {
@@ -388,13 +445,20 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         CloseUp(h, d, wParam == VK_RETURN);
         return 0;
       }
+      if (d->edit && (wParam == VK_HOME || wParam == VK_END)) return 0;  // the edit's own keys
       int cur = d->dropped ? d->hot : d->current;
-      switch (wParam) {
-        case VK_UP: MoveSelection(h, d, cur < 0 ? 0 : cur - 1); break;
-        case VK_DOWN: MoveSelection(h, d, cur + 1); break;
-        case VK_HOME: if (!d->edit) MoveSelection(h, d, 0); break;
-        case VK_END: if (!d->edit) MoveSelection(h, d, d->items.count() - 1); break;
+      int target = NavigationTarget(wParam, cur, ListRows(h, d), d->items.count());
+      if (target >= 0) MoveSelection(h, d, target);
+      return 0;
+    }
+    case WM_MOUSEWHEEL: {
+      if (d->dropped || Kind(h) == CBS_SIMPLE) {
+        ShowTop(h, d, d->top - WheelRows(wParam));
+        return 0;
       }
+      // A closed list: each notch chooses the item before or after.
+      int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
+      if (notches != 0 && d->items.count() > 0) MoveSelection(h, d, std::max(0, d->current) - notches);
       return 0;
     }
     case WM_SYSKEYDOWN:
@@ -406,7 +470,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_CHAR:
       if (!d->edit && wParam >= 0x20) {
-        int i = d->items.find(d->current, std::string(1, static_cast<char>(wParam)), false);
+        int i = d->items.find(d->dropped ? d->hot : d->current, std::string(1, static_cast<char>(wParam)), false);
         if (i >= 0) MoveSelection(h, d, i);
       }
       return 0;
@@ -444,6 +508,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!d->items.remove(i)) return CB_ERR;
       if (d->current == i) Select(h, d, -1, false);
       else if (d->current > i) --d->current;
+      ShowTop(h, d, d->top);
       InvalidateRect(h, nullptr, FALSE);
       return d->items.count();
     }
@@ -479,6 +544,11 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       else CloseUp(h, d, false);
       return TRUE;
     case CB_GETDROPPEDSTATE: return d->dropped;
+    case CB_GETTOPINDEX: return d->top;
+    case CB_SETTOPINDEX:
+      if (!d->items.valid(static_cast<int>(wParam))) return CB_ERR;
+      ShowTop(h, d, static_cast<int>(wParam));
+      return 0;
     case CB_GETDROPPEDCONTROLRECT: {
       if (!lParam) return CB_ERR;
       RECT r;

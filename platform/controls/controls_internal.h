@@ -76,6 +76,11 @@ void DrawTextIn(HDC dc, HFONT font, const std::string &text, RECT r, UINT format
 SIZE TextSize(HFONT font, const std::string &text);
 int LineHeight(HFONT font);
 
+// Where a button or a static control draws its own text: the room (client coordinates) and the DrawText
+// format. False for those that draw none (owner-drawn, images, frames and lines).
+bool ButtonTextLayout(HWND button, RECT *room, UINT *format);
+bool StaticTextLayout(HWND control, RECT *room, UINT *format);
+
 // Painting scaffold: BeginPaint, font selected, calls draw, EndPaint.
 template <class F>
 void Paint(HWND hwnd, F draw) {

@@ -440,13 +440,16 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_KEYDOWN:
-      if (IsInCombo(h) && (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_F4 || wParam == VK_RETURN ||
-                           wParam == VK_ESCAPE)) {
+      if (IsInCombo(h) && (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_PRIOR || wParam == VK_NEXT ||
+                           wParam == VK_F4 || wParam == VK_RETURN || wParam == VK_ESCAPE)) {
         return SendMessageA(GetParent(h), msg, wParam, lParam);
       }
       KeyDown(h, d, wParam);
       return 0;
     case WM_CHAR: Char(h, d, wParam); return 0;
+    case WM_MOUSEWHEEL:  // a combo box's field: the wheel is the list's
+      if (IsInCombo(h)) return SendMessageA(GetParent(h), msg, wParam, lParam);
+      break;
     case EM_GETSEL: {
       DWORD a = static_cast<DWORD>(SelStart(d)), b = static_cast<DWORD>(SelEnd(d));
       if (wParam) *reinterpret_cast<DWORD *>(wParam) = a;

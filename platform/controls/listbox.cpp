@@ -1,6 +1,7 @@
 // The LISTBOX class: single and multiple selection, sorting, item data, owner drawing, searching.
 #include "controls_internal.h"
 #include "list_items.h"
+#include "list_rows.h"
 
 #include <algorithm>
 
@@ -47,15 +48,11 @@ int VisibleRows(HWND h, ListBoxData *d) {
 }
 
 void UpdateScrollBar(HWND h, ListBoxData *d) {
-  if (!(Style(h) & WS_VSCROLL)) return;
-  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, d->items.count() - 1),
-                static_cast<UINT>(VisibleRows(h, d)), d->top, 0};
-  SetScrollInfo(h, SB_VERT, &si, TRUE);
+  if (Style(h) & WS_VSCROLL) SetRowScrollBar(h, d->top, VisibleRows(h, d), d->items.count(), TRUE);
 }
 
 void SetTop(HWND h, ListBoxData *d, int top) {
-  int maxTop = std::max(0, d->items.count() - VisibleRows(h, d));
-  top = std::clamp(top, 0, maxTop);
+  top = ClampTopRow(top, VisibleRows(h, d), d->items.count());
   if (top == d->top) return;
   d->top = top;
   UpdateScrollBar(h, d);
@@ -63,10 +60,7 @@ void SetTop(HWND h, ListBoxData *d, int top) {
 }
 
 void EnsureVisible(HWND h, ListBoxData *d, int index) {
-  if (index < 0) return;
-  int rows = VisibleRows(h, d);
-  if (index < d->top) SetTop(h, d, index);
-  else if (index >= d->top + rows) SetTop(h, d, index - rows + 1);
+  if (index >= 0) SetTop(h, d, TopRowShowing(index, d->top, VisibleRows(h, d), d->items.count()));
 }
 
 void Redraw(HWND h, ListBoxData *d) {
@@ -187,25 +181,15 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       if (HitItem(h, d, GET_Y_LPARAM(lParam)) >= 0 && (Style(h) & LBS_NOTIFY)) NotifyCommand(h, LBN_DBLCLK);
       return 0;
-    case WM_MOUSEWHEEL: SetTop(h, d, d->top - 3 * static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA); return 0;
+    case WM_MOUSEWHEEL: SetTop(h, d, d->top - WheelRows(wParam)); return 0;
     case WM_VSCROLL: SetTop(h, d, RequestedTopRow(wParam, d->top, VisibleRows(h, d), d->items.count())); return 0;
     case WM_KEYDOWN: {
-      int n = d->items.count();
-      if (n == 0) return 0;
-      int rows = VisibleRows(h, d);
-      int target = d->current;
-      switch (wParam) {
-        case VK_UP: target = d->current <= 0 ? 0 : d->current - 1; break;
-        case VK_DOWN: target = std::min(n - 1, d->current + 1); break;
-        case VK_PRIOR: target = std::max(0, d->current - rows + 1); break;
-        case VK_NEXT: target = std::min(n - 1, std::max(0, d->current) + rows - 1); break;
-        case VK_HOME: target = 0; break;
-        case VK_END: target = n - 1; break;
-        case VK_SPACE:
-          if (Style(h) & LBS_MULTIPLESEL && d->current >= 0) ClickItem(h, d, d->current, MK_CONTROL);
-          return 0;
-        default: return 0;
+      if (wParam == VK_SPACE) {
+        if (Style(h) & LBS_MULTIPLESEL && d->current >= 0) ClickItem(h, d, d->current, MK_CONTROL);
+        return 0;
       }
+      int target = NavigationTarget(wParam, d->current, VisibleRows(h, d), d->items.count());
+      if (target < 0) return 0;
       if (target == d->current && !MultiSel(h)) return 0;
       if (Style(h) & LBS_MULTIPLESEL) {
         d->current = target;

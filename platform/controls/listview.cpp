@@ -1,6 +1,7 @@
 // The list view in report style: columns with a header row, items with sub-item texts, images and data,
 // selection and focus states with their notifications, sorting, hit testing, keyboard and mouse.
 #include "controls_internal.h"
+#include "list_rows.h"
 
 #include <win32/kernel.h>
 
@@ -56,14 +57,11 @@ int VisibleRows(HWND h, ListViewData *d) {
 }
 
 void UpdateScroll(HWND h, ListViewData *d) {
-  if (!(Style(h) & WS_VSCROLL)) return;
-  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, Count(d) - 1),
-                static_cast<UINT>(VisibleRows(h, d)), d->top, 0};
-  SetScrollInfo(h, SB_VERT, &si, TRUE);
+  if (Style(h) & WS_VSCROLL) SetRowScrollBar(h, d->top, VisibleRows(h, d), Count(d), TRUE);
 }
 
 void SetTop(HWND h, ListViewData *d, int top) {
-  top = std::clamp(top, 0, std::max(0, Count(d) - VisibleRows(h, d)));
+  top = ClampTopRow(top, VisibleRows(h, d), Count(d));
   if (top == d->top) return;
   d->top = top;
   UpdateScroll(h, d);
@@ -71,10 +69,7 @@ void SetTop(HWND h, ListViewData *d, int top) {
 }
 
 void EnsureVisible(HWND h, ListViewData *d, int i) {
-  if (!Valid(d, i)) return;
-  int rows = VisibleRows(h, d);
-  if (i < d->top) SetTop(h, d, i);
-  else if (i >= d->top + rows) SetTop(h, d, i - rows + 1);
+  if (Valid(d, i)) SetTop(h, d, TopRowShowing(i, d->top, VisibleRows(h, d), Count(d)));
 }
 
 RECT ItemRect(HWND h, ListViewData *d, int i) {
@@ -333,7 +328,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       NotifyActivate(h, d, msg == WM_LBUTTONDBLCLK ? NM_DBLCLK : msg == WM_RBUTTONDOWN ? NM_RCLICK : NM_CLICK, i, p);
       return 0;
     }
-    case WM_MOUSEWHEEL: SetTop(h, d, d->top - 3 * static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA); return 0;
+    case WM_MOUSEWHEEL: SetTop(h, d, d->top - WheelRows(wParam)); return 0;
     case WM_VSCROLL: SetTop(h, d, RequestedTopRow(wParam, d->top, VisibleRows(h, d), Count(d))); return 0;
     case WM_KEYDOWN: {
       struct {
@@ -348,21 +343,13 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       int focus = -1;
       for (int k = 0; k < n; ++k)
         if (d->items[static_cast<size_t>(k)].state & LVIS_FOCUSED) focus = k;
-      int target;
-      switch (wParam) {
-        case VK_UP: target = std::max(0, focus - 1); break;
-        case VK_DOWN: target = std::min(n - 1, focus + 1); break;
-        case VK_HOME: target = 0; break;
-        case VK_END: target = n - 1; break;
-        case VK_PRIOR: target = std::max(0, focus - VisibleRows(h, d)); break;
-        case VK_NEXT: target = std::min(n - 1, std::max(0, focus) + VisibleRows(h, d)); break;
-        case VK_RETURN: {
-          NMHDR hdr{};
-          NotifyParent(h, &hdr, NM_RETURN);
-          return 0;
-        }
-        default: return 0;
+      if (wParam == VK_RETURN) {
+        NMHDR hdr{};
+        NotifyParent(h, &hdr, NM_RETURN);
+        return 0;
       }
+      int target = NavigationTarget(wParam, focus, VisibleRows(h, d), n);
+      if (target < 0) return 0;
       if (GetKeyState(VK_SHIFT) < 0 && !(Style(h) & LVS_SINGLESEL) && d->mark >= 0) {
         SelectRange(h, d, d->mark, target);
         ChangeState(h, d, target, LVIS_FOCUSED, LVIS_FOCUSED);

@@ -64,19 +64,16 @@ void PaintStatic(HWND h, StaticData *d, HDC dc, RECT r) {
     case SS_ICON: FillRect(dc, &r, bg); return;  // icons of this platform carry no pixels
   }
   FillRect(dc, &r, bg);
-  if (style & SS_SUNKEN) {
-    DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-  }
-  UINT format = DT_WORDBREAK | DT_EXPANDTABS;
-  if (type == SS_CENTER) format |= DT_CENTER;
-  else if (type == SS_RIGHT) format |= DT_RIGHT;
-  else if (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) format = DT_SINGLELINE | DT_EXPANDTABS;
-  if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
-  if (style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
-  if (style & SS_ENDELLIPSIS) format |= DT_END_ELLIPSIS;
+  if (style & SS_SUNKEN) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
+  UINT format = 0;
+  if (!StaticTextLayout(h, &r, &format)) return;
   bool enabled = IsWindowEnabled(h);
   COLORREF colour = enabled ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
   DrawTextIn(dc, d->font, WindowText(h), r, format, colour);
+}
+
+bool IsTextType(DWORD type) {
+  return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
 }
 
 LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -127,6 +124,22 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+bool StaticTextLayout(HWND h, RECT *room, UINT *format) {
+  DWORD style = Style(h), type = style & SS_TYPEMASK;
+  if (!IsTextType(type)) return false;
+  GetClientRect(h, room);
+  if (style & SS_SUNKEN) InflateRect(room, -1, -1);  // inside the sunken edge
+  UINT f = DT_WORDBREAK | DT_EXPANDTABS;
+  if (type == SS_CENTER) f |= DT_CENTER;
+  else if (type == SS_RIGHT) f |= DT_RIGHT;
+  else if (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) f = DT_SINGLELINE | DT_EXPANDTABS;
+  if (style & SS_NOPREFIX) f |= DT_NOPREFIX;
+  if (style & SS_CENTERIMAGE) f = (f & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+  if (style & SS_ENDELLIPSIS) f |= DT_END_ELLIPSIS;
+  *format = f;
+  return true;
+}
 
 void RegisterStaticClass() { RegisterClassOnce("Static", StaticProc, CS_DBLCLKS, nullptr, nullptr); }
 

@@ -261,6 +261,8 @@ typedef struct tagMEASUREITEMSTRUCT {
 #define CB_GETITEMHEIGHT 0x0154
 #define CB_GETDROPPEDSTATE 0x0157
 #define CB_FINDSTRINGEXACT 0x0158
+#define CB_GETTOPINDEX 0x015B
+#define CB_SETTOPINDEX 0x015C
 #define CB_ERR (-1)
 #define CB_ERRSPACE (-2)
 #define CBN_ERRSPACE (-1)
@@ -1108,6 +1110,10 @@ W32_API BOOL W32ExecuteDlgInit(HWND dialog, HINSTANCE instance, LPCSTR templateN
 // template was named by a string, which goes to *name). FALSE for other windows and for dialogs made from
 // a template in memory.
 W32_API BOOL W32GetDialogTemplateId(HWND dialog, UINT *intId, std::string *name);
+// The room a control of the Button or Static class gives its own text (client coordinates) and the size that
+// text needs laid out as the control draws it (the whole text, before any end ellipsis; wrapped texts as wide
+// as their widest line or word). FALSE for controls that draw no text of their own.
+W32_API BOOL W32GetControlTextFit(HWND control, RECT *room, SIZE *needed);
 // The innermost popup window of the calling thread's open menu (TrackPopupMenu or the menu bar); NULL when
 // no menu is open.
 W32_API HWND W32GetActiveMenuWindow();
