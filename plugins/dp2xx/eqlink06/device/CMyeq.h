@@ -10,6 +10,7 @@
 #include <dialog_device.h>
 #include <midi_block.h>
 #include <midi_comm.h>
+#include <panel_slot.h>
 #include <program_file.h>
 #include <window_place.h>
 
@@ -17,11 +18,12 @@
 #include <vector>
 
 #include "CSendReceive.h"
+#include "dp2xx_dialog_ids.h"
+#include "dp2xx_panel.h"
 
 namespace dp2xx {
 extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
-class PanelSlots;
 class SystemControl;
 }  // namespace dp2xx
 
@@ -136,6 +138,8 @@ public:
   void FillPanel(HWND window) override;
   std::string FilterLabel(int handle);
   plugin::WindowPlace& MainPlace() { return m_mainPlace; }
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  dp2xx::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   HWND HostWindow() const { return m_mainWindow; }
   HWND HostBar() const { return m_hostBar; }
@@ -143,6 +147,9 @@ public:
   int DoStoreDialog();
   int DoRecallDialog();
   void RefreshSystemControl();
+  void SystemControlGone(dp2xx::SystemControl* page);
+  bool MemoryLocked() const { return m_memoryLocked; }
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
 
   // What the shared dialogs ask of the device.
   const plugin::DeviceIdentity& Names() const override { return m_identity; }
@@ -250,7 +257,7 @@ private:
   std::vector<EqFilterHandle> m_filterList, m_edgeList;
   std::vector<MinorDevice> m_configuredList;
 
-  dp2xx::PanelSlots* m_panels = nullptr;
   dp2xx::SystemControl* m_systemControl = nullptr;
-  friend class dp2xx::PanelSlots;
+  plugin::PanelSlot<dp2xx::CEqPanelDlg, dp2xx::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_DP2XX_PANEL, .window = IDD_DP2XX_WINDOW, .deviceList = IDC_DP2XX_DEVICE, .activeOnly = true}};
 };
