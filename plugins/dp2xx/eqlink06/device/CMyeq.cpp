@@ -17,7 +17,7 @@ const CLSID kClassId = {0x690C1068, 0x8765, 0x11d1, {0xB2, 0xE4, 0x44, 0x45, 0x5
 }  // namespace dp2xx
 
 CMyeq::CMyeq() : DeviceObject(kIdentity) {
-  for (int c = 0; c < kChannels; ++c) m_model.channel[c] = DefaultChannel(c);
+  for (int c = 0; c < dp2xx::kChannels; ++c) m_model.channel[c] = DefaultChannel(c);
   m_snapshot = m_model;
   m_unit.inputs = TypeOf(m_unitType).inputs;
   m_unit.outputs = TypeOf(m_unitType).outputs;
@@ -76,7 +76,7 @@ std::string CMyeq::PortDescription() const {
 }
 
 HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
-  if (minorId < kChannels)
+  if (minorId < dp2xx::kChannels)
     m_minorDevice = static_cast<BYTE>(minorId);
   else if (minorId != kMinorDeviceWhole)
     return -1;

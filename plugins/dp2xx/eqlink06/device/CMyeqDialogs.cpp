@@ -55,7 +55,7 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
     const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
     if (entry.id == kMinorDeviceWhole) {
       dialog.deviceName = name.c_str();
-    } else if (entry.id < kChannels) {
+    } else if (entry.id < dp2xx::kChannels) {
       dialog.names[entry.id] = name.c_str();
       dialog.shows[entry.id] = entry.flags & 1;
     }

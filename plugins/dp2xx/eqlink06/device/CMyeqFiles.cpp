@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "CMyeq.h"
 
@@ -47,19 +48,7 @@ int CMyeq::StoreToDiskFlags() {
     ShowMessage("Unable to get all EQ filters from unit.", 0x30);
     return 0;
   }
-  for (int c = 0; c < kChannels; ++c) {
-    const int count = m_model.channel[c].filterCount;
-    // A channel without a live filter keeps its records as they are.
-    if (count <= 0) continue;
-    FilterRecord filler = Filter(c, count - 1);
-    filler.gain = kChannelZeroGain;
-    for (int f = count; f < kFilters; ++f) Filter(c, f) = filler;
-  }
-  for (int c = std::max(m_unit.inputs, 1); c < kMaxInputs; ++c) {
-    m_model.channel[c] = m_model.channel[0];
-    m_model.channel[c].input = 1;
-    m_model.filters[c] = m_model.filters[0];
-  }
+  FillUnusedFilters(&m_model, m_unit.inputs);
   std::string path, comment;
   if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment, FileStyle())) return 1;
   StoreProgramFile(path, comment);
@@ -95,7 +84,9 @@ int CMyeq::RecallFromDisk(bool inputs, bool outputs) {
 
 int CMyeq::RecallProgramFile(const std::string& path, bool inputs, bool outputs) {
   std::vector<uint8_t> bytes;
-  ProgramFile file;
+  // A whole program is large for the stack of a dialog handler.
+  auto read = std::make_unique<ProgramFile>();
+  ProgramFile& file = *read;
   if (!plugin::ReadEqpFile(path, kProgramFileSize + 1, &bytes) ||
       !ReadProgramFile(bytes.data(), bytes.size(), &file)) {
     char text[700];
@@ -110,7 +101,7 @@ int CMyeq::RecallProgramFile(const std::string& path, bool inputs, bool outputs)
     m_unit.outputs = file.outputs;
     m_configuration = file.configuration;
   }
-  for (int c = 0; c < kChannels; ++c) {
+  for (int c = 0; c < dp2xx::kChannels; ++c) {
     if (IsInputChannel(c) ? !inputs : !outputs) continue;
     m_model.channel[c] = file.program.channel[c];
     m_model.filters[c] = file.program.filters[c];

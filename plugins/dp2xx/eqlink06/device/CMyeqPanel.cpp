@@ -156,7 +156,7 @@ void CMyeq::FillPanel(HWND window) {
       CheckIfChanged(box, m_model.channel[kMaxInputs + o].muted != 0);
     }
   } else {
-    for (int c = 0; c < kChannels; ++c) {
+    for (int c = 0; c < dp2xx::kChannels; ++c) {
       HWND box = item(IDC_DP2XX_MUTE_FIRST + c);
       bool exists = IsInputChannel(c) ? (IsLargeType(type) && c < m_unit.inputs) : c - kMaxInputs < m_unit.outputs;
       EnableIfChanged(box, exists);

@@ -60,7 +60,7 @@ void CMyeq::CheckMinorDevices() {
   if (!m_host || m_host->GetMinorDevices(m_cookie, &count, &records) != S_OK || !records) return;
   for (WORD i = 0; i < count; ++i) {
     const int id = records[i].id;
-    if (!(records[i].flags & 1) || id >= kChannels) continue;
+    if (!(records[i].flags & 1) || id >= dp2xx::kChannels) continue;
     const bool missing = IsInputChannel(id) ? id >= m_unit.inputs : id - kMaxInputs >= m_unit.outputs;
     if (!missing) continue;
     ShowMessage("The unit has been configured to eliminate an\ninput or output that appears in the drop-down list. "

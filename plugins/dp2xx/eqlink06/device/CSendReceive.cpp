@@ -157,7 +157,7 @@ void CSendReceive::WaitSendGap() {
 // The line turns back to receiving only once the last stop bit has left:
 // with a fast counter after ten bit times per byte and one byte more, counted
 // from the end of the write; else when the driver reports the transmitter
-// empty.
+// empty, and a millisecond (more than a byte's time) later.
 void CSendReceive::DropRtsWhenSent(size_t frameLength) {
   const double frequency = m_owner ? m_owner->CounterFrequency() : 0.0;
   if (frequency > 1000000.0) {
@@ -170,6 +170,7 @@ void CSendReceive::DropRtsWhenSent(size_t frameLength) {
   } else {
     DWORD events = 0;
     m_port->WaitEvent(&events);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, 0);
   }
   m_port->ClearRts();
 }

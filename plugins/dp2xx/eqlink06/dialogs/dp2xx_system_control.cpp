@@ -29,8 +29,16 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// No delay shows as 0 rather than as a negative zero.
 std::string DelayText(const ChannelRecord& channel) {
-  return channel.delayForm == 1 ? Format("%.2f", (channel.delay - 0.05) / 48.0) : Format("%.3f", channel.delay / 384.0);
+  if (channel.delayForm == 1) return Format("%.2f", std::max(0.0, (channel.delay - 0.05) / 48.0));
+  return Format("%.3f", channel.delay / 384.0);
+}
+
+std::string Numbered(const char* format, int number) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, number);
+  return text;
 }
 
 std::string EdgeText(const Edge& edge, bool lowerEdge) {
@@ -87,7 +95,7 @@ BOOL SystemControl::OnInitDialog() {
 void SystemControl::LoadRows() {
   m_loading = true;
   const UnitInfo& unit = m_device.Unit();
-  SetText(IDC_DP2XX_SC_HEADER, Format("%d Inputs", unit.inputs) + Format(", %d Outputs", unit.outputs));
+  SetText(IDC_DP2XX_SC_HEADER, Numbered("%d Inputs", unit.inputs) + Numbered(", %d Outputs", unit.outputs));
   SetText(IDC_DP2XX_SC_HEADER2, "");
   const int type = m_device.UnitType();
   for (int k = 0; k < Rows(false); ++k) {
@@ -99,7 +107,7 @@ void SystemControl::LoadRows() {
     plugin::SelectIfChanged(::GetDlgItem(m_hWnd, IDC_DP2XX_SC_LPF_SLOPE + k), channel.lowPass.shape);
     plugin::CheckIfChanged(::GetDlgItem(m_hWnd, IDC_DP2XX_SC_OUT_MUTE + k), channel.muted != 0);
     plugin::CheckIfChanged(::GetDlgItem(m_hWnd, IDC_DP2XX_SC_POLARITY + k), channel.phase != 0);
-    SetText(kOutLabels[k], Format("(%d) ", k + 1) + m_device.HostMinorDeviceName(kMaxInputs + k));
+    SetText(kOutLabels[k], Numbered("(%d) ", k + 1) + m_device.HostMinorDeviceName(kMaxInputs + k));
     SetText(IDC_DP2XX_SC_OUT_GAIN + k, GainText(channel));
   }
   for (int k = 0; k < Rows(true); ++k) {
@@ -146,37 +154,40 @@ void SystemControl::Refresh() {
 // "&Apply" is button 3.
 void SystemControl::EnableApply(bool enable) { ::EnableWindow(::GetDlgItem(m_hWnd, 3), enable); }
 
+// The typed delay of the current channel, limited to what the unit takes; sent when it changed or was limited.
+void SystemControl::ApplyDelay(int delayId) {
+  ChannelRecord& channel = m_device.Current();
+  double ms = std::atof(Text(delayId).c_str());
+  const double top = IsLargeType(m_device.UnitType()) ? 650.0 : 682.64;
+  bool force = false;
+  if (ms < 0) ms = 0, force = true;
+  if (ms > top) ms = top, force = true;
+  const int n = static_cast<int>(channel.delayForm == 1 ? ms * 48 + 0.4 : ms * 384 + 0.4);
+  if (n != channel.delay || force) {
+    channel.delay = n;
+    m_device.SendDelay();
+  }
+}
+
+void SystemControl::ApplyCheck(int id, int32_t* field, int (CMyeq::*send)()) {
+  const int checked = IsDlgButtonChecked(id) == BST_CHECKED ? 1 : 0;
+  if (checked != *field) {
+    *field = checked;
+    (m_device.*send)();
+  }
+}
+
 void SystemControl::Apply() {
   m_modified = false;
   m_device.SetStatusReporting(false);
   const int saved = m_device.CurrentChannel();
   const int type = m_device.UnitType();
-  auto applyDelay = [&](int delayId) {
-    ChannelRecord& channel = m_device.Current();
-    double ms = std::atof(Text(delayId).c_str());
-    const double top = IsLargeType(type) ? 650.0 : 682.64;
-    bool force = false;
-    if (ms < 0) ms = 0, force = true;
-    if (ms > top) ms = top, force = true;
-    const int n = static_cast<int>(channel.delayForm == 1 ? ms * 48 + 0.4 : ms * 384 + 0.4);
-    if (n != channel.delay || force) {
-      channel.delay = n;
-      m_device.SendDelay();
-    }
-  };
-  auto applyCheck = [&](int id, int32_t* field, int (CMyeq::*send)()) {
-    const int checked = IsDlgButtonChecked(id) == BST_CHECKED ? 1 : 0;
-    if (checked != *field) {
-      *field = checked;
-      (m_device.*send)();
-    }
-  };
   for (int k = 0; k < Rows(false); ++k) {
     m_device.SetCurrentChannel(kMaxInputs + k);
     ChannelRecord& channel = m_device.Current();
-    applyDelay(IDC_DP2XX_SC_OUT_DELAY + k);
-    applyCheck(IDC_DP2XX_SC_OUT_MUTE + k, &channel.muted, &CMyeq::SendMute);
-    applyCheck(IDC_DP2XX_SC_POLARITY + k, &channel.phase, &CMyeq::SendPhase);
+    ApplyDelay(IDC_DP2XX_SC_OUT_DELAY + k);
+    ApplyCheck(IDC_DP2XX_SC_OUT_MUTE + k, &channel.muted, &CMyeq::SendMute);
+    ApplyCheck(IDC_DP2XX_SC_POLARITY + k, &channel.phase, &CMyeq::SendPhase);
     const std::string high = Lower(Text(IDC_DP2XX_SC_HPF + k));
     const Range hr = HighPassRange(channel);
     const int highIndex = (high == "< 10" && channel.highPass.form == kFineForm)
@@ -213,8 +224,8 @@ void SystemControl::Apply() {
   for (int k = 0; k < Rows(true); ++k) {
     m_device.SetCurrentChannel(k);
     ChannelRecord& channel = m_device.Current();
-    applyDelay(IDC_DP2XX_SC_IN_DELAY + k);
-    applyCheck(IDC_DP2XX_SC_IN_MUTE + k, &channel.muted, &CMyeq::SendMute);
+    ApplyDelay(IDC_DP2XX_SC_IN_DELAY + k);
+    ApplyCheck(IDC_DP2XX_SC_IN_MUTE + k, &channel.muted, &CMyeq::SendMute);
     if (type != kTypeMX8600) {
       const Range range = InputGainRange(type);
       const int index =

@@ -8,6 +8,7 @@
 
 #include <CScrollingDlg.h>
 
+#include <cstdint>
 #include <string>
 
 class CMyeq;
@@ -43,6 +44,8 @@ private:
   void SetText(int id, const std::string& text);
   std::string Text(int id) const;
   void OnSpin(int id, bool up);
+  void ApplyDelay(int delayId);
+  void ApplyCheck(int id, int32_t* field, int (CMyeq::*send)());
   void EnableApply(bool enable);
 
   CMyeq& m_device;

@@ -107,6 +107,21 @@ FilterRecord UnpackFilter(const uint8_t* in) {
   return r;
 }
 
+void FillUnusedFilters(Program* program, int unitInputs) {
+  for (int c = 0; c < kChannels; ++c) {
+    const int count = program->channel[c].filterCount;
+    if (count <= 0 || count > kFilters) continue;
+    FilterRecord filler = program->filters[c].filter[count - 1];
+    filler.gain = kChannelZeroGain;
+    for (int f = count; f < kFilters; ++f) program->filters[c].filter[f] = filler;
+  }
+  for (int c = unitInputs < 1 ? 1 : unitInputs; c < kMaxInputs; ++c) {
+    program->channel[c] = program->channel[0];
+    program->channel[c].input = 1;
+    program->filters[c] = program->filters[0];
+  }
+}
+
 std::vector<uint8_t> WriteProgramFile(const ProgramFile& file) {
   std::vector<uint8_t> bytes(kProgramFileSize, 0);
   plugin::WriteEqpHeader(bytes.data(), kProgramTag, file.comment);

@@ -30,6 +30,12 @@ std::vector<uint8_t> WriteProgramFile(const ProgramFile& file);
 // input flag and number of each record follow its place in the file.
 bool ReadProgramFile(const uint8_t* bytes, size_t size, ProgramFile* file);
 
+// Before a program is stored: each channel's records beyond its filter
+// count become copies of its last live filter with the gain word 150; a
+// channel without a live filter keeps its records. A unit with fewer than
+// two inputs gives its missing inputs the first input's record and filters.
+void FillUnusedFilters(Program* program, int unitInputs);
+
 // The byte images of one record (for the file and for comparisons).
 void PackChannel(const ChannelRecord& record, uint8_t* out);
 ChannelRecord UnpackChannel(const uint8_t* in);

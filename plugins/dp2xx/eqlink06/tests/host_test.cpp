@@ -9,6 +9,7 @@
 #include <katesting/plugin_host_test.h>
 #include <kaunits/dp2xx_unit.h>
 #include <kaunits/serial_registry.h>
+#include <win32/comm.h>
 
 #include <algorithm>
 #include <cmath>
@@ -171,6 +172,90 @@ TEST_F(Dp2xxHost, AUnitOfAnotherTypeAsksForTheConfigurationAtEveryRead) {
   Run(10100);  // the next poll
   EXPECT_EQ(static_cast<int>(services.messages.size()), shown + 1);
   EXPECT_EQ(configurations, shown + 1);
+  eq->Close();
+}
+
+// On RS-485 the line is turned to sending around each frame: RTS up, the
+// frame with its trailing 0x7F, the wait until the transmitter is empty, RTS
+// down, as the pseudo-terminal's line log shows.
+class Dp2xxRs485Host : public Dp2xxHost {
+protected:
+  kaunits::Dp2xxUnit unit485{dp2xx::kTypeDP226, 2, 1};
+  kaunits::Dp2xxSerialUnit line485{unit485, dp2xx::kRs485};
+};
+
+TEST_F(Dp2xxRs485Host, EachFrameIsSentBetweenRtsUpAndRtsDownAfterTheLastByte) {
+  ASSERT_TRUE(kaunits::RegisterSerialPort(5, line485.DevicePath()));
+  W32CommClearLineLog(line485.DevicePath().c_str());
+  Start("COM485 5, ID 2, TYPE DP226");
+  ASSERT_EQ(eq->Open("Rack", "Out 2"), 1);
+  IEqDevice* device = Device();
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  {
+    auto hold = line485.Lock();
+    ASSERT_FALSE(unit485.received.empty());
+    EXPECT_EQ(unit485.received[0].id, 2);
+  }
+  std::vector<W32COMMLINEEVENT> log(4096);
+  log.resize(W32CommLineLog(line485.DevicePath().c_str(), log.data(), static_cast<DWORD>(log.size())));
+  ASSERT_GE(log.size(), 8u);
+  size_t frames = 0;
+  for (size_t i = 0; i + 3 < log.size(); ++i) {
+    if (log[i].what != SETRTS) continue;
+    ++frames;
+    EXPECT_EQ(log[i + 1].what, 0u);
+    EXPECT_GE(log[i + 1].count, 12u);  // a request on RS-485: 11 bytes and the trailer
+    EXPECT_EQ(log[i + 2].what, static_cast<DWORD>(EV_TXEMPTY));
+    EXPECT_EQ(log[i + 3].what, static_cast<DWORD>(CLRRTS));
+  }
+  EXPECT_GT(frames, 10u);
+  float gain = 0;
+  ASSERT_EQ(device->SetGain(0, -6.0f), S_OK);
+  {
+    auto hold = line485.Lock();
+    EXPECT_EQ(unit485.program.filters[3].filter[0].gain, -60);
+  }
+  ASSERT_EQ(device->GetGain(&gain, 0), S_OK);
+  EXPECT_FLOAT_EQ(gain, -6.0f);
+  eq->Close();
+}
+
+// Over the program's MIDI ports: each request waits for its reply from the
+// host's MIDI input, which the main window hands to the host.
+class Dp2xxMidiHost : public Dp2xxHost {
+protected:
+  void HostMade() override {
+    self = this;
+    SetWindowLongPtrA(services.mainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainProc));
+  }
+  static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == MM_MIM_LONGDATA && self && self->eq) {
+      self->eq->ProcessExclusive(reinterpret_cast<MIDIHDR*>(lParam));
+      return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  static inline Dp2xxMidiHost* self = nullptr;
+  kaunits::Dp2xxUnit midiUnit{dp2xx::kTypeDP224, 1, 0};
+  kaunits::Dp2xxMidiUnit wire{midiUnit, 1};
+};
+
+TEST_F(Dp2xxMidiHost, ReadsAndEditsAUnitOnTheMidiPorts) {
+  services.midiPort = 1;
+  midiUnit.program.filters[2].filter[1].gain = -20;
+  Start("MIDI, ID 1, TYPE DP224");
+  ASSERT_EQ(eq->Open("Rack", "Out 1"), 1);
+  IEqDevice* device = Device();
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  float gain = 0;
+  ASSERT_EQ(device->GetGain(&gain, 1), S_OK);
+  EXPECT_FLOAT_EQ(gain, -2.0f);
+  midiUnit.received.clear();
+  ASSERT_EQ(device->SetGain(1, 3.0f), S_OK);
+  ASSERT_EQ(midiUnit.received.size(), 1u);
+  EXPECT_EQ(midiUnit.received[0].code, 0x0A);  // filter 2 of output 1, code format 0
+  EXPECT_EQ(midiUnit.received[0].payload, (Bytes{0x01, 0x78, 0x00, 0x59, 0x54}));
+  EXPECT_EQ(midiUnit.program.filters[2].filter[1].gain, 30);
   eq->Close();
 }
 

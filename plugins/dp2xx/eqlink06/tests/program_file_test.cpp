@@ -109,3 +109,20 @@ TEST(Dp2xxProgramFile, RefusesShortLongForeignAndDamagedFiles) {
   ASSERT_TRUE(ReadProgramFile(moved.data(), moved.size(), &read));
   EXPECT_EQ(read.program.channel[2].input, 0);
 }
+
+TEST(Dp2xxProgramFile, UnusedFiltersCopyTheLastLiveOneAndAChannelWithoutFiltersStaysAsItIs) {
+  ProgramFile file = Sample();
+  file.program.channel[4].filterCount = 0;
+  const ChannelFilters untouched = file.program.filters[4];
+  FillUnusedFilters(&file.program, 1);
+  const FilterRecord& last = file.program.filters[2].filter[7];
+  for (int f = 8; f < kFilters; ++f) {
+    FilterRecord expected = last;
+    expected.gain = 150;
+    EXPECT_EQ(file.program.filters[2].filter[f], expected) << f;
+  }
+  EXPECT_EQ(file.program.filters[4], untouched);
+  // One input on the unit: input B becomes a copy of input A.
+  EXPECT_EQ(file.program.filters[1], file.program.filters[0]);
+  EXPECT_EQ(file.program.channel[1].gain, file.program.channel[0].gain);
+}
