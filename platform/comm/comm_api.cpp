@@ -170,3 +170,34 @@ BOOL EscapeCommFunction(HANDLE file, DWORD function) {
   SerialPort *port = PortOf(file);
   return port && Result(port->Escape(function));
 }
+
+BOOL SetCommMask(HANDLE file, DWORD mask) {
+  SerialPort *port = PortOf(file);
+  return port && Result(port->SetEventMask(mask));
+}
+
+BOOL GetCommMask(HANDLE file, LPDWORD mask) {
+  SerialPort *port = PortOf(file);
+  if (!port) return FALSE;
+  if (!mask) return Result(ERROR_INVALID_PARAMETER);
+  *mask = port->EventMask();
+  return TRUE;
+}
+
+BOOL WaitCommEvent(HANDLE file, LPDWORD events, void *overlapped) {
+  SerialPort *port = PortOf(file);
+  if (!port) return FALSE;
+  if (overlapped) return Result(ERROR_INVALID_PARAMETER);
+  DWORD happened = 0;
+  const DWORD r = port->WaitEvent(happened);
+  if (events) *events = happened;
+  return Result(r);
+}
+
+DWORD W32CommLineLog(LPCSTR devicePath, W32COMMLINEEVENT *events, DWORD max) {
+  return devicePath ? CopyLineLog(devicePath, events, max) : 0;
+}
+
+void W32CommClearLineLog(LPCSTR devicePath) {
+  if (devicePath) ClearLineLog(devicePath);
+}

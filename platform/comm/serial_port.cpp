@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
+
+#include <deque>
+#include <map>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -137,9 +140,83 @@ DWORD SerialPort::SetupQueues(DWORD inQueue, DWORD outQueue) {
 
 DWORD SerialPort::SetModemLine(int line, bool on, bool required) {
   if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &line) == 0) return ERROR_SUCCESS;
-  // A pseudo-terminal has no modem lines; only an explicit request fails on it.
-  if ((errno == ENOTTY || errno == EINVAL) && !required) return ERROR_SUCCESS;
-  return (errno == ENOTTY || errno == EINVAL) ? ERROR_NOT_SUPPORTED : ERROR_IO_DEVICE;
+  if (errno != ENOTTY && errno != EINVAL) return ERROR_IO_DEVICE;
+  // A pseudo-terminal has no modem lines: an explicit change is kept in its line log.
+  if (required) Log(line == TIOCM_RTS ? (on ? SETRTS : CLRRTS) : (on ? SETDTR : CLRDTR), 0);
+  return ERROR_SUCCESS;
+}
+
+bool SerialPort::HasModemLines() const {
+  int lines = 0;
+  return ioctl(fd_, TIOCMGET, &lines) == 0;
+}
+
+void SerialPort::Log(DWORD what, DWORD count) {
+  if (!HasModemLines()) LogLine(path_, what, count);
+}
+
+namespace {
+struct LineLogs {
+  std::mutex lock;
+  std::map<std::string, std::deque<W32COMMLINEEVENT>> logs;
+};
+LineLogs &Logs() {
+  static LineLogs *logs = new LineLogs;
+  return *logs;
+}
+constexpr size_t kLineLogMax = 4096;
+}  // namespace
+
+void LogLine(const std::string &path, DWORD what, DWORD count) {
+  LineLogs &l = Logs();
+  std::lock_guard<std::mutex> hold(l.lock);
+  auto &log = l.logs[path];
+  log.push_back({what, count});
+  if (log.size() > kLineLogMax) log.pop_front();
+}
+
+DWORD CopyLineLog(const std::string &path, W32COMMLINEEVENT *events, DWORD max) {
+  LineLogs &l = Logs();
+  std::lock_guard<std::mutex> hold(l.lock);
+  auto it = l.logs.find(path);
+  if (it == l.logs.end()) return 0;
+  for (DWORD i = 0; events && i < max && i < it->second.size(); ++i) events[i] = it->second[i];
+  return DWORD(it->second.size());
+}
+
+void ClearLineLog(const std::string &path) {
+  LineLogs &l = Logs();
+  std::lock_guard<std::mutex> hold(l.lock);
+  l.logs.erase(path);
+}
+
+DWORD SerialPort::SetEventMask(DWORD mask) {
+  if (mask & ~DWORD(EV_RXCHAR | EV_TXEMPTY)) return ERROR_INVALID_PARAMETER;
+  std::lock_guard<std::mutex> hold(lock_);
+  eventMask_ = mask;
+  return ERROR_SUCCESS;
+}
+
+DWORD SerialPort::EventMask() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return eventMask_;
+}
+
+DWORD SerialPort::WaitEvent(DWORD &events) {
+  events = 0;
+  const DWORD mask = EventMask();
+  if (mask == 0) return ERROR_INVALID_PARAMETER;
+  if (mask & EV_TXEMPTY) {
+    // The driver returns once the transmitter has sent its last bit.
+    if (tcdrain(fd_) != 0) return ERROR_IO_DEVICE;
+    events = EV_TXEMPTY;
+    Log(EV_TXEMPTY, 0);
+    return ERROR_SUCCESS;
+  }
+  const short ready = WaitFor(fd_, POLLIN, -1);
+  if (!(ready & POLLIN)) return ERROR_IO_DEVICE;
+  events = EV_RXCHAR;
+  return ERROR_SUCCESS;
 }
 
 DWORD SerialPort::SetState(const DCB &dcb) {
@@ -270,6 +347,11 @@ DWORD SerialPort::Write(const void *buffer, DWORD n, DWORD &put) {
     totalMs = int64_t(t.WriteTotalTimeoutMultiplier) * n + t.WriteTotalTimeoutConstant;
   const auto *in = static_cast<const unsigned char *>(buffer);
   const Clock::time_point start = Clock::now();
+  struct LogWrite {
+    SerialPort *port;
+    DWORD &put;
+    ~LogWrite() { port->Log(0, put); }
+  } logWrite{this, put};
   while (put < n) {
     ssize_t r = ::write(fd_, in + put, n - put);
     if (r > 0) {

@@ -11,6 +11,11 @@
 
 namespace w32comm {
 
+// The line log of pseudo-terminals (W32CommLineLog).
+void LogLine(const std::string &path, DWORD what, DWORD count);
+DWORD CopyLineLog(const std::string &path, W32COMMLINEEVENT *events, DWORD max);
+void ClearLineLog(const std::string &path);
+
 class SerialPort {
  public:
   // Opens the terminal device at `path` for exclusive use within this process.
@@ -43,10 +48,17 @@ class SerialPort {
   // Line errors since the last call (CE_*) and the queue fill.
   DWORD ClearError(DWORD &errors, COMSTAT &status);
   DWORD Escape(DWORD function);
+  DWORD SetEventMask(DWORD mask);
+  DWORD EventMask() const;
+  // Blocks until a masked event happens; `events` tells which.
+  DWORD WaitEvent(DWORD &events);
 
  private:
   SerialPort(int fd, std::string path);
   DWORD SetModemLine(int line, bool on, bool required);
+  // Whether the device has modem lines (false for a pseudo-terminal).
+  bool HasModemLines() const;
+  void Log(DWORD what, DWORD count);
 
   int fd_;
   std::string path_;
@@ -54,6 +66,7 @@ class SerialPort {
   COMMTIMEOUTS timeouts_{};
   // Line error counters at the last ClearError, when the device counts them.
   int lastFrame_ = 0, lastOverrun_ = 0, lastParity_ = 0, lastBreak_ = 0, lastBufferOverrun_ = 0;
+  DWORD eventMask_ = 0;
   mutable std::mutex lock_;
 };
 

@@ -193,6 +193,24 @@ BOOL WaitMessage() {
   return TRUE;
 }
 
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE *handles, BOOL, DWORD ms, DWORD wakeMask) {
+  if (count != 0 || handles) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return WAIT_FAILED;
+  }
+  if (wakeMask == 0) {
+    Sleep(ms);
+    return WAIT_TIMEOUT;
+  }
+  const uint64_t end = W32ClockMillis() + ms;
+  for (;;) {
+    if (GetQueueStatus(wakeMask) & wakeMask) return WAIT_OBJECT_0;
+    const uint64_t now = W32ClockMillis();
+    if (ms != INFINITE && now >= end) return WAIT_TIMEOUT;
+    Sleep(1);
+  }
+}
+
 LRESULT DispatchMessageA(const MSG *msg) {
   if (!msg) return 0;
   if (msg->message == WM_TIMER && msg->lParam) {

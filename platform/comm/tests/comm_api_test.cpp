@@ -103,11 +103,53 @@ TEST_F(CommApiTest, MissingPortsAndWrongHandlesGiveTheDocumentedErrors) {
   dcb.ByteSize = 9;
   EXPECT_FALSE(SetCommState(h, &dcb));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
-  EXPECT_FALSE(EscapeCommFunction(h, SETDTR));  // a pseudo-terminal has no modem lines
-  EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_SUPPORTED));
+  EXPECT_TRUE(EscapeCommFunction(h, SETDTR));  // kept, although a pseudo-terminal has no modem lines
   CloseHandle(h);
   EXPECT_FALSE(PurgeComm(h, PURGE_RXCLEAR));  // closed handles name nothing
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+}
+
+// An RS-485 turnaround on a pseudo-terminal: RTS up, the frame, the wait
+// until the transmitter is empty, RTS down, each in the line log in order.
+TEST_F(CommApiTest, RtsChangesAndTransmitWaitsShowInTheLineLog) {
+  HANDLE h = OpenPort("COM7");
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  const std::string path = peer_.DevicePath();
+  W32CommClearLineLog(path.c_str());
+  EXPECT_FALSE(SetCommMask(h, 0x8000));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  ASSERT_TRUE(SetCommMask(h, EV_TXEMPTY));
+  DWORD mask = 0;
+  ASSERT_TRUE(GetCommMask(h, &mask));
+  EXPECT_EQ(mask, DWORD(EV_TXEMPTY));
+  ASSERT_TRUE(EscapeCommFunction(h, SETRTS));
+  const BYTE frame[12] = {0xF0, 0, 10};
+  DWORD put = 0;
+  ASSERT_TRUE(WriteFile(h, frame, sizeof frame, &put, nullptr));
+  DWORD events = 0;
+  ASSERT_TRUE(WaitCommEvent(h, &events, nullptr));
+  EXPECT_EQ(events, DWORD(EV_TXEMPTY));
+  ASSERT_TRUE(EscapeCommFunction(h, CLRRTS));
+  EXPECT_EQ(peer_.Receive(12, 1000).size(), 12u);
+
+  W32COMMLINEEVENT log[8] = {};
+  ASSERT_EQ(W32CommLineLog(path.c_str(), log, 8), 4u);
+  EXPECT_EQ(log[0].what, DWORD(SETRTS));
+  EXPECT_EQ(log[1].what, 0u);
+  EXPECT_EQ(log[1].count, 12u);
+  EXPECT_EQ(log[2].what, DWORD(EV_TXEMPTY));
+  EXPECT_EQ(log[3].what, DWORD(CLRRTS));
+
+  // A byte waiting to be read ends a wait for received characters.
+  ASSERT_TRUE(SetCommMask(h, EV_RXCHAR));
+  peer_.Send({0x06});
+  ASSERT_TRUE(WaitCommEvent(h, &events, nullptr));
+  EXPECT_EQ(events, DWORD(EV_RXCHAR));
+  ASSERT_TRUE(SetCommMask(h, 0));
+  EXPECT_FALSE(WaitCommEvent(h, &events, nullptr));
+  CloseHandle(h);
+  W32CommClearLineLog(path.c_str());
+  EXPECT_EQ(W32CommLineLog(path.c_str(), nullptr, 0), 0u);
 }
 
 }  // namespace

@@ -212,8 +212,8 @@ TEST_F(SerialPortTest, QueueStatusPurgeAndFlowEscapes) {
   EXPECT_EQ(put, 2u);
   EXPECT_EQ(peer.Receive(2, 500), data);
 
-  // A pseudo-terminal has no modem lines to raise or drop.
-  for (DWORD f : {SETRTS, CLRRTS, SETDTR, CLRDTR}) EXPECT_EQ(port->Escape(f), ERROR_NOT_SUPPORTED);
+  // A pseudo-terminal has no modem lines: it keeps what it is told in its line log.
+  for (DWORD f : {SETRTS, CLRRTS, SETDTR, CLRDTR}) EXPECT_EQ(port->Escape(f), ERROR_SUCCESS);
   EXPECT_EQ(port->Escape(77), ERROR_INVALID_PARAMETER);
 }
 

@@ -136,6 +136,32 @@ W32_API BOOL GetCommTimeouts(HANDLE file, LPCOMMTIMEOUTS timeouts);
 W32_API BOOL SetCommTimeouts(HANDLE file, LPCOMMTIMEOUTS timeouts);
 W32_API BOOL PurgeComm(HANDLE file, DWORD flags);
 W32_API BOOL ClearCommError(HANDLE file, LPDWORD errors, LPCOMSTAT status);
-// SETRTS/CLRRTS/SETDTR/CLRDTR fail with ERROR_NOT_SUPPORTED on a device
-// without modem lines (a pseudo-terminal).
+// A device without modem lines (a pseudo-terminal) keeps the RTS and DTR
+// states it is told, so that a program driving RTS runs against one; the
+// changes show in its line log (W32CommLineLog).
 W32_API BOOL EscapeCommFunction(HANDLE file, DWORD function);
+
+// Port events (SetCommMask, WaitCommEvent).
+#define EV_RXCHAR 0x0001
+#define EV_TXEMPTY 0x0004
+// The events WaitCommEvent waits for; other bits than EV_RXCHAR and EV_TXEMPTY
+// fail with ERROR_INVALID_PARAMETER.
+W32_API BOOL SetCommMask(HANDLE file, DWORD mask);
+W32_API BOOL GetCommMask(HANDLE file, LPDWORD mask);
+// Blocks until one of the masked events: EV_TXEMPTY once every byte written
+// has left the line, EV_RXCHAR once a byte waits to be read. Synchronous only
+// (overlapped must be null); fails with ERROR_INVALID_PARAMETER on an empty
+// mask and ERROR_IO_DEVICE when the line is gone.
+W32_API BOOL WaitCommEvent(HANDLE file, LPDWORD events, void *overlapped);
+
+// What tests see of a pseudo-terminal's line: each modem-line change
+// (what = SETRTS, CLRRTS, SETDTR or CLRDTR), each write (what = 0, count =
+// the bytes written) and each finished transmit wait (what = EV_TXEMPTY), in
+// order, for the terminal at devicePath (the most recent 4096 entries).
+typedef struct W32COMMLINEEVENT {
+  DWORD what;
+  DWORD count;
+} W32COMMLINEEVENT;
+// Copies at most max entries into events (may be null) and returns how many are logged.
+W32_API DWORD W32CommLineLog(LPCSTR devicePath, W32COMMLINEEVENT *events, DWORD max);
+W32_API void W32CommClearLineLog(LPCSTR devicePath);

@@ -662,6 +662,11 @@ W32_API void PostQuitMessage(int exitCode);
 W32_API DWORD GetQueueStatus(UINT flags);
 W32_API BOOL GetInputState();
 W32_API BOOL WaitMessage();
+// Waits until a message of the wake mask (QS_*) is in the thread's queue or ms pass; handles are not
+// supported (count must be 0, else WAIT_FAILED with ERROR_INVALID_PARAMETER). With an empty wake mask
+// only the time ends the wait (on the manual clock the time is let pass at once, as by Sleep).
+// WAIT_OBJECT_0 + count when a message is there, WAIT_TIMEOUT when the time is up.
+W32_API DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE *handles, BOOL waitAll, DWORD ms, DWORD wakeMask);
 W32_API LONG GetMessageTime();
 W32_API DWORD GetMessagePos();
 W32_API UINT RegisterWindowMessageA(LPCSTR name);

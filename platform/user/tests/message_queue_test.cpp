@@ -185,4 +185,27 @@ TEST_F(MessageQueue, QueueStatusReportsWhatWaits) {
   katesting::PumpPending();
 }
 
+TEST_F(MessageQueue, MessageWaitWithoutHandlesEndsByTimeOrByAMessageOfItsMask) {
+  HWND w = MakeTop();
+  katesting::PumpPending();
+  // No wake mask: only the time ends it, and on the manual clock it passes at once.
+  const uint64_t start = W32ClockMillis();
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, 0), WAIT_TIMEOUT);
+  EXPECT_EQ(W32ClockMillis() - start, 10u);
+  PostMessageA(w, WM_USER + 5, 0, 0);
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 7, 0), WAIT_TIMEOUT);  // a message does not end it
+  EXPECT_EQ(W32ClockMillis() - start, 17u);
+  // A posted message ends a wait for posted messages at once; input does not.
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_POSTMESSAGE), WAIT_OBJECT_0);
+  EXPECT_EQ(W32ClockMillis() - start, 17u);
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 30, QS_POSTMESSAGE), WAIT_TIMEOUT);
+  EXPECT_GE(W32ClockMillis() - start, 47u);
+  HANDLE none = nullptr;
+  EXPECT_EQ(MsgWaitForMultipleObjects(1, &none, FALSE, 5, 0), WAIT_FAILED);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
 }  // namespace

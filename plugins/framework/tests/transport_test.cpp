@@ -6,6 +6,7 @@
 #include <katesting/temp_registry.h>
 #include <kaunits/pty_peer.h>
 #include <midi_comm.h>
+#include <win32/comm.h>
 #include <win32/registry.h>
 
 #include <unistd.h>
@@ -64,6 +65,34 @@ TEST_F(Transport, PortRefusesWhatCannotBeOpened) {
   EXPECT_FALSE(port.IsOpen());
   EXPECT_TRUE(port.Write(&byte, 1));  // a write reopens
   EXPECT_TRUE(port.IsOpen());
+}
+
+// The line controls of an RS-485 turnaround reopen a port that was closed, and
+// refuse on a port that cannot be opened.
+TEST_F(Transport, LineControlsReopenAndReachTheLine) {
+  CSerialPort never;
+  EXPECT_FALSE(never.SetRts());
+  EXPECT_FALSE(never.Purge(true, true));
+  ASSERT_TRUE(port.Open(4, "38400,n,8,1"));
+  port.Close();
+  W32CommClearLineLog(peer.DevicePath().c_str());
+  ASSERT_TRUE(port.SetEventMask(EV_TXEMPTY));
+  EXPECT_TRUE(port.IsOpen());
+  ASSERT_TRUE(port.SetRts());
+  const BYTE frame[3] = {0xF0, 0x00, 0x02};
+  ASSERT_TRUE(port.Write(frame, 3));
+  DWORD events = 0;
+  ASSERT_TRUE(port.WaitEvent(&events));
+  EXPECT_EQ(events, static_cast<DWORD>(EV_TXEMPTY));
+  ASSERT_TRUE(port.ClearRts());
+  W32COMMLINEEVENT log[4] = {};
+  ASSERT_EQ(W32CommLineLog(peer.DevicePath().c_str(), log, 4), 4u);
+  EXPECT_EQ(log[0].what, static_cast<DWORD>(SETRTS));
+  EXPECT_EQ(log[3].what, static_cast<DWORD>(CLRRTS));
+  peer.Send({0x06});
+  AwaitInput(1);
+  EXPECT_TRUE(port.Purge(false, true));
+  EXPECT_EQ(port.GetInQueue(), 0u);
 }
 
 TEST_F(Transport, RingKeepsOneCopyOfAPendingMessageAndHoldsNinetyNine) {

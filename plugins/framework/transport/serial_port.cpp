@@ -70,3 +70,24 @@ DWORD CSerialPort::GetInQueue() {
   if (!ClearCommError(m_handle, &errors, &status)) return 0;
   return status.cbInQue;
 }
+
+BOOL CSerialPort::Purge(bool transmit, bool receive) {
+  if (!ReopenWhenClosed()) return FALSE;
+  BOOL ok = TRUE;
+  if (transmit) ok = PurgeComm(m_handle, PURGE_TXCLEAR) && ok;
+  if (receive) ok = PurgeComm(m_handle, PURGE_RXCLEAR) && ok;
+  return ok;
+}
+
+BOOL CSerialPort::SetRts() { return ReopenWhenClosed() && EscapeCommFunction(m_handle, SETRTS); }
+
+BOOL CSerialPort::ClearRts() { return ReopenWhenClosed() && EscapeCommFunction(m_handle, CLRRTS); }
+
+BOOL CSerialPort::SetEventMask(DWORD mask) { return ReopenWhenClosed() && SetCommMask(m_handle, mask); }
+
+BOOL CSerialPort::WaitEvent(DWORD* events) {
+  DWORD happened = 0;
+  const BOOL ok = ReopenWhenClosed() && WaitCommEvent(m_handle, &happened, nullptr);
+  if (events) *events = happened;
+  return ok;
+}

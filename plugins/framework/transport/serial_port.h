@@ -32,6 +32,14 @@ public:
   BOOL Read(void* bytes, DWORD count);
   // Bytes waiting in the receive queue; 0 when closed.
   DWORD GetInQueue();
+  // The line controls of an RS-485 turnaround. Each reopens a closed port
+  // first and gives FALSE when it stays closed, else the system's result.
+  BOOL Purge(bool transmit, bool receive);
+  BOOL SetRts();
+  BOOL ClearRts();
+  BOOL SetEventMask(DWORD mask);
+  // Blocks until a masked event (EV_TXEMPTY: the last byte has left the line).
+  BOOL WaitEvent(DWORD* events);
 
   int PortNumber() const { return m_port; }
 

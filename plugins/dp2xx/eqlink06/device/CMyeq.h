@@ -1,0 +1,263 @@
+// The device object of the DP2xx loudspeaker processors: the unit reached
+// over RS-232, RS-485 or the host's MIDI ports, read whole at every connect,
+// after each change and every 10 s (which is also how it is found and
+// typed), the model of its eight channels with their filters and crossover
+// edges behind the host's filter slots, the unit's memories and
+// configurations, and EQ program files.
+#pragma once
+
+#include <device_object.h>
+#include <dialog_device.h>
+#include <midi_block.h>
+#include <midi_comm.h>
+#include <panel_slot.h>
+#include <program_file.h>
+#include <window_place.h>
+
+#include <string>
+#include <vector>
+
+#include "CSendReceive.h"
+#include "dp2xx_dialog_ids.h"
+#include "dp2xx_panel.h"
+
+namespace dp2xx {
+extern const plugin::DeviceIdentity kIdentity;
+extern const CLSID kClassId;
+class SystemControl;
+}  // namespace dp2xx
+
+class CMyeq : public plugin::DeviceObject, public plugin::DialogDevice, public Dp2xxExchangeOwner {
+public:
+  static constexpr int kPollMs = 10000;
+  static constexpr int kRereadMs = 250;
+  static constexpr int kMidiBufferSize = 256;
+
+  CMyeq();
+  ~CMyeq() override;
+
+  // IEqDevice.
+  STDMETHOD(RequestId)() override;
+  STDMETHOD(CancelRequests)() override;
+  STDMETHOD(Close)() override;
+  STDMETHOD(IsActive)() override { return m_open ? S_OK : -1; }
+  STDMETHOD(About)() override;
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(FlattenFilter)(LONG handle) override;
+  STDMETHOD(FlattenAll)() override;
+  STDMETHOD(SendFilter)(LONG handle) override;
+  PLUGIN_FILTER_VALUE_SLOTS;
+  STDMETHOD(IsProgramPending)() override;
+  STDMETHOD(IsDetected)() override { return m_programValid ? S_OK : -1; }
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
+  STDMETHOD(RequestProgram)() override;
+  STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
+  STDMETHOD(OpenSystemControl)() override;
+  STDMETHOD(CloseSystemControl)() override;
+  STDMETHOD(IsSystemControlOpen)() override;
+
+  // IEqCrossover.
+  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
+
+  // IEqDevice2.
+  STDMETHOD(GetFilterType)(DWORD* type, LONG handle) override;
+
+  // The port description: "COM %d, ID %d, TYPE %s" and its RS-485 and MIDI forms; 1 when it parsed.
+  int ParsePort(const char* text);
+  int PortMode() const override { return m_portMode; }
+  int PortNumber() const { return m_port; }
+  int UnitId() const { return m_unitId; }
+  int ConfiguredType() const { return m_unitType; }
+
+  // The read cycle: 1 when the unit was read whole.
+  int DoRequestProgram();
+  int SendIdRequest();
+  void NotifyHostOf(DWORD flag) { NotifyHostIfEnabled(flag); }
+  void SetStatusReporting(bool on) { SetNotifyEnabled(on); }
+
+  // The model.
+  const dp2xx::UnitInfo& Unit() const { return m_unit; }
+  int UnitType() const { return m_unit.type ? m_unit.type : m_unitType; }
+  int CodeFormat() const { return m_unit.codeFormat; }
+  int CurrentChannel() const { return m_minorDevice; }
+  void SetCurrentChannel(int channel) { m_minorDevice = static_cast<BYTE>(channel); }
+  dp2xx::ChannelRecord& Channel(int channel) { return m_model.channel[channel]; }
+  dp2xx::ChannelRecord& Current() { return m_model.channel[m_minorDevice]; }
+  dp2xx::FilterRecord& Filter(int channel, int index) { return m_model.filters[channel].filter[index]; }
+  const dp2xx::Program& Model() const { return m_model; }
+  EqFilterHandle Selected() const { return m_selected; }
+  void Select(EqFilterHandle handle) { m_selected = handle; }
+  bool IsValidFilter(int handle) const { return handle >= 0 && handle < m_model.channel[m_minorDevice].filterCount; }
+  int IsFilterLocked(int handle);
+  int SetFreqIndex(int handle, int index);
+  void UpdateModified(bool force);
+  void TakeSnapshot();
+  void RereadSoon() { m_rereadMs = kRereadMs; }
+  int RereadCountdown() const { return m_rereadMs; }
+  void DistributeFilters();
+
+  // Channel controls of the panels and System Control pages.
+  float GetOutputGain();
+  int SetOutputGain(float db);
+  int StepOutputGain(bool up);
+  int SendGain();
+  int SendDelay();
+  int SendMute();
+  int SendPhase();
+  int SendChannel(int channel);
+
+  // Memories and configurations.
+  int MemoryCount(bool input) const { return input ? m_unit.inputMemories : m_unit.outputMemories; }
+  int ReadMemoryName(int number, bool input);
+  int StoreMemory(int number, bool input);
+  int RecallMemoryNumber(int number, bool input);
+  dp2xx::MemoryRecord& Memory() { return m_memory; }
+  int ConfigurationCount() const { return m_configCount; }
+  int CurrentConfiguration() const { return m_configuration; }
+  void SetCurrentConfiguration(int configuration) { m_configuration = configuration; }
+  const char* ConfigName(int number) const;
+  CSendReceive& Protocol() { return m_protocol; }
+  bool ConfigureFromUnit() const { return m_configureFromUnit; }
+  void SetConfigureFromUnit(bool on) { m_configureFromUnit = on; }
+  EqHostCookie Cookie() const { return m_cookie; }
+  IEqHost* Host() const { return m_host; }
+
+  // EQ program files.
+  int StoreToDiskFlags();
+  int RecallFromDisk(bool inputs, bool outputs);
+  int StoreProgramFile(const std::string& path, const std::string& comment);
+  int RecallProgramFile(const std::string& path, bool inputs, bool outputs);
+  const std::string& ProgramTitle() const { return m_programName; }
+
+  // Panels.
+  void FillPanel(HWND window) override;
+  std::string FilterLabel(int handle);
+  plugin::WindowPlace& MainPlace() { return m_mainPlace; }
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  dp2xx::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
+  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
+  HWND HostWindow() const { return m_mainWindow; }
+  HWND HostBar() const { return m_hostBar; }
+  int PanelListKind() const { return m_listKind; }
+  int DoStoreDialog();
+  int DoRecallDialog();
+  void RefreshSystemControl();
+  void SystemControlGone(dp2xx::SystemControl* page);
+  bool MemoryLocked() const { return m_memoryLocked; }
+  STDMETHOD(PreTranslateMessage)(MSG* message) override;
+
+  // What the shared dialogs ask of the device.
+  const plugin::DeviceIdentity& Names() const override { return m_identity; }
+  const char* LogoName() const override { return "EQLINK06LOGO"; }
+  IEqHost* DialogHost() const override { return m_host; }
+  IEqHost2* DialogHost2() const override { return m_host2; }
+  HWND MainWindow() const override { return m_mainWindow; }
+  int Tell(const std::string& text, UINT flags) override { return ShowMessage(text, flags); }
+  const char* ConfigurationNameOf(int) const override { return ""; }
+  int ConfigurationIndex() const override { return m_configuration; }
+  void SetConfigurationIndex(int configuration) override { m_configuration = configuration; }
+  int DetectedConfiguration() const override { return kNoDetectedConfiguration; }
+  bool ConfigureFromPanel() const override { return m_configureFromUnit; }
+  void ResetCurrentChannel() override {}
+  void OpenSystemControlWindow() override { OpenSystemControl(); }
+  int LastMemory() const override { return m_memory.number; }
+  void SetLastMemory(int memory) override { m_memory.number = memory; }
+  bool ReadMemorySummary(int, plugin::MemorySummary*) override { return false; }
+  bool RecallMemory(int) override { return false; }
+  bool CurrentProgramOemLocked() const override { return false; }
+  bool CurrentProgramLocked() const override { return false; }
+  bool MapProgramName(const std::string&, uint8_t[8]) const override { return false; }
+  bool StoreMemory(int, const uint8_t[8]) override { return false; }
+  int StoreToFile(const std::string& path, const std::string& comment) override {
+    return StoreProgramFile(path, comment);
+  }
+  int RecallFromFile(const std::string& path) override { return RecallProgramFile(path, true, true); }
+  const std::string& LastFolder() const override { return m_lastFolder; }
+  int StoreToDisk() override;
+  int RecallFromDisk() override;
+  plugin::EqpDialogStyle FileDialogStyle() const override;
+  bool HardwareDetected() const override { return m_programValid; }
+  int HardwareVersion() const override { return 0; }
+  std::string DetectedUnitName() const override { return m_unit.name; }
+
+  // Dp2xxExchangeOwner.
+  double CounterFrequency() const override { return m_counterFrequency; }
+  plugin::MidiBlock& MidiBuffer() override { return m_midiBuffer; }
+  HRESULT SendToHost(MIDIHDR* header) override;
+  void SetResponsePending(bool pending) override { m_responsePending = pending; }
+  bool ResponsePending() const { return m_responsePending; }
+  // A system-exclusive message from the host: stored when a reply is awaited.
+  int ProcessMessage(const uint8_t* bytes, size_t size);
+
+protected:
+  std::string PortDescription() const override;
+  std::string DefaultPortDescription() const override { return "COM 1, ID 1, TYPE DP226"; }
+  std::string ProgramName(bool* changed) const override;
+  BYTE LastMinorDevice() const override { return dp2xx::kChannels - 1; }
+  DWORD ModeState() const override { return m_notDetected ? 0 : 4; }
+  void ModeChanged() override;
+  void MinorDeviceChanged() override;
+  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void LoadValues(CConfig& config, const char* key) override;
+  void SaveValues(CConfig& config, const char* key) override;
+  void PanelChanged() override { UpdatePanel(); }
+  std::string PanelTitle() const override { return m_title; }
+
+private:
+  void ResetChannelModel();
+  void DestroyPanels();
+  void RetitlePanels();
+  void ReadConfigurations();
+  bool CheckUnitType();
+  void CheckMinorDevices();
+  int ReadAllFilters();
+  void PutChannel() { m_protocol.State().channel = Current(); }
+  int SendFilterOf(int channel, int index);
+  HRESULT Handles(const std::vector<EqFilterHandle>& list, EqFilterHandle** handles, DWORD* count);
+  std::vector<EqFilterHandle> EdgeList(bool lower, bool upper);
+  bool HasEdge(bool low);
+
+  dp2xx::Program m_model;
+  dp2xx::Program m_snapshot;
+  dp2xx::UnitInfo m_unit;
+  dp2xx::MemoryRecord m_memory;
+  bool m_memoryLocked = false;
+
+  int m_portMode = dp2xx::kMidi;
+  int m_port = 0;
+  int m_unitId = 1;
+  int m_unitType = dp2xx::kTypeDP226;
+  CMIDIComm m_serial;
+  CSendReceive m_protocol;
+  plugin::MidiBlock m_midiBuffer;
+  double m_counterFrequency = 1000.0;
+
+  bool m_open = false;
+  bool m_notDetected = true;
+  bool m_programValid = false;
+  bool m_responsePending = false;
+  bool m_configureFromUnit = false;
+  bool m_configuring = false;
+  int m_rereadMs = 0;
+
+  int m_configCount = 0;
+  int m_configuration = -1;
+  char m_configNames[255][33] = {};
+
+  std::string m_programName = "<No Program>";
+  std::string m_title = "DP2xx";
+  std::string m_lastFolder;
+  plugin::WindowPlace m_mainPlace, m_controlPlace;
+  int m_listKind = 0;
+  std::vector<EqFilterHandle> m_filterList, m_edgeList;
+  std::vector<MinorDevice> m_configuredList;
+
+  dp2xx::SystemControl* m_systemControl = nullptr;
+  plugin::PanelSlot<dp2xx::CEqPanelDlg, dp2xx::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_DP2XX_PANEL, .window = IDD_DP2XX_WINDOW, .deviceList = IDC_DP2XX_DEVICE, .activeOnly = true}};
+};

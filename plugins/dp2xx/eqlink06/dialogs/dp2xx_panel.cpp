@@ -1,0 +1,252 @@
+#include "dp2xx_panel.h"
+
+#include <afx/CCmdUI.h>
+#include <afx/MessageMap.h>
+#include <win32/controls.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+
+#include "CMyeq.h"
+#include "dp2xx_dialog_ids.h"
+
+namespace dp2xx {
+
+namespace {
+float Rounded(double value, const char* format) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return static_cast<float>(std::strtod(text, nullptr));
+}
+const char* SkipBlanks(const char* text) {
+  while (*text == ' ' || *text == '\t') ++text;
+  return text;
+}
+}  // namespace
+
+float ReadFreqEdit(const char* text) { return Rounded(std::atof(text), "%.3f"); }
+float ReadBandwidthEdit(const char* text) { return Rounded(std::atof(text), "%.4f"); }
+
+float ReadGainEdit(const char* text, float current) {
+  text = SkipBlanks(text);
+  if (!*text) return current;
+  if (*text == 'n' || *text == 'N') return -1235.0f;
+  if (*text != '-' && *text != '+' && *text != '.' && !std::isdigit(static_cast<unsigned char>(*text))) return current;
+  return Rounded(std::atof(text), "%.3f");
+}
+
+float ReadOutputGainEdit(const char* text, float current, int unitType) {
+  text = SkipBlanks(text);
+  if (!*text) return current;
+  if (IsSmallType(unitType) && strncasecmp(text, "mute", 4) == 0) return -500.0f;
+  return Rounded(std::atof(text), "%.1f");
+}
+
+BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
+  ON_EN_SETFOCUS(IDC_DP2XX_FREQ, OnFreqFocus)
+  ON_EN_SETFOCUS(IDC_DP2XX_BANDWIDTH, OnBandwidthFocus)
+  ON_EN_SETFOCUS(IDC_DP2XX_GAIN, OnGainFocus)
+  ON_EN_SETFOCUS(IDC_DP2XX_CHANNEL_GAIN, OnChannelGainFocus)
+  ON_EN_KILLFOCUS(IDC_DP2XX_FREQ, OnFreqLeft)
+  ON_EN_KILLFOCUS(IDC_DP2XX_BANDWIDTH, OnBandwidthLeft)
+  ON_EN_KILLFOCUS(IDC_DP2XX_GAIN, OnGainLeft)
+  ON_EN_KILLFOCUS(IDC_DP2XX_CHANNEL_GAIN, OnChannelGainLeft)
+  ON_NOTIFY(UDN_DELTAPOS, IDC_DP2XX_FREQ_SPIN, OnSpin)
+  ON_NOTIFY(UDN_DELTAPOS, IDC_DP2XX_BANDWIDTH_SPIN, OnSpin)
+  ON_NOTIFY(UDN_DELTAPOS, IDC_DP2XX_GAIN_SPIN, OnSpin)
+  ON_NOTIFY(UDN_DELTAPOS, IDC_DP2XX_CHANNEL_GAIN_SPIN, OnSpin)
+  ON_CBN_SELCHANGE(IDC_DP2XX_KIND, OnKind)
+  ON_CBN_SELCHANGE(IDC_DP2XX_DEVICE, OnDeviceChange)
+  ON_BN_CLICKED(IDC_DP2XX_OUT, OnOut)
+  ON_BN_CLICKED(ID_DP2XX_FLAT, OnFlat)
+  ON_UPDATE_COMMAND_UI(ID_DP2XX_FLAT, OnUpdateFlat)
+  ON_BN_CLICKED(ID_DP2XX_ALL_FLAT, OnAllFlat)
+  ON_BN_CLICKED(ID_DP2XX_SHOW_INVERTED, OnShowInverted)
+  ON_BN_CLICKED(ID_DP2XX_RECALL, OnRecall)
+  ON_BN_CLICKED(ID_DP2XX_STORE, OnStore)
+  ON_CONTROL_RANGE(BN_CLICKED, IDC_DP2XX_MUTE_FIRST, IDC_DP2XX_MUTE_LAST, OnMute)
+  ON_BN_CLICKED(IDC_DP2XX_CONFIG, OnConfig)
+  ON_BN_CLICKED(IDC_DP2XX_SYSTEM_CONTROL, OnSystemControl)
+END_MESSAGE_MAP()
+
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
+    : PanelCommands(device, bar, IDC_DP2XX_LOGO, "EQLINK06LOGO"), m_device(device) {}
+
+void CEqPanelDlg::Report(DWORD flag) { m_device.NotifyHostOf(flag); }
+
+void CEqPanelDlg::Refresh() {
+  if (m_bar)
+    m_device.SetDialogBar(m_window);
+  else
+    m_device.UpdatePanel();
+}
+
+void CEqPanelDlg::OnFreqLeft() {
+  if (!EndEdit() || m_device.Selected() < 0) return;
+  m_device.SetFreq(m_device.Selected(), ReadFreqEdit(Text(IDC_DP2XX_FREQ).c_str()));
+  Report(0);
+}
+
+void CEqPanelDlg::OnBandwidthLeft() {
+  if (!EndEdit() || m_device.Selected() < 0) return;
+  m_device.SetBandwidth(m_device.Selected(), ReadBandwidthEdit(Text(IDC_DP2XX_BANDWIDTH).c_str()));
+  Report(0);
+}
+
+void CEqPanelDlg::OnGainLeft() {
+  if (!EndEdit() || m_device.Selected() < 0) return;
+  float current = 0;
+  m_device.GetGain(&current, m_device.Selected());
+  m_device.SetGain(m_device.Selected(), ReadGainEdit(Text(IDC_DP2XX_GAIN).c_str(), current));
+  Report(0);
+}
+
+void CEqPanelDlg::OnChannelGainLeft() {
+  if (!EndEdit()) return;
+  m_device.SetOutputGain(
+      ReadOutputGainEdit(Text(IDC_DP2XX_CHANNEL_GAIN).c_str(), m_device.GetOutputGain(), m_device.UnitType()));
+  Refresh();
+}
+
+void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const bool up = reinterpret_cast<NMUPDOWN*>(header)->iDelta < 0;
+  const EqFilterHandle selected = m_device.Selected();
+  RefreshOverEdit([&] {
+    switch (header->idFrom) {
+      case IDC_DP2XX_CHANNEL_GAIN_SPIN:
+        m_device.StepOutputGain(up);
+        Refresh();
+        return;
+      case IDC_DP2XX_FREQ_SPIN:
+        if (selected >= 0) m_device.StepFreq(selected, up);
+        break;
+      case IDC_DP2XX_BANDWIDTH_SPIN:
+        if (selected >= 0) m_device.StepBandwidth(selected, up);
+        break;
+      default:
+        if (selected >= 0) m_device.StepGain(selected, up);
+        break;
+    }
+    Report(0);
+  });
+}
+
+void CEqPanelDlg::OnKind() {
+  const EqFilterHandle selected = m_device.Selected();
+  const int choice = static_cast<int>(::SendMessageA(::GetDlgItem(m_window, IDC_DP2XX_KIND), CB_GETCURSEL, 0, 0));
+  if (choice < 0 || selected < 0) return;
+  const int channel = m_device.CurrentChannel();
+  if (selected == kHighPass || selected == kLowPass) {
+    if (choice < kShapes) {
+      Edge& edge = selected == kHighPass ? m_device.Channel(channel).highPass : m_device.Channel(channel).lowPass;
+      edge.shape = static_cast<int16_t>(choice);
+    }
+  } else if (m_device.IsValidFilter(selected)) {
+    FilterRecord& filter = m_device.Filter(channel, selected);
+    const int kind = m_device.PanelListKind();
+    const int index = (kind == 3 || kind == 4) ? choice + 1 : choice;
+    const int before = filter.q;
+    bool changed = false;
+    if (index == 0) {
+      filter.q = kLowShelfQ;
+      changed = before != kLowShelfQ;
+    } else if (index == 1) {
+      filter.q = static_cast<uint16_t>(BandwidthToIndex(ReadBandwidthEdit(Text(IDC_DP2XX_BANDWIDTH).c_str())));
+      changed = before > kMaxBellQ;
+    } else if (index == 2) {
+      filter.q = kHighShelfQ;
+      changed = before != kHighShelfQ;
+    }
+    if (changed && IsLargeType(m_device.UnitType()) && !filter.bypass)
+      filter.gain = static_cast<int16_t>(GainToIndex(0.0f, kBellGainLow, kFilterGainHigh));
+  }
+  m_device.SendFilter(selected);
+  Report(0);
+}
+
+void CEqPanelDlg::OnOut() {
+  const EqFilterHandle selected = m_device.Selected();
+  if (selected < 0) return;
+  if (m_device.IsValidFilter(selected)) {
+    FilterRecord& filter = m_device.Filter(m_device.CurrentChannel(), selected);
+    filter.bypass = filter.bypass ? 0 : 1;
+  }
+  m_device.SendFilter(selected);
+  Refresh();
+}
+
+void CEqPanelDlg::OnFlat() {
+  if (m_device.Selected() < 0) return;
+  m_device.FlattenFilter(m_device.Selected());
+  Report(0);
+}
+
+void CEqPanelDlg::OnUpdateFlat(CCmdUI* ui) {
+  ui->Enable(m_device.Selected() >= 0 && m_device.IsFilterLocked(m_device.Selected()) == 0);
+}
+
+void CEqPanelDlg::OnAllFlat() {
+  m_device.FlattenAll();
+  m_device.Select(-1);
+  if (IEqHost* host = m_device.DialogHost()) host->SetSelectedFilter(static_cast<DWORD>(-1));
+  Report(0);
+}
+
+void CEqPanelDlg::OnShowInverted() {
+  if (IEqHost* host = m_device.DialogHost()) {
+    short mode = 0;
+    host->GetEqCurveMode(&mode);
+    host->SetEqCurveMode(mode == 0 ? 1 : 0);
+  }
+  Refresh();
+}
+
+void CEqPanelDlg::OnRecall() {
+  short previous = 0;
+  IEqHost* host = m_device.DialogHost();
+  if (host) host->SetBusy(1, &previous);
+  m_device.DoRecallDialog();
+  short ignored = 0;
+  if (host) host->SetBusy(previous, &ignored);
+}
+
+void CEqPanelDlg::OnStore() {
+  short previous = 0;
+  IEqHost* host = m_device.DialogHost();
+  if (host) host->SetBusy(1, &previous);
+  m_device.DoStoreDialog();
+  short ignored = 0;
+  if (host) host->SetBusy(previous, &ignored);
+}
+
+void CEqPanelDlg::OnMute(UINT id) {
+  const int channel = static_cast<int>(id) - IDC_DP2XX_MUTE_FIRST;
+  const int saved = m_device.CurrentChannel();
+  m_device.SetCurrentChannel(channel);
+  m_device.Current().muted = m_device.Current().muted ? 0 : 1;
+  m_device.SendMute();
+  m_device.SetCurrentChannel(saved);
+  Report(1);
+}
+
+void CEqPanelDlg::OnConfig() {
+  m_device.SetConfigureFromUnit(true);
+  if (IEqHost* host = m_device.DialogHost()) host->ConfigureDevice(m_device.Cookie());
+  m_device.RereadSoon();
+}
+
+void CEqPanelDlg::OnSystemControl() {
+  short previous = 0;
+  IEqHost* host = m_device.DialogHost();
+  if (host) host->SetBusy(1, &previous);
+  m_device.OpenSystemControl();
+  short ignored = 0;
+  if (host) host->SetBusy(previous, &ignored);
+}
+
+CEqWindowDlg::CEqWindowDlg(CMyeq& device) : CPanelWindowDlg(device, IDD_DP2XX_WINDOW) {}
+
+}  // namespace dp2xx

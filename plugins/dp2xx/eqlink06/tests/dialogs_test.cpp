@@ -1,0 +1,229 @@
+// The DP2xx dialogs driven as a user would, from the plug-in's resources:
+// configuration, memories, the EQ panel's contents and handlers, System
+// Control, About.
+#include <gtest/gtest.h>
+
+#include <katesting/dialog_driver.h>
+#include <win32/controls.h>
+
+#include "dp2xx_rig.h"
+#include "dp2xx_system_control.h"
+
+namespace {
+
+using namespace dp2xx;
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+
+class Dp2xxDialogs : public Dp2xxDevice {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(kHeadless);
+    OpenAndRead();
+  }
+  HRESULT Configure(char* config, std::vector<MinorDevice>* records) {
+    WORD count = static_cast<WORD>(records->size());
+    MinorDevice* entries = records->data();
+    const HRESULT result = device->Configure(config, 64, &count, &entries, 1, 0, nullptr);
+    if (result == S_OK) records->assign(entries, entries + count);
+    return result;
+  }
+  static bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; }
+};
+
+TEST_F(Dp2xxDialogs, ConfigurationChecksItsRowsAndHandsOverPortAndChannels) {
+  katesting::ModalHandlers modals;
+  modals.on(354, [&](HWND dialog) {
+    EXPECT_EQ(katesting::WindowText(dialog), "eqlink06 DP2xx Configuration");
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 1093)));
+    EXPECT_FALSE(Enabled(dialog, 1044));
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1037), BST_CHECKED);
+    EXPECT_FALSE(Enabled(dialog, 1028));  // MIDI: no port
+    EXPECT_EQ(SendDlgItemMessageA(dialog, 1029, CB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(katesting::ItemText(dialog, 1029), "MIDI");
+    // DP202: no inputs, two outputs, whatever was checked.
+    katesting::ClickButton(dialog, 1035);
+    for (int id : {1014, 1016, 1013, 1020, 1021, 1032}) EXPECT_FALSE(Enabled(dialog, id)) << id;
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1014), BST_UNCHECKED);
+    // RS-485 selects COM 1; MIDI again clears it.
+    katesting::ChooseComboItem(dialog, 1029, "RS-485");
+    EXPECT_TRUE(Enabled(dialog, 1028));
+    EXPECT_EQ(katesting::ItemText(dialog, 1028), "COM 1");
+    katesting::ChooseComboItem(dialog, 1029, "MIDI");
+    EXPECT_FALSE(Enabled(dialog, 1028));
+    katesting::ChooseComboItem(dialog, 1029, "RS-232");
+    katesting::ClickButton(dialog, 1036);  // DP224
+    katesting::SetItemText(dialog, 1006, "Out 1");  // same as output 1
+    katesting::PressButton(dialog, IDOK);
+    katesting::SetItemText(dialog, 1006, "out 1");  // letter case makes it another name
+    katesting::SetItemText(dialog, 1003, "7");
+    katesting::PressButton(dialog, IDOK);
+  });
+  host.messages.clear();
+  char config[64] = "MIDI, ID 1, TYPE DP226";
+  std::vector<MinorDevice> records = host.minorDevices;
+  ASSERT_EQ(Configure(config, &records), S_OK);
+  EXPECT_STREQ(config, "COM 1, ID 7, TYPE DP224");
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], "All channel names must be unique.");
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0].id, 255);
+  EXPECT_STREQ(records[0].name, "Rack");
+  EXPECT_EQ(records[3].id, 3);
+  EXPECT_STREQ(records[3].name, "out 1");
+  // The configuration the object holds is still the one it runs with.
+  char port[64];
+  device->GetPortDescription(port, sizeof port);
+  EXPECT_STREQ(port, "MIDI, ID 1, TYPE DP226");
+}
+
+TEST_F(Dp2xxDialogs, ANewDeviceTakesTheFirstFreeNameAndTheLiveUnitSwitchesConfiguration) {
+  host2.taken = {"eqlink061", "eqlink062"};
+  katesting::ModalHandlers modals;
+  modals.on(354, [&](HWND dialog) {
+    EXPECT_EQ(katesting::ItemText(dialog, 1019), "eqlink063");
+    EXPECT_EQ(katesting::ItemText(dialog, 1005), "Out 1");
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1011), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1014), BST_UNCHECKED);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, 1093)));
+    EXPECT_EQ(SendDlgItemMessageA(dialog, 1044, CB_GETCOUNT, 0, 0), 2);
+    // No: the choice goes back and nothing is sent.
+    host.showResult = IDNO;
+    unit.received.clear();
+    katesting::ChooseComboItem(dialog, 1044, "2 WAY + SUB");
+    EXPECT_EQ(SendDlgItemMessageA(dialog, 1044, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_TRUE(unit.received.empty());
+    host.showResult = IDYES;
+    katesting::ChooseComboItem(dialog, 1044, "2 WAY + SUB");
+    EXPECT_EQ(unit.configuration, 2);
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  device->SetConfigureFromUnit(true);
+  char config[64] = "MIDI, ID 1, TYPE DP226";
+  std::vector<MinorDevice> records;
+  EXPECT_EQ(Configure(config, &records), -1);
+  EXPECT_EQ(device->CurrentConfiguration(), 1);
+  EXPECT_FALSE(device->ConfigureFromUnit());
+}
+
+TEST_F(Dp2xxDialogs, MemoryDialogsShowTheBankAndRefuseNumbersBeyondIt) {
+  unit.outputMemories[8].valid = true;
+  unit.outputMemories[8].locked = true;
+  unit.outputMemories[8].name = "Locked one      ";
+  katesting::ModalHandlers modals;
+  modals.on(350, [&](HWND dialog) {
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1039), BST_CHECKED);  // an output is current
+    katesting::SetItemText(dialog, 1181, "10");
+    EXPECT_EQ(katesting::ItemText(dialog, 1183), "");
+    katesting::PressButton(dialog, 1262);
+    EXPECT_EQ(host.messages.back(), "Memory number must be 1 to 9.");
+    katesting::SetItemText(dialog, 1181, "9");
+    EXPECT_EQ(katesting::ItemText(dialog, 1183), "Locked one      ");
+    EXPECT_EQ(katesting::ItemText(dialog, 1089), "Locked");
+    katesting::StepUpDown(dialog, 1094, -1);  // already the last
+    EXPECT_EQ(katesting::ItemText(dialog, 1181), "9");
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  device->DoRecallDialog();
+
+  modals.on(351, [&](HWND dialog) {
+    katesting::SetItemText(dialog, 1181, "9");
+    katesting::SetItemText(dialog, 1183, "Gig");
+    host.showResult = IDNO;
+    katesting::PressButton(dialog, 1265);  // locked: not overwritten
+    EXPECT_EQ(unit.outputMemories[8].name, "Locked one      ");
+    katesting::SetItemText(dialog, 1181, "2");  // shows memory 2: nothing stored there
+    EXPECT_EQ(katesting::ItemText(dialog, 1089), "No Memory Stored");
+    katesting::SetItemText(dialog, 1183, "Gig");
+    katesting::PressButton(dialog, 1265);
+  });
+  device->DoStoreDialog();
+  EXPECT_EQ(unit.outputMemories[1].name, "Gig             ");
+  EXPECT_TRUE(unit.outputMemories[1].valid);
+}
+
+TEST_F(Dp2xxDialogs, PanelShowsTheSelectionAndItsHandlersEditTheUnit) {
+  void* face = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, &face), S_OK);
+  IEqPanel* panel = static_cast<IEqPanel*>(face);
+  ASSERT_EQ(panel->CreatePanel(nullptr), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = device->EqWindow().m_hWnd;
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(katesting::ItemText(window, 4409), "No Filter Selected");
+  EXPECT_EQ(katesting::ItemText(window, 4400), " ");
+  EXPECT_EQ(katesting::ItemText(window, 4412), "Out 1");
+  EXPECT_EQ(katesting::ItemText(window, 4419), "EQLINK06LOGO");
+
+  device->Channel(2).highPass.freq = 5;
+  device->SelectFilter(30);
+  EXPECT_EQ(katesting::ItemText(window, 4400), "< 10");
+  EXPECT_EQ(katesting::ItemText(window, 4409), "High Pass");
+  EXPECT_EQ(SendDlgItemMessageA(window, 4413, CB_GETCOUNT, 0, 0), 7);
+  device->SelectFilter(0);
+  EXPECT_EQ(katesting::ItemText(window, 4402), "1.00");
+  EXPECT_EQ(SendDlgItemMessageA(window, 4413, CB_GETCURSEL, 0, 0), 1);  // "Parametric"
+
+  // "Notch" typed into the gain: the lowest bell gain; "abc" leaves it.
+  katesting::SetItemText(window, 4404, "Notch");
+  SetFocus(nullptr);
+  EXPECT_EQ(unit.program.filters[2].filter[0].gain, kBellGainLow);
+  katesting::SetItemText(window, 4404, "abc");
+  SetFocus(nullptr);
+  EXPECT_EQ(unit.program.filters[2].filter[0].gain, kBellGainLow);
+  // "LO Shelf" on a DP226 resets the gain of the filter to 0 dB.
+  katesting::ChooseComboItem(window, 4413, "LO Shelf");
+  EXPECT_EQ(unit.program.filters[2].filter[0].q, kLowShelfQ);
+  EXPECT_EQ(unit.program.filters[2].filter[0].gain, 0);
+  // A mute button mutes its channel on the unit.
+  katesting::ClickButton(window, 4425);
+  EXPECT_EQ(unit.program.channel[3].muted, 1);
+  // The channel at its lowest gain reads "Mute".
+  device->Channel(2).gain = kChannelMuteGain;
+  panel->UpdatePanel();
+  EXPECT_EQ(katesting::ItemText(window, 4407), "Mute");
+  // Escape leaves the window open.
+  SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(IsWindow(window));
+  panel->Release();
+}
+
+TEST_F(Dp2xxDialogs, SystemControlLimitsDelaysAndAppliesWhatWasTyped) {
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND page = katesting::WindowWith(nullptr, 1330);  // the six-output layout
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(katesting::WindowText(page), "DP2xx System Control Options");
+  EXPECT_EQ(katesting::ItemText(page, 1086), "2 Inputs, 6 Outputs");
+  EXPECT_EQ(katesting::ItemText(page, 1068), "(1) Out 1");
+  EXPECT_EQ(katesting::ItemText(page, 1309), "0.00");
+  // A delay beyond the DP226's 650 ms is sent as 650 ms; typing waits for Apply.
+  katesting::SetItemText(page, 1309, "700");
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, 3)));
+  EXPECT_EQ(unit.program.channel[2].delay, 0);
+  device->RefreshSystemControl();  // a read meanwhile keeps the typed text
+  EXPECT_EQ(katesting::ItemText(page, 1309), "700");
+  katesting::PressButton(page, 3);
+  EXPECT_EQ(unit.program.channel[2].delay, static_cast<int>(650.0 * 48 + 0.4));
+  EXPECT_EQ(katesting::ItemText(page, 1309), "650.00");
+  // A check box applies at once; a low-pass spin moves the edge one step.
+  katesting::ClickButton(page, 1381);
+  EXPECT_EQ(unit.program.channel[3].phase, 1);
+  const int before = unit.program.channel[2].lowPass.freq;
+  katesting::StepUpDown(page, 1374, 1);
+  EXPECT_EQ(unit.program.channel[2].lowPass.freq, before - 1);
+  EXPECT_EQ(device->IsSystemControlOpen(), S_OK);
+  device->CloseSystemControl();
+  EXPECT_EQ(device->IsSystemControlOpen(), -1);
+}
+
+TEST_F(Dp2xxDialogs, AboutNamesTheUnit) {
+  katesting::ModalHandlers modals;
+  modals.on(355, [&](HWND dialog) {
+    EXPECT_EQ(katesting::WindowText(dialog), "About VEL Tessra DLL For eqlink06 DP2xx");
+    EXPECT_EQ(katesting::ItemText(dialog, 1004), "DLL Version 4.0.8");
+    EXPECT_EQ(katesting::ItemText(dialog, 1005), "DP2xx Sim");
+    katesting::PressButton(dialog, IDOK);
+  });
+  EXPECT_EQ(device->About(), S_OK);
+}
+
+}  // namespace

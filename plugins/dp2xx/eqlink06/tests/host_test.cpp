@@ -1,0 +1,262 @@
+// The eqlink06 library as the program drives it: found by the device host in
+// its Devices folder beside its description, created through its COM
+// registration, opened as the configured device, talking to a simulated
+// DP2xx unit on a pseudo-terminal entered as a serial port, ticked by the
+// host's timer on the manual clock.
+#include <gtest/gtest.h>
+
+#include <katesting/dialog_driver.h>
+#include <katesting/plugin_host_test.h>
+#include <kaunits/dp2xx_unit.h>
+#include <kaunits/serial_registry.h>
+#include <win32/comm.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
+constexpr int kCom = 3;
+using Bytes = std::vector<uint8_t>;
+
+class Dp2xxHost : public katesting::PluginHostTest<> {
+protected:
+  void Start(const char* port) {
+    ASSERT_TRUE(kHeadless);
+    ASSERT_TRUE(kaunits::RegisterSerialPort(kCom, line.DevicePath()));
+    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK06_PATH, "eqlink06",
+                                         "{690C1068-8765-11d1-B2E4-444553540000}"));
+    katesting::ConfigureDevice(services.Config(), "eqlink06 DP2xx", port,
+                               {{"Rack", 255, 0}, {"In 1", 0, 1}, {"Out 1", 2, 1}, {"Out 2", 3, 1}});
+    StartHost();
+  }
+  std::vector<EqFilterHandle> List(HRESULT (IEqDevice::*query)(EqFilterHandle**, DWORD*)) {
+    EqFilterHandle* handles = nullptr;
+    DWORD count = 0;
+    (Device()->*query)(&handles, &count);
+    return std::vector<EqFilterHandle>(handles, handles + count);
+  }
+  // The frames the unit received since the last call.
+  std::vector<dp2xx::ParsedFrame> Received() {
+    auto hold = line.Lock();
+    std::vector<dp2xx::ParsedFrame> frames = unit.received;
+    unit.received.clear();
+    return frames;
+  }
+  static int Count(const std::vector<dp2xx::ParsedFrame>& frames, uint8_t code) {
+    return static_cast<int>(std::count_if(frames.begin(), frames.end(), [code](auto& f) { return f.code == code; }));
+  }
+
+  kaunits::Dp2xxUnit unit{dp2xx::kTypeDP226, 1, 1};
+  kaunits::Dp2xxSerialUnit line{unit, dp2xx::kRs232};
+};
+
+TEST_F(Dp2xxHost, ReadsEditsLosesAndFindsAUnitOverRs232) {
+  unit.program.filters[2].filter[3].gain = 60;  // output 1, filter 4: +6 dB
+  unit.program.channel[2].highPass.freq = 120;
+  Start("COM 3, ID 1, TYPE DP226");
+  ASSERT_EQ(eq->Open("Rack", "Out 1"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  EXPECT_EQ(device->IsProgramPending(), -1);
+  std::vector<dp2xx::ParsedFrame> frames = Received();
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames[0].code, dp2xx::kRequestHello);
+  EXPECT_EQ(frames[0].type, 0);  // the first Hello does not know the type yet
+  EXPECT_EQ(Count(frames, dp2xx::kRequestForm) % 8, 0);  // every channel of the unit
+  EXPECT_EQ(Count(frames, dp2xx::kRequestFilter) % 10, 0);  // every filter of output 1
+
+  // Filters by frequency, both edges; values as the unit has them.
+  EXPECT_EQ(List(&IEqDevice::GetFilters), (std::vector<EqFilterHandle>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(List(&IEqDevice::GetEdges), (std::vector<EqFilterHandle>{30, 31}));
+  float value = 0;
+  ASSERT_EQ(device->GetGain(&value, 3), S_OK);
+  EXPECT_FLOAT_EQ(value, 6.0f);
+  ASSERT_EQ(device->GetBandwidth(&value, 3), S_OK);
+  EXPECT_FLOAT_EQ(value, 1.0f);
+  ASSERT_EQ(device->GetFreq(&value, 30), S_OK);
+  EXPECT_NEAR(value, 7.8125 * std::pow(2.0, 120 / 36.0), 0.01);
+  EXPECT_EQ(device->GetGain(&value, 30), -1);  // edges have no gain
+  IEqDevice2* device2 = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqDevice2, reinterpret_cast<void**>(&device2)), S_OK);
+  DWORD mode = 0, type = 0;
+  device2->GetMode(&mode);
+  EXPECT_EQ(mode & 4, 4u);
+  device2->GetFilterType(&type, 31);
+  EXPECT_EQ(type, 0x220002u);
+  device2->Release();
+
+  // An edit from the plot: the filter goes out at once, with its exact bytes, and reaches the unit.
+  ASSERT_EQ(device->SetGain(3, -3.0f), S_OK);
+  frames = Received();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].code, 0x0C);
+  EXPECT_EQ(frames[0].payload, (Bytes{0x01, 0x34, 0x05, 0x16, 0x54}));
+  {
+    auto hold = line.Lock();
+    EXPECT_EQ(unit.program.filters[2].filter[3].gain, -30);
+  }
+  char name[100] = "";
+  WORD modified = 0;
+  device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "<No Program>");
+  EXPECT_EQ(modified, 1);
+  // A quarter second later the unit is read again.
+  Run(300);
+  EXPECT_EQ(Count(Received(), dp2xx::kRequestHello), 1);
+
+  // Silent: the polls every 10 s fail quietly and the model keeps its values.
+  unit.silent = true;
+  Run(10100);
+  EXPECT_EQ(Count(Received(), dp2xx::kRequestHello), 1);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  ASSERT_EQ(device->GetGain(&value, 3), S_OK);
+  EXPECT_FLOAT_EQ(value, -3.0f);
+  // Back: the next poll reads what the unit has now.
+  {
+    auto hold = line.Lock();
+    unit.program.filters[2].filter[3].gain = 15;
+  }
+  unit.silent = false;
+  Run(10100);
+  ASSERT_EQ(device->GetGain(&value, 3), S_OK);
+  EXPECT_FLOAT_EQ(value, 1.5f);
+  eq->Close();
+}
+
+TEST_F(Dp2xxHost, CodeFormatZeroPacksTheEdgesOfItsOwn) {
+  unit.codeFormat = 0;
+  for (int c = 0; c < dp2xx::kChannels; ++c) unit.program.channel[c].highPass.form = 1;  // coarse scale
+  Start("COM 3, ID 1, TYPE DP226");
+  ASSERT_EQ(eq->Open("Rack", "Out 1"), 1);
+  IEqDevice* device = Device();
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  Received();
+  // The high-pass at its lowest index: 0 travels as 255.
+  ASSERT_EQ(device->SetFreq(30, 1.0f), S_OK);
+  std::vector<dp2xx::ParsedFrame> frames = Received();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].code, dp2xx::kSendHighPass);
+  EXPECT_EQ(frames[0].payload, (Bytes{0x01, 0x7F, 0x08}));
+  {
+    auto hold = line.Lock();
+    EXPECT_EQ(unit.program.channel[2].highPass.freq, 0);
+  }
+  Run(300);
+  float hz = 0;
+  ASSERT_EQ(device->GetFreq(&hz, 30), S_OK);
+  EXPECT_FLOAT_EQ(hz, 10.0f);
+  eq->Close();
+}
+
+TEST_F(Dp2xxHost, AUnitOfAnotherTypeAsksForTheConfigurationAtEveryRead) {
+  unit.type = dp2xx::kTypeDP224;
+  unit.outputs = 4;
+  katesting::ModalHandlers modals;
+  int configurations = 0;
+  modals.on(354, [&](HWND dialog) {
+    ++configurations;
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  Start("COM 3, ID 1, TYPE DP226");
+  ASSERT_EQ(eq->Open("Rack", "Out 1"), 1);
+  ASSERT_GE(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0],
+               "The unit detected is a DP224 but the Tessra device is configured as a DP226.\n"
+               "Please reconfigure the Tessra device to a DP224.");
+  const int shown = static_cast<int>(services.messages.size());
+  EXPECT_EQ(configurations, shown);
+  EXPECT_EQ(Device()->IsDetected(), S_OK);  // read all the same
+  Run(10100);  // the next poll
+  EXPECT_EQ(static_cast<int>(services.messages.size()), shown + 1);
+  EXPECT_EQ(configurations, shown + 1);
+  eq->Close();
+}
+
+// On RS-485 the line is turned to sending around each frame: RTS up, the
+// frame with its trailing 0x7F, the wait until the transmitter is empty, RTS
+// down, as the pseudo-terminal's line log shows.
+class Dp2xxRs485Host : public Dp2xxHost {
+protected:
+  kaunits::Dp2xxUnit unit485{dp2xx::kTypeDP226, 2, 1};
+  kaunits::Dp2xxSerialUnit line485{unit485, dp2xx::kRs485};
+};
+
+TEST_F(Dp2xxRs485Host, EachFrameIsSentBetweenRtsUpAndRtsDownAfterTheLastByte) {
+  ASSERT_TRUE(kaunits::RegisterSerialPort(5, line485.DevicePath()));
+  W32CommClearLineLog(line485.DevicePath().c_str());
+  Start("COM485 5, ID 2, TYPE DP226");
+  ASSERT_EQ(eq->Open("Rack", "Out 2"), 1);
+  IEqDevice* device = Device();
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  {
+    auto hold = line485.Lock();
+    ASSERT_FALSE(unit485.received.empty());
+    EXPECT_EQ(unit485.received[0].id, 2);
+  }
+  std::vector<W32COMMLINEEVENT> log(4096);
+  log.resize(W32CommLineLog(line485.DevicePath().c_str(), log.data(), static_cast<DWORD>(log.size())));
+  ASSERT_GE(log.size(), 8u);
+  size_t frames = 0;
+  for (size_t i = 0; i + 3 < log.size(); ++i) {
+    if (log[i].what != SETRTS) continue;
+    ++frames;
+    EXPECT_EQ(log[i + 1].what, 0u);
+    EXPECT_GE(log[i + 1].count, 12u);  // a request on RS-485: 11 bytes and the trailer
+    EXPECT_EQ(log[i + 2].what, static_cast<DWORD>(EV_TXEMPTY));
+    EXPECT_EQ(log[i + 3].what, static_cast<DWORD>(CLRRTS));
+  }
+  EXPECT_GT(frames, 10u);
+  float gain = 0;
+  ASSERT_EQ(device->SetGain(0, -6.0f), S_OK);
+  {
+    auto hold = line485.Lock();
+    EXPECT_EQ(unit485.program.filters[3].filter[0].gain, -60);
+  }
+  ASSERT_EQ(device->GetGain(&gain, 0), S_OK);
+  EXPECT_FLOAT_EQ(gain, -6.0f);
+  eq->Close();
+}
+
+// Over the program's MIDI ports: each request waits for its reply from the
+// host's MIDI input, which the main window hands to the host.
+class Dp2xxMidiHost : public Dp2xxHost {
+protected:
+  void HostMade() override {
+    self = this;
+    SetWindowLongPtrA(services.mainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainProc));
+  }
+  static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == MM_MIM_LONGDATA && self && self->eq) {
+      self->eq->ProcessExclusive(reinterpret_cast<MIDIHDR*>(lParam));
+      return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  static inline Dp2xxMidiHost* self = nullptr;
+  kaunits::Dp2xxUnit midiUnit{dp2xx::kTypeDP224, 1, 0};
+  kaunits::Dp2xxMidiUnit wire{midiUnit, 1};
+};
+
+TEST_F(Dp2xxMidiHost, ReadsAndEditsAUnitOnTheMidiPorts) {
+  services.midiPort = 1;
+  midiUnit.program.filters[2].filter[1].gain = -20;
+  Start("MIDI, ID 1, TYPE DP224");
+  ASSERT_EQ(eq->Open("Rack", "Out 1"), 1);
+  IEqDevice* device = Device();
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  float gain = 0;
+  ASSERT_EQ(device->GetGain(&gain, 1), S_OK);
+  EXPECT_FLOAT_EQ(gain, -2.0f);
+  midiUnit.received.clear();
+  ASSERT_EQ(device->SetGain(1, 3.0f), S_OK);
+  ASSERT_EQ(midiUnit.received.size(), 1u);
+  EXPECT_EQ(midiUnit.received[0].code, 0x0A);  // filter 2 of output 1, code format 0
+  EXPECT_EQ(midiUnit.received[0].payload, (Bytes{0x01, 0x78, 0x00, 0x59, 0x54}));
+  EXPECT_EQ(midiUnit.program.filters[2].filter[1].gain, 30);
+  eq->Close();
+}
+
+}  // namespace
