@@ -148,10 +148,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
 void CMyeq::OpenPort() {
   m_port.Close();
   InvalidateModel();
-  char settings[32];
-  std::snprintf(settings, sizeof settings, "%ld,n,8,1", m_baud);
-  if (m_portNumber < 1 || m_portNumber > 9 || !m_port.Open(m_portNumber, settings))
-    _log(1, "CMyeq::OpenPort: COM%d cannot be opened\n", m_portNumber);
+  OpenSerial(m_portNumber, m_baud);
   m_comm.Attach(&m_port, &m_model, &m_type);
   ReadAllControls();
 }

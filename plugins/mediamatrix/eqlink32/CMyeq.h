@@ -154,6 +154,8 @@ protected:
 
 private:
   void OpenPort();
+  // The serial port on port at baud ("%d,n,8,1"); false (and logged) when it does not open.
+  bool OpenSerial(int port, long baud);
   void SelectDevice(int number);
   bool SendOutput(const mm::Control& control);
   HRESULT SetFilterCode(LONG handle, mm::FilterPart part, mm::FilterFlag flag, int code);

@@ -27,6 +27,10 @@ void CMyeq::FillPanel(HWND panel) {
     for (int id : ids) EnableIfChanged(item(id), on);
   };
   const BlockType& t = m_type;
+  // The slopes of edge filters: listed as the panel shows them, though no block type has edges.
+  if (HWND slopes = item(IDC_MM_SLOPE); slopes && ::SendMessageA(slopes, CB_GETCOUNT, 0, 0) == 0)
+    for (const char* slope : {"Bessel 12", "B'worth 12", "Bessel 18", "B'worth 18", "Bessel 24", "B'worth 24", "L-R 24"})
+      ::SendMessageA(slopes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(slope));
 
   const int h = ValidHandle(m_selected) ? m_selected : -1;
   if (h < 0) {

@@ -17,7 +17,9 @@ bool CMyeq::ReadAllControls() {
   const bool wasDetected = m_detected;
   m_detected = false;
   m_programPending = true;
-  if (!m_comm.ReadAll()) {
+  // Without its port no block is there, also one whose type has no controls to ask.
+  if (!PortOpen()) OpenSerial(m_portNumber, m_baud);
+  if (!PortOpen() || !m_comm.ReadAll()) {
     // The host hears of a block that stopped answering, so that it no longer shows it as there.
     if (wasDetected) NotifyHost(1);
     return false;
@@ -26,6 +28,16 @@ bool CMyeq::ReadAllControls() {
   m_detected = true;
   m_programPending = false;
   NotifyHost(wasDetected ? 0 : 1);
+  return true;
+}
+
+bool CMyeq::OpenSerial(int port, long baud) {
+  char settings[32];
+  std::snprintf(settings, sizeof settings, "%ld,n,8,1", baud);
+  if (port < 1 || port > 9 || !m_port.Open(port, settings)) {
+    _log(1, "CMyeq::OpenPort: COM%d cannot be opened\n", port);
+    return false;
+  }
   return true;
 }
 
@@ -60,9 +72,7 @@ void CMyeq::BeginDiscovery(int port, long baud) {
   m_portNumber = port;
   m_baud = baud;
   m_port.Close();
-  char settings[32];
-  std::snprintf(settings, sizeof settings, "%ld,n,8,1", baud);
-  if (m_port.Open(port, settings)) m_port.SetTimeouts(kDiscoveryTimeoutMs, kDiscoveryTimeoutMs);
+  if (OpenSerial(port, baud)) m_port.SetTimeouts(kDiscoveryTimeoutMs, kDiscoveryTimeoutMs);
   m_comm.Attach(&m_port, &m_model, &m_type);
 }
 
@@ -80,10 +90,6 @@ void CMyeq::EndDiscovery() {
   m_baud = m_beforeDiscovery.baud;
   m_model.unitId = m_beforeDiscovery.unit;
   m_port.Close();
-  if (m_beforeDiscovery.wasOpen) {
-    char settings[32];
-    std::snprintf(settings, sizeof settings, "%ld,n,8,1", m_baud);
-    m_port.Open(m_portNumber, settings);
-  }
+  if (m_beforeDiscovery.wasOpen) OpenSerial(m_portNumber, m_baud);
   m_comm.Attach(&m_port, &m_model, &m_type);
 }

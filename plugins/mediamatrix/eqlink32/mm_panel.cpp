@@ -145,19 +145,11 @@ void CEqPanelDlg::OnAllFlat() { m_device.PanelAllFlat(); }
 void CEqPanelDlg::OnShowInverted() { m_device.ToggleShowInverted(m_bar); }
 
 void CEqPanelDlg::OnRecall() {
-  IEqHost* host = m_device.DialogHost();
-  short previous = 0;
-  if (host) host->SetBusy(1, &previous);
-  m_device.RecallFromDisk();
-  if (host) host->SetBusy(previous, &previous);
+  WhileBusy([this] { m_device.RecallFromDisk(); });
 }
 
 void CEqPanelDlg::OnStore() {
-  IEqHost* host = m_device.DialogHost();
-  short previous = 0;
-  if (host) host->SetBusy(1, &previous);
-  m_device.StoreToDisk();
-  if (host) host->SetBusy(previous, &previous);
+  WhileBusy([this] { m_device.StoreToDisk(); });
 }
 
 void CEqPanelDlg::OnDeviceChange() { SelectChosenDevice(IDC_MM_DEVICE_LIST); }

@@ -210,6 +210,11 @@ TEST_F(MmDialogs, WithoutATypeFileNothingCanBeAdded) {
     katesting::PressButton(d, IDCANCEL);
   });
   EXPECT_EQ(bare->Configure(text, sizeof text, &count, &entries, 1, 0, nullptr), -1);
+  // "No Device" has no controls to ask, yet without its port nothing counts as found.
+  ASSERT_EQ(bare->Open("COM 7,BAUD 38400,0", 0, nullptr), S_OK);
+  EXPECT_NE(bare->IsDetected(), S_OK);
+  EXPECT_EQ(bare->IsProgramPending(), S_OK);
+  bare->Close();
   EXPECT_EQ(bare->Release(), 0u);
 }
 

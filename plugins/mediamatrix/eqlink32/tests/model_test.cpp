@@ -49,7 +49,7 @@ TEST(Conversions, CodesAndQuantities) {
   EXPECT_EQ(mm::DelayToCode(10, noDelay), 0);
 
   // Every code of the ranges comes back from its own quantity.
-  for (int c = 0; c <= 32767; c += 97) {
+  for (int c = 0; c <= 32767; ++c) {
     EXPECT_EQ(mm::FreqToCode(mm::CodeToFreq(c)), c);
     EXPECT_EQ(mm::LevelToCode(mm::CodeToLevel(c, p), p), c);
     EXPECT_EQ(mm::GainToCode(mm::CodeToGain(c, p), p), c);
