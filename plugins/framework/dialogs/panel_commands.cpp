@@ -27,6 +27,14 @@ void PanelCommands::BeginEdit(DWORD table) {
   if (IEqHost* host = m_deviceObject.EqHost()) host->UseAccelTable(table);
 }
 
+void PanelCommands::WhileBusy(const std::function<void()>& action) {
+  IEqHost* host = m_deviceObject.EqHost();
+  short previous = 0;
+  if (host) host->SetBusy(1, &previous);
+  action();
+  if (host) host->SetBusy(previous, &previous);
+}
+
 bool PanelCommands::EndEdit() {
   m_editing = false;
   IEqHost* host = m_deviceObject.EqHost();

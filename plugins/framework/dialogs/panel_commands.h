@@ -8,6 +8,7 @@
 #include <afx/CBitmapButton.h>
 #include <afx/CCmdTarget.h>
 
+#include <functional>
 #include <string>
 
 namespace plugin {
@@ -37,6 +38,8 @@ protected:
   // The edit left: the normal table again; false when the host refused it,
   // and then the typed value is not applied.
   bool EndEdit();
+  // Runs a modal action (a program file dialog) with the host's busy flag set, then restores the flag.
+  void WhileBusy(const std::function<void()>& action);
   // The name chosen in the panel's device list (listId) becomes the host's current device.
   void SelectChosenDevice(int listId);
   // Runs refresh as if no edit were in progress: a stepped value shows even

@@ -1,0 +1,193 @@
+// The device object of the MediaMatrix plug-in: the configuration string with
+// its list of blocks (each a channel of the one configured device), the block
+// types of the type file, the serial port and the command object, the model
+// of the current block with its stored copy, the read cycle (every 10 s, and
+// 250 ms after a write), the filters the host draws and edits, EQ program
+// files, the EQ panel's actions and discovery for the configuration dialog.
+#pragma once
+
+#include <device_object.h>
+#include <panel_slot.h>
+#include <serial_port.h>
+#include <window_place.h>
+
+#include <string>
+#include <vector>
+
+#include "mm_comm.h"
+#include "mm_dialog_ids.h"
+#include "mm_file.h"
+#include "mm_panel.h"
+
+namespace mm {
+extern const plugin::DeviceIdentity kIdentity;
+extern const CLSID kClassId;
+
+// A block of the device list: its name (at most 19 characters, no comma), type and unit ID characters.
+struct DeviceEntry {
+  std::string name;
+  char type = '?';
+  char unit = '0';
+};
+constexpr size_t kMaxEntryName = 19;
+// Minor-device ids are bytes and 255 names the device as a whole.
+constexpr size_t kMaxDevices = 254;
+constexpr int kPollMs = 10000, kAfterWriteMs = 250, kDiscoveryTimeoutMs = 150;
+}  // namespace mm
+
+class CMyeq : public plugin::DeviceObject {
+public:
+  CMyeq();
+  ~CMyeq() override;
+
+  STDMETHOD(RequestId)() override;
+  STDMETHOD(CancelRequests)() override;
+  STDMETHOD(Close)() override;
+  STDMETHOD(About)() override;
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(FlattenFilter)(LONG handle) override;
+  STDMETHOD(FlattenAll)() override;
+  STDMETHOD(SendFilter)(LONG handle) override;
+  PLUGIN_FILTER_VALUE_SLOTS;
+  STDMETHOD(IsProgramPending)() override;
+  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
+  STDMETHOD(RequestProgram)() override;
+  STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
+  STDMETHOD(SetMinorDevice)(BYTE id) override;
+  STDMETHOD(OpenSystemControl)() override { return -1; }
+  STDMETHOD(CloseSystemControl)() override { return -1; }
+  STDMETHOD(Reserved57)() override { return -1; }
+
+  // The configuration string "COM p,BAUD b,n" and n times ",name,type,id": true when
+  // all of it was read (the type file is read first while no block type is known).
+  bool ParsePort(const char* text);
+  int PortNumber() const { return m_portNumber; }
+  long BaudRate() const { return m_baud; }
+  const std::vector<mm::DeviceEntry>& Devices() const { return m_devices; }
+  std::vector<mm::DeviceEntry>& EditDevices() { return m_devices; }
+
+  // Block types: from the type file beside the plug-in, or from path when one is given.
+  void LoadBlockTypes();
+  void UseTypeFile(const std::string& path) { m_typeFile = path; }
+  const std::vector<mm::BlockType>& BlockTypes() const { return m_types; }
+  const mm::BlockType& CurrentType() const { return m_type; }
+  const mm::BlockType* FindBlockType(char typeChar) const { return mm::FindBlockType(m_types, typeChar); }
+  // The type becomes current (and the model is reset) when it is known; nothing changes otherwise.
+  void SelectBlockType(char typeChar);
+
+  // The read cycle and the writes.
+  bool ReadAllControls();
+  bool WriteAllControls();
+  bool SendIdRequest();
+  void PollDevice() { SendIdRequest(); }
+  bool SendGain() { return SendOutput(mm::GainControl(m_type)); }
+  bool SendDelay() { return SendOutput(mm::DelayControl(m_type)); }
+  bool SendMute() { return SendOutput(mm::MuteControl(m_type)); }
+  bool SendInvert() { return SendOutput(mm::InvertControl(m_type)); }
+  bool SendSymmetric() { return SendOutput(mm::SymmetricControl(m_type)); }
+  bool SendEqBypass() { return SendOutput(mm::EqBypassControl(m_type)); }
+  bool SendDelayBypass() { return SendOutput(mm::DelayBypassControl(m_type)); }
+
+  // The model's operations.
+  void InvalidateModel();
+  void ResetModel() { mm::ResetModel(m_model, m_type); }
+  int ZeroFilterLevel(int handle, bool send);
+  void UpdateModified(bool force) { SetModifiedState(m_model.Encode() != m_stored.Encode(), force); }
+  void TakeSnapshot();
+  double GetOutputGain() const { return mm::CodeToGain(m_model.gain, m_type); }
+  void SetOutputGain(double db);
+  void StepOutputGain(bool up);
+  void SetDelayMs(double ms);
+  // A switch's code toggles (0 and full scale) and goes out.
+  void ToggleSwitch(uint16_t mm::ModelImage::*code);
+  void ToggleFilterBypass(int handle);
+  std::string GetFilterLabel(int handle) const;
+  bool ValidHandle(int handle) const { return handle >= 0 && handle < m_type.filterCount; }
+
+  // EQ program files: through the dialogs, and the same without them.
+  bool StoreToDisk();
+  bool RecallFromDisk();
+  bool StoreToFile(const std::string& path, const std::string& comment);
+  bool RecallFromFile(const std::string& path);
+
+  // Discovery: the port taken over for the dialog with short time-outs, each
+  // block asked for its control "1", then everything as it was.
+  void BeginDiscovery(int port, long baud);
+  bool ProbeBlock(const mm::BlockType& type, char unit);
+  void EndDiscovery();
+
+  // The EQ panel.
+  void FillPanel(HWND panel) override;
+  std::string PanelTitle() const override { return m_title; }
+  void ToggleShowInverted(bool fromBar) { m_panels.ToggleInverted(fromBar); }
+  void PanelAllFlat();
+  void ConfigureFromPanel();
+
+  const mm::ModelImage& Model() const { return m_model; }
+  mm::ModelImage& EditModel() { return m_model; }
+  bool PortOpen() const { return m_port.IsOpen() != FALSE; }
+  int PollTimer() const { return m_pollTimer; }
+  const std::string& LastFolder() const { return m_lastOpenFolder; }
+  EqFilterHandle SelectedFilter() const { return m_selected; }
+  IEqHost* DialogHost() const { return m_host; }
+  IEqHost2* DialogHost2() const { return m_host2; }
+  EqHostCookie Cookie() const { return m_cookie; }
+  HWND HostWindow() const { return m_mainWindow; }
+  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  mm::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
+  // Shows a message through the host (flags 48: exclamation and OK).
+  int Say(const std::string& text, UINT flags = 48) { return ShowMessage(text, flags); }
+
+protected:
+  bool OffersDevice2() const override { return false; }
+  std::string PortDescription() const override;
+  std::string DefaultPortDescription() const override { return "COM 1,BAUD 38400,0"; }
+  void LoadValues(CConfig& config, const char* key) override;
+  void SaveValues(CConfig& config, const char* key) override;
+  std::string ProgramName(bool* changed) const override;
+  void PanelChanged() override { UpdatePanel(); }
+  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+
+private:
+  void OpenPort();
+  // The serial port on port at baud ("%d,n,8,1"); false (and logged) when it does not open.
+  bool OpenSerial(int port, long baud);
+  void SelectDevice(int number);
+  bool SendOutput(const mm::Control& control);
+  HRESULT SetFilterCode(LONG handle, mm::FilterPart part, mm::FilterFlag flag, int code);
+
+  std::vector<mm::BlockType> m_types{mm::NoDeviceType()};
+  mm::BlockType m_type = mm::NoDeviceType();
+  std::vector<mm::DeviceEntry> m_devices;
+  int m_portNumber = 1;
+  long m_baud = 38400;
+  mm::ModelImage m_model{};
+  mm::ModelImage m_stored{};
+  std::string m_programName = "<No Program>";
+  std::string m_title = "MediaMatrix";
+  CSerialPort m_port;
+  CMediaMatrixComm m_comm;
+  std::vector<EqFilterHandle> m_handles;
+
+  bool m_detected = false;
+  bool m_programPending = true;
+  int m_pollTimer = 0;
+
+  struct Saved {
+    int port = 1;
+    long baud = 38400;
+    char unit = 0;
+    bool wasOpen = false;
+  } m_beforeDiscovery;
+
+  std::string m_typeFile;
+  std::string m_lastOpenFolder;
+  plugin::WindowPlace m_mainPlace, m_controlPlace;
+  plugin::PanelSlot<mm::CEqPanelDlg, mm::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_MM_BAR, .window = IDD_MM_EQ_WINDOW, .deviceList = IDC_MM_DEVICE_LIST,
+              .deviceListRequired = false, .activeOnly = true}};
+};

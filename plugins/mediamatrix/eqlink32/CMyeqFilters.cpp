@@ -1,0 +1,133 @@
+// The filters as the host sees them: the handle list in frequency order, the
+// values, the setters and steppers with their sending, flattening; the
+// block's gain, delay and switches.
+#include "CMyeq.h"
+
+using namespace mm;
+
+HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
+  m_handles = HandlesByFrequency(m_model, m_type);
+  if (handles) *handles = m_handles.empty() ? nullptr : m_handles.data();
+  if (count) *count = static_cast<DWORD>(m_handles.size());
+  return S_OK;
+}
+
+HRESULT CMyeq::SendFilter(LONG handle) {
+  const int h = HandleOf(handle);
+  if (!m_detected || m_local || !ValidHandle(h)) return -1;
+  m_comm.SetFilter(h);
+  UpdateModified(false);
+  m_pollTimer = kAfterWriteMs;
+  return S_OK;
+}
+
+int CMyeq::ZeroFilterLevel(int h, bool send) {
+  if (!ValidHandle(h)) return -1;
+  m_model.filters[static_cast<size_t>(h)][kLevel] = static_cast<uint16_t>(LevelToCode(0.0, m_type));
+  UpdateModified(false);
+  return send ? SendFilter(h) : S_OK;
+}
+
+HRESULT CMyeq::FlattenFilter(LONG handle) {
+  const int h = HandleOf(handle);
+  if (!ValidHandle(h)) return -1;
+  return ZeroFilterLevel(h, true) == S_OK ? S_OK : -1;
+}
+
+HRESULT CMyeq::FlattenAll() {
+  for (int h = 0; h < m_type.filterCount; ++h) ZeroFilterLevel(h, true);
+  return S_OK;
+}
+
+HRESULT CMyeq::GetFreq(float* frequency, LONG handle) {
+  const int h = HandleOf(handle);
+  if (!frequency || !ValidHandle(h)) return -1;
+  *frequency = static_cast<float>(FilterFrequency(m_model, m_type, h));
+  return S_OK;
+}
+
+HRESULT CMyeq::GetGain(float* gain, LONG handle) {
+  const int h = HandleOf(handle);
+  if (!gain || !ValidHandle(h)) return -1;
+  *gain = static_cast<float>(FilterLevel(m_model, m_type, h));
+  return S_OK;
+}
+
+HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
+  const int h = HandleOf(handle);
+  if (!bandwidth || !ValidHandle(h)) return -1;
+  *bandwidth = static_cast<float>(FilterWidth(m_model, m_type, h));
+  return S_OK;
+}
+
+HRESULT CMyeq::SetFilterCode(LONG handle, FilterPart part, FilterFlag flag, int code) {
+  const int h = HandleOf(handle);
+  if (!ValidHandle(h) || !m_type.Has(flag)) return -1;
+  m_model.filters[static_cast<size_t>(h)][part] = static_cast<uint16_t>(code);
+  return SendFilter(h);
+}
+
+HRESULT CMyeq::SetFreq(LONG handle, float frequency) {
+  return SetFilterCode(handle, kFrequency, kFlagFrequency, FreqToCode(frequency));
+}
+
+HRESULT CMyeq::SetGain(LONG handle, float gain) {
+  return SetFilterCode(handle, kLevel, kFlagLevel, LevelToCode(gain, m_type));
+}
+
+HRESULT CMyeq::SetBandwidth(LONG handle, float bandwidth) {
+  return SetFilterCode(handle, kWidth, kFlagWidth, WidthToCode(bandwidth));
+}
+
+HRESULT CMyeq::StepFreq(LONG handle, LONG up) {
+  const int h = HandleOf(handle);
+  if (!ValidHandle(h)) return -1;
+  const double now = CodeToFreq(m_model.filters[static_cast<size_t>(h)][kFrequency]);
+  return SetFreq(handle, static_cast<float>(SteppedFrequency(now, up != 0)));
+}
+
+HRESULT CMyeq::StepGain(LONG handle, LONG up) {
+  const int h = HandleOf(handle);
+  if (!ValidHandle(h)) return -1;
+  return SetGain(handle, static_cast<float>(SteppedLevel(FilterLevel(m_model, m_type, h), up != 0, m_type)));
+}
+
+HRESULT CMyeq::StepBandwidth(LONG handle, LONG up) {
+  const int h = HandleOf(handle);
+  if (!ValidHandle(h)) return -1;
+  const double now = CodeToWidth(m_model.filters[static_cast<size_t>(h)][kWidth]);
+  return SetBandwidth(handle, static_cast<float>(SteppedWidth(now, up != 0)));
+}
+
+std::string CMyeq::GetFilterLabel(int h) const { return "Filter " + std::to_string(h + 1); }
+
+void CMyeq::SetOutputGain(double db) {
+  m_model.gain = static_cast<uint16_t>(GainToCode(db, m_type));
+  SendGain();
+  UpdateModified(false);
+}
+
+void CMyeq::StepOutputGain(bool up) { SetOutputGain(SteppedGain(GetOutputGain(), up, m_type)); }
+
+void CMyeq::SetDelayMs(double ms) {
+  m_model.delay = static_cast<uint16_t>(DelayToCode(ms, m_type));
+  SendDelay();
+  UpdateModified(false);
+}
+
+void CMyeq::ToggleSwitch(uint16_t ModelImage::*code) {
+  m_model.*code = m_model.*code == 0 ? kFullScale : 0;
+  if (code == &ModelImage::mute) SendMute();
+  else if (code == &ModelImage::invert) SendInvert();
+  else if (code == &ModelImage::eqBypass) SendEqBypass();
+  else if (code == &ModelImage::symmetric) SendSymmetric();
+  else if (code == &ModelImage::delayBypass) SendDelayBypass();
+  UpdateModified(false);
+}
+
+void CMyeq::ToggleFilterBypass(int h) {
+  if (!ValidHandle(h) || !m_type.Has(kFlagBypass)) return;
+  uint16_t& bypass = m_model.filters[static_cast<size_t>(h)][kBypass];
+  bypass = bypass == 0 ? kFullScale : 0;
+  SendFilter(h);
+}

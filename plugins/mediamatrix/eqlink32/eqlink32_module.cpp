@@ -1,0 +1,28 @@
+// The eqlink32 library: its application object and server entry points.
+#include <afx/CWinApp.h>
+#include <single_class_server.h>
+
+#include <new>
+
+#include "CMyeq.h"
+
+namespace {
+
+class CEqDeviceApp : public CWinApp {
+public:
+  CEqDeviceApp() : CWinApp(mm::kIdentity.shortName) {}
+};
+
+CEqDeviceApp theApp;
+
+IUnknown* CreateDevice() { return static_cast<IEqDevice*>(new (std::nothrow) CMyeq); }
+
+plugin::SingleClassServer& Server() {
+  static plugin::SingleClassServer server(mm::kClassId, std::string("Tessra EQ for ") + mm::kIdentity.shortName,
+                                          "eqlink32.dll", &CreateDevice);
+  return server;
+}
+
+}  // namespace
+
+PLUGIN_COM_SERVER(Server())

@@ -1,0 +1,9 @@
+// The plug-in's names and class id.
+#include "CMyeq.h"
+
+namespace mm {
+
+const plugin::DeviceIdentity kIdentity = {"MediaMatrix", "MediaMatrix", "4.0.6"};
+const CLSID kClassId = {0x690C1069, 0x8765, 0x11d1, {0xB2, 0xE4, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+
+}  // namespace mm

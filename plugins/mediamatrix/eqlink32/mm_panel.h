@@ -1,0 +1,62 @@
+// The MediaMatrix EQ panel: the controls of the host's dialog bar (template
+// 353) and of the plug-in's EQ window (template 408), handled by the same
+// code. Neither keeps a value of its own: each action changes the device's
+// model and sends it, and the panel is filled again from the model.
+#pragma once
+
+#include <afx/CCmdUI.h>
+#include <panel_commands.h>
+#include <panel_window.h>
+
+#include <string>
+
+class CMyeq;
+
+namespace mm {
+
+class CEqPanelDlg : public plugin::PanelCommands {
+public:
+  CEqPanelDlg(CMyeq& device, bool bar);
+
+private:
+  void OnFreqFocus() { BeginEdit(1); }
+  void OnWidthFocus() { BeginEdit(1); }
+  void OnDelayFocus() { BeginEdit(1); }
+  void OnLevelFocus() { BeginEdit(0); }
+  void OnGainFocus() { BeginEdit(0); }
+  void OnFreqLeft();
+  void OnWidthLeft();
+  void OnLevelLeft();
+  void OnGainLeft();
+  void OnDelayLeft();
+  void OnSpin(NMHDR* header, LRESULT* result);
+  void OnOut();
+  void OnFlat();
+  void OnUpdateFlat(CCmdUI* ui);
+  void OnAllFlat();
+  void OnShowInverted();
+  void OnRecall();
+  void OnStore();
+  void OnDeviceChange();
+  void OnSwitch(UINT id);
+  void OnConfig();
+  // The host redraws the filters and the title.
+  void Status(DWORD setTitle);
+  // The bar or the EQ window shows the model again.
+  void Refresh();
+  DECLARE_MESSAGE_MAP()
+
+  CMyeq& m_device;
+};
+
+class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
+public:
+  explicit CEqWindowDlg(CMyeq& device);
+};
+
+// The gain edit's text in dB: empty keeps current, "inf" anywhere the bottom of the range.
+float ReadGainText(const char* text, float current);
+// The level edit's text: empty or a word keeps current, n or N the lowest level.
+float ReadLevelText(const char* text, float current);
+
+}  // namespace mm
