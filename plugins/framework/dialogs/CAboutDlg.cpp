@@ -52,6 +52,7 @@ BOOL CAboutDlg::OnInitDialog() {
   SetWindowText(caption);
   ::SetDlgItemTextA(m_hWnd, m_contents.versionId, m_contents.versionLine);
   ::SetDlgItemTextA(m_hWnd, m_contents.deviceId, m_contents.deviceLine);
+  if (m_contents.extraId) ::SetDlgItemTextA(m_hWnd, m_contents.extraId, m_contents.extraLine);
   return TRUE;
 }
 

@@ -20,6 +20,8 @@ struct AboutContents {
   CString deviceLine;    // control deviceId
   int versionId = 1004;
   int deviceId = 1005;
+  CString extraLine{};  // a third line on control extraId, when it is not 0
+  int extraId = 0;
 };
 
 }  // namespace plugin

@@ -13,7 +13,7 @@ using namespace varicurve;
 
 const plugin::DeviceIdentity CMyeq::kIdentity = {"BSS Varicurve FCS-920/926", "FCS-920/926", "4.0.8"};
 
-CMyeq::CMyeq() : MidiEqDevice(kIdentity) {
+CMyeq::CMyeq() : UnitEqDevice(kIdentity) {
   m_model = FreshModel();
   m_snapshot = m_model;
 }

@@ -8,7 +8,7 @@
 
 #include <device_link.h>
 #include <midi_block.h>
-#include <midi_eq_device.h>
+#include <unit_eq_device.h>
 #include <panel_slot.h>
 #include <request_cycle.h>
 
@@ -20,7 +20,7 @@
 #include "varicurve_panel.h"
 #include "varicurve_wire.h"
 
-class CMyeq : public midieq::MidiEqDevice {
+class CMyeq : public uniteq::UnitEqDevice {
 public:
   static const plugin::DeviceIdentity kIdentity;
 
@@ -81,8 +81,8 @@ public:
   int StoreOnUnit(int program) override { return StoreProgramOnDevice(program); }
 
   // EQ program files by path (1 done; refusals are shown).
-  using MidiEqDevice::RecallFromFile;
-  using MidiEqDevice::StoreToFile;
+  using UnitEqDevice::RecallFromFile;
+  using UnitEqDevice::StoreToFile;
   int StoreToFile(const std::string& path, const std::string& comment, int kind) override;
   int RecallFromFile(const std::string& path, int target) override;
   // The open dialog previews a file with its kind (one channel or both).
@@ -144,7 +144,7 @@ private:
   uint8_t m_unitType = 255;
   uint8_t m_hardwareVersion = 0;
   bool m_programPending = true;
-  midieq::RequestCycle m_cycle;
+  uniteq::RequestCycle m_cycle;
   int m_pendingProgram = -1;
 
   std::vector<EqFilterHandle> m_filterList, m_linkedList;

@@ -80,7 +80,7 @@ void CMyeq::DoRecallDialog() {
 }
 
 void CMyeq::DoStoreDialog() {
-  midieq::ProgramDialogForm form = {
+  uniteq::ProgramDialogForm form = {
       IDD_VC_STORE, IDC_VC_PROGRAM, kStoredPrograms, IDC_VC_STORE_DEVICE,
       {{IDC_VC_STORE_BOTH, kStoreBoth}, {IDC_VC_STORE_CH1, kStoreChannel1}, {IDC_VC_STORE_CH2, kStoreChannel2}}, {}};
   // A Mono program has no channels of its own.
@@ -153,6 +153,6 @@ int CMyeq::RecallFromFile(const std::string& path, int target) {
 
 plugin::EqpDialogStyle CMyeq::FileDialogs() const {
   plugin::EqpDialogStyle style;
-  style.preview = &midieq::PreviewFileAt<kProgramFileSize, &PreviewProgramFile>;
+  style.preview = &uniteq::PreviewFileAt<kProgramFileSize, &PreviewProgramFile>;
   return style;
 }

@@ -87,7 +87,7 @@ int CMyeq::StoreProgramOnDevice(int program) {
 int CMyeq::SendNrpn(int parameter, int value, bool wide) {
   for (const ControlChange& cc : NrpnWrite(parameter, value, wide))
     if (!m_link.SendShort(m_channel, 0xB0, cc.controller, cc.value)) return 0;
-  m_cycle.PollIn(midieq::RequestCycle::kPollMs);
+  m_cycle.PollIn(uniteq::RequestCycle::kPollMs);
   return 1;
 }
 

@@ -13,7 +13,7 @@
 
 namespace varicurve {
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, midieq::CPanelCommands)
+BEGIN_MESSAGE_MAP(CEqPanelDlg, uniteq::CPanelCommands)
   ON_EN_SETFOCUS(IDC_VC_FREQ, OnFreqFocus)
   ON_EN_SETFOCUS(IDC_VC_BANDWIDTH, OnFreqFocus)
   ON_EN_SETFOCUS(IDC_VC_GAIN, OnGainFocus)
@@ -101,10 +101,10 @@ void CMyeq::FillPanel(HWND window) {
   const int h = m_selected;
   const bool selected = IsHandle(h);
   const FilterRecord* r = selected ? &m_model.records[h] : nullptr;
-  plugin::SetTextIfChanged(item(IDC_VC_FREQ), r ? midieq::FormatValue("%.2f", FreqOf(r->freq)) : " ");
-  plugin::SetTextIfChanged(item(IDC_VC_BANDWIDTH), r ? midieq::FormatValue("%.2f", BandwidthOf(r->bandwidth)) : " ");
+  plugin::SetTextIfChanged(item(IDC_VC_FREQ), r ? uniteq::FormatValue("%.2f", FreqOf(r->freq)) : " ");
+  plugin::SetTextIfChanged(item(IDC_VC_BANDWIDTH), r ? uniteq::FormatValue("%.2f", BandwidthOf(r->bandwidth)) : " ");
   plugin::SetTextIfChanged(item(IDC_VC_GAIN),
-                           r ? (r->gain == 0 ? std::string("Notch") : midieq::FormatValue("%.2f", GainOf(r->gain))) : " ");
+                           r ? (r->gain == 0 ? std::string("Notch") : uniteq::FormatValue("%.2f", GainOf(r->gain))) : " ");
   for (int id : {IDC_VC_FREQ, IDC_VC_FREQ_SPIN, IDC_VC_BANDWIDTH, IDC_VC_BANDWIDTH_SPIN, IDC_VC_GAIN,
                  IDC_VC_GAIN_SPIN, ID_VC_FLAT})
     plugin::EnableIfChanged(item(id), selected);
@@ -117,7 +117,7 @@ void CMyeq::FillPanel(HWND window) {
   const bool differ = OutputGainsDiffer();
   const int output = ShownOutputGainIndex();
   plugin::SetTextIfChanged(item(IDC_VC_OUTPUT_GAIN),
-                           differ ? std::string() : output == 0 ? std::string("Mute") : midieq::FormatValue("%.1f", OutputGainOf(output)));
+                           differ ? std::string() : output == 0 ? std::string("Mute") : uniteq::FormatValue("%.1f", OutputGainOf(output)));
   plugin::EnableIfChanged(item(IDC_VC_OUTPUT_GAIN_SPIN), !differ);
 
   HWND peakFix = item(IDC_VC_PEAK_FIX);

@@ -6,14 +6,14 @@
 // IEqDevice::OnCmdMsg) or the free-floating EQ window.
 #pragma once
 
-#include <midi_eq_panel.h>
+#include <unit_eq_panel.h>
 #include <panel_window.h>
 
 class CMyeq;
 
 namespace varicurve {
 
-class CEqPanelDlg : public midieq::CPanelCommands {
+class CEqPanelDlg : public uniteq::CPanelCommands {
 public:
   CEqPanelDlg(CMyeq& device, bool bar);
 

@@ -12,7 +12,7 @@ using namespace kt;
 
 const plugin::DeviceIdentity CMyeq::kIdentity = {"Klark Teknik eqlink34", "eqlink34", "4.0.7"};
 
-CMyeq::CMyeq() : MidiEqDevice(kIdentity) {
+CMyeq::CMyeq() : UnitEqDevice(kIdentity) {
   m_image = DefaultImage();
   std::memcpy(m_snapshot, m_image.data(), kSettingsSize);
 }

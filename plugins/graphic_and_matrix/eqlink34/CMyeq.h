@@ -7,7 +7,7 @@
 
 #include <device_link.h>
 #include <midi_block.h>
-#include <midi_eq_device.h>
+#include <unit_eq_device.h>
 #include <panel_slot.h>
 #include <request_cycle.h>
 
@@ -18,7 +18,7 @@
 #include "kt_image.h"
 #include "kt_panel.h"
 
-class CMyeq : public midieq::MidiEqDevice {
+class CMyeq : public uniteq::UnitEqDevice {
 public:
   static constexpr int kSendBuffers = 10;
   static const plugin::DeviceIdentity kIdentity;
@@ -89,8 +89,8 @@ public:
   int StoreOnUnit(int memory) override { return StoreUnitMemory(memory); }
 
   // EQ program files by path (1 done; refusals are shown).
-  using MidiEqDevice::RecallFromFile;
-  using MidiEqDevice::StoreToFile;
+  using UnitEqDevice::RecallFromFile;
+  using UnitEqDevice::StoreToFile;
   int StoreToFile(const std::string& path, const std::string& comment, int kind) override;
   int RecallFromFile(const std::string& path, int target) override;
   // The open dialog previews a file with its kind (one channel or both).
@@ -142,7 +142,7 @@ private:
   bool m_snapshotNeeded = true;
   bool m_programPending = true;
   bool m_detected = false;
-  midieq::RequestCycle m_cycle;
+  uniteq::RequestCycle m_cycle;
   plugin::DeviceLink m_link;
   plugin::MidiBlock m_blocks[kSendBuffers];
   int m_nextBlock = 0;

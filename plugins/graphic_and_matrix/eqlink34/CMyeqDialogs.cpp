@@ -119,6 +119,6 @@ int CMyeq::RecallFromFile(const std::string& path, int target) {
 
 plugin::EqpDialogStyle CMyeq::FileDialogs() const {
   plugin::EqpDialogStyle style;
-  style.preview = &midieq::PreviewFileAt<kFileSize, &PreviewProgramFile>;
+  style.preview = &uniteq::PreviewFileAt<kFileSize, &PreviewProgramFile>;
   return style;
 }

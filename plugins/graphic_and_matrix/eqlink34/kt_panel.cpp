@@ -13,7 +13,7 @@
 
 namespace kt {
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, midieq::CPanelCommands)
+BEGIN_MESSAGE_MAP(CEqPanelDlg, uniteq::CPanelCommands)
   ON_EN_SETFOCUS(IDC_KT_FREQ, OnFreqFocus)
   ON_EN_SETFOCUS(IDC_KT_GAIN, OnGainFocus)
   ON_EN_SETFOCUS(IDC_KT_OUTPUT_GAIN, OnGainFocus)
@@ -110,13 +110,13 @@ void CMyeq::FillPanel(HWND window) {
   const int h = m_selected;
   const bool selected = IsHandle(h);
   const bool fader = selected && IsFader(h), edge = selected && IsEdge(h);
-  plugin::SetTextIfChanged(item(IDC_KT_FREQ), selected ? midieq::FormatValue("%.1f", HandleFreq(m_image, h)) : " ");
+  plugin::SetTextIfChanged(item(IDC_KT_FREQ), selected ? uniteq::FormatValue("%.1f", HandleFreq(m_image, h)) : " ");
   plugin::EnableIfChanged(item(IDC_KT_FREQ), selected);
   plugin::ReadOnlyIfChanged(item(IDC_KT_FREQ), fader);
   plugin::EnableIfChanged(item(IDC_KT_FREQ_SPIN), selected && !fader);
   plugin::SetTextIfChanged(item(IDC_KT_BANDWIDTH), !selected ? " " : fader ? "0.33" : edge ? "12.0" : "Notch");
   plugin::SetTextIfChanged(item(IDC_KT_BANDWIDTH_UNIT), fader ? "      Oct" : edge ? "dB/Oct" : "");
-  plugin::SetTextIfChanged(item(IDC_KT_GAIN), selected && !edge ? midieq::FormatValue("%.1f", HandleGain(m_image, h)) : " ");
+  plugin::SetTextIfChanged(item(IDC_KT_GAIN), selected && !edge ? uniteq::FormatValue("%.1f", HandleGain(m_image, h)) : " ");
   plugin::EnableIfChanged(item(IDC_KT_GAIN), selected && !edge);
   plugin::EnableIfChanged(item(IDC_KT_GAIN_SPIN), selected && !edge);
   plugin::EnableIfChanged(item(ID_KT_FLAT), selected && !edge);
@@ -135,7 +135,7 @@ void CMyeq::FillPanel(HWND window) {
   plugin::CheckIfChanged(item(IDC_KT_BYPASS), (m_image[kBypass] >> Current()) & 1);
   plugin::CheckIfChanged(item(IDC_KT_MORE_EQ), !(m_image[block + kStatus] & kStatusMoreEqOut));
   const int output = m_image[block + kOutputGain];
-  plugin::SetTextIfChanged(item(IDC_KT_OUTPUT_GAIN), output == 0 ? std::string("Mute") : midieq::FormatValue("%.1f", OutputGain(output)));
+  plugin::SetTextIfChanged(item(IDC_KT_OUTPUT_GAIN), output == 0 ? std::string("Mute") : uniteq::FormatValue("%.1f", OutputGain(output)));
   plugin::SetTextIfChanged(item(IDC_KT_CHANNEL), Current() == 0 ? "Ch A" : "Ch B");
   plugin::CheckIfChanged(item(IDC_KT_LINKED), Linked());
 }

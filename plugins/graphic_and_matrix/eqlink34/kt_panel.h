@@ -4,14 +4,14 @@
 // bar or the EQ window.
 #pragma once
 
-#include <midi_eq_panel.h>
+#include <unit_eq_panel.h>
 #include <panel_window.h>
 
 class CMyeq;
 
 namespace kt {
 
-class CEqPanelDlg : public midieq::CPanelCommands {
+class CEqPanelDlg : public uniteq::CPanelCommands {
 public:
   CEqPanelDlg(CMyeq& device, bool bar);
 

@@ -1,4 +1,4 @@
-// The Recall Program and Store Program dialogs of the MIDI equalizers: a
+// The Recall Program and Store Program dialogs of the program-at-a-time equalizers: a
 // program number for the unit's own memories (1 to the unit's last) with
 // its button, and the EQ program file buttons (both channels or one
 // channel). Each button acts and closes the dialog; a number outside the
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace midieq {
+namespace uniteq {
 
 // What the dialog asks of its device object.
 class ProgramDialogOwner {
@@ -53,4 +53,4 @@ private:
   ProgramDialogForm m_form;
 };
 
-}  // namespace midieq
+}  // namespace uniteq

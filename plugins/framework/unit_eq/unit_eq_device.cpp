@@ -1,4 +1,4 @@
-#include "midi_eq_device.h"
+#include "unit_eq_device.h"
 
 #include <CConfig.h>
 #include <afx/ModuleState.h>
@@ -9,31 +9,31 @@
 #include <algorithm>
 #include <cstring>
 
-namespace midieq {
+namespace uniteq {
 
-int MidiEqDevice::StoreToDisk(int kind) {
+int UnitEqDevice::StoreToDisk(int kind) {
   std::string path, comment;
   if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment, FileDialogs())) return 0;
   return StoreToFile(path, comment.empty() ? plugin::EqpFileTitle(path) : comment, kind);
 }
 
-int MidiEqDevice::RecallFromDisk(int target) {
+int UnitEqDevice::RecallFromDisk(int target) {
   std::string path;
   if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path, FileDialogs())) return 0;
   return RecallFromFile(path, target);
 }
 
-void MidiEqDevice::ProgramOnUnit(int program) {
+void UnitEqDevice::ProgramOnUnit(int program) {
   if (m_storing) StoreOnUnit(program);
   else RecallOnUnit(program);
 }
 
-void MidiEqDevice::ProgramInFile(int argument) {
+void UnitEqDevice::ProgramInFile(int argument) {
   if (m_storing) StoreToDisk(argument);
   else RecallFromDisk(argument);
 }
 
-void MidiEqDevice::RunProgramDialog(const ProgramDialogForm& form, bool store) {
+void UnitEqDevice::RunProgramDialog(const ProgramDialogForm& form, bool store) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   BusyScope busy(m_host, 1);
   m_storing = store;
@@ -42,12 +42,12 @@ void MidiEqDevice::RunProgramDialog(const ProgramDialogForm& form, bool store) {
   m_storing = false;
 }
 
-std::string MidiEqDevice::ProgramName(bool* changed) const {
+std::string UnitEqDevice::ProgramName(bool* changed) const {
   *changed = m_modified;
   return m_programName;
 }
 
-void MidiEqDevice::TakePanelTitle(DWORD minorId) {
+void UnitEqDevice::TakePanelTitle(DWORD minorId) {
   m_panelTitle = m_identity.shortName;
   WORD count = 0;
   MinorDevice* entries = nullptr;
@@ -56,19 +56,19 @@ void MidiEqDevice::TakePanelTitle(DWORD minorId) {
       if (entries[i].id == minorId) m_panelTitle.assign(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
 }
 
-void MidiEqDevice::LoadValues(CConfig& config, const char* key) {
+void UnitEqDevice::LoadValues(CConfig& config, const char* key) {
   char text[256] = "";
   config.GetCfgStr(key, "lastopen", "", text, sizeof text);
   m_lastFolder = text;
   m_mainPlace.Load(config, key, "main");
 }
 
-void MidiEqDevice::SaveValues(CConfig& config, const char* key) {
+void UnitEqDevice::SaveValues(CConfig& config, const char* key) {
   config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
   m_mainPlace.Save(config, key, "main");
 }
 
-HRESULT MidiEqDevice::HandOut(const std::vector<int16_t>& handles, std::vector<EqFilterHandle>* buffer,
+HRESULT UnitEqDevice::HandOut(const std::vector<int16_t>& handles, std::vector<EqFilterHandle>* buffer,
                               EqFilterHandle** out, DWORD* count) {
   if (!out || !count) return -1;
   buffer->assign(handles.begin(), handles.end());
@@ -77,7 +77,7 @@ HRESULT MidiEqDevice::HandOut(const std::vector<int16_t>& handles, std::vector<E
   return S_OK;
 }
 
-const uint8_t* MidiEqDevice::Received(const MIDIHDR* header, size_t* size) {
+const uint8_t* UnitEqDevice::Received(const MIDIHDR* header, size_t* size) {
   *size = 0;
   if (!header || !header->lpData) return nullptr;
   const auto* message = reinterpret_cast<const uint8_t*>(header->lpData);
@@ -88,4 +88,4 @@ const uint8_t* MidiEqDevice::Received(const MIDIHDR* header, size_t* size) {
   return message;
 }
 
-}  // namespace midieq
+}  // namespace uniteq

@@ -1,13 +1,13 @@
-#include "midi_eq_panel.h"
+#include "unit_eq_panel.h"
 
 #include <afx/MessageMap.h>
 #include <win32/controls.h>
 
 #include <cstdio>
 
-#include "midi_eq_device.h"
+#include "unit_eq_device.h"
 
-namespace midieq {
+namespace uniteq {
 
 std::string FormatValue(const char* format, double value) {
   char text[64];
@@ -24,7 +24,7 @@ BEGIN_MESSAGE_MAP(CPanelCommands, plugin::PanelCommands)
   ON_COMMAND(kStore, OnStore)
 END_MESSAGE_MAP()
 
-CPanelCommands::CPanelCommands(MidiEqDevice& owner, bool bar, int logoId)
+CPanelCommands::CPanelCommands(UnitEqDevice& owner, bool bar, int logoId)
     : PanelCommands(owner, bar, logoId, owner.LogoName()), m_owner(owner) {}
 
 void CPanelCommands::Refresh() {
@@ -73,4 +73,4 @@ void CPanelCommands::OnConfig() {
   if (IEqHost* host = m_owner.DialogHost()) host->ConfigureDevice(m_owner.Cookie());
 }
 
-}  // namespace midieq
+}  // namespace uniteq

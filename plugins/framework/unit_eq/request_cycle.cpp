@@ -1,6 +1,6 @@
 #include "request_cycle.h"
 
-namespace midieq {
+namespace uniteq {
 
 void RequestCycle::Sent() {
   m_pending = true;
@@ -44,4 +44,4 @@ bool RequestCycle::CountMiss() {
   return true;
 }
 
-}  // namespace midieq
+}  // namespace uniteq

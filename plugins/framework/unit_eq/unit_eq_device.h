@@ -1,4 +1,5 @@
-// The device object's base of the MIDI equalizers: what both answer the
+// The device object's base of the equalizers read and written a program at
+// a time (over MIDI or a serial line): what they answer the
 // same way beside their own model and protocol. The host's channel names
 // in the EQ window's title, the program name and its modified mark, the
 // shared dialogs' questions that these units do not raise (no memory names,
@@ -20,7 +21,7 @@
 
 #include "program_dialog.h"
 
-namespace midieq {
+namespace uniteq {
 
 // The open dialog's preview line of the file at path, read up to size bytes
 // and told by line (empty when the file cannot be read).
@@ -31,9 +32,9 @@ std::string PreviewFileAt(const char* path) {
   return line(bytes.data(), bytes.size());
 }
 
-class MidiEqDevice : public plugin::DeviceObject, public plugin::DialogDevice, public ProgramDialogOwner {
+class UnitEqDevice : public plugin::DeviceObject, public plugin::DialogDevice, public ProgramDialogOwner {
 public:
-  explicit MidiEqDevice(const plugin::DeviceIdentity& identity) : DeviceObject(identity) {}
+  explicit UnitEqDevice(const plugin::DeviceIdentity& identity) : DeviceObject(identity) {}
 
   const std::string& CurrentProgramName() const { return m_programName; }
 
@@ -124,4 +125,4 @@ private:
   bool m_storing = false;  // the Store dialog runs
 };
 
-}  // namespace midieq
+}  // namespace uniteq

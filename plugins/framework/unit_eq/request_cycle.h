@@ -4,7 +4,7 @@
 // polls in a row without an answer lose the unit.
 #pragma once
 
-namespace midieq {
+namespace uniteq {
 
 class RequestCycle {
 public:
@@ -41,4 +41,4 @@ private:
   int m_pollTimer = 0;
 };
 
-}  // namespace midieq
+}  // namespace uniteq

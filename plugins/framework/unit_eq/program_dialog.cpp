@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace midieq {
+namespace uniteq {
 
 CProgramDlg::CProgramDlg(ProgramDialogOwner& owner, const ProgramDialogForm& form, CWnd* parent)
     : CDialog(form.templateId, parent), m_owner(owner), m_form(form) {}
@@ -48,4 +48,4 @@ BOOL CProgramDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CDialog::OnCommand(wParam, lParam);
 }
 
-}  // namespace midieq
+}  // namespace uniteq

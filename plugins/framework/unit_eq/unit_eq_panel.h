@@ -1,4 +1,4 @@
-// What the EQ panels of the MIDI equalizers share beyond every panel's
+// What the EQ panels of the program-at-a-time equalizers share beyond every panel's
 // base: the handlers of the device list, "Flat", "All Flat", "Show
 // Inverted", "Recall", "Store" and "Config...". Each plug-in's panel derives
 // from it, maps its own controls and chains its message map to this one.
@@ -8,9 +8,9 @@
 
 #include <string>
 
-namespace midieq {
+namespace uniteq {
 
-class MidiEqDevice;
+class UnitEqDevice;
 
 // A value as a panel field shows it ("%.1f", "%.2f").
 std::string FormatValue(const char* format, double value);
@@ -21,7 +21,7 @@ constexpr int kAllFlat = 34400, kFlat = 34401, kShowInverted = 34402, kRecall = 
 
 class CPanelCommands : public plugin::PanelCommands {
 public:
-  CPanelCommands(MidiEqDevice& owner, bool bar, int logoId);
+  CPanelCommands(UnitEqDevice& owner, bool bar, int logoId);
 
 protected:
   // The host is told and the panels refreshed, the window being typed in too.
@@ -35,7 +35,7 @@ protected:
   void OnConfig();
   DECLARE_MESSAGE_MAP()
 
-  MidiEqDevice& m_owner;
+  UnitEqDevice& m_owner;
 };
 
-}  // namespace midieq
+}  // namespace uniteq

@@ -1,0 +1,193 @@
+// The device object's life: construction, port text, opening and closing,
+// the current channel, the exchanges with the unit, polling, the snapshot.
+#include "CMyeq.h"
+
+#include <tqlog.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "rpe_wire.h"
+
+using namespace rpe;
+
+const plugin::DeviceIdentity CMyeq::kIdentity = {"Rane RPE 228", "Rane RPE", "4.0.5"};
+
+CMyeq::CMyeq() : UnitEqDevice(kIdentity) {}
+
+CMyeq::~CMyeq() {
+  m_panels.Destroy();
+  Close();
+}
+
+bool CMyeq::ParsePort(const char* config) {
+  int port = 0, address = 0, end = 0;
+  if (!config || std::sscanf(config, "COM %d, Addr %d%n", &port, &address, &end) != 2 || config[end] != '\0')
+    return false;
+  if (port < 1 || port > 9 || address < 1 || address > 250) return false;
+  m_port = port;
+  m_address = static_cast<uint8_t>(address);
+  return true;
+}
+
+std::string CMyeq::PortDescription() const {
+  char text[32];
+  std::snprintf(text, sizeof text, "COM %d, Addr %d", m_port, m_address);
+  return text;
+}
+
+void CMyeq::MarkProgramPending() {
+  m_image = DefaultImage();
+  m_programPending = true;
+}
+
+HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
+  if (minorId >= 2 && minorId <= 254) return -1;
+  if (minorId <= 1) m_minorDevice = static_cast<BYTE>(minorId);
+  ParsePort(config);
+  MarkProgramPending();
+  m_snapshotNeeded = true;
+  OpenPort();
+  TakePanelTitle(m_minorDevice);
+  m_panels.Retitle();
+  m_pollTimer = 250;
+  return S_OK;
+}
+
+void CMyeq::OpenPort() {
+  MarkProgramPending();
+  if (!m_comm.OpenPort(m_port)) _log(128, "CMyeq::OpenPort: COM%d could not be opened\n", m_port);
+  ReadProgram();
+}
+
+HRESULT CMyeq::Connect(const char* config) {
+  m_comm.ClosePort();
+  ParsePort(config);
+  OpenPort();
+  MarkProgramPending();
+  SendIdRequest();
+  return S_OK;
+}
+
+HRESULT CMyeq::Close() {
+  CancelRequests();
+  m_comm.ClosePort();
+  return S_OK;
+}
+
+HRESULT CMyeq::RequestId() {
+  if (IsActive() != S_OK) return -1;
+  m_pollTimer = 250;
+  return S_OK;
+}
+
+HRESULT CMyeq::CancelRequests() {
+  m_pollTimer = 0;
+  return S_OK;
+}
+
+HRESULT CMyeq::IsProgramPending() { return m_programPending && !(m_mode & 1) ? S_OK : -1; }
+
+HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
+  _log(128, "CMyeq::ProcessExclusive buf=%x\n",
+       static_cast<unsigned>(reinterpret_cast<uintptr_t>(header ? header->lpData : nullptr)));
+  return -1;
+}
+
+HRESULT CMyeq::SetMinorDevice(BYTE id) {
+  if (id == kMinorDeviceWhole) return S_OK;
+  if (id > 1) return -1;
+  m_minorDevice = id;
+  MarkProgramPending();
+  m_snapshotNeeded = true;
+  m_pollTimer = 100;
+  return S_OK;
+}
+
+HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
+  if (m_pollTimer <= 0) return S_OK;
+  m_pollTimer -= static_cast<int>(elapsedMs);
+  if (m_pollTimer <= 0) {
+    m_pollTimer = 0;
+    SendIdRequest();
+  }
+  return S_OK;
+}
+
+HRESULT CMyeq::RequestProgram() {
+  ReadProgram();
+  return S_OK;
+}
+
+void CMyeq::SetDetected(bool detected) {
+  if (detected == m_detected) return;
+  m_detected = detected;
+  NotifyHost(1);
+}
+
+void CMyeq::ExchangeFailed() {
+  m_programPending = true;
+  SetDetected(false);
+}
+
+void CMyeq::ExchangeDone(uint8_t type, const rpe::Image* image, int hardware, int firmware) {
+  if (type == kRead && image) {
+    m_image = *image;
+    // A program freshly read from the unit (after opening, a channel change or a memory) counts as unmodified.
+    if (m_snapshotNeeded) {
+      m_snapshotNeeded = false;
+      TakeSnapshot();
+    } else {
+      UpdateModified();
+    }
+  } else if (type == kQuery) {
+    m_hardware = hardware;
+    m_firmware = firmware;
+  }
+  m_programPending = false;
+  SetDetected(true);
+}
+
+int CMyeq::SendIdRequest() {
+  _log(128, "CMyeq::SendIdRequest\n");
+  if (!m_comm.sendMessage(kQuery, 0)) return 0;
+  return ReadProgram();
+}
+
+int CMyeq::ReadProgram() {
+  if (!m_comm.sendMessage(kRead, 0)) return 0;
+  NotifyHost(1);
+  return 1;
+}
+
+int CMyeq::WriteProgram() {
+  if (!m_comm.sendMessage(kWrite, 0)) return 0;
+  m_pollTimer = 250;
+  return 1;
+}
+
+int CMyeq::SendMute() {
+  if (!m_comm.sendMessage(m_image[kMute] ? kMuteOn : kMuteOff, 0)) return 0;
+  m_pollTimer = 250;
+  return 1;
+}
+
+int CMyeq::RecallProgram(int program) {
+  if (program < 0 || program > kMemories) return 0;
+  if (!m_comm.sendMessage(kRecall, static_cast<uint8_t>(program))) return 0;
+  m_snapshotNeeded = true;
+  return ReadProgram();
+}
+
+int CMyeq::StoreProgram(int program) {
+  if (program < 1 || program > kMemories) return 0;
+  if (!m_comm.sendMessage(kWrite, static_cast<uint8_t>(program))) return 0;
+  return RecallProgram(program);
+}
+
+void CMyeq::UpdateModified(bool force) { SetModifiedState(m_image != m_snapshot, force); }
+
+void CMyeq::TakeSnapshot() {
+  m_snapshot = m_image;
+  UpdateModified(true);
+}

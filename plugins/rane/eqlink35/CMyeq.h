@@ -1,0 +1,141 @@
+// The device object of the RPE 228: one channel's 34-byte working program
+// at a time (the two channels are minor devices), its bands and cuts as the
+// host's filters and edges, the levels, mute and bypass of the panel, the
+// synchronous exchanges over the plug-in's own serial port (wake-up, query,
+// read, write, memories, polling), and EQ program files.
+#pragma once
+
+#include <panel_slot.h>
+#include <unit_eq_device.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog_templates.h"
+#include "rpe_comm.h"
+#include "rpe_image.h"
+#include "rpe_panel.h"
+
+class CMyeq : public uniteq::UnitEqDevice, private RpeCommDevice {
+public:
+  static const plugin::DeviceIdentity kIdentity;
+  enum Level { kInput = rpe::kInputLevel, kOutput = rpe::kOutputLevel };
+
+  CMyeq();
+  ~CMyeq() override;
+
+  // IEqDevice.
+  STDMETHOD(RequestId)() override;
+  STDMETHOD(CancelRequests)() override;
+  STDMETHOD(Close)() override;
+  STDMETHOD(About)() override;
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(FlattenFilter)(LONG handle) override;
+  STDMETHOD(FlattenAll)() override;
+  STDMETHOD(SendFilter)(LONG handle) override;
+  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
+  STDMETHOD(GetGain)(float* gain, LONG handle) override;
+  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
+  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
+  STDMETHOD(SetGain)(LONG handle, float gain) override;
+  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
+  STDMETHOD(StepGain)(LONG handle, LONG up) override;
+  STDMETHOD(IsProgramPending)() override;
+  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+  STDMETHOD(GetNextFilter)(LONG handle, EqFilterHandle* next) override;
+  STDMETHOD(GetPrevFilter)(LONG handle, EqFilterHandle* previous) override;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
+  STDMETHOD(RequestProgram)() override;
+  STDMETHOD(Connect)(const char* config) override;
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
+                       EqDeviceHandle device, HWND parent) override;
+  STDMETHOD(SetMinorDevice)(BYTE id) override;
+  // IEqCrossover: the cuts that are on.
+  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
+  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
+
+  // The model.
+  const rpe::Image& Image() const { return m_image; }
+  int Channel() const { return m_minorDevice; }
+  uint8_t Address() const override { return m_address; }
+  int Port() const { return m_port; }
+  int HardwareRevision() const { return m_hardware; }
+  int FirmwareRevision() const { return m_firmware; }
+  // The panel's In and Out levels: read, set to the nearest dB or stepped, and written.
+  int GetLevel(Level level) const { return rpe::SignedAt(m_image, level); }
+  int SetLevel(Level level, float db);
+  int StepLevel(Level level, bool up);
+  // The panel's switches, each written to the unit at once.
+  int ToggleBypass();
+  int ToggleMute();
+  // A cut on (the low cut at 20 Hz, the high cut at 20 kHz) or off.
+  int SwitchCut(int handle, bool on);
+
+  // The exchanges: 1 done, 0 failed or refused.
+  int SendIdRequest();
+  int ReadProgram();
+  int WriteProgram();
+  int SendMute();
+  int RecallProgram(int program);
+  int StoreProgram(int program);
+  int RecallOnUnit(int program) override { return RecallProgram(program); }
+  int StoreOnUnit(int program) override { return StoreProgram(program); }
+
+  // EQ program files by path (1 done; refusals are shown). Files carry no channel.
+  using UnitEqDevice::RecallFromFile;
+  using UnitEqDevice::StoreToFile;
+  int StoreToFile(const std::string& path, const std::string& comment, int kind) override;
+  int RecallFromFile(const std::string& path, int target) override;
+  plugin::EqpDialogStyle FileDialogs() const override;
+
+  // The panel and the program dialogs.
+  void FillPanel(HWND window) override;
+  rpe::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
+  void DoRecallDialog() override;
+  void DoStoreDialog() override;
+  const char* LogoName() const override { return "RANELOGO"; }
+  bool HardwareDetected() const override { return m_detected; }
+  int HardwareVersion() const override { return m_hardware; }
+
+protected:
+  bool OffersDevice2() const override { return false; }
+  std::string PortDescription() const override;
+  std::string DefaultPortDescription() const override { return "COM 1, Addr 1"; }
+  BYTE LastMinorDevice() const override { return 1; }
+  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+
+private:
+  // What the serial exchange asks of the device.
+  uint8_t ChannelNumber() const override { return static_cast<uint8_t>(m_minorDevice + 1); }
+  bool LocalOnly() const override { return m_local != 0; }
+  const rpe::Image& ImageToWrite() const override { return m_image; }
+  void SetPollTimer(int ms) override { m_pollTimer = ms; }
+  void ExchangeFailed() override;
+  void ExchangeDone(uint8_t type, const rpe::Image* image, int hardware, int firmware) override;
+
+  // "COM p, Addr a": p 1..9, a 1..250; any other text keeps both.
+  bool ParsePort(const char* config);
+  void OpenPort();
+  // The default image until the unit is read again.
+  void MarkProgramPending();
+  void SetDetected(bool detected);
+  void UpdateModified(bool force = false);
+  void TakeSnapshot();
+
+  rpe::Image m_image = rpe::DefaultImage();
+  rpe::Image m_snapshot = rpe::DefaultImage();
+  bool m_snapshotNeeded = true;
+  CRpeComm m_comm{this};
+  int m_port = 1;
+  uint8_t m_address = 1;
+  int m_pollTimer = 0;
+  bool m_programPending = true;
+  bool m_detected = false;
+  int m_hardware = 0, m_firmware = 0;
+
+  std::vector<EqFilterHandle> m_filterList, m_edgeList, m_oneEdge;
+  plugin::PanelSlot<rpe::CEqPanelDlg, rpe::CEqWindowDlg> m_panels{
+      *this, {.bar = IDD_RPE_PANEL, .window = IDD_RPE_WINDOW, .deviceList = IDC_RPE_DEVICE, .activeOnly = false}};
+};
