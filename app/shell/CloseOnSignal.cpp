@@ -6,12 +6,14 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr unsigned char kStopListening = 0;
+constexpr int kAskAgainMs = 3000;
 
 // What the handler may touch: a descriptor and a flag (it runs on any thread,
 // between any two instructions).
@@ -68,6 +70,10 @@ void CloseOnSignal::Listen(HWND mainWindow) {
     if (got <= 0 || byte == kStopListening) return;
     _log(128, "CloseOnSignal: signal %d, closing the main window\n", static_cast<int>(byte));
     ::PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+    // A close the window did not do (a print preview closes first) can be
+    // asked for again a little later.
+    pollfd next{m_pipe[0], POLLIN, 0};
+    if (::poll(&next, 1, kAskAgainMs) == 0) g_closing = 0;
   }
 }
 

@@ -2,6 +2,8 @@
 // sent WM_CLOSE through its message queue, as File > Exit closes it, so the
 // settings, references and device configurations are saved on the way out.
 // While it closes, a second Ctrl+C ends it at once; the other signals wait.
+// A close that did not happen (the window closed a print preview first) can
+// be asked for again after a few seconds.
 #pragma once
 
 #include <win32/types.h>
