@@ -200,9 +200,12 @@ void CKaView::OnFileExportCfg() {
     path = dialog.GetPathName();
   }
   saveConfiguration();
-  if (!app->Config().ExportConfig(kConfigSection, path)) {
+  // The real cause: a file that cannot be created, a full disk, a key that
+  // cannot stand in the file.
+  CString failure;
+  if (!app->Config().ExportConfig(kConfigSection, path, &failure)) {
     CString text;
-    text.Format("Error opening file.\n\n%s", static_cast<LPCTSTR>(path));
+    text.Format("%s\n\n%s", static_cast<LPCTSTR>(failure), static_cast<LPCTSTR>(path));
     app->AppMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
   }
 }
@@ -219,8 +222,10 @@ void CKaView::OnFileImportCfg() {
   app->SaveSettings();
   app->m_bBusy = 1;
   leaveRunningModes();
-  // Keys outside the program's own store are refused by the import itself.
-  if (!app->Config().ImportConfig(path))
+  // Keys outside the program's own store are skipped by the import itself
+  // (and logged there); the user learns how many.
+  int skipped = 0;
+  if (!app->Config().ImportConfig(path, &skipped))
     _log(1, "CKaView::OnFileImportCfg: \"%s\" not imported whole\n", static_cast<LPCTSTR>(path));
   app->SelectConfig(nullptr);
   char name[80];
@@ -230,6 +235,13 @@ void CKaView::OnFileImportCfg() {
   app->SetSupportedSrs();
   reloadHosts(true);
   afterSettingsLoaded(false, true, false);
+  if (skipped > 0) {
+    CString text;
+    text.Format("%d %s of \"%s\" %s outside the program's settings and %s skipped.", skipped,
+                skipped == 1 ? "key" : "keys", static_cast<LPCTSTR>(path), skipped == 1 ? "lies" : "lie",
+                skipped == 1 ? "was" : "were");
+    app->AppMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+  }
 }
 
 void CKaView::OnUpdateConfigLoad(CCmdUI* ui) {

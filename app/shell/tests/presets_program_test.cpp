@@ -348,7 +348,7 @@ TEST_F(PresetsInProgram, ExportAndImport) {
   const size_t shown = app->shown.size();
   exportTo(folder + "/missing/venue.reg");
   ASSERT_EQ(app->shown.size(), shown + 1);
-  EXPECT_EQ(app->shown.back().rfind("Error opening file.", 0), 0u);
+  EXPECT_EQ(app->shown.back().rfind("Error opening file: No such file or directory.", 0), 0u) << app->shown.back();
 
   app->m_timer = 60;
   SaveAs("Other");
@@ -361,10 +361,14 @@ TEST_F(PresetsInProgram, ExportAndImport) {
     SetItemText(dialog, edt1, file);
     PressButton(dialog, IDOK);
   });
+  const size_t before = app->shown.size();
   Command(CKaView::kCmdImportCfg);
   EXPECT_STREQ(app->GetConfigName(), "Arena");
   EXPECT_EQ(app->m_timer, 140);
   EXPECT_FALSE(test_registry::keyExists("Software\\Elsewhere"));
+  // The user learns that a key was skipped.
+  ASSERT_EQ(app->shown.size(), before + 1);
+  EXPECT_EQ(app->shown.back(), "1 key of \"" + file + "\" lies outside the program's settings and was skipped.");
 }
 
 // A switcher preset routes the measurement signal straight through the main

@@ -332,6 +332,30 @@ TEST_F(Program, ReferencesOfTheLastRunComeBackAtTheNextStart) {
 
 // The program starts a copy of itself from its external-tool popup: the state
 // it runs in is handed over, it closes, and the copy comes up in that state.
+// A plug-in library cut to half its size in Devices/ (an interrupted copy or
+// install) is refused before the loader maps it: the program starts, tells
+// about the plug-in as about any other bad one, and closes as usual.
+TEST_F(Program, ACutPluginLibraryIsReportedAndTheProgramRuns) {
+  namespace fs = std::filesystem;
+  const fs::path folder = OwnProgramFolder();
+  const fs::path bin = std::getenv("KA_BIN_DIR");
+  fs::create_directories(folder / "Devices");
+  fs::copy_file(bin / "Devices" / "eqlink36.tdv", folder / "Devices" / "eqlink36.tdv");
+  fs::copy_file(bin / "Devices" / "eqlink36.so", folder / "Devices" / "eqlink36.so");
+  fs::resize_file(folder / "Devices" / "eqlink36.so", fs::file_size(folder / "Devices" / "eqlink36.so") / 2);
+  StoreValues("$cfg\\", {{"", "logmask", "129"}});
+
+  // Headless, the program's boxes take their default answers; the log keeps what they said.
+  const pid_t pid = Start({"/nosplash"}, 10, (folder / "ka").string());
+  EXPECT_EQ(WaitFor(pid, 300), 0);
+  const std::string log = Read("program/tessra.log");
+  EXPECT_NE(log.find("eqlink36.so\" is no valid library: cut short"), std::string::npos) << log;
+  EXPECT_NE(log.find("can't locate \"" + (folder / "Devices").string() + "\\eqlink36.dll\" (error 193)"),
+            std::string::npos)
+      << log;  // ERROR_BAD_EXE_FORMAT, told as for any library that cannot be loaded
+  EXPECT_NE(log.find("InitInstance: returning successful"), std::string::npos) << log;
+}
+
 TEST_F(Program, ACopyStartedAsAnExternalToolTakesOverTheState) {
   namespace fs = std::filesystem;
   const fs::path folder = OwnProgramFolder();

@@ -1,0 +1,115 @@
+// The device plug-ins that talk through the host's MIDI ports, as the host
+// drives them: each created through COM from its built library in the
+// program folder's Devices/, opened on its unit, then handed what arrives on
+// the wire (short messages and system-exclusive blocks, cut anywhere) between
+// timer ticks and requests, on the manual clock.
+//
+// Input: byte 0 picks the plug-in; then records, each a kind byte and its data:
+//   kind % 4 == 0  a short message: three bytes
+//   kind % 4 == 1  a system-exclusive block: a length byte and that many bytes
+//   kind % 4 == 2  a timer tick: one byte, the elapsed time in tens of milliseconds
+//   kind % 4 == 3  a request: one byte, which (identity, program, a filter sent)
+#include <fake_eq_host.h>
+#include <plugin_description.h>
+#include <plugins/eq_device.h>
+#include <win32/com.h>
+#include <win32/kernel.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fuzz_input_file.h"
+
+namespace {
+
+struct Plugin {
+  const char* name;
+  const char* config;
+  CLSID clsid;
+  bool usable;
+};
+
+// (The Richmond matrix's plug-in is not among them: its first open shows a
+// note that waits for the user.)
+Plugin g_plugins[] = {
+    {"eqlink28", "MIDI 1", {}, false}, {"eqlink29", "MIDI 1", {}, false}, {"eqlink33", "MIDI 1", {}, false},
+    {"eqlink34", "Addr 1", {}, false}, {"eqlink36", "MIDI 1", {}, false},
+};
+
+// Registers each plug-in as the host does for its description.
+bool Register(Plugin& plugin, const std::string& devices) {
+  PluginDescription description;
+  if (!ReadPluginDescription((devices + plugin.name + ".tdv").c_str(), description) || !description.IsUsable())
+    return false;
+  HMODULE library = LoadLibrary((devices + description.file).c_str());
+  if (!library) return false;
+  auto entry = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")));
+  const bool registered = entry && entry() == S_OK;
+  FreeLibrary(library);
+  plugin.clsid = description.clsid;
+  return registered;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("KA_DISPLAY", "headless", 1);
+  static std::string registry = fuzzing::writeInputFile(nullptr, 0, ".registry.db");
+  setenv("KA_REGISTRY", registry.c_str(), 1);
+  W32ClockUseManual(TRUE);
+  W32ClockSetStepPerRead(1);  // waits that poll the clock end
+  CoInitialize(nullptr);
+  const char* bin = std::getenv("KA_BIN_DIR");
+  const std::string devices = std::string(bin ? bin : ".") + "/Devices/";
+  int usable = 0;
+  for (Plugin& plugin : g_plugins) usable += plugin.usable = Register(plugin, devices);
+  return usable > 0 ? 0 : 1;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  Plugin& plugin = g_plugins[data[0] % (sizeof g_plugins / sizeof g_plugins[0])];
+  if (!plugin.usable) return 0;
+  IEqDevice* device = nullptr;
+  if (CoCreateInstance(plugin.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IEqDevice,
+                       reinterpret_cast<void**>(&device)) != S_OK)
+    return 0;
+  FakeEqHost host;
+  if (device->Init(&host, 1) == S_OK && device->Open(plugin.config, 0, nullptr) == S_OK) {
+    std::vector<uint8_t> block;
+    for (size_t at = 1; at < size;) {
+      const uint8_t kind = data[at++] % 4;
+      if (kind == 0 && at + 3 <= size) {
+        device->ProcessShortMessage(data[at], data[at + 1], data[at + 2]);
+        at += 3;
+      } else if (kind == 1 && at < size) {
+        const size_t wanted = data[at++];
+        const size_t length = std::min(wanted, size - at);
+        block.assign(data + at, data + at + length);
+        at += length;
+        MIDIHDR header{};
+        header.lpData = reinterpret_cast<LPSTR>(block.data());
+        header.dwBufferLength = header.dwBytesRecorded = static_cast<DWORD>(block.size());
+        header.dwFlags = MHDR_DONE;
+        device->ProcessExclusive(&header);
+      } else if (kind == 2 && at < size) {
+        const DWORD elapsed = data[at++] * 10u;
+        W32ClockAdvance(elapsed);
+        device->OnTimer(elapsed);
+      } else if (kind == 3 && at < size) {
+        switch (data[at++] % 3) {
+          case 0: device->RequestId(); break;
+          case 1: device->RequestProgram(); break;
+          default: device->SendFilter(0); break;
+        }
+      } else {
+        break;
+      }
+    }
+    device->Close();
+  }
+  device->Release();
+  return 0;
+}
