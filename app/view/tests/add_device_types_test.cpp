@@ -57,7 +57,7 @@ int Count(HWND combo) { return static_cast<int>(::SendMessageA(combo, CB_GETCOUN
 int Selected(HWND combo) { return static_cast<int>(::SendMessageA(combo, CB_GETCURSEL, 0, 0)); }
 int Top(HWND combo) { return static_cast<int>(::SendMessageA(combo, CB_GETTOPINDEX, 0, 0)); }
 bool Dropped(HWND combo) { return ::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }
-HWND DroppedList() { return ::FindWindowA("ComboLBox", nullptr); }
+HWND DroppedList() { return katesting::DroppedComboList(); }
 int Rows(HWND combo) {
   RECT r;
   ::GetClientRect(DroppedList(), &r);
