@@ -59,3 +59,16 @@ function(ka_add_plugin_builds family)
       FOLDER ${P_FOLDER})
   endforeach()
 endfunction()
+
+# ka_needs_all_plugins(<target>): target is built after every plug-in and wizard
+# of the tree, for tests that walk the program folder. The plug-ins are known
+# once the whole tree is read, so the dependencies are added then.
+function(ka_needs_all_plugins target)
+  cmake_language(EVAL CODE "
+    cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL ka_add_all_plugin_dependencies [[${target}]])")
+endfunction()
+function(ka_add_all_plugin_dependencies target)
+  get_property(plugins GLOBAL PROPERTY KA_PLUGINS)
+  get_property(wizards GLOBAL PROPERTY KA_WIZARDS)
+  add_dependencies(${target} ka_data ${plugins} ${wizards})
+endfunction()

@@ -327,6 +327,9 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_GETFONT: return reinterpret_cast<LRESULT>(d->font);
+    // The scroll-bar styles are the list's: the field itself has no frame and no bars.
+    case WM_NCCALCSIZE: return 0;
+    case WM_NCPAINT: return 0;
     case WM_PAINT:
       Paint(h, [&](HDC dc, const RECT &r) { PaintCombo(h, d, dc, r); });
       return 0;

@@ -42,7 +42,10 @@ BOOL W32GetControlTextFit(HWND control, RECT *room, SIZE *needed) {
   RECT r{0, 0, room->right - room->left, 0};
   DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_CALCRECT);
   needed->cx = r.right - r.left;
-  needed->cy = r.bottom - r.top;
+  // The internal leading above the first line is blank: the glyphs start below it.
+  TEXTMETRICA tm{};
+  GetTextMetrics(dc, &tm);
+  needed->cy = std::max<LONG>(0, r.bottom - r.top - tm.tmInternalLeading);
   if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
     // Wrapped lines break between words only: a word wider than the room overflows its line.
     std::string words = (format & DT_NOPREFIX) ? text : StripMnemonic(text, nullptr);

@@ -50,11 +50,21 @@ struct Alias {
   const char* name;
   const char* family;
   BYTE ff;
+  // A bitmap face: its cell height per pixel of em height, and how much wider
+  // than the stand-in's its letters run. The stand-in keeps the em asked for,
+  // takes the cell of the strike that em picks, and is stretched to its width.
+  double cellPerEm = 0;
+  double widthPerEm = 0;
 };
 const Alias kAliases[] = {
     {"Arial", "Liberation Sans", FF_SWISS},
     {"Helvetica", "Liberation Sans", FF_SWISS},
-    {"MS Sans Serif", "Liberation Sans", FF_SWISS},
+    // The dialogs' bitmap face: 8 points (11 pixels of em) on a 13-pixel cell,
+    // its letters averaging under six pixels, so that dialog units are 6 by 13
+    // pixels as the templates were laid out in. The narrow sans a twelfth wider
+    // on that cell keeps both; the regular sans runs a tenth wider than the
+    // bitmap face, and the templates' texts overrun their controls in it.
+    {"MS Sans Serif", "Liberation Sans Narrow", FF_SWISS, 13.0 / 11.0, 12.0 / 11.0},
     {"Microsoft Sans Serif", "Liberation Sans", FF_SWISS},
     {"MS Shell Dlg", "Liberation Sans", FF_SWISS},
     {"MS Shell Dlg 2", "Liberation Sans", FF_SWISS},
@@ -77,10 +87,16 @@ const Alias kAliases[] = {
     {"MS Song", "WenQuanYi Micro Hei", FF_DONTCARE},
 };
 
-std::string FamilyFor(const LOGFONTA& lf) {
+const Alias* AliasFor(const LOGFONTA& lf) {
   std::string name(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
   for (const Alias& a : kAliases)
-    if (strcasecmp(a.name, name.c_str()) == 0) return a.family;
+    if (strcasecmp(a.name, name.c_str()) == 0) return &a;
+  return nullptr;
+}
+
+std::string FamilyFor(const LOGFONTA& lf) {
+  std::string name(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+  if (const Alias* a = AliasFor(lf)) return a->family;
   if (!name.empty()) return name;
   if ((lf.lfPitchAndFamily & 3) == FIXED_PITCH) return "monospace";
   switch (lf.lfPitchAndFamily & 0xF0) {
@@ -161,32 +177,39 @@ class FtFont : public RealFont {
     }
     if (hhea) lineGap = std::max(0.0, hhea->Line_Gap - ((winAsc + winDesc) - (hhea->Ascender - hhea->Descender)));
     long h = lf.lfHeight;
+    const Alias* alias = AliasFor(lf);
+    double cellPerEm = alias && alias->cellPerEm > 0 ? alias->cellPerEm : (winAsc + winDesc) / upm;
     double em;
     if (h < 0) em = static_cast<double>(-h);
-    else if (h > 0) em = h * upm / (winAsc + winDesc);
-    else em = 16 * upm / (winAsc + winDesc);
+    else if (h > 0) em = h / cellPerEm;
+    else em = 16 / cellPerEm;
     emHeight = std::max(1, static_cast<int>(std::lround(em)));
     FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(emHeight));
     double scale = emHeight / upm;
     ascent = static_cast<int>(std::lround(winAsc * scale));
     descent = static_cast<int>(std::lround(winDesc * scale));
-    if (h > 0) {
-      // A cell height asks for exactly that many pixels.
-      int extra = static_cast<int>(h) - (ascent + descent);
-      ascent += extra;
-    }
+    // A cell height asks for exactly that many pixels; a bitmap face's stand-in
+    // has the cell of the face's strike.
+    int cell = 0;
+    if (h > 0) cell = static_cast<int>(h);
+    else if (alias && alias->cellPerEm > 0) cell = static_cast<int>(std::lround(emHeight * cellPerEm));
+    if (cell > 0) ascent += cell - (ascent + descent);
     internalLeading = std::max(0, ascent + descent - emHeight);
     externalLeading = static_cast<int>(std::lround(lineGap * scale));
     aveWidth = os2 && os2->xAvgCharWidth > 0 ? static_cast<int>(std::lround(os2->xAvgCharWidth * scale))
                                                : Upright('x').advance;
     maxWidth = static_cast<int>(std::lround(face_->max_advance_width * scale));
-    if (lf.lfWidth > 0 && aveWidth > 0) {
-      // A width asks for that average character width: glyphs stretch horizontally.
-      double xScale = static_cast<double>(lf.lfWidth) / aveWidth;
-      widthPixels_ = std::max(1, static_cast<int>(std::lround(emHeight * xScale)));
-      FT_Set_Pixel_Sizes(face_, static_cast<FT_UInt>(widthPixels_), static_cast<FT_UInt>(emHeight));
+    // A width asks for that average character width: glyphs stretch horizontally,
+    // as a bitmap face's stand-in does to the face's width.
+    double xScale = lf.lfWidth > 0 && aveWidth > 0 ? static_cast<double>(lf.lfWidth) / aveWidth
+                    : alias && alias->widthPerEm > 0 ? alias->widthPerEm
+                                                     : 0;
+    if (xScale > 0) {
+      int widthPixels = std::max(1, static_cast<int>(std::lround(emHeight * xScale)));
+      FT_Set_Pixel_Sizes(face_, static_cast<FT_UInt>(widthPixels), static_cast<FT_UInt>(emHeight));
+      if (lf.lfWidth > 0) widthPixels_ = widthPixels;
       upright_.clear();
-      aveWidth = lf.lfWidth;
+      aveWidth = lf.lfWidth > 0 ? static_cast<int>(lf.lfWidth) : static_cast<int>(std::lround(aveWidth * xScale));
       maxWidth = static_cast<int>(std::lround(maxWidth * xScale));
     }
     fixedPitch = FT_IS_FIXED_WIDTH(face_);
@@ -262,7 +285,7 @@ class FtFont : public RealFont {
   FT_Face fallback_ = nullptr;
   bool fallbackTried_ = false;
   bool boldSynth_ = false, italicSynth_ = false;
-  int widthPixels_ = 0;  // horizontal pixel size; 0 = as the height
+  int widthPixels_ = 0;  // horizontal pixel size a width asked for (also the fallback's); 0 = as the height
   std::unordered_map<uint32_t, Glyph> upright_, rotated_;
 };
 

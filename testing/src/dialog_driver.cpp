@@ -76,6 +76,14 @@ void PressButton(HWND dialog, int id) {
   PumpPending();
 }
 
+HWND DroppedComboList() {
+  // FindWindow would also look at other processes' windows.
+  for (HWND w = FindWindowExA(nullptr, nullptr, "ComboLBox", nullptr); w;
+       w = FindWindowExA(nullptr, w, "ComboLBox", nullptr))
+    if (IsWindowVisible(w)) return w;
+  return nullptr;
+}
+
 POINT CentreOf(HWND control) {
   RECT r;
   GetClientRect(control, &r);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ struct Module {
   std::string name;
   std::string library;  // empty: the program
 };
+
+void PrintTo(const Module &m, std::ostream *out) { *out << m.name; }
 
 std::vector<Module> Modules() {
   std::vector<Module> out{{"program", ""}};
@@ -88,12 +91,45 @@ std::vector<BYTE> TemplateMadeWhatever(HMODULE module, const std::string &name) 
 
 INT_PTR CALLBACK PlainDialog(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
-// Each control of the dialog whose own text needs more room than it has.
-void CheckControls(HWND dialog, const std::string &where, std::vector<std::string> &clipped) {
+// Texts the templates give less room than they need even in the face that stands in for theirs (its letters
+// as wide as the templates' face's, its dialog units theirs): listed, not failed. Each is the start of the
+// text of a control of that template; the room in pixels is the stand-in's.
+struct Tight {
+  const char *dialog;
+  const char *text;
+};
+const Tight kTight[] = {
+    // "COM n" radio buttons 28 units (42 pixels) wide: 25 pixels beside the glyph for 31 of text.
+    {"#354", "COM "}, {"#356", "COM "}, {"#364", "COM "}, {"#372", "COM "}, {"#373", "COM "},
+    // A 68-unit default-sized button: 96 pixels inside its edges for 102 of text.
+    {"#403", "Assign To &Device Bar..."}, {"#477", "Assign To &Device Bar..."},
+    // Check boxes 14 units wide: 4 pixels beside the glyph for the 5 of "L".
+    {"#466", "L"},
+    // Seven ideographs of 11 pixels on a check box with 67 pixels beside its glyph.
+    {"#429", "\xE5\xBB\xB6\xE6\x97\xB6"},
+    // Two-line check box labels 24 pixels high on controls of 23.
+    {"#428", "Active Color Text"}, {"#428", "Plot Color Text"}, {"#428", "Same As Non-Active"},
+    // Digit radio buttons 6 units (10 pixels) high for glyphs of 11.
+    {"#352", "1"}, {"#352", "2"}, {"#352", "3"}, {"#352", "4"},
+    {"#353", "1"}, {"#353", "2"}, {"#353", "3"}, {"#353", "4"},
+    // Two-line labels whose second line wraps again in controls one or two lines high.
+    {"#366", "\n"}, {"#386", "\n"}, {"#369", "HPF\n"}, {"#369", "LPF\n"}, {"#389", "HPF\n"}, {"#389", "LPF\n"},
+    {"#129", "Phase (deg.)"},
+};
+
+bool IsTight(const std::string &dialog, const std::string &text) {
+  for (const Tight &t : kTight)
+    if (dialog == t.dialog && text.rfind(t.text, 0) == 0) return true;
+  return false;
+}
+
+// Each control of the dialog whose own text needs more room than it has: clipped, or tight when listed.
+void CheckControls(HWND dialog, const std::string &name, const std::string &where, std::vector<std::string> &clipped,
+                   std::vector<std::string> &tight) {
   for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     RECT room;
     SIZE needed;
-    if (!W32GetControlTextFit(c, &room, &needed)) continue;
+    if (!W32GetControlTextFit(c, &room, &needed) || (needed.cx == 0 && needed.cy == 0)) continue;  // no text
     int width = room.right - room.left, height = room.bottom - room.top;
     if (needed.cx <= width && needed.cy <= height) continue;
     char text[256] = "";
@@ -101,7 +137,7 @@ void CheckControls(HWND dialog, const std::string &where, std::vector<std::strin
     std::ostringstream line;
     line << where << " control " << GetDlgCtrlID(c) << " \"" << text << "\": needs " << needed.cx << "x"
          << needed.cy << ", has " << width << "x" << height;
-    clipped.push_back(line.str());
+    (IsTight(name, text) ? tight : clipped).push_back(line.str());
   }
 }
 
@@ -126,19 +162,21 @@ TEST_P(DialogTexts, EveryControlTextFitsItsControl) {
   ASSERT_NE(module, nullptr) << m.library;
   std::vector<std::string> names = DialogNames(module);
   EXPECT_FALSE(names.empty()) << m.name << " has no dialog templates";
-  std::vector<std::string> clipped;
+  std::vector<std::string> clipped, tight;
   for (const std::string &name : names) {
     std::vector<BYTE> bytes = TemplateMadeWhatever(module, name);
     ASSERT_FALSE(bytes.empty()) << m.name << " " << name;
     HWND dialog = CreateDialogIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), host,
                                              PlainDialog, 0);
     ASSERT_NE(dialog, nullptr) << m.name << " dialog " << name << " could not be made";
-    CheckControls(dialog, m.name + " dialog " + name, clipped);
+    CheckControls(dialog, name, m.name + " dialog " + name, clipped, tight);
     DestroyWindow(dialog);
   }
   if (!m.library.empty()) FreeLibrary(module);
-  std::ostringstream all;
+  std::ostringstream all, listed;
   for (const std::string &c : clipped) all << "\n  " << c;
+  for (const std::string &t : tight) listed << "\n  " << t;
+  if (!tight.empty()) std::cout << tight.size() << " texts tight in their templates:" << listed.str() << "\n";
   EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped texts:" << all.str();
 }
 

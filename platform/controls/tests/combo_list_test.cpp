@@ -24,7 +24,7 @@ class ComboList : public DialogFixture {
     SetFocus(combo);
     rec.heard.clear();
   }
-  HWND Popup() const { return FindWindowA("ComboLBox", nullptr); }
+  HWND Popup() const { return katesting::DroppedComboList(); }
   int Top() const { return static_cast<int>(SendMessageA(combo, CB_GETTOPINDEX, 0, 0)); }
   int Selected() const { return static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)); }
   int ItemHeight() const { return static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0)); }

@@ -22,13 +22,12 @@ TEST_F(DialogFixture, ControlsArePlacedInDialogUnitsOfTheTemplateFont) {
   EXPECT_EQ(got.top, ok.top);
   EXPECT_EQ(got.right, ok.right);
   EXPECT_EQ(got.bottom, ok.bottom);
-  // The units follow the font: 4 horizontal units are an average character, 8 vertical ones a line.
+  // The units follow the font: 4 horizontal units are an average character, 8 vertical ones a line; the
+  // templates' 8-point face gives the 6 by 13 pixels they were laid out in.
   RECT unit{0, 0, 4, 8};
   MapDialogRect(dialog, &unit);
-  EXPECT_GE(unit.right, 4);
-  EXPECT_LE(unit.right, 9);
-  EXPECT_GE(unit.bottom, 11);
-  EXPECT_LE(unit.bottom, 18);
+  EXPECT_EQ(unit.right, 6);
+  EXPECT_EQ(unit.bottom, 13);
   RECT client;
   GetClientRect(dialog, &client);
   RECT whole{0, 0, 260, 200};

@@ -1112,7 +1112,8 @@ W32_API BOOL W32ExecuteDlgInit(HWND dialog, HINSTANCE instance, LPCSTR templateN
 W32_API BOOL W32GetDialogTemplateId(HWND dialog, UINT *intId, std::string *name);
 // The room a control of the Button or Static class gives its own text (client coordinates) and the size that
 // text needs laid out as the control draws it (the whole text, before any end ellipsis; wrapped texts as wide
-// as their widest line or word). FALSE for controls that draw no text of their own.
+// as their widest line or word; as high as its lines less the blank internal leading above the first). FALSE
+// for controls that draw no text of their own.
 W32_API BOOL W32GetControlTextFit(HWND control, RECT *room, SIZE *needed);
 // The innermost popup window of the calling thread's open menu (TrackPopupMenu or the menu bar); NULL when
 // no menu is open.

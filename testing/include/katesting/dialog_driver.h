@@ -70,6 +70,9 @@ void StepUpDown(HWND parent, int id, int delta);
 HWND FileDialogTemplateChild(HWND fileDialog, int id);
 // The window that holds control id: a top-level window (parent null) or a window inside parent, such as a page.
 HWND WindowWith(HWND parent, int id);
+// The dropped list of this process's open combo box (null when none is open); other processes' windows are
+// not looked at.
+HWND DroppedComboList();
 // The centre of a control in its own client coordinates.
 POINT CentreOf(HWND control);
 
