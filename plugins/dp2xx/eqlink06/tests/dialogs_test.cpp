@@ -255,6 +255,7 @@ TEST_P(Dp2xxLayouts, OpensTheLayoutOfItsType) {
 INSTANTIATE_TEST_SUITE_P(Types, Dp2xxLayouts,
                          ::testing::Values(LayoutCase{kTypeDP224, "MIDI, ID 1, TYPE DP224", 1312, 1313, "2 Inputs, 4 Outputs"},
                                            LayoutCase{kTypeDP202, "MIDI, ID 1, TYPE DP202", 1310, 1315, "0 Inputs, 2 Outputs"},
-                                           LayoutCase{kTypeDP226, "MIDI, ID 1, TYPE DP226", 1314, 1400, "2 Inputs, 6 Outputs"}));
+                                           LayoutCase{kTypeDP226, "MIDI, ID 1, TYPE DP226", 1314, 1400, "2 Inputs, 6 Outputs"}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(TypeOf(info.param.type).name); });
 
 }  // namespace
