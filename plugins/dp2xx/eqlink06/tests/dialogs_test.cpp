@@ -6,6 +6,8 @@
 #include <katesting/dialog_driver.h>
 #include <win32/controls.h>
 
+#include <ostream>
+
 #include "dp2xx_rig.h"
 #include "dp2xx_system_control.h"
 
@@ -234,6 +236,8 @@ struct LayoutCase {
   int missingControl;    // absent from the layout
   const char* header;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.config; }
 
 class Dp2xxLayouts : public Dp2xxDevice, public ::testing::WithParamInterface<LayoutCase> {
 protected:
