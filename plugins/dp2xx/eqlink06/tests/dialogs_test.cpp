@@ -6,6 +6,8 @@
 #include <katesting/dialog_driver.h>
 #include <win32/controls.h>
 
+#include <ostream>
+
 #include "dp2xx_rig.h"
 #include "dp2xx_system_control.h"
 
@@ -225,5 +227,39 @@ TEST_F(Dp2xxDialogs, AboutNamesTheUnit) {
   });
   EXPECT_EQ(device->About(), S_OK);
 }
+
+// Each unit type opens the System Control layout of its channels.
+struct LayoutCase {
+  int type;
+  const char* config;
+  int lastOutputDelay;   // present
+  int missingControl;    // absent from the layout
+  const char* header;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.config; }
+
+class Dp2xxLayouts : public Dp2xxDevice, public ::testing::WithParamInterface<LayoutCase> {
+protected:
+  Dp2xxLayouts() : Dp2xxDevice(GetParam().type) {}
+};
+
+TEST_P(Dp2xxLayouts, OpensTheLayoutOfItsType) {
+  ASSERT_TRUE(kHeadless);
+  const LayoutCase& c = GetParam();
+  OpenAndRead(2, c.config);
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND page = katesting::WindowWith(nullptr, c.lastOutputDelay);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(GetDlgItem(page, c.missingControl), nullptr);
+  EXPECT_EQ(katesting::ItemText(page, 1086), c.header);
+  device->CloseSystemControl();
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, Dp2xxLayouts,
+                         ::testing::Values(LayoutCase{kTypeDP224, "MIDI, ID 1, TYPE DP224", 1312, 1313, "2 Inputs, 4 Outputs"},
+                                           LayoutCase{kTypeDP202, "MIDI, ID 1, TYPE DP202", 1310, 1315, "0 Inputs, 2 Outputs"},
+                                           LayoutCase{kTypeDP226, "MIDI, ID 1, TYPE DP226", 1314, 1400, "2 Inputs, 6 Outputs"}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(TypeOf(info.param.type).name); });
 
 }  // namespace

@@ -175,6 +175,66 @@ TEST_F(Dp2xxHost, AUnitOfAnotherTypeAsksForTheConfigurationAtEveryRead) {
   eq->Close();
 }
 
+TEST_F(Dp2xxHost, TheDeviceBarAndTheEqWindowShowAndEditTheUnit) {
+  Start("COM 3, ID 1, TYPE DP226");
+  ASSERT_EQ(eq->Open("Rack", "Out 1"), 1);
+  IEqDevice* device = Device();
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4412), "Out 1");
+  EXPECT_EQ(katesting::ItemText(bar, 4409), "No Filter Selected");
+  EXPECT_GT(SendDlgItemMessageA(bar, 4411, CB_GETCOUNT, 0, 0), 0);  // the host's channel list
+  device->SelectFilter(31);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::ItemText(bar, 4409), "Low Pass");
+  EXPECT_EQ(katesting::ItemText(bar, 4400), "20159");  // the fine index nearest 20 kHz
+  // Output 2's mute in the bar reaches the unit.
+  Notify(bar, 4425, BN_CLICKED);
+  EXPECT_EQ(barHandled, 1u);
+  {
+    auto hold = line.Lock();
+    EXPECT_EQ(unit.program.channel[3].muted, 1);
+  }
+  // The bar's memory and System Control buttons.
+  katesting::ModalHandlers modals;
+  bool recalled = false;
+  modals.on(350, [&](HWND dialog) {
+    recalled = true;
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  Notify(bar, 34403, BN_CLICKED);
+  EXPECT_TRUE(recalled);
+  Notify(bar, 4421, BN_CLICKED);
+  EXPECT_EQ(device->IsSystemControlOpen(), S_OK);
+  EXPECT_NE(katesting::WindowWith(nullptr, 1330), nullptr);  // the six-output layout
+  device->CloseSystemControl();
+
+  // The EQ window over the program's main window; Escape leaves the external-device mode.
+  void* face = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, &face), S_OK);
+  IEqPanel* panel = static_cast<IEqPanel*>(face);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = nullptr;
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w && !window; w = GetWindow(w, GW_HWNDNEXT))
+    if (GetDlgItem(w, 4429) && !GetDlgItem(w, 4411) && IsWindowVisible(w)) window = w;
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(katesting::WindowText(window), "Out 1");
+  EXPECT_EQ(katesting::ItemText(window, 4409), "Low Pass");
+  katesting::TakeMessages(services.mainWindow, WM_COMMAND, WM_COMMAND);
+  SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  bool left = false;
+  for (const MSG& m : katesting::TakeMessages(services.mainWindow, WM_COMMAND, WM_COMMAND))
+    left = left || m.wParam == 32906;
+  EXPECT_TRUE(left);
+  EXPECT_TRUE(IsWindow(window));
+  panel->Release();
+  DestroyWindow(bar);
+  eq->Close();
+}
+
 // On RS-485 the line is turned to sending around each frame: RTS up, the
 // frame with its trailing 0x7F, the wait until the transmitter is empty, RTS
 // down, as the pseudo-terminal's line log shows.
