@@ -100,6 +100,27 @@ TEST_F(MmHostEndToEnd, ABlockIsReadEditedFromThePlotAndTheBarAndFollowedThroughL
   EXPECT_EQ(IsDlgButtonChecked(bar, 4422), BST_CHECKED);
   Notify(bar, 34401, BN_CLICKED);  // Flat
   EXPECT_EQ(unit.Value('b', '3', 'm'), 16383);
+
+  // Config in the bar: discovery over the line finds a third block, which joins the device's channels.
+  unit.AddBlock(*mm::FindBlockType(types, 'g'), '5');
+  katesting::ModalHandlers modals;
+  std::string offered;
+  modals.on(407, [&](HWND found) {
+    offered = katesting::ItemText(found, 1483);
+    katesting::PressButton(found, IDOK);
+  });
+  modals.on(354, [&](HWND config) {
+    katesting::PressButton(config, 1470);
+    katesting::PressButton(config, IDOK);
+  });
+  Notify(bar, 4420, BN_CLICKED);
+  EXPECT_EQ(offered, "GEQ31 #5");
+  EXPECT_EQ(services.messages, std::vector<std::string>{"1 device added."});
+  device = Device();
+  ASSERT_NE(device, nullptr);
+  ASSERT_EQ(device->GetPortDescription(text, sizeof text), S_OK);
+  EXPECT_STREQ(text, "COM 2,BAUD 38400,3,Stage,a,3,Balcony,g,4,GEQ31 #5,g,5");
+  EXPECT_EQ(device->IsDetected(), S_OK);
   DestroyWindow(bar);
 
   // The system goes silent: the next read finds it gone; it comes back at a later one.
