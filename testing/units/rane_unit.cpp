@@ -82,8 +82,8 @@ std::vector<uint8_t> RaneUnit::Answer(const RequestParser::Frame& frame) {
   }
 }
 
-RaneSerialUnit::RaneSerialUnit(RaneUnit& unit) : m_unit(unit) {
-  m_watch = ::open(m_pty.DevicePath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+RaneSerialUnit::RaneSerialUnit(RaneUnit& unit, bool awaitDelivery) : m_unit(unit) {
+  if (awaitDelivery) m_watch = ::open(m_pty.DevicePath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
 RaneSerialUnit::~RaneSerialUnit() {

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   rpe::SetSigned(unit.Working(0), 10, 6);   // 315 Hz at +3 dB
   rpe::SetSigned(unit.Working(0), 20, -8);  // 3150 Hz at -4 dB
   unit.Working(0)[rpe::kLowCut] = 4;        // low cut at 40 Hz
-  kaunits::RaneSerialUnit serial(unit);
+  kaunits::RaneSerialUnit serial(unit, false);  // the program reads the answers in its own time
   if (!program.Place(serial)) return 1;
   std::printf("rane_unit: address %d on %s%s\n", address, serial.DevicePath().c_str(), program.LinkNote().c_str());
   size_t shown = 0;

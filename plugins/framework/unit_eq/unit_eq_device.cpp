@@ -42,6 +42,22 @@ void UnitEqDevice::RunProgramDialog(const ProgramDialogForm& form, bool store) {
   m_storing = false;
 }
 
+bool UnitEqDevice::SaveProgramFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                                   const std::string& comment) {
+  if (!StoreProgramFile(path, bytes)) return false;
+  m_programName = comment.substr(0, plugin::kEqpCommentMax);
+  m_lastFolder = plugin::EqpFolderOf(path);
+  return true;
+}
+
+void UnitEqDevice::RefuseProgramFile(const std::string& path, const char* deviceName) {
+  ShowMessage("\"" + path + "\" is not a " + deviceName + " file.", MB_ICONEXCLAMATION);
+}
+
+void UnitEqDevice::TakeProgramName(const std::string& path, const std::string& comment) {
+  m_programName = comment.empty() ? plugin::EqpFileTitle(path) : comment;
+}
+
 std::string UnitEqDevice::ProgramName(bool* changed) const {
   *changed = m_modified;
   return m_programName;

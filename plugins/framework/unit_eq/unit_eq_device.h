@@ -12,6 +12,7 @@
 #include <dialog_device.h>
 #include <eqp_file_dialogs.h>
 #include <eqp_file_io.h>
+#include <eqp_header.h>
 #include <window_place.h>
 
 #include <cstddef>
@@ -109,6 +110,23 @@ protected:
   void TakePanelTitle(DWORD minorId);
   // A program dialog, modal, with the host's busy flag set; store: the Store dialog.
   void RunProgramDialog(const ProgramDialogForm& form, bool store);
+  // An EQ program file's bytes written to path as the program named comment, whose folder is
+  // remembered; false (logged) when it could not be written. The caller takes its snapshot.
+  bool SaveProgramFile(const std::string& path, const std::vector<uint8_t>& bytes, const std::string& comment);
+  // The file at path read up to size and taken apart by decode (true when it is this device's);
+  // otherwise "... is not a <deviceName> file." is shown. Its folder is remembered.
+  template <class File, class Decode>
+  bool LoadProgramFile(const std::string& path, size_t size, const char* deviceName, Decode decode, File* file) {
+    std::vector<uint8_t> bytes;
+    if (!plugin::ReadEqpFile(path, size, &bytes) || !decode(bytes.data(), bytes.size(), file)) {
+      RefuseProgramFile(path, deviceName);
+      return false;
+    }
+    m_lastFolder = plugin::EqpFolderOf(path);
+    return true;
+  }
+  // The program name a loaded file gives: its comment, or its title when that is empty.
+  void TakeProgramName(const std::string& path, const std::string& comment);
   // A handle list handed to the host from buffer (valid until the next call).
   static HRESULT HandOut(const std::vector<int16_t>& handles, std::vector<EqFilterHandle>* buffer,
                          EqFilterHandle** out, DWORD* count);
@@ -122,6 +140,7 @@ protected:
   int m_lastProgram = 1;
 
 private:
+  void RefuseProgramFile(const std::string& path, const char* deviceName);
   bool m_storing = false;  // the Store dialog runs
 };
 

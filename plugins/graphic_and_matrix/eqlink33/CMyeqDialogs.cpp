@@ -17,6 +17,9 @@
 using namespace varicurve;
 
 namespace {
+bool IsProgramFile(const uint8_t* bytes, size_t size, ProgramFile* file) {
+  return DecodeProgramFile(bytes, size, file) == FileCheck::kOk;
+}
 // The dialog's rows in minor-device order: Channel 1, Channel 2, Linked, Mono.
 int SameRow(int id) { return id <= 3 ? id : -1; }
 }  // namespace
@@ -89,25 +92,16 @@ void CMyeq::DoStoreDialog() {
 }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment, int kind) {
-  if (!StoreProgramFile(path, EncodeProgramFile(m_model, comment, kind))) return 0;
-  m_programName = comment.substr(0, plugin::kEqpCommentMax);
+  if (!SaveProgramFile(path, EncodeProgramFile(m_model, comment, kind), comment)) return 0;
   TakeSnapshot();
-  m_lastFolder = plugin::EqpFolderOf(path);
   NotifyHost(1);
   return 1;
 }
 
 int CMyeq::RecallFromFile(const std::string& path, int target) {
-  std::vector<uint8_t> bytes;
   ProgramFile file;
   char text[1024];
-  if (!plugin::ReadEqpFile(path, kProgramFileSize, &bytes) ||
-      DecodeProgramFile(bytes.data(), bytes.size(), &file) != FileCheck::kOk) {
-    std::snprintf(text, sizeof text, "\"%s\" is not a %s file.", path.c_str(), kFileDeviceName);
-    ShowMessage(text, MB_ICONEXCLAMATION);
-    return 0;
-  }
-  m_lastFolder = plugin::EqpFolderOf(path);
+  if (!LoadProgramFile(path, kProgramFileSize, kFileDeviceName, &IsProgramFile, &file)) return 0;
   if (IsStereo(file.model.access) != IsStereo(m_model.access)) {
     std::snprintf(text, sizeof text, "Program requires \"%s\" access mode, and this is a \"%s\" mode device.",
                   AccessModeName(file.model.access), AccessModeName(m_model.access));
@@ -140,7 +134,7 @@ int CMyeq::RecallFromFile(const std::string& path, int target) {
       r.gain = s.gain;
     }
   }
-  m_programName = file.comment.empty() ? plugin::EqpFileTitle(path) : file.comment;
+  TakeProgramName(path, file.comment);
   TakeSnapshot();
   for (int h = 0; h < kFilters; ++h)
     if (!SendFilterParams(h)) break;

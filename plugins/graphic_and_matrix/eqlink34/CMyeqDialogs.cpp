@@ -20,6 +20,9 @@
 using namespace kt;
 
 namespace {
+bool IsProgramFile(const uint8_t* bytes, size_t size, ProgramFile* file) {
+  return DecodeProgramFile(bytes, size, file) == FileCheck::kOk;
+}
 int SameRow(int id) { return id <= 1 ? id : -1; }
 }  // namespace
 
@@ -79,24 +82,15 @@ void CMyeq::DoStoreDialog() {
 }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment, int kind) {
-  if (!StoreProgramFile(path, EncodeProgramFile(m_image, comment, kind))) return 0;
-  m_programName = comment.substr(0, plugin::kEqpCommentMax);
+  if (!SaveProgramFile(path, EncodeProgramFile(m_image, comment, kind), comment)) return 0;
   TakeSnapshot();
-  m_lastFolder = plugin::EqpFolderOf(path);
   return 1;
 }
 
 int CMyeq::RecallFromFile(const std::string& path, int target) {
-  std::vector<uint8_t> bytes;
   ProgramFile file;
   char text[1024];
-  if (!plugin::ReadEqpFile(path, kFileSize, &bytes) ||
-      DecodeProgramFile(bytes.data(), bytes.size(), &file) != FileCheck::kOk) {
-    std::snprintf(text, sizeof text, "\"%s\" is not a %s file.", path.c_str(), kFileDeviceName);
-    ShowMessage(text, MB_ICONEXCLAMATION);
-    return 0;
-  }
-  m_lastFolder = plugin::EqpFolderOf(path);
+  if (!LoadProgramFile(path, kFileSize, kFileDeviceName, &IsProgramFile, &file)) return 0;
   if (target == kStoreBoth) {
     std::memcpy(m_image.data(), file.settings, kSettingsSize);
   } else {
@@ -111,7 +105,7 @@ int CMyeq::RecallFromFile(const std::string& path, int target) {
     const int from = file.kind == kStoreA ? 0 : 1, to = target == kStoreA ? 0 : 1;
     std::memcpy(m_image.data() + BlockOf(to), file.settings + BlockOf(from), kBlockSize);
   }
-  m_programName = file.comment.empty() ? plugin::EqpFileTitle(path) : file.comment;
+  TakeProgramName(path, file.comment);
   TakeSnapshot();
   SendAll();
   return 1;

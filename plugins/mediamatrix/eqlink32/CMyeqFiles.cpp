@@ -33,12 +33,8 @@ bool CMyeq::RecallFromDisk() {
 bool CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   std::string name = comment.empty() ? plugin::EqpFileTitle(path) : comment;
   if (name.size() > kCommentField - 1) name.resize(kCommentField - 1);
-  if (!plugin::WriteEqpFile(path, EncodeProgramFile(m_model, name))) {
-    // Nothing counts as stored: the program keeps its name and its modified mark.
-    _log(1, "CMyeq::StoreToDisk: %s could not be written\n", path.c_str());
-    Say("\"" + path + "\" could not be written.");
-    return false;
-  }
+  // Nothing unwritten counts as stored: the program keeps its name and its modified mark.
+  if (!DeviceObject::StoreProgramFile(path, EncodeProgramFile(m_model, name))) return false;
   m_programName = name;
   TakeSnapshot();
   m_lastOpenFolder = plugin::EqpFolderOf(path);

@@ -72,29 +72,19 @@ void CMyeq::DoStoreDialog() {
 }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment, int) {
-  if (!plugin::WriteEqpFile(path, EncodeProgramFile(m_image, comment))) {
-    _log(1, "CMyeq::StoreToDisk: \"%s\" could not be written\n", path.c_str());
-    return 0;
-  }
-  m_programName = comment.substr(0, plugin::kEqpCommentMax);
+  if (!SaveProgramFile(path, EncodeProgramFile(m_image, comment), comment)) return 0;
   TakeSnapshot();
-  m_lastFolder = plugin::EqpFolderOf(path);
   return 1;
 }
 
 int CMyeq::RecallFromFile(const std::string& path, int) {
-  std::vector<uint8_t> bytes;
   ProgramFile file;
-  if (!plugin::ReadEqpFile(path, kFileSize, &bytes) ||
-      DecodeProgramFile(bytes.data(), bytes.size(), &file) != FileCheck::kOk) {
-    char text[1024];
-    std::snprintf(text, sizeof text, "\"%s\" is not a %s file.", path.c_str(), kFileDeviceName);
-    ShowMessage(text, MB_ICONEXCLAMATION);
-    return 0;
-  }
-  m_lastFolder = plugin::EqpFolderOf(path);
+  const auto decode = [](const uint8_t* bytes, size_t size, ProgramFile* into) {
+    return DecodeProgramFile(bytes, size, into) == FileCheck::kOk;
+  };
+  if (!LoadProgramFile(path, kFileSize, kFileDeviceName, decode, &file)) return 0;
   m_image = file.image;
-  m_programName = file.comment.empty() ? plugin::EqpFileTitle(path) : file.comment;
+  TakeProgramName(path, file.comment);
   TakeSnapshot();
   WriteProgram();
   return 1;

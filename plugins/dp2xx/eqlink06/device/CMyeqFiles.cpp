@@ -64,10 +64,7 @@ int CMyeq::StoreProgramFile(const std::string& path, const std::string& typed) {
   file.outputs = m_unit.outputs;
   file.configuration = std::max(m_configuration, 0);
   file.comment = typed.empty() ? plugin::EqpFileTitle(path) : typed;
-  if (!plugin::WriteEqpFile(path, WriteProgramFile(file))) {
-    ShowMessage("Unable to write \"" + path + "\".  The program was not saved.", 48);
-    return 0;
-  }
+  if (!DeviceObject::StoreProgramFile(path, WriteProgramFile(file))) return 0;
   m_programName = file.comment.substr(0, plugin::kEqpCommentMax);
   TakeSnapshot();
   m_lastFolder = plugin::EqpFolderOf(path);

@@ -53,12 +53,13 @@ private:
   int m_badChecksums = 0;
 };
 
-// The unit on the master side of a pseudo-terminal. An answer is sent only
-// when the terminal side holds it (the program under test may look for it
-// at once, however slowly the terminal passes it on).
+// The unit on the master side of a pseudo-terminal. For a program under test
+// in the same thread (awaitDelivery), an answer counts as sent only when the
+// terminal side holds it: that program looks for it at once, however slowly
+// the terminal passes it on.
 class RaneSerialUnit {
 public:
-  explicit RaneSerialUnit(RaneUnit& unit);
+  explicit RaneSerialUnit(RaneUnit& unit, bool awaitDelivery = true);
   ~RaneSerialUnit();
   RaneSerialUnit(const RaneSerialUnit&) = delete;
   RaneSerialUnit& operator=(const RaneSerialUnit&) = delete;
