@@ -44,11 +44,12 @@ TEST_F(RunningProgram, SplAlarmAndLeqOfTheLiveInput) {
   std::snprintf(app.m_logFilePath, sizeof app.m_logFilePath, "%s", log.c_str());
   app.m_logTimePeriod = 1;
   app.m_logCurrentType = 2;
+  app.m_engineHost.SyncSettings();
+  // The analyzer runs before the log is set: it is not switched while one waits.
+  RunWithNoise(10);
   app.m_timedStart = w32_time(nullptr);
   app.m_timedStop = app.m_timedStart + 60;
-  app.m_engineHost.SyncSettings();
-
-  RunWithNoise(1500);
+  Pump(1500);
 
   EXPECT_EQ(BarText(kRightBar, bar_id::kSplType).rfind("SPL:  ", 0), 0u) << BarText(kRightBar, bar_id::kSplType);
   const std::string value = BarText(kRightBar, bar_id::kSplText);
@@ -128,10 +129,11 @@ TEST_F(RunningProgram, TimedReferenceAverageEndsInItsRegister) {
   app.m_logCurrentType = 1;
   app.m_targetRegister = 6;  // B3
   app.m_timedComment = "Overnight";
+  RunWithNoise(10);  // the analyzer is not switched while a timed measurement waits
   app.m_bRefAverageArmed = 1;
   app.m_timedStart = w32_time(nullptr);
   app.m_timedStop = app.m_timedStart + 2;
-  RunWithNoise(4000);
+  Pump(4000);
   EXPECT_FALSE(app.m_bRefAverageArmed);
   EXPECT_EQ(app.m_refSlots[0][1], 2);
   CRefRegister& reg = app.m_refRegisters[0][6];
