@@ -255,7 +255,8 @@ void computeImpulseDisplay(int type, const std::vector<double>& raw, int bits, s
   const size_t n = raw.size();
   if (display->size() != n) display->assign(n, 0.0);
   const double m = -double(negFullScaleCode(bits));
-  const double fullDb = fullScaleDb(bits);
+  // Levels are relative to the positive full-scale code (32767 at 16 bits).
+  const double fullDb = 20.0 * std::log10(double(fullScaleCode(bits)));
   std::vector<double>& d = *display;
   switch (type) {
     case 1:

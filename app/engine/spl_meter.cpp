@@ -173,3 +173,8 @@ void CSplMeter::UpdateLeq(int64_t t, double level) {
   intervalStart = t;
   interval.Clear();
 }
+
+void CSplMeter::ClearAlarms() {
+  m_shortAlarm = m_longAlarm = false;
+  m_shortStart = m_longStart = 0;
+}

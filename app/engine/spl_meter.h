@@ -35,6 +35,8 @@ class CSplMeter {
   double FrameLevel() const { return m_frameLevel; }
   bool ShortAlarm() const { return m_shortAlarm; }
   bool LongAlarm() const { return m_longAlarm; }
+  // Both alarms off, their timers started afresh (the analyzer stopped).
+  void ClearAlarms();
 
   // Timed LEQ statistics: the whole measurement and the current interval, the
   // interval's start (calendar seconds) and the header flag of the LEQ log. The

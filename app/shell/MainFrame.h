@@ -79,7 +79,7 @@ public:
   void ShowSpectrumBars();
   void ShowTransferBars() override;
   void ShowImpulseBars();
-  void RecalcBarLayout(int viewWidth, int viewHeight);
+  void RecalcBarLayout(int viewWidth, int viewHeight) override;
   // The first device button that did not fit the device bar (10 when all fit).
   int FirstHiddenDeviceButton() const { return m_firstHiddenDeviceButton; }
 

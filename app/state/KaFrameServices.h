@@ -33,6 +33,8 @@ public:
   // The bars of the current mode, of transfer mode, the input bar; the
   // colour scheme on the bars.
   virtual void ShowModeBars() = 0;
+  // The read-outs of the bars stretched to the view's new width.
+  virtual void RecalcBarLayout(int viewWidth, int viewHeight) = 0;
   virtual void ShowTransferBars() = 0;
   virtual void ShowInputBar(BOOL show) = 0;
   virtual void ApplyColorScheme() = 0;

@@ -6,10 +6,17 @@
 
 #include <KaAppServices.h>
 #include <KaAppPeers.h>
+#include <CBarButton.h>
+#include <ColorScheme.h>
+#include <FrameBarIds.h>
+#include <KaFrameServices.h>
+#include <SchemeSlots.h>
 
 namespace {
 
 KaAppServices* App() { return KaApp(); }
+
+constexpr COLORREF kPausedLamp = 0x00FFFF;
 
 }  // namespace
 
@@ -18,11 +25,25 @@ void CKaView::OnUpdateAnalyzerOnOff(CCmdUI* ui) {
   ui->Enable(analyzerSwitchable());
   ui->SetCheck(app->m_bRunning != 0);
   ui->SetText("ON");
+  // The ON buttons' lamp burns yellow while paused.
+  KaFrameServices* frame = app->MainFrame();
+  if (!frame || !ui->m_pOther) return;
+  for (int bar = 0; bar < kBarCount; ++bar) {
+    CBarButton* button = frame->Control(bar, ui->m_nID);
+    if (!button || button->m_hWnd != ui->m_pOther->m_hWnd) continue;
+    const COLORREF lamp = app->m_bPaused ? kPausedLamp
+                          : app->m_pCurrentScheme ? app->m_pCurrentScheme->m_colors[scheme_slot::kButtonLight]
+                                                  : button->m_lampOn;
+    if (button->m_lampOn != lamp) {
+      button->m_lampOn = lamp;
+      button->Invalidate();
+    }
+  }
 }
 
 void CKaView::OnUpdatePause(CCmdUI* ui) {
   KaAppServices* app = App();
-  ui->Enable(app->m_bRunning && !app->m_bImpulse && !app->m_pPeers->IsTimedSpectrumLogPending());
+  ui->Enable(app->m_bRunning && !app->m_bImpulse && !timedMeasurementPending());
   ui->SetCheck(app->m_bPaused != 0);
 }
 

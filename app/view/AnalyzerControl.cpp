@@ -8,7 +8,9 @@
 #include "Graphs.h"
 #include "KaView.h"
 #include "Page1.h"
+#include "ViewState.h"
 
+#include <GenOptions.h>
 #include <KaFrameServices.h>
 #include <afx/CCmdUI.h>
 
@@ -17,6 +19,7 @@
 #include <ka_trace.h>
 #include <kainput.h>
 #include <mm_input.h>
+#include <spl_meter.h>
 
 namespace {
 
@@ -48,7 +51,14 @@ bool CKaView::analyzerSwitchable() const {
   const bool liveBound = IsBound(Trace(0)) || IsBound(Trace(1));
   CKaInput* live = app->m_pInputs[0];
   return app->m_bStarted && (liveBound || app->ShowsSpectrograph() || app->ShowsSplHistory()) && !app->m_bImpulse &&
-         !app->m_pPeers->IsTimedSpectrumLogPending() && live && live->IsValid();
+         !timedMeasurementPending() && live && live->IsValid();
+}
+
+// A timed measurement waits for its window or runs: a reference average (1),
+// a LEQ log (2) or a spectrum log (3).
+bool CKaView::timedMeasurementPending() const {
+  KaAppServices* app = App();
+  return app->IsTimedActive(1) || app->IsTimedActive(2) || app->IsTimedActive(3);
 }
 
 void CKaView::rewriteXTitles() {
@@ -70,8 +80,16 @@ void CKaView::OnAnalyzerOnOff() {
     const int liveIndex = app->GetLiveTraceIndex();
     app->SetActiveRef(liveIndex + 8);
     app->SetActiveRef(liveIndex);
-    for (int slot : {0, 1, 7, 8, 9, 2, 3, 4, 5, 6}) showTrace(slot);
-    for (int slot = 10; slot <= 16; ++slot) showTrace(slot);
+    // References stay hidden while Hide All is on.
+    const bool refsShown = !ViewState().refsHidden;
+    for (int slot : {0, 1, 7, 8, 9}) showTrace(slot);
+    if (refsShown)
+      for (int slot = 2; slot <= 6; ++slot) showTrace(slot);
+    newCoherenceTrace();
+    showTrace(10);
+    if (refsShown)
+      for (int slot = 11; slot <= 15; ++slot) showTrace(slot);
+    showTrace(16);
     resetAverages();
   } else {
     // The wave-in device stops even while the generator plays.
@@ -79,6 +97,9 @@ void CKaView::OnAnalyzerOnOff() {
     app->m_bGenerating = 0;
     if (live) live->StopRecording();
     app->m_bGenerating = generating;
+    if (CSplMeter* meter = app->SplMeter()) meter->ClearAlarms();
+    if (app->ShowsSpectrograph()) allocSpectrograph();
+    if (app->ShowsSplHistory()) allocSplHistory();
     for (Graphs* g : {GetGraph1(), GetGraph2()})
       if (g)
         for (int slot : {0, 1, 7, 10, 16, 8, 9}) g->ClearTrace(slot);
@@ -87,7 +108,9 @@ void CKaView::OnAnalyzerOnOff() {
     app->m_pPeers->UpdateLevelMeters(floor, floor);
     app->m_bPaused = 0;
     app->m_bBusy = 0;
+    newCoherenceTrace();
     rewriteXTitles();
+    updateTitle();
   }
   app->UpdateActiveRefColor();
   app->m_pPeers->RefreshBarControls();
@@ -97,10 +120,12 @@ void CKaView::OnAnalyzerOnOff() {
 
 void CKaView::OnPause() {
   KaAppServices* app = App();
-  if (!app->m_bRunning || app->m_bImpulse || app->m_pPeers->IsTimedSpectrumLogPending()) return;
+  if (!app->m_bRunning || app->m_bImpulse || timedMeasurementPending()) return;
   app->m_bPaused = !app->m_bPaused;
   if (!app->m_bPaused) app->m_bBusy = 0;
   rewriteXTitles();
+  updateTitle();
+  if (KaFrameServices* frame = app->MainFrame()) frame->UpdateAllControls();
   app->m_pPeers->RefreshBarControls();
   Update(1);
 }
@@ -135,7 +160,10 @@ int CKaView::newSrFft() {
   // and 7 in spectrum mode: the generator stops and stays stopped.
   const bool transferFppo = app->IsTransferMode() && app->IsTransferFppo();
   const bool spectrumSignal = app->IsSpectrumMode() && app->m_bGenerating && (app->m_genType == 6 || app->m_genType == 7);
-  if ((transferFppo || spectrumSignal) && app->IsSyncGenerating()) generate(0);
+  if (transferFppo || spectrumSignal) {
+    if (app->IsSyncGenerating()) generate(0);
+    if (m_genOptions && m_genOptions->GetSafeHwnd()) m_genOptions->DestroyWindow();
+  }
   // A signal built for another rate or FFT size stops now and starts again
   // once the input is set up.
   const LONG rate = app->m_bImpulse ? app->GetLocateSR() : app->m_samplerate0;

@@ -10,6 +10,7 @@
 
 #include <KaAppServices.h>
 #include <KaAppPeers.h>
+#include <KaFrameServices.h>
 #include <ka_trace.h>
 #include <kainput.h>
 
@@ -53,6 +54,7 @@ void CKaView::applyAverage(int code) {
       live->NewAverage(&app->m_averageT, 0, app->m_expFactorT, app->m_averageTypeT);
       live->NewAverage(&app->m_averageT, 1, app->m_expFactorT, app->m_averageTypeT);
     }
+    setPresetModified();
     app->m_pPeers->RefreshBarControls();
     ResetPeakHold(8);
     return;
@@ -68,6 +70,7 @@ void CKaView::applyAverage(int code) {
   if (app->m_liveChannel == 0) {
     app->SetAverage(0, code);
     applyChannel(0);
+    setPresetModified();
     app->m_pPeers->RefreshBarControls();
     if (state.showInput[1]) {
       app->SetAverage(1, app->m_average0rta);
@@ -77,6 +80,7 @@ void CKaView::applyAverage(int code) {
     ResetPeakHold(8);
   } else {
     app->SetAverage(1, code);
+    setPresetModified();
     for (Graphs* g : {GetGraph1(), GetGraph2()})
       if (g) g->ClearTrace(1);
     applyChannel(1);
@@ -111,7 +115,8 @@ void CKaView::OnInstantaneous() {
   for (CKaTrace* t : app->m_pTraces)
     if (t) t->ResetAverage();
   app->m_pPeers->RefreshBarControls();
-  app->m_pPeers->RefreshBarControls();
+  if (KaFrameServices* frame = app->MainFrame()) frame->UpdateAllControls();
+  setPresetModified();
 }
 
 void CKaView::toggleShowInput(int channel) {

@@ -80,14 +80,15 @@ void CKaView::reloadHosts(bool reopenDevice) {
 void CKaView::applyColorScheme() {
   KaAppServices* app = App();
   CColorScheme* scheme = app->m_pCurrentScheme ? app->m_pCurrentScheme : app->m_pDisplayScheme;
+  app->setTraceColors();
+  // The frame first: the graphs take its background bitmap.
+  if (KaFrameServices* frame = Frame()) frame->ApplyColorScheme();
   if (page1) {
     page1->scheme = scheme;
     page1->colors = scheme ? scheme->m_colors : nullptr;
     for (Graphs* g : {page1->graph1, page1->graph2})
       if (g) g->SetColorScheme(scheme);
   }
-  app->setTraceColors();
-  if (KaFrameServices* frame = Frame()) frame->ApplyColorScheme();
 }
 
 // Load steps 7 to 10: frame, view, grids, redraw.

@@ -3,6 +3,8 @@
 
 #include "Graphs.h"
 
+#include <CTqeqHost.h>
+#include <ExternalDevice.h>
 #include <KaAppServices.h>
 #include <KaFrameServices.h>
 #include <afx/CString.h>
@@ -76,6 +78,7 @@ void Graphs::SetXAxis(double min, double max, int xScaleCode) {
   WGChangeAxisIntercept(graph, yAxis, min, 0);
   if (xScaleCode >= 2 && xScaleCode <= 6) WGChangeAxisTickType(graph, xAxis, 66);
   WGChangeAxisTicks(graph, xAxis, (max - min) * 0.2, 3, 0);
+  RebuildImpulseEnvelopes();
 }
 
 void Graphs::SetXAxisEx(double min, double max, double tickStep, int majorTicks, int scale) {
@@ -85,6 +88,7 @@ void Graphs::SetXAxisEx(double min, double max, double tickStep, int majorTicks,
   WGChangeAxisIntercept(graph, yAxis, min, 0);
   WGChangeAxisTicks(graph, xAxis, tickStep, majorTicks, 0);
   WGChangeAxisScale(graph, xAxis, scale, 0);
+  RebuildImpulseEnvelopes();
 }
 
 void Graphs::SetXScale(int scale, int tickType) {
@@ -106,6 +110,7 @@ void Graphs::SetTimeRange(double min, double max, double tickStep, bool zoomed) 
   WGChangeAxisRange(graph, xAxis, min, max, 0);
   WGChangeAxisIntercept(graph, yAxis, min, 0);
   WGChangeAxisTicks(graph, xAxis, tickStep, 0, 0);
+  RebuildImpulseEnvelopes();
 }
 
 void Graphs::SetImpulseXAxis() {
@@ -165,6 +170,10 @@ void Graphs::SetYAxis() {
     const double min = app->m_yNormalMin, max = app->m_yNormalMax;
     SetYRange(min, max, (max - min) * 0.2, 3, 1, 1, 0);
   }
+  // The device's handles stand at levels of the new range (the edges' height).
+  if ((IsMagnitude() || IsDeviceControl()) && !app->m_bLinearTransfer && app->IsEqCurveShown() && app->EqHost())
+    if (DeviceType* type = app->EqHost()->m_pCurrentType)
+      updateFilters(type->device.get(), type->crossover.get(), type->device2.get(), 1, 0);
 }
 
 void Graphs::UseTextFont(bool title) {

@@ -12,7 +12,11 @@
 #include "Page1.h"
 #include "ViewColors.h"
 
+#include <CTextureDialogBar.h>
+#include <ColorScheme.h>
+#include <FrameBarIds.h>
 #include <KaAppServices.h>
+#include <KaFrameServices.h>
 #include <Presets.h>
 #include <ka_trace.h>
 #include <nc_rating.h>
@@ -64,6 +68,10 @@ void Graphs::InvalidateViewExtent() {
   if (CKaView* view = CKaView::GetView()) view->InvalidateExtent();
 }
 
+void Graphs::RebuildImpulseEnvelopes() {
+  if (CKaView* view = CKaView::GetView()) view->rebuildImpulseEnvelopes();
+}
+
 void Graphs::ApplyFrameColors() {
   if (!graph) return;
   KaAppServices* app = App();
@@ -77,10 +85,17 @@ void Graphs::SetColorScheme(CColorScheme* s) {
   colors = s ? s->m_colors : nullptr;
   if (!graph || !WGGetGraphWindow(graph)) return;
   ApplyFrameColors();
-  // The main window's background bitmap is not offered to the graphs: the
-  // plot area is always drawn in the plot colour.
-  WGSetBkBitmap(graph, nullptr);
+  WGSetBkBitmap(graph, BackgroundBitmap());
   InvalidateViewExtent();
+}
+
+// The main window's background bitmap, around the plot area, when the scheme
+// asks for one and the screen has the colours for it.
+HBITMAP Graphs::BackgroundBitmap() const {
+  KaAppServices* app = App();
+  KaFrameServices* frame = app->MainFrame();
+  if (!frame || !scheme || !scheme->m_bBgBitmap || app->m_bLowColorDisplay) return nullptr;
+  return frame->Bar(kTopBar).Texture();
 }
 
 void Graphs::BuildGraph(GrDesc* g, HDC dc) {
@@ -88,7 +103,7 @@ void Graphs::BuildGraph(GrDesc* g, HDC dc) {
   KaAppServices* app = App();
   WGToggleGridsOrder(1);
   graph = g;
-  WGSetBkBitmap(graph, nullptr);
+  WGSetBkBitmap(graph, BackgroundBitmap());
   const double xmin = app->m_xZoomMin, xmax = app->m_xZoomMax;
   const double ymin = app->m_yNormalMin, ymax = app->m_yNormalMax;
   const double left = app->m_bZoomed ? 0.07 : 0.09, right = app->m_bZoomed ? 0.97 : 0.99;

@@ -290,6 +290,9 @@ private:
   WORD MarkerPlot(HDC dc, int record, int type, COLORREF colour, int size);
   void SetYRange(double min, double max, double tickStep, int major, int minor, int tickType, int scale);
   void InvalidateViewExtent();
+  HBITMAP BackgroundBitmap() const;
+  // The impulse envelopes follow a new time range (nothing outside impulse mode).
+  void RebuildImpulseEnvelopes();
 
   int unnamed = -1;
   double overviewDrag[2] = {0, 0};

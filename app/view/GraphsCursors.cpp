@@ -3,6 +3,7 @@
 // mouse, and the read-out texts of both.
 #include <KaAppServices.h>
 #include <KaAppPeers.h>
+#include <KaDoc.h>
 #include <tqlog.h>
 #include <win32/user.h>
 
@@ -398,6 +399,8 @@ std::string Graphs::FormatReadout(bool locked, bool difference, bool harmonicTag
     if (IsImpulseMain()) {
       const int style = app->m_yStyle;
       text += style == 3 || style == 4 ? " " + Number(y, 1) + " dB" : " " + Number(y, 0) + "%";
+      // The level styles lose the sign: the locked read-out gives it.
+      if (locked && app->m_pDoc) text += app->m_pDoc->impulseValueAt(x) >= 0 ? "(+)" : "(-)";
     } else {
       text += " " + Number(y, 0) + "%";
     }

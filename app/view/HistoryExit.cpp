@@ -38,6 +38,29 @@ void CKaView::exitSPLHistory() {
   _log(128, "View::exitSPLHistory,exit\n");
 }
 
+CKaView::ShownHistory CKaView::shownHistory() const {
+  if (!page1) return {};
+  return {page1->GetSpectroGraph(), page1->GetSplHistGraph()};
+}
+
+bool CKaView::exitLeftHistory(const ShownHistory& before) {
+  const ShownHistory now = shownHistory();
+  bool left = false;
+  if (before.spectrograph && now.spectrograph != before.spectrograph) {
+    _log(128, "View::exitSpectrograph\n");
+    exitHistoryDisplay(before.spectrograph);
+    _log(128, "View::exitSpectrograph,exit\n");
+    left = true;
+  }
+  if (before.splHistory && now.splHistory != before.splHistory) {
+    _log(128, "View::exitSPLHistory\n");
+    exitHistoryDisplay(before.splHistory);
+    _log(128, "View::exitSPLHistory,exit\n");
+    left = true;
+  }
+  return left;
+}
+
 void CKaView::exitHistoryDisplay(Graphs* g) {
   KaAppServices* app = App();
   if (!g) return;

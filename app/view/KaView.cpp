@@ -3,6 +3,7 @@
 #include "KaView.h"
 
 #include <KaAppServices.h>
+#include <KaFrameServices.h>
 #include <ColorScheme.h>
 #include <plugins/wizard_app.h>
 #include <afx/CDC.h>
@@ -487,6 +488,8 @@ void CKaView::OnSize(UINT type, int cx, int cy) {
   CView::OnSize(type, cx, cy);
   if (page && WGIsDescValid(page))
     ::SetWindowPos(WGGetPageWindow(page), nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE);
+  if (KaAppServices* app = App(); app && app->MainFrame()) app->MainFrame()->RecalcBarLayout(cx, cy);
+  rebuildImpulseEnvelopes();
 }
 
 LRESULT CKaView::OnStartupMessage(WPARAM, LPARAM) {
@@ -497,5 +500,9 @@ LRESULT CKaView::OnStartupMessage(WPARAM, LPARAM) {
   app->loadExitRefs();
   if (app->StartedForJump()) applyJumpState();
   updateTitle();
+  // The bars' read-outs take the width of the view as it came up.
+  RECT client{};
+  GetClientRect(&client);
+  if (auto* frame = app->MainFrame()) frame->RecalcBarLayout(client.right, client.bottom);
   return 0;
 }

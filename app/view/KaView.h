@@ -771,6 +771,15 @@ public:
   void exitSpectrograph();
   void exitSPLHistory();
   void exitHistoryDisplay(Graphs* g);
+  // The graphs that show the spectrograph and the SPL history (null: none).
+  struct ShownHistory {
+    Graphs* spectrograph = nullptr;
+    Graphs* splHistory = nullptr;
+  };
+  ShownHistory shownHistory() const;
+  // After a mode or pane change: a graph of before that no longer shows its
+  // history display leaves it (and the mode is rebuilt); true when one did.
+  bool exitLeftHistory(const ShownHistory& before);
   // The note nearest to the free cursor's frequency boxed at the
   // spectrograph's left edge on the window (the stored image stays unmarked).
   bool drawSpectroNote(HDC windowDC, HDC imageDC, Graphs* g);
@@ -958,7 +967,7 @@ private:
   // Both graphs' X-axis titles again (" [PAUSED]" follows the state).
   void rewriteXTitles();
   void toggleShowInput(int channel);
-  void afterPaneToggle(bool repaint);
+  void afterPaneToggle(bool repaint, const ShownHistory& before);
   // Preset loading, group by group.
   void applyPresetMode(const SystemPreset& p);
   void applyPresetDelay(const SystemPreset& p);
@@ -978,6 +987,7 @@ private:
   void enterOtherMode();
   // A timed spectrum log or timed reference average is pending.
   bool timedLogOrAveragePending() const;
+  bool timedMeasurementPending() const;
   void applyFrequencyScale(bool resetPeaks, int code, int scale, int tickType);
   void showCoherenceThreshold();
   bool presetShown(int k) const;

@@ -56,7 +56,7 @@ void CKaView::applyGraphOptions() {
   // The run mode's rebuild binds the live traces again with their averaging,
   // shows the noise-criterion curves, the piano keyboard and the references.
   newRunMode();
-  if (frame) frame->ApplyColorScheme();  // the reference buttons' colours
+  applyColorScheme();  // the reference buttons' colours, the graphs' background
   applySampleRateLimits(1);
   for (Graphs* g : {GetGraph1(), GetGraph2()})
     if (g) g->SetYAxis();

@@ -13,7 +13,9 @@
 #include "ViewState.h"
 
 #include <CoherenceThresholdDlg.h>
+#include <KaAppPeers.h>
 #include <KaAppServices.h>
+#include <KaFrameServices.h>
 #include <ka_trace.h>
 #include <kainput.h>
 
@@ -118,6 +120,7 @@ void CKaView::newRunMode() {
   Bind(kSlotPeak0, CKaTrace::kTypeUnbound, 0, 0);
   Bind(kSlotPeak1, CKaTrace::kTypeUnbound, 1, 0);
   resetCursors(0);
+  updateReadout();
   Graphs* g1 = GetGraph1();
   Graphs* g2 = GetGraph2();
   for (Graphs* g : {g1, g2}) {
@@ -125,8 +128,12 @@ void CKaView::newRunMode() {
     for (int slot : {kSlotLive0, kSlotLive1, kSlotWindowed}) g->ClearTrace(slot);
     g->SetXTitle();
   }
+  KaFrameServices* frame = app->MainFrame();
+  if (frame) frame->ShowModeBars();
   // The references of the mode leave the graphs; they come back below.
-  for (int n = 0; n < 5; ++n) hideRef(n);
+  hideRefTraces(1);
+  // External-device mode as the user last asked for it.
+  if (const int wish = ViewState().eqModeWish; (wish != 0) != (app->m_bEqMode != 0)) setDeviceMode(wish, wish, 1);
   if (g1 && g1->Desc())
     WGSetPiano(g1->Desc(), g1->XAxis(),
                app->m_bPiano && app->m_bShowPiano && !g1->IsSpectrograph() && !g1->IsSplHistory() &&
@@ -266,6 +273,9 @@ void CKaView::newRunMode() {
   if (!app->ShowsOnlyHistory()) reshowRefs();
   for (int slot : {kSlotPeak0, kSlotPeak1})
     if (CKaTrace* t = Trace(slot)) t->ResetAverage();
+  if (frame) frame->UpdateAllControls();
+  applySampleRateLimits(0);
+  updateTitle();
   redrawGraphObjects(1, 1);
   for (Graphs* g : {g1, g2}) {
     if (!g) continue;
@@ -288,9 +298,11 @@ void CKaView::newRunMode() {
   app->UpdateActiveRefColor();
   --busy;
   mouseQuiet = 0;
+  updateReadout();
   newCoherenceTrace();
   Update(0);
   Update(1);
+  if (frame) frame->UpdateAllControls();
 }
 
 void CKaView::redrawGraphObjects(int x, int y) {
@@ -299,11 +311,14 @@ void CKaView::redrawGraphObjects(int x, int y) {
 }
 
 // The common steps of the pane toggles after the pane pair changed.
-void CKaView::afterPaneToggle(bool repaint) {
+void CKaView::afterPaneToggle(bool repaint, const ShownHistory& before) {
   KaAppServices* app = App();
   ++busy;
   mouseQuiet = 1;
-  newRunMode();
+  resetAverages();
+  if (!exitLeftHistory(before)) newRunMode();
+  setPresetModified();
+  if (KaFrameServices* frame = app->MainFrame()) frame->UpdateAllControls();
   mouseQuiet = 0;
   Update(1);
   if (Graphs* g2 = GetGraph2(); g2 && g2->Desc())
@@ -320,23 +335,27 @@ bool CKaView::togglePane(int type) {
 }
 
 void CKaView::toggleRta() {
-  if (togglePane(1)) afterPaneToggle(true);
+  const ShownHistory before = shownHistory();
+  if (togglePane(1)) afterPaneToggle(true, before);
 }
 
 void CKaView::toggleSpectrograph() {
-  if (togglePane(2)) afterPaneToggle(false);
+  const ShownHistory before = shownHistory();
+  if (togglePane(2)) afterPaneToggle(false, before);
 }
 
 void CKaView::toggleSplHistory() {
-  if (togglePane(3)) afterPaneToggle(false);
+  const ShownHistory before = shownHistory();
+  if (togglePane(3)) afterPaneToggle(false, before);
 }
 
 void CKaView::toggleControl() {
-  if (togglePane(4)) afterPaneToggle(false);
+  const ShownHistory before = shownHistory();
+  if (togglePane(4)) afterPaneToggle(false, before);
 }
 
 void CKaView::toggleMagnitude() {
-  if (togglePane(5)) afterPaneToggle(false);
+  if (togglePane(5)) afterPaneToggle(false, shownHistory());
 }
 
 void CKaView::togglePhase() {
@@ -345,7 +364,7 @@ void CKaView::togglePhase() {
   if (Graphs* phase = page1 ? page1->GetPhaseGraph() : nullptr) phase->ClearTrace(0);
   if (app->ToggleGraphType(6) != 1) return;
   bindLivePhase();
-  afterPaneToggle(true);
+  afterPaneToggle(true, shownHistory());
 }
 
 void CKaView::bindLivePhase() {
@@ -358,11 +377,13 @@ void CKaView::bindLivePhase() {
   }
 }
 
-// The averages start over and the reference group the commands act on is the
-// one the entered mode had when it was left.
+// The averages start over, the references of the mode left are hidden and
+// the reference group the commands act on is the one the entered mode had
+// when it was left.
 void CKaView::enterOtherMode() {
   KaAppServices* app = App();
   resetAverages();
+  hideRefTraces(1);
   std::swap(app->m_refGroup, app->m_otherActiveRef);
 }
 
@@ -379,9 +400,13 @@ void CKaView::OnControlRta() {
     // Leaving impulse mode brings the spectrum back.
     app->m_programMode = 1;
     OnDelayDone();
-    return;
+  } else {
+    newRunMode();
   }
-  newRunMode();
+  if (app->ShowsSpectrograph()) allocSpectrograph();
+  if (app->ShowsSplHistory()) allocSplHistory();
+  applyColorScheme();
+  setPresetModified();
   app->CheckBandWindow();
 }
 
@@ -389,6 +414,7 @@ void CKaView::OnControlTransfer() {
   KaAppServices* app = App();
   app->m_bImpulseChosen = 0;
   if (!app->m_bStarted || ViewState().locatorRecording) return;
+  const ShownHistory before = shownHistory();
   if (app->IsSpectrumMode()) {
     app->m_programMode = 2;
     enterOtherMode();
@@ -396,9 +422,10 @@ void CKaView::OnControlTransfer() {
   if (app->m_bImpulse) {
     app->m_programMode = 2;
     OnDelayDone();
-    return;
+  } else if (!exitLeftHistory(before)) {
+    newRunMode();
   }
-  newRunMode();
+  setPresetModified();
 }
 
 void CKaView::OnFlipInputs() {
@@ -407,13 +434,21 @@ void CKaView::OnFlipInputs() {
   if (!live || !live->IsValid() || !app->IsTransferMode() || app->m_bImpulse) return;
   ViewRunState& state = ViewState();
   state.flipTransferInputs = !state.flipTransferInputs;
+  KaFrameServices* frame = app->MainFrame();
+  if (frame) frame->UpdateAllControls();
   if (CKaTrace* t0 = Trace(kSlotLive0)) {
     t0->offset = -t0->offset;
     SetOffset(kSlotLive1, t0->offset);
   }
   live->SetMode(state.flipTransferInputs ? CKaInput::kModeTransferInverted : CKaInput::kModeTransfer);
+  app->m_pPeers->RefreshBarControls();
+  // The device's curves turn over with the channels.
+  app->m_eqInverted = !app->m_eqInverted;
+  if (app->IsEqCurveShown()) updateDeviceFilters(!app->m_bRunning || app->m_bPaused ? 1 : 0);
   for (Graphs* g : {GetGraph1(), GetGraph2()})
     if (g) g->SetXTitle();
+  setPresetModified();
+  resetAverages();
 }
 
 void CKaView::OnShowTransfer() {
@@ -427,5 +462,8 @@ void CKaView::OnShowTransfer() {
     for (int slot : {kSlotLive0, kSlotLive1, kSlotWindowed, kSlotPhase, kSlotWindowedPhase}) showTrace(slot);
     app->UpdateActiveRefColor();
   }
+  setPresetModified();
+  newCoherenceTrace();
   Update(1);
+  if (KaFrameServices* frame = app->MainFrame()) frame->UpdateAllControls();
 }

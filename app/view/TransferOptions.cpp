@@ -330,6 +330,7 @@ void CKaView::OnShowTimeWindow() {
   KaAppServices* app = App();
   app->m_bTimeWindowing = !app->m_bTimeWindowing;
   if (!app->m_bImpulse) newRunMode();
+  setPresetModified();
   app->m_pPeers->RefreshBarControls();
   if (app->m_bImpulse) cursorChanged(0, 0, 0, 1);
 }

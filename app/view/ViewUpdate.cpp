@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -88,6 +89,7 @@ private:
   void DrawNcReadouts(Graphs* g, HDC dc);
   static void BlankReadouts(Graphs* g, int from);
   void DrawCursors(Graphs* g, HDC dc);
+  RECT crosshair{};  // the area the free cursor's crosshair covered in the graph drawn last
 
   CKaView& view;
   KaAppServices& app;
@@ -279,6 +281,9 @@ void ViewRefresh::BlankReadouts(Graphs* g, int from) {
 
 // The locked cursor and its harmonic markers over the traces.
 void ViewRefresh::DrawCursors(Graphs* g, HDC dc) {
+  crosshair = RECT{};
+  if (app.m_bShowCursorAlways && g->MarkerAt(Graphs::kFreeCursor).plot)
+    WGRedrawCrosshair(g->Desc(), g->MarkerAt(Graphs::kFreeCursor).plot, dc, &crosshair);
   if (!ViewState().lockedShown) return;
   if (!app.m_bImpulse && app.m_bHarmonicsShown && g->MarkerAt(Graphs::kHarmonicCursor).plot)
     WGRedrawPlot(g->Desc(), g->MarkerAt(Graphs::kHarmonicCursor).plot, dc, 1, 0);
@@ -291,13 +296,21 @@ void ViewRefresh::CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand
   RECT band = desc->rcPlot;
   if (haveBand) {
     if (extentWasValid) {
-      const int h = view.lastExtent.crosshair.bottom - view.lastExtent.crosshair.top;
-      band.top = std::max<LONG>(desc->rcPlot.top, std::min(view.lastExtent.top, top) - h);
-      band.bottom = std::min<LONG>(desc->rcPlot.bottom, std::max(view.lastExtent.bottom, bottom) + h);
+      // The band reaches over the crosshair's height, and over where the
+      // crosshair stands now and stood last time, so that it moves cleanly.
+      const LONG h = std::labs(crosshair.bottom - crosshair.top);
+      LONG low = std::min<LONG>(view.lastExtent.top, top), high = std::max<LONG>(view.lastExtent.bottom, bottom);
+      for (const RECT& r : {crosshair, view.lastExtent.crosshair}) {
+        if (r.left == r.right && r.top == r.bottom) continue;
+        low = std::min({low, r.top, r.bottom});
+        high = std::max({high, r.top, r.bottom});
+      }
+      band.top = std::max<LONG>(desc->rcPlot.top, low - h);
+      band.bottom = std::min<LONG>(desc->rcPlot.bottom, high + h);
     }
     view.lastExtent.top = top;
     view.lastExtent.bottom = bottom;
-    view.lastExtent.crosshair = RECT{};
+    view.lastExtent.crosshair = crosshair;
     view.extentValid = 1;
   }
   // Logical band to device pixels, then a plain pixel copy.

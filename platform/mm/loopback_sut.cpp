@@ -8,7 +8,7 @@ namespace w32mm {
 
 SystemUnderTest::SystemUnderTest(const LoopbackSettings &s, uint32_t rate) {
   delay_ = s.delayMs * rate / 1000.0;
-  history_.assign(size_t(std::ceil(delay_)) + 2, 0.0);
+  SetUpDelay();
   gain_ = std::pow(10.0, s.gainDb / 20.0);
   noise_ = s.noiseDb <= -200 ? 0.0 : std::pow(10.0, s.noiseDb / 20.0);
   source_ = s.sourceDb <= -200 ? 0.0 : std::pow(10.0, s.sourceDb / 20.0);
@@ -26,6 +26,78 @@ SystemUnderTest::SystemUnderTest(const LoopbackSettings &s, uint32_t rate) {
     a1_ = b1_;
     a2_ = (1 - alpha / a) / a0;
   }
+}
+
+namespace {
+
+// Taps of the interpolator: a fraction of a sample is a sinc shifted by it,
+// under a Kaiser window; flat within a few hundredths of a dB to 0.92 of the
+// Nyquist frequency (20 kHz at 44.1 kHz).
+constexpr int kTaps = 96, kFewestTaps = 64;
+constexpr double kKaiserBeta = 8.0;
+
+// The modified Bessel function of order 0, by its series.
+double BesselI0(double x) {
+  double sum = 1, term = 1;
+  for (int k = 1; k < 50 && term > 1e-12 * sum; ++k) {
+    term *= (x / (2 * k)) * (x / (2 * k));
+    sum += term;
+  }
+  return sum;
+}
+
+}  // namespace
+
+// A delay of whole samples needs nothing but the history. A fraction is
+// interpolated by taps centred on it, which read (taps / 2 - 1) samples later
+// than the delay (fewer taps for a short delay, down to kFewestTaps); a delay
+// shorter still takes a first-order all-pass (Thiran) for its fraction
+// instead. Both keep the magnitude flat.
+void SystemUnderTest::SetUpDelay() {
+  const double fraction = delay_ - std::floor(delay_);
+  const size_t whole = size_t(std::floor(delay_));
+  const int taps = int(std::min<size_t>(kTaps, 2 * (whole + 1)));
+  if (fraction < 1e-9) {
+    whole_ = whole;
+  } else if (taps >= kFewestTaps) {
+    const size_t lead = size_t(taps / 2 - 1);
+    whole_ = whole - lead;
+    taps_.resize(size_t(taps));
+    const double centre = double(lead) + fraction, half = taps / 2.0;
+    double sum = 0;
+    for (int k = 0; k < taps; ++k) {
+      const double t = k - centre;
+      const double sinc = std::fabs(t) < 1e-12 ? 1.0 : std::sin(M_PI * t) / (M_PI * t);
+      const double r = t / half;
+      const double window = std::fabs(r) >= 1 ? 0.0 : BesselI0(kKaiserBeta * std::sqrt(1 - r * r)) / BesselI0(kKaiserBeta);
+      taps_[size_t(k)] = sinc * window;
+      sum += taps_[size_t(k)];
+    }
+    for (double &tap : taps_) tap /= sum;
+  } else {
+    // The all-pass delays by d = 1 + fraction (or the fraction alone below one sample).
+    const double d = whole >= 1 ? 1 + fraction : fraction;
+    whole_ = whole >= 1 ? whole - 1 : 0;
+    allpass_ = (1 - d) / (1 + d);
+  }
+  history_.assign(whole_ + std::max<size_t>(taps_.size(), 1) + 1, 0.0);
+}
+
+double SystemUnderTest::Delayed() {
+  const size_t n = history_.size();
+  const size_t newest = (pos_ + n - whole_) % n;
+  if (!taps_.empty()) {
+    double sum = 0;
+    for (size_t k = 0; k < taps_.size(); ++k) sum += taps_[k] * history_[(newest + n - k) % n];
+    return sum;
+  }
+  const double in = history_[newest];
+  if (allpass_ == 0) return in;
+  // H(z) = (a + z^-1) / (1 + a z^-1)
+  const double out = allpass_ * in + allpassIn_ - allpass_ * allpassOut_;
+  allpassIn_ = in;
+  allpassOut_ = out;
+  return out;
 }
 
 double SystemUnderTest::Gaussian::Next() {
@@ -54,14 +126,9 @@ void SystemUnderTest::Process(double playedLeft, double playedRight, double *lef
     playedLeft += s;
     playedRight += s;
   }
-  const size_t n = history_.size();
-  pos_ = (pos_ + 1) % n;
+  pos_ = (pos_ + 1) % history_.size();
   history_[pos_] = playedLeft;
-  const size_t whole = size_t(delay_);
-  const double part = delay_ - double(whole);
-  const double a = history_[(pos_ + n - whole) % n];
-  const double b = history_[(pos_ + n - whole - 1) % n];
-  double x = gain_ * (a * (1 - part) + b * part);
+  double x = gain_ * Delayed();
   if (eq_) {
     double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
     x2_ = x1_;

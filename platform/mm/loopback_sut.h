@@ -28,9 +28,19 @@ class SystemUnderTest {
     double spare = 0;
   };
 
+  // The delayed played sample: a whole number of samples from the history,
+  // the fraction by a windowed-sinc interpolator (an all-pass of first order
+  // for delays too short to centre the interpolator on).
+  double Delayed();
+  void SetUpDelay();
+
   std::vector<double> history_;  // the played left channel, newest at pos_
   size_t pos_ = 0;
   double delay_;                 // in samples (fractional)
+  size_t whole_ = 0;             // samples read back before the taps (or the all-pass)
+  std::vector<double> taps_;     // interpolator taps, empty for a whole delay or the all-pass
+  double allpass_ = 0;           // first-order all-pass coefficient, 0 for none
+  double allpassIn_ = 0, allpassOut_ = 0;
   double gain_;
   bool eq_ = false;
   double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;

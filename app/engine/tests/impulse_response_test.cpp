@@ -148,8 +148,10 @@ TEST(ImpulseDisplayTest, DisplayTypesPeakAndValueAt) {
   computeImpulseDisplay(2, raw, 16, &d);
   EXPECT_DOUBLE_EQ(d[10], 50.0);
   computeImpulseDisplay(3, raw, 16, &d);
-  EXPECT_NEAR(d[0], -90.309, 0.001);
-  EXPECT_NEAR(d[11], 20 * std::log10(32767.0) - 20 * std::log10(32768.0), 1e-9);
+  // Full scale is the positive code 32767: a zero sample shows -90.30873 dB
+  // and a full-scale sample 0 dB.
+  EXPECT_NEAR(d[0], -90.30873, 0.000005);
+  EXPECT_NEAR(d[11], 0.0, 1e-9);
   computeImpulseDisplay(4, raw, 16, &d);
   const long loudest = std::max_element(d.begin(), d.end()) - d.begin();
   EXPECT_TRUE(loudest == 10 || loudest == 11) << loudest;

@@ -46,11 +46,12 @@ TEST_F(RunningProgram, SplAlarmAndLeqOfTheLiveInput) {
   std::snprintf(app.m_logFilePath, sizeof app.m_logFilePath, "%s", log.c_str());
   app.m_logTimePeriod = 1;
   app.m_logCurrentType = 2;
+  app.m_engineHost.SyncSettings();
+  // The analyzer runs before the log is set: it is not switched while one waits.
+  RunWithNoise(10);
   app.m_timedStart = w32_time(nullptr);
   app.m_timedStop = app.m_timedStart + 60;
-  app.m_engineHost.SyncSettings();
-
-  RunWithNoise(1500);
+  Pump(1500);
 
   EXPECT_EQ(BarText(kRightBar, bar_id::kSplType).rfind("SPL:  ", 0), 0u) << BarText(kRightBar, bar_id::kSplType);
   const std::string value = BarText(kRightBar, bar_id::kSplText);
@@ -142,8 +143,9 @@ void ArmTimedReferenceAverage(FrameTestApp& app, int targetRegister, const char*
 // the window has passed, stores the average in its register with its comment
 // and shows it.
 TEST_F(RunningProgram, TimedReferenceAverageEndsInItsRegister) {
+  RunWithNoise(10);  // the analyzer is not switched while a timed measurement waits
   ArmTimedReferenceAverage(app, 6, "Overnight", 2);  // B3
-  RunWithNoise(4000);
+  Pump(4000);
   EXPECT_FALSE(app.m_bRefAverageArmed);
   EXPECT_EQ(app.m_refSlots[0][1], 2);
   CRefRegister& reg = app.m_refRegisters[0][6];
@@ -167,8 +169,9 @@ TEST_F(RunningProgram, TimedReferenceAverageEndsInItsRegister) {
 // captures in the mode the user is in, into that mode's group, and shows it
 // there; the mode is left as the user chose it.
 TEST_F(RunningProgram, TimedReferenceAverageEndingInTransferModeCapturesThere) {
+  RunWithNoise(10);  // the analyzer is not switched while a timed measurement waits
   ArmTimedReferenceAverage(app, 9, "Changed mode", 3);  // C2
-  RunWithNoise(1000);
+  Pump(1000);
   Command(CKaView::kCmdControlTransfer);
   ASSERT_TRUE(app.IsTransferMode());
   while (app.m_bRefAverageArmed && w32_time(nullptr) <= app.m_timedStop + 2) Pump(250);

@@ -62,6 +62,12 @@ TEST_F(DeviceOverlayInFrame, DevicesMenuEntersTheModeAndTheOverlayFollowsTheUnit
   }
   EXPECT_TRUE(Shows(graph, graph->HandlePlot(7), overlay.markers[DeviceOverlay::kCurrent][DeviceOverlay::kBell].set));
 
+  // The level range zoomed: the edges' markers stand at the new range's height.
+  const float before = app.GetTransferLabelY();
+  Command(32812);
+  ASSERT_NE(app.GetTransferLabelY(), before);
+  EXPECT_FLOAT_EQ(overlay.edgeHeight, app.GetTransferLabelY());
+
   // Tab selects the first filter: its own curve is drawn, and it is the
   // host's response of that bell.
   Command(CKaView::kCmdNextFilter);

@@ -15,6 +15,7 @@
 #include <win32/crt.h>
 #include <win32/gdi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -173,6 +174,56 @@ TEST_F(ImpulseInProgram, TheImpulseGraphsDrawAndFollowTheMouse) {
 }
 
 // The note marker of the frequency graphs stays off the impulse, whose x is a time.
+// The impulse is drawn from two points per plot column of its graph, whole
+// and after a zoom; the locked read-out gives the sign that the level loses;
+// the levels are relative to the full-scale code 32767.
+TEST_F(ImpulseInProgram, EnvelopesFollowThePlotColumnsAndTheLockedReadoutHasItsSign) {
+  app.m_yStyle = 3;
+  RecordImpulse();
+  Graphs* upper = Upper();
+  Graphs* overview = Overview();
+  // Points of the envelope a graph draws, and twice its plot columns less one.
+  auto points = [](Graphs* g) {
+    double* x = nullptr;
+    double* y = nullptr;
+    int n = 0, format = 0;
+    if (g->TraceSet(0)) WGGetDataSetArraysPtr(g->TraceSet(0), &x, &y, &n, &format);
+    return n;
+  };
+  const double* time = app.m_pDoc->getImpulseTime();
+  ASSERT_NE(time, nullptr);
+  const long samples = std::min<long>(app.m_pDoc->getImpulseSize(), app.GetLocateFFT());
+  ASSERT_GT(samples, 1);
+  // Twice the columns between the first and the last sample shown, less one.
+  auto columnPairs = [&](Graphs* g) {
+    double lo = 0, hi = 0;
+    g->GetXRange(&lo, &hi);
+    return 2 * (At(g, std::min(hi, time[samples - 1]), 0).x - At(g, std::max(lo, time[0]), 0).x);
+  };
+  EXPECT_NEAR(points(upper), columnPairs(upper), 2);
+  EXPECT_NEAR(points(overview), columnPairs(overview), 2);
+  Drag(overview, At(overview, 5, 0), At(overview, 40, 0));
+  ASSERT_TRUE(overview->IsTimeZoomed());
+  EXPECT_NEAR(points(upper), columnPairs(upper), 2);
+
+  // The locked cursor on the impulse: its level, then the sign of the sample.
+  ASSERT_TRUE(ViewState().lockedShown);
+  const std::string& locked = ViewState().lockedText;
+  const std::string sign = app.m_pDoc->impulseValueAt(upper->LockedX()) >= 0 ? "(+) " : "(-) ";
+  ASSERT_GE(locked.size(), sign.size());
+  EXPECT_EQ(locked.substr(locked.size() - sign.size()), sign) << locked;
+  EXPECT_NE(locked.find(" dB"), std::string::npos) << locked;
+
+  const double* raw = app.m_pDoc->getImpulseRaw();
+  const double* shown = app.m_pDoc->getImpulseDisplay();
+  ASSERT_NE(raw, nullptr);
+  ASSERT_NE(shown, nullptr);
+  for (long i = 0; i < 64; ++i) {
+    if (std::fabs(raw[i]) < 1) continue;
+    EXPECT_NEAR(shown[i], 20 * std::log10(std::fabs(raw[i]) / 32767.0), 1e-9) << i;
+  }
+}
+
 TEST_F(ImpulseInProgram, TheImpulseShowsNoNoteMarker) {
   RecordImpulse();
   Graphs* upper = Upper();

@@ -145,6 +145,20 @@ TEST_F(ReferencesInProgram, HideAllHidesAndShowsTheReferencesAgain) {
   EXPECT_TRUE(Enabled(CKaView::kCmdCaptureRef));
 }
 
+// The analyzer started while Hide All is on leaves the references hidden.
+TEST_F(ReferencesInProgram, StartingKeepsHiddenReferencesHidden) {
+  RunWithNoise(600);
+  Command(32919);  // select A and capture
+  ASSERT_TRUE(Drawn(2));
+  Command(CKaView::kCmdHideAllRefs);
+  Command(CKaView::kCmdAnalyzerOnOff);
+  ASSERT_FALSE(app.m_bRunning);
+  Command(CKaView::kCmdAnalyzerOnOff);
+  ASSERT_TRUE(app.m_bRunning);
+  EXPECT_TRUE(ViewState().refsHidden);
+  EXPECT_FALSE(Drawn(2));
+}
+
 // With E as the averaging register a capture into E averages the shown A..D
 // (even with the analyzer stopped); fewer than two is refused with a message.
 TEST_F(ReferencesInProgram, EAsAveragingRegisterAveragesTheShownReferences) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../loopback_settings.h"
 #include "../loopback_sut.h"
@@ -147,6 +150,39 @@ TEST(LoopbackSettings, ProgramSourceFeedsBothInputsThroughTheSystem) {
   quiet.Process(0, 0, &left, &right);
   EXPECT_EQ(left, 0);
   EXPECT_EQ(right, 0);
+}
+
+// The simulated system delays by any fraction of a sample without colouring
+// the signal: the measured input's response to a click is flat within 0.1 dB
+// to 20 kHz at the system's gain, and with room for the interpolator (12.5 ms)
+// its phase is the pure delay's; a delay shorter than the interpolator (0.5 ms,
+// an all-pass) keeps the magnitude flat too.
+TEST(LoopbackSettings, FractionalDelayIsFlatToTwentyKilohertz) {
+  struct Case {
+    const char *settings;
+    bool linearPhase;
+  };
+  for (const Case &c : {Case{"delay_ms=12.5,gain_db=-6,noise_db=-1000", true},
+                        Case{"delay_ms=0.5,gain_db=-6,noise_db=-1000", false}}) {
+    std::string problems;
+    const auto s = w32mm::ParseLoopbackSettings(c.settings, &problems);
+    const double rate = 44100, delay = s.delayMs * rate / 1000;
+    w32mm::SystemUnderTest system(s, uint32_t(rate));
+    std::vector<double> response(4096);
+    for (size_t i = 0; i < response.size(); ++i) {
+      double right = 0;
+      system.Process(i == 0 ? 1.0 : 0.0, 0, &response[i], &right);
+    }
+    for (double f = 20; f <= 20000; f *= 1.1) {
+      std::complex<double> h = 0;
+      for (size_t i = 0; i < response.size(); ++i) h += response[i] * std::polar(1.0, -2 * M_PI * f * double(i) / rate);
+      EXPECT_NEAR(20 * std::log10(std::abs(h)), -6, 0.1) << c.settings << " at " << f << " Hz";
+      if (c.linearPhase) {
+        EXPECT_NEAR(std::remainder(std::arg(h) + 2 * M_PI * f * delay / rate, 2 * M_PI), 0, 0.002)
+            << c.settings << " at " << f << " Hz";
+      }
+    }
+  }
 }
 
 }  // namespace
