@@ -14,7 +14,12 @@
 
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_install.h>
+#include <kaunits/ashly_unit.h>
+#include <kaunits/biamp_unit.h>
 #include <kaunits/bss_unit.h>
+#include <kaunits/dbx_unit.h>
+#include <kaunits/dfr_unit.h>
+#include <kaunits/eaw_unit.h>
 #include <kaunits/serial_registry.h>
 #include <kaunits/sony_unit.h>
 #include <plugins/eq_device.h>
@@ -23,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +42,7 @@ struct UnitRig {
 
 template <class Value>
 std::string BytesOf(const Value& value) {
+  static_assert(std::is_trivially_copyable_v<Value>);
   return std::string(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
@@ -63,6 +70,82 @@ struct SonyRig : UnitRig {
   kaunits::SonySerialUnit wire{unit};
 };
 
+// The dbx 240 on COM 1, unit ID 1.
+struct DbxRig : UnitRig {
+  DbxRig() { kaunits::RegisterSerialPort(1, unit.DevicePath()); }
+  // As the unit program does: it announces itself every second until the program polls it.
+  void Pump() override {
+    const int polls = unit.PollAnswers();
+    unit.Pump(50, 2);
+    if (unit.PollAnswers() != polls) {
+      sinceAnnounce = 0;
+    } else if ((sinceAnnounce += 50) >= 1000) {
+      sinceAnnounce = 0;
+      unit.Announce();
+    }
+  }
+  std::string State() override { return BytesOf(unit.Image()); }
+  kaunits::DbxUnit unit{false, 1};
+  int sinceAnnounce = 1000;
+};
+
+// The Ashly graphic equalizer's four channels on the host's MIDI channels 1 to 4.
+struct AshlyRig : UnitRig {
+  std::string State() override {
+    std::string state;
+    for (int eq = 0; eq < 4; ++eq) state += BytesOf(unit.Channel(eq));
+    return state;
+  }
+  kaunits::AshlyUnit unit{ashly::kModelGraphic, {0, 1, 2, 3}};
+  kaunits::AshlyMidiUnit wire{unit, BssRig::kPort};
+};
+
+// The Shure DFR11EQ on COM 1, unit 1: its state is what the program wrote.
+struct DfrRig : UnitRig {
+  DfrRig() { kaunits::RegisterSerialPort(1, wire.DevicePath()); }
+  void Pump() override {
+    if (wire.Pump(2) > 0) usleep(2000);
+  }
+  std::string State() override {
+    std::string state;
+    for (int code : unit.WrittenCodes()) state += std::to_string(code) + BytesOf(unit.Data(code));
+    return state;
+  }
+  kaunits::DfrUnit unit{1, 7};
+  kaunits::DfrSerialUnit wire{unit};
+};
+
+// The EAW 8750 on COM 1, a bell on every output.
+struct EawRig : UnitRig {
+  EawRig() {
+    for (eaw::EawOutputChannel& out : unit.Program().outputs) out.bands[0] = {160, 30, 8252, 0, 0};
+    kaunits::RegisterSerialPort(1, serial.DevicePath());
+  }
+  void Pump() override {
+    if (serial.Pump(2) > 0) usleep(2000);
+  }
+  std::string State() override { return BytesOf(unit.Program()); }
+  kaunits::EawUnit unit;
+  kaunits::EawSerialUnit serial{unit};
+};
+
+// The Biamp Advantage MSP22e on COM 1, a parametric filter on both channels.
+struct BiampRig : UnitRig {
+  BiampRig() {
+    for (biamp::ChannelRecord& channel : unit.State().channel) {
+      channel.filterCount = 1;
+      channel.filters[0] = {biamp::kParametric, 0, 0, 48, 24, 240, 0};
+    }
+    kaunits::RegisterSerialPort(1, wire.DevicePath());
+  }
+  void Pump() override {
+    if (wire.Pump(2) > 0) usleep(2000);
+  }
+  std::string State() override { return BytesOf(unit.State()); }
+  kaunits::BiampUnit unit;
+  kaunits::BiampSerialUnit wire{unit};
+};
+
 struct Family {
   const char* folder;    // the family's folder under plugins/
   const char* build;     // the plug-in build tried
@@ -79,6 +162,16 @@ const Family kFamilies[] = {
      [] { return std::make_unique<BssRig>(); }},
     {"sony_ramsa_white", "eqlink03", EQLINK03_PATH, "{A4AC9A6B-5C5F-11d3-9D4C-0050046ED4E6}", "Sony SRP-F300", 354,
      false, [] { return std::make_unique<SonyRig>(); }},
+    {"dbx", "eqlink02", EQLINK02_PATH, "{A4AC9A7C-5C5F-11d3-9D4C-0050046ED4E6}", "dbx eqlink01 240", 354, false,
+     [] { return std::make_unique<DbxRig>(); }},
+    {"dp2xx_ashly", "eqlink27", EQLINK27_PATH, "{690C1064-8765-11d1-B2E4-444553540000}", "Ashly eqlink27", 354, true,
+     [] { return std::make_unique<AshlyRig>(); }},
+    {"graphic_and_matrix", "eqlink31", EQLINK31_PATH, "{690C1062-8765-11d1-B2E4-444553540000}", "Shure DFR11EQ", 353,
+     false, [] { return std::make_unique<DfrRig>(); }},
+    {"sabine_eaw_symetrix", "eqlink11", EQLINK11_PATH, "{A4AC9A6C-5C5F-11d3-9D4C-0050046ED4E6}", "EAW eqlink11", 354,
+     false, [] { return std::make_unique<EawRig>(); }},
+    {"biamp_mackie_richmond", "eqlink19", EQLINK19_PATH, "{A4AC9A6E-5C5F-11d3-9D4C-0050046ED4E6}",
+     "Biamp Advantage MSP", 354, false, [] { return std::make_unique<BiampRig>(); }},
 };
 
 class DeviceFamilyInFrame : public FrameFixture, public ::testing::WithParamInterface<Family> {
@@ -187,8 +280,10 @@ TEST_P(DeviceFamilyInFrame, AddedDeviceIsEditedFromThePlotAndEscapeLeavesTheMode
   EXPECT_EQ(modals.seen(), (std::vector<UINT>{CDeviceInfoDlg::IDD, CAddDeviceDlg::IDD, family.configDialog}));
   ASSERT_NE(app.eqHost->m_pCurrentType, nullptr);
   ASSERT_TRUE(app.m_bEqMode);
-  Run(2000);
+  // Found and read, however many ticks of the manual clock that takes the unit.
   IEqDevice* device = app.eqHost->m_pCurrentType->device.get();
+  for (int ms = 0; ms < 20000 && (device->IsDetected() != S_OK || device->IsProgramPending() == S_OK); ms += 250)
+    Run(250);
   ASSERT_EQ(device->IsDetected(), S_OK) << family.build;
   ASSERT_NE(device->IsProgramPending(), S_OK);
 
@@ -213,8 +308,17 @@ TEST_P(DeviceFamilyInFrame, AddedDeviceIsEditedFromThePlotAndEscapeLeavesTheMode
   ASSERT_NE(curve, nullptr);
   EXPECT_TRUE(curve->bVisible);
   std::vector<POINT> places;
-  const std::vector<COLORREF> on = HandlePixels(graph, &places);
+  std::vector<COLORREF> on = HandlePixels(graph, &places);
+  // A channel without filters (an input): the next one from the Devices menu, as a user picks it.
+  const auto& entries = frame->DeviceEntries();
+  for (size_t entry = 0; on.empty() && entry < entries.size(); ++entry) {
+    Command(CMainFrame::kFirstDeviceCommand + static_cast<UINT>(entry));
+    for (int ms = 0; ms < 20000 && device->IsProgramPending() == S_OK; ms += 250) Run(250);
+    Run(250);
+    on = HandlePixels(graph, &places);
+  }
   ASSERT_FALSE(on.empty());
+  ASSERT_TRUE(IsWindowVisible(eqWindow));
 
   // Tab chooses a filter; a drag on its handle changes the unit.
   Command(CKaView::kCmdNextFilter);
@@ -232,7 +336,8 @@ TEST_P(DeviceFamilyInFrame, AddedDeviceIsEditedFromThePlotAndEscapeLeavesTheMode
   ::SendMessage(plot, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
   ::SendMessage(plot, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x + 30, at.y - 40));
   ::SendMessage(plot, WM_LBUTTONUP, 0, MAKELPARAM(at.x + 30, at.y - 40));
-  Run(1500);
+  // However slowly the line brings the writes.
+  for (int ms = 0; ms < 10000 && unit->State() == before; ms += 250) Run(250);
   EXPECT_NE(unit->State(), before) << "the drag did not reach the unit";
 
   // Escape in the EQ window leaves the mode: the window and the handles go.
