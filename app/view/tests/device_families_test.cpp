@@ -5,7 +5,7 @@
 // the lower right corner of the work area, its handles and the calculated EQ
 // curve painted over the transfer function, a filter chosen with Tab and
 // dragged on the graph changing the unit's state, Escape leaving the mode.
-#include "frame_fixture.h"
+#include "device_frame_fixture.h"
 
 #include "AddDeviceDlg.h"
 #include "CTqeqHost.h"
@@ -40,6 +40,12 @@ struct UnitRig {
   virtual std::string State() = 0;
 };
 
+// A unit on a serial line answers what reached it, given a moment to send.
+template <class Wire>
+void PumpSerial(Wire& wire) {
+  if (wire.Pump(2) > 0) usleep(2000);
+}
+
 template <class Value>
 std::string BytesOf(const Value& value) {
   static_assert(std::is_trivially_copyable_v<Value>);
@@ -62,9 +68,7 @@ struct SonyRig : UnitRig {
     f[0] = 1, f[1] = 93, f[2] = 30, f[3] = 40;
     kaunits::RegisterSerialPort(1, wire.DevicePath());
   }
-  void Pump() override {
-    if (wire.Pump(2) > 0) usleep(2000);
-  }
+  void Pump() override { PumpSerial(wire); }
   std::string State() override { return BytesOf(unit.Setup().bytes); }
   kaunits::SonyUnit unit;
   kaunits::SonySerialUnit wire{unit};
@@ -103,9 +107,7 @@ struct AshlyRig : UnitRig {
 // The Shure DFR11EQ on COM 1, unit 1: its state is what the program wrote.
 struct DfrRig : UnitRig {
   DfrRig() { kaunits::RegisterSerialPort(1, wire.DevicePath()); }
-  void Pump() override {
-    if (wire.Pump(2) > 0) usleep(2000);
-  }
+  void Pump() override { PumpSerial(wire); }
   std::string State() override {
     std::string state;
     for (int code : unit.WrittenCodes()) state += std::to_string(code) + BytesOf(unit.Data(code));
@@ -121,9 +123,7 @@ struct EawRig : UnitRig {
     for (eaw::EawOutputChannel& out : unit.Program().outputs) out.bands[0] = {160, 30, 8252, 0, 0};
     kaunits::RegisterSerialPort(1, serial.DevicePath());
   }
-  void Pump() override {
-    if (serial.Pump(2) > 0) usleep(2000);
-  }
+  void Pump() override { PumpSerial(serial); }
   std::string State() override { return BytesOf(unit.Program()); }
   kaunits::EawUnit unit;
   kaunits::EawSerialUnit serial{unit};
@@ -138,9 +138,7 @@ struct BiampRig : UnitRig {
     }
     kaunits::RegisterSerialPort(1, wire.DevicePath());
   }
-  void Pump() override {
-    if (wire.Pump(2) > 0) usleep(2000);
-  }
+  void Pump() override { PumpSerial(wire); }
   std::string State() override { return BytesOf(unit.State()); }
   kaunits::BiampUnit unit;
   kaunits::BiampSerialUnit wire{unit};
@@ -174,10 +172,10 @@ const Family kFamilies[] = {
      "Biamp Advantage MSP", 354, false, [] { return std::make_unique<BiampRig>(); }},
 };
 
-class DeviceFamilyInFrame : public FrameFixture, public ::testing::WithParamInterface<Family> {
+class DeviceFamilyInFrame : public HostsFrameFixture, public ::testing::WithParamInterface<Family> {
 protected:
   void SetUp() override {
-    FrameFixture::SetUp();
+    HostsFrameFixture::SetUp();
     const Family& family = GetParam();
     folder = std::filesystem::temp_directory_path() / ("ka_family_" + std::to_string(::getpid()));
     app.programFolder = folder.string() + "/";
@@ -198,29 +196,12 @@ protected:
   }
   void TearDown() override {
     app.eqHost->Term();
-    FrameFixture::TearDown();
+    HostsFrameFixture::TearDown();
     unit.reset();
     std::filesystem::remove_all(folder);
   }
-  // The frame's timer, the host's MIDI input and the unit, on the manual clock.
-  void Run(int ms) {
-    for (int t = 0; t < ms; t += 50) {
-      unit->Pump();
-      katesting::PumpPending();
-      W32ClockAdvance(50);
-      frame->DoTimerTick();
-    }
-    katesting::PumpPending();
-  }
-  void Command(UINT id) {
-    frame->SendMessage(WM_COMMAND, id, 0);
-    katesting::PumpPending();
-  }
-  Graphs* Magnitude() {
-    CKaView* view = CKaView::GetView();
-    for (Graphs* g : {view->GetGraph1(), view->GetGraph2()})
-      if (g && g->IsMagnitude()) return g;
-    return nullptr;
+  void PumpUnit() override {
+    if (unit) unit->Pump();
   }
   // The shown top-level windows other than the frame.
   std::vector<HWND> OtherShownWindows() {
