@@ -148,6 +148,12 @@ void CFrameAppPeers::FrameCreated() {
   if (CKaApp* app = static_cast<CKaApp*>(AfxGetApp())) app->ApplyMeterSettings();
   m_frame.SetLevelMeters(m_frame.MeterFloor(), m_frame.MeterFloor());
   m_frame.UpdateGeneratorLevelText();
+  // The clock and the title show their real texts from the first paint on,
+  // not the samples of the bar's template until start-up has finished.
+  if (CKaApp* app = static_cast<CKaApp*>(AfxGetApp())) {
+    app->UpdateClock();
+    app->m_pPeers->UpdateTitle();
+  }
   m_frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   CKaAppPeers::FrameCreated();
 }

@@ -86,6 +86,7 @@ private:
   void DrawCoherence(Graphs* g, HDC dc);
   void DrawThresholdLine(Graphs* g, HDC dc);
   void DrawHeadline(Graphs* g, HDC dc);
+  void DrawDeviceCurves(Graphs* g, HDC dc);
   void DrawNcReadouts(Graphs* g, HDC dc);
   static void BlankReadouts(Graphs* g, int from);
   void DrawCursors(Graphs* g, HDC dc);
@@ -248,6 +249,21 @@ void ViewRefresh::DrawHeadline(Graphs* g, HDC dc) {
   WGChangeGraphBackgnd(desc, ColorOf(colors, kColorGraphBackground));
 }
 
+// The external device over the traces: the selected filter's own curve, the
+// calculated EQ curve and the handles of the filters and edges, each as
+// Graphs::updateFilters left it shown or hidden.
+void ViewRefresh::DrawDeviceCurves(Graphs* g, HDC dc) {
+  if (!app.IsEqCurveShown() || !(g->IsMagnitude() || g->IsDeviceControl())) return;
+  GrDesc* desc = g->Desc();
+  const auto redraw = [desc, dc](WORD plot) {
+    const ObjDesc* object = plot ? GetObjDesc(desc, plot, nullptr) : nullptr;
+    if (object && object->bVisible) WGRedrawPlot(desc, plot, dc, 1, 0);
+  };
+  for (int i = 0; i < DeviceOverlay::kCurves; ++i) redraw(g->DeviceCurvePlot(i));
+  redraw(g->ResponsePlot());
+  for (int i = 0; i < Graphs::kHandleMarkers; ++i) redraw(g->HandlePlot(i));
+}
+
 // In NC mode each live trace of this graph shows its rating below the
 // headline, one right read-out each, in the trace's colour.
 void ViewRefresh::DrawNcReadouts(Graphs* g, HDC dc) {
@@ -360,6 +376,7 @@ void ViewRefresh::Draw(Graphs* g) {
     DrawThresholdLine(g, dc);
     DrawCoherence(g, dc);
     DrawHeadline(g, dc);
+    DrawDeviceCurves(g, dc);
   } else {
     impulse_drawing::DrawReadoutsAndImpulse(g, dc);
   }

@@ -2,6 +2,10 @@
 // Also the unattended-run settings KA_QUIT_AFTER and KA_SNAPSHOT.
 #include "internal.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "display.h"
 
 #include <win32/kernel.h>
@@ -159,7 +163,24 @@ void DisplayWindowDestroyed(Window *top) {
   TheDisplay()->destroyWindow(IdOf(top));
 }
 
-void DisplayWindowChanged(Window *top) { Sync(top, GetActiveWindow() == top->handle); }
+void DisplayWindowChanged(Window *top) {
+  Sync(top, GetActiveWindow() == top->handle);
+  // The display stacks the window and those above it as the window table
+  // does, so that what the window owns stays in front of it there too.
+  std::vector<Window *> above;
+  {
+    std::lock_guard<std::recursive_mutex> lock(TableLock());
+    if (!IsShownOnScreen(top)) return;
+    auto &tops = Desktop()->children;
+    auto at = std::find(tops.begin(), tops.end(), top);
+    if (at == tops.end()) return;
+    for (auto it = std::make_reverse_iterator(at); it != tops.rend(); ++it)
+      if (IsShownOnScreen(*it)) above.push_back(*it);
+  }
+  if (above.empty()) return;
+  Sync(top, true);
+  for (Window *t : above) Sync(t, true);
+}
 
 void DisplayPresent(Window *top, const RECT &surfaceRect) {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());

@@ -2,6 +2,8 @@
 #include "internal.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace w32u;
 
@@ -38,6 +40,33 @@ namespace {
 bool IsMinimized(const Window *w) { return (w->style & WS_MINIMIZE) != 0; }
 bool IsMaximized(const Window *w) { return (w->style & WS_MAXIMIZE) != 0; }
 
+// The top-level windows w owns, directly or through others, go just above it,
+// each in front of its own owner: an owner brought to the top never covers its
+// dialogs, tool windows and message boxes.
+void RaiseOwnedAbove(Window *w) {
+  auto &tops = w->parent->children;
+  // How many owners lead from t to w (0: t is not owned by w).
+  const auto depth = [w](const Window *t) {
+    int steps = 0;
+    for (HWND o = t->owner; o && steps < 64; ++steps) {
+      if (o == w->handle) return steps + 1;
+      auto ow = FindWindowRecord(o);
+      if (!ow) break;
+      o = ow->owner;
+    }
+    return 0;
+  };
+  std::vector<std::pair<int, Window *>> owned;
+  for (Window *t : tops)
+    if (t != w)
+      if (int d = depth(t)) owned.emplace_back(d, t);
+  if (owned.empty()) return;
+  std::stable_sort(owned.begin(), owned.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+  for (const auto &o : owned) tops.erase(std::find(tops.begin(), tops.end(), o.second));
+  auto at = std::find(tops.begin(), tops.end(), w);
+  for (const auto &o : owned) at = tops.insert(at, o.second) + 1;
+}
+
 void Reorder(Window *w, HWND after) {
   std::lock_guard<std::recursive_mutex> lock(TableLock());
   Window *p = w->parent;
@@ -52,6 +81,7 @@ void Reorder(Window *w, HWND after) {
   if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
     UnlinkChild(w);
     LinkChild(p, w, false);
+    if (p->desktop) RaiseOwnedAbove(w);
     return;
   }
   auto a = FindWindowRecord(after);

@@ -2,7 +2,7 @@
 // that the plug-in can be tried in the program over its serial connection
 // without hardware.
 //
-//   ashly_unit [--link PATH] [--com N] [--model M]
+//   ashly_unit [--build NAME] [--link PATH] [--com N] [--model M]
 //
 // --link makes PATH a symbolic link to the terminal; --com N enters the
 // terminal as serial port N (COMN) in the registry the program reads
@@ -17,17 +17,20 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-  kaunits::UnitProgram program("ashly_unit", "ashly_unit [--link PATH] [--com N] [--model M]");
+  kaunits::UnitProgram program("ashly_unit", "ashly_unit [--build NAME] [--link PATH] [--com N] [--model M]",
+                               {{"eqlink27", "Ashly equalizer", "COM n, MIDI 1,2,3,4", {}}});
   int model = 1;
   if (!program.Parse(argc, argv, {{"--model", &model, 1, 2, "the model (1 graphic, 2 parametric)"}})) return 2;
   kaunits::AshlyUnit unit(model);
   kaunits::AshlySerialUnit serial(unit);
   if (!program.Place(serial)) return 1;
-  std::printf("ashly_unit: %s unit on %s%s\n", model == 1 ? "graphic" : "parametric", serial.DevicePath().c_str(),
-              program.LinkNote().c_str());
+  std::printf("ashly_unit: %s unit on %s%s%s\n", model == 1 ? "graphic" : "parametric", serial.DevicePath().c_str(),
+              program.LinkNote().c_str(), program.BuildNote().c_str());
   size_t shown = 0;
   program.Run([&] {
-    if (serial.Pump(200) == 0) usleep(20000);
+    const int answers = serial.Pump(200);
+    program.Watch(unit.Received().size(), answers);
+    if (answers == 0) usleep(20000);
     for (; shown < unit.Received().size(); ++shown) {
       const std::vector<uint8_t>& message = unit.Received()[shown];
       std::printf("<- %02X, %zu bytes", message[0], message.size());

@@ -189,8 +189,12 @@ std::vector<std::vector<uint8_t>> BssUnit::Handle(const uint8_t* bytes, size_t c
     if ((bytes[0] & 0x0F) == m_channel && bytes[1] < 60) m_edit = m_memories[bytes[1]];
     return answers;
   }
-  if (count < 8 || bytes[0] != 0xF0 || bytes[1] != 0 || bytes[2] != 0x20 || bytes[3] != 0x18 || bytes[4] != m_channel)
+  if (count < 8 || bytes[0] != 0xF0 || bytes[1] != 0 || bytes[2] != 0x20 || bytes[3] != 0x18) return answers;
+  if (bytes[4] != m_channel) {
+    ++m_otherChannelMessages;
+    m_lastOtherChannel = bytes[4] & 0x0F;
     return answers;
+  }
   switch (bytes[5]) {
     case 0x06:
       ++m_idRequests;

@@ -1,30 +1,59 @@
 // bss_unit: a simulated BSS-protocol processor on a pseudo-terminal, so that
 // a plug-in can be tried in the program without hardware.
 //
-//   bss_unit [--link PATH] [--com N] [--type T] [--start S] [--step D] [--channel C] [--jbl 1]
-//            [--fds 336|334|366|355]
+//   bss_unit [--link PATH] [--com N] [--build NAME] [--channel C]
+//            [--type T] [--start S] [--step D] [--jbl 1] [--fds 336|334|366|355]
 //
 // --link makes PATH a symbolic link to the terminal; --com N enters the
 // terminal as serial port N (COMN) in the registry the program reads
-// ($KA_REGISTRY when set). The unit answers as a DMS 1 (type 60) of the
-// eqlink12 build unless told otherwise; other builds need their type, start
-// and step. --jbl 1 makes it a JBL 260 (type 26, family 6, dumps 0x1D
-// without an offset). --fds makes it the FDS processor of that number, in
-// its own image layout. It runs until interrupted.
+// ($KA_REGISTRY when set). The unit answers as a DMS 1 of the eqlink12 build
+// unless told otherwise: --build names the plug-in build it answers as
+// (eqlink17 for the D26, eqlink10 for the FDS-336, ...). Underneath, a build
+// is its device type, start and step; --jbl 1 makes it a JBL 260 (type 26,
+// family 6, dumps 0x1D without an offset), --fds the FDS processor of that
+// number in its own image layout. When the program keeps asking for the
+// identity without reading a program, or speaks on another MIDI channel, the
+// unit says why the program may not find it. It runs until interrupted.
 #include <kaunits/bss_unit.h>
 #include <kaunits/unit_program.h>
 #include <fds33x_layout.h>
 #include <fds355_layout.h>
 #include <fds366_layout.h>
+#include <build_numbers.h>
 
 #include <cstdio>
 #include <string>
+#include <tuple>
+#include <vector>
 #include <unistd.h>
+
+namespace {
+
+// The builds the unit answers as: the DMS 1's sources by their numbers, the
+// JBL 260 and the FDS processors by their own options.
+std::vector<kaunits::UnitProgram::Build> Builds() {
+  std::vector<kaunits::UnitProgram::Build> builds;
+  for (const dms::BuildNumbers& n : dms::kBuildNumbers) {
+    if (std::string(n.build) == "eqlink26") {
+      builds.push_back({n.build, "JBL 260", "COM n, MIDI 1, Mono", {{"--jbl", 1}, {"--fds", 0}}});
+      continue;
+    }
+    builds.push_back({n.build, n.device, "COM n, MIDI 1, Mono",
+                      {{"--type", n.deviceType}, {"--start", n.start}, {"--step", n.step}, {"--jbl", 0}, {"--fds", 0}}});
+  }
+  for (const auto& [build, device, number] : {std::tuple{"eqlink10", "FDS-336", 336}, {"eqlink24", "FDS-334", 334},
+                                              {"eqlink07", "FDS-366", 366}, {"eqlink08", "FDS-355", 355}})
+    builds.push_back({build, device, "COM n, MIDI 1", {{"--fds", number}, {"--jbl", 0}}});
+  return builds;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   kaunits::UnitProgram program("bss_unit",
-                               "bss_unit [--link PATH] [--com N] [--type T] [--start S] [--step D] [--channel C] "
-                               "[--jbl 1] [--fds 336|334|366|355]");
+                               "bss_unit [--link PATH] [--com N] [--build NAME] [--channel C] [--type T] [--start S] "
+                               "[--step D] [--jbl 1] [--fds 336|334|366|355]",
+                               Builds());
   int type = 60, start = 0x11, step = 0x03, channel = 1, jbl = 0, fds = 0;
   if (!program.Parse(argc, argv,
                      {{"--type", &type, 0, 127, "the device type", 0},
@@ -64,10 +93,21 @@ int main(int argc, char** argv) {
   unit.EditBuffer() = kaunits::BssUnit::MakeProgram(unit.Layout(), 0, {60, 120, 160}, "DEMO");
   kaunits::BssSerialUnit serial(unit);
   if (!program.Place(serial)) return 1;
-  std::printf("bss_unit: device type %d on %s%s\n", type, serial.DevicePath().c_str(), program.LinkNote().c_str());
+  std::printf("bss_unit: device type %d, MIDI channel %d, on %s%s%s\n", type, channel, serial.DevicePath().c_str(),
+              program.LinkNote().c_str(), program.BuildNote().c_str());
   size_t shown = 0;
   program.Run([&] {
     if (serial.Pump(200) == 0) usleep(20000);  // also when the program has the port closed
+    // Identified again and again but never asked for a program: the program
+    // expects another device type (or reads the dumps with another offset).
+    if (unit.IdRequests() >= kaunits::BssUnit::kUnheededIdentities && unit.ProgramRequests() == 0)
+      program.Hint("the program asked " + std::to_string(unit.IdRequests()) +
+                   " times who this unit is and did not take the answer (device type " + std::to_string(type) +
+                   "): its device was added as another build");
+    if (unit.OtherChannelMessages() >= kaunits::BssUnit::kUnheededIdentities)
+      program.Hint("the program speaks on MIDI channel " + std::to_string(unit.LastOtherChannel() + 1) +
+                   ", this unit listens on channel " + std::to_string(channel) + ": start it with --channel " +
+                   std::to_string(unit.LastOtherChannel() + 1));
     // Each message from the program, as a line of hex (dumps cut short).
     for (; shown < unit.Received().size(); ++shown) {
       const std::vector<uint8_t>& m = unit.Received()[shown];

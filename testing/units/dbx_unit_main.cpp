@@ -1,7 +1,7 @@
 // dbx_unit: a simulated dbx 480 or 240 on a pseudo-terminal, so that the dbx
 // plug-ins can be tried in the program without hardware.
 //
-//   dbx_unit [--model 480|240] [--id N] [--link PATH] [--com N]
+//   dbx_unit [--build NAME] [--model 480|240] [--id N] [--link PATH] [--com N]
 //
 // --link makes PATH a symbolic link to the terminal; --com N enters the
 // terminal as serial port N (COMN) in the registry the program reads
@@ -15,7 +15,8 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-  kaunits::UnitProgram program("dbx_unit", "dbx_unit [--model 480|240] [--id N] [--link PATH] [--com N]");
+  kaunits::UnitProgram program("dbx_unit", "dbx_unit [--build NAME] [--model 480|240] [--id N] [--link PATH] [--com N]",
+                               {{"eqlink01", "dbx 480", "COM n, ID {--id}", {{"--model", 480}}}, {"eqlink02", "dbx 240", "COM n, ID {--id}", {{"--model", 240}}}});
   int model = 240, id = -1;
   if (!program.Parse(argc, argv, {{"--model", &model, 240, 480, "the model"}, {"--id", &id, 0, 99, "the unit ID"}}))
     return 2;
@@ -24,10 +25,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (id < 0) id = model == 480 ? 0 : 1;
+  program.Settle("--id", id);
   kaunits::DbxUnit unit(model == 480, static_cast<uint8_t>(id));
   if (!program.Place(unit)) return 1;
-  std::printf("dbx_unit: dbx %d, unit ID %d, on %s%s\n", model, id, unit.DevicePath().c_str(),
-              program.LinkNote().c_str());
+  std::printf("dbx_unit: dbx %d, unit ID %d, on %s%s%s\n", model, id, unit.DevicePath().c_str(),
+              program.LinkNote().c_str(), program.BuildNote().c_str());
   size_t shown = 0;
   int sinceAnnounce = 5000;
   program.Run([&] {

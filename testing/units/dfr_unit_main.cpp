@@ -1,7 +1,7 @@
 // dfr_unit: a simulated DFR11EQ on a pseudo-terminal, so that the plug-in can
 // be tried in the program without hardware.
 //
-//   dfr_unit [--link PATH] [--com N] [--id U] [--model M]
+//   dfr_unit [--build NAME] [--link PATH] [--com N] [--id U] [--model M]
 //
 // --link makes PATH a symbolic link to the terminal; --com N enters the
 // terminal as serial port N (COMN) in the registry the program reads
@@ -16,18 +16,21 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-  kaunits::UnitProgram program("dfr_unit", "dfr_unit [--link PATH] [--com N] [--id U] [--model M]");
+  kaunits::UnitProgram program("dfr_unit", "dfr_unit [--build NAME] [--link PATH] [--com N] [--id U] [--model M]",
+                               {{"eqlink31", "DFR11EQ", "COM n, ID {--id}", {}}});
   int id = 1, model = 7;
   if (!program.Parse(argc, argv, {{"--id", &id, 0, 15, "the unit ID"}, {"--model", &model, 2, 7, "the model byte"}}))
     return 2;
   kaunits::DfrUnit unit(id, model);
   kaunits::DfrSerialUnit serial(unit);
   if (!program.Place(serial)) return 1;
-  std::printf("dfr_unit: unit %d (model %d) on %s%s\n", id, model, serial.DevicePath().c_str(),
-              program.LinkNote().c_str());
+  std::printf("dfr_unit: unit %d (model %d) on %s%s%s\n", id, model, serial.DevicePath().c_str(),
+              program.LinkNote().c_str(), program.BuildNote().c_str());
   size_t shown = 0;
   program.Run([&] {
-    if (serial.Pump(200) == 0) usleep(20000);
+    const int answers = serial.Pump(200);
+    program.Watch(unit.Received().size(), answers);
+    if (answers == 0) usleep(20000);
     for (; shown < unit.Received().size(); ++shown) {
       const std::vector<uint8_t>& message = unit.Received()[shown];
       if (message[1] == 0x7E) std::printf("<- identity request\n");

@@ -2,7 +2,7 @@
 // plug-in can be tried in the program over its serial connection without
 // hardware.
 //
-//   eaw_unit [--link PATH] [--com N]
+//   eaw_unit [--build NAME] [--link PATH] [--com N]
 //
 // --link makes PATH a symbolic link to the terminal; --com N enters the
 // terminal as serial port N (COMN) in the registry the program reads
@@ -15,15 +15,18 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-  kaunits::UnitProgram program("eaw_unit", "eaw_unit [--link PATH] [--com N]");
+  kaunits::UnitProgram program("eaw_unit", "eaw_unit [--build NAME] [--link PATH] [--com N]",
+                               {{"eqlink11", "EAW 8750", "COM n, ID 1", {}}});
   if (!program.Parse(argc, argv, {})) return 2;
   kaunits::EawUnit unit;
   kaunits::EawSerialUnit serial(unit);
   if (!program.Place(serial)) return 1;
-  std::printf("eaw_unit: on %s%s\n", serial.DevicePath().c_str(), program.LinkNote().c_str());
+  std::printf("eaw_unit: on %s%s%s\n", serial.DevicePath().c_str(), program.LinkNote().c_str(), program.BuildNote().c_str());
   size_t shown = 0;
   program.Run([&] {
-    if (serial.Pump(200) == 0) usleep(20000);
+    const int answers = serial.Pump(200);
+    program.Watch(unit.Received().size(), answers);
+    if (answers == 0) usleep(20000);
     for (; shown < unit.Received().size(); ++shown) {
       const std::vector<uint8_t>& m = unit.Received()[shown];
       std::printf("<- type %02X, %zu bytes\n", m.size() > 6 ? m[6] : 0, m.size());

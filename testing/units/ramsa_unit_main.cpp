@@ -1,7 +1,7 @@
 // ramsa_unit: a simulated WZ-DM35 on a pseudo-terminal, so that the RAMSA
 // plug-in can be tried in the program without hardware.
 //
-//   ramsa_unit [--link PATH] [--com N] [--id U]
+//   ramsa_unit [--build NAME] [--link PATH] [--com N] [--id U]
 //
 // --link makes PATH a symbolic link to the terminal; --com N enters the
 // terminal as serial port N (COMN) in the registry the program reads
@@ -13,13 +13,14 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  kaunits::UnitProgram program("ramsa_unit", "ramsa_unit [--link PATH] [--com N] [--id U]");
+  kaunits::UnitProgram program("ramsa_unit", "ramsa_unit [--build NAME] [--link PATH] [--com N] [--id U]",
+                               {{"eqlink04", "WZ-DM35", "COM n, SPEED 38400, ID {--id}", {}}});
   int id = 1;
   if (!program.Parse(argc, argv, {{"--id", &id, 1, 255, "the unit id"}})) return 2;
   kaunits::RamsaUnit unit(id);
   kaunits::RamsaSerialUnit serial(unit);
   if (!program.Place(serial)) return 1;
-  std::printf("ramsa_unit: unit %d on %s%s\n", id, serial.DevicePath().c_str(), program.LinkNote().c_str());
+  std::printf("ramsa_unit: unit %d on %s%s%s\n", id, serial.DevicePath().c_str(), program.LinkNote().c_str(), program.BuildNote().c_str());
   program.RunShowingFrames([&](int waitMs) { return serial.Pump(waitMs); }, unit.Received());
   return 0;
 }

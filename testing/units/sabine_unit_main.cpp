@@ -1,7 +1,7 @@
 // sabine_unit: simulated GRAPHI-Q units on a pseudo-terminal, so that the
 // Sabine plug-in can be tried in the program without hardware.
 //
-//   sabine_unit [--link PATH] [--com N] [--id U] [--units K] [--channels C]
+//   sabine_unit [--build NAME] [--link PATH] [--com N] [--id U] [--units K] [--channels C]
 //
 // --link makes PATH a symbolic link to the terminal; --com N enters the
 // terminal as serial port N (COMN) in the registry the program reads
@@ -18,7 +18,8 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-  kaunits::UnitProgram program("sabine_unit", "sabine_unit [--link PATH] [--com N] [--id U] [--units K] [--channels C]");
+  kaunits::UnitProgram program("sabine_unit", "sabine_unit [--build NAME] [--link PATH] [--com N] [--id U] [--units K] [--channels C]",
+                               {{"eqlink09", "GRAPHI-Q", "COM n, CHANNELS {--channels}, ID {--id}", {}}});
   int id = 0, units = 1, channels = 2;
   if (!program.Parse(argc, argv, {{"--id", &id, 0, (1 << 21) - 8, "the first unit's device number"},
                                   {"--units", &units, 1, 8, "the units on the line"},
@@ -32,8 +33,8 @@ int main(int argc, char** argv) {
   }
   kaunits::SabineSerialUnit serial(line);
   if (!program.Place(serial)) return 1;
-  std::printf("sabine_unit: %d unit(s) from %d on %s%s\n", units, id, serial.DevicePath().c_str(),
-              program.LinkNote().c_str());
+  std::printf("sabine_unit: %d unit(s) from %d on %s%s%s\n", units, id, serial.DevicePath().c_str(),
+              program.LinkNote().c_str(), program.BuildNote().c_str());
   std::vector<size_t> shown(line.size(), 0);
   program.Run([&] {
     if (serial.Pump(200) == 0) usleep(20000);

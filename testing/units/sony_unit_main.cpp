@@ -1,7 +1,7 @@
 // sony_unit: a simulated SRP-F300 on a pseudo-terminal, so that the Sony
 // plug-in can be tried in the program without hardware.
 //
-//   sony_unit [--link PATH] [--com N] [--id U]
+//   sony_unit [--build NAME] [--link PATH] [--com N] [--id U]
 //
 // --link makes PATH a symbolic link to the terminal; --com N enters the
 // terminal as serial port N (COMN) in the registry the program reads
@@ -13,13 +13,14 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  kaunits::UnitProgram program("sony_unit", "sony_unit [--link PATH] [--com N] [--id U]");
+  kaunits::UnitProgram program("sony_unit", "sony_unit [--build NAME] [--link PATH] [--com N] [--id U]",
+                               {{"eqlink03", "SRP-F300", "COM n, ID {--id}", {}}});
   int id = 1;
   if (!program.Parse(argc, argv, {{"--id", &id, 1, 99, "the unit id"}})) return 2;
   kaunits::SonyUnit unit(id);
   kaunits::SonySerialUnit serial(unit);
   if (!program.Place(serial)) return 1;
-  std::printf("sony_unit: unit %d on %s%s\n", id, serial.DevicePath().c_str(), program.LinkNote().c_str());
+  std::printf("sony_unit: unit %d on %s%s%s\n", id, serial.DevicePath().c_str(), program.LinkNote().c_str(), program.BuildNote().c_str());
   program.RunShowingFrames([&](int waitMs) { return serial.Pump(waitMs); }, unit.Received());
   return 0;
 }

@@ -1,7 +1,7 @@
 // symetrix_unit: a simulated Symetrix 9022 on a pseudo-terminal, so that the
 // plug-in can be tried in the program without hardware.
 //
-//   symetrix_unit [--link PATH] [--com N] [--id U]
+//   symetrix_unit [--build NAME] [--link PATH] [--com N] [--id U]
 //
 // --link makes PATH a symbolic link to the terminal; --com N enters the
 // terminal as serial port N (COMN) in the registry the program reads
@@ -15,16 +15,19 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-  kaunits::UnitProgram program("symetrix_unit", "symetrix_unit [--link PATH] [--com N] [--id U]");
+  kaunits::UnitProgram program("symetrix_unit", "symetrix_unit [--build NAME] [--link PATH] [--com N] [--id U]",
+                               {{"eqlink15", "Symetrix 9022", "COM n, SPEED 38400, ID {--id}", {}}});
   int id = 1;
   if (!program.Parse(argc, argv, {{"--id", &id, 1, 255, "the unit ID"}})) return 2;
   kaunits::SymetrixUnit unit(id);
   kaunits::SymetrixSerialUnit serial(unit);
   if (!program.Place(serial)) return 1;
-  std::printf("symetrix_unit: unit %d on %s%s\n", id, serial.DevicePath().c_str(), program.LinkNote().c_str());
+  std::printf("symetrix_unit: unit %d on %s%s%s\n", id, serial.DevicePath().c_str(), program.LinkNote().c_str(), program.BuildNote().c_str());
   size_t shown = 0;
   program.Run([&] {
-    if (serial.Pump(200) == 0) usleep(20000);
+    const int answers = serial.Pump(200);
+    program.Watch(unit.Received().size(), answers);
+    if (answers == 0) usleep(20000);
     for (; shown < unit.Received().size(); ++shown) {
       const std::vector<uint8_t>& frame = unit.Received()[shown];
       std::printf("<- command %02X, %zu bytes", frame[4], frame.size());

@@ -1,9 +1,11 @@
 #include <kaunits/serial_registry.h>
 #include <kaunits/unit_program.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace kaunits {
@@ -23,7 +25,27 @@ int UnitProgram::Number(const char* text, const Option& option) const {
   return static_cast<int>(value);
 }
 
+const UnitProgram::Build* UnitProgram::FindBuild(const std::string& name) const {
+  for (const Build& build : m_builds)
+    if (name == build.name) return &build;
+  return nullptr;
+}
+
+std::string UnitProgram::BuildList() const {
+  std::string list;
+  for (const Build& build : m_builds) {
+    if (!list.empty()) list += ", ";
+    list += build.name;
+    list += " (";
+    list += build.device;
+    list += ")";
+  }
+  return list;
+}
+
 bool UnitProgram::Parse(int argc, char** argv, std::initializer_list<Option> options) {
+  std::vector<const int*> given;
+  const Build* chosen = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
     if (i + 1 >= argc) {
@@ -39,10 +61,19 @@ bool UnitProgram::Parse(int argc, char** argv, std::initializer_list<Option> opt
       m_com = Number(value, {"--com", nullptr, 1, 9, "the port"});
       continue;
     }
+    if (name == "--build" && !m_builds.empty()) {
+      chosen = FindBuild(value);
+      if (!chosen) {
+        std::fprintf(stderr, "%s: no build %s; this unit answers as %s\n", m_name, value, BuildList().c_str());
+        return false;
+      }
+      continue;
+    }
     bool known = false;
     for (const Option& option : options) {
       if (name != option.name) continue;
       *option.value = Number(value, option);
+      given.push_back(option.value);
       known = true;
     }
     if (!known) {
@@ -50,7 +81,79 @@ bool UnitProgram::Parse(int argc, char** argv, std::initializer_list<Option> opt
       return false;
     }
   }
+  const auto isGiven = [&given](const int* value) {
+    return std::find(given.begin(), given.end(), value) != given.end();
+  };
+  if (chosen)
+    for (const auto& [optionName, value] : chosen->values)
+      for (const Option& option : options)
+        if (std::strcmp(option.name, optionName) == 0 && !isGiven(option.value)) *option.value = value;
+  // The build the options now make: the chosen one unless options given beside it changed it.
+  const auto makes = [&options](const Build& build) {
+    for (const auto& [optionName, value] : build.values)
+      for (const Option& option : options)
+        if (std::strcmp(option.name, optionName) == 0 && *option.value != value) return false;
+    return true;
+  };
+  m_values.clear();
+  for (const Option& option : options) m_values.emplace_back(option.name, *option.value);
+  m_answering = nullptr;
+  if (chosen) {
+    if (makes(*chosen)) m_answering = chosen;
+  } else {
+    for (const Build& build : m_builds)
+      if (makes(build)) {
+        m_answering = &build;
+        break;
+      }
+  }
   return true;
+}
+
+void UnitProgram::Settle(const char* option, int value) {
+  for (auto& [name, settled] : m_values)
+    if (name == option) settled = value;
+}
+
+std::string UnitProgram::Configuration() const {
+  if (!m_answering || !m_answering->configuration) return "";
+  std::string text = m_answering->configuration;
+  if (m_com) {
+    const size_t at = text.find("COM n");
+    if (at != std::string::npos) text.replace(at, 5, "COM " + std::to_string(m_com));
+  }
+  for (const auto& [name, value] : m_values) {
+    const std::string field = "{" + name + "}";
+    for (size_t at = text.find(field); at != std::string::npos; at = text.find(field))
+      text.replace(at, field.size(), std::to_string(value));
+  }
+  return text;
+}
+
+std::string UnitProgram::BuildNote() const {
+  if (m_builds.empty()) return "";
+  if (!m_answering) return " (as no build of the plug-ins: the numbers given)";
+  std::string note = std::string(" as ") + m_answering->name + " (" + m_answering->device + ")";
+  if (const std::string configuration = Configuration(); !configuration.empty())
+    note += "; configure the device as \"" + configuration + "\"";
+  return note;
+}
+
+void UnitProgram::Hint(const std::string& what) {
+  if (m_hinted) return;
+  m_hinted = true;
+  std::printf("%s: %s.\n", m_name, what.c_str());
+  if (m_answering) {
+    const std::string configuration = Configuration();
+    std::printf("%s: this unit answers as %s (%s)%s%s%s.\n", m_name, m_answering->name, m_answering->device,
+                configuration.empty() ? "" : ", configured in the program as \"", configuration.c_str(),
+                configuration.empty() ? "" : "\"");
+  }
+  if (!m_builds.empty())
+    std::printf("%s: start it with --build and the build the device was added as: %s.\n", m_name,
+                BuildList().c_str());
+  else
+    std::printf("%s: compare the device's configuration in the program with this unit's options.\n", m_name);
 }
 
 bool UnitProgram::Place(const std::string& devicePath, const std::function<bool(const std::string&)>& linkAt) {
@@ -76,10 +179,18 @@ void UnitProgram::Run(const std::function<void()>& step) {
   if (!m_link.empty()) unlink(m_link.c_str());
 }
 
+void UnitProgram::Watch(size_t received, int answers) {
+  m_answered += answers;
+  if (m_answered == 0 && received >= kUnansweredFrames)
+    Hint("the program sent " + std::to_string(received) + " messages and none was for this unit");
+}
+
 void UnitProgram::RunShowingFrames(const std::function<int(int)>& pump, const std::vector<std::string>& received) {
   size_t shown = 0;
   Run([&] {
-    if (pump(200) == 0) usleep(20000);
+    const int answers = pump(200);
+    Watch(received.size(), answers);
+    if (answers == 0) usleep(20000);
     for (; shown < received.size(); ++shown) {
       const std::string& frame = received[shown];
       std::printf("<- %s%s(%zu characters)\n", frame.substr(0, 40).c_str(), frame.size() > 40 ? "... " : "",

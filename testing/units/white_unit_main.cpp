@@ -1,7 +1,7 @@
 // white_unit: a simulated White equalizer on a pseudo-terminal, so that the White
 // plug-in can be tried in the program without hardware.
 //
-//   white_unit [--link PATH] [--com N] [--id U]
+//   white_unit [--build NAME] [--link PATH] [--com N] [--id U]
 //
 // --link makes PATH a symbolic link to the terminal; --com N enters the
 // terminal as serial port N (COMN) in the registry the program reads
@@ -13,13 +13,14 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  kaunits::UnitProgram program("white_unit", "white_unit [--link PATH] [--com N] [--id U]");
+  kaunits::UnitProgram program("white_unit", "white_unit [--build NAME] [--link PATH] [--com N] [--id U]",
+                               {{"eqlink05", "White equalizer", "COM n, CHANNELS 6, ID {--id}", {}}});
   int id = 0;
   if (!program.Parse(argc, argv, {{"--id", &id, 0, 255, "the unit id"}})) return 2;
   kaunits::WhiteUnit unit(id);
   kaunits::WhiteSerialUnit serial(unit);
   if (!program.Place(serial)) return 1;
-  std::printf("white_unit: unit %d on %s%s\n", id, serial.DevicePath().c_str(), program.LinkNote().c_str());
+  std::printf("white_unit: unit %d on %s%s%s\n", id, serial.DevicePath().c_str(), program.LinkNote().c_str(), program.BuildNote().c_str());
   program.RunShowingFrames([&](int waitMs) { return serial.Pump(waitMs); }, unit.FrameTexts());
   return 0;
 }

@@ -485,3 +485,33 @@ TEST_F(RunningProgram, ReferenceLampsRepaintOnlyWhenTheyChange) {
   frame->UpdateRefLights(0);
   EXPECT_TRUE(::GetUpdateRect(lamp.m_hWnd, nullptr, FALSE));
 }
+
+namespace {
+
+// The frame is painted at the end of start-up's InitInstance, before the
+// message loop runs its first idle pass or the view its start-up message: the
+// clock and the title already hold their own texts then, never the samples of
+// the bar's template.
+TEST(FirstPaint, ClockAndTitleHoldTheirTextsBeforeTheFirstIdlePass) {
+  katesting::TempRegistry registry;
+  katesting::ManualClock clock;
+  FrameTestApp app;
+  setenv(W32_LOOPBACK_ENV, "noise_db=-200", 1);
+  static char name[] = "ka", nosplash[] = "/nosplash";
+  char* argv[] = {name, nosplash};
+  AfxSetCommandArguments(2, argv);
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame* frame = app.m_pMainFrame;
+  ASSERT_NE(frame, nullptr);
+  const auto text = [frame](UINT id) {
+    CString shown;
+    frame->Control(kTopBar, id)->GetWindowText(shown);
+    return std::string(static_cast<LPCTSTR>(shown));
+  };
+  EXPECT_EQ(text(bar_id::kClock), static_cast<LPCTSTR>(app.ClockText()));
+  EXPECT_EQ(text(bar_id::kTitle), static_cast<LPCTSTR>(CKaView::GetView()->PresetTitle()));
+  EXPECT_NE(text(bar_id::kTitle), "YOUR TITLE HERE");
+  StopProgram(app);
+}
+
+}  // namespace

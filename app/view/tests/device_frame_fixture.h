@@ -17,12 +17,39 @@
 
 #include <filesystem>
 
-class DeviceFrameFixture : public FrameFixture {
+// The main frame with the application's own plug-in hosts, driven on the manual clock.
+class HostsFrameFixture : public FrameFixture {
+protected:
+  // A serial unit answers what reached it between the frame's timer ticks (a MIDI unit answers at once).
+  virtual void PumpUnit() {}
+  // The frame's timer, its MIDI input pump and the unit, on the manual clock.
+  void Run(int ms) {
+    for (int t = 0; t < ms; t += 50) {
+      PumpUnit();
+      katesting::PumpPending();
+      W32ClockAdvance(50);
+      frame->DoTimerTick();
+    }
+    katesting::PumpPending();
+  }
+  void Command(UINT id) {
+    frame->SendMessage(WM_COMMAND, id, 0);
+    katesting::PumpPending();
+  }
+  Graphs* Magnitude() {
+    CKaView* view = CKaView::GetView();
+    for (Graphs* g : {view->GetGraph1(), view->GetGraph2()})
+      if (g && g->IsMagnitude()) return g;
+    return nullptr;
+  }
+};
+
+class DeviceFrameFixture : public HostsFrameFixture {
 protected:
   static constexpr unsigned kPort = 1;
 
   void SetUp() override {
-    FrameFixture::SetUp();
+    HostsFrameFixture::SetUp();
     folder = std::filesystem::temp_directory_path() / ("ka_devices_" + std::to_string(::getpid()));
     app.programFolder = folder.string() + "/";
     ASSERT_TRUE(dms_install::InstallPlugin(app.programFolder, EQLINK12_PATH));
@@ -42,29 +69,10 @@ protected:
   }
   void TearDown() override {
     app.eqHost->Term();
-    FrameFixture::TearDown();
+    HostsFrameFixture::TearDown();
     std::filesystem::remove_all(folder);
   }
-  // The frame's timer and its MIDI input pump, on the manual clock.
-  void Run(int ms) {
-    for (int t = 0; t < ms; t += 50) {
-      katesting::PumpPending();
-      W32ClockAdvance(50);
-      frame->DoTimerTick();
-    }
-    katesting::PumpPending();
-  }
-  void Command(UINT id) {
-    frame->SendMessage(WM_COMMAND, id, 0);
-    katesting::PumpPending();
-  }
   IEqDevice* Device() { return app.eqHost->m_pCurrentType ? app.eqHost->m_pCurrentType->device.get() : nullptr; }
-  Graphs* Magnitude() {
-    CKaView* view = CKaView::GetView();
-    for (Graphs* g : {view->GetGraph1(), view->GetGraph2()})
-      if (g && g->IsMagnitude()) return g;
-    return nullptr;
-  }
   // Whether a chart object is drawn with that data set.
   static bool Shows(Graphs* g, WORD object, int set) {
     ObjDesc* d = GetObjDesc(g->Desc(), object, nullptr);

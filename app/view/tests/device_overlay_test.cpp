@@ -128,6 +128,37 @@ TEST_F(DeviceOverlayInFrame, DevicesMenuEntersTheModeAndTheOverlayFollowsTheUnit
   EXPECT_FALSE(marker->bVisible);
 }
 
+// The overlay is painted, not only set up: every handle shows on the graph at
+// its filter's place while the mode is on, and the plot is clear again after.
+TEST_F(DeviceOverlayInFrame, HandlesArePaintedOverTheGraphWhileTheModeIsOn) {
+  ASSERT_NE(EnterDeviceMode(), nullptr);
+  Graphs* graph = Magnitude();
+  ASSERT_NE(graph, nullptr);
+  HWND window = WGGetGraphWindow(graph->Desc());
+  const DeviceOverlay& overlay = graph->Overlay();
+  std::vector<POINT> handles;
+  for (const DeviceOverlay::Slot& slot : overlay.slots[DeviceOverlay::kCurrent]) {
+    if (slot.handle < 0) continue;
+    const DeviceOverlay::Markers& m = overlay.markers[DeviceOverlay::kCurrent][DeviceOverlay::KindOf(slot.type)];
+    POINT at{};
+    ASSERT_TRUE(WGEngToPixel(graph->Desc(), graph->XAxis(), m.freq[slot.index], graph->YAxis(), m.gain[slot.index], &at));
+    handles.push_back(at);
+  }
+  ASSERT_EQ(handles.size(), 2u);
+  // Just inside each handle's square, off the grid line through its centre.
+  const auto pixels = [&] {
+    std::vector<COLORREF> seen;
+    for (const POINT& at : handles) seen.push_back(katesting::WindowPixel(window, at.x + 2, at.y - 2));
+    return seen;
+  };
+  const std::vector<COLORREF> on = pixels();
+  Command(CKaView::kCmdExternalDeviceMode);
+  Run(100);
+  ASSERT_FALSE(app.m_bEqMode);
+  const std::vector<COLORREF> off = pixels();
+  for (size_t i = 0; i < handles.size(); ++i) EXPECT_NE(on[i], off[i]) << handles[i].x << "," << handles[i].y;
+}
+
 TEST_F(DeviceOverlayInFrame, DraggingTheSelectedFilterMovesItOnTheUnit) {
   IEqDevice* device = EnterDeviceMode();
   ASSERT_NE(device, nullptr);

@@ -253,4 +253,26 @@ TEST_F(Windows, WindowTextAndZOrder) {
   EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
 }
 
+// A window brought to the top or activated keeps what it owns (a tool window
+// made early and shown later, and that window's own message box) in front of it.
+TEST_F(Windows, OwnedWindowsStayAboveTheirOwner) {
+  HWND owner = MakeTop("owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200);
+  HWND tool = CreateWindowExA(0, "UserTestPlain", "tool", WS_OVERLAPPED | WS_CAPTION, 150, 150, 40, 40, owner,
+                              nullptr, nullptr, nullptr);
+  ASSERT_NE(tool, nullptr);
+  HWND box = CreateWindowExA(0, "UserTestPlain", "box", WS_POPUP | WS_VISIBLE, 20, 20, 40, 40, tool, nullptr,
+                             nullptr, nullptr);
+  HWND other = MakeTop("other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+  for (auto raise : {+[](HWND w) { BringWindowToTop(w); }, +[](HWND w) { SetActiveWindow(w); },
+                     +[](HWND w) { SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }}) {
+    BringWindowToTop(other);
+    ShowWindow(tool, SW_SHOWNOACTIVATE);
+    raise(owner);
+    EXPECT_EQ(GetTopWindow(nullptr), box);
+    EXPECT_EQ(GetWindow(box, GW_HWNDNEXT), tool);
+    EXPECT_EQ(GetWindow(tool, GW_HWNDNEXT), owner);
+    EXPECT_EQ(GetWindow(owner, GW_HWNDNEXT), other);
+  }
+}
+
 }  // namespace

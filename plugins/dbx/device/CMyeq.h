@@ -157,7 +157,8 @@ protected:
   // The host opens a dbx device through IEqDevice::Open.
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
-  std::string DefaultPortDescription() const override { return "COM 1, ID 0"; }
+  // The 240 numbers its units from 1: its default must be a description it takes itself.
+  std::string DefaultPortDescription() const override { return Is480() ? "COM 1, ID 0" : "COM 1, ID 1"; }
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
   std::string ProgramName(bool* changed) const override;

@@ -1,15 +1,18 @@
 // The DLP2000 build: names, class id, logo, device type and running offset.
 #include "../build_identity.h"
+#include "../build_numbers.h"
 
 namespace dms {
 
+constexpr const BuildNumbers& kNumbers = NumbersOf("eqlink13");
+
 const BuildIdentity kBuild = {
-    {"eqlink13 - Vizavu Zariv DLP2000", "DLP2000", "4.0.23"},
+    {"eqlink13 - Vizavu Zariv DLP2000", kNumbers.device, "4.0.23"},
     "eqlink13.dll",
     {0xA4AC9A74, 0x5C5F, 0x11d3, {0x9D, 0x4C, 0x00, 0x50, 0x04, 0x6E, 0xD4, 0xE6}},
     "EQLINK13LOGO",
-    0x39,
-    {0x23, 0x05},
+    kNumbers.deviceType,
+    {kNumbers.start, kNumbers.step},
 };
 
 }  // namespace dms

@@ -1,15 +1,18 @@
 // The M20.06 build: names, class id, logo, device type and running offset.
 #include "../build_identity.h"
+#include "../build_numbers.h"
 
 namespace dms {
 
+constexpr const BuildNumbers& kNumbers = NumbersOf("eqlink14");
+
 const BuildIdentity kBuild = {
-    {"Vizu M20.06", "M20.06", "4.0.23"},
+    {"Vizu M20.06", kNumbers.device, "4.0.23"},
     "eqlink14.dll",
     {0xA4AC9A7B, 0x5C5F, 0x11d3, {0x9D, 0x4C, 0x00, 0x50, 0x04, 0x6E, 0xD4, 0xE6}},
     "EQLINK14LOGO",
-    0x3D,
-    {0x35, 0x07},
+    kNumbers.deviceType,
+    {kNumbers.start, kNumbers.step},
 };
 
 }  // namespace dms

@@ -1,15 +1,18 @@
 // The Dezu build: names, class id, logo, device type and running offset.
 #include "../build_identity.h"
+#include "../build_numbers.h"
 
 namespace dms {
 
+constexpr const BuildNumbers& kNumbers = NumbersOf("eqlink18");
+
 const BuildIdentity kBuild = {
-    {"eqlink18 Dezu", "Dezu", "4.0.23"},
+    {"eqlink18 Dezu", kNumbers.device, "4.0.23"},
     "eqlink18.dll",
     {0xA4AC9A71, 0x5C5F, 0x11d3, {0x9D, 0x4C, 0x00, 0x50, 0x04, 0x6E, 0xD4, 0xE6}},
     "EQLINK18LOGO",
-    0x35,
-    {0x6B, 0x11},
+    kNumbers.deviceType,
+    {kNumbers.start, kNumbers.step},
 };
 
 }  // namespace dms

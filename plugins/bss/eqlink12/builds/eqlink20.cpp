@@ -1,15 +1,18 @@
 // The MCS2.6 build: names, class id, logo, device type and running offset.
 #include "../build_identity.h"
+#include "../build_numbers.h"
 
 namespace dms {
 
+constexpr const BuildNumbers& kNumbers = NumbersOf("eqlink20");
+
 const BuildIdentity kBuild = {
-    {"ZaDidere Roduv MCS2.6", "MCS2.6", "4.0.23"},
+    {"ZaDidere Roduv MCS2.6", kNumbers.device, "4.0.23"},
     "eqlink20.dll",
     {0xA4AC9A79, 0x5C5F, 0x11d3, {0x9D, 0x4C, 0x00, 0x50, 0x04, 0x6E, 0xD4, 0xE6}},
     "EQLINK20LOGO",
-    0x3B,
-    {0x0D, 0x13},
+    kNumbers.deviceType,
+    {kNumbers.start, kNumbers.step},
 };
 
 }  // namespace dms

@@ -57,6 +57,11 @@ public:
   }
   int IdRequests() const { return m_idRequests; }
   int ProgramRequests() const { return m_programRequests; }
+  // Messages of the protocol for another MIDI channel (left unanswered), and the last such channel (0 to 15).
+  int OtherChannelMessages() const { return m_otherChannelMessages; }
+  int LastOtherChannel() const { return m_lastOtherChannel; }
+  // Identity requests without a program request after them that show the program did not take the answer.
+  static constexpr int kUnheededIdentities = 3;
 
   // A program of configuration with filters on output 1 (frequency indexes),
   // of a DMS 1 or of another layout.
@@ -84,6 +89,8 @@ private:
   BssProgram m_memories[60];
   int m_idRequests = 0;
   int m_programRequests = 0;
+  int m_otherChannelMessages = 0;
+  int m_lastOtherChannel = -1;
   std::vector<std::vector<uint8_t>> m_received;
 };
 
