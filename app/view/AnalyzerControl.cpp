@@ -46,12 +46,12 @@ CMMInput* LiveSoundInput() {
 
 }  // namespace
 
-bool CKaView::analyzerSwitchable() const {
+bool CKaView::analyzerSwitchable(bool timed) const {
   KaAppServices* app = App();
   const bool liveBound = IsBound(Trace(0)) || IsBound(Trace(1));
   CKaInput* live = app->m_pInputs[0];
   return app->m_bStarted && (liveBound || app->ShowsSpectrograph() || app->ShowsSplHistory()) && !app->m_bImpulse &&
-         !timedMeasurementPending() && live && live->IsValid();
+         !(timed && timedMeasurementPending()) && live && live->IsValid();
 }
 
 // A timed measurement waits for its window or runs: a reference average (1),

@@ -106,7 +106,7 @@ void CKaView::OnImpulseCommand() {
 void CKaView::OnUpdateImpulseCommand(CCmdUI* ui) {
   KaAppServices* app = App();
   const bool possible =
-      app->m_bImpulse ? !ViewState().locatorRecording || ViewState().continuousActive : analyzerSwitchable();
+      app->m_bImpulse ? !ViewState().locatorRecording || ViewState().continuousActive : analyzerSwitchable(false);
   ui->Enable(!app->m_bPowerComparatorMode && !timedLogOrAveragePending() && !app->m_bPaused && !app->m_pAutoDelayDlg &&
              app->m_bStarted && possible);
   ui->SetCheck(app->IsImpulseDisplay());
@@ -120,7 +120,7 @@ void CKaView::OnControlFinder() {
     return;
   }
   // The live input must be shown (a live trace or a history display) and usable.
-  if (app->m_bPaused || !analyzerSwitchable()) return;
+  if (app->m_bPaused || !analyzerSwitchable(false)) return;
   doFinder(0);
 }
 

@@ -963,7 +963,9 @@ private:
   bool togglePane(int type);
   void SetShownPanes(int slot, int panes);
   // The conditions under which the analyzer may be started or stopped.
-  bool analyzerSwitchable() const;
+  // The analyzer may be switched on or off (timed: a pending timed measurement
+  // blocks it; the impulse commands do not ask that).
+  bool analyzerSwitchable(bool timed = true) const;
   // Both graphs' X-axis titles again (" [PAUSED]" follows the state).
   void rewriteXTitles();
   void toggleShowInput(int channel);
