@@ -12,6 +12,7 @@
 #include "ViewColors.h"
 #include "ViewState.h"
 
+#include <CTqeqHost.h>
 #include <CoherenceThresholdDlg.h>
 #include <KaAppPeers.h>
 #include <KaAppServices.h>
@@ -132,8 +133,10 @@ void CKaView::newRunMode() {
   if (frame) frame->ShowModeBars();
   // The references of the mode leave the graphs; they come back below.
   hideRefTraces(1);
-  // External-device mode as the user last asked for it.
-  if (const int wish = ViewState().eqModeWish; (wish != 0) != (app->m_bEqMode != 0)) setDeviceMode(wish, wish, 1);
+  // External-device mode as the user last asked for it (on only with a device to show).
+  if (const int wish = ViewState().eqModeWish;
+      (wish != 0) != (app->m_bEqMode != 0) && (!wish || (app->EqHost() && app->EqHost()->m_pCurrentDevice)))
+    setDeviceMode(wish, wish, 1);
   if (g1 && g1->Desc())
     WGSetPiano(g1->Desc(), g1->XAxis(),
                app->m_bPiano && app->m_bShowPiano && !g1->IsSpectrograph() && !g1->IsSplHistory() &&
