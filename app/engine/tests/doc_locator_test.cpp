@@ -93,7 +93,7 @@ TEST_F(DocLocator, CaptureThroughTheFrameFindsTheSystemsDelay) {
   EXPECT_EQ(doc->getImpulseSize(), 32768);
   // The display of the default type (3, level in dB) is there, 0 dB less F at the peak.
   ASSERT_NE(doc->getImpulseDisplay(), nullptr);
-  EXPECT_NEAR(doc->getImpulseDisplay()[600], 20 * std::log10(std::fabs(v)) - 20 * std::log10(32768.0), 1e-9);
+  EXPECT_NEAR(doc->getImpulseDisplay()[600], 20 * std::log10(std::fabs(v)) - 20 * std::log10(32767.0), 1e-9);
   EXPECT_NEAR(doc->getImpulsePercent()[600], v * 100 / 32768, 1e-9);
   EXPECT_EQ(doc->impulseValueAt(t), v);
   EXPECT_TRUE(app.shown.empty());

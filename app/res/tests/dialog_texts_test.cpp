@@ -115,6 +115,10 @@ const Tight kTight[] = {
     // Two-line labels whose second line wraps again in controls one or two lines high.
     {"#366", "\n"}, {"#386", "\n"}, {"#369", "HPF\n"}, {"#369", "LPF\n"}, {"#389", "HPF\n"}, {"#389", "LPF\n"},
     {"#129", "Phase (deg.)"},
+    // Spaced rows of labels exactly as wide as their static (75 pixels), which wrap at their last word.
+    {"#361", "1    2    3"}, {"#357", "LPF Freq"}, {"#356", "LPF Freq"}, {"#129", "LPF Freq"},
+    // A push button two pixels short of its text, and a label one pixel short.
+    {"#350", "Recall From &Device"}, {"#353", "Low Cut"}, {"#356", "Low Cut"},
 };
 
 bool IsTight(const std::string &dialog, const std::string &text) {

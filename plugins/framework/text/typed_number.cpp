@@ -23,6 +23,9 @@ double TypedNumber(const char* text) {
   while (*p == ' ' || *p == '\t') ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
+  // Minus infinity typed means the lowest a field takes; a bare "inf" is no number.
+  if (negative && (p[0] == 'i' || p[0] == 'I') && (p[1] == 'n' || p[1] == 'N') && (p[2] == 'f' || p[2] == 'F'))
+    return -kLargest;
   const char* start = p;
   const char* end = SkipDigits(p);
   const bool whole = end != start;

@@ -9,7 +9,8 @@ namespace plugin {
 // optional point, an optional exponent), read with a dot whatever the locale;
 // 0 when the text begins with no number. The C library would also read
 // "inf", "nan" and hexadecimal forms: those are no numbers here, so a typed
-// "inf" can never become the loudest level of a table. Magnitudes are held
+// "inf" can never become the loudest level of a table; "-inf" is the lowest
+// number (-1e30), so it still picks the lowest entry. Magnitudes are held
 // to 1e30, so that the value still converts to a float.
 double TypedNumber(const char* text);
 inline double TypedNumber(const std::string& text) { return TypedNumber(text.c_str()); }
