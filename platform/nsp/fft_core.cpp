@@ -1,5 +1,7 @@
 #include "fft_core.h"
 
+#include "fft_vectors.h"
+
 #include <cstring>
 #include <utility>
 
@@ -18,15 +20,16 @@ namespace {
 #if defined(__x86_64__) && !defined(TQNSP_ASAN)
 // The butterfly loops get a second build for processors with wide vectors and
 // fused multiply-add; the loader picks the one the processor runs.
-#define TQNSP_WIDE __attribute__((target_clones("arch=x86-64-v3", "default")))
+#define TQNSP_WIDE __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define TQNSP_WIDE
 #endif
 
 // One radix-2 pass over pairs of points (the first stage of an odd order).
-void Radix2Pass(uint32_t m, double *__restrict re, double *__restrict im) {
+template <typename V>
+TQNSP_INLINE void Radix2Pass(uint32_t m, V *__restrict re, V *__restrict im) {
   for (uint32_t s = 0; s < m; s += 2) {
-    double ar = re[s], ai = im[s], br = re[s + 1], bi = im[s + 1];
+    V ar = re[s], ai = im[s], br = re[s + 1], bi = im[s + 1];
     re[s] = ar + br;
     im[s] = ai + bi;
     re[s + 1] = ar - br;
@@ -35,15 +38,16 @@ void Radix2Pass(uint32_t m, double *__restrict re, double *__restrict im) {
 }
 
 // The first radix-4 pass of an even order: groups of four single points, no twiddles.
-void Radix4FirstPass(uint32_t m, double *__restrict re, double *__restrict im) {
+template <typename V>
+TQNSP_INLINE void Radix4FirstPass(uint32_t m, V *__restrict re, V *__restrict im) {
   for (uint32_t s = 0; s < m; s += 4) {
     // Bit-reversed order puts the inputs of residues 0, 2, 1, 3 side by side.
-    double b0r = re[s], b0i = im[s];
-    double b2r = re[s + 1], b2i = im[s + 1];
-    double b1r = re[s + 2], b1i = im[s + 2];
-    double b3r = re[s + 3], b3i = im[s + 3];
-    double t0r = b0r + b2r, t0i = b0i + b2i, t1r = b0r - b2r, t1i = b0i - b2i;
-    double t2r = b1r + b3r, t2i = b1i + b3i, t3r = b1r - b3r, t3i = b1i - b3i;
+    V b0r = re[s], b0i = im[s];
+    V b2r = re[s + 1], b2i = im[s + 1];
+    V b1r = re[s + 2], b1i = im[s + 2];
+    V b3r = re[s + 3], b3i = im[s + 3];
+    V t0r = b0r + b2r, t0i = b0i + b2i, t1r = b0r - b2r, t1i = b0i - b2i;
+    V t2r = b1r + b3r, t2i = b1i + b3i, t3r = b1r - b3r, t3i = b1i - b3i;
     re[s] = t0r + t2r;
     im[s] = t0i + t2i;
     re[s + 2] = t0r - t2r;
@@ -60,22 +64,22 @@ void Radix4FirstPass(uint32_t m, double *__restrict re, double *__restrict im) {
 // stored; W^2j and W^3j are formed on the way, which halves the table traffic.
 // Inlined into the pass, so that the pass is built once per processor kind and
 // the short groups of the early passes cost no call each.
-inline __attribute__((always_inline)) void Radix4Group(uint32_t len, const double *__restrict w1r, const double *__restrict w1i,
-                 double *__restrict r0, double *__restrict i0, double *__restrict r1,
-                 double *__restrict i1, double *__restrict r2, double *__restrict i2,
-                 double *__restrict r3, double *__restrict i3) {
+template <typename V>
+TQNSP_INLINE void Radix4Group(uint32_t len, const double *__restrict w1r, const double *__restrict w1i,
+                              V *__restrict r0, V *__restrict i0, V *__restrict r1, V *__restrict i1,
+                              V *__restrict r2, V *__restrict i2, V *__restrict r3, V *__restrict i3) {
   for (uint32_t j = 0; j < len; ++j) {
     const double c1 = w1r[j], s1 = w1i[j];
     const double c2 = c1 * c1 - s1 * s1, s2 = 2.0 * c1 * s1;
     const double c3 = c2 * c1 - s2 * s1, s3 = c2 * s1 + s2 * c1;
     // Residue 1 sits in the third quarter and residue 2 in the second.
-    const double a1r = r2[j], a1i = i2[j], a2r = r1[j], a2i = i1[j], a3r = r3[j], a3i = i3[j];
-    const double b0r = r0[j], b0i = i0[j];
-    const double b1r = a1r * c1 - a1i * s1, b1i = a1r * s1 + a1i * c1;
-    const double b2r = a2r * c2 - a2i * s2, b2i = a2r * s2 + a2i * c2;
-    const double b3r = a3r * c3 - a3i * s3, b3i = a3r * s3 + a3i * c3;
-    const double t0r = b0r + b2r, t0i = b0i + b2i, t1r = b0r - b2r, t1i = b0i - b2i;
-    const double t2r = b1r + b3r, t2i = b1i + b3i, t3r = b1r - b3r, t3i = b1i - b3i;
+    const V a1r = r2[j], a1i = i2[j], a2r = r1[j], a2i = i1[j], a3r = r3[j], a3i = i3[j];
+    const V b0r = r0[j], b0i = i0[j];
+    const V b1r = a1r * c1 - a1i * s1, b1i = a1r * s1 + a1i * c1;
+    const V b2r = a2r * c2 - a2i * s2, b2i = a2r * s2 + a2i * c2;
+    const V b3r = a3r * c3 - a3i * s3, b3i = a3r * s3 + a3i * c3;
+    const V t0r = b0r + b2r, t0i = b0i + b2i, t1r = b0r - b2r, t1i = b0i - b2i;
+    const V t2r = b1r + b3r, t2i = b1i + b3i, t3r = b1r - b3r, t3i = b1i - b3i;
     r0[j] = t0r + t2r;
     i0[j] = t0i + t2i;
     r2[j] = t0r - t2r;
@@ -204,15 +208,32 @@ void Stages(const FftTables &t, uint32_t doneLen, double *re, double *im) {
   }
 }
 
+// Loads the eight points n..n+7 of the source (point n at srcRe[n * stride],
+// srcIm[n * stride]).
+TQNSP_INLINE void LoadPoints8(const double *srcRe, const double *srcIm, uint32_t stride, size_t n,
+                              Double8 &re, Double8 &im) {
+  if (stride == 1) {
+    Load8(re, srcRe + n);
+    Load8(im, srcIm + n);
+  } else if (stride == 2 && srcIm == srcRe + 1) {  // interleaved pairs: a real signal's samples
+    Deinterleave8(srcRe + 2 * n, re, im);
+  } else {
+    Gather8(re, srcRe + n * stride, stride);
+    Gather8(im, srcIm + n * stride, stride);
+  }
+}
+
 // Bit reversal fused with the passes that stay within runs of eight points,
 // for orders of 6 and more; returns the length of the transforms made (8 for
 // odd orders: the radix-2 pass and the first radix-4 pass; 4 for even orders:
 // the first radix-4 pass). Index n = a * M/8 + b * 8 + c goes to
 // rev(c) * M/8 + rev(b) * 8 + rev(a), with a and c of three bits. For one b,
-// the eight points of one c come from eight source runs and land side by side
-// in one destination run of eight: they are joined in registers, by the same
-// operations as the passes, before they are stored. The sixteen source lines
-// of one b stay in the cache while its eight c are done.
+// the eight source runs a = 0..7 of eight points c are loaded as eight vectors
+// over c; the points of one c then lie at one place of the eight vectors, so
+// the butterflies that join them are vector operations (the same operations
+// as the passes). A transpose then turns each c into one vector, stored as one
+// destination run of eight.
+TQNSP_WIDE
 uint32_t ReorderFirstPasses(const FftTables &t, const double *srcRe, const double *srcIm, uint32_t stride,
                             double *__restrict dstRe, double *__restrict dstIm) {
   static constexpr uint32_t rev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -222,25 +243,21 @@ uint32_t ReorderFirstPasses(const FftTables &t, const double *srcRe, const doubl
   const bool radix2 = (t.order & 1) != 0;
   const double *w = t.stageTwiddles.data();  // odd orders: the L = 2 block comes first
   for (uint32_t b8 = 0; b8 < row; b8 += 8) {
+    // r[s], i[s]: the point that goes to place s of the destination run, for each c.
+    Double8 r[8], i[8];
+    for (uint32_t a = 0; a < 8; ++a) LoadPoints8(srcRe, srcIm, stride, size_t(a) * row + b8, r[rev3[a]], i[rev3[a]]);
+    if (radix2) {
+      Radix2Pass(8, r, i);
+      Radix4Group(2, w, w + 2, r, i, r + 2, i + 2, r + 4, i + 4, r + 6, i + 6);
+    } else {
+      Radix4FirstPass(8, r, i);
+    }
+    Transpose8(r);
+    Transpose8(i);
     const uint32_t rb8 = rev[b8];
     for (uint32_t c = 0; c < 8; ++c) {
-      double r[8], i[8];
-      for (uint32_t a = 0; a < 8; ++a) {
-        const size_t from = size_t(a * row + b8 + c) * stride;
-        r[rev3[a]] = srcRe[from];
-        i[rev3[a]] = srcIm[from];
-      }
-      double *toRe = dstRe + rev3[c] * row + rb8, *toIm = dstIm + rev3[c] * row + rb8;
-      if (radix2) {
-        Radix2Pass(8, r, i);
-        Radix4Group(2, w, w + 2, r, i, r + 2, i + 2, r + 4, i + 4, r + 6, i + 6);
-      } else {
-        Radix4FirstPass(8, r, i);
-      }
-      for (uint32_t s = 0; s < 8; ++s) {
-        toRe[s] = r[s];
-        toIm[s] = i[s];
-      }
+      Store8(dstRe + rev3[c] * row + rb8, r[c]);
+      Store8(dstIm + rev3[c] * row + rb8, i[c]);
     }
   }
   return radix2 ? 8 : 4;
