@@ -101,26 +101,6 @@ void Radix4Pass(uint32_t m, uint32_t len, const double *w, double *re, double *i
   }
 }
 
-// Four doubles as one value; the compiler maps it onto the widest registers of
-// the build it is in. The helpers pass such values by address only: a value
-// passed in registers from the wide build to a helper built for the baseline
-// processor would arrive in other registers than the helper reads, which is
-// what happens when nothing is inlined (an unoptimised build).
-typedef double Double4 __attribute__((vector_size(32)));
-
-inline void Load4(Double4 *v, const double *p) { std::memcpy(v, p, sizeof *v); }
-
-// The four values in reverse order.
-inline void Reverse4(Double4 *v) { *v = __builtin_shufflevector(*v, *v, 3, 2, 1, 0); }
-
-// Stores bins k..k+3 (real parts `r`, imaginary parts `i`) as pairs from out[0] on.
-inline void StorePairs4(double *out, const Double4 *r, const Double4 *i) {
-  const Double4 low = __builtin_shufflevector(*r, *i, 0, 4, 1, 5);
-  const Double4 high = __builtin_shufflevector(*r, *i, 2, 6, 3, 7);
-  std::memcpy(out, &low, sizeof low);
-  std::memcpy(out + 4, &high, sizeof high);
-}
-
 // Bin k and bin M-k of the real transform from Z = FFT(even + j odd):
 // Z[k] = E[k] + j O[k]; X[k] = E[k] + W^k O[k] with W = e^(-j 2 pi / 2M), and
 // X[M-k] = conj(E[k] - W^k O[k]) since E and O are transforms of real samples
@@ -130,25 +110,25 @@ void SplitBins(uint32_t m, const double *__restrict re, const double *__restrict
                const double *__restrict wr, const double *__restrict wi, double *__restrict out,
                uint32_t base) {
   uint32_t k = 1;
-  for (; k + 4 <= m / 2; k += 4) {  // bins k..k+3 and their mirrors M-k-3..M-k
-    const uint32_t q = m - k - 3;
-    Double4 zkr, zki, zqr, zqi, c, s;
-    Load4(&zkr, re + k);
-    Load4(&zki, im + k);
-    Load4(&zqr, re + q);
-    Load4(&zqi, im + q);
-    Reverse4(&zqr);
-    Reverse4(&zqi);
-    Load4(&c, wr + k);
-    Load4(&s, wi + k);
-    const Double4 er = 0.5 * (zkr + zqr), ei = 0.5 * (zki - zqi);
-    const Double4 orr = 0.5 * (zki + zqi), oi = -0.5 * (zkr - zqr);
-    const Double4 pr = orr * c - oi * s, pi = orr * s + oi * c;
-    Double4 xkr = er + pr, xki = ei + pi, xqr = er - pr, xqi = pi - ei;
-    StorePairs4(out + 2 * k - base, &xkr, &xki);
-    Reverse4(&xqr);
-    Reverse4(&xqi);
-    StorePairs4(out + 2 * q - base, &xqr, &xqi);
+  for (; k + 8 <= m / 2; k += 8) {  // bins k..k+7 and their mirrors M-k-7..M-k
+    const uint32_t q = m - k - 7;
+    Double8 zkr, zki, zqr, zqi, c, s;
+    Load8(zkr, re + k);
+    Load8(zki, im + k);
+    Load8(zqr, re + q);
+    Load8(zqi, im + q);
+    Reverse8(zqr);
+    Reverse8(zqi);
+    Load8(c, wr + k);
+    Load8(s, wi + k);
+    const Double8 er = 0.5 * (zkr + zqr), ei = 0.5 * (zki - zqi);
+    const Double8 orr = 0.5 * (zki + zqi), oi = -0.5 * (zkr - zqr);
+    const Double8 pr = orr * c - oi * s, pi = orr * s + oi * c;
+    Double8 xkr = er + pr, xki = ei + pi, xqr = er - pr, xqi = pi - ei;
+    StorePairs8(out + 2 * k - base, xkr, xki);
+    Reverse8(xqr);
+    Reverse8(xqi);
+    StorePairs8(out + 2 * q - base, xqr, xqi);
   }
   for (; k <= m / 2; ++k) {
     const uint32_t q = m - k;
@@ -208,20 +188,27 @@ void Stages(const FftTables &t, uint32_t doneLen, double *re, double *im) {
   }
 }
 
-// Loads the eight points n..n+7 of the source (point n at srcRe[n * stride],
-// srcIm[n * stride]).
-TQNSP_INLINE void LoadPoints8(const double *srcRe, const double *srcIm, uint32_t stride, size_t n,
-                              Double8 &re, Double8 &im) {
-  if (stride == 1) {
-    Load8(re, srcRe + n);
-    Load8(im, srcIm + n);
-  } else if (stride == 2 && srcIm == srcRe + 1) {  // interleaved pairs: a real signal's samples
-    Deinterleave8(srcRe + 2 * n, re, im);
-  } else {
-    Gather8(re, srcRe + n * stride, stride);
-    Gather8(im, srcIm + n * stride, stride);
+// How the reordering reads the eight points n..n+7 of its source, whose point
+// n sits at re[n * stride], im[n * stride].
+struct SeparateArrays {  // stride 1
+  const double *re, *im;
+  TQNSP_INLINE void operator()(size_t n, Double8 &r, Double8 &i) const {
+    Load8(r, re + n);
+    Load8(i, im + n);
   }
-}
+};
+struct InterleavedPairs {  // stride 2 with im = re + 1: a real signal's samples
+  const double *re;
+  TQNSP_INLINE void operator()(size_t n, Double8 &r, Double8 &i) const { Deinterleave8(re + 2 * n, r, i); }
+};
+struct AnyStride {
+  const double *re, *im;
+  size_t stride;
+  TQNSP_INLINE void operator()(size_t n, Double8 &r, Double8 &i) const {
+    Gather8(r, re + n * stride, stride);
+    Gather8(i, im + n * stride, stride);
+  }
+};
 
 // Bit reversal fused with the passes that stay within runs of eight points,
 // for orders of 6 and more; returns the length of the transforms made (8 for
@@ -233,9 +220,9 @@ TQNSP_INLINE void LoadPoints8(const double *srcRe, const double *srcIm, uint32_t
 // the butterflies that join them are vector operations (the same operations
 // as the passes). A transpose then turns each c into one vector, stored as one
 // destination run of eight.
-TQNSP_WIDE
-uint32_t ReorderFirstPasses(const FftTables &t, const double *srcRe, const double *srcIm, uint32_t stride,
-                            double *__restrict dstRe, double *__restrict dstIm) {
+template <typename Source>
+TQNSP_INLINE uint32_t ReorderRuns(const FftTables &t, Source load, double *__restrict dstRe,
+                                  double *__restrict dstIm) {
   static constexpr uint32_t rev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   const uint32_t m = t.points;
   const uint32_t *rev = t.reversed.data();
@@ -245,7 +232,8 @@ uint32_t ReorderFirstPasses(const FftTables &t, const double *srcRe, const doubl
   for (uint32_t b8 = 0; b8 < row; b8 += 8) {
     // r[s], i[s]: the point that goes to place s of the destination run, for each c.
     Double8 r[8], i[8];
-    for (uint32_t a = 0; a < 8; ++a) LoadPoints8(srcRe, srcIm, stride, size_t(a) * row + b8, r[rev3[a]], i[rev3[a]]);
+#pragma GCC unroll 8
+    for (uint32_t a = 0; a < 8; ++a) load(size_t(a) * row + b8, r[rev3[a]], i[rev3[a]]);
     if (radix2) {
       Radix2Pass(8, r, i);
       Radix4Group(2, w, w + 2, r, i, r + 2, i + 2, r + 4, i + 4, r + 6, i + 6);
@@ -255,12 +243,21 @@ uint32_t ReorderFirstPasses(const FftTables &t, const double *srcRe, const doubl
     Transpose8(r);
     Transpose8(i);
     const uint32_t rb8 = rev[b8];
+#pragma GCC unroll 8
     for (uint32_t c = 0; c < 8; ++c) {
       Store8(dstRe + rev3[c] * row + rb8, r[c]);
       Store8(dstIm + rev3[c] * row + rb8, i[c]);
     }
   }
   return radix2 ? 8 : 4;
+}
+
+TQNSP_WIDE
+uint32_t ReorderFirstPasses(const FftTables &t, const double *srcRe, const double *srcIm, uint32_t stride,
+                            double *__restrict dstRe, double *__restrict dstIm) {
+  if (stride == 1) return ReorderRuns(t, SeparateArrays{srcRe, srcIm}, dstRe, dstIm);
+  if (stride == 2 && srcIm == srcRe + 1) return ReorderRuns(t, InterleavedPairs{srcRe}, dstRe, dstIm);
+  return ReorderRuns(t, AnyStride{srcRe, srcIm, stride}, dstRe, dstIm);
 }
 
 }  // namespace

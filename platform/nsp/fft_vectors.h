@@ -23,7 +23,9 @@ TQNSP_INLINE void Store8(double *p, const Double8 &v) { std::memcpy(p, &v, sizeo
 
 // Eight points from p[0], p[stride], ..., p[7 * stride].
 TQNSP_INLINE void Gather8(Double8 &v, const double *p, size_t stride) {
-  for (int i = 0; i < 8; ++i) v[i] = p[size_t(i) * stride];
+  double points[8];
+  for (int i = 0; i < 8; ++i) points[i] = p[size_t(i) * stride];
+  Load8(v, points);
 }
 
 // The even-numbered (re) and odd-numbered (im) doubles of p[0..15].
@@ -33,6 +35,17 @@ TQNSP_INLINE void Deinterleave8(const double *p, Double8 &re, Double8 &im) {
   Load8(high, p + 8);
   re = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14);
   im = __builtin_shufflevector(low, high, 1, 3, 5, 7, 9, 11, 13, 15);
+}
+
+// The eight values in reverse order.
+TQNSP_INLINE void Reverse8(Double8 &v) { v = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0); }
+
+// Stores r[0], i[0], r[1], i[1], ..., r[7], i[7] from out[0] on.
+TQNSP_INLINE void StorePairs8(double *out, const Double8 &r, const Double8 &i) {
+  const Double8 low = __builtin_shufflevector(r, i, 0, 8, 1, 9, 2, 10, 3, 11);
+  const Double8 high = __builtin_shufflevector(r, i, 4, 12, 5, 13, 6, 14, 7, 15);
+  Store8(out, low);
+  Store8(out + 8, high);
 }
 
 // Transposes the 8 x 8 matrix whose row r is v[r]: afterwards v[r][c] holds
