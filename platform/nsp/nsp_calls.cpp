@@ -1,4 +1,5 @@
 // The kit's exported transform calls: argument checks, table life time, scaling.
+#include <cstddef>
 #include <new>
 #include <vector>
 
@@ -10,9 +11,24 @@ namespace {
 
 thread_local int lastStatus = NSP_StsOk;
 
+// Arrays that start on a cache line: the reordering then writes whole lines.
+template <typename T>
+struct LineAligned {
+  using value_type = T;
+  static constexpr std::align_val_t kLine{64};
+  LineAligned() = default;
+  template <typename U>
+  LineAligned(const LineAligned<U> &) {}
+  T *allocate(size_t n) { return static_cast<T *>(::operator new(n * sizeof(T), kLine)); }
+  void deallocate(T *p, size_t) { ::operator delete(p, kLine); }
+  template <typename U>
+  bool operator==(const LineAligned<U> &) const { return true; }
+};
+using Doubles = std::vector<double, LineAligned<double>>;
+
 // Scratch of the real transforms, kept per thread and grown on demand.
 struct Scratch {
-  std::vector<double> re, im, zRe, zIm;
+  Doubles re, im, zRe, zIm;
 };
 thread_local Scratch scratch;
 
