@@ -175,16 +175,28 @@ uint32_t EarlyPasses(const FftTables &t, uint32_t points, uint32_t span, uint32_
 // to `doneLen` points on the way.
 void Stages(const FftTables &t, uint32_t doneLen, double *re, double *im) {
   const uint32_t m = t.points;
-  // The early passes work on independent runs of points; running them run by
-  // run keeps each run in the cache for all of them.
-  constexpr uint32_t kRun = 8192;
-  const uint32_t run = m < kRun ? m : kRun;
+  // Passes that join transforms within runs of points work on each run
+  // independently; running them run by run keeps a run in the cache for all
+  // of them. Runs of 2048 points stay in the first-level cache, runs of 32768
+  // in the second.
+  constexpr uint32_t kNearRun = 2048, kFarRun = 32768;
+  const uint32_t nearRun = m < kNearRun ? m : kNearRun;
   const double *w = nullptr;
   uint32_t len = 1;
-  for (uint32_t s = 0; s < m; s += run) len = EarlyPasses(t, run, run, doneLen, w, re + s, im + s);
-  for (; len * 4 <= m; len *= 4) {
-    Radix4Pass(m, len, w, re, im);
-    w += 2 * len;
+  for (uint32_t s = 0; s < m; s += nearRun) len = EarlyPasses(t, nearRun, nearRun, doneLen, w, re + s, im + s);
+  for (uint32_t span : {kFarRun, m}) {
+    if (span > m) continue;
+    const double *spanW = w;
+    uint32_t spanLen = len;
+    for (uint32_t s = 0; s < m; s += span) {
+      spanW = w;
+      for (spanLen = len; spanLen * 4 <= span; spanLen *= 4) {
+        Radix4Pass(span, spanLen, spanW, re + s, im + s);
+        spanW += 2 * spanLen;
+      }
+    }
+    w = spanW;
+    len = spanLen;
   }
 }
 
