@@ -64,36 +64,66 @@ TQNSP_INLINE void Radix4FirstPass(uint32_t m, V *__restrict re, V *__restrict im
 // stored; W^2j and W^3j are formed on the way, which halves the table traffic.
 // Inlined into the pass, so that the pass is built once per processor kind and
 // the short groups of the early passes cost no call each.
+template <typename V, typename W>
+TQNSP_INLINE void Radix4Butterfly(W c1, W s1, V &r0, V &i0, V &r1, V &i1, V &r2, V &i2, V &r3, V &i3) {
+  const W c2 = c1 * c1 - s1 * s1, s2 = 2.0 * c1 * s1;
+  const W c3 = c2 * c1 - s2 * s1, s3 = c2 * s1 + s2 * c1;
+  // Residue 1 sits in the third quarter and residue 2 in the second.
+  const V a1r = r2, a1i = i2, a2r = r1, a2i = i1, a3r = r3, a3i = i3;
+  const V b0r = r0, b0i = i0;
+  const V b1r = a1r * c1 - a1i * s1, b1i = a1r * s1 + a1i * c1;
+  const V b2r = a2r * c2 - a2i * s2, b2i = a2r * s2 + a2i * c2;
+  const V b3r = a3r * c3 - a3i * s3, b3i = a3r * s3 + a3i * c3;
+  const V t0r = b0r + b2r, t0i = b0i + b2i, t1r = b0r - b2r, t1i = b0i - b2i;
+  const V t2r = b1r + b3r, t2i = b1i + b3i, t3r = b1r - b3r, t3i = b1i - b3i;
+  r0 = t0r + t2r;
+  i0 = t0i + t2i;
+  r2 = t0r - t2r;
+  i2 = t0i - t2i;
+  r1 = t1r + t3i;
+  i1 = t1i - t3r;
+  r3 = t1r - t3i;
+  i3 = t1i + t3r;
+}
+
+// The butterflies of one group of a radix-4 pass: four transforms of `len`
+// points at r0/i0 .. r3/i3 become one transform of 4 * len points. Only W^j is
+// stored; W^2j and W^3j are formed on the way, which halves the table traffic.
+// Inlined into the pass, so that the pass is built once per processor kind and
+// the short groups of the early passes cost no call each.
 template <typename V>
 TQNSP_INLINE void Radix4Group(uint32_t len, const double *__restrict w1r, const double *__restrict w1i,
                               V *__restrict r0, V *__restrict i0, V *__restrict r1, V *__restrict i1,
                               V *__restrict r2, V *__restrict i2, V *__restrict r3, V *__restrict i3) {
-  for (uint32_t j = 0; j < len; ++j) {
-    const double c1 = w1r[j], s1 = w1i[j];
-    const double c2 = c1 * c1 - s1 * s1, s2 = 2.0 * c1 * s1;
-    const double c3 = c2 * c1 - s2 * s1, s3 = c2 * s1 + s2 * c1;
-    // Residue 1 sits in the third quarter and residue 2 in the second.
-    const V a1r = r2[j], a1i = i2[j], a2r = r1[j], a2i = i1[j], a3r = r3[j], a3i = i3[j];
-    const V b0r = r0[j], b0i = i0[j];
-    const V b1r = a1r * c1 - a1i * s1, b1i = a1r * s1 + a1i * c1;
-    const V b2r = a2r * c2 - a2i * s2, b2i = a2r * s2 + a2i * c2;
-    const V b3r = a3r * c3 - a3i * s3, b3i = a3r * s3 + a3i * c3;
-    const V t0r = b0r + b2r, t0i = b0i + b2i, t1r = b0r - b2r, t1i = b0i - b2i;
-    const V t2r = b1r + b3r, t2i = b1i + b3i, t3r = b1r - b3r, t3i = b1i - b3i;
-    r0[j] = t0r + t2r;
-    i0[j] = t0i + t2i;
-    r2[j] = t0r - t2r;
-    i2[j] = t0i - t2i;
-    r1[j] = t1r + t3i;
-    i1[j] = t1i - t3r;
-    r3[j] = t1r - t3i;
-    i3[j] = t1i + t3r;
+  for (uint32_t j = 0; j < len; ++j)
+    Radix4Butterfly(w1r[j], w1i[j], r0[j], i0[j], r1[j], i1[j], r2[j], i2[j], r3[j], i3[j]);
+}
+
+// The radix-4 pass with L = 4 over m points (a multiple of 32), two groups at
+// a time: each vector holds one quarter of two neighbouring groups, so that
+// the four butterflies of a group fill half a vector instead of a short loop.
+TQNSP_INLINE void Radix4PassOfFour(uint32_t m, const double *w, double *re, double *im) {
+  Double8 c, s;
+  Load8Twice4(c, w);
+  Load8Twice4(s, w + 4);
+  for (uint32_t g = 0; g < m; g += 32) {
+    Double8 r[4], i[4];
+    for (uint32_t q = 0; q < 4; ++q) {
+      Load8Apart(r[q], re + g + 4 * q, 16);
+      Load8Apart(i[q], im + g + 4 * q, 16);
+    }
+    Radix4Butterfly(c, s, r[0], i[0], r[1], i[1], r[2], i[2], r[3], i[3]);
+    for (uint32_t q = 0; q < 4; ++q) {
+      Store8Apart(re + g + 4 * q, r[q], 16);
+      Store8Apart(im + g + 4 * q, i[q], 16);
+    }
   }
 }
 
 // A radix-4 pass joining groups of four transforms of `len` points each.
 TQNSP_WIDE
 void Radix4Pass(uint32_t m, uint32_t len, const double *w, double *re, double *im) {
+  if (len == 4 && m % 32 == 0) return Radix4PassOfFour(m, w, re, im);
   for (uint32_t s = 0; s < m; s += 4 * len) {
     double *r0 = re + s, *i0 = im + s;
     Radix4Group(len, w, w + len, r0, i0, r0 + len, i0 + len, r0 + 2 * len, i0 + 2 * len,
