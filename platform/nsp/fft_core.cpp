@@ -64,10 +64,22 @@ TQNSP_INLINE void Radix4FirstPass(uint32_t m, V *__restrict re, V *__restrict im
 // stored; W^2j and W^3j are formed on the way, which halves the table traffic.
 // Inlined into the pass, so that the pass is built once per processor kind and
 // the short groups of the early passes cost no call each.
+// W^j, W^2j and W^3j of a radix-4 butterfly; the higher powers are formed
+// from W^j (a number or a vector of them).
+template <typename W>
+struct Twiddles3 {
+  W c1, s1, c2, s2, c3, s3;
+  TQNSP_INLINE Twiddles3(W c, W s) : c1(c), s1(s) {
+    c2 = c1 * c1 - s1 * s1;
+    s2 = 2.0 * c1 * s1;
+    c3 = c2 * c1 - s2 * s1;
+    s3 = c2 * s1 + s2 * c1;
+  }
+};
+
 template <typename V, typename W>
-TQNSP_INLINE void Radix4Butterfly(W c1, W s1, V &r0, V &i0, V &r1, V &i1, V &r2, V &i2, V &r3, V &i3) {
-  const W c2 = c1 * c1 - s1 * s1, s2 = 2.0 * c1 * s1;
-  const W c3 = c2 * c1 - s2 * s1, s3 = c2 * s1 + s2 * c1;
+TQNSP_INLINE void Radix4Butterfly(const Twiddles3<W> &w, V &r0, V &i0, V &r1, V &i1, V &r2, V &i2, V &r3, V &i3) {
+  const W c1 = w.c1, s1 = w.s1, c2 = w.c2, s2 = w.s2, c3 = w.c3, s3 = w.s3;
   // Residue 1 sits in the third quarter and residue 2 in the second.
   const V a1r = r2, a1i = i2, a2r = r1, a2i = i1, a3r = r3, a3i = i3;
   const V b0r = r0, b0i = i0;
@@ -96,7 +108,7 @@ TQNSP_INLINE void Radix4Group(uint32_t len, const double *__restrict w1r, const 
                               V *__restrict r0, V *__restrict i0, V *__restrict r1, V *__restrict i1,
                               V *__restrict r2, V *__restrict i2, V *__restrict r3, V *__restrict i3) {
   for (uint32_t j = 0; j < len; ++j)
-    Radix4Butterfly(w1r[j], w1i[j], r0[j], i0[j], r1[j], i1[j], r2[j], i2[j], r3[j], i3[j]);
+    Radix4Butterfly(Twiddles3<double>(w1r[j], w1i[j]), r0[j], i0[j], r1[j], i1[j], r2[j], i2[j], r3[j], i3[j]);
 }
 
 // The radix-4 pass with L = 4 over m points (a multiple of 32), two groups at
@@ -106,16 +118,38 @@ TQNSP_INLINE void Radix4PassOfFour(uint32_t m, const double *w, double *re, doub
   Double8 c, s;
   Load8Twice4(c, w);
   Load8Twice4(s, w + 4);
+  const Twiddles3<Double8> powers(c, s);
   for (uint32_t g = 0; g < m; g += 32) {
     Double8 r[4], i[4];
     for (uint32_t q = 0; q < 4; ++q) {
       Load8Apart(r[q], re + g + 4 * q, 16);
       Load8Apart(i[q], im + g + 4 * q, 16);
     }
-    Radix4Butterfly(c, s, r[0], i[0], r[1], i[1], r[2], i[2], r[3], i[3]);
+    Radix4Butterfly(powers, r[0], i[0], r[1], i[1], r[2], i[2], r[3], i[3]);
     for (uint32_t q = 0; q < 4; ++q) {
       Store8Apart(re + g + 4 * q, r[q], 16);
       Store8Apart(im + g + 4 * q, i[q], 16);
+    }
+  }
+}
+
+// The radix-4 pass with L = 8 over m points: one vector per quarter of a
+// group, the twiddles formed once for all groups.
+TQNSP_INLINE void Radix4PassOfEight(uint32_t m, const double *w, double *re, double *im) {
+  Double8 c, s;
+  Load8(c, w);
+  Load8(s, w + 8);
+  const Twiddles3<Double8> powers(c, s);
+  for (uint32_t g = 0; g < m; g += 32) {
+    Double8 r[4], i[4];
+    for (uint32_t q = 0; q < 4; ++q) {
+      Load8(r[q], re + g + 8 * q);
+      Load8(i[q], im + g + 8 * q);
+    }
+    Radix4Butterfly(powers, r[0], i[0], r[1], i[1], r[2], i[2], r[3], i[3]);
+    for (uint32_t q = 0; q < 4; ++q) {
+      Store8(re + g + 8 * q, r[q]);
+      Store8(im + g + 8 * q, i[q]);
     }
   }
 }
@@ -124,6 +158,7 @@ TQNSP_INLINE void Radix4PassOfFour(uint32_t m, const double *w, double *re, doub
 TQNSP_WIDE
 void Radix4Pass(uint32_t m, uint32_t len, const double *w, double *re, double *im) {
   if (len == 4 && m % 32 == 0) return Radix4PassOfFour(m, w, re, im);
+  if (len == 8) return Radix4PassOfEight(m, w, re, im);
   for (uint32_t s = 0; s < m; s += 4 * len) {
     double *r0 = re + s, *i0 = im + s;
     Radix4Group(len, w, w + len, r0, i0, r0 + len, i0 + len, r0 + 2 * len, i0 + 2 * len,
