@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <vector>
 
@@ -70,7 +71,8 @@ double Seconds() {
 // each on a freshly copied input; one round adds up kRoundPairs pairs and gives
 // one ratio. The counter "ratio" is the median over the rounds, so that a burst
 // of other load on the machine moves only a few of them. The kit must hold
-// "ratio" at or under 1.0. Both results are checked to agree.
+// "ratio" at or under 1.0 at every size. Both results are checked to agree.
+// Pinning the benchmark to one core (taskset) steadies the figures further.
 void BM_KitOverComparison(benchmark::State &state) {
   constexpr int kRoundPairs = 16;
   const int order = int(state.range(0));
@@ -107,6 +109,9 @@ void BM_KitOverComparison(benchmark::State &state) {
     state.counters["ratio"] = ratios[ratios.size() / 2];
   }
   state.counters["rounds"] = double(ratios.size());
+  // The machine's load beside the figure: other work on the machine moves it.
+  double load[1] = {0.0};
+  if (getloadavg(load, 1) == 1) state.counters["load"] = load[0];
   fftw_destroy_plan(plan);
   fftw_free(in);
   fftw_free(out);
