@@ -111,45 +111,29 @@ TQNSP_INLINE void Radix4Group(uint32_t len, const double *__restrict w1r, const 
     Radix4Butterfly(Twiddles3<double>(w1r[j], w1i[j]), r0[j], i0[j], r1[j], i1[j], r2[j], i2[j], r3[j], i3[j]);
 }
 
-// The radix-4 pass with L = 4 over m points (a multiple of 32), two groups at
-// a time: each vector holds one quarter of two neighbouring groups, so that
-// the four butterflies of a group fill half a vector instead of a short loop.
-TQNSP_INLINE void Radix4PassOfFour(uint32_t m, const double *w, double *re, double *im) {
+// The radix-4 pass with L = 4 or 8 over m points (a multiple of 32), with the
+// twiddles formed once for all groups. Each vector holds one quarter of a
+// group for L = 8, and one quarter of two neighbouring groups for L = 4, so
+// that a group's butterflies fill the vectors instead of a short loop.
+template <uint32_t kLen>
+TQNSP_INLINE void Radix4PassOfShortGroups(uint32_t m, const double *w, double *re, double *im) {
+  static_assert(kLen == 4 || kLen == 8);
+  constexpr size_t kHalf = kLen == 4 ? 16 : 4;  // from the first to the second half of a vector
   Double8 c, s;
-  Load8Twice4(c, w);
-  Load8Twice4(s, w + 4);
+  constexpr size_t kTwiddleHalf = kLen == 4 ? 0 : 4;  // L = 4: the same four twiddles in both halves
+  Load8Apart<kTwiddleHalf>(c, w);
+  Load8Apart<kTwiddleHalf>(s, w + kLen);
   const Twiddles3<Double8> powers(c, s);
   for (uint32_t g = 0; g < m; g += 32) {
     Double8 r[4], i[4];
     for (uint32_t q = 0; q < 4; ++q) {
-      Load8Apart(r[q], re + g + 4 * q, 16);
-      Load8Apart(i[q], im + g + 4 * q, 16);
+      Load8Apart<kHalf>(r[q], re + g + kLen * q);
+      Load8Apart<kHalf>(i[q], im + g + kLen * q);
     }
     Radix4Butterfly(powers, r[0], i[0], r[1], i[1], r[2], i[2], r[3], i[3]);
     for (uint32_t q = 0; q < 4; ++q) {
-      Store8Apart(re + g + 4 * q, r[q], 16);
-      Store8Apart(im + g + 4 * q, i[q], 16);
-    }
-  }
-}
-
-// The radix-4 pass with L = 8 over m points: one vector per quarter of a
-// group, the twiddles formed once for all groups.
-TQNSP_INLINE void Radix4PassOfEight(uint32_t m, const double *w, double *re, double *im) {
-  Double8 c, s;
-  Load8(c, w);
-  Load8(s, w + 8);
-  const Twiddles3<Double8> powers(c, s);
-  for (uint32_t g = 0; g < m; g += 32) {
-    Double8 r[4], i[4];
-    for (uint32_t q = 0; q < 4; ++q) {
-      Load8(r[q], re + g + 8 * q);
-      Load8(i[q], im + g + 8 * q);
-    }
-    Radix4Butterfly(powers, r[0], i[0], r[1], i[1], r[2], i[2], r[3], i[3]);
-    for (uint32_t q = 0; q < 4; ++q) {
-      Store8(re + g + 8 * q, r[q]);
-      Store8(im + g + 8 * q, i[q]);
+      Store8Apart<kHalf>(re + g + kLen * q, r[q]);
+      Store8Apart<kHalf>(im + g + kLen * q, i[q]);
     }
   }
 }
@@ -157,8 +141,8 @@ TQNSP_INLINE void Radix4PassOfEight(uint32_t m, const double *w, double *re, dou
 // A radix-4 pass joining groups of four transforms of `len` points each.
 TQNSP_WIDE
 void Radix4Pass(uint32_t m, uint32_t len, const double *w, double *re, double *im) {
-  if (len == 4 && m % 32 == 0) return Radix4PassOfFour(m, w, re, im);
-  if (len == 8) return Radix4PassOfEight(m, w, re, im);
+  if (len == 4 && m % 32 == 0) return Radix4PassOfShortGroups<4>(m, w, re, im);
+  if (len == 8) return Radix4PassOfShortGroups<8>(m, w, re, im);
   for (uint32_t s = 0; s < m; s += 4 * len) {
     double *r0 = re + s, *i0 = im + s;
     Radix4Group(len, w, w + len, r0, i0, r0 + len, i0 + len, r0 + 2 * len, i0 + 2 * len,

@@ -22,21 +22,29 @@ TQNSP_INLINE void Load8(Double8 &v, const double *p) { std::memcpy(&v, p, sizeof
 
 TQNSP_INLINE void Store8(double *p, const Double8 &v) { std::memcpy(p, &v, sizeof v); }
 
-// p[0..3] and p[gap..gap+3] as one vector, and back.
-TQNSP_INLINE void Load8Apart(Double8 &v, const double *p, size_t gap) {
-  Double4 low, high;
-  std::memcpy(&low, p, sizeof low);
-  std::memcpy(&high, p + gap, sizeof high);
-  v = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+// p[0..3] and p[kGap..kGap+3] as one vector, and back (one move when they
+// are contiguous).
+template <size_t kGap>
+TQNSP_INLINE void Load8Apart(Double8 &v, const double *p) {
+  if constexpr (kGap == 4) {
+    Load8(v, p);
+  } else {
+    Double4 low, high;
+    std::memcpy(&low, p, sizeof low);
+    std::memcpy(&high, p + kGap, sizeof high);
+    v = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+  }
 }
-TQNSP_INLINE void Store8Apart(double *p, const Double8 &v, size_t gap) {
-  const Double4 low = __builtin_shufflevector(v, v, 0, 1, 2, 3), high = __builtin_shufflevector(v, v, 4, 5, 6, 7);
-  std::memcpy(p, &low, sizeof low);
-  std::memcpy(p + gap, &high, sizeof high);
+template <size_t kGap>
+TQNSP_INLINE void Store8Apart(double *p, const Double8 &v) {
+  if constexpr (kGap == 4) {
+    Store8(p, v);
+  } else {
+    const Double4 low = __builtin_shufflevector(v, v, 0, 1, 2, 3), high = __builtin_shufflevector(v, v, 4, 5, 6, 7);
+    std::memcpy(p, &low, sizeof low);
+    std::memcpy(p + kGap, &high, sizeof high);
+  }
 }
-
-// p[0..3] twice.
-TQNSP_INLINE void Load8Twice4(Double8 &v, const double *p) { Load8Apart(v, p, 0); }
 
 // Eight points from p[0], p[stride], ..., p[7 * stride].
 TQNSP_INLINE void Gather8(Double8 &v, const double *p, size_t stride) {

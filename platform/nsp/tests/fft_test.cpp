@@ -195,10 +195,10 @@ std::vector<size_t> BinsToCheck(size_t n, size_t last) {
 }
 
 // Every way of reordering and joining the points (by single points below 64
-// points per half, by vector runs of eight above, odd and even orders, 8-wide
-// splitting of the real spectrum with its scalar tail), against direct sums,
-// and back through the inverse; `offset` starts the caller's array off the
-// usual alignment.
+// points per half, by vector runs of eight above; odd and even orders, whose
+// first passes join groups of eight or four points; 8-wide splitting of the
+// real spectrum with its scalar tail), against direct sums, and back through
+// the inverse; `offset` starts the caller's array off the usual alignment.
 TEST(Fft, KernelPathsMatchDirectSumsAndInvert) {
   struct Case {
     int order;
