@@ -2,6 +2,7 @@
 
 #include "fft_vectors.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -18,12 +19,23 @@ namespace {
 #endif
 
 #if defined(__x86_64__) && !defined(TQNSP_ASAN)
-// The butterfly loops get a second build for processors with wide vectors and
-// fused multiply-add; the loader picks the one the processor runs.
-#define TQNSP_WIDE __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+// The kernels come in two kinds: one for processors with 512-bit vectors
+// (built for them alone and picked at run time, see Kernels), and one built
+// for 256-bit vectors and for the baseline processor, of which the loader
+// picks the one the processor runs.
+#define TQNSP_512 __attribute__((target("arch=x86-64-v4")))
+#define TQNSP_WIDE __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
+#define TQNSP_512
 #define TQNSP_WIDE
 #endif
+
+// The kernels of the kind the processor runs (see Chosen).
+uint32_t ReorderFirstPasses(const FftTables &t, const double *srcRe, const double *srcIm, uint32_t stride,
+                            double *dstRe, double *dstIm);
+void Radix4Pass(uint32_t m, uint32_t len, const double *w, double *re, double *im);
+void SplitBins(uint32_t m, const double *re, const double *im, const double *wr, const double *wi, double *out,
+               uint32_t base);
 
 // One radix-2 pass over pairs of points (the first stage of an odd order).
 template <typename V>
@@ -69,7 +81,8 @@ TQNSP_INLINE void Radix4FirstPass(uint32_t m, V *__restrict re, V *__restrict im
 template <typename W>
 struct Twiddles3 {
   W c1, s1, c2, s2, c3, s3;
-  TQNSP_INLINE Twiddles3(W c, W s) : c1(c), s1(s) {
+  // From W^j itself (vectors are taken by address, like every vector helper).
+  TQNSP_INLINE Twiddles3(const W *c, const W *s) : c1(*c), s1(*s) {
     c2 = c1 * c1 - s1 * s1;
     s2 = 2.0 * c1 * s1;
     c3 = c2 * c1 - s2 * s1;
@@ -108,45 +121,84 @@ TQNSP_INLINE void Radix4Group(uint32_t len, const double *__restrict w1r, const 
                               V *__restrict r0, V *__restrict i0, V *__restrict r1, V *__restrict i1,
                               V *__restrict r2, V *__restrict i2, V *__restrict r3, V *__restrict i3) {
   for (uint32_t j = 0; j < len; ++j)
-    Radix4Butterfly(Twiddles3<double>(w1r[j], w1i[j]), r0[j], i0[j], r1[j], i1[j], r2[j], i2[j], r3[j], i3[j]);
+    Radix4Butterfly(Twiddles3<double>(w1r + j, w1i + j), r0[j], i0[j], r1[j], i1[j], r2[j], i2[j], r3[j], i3[j]);
 }
 
 // The radix-4 pass with L = 4 or 8 over m points (a multiple of 32), with the
 // twiddles formed once for all groups. Each vector holds one quarter of a
-// group for L = 8, and one quarter of two neighbouring groups for L = 4, so
-// that a group's butterflies fill the vectors instead of a short loop.
-template <uint32_t kLen>
+// group when it is as long as L, and one quarter of two neighbouring groups
+// when it is twice as long (Double8, L = 4), so that a group's butterflies fill
+// the vectors instead of a short loop. L = 8 with Double4 is left to the
+// general pass.
+template <typename V, uint32_t kLen>
 TQNSP_INLINE void Radix4PassOfShortGroups(uint32_t m, const double *w, double *re, double *im) {
-  static_assert(kLen == 4 || kLen == 8);
-  constexpr size_t kHalf = kLen == 4 ? 16 : 4;  // from the first to the second half of a vector
-  Double8 c, s;
-  constexpr size_t kTwiddleHalf = kLen == 4 ? 0 : 4;  // L = 4: the same four twiddles in both halves
-  Load8Apart<kTwiddleHalf>(c, w);
-  Load8Apart<kTwiddleHalf>(s, w + kLen);
-  const Twiddles3<Double8> powers(c, s);
-  for (uint32_t g = 0; g < m; g += 32) {
-    Double8 r[4], i[4];
+  static_assert(kLanes<V> == kLen || (kLanes<V> == 8 && kLen == 4));
+  constexpr uint32_t kStep = 4 * kLen * (kLanes<V> / kLen);  // points per round
+  V c, s;
+  if constexpr (kLanes<V> == kLen) {
+    LoadV(c, w);
+    LoadV(s, w + kLen);
+  } else {
+    Load8Apart<0>(c, w);  // the same four twiddles in both halves
+    Load8Apart<0>(s, w + kLen);
+  }
+  const Twiddles3<V> powers(&c, &s);
+  for (uint32_t g = 0; g < m; g += kStep) {
+    V r[4], i[4];
     for (uint32_t q = 0; q < 4; ++q) {
-      Load8Apart<kHalf>(r[q], re + g + kLen * q);
-      Load8Apart<kHalf>(i[q], im + g + kLen * q);
+      if constexpr (kLanes<V> == kLen) {
+        LoadV(r[q], re + g + kLen * q);
+        LoadV(i[q], im + g + kLen * q);
+      } else {
+        Load8Apart<16>(r[q], re + g + kLen * q);
+        Load8Apart<16>(i[q], im + g + kLen * q);
+      }
     }
     Radix4Butterfly(powers, r[0], i[0], r[1], i[1], r[2], i[2], r[3], i[3]);
     for (uint32_t q = 0; q < 4; ++q) {
-      Store8Apart<kHalf>(re + g + kLen * q, r[q]);
-      Store8Apart<kHalf>(im + g + kLen * q, i[q]);
+      if constexpr (kLanes<V> == kLen) {
+        StoreV(re + g + kLen * q, r[q]);
+        StoreV(im + g + kLen * q, i[q]);
+      } else {
+        Store8Apart<16>(re + g + kLen * q, r[q]);
+        Store8Apart<16>(im + g + kLen * q, i[q]);
+      }
     }
   }
 }
 
 // A radix-4 pass joining groups of four transforms of `len` points each.
-TQNSP_WIDE
-void Radix4Pass(uint32_t m, uint32_t len, const double *w, double *re, double *im) {
-  if (len == 4 && m % 32 == 0) return Radix4PassOfShortGroups<4>(m, w, re, im);
-  if (len == 8) return Radix4PassOfShortGroups<8>(m, w, re, im);
+template <typename V>
+TQNSP_INLINE void Radix4PassWith(uint32_t m, uint32_t len, const double *w, double *re, double *im) {
+  if (len == 4 && m % 32 == 0) return Radix4PassOfShortGroups<V, 4>(m, w, re, im);
+  if constexpr (kLanes<V> == 8) {
+    if (len == 8) return Radix4PassOfShortGroups<V, 8>(m, w, re, im);
+  }
+  constexpr uint32_t kW = kLanes<V>;
+  if (len % kW != 0) {  // short groups of small transforms
+    for (uint32_t s = 0; s < m; s += 4 * len) {
+      double *r0 = re + s, *i0 = im + s;
+      Radix4Group(len, w, w + len, r0, i0, r0 + len, i0 + len, r0 + 2 * len, i0 + 2 * len, r0 + 3 * len,
+                  i0 + 3 * len);
+    }
+    return;
+  }
   for (uint32_t s = 0; s < m; s += 4 * len) {
     double *r0 = re + s, *i0 = im + s;
-    Radix4Group(len, w, w + len, r0, i0, r0 + len, i0 + len, r0 + 2 * len, i0 + 2 * len,
-                r0 + 3 * len, i0 + 3 * len);
+    for (uint32_t j = 0; j < len; j += kW) {
+      V c, sn, r[4], i[4];
+      LoadV(c, w + j);
+      LoadV(sn, w + len + j);
+      for (uint32_t q = 0; q < 4; ++q) {
+        LoadV(r[q], r0 + q * len + j);
+        LoadV(i[q], i0 + q * len + j);
+      }
+      Radix4Butterfly(Twiddles3<V>(&c, &sn), r[0], i[0], r[1], i[1], r[2], i[2], r[3], i[3]);
+      for (uint32_t q = 0; q < 4; ++q) {
+        StoreV(r0 + q * len + j, r[q]);
+        StoreV(i0 + q * len + j, i[q]);
+      }
+    }
   }
 }
 
@@ -154,30 +206,31 @@ void Radix4Pass(uint32_t m, uint32_t len, const double *w, double *re, double *i
 // Z[k] = E[k] + j O[k]; X[k] = E[k] + W^k O[k] with W = e^(-j 2 pi / 2M), and
 // X[M-k] = conj(E[k] - W^k O[k]) since E and O are transforms of real samples
 // and W^(M-k) = -conj W^k. Bin k (0 < k < M) goes to out[2k - base], out[2k - base + 1].
-TQNSP_WIDE
-void SplitBins(uint32_t m, const double *__restrict re, const double *__restrict im,
-               const double *__restrict wr, const double *__restrict wi, double *__restrict out,
-               uint32_t base) {
+template <typename V>
+TQNSP_INLINE void SplitBinsWith(uint32_t m, const double *__restrict re, const double *__restrict im,
+                                const double *__restrict wr, const double *__restrict wi, double *__restrict out,
+                                uint32_t base) {
+  constexpr uint32_t kW = kLanes<V>;
   uint32_t k = 1;
-  for (; k + 8 <= m / 2; k += 8) {  // bins k..k+7 and their mirrors M-k-7..M-k
-    const uint32_t q = m - k - 7;
-    Double8 zkr, zki, zqr, zqi, c, s;
-    Load8(zkr, re + k);
-    Load8(zki, im + k);
-    Load8(zqr, re + q);
-    Load8(zqi, im + q);
-    Reverse8(zqr);
-    Reverse8(zqi);
-    Load8(c, wr + k);
-    Load8(s, wi + k);
-    const Double8 er = 0.5 * (zkr + zqr), ei = 0.5 * (zki - zqi);
-    const Double8 orr = 0.5 * (zki + zqi), oi = -0.5 * (zkr - zqr);
-    const Double8 pr = orr * c - oi * s, pi = orr * s + oi * c;
-    Double8 xkr = er + pr, xki = ei + pi, xqr = er - pr, xqi = pi - ei;
-    StorePairs8(out + 2 * k - base, xkr, xki);
-    Reverse8(xqr);
-    Reverse8(xqi);
-    StorePairs8(out + 2 * q - base, xqr, xqi);
+  for (; k + kW <= m / 2; k += kW) {  // bins k..k+kW-1 and their mirrors
+    const uint32_t q = m - k - (kW - 1);
+    V zkr, zki, zqr, zqi, c, s;
+    LoadV(zkr, re + k);
+    LoadV(zki, im + k);
+    LoadV(zqr, re + q);
+    LoadV(zqi, im + q);
+    Reverse(zqr);
+    Reverse(zqi);
+    LoadV(c, wr + k);
+    LoadV(s, wi + k);
+    const V er = 0.5 * (zkr + zqr), ei = 0.5 * (zki - zqi);
+    const V orr = 0.5 * (zki + zqi), oi = -0.5 * (zkr - zqr);
+    const V pr = orr * c - oi * s, pi = orr * s + oi * c;
+    V xkr = er + pr, xki = ei + pi, xqr = er - pr, xqi = pi - ei;
+    StorePairs(out + 2 * k - base, xkr, xki);
+    Reverse(xqr);
+    Reverse(xqi);
+    StorePairs(out + 2 * q - base, xqr, xqi);
   }
   for (; k <= m / 2; ++k) {
     const uint32_t q = m - k;
@@ -193,6 +246,7 @@ void SplitBins(uint32_t m, const double *__restrict re, const double *__restrict
     }
   }
 }
+
 // Bin k (0 < k < M) keeps its real part at 2k - PairBase and its imaginary part next to it.
 inline uint32_t PairBase(SpectrumLayout layout) { return layout == SpectrumLayout::RCPack ? 1 : 0; }
 
@@ -253,21 +307,26 @@ void Stages(const FftTables &t, uint32_t doneLen, double *re, double *im) {
 // n sits at re[n * stride], im[n * stride].
 struct SeparateArrays {  // stride 1
   const double *re, *im;
-  TQNSP_INLINE void operator()(size_t n, Double8 &r, Double8 &i) const {
-    Load8(r, re + n);
-    Load8(i, im + n);
+  template <typename V>
+  TQNSP_INLINE void operator()(size_t n, V &r, V &i) const {
+    LoadV(r, re + n);
+    LoadV(i, im + n);
   }
 };
 struct InterleavedPairs {  // stride 2 with im = re + 1: a real signal's samples
   const double *re;
-  TQNSP_INLINE void operator()(size_t n, Double8 &r, Double8 &i) const { Deinterleave8(re + 2 * n, r, i); }
+  template <typename V>
+  TQNSP_INLINE void operator()(size_t n, V &r, V &i) const {
+    Deinterleave(re + 2 * n, r, i);
+  }
 };
 struct AnyStride {
   const double *re, *im;
   size_t stride;
-  TQNSP_INLINE void operator()(size_t n, Double8 &r, Double8 &i) const {
-    Gather8(r, re + n * stride, stride);
-    Gather8(i, im + n * stride, stride);
+  template <typename V>
+  TQNSP_INLINE void operator()(size_t n, V &r, V &i) const {
+    Gather(r, re + n * stride, stride);
+    Gather(i, im + n * stride, stride);
   }
 };
 
@@ -281,44 +340,112 @@ struct AnyStride {
 // the butterflies that join them are vector operations (the same operations
 // as the passes). A transpose then turns each c into one vector, stored as one
 // destination run of eight.
-template <typename Source>
+template <typename V, typename Source>
 TQNSP_INLINE uint32_t ReorderRuns(const FftTables &t, Source load, double *__restrict dstRe,
                                   double *__restrict dstIm) {
   static constexpr uint32_t rev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  constexpr uint32_t kW = kLanes<V>;  // c of a vector: kW of them at a time
   const uint32_t m = t.points;
   const uint32_t *rev = t.reversed.data();
   const uint32_t row = m / 8;
   const bool radix2 = (t.order & 1) != 0;
   const double *w = t.stageTwiddles.data();  // odd orders: the L = 2 block comes first
   for (uint32_t b8 = 0; b8 < row; b8 += 8) {
-    // r[s], i[s]: the point that goes to place s of the destination run, for each c.
-    Double8 r[8], i[8];
-#pragma GCC unroll 8
-    for (uint32_t a = 0; a < 8; ++a) load(size_t(a) * row + b8, r[rev3[a]], i[rev3[a]]);
-    if (radix2) {
-      Radix2Pass(8, r, i);
-      Radix4Group(2, w, w + 2, r, i, r + 2, i + 2, r + 4, i + 4, r + 6, i + 6);
-    } else {
-      Radix4FirstPass(8, r, i);
-    }
-    Transpose8(r);
-    Transpose8(i);
     const uint32_t rb8 = rev[b8];
+    for (uint32_t c0 = 0; c0 < 8; c0 += kW) {
+      // r[s], i[s]: the point that goes to place s of the destination run, for each c.
+      V r[8], i[8];
 #pragma GCC unroll 8
-    for (uint32_t c = 0; c < 8; ++c) {
-      Store8(dstRe + rev3[c] * row + rb8, r[c]);
-      Store8(dstIm + rev3[c] * row + rb8, i[c]);
+      for (uint32_t a = 0; a < 8; ++a) load(size_t(a) * row + b8 + c0, r[rev3[a]], i[rev3[a]]);
+      if (radix2) {
+        Radix2Pass(8, r, i);
+        Radix4Group(2, w, w + 2, r, i, r + 2, i + 2, r + 4, i + 4, r + 6, i + 6);
+      } else {
+        Radix4FirstPass(8, r, i);
+      }
+      // Each block of kW places s becomes kW vectors, one per c.
+      for (uint32_t s0 = 0; s0 < 8; s0 += kW) {
+        Transpose(r + s0);
+        Transpose(i + s0);
+#pragma GCC unroll 8
+        for (uint32_t k = 0; k < kW; ++k) {
+          StoreV(dstRe + rev3[c0 + k] * row + rb8 + s0, r[s0 + k]);
+          StoreV(dstIm + rev3[c0 + k] * row + rb8 + s0, i[s0 + k]);
+        }
+      }
     }
   }
   return radix2 ? 8 : 4;
 }
 
-TQNSP_WIDE
+template <typename V>
+TQNSP_INLINE uint32_t ReorderWith(const FftTables &t, const double *srcRe, const double *srcIm, uint32_t stride,
+                                  double *dstRe, double *dstIm) {
+  if (stride == 1) return ReorderRuns<V>(t, SeparateArrays{srcRe, srcIm}, dstRe, dstIm);
+  if (stride == 2 && srcIm == srcRe + 1) return ReorderRuns<V>(t, InterleavedPairs{srcRe}, dstRe, dstIm);
+  return ReorderRuns<V>(t, AnyStride{srcRe, srcIm, stride}, dstRe, dstIm);
+}
+
+// The kernels of each kind.
+TQNSP_512 uint32_t ReorderFirstPasses512(const FftTables &t, const double *srcRe, const double *srcIm,
+                                         uint32_t stride, double *dstRe, double *dstIm) {
+  return ReorderWith<Double8>(t, srcRe, srcIm, stride, dstRe, dstIm);
+}
+TQNSP_WIDE uint32_t ReorderFirstPasses256(const FftTables &t, const double *srcRe, const double *srcIm,
+                                          uint32_t stride, double *dstRe, double *dstIm) {
+  return ReorderWith<Double4>(t, srcRe, srcIm, stride, dstRe, dstIm);
+}
+TQNSP_512 void Radix4Pass512(uint32_t m, uint32_t len, const double *w, double *re, double *im) {
+  Radix4PassWith<Double8>(m, len, w, re, im);
+}
+TQNSP_WIDE void Radix4Pass256(uint32_t m, uint32_t len, const double *w, double *re, double *im) {
+  Radix4PassWith<Double4>(m, len, w, re, im);
+}
+TQNSP_512 void SplitBins512(uint32_t m, const double *re, const double *im, const double *wr, const double *wi,
+                            double *out, uint32_t base) {
+  SplitBinsWith<Double8>(m, re, im, wr, wi, out, base);
+}
+TQNSP_WIDE void SplitBins256(uint32_t m, const double *re, const double *im, const double *wr, const double *wi,
+                             double *out, uint32_t base) {
+  SplitBinsWith<Double4>(m, re, im, wr, wi, out, base);
+}
+
+struct Kernels {
+  uint32_t (*reorder)(const FftTables &, const double *, const double *, uint32_t, double *, double *);
+  void (*pass)(uint32_t, uint32_t, const double *, double *, double *);
+  void (*split)(uint32_t, const double *, const double *, const double *, const double *, double *, uint32_t);
+};
+
+// The 512-bit kernels where the processor has them, unless KA_NSP_VECTORS is
+// "256" (which lets the tests and comparisons run the other kind here too).
+// Both kinds give the same bits: the same operations in the same order.
+const Kernels &Chosen() {
+  static const Kernels kernels = [] {
+    bool wide = false;
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512dq") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#endif
+    const char *asked = std::getenv("KA_NSP_VECTORS");
+    if (asked && std::strcmp(asked, "256") == 0) wide = false;
+    return wide ? Kernels{ReorderFirstPasses512, Radix4Pass512, SplitBins512}
+                : Kernels{ReorderFirstPasses256, Radix4Pass256, SplitBins256};
+  }();
+  return kernels;
+}
+
 uint32_t ReorderFirstPasses(const FftTables &t, const double *srcRe, const double *srcIm, uint32_t stride,
-                            double *__restrict dstRe, double *__restrict dstIm) {
-  if (stride == 1) return ReorderRuns(t, SeparateArrays{srcRe, srcIm}, dstRe, dstIm);
-  if (stride == 2 && srcIm == srcRe + 1) return ReorderRuns(t, InterleavedPairs{srcRe}, dstRe, dstIm);
-  return ReorderRuns(t, AnyStride{srcRe, srcIm, stride}, dstRe, dstIm);
+                            double *dstRe, double *dstIm) {
+  return Chosen().reorder(t, srcRe, srcIm, stride, dstRe, dstIm);
+}
+void Radix4Pass(uint32_t m, uint32_t len, const double *w, double *re, double *im) {
+  Chosen().pass(m, len, w, re, im);
+}
+void SplitBins(uint32_t m, const double *re, const double *im, const double *wr, const double *wi, double *out,
+               uint32_t base) {
+  Chosen().split(m, re, im, wr, wi, out, base);
 }
 
 }  // namespace
