@@ -20,7 +20,7 @@ namespace {
 
 #if defined(__x86_64__) && !defined(TQNSP_ASAN)
 // The kernels come in two kinds: one for processors with 512-bit vectors
-// (built for them alone and picked at run time, see Kernels), and one built
+// (built for them alone and picked at run time, see Chosen), and one built
 // for 256-bit vectors and for the baseline processor, of which the loader
 // picks the one the processor runs.
 #define TQNSP_512 __attribute__((target("arch=x86-64-v4")))
@@ -71,11 +71,6 @@ TQNSP_INLINE void Radix4FirstPass(uint32_t m, V *__restrict re, V *__restrict im
   }
 }
 
-// The butterflies of one group of a radix-4 pass: four transforms of `len`
-// points at r0/i0 .. r3/i3 become one transform of 4 * len points. Only W^j is
-// stored; W^2j and W^3j are formed on the way, which halves the table traffic.
-// Inlined into the pass, so that the pass is built once per processor kind and
-// the short groups of the early passes cost no call each.
 // W^j, W^2j and W^3j of a radix-4 butterfly; the higher powers are formed
 // from W^j (a number or a vector of them).
 template <typename W>
@@ -303,8 +298,8 @@ void Stages(const FftTables &t, uint32_t doneLen, double *re, double *im) {
   }
 }
 
-// How the reordering reads the eight points n..n+7 of its source, whose point
-// n sits at re[n * stride], im[n * stride].
+// How the reordering reads the points n, n + 1, ... of its source (as many as
+// a vector holds), whose point n sits at re[n * stride], im[n * stride].
 struct SeparateArrays {  // stride 1
   const double *re, *im;
   template <typename V>
@@ -336,10 +331,10 @@ struct AnyStride {
 // the first radix-4 pass). Index n = a * M/8 + b * 8 + c goes to
 // rev(c) * M/8 + rev(b) * 8 + rev(a), with a and c of three bits. For one b,
 // the eight source runs a = 0..7 of eight points c are loaded as eight vectors
-// over c; the points of one c then lie at one place of the eight vectors, so
-// the butterflies that join them are vector operations (the same operations
-// as the passes). A transpose then turns each c into one vector, stored as one
-// destination run of eight.
+// over c (four c at a time with four-lane vectors); the points of one c then
+// lie at one place of the eight vectors, so the butterflies that join them are
+// vector operations (the same operations as the passes). Transposes then turn
+// each c into the destination run of eight it is stored as.
 template <typename V, typename Source>
 TQNSP_INLINE uint32_t ReorderRuns(const FftTables &t, Source load, double *__restrict dstRe,
                                   double *__restrict dstIm) {
