@@ -42,7 +42,7 @@ void CMemoryTableDlg::DoDataExchange(CDataExchange* dx) {
       break;
     case MemoryNumberReading::kLimited:
       DDX_Text(dx, m_table.numberEdit, m_number);
-      DDV_MinMaxInt(dx, m_number, m_table.first, m_table.last);
+      DDV_MinMaxInt(dx, m_number, m_table.first, m_table.limitLast ? m_table.limitLast : m_table.last);
       break;
     case MemoryNumberReading::kByte:
       m_byte = static_cast<BYTE>(m_number);
@@ -70,7 +70,7 @@ BOOL CMemoryTableDlg::OnInitDialog() {
   const bool exchanged = m_table.reading != MemoryNumberReading::kTyped && m_table.reading != MemoryNumberReading::kNone;
   if (m_table.numberEdit && (!exchanged || m_calls.numberText)) SetNumber(m_number);
   if (m_calls.opening) {
-    m_calls.opening();
+    m_calls.opening(*this);
     ShowEntry();
   }
   if (m_calls.numberText) ShowEntry();

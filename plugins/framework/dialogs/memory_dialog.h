@@ -35,6 +35,7 @@ struct MemoryDialogTable {
   int first = 1, last = 1;
   int skipped = -1;
   MemoryNumberReading reading = MemoryNumberReading::kInteger;
+  int limitLast = 0;  // kLimited: the exchange's own upper limit where it is wider than the range (0: the range's)
   // The number follows what is typed while it is in the range, and the entry
   // of the memory is shown for it; otherwise only the buttons read it.
   bool followTyping = false;
@@ -69,7 +70,7 @@ class CMemoryTableDlg;
 struct MemoryDialogCalls {
   std::function<int()> lastNumber;          // the number shown when the dialog opens
   std::function<void(int)> keepNumber;      // the number kept by the device (see keepEveryNumber)
-  std::function<void()> opening;            // once the controls are set (e.g. the names asked of the unit)
+  std::function<void(CMemoryTableDlg&)> opening;  // once the controls are set (e.g. the names asked of the unit)
   std::function<void(CMemoryTableDlg&)> showEntry;   // the memory under the number shown
   std::function<bool(CMemoryTableDlg&)> onUnit;      // recall or store on the unit: true when done
   std::function<void(int argument)> onFile;          // recall or store an EQ program file
@@ -95,6 +96,8 @@ public:
   bool Checked(int id) const;
   // Shows the entry of the memory under the number.
   void ShowEntry();
+  // Takes the number from the edit again (after the range changed) and shows its entry.
+  void Refresh() { OnNumberChange(); }
   int Tell(const std::string& text, UINT flags);
 
 protected:

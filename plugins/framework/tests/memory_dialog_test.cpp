@@ -233,4 +233,29 @@ TEST_F(MemoryTableDialog, LabelsInPlaceOfNumbers) {
   EXPECT_EQ(device.calls.front(), "unit 2 M2");
 }
 
+// A plug-in's own control (a bank) narrows the range: the number typed is taken again against it.
+TEST_F(MemoryTableDialog, APlugInsControlChangesTheRange) {
+  MemoryDialogTable table = RecallTable();
+  table.blankOutOfRange = true;
+  plugin::MemoryDialogCalls calls = device.Calls();
+  calls.command = [](plugin::CMemoryTableDlg& d, int id, int code) {
+    if (id != IDC_MEM_LOCK_AFTER_STORE || code != BN_CLICKED) return false;
+    d.SetRange(1, 4);
+    d.Refresh();
+    return true;
+  };
+  katesting::ModalHandlers modals;
+  modals.on(IDD_RECALL_MEMORY, [&](HWND dialog) {
+    katesting::SetItemText(dialog, IDC_MEM_NUMBER, "6");
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_MEM_LOCK_AFTER_STORE, BN_CLICKED), 0);
+    seen.push_back(Fields(dialog));
+    katesting::StepUpDown(dialog, IDC_MEM_SPIN, 1);
+    seen.push_back(Fields(dialog));
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  plugin::RunMemoryDialog(table, calls, nullptr);
+  // The spinner steps from the number last taken, as the unit button would act on it.
+  EXPECT_EQ(seen, (std::vector<std::string>{"6||", "5||"}));
+}
+
 }  // namespace
