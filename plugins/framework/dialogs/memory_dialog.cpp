@@ -34,9 +34,25 @@ INT_PTR RunMemoryDialog(const MemoryDialogTable& table, const MemoryDialogCalls&
   return dialog.DoModal();
 }
 
+MemoryDialogTable NumberedMemoryTable(const MemoryControls& controls, bool store, int first, int last) {
+  MemoryDialogTable t;
+  t.templateId = store ? controls.storeTemplate : controls.recallTemplate;
+  t.numberEdit = controls.number;
+  t.spin = controls.spin;
+  t.first = first;
+  t.last = last;
+  t.followTyping = true;
+  t.keepEveryNumber = true;
+  t.nameEdit = controls.name;
+  t.rangeText = "Memory number must be {first} to {last}.";
+  t.unitButton = store ? controls.storeUnit : controls.recallUnit;
+  t.fileButtons = {{store ? controls.storeDisk : controls.recallDisk, 0}};
+  return t;
+}
+
 void CMemoryTableDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
-  switch (m_table.reading) {
+  switch (m_table.numberEdit ? m_table.reading : MemoryNumberReading::kNone) {
     case MemoryNumberReading::kInteger:
       DDX_Text(dx, m_table.numberEdit, m_number);
       break;

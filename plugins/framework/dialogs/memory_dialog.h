@@ -124,6 +124,40 @@ private:
   int m_numberChanges = 0;
 };
 
+// The control ids of a plug-in's Recall and Store templates of the usual
+// form: a number edit with its spinner, the memory's name (0: none), and on
+// each the button that acts on the unit and the one that acts on a file.
+struct MemoryControls {
+  UINT recallTemplate, storeTemplate;
+  int number, spin, name;
+  int recallUnit, recallDisk, storeUnit, storeDisk;
+};
+
+// The table of that form: the number follows typing within first..last and
+// the device keeps it; the unit button refuses a number out of the range
+// with "Memory number must be first to last.".
+MemoryDialogTable NumberedMemoryTable(const MemoryControls& controls, bool store, int first, int last);
+
+// The calls every plug-in's pair shares: the disk button loads or saves an
+// EQ program file through the device's dialogs; messages go to the device.
+template <class Device>
+MemoryDialogCalls DeviceFileCalls(Device& device, bool store) {
+  MemoryDialogCalls calls;
+  if (store) calls.onFile = [&device](int) { device.StoreToDisk(); };
+  else calls.onFile = [&device](int) { device.RecallFromDisk(); };
+  calls.tell = [&device](const std::string& text, UINT flags) { return device.Tell(text, flags); };
+  return calls;
+}
+
+// The same, with the number the device keeps read and written through its members.
+template <class Device, class LastNumber, class KeepNumber>
+MemoryDialogCalls DeviceFileCalls(Device& device, bool store, LastNumber last, KeepNumber keep) {
+  MemoryDialogCalls calls = DeviceFileCalls(device, store);
+  calls.lastNumber = [&device, last] { return static_cast<int>((device.*last)()); };
+  calls.keepNumber = [&device, keep](int number) { (device.*keep)(number); };
+  return calls;
+}
+
 // Runs the dialog modally: its result.
 INT_PTR RunMemoryDialog(const MemoryDialogTable& table, const MemoryDialogCalls& calls, CWnd* parent);
 
