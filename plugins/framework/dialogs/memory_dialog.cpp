@@ -50,6 +50,20 @@ MemoryDialogTable NumberedMemoryTable(const MemoryControls& controls, bool store
   return t;
 }
 
+MemoryDialogTable ProgramNumberTable(UINT templateId, int numberEdit, int last, int unitButton,
+                                     std::vector<MemoryDialogTable::FileButton> fileButtons) {
+  MemoryDialogTable t;
+  t.templateId = templateId;
+  t.numberEdit = numberEdit;
+  t.first = 1;
+  t.last = last;
+  t.reading = MemoryNumberReading::kTyped;
+  t.rangeText = "Please enter a number from {first} to {last}.";
+  t.unitButton = unitButton;
+  t.fileButtons = std::move(fileButtons);
+  return t;
+}
+
 void CMemoryTableDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
   switch (m_table.numberEdit ? m_table.reading : MemoryNumberReading::kNone) {

@@ -138,6 +138,12 @@ struct MemoryControls {
 // with "Memory number must be first to last.".
 MemoryDialogTable NumberedMemoryTable(const MemoryControls& controls, bool store, int first, int last);
 
+// The table of a program dialog: a program number 1 to last read only by the
+// buttons (as typed), refused out of the range with "Please enter a number
+// from 1 to last.", the unit button and the file buttons.
+MemoryDialogTable ProgramNumberTable(UINT templateId, int numberEdit, int last, int unitButton,
+                                     std::vector<MemoryDialogTable::FileButton> fileButtons);
+
 // The calls every plug-in's pair shares: the disk button loads or saves an
 // EQ program file through the device's dialogs; messages go to the device.
 template <class Device>

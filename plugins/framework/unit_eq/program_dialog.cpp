@@ -5,16 +5,9 @@ namespace uniteq {
 namespace {
 
 plugin::MemoryDialogTable Table(const ProgramDialogForm& form) {
-  plugin::MemoryDialogTable t;
-  t.templateId = form.templateId;
-  t.numberEdit = form.numberEdit;
-  t.first = 1;
-  t.last = form.lastProgram;
-  t.reading = plugin::MemoryNumberReading::kTyped;
-  t.rangeText = "Please enter a number from {first} to {last}.";
+  plugin::MemoryDialogTable t =
+      plugin::ProgramNumberTable(form.templateId, form.numberEdit, form.lastProgram, form.unitButton, form.fileButtons);
   t.rangeFlags = MB_ICONEXCLAMATION;
-  t.unitButton = form.unitButton;
-  t.fileButtons = form.fileButtons;
   t.disabled = form.disabled;
   return t;
 }
