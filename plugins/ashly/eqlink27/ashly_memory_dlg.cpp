@@ -5,34 +5,20 @@
 #include "CMyeq.h"
 #include "ashly_dialog_ids.h"
 
-namespace ashly {
-
-namespace {
-
-plugin::MemoryDialogTable Table(bool store) {
-  plugin::MemoryDialogTable table =
-      plugin::ProgramNumberTable(store ? IDD_ASHLY_STORE : IDD_ASHLY_RECALL, IDC_ASHLY_PROGRAM, kPrograms,
+// The number is read as a byte.
+plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
+  plugin::MemoryDialog dialog{
+      plugin::ProgramNumberTable(store ? IDD_ASHLY_STORE : IDD_ASHLY_RECALL, IDC_ASHLY_PROGRAM, ashly::kPrograms,
                                  store ? IDC_ASHLY_STORE_EQ : IDC_ASHLY_RECALL_EQ,
-                                 {{store ? IDC_ASHLY_STORE_DISK : IDC_ASHLY_RECALL_DISK, 0}});
-  table.reading = plugin::MemoryNumberReading::kByte;
-  table.rangeFlags = MB_ICONEXCLAMATION;
-  return table;
+                                 {{store ? IDC_ASHLY_STORE_DISK : IDC_ASHLY_RECALL_DISK, 0}}),
+      plugin::DeviceMemoryCalls(device, store, &CMyeq::LastProgram, &CMyeq::SetLastProgram, &CMyeq::RecallProgram,
+                                &CMyeq::StoreProgram)};
+  dialog.table.reading = plugin::MemoryNumberReading::kByte;
+  dialog.table.rangeFlags = MB_ICONEXCLAMATION;
+  return dialog;
 }
 
-plugin::MemoryDialogCalls Calls(CMyeq& device, bool store) {
-  plugin::MemoryDialogCalls c = plugin::DeviceFileCalls(device, store, &CMyeq::LastProgram, &CMyeq::SetLastProgram);
-  c.onUnit = [&device, store](plugin::CMemoryTableDlg& dialog) {
-    if (store) device.StoreProgram(dialog.Number());
-    else device.RecallProgram(dialog.Number());
-    return true;
-  };
-  return c;
-}
-
-}  // namespace
-
-CProgramDlg::CProgramDlg(CMyeq& device, bool store, CWnd* parent)
-    : plugin::CMemoryTableDlg(Table(store), Calls(device, store), parent) {}
+namespace ashly {
 
 CDelayWarningDlg::CDelayWarningDlg(CWnd* parent) : CDialog(IDD_ASHLY_DELAY_WARNING, parent) {}
 

@@ -5,17 +5,17 @@
 #pragma once
 
 #include <afx/CDialog.h>
-#include <memory_dialog.h>
+#include <device_memory_dialog.h>
 
 class CMyeq;
 
+// The table and calls of the Recall (store false) and Store dialogs.
+plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store);
+
 namespace ashly {
 
-class CProgramDlg : public plugin::CMemoryTableDlg {
-public:
-  // store: the Store dialog (template 351), else the Recall dialog (template 350).
-  CProgramDlg(CMyeq& device, bool store, CWnd* parent);
-};
+// store: the Store dialog (template 351), else the Recall dialog (template 350).
+using CProgramDlg = plugin::CDeviceMemoryDlg<CMyeq>;
 
 // The warning before a delay change interrupts the audio; "Change Delay" is IDOK.
 class CDelayWarningDlg : public CDialog {

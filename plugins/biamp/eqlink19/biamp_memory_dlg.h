@@ -5,16 +5,16 @@
 #pragma once
 
 #include <CNoteDlg.h>
-#include <memory_dialog.h>
+#include <device_memory_dialog.h>
 
 class CMyeq;
 
+// The table and calls of the Recall (store false) and Store dialogs.
+plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store);
+
 namespace biamp {
 
-class CMemoryDlg : public plugin::CMemoryTableDlg {
-public:
-  CMemoryDlg(CMyeq& device, bool store, CWnd* parent);
-};
+using CMemoryDlg = plugin::CDeviceMemoryDlg<CMyeq>;
 
 // The note: Yes, No or Cancel (the result), and the check box.
 class CSaveFirstNoteDlg : public CYesNoNoteDlg {

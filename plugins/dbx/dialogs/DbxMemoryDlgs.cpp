@@ -74,12 +74,6 @@ plugin::MemoryDialogCalls MemoryCalls(CMyeq& device, bool store) {
 
 }  // namespace
 
-CRecallMemoryDlg::CRecallMemoryDlg(CMyeq& device)
-    : plugin::CMemoryTableDlg(MemoryTable(device, false), MemoryCalls(device, false), nullptr) {}
-
-CStoreMemoryDlg::CStoreMemoryDlg(CMyeq& device)
-    : plugin::CMemoryTableDlg(MemoryTable(device, true), MemoryCalls(device, true), nullptr) {}
-
 BEGIN_MESSAGE_MAP(CNoteDlg, CDialog)
   ON_BN_CLICKED(IDC_DBX_NOTE_YES, OnYes)
   ON_BN_CLICKED(IDC_DBX_NOTE_NO, OnNo)
@@ -119,3 +113,7 @@ BOOL CAboutDlg::OnInitDialog() {
 }
 
 }  // namespace dbx
+
+plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
+  return {dbx::MemoryTable(device, store), dbx::MemoryCalls(device, store)};
+}

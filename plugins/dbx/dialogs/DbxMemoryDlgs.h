@@ -8,21 +8,17 @@
 #include <afx/CBitmapButton.h>
 #include <afx/CDialog.h>
 #include <afx/CString.h>
-#include <memory_dialog.h>
+#include <device_memory_dialog.h>
 
 class CMyeq;
 
+// The table and calls of the Recall (store false) and Store dialogs.
+plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store);
+
 namespace dbx {
 
-class CRecallMemoryDlg : public plugin::CMemoryTableDlg {
-public:
-  explicit CRecallMemoryDlg(CMyeq& device);
-};
-
-class CStoreMemoryDlg : public plugin::CMemoryTableDlg {
-public:
-  explicit CStoreMemoryDlg(CMyeq& device);
-};
+using CRecallMemoryDlg = plugin::CDeviceRecallDlg<CMyeq>;
+using CStoreMemoryDlg = plugin::CDeviceStoreDlg<CMyeq>;
 
 // "Save Before Loading?": Yes (result 1061), No (3) or Cancel (2, the check box not read).
 class CNoteDlg : public CDialog {

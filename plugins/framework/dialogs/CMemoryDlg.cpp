@@ -58,7 +58,7 @@ bool StoreOnDevice(plugin::DialogDevice& device, plugin::CMemoryTableDlg& dialog
 }
 
 plugin::MemoryDialogCalls Calls(plugin::DialogDevice& device, bool store) {
-  plugin::MemoryDialogCalls c;
+  plugin::MemoryDialogCalls c = plugin::DeviceFileCalls(device, store);
   // The last used memory, read once the dialog is up.
   c.lastNumber = [&device] {
     const int last = device.LastMemory();
@@ -76,7 +76,6 @@ plugin::MemoryDialogCalls Calls(plugin::DialogDevice& device, bool store) {
   };
   if (store) {
     c.onUnit = [&device](plugin::CMemoryTableDlg& dialog) { return StoreOnDevice(device, dialog); };
-    c.onFile = [&device](int) { device.StoreToDisk(); };
   } else {
     c.onUnit = [&device](plugin::CMemoryTableDlg& dialog) {
       if (dialog.Name() == kNone) {
@@ -86,9 +85,7 @@ plugin::MemoryDialogCalls Calls(plugin::DialogDevice& device, bool store) {
       device.RecallMemory(dialog.Number());
       return true;
     };
-    c.onFile = [&device](int) { device.RecallFromDisk(); };
   }
-  c.tell = [&device](const std::string& text, UINT flags) { return device.Tell(text, flags); };
   return c;
 }
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "dialog_device.h"
-#include "memory_dialog.h"
+#include "device_memory_dialog.h"
 
 class CRecallMemoryDlg : public plugin::CMemoryTableDlg {
 public:

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plugin {
@@ -79,9 +80,19 @@ struct MemoryDialogCalls {
   std::function<bool(CMemoryTableDlg&, int id, int code)> command;  // the plug-in's other controls
 };
 
+// A plug-in's dialog whole: its table, its calls, and the window it opens
+// over when the code that runs it names none.
+struct MemoryDialog {
+  MemoryDialogTable table;
+  MemoryDialogCalls calls;
+  CWnd* parent = nullptr;
+};
+
 class CMemoryTableDlg : public CDialog {
 public:
   CMemoryTableDlg(MemoryDialogTable table, MemoryDialogCalls calls, CWnd* parent);
+  CMemoryTableDlg(MemoryDialog dialog, CWnd* parent)
+      : CMemoryTableDlg(std::move(dialog.table), std::move(dialog.calls), parent ? parent : dialog.parent) {}
 
   int Number() const { return m_number; }
   void SetNumber(int number);  // shown in the edit without counting as typed
@@ -143,26 +154,6 @@ MemoryDialogTable NumberedMemoryTable(const MemoryControls& controls, bool store
 // from 1 to last.", the unit button and the file buttons.
 MemoryDialogTable ProgramNumberTable(UINT templateId, int numberEdit, int last, int unitButton,
                                      std::vector<MemoryDialogTable::FileButton> fileButtons);
-
-// The calls every plug-in's pair shares: the disk button loads or saves an
-// EQ program file through the device's dialogs; messages go to the device.
-template <class Device>
-MemoryDialogCalls DeviceFileCalls(Device& device, bool store) {
-  MemoryDialogCalls calls;
-  if (store) calls.onFile = [&device](int) { device.StoreToDisk(); };
-  else calls.onFile = [&device](int) { device.RecallFromDisk(); };
-  calls.tell = [&device](const std::string& text, UINT flags) { return device.Tell(text, flags); };
-  return calls;
-}
-
-// The same, with the number the device keeps read and written through its members.
-template <class Device, class LastNumber, class KeepNumber>
-MemoryDialogCalls DeviceFileCalls(Device& device, bool store, LastNumber last, KeepNumber keep) {
-  MemoryDialogCalls calls = DeviceFileCalls(device, store);
-  calls.lastNumber = [&device, last] { return static_cast<int>((device.*last)()); };
-  calls.keepNumber = [&device, keep](int number) { (device.*keep)(number); };
-  return calls;
-}
 
 // Runs the dialog modally: its result.
 INT_PTR RunMemoryDialog(const MemoryDialogTable& table, const MemoryDialogCalls& calls, CWnd* parent);

@@ -3,43 +3,31 @@
 #include "CMyeq.h"
 #include "sabine_dialog_ids.h"
 
-namespace sabine {
-
 namespace {
 
 constexpr plugin::MemoryControls kControls = {
-    IDD_SABINE_RECALL,        IDD_SABINE_STORE,       IDC_SABINE_MEM_NUMBER,   IDC_SABINE_MEM_SPIN,  IDC_SABINE_MEM_NAME,
-    IDC_SABINE_RECALL_DEVICE, IDC_SABINE_RECALL_DISK, IDC_SABINE_STORE_DEVICE, IDC_SABINE_STORE_DISK};
-
-// Memory 1 is the unit's own: recalled only from 0 and 2 up, stored from 2 up.
-plugin::MemoryDialogTable Table(bool store) {
-  plugin::MemoryDialogTable table = plugin::NumberedMemoryTable(kControls, store, store ? 2 : 0, kMemories - 1);
-  if (!store) {
-    table.skipped = 1;
-    table.rangeText = "Memory number must be {first} to {last}, excluding 1.";
-  }
-  return table;
-}
-
-// The names are asked of the unit as the dialog opens; the name follows the number.
-plugin::MemoryDialogCalls Calls(CMyeq& device, bool store) {
-  plugin::MemoryDialogCalls c = plugin::DeviceFileCalls(device, store, &CMyeq::MemoryNumber, &CMyeq::SetMemoryNumber);
-  c.opening = [&device](plugin::CMemoryTableDlg&) { device.RequestMemoryNames(); };
-  c.showEntry = [&device](plugin::CMemoryTableDlg& dialog) { dialog.ShowName(device.MemoryName(dialog.Number())); };
-  c.onUnit = [&device, store](plugin::CMemoryTableDlg& dialog) {
-    if (store) device.StoreMemory(dialog.Number(), dialog.Name());
-    else device.RecallMemory(dialog.Number());
-    return true;
-  };
-  return c;
-}
+    IDD_SABINE_RECALL,        IDD_SABINE_STORE,       IDC_SABINE_MEM_NUMBER,   IDC_SABINE_MEM_SPIN,
+    IDC_SABINE_MEM_NAME,      IDC_SABINE_RECALL_DEVICE, IDC_SABINE_RECALL_DISK, IDC_SABINE_STORE_DEVICE,
+    IDC_SABINE_STORE_DISK};
 
 }  // namespace
 
-CRecallMemoryDlg::CRecallMemoryDlg(CMyeq& device)
-    : plugin::CMemoryTableDlg(Table(false), Calls(device, false), CWnd::FromHandle(device.OwnerWindow())) {}
-
-CStoreMemoryDlg::CStoreMemoryDlg(CMyeq& device)
-    : plugin::CMemoryTableDlg(Table(true), Calls(device, true), CWnd::FromHandle(device.OwnerWindow())) {}
-
-}  // namespace sabine
+// Memory 1 is the unit's own: recalled only from 0 and 2 up, stored from 2
+// up. The names are asked of the unit as the dialog opens; the name follows
+// the number. The dialog opens over the device's window.
+plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
+  plugin::MemoryDialog dialog{
+      plugin::NumberedMemoryTable(kControls, store, store ? 2 : 0, sabine::kMemories - 1),
+      plugin::DeviceMemoryCalls(device, store, &CMyeq::MemoryNumber, &CMyeq::SetMemoryNumber, &CMyeq::RecallMemory,
+                                &CMyeq::StoreMemory),
+      CWnd::FromHandle(device.OwnerWindow())};
+  if (!store) {
+    dialog.table.skipped = 1;
+    dialog.table.rangeText = "Memory number must be {first} to {last}, excluding 1.";
+  }
+  dialog.calls.opening = [&device](plugin::CMemoryTableDlg&) { device.RequestMemoryNames(); };
+  dialog.calls.showEntry = [&device](plugin::CMemoryTableDlg& memory) {
+    memory.ShowName(device.MemoryName(memory.Number()));
+  };
+  return dialog;
+}

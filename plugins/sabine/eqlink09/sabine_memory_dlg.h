@@ -4,20 +4,16 @@
 // or in an EQ program file. The framework's memory dialog.
 #pragma once
 
-#include <memory_dialog.h>
+#include <device_memory_dialog.h>
 
 class CMyeq;
 
+// The table and calls of the Recall (store false) and Store dialogs.
+plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store);
+
 namespace sabine {
 
-class CRecallMemoryDlg : public plugin::CMemoryTableDlg {
-public:
-  explicit CRecallMemoryDlg(CMyeq& device);
-};
-
-class CStoreMemoryDlg : public plugin::CMemoryTableDlg {
-public:
-  explicit CStoreMemoryDlg(CMyeq& device);
-};
+using CRecallMemoryDlg = plugin::CDeviceRecallDlg<CMyeq>;
+using CStoreMemoryDlg = plugin::CDeviceStoreDlg<CMyeq>;
 
 }  // namespace sabine

@@ -11,14 +11,6 @@ constexpr plugin::MemoryControls kControls = {
     IDD_SONY_RECALL,        IDD_SONY_STORE,       IDC_SONY_MEM_NUMBER,   IDC_SONY_MEM_SPIN,  IDC_SONY_MEM_NAME,
     IDC_SONY_RECALL_DEVICE, IDC_SONY_RECALL_DISK, IDC_SONY_STORE_DEVICE, IDC_SONY_STORE_DISK};
 
-// The number, and the names of the unit's memories asked for again as the dialog opens.
-plugin::MemoryDialogCalls Calls(CMyeq& device, bool store) {
-  plugin::MemoryDialogCalls c =
-      plugin::DeviceFileCalls(device, store, &CMyeq::LastMemoryNumber, &CMyeq::SetLastMemoryNumber);
-  c.opening = [&device](plugin::CMemoryTableDlg&) { device.RequestMemoryNames(); };
-  return c;
-}
-
 const SonyMemoryEntry* EntryOf(CMyeq& device, int number) {
   return number >= 1 && number <= kMemories ? &device.UnitMemories().entries[number - 1] : nullptr;
 }
@@ -27,56 +19,61 @@ void EnableStore(plugin::CMemoryTableDlg& dialog, bool enable) {
   ::EnableWindow(::GetDlgItem(dialog.GetSafeHwnd(), IDC_SONY_STORE_DEVICE), enable);
 }
 
-plugin::MemoryDialogCalls RecallCalls(CMyeq& device) {
-  plugin::MemoryDialogCalls c = Calls(device, false);
-  c.showEntry = [&device](plugin::CMemoryTableDlg& dialog) {
-    const SonyMemoryEntry* entry = EntryOf(device, dialog.Number());
-    if (!entry) return;
-    dialog.ShowName(entry->name);
-    ::SetDlgItemTextA(dialog.GetSafeHwnd(), IDC_SONY_RECALL_LOCK_TEXT, entry->recallLock ? "Yes" : "No");
-    ::SetDlgItemTextA(dialog.GetSafeHwnd(), IDC_SONY_PROTECT_TEXT, entry->writeEnabled ? "No" : "Yes");
-  };
-  c.onUnit = [&device](plugin::CMemoryTableDlg& dialog) {
-    device.RecallMemory(dialog.Number());
-    return true;
-  };
-  return c;
+// The name with the recall lock and protection as texts.
+void ShowRecallEntry(CMyeq& device, plugin::CMemoryTableDlg& dialog) {
+  const SonyMemoryEntry* entry = EntryOf(device, dialog.Number());
+  if (!entry) return;
+  dialog.ShowName(entry->name);
+  ::SetDlgItemTextA(dialog.GetSafeHwnd(), IDC_SONY_RECALL_LOCK_TEXT, entry->recallLock ? "Yes" : "No");
+  ::SetDlgItemTextA(dialog.GetSafeHwnd(), IDC_SONY_PROTECT_TEXT, entry->writeEnabled ? "No" : "Yes");
 }
 
-plugin::MemoryDialogCalls StoreCalls(CMyeq& device) {
-  plugin::MemoryDialogCalls c = Calls(device, true);
-  // Memory 1, the last one recalled, is shown although it cannot be stored.
-  c.showEntry = [&device](plugin::CMemoryTableDlg& dialog) {
-    const SonyMemoryEntry* entry = EntryOf(device, dialog.Number());
-    if (!entry) return;
-    const bool protect = !entry->writeEnabled;
-    dialog.ShowName(entry->name);
-    dialog.CheckDlgButton(IDC_SONY_PROTECT, protect ? BST_CHECKED : BST_UNCHECKED);
-    dialog.CheckDlgButton(IDC_SONY_RECALL_LOCK, entry->recallLock ? BST_CHECKED : BST_UNCHECKED);
-    // A protected memory is stored only with the override box checked, which keeps its value.
-    ::ShowWindow(::GetDlgItem(dialog.GetSafeHwnd(), IDC_SONY_OVERRIDE), protect ? SW_SHOW : SW_HIDE);
-    EnableStore(dialog, !protect || dialog.Checked(IDC_SONY_OVERRIDE));
-  };
-  c.command = [](plugin::CMemoryTableDlg& dialog, int id, int code) {
-    if (id != IDC_SONY_OVERRIDE || code != BN_CLICKED) return false;
-    dialog.UpdateData(TRUE);
-    EnableStore(dialog, dialog.Checked(IDC_SONY_OVERRIDE));
-    return true;
-  };
-  c.onUnit = [&device](plugin::CMemoryTableDlg& dialog) {
-    device.StoreMemory(dialog.Number(), CMyeq::CleanMemoryName(dialog.Name()), dialog.Checked(IDC_SONY_RECALL_LOCK),
-                       dialog.Checked(IDC_SONY_PROTECT));
-    return true;
-  };
-  return c;
+// The name with the recall lock and protection as check boxes. Memory 1, the
+// last one recalled, is shown although it cannot be stored.
+void ShowStoreEntry(CMyeq& device, plugin::CMemoryTableDlg& dialog) {
+  const SonyMemoryEntry* entry = EntryOf(device, dialog.Number());
+  if (!entry) return;
+  const bool protect = !entry->writeEnabled;
+  dialog.ShowName(entry->name);
+  dialog.CheckDlgButton(IDC_SONY_PROTECT, protect ? BST_CHECKED : BST_UNCHECKED);
+  dialog.CheckDlgButton(IDC_SONY_RECALL_LOCK, entry->recallLock ? BST_CHECKED : BST_UNCHECKED);
+  // A protected memory is stored only with the override box checked, which keeps its value.
+  ::ShowWindow(::GetDlgItem(dialog.GetSafeHwnd(), IDC_SONY_OVERRIDE), protect ? SW_SHOW : SW_HIDE);
+  EnableStore(dialog, !protect || dialog.Checked(IDC_SONY_OVERRIDE));
+}
+
+bool OnOverride(plugin::CMemoryTableDlg& dialog, int id, int code) {
+  if (id != IDC_SONY_OVERRIDE || code != BN_CLICKED) return false;
+  dialog.UpdateData(TRUE);
+  EnableStore(dialog, dialog.Checked(IDC_SONY_OVERRIDE));
+  return true;
 }
 
 }  // namespace
 
-CRecallMemoryDlg::CRecallMemoryDlg(CMyeq& device, CWnd* parent)
-    : plugin::CMemoryTableDlg(plugin::NumberedMemoryTable(kControls, false, 1, kMemories), RecallCalls(device), parent) {}
-
-CStoreMemoryDlg::CStoreMemoryDlg(CMyeq& device, CWnd* parent)
-    : plugin::CMemoryTableDlg(plugin::NumberedMemoryTable(kControls, true, 2, kMemories), StoreCalls(device), parent) {}
-
 }  // namespace sony
+
+using namespace sony;
+
+// The names of the unit's memories are asked for again as the dialog opens.
+plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
+  plugin::MemoryDialogCalls c =
+      plugin::DeviceFileCalls(device, store, &CMyeq::LastMemoryNumber, &CMyeq::SetLastMemoryNumber);
+  c.opening = [&device](plugin::CMemoryTableDlg&) { device.RequestMemoryNames(); };
+  if (store) {
+    c.showEntry = [&device](plugin::CMemoryTableDlg& dialog) { ShowStoreEntry(device, dialog); };
+    c.command = OnOverride;
+    c.onUnit = [&device](plugin::CMemoryTableDlg& dialog) {
+      device.StoreMemory(dialog.Number(), CMyeq::CleanMemoryName(dialog.Name()), dialog.Checked(IDC_SONY_RECALL_LOCK),
+                         dialog.Checked(IDC_SONY_PROTECT));
+      return true;
+    };
+  } else {
+    c.showEntry = [&device](plugin::CMemoryTableDlg& dialog) { ShowRecallEntry(device, dialog); };
+    c.onUnit = [&device](plugin::CMemoryTableDlg& dialog) {
+      device.RecallMemory(dialog.Number());
+      return true;
+    };
+  }
+  return {plugin::NumberedMemoryTable(kControls, store, store ? 2 : 1, kMemories), c};
+}

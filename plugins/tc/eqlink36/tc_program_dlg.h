@@ -4,20 +4,16 @@
 // memory dialog; the number is read as a byte.
 #pragma once
 
-#include <memory_dialog.h>
+#include <device_memory_dialog.h>
 
 class CMyeq;
 
+// The table and calls of the Recall (store false) and Store dialogs.
+plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store);
+
 namespace tc {
 
-class CRecallMemoryDlg : public plugin::CMemoryTableDlg {
-public:
-  CRecallMemoryDlg(CMyeq& device, CWnd* parent);
-};
-
-class CStoreMemoryDlg : public plugin::CMemoryTableDlg {
-public:
-  CStoreMemoryDlg(CMyeq& device, CWnd* parent);
-};
+using CRecallMemoryDlg = plugin::CDeviceRecallDlg<CMyeq>;
+using CStoreMemoryDlg = plugin::CDeviceStoreDlg<CMyeq>;
 
 }  // namespace tc

@@ -5,20 +5,16 @@
 // memory dialog.
 #pragma once
 
-#include <memory_dialog.h>
+#include <device_memory_dialog.h>
 
 class CMyeq;
 
+// The table and calls of the Recall (store false) and Store dialogs.
+plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store);
+
 namespace white {
 
-class CRecallMemoryDlg : public plugin::CMemoryTableDlg {
-public:
-  CRecallMemoryDlg(CMyeq& device, CWnd* parent);
-};
-
-class CStoreMemoryDlg : public plugin::CMemoryTableDlg {
-public:
-  CStoreMemoryDlg(CMyeq& device, CWnd* parent);
-};
+using CRecallMemoryDlg = plugin::CDeviceRecallDlg<CMyeq>;
+using CStoreMemoryDlg = plugin::CDeviceStoreDlg<CMyeq>;
 
 }  // namespace white

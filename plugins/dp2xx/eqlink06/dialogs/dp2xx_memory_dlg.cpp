@@ -13,7 +13,7 @@ namespace {
 constexpr int kNameLength = 16;
 constexpr int kOutputMemories = 9;
 
-plugin::MemoryDialogTable Table(bool store, int count) {
+plugin::MemoryDialogTable MemoryTable(bool store, int count) {
   plugin::MemoryDialogTable t;
   t.templateId = store ? IDD_DP2XX_STORE : IDD_DP2XX_RECALL;
   t.numberEdit = IDC_DP2XX_MEMORY_NUMBER;
@@ -40,12 +40,10 @@ plugin::MemoryDialogTable Table(bool store, int count) {
   return t;
 }
 
-plugin::MemoryDialogCalls Calls(CMyeq& device, bool store) {
+plugin::MemoryDialogCalls MemoryCalls(CMyeq& device, bool store) {
   // The bank the dialog shows: input memories when an input is current.
   auto inputBank = std::make_shared<bool>(IsInputChannel(device.CurrentChannel()));
-  plugin::MemoryDialogCalls c;
-  c.lastNumber = [&device] { return device.LastMemory(); };
-  c.keepNumber = [&device](int number) { device.SetLastMemory(number); };
+  plugin::MemoryDialogCalls c = plugin::DeviceFileCalls(device, store, &CMyeq::LastMemory, &CMyeq::SetLastMemory);
   // Only the DP224 and DP226 offer both banks.
   c.opening = [&device, inputBank](plugin::CMemoryTableDlg& dialog) {
     const bool banks = IsLargeType(device.UnitType());
@@ -95,14 +93,14 @@ plugin::MemoryDialogCalls Calls(CMyeq& device, bool store) {
     };
     c.onFile = [&device](int halves) { device.RecallFromDisk((halves & 1) != 0, (halves & 2) != 0); };
   }
-  c.tell = [&device](const std::string& text, UINT flags) { return device.Tell(text, flags); };
   return c;
 }
 
 }  // namespace
 
-CMemoryDlg::CMemoryDlg(CMyeq& device, bool store, CWnd* parent)
-    : plugin::CMemoryTableDlg(Table(store, device.MemoryCount(IsInputChannel(device.CurrentChannel()))),
-                              Calls(device, store), parent) {}
-
 }  // namespace dp2xx
+
+plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
+  using namespace dp2xx;
+  return {MemoryTable(store, device.MemoryCount(IsInputChannel(device.CurrentChannel()))), MemoryCalls(device, store)};
+}

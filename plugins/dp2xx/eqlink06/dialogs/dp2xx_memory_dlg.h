@@ -4,15 +4,15 @@
 // framework's memory dialog; the bank is this plug-in's own.
 #pragma once
 
-#include <memory_dialog.h>
+#include <device_memory_dialog.h>
 
 class CMyeq;
 
+// The table and calls of the Recall (store false) and Store dialogs.
+plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store);
+
 namespace dp2xx {
 
-class CMemoryDlg : public plugin::CMemoryTableDlg {
-public:
-  CMemoryDlg(CMyeq& device, bool store, CWnd* parent);
-};
+using CMemoryDlg = plugin::CDeviceMemoryDlg<CMyeq>;
 
 }  // namespace dp2xx
