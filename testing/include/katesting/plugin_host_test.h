@@ -90,9 +90,13 @@ protected:
     }
     RunEnded();
   }
-  // Runs as Run does until done() holds or limitMs pass; whether it held.
+  // Runs as Run does for atLeastMs, then on until done() holds or limitMs
+  // more pass; whether it held. atLeastMs is the span a unit answering at
+  // once needs for all that follows from it (the whole read after the
+  // identification, say); done() is what the test waits for.
   template <class Done>
-  bool RunUntil(Done&& done, int limitMs = 20000) {
+  bool RunUntil(Done&& done, int limitMs = 20000, int atLeastMs = 0) {
+    if (atLeastMs > 0) Run(atLeastMs);
     return katesting::RunUntil([this](int ms) { Run(ms); }, done, limitMs);
   }
   void HandMidiInput() {
