@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
   }
   kaunits::VaricurveUnit unit(model == 920 ? varicurve::kTypeFcs920 : varicurve::kTypeFcs926,
                               static_cast<uint8_t>(channel - 1));
+  // The six filters of each channel spread over the band, so that each has a handle of its own.
+  for (varicurve::ChannelProgram& half : unit.Active().channel)
+    for (int k = 0; k < 6; ++k) half.freq[k] = static_cast<int16_t>(40 + 30 * k);
   kaunits::MidiLineUnit line(unit);
   return program.Serve(line, "FCS-" + std::to_string(model) + ", MIDI channel " + std::to_string(channel),
                        kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); }));
