@@ -86,8 +86,7 @@ HRESULT CMyeq::RequestId() {
 }
 
 HRESULT CMyeq::CancelRequests() {
-  m_requestPending = m_pollCounted = false;
-  m_responseTimer = m_pollTimer = 0;
+  m_cycle.Cancel();
   m_nameRequest = 0;
   return S_OK;
 }

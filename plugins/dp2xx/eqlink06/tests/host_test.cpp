@@ -25,10 +25,8 @@ protected:
   void Start(const char* port) {
     ASSERT_TRUE(kHeadless);
     ASSERT_TRUE(kaunits::RegisterSerialPort(kCom, line.DevicePath()));
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK06_PATH, "eqlink06",
-                                         "{690C1068-8765-11d1-B2E4-444553540000}"));
-    katesting::ConfigureDevice(services.Config(), "eqlink06 DP2xx", port,
-                               {{"Rack", 255, 0}, {"In 1", 0, 1}, {"Out 1", 2, 1}, {"Out 2", 3, 1}});
+    Install({EQLINK06_PATH, "eqlink06", "{690C1068-8765-11d1-B2E4-444553540000}", "eqlink06 DP2xx"},
+            port, {{"Rack", 255, 0}, {"In 1", 0, 1}, {"Out 1", 2, 1}, {"Out 2", 3, 1}});
     StartHost();
   }
   std::vector<EqFilterHandle> List(HRESULT (IEqDevice::*query)(EqFilterHandle**, DWORD*)) {
