@@ -6,6 +6,9 @@
 #include <katesting/dialog_driver.h>
 #include <win32/controls.h>
 
+#include <eqp_file_io.h>
+
+#include <map>
 #include <ostream>
 
 #include "dp2xx_rig.h"
@@ -141,6 +144,150 @@ TEST_F(Dp2xxDialogs, MemoryDialogsShowTheBankAndRefuseNumbersBeyondIt) {
   device->DoStoreDialog();
   EXPECT_EQ(unit.outputMemories[1].name, "Gig             ");
   EXPECT_TRUE(unit.outputMemories[1].valid);
+}
+
+TEST_F(Dp2xxDialogs, MemoryBanksSwitchWithTheirRadioButtonsAndALockIsOverwrittenOnYes) {
+  unit.inputMemories[24].valid = true;
+  unit.inputMemories[24].name = "Input 25        ";
+  unit.outputMemories[8].valid = true;
+  unit.outputMemories[8].locked = true;
+  unit.outputMemories[8].name = "Out nine        ";
+  katesting::ModalHandlers modals;
+  modals.on(350, [&](HWND dialog) {
+    EXPECT_TRUE(Enabled(dialog, 1038));
+    katesting::ClickButton(dialog, 1038);  // "Input Memory": 40 of them
+    katesting::SetItemText(dialog, 1181, "25");
+    EXPECT_EQ(katesting::ItemText(dialog, 1183), "Input 25        ");
+    EXPECT_EQ(katesting::ItemText(dialog, 1089), "Unlocked");
+    katesting::StepUpDown(dialog, 1094, -1);  // up: 26, nothing stored
+    EXPECT_EQ(katesting::ItemText(dialog, 1181), "26");
+    EXPECT_EQ(katesting::ItemText(dialog, 1089), "No Memory Stored");
+    katesting::ClickButton(dialog, 1039);  // "Output Memory": 9 of them, the number follows
+    EXPECT_EQ(katesting::ItemText(dialog, 1181), "9");
+    EXPECT_EQ(katesting::ItemText(dialog, 1183), "Out nine        ");
+    EXPECT_EQ(katesting::ItemText(dialog, 1089), "Locked");
+    katesting::ClickButton(dialog, 1038);
+    katesting::SetItemText(dialog, 1181, "25");
+    unit.received.clear();
+    katesting::PressButton(dialog, 1262);
+  });
+  device->DoRecallDialog();
+  ASSERT_EQ(modals.seen().size(), 1u);
+  ASSERT_FALSE(unit.received.empty());
+  EXPECT_EQ(unit.received.back().code, kSendRecall);
+  EXPECT_EQ(unit.received.back().payload[0], ChannelByte(0));  // the input section
+  EXPECT_EQ(device->LastMemory(), 25);
+
+  // Store: a locked memory is overwritten after Yes, its name padded to 16.
+  modals.on(351, [&](HWND dialog) {
+    EXPECT_EQ(katesting::ItemText(dialog, 1181), "25");
+    katesting::ClickButton(dialog, 1039);
+    EXPECT_EQ(katesting::ItemText(dialog, 1089), "Locked");
+    katesting::SetItemText(dialog, 1183, "Gala");
+    host.messages.clear();
+    host.showResult = IDYES;
+    katesting::PressButton(dialog, 1265);
+    EXPECT_EQ(host.messages, (std::vector<std::string>{"Memory is locked.  Override?"}));
+  });
+  device->DoStoreDialog();
+  EXPECT_EQ(unit.outputMemories[8].name, "Gala            ");
+}
+
+class Dp2xxDp200Dialogs : public Dp2xxDevice {
+protected:
+  Dp2xxDp200Dialogs() : Dp2xxDevice(kTypeDP200) {}
+};
+
+TEST_F(Dp2xxDp200Dialogs, ASmallUnitHasNoBankChoiceAndFollowsTheCurrentChannel) {
+  ASSERT_TRUE(kHeadless);
+  unit.inputMemories[11].valid = true;
+  unit.inputMemories[11].name = "Input twelve    ";
+  OpenAndRead(0, "MIDI, ID 1, TYPE DP200");  // an input is current
+  katesting::ModalHandlers modals;
+  modals.on(350, [&](HWND dialog) {
+    for (int id : {1038, 1039}) {
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
+      EXPECT_EQ(IsDlgButtonChecked(dialog, id), BST_UNCHECKED) << id;
+    }
+    katesting::SetItemText(dialog, 1181, "12");
+    EXPECT_EQ(katesting::ItemText(dialog, 1183), "Input twelve    ");
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  device->DoRecallDialog();
+  EXPECT_EQ(modals.seen(), (std::vector<UINT>{350}));
+}
+
+// The disk buttons of both memory dialogs through the program file dialogs:
+// Store On Disk saves with the typed comment; the open dialog previews each
+// file selected ("DP2xx <comment>", nothing for a file too short or of another
+// kind); Recall Inputs, Outputs and Both load their sections.
+TEST_F(Dp2xxDialogs, DiskButtonsSaveWithTheCommentAndRecallTheirSectionsWithAPreview) {
+  katesting::ModalHandlers modals;
+  modals.on(351, [](HWND dialog) { katesting::PressButton(dialog, 1268); });
+  modals.otherwise([&](HWND dialog) {
+    HWND child = katesting::FileDialogTemplateChild(dialog, 1260);
+    ASSERT_NE(child, nullptr);
+    katesting::SetItemText(child, 1260, "Main hang");
+    katesting::SetItemText(dialog, edt1, File("main.eqp"));
+    katesting::PressButton(dialog, IDOK);
+  });
+  device->DoStoreDialog();
+  std::vector<uint8_t> saved;
+  ASSERT_TRUE(plugin::ReadEqpFile(File("main.eqp"), kProgramFileSize + 1, &saved));
+  ASSERT_EQ(saved.size(), kProgramFileSize);
+  EXPECT_EQ(device->ProgramTitle(), "Main hang");
+  std::vector<uint8_t> shortFile(saved.begin(), saved.begin() + 100);
+  std::vector<uint8_t> foreign = saved;
+  foreign[0] = 'X';
+  plugin::WriteEqpFile(File("short.eqp"), shortFile);
+  plugin::WriteEqpFile(File("foreign.eqp"), foreign);
+
+  const Program stored = device->Model();
+  // Both the model and the unit moved away from what was saved.
+  auto change = [&] {
+    device->Channel(0).gain = unit.program.channel[0].gain = static_cast<int16_t>(stored.channel[0].gain + 7);
+    device->Filter(2, 0).gain = unit.program.filters[2].filter[0].gain =
+        static_cast<int16_t>(stored.filters[2].filter[0].gain + 7);
+  };
+  std::map<std::string, std::string> previews;
+  auto open = [&](int button) {
+    modals.on(350, [button](HWND dialog) { katesting::PressButton(dialog, button); });
+    modals.otherwise([&](HWND dialog) {
+      HWND list = GetDlgItem(dialog, lst1);
+      HWND child = katesting::FileDialogTemplateChild(dialog, 1010);
+      ASSERT_NE(child, nullptr);
+      for (const char* name : {"short.eqp", "foreign.eqp", "main.eqp"}) {
+        const LRESULT i = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+        ASSERT_GE(i, 0) << name;
+        SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(lst1, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        previews[name] = katesting::ItemText(child, 1010);
+      }
+      katesting::PressButton(dialog, IDOK);
+    });
+    change();
+    device->DoRecallDialog();
+  };
+  open(1267);  // Recall Inputs
+  EXPECT_EQ(previews, (std::map<std::string, std::string>{{"short.eqp", ""}, {"foreign.eqp", ""},
+                                                          {"main.eqp", "DP2xx <Main hang>"}}));
+  EXPECT_EQ(device->Channel(0).gain, stored.channel[0].gain);
+  EXPECT_EQ(device->Filter(2, 0).gain, stored.filters[2].filter[0].gain + 7);
+  EXPECT_EQ(unit.program.channel[0].gain, stored.channel[0].gain);
+  EXPECT_EQ(unit.program.filters[2].filter[0].gain, stored.filters[2].filter[0].gain + 7);
+  open(1268);  // Recall Outputs
+  EXPECT_EQ(device->Channel(0).gain, stored.channel[0].gain + 7);
+  EXPECT_EQ(device->Filter(2, 0).gain, stored.filters[2].filter[0].gain);
+  EXPECT_EQ(unit.program.filters[2].filter[0].gain, stored.filters[2].filter[0].gain);
+  EXPECT_EQ(unit.program.channel[0].gain, stored.channel[0].gain + 7);
+  open(1266);  // Recall Both
+  EXPECT_EQ(device->Model(), stored);
+  char name[100] = "";
+  WORD modified = 1;
+  device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "Main hang");
+  EXPECT_EQ(modified, 0);
+  EXPECT_EQ(unit.program.channel[0].gain, stored.channel[0].gain);
 }
 
 TEST_F(Dp2xxDialogs, PanelShowsTheSelectionAndItsHandlersEditTheUnit) {
