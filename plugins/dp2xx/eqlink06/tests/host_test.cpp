@@ -206,6 +206,13 @@ TEST_F(Dp2xxHost, TheDeviceBarAndTheEqWindowShowAndEditTheUnit) {
   });
   Notify(bar, 34403, BN_CLICKED);
   EXPECT_TRUE(recalled);
+  bool stored = false;
+  modals.on(351, [&](HWND dialog) {
+    stored = true;
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  Notify(bar, 34404, BN_CLICKED);
+  EXPECT_TRUE(stored);
   // The bar's Config button: the host's configuration of the device, with the unit's configurations live.
   bool configured = false;
   modals.on(354, [&](HWND dialog) {
