@@ -10,6 +10,7 @@
 
 #include <map>
 #include <ostream>
+#include <string>
 
 #include "dp2xx_rig.h"
 #include "dp2xx_system_control.h"
@@ -333,6 +334,54 @@ TEST_F(Dp2xxDialogs, PanelShowsTheSelectionAndItsHandlersEditTheUnit) {
   // Escape leaves the window open.
   SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(IsWindow(window));
+  panel->Release();
+}
+
+// The mute buttons of the bar (353) and the EQ window (361) each stand under
+// its letter or digit, whatever the font's spacing, and no label is cut.
+void ExpectMutesUnderTheirLabels(HWND dialog) {
+  const char* const names[] = {"A", "B", "1", "2", "3", "4", "5", "6"};
+  for (int m = 0; m < 8; ++m) {
+    RECT box{};
+    ASSERT_TRUE(GetWindowRect(GetDlgItem(dialog, 4422 + m), &box)) << names[m];
+    HWND label = nullptr;
+    RECT place{};
+    for (HWND child = GetWindow(dialog, GW_CHILD); child && !label; child = GetWindow(child, GW_HWNDNEXT)) {
+      GetWindowRect(child, &place);
+      const int centre = (place.left + place.right) / 2;
+      if (katesting::WindowText(child) == names[m] && place.bottom <= box.top && place.bottom + 8 > box.top &&
+          centre >= box.left && centre < box.right)
+        label = child;
+    }
+    ASSERT_NE(label, nullptr) << "no \"" << names[m] << "\" over its mute button";
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32(dc, names[m], 1, &extent);
+    EXPECT_LE(extent.cx, place.right - place.left) << names[m];
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+  }
+}
+
+TEST_F(Dp2xxDialogs, MuteButtonsStandUnderTheirLabels) {
+  void* face = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, &face), S_OK);
+  IEqPanel* panel = static_cast<IEqPanel*>(face);
+  ASSERT_EQ(panel->CreatePanel(nullptr), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = device->EqWindow().m_hWnd;
+  ASSERT_NE(window, nullptr);
+  ExpectMutesUnderTheirLabels(window);
+  // The host's bar, made from the plug-in's template as the host makes it.
+  DWORD barTemplate = 0;
+  HMODULE module = nullptr;
+  ASSERT_EQ(device->GetPanelTemplate(&barTemplate, &module), S_OK);
+  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(barTemplate), window,
+                                [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+  ASSERT_NE(bar, nullptr);
+  ExpectMutesUnderTheirLabels(bar);
+  DestroyWindow(bar);
   panel->Release();
 }
 
