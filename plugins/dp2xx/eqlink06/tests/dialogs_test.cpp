@@ -34,6 +34,16 @@ protected:
     return result;
   }
   static bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; }
+  // The EQ window made and shown through the panel interface, which the test releases.
+  void ShowEqWindow(IEqPanel** panel, HWND* window) {
+    void* face = nullptr;
+    ASSERT_EQ(device->QueryInterface(IID_IEqPanel, &face), S_OK);
+    *panel = static_cast<IEqPanel*>(face);
+    ASSERT_EQ((*panel)->CreatePanel(nullptr), S_OK);
+    ASSERT_EQ((*panel)->ShowPanel(1), S_OK);
+    *window = device->EqWindow().m_hWnd;
+    ASSERT_NE(*window, nullptr);
+  }
 };
 
 TEST_F(Dp2xxDialogs, ConfigurationChecksItsRowsAndHandsOverPortAndChannels) {
@@ -292,13 +302,9 @@ TEST_F(Dp2xxDialogs, DiskButtonsSaveWithTheCommentAndRecallTheirSectionsWithAPre
 }
 
 TEST_F(Dp2xxDialogs, PanelShowsTheSelectionAndItsHandlersEditTheUnit) {
-  void* face = nullptr;
-  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, &face), S_OK);
-  IEqPanel* panel = static_cast<IEqPanel*>(face);
-  ASSERT_EQ(panel->CreatePanel(nullptr), S_OK);
-  ASSERT_EQ(panel->ShowPanel(1), S_OK);
-  HWND window = device->EqWindow().m_hWnd;
-  ASSERT_NE(window, nullptr);
+  IEqPanel* panel = nullptr;
+  HWND window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowEqWindow(&panel, &window));
   EXPECT_EQ(katesting::ItemText(window, 4409), "No Filter Selected");
   EXPECT_EQ(katesting::ItemText(window, 4400), " ");
   EXPECT_EQ(katesting::ItemText(window, 4412), "Out 1");
@@ -365,13 +371,9 @@ void ExpectMutesUnderTheirLabels(HWND dialog) {
 }
 
 TEST_F(Dp2xxDialogs, MuteButtonsStandUnderTheirLabels) {
-  void* face = nullptr;
-  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, &face), S_OK);
-  IEqPanel* panel = static_cast<IEqPanel*>(face);
-  ASSERT_EQ(panel->CreatePanel(nullptr), S_OK);
-  ASSERT_EQ(panel->ShowPanel(1), S_OK);
-  HWND window = device->EqWindow().m_hWnd;
-  ASSERT_NE(window, nullptr);
+  IEqPanel* panel = nullptr;
+  HWND window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowEqWindow(&panel, &window));
   ExpectMutesUnderTheirLabels(window);
   // The host's bar, made from the plug-in's template as the host makes it.
   DWORD barTemplate = 0;
