@@ -8,7 +8,8 @@
 // ($KA_REGISTRY when set); --id is the first unit's device number (0 unless
 // told), --units how many units share the line (numbered on from --id), and
 // --channels their channel count. It runs until interrupted and shows each
-// frame the program sends.
+// frame the program sends. When the program talks only to another device
+// number, it says so and which --id answers it.
 #include <kaunits/sabine_unit.h>
 #include <kaunits/unit_program.h>
 
@@ -38,6 +39,15 @@ int main(int argc, char** argv) {
   std::vector<size_t> shown(line.size(), 0);
   program.Run([&] {
     if (serial.Pump(200) == 0) usleep(20000);
+    // The program talks to a device number none of these units has: its device was configured with another ID.
+    size_t addressed = 0;
+    for (const kaunits::SabineUnit* unit : line) addressed += unit->Received().size();
+    if (addressed == 0 && serial.Unaddressed() >= kaunits::UnitProgram::kUnansweredFrames)
+      program.Hint("the program sent " + std::to_string(serial.Unaddressed()) + " messages to device number " +
+                   std::to_string(serial.LastUnaddressedDevice()) + " and none to this line's " +
+                   (units == 1 ? "unit " + std::to_string(id)
+                               : "units " + std::to_string(id) + " to " + std::to_string(id + units - 1)) +
+                   ": start it with --id " + std::to_string(serial.LastUnaddressedDevice()));
     for (size_t u = 0; u < line.size(); ++u)
       for (; shown[u] < line[u]->Received().size(); ++shown[u]) {
         const std::vector<uint8_t>& frame = line[u]->Received()[shown[u]];
