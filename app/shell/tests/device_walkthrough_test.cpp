@@ -343,7 +343,7 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   katesting::XTestKey(display, XK_Tab);
   ASSERT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), beforeTab, eqWindow.rect); }, 30))
       << "the EQ window did not change";
-  Picture("filter-chosen");
+  const katesting::ScreenPicture chosen = Picture("filter-chosen");
 
   // The 1 kHz filter dragged up by 6 dB: the unit gets the new parameters, the handle and the curve follow.
   const int up = (zeroDb - plot.top) / 3;  // the graph spans +18 to -18 dB in transfer mode
@@ -357,6 +357,9 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
     moved = Handles(shown, plot);
     return moved.size() == 3 && moved[1].y < zeroDb - up / 2;
   }, 30)) << moved.size() << " handles";
+  // The EQ window shows the filter's new gain.
+  EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), chosen, eqWindow.rect); }, 30))
+      << "the EQ window kept the filter's old values";
   Picture("filter-dragged");
   EXPECT_EQ(moved[0].y, zeroDb);
   EXPECT_EQ(moved[2].y, zeroDb);
