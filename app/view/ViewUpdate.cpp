@@ -74,12 +74,13 @@ void LogPowerComparator(KaAppServices* app) {
 // The drawing of one graph of one refresh.
 class ViewRefresh {
 public:
-  ViewRefresh(CKaView& view, KaAppServices& app, HDC printDC, int extentWasValid)
-      : view(view), app(app), printDC(printDC), extentWasValid(extentWasValid) {}
+  ViewRefresh(CKaView& view, KaAppServices& app, HDC printDC, int extentWasValid, bool forced)
+      : view(view), app(app), printDC(printDC), extentWasValid(extentWasValid), forced(forced) {}
 
   void Draw(Graphs* graph);
 
 private:
+  bool ChangesWithData(Graphs* g) const;
   void DrawTraces(Graphs* g, HDC dc, short* top, short* bottom, bool* banded);
   bool FastPath(Graphs* g, HDC dc, short* top, short* bottom);
   void CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand, short top, short bottom);
@@ -96,7 +97,26 @@ private:
   KaAppServices& app;
   HDC printDC;
   int extentWasValid;
+  bool forced;  // asked for (a command, a paint): everything is drawn
 };
+
+// Whether what the graph shows can change with new measurement data: a live
+// trace bound to it, the phase and magnitude displays, cursors and markers
+// that follow the data, read-outs computed from it, the device's curves. A
+// graph with none of these (the empty control display beside the RTA) looks
+// the same after a data tick: every change of its own comes with a forced
+// refresh or a paint.
+bool ViewRefresh::ChangesWithData(Graphs* g) const {
+  if (app.m_bImpulse || app.m_bNcMode || app.m_bShowNcCurves || app.m_bShowCursorAlways || app.m_bPiano) return true;
+  if (ViewState().lockedShown || g->MarkerAt(Graphs::kPercentMarker).shown) return true;
+  if (g->IsPhase() || g->IsMagnitude()) return true;
+  if (app.IsEqCurveShown() && g->IsDeviceControl()) return true;
+  for (int t = 0; t < kDisplaySlots; ++t) {
+    const CKaTrace* trace = app.m_pTraces[t];
+    if (g->TraceSet(t) && trace && trace->input && trace->input->HasNewData()) return true;
+  }
+  return false;
+}
 
 bool ViewRefresh::FastPath(Graphs* g, HDC dc, short* top, short* bottom) {
   const short* list = app.IsTransferMode() ? app.m_mruXfer : app.m_mruSpec;
@@ -343,6 +363,8 @@ void ViewRefresh::CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand
 void ViewRefresh::Draw(Graphs* g) {
   GrDesc* desc = g->Desc();
   if (!desc || !g->IsBuilt()) return;
+  // On a data tick after a complete refresh, a graph the data does not reach keeps its picture.
+  if (!forced && !printDC && extentWasValid && !ChangesWithData(g)) return;
   const COLORREF* colors = g->Colors();
   HWND window = WGGetGraphWindow(desc);
   HDC windowDC = nullptr, dc = printDC;
@@ -498,7 +520,7 @@ void CKaView::Update(int force, HDC printDC) {
     return;
   }
   if (page1 && page1->graph1) {
-    ViewRefresh refresh(*this, *app, printDC, extentWasValid);
+    ViewRefresh refresh(*this, *app, printDC, extentWasValid, force != 0);
     Graphs* g1 = page1->graph1;
     Graphs* g2 = page1->graph2;
     if (!g1->IsSpectrograph() && !g1->IsSplHistory()) refresh.Draw(g1);
