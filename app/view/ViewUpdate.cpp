@@ -107,13 +107,15 @@ private:
 // the same after a data tick: every change of its own comes with a forced
 // refresh or a paint.
 bool ViewRefresh::ChangesWithData(Graphs* g) const {
-  if (app.m_bImpulse || app.m_bNcMode || app.m_bShowNcCurves || app.m_bShowCursorAlways || app.m_bPiano) return true;
-  if (ViewState().lockedShown || g->MarkerAt(Graphs::kPercentMarker).shown) return true;
+  if (app.m_bImpulse || app.m_bNcMode || app.m_bShowNcCurves) return true;
+  // The free cursor (its crosshair, its note) where the mouse is in this graph; the locked cursor; the threshold.
+  if (g->FreeX() != TQ_NO_DATA || ViewState().lockedShown || g->MarkerAt(Graphs::kPercentMarker).shown) return true;
   if (g->IsPhase() || g->IsMagnitude()) return true;
   if (app.IsEqCurveShown() && g->IsDeviceControl()) return true;
-  for (int t = 0; t < kDisplaySlots; ++t) {
+  // The traces DrawTraces would draw on this graph's pane.
+  for (int t = 0; t < kLiveTraceSlots; ++t) {
     const CKaTrace* trace = app.m_pTraces[t];
-    if (g->TraceSet(t) && trace && trace->input && trace->input->HasNewData()) return true;
+    if (g->TraceSet(t) && TraceHasData(trace) && (trace->graphs & (1 << (g->Pane() - 1)))) return true;
   }
   return false;
 }
@@ -450,14 +452,15 @@ void CKaView::Update(int force, HDC printDC) {
     _log(128, "Update data: paused\n");
     return;
   }
-  const int extentWasValid = extentValid;
-  extentValid = 0;
   if (app->m_bRunning && !newData) fastOk = 0;
   if (!newData && !force) {
+    // Nothing was drawn: the band of the last refresh is still the one on the screen.
     fastOk = 1;
     _log(128, "Update data: exit\n");
     return;
   }
+  const int extentWasValid = extentValid;
+  extentValid = 0;
   if (app->ShowsSpectrograph() || app->ShowsSplHistory()) {
     if (printing && printDC) {
       printLiveSpec(printDC);
