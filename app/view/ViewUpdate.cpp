@@ -1,7 +1,7 @@
 // The refresh cycle: the one place where new measurement data reaches the
 // screen. The inputs process their new frames, the display traces follow,
-// each visible graph is drawn into an off-screen bitmap and the changed band
-// is copied to its window.
+// and each visible graph the new data reaches is drawn into its window's plot
+// rectangle.
 #include <nc_rating.h>
 #include <tqlog.h>
 #include <win32/crt.h>
@@ -83,7 +83,8 @@ private:
   bool ChangesWithData(Graphs* g) const;
   void DrawTraces(Graphs* g, HDC dc, short* top, short* bottom, bool* banded);
   bool FastPath(Graphs* g, HDC dc, short* top, short* bottom);
-  void CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand, short top, short bottom);
+  void NoteBand(bool haveBand, short top, short bottom);
+  static RECT PlotPixels(GrDesc* desc);
   void DrawCoherence(Graphs* g, HDC dc);
   void DrawThresholdLine(Graphs* g, HDC dc);
   void DrawHeadline(Graphs* g, HDC dc);
@@ -329,37 +330,26 @@ void ViewRefresh::DrawCursors(Graphs* g, HDC dc) {
     WGRedrawPlot(g->Desc(), g->MarkerAt(Graphs::kLockedCursor).plot, dc, 1, 0);
 }
 
-void ViewRefresh::CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand, short top, short bottom) {
-  GrDesc* desc = g->Desc();
-  RECT band = desc->rcPlot;
-  if (haveBand) {
-    if (extentWasValid) {
-      // The band reaches over the crosshair's height, and over where the
-      // crosshair stands now and stood last time, so that it moves cleanly.
-      const LONG h = std::labs(crosshair.bottom - crosshair.top);
-      LONG low = std::min<LONG>(view.lastExtent.top, top), high = std::max<LONG>(view.lastExtent.bottom, bottom);
-      for (const RECT& r : {crosshair, view.lastExtent.crosshair}) {
-        if (r.left == r.right && r.top == r.bottom) continue;
-        low = std::min({low, r.top, r.bottom});
-        high = std::max({high, r.top, r.bottom});
-      }
-      band.top = std::max<LONG>(desc->rcPlot.top, low - h);
-      band.bottom = std::min<LONG>(desc->rcPlot.bottom, high + h);
-    }
-    view.lastExtent.top = top;
-    view.lastExtent.bottom = bottom;
-    view.lastExtent.crosshair = crosshair;
-    view.extentValid = 1;
-  }
-  // Logical band to device pixels, then a plain pixel copy.
-  MapGraph(desc, memDC);
-  LPtoDP(memDC, reinterpret_cast<POINT*>(&band), 2);
-  SetMapMode(memDC, MM_TEXT);
-  SetWindowExtEx(memDC, 1, 1, nullptr);
-  SetViewportExtEx(memDC, 1, 1, nullptr);
-  if (band.top > band.bottom) std::swap(band.top, band.bottom);
-  BitBlt(windowDC, band.left, band.top, band.right - band.left + 1, band.bottom - band.top + 1, memDC, band.left,
-         band.top, SRCCOPY);
+// The band of the traces drawn by the fast path, kept for the next refresh.
+void ViewRefresh::NoteBand(bool haveBand, short top, short bottom) {
+  if (!haveBand) return;
+  view.lastExtent.top = top;
+  view.lastExtent.bottom = bottom;
+  view.lastExtent.crosshair = crosshair;
+  view.extentValid = 1;
+}
+
+// The plot rectangle in the graph window's pixels, its right and bottom edges
+// included: all a refresh changes on the screen.
+RECT ViewRefresh::PlotPixels(GrDesc* desc) {
+  RECT plot = desc->rcPlot;
+  HDC measure = CreateCompatibleDC(nullptr);
+  MapGraph(desc, measure);
+  LPtoDP(measure, reinterpret_cast<POINT*>(&plot), 2);
+  DeleteDC(measure);
+  if (plot.left > plot.right) std::swap(plot.left, plot.right);
+  if (plot.top > plot.bottom) std::swap(plot.top, plot.bottom);
+  return RECT{plot.left, plot.top, plot.right + 1, plot.bottom + 1};
 }
 
 void ViewRefresh::Draw(Graphs* g) {
@@ -369,25 +359,16 @@ void ViewRefresh::Draw(Graphs* g) {
   if (!forced && !printDC && extentWasValid && !ChangesWithData(g)) return;
   const COLORREF* colors = g->Colors();
   HWND window = WGGetGraphWindow(desc);
-  HDC windowDC = nullptr, dc = printDC;
-  HBITMAP bitmap = nullptr;
-  std::optional<ScopedSelect> offscreen;
+  HDC dc = printDC;
   if (!printDC) {
-    windowDC = GetDC(window);
-    RECT client;
-    GetClientRect(window, &client);
-    dc = CreateCompatibleDC(windowDC);
-    // Only the plot rectangle, filled afresh below, is copied to the window:
-    // the bitmap of the last refresh serves while the size is the same.
-    bitmap = g->Offscreen().For(windowDC, client.right, client.bottom);
-    offscreen.emplace(dc, bitmap);
-    // Only the plot rectangle is ever copied to the window: only it is filled.
-    RECT plot = desc->rcPlot;
-    MapGraph(desc, dc);
-    LPtoDP(dc, reinterpret_cast<POINT*>(&plot), 2);
-    SetMapMode(dc, MM_TEXT);
-    plot.right += 2;
-    plot.bottom += 2;
+    // Drawn straight into the window, clipped to the plot rectangle: the
+    // window's picture reaches the screen only when the DC is released, so
+    // nothing half drawn shows, and only the plot rectangle is handed on.
+    const RECT plot = PlotPixels(desc);
+    HRGN area = CreateRectRgn(plot.left, plot.top, plot.right, plot.bottom);
+    dc = GetDCEx(window, area, DCX_INTERSECTRGN);
+    DeleteObject(area);
+    if (!dc) return;
     HBRUSH fill = CreateSolidBrush(ColorOf(colors, kColorPlot));
     FillRect(dc, &plot, fill);
     DeleteObject(fill);
@@ -412,10 +393,8 @@ void ViewRefresh::Draw(Graphs* g) {
     bottom = static_cast<short>(std::max<LONG>(bottom, desc->rcPlot.bottom));
   }
   if (!printDC) {
-    CopyToWindow(g, windowDC, dc, haveBand, top, bottom);
-    offscreen.reset();
-    DeleteDC(dc);
-    ReleaseDC(window, windowDC);
+    NoteBand(haveBand, top, bottom);
+    ReleaseDC(window, dc);
   }
 }
 
