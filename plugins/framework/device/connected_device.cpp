@@ -1,5 +1,6 @@
 #include "connected_device.h"
 
+#include <CConfig.h>
 #include <afx/ModuleState.h>
 #include <tqlog.h>
 
@@ -50,6 +51,14 @@ std::string ConnectedDevice::ProgramName(bool* changed) const {
   *changed = m_modified;
   return m_programName;
 }
+
+void ConnectedDevice::LoadValues(CConfig& config, const char* key) {
+  char text[257] = "";
+  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
+  m_lastFolder = text;
+}
+
+void ConnectedDevice::SaveValues(CConfig& config, const char* key) { config.SetCfgStr(key, "lastopen", m_lastFolder.c_str()); }
 
 void ConnectedDevice::TakeSnapshot() {
   CopySnapshot();

@@ -76,6 +76,11 @@ protected:
 
   void MinorDeviceChanged() override;
   std::string ProgramName(bool* changed) const override;
+  // A change of channel, channel list or selection shows in the panels.
+  void PanelChanged() override { UpdatePanel(); }
+  // The folder last used for EQ program files ("lastopen"); a device adds its own settings.
+  void LoadValues(CConfig& config, const char* key) override;
+  void SaveValues(CConfig& config, const char* key) override;
 
   // EQ program files through the dialogs, starting in the folder last used: 0 when cancelled,
   // else the answer of StoreToFile or RecallFromFile.

@@ -5,6 +5,7 @@
 
 #include <connected_device.h>
 #include <fake_eq_host.h>
+#include <katesting/temp_registry.h>
 
 #include <filesystem>
 #include <fstream>
@@ -184,6 +185,19 @@ TEST_F(ConnectedDeviceTest, AFileThatCannotBeWrittenOrIsNotTheDevicesIsRefusedAl
   EXPECT_EQ(host_.messages[1], "\"" + other + "\" is not a Model file.");
   EXPECT_EQ(device_.program, 4);
   EXPECT_TRUE(device_.LastFolder().empty());
+}
+
+TEST_F(ConnectedDeviceTest, TheFolderLastUsedIsKeptInTheSettings) {
+  katesting::TempRegistry registry;
+  ASSERT_TRUE(registry.made());
+  ASSERT_EQ(device_.StoreToFile(PathOf("a.eqp"), ""), 1);
+  ASSERT_EQ(device_.SaveSettings("Product", "Section"), S_OK);
+
+  TestDevice* other = new TestDevice;
+  other->AddRef();
+  ASSERT_EQ(other->LoadSettings("Product", "Section", 4), S_OK);
+  EXPECT_EQ(other->LastFolder(), folder_.string());
+  other->Release();
 }
 
 }  // namespace
