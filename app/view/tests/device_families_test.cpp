@@ -158,17 +158,17 @@ struct Family {
 const Family kFamilies[] = {
     {"bss", "eqlink12", EQLINK12_PATH, "{A4AC9A7A-5C5F-11d3-9D4C-0050046ED4E6}", "Rediri Zeviza Vizuv DMS 1", 356, true,
      [] { return std::make_unique<BssRig>(); }},
-    {"sony_ramsa_white", "eqlink03", EQLINK03_PATH, "{A4AC9A6B-5C5F-11d3-9D4C-0050046ED4E6}", "Sony SRP-F300", 354,
+    {"sony", "eqlink03", EQLINK03_PATH, "{A4AC9A6B-5C5F-11d3-9D4C-0050046ED4E6}", "Sony SRP-F300", 354,
      false, [] { return std::make_unique<SonyRig>(); }},
     {"dbx", "eqlink02", EQLINK02_PATH, "{A4AC9A7C-5C5F-11d3-9D4C-0050046ED4E6}", "dbx eqlink01 240", 354, false,
      [] { return std::make_unique<DbxRig>(); }},
-    {"dp2xx_ashly", "eqlink27", EQLINK27_PATH, "{690C1064-8765-11d1-B2E4-444553540000}", "Ashly eqlink27", 354, true,
+    {"ashly", "eqlink27", EQLINK27_PATH, "{690C1064-8765-11d1-B2E4-444553540000}", "Ashly eqlink27", 354, true,
      [] { return std::make_unique<AshlyRig>(); }},
-    {"graphic_and_matrix", "eqlink31", EQLINK31_PATH, "{690C1062-8765-11d1-B2E4-444553540000}", "Shure DFR11EQ", 353,
+    {"shure", "eqlink31", EQLINK31_PATH, "{690C1062-8765-11d1-B2E4-444553540000}", "Shure DFR11EQ", 353,
      false, [] { return std::make_unique<DfrRig>(); }},
-    {"sabine_eaw_symetrix", "eqlink11", EQLINK11_PATH, "{A4AC9A6C-5C5F-11d3-9D4C-0050046ED4E6}", "EAW eqlink11", 354,
+    {"eaw", "eqlink11", EQLINK11_PATH, "{A4AC9A6C-5C5F-11d3-9D4C-0050046ED4E6}", "EAW eqlink11", 354,
      false, [] { return std::make_unique<EawRig>(); }},
-    {"biamp_mackie_richmond", "eqlink19", EQLINK19_PATH, "{A4AC9A6E-5C5F-11d3-9D4C-0050046ED4E6}",
+    {"biamp", "eqlink19", EQLINK19_PATH, "{A4AC9A6E-5C5F-11d3-9D4C-0050046ED4E6}",
      "Biamp Advantage MSP", 354, false, [] { return std::make_unique<BiampRig>(); }},
 };
 
