@@ -32,11 +32,11 @@ public:
 
   // A program file: the header's first byte is the program.
   int StoreToFile(const std::string& path, const std::string& comment) override {
-    return WriteProgramFile(path, {static_cast<uint8_t>(program)}, ProgramNameOf(path, comment)) ? 1 : 0;
+    return StoreProgramAs(path, {static_cast<uint8_t>(program)}, ProgramNameOf(path, comment)) ? 1 : 0;
   }
   int RecallFromFile(const std::string& path) override {
     int read = 0;
-    if (!ReadProgramFile(path, kFiles, [&](const std::vector<uint8_t>& bytes) {
+    if (!ReadProgramFrom(path, kFiles, [&](const std::vector<uint8_t>& bytes) {
           if (bytes.size() != 1) return false;
           read = bytes[0];
           return true;
