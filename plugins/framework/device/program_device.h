@@ -26,6 +26,8 @@ struct ProgramFileForm {
   size_t largest = 0;
   // What a refused file is said not to be: "\"<path>\" is not a <kind> file."
   const char* kind = "";
+  // Whether a file that cannot be read is refused aloud as well (else only a foreign one is).
+  bool sayUnreadable = false;
 };
 
 class ProgramDevice : public DeviceObject {
@@ -67,13 +69,14 @@ protected:
   // written the program is named name, counts as stored and the file's folder is remembered.
   bool StoreProgramAs(const std::string& path, const std::vector<uint8_t>& bytes, const std::string& name);
   // Reads at most form.largest bytes of path and hands them to take (true when they are this
-  // device's file); otherwise "... is not a <kind> file." is shown and false comes back. A file
-  // taken has its folder remembered.
+  // device's file); otherwise "... is not a <kind> file." is shown (for a file that cannot be read
+  // only when the form says so) and false comes back. A file taken has its folder remembered.
   template <class Take>
   bool ReadProgramFrom(const std::string& path, const ProgramFileForm& form, Take take) {
     std::vector<uint8_t> bytes;
-    if (!ReadEqpFile(path, form.largest, &bytes) || !take(bytes)) {
-      RefuseProgramFile(path, form);
+    const bool read = ReadEqpFile(path, form.largest, &bytes);
+    if (!read || !take(bytes)) {
+      if (read || form.sayUnreadable) RefuseProgramFile(path, form);
       return false;
     }
     m_lastFolder = EqpFolderOf(path);

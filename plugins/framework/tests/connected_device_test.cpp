@@ -36,7 +36,9 @@ public:
   }
   int RecallFromFile(const std::string& path) override {
     int read = 0;
-    if (!ReadProgramFrom(path, kFiles, [&](const std::vector<uint8_t>& bytes) {
+    plugin::ProgramFileForm form = kFiles;
+    form.sayUnreadable = sayUnreadable;
+    if (!ReadProgramFrom(path, form, [&](const std::vector<uint8_t>& bytes) {
           if (bytes.size() != 1) return false;
           read = bytes[0];
           return true;
@@ -60,6 +62,7 @@ public:
 
   int program = 0;
   int snapshot = 0;
+  bool sayUnreadable = false;
   std::vector<std::string> asked;
   std::vector<uint8_t> received;
 
@@ -180,9 +183,16 @@ TEST_F(ConnectedDeviceTest, AFileThatCannotBeWrittenOrIsNotTheDevicesIsRefusedAl
   const std::string other = PathOf("other.eqp");
   std::ofstream(other) << "too long";
   EXPECT_EQ(device_.RecallFromFile(other), 0);
-  EXPECT_EQ(device_.RecallFromFile(PathOf("missing.eqp")), 0);
-  ASSERT_EQ(host_.messages.size(), 3u);
+  ASSERT_EQ(host_.messages.size(), 2u);
   EXPECT_EQ(host_.messages[1], "\"" + other + "\" is not a Model file.");
+  // A file that cannot be read is refused aloud only where the device's form says so.
+  const std::string missing = PathOf("missing.eqp");
+  EXPECT_EQ(device_.RecallFromFile(missing), 0);
+  EXPECT_EQ(host_.messages.size(), 2u);
+  device_.sayUnreadable = true;
+  EXPECT_EQ(device_.RecallFromFile(missing), 0);
+  ASSERT_EQ(host_.messages.size(), 3u);
+  EXPECT_EQ(host_.messages[2], "\"" + missing + "\" is not a Model file.");
   EXPECT_EQ(device_.program, 4);
   EXPECT_TRUE(device_.LastFolder().empty());
 }

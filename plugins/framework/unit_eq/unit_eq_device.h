@@ -113,7 +113,7 @@ protected:
   // otherwise "... is not a <deviceName> file." is shown. Its folder is remembered.
   template <class File, class Decode>
   bool LoadProgramFile(const std::string& path, size_t size, const char* deviceName, Decode decode, File* file) {
-    const plugin::ProgramFileForm form = {FileDialogs(), size, deviceName};
+    const plugin::ProgramFileForm form = {FileDialogs(), size, deviceName, true};
     return ReadProgramFrom(path, form, [&](const std::vector<uint8_t>& bytes) {
       return decode(bytes.data(), bytes.size(), file);
     });
