@@ -96,7 +96,7 @@ void CSwitchHost::RemoveAllSwitchers() {
 
 void CSwitchHost::LoadCfg() {
   FreeSwitchers();
-  CConfig& config = m_services.Config();
+  CConfig config = ConfigurationStore(m_services);
   CString path = m_services.ConfigPath();
   for (SwitcherType* type : Addresses(m_types))
     if (type->switcher) type->switcher->LoadSettings(m_services.ProductKey(), path);
@@ -128,7 +128,7 @@ void CSwitchHost::LoadCfg() {
 }
 
 void CSwitchHost::SaveCfg() {
-  CConfig& config = m_services.Config();
+  CConfig config = ConfigurationStore(m_services);
   CString path = m_services.ConfigPath();
   for (SwitcherType* type : Addresses(m_types))
     if (type->switcher) type->switcher->SaveSettings(m_services.ProductKey(), path);

@@ -214,7 +214,7 @@ void CTqeqHost::RemoveDevice(ExternalDevice* device) {
 
 void CTqeqHost::LoadCfg() {
   RemoveAllDevices();
-  CConfig& config = m_services.Config();
+  CConfig config = ConfigurationStore(m_services);
   CString path = m_services.ConfigPath();
   for (DeviceType& type : m_types)
     if (type.device) type.device->LoadSettings(m_services.ProductKey(), path, kHostPresetCount);
@@ -274,7 +274,7 @@ void CTqeqHost::LoadCfg() {
 }
 
 void CTqeqHost::SaveCfg() {
-  CConfig& config = m_services.Config();
+  CConfig config = ConfigurationStore(m_services);
   CString path = m_services.ConfigPath();
   for (DeviceType& type : m_types)
     if (type.device) type.device->SaveSettings(m_services.ProductKey(), path);

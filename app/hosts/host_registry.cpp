@@ -9,6 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 
+CConfig ConfigurationStore(CHostServices& services) {
+  CConfig store;
+  const CString path = services.ConfigPath();
+  store.Init(path, services.ProductKey());
+  return store;
+}
+
 std::vector<std::string> SubKeyNames(CConfig& config, const char* key) {
   std::vector<std::string> names;
   int longest = 0;

@@ -9,8 +9,14 @@
 #include <string>
 #include <vector>
 
-class CConfig;
+#include <CConfig.h>
 
+class CHostServices;
+
+// The store of the current configuration ("DuriRova\\<name>" below the product
+// key), whatever the application's own store points at: the application has
+// moved that to the root to write "$cfg" when the hosts save after it.
+CConfig ConfigurationStore(CHostServices& services);
 // The sub-key names of base path + key, in the order the registry enumerates them.
 std::vector<std::string> SubKeyNames(CConfig& config, const char* key);
 // The sub-key names in storing order: keys written as prefix and index

@@ -1,20 +1,13 @@
 // The kit's exported transform calls: argument checks, table life time, scaling.
-#include <new>
-#include <vector>
 
 #include "fft_core.h"
+#include "fft_scratch.h"
 #include "tqnsp.h"
 
 namespace tqnsp {
 namespace {
 
 thread_local int lastStatus = NSP_StsOk;
-
-// Scratch of the real transforms, kept per thread and grown on demand.
-struct Scratch {
-  std::vector<double> re, im, zRe, zIm;
-};
-thread_local Scratch scratch;
 
 bool Fail(int status) {
   lastStatus = status;
@@ -39,20 +32,6 @@ bool TableRequestOnly(int tableOrder, int flags) {
     if (!GetFftTables(tableOrder)) return Fail(NSP_StsNoMem), true;
   }
   return (flags & (NSP_Init | NSP_Free)) && !(flags & (NSP_Forw | NSP_Inv));
-}
-
-bool ReserveScratch(uint32_t points) {
-  try {
-    if (scratch.re.size() < points) {
-      scratch.re.resize(points);
-      scratch.im.resize(points);
-      scratch.zRe.resize(points);
-      scratch.zIm.resize(points);
-    }
-  } catch (const std::bad_alloc &) {
-    return false;
-  }
-  return true;
 }
 
 void RealTransform(double *samps, int order, int flags, bool forward) {
@@ -81,13 +60,13 @@ void RealTransform(double *samps, int order, int flags, bool forward) {
     return;
   }
   auto tables = GetFftTables(half);
-  if (!tables || !ReserveScratch(tables->points)) return (void)Fail(NSP_StsNoMem);
+  FftScratch scratch;
+  if (!tables || !PlaceScratch(tables->points, samps, scratch)) return (void)Fail(NSP_StsNoMem);
   if (forward) {
-    RealForward(*tables, samps, layout, scratch.re.data(), scratch.im.data());
+    RealForward(*tables, samps, layout, scratch.re, scratch.im);
   } else {
     const double scale = (flags & NSP_NoScale) ? 1.0 : 1.0 / double(2 * tables->points);
-    RealInverse(*tables, samps, layout, scale, scratch.re.data(), scratch.im.data(),
-                scratch.zRe.data(), scratch.zIm.data());
+    RealInverse(*tables, samps, layout, scale, scratch.re, scratch.im, scratch.zRe, scratch.zIm);
   }
 }
 
@@ -111,9 +90,10 @@ void nspzrFft(double *reSamps, double *imSamps, int order, int flags) {
   if ((direction != NSP_Forw && direction != NSP_Inv) || !reSamps || !imSamps)
     return (void)Fail(NSP_StsBadArg);
   auto tables = GetFftTables(order);
-  if (!tables || !ReserveScratch(tables->points)) return (void)Fail(NSP_StsNoMem);
+  FftScratch scratch;
+  if (!tables || !PlaceScratch(tables->points, reSamps, scratch)) return (void)Fail(NSP_StsNoMem);
   const uint32_t n = tables->points;
-  double *re = scratch.re.data(), *im = scratch.im.data();
+  double *re = scratch.re, *im = scratch.im;
   if (direction == NSP_Forw) {
     ReorderAndTransform(*tables, reSamps, imSamps, 1, re, im);
   } else {

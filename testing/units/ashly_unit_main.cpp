@@ -23,20 +23,12 @@ int main(int argc, char** argv) {
   if (!program.Parse(argc, argv, {{"--model", &model, 1, 2, "the model (1 graphic, 2 parametric)"}})) return 2;
   kaunits::AshlyUnit unit(model);
   kaunits::AshlySerialUnit serial(unit);
-  if (!program.Place(serial)) return 1;
-  std::printf("ashly_unit: %s unit on %s%s%s\n", model == 1 ? "graphic" : "parametric", serial.DevicePath().c_str(),
-              program.LinkNote().c_str(), program.BuildNote().c_str());
-  size_t shown = 0;
-  program.Run([&] {
-    const int answers = serial.Pump(200);
-    program.Watch(unit.Received().size(), answers);
-    if (answers == 0) usleep(20000);
-    for (; shown < unit.Received().size(); ++shown) {
-      const std::vector<uint8_t>& message = unit.Received()[shown];
-      std::printf("<- %02X, %zu bytes", message[0], message.size());
-      if (message.size() > 5 && message[0] == 0xF0) std::printf(", function %02X", message[5]);
-      std::printf("\n");
-    }
-  });
-  return 0;
+  return program.Serve(serial, std::string(model == 1 ? "graphic" : "parametric") + " unit",
+                       {[&] { return unit.Received().size(); },
+                        [&](size_t i) {
+                          const std::vector<uint8_t>& message = unit.Received()[i];
+                          std::printf("<- %02X, %zu bytes", message[0], message.size());
+                          if (message.size() > 5 && message[0] == 0xF0) std::printf(", function %02X", message[5]);
+                          std::printf("\n");
+                        }});
 }

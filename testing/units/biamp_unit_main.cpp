@@ -22,18 +22,7 @@ int main(int argc, char** argv) {
     return 2;
   kaunits::BiampUnit unit(type, id);
   kaunits::BiampSerialUnit serial(unit);
-  if (!program.Place(serial)) return 1;
-  std::printf("biamp_unit: %s, unit %d on %s%s%s\n", biamp::TypeName(type), id, serial.DevicePath().c_str(),
-              program.LinkNote().c_str(), program.BuildNote().c_str());
-  size_t shown = 0;
-  program.Run([&] {
-    const int answers = serial.Pump(200);
-    program.Watch(unit.Received().size(), answers);
-    if (answers == 0) usleep(20000);
-    for (; shown < unit.Received().size(); ++shown) {
-      const kaunits::BiampCommand& command = unit.Received()[shown];
-      std::printf("<- %s\n", command.text.c_str());
-    }
-  });
-  return 0;
+  return program.Serve(serial, std::string(biamp::TypeName(type)) + ", unit " + std::to_string(id),
+                       {[&] { return unit.Received().size(); },
+                        [&](size_t i) { std::printf("<- %s\n", unit.Received()[i].text.c_str()); }});
 }

@@ -92,12 +92,9 @@ int main(int argc, char** argv) {
   }
   unit.EditBuffer() = kaunits::BssUnit::MakeProgram(unit.Layout(), 0, {60, 120, 160}, "DEMO");
   kaunits::BssSerialUnit serial(unit);
-  if (!program.Place(serial)) return 1;
-  std::printf("bss_unit: device type %d, MIDI channel %d, on %s%s%s\n", type, channel, serial.DevicePath().c_str(),
-              program.LinkNote().c_str(), program.BuildNote().c_str());
-  size_t shown = 0;
-  program.Run([&] {
-    if (serial.Pump(200) == 0) usleep(20000);  // also when the program has the port closed
+  kaunits::UnitProgram::Loop loop = kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); });
+  loop.watch = false;  // the unit answers every identity request; its own hints say more
+  loop.check = [&] {
     // Identified again and again but never asked for a program: the program
     // expects another device type (or reads the dumps with another offset).
     if (unit.IdRequests() >= kaunits::BssUnit::kUnheededIdentities && unit.ProgramRequests() == 0)
@@ -108,17 +105,7 @@ int main(int argc, char** argv) {
       program.Hint("the program speaks on MIDI channel " + std::to_string(unit.LastOtherChannel() + 1) +
                    ", this unit listens on channel " + std::to_string(channel) + ": start it with --channel " +
                    std::to_string(unit.LastOtherChannel() + 1));
-    // Each message from the program, as a line of hex (dumps cut short).
-    for (; shown < unit.Received().size(); ++shown) {
-      const std::vector<uint8_t>& m = unit.Received()[shown];
-      std::string line;
-      char hex[4];
-      for (size_t i = 0; i < m.size() && i < 16; ++i) {
-        std::snprintf(hex, sizeof hex, "%02X ", m[i]);
-        line += hex;
-      }
-      std::printf("<- %s%s(%zu bytes)\n", line.c_str(), m.size() > 16 ? "... " : "", m.size());
-    }
-  });
-  return 0;
+  };
+  return program.Serve(serial, "device type " + std::to_string(type) + ", MIDI channel " + std::to_string(channel) + ",",
+                       loop);
 }

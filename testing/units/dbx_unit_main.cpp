@@ -27,12 +27,13 @@ int main(int argc, char** argv) {
   if (id < 0) id = model == 480 ? 0 : 1;
   program.Settle("--id", id);
   kaunits::DbxUnit unit(model == 480, static_cast<uint8_t>(id));
-  if (!program.Place(unit)) return 1;
-  std::printf("dbx_unit: dbx %d, unit ID %d, on %s%s%s\n", model, id, unit.DevicePath().c_str(),
-              program.LinkNote().c_str(), program.BuildNote().c_str());
-  size_t shown = 0;
   int sinceAnnounce = 5000;
-  program.Run([&] {
+  kaunits::UnitProgram::Loop loop{[&] { return unit.Received().size(); }, [&](size_t i) {
+                                    const std::vector<uint8_t>& f = unit.Received()[i];
+                                    std::printf("<- command %d (%zu bytes)\n", f[4] | (f[5] << 8), f.size());
+                                  }};
+  // The unit announces itself every 5 s while the program does not poll it.
+  loop.pump = [&](int) {
     usleep(20000);
     const int polls = unit.PollAnswers();
     unit.Pump(20);
@@ -42,10 +43,8 @@ int main(int argc, char** argv) {
     } else if (unit.PollAnswers() != polls) {
       sinceAnnounce = 0;
     }
-    for (; shown < unit.Received().size(); ++shown) {
-      const std::vector<uint8_t>& f = unit.Received()[shown];
-      std::printf("<- command %d (%zu bytes)\n", f[4] | (f[5] << 8), f.size());
-    }
-  });
-  return 0;
+    return 1;  // rested already
+  };
+  loop.watch = false;
+  return program.Serve(unit, "dbx " + std::to_string(model) + ", unit ID " + std::to_string(id) + ",", loop);
 }

@@ -23,19 +23,11 @@ int main(int argc, char** argv) {
     return 2;
   kaunits::DfrUnit unit(id, model);
   kaunits::DfrSerialUnit serial(unit);
-  if (!program.Place(serial)) return 1;
-  std::printf("dfr_unit: unit %d (model %d) on %s%s%s\n", id, model, serial.DevicePath().c_str(),
-              program.LinkNote().c_str(), program.BuildNote().c_str());
-  size_t shown = 0;
-  program.Run([&] {
-    const int answers = serial.Pump(200);
-    program.Watch(unit.Received().size(), answers);
-    if (answers == 0) usleep(20000);
-    for (; shown < unit.Received().size(); ++shown) {
-      const std::vector<uint8_t>& message = unit.Received()[shown];
-      if (message[1] == 0x7E) std::printf("<- identity request\n");
-      else std::printf("<- command %02X, parameter %d, %zu bytes\n", message[6], message[7], message.size());
-    }
-  });
-  return 0;
+  return program.Serve(serial, "unit " + std::to_string(id) + " (model " + std::to_string(model) + ")",
+                       {[&] { return unit.Received().size(); },
+                        [&](size_t i) {
+                          const std::vector<uint8_t>& message = unit.Received()[i];
+                          if (message[1] == 0x7E) std::printf("<- identity request\n");
+                          else std::printf("<- command %02X, parameter %d, %zu bytes\n", message[6], message[7], message.size());
+                        }});
 }

@@ -20,17 +20,10 @@ int main(int argc, char** argv) {
   if (!program.Parse(argc, argv, {})) return 2;
   kaunits::EawUnit unit;
   kaunits::EawSerialUnit serial(unit);
-  if (!program.Place(serial)) return 1;
-  std::printf("eaw_unit: on %s%s%s\n", serial.DevicePath().c_str(), program.LinkNote().c_str(), program.BuildNote().c_str());
-  size_t shown = 0;
-  program.Run([&] {
-    const int answers = serial.Pump(200);
-    program.Watch(unit.Received().size(), answers);
-    if (answers == 0) usleep(20000);
-    for (; shown < unit.Received().size(); ++shown) {
-      const std::vector<uint8_t>& m = unit.Received()[shown];
-      std::printf("<- type %02X, %zu bytes\n", m.size() > 6 ? m[6] : 0, m.size());
-    }
-  });
-  return 0;
+  return program.Serve(serial, "EAW 8750",
+                       {[&] { return unit.Received().size(); },
+                        [&](size_t i) {
+                          const std::vector<uint8_t>& m = unit.Received()[i];
+                          std::printf("<- type %02X, %zu bytes\n", m.size() > 6 ? m[6] : 0, m.size());
+                        }});
 }

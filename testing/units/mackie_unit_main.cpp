@@ -20,19 +20,6 @@ int main(int argc, char** argv) {
   if (!program.Parse(argc, argv, {{"--id", &id, 0, 65535, "the unit ID"}})) return 2;
   kaunits::MackieUnit unit(id);
   kaunits::MackieSerialUnit serial(unit);
-  if (!program.Place(serial)) return 1;
-  std::printf("mackie_unit: unit %d on %s%s%s\n", id, serial.DevicePath().c_str(), program.LinkNote().c_str(), program.BuildNote().c_str());
-  size_t shown = 0;
-  program.Run([&] {
-    const int answers = serial.Pump(200);
-    program.Watch(unit.Received().size(), answers);
-    if (answers == 0) usleep(20000);
-    for (; shown < unit.Received().size(); ++shown) {
-      const std::vector<uint8_t>& frame = unit.Received()[shown];
-      std::printf("<-");
-      for (uint8_t b : frame) std::printf(" %02X", b);
-      std::printf("\n");
-    }
-  });
-  return 0;
+  return program.Serve(serial, "unit " + std::to_string(id),
+                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); }));
 }

@@ -1,7 +1,7 @@
 // mm_unit: a simulated MediaMatrix system on a pseudo-terminal, so that the
 // plug-in can be tried in the program without hardware.
 //
-//   mm_unit [--link PATH] [--com N] [--blocks N]
+//   mm_unit [--build NAME] [--link PATH] [--com N] [--blocks N]
 //
 // --link makes PATH a symbolic link to the terminal; --com N enters the
 // terminal as serial port N (COMN) in the registry the program reads
@@ -32,7 +32,8 @@ std::string TypeFilePath(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  kaunits::UnitProgram program("mm_unit", "mm_unit [--link PATH] [--com N] [--blocks N]");
+  kaunits::UnitProgram program("mm_unit", "mm_unit [--build NAME] [--link PATH] [--com N] [--blocks N]",
+                               {{"eqlink32", "MediaMatrix", nullptr, {}}});
   int blocks = 2;
   if (!program.Parse(argc, argv, {{"--blocks", &blocks, 1, 35, "the number of unit IDs"}})) return 2;
   const std::string path = TypeFilePath(argv[0]);
@@ -52,13 +53,5 @@ int main(int argc, char** argv) {
                 type.name.c_str());
   }
   kaunits::MediaMatrixSerialUnit serial(unit);
-  if (!program.Place(serial)) return 1;
-  std::printf("mm_unit: on %s%s\n", serial.DevicePath().c_str(), program.LinkNote().c_str());
-  size_t shown = 0;
-  program.Run([&] {
-    if (serial.Pump(200) == 0) usleep(20000);
-    const std::vector<std::string> received = unit.Received();
-    for (; shown < received.size(); ++shown) std::printf("<- %s\n", received[shown].c_str());
-  });
-  return 0;
+  return program.Serve(serial, "MediaMatrix system", kaunits::UnitProgram::Showing([&] { return unit.Received(); }));
 }

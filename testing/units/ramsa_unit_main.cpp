@@ -19,8 +19,6 @@ int main(int argc, char** argv) {
   if (!program.Parse(argc, argv, {{"--id", &id, 1, 255, "the unit id"}})) return 2;
   kaunits::RamsaUnit unit(id);
   kaunits::RamsaSerialUnit serial(unit);
-  if (!program.Place(serial)) return 1;
-  std::printf("ramsa_unit: unit %d on %s%s%s\n", id, serial.DevicePath().c_str(), program.LinkNote().c_str(), program.BuildNote().c_str());
-  program.RunShowingFrames([&](int waitMs) { return serial.Pump(waitMs); }, unit.Received());
-  return 0;
+  return program.Serve(serial, "unit " + std::to_string(id),
+                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); }));
 }

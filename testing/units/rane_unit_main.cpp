@@ -1,7 +1,7 @@
 // rane_unit: a simulated RPE 228 on a pseudo-terminal, so that the plug-in
 // can be tried in the program without hardware.
 //
-//   rane_unit [--link PATH] [--com N] [--address A]
+//   rane_unit [--build NAME] [--link PATH] [--com N] [--address A]
 //
 // --link makes PATH a symbolic link to the terminal; --com N enters the
 // terminal as serial port N (COMN) in the registry the program reads
@@ -15,7 +15,8 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-  kaunits::UnitProgram program("rane_unit", "rane_unit [--link PATH] [--com N] [--address A]");
+  kaunits::UnitProgram program("rane_unit", "rane_unit [--build NAME] [--link PATH] [--com N] [--address A]",
+                               {{"eqlink35", "RPE 228", "COM n, Addr {--address}", {}}});
   int address = 1;
   if (!program.Parse(argc, argv, {{"--address", &address, 1, 250, "the device address"}})) return 2;
   kaunits::RaneUnit unit(address);
@@ -23,18 +24,13 @@ int main(int argc, char** argv) {
   rpe::SetSigned(unit.Working(0), 20, -8);  // 3150 Hz at -4 dB
   unit.Working(0)[rpe::kLowCut] = 4;        // low cut at 40 Hz
   kaunits::RaneSerialUnit serial(unit, false);  // the program reads the answers in its own time
-  if (!program.Place(serial)) return 1;
-  std::printf("rane_unit: address %d on %s%s\n", address, serial.DevicePath().c_str(), program.LinkNote().c_str());
-  size_t shown = 0;
-  program.Run([&] {
-    if (serial.Pump(200) == 0) usleep(20000);
-    for (; shown < unit.Received().size(); ++shown) {
-      const std::vector<uint8_t>& request = unit.Received()[shown];
-      if (request.size() < 3) continue;
-      std::printf("<- request %02X", request[2]);
-      if (request.size() >= 5) std::printf(", channel %d, program %d", request[3], request[4]);
-      std::printf(" (%zu bytes)\n", request.size());
-    }
-  });
-  return 0;
+  return program.Serve(serial, "address " + std::to_string(address),
+                       {[&] { return unit.Received().size(); },
+                        [&](size_t i) {
+                          const std::vector<uint8_t>& request = unit.Received()[i];
+                          if (request.size() < 3) return;
+                          std::printf("<- request %02X", request[2]);
+                          if (request.size() >= 5) std::printf(", channel %d, program %d", request[3], request[4]);
+                          std::printf(" (%zu bytes)\n", request.size());
+                        }});
 }

@@ -172,17 +172,4 @@ void RichmondUnit::LoadBand(const std::vector<uint8_t>& m) {
   f.gain = static_cast<float>(gain * 0.1);
 }
 
-int RichmondLineUnit::Pump(int waitMs) {
-  int answers = 0;
-  for (bool first = true;; first = false) {
-    std::vector<uint8_t> bytes = m_pty.ReceiveAvailable(first ? waitMs : 0);
-    if (bytes.empty()) break;
-    for (const auto& answer : m_unit.Handle(bytes.data(), bytes.size())) {
-      m_pty.Send(answer);
-      ++answers;
-    }
-  }
-  return answers;
-}
-
 }  // namespace kaunits

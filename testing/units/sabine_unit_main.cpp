@@ -32,17 +32,22 @@ int main(int argc, char** argv) {
     line.push_back(owned.back().get());
   }
   kaunits::SabineSerialUnit serial(line);
-  if (!program.Place(serial)) return 1;
-  std::printf("sabine_unit: %d unit(s) from %d on %s%s%s\n", units, id, serial.DevicePath().c_str(),
-              program.LinkNote().c_str(), program.BuildNote().c_str());
+  // Each unit's frames, shown in the order they are counted: unit by unit.
+  const auto received = [&] {
+    size_t count = 0;
+    for (const kaunits::SabineUnit* unit : line) count += unit->Received().size();
+    return count;
+  };
   std::vector<size_t> shown(line.size(), 0);
-  program.Run([&] {
-    if (serial.Pump(200) == 0) usleep(20000);
-    for (size_t u = 0; u < line.size(); ++u)
-      for (; shown[u] < line[u]->Received().size(); ++shown[u]) {
-        const std::vector<uint8_t>& frame = line[u]->Received()[shown[u]];
-        std::printf("<- unit %u: %s (%zu bytes)\n", line[u]->UnitId(), sabine::CommandName(frame[4]), frame.size());
-      }
-  });
-  return 0;
+  kaunits::UnitProgram::Loop loop{received, [&](size_t) {
+                                    for (size_t u = 0; u < line.size(); ++u)
+                                      if (shown[u] < line[u]->Received().size()) {
+                                        const std::vector<uint8_t>& frame = line[u]->Received()[shown[u]++];
+                                        std::printf("<- unit %u: %s (%zu bytes)\n", line[u]->UnitId(),
+                                                    sabine::CommandName(frame[4]), frame.size());
+                                        return;
+                                      }
+                                  }};
+  loop.watch = false;
+  return program.Serve(serial, std::to_string(units) + " unit(s) from " + std::to_string(id), loop);
 }

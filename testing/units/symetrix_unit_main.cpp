@@ -21,19 +21,12 @@ int main(int argc, char** argv) {
   if (!program.Parse(argc, argv, {{"--id", &id, 1, 255, "the unit ID"}})) return 2;
   kaunits::SymetrixUnit unit(id);
   kaunits::SymetrixSerialUnit serial(unit);
-  if (!program.Place(serial)) return 1;
-  std::printf("symetrix_unit: unit %d on %s%s%s\n", id, serial.DevicePath().c_str(), program.LinkNote().c_str(), program.BuildNote().c_str());
-  size_t shown = 0;
-  program.Run([&] {
-    const int answers = serial.Pump(200);
-    program.Watch(unit.Received().size(), answers);
-    if (answers == 0) usleep(20000);
-    for (; shown < unit.Received().size(); ++shown) {
-      const std::vector<uint8_t>& frame = unit.Received()[shown];
-      std::printf("<- command %02X, %zu bytes", frame[4], frame.size());
-      if (frame[4] == 0xA0 && frame.size() > 6) std::printf(", parameter %d", frame[6]);
-      std::printf("\n");
-    }
-  });
-  return 0;
+  return program.Serve(serial, "unit " + std::to_string(id),
+                       {[&] { return unit.Received().size(); },
+                        [&](size_t i) {
+                          const std::vector<uint8_t>& frame = unit.Received()[i];
+                          std::printf("<- command %02X, %zu bytes", frame[4], frame.size());
+                          if (frame[4] == 0xA0 && frame.size() > 6) std::printf(", parameter %d", frame[6]);
+                          std::printf("\n");
+                        }});
 }

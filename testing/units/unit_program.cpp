@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <unistd.h>
 
 namespace kaunits {
@@ -13,6 +14,14 @@ namespace kaunits {
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void Stop(int) { g_stop = 1; }
+
+// Whether link ends in a raw MIDI device's name, midiC<card>D<device>.
+bool IsMidiLink(const std::string& link) {
+  const size_t slash = link.rfind('/');
+  const char* name = link.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+  int card = 0, device = 0, used = 0;
+  return std::sscanf(name, "midiC%dD%d%n", &card, &device, &used) == 2 && name[used] == '\0';
+}
 }  // namespace
 
 int UnitProgram::Number(const char* text, const Option& option) const {
@@ -115,9 +124,22 @@ void UnitProgram::Settle(const char* option, int value) {
     if (name == option) settled = value;
 }
 
+void UnitProgram::Settle(const char* field, const std::string& text) {
+  for (auto& [name, settled] : m_texts)
+    if (name == field) {
+      settled = text;
+      return;
+    }
+  m_texts.emplace_back(field, text);
+}
+
 std::string UnitProgram::Configuration() const {
   if (!m_answering || !m_answering->configuration) return "";
   std::string text = m_answering->configuration;
+  for (const auto& [name, value] : m_texts) {
+    const std::string field = "{" + name + "}";
+    for (size_t at = text.find(field); at != std::string::npos; at = text.find(field)) text.replace(at, field.size(), value);
+  }
   if (m_com) {
     const size_t at = text.find("COM n");
     if (at != std::string::npos) text.replace(at, 5, "COM " + std::to_string(m_com));
@@ -157,6 +179,11 @@ void UnitProgram::Hint(const std::string& what) {
 }
 
 bool UnitProgram::Place(const std::string& devicePath, const std::function<bool(const std::string&)>& linkAt) {
+  if (m_midi && !IsMidiLink(m_link)) {
+    std::fprintf(stderr, "%s: --link DIR/midiC0D0 is needed: the program finds MIDI devices by that name in the folder "
+                 "KA_RAWMIDI_DIR\nusage: %s\n", m_name, m_usage);
+    return false;
+  }
   if (!m_link.empty() && !linkAt(m_link)) {
     std::fprintf(stderr, "%s: cannot link %s\n", m_name, m_link.c_str());
     return false;
@@ -185,18 +212,48 @@ void UnitProgram::Watch(size_t received, int answers) {
     Hint("the program sent " + std::to_string(received) + " messages and none was for this unit");
 }
 
-void UnitProgram::RunShowingFrames(const std::function<int(int)>& pump, const std::vector<std::string>& received) {
+void UnitProgram::Run(const Loop& loop) {
   size_t shown = 0;
   Run([&] {
-    const int answers = pump(200);
-    Watch(received.size(), answers);
-    if (answers == 0) usleep(20000);
-    for (; shown < received.size(); ++shown) {
-      const std::string& frame = received[shown];
-      std::printf("<- %s%s(%zu characters)\n", frame.substr(0, 40).c_str(), frame.size() > 40 ? "... " : "",
-                  frame.size());
-    }
+    const int answers = loop.pump(200);
+    if (loop.watch) Watch(loop.received(), answers);
+    if (answers == 0) usleep(20000);  // also while the program has the line closed
+    if (loop.check) loop.check();
+    for (const size_t received = loop.received(); shown < received; ++shown) loop.show(shown);
   });
+}
+
+void UnitProgram::Announce(const std::string& what, const std::string& devicePath) const {
+  std::printf("%s: %s on %s%s%s\n", m_name, what.c_str(), devicePath.c_str(), LinkNote().c_str(), BuildNote().c_str());
+  if (!m_midi) return;
+  const size_t slash = m_link.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : m_link.substr(0, slash);
+  std::printf("%s: start the program with KA_RAWMIDI_DIR=%s and choose the MIDI device \"%s\" for its MIDI in and out\n",
+              m_name, folder.c_str(), MidiDeviceName().c_str());
+}
+
+std::string UnitProgram::MidiDeviceName() const {
+  const size_t slash = m_link.rfind('/');
+  int card = 0, device = 0;
+  std::sscanf(m_link.c_str() + (slash == std::string::npos ? 0 : slash + 1), "midiC%dD%d", &card, &device);
+  // The program names a card by its id where the system has one, as it lists the devices.
+  std::string id;
+  if (std::ifstream in("/proc/asound/card" + std::to_string(card) + "/id"); in) std::getline(in, id);
+  return "MIDI " + (id.empty() ? std::to_string(card) : id) + " " + std::to_string(device);
+}
+
+void UnitProgram::ShowMessage(const std::vector<uint8_t>& message) {
+  std::string line;
+  char hex[4];
+  for (size_t i = 0; i < message.size() && i < 16; ++i) {
+    std::snprintf(hex, sizeof hex, "%02X ", message[i]);
+    line += hex;
+  }
+  std::printf("<- %s%s(%zu bytes)\n", line.c_str(), message.size() > 16 ? "... " : "", message.size());
+}
+
+void UnitProgram::ShowMessage(const std::string& frame) {
+  std::printf("<- %s%s(%zu characters)\n", frame.substr(0, 40).c_str(), frame.size() > 40 ? "... " : "", frame.size());
 }
 
 }  // namespace kaunits

@@ -19,8 +19,6 @@ int main(int argc, char** argv) {
   if (!program.Parse(argc, argv, {{"--id", &id, 0, 255, "the unit id"}})) return 2;
   kaunits::WhiteUnit unit(id);
   kaunits::WhiteSerialUnit serial(unit);
-  if (!program.Place(serial)) return 1;
-  std::printf("white_unit: unit %d on %s%s%s\n", id, serial.DevicePath().c_str(), program.LinkNote().c_str(), program.BuildNote().c_str());
-  program.RunShowingFrames([&](int waitMs) { return serial.Pump(waitMs); }, unit.FrameTexts());
-  return 0;
+  return program.Serve(serial, "unit " + std::to_string(id),
+                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.FrameTexts(); }));
 }

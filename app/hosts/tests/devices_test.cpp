@@ -73,7 +73,11 @@ TEST_F(DeviceHostTest, DevicesSurviveARestartWhateverTheirNames) {
   EXPECT_EQ(eq->HostFace()->IsMinorNameInUse("rack\\left", 0), 0);
   EXPECT_EQ(eq->HostFace()->IsMinorNameInUse("Rack\\Left", 0), -1);
   ASSERT_NE(Add(b, {"MIDI 2", {Channel(255, "main"), Channel(0, "rack\\left")}}), nullptr);
+  // At exit the application has left its own store at the root, where it writes "$cfg": the
+  // devices go to the configuration all the same.
+  services.config.Init("DuriRova", services.ProductKey());
   eq->SaveCfg();
+  services.config.Init("DuriRova\\Test", services.ProductKey());
 
   CTqeqHost again(services);
   again.Init();

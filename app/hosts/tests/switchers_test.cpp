@@ -119,7 +119,9 @@ TEST_F(SwitcherHostTest, RenamingFollowsIntoPresetsAndLinks) {
     return S_OK;
   };
   EXPECT_NE(host->AddSwitcher(&host->m_types.front()), nullptr);
+  services.config.Init("DuriRova", services.ProductKey());  // as the application leaves it at exit
   host->SaveCfg();
+  services.config.Init("DuriRova\\Test", services.ProductKey());
   CSwitchHost again(services);
   again.Init();
   again.LoadCfg();

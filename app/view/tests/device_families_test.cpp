@@ -19,6 +19,7 @@
 #include <kaunits/bss_unit.h>
 #include <kaunits/dbx_unit.h>
 #include <kaunits/dfr_unit.h>
+#include <kaunits/dp2xx_unit.h>
 #include <kaunits/eaw_unit.h>
 #include <kaunits/serial_registry.h>
 #include <kaunits/sony_unit.h>
@@ -144,6 +145,17 @@ struct BiampRig : UnitRig {
   kaunits::BiampSerialUnit wire{unit};
 };
 
+// The DP226 on COM 1, unit ID 1, answering from a thread of its own.
+struct Dp2xxRig : UnitRig {
+  Dp2xxRig() { kaunits::RegisterSerialPort(1, wire.DevicePath()); }
+  std::string State() override {
+    auto hold = wire.Lock();
+    return BytesOf(unit.program);
+  }
+  kaunits::Dp2xxUnit unit{dp2xx::kTypeDP226, 1, 1};
+  kaunits::Dp2xxSerialUnit wire{unit};
+};
+
 struct Family {
   const char* folder;    // the family's folder under plugins/
   const char* build;     // the plug-in build tried
@@ -170,6 +182,8 @@ const Family kFamilies[] = {
      false, [] { return std::make_unique<EawRig>(); }},
     {"biamp", "eqlink19", EQLINK19_PATH, "{A4AC9A6E-5C5F-11d3-9D4C-0050046ED4E6}",
      "Biamp Advantage MSP", 354, false, [] { return std::make_unique<BiampRig>(); }},
+    {"dp2xx", "eqlink06", EQLINK06_PATH, "{690C1068-8765-11d1-B2E4-444553540000}", "eqlink06 DP2xx", 354, false,
+     [] { return std::make_unique<Dp2xxRig>(); }},
 };
 
 class DeviceFamilyInFrame : public HostsFrameFixture, public ::testing::WithParamInterface<Family> {

@@ -3,8 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cmath>
-#include <ctime>
 #include <vector>
 
 #include "tqnsp.h"
@@ -61,16 +62,19 @@ void BM_ComparisonRealForward(benchmark::State &state) {
 }
 BENCHMARK(BM_ComparisonRealForward)->DenseRange(10, 17)->Unit(benchmark::kMicrosecond);
 
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The kit's time over the comparison's, both timed in turns in this thread (its
-// processor time, which other load on the machine disturbs least); the counter
-// "ratio" is the figure to hold under 1.3. Both results are checked to agree.
+// The kit's time over the comparison's at one size, from interleaved pairs in
+// this thread: each pair times one comparison transform and one kit transform,
+// each on a freshly copied input; one round adds up kRoundPairs pairs and gives
+// one ratio. The counter "ratio" is the median over the rounds, so that a burst
+// of other load on the machine moves only a few of them. The kit must hold
+// "ratio" at or under 1.0 at every size. Both results are checked to agree.
+// Pinning the benchmark to one core (taskset) steadies the figures further.
 void BM_KitOverComparison(benchmark::State &state) {
+  constexpr int kRoundPairs = 16;
   const int order = int(state.range(0));
   const size_t n = size_t(1) << order;
   double *in = fftw_alloc_real(n);
@@ -79,31 +83,40 @@ void BM_KitOverComparison(benchmark::State &state) {
   const std::vector<double> signal = TestSignal(n);
   std::vector<double> x(n);
   nspdRealFftl(nullptr, order, NSP_Init);
-  double kit = 0.0, comparison = 0.0;
+  std::vector<double> ratios;
   for (auto _ : state) {
-    for (int round = 0; round < 8; ++round) {
+    double kit = 0.0, comparison = 0.0;
+    for (int pair = 0; pair < kRoundPairs; ++pair) {
       std::copy(signal.begin(), signal.end(), in);
-      double start = ThreadSeconds();
+      double start = Seconds();
       fftw_execute(plan);
-      comparison += ThreadSeconds() - start;
-      x = signal;
-      start = ThreadSeconds();
+      comparison += Seconds() - start;
+      std::copy(signal.begin(), signal.end(), x.begin());
+      start = Seconds();
       nspdRealFftl(x.data(), order, NSP_Forw | NSP_OutRCPack);
-      kit += ThreadSeconds() - start;
+      kit += Seconds() - start;
     }
     benchmark::DoNotOptimize(x.data());
+    if (comparison > 0.0) ratios.push_back(kit / comparison);
   }
   // RCPack: [R0, R1, I1, ..., R(n/2)]; the comparison gives bins 0..n/2 as pairs.
   double worst = std::fabs(x[0] - out[0][0]) + std::fabs(x[n - 1] - out[n / 2][0]);
   for (size_t k = 1; k < n / 2; ++k)
     worst = std::max(worst, std::fabs(x[2 * k - 1] - out[k][0]) + std::fabs(x[2 * k] - out[k][1]));
   if (worst > 1e-9 * double(n)) state.SkipWithError("the transforms disagree");
-  state.counters["ratio"] = comparison > 0.0 ? kit / comparison : 0.0;
+  if (!ratios.empty()) {
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["ratio"] = ratios[ratios.size() / 2];
+  }
+  state.counters["rounds"] = double(ratios.size());
+  // The machine's load beside the figure: other work on the machine moves it.
+  double load[1] = {0.0};
+  if (getloadavg(load, 1) == 1) state.counters["load"] = load[0];
   fftw_destroy_plan(plan);
   fftw_free(in);
   fftw_free(out);
 }
-BENCHMARK(BM_KitOverComparison)->Arg(16)->Arg(17)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KitOverComparison)->DenseRange(10, 17)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <random>
@@ -164,6 +165,81 @@ TEST(Fft, TransformsMatchTheDirectSumAtSmallOrders) {
     nspzrFft(re.data(), im.data(), order, NSP_Forw);
     for (size_t k = 0; k < n; ++k)
       ASSERT_LT(std::abs(Complex(re[k], im[k]) - complexSpectrum[k]), tol) << "complex bin " << k;
+  }
+}
+
+// Bin k of the transform of x by the straightforward sum, in extended precision.
+Complex DirectBin(const std::vector<Complex> &x, size_t k) {
+  const size_t n = x.size();
+  std::complex<long double> sum = 0;
+  for (size_t t = 0; t < n; ++t) {
+    const long double a = -2.0L * M_PI * (long double)((k * t) % n) / n;
+    sum += std::complex<long double>(x[t].real(), x[t].imag()) * std::complex<long double>(std::cos(a), std::sin(a));
+  }
+  return Complex(double(sum.real()), double(sum.imag()));
+}
+
+// The bins worth a direct sum at n points: all of them for small n, else the
+// edges, the bins next to the powers of two and a spread of others.
+std::vector<size_t> BinsToCheck(size_t n, size_t last) {
+  std::vector<size_t> bins;
+  if (n <= 256) {
+    for (size_t k = 0; k <= last; ++k) bins.push_back(k);
+    return bins;
+  }
+  for (size_t k : {size_t(0), size_t(1), size_t(2), size_t(7), size_t(8), size_t(9), n / 8 - 1, n / 8, n / 4 + 1,
+                   n / 3, n / 2 - 1, n / 2, last})
+    if (k <= last) bins.push_back(k);
+  for (size_t k = 13; k < last; k += last / 9 + 1) bins.push_back(k);
+  return bins;
+}
+
+// Every way of reordering and joining the points (by single points below 64
+// points per half, by vector runs of eight above; odd and even orders, whose
+// first passes join groups of eight or four points; 8-wide splitting of the
+// real spectrum with its scalar tail), against direct sums, and back through
+// the inverse; `offset` starts the caller's array off the usual alignment.
+TEST(Fft, KernelPathsMatchDirectSumsAndInvert) {
+  struct Case {
+    int order;
+    bool real;
+    size_t offset;
+  } cases[] = {
+      {5, true, 0},   {6, true, 0},   {7, true, 0},   {8, true, 1},   {9, true, 0},   {12, true, 0},
+      {13, true, 1},  {16, true, 0},  {17, true, 0},  {5, false, 0},  {6, false, 0},  {7, false, 1},
+      {12, false, 0}, {13, false, 0}, {16, false, 1}, {17, false, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "order " << c.order << (c.real ? " real" : " complex") << " offset "
+                                    << c.offset);
+    const size_t n = size_t(1) << c.order;
+    const double tol = 1e-13 * double(n);
+    const std::vector<double> x = RandomSignal(n, unsigned(3 * c.order)), y = RandomSignal(n, unsigned(5 * c.order));
+    std::vector<Complex> input(n);
+    for (size_t i = 0; i < n; ++i) input[i] = {x[i], c.real ? 0.0 : y[i]};
+    std::vector<double> re(n + c.offset), im(n + c.offset);
+    std::copy(x.begin(), x.end(), re.begin() + long(c.offset));
+    std::copy(y.begin(), y.end(), im.begin() + long(c.offset));
+    double *r = re.data() + c.offset, *i = im.data() + c.offset;
+    if (c.real) {
+      nspdRealFftl(r, c.order, NSP_Forw | NSP_OutRCPack);
+      const std::vector<double> packed(r, r + n);
+      for (size_t k : BinsToCheck(n, n / 2))
+        ASSERT_LT(std::abs(PackedBin(packed, n, k) - DirectBin(input, k)), tol) << "bin " << k;
+      nspdCcsFftl(r, c.order, NSP_Inv | NSP_InRCPack);
+    } else {
+      nspzrFft(r, i, c.order, NSP_Forw);
+      for (size_t k : BinsToCheck(n, n - 1))
+        ASSERT_LT(std::abs(Complex(r[k], i[k]) - DirectBin(input, k)), tol) << "bin " << k;
+      nspzrFft(r, i, c.order, NSP_Inv);
+    }
+    ASSERT_EQ(nspGetErrStatus(), NSP_StsOk);
+    for (size_t t = 0; t < n; ++t) {
+      ASSERT_NEAR(r[t], x[t], 1e-12) << "sample " << t;
+      if (!c.real) {
+        ASSERT_NEAR(i[t], y[t], 1e-12) << "sample " << t;
+      }
+    }
   }
 }
 

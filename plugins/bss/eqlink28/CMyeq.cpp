@@ -80,8 +80,7 @@ HRESULT CMyeq::Connect(const char* config) {
 }
 
 HRESULT CMyeq::CancelRequests() {
-  m_requestPending = m_pollCounted = false;
-  m_responseTimer = m_pollTimer = 0;
+  m_cycle.Cancel();
   m_nameRequest = 0;
   return S_OK;
 }

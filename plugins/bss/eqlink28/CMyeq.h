@@ -9,6 +9,7 @@
 #include <connected_device.h>
 #include <dialog_device.h>
 #include <panel_slot.h>
+#include <request_cycle.h>
 #include <window_place.h>
 #include <midi_block.h>
 
@@ -30,8 +31,8 @@ class CSystemControlDlg;
 class CMyeq : public plugin::ConnectedDevice, public plugin::DialogDevice {
 public:
   static constexpr int kPrograms = 60;
-  static constexpr int kResponseMs = 1000;
-  static constexpr int kPollMs = 3000;
+  static constexpr int kResponseMs = plugin::RequestCycle::kResponseMs;
+  static constexpr int kPollMs = plugin::RequestCycle::kPollMs;
   static constexpr int kAfterParameterMs = 250;
   static constexpr int kAfterRecallMs = 500;
   static constexpr int kLostPolls = 6;
@@ -225,17 +226,13 @@ private:
   uint8_t m_type = 255;
   uint8_t m_hardwareVersion = 0;
   bool m_linked = true;
-  bool m_requestPending = false;
-  bool m_pollCounted = false;
+  plugin::RequestCycle m_cycle{kLostPolls};
   bool m_toss = false;
   bool m_syncRead = false;
   bool m_configureFromPanel = false;
   bool m_lockAfterStore = true;
   int m_lastProgram = 1;
   int m_nameRequest = 0;
-  int m_lostPolls = 0;
-  int m_responseTimer = 0;
-  int m_pollTimer = 0;
 
   std::vector<EqFilterHandle> m_filterList, m_linkedFilterList, m_edgeList, m_linkedEdgeList;
   EqFilterHandle m_oneEdge = -1;

@@ -24,7 +24,7 @@ bool CMyeq::SendRequest(uint8_t function, uint8_t data) {
 void CMyeq::SendIdRequest() {
   _log(128, "CMyeq::SendIdRequest\n");
   if (!Active()) return;
-  if (m_requestPending) {
+  if (m_cycle.Pending()) {
     _log(128, "CMyeq::SendIdRequest  request pending\n");
     return;
   }
@@ -33,7 +33,7 @@ void CMyeq::SendIdRequest() {
 
 int CMyeq::SendProgramRequest(int program) {
   if (!Active()) return 0;
-  if (m_requestPending) {
+  if (m_cycle.Pending()) {
     _log(128, "CMyeq::SendProgramRequest request pending\n");
     return 1;
   }
@@ -57,7 +57,7 @@ int CMyeq::RecallProgram(int program) {
     m_nameRequest = program;
     m_link.SendShort(m_channel, 0xC0, static_cast<BYTE>(program - 1), 0);
   }
-  m_pollTimer = kAfterRecallMs;
+  m_cycle.PollIn(kAfterRecallMs);
   return 1;
 }
 
@@ -105,31 +105,23 @@ int CMyeq::SendType(int h) {
 }
 
 void CMyeq::StartRequest() {
-  m_requestPending = true;
-  m_responseTimer = kResponseMs;
+  m_cycle.Sent();
   m_toss = false;
   NotifyHostIfEnabled(0);
 }
 
-void CMyeq::FinishRequest() {
-  m_pollTimer = kPollMs;
-  m_requestPending = false;
-  m_responseTimer = 0;
-}
+void CMyeq::FinishRequest() { m_cycle.Finish(); }
 
 void CMyeq::ParameterSent() {
   m_toss = true;
-  m_pollTimer = kAfterParameterMs;
+  m_cycle.PollIn(kAfterParameterMs);
 }
 
 void CMyeq::Timeout() {
   _log(128, "CMyeq::Timeout:\n");
   if (!Active()) return;
   FinishRequest();
-  if (!m_pollCounted) return;
-  m_pollCounted = false;
-  if (++m_lostPolls < kLostPolls) return;
-  m_lostPolls = 0;
+  if (!m_cycle.CountMiss()) return;
   m_programPending = true;
   const bool wasDetected = Detected();
   m_type = 255;
@@ -138,22 +130,11 @@ void CMyeq::Timeout() {
 
 void CMyeq::Poll() {
   SendIdRequest();
-  if (m_requestPending) m_pollCounted = true;
+  if (m_cycle.Pending()) m_cycle.PollSent();
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer <= 0) Timeout();
-  }
-  if (m_pollTimer > 0) {
-    m_pollTimer -= elapsed;
-    if (m_pollTimer <= 0) {
-      m_pollTimer = 0;
-      Poll();
-    }
-  }
+  m_cycle.Tick(static_cast<int>(elapsedMs & 0xFFFF), [this] { Timeout(); }, [this] { Poll(); });
   return S_OK;
 }
 
@@ -176,7 +157,7 @@ HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
     _log(128, "CMyeq::ProcessExclusive not our ch %d\n", message[4]);
     return S_OK;
   }
-  if (!m_requestPending) {
+  if (!m_cycle.Pending()) {
     _log(128, "CMyeq::ProcessExclusive: !bRequestPending\n");
     return S_OK;
   }
@@ -192,9 +173,9 @@ HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
 
 void CMyeq::TakeProgram(const uint8_t* message, size_t size) {
   FinishRequest();
-  m_lostPolls = 0;
+  m_cycle.Answered();
   _log(128, "CMyeq::ProcessExclusive program response\n");
-  m_pollCounted = false;
+  m_cycle.ClearPoll();
   if (m_local) {
     _log(128, "CMyeq::ProcessExclusive: bLocal, so ignore\n");
     return;
@@ -202,7 +183,7 @@ void CMyeq::TakeProgram(const uint8_t* message, size_t size) {
   if (m_toss) {
     _log(128, "CMyeq::ProcessExclusive: toss response\n");
     m_toss = false;
-    if (!SendProgramRequest(0)) m_pollCounted = false;
+    if (!SendProgramRequest(0)) m_cycle.ClearPoll();
     return;
   }
   Image received;
@@ -246,13 +227,13 @@ void CMyeq::TakeIdResponse(const uint8_t* message, size_t size) {
       break;
   }
   FinishRequest();
-  m_lostPolls = 0;
+  m_cycle.Answered();
   _log(128, "CMyeq::ProcessExclusive id response\n");
   m_hardwareVersion = message[9];
   const bool changed = m_type != message[8];
   m_type = message[8];
   NotifyHostIfEnabled(changed ? 1 : 0);
-  if (!SendProgramRequest(0)) m_pollCounted = false;
+  if (!SendProgramRequest(0)) m_cycle.ClearPoll();
 }
 
 bool CMyeq::ReadProgramSync(int program) {
@@ -266,7 +247,7 @@ bool CMyeq::ReadProgramSync(int program) {
     if (m_host) m_host->PumpMessages(0, 0);
     Sleep(10);
   };
-  while (m_requestPending && inTime()) pump();
+  while (m_cycle.Pending() && inTime()) pump();
   m_syncRead = true;
   if (SendProgramRequest(program))
     while (m_syncRead && inTime()) pump();

@@ -144,7 +144,7 @@ private:
   uint8_t m_unitType = 255;
   uint8_t m_hardwareVersion = 0;
   bool m_programPending = true;
-  uniteq::RequestCycle m_cycle;
+  plugin::RequestCycle m_cycle;
   int m_pendingProgram = -1;
 
   std::vector<EqFilterHandle> m_filterList, m_linkedList;

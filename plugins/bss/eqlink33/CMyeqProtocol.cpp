@@ -87,7 +87,7 @@ int CMyeq::StoreProgramOnDevice(int program) {
 int CMyeq::SendNrpn(int parameter, int value, bool wide) {
   for (const ControlChange& cc : NrpnWrite(parameter, value, wide))
     if (!m_link.SendShort(m_channel, 0xB0, cc.controller, cc.value)) return 0;
-  m_cycle.PollIn(uniteq::RequestCycle::kPollMs);
+  m_cycle.PollIn(plugin::RequestCycle::kPollMs);
   return 1;
 }
 
@@ -147,10 +147,7 @@ void CMyeq::PollDevice() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  bool timedOut = false, pollDue = false;
-  m_cycle.Tick(static_cast<int>(elapsedMs & 0xFFFF), &timedOut, &pollDue);
-  if (timedOut) Timeout();
-  if (pollDue) PollDevice();
+  m_cycle.Tick(static_cast<int>(elapsedMs & 0xFFFF), [this] { Timeout(); }, [this] { PollDevice(); });
   return S_OK;
 }
 

@@ -3,121 +3,76 @@
 #include <afx/DDX.h>
 #include <afx/MessageMap.h>
 
+#include <algorithm>
+#include <string>
+
 #include "CMyeq.h"
 #include "dbx_dialog_ids.h"
 
 namespace dbx {
 
-CMemoryDlg::CMemoryDlg(UINT templateId, CMyeq& device, bool store)
-    : CDialog(templateId, nullptr), m_device(device), m_store(store) {}
+namespace {
 
-void CMemoryDlg::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
-  DDX_Text(dx, IDC_DBX_MEM_NUMBER, m_label);
-  DDX_Text(dx, IDC_DBX_MEM_NAME, m_name);
+// The spinner steps through the user programs (on the 240 one more, a new
+// one, for storing; the 480 stores from U2 up) and, for recall, the factory
+// programs after them.
+plugin::MemoryDialogTable MemoryTable(CMyeq& device, bool store) {
+  plugin::MemoryDialogTable t;
+  t.templateId = store ? IDD_DBX_STORE : IDD_DBX_RECALL;
+  t.numberEdit = IDC_DBX_MEM_NUMBER;
+  t.spin = IDC_DBX_MEM_SPIN;
+  const bool is480 = device.Model().Traits().is480;
+  t.first = store && is480 ? 1 : 0;
+  t.last = store ? std::min(device.Overwritable(), is480 ? 98 : 49)
+                 : device.Overwritable() + device.FurtherPrograms() - 1;
+  t.reading = plugin::MemoryNumberReading::kNone;
+  t.nameEdit = IDC_DBX_MEM_NAME;
+  t.unitButton = store ? IDC_DBX_STORE_DEVICE : IDC_DBX_RECALL_DEVICE;
+  t.fileButtons = {{store ? IDC_DBX_STORE_DISK : IDC_DBX_RECALL_DISK, 0}};
+  t.enterCloses = true;
+  return t;
 }
 
-CString CMemoryDlg::LabelOf(int index) const {
-  CString label;
-  label.Format(!m_store && index >= m_device.Overwritable() ? "F%d" : "U%d", index + 1);
-  return label;
-}
-
-CString CMemoryDlg::NameAt(int index) const {
-  return index >= 0 && index < CMyeq::kNameSlots ? CString(m_device.StoredName(index).c_str()) : CString();
-}
-
-void CMemoryDlg::ShowIndex() {
-  m_label = LabelOf(m_index);
-  m_name = NameAt(m_index);
-  ::SetDlgItemTextA(m_hWnd, IDC_DBX_MEM_NUMBER, m_label);
-  ::SetDlgItemTextA(m_hWnd, IDC_DBX_MEM_NAME, m_name);
-}
-
-BOOL CMemoryDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  if (m_index < 0) m_index = 0;
-  ShowIndex();
-  return TRUE;
-}
-
-void CMemoryDlg::OnSpin(NMHDR* header, LRESULT* result) {
-  const auto* updown = reinterpret_cast<const NMUPDOWN*>(header);
-  const int users = m_device.Overwritable();
-  if (m_store) {
-    const int highest = m_device.Model().Traits().is480 ? 98 : 49;
-    const int lowest = m_device.Model().Traits().is480 ? 1 : 0;
-    if (updown->iDelta < 0) {
-      if (m_index < users && m_index < highest) ++m_index;
-    } else if (m_index > lowest) {
-      --m_index;
-    }
-  } else if (updown->iDelta < 0) {
-    if (m_index < users + m_device.FurtherPrograms() - 1) ++m_index;
-  } else if (m_index > 0) {
-    --m_index;
+plugin::MemoryDialogCalls MemoryCalls(CMyeq& device, bool store) {
+  plugin::MemoryDialogCalls c;
+  c.lastNumber = [&device, store] {
+    int index = device.LastMemory();
+    if (store && !device.Model().Traits().is480 && index > device.Overwritable()) index = device.Overwritable();
+    return index < 0 ? 0 : index;
+  };
+  // "U%d" below the number of user programs, else "F%d" (recall) or "U%d" (store).
+  c.numberText = [&device, store](int index) {
+    CString label;
+    label.Format(!store && index >= device.Overwritable() ? "F%d" : "U%d", index + 1);
+    return std::string(static_cast<const char*>(label));
+  };
+  // Storing, the slot after the last user program is a new one.
+  c.showEntry = [&device, store](plugin::CMemoryTableDlg& dialog) {
+    const int index = dialog.Number();
+    const bool named = index >= 0 && index < CMyeq::kNameSlots && !(store && index == device.Overwritable());
+    dialog.ShowName(named ? device.StoredName(index) : "");
+  };
+  c.onUnit = [&device, store](plugin::CMemoryTableDlg& dialog) {
+    if (!device.Model().Traits().is480) device.PollSerial();
+    if (store) device.StoreToMemory(dialog.Number(), dialog.Name());
+    else device.RecallProgram(dialog.Number());
+    return true;
+  };
+  if (store) {
+    c.onFile = [&device](int) { device.StoreToDisk(); };
+  } else {
+    c.onFile = [&device](int) {
+      if (device.Model().Traits().is480) {
+        device.SetOffline();
+        device.QueueCommand(31, 0, 0);
+      }
+      device.RecallFromDisk();
+    };
   }
-  ShowIndex();
-  *result = 0;
+  return c;
 }
 
-BEGIN_MESSAGE_MAP(CRecallMemoryDlg, CDialog)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_DBX_MEM_SPIN, OnSpin)
-  ON_BN_CLICKED(IDC_DBX_RECALL_DEVICE, OnRecallFromDevice)
-  ON_BN_CLICKED(IDC_DBX_RECALL_DISK, OnRecallFromDisk)
-END_MESSAGE_MAP()
-
-CRecallMemoryDlg::CRecallMemoryDlg(CMyeq& device) : CMemoryDlg(IDD_DBX_RECALL, device, false) {
-  m_index = device.LastMemory();
-}
-
-void CRecallMemoryDlg::OnRecallFromDevice() {
-  if (!UpdateData(TRUE)) return;
-  if (!m_device.Model().Traits().is480) m_device.PollSerial();
-  m_device.RecallProgram(m_index);
-  EndDialog(IDOK);
-}
-
-void CRecallMemoryDlg::OnRecallFromDisk() {
-  if (m_device.Model().Traits().is480) {
-    m_device.SetOffline();
-    m_device.QueueCommand(31, 0, 0);
-  }
-  m_device.RecallFromDisk();
-  EndDialog(IDOK);
-}
-
-BEGIN_MESSAGE_MAP(CStoreMemoryDlg, CDialog)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_DBX_MEM_SPIN, OnSpin)
-  ON_BN_CLICKED(IDC_DBX_STORE_DEVICE, OnStoreOnDevice)
-  ON_BN_CLICKED(IDC_DBX_STORE_DISK, OnStoreOnDisk)
-END_MESSAGE_MAP()
-
-CStoreMemoryDlg::CStoreMemoryDlg(CMyeq& device) : CMemoryDlg(IDD_DBX_STORE, device, true) {
-  m_index = device.LastMemory();
-}
-
-BOOL CStoreMemoryDlg::OnInitDialog() {
-  if (!m_device.Model().Traits().is480 && m_index > m_device.Overwritable()) m_index = m_device.Overwritable();
-  return CMemoryDlg::OnInitDialog();
-}
-
-CString CStoreMemoryDlg::NameAt(int index) const {
-  // The slot after the last user program is a new one.
-  return index == m_device.Overwritable() ? CString() : CMemoryDlg::NameAt(index);
-}
-
-void CStoreMemoryDlg::OnStoreOnDevice() {
-  if (!UpdateData(TRUE)) return;
-  if (!m_device.Model().Traits().is480) m_device.PollSerial();
-  m_device.StoreToMemory(m_index, static_cast<const char*>(m_name));
-  EndDialog(IDOK);
-}
-
-void CStoreMemoryDlg::OnStoreOnDisk() {
-  m_device.StoreToDisk();
-  EndDialog(IDOK);
-}
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CNoteDlg, CDialog)
   ON_BN_CLICKED(IDC_DBX_NOTE_YES, OnYes)
@@ -158,3 +113,7 @@ BOOL CAboutDlg::OnInitDialog() {
 }
 
 }  // namespace dbx
+
+plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
+  return {dbx::MemoryTable(device, store), dbx::MemoryCalls(device, store)};
+}

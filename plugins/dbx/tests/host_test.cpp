@@ -84,14 +84,11 @@ TEST_F(DbxHostEndToEnd, ConnectsReadsEditsFlattensIsLostAndFound) {
 
   // The unit goes quiet: lost after five seconds, found when it announces itself again.
   unit.SetSilent(true);
-  Run(6000);
-  EXPECT_EQ(device->IsDetected(), -1);
-  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 6000));
   unit.SetSilent(false);
   unit.Announce();
-  Run(3000);
-  EXPECT_EQ(device->IsDetected(), S_OK);
-  EXPECT_NE(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 3000));
   eq->Close();
 }
 

@@ -1,21 +1,18 @@
 // A memory dialog of a device whose memories are only files on disk: one
-// button ("Recall From Disk" or "Store On Disk") that runs the plug-in's
-// action and closes the dialog, and "Close". Enter does nothing.
+// button ("Recall From Disk" or "Store On Disk"), or several that each give
+// the action their argument, that runs the plug-in's action and closes the
+// dialog, and "Close". Enter does nothing. The framework's memory dialog
+// without a number.
 #pragma once
 
-#include <afx/CDialog.h>
-
 #include <functional>
+#include <vector>
 
-class CDiskMemoryDlg : public CDialog {
+#include "memory_dialog.h"
+
+class CDiskMemoryDlg : public plugin::CMemoryTableDlg {
 public:
   CDiskMemoryDlg(UINT templateId, int buttonId, std::function<void()> action, CWnd* parent);
-
-protected:
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  void OnOK() override {}
-
-private:
-  int m_buttonId;
-  std::function<void()> m_action;
+  CDiskMemoryDlg(UINT templateId, std::vector<plugin::MemoryDialogTable::FileButton> buttons,
+                 std::function<void(int argument)> action, CWnd* parent);
 };

@@ -17,6 +17,18 @@ public:
 protected:
   void DoDataExchange(CDataExchange* dx) override;
 
-private:
   int m_checkId;
+};
+
+// A note that asks: Yes, No or Cancel ends it with that button's id, and the
+// check box is read whichever ended it.
+class CYesNoNoteDlg : public CNoteDlg {
+public:
+  CYesNoNoteDlg(CWnd* parent, int yesId, int noId, int checkId = kDontShowAgain);
+
+protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+  int m_yesId, m_noId;
 };

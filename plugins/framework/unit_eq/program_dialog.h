@@ -5,7 +5,7 @@
 // range is refused with a message and the dialog stays.
 #pragma once
 
-#include <afx/CDialog.h>
+#include <memory_dialog.h>
 
 #include <string>
 #include <vector>
@@ -30,27 +30,15 @@ struct ProgramDialogForm {
   int numberEdit;
   int lastProgram;
   int unitButton;
-  struct FileButton {
-    int id, argument;
-  };
+  using FileButton = plugin::MemoryDialogTable::FileButton;
   std::vector<FileButton> fileButtons;
   std::vector<int> disabled;  // buttons not offered
 };
 
-class CProgramDlg : public CDialog {
+// The framework's memory dialog over the form.
+class CProgramDlg : public plugin::CMemoryTableDlg {
 public:
   CProgramDlg(ProgramDialogOwner& owner, const ProgramDialogForm& form, CWnd* parent);
-  BOOL OnInitDialog() override;
-
-protected:
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  void OnOK() override {}
-
-private:
-  // The number typed, or 0 after saying it is outside 1 to the last program.
-  int ProgramNumber();
-  ProgramDialogOwner& m_owner;
-  ProgramDialogForm m_form;
 };
 
 }  // namespace uniteq

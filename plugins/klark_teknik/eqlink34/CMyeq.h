@@ -142,7 +142,7 @@ private:
   bool m_snapshotNeeded = true;
   bool m_programPending = true;
   bool m_detected = false;
-  uniteq::RequestCycle m_cycle;
+  plugin::RequestCycle m_cycle;
   plugin::DeviceLink m_link;
   plugin::MidiBlock m_blocks[kSendBuffers];
   int m_nextBlock = 0;

@@ -201,10 +201,7 @@ void CMyeq::PollDevice() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  bool timedOut = false, pollDue = false;
-  m_cycle.Tick(static_cast<int>(elapsedMs & 0xFFFF), &timedOut, &pollDue);
-  if (timedOut) Timeout();
-  if (pollDue) PollDevice();
+  m_cycle.Tick(static_cast<int>(elapsedMs & 0xFFFF), [this] { Timeout(); }, [this] { PollDevice(); });
   return S_OK;
 }
 

@@ -22,34 +22,15 @@ plugin::ProgramFileForm FileForm() {
   return form;
 }
 
-// Recall Program: three buttons, each recalls its halves and closes the dialog.
-class CRecallProgramDlg : public CDialog {
-public:
-  CRecallProgramDlg(CMyeq& device, CWnd* parent) : CDialog(IDD_RSD_RECALL, parent), m_device(device) {}
-
-protected:
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-    const int id = LOWORD(wParam);
-    if (HIWORD(wParam) == BN_CLICKED &&
-        (id == IDC_RSD_RECALL_BOTH || id == IDC_RSD_RECALL_INPUTS || id == IDC_RSD_RECALL_OUTPUTS)) {
-      m_device.RecallFromDisk(id != IDC_RSD_RECALL_OUTPUTS, id != IDC_RSD_RECALL_INPUTS);
-      EndDialog(IDOK);
-      return TRUE;
-    }
-    return CDialog::OnCommand(wParam, lParam);
-  }
-  void OnOK() override {}
-
-private:
-  CMyeq& m_device;
-};
-
 }  // namespace
 
 void CMyeq::DoRecallDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   BusyScope busy(m_host, 1);
-  CRecallProgramDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
+  // Three buttons, each recalls its halves (1 inputs, 2 outputs) and closes the dialog.
+  CDiskMemoryDlg dialog(IDD_RSD_RECALL, {{IDC_RSD_RECALL_BOTH, 3}, {IDC_RSD_RECALL_INPUTS, 1}, {IDC_RSD_RECALL_OUTPUTS, 2}},
+                        [this](int halves) { RecallFromDisk((halves & 1) != 0, (halves & 2) != 0); },
+                        CWnd::FromHandle(m_mainWindow));
   dialog.DoModal();
 }
 

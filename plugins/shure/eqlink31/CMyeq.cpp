@@ -83,10 +83,7 @@ void CMyeq::ResetModel() {
 
 HRESULT CMyeq::CancelRequests() {
   m_line.Clear();
-  m_idPollOutstanding = false;
-  m_awaiting = false;
-  m_responseTimer = 0;
-  m_pollTimer = 0;
+  m_cycle.Cancel();
   return S_OK;
 }
 
@@ -99,7 +96,7 @@ HRESULT CMyeq::RequestId() {
   CancelRequests();
   if (IsActive() != S_OK) return -1;
   if (m_readAfterId) RequestProgramRead();
-  else m_pollTimer = kPollMs;
+  else m_cycle.PollIn(kPollMs);
   return S_OK;
 }
 

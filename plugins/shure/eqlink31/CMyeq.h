@@ -8,6 +8,7 @@
 #include <connected_device.h>
 #include <midi_comm.h>
 #include <panel_slot.h>
+#include <request_cycle.h>
 #include <window_place.h>
 
 #include <string>
@@ -25,7 +26,8 @@ extern const CLSID kClassId;
 
 class CMyeq : public plugin::ConnectedDevice {
 public:
-  static constexpr int kResponseMs = 1000, kPollMs = 3000, kMissesToLose = 3, kGapMs = 50;
+  static constexpr int kResponseMs = plugin::RequestCycle::kResponseMs, kPollMs = plugin::RequestCycle::kPollMs,
+                       kGapMs = 50;
   // A request the unit keeps refusing (a reply of code 0) goes out this often at most.
   static constexpr int kMaxRefusals = 3;
 
@@ -127,9 +129,9 @@ public:
   dfr::Model& EditModel() { return m_model; }
   bool Model7() const { return m_model7; }
   bool PortOpen() const { return m_port.IsOpen() != FALSE; }
-  bool Awaiting() const { return m_awaiting; }
-  int ResponseTimer() const { return m_responseTimer; }
-  int PollTimer() const { return m_pollTimer; }
+  bool Awaiting() const { return m_cycle.Pending(); }
+  int ResponseTimer() const { return m_cycle.ResponseTimer(); }
+  int PollTimer() const { return m_cycle.PollTimer(); }
   int Scene() const { return m_scene; }
   const std::string& Version(int index) const { return m_versions[index]; }
   const dfr::RequestLine& Line() const { return m_line; }
@@ -192,13 +194,9 @@ private:
 
   bool m_model7 = false;
   bool m_detected = false;
-  bool m_awaiting = false;
-  bool m_idPollOutstanding = false;
+  plugin::RequestCycle m_cycle;  // polled between requests; lost after three unanswered polls
   bool m_readAfterId = false;
-  int m_misses = 0;
   int m_refusals = 0;
-  int m_responseTimer = 0;
-  int m_pollTimer = 0;
   DWORD m_lastTransmission = 0;
   int m_draining = 0;
   int m_scene = 0;

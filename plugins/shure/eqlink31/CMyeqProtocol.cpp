@@ -100,8 +100,8 @@ int CMyeq::SendScene() { return m_model7 ? QueueWrites({SceneRecallRequest(stati
 
 bool CMyeq::SendNextRequest() {
   if (!m_port.IsOpen()) return false;
-  if (m_awaiting) {
-    if (m_responseTimer > 0) return false;
+  if (m_cycle.Pending()) {
+    if (m_cycle.ResponseTimer() > 0) return false;
     Timeout();
   }
   const RequestEntry* head = m_line.Head();
@@ -113,33 +113,27 @@ bool CMyeq::SendNextRequest() {
   }
   m_lastTransmission = GetTickCount();
   m_received = 0;
-  m_awaiting = true;
-  m_responseTimer = kResponseMs;
+  m_cycle.Sent();
   return true;
 }
 
 void CMyeq::FinishRequest() {
   m_refusals = 0;
-  m_pollTimer = kPollMs;
-  m_awaiting = false;
-  m_responseTimer = 0;
+  m_cycle.Finish();
   m_received = 0;
   m_line.Dequeue();
 }
 
 void CMyeq::PollDevice() {
   SendIdRequest();
-  if (m_awaiting) m_idPollOutstanding = true;
+  if (m_cycle.Pending()) m_cycle.PollSent();
 }
 
 void CMyeq::Timeout() {
   _log(128, "CMyeq::Timeout:\n");
   if (IsActive() != S_OK) return;
   FinishRequest();
-  if (!m_idPollOutstanding) return;
-  m_idPollOutstanding = false;
-  if (++m_misses < kMissesToLose) return;
-  m_misses = 0;
+  if (!m_cycle.CountMiss()) return;
   m_programPending = true;
   const bool wasDetected = m_detected;
   m_detected = false;
@@ -151,11 +145,7 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   if (m_draining) return S_OK;  // a drain under way reads the line itself
   const int elapsed = static_cast<int16_t>(elapsedMs & 0xFFFF);
   ReadSerial();
-  if (m_responseTimer > 0) {
-    if ((m_responseTimer -= elapsed) <= 0) Timeout();
-  } else if (m_pollTimer <= 0 || (m_pollTimer -= elapsed) <= 0) {
-    PollDevice();
-  }
+  m_cycle.TickBetweenRequests(elapsed, [this] { Timeout(); }, [this] { PollDevice(); });
   SendNextRequest();
   return S_OK;
 }
@@ -165,9 +155,9 @@ void CMyeq::sendQSync() {
   ++m_draining;
   CWaitCursor wait;
   for (bool aborted = false; !aborted;) {
-    while (m_awaiting) {
+    while (m_cycle.Pending()) {
       ReadSerial();
-      if (!m_awaiting) break;
+      if (!m_cycle.Pending()) break;
       if (GetTickCount() - m_lastTransmission > static_cast<DWORD>(kResponseMs)) {
         FinishRequest();
         _log(128, "CMyeq::sendQSync abort\n");
@@ -196,9 +186,9 @@ void CMyeq::ReadSerial() {
 
 void CMyeq::ReplyHandled() {
   m_detected = true;
-  m_idPollOutstanding = false;
+  m_cycle.ClearPoll();
   FinishRequest();
-  m_misses = 0;
+  m_cycle.Answered();
 }
 
 void CMyeq::ProcessSerial(const uint8_t* message, size_t length) {
@@ -222,9 +212,9 @@ void CMyeq::ProcessSerial(const uint8_t* message, size_t length) {
       }
       break;
     case Reply::kScene:
-      m_idPollOutstanding = false;
+      m_cycle.ClearPoll();
       FinishRequest();
-      m_misses = 0;
+      m_cycle.Answered();
       if (reply.parameter != m_scene) {
         m_scene = reply.parameter;
         m_lastTransmission = GetTickCount();
@@ -292,9 +282,7 @@ void CMyeq::ProcessData(const Reply& reply) {
     handled = false;
     if (c == 0 && ++m_refusals < kMaxRefusals) {
       // The unit did not take the request: it goes out again with the next send.
-      m_awaiting = false;
-      m_responseTimer = 0;
-      m_pollTimer = kPollMs;
+      m_cycle.Finish();
     } else if (c == 0) {
       _log(128, "CMyeq::ProcessSerial, request refused %d times, dropped\n", m_refusals);
       FinishRequest();

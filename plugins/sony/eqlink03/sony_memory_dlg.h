@@ -1,65 +1,20 @@
 // The Recall Memory and Store Memory dialogs of the Sony plug-in: a memory
 // number 1 to 50 (2 to 50 for storing) with the name, recall lock and
 // protection the unit reported for it, and the buttons that recall or store
-// on the unit or in an EQ program file.
+// on the unit or in an EQ program file. The framework's memory dialog; the
+// lock and protection fields are this plug-in's own.
 #pragma once
 
-#include <afx/CDialog.h>
-#include <afx/CString.h>
-#include <CMemoryNumberDlg.h>
+#include <device_memory_dialog.h>
 
 class CMyeq;
 
+// The table and calls of the Recall (store false) and Store dialogs.
+plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store);
+
 namespace sony {
 
-// What both dialogs share: the framework's number edit over the unit's 50
-// memories, and the entry shown for the number.
-class CMemoryNumberDlg : public plugin::CMemoryNumberDlg {
-public:
-  CString m_name;
-
-protected:
-  CMemoryNumberDlg(UINT templateId, CMyeq& device, int firstMemory, CWnd* parent);
-  int StoredNumber() const override;
-  void StoreNumber(int number) override;
-  void Tell(const std::string& text) override;
-  void Opening() override;
-
-  CMyeq& m_device;
-};
-
-class CRecallMemoryDlg : public CMemoryNumberDlg {
-public:
-  CRecallMemoryDlg(CMyeq& device, CWnd* parent);
-  CString m_recallLockText;
-  CString m_protectText;
-
-protected:
-  void DoDataExchange(CDataExchange* dx) override;
-  void ShowEntry() override;
-
-private:
-  void OnRecallFromDevice();
-  void OnRecallFromDisk();
-  DECLARE_MESSAGE_MAP()
-};
-
-class CStoreMemoryDlg : public CMemoryNumberDlg {
-public:
-  CStoreMemoryDlg(CMyeq& device, CWnd* parent);
-  int m_override = 0;
-  int m_protect = 0;
-  int m_recallLock = 0;
-
-protected:
-  void DoDataExchange(CDataExchange* dx) override;
-  void ShowEntry() override;
-
-private:
-  void OnOverride();
-  void OnStoreOnDevice();
-  void OnStoreOnDisk();
-  DECLARE_MESSAGE_MAP()
-};
+using CRecallMemoryDlg = plugin::CDeviceRecallDlg<CMyeq>;
+using CStoreMemoryDlg = plugin::CDeviceStoreDlg<CMyeq>;
 
 }  // namespace sony

@@ -90,10 +90,7 @@ HRESULT CMyeq::Connect(const char* config) {
 }
 
 HRESULT CMyeq::CancelRequests() {
-  m_requestPending = false;
-  m_pollOutstanding = false;
-  m_responseTimer = 0;
-  m_pollTimer = 0;
+  m_cycle.Cancel();
   return S_OK;
 }
 

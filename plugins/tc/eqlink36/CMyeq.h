@@ -8,6 +8,7 @@
 #include <connected_device.h>
 #include <midi_block.h>
 #include <panel_slot.h>
+#include <request_cycle.h>
 #include <window_place.h>
 
 #include <string>
@@ -25,7 +26,8 @@ extern const CLSID kClassId;
 
 class CMyeq : public plugin::ConnectedDevice {
 public:
-  static constexpr int kResponseMs = 1000, kPollMs = 3000, kAfterRecallMs = 250, kLostAfterMisses = 3;
+  static constexpr int kResponseMs = plugin::RequestCycle::kResponseMs, kPollMs = plugin::RequestCycle::kPollMs,
+                       kAfterRecallMs = 250;
 
   CMyeq();
   ~CMyeq() override;
@@ -114,7 +116,7 @@ public:
   const tc::Image& Image() const { return m_image; }
   tc::Image& EditImage() { return m_image; }
   int MidiDevice() const { return m_midiDevice; }
-  bool RequestPending() const { return m_requestPending; }
+  bool RequestPending() const { return m_cycle.Pending(); }
   const uint8_t* Version() const { return m_version; }
 
 protected:
@@ -145,12 +147,8 @@ private:
   int m_midiDevice = 0;
   uint8_t m_version[2] = {0, 0};
   bool m_detected = false;
-  bool m_requestPending = false;
-  bool m_pollOutstanding = false;
+  plugin::RequestCycle m_cycle;  // lost after three unanswered polls
   bool m_snapshotNeeded = true;
-  int m_responseTimer = 0;
-  int m_pollTimer = 0;
-  int m_misses = 0;
   int m_lastProgram = 1;
   std::vector<EqFilterHandle> m_filterList;
   plugin::MidiBlock m_requestBlock, m_commandBlock, m_programBlock, m_spareBlock;

@@ -22,10 +22,10 @@ bool CMyeq::Send(plugin::MidiBlock& block, const std::vector<uint8_t>& message) 
 
 int CMyeq::SendRequest(uint8_t type, const char* pendingText) {
   if (!Active()) return 0;
-  if (m_requestPending) {
+  if (m_cycle.Pending()) {
     _log(128, "%s", pendingText);
     // A request still within its time waits for its answer; an overdue one counts as timed out.
-    if (m_responseTimer > 0) return 0;
+    if (m_cycle.ResponseTimer() > 0) return 0;
     Timeout();
   }
   if (!Send(m_requestBlock, Request(static_cast<uint8_t>(m_midiDevice), type))) return 0;
@@ -41,30 +41,22 @@ void CMyeq::SendIdRequest() {
 int CMyeq::SendEqDump() { return SendRequest(kProgramRequest, "CMyeq::SendEqDump  request pending\n"); }
 
 void CMyeq::MarkRequestSent() {
-  m_requestPending = true;
-  m_responseTimer = kResponseMs;
+  m_cycle.Sent();
   NotifyHost(0);
 }
 
-void CMyeq::FinishRequest() {
-  m_pollTimer = kPollMs;
-  m_requestPending = false;
-  m_responseTimer = 0;
-}
+void CMyeq::FinishRequest() { m_cycle.Finish(); }
 
 void CMyeq::PollDevice() {
   SendIdRequest();
-  if (m_requestPending) m_pollOutstanding = true;
+  if (m_cycle.Pending()) m_cycle.PollSent();
 }
 
 void CMyeq::Timeout() {
   _log(128, "CMyeq::Timeout:\n");
   if (!Active()) return;
   FinishRequest();
-  if (!m_pollOutstanding) return;
-  m_pollOutstanding = false;
-  if (++m_misses < kLostAfterMisses) return;
-  m_misses = 0;
+  if (!m_cycle.CountMiss()) return;
   m_programPending = true;
   const bool wasDetected = m_detected;
   m_detected = false;
@@ -72,18 +64,7 @@ void CMyeq::Timeout() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer <= 0) Timeout();
-  }
-  if (m_pollTimer > 0) {
-    m_pollTimer -= elapsed;
-    if (m_pollTimer <= 0) {
-      m_pollTimer = 0;
-      PollDevice();
-    }
-  }
+  m_cycle.Tick(static_cast<int>(elapsedMs & 0xFFFF), [this] { Timeout(); }, [this] { PollDevice(); });
   return S_OK;
 }
 
@@ -103,7 +84,7 @@ HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
     case ReplyKind::kOtherDevice: _log(128, "CMyeq::ProcessExclusive not my device: %d\n", reply.type); return S_OK;
     default: break;
   }
-  if (!m_requestPending) {
+  if (!m_cycle.Pending()) {
     _log(128, "CMyeq::ProcessExclusive: !bRequestPending\n");
     return S_OK;
   }
@@ -121,9 +102,9 @@ HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
 
 void CMyeq::TakeProgram(const Reply& reply) {
   FinishRequest();
-  m_misses = 0;
+  m_cycle.Answered();
   _log(128, "CMyeq::ProcessExclusive program response\n");
-  m_pollOutstanding = false;
+  m_cycle.ClearPoll();
   if (m_local) {
     _log(128, "CMyeq::ProcessExclusive: bLocal, so ignore\n");
     return;
@@ -144,14 +125,14 @@ void CMyeq::TakeProgram(const Reply& reply) {
 
 void CMyeq::TakeId(const Reply& reply) {
   FinishRequest();
-  m_misses = 0;
+  m_cycle.Answered();
   _log(128, "CMyeq::ProcessExclusive id response\n");
   m_version[0] = reply.version[0];
   m_version[1] = reply.version[1];
   const bool wasDetected = m_detected;
   m_detected = true;
   NotifyHost(wasDetected ? 0 : 1);
-  if (!SendEqDump()) m_pollOutstanding = false;
+  if (!SendEqDump()) m_cycle.ClearPoll();
 }
 
 int CMyeq::SendProgram() {
@@ -176,7 +157,7 @@ int CMyeq::RecallProgram(int program) {
   if (program < 1 || program > kMaxProgram) return 0;
   if (!Send(m_commandBlock, tc::RecallProgram(static_cast<uint8_t>(m_midiDevice), program))) return 0;
   // The recalled program is read soon and becomes the new reference.
-  m_pollTimer = kAfterRecallMs;
+  m_cycle.PollIn(kAfterRecallMs);
   m_programName = ProgramText(program);
   m_snapshotNeeded = true;
   return 1;

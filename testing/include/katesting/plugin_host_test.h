@@ -13,8 +13,14 @@
 #include <katesting/message_window.h>
 
 #include <katesting/plugin_install.h>
+#include <katesting/run_until.h>
 #include <katesting/ui_driver.h>
+#include <kaunits/serial_registry.h>
 
+#include <unistd.h>
+
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +58,19 @@ protected:
     services.mainWindow = nullptr;
     CoUninitialize();
   }
+  // The plug-in library of build installed into the program folder and
+  // configured as the host's device number index.
+  void Install(const PluginBuild& build, const char* portText, std::initializer_list<HostChannel> channels,
+               int index = 0) {
+    ASSERT_TRUE(InstallPlugin(services.ProgramFolder(), build.path, build.file, build.clsid));
+    ConfigureDevice(services.Config(), build.type, portText, channels, index);
+  }
+  // A unit on a pseudo-terminal entered as serial port com; it answers between the host's ticks.
+  template <class Line>
+  void OnSerialLine(int com, Line& line) {
+    ASSERT_TRUE(kaunits::RegisterSerialPort(com, line.DevicePath()));
+    m_line = [&line](int waitMs) { return line.Pump(waitMs); };
+  }
   // The host made over the services, initialised and its settings read.
   void StartHost() {
     eq = std::make_unique<CTqeqHost>(services);
@@ -71,11 +90,27 @@ protected:
     }
     RunEnded();
   }
+  // Runs as Run does for atLeastMs, then on until done() holds or limitMs
+  // more pass; whether it held. atLeastMs is the span a unit answering at
+  // once needs for all that follows from it (the whole read after the
+  // identification, say); done() is what the test waits for.
+  template <class Done>
+  bool RunUntil(Done&& done, int limitMs = 20000, int atLeastMs = 0) {
+    if (atLeastMs > 0) Run(atLeastMs);
+    return katesting::RunUntil([this](int ms) { Run(ms); }, done, limitMs);
+  }
   void HandMidiInput() {
     for (const MSG& m : katesting::TakeMessages(services.mainWindow, MM_MIM_LONGDATA, MM_MIM_LONGDATA))
       eq->ProcessExclusive(reinterpret_cast<MIDIHDR*>(m.lParam));
   }
   IEqDevice* Device() { return eq && eq->m_pCurrentType ? eq->m_pCurrentType->device.get() : nullptr; }
+  // The current device's filter handles (or its edges), as the view asks for them.
+  std::vector<EqFilterHandle> Handles(bool edges) {
+    EqFilterHandle* handles = nullptr;
+    DWORD count = 0;
+    edges ? Device()->GetEdges(&handles, &count) : Device()->GetFilters(&handles, &count);
+    return std::vector<EqFilterHandle>(handles, handles + count);
+  }
 
   // The program's device bar as the host builds it: a dialog made from the
   // current device's panel template (or templateId), its commands routed back
@@ -121,14 +156,20 @@ protected:
   static inline IEqDevice* barDevice = nullptr;
   static inline DWORD barHandled = 0;
 
-  // A serial unit answers here what reached it; a MIDI unit answers by itself.
-  virtual void PumpUnit() {}
+  // A serial unit answers here what reached it (the line of OnSerialLine by
+  // default); a MIDI unit answers by itself.
+  virtual void PumpUnit() {
+    if (m_line && m_line(2) > 0) usleep(2000);  // the answers reach the terminal side
+  }
   virtual void RunEnded() {}
   virtual void HostMade() {}
 
   ManualClock clock;
   Services services;
   std::unique_ptr<CTqeqHost> eq;
+
+private:
+  std::function<int(int)> m_line;
 };
 
 }  // namespace katesting

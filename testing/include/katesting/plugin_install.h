@@ -16,6 +16,15 @@ namespace katesting {
 bool InstallPlugin(const std::string& folder, const char* libraryPath, const std::string& name,
                    const std::string& clsid);
 
+// A built plug-in: its library's path, its file name in Devices/, its class
+// id and its type (the plug-in's long name, as devices are configured).
+struct PluginBuild {
+  const char* path;
+  const char* file;
+  const char* clsid;
+  const char* type;
+};
+
 // A channel of a configured device: its name, minor device id (255: the device itself) and flags.
 struct HostChannel {
   const char* name;

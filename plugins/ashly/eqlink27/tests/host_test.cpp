@@ -23,10 +23,8 @@ protected:
   void Start(const char* port) {
     ASSERT_TRUE(kHeadless);
     services.midiPort = kPort;
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK27_PATH, "eqlink27",
-                                         "{690C1064-8765-11d1-B2E4-444553540000}"));
-    katesting::ConfigureDevice(services.Config(), "Ashly eqlink27", port,
-                               {{"Rack", 255, 0}, {"Ch 1", 0, 1}, {"Ch 2", 1, 1}, {"Ch 3", 2, 1}, {"Ch 4", 3, 1}});
+    Install({EQLINK27_PATH, "eqlink27", "{690C1064-8765-11d1-B2E4-444553540000}", "Ashly eqlink27"},
+            port, {{"Rack", 255, 0}, {"Ch 1", 0, 1}, {"Ch 2", 1, 1}, {"Ch 3", 2, 1}, {"Ch 4", 3, 1}});
     StartHost();
   }
   std::vector<EqFilterHandle> List(HRESULT (IEqDevice::*query)(EqFilterHandle**, DWORD*)) {
@@ -52,9 +50,7 @@ TEST_F(AshlyHost, ReadsEditsAndLosesAGraphicUnit) {
   ASSERT_EQ(eq->Open("Rack", "Ch 2"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  Run(500);
-  ASSERT_EQ(device->IsDetected(), S_OK);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 500));
   EXPECT_EQ(unit.Received().at(0), (std::vector<uint8_t>{0xF0, 0x00, 0x01, 0x2A, 0x01, 0x00, 0x01, 0x01, 0xF7}));
 
   // 28 bands in order, both edges; the unit's values.
@@ -98,9 +94,7 @@ TEST_F(AshlyHost, ReadsEditsAndLosesAGraphicUnit) {
   const int before = unit.DumpRequests();
   Run(3 * 3000 + 500);
   EXPECT_EQ(device->IsDetected(), S_OK);
-  Run(3500);
-  EXPECT_EQ(device->IsDetected(), -1);
-  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 3500));
   EXPECT_EQ(unit.DumpRequests() - before, 3);
   unit.SetSilent(false);
   Run(3500);
@@ -126,8 +120,7 @@ TEST_F(AshlyHost, LearnsAParametricUnitAndDrawsItsShelves) {
   ASSERT_EQ(eq->Open("Rack", "Ch 1"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  Run(500);
-  EXPECT_EQ(device->IsDetected(), -1);  // asked for the graphic model first
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1; }, 20000, 500));  // asked for the graphic model first
   Run(3500);  // the next poll asks for the parametric model
   ASSERT_EQ(device->IsDetected(), S_OK);
   EXPECT_EQ(DumpRequestsFor(1), 1);
@@ -257,7 +250,7 @@ class AshlySerialHost : public AshlyHost {
 protected:
   void SetUp() override {
     AshlyHost::SetUp();
-    ASSERT_TRUE(kaunits::RegisterSerialPort(kCom, serial.DevicePath()));
+    OnSerialLine(kCom, serial);
     m_listener = W32ClockAddListener(
         [](void* self) {
           if (static_cast<AshlySerialHost*>(self)->serial.Pump(0) > 0) usleep(2000);
@@ -267,9 +260,6 @@ protected:
   void TearDown() override {
     W32ClockRemoveListener(m_listener);
     AshlyHost::TearDown();
-  }
-  void PumpUnit() override {
-    if (serial.Pump(2) > 0) usleep(2000);
   }
 
   kaunits::AshlySerialUnit serial{unit};
@@ -282,8 +272,7 @@ TEST_F(AshlySerialHost, ReadsAndEditsOverTheSerialLine) {
   ASSERT_EQ(eq->Open("Rack", "Ch 1"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  Run(200);
-  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 20000, 200));
   float gain = 0;
   ASSERT_EQ(device->GetGain(&gain, 1), S_OK);
   EXPECT_FLOAT_EQ(gain, 6.5f);

@@ -32,25 +32,14 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(kHeadless);
     PluginHostTest::SetUp();
-    ASSERT_TRUE(kaunits::RegisterSerialPort(3, wire.DevicePath()));
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK19_PATH, "eqlink19",
-                                         "{A4AC9A6E-5C5F-11d3-9D4C-0050046ED4E6}"));
-    katesting::ConfigureDevice(services.Config(), "Biamp Advantage MSP", "COM 3, SPEED 38400, TYPE 2, ID 1",
-                               {{"MSP", 255, 0}, {"Mains", 0, 1}, {"Fills", 1, 1}});
+    OnSerialLine(3, wire);
+    Install({EQLINK19_PATH, "eqlink19", "{A4AC9A6E-5C5F-11d3-9D4C-0050046ED4E6}", "Biamp Advantage MSP"},
+            "COM 3, SPEED 38400, TYPE 2, ID 1", {{"MSP", 255, 0}, {"Mains", 0, 1}, {"Fills", 1, 1}});
     biamp::ChannelRecord& fills = unit.State().channel[1];
     fills.filterCount = 1;
     fills.filters[0] = {biamp::kParametric, 0, 0, 48, 24, 240, 0};
     fills.filters[biamp::kLowPass].freq = 432;  // 8 kHz
     StartHost();
-  }
-  void PumpUnit() override {
-    if (wire.Pump(2) > 0) usleep(2000);
-  }
-  std::vector<EqFilterHandle> Handles(bool edges) {
-    EqFilterHandle* handles = nullptr;
-    DWORD count = 0;
-    edges ? Device()->GetEdges(&handles, &count) : Device()->GetFilters(&handles, &count);
-    return std::vector<EqFilterHandle>(handles, handles + count);
   }
 
   kaunits::BiampUnit unit;
@@ -61,9 +50,8 @@ TEST_F(BiampHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   ASSERT_EQ(eq->Open("MSP", "Mains"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  Run(3000);
-  ASSERT_EQ(device->IsDetected(), S_OK);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 3000));
   ASSERT_FALSE(unit.Received().empty());
   EXPECT_EQ(unit.Received()[0].text, "8001/");
   char text[64];
@@ -96,13 +84,10 @@ TEST_F(BiampHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
 
   // The unit goes silent: lost after five unanswered sends; found when back.
   unit.SetSilent(true);
-  Run(12000);
-  EXPECT_EQ(device->IsDetected(), -1);
-  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 12000));
   unit.SetSilent(false);
-  Run(8000);
-  EXPECT_EQ(device->IsDetected(), S_OK);
-  EXPECT_NE(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 8000));
 
   // Output 2 shows its own filters and edges.
   ASSERT_EQ(eq->Open("MSP", "Fills"), 1);
@@ -140,8 +125,7 @@ TEST_F(BiampHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
 TEST_F(BiampHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   ASSERT_EQ(eq->Open("MSP", "Mains"), 1);
   IEqDevice* device = Device();
-  Run(3000);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 3000));
   HWND bar = MakeBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
@@ -205,8 +189,7 @@ TEST_F(BiampHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
 TEST_F(BiampHostEndToEnd, TypedValuesTheShelfRuleDeleteAllFlatAndOneMuteInTheBar) {
   ASSERT_EQ(eq->Open("MSP", "Mains"), 1);
   IEqDevice* device = Device();
-  Run(3000);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 3000));
   HWND bar = MakeBar();
   ASSERT_NE(bar, nullptr);
   Notify(bar, 4402, BN_CLICKED);

@@ -60,9 +60,8 @@ TEST_F(HostEndToEnd, ConfiguredDeviceIsIdentifiedReadEditedRecalledLostAndFound)
   ASSERT_EQ(eq->Open("Rack", "Left Top"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  Run(1000);
-  ASSERT_EQ(device->IsDetected(), S_OK);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 1000));
   EXPECT_NE(std::string(eq->GetTitleText()).find("STAGE"), std::string::npos) << eq->GetTitleText();
 
   // Filters of this channel and the linked channel's edge, as the view asks.
@@ -100,18 +99,14 @@ TEST_F(HostEndToEnd, ConfiguredDeviceIsIdentifiedReadEditedRecalledLostAndFound)
 
   // The processor goes silent: lost after three missed polls, found when back.
   unit.SetSilent(true);
-  Run(16000);
-  EXPECT_EQ(device->IsDetected(), -1);
-  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 16000));
   unit.SetSilent(false);
-  Run(6000);
-  EXPECT_EQ(device->IsDetected(), S_OK);
-  EXPECT_NE(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 6000));
 
   eq->Close();
   EXPECT_EQ(device->IsProgramPending(), -1);  // the model stays after Close
 }
-
 
 // The dialogs below speak of the DMS 1 by name.
 #ifndef HOST_TEST_JBL

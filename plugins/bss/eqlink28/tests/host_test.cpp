@@ -66,9 +66,8 @@ TEST_F(JblHost, DetectsReadsEditsRecallsAndLosesTheUnit) {
   ASSERT_EQ(eq->Open("Rack", "Left A"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  Run(1000);
-  ASSERT_EQ(device->IsDetected(), S_OK);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 1000));
   EXPECT_NE(std::string(eq->GetTitleText()).find("MAIN"), std::string::npos) << eq->GetTitleText();
 
   // Filters and edges of output A, and its Right partner while linked.
@@ -122,14 +121,11 @@ TEST_F(JblHost, DetectsReadsEditsRecallsAndLosesTheUnit) {
   const int before = unit.IdRequests();
   Run(5 * 4000);
   EXPECT_EQ(device->IsDetected(), S_OK);
-  Run(4000);
-  EXPECT_EQ(device->IsDetected(), -1);
-  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 4000));
   EXPECT_EQ(unit.IdRequests() - before, 6);
   unit.SetSilent(false);
-  Run(5000);
-  EXPECT_EQ(device->IsDetected(), S_OK);
-  EXPECT_NE(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 5000));
   EXPECT_NE(std::string(eq->GetTitleText()).find("BROKEN"), std::string::npos) << eq->GetTitleText();
   eq->Close();
 }

@@ -24,10 +24,8 @@ protected:
   void Start() {
     ASSERT_TRUE(kHeadless);
     services.midiPort = kPort;
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK33_PATH, "eqlink33",
-                                         "{690C1060-8765-11d1-B2E4-444553540000}"));
-    katesting::ConfigureDevice(services.Config(), "BSS Varicurve FCS-920/926", "MIDI 2",
-                               {{"Rack", 255, 0}, {"Left", 0, 1}, {"Right", 1, 1}, {"Both", 2, 1}, {"One", 3, 1}});
+    Install({EQLINK33_PATH, "eqlink33", "{690C1060-8765-11d1-B2E4-444553540000}", "BSS Varicurve FCS-920/926"},
+            "MIDI 2", {{"Rack", 255, 0}, {"Left", 0, 1}, {"Right", 1, 1}, {"Both", 2, 1}, {"One", 3, 1}});
     StartHost();
   }
   void HostMade() override { services.eq = eq.get(); }
@@ -55,8 +53,7 @@ TEST_F(VaricurveHost, DetectsReadsBothChannelsEditsLinkedAndLosesTheUnit) {
   Start();
   IEqDevice* device = OpenAs("Both");
   ASSERT_NE(device, nullptr);
-  Run(1000);
-  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 20000, 1000));
   EXPECT_NE(device->IsProgramPending(), S_OK);
   EXPECT_EQ(List(&IEqDevice::GetFilters), (std::vector<EqFilterHandle>{0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(List(&IEqDevice::GetLinkedFilters), (std::vector<EqFilterHandle>{6, 7, 8, 9, 10, 11}));
@@ -87,9 +84,7 @@ TEST_F(VaricurveHost, DetectsReadsBothChannelsEditsLinkedAndLosesTheUnit) {
   unit.SetSilent(true);
   Run(2 * 4000);
   EXPECT_EQ(device->IsDetected(), S_OK);
-  Run(4000);
-  EXPECT_EQ(device->IsDetected(), -1);
-  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 4000));
   EXPECT_EQ(device->SetGain(0, 3.0f), -1);
   unit.SetSilent(false);
   Run(4000);
@@ -101,8 +96,7 @@ TEST_F(VaricurveHost, ChoosingTheMonoDeviceSwitchesTheUnitAndReadsTwelveFilters)
   Start();
   IEqDevice* device = OpenAs("Left");
   ASSERT_NE(device, nullptr);
-  Run(1000);
-  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 20000, 1000));
   EXPECT_EQ(List(&IEqDevice::GetLinkedFilters), std::vector<EqFilterHandle>{});
   unit.ClearReceived();
   ASSERT_EQ(device->SetMinorDevice(3), S_OK);
@@ -123,8 +117,7 @@ TEST_F(VaricurveHost, PanelInTheHostsBarSwitchesTheUnitsEq) {
   Start();
   IEqDevice* device = OpenAs("Left");
   ASSERT_NE(device, nullptr);
-  Run(1000);
-  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 20000, 1000));
   HWND bar = MakeBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);

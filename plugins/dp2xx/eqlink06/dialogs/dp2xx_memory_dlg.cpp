@@ -1,160 +1,106 @@
 #include "dp2xx_memory_dlg.h"
 
-#include <afx/DDX.h>
-#include <win32/controls.h>
-
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "CMyeq.h"
 #include "dp2xx_dialog_ids.h"
 
 namespace dp2xx {
 
-CMemoryDlg::CMemoryDlg(CMyeq& device, bool store, CWnd* parent)
-    : CDialog(store ? IDD_DP2XX_STORE : IDD_DP2XX_RECALL, parent), m_device(device), m_store(store) {}
+namespace {
 
-void CMemoryDlg::DoDataExchange(CDataExchange* dx) {
-  DDX_Text(dx, IDC_DP2XX_STATUS, status);
-  DDX_Text(dx, IDC_DP2XX_MEMORY_NAME, name);
-  if (m_store) DDV_MaxChars(dx, name, 16);
-  DDX_Text(dx, IDC_DP2XX_MEMORY_NUMBER, number);
-  DDV_MinMaxInt(dx, number, 1, 40);
+constexpr int kNameLength = 16;
+constexpr int kOutputMemories = 9;
+
+plugin::MemoryDialogTable MemoryTable(bool store, int count) {
+  plugin::MemoryDialogTable t;
+  t.templateId = store ? IDD_DP2XX_STORE : IDD_DP2XX_RECALL;
+  t.numberEdit = IDC_DP2XX_MEMORY_NUMBER;
+  t.spin = IDC_DP2XX_MEMORY_SPIN;
+  t.first = 1;
+  t.last = count;
+  t.reading = plugin::MemoryNumberReading::kLimited;
+  t.limitLast = 40;
+  t.followTyping = true;
+  t.blankOutOfRange = true;
+  t.nameEdit = IDC_DP2XX_MEMORY_NAME;
+  t.statusEdit = IDC_DP2XX_STATUS;
+  if (store) t.nameLength = kNameLength;
+  t.rangeText = "Memory number must be {first} to {last}.";
+  t.rangeFlags = MB_OK;
+  if (store) {
+    t.unitButton = IDC_DP2XX_STORE_DEVICE;
+    t.fileButtons = {{IDC_DP2XX_RECALL_OUTPUTS, 0}};  // "Store On Disk"
+  } else {
+    t.unitButton = IDC_DP2XX_RECALL_DEVICE;
+    t.fileButtons = {{IDC_DP2XX_RECALL_BOTH, 3}, {IDC_DP2XX_RECALL_INPUTS, 1}, {IDC_DP2XX_RECALL_OUTPUTS, 2}};
+  }
+  t.spinResult = 1;
+  return t;
 }
 
-int CMemoryDlg::Count() const { return m_device.MemoryCount(inputBank); }
-
-BOOL CMemoryDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  number = m_device.LastMemory();
-  inputBank = IsInputChannel(m_device.CurrentChannel());
-  const bool banks = IsLargeType(m_device.UnitType());
-  CheckDlgButton(IDC_DP2XX_INPUT_BANK, banks && inputBank ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(IDC_DP2XX_OUTPUT_BANK, banks && !inputBank ? BST_CHECKED : BST_UNCHECKED);
-  ::EnableWindow(::GetDlgItem(m_hWnd, IDC_DP2XX_INPUT_BANK), banks);
-  ::EnableWindow(::GetDlgItem(m_hWnd, IDC_DP2XX_OUTPUT_BANK), banks);
-  UpdateData(FALSE);
-  ShowInformation();
-  return TRUE;
-}
-
-void CMemoryDlg::ShowInformation() {
-  name.Empty();
-  status.Empty();
-  char text[32] = "";
-  ::GetDlgItemTextA(m_hWnd, IDC_DP2XX_MEMORY_NUMBER, text, sizeof text);
-  const int typed = std::atoi(text);
-  if (typed >= 1 && typed <= Count()) {
-    number = typed;
-    if (m_device.ReadMemoryName(number, inputBank)) {
-      const MemoryRecord& memory = m_device.Memory();
+plugin::MemoryDialogCalls MemoryCalls(CMyeq& device, bool store) {
+  // The bank the dialog shows: input memories when an input is current.
+  auto inputBank = std::make_shared<bool>(IsInputChannel(device.CurrentChannel()));
+  plugin::MemoryDialogCalls c = plugin::DeviceFileCalls(device, store, &CMyeq::LastMemory, &CMyeq::SetLastMemory);
+  // Only the DP224 and DP226 offer both banks.
+  c.opening = [&device, inputBank](plugin::CMemoryTableDlg& dialog) {
+    const bool banks = IsLargeType(device.UnitType());
+    dialog.CheckDlgButton(IDC_DP2XX_INPUT_BANK, banks && *inputBank ? BST_CHECKED : BST_UNCHECKED);
+    dialog.CheckDlgButton(IDC_DP2XX_OUTPUT_BANK, banks && !*inputBank ? BST_CHECKED : BST_UNCHECKED);
+    ::EnableWindow(::GetDlgItem(dialog.GetSafeHwnd(), IDC_DP2XX_INPUT_BANK), banks);
+    ::EnableWindow(::GetDlgItem(dialog.GetSafeHwnd(), IDC_DP2XX_OUTPUT_BANK), banks);
+  };
+  c.showEntry = [&device, inputBank](plugin::CMemoryTableDlg& dialog) {
+    std::string name, status;
+    if (device.ReadMemoryName(dialog.Number(), *inputBank)) {
+      const MemoryRecord& memory = device.Memory();
       if (memory.nameValid) {
         name = memory.name;
-        status = m_device.MemoryLocked() ? "Locked" : "Unlocked";
+        status = device.MemoryLocked() ? "Locked" : "Unlocked";
       } else {
         status = "No Memory Stored";
       }
     }
+    dialog.ShowName(name);
+    dialog.ShowStatus(status);
+  };
+  c.command = [&device, inputBank](plugin::CMemoryTableDlg& dialog, int id, int code) {
+    if (code != BN_CLICKED || (id != IDC_DP2XX_INPUT_BANK && id != IDC_DP2XX_OUTPUT_BANK)) return false;
+    *inputBank = id == IDC_DP2XX_INPUT_BANK;
+    dialog.SetRange(1, device.MemoryCount(*inputBank));
+    if (!*inputBank && dialog.Number() > kOutputMemories) dialog.SetNumber(kOutputMemories);
+    dialog.Refresh();
+    return true;
+  };
+  if (store) {
+    c.onUnit = [&device, inputBank](plugin::CMemoryTableDlg& dialog) {
+      if (device.MemoryLocked() && device.Tell("Memory is locked.  Override?", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+      const std::string padded = (dialog.Name() + std::string(kNameLength, ' ')).substr(0, kNameLength);
+      MemoryRecord& memory = device.Memory();
+      std::memcpy(memory.name, padded.c_str(), kNameLength + 1);
+      memory.nameValid = 1;
+      device.StoreMemory(dialog.Number(), *inputBank);
+      return true;
+    };
+    c.onFile = [&device](int) { device.StoreToDiskFlags(); };
+  } else {
+    c.onUnit = [&device, inputBank](plugin::CMemoryTableDlg& dialog) {
+      device.RecallMemoryNumber(dialog.Number(), *inputBank);
+      return true;
+    };
+    c.onFile = [&device](int halves) { device.RecallFromDisk((halves & 1) != 0, (halves & 2) != 0); };
   }
-  ::SetDlgItemTextA(m_hWnd, IDC_DP2XX_MEMORY_NAME, name);
-  ::SetDlgItemTextA(m_hWnd, IDC_DP2XX_STATUS, status);
+  return c;
 }
 
-bool CMemoryDlg::NumberInRange() {
-  if (!UpdateData(TRUE)) return false;
-  if (number <= Count()) return true;
-  CString text;
-  text.Format("Memory number must be 1 to %d.", Count());
-  m_device.Tell(static_cast<const char*>(text), MB_OK);
-  return false;
-}
-
-void CMemoryDlg::RecallFromDevice() {
-  if (!NumberInRange()) return;
-  m_device.RecallMemoryNumber(number, inputBank);
-  m_device.SetLastMemory(number);
-  EndDialog(IDOK);
-}
-
-void CMemoryDlg::StoreOnDevice() {
-  if (!NumberInRange()) return;
-  if (m_device.MemoryLocked() && m_device.Tell("Memory is locked.  Override?", MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
-  const std::string padded = (std::string(static_cast<const char*>(name)) + std::string(16, ' ')).substr(0, 16);
-  MemoryRecord& memory = m_device.Memory();
-  std::memcpy(memory.name, padded.c_str(), 17);
-  memory.nameValid = 1;
-  m_device.StoreMemory(number, inputBank);
-  m_device.SetLastMemory(number);
-  EndDialog(IDOK);
-}
-
-BOOL CMemoryDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const int id = LOWORD(wParam), code = HIWORD(wParam);
-  if (id == IDC_DP2XX_MEMORY_NUMBER && code == EN_CHANGE) {
-    ShowInformation();
-    return TRUE;
-  }
-  if (code == BN_CLICKED) {
-    switch (id) {
-      case IDC_DP2XX_INPUT_BANK:
-        inputBank = true;
-        ShowInformation();
-        return TRUE;
-      case IDC_DP2XX_OUTPUT_BANK:
-        inputBank = false;
-        if (number > 9) {
-          number = 9;
-          ::SetDlgItemInt(m_hWnd, IDC_DP2XX_MEMORY_NUMBER, 9, FALSE);
-        }
-        ShowInformation();
-        return TRUE;
-      case IDC_DP2XX_RECALL_DEVICE:
-        RecallFromDevice();
-        return TRUE;
-      case IDC_DP2XX_STORE_DEVICE:
-        StoreOnDevice();
-        return TRUE;
-      case IDC_DP2XX_RECALL_BOTH:
-        if (!m_store) {
-          m_device.RecallFromDisk(true, true);
-          EndDialog(IDOK);
-          return TRUE;
-        }
-        break;
-      case IDC_DP2XX_RECALL_INPUTS:
-        if (!m_store) {
-          m_device.RecallFromDisk(true, false);
-          EndDialog(IDOK);
-          return TRUE;
-        }
-        break;
-      case IDC_DP2XX_RECALL_OUTPUTS:  // also "Store On Disk" of the Store dialog
-        if (m_store)
-          m_device.StoreToDiskFlags();
-        else
-          m_device.RecallFromDisk(false, true);
-        EndDialog(IDOK);
-        return TRUE;
-      default:
-        break;
-    }
-  }
-  return CDialog::OnCommand(wParam, lParam);
-}
-
-BOOL CMemoryDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  auto* header = reinterpret_cast<NMHDR*>(lParam);
-  if (header && header->idFrom == IDC_DP2XX_MEMORY_SPIN && header->code == UDN_DELTAPOS) {
-    const int delta = reinterpret_cast<NMUPDOWN*>(header)->iDelta;
-    if (delta < 0 && number < Count()) ++number;
-    if (delta > 0 && number >= 2) --number;
-    ::SetDlgItemInt(m_hWnd, IDC_DP2XX_MEMORY_NUMBER, static_cast<UINT>(number), FALSE);
-    ShowInformation();
-    *result = 1;
-    return TRUE;
-  }
-  return CDialog::OnNotify(wParam, lParam, result);
-}
+}  // namespace
 
 }  // namespace dp2xx
+
+plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
+  using namespace dp2xx;
+  return {MemoryTable(store, device.MemoryCount(IsInputChannel(device.CurrentChannel()))), MemoryCalls(device, store)};
+}

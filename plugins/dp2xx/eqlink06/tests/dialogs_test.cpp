@@ -6,7 +6,11 @@
 #include <katesting/dialog_driver.h>
 #include <win32/controls.h>
 
+#include <eqp_file_io.h>
+
+#include <map>
 #include <ostream>
+#include <string>
 
 #include "dp2xx_rig.h"
 #include "dp2xx_system_control.h"
@@ -30,6 +34,16 @@ protected:
     return result;
   }
   static bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; }
+  // The EQ window made and shown through the panel interface, which the test releases.
+  void ShowEqWindow(IEqPanel** panel, HWND* window) {
+    void* face = nullptr;
+    ASSERT_EQ(device->QueryInterface(IID_IEqPanel, &face), S_OK);
+    *panel = static_cast<IEqPanel*>(face);
+    ASSERT_EQ((*panel)->CreatePanel(nullptr), S_OK);
+    ASSERT_EQ((*panel)->ShowPanel(1), S_OK);
+    *window = device->EqWindow().m_hWnd;
+    ASSERT_NE(*window, nullptr);
+  }
 };
 
 TEST_F(Dp2xxDialogs, ConfigurationChecksItsRowsAndHandsOverPortAndChannels) {
@@ -143,14 +157,154 @@ TEST_F(Dp2xxDialogs, MemoryDialogsShowTheBankAndRefuseNumbersBeyondIt) {
   EXPECT_TRUE(unit.outputMemories[1].valid);
 }
 
+TEST_F(Dp2xxDialogs, MemoryBanksSwitchWithTheirRadioButtonsAndALockIsOverwrittenOnYes) {
+  unit.inputMemories[24].valid = true;
+  unit.inputMemories[24].name = "Input 25        ";
+  unit.outputMemories[8].valid = true;
+  unit.outputMemories[8].locked = true;
+  unit.outputMemories[8].name = "Out nine        ";
+  katesting::ModalHandlers modals;
+  modals.on(350, [&](HWND dialog) {
+    EXPECT_TRUE(Enabled(dialog, 1038));
+    katesting::ClickButton(dialog, 1038);  // "Input Memory": 40 of them
+    katesting::SetItemText(dialog, 1181, "25");
+    EXPECT_EQ(katesting::ItemText(dialog, 1183), "Input 25        ");
+    EXPECT_EQ(katesting::ItemText(dialog, 1089), "Unlocked");
+    katesting::StepUpDown(dialog, 1094, -1);  // up: 26, nothing stored
+    EXPECT_EQ(katesting::ItemText(dialog, 1181), "26");
+    EXPECT_EQ(katesting::ItemText(dialog, 1089), "No Memory Stored");
+    katesting::ClickButton(dialog, 1039);  // "Output Memory": 9 of them, the number follows
+    EXPECT_EQ(katesting::ItemText(dialog, 1181), "9");
+    EXPECT_EQ(katesting::ItemText(dialog, 1183), "Out nine        ");
+    EXPECT_EQ(katesting::ItemText(dialog, 1089), "Locked");
+    katesting::ClickButton(dialog, 1038);
+    katesting::SetItemText(dialog, 1181, "25");
+    unit.received.clear();
+    katesting::PressButton(dialog, 1262);
+  });
+  device->DoRecallDialog();
+  ASSERT_EQ(modals.seen().size(), 1u);
+  ASSERT_FALSE(unit.received.empty());
+  EXPECT_EQ(unit.received.back().code, kSendRecall);
+  EXPECT_EQ(unit.received.back().payload[0], ChannelByte(0));  // the input section
+  EXPECT_EQ(device->LastMemory(), 25);
+
+  // Store: a locked memory is overwritten after Yes, its name padded to 16.
+  modals.on(351, [&](HWND dialog) {
+    EXPECT_EQ(katesting::ItemText(dialog, 1181), "25");
+    katesting::ClickButton(dialog, 1039);
+    EXPECT_EQ(katesting::ItemText(dialog, 1089), "Locked");
+    katesting::SetItemText(dialog, 1183, "Gala");
+    host.messages.clear();
+    host.showResult = IDYES;
+    katesting::PressButton(dialog, 1265);
+    EXPECT_EQ(host.messages, (std::vector<std::string>{"Memory is locked.  Override?"}));
+  });
+  device->DoStoreDialog();
+  EXPECT_EQ(unit.outputMemories[8].name, "Gala            ");
+}
+
+class Dp2xxDp200Dialogs : public Dp2xxDevice {
+protected:
+  Dp2xxDp200Dialogs() : Dp2xxDevice(kTypeDP200) {}
+};
+
+TEST_F(Dp2xxDp200Dialogs, ASmallUnitHasNoBankChoiceAndFollowsTheCurrentChannel) {
+  ASSERT_TRUE(kHeadless);
+  unit.inputMemories[11].valid = true;
+  unit.inputMemories[11].name = "Input twelve    ";
+  OpenAndRead(0, "MIDI, ID 1, TYPE DP200");  // an input is current
+  katesting::ModalHandlers modals;
+  modals.on(350, [&](HWND dialog) {
+    for (int id : {1038, 1039}) {
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
+      EXPECT_EQ(IsDlgButtonChecked(dialog, id), BST_UNCHECKED) << id;
+    }
+    katesting::SetItemText(dialog, 1181, "12");
+    EXPECT_EQ(katesting::ItemText(dialog, 1183), "Input twelve    ");
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  device->DoRecallDialog();
+  EXPECT_EQ(modals.seen(), (std::vector<UINT>{350}));
+}
+
+// The disk buttons of both memory dialogs through the program file dialogs:
+// Store On Disk saves with the typed comment; the open dialog previews each
+// file selected ("DP2xx <comment>", nothing for a file too short or of another
+// kind); Recall Inputs, Outputs and Both load their sections.
+TEST_F(Dp2xxDialogs, DiskButtonsSaveWithTheCommentAndRecallTheirSectionsWithAPreview) {
+  katesting::ModalHandlers modals;
+  modals.on(351, [](HWND dialog) { katesting::PressButton(dialog, 1268); });
+  modals.otherwise([&](HWND dialog) {
+    HWND child = katesting::FileDialogTemplateChild(dialog, 1260);
+    ASSERT_NE(child, nullptr);
+    katesting::SetItemText(child, 1260, "Main hang");
+    katesting::SetItemText(dialog, edt1, File("main.eqp"));
+    katesting::PressButton(dialog, IDOK);
+  });
+  device->DoStoreDialog();
+  std::vector<uint8_t> saved;
+  ASSERT_TRUE(plugin::ReadEqpFile(File("main.eqp"), kProgramFileSize + 1, &saved));
+  ASSERT_EQ(saved.size(), kProgramFileSize);
+  EXPECT_EQ(device->ProgramTitle(), "Main hang");
+  std::vector<uint8_t> shortFile(saved.begin(), saved.begin() + 100);
+  std::vector<uint8_t> foreign = saved;
+  foreign[0] = 'X';
+  plugin::WriteEqpFile(File("short.eqp"), shortFile);
+  plugin::WriteEqpFile(File("foreign.eqp"), foreign);
+
+  const Program stored = device->Model();
+  // Both the model and the unit moved away from what was saved.
+  auto change = [&] {
+    device->Channel(0).gain = unit.program.channel[0].gain = static_cast<int16_t>(stored.channel[0].gain + 7);
+    device->Filter(2, 0).gain = unit.program.filters[2].filter[0].gain =
+        static_cast<int16_t>(stored.filters[2].filter[0].gain + 7);
+  };
+  std::map<std::string, std::string> previews;
+  auto open = [&](int button) {
+    modals.on(350, [button](HWND dialog) { katesting::PressButton(dialog, button); });
+    modals.otherwise([&](HWND dialog) {
+      HWND list = GetDlgItem(dialog, lst1);
+      HWND child = katesting::FileDialogTemplateChild(dialog, 1010);
+      ASSERT_NE(child, nullptr);
+      for (const char* name : {"short.eqp", "foreign.eqp", "main.eqp"}) {
+        const LRESULT i = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+        ASSERT_GE(i, 0) << name;
+        SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(lst1, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        previews[name] = katesting::ItemText(child, 1010);
+      }
+      katesting::PressButton(dialog, IDOK);
+    });
+    change();
+    device->DoRecallDialog();
+  };
+  open(1267);  // Recall Inputs
+  EXPECT_EQ(previews, (std::map<std::string, std::string>{{"short.eqp", ""}, {"foreign.eqp", ""},
+                                                          {"main.eqp", "DP2xx <Main hang>"}}));
+  EXPECT_EQ(device->Channel(0).gain, stored.channel[0].gain);
+  EXPECT_EQ(device->Filter(2, 0).gain, stored.filters[2].filter[0].gain + 7);
+  EXPECT_EQ(unit.program.channel[0].gain, stored.channel[0].gain);
+  EXPECT_EQ(unit.program.filters[2].filter[0].gain, stored.filters[2].filter[0].gain + 7);
+  open(1268);  // Recall Outputs
+  EXPECT_EQ(device->Channel(0).gain, stored.channel[0].gain + 7);
+  EXPECT_EQ(device->Filter(2, 0).gain, stored.filters[2].filter[0].gain);
+  EXPECT_EQ(unit.program.filters[2].filter[0].gain, stored.filters[2].filter[0].gain);
+  EXPECT_EQ(unit.program.channel[0].gain, stored.channel[0].gain + 7);
+  open(1266);  // Recall Both
+  EXPECT_EQ(device->Model(), stored);
+  char name[100] = "";
+  WORD modified = 1;
+  device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "Main hang");
+  EXPECT_EQ(modified, 0);
+  EXPECT_EQ(unit.program.channel[0].gain, stored.channel[0].gain);
+}
+
 TEST_F(Dp2xxDialogs, PanelShowsTheSelectionAndItsHandlersEditTheUnit) {
-  void* face = nullptr;
-  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, &face), S_OK);
-  IEqPanel* panel = static_cast<IEqPanel*>(face);
-  ASSERT_EQ(panel->CreatePanel(nullptr), S_OK);
-  ASSERT_EQ(panel->ShowPanel(1), S_OK);
-  HWND window = device->EqWindow().m_hWnd;
-  ASSERT_NE(window, nullptr);
+  IEqPanel* panel = nullptr;
+  HWND window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowEqWindow(&panel, &window));
   EXPECT_EQ(katesting::ItemText(window, 4409), "No Filter Selected");
   EXPECT_EQ(katesting::ItemText(window, 4400), " ");
   EXPECT_EQ(katesting::ItemText(window, 4412), "Out 1");
@@ -186,6 +340,50 @@ TEST_F(Dp2xxDialogs, PanelShowsTheSelectionAndItsHandlersEditTheUnit) {
   // Escape leaves the window open.
   SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(IsWindow(window));
+  panel->Release();
+}
+
+// The mute buttons of the bar (353) and the EQ window (361) each stand under
+// its letter or digit, whatever the font's spacing, and no label is cut.
+void ExpectMutesUnderTheirLabels(HWND dialog) {
+  const char* const names[] = {"A", "B", "1", "2", "3", "4", "5", "6"};
+  for (int m = 0; m < 8; ++m) {
+    RECT box{};
+    ASSERT_TRUE(GetWindowRect(GetDlgItem(dialog, 4422 + m), &box)) << names[m];
+    HWND label = nullptr;
+    RECT place{};
+    for (HWND child = GetWindow(dialog, GW_CHILD); child && !label; child = GetWindow(child, GW_HWNDNEXT)) {
+      GetWindowRect(child, &place);
+      const int centre = (place.left + place.right) / 2;
+      if (katesting::WindowText(child) == names[m] && place.bottom <= box.top && place.bottom + 8 > box.top &&
+          centre >= box.left && centre < box.right)
+        label = child;
+    }
+    ASSERT_NE(label, nullptr) << "no \"" << names[m] << "\" over its mute button";
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32(dc, names[m], 1, &extent);
+    EXPECT_LE(extent.cx, place.right - place.left) << names[m];
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+  }
+}
+
+TEST_F(Dp2xxDialogs, MuteButtonsStandUnderTheirLabels) {
+  IEqPanel* panel = nullptr;
+  HWND window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowEqWindow(&panel, &window));
+  ExpectMutesUnderTheirLabels(window);
+  // The host's bar, made from the plug-in's template as the host makes it.
+  DWORD barTemplate = 0;
+  HMODULE module = nullptr;
+  ASSERT_EQ(device->GetPanelTemplate(&barTemplate, &module), S_OK);
+  HWND bar = CreateDialogParamA(module, MAKEINTRESOURCEA(barTemplate), window,
+                                [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+  ASSERT_NE(bar, nullptr);
+  ExpectMutesUnderTheirLabels(bar);
+  DestroyWindow(bar);
   panel->Release();
 }
 

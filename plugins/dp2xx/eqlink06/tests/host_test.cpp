@@ -25,10 +25,8 @@ protected:
   void Start(const char* port) {
     ASSERT_TRUE(kHeadless);
     ASSERT_TRUE(kaunits::RegisterSerialPort(kCom, line.DevicePath()));
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK06_PATH, "eqlink06",
-                                         "{690C1068-8765-11d1-B2E4-444553540000}"));
-    katesting::ConfigureDevice(services.Config(), "eqlink06 DP2xx", port,
-                               {{"Rack", 255, 0}, {"In 1", 0, 1}, {"Out 1", 2, 1}, {"Out 2", 3, 1}});
+    Install({EQLINK06_PATH, "eqlink06", "{690C1068-8765-11d1-B2E4-444553540000}", "eqlink06 DP2xx"},
+            port, {{"Rack", 255, 0}, {"In 1", 0, 1}, {"Out 1", 2, 1}, {"Out 2", 3, 1}});
     StartHost();
   }
   std::vector<EqFilterHandle> List(HRESULT (IEqDevice::*query)(EqFilterHandle**, DWORD*)) {
@@ -206,6 +204,29 @@ TEST_F(Dp2xxHost, TheDeviceBarAndTheEqWindowShowAndEditTheUnit) {
   });
   Notify(bar, 34403, BN_CLICKED);
   EXPECT_TRUE(recalled);
+  bool stored = false;
+  modals.on(351, [&](HWND dialog) {
+    stored = true;
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  Notify(bar, 34404, BN_CLICKED);
+  EXPECT_TRUE(stored);
+  // The bar's Config button: the host's configuration of the device, with the unit's configurations live.
+  bool configured = false;
+  modals.on(354, [&](HWND dialog) {
+    configured = true;
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, 1093)));
+    EXPECT_EQ(ComboItems(dialog, 1044), (std::vector<std::string>{"3 WAY", "2 WAY + SUB"}));
+    services.answers = {IDYES};
+    katesting::ChooseComboItem(dialog, 1044, "2 WAY + SUB");
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  Notify(bar, 4420, BN_CLICKED);
+  EXPECT_TRUE(configured);
+  {
+    auto hold = line.Lock();
+    EXPECT_EQ(unit.configuration, 2);
+  }
   Notify(bar, 4421, BN_CLICKED);
   EXPECT_EQ(device->IsSystemControlOpen(), S_OK);
   EXPECT_NE(katesting::WindowWith(nullptr, 1330), nullptr);  // the six-output layout

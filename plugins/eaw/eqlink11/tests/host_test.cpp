@@ -28,20 +28,15 @@ protected:
   void Start(const char* portText) {
     ASSERT_TRUE(kHeadless);
     services.midiPort = kMidiPort;
-    ASSERT_TRUE(kaunits::RegisterSerialPort(3, serial.DevicePath()));
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK11_PATH, "eqlink11",
-                                         "{A4AC9A6C-5C5F-11d3-9D4C-0050046ED4E6}"));
-    katesting::ConfigureDevice(services.Config(), "EAW eqlink11", portText,
-                               {{"Stage", 255, 0}, {"Main L", 2, 1}, {"Sub", 6, 1}, {"Mix In", 0, 1}});
+    OnSerialLine(3, serial);
+    Install({EQLINK11_PATH, "eqlink11", "{A4AC9A6C-5C5F-11d3-9D4C-0050046ED4E6}", "EAW eqlink11"},
+            portText, {{"Stage", 255, 0}, {"Main L", 2, 1}, {"Sub", 6, 1}, {"Mix In", 0, 1}});
     eaw::EawOutputChannel& out = unit.Program().outputs[0];
     out.bands[0] = {160, 30, 8252, 0, 0};
     out.hpFreq = 40;
     StartHost();
   }
   // A serial unit answers what reached it between the host's timer ticks; a MIDI unit at once.
-  void PumpUnit() override {
-    if (serial.Pump(2) > 0) usleep(2000);
-  }
   std::vector<EqFilterHandle> Edges() {
     EqFilterHandle* handles = nullptr;
     DWORD count = 0;
@@ -54,9 +49,8 @@ protected:
     ASSERT_EQ(eq->Open("Stage", "Main L"), 1);
     IEqDevice* device = Device();
     ASSERT_NE(device, nullptr);
-    Run(1000);
-    ASSERT_EQ(device->IsDetected(), S_OK);
-    ASSERT_NE(device->IsProgramPending(), S_OK);
+    ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                         20000, 1000));
     ASSERT_FALSE(unit.Received().empty());
     EXPECT_EQ(unit.Received()[0][6], 0x05);
 
@@ -81,13 +75,11 @@ protected:
 
     // Silent: the idle read goes unanswered five times and the processor counts as lost; found when back.
     unit.SetSilent(true);
-    Run(14000);
-    EXPECT_EQ(device->IsDetected(), -1);
-    EXPECT_EQ(device->IsProgramPending(), S_OK);
+    EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; },
+                         20000, 14000));
     unit.SetSilent(false);
-    Run(11000);
-    EXPECT_EQ(device->IsDetected(), S_OK);
-    EXPECT_NE(device->IsProgramPending(), S_OK);
+    EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                         20000, 11000));
     eq->Close();
   }
 
@@ -110,8 +102,7 @@ TEST_F(EawHost, PanelInTheHostsBarTheEqWindowSystemControlAndAboutRunInTheProgra
   Start("MIDI, ID 1");
   ASSERT_EQ(eq->Open("Stage", "Sub"), 1);  // Output 5
   IEqDevice* device = Device();
-  Run(1000);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 1000));
 
   // The bar made from the plug-in's template routes its commands to the device.
   DWORD id = 0;

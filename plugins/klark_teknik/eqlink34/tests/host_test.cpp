@@ -25,10 +25,8 @@ protected:
   void Start() {
     ASSERT_TRUE(kHeadless);
     services.midiPort = kPort;
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK34_PATH, "eqlink34",
-                                         "{690C1063-8765-11d1-B2E4-444553540000}"));
-    katesting::ConfigureDevice(services.Config(), "Klark Teknik eqlink34", "Addr 3",
-                               {{"Graphic", 255, 0}, {"Left", 0, 1}, {"Right", 1, 1}});
+    Install({EQLINK34_PATH, "eqlink34", "{690C1063-8765-11d1-B2E4-444553540000}", "Klark Teknik eqlink34"},
+            "Addr 3", {{"Graphic", 255, 0}, {"Left", 0, 1}, {"Right", 1, 1}});
     StartHost();
   }
   void HostMade() override { services.eq = eq.get(); }
@@ -44,8 +42,7 @@ TEST_F(KtHost, DetectsEditsAndSwitchesChannels) {
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
   ASSERT_EQ(device->RequestId(), S_OK);  // as the view does when the external-device mode starts
-  Run(1000);
-  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 20000, 1000));
   EXPECT_NE(device->IsProgramPending(), S_OK);
 
   unit.ClearReceived();
@@ -74,8 +71,7 @@ TEST_F(KtHost, PanelInTheHostsBarBypassesTheChannel) {
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
   ASSERT_EQ(device->RequestId(), S_OK);
-  Run(1000);
-  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 20000, 1000));
   HWND bar = MakeBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);

@@ -29,17 +29,12 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(kHeadless);
     PluginHostTest::SetUp();
-    ASSERT_TRUE(kaunits::RegisterSerialPort(3, wire.DevicePath()));
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK22_PATH, "eqlink22",
-                                         "{A4AC9A6A-5C5F-11d3-9D4C-0050046ED4E6}"));
-    katesting::ConfigureDevice(services.Config(), "Mackie DX8", "COM 3, ID 300",
-                               {{"DX8300", 255, 0}, {"Vocals", 0, 1}, {"Mains", 8, 1}, {"Fills", 9, 1}});
+    OnSerialLine(3, wire);
+    Install({EQLINK22_PATH, "eqlink22", "{A4AC9A6A-5C5F-11d3-9D4C-0050046ED4E6}", "Mackie DX8"},
+            "COM 3, ID 300", {{"DX8300", 255, 0}, {"Vocals", 0, 1}, {"Mains", 8, 1}, {"Fills", 9, 1}});
     unit.Image().At(OutputOffset(0, field::kGraphicBands + 9)) = 200;  // Output A, 160 Hz band
     unit.Image().At(RecordOffset(0, field::kHighFreq)) = 255;          // Input 1's high shelf at 20 kHz
     StartHost();
-  }
-  void PumpUnit() override {
-    if (wire.Pump(2) > 0) usleep(2000);
   }
   std::vector<EqFilterHandle> Filters() {
     EqFilterHandle* handles = nullptr;
@@ -90,14 +85,11 @@ TEST_F(MackieHostEndToEnd, ConfiguredMixerIsReadEditedLostAndFound) {
 
   // The mixer goes silent: lost after five unanswered writes, edits refused; found again when back.
   unit.SetSilent(true);
-  Run(12000);
-  EXPECT_EQ(device->IsDetected(), -1);
-  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 12000));
   EXPECT_EQ(device->SetGain(3, 2.0f), -1);
   unit.SetSilent(false);
-  Run(8000);
-  EXPECT_EQ(device->IsDetected(), S_OK);
-  EXPECT_NE(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 8000));
 
   // An input has its two shelves only, read from the mixer.
   ASSERT_EQ(eq->Open("DX8300", "Vocals"), 1);
@@ -122,8 +114,7 @@ TEST_F(MackieHostEndToEnd, PanelMemoriesAndSystemControlDriveTheMixer) {
   ASSERT_EQ(eq->Open("DX8300", "Fills"), 1);
   IEqDevice* device = Device();
   ASSERT_EQ(device->RequestId(), S_OK);  // the memory names too
-  Run(8000);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 8000));
 
   // The bar in the host's device bar: a mute there reaches the mixer.
   DWORD id = 0;

@@ -32,10 +32,8 @@ protected:
     unit.AddBlock(*mm::FindBlockType(types, 'g'), '4');
     ASSERT_TRUE(kaunits::RegisterSerialPort(2, wire.DevicePath()));
     wire.Start();
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK32_PATH, "eqlink32",
-                                         "{690C1069-8765-11d1-B2E4-444553540000}"));
-    katesting::ConfigureDevice(services.Config(), "MediaMatrix", "COM 2,BAUD 38400,2,Stage,a,3,Balcony,g,4",
-                               {{"Matrix", 255, 0}, {"Stage", 1, 1}, {"Balcony", 2, 1}});
+    Install({EQLINK32_PATH, "eqlink32", "{690C1069-8765-11d1-B2E4-444553540000}", "MediaMatrix"},
+            "COM 2,BAUD 38400,2,Stage,a,3,Balcony,g,4", {{"Matrix", 255, 0}, {"Stage", 1, 1}, {"Balcony", 2, 1}});
     StartHost();
   }
   void TearDown() override {

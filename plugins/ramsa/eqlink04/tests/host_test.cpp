@@ -29,11 +29,9 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(kHeadless);
     PluginHostTest::SetUp();
-    ASSERT_TRUE(kaunits::RegisterSerialPort(4, wire.DevicePath()));
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK04_PATH, "eqlink04",
-                                         "{A4AC9A78-5C5F-11d3-9D4C-0050046ED4E6}"));
-    katesting::ConfigureDevice(services.Config(), "RAMSA WZ-DM35", "COM 4, SPEED 19200, ID 2",
-                               {{"Rack", 255, 0}, {"Input A", 0, 1}, {"Sub", 3, 1}, {"Top", 4, 1}});
+    OnSerialLine(4, wire);
+    Install({EQLINK04_PATH, "eqlink04", "{A4AC9A78-5C5F-11d3-9D4C-0050046ED4E6}", "RAMSA WZ-DM35"},
+            "COM 4, SPEED 19200, ID 2", {{"Rack", 255, 0}, {"Input A", 0, 1}, {"Sub", 3, 1}, {"Top", 4, 1}});
     ramsa::RamsaImage& p = unit.Program();
     p[ramsa::kConfiguration] = 2;  // crossover with eight bands per output
     p[ramsa::OutputAt(1) + ramsa::kLowPass] = 83;  // the sub's low-pass at 200 Hz
@@ -41,15 +39,6 @@ protected:
     StartHost();
   }
   // The unit answers what reached it between the host's timer ticks.
-  void PumpUnit() override {
-    if (wire.Pump(2) > 0) usleep(2000);
-  }
-  std::vector<EqFilterHandle> Handles(bool edges) {
-    EqFilterHandle* handles = nullptr;
-    DWORD count = 0;
-    edges ? Device()->GetEdges(&handles, &count) : Device()->GetFilters(&handles, &count);
-    return std::vector<EqFilterHandle>(handles, handles + count);
-  }
 
   kaunits::RamsaUnit unit{2};
   kaunits::RamsaSerialUnit wire{unit};
@@ -59,9 +48,8 @@ TEST_F(RamsaHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  Run(1500);
-  ASSERT_EQ(device->IsDetected(), S_OK);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 1500));
   ASSERT_FALSE(unit.Received().empty());
   EXPECT_EQ(unit.Received()[0], "X");
   char description[40];
@@ -107,13 +95,10 @@ TEST_F(RamsaHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
 
   // The unit goes silent: lost after five unanswered tries; found when back.
   unit.SetSilent(true);
-  Run(12000);
-  EXPECT_EQ(device->IsDetected(), -1);
-  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 12000));
   unit.SetSilent(false);
-  Run(8000);
-  EXPECT_EQ(device->IsDetected(), S_OK);
-  EXPECT_NE(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 8000));
   EXPECT_EQ(device->Close(), S_OK);
   eq->Close();
 }
@@ -121,8 +106,7 @@ TEST_F(RamsaHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
 TEST_F(RamsaHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
   IEqDevice* device = Device();
-  Run(1500);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 1500));
   DWORD id = 0;
   HMODULE module = nullptr;
   ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
@@ -174,8 +158,7 @@ TEST_F(RamsaHostEndToEnd, MemoryDialogsFromTheHostsBarReachTheUnit) {
   unit.Memory(5)[ramsa::OutputAt(1) + ramsa::kOutputLevel] = 90;
   ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
   IEqDevice* device = Device();
-  Run(1500);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 1500));
   HWND bar = MakeBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);

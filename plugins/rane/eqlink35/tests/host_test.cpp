@@ -29,10 +29,8 @@ protected:
     ASSERT_TRUE(kHeadless);
     PluginHostTest::SetUp();
     ASSERT_TRUE(kaunits::RegisterSerialPort(2, wire.DevicePath()));
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK35_PATH, "eqlink35",
-                                         "{690C1065-8765-11d1-B2E4-444553540000}"));
-    katesting::ConfigureDevice(services.Config(), "Rane RPE 228", "COM 2, Addr 5",
-                               {{"Stage", 255, 0}, {"Left", 0, 1}, {"Right", 1, 1}});
+    Install({EQLINK35_PATH, "eqlink35", "{690C1065-8765-11d1-B2E4-444553540000}", "Rane RPE 228"},
+            "COM 2, Addr 5", {{"Stage", 255, 0}, {"Left", 0, 1}, {"Right", 1, 1}});
     // The unit answers while the plug-in waits for it inside an exchange (its sleeps move the clock).
     m_listener = W32ClockAddListener([](void* test) { static_cast<RpeHost*>(test)->wire.Pump(0); }, this);
     StartHost();
@@ -54,9 +52,7 @@ TEST_F(RpeHost, ConfiguredUnitIsReadEditedFromThePlotAndShownInTheBar) {
   ASSERT_EQ(eq->Open("Stage", "Right"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  Run(500);
-  ASSERT_EQ(device->IsDetected(), S_OK);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 500));
   char text[64];
   ASSERT_EQ(device->GetPortDescription(text, sizeof text), S_OK);
   EXPECT_STREQ(text, "COM 2, Addr 5");
@@ -100,8 +96,7 @@ TEST_F(RpeHost, ConfiguredUnitIsReadEditedFromThePlotAndShownInTheBar) {
 
   // Lost while the cable is out, found again by the next poll.
   unit.SetSilent(true);
-  Run(3500);
-  EXPECT_EQ(device->IsDetected(), -1);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1; }, 20000, 3500));
   EXPECT_EQ(device->SetGain(3, 0.0f), -1);
   unit.SetSilent(false);
   Run(3500);

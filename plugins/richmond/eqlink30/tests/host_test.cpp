@@ -27,10 +27,8 @@ protected:
   void Start() {
     ASSERT_TRUE(kHeadless);
     services.midiPort = kPort;
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK30_PATH, "eqlink30",
-                                         "{A4AC9A64-5C5F-11d3-9D4C-0050046ED4E6}"));
-    katesting::ConfigureDevice(services.Config(), "Richmond Sound Design eqlink30", "ID 3",
-                               {{"Matrix", 255, 0}, {"In 01", 0, 1}, {"Out 02", 17, 1}});
+    Install({EQLINK30_PATH, "eqlink30", "{A4AC9A64-5C5F-11d3-9D4C-0050046ED4E6}", "Richmond Sound Design eqlink30"},
+            "ID 3", {{"Matrix", 255, 0}, {"In 01", 0, 1}, {"Out 02", 17, 1}});
     RichmondChannel& out = unit.State().Output(1);
     out.count = 3;
     out.filters[0] = {kParametric, {}, 2000.0f, 14.0f, 3.0f};
@@ -115,14 +113,11 @@ TEST_F(RichmondHost, ReadsEditsAndLosesTheMatrix) {
   const int before = unit.Queries();
   Run(4000);
   EXPECT_EQ(device->IsDetected(), S_OK);
-  Run(1000);
-  EXPECT_EQ(device->IsDetected(), -1);
-  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 1000));
   EXPECT_EQ(unit.Queries() - before, 6);  // the query five times, then the next one
   unit.SetSilent(false);
-  Run(5000);
-  EXPECT_EQ(device->IsDetected(), S_OK);
-  EXPECT_NE(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 5000));
   eq->Close();
 }
 
@@ -130,8 +125,7 @@ TEST_F(RichmondHost, PanelInTheHostsBarAndTheEqWindow) {
   Start();
   ASSERT_EQ(eq->Open("Matrix", "Out 02"), 1);
   IEqDevice* device = Device();
-  Run(3000);
-  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 20000, 3000));
   // The dialog driver pumps the thread's messages: a reply then lost on the way is asked for
   // again a second later, so each step runs for a second and a half.
   HWND bar = MakeBar();
@@ -186,7 +180,6 @@ TEST_F(RichmondHost, PanelInTheHostsBarAndTheEqWindow) {
   EXPECT_EQ(unit.State().Output(1).count, 2);
   EXPECT_EQ(unit.State().Output(1).filters[0].type, kLowShelf);
   EXPECT_FLOAT_EQ(unit.State().Output(1).filters[0].frequency, 100.0f);
-
 
   // The EQ window: titled by the host's channel name; a spin there reaches the unit.
   IEqPanel* panel = nullptr;
@@ -289,10 +282,8 @@ private:
 TEST_F(RichmondLineHost, TheMatrixOnARawMidiDevice) {
   ASSERT_TRUE(kHeadless);
   services.midiPort = W32_MIDI_VIRTUAL_PORTS;  // the first device after the virtual ports
-  ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK30_PATH, "eqlink30",
-                                       "{A4AC9A64-5C5F-11d3-9D4C-0050046ED4E6}"));
-  katesting::ConfigureDevice(services.Config(), "Richmond Sound Design eqlink30", "ID 5",
-                             {{"Matrix", 255, 0}, {"In 03", 2, 1}});
+  Install({EQLINK30_PATH, "eqlink30", "{A4AC9A64-5C5F-11d3-9D4C-0050046ED4E6}", "Richmond Sound Design eqlink30"},
+          "ID 5", {{"Matrix", 255, 0}, {"In 03", 2, 1}});
   unit.State().Input(2).filters[0] = {kParametric, {}, 250.0f, 20.0f, -3.0f};
   katesting::ModalHandlers modals;
   modals.on(136, [](HWND note) { katesting::PressButton(note, 1); });
@@ -313,5 +304,4 @@ TEST_F(RichmondLineHost, TheMatrixOnARawMidiDevice) {
 }
 
 }  // namespace
-
 

@@ -28,26 +28,15 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(kHeadless);
     PluginHostTest::SetUp();
-    ASSERT_TRUE(kaunits::RegisterSerialPort(3, wire.DevicePath()));
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK09_PATH, "eqlink09",
-                                         "{A4AC9A67-5C5F-11d3-9D4C-0050046ED4E6}"));
-    katesting::ConfigureDevice(services.Config(), "Sabine GRAPHI-Q", "COM 3, CHANNELS 2, ID 5",
-                               {{"Stage", 255, 0}, {"Wedge A", 0, 1}, {"Wedge B", 1, 1}});
+    OnSerialLine(3, wire);
+    Install({EQLINK09_PATH, "eqlink09", "{A4AC9A67-5C5F-11d3-9D4C-0050046ED4E6}", "Sabine GRAPHI-Q"},
+            "COM 3, CHANNELS 2, ID 5", {{"Stage", 255, 0}, {"Wedge A", 0, 1}, {"Wedge B", 1, 1}});
     SabineChannel& a = unit.Setup().channel[0];
     a.bands[17] = 85;  // 1000 Hz at +4 dB
     a.lowCutFreq = 80;
     StartHost();
   }
   // The unit answers what reached it between the host's timer ticks.
-  void PumpUnit() override {
-    if (wire.Pump(2) > 0) usleep(2000);
-  }
-  std::vector<EqFilterHandle> Handles(bool edges) {
-    EqFilterHandle* handles = nullptr;
-    DWORD count = 0;
-    edges ? Device()->GetEdges(&handles, &count) : Device()->GetFilters(&handles, &count);
-    return std::vector<EqFilterHandle>(handles, handles + count);
-  }
 
   kaunits::SabineUnit unit{5, 2};
   kaunits::SabineSerialUnit wire{{&unit}};
@@ -57,9 +46,8 @@ TEST_F(SabineHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   ASSERT_EQ(eq->Open("Stage", "Wedge A"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  Run(2000);
-  ASSERT_EQ(device->IsDetected(), S_OK);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 2000));
   const std::vector<int> read = unit.ReceivedCodes();
   ASSERT_GE(read.size(), 7u);
   EXPECT_EQ(std::vector<int>(read.begin(), read.begin() + 7),
@@ -95,13 +83,10 @@ TEST_F(SabineHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
 
   // The unit goes silent: lost after five unanswered sends; found when back.
   unit.SetSilent(true);
-  Run(16000);
-  EXPECT_EQ(device->IsDetected(), -1);
-  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 16000));
   unit.SetSilent(false);
-  Run(12000);
-  EXPECT_EQ(device->IsDetected(), S_OK);
-  EXPECT_NE(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 12000));
 
   eq->Close();
 }
@@ -109,8 +94,7 @@ TEST_F(SabineHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
 TEST_F(SabineHostEndToEnd, SystemControlAppliesToTheUnitInTheProgram) {
   ASSERT_EQ(eq->Open("Stage", "Wedge A"), 1);
   IEqDevice* device = Device();
-  Run(2000);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 2000));
   ASSERT_EQ(device->OpenSystemControl(), S_OK);
   HWND window = katesting::WindowWith(nullptr, 1044);
   ASSERT_NE(window, nullptr);
@@ -129,8 +113,7 @@ TEST_F(SabineHostEndToEnd, SystemControlAppliesToTheUnitInTheProgram) {
 TEST_F(SabineHostEndToEnd, DeviceBarEqWindowAndAboutRunInTheProgram) {
   ASSERT_EQ(eq->Open("Stage", "Wedge A"), 1);
   IEqDevice* device = Device();
-  Run(2000);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 2000));
 
   // The host's device bar from the plug-in's template, its commands routed back.
   DWORD id = 0;

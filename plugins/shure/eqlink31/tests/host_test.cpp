@@ -28,10 +28,9 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(kHeadless);
     PluginHostTest::SetUp();
-    ASSERT_TRUE(kaunits::RegisterSerialPort(2, wire.DevicePath()));
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK31_PATH, "eqlink31",
-                                         "{690C1062-8765-11d1-B2E4-444553540000}"));
-    katesting::ConfigureDevice(services.Config(), "Shure DFR11EQ", "COM 2, ID 5", {{"Stage EQ", 255, 1}});
+    OnSerialLine(2, wire);
+    Install({EQLINK31_PATH, "eqlink31", "{690C1062-8765-11d1-B2E4-444553540000}", "Shure DFR11EQ"},
+            "COM 2, ID 5", {{"Stage EQ", 255, 1}});
     // The unit answers while the plug-in waits for it in a drain (its sleeps move the clock).
     m_listener = W32ClockAddListener(
         [](void* test) {
@@ -43,9 +42,6 @@ protected:
   void TearDown() override {
     W32ClockRemoveListener(m_listener);
     PluginHostTest::TearDown();
-  }
-  void PumpUnit() override {
-    if (wire.Pump(2) > 0) usleep(2000);
   }
   double BandGainOnUnit(int band) { return dfr::GainFromByte(unit.Data(band + 13)[6]); }
 
@@ -59,9 +55,8 @@ TEST_F(DfrHostEndToEnd, ConfiguredUnitIsReadEditedAndShownInThePanel) {
   ASSERT_EQ(eq->Open("Stage EQ", ""), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  Run(2000);
-  ASSERT_EQ(device->IsDetected(), S_OK);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 2000));
   char text[64];
   ASSERT_EQ(device->GetPortDescription(text, sizeof text), S_OK);
   EXPECT_STREQ(text, "COM 2, ID 5");

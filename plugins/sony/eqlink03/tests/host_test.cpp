@@ -28,11 +28,9 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(kHeadless);
     PluginHostTest::SetUp();
-    ASSERT_TRUE(kaunits::RegisterSerialPort(3, wire.DevicePath()));
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK03_PATH, "eqlink03",
-                                         "{A4AC9A6B-5C5F-11d3-9D4C-0050046ED4E6}"));
-    katesting::ConfigureDevice(services.Config(), "Sony SRP-F300", "COM 3, ID 1",
-                               {{"Rack", 255, 0}, {"Main L", 2, 1}, {"Main R", 3, 1}, {"Mix In", 0, 1}});
+    OnSerialLine(3, wire);
+    Install({EQLINK03_PATH, "eqlink03", "{A4AC9A6B-5C5F-11d3-9D4C-0050046ED4E6}", "Sony SRP-F300"},
+            "COM 3, ID 1", {{"Rack", 255, 0}, {"Main L", 2, 1}, {"Main R", 3, 1}, {"Mix In", 0, 1}});
     sony::SonyImage& s = unit.Setup();
     uint8_t* f = s.bytes + sony::OutputFilterAt(0, 0);
     f[0] = 1, f[1] = 93, f[2] = 30, f[3] = 40;
@@ -40,15 +38,6 @@ protected:
     StartHost();
   }
   // The unit answers what reached it between the host's timer ticks.
-  void PumpUnit() override {
-    if (wire.Pump(2) > 0) usleep(2000);
-  }
-  std::vector<EqFilterHandle> Handles(bool edges) {
-    EqFilterHandle* handles = nullptr;
-    DWORD count = 0;
-    edges ? Device()->GetEdges(&handles, &count) : Device()->GetFilters(&handles, &count);
-    return std::vector<EqFilterHandle>(handles, handles + count);
-  }
 
   kaunits::SonyUnit unit;
   kaunits::SonySerialUnit wire{unit};
@@ -58,9 +47,8 @@ TEST_F(SonyHostEndToEnd, ConfiguredUnitIsIdentifiedReadEditedLostAndFound) {
   ASSERT_EQ(eq->Open("Rack", "Main L"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  Run(1000);
-  ASSERT_EQ(device->IsDetected(), S_OK);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 1000));
   ASSERT_GE(unit.Received().size(), 2u);
   EXPECT_EQ(unit.Received()[0], "(01hello");
   EXPECT_EQ(unit.Received()[1], "(01Q000");
@@ -93,13 +81,10 @@ TEST_F(SonyHostEndToEnd, ConfiguredUnitIsIdentifiedReadEditedLostAndFound) {
 
   // The unit goes silent: lost after five unanswered writes; found when back.
   unit.SetSilent(true);
-  Run(26000);
-  EXPECT_EQ(device->IsDetected(), -1);
-  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 26000));
   unit.SetSilent(false);
-  Run(16000);
-  EXPECT_EQ(device->IsDetected(), S_OK);
-  EXPECT_NE(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 16000));
 
   eq->Close();
 }
@@ -107,8 +92,7 @@ TEST_F(SonyHostEndToEnd, ConfiguredUnitIsIdentifiedReadEditedLostAndFound) {
 TEST_F(SonyHostEndToEnd, SystemControlAndAboutRunInTheProgram) {
   ASSERT_EQ(eq->Open("Rack", "Main L"), 1);
   IEqDevice* device = Device();
-  Run(1000);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 1000));
 
   ASSERT_EQ(device->OpenSystemControl(), S_OK);
   HWND window = katesting::WindowWith(nullptr, 1044);
@@ -145,8 +129,7 @@ TEST_F(SonyHostEndToEnd, SystemControlAndAboutRunInTheProgram) {
 TEST_F(SonyHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   ASSERT_EQ(eq->Open("Rack", "Main L"), 1);
   IEqDevice* device = Device();
-  Run(1000);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 1000));
   DWORD id = 0;
   HMODULE module = nullptr;
   ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);

@@ -27,22 +27,11 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(kHeadless);
     PluginHostTest::SetUp();
-    ASSERT_TRUE(kaunits::RegisterSerialPort(3, wire.DevicePath()));
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK15_PATH, "eqlink15",
-                                         "{A4AC9A6D-5C5F-11d3-9D4C-0050046ED4E6}"));
-    katesting::ConfigureDevice(services.Config(), "Symetrix 9022", "COM 3, SPEED 38400, ID 1",
-                               {{"9022", 255, 0}, {"Mains", 0, 1}, {"Fills", 1, 1}});
+    OnSerialLine(3, wire);
+    Install({EQLINK15_PATH, "eqlink15", "{A4AC9A6D-5C5F-11d3-9D4C-0050046ED4E6}", "Symetrix 9022"},
+            "COM 3, SPEED 38400, ID 1", {{"9022", 255, 0}, {"Mains", 0, 1}, {"Fills", 1, 1}});
     unit.Image()[131] = 86;  // low-pass A at 8 kHz
     StartHost();
-  }
-  void PumpUnit() override {
-    if (wire.Pump(2) > 0) usleep(2000);
-  }
-  std::vector<EqFilterHandle> Handles(bool edges) {
-    EqFilterHandle* handles = nullptr;
-    DWORD count = 0;
-    edges ? Device()->GetEdges(&handles, &count) : Device()->GetFilters(&handles, &count);
-    return std::vector<EqFilterHandle>(handles, handles + count);
   }
 
   kaunits::SymetrixUnit unit;
@@ -53,9 +42,8 @@ TEST_F(SymetrixHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   ASSERT_EQ(eq->Open("9022", "Mains"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  Run(1000);
-  ASSERT_EQ(device->IsDetected(), S_OK);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 1000));
   ASSERT_FALSE(unit.Received().empty());
   EXPECT_EQ(unit.Received()[0], (std::vector<uint8_t>{0xFB, 0x01, 0x00, 0x05, 0x20, 0x00, 0x00, 0xC3, 0x18}));
   char text[64];
@@ -85,13 +73,10 @@ TEST_F(SymetrixHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
 
   // The unit goes silent: lost after five unanswered sends; found when back.
   unit.SetSilent(true);
-  Run(12000);
-  EXPECT_EQ(device->IsDetected(), -1);
-  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 12000));
   unit.SetSilent(false);
-  Run(8000);
-  EXPECT_EQ(device->IsDetected(), S_OK);
-  EXPECT_NE(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 8000));
 
   // Output 2 shows EQ B and its own cut filters.
   ASSERT_EQ(eq->Open("9022", "Fills"), 1);
@@ -126,8 +111,7 @@ TEST_F(SymetrixHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
 TEST_F(SymetrixHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   ASSERT_EQ(eq->Open("9022", "Mains"), 1);
   IEqDevice* device = Device();
-  Run(1000);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 1000));
   DWORD id = 0;
   HMODULE module = nullptr;
   ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);

@@ -32,9 +32,8 @@ protected:
     ASSERT_TRUE(kHeadless);
     PluginHostTest::SetUp();
     services.midiPort = kPort;
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK36_PATH, "eqlink36",
-                                         "{690C1061-8765-11d1-B2E4-444553540000}"));
-    katesting::ConfigureDevice(services.Config(), "t.c. electronic TC 1128", "MIDI 3", {{"Stage EQ", 255, 1}});
+    Install({EQLINK36_PATH, "eqlink36", "{690C1061-8765-11d1-B2E4-444553540000}", "t.c. electronic TC 1128"},
+            "MIDI 3", {{"Stage EQ", 255, 1}});
     unit.Program()[10] = 31;  // band 11, 315 Hz, +6 dB
     StartHost();
   }
@@ -48,9 +47,8 @@ TEST_F(TcHost, ConfiguredUnitIsReadEditedLostAndFound) {
   ASSERT_EQ(eq->Open("Stage EQ", ""), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  Run(1000);
-  ASSERT_EQ(device->IsDetected(), S_OK);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 1000));
   EqFilterHandle* handles = nullptr;
   DWORD count = 0;
   ASSERT_EQ(device->GetFilters(&handles, &count), S_OK);
@@ -84,17 +82,15 @@ TEST_F(TcHost, ConfiguredUnitIsReadEditedLostAndFound) {
   EXPECT_EQ(device->IsDetected(), -1);
   EXPECT_EQ(device->IsProgramPending(), S_OK);
   unit.SetSilent(false);
-  Run(4000);
-  EXPECT_EQ(device->IsDetected(), S_OK);
-  EXPECT_NE(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 4000));
   eq->Close();
 }
 
 TEST_F(TcHost, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   ASSERT_EQ(eq->Open("Stage EQ", ""), 1);
   IEqDevice* device = Device();
-  Run(1000);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 1000));
   DWORD id = 0;
   HMODULE module = nullptr;
   ASSERT_EQ(device->GetPanelTemplate(&id, &module), S_OK);

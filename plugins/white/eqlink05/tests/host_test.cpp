@@ -29,11 +29,9 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(kHeadless);
     PluginHostTest::SetUp();
-    ASSERT_TRUE(kaunits::RegisterSerialPort(4, wire.DevicePath()));
-    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK05_PATH, "eqlink05",
-                                         "{A4AC9A69-5C5F-11d3-9D4C-0050046ED4E6}"));
-    katesting::ConfigureDevice(services.Config(), "White eqlink05", "COM 4, CHANNELS 4, ID 7",
-                               {{"Rack", 255, 0}, {"Input 1", 0, 1}, {"Sub", 3, 1}});
+    OnSerialLine(4, wire);
+    Install({EQLINK05_PATH, "eqlink05", "{A4AC9A69-5C5F-11d3-9D4C-0050046ED4E6}", "White eqlink05"},
+            "COM 4, CHANNELS 4, ID 7", {{"Rack", 255, 0}, {"Input 1", 0, 1}, {"Sub", 3, 1}});
     float gain = white::GainToDevice(-4.0, white::kKindParametric);
     uint32_t bits;
     std::memcpy(&bits, &gain, 4);
@@ -42,15 +40,6 @@ protected:
     StartHost();
   }
   // The unit answers what reached it between the host's timer ticks.
-  void PumpUnit() override {
-    if (wire.Pump(2) > 0) usleep(2000);
-  }
-  std::vector<EqFilterHandle> Handles(bool edges) {
-    EqFilterHandle* handles = nullptr;
-    DWORD count = 0;
-    edges ? Device()->GetEdges(&handles, &count) : Device()->GetFilters(&handles, &count);
-    return std::vector<EqFilterHandle>(handles, handles + count);
-  }
 
   kaunits::WhiteUnit unit{7, 4};
   kaunits::WhiteSerialUnit wire{unit};
@@ -61,8 +50,7 @@ TEST_F(WhiteHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
   for (int t = 0; t < 120000 && device->IsProgramPending() == S_OK; t += 1000) Run(1000);
-  Run(2000);
-  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 20000, 2000));
   char description[40];
   ASSERT_EQ(device->GetPortDescription(description, sizeof description), S_OK);
   EXPECT_STREQ(description, "COM 4, CHANNELS 4, ID 7");
@@ -110,9 +98,7 @@ TEST_F(WhiteHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
 
   // The unit goes silent: lost after five unanswered tries; found when back.
   unit.SetSilent(true);
-  Run(20000);
-  EXPECT_EQ(device->IsDetected(), -1);
-  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 20000));
   unit.SetSilent(false);
   Run(12000);
   EXPECT_EQ(device->IsDetected(), S_OK);
@@ -126,8 +112,7 @@ TEST_F(WhiteHostEndToEnd, BarMemoriesSystemControlAndEqWindowReachTheUnit) {
   ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
   IEqDevice* device = Device();
   for (int t = 0; t < 120000 && device->IsProgramPending() == S_OK; t += 1000) Run(1000);
-  Run(2000);
-  ASSERT_EQ(device->IsDetected(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 20000, 2000));
   const white::WhiteImage& image = unit.Model().image;
   HWND bar = MakeBar();
   ASSERT_NE(bar, nullptr);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include <kaunits/midi_peer.h>
-#include <kaunits/pty_peer.h>
+#include <kaunits/midi_line.h>
 #include <richmond_coefficients.h>
 #include <richmond_model.h>
 #include <richmond_wire.h>
@@ -70,17 +70,6 @@ private:
 };
 
 // The unit on a pseudo-terminal that the program opens as a raw MIDI device.
-class RichmondLineUnit {
-public:
-  explicit RichmondLineUnit(RichmondUnit& unit) : m_unit(unit) {}
-  const std::string& DevicePath() const { return m_pty.DevicePath(); }
-  bool LinkAt(const std::string& link) { return m_pty.LinkAt(link); }
-  // Answers everything that arrived within waitMs; how many answers.
-  int Pump(int waitMs);
-
-private:
-  RichmondUnit& m_unit;
-  PtyPeer m_pty;
-};
+using RichmondLineUnit = MidiLineUnit<RichmondUnit>;
 
 }  // namespace kaunits

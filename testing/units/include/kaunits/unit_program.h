@@ -6,6 +6,7 @@
 // interrupted.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -38,6 +39,13 @@ public:
   // builds: what --build offers; the first is the one the unit answers as by default.
   UnitProgram(const char* name, const char* usage, std::vector<Build> builds = {})
       : m_name(name), m_usage(usage), m_builds(std::move(builds)) {}
+  // A unit on a MIDI line: its terminal is a raw MIDI device of the program,
+  // so Place needs --link DIR/midiC<card>D<device>, and the start-up line
+  // says how the program finds it.
+  UnitProgram& OnMidi() {
+    m_midi = true;
+    return *this;
+  }
 
   // The command line; false after the usage or the reason (exit code 2).
   // A number out of its range ends the program with code 2. --build sets the
@@ -63,27 +71,65 @@ public:
   std::string LinkNote() const { return m_link.empty() ? "" : " as " + m_link; }
   // step() until SIGINT or SIGTERM, the output flushed after each; then the link goes.
   void Run(const std::function<void()>& step);
-  // Run for a unit on a serial line: pump(waitMs) answers what arrived (the
-  // count of answers), and every frame in received since is shown.
-  // With Watch after each pump.
-  void RunShowingFrames(const std::function<int(int waitMs)>& pump, const std::vector<std::string>& received);
   // After each pump: the count of frames received so far and of the answers
   // just sent. kUnansweredFrames frames and never an answer bring the hint.
   void Watch(size_t received, int answers);
   static constexpr size_t kUnansweredFrames = 6;
+
+  // A unit's life on its line: pump(waitMs) answers what arrived (the count
+  // of answers), Watch follows unless watch is false, a short rest when
+  // nothing was answered, check() looks for the unit's own hints, and each
+  // message received since is shown (show(index) of received() messages).
+  struct Loop {
+    std::function<size_t()> received;
+    std::function<void(size_t index)> show;
+    std::function<int(int waitMs)> pump = {};
+    std::function<void()> check = {};
+    bool watch = true;
+  };
+  void Run(const Loop& loop);
+  // A loop that shows each message of messages() (a function returning the
+  // unit's list of received messages) as ShowMessage does.
+  template <class Messages>
+  static Loop Showing(Messages messages) {
+    return {[messages] { return messages().size(); }, [messages](size_t i) { ShowMessage(messages()[i]); }};
+  }
+  // The line placed, the start-up line "<name>: <what> on <terminal>..." and
+  // the loop (pumping the line unless loop.pump is set); the exit code.
+  template <class Line>
+  int Serve(Line& line, const std::string& what, Loop loop) {
+    if (!Place(line)) return 1;
+    Announce(what, line.DevicePath());
+    if constexpr (requires { line.Pump(0); })
+      if (!loop.pump) loop.pump = [&line](int waitMs) { return line.Pump(waitMs); };
+    Run(loop);
+    return 0;
+  }
+  void Announce(const std::string& what, const std::string& devicePath) const;
+  // "<- F0 00 20 ... (N bytes)" (16 bytes at most shown), "<- text (N characters)" (40 at most).
+  static void ShowMessage(const std::vector<uint8_t>& message);
+  static void ShowMessage(const std::string& frame);
+
   // An option's value as the program settled it after Parse (for the configuration text).
   void Settle(const char* option, int value);
+  // A text field "{field}" of the configuration text, as the program settled it.
+  void Settle(const char* field, const std::string& text);
+  // The port given with --com (0 when none).
+  int Com() const { return m_com; }
 
 private:
   int Number(const char* text, const Option& option) const;
   const Build* FindBuild(const std::string& name) const;
   std::string BuildList() const;
+  std::string MidiDeviceName() const;
 
   const char* m_name;
   const char* m_usage;
   std::vector<Build> m_builds;
   const Build* m_answering = nullptr;
   std::vector<std::pair<std::string, int>> m_values;  // the options' values after Parse
+  std::vector<std::pair<std::string, std::string>> m_texts;  // text fields of the configuration
+  bool m_midi = false;
   bool m_hinted = false;
   long m_answered = 0;
   std::string m_link;
