@@ -6,15 +6,22 @@
 // uses in 20 s of wall time is read from the system; "cpu_percent" is that
 // share of one core. Other load on the machine inflates it less than it does
 // wall times, but heavy load still shows: the load average is printed with it.
+// Each case runs once alone and once beside a load of its own (one busy
+// thread per core, "loaded" 1), so that work which grows when timers fire
+// late or threads poll shows as the difference. "peak_mb" is the program's
+// peak resident memory over its whole run (every plug-in discovered).
 #include <benchmark/benchmark.h>
 #include <katesting/process_cpu.h>
 #include <win32/registry.h>
 
+#include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -53,6 +60,28 @@ bool WriteJumpState(const std::string& registry, Mode mode) {
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// One busy thread per core while it lives.
+class BusyLoad {
+ public:
+  explicit BusyLoad(bool on) {
+    if (!on) return;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < cores; ++i)
+      threads_.emplace_back([this] {
+        volatile unsigned long spin = 0;
+        while (!stop_.load(std::memory_order_relaxed)) ++spin;
+      });
+  }
+  ~BusyLoad() {
+    stop_ = true;
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
+
 double LoadAverage() {
   double load = 0.0;
   std::ifstream("/proc/loadavg") >> load;
@@ -61,6 +90,7 @@ double LoadAverage() {
 
 void RunningProgram(benchmark::State& state) {
   const Mode mode = static_cast<Mode>(state.range(0));
+  const bool loaded = state.range(3) != 0;
   const std::string screen = std::to_string(state.range(1)) + "x" + std::to_string(state.range(2));
   char folder[] = "/tmp/ka-cpu-benchmark-XXXXXX";
   if (!mkdtemp(folder)) {
@@ -74,8 +104,9 @@ void RunningProgram(benchmark::State& state) {
     state.SkipWithError("the jump state cannot be written");
     return;
   }
-  double share = 0.0, load = 0.0;
+  double share = 0.0, load = 0.0, peakMb = 0.0;
   for (auto _ : state) {
+    BusyLoad busy(loaded);
     const std::string program = std::string(KA_PROGRAM);
     const std::string quit = std::to_string(kSettleSeconds + kMeasureSeconds + 1);
     pid_t pid = fork();
@@ -96,7 +127,9 @@ void RunningProgram(benchmark::State& state) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
     load = LoadAverage();
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    peakMb = double(usage.ru_maxrss) / 1024.0;
     if (before < 0 || after < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("the program did not run to its end");
       break;
@@ -106,13 +139,16 @@ void RunningProgram(benchmark::State& state) {
   std::system(("rm -rf " + dir).c_str());
   state.counters["cpu_percent"] = share;
   state.counters["load_average"] = load;
-  state.SetLabel((mode == kStopped ? "stopped " : mode == kSpectrum ? "spectrum " : "transfer ") + screen);
+  state.counters["peak_mb"] = peakMb;
+  state.counters["loaded"] = loaded ? 1 : 0;
+  state.SetLabel((mode == kStopped ? "stopped " : mode == kSpectrum ? "spectrum " : "transfer ") + screen +
+                 (loaded ? " beside a busy thread per core" : " alone"));
 }
 
 }  // namespace
 
 BENCHMARK(RunningProgram)
-    ->ArgsProduct({{kStopped, kSpectrum, kTransfer}, {1280}, {1024}})
-    ->ArgsProduct({{kStopped, kSpectrum, kTransfer}, {1920}, {1080}})
+    ->ArgsProduct({{kStopped, kSpectrum, kTransfer}, {1280}, {1024}, {0}})
+    ->ArgsProduct({{kStopped, kSpectrum, kTransfer}, {1920}, {1080}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);

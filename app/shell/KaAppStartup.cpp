@@ -176,6 +176,10 @@ BOOL CKaApp::InitInstance() {
   _log(128, "InitInstance: returning successful\n");
   m_nCmdShow = m_bMaximize ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
   m_pMainWnd->ShowWindow(m_nCmdShow);
+  // The bars take the texts of their read-outs (which only shown bars do)
+  // before the first paint, not only once start-up has completed: no sample
+  // text of their templates is ever seen.
+  if (m_pMainFrame) m_pMainFrame->UpdateControlTexts();
   m_pMainWnd->UpdateWindow();
   m_pPeers->ShowModeBars();
   m_closeOnSignal.Start(m_pMainWnd->GetSafeHwnd());

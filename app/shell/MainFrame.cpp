@@ -225,10 +225,14 @@ void CMainFrame::OnPaint() {
 int CMainFrame::UpdateAllControls() {
   CKaApp* app = App();
   if (!app || !app->m_bStarted || !m_hWnd) return 0;
+  UpdateControlTexts();
+  return 1;
+}
+
+void CMainFrame::UpdateControlTexts() {
   SendMessage(kIdleUpdateCmdUI, 1, 0);
   SendMessageToDescendants(kIdleUpdateCmdUI, 1, 0, TRUE, TRUE);
   if (CMenu* menu = GetMenu()) UpdateMenuItems(menu, 0);
-  return 1;
 }
 
 void CMainFrame::UpdateMenuItems(CMenu* menu, int depth) {

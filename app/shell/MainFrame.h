@@ -202,6 +202,9 @@ public:
 
   // --- Frame-wide ----------------------------------------------------------
   int UpdateAllControls() override;
+  // The bars' controls and the menu items take their state and texts now,
+  // whether start-up has completed or not (UpdateAllControls waits for it).
+  void UpdateControlTexts();
   int RefreshControls() { return UpdateAllControls(); }
   void OnGraphSetup();
   BOOL IsCreated() const { return m_bCreated; }

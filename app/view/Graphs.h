@@ -12,7 +12,6 @@
 
 #include "DeviceOverlay.h"
 #include "KaView.h"
-#include "OffscreenImage.h"
 
 struct IEqDevice;
 struct IEqCrossover;
@@ -236,7 +235,6 @@ public:
   WORD NcPlot(int i) const { return ncPlot[i]; }
   MarkerRecord& MarkerAt(int i) { return markers[i]; }
   const COLORREF* Colors() const { return colors; }
-  OffscreenImage& Offscreen() { return offscreen; }
 
 private:
   int frameOffset = 0;
@@ -332,5 +330,4 @@ private:
   int responseSet = 0;
   DeviceOverlay overlay;
   std::string yTitleText, xTitleText;
-  OffscreenImage offscreen;
 };

@@ -1,7 +1,7 @@
 // The refresh cycle: the one place where new measurement data reaches the
 // screen. The inputs process their new frames, the display traces follow,
-// each visible graph is drawn into an off-screen bitmap and the changed band
-// is copied to its window.
+// and each visible graph the new data reaches is drawn into its window's plot
+// rectangle.
 #include <nc_rating.h>
 #include <tqlog.h>
 #include <win32/crt.h>
@@ -74,15 +74,17 @@ void LogPowerComparator(KaAppServices* app) {
 // The drawing of one graph of one refresh.
 class ViewRefresh {
 public:
-  ViewRefresh(CKaView& view, KaAppServices& app, HDC printDC, int extentWasValid)
-      : view(view), app(app), printDC(printDC), extentWasValid(extentWasValid) {}
+  ViewRefresh(CKaView& view, KaAppServices& app, HDC printDC, int extentWasValid, bool forced)
+      : view(view), app(app), printDC(printDC), extentWasValid(extentWasValid), forced(forced) {}
 
   void Draw(Graphs* graph);
 
 private:
+  bool ChangesWithData(Graphs* g) const;
   void DrawTraces(Graphs* g, HDC dc, short* top, short* bottom, bool* banded);
   bool FastPath(Graphs* g, HDC dc, short* top, short* bottom);
-  void CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand, short top, short bottom);
+  void NoteBand(bool haveBand, short top, short bottom);
+  static RECT PlotPixels(GrDesc* desc);
   void DrawCoherence(Graphs* g, HDC dc);
   void DrawThresholdLine(Graphs* g, HDC dc);
   void DrawHeadline(Graphs* g, HDC dc);
@@ -96,7 +98,28 @@ private:
   KaAppServices& app;
   HDC printDC;
   int extentWasValid;
+  bool forced;  // asked for (a command, a paint): everything is drawn
 };
+
+// Whether what the graph shows can change with new measurement data: a live
+// trace bound to it, the phase and magnitude displays, cursors and markers
+// that follow the data, read-outs computed from it, the device's curves. A
+// graph with none of these (the empty control display beside the RTA) looks
+// the same after a data tick: every change of its own comes with a forced
+// refresh or a paint.
+bool ViewRefresh::ChangesWithData(Graphs* g) const {
+  if (app.m_bImpulse || app.m_bNcMode || app.m_bShowNcCurves) return true;
+  // The free cursor (its crosshair, its note) where the mouse is in this graph; the locked cursor; the threshold.
+  if (g->FreeX() != TQ_NO_DATA || ViewState().lockedShown || g->MarkerAt(Graphs::kPercentMarker).shown) return true;
+  if (g->IsPhase() || g->IsMagnitude()) return true;
+  if (app.IsEqCurveShown() && g->IsDeviceControl()) return true;
+  // The traces DrawTraces would draw on this graph's pane.
+  for (int t = 0; t < kLiveTraceSlots; ++t) {
+    const CKaTrace* trace = app.m_pTraces[t];
+    if (g->TraceSet(t) && TraceHasData(trace) && (trace->graphs & (1 << (g->Pane() - 1)))) return true;
+  }
+  return false;
+}
 
 bool ViewRefresh::FastPath(Graphs* g, HDC dc, short* top, short* bottom) {
   const short* list = app.IsTransferMode() ? app.m_mruXfer : app.m_mruSpec;
@@ -307,63 +330,45 @@ void ViewRefresh::DrawCursors(Graphs* g, HDC dc) {
     WGRedrawPlot(g->Desc(), g->MarkerAt(Graphs::kLockedCursor).plot, dc, 1, 0);
 }
 
-void ViewRefresh::CopyToWindow(Graphs* g, HDC windowDC, HDC memDC, bool haveBand, short top, short bottom) {
-  GrDesc* desc = g->Desc();
-  RECT band = desc->rcPlot;
-  if (haveBand) {
-    if (extentWasValid) {
-      // The band reaches over the crosshair's height, and over where the
-      // crosshair stands now and stood last time, so that it moves cleanly.
-      const LONG h = std::labs(crosshair.bottom - crosshair.top);
-      LONG low = std::min<LONG>(view.lastExtent.top, top), high = std::max<LONG>(view.lastExtent.bottom, bottom);
-      for (const RECT& r : {crosshair, view.lastExtent.crosshair}) {
-        if (r.left == r.right && r.top == r.bottom) continue;
-        low = std::min({low, r.top, r.bottom});
-        high = std::max({high, r.top, r.bottom});
-      }
-      band.top = std::max<LONG>(desc->rcPlot.top, low - h);
-      band.bottom = std::min<LONG>(desc->rcPlot.bottom, high + h);
-    }
-    view.lastExtent.top = top;
-    view.lastExtent.bottom = bottom;
-    view.lastExtent.crosshair = crosshair;
-    view.extentValid = 1;
-  }
-  // Logical band to device pixels, then a plain pixel copy.
-  MapGraph(desc, memDC);
-  LPtoDP(memDC, reinterpret_cast<POINT*>(&band), 2);
-  SetMapMode(memDC, MM_TEXT);
-  SetWindowExtEx(memDC, 1, 1, nullptr);
-  SetViewportExtEx(memDC, 1, 1, nullptr);
-  if (band.top > band.bottom) std::swap(band.top, band.bottom);
-  BitBlt(windowDC, band.left, band.top, band.right - band.left + 1, band.bottom - band.top + 1, memDC, band.left,
-         band.top, SRCCOPY);
+// The band of the traces drawn by the fast path, kept for the next refresh.
+void ViewRefresh::NoteBand(bool haveBand, short top, short bottom) {
+  if (!haveBand) return;
+  view.lastExtent.top = top;
+  view.lastExtent.bottom = bottom;
+  view.lastExtent.crosshair = crosshair;
+  view.extentValid = 1;
+}
+
+// The plot rectangle in the graph window's pixels, its right and bottom edges
+// included: all a refresh changes on the screen.
+RECT ViewRefresh::PlotPixels(GrDesc* desc) {
+  RECT plot = desc->rcPlot;
+  HDC measure = CreateCompatibleDC(nullptr);
+  MapGraph(desc, measure);
+  LPtoDP(measure, reinterpret_cast<POINT*>(&plot), 2);
+  DeleteDC(measure);
+  if (plot.left > plot.right) std::swap(plot.left, plot.right);
+  if (plot.top > plot.bottom) std::swap(plot.top, plot.bottom);
+  return RECT{plot.left, plot.top, plot.right + 1, plot.bottom + 1};
 }
 
 void ViewRefresh::Draw(Graphs* g) {
   GrDesc* desc = g->Desc();
   if (!desc || !g->IsBuilt()) return;
+  // On a data tick after a complete refresh, a graph the data does not reach keeps its picture.
+  if (!forced && !printDC && extentWasValid && !ChangesWithData(g)) return;
   const COLORREF* colors = g->Colors();
   HWND window = WGGetGraphWindow(desc);
-  HDC windowDC = nullptr, dc = printDC;
-  HBITMAP bitmap = nullptr;
-  std::optional<ScopedSelect> offscreen;
+  HDC dc = printDC;
   if (!printDC) {
-    windowDC = GetDC(window);
-    RECT client;
-    GetClientRect(window, &client);
-    dc = CreateCompatibleDC(windowDC);
-    // Only the plot rectangle, filled afresh below, is copied to the window:
-    // the bitmap of the last refresh serves while the size is the same.
-    bitmap = g->Offscreen().For(windowDC, client.right, client.bottom);
-    offscreen.emplace(dc, bitmap);
-    // Only the plot rectangle is ever copied to the window: only it is filled.
-    RECT plot = desc->rcPlot;
-    MapGraph(desc, dc);
-    LPtoDP(dc, reinterpret_cast<POINT*>(&plot), 2);
-    SetMapMode(dc, MM_TEXT);
-    plot.right += 2;
-    plot.bottom += 2;
+    // Drawn straight into the window, clipped to the plot rectangle: the
+    // window's picture reaches the screen only when the DC is released, so
+    // nothing half drawn shows, and only the plot rectangle is handed on.
+    const RECT plot = PlotPixels(desc);
+    HRGN area = CreateRectRgn(plot.left, plot.top, plot.right, plot.bottom);
+    dc = GetDCEx(window, area, DCX_INTERSECTRGN);
+    DeleteObject(area);
+    if (!dc) return;
     HBRUSH fill = CreateSolidBrush(ColorOf(colors, kColorPlot));
     FillRect(dc, &plot, fill);
     DeleteObject(fill);
@@ -388,10 +393,8 @@ void ViewRefresh::Draw(Graphs* g) {
     bottom = static_cast<short>(std::max<LONG>(bottom, desc->rcPlot.bottom));
   }
   if (!printDC) {
-    CopyToWindow(g, windowDC, dc, haveBand, top, bottom);
-    offscreen.reset();
-    DeleteDC(dc);
-    ReleaseDC(window, windowDC);
+    NoteBand(haveBand, top, bottom);
+    ReleaseDC(window, dc);
   }
 }
 
@@ -428,14 +431,15 @@ void CKaView::Update(int force, HDC printDC) {
     _log(128, "Update data: paused\n");
     return;
   }
-  const int extentWasValid = extentValid;
-  extentValid = 0;
   if (app->m_bRunning && !newData) fastOk = 0;
   if (!newData && !force) {
+    // Nothing was drawn: the band of the last refresh is still the one on the screen.
     fastOk = 1;
     _log(128, "Update data: exit\n");
     return;
   }
+  const int extentWasValid = extentValid;
+  extentValid = 0;
   if (app->ShowsSpectrograph() || app->ShowsSplHistory()) {
     if (printing && printDC) {
       printLiveSpec(printDC);
@@ -498,7 +502,7 @@ void CKaView::Update(int force, HDC printDC) {
     return;
   }
   if (page1 && page1->graph1) {
-    ViewRefresh refresh(*this, *app, printDC, extentWasValid);
+    ViewRefresh refresh(*this, *app, printDC, extentWasValid, force != 0);
     Graphs* g1 = page1->graph1;
     Graphs* g2 = page1->graph2;
     if (!g1->IsSpectrograph() && !g1->IsSplHistory()) refresh.Draw(g1);

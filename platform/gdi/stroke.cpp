@@ -236,33 +236,52 @@ void StrokePath(DC* dc, Target& t, const std::vector<POINT>& pts, bool closed, b
   if (!style.pattern.empty()) style.left = style.pattern[0];
   bool gaps = !style.pattern.empty() && dc->st.bkMode == OPAQUE;
   Paint gapPaint = PenPaint(dc, t, ResolveColor(dc, dc->st.bkColor));
-  auto plot = [&](int x, int y) {
-    bool on = style.Next();
-    if (on) PlotPixel(t, x + t.dx, y + t.dy, paint);
-    else if (gaps) PlotPixel(t, x + t.dx, y + t.dy, gapPaint);
-  };
-  auto skip = [&](long long n) { style.Skip(n); };
   // The clip box in device coordinates: steps outside it are not walked.
   RECT limit = Inflated({t.bounds.left - t.dx, t.bounds.top - t.dy, t.bounds.right - t.dx, t.bounds.bottom - t.dy}, 1);
   size_t n = pts.size();
   size_t segs = closed ? n : n - 1;
-  for (size_t i = 0; i < segs; ++i) {
-    const POINT a = pts[i], b = pts[(i + 1) % n];
-    if (style.pattern.empty() && a.y == b.y && a.x != b.x) {
-      // A solid horizontal segment (grid lines): its pixels from a to b, b
-      // excluded, are one span.
-      long long x0 = a.x < b.x ? a.x : static_cast<long long>(b.x) + 1;
-      long long x1 = a.x < b.x ? b.x : static_cast<long long>(a.x) + 1;
-      x0 = std::max<long long>(x0, limit.left);
-      x1 = std::min<long long>(x1, limit.right);
-      const long long y = static_cast<long long>(a.y) + t.dy;
-      if (x0 < x1 && y >= t.bounds.top && y < t.bounds.bottom)
-        FillSpan(t, static_cast<int>(y), static_cast<int>(x0 + t.dx), static_cast<int>(x1 + t.dx), paint);
-      continue;
+  auto walk = [&](auto&& plot, auto&& skip) {
+    for (size_t i = 0; i < segs; ++i) {
+      const POINT a = pts[i], b = pts[(i + 1) % n];
+      if (style.pattern.empty() && a.y == b.y && a.x != b.x) {
+        // A solid horizontal segment (grid lines): its pixels from a to b, b
+        // excluded, are one span.
+        long long x0 = a.x < b.x ? a.x : static_cast<long long>(b.x) + 1;
+        long long x1 = a.x < b.x ? b.x : static_cast<long long>(a.x) + 1;
+        x0 = std::max<long long>(x0, limit.left);
+        x1 = std::min<long long>(x1, limit.right);
+        const long long y = static_cast<long long>(a.y) + t.dy;
+        if (x0 < x1 && y >= t.bounds.top && y < t.bounds.bottom)
+          FillSpan(t, static_cast<int>(y), static_cast<int>(x0 + t.dx), static_cast<int>(x1 + t.dx), paint);
+        continue;
+      }
+      WalkSegment(a, b, limit, plot, skip);
     }
-    WalkSegment(a, b, limit, plot, skip);
+    if (lastPixel && !closed) plot(pts.back().x, pts.back().y);
+  };
+  const RegionData& clip = *t.clip;
+  if (style.pattern.empty() && paint.solid && paint.rop2 == R2_COPYPEN && !t.mono && clip.IsRect()) {
+    // A solid pen copied onto a colour surface inside one rectangle (a trace
+    // of thousands of points): each pixel is written where it lies.
+    const Band& box = clip.Bands()[0];
+    const int left = box.spans[0].x0, right = box.spans[0].x1, top = box.y0, bottom = box.y1;
+    W32Surface* surface = t.surface;
+    walk(
+        [&](int x, int y) {
+          x += t.dx;
+          y += t.dy;
+          if (y >= top && y < bottom && x >= left && x < right) *surface->At(x, y) = color;
+        },
+        [](long long) {});
+    return;
   }
-  if (lastPixel && !closed) plot(pts.back().x, pts.back().y);
+  walk(
+      [&](int x, int y) {
+        bool on = style.Next();
+        if (on) PlotPixel(t, x + t.dx, y + t.dy, paint);
+        else if (gaps) PlotPixel(t, x + t.dx, y + t.dy, gapPaint);
+      },
+      [&](long long n) { style.Skip(n); });
 }
 
 }  // namespace gdi

@@ -105,19 +105,24 @@ double SystemUnderTest::Gaussian::Next() {
     haveSpare = false;
     return spare;
   }
-  // Two uniform numbers from xorshift64*, made normal (Box-Muller).
+  // Two uniform numbers from xorshift64*, a point in the unit disc made two
+  // normal values (the polar form of Box-Muller: one logarithm, no sine or cosine).
   auto next = [this] {
     state ^= state >> 12;
     state ^= state << 25;
     state ^= state >> 27;
     return double((state * 0x2545F4914F6CDD1Dull) >> 11) / 9007199254740992.0;
   };
-  double u1 = std::max(next(), 1e-300);
-  double u2 = next();
-  const double r = std::sqrt(-2 * std::log(u1));
-  spare = r * std::sin(2 * M_PI * u2);
+  double u, v, s;
+  do {
+    u = 2 * next() - 1;
+    v = 2 * next() - 1;
+    s = u * u + v * v;
+  } while (s >= 1 || s == 0);
+  const double f = std::sqrt(-2 * std::log(s) / s);
+  spare = v * f;
   haveSpare = true;
-  return r * std::cos(2 * M_PI * u2);
+  return u * f;
 }
 
 void SystemUnderTest::Process(double playedLeft, double playedRight, double *left, double *right) {

@@ -18,8 +18,8 @@ class SystemUnderTest {
   void Process(double playedLeft, double playedRight, double *left, double *right);
 
  private:
-  // Normal noise with unit RMS: each draw of two uniform numbers gives two
-  // values (Box-Muller), the second kept for the next call.
+  // Normal noise with unit RMS: each point drawn in the unit disc gives two
+  // values (polar Box-Muller), the second kept for the next call.
   struct Gaussian {
     explicit Gaussian(uint64_t seed) : state(seed) {}
     double Next();

@@ -195,6 +195,7 @@ int SabineSerialUnit::Pump(int waitMs) {
   for (bool first = true;; first = false) {
     std::vector<uint8_t> bytes = m_pty.ReceiveAvailable(first ? waitMs : 0);
     if (bytes.empty()) break;
+    Overhear(bytes);
     for (SabineUnit* unit : m_units)
       for (const std::vector<uint8_t>& reply : unit->Handle(bytes.data(), bytes.size())) {
         m_pty.Send(reply);
@@ -202,6 +203,19 @@ int SabineSerialUnit::Pump(int waitMs) {
       }
   }
   return replies;
+}
+
+void SabineSerialUnit::Overhear(const std::vector<uint8_t>& bytes) {
+  for (uint8_t byte : bytes) {
+    std::vector<uint8_t> frame;
+    if (!m_line.Take(byte, &frame) || CheckFrame(frame.data(), frame.size()) != FrameCheck::kOk) continue;
+    const uint32_t device = FrameDevice(frame.data());
+    if (device == 0 && FrameCode(frame.data()) == kWhoIsThere) continue;
+    if (std::any_of(m_units.begin(), m_units.end(), [device](const SabineUnit* u) { return u->UnitId() == device; }))
+      continue;
+    ++m_unaddressed;
+    m_lastUnaddressed = device;
+  }
 }
 
 }  // namespace kaunits

@@ -8,7 +8,8 @@
 // ($KA_REGISTRY when set); --id is the first unit's device number (0 unless
 // told), --units how many units share the line (numbered on from --id), and
 // --channels their channel count. It runs until interrupted and shows each
-// frame the program sends.
+// frame the program sends. When the program talks only to another device
+// number, it says so and which --id answers it.
 #include <kaunits/sabine_unit.h>
 #include <kaunits/unit_program.h>
 
@@ -49,5 +50,14 @@ int main(int argc, char** argv) {
                                       }
                                   }};
   loop.watch = false;
+  // The program talks to a device number none of these units has: its device was configured with another ID.
+  loop.check = [&] {
+    if (received() == 0 && serial.Unaddressed() >= kaunits::UnitProgram::kUnansweredFrames)
+      program.Hint("the program sent " + std::to_string(serial.Unaddressed()) + " messages to device number " +
+                   std::to_string(serial.LastUnaddressedDevice()) + " and none to this line's " +
+                   (units == 1 ? "unit " + std::to_string(id)
+                               : "units " + std::to_string(id) + " to " + std::to_string(id + units - 1)) +
+                   ": start it with --id " + std::to_string(serial.LastUnaddressedDevice()));
+  };
   return program.Serve(serial, std::to_string(units) + " unit(s) from " + std::to_string(id), loop);
 }

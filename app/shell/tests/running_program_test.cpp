@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -488,18 +489,37 @@ TEST_F(RunningProgram, ReferenceLampsRepaintOnlyWhenTheyChange) {
 
 namespace {
 
+// Every shown control of the frame's bars with its text, by bar and control id.
+std::map<std::pair<int, int>, std::string> ShownBarTexts(CMainFrame* frame) {
+  std::map<std::pair<int, int>, std::string> texts;
+  EnumChildWindows(
+      frame->m_hWnd,
+      [](HWND control, LPARAM found) -> BOOL {
+        HWND bar = ::GetParent(control);
+        if (!::IsWindowVisible(control) || !bar) return TRUE;
+        char text[256] = "";
+        ::GetWindowTextA(control, text, sizeof text);
+        (*reinterpret_cast<std::map<std::pair<int, int>, std::string>*>(found))[{::GetDlgCtrlID(bar),
+                                                                                  ::GetDlgCtrlID(control)}] = text;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
 // The frame is painted at the end of start-up's InitInstance, before the
-// message loop runs its first idle pass or the view its start-up message: the
-// clock and the title already hold their own texts then, never the samples of
-// the bar's template.
-TEST(FirstPaint, ClockAndTitleHoldTheirTextsBeforeTheFirstIdlePass) {
+// message loop runs its first idle pass or the view its start-up message:
+// every read-out of the bars already holds the text it holds once start-up
+// has completed, never a sample of its template ("55:55 PM", "YOUR TITLE
+// HERE", "555.5 ms").
+TEST(FirstPaint, TheBarsHoldTheirTextsBeforeTheFirstIdlePass) {
   katesting::TempRegistry registry;
   katesting::ManualClock clock;
   FrameTestApp app;
   setenv(W32_LOOPBACK_ENV, "noise_db=-200", 1);
-  static char name[] = "ka", nosplash[] = "/nosplash";
-  char* argv[] = {name, nosplash};
-  AfxSetCommandArguments(2, argv);
+  static char name[] = "ka", jump[] = "/jump", nosplash[] = "/nosplash";
+  char* argv[] = {name, jump, nosplash};
+  AfxSetCommandArguments(3, argv);
   ASSERT_TRUE(app.InitInstance());
   CMainFrame* frame = app.m_pMainFrame;
   ASSERT_NE(frame, nullptr);
@@ -510,7 +530,21 @@ TEST(FirstPaint, ClockAndTitleHoldTheirTextsBeforeTheFirstIdlePass) {
   };
   EXPECT_EQ(text(bar_id::kClock), static_cast<LPCTSTR>(app.ClockText()));
   EXPECT_EQ(text(bar_id::kTitle), static_cast<LPCTSTR>(CKaView::GetView()->PresetTitle()));
-  EXPECT_NE(text(bar_id::kTitle), "YOUR TITLE HERE");
+  const auto first = ShownBarTexts(frame);
+  ASSERT_GT(first.size(), 20u);
+
+  // The view's start-up message and the first ticks: start-up completes.
+  for (int step = 0; step < 100 && !app.m_bStarted; ++step) katesting::PumpFor(100);
+  katesting::PumpFor(500);
+  EXPECT_TRUE(app.m_bStarted);
+  std::string placeholders;
+  for (const auto& [place, text] : ShownBarTexts(frame)) {
+    const auto painted = first.find(place);
+    if (painted != first.end() && painted->second != text)
+      placeholders += "\n  bar " + std::to_string(place.first) + " control " + std::to_string(place.second) + ": \"" +
+                      painted->second + "\", then \"" + text + "\"";
+  }
+  EXPECT_TRUE(placeholders.empty()) << "texts at the first paint:" << placeholders;
   StopProgram(app);
 }
 

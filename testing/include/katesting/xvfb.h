@@ -1,7 +1,12 @@
 // A private Xvfb server for tests of the X11 display: started on a free display number, stopped with the object.
 #pragma once
 
+#include <win32/types.h>
+
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 typedef struct _XDisplay Display;  // as the X library declares it
 
@@ -31,9 +36,37 @@ class XvfbServer {
 // cannot be read.
 unsigned long RootPixel(Display *display, int x, int y);
 
-// A left click at a point of the screen made through the XTest extension;
-// only where its library is installed (the tests that click are built only
-// then).
+// The whole screen as it shows now: 0xRRGGBB pixels, rows top-down (a true-colour screen).
+struct ScreenPicture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+  // Written as a PNG file; false when it cannot be.
+  bool save(const std::string &path) const;
+  // How many pixels of the part (clipped to the screen) match.
+  int count(const RECT &part, const std::function<bool(uint32_t)> &matches) const;
+};
+ScreenPicture TakeScreenPicture(Display *display);
+
+// A top-level window of the server: its name (WM_NAME), its place on the screen, whether it is mapped.
+struct TopWindow {
+  unsigned long id = 0;
+  std::string name;
+  RECT rect{};
+  bool shown = false;
+};
+// Bottom to top, as they are stacked.
+std::vector<TopWindow> TopWindows(Display *display);
+
+// Input made through the XTest extension, as a user's mouse and keyboard make
+// it; only where its library is installed (the tests that use it are built
+// only then). A left click at a point of the screen; a drag with the left
+// button in steps; a key (an X keysym) pressed and released, with the Alt
+// key or Shift held when asked; text typed key by key.
 void XTestClick(Display *display, int x, int y);
+void XTestDrag(Display *display, int fromX, int fromY, int toX, int toY, int steps = 8);
+void XTestMove(Display *display, int x, int y);
+void XTestKey(Display *display, unsigned long keysym, bool alt = false, bool shift = false);
+void XTestType(Display *display, const std::string &text);
 
 }  // namespace katesting

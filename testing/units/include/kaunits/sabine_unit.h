@@ -72,10 +72,19 @@ public:
   bool LinkAt(const std::string& link) { return m_pty.LinkAt(link); }
   // Answers everything that arrived within waitMs; how many replies.
   int Pump(int waitMs);
+  // Checked frames on the line addressed to a device number no unit here has
+  // (a device configured with another ID), and the last such number.
+  size_t Unaddressed() const { return m_unaddressed; }
+  uint32_t LastUnaddressedDevice() const { return m_lastUnaddressed; }
 
 private:
+  void Overhear(const std::vector<uint8_t>& bytes);
+
   std::vector<SabineUnit*> m_units;
   PtyPeer m_pty;
+  sabine::SabineReceiver m_line;
+  size_t m_unaddressed = 0;
+  uint32_t m_lastUnaddressed = 0;
 };
 
 }  // namespace kaunits

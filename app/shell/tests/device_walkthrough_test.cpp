@@ -1,0 +1,378 @@
+// "Try a device without hardware" as a person follows it on an X server: the
+// program of the program folder started with a registry of its own, the
+// simulated D26 (`bss_unit --com 1 --build eqlink17`) on a pseudo-terminal,
+// the device added with the keyboard and the mouse through External Device
+// Information, Add External Device and the plug-in's configuration, the
+// device's EQ window and curve over the transfer function, a filter chosen
+// with Tab and dragged on the graph, Escape leaving the mode. Each step waits
+// for what the program shows (its windows, the unit's messages, the screen's
+// pixels) and leaves a picture of the screen in the build tree's
+// "walkthrough" folder.
+#include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
+
+#include <katesting/xvfb.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A program of the program folder in a process of its own, its standard
+// output collected line by line.
+class Child {
+public:
+  ~Child() { Stop(); }
+  bool Start(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    int out[2];
+    if (pipe(out) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+      dup2(out[1], 1);
+      close(out[0]);
+      close(out[1]);
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    if (pid_ < 0) {
+      close(out[0]);
+      return false;
+    }
+    reader_ = std::thread([this, fd = out[0]] {
+      std::string line;
+      char c;
+      while (read(fd, &c, 1) == 1) {
+        if (c != '\n') {
+          line += c;
+          continue;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines_.push_back(line);
+        line.clear();
+      }
+      close(fd);
+    });
+    return true;
+  }
+  // Ends the program as Ctrl+C does; false when it had ended by itself before.
+  bool Stop() {
+    bool wasRunning = false;
+    if (pid_ > 0) {
+      wasRunning = waitpid(pid_, nullptr, WNOHANG) == 0;
+      if (wasRunning) kill(pid_, SIGINT);
+      for (int i = 0; i < 200 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+    if (reader_.joinable()) reader_.join();
+    return wasRunning;
+  }
+  bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+  std::vector<std::string> Lines() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
+  }
+  // How many output lines start with the text.
+  int Count(const std::string& start) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
+  }
+
+private:
+  pid_t pid_ = -1;
+  std::thread reader_;
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+class DeviceWalkthrough : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
+    const char* bin = std::getenv("KA_BIN_DIR");
+    ASSERT_TRUE(bin && *bin);
+    binDir = bin;
+    char tmpl[] = "/tmp/ka-walkthrough-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    ASSERT_EQ(mkdir((dir + "/run").c_str(), 0700), 0);
+    pictures = fs::path(KA_WALKTHROUGH_PICTURES);
+    fs::remove_all(pictures);
+    fs::create_directories(pictures);
+    ASSERT_TRUE(server.start("1280x1024x24"));
+    display = XOpenDisplay(server.name().c_str());
+    ASSERT_NE(display, nullptr);
+    env = {"KA_REGISTRY=" + dir + "/reg.db", "KA_RUNTIME_DIR=" + dir + "/run", "DISPLAY=" + server.name(),
+           "KA_DISPLAY=x11"};
+  }
+  void TearDown() override {
+    program.Stop();
+    unit.Stop();
+    if (display) XCloseDisplay(display);
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  // Waits until the condition holds, looking every tenth of a second; the
+  // limit is only there so that a program that never gets there fails.
+  static bool Until(const std::function<bool()>& holds, int limitSeconds = 120) {
+    const auto end = Clock::now() + std::chrono::seconds(limitSeconds);
+    while (Clock::now() < end) {
+      if (holds()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return holds();
+  }
+  // The shown top-level window of that name (or whose name starts with it).
+  std::optional<katesting::TopWindow> Shown(const std::string& name, bool prefix = false) {
+    std::optional<katesting::TopWindow> found;
+    for (const katesting::TopWindow& w : katesting::TopWindows(display))
+      if (w.shown && (prefix ? w.name.rfind(name, 0) == 0 : w.name == name)) found = w;
+    return found;
+  }
+  katesting::TopWindow WaitForWindow(const std::string& name, bool prefix = false) {
+    std::optional<katesting::TopWindow> w;
+    Until([&] { return (w = Shown(name, prefix)).has_value(); });
+    EXPECT_TRUE(w.has_value()) << "no window \"" << name << "\"; shown: " << ShownNames();
+    return w.value_or(katesting::TopWindow{});
+  }
+  std::string ShownNames() {
+    std::string names;
+    for (const katesting::TopWindow& w : katesting::TopWindows(display))
+      if (w.shown) names += "\"" + w.name + "\" ";
+    return names;
+  }
+  // Keys go to the window under the pointer (the server's focus follows it): the pointer is put into the window first.
+  void KeyIn(const katesting::TopWindow& w, unsigned long keysym, bool alt = false) {
+    katesting::XTestMove(display, (w.rect.left + w.rect.right) / 2, w.rect.top + 10);
+    katesting::XTestKey(display, keysym, alt);
+  }
+  // A picture of the screen, kept as NN-name.png in the pictures' folder.
+  katesting::ScreenPicture Picture(const std::string& name) {
+    XSync(display, False);
+    katesting::ScreenPicture picture = katesting::TakeScreenPicture(display);
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d-", ++pictureCount);
+    EXPECT_TRUE(picture.save((pictures / (number + name + ".png")).string()));
+    return picture;
+  }
+
+  std::optional<katesting::TopWindow> ShownEndingWith(const std::string& end) {
+    for (const katesting::TopWindow& w : katesting::TopWindows(display))
+      if (w.shown && w.name.size() >= end.size() && w.name.compare(w.name.size() - end.size(), end.size(), end) == 0)
+        return w;
+    return std::nullopt;
+  }
+  // The first pixel of a dialog's client area: below its caption bar, inside its border (both found on the screen).
+  POINT ClientOrigin(const katesting::TopWindow& w) {
+    const katesting::ScreenPicture p = katesting::TakeScreenPicture(display);
+    const int midX = (w.rect.left + w.rect.right) / 2, midY = (w.rect.top + w.rect.bottom) / 2;
+    const uint32_t face = p.at(midX, w.rect.bottom - 6);  // the dialog's face colour
+    int x = w.rect.left, y = w.rect.top + 4;
+    while (x < midX && p.at(x, midY) != face) ++x;
+    while (y < midY && p.at(w.rect.left + 4, y) != face) ++y;
+    return POINT{x, y};
+  }
+  // The centres of the device's filter handles in the part of the screen: white squares of 9 to 25 pixels,
+  // left to right.
+  static std::vector<POINT> Handles(const katesting::ScreenPicture& p, const RECT& part) {
+    std::vector<POINT> found;
+    const auto white = [&](int x, int y) { return p.at(x, y) == 0xFFFFFF; };
+    for (int y = part.top; y < part.bottom; ++y)
+      for (int x = part.left; x < part.right; ++x) {
+        if (!white(x, y) || white(x - 1, y) || white(x, y - 1)) continue;  // a square's top left corner only
+        int w = 0, h = 0;
+        while (x + w < part.right && white(x + w, y)) ++w;
+        while (y + h < part.bottom && white(x, y + h)) ++h;
+        if (w < 9 || w > 25 || w != h || !white(x + w - 1, y + h - 1)) continue;
+        found.push_back(POINT{x + w / 2, y + h / 2});
+      }
+    std::sort(found.begin(), found.end(), [](const POINT& a, const POINT& b) { return a.x < b.x; });
+    return found;
+  }
+  static bool Differs(const katesting::ScreenPicture& a, const katesting::ScreenPicture& b, const RECT& part) {
+    for (int y = part.top; y < part.bottom; ++y)
+      for (int x = part.left; x < part.right; ++x)
+        if (a.at(x, y) != b.at(x, y)) return true;
+    return false;
+  }
+  static std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    return all;
+  }
+  // The shown top-level windows other than the frame.
+  std::vector<katesting::TopWindow> OthersShown() {
+    std::vector<katesting::TopWindow> others;
+    for (const katesting::TopWindow& w : katesting::TopWindows(display))
+      if (w.shown && (!frame || w.id != frame->id)) others.push_back(w);
+    return others;
+  }
+
+  katesting::XvfbServer server;
+  std::optional<katesting::TopWindow> frame;
+  Display* display = nullptr;
+  std::string binDir, dir;
+  fs::path pictures;
+  int pictureCount = 0;
+  std::vector<std::string> env;
+  Child unit, program;
+};
+
+TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
+  // The unit on COM 1, answering as the D26.
+  ASSERT_TRUE(unit.Start(binDir + "/bss_unit", {"--com", "1", "--build", "eqlink17"}, env));
+  ASSERT_TRUE(Until([&] { return unit.Count("bss_unit: device type 58") == 1; }, 30)) << unit.Lines().size();
+
+  // The program, from its folder.
+  ASSERT_TRUE(program.Start(binDir + "/ka", {}, env));
+  ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
+  // The splash goes by itself.
+  ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
+  Picture("started");
+
+  // External Device > External-device mode (key X): no device yet, the program offers to add one.
+  KeyIn(*frame, XK_x);
+  ASSERT_TRUE(Until([&] { return OthersShown().size() == 1; })) << ShownNames();
+  Picture("no-device-question");
+  KeyIn(OthersShown()[0], XK_Return);  // Yes
+
+  // External Device Information opens and its Add at once: the D26 is chosen by typing its initial in the
+  // Type list until its configuration comes (the caption names the type chosen).
+  WaitForWindow("External Device Information ");
+  std::optional<katesting::TopWindow> config;
+  for (int presses = 1; presses < 40 && !config; ++presses) {
+    const katesting::TopWindow add = WaitForWindow("Add External Device");
+    if (presses == 1) Picture("add-external-device");
+    KeyIn(add, XK_Home);
+    for (int i = 0; i < presses; ++i) KeyIn(add, XK_r);
+    KeyIn(add, XK_Return);
+    std::optional<katesting::TopWindow> some;
+    ASSERT_TRUE(Until([&] { return (some = ShownEndingWith(" Configuration")).has_value(); })) << ShownNames();
+    if (some->name == "Rerizo-Zuvad D26 Configuration") {
+      config = some;
+      break;
+    }
+    KeyIn(*some, XK_Escape);  // another type: cancelled, and Add once more
+    ASSERT_TRUE(Until([&] { return !ShownEndingWith(" Configuration"); })) << ShownNames();
+    KeyIn(WaitForWindow("External Device Information "), XK_a, true);
+  }
+  ASSERT_TRUE(config.has_value()) << "the D26 was not among the types starting with R";
+  // PC Connection Type "Serial" (Alt+S), the first serial port clicked, OK.
+  KeyIn(*config, XK_s, true);
+  const POINT client = ClientOrigin(*config);
+  katesting::XTestClick(display, client.x + (176 + 5) * 6 / 4, client.y + (66 + 5) * 13 / 8);
+  Picture("d26-configuration");
+  KeyIn(*config, XK_Return);
+  ASSERT_TRUE(Until([&] { return !Shown("Rerizo-Zuvad D26 Configuration"); })) << ShownNames();
+  const katesting::TopWindow info = WaitForWindow("External Device Information ");
+  Picture("device-added");
+  KeyIn(info, XK_Return);  // Close
+  ASSERT_TRUE(Until([&] { return !Shown("External Device Information "); })) << ShownNames();
+
+  // The mode is on: the program asks the unit who it is and reads its program; the D26's EQ window stands in
+  // the lower right corner of the screen.
+  ASSERT_TRUE(Until([&] { return unit.Count("<- F0 00 20 18 00 06") > 0; }, 60)) << Joined(unit.Lines());
+  std::optional<katesting::TopWindow> eq;
+  ASSERT_TRUE(Until([&] {
+    const auto others = OthersShown();
+    if (others.size() == 1) eq = others[0];
+    return eq.has_value();
+  })) << ShownNames();
+  // Found and read: the unit was asked for its program.
+  ASSERT_TRUE(Until([&] { return unit.Count("<- F0 00 20 18 00 02") > 0; }, 60)) << Joined(unit.Lines());
+  const katesting::TopWindow eqWindow = *eq;
+  EXPECT_EQ(eqWindow.rect.right, 1280);
+  EXPECT_EQ(eqWindow.rect.bottom, 1024);
+  Picture("mode-on");
+
+  // Transfer (T), the analyzer on (O) and the generator (G), the pointer on the graph, away from the EQ window:
+  // the three filters of the unit's program stand as handles on the 0 dB line, the calculated EQ curve
+  // along it.
+  const katesting::TopWindow& main = *frame;
+  const RECT plot{main.rect.left + 110, main.rect.top + 150, main.rect.left + 1120, main.rect.top + 890};
+  katesting::XTestMove(display, plot.left + 400, plot.top + 100);
+  katesting::XTestKey(display, XK_t);
+  katesting::XTestKey(display, XK_o);
+  katesting::XTestKey(display, XK_g);
+  std::vector<POINT> handles;
+  katesting::ScreenPicture shown;
+  const bool three = Until([&] {
+    shown = katesting::TakeScreenPicture(display);
+    handles = Handles(shown, plot);
+    return handles.size() == 3;
+  }, 60);
+  Picture("transfer");
+  ASSERT_TRUE(three) << handles.size() << " handles";
+  const int zeroDb = handles[1].y;
+  const uint32_t curve = shown.at(plot.left + 20, zeroDb);
+  EXPECT_NE(curve, 0u) << "no EQ curve along the 0 dB line";
+  EXPECT_LT(handles[0].x, handles[1].x);
+  EXPECT_LT(handles[1].x, handles[2].x);
+
+  // Tab chooses the first filter: the EQ window shows it.
+  const katesting::ScreenPicture beforeTab = katesting::TakeScreenPicture(display);
+  katesting::XTestClick(display, plot.left + 400, plot.top + 100);
+  katesting::XTestKey(display, XK_Tab);
+  ASSERT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), beforeTab, eqWindow.rect); }, 30))
+      << "the EQ window did not change";
+  const katesting::ScreenPicture chosen = Picture("filter-chosen");
+
+  // The 1 kHz filter dragged up by 6 dB: the unit gets the new parameters, the handle and the curve follow.
+  const int up = (zeroDb - plot.top) / 3;  // the graph spans +18 to -18 dB in transfer mode
+  const size_t parametersBefore = unit.Count("<- F0 00 20 18 00 0E");
+  katesting::XTestDrag(display, handles[1].x, handles[1].y, handles[1].x, handles[1].y - up);
+  ASSERT_TRUE(Until([&] { return unit.Count("<- F0 00 20 18 00 0E") > static_cast<int>(parametersBefore); }, 60))
+      << Joined(unit.Lines());
+  std::vector<POINT> moved;
+  ASSERT_TRUE(Until([&] {
+    shown = katesting::TakeScreenPicture(display);
+    moved = Handles(shown, plot);
+    return moved.size() == 3 && moved[1].y < zeroDb - up / 2;
+  }, 30)) << moved.size() << " handles";
+  // The EQ window shows the filter's new gain.
+  EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), chosen, eqWindow.rect); }, 30))
+      << "the EQ window kept the filter's old values";
+  Picture("filter-dragged");
+  EXPECT_EQ(moved[0].y, zeroDb);
+  EXPECT_EQ(moved[2].y, zeroDb);
+  // The curve rises to the handle: its colour above the 0 dB line around 1 kHz.
+  const RECT bump{moved[1].x - 60, moved[1].y - 4, moved[1].x + 60, zeroDb - 4};
+  EXPECT_GT(shown.count(bump, [curve](uint32_t c) { return c == curve; }), 10) << "no EQ curve over the filter";
+
+  // Escape in the EQ window leaves the mode: the window and the handles go.
+  katesting::XTestClick(display, eqWindow.rect.left + 6, (eqWindow.rect.top + eqWindow.rect.bottom) / 2);
+  katesting::XTestKey(display, XK_Escape);
+  ASSERT_TRUE(Until([&] { return OthersShown().empty(); }, 30)) << ShownNames();
+  ASSERT_TRUE(Until([&] { return Handles(katesting::TakeScreenPicture(display), plot).empty(); }, 30));
+  Picture("mode-left");
+}
+
+}  // namespace
