@@ -19,7 +19,7 @@ const plugin::DeviceIdentity kIdentity = {"Ashly eqlink27", "eqlink27", "4.0.7"}
 const CLSID kClassId = {0x690C1064, 0x8765, 0x11d1, {0xB2, 0xE4, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 }  // namespace ashly
 
-CMyeq::CMyeq() : DeviceObject(kIdentity) {
+CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
   m_channel.SetDefaults();
   m_lastSend = GetTickCount();
 }
@@ -113,19 +113,8 @@ void CMyeq::OpenPort() {
   GetEqDump();
 }
 
-void CMyeq::MinorDeviceChanged() {
-  ResetModel();
-  SendIdRequest();
-}
-
 void CMyeq::ModeChanged() {
   if (m_mode & 2) SendIdRequest();
-}
-
-HRESULT CMyeq::RequestId() {
-  if (!Active()) return -1;
-  SendIdRequest();
-  return S_OK;
 }
 
 HRESULT CMyeq::CancelRequests() {
@@ -136,15 +125,13 @@ HRESULT CMyeq::CancelRequests() {
   return S_OK;
 }
 
-HRESULT CMyeq::Close() {
-  CancelRequests();
+void CMyeq::CloseLink() {
   m_port.Close();
   m_readLength = 0;
   for (plugin::MidiBlock* block : {&m_dumpBlock, &m_graphicBlock, &m_parametricBlock, &m_storeBlock, &m_filterBlock}) {
     if (block->IsAllocated()) _log(128, "FreeLock: p=%x\n", 0u);
     block->Free();
   }
-  return S_OK;
 }
 
 void CMyeq::ResetModel() {
@@ -154,74 +141,50 @@ void CMyeq::ResetModel() {
   m_modelCount = 0;
 }
 
-HRESULT CMyeq::IsProgramPending() {
-  if (m_mode & 1) return -1;
-  return m_programPending ? S_OK : -1;
-}
-
 HRESULT CMyeq::RequestProgram() {
   GetEqDump();
   return S_OK;
 }
 
-std::string CMyeq::ProgramName(bool* changed) const {
-  *changed = m_modified;
-  return m_programName;
-}
-
-void CMyeq::UpdateModifiedFlag(bool force) {
+bool CMyeq::DiffersFromSnapshot() const {
   const bool known = m_channel.model == kModelGraphic || m_channel.model == kModelParametric;
-  const bool modified = known && (m_reference.size() != m_channel.Size() ||
-                                  std::memcmp(m_reference.data(), m_channel.Record(), m_channel.Size()) != 0);
-  SetModifiedState(modified, force);
+  return known && (m_reference.size() != m_channel.Size() ||
+                   std::memcmp(m_reference.data(), m_channel.Record(), m_channel.Size()) != 0);
 }
 
-void CMyeq::TakeReference() {
-  m_reference.assign(m_channel.Record(), m_channel.Record() + m_channel.Size());
-  UpdateModifiedFlag(true);
-}
+void CMyeq::CopySnapshot() { m_reference.assign(m_channel.Record(), m_channel.Record() + m_channel.Size()); }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   if (m_channel.model != kModelGraphic && m_channel.model != kModelParametric) return 0;
   const std::string name = comment.empty() ? plugin::EqpFileTitle(path) : comment;
-  if (!StoreProgramFile(path, WriteProgramFile(m_channel, name))) return 0;
-  m_programName = name.substr(0, plugin::kEqpCommentMax);
-  TakeReference();
-  m_lastFolder = plugin::EqpFolderOf(path);
-  return 1;
+  return StoreProgramAs(path, ashly::WriteProgramFile(m_channel, name), name.substr(0, plugin::kEqpCommentMax)) ? 1 : 0;
 }
 
 int CMyeq::RecallFromFile(const std::string& path) {
   if (m_channel.model != kModelGraphic && m_channel.model != kModelParametric) return 0;
-  std::vector<uint8_t> bytes;
-  if (!plugin::ReadEqpFile(path, ProgramFileSize(m_channel.model), &bytes)) return 0;
   ashly::Channel read = m_channel;
   std::string comment;
-  if (!ReadProgramFile(bytes.data(), bytes.size(), &read, &comment)) {
-    char text[600];
-    std::snprintf(text, sizeof text, "\"%s\" is not a %s file.", path.c_str(), ProgramKind(m_channel.model));
-    ShowMessage(text, 48);
+  const plugin::ProgramFileForm form = {FileDialogStyle(), ProgramFileSize(m_channel.model), ProgramKind(m_channel.model)};
+  if (!ReadProgramFrom(path, form, [&](const std::vector<uint8_t>& bytes) {
+        return ashly::ReadProgramFile(bytes.data(), bytes.size(), &read, &comment);
+      }))
     return 0;
-  }
-  m_lastFolder = plugin::EqpFolderOf(path);
   m_channel = read;
-  m_programName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  TakeReference();
+  m_programName = ProgramNameOf(path, comment);
+  TakeSnapshot();
   SendWholeEq();
   return 1;
 }
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[256] = "";
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastFolder = text;
+  ConnectedDevice::LoadValues(config, key);
   m_mainPlace.Load(config, key, "main");
   m_controlPlace.Load(config, key, "control");
   m_noDelayWarning = config.GetCfgInt(key, "nodelaywarn", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
+  ConnectedDevice::SaveValues(config, key);
   m_mainPlace.Save(config, key, "main");
   m_controlPlace.Save(config, key, "control");
   config.SetCfgInt(key, "nodelaywarn", m_noDelayWarning ? 1 : 0);

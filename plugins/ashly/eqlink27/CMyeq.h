@@ -5,7 +5,7 @@
 // polling and loss), program files, and the shelves' own response curves.
 #pragma once
 
-#include <device_object.h>
+#include <connected_device.h>
 #include <dialog_device.h>
 #include <midi_block.h>
 #include <panel_slot.h>
@@ -26,7 +26,7 @@ extern const CLSID kClassId;
 class CSystemControlDlg;
 }  // namespace ashly
 
-class CMyeq : public plugin::DeviceObject, public plugin::DialogDevice {
+class CMyeq : public plugin::ConnectedDevice, public plugin::DialogDevice {
 public:
   static constexpr int kChannels = 4;
   static constexpr int kResponseMs = 1000;
@@ -40,19 +40,14 @@ public:
   ~CMyeq() override;
 
   // IEqDevice.
-  STDMETHOD(RequestId)() override;
   STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
-  STDMETHOD(IsActive)() override { return Active() ? S_OK : -1; }
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(FlattenFilter)(LONG handle) override;
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
   PLUGIN_FILTER_VALUE_SLOTS;
-  STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
@@ -80,8 +75,6 @@ public:
   uint8_t MidiChannel() const { return m_midi[m_minorDevice & 3]; }
   int CurrentChannel() const { return m_minorDevice; }
   int StepFreqIndex(int handle, bool up, bool edgeOffAllowed);
-  void UpdateModifiedFlag(bool force);
-  void TakeReference();
   void ReportStatus(DWORD flag) { NotifyHost(flag); }
 
   // The conversation: 1 sent or queued (0 nothing sent).
@@ -95,9 +88,9 @@ public:
   int RecallProgram(int program);
   int StoreProgram(int program);
   int GetEqDump();
-  int SendIdRequest();
+  void SendIdRequest() override;
   // Takes a system-exclusive message from the unit; true when it was the unit's.
-  bool ProcessMessage(const uint8_t* bytes, size_t size);
+  int ProcessMessage(const uint8_t* bytes, size_t size) override;
 
   // EQ program files: 1 taken, 0 refused (a refusal of the other model's file is shown).
   int StoreToFile(const std::string& path, const std::string& comment) override;
@@ -183,9 +176,7 @@ protected:
   DWORD MaxMessageSize() const override { return 256; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "MIDI 1,2,3,4"; }
-  std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return kChannels - 1; }
-  void MinorDeviceChanged() override;
   DWORD ModeState() const override { return m_programPending ? 0 : 4; }
   void ModeChanged() override;
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
@@ -194,13 +185,15 @@ protected:
   std::string PanelTitle() const override { return m_title; }
 
 private:
-  bool Active() const { return m_dumpBlock.IsAllocated(); }
+  bool Active() const override { return m_dumpBlock.IsAllocated(); }
+  void CloseLink() override;
+  void CopySnapshot() override;
+  bool DiffersFromSnapshot() const override;
   bool KnownModel() const { return m_channel.model == ashly::kModelGraphic || m_channel.model == ashly::kModelParametric; }
-  void PanelChanged() override { UpdatePanel(); }
   ashly::Element ElementOf(LONG handle) const { return ashly::ElementOf(m_channel.model, HandleOf(handle)); }
   bool ParsePort(const char* config);
   void OpenPort();
-  void ResetModel();
+  void ResetModel() override;
   // Copies message into block and sends it: queued without reply and drained (serial), or to the host.
   bool SendLong(plugin::MidiBlock& block, const std::vector<uint8_t>& message);
   void StartRequest();
@@ -213,7 +206,6 @@ private:
 
   ashly::Channel m_channel;
   std::vector<uint8_t> m_reference;
-  std::string m_programName = "<No Program>";
   std::string m_title = "eqlink27";
   uint8_t m_midi[kChannels] = {0, 1, 2, 3};
   bool m_serialMode = false;
@@ -226,7 +218,6 @@ private:
 
   int m_modelCount = 0;  // while the model is unknown: 3, 4, 5, ... alternate the model asked for
   bool m_takeReference = false;
-  bool m_programPending = true;
   bool m_detected = false;
   bool m_responsePending = false;
   bool m_pollCounted = false;
@@ -236,7 +227,6 @@ private:
   DWORD m_lastSend = 0;
 
   std::vector<EqFilterHandle> m_filterList, m_edgeList, m_oneEdge;
-  std::string m_lastFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noDelayWarning = false;
   bool m_configureFromPanel = false;

@@ -125,7 +125,7 @@ void CMyeq::SetDelay(double ms) {
   if (!KnownModel()) return;
   const long samples = DelayMsToSamples(ms);
   m_channel.SetDelay(static_cast<int>(samples > m_channel.MaxDelay() ? m_channel.MaxDelay() : samples));
-  UpdateModifiedFlag(false);
+  UpdateModified();
   if (!Active()) return;
   bool confirmed = true;
   if (!m_noDelayWarning) {

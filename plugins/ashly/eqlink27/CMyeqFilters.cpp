@@ -82,7 +82,7 @@ HRESULT CMyeq::FlattenFilter(LONG handle) {
   case Element::HighShelf: m_channel.SetGainIndex(HandleOf(handle), kShelfGainZero); break;
   default: return -1;
   }
-  UpdateModifiedFlag(false);
+  UpdateModified();
   return SendFilter(handle);
 }
 
@@ -97,7 +97,7 @@ HRESULT CMyeq::FlattenAll() {
 HRESULT CMyeq::SendFilter(LONG handle) {
   const Element element = ElementOf(handle);
   if (!m_detected || m_local || element == Element::None) return -1;
-  UpdateModifiedFlag(false);
+  UpdateModified();
   const int h = HandleOf(handle);
   const Layout& layout = LayoutOf(m_channel.model);
   int sent = 0;

@@ -71,7 +71,7 @@ void CMyeq::SetPanelGain(float db) {
   if (!KnownModel()) return;
   m_channel.At(LayoutOf(m_channel.model).panelGain) = static_cast<uint8_t>(PanelGainToIndex(db));
   SendSetting(&Controllers::panelGain, LayoutOf(m_channel.model).panelGain);
-  UpdateModifiedFlag(false);
+  UpdateModified();
 }
 
 void CMyeq::StepPanelGain(bool up) {
@@ -81,7 +81,7 @@ void CMyeq::StepPanelGain(bool up) {
   if (next < kPanelGainOff || next > kPanelGainHi) return;
   index = static_cast<uint8_t>(next);
   SendSetting(&Controllers::panelGain, LayoutOf(m_channel.model).panelGain);
-  UpdateModifiedFlag(false);
+  UpdateModified();
 }
 
 void CMyeq::StepSlopeOrBandwidth(int handle, bool up) {
@@ -89,7 +89,7 @@ void CMyeq::StepSlopeOrBandwidth(int handle, bool up) {
   if (handle == kLowShelf || handle == kHighShelf) {
     m_channel.SetShelfSteep(handle, up);
     SendCC(handle == kLowShelf ? kCcLowShelfSteep : kCcHighShelfSteep, up ? 127 : 0);
-    UpdateModifiedFlag(false);
+    UpdateModified();
   } else if (handle >= 0 && handle < kBells) {
     StepBandwidth(handle, up ? 1 : 0);
   }
@@ -109,7 +109,7 @@ void CMyeq::ToggleOut(int handle) {
   } else {
     return;
   }
-  UpdateModifiedFlag(false);
+  UpdateModified();
 }
 
 bool CMyeq::ElementOut(int handle) const {

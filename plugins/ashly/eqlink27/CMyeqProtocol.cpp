@@ -92,9 +92,9 @@ int CMyeq::StoreProgram(int program) {
   return 1;
 }
 
-int CMyeq::SendIdRequest() {
+void CMyeq::SendIdRequest() {
   _log(kTrace, "CMyeq::SendIdRequest\n");
-  return GetEqDump();
+  GetEqDump();
 }
 
 int CMyeq::GetEqDump() {
@@ -229,13 +229,7 @@ void CMyeq::PumpSerial() {
   }
 }
 
-HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
-  _log(kTrace, "CMyeq::ProcessExclusive buf=%x\n", 0u);
-  if (!header || !header->lpData) return -1;
-  return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), header->dwBytesRecorded) ? S_OK : -1;
-}
-
-bool CMyeq::ProcessMessage(const uint8_t* bytes, size_t size) {
+int CMyeq::ProcessMessage(const uint8_t* bytes, size_t size) {
   _log(kTrace, "CMyeq::ProcessMessage length=%d\n", static_cast<int>(size));
   _log(kTrace, "CMyeq::ProcessMessage data:\n");
   _hexLog(kTrace, bytes, static_cast<int>(size));
@@ -270,10 +264,10 @@ bool CMyeq::ProcessMessage(const uint8_t* bytes, size_t size) {
   TakeChannelReply(bytes, size, &m_channel);
   m_modelCount = 0;
   if (m_takeReference) {
-    TakeReference();
+    TakeSnapshot();
     m_takeReference = false;
   } else {
-    UpdateModifiedFlag(false);
+    UpdateModified();
   }
   const bool wasDetected = m_detected;
   m_programPending = false;

@@ -174,7 +174,7 @@ void CSystemControlDlg::OnApply() {
     c.ToggleSwitch(kPreEqOff);
     m_device.SendSwitch(&Controllers::preEqOff, kPreEqOff);
   }
-  m_device.UpdateModifiedFlag(false);
+  m_device.UpdateModified();
   RefreshFromModel();
 }
 
@@ -239,7 +239,7 @@ void CSystemControlDlg::OnSpin(int id, bool up) {
   case IDC_SC_RELEASE_SPIN: step(layout.release, 61, 67, &Controllers::release); break;
   default: break;
   }
-  m_device.UpdateModifiedFlag(false);
+  m_device.UpdateModified();
   m_device.ReportStatus(0);
   RefreshIfChanged();
 }

@@ -1,28 +1,6 @@
-// The eqlink27 library: its application object and server entry points.
-#include <afx/CWinApp.h>
-#include <single_class_server.h>
-
-#include <new>
+// The eqlink27 library's table: its class id, names and device object.
+#include <device_module.h>
 
 #include "CMyeq.h"
 
-namespace {
-
-class CEqDeviceApp : public CWinApp {
-public:
-  CEqDeviceApp() : CWinApp(ashly::kIdentity.shortName) {}
-};
-
-CEqDeviceApp theApp;
-
-IUnknown* CreateDevice() { return static_cast<IEqDevice*>(new (std::nothrow) CMyeq); }
-
-plugin::SingleClassServer& Server() {
-  static plugin::SingleClassServer server(ashly::kClassId, std::string("Tessra EQ for ") + ashly::kIdentity.shortName,
-                                          "eqlink27.dll", &CreateDevice);
-  return server;
-}
-
-}  // namespace
-
-PLUGIN_COM_SERVER(Server())
+const plugin::DeviceModule plugin::kDeviceModule = {ashly::kClassId, ashly::kIdentity, &plugin::MakeDevice<CMyeq>, plugin::RegistryName::kShortName};

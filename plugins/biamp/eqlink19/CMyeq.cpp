@@ -10,10 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
-
 using namespace biamp;
 
-CMyeq::CMyeq() : DeviceObject(kIdentity) {
+CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
   m_model.Reset(m_unitType);
   m_snapshot = m_model;
 }
@@ -86,27 +85,9 @@ void CMyeq::ResetModel() {
   m_programPending = true;
 }
 
-void CMyeq::MinorDeviceChanged() {
-  ResetModel();
-  SendIdRequest();
-}
-
 HRESULT CMyeq::CancelRequests() {
   m_responseTimer = 0;
   m_pollTimer = 0;
-  return S_OK;
-}
-
-HRESULT CMyeq::Close() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CancelRequests();
-  m_port.Close();
-  return S_OK;
-}
-
-HRESULT CMyeq::RequestId() {
-  if (!m_active) return -1;
-  SendIdRequest();
   return S_OK;
 }
 
@@ -115,41 +96,15 @@ HRESULT CMyeq::RequestProgram() {
   return S_OK;
 }
 
-HRESULT CMyeq::IsProgramPending() {
-  if (m_mode & 1) return -1;
-  return m_programPending ? S_OK : -1;
-}
-
-HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
-  if (!header || !header->lpData) return -1;
-  _log(128, "CMyeq::ProcessExclusive buf=%p\n", static_cast<void*>(header));
-  const size_t length = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
-  return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), length) ? S_OK : -1;
-}
-
-std::string CMyeq::ProgramName(bool* changed) const {
-  *changed = m_modified;
-  return m_programName;
-}
-
-void CMyeq::TakeSnapshot() {
-  m_snapshot = m_model;
-  UpdateModified(true);
-}
-
-void CMyeq::UpdateModified(bool forced) { SetModifiedState(!(m_model == m_snapshot), forced); }
-
 void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[257];
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastOpenFolder = text;
+  ConnectedDevice::LoadValues(config, key);
   m_mainPlace.Load(config, key, "main");
   m_controlPlace.Load(config, key, "control");
   m_noLoadSaveWarn = config.GetCfgBool(key, "noloadsavewarn", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastOpenFolder.c_str());
+  ConnectedDevice::SaveValues(config, key);
   m_mainPlace.Save(config, key, "main");
   m_controlPlace.Save(config, key, "control");
   config.SetCfgBool(key, "noloadsavewarn", m_noLoadSaveWarn);

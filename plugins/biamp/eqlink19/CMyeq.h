@@ -5,7 +5,7 @@
 // edits, the unit's sixteen memories and EQ program files.
 #pragma once
 
-#include <device_object.h>
+#include <connected_device.h>
 #include <panel_slot.h>
 #include <serial_port.h>
 #include <system_control_slot.h>
@@ -40,7 +40,7 @@ extern const CLSID kClassId;
 
 }  // namespace biamp
 
-class CMyeq : public plugin::DeviceObject {
+class CMyeq : public plugin::ConnectedDevice {
 public:
   static constexpr int kResponseMs = 1000, kPollMs = 5000, kMaxRetries = 4, kReadBackMs = 250;
   static constexpr size_t kReceiveSize = 65535;
@@ -48,10 +48,7 @@ public:
   CMyeq();
   ~CMyeq() override;
 
-  STDMETHOD(IsActive)() override { return m_active ? S_OK : -1; }
-  STDMETHOD(RequestId)() override;
   STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
@@ -59,9 +56,7 @@ public:
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
   PLUGIN_FILTER_VALUE_SLOTS;
-  STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
@@ -73,10 +68,10 @@ public:
 
   // The conversation.
   void QueueMessage(int id, int channel, int value = 0);
-  void SendIdRequest();
+  void SendIdRequest() override;
   void RequestAllParameters();
   // One complete reply: false when it was refused.
-  bool ProcessMessage(const uint8_t* reply, size_t length);
+  int ProcessMessage(const uint8_t* reply, size_t length) override;
   bool ParsePortDescription(const char* text);
 
   // Edits of the model; each queues the message that sends it (-1 when refused
@@ -98,13 +93,11 @@ public:
   int RecallMemory(int memory);
   int StoreMemory(int memory);
   // 1 when written; a file that cannot be written is reported and changes nothing.
-  int StoreToFile(const std::string& path, const std::string& comment);
+  int StoreToFile(const std::string& path, const std::string& comment) override;
   // 1 when loaded and queued; another device's or a damaged file is refused with a message.
-  int RecallFromFile(const std::string& path);
+  int RecallFromFile(const std::string& path) override;
   int StoreToDisk();
   int RecallFromDisk();
-  void TakeSnapshot();
-  void UpdateModified(bool forced);
 
   // The EQ panel (biamp_panel.h).
   void FillPanel(HWND panel) override;
@@ -163,8 +156,6 @@ public:
   int PortNumber() const { return m_portNumber; }
   int Speed() const { return m_speed; }
   int CurrentChannel() const { return m_minorDevice; }
-  const std::string& ProgramNameText() const { return m_programName; }
-  const std::string& LastFolder() const { return m_lastOpenFolder; }
   bool NoLoadSaveWarn() const { return m_noLoadSaveWarn; }
   const std::list<biamp::QueuedCommand>& Queue() const { return m_queue; }
   int ResponseTimer() const { return m_responseTimer; }
@@ -177,16 +168,16 @@ protected:
   std::string DefaultPortDescription() const override { return "COM 1, SPEED 38400, TYPE 2, ID 1"; }
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
-  std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return static_cast<BYTE>(Outputs() - 1); }
-  void MinorDeviceChanged() override;
-  void PanelChanged() override { UpdatePanel(); }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
   biamp::ChannelRecord& Current() { return m_model.channel[m_minorDevice & 1]; }
   const biamp::ChannelRecord& Current() const { return m_model.channel[m_minorDevice & 1]; }
-  void ResetModel();
+  void ResetModel() override;
+  void CloseLink() override { m_port.Close(); }
+  void CopySnapshot() override { m_snapshot = m_model; }
+  bool DiffersFromSnapshot() const override { return !(m_model == m_snapshot); }
   void OpenPort();
   void SendQueued();
   void ReadSerial();
@@ -205,14 +196,11 @@ private:
 
   biamp::Model m_model{};
   biamp::Model m_snapshot{};
-  std::string m_programName = "<No Memory>";
-  bool m_active = false;
   int m_portNumber = 1;
   int m_speed = 38400;
   int m_unitType = 2;
   int m_unitId = 1;
   bool m_detected = false;
-  bool m_programPending = true;
   bool m_graphicMode = true;
   bool m_configRequested = false;
   int m_responseTimer = 0;
@@ -225,7 +213,6 @@ private:
   int m_lastMemory = 1;
 
   // Settings.
-  std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadSaveWarn = false;
   plugin::SystemControlSlot<biamp::CSystemControlDlg> m_systemControl{*this};

@@ -275,21 +275,21 @@ int CMyeq::RemoveFilter(int handle) {
     if (SendFilterParams(index) != S_OK) return -1;
   }
   QueueMessage(kSetFilterCount, m_minorDevice);
-  UpdateModified(false);
+  UpdateModified();
   return S_OK;
 }
 
 HRESULT CMyeq::FlattenFilter(LONG handle) {
   const int h = HandleOf(handle);
   const HRESULT result = IsGraphicHandle(h) ? RemoveFilter(h) : SetGain(h, 0.0f);
-  UpdateModified(false);
+  UpdateModified();
   return result == S_OK ? S_OK : -1;
 }
 
 HRESULT CMyeq::FlattenAll() {
   Current().filterCount = 0;
   QueueMessage(kSetFilterCount, m_minorDevice);
-  UpdateModified(false);
+  UpdateModified();
   return S_OK;
 }
 

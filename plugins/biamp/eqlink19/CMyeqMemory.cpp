@@ -11,28 +11,33 @@
 
 using namespace biamp;
 
-int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
-  const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  if (!StoreProgramFile(path, WriteBiampFile(m_model, text))) return 0;
-  m_programName = text;
-  TakeSnapshot();
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
+namespace {
+const plugin::ProgramFileForm kFiles = {
+    {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_BIAMP_COMMENT, IDC_BIAMP_PREVIEW, " "}, kFileSize, kFileTag};
+}  // namespace
+
+// 1 whatever the save dialog did.
+int CMyeq::StoreToDisk() {
+  StoreProgramToDisk(kFiles);
   return 1;
 }
 
+int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
+
+int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
+  const std::string name = ProgramNameOf(path, comment);
+  return StoreProgramAs(path, WriteBiampFile(m_model, name), name) ? 1 : 0;
+}
+
 int CMyeq::RecallFromFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (!plugin::ReadEqpFile(path, kFileSize, &bytes)) return 0;
   biamp::Model model;
   std::string comment;
-  if (!ReadBiampFile(bytes.data(), bytes.size(), m_unitType, &model, &comment)) {
-    _log(1, "CMyeq::RecallFromDisk: %s refused\n", path.c_str());
-    ShowMessage("\"" + path + "\" is not a " + kFileTag + " file.", MB_ICONEXCLAMATION);
+  if (!ReadProgramFrom(path, kFiles, [&](const std::vector<uint8_t>& bytes) {
+        return ReadBiampFile(bytes.data(), bytes.size(), m_unitType, &model, &comment);
+      }))
     return 0;
-  }
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
   m_model = model;
-  m_programName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
+  m_programName = ProgramNameOf(path, comment);
   TakeSnapshot();
 
   // Every setting goes out; the queue's priorities put mutes and switches first.

@@ -97,7 +97,7 @@ void CMyeq::SendQueued() {
     break;
   }
   NotifyHostIfEnabled(0);
-  UpdateModified(false);
+  UpdateModified();
 }
 
 void CMyeq::WriteCommand(const std::string& text) {
@@ -163,7 +163,7 @@ void CMyeq::ReadSerial() {
   }
 }
 
-bool CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
+int CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
   const char* reply = reinterpret_cast<const char*>(bytes);
   _log(128, "CMyeq::ProcessMessage length=%d\n", static_cast<int>(length));
   LogBytes(reply, length);

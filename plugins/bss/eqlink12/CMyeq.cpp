@@ -14,7 +14,7 @@
 using namespace dms;
 
 CMyeq::CMyeq()
-    : DeviceObject(kBuild.names),
+    : ConnectedDevice(kBuild.names, "<No Program>"),
       m_model(L()),
       m_received(L()),
       m_reference(L()),
@@ -140,18 +140,10 @@ HRESULT CMyeq::Close() {
   return S_OK;
 }
 
-HRESULT CMyeq::RequestId() {
-  if (IsActive() != S_OK) return -1;
-  SendIdRequest();
-  return S_OK;
-}
-
 HRESULT CMyeq::RequestProgram() {
   SendProgramRequest(0);
   return S_OK;
 }
-
-HRESULT CMyeq::IsProgramPending() { return (m_programPending && !(m_mode & 1)) ? S_OK : -1; }
 
 HRESULT CMyeq::IsDetected() { return Detected() ? S_OK : -1; }
 
@@ -167,7 +159,7 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   m_inTimer = true;
   const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
   std::vector<uint8_t> message;
-  if (m_serial && m_link.PollSerial(&message)) ProcessMessage(message.data(), message.size());
+  if (m_serial && m_link.PollSerial(&message)) TakeMessage(message.data(), message.size());
   if (m_responseTimer > 0) {
     m_responseTimer -= elapsed;
     if (m_responseTimer <= 0) ResponseTimeout();
@@ -218,17 +210,8 @@ void CMyeq::SelectChannel() {
   }
 }
 
-void CMyeq::TakeReference() {
-  m_reference = m_model;
-  UpdateModified(true);
-}
-
-void CMyeq::UpdateModified(bool force) { SetModifiedState(m_model.DiffersFrom(m_reference), force); }
-
 void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[256] = "";
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastFolder = text;
+  ConnectedDevice::LoadValues(config, key);
   m_mainPlace.Load(config, key, "main");
   m_controlPlace.Load(config, key, "control");
   m_noVersionWarning = config.GetCfgBool(key, "nowarnversion", 0);
@@ -237,7 +220,7 @@ void CMyeq::LoadValues(CConfig& config, const char* key) {
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
+  ConnectedDevice::SaveValues(config, key);
   m_mainPlace.Save(config, key, "main");
   m_controlPlace.Save(config, key, "control");
   config.SetCfgBool(key, "nowarnversion", m_noVersionWarning);

@@ -7,7 +7,7 @@
 
 #include <device_link.h>
 #include <dialog_device.h>
-#include <device_object.h>
+#include <connected_device.h>
 #include <eq_panel_slots.h>
 #include <modeless_window.h>
 #include <panel_device.h>
@@ -23,7 +23,7 @@
 class CSystemControlDlg;
 class CTabbedControlDlg;
 
-class CMyeq : public plugin::DeviceObject,
+class CMyeq : public plugin::ConnectedDevice,
               public plugin::DialogDevice,
               public plugin::PanelDevice,
               public plugin::SystemControlDevice {
@@ -40,9 +40,7 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(RequestId)() override;
   STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetLinkedFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
@@ -51,9 +49,7 @@ public:
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
   PLUGIN_FILTER_VALUE_SLOTS;
-  STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override;
-  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
@@ -75,12 +71,12 @@ public:
   STDMETHOD(GetFilterType)(DWORD* typeCode, LONG handle) override;
 
   // The conversation.
-  int SendIdRequest();
+  void SendIdRequest() override;
   int SendProgramRequest(int program);
   int SendProgramDump(int program);
   int SendParam(int number, uint8_t channelCode, uint32_t value);
   int SendConfiguration();
-  void ProcessMessage(const uint8_t* message, size_t length);
+  void TakeMessage(const uint8_t* message, size_t length);
 
   // Memories 1 to 60 of the processor.
   int ProgramChange(int memory);
@@ -215,8 +211,6 @@ public:
   int MoreTab() const { return m_moreTab; }
   void SetMoreTab(int tab) { m_moreTab = tab; }
 
-  void TakeReference();
-  void UpdateModified(bool force);
 
   // Output gain of the current output.
   int SetOutputGain(float db);
@@ -233,20 +227,27 @@ public:
   const std::string& LastFolder() const override { return m_lastFolder; }
   int MidiChannel() const { return m_midiChannel; }
 
+  STDMETHOD(Close)() override;
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+
 protected:
+  // Open while the host is there.
+  bool Active() const override { return m_host != nullptr; }
+  // No name until the unit is detected.
+  std::string ProgramName(bool* changed) const override;
+  void CopySnapshot() override { m_reference = m_model; }
+  bool DiffersFromSnapshot() const override { return m_model.DiffersFrom(m_reference); }
   DWORD MaxMessageSize() const override { return 4096; }
   std::string PortDescription() const override { return WriteConfig(); }
   std::string DefaultPortDescription() const override { return kDefaultConfig; }
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
-  std::string ProgramName(bool* changed) const override;
   BYTE FirstMinorDevice() const override { return static_cast<BYTE>(L().firstMinor); }
   BYTE LastMinorDevice() const override { return static_cast<BYTE>(L().LastMinor()); }
   void MinorDeviceChanged() override { SelectChannel(); }
   DWORD ModeState() const override { return m_programRead ? kEqModeProgramRead : 0; }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
   void ModeChanged() override;
-  void PanelChanged() override { UpdatePanel(); }
 
 private:
   friend struct CMyeqTestAccess;
@@ -307,7 +308,6 @@ private:
   int m_comPort = 1;
   uint8_t m_deviceType = 255;
   uint8_t m_hardwareVersion = 0;
-  bool m_programPending = true;
   bool m_programRead = false;
   int m_expectedProgram = -1;
   int m_responseTimer = 0;
@@ -324,7 +324,6 @@ private:
   bool m_configureFromPanel = false;
   int m_detectedConfiguration = kNoDetectedConfiguration;
   bool m_inMismatch = false;
-  std::string m_programName = "<No Program>";
   bool m_notifyHost = true;  // cleared while System Control sends a batch
   plugin::EqPanelSlots m_panel;
   plugin::ModelessWindow<CSystemControlDlg> m_systemControl;  // deletes itself when its window goes
@@ -341,7 +340,6 @@ private:
   EqFilterHandle m_linkedEdgeOne = -1;
 
   // Settings.
-  std::string m_lastFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   int m_noVersionWarning = 0;
   int m_moreTab = 0;  // the tabbed System Control window's page, 0 to 3

@@ -29,7 +29,7 @@ int CMyeq::StoreToMemory(int memory) {
     for (int number : {137, 140, 141}) SendParam(number, 1, m_model.image[9]);
   if (!SendParam(139, 1, static_cast<uint32_t>(memory))) return 0;
   m_programName = bss::FromDeviceName(m_model.image + kName);
-  TakeReference();
+  TakeSnapshot();
   ProgramChange(memory);
   m_pollTimer = 5000;
   return 1;
@@ -49,7 +49,7 @@ int CMyeq::ReadMemory(int memory) {
       if (m_host) m_host->PumpMessages(0, 0);
       if (m_serial) {
         std::vector<uint8_t> message;
-        if (m_link.PollSerial(&message)) ProcessMessage(message.data(), message.size());
+        if (m_link.PollSerial(&message)) TakeMessage(message.data(), message.size());
       }
       Sleep(10);
     }
@@ -71,29 +71,21 @@ std::string CMyeq::GetReadProgramName() const {
 }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
-  const std::vector<uint8_t> file =
-      WriteProgramFile(m_model, m_identity.shortName, comment.empty() ? plugin::EqpFileTitle(path) : comment);
-  if (!StoreProgramFile(path, file)) return 0;
-  TakeReference();
-  m_lastFolder = plugin::EqpFolderOf(path);
-  return 1;
+  const std::string name = comment.empty() ? plugin::EqpFileTitle(path) : comment;
+  return StoreProgramAs(path, WriteProgramFile(m_model, m_identity.shortName, name), name) ? 1 : 0;
 }
 
 int CMyeq::RecallFromFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (!plugin::ReadEqpFile(path, ProgramFileSize(L()) + 1, &bytes)) return 0;
   Program program(L());
-  const ProgramFileCheck check = ReadProgramFile(bytes.data(), bytes.size(), m_identity.shortName, &program);
-  if (check != ProgramFileCheck::kOk) {
-    _log(1, "CMyeq::RecallFromDisk: %s refused\n", path.c_str());
-    ShowMessage("\"" + path + "\" is not a " + m_identity.shortName + " file.", MB_ICONEXCLAMATION);
+  const plugin::ProgramFileForm form = {FileDialogStyle(), ProgramFileSize(L()) + 1, m_identity.shortName};
+  if (!ReadProgramFrom(path, form, [&](const std::vector<uint8_t>& bytes) {
+        return ReadProgramFile(bytes.data(), bytes.size(), m_identity.shortName, &program) == ProgramFileCheck::kOk;
+      }))
     return 0;
-  }
-  m_lastFolder = plugin::EqpFolderOf(path);
   m_selected = -1;
   if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
   m_model = program;
-  TakeReference();
+  TakeSnapshot();
   SelectChannel();
   SendProgramDump(0);
   SendProgramRequest(0);

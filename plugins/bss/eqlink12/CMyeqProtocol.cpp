@@ -54,20 +54,19 @@ void CMyeq::MarkParameterSent() {
   m_lastSend = GetTickCount();
 }
 
-int CMyeq::SendIdRequest() {
-  if (!Online()) return 0;
+void CMyeq::SendIdRequest() {
+  if (!Online()) return;
   _log(kTrace, "CMyeq::SendIdRequest\n");
-  if (IsActive() != S_OK) return 0;
+  if (IsActive() != S_OK) return;
   if (m_requestPending) {
     _log(kTrace, "CMyeq::SendIdRequest  request pending\n");
-    return 0;
+    return;
   }
-  if (!m_requestBlock.IsAllocated()) return 0;
+  if (!m_requestBlock.IsAllocated()) return;
   WaitForGap();
   m_requestBlock.SetLength(bss::BuildIdRequest(m_requestBlock.Message(), m_midiChannel));
-  if (!SendBlock(m_requestBlock)) return 0;
+  if (!SendBlock(m_requestBlock)) return;
   MarkRequestSent();
-  return 1;
 }
 
 int CMyeq::SendProgramRequest(int program) {
@@ -104,7 +103,7 @@ int CMyeq::SendParam(int number, uint8_t channelCode, uint32_t value) {
     MarkParameterSent();
     m_pollTimer = 250;
   }
-  UpdateModified(false);
+  UpdateModified();
   m_pollTimer = 500;
   return sent ? 1 : 0;
 }
@@ -138,11 +137,11 @@ int CMyeq::SendConfiguration() {
 HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
   if (m_serial || !header || !header->lpData) return S_OK;
   const DWORD length = std::min<DWORD>(header->dwBytesRecorded, header->dwBufferLength);
-  ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), length);
+  TakeMessage(reinterpret_cast<const uint8_t*>(header->lpData), length);
   return S_OK;
 }
 
-void CMyeq::ProcessMessage(const uint8_t* message, size_t length) {
+void CMyeq::TakeMessage(const uint8_t* message, size_t length) {
   _log(kTrace, "CMyeq::ProcessExclusive length=%x\n", static_cast<unsigned>(length));
   _log(kTrace, "CMyeq::ProcessExclusive data:\n");
   _hexLog(kTrace, message, static_cast<int>(length));
@@ -267,9 +266,9 @@ void CMyeq::TakeOverProgram() {
   m_programName = bss::FromDeviceName(m_model.image + kName);
   if (m_referenceOnNext) {
     m_referenceOnNext = 0;
-    TakeReference();
+    TakeSnapshot();
   } else {
-    UpdateModified(false);
+    UpdateModified();
   }
   m_programPending = false;
   m_programRead = true;

@@ -1,30 +1,6 @@
-// The library of a build: its application object and its server entry points
-// for the build's class id.
-#include <afx/CWinApp.h>
-#include <single_class_server.h>
-
-#include <new>
+// The table of a build's library: its class id and names come from the build (kBuild).
+#include <device_module.h>
 
 #include "CMyeq.h"
 
-namespace {
-
-// The class library's application object; nothing of its own to do.
-class CEqDeviceApp : public CWinApp {
-public:
-  CEqDeviceApp() : CWinApp(dms::kBuild.names.shortName) {}
-};
-
-CEqDeviceApp theApp;
-
-IUnknown* CreateDevice() { return static_cast<IEqDevice*>(new (std::nothrow) CMyeq); }
-
-plugin::SingleClassServer& Server() {
-  static plugin::SingleClassServer server(dms::kBuild.clsid, std::string("Tessra EQ for ") + dms::kBuild.names.longName,
-                                          dms::kBuild.fileName, &CreateDevice);
-  return server;
-}
-
-}  // namespace
-
-PLUGIN_COM_SERVER(Server())
+const plugin::DeviceModule plugin::kDeviceModule = {dms::kBuild.clsid, dms::kBuild.names, &plugin::MakeDevice<CMyeq>};

@@ -14,7 +14,7 @@
 
 using namespace jbl;
 
-CMyeq::CMyeq() : DeviceObject(kBuild.names) {
+CMyeq::CMyeq() : ConnectedDevice(kBuild.names, "") {
   m_current = DefaultImage();
   m_reference = m_current;
 }
@@ -79,29 +79,16 @@ HRESULT CMyeq::Connect(const char* config) {
   return S_OK;
 }
 
-HRESULT CMyeq::RequestId() {
-  if (!Active()) return -1;
-  SendIdRequest();
-  return S_OK;
-}
-
 HRESULT CMyeq::CancelRequests() {
   m_cycle.Cancel();
   m_nameRequest = 0;
   return S_OK;
 }
 
-HRESULT CMyeq::Close() {
-  CancelRequests();
+void CMyeq::CloseLink() {
   if (Active()) _log(128, "FreeLock: p=%x\n", 0u);
   m_requestBlock.Free();
   m_programBlock.Free();
-  return S_OK;
-}
-
-HRESULT CMyeq::IsProgramPending() {
-  if (m_mode & 1) return -1;
-  return m_programPending ? S_OK : -1;
 }
 
 HRESULT CMyeq::RequestProgram() {
@@ -120,32 +107,14 @@ std::string CMyeq::GetScratchProgramName() const {
   return name == "        " || m_scratch[kName] == 0 ? "<None>" : name;
 }
 
-void CMyeq::UpdateModifiedFlag(bool force) {
-  const bool modified = !(m_current == m_reference);
-  const bool changed = modified != m_modified;
-  m_modified = modified;
-  if (force || changed) Report(1);
-}
-
-void CMyeq::TakeReference() {
-  m_reference = m_current;
-  UpdateModifiedFlag(true);
-}
-
-void CMyeq::Report(DWORD setTitle) {
-  if (m_statusReporting && m_host) m_host->UpdateEqStatus(m_cookie, setTitle);
-}
-
 void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[256] = "";
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastFolder = text;
+  ConnectedDevice::LoadValues(config, key);
   m_mainPlace.Load(config, key, "main");
   m_controlPlace.Load(config, key, "control");
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
+  ConnectedDevice::SaveValues(config, key);
   m_mainPlace.Save(config, key, "main");
   m_controlPlace.Save(config, key, "control");
 }

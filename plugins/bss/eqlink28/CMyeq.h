@@ -6,7 +6,7 @@
 #pragma once
 
 #include <device_link.h>
-#include <device_object.h>
+#include <connected_device.h>
 #include <dialog_device.h>
 #include <panel_slot.h>
 #include <request_cycle.h>
@@ -28,7 +28,7 @@ namespace jbl {
 class CSystemControlDlg;
 }  // namespace jbl
 
-class CMyeq : public plugin::DeviceObject, public plugin::DialogDevice {
+class CMyeq : public plugin::ConnectedDevice, public plugin::DialogDevice {
 public:
   static constexpr int kPrograms = 60;
   static constexpr int kResponseMs = plugin::RequestCycle::kResponseMs;
@@ -43,10 +43,8 @@ public:
 
   // IEqDevice slots of this device.
   STDMETHOD(GetMaxMessageSize)(DWORD* size) override;
-  STDMETHOD(RequestId)() override;
   STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
-  STDMETHOD(IsActive)() override { return Active() ? S_OK : -1; }
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetLinkedFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
@@ -54,9 +52,7 @@ public:
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
   PLUGIN_FILTER_VALUE_SLOTS;
-  STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override { return Detected() ? S_OK : -1; }
-  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
@@ -81,13 +77,11 @@ public:
   int GetTypeIndex(int handle) const;
   int GetSlopeIndex(int handle) const;
   std::string GetFilterName(int handle) const;
-  void UpdateModifiedFlag(bool force);
-  void TakeReference();
   void SetLinked(bool linked) { m_linked = linked; }
   bool Linked() const { return m_linked; }
 
   // The conversation: 1 sent (or nothing to send), 0 failed.
-  int SendIdRequest();
+  void SendIdRequest() override;
   int SendProgramRequest(int program);
   int SendProgramDump(int program);
   int RecallProgram(int program);
@@ -113,7 +107,7 @@ public:
   void sendChanges(int side, const jbl::SideControls& edited);
   // An edge of the side one index up or down, reaching "Out" at either end.
   int StepEdge(int side, int edge, bool up);
-  void ReportStatus() { Report(0); }
+  void ReportStatus() { NotifyHostIfEnabled(0); }
   EqHostCookie Cookie() const { return m_cookie; }
   // Where the System Control and EQ windows were, kept in the settings.
   plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
@@ -179,22 +173,24 @@ public:
   const jbl::Image& Current() const { return m_current; }
   jbl::Image& EditCurrent() { return m_current; }
   const jbl::Image& Scratch() const { return m_scratch; }
-  bool Modified() const { return m_modified; }
   int Channel() const { return m_channel; }
 
 protected:
   bool OffersDevice2() const override { return false; }
-  void PanelChanged() override { UpdatePanel(); }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "MIDI 1"; }
-  std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return jbl::kMinorDevices - 1; }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
 
 private:
-  bool Active() const { return m_requestBlock.IsAllocated() && m_programBlock.IsAllocated(); }
+  bool Active() const override { return m_requestBlock.IsAllocated() && m_programBlock.IsAllocated(); }
+  // The program's name is the one the unit holds, once it is detected.
+  std::string ProgramName(bool* changed) const override;
+  void CloseLink() override;
+  void CopySnapshot() override { m_reference = m_current; }
+  bool DiffersFromSnapshot() const override { return !(m_current == m_reference); }
   bool Detected() const { return m_type == jbl::kTypeXByte || m_type == jbl::kTypePByte; }
   bool ParsePort(const char* config);
   bool SendRequest(uint8_t function, uint8_t data);
@@ -205,7 +201,6 @@ private:
   void Poll();
   void TakeProgram(const uint8_t* message, size_t size);
   void TakeIdResponse(const uint8_t* message, size_t size);
-  void Report(DWORD setTitle);
   // Sends number (Left) or number + 256 (Right) for handle and, while linked, its partner.
   int SendLinked(int handle, int leftNumber, int value, int partnerValue, bool lowFirst);
   // Moves handle's byte at offset to index, its partner's by the same step within lo..hi.
@@ -231,12 +226,9 @@ private:
   uint8_t m_type = 255;
   uint8_t m_hardwareVersion = 0;
   bool m_linked = true;
-  bool m_programPending = true;
   plugin::RequestCycle m_cycle{kLostPolls};
   bool m_toss = false;
   bool m_syncRead = false;
-  bool m_statusReporting = true;
-  bool m_modified = false;
   bool m_configureFromPanel = false;
   bool m_lockAfterStore = true;
   int m_lastProgram = 1;
@@ -246,7 +238,6 @@ private:
   EqFilterHandle m_oneEdge = -1;
 
   jbl::CSystemControlDlg* m_systemControl = nullptr;
-  std::string m_lastFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   // The bar has no device list of its own to check: FillPanel refills it (also when it went stale).
   plugin::PanelSlot<jbl::CEqPanelDlg, jbl::CEqWindowDlg> m_panels{

@@ -124,7 +124,7 @@ int CMyeq::SetFreqIndex(int h, int index, bool extended) {
   if (!IsHandle(h) || LocksOf(m_current, h).freq) return -1;
   if (!MoveWithPartner(h, FreqByte, index, extended ? 0 : 1, extended ? kEdgeOut : kFreqHi)) return 0;
   SendFreq(h);
-  UpdateModifiedFlag(false);
+  UpdateModified();
   return 0;
 }
 
@@ -145,7 +145,7 @@ HRESULT CMyeq::SetGain(LONG handle, float gain) {
   if (!IsFilter(h) || LocksOf(m_current, h).freq) return -1;
   if (MoveWithPartner(h, GainByte, GainToIndex(gain), 0, kGainHi)) {
     SendGain(h);
-    UpdateModifiedFlag(false);
+    UpdateModified();
   }
   return S_OK;
 }
@@ -155,7 +155,7 @@ HRESULT CMyeq::StepGain(LONG handle, LONG up) {
   if (!IsFilter(h) || LocksOf(m_current, h).freq) return -1;
   if (MoveWithPartner(h, GainByte, m_current[GainByte(h)] + (up ? 1 : -1), 0, kGainHi)) {
     SendGain(h);
-    UpdateModifiedFlag(false);
+    UpdateModified();
   }
   return S_OK;
 }
@@ -165,7 +165,7 @@ HRESULT CMyeq::SetBandwidth(LONG handle, float bandwidth) {
   if (!IsFilter(h) || LocksOf(m_current, h).slope || m_current[FilterByte(h, 3)] != kBell) return -1;
   if (MoveWithPartner(h, BandwidthByte, BandwidthToIndex(bandwidth), 0, kBandwidthHi)) {
     SendBandwidth(h);
-    UpdateModifiedFlag(false);
+    UpdateModified();
   }
   return S_OK;
 }
@@ -176,7 +176,7 @@ HRESULT CMyeq::StepBandwidth(LONG handle, LONG up) {
   const int bound = m_current[FilterByte(h, 3)] == kBell ? kBandwidthHi + 1 : 1;
   if (MoveWithPartner(h, BandwidthByte, m_current[BandwidthByte(h)] + (up ? 1 : -1), 0, bound)) {
     SendBandwidth(h);
-    UpdateModifiedFlag(false);
+    UpdateModified();
   }
   return S_OK;
 }
@@ -207,7 +207,7 @@ int CMyeq::SetOutputGain(float db) {
   const int number = 72 + k + 256 * side;
   if (!SendCCMessage(number, index, false)) return 0;
   if (m_linked && !SendCCMessage(72 + k + 256 * (1 - side), partner, false)) return 0;
-  UpdateModifiedFlag(false);
+  UpdateModified();
   return 1;
 }
 

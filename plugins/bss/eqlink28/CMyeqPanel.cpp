@@ -123,7 +123,7 @@ void CMyeq::ChangeType(int h, int type) {
   }
   SendType(h);
   if (reset) SendBandwidth(h);
-  UpdateModifiedFlag(false);
+  UpdateModified();
 }
 
 void CMyeq::ChangeSlope(int h, int slope) {
@@ -135,7 +135,7 @@ void CMyeq::ChangeSlope(int h, int slope) {
     m_current[EdgeSlopeByte(h)] = static_cast<uint8_t>(slope);
     SendSlope(h);
   }
-  UpdateModifiedFlag(false);
+  UpdateModified();
 }
 
 void CMyeq::ToggleMute(int output) {
@@ -143,5 +143,5 @@ void CMyeq::ToggleMute(int output) {
   uint8_t& mute = m_current[SideByte(SideOfMinor(output), kMute + OutputOfMinor(output))];
   mute = mute ? 0 : 64;
   SendCCMessage(244 + OutputOfMinor(output) + 256 * SideOfMinor(output), mute, true);
-  UpdateModifiedFlag(false);
+  UpdateModified();
 }

@@ -21,16 +21,14 @@ bool CMyeq::SendRequest(uint8_t function, uint8_t data) {
   return m_link.SendLong(m_requestBlock.Header());
 }
 
-int CMyeq::SendIdRequest() {
+void CMyeq::SendIdRequest() {
   _log(128, "CMyeq::SendIdRequest\n");
-  if (!Active()) return 0;
+  if (!Active()) return;
   if (m_cycle.Pending()) {
     _log(128, "CMyeq::SendIdRequest  request pending\n");
-    return 0;
+    return;
   }
-  if (!SendRequest(kFunctionId, 0x01)) return 0;
-  StartRequest();
-  return 1;
+  if (SendRequest(kFunctionId, 0x01)) StartRequest();
 }
 
 int CMyeq::SendProgramRequest(int program) {
@@ -109,7 +107,7 @@ int CMyeq::SendType(int h) {
 void CMyeq::StartRequest() {
   m_cycle.Sent();
   m_toss = false;
-  Report(0);
+  NotifyHostIfEnabled(0);
 }
 
 void CMyeq::FinishRequest() { m_cycle.Finish(); }
@@ -127,7 +125,7 @@ void CMyeq::Timeout() {
   m_programPending = true;
   const bool wasDetected = Detected();
   m_type = 255;
-  Report(wasDetected ? 1 : 0);
+  NotifyHostIfEnabled(wasDetected ? 1 : 0);
 }
 
 void CMyeq::Poll() {
@@ -203,13 +201,13 @@ void CMyeq::TakeProgram(const uint8_t* message, size_t size) {
   m_current = m_scratch;
   _log(128, "CMyeq::processExclusive, delay %.2x %.2x\n", m_current[52], m_current[53]);
   if (m_nameRequest) {
-    TakeReference();
+    TakeSnapshot();
     m_nameRequest = 0;
   } else {
-    UpdateModifiedFlag(false);
+    UpdateModified();
   }
   m_programPending = false;
-  Report(0);
+  NotifyHostIfEnabled(0);
   RefreshSystemControl();
 }
 
@@ -234,7 +232,7 @@ void CMyeq::TakeIdResponse(const uint8_t* message, size_t size) {
   m_hardwareVersion = message[9];
   const bool changed = m_type != message[8];
   m_type = message[8];
-  Report(changed ? 1 : 0);
+  NotifyHostIfEnabled(changed ? 1 : 0);
   if (!SendProgramRequest(0)) m_cycle.ClearPoll();
 }
 

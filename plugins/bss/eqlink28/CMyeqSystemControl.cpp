@@ -179,7 +179,7 @@ void CMyeq::sendChanges(int side, const SideControls& edited) {
     SendCCMessage(25 + 256 * side, word, false);
     _log(128, "CMyeq::sendChanges, delay %.2x %.2x\n", (word >> 8) & 0xFF, word & 0xFF);
   }
-  m_statusReporting = false;
+  m_notifyEnabled = false;
   const BYTE minor = m_minorDevice;
   for (int k = 0; k < kOutputs; ++k) {
     m_minorDevice = static_cast<BYTE>(4 * side + k);
@@ -207,18 +207,18 @@ void CMyeq::sendChanges(int side, const SideControls& edited) {
       SetOutputGain(static_cast<float>(out.gainDb));
   }
   m_minorDevice = minor;
-  m_statusReporting = true;
-  UpdateModifiedFlag(false);
-  Report(0);
+  m_notifyEnabled = true;
+  UpdateModified();
+  NotifyHostIfEnabled(0);
 }
 
 int CMyeq::StepEdge(int side, int edge, bool up) {
-  m_statusReporting = false;
+  m_notifyEnabled = false;
   const BYTE minor = m_minorDevice;
   m_minorDevice = static_cast<BYTE>(4 * side + EdgeOutput(edge));
   const int result = StepFreqIndex(edge, up, true);
   m_minorDevice = minor;
-  m_statusReporting = true;
-  Report(0);
+  m_notifyEnabled = true;
+  NotifyHostIfEnabled(0);
   return result;
 }

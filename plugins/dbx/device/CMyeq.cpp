@@ -17,7 +17,7 @@
 
 using namespace dbx;
 
-CMyeq::CMyeq() : DeviceObject(kBuild.names), m_model(kBuild.traits, *this), m_names(kNameSlots) {
+CMyeq::CMyeq() : ConnectedDevice(kBuild.names, "<No Memory>"), m_model(kBuild.traits, *this), m_names(kNameSlots) {
   m_unitId = kBuild.defaultUnit;
   ResetProgram();
   m_reference = m_model.Image();
@@ -61,7 +61,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
     const uint8_t resync = kResync;
     m_port.Write(&resync, 1);
   }
-  m_opened = true;
+  m_active = true;
   m_panels.Retitle();
   Connect(config);
   return S_OK;
@@ -77,18 +77,7 @@ HRESULT CMyeq::SetMinorDevice(BYTE id) {
   return S_OK;
 }
 
-HRESULT CMyeq::IsProgramPending() {
-  if (m_mode & 1) return -1;
-  return m_programPending ? S_OK : -1;
-}
-
 HRESULT CMyeq::IsDetected() { return m_answered ? S_OK : -1; }
-
-HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
-  if (!header || !header->lpData) return -1;
-  _log(128, "CMyeq::ProcessExclusive buf=%x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(header->lpData)));
-  return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), header->dwBytesRecorded) ? S_OK : -1;
-}
 
 HRESULT CMyeq::SortedHandles(std::vector<EqFilterHandle>& list, EqFilterHandle** handles, DWORD* count) {
   // Ascending frequency; equal frequencies keep their order.
@@ -178,7 +167,7 @@ HRESULT CMyeq::StepBandwidth(LONG handle, LONG up) {
 HRESULT CMyeq::FlattenFilter(LONG handle) {
   const int h = HandleOf(handle);
   if (h < 0 || h >= m_model.FilterCount() || !m_model.SetGain(h, "0.0")) return -1;
-  UpdateModified(false);
+  UpdateModified();
   return S_OK;
 }
 
@@ -201,7 +190,7 @@ void CMyeq::RecallProgram(int index) {
   m_recallPending = true;
   ResetProgram();
   m_programName = m_names[index].substr(0, 79);
-  TakeReference();
+  TakeSnapshot();
 }
 
 void CMyeq::StoreToMemory(int index, const std::string& name) {
@@ -215,29 +204,12 @@ void CMyeq::StoreToMemory(int index, const std::string& name) {
   m_names[index] = name.substr(0, kNameMax);
   Queue(88, index, 0, m_names[index]);
   m_programName = name.substr(0, 79);
-  TakeReference();
-}
-
-void CMyeq::TakeReference() {
-  m_reference = m_model.Image();
-  UpdateModified(true);
-}
-
-void CMyeq::UpdateModified(bool force) { SetModifiedState(std::memcmp(m_reference.Bytes(), m_model.Image().Bytes(), kImageSize) != 0, force); }
-
-std::string CMyeq::ProgramName(bool* changed) const {
-  if (changed) *changed = m_modified;
-  return m_programName;
+  TakeSnapshot();
 }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
-  const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  const std::vector<uint8_t> file = WriteProgramFile(m_model.Image(), m_identity.shortName, text);
-  if (!StoreProgramFile(path, file)) return 0;
-  m_programName = text;
-  TakeReference();
-  m_lastFolder = plugin::EqpFolderOf(path);
-  return 1;
+  const std::string name = ProgramNameOf(path, comment);
+  return StoreProgramAs(path, WriteProgramFile(m_model.Image(), m_identity.shortName, name), name) ? 1 : 0;
 }
 
 int CMyeq::RecallFromFile(const std::string& path) {
@@ -265,8 +237,8 @@ int CMyeq::RecallFromFile(const std::string& path) {
   Queue(113, 0, 0, "");
   std::memcpy(m_model.Image().Bytes(), image.Bytes(), kImageSize);
   m_model.Rebuild();
-  m_programName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, 79);
-  TakeReference();
+  m_programName = ProgramNameOf(path, comment);
+  TakeSnapshot();
   Queue(118, m_model.Image().UsedBlocks(), 0, "");
   for (int b = 0; b < kBlocks; ++b)
     if (m_model.Image().Type(b) != kUnusedType) Queue(115, b, 0, "");
@@ -276,16 +248,14 @@ int CMyeq::RecallFromFile(const std::string& path) {
 }
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[256] = "";
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastFolder = text;
+  ConnectedDevice::LoadValues(config, key);
   m_mainPlace.Load(config, key, "main");
   m_controlPlace.Load(config, key, "control");
   m_noLoadSaveWarning = config.GetCfgInt(key, "noloadsavewarn", 0);
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
+  ConnectedDevice::SaveValues(config, key);
   m_mainPlace.Save(config, key, "main");
   m_controlPlace.Save(config, key, "control");
   config.SetCfgInt(key, "noloadsavewarn", m_noLoadSaveWarning);

@@ -4,11 +4,12 @@
 // memories and EQ program files.
 #pragma once
 
-#include <device_object.h>
+#include <connected_device.h>
 #include <panel_slot.h>
 #include <window_place.h>
 #include <serial_port.h>
 
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ namespace dbx {
 class CSystemControlDlg;
 }
 
-class CMyeq : public plugin::DeviceObject, public dbx::CommandSink {
+class CMyeq : public plugin::ConnectedDevice, public dbx::CommandSink {
 public:
   static constexpr int kResponseMs = 1000;
   static constexpr int kRereadMs = 60000;
@@ -46,18 +47,14 @@ public:
 
   // IEqDevice.
   STDMETHOD(GetMaxMessageSize)(DWORD* size) override;
-  STDMETHOD(RequestId)() override;
   STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(FlattenFilter)(LONG handle) override;
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
   PLUGIN_FILTER_VALUE_SLOTS;
-  STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override;
-  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
@@ -81,20 +78,18 @@ public:
   void OnResponseTimeout();
   void PollSerial();
   void QueueProgramRead();
-  void SendIdRequest();
+  void SendIdRequest() override;
   void ReopenSerial();
   void SetOffline();
   // 1 when taken, 0 when refused.
-  int ProcessMessage(const uint8_t* bytes, size_t length);
+  int ProcessMessage(const uint8_t* bytes, size_t length) override;
 
   // Program memories of the processor.
   void RecallProgram(int index);
   void StoreToMemory(int index, const std::string& name);
   // EQ program files: 1 when written or loaded; failures are shown.
-  int StoreToFile(const std::string& path, const std::string& comment);
-  int RecallFromFile(const std::string& path);
-  void TakeReference();
-  void UpdateModified(bool force);
+  int StoreToFile(const std::string& path, const std::string& comment) override;
+  int RecallFromFile(const std::string& path) override;
 
   // The dialogs: Recall (after the note that offers to store first) and Store,
   // and the EQ program files through the file dialogs (1 when written or loaded).
@@ -144,13 +139,11 @@ public:
   const dbx::DeviceModel& Model() const { return m_model; }
   dbx::DeviceModel& EditModel() { return m_model; }
   const std::deque<CommandNode>& Commands() const { return m_queue; }
-  const std::string& ProgramNameText() const { return m_programName; }
   const std::string& StoredName(int index) const { return m_names[index]; }
   int Overwritable() const { return m_overwritable; }
   int FurtherPrograms() const { return m_further; }
   int ConnectState() const { return m_connectState; }
   bool Online() const;
-  const std::string& LastFolder() const { return m_lastFolder; }
   int UnitId() const { return m_unitId; }
 
 protected:
@@ -161,9 +154,7 @@ protected:
   std::string DefaultPortDescription() const override { return Is480() ? "COM 1, ID 0" : "COM 1, ID 1"; }
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
-  std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return static_cast<BYTE>(m_model.LastChannel()); }
-  void PanelChanged() override { UpdatePanel(); }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
@@ -186,12 +177,16 @@ private:
 
   dbx::DeviceModel m_model;
   dbx::ProgramImage m_reference;
+  void CloseLink() override;
+  void CopySnapshot() override { m_reference = m_model.Image(); }
+  bool DiffersFromSnapshot() const override {
+    return std::memcmp(m_reference.Bytes(), m_model.Image().Bytes(), dbx::kImageSize) != 0;
+  }
   CSerialPort m_port;
   dbx::Framer m_framer;
   std::deque<CommandNode> m_queue;
   int m_comPort = 0;
   int m_unitId = 0;
-  bool m_opened = false;
   int m_responseTimer = 0;
   int m_rereadTimer = 0;
   int m_idleTime = 0;
@@ -209,12 +204,9 @@ private:
   int m_overwritable = 0;
   int m_further = 0;
   std::vector<std::string> m_names;
-  bool m_programPending = true;
   bool m_answered = false;
-  std::string m_programName = "<No Memory>";
   std::vector<EqFilterHandle> m_filterList, m_edgeList, m_oneEdge;
 
-  std::string m_lastFolder;
   plugin::WindowPlace m_mainPlace;
   plugin::WindowPlace m_controlPlace;
   dbx::CSystemControlDlg* m_systemControl = nullptr;

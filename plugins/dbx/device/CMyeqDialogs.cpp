@@ -98,19 +98,9 @@ void CMyeq::RunRecallSequence() {
   dialog.DoModal();
 }
 
-int CMyeq::StoreToDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path, comment;
-  if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment)) return 0;
-  return StoreToFile(path, comment);
-}
+int CMyeq::StoreToDisk() { return StoreProgramToDisk({}); }
 
-int CMyeq::RecallFromDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path;
-  if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path)) return 0;
-  return RecallFromFile(path);
-}
+int CMyeq::RecallFromDisk() { return RecallProgramFromDisk({}); }
 
 HRESULT CMyeq::OpenSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());

@@ -103,7 +103,7 @@ bool CMyeq::BuildPayload(const CommandNode& node, Command* command, bool* wait) 
 }
 
 void CMyeq::SendNextCommand(bool repeat) {
-  if (!m_opened || m_local || m_queue.empty() || !Online()) return;
+  if (!m_active || m_local || m_queue.empty() || !Online()) return;
   CommandNode& head = m_queue.front();
   const uint8_t destination = head.command == 255 ? 0 : static_cast<uint8_t>(m_unitId);
   if (Is480() && m_addressing == Addressing::kNetwork && !m_present[destination & 0x7F]) return;
@@ -132,7 +132,7 @@ void CMyeq::SendNextCommand(bool repeat) {
     }
     SendBytes(frame.data(), frame.size());
   }
-  UpdateModified(false);
+  UpdateModified();
 }
 
 void CMyeq::OnResponseTimeout() {
@@ -201,24 +201,16 @@ HRESULT CMyeq::RequestProgram() {
   return S_OK;
 }
 
-HRESULT CMyeq::RequestId() {
-  if (!m_opened) return -1;
-  SendIdRequest();
-  return S_OK;
-}
-
 HRESULT CMyeq::CancelRequests() {
   m_responseTimer = 0;
   m_rereadTimer = 0;
   return S_OK;
 }
 
-HRESULT CMyeq::Close() {
-  CancelRequests();
+void CMyeq::CloseLink() {
   m_port.Close();
   if (Is480()) SetOffline();
   else m_connectState = 0;
-  return S_OK;
 }
 
 void CMyeq::LinkLost() {

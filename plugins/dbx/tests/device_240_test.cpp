@@ -110,7 +110,7 @@ TEST(Dbx240Device, StoreAndRecallProgramsOfTheUnit) {
   rig.unit.Memory(1).SetWord(2, 9, 40);
   rig.unit.ClearReceived();
   rig.device->RecallProgram(1);
-  EXPECT_EQ(rig.device->ProgramNameText(), "Arena");
+  EXPECT_EQ(rig.device->CurrentProgramName(), "Arena");
   rig.Run(3000);
   rig.device->EditModel().ChooseSection(3);
   const std::vector<int> ids = rig.unit.ReceivedIds();
@@ -197,7 +197,7 @@ TEST(Dbx240Device, ProgramFilesAreWrittenLoadedAndUploadedBlockByBlock) {
   const std::string folder = rig.registry.folder();
   const std::string path = folder + "/Stage.eqp";
   ASSERT_EQ(rig.device->StoreToFile(path, ""), 1);
-  EXPECT_EQ(rig.device->ProgramNameText(), "Stage");
+  EXPECT_EQ(rig.device->CurrentProgramName(), "Stage");
   EXPECT_FALSE(rig.device->Modified());
 
   // A store that cannot be written says so and keeps the program modified.
@@ -207,7 +207,7 @@ TEST(Dbx240Device, ProgramFilesAreWrittenLoadedAndUploadedBlockByBlock) {
   EXPECT_EQ(rig.device->StoreToFile(folder + "/missing/x.eqp", "x"), 0);
   ASSERT_EQ(rig.host.messages.size(), 1u);
   EXPECT_TRUE(rig.device->Modified());
-  EXPECT_EQ(rig.device->ProgramNameText(), "Stage");
+  EXPECT_EQ(rig.device->CurrentProgramName(), "Stage");
 
   // A short file and a file of the other build are refused before anything changes.
   std::vector<char> bytes(5006);
@@ -223,7 +223,7 @@ TEST(Dbx240Device, ProgramFilesAreWrittenLoadedAndUploadedBlockByBlock) {
 
   rig.unit.ClearReceived();
   ASSERT_EQ(rig.device->RecallFromFile(path), 1);
-  EXPECT_EQ(rig.device->ProgramNameText(), "Stage");
+  EXPECT_EQ(rig.device->CurrentProgramName(), "Stage");
   EXPECT_FALSE(rig.device->Modified());
   rig.Run(3000);
   std::vector<int> expected{113, 118};

@@ -199,7 +199,7 @@ TEST_F(DbxDialogs, RecallListsUserThenFactoryProgramsAndRecallsOnTheUnit) {
   rig.device->RunRecallSequence();
   EXPECT_EQ(order, (std::vector<UINT>{IDD_DBX_NOTE, IDD_DBX_RECALL}));
   EXPECT_EQ(seen, (std::vector<std::string>{"U2|P2", "U5|P5", "F7|P7", "F25|P25", "U3|P3"}));
-  EXPECT_EQ(rig.device->ProgramNameText(), "P3");
+  EXPECT_EQ(rig.device->CurrentProgramName(), "P3");
   rig.Run(3000);
   ASSERT_FALSE(rig.unit.ReceivedIds().empty());
   EXPECT_EQ(rig.unit.ReceivedIds()[0], 90);

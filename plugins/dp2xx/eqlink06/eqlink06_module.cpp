@@ -1,28 +1,6 @@
-// The eqlink06 library: its application object and server entry points.
-#include <afx/CWinApp.h>
-#include <single_class_server.h>
-
-#include <new>
+// The eqlink06 library's table: its class id, names and device object.
+#include <device_module.h>
 
 #include "CMyeq.h"
 
-namespace {
-
-class CEqDeviceApp : public CWinApp {
-public:
-  CEqDeviceApp() : CWinApp(dp2xx::kIdentity.shortName) {}
-};
-
-CEqDeviceApp theApp;
-
-IUnknown* CreateDevice() { return static_cast<IEqDevice*>(new (std::nothrow) CMyeq); }
-
-plugin::SingleClassServer& Server() {
-  static plugin::SingleClassServer server(dp2xx::kClassId, std::string("Tessra EQ for ") + dp2xx::kIdentity.longName,
-                                          "eqlink06.dll", &CreateDevice);
-  return server;
-}
-
-}  // namespace
-
-PLUGIN_COM_SERVER(Server())
+const plugin::DeviceModule plugin::kDeviceModule = {dp2xx::kClassId, dp2xx::kIdentity, &plugin::MakeDevice<CMyeq>};

@@ -13,7 +13,7 @@
 
 using namespace eaw;
 
-CMyeq::CMyeq() : DeviceObject(kIdentity) {
+CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
   SetDefaults(&m_model);
   // The modified state starts settled: the defaults are the reference.
   m_reference = m_model;
@@ -66,7 +66,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   m_link.SetHost(m_host, m_cookie);
   m_panels.Retitle();
   Connect(config);
-  m_opened = true;
+  m_active = true;
   // What Connect queued goes out now.
   if (m_responseTimer <= 0) SendNextMessage();
   return S_OK;
@@ -112,30 +112,16 @@ HRESULT CMyeq::CancelRequests() {
   return S_OK;
 }
 
-HRESULT CMyeq::Close() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CancelRequests();
+void CMyeq::CloseLink() {
   m_link.Close();
   m_block.Free();
   // Nothing goes out until the host opens the device again; the queue keeps its messages.
-  m_opened = false;
-  return S_OK;
-}
-
-HRESULT CMyeq::RequestId() {
-  if (IsActive() != S_OK) return -1;
-  SendIdRequest();
-  return S_OK;
+  m_active = false;
 }
 
 HRESULT CMyeq::RequestProgram() {
   SendProgramRequest();
   return S_OK;
-}
-
-HRESULT CMyeq::IsProgramPending() {
-  if (m_mode & 1) return -1;
-  return m_programPending ? S_OK : -1;
 }
 
 HRESULT CMyeq::SetMode(DWORD mode) {
@@ -157,38 +143,15 @@ HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
   return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), length) ? S_OK : -1;
 }
 
-std::string CMyeq::ProgramName(bool* changed) const {
-  *changed = m_modified;
-  return m_programName;
-}
-
-void CMyeq::NotifyHostIfEnabled(DWORD flag) {
-  if (m_notifyEnabled) NotifyHost(flag);
-}
-
-void CMyeq::UpdateModified(bool forced) {
-  const bool modified = !(m_model == m_reference);
-  const bool changed = modified != m_modified;
-  m_modified = modified;
-  if (changed || forced) NotifyHostIfEnabled(1);
-}
-
-void CMyeq::TakeSnapshot() {
-  m_reference = m_model;
-  UpdateModified(true);
-}
-
 void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[512];
-  config.GetCfgStr(key, "lastopen", "", text, 257);
-  m_lastOpenFolder = text;
+  ConnectedDevice::LoadValues(config, key);
   m_mainPlace.Load(config, key, "main");
   m_controlPlace.Load(config, key, "control");
   m_noLoadTime = config.GetCfgBool(key, "noloadtime", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastOpenFolder.c_str());
+  ConnectedDevice::SaveValues(config, key);
   m_mainPlace.Save(config, key, "main");
   m_controlPlace.Save(config, key, "control");
   config.SetCfgBool(key, "noloadtime", m_noLoadTime);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <device_link.h>
-#include <device_object.h>
+#include <connected_device.h>
 #include <midi_block.h>
 #include <system_control_slot.h>
 #include <panel_slot.h>
@@ -25,7 +25,7 @@ extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
 }  // namespace eaw
 
-class CMyeq : public plugin::DeviceObject {
+class CMyeq : public plugin::ConnectedDevice {
 public:
   static constexpr const char* kLineSettings = "9600,n,8,1";
   static constexpr const char* kLogoName = "EAWLOGO";
@@ -37,17 +37,13 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(RequestId)() override;
   STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
-  STDMETHOD(IsActive)() override { return m_opened ? S_OK : -1; }
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(FlattenFilter)(LONG handle) override;
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
   PLUGIN_FILTER_VALUE_SLOTS;
-  STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(ProcessShortMessage)(DWORD status, DWORD data1, DWORD data2) override;
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
@@ -74,9 +70,9 @@ public:
   // The conversation.
   void QueueMessage(int kind, int first = 0, int second = 0);
   void SendProgramRequest() { QueueMessage(eaw::kProgramRequest); }
-  void SendIdRequest();
+  void SendIdRequest() override;
   // One received message; true when accepted.
-  bool ProcessMessage(const uint8_t* bytes, size_t length);
+  int ProcessMessage(const uint8_t* bytes, size_t length) override;
 
   // Values by index on a channel (0, 1 inputs; 2..9 outputs); -1 when the
   // channel or handle does not have the value. Setters clamp, store and queue.
@@ -111,8 +107,8 @@ public:
 
   // EQ program files: 1 when written (a failed write is shown, the partial
   // file removed, the modified state kept); 1 when read and sent.
-  int StoreToFile(const std::string& path, const std::string& comment);
-  int RecallFromFile(const std::string& path);
+  int StoreToFile(const std::string& path, const std::string& comment) override;
+  int RecallFromFile(const std::string& path) override;
   // The same through the save and open dialogs.
   int StoreToDisk();
   int RecallFromDisk();
@@ -151,10 +147,6 @@ public:
   void RefreshSystemControl();
   void SystemControlClosed() { m_systemControl.Forget(); }
 
-  void NotifyHostIfEnabled(DWORD flag);
-  void UpdateModified(bool forced);
-  void TakeSnapshot();
-
   const eaw::EawModel& Model() const { return m_model; }
   eaw::EawModel& EditModel() { return m_model; }
   const eaw::MessageQueue& Queue() const { return m_queue; }
@@ -164,10 +156,7 @@ public:
   int PortNumber() const { return m_portNumber; }
   int UnitId() const { return m_unitId; }
   int CurrentChannel() const { return m_minorDevice; }
-  bool Modified() const { return m_modified; }
-  const std::string& LastFolder() const { return m_lastOpenFolder; }
   bool NoLoadTime() const { return m_noLoadTime; }
-  void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
   void ReadBackSoon() { m_idTimer = kReadAfterApplyMs; }
 
 protected:
@@ -176,14 +165,15 @@ protected:
   std::string DefaultPortDescription() const override { return "COM 1, ID 1"; }
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
-  std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return eaw::kChannels - 1; }
   DWORD ModeState() const override { return m_programPending ? 0 : kEqModeProgramRead; }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
-  void PanelChanged() override { UpdatePanel(); }
 
 private:
   void ResetChannel();
+  void CloseLink() override;
+  void CopySnapshot() override { m_reference = m_model; }
+  bool DiffersFromSnapshot() const override { return !(m_model == m_reference); }
   void ReopenPort();
   void SendNextMessage();
   bool SendBytes(const std::vector<uint8_t>& message);
@@ -198,10 +188,6 @@ private:
 
   eaw::EawModel m_model;
   eaw::EawModel m_reference;
-  bool m_modified = false;
-  std::string m_programName = "<No Memory>";
-
-  bool m_opened = false;
   int m_unitId = 0;
   int m_portNumber = 0;
   bool m_serial = false;
@@ -212,14 +198,11 @@ private:
   int m_idTimer = 0;
   bool m_answered = false;
   bool m_detected = false;
-  bool m_programPending = true;
-  bool m_notifyEnabled = true;
   std::vector<EqFilterHandle> m_filterList;
   EqFilterHandle m_edges[2] = {-1, -1};
   EqFilterHandle m_oneEdge = -1;
 
   // Settings.
-  std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadTime = false;
   bool m_configFromPanel = false;

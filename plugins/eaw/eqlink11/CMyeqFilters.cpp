@@ -212,7 +212,7 @@ int CMyeq::ZeroFilterGain(int band, bool send) {
   EawBand* b = Band(m_minorDevice, band);
   if (!b) return -1;
   b->gain = kZeroGain;
-  UpdateModified(false);
+  UpdateModified();
   return send ? SendFilterParams(m_minorDevice, band) : 0;
 }
 

@@ -18,14 +18,8 @@ constexpr int kNoteCheck = 1012;
 constexpr int kCommentEdit = 1067;
 constexpr int kPreviewText = 1005;
 
-plugin::EqpDialogStyle FileStyle() {
-  plugin::EqpDialogStyle style;
-  style.filter = "Tessra EQ Memories (*.eqp) |*.eqp|| ";
-  style.commentId = kCommentEdit;
-  style.previewId = kPreviewText;
-  style.previewSeparator = " ";
-  return style;
-}
+const plugin::ProgramFileForm kFiles = {
+    {"Tessra EQ Memories (*.eqp) |*.eqp|| ", kCommentEdit, kPreviewText, " "}, kFileSize, kFileTag};
 }  // namespace
 
 void CMyeq::ShowLoadTimeNote() {
@@ -37,28 +31,20 @@ void CMyeq::ShowLoadTimeNote() {
 }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
-  const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  if (!StoreProgramFile(path, WriteEawFile(m_model, text))) return 0;
-  m_programName = text;
-  TakeSnapshot();
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
-  return 1;
+  const std::string name = ProgramNameOf(path, comment);
+  return StoreProgramAs(path, WriteEawFile(m_model, name), name) ? 1 : 0;
 }
 
 int CMyeq::RecallFromFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (!plugin::ReadEqpFile(path, kFileSize, &bytes)) return 0;
   EawModel model = m_model;
   std::string comment;
-  if (ReadEawFile(bytes.data(), bytes.size(), &model, &comment) != FileCheck::kOk) {
-    _log(1, "CMyeq::RecallFromDisk: %s refused\n", path.c_str());
-    ShowMessage("\"" + path + "\" is not a " + kFileTag + " file.", MB_ICONEXCLAMATION | MB_OK);
+  if (!ReadProgramFrom(path, kFiles, [&](const std::vector<uint8_t>& bytes) {
+        return ReadEawFile(bytes.data(), bytes.size(), &model, &comment) == FileCheck::kOk;
+      }))
     return 0;
-  }
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
   ShowLoadTimeNote();
   m_model = model;
-  m_programName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
+  m_programName = ProgramNameOf(path, comment);
   TakeSnapshot();
   QueueMessage(kSwitchWrite);
   QueueMessage(kGroupWrite, 0);
@@ -66,17 +52,10 @@ int CMyeq::RecallFromFile(const std::string& path) {
   return 1;
 }
 
+// 1 whatever the save dialog did.
 int CMyeq::StoreToDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path, comment;
-  if (!plugin::AskEqpSavePath(m_lastOpenFolder, m_mainWindow, &path, &comment, FileStyle())) return 1;
-  StoreToFile(path, comment);
+  StoreProgramToDisk(kFiles);
   return 1;
 }
 
-int CMyeq::RecallFromDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path;
-  if (!plugin::AskEqpOpenPath(m_lastOpenFolder, m_mainWindow, &path, FileStyle())) return 0;
-  return RecallFromFile(path);
-}
+int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }

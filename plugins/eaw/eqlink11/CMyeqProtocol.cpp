@@ -47,7 +47,7 @@ void CMyeq::SendNextMessage() {
   m_responseTimer = ResponseTimeOf(head.kind);
   SendBytes(message);
   NotifyHostIfEnabled(0);
-  UpdateModified(false);
+  UpdateModified();
 }
 
 bool CMyeq::SendBytes(const std::vector<uint8_t>& message) {
@@ -95,7 +95,7 @@ void CMyeq::ReadSerial() {
   if (m_link.PollSerial(&message)) ProcessMessage(message.data(), message.size());
 }
 
-bool CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
+int CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
   _log(128, "CMyeq::ProcessMessage length=%d\n", static_cast<int>(length));
   _hexLog(128, bytes, static_cast<int>(length));
   if (m_queue.Empty()) return true;

@@ -50,17 +50,8 @@ bool UnitEqDevice::SaveProgramFile(const std::string& path, const std::vector<ui
   return true;
 }
 
-void UnitEqDevice::RefuseProgramFile(const std::string& path, const char* deviceName) {
-  ShowMessage("\"" + path + "\" is not a " + deviceName + " file.", MB_ICONEXCLAMATION);
-}
-
 void UnitEqDevice::TakeProgramName(const std::string& path, const std::string& comment) {
-  m_programName = comment.empty() ? plugin::EqpFileTitle(path) : comment;
-}
-
-std::string UnitEqDevice::ProgramName(bool* changed) const {
-  *changed = m_modified;
-  return m_programName;
+  m_programName = ProgramNameOf(path, comment, std::string::npos);
 }
 
 void UnitEqDevice::TakePanelTitle(DWORD minorId) {
@@ -73,14 +64,12 @@ void UnitEqDevice::TakePanelTitle(DWORD minorId) {
 }
 
 void UnitEqDevice::LoadValues(CConfig& config, const char* key) {
-  char text[256] = "";
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastFolder = text;
+  ProgramDevice::LoadValues(config, key);
   m_mainPlace.Load(config, key, "main");
 }
 
 void UnitEqDevice::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
+  ProgramDevice::SaveValues(config, key);
   m_mainPlace.Save(config, key, "main");
 }
 

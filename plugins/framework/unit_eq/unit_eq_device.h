@@ -8,11 +8,11 @@
 // the EQ window's place).
 #pragma once
 
-#include <device_object.h>
 #include <dialog_device.h>
 #include <eqp_file_dialogs.h>
 #include <eqp_file_io.h>
 #include <eqp_header.h>
+#include <program_device.h>
 #include <window_place.h>
 
 #include <cstddef>
@@ -33,11 +33,9 @@ std::string PreviewFileAt(const char* path) {
   return line(bytes.data(), bytes.size());
 }
 
-class UnitEqDevice : public plugin::DeviceObject, public plugin::DialogDevice, public ProgramDialogOwner {
+class UnitEqDevice : public plugin::ProgramDevice, public plugin::DialogDevice, public ProgramDialogOwner {
 public:
-  explicit UnitEqDevice(const plugin::DeviceIdentity& identity) : DeviceObject(identity) {}
-
-  const std::string& CurrentProgramName() const { return m_programName; }
+  explicit UnitEqDevice(const plugin::DeviceIdentity& identity) : ProgramDevice(identity, "<No Program>") {}
 
   // EQ program files by path (1 done; refusals are shown) and through the file dialogs (0 cancelled).
   virtual int StoreToFile(const std::string& path, const std::string& comment, int kind) = 0;
@@ -102,8 +100,6 @@ public:
   STDMETHOD(Reserved57)() override { return -1; }
 
 protected:
-  void PanelChanged() override { UpdatePanel(); }
-  std::string ProgramName(bool* changed) const override;
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
   // The EQ window's title: the short name, or the host's name of the channel minorId.
@@ -117,13 +113,10 @@ protected:
   // otherwise "... is not a <deviceName> file." is shown. Its folder is remembered.
   template <class File, class Decode>
   bool LoadProgramFile(const std::string& path, size_t size, const char* deviceName, Decode decode, File* file) {
-    std::vector<uint8_t> bytes;
-    if (!plugin::ReadEqpFile(path, size, &bytes) || !decode(bytes.data(), bytes.size(), file)) {
-      RefuseProgramFile(path, deviceName);
-      return false;
-    }
-    m_lastFolder = plugin::EqpFolderOf(path);
-    return true;
+    const plugin::ProgramFileForm form = {FileDialogs(), size, deviceName, true};
+    return ReadProgramFrom(path, form, [&](const std::vector<uint8_t>& bytes) {
+      return decode(bytes.data(), bytes.size(), file);
+    });
   }
   // The program name a loaded file gives: its comment, or its title when that is empty.
   void TakeProgramName(const std::string& path, const std::string& comment);
@@ -133,14 +126,11 @@ protected:
   // A system-exclusive message from the host, logged: its bytes and count (nullptr without one).
   static const uint8_t* Received(const MIDIHDR* header, size_t* size);
 
-  std::string m_programName = "<No Program>";
   std::string m_panelTitle;
-  std::string m_lastFolder;
   plugin::WindowPlace m_mainPlace;
   int m_lastProgram = 1;
 
 private:
-  void RefuseProgramFile(const std::string& path, const char* deviceName);
   bool m_storing = false;  // the Store dialog runs
 };
 

@@ -14,7 +14,7 @@
 
 using namespace mackie;
 
-CMyeq::CMyeq() : DeviceObject(kIdentity) {
+CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
   m_image.Reset();
   m_snapshot = m_image;
 }
@@ -58,7 +58,7 @@ HRESULT CMyeq::Connect(const char* config) {
   m_port.Close();
   ParsePortDescription(config);
   OpenPort();
-  ResetCurrentChannel();
+  ResetModel();
   SendIdRequest();
   return S_OK;
 }
@@ -67,17 +67,12 @@ void CMyeq::OpenPort() {
   m_port.Close();
   m_receiver.Reset();
   if (!m_port.Open(m_portNumber, "115200,n,8,1")) _log(1, "CMyeq::OpenPort: COM%d could not be opened\n", m_portNumber);
-  ResetCurrentChannel();
+  ResetModel();
 }
 
-void CMyeq::ResetCurrentChannel() {
+void CMyeq::ResetModel() {
   m_image.ResetChannel(m_minorDevice);
   m_programPending = true;
-}
-
-void CMyeq::MinorDeviceChanged() {
-  ResetCurrentChannel();
-  SendIdRequest();
 }
 
 HRESULT CMyeq::CancelRequests() {
@@ -86,54 +81,19 @@ HRESULT CMyeq::CancelRequests() {
   return S_OK;
 }
 
-HRESULT CMyeq::Close() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CancelRequests();
-  m_port.Close();
-  return S_OK;
-}
-
-HRESULT CMyeq::RequestId() {
-  if (!m_active) return -1;
-  SendIdRequest();
-  RequestMemoryNames();
-  return S_OK;
-}
-
 HRESULT CMyeq::RequestProgram() {
   RequestAllParameters();
   return S_OK;
 }
 
-HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
-  _log(128, "CMyeq::ProcessExclusive buf=%p\n", static_cast<void*>(header));
-  if (!header || !header->lpData) return -1;
-  const size_t length = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
-  return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), length) ? S_OK : -1;
-}
-
-std::string CMyeq::ProgramName(bool* changed) const {
-  *changed = m_modified;
-  return m_programName;
-}
-
-void CMyeq::UpdateModified(bool forced) { SetModifiedState(!(m_image == m_snapshot), forced); }
-
-void CMyeq::TakeSnapshot() {
-  m_snapshot = m_image;
-  UpdateModified(true);
-}
-
 void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[257];
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastOpenFolder = text;
+  ConnectedDevice::LoadValues(config, key);
   m_mainPlace.Load(config, key, "main");
   m_controlPlace.Load(config, key, "control");
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastOpenFolder.c_str());
+  ConnectedDevice::SaveValues(config, key);
   m_mainPlace.Save(config, key, "main");
   m_controlPlace.Save(config, key, "control");
 }

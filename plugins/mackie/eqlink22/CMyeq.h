@@ -5,7 +5,7 @@
 // memories and EQ program files, and the panels and dialogs.
 #pragma once
 
-#include <device_object.h>
+#include <connected_device.h>
 #include <panel_slot.h>
 #include <serial_port.h>
 #include <system_control_slot.h>
@@ -44,7 +44,7 @@ extern const CLSID kClassId;
 
 }  // namespace mackie
 
-class CMyeq : public plugin::DeviceObject {
+class CMyeq : public plugin::ConnectedDevice {
 public:
   static constexpr int kResponseMs = 1000, kRefreshMs = 5000, kSoonMs = 250, kMaxSends = 5;
 
@@ -52,10 +52,7 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(IsActive)() override { return m_active ? S_OK : -1; }
-  STDMETHOD(RequestId)() override;
   STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
   STDMETHOD(About)() override;
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(FlattenFilter)(LONG handle) override;
@@ -64,7 +61,6 @@ public:
   PLUGIN_FILTER_VALUE_SLOTS;
   STDMETHOD(IsProgramPending)() override { return m_programPending ? S_OK : -1; }
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
@@ -78,10 +74,10 @@ public:
   }
   void SendQueued();
   // One frame from the mixer: false when it failed the sync, unit or length checks.
-  bool ProcessMessage(const uint8_t* frame, size_t length);
-  void SendIdRequest();
+  int ProcessMessage(const uint8_t* frame, size_t length) override;
+  void SendIdRequest() override;
   void RequestAllParameters();
-  void RequestMemoryNames();
+  void RequestMemoryNames() override;
   bool ParsePortDescription(const char* text);
 
   // The model's edits: nearest index stored, then one Parm Edit queued while
@@ -107,9 +103,9 @@ public:
   int LastMemoryNumber() const { return m_lastMemory; }
   void SetLastMemoryNumber(int memory) { m_lastMemory = memory; }
   // 1 when written; a file that cannot be written is said so and changes nothing.
-  int StoreToFile(const std::string& path, const std::string& comment);
+  int StoreToFile(const std::string& path, const std::string& comment) override;
   // 1 when loaded (and sent); another device's or a short file is refused with a message.
-  int RecallFromFile(const std::string& path);
+  int RecallFromFile(const std::string& path) override;
   int StoreToDisk();
   int RecallFromDisk();
   void DoRecallDialog();
@@ -132,8 +128,6 @@ public:
   mackie::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
   void Notify(DWORD flag) { NotifyHostIfEnabled(flag); }
-  void UpdateModified(bool forced);
-  void TakeSnapshot();
   void ReadSoon() { m_refreshTimer = kSoonMs; }
   void SetConfigFromPanel() { m_configFromPanel = true; }
   mackie::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
@@ -150,7 +144,6 @@ public:
   int RefreshTimer() const { return m_refreshTimer; }
   bool Shown(int which) const { return m_show[which]; }
   void SetShown(int which, bool shown) { m_show[which] = shown; }
-  const std::string& LastFolder() const { return m_lastOpenFolder; }
 
 protected:
   bool OffersDevice2() const override { return false; }
@@ -159,13 +152,13 @@ protected:
   std::string DefaultPortDescription() const override { return "COM 1, ID 0"; }
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
-  std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return mackie::kChannels - 1; }
-  void MinorDeviceChanged() override;
-  void PanelChanged() override { UpdatePanel(); }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
+  void CloseLink() override { m_port.Close(); }
+  void CopySnapshot() override { m_snapshot = m_image; }
+  bool DiffersFromSnapshot() const override { return !(m_image == m_snapshot); }
   enum class Value { kFreq, kGain, kWidth };
   // The address of a handle's value on the current channel; false when the handle has none.
   bool AddressOf(int handle, Value which, uint8_t* dataType, uint8_t* channel, uint8_t* parameter) const;
@@ -173,7 +166,7 @@ private:
   int StepIndex(int handle, Value which, bool up);
   int QueueIfLive(uint8_t dataType, uint8_t channel, uint8_t parameter);
   void OpenPort();
-  void ResetCurrentChannel();
+  void ResetModel() override;
   void ReadSerial();
   void RetryRequest();
   void RefreshSystemControl();
@@ -182,13 +175,10 @@ private:
 
   mackie::Image m_image{};
   mackie::Image m_snapshot{};
-  std::string m_programName = "<No Memory>";
   mackie::MemoryNames m_memoryNames;
   int m_lastMemory = 1;
   bool m_show[3] = {true, true, true};
-  bool m_active = false;
   bool m_detected = false;
-  bool m_programPending = true;
   bool m_forceFull = true;
   // A recalled memory counts as stored once the full read that follows it has come back.
   enum class RecallRead { kNone, kAwaited, kReading };
@@ -203,7 +193,6 @@ private:
   CSerialPort m_port;
   std::vector<EqFilterHandle> m_filterList;
 
-  std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_configFromPanel = false;
   plugin::SystemControlSlot<mackie::CSystemControlDlg> m_systemControl{*this};

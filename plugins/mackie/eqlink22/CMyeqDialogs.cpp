@@ -18,11 +18,6 @@
 
 using namespace mackie;
 
-namespace {
-const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_MACKIE_COMMENT,
-                                              IDC_MACKIE_PREVIEW, " "};
-}  // namespace
-
 void CMyeq::ApplyValue(uint8_t dataType, uint8_t channel, uint8_t parameter, uint8_t value) {
   const auto field = mackie::AddressOf(dataType, channel, parameter);
   if (!field || m_image.Get(*field) == value) return;
@@ -42,20 +37,6 @@ void CMyeq::DoStoreDialog() {
   BusyScope busy(m_host, 1);
   CStoreMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
   dialog.DoModal();
-}
-
-int CMyeq::StoreToDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path, comment;
-  if (!plugin::AskEqpSavePath(m_lastOpenFolder, m_mainWindow, &path, &comment, kFileDialogs)) return 1;
-  return StoreToFile(path, comment);
-}
-
-int CMyeq::RecallFromDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path;
-  if (!plugin::AskEqpOpenPath(m_lastOpenFolder, m_mainWindow, &path, kFileDialogs)) return 0;
-  return RecallFromFile(path);
 }
 
 HRESULT CMyeq::About() {

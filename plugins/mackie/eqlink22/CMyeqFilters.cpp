@@ -140,7 +140,7 @@ int CMyeq::ZeroFilterGain(int h, bool send) {
   uint8_t type = 0, channel = 0, p = 0;
   if (!AddressOf(h, Value::kGain, &type, &channel, &p)) return -1;
   m_image.Set(*mackie::AddressOf(type, channel, p), kGainFlat);
-  UpdateModified(false);
+  UpdateModified();
   return send ? SendFilterParams(h) : S_OK;
 }
 

@@ -38,28 +38,37 @@ int CMyeq::StoreMemory(int memory, const std::string& name) {
   return 1;
 }
 
+namespace {
+const plugin::ProgramFileForm kFiles = {
+    {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_MACKIE_COMMENT, IDC_MACKIE_PREVIEW, " "}, kFileSize, kFileTag};
+}  // namespace
+
+// 1 whatever the save dialog did.
+int CMyeq::StoreToDisk() {
+  StoreProgramToDisk(kFiles);
+  return 1;
+}
+
+int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
+
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
-  const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
+  const std::string text = ProgramNameOf(path, comment);
   if (!StoreProgramFile(path, WriteMackieFile(m_image, text))) return 1;
   m_programName = text;
   TakeSnapshot();
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
+  m_lastFolder = plugin::EqpFolderOf(path);
   return 1;
 }
 
 int CMyeq::RecallFromFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (!plugin::ReadEqpFile(path, kFileSize, &bytes)) return 0;
   Image image;
   std::string comment;
-  if (!ReadMackieFile(bytes.data(), bytes.size(), &image, &comment)) {
-    _log(1, "CMyeq::RecallFromDisk: %s refused\n", path.c_str());
-    ShowMessage("\"" + path + "\" is not a " + kFileTag + " file.", MB_ICONEXCLAMATION);
+  if (!ReadProgramFrom(path, kFiles, [&](const std::vector<uint8_t>& bytes) {
+        return ReadMackieFile(bytes.data(), bytes.size(), &image, &comment);
+      }))
     return 0;
-  }
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
   m_image = image;
-  m_programName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, kProgramNameMax);
+  m_programName = ProgramNameOf(path, comment, kProgramNameMax);
   TakeSnapshot();
   // The whole model goes to the mixer, the current channel first.
   for (int i = 0; i < kChannels; ++i) {

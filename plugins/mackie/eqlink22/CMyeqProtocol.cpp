@@ -88,7 +88,7 @@ void CMyeq::SendQueued() {
     m_queue.pop_front();
   }
   Notify(0);
-  UpdateModified(false);
+  UpdateModified();
 }
 
 void CMyeq::SendFrame(const std::vector<uint8_t>& frame) {
@@ -109,7 +109,7 @@ void CMyeq::ReadSerial() {
   }
 }
 
-bool CMyeq::ProcessMessage(const uint8_t* frame, size_t length) {
+int CMyeq::ProcessMessage(const uint8_t* frame, size_t length) {
   _log(128, "CMyeq::ProcessMessage length=%d\n", static_cast<int>(length));
   LogFrame(frame, length);
   if (m_queue.empty()) return true;

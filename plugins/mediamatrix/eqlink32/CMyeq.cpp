@@ -14,7 +14,7 @@
 
 using namespace mm;
 
-CMyeq::CMyeq() : DeviceObject(kIdentity) {
+CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
   m_minorDevice = 0;
   SelectBlockType('?');
   m_model.unitId = 0;
@@ -172,18 +172,9 @@ HRESULT CMyeq::CancelRequests() {
   return S_OK;
 }
 
-HRESULT CMyeq::Close() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CancelRequests();
+void CMyeq::CloseLink() {
   m_port.Close();
   m_devices.clear();
-  return S_OK;
-}
-
-HRESULT CMyeq::RequestId() {
-  if (IsActive() != S_OK) return -1;
-  SendIdRequest();
-  return S_OK;
 }
 
 HRESULT CMyeq::RequestProgram() {
@@ -201,36 +192,19 @@ HRESULT CMyeq::Connect(const char* config) {
   return S_OK;
 }
 
-HRESULT CMyeq::IsProgramPending() {
-  if (m_mode & 1) return -1;
-  return m_programPending ? S_OK : -1;
-}
-
 HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
   _log(128, "CMyeq::ProcessMessage length=%d\n", header ? static_cast<int>(header->dwBytesRecorded) : 0);
   return S_OK;
 }
 
-std::string CMyeq::ProgramName(bool* changed) const {
-  *changed = m_modified;
-  return m_programName;
-}
-
-void CMyeq::TakeSnapshot() {
-  m_stored = m_model;
-  UpdateModified(true);
-}
-
 void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[257];
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastOpenFolder = text;
+  ConnectedDevice::LoadValues(config, key);
   m_mainPlace.Load(config, key, "main");
   m_controlPlace.Load(config, key, "control");
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastOpenFolder.c_str());
+  ConnectedDevice::SaveValues(config, key);
   m_mainPlace.Save(config, key, "main");
   m_controlPlace.Save(config, key, "control");
 }

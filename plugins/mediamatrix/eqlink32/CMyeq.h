@@ -6,7 +6,7 @@
 // files, the EQ panel's actions and discovery for the configuration dialog.
 #pragma once
 
-#include <device_object.h>
+#include <connected_device.h>
 #include <panel_slot.h>
 #include <serial_port.h>
 #include <window_place.h>
@@ -35,23 +35,19 @@ constexpr size_t kMaxDevices = 254;
 constexpr int kPollMs = 10000, kAfterWriteMs = 250, kDiscoveryTimeoutMs = 150;
 }  // namespace mm
 
-class CMyeq : public plugin::DeviceObject {
+class CMyeq : public plugin::ConnectedDevice {
 public:
   CMyeq();
   ~CMyeq() override;
 
-  STDMETHOD(RequestId)() override;
   STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
   STDMETHOD(About)() override;
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(FlattenFilter)(LONG handle) override;
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
   PLUGIN_FILTER_VALUE_SLOTS;
-  STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
@@ -82,7 +78,7 @@ public:
   // The read cycle and the writes.
   bool ReadAllControls();
   bool WriteAllControls();
-  bool SendIdRequest();
+  void SendIdRequest() override;
   void PollDevice() { SendIdRequest(); }
   bool SendGain() { return SendOutput(mm::GainControl(m_type)); }
   bool SendDelay() { return SendOutput(mm::DelayControl(m_type)); }
@@ -96,8 +92,6 @@ public:
   void InvalidateModel();
   void ResetModel() { mm::ResetModel(m_model, m_type); }
   int ZeroFilterLevel(int handle, bool send);
-  void UpdateModified(bool force) { SetModifiedState(m_model.Encode() != m_stored.Encode(), force); }
-  void TakeSnapshot();
   double GetOutputGain() const { return mm::CodeToGain(m_model.gain, m_type); }
   void SetOutputGain(double db);
   void StepOutputGain(bool up);
@@ -109,10 +103,10 @@ public:
   bool ValidHandle(int handle) const { return handle >= 0 && handle < m_type.filterCount; }
 
   // EQ program files: through the dialogs, and the same without them.
-  bool StoreToDisk();
-  bool RecallFromDisk();
-  bool StoreToFile(const std::string& path, const std::string& comment);
-  bool RecallFromFile(const std::string& path);
+  int StoreToDisk();
+  int RecallFromDisk();
+  int StoreToFile(const std::string& path, const std::string& comment) override;
+  int RecallFromFile(const std::string& path) override;
 
   // Discovery: the port taken over for the dialog with short time-outs, each
   // block asked for its control "1", then everything as it was.
@@ -131,7 +125,6 @@ public:
   mm::ModelImage& EditModel() { return m_model; }
   bool PortOpen() const { return m_port.IsOpen() != FALSE; }
   int PollTimer() const { return m_pollTimer; }
-  const std::string& LastFolder() const { return m_lastOpenFolder; }
   EqFilterHandle SelectedFilter() const { return m_selected; }
   IEqHost* DialogHost() const { return m_host; }
   IEqHost2* DialogHost2() const { return m_host2; }
@@ -142,14 +135,19 @@ public:
   // Shows a message through the host (flags 48: exclamation and OK).
   int Say(const std::string& text, UINT flags = 48) { return ShowMessage(text, flags); }
 
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+
 protected:
+  // Open while the host is there.
+  bool Active() const override { return m_host != nullptr; }
+  void CloseLink() override;
+  void CopySnapshot() override { m_stored = m_model; }
+  bool DiffersFromSnapshot() const override { return m_model.Encode() != m_stored.Encode(); }
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1,BAUD 38400,0"; }
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
-  std::string ProgramName(bool* changed) const override;
-  void PanelChanged() override { UpdatePanel(); }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
@@ -167,14 +165,12 @@ private:
   long m_baud = 38400;
   mm::ModelImage m_model{};
   mm::ModelImage m_stored{};
-  std::string m_programName = "<No Program>";
   std::string m_title = "MediaMatrix";
   CSerialPort m_port;
   CMediaMatrixComm m_comm;
   std::vector<EqFilterHandle> m_handles;
 
   bool m_detected = false;
-  bool m_programPending = true;
   int m_pollTimer = 0;
 
   struct Saved {
@@ -185,7 +181,6 @@ private:
   } m_beforeDiscovery;
 
   std::string m_typeFile;
-  std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   plugin::PanelSlot<mm::CEqPanelDlg, mm::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_MM_BAR, .window = IDD_MM_EQ_WINDOW, .deviceList = IDC_MM_DEVICE_LIST,

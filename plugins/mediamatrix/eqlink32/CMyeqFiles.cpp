@@ -11,55 +11,42 @@
 using namespace mm;
 
 namespace {
-const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Programs (*.eqp) |*.eqp|| ", IDC_MM_COMMENT, IDC_MM_PREVIEW,
-                                              " ", &PreviewFile};
+const plugin::ProgramFileForm kFiles = {
+    {"Tessra EQ Programs (*.eqp) |*.eqp|| ", IDC_MM_COMMENT, IDC_MM_PREVIEW, " ", &PreviewFile}, kFileSize, kDeviceName};
 }  // namespace
 
-bool CMyeq::StoreToDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path, comment;
-  if (plugin::AskEqpSavePath(m_lastOpenFolder, m_mainWindow, &path, &comment, kFileDialogs))
-    StoreToFile(path, comment);
-  return true;
+// 1 whatever the save dialog did.
+int CMyeq::StoreToDisk() {
+  StoreProgramToDisk(kFiles);
+  return 1;
 }
 
-bool CMyeq::RecallFromDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path;
-  if (!plugin::AskEqpOpenPath(m_lastOpenFolder, m_mainWindow, &path, kFileDialogs)) return false;
-  return RecallFromFile(path);
-}
+int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
 
-bool CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
-  std::string name = comment.empty() ? plugin::EqpFileTitle(path) : comment;
-  if (name.size() > kCommentField - 1) name.resize(kCommentField - 1);
+int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   // Nothing unwritten counts as stored: the program keeps its name and its modified mark.
-  if (!DeviceObject::StoreProgramFile(path, EncodeProgramFile(m_model, name))) return false;
-  m_programName = name;
-  TakeSnapshot();
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
-  return true;
+  const std::string name = ProgramNameOf(path, comment, kCommentField - 1);
+  return StoreProgramAs(path, EncodeProgramFile(m_model, name), name) ? 1 : 0;
 }
 
-bool CMyeq::RecallFromFile(const std::string& path) {
+int CMyeq::RecallFromFile(const std::string& path) {
   std::vector<uint8_t> bytes;
-  if (!plugin::ReadEqpFile(path, kFileSize, &bytes)) return false;
+  if (!plugin::ReadEqpFile(path, kFileSize, &bytes)) return 0;
   switch (CheckProgramFile(bytes, m_type.typeChar)) {
-    case FileCheck::kForeign: Say("\"" + path + "\" is not a " + kDeviceName + " file."); return false;
-    case FileCheck::kOtherType: Say("\"" + path + "\" is not a program for the current device type."); return false;
+    case FileCheck::kForeign: Say("\"" + path + "\" is not a " + kDeviceName + " file."); return 0;
+    case FileCheck::kOtherType: Say("\"" + path + "\" is not a program for the current device type."); return 0;
     case FileCheck::kOtherVersion:
       Say("Unknown version (" + std::to_string(FileVersion(bytes)) + ")");
-      return false;
+      return 0;
     case FileCheck::kOk: break;
   }
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
+  m_lastFolder = plugin::EqpFolderOf(path);
   // The program goes to the block this device works on, whichever block it was stored from.
   const char unit = m_model.unitId;
   m_model = FileModel(bytes);
   m_model.unitId = unit;
   const std::string comment = FileComment(bytes);
-  m_programName = comment.empty() ? plugin::EqpFileTitle(path) : comment;
-  if (m_programName.size() > kCommentField - 1) m_programName.resize(kCommentField - 1);
+  m_programName = ProgramNameOf(path, comment, kCommentField - 1);
   TakeSnapshot();
-  return WriteAllControls();
+  return WriteAllControls() ? 1 : 0;
 }

@@ -16,7 +16,7 @@ HRESULT CMyeq::SendFilter(LONG handle) {
   const int h = HandleOf(handle);
   if (!m_detected || m_local || !ValidHandle(h)) return -1;
   m_comm.SetFilter(h);
-  UpdateModified(false);
+  UpdateModified();
   m_pollTimer = kAfterWriteMs;
   return S_OK;
 }
@@ -24,7 +24,7 @@ HRESULT CMyeq::SendFilter(LONG handle) {
 int CMyeq::ZeroFilterLevel(int h, bool send) {
   if (!ValidHandle(h)) return -1;
   m_model.filters[static_cast<size_t>(h)][kLevel] = static_cast<uint16_t>(LevelToCode(0.0, m_type));
-  UpdateModified(false);
+  UpdateModified();
   return send ? SendFilter(h) : S_OK;
 }
 
@@ -104,7 +104,7 @@ std::string CMyeq::GetFilterLabel(int h) const { return "Filter " + std::to_stri
 void CMyeq::SetOutputGain(double db) {
   m_model.gain = static_cast<uint16_t>(GainToCode(db, m_type));
   SendGain();
-  UpdateModified(false);
+  UpdateModified();
 }
 
 void CMyeq::StepOutputGain(bool up) { SetOutputGain(SteppedGain(GetOutputGain(), up, m_type)); }
@@ -112,7 +112,7 @@ void CMyeq::StepOutputGain(bool up) { SetOutputGain(SteppedGain(GetOutputGain(),
 void CMyeq::SetDelayMs(double ms) {
   m_model.delay = static_cast<uint16_t>(DelayToCode(ms, m_type));
   SendDelay();
-  UpdateModified(false);
+  UpdateModified();
 }
 
 void CMyeq::ToggleSwitch(uint16_t ModelImage::*code) {
@@ -122,7 +122,7 @@ void CMyeq::ToggleSwitch(uint16_t ModelImage::*code) {
   else if (code == &ModelImage::eqBypass) SendEqBypass();
   else if (code == &ModelImage::symmetric) SendSymmetric();
   else if (code == &ModelImage::delayBypass) SendDelayBypass();
-  UpdateModified(false);
+  UpdateModified();
 }
 
 void CMyeq::ToggleFilterBypass(int h) {

@@ -47,9 +47,9 @@ bool CMyeq::WriteAllControls() {
   return true;
 }
 
-bool CMyeq::SendIdRequest() {
+void CMyeq::SendIdRequest() {
   _log(128, "CMyeq::SendIdRequest\n");
-  return ReadAllControls();
+  ReadAllControls();
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {

@@ -13,7 +13,7 @@
 
 using namespace ramsa;
 
-CMyeq::CMyeq() : DeviceObject(kIdentity) {
+CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
   m_image.SetDefaults();
   m_reference = m_image;
   for (int c = 0; c < kChannels; ++c) m_channels[c] = std::make_unique<CRamsaChannel>(static_cast<ImageEditor&>(*this), c);
@@ -66,7 +66,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   OpenPort();
   m_panels.Retitle();
   Connect(config);
-  m_opened = true;
+  m_active = true;
   // What opening queued goes out now, not with the next identification.
   if (m_responseTimer <= 0) SendNext(true);
   return S_OK;
@@ -96,13 +96,8 @@ void CMyeq::OpenPort() {
 
 void CMyeq::ResetModel() {
   m_image.SetDefaults();
-  m_stale = true;
+  m_programPending = true;
   m_typeListKind = -1;
-}
-
-void CMyeq::MinorDeviceChanged() {
-  ResetModel();
-  SendIdRequest();
 }
 
 void CMyeq::ModeChanged() {
@@ -115,44 +110,14 @@ HRESULT CMyeq::CancelRequests() {
   return S_OK;
 }
 
-HRESULT CMyeq::Close() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CancelRequests();
-  m_port.Close();
-  return S_OK;
-}
-
-HRESULT CMyeq::RequestId() {
-  if (!m_opened) return -1;
-  SendIdRequest();
-  return S_OK;
-}
-
 HRESULT CMyeq::RequestProgram() {
   RequestImage();
   return S_OK;
 }
 
-HRESULT CMyeq::IsProgramPending() {
-  if (m_mode & 1) return -1;
-  return m_stale ? S_OK : -1;
-}
-
 HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
   _log(128, "CMyeq::ProcessExclusive buf=%p\n", header ? static_cast<void*>(header->lpData) : nullptr);
   return S_OK;
-}
-
-std::string CMyeq::ProgramName(bool* changed) const {
-  *changed = m_modified;
-  return m_programName;
-}
-
-void CMyeq::CheckModified(bool force) { SetModifiedState(!(m_image == m_reference), force); }
-
-void CMyeq::MarkStored() {
-  m_reference = m_image;
-  CheckModified(true);
 }
 
 std::string CMyeq::FilterName(int handle) const {
@@ -166,15 +131,13 @@ std::string CMyeq::FilterName(int handle) const {
 }
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[257] = "";
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastOpenFolder = text;
+  ConnectedDevice::LoadValues(config, key);
   m_mainPlace.Load(config, key, "main");
   m_controlPlace.Load(config, key, "control");
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastOpenFolder.c_str());
+  ConnectedDevice::SaveValues(config, key);
   m_mainPlace.Save(config, key, "main");
   m_controlPlace.Save(config, key, "control");
 }

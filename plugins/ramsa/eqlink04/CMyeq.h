@@ -4,7 +4,7 @@
 // (inputs A and B, outputs 1 to 4), the unit's memories and EQ program files.
 #pragma once
 
-#include <device_object.h>
+#include <connected_device.h>
 #include <modeless_window.h>
 #include <panel_slot.h>
 #include <serial_port.h>
@@ -28,7 +28,7 @@ extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
 }  // namespace ramsa
 
-class CMyeq : public plugin::DeviceObject, private ramsa::ImageEditor {
+class CMyeq : public plugin::ConnectedDevice, private ramsa::ImageEditor {
 public:
   static constexpr int kResponseMs = 1000, kIdentifyMs = 5000, kSystemWriteGapMs = 1000, kReadBackMs = 250;
   static constexpr int kGiveUpAfter = 4;  // retries; the fifth time-out drops the command
@@ -39,17 +39,13 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(RequestId)() override;
   STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
-  STDMETHOD(IsActive)() override { return m_opened ? S_OK : -1; }
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(FlattenFilter)(LONG handle) override;
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
   PLUGIN_FILTER_VALUE_SLOTS;
-  STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override { return m_online ? S_OK : -1; }
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
@@ -75,14 +71,12 @@ public:
   void SendNext(bool idleOnly);
   void PumpReceive();
   void Timeout();
-  void SendIdRequest();
+  void SendIdRequest() override;
   int RequestImage();
   bool ParsePortDescription(const char* text);
 
   // Program state and the host.
-  void CheckModified(bool force);
-  void MarkStored();
-  void ResetModel();
+  void ResetModel() override;
   std::string FilterName(int handle) const;
   // Resends a filter of channel; -1 when the device is not there, the host
   // drags, or the handle is not a filter of the channel.
@@ -96,9 +90,9 @@ public:
   int RecallMemory(int number);
   int StoreMemory(int number);
   // 1 when written (the partial file removed and shown when not).
-  int StoreToFile(const std::string& path, const std::string& comment);
+  int StoreToFile(const std::string& path, const std::string& comment) override;
   // 1 when taken and written to the unit; another device's file is refused with a message.
-  int RecallFromFile(const std::string& path);
+  int RecallFromFile(const std::string& path) override;
   // The same through the save and open dialogs: 0 when cancelled.
   int StoreToDisk();
   int RecallFromDisk();
@@ -161,7 +155,6 @@ public:
   int UnitId() const { return m_unitId; }
   int PortNumber() const { return m_portNumber; }
   int Speed() const { return m_speed; }
-  const std::string& LastFolder() const { return m_lastOpenFolder; }
   int CurrentChannel() const { return m_minorDevice; }
 
 protected:
@@ -170,17 +163,17 @@ protected:
   std::string DefaultPortDescription() const override { return "COM 1, SPEED 38400, ID 1"; }
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
-  std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return ramsa::kChannels - 1; }
-  void MinorDeviceChanged() override;
-  DWORD ModeState() const override { return m_stale ? 0 : 4; }
+  DWORD ModeState() const override { return m_programPending ? 0 : 4; }
   void ModeChanged() override;
-  void PanelChanged() override { UpdatePanel(); }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
   void QueueWrite(size_t offset, int length) override { QueueCommand(ramsa::kWriteBytes, int(offset), length); }
   void OpenPort();
+  void CloseLink() override { m_port.Close(); }
+  void CopySnapshot() override { m_reference = m_image; }
+  bool DiffersFromSnapshot() const override { return !(m_image == m_reference); }
   void Transmit(const std::vector<uint8_t>& bytes);
   void ArmTimers();
   void TakeByte(uint8_t byte);
@@ -194,9 +187,7 @@ private:
 
   ramsa::RamsaImage m_image;
   ramsa::RamsaImage m_reference;
-  std::string m_programName = "<No Memory>";
   std::unique_ptr<ramsa::CRamsaChannel> m_channels[ramsa::kChannels];
-  bool m_opened = false;
   int m_unitId = 1;
   int m_portNumber = 0;
   int m_speed = 38400;
@@ -206,7 +197,6 @@ private:
   int m_nibble = 0;
   ramsa::ImageReceiver m_receiver;
   std::optional<DWORD> m_lastSystemSelection;
-  bool m_stale = true;
   bool m_online = false;
   int m_responseTimer = 0;
   int m_idTimer = 0;
@@ -214,7 +204,6 @@ private:
   EqFilterHandle m_oneEdge = -1;
   bool m_configFromPanel = false;
   int m_memoryNumber = 1;
-  std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   plugin::ModelessWindow<ramsa::CSystemControlDlg> m_systemControl;
   int m_typeListKind = -1;  // none filled since the model was reset

@@ -2,7 +2,6 @@
 #include <CAboutDlg.h>
 #include <afx/ModuleState.h>
 #include <config_names.h>
-#include <eqp_file_dialogs.h>
 #include <tqlog.h>
 #include <win32/controls.h>
 
@@ -16,8 +15,8 @@
 using namespace ramsa;
 
 namespace {
-const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_RAMSA_EQP_COMMENT,
-                                              IDC_RAMSA_EQP_PREVIEW, " "};
+const plugin::ProgramFileForm kFiles = {
+    {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_RAMSA_EQP_COMMENT, IDC_RAMSA_EQP_PREVIEW, " "}};
 }  // namespace
 
 void CMyeq::DoRecallDialog() {
@@ -34,19 +33,9 @@ void CMyeq::DoStoreDialog() {
   dialog.DoModal();
 }
 
-int CMyeq::StoreToDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path, comment;
-  if (!plugin::AskEqpSavePath(m_lastOpenFolder, m_mainWindow, &path, &comment, kFileDialogs)) return 0;
-  return StoreToFile(path, comment);
-}
+int CMyeq::StoreToDisk() { return StoreProgramToDisk(kFiles); }
 
-int CMyeq::RecallFromDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path;
-  if (!plugin::AskEqpOpenPath(m_lastOpenFolder, m_mainWindow, &path, kFileDialogs)) return 0;
-  return RecallFromFile(path);
-}
+int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
 
 HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());

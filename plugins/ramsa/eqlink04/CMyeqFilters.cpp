@@ -185,7 +185,7 @@ int CMyeq::SendFilterParams(int channel, int handle) {
 int CMyeq::ZeroFilterGain(int handle, bool send) {
   CRamsaChannel* channel = Current();
   if (!channel || !channel->IsBand(handle) || channel->SetGain(handle, "0.0") != 0) return 0;
-  CheckModified(false);
+  UpdateModified();
   if (send && SendFilterParams(m_minorDevice, handle) != 0) return 0;
   return 1;
 }

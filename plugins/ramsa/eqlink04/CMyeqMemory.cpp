@@ -26,7 +26,7 @@ int CMyeq::RecallMemory(int number) {
   if (number < 1 || number > kMemories) return 0;
   QueueCommand(kRecall, number - 1);
   m_programName = ProgramText(number);
-  MarkStored();
+  TakeSnapshot();
   return 1;
 }
 
@@ -34,17 +34,13 @@ int CMyeq::StoreMemory(int number) {
   if (number < 1 || number > kMemories) return 0;
   QueueCommand(kStore, number - 1);
   m_programName = ProgramText(number);
-  MarkStored();
+  TakeSnapshot();
   return 1;
 }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
-  const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  if (!StoreProgramFile(path, WriteRamsaFile(m_image, text))) return 0;
-  m_programName = text;
-  MarkStored();
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
-  return 1;
+  const std::string name = ProgramNameOf(path, comment);
+  return StoreProgramAs(path, WriteRamsaFile(m_image, name), name) ? 1 : 0;
 }
 
 int CMyeq::RecallFromFile(const std::string& path) {
@@ -61,10 +57,10 @@ int CMyeq::RecallFromFile(const std::string& path) {
     ShowMessage("\"" + path + text, MB_ICONEXCLAMATION | MB_OK);
     return 0;
   }
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
+  m_lastFolder = plugin::EqpFolderOf(path);
   m_image = image;
-  m_programName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  MarkStored();
+  m_programName = ProgramNameOf(path, comment);
+  TakeSnapshot();
   QueueCommand(kWriteImage);
   return 1;
 }

@@ -70,7 +70,7 @@ void CMyeq::ArmTimers() {
 }
 
 void CMyeq::SendNext(bool idleOnly) {
-  if (!m_opened || m_local || (idleOnly && m_sender != kIdle)) return;
+  if (!m_active || m_local || (idleOnly && m_sender != kIdle)) return;
   while (!m_queue.empty()) {
     const RamsaCommand& head = m_queue.front();
     switch (m_sender) {
@@ -100,7 +100,7 @@ void CMyeq::SendNext(bool idleOnly) {
         m_sender = kIdle;
         m_responseTimer = 0;
         NotifyHostIfEnabled(0);
-        CheckModified(false);
+        UpdateModified();
         break;  // on with the next command
       case kSendPoll:
         m_nibble = 0;
@@ -187,7 +187,7 @@ void CMyeq::TakeImage() {
   }
   m_image = image;
   m_responseTimer = 0;
-  m_stale = false;
+  m_programPending = false;
   const bool wasOnline = m_online;
   m_online = true;
   if (m_host) m_host->UpdateEqStatus(m_cookie, wasOnline ? 0 : 1);
@@ -201,7 +201,7 @@ void CMyeq::Timeout() {
   if (++head.retries > kGiveUpAfter) {
     _log(128, "CMyeq::Timeout: '%c' dropped after %d time-outs\n", head.command, head.retries);
     m_queue.pop_front();
-    m_stale = true;
+    m_programPending = true;
     const bool wasOnline = m_online;
     m_online = false;
     NotifyHostIfEnabled(wasOnline ? 1 : 0);

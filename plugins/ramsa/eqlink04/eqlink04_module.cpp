@@ -1,28 +1,6 @@
-// The eqlink04 library: its application object and server entry points.
-#include <afx/CWinApp.h>
-#include <single_class_server.h>
-
-#include <new>
+// The eqlink04 library's table: its class id, names and device object.
+#include <device_module.h>
 
 #include "CMyeq.h"
 
-namespace {
-
-class CEqDeviceApp : public CWinApp {
-public:
-  CEqDeviceApp() : CWinApp(ramsa::kIdentity.shortName) {}
-};
-
-CEqDeviceApp theApp;
-
-IUnknown* CreateDevice() { return static_cast<IEqDevice*>(new (std::nothrow) CMyeq); }
-
-plugin::SingleClassServer& Server() {
-  static plugin::SingleClassServer server(ramsa::kClassId, std::string("Tessra EQ for ") + ramsa::kIdentity.longName,
-                                          "eqlink04.dll", &CreateDevice);
-  return server;
-}
-
-}  // namespace
-
-PLUGIN_COM_SERVER(Server())
+const plugin::DeviceModule plugin::kDeviceModule = {ramsa::kClassId, ramsa::kIdentity, &plugin::MakeDevice<CMyeq>};

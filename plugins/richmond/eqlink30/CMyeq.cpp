@@ -13,7 +13,7 @@
 
 using namespace richmond;
 
-CMyeq::CMyeq() : DeviceObject(kIdentity) {
+CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
   m_model = DefaultModel();
   m_snapshot = m_model;
 }
@@ -60,17 +60,12 @@ void CMyeq::ShowFirmwareNote() {
 HRESULT CMyeq::Connect(const char* config) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   ParsePortDescription(config);
-  ResetCurrentChannel();
+  ResetModel();
   SendIdRequest();
   return S_OK;
 }
 
-void CMyeq::MinorDeviceChanged() {
-  ResetCurrentChannel();
-  SendIdRequest();
-}
-
-void CMyeq::ResetCurrentChannel() {
+void CMyeq::ResetModel() {
   m_programPending = true;
   RichmondChannel& c = Current();
   for (RichmondFilter& f : c.filters) f.gain = 0.0f;
@@ -81,12 +76,6 @@ void CMyeq::ResetCurrentChannel() {
   c.solo = 0;
 }
 
-HRESULT CMyeq::RequestId() {
-  if (!m_active) return -1;
-  SendIdRequest();
-  return S_OK;
-}
-
 HRESULT CMyeq::CancelRequests() {
   m_programPending = false;
   m_responseTimer = 0;
@@ -94,13 +83,10 @@ HRESULT CMyeq::CancelRequests() {
   return S_OK;
 }
 
-HRESULT CMyeq::Close() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CancelRequests();
+void CMyeq::CloseLink() {
   if (m_block.IsAllocated()) _log(128, "FreeLock: p=%p\n", static_cast<void*>(m_block.Header()));
   m_block.Free();
   m_active = false;
-  return S_OK;
 }
 
 HRESULT CMyeq::RequestProgram() {
@@ -108,31 +94,15 @@ HRESULT CMyeq::RequestProgram() {
   return S_OK;
 }
 
-std::string CMyeq::ProgramName(bool* changed) const {
-  *changed = m_modified;
-  return m_programName;
-}
-
-void CMyeq::UpdateModified(bool forced) {
-  SetModifiedState(std::memcmp(&m_model, &m_snapshot, sizeof m_model) != 0, forced);
-}
-
-void CMyeq::TakeSnapshot() {
-  m_snapshot = m_model;
-  UpdateModified(true);
-}
-
 void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[512];
-  config.GetCfgStr(key, "lastopen", "", text, 257);
-  m_lastFolder = text;
+  ConnectedDevice::LoadValues(config, key);
   m_mainPlace.Load(config, key, "main");
   m_controlPlace.Load(config, key, "control");
   m_noFirmwareNote = config.GetCfgInt(key, "nofirmwarever", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
+  ConnectedDevice::SaveValues(config, key);
   m_mainPlace.Save(config, key, "main");
   m_controlPlace.Save(config, key, "control");
   config.SetCfgInt(key, "nofirmwarever", m_noFirmwareNote ? 1 : 0);

@@ -6,7 +6,7 @@
 // the modified state is measured against, and EQ program files.
 #pragma once
 
-#include <device_object.h>
+#include <connected_device.h>
 #include <midi_block.h>
 #include <panel_slot.h>
 #include <system_control_slot.h>
@@ -26,7 +26,7 @@ extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
 }  // namespace richmond
 
-class CMyeq : public plugin::DeviceObject {
+class CMyeq : public plugin::ConnectedDevice {
 public:
   static constexpr int kResponseMs = 1000;
   static constexpr int kRefreshMs = 3000;
@@ -39,10 +39,7 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(RequestId)() override;
   STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
-  STDMETHOD(IsActive)() override { return m_active ? S_OK : -1; }
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
   STDMETHOD(FlattenFilter)(LONG handle) override;
@@ -51,7 +48,6 @@ public:
   PLUGIN_FILTER_VALUE_SLOTS;
   STDMETHOD(IsProgramPending)() override { return m_programPending ? S_OK : -1; }
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
@@ -68,8 +64,9 @@ public:
   void QueueMessage(int type, int channel, int band, bool input);
   void SendQueued();
   // One message from the unit (F0 .. F7); false when rejected.
-  bool ProcessMessage(const uint8_t* bytes, size_t length);
-  void SendIdRequest();
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+  int ProcessMessage(const uint8_t* bytes, size_t length) override;
+  void SendIdRequest() override;
   void RequestAllParameters();
   void RequestAllBands();
   // Every setting of a channel to the unit; 0 (nothing queued) while the device is not open.
@@ -94,12 +91,13 @@ public:
   void SetDelayMs(int ms) { SetChannelDelayMs(m_minorDevice, ms); }
   void SetChannelDelayMs(int minor, int ms);
   // The current channel's records back to the unit's defaults (bands kept, gains 0 dB).
-  void ResetCurrentChannel();
+  void ResetModel() override;
+  void CloseLink() override;
+  void CopySnapshot() override { m_snapshot = m_model; }
+  bool DiffersFromSnapshot() const override { return std::memcmp(&m_model, &m_snapshot, sizeof m_model) != 0; }
   // Mute of channel n (0..15) on the current side.
   void ToggleMute(int number);
 
-  void UpdateModified(bool forced);
-  void TakeSnapshot();
 
   // System Control: a channel's values as its window shows them, written and
   // sent where they differ (delay, delay enable, mute, solo, level); a level alone.
@@ -141,7 +139,7 @@ public:
   int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
 
   // EQ program files: 1 written; 1 read (the selected halves) and queued to the unit, else 0.
-  int StoreToFile(const std::string& path, const std::string& comment);
+  int StoreToFile(const std::string& path, const std::string& comment) override;
   int RecallFromFile(const std::string& path, bool inputs, bool outputs);
 
   const richmond::RichmondModel& Model() const { return m_model; }
@@ -151,7 +149,6 @@ public:
   int RefreshTimer() const { return m_refreshTimer; }
   void SetRefreshTimer(int ms) { m_refreshTimer = ms; }
   int UnitId() const { return m_unitId; }
-  const std::string& LastFolder() const { return m_lastFolder; }
   bool NoFirmwareNote() const { return m_noFirmwareNote; }
 
 protected:
@@ -159,13 +156,10 @@ protected:
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "ID 1"; }
-  std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return richmond::kChannels - 1; }
-  void MinorDeviceChanged() override;
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
-  void PanelChanged() override { UpdatePanel(); }
 
   void ShowFirmwareNote();
 
@@ -179,11 +173,8 @@ private:
 
   richmond::RichmondModel m_model;
   richmond::RichmondModel m_snapshot;
-  std::string m_programName = "<No Program>";
 
-  bool m_active = false;
   bool m_detected = false;
-  bool m_programPending = true;
   int m_unitId = 1;
   int m_responseTimer = 0;
   int m_refreshTimer = 0;
@@ -192,7 +183,6 @@ private:
   std::vector<EqFilterHandle> m_filterList;
 
   // Settings.
-  std::string m_lastFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noFirmwareNote = false;
   bool m_configFromPanel = false;

@@ -16,10 +16,10 @@
 namespace {
 
 // The open dialog previews a program file as "tag <comment>".
-plugin::EqpDialogStyle FileDialogs() {
-  plugin::EqpDialogStyle style;
-  style.previewSeparator = " ";
-  return style;
+plugin::ProgramFileForm FileForm() {
+  plugin::ProgramFileForm form;
+  form.dialogs.previewSeparator = " ";
+  return form;
 }
 
 }  // namespace
@@ -41,17 +41,16 @@ void CMyeq::DoStoreDialog() {
   dialog.DoModal();
 }
 
+// 1 whatever the save dialog did.
 int CMyeq::StoreToDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path, comment;
-  if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment, FileDialogs())) return 1;
-  return StoreToFile(path, comment);
+  StoreProgramToDisk(FileForm());
+  return 1;
 }
 
 int CMyeq::RecallFromDisk(bool inputs, bool outputs) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   std::string path;
-  if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path, FileDialogs())) return 0;
+  if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path, FileForm().dialogs)) return 0;
   return RecallFromFile(path, inputs, outputs);
 }
 

@@ -70,7 +70,7 @@ HRESULT CMyeq::EditBand(LONG handle, Set set) {
   if (!f) return -1;
   set(f);
   SendFilter(handle);
-  UpdateModified(false);
+  UpdateModified();
   return S_OK;
 }
 
@@ -110,14 +110,14 @@ HRESULT CMyeq::AddFilter(float frequency, float gain, float bandwidth) {
   const int band = c.count++;
   QueueMessage(kSetBandCount, CurrentNumber(), 0, CurrentIsInput());
   QueueMessage(kSetCoefficients, CurrentNumber(), band, CurrentIsInput());
-  UpdateModified(false);
+  UpdateModified();
   return S_OK;
 }
 
 bool CMyeq::ZeroFilterGain(int band, bool send) {
   if (band < 0 || band >= kFilterSlots) return false;
   Current().filters[band].gain = 0.0f;
-  UpdateModified(false);
+  UpdateModified();
   return send ? SendFilter(band) == S_OK : true;
 }
 
@@ -140,7 +140,7 @@ void CMyeq::DistributeFilters() {
     SetFilterFreq(&c.filters[b], 31.25 * std::pow(2.0, b / 2.0), false);  // 31, 44, 63, 88, 125 Hz ...
     SendFilter(b);
   }
-  UpdateModified(false);
+  UpdateModified();
   _log(128, "CMyeq::distributeFilters exit\n");
 }
 
@@ -155,7 +155,7 @@ int CMyeq::DeleteSelectedBand() {
   }
   if (c.selected >= c.count) c.selected = static_cast<int16_t>(c.count - 1);
   QueueMessage(kSetBandCount, CurrentNumber(), 0, CurrentIsInput());
-  UpdateModified(false);
+  UpdateModified();
   return S_OK;
 }
 
@@ -164,7 +164,7 @@ int CMyeq::SetSelectedType(int type) {
   if (!f || type < kLowShelf || type > kParametric) return -1;
   SetFilterType(f, type, true);
   SendFilter(Current().selected);
-  UpdateModified(false);
+  UpdateModified();
   return S_OK;
 }
 
@@ -182,5 +182,5 @@ void CMyeq::ToggleMute(int number) {
   RichmondChannel& c = input ? m_model.Input(number) : m_model.Output(number);
   c.mute = c.mute ? 0 : 1;
   QueueMessage(input ? kSetInputMute : kSetOutputMute, number, 0, input);
-  UpdateModified(false);
+  UpdateModified();
 }

@@ -12,11 +12,9 @@ using namespace richmond;
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   // The unit's bands are read again for the next time; the file holds the model as it stands.
   RequestAllBands();
-  const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  if (!StoreProgramFile(path, WriteProgramFile(m_model, text))) return 1;
-  m_programName = text;
-  TakeSnapshot();
-  m_lastFolder = plugin::EqpFolderOf(path);
+  // 1 whether or not the file was written (a failure is shown).
+  const std::string name = ProgramNameOf(path, comment);
+  StoreProgramAs(path, richmond::WriteProgramFile(m_model, name), name);
   return 1;
 }
 
@@ -25,7 +23,7 @@ int CMyeq::RecallFromFile(const std::string& path, bool inputs, bool outputs) {
   if (!plugin::ReadEqpFile(path, kFileSize, &bytes)) return 0;
   RichmondModel model = m_model;
   std::string comment;
-  const FileCheck check = ReadProgramFile(bytes.data(), bytes.size(), inputs, outputs, &model, &comment);
+  const FileCheck check = richmond::ReadProgramFile(bytes.data(), bytes.size(), inputs, outputs, &model, &comment);
   if (check != FileCheck::kOk) {
     _log(1, "CMyeq::RecallFromDisk: %s refused (%d)\n", path.c_str(), static_cast<int>(check));
     if (check == FileCheck::kForeign) ShowMessage("\"" + path + "\" is not a " + kFileTag + " file.", 48);
@@ -34,7 +32,7 @@ int CMyeq::RecallFromFile(const std::string& path, bool inputs, bool outputs) {
   }
   m_lastFolder = plugin::EqpFolderOf(path);
   m_model = model;
-  m_programName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
+  m_programName = ProgramNameOf(path, comment);
   TakeSnapshot();
   for (int side = 0; side < 2; ++side) {
     const bool input = side == 0;

@@ -31,7 +31,7 @@ void CMyeq::SendQueued() {
   // Commands are not answered: with no query waiting the next change goes out at once.
   if (m_queue.Empty()) m_responseTimer = 0;
   NotifyHostIfEnabled(0);
-  UpdateModified(false);
+  UpdateModified();
 }
 
 bool CMyeq::SendBytes(const std::vector<uint8_t>& message) {
@@ -63,7 +63,7 @@ HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
   return S_OK;
 }
 
-bool CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
+int CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
   _log(128, "CMyeq::ProcessMessage length=%d\n", static_cast<int>(length));
   _hexLog(128, bytes, static_cast<int>(length));
   _log(128, "%s", DumpMessage(bytes, length).c_str());

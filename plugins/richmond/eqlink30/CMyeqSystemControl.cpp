@@ -40,7 +40,7 @@ void CMyeq::ApplyChannelControls(int minor, const ChannelControls& shown) {
     QueueMessage(input ? kSetInputSolo : kSetOutputSolo, number, 0, input);
   }
   if (shown.level != c.level) SetChannelLevel(minor, shown.level);
-  UpdateModified(false);
+  UpdateModified();
 }
 
 void CMyeq::SetChannelLevel(int minor, int level) {
@@ -48,5 +48,5 @@ void CMyeq::SetChannelLevel(int minor, int level) {
   const bool input = minor < kSideChannels;
   m_model.channels[minor].level = std::clamp(level, 0, 127);
   QueueMessage(input ? kSetInputLevel : kSetOutputLevel, minor % kSideChannels, 0, input);
-  UpdateModified(false);
+  UpdateModified();
 }

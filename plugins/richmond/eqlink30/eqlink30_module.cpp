@@ -1,29 +1,6 @@
-// The eqlink30 library: its application object and server entry points.
-#include <afx/CWinApp.h>
-#include <single_class_server.h>
-
-#include <new>
+// The eqlink30 library's table: its class id, names and device object.
+#include <device_module.h>
 
 #include "CMyeq.h"
 
-namespace {
-
-class CEqDeviceApp : public CWinApp {
-public:
-  CEqDeviceApp() : CWinApp(richmond::kIdentity.shortName) {}
-};
-
-CEqDeviceApp theApp;
-
-IUnknown* CreateDevice() { return static_cast<IEqDevice*>(new (std::nothrow) CMyeq); }
-
-plugin::SingleClassServer& Server() {
-  static plugin::SingleClassServer server(richmond::kClassId,
-                                          std::string("Tessra EQ for ") + richmond::kIdentity.longName,
-                                          "eqlink30.dll", &CreateDevice);
-  return server;
-}
-
-}  // namespace
-
-PLUGIN_COM_SERVER(Server())
+const plugin::DeviceModule plugin::kDeviceModule = {richmond::kClassId, richmond::kIdentity, &plugin::MakeDevice<CMyeq>};

@@ -12,7 +12,7 @@
 
 using namespace sabine;
 
-CMyeq::CMyeq() : DeviceObject(kIdentity) {
+CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
   for (int c = 0; c < kChannels; ++c) ResetChannel(&m_image.channel[c], c);
   // Until the first recall or store the snapshot is the start state, so an
   // unchanged unit reads as not modified.
@@ -56,7 +56,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   ReopenPort();
   m_panels.Retitle();
   Connect(config);
-  m_opened = true;
+  m_active = true;
   // What was queued before the device counted as open goes out now.
   if (m_responseTimer <= 0) SendNextMessage();
   return S_OK;
@@ -67,29 +67,24 @@ HRESULT CMyeq::Connect(const char* config) {
   m_port.Close();
   ParsePortDescription(config);
   ReopenPort();
-  ResetDevice();
+  ResetModel();
   SendIdRequest();
   return S_OK;
 }
 
 void CMyeq::ReopenPort() {
   m_port.Close();
-  ResetDevice();
+  ResetModel();
   m_receiver.Reset();
   m_port.Open(m_portNumber, kLineSettings);
   RequestState();
 }
 
-void CMyeq::ResetDevice() {
+void CMyeq::ResetModel() {
   ResetChannelKeepingSwitches(&Current());
   m_edgeHandles[0] = kLowCut;
   m_edgeHandles[1] = kHighCut;
   m_programPending = true;
-}
-
-void CMyeq::MinorDeviceChanged() {
-  ResetDevice();
-  SendIdRequest();
 }
 
 HRESULT CMyeq::CancelRequests() {
@@ -98,35 +93,9 @@ HRESULT CMyeq::CancelRequests() {
   return S_OK;
 }
 
-HRESULT CMyeq::Close() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CancelRequests();
-  m_port.Close();
-  return S_OK;
-}
-
-HRESULT CMyeq::RequestId() {
-  if (!m_opened) return -1;
-  SendIdRequest();
-  RequestMemoryNames();
-  return S_OK;
-}
-
 HRESULT CMyeq::RequestProgram() {
   RequestState();
   return S_OK;
-}
-
-HRESULT CMyeq::IsProgramPending() {
-  if (m_mode & 1) return -1;
-  return m_programPending ? S_OK : -1;
-}
-
-HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
-  if (!header || !header->lpData) return -1;
-  _log(128, "CMyeq::ProcessExclusive buf=%p\n", static_cast<void*>(header));
-  const size_t length = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
-  return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), length) ? S_OK : -1;
 }
 
 HRESULT CMyeq::SelectFilter(LONG handle) {
@@ -138,26 +107,15 @@ HRESULT CMyeq::SelectFilter(LONG handle) {
   return S_OK;
 }
 
-std::string CMyeq::ProgramName(bool* changed) const {
-  *changed = m_modified;
-  return m_programName;
-}
-
-void CMyeq::NotifyHostIfEnabled(DWORD flag) {
-  if (m_notifyEnabled) NotifyHost(flag);
-}
-
 void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[257];
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastOpenFolder = text;
+  ConnectedDevice::LoadValues(config, key);
   m_mainPlace.Load(config, key, "main");
   m_controlPlace.Load(config, key, "control");
   m_noLoadTime = config.GetCfgBool(key, "noloadtime", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastOpenFolder.c_str());
+  ConnectedDevice::SaveValues(config, key);
   m_mainPlace.Save(config, key, "main");
   m_controlPlace.Save(config, key, "control");
   config.SetCfgBool(key, "noloadtime", m_noLoadTime);

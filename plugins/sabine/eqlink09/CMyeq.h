@@ -5,7 +5,7 @@
 // files and the snapshot that tells whether the settings changed.
 #pragma once
 
-#include <device_object.h>
+#include <connected_device.h>
 #include <system_control_slot.h>
 #include <panel_slot.h>
 #include <serial_port.h>
@@ -36,7 +36,7 @@ struct DiscoveredUnit {
 
 }  // namespace sabine
 
-class CMyeq : public plugin::DeviceObject {
+class CMyeq : public plugin::ConnectedDevice {
 public:
   static constexpr const char* kLineSettings = "19200,n,8,1";
   static constexpr int kResponseMs = 1000, kIdleReadMs = 10000;
@@ -48,10 +48,7 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(RequestId)() override;
   STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
-  STDMETHOD(IsActive)() override { return m_opened ? S_OK : -1; }
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
@@ -59,9 +56,7 @@ public:
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
   PLUGIN_FILTER_VALUE_SLOTS;
-  STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(SelectFilter)(LONG handle) override;
@@ -81,10 +76,10 @@ public:
   // The conversation. A change of a unit run as one channel is copied to the
   // other channel and queued for it first.
   void QueueMessage(int code, int channel, const std::string& text = {});
-  void SendIdRequest();
+  void SendIdRequest() override;
   void RequestState();
   // One received frame: 1 accepted or ignored by rule, 0 malformed.
-  int ProcessMessage(const uint8_t* frame, size_t size);
+  int ProcessMessage(const uint8_t* frame, size_t size) override;
   // Searches port (1 to 4) for 5 seconds; dialog shows the progress when it
   // has the progress bar 1110 and the text 1111 (may be null).
   void Discover(int port, HWND dialog);
@@ -122,19 +117,17 @@ public:
   int TypeListKind() const { return m_typeListKind; }
 
   // Memories on the unit (0 to 66; recall not 1, store 2 to 66) and EQ program files.
-  void RequestMemoryNames();
+  void RequestMemoryNames() override;
   int RecallMemory(int number);
   int StoreMemory(int number, const std::string& name);
   // The file operations behind the save and open dialogs: true when written or recalled.
-  bool StoreToFile(const std::string& path, const std::string& comment);
-  bool RecallFromFile(const std::string& path);
-  bool StoreToDisk();
-  bool RecallFromDisk();
+  int StoreToFile(const std::string& path, const std::string& comment) override;
+  int RecallFromFile(const std::string& path) override;
+  int StoreToDisk();
+  int RecallFromDisk();
   // The Recall Memory and Store Memory dialogs over the owner window, with the host busy.
   void DoRecallDialog();
   void DoStoreDialog();
-  void TakeSnapshot();
-  void UpdateModified(bool force);
   const char* MemoryName(int number) const { return m_memoryNames[number]; }
 
   int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
@@ -155,9 +148,6 @@ public:
   // The unit's state is read back a quarter second after an apply.
   void ReadBackSoon() { m_idTimer = kReadAfterApplyMs; }
   HWND OwnerWindow() const { return m_mainWindow; }
-  // While clear, changes do not reach the host (System Control applies its pages).
-  void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
-  void NotifyHostIfEnabled(DWORD flag);
 
   const sabine::SabineImage& Image() const { return m_image; }
   sabine::SabineImage& EditImage() { return m_image; }
@@ -173,8 +163,6 @@ public:
   const std::list<sabine::SabineCommand>& Queue() const { return m_queue; }
   int ResponseTimer() const { return m_responseTimer; }
   int IdTimer() const { return m_idTimer; }
-  bool Modified() const { return m_modified; }
-  const std::string& LastFolder() const { return m_lastOpenFolder; }
   bool NoLoadTime() const { return m_noLoadTime; }
   void SetNoLoadTime(bool value) { m_noLoadTime = value; }
   int MemoryNumber() const { return m_memoryNumber; }
@@ -187,14 +175,14 @@ protected:
   std::string DefaultPortDescription() const override { return "COM 1, CHANNELS 1, ID 0"; }
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
-  std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return sabine::kChannels - 1; }
-  void MinorDeviceChanged() override;
-  void PanelChanged() override { UpdatePanel(); }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
-  void ResetDevice();
+  void ResetModel() override;
+  void CloseLink() override { m_port.Close(); }
+  void CopySnapshot() override;
+  bool DiffersFromSnapshot() const override;
   void ReopenPort();
   void SendNextMessage();
   void WriteFrame(const std::vector<uint8_t>& frame);
@@ -216,10 +204,7 @@ private:
   int m_eqMode = 0;
   int m_unitId = 0;
   int m_portNumber = 1;
-  bool m_opened = false;
   bool m_detected = false;
-  bool m_programPending = true;
-  bool m_notifyEnabled = true;
   bool m_configFromPanel = false;
   int m_responseTimer = 0;
   int m_idTimer = 0;
@@ -233,13 +218,10 @@ private:
   // Memories and files.
   char m_memoryNames[sabine::kMemories][sabine::kMemoryNameMax + 1] = {};
   int m_memoryNumber = 2;
-  std::string m_programName = "<No Memory>";
   sabine::SabineImage m_snapshot;
   int m_snapshotSliderRange = 0;
-  bool m_modified = false;
 
   // Settings.
-  std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadTime = false;
   plugin::SystemControlSlot<sabine::CSystemControlDlg> m_systemControl{*this};

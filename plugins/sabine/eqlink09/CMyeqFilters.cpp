@@ -107,7 +107,7 @@ int CMyeq::ZeroFilterGain(int handle, bool send) {
   SabineChannel& c = Current();
   if (m_eqMode == 1) c.fbx[handle].depth = static_cast<int16_t>(DepthToDevice(0, c.fbx[handle].type, c.maxFbxDepth));
   else c.bands[handle] = kBandFlat;
-  UpdateModified(false);
+  UpdateModified();
   if (!send) return 1;
   return SendFilterOf(m_minorDevice, m_eqMode, handle) < 0 ? 0 : 1;
 }

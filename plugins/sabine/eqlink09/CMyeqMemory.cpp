@@ -19,10 +19,10 @@ namespace {
 
 constexpr size_t kProgramNameMax = 79;
 
-plugin::EqpDialogStyle FileStyle() {
-  plugin::EqpDialogStyle style;
-  style.filter = "Tessra EQ Memories (*.eqp) |*.eqp|| ";
-  return style;
+plugin::ProgramFileForm FileForm() {
+  plugin::ProgramFileForm form{{}, kFileSize, kFileTag};
+  form.dialogs.filter = "Tessra EQ Memories (*.eqp) |*.eqp|| ";
+  return form;
 }
 
 }  // namespace
@@ -56,33 +56,26 @@ int CMyeq::StoreMemory(int number, const std::string& name) {
   return 1;
 }
 
-bool CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
-  const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, kProgramNameMax);
-  if (!StoreProgramFile(path, WriteSabineFile(m_image, m_sliderRange, text))) return false;
-  m_programName = text;
-  TakeSnapshot();
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
-  return true;
+int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
+  const std::string name = ProgramNameOf(path, comment, kProgramNameMax);
+  return StoreProgramAs(path, WriteSabineFile(m_image, m_sliderRange, name), name) ? 1 : 0;
 }
 
-bool CMyeq::RecallFromFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (!plugin::ReadEqpFile(path, kFileSize, &bytes)) return false;
+int CMyeq::RecallFromFile(const std::string& path) {
   SabineImage image;
   uint8_t range = 0;
   std::string comment;
-  if (ReadSabineFile(bytes.data(), bytes.size(), &image, &range, &comment) != FileCheck::kOk) {
-    ShowMessage("\"" + path + "\" is not a " + kFileTag + " file.", 48);
-    return false;
-  }
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
+  if (!ReadProgramFrom(path, FileForm(), [&](const std::vector<uint8_t>& bytes) {
+        return ReadSabineFile(bytes.data(), bytes.size(), &image, &range, &comment) == FileCheck::kOk;
+      }))
+    return 0;
   ShowLoadTimeNote();
   m_image = image;
   m_sliderRange = range;
-  m_programName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, kProgramNameMax);
+  m_programName = ProgramNameOf(path, comment, kProgramNameMax);
   TakeSnapshot();
   QueueWholeState();
-  return true;
+  return 1;
 }
 
 void CMyeq::QueueWholeState() {
@@ -97,17 +90,9 @@ void CMyeq::QueueWholeState() {
   m_channelCount = channels;
 }
 
-bool CMyeq::StoreToDisk() {
-  std::string path, comment;
-  if (!plugin::AskEqpSavePath(m_lastOpenFolder, m_mainWindow, &path, &comment, FileStyle())) return false;
-  return StoreToFile(path, comment);
-}
+int CMyeq::StoreToDisk() { return StoreProgramToDisk(FileForm()); }
 
-bool CMyeq::RecallFromDisk() {
-  std::string path;
-  if (!plugin::AskEqpOpenPath(m_lastOpenFolder, m_mainWindow, &path, FileStyle())) return false;
-  return RecallFromFile(path);
-}
+int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(FileForm()); }
 
 void CMyeq::DoRecallDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
@@ -123,16 +108,11 @@ void CMyeq::DoStoreDialog() {
   dialog.DoModal();
 }
 
-void CMyeq::TakeSnapshot() {
+void CMyeq::CopySnapshot() {
   m_snapshot = m_image;
   m_snapshotSliderRange = m_sliderRange;
-  UpdateModified(true);
 }
 
-void CMyeq::UpdateModified(bool force) {
-  const bool modified = std::memcmp(&m_image, &m_snapshot, sizeof m_image) != 0 ||
-                        m_sliderRange != m_snapshotSliderRange;
-  const bool changed = modified != m_modified;
-  m_modified = modified;
-  if (force || changed) NotifyHostIfEnabled(1);
+bool CMyeq::DiffersFromSnapshot() const {
+  return std::memcmp(&m_image, &m_snapshot, sizeof m_image) != 0 || m_sliderRange != m_snapshotSliderRange;
 }

@@ -61,7 +61,7 @@ void CMyeq::RequestState() {
 }
 
 void CMyeq::SendNextMessage() {
-  if (!m_opened || m_queue.empty()) return;
+  if (!m_active || m_queue.empty()) return;
   const SabineCommand& head = m_queue.front();
   m_idTimer = kIdleReadMs;
   m_responseTimer = kResponseMs;
@@ -81,7 +81,7 @@ void CMyeq::SendNextMessage() {
   if (code == kSetSliderRange) SendIdRequest();
   WriteFrame(frame);
   NotifyHostIfEnabled(0);
-  UpdateModified(false);
+  UpdateModified();
 }
 
 void CMyeq::LogFrame(const std::vector<uint8_t>& frame) const {
@@ -266,7 +266,7 @@ void CMyeq::Discover(int port, HWND dialog) {
   const int configured = m_portNumber;
   m_portNumber = port;
   m_port.Close();
-  ResetDevice();
+  ResetModel();
   m_receiver.Reset();
   if (m_port.Open(port, kLineSettings)) {
     const DWORD start = GetTickCount();

@@ -12,7 +12,7 @@
 
 using namespace dfr;
 
-CMyeq::CMyeq() : DeviceObject(kIdentity) {
+CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
   m_minorDevice = kMinorDeviceWhole;
   m_lastTransmission = GetTickCount();
   m_model.Reset();
@@ -87,12 +87,9 @@ HRESULT CMyeq::CancelRequests() {
   return S_OK;
 }
 
-HRESULT CMyeq::Close() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CancelRequests();
+void CMyeq::CloseLink() {
   m_port.Close();
   ResetModel();
-  return S_OK;
 }
 
 HRESULT CMyeq::RequestId() {
@@ -110,11 +107,6 @@ HRESULT CMyeq::RequestProgram() {
 
 HRESULT CMyeq::Connect(const char* config) { return Open(config, 0, m_mainWindow); }
 
-HRESULT CMyeq::IsProgramPending() {
-  if (m_mode & 1) return -1;
-  return m_programPending ? S_OK : -1;
-}
-
 HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
   _log(128, "CMyeq::ProcessExclusive buf=%p\n", static_cast<void*>(header));
   return S_OK;
@@ -125,21 +117,12 @@ std::string CMyeq::ProgramName(bool* changed) const {
   return m_stored.Comment();
 }
 
-void CMyeq::UpdateModified(bool force) { SetModifiedState(m_model.Encode() != m_stored.Encode(), force); }
-
-void CMyeq::TakeSnapshot() {
-  m_stored = m_model;
-  UpdateModified(true);
-}
-
 void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[257];
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastOpenFolder = text;
+  ConnectedDevice::LoadValues(config, key);
   m_mainPlace.Load(config, key, "main");
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastOpenFolder.c_str());
+  ConnectedDevice::SaveValues(config, key);
   m_mainPlace.Save(config, key, "main");
 }

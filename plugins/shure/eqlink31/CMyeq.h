@@ -5,7 +5,7 @@
 // and edits, EQ program files, and the EQ panel's actions.
 #pragma once
 
-#include <device_object.h>
+#include <connected_device.h>
 #include <midi_comm.h>
 #include <panel_slot.h>
 #include <request_cycle.h>
@@ -24,7 +24,7 @@ extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
 }  // namespace dfr
 
-class CMyeq : public plugin::DeviceObject {
+class CMyeq : public plugin::ConnectedDevice {
 public:
   static constexpr int kResponseMs = plugin::RequestCycle::kResponseMs, kPollMs = plugin::RequestCycle::kPollMs,
                        kGapMs = 50;
@@ -35,9 +35,7 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(RequestId)() override;
   STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
   STDMETHOD(About)() override;
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
@@ -45,9 +43,7 @@ public:
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
   PLUGIN_FILTER_VALUE_SLOTS;
-  STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(GetNextFilter)(LONG handle, EqFilterHandle* next) override;
   STDMETHOD(GetPrevFilter)(LONG handle, EqFilterHandle* previous) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
@@ -68,7 +64,7 @@ public:
   int UnitId() const { return m_unitId; }
 
   // The request cycle.
-  bool SendIdRequest();
+  void SendIdRequest() override;
   bool SendVersionRequest();
   void RequestProgramRead();
   void RequestFilters();
@@ -98,22 +94,20 @@ public:
   bool SendAllFilters();
 
   // The model's operations with their sending.
-  void ResetModel();
+  void ResetModel() override;
   void ResetFilters() { m_model.ResetFilters(); }
   // 0 dB (a parametric roll-off becomes a shelf); sent when send: SendFilter's result, else 1.
   int ZeroFilterGain(int handle, bool send);
-  void UpdateModified(bool force);
-  void TakeSnapshot();
   void SetOutputGain(double db);
   void StepOutputGain(bool up);
   std::string GetFilterLabel(int handle) const;
 
   // EQ program files: 1 after the save dialog, whether stored or cancelled; true when a file was taken.
   int StoreToDisk();
-  bool RecallFromDisk();
+  int RecallFromDisk();
   // The same without the dialogs (title: the file's name without folder and extension).
-  void StoreToFile(const std::string& path, const std::string& comment);
-  bool RecallFromFile(const std::string& path);
+  int StoreToFile(const std::string& path, const std::string& comment) override;
+  int RecallFromFile(const std::string& path) override;
 
   // What the EQ panel's controls do.
   void FillPanel(HWND panel) override;
@@ -141,7 +135,6 @@ public:
   int Scene() const { return m_scene; }
   const std::string& Version(int index) const { return m_versions[index]; }
   const dfr::RequestLine& Line() const { return m_line; }
-  const std::string& LastFolder() const { return m_lastOpenFolder; }
   EqFilterHandle SelectedFilter() const { return m_selected; }
   void Select(EqFilterHandle handle) { m_selected = handle; }
   IEqHost* DialogHost() const { return m_host; }
@@ -152,14 +145,22 @@ public:
   dfr::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   void Notify(DWORD setTitle) { NotifyHost(setTitle); }
 
+  STDMETHOD(RequestId)() override;
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+
 protected:
+  // Open while the host is there.
+  bool Active() const override { return m_host != nullptr; }
+  // The program's name is the comment of the settings last stored or recalled.
+  std::string ProgramName(bool* changed) const override;
+  void CloseLink() override;
+  void CopySnapshot() override { m_stored = m_model; }
+  bool DiffersFromSnapshot() const override { return m_model.Encode() != m_stored.Encode(); }
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, ID 1"; }
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
-  std::string ProgramName(bool* changed) const override;
-  void PanelChanged() override { UpdatePanel(); }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
   // Closes the port and resets the model, then opens the port and starts a full read.
@@ -193,7 +194,6 @@ private:
 
   bool m_model7 = false;
   bool m_detected = false;
-  bool m_programPending = true;
   plugin::RequestCycle m_cycle;  // polled between requests; lost after three unanswered polls
   bool m_readAfterId = false;
   int m_refusals = 0;
@@ -202,7 +202,6 @@ private:
   int m_scene = 0;
   std::string m_versions[3] = {"?", "?", "?"};
 
-  std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace;
   plugin::PanelSlot<dfr::CEqPanelDlg, dfr::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_DFR_BAR, .window = IDD_DFR_EQ_WINDOW, .deviceList = IDC_DFR_DEVICE_LIST,

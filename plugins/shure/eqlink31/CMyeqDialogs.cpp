@@ -76,5 +76,5 @@ void CMyeq::RunOptionsDialog() {
     m_model.decay = dialog.m_decay;
     SendTimes();
   }
-  UpdateModified(false);
+  UpdateModified();
 }

@@ -12,48 +12,41 @@
 using namespace dfr;
 
 namespace {
-const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Programs (*.eqp) |*.eqp|| ", IDC_DFR_COMMENT, IDC_DFR_PREVIEW,
-                                              ", ", &PreviewFile};
+const plugin::ProgramFileForm kFiles = {
+    {"Tessra EQ Programs (*.eqp) |*.eqp|| ", IDC_DFR_COMMENT, IDC_DFR_PREVIEW, ", ", &PreviewFile}, kImageSize, kDeviceTag};
 }  // namespace
 
+// 1 whatever the save dialog did.
 int CMyeq::StoreToDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path, comment;
-  if (plugin::AskEqpSavePath(m_lastOpenFolder, m_mainWindow, &path, &comment, kFileDialogs))
-    StoreToFile(path, comment);
+  StoreProgramToDisk(kFiles);
   return 1;
 }
 
-bool CMyeq::RecallFromDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path;
-  if (!plugin::AskEqpOpenPath(m_lastOpenFolder, m_mainWindow, &path, kFileDialogs)) return false;
-  return RecallFromFile(path);
-}
+int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
 
-void CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
+// The name is the file's header: the model takes it only once the file is written.
+int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   dfr::Model image = m_model;
   image.SetHeader(comment.empty() ? plugin::EqpFileTitle(path) : comment);
-  if (!StoreProgramFile(path, image.Encode())) return;
+  if (!StoreProgramFile(path, image.Encode())) return 0;
   m_model = image;
   TakeSnapshot();
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
+  m_lastFolder = plugin::EqpFolderOf(path);
+  return 1;
 }
 
-bool CMyeq::RecallFromFile(const std::string& path) {
+int CMyeq::RecallFromFile(const std::string& path) {
   std::vector<uint8_t> bytes;
-  if (!plugin::ReadEqpFile(path, kImageSize, &bytes)) return false;
+  if (!plugin::ReadEqpFile(path, kImageSize, &bytes)) return 0;
   switch (CheckProgramFile(bytes, m_model.Graphic())) {
-    case FileCheck::kTooShort: return false;
-    case FileCheck::kForeign:
-      ShowMessage("\"" + path + "\" is not a " + kDeviceTag + " file.", 48);
-      return false;
+    case FileCheck::kTooShort: return 0;
+    case FileCheck::kForeign: RefuseProgramFile(path, kFiles); return 0;
     case FileCheck::kOtherMode:
       ShowMessage("\"" + path + "\" is not a " + (m_model.Graphic() ? "Graphic" : "Parametric") + " mode file.", 48);
-      return false;
+      return 0;
     case FileCheck::kOk: break;
   }
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
+  m_lastFolder = plugin::EqpFolderOf(path);
   m_model.ResetFilters();
   m_model.Decode(bytes.data(), bytes.size());
   const std::string comment = m_model.Comment();
@@ -64,5 +57,5 @@ bool CMyeq::RecallFromFile(const std::string& path) {
   SendThreshold();
   SendTimes();
   sendQSync();
-  return true;
+  return 1;
 }

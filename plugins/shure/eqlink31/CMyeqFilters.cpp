@@ -40,13 +40,13 @@ HRESULT CMyeq::GetLowerEdge(EqFilterHandle** handles, DWORD* count) {
 HRESULT CMyeq::SendFilter(LONG handle) {
   const int h = HandleOf(handle);
   if (!m_detected || m_local || !m_model.Valid(h)) return -1;
-  UpdateModified(false);
+  UpdateModified();
   return m_model.Graphic() ? SendGraphicFilter(h) : SendParametricFilter(h);
 }
 
 int CMyeq::ZeroFilterGain(int h, bool send) {
   if (!m_model.ZeroGain(h)) return -1;
-  UpdateModified(false);
+  UpdateModified();
   return send ? SendFilter(h) : 1;
 }
 
@@ -148,11 +148,11 @@ std::string CMyeq::GetFilterLabel(int h) const { return m_model.FilterLabel(h); 
 void CMyeq::SetOutputGain(double db) {
   m_model.SetOutputGain(db);
   SendOutput();
-  UpdateModified(false);
+  UpdateModified();
 }
 
 void CMyeq::StepOutputGain(bool up) {
   m_model.StepOutputGain(up);
   SendOutput();
-  UpdateModified(false);
+  UpdateModified();
 }

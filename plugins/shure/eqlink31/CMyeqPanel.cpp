@@ -91,7 +91,7 @@ void CMyeq::FillPanel(HWND panel) {
 void CMyeq::ToggleEqBypass() {
   m_model.eqBypass = m_model.eqBypass ? 0 : 1;
   SendOutput();
-  UpdateModified(false);
+  UpdateModified();
   NotifyHost(1);
 }
 

@@ -27,12 +27,11 @@ int CMyeq::QueueWrites(const std::vector<RequestEntry>& entries) {
   return queued ? 0 : -1;
 }
 
-bool CMyeq::SendIdRequest() {
+void CMyeq::SendIdRequest() {
   _log(128, "CMyeq::SendIdRequest\n");
-  if (IsActive() != S_OK) return false;
-  const bool queued = QueueMessage(IdRequest());
+  if (IsActive() != S_OK) return;
+  QueueMessage(IdRequest());
   SendNextRequest();
-  return queued;
 }
 
 bool CMyeq::SendVersionRequest() {

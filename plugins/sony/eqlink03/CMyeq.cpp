@@ -12,7 +12,7 @@
 
 using namespace sony;
 
-CMyeq::CMyeq() : DeviceObject(kIdentity) {
+CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
   m_image.SetDefaults();
   m_savedImage = m_image;
   m_minorDevice = 2;  // Output A
@@ -65,7 +65,7 @@ HRESULT CMyeq::Connect(const char* config) {
   }
   ParsePortDescription(config);
   ReopenPort();
-  ResetState();
+  ResetModel();
   SendIdRequest();
   return S_OK;
 }
@@ -75,32 +75,21 @@ void CMyeq::ReopenPort() {
     QueueCommand(kBye);
     m_port.Close();
   }
-  ResetState();
+  ResetModel();
   m_receiver.Reset();
   m_port.Open(m_portNumber, kLineSettings);
   QueueCommand(kHello);
 }
 
-void CMyeq::ResetState() {
+void CMyeq::ResetModel() {
   m_image.ResetChannel(m_minorDevice);
   m_selectedFilter[m_minorDevice] = -1;
   m_programPending = true;
 }
 
-void CMyeq::MinorDeviceChanged() {
-  ResetState();
-  SendIdRequest();
-}
-
 HRESULT CMyeq::CancelRequests() {
   m_responseTimer = 0;
   m_idTimer = 0;
-  return S_OK;
-}
-
-HRESULT CMyeq::Close() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CloseDevice();
   return S_OK;
 }
 
@@ -115,28 +104,9 @@ void CMyeq::CloseDevice() {
   CancelRequests();
 }
 
-HRESULT CMyeq::RequestId() {
-  if (!m_active) return -1;
-  SendIdRequest();
-  RequestMemoryNames();
-  return S_OK;
-}
-
 HRESULT CMyeq::RequestProgram() {
   QueueProgramRead();
   return S_OK;
-}
-
-HRESULT CMyeq::IsProgramPending() {
-  if (m_mode & 1) return -1;
-  return m_programPending ? S_OK : -1;
-}
-
-HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
-  if (!header || !header->lpData) return -1;
-  _log(128, "CMyeq::ProcessExclusive buf=%p\n", static_cast<void*>(header->lpData));
-  const size_t length = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
-  return ProcessMessage(header->lpData, length) > 0 ? S_OK : -1;
 }
 
 HRESULT CMyeq::SelectFilter(LONG handle) {
@@ -147,22 +117,9 @@ HRESULT CMyeq::SelectFilter(LONG handle) {
   return S_OK;
 }
 
-std::string CMyeq::ProgramName(bool* changed) const {
-  *changed = m_modified;
-  return m_programName;
-}
-
-void CMyeq::UpdateModifiedFlag(bool forced) { SetModifiedState(!(m_image == m_savedImage), forced); }
-
-void CMyeq::MarkImageSaved() {
-  m_savedImage = m_image;
-  UpdateModifiedFlag(true);
-}
-
 void CMyeq::LoadValues(CConfig& config, const char* key) {
+  ConnectedDevice::LoadValues(config, key);
   char text[512];
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastOpenFolder = text;
   config.GetCfgStr(key, "mainrect", "", text, sizeof text);
   m_mainPlace.rect = text;
   config.GetCfgStr(key, "controlrect", "", text, sizeof text);
@@ -175,7 +132,7 @@ void CMyeq::LoadValues(CConfig& config, const char* key) {
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastOpenFolder.c_str());
+  ConnectedDevice::SaveValues(config, key);
   if (!m_mainPlace.rect.empty()) config.SetCfgStr(key, "mainrect", m_mainPlace.rect.c_str());
   if (!m_controlPlace.rect.empty()) config.SetCfgStr(key, "controlrect", m_controlPlace.rect.c_str());
   config.SetCfgInt(key, "mainscrollx", m_mainPlace.scroll[0]);

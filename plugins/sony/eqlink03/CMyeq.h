@@ -4,7 +4,7 @@
 // every value, the unit's memories with their names, and EQ program files.
 #pragma once
 
-#include <device_object.h>
+#include <connected_device.h>
 #include <system_control_slot.h>
 #include <panel_slot.h>
 #include <serial_port.h>
@@ -44,7 +44,7 @@ extern const CLSID kClassId;
 
 }  // namespace sony
 
-class CMyeq : public plugin::DeviceObject {
+class CMyeq : public plugin::ConnectedDevice {
 public:
   static constexpr const char* kLineSettings = "19200,n,8,1";
   static constexpr int kResponseMs = 3000, kLongResponseMs = 7000;
@@ -57,18 +57,14 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(RequestId)() override;
   STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(FlattenFilter)(LONG handle) override;
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
   PLUGIN_FILTER_VALUE_SLOTS;
-  STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override { return m_online ? S_OK : -1; }
-  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(SelectFilter)(LONG handle) override;
@@ -85,9 +81,12 @@ public:
   void QueueCommand(char command, int parameter = 0, int channel = 0, int index = 0, const std::string& text = {});
   void QueueParameter(int number, int channel = 0, int index = 0) { QueueCommand('$', number, channel, index); }
   void QueueProgramRead() { QueueCommand('Q'); }
-  void SendIdRequest();
+  void SendIdRequest() override;
   // One reply: 1 handled or rejected for its length or unit, 0 malformed.
   int ProcessMessage(const char* reply, size_t length);
+  int ProcessMessage(const uint8_t* reply, size_t length) override {
+    return ProcessMessage(reinterpret_cast<const char*>(reply), length);
+  }
   bool ParsePortDescription(const char* text);
 
   // Filter values of a channel by index (the "$" write is queued); -1 when
@@ -121,14 +120,14 @@ public:
   void SpreadFlatFilters();
 
   // Memories 1..50 of the current unit and EQ program files.
-  void RequestMemoryNames();
+  void RequestMemoryNames() override;
   int RecallMemory(int memory);
   int StoreMemory(int memory, const std::string& name, bool recallLock, bool protect);
   // 1 when written; a failed write is shown, the partial file removed and the
   // modified state kept.
-  int StoreToFile(const std::string& path, const std::string& comment);
+  int StoreToFile(const std::string& path, const std::string& comment) override;
   // 1 when taken and sent to the unit; a file of another device is refused with a message.
-  int RecallFromFile(const std::string& path);
+  int RecallFromFile(const std::string& path) override;
   // The same through the save and open dialogs: 0 when cancelled.
   int StoreToDisk();
   int RecallFromDisk();
@@ -146,9 +145,6 @@ public:
   IEqHost2* DialogHost2() const { return m_host2; }
   bool ConfigFromPanel() const { return m_configFromPanel; }
   int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
-
-  void UpdateModifiedFlag(bool forced);
-  void MarkImageSaved();
 
   // The EQ panel: the bar's and the EQ window's controls from the model, and
   // what the panel's controls do.
@@ -195,7 +191,6 @@ public:
   int UnitId() const { return m_unitId; }
   int PortNumber() const { return m_portNumber; }
   int CurrentChannel() const { return m_minorDevice; }
-  const std::string& LastFolder() const { return m_lastOpenFolder; }
   const std::list<sony::SonyCommand>& Queue() const { return m_queue; }
   int ResponseTimer() const { return m_responseTimer; }
   bool NoLoadTime() const { return m_noLoadTime; }
@@ -208,17 +203,17 @@ protected:
   std::string DefaultPortDescription() const override { return "COM 1, ID 1"; }
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
-  std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return sony::kChannels - 1; }
-  void MinorDeviceChanged() override;
-  void PanelChanged() override { UpdatePanel(); }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
   enum class Value { kFreq, kGain, kBandwidth };
   sony::SonyUnitMemories& Memories() { return m_memories[m_unitId - 1]; }
   const sony::SonyUnitMemories& Memories() const { return m_memories[m_unitId - 1]; }
-  void ResetState();
+  void ResetModel() override;
+  void CloseLink() override { CloseDevice(); }
+  void CopySnapshot() override { m_savedImage = m_image; }
+  bool DiffersFromSnapshot() const override { return !(m_image == m_savedImage); }
   void ReopenPort();
   void CloseDevice();
   void SendNextCommand();
@@ -242,12 +237,9 @@ private:
 
   sony::SonyImage m_image;
   sony::SonyImage m_savedImage;
-  std::string m_programName = "<No Memory>";
-  bool m_active = false;
   int m_unitId = 1;
   int m_portNumber = 0;
   bool m_online = false;
-  bool m_programPending = true;  // nothing read yet
   int m_responseTimer = 0;
   int m_idTimer = 0;
   std::list<sony::SonyCommand> m_queue;
@@ -262,7 +254,6 @@ private:
   sony::SonyUnitMemories m_memories[sony::kUnits];
 
   // Settings.
-  std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadTime = false;
   int m_lastMemoryNumber = 2;

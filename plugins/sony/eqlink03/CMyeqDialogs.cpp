@@ -1,9 +1,7 @@
-// The device's side of its dialogs: the configuration, the memory dialogs,
-// the EQ program file dialogs and About.
+// The device's side of its dialogs: the configuration, the memory dialogs and About.
 #include <CAboutDlg.h>
 #include <afx/CString.h>
 #include <afx/ModuleState.h>
-#include <eqp_file_dialogs.h>
 #include <serial_config_dlg.h>
 #include <tqlog.h>
 
@@ -15,11 +13,6 @@
 #include "sony_memory_dlg.h"
 
 using namespace sony;
-
-namespace {
-const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_SONY_EQP_COMMENT,
-                                              IDC_SONY_EQP_PREVIEW, " "};
-}  // namespace
 
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                          EqDeviceHandle device, HWND parent) {
@@ -64,20 +57,6 @@ void CMyeq::DoStoreDialog() {
   BusyScope busy(m_host, 1);
   CStoreMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
   dialog.DoModal();
-}
-
-int CMyeq::StoreToDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CEqpSaveDlg dialog(m_lastOpenFolder.c_str(), CWnd::FromHandle(m_mainWindow), kFileDialogs);
-  if (dialog.DoModal() != IDOK) return 0;
-  return StoreToFile(static_cast<const char*>(dialog.GetPathName()), static_cast<const char*>(dialog.m_comment));
-}
-
-int CMyeq::RecallFromDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CEqpLoadDlg dialog(m_lastOpenFolder.c_str(), CWnd::FromHandle(m_mainWindow), kFileDialogs);
-  if (dialog.DoModal() != IDOK) return 0;
-  return RecallFromFile(static_cast<const char*>(dialog.GetPathName()));
 }
 
 HRESULT CMyeq::About() {

@@ -16,6 +16,8 @@ using namespace sony;
 
 namespace {
 constexpr size_t kProgramNameMax = 79;
+const plugin::ProgramFileForm kFiles = {
+    {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_SONY_EQP_COMMENT, IDC_SONY_EQP_PREVIEW, " "}, kFileSize, kFileTag};
 }  // namespace
 
 void CMyeq::ShowLoadTimeNote() { plugin::ShowNoteUntilDeclined(&m_noLoadTime); }
@@ -41,7 +43,7 @@ int CMyeq::RecallMemory(int memory) {
   if (memory < 1 || memory > kMemories) return 0;
   QueueCommand('R', memory);
   m_programName = std::string(Memories().entries[memory - 1].name).substr(0, kProgramNameMax);
-  MarkImageSaved();
+  TakeSnapshot();
   ShowLoadTimeNote();
   return 1;
 }
@@ -59,42 +61,32 @@ int CMyeq::StoreMemory(int memory, const std::string& name, bool recallLock, boo
   entry.recallLock = recallLock ? 1 : 0;
   entry.writeEnabled = protect ? 0 : 1;
   m_programName = clean;
-  MarkImageSaved();
+  TakeSnapshot();
   return 1;
 }
 
+int CMyeq::StoreToDisk() { return StoreProgramToDisk(kFiles); }
+
+int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
+
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
-  const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  const std::vector<uint8_t> file = WriteSonyFile(m_image, text);
-  if (!StoreProgramFile(path, file)) return 0;
-  m_programName = text;
-  MarkImageSaved();
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
-  return 1;
+  const std::string name = ProgramNameOf(path, comment);
+  return StoreProgramAs(path, WriteSonyFile(m_image, name), name) ? 1 : 0;
 }
 
 int CMyeq::RecallFromFile(const std::string& path) {
-  HANDLE handle = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return 0;
-  std::vector<uint8_t> bytes(kFileSize, 0);
-  DWORD read = 0;
-  const bool ok = ReadFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-  CloseHandle(handle);
   SonyImage image;
   std::string comment;
-  if (!ok || ReadSonyFile(bytes.data(), read, &image, &comment) != FileCheck::kOk) {
-    _log(1, "CMyeq::RecallFromDisk: %s refused\n", path.c_str());
-    ShowMessage("\"" + path + "\" is not a " + kFileTag + " file.", MB_ICONEXCLAMATION | MB_OK);
+  if (!ReadProgramFrom(path, kFiles, [&](const std::vector<uint8_t>& bytes) {
+        return ReadSonyFile(bytes.data(), bytes.size(), &image, &comment) == FileCheck::kOk;
+      }))
     return 0;
-  }
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
   ShowLoadTimeNote();
   m_image = image;
   // Nothing the unit reports before it has taken this image may replace it.
   MarkEdited(0, kImageSize);
-  m_programName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, kProgramNameMax);
-  MarkImageSaved();
+  m_programName = ProgramNameOf(path, comment, kProgramNameMax);
+  TakeSnapshot();
   QueueCommand('P');
   return 1;
 }

@@ -49,7 +49,7 @@ void CMyeq::SendNextCommand() {
   if (!m_active) return;
   if (m_queue.empty()) {
     NotifyHostIfEnabled(0);
-    UpdateModifiedFlag(false);
+    UpdateModified();
     return;
   }
   const SonyCommand head = m_queue.front();

@@ -12,7 +12,7 @@
 
 using namespace symetrix;
 
-CMyeq::CMyeq() : DeviceObject(kIdentity) {
+CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
   m_model.Reset();
   m_savedModel = m_model;
 }
@@ -62,7 +62,7 @@ HRESULT CMyeq::Connect(const char* config) {
   m_port.Close();
   ParsePortDescription(config);
   ReopenPort();
-  ResetState();
+  ResetModel();
   SendIdRequest();
   return S_OK;
 }
@@ -72,19 +72,14 @@ void CMyeq::ReopenPort() {
   std::snprintf(settings, sizeof settings, "%d,n,8,1", m_speed);
   m_port.Close();
   m_receiver.Reset();
-  ResetState();
+  ResetModel();
   m_port.Open(m_portNumber, settings);
   QueueProgramRead();
 }
 
-void CMyeq::ResetState() {
+void CMyeq::ResetModel() {
   m_model.Reset();
   m_programPending = true;
-}
-
-void CMyeq::MinorDeviceChanged() {
-  ResetState();
-  SendIdRequest();
 }
 
 HRESULT CMyeq::CancelRequests() {
@@ -93,69 +88,20 @@ HRESULT CMyeq::CancelRequests() {
   return S_OK;
 }
 
-HRESULT CMyeq::Close() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CancelRequests();
-  m_port.Close();
-  return S_OK;
-}
-
-HRESULT CMyeq::RequestId() {
-  if (!m_active) return -1;
-  SendIdRequest();
-  RequestMemoryNames();
-  return S_OK;
-}
-
 HRESULT CMyeq::RequestProgram() {
   QueueProgramRead();
   return S_OK;
 }
 
-HRESULT CMyeq::IsProgramPending() {
-  if (m_mode & 1) return -1;
-  return m_programPending ? S_OK : -1;
-}
-
-HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
-  if (!header || !header->lpData) return -1;
-  _log(128, "CMyeq::ProcessExclusive buf=%p\n", static_cast<void*>(header));
-  const size_t length = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
-  return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), length) ? S_OK : -1;
-}
-
-std::string CMyeq::ProgramName(bool* changed) const {
-  *changed = m_modified;
-  return m_programName;
-}
-
-void CMyeq::NotifyHostIfEnabled(DWORD flag) {
-  if (m_notifyEnabled) NotifyHost(flag);
-}
-
-void CMyeq::UpdateModifiedFlag(bool forced) {
-  const bool modified = !(m_model == m_savedModel);
-  const bool changed = modified != m_modified;
-  m_modified = modified;
-  if (changed || forced) NotifyHostIfEnabled(1);
-}
-
-void CMyeq::MarkImageSaved() {
-  m_savedModel = m_model;
-  UpdateModifiedFlag(true);
-}
-
 void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[257];
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastOpenFolder = text;
+  ConnectedDevice::LoadValues(config, key);
   m_mainPlace.Load(config, key, "main");
   m_controlPlace.Load(config, key, "control");
   m_noLoadSaveWarn = config.GetCfgBool(key, "noloadsavewarn", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastOpenFolder.c_str());
+  ConnectedDevice::SaveValues(config, key);
   m_mainPlace.Save(config, key, "main");
   m_controlPlace.Save(config, key, "control");
   config.SetCfgBool(key, "noloadsavewarn", m_noLoadSaveWarn);

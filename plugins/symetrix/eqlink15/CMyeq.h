@@ -4,7 +4,7 @@
 // host draws and edits, the unit's eight memories and EQ program files.
 #pragma once
 
-#include <device_object.h>
+#include <connected_device.h>
 #include <system_control_slot.h>
 #include <panel_slot.h>
 #include <serial_port.h>
@@ -44,7 +44,7 @@ extern const CLSID kClassId;
 
 }  // namespace symetrix
 
-class CMyeq : public plugin::DeviceObject {
+class CMyeq : public plugin::ConnectedDevice {
 public:
   static constexpr int kResponseMs = 1000, kIdentifyMs = 5000, kMaxSends = 5, kReadAfterApplyMs = 250;
 
@@ -52,19 +52,14 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(IsActive)() override { return m_active ? S_OK : -1; }
-  STDMETHOD(RequestId)() override;
   STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(FlattenFilter)(LONG handle) override;
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
   PLUGIN_FILTER_VALUE_SLOTS;
-  STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
@@ -78,10 +73,10 @@ public:
   void QueueCommand(uint8_t code, int parameter = 0, const std::string& text = {});
   void QueueWrite(int parameter) { QueueCommand(symetrix::kParameterWrite, parameter); }
   int QueueProgramRead();
-  void SendIdRequest();
-  void RequestMemoryNames();
+  void SendIdRequest() override;
+  void RequestMemoryNames() override;
   // One collected reply: false when it failed the header checks.
-  bool ProcessMessage(const uint8_t* reply, size_t length);
+  int ProcessMessage(const uint8_t* reply, size_t length) override;
   bool ParsePortDescription(const char* text);
 
   // Steps of the values that are not filters (queued like the filter operations).
@@ -103,9 +98,9 @@ public:
   int StoreMemory(int memory, const std::string& name);
   const char* MemoryName(int memory) const;
   // 1 when written (nothing happens when the file cannot be made).
-  int StoreToFile(const std::string& path, const std::string& comment);
+  int StoreToFile(const std::string& path, const std::string& comment) override;
   // 1 when loaded and sent; another device's file is refused with a message.
-  int RecallFromFile(const std::string& path);
+  int RecallFromFile(const std::string& path) override;
   // The same through the save and open dialogs: 0 when cancelled.
   int StoreToDisk();
   int RecallFromDisk();
@@ -144,10 +139,6 @@ public:
   symetrix::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   bool NoLoadSaveWarn() const { return m_noLoadSaveWarn; }
 
-  void NotifyHostIfEnabled(DWORD flag);
-  void UpdateModifiedFlag(bool forced);
-  void MarkImageSaved();
-  void SetNotifyEnabled(bool enabled) { m_notifyEnabled = enabled; }
   // A write of the model's value of parameter, while the device is there and the host is not dragging.
   int Write(int parameter) { return QueueIfLive(parameter); }
   // The settings are read back soon after the writes of an apply.
@@ -166,8 +157,6 @@ public:
   int PortNumber() const { return m_portNumber; }
   int Speed() const { return m_speed; }
   int CurrentChannel() const { return m_minorDevice; }
-  bool Modified() const { return m_modified; }
-  const std::string& LastFolder() const { return m_lastOpenFolder; }
   const std::list<symetrix::SymetrixCommand>& Queue() const { return m_queue; }
   int ResponseTimer() const { return m_responseTimer; }
   int IdentifyTimer() const { return m_idTimer; }
@@ -182,17 +171,17 @@ protected:
   std::string DefaultPortDescription() const override { return "COM 1, SPEED 38400, ID 1"; }
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
-  std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return symetrix::kChannels - 1; }
-  void MinorDeviceChanged() override;
-  void PanelChanged() override { UpdatePanel(); }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
   enum class Value { kFreq, kGain, kBandwidth };
   // Two graphic equalizers on the current output: only its own stays shown.
   void KeepOneGraphicShown();
-  void ResetState();
+  void ResetModel() override;
+  void CloseLink() override { m_port.Close(); }
+  void CopySnapshot() override { m_savedModel = m_model; }
+  bool DiffersFromSnapshot() const override { return !(m_model == m_savedModel); }
   void ReopenPort();
   void Enqueue(uint8_t code, int parameter, const std::string& text);
   void SendNextCommand();
@@ -213,17 +202,12 @@ private:
 
   symetrix::Model m_model{};
   symetrix::Model m_savedModel{};
-  bool m_modified = false;
-  std::string m_programName = "<No Memory>";
   char m_memoryNames[symetrix::kMemories][symetrix::kNameSize + 1] = {};
   bool m_show[symetrix::kChannels][3] = {{true, true, true}, {true, true, true}};
-  bool m_active = false;
   int m_unitId = 1;
   int m_portNumber = 0;
   int m_speed = 38400;
   bool m_detected = false;
-  bool m_programPending = true;
-  bool m_notifyEnabled = true;
   int m_responseTimer = 0;
   int m_idTimer = 0;
   std::list<symetrix::SymetrixCommand> m_queue;
@@ -234,7 +218,6 @@ private:
   std::bitset<symetrix::kImageSize> m_edited;
 
   // Settings.
-  std::string m_lastOpenFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadSaveWarn = false;
   bool m_configFromPanel = false;  // the configuration was started from a panel's Config button

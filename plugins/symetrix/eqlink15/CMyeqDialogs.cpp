@@ -1,8 +1,7 @@
-// The device's side of its dialogs: the EQ program file dialogs and About.
+// The device's side of its dialogs: About and the configuration.
 #include <CAboutDlg.h>
 #include <afx/CString.h>
 #include <afx/ModuleState.h>
-#include <eqp_file_dialogs.h>
 #include <serial_config_dlg.h>
 #include <win32/controls.h>
 
@@ -12,25 +11,6 @@
 #include "symetrix_dialog_ids.h"
 
 using namespace symetrix;
-
-namespace {
-const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_SYMETRIX_COMMENT,
-                                              IDC_SYMETRIX_PREVIEW, " "};
-}  // namespace
-
-int CMyeq::StoreToDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path, comment;
-  if (!plugin::AskEqpSavePath(m_lastOpenFolder, m_mainWindow, &path, &comment, kFileDialogs)) return 0;
-  return StoreToFile(path, comment);
-}
-
-int CMyeq::RecallFromDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path;
-  if (!plugin::AskEqpOpenPath(m_lastOpenFolder, m_mainWindow, &path, kFileDialogs)) return 0;
-  return RecallFromFile(path);
-}
 
 HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());

@@ -252,7 +252,7 @@ int CMyeq::ZeroFilterGain(int handle, bool send) {
   if (e.graphic) e.graphicGain[k] = kGraphicGainFlat;
   else if (k < kParametricBands) e.gain[k] = kParametricGainFlat;
   else return 0;
-  UpdateModifiedFlag(false);
+  UpdateModified();
   if (send && SendFilterParams(handle) != S_OK) return 0;
   return 1;
 }

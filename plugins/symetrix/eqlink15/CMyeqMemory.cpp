@@ -17,7 +17,13 @@ using namespace symetrix;
 
 namespace {
 constexpr size_t kProgramNameMax = 79;
+const plugin::ProgramFileForm kFiles = {
+    {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_SYMETRIX_COMMENT, IDC_SYMETRIX_PREVIEW, " "}, kFileSize, kFileTag};
 }  // namespace
+
+int CMyeq::StoreToDisk() { return StoreProgramToDisk(kFiles); }
+
+int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
 
 const char* CMyeq::MemoryName(int memory) const {
   return memory >= 1 && memory <= kMemories ? m_memoryNames[memory - 1] : "";
@@ -27,7 +33,7 @@ int CMyeq::RecallMemory(int memory) {
   if (memory < 1 || memory > kMemories) return 0;
   QueueCommand(kMemoryRecall, memory);
   m_programName = std::string(m_memoryNames[memory - 1]).substr(0, kProgramNameMax);
-  MarkImageSaved();
+  TakeSnapshot();
   return 1;
 }
 
@@ -38,33 +44,25 @@ int CMyeq::StoreMemory(int memory, const std::string& name) {
   QueueCommand(kParameterWrite, kNameParameter, kept);
   QueueCommand(kMemoryStore, memory);
   m_programName = kept;
-  MarkImageSaved();
+  TakeSnapshot();
   return 1;
 }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
-  const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  if (!StoreProgramFile(path, WriteSymetrixFile(m_model, text))) return 0;
-  m_programName = text;
-  MarkImageSaved();
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
-  return 1;
+  const std::string name = ProgramNameOf(path, comment);
+  return StoreProgramAs(path, WriteSymetrixFile(m_model, name), name) ? 1 : 0;
 }
 
 int CMyeq::RecallFromFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (!plugin::ReadEqpFile(path, kFileSize, &bytes)) return 0;
   symetrix::Model model = m_model;
   std::string comment;
-  if (ReadSymetrixFile(bytes.data(), bytes.size(), &model, &comment) != FileCheck::kOk) {
-    _log(1, "CMyeq::RecallFromDisk: %s refused\n", path.c_str());
-    ShowMessage("\"" + path + "\" is not a " + kFileTag + " file.", MB_ICONEXCLAMATION);
+  if (!ReadProgramFrom(path, kFiles, [&](const std::vector<uint8_t>& bytes) {
+        return ReadSymetrixFile(bytes.data(), bytes.size(), &model, &comment) == FileCheck::kOk;
+      }))
     return 0;
-  }
-  m_lastOpenFolder = plugin::EqpFolderOf(path);
   m_model = model;
-  m_programName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, kProgramNameMax);
-  MarkImageSaved();
+  m_programName = ProgramNameOf(path, comment, kProgramNameMax);
+  TakeSnapshot();
   QueueWrite(kWholeImage);
   QueueCommand(kOutputBypass);
   return 1;

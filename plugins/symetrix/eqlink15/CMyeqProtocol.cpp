@@ -65,7 +65,7 @@ void CMyeq::SendNextCommand() {
   m_responseTimer = kResponseMs;
   if (m_queue.empty()) {
     NotifyHostIfEnabled(0);
-    UpdateModifiedFlag(false);
+    UpdateModified();
     return;
   }
   const SymetrixCommand& head = m_queue.front();
@@ -80,7 +80,7 @@ void CMyeq::SendNextCommand() {
   if (head.code == kBlockRead && head.parameter == 0 && head.retries == 0) m_edited.reset();
   SendFrame(*frame);
   NotifyHostIfEnabled(0);
-  UpdateModifiedFlag(false);
+  UpdateModified();
 }
 
 void CMyeq::SendFrame(const std::vector<uint8_t>& frame) {
@@ -120,7 +120,7 @@ void CMyeq::PollSerial() {
   }
 }
 
-bool CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
+int CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
   _log(128, "CMyeq::ProcessMessage length=%d\n", static_cast<int>(length));
   LogHex(reply, length);
   if (m_queue.empty()) return true;

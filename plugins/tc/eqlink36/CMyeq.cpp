@@ -14,7 +14,7 @@
 
 using namespace tc;
 
-CMyeq::CMyeq() : DeviceObject(kIdentity) {
+CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
   m_image.SetDefaults();
   m_snapshot = m_image;
   m_minorDevice = kMinorDeviceWhole;
@@ -94,13 +94,6 @@ HRESULT CMyeq::CancelRequests() {
   return S_OK;
 }
 
-HRESULT CMyeq::Close() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CancelRequests();
-  FreeBlocks();
-  return S_OK;
-}
-
 HRESULT CMyeq::RequestId() {
   CancelRequests();
   if (!Active()) return -1;
@@ -113,44 +106,25 @@ HRESULT CMyeq::RequestProgram() {
   return S_OK;
 }
 
-HRESULT CMyeq::IsProgramPending() {
-  if (m_mode & 1) return -1;
-  return m_programPending ? S_OK : -1;
-}
-
 HRESULT CMyeq::GetMinorDevice(BYTE* id) {
   if (!id) return -1;
   *id = kMinorDeviceWhole;
   return S_OK;
 }
 
-std::string CMyeq::ProgramName(bool* changed) const {
-  *changed = m_modified;
-  return m_programName;
-}
-
 void CMyeq::ResetModel() {
   m_programPending = true;
   m_image.SetDefaults();
-  UpdateModified(false);
-}
-
-void CMyeq::UpdateModified(bool force) { SetModifiedState(!(m_image == m_snapshot), force); }
-
-void CMyeq::TakeSnapshot() {
-  m_snapshot = m_image;
-  UpdateModified(true);
+  UpdateModified();
 }
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[257] = "";
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastFolder = text;
+  ConnectedDevice::LoadValues(config, key);
   m_mainPlace.Load(config, key, "main");
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
+  ConnectedDevice::SaveValues(config, key);
   m_mainPlace.Save(config, key, "main");
 }
 
@@ -183,7 +157,7 @@ HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
 
 HRESULT CMyeq::SendFilter(LONG handle) {
   if (!m_detected || m_local || !IsBand(handle)) return -1;
-  UpdateModified(false);
+  UpdateModified();
   return SendProgram() ? S_OK : -1;
 }
 
@@ -206,7 +180,7 @@ HRESULT CMyeq::StepGain(LONG handle, LONG up) {
 int CMyeq::FlattenBand(int band, bool send) {
   if (!IsBand(band)) return -1;
   m_image[band] = kZeroGain;
-  UpdateModified(false);
+  UpdateModified();
   return send ? SendFilter(band) : S_OK;
 }
 

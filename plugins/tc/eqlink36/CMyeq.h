@@ -5,7 +5,7 @@
 // the EQ panel.
 #pragma once
 
-#include <device_object.h>
+#include <connected_device.h>
 #include <midi_block.h>
 #include <panel_slot.h>
 #include <request_cycle.h>
@@ -24,7 +24,7 @@ extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
 }  // namespace tc
 
-class CMyeq : public plugin::DeviceObject {
+class CMyeq : public plugin::ConnectedDevice {
 public:
   static constexpr int kResponseMs = plugin::RequestCycle::kResponseMs, kPollMs = plugin::RequestCycle::kPollMs,
                        kAfterRecallMs = 250;
@@ -33,10 +33,9 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots of this device.
-  STDMETHOD(RequestId)() override;
   STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
-  STDMETHOD(IsActive)() override { return Active() ? S_OK : -1; }
+  STDMETHOD(RequestId)() override;
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(About)() override;
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(FlattenFilter)(LONG handle) override;
@@ -47,9 +46,7 @@ public:
   STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
   STDMETHOD(SetGain)(LONG handle, float gain) override;
   STDMETHOD(StepGain)(LONG handle, LONG up) override;
-  STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
@@ -62,7 +59,7 @@ public:
   STDMETHOD(CloseSystemControl)() override { return -1; }
 
   // The conversation: 1 sent, 0 not.
-  int SendIdRequest();
+  void SendIdRequest() override;
   int SendEqDump();
   int SendProgram();
   int SendRangeChange();
@@ -72,9 +69,10 @@ public:
   bool ParsePort(const char* text);
 
   // The model.
-  void ResetModel();
-  void UpdateModified(bool force);
-  void TakeSnapshot();
+  void ResetModel() override;
+  void CloseLink() override { FreeBlocks(); }
+  void CopySnapshot() override { m_snapshot = m_image; }
+  bool DiffersFromSnapshot() const override { return !(m_image == m_snapshot); }
   // A band to 0 dB; with send, written to the unit (0 when sent, else -1).
   int FlattenBand(int band, bool send);
   // The input gain (byte 30) set to the nearest step or stepped, and written to the unit.
@@ -89,8 +87,8 @@ public:
   void ToggleEqIn();
 
   // EQ program files by path (1 done; failures are shown) and through the file dialogs (0 when cancelled).
-  int StoreToFile(const std::string& path, const std::string& comment);
-  int RecallFromFile(const std::string& path);
+  int StoreToFile(const std::string& path, const std::string& comment) override;
+  int RecallFromFile(const std::string& path) override;
   int StoreToDisk();
   int RecallFromDisk();
   // The Recall and Store Program dialogs, modal over the host's window.
@@ -118,22 +116,19 @@ public:
   const tc::Image& Image() const { return m_image; }
   tc::Image& EditImage() { return m_image; }
   int MidiDevice() const { return m_midiDevice; }
-  const std::string& LastFolder() const { return m_lastFolder; }
   bool RequestPending() const { return m_cycle.Pending(); }
   const uint8_t* Version() const { return m_version; }
 
 protected:
   bool OffersDevice2() const override { return false; }
-  void PanelChanged() override { UpdatePanel(); }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "MIDI 1"; }
-  std::string ProgramName(bool* changed) const override;
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
 
 private:
-  bool Active() const { return m_programBlock.IsAllocated(); }
+  bool Active() const override { return m_programBlock.IsAllocated(); }
   bool AllocateBlocks();
   void FreeBlocks();
   bool Send(plugin::MidiBlock& block, const std::vector<uint8_t>& message);
@@ -148,18 +143,15 @@ private:
 
   tc::Image m_image;
   tc::Image m_snapshot;
-  std::string m_programName = "<No Program>";
   std::string m_deviceName = "TC1128";
   int m_midiDevice = 0;
   uint8_t m_version[2] = {0, 0};
-  bool m_programPending = true;
   bool m_detected = false;
   plugin::RequestCycle m_cycle;  // lost after three unanswered polls
   bool m_snapshotNeeded = true;
   int m_lastProgram = 1;
   std::vector<EqFilterHandle> m_filterList;
   plugin::MidiBlock m_requestBlock, m_commandBlock, m_programBlock, m_spareBlock;
-  std::string m_lastFolder;
   plugin::WindowPlace m_mainPlace;
   plugin::PanelSlot<tc::CEqPanelDlg, tc::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_TC_BAR, .window = IDD_TC_EQ_WINDOW, .deviceList = IDC_TC_DEVICE_LIST}};

@@ -18,51 +18,33 @@
 using namespace tc;
 
 namespace {
-const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Programs (*.eqp) |*.eqp|| ", 1260, 1010, " "};
+const plugin::ProgramFileForm kFiles = {
+    {"Tessra EQ Programs (*.eqp) |*.eqp|| ", 1260, 1010, " "}, kFileSize, kFileTag, true};
 }  // namespace
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
-  const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  if (!StoreProgramFile(path, EncodeProgramFile(m_image, text))) return 0;
-  m_programName = text;
-  TakeSnapshot();
-  m_lastFolder = plugin::EqpFolderOf(path);
-  return 1;
+  const std::string name = ProgramNameOf(path, comment);
+  return StoreProgramAs(path, EncodeProgramFile(m_image, name), name) ? 1 : 0;
 }
 
 int CMyeq::RecallFromFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
   tc::Image image;
   std::string comment;
-  if (!plugin::ReadEqpFile(path, kFileSize, &bytes) || !DecodeProgramFile(bytes, &image, &comment)) {
-    _log(1, "CMyeq::RecallFromDisk: %s refused\n", path.c_str());
-    char text[32];
-    std::snprintf(text, sizeof text, "\" is not a %s file.", kFileTag);
-    ShowMessage("\"" + path + text, MB_ICONEXCLAMATION | MB_OK);
+  if (!ReadProgramFrom(path, kFiles, [&](const std::vector<uint8_t>& bytes) {
+        return DecodeProgramFile(bytes, &image, &comment);
+      }))
     return 0;
-  }
-  m_lastFolder = plugin::EqpFolderOf(path);
   m_image = image;
   m_image.Limit();
-  m_programName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
+  m_programName = ProgramNameOf(path, comment);
   TakeSnapshot();
   SendProgram();
   return 1;
 }
 
-int CMyeq::StoreToDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path, comment;
-  if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment, kFileDialogs)) return 0;
-  return StoreToFile(path, comment);
-}
+int CMyeq::StoreToDisk() { return StoreProgramToDisk(kFiles); }
 
-int CMyeq::RecallFromDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path;
-  if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path, kFileDialogs)) return 0;
-  return RecallFromFile(path);
-}
+int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
 
 void CMyeq::DoRecallDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());

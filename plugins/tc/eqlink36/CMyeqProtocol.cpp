@@ -33,9 +33,9 @@ int CMyeq::SendRequest(uint8_t type, const char* pendingText) {
   return 1;
 }
 
-int CMyeq::SendIdRequest() {
+void CMyeq::SendIdRequest() {
   _log(128, "CMyeq::SendIdRequest\n");
-  return SendRequest(kIdRequest, "CMyeq::SendIdRequest  request pending\n");
+  SendRequest(kIdRequest, "CMyeq::SendIdRequest  request pending\n");
 }
 
 int CMyeq::SendEqDump() { return SendRequest(kProgramRequest, "CMyeq::SendEqDump  request pending\n"); }
@@ -115,7 +115,7 @@ void CMyeq::TakeProgram(const Reply& reply) {
     TakeSnapshot();
     m_snapshotNeeded = false;
   } else {
-    UpdateModified(false);
+    UpdateModified();
   }
   m_programPending = false;
   const bool wasDetected = m_detected;

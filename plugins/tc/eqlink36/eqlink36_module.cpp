@@ -1,27 +1,6 @@
-// The eqlink36 library: its application object and server entry points.
-#include <afx/CWinApp.h>
-#include <single_class_server.h>
-
-#include <new>
+// The eqlink36 library's table: its class id, names and device object.
+#include <device_module.h>
 
 #include "CMyeq.h"
 
-namespace {
-
-class CEqDeviceApp : public CWinApp {
-public:
-  CEqDeviceApp() : CWinApp(tc::kIdentity.shortName) {}
-};
-
-CEqDeviceApp theApp;
-
-IUnknown* CreateDevice() { return static_cast<IEqDevice*>(new (std::nothrow) CMyeq); }
-
-plugin::SingleClassServer& Server() {
-  static plugin::SingleClassServer server(tc::kClassId, "Tessra EQ for TC1128", "eqlink36.dll", &CreateDevice);
-  return server;
-}
-
-}  // namespace
-
-PLUGIN_COM_SERVER(Server())
+const plugin::DeviceModule plugin::kDeviceModule = {tc::kClassId, tc::kIdentity, &plugin::MakeDevice<CMyeq>, plugin::RegistryName::kShortName};

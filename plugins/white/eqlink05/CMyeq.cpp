@@ -14,7 +14,7 @@
 
 using namespace white;
 
-CMyeq::CMyeq() : DeviceObject(kIdentity) {
+CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
   ClearModel(m_model.image);
   m_snapshot = m_model.image;
 }
@@ -111,13 +111,6 @@ HRESULT CMyeq::CancelRequests() {
   return S_OK;
 }
 
-HRESULT CMyeq::Close() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CancelRequests();
-  m_port.Close();
-  return S_OK;
-}
-
 HRESULT CMyeq::RequestId() {
   if (!m_active) return -1;
   if (FullReadWaiting()) return S_OK;
@@ -154,29 +147,15 @@ HRESULT CMyeq::SelectFilter(LONG handle) {
   return DeviceObject::SelectFilter(handle);
 }
 
-HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
-  _log(128, "CMyeq::ProcessExclusive buf=%p\n", header ? static_cast<void*>(header->lpData) : nullptr);
-  if (!header || !header->lpData) return -1;
-  const DWORD length = std::min<DWORD>(header->dwBytesRecorded, header->dwBufferLength);
-  return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), length) > 0 ? S_OK : -1;
-}
-
-std::string CMyeq::ProgramName(bool* changed) const {
-  *changed = m_modified;
-  return m_memoryName;
-}
-
 void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[257] = "";
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastFolder = text;
+  ConnectedDevice::LoadValues(config, key);
   m_mainPlace.Load(config, key, "main");
   m_controlPlace.Load(config, key, "control");
   m_noLoadTimeNote = config.GetCfgBool(key, "noloadtime", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
+  ConnectedDevice::SaveValues(config, key);
   m_mainPlace.Save(config, key, "main");
   m_controlPlace.Save(config, key, "control");
   config.SetCfgBool(key, "noloadtime", m_noLoadTimeNote ? 1 : 0);

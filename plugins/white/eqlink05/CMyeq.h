@@ -5,7 +5,7 @@
 // and EQ program files.
 #pragma once
 
-#include <device_object.h>
+#include <connected_device.h>
 #include <modeless_window.h>
 #include <panel_slot.h>
 #include <serial_port.h>
@@ -29,7 +29,7 @@ constexpr int kPorts = 4;
 constexpr int kMaxUnitsPerPort = 250;
 }  // namespace white
 
-class CMyeq : public plugin::DeviceObject {
+class CMyeq : public plugin::ConnectedDevice {
 public:
   static constexpr int kResponseMs = 1000, kIdentifyMs = 10000, kDiscoveryMs = 5000;
   static constexpr int kGiveUpAfter = 4;  // retries; the fifth time-out drops the message
@@ -40,8 +40,6 @@ public:
   // IEqDevice slots that differ from the common answers.
   STDMETHOD(RequestId)() override;
   STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
-  STDMETHOD(IsActive)() override { return m_active ? S_OK : -1; }
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
@@ -51,7 +49,6 @@ public:
   PLUGIN_FILTER_VALUE_SLOTS;
   STDMETHOD(IsProgramPending)() override { return m_programPending ? S_OK : -1; }
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(RequestProgram)() override;
   STDMETHOD(Connect)(const char* config) override;
@@ -75,11 +72,11 @@ public:
   void QueueMessage(uint16_t command, uint16_t access, int index = 0, int subIndex = 0, const std::string& text = {});
   void SendNextMessage();
   void ReadSerial();
-  int ProcessMessage(const uint8_t* frame, size_t length);
+  int ProcessMessage(const uint8_t* frame, size_t length) override;
   void Timeout();
-  void SendIdRequest();
+  void SendIdRequest() override;
   void RequestAllParameters();
-  void RequestMemoryNames();
+  void RequestMemoryNames() override;
   // Whether a full read is still queued.
   bool FullReadWaiting() const;
   void ReopenPort();
@@ -109,12 +106,10 @@ public:
   // Memories 1..15 and EQ program files.
   int RecallMemory(int number);
   int StoreMemory(int number, const std::string& name);
-  void TakeSnapshot();
-  void UpdateModified(bool force);
   // 1 when written (a failed write is removed and shown).
-  int StoreToFile(const std::string& path, const std::string& comment);
+  int StoreToFile(const std::string& path, const std::string& comment) override;
   // 1 when taken and sent to the unit; another device's or a damaged file is refused with a message.
-  int RecallFromFile(const std::string& path);
+  int RecallFromFile(const std::string& path) override;
   // The same through the save and open dialogs; 0 when cancelled.
   int StoreToDisk();
   int RecallFromDisk();
@@ -132,7 +127,6 @@ public:
   int PortNumber() const { return m_portNumber; }
   int ChannelCount() const { return m_model.channelCount; }
   int CurrentChannel() const { return m_currentChannel; }
-  const std::string& LastFolder() const { return m_lastFolder; }
   bool RereadPending() const { return m_rereadPending; }
   void SetNoLoadTimeNote(bool declined) { m_noLoadTimeNote = declined; }
   int LastMemoryNumber() const { return m_lastMemoryNumber; }
@@ -188,9 +182,7 @@ protected:
   std::string DefaultPortDescription() const override { return "COM 1, CHANNELS 6, ID 0"; }
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
-  std::string ProgramName(bool* changed) const override;
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
-  void PanelChanged() override { UpdatePanel(); }
 
 private:
   void Transmit(const std::vector<uint8_t>& frame);
@@ -203,10 +195,12 @@ private:
   // Sets an order (Low/High Pass) and re-creates the object when the capacity allows; restores otherwise.
   int ChangeOrder(int channel, int handle, uint32_t order);
   void ShowLoadTimeNote();
+  void CloseLink() override { m_port.Close(); }
+  void CopySnapshot() override { m_snapshot = m_model.image; }
+  bool DiffersFromSnapshot() const override { return !m_model.image.SameSettings(m_snapshot); }
 
   white::WhiteModel m_model;
   white::WhiteImage m_snapshot;
-  bool m_active = false;
   int m_currentChannel = 0;
   int m_portNumber = 0;
   int m_unitId = 0;
@@ -219,15 +213,12 @@ private:
   bool m_inTick = false;
   int m_responseTimer = 0;
   int m_identifyTimer = 0;
-  bool m_programPending = true;  // nothing read yet
   bool m_detected = false;
   bool m_rereadPending = false;
   bool m_tooManyFiltersWarned = false;
   bool m_configFromPanel = false;
-  std::string m_memoryName = "<No Memory>";
   int m_lastMemoryNumber = 1;
   bool m_noLoadTimeNote = false;
-  std::string m_lastFolder;
   plugin::WindowPlace m_mainPlace, m_controlPlace;
   std::vector<EqFilterHandle> m_sortedHandles;
   std::vector<EqFilterHandle> m_edgeHandles;

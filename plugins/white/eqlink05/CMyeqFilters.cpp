@@ -159,7 +159,7 @@ int CMyeq::ZeroFilterGain(int handle, bool send) {
   if (kind == kKindLowShelf || kind == kKindHighShelf) param = 1;
   if (!o || param < 0) return -1;
   o->SetParamFloat(param, GainToDevice(0.0, kind));
-  UpdateModified(false);
+  UpdateModified();
   if (send) QueueObjectWrite(HandleObject(m_model.image, m_currentChannel, handle), param);
   return 1;
 }

@@ -20,24 +20,18 @@ using namespace white;
 
 namespace {
 
-const plugin::EqpDialogStyle kFileDialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_WHITE_EQP_COMMENT,
-                                             IDC_WHITE_EQP_PREVIEW, " "};
+const plugin::ProgramFileForm kFiles = {
+    {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_WHITE_EQP_COMMENT, IDC_WHITE_EQP_PREVIEW, " "}, kFileSize, kFileTag};
 
 }  // namespace
 
 void CMyeq::ShowLoadTimeNote() { plugin::ShowNoteUntilDeclined(&m_noLoadTimeNote); }
 
-void CMyeq::TakeSnapshot() {
-  m_snapshot = m_model.image;
-  UpdateModified(true);
-}
-
-void CMyeq::UpdateModified(bool force) { SetModifiedState(!m_model.image.SameSettings(m_snapshot), force); }
 
 int CMyeq::RecallMemory(int number) {
   if (number < 1 || number > kMemories) return 0;
   QueueMessage(kRecallMemory, kWrite, number);
-  m_memoryName = m_model.memoryNames[number - 1].substr(0, plugin::kEqpCommentMax);
+  m_programName = m_model.memoryNames[number - 1].substr(0, plugin::kEqpCommentMax);
   TakeSnapshot();
   ShowLoadTimeNote();
   ResetDevice();
@@ -52,36 +46,28 @@ int CMyeq::StoreMemory(int number, const std::string& name) {
   QueueMessage(kMemoryName, kWrite, number - 1, 0, kept);
   QueueMessage(kStoreMemory, kWrite, number);
   m_model.memoryNames[number - 1] = kept;
-  m_memoryName = kept;
+  m_programName = kept;
   TakeSnapshot();
   return 1;
 }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
-  const std::string text = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
-  if (!StoreProgramFile(path, WriteWhiteFile(m_model.image, text))) return 0;
-  m_memoryName = text;
-  TakeSnapshot();
-  m_lastFolder = plugin::EqpFolderOf(path);
-  return 1;
+  const std::string name = ProgramNameOf(path, comment);
+  return StoreProgramAs(path, WriteWhiteFile(m_model.image, name), name) ? 1 : 0;
 }
 
 int CMyeq::RecallFromFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (!plugin::ReadEqpFile(path, kFileSize, &bytes)) return 0;
   WhiteImage image;
   std::string comment;
-  if (ReadWhiteFile(bytes.data(), bytes.size(), &image, &comment) != FileCheck::kOk) {
-    _log(1, "CMyeq::RecallFromDisk: %s refused\n", path.c_str());
-    ShowMessage("\"" + path + "\" is not a " + kFileTag + " file.", MB_ICONEXCLAMATION | MB_OK);
+  if (!ReadProgramFrom(path, kFiles, [&](const std::vector<uint8_t>& bytes) {
+        return ReadWhiteFile(bytes.data(), bytes.size(), &image, &comment) == FileCheck::kOk;
+      }))
     return 0;
-  }
-  m_lastFolder = plugin::EqpFolderOf(path);
   ShowLoadTimeNote();
   int32_t before[kChannels];
   for (int c = 0; c < kChannels; ++c) before[c] = m_model.image.channels[c].delay;
   m_model.image = image;
-  m_memoryName = (comment.empty() ? plugin::EqpFileTitle(path) : comment).substr(0, plugin::kEqpCommentMax);
+  m_programName = ProgramNameOf(path, comment);
   TakeSnapshot();
 
   QueueMessage(kDeleteObject, kWrite, -1);
@@ -113,16 +99,6 @@ int CMyeq::RecallFromFile(const std::string& path) {
   return 1;
 }
 
-int CMyeq::StoreToDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path, comment;
-  if (!plugin::AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment, kFileDialogs)) return 0;
-  return StoreToFile(path, comment);
-}
+int CMyeq::StoreToDisk() { return StoreProgramToDisk(kFiles); }
 
-int CMyeq::RecallFromDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  std::string path;
-  if (!plugin::AskEqpOpenPath(m_lastFolder, m_mainWindow, &path, kFileDialogs)) return 0;
-  return RecallFromFile(path);
-}
+int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }

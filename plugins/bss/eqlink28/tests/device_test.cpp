@@ -34,8 +34,8 @@ TEST_F(JblDevice, NothingIsSentWithoutTheBuffersOfAnOpenDevice) {
   EXPECT_EQ(sent, 1);
   device->Close();
   EXPECT_EQ(device->IsActive(), -1);
-  EXPECT_EQ(device->SendIdRequest(), 0);
-  EXPECT_EQ(sent, 1);
+  device->SendIdRequest();
+  EXPECT_EQ(sent, 1);  // a closed device sends nothing
   EXPECT_EQ(device->Open("MIDI 17", 0, nullptr), -1);
   EXPECT_EQ(device->Open("MIDI 1", 8, nullptr), -1);
 }

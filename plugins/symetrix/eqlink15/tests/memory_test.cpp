@@ -95,7 +95,7 @@ TEST_F(Memories, ProgramFilesGoToDiskAndBackToTheUnit) {
 
   // A file that cannot be written is said so; the program stays unsaved.
   const size_t shown = rig.host.messages.size();
-  rig.device->UpdateModifiedFlag(false);
+  rig.device->UpdateModified();
   WORD stillModified = 0;
   ProgramName(&stillModified);
   ASSERT_EQ(stillModified, 1);

@@ -1,0 +1,46 @@
+#include "connected_device.h"
+
+#include <afx/ModuleState.h>
+#include <tqlog.h>
+
+#include <algorithm>
+
+namespace plugin {
+
+namespace {
+// The second mode bit: while it is set no program counts as pending.
+constexpr DWORD kModeNothingPending = 0x1;
+}  // namespace
+
+HRESULT ConnectedDevice::RequestId() {
+  if (!Active()) return -1;
+  SendIdRequest();
+  RequestMemoryNames();
+  return S_OK;
+}
+
+HRESULT ConnectedDevice::Close() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CancelRequests();
+  CloseLink();
+  return S_OK;
+}
+
+HRESULT ConnectedDevice::IsProgramPending() {
+  if (m_mode & kModeNothingPending) return -1;
+  return m_programPending ? S_OK : -1;
+}
+
+HRESULT ConnectedDevice::ProcessExclusive(MIDIHDR* header) {
+  if (!header || !header->lpData) return -1;
+  _log(128, "CMyeq::ProcessExclusive buf=%p\n", static_cast<void*>(header));
+  const size_t length = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
+  return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), length) ? S_OK : -1;
+}
+
+void ConnectedDevice::MinorDeviceChanged() {
+  ResetModel();
+  SendIdRequest();
+}
+
+}  // namespace plugin

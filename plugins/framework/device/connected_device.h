@@ -1,0 +1,50 @@
+// The device base of the plug-ins that open a link to a unit, ask it who it is
+// and read its program: the life slots they answer alike (active, identity
+// request, close, the program pending, system-exclusive messages handed to the
+// device's own parser, a change of channel), over the program's name, snapshot
+// and files of ProgramDevice. A device states only what differs: its link, its
+// requests, its model and its file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "program_device.h"
+
+namespace plugin {
+
+class ConnectedDevice : public ProgramDevice {
+public:
+  ConnectedDevice(const DeviceIdentity& identity, const char* noProgram) : ProgramDevice(identity, noProgram) {}
+
+  STDMETHOD(IsActive)() override { return Active() ? S_OK : -1; }
+  // Refused while inactive; else the identity request and the memory names go out.
+  STDMETHOD(RequestId)() override;
+  // The requests cancelled and the link closed.
+  STDMETHOD(Close)() override;
+  // In offline mode nothing is pending.
+  STDMETHOD(IsProgramPending)() override;
+  // The message's bytes (at most its buffer's length) to ProcessMessage; -1 without a message or when refused.
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+
+  // The requests a device sends when the host asks for its identity (and after a change of channel).
+  virtual void SendIdRequest() {}
+  virtual void RequestMemoryNames() {}
+
+protected:
+  // Whether the device counts as open (IsActive, RequestId).
+  virtual bool Active() const { return m_active; }
+  // Closes the device's link (port or MIDI buffers) after its requests were cancelled.
+  virtual void CloseLink() {}
+  // The device's model back to "nothing read yet" (a change of channel reads again).
+  virtual void ResetModel() {}
+  // One received message: nonzero when taken.
+  virtual int ProcessMessage(const uint8_t*, size_t) { return 1; }
+
+  void MinorDeviceChanged() override;
+
+  bool m_active = false;
+  bool m_programPending = true;
+};
+
+}  // namespace plugin

@@ -1,0 +1,62 @@
+#include "program_device.h"
+
+#include <CConfig.h>
+#include <afx/ModuleState.h>
+
+namespace plugin {
+
+ProgramDevice::ProgramDevice(const DeviceIdentity& identity, const char* noProgram)
+    : DeviceObject(identity), m_programName(noProgram) {}
+
+std::string ProgramDevice::ProgramName(bool* changed) const {
+  *changed = m_modified;
+  return m_programName;
+}
+
+void ProgramDevice::LoadValues(CConfig& config, const char* key) {
+  char text[257] = "";
+  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
+  m_lastFolder = text;
+}
+
+void ProgramDevice::SaveValues(CConfig& config, const char* key) { config.SetCfgStr(key, "lastopen", m_lastFolder.c_str()); }
+
+void ProgramDevice::TakeSnapshot() {
+  CopySnapshot();
+  UpdateModified(true);
+}
+
+void ProgramDevice::UpdateModified(bool forced) { SetModifiedState(DiffersFromSnapshot(), forced); }
+
+std::string ProgramDevice::ProgramNameOf(const std::string& path, const std::string& comment, size_t max) {
+  return (comment.empty() ? EqpFileTitle(path) : comment).substr(0, max);
+}
+
+int ProgramDevice::StoreProgramToDisk(const ProgramFileForm& form) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path, comment;
+  if (!AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment, form.dialogs)) return 0;
+  return StoreToFile(path, comment);
+}
+
+int ProgramDevice::RecallProgramFromDisk(const ProgramFileForm& form) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  std::string path;
+  if (!AskEqpOpenPath(m_lastFolder, m_mainWindow, &path, form.dialogs)) return 0;
+  return RecallFromFile(path);
+}
+
+bool ProgramDevice::StoreProgramAs(const std::string& path, const std::vector<uint8_t>& bytes,
+                                       const std::string& name) {
+  if (!StoreProgramFile(path, bytes)) return false;
+  m_programName = name;
+  m_lastFolder = EqpFolderOf(path);
+  TakeSnapshot();
+  return true;
+}
+
+void ProgramDevice::RefuseProgramFile(const std::string& path, const ProgramFileForm& form) {
+  ShowMessage("\"" + path + "\" is not a " + form.kind + " file.", MB_ICONEXCLAMATION);
+}
+
+}  // namespace plugin
