@@ -8,7 +8,7 @@
 namespace plugin {
 
 namespace {
-// The second mode bit: while it is set no program counts as pending.
+// Mode bit 0: while it is set no program counts as pending.
 constexpr DWORD kModeNothingPending = 0x1;
 }  // namespace
 
