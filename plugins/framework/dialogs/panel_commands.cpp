@@ -74,6 +74,11 @@ void PanelCommands::OnField(int id, DWORD table, std::function<void()> apply) {
   });
 }
 
+void PanelCommands::HoldsEditBetween(int id, UINT from, UINT to) {
+  Add(id, id, from, [this](int) { BeginEdit(0); });
+  Add(id, id, to, [this](int) { EndEdit(); });
+}
+
 void PanelCommands::LoadLogo() {
   if (!m_window || m_logo.m_hWnd) return;
   ::SetDlgItemTextA(m_window, m_logoId, m_logoName);

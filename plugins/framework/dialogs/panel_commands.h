@@ -47,6 +47,10 @@ protected:
   // (0 or 1); when it loses the focus apply() takes its text, unless the host
   // refused to give the normal table back.
   void OnField(int id, DWORD table, std::function<void()> apply);
+  // A drop list that holds the edit state (the host's accelerator table 0) from
+  // its notification from to its notification to: CBN_SETFOCUS to
+  // CBN_KILLFOCUS, or CBN_DROPDOWN to CBN_CLOSEUP.
+  void HoldsEditBetween(int id, UINT from, UINT to);
 
   // A control's text; "0" when there is no window or no such control.
   std::string Text(int id) const;
