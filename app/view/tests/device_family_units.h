@@ -1,0 +1,44 @@
+// The plug-in families tried in the main frame: for each, one build of its
+// plug-in, how Add External Device names it, and a simulated unit of its
+// own (on a serial pseudo-terminal registered as COM 1, or on the host's
+// MIDI ports) whose state a test compares before and after an edit.
+#pragma once
+
+#include <win32/types.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace families {
+
+// The host's MIDI port the units of the MIDI families listen on ("Virtual MIDI 2").
+constexpr unsigned kMidiPort = 1;
+
+// A simulated unit as the test drives it: it answers what reached it, and its state can be compared.
+struct UnitRig {
+  virtual ~UnitRig() = default;
+  virtual void Pump() {}
+  virtual std::string State() = 0;
+};
+
+struct Family {
+  const char* build;     // the plug-in build tried
+  const char* library;   // its library in the build
+  const char* clsid;
+  const char* typeName;  // its entry in Add External Device's Type list
+  UINT configDialog;     // its configuration dialog's template
+  bool hostMidi;         // it talks through the host's MIDI ports
+  bool edges;            // the channel shown has crossover edges or cut filters (as its rig sets the unit)
+  std::function<std::unique_ptr<UnitRig>()> unit;
+  // Fills the configuration dialog where taking it as it comes finds no unit (null: OK as it comes).
+  std::function<void(HWND dialog)> configure = nullptr;
+  // A note the plug-in shows once as it first connects, and how the test closes it (0: none).
+  UINT note = 0;
+  std::function<void(HWND note)> closeNote = nullptr;
+};
+
+const std::vector<Family>& AllFamilies();
+
+}  // namespace families
