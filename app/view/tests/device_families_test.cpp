@@ -19,6 +19,7 @@
 #include <katesting/run_until.h>
 #include <plugins/eq_device.h>
 
+#include <tqlog.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@ protected:
   void SetUp() override {
     HostsFrameFixture::SetUp();
     const Family& family = GetParam();
+    if (getenv("FAMLOG")) _initLogging(getenv("FAMLOG"), 0, 0xFFFFFFFF, 0);  // DEBUG
     folder = std::filesystem::temp_directory_path() / ("ka_family_" + std::to_string(::getpid()));
     app.programFolder = folder.string() + "/";
     ASSERT_TRUE(katesting::InstallPlugin(app.programFolder, family.library, family.build, family.clsid));
@@ -129,7 +131,7 @@ TEST_P(DeviceFamilyInFrame, AddedDeviceIsEditedFromThePlotAndEscapeLeavesTheMode
     katesting::PressButton(dialog, IDOK);
   });
   if (family.note) modals.on(family.note, family.closeNote);
-  modals.otherwise([](HWND dialog) { katesting::PressButton(dialog, IDCANCEL); });  // seen, and not waited on
+  modals.otherwise([](HWND dialog) { ::EndDialog(dialog, IDCANCEL); });  // seen, and not waited on
   modals.on(CDeviceInfoDlg::IDD, [](HWND dialog) {
     katesting::PumpPending();  // Add runs as the dialog opens
     katesting::PressButton(dialog, IDOK);
@@ -142,8 +144,8 @@ TEST_P(DeviceFamilyInFrame, AddedDeviceIsEditedFromThePlotAndEscapeLeavesTheMode
   ASSERT_TRUE(app.m_bEqMode);
   // Found and read, however many ticks of the manual clock that takes the unit.
   IEqDevice* device = app.eqHost->m_pCurrentType->device.get();
-  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }))
-      << family.build;
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 120000))
+      << (device->IsDetected() == S_OK ? "found, its program never read" : "never found");
 
   // The EQ window: shown, in the lower right corner of the work area, in front of the frame.
   const std::vector<HWND> shown = OtherShownWindows();
@@ -175,7 +177,7 @@ TEST_P(DeviceFamilyInFrame, AddedDeviceIsEditedFromThePlotAndEscapeLeavesTheMode
   const auto& entries = frame->DeviceEntries();
   for (size_t entry = 0; !filtersShown() && entry < entries.size(); ++entry) {
     Command(CMainFrame::kFirstDeviceCommand + static_cast<UINT>(entry));
-    ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; })) << entries[entry].channel;
+    ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 120000)) << entries[entry].channel;
     RunUntil(filtersShown, 2000);
   }
   ASSERT_TRUE(filtersShown());

@@ -89,9 +89,9 @@ struct SonyRig : SerialRig<kaunits::SonyUnit, kaunits::SonySerialUnit> {
   std::string State() override { return BytesOf(unit.Setup().bytes); }
 };
 
-// The dbx 240 or 480, unit ID 1.
+// The dbx 240 (unit ID 1) or 480 (unit ID 0), as their configurations come.
 struct DbxRig : UnitRig {
-  explicit DbxRig(bool is480) : unit(is480, 1) { kaunits::RegisterSerialPort(1, unit.DevicePath()); }
+  explicit DbxRig(bool is480) : unit(is480, is480 ? 0 : 1) { kaunits::RegisterSerialPort(1, unit.DevicePath()); }
   // As the unit program does: it announces itself every second until the program polls it.
   void Pump() override {
     const int polls = unit.PollAnswers();
@@ -164,14 +164,14 @@ struct RamsaRig : SerialRig<kaunits::RamsaUnit, kaunits::RamsaSerialUnit> {
   std::string State() override { return BytesOf(unit.Program()); }
 };
 
-// The White equalizer, unit ID 0: a parametric filter and a low-pass edge on output 1.
+// The White equalizer, unit ID 0: a parametric filter and a low-pass edge on output A.
 struct WhiteRig : SerialRig<kaunits::WhiteUnit, kaunits::WhiteSerialUnit> {
   WhiteRig() : SerialRig(0) {
     const float gain = white::GainToDevice(-4.0, white::kKindParametric);
     uint32_t bits;
     std::memcpy(&bits, &gain, 4);
-    unit.AddObject(0, white::kParametric, 63, 28, bits);
-    unit.AddObject(0, white::kCrossLowPass, 120, 4, 3);
+    unit.AddObject(white::kInputs, white::kParametric, 63, 28, bits);
+    unit.AddObject(white::kInputs, white::kCrossLowPass, 120, 4, 3);
   }
   std::string State() override { return BytesOf(unit.Model().image); }
 };
@@ -271,6 +271,12 @@ struct JblRig : MidiRig<kaunits::JblUnit, kaunits::JblMidiUnit> {
   std::string State() override { return BytesOf(unit.Edit()); }
 };
 
+// The note a plug-in shows as it first connects: "do not show again" ticked, then OK.
+void TickAndClose(HWND note) {
+  katesting::ClickButton(note, 1028);
+  katesting::PressButton(note, IDOK);
+}
+
 template <class Rig>
 std::unique_ptr<UnitRig> Make() {
   return std::make_unique<Rig>();
@@ -282,8 +288,8 @@ const std::vector<Family>& AllFamilies() {
   static const std::vector<Family> all = {
       {"eqlink12", EQLINK12_PATH, "{A4AC9A7A-5C5F-11d3-9D4C-0050046ED4E6}", "Rediri Zeviza Vizuv DMS 1", 356, true,
        false, Make<BssRig>},
-      {"eqlink10", EQLINK10_PATH, "{A4AC9A77-5C5F-11d3-9D4C-0050046ED4E6}", "BSS FDS-336", 356, true, false,
-       Make<Fds336Rig>},
+      {"eqlink10", EQLINK10_PATH, "{A4AC9A77-5C5F-11d3-9D4C-0050046ED4E6}", "BSS FDS-336", 372, true, false,
+       Make<Fds336Rig>, nullptr, 136, TickAndClose},
       {"eqlink03", EQLINK03_PATH, "{A4AC9A6B-5C5F-11d3-9D4C-0050046ED4E6}", "Sony SRP-F300", 354, false, false,
        Make<SonyRig>},
       {"eqlink02", EQLINK02_PATH, "{A4AC9A7C-5C5F-11d3-9D4C-0050046ED4E6}", "dbx eqlink01 240", 354, false, false,
@@ -307,11 +313,7 @@ const std::vector<Family>& AllFamilies() {
       {"eqlink22", EQLINK22_PATH, "{A4AC9A6A-5C5F-11d3-9D4C-0050046ED4E6}", "Mackie DX8", 354, false, false,
        Make<MackieRig>},
       {"eqlink30", EQLINK30_PATH, "{A4AC9A64-5C5F-11d3-9D4C-0050046ED4E6}", "Richmond Sound Design eqlink30", 354,
-       true, false, Make<RichmondRig>, nullptr, 136,
-       [](HWND note) {
-         katesting::ClickButton(note, 1028);  // not again
-         katesting::PressButton(note, IDOK);
-       }},
+       true, false, Make<RichmondRig>, nullptr, 136, TickAndClose},
       {"eqlink09", EQLINK09_PATH, "{A4AC9A67-5C5F-11d3-9D4C-0050046ED4E6}", "Sabine GRAPHI-Q", 354, false, true,
        Make<SabineRig>},
       {"eqlink15", EQLINK15_PATH, "{A4AC9A6D-5C5F-11d3-9D4C-0050046ED4E6}", "Symetrix 9022", 354, false, true,

@@ -7,6 +7,7 @@
 #include <win32/types.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,5 +41,8 @@ struct Family {
 };
 
 const std::vector<Family>& AllFamilies();
+
+// A family by its build's name, in a test's name.
+inline void PrintTo(const Family& family, std::ostream* out) { *out << family.build; }
 
 }  // namespace families
