@@ -2,9 +2,11 @@
 // time, in the main frame with the application's own hosts: the device added
 // through External Device Information, Add External Device and the plug-in's
 // configuration dialog, found on its simulated unit, its EQ window shown in
-// the lower right corner of the work area, its handles and the calculated EQ
-// curve painted over the transfer function, a filter chosen with Tab and
-// dragged on the graph changing the unit's state, Escape leaving the mode.
+// the lower right corner of the work area, its handles, its edges (where the
+// unit has some in view) and the calculated EQ curve painted over the
+// transfer function, a filter chosen with Tab and dragged on the graph
+// changing the unit's state (on a graphic equalizer's fixed band: its gain),
+// Escape leaving the mode.
 #include "device_frame_fixture.h"
 
 #include "AddDeviceDlg.h"
@@ -16,10 +18,8 @@
 
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_install.h>
-#include <katesting/run_until.h>
 #include <plugins/eq_device.h>
 
-#include <tqlog.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,7 +34,6 @@ protected:
   void SetUp() override {
     HostsFrameFixture::SetUp();
     const Family& family = GetParam();
-    if (getenv("FAMLOG")) _initLogging(getenv("FAMLOG"), 0, 0xFFFFFFFF, 0);  // DEBUG
     folder = std::filesystem::temp_directory_path() / ("ka_family_" + std::to_string(::getpid()));
     app.programFolder = folder.string() + "/";
     ASSERT_TRUE(katesting::InstallPlugin(app.programFolder, family.library, family.build, family.clsid));
@@ -76,38 +75,41 @@ protected:
         reinterpret_cast<LPARAM>(&look));
     return look.found;
   }
-  // The places of the current channel's filter handles, or of its edges.
-  static std::vector<POINT> Places(Graphs* graph, bool edges) {
-    std::vector<POINT> places;
+  // Points inside the current channel's filter handles, or inside its edge markers, off the grid lines through
+  // their centres.
+  static std::vector<POINT> MarkerPoints(Graphs* graph, bool edges) {
+    std::vector<POINT> points;
     const DeviceOverlay& overlay = graph->Overlay();
-    auto add = [&](double freq, double gain) {
+    auto add = [&](double freq, double gain, int dx, int dy) {
       POINT at{};
-      if (WGEngToPixel(graph->Desc(), graph->XAxis(), freq, graph->YAxis(), gain, &at)) places.push_back(at);
+      if (WGEngToPixel(graph->Desc(), graph->XAxis(), freq, graph->YAxis(), gain, &at))
+        points.push_back({at.x + dx, at.y + dy});
     };
     if (edges) {
-      for (const DeviceOverlay::Edges& set : overlay.edges[DeviceOverlay::kCurrent])
+      // Those within the frequency axis (an edge switched off stands at 0 Hz, one at the axis's ends on its frame).
+      double low = 0, high = 0, intercept = 0;
+      WGGetAxisRange(graph->Desc(), graph->XAxis(), &low, &high, &intercept);
+      for (int kind = 0; kind < DeviceOverlay::kEdgeKinds; ++kind) {
+        const DeviceOverlay::Edges& set = overlay.edges[DeviceOverlay::kCurrent][kind];
+        // The upper and lower edges' hooks run level through their centre; the others are triangles above it.
+        const int dy = kind == DeviceOverlay::kOtherEdge ? -2 : 0;
         for (int i = 0; i < DeviceOverlay::kEdges; ++i)
-          if (set.handle[i] >= 0) add(set.freq[i], set.height[i]);
-      return places;
+          if (set.handle[i] >= 0 && set.freq[i] > low && set.freq[i] < high) add(set.freq[i], set.height[i], 0, dy);
+      }
+      return points;
     }
     for (const DeviceOverlay::Slot& slot : overlay.slots[DeviceOverlay::kCurrent]) {
       if (slot.handle < 0) continue;
       const DeviceOverlay::Markers& m = overlay.markers[DeviceOverlay::kCurrent][DeviceOverlay::KindOf(slot.type)];
-      add(m.freq[slot.index], m.gain[slot.index]);
+      add(m.freq[slot.index], m.gain[slot.index], 2, -2);
     }
-    return places;
+    return points;
   }
-  // The pixels just inside those places (off the grid line through their centres).
-  static std::vector<COLORREF> Pixels(Graphs* graph, const std::vector<POINT>& places) {
+  static std::vector<COLORREF> Pixels(Graphs* graph, const std::vector<POINT>& points) {
     std::vector<COLORREF> seen;
-    for (const POINT& at : places) seen.push_back(katesting::WindowPixel(WGGetGraphWindow(graph->Desc()), at.x + 2, at.y - 2));
+    for (const POINT& at : points) seen.push_back(katesting::WindowPixel(WGGetGraphWindow(graph->Desc()), at.x, at.y));
     return seen;
   }
-  template <class Done>
-  bool RunUntil(Done&& done, int limitMs = 20000) {
-    return katesting::RunUntil([this](int ms) { Run(ms); }, done, limitMs);
-  }
-
   std::filesystem::path folder;
   std::unique_ptr<families::UnitRig> unit;
 };
@@ -130,7 +132,7 @@ TEST_P(DeviceFamilyInFrame, AddedDeviceIsEditedFromThePlotAndEscapeLeavesTheMode
     if (family.configure) family.configure(dialog);
     katesting::PressButton(dialog, IDOK);
   });
-  if (family.note) modals.on(family.note, family.closeNote);
+  for (const Family::Dialog& dialog : family.dialogs) modals.on(dialog.id, dialog.answer);
   modals.otherwise([](HWND dialog) { ::EndDialog(dialog, IDCANCEL); });  // seen, and not waited on
   modals.on(CDeviceInfoDlg::IDD, [](HWND dialog) {
     katesting::PumpPending();  // Add runs as the dialog opens
@@ -138,7 +140,7 @@ TEST_P(DeviceFamilyInFrame, AddedDeviceIsEditedFromThePlotAndEscapeLeavesTheMode
   });
   Command(CKaView::kCmdExternalDeviceMode);
   std::vector<UINT> expected{CDeviceInfoDlg::IDD, CAddDeviceDlg::IDD, family.configDialog};
-  if (family.note) expected.push_back(family.note);  // the plug-in's note as it first connects
+  for (const Family::Dialog& dialog : family.dialogs) expected.push_back(dialog.id);
   EXPECT_EQ(modals.seen(), expected);
   ASSERT_NE(app.eqHost->m_pCurrentType, nullptr);
   ASSERT_TRUE(app.m_bEqMode);
@@ -166,27 +168,38 @@ TEST_P(DeviceFamilyInFrame, AddedDeviceIsEditedFromThePlotAndEscapeLeavesTheMode
   ASSERT_NE(graph, nullptr);
   ObjDesc* curve = GetObjDesc(graph->Desc(), graph->ResponsePlot(), nullptr);
   ASSERT_NE(curve, nullptr);
-  auto filtersShown = [&] {
+  auto markersShown = [&] {
     EqFilterHandle* handles = nullptr;
     DWORD count = 0;
     device->GetFilters(&handles, &count);
-    return count > 0 && !Places(graph, false).empty();
+    return count > 0 && !MarkerPoints(graph, false).empty() &&
+           (!family.edges || !MarkerPoints(graph, true).empty());
   };
-  RunUntil(filtersShown, 2000);
-  // A channel without filters (an input): the next one from the Devices menu, as a user picks it.
   const auto& entries = frame->DeviceEntries();
-  for (size_t entry = 0; !filtersShown() && entry < entries.size(); ++entry) {
+  auto choose = [&](size_t entry) {
     Command(CMainFrame::kFirstDeviceCommand + static_cast<UINT>(entry));
-    ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 120000)) << entries[entry].channel;
-    RunUntil(filtersShown, 2000);
+    return RunUntil([&] { return device->IsProgramPending() != S_OK; }, 120000);
+  };
+  if (family.channel) {
+    size_t entry = 0;
+    while (entry < entries.size() && entries[entry].channel != family.channel) ++entry;
+    ASSERT_LT(entry, entries.size()) << family.channel;
+    ASSERT_TRUE(choose(entry)) << family.channel;
+    RunUntil(markersShown, 120000);  // however long the unit takes to tell all its filters
+  } else {
+    RunUntil(markersShown, 2000);
+    // A channel without filters (an input): the next one from the Devices menu, as a user picks it.
+    for (size_t entry = 0; !markersShown() && entry < entries.size(); ++entry) {
+      ASSERT_TRUE(choose(entry)) << entries[entry].channel;
+      RunUntil(markersShown, 2000);
+    }
   }
-  ASSERT_TRUE(filtersShown());
+  ASSERT_TRUE(markersShown()) << "filters or edges not drawn";
   EXPECT_TRUE(curve->bVisible);
-  std::vector<POINT> places = Places(graph, false);
+  std::vector<POINT> places = MarkerPoints(graph, false);
   const size_t filterCount = places.size();
   if (family.edges) {
-    const std::vector<POINT> edges = Places(graph, true);
-    EXPECT_FALSE(edges.empty()) << "no edge drawn";
+    const std::vector<POINT> edges = MarkerPoints(graph, true);
     places.insert(places.end(), edges.begin(), edges.end());
   }
   const std::vector<COLORREF> on = Pixels(graph, places);
@@ -225,7 +238,7 @@ TEST_P(DeviceFamilyInFrame, AddedDeviceIsEditedFromThePlotAndEscapeLeavesTheMode
   }
   EXPECT_TRUE(RunUntil([&] { return !app.m_bEqMode && !IsWindowVisible(eqWindow); }, 2000));
   for (size_t i = 0; i < places.size(); ++i)
-    EXPECT_NE(katesting::WindowPixel(plot, places[i].x + 2, places[i].y - 2), on[i])
+    EXPECT_NE(katesting::WindowPixel(plot, places[i].x, places[i].y), on[i])
         << (i < filterCount ? "handle " : "edge ") << i << " stays";
 }
 

@@ -22,6 +22,7 @@
 #include <kaunits/tc1128_unit.h>
 #include <kaunits/varicurve_unit.h>
 #include <kaunits/white_unit.h>
+#include <mm_dialog_ids.h>
 #include <katesting/dialog_driver.h>
 #include <white_convert.h>
 #include <win32/kernel.h>
@@ -89,7 +90,8 @@ struct SonyRig : SerialRig<kaunits::SonyUnit, kaunits::SonySerialUnit> {
   std::string State() override { return BytesOf(unit.Setup().bytes); }
 };
 
-// The dbx 240 (unit ID 1) or 480 (unit ID 0), as their configurations come.
+// The dbx 240 (unit ID 1) or 480 (unit ID 0), as their configurations come. The 480's Input 1 has its high-pass
+// off as the unit comes: no edge in view there.
 struct DbxRig : UnitRig {
   explicit DbxRig(bool is480) : unit(is480, is480 ? 0 : 1) { kaunits::RegisterSerialPort(1, unit.DevicePath()); }
   // As the unit program does: it announces itself every second until the program polls it.
@@ -244,7 +246,8 @@ struct RaneRig : SerialRig<kaunits::RaneUnit, kaunits::RaneSerialUnit> {
   int listener = -1;
 };
 
-// The Klark Teknik 3600, address 1.
+// The Klark Teknik 3600, address 1. Its cut filters stand at the frequency axis's ends as the unit comes: no
+// edge in view.
 struct KtRig : MidiRig<kaunits::KtUnit, kaunits::KtMidiUnit> {
   KtRig() : MidiRig(uint8_t{1}) {}
   std::string State() override { return BytesOf(unit.Settings()); }
@@ -289,37 +292,45 @@ const std::vector<Family>& AllFamilies() {
       {"eqlink12", EQLINK12_PATH, "{A4AC9A7A-5C5F-11d3-9D4C-0050046ED4E6}", "Rediri Zeviza Vizuv DMS 1", 356, true,
        false, Make<BssRig>},
       {"eqlink10", EQLINK10_PATH, "{A4AC9A77-5C5F-11d3-9D4C-0050046ED4E6}", "BSS FDS-336", 372, true, false,
-       Make<Fds336Rig>, nullptr, 136, TickAndClose},
+       Make<Fds336Rig>, nullptr, {{136, TickAndClose}}},
       {"eqlink03", EQLINK03_PATH, "{A4AC9A6B-5C5F-11d3-9D4C-0050046ED4E6}", "Sony SRP-F300", 354, false, false,
        Make<SonyRig>},
       {"eqlink02", EQLINK02_PATH, "{A4AC9A7C-5C5F-11d3-9D4C-0050046ED4E6}", "dbx eqlink01 240", 354, false, false,
        [] { return std::make_unique<DbxRig>(false); }},
       {"eqlink01", EQLINK01_PATH, "{A4AC9A75-5C5F-11d3-9D4C-0050046ED4E6}", "dbx eqlink01 480", 354, false, false,
        [] { return std::make_unique<DbxRig>(true); }},
-      {"eqlink27", EQLINK27_PATH, "{690C1064-8765-11d1-B2E4-444553540000}", "Ashly eqlink27", 354, true, false,
+      {"eqlink27", EQLINK27_PATH, "{690C1064-8765-11d1-B2E4-444553540000}", "Ashly eqlink27", 354, true, true,
        Make<AshlyRig>},
       {"eqlink31", EQLINK31_PATH, "{690C1062-8765-11d1-B2E4-444553540000}", "Shure DFR11EQ", 353, false, false,
        Make<DfrRig>},
       {"eqlink11", EQLINK11_PATH, "{A4AC9A6C-5C5F-11d3-9D4C-0050046ED4E6}", "EAW eqlink11", 354, false, false,
        Make<EawRig>},
-      {"eqlink19", EQLINK19_PATH, "{A4AC9A6E-5C5F-11d3-9D4C-0050046ED4E6}", "Biamp Advantage MSP", 354, false, false,
+      {"eqlink19", EQLINK19_PATH, "{A4AC9A6E-5C5F-11d3-9D4C-0050046ED4E6}", "Biamp Advantage MSP", 354, false, true,
        Make<BiampRig>},
-      {"eqlink06", EQLINK06_PATH, "{690C1068-8765-11d1-B2E4-444553540000}", "eqlink06 DP2xx", 354, false, false,
+      {"eqlink06", EQLINK06_PATH, "{690C1068-8765-11d1-B2E4-444553540000}", "eqlink06 DP2xx", 354, false, true,
        Make<Dp2xxRig>},
       {"eqlink04", EQLINK04_PATH, "{A4AC9A78-5C5F-11d3-9D4C-0050046ED4E6}", "RAMSA WZ-DM35", 354, false, false,
        Make<RamsaRig>},
       {"eqlink05", EQLINK05_PATH, "{A4AC9A69-5C5F-11d3-9D4C-0050046ED4E6}", "White eqlink05", 354, false, true,
-       Make<WhiteRig>},
+       Make<WhiteRig>, nullptr, {}, "Output A"},
       {"eqlink22", EQLINK22_PATH, "{A4AC9A6A-5C5F-11d3-9D4C-0050046ED4E6}", "Mackie DX8", 354, false, false,
        Make<MackieRig>},
       {"eqlink30", EQLINK30_PATH, "{A4AC9A64-5C5F-11d3-9D4C-0050046ED4E6}", "Richmond Sound Design eqlink30", 354,
-       true, false, Make<RichmondRig>, nullptr, 136, TickAndClose},
+       true, false, Make<RichmondRig>, nullptr, {{136, TickAndClose}}},
       {"eqlink09", EQLINK09_PATH, "{A4AC9A67-5C5F-11d3-9D4C-0050046ED4E6}", "Sabine GRAPHI-Q", 354, false, true,
        Make<SabineRig>},
       {"eqlink15", EQLINK15_PATH, "{A4AC9A6D-5C5F-11d3-9D4C-0050046ED4E6}", "Symetrix 9022", 354, false, true,
        Make<SymetrixRig>},
       {"eqlink32", EQLINK32_PATH, "{690C1069-8765-11d1-B2E4-444553540000}", "MediaMatrix", 354, false, false,
-       Make<MediaMatrixRig>},
+       Make<MediaMatrixRig>,
+       // Its block list starts empty: the unit's block added by hand.
+       [](HWND dialog) { katesting::PressButton(dialog, IDC_MM_ADD); },
+       {{IDD_MM_EDIT_DEVICE, [](HWND entry) {
+           katesting::SetItemText(entry, IDC_MM_ENTRY_NAME, "Stage");
+           katesting::ChooseComboItem(entry, IDC_MM_ENTRY_TYPE, "four band parametric eq");
+           katesting::SetItemText(entry, IDC_MM_ENTRY_ID, "0");
+           katesting::PressButton(entry, IDOK);
+         }}}},
       {"eqlink35", EQLINK35_PATH, "{690C1065-8765-11d1-B2E4-444553540000}", "Rane RPE 228", 354, false, true,
        Make<RaneRig>},
       {"eqlink34", EQLINK34_PATH, "{690C1063-8765-11d1-B2E4-444553540000}", "Klark Teknik eqlink34", 354, true,

@@ -35,9 +35,16 @@ struct Family {
   std::function<std::unique_ptr<UnitRig>()> unit;
   // Fills the configuration dialog where taking it as it comes finds no unit (null: OK as it comes).
   std::function<void(HWND dialog)> configure = nullptr;
-  // A note the plug-in shows once as it first connects, and how the test closes it (0: none).
-  UINT note = 0;
-  std::function<void(HWND note)> closeNote = nullptr;
+  // The dialogs that come up in turn after the configuration (one it opens, a note the plug-in shows once as it
+  // first connects), and how the test answers each.
+  struct Dialog {
+    UINT id;
+    std::function<void(HWND dialog)> answer;
+  };
+  std::vector<Dialog> dialogs = {};
+  // The Devices menu's channel that holds the rig's filters, chosen as a user would (null: the first one that
+  // shows filters once read).
+  const char* channel = nullptr;
 };
 
 const std::vector<Family>& AllFamilies();
