@@ -124,7 +124,7 @@ protected:
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
     ASSERT_EQ(mkdir((dir + "/run").c_str(), 0700), 0);
-    pictures = fs::path(KA_WALKTHROUGH_PICTURES);
+    pictures = fs::path(KA_WALKTHROUGH_PICTURES) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(pictures);
     fs::create_directories(pictures);
     ASSERT_TRUE(server.start("1280x1024x24"));
@@ -373,6 +373,91 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   ASSERT_TRUE(Until([&] { return OthersShown().empty(); }, 30)) << ShownNames();
   ASSERT_TRUE(Until([&] { return Handles(katesting::TakeScreenPicture(display), plot).empty(); }, 30));
   Picture("mode-left");
+}
+
+// A family of its own: the Rane RPE 228 (`rane_unit --com 1`) on its serial port, a graphic equalizer whose 28
+// bands stand at fixed frequencies: a band chosen with Tab and dragged up changes its gain on the unit.
+TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
+  ASSERT_TRUE(unit.Start(binDir + "/rane_unit", {"--com", "1"}, env));
+  ASSERT_TRUE(Until([&] { return unit.Count("rane_unit: ") > 0; }, 30)) << Joined(unit.Lines());
+  ASSERT_TRUE(program.Start(binDir + "/ka", {}, env));
+  ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
+  ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
+
+  // External-device mode, Yes to adding a device; the RPE 228 typed by its initial until its configuration comes.
+  KeyIn(*frame, XK_x);
+  ASSERT_TRUE(Until([&] { return OthersShown().size() == 1; })) << ShownNames();
+  KeyIn(OthersShown()[0], XK_Return);
+  WaitForWindow("External Device Information ");
+  std::optional<katesting::TopWindow> config;
+  std::string captions;
+  for (int presses = 1; presses < 40 && !config; ++presses) {
+    const katesting::TopWindow add = WaitForWindow("Add External Device");
+    KeyIn(add, XK_Home);
+    for (int i = 0; i < presses; ++i) KeyIn(add, XK_r);
+    KeyIn(add, XK_Return);
+    std::optional<katesting::TopWindow> some;
+    ASSERT_TRUE(Until([&] { return (some = ShownEndingWith(" Configuration")).has_value(); })) << ShownNames();
+    captions += "\"" + some->name + "\" ";
+    if (some->name == "Rane RPE Configuration") {
+      config = some;
+      break;
+    }
+    KeyIn(*some, XK_Escape);
+    ASSERT_TRUE(Until([&] { return !ShownEndingWith(" Configuration"); })) << ShownNames();
+    KeyIn(WaitForWindow("External Device Information "), XK_a, true);
+  }
+  ASSERT_TRUE(config.has_value()) << "the RPE 228 was not among the types starting with R: " << captions;
+  // Its configuration as it comes: COM 1, address 1.
+  Picture("rpe228-configuration");
+  KeyIn(*config, XK_Return);
+  ASSERT_TRUE(Until([&] { return !ShownEndingWith(" Configuration"); })) << ShownNames();
+  KeyIn(WaitForWindow("External Device Information "), XK_Return);
+  ASSERT_TRUE(Until([&] { return !Shown("External Device Information "); })) << ShownNames();
+
+  // The mode is on: the unit is asked for its state, the EQ window stands in the lower right corner.
+  ASSERT_TRUE(Until([&] { return unit.Count("<- request") > 0; }, 60)) << Joined(unit.Lines());
+  std::optional<katesting::TopWindow> eq;
+  ASSERT_TRUE(Until([&] {
+    const auto others = OthersShown();
+    if (others.size() == 1) eq = others[0];
+    return eq.has_value();
+  })) << ShownNames();
+  EXPECT_EQ(eq->rect.right, 1280);
+  EXPECT_EQ(eq->rect.bottom, 1024);
+
+  // Transfer, analyzer and generator on: the bands' handles and the curve over the transfer function.
+  const RECT plot{frame->rect.left + 110, frame->rect.top + 150, frame->rect.left + 1120, frame->rect.top + 890};
+  katesting::XTestMove(display, plot.left + 400, plot.top + 100);
+  katesting::XTestKey(display, XK_t);
+  katesting::XTestKey(display, XK_o);
+  katesting::XTestKey(display, XK_g);
+  std::vector<POINT> handles;
+  const bool shown = Until([&] {
+    handles = Handles(katesting::TakeScreenPicture(display), plot);
+    return !handles.empty();
+  }, 60);
+  Picture("rpe228-transfer");
+  ASSERT_TRUE(shown) << "no band handles";
+
+  // Tab chooses a band; dragged up, it reaches the unit.
+  const katesting::ScreenPicture beforeTab = katesting::TakeScreenPicture(display);
+  katesting::XTestClick(display, plot.left + 400, plot.top + 100);
+  katesting::XTestKey(display, XK_Tab);
+  ASSERT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), beforeTab, eq->rect); }, 30))
+      << "the EQ window did not change";
+  Picture("rpe228-band-chosen");
+  const int requests = unit.Count("<- request");
+  const POINT band = handles[handles.size() / 2];
+  katesting::XTestDrag(display, band.x, band.y, band.x, band.y - 80);
+  ASSERT_TRUE(Until([&] { return unit.Count("<- request") > requests; }, 60)) << Joined(unit.Lines());
+  Picture("rpe228-band-dragged");
+
+  // Escape in the EQ window leaves the mode.
+  katesting::XTestClick(display, eq->rect.left + 6, (eq->rect.top + eq->rect.bottom) / 2);
+  katesting::XTestKey(display, XK_Escape);
+  ASSERT_TRUE(Until([&] { return OthersShown().empty(); }, 30)) << ShownNames();
+  Picture("rpe228-mode-left");
 }
 
 }  // namespace

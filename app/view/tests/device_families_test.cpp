@@ -20,6 +20,8 @@
 #include <katesting/plugin_install.h>
 #include <plugins/eq_device.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -224,6 +226,12 @@ TEST_P(DeviceFamilyInFrame, AddedDeviceIsEditedFromThePlotAndEscapeLeavesTheMode
   ::SendMessage(plot, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x + 30, at.y - 40));
   ::SendMessage(plot, WM_LBUTTONUP, 0, MAKELPARAM(at.x + 30, at.y - 40));
   EXPECT_TRUE(RunUntil([&] { return unit->State() != before; }, 10000)) << "the drag did not reach the unit";
+  // The calculated EQ curve follows the filter's new gain (flat where the plug-in gives no filter types).
+  auto curveRaised = [&] {
+    const double* y = graph->ResponseY();
+    return std::any_of(y, y + Graphs::kResponsePoints, [](double v) { return std::fabs(v) > 0.5; });
+  };
+  EXPECT_EQ(RunUntil(curveRaised, 2000), family.curve) << "the EQ curve";
 
   // Escape in the EQ window leaves the mode: the window, the handles and the edges go.
   HWND field = GetDlgItem(eqWindow, 4400) ? GetDlgItem(eqWindow, 4400) : eqWindow;

@@ -31,7 +31,9 @@ struct Family {
   const char* typeName;  // its entry in Add External Device's Type list
   UINT configDialog;     // its configuration dialog's template
   bool hostMidi;         // it talks through the host's MIDI ports
-  bool edges;            // the channel shown has crossover edges or cut filters (as its rig sets the unit)
+  bool edges;            // the channel shown has crossover edges or cut filters in view (as its rig sets the unit)
+  bool curve;            // its plug-in gives the filters' types (IEqDevice2): the calculated EQ curve is drawn;
+                         // without them the program has nothing to compute the curve from and draws it flat
   std::function<std::unique_ptr<UnitRig>()> unit;
   // Fills the configuration dialog where taking it as it comes finds no unit (null: OK as it comes).
   std::function<void(HWND dialog)> configure = nullptr;
