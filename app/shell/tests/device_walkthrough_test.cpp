@@ -7,7 +7,8 @@
 // with Tab and dragged on the graph, Escape leaving the mode. Each step waits
 // for what the program shows (its windows, the unit's messages, the screen's
 // pixels) and leaves a picture of the screen in the build tree's
-// "walkthrough" folder.
+// "walkthrough" folder, one folder per test. The same for a graphic
+// equalizer of another family: the RPE 228 on `rane_unit --com 1`.
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
 #include <katesting/xvfb.h>
@@ -217,6 +218,37 @@ protected:
     std::sort(found.begin(), found.end(), [](const POINT& a, const POINT& b) { return a.x < b.x; });
     return found;
   }
+  // The centres of white marks of 9 to 25 pixels, as tall as wide, in the part of the screen (a graphic
+  // equalizer's band handles are crosses), left to right.
+  static std::vector<POINT> WhiteMarks(const katesting::ScreenPicture& p, const RECT& part) {
+    std::vector<POINT> found;
+    std::vector<char> seen(static_cast<size_t>((part.right - part.left) * (part.bottom - part.top)), 0);
+    const auto at = [&](int x, int y) -> char& { return seen[(y - part.top) * (part.right - part.left) + (x - part.left)]; };
+    for (int y = part.top; y < part.bottom; ++y)
+      for (int x = part.left; x < part.right; ++x) {
+        if (at(x, y) || p.at(x, y) != 0xFFFFFF) continue;
+        RECT box{x, y, x, y};
+        std::vector<POINT> todo{{x, y}};
+        at(x, y) = 1;
+        while (!todo.empty()) {
+          const POINT q = todo.back();
+          todo.pop_back();
+          box = {std::min(box.left, q.x), std::min(box.top, q.y), std::max(box.right, q.x), std::max(box.bottom, q.y)};
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+              const int nx = q.x + dx, ny = q.y + dy;
+              if (nx < part.left || ny < part.top || nx >= part.right || ny >= part.bottom || at(nx, ny)) continue;
+              if (p.at(nx, ny) != 0xFFFFFF) continue;
+              at(nx, ny) = 1;
+              todo.push_back({nx, ny});
+            }
+        }
+        const int w = box.right - box.left + 1, h = box.bottom - box.top + 1;
+        if (w >= 9 && w <= 25 && std::abs(w - h) <= 2) found.push_back({(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+      }
+    std::sort(found.begin(), found.end(), [](const POINT& a, const POINT& b) { return a.x < b.x; });
+    return found;
+  }
   static bool Differs(const katesting::ScreenPicture& a, const katesting::ScreenPicture& b, const RECT& part) {
     for (int y = part.top; y < part.bottom; ++y)
       for (int x = part.left; x < part.right; ++x)
@@ -375,7 +407,7 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   Picture("mode-left");
 }
 
-// A family of its own: the Rane RPE 228 (`rane_unit --com 1`) on its serial port, a graphic equalizer whose 28
+// Another family: the Rane RPE 228 (`rane_unit --com 1`) on its serial port, a graphic equalizer whose 28
 // bands stand at fixed frequencies: a band chosen with Tab and dragged up changes its gain on the unit.
 TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   ASSERT_TRUE(unit.Start(binDir + "/rane_unit", {"--com", "1"}, env));
@@ -434,11 +466,11 @@ TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft)
   katesting::XTestKey(display, XK_g);
   std::vector<POINT> handles;
   const bool shown = Until([&] {
-    handles = Handles(katesting::TakeScreenPicture(display), plot);
-    return !handles.empty();
+    handles = WhiteMarks(katesting::TakeScreenPicture(display), plot);
+    return handles.size() >= 28;
   }, 60);
   Picture("rpe228-transfer");
-  ASSERT_TRUE(shown) << "no band handles";
+  ASSERT_TRUE(shown) << handles.size() << " band handles";
 
   // Tab chooses a band; dragged up, it reaches the unit.
   const katesting::ScreenPicture beforeTab = katesting::TakeScreenPicture(display);
@@ -446,11 +478,19 @@ TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft)
   katesting::XTestKey(display, XK_Tab);
   ASSERT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), beforeTab, eq->rect); }, 30))
       << "the EQ window did not change";
-  Picture("rpe228-band-chosen");
+  const katesting::ScreenPicture chosen = Picture("rpe228-band-chosen");
   const int requests = unit.Count("<- request");
   const POINT band = handles[handles.size() / 2];
   katesting::XTestDrag(display, band.x, band.y, band.x, band.y - 80);
   ASSERT_TRUE(Until([&] { return unit.Count("<- request") > requests; }, 60)) << Joined(unit.Lines());
+  // The band follows the pointer up; the EQ window shows the band dragged.
+  std::vector<POINT> moved;
+  EXPECT_TRUE(Until([&] {
+    moved = WhiteMarks(katesting::TakeScreenPicture(display), plot);
+    return std::any_of(moved.begin(), moved.end(), [&](const POINT& m) { return m.x == band.x && m.y < band.y - 20; });
+  }, 30)) << "the band stays";
+  EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), chosen, eq->rect); }, 30))
+      << "the EQ window kept the band chosen with Tab";
   Picture("rpe228-band-dragged");
 
   // Escape in the EQ window leaves the mode.
