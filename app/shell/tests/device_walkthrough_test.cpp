@@ -268,6 +268,39 @@ protected:
     return others;
   }
 
+  // In Add External Device, the type whose configuration has that caption, chosen by typing the initial until
+  // it comes (another type's configuration is cancelled, and Add pressed once more); the configuration's
+  // window, none when no type of that initial has it (the captions seen in *seen). The first look at Add is
+  // kept as a picture of that name, unless it is empty.
+  std::optional<katesting::TopWindow> ChooseType(unsigned long initial, const std::string& caption,
+                                                 const std::string& addPicture, std::string* seen) {
+    for (int presses = 1; presses < 40; ++presses) {
+      const katesting::TopWindow add = WaitForWindow("Add External Device");
+      if (presses == 1 && !addPicture.empty()) Picture(addPicture);
+      KeyIn(add, XK_Home);
+      for (int i = 0; i < presses; ++i) KeyIn(add, initial);
+      KeyIn(add, XK_Return);
+      std::optional<katesting::TopWindow> some;
+      if (!Until([&] { return (some = ShownEndingWith(" Configuration")).has_value(); })) return std::nullopt;
+      *seen += "\"" + some->name + "\" ";
+      if (some->name == caption) return some;
+      KeyIn(*some, XK_Escape);
+      if (!Until([&] { return !ShownEndingWith(" Configuration"); })) return std::nullopt;
+      KeyIn(WaitForWindow("External Device Information "), XK_a, true);
+    }
+    return std::nullopt;
+  }
+  // The one shown top-level window besides the frame (the device's EQ window once the mode is on), waited for.
+  std::optional<katesting::TopWindow> OnlyOtherShown() {
+    std::optional<katesting::TopWindow> only;
+    Until([&] {
+      const auto others = OthersShown();
+      if (others.size() == 1) only = others[0];
+      return only.has_value();
+    });
+    return only;
+  }
+
   katesting::XvfbServer server;
   std::optional<katesting::TopWindow> frame;
   Display* display = nullptr;
@@ -299,24 +332,10 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   // External Device Information opens and its Add at once: the D26 is chosen by typing its initial in the
   // Type list until its configuration comes (the caption names the type chosen).
   WaitForWindow("External Device Information ");
-  std::optional<katesting::TopWindow> config;
-  for (int presses = 1; presses < 40 && !config; ++presses) {
-    const katesting::TopWindow add = WaitForWindow("Add External Device");
-    if (presses == 1) Picture("add-external-device");
-    KeyIn(add, XK_Home);
-    for (int i = 0; i < presses; ++i) KeyIn(add, XK_r);
-    KeyIn(add, XK_Return);
-    std::optional<katesting::TopWindow> some;
-    ASSERT_TRUE(Until([&] { return (some = ShownEndingWith(" Configuration")).has_value(); })) << ShownNames();
-    if (some->name == "Rerizo-Zuvad D26 Configuration") {
-      config = some;
-      break;
-    }
-    KeyIn(*some, XK_Escape);  // another type: cancelled, and Add once more
-    ASSERT_TRUE(Until([&] { return !ShownEndingWith(" Configuration"); })) << ShownNames();
-    KeyIn(WaitForWindow("External Device Information "), XK_a, true);
-  }
-  ASSERT_TRUE(config.has_value()) << "the D26 was not among the types starting with R";
+  std::string captions;
+  const std::optional<katesting::TopWindow> config =
+      ChooseType(XK_r, "Rerizo-Zuvad D26 Configuration", "add-external-device", &captions);
+  ASSERT_TRUE(config.has_value()) << "the D26 was not among the types starting with R: " << captions;
   // PC Connection Type "Serial" (Alt+S), the first serial port clicked, OK.
   KeyIn(*config, XK_s, true);
   const POINT client = ClientOrigin(*config);
@@ -332,12 +351,8 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   // The mode is on: the program asks the unit who it is and reads its program; the D26's EQ window stands in
   // the lower right corner of the screen.
   ASSERT_TRUE(Until([&] { return unit.Count("<- F0 00 20 18 00 06") > 0; }, 60)) << Joined(unit.Lines());
-  std::optional<katesting::TopWindow> eq;
-  ASSERT_TRUE(Until([&] {
-    const auto others = OthersShown();
-    if (others.size() == 1) eq = others[0];
-    return eq.has_value();
-  })) << ShownNames();
+  const std::optional<katesting::TopWindow> eq = OnlyOtherShown();
+  ASSERT_TRUE(eq.has_value()) << ShownNames();
   // Found and read: the unit was asked for its program.
   ASSERT_TRUE(Until([&] { return unit.Count("<- F0 00 20 18 00 02") > 0; }, 60)) << Joined(unit.Lines());
   const katesting::TopWindow eqWindow = *eq;
@@ -421,24 +436,8 @@ TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft)
   ASSERT_TRUE(Until([&] { return OthersShown().size() == 1; })) << ShownNames();
   KeyIn(OthersShown()[0], XK_Return);
   WaitForWindow("External Device Information ");
-  std::optional<katesting::TopWindow> config;
   std::string captions;
-  for (int presses = 1; presses < 40 && !config; ++presses) {
-    const katesting::TopWindow add = WaitForWindow("Add External Device");
-    KeyIn(add, XK_Home);
-    for (int i = 0; i < presses; ++i) KeyIn(add, XK_r);
-    KeyIn(add, XK_Return);
-    std::optional<katesting::TopWindow> some;
-    ASSERT_TRUE(Until([&] { return (some = ShownEndingWith(" Configuration")).has_value(); })) << ShownNames();
-    captions += "\"" + some->name + "\" ";
-    if (some->name == "Rane RPE Configuration") {
-      config = some;
-      break;
-    }
-    KeyIn(*some, XK_Escape);
-    ASSERT_TRUE(Until([&] { return !ShownEndingWith(" Configuration"); })) << ShownNames();
-    KeyIn(WaitForWindow("External Device Information "), XK_a, true);
-  }
+  const std::optional<katesting::TopWindow> config = ChooseType(XK_r, "Rane RPE Configuration", "", &captions);
   ASSERT_TRUE(config.has_value()) << "the RPE 228 was not among the types starting with R: " << captions;
   // Its configuration as it comes: COM 1, address 1.
   Picture("rpe228-configuration");
@@ -449,12 +448,8 @@ TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft)
 
   // The mode is on: the unit is asked for its state, the EQ window stands in the lower right corner.
   ASSERT_TRUE(Until([&] { return unit.Count("<- request") > 0; }, 60)) << Joined(unit.Lines());
-  std::optional<katesting::TopWindow> eq;
-  ASSERT_TRUE(Until([&] {
-    const auto others = OthersShown();
-    if (others.size() == 1) eq = others[0];
-    return eq.has_value();
-  })) << ShownNames();
+  const std::optional<katesting::TopWindow> eq = OnlyOtherShown();
+  ASSERT_TRUE(eq.has_value()) << ShownNames();
   EXPECT_EQ(eq->rect.right, 1280);
   EXPECT_EQ(eq->rect.bottom, 1024);
 
