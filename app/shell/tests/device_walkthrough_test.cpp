@@ -261,6 +261,11 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   // External Device > External-device mode (key X): no device yet, the program offers to add one.
   KeyIn(*frame, XK_x);
   ASSERT_TRUE(Until([&] { return OthersShown().size() == 1; })) << ShownNames();
+  // Pictured once painted: the box's face below its buttons.
+  EXPECT_TRUE(Until([&] {
+    const katesting::TopWindow box = OthersShown().at(0);
+    return katesting::TakeScreenPicture(display).at((box.rect.left + box.rect.right) / 2, box.rect.bottom - 6) != 0;
+  }, 30));
   Picture("no-device-question");
   EXPECT_EQ(OthersShown()[0].name, "ka") << "the question's caption: the program's name";
   KeyIn(OthersShown()[0], XK_Return);  // Yes
