@@ -326,7 +326,13 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   // External Device > External-device mode (key X): no device yet, the program offers to add one.
   KeyIn(*frame, XK_x);
   ASSERT_TRUE(Until([&] { return OthersShown().size() == 1; })) << ShownNames();
+  // Pictured once painted: the box's face below its buttons.
+  EXPECT_TRUE(Until([&] {
+    const katesting::TopWindow box = OthersShown().at(0);
+    return katesting::TakeScreenPicture(display).at((box.rect.left + box.rect.right) / 2, box.rect.bottom - 6) != 0;
+  }, 30));
   Picture("no-device-question");
+  EXPECT_EQ(OthersShown()[0].name, "ka") << "the question's caption: the program's name";
   KeyIn(OthersShown()[0], XK_Return);  // Yes
 
   // External Device Information opens and its Add at once: the D26 is chosen by typing its initial in the
@@ -358,6 +364,7 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   const katesting::TopWindow eqWindow = *eq;
   EXPECT_EQ(eqWindow.rect.right, 1280);
   EXPECT_EQ(eqWindow.rect.bottom, 1024);
+  EXPECT_EQ(eqWindow.name, "Out 1") << "the EQ window's caption: the channel's name";
   Picture("mode-on");
 
   // Transfer (T), the analyzer on (O) and the generator (G), the pointer on the graph, away from the EQ window:
