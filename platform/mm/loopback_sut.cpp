@@ -125,12 +125,7 @@ double SystemUnderTest::Gaussian::Next() {
   return u * f;
 }
 
-void SystemUnderTest::Process(double playedLeft, double playedRight, double *left, double *right) {
-  if (source_ > 0) {
-    const double s = source_ * noiseSource_.Next();
-    playedLeft += s;
-    playedRight += s;
-  }
+double SystemUnderTest::Measured(double playedLeft) {
   pos_ = (pos_ + 1) % history_.size();
   history_[pos_] = playedLeft;
   double x = gain_ * Delayed();
@@ -142,6 +137,18 @@ void SystemUnderTest::Process(double playedLeft, double playedRight, double *lef
     y1_ = y;
     x = y;
   }
+  return x;
+}
+
+void SystemUnderTest::Pass(double playedLeft) { Measured(playedLeft); }
+
+void SystemUnderTest::Process(double playedLeft, double playedRight, double *left, double *right) {
+  if (source_ > 0) {
+    const double s = source_ * noiseSource_.Next();
+    playedLeft += s;
+    playedRight += s;
+  }
+  const double x = Measured(playedLeft);
   *left = x + (noise_ > 0 ? noise_ * noiseLeft_.Next() : 0.0);
   *right = playedRight + (noise_ > 0 ? noise_ * noiseRight_.Next() : 0.0);
 }

@@ -16,6 +16,10 @@ class SystemUnderTest {
   // played left delayed, amplified, equalised, plus noise. A program source is added to both played channels
   // first.
   void Process(double playedLeft, double playedRight, double *left, double *right);
+  // A frame nobody records: the played left moves through the delay line and
+  // the filter as in Process, so that a recording started later hears what
+  // was played before it; no noise is drawn.
+  void Pass(double playedLeft);
 
  private:
   // Normal noise with unit RMS: each point drawn in the unit disc gives two
@@ -32,6 +36,8 @@ class SystemUnderTest {
   // the fraction by a windowed-sinc interpolator (an all-pass of first order
   // for delays too short to centre the interpolator on).
   double Delayed();
+  // The played left delayed, amplified and equalised.
+  double Measured(double playedLeft);
   void SetUpDelay();
 
   std::vector<double> history_;  // the played left channel, newest at pos_
