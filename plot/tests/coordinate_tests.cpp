@@ -63,6 +63,27 @@ TEST_F(CoordinateTest, LogAxisMapsDecades) {
   EXPECT_EQ(p[0].x, 600);
 }
 
+// The positions on a logarithmic axis are kept between conversions: values
+// changed in place, another axis range or another plot width convert anew.
+TEST_F(CoordinateTest, LogPositionsFollowTheValuesTheAxisAndTheWidth) {
+  GrDesc* g = Graph(10, 1000, 0, 10, 1, 0);
+  double x[2] = {100, 1000}, y[2] = {1, 1};
+  PlotObj* plot = nullptr;
+  ASSERT_NE(Convert(g, x, y, 2, &plot), nullptr);
+  auto again = [&] {
+    EXPECT_EQ(tqchart::MakePlotPoints(g, plot), 0);
+    return static_cast<const POINT*>(plot->hCalc);
+  };
+  EXPECT_EQ(again()[0].x, 600);
+  x[0] = 10;
+  EXPECT_EQ(again()[0].x, 100);
+  EXPECT_EQ(again()[1].x, 1100);
+  g->rcPlot.right = 2100;
+  EXPECT_EQ(again()[1].x, 2100);
+  tqchart::GetAxisObj(g, plot->h.wXAxis)->ax.logMax = 100000;
+  EXPECT_EQ(again()[1].x, 100 + 2000 / 4 * 2);
+}
+
 TEST_F(CoordinateTest, NonPositiveOnLogXAsksAndStops) {
   GrDesc* g = Graph(10, 1000, 0, 10, 1, 0);
   double x[3] = {100, 0, 1000}, y[3] = {1, 1, 1};
