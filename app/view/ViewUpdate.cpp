@@ -91,6 +91,7 @@ private:
   static RECT PlotPixels(GrDesc* desc);
   std::string HeadlineTexts(Graphs* g, std::string* headline, std::string* left) const;
   void DrawCoherence(Graphs* g, HDC dc);
+  bool ThresholdLineShown(Graphs* g) const;
   void DrawThresholdLine(Graphs* g, HDC dc);
   void DrawHeadline(Graphs* g, HDC dc);
   void DrawDeviceCurves(Graphs* g, HDC dc);
@@ -132,7 +133,7 @@ bool ViewRefresh::ChangesWithData(Graphs* g) const {
 // crosshair shows only while the mouse is in the graph).
 bool ViewRefresh::OnlyTracesChange(Graphs* g) const {
   if (app.IsTransferMode() || app.m_bImpulse || app.m_bNcMode || app.m_bShowNcCurves) return false;
-  if (g->FreeX() != TQ_NO_DATA || ViewState().lockedShown || g->MarkerAt(Graphs::kPercentMarker).shown) return false;
+  if (g->FreeX() != TQ_NO_DATA || ViewState().lockedShown || ThresholdLineShown(g)) return false;
   return !g->IsPhase() && !g->IsMagnitude() && !(app.IsEqCurveShown() && g->IsDeviceControl());
 }
 
@@ -271,11 +272,14 @@ void ViewRefresh::DrawCoherence(Graphs* g, HDC dc) {
 
 // The threshold line of the live channel it belongs to (channel 1, or
 // channel 0 with the inputs swapped) while the RTA is shown.
-void ViewRefresh::DrawThresholdLine(Graphs* g, HDC dc) {
+bool ViewRefresh::ThresholdLineShown(Graphs* g) const {
   const MarkerRecord& m = g->MarkerAt(Graphs::kPercentMarker);
   const int channel = ViewState().flipTransferInputs ? 0 : 1;
-  if (!app.ShowsRta() || app.m_atPercent < 1 || !ViewState().showInput[channel] || !m.plot || !m.shown) return;
-  WGRedrawPlot(g->Desc(), m.plot, dc, 1, 0);
+  return app.ShowsRta() && app.m_atPercent >= 1 && ViewState().showInput[channel] && m.plot && m.shown;
+}
+
+void ViewRefresh::DrawThresholdLine(Graphs* g, HDC dc) {
+  if (ThresholdLineShown(g)) WGRedrawPlot(g->Desc(), g->MarkerAt(Graphs::kPercentMarker).plot, dc, 1, 0);
 }
 
 std::string CKaView::headlineOf(Graphs* g, std::string* warning) {
