@@ -126,6 +126,7 @@ double SystemUnderTest::Gaussian::Next() {
 }
 
 double SystemUnderTest::Measured(double playedLeft) {
+  silent_ = playedLeft == 0 ? silent_ + 1 : 0;
   pos_ = (pos_ + 1) % history_.size();
   history_[pos_] = playedLeft;
   double x = gain_ * Delayed();
@@ -140,7 +141,18 @@ double SystemUnderTest::Measured(double playedLeft) {
   return x;
 }
 
-void SystemUnderTest::Pass(double playedLeft) { Measured(playedLeft); }
+bool SystemUnderTest::AtRest() const {
+  return silent_ >= history_.size() && x1_ == 0 && x2_ == 0 && y1_ == 0 && y2_ == 0 && allpassIn_ == 0 &&
+         allpassOut_ == 0;
+}
+
+void SystemUnderTest::Pass(double playedLeft) {
+  if (playedLeft == 0 && AtRest()) {
+    pos_ = (pos_ + 1) % history_.size();
+    return;
+  }
+  Measured(playedLeft);
+}
 
 void SystemUnderTest::Process(double playedLeft, double playedRight, double *left, double *right) {
   if (source_ > 0) {

@@ -38,10 +38,13 @@ class SystemUnderTest {
   double Delayed();
   // The played left delayed, amplified and equalised.
   double Measured(double playedLeft);
+  // Silence has filled the delay line and the filters: a silent frame changes nothing.
+  bool AtRest() const;
   void SetUpDelay();
 
   std::vector<double> history_;  // the played left channel, newest at pos_
   size_t pos_ = 0;
+  size_t silent_ = 0;            // silent frames played in a row
   double delay_;                 // in samples (fractional)
   size_t whole_ = 0;             // samples read back before the taps (or the all-pass)
   std::vector<double> taps_;     // interpolator taps, empty for a whole delay or the all-pass
