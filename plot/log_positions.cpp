@@ -8,7 +8,7 @@ namespace tqchart {
 
 const int* LogPositions::Find(const double* x, int count, const Axis& axis) {
   pending_ = nullptr;
-  if (count <= 0) return nullptr;
+  if (count < kFewest) return nullptr;
   for (Entry& e : entries_) {
     if (!e.valid || !(e.axis == axis) || e.values.size() != size_t(count)) continue;
     if (std::memcmp(e.values.data(), x, sizeof(double) * size_t(count)) != 0) continue;
@@ -20,7 +20,7 @@ const int* LogPositions::Find(const double* x, int count, const Axis& axis) {
 
 int* LogPositions::Prepare(const double* x, int count, const Axis& axis) {
   pending_ = nullptr;
-  if (count <= 0 || count > kLargest) return nullptr;
+  if (count < kFewest || count > kLargest) return nullptr;
   Entry* oldest = std::min_element(std::begin(entries_), std::end(entries_), [](const Entry& a, const Entry& b) {
     return a.valid != b.valid ? !a.valid : a.used < b.used;
   });

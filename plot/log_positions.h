@@ -21,8 +21,9 @@ class LogPositions {
   // The positions of the `count` values at `x` on `axis`, or null when they
   // were not converted lately.
   const int* Find(const double* x, int count, const Axis& axis);
-  // Room for the positions of `x` on `axis`; they count as known after
-  // Keep(), so that a conversion that fails half way leaves nothing behind.
+  // Room for the positions of `x` on `axis` (null for a few values only);
+  // they count as known after Keep(), so that a conversion that fails half
+  // way leaves nothing behind.
   int* Prepare(const double* x, int count, const Axis& axis);
   void Keep();
 
@@ -37,7 +38,8 @@ class LogPositions {
     bool valid = false;
     unsigned long used = 0;
   };
-  static constexpr size_t kEntries = 4;       // live traces of both graphs share few sets of frequencies
+  static constexpr size_t kEntries = 8;       // the traces of both graphs share few sets of frequencies
+  static constexpr int kFewest = 64;          // fewer values (markers, cursors) cost less than keeping them
   static constexpr int kLargest = 1 << 16;    // the most points a data set holds
   Entry entries_[kEntries];
   Entry* pending_ = nullptr;

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "chart_fixture.h"
 
@@ -67,9 +68,11 @@ TEST_F(CoordinateTest, LogAxisMapsDecades) {
 // changed in place, another axis range or another plot width convert anew.
 TEST_F(CoordinateTest, LogPositionsFollowTheValuesTheAxisAndTheWidth) {
   GrDesc* g = Graph(10, 1000, 0, 10, 1, 0);
-  double x[2] = {100, 1000}, y[2] = {1, 1};
+  // As many values as a trace has (a few, as of a marker, are not kept).
+  std::vector<double> x(256, 100.0), y(256, 1.0);
+  x[1] = 1000;
   PlotObj* plot = nullptr;
-  ASSERT_NE(Convert(g, x, y, 2, &plot), nullptr);
+  ASSERT_NE(Convert(g, x.data(), y.data(), 256, &plot), nullptr);
   auto again = [&] {
     EXPECT_EQ(tqchart::MakePlotPoints(g, plot), 0);
     return static_cast<const POINT*>(plot->hCalc);
