@@ -75,6 +75,8 @@ void DrawCheckMark(HDC dc, const RECT &box, COLORREF colour);
 void DrawTextIn(HDC dc, HFONT font, const std::string &text, RECT r, UINT format, COLORREF colour);
 SIZE TextSize(HFONT font, const std::string &text);
 int LineHeight(HFONT font);
+// A button's or static control's own text in its room: DT_VCENTER and DT_BOTTOM place wrapped lines too.
+void DrawControlText(HDC dc, HFONT font, const std::string &text, RECT r, UINT format, COLORREF colour);
 
 // Where a button or a static control draws its own text: the room (client coordinates) and the DrawText
 // format. False for those that draw none (owner-drawn, images, frames and lines).
