@@ -128,8 +128,9 @@ RECT TextPixels(HWND control, const RECT &room) {
   return box;
 }
 
-// The fit of a check box's text is the text as the control draws it: the pixels it shows when the text fits,
-// the room plus what spills out when it does not; wrapped lines sit in the middle of the control.
+// The fit of a check box's text is the text as the control draws it: the pixels it shows when the text fits
+// (drawn smaller when it would not, to a floor), the room plus what spills out when it does not fit even so;
+// wrapped lines sit in the middle of the control.
 TEST_F(Rendering, ControlTextFitIsWhatTheControlDraws) {
   HWND check = Item(IDC_CHECK);
   SetFocus(Item(IDC_NAME));  // no focus rectangle round the text
@@ -142,6 +143,17 @@ TEST_F(Rendering, ControlTextFitIsWhatTheControlDraws) {
   EXPECT_EQ(needed.cy, shown.bottom - shown.top);
   EXPECT_LE(needed.cx, room.right - room.left);
 
+  // Two pixels short: the text is drawn a little smaller, and the fit is that smaller text.
+  int wide = needed.cx;
+  SetWindowPos(check, nullptr, 0, 0, room.left + wide - 2, Size(IDC_CHECK).cy, SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_TRUE(W32GetControlTextFit(check, &room, &needed));
+  At(IDC_CHECK, 0, 0);
+  shown = TextPixels(check, room);
+  EXPECT_LE(needed.cx, room.right - room.left);
+  EXPECT_LT(needed.cx, wide);
+  EXPECT_EQ(needed.cx, shown.right - shown.left);
+
+  // Far too short: no smaller size down to the floor fits; the text is clipped.
   SetWindowPos(check, nullptr, 0, 0, 30, Size(IDC_CHECK).cy, SWP_NOMOVE | SWP_NOZORDER);
   ASSERT_TRUE(W32GetControlTextFit(check, &room, &needed));
   EXPECT_GT(needed.cx, room.right - room.left);  // "Check" in 13 pixels beside the glyph
