@@ -103,8 +103,11 @@ RECT PushTextRect(const RECT &r, DWORD type) {
 // A group box's caption: on the top line, from a little way in.
 RECT GroupTextRect(const RECT &r, int lineHeight) { return RECT{r.left + 10, r.top, r.right - 2, r.top + lineHeight}; }
 
+// Lines wrap with BS_MULTILINE; they sit at the top or bottom with BS_TOP or BS_BOTTOM, else in the middle.
 UINT TextFormat(DWORD style, UINT defaultH) {
-  UINT f = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
+  UINT f = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
+  DWORD v = style & BS_VCENTER;
+  f |= v == BS_TOP ? DT_TOP : v == BS_BOTTOM ? DT_BOTTOM : DT_VCENTER;
   DWORD h = style & BS_CENTER;
   if (h == BS_LEFT) f |= DT_LEFT;
   else if (h == BS_RIGHT) f |= DT_RIGHT;
@@ -146,9 +149,9 @@ void DrawPush(HWND h, ButtonData *d, HDC dc, RECT r, bool pressed) {
     if (!enabled) {
       RECT shifted = text;
       OffsetRect(&shifted, 1, 1);
-      DrawTextIn(dc, d->font, s, shifted, TextFormat(style, DT_CENTER), GetSysColor(COLOR_BTNHIGHLIGHT));
+      DrawControlText(dc, d->font, s, shifted, TextFormat(style, DT_CENTER), GetSysColor(COLOR_BTNHIGHLIGHT));
     }
-    DrawTextIn(dc, d->font, s, text, TextFormat(style, DT_CENTER),
+    DrawControlText(dc, d->font, s, text, TextFormat(style, DT_CENTER),
                GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   }
   if (d->focused) {
@@ -193,7 +196,8 @@ void DrawCheckOrRadio(HWND h, ButtonData *d, HDC dc, const RECT &r) {
   }
   RECT text = CheckTextRect(r, style);
   std::string s = WindowText(h);
-  DrawTextIn(dc, d->font, s, text, TextFormat(style, DT_LEFT), GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  DrawControlText(dc, d->font, s, text, TextFormat(style, DT_LEFT),
+                  GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   if (d->focused && !s.empty()) {
     SIZE ts = TextSize(d->font, StripMnemonic(s, nullptr));
     RECT f{text.left - 1, r.top + (r.bottom - r.top - ts.cy) / 2 - 1, text.left + ts.cx + 1,
@@ -216,7 +220,7 @@ void DrawGroup(HWND h, ButtonData *d, HDC dc, const RECT &r) {
     t.right = std::min(t.right, t.left + ts.cx + 2);
     RECT gap{t.left - 2, t.top, t.right, t.bottom};
     FillRect(dc, &gap, bg);
-    DrawTextIn(dc, d->font, s, t, DT_LEFT | DT_TOP | DT_SINGLELINE,
+    DrawControlText(dc, d->font, s, t, DT_LEFT | DT_TOP | DT_SINGLELINE,
                GetSysColor(IsWindowEnabled(h) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   }
 }

@@ -75,6 +75,15 @@ void DrawCheckMark(HDC dc, const RECT &box, COLORREF colour);
 void DrawTextIn(HDC dc, HFONT font, const std::string &text, RECT r, UINT format, COLORREF colour);
 SIZE TextSize(HFONT font, const std::string &text);
 int LineHeight(HFONT font);
+// A button's or static control's own text in its room: DT_VCENTER and DT_BOTTOM place wrapped lines too. A
+// text whose pixels would leave the room is drawn in the same face up to a fifth smaller, as far as it must.
+void DrawControlText(HDC dc, HFONT font, const std::string &text, RECT r, UINT format, COLORREF colour);
+// The font DrawControlText draws that text in: `font`, or a smaller one it makes (*made, for the caller to
+// delete; NULL when none).
+HFONT FittingFont(HFONT font, const std::string &text, const RECT &room, UINT format, HFONT *made);
+// The box of the pixels DrawControlText covers, the whole text (before any end ellipsis) unclipped; empty for
+// no text.
+RECT ControlTextInk(HFONT font, const std::string &text, const RECT &room, UINT format);
 
 // Where a button or a static control draws its own text: the room (client coordinates) and the DrawText
 // format. False for those that draw none (owner-drawn, images, frames and lines).

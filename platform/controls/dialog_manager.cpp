@@ -4,6 +4,7 @@
 
 #include <win32/kernel.h>
 #include <win32/resources.h>
+#include <win32/dialog_units.h>
 
 #include <cstring>
 
@@ -28,19 +29,14 @@ HFONT MakeTemplateFont(const DialogTemplate &t) {
 
 // Dialog base units of a font: the average width of the letters and the character height.
 void BaseUnitsOf(HFONT font, int *x, int *y) {
-  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
-  SIZE s{0, 0};
-  GetTextExtentPoint32(dc, letters, 52, &s);
-  TEXTMETRICA tm{};
-  GetTextMetrics(dc, &tm);
+  SIZE units{0, 0};
+  W32GetFontDialogUnits(dc, &units);
   SelectObject(dc, old);
   DeleteDC(dc);
-  *x = (s.cx / 26 + 1) / 2;
-  *y = tm.tmHeight;
-  if (*x <= 0) *x = 6;
-  if (*y <= 0) *y = 13;
+  *x = units.cx > 0 ? units.cx : 6;
+  *y = units.cy > 0 ? units.cy : 13;
 }
 
 RECT ToPixels(const DialogData &d, short x, short y, short cx, short cy) {

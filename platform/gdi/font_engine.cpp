@@ -50,21 +50,20 @@ struct Alias {
   const char* name;
   const char* family;
   BYTE ff;
-  // A bitmap face: its cell height per pixel of em height, and how much wider
-  // than the stand-in's its letters run. The stand-in keeps the em asked for,
-  // takes the cell of the strike that em picks, and is stretched to its width.
+  // A bitmap face: its cell height per pixel of em height, and the average width of its 52 letters per
+  // pixel of em height. The stand-in keeps the em asked for, takes the cell of the strike that em picks and
+  // the face's letter average (the dialog base units), and draws its own outlines at their own widths.
   double cellPerEm = 0;
-  double widthPerEm = 0;
+  double lettersPerEm = 0;
 };
 const Alias kAliases[] = {
     {"Arial", "Liberation Sans", FF_SWISS},
     {"Helvetica", "Liberation Sans", FF_SWISS},
-    // The dialogs' bitmap face: 8 points (11 pixels of em) on a 13-pixel cell,
-    // its letters averaging under six pixels, so that dialog units are 6 by 13
-    // pixels as the templates were laid out in. The narrow sans a twelfth wider
-    // on that cell keeps both; the regular sans runs a tenth wider than the
-    // bitmap face, and the templates' texts overrun their controls in it.
-    {"MS Sans Serif", "Liberation Sans Narrow", FF_SWISS, 13.0 / 11.0, 12.0 / 11.0},
+    // The dialogs' bitmap face: 8 points (11 pixels of em) on a 13-pixel cell, its letters averaging six
+    // pixels, so that dialog units are 6 by 13 pixels as the templates were laid out in. The narrow sans at
+    // its own widths, its pen moving by fractions of a pixel, runs the templates' texts about as wide as
+    // the bitmap face did; the regular sans runs a tenth wider, and the texts overrun their controls.
+    {"MS Sans Serif", "Liberation Sans Narrow", FF_SWISS, 13.0 / 11.0, 6.0 / 11.0},
     {"Microsoft Sans Serif", "Liberation Sans", FF_SWISS},
     {"MS Shell Dlg", "Liberation Sans", FF_SWISS},
     {"MS Shell Dlg 2", "Liberation Sans", FF_SWISS},
@@ -184,32 +183,36 @@ class FtFont : public RealFont {
     else if (h > 0) em = h / cellPerEm;
     else em = 16 / cellPerEm;
     emHeight = std::max(1, static_cast<int>(std::lround(em)));
+    if (alias && alias->lettersPerEm > 0) {
+      fractionalPen = true;
+      letterAverage = emHeight * alias->lettersPerEm;
+    }
     FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(emHeight));
     double scale = emHeight / upm;
     ascent = static_cast<int>(std::lround(winAsc * scale));
     descent = static_cast<int>(std::lround(winDesc * scale));
     // A cell height asks for exactly that many pixels; a bitmap face's stand-in
-    // has the cell of the face's strike.
+    // has the cell of the face's strike, with room below the baseline for the
+    // whole of its outlines' descenders.
     int cell = 0;
     if (h > 0) cell = static_cast<int>(h);
     else if (alias && alias->cellPerEm > 0) cell = static_cast<int>(std::lround(emHeight * cellPerEm));
+    if (alias && alias->cellPerEm > 0) descent = static_cast<int>(std::ceil(winDesc * scale));
     if (cell > 0) ascent += cell - (ascent + descent);
     internalLeading = std::max(0, ascent + descent - emHeight);
     externalLeading = static_cast<int>(std::lround(lineGap * scale));
     aveWidth = os2 && os2->xAvgCharWidth > 0 ? static_cast<int>(std::lround(os2->xAvgCharWidth * scale))
                                                : Upright('x').advance;
     maxWidth = static_cast<int>(std::lround(face_->max_advance_width * scale));
-    // A width asks for that average character width: glyphs stretch horizontally,
-    // as a bitmap face's stand-in does to the face's width.
-    double xScale = lf.lfWidth > 0 && aveWidth > 0 ? static_cast<double>(lf.lfWidth) / aveWidth
-                    : alias && alias->widthPerEm > 0 ? alias->widthPerEm
-                                                     : 0;
-    if (xScale > 0) {
+    // A width asks for that average character width: glyphs stretch horizontally.
+    if (lf.lfWidth > 0 && aveWidth > 0) {
+      double xScale = static_cast<double>(lf.lfWidth) / aveWidth;
       int widthPixels = std::max(1, static_cast<int>(std::lround(emHeight * xScale)));
       FT_Set_Pixel_Sizes(face_, static_cast<FT_UInt>(widthPixels), static_cast<FT_UInt>(emHeight));
-      if (lf.lfWidth > 0) widthPixels_ = widthPixels;
+      widthPixels_ = widthPixels;
       upright_.clear();
-      aveWidth = lf.lfWidth > 0 ? static_cast<int>(lf.lfWidth) : static_cast<int>(std::lround(aveWidth * xScale));
+      aveWidth = static_cast<int>(lf.lfWidth);
+      letterAverage *= xScale;
       maxWidth = static_cast<int>(std::lround(maxWidth * xScale));
     }
     fixedPitch = FT_IS_FIXED_WIDTH(face_);
@@ -276,8 +279,17 @@ class FtFont : public RealFont {
           g.bits[static_cast<size_t>(y) * g.width + x] = (b.buffer[y * b.pitch + x / 8] >> (7 - x % 8)) & 1;
     }
     FT_Set_Transform(f, nullptr, nullptr);
-    if (!rotated) g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + (boldSynth_ ? 1 : 0);
-    else g.advance = Upright(cp).advance;
+    if (rotated) {
+      g.advance = Upright(cp).advance;
+      g.exactAdvance = Upright(cp).exactAdvance;
+    } else if (fractionalPen) {
+      // The outline's own advance, unhinted (16.16 pixels).
+      g.exactAdvance = slot->linearHoriAdvance / 65536.0 + (boldSynth_ ? 1 : 0);
+      g.advance = static_cast<int>(std::lround(g.exactAdvance));
+    } else {
+      g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + (boldSynth_ ? 1 : 0);
+      g.exactAdvance = g.advance;
+    }
     return g;
   }
 

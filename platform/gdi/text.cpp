@@ -1,4 +1,6 @@
 // Text output and measurement: TextOut, ExtTextOut, DrawText, extents and metrics.
+#include <win32/dialog_units.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -32,13 +34,14 @@ Layout LayOut(DC* dc, RealFont& f, const char* text, size_t bytes, const INT* dx
   Layout l;
   l.cps = DecodeUtf8(text, bytes);
   int extra = dc->st.charExtra ? WidthToDevice(dc, dc->st.charExtra) * (dc->st.charExtra < 0 ? -1 : 1) : 0;
-  int x = 0;
+  double x = 0;
   for (size_t i = 0; i < l.cps.size(); ++i) {
-    l.pos.push_back(x);
+    l.pos.push_back(static_cast<int>(std::lround(x)));
     if (dx) x += WidthToDevice(dc, dx[i]) * (dx[i] < 0 ? -1 : 1);
+    else if (f.fractionalPen) x += f.Upright(l.cps[i]).exactAdvance + extra;
     else x += f.Upright(l.cps[i]).advance + extra;
   }
-  l.width = x;
+  l.width = static_cast<int>(std::lround(x));
   return l;
 }
 
@@ -243,6 +246,20 @@ BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC tm) {
   if (!family) family = f->fixedPitch ? FF_MODERN : FF_SWISS;
   tm->tmPitchAndFamily = static_cast<BYTE>(family | TMPF_TRUETYPE | TMPF_VECTOR | (f->fixedPitch ? 0 : TMPF_FIXED_PITCH));
   tm->tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet;
+  return TRUE;
+}
+
+BOOL W32GetFontDialogUnits(HDC hdc, SIZE* units) {
+  DC* dc = gdi::GetDC(hdc);
+  if (!dc || !units) return FALSE;
+  auto f = FontOf(dc);
+  double average = f->letterAverage;
+  if (average <= 0) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    average = LayOut(dc, *f, letters, 52, nullptr).width / 52.0;
+  }
+  units->cx = WidthToLogical(dc, static_cast<int>(std::lround(average)));
+  units->cy = HeightToLogical(dc, f->ascent + f->descent);
   return TRUE;
 }
 

@@ -8,12 +8,12 @@
 #include <win32/controls.h>
 #include <win32/kernel.h>
 #include <win32/resources.h>
+#include <win32/user.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,45 +91,8 @@ std::vector<BYTE> TemplateMadeWhatever(HMODULE module, const std::string &name) 
 
 INT_PTR CALLBACK PlainDialog(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
-// Texts the templates give less room than they need even in the face that stands in for theirs (its letters
-// as wide as the templates' face's, its dialog units theirs): listed, not failed. Each is the start of the
-// text of a control of that template; the room in pixels is the stand-in's.
-struct Tight {
-  const char *dialog;
-  const char *text;
-};
-const Tight kTight[] = {
-    // "COM n" radio buttons 28 units (42 pixels) wide: 25 pixels beside the glyph for 31 of text.
-    {"#354", "COM "}, {"#356", "COM "}, {"#364", "COM "}, {"#372", "COM "}, {"#373", "COM "},
-    // A 68-unit default-sized button: 96 pixels inside its edges for 102 of text.
-    {"#403", "Assign To &Device Bar..."}, {"#477", "Assign To &Device Bar..."},
-    // Check boxes 14 units wide: 4 pixels beside the glyph for the 5 of "L".
-    {"#466", "L"},
-    // Seven ideographs of 11 pixels on a check box with 67 pixels beside its glyph.
-    {"#429", "\xE5\xBB\xB6\xE6\x97\xB6"},
-    // Two-line check box labels 24 pixels high on controls of 23.
-    {"#428", "Active Color Text"}, {"#428", "Plot Color Text"}, {"#428", "Same As Non-Active"},
-    // Digit radio buttons 6 units (10 pixels) high for glyphs of 11.
-    {"#352", "1"}, {"#352", "2"}, {"#352", "3"}, {"#352", "4"},
-    {"#353", "1"}, {"#353", "2"}, {"#353", "3"}, {"#353", "4"},
-    // Two-line labels whose second line wraps again in controls one or two lines high.
-    {"#366", "\n"}, {"#386", "\n"}, {"#369", "HPF\n"}, {"#369", "LPF\n"}, {"#389", "HPF\n"}, {"#389", "LPF\n"},
-    {"#129", "Phase (deg.)"},
-    // Spaced rows of labels exactly as wide as their static (75 pixels), which wrap at their last word.
-    {"#361", "1    2    3"}, {"#357", "LPF Freq"}, {"#356", "LPF Freq"}, {"#129", "LPF Freq"},
-    // A push button two pixels short of its text, and a label one pixel short.
-    {"#350", "Recall From &Device"}, {"#353", "Low Cut"}, {"#356", "Low Cut"},
-};
-
-bool IsTight(const std::string &dialog, const std::string &text) {
-  for (const Tight &t : kTight)
-    if (dialog == t.dialog && text.rfind(t.text, 0) == 0) return true;
-  return false;
-}
-
-// Each control of the dialog whose own text needs more room than it has: clipped, or tight when listed.
-void CheckControls(HWND dialog, const std::string &name, const std::string &where, std::vector<std::string> &clipped,
-                   std::vector<std::string> &tight) {
+// Each control of the dialog whose own text, as the control draws it, does not lie in the room it has.
+void CheckControls(HWND dialog, const std::string &where, std::vector<std::string> &clipped) {
   for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     RECT room;
     SIZE needed;
@@ -141,8 +104,23 @@ void CheckControls(HWND dialog, const std::string &name, const std::string &wher
     std::ostringstream line;
     line << where << " control " << GetDlgCtrlID(c) << " \"" << text << "\": needs " << needed.cx << "x"
          << needed.cy << ", has " << width << "x" << height;
-    (IsTight(name, text) ? tight : clipped).push_back(line.str());
+    clipped.push_back(line.str());
   }
+}
+
+// KA_DIALOG_SHOTS=<folder>: each dialog is also shown and the screen written there as <module>-<dialog>.png,
+// to look at.
+void ShowForReview(HWND dialog, const std::string &name) {
+  const char *folder = std::getenv("KA_DIALOG_SHOTS");
+  if (!folder || !*folder) return;
+  HWND top = (GetWindowLongA(dialog, GWL_STYLE) & WS_CHILD) ? GetParent(dialog) : dialog;
+  ShowWindow(top, SW_SHOWNA);
+  ShowWindow(dialog, SW_SHOWNA);
+  UpdateWindow(top);
+  katesting::PumpPending();
+  W32WriteScreenPng((std::string(folder) + "/" + name + ".png").c_str());
+  ShowWindow(dialog, SW_HIDE);
+  ShowWindow(top, SW_HIDE);
 }
 
 class DialogTexts : public ::testing::TestWithParam<Module> {
@@ -166,21 +144,20 @@ TEST_P(DialogTexts, EveryControlTextFitsItsControl) {
   ASSERT_NE(module, nullptr) << m.library;
   std::vector<std::string> names = DialogNames(module);
   EXPECT_FALSE(names.empty()) << m.name << " has no dialog templates";
-  std::vector<std::string> clipped, tight;
+  std::vector<std::string> clipped;
   for (const std::string &name : names) {
     std::vector<BYTE> bytes = TemplateMadeWhatever(module, name);
     ASSERT_FALSE(bytes.empty()) << m.name << " " << name;
     HWND dialog = CreateDialogIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), host,
                                              PlainDialog, 0);
     ASSERT_NE(dialog, nullptr) << m.name << " dialog " << name << " could not be made";
-    CheckControls(dialog, name, m.name + " dialog " + name, clipped, tight);
+    CheckControls(dialog, m.name + " dialog " + name, clipped);
+    ShowForReview(dialog, m.name + "-" + name);
     DestroyWindow(dialog);
   }
   if (!m.library.empty()) FreeLibrary(module);
-  std::ostringstream all, listed;
+  std::ostringstream all;
   for (const std::string &c : clipped) all << "\n  " << c;
-  for (const std::string &t : tight) listed << "\n  " << t;
-  if (!tight.empty()) std::cout << tight.size() << " texts tight in their templates:" << listed.str() << "\n";
   EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped texts:" << all.str();
 }
 

@@ -1,6 +1,8 @@
 // The classic look, checked by pixels at a few places of each control in its states.
 #include "dialog_fixture.h"
 
+#include <algorithm>
+
 namespace dialogtest {
 namespace {
 
@@ -110,6 +112,62 @@ TEST_F(Rendering, ListViewHeaderSelectionAndBackground) {
   SendMessageA(lv, LVM_SETBKCOLOR, 0, RGB(0xC0, 0xC0, 0xC0));
   SendMessageA(lv, LVM_SETTEXTBKCOLOR, 0, RGB(0xC0, 0xC0, 0xC0));
   EXPECT_EQ(At(IDC_LISTVIEW, 50, (r0.top + r0.bottom) / 2), RGB(0xC0, 0xC0, 0xC0));
+}
+
+// The box of the text-coloured pixels a control shows inside `room`.
+RECT TextPixels(HWND control, const RECT &room) {
+  RECT box{room.right, room.bottom, room.left, room.top};
+  for (int y = room.top; y < room.bottom; ++y)
+    for (int x = room.left; x < room.right; ++x)
+      if (WindowPixel(control, x, y) == GetSysColor(COLOR_BTNTEXT)) {
+        box.left = std::min<LONG>(box.left, x);
+        box.top = std::min<LONG>(box.top, y);
+        box.right = std::max<LONG>(box.right, x + 1);
+        box.bottom = std::max<LONG>(box.bottom, y + 1);
+      }
+  return box;
+}
+
+// The fit of a check box's text is the text as the control draws it: the pixels it shows when the text fits
+// (drawn smaller when it would not, to a floor), the room plus what spills out when it does not fit even so;
+// wrapped lines sit in the middle of the control.
+TEST_F(Rendering, ControlTextFitIsWhatTheControlDraws) {
+  HWND check = Item(IDC_CHECK);
+  SetFocus(Item(IDC_NAME));  // no focus rectangle round the text
+  RECT room;
+  SIZE needed;
+  ASSERT_TRUE(W32GetControlTextFit(check, &room, &needed));
+  At(IDC_CHECK, 0, 0);
+  RECT shown = TextPixels(check, room);
+  EXPECT_EQ(needed.cx, shown.right - shown.left);
+  EXPECT_EQ(needed.cy, shown.bottom - shown.top);
+  EXPECT_LE(needed.cx, room.right - room.left);
+
+  // Two pixels short: the text is drawn a little smaller, and the fit is that smaller text.
+  int wide = needed.cx;
+  SetWindowPos(check, nullptr, 0, 0, room.left + wide - 2, Size(IDC_CHECK).cy, SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_TRUE(W32GetControlTextFit(check, &room, &needed));
+  At(IDC_CHECK, 0, 0);
+  shown = TextPixels(check, room);
+  EXPECT_LE(needed.cx, room.right - room.left);
+  EXPECT_LT(needed.cx, wide);
+  EXPECT_EQ(needed.cx, shown.right - shown.left);
+
+  // Far too short: no smaller size down to the floor fits; the text is clipped.
+  SetWindowPos(check, nullptr, 0, 0, 30, Size(IDC_CHECK).cy, SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_TRUE(W32GetControlTextFit(check, &room, &needed));
+  EXPECT_GT(needed.cx, room.right - room.left);  // "Check" in 13 pixels beside the glyph
+
+  for (int id : {IDC_RADIO1, IDC_RADIO2, IDC_RADIO3}) ShowWindow(Item(id), SW_HIDE);  // under the taller box
+  SetWindowLongA(check, GWL_STYLE, GetWindowLongA(check, GWL_STYLE) | BS_MULTILINE);
+  SetWindowTextA(check, "Two lines");
+  SetWindowPos(check, nullptr, 0, 0, 45, 40, SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_TRUE(W32GetControlTextFit(check, &room, &needed));
+  At(IDC_CHECK, 0, 0);
+  shown = TextPixels(check, room);
+  EXPECT_EQ(needed.cy, shown.bottom - shown.top);
+  EXPECT_GT(needed.cy, 13);  // two lines
+  EXPECT_NEAR(shown.top, 40 - shown.bottom, 3);  // as much room above as below
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <katesting/canvas.h>
+#include <win32/dialog_units.h>
 
 namespace {
 
@@ -112,6 +113,39 @@ TEST(Text, WidthStretchesTheFont) {
   SelectObject(cv.dc, old);
   DeleteObject(normal);
   DeleteObject(wide);
+}
+
+// The dialogs' bitmap face stands in with its cell and its dialog units (6 by 13 pixels at 8 points), while
+// its letters run at the stand-in's own widths, the pen moving by fractions of a pixel: a text measures the
+// same whole or cut into pieces, within the rounding of each piece. Other faces' units are their letters'.
+TEST(Text, DialogUnitsOfTheBitmapFaceAndOfOthers) {
+  Canvas cv(10, 10);
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  HFONT dialog = Font(-11, "MS Sans Serif");
+  HGDIOBJ old = SelectObject(cv.dc, dialog);
+  SIZE units{0, 0}, all{0, 0};
+  ASSERT_TRUE(W32GetFontDialogUnits(cv.dc, &units));
+  EXPECT_EQ(units.cx, 6);
+  EXPECT_EQ(units.cy, 13);
+  GetTextExtentPoint32(cv.dc, letters, 52, &all);
+  EXPECT_LT(all.cx, 52 * 6);  // narrower than the face it stands for
+  int pieces = 0;
+  for (int i = 0; i < 52; i += 4) {
+    SIZE piece{0, 0};
+    GetTextExtentPoint32(cv.dc, letters + i, 4, &piece);
+    pieces += piece.cx;
+  }
+  EXPECT_NEAR(pieces, all.cx, 52 / 4 / 2 + 1);
+  TEXTMETRIC tm;
+  GetTextMetrics(cv.dc, &tm);
+  EXPECT_EQ(tm.tmHeight, 13);
+  DeleteObject(SelectObject(cv.dc, Font(-16)));
+  ASSERT_TRUE(W32GetFontDialogUnits(cv.dc, &units));
+  GetTextExtentPoint32(cv.dc, letters, 52, &all);
+  EXPECT_EQ(units.cx, (all.cx + 26) / 52);
+  GetTextMetrics(cv.dc, &tm);
+  EXPECT_EQ(units.cy, tm.tmHeight);
+  DeleteObject(SelectObject(cv.dc, old));
 }
 
 TEST(Text, OpaqueBackgroundFillsTheCell) {

@@ -1110,10 +1110,10 @@ W32_API BOOL W32ExecuteDlgInit(HWND dialog, HINSTANCE instance, LPCSTR templateN
 // template was named by a string, which goes to *name). FALSE for other windows and for dialogs made from
 // a template in memory.
 W32_API BOOL W32GetDialogTemplateId(HWND dialog, UINT *intId, std::string *name);
-// The room a control of the Button or Static class gives its own text (client coordinates) and the size that
-// text needs laid out as the control draws it (the whole text, before any end ellipsis; wrapped texts as wide
-// as their widest line or word; as high as its lines less the blank internal leading above the first). FALSE
-// for controls that draw no text of their own.
+// The room a control of the Button or Static class gives its own text (client coordinates) and the size of
+// the pixels that text covers as the control draws it (the whole text, before any end ellipsis, unclipped);
+// when some fall outside the room, the size of the room and those pixels together, so that the text fits
+// exactly when *needed is no larger than the room. FALSE for controls that draw no text of their own.
 W32_API BOOL W32GetControlTextFit(HWND control, RECT *room, SIZE *needed);
 // The innermost popup window of the calling thread's open menu (TrackPopupMenu or the menu bar); NULL when
 // no menu is open.
