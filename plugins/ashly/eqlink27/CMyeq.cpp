@@ -117,12 +117,11 @@ void CMyeq::ModeChanged() {
   if (m_mode & 2) SendIdRequest();
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   while (m_port.Dequeue()) {
   }
   m_responsePending = m_pollCounted = false;
   m_responseTimer = m_pollTimer = 0;
-  return S_OK;
 }
 
 void CMyeq::CloseLink() {
@@ -141,9 +140,8 @@ void CMyeq::ResetModel() {
   m_modelCount = 0;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   GetEqDump();
-  return S_OK;
 }
 
 bool CMyeq::DiffersFromSnapshot() const {
@@ -178,14 +176,10 @@ int CMyeq::RecallFromFile(const std::string& path) {
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
   ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
   m_noDelayWarning = config.GetCfgInt(key, "nodelaywarn", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
   config.SetCfgInt(key, "nodelaywarn", m_noDelayWarning ? 1 : 0);
 }

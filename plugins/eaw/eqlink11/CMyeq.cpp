@@ -106,10 +106,9 @@ HRESULT CMyeq::SetMinorDevice(BYTE id) {
   return S_OK;
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_responseTimer = 0;
   m_idTimer = 0;
-  return S_OK;
 }
 
 void CMyeq::CloseLink() {
@@ -119,9 +118,8 @@ void CMyeq::CloseLink() {
   m_active = false;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   SendProgramRequest();
-  return S_OK;
 }
 
 HRESULT CMyeq::SetMode(DWORD mode) {
@@ -145,14 +143,10 @@ HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
   ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
   m_noLoadTime = config.GetCfgBool(key, "noloadtime", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
   config.SetCfgBool(key, "noloadtime", m_noLoadTime);
 }

@@ -20,6 +20,16 @@ public:
   STDMETHOD(IsActive)() override { return Active() ? S_OK : -1; }
   // Refused while inactive; else the identity request and the memory names go out.
   STDMETHOD(RequestId)() override;
+  // The requests under way dropped (StopRequests).
+  STDMETHOD(CancelRequests)() override {
+    StopRequests();
+    return S_OK;
+  }
+  // The unit's program read again (ReadUnitProgram).
+  STDMETHOD(RequestProgram)() override {
+    ReadUnitProgram();
+    return S_OK;
+  }
   // The requests cancelled and the link closed.
   STDMETHOD(Close)() override;
   // In offline mode nothing is pending.
@@ -34,6 +44,10 @@ public:
 protected:
   // Whether the device counts as open (IsActive, RequestId).
   virtual bool Active() const { return m_active; }
+  // Stops the device's requests and their timers (CancelRequests, Close).
+  virtual void StopRequests() {}
+  // Sends the requests that read the unit's program (RequestProgram).
+  virtual void ReadUnitProgram() {}
   // Closes the device's link (port or MIDI buffers) after its requests were cancelled.
   virtual void CloseLink() {}
   // The device's model back to "nothing read yet" (a change of channel reads again).

@@ -25,10 +25,6 @@ public:
 
   void SendIdRequest() override { asked.push_back("id"); }
   void RequestMemoryNames() override { asked.push_back("names"); }
-  STDMETHOD(CancelRequests)() override {
-    asked.push_back("cancel");
-    return S_OK;
-  }
 
   // A program file: the header's first byte is the program.
   int StoreToFile(const std::string& path, const std::string& comment) override {
@@ -51,6 +47,7 @@ public:
   }
 
   void Open() { m_active = true; }
+  void KeepOnlyTheEqWindowPlace() { m_keptPlaces = KeptPlaces::kMain; }
   void ProgramRead() { m_programPending = false; }
   std::string Name() {
     bool changed = false;
@@ -67,6 +64,8 @@ public:
   std::vector<uint8_t> received;
 
 protected:
+  void StopRequests() override { asked.push_back("cancel"); }
+  void ReadUnitProgram() override { asked.push_back("program"); }
   void CloseLink() override { asked.push_back("close"); }
   void ResetModel() override { asked.push_back("reset"); }
   int ProcessMessage(const uint8_t* bytes, size_t size) override {
@@ -114,6 +113,10 @@ TEST_F(ConnectedDeviceTest, LifeSlotsFollowTheDevicesStateAndHooks) {
   device_.SetMinorDevice(0);
   EXPECT_EQ(device_.Close(), S_OK);
   EXPECT_EQ(device_.asked, (std::vector<std::string>{"reset", "id", "cancel", "close"}));
+  device_.asked.clear();
+  EXPECT_EQ(device_.CancelRequests(), S_OK);
+  EXPECT_EQ(device_.RequestProgram(), S_OK);
+  EXPECT_EQ(device_.asked, (std::vector<std::string>{"cancel", "program"}));
 
   // Pending until read; never in the second mode.
   EXPECT_EQ(device_.IsProgramPending(), S_OK);
@@ -197,17 +200,28 @@ TEST_F(ConnectedDeviceTest, AFileThatCannotBeWrittenOrIsNotTheDevicesIsRefusedAl
   EXPECT_TRUE(device_.LastFolder().empty());
 }
 
-TEST_F(ConnectedDeviceTest, TheFolderLastUsedIsKeptInTheSettings) {
+TEST_F(ConnectedDeviceTest, TheFolderLastUsedAndTheWindowPlacesAreKeptInTheSettings) {
   katesting::TempRegistry registry;
   ASSERT_TRUE(registry.made());
   ASSERT_EQ(device_.StoreToFile(PathOf("a.eqp"), ""), 1);
+  device_.EqWindowPlace().SetRect({10, 20, 310, 220});
+  device_.EqWindowPlace().scroll[1] = 40;
+  device_.ControlPlace().SetRect({5, 6, 7, 8});
   ASSERT_EQ(device_.SaveSettings("Product", "Section"), S_OK);
 
-  TestDevice* other = new TestDevice;
-  other->AddRef();
-  ASSERT_EQ(other->LoadSettings("Product", "Section", 4), S_OK);
-  EXPECT_EQ(other->LastFolder(), folder_.string());
-  other->Release();
+  // A device that keeps only the EQ window's place reads no System Control place.
+  for (const bool both : {true, false}) {
+    SCOPED_TRACE(both ? "both places" : "EQ window only");
+    TestDevice* other = new TestDevice;
+    other->AddRef();
+    if (!both) other->KeepOnlyTheEqWindowPlace();
+    ASSERT_EQ(other->LoadSettings("Product", "Section", 4), S_OK);
+    EXPECT_EQ(other->LastFolder(), folder_.string());
+    EXPECT_EQ(other->EqWindowPlace().rect, "10, 20, 310, 220");
+    EXPECT_EQ(other->EqWindowPlace().scroll[1], 40);
+    EXPECT_EQ(other->ControlPlace().rect, both ? "5, 6, 7, 8" : "");
+    other->Release();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "unit_eq_device.h"
 
-#include <CConfig.h>
 #include <afx/ModuleState.h>
 #include <eqp_file_dialogs.h>
 #include <eqp_header.h>
@@ -61,16 +60,6 @@ void UnitEqDevice::TakePanelTitle(DWORD minorId) {
   if (m_host && m_host->GetMinorDevices(m_cookie, &count, &entries) == S_OK && entries)
     for (WORD i = 0; i < count; ++i)
       if (entries[i].id == minorId) m_panelTitle.assign(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
-}
-
-void UnitEqDevice::LoadValues(CConfig& config, const char* key) {
-  ProgramDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-}
-
-void UnitEqDevice::SaveValues(CConfig& config, const char* key) {
-  ProgramDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
 }
 
 HRESULT UnitEqDevice::HandOut(const std::vector<int16_t>& handles, std::vector<EqFilterHandle>* buffer,

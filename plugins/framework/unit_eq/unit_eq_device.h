@@ -4,8 +4,7 @@
 // in the EQ window's title, the program name and its modified mark, the
 // shared dialogs' questions that these units do not raise (no memory names,
 // locks or configurations), the program dialogs, EQ program files through
-// the file dialogs, the panel's questions, and the settings ("lastopen" and
-// the EQ window's place).
+// the file dialogs and the panel's questions.
 #pragma once
 
 #include <dialog_device.h>
@@ -35,7 +34,9 @@ std::string PreviewFileAt(const char* path) {
 
 class UnitEqDevice : public plugin::ProgramDevice, public plugin::DialogDevice, public ProgramDialogOwner {
 public:
-  explicit UnitEqDevice(const plugin::DeviceIdentity& identity) : ProgramDevice(identity, "<No Program>") {}
+  explicit UnitEqDevice(const plugin::DeviceIdentity& identity) : ProgramDevice(identity, "<No Program>") {
+    m_keptPlaces = KeptPlaces::kMain;  // no System Control window
+  }
 
   // EQ program files by path (1 done; refusals are shown) and through the file dialogs (0 cancelled).
   virtual int StoreToFile(const std::string& path, const std::string& comment, int kind) = 0;
@@ -66,7 +67,6 @@ public:
   EqHostCookie Cookie() const { return m_cookie; }
   virtual void DoRecallDialog() = 0;
   virtual void DoStoreDialog() = 0;
-  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   HWND HostWindow() const { return m_mainWindow; }
 
   // What the shared dialogs ask of the device.
@@ -100,8 +100,6 @@ public:
   STDMETHOD(Reserved57)() override { return -1; }
 
 protected:
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
   // The EQ window's title: the short name, or the host's name of the channel minorId.
   void TakePanelTitle(DWORD minorId);
   // A program dialog, modal, with the host's busy flag set; store: the Store dialog.
@@ -127,7 +125,6 @@ protected:
   static const uint8_t* Received(const MIDIHDR* header, size_t* size);
 
   std::string m_panelTitle;
-  plugin::WindowPlace m_mainPlace;
   int m_lastProgram = 1;
 
 private:

@@ -2,7 +2,6 @@
 // closing the port, the modified state, settings.
 #include "CMyeq.h"
 
-#include <CConfig.h>
 #include <afx/ModuleState.h>
 #include <tqlog.h>
 
@@ -75,25 +74,11 @@ void CMyeq::ResetModel() {
   m_programPending = true;
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_responseTimer = 0;
   m_refreshTimer = 0;
-  return S_OK;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   RequestAllParameters();
-  return S_OK;
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
 }

@@ -2,7 +2,6 @@
 // closing, the modified state and the host's notifications, settings.
 #include "CMyeq.h"
 
-#include <CConfig.h>
 #include <afx/ModuleState.h>
 #include <tqlog.h>
 
@@ -104,15 +103,13 @@ void CMyeq::ModeChanged() {
   if (m_mode & 2) SendIdRequest();
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_responseTimer = 0;
   m_idTimer = 0;
-  return S_OK;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   RequestImage();
-  return S_OK;
 }
 
 HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
@@ -128,16 +125,4 @@ std::string CMyeq::FilterName(int handle) const {
   char text[16];
   std::snprintf(text, sizeof text, graphic ? "GEQ %d" : "PEQ %d", handle + 1);
   return text;
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
 }

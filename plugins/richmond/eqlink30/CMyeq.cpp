@@ -76,11 +76,10 @@ void CMyeq::ResetModel() {
   c.solo = 0;
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_programPending = false;
   m_responseTimer = 0;
   m_refreshTimer = 0;
-  return S_OK;
 }
 
 void CMyeq::CloseLink() {
@@ -89,21 +88,16 @@ void CMyeq::CloseLink() {
   m_active = false;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   RequestAllParameters();
-  return S_OK;
 }
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
   ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
   m_noFirmwareNote = config.GetCfgInt(key, "nofirmwarever", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
   config.SetCfgInt(key, "nofirmwarever", m_noFirmwareNote ? 1 : 0);
 }

@@ -87,15 +87,13 @@ void CMyeq::ResetModel() {
   m_programPending = true;
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_responseTimer = 0;
   m_idTimer = 0;
-  return S_OK;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   RequestState();
-  return S_OK;
 }
 
 HRESULT CMyeq::SelectFilter(LONG handle) {
@@ -109,14 +107,10 @@ HRESULT CMyeq::SelectFilter(LONG handle) {
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
   ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
   m_noLoadTime = config.GetCfgBool(key, "noloadtime", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
   config.SetCfgBool(key, "noloadtime", m_noLoadTime);
 }

@@ -13,6 +13,7 @@
 using namespace sony;
 
 CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
+  m_keptPlaces = KeptPlaces::kNone;  // an empty rectangle is not written: LoadValues and SaveValues keep them
   m_image.SetDefaults();
   m_savedImage = m_image;
   m_minorDevice = 2;  // Output A
@@ -87,10 +88,9 @@ void CMyeq::ResetModel() {
   m_programPending = true;
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_responseTimer = 0;
   m_idTimer = 0;
-  return S_OK;
 }
 
 void CMyeq::CloseDevice() {
@@ -104,9 +104,8 @@ void CMyeq::CloseDevice() {
   CancelRequests();
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   QueueProgramRead();
-  return S_OK;
 }
 
 HRESULT CMyeq::SelectFilter(LONG handle) {

@@ -82,27 +82,21 @@ void CMyeq::ResetModel() {
   m_programPending = true;
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_responseTimer = 0;
   m_idTimer = 0;
-  return S_OK;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   QueueProgramRead();
-  return S_OK;
 }
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
   ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
   m_noLoadSaveWarn = config.GetCfgBool(key, "noloadsavewarn", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
   config.SetCfgBool(key, "noloadsavewarn", m_noLoadSaveWarn);
 }
