@@ -96,13 +96,10 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   return S_OK;
 }
 
-HRESULT CMyeq::Connect(const char* config) {
+void CMyeq::ReopenLink(const char* config) {
   m_port.Close();
   ParsePort(config);
   if (m_serialMode) OpenPort();
-  ResetModel();
-  SendIdRequest();
-  return S_OK;
 }
 
 void CMyeq::OpenPort() {

@@ -52,7 +52,7 @@ public:
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
   PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  PLUGIN_LINK_SLOTS;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
@@ -151,6 +151,7 @@ public:
   int PollTimer() const { return m_pollTimer; }
 
 protected:
+  void ReopenLink(const char* config) override;
   void StopRequests() override;
   void ReadUnitProgram() override;
   bool OffersDevice2() const override { return false; }

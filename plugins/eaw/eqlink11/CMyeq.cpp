@@ -4,7 +4,6 @@
 #include "CMyeq.h"
 
 #include <CConfig.h>
-#include <afx/ModuleState.h>
 #include <tqlog.h>
 
 #include <cstdio>
@@ -72,15 +71,11 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   return S_OK;
 }
 
-HRESULT CMyeq::Connect(const char* config) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+void CMyeq::ReopenLink(const char* config) {
   m_link.Close();
   ParsePortDescription(config);
   if (m_serial) ReopenPort();
   else m_link.UseHost();
-  ResetChannel();
-  SendIdRequest();
-  return S_OK;
 }
 
 void CMyeq::ReopenPort() {

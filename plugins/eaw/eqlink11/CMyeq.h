@@ -42,7 +42,7 @@ public:
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(ProcessShortMessage)(DWORD status, DWORD data1, DWORD data2) override;
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
-  PLUGIN_LINK_SLOTS;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
   STDMETHOD(About)() override;
 
@@ -149,6 +149,8 @@ public:
   void ReadBackSoon() { m_idTimer = kReadAfterApplyMs; }
 
 protected:
+  void ReopenLink(const char* config) override;
+  void ResetModel() override { ResetChannel(); }
   void StopRequests() override;
   void ReadUnitProgram() override;
   DWORD MaxMessageSize() const override { return static_cast<DWORD>(eaw::kMaxMessage); }

@@ -26,6 +26,14 @@ HRESULT ConnectedDevice::Close() {
   return S_OK;
 }
 
+HRESULT ConnectedDevice::Connect(const char* config) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  ReopenLink(config);
+  ResetModel();
+  SendIdRequest();
+  return S_OK;
+}
+
 HRESULT ConnectedDevice::IsProgramPending() {
   if (m_mode & kModeNothingPending) return -1;
   return m_programPending ? S_OK : -1;

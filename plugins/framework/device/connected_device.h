@@ -32,6 +32,9 @@ public:
   }
   // The requests cancelled and the link closed.
   STDMETHOD(Close)() override;
+  // A new configuration: the link reopened on it (ReopenLink), the model back to "nothing read yet"
+  // and the identity request sent.
+  STDMETHOD(Connect)(const char* config) override;
   // In offline mode nothing is pending.
   STDMETHOD(IsProgramPending)() override;
   // The message's bytes (at most its buffer's length) to ProcessMessage; -1 without a message or when refused.
@@ -48,6 +51,8 @@ protected:
   virtual void StopRequests() {}
   // Sends the requests that read the unit's program (RequestProgram).
   virtual void ReadUnitProgram() {}
+  // Closes the device's link, takes the configuration text and opens the link again (Connect).
+  virtual void ReopenLink(const char*) {}
   // Closes the device's link (port or MIDI buffers) after its requests were cancelled.
   virtual void CloseLink() {}
   // The device's model back to "nothing read yet" (a change of channel reads again).

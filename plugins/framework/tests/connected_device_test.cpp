@@ -65,6 +65,7 @@ public:
 
 protected:
   void StopRequests() override { asked.push_back("cancel"); }
+  void ReopenLink(const char* config) override { asked.push_back(std::string("link ") + config); }
   void ReadUnitProgram() override { asked.push_back("program"); }
   void CloseLink() override { asked.push_back("close"); }
   void ResetModel() override { asked.push_back("reset"); }
@@ -117,6 +118,10 @@ TEST_F(ConnectedDeviceTest, LifeSlotsFollowTheDevicesStateAndHooks) {
   EXPECT_EQ(device_.CancelRequests(), S_OK);
   EXPECT_EQ(device_.RequestProgram(), S_OK);
   EXPECT_EQ(device_.asked, (std::vector<std::string>{"cancel", "program"}));
+  // A new configuration reopens the link before the model is reset and the unit asked again.
+  device_.asked.clear();
+  EXPECT_EQ(device_.Connect("COM 2"), S_OK);
+  EXPECT_EQ(device_.asked, (std::vector<std::string>{"link COM 2", "reset", "id"}));
 
   // Pending until read; never in the second mode.
   EXPECT_EQ(device_.IsProgramPending(), S_OK);

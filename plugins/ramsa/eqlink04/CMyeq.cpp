@@ -2,7 +2,6 @@
 // closing, the modified state and the host's notifications, settings.
 #include "CMyeq.h"
 
-#include <afx/ModuleState.h>
 #include <tqlog.h>
 
 #include <cctype>
@@ -71,14 +70,10 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   return S_OK;
 }
 
-HRESULT CMyeq::Connect(const char* config) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+void CMyeq::ReopenLink(const char* config) {
   m_port.Close();
   ParsePortDescription(config);
   OpenPort();
-  ResetModel();
-  SendIdRequest();
-  return S_OK;
 }
 
 void CMyeq::OpenPort() {

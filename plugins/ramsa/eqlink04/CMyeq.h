@@ -43,7 +43,7 @@ public:
   PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsDetected)() override { return m_online ? S_OK : -1; }
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
-  PLUGIN_LINK_SLOTS;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
 
   STDMETHOD(About)() override;
   STDMETHOD(OpenSystemControl)() override;
@@ -147,6 +147,7 @@ public:
   int CurrentChannel() const { return m_minorDevice; }
 
 protected:
+  void ReopenLink(const char* config) override;
   void StopRequests() override;
   void ReadUnitProgram() override;
   DWORD MaxMessageSize() const override { return 512; }

@@ -3,7 +3,6 @@
 #include "CMyeq.h"
 
 #include <CConfig.h>
-#include <afx/ModuleState.h>
 #include <note_once.h>
 #include <tqlog.h>
 
@@ -57,12 +56,8 @@ void CMyeq::ShowFirmwareNote() {
   plugin::ShowNoteUntilDeclined(&m_noFirmwareNote);
 }
 
-HRESULT CMyeq::Connect(const char* config) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+void CMyeq::ReopenLink(const char* config) {
   ParsePortDescription(config);
-  ResetModel();
-  SendIdRequest();
-  return S_OK;
 }
 
 void CMyeq::ResetModel() {

@@ -52,7 +52,7 @@ public:
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
   PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  PLUGIN_LINK_SLOTS;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
@@ -158,6 +158,7 @@ public:
   void SetMemoryNumber(int number) { m_memoryNumber = number; }
 
 protected:
+  void ReopenLink(const char* config) override;
   void StopRequests() override;
   void ReadUnitProgram() override;
   bool OffersDevice2() const override { return false; }

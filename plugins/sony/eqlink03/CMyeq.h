@@ -60,7 +60,7 @@ public:
   PLUGIN_EDGE_SLOTS;
   PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsDetected)() override { return m_online ? S_OK : -1; }
-  PLUGIN_LINK_SLOTS;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
@@ -186,6 +186,7 @@ public:
   void SetNoLoadTime(bool value) { m_noLoadTime = value; }
 
 protected:
+  void ReopenLink(const char* config) override;
   void StopRequests() override;
   void ReadUnitProgram() override;
   bool OffersDevice2() const override { return false; }

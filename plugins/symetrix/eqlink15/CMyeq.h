@@ -55,7 +55,7 @@ public:
   PLUGIN_EDGE_SLOTS;
   PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  PLUGIN_LINK_SLOTS;
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
@@ -154,6 +154,7 @@ public:
   enum Block { kShowEq, kShowHighPass, kShowLowPass };
 
 protected:
+  void ReopenLink(const char* config) override;
   void StopRequests() override;
   void ReadUnitProgram() override;
   bool OffersDevice2() const override { return false; }
