@@ -66,11 +66,7 @@ std::string CMyeq::PortDescription() const {
 }
 
 HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
-  if (minorId < kChannels) {
-    m_minorDevice = static_cast<BYTE>(minorId);
-  } else if (minorId != kMinorDeviceWhole) {
-    return -1;
-  }
+  if (!TakeOpeningChannel(minorId)) return -1;
   ParsePort(config);  // a text that does not parse keeps what was read
   plugin::MidiBlock* blocks[] = {&m_dumpBlock, &m_graphicBlock, &m_parametricBlock, &m_storeBlock, &m_filterBlock};
   const size_t sizes[] = {kDumpRequestSize, kGraphicWriteSize, kParametricWriteSize, kStoreSize, kFilterSize};

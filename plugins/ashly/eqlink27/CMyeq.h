@@ -123,12 +123,8 @@ public:
   std::string PrimaryName() const;
 
   // What the shared dialogs ask of the device.
-  const plugin::DeviceIdentity& Names() const override { return m_identity; }
+  PLUGIN_DIALOG_DEVICE_ANSWERS;
   const char* LogoName() const override { return "LOGO"; }
-  IEqHost* DialogHost() const override { return m_host; }
-  IEqHost2* DialogHost2() const override { return m_host2; }
-  HWND MainWindow() const override { return m_mainWindow; }
-  int Tell(const std::string& text, UINT flags) override { return ShowMessage(text, flags); }
   const char* ConfigurationNameOf(int) const override { return ""; }
   int ConfigurationIndex() const override { return 0; }
   void SetConfigurationIndex(int) override {}
@@ -162,9 +158,7 @@ public:
   bool NoDelayWarning() const { return m_noDelayWarning; }
 
 protected:
-  void ReopenLink(const char* config) override;
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_LINK_HOOKS;
   DWORD MaxMessageSize() const override { return 256; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "MIDI 1,2,3,4"; }

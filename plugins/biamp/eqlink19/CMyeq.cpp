@@ -49,8 +49,7 @@ std::string CMyeq::PortDescription() const {
 
 HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   ParsePortDescription(config);
-  if (minorId < static_cast<DWORD>(Outputs())) m_minorDevice = static_cast<BYTE>(minorId);
-  else if (minorId != kMinorDeviceWhole) return -1;
+  if (!TakeOpeningChannel(minorId)) return -1;
   OpenPort();
   m_panels.Retitle();
   Connect(config);

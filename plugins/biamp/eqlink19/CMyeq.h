@@ -151,9 +151,7 @@ public:
   int PollTimer() const { return m_pollTimer; }
 
 protected:
-  void ReopenLink(const char* config) override;
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_LINK_HOOKS;
   bool OffersDevice2() const override { return false; }
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;

@@ -129,12 +129,8 @@ public:
   void SetConfigureFromPanel(bool fromPanel) { m_configureFromPanel = fromPanel; }
 
   // What the shared dialogs ask of the device.
-  const plugin::DeviceIdentity& Names() const override { return m_identity; }
+  PLUGIN_DIALOG_DEVICE_ANSWERS;
   const char* LogoName() const override { return jbl::kBuild.logoName; }
-  IEqHost* DialogHost() const override { return m_host; }
-  IEqHost2* DialogHost2() const override { return m_host2; }
-  HWND MainWindow() const override { return m_mainWindow; }
-  int Tell(const std::string& text, UINT flags) override { return ShowMessage(text, flags); }
   const char* ConfigurationNameOf(int) const override { return ""; }
   int ConfigurationIndex() const override { return 0; }
   void SetConfigurationIndex(int) override {}

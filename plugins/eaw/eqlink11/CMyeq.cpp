@@ -59,8 +59,7 @@ std::string CMyeq::PortDescription() const {
 
 HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   ParsePortDescription(config);
-  if (minorId < static_cast<DWORD>(kChannels)) m_minorDevice = static_cast<BYTE>(minorId);
-  else if (minorId != kMinorDeviceWhole) return -1;
+  if (!TakeOpeningChannel(minorId)) return -1;
   if (!m_block.Allocate(kMaxMessage)) return -1;
   m_link.SetHost(m_host, m_cookie);
   m_panels.Retitle();

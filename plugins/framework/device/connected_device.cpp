@@ -46,6 +46,13 @@ HRESULT ConnectedDevice::ProcessExclusive(MIDIHDR* header) {
   return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), length) ? S_OK : -1;
 }
 
+bool ConnectedDevice::TakeOpeningChannel(DWORD minorId) {
+  if (minorId == kMinorDeviceWhole) return true;
+  if (minorId < FirstMinorDevice() || minorId > LastMinorDevice()) return false;
+  m_minorDevice = static_cast<BYTE>(minorId);
+  return true;
+}
+
 void ConnectedDevice::MinorDeviceChanged() {
   ResetModel();
   SendIdRequest();

@@ -11,6 +11,21 @@
 
 #include "program_device.h"
 
+// The hooks of a device that opens a link of its own: the link reopened on a new configuration, its
+// requests stopped and the unit's program read.
+#define PLUGIN_LINK_HOOKS                         \
+  void ReopenLink(const char* config) override; \
+  void StopRequests() override;                 \
+  void ReadUnitProgram() override
+
+// What the shared dialogs (dialog_device.h) ask of every device, answered from the device object.
+#define PLUGIN_DIALOG_DEVICE_ANSWERS                                                        \
+  const plugin::DeviceIdentity& Names() const override { return m_identity; }               \
+  IEqHost* DialogHost() const override { return m_host; }                                   \
+  IEqHost2* DialogHost2() const override { return m_host2; }                                \
+  HWND MainWindow() const override { return m_mainWindow; }                                 \
+  int Tell(const std::string& text, UINT flags) override { return ShowMessage(text, flags); }
+
 namespace plugin {
 
 class ConnectedDevice : public ProgramDevice {
@@ -61,6 +76,9 @@ protected:
   virtual int ProcessMessage(const uint8_t*, size_t) { return 1; }
 
   void MinorDeviceChanged() override;
+  // Opening on minorId: one of the device's channels becomes the current one, the whole device keeps
+  // it; false for any other id.
+  bool TakeOpeningChannel(DWORD minorId);
 
   bool m_active = false;
   bool m_programPending = true;

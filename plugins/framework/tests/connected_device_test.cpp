@@ -47,6 +47,8 @@ public:
   }
 
   void Open() { m_active = true; }
+  bool OpenOn(DWORD minorId) { return TakeOpeningChannel(minorId); }
+  int Channel() const { return m_minorDevice; }
   void KeepOnlyTheEqWindowPlace() { m_keptPlaces = KeptPlaces::kMain; }
   void ProgramRead() { m_programPending = false; }
   std::string Name() {
@@ -76,6 +78,8 @@ protected:
   void CopySnapshot() override { snapshot = program; }
   bool DiffersFromSnapshot() const override { return program != snapshot; }
   std::string DefaultPortDescription() const override { return "COM 1"; }
+  BYTE FirstMinorDevice() const override { return 1; }
+  BYTE LastMinorDevice() const override { return 3; }
 };
 
 class ConnectedDeviceTest : public ::testing::Test {
@@ -111,7 +115,7 @@ TEST_F(ConnectedDeviceTest, LifeSlotsFollowTheDevicesStateAndHooks) {
 
   // A change of channel reads the unit again; closing cancels before the link closes.
   device_.asked.clear();
-  device_.SetMinorDevice(0);
+  device_.SetMinorDevice(1);
   EXPECT_EQ(device_.Close(), S_OK);
   EXPECT_EQ(device_.asked, (std::vector<std::string>{"reset", "id", "cancel", "close"}));
   device_.asked.clear();
@@ -130,6 +134,20 @@ TEST_F(ConnectedDeviceTest, LifeSlotsFollowTheDevicesStateAndHooks) {
   device_.SetMode(kEqModeOnline);
   device_.ProgramRead();
   EXPECT_EQ(device_.IsProgramPending(), -1);
+}
+
+TEST_F(ConnectedDeviceTest, OpeningTakesOneOfTheDevicesChannelsOrKeepsTheCurrentOne) {
+  struct Case {
+    DWORD minorId;
+    bool taken;
+    int channel;
+  };
+  for (const Case& c : {Case{2, true, 2}, Case{1, true, 1}, Case{3, true, 3}, Case{kMinorDeviceWhole, true, 3},
+                        Case{0, false, 3}, Case{4, false, 3}, Case{0x102, false, 3}}) {
+    SCOPED_TRACE(c.minorId);
+    EXPECT_EQ(device_.OpenOn(c.minorId), c.taken);
+    EXPECT_EQ(device_.Channel(), c.channel);
+  }
 }
 
 TEST_F(ConnectedDeviceTest, ExclusiveMessagesReachTheParserWithinTheirBuffer) {

@@ -91,11 +91,7 @@ public:
   HWND HostWindow() const { return m_mainWindow; }
 
   // What the shared dialogs ask of the device.
-  const plugin::DeviceIdentity& Names() const override { return m_identity; }
-  IEqHost* DialogHost() const override { return m_host; }
-  IEqHost2* DialogHost2() const override { return m_host2; }
-  HWND MainWindow() const override { return m_mainWindow; }
-  int Tell(const std::string& text, UINT flags) override { return ShowMessage(text, flags); }
+  PLUGIN_DIALOG_DEVICE_ANSWERS;
   const char* ConfigurationNameOf(int) const override { return ""; }
   int ConfigurationIndex() const override { return 0; }
   void SetConfigurationIndex(int) override {}

@@ -28,19 +28,9 @@ public:
   // IEqDevice.
   STDMETHOD(RequestId)() override;
   STDMETHOD(About)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  PLUGIN_FIXED_WIDTH_FILTER_SLOTS;
   STDMETHOD(GetLinkedFilters)(EqFilterHandle** handles, DWORD* count) override;
   PLUGIN_EDGE_SLOTS;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
-  STDMETHOD(GetGain)(float* gain, LONG handle) override;
-  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
-  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
-  STDMETHOD(SetGain)(LONG handle, float gain) override;
-  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
-  STDMETHOD(StepGain)(LONG handle, LONG up) override;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;

@@ -40,8 +40,7 @@ std::string CMyeq::PortDescription() const {
 
 HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   ParsePortDescription(config);
-  if (minorId < kChannels) m_minorDevice = static_cast<BYTE>(minorId);
-  else if (minorId != kMinorDeviceWhole) return -1;
+  if (!TakeOpeningChannel(minorId)) return -1;
   OpenPort();
   m_panels.Retitle();
   Connect(config);

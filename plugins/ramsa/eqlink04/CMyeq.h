@@ -147,9 +147,7 @@ public:
   int CurrentChannel() const { return m_minorDevice; }
 
 protected:
-  void ReopenLink(const char* config) override;
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_LINK_HOOKS;
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, SPEED 38400, ID 1"; }

@@ -27,18 +27,8 @@ public:
   // IEqDevice.
   STDMETHOD(RequestId)() override;
   STDMETHOD(About)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  PLUGIN_FIXED_WIDTH_FILTER_SLOTS;
   PLUGIN_EDGE_SLOTS;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
-  STDMETHOD(GetGain)(float* gain, LONG handle) override;
-  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
-  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
-  STDMETHOD(SetGain)(LONG handle, float gain) override;
-  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
-  STDMETHOD(StepGain)(LONG handle, LONG up) override;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(GetNextFilter)(LONG handle, EqFilterHandle* next) override;

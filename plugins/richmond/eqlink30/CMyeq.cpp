@@ -37,8 +37,7 @@ bool CMyeq::ParsePortDescription(const char* text) {
 std::string CMyeq::PortDescription() const { return "ID " + std::to_string(m_unitId); }
 
 HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
-  if (minorId < static_cast<DWORD>(kChannels)) m_minorDevice = static_cast<BYTE>(minorId);
-  else if (minorId != kMinorDeviceWhole) return -1;
+  if (!TakeOpeningChannel(minorId)) return -1;
   // The first refresh asks for every band; the replies carry the real count.
   Current().count = kFilterSlots;
   if (!m_block.Allocate(kMidiCapacity)) return -1;

@@ -143,9 +143,7 @@ public:
   bool NoFirmwareNote() const { return m_noFirmwareNote; }
 
 protected:
-  void ReopenLink(const char* config) override;
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_LINK_HOOKS;
   DWORD MaxMessageSize() const override { return 256; }
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;

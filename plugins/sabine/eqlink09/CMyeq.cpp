@@ -50,8 +50,7 @@ std::string CMyeq::PortDescription() const {
 
 HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   ParsePortDescription(config);
-  if (minorId < static_cast<DWORD>(kChannels)) m_minorDevice = static_cast<BYTE>(minorId);
-  else if (minorId != kMinorDeviceWhole) return -1;
+  if (!TakeOpeningChannel(minorId)) return -1;
   ReopenPort();
   m_panels.Retitle();
   Connect(config);

@@ -186,9 +186,7 @@ public:
   void SetNoLoadTime(bool value) { m_noLoadTime = value; }
 
 protected:
-  void ReopenLink(const char* config) override;
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_LINK_HOOKS;
   bool OffersDevice2() const override { return false; }
   DWORD MaxMessageSize() const override { return 2048; }
   std::string PortDescription() const override;

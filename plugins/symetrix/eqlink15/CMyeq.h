@@ -154,9 +154,7 @@ public:
   enum Block { kShowEq, kShowHighPass, kShowLowPass };
 
 protected:
-  void ReopenLink(const char* config) override;
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_LINK_HOOKS;
   bool OffersDevice2() const override { return false; }
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;

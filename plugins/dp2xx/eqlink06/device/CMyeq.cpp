@@ -75,10 +75,7 @@ std::string CMyeq::PortDescription() const {
 }
 
 HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
-  if (minorId < dp2xx::kChannels)
-    m_minorDevice = static_cast<BYTE>(minorId);
-  else if (minorId != kMinorDeviceWhole)
-    return -1;
+  if (!TakeOpeningChannel(minorId)) return -1;
   if (!m_midiBuffer.IsAllocated()) {
     if (!m_midiBuffer.Allocate(kMidiBufferSize)) return -1;
     m_midiBuffer.SetLength(4);

@@ -132,12 +132,8 @@ public:
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
 
   // What the shared dialogs ask of the device.
-  const plugin::DeviceIdentity& Names() const override { return m_identity; }
+  PLUGIN_DIALOG_DEVICE_ANSWERS;
   const char* LogoName() const override { return "EQLINK06LOGO"; }
-  IEqHost* DialogHost() const override { return m_host; }
-  IEqHost2* DialogHost2() const override { return m_host2; }
-  HWND MainWindow() const override { return m_mainWindow; }
-  int Tell(const std::string& text, UINT flags) override { return ShowMessage(text, flags); }
   const char* ConfigurationNameOf(int) const override { return ""; }
   int ConfigurationIndex() const override { return m_configuration; }
   void SetConfigurationIndex(int configuration) override { m_configuration = configuration; }
