@@ -66,11 +66,7 @@ std::string CMyeq::PortDescription() const {
 }
 
 HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
-  if (minorId < kChannels) {
-    m_minorDevice = static_cast<BYTE>(minorId);
-  } else if (minorId != kMinorDeviceWhole) {
-    return -1;
-  }
+  if (!TakeOpeningChannel(minorId)) return -1;
   ParsePort(config);  // a text that does not parse keeps what was read
   plugin::MidiBlock* blocks[] = {&m_dumpBlock, &m_graphicBlock, &m_parametricBlock, &m_storeBlock, &m_filterBlock};
   const size_t sizes[] = {kDumpRequestSize, kGraphicWriteSize, kParametricWriteSize, kStoreSize, kFilterSize};
@@ -96,13 +92,10 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   return S_OK;
 }
 
-HRESULT CMyeq::Connect(const char* config) {
+void CMyeq::ReopenLink(const char* config) {
   m_port.Close();
   ParsePort(config);
   if (m_serialMode) OpenPort();
-  ResetModel();
-  SendIdRequest();
-  return S_OK;
 }
 
 void CMyeq::OpenPort() {
@@ -117,12 +110,11 @@ void CMyeq::ModeChanged() {
   if (m_mode & 2) SendIdRequest();
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   while (m_port.Dequeue()) {
   }
   m_responsePending = m_pollCounted = false;
   m_responseTimer = m_pollTimer = 0;
-  return S_OK;
 }
 
 void CMyeq::CloseLink() {
@@ -141,9 +133,8 @@ void CMyeq::ResetModel() {
   m_modelCount = 0;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   GetEqDump();
-  return S_OK;
 }
 
 bool CMyeq::DiffersFromSnapshot() const {
@@ -178,14 +169,10 @@ int CMyeq::RecallFromFile(const std::string& path) {
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
   ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
   m_noDelayWarning = config.GetCfgInt(key, "nodelaywarn", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
   config.SetCfgInt(key, "nodelaywarn", m_noDelayWarning ? 1 : 0);
 }

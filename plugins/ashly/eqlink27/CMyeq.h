@@ -40,17 +40,10 @@ public:
   ~CMyeq() override;
 
   // IEqDevice.
-  STDMETHOD(CancelRequests)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  PLUGIN_FILTER_VALUE_SLOTS;
+  PLUGIN_EDGE_SLOTS;
+  PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
@@ -60,8 +53,6 @@ public:
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
 
   // IEqCrossover.
-  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
   // IEqDevice2.
   STDMETHOD(GetFilterType)(DWORD* type, LONG handle) override;
@@ -124,7 +115,6 @@ public:
   ashly::CSystemControlDlg* SystemControl() const { return m_systemControl; }
   ashly::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   EqHostCookie Cookie() const { return m_cookie; }
-  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   HWND HostWindow() const { return m_mainWindow; }
   int LastProgram() const { return m_lastProgram; }
   void SetLastProgram(int program) { m_lastProgram = program; }
@@ -133,12 +123,8 @@ public:
   std::string PrimaryName() const;
 
   // What the shared dialogs ask of the device.
-  const plugin::DeviceIdentity& Names() const override { return m_identity; }
+  PLUGIN_DIALOG_DEVICE_ANSWERS;
   const char* LogoName() const override { return "LOGO"; }
-  IEqHost* DialogHost() const override { return m_host; }
-  IEqHost2* DialogHost2() const override { return m_host2; }
-  HWND MainWindow() const override { return m_mainWindow; }
-  int Tell(const std::string& text, UINT flags) override { return ShowMessage(text, flags); }
   const char* ConfigurationNameOf(int) const override { return ""; }
   int ConfigurationIndex() const override { return 0; }
   void SetConfigurationIndex(int) override {}
@@ -169,10 +155,10 @@ public:
   bool ResponsePending() const { return m_responsePending; }
   const std::string& LastFolder() const override { return m_lastFolder; }
   plugin::WindowPlace& MainPlace() { return m_mainPlace; }
-  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   bool NoDelayWarning() const { return m_noDelayWarning; }
 
 protected:
+  PLUGIN_LINK_HOOKS;
   DWORD MaxMessageSize() const override { return 256; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "MIDI 1,2,3,4"; }
@@ -227,7 +213,6 @@ private:
   DWORD m_lastSend = 0;
 
   std::vector<EqFilterHandle> m_filterList, m_edgeList, m_oneEdge;
-  plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noDelayWarning = false;
   bool m_configureFromPanel = false;
   int m_lastProgram = 1;

@@ -3,7 +3,6 @@
 #include "CMyeq.h"
 
 #include <CConfig.h>
-#include <afx/ModuleState.h>
 #include <tqlog.h>
 
 #include <cstdio>
@@ -50,8 +49,7 @@ std::string CMyeq::PortDescription() const {
 
 HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   ParsePortDescription(config);
-  if (minorId < static_cast<DWORD>(Outputs())) m_minorDevice = static_cast<BYTE>(minorId);
-  else if (minorId != kMinorDeviceWhole) return -1;
+  if (!TakeOpeningChannel(minorId)) return -1;
   OpenPort();
   m_panels.Retitle();
   Connect(config);
@@ -61,14 +59,10 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   return S_OK;
 }
 
-HRESULT CMyeq::Connect(const char* config) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+void CMyeq::ReopenLink(const char* config) {
   m_port.Close();
   ParsePortDescription(config);
   OpenPort();
-  ResetModel();
-  SendIdRequest();
-  return S_OK;
 }
 
 void CMyeq::OpenPort() {
@@ -85,27 +79,21 @@ void CMyeq::ResetModel() {
   m_programPending = true;
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_responseTimer = 0;
   m_pollTimer = 0;
-  return S_OK;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   RequestAllParameters();
-  return S_OK;
 }
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
   ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
   m_noLoadSaveWarn = config.GetCfgBool(key, "noloadsavewarn", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
   config.SetCfgBool(key, "noloadsavewarn", m_noLoadSaveWarn);
 }

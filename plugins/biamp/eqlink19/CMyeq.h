@@ -48,23 +48,14 @@ public:
   CMyeq();
   ~CMyeq() override;
 
-  STDMETHOD(CancelRequests)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
+  PLUGIN_EDGE_SLOTS;
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  PLUGIN_FILTER_VALUE_SLOTS;
+  PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
-  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
   // The conversation.
   void QueueMessage(int id, int channel, int value = 0);
@@ -134,8 +125,6 @@ public:
   HWND HostWindow() const { return m_mainWindow; }
   // A System Control column's channel name (the pages' headers are fixed texts).
   std::string ChannelName(int channel) const { return "Channel " + std::to_string(channel + 1); }
-  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
-  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   biamp::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
   void SystemControlClosed() { m_systemControl.Forget(); }
   void UpdateSystemControl();
@@ -162,6 +151,7 @@ public:
   int PollTimer() const { return m_pollTimer; }
 
 protected:
+  PLUGIN_LINK_HOOKS;
   bool OffersDevice2() const override { return false; }
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
@@ -213,7 +203,6 @@ private:
   int m_lastMemory = 1;
 
   // Settings.
-  plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadSaveWarn = false;
   plugin::SystemControlSlot<biamp::CSystemControlDlg> m_systemControl{*this};
   plugin::PanelSlot<biamp::CEqPanelDlg, biamp::CEqWindowDlg> m_panels{

@@ -124,13 +124,12 @@ void CMyeq::FreeBuffers() {
   for (auto& block : m_ring) block.Free();
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_requestPending = false;
   m_awaitingAnswer = false;
   m_responseTimer = 0;
   m_pollTimer = 0;
   m_referenceOnNext = 0;
-  return S_OK;
 }
 
 HRESULT CMyeq::Close() {
@@ -141,9 +140,8 @@ HRESULT CMyeq::Close() {
   return S_OK;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   SendProgramRequest(0);
-  return S_OK;
 }
 
 HRESULT CMyeq::IsDetected() { return Detected() ? S_OK : -1; }
@@ -213,8 +211,6 @@ void CMyeq::SelectChannel() {
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
   ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
   m_noVersionWarning = config.GetCfgBool(key, "nowarnversion", 0);
   m_moreTab = std::clamp(config.GetCfgInt(key, "moreTab", 0), 0, 3);
   m_noCrossoverWarning = config.GetCfgBool(key, "noxoverwarn", 0);
@@ -222,8 +218,6 @@ void CMyeq::LoadValues(CConfig& config, const char* key) {
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
   config.SetCfgBool(key, "nowarnversion", m_noVersionWarning);
   config.SetCfgInt(key, "moreTab", m_moreTab);
   config.SetCfgBool(key, "noxoverwarn", m_noCrossoverWarning);

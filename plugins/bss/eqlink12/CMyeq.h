@@ -40,19 +40,16 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(CancelRequests)() override;
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetLinkedFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
+  PLUGIN_EDGE_SLOTS;
   STDMETHOD(GetLinkedEdges)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
   PLUGIN_FILTER_VALUE_SLOTS;
   STDMETHOD(IsDetected)() override;
-  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
+  PLUGIN_LINK_SLOTS;
   STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
@@ -62,8 +59,6 @@ public:
   STDMETHOD(IsSystemControlOpen)() override;
 
   // IEqCrossover.
-  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetLinkedUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetLinkedLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
@@ -231,6 +226,8 @@ public:
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
 
 protected:
+  void StopRequests() override;
+  void ReadUnitProgram() override;
   // Open while the host is there.
   bool Active() const override { return m_host != nullptr; }
   // No name until the unit is detected.
@@ -340,7 +337,6 @@ private:
   EqFilterHandle m_linkedEdgeOne = -1;
 
   // Settings.
-  plugin::WindowPlace m_mainPlace, m_controlPlace;
   int m_noVersionWarning = 0;
   int m_moreTab = 0;  // the tabbed System Control window's page, 0 to 3
   int m_noCrossoverWarning = 0;

@@ -4,7 +4,6 @@
 
 #include "CEqPanel.h"
 
-#include <CConfig.h>
 #include <bss_sysex.h>
 #include <tqlog.h>
 
@@ -79,10 +78,9 @@ HRESULT CMyeq::Connect(const char* config) {
   return S_OK;
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_cycle.Cancel();
   m_nameRequest = 0;
-  return S_OK;
 }
 
 void CMyeq::CloseLink() {
@@ -91,9 +89,8 @@ void CMyeq::CloseLink() {
   m_programBlock.Free();
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   SendProgramRequest(0);
-  return S_OK;
 }
 
 std::string CMyeq::ProgramName(bool* changed) const {
@@ -105,16 +102,4 @@ std::string CMyeq::ProgramName(bool* changed) const {
 std::string CMyeq::GetScratchProgramName() const {
   const std::string name = bss::FromDeviceName(m_scratch.bytes + kName);
   return name == "        " || m_scratch[kName] == 0 ? "<None>" : name;
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
 }

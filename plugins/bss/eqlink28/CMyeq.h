@@ -43,19 +43,16 @@ public:
 
   // IEqDevice slots of this device.
   STDMETHOD(GetMaxMessageSize)(DWORD* size) override;
-  STDMETHOD(CancelRequests)() override;
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetLinkedFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
+  PLUGIN_EDGE_SLOTS;
   STDMETHOD(GetLinkedEdges)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(FlattenAll)() override;
   STDMETHOD(SendFilter)(LONG handle) override;
   PLUGIN_FILTER_VALUE_SLOTS;
   STDMETHOD(IsDetected)() override { return Detected() ? S_OK : -1; }
-  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
+  PLUGIN_LINK_SLOTS;
   STDMETHOD(About)() override;
   STDMETHOD(OpenSystemControl)() override;
   STDMETHOD(CloseSystemControl)() override;
@@ -65,8 +62,6 @@ public:
                        EqDeviceHandle device, HWND parent) override;
 
   // IEqCrossover.
-  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetLinkedUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetLinkedLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
@@ -110,7 +105,6 @@ public:
   void ReportStatus() { NotifyHostIfEnabled(0); }
   EqHostCookie Cookie() const { return m_cookie; }
   // Where the System Control and EQ windows were, kept in the settings.
-  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   plugin::WindowPlace& MainPlace() { return m_mainPlace; }
   void SystemControlGone(jbl::CSystemControlDlg* dialog);
   // An open System Control window takes the model's values.
@@ -135,12 +129,8 @@ public:
   void SetConfigureFromPanel(bool fromPanel) { m_configureFromPanel = fromPanel; }
 
   // What the shared dialogs ask of the device.
-  const plugin::DeviceIdentity& Names() const override { return m_identity; }
+  PLUGIN_DIALOG_DEVICE_ANSWERS;
   const char* LogoName() const override { return jbl::kBuild.logoName; }
-  IEqHost* DialogHost() const override { return m_host; }
-  IEqHost2* DialogHost2() const override { return m_host2; }
-  HWND MainWindow() const override { return m_mainWindow; }
-  int Tell(const std::string& text, UINT flags) override { return ShowMessage(text, flags); }
   const char* ConfigurationNameOf(int) const override { return ""; }
   int ConfigurationIndex() const override { return 0; }
   void SetConfigurationIndex(int) override {}
@@ -176,13 +166,13 @@ public:
   int Channel() const { return m_channel; }
 
 protected:
+  void StopRequests() override;
+  void ReadUnitProgram() override;
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "MIDI 1"; }
   BYTE LastMinorDevice() const override { return jbl::kMinorDevices - 1; }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
 
 private:
   bool Active() const override { return m_requestBlock.IsAllocated() && m_programBlock.IsAllocated(); }
@@ -238,7 +228,6 @@ private:
   EqFilterHandle m_oneEdge = -1;
 
   jbl::CSystemControlDlg* m_systemControl = nullptr;
-  plugin::WindowPlace m_mainPlace, m_controlPlace;
   // The bar has no device list of its own to check: FillPanel refills it (also when it went stale).
   plugin::PanelSlot<jbl::CEqPanelDlg, jbl::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_JBL_PANEL, .window = static_cast<UINT>(jbl::kBuild.windowTemplate), .activeOnly = false}};

@@ -60,21 +60,14 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   return S_OK;
 }
 
-HRESULT CMyeq::Connect(const char* config) {
+void CMyeq::ReopenLink(const char* config) {
   ParsePort(config);
-  ResetModel();
-  SendIdRequest();
-  return S_OK;
 }
 
-HRESULT CMyeq::Close() {
-  CancelRequests();
+void CMyeq::CloseLink() {
   if (m_requestBlock.IsAllocated()) _log(128, "FreeLock: p=%x\n", 0u);
   m_requestBlock.Free();
-  return S_OK;
 }
-
-HRESULT CMyeq::IsProgramPending() { return m_programPending && !(m_mode & 1) ? S_OK : -1; }
 
 HRESULT CMyeq::GetMinorDevice(BYTE* id) {
   if (!id) return -1;

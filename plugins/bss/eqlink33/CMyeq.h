@@ -10,7 +10,6 @@
 #include <midi_block.h>
 #include <unit_eq_device.h>
 #include <panel_slot.h>
-#include <request_cycle.h>
 
 #include <string>
 #include <vector>
@@ -28,23 +27,10 @@ public:
   ~CMyeq() override;
 
   // IEqDevice.
-  STDMETHOD(RequestId)() override;
-  STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
-  STDMETHOD(IsActive)() override { return m_host ? S_OK : -1; }
   STDMETHOD(About)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  PLUGIN_FILTER_SLOTS;
   STDMETHOD(GetLinkedFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  PLUGIN_FILTER_VALUE_SLOTS;
-  STDMETHOD(IsProgramPending)() override;
   STDMETHOD(IsDetected)() override { return Detected() ? S_OK : -1; }
-  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
-  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
   STDMETHOD(GetMinorDevice)(BYTE* id) override;
@@ -70,7 +56,8 @@ public:
   int SendEqInOut(bool in);
 
   // The conversation: 1 sent, 0 refused or not possible.
-  int SendIdRequest();
+  int SendIdentityRequest();
+  void SendIdRequest() override { SendIdentityRequest(); }
   int SendProgramRequest(int program);
   int RecallProgram(int program);
   int StoreProgramOnDevice(int program);
@@ -80,34 +67,27 @@ public:
   int RecallOnUnit(int program) override { return RecallProgram(program); }
   int StoreOnUnit(int program) override { return StoreProgramOnDevice(program); }
 
-  // EQ program files by path (1 done; refusals are shown).
-  using UnitEqDevice::RecallFromFile;
-  using UnitEqDevice::StoreToFile;
-  int StoreToFile(const std::string& path, const std::string& comment, int kind) override;
-  int RecallFromFile(const std::string& path, int target) override;
   // The open dialog previews a file with its kind (one channel or both).
-  plugin::EqpDialogStyle FileDialogs() const override;
-
-  // The panel and the program dialogs.
-  void FillPanel(HWND window) override;
+  UNIT_EQ_PROGRAM_SLOTS;
   varicurve::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
-  void DoRecallDialog() override;
-  void DoStoreDialog() override;
 
   const char* LogoName() const override { return "BSSLOGO"; }
   const plugin::ConfigForm& ConfigurationForm() const override;
   const char* DefaultChannelName(int channel) const override;
-  bool DefaultChannelShown(int channel) const override { return channel == 0 || channel == 1; }
   std::string DeviceNamePrefix() const override { return "vc"; }
   bool HardwareDetected() const override { return Detected(); }
   int HardwareVersion() const override { return m_hardwareVersion; }
   int UnitType() const { return m_unitType; }
 
 protected:
+  void ReopenLink(const char* config) override;
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override { return "MIDI " + std::to_string(m_channel + 1); }
   std::string DefaultPortDescription() const override { return "MIDI 1"; }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void StopRequests() override;
+  void ReadUnitProgram() override { SendProgramRequest(varicurve::kActiveChannel1); }
+  void CloseLink() override;
 
 private:
   bool Detected() const {
@@ -117,7 +97,7 @@ private:
   // Sets or steps one value of a filter (the partner too while linked) and sends it; -1 not a handle.
   HRESULT MoveFilter(LONG handle, varicurve::Field field, int index);
   HRESULT StepFilter(LONG handle, varicurve::Field field, bool up);
-  void ResetModel();
+  void ResetModel() override;
   void UpdateModified(bool force = false);
   void TakeSnapshot();
   void SetOutputGainIndex(int channel, int index);
@@ -125,8 +105,9 @@ private:
   int SetEqAccess(int access);
   bool SendRequest(uint8_t function, uint8_t argument);
   void MarkRequestSent();
-  void Timeout();
-  void PollDevice();
+  void TakeMessage(const uint8_t* message, size_t size) override;
+  void RequestDropped() override { m_pendingProgram = -1; }
+  void UnitLost() override { m_unitType = 255; }
   void TakeIdReply(const uint8_t* message, size_t size);
   void TakeProgramReply(const uint8_t* message, size_t size);
   void TakeStoredProgram(const varicurve::ChannelProgram& program);
@@ -143,8 +124,6 @@ private:
   uint8_t m_channel = 0;
   uint8_t m_unitType = 255;
   uint8_t m_hardwareVersion = 0;
-  bool m_programPending = true;
-  plugin::RequestCycle m_cycle;
   int m_pendingProgram = -1;
 
   std::vector<EqFilterHandle> m_filterList, m_linkedList;

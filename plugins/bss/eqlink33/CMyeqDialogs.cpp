@@ -116,11 +116,7 @@ int CMyeq::RecallFromFile(const std::string& path, int target) {
     for (int h = 0; h < kFilters; ++h) m_model.records[h] = file.model.records[h];
   } else {
     if (file.kind == kStoreBoth) {
-      std::snprintf(text, sizeof text,
-                    "\"%s\" is a dual channel file.\n\nIf you wish to load into a single channel, you must use a "
-                    "single channel file.",
-                    path.c_str());
-      ShowMessage(text, MB_ICONEXCLAMATION);
+      RefuseDualChannelFile(path);
       return 0;
     }
     const int from = file.kind == kStoreChannel1 ? 0 : 1, to = target == kStoreChannel1 ? 0 : 1;
@@ -145,8 +141,4 @@ int CMyeq::RecallFromFile(const std::string& path, int target) {
   return 1;
 }
 
-plugin::EqpDialogStyle CMyeq::FileDialogs() const {
-  plugin::EqpDialogStyle style;
-  style.preview = &uniteq::PreviewFileAt<kProgramFileSize, &PreviewProgramFile>;
-  return style;
-}
+plugin::EqpDialogStyle CMyeq::FileDialogs() const { return uniteq::PreviewStyle<kProgramFileSize, &PreviewProgramFile>(); }

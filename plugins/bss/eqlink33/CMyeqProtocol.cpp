@@ -25,7 +25,7 @@ bool CMyeq::SendRequest(uint8_t function, uint8_t argument) {
   return m_link.SendLong(m_requestBlock.Header());
 }
 
-int CMyeq::SendIdRequest() {
+int CMyeq::SendIdentityRequest() {
   _log(128, "CMyeq::SendIdRequest\n");
   if (IsActive() != S_OK || !m_requestBlock.IsAllocated()) return 0;
   if (m_cycle.Pending()) {
@@ -54,21 +54,9 @@ void CMyeq::MarkRequestSent() {
   NotifyHost(0);
 }
 
-HRESULT CMyeq::RequestId() {
-  if (IsActive() != S_OK) return -1;
-  SendIdRequest();
-  return S_OK;
-}
-
-HRESULT CMyeq::RequestProgram() {
-  SendProgramRequest(kActiveChannel1);
-  return S_OK;
-}
-
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_cycle.Cancel();
   m_pendingProgram = -1;
-  return S_OK;
 }
 
 int CMyeq::RecallProgram(int program) {
@@ -129,48 +117,19 @@ int CMyeq::SetEqAccess(int access) {
   return SendNrpn(kParamAccess, access == kMono ? kAccessMono : kAccessStereo);
 }
 
-void CMyeq::Timeout() {
-  _log(128, "CMyeq::Timeout:\n");
-  if (IsActive() != S_OK) return;
-  m_cycle.Finish();
-  m_pendingProgram = -1;
-  if (!m_cycle.CountMiss()) return;
-  m_programPending = true;
-  const bool wasDetected = Detected();
-  m_unitType = 255;
-  NotifyHost(wasDetected ? 1 : 0);
-}
-
-void CMyeq::PollDevice() {
-  SendIdRequest();
-  m_cycle.PollSent();
-}
-
-HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  m_cycle.Tick(static_cast<int>(elapsedMs & 0xFFFF), [this] { Timeout(); }, [this] { PollDevice(); });
-  return S_OK;
-}
-
-HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
-  size_t size = 0;
-  const uint8_t* message = Received(header, &size);
-  if (!message) return S_OK;
-  if (size < 7) {
-    _log(128, "CMyeq::ProcessExclusive: too small (%d)\n", static_cast<int>(size));
-    return S_OK;
-  }
+void CMyeq::TakeMessage(const uint8_t* message, size_t size) {
   if (!HasBssHeader(message, size)) {
     _log(128, "CMyeq::ProcessExclusive bad id(s): %.2x %.2x %.2x\n", message[1], message[2], message[3]);
-    return S_OK;
+    return;
   }
   if (message[4] != m_channel) {
     _log(128, "CMyeq::ProcessExclusive not our ch %d\n", message[4]);
     _hexLog(128, message, static_cast<int>(size));
-    return S_OK;
+    return;
   }
   if (!m_cycle.Pending()) {
     _log(128, "CMyeq::ProcessExclusive: !bRequestPending\n");
-    return S_OK;
+    return;
   }
   const uint8_t function = message[5], kind = message[6];
   if (function == kFunctionId && kind == kIdReplyMessage) TakeIdReply(message, size);
@@ -179,7 +138,6 @@ HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
   else if (function == kFunctionProgramRequest) _log(128, "CMyeq::ProcessExclusive: echoed program request?\n");
   else if (function == kFunctionProgram) TakeProgramReply(message, size);
   else _log(128, "CMyeq::ProcessExclusive: bad hdr (f=0x%x, m=0x%x)\n", function, kind);
-  return S_OK;
 }
 
 void CMyeq::TakeIdReply(const uint8_t* message, size_t size) {

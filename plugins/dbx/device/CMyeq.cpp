@@ -249,14 +249,10 @@ int CMyeq::RecallFromFile(const std::string& path) {
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
   ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
   m_noLoadSaveWarning = config.GetCfgInt(key, "noloadsavewarn", 0);
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
   config.SetCfgInt(key, "noloadsavewarn", m_noLoadSaveWarning);
 }

@@ -47,17 +47,10 @@ public:
 
   // IEqDevice.
   STDMETHOD(GetMaxMessageSize)(DWORD* size) override;
-  STDMETHOD(CancelRequests)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  PLUGIN_FILTER_VALUE_SLOTS;
+  PLUGIN_EDGE_SLOTS;
+  PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsDetected)() override;
-  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
+  PLUGIN_LINK_SLOTS;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
@@ -68,8 +61,6 @@ public:
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
 
   // IEqCrossover.
-  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
   // The link.
   void QueueCommand(int command, int first, int second) override { Queue(command, first, second, ""); }
@@ -111,7 +102,6 @@ public:
   const char* ShortName() const { return m_identity.shortName; }
   HWND HostWindow() const { return m_mainWindow; }
   IEqHost* DialogHost() const { return m_host; }
-  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   void NotifyChanged() { NotifyHost(0); }
   void NotifyTitleChanged() { NotifyHost(1); }
   // What the EQ panel edits.
@@ -119,7 +109,6 @@ public:
   // The current channel's gain: an input's level or an output's.
   void SetChannelGainText(const std::string& text);
   void StepChannelGain(bool up);
-  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   // The EQ window's title: the build's name or the current channel's.
   std::string PanelTitle() const override;
   void AskHostToConfigure();
@@ -147,6 +136,8 @@ public:
   int UnitId() const { return m_unitId; }
 
 protected:
+  void StopRequests() override;
+  void ReadUnitProgram() override;
   // The host opens a dbx device through IEqDevice::Open.
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
@@ -207,8 +198,6 @@ private:
   bool m_answered = false;
   std::vector<EqFilterHandle> m_filterList, m_edgeList, m_oneEdge;
 
-  plugin::WindowPlace m_mainPlace;
-  plugin::WindowPlace m_controlPlace;
   dbx::CSystemControlDlg* m_systemControl = nullptr;
   int m_noLoadSaveWarning = 0;
   int m_lastMemory = 0;  // the memory last recalled or stored

@@ -196,15 +196,13 @@ HRESULT CMyeq::Connect(const char* config) {
   return S_OK;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   QueueProgramRead();
-  return S_OK;
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_responseTimer = 0;
   m_rereadTimer = 0;
-  return S_OK;
 }
 
 void CMyeq::CloseLink() {

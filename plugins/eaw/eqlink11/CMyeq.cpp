@@ -4,7 +4,6 @@
 #include "CMyeq.h"
 
 #include <CConfig.h>
-#include <afx/ModuleState.h>
 #include <tqlog.h>
 
 #include <cstdio>
@@ -60,8 +59,7 @@ std::string CMyeq::PortDescription() const {
 
 HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   ParsePortDescription(config);
-  if (minorId < static_cast<DWORD>(kChannels)) m_minorDevice = static_cast<BYTE>(minorId);
-  else if (minorId != kMinorDeviceWhole) return -1;
+  if (!TakeOpeningChannel(minorId)) return -1;
   if (!m_block.Allocate(kMaxMessage)) return -1;
   m_link.SetHost(m_host, m_cookie);
   m_panels.Retitle();
@@ -72,15 +70,11 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   return S_OK;
 }
 
-HRESULT CMyeq::Connect(const char* config) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+void CMyeq::ReopenLink(const char* config) {
   m_link.Close();
   ParsePortDescription(config);
   if (m_serial) ReopenPort();
   else m_link.UseHost();
-  ResetChannel();
-  SendIdRequest();
-  return S_OK;
 }
 
 void CMyeq::ReopenPort() {
@@ -106,10 +100,9 @@ HRESULT CMyeq::SetMinorDevice(BYTE id) {
   return S_OK;
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_responseTimer = 0;
   m_idTimer = 0;
-  return S_OK;
 }
 
 void CMyeq::CloseLink() {
@@ -119,9 +112,8 @@ void CMyeq::CloseLink() {
   m_active = false;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   SendProgramRequest();
-  return S_OK;
 }
 
 HRESULT CMyeq::SetMode(DWORD mode) {
@@ -145,14 +137,10 @@ HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
   ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
   m_noLoadTime = config.GetCfgBool(key, "noloadtime", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
   config.SetCfgBool(key, "noloadtime", m_noLoadTime);
 }

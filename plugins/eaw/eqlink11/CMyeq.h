@@ -37,19 +37,12 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(CancelRequests)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  PLUGIN_FILTER_VALUE_SLOTS;
+  PLUGIN_EDGE_SLOTS;
+  PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(ProcessShortMessage)(DWORD status, DWORD data1, DWORD data2) override;
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
   STDMETHOD(About)() override;
 
@@ -57,8 +50,6 @@ public:
                        EqDeviceHandle device, HWND parent) override;
 
   // IEqCrossover.
-  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
   // IEqDevice2.
   STDMETHOD(GetFilterType)(DWORD* type, LONG handle) override;
@@ -139,8 +130,6 @@ public:
   void PanelAllFlat();
   void RequestConfiguration();
   void OpenSystemControlFromPanel();
-  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
-  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   eaw::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
 
   // The System Control window shows what replies changed (unless values are being typed).
@@ -160,6 +149,10 @@ public:
   void ReadBackSoon() { m_idTimer = kReadAfterApplyMs; }
 
 protected:
+  void ReopenLink(const char* config) override;
+  void ResetModel() override { ResetChannel(); }
+  void StopRequests() override;
+  void ReadUnitProgram() override;
   DWORD MaxMessageSize() const override { return static_cast<DWORD>(eaw::kMaxMessage); }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, ID 1"; }
@@ -203,7 +196,6 @@ private:
   EqFilterHandle m_oneEdge = -1;
 
   // Settings.
-  plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadTime = false;
   bool m_configFromPanel = false;
   int m_panelComboKind = 2;  // 0 crossover shapes, 1 band types, 2 nothing

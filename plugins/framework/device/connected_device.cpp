@@ -26,6 +26,14 @@ HRESULT ConnectedDevice::Close() {
   return S_OK;
 }
 
+HRESULT ConnectedDevice::Connect(const char* config) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  ReopenLink(config);
+  ResetModel();
+  SendIdRequest();
+  return S_OK;
+}
+
 HRESULT ConnectedDevice::IsProgramPending() {
   if (m_mode & kModeNothingPending) return -1;
   return m_programPending ? S_OK : -1;
@@ -36,6 +44,13 @@ HRESULT ConnectedDevice::ProcessExclusive(MIDIHDR* header) {
   _log(128, "CMyeq::ProcessExclusive buf=%p\n", static_cast<void*>(header));
   const size_t length = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
   return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), length) ? S_OK : -1;
+}
+
+bool ConnectedDevice::TakeOpeningChannel(DWORD minorId) {
+  if (minorId == kMinorDeviceWhole) return true;
+  if (minorId < FirstMinorDevice() || minorId > LastMinorDevice()) return false;
+  m_minorDevice = static_cast<BYTE>(minorId);
+  return true;
 }
 
 void ConnectedDevice::MinorDeviceChanged() {

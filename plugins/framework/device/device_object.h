@@ -28,6 +28,39 @@
   STDMETHOD(StepGain)(LONG handle, LONG up) override;             \
   STDMETHOD(StepBandwidth)(LONG handle, LONG up) override
 
+// The filter slots of a device that lists, flattens and sends its filters one by one, the value slots with them.
+#define PLUGIN_FILTER_SLOTS                                          \
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override; \
+  STDMETHOD(FlattenFilter)(LONG handle) override;                   \
+  STDMETHOD(FlattenAll)() override;                                 \
+  STDMETHOD(SendFilter)(LONG handle) override;                      \
+  PLUGIN_FILTER_VALUE_SLOTS
+
+// The filter slots of a device whose filters' bandwidth is shown but not set.
+#define PLUGIN_FIXED_WIDTH_FILTER_SLOTS                              \
+  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override; \
+  STDMETHOD(FlattenFilter)(LONG handle) override;                   \
+  STDMETHOD(FlattenAll)() override;                                 \
+  STDMETHOD(SendFilter)(LONG handle) override;                      \
+  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;       \
+  STDMETHOD(GetGain)(float* gain, LONG handle) override;            \
+  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;  \
+  STDMETHOD(SetFreq)(LONG handle, float frequency) override;        \
+  STDMETHOD(SetGain)(LONG handle, float gain) override;             \
+  STDMETHOD(StepFreq)(LONG handle, LONG up) override;               \
+  STDMETHOD(StepGain)(LONG handle, LONG up) override
+
+// The crossover edges of the current channel: all of them, the upper and the lower.
+#define PLUGIN_EDGE_SLOTS                                              \
+  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;     \
+  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override; \
+  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override
+
+// The slots of a device's link: the host's timer tick and a new configuration.
+#define PLUGIN_LINK_SLOTS                          \
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;   \
+  STDMETHOD(Connect)(const char* config) override
+
 class CConfig;
 
 namespace plugin {

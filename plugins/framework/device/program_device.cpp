@@ -17,9 +17,15 @@ void ProgramDevice::LoadValues(CConfig& config, const char* key) {
   char text[257] = "";
   config.GetCfgStr(key, "lastopen", "", text, sizeof text);
   m_lastFolder = text;
+  if (m_keptPlaces != KeptPlaces::kNone) m_mainPlace.Load(config, key, "main");
+  if (m_keptPlaces == KeptPlaces::kMainAndControl) m_controlPlace.Load(config, key, "control");
 }
 
-void ProgramDevice::SaveValues(CConfig& config, const char* key) { config.SetCfgStr(key, "lastopen", m_lastFolder.c_str()); }
+void ProgramDevice::SaveValues(CConfig& config, const char* key) {
+  config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
+  if (m_keptPlaces != KeptPlaces::kNone) m_mainPlace.Save(config, key, "main");
+  if (m_keptPlaces == KeptPlaces::kMainAndControl) m_controlPlace.Save(config, key, "control");
+}
 
 void ProgramDevice::TakeSnapshot() {
   CopySnapshot();

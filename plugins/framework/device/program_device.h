@@ -8,6 +8,7 @@
 #include <eqp_file_dialogs.h>
 #include <eqp_file_io.h>
 #include <eqp_header.h>
+#include <window_place.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,9 @@ public:
   void UpdateModified(bool forced = false);
   const std::string& CurrentProgramName() const { return m_programName; }
   const std::string& LastFolder() const { return m_lastFolder; }
+  // Where the EQ window and the System Control window were ("main" and "control" in the settings).
+  WindowPlace& EqWindowPlace() { return m_mainPlace; }
+  WindowPlace& ControlPlace() { return m_controlPlace; }
 
   // The name a program stored to or recalled from path takes: the comment, or the file's title
   // when the comment is empty, cut to at most max characters.
@@ -55,7 +59,8 @@ protected:
   std::string ProgramName(bool* changed) const override;
   // A change of channel, channel list or selection shows in the panels.
   void PanelChanged() override { UpdatePanel(); }
-  // The folder last used for EQ program files ("lastopen"); a device adds its own settings.
+  // The folder last used for EQ program files ("lastopen") and the window places the device keeps;
+  // a device adds its own settings.
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
 
@@ -86,6 +91,11 @@ protected:
 
   std::string m_programName;
   std::string m_lastFolder;
+  WindowPlace m_mainPlace, m_controlPlace;
+  // The window places the settings keep: both, only the EQ window's, or none (a device keeping
+  // them its own way).
+  enum class KeptPlaces { kMainAndControl, kMain, kNone };
+  KeptPlaces m_keptPlaces = KeptPlaces::kMainAndControl;
 };
 
 }  // namespace plugin

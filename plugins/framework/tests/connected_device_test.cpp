@@ -25,10 +25,6 @@ public:
 
   void SendIdRequest() override { asked.push_back("id"); }
   void RequestMemoryNames() override { asked.push_back("names"); }
-  STDMETHOD(CancelRequests)() override {
-    asked.push_back("cancel");
-    return S_OK;
-  }
 
   // A program file: the header's first byte is the program.
   int StoreToFile(const std::string& path, const std::string& comment) override {
@@ -51,6 +47,9 @@ public:
   }
 
   void Open() { m_active = true; }
+  bool OpenOn(DWORD minorId) { return TakeOpeningChannel(minorId); }
+  int Channel() const { return m_minorDevice; }
+  void KeepOnlyTheEqWindowPlace() { m_keptPlaces = KeptPlaces::kMain; }
   void ProgramRead() { m_programPending = false; }
   std::string Name() {
     bool changed = false;
@@ -67,6 +66,9 @@ public:
   std::vector<uint8_t> received;
 
 protected:
+  void StopRequests() override { asked.push_back("cancel"); }
+  void ReopenLink(const char* config) override { asked.push_back(std::string("link ") + config); }
+  void ReadUnitProgram() override { asked.push_back("program"); }
   void CloseLink() override { asked.push_back("close"); }
   void ResetModel() override { asked.push_back("reset"); }
   int ProcessMessage(const uint8_t* bytes, size_t size) override {
@@ -76,6 +78,8 @@ protected:
   void CopySnapshot() override { snapshot = program; }
   bool DiffersFromSnapshot() const override { return program != snapshot; }
   std::string DefaultPortDescription() const override { return "COM 1"; }
+  BYTE FirstMinorDevice() const override { return 1; }
+  BYTE LastMinorDevice() const override { return 3; }
 };
 
 class ConnectedDeviceTest : public ::testing::Test {
@@ -111,9 +115,17 @@ TEST_F(ConnectedDeviceTest, LifeSlotsFollowTheDevicesStateAndHooks) {
 
   // A change of channel reads the unit again; closing cancels before the link closes.
   device_.asked.clear();
-  device_.SetMinorDevice(0);
+  device_.SetMinorDevice(1);
   EXPECT_EQ(device_.Close(), S_OK);
   EXPECT_EQ(device_.asked, (std::vector<std::string>{"reset", "id", "cancel", "close"}));
+  device_.asked.clear();
+  EXPECT_EQ(device_.CancelRequests(), S_OK);
+  EXPECT_EQ(device_.RequestProgram(), S_OK);
+  EXPECT_EQ(device_.asked, (std::vector<std::string>{"cancel", "program"}));
+  // A new configuration reopens the link before the model is reset and the unit asked again.
+  device_.asked.clear();
+  EXPECT_EQ(device_.Connect("COM 2"), S_OK);
+  EXPECT_EQ(device_.asked, (std::vector<std::string>{"link COM 2", "reset", "id"}));
 
   // Pending until read; never in the second mode.
   EXPECT_EQ(device_.IsProgramPending(), S_OK);
@@ -122,6 +134,20 @@ TEST_F(ConnectedDeviceTest, LifeSlotsFollowTheDevicesStateAndHooks) {
   device_.SetMode(kEqModeOnline);
   device_.ProgramRead();
   EXPECT_EQ(device_.IsProgramPending(), -1);
+}
+
+TEST_F(ConnectedDeviceTest, OpeningTakesOneOfTheDevicesChannelsOrKeepsTheCurrentOne) {
+  struct Case {
+    DWORD minorId;
+    bool taken;
+    int channel;
+  };
+  for (const Case& c : {Case{2, true, 2}, Case{1, true, 1}, Case{3, true, 3}, Case{kMinorDeviceWhole, true, 3},
+                        Case{0, false, 3}, Case{4, false, 3}, Case{0x102, false, 3}}) {
+    SCOPED_TRACE(c.minorId);
+    EXPECT_EQ(device_.OpenOn(c.minorId), c.taken);
+    EXPECT_EQ(device_.Channel(), c.channel);
+  }
 }
 
 TEST_F(ConnectedDeviceTest, ExclusiveMessagesReachTheParserWithinTheirBuffer) {
@@ -197,17 +223,28 @@ TEST_F(ConnectedDeviceTest, AFileThatCannotBeWrittenOrIsNotTheDevicesIsRefusedAl
   EXPECT_TRUE(device_.LastFolder().empty());
 }
 
-TEST_F(ConnectedDeviceTest, TheFolderLastUsedIsKeptInTheSettings) {
+TEST_F(ConnectedDeviceTest, TheFolderLastUsedAndTheWindowPlacesAreKeptInTheSettings) {
   katesting::TempRegistry registry;
   ASSERT_TRUE(registry.made());
   ASSERT_EQ(device_.StoreToFile(PathOf("a.eqp"), ""), 1);
+  device_.EqWindowPlace().SetRect({10, 20, 310, 220});
+  device_.EqWindowPlace().scroll[1] = 40;
+  device_.ControlPlace().SetRect({5, 6, 7, 8});
   ASSERT_EQ(device_.SaveSettings("Product", "Section"), S_OK);
 
-  TestDevice* other = new TestDevice;
-  other->AddRef();
-  ASSERT_EQ(other->LoadSettings("Product", "Section", 4), S_OK);
-  EXPECT_EQ(other->LastFolder(), folder_.string());
-  other->Release();
+  // A device that keeps only the EQ window's place reads no System Control place.
+  for (const bool both : {true, false}) {
+    SCOPED_TRACE(both ? "both places" : "EQ window only");
+    TestDevice* other = new TestDevice;
+    other->AddRef();
+    if (!both) other->KeepOnlyTheEqWindowPlace();
+    ASSERT_EQ(other->LoadSettings("Product", "Section", 4), S_OK);
+    EXPECT_EQ(other->LastFolder(), folder_.string());
+    EXPECT_EQ(other->EqWindowPlace().rect, "10, 20, 310, 220");
+    EXPECT_EQ(other->EqWindowPlace().scroll[1], 40);
+    EXPECT_EQ(other->ControlPlace().rect, both ? "5, 6, 7, 8" : "");
+    other->Release();
+  }
 }
 
 }  // namespace

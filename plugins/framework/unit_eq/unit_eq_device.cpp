@@ -1,6 +1,5 @@
 #include "unit_eq_device.h"
 
-#include <CConfig.h>
 #include <afx/ModuleState.h>
 #include <eqp_file_dialogs.h>
 #include <eqp_header.h>
@@ -50,6 +49,13 @@ bool UnitEqDevice::SaveProgramFile(const std::string& path, const std::vector<ui
   return true;
 }
 
+void UnitEqDevice::RefuseDualChannelFile(const std::string& path) {
+  ShowMessage("\"" + path +
+                  "\" is a dual channel file.\n\nIf you wish to load into a single channel, you must use a "
+                  "single channel file.",
+              MB_ICONEXCLAMATION);
+}
+
 void UnitEqDevice::TakeProgramName(const std::string& path, const std::string& comment) {
   m_programName = ProgramNameOf(path, comment, std::string::npos);
 }
@@ -63,14 +69,36 @@ void UnitEqDevice::TakePanelTitle(DWORD minorId) {
       if (entries[i].id == minorId) m_panelTitle.assign(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
 }
 
-void UnitEqDevice::LoadValues(CConfig& config, const char* key) {
-  ProgramDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
+HRESULT UnitEqDevice::OnTimer(DWORD elapsedMs) {
+  m_cycle.Tick(static_cast<int>(elapsedMs & 0xFFFF), [this] { RequestTimedOut(); }, [this] {
+    SendIdRequest();
+    m_cycle.PollSent();
+  });
+  return S_OK;
 }
 
-void UnitEqDevice::SaveValues(CConfig& config, const char* key) {
-  ProgramDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
+void UnitEqDevice::RequestTimedOut() {
+  _log(128, "CMyeq::Timeout:\n");
+  if (IsActive() != S_OK) return;
+  m_cycle.Finish();
+  RequestDropped();
+  if (!m_cycle.CountMiss()) return;
+  m_programPending = true;
+  const bool wasDetected = HardwareDetected();
+  UnitLost();
+  NotifyHost(wasDetected ? 1 : 0);
+}
+
+HRESULT UnitEqDevice::ProcessExclusive(MIDIHDR* header) {
+  size_t size = 0;
+  const uint8_t* message = Received(header, &size);
+  if (!message) return S_OK;
+  if (size < 7) {
+    _log(128, "CMyeq::ProcessExclusive: too small (%d)\n", static_cast<int>(size));
+    return S_OK;
+  }
+  TakeMessage(message, size);
+  return S_OK;
 }
 
 HRESULT UnitEqDevice::HandOut(const std::vector<int16_t>& handles, std::vector<EqFilterHandle>* buffer,

@@ -4,15 +4,15 @@
 // in the EQ window's title, the program name and its modified mark, the
 // shared dialogs' questions that these units do not raise (no memory names,
 // locks or configurations), the program dialogs, EQ program files through
-// the file dialogs, the panel's questions, and the settings ("lastopen" and
-// the EQ window's place).
+// the file dialogs and the panel's questions.
 #pragma once
 
+#include <connected_device.h>
 #include <dialog_device.h>
 #include <eqp_file_dialogs.h>
 #include <eqp_file_io.h>
 #include <eqp_header.h>
-#include <program_device.h>
+#include <request_cycle.h>
 #include <window_place.h>
 
 #include <cstddef>
@@ -21,6 +21,18 @@
 #include <vector>
 
 #include "program_dialog.h"
+
+// What a unit's device object states of its own: its EQ program files by path (1 done; refusals are
+// shown) with the file dialogs' preview, the panel's filling and the program dialogs.
+#define UNIT_EQ_PROGRAM_SLOTS                                                               \
+  using UnitEqDevice::RecallFromFile;                                                       \
+  using UnitEqDevice::StoreToFile;                                                          \
+  int StoreToFile(const std::string& path, const std::string& comment, int kind) override; \
+  int RecallFromFile(const std::string& path, int target) override;                        \
+  plugin::EqpDialogStyle FileDialogs() const override;                                     \
+  void FillPanel(HWND window) override;                                                    \
+  void DoRecallDialog() override;                                                          \
+  void DoStoreDialog() override
 
 namespace uniteq {
 
@@ -33,9 +45,19 @@ std::string PreviewFileAt(const char* path) {
   return line(bytes.data(), bytes.size());
 }
 
-class UnitEqDevice : public plugin::ProgramDevice, public plugin::DialogDevice, public ProgramDialogOwner {
+// The file dialogs of a unit whose open dialog previews a file with line.
+template <size_t size, std::string (*line)(const uint8_t*, size_t)>
+plugin::EqpDialogStyle PreviewStyle() {
+  plugin::EqpDialogStyle style;
+  style.preview = &PreviewFileAt<size, line>;
+  return style;
+}
+
+class UnitEqDevice : public plugin::ConnectedDevice, public plugin::DialogDevice, public ProgramDialogOwner {
 public:
-  explicit UnitEqDevice(const plugin::DeviceIdentity& identity) : ProgramDevice(identity, "<No Program>") {}
+  explicit UnitEqDevice(const plugin::DeviceIdentity& identity) : ConnectedDevice(identity, "<No Program>") {
+    m_keptPlaces = KeptPlaces::kMain;  // no System Control window
+  }
 
   // EQ program files by path (1 done; refusals are shown) and through the file dialogs (0 cancelled).
   virtual int StoreToFile(const std::string& path, const std::string& comment, int kind) = 0;
@@ -66,20 +88,17 @@ public:
   EqHostCookie Cookie() const { return m_cookie; }
   virtual void DoRecallDialog() = 0;
   virtual void DoStoreDialog() = 0;
-  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   HWND HostWindow() const { return m_mainWindow; }
 
   // What the shared dialogs ask of the device.
-  const plugin::DeviceIdentity& Names() const override { return m_identity; }
-  IEqHost* DialogHost() const override { return m_host; }
-  IEqHost2* DialogHost2() const override { return m_host2; }
-  HWND MainWindow() const override { return m_mainWindow; }
-  int Tell(const std::string& text, UINT flags) override { return ShowMessage(text, flags); }
+  PLUGIN_DIALOG_DEVICE_ANSWERS;
   const char* ConfigurationNameOf(int) const override { return ""; }
   int ConfigurationIndex() const override { return 0; }
   void SetConfigurationIndex(int) override {}
   int DetectedConfiguration() const override { return kNoDetectedConfiguration; }
   bool ConfigureFromPanel() const override { return false; }
+  // The configuration dialog shows both channels of a new device.
+  bool DefaultChannelShown(int channel) const override { return channel == 0 || channel == 1; }
   void ResetCurrentChannel() override {}
   void OpenSystemControlWindow() override {}
   int LastMemory() const override { return m_lastProgram; }
@@ -93,6 +112,13 @@ public:
   bool MapProgramName(const std::string&, uint8_t*) const override { return false; }
   const std::string& LastFolder() const override { return m_lastFolder; }
 
+  // The units asked one request at a time over MIDI (the Varicurve, the 3600): the host's tick runs
+  // the request cycle; a reply missed is dropped (RequestDropped) and, after the polls the cycle
+  // allows, the unit counts as lost (UnitLost); a poll due sends the identity request.
+  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
+  // A system-exclusive message of at least seven bytes goes to TakeMessage; always 0.
+  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
+
   // IEqDevice slots these units do not have.
   STDMETHOD(OpenSystemControl)() override { return -1; }
   STDMETHOD(CloseSystemControl)() override { return -1; }
@@ -100,8 +126,8 @@ public:
   STDMETHOD(Reserved57)() override { return -1; }
 
 protected:
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
+  // Open while the host is there: the MIDI units talk through it.
+  bool Active() const override { return m_host != nullptr; }
   // The EQ window's title: the short name, or the host's name of the channel minorId.
   void TakePanelTitle(DWORD minorId);
   // A program dialog, modal, with the host's busy flag set; store: the Store dialog.
@@ -118,6 +144,8 @@ protected:
       return decode(bytes.data(), bytes.size(), file);
     });
   }
+  // "... is a dual channel file." shown when one channel is to be loaded from a file of both.
+  void RefuseDualChannelFile(const std::string& path);
   // The program name a loaded file gives: its comment, or its title when that is empty.
   void TakeProgramName(const std::string& path, const std::string& comment);
   // A handle list handed to the host from buffer (valid until the next call).
@@ -125,9 +153,16 @@ protected:
                          EqFilterHandle** out, DWORD* count);
   // A system-exclusive message from the host, logged: its bytes and count (nullptr without one).
   static const uint8_t* Received(const MIDIHDR* header, size_t* size);
+  virtual void TakeMessage(const uint8_t*, size_t) {}
+  // The request under way got no reply in time.
+  void RequestTimedOut();
+  virtual void RequestDropped() {}
+  // The unit no longer counts as there (HardwareDetected turns false).
+  virtual void UnitLost() {}
+
+  plugin::RequestCycle m_cycle;
 
   std::string m_panelTitle;
-  plugin::WindowPlace m_mainPlace;
   int m_lastProgram = 1;
 
 private:

@@ -59,23 +59,16 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   return S_OK;
 }
 
-HRESULT CMyeq::Connect(const char* config) {
+void CMyeq::ReopenLink(const char* config) {
   ParsePort(config);
-  MarkProgramPending();
-  SendIdRequest();
-  return S_OK;
 }
 
-HRESULT CMyeq::Close() {
-  CancelRequests();
+void CMyeq::CloseLink() {
   for (plugin::MidiBlock& block : m_blocks) {
     if (block.IsAllocated()) _log(128, "FreeLock: p=%x\n", 0u);
     block.Free();
   }
-  return S_OK;
 }
-
-HRESULT CMyeq::IsProgramPending() { return m_programPending && !(m_mode & 1) ? S_OK : -1; }
 
 void CMyeq::ModeChanged() {
   if (m_mode & 2) SendIdRequest();
@@ -90,11 +83,6 @@ HRESULT CMyeq::SetMinorDevice(BYTE id) {
   return S_OK;
 }
 
-void CMyeq::UpdateModified(bool force) {
-  SetModifiedState(std::memcmp(m_snapshot, m_image.data(), kSettingsSize) != 0, force);
-}
+bool CMyeq::DiffersFromSnapshot() const { return std::memcmp(m_snapshot, m_image.data(), kSettingsSize) != 0; }
 
-void CMyeq::TakeSnapshot() {
-  std::memcpy(m_snapshot, m_image.data(), kSettingsSize);
-  UpdateModified(true);
-}
+void CMyeq::CopySnapshot() { std::memcpy(m_snapshot, m_image.data(), kSettingsSize); }

@@ -9,7 +9,6 @@
 #include <midi_block.h>
 #include <unit_eq_device.h>
 #include <panel_slot.h>
-#include <request_cycle.h>
 
 #include <string>
 #include <vector>
@@ -28,35 +27,15 @@ public:
 
   // IEqDevice.
   STDMETHOD(RequestId)() override;
-  STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
   STDMETHOD(About)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
+  PLUGIN_FIXED_WIDTH_FILTER_SLOTS;
   STDMETHOD(GetLinkedFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
-  STDMETHOD(GetGain)(float* gain, LONG handle) override;
-  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
-  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
-  STDMETHOD(SetGain)(LONG handle, float gain) override;
-  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
-  STDMETHOD(StepGain)(LONG handle, LONG up) override;
-  STDMETHOD(IsProgramPending)() override;
+  PLUGIN_EDGE_SLOTS;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
-  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
 
-  // IEqCrossover: the current channel's edges.
-  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
   // IEqDevice2.
   STDMETHOD(GetFilterType)(DWORD* type, LONG handle) override;
 
@@ -74,7 +53,7 @@ public:
   void StepOutputGain(bool up);
 
   // The conversation: 1 sent, 0 refused or not possible.
-  int SendIdRequest();
+  void SendIdRequest() override;
   int SendFaders(bool both);
   int SendHipass(bool both);
   int SendLopass(bool both);
@@ -88,29 +67,25 @@ public:
   int RecallOnUnit(int memory) override { return RecallUnitMemory(memory); }
   int StoreOnUnit(int memory) override { return StoreUnitMemory(memory); }
 
-  // EQ program files by path (1 done; refusals are shown).
-  using UnitEqDevice::RecallFromFile;
-  using UnitEqDevice::StoreToFile;
-  int StoreToFile(const std::string& path, const std::string& comment, int kind) override;
-  int RecallFromFile(const std::string& path, int target) override;
   // The open dialog previews a file with its kind (one channel or both).
-  plugin::EqpDialogStyle FileDialogs() const override;
-
-  // The panel and the program dialogs.
-  void FillPanel(HWND window) override;
+  UNIT_EQ_PROGRAM_SLOTS;
   kt::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
-  void DoRecallDialog() override;
-  void DoStoreDialog() override;
 
   const char* LogoName() const override { return "KTLOGO"; }
   const plugin::ConfigForm& ConfigurationForm() const override;
   const char* DefaultChannelName(int channel) const override;
-  bool DefaultChannelShown(int channel) const override { return channel == 0 || channel == 1; }
   std::string DeviceNamePrefix() const override { return "kt"; }
   bool HardwareDetected() const override { return m_detected; }
   int HardwareVersion() const override { return 0; }
 
 protected:
+  void ReopenLink(const char* config) override;
+  void ResetModel() override { MarkProgramPending(); }
+  void StopRequests() override;
+  void ReadUnitProgram() override { SendIdRequest(); }
+  void CloseLink() override;
+  void CopySnapshot() override;
+  bool DiffersFromSnapshot() const override;
   DWORD ModeState() const override { return m_programPending ? 0 : 4; }
   void ModeChanged() override;
   std::string PortDescription() const override { return "Addr " + std::to_string(m_address); }
@@ -129,10 +104,8 @@ private:
   // Sends the handle's filter (the other channel's too while linked); -1 when nothing could go.
   HRESULT SendHandle(int handle);
   void MarkProgramPending();
-  void UpdateModified(bool force = false);
-  void TakeSnapshot();
-  void Timeout();
-  void PollDevice();
+  void TakeMessage(const uint8_t* message, size_t size) override;
+  void UnitLost() override { m_detected = false; }
   void TakeDump(const uint8_t* message, size_t size);
   // While linked, the other channel's byte moves by the same number of dB (value of index), re-indexed.
   void FollowGain(int byte, int oldIndex, float (*valueOf)(int), int (*toIndex)(float));
@@ -140,9 +113,7 @@ private:
   kt::Image m_image;
   uint8_t m_snapshot[kt::kSettingsSize] = {};
   bool m_snapshotNeeded = true;
-  bool m_programPending = true;
   bool m_detected = false;
-  plugin::RequestCycle m_cycle;
   plugin::DeviceLink m_link;
   plugin::MidiBlock m_blocks[kSendBuffers];
   int m_nextBlock = 0;

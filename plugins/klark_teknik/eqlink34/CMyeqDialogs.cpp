@@ -8,7 +8,6 @@
 #include <eqp_header.h>
 #include <tqlog.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "CMyeq.h"
@@ -89,17 +88,12 @@ int CMyeq::StoreToFile(const std::string& path, const std::string& comment, int 
 
 int CMyeq::RecallFromFile(const std::string& path, int target) {
   ProgramFile file;
-  char text[1024];
   if (!LoadProgramFile(path, kFileSize, kFileDeviceName, &IsProgramFile, &file)) return 0;
   if (target == kStoreBoth) {
     std::memcpy(m_image.data(), file.settings, kSettingsSize);
   } else {
     if (file.kind == kStoreBoth) {
-      std::snprintf(text, sizeof text,
-                    "\"%s\" is a dual channel file.\n\nIf you wish to load into a single channel, you must use a "
-                    "single channel file.",
-                    path.c_str());
-      ShowMessage(text, MB_ICONEXCLAMATION);
+      RefuseDualChannelFile(path);
       return 0;
     }
     const int from = file.kind == kStoreA ? 0 : 1, to = target == kStoreA ? 0 : 1;
@@ -111,8 +105,4 @@ int CMyeq::RecallFromFile(const std::string& path, int target) {
   return 1;
 }
 
-plugin::EqpDialogStyle CMyeq::FileDialogs() const {
-  plugin::EqpDialogStyle style;
-  style.preview = &uniteq::PreviewFileAt<kFileSize, &PreviewProgramFile>;
-  return style;
-}
+plugin::EqpDialogStyle CMyeq::FileDialogs() const { return uniteq::PreviewStyle<kFileSize, &PreviewProgramFile>(); }

@@ -39,20 +39,19 @@ int CMyeq::SelectSlave() {
   return Send(BuildMessage(m_address, kSelect, {0})) ? 1 : 0;
 }
 
-int CMyeq::SendIdRequest() {
+void CMyeq::SendIdRequest() {
   _log(128, "CMyeq::SendIdRequest\n");
-  if (IsActive() != S_OK) return 0;
+  if (IsActive() != S_OK) return;
   if (m_cycle.Pending()) {
     _log(128, "CMyeq::SendIdRequest  request pending\n");
-    return 0;
+    return;
   }
   if (!SelectSlave()) {
     _log(128, "CMyeq::SendIdRequest, select slave failed\n");
-    return 0;
+    return;
   }
   m_cycle.Sent();
   NotifyHost(0);
-  return 0;
 }
 
 HRESULT CMyeq::RequestId() {
@@ -70,18 +69,12 @@ HRESULT CMyeq::RequestId() {
   return S_OK;
 }
 
-HRESULT CMyeq::RequestProgram() {
-  SendIdRequest();
-  return S_OK;
-}
-
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   if (m_blocks[0].IsAllocated()) {
     SendCopyInhibit();
     Renumber();
   }
   m_cycle.Cancel();
-  return S_OK;
 }
 
 int CMyeq::SendParameter(int parameter, int value) {
@@ -184,42 +177,14 @@ int CMyeq::StoreUnitMemory(int memory) {
   return RecallUnitMemory(memory);
 }
 
-void CMyeq::Timeout() {
-  _log(128, "CMyeq::Timeout:\n");
-  if (IsActive() != S_OK) return;
-  m_cycle.Finish();
-  if (!m_cycle.CountMiss()) return;
-  m_programPending = true;
-  const bool wasDetected = m_detected;
-  m_detected = false;
-  NotifyHost(wasDetected ? 1 : 0);
-}
-
-void CMyeq::PollDevice() {
-  SendIdRequest();
-  m_cycle.PollSent();
-}
-
-HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  m_cycle.Tick(static_cast<int>(elapsedMs & 0xFFFF), [this] { Timeout(); }, [this] { PollDevice(); });
-  return S_OK;
-}
-
-HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
-  size_t size = 0;
-  const uint8_t* message = Received(header, &size);
-  if (!message) return S_OK;
-  if (size < 7) {
-    _log(128, "CMyeq::ProcessExclusive: too small (%d)\n", static_cast<int>(size));
-    return S_OK;
-  }
+void CMyeq::TakeMessage(const uint8_t* message, size_t size) {
   if (!HasKtHeader(message, size)) {
     _log(128, "CMyeq::ProcessExclusive bad id(s): %.2x %.2x %.2x\n", message[1], message[2], message[3]);
-    return S_OK;
+    return;
   }
   if (message[4] != 0) {
     _log(128, "CMyeq::ProcessExclusive message not for us %d (could be an echo)\n", message[4]);
-    return S_OK;
+    return;
   }
   switch (message[6]) {
     case kReplyFullDump:
@@ -227,7 +192,6 @@ HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
     case kReplyRenumber: _log(128, "CMyeq::ProcessExclusive: renumber response, unit %d\n", 0); break;
     default: _log(128, "CMyeq::ProcessExclusive: bad hdr (type=0x%x)\n", message[6]); break;
   }
-  return S_OK;
 }
 
 void CMyeq::TakeDump(const uint8_t* message, size_t size) {

@@ -52,18 +52,11 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(CancelRequests)() override;
   STDMETHOD(About)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  PLUGIN_FILTER_VALUE_SLOTS;
+  PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsProgramPending)() override { return m_programPending ? S_OK : -1; }
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -123,8 +116,6 @@ public:
   IEqHost* DialogHost() const { return m_host; }
   IEqHost2* DialogHost2() const { return m_host2; }
   HWND HostWindow() const { return m_mainWindow; }
-  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
-  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   mackie::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
   void Notify(DWORD flag) { NotifyHostIfEnabled(flag); }
@@ -146,12 +137,11 @@ public:
   void SetShown(int which, bool shown) { m_show[which] = shown; }
 
 protected:
+  PLUGIN_LINK_HOOKS;
   bool OffersDevice2() const override { return false; }
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, ID 0"; }
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
   BYTE LastMinorDevice() const override { return mackie::kChannels - 1; }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
@@ -193,7 +183,6 @@ private:
   CSerialPort m_port;
   std::vector<EqFilterHandle> m_filterList;
 
-  plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_configFromPanel = false;
   plugin::SystemControlSlot<mackie::CSystemControlDlg> m_systemControl{*this};
   plugin::PanelSlot<mackie::CEqPanelDlg, mackie::CEqWindowDlg> m_panels{

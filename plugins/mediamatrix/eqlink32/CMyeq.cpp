@@ -167,9 +167,8 @@ void CMyeq::InvalidateModel() {
   m_programPending = true;
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_pollTimer = 0;
-  return S_OK;
 }
 
 void CMyeq::CloseLink() {
@@ -177,9 +176,8 @@ void CMyeq::CloseLink() {
   m_devices.clear();
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   ReadAllControls();
-  return S_OK;
 }
 
 HRESULT CMyeq::Connect(const char* config) {
@@ -195,16 +193,4 @@ HRESULT CMyeq::Connect(const char* config) {
 HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
   _log(128, "CMyeq::ProcessMessage length=%d\n", header ? static_cast<int>(header->dwBytesRecorded) : 0);
   return S_OK;
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
 }

@@ -40,17 +40,10 @@ public:
   CMyeq();
   ~CMyeq() override;
 
-  STDMETHOD(CancelRequests)() override;
   STDMETHOD(About)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  PLUGIN_FILTER_VALUE_SLOTS;
+  PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
+  PLUGIN_LINK_SLOTS;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
@@ -130,7 +123,6 @@ public:
   IEqHost2* DialogHost2() const { return m_host2; }
   EqHostCookie Cookie() const { return m_cookie; }
   HWND HostWindow() const { return m_mainWindow; }
-  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   mm::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   // Shows a message through the host (flags 48: exclamation and OK).
   int Say(const std::string& text, UINT flags = 48) { return ShowMessage(text, flags); }
@@ -138,6 +130,8 @@ public:
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
 
 protected:
+  void StopRequests() override;
+  void ReadUnitProgram() override;
   // Open while the host is there.
   bool Active() const override { return m_host != nullptr; }
   void CloseLink() override;
@@ -146,8 +140,6 @@ protected:
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1,BAUD 38400,0"; }
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
@@ -181,7 +173,6 @@ private:
   } m_beforeDiscovery;
 
   std::string m_typeFile;
-  plugin::WindowPlace m_mainPlace, m_controlPlace;
   plugin::PanelSlot<mm::CEqPanelDlg, mm::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_MM_BAR, .window = IDD_MM_EQ_WINDOW, .deviceList = IDC_MM_DEVICE_LIST,
               .deviceListRequired = false, .activeOnly = true}};

@@ -2,8 +2,6 @@
 // closing, the modified state and the host's notifications, settings.
 #include "CMyeq.h"
 
-#include <CConfig.h>
-#include <afx/ModuleState.h>
 #include <tqlog.h>
 
 #include <cctype>
@@ -61,8 +59,7 @@ std::string CMyeq::PortDescription() const {
 
 HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   ParsePortDescription(config);
-  if (minorId < static_cast<DWORD>(kChannels)) m_minorDevice = static_cast<BYTE>(minorId);
-  else if (minorId != kMinorDeviceWhole) return -1;
+  if (!TakeOpeningChannel(minorId)) return -1;
   OpenPort();
   m_panels.Retitle();
   Connect(config);
@@ -72,14 +69,10 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   return S_OK;
 }
 
-HRESULT CMyeq::Connect(const char* config) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+void CMyeq::ReopenLink(const char* config) {
   m_port.Close();
   ParsePortDescription(config);
   OpenPort();
-  ResetModel();
-  SendIdRequest();
-  return S_OK;
 }
 
 void CMyeq::OpenPort() {
@@ -104,15 +97,13 @@ void CMyeq::ModeChanged() {
   if (m_mode & 2) SendIdRequest();
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_responseTimer = 0;
   m_idTimer = 0;
-  return S_OK;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   RequestImage();
-  return S_OK;
 }
 
 HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
@@ -128,16 +119,4 @@ std::string CMyeq::FilterName(int handle) const {
   char text[16];
   std::snprintf(text, sizeof text, graphic ? "GEQ %d" : "PEQ %d", handle + 1);
   return text;
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
 }

@@ -39,18 +39,11 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(CancelRequests)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  PLUGIN_FILTER_VALUE_SLOTS;
+  PLUGIN_EDGE_SLOTS;
+  PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsDetected)() override { return m_online ? S_OK : -1; }
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
 
   STDMETHOD(About)() override;
   STDMETHOD(OpenSystemControl)() override;
@@ -61,8 +54,6 @@ public:
                        EqDeviceHandle device, HWND parent) override;
 
   // IEqCrossover.
-  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
   // IEqDevice2.
   STDMETHOD(GetFilterType)(DWORD* type, LONG handle) override;
 
@@ -118,7 +109,6 @@ public:
   void RequestConfiguration();
   // The program is read back soon after the writes of an apply.
   void ReadBackSoon() { m_idTimer = kReadBackMs; }
-  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   ramsa::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
   void SystemControlClosed() { m_systemControl.Forget(); }
   // The pages show what the model holds now (unless values are being typed).
@@ -138,7 +128,6 @@ public:
   void PanelAllFlat();
   void OpenSystemControlFromPanel();
   HWND HostWindow() const { return m_mainWindow; }
-  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   ramsa::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   // What the type list holds: nothing, edge shapes, or band types (with the crossover types of an end band).
   enum TypeListKind {
@@ -158,11 +147,10 @@ public:
   int CurrentChannel() const { return m_minorDevice; }
 
 protected:
+  PLUGIN_LINK_HOOKS;
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, SPEED 38400, ID 1"; }
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
   BYTE LastMinorDevice() const override { return ramsa::kChannels - 1; }
   DWORD ModeState() const override { return m_programPending ? 0 : 4; }
   void ModeChanged() override;
@@ -204,7 +192,6 @@ private:
   EqFilterHandle m_oneEdge = -1;
   bool m_configFromPanel = false;
   int m_memoryNumber = 1;
-  plugin::WindowPlace m_mainPlace, m_controlPlace;
   plugin::ModelessWindow<ramsa::CSystemControlDlg> m_systemControl;
   int m_typeListKind = -1;  // none filled since the model was reset
   plugin::PanelSlot<ramsa::CEqPanelDlg, ramsa::CEqWindowDlg> m_panels{

@@ -60,19 +60,10 @@ void CMyeq::OpenPort() {
   ReadProgram();
 }
 
-HRESULT CMyeq::Connect(const char* config) {
+void CMyeq::ReopenLink(const char* config) {
   m_comm.ClosePort();
   ParsePort(config);
   OpenPort();
-  MarkProgramPending();
-  SendIdRequest();
-  return S_OK;
-}
-
-HRESULT CMyeq::Close() {
-  CancelRequests();
-  m_comm.ClosePort();
-  return S_OK;
 }
 
 HRESULT CMyeq::RequestId() {
@@ -80,13 +71,6 @@ HRESULT CMyeq::RequestId() {
   m_pollTimer = 250;
   return S_OK;
 }
-
-HRESULT CMyeq::CancelRequests() {
-  m_pollTimer = 0;
-  return S_OK;
-}
-
-HRESULT CMyeq::IsProgramPending() { return m_programPending && !(m_mode & 1) ? S_OK : -1; }
 
 HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
   _log(128, "CMyeq::ProcessExclusive buf=%x\n",
@@ -111,11 +95,6 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
     m_pollTimer = 0;
     SendIdRequest();
   }
-  return S_OK;
-}
-
-HRESULT CMyeq::RequestProgram() {
-  ReadProgram();
   return S_OK;
 }
 
@@ -148,10 +127,9 @@ void CMyeq::ExchangeDone(uint8_t type, const rpe::Image* image, int hardware, in
   SetDetected(true);
 }
 
-int CMyeq::SendIdRequest() {
+void CMyeq::SendIdRequest() {
   _log(128, "CMyeq::SendIdRequest\n");
-  if (!m_comm.sendMessage(kQuery, 0)) return 0;
-  return ReadProgram();
+  if (m_comm.sendMessage(kQuery, 0)) ReadProgram();
 }
 
 int CMyeq::ReadProgram() {
@@ -183,11 +161,4 @@ int CMyeq::StoreProgram(int program) {
   if (program < 1 || program > kMemories) return 0;
   if (!m_comm.sendMessage(kWrite, static_cast<uint8_t>(program))) return 0;
   return RecallProgram(program);
-}
-
-void CMyeq::UpdateModified(bool force) { SetModifiedState(m_image != m_snapshot, force); }
-
-void CMyeq::TakeSnapshot() {
-  m_snapshot = m_image;
-  UpdateModified(true);
 }

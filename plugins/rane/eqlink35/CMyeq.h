@@ -26,35 +26,18 @@ public:
 
   // IEqDevice.
   STDMETHOD(RequestId)() override;
-  STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
   STDMETHOD(About)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;
-  STDMETHOD(GetGain)(float* gain, LONG handle) override;
-  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
-  STDMETHOD(SetFreq)(LONG handle, float frequency) override;
-  STDMETHOD(SetGain)(LONG handle, float gain) override;
-  STDMETHOD(StepFreq)(LONG handle, LONG up) override;
-  STDMETHOD(StepGain)(LONG handle, LONG up) override;
-  STDMETHOD(IsProgramPending)() override;
+  PLUGIN_FIXED_WIDTH_FILTER_SLOTS;
+  PLUGIN_EDGE_SLOTS;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(GetNextFilter)(LONG handle, EqFilterHandle* next) override;
   STDMETHOD(GetPrevFilter)(LONG handle, EqFilterHandle* previous) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
   // IEqCrossover: the cuts that are on.
-  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
   // The model.
   const rpe::Image& Image() const { return m_image; }
@@ -74,7 +57,7 @@ public:
   int SwitchCut(int handle, bool on);
 
   // The exchanges: 1 done, 0 failed or refused.
-  int SendIdRequest();
+  void SendIdRequest() override;
   int ReadProgram();
   int WriteProgram();
   int SendMute();
@@ -83,28 +66,26 @@ public:
   int RecallOnUnit(int program) override { return RecallProgram(program); }
   int StoreOnUnit(int program) override { return StoreProgram(program); }
 
-  // EQ program files by path (1 done; refusals are shown). Files carry no channel.
-  using UnitEqDevice::RecallFromFile;
-  using UnitEqDevice::StoreToFile;
-  int StoreToFile(const std::string& path, const std::string& comment, int kind) override;
-  int RecallFromFile(const std::string& path, int target) override;
-  plugin::EqpDialogStyle FileDialogs() const override;
-
-  // The panel and the program dialogs.
-  void FillPanel(HWND window) override;
+  // Files carry no channel.
+  UNIT_EQ_PROGRAM_SLOTS;
   rpe::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
-  void DoRecallDialog() override;
-  void DoStoreDialog() override;
   const char* LogoName() const override { return "RANELOGO"; }
   bool HardwareDetected() const override { return m_detected; }
   int HardwareVersion() const override { return m_hardware; }
 
 protected:
+  void ReopenLink(const char* config) override;
+  void ResetModel() override { MarkProgramPending(); }
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, Addr 1"; }
   BYTE LastMinorDevice() const override { return 1; }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void StopRequests() override { m_pollTimer = 0; }
+  void ReadUnitProgram() override { ReadProgram(); }
+  void CloseLink() override { m_comm.ClosePort(); }
+  void CopySnapshot() override { m_snapshot = m_image; }
+  bool DiffersFromSnapshot() const override { return m_image != m_snapshot; }
 
 private:
   // What the serial exchange asks of the device.
@@ -121,8 +102,6 @@ private:
   // The default image until the unit is read again.
   void MarkProgramPending();
   void SetDetected(bool detected);
-  void UpdateModified(bool force = false);
-  void TakeSnapshot();
 
   rpe::Image m_image = rpe::DefaultImage();
   rpe::Image m_snapshot = rpe::DefaultImage();
@@ -131,7 +110,6 @@ private:
   int m_port = 1;
   uint8_t m_address = 1;
   int m_pollTimer = 0;
-  bool m_programPending = true;
   bool m_detected = false;
   int m_hardware = 0, m_firmware = 0;
 

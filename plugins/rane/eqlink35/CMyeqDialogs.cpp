@@ -90,8 +90,4 @@ int CMyeq::RecallFromFile(const std::string& path, int) {
   return 1;
 }
 
-plugin::EqpDialogStyle CMyeq::FileDialogs() const {
-  plugin::EqpDialogStyle style;
-  style.preview = &uniteq::PreviewFileAt<kFileSize, &PreviewProgramFile>;
-  return style;
-}
+plugin::EqpDialogStyle CMyeq::FileDialogs() const { return uniteq::PreviewStyle<kFileSize, &PreviewProgramFile>(); }

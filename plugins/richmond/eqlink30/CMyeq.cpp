@@ -3,7 +3,6 @@
 #include "CMyeq.h"
 
 #include <CConfig.h>
-#include <afx/ModuleState.h>
 #include <note_once.h>
 #include <tqlog.h>
 
@@ -38,8 +37,7 @@ bool CMyeq::ParsePortDescription(const char* text) {
 std::string CMyeq::PortDescription() const { return "ID " + std::to_string(m_unitId); }
 
 HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
-  if (minorId < static_cast<DWORD>(kChannels)) m_minorDevice = static_cast<BYTE>(minorId);
-  else if (minorId != kMinorDeviceWhole) return -1;
+  if (!TakeOpeningChannel(minorId)) return -1;
   // The first refresh asks for every band; the replies carry the real count.
   Current().count = kFilterSlots;
   if (!m_block.Allocate(kMidiCapacity)) return -1;
@@ -57,12 +55,8 @@ void CMyeq::ShowFirmwareNote() {
   plugin::ShowNoteUntilDeclined(&m_noFirmwareNote);
 }
 
-HRESULT CMyeq::Connect(const char* config) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+void CMyeq::ReopenLink(const char* config) {
   ParsePortDescription(config);
-  ResetModel();
-  SendIdRequest();
-  return S_OK;
 }
 
 void CMyeq::ResetModel() {
@@ -76,11 +70,10 @@ void CMyeq::ResetModel() {
   c.solo = 0;
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_programPending = false;
   m_responseTimer = 0;
   m_refreshTimer = 0;
-  return S_OK;
 }
 
 void CMyeq::CloseLink() {
@@ -89,21 +82,16 @@ void CMyeq::CloseLink() {
   m_active = false;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   RequestAllParameters();
-  return S_OK;
 }
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
   ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
   m_noFirmwareNote = config.GetCfgInt(key, "nofirmwarever", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
   config.SetCfgInt(key, "nofirmwarever", m_noFirmwareNote ? 1 : 0);
 }

@@ -39,18 +39,11 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(CancelRequests)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  PLUGIN_FILTER_VALUE_SLOTS;
+  PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsProgramPending)() override { return m_programPending ? S_OK : -1; }
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Reserved40)(DWORD) override { return S_OK; }
   STDMETHOD(About)() override;
@@ -133,8 +126,6 @@ public:
   IEqHost2* DialogHost2() const { return m_host2; }
   HWND HostWindow() const { return m_mainWindow; }
   EqHostCookie Cookie() const { return m_cookie; }
-  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
-  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   bool ConfigFromPanel() const { return m_configFromPanel; }
   int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
 
@@ -152,6 +143,7 @@ public:
   bool NoFirmwareNote() const { return m_noFirmwareNote; }
 
 protected:
+  PLUGIN_LINK_HOOKS;
   DWORD MaxMessageSize() const override { return 256; }
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
@@ -183,7 +175,6 @@ private:
   std::vector<EqFilterHandle> m_filterList;
 
   // Settings.
-  plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noFirmwareNote = false;
   bool m_configFromPanel = false;
   bool m_typeListFilled = false;

@@ -3,7 +3,6 @@
 #include "CMyeq.h"
 
 #include <CConfig.h>
-#include <afx/ModuleState.h>
 #include <tqlog.h>
 
 #include <cstdio>
@@ -51,8 +50,7 @@ std::string CMyeq::PortDescription() const {
 
 HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   ParsePortDescription(config);
-  if (minorId < static_cast<DWORD>(kChannels)) m_minorDevice = static_cast<BYTE>(minorId);
-  else if (minorId != kMinorDeviceWhole) return -1;
+  if (!TakeOpeningChannel(minorId)) return -1;
   ReopenPort();
   m_panels.Retitle();
   Connect(config);
@@ -62,14 +60,10 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   return S_OK;
 }
 
-HRESULT CMyeq::Connect(const char* config) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+void CMyeq::ReopenLink(const char* config) {
   m_port.Close();
   ParsePortDescription(config);
   ReopenPort();
-  ResetModel();
-  SendIdRequest();
-  return S_OK;
 }
 
 void CMyeq::ReopenPort() {
@@ -87,15 +81,13 @@ void CMyeq::ResetModel() {
   m_programPending = true;
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_responseTimer = 0;
   m_idTimer = 0;
-  return S_OK;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   RequestState();
-  return S_OK;
 }
 
 HRESULT CMyeq::SelectFilter(LONG handle) {
@@ -109,14 +101,10 @@ HRESULT CMyeq::SelectFilter(LONG handle) {
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
   ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
   m_noLoadTime = config.GetCfgBool(key, "noloadtime", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
   config.SetCfgBool(key, "noloadtime", m_noLoadTime);
 }

@@ -48,26 +48,17 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(CancelRequests)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
+  PLUGIN_EDGE_SLOTS;
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  PLUGIN_FILTER_VALUE_SLOTS;
+  PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
   STDMETHOD(SelectFilter)(LONG handle) override;
-  STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
   // IEqCrossover.
-  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
   // The configuration string "COM %d, CHANNELS %d, ID %d", read at fixed
   // positions; false (nothing changed) when it does not match.
@@ -111,7 +102,6 @@ public:
   void SetBypass(uint8_t bit, bool bypassed);
   // A typed frequency (0: off or not in use) of an edge or FBX filter, sent.
   void SetPanelFrequency(int handle, int hz);
-  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   HWND HostWindow() const { return m_mainWindow; }
   sabine::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   int TypeListKind() const { return m_typeListKind; }
@@ -140,7 +130,6 @@ public:
   IEqHost* DialogHost() const { return m_host; }
 
   // What the System Control window asks of the device object.
-  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   sabine::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
   void SystemControlClosed() { m_systemControl.Forget(); }
   // The pages show what replies changed (unless values are being typed).
@@ -169,6 +158,7 @@ public:
   void SetMemoryNumber(int number) { m_memoryNumber = number; }
 
 protected:
+  PLUGIN_LINK_HOOKS;
   bool OffersDevice2() const override { return false; }
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
@@ -222,7 +212,6 @@ private:
   int m_snapshotSliderRange = 0;
 
   // Settings.
-  plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadTime = false;
   plugin::SystemControlSlot<sabine::CSystemControlDlg> m_systemControl{*this};
   int m_typeListKind = 3;  // 0 FBX types, 1 slopes, 2 slider ranges, 3 empty

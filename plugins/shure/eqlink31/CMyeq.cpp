@@ -2,7 +2,6 @@
 // closing the port, the stored copy and the program name, settings.
 #include "CMyeq.h"
 
-#include <CConfig.h>
 #include <afx/ModuleState.h>
 #include <tqlog.h>
 
@@ -13,6 +12,7 @@
 using namespace dfr;
 
 CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
+  m_keptPlaces = KeptPlaces::kMain;  // no System Control window
   m_minorDevice = kMinorDeviceWhole;
   m_lastTransmission = GetTickCount();
   m_model.Reset();
@@ -81,10 +81,9 @@ void CMyeq::ResetModel() {
   for (std::string& version : m_versions) version = "?";
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_line.Clear();
   m_cycle.Cancel();
-  return S_OK;
 }
 
 void CMyeq::CloseLink() {
@@ -100,9 +99,8 @@ HRESULT CMyeq::RequestId() {
   return S_OK;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   RequestProgramRead();
-  return S_OK;
 }
 
 HRESULT CMyeq::Connect(const char* config) { return Open(config, 0, m_mainWindow); }
@@ -115,14 +113,4 @@ HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
 std::string CMyeq::ProgramName(bool* changed) const {
   *changed = m_modified;
   return m_stored.Comment();
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
 }

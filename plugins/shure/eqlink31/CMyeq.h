@@ -35,28 +35,19 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(CancelRequests)() override;
   STDMETHOD(About)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  PLUGIN_FILTER_VALUE_SLOTS;
+  PLUGIN_EDGE_SLOTS;
+  PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(GetNextFilter)(LONG handle, EqFilterHandle* next) override;
   STDMETHOD(GetPrevFilter)(LONG handle, EqFilterHandle* previous) override;
-  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
+  PLUGIN_LINK_SLOTS;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override { return id == kMinorDeviceWhole ? S_OK : -1; }
   STDMETHOD(OpenSystemControl)() override { return -1; }
   STDMETHOD(CloseSystemControl)() override { return -1; }
   STDMETHOD(Reserved57)() override { return -1; }
-  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
   // The configuration string "COM p, ID u": false (nothing changed) when it does not parse.
   bool ParsePort(const char* text);
@@ -141,7 +132,6 @@ public:
   IEqHost2* DialogHost2() const { return m_host2; }
   EqHostCookie Cookie() const { return m_cookie; }
   HWND HostWindow() const { return m_mainWindow; }
-  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   dfr::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   void Notify(DWORD setTitle) { NotifyHost(setTitle); }
 
@@ -149,6 +139,8 @@ public:
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
 
 protected:
+  void StopRequests() override;
+  void ReadUnitProgram() override;
   // Open while the host is there.
   bool Active() const override { return m_host != nullptr; }
   // The program's name is the comment of the settings last stored or recalled.
@@ -159,8 +151,6 @@ protected:
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, ID 1"; }
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
   // Closes the port and resets the model, then opens the port and starts a full read.
@@ -202,7 +192,6 @@ private:
   int m_scene = 0;
   std::string m_versions[3] = {"?", "?", "?"};
 
-  plugin::WindowPlace m_mainPlace;
   plugin::PanelSlot<dfr::CEqPanelDlg, dfr::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_DFR_BAR, .window = IDD_DFR_EQ_WINDOW, .deviceList = IDC_DFR_DEVICE_LIST,
               .deviceListRequired = false, .activeOnly = true}};

@@ -3,7 +3,6 @@
 #include "CMyeq.h"
 
 #include <CConfig.h>
-#include <afx/ModuleState.h>
 #include <tqlog.h>
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 using namespace sony;
 
 CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
+  m_keptPlaces = KeptPlaces::kNone;  // an empty rectangle is not written: LoadValues and SaveValues keep them
   m_image.SetDefaults();
   m_savedImage = m_image;
   m_minorDevice = 2;  // Output A
@@ -47,8 +47,7 @@ std::string CMyeq::PortDescription() const {
 
 HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   ParsePortDescription(config);
-  if (minorId < kChannels) m_minorDevice = static_cast<BYTE>(minorId);
-  else if (minorId != kMinorDeviceWhole) return -1;
+  if (!TakeOpeningChannel(minorId)) return -1;
   m_panels.Retitle();
   Connect(config);
   m_active = true;
@@ -57,17 +56,13 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   return S_OK;
 }
 
-HRESULT CMyeq::Connect(const char* config) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+void CMyeq::ReopenLink(const char* config) {
   if (m_port.IsOpen()) {
     QueueCommand(kBye);
     m_port.Close();
   }
   ParsePortDescription(config);
   ReopenPort();
-  ResetModel();
-  SendIdRequest();
-  return S_OK;
 }
 
 void CMyeq::ReopenPort() {
@@ -87,10 +82,9 @@ void CMyeq::ResetModel() {
   m_programPending = true;
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_responseTimer = 0;
   m_idTimer = 0;
-  return S_OK;
 }
 
 void CMyeq::CloseDevice() {
@@ -104,9 +98,8 @@ void CMyeq::CloseDevice() {
   CancelRequests();
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   QueueProgramRead();
-  return S_OK;
 }
 
 HRESULT CMyeq::SelectFilter(LONG handle) {

@@ -57,25 +57,16 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(CancelRequests)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  PLUGIN_FILTER_VALUE_SLOTS;
+  PLUGIN_EDGE_SLOTS;
+  PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsDetected)() override { return m_online ? S_OK : -1; }
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
   STDMETHOD(SelectFilter)(LONG handle) override;
-  STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
   // IEqCrossover.
-  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
   // The conversation.
   void QueueCommand(char command, int parameter = 0, int channel = 0, int index = 0, const std::string& text = {});
@@ -161,7 +152,6 @@ public:
   void PanelAllFlat();
   void OpenSystemControlFromPanel();
   IEqHost* DialogHost() const { return m_host; }
-  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   sony::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   int PanelComboKind() const { return m_panelComboKind; }
 
@@ -183,7 +173,6 @@ public:
   void SystemControlClosed() { m_systemControl.Forget(); }
   // The pages show what replies changed (unless values are being typed).
   void RefreshSystemControl();
-  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   HWND HostWindow() const { return m_mainWindow; }
 
   const sony::SonyImage& Image() const { return m_image; }
@@ -197,6 +186,7 @@ public:
   void SetNoLoadTime(bool value) { m_noLoadTime = value; }
 
 protected:
+  PLUGIN_LINK_HOOKS;
   bool OffersDevice2() const override { return false; }
   DWORD MaxMessageSize() const override { return 2048; }
   std::string PortDescription() const override;
@@ -254,7 +244,6 @@ private:
   sony::SonyUnitMemories m_memories[sony::kUnits];
 
   // Settings.
-  plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadTime = false;
   int m_lastMemoryNumber = 2;
   bool m_configFromPanel = false;

@@ -52,22 +52,13 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(CancelRequests)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  PLUGIN_FILTER_VALUE_SLOTS;
+  PLUGIN_EDGE_SLOTS;
+  PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
   STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
-  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
   // The conversation.
   void QueueCommand(uint8_t code, int parameter = 0, const std::string& text = {});
@@ -134,7 +125,6 @@ public:
   IEqHost* DialogHost() const { return m_host; }
   IEqHost2* DialogHost2() const { return m_host2; }
   HWND HostWindow() const { return m_mainWindow; }
-  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   bool PortOpen() const { return m_port.IsOpen() != FALSE; }
   symetrix::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   bool NoLoadSaveWarn() const { return m_noLoadSaveWarn; }
@@ -143,7 +133,6 @@ public:
   int Write(int parameter) { return QueueIfLive(parameter); }
   // The settings are read back soon after the writes of an apply.
   void ReadBackSoon() { m_idTimer = kReadAfterApplyMs; }
-  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   symetrix::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
   void SystemControlClosed() { m_systemControl.Forget(); }
   // The pages show what a reply changed (unless values are being typed).
@@ -165,6 +154,7 @@ public:
   enum Block { kShowEq, kShowHighPass, kShowLowPass };
 
 protected:
+  PLUGIN_LINK_HOOKS;
   bool OffersDevice2() const override { return false; }
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
@@ -218,7 +208,6 @@ private:
   std::bitset<symetrix::kImageSize> m_edited;
 
   // Settings.
-  plugin::WindowPlace m_mainPlace, m_controlPlace;
   bool m_noLoadSaveWarn = false;
   bool m_configFromPanel = false;  // the configuration was started from a panel's Config button
   int m_lastMemoryNumber = 1;

@@ -3,7 +3,6 @@
 #include "CMyeq.h"
 #include <typed_number.h>
 
-#include <CConfig.h>
 #include <afx/ModuleState.h>
 #include <tqlog.h>
 
@@ -15,6 +14,7 @@
 using namespace tc;
 
 CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
+  m_keptPlaces = KeptPlaces::kMain;  // no System Control window
   m_image.SetDefaults();
   m_snapshot = m_image;
   m_minorDevice = kMinorDeviceWhole;
@@ -89,9 +89,8 @@ HRESULT CMyeq::Connect(const char* config) {
   return S_OK;
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_cycle.Cancel();
-  return S_OK;
 }
 
 HRESULT CMyeq::RequestId() {
@@ -101,9 +100,8 @@ HRESULT CMyeq::RequestId() {
   return S_OK;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   SendEqDump();
-  return S_OK;
 }
 
 HRESULT CMyeq::GetMinorDevice(BYTE* id) {
@@ -116,16 +114,6 @@ void CMyeq::ResetModel() {
   m_programPending = true;
   m_image.SetDefaults();
   UpdateModified();
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
 }
 
 // The filters: 28 fixed bands of 1/3 octave.

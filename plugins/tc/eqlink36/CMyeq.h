@@ -33,7 +33,6 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots of this device.
-  STDMETHOD(CancelRequests)() override;
   STDMETHOD(RequestId)() override;
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(About)() override;
@@ -47,9 +46,7 @@ public:
   STDMETHOD(SetGain)(LONG handle, float gain) override;
   STDMETHOD(StepGain)(LONG handle, LONG up) override;
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
+  PLUGIN_LINK_SLOTS;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
   STDMETHOD(GetMinorDevice)(BYTE* id) override;
@@ -108,7 +105,6 @@ public:
   IEqHost* DialogHost() const { return m_host; }
   IEqHost2* DialogHost2() const { return m_host2; }
   HWND HostWindow() const { return m_mainWindow; }
-  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   tc::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   void Report(DWORD setTitle) { NotifyHost(setTitle); }
   int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
@@ -120,12 +116,12 @@ public:
   const uint8_t* Version() const { return m_version; }
 
 protected:
+  void StopRequests() override;
+  void ReadUnitProgram() override;
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "MIDI 1"; }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
 
 private:
   bool Active() const override { return m_programBlock.IsAllocated(); }
@@ -152,7 +148,6 @@ private:
   int m_lastProgram = 1;
   std::vector<EqFilterHandle> m_filterList;
   plugin::MidiBlock m_requestBlock, m_commandBlock, m_programBlock, m_spareBlock;
-  plugin::WindowPlace m_mainPlace;
   plugin::PanelSlot<tc::CEqPanelDlg, tc::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_TC_BAR, .window = IDD_TC_EQ_WINDOW, .deviceList = IDC_TC_DEVICE_LIST}};
 };

@@ -105,10 +105,9 @@ void CMyeq::ResetDevice() {
   m_programPending = true;
 }
 
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   m_responseTimer = 0;
   m_identifyTimer = 0;
-  return S_OK;
 }
 
 HRESULT CMyeq::RequestId() {
@@ -123,10 +122,9 @@ HRESULT CMyeq::RequestId() {
   return S_OK;
 }
 
-HRESULT CMyeq::RequestProgram() {
+void CMyeq::ReadUnitProgram() {
   RequestAllParameters();
   RequestMemoryNames();
-  return S_OK;
 }
 
 HRESULT CMyeq::GetMinorDevice(BYTE* id) {
@@ -153,14 +151,10 @@ HRESULT CMyeq::SelectFilter(LONG handle) {
 
 void CMyeq::LoadValues(CConfig& config, const char* key) {
   ConnectedDevice::LoadValues(config, key);
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
   m_noLoadTimeNote = config.GetCfgBool(key, "noloadtime", 0) != 0;
 }
 
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   ConnectedDevice::SaveValues(config, key);
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
   config.SetCfgBool(key, "noloadtime", m_noLoadTimeNote ? 1 : 0);
 }

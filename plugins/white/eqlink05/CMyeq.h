@@ -39,19 +39,12 @@ public:
 
   // IEqDevice slots that differ from the common answers.
   STDMETHOD(RequestId)() override;
-  STDMETHOD(CancelRequests)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
+  PLUGIN_EDGE_SLOTS;
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  PLUGIN_FILTER_VALUE_SLOTS;
+  PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsProgramPending)() override { return m_programPending ? S_OK : -1; }
   STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
+  PLUGIN_LINK_SLOTS;
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(About)() override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
@@ -65,8 +58,6 @@ public:
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
 
   // IEqCrossover.
-  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
   // The conversation.
   void QueueMessage(uint16_t command, uint16_t access, int index = 0, int subIndex = 0, const std::string& text = {});
@@ -151,7 +142,6 @@ public:
   void RequestConfiguration();
   void OpenSystemControlFromPanel();
   HWND HostWindow() const { return m_mainWindow; }
-  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   white::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
 
   // The System Control window and what its pages ask of the device.
@@ -159,7 +149,6 @@ public:
   void SystemControlClosed() { m_systemControl.Forget(); }
   // The pages show what the model holds now (unless values are being typed).
   void RefreshSystemControl();
-  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   EqHostCookie HostCookie() const { return m_cookie; }
   // The host's name of a channel; empty when it has none.
   std::string ChannelName(int channel) const;
@@ -176,6 +165,8 @@ public:
   int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
 
 protected:
+  void StopRequests() override;
+  void ReadUnitProgram() override;
   DWORD MaxMessageSize() const override { return 512; }
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
@@ -219,7 +210,6 @@ private:
   bool m_configFromPanel = false;
   int m_lastMemoryNumber = 1;
   bool m_noLoadTimeNote = false;
-  plugin::WindowPlace m_mainPlace, m_controlPlace;
   std::vector<EqFilterHandle> m_sortedHandles;
   std::vector<EqFilterHandle> m_edgeHandles;
   int m_loadedTypeList = 0;

@@ -70,10 +70,10 @@ TEST_F(VaricurveDevice, RepliesCountOnlyWhenAskedForWholeAndFromTheUnitsChannel)
 
 TEST_F(VaricurveDevice, OnlyStoredProgramRequestsWaitForTheOnePending) {
   OpenAndRead(0);
-  ASSERT_EQ(device->SendIdRequest(), 1);
+  ASSERT_EQ(device->SendIdentityRequest(), 1);
   EXPECT_EQ(device->SendProgramRequest(kActiveChannel2), 1);
   EXPECT_EQ(device->SendProgramRequest(7), 1);
-  EXPECT_EQ(device->SendIdRequest(), 0);
+  EXPECT_EQ(device->SendIdentityRequest(), 0);
   std::vector<int> requested;
   Run(500);
   for (const auto& m : unit.Received())

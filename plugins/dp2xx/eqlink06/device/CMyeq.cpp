@@ -2,7 +2,6 @@
 // connecting and closing, the timer, MIDI replies and settings.
 #include "CMyeq.h"
 
-#include <CConfig.h>
 #include <tqlog.h>
 
 #include <cstdio>
@@ -16,7 +15,7 @@ const plugin::DeviceIdentity kIdentity = {"eqlink06 DP2xx", "DP2xx", "4.0.8"};
 const CLSID kClassId = {0x690C1068, 0x8765, 0x11d1, {0xB2, 0xE4, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 }  // namespace dp2xx
 
-CMyeq::CMyeq() : DeviceObject(kIdentity) {
+CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
   for (int c = 0; c < dp2xx::kChannels; ++c) m_model.channel[c] = DefaultChannel(c);
   m_snapshot = m_model;
   m_unit.inputs = TypeOf(m_unitType).inputs;
@@ -76,10 +75,7 @@ std::string CMyeq::PortDescription() const {
 }
 
 HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
-  if (minorId < dp2xx::kChannels)
-    m_minorDevice = static_cast<BYTE>(minorId);
-  else if (minorId != kMinorDeviceWhole)
-    return -1;
+  if (!TakeOpeningChannel(minorId)) return -1;
   if (!m_midiBuffer.IsAllocated()) {
     if (!m_midiBuffer.Allocate(kMidiBufferSize)) return -1;
     m_midiBuffer.SetLength(4);
@@ -92,7 +88,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0)
     m_counterFrequency = static_cast<double>(frequency.QuadPart);
   // Open before the first read, so that the unit is read when it is connected.
-  m_open = true;
+  m_active = true;
   Connect(config);
   return S_OK;
 }
@@ -107,52 +103,33 @@ HRESULT CMyeq::Connect(const char* config) {
   }
   m_configCount = 0;
   m_configuration = -1;
-  ResetChannelModel();
+  ResetModel();
   if (m_portMode == kRs232 || m_portMode == kRs485) {
     if (!m_serial.Open(m_port, "38400,n,8,1")) _log(1, "CMyeq::Connect: COM%d could not be opened\n", m_port);
   }
   m_protocol.Bind(&m_serial, this);
   DoRequestProgram();
-  ResetChannelModel();
+  ResetModel();
   SendIdRequest();
   return S_OK;
 }
 
-HRESULT CMyeq::RequestId() {
-  if (IsActive() != S_OK) return -1;
-  SendIdRequest();
-  return S_OK;
-}
-
-HRESULT CMyeq::CancelRequests() {
+void CMyeq::StopRequests() {
   while (m_serial.Dequeue()) {
   }
   m_responsePending = false;
   m_rereadMs = 0;
-  return S_OK;
 }
 
-HRESULT CMyeq::Close() {
-  CancelRequests();
+void CMyeq::CloseLink() {
   m_serial.Close();
   if (m_midiBuffer.IsAllocated()) _log(128, "FreeLock: p=%x\n", 0u);
   m_midiBuffer.Free();
-  m_open = false;
-  return S_OK;
-}
-
-void CMyeq::MinorDeviceChanged() {
-  ResetChannelModel();
-  SendIdRequest();
+  m_active = false;
 }
 
 void CMyeq::ModeChanged() {
   if (m_mode == 2 || m_mode == 3) SendIdRequest();
-}
-
-HRESULT CMyeq::IsProgramPending() {
-  if (m_mode & 1) return -1;
-  return m_notDetected ? S_OK : -1;
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
@@ -163,25 +140,14 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   return S_OK;
 }
 
-HRESULT CMyeq::RequestProgram() {
-  DoRequestProgram();
-  return S_OK;
-}
-
-int CMyeq::SendIdRequest() {
+void CMyeq::SendIdRequest() {
   _log(128, "CMyeq::SendIdRequest\n");
-  return DoRequestProgram();
+  DoRequestProgram();
 }
 
 HRESULT CMyeq::SendToHost(MIDIHDR* header) {
   if (!m_host) return -1;
   return m_host->SendLongMessage(m_cookie, header);
-}
-
-HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
-  _log(128, "CMyeq::ProcessExclusive buf=%x\n", 0u);
-  if (!header || !header->lpData) return -1;
-  return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), header->dwBytesRecorded) ? S_OK : -1;
 }
 
 int CMyeq::ProcessMessage(const uint8_t* bytes, size_t size) {
@@ -195,23 +161,4 @@ int CMyeq::ProcessMessage(const uint8_t* bytes, size_t size) {
   if (size > kMaxFrame) return 0;
   m_protocol.StoreReceived(bytes, size);
   return 1;
-}
-
-std::string CMyeq::ProgramName(bool* changed) const {
-  *changed = m_modified;
-  return m_programName;
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  char text[256] = "";
-  config.GetCfgStr(key, "lastopen", "", text, sizeof text);
-  m_lastFolder = text;
-  m_mainPlace.Load(config, key, "main");
-  m_controlPlace.Load(config, key, "control");
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
-  m_mainPlace.Save(config, key, "main");
-  m_controlPlace.Save(config, key, "control");
 }

@@ -6,7 +6,7 @@
 // configurations, and EQ program files.
 #pragma once
 
-#include <device_object.h>
+#include <connected_device.h>
 #include <dialog_device.h>
 #include <midi_block.h>
 #include <midi_comm.h>
@@ -27,7 +27,7 @@ extern const CLSID kClassId;
 class SystemControl;
 }  // namespace dp2xx
 
-class CMyeq : public plugin::DeviceObject, public plugin::DialogDevice, public Dp2xxExchangeOwner {
+class CMyeq : public plugin::ConnectedDevice, public plugin::DialogDevice, public Dp2xxExchangeOwner {
 public:
   static constexpr int kPollMs = 10000;
   static constexpr int kRereadMs = 250;
@@ -37,32 +37,16 @@ public:
   ~CMyeq() override;
 
   // IEqDevice.
-  STDMETHOD(RequestId)() override;
-  STDMETHOD(CancelRequests)() override;
-  STDMETHOD(Close)() override;
-  STDMETHOD(IsActive)() override { return m_open ? S_OK : -1; }
   STDMETHOD(About)() override;
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetEdges)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(FlattenFilter)(LONG handle) override;
-  STDMETHOD(FlattenAll)() override;
-  STDMETHOD(SendFilter)(LONG handle) override;
-  PLUGIN_FILTER_VALUE_SLOTS;
-  STDMETHOD(IsProgramPending)() override;
+  PLUGIN_EDGE_SLOTS;
+  PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsDetected)() override { return m_programValid ? S_OK : -1; }
-  STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
-  STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(RequestProgram)() override;
-  STDMETHOD(Connect)(const char* config) override;
+  PLUGIN_LINK_SLOTS;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
   STDMETHOD(OpenSystemControl)() override;
   STDMETHOD(CloseSystemControl)() override;
   STDMETHOD(IsSystemControlOpen)() override;
-
-  // IEqCrossover.
-  STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
-  STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override;
 
   // IEqDevice2.
   STDMETHOD(GetFilterType)(DWORD* type, LONG handle) override;
@@ -74,9 +58,9 @@ public:
   int UnitId() const { return m_unitId; }
   int ConfiguredType() const { return m_unitType; }
 
-  // The read cycle: 1 when the unit was read whole.
+  // The read cycle: 1 when the unit was read whole. The identity request and a program request read it.
   int DoRequestProgram();
-  int SendIdRequest();
+  void SendIdRequest() override;
   void NotifyHostOf(DWORD flag) { NotifyHostIfEnabled(flag); }
   void SetStatusReporting(bool on) { SetNotifyEnabled(on); }
 
@@ -95,8 +79,6 @@ public:
   bool IsValidFilter(int handle) const { return handle >= 0 && handle < m_model.channel[m_minorDevice].filterCount; }
   int IsFilterLocked(int handle);
   int SetFreqIndex(int handle, int index);
-  void UpdateModified(bool force);
-  void TakeSnapshot();
   void RereadSoon() { m_rereadMs = kRereadMs; }
   int RereadCountdown() const { return m_rereadMs; }
   void DistributeFilters();
@@ -138,9 +120,7 @@ public:
   void FillPanel(HWND window) override;
   std::string FilterLabel(int handle);
   plugin::WindowPlace& MainPlace() { return m_mainPlace; }
-  plugin::WindowPlace& EqWindowPlace() { return m_mainPlace; }
   dp2xx::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
-  plugin::WindowPlace& ControlPlace() { return m_controlPlace; }
   HWND HostWindow() const { return m_mainWindow; }
   HWND HostBar() const { return m_hostBar; }
   int PanelListKind() const { return m_listKind; }
@@ -152,12 +132,8 @@ public:
   STDMETHOD(PreTranslateMessage)(MSG* message) override;
 
   // What the shared dialogs ask of the device.
-  const plugin::DeviceIdentity& Names() const override { return m_identity; }
+  PLUGIN_DIALOG_DEVICE_ANSWERS;
   const char* LogoName() const override { return "EQLINK06LOGO"; }
-  IEqHost* DialogHost() const override { return m_host; }
-  IEqHost2* DialogHost2() const override { return m_host2; }
-  HWND MainWindow() const override { return m_mainWindow; }
-  int Tell(const std::string& text, UINT flags) override { return ShowMessage(text, flags); }
   const char* ConfigurationNameOf(int) const override { return ""; }
   int ConfigurationIndex() const override { return m_configuration; }
   void SetConfigurationIndex(int configuration) override { m_configuration = configuration; }
@@ -192,24 +168,25 @@ public:
   void SetResponsePending(bool pending) override { m_responsePending = pending; }
   bool ResponsePending() const { return m_responsePending; }
   // A system-exclusive message from the host: stored when a reply is awaited.
-  int ProcessMessage(const uint8_t* bytes, size_t size);
+  int ProcessMessage(const uint8_t* bytes, size_t size) override;
 
 protected:
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, ID 1, TYPE DP226"; }
-  std::string ProgramName(bool* changed) const override;
   BYTE LastMinorDevice() const override { return dp2xx::kChannels - 1; }
-  DWORD ModeState() const override { return m_notDetected ? 0 : 4; }
+  DWORD ModeState() const override { return m_programPending ? 0 : 4; }
   void ModeChanged() override;
-  void MinorDeviceChanged() override;
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
-  void PanelChanged() override { UpdatePanel(); }
+  void StopRequests() override;
+  void ReadUnitProgram() override { DoRequestProgram(); }
+  void CloseLink() override;
+  // The current channel's model back to "not read", the unit's name forgotten.
+  void ResetModel() override;
+  void CopySnapshot() override { m_snapshot = m_model; }
+  bool DiffersFromSnapshot() const override { return !(m_model == m_snapshot); }
   std::string PanelTitle() const override { return m_title; }
 
 private:
-  void ResetChannelModel();
   void DestroyPanels();
   void RetitlePanels();
   void ReadConfigurations();
@@ -237,8 +214,6 @@ private:
   plugin::MidiBlock m_midiBuffer;
   double m_counterFrequency = 1000.0;
 
-  bool m_open = false;
-  bool m_notDetected = true;
   bool m_programValid = false;
   bool m_responsePending = false;
   bool m_configureFromUnit = false;
@@ -249,10 +224,7 @@ private:
   int m_configuration = -1;
   char m_configNames[255][33] = {};
 
-  std::string m_programName = "<No Program>";
   std::string m_title = "DP2xx";
-  std::string m_lastFolder;
-  plugin::WindowPlace m_mainPlace, m_controlPlace;
   int m_listKind = 0;
   std::vector<EqFilterHandle> m_filterList, m_edgeList;
   std::vector<MinorDevice> m_configuredList;

@@ -10,8 +10,8 @@
 
 using namespace dp2xx;
 
-void CMyeq::ResetChannelModel() {
-  m_notDetected = true;
+void CMyeq::ResetModel() {
+  m_programPending = true;
   m_unit.name[0] = '\0';
   ChannelRecord& channel = Current();
   for (int f = 0; f < channel.filterCount; ++f) Filter(m_minorDevice, f).gain = kZeroGain;
@@ -99,7 +99,7 @@ int CMyeq::DoRequestProgram() {
   m_rereadMs = kPollMs;
   const bool wasValid = m_programValid;
   m_programValid = true;
-  m_notDetected = false;
+  m_programPending = false;
   NotifyHostIfEnabled(wasValid ? 0 : 1);
   if (allFlatAtThousand && m_model.channel[channel].filterCount > 0) DistributeFilters();
   RefreshSystemControl();
@@ -133,11 +133,4 @@ int CMyeq::RecallMemoryNumber(int number, bool input) {
   m_rereadMs = kRereadMs;
   TakeSnapshot();
   return m_protocol.SendRecallMemory(input ? 0 : kMaxInputs, number);
-}
-
-void CMyeq::UpdateModified(bool force) { SetModifiedState(!(m_model == m_snapshot), force); }
-
-void CMyeq::TakeSnapshot() {
-  m_snapshot = m_model;
-  UpdateModified(true);
 }

@@ -58,7 +58,7 @@ TEST_F(Dp2xxMidi, ReadsOverTheHostsMidiAndSendsWithoutWaiting) {
   // The unit stops answering: a request gives up after a second, and the device stays detected.
   unit.silent = true;
   const uint64_t before = W32ClockMillis();
-  EXPECT_EQ(device->SendIdRequest(), 0);
+  EXPECT_EQ(device->DoRequestProgram(), 0);
   EXPECT_GE(W32ClockMillis() - before, 1000u);
   EXPECT_EQ(device->IsDetected(), S_OK);
 }
