@@ -527,6 +527,13 @@ TQCHART_API void WGRedrawLinePlots(GrDesc* graph, const WORD* plotIds, int count
  * changed. Also sends the bar broadcast when it is on. */
 TQCHART_API void WGRedrawBarPlots(GrDesc* graph, const WORD* plotIds, int count, HDC hdc, short* top,
                                   short* bottom, BOOL recalc);
+/* The band WGRedrawBarPlots or WGRedrawLinePlots would report, found without
+ * drawing (hdc only maps): the plots' points are converted again, so that
+ * the redraw after it (recalc 0) draws the very points measured. */
+TQCHART_API void WGMeasureBarPlots(GrDesc* graph, const WORD* plotIds, int count, HDC hdc, short* top,
+                                   short* bottom);
+TQCHART_API void WGMeasureLinePlots(GrDesc* graph, const WORD* plotIds, int count, HDC hdc, short* top,
+                                    short* bottom);
 /* A cross at the object's first point, arms 1/40 of the plot width; rect
  * receives the logical area drawn (empty when the point has no data). */
 TQCHART_API void WGRedrawCrosshair(GrDesc* graph, WORD id, HDC hdc, RECT* rect);

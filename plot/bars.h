@@ -33,12 +33,13 @@ void DrawBar3D(GrDesc* graph, HDC hdc, const RECT* rect, int type, COLORREF fill
 // One bar plot (types 6..11) from its logical points.
 void DrawBars(GrDesc* graph, HDC hdc, const POINT* points, PlotObj* plot);
 // Several bar plots, the first in front, after the bar broadcast; top and
-// bottom receive the vertical band (logical) that changed.
+// bottom receive the vertical band (logical) that changed. Without `draw`
+// only the band is found: nothing is drawn nor broadcast.
 void DrawManyBars(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* const* plots, int count,
-                  short* top, short* bottom);
+                  short* top, short* bottom, bool draw);
 // Several line plots, the first in front, one connecting line and one
-// vertical stroke per device column and plot; top and bottom as above.
+// vertical stroke per device column and plot; top, bottom and draw as above.
 void DrawManyLines(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* const* plots, int count,
-                   short* top, short* bottom);
+                   short* top, short* bottom, bool draw);
 
 }  // namespace tqchart

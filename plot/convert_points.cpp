@@ -1,6 +1,7 @@
 // Conversion of a data set's values into logical points of a plot, with the
 // treatment of values on logarithmic axes, clamping and the baseline.
 #include "chart_internal.h"
+#include "log_positions.h"
 
 #include <tqlog.h>
 
@@ -33,11 +34,18 @@ restart:
   const double xFactor = W / (plot->dXMax - plot->dXMin);
   const double yFactor = H / (plot->dYMax - plot->dYMin);
   int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+  // The logarithms of the same values on the same axis and width were taken before.
+  LogPositions& kept = LogPositions::OfThisThread();
+  const LogPositions::Axis logAxis{xLogMin, xLog ? xAxis->ax.logMax : 1, double(r.left), W};
+  const int* knownX = xLog ? kept.Find(x, count, logAxis) : nullptr;
+  int* newX = xLog && !knownX ? kept.Prepare(x, count, logAxis) : nullptr;
 
   for (int i = 0; i < count; ++i) {
     double xv = x[i];
     int px;
-    if (xLog) {
+    if (knownX) {
+      px = knownX[i];
+    } else if (xLog) {
       if (!(xv > 0)) {
         _log(1, "ConvertXY: i = %u rx=%lx rx[i]=%f\n", static_cast<unsigned>(i),
              reinterpret_cast<unsigned long>(x), xv);
@@ -47,6 +55,7 @@ restart:
         return ErrHdlr(TQERR_LOG_NONPOSITIVE, 2, text);
       }
       px = ClampPoint(r.left + std::log10(xv / xLogMin) / xSpan * W);
+      if (newX) newX[i] = px;
     } else {
       px = ClampPoint(r.left + (xv - plot->dXMin) * xFactor);
     }
@@ -79,6 +88,7 @@ restart:
     points[i].y = py;
   }
 
+  if (newX) kept.Keep();
   if (yLog) {
     plot->nBaseline = xAxis && xAxis->ax.y0 > yAxis->ax.logMin ? r.top : r.bottom;
   } else if (xAxis) {

@@ -15,11 +15,11 @@
 namespace tqchart {
 
 void DrawManyBars(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* const* plots, int count,
-                  short* top, short* bottom) {
+                  short* top, short* bottom, bool draw) {
   count = std::min(count, kMaxGroupedPlots);
   if (count <= 0 || !points[0]) return;
   const int n0 = plots[0]->xy.nPoints;
-  RtaBroadcastFrame(graph->rcPlot, points[0], n0);
+  if (draw) RtaBroadcastFrame(graph->rcPlot, points[0], n0);
   _log(128, "DrawManyBars: start drawing\n");
 
   const RECT& area = graph->rcPlot;
@@ -80,7 +80,7 @@ void DrawManyBars(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* c
         if (!frontmost && t >= tallest[q]) continue;  // hidden behind the bar in front
         const bool toBaseline = frontmost || tallest[q] > baseline;
         RECT bar = {edges[0].x, t, edges[1].x, toBaseline ? baseline + (t < baseline ? onePixelDown : 0) : tallest[q]};
-        if (overlaps) {
+        if (overlaps && draw) {
           select(p);
           DrawBar3D(graph, hdc, &bar, type, plots[p]->crBar);
         }
@@ -90,8 +90,10 @@ void DrawManyBars(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* c
         const int sixth = (edges[1].x - edges[0].x) / 6;
         RECT bar = {edges[0].x, t - sixth, edges[1].x, t + sixth};
         if (overlaps) {
-          select(p);
-          DrawBar3D(graph, hdc, &bar, type, plots[p]->crBar);
+          if (draw) {
+            select(p);
+            DrawBar3D(graph, hdc, &bar, type, plots[p]->crBar);
+          }
           bandBottom = area.bottom;
           bandTop = std::min(bandTop, static_cast<int>(bar.top));
         }

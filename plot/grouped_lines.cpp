@@ -37,7 +37,7 @@ struct Column {
 }  // namespace
 
 void DrawManyLines(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* const* plots, int count,
-                   short* top, short* bottom) {
+                   short* top, short* bottom, bool draw) {
   count = std::min(count, kMaxGroupedPlots);
   const RECT& area = graph->rcPlot;
   int bandTop = area.bottom, bandBottom = area.top;
@@ -60,16 +60,18 @@ void DrawManyLines(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* 
     for (int p = count - 1; p >= 0; --p) {
       Column& c = columns[p];
       if (!c.any || !pens[p]) continue;
-      pen.Select(pens[p]);
-      if (c.prevAny) {
-        MoveToEx(hdc, prevX, c.prevLatest, nullptr);
-        LineTo(hdc, x, c.first);
+      if (draw) {
+        pen.Select(pens[p]);
+        if (c.prevAny) {
+          MoveToEx(hdc, prevX, c.prevLatest, nullptr);
+          LineTo(hdc, x, c.first);
+        }
+        if (c.high != c.low) {
+          MoveToEx(hdc, x, c.high, nullptr);
+          LineTo(hdc, x, c.low);
+        }
+        MoveToEx(hdc, x, c.latest, nullptr);
       }
-      if (c.high != c.low) {
-        MoveToEx(hdc, x, c.high, nullptr);
-        LineTo(hdc, x, c.low);
-      }
-      MoveToEx(hdc, x, c.latest, nullptr);
       bandTop = std::min(bandTop, c.high);
       bandBottom = std::max(bandBottom, c.low);
     }

@@ -48,11 +48,12 @@ RECT Union(const RECT& a, const RECT& b) {
 bool IsPlainLinePlot(const ObjDesc* obj) { return obj->wType == TQOBJ_PLOT && obj->wSubType == 3; }
 
 // The grouped redraws: the plots' points (converted again with recalc),
-// then the renderer with all plots, the first in front.
-using GroupRenderer = void (*)(GrDesc*, HDC, const POINT* const*, PlotObj* const*, int, short*, short*);
+// then the renderer with all plots, the first in front; without `draw` the
+// renderer only finds the band.
+using GroupRenderer = void (*)(GrDesc*, HDC, const POINT* const*, PlotObj* const*, int, short*, short*, bool);
 
 void RedrawGroup(GrDesc* graph, const WORD* ids, int count, HDC hdc, short* top, short* bottom, BOOL recalc,
-                 GroupRenderer render) {
+                 GroupRenderer render, bool draw) {
   if (!MayDraw(graph) || !ids || count <= 0) return;
   count = std::min(count, kMaxGroupedPlots);
   MapGraph(graph, hdc);
@@ -73,7 +74,7 @@ void RedrawGroup(GrDesc* graph, const WORD* ids, int count, HDC hdc, short* top,
   }
   SetROP2(hdc, R2_COPYPEN);
   ClipToPlot(graph, hdc);
-  render(graph, hdc, points, plots, count, top, bottom);
+  render(graph, hdc, points, plots, count, top, bottom, draw);
   ClipToGraph(graph, hdc);
   CleanGDI(hdc);
 }
@@ -109,12 +110,20 @@ void WGRedrawPlot(GrDesc* graph, WORD id, HDC hdc, BOOL recalc, int) {
 }
 
 void WGRedrawBarPlots(GrDesc* graph, const WORD* ids, int count, HDC hdc, short* top, short* bottom, BOOL recalc) {
-  RedrawGroup(graph, ids, count, hdc, top, bottom, recalc, DrawManyBars);
+  RedrawGroup(graph, ids, count, hdc, top, bottom, recalc, DrawManyBars, true);
 }
 
 void WGRedrawLinePlots(GrDesc* graph, const WORD* ids, int count, HDC hdc, short* top, short* bottom,
                        BOOL recalc) {
-  RedrawGroup(graph, ids, count, hdc, top, bottom, recalc, DrawManyLines);
+  RedrawGroup(graph, ids, count, hdc, top, bottom, recalc, DrawManyLines, true);
+}
+
+void WGMeasureBarPlots(GrDesc* graph, const WORD* ids, int count, HDC hdc, short* top, short* bottom) {
+  RedrawGroup(graph, ids, count, hdc, top, bottom, TRUE, DrawManyBars, false);
+}
+
+void WGMeasureLinePlots(GrDesc* graph, const WORD* ids, int count, HDC hdc, short* top, short* bottom) {
+  RedrawGroup(graph, ids, count, hdc, top, bottom, TRUE, DrawManyLines, false);
 }
 
 void WGRedrawCrosshair(GrDesc* graph, WORD id, HDC hdc, RECT* rect) {

@@ -837,12 +837,18 @@ public:
   int printing = 0;
   // The last Update reached its end.
   int fastOk = 1;
-  // lastExtent holds the band of the last fast redraw.
+  // lastExtent holds, for each of the two panes, the band of its last fast
+  // redraw and the refresh that drew it (refreshSerial counts the refreshes
+  // that draw); extentValid says that nothing was changed since the last one.
   int extentValid = 0;
   struct Extent {
     short top = 0, bottom = 0;
     RECT crosshair{};
-  } lastExtent;
+    unsigned serial = 0;
+    bool tracesOnly = false;  // the live traces were all that changed with the data
+    std::string headline;     // the headline texts drawn
+  } lastExtent[2];
+  unsigned refreshSerial = 0;
 
   // Impulse envelopes (graph 1 and 2) and the coherence display buffer.
   double* coherence = nullptr;

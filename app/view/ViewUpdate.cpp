@@ -81,11 +81,17 @@ public:
 
 private:
   bool ChangesWithData(Graphs* g) const;
+  bool OnlyTracesChange(Graphs* g) const;
+  std::optional<RECT> ChangedBand(Graphs* g);
+  void BlankZeroHz();
   void DrawTraces(Graphs* g, HDC dc, short* top, short* bottom, bool* banded);
+  int FastPlots(Graphs* g, WORD* plots) const;
   bool FastPath(Graphs* g, HDC dc, short* top, short* bottom);
-  void NoteBand(bool haveBand, short top, short bottom);
+  void NoteBand(Graphs* g, bool haveBand, short top, short bottom);
   static RECT PlotPixels(GrDesc* desc);
+  std::string HeadlineTexts(Graphs* g, std::string* headline, std::string* left) const;
   void DrawCoherence(Graphs* g, HDC dc);
+  bool ThresholdLineShown(Graphs* g) const;
   void DrawThresholdLine(Graphs* g, HDC dc);
   void DrawHeadline(Graphs* g, HDC dc);
   void DrawDeviceCurves(Graphs* g, HDC dc);
@@ -93,6 +99,7 @@ private:
   static void BlankReadouts(Graphs* g, int from);
   void DrawCursors(Graphs* g, HDC dc);
   RECT crosshair{};  // the area the free cursor's crosshair covered in the graph drawn last
+  bool measured = false;  // the fast path's points of the graph being drawn were converted for its band
 
   CKaView& view;
   KaAppServices& app;
@@ -121,9 +128,61 @@ bool ViewRefresh::ChangesWithData(Graphs* g) const {
   return false;
 }
 
-bool ViewRefresh::FastPath(Graphs* g, HDC dc, short* top, short* bottom) {
-  const short* list = app.IsTransferMode() ? app.m_mruXfer : app.m_mruSpec;
+// Whether the live traces are all that changes with new data: no cursor,
+// marker, read-out or curve of the graph follows the data (the free cursor's
+// crosshair shows only while the mouse is in the graph).
+bool ViewRefresh::OnlyTracesChange(Graphs* g) const {
+  if (app.IsTransferMode() || app.m_bImpulse || app.m_bNcMode || app.m_bShowNcCurves) return false;
+  if (g->FreeX() != TQ_NO_DATA || ViewState().lockedShown || ThresholdLineShown(g)) return false;
+  return !g->IsPhase() && !g->IsMagnitude() && !(app.IsEqCurveShown() && g->IsDeviceControl());
+}
+
+// On a data tick where only the live traces of the fast path change, the
+// picture outside the band they covered last time and cover now stays as it
+// is: the band (device pixels, within the plot) is all that is drawn again.
+// Anything else, and the first refresh after a change, draws the whole plot.
+std::optional<RECT> ViewRefresh::ChangedBand(Graphs* g) {
+  const int pane = g->Pane() - 1;
+  if (forced || printDC || !extentWasValid || !view.fastOk || pane < 0 || pane > 1 || !OnlyTracesChange(g))
+    return std::nullopt;
+  const CKaView::Extent& last = view.lastExtent[pane];
+  std::string headline, left;
+  if (!last.tracesOnly || last.serial + 1 != view.refreshSerial || HeadlineTexts(g, &headline, &left) != last.headline)
+    return std::nullopt;
   WORD plots[kLiveTraceSlots];
+  const int count = FastPlots(g, plots);
+  if (count == 0) return std::nullopt;
+  BlankZeroHz();
+  GrDesc* desc = g->Desc();
+  HDC measure = CreateCompatibleDC(nullptr);
+  short top = 0, bottom = 0;
+  if (Graphs::IsBarPlotType(WGGetPlotType(desc, plots[0])))
+    WGMeasureBarPlots(desc, plots, count, measure, &top, &bottom);
+  else
+    WGMeasureLinePlots(desc, plots, count, measure, &top, &bottom);
+  measured = true;
+  RECT band{desc->rcPlot.left, std::min(last.top, top), desc->rcPlot.right, std::max(last.bottom, bottom)};
+  MapGraph(desc, measure);
+  LPtoDP(measure, reinterpret_cast<POINT*>(&band), 2);
+  DeleteDC(measure);
+  if (band.top > band.bottom) std::swap(band.top, band.bottom);
+  // A pixel more on each side for rounding; the band's last row included.
+  const RECT plot = PlotPixels(desc);
+  return RECT{plot.left, std::max(plot.top, band.top - 1), plot.right, std::min(plot.bottom, band.bottom + 2)};
+}
+
+// No bar at 0 Hz in narrow band.
+void ViewRefresh::BlankZeroHz() {
+  const int scale = app.IsTransferMode() ? app.m_xScaleT : app.m_xScale;
+  if (scale != 0 && scale != 1) return;
+  for (CKaTrace* trace : app.m_pTraces)
+    if (trace && !trace->y.empty()) trace->y[0] = TQ_NO_DATA;
+}
+
+// The live traces the fast path draws on the graph, in front first; none
+// when it does not apply (traces of different rates or sizes).
+int ViewRefresh::FastPlots(Graphs* g, WORD* plots) const {
+  const short* list = app.IsTransferMode() ? app.m_mruXfer : app.m_mruSpec;
   int count = 0;
   double rate = -1;
   int bins = -1;
@@ -138,29 +197,32 @@ bool ViewRefresh::FastPath(Graphs* g, HDC dc, short* top, short* bottom) {
       rate = trace->input->GetSampleRate();
       bins = trace->numPoints;
     } else if (trace->input->GetSampleRate() != rate || trace->numPoints != bins) {
-      return false;
+      return 0;
     }
     plots[count++] = g->TracePlot(t);
   }
+  return count;
+}
+
+bool ViewRefresh::FastPath(Graphs* g, HDC dc, short* top, short* bottom) {
+  WORD plots[kLiveTraceSlots];
+  const int count = FastPlots(g, plots);
   if (count == 0) return false;
   // Banded traces are bar plots (the tallest bar of each band in front, and the
   // bar broadcast rides on them); fine resolution is drawn column by column.
+  // Points converted for the band are drawn as they are.
+  const BOOL recalc = measured ? FALSE : TRUE;
   if (Graphs::IsBarPlotType(WGGetPlotType(g->Desc(), plots[0])))
-    WGRedrawBarPlots(g->Desc(), plots, count, dc, top, bottom, 1);
+    WGRedrawBarPlots(g->Desc(), plots, count, dc, top, bottom, recalc);
   else
-    WGRedrawLinePlots(g->Desc(), plots, count, dc, top, bottom, 1);
+    WGRedrawLinePlots(g->Desc(), plots, count, dc, top, bottom, recalc);
   return true;
 }
 
 void ViewRefresh::DrawTraces(Graphs* g, HDC dc, short* top, short* bottom, bool* haveBand) {
   const bool transfer = app.IsTransferMode();
   const short* list = transfer ? app.m_mruXfer : app.m_mruSpec;
-  // No bar at 0 Hz in narrow band.
-  const int scale = transfer ? app.m_xScaleT : app.m_xScale;
-  if (scale == 0 || scale == 1) {
-    for (CKaTrace* trace : app.m_pTraces)
-      if (trace && !trace->y.empty()) trace->y[0] = TQ_NO_DATA;
-  }
+  BlankZeroHz();
   if ((app.m_bShowNcCurves || app.m_bNcMode) && !transfer) {
     for (int i = 0; i < Graphs::kNcCurves; ++i) WGRedrawPlot(g->Desc(), g->NcPlot(i), dc, 1, 0);
     if (app.m_bNcMode) DrawNcReadouts(g, dc);
@@ -210,11 +272,14 @@ void ViewRefresh::DrawCoherence(Graphs* g, HDC dc) {
 
 // The threshold line of the live channel it belongs to (channel 1, or
 // channel 0 with the inputs swapped) while the RTA is shown.
-void ViewRefresh::DrawThresholdLine(Graphs* g, HDC dc) {
+bool ViewRefresh::ThresholdLineShown(Graphs* g) const {
   const MarkerRecord& m = g->MarkerAt(Graphs::kPercentMarker);
   const int channel = ViewState().flipTransferInputs ? 0 : 1;
-  if (!app.ShowsRta() || app.m_atPercent < 1 || !ViewState().showInput[channel] || !m.plot || !m.shown) return;
-  WGRedrawPlot(g->Desc(), m.plot, dc, 1, 0);
+  return app.ShowsRta() && app.m_atPercent >= 1 && ViewState().showInput[channel] && m.plot && m.shown;
+}
+
+void ViewRefresh::DrawThresholdLine(Graphs* g, HDC dc) {
+  if (ThresholdLineShown(g)) WGRedrawPlot(g->Desc(), g->MarkerAt(Graphs::kPercentMarker).plot, dc, 1, 0);
 }
 
 std::string CKaView::headlineOf(Graphs* g, std::string* warning) {
@@ -249,18 +314,25 @@ std::string CKaView::headlineOf(Graphs* g, std::string* warning) {
   return text;
 }
 
-void ViewRefresh::DrawHeadline(Graphs* g, HDC dc) {
-  GrDesc* desc = g->Desc();
-  std::string warning;
-  const std::string headline = view.headlineOf(g, &warning);
-  if (headline.empty() || !g->Readout(0) || !g->LeftReadout()) return;
-  std::string left = warning;
+// The headline and the left read-out beside it; returned joined, as a
+// refresh compares them with the ones it drew last.
+std::string ViewRefresh::HeadlineTexts(Graphs* g, std::string* headline, std::string* left) const {
+  *headline = view.headlineOf(g, left);
   if (app.IsEqCurveShown() && (g->IsMagnitude() || g->IsDeviceControl()) && app.EqHost()) {
     char line[600];
     snprintf(line, sizeof line, "%s - %s%s", app.m_lastDev, app.m_lastChannel,
              static_cast<LPCTSTR>(app.EqHost()->GetTitleText()));
-    left = line;
+    *left = line;
   }
+  return *headline + '\n' + *left;
+}
+
+void ViewRefresh::DrawHeadline(Graphs* g, HDC dc) {
+  GrDesc* desc = g->Desc();
+  std::string headline, left;
+  const std::string drawn = HeadlineTexts(g, &headline, &left);
+  if (const int pane = g->Pane() - 1; pane >= 0 && pane <= 1) view.lastExtent[pane].headline = drawn;
+  if (headline.empty() || !g->Readout(0) || !g->LeftReadout()) return;
   const COLORREF* colors = g->Colors();
   WGChangeGraphBackgnd(desc, ColorOf(colors, kColorPlot));
   WGChangeString(desc, g->Readout(0), headline.c_str(), 0);
@@ -334,12 +406,17 @@ void ViewRefresh::DrawCursors(Graphs* g, HDC dc) {
 }
 
 // The band of the traces drawn by the fast path, kept for the next refresh.
-void ViewRefresh::NoteBand(bool haveBand, short top, short bottom) {
+void ViewRefresh::NoteBand(Graphs* g, bool haveBand, short top, short bottom) {
   if (!haveBand) return;
-  view.lastExtent.top = top;
-  view.lastExtent.bottom = bottom;
-  view.lastExtent.crosshair = crosshair;
   view.extentValid = 1;
+  const int pane = g->Pane() - 1;
+  if (pane < 0 || pane > 1) return;
+  CKaView::Extent& noted = view.lastExtent[pane];
+  noted.top = top;
+  noted.bottom = bottom;
+  noted.crosshair = crosshair;
+  noted.serial = view.refreshSerial;
+  noted.tracesOnly = OnlyTracesChange(g) && crosshair.left == crosshair.right && crosshair.top == crosshair.bottom;
 }
 
 // The plot rectangle in the graph window's pixels, its right and bottom edges
@@ -363,11 +440,14 @@ void ViewRefresh::Draw(Graphs* g) {
   const COLORREF* colors = g->Colors();
   HWND window = WGGetGraphWindow(desc);
   HDC dc = printDC;
+  measured = false;
   if (!printDC) {
-    // Drawn straight into the window, clipped to the plot rectangle: the
-    // window's picture reaches the screen only when the DC is released, so
-    // nothing half drawn shows, and only the plot rectangle is handed on.
-    const RECT plot = PlotPixels(desc);
+    // Drawn straight into the window, clipped to the plot rectangle (or the
+    // band of it that changed): the window's picture reaches the screen only
+    // when the DC is released, so nothing half drawn shows, and only what
+    // was drawn is handed on.
+    const std::optional<RECT> band = ChangedBand(g);
+    const RECT plot = band ? *band : PlotPixels(desc);
     HRGN area = CreateRectRgn(plot.left, plot.top, plot.right, plot.bottom);
     dc = GetDCEx(window, area, DCX_INTERSECTRGN);
     DeleteObject(area);
@@ -396,7 +476,7 @@ void ViewRefresh::Draw(Graphs* g) {
     bottom = static_cast<short>(std::max<LONG>(bottom, desc->rcPlot.bottom));
   }
   if (!printDC) {
-    NoteBand(haveBand, top, bottom);
+    NoteBand(g, haveBand, top, bottom);
     ReleaseDC(window, dc);
   }
 }
@@ -443,6 +523,7 @@ void CKaView::Update(int force, HDC printDC) {
   }
   const int extentWasValid = extentValid;
   extentValid = 0;
+  ++refreshSerial;
   if (app->ShowsSpectrograph() || app->ShowsSplHistory()) {
     if (printing && printDC) {
       printLiveSpec(printDC);

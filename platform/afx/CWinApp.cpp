@@ -1,5 +1,8 @@
 #include <afx/CDocTemplate.h>
 #include <afx/CWinApp.h>
+#include <afx/afxres_ids.h>
+#include <win32/kernel.h>
+#include <win32/resources.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +79,21 @@ CWinApp::~CWinApp() {
 int CWinApp::ExitInstance() {
   if (m_pRecentFileList) SaveStdProfileSettings();
   return static_cast<int>(m_msgCur.wParam);
+}
+
+void CWinApp::SetCurrentHandles() {
+  if (!m_pszExeName) {
+    char path[4096] = "";
+    std::string name = GetModuleFileName(m_hInstance, path, sizeof path) ? path : "";
+    name = name.substr(name.find_last_of("/\\") + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    replaceText(m_pszExeName, name.c_str());
+  }
+  if (!m_pszAppName) {
+    std::string title;
+    const bool titled = W32LoadStringText(m_hInstance, AFX_IDS_APP_TITLE, title) && !title.empty();
+    replaceText(m_pszAppName, titled ? title.c_str() : m_pszExeName);
+  }
 }
 
 void CWinApp::SetRegistryKey(LPCTSTR key) {

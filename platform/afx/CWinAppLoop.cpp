@@ -128,6 +128,7 @@ int AfxWinMain(int argc, char** argv) {
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return -1;
   AfxStartLibraryApps();
+  app->SetCurrentHandles();
   if (!app->InitInstance()) {
     if (app->m_pMainWnd != nullptr && app->m_pMainWnd->m_hWnd != nullptr) app->m_pMainWnd->DestroyWindow();
     return app->ExitInstance();

@@ -58,6 +58,7 @@ AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* state) {
   W32SetResourceModule(now->m_hCurrentResourceHandle);
   if (now->m_bAppStartPending && now->m_pCurrentWinApp) {
     now->m_bAppStartPending = FALSE;
+    now->m_pCurrentWinApp->SetCurrentHandles();
     if (!now->m_pCurrentWinApp->InitInstance())
       _log(1, "The application object of library %p did not start.\n", static_cast<void*>(now->m_hCurrentInstanceHandle));
   }

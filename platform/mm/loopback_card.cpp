@@ -13,9 +13,12 @@ namespace {
 
 const uint32_t kRates[] = {4000, 5512, 8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000};
 const uint64_t kStepMs = 20;       // the card runs in steps of at most this much time
-// On the real clock the pacing thread sleeps until the next buffer is due;
-// with nothing due (or on the manual clock) it looks again after this long.
-const int kIdleWaitMs = 50;
+// On the real clock the pacing thread sleeps until the next buffer is due, at
+// most kDueWaitMs. With nothing due (or on the manual clock) it sleeps until a
+// buffer is queued or a stream starts or stops, which wake it; it looks again
+// after kIdleWaitMs all the same (a clock switched from manual to real).
+const int kDueWaitMs = 50;
+const int kIdleWaitMs = 1000;
 
 class LoopbackWaveDevice : public WaveDevice {
  public:
@@ -185,7 +188,7 @@ int LoopbackCard::MsUntilDue() {
   const uint64_t dueClock = lastClock + (due > cardMs ? due - cardMs : 0);
   const uint64_t now = W32ClockMillis();
   if (dueClock <= now) return 1;
-  return int(std::min<uint64_t>(dueClock - now, kIdleWaitMs));
+  return int(std::min<uint64_t>(dueClock - now, kDueWaitMs));
 }
 
 void LoopbackCard::OnClockMoved(void *context) {
@@ -243,7 +246,10 @@ void LoopbackCard::Record(uint64_t cardMs) {
   const uint64_t target = cardMs * f.rate / 1000;
   if (target <= recorded_) return;
   const size_t frames = size_t(target - recorded_);
-  scratch_.resize(frames * f.blockAlign);
+  // A device open but not recording keeps nothing: only the simulated system
+  // hears what is played, without noise, encoding or a copy.
+  const bool recording = in_->Recording();
+  if (recording) scratch_.resize(frames * f.blockAlign);
   const uint32_t outRate = out_ ? out_->Format().rate : 0;
   const size_t airFrames = air_.size() / 2;
   for (size_t i = 0; i < frames; ++i) {
@@ -257,12 +263,16 @@ void LoopbackCard::Record(uint64_t cardMs) {
         played[1] = air_[at + 1];
       }
     }
+    if (!recording) {
+      sut_->Pass(played[0]);
+      continue;
+    }
     double rec[2];
     sut_->Process(played[0], played[1], &rec[0], &rec[1]);
     EncodeFrame(f, rec, scratch_.data() + i * f.blockAlign);  // a mono input keeps the left
   }
   recorded_ = target;
-  in_->Push(scratch_.data(), scratch_.size());
+  if (recording) in_->Push(scratch_.data(), scratch_.size());
 }
 
 }  // namespace w32mm

@@ -39,7 +39,8 @@ class LoopbackCard {
   void StopPacingIfIdle();
   static void OnClockMoved(void *context);
   // How long the pacing thread may sleep: until the clock time at which the
-  // next queued buffer is due to come back, at most kIdleWaitMs.
+  // next queued buffer is due to come back, at most kDueWaitMs; with nothing
+  // due, kIdleWaitMs.
   int MsUntilDue();
   // Makes the pacing thread look again at once (a buffer was queued, a stream started or stopped).
   void WakePacer();

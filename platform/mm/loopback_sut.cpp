@@ -125,12 +125,8 @@ double SystemUnderTest::Gaussian::Next() {
   return u * f;
 }
 
-void SystemUnderTest::Process(double playedLeft, double playedRight, double *left, double *right) {
-  if (source_ > 0) {
-    const double s = source_ * noiseSource_.Next();
-    playedLeft += s;
-    playedRight += s;
-  }
+double SystemUnderTest::Measured(double playedLeft) {
+  silent_ = playedLeft == 0 ? silent_ + 1 : 0;
   pos_ = (pos_ + 1) % history_.size();
   history_[pos_] = playedLeft;
   double x = gain_ * Delayed();
@@ -142,6 +138,29 @@ void SystemUnderTest::Process(double playedLeft, double playedRight, double *lef
     y1_ = y;
     x = y;
   }
+  return x;
+}
+
+bool SystemUnderTest::AtRest() const {
+  return silent_ >= history_.size() && x1_ == 0 && x2_ == 0 && y1_ == 0 && y2_ == 0 && allpassIn_ == 0 &&
+         allpassOut_ == 0;
+}
+
+void SystemUnderTest::Pass(double playedLeft) {
+  if (playedLeft == 0 && AtRest()) {
+    pos_ = (pos_ + 1) % history_.size();
+    return;
+  }
+  Measured(playedLeft);
+}
+
+void SystemUnderTest::Process(double playedLeft, double playedRight, double *left, double *right) {
+  if (source_ > 0) {
+    const double s = source_ * noiseSource_.Next();
+    playedLeft += s;
+    playedRight += s;
+  }
+  const double x = Measured(playedLeft);
   *left = x + (noise_ > 0 ? noise_ * noiseLeft_.Next() : 0.0);
   *right = playedRight + (noise_ > 0 ? noise_ * noiseRight_.Next() : 0.0);
 }

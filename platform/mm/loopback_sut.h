@@ -16,6 +16,10 @@ class SystemUnderTest {
   // played left delayed, amplified, equalised, plus noise. A program source is added to both played channels
   // first.
   void Process(double playedLeft, double playedRight, double *left, double *right);
+  // A frame nobody records: the played left moves through the delay line and
+  // the filter as in Process, so that a recording started later hears what
+  // was played before it; no noise is drawn.
+  void Pass(double playedLeft);
 
  private:
   // Normal noise with unit RMS: each point drawn in the unit disc gives two
@@ -32,10 +36,15 @@ class SystemUnderTest {
   // the fraction by a windowed-sinc interpolator (an all-pass of first order
   // for delays too short to centre the interpolator on).
   double Delayed();
+  // The played left delayed, amplified and equalised.
+  double Measured(double playedLeft);
+  // Silence has filled the delay line and the filters: a silent frame changes nothing.
+  bool AtRest() const;
   void SetUpDelay();
 
   std::vector<double> history_;  // the played left channel, newest at pos_
   size_t pos_ = 0;
+  size_t silent_ = 0;            // silent frames played in a row
   double delay_;                 // in samples (fractional)
   size_t whole_ = 0;             // samples read back before the taps (or the all-pass)
   std::vector<double> taps_;     // interpolator taps, empty for a whole delay or the all-pass

@@ -83,6 +83,9 @@ void DecodeFrame(const PcmFormat &format, const uint8_t *frame, double *samples)
 
 void EncodeFrame(const PcmFormat &format, const double *samples, uint8_t *frame) {
   const int bytes = format.containerBits / 8;
+  // Full scale of the valid bits: a power of two, by a shift where it fits.
+  const int shift = format.validBits - 1;
+  const double scale = shift >= 0 && shift < 63 ? double(uint64_t(1) << shift) : std::ldexp(1.0, shift);
   for (int c = 0; c < format.channels; ++c) {
     uint8_t *p = frame + c * bytes;
     double v = samples[c];
@@ -93,7 +96,6 @@ void EncodeFrame(const PcmFormat &format, const double *samples, uint8_t *frame)
       continue;
     }
     // Round to the valid bits, clamp, and left-justify in the container.
-    const double scale = std::ldexp(1.0, format.validBits - 1);
     double code = std::nearbyint(v * scale);
     if (code > scale - 1) code = scale - 1;
     if (code < -scale) code = -scale;

@@ -26,6 +26,7 @@ MMRESULT WaveStream::Unprepare(WAVEHDR *header) {
 
 MMRESULT WaveStream::Queue(WAVEHDR *header) {
   if (catchUp_) catchUp_();
+  bool nothingWasDue = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!(header->dwFlags & WHDR_PREPARED)) return WAVERR_UNPREPARED;
@@ -34,10 +35,13 @@ MMRESULT WaveStream::Queue(WAVEHDR *header) {
     header->dwFlags = (header->dwFlags & ~DWORD(WHDR_DONE)) | WHDR_INQUEUE;
     header->lpNext = nullptr;
     if (input_) header->dwBytesRecorded = 0;
+    nothingWasDue = !HasWorkLocked() || (input_ && queue_.empty());
     queue_.push_back(header);
   }
   work_.notify_all();
-  if (changed_) changed_();
+  // A buffer queued behind others comes back after them: the backend need
+  // look again only when nothing was due before it.
+  if (changed_ && nothingWasDue) changed_();
   return MMSYSERR_NOERROR;
 }
 

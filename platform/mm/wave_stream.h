@@ -47,8 +47,9 @@ class WaveStream {
   // Called before a buffer is queued, recording starts or playing restarts,
   // so that a backend paced by polling can first bring itself up to now.
   void SetCatchUp(std::function<void()> catchUp) { catchUp_ = std::move(catchUp); }
-  // Called after a buffer was queued, recording started or playing restarted,
-  // so that a backend sleeping until its next due buffer can look again.
+  // Called after a buffer was queued while nothing was due, recording started
+  // or playing restarted, so that a backend sleeping until its next due
+  // buffer can look again.
   void SetOnChange(std::function<void()> changed) { changed_ = std::move(changed); }
   // The bytes still to move before the next buffer comes back: what the
   // recording buffer at the front lacks, or what is left of the buffer being

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "chart_fixture.h"
 
@@ -61,6 +62,29 @@ TEST_F(CoordinateTest, LogAxisMapsDecades) {
   const POINT* p = Convert(g, x, y, 1);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p[0].x, 600);
+}
+
+// The positions on a logarithmic axis are kept between conversions: values
+// changed in place, another axis range or another plot width convert anew.
+TEST_F(CoordinateTest, LogPositionsFollowTheValuesTheAxisAndTheWidth) {
+  GrDesc* g = Graph(10, 1000, 0, 10, 1, 0);
+  // As many values as a trace has (a few, as of a marker, are not kept).
+  std::vector<double> x(256, 100.0), y(256, 1.0);
+  x[1] = 1000;
+  PlotObj* plot = nullptr;
+  ASSERT_NE(Convert(g, x.data(), y.data(), 256, &plot), nullptr);
+  auto again = [&] {
+    EXPECT_EQ(tqchart::MakePlotPoints(g, plot), 0);
+    return static_cast<const POINT*>(plot->hCalc);
+  };
+  EXPECT_EQ(again()[0].x, 600);
+  x[0] = 10;
+  EXPECT_EQ(again()[0].x, 100);
+  EXPECT_EQ(again()[1].x, 1100);
+  g->rcPlot.right = 2100;
+  EXPECT_EQ(again()[1].x, 2100);
+  tqchart::GetAxisObj(g, plot->h.wXAxis)->ax.logMax = 100000;
+  EXPECT_EQ(again()[1].x, 100 + 2000 / 4 * 2);
 }
 
 TEST_F(CoordinateTest, NonPositiveOnLogXAsksAndStops) {

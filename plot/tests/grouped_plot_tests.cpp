@@ -96,6 +96,36 @@ TEST_F(GroupedTest, RecalcShowsNewValuesWithoutItTheLastConverted) {
   EXPECT_EQ(canvas_->At(Device(5, 0).x, Device(5, 6).y), kRed);
 }
 
+// Measuring finds the band a redraw reports without drawing anything, and
+// converts the points anew: the redraw after it without recalc draws them.
+TEST_F(GroupedTest, MeasuringFindsTheRedrawsBandWithoutDrawing) {
+  for (const bool lines : {false, true}) {
+    SCOPED_TRACE(lines ? "lines" : "bars");
+    canvas_->Clear(kPlotWhite);
+    WORD id = 0;
+    if (lines) {
+      WGSetLineStyle(graph_, nullptr, 0, 1, kRed);
+      id = WGLinePlot(graph_, nullptr, DataSet(x_, {3, 3, 3}), 0, 0);
+    } else {
+      id = Bars(x_, {3, 3, 3}, 6, kRed, -1, kRed);
+    }
+    Y(WGGetDataSet(graph_, id))[1] = 9;
+    short measuredTop = 0, measuredBottom = 0, top = 0, bottom = 0;
+    (lines ? WGMeasureLinePlots : WGMeasureBarPlots)(graph_, &id, 1, canvas_->dc, &measuredTop, &measuredBottom);
+    for (int x = 0; x < canvas_->width; ++x) ASSERT_EQ(CountInColumn(x, kRed), 0) << x;
+    if (lines)
+      WGRedrawLinePlots(graph_, &id, 1, canvas_->dc, &top, &bottom, 0);
+    else
+      WGRedrawBarPlots(graph_, &id, 1, canvas_->dc, &top, &bottom, 0);
+    EXPECT_EQ(top, measuredTop);
+    EXPECT_EQ(bottom, measuredBottom);
+    EXPECT_LT(measuredTop, LogicalY(8));
+    const POINT peak = Device(5, 9);
+    EXPECT_GT(CountInColumn(peak.x, kRed), 0);
+    WGDeleteObject(graph_, id);
+  }
+}
+
 TEST_F(GroupedTest, NothingIsDrawnForAMissingIdOrAGraphThatMayNotDraw) {
   WORD id = Bars(x_, {6, 6, 6}, 6, kRed, -1, kRed);
   const POINT inside = Device(5, 3);

@@ -7,7 +7,8 @@
 // with Tab and dragged on the graph, Escape leaving the mode. Each step waits
 // for what the program shows (its windows, the unit's messages, the screen's
 // pixels) and leaves a picture of the screen in the build tree's
-// "walkthrough" folder.
+// "walkthrough" folder, one folder per test. The same for a graphic
+// equalizer of another family: the RPE 228 on `rane_unit --com 1`.
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
 #include <katesting/xvfb.h>
@@ -124,7 +125,7 @@ protected:
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
     ASSERT_EQ(mkdir((dir + "/run").c_str(), 0700), 0);
-    pictures = fs::path(KA_WALKTHROUGH_PICTURES);
+    pictures = fs::path(KA_WALKTHROUGH_PICTURES) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(pictures);
     fs::create_directories(pictures);
     ASSERT_TRUE(server.start("1280x1024x24"));
@@ -217,6 +218,37 @@ protected:
     std::sort(found.begin(), found.end(), [](const POINT& a, const POINT& b) { return a.x < b.x; });
     return found;
   }
+  // The centres of white marks of 9 to 25 pixels, as tall as wide, in the part of the screen (a graphic
+  // equalizer's band handles are crosses), left to right.
+  static std::vector<POINT> WhiteMarks(const katesting::ScreenPicture& p, const RECT& part) {
+    std::vector<POINT> found;
+    std::vector<char> seen(static_cast<size_t>((part.right - part.left) * (part.bottom - part.top)), 0);
+    const auto at = [&](int x, int y) -> char& { return seen[(y - part.top) * (part.right - part.left) + (x - part.left)]; };
+    for (int y = part.top; y < part.bottom; ++y)
+      for (int x = part.left; x < part.right; ++x) {
+        if (at(x, y) || p.at(x, y) != 0xFFFFFF) continue;
+        RECT box{x, y, x, y};
+        std::vector<POINT> todo{{x, y}};
+        at(x, y) = 1;
+        while (!todo.empty()) {
+          const POINT q = todo.back();
+          todo.pop_back();
+          box = {std::min(box.left, q.x), std::min(box.top, q.y), std::max(box.right, q.x), std::max(box.bottom, q.y)};
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+              const int nx = q.x + dx, ny = q.y + dy;
+              if (nx < part.left || ny < part.top || nx >= part.right || ny >= part.bottom || at(nx, ny)) continue;
+              if (p.at(nx, ny) != 0xFFFFFF) continue;
+              at(nx, ny) = 1;
+              todo.push_back({nx, ny});
+            }
+        }
+        const int w = box.right - box.left + 1, h = box.bottom - box.top + 1;
+        if (w >= 9 && w <= 25 && std::abs(w - h) <= 2) found.push_back({(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+      }
+    std::sort(found.begin(), found.end(), [](const POINT& a, const POINT& b) { return a.x < b.x; });
+    return found;
+  }
   static bool Differs(const katesting::ScreenPicture& a, const katesting::ScreenPicture& b, const RECT& part) {
     for (int y = part.top; y < part.bottom; ++y)
       for (int x = part.left; x < part.right; ++x)
@@ -234,6 +266,39 @@ protected:
     for (const katesting::TopWindow& w : katesting::TopWindows(display))
       if (w.shown && (!frame || w.id != frame->id)) others.push_back(w);
     return others;
+  }
+
+  // In Add External Device, the type whose configuration has that caption, chosen by typing the initial until
+  // it comes (another type's configuration is cancelled, and Add pressed once more); the configuration's
+  // window, none when no type of that initial has it (the captions seen in *seen). The first look at Add is
+  // kept as a picture of that name, unless it is empty.
+  std::optional<katesting::TopWindow> ChooseType(unsigned long initial, const std::string& caption,
+                                                 const std::string& addPicture, std::string* seen) {
+    for (int presses = 1; presses < 40; ++presses) {
+      const katesting::TopWindow add = WaitForWindow("Add External Device");
+      if (presses == 1 && !addPicture.empty()) Picture(addPicture);
+      KeyIn(add, XK_Home);
+      for (int i = 0; i < presses; ++i) KeyIn(add, initial);
+      KeyIn(add, XK_Return);
+      std::optional<katesting::TopWindow> some;
+      if (!Until([&] { return (some = ShownEndingWith(" Configuration")).has_value(); })) return std::nullopt;
+      *seen += "\"" + some->name + "\" ";
+      if (some->name == caption) return some;
+      KeyIn(*some, XK_Escape);
+      if (!Until([&] { return !ShownEndingWith(" Configuration"); })) return std::nullopt;
+      KeyIn(WaitForWindow("External Device Information "), XK_a, true);
+    }
+    return std::nullopt;
+  }
+  // The one shown top-level window besides the frame (the device's EQ window once the mode is on), waited for.
+  std::optional<katesting::TopWindow> OnlyOtherShown() {
+    std::optional<katesting::TopWindow> only;
+    Until([&] {
+      const auto others = OthersShown();
+      if (others.size() == 1) only = others[0];
+      return only.has_value();
+    });
+    return only;
   }
 
   katesting::XvfbServer server;
@@ -261,30 +326,22 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   // External Device > External-device mode (key X): no device yet, the program offers to add one.
   KeyIn(*frame, XK_x);
   ASSERT_TRUE(Until([&] { return OthersShown().size() == 1; })) << ShownNames();
+  // Pictured once painted: the box's face below its buttons.
+  EXPECT_TRUE(Until([&] {
+    const katesting::TopWindow box = OthersShown().at(0);
+    return katesting::TakeScreenPicture(display).at((box.rect.left + box.rect.right) / 2, box.rect.bottom - 6) != 0;
+  }, 30));
   Picture("no-device-question");
+  EXPECT_EQ(OthersShown()[0].name, "ka") << "the question's caption: the program's name";
   KeyIn(OthersShown()[0], XK_Return);  // Yes
 
   // External Device Information opens and its Add at once: the D26 is chosen by typing its initial in the
   // Type list until its configuration comes (the caption names the type chosen).
   WaitForWindow("External Device Information ");
-  std::optional<katesting::TopWindow> config;
-  for (int presses = 1; presses < 40 && !config; ++presses) {
-    const katesting::TopWindow add = WaitForWindow("Add External Device");
-    if (presses == 1) Picture("add-external-device");
-    KeyIn(add, XK_Home);
-    for (int i = 0; i < presses; ++i) KeyIn(add, XK_r);
-    KeyIn(add, XK_Return);
-    std::optional<katesting::TopWindow> some;
-    ASSERT_TRUE(Until([&] { return (some = ShownEndingWith(" Configuration")).has_value(); })) << ShownNames();
-    if (some->name == "Rerizo-Zuvad D26 Configuration") {
-      config = some;
-      break;
-    }
-    KeyIn(*some, XK_Escape);  // another type: cancelled, and Add once more
-    ASSERT_TRUE(Until([&] { return !ShownEndingWith(" Configuration"); })) << ShownNames();
-    KeyIn(WaitForWindow("External Device Information "), XK_a, true);
-  }
-  ASSERT_TRUE(config.has_value()) << "the D26 was not among the types starting with R";
+  std::string captions;
+  const std::optional<katesting::TopWindow> config =
+      ChooseType(XK_r, "Rerizo-Zuvad D26 Configuration", "add-external-device", &captions);
+  ASSERT_TRUE(config.has_value()) << "the D26 was not among the types starting with R: " << captions;
   // PC Connection Type "Serial" (Alt+S), the first serial port clicked, OK.
   KeyIn(*config, XK_s, true);
   const POINT client = ClientOrigin(*config);
@@ -300,17 +357,14 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   // The mode is on: the program asks the unit who it is and reads its program; the D26's EQ window stands in
   // the lower right corner of the screen.
   ASSERT_TRUE(Until([&] { return unit.Count("<- F0 00 20 18 00 06") > 0; }, 60)) << Joined(unit.Lines());
-  std::optional<katesting::TopWindow> eq;
-  ASSERT_TRUE(Until([&] {
-    const auto others = OthersShown();
-    if (others.size() == 1) eq = others[0];
-    return eq.has_value();
-  })) << ShownNames();
+  const std::optional<katesting::TopWindow> eq = OnlyOtherShown();
+  ASSERT_TRUE(eq.has_value()) << ShownNames();
   // Found and read: the unit was asked for its program.
   ASSERT_TRUE(Until([&] { return unit.Count("<- F0 00 20 18 00 02") > 0; }, 60)) << Joined(unit.Lines());
   const katesting::TopWindow eqWindow = *eq;
   EXPECT_EQ(eqWindow.rect.right, 1280);
   EXPECT_EQ(eqWindow.rect.bottom, 1024);
+  EXPECT_EQ(eqWindow.name, "Out 1") << "the EQ window's caption: the channel's name";
   Picture("mode-on");
 
   // Transfer (T), the analyzer on (O) and the generator (G), the pointer on the graph, away from the EQ window:
@@ -373,6 +427,79 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   ASSERT_TRUE(Until([&] { return OthersShown().empty(); }, 30)) << ShownNames();
   ASSERT_TRUE(Until([&] { return Handles(katesting::TakeScreenPicture(display), plot).empty(); }, 30));
   Picture("mode-left");
+}
+
+// Another family: the Rane RPE 228 (`rane_unit --com 1`) on its serial port, a graphic equalizer whose 28
+// bands stand at fixed frequencies: a band chosen with Tab and dragged up changes its gain on the unit.
+TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
+  ASSERT_TRUE(unit.Start(binDir + "/rane_unit", {"--com", "1"}, env));
+  ASSERT_TRUE(Until([&] { return unit.Count("rane_unit: ") > 0; }, 30)) << Joined(unit.Lines());
+  ASSERT_TRUE(program.Start(binDir + "/ka", {}, env));
+  ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
+  ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
+
+  // External-device mode, Yes to adding a device; the RPE 228 typed by its initial until its configuration comes.
+  KeyIn(*frame, XK_x);
+  ASSERT_TRUE(Until([&] { return OthersShown().size() == 1; })) << ShownNames();
+  KeyIn(OthersShown()[0], XK_Return);
+  WaitForWindow("External Device Information ");
+  std::string captions;
+  const std::optional<katesting::TopWindow> config = ChooseType(XK_r, "Rane RPE Configuration", "", &captions);
+  ASSERT_TRUE(config.has_value()) << "the RPE 228 was not among the types starting with R: " << captions;
+  // Its configuration as it comes: COM 1, address 1.
+  Picture("rpe228-configuration");
+  KeyIn(*config, XK_Return);
+  ASSERT_TRUE(Until([&] { return !ShownEndingWith(" Configuration"); })) << ShownNames();
+  KeyIn(WaitForWindow("External Device Information "), XK_Return);
+  ASSERT_TRUE(Until([&] { return !Shown("External Device Information "); })) << ShownNames();
+
+  // The mode is on: the unit is asked for its state, the EQ window stands in the lower right corner.
+  ASSERT_TRUE(Until([&] { return unit.Count("<- request") > 0; }, 60)) << Joined(unit.Lines());
+  const std::optional<katesting::TopWindow> eq = OnlyOtherShown();
+  ASSERT_TRUE(eq.has_value()) << ShownNames();
+  EXPECT_EQ(eq->rect.right, 1280);
+  EXPECT_EQ(eq->rect.bottom, 1024);
+
+  // Transfer, analyzer and generator on: the bands' handles and the curve over the transfer function.
+  const RECT plot{frame->rect.left + 110, frame->rect.top + 150, frame->rect.left + 1120, frame->rect.top + 890};
+  katesting::XTestMove(display, plot.left + 400, plot.top + 100);
+  katesting::XTestKey(display, XK_t);
+  katesting::XTestKey(display, XK_o);
+  katesting::XTestKey(display, XK_g);
+  std::vector<POINT> handles;
+  const bool shown = Until([&] {
+    handles = WhiteMarks(katesting::TakeScreenPicture(display), plot);
+    return handles.size() >= 28;
+  }, 60);
+  Picture("rpe228-transfer");
+  ASSERT_TRUE(shown) << handles.size() << " band handles";
+
+  // Tab chooses a band; dragged up, it reaches the unit.
+  const katesting::ScreenPicture beforeTab = katesting::TakeScreenPicture(display);
+  katesting::XTestClick(display, plot.left + 400, plot.top + 100);
+  katesting::XTestKey(display, XK_Tab);
+  ASSERT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), beforeTab, eq->rect); }, 30))
+      << "the EQ window did not change";
+  const katesting::ScreenPicture chosen = Picture("rpe228-band-chosen");
+  const int requests = unit.Count("<- request");
+  const POINT band = handles[handles.size() / 2];
+  katesting::XTestDrag(display, band.x, band.y, band.x, band.y - 80);
+  ASSERT_TRUE(Until([&] { return unit.Count("<- request") > requests; }, 60)) << Joined(unit.Lines());
+  // The band follows the pointer up; the EQ window shows the band dragged.
+  std::vector<POINT> moved;
+  EXPECT_TRUE(Until([&] {
+    moved = WhiteMarks(katesting::TakeScreenPicture(display), plot);
+    return std::any_of(moved.begin(), moved.end(), [&](const POINT& m) { return m.x == band.x && m.y < band.y - 20; });
+  }, 30)) << "the band stays";
+  EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), chosen, eq->rect); }, 30))
+      << "the EQ window kept the band chosen with Tab";
+  Picture("rpe228-band-dragged");
+
+  // Escape in the EQ window leaves the mode.
+  katesting::XTestClick(display, eq->rect.left + 6, (eq->rect.top + eq->rect.bottom) / 2);
+  katesting::XTestKey(display, XK_Escape);
+  ASSERT_TRUE(Until([&] { return OthersShown().empty(); }, 30)) << ShownNames();
+  Picture("rpe228-mode-left");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Add External Device in the running program with every device plug-in of
 // the program folder: the Type list holds each type, and each can be reached
-// and chosen in its drop-down list with the keyboard and with the mouse.
+// and chosen in its drop-down list with the keyboard and with the mouse;
+// and each type's EQ window keeps its logo clear of its other controls.
 #include "frame_fixture.h"
 
 #include "AddDeviceDlg.h"
@@ -130,3 +131,54 @@ TEST_F(AddDeviceTypes, EveryTypeIsReachedByKeyboardAndChosenWithTheMouse) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Overlap {
+  std::string logo;  // its bitmap's name
+  int control;
+};
+
+// The owner-drawn buttons (the logos) of a window that lie over another of its controls.
+std::vector<Overlap> LogosOverControls(HWND window) {
+  std::vector<Overlap> found;
+  for (HWND logo = ::GetWindow(window, GW_CHILD); logo; logo = ::GetWindow(logo, GW_HWNDNEXT)) {
+    char cls[32] = "";
+    ::GetClassNameA(logo, cls, sizeof cls);
+    if (std::string(cls) != "Button" || (::GetWindowLongA(logo, GWL_STYLE) & BS_TYPEMASK) != BS_OWNERDRAW) continue;
+    RECT l{};
+    ::GetWindowRect(logo, &l);
+    for (HWND other = ::GetWindow(window, GW_CHILD); other; other = ::GetWindow(other, GW_HWNDNEXT)) {
+      RECT o{}, both{};
+      ::GetWindowRect(other, &o);
+      if (other != logo && (::GetWindowLongA(other, GWL_STYLE) & WS_VISIBLE) && ::IntersectRect(&both, &l, &o))
+        found.push_back(Overlap{katesting::ItemText(window, ::GetDlgCtrlID(logo)), ::GetDlgCtrlID(other)});
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+// Every plug-in's EQ window as the frame makes it (its logo loaded, sized to its bitmap): no logo lies over
+// another control, where it would paint over it.
+TEST_F(AddDeviceTypes, NoEqWindowLogoLiesOverAControl) {
+  frame->CreateDelayEqBars();
+  struct Owned {
+    HWND owner;
+    std::vector<HWND> windows;
+  } owned{frame->m_hWnd, {}};
+  ::EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* o = reinterpret_cast<Owned*>(p);
+        if (::GetWindow(w, GW_OWNER) == o->owner) o->windows.push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&owned));
+  EXPECT_GT(owned.windows.size(), 20u) << "the plug-ins' EQ windows";
+  std::string overlaps;
+  for (HWND w : owned.windows)
+    for (const Overlap& o : LogosOverControls(w))
+      overlaps += "logo \"" + o.logo + "\" over control " + std::to_string(o.control) + "\n";
+  EXPECT_EQ(overlaps, "");
+}

@@ -11,6 +11,7 @@
 #include "dms_install.h"
 
 #include <katesting/dialog_driver.h>
+#include <katesting/run_until.h>
 #include <kaunits/bss_unit.h>
 #include <plugins/eq_device.h>
 #include <win32/controls.h>
@@ -31,6 +32,11 @@ protected:
       frame->DoTimerTick();
     }
     katesting::PumpPending();
+  }
+  // Runs until done() holds or limitMs of the manual clock pass; whether it held.
+  template <class Done>
+  bool RunUntil(Done&& done, int limitMs = 20000) {
+    return katesting::RunUntil([this](int ms) { Run(ms); }, done, limitMs);
   }
   void Command(UINT id) {
     frame->SendMessage(WM_COMMAND, id, 0);

@@ -41,6 +41,56 @@ TEST_F(EqWindowInFrame, ShownInDeviceModeInTheCornerAndEscapeLeavesTheMode) {
   EXPECT_EQ(GetFocus(), frame->m_hWnd);
 }
 
+// A pixel of a top-level window, in window coordinates (its frame and caption included).
+COLORREF FramePixel(HWND window, int x, int y) {
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  return katesting::WindowPixel(window, x - (origin.x - outer.left), y - (origin.y - outer.top));
+}
+
+// As the window shows in the mode: its caption names the channel in letters drawn on the caption bar,
+// and the logo stands clear of the "Config" and "Sys Control" buttons, whose lower edges are drawn.
+TEST_F(EqWindowInFrame, CaptionNamesTheChannelAndTheLogoLeavesTheButtonsWhole) {
+  ASSERT_NE(EnterDeviceMode(), nullptr);
+  HWND window = EqWindow();
+  ASSERT_TRUE(IsWindowVisible(window));
+  Run(200);
+
+  char title[64] = "";
+  GetWindowTextA(window, title, sizeof title);
+  EXPECT_STREQ(title, "Left Top");
+  // The caption bar, inside the sizing border: pixels other than its fill are the title's letters.
+  const int border = GetSystemMetrics(SM_CXFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  const COLORREF fill = FramePixel(window, border + 1, border + 1);
+  int letters = 0;
+  for (int y = border + 1; y < border + caption - 2; ++y)
+    for (int x = border + 2; x < outer.right - outer.left - border - 2; ++x) letters += FramePixel(window, x, y) != fill;
+  EXPECT_GT(letters, 20) << "no title on the caption bar";
+
+  HWND logo = GetDlgItem(window, 4419);
+  ASSERT_NE(logo, nullptr);
+  RECT logoRect{};
+  GetWindowRect(logo, &logoRect);
+  for (int id : {4420, 4421}) {
+    HWND button = GetDlgItem(window, id);
+    RECT r{}, overlap{};
+    GetWindowRect(button, &r);
+    EXPECT_FALSE(IntersectRect(&overlap, &r, &logoRect)) << "the logo lies over button " << id;
+    // A raised button's lowest line is the dark shadow all along.
+    RECT c{};
+    GetClientRect(button, &c);
+    int drawn = 0;
+    for (int x = 1; x < c.right - 1; ++x) drawn += katesting::WindowPixel(button, x, c.bottom - 1) == GetSysColor(COLOR_3DDKSHADOW);
+    EXPECT_EQ(drawn, c.right - 2) << "the lower edge of button " << id << " is painted over";
+  }
+}
+
 TEST_F(EqWindowInFrame, FieldsShowTheSelectionAndEveryEditReachesTheUnit) {
   IEqDevice* device = EnterDeviceMode();
   ASSERT_NE(device, nullptr);

@@ -5,6 +5,7 @@
 #include <katesting/ui_driver.h>
 #include <tqlog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -58,6 +59,59 @@ TEST_F(ViewBarsTest, TheLiveRtaInBandsIsDrawnAsBarsDownToTheBaseline) {
   // The neighbouring bars are as wide as the band spacing: the bar reaches halfway to the next centre.
   const POINT next = Pixel(bands.centre[band + 1], level);
   EXPECT_EQ(katesting::WindowPixel(window, (top.x + next.x) / 2 - 2, base.y - 2), colour);
+}
+
+// On a data tick only the band the live traces reach (now and last time) is
+// drawn again, and the picture it leaves is the one a full refresh draws.
+TEST_F(ViewBarsTest, ADataTickDrawsOnlyTheTracesBandAndLeavesTheFullPicture) {
+  constexpr int kFft = 4096, kBin = 100;
+  // 18 dB down every other 250 ms: a tick's band must take away the peaks
+  // the one before drew.
+  std::vector<int16_t> frames = toneFrames(48000 * 4, double(kBin) / kFft, 4000);
+  for (size_t i = 0; i < frames.size(); ++i)
+    if (i / 2 / 12000 % 2) frames[i] = static_cast<int16_t>(frames[i] / 8);
+  ASSERT_TRUE(rig.Play(frames, 48000));
+  app.m_average0rta = app.m_average1rta = 1;
+  for (const bool banded : {true, false}) {
+    SCOPED_TRACE(banded ? "bars" : "fine resolution");
+    traceHost.band = banded ? &bands : nullptr;
+    OpenLive(CKaInput::kModeSpectrum, 48000, kFft);
+    view->newRunMode();
+    for (int i = 0; i < 6; ++i) Tick(100);
+    HWND window = WGGetGraphWindow(G1()->Desc());
+    RECT plot = G1()->Desc()->rcPlot;
+    HDC dc = GetDC(window);
+    MapGraph(G1()->Desc(), dc);
+    LPtoDP(dc, reinterpret_cast<POINT*>(&plot), 2);
+    ReleaseDC(window, dc);
+    if (plot.top > plot.bottom) std::swap(plot.top, plot.bottom);
+    auto picture = [&] {
+      std::vector<COLORREF> pixels;
+      for (int y = plot.top; y <= plot.bottom; ++y)
+        for (int x = plot.left; x <= plot.right; ++x) pixels.push_back(katesting::WindowPixel(window, x, y));
+      return pixels;
+    };
+    const std::vector<COLORREF> ticked = picture();
+    view->InvalidateExtent();
+    view->Update(1);
+    EXPECT_TRUE(ticked == picture());
+
+    // After the first data tick that follows (the whole plot again), a pixel
+    // near the plot's top, far above the traces, is left alone by a data
+    // tick; a forced refresh draws it again.
+    Tick(100);
+    const POINT mark{plot.left + 5, plot.top + 3};
+    const COLORREF plotColour = katesting::WindowPixel(window, mark.x, mark.y);
+    const COLORREF marker = RGB(1, 2, 3);
+    HDC windowDC = GetDC(window);
+    SetPixel(windowDC, mark.x, mark.y, marker);
+    ReleaseDC(window, windowDC);
+    Tick(100);
+    EXPECT_EQ(katesting::WindowPixel(window, mark.x, mark.y), marker);
+    view->InvalidateExtent();
+    view->Update(1);
+    EXPECT_EQ(katesting::WindowPixel(window, mark.x, mark.y), plotColour);
+  }
 }
 
 TEST_F(ViewBarsTest, ThePanesDisplayTypesAreReportedToTheChartLibrary) {

@@ -1,8 +1,10 @@
 // Module state: a plug-in's exported functions work with its own resources
 // and application object, and the caller's state comes back afterwards.
+#include <afx/AfxMessageBox.h>
 #include <afx/CString.h>
 #include <afx/CWinApp.h>
 #include <afx/ModuleState.h>
+#include <win32/controls.h>
 #include <win32/kernel.h>
 #include <win32/resources.h>
 
@@ -137,4 +139,45 @@ TEST_F(ModuleStateTest, ALibrarysApplicationObjectStartsOnceInItsOwnState) {
   EXPECT_EQ(starts(&resources), 1);
   EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
   EXPECT_EQ(AfxGetResourceHandle(), GetModuleHandle(nullptr));
+}
+
+namespace {
+
+// An application object made without a name, as most programs make theirs.
+class UnnamedApp : public CWinApp {
+public:
+  UnnamedApp() : CWinApp(nullptr) {}
+  BOOL InitInstance() override {
+    nameAtStart = m_pszAppName ? m_pszAppName : "(none)";
+    AfxMessageBox("Started", MB_OK);
+    return FALSE;
+  }
+  std::string nameAtStart;
+};
+
+}  // namespace
+
+// Named at its start, before InitInstance: by its module's title string (AFX_IDS_APP_TITLE), else by its
+// module's file name without the extension; its message boxes carry the name as caption.
+TEST_F(ModuleStateTest, AnUnnamedApplicationTakesItsTitleOrItsFileNameAtItsStart) {
+  W32ClearMessageBoxRecords();
+  {
+    UnnamedApp app;
+    static char program[] = "afx_core_tests";
+    char* argv[] = {program, nullptr};
+    AfxWinMain(1, argv);
+    EXPECT_EQ(app.nameAtStart, "Core Tests");
+    W32MessageBoxRecord shown{};
+    ASSERT_TRUE(W32GetMessageBoxRecord(W32MessageBoxCount() - 1, &shown));
+    EXPECT_EQ(shown.caption, "Core Tests");
+    EXPECT_STREQ(app.m_pszExeName, "afx_core_tests");
+  }
+  // A module without the title string: the file name (the library's).
+  UnnamedApp pluginApp;
+  Dl_info info;
+  ASSERT_NE(dladdr(dlsym(library, "PluginDescribe"), &info), 0);
+  pluginApp.m_hInstance = static_cast<HINSTANCE>(info.dli_fbase);
+  pluginApp.SetCurrentHandles();
+  EXPECT_STREQ(pluginApp.m_pszAppName, "afx_test_plugin");
+  EXPECT_STREQ(pluginApp.m_pszExeName, "afx_test_plugin");
 }

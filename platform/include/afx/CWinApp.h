@@ -71,6 +71,12 @@ public:
   void EndWaitCursor();
   void RestoreWaitCursor();
 
+  // The names the application takes at its start, before InitInstance, where
+  // it has none yet: m_pszExeName the file name of its module without the
+  // extension, m_pszAppName (the caption of its message boxes) the module's
+  // string AFX_IDS_APP_TITLE, else that file name.
+  void SetCurrentHandles();
+
   // Profile settings then live below HKEY_CURRENT_USER\Software\<key>\<profile>.
   // The profile name becomes the application's name when it has none yet.
   void SetRegistryKey(LPCTSTR key);

@@ -59,6 +59,8 @@
 #define AFX_IDW_PREVIEW_BAR 0xE805
 #define AFX_IDW_PANE_SAVE 0xEA21
 
+/* The application's title (its name when the constructor was given none). */
+#define AFX_IDS_APP_TITLE 0xE000
 /* The message line's idle text. */
 #define AFX_IDS_IDLEMESSAGE 0xE001
 

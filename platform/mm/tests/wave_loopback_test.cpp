@@ -105,6 +105,54 @@ TEST_F(Loopback, SilenceCarriesTheNoiseFloorOnBothInputs) {
   EXPECT_LT(std::fabs(correlation / c.right.size()), 1e-7);  // two independent noises
 }
 
+// An input that is open but not recording keeps nothing, yet the simulated
+// system hears what is played all along: a recording started later begins
+// with the delayed signal from before its start, not with silence.
+TEST_F(Loopback, RecordingStartedLateHearsWhatWasPlayedBeforeIt) {
+  setenv(W32_LOOPBACK_ENV, "delay_ms=12.5,gain_db=-6,noise_db=-200", 1);
+  const DWORD rate = 48000;
+  HWND w = MakeMessageWindow();
+  auto fmt = Extensible(rate, 2, 16);
+  HWAVEOUT out = nullptr;
+  HWAVEIN in = nullptr;
+  ASSERT_EQ(waveOutOpen(&out, 0, AsEx(&fmt), DWORD_PTR(w), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+  ASSERT_EQ(waveInOpen(&in, 0, AsEx(&fmt), DWORD_PTR(w), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+  const auto played = Sine(rate, 1000, rate, 0.25);
+  std::vector<int16_t> outData(played.size());
+  for (size_t i = 0; i < played.size(); ++i) outData[i] = int16_t(std::lround(played[i] * 32767));
+  WAVEHDR outHeader{};
+  outHeader.lpData = reinterpret_cast<LPSTR>(outData.data());
+  outHeader.dwBufferLength = DWORD(outData.size() * 2);
+  ASSERT_EQ(waveOutPrepareHeader(out, &outHeader, sizeof outHeader), MMSYSERR_NOERROR);
+  ASSERT_EQ(waveOutWrite(out, &outHeader, sizeof outHeader), MMSYSERR_NOERROR);
+  std::vector<int16_t> inData(rate / 10 * 2);  // 100 ms
+  WAVEHDR inHeader{};
+  inHeader.lpData = reinterpret_cast<LPSTR>(inData.data());
+  inHeader.dwBufferLength = DWORD(inData.size() * 2);
+  ASSERT_EQ(waveInPrepareHeader(in, &inHeader, sizeof inHeader), MMSYSERR_NOERROR);
+  ASSERT_EQ(waveInAddBuffer(in, &inHeader, sizeof inHeader), MMSYSERR_NOERROR);
+
+  W32ClockAdvance(200);
+  EXPECT_EQ(inHeader.dwBytesRecorded, 0u);  // not started: nothing kept
+  ASSERT_EQ(waveInStart(in), MMSYSERR_NOERROR);
+  for (int t = 0; t < 100; t += 20) W32ClockAdvance(20);
+  ASSERT_EQ(inHeader.dwBytesRecorded, inHeader.dwBufferLength);
+
+  // Recorded frame n is played frame 9600 + n; the left hears it 600 frames late, at half the level.
+  const double gain = std::pow(10.0, -6 / 20.0);
+  for (size_t n = 0; n < 1200; n += 7)
+    ASSERT_NEAR(inData[2 * n] / 32767.0, gain * played[2 * (9600 + n - 600)], 2e-4) << n;
+
+  EXPECT_EQ(waveInReset(in), MMSYSERR_NOERROR);
+  EXPECT_EQ(waveInUnprepareHeader(in, &inHeader, sizeof inHeader), MMSYSERR_NOERROR);
+  EXPECT_EQ(waveInClose(in), MMSYSERR_NOERROR);
+  EXPECT_EQ(waveOutReset(out), MMSYSERR_NOERROR);
+  EXPECT_EQ(waveOutUnprepareHeader(out, &outHeader, sizeof outHeader), MMSYSERR_NOERROR);
+  EXPECT_EQ(waveOutClose(out), MMSYSERR_NOERROR);
+  TakeMessages(w, MM_WOM_OPEN, MM_MOM_DONE);
+  DestroyWindow(w);
+}
+
 }  // namespace
 
 namespace {

@@ -26,59 +26,82 @@ float ReadChannelGain(const char* text, float current) {
   return static_cast<float>(plugin::TypedNumber(rounded));
 }
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
-  ON_EN_SETFOCUS(IDC_ASHLY_FREQ, OnFreqFocus)
-  ON_EN_SETFOCUS(IDC_ASHLY_GAIN, OnGainFocus)
-  ON_EN_SETFOCUS(IDC_ASHLY_CHANNEL_GAIN, OnChannelGainFocus)
-  ON_EN_SETFOCUS(IDC_ASHLY_BANDWIDTH, OnBandwidthFocus)
-  ON_EN_KILLFOCUS(IDC_ASHLY_FREQ, OnFreqLeft)
-  ON_EN_KILLFOCUS(IDC_ASHLY_GAIN, OnGainLeft)
-  ON_EN_KILLFOCUS(IDC_ASHLY_BANDWIDTH, OnBandwidthLeft)
+BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
   ON_EN_KILLFOCUS(IDC_ASHLY_CHANNEL_GAIN, OnChannelGainLeft)
+  ON_EN_SETFOCUS(IDC_ASHLY_CHANNEL_GAIN, OnChannelGainFocus)
   ON_NOTIFY(UDN_DELTAPOS, IDC_ASHLY_FREQ_SPIN, OnSpin)
   ON_NOTIFY(UDN_DELTAPOS, IDC_ASHLY_BANDWIDTH_SPIN, OnSpin)
   ON_NOTIFY(UDN_DELTAPOS, IDC_ASHLY_GAIN_SPIN, OnSpin)
   ON_NOTIFY(UDN_DELTAPOS, IDC_ASHLY_CHANNEL_GAIN_SPIN, OnSpin)
-  ON_CBN_SELCHANGE(IDC_ASHLY_DEVICE, OnDeviceChange)
-  ON_BN_CLICKED(IDC_ASHLY_OUT, OnOut)
-  ON_BN_CLICKED(IDC_ASHLY_MUTE, OnMute)
-  ON_BN_CLICKED(IDC_ASHLY_ALL_OUT, OnAllOut)
-  ON_BN_CLICKED(IDC_ASHLY_CONFIG, OnConfig)
-  ON_BN_CLICKED(IDC_ASHLY_SYSTEM_CONTROL, OnSystemControl)
-  ON_BN_CLICKED(ID_ASHLY_RECALL, OnRecall)
-  ON_BN_CLICKED(ID_ASHLY_STORE, OnStore)
-  ON_BN_CLICKED(ID_ASHLY_ALL_FLAT, OnAllFlat)
-  ON_BN_CLICKED(ID_ASHLY_FLAT, OnFlat)
-  ON_BN_CLICKED(ID_ASHLY_SHOW_INVERTED, OnShowInverted)
 END_MESSAGE_MAP()
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
-    : PanelCommands(device, bar, IDC_ASHLY_LOGO, "LOGO"), m_device(device) {}
+    : PanelCommands(device, bar, IDC_ASHLY_LOGO, "LOGO"), m_device(device) {
+  OnField(IDC_ASHLY_FREQ, 0, [this] {
+    if (m_device.Selected() < 0) return;
+    m_device.SetFreq(m_device.Selected(), m_device.ParseFreqText(m_device.Selected(), Text(IDC_ASHLY_FREQ)));
+    Report(0);
+  });
+  OnField(IDC_ASHLY_GAIN, 0, [this] {
+    if (m_device.Selected() < 0) return;
+    float current = 0;
+    m_device.GetGain(&current, m_device.Selected());
+    m_device.SetGain(m_device.Selected(), plugin::ReadPanelGain(Text(IDC_ASHLY_GAIN).c_str(), current));
+    Report(0);
+  });
+  OnField(IDC_ASHLY_BANDWIDTH, 1, [this] {
+    if (m_device.Selected() < 0) return;
+    m_device.SetBandwidth(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_ASHLY_BANDWIDTH).c_str()));
+    Report(0);
+  });
+  OnDeviceList(IDC_ASHLY_DEVICE);
+  OnClick(IDC_ASHLY_OUT, [this] {
+    if (m_device.Selected() < 0) return;
+    m_device.ToggleOut(m_device.Selected());
+    Report(0);
+  });
+  OnClick(IDC_ASHLY_MUTE, [this] {
+    m_device.EditChannel().mute = !m_device.Channel().mute;
+    m_device.SendMute();
+    Report(1);
+  });
+  OnClick(IDC_ASHLY_ALL_OUT, [this] {
+    m_device.EditChannel().ToggleSwitch(kEqIn);
+    m_device.SendSwitch(&Controllers::eqIn, kEqIn);
+    Report(1);
+  });
+  OnClick(IDC_ASHLY_CONFIG, [this] {
+    m_device.SetConfigureFromPanel(true);
+    if (IEqHost* host = m_device.DialogHost()) host->ConfigureDevice(m_device.Cookie());
+  });
+  OnClick(IDC_ASHLY_SYSTEM_CONTROL, [this] { WhileBusy([this] { m_device.OpenSystemControl(); }); });
+  OnClick(ID_ASHLY_RECALL, [this] { m_device.DoRecallDialog(); });
+  OnClick(ID_ASHLY_STORE, [this] { m_device.DoStoreDialog(); });
+  OnClick(ID_ASHLY_ALL_FLAT, [this] {
+    m_device.FlattenAll();
+    m_device.Select(-1);
+    if (IEqHost* host = m_device.DialogHost()) host->SetSelectedFilter(static_cast<DWORD>(-1));
+    Report(0);
+  });
+  OnClick(ID_ASHLY_FLAT, [this] {
+    if (m_device.Selected() < 0) return;
+    m_device.FlattenFilter(m_device.Selected());
+    Report(0);
+  });
+  OnClick(ID_ASHLY_SHOW_INVERTED, [this] {
+    if (IEqHost* host = m_device.DialogHost()) {
+      short mode = 0;
+      host->GetEqCurveMode(&mode);
+      host->SetEqCurveMode(mode == 0 ? 1 : 0);
+    }
+    Refresh();
+  });
+}
 
 void CEqPanelDlg::Report(DWORD flag) { m_device.ReportStatus(flag); }
 
 // The window this handler serves shows the model again.
 void CEqPanelDlg::Refresh() { m_device.FillPanel(m_window); }
-
-void CEqPanelDlg::OnFreqLeft() {
-  if (!EndEdit() || m_device.Selected() < 0) return;
-  m_device.SetFreq(m_device.Selected(), m_device.ParseFreqText(m_device.Selected(), Text(IDC_ASHLY_FREQ)));
-  Report(0);
-}
-
-void CEqPanelDlg::OnGainLeft() {
-  if (!EndEdit() || m_device.Selected() < 0) return;
-  float current = 0;
-  m_device.GetGain(&current, m_device.Selected());
-  m_device.SetGain(m_device.Selected(), plugin::ReadPanelGain(Text(IDC_ASHLY_GAIN).c_str(), current));
-  Report(0);
-}
-
-void CEqPanelDlg::OnBandwidthLeft() {
-  if (!EndEdit() || m_device.Selected() < 0) return;
-  m_device.SetBandwidth(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_ASHLY_BANDWIDTH).c_str()));
-  Report(0);
-}
 
 void CEqPanelDlg::OnChannelGainLeft() {
   EndEdit();
@@ -111,66 +134,5 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
     }
   });
 }
-
-void CEqPanelDlg::OnOut() {
-  if (m_device.Selected() < 0) return;
-  m_device.ToggleOut(m_device.Selected());
-  Report(0);
-}
-
-void CEqPanelDlg::OnMute() {
-  m_device.EditChannel().mute = !m_device.Channel().mute;
-  m_device.SendMute();
-  Report(1);
-}
-
-void CEqPanelDlg::OnAllOut() {
-  m_device.EditChannel().ToggleSwitch(kEqIn);
-  m_device.SendSwitch(&Controllers::eqIn, kEqIn);
-  Report(1);
-}
-
-void CEqPanelDlg::OnDeviceChange() { SelectChosenDevice(IDC_ASHLY_DEVICE); }
-
-void CEqPanelDlg::OnConfig() {
-  m_device.SetConfigureFromPanel(true);
-  if (IEqHost* host = m_device.DialogHost()) host->ConfigureDevice(m_device.Cookie());
-}
-
-void CEqPanelDlg::OnSystemControl() {
-  IEqHost* host = m_device.DialogHost();
-  short previous = 0;
-  if (host) host->SetBusy(1, &previous);
-  m_device.OpenSystemControl();
-  if (host) host->SetBusy(previous, nullptr);
-}
-
-void CEqPanelDlg::OnRecall() { m_device.DoRecallDialog(); }
-
-void CEqPanelDlg::OnStore() { m_device.DoStoreDialog(); }
-
-void CEqPanelDlg::OnAllFlat() {
-  m_device.FlattenAll();
-  m_device.Select(-1);
-  if (IEqHost* host = m_device.DialogHost()) host->SetSelectedFilter(static_cast<DWORD>(-1));
-  Report(0);
-}
-
-void CEqPanelDlg::OnFlat() {
-  if (m_device.Selected() < 0) return;
-  m_device.FlattenFilter(m_device.Selected());
-  Report(0);
-}
-
-void CEqPanelDlg::OnShowInverted() {
-  if (IEqHost* host = m_device.DialogHost()) {
-    short mode = 0;
-    host->GetEqCurveMode(&mode);
-    host->SetEqCurveMode(mode == 0 ? 1 : 0);
-  }
-  Refresh();
-}
-
-CEqWindowDlg::CEqWindowDlg(CMyeq& device) : CPanelWindowDlg(device, IDD_ASHLY_WINDOW) {}
 
 }  // namespace ashly

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "ashly_dialog_ids.h"
+
 class CMyeq;
 
 namespace ashly {
@@ -23,26 +25,9 @@ public:
   CEqPanelDlg(CMyeq& device, bool bar);
 
 private:
-  void OnFreqFocus() { BeginEdit(0); }
-  void OnGainFocus() { BeginEdit(0); }
   void OnChannelGainFocus() { BeginEdit(0); }
-  void OnBandwidthFocus() { BeginEdit(1); }
-  void OnFreqLeft();
-  void OnGainLeft();
-  void OnBandwidthLeft();
   void OnChannelGainLeft();
   void OnSpin(NMHDR* header, LRESULT* result);
-  void OnOut();
-  void OnMute();
-  void OnAllOut();
-  void OnDeviceChange();
-  void OnConfig();
-  void OnSystemControl();
-  void OnRecall();
-  void OnStore();
-  void OnAllFlat();
-  void OnFlat();
-  void OnShowInverted();
   void Refresh();
   void Report(DWORD flag);
   DECLARE_MESSAGE_MAP()
@@ -50,9 +35,6 @@ private:
   CMyeq& m_device;
 };
 
-class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
-public:
-  explicit CEqWindowDlg(CMyeq& device);
-};
+using CEqWindowDlg = plugin::CPanelWindowOf<CEqPanelDlg, CMyeq, IDD_ASHLY_WINDOW>;
 
 }  // namespace ashly

@@ -111,12 +111,9 @@ void CConfigDlg::OnOK() {
   // The device's own name must differ from the outputs' names too.
   std::vector<plugin::ConfigChannel> names = plugin::ConfigChannels(m_names, m_show, 2);
   names.push_back({name, false});
-  const plugin::ConfigNameFault fault = plugin::CheckConfigNames(name, names, !name.empty() && m_nameInUse(name), 0, 2);
-  if (fault != plugin::ConfigNameFault::kNone) {
-    if (m_tell) m_tell(plugin::ConfigNameRefusal(fault, name));
-    if (fault == plugin::ConfigNameFault::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, IDC_BIAMP_DEVICE_NAME));
+  if (!plugin::AcceptConfigNames(m_hWnd, IDC_BIAMP_DEVICE_NAME, name, names, !name.empty() && m_nameInUse(name), m_tell, 0,
+                                 2))
     return;
-  }
   if (m_closeSystemControl) m_closeSystemControl();
   EndDialog(IDOK);
 }

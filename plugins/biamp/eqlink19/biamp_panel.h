@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "biamp_dialog_ids.h"
+
 class CMyeq;
 
 namespace biamp {
@@ -20,31 +22,7 @@ public:
   CEqPanelDlg(CMyeq& device, bool bar);
 
 private:
-  void OnFreqFocus() { BeginEdit(0); }
-  void OnBandwidthFocus() { BeginEdit(1); }
-  void OnGainFocus() { BeginEdit(1); }
-  void OnOutputGainFocus() { BeginEdit(0); }
-  void OnFreqLeft();
-  void OnBandwidthLeft();
-  void OnGainLeft();
-  void OnOutputGainLeft();
   void OnSpin(NMHDR* header, LRESULT* result);
-  void OnDeviceChange();
-  void OnMode(UINT id);
-  void OnNew();
-  void OnDelete();
-  void OnTypeChange();
-  void OnOut();
-  void OnEqBypass();
-  void OnFlat();
-  void OnUpdateFlat(CCmdUI* ui);
-  void OnAllFlat();
-  void OnShowInverted();
-  void OnRecall();
-  void OnStore();
-  void OnMute(UINT id);
-  void OnConfig();
-  void OnSystemControl();
   // The device's change shows in the host and in both panels.
   void Notify(DWORD flag = 0);
   void Refresh();
@@ -54,9 +32,6 @@ private:
 };
 
 // The EQ window (template 367).
-class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
-public:
-  explicit CEqWindowDlg(CMyeq& device);
-};
+using CEqWindowDlg = plugin::CPanelWindowOf<CEqPanelDlg, CMyeq, IDD_BIAMP_EQ_WINDOW>;
 
 }  // namespace biamp

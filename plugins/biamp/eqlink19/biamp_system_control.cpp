@@ -234,8 +234,7 @@ CGainMatrixPage::CGainMatrixPage(CMyeq& device)
 // The window.
 
 CSystemControlDlg::CSystemControlDlg(CMyeq& device)
-    : CTabbedControlDlg(kTemplate, device.ControlPlace(), IDC_BIAMP_TABS),
-      m_device(device),
+    : CDeviceControlDlg(device, {kTemplate, IDC_BIAMP_TABS, IDC_BIAMP_SC_CONFIG, "Biamp"}),
       m_general(device),
       m_filters(device),
       m_matrix(device) {
@@ -244,34 +243,10 @@ CSystemControlDlg::CSystemControlDlg(CMyeq& device)
   if (device.TwoChannels()) AddPage("Gain Matrix", &m_matrix);
 }
 
-BOOL CSystemControlDlg::OnInitDialog() {
-  CTabbedControlDlg::OnInitDialog();
-  SetWindowText("Biamp System Control Options");
-  return TRUE;
-}
-
 void CSystemControlDlg::ApplyPages() {
   for (int p = 0; p < PageCount(); ++p) Page(p)->ApplyToModel();
 }
 
-void CSystemControlDlg::BeginWrites() { m_device.SetNotifyEnabled(false); }
-
-void CSystemControlDlg::EndWrites() {
-  m_device.SetNotifyEnabled(true);
-  m_device.NotifyHostIfEnabled(0);
-  m_device.ReadBackSoon();
-}
-
-BOOL CSystemControlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == IDC_BIAMP_SC_CONFIG && HIWORD(wParam) == BN_CLICKED) {
-    m_device.RequestConfiguration();
-    return TRUE;
-  }
-  return CTabbedControlDlg::OnCommand(wParam, lParam);
-}
-
-IEqHost* CSystemControlDlg::ActivationHost() const { return m_device.DialogHost(); }
-
-void CSystemControlDlg::Closed() { m_device.SystemControlClosed(); }
+void CSystemControlDlg::AfterWrites() { m_device.ReadBackSoon(); }
 
 }  // namespace biamp

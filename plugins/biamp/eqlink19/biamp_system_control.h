@@ -7,6 +7,7 @@
 #pragma once
 
 #include <CTabbedControlDlg.h>
+#include <device_control_dlg.h>
 #include <table_page.h>
 
 class CMyeq;
@@ -51,24 +52,17 @@ public:
   explicit CGainMatrixPage(CMyeq& device);
 };
 
-class CSystemControlDlg : public CTabbedControlDlg {
+class CSystemControlDlg : public plugin::CDeviceControlDlg<CMyeq> {
 public:
   static constexpr UINT kTemplate = 129;
 
   explicit CSystemControlDlg(CMyeq& device);
-  BOOL OnInitDialog() override;
 
 protected:
-  void BeginWrites() override;
-  void EndWrites() override;
+  void AfterWrites() override;
   void ApplyPages() override;
-  void PlaceFirstTime() override { CenterWindow(); }
-  void Closed() override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  IEqHost* ActivationHost() const override;
 
 private:
-  CMyeq& m_device;
   CGeneralPage m_general;
   CFiltersPage m_filters;
   CGainMatrixPage m_matrix;

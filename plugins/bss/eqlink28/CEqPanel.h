@@ -6,9 +6,8 @@
 // through IEqDevice::OnCmdMsg) or the free-floating EQ window.
 #pragma once
 
-#include <afx/CBitmapButton.h>
-#include <afx/CCmdTarget.h>
 #include <CScrollingDlg.h>
+#include <panel_commands.h>
 
 #include <string>
 
@@ -22,49 +21,17 @@ namespace jbl {
 float ReadPanelNumber(const char* text);
 float ReadPanelGain(const char* text, float current);
 
-class CEqPanelDlg : public CCmdTarget {
+class CEqPanelDlg : public plugin::PanelCommands {
 public:
   // The bar's and the EQ window's handlers behave alike.
   CEqPanelDlg(CMyeq& device, bool bar);
 
-  void SetPanelWindow(HWND window) { m_panelWindow = window; }
-  HWND PanelWindow() const { return m_panelWindow; }
-  // Set while one of the panel's edits or combo boxes has the keyboard focus.
-  bool EditInProgress() const { return m_focus; }
-  BOOL RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
-  void LoadLogo();
-
 private:
-  std::string FieldText(int id) const;
-  void Focus(int accelerators);
-  bool FocusLeft();
-  void OnFreqFocus() { Focus(1); }
-  void OnBandwidthFocus() { Focus(1); }
-  void OnOtherFocus() { Focus(0); }
-  void OnComboLeft() { FocusLeft(); }
-  void OnFreqLeft();
-  void OnBandwidthLeft();
-  void OnGainLeft();
   void OnSpin(NMHDR* header, LRESULT* result);
-  void OnTypeChange();
-  void OnSlopeChange();
-  void OnDeviceChange();
-  void OnFlat();
-  void OnAllFlat();
-  void OnShowInverted();
-  void OnRecall();
-  void OnStore();
-  void OnMute(UINT id);
-  void OnStereoLink();
-  void OnConfig();
-  void OnSystemControl();
   void Changed();
   DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;
-  HWND m_panelWindow = nullptr;
-  bool m_focus = false;
-  CBitmapButton m_logo;
 };
 
 // The EQ panel in a window of its own, shown while the device is current in

@@ -29,67 +29,93 @@ float ReadPanelGain(const std::string& text, float current) {
 }
 
 BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
-  ON_EN_SETFOCUS(IDC_DBX_EQ_FREQ, OnFreqFocus)
-  ON_EN_SETFOCUS(IDC_DBX_EQ_BANDWIDTH, OnBandwidthFocus)
-  ON_EN_SETFOCUS(IDC_DBX_EQ_GAIN, OnGainFocus)
-  ON_EN_SETFOCUS(IDC_DBX_EQ_CHANNEL_GAIN, OnChannelGainFocus)
-  ON_EN_KILLFOCUS(IDC_DBX_EQ_FREQ, OnFreqLeft)
-  ON_EN_KILLFOCUS(IDC_DBX_EQ_BANDWIDTH, OnBandwidthLeft)
-  ON_EN_KILLFOCUS(IDC_DBX_EQ_GAIN, OnGainLeft)
-  ON_EN_KILLFOCUS(IDC_DBX_EQ_CHANNEL_GAIN, OnChannelGainLeft)
   ON_NOTIFY_RANGE(UDN_DELTAPOS, IDC_DBX_EQ_FREQ_SPIN, IDC_DBX_EQ_GAIN_SPIN, OnSpin)
   ON_NOTIFY_RANGE(UDN_DELTAPOS, IDC_DBX_EQ_CHANNEL_GAIN_SPIN, IDC_DBX_EQ_CHANNEL_GAIN_SPIN, OnSpin)
-  ON_CBN_SELCHANGE(IDC_DBX_EQ_TYPE, OnTypeChange)
-  ON_CBN_SELCHANGE(IDC_DBX_EQ_SECTION, OnSectionChange)
-  ON_CBN_SELCHANGE(IDC_DBX_EQ_DEVICE, OnDeviceChange)
-  ON_BN_CLICKED(IDC_DBX_EQ_BYPASS, OnBypass)
-  ON_CONTROL_RANGE(BN_CLICKED, IDC_DBX_EQ_MUTE_FIRST, IDC_DBX_EQ_MUTE_FIRST + 7, OnMute)
-  ON_COMMAND(IDC_DBX_EQ_FLAT, OnFlat)
-  ON_UPDATE_COMMAND_UI(IDC_DBX_EQ_FLAT, OnUpdateFlat)
-  ON_BN_CLICKED(IDC_DBX_EQ_ALL_FLAT, OnAllFlat)
-  ON_BN_CLICKED(IDC_DBX_EQ_SHOW_INVERTED, OnShowInverted)
-  ON_BN_CLICKED(IDC_DBX_EQ_RECALL, OnRecall)
-  ON_BN_CLICKED(IDC_DBX_EQ_STORE, OnStore)
-  ON_BN_CLICKED(IDC_DBX_EQ_CONFIG, OnConfig)
-  ON_BN_CLICKED(IDC_DBX_EQ_SYS_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
-    : PanelCommands(device, bar, IDC_DBX_LOGO, CMyeq::kLogoName), m_device(device) {}
+    : PanelCommands(device, bar, IDC_DBX_LOGO, CMyeq::kLogoName), m_device(device) {
+  OnField(IDC_DBX_EQ_FREQ, 1, [this] {
+    m_device.EditModel().SetFreq(m_device.SelectedHandle(), Text(IDC_DBX_EQ_FREQ));
+    m_device.NotifyChanged();
+  });
+  OnField(IDC_DBX_EQ_CHANNEL_GAIN, 0, [this] {
+    m_device.SetChannelGainText(Text(IDC_DBX_EQ_CHANNEL_GAIN));
+    m_device.NotifyChanged();
+    m_device.ModelMoved();
+  });
+  OnField(IDC_DBX_EQ_BANDWIDTH, 1, [this] {
+    const int h = m_device.SelectedHandle();
+    if (h < 0) return;
+    m_device.SetBandwidth(h, ReadPanelBandwidth(Text(IDC_DBX_EQ_BANDWIDTH)));
+    m_device.NotifyChanged();
+    if (h == kLowerEdge || h == kUpperEdge) m_device.ModelMoved();
+  });
+  OnField(IDC_DBX_EQ_GAIN, 0, [this] {
+    const int h = m_device.SelectedHandle();
+    if (h < 0) return;
+    float current = 0;
+    m_device.GetGain(&current, h);
+    m_device.SetGain(h, ReadPanelGain(Text(IDC_DBX_EQ_GAIN), current));
+    m_device.NotifyChanged();
+  });
+  OnChoice(IDC_DBX_EQ_TYPE, [this](int index) {
+    const int channel = m_device.Model().CurrentChannel();
+    if (channel < 0 || channel > m_device.Model().LastChannel()) return;
+    m_device.EditModel().SetFilterType(m_device.SelectedHandle(), index);
+    m_device.NotifyChanged();
+    m_device.ModelMoved();
+  });
+  OnChoice(IDC_DBX_EQ_SECTION, [this](int index) {
+    const std::vector<int> codes = m_device.Model().SectionCodes();
+    if (index >= static_cast<int>(codes.size())) return;
+    m_device.EditModel().ChooseSection(codes[static_cast<size_t>(index)]);
+    m_device.NotifyChanged();
+  });
+  OnDeviceList(IDC_DBX_EQ_DEVICE);
+  OnClick(IDC_DBX_EQ_BYPASS, [this] {
+    m_device.EditModel().ToggleSectionBypass();
+    m_device.UpdatePanel();
+    m_device.ModelMoved();
+  });
+  OnClickRange(IDC_DBX_EQ_MUTE_FIRST, 8, [this](int output) {
+    int muted = 0;
+    if (!m_device.Model().GetMuted(output, &muted)) return;
+    m_device.EditModel().SetMuted(output, !muted);
+    m_device.NotifyTitleChanged();
+    m_device.ModelMoved();
+  });
+  OnClick(IDC_DBX_EQ_FLAT, [this] {
+    m_device.FlattenFilter(m_device.SelectedHandle());
+    m_device.NotifyChanged();
+  });
+  EnableWhen(IDC_DBX_EQ_FLAT, [this] { return m_device.IsActive() == S_OK && m_device.SelectedHandle() >= 0; });
+  OnClick(IDC_DBX_EQ_ALL_FLAT, [this] {
+    m_device.FlattenAll();
+    m_device.SelectFilter(-1);
+    if (IEqHost* host = m_device.DialogHost()) host->SetSelectedFilter(static_cast<DWORD>(-1));
+    m_device.NotifyChanged();
+  });
+  OnClick(IDC_DBX_EQ_SHOW_INVERTED, [this] {
+    if (IEqHost* host = m_device.DialogHost()) {
+      short mode = 0;
+      host->GetEqCurveMode(&mode);
+      host->SetEqCurveMode(mode == 0 ? 1 : 0);
+    }
+    Refresh();
+  });
+  OnClick(IDC_DBX_EQ_RECALL, [this] { m_device.RunRecallSequence(); });
+  OnClick(IDC_DBX_EQ_STORE, [this] { m_device.RunStoreDialog(); });
+  OnClick(IDC_DBX_EQ_CONFIG, [this] {
+    m_device.SetConfigureFromPanel(true);
+    m_device.AskHostToConfigure();
+  });
+  OnClick(IDC_DBX_EQ_SYS_CONTROL, [this] { m_device.OpenSystemControlFromPanel(); });
+}
 
 void CEqPanelDlg::Refresh() {
   if (m_bar) m_device.SetDialogBar(m_window);
   else m_device.UpdatePanel();
-}
-
-void CEqPanelDlg::OnFreqLeft() {
-  if (!EndEdit()) return;
-  m_device.EditModel().SetFreq(m_device.SelectedHandle(), Text(IDC_DBX_EQ_FREQ));
-  m_device.NotifyChanged();
-}
-
-void CEqPanelDlg::OnBandwidthLeft() {
-  const int h = m_device.SelectedHandle();
-  if (!EndEdit() || h < 0) return;
-  m_device.SetBandwidth(h, ReadPanelBandwidth(Text(IDC_DBX_EQ_BANDWIDTH)));
-  m_device.NotifyChanged();
-  if (h == kLowerEdge || h == kUpperEdge) m_device.ModelMoved();
-}
-
-void CEqPanelDlg::OnGainLeft() {
-  const int h = m_device.SelectedHandle();
-  if (!EndEdit() || h < 0) return;
-  float current = 0;
-  m_device.GetGain(&current, h);
-  m_device.SetGain(h, ReadPanelGain(Text(IDC_DBX_EQ_GAIN), current));
-  m_device.NotifyChanged();
-}
-
-void CEqPanelDlg::OnChannelGainLeft() {
-  if (!EndEdit()) return;
-  m_device.SetChannelGainText(Text(IDC_DBX_EQ_CHANNEL_GAIN));
-  m_device.NotifyChanged();
-  m_device.ModelMoved();
 }
 
 void CEqPanelDlg::OnSpin(UINT id, NMHDR* header, LRESULT* result) {
@@ -124,85 +150,5 @@ void CEqPanelDlg::OnSpin(UINT id, NMHDR* header, LRESULT* result) {
   RefreshOverEdit([&] { m_device.NotifyChanged(); });
   if (refreshControl) m_device.ModelMoved();
 }
-
-void CEqPanelDlg::OnTypeChange() {
-  const int channel = m_device.Model().CurrentChannel();
-  if (!m_window || channel < 0 || channel > m_device.Model().LastChannel()) return;
-  const LRESULT index = ::SendDlgItemMessageA(m_window, IDC_DBX_EQ_TYPE, CB_GETCURSEL, 0, 0);
-  if (index < 0) return;
-  m_device.EditModel().SetFilterType(m_device.SelectedHandle(), static_cast<int>(index));
-  m_device.NotifyChanged();
-  m_device.ModelMoved();
-}
-
-void CEqPanelDlg::OnSectionChange() {
-  if (!m_window) return;
-  const std::vector<int> codes = m_device.Model().SectionCodes();
-  const LRESULT index = ::SendDlgItemMessageA(m_window, IDC_DBX_EQ_SECTION, CB_GETCURSEL, 0, 0);
-  if (codes.empty() || index < 0 || index >= static_cast<LRESULT>(codes.size())) return;
-  m_device.EditModel().ChooseSection(codes[static_cast<size_t>(index)]);
-  m_device.NotifyChanged();
-}
-
-void CEqPanelDlg::OnDeviceChange() {
-  if (!m_window) return;
-  HWND list = ::GetDlgItem(m_window, IDC_DBX_EQ_DEVICE);
-  const LRESULT index = ::SendMessageA(list, CB_GETCURSEL, 0, 0);
-  if (index < 0) return;
-  char name[64] = "";
-  if (::SendMessageA(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0) >= static_cast<LRESULT>(sizeof name)) return;
-  ::SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(name));
-  if (IEqHost* host = m_device.DialogHost()) host->SelectDevice(name);
-}
-
-void CEqPanelDlg::OnBypass() {
-  m_device.EditModel().ToggleSectionBypass();
-  m_device.UpdatePanel();
-  m_device.ModelMoved();
-}
-
-void CEqPanelDlg::OnMute(UINT id) {
-  const int output = static_cast<int>(id) - IDC_DBX_EQ_MUTE_FIRST;
-  int muted = 0;
-  if (!m_device.Model().GetMuted(output, &muted)) return;
-  m_device.EditModel().SetMuted(output, !muted);
-  m_device.NotifyTitleChanged();
-  m_device.ModelMoved();
-}
-
-void CEqPanelDlg::OnFlat() {
-  m_device.FlattenFilter(m_device.SelectedHandle());
-  m_device.NotifyChanged();
-}
-
-void CEqPanelDlg::OnUpdateFlat(CCmdUI* ui) { ui->Enable(m_device.IsActive() == S_OK && m_device.SelectedHandle() >= 0); }
-
-void CEqPanelDlg::OnAllFlat() {
-  m_device.FlattenAll();
-  m_device.SelectFilter(-1);
-  if (IEqHost* host = m_device.DialogHost()) host->SetSelectedFilter(static_cast<DWORD>(-1));
-  m_device.NotifyChanged();
-}
-
-void CEqPanelDlg::OnShowInverted() {
-  if (IEqHost* host = m_device.DialogHost()) {
-    short mode = 0;
-    host->GetEqCurveMode(&mode);
-    host->SetEqCurveMode(mode == 0 ? 1 : 0);
-  }
-  Refresh();
-}
-
-void CEqPanelDlg::OnRecall() { m_device.RunRecallSequence(); }
-void CEqPanelDlg::OnStore() { m_device.RunStoreDialog(); }
-
-void CEqPanelDlg::OnConfig() {
-  m_device.SetConfigureFromPanel(true);
-  m_device.AskHostToConfigure();
-}
-
-void CEqPanelDlg::OnSystemControl() { m_device.OpenSystemControlFromPanel(); }
-
-CEqWindowDlg::CEqWindowDlg(CMyeq& device) : CPanelWindowDlg(device, IDD_DBX_EQ_WINDOW) {}
 
 }  // namespace dbx

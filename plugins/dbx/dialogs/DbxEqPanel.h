@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "dbx_dialog_ids.h"
+
 class CMyeq;
 
 namespace dbx {
@@ -26,37 +28,13 @@ public:
 
 private:
   void Refresh();
-  void OnFreqFocus() { BeginEdit(1); }
-  void OnBandwidthFocus() { BeginEdit(1); }
-  void OnGainFocus() { BeginEdit(0); }
-  void OnChannelGainFocus() { BeginEdit(0); }
-  void OnFreqLeft();
-  void OnBandwidthLeft();
-  void OnGainLeft();
-  void OnChannelGainLeft();
   void OnSpin(UINT id, NMHDR* header, LRESULT* result);
-  void OnTypeChange();
-  void OnSectionChange();
-  void OnDeviceChange();
-  void OnBypass();
-  void OnMute(UINT id);
-  void OnFlat();
-  void OnUpdateFlat(CCmdUI* ui);
-  void OnAllFlat();
-  void OnShowInverted();
-  void OnRecall();
-  void OnStore();
-  void OnConfig();
-  void OnSystemControl();
   DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;
 };
 
 // The EQ window (template 367).
-class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
-public:
-  explicit CEqWindowDlg(CMyeq& device);
-};
+using CEqWindowDlg = plugin::CPanelWindowOf<CEqPanelDlg, CMyeq, IDD_DBX_EQ_WINDOW>;
 
 }  // namespace dbx

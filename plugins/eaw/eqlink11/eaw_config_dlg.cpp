@@ -91,12 +91,9 @@ bool CConfigDlg::Accept() {
   const std::string name = static_cast<const char*>(m_deviceName);
   std::vector<plugin::ConfigChannel> channels;
   for (int c = 0; c < kChannels; ++c) channels.push_back({static_cast<const char*>(m_channelNames[c]), m_show[c] != 0});
-  const plugin::ConfigNameFault fault = plugin::CheckConfigNames(name, channels, !name.empty() && NameInUse(name));
-  if (fault != plugin::ConfigNameFault::kNone) {
-    m_device.Tell(plugin::ConfigNameRefusal(fault, name), MB_ICONEXCLAMATION);
-    if (fault == plugin::ConfigNameFault::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, IDC_EAW_DEVICE_NAME));
+  if (!plugin::AcceptConfigNames(m_hWnd, IDC_EAW_DEVICE_NAME, name, channels, !name.empty() && NameInUse(name),
+                                 [this](const std::string& text) { m_device.Tell(text, MB_ICONEXCLAMATION); }))
     return false;
-  }
   m_device.CloseSystemControl();
   EndDialog(IDOK);
   return true;

@@ -264,13 +264,8 @@ bool CEawLimiterPage::Step(int spinId, bool up) {
 
 // The window.
 
-BEGIN_MESSAGE_MAP(CSystemControlDlg, CTabbedControlDlg)
-  ON_WM_ACTIVATE()
-END_MESSAGE_MAP()
-
 CSystemControlDlg::CSystemControlDlg(CMyeq& device)
-    : CTabbedControlDlg(kTemplate, device.ControlPlace(), kTabs),
-      m_device(device),
+    : CDeviceControlDlg(device, {kTemplate, kTabs, kConfig, kIdentity.shortName}),
       m_general(device),
       m_crossover(device),
       m_limiter(device) {
@@ -279,41 +274,10 @@ CSystemControlDlg::CSystemControlDlg(CMyeq& device)
   AddPage("Limiter", &m_limiter);
 }
 
-BOOL CSystemControlDlg::OnInitDialog() {
-  CTabbedControlDlg::OnInitDialog();
-  SetWindowText((std::string(kIdentity.shortName) + " System Control Options").c_str());
-  return TRUE;
-}
-
-void CSystemControlDlg::BeginWrites() { m_device.SetNotifyEnabled(false); }
-
-void CSystemControlDlg::EndWrites() {
-  m_device.SetNotifyEnabled(true);
-  m_device.NotifyHostIfEnabled(0);
-}
-
 void CSystemControlDlg::ApplyPages() {
   for (int i = 0; i < PageCount(); ++i) Page(i)->ApplyToModel();
   // The processor's program is read back shortly after, unless another message goes first.
   m_device.ReadBackSoon();
 }
-
-BOOL CSystemControlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == kConfig && HIWORD(wParam) == BN_CLICKED) {
-    m_device.RequestConfiguration();
-    return TRUE;
-  }
-  return CTabbedControlDlg::OnCommand(wParam, lParam);
-}
-
-void CSystemControlDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
-  CTabbedControlDlg::OnActivate(state, other, minimized);
-  if (IEqHost* host = m_device.DialogHost()) {
-    if (state == WA_INACTIVE) host->RestoreAccelTable();
-    else host->UseAccelTable(0);
-  }
-}
-
-void CSystemControlDlg::Closed() { m_device.SystemControlClosed(); }
 
 }  // namespace eaw

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <CTabbedControlDlg.h>
+#include <device_control_dlg.h>
 #include <afx/CString.h>
 
 #include "eaw_model.h"
@@ -83,28 +84,18 @@ protected:
   bool DiffersFromModel() override;
 };
 
-class CSystemControlDlg : public CTabbedControlDlg {
+class CSystemControlDlg : public plugin::CDeviceControlDlg<CMyeq> {
 public:
   static constexpr UINT kTemplate = 129;
   static constexpr int kTabs = 1017, kConfig = 1051;
 
   explicit CSystemControlDlg(CMyeq& device);
-  BOOL OnInitDialog() override;
 
 protected:
-  void BeginWrites() override;
-  void EndWrites() override;
   // An apply writes what changed on every page.
   void ApplyPages() override;
-  void PlaceFirstTime() override { CenterWindow(); }
-  void Closed() override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  // While the window is active the host runs its reduced accelerator table.
-  void OnActivate(UINT state, CWnd* other, BOOL minimized);
-  DECLARE_MESSAGE_MAP()
 
 private:
-  CMyeq& m_device;
   CEawGeneralPage m_general;
   CEawCrossoverPage m_crossover;
   CEawLimiterPage m_limiter;

@@ -301,6 +301,11 @@ std::string DeviceObject::HostMinorDeviceName(int id) const {
   return {};
 }
 
+std::string DeviceObject::PanelTitleFor(int id) const {
+  const std::string name = HostMinorDeviceName(id);
+  return name.empty() ? m_identity.shortName : name;
+}
+
 int DeviceObject::ShowMessage(const std::string& text, UINT flags) {
   int result = 0;
   if (m_host) m_host->ShowMessage(text.c_str(), flags, &result);

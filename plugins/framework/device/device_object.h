@@ -170,6 +170,8 @@ public:
   IEqHost* EqHost() const { return m_host; }
   // The host's name of minor device id (a channel); empty when the host lists none.
   std::string HostMinorDeviceName(int id) const;
+  // The EQ window's title for minor device id: the host's name of that channel, else the short name.
+  std::string PanelTitleFor(int id) const;
 
 protected:
   // Whether QueryInterface answers IEqDevice2.

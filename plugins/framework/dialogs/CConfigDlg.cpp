@@ -199,14 +199,12 @@ bool CConfigDlg::AcceptOk() {
   IEqHost2* host2 = m_device.DialogHost2();
   const bool inUse = host2 && host2->IsDeviceNameInUse(m_deviceName, m_deviceHandle) != 0;
   const std::string name = static_cast<const char*>(m_deviceName);
-  const plugin::ConfigNameFault fault = plugin::CheckConfigNames(
-      name, plugin::ConfigChannels(m_names, m_show, plugin::DialogDevice::kChannels), inUse,
-      static_cast<size_t>(m_form.firstCountedChannel), static_cast<size_t>(m_form.countedEnd));
-  if (fault != plugin::ConfigNameFault::kNone) {
-    m_device.Tell(plugin::ConfigNameRefusal(fault, name), MB_ICONEXCLAMATION);
-    if (fault == plugin::ConfigNameFault::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, m_form.deviceName));
+  if (!plugin::AcceptConfigNames(m_hWnd, m_form.deviceName, name,
+                                 plugin::ConfigChannels(m_names, m_show, plugin::DialogDevice::kChannels), inUse,
+                                 [this](const std::string& text) { m_device.Tell(text, MB_ICONEXCLAMATION); },
+                                 static_cast<size_t>(m_form.firstCountedChannel),
+                                 static_cast<size_t>(m_form.countedEnd)))
     return false;
-  }
   if (m_form.midiRadio) {
     m_comPort = 4;
     for (int i = 0; i < 3; ++i) {

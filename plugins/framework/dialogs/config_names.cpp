@@ -3,7 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include <win32/user.h>
+
 namespace plugin {
+
+bool AcceptConfigNames(HWND dialog, int deviceNameField, const std::string& deviceName,
+                       const std::vector<ConfigChannel>& channels, bool nameInUse,
+                       const std::function<void(const std::string&)>& tell, size_t countedFirst, size_t countedEnd) {
+  const ConfigNameFault fault = CheckConfigNames(deviceName, channels, nameInUse, countedFirst, countedEnd);
+  if (fault == ConfigNameFault::kNone) return true;
+  if (tell) tell(ConfigNameRefusal(fault, deviceName));
+  if (fault == ConfigNameFault::kNoDeviceName) ::SetFocus(::GetDlgItem(dialog, deviceNameField));
+  return false;
+}
 
 ConfigNameFault CheckConfigNames(const std::string& deviceName, const std::vector<ConfigChannel>& channels,
                                  bool nameInUse, size_t countedFirst, size_t countedEnd) {

@@ -29,6 +29,13 @@ ConfigNameFault CheckConfigNames(const std::string& deviceName, const std::vecto
                                  bool nameInUse, size_t countedFirst = 0, size_t countedEnd = SIZE_MAX);
 // The message of a fault; empty for kNone.
 std::string ConfigNameRefusal(ConfigNameFault fault, const std::string& deviceName);
+// The check of a configuration dialog's OK: true when the names pass; else tell
+// takes the fault's message and, without a device name, the dialog's device
+// name field takes the focus.
+bool AcceptConfigNames(HWND dialog, int deviceNameField, const std::string& deviceName,
+                       const std::vector<ConfigChannel>& channels, bool nameInUse,
+                       const std::function<void(const std::string&)>& tell, size_t countedFirst = 0,
+                       size_t countedEnd = SIZE_MAX);
 
 // A device's names as the host's records hold them: the device (id 255) and its channels by id.
 struct ConfigNames {

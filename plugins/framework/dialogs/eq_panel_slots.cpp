@@ -22,6 +22,18 @@ void EqPanelSlots::Destroy() {
   if (m_window.m_hWnd) m_window.DestroyWindow();
 }
 
+HRESULT EqPanelSlots::CreatePanel(HWND parent) {
+  const HRESULT made = m_window.CreatePanel(parent);
+  if (made == S_OK) Retitle(m_title);
+  return made;
+}
+
+void EqPanelSlots::Retitle(const std::string& title) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  m_title = title;
+  if (m_window.m_hWnd && !m_title.empty()) m_window.SetWindowText(m_title.c_str());
+}
+
 HRESULT EqPanelSlots::GetPanelTemplate(DWORD* templateId, HMODULE* module) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (templateId) *templateId = m_barTemplate;

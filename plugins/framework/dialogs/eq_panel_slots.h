@@ -7,6 +7,8 @@
 
 #include <device_object.h>
 
+#include <string>
+
 #include "CEqPanelDlg.h"
 #include "CEqWindowDlg.h"
 
@@ -26,7 +28,8 @@ public:
   HRESULT GetPanelTemplate(DWORD* templateId, HMODULE* module) override;
   HRESULT SetDialogBar(HWND bar) override;
   HRESULT OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override;
-  HRESULT CreatePanel(HWND parent) override { return m_window.CreatePanel(parent); }
+  // The EQ window, made once; it takes the title given so far.
+  HRESULT CreatePanel(HWND parent) override;
   HRESULT ShowPanel(LONG show) override { return m_window.ShowPanel(show); }
   // The bar (when a host handed one) and the EQ window, each unless a field is being typed in it;
   // -1 when there is no EQ window.
@@ -34,6 +37,8 @@ public:
   bool TakeDialogKey(MSG* message) override { return m_window.PreTranslate(message) == S_OK; }
   // The EQ window goes (with the device object).
   void Destroy();
+  // The EQ window's caption (the current channel's name): set now when the window exists, else when it is made.
+  void Retitle(const std::string& title);
 
   CEqWindowDlg& Window() { return m_window; }
   CEqPanelDlg& Bar() { return m_bar; }
@@ -45,6 +50,7 @@ private:
   UINT m_barTemplate;
   CEqPanelDlg m_bar;
   CEqWindowDlg m_window;
+  std::string m_title;
 };
 
 }  // namespace plugin

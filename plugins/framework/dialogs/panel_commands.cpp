@@ -4,12 +4,80 @@
 
 #include "control_state.h"
 
+#include <afx/CCmdUI.h>
 #include <win32/controls.h>
 
 namespace plugin {
 
 PanelCommands::PanelCommands(DeviceObject& device, bool bar, int logoId, const char* logoName)
     : m_bar(bar), m_deviceObject(device), m_logoId(logoId), m_logoName(logoName) {}
+
+BOOL PanelCommands::RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  const UINT lookup = static_cast<UINT>(code);
+  // Control notifications come with the message in the high word: WM_COMMAND's are 0.
+  if (lookup == static_cast<UINT>(CN_UPDATE_COMMAND_UI) || HIWORD(lookup) == 0) {
+    if (const Action* action = Find(id, lookup)) {
+      if (handlerInfo) {
+        handlerInfo->pTarget = this;
+        handlerInfo->pmf = nullptr;
+        return TRUE;
+      }
+      if (action->enabled) {
+        if (extra) static_cast<CCmdUI*>(extra)->Enable(action->enabled());
+      } else {
+        action->run(static_cast<int>(id - action->first));
+      }
+      return TRUE;
+    }
+  }
+  return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+void PanelCommands::Add(UINT first, UINT last, UINT code, std::function<void(int)> run) {
+  m_actions.push_back({first, last, code, std::move(run), {}});
+}
+
+const PanelCommands::Action* PanelCommands::Find(UINT id, UINT code) const {
+  for (const Action& action : m_actions)
+    if (id >= action.first && id <= action.last && code == action.code) return &action;
+  return nullptr;
+}
+
+void PanelCommands::OnClick(int id, std::function<void()> action) {
+  Add(id, id, BN_CLICKED, [action = std::move(action)](int) { action(); });
+}
+
+void PanelCommands::OnClickRange(int first, int count, std::function<void(int)> action) {
+  Add(first, first + count - 1, BN_CLICKED, std::move(action));
+}
+
+void PanelCommands::EnableWhen(int id, std::function<bool()> enabled) {
+  m_actions.push_back({static_cast<UINT>(id), static_cast<UINT>(id), static_cast<UINT>(CN_UPDATE_COMMAND_UI), {},
+                       std::move(enabled)});
+}
+
+void PanelCommands::OnChoice(int id, std::function<void(int)> action) {
+  Add(id, id, CBN_SELCHANGE, [this, id, action = std::move(action)](int) {
+    const LRESULT position = m_window ? ::SendDlgItemMessageA(m_window, id, CB_GETCURSEL, 0, 0) : CB_ERR;
+    if (position >= 0) action(static_cast<int>(position));
+  });
+}
+
+void PanelCommands::OnDeviceList(int id) {
+  Add(id, id, CBN_SELCHANGE, [this, id](int) { SelectChosenDevice(id); });
+}
+
+void PanelCommands::OnField(int id, DWORD table, std::function<void()> apply) {
+  Add(id, id, EN_SETFOCUS, [this, table](int) { BeginEdit(table); });
+  Add(id, id, EN_KILLFOCUS, [this, apply = std::move(apply)](int) {
+    if (EndEdit()) apply();
+  });
+}
+
+void PanelCommands::HoldsEditBetween(int id, UINT from, UINT to) {
+  Add(id, id, from, [this](int) { BeginEdit(0); });
+  Add(id, id, to, [this](int) { EndEdit(); });
+}
 
 void PanelCommands::LoadLogo() {
   if (!m_window || m_logo.m_hWnd) return;

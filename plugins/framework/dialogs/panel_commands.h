@@ -1,8 +1,10 @@
 // What every device's EQ panel handlers share: the one window that holds the
 // controls (the host's device bar or the plug-in's EQ window), the edit in
 // progress with the host's accelerator table that goes with it, and the
-// maker's logo button. A plug-in's panel derives from it, adds its message
-// map and handlers, and keeps no value of its own.
+// maker's logo button. A plug-in's panel derives from it, states in its
+// constructor what each of its buttons, lists and fields does (a table of
+// control ids and actions, below), adds a message map for the rest (its
+// spin buttons) and keeps no value of its own.
 #pragma once
 
 #include <afx/CBitmapButton.h>
@@ -10,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace plugin {
 
@@ -23,14 +26,32 @@ public:
   void SetPanelWindow(HWND window) { m_window = window; }
   HWND PanelWindow() const { return m_window; }
   bool EditInProgress() const { return m_editing; }
-  // The command offered to this panel's message map.
-  BOOL RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
-    return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
-  }
+  // The command offered to this panel's table of controls, then to its message map.
+  BOOL RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
   // The logo button takes its name and bitmap, once per window.
   void LoadLogo();
 
 protected:
+  // The table of controls, filled by the plug-in's constructor.
+  // A button (or the accelerator's command of the same id).
+  void OnClick(int id, std::function<void()> action);
+  // count buttons from first; the action takes the clicked one's index.
+  void OnClickRange(int first, int count, std::function<void(int)> action);
+  // The command's menu item or button is enabled while enabled() holds.
+  void EnableWhen(int id, std::function<bool()> enabled);
+  // A drop list: the action takes the chosen position (nothing chosen: not called).
+  void OnChoice(int id, std::function<void(int)> action);
+  // The panel's device list: the chosen name becomes the host's current device.
+  void OnDeviceList(int id);
+  // An edit field: while it has the focus the host uses the accelerator table
+  // (0 or 1); when it loses the focus apply() takes its text, unless the host
+  // refused to give the normal table back.
+  void OnField(int id, DWORD table, std::function<void()> apply);
+  // A drop list that holds the edit state (the host's accelerator table 0) from
+  // its notification from to its notification to: CBN_SETFOCUS to
+  // CBN_KILLFOCUS, or CBN_DROPDOWN to CBN_CLOSEUP.
+  void HoldsEditBetween(int id, UINT from, UINT to);
+
   // A control's text; "0" when there is no window or no such control.
   std::string Text(int id) const;
   // An edit took the focus: the host's reduced accelerator table (0 or 1).
@@ -56,7 +77,17 @@ protected:
   HWND m_window = nullptr;
 
 private:
+  struct Action {
+    UINT first, last;  // control ids
+    UINT code;         // the notification (CN_UPDATE_COMMAND_UI: the enable test)
+    std::function<void(int)> run;  // takes the index from first
+    std::function<bool()> enabled;
+  };
+  void Add(UINT first, UINT last, UINT code, std::function<void(int)> run);
+  const Action* Find(UINT id, UINT code) const;
+
   DeviceObject& m_deviceObject;
+  std::vector<Action> m_actions;
   const int m_logoId;
   const char* const m_logoName;
   bool m_editing = false;

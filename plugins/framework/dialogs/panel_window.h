@@ -41,4 +41,11 @@ protected:
   PanelCommands m_panel;
 };
 
+// The EQ window over the one template a plug-in gives it; the plug-in names it by an alias.
+template <class PanelCommands, class Device, UINT kTemplate>
+class CPanelWindowOf : public CPanelWindowDlg<PanelCommands, Device> {
+public:
+  explicit CPanelWindowOf(Device& device) : CPanelWindowDlg<PanelCommands, Device>(device, kTemplate) {}
+};
+
 }  // namespace plugin

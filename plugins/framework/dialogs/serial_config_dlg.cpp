@@ -113,12 +113,9 @@ void CSerialConfigDlg::OnOK() {
   for (int c = 0; c < m_form.channels; ++c)
     channels.push_back({static_cast<const char*>(m_channelNames[c]), m_show[c] != 0});
   const std::string name = static_cast<const char*>(m_deviceName);
-  const plugin::ConfigNameFault fault = plugin::CheckConfigNames(name, channels, !name.empty() && NameInUse());
-  if (fault != plugin::ConfigNameFault::kNone) {
-    if (m_actions.refuse) m_actions.refuse(plugin::ConfigNameRefusal(fault, name));
-    if (fault == plugin::ConfigNameFault::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, m_form.deviceName));
+  if (!plugin::AcceptConfigNames(m_hWnd, m_form.deviceName, name, channels, !name.empty() && NameInUse(),
+                                 m_actions.refuse))
     return;
-  }
   if (m_actions.closeSystemControl) m_actions.closeSystemControl();
   EndDialog(IDOK);
 }

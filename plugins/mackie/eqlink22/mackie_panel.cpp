@@ -30,68 +30,61 @@ std::string LevelText(int index) {
 }
 
 BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
-  ON_EN_SETFOCUS(IDC_MACKIE_FREQ, OnFreqFocus)
-  ON_EN_SETFOCUS(IDC_MACKIE_BANDWIDTH, OnBandwidthFocus)
-  ON_EN_SETFOCUS(IDC_MACKIE_GAIN, OnGainFocus)
-  ON_EN_SETFOCUS(IDC_MACKIE_OUTPUT_GAIN, OnOutputGainFocus)
-  ON_EN_KILLFOCUS(IDC_MACKIE_FREQ, OnFreqLeft)
-  ON_EN_KILLFOCUS(IDC_MACKIE_BANDWIDTH, OnBandwidthLeft)
-  ON_EN_KILLFOCUS(IDC_MACKIE_GAIN, OnGainLeft)
-  ON_EN_KILLFOCUS(IDC_MACKIE_OUTPUT_GAIN, OnOutputGainLeft)
   ON_NOTIFY(UDN_DELTAPOS, IDC_MACKIE_FREQ_SPIN, OnSpin)
   ON_NOTIFY(UDN_DELTAPOS, IDC_MACKIE_BANDWIDTH_SPIN, OnSpin)
   ON_NOTIFY(UDN_DELTAPOS, IDC_MACKIE_GAIN_SPIN, OnSpin)
   ON_NOTIFY(UDN_DELTAPOS, IDC_MACKIE_OUTPUT_GAIN_SPIN, OnSpin)
-  ON_CBN_SELCHANGE(IDC_MACKIE_DEVICE_LIST, OnDeviceChange)
-  ON_CONTROL_RANGE(BN_CLICKED, IDC_MACKIE_SHOW_GRAPHIC, IDC_MACKIE_SHOW_SHELF, OnShow)
-  ON_CONTROL_RANGE(BN_CLICKED, IDC_MACKIE_BYPASS_GRAPHIC, IDC_MACKIE_BYPASS_PARAMETRIC, OnBypass)
-  ON_CONTROL_RANGE(BN_CLICKED, IDC_MACKIE_MUTE1, IDC_MACKIE_MUTE1 + 9, OnMute)
-  ON_COMMAND(IDC_MACKIE_FLAT, OnFlat)
-  ON_UPDATE_COMMAND_UI(IDC_MACKIE_FLAT, OnUpdateFlat)
-  ON_BN_CLICKED(IDC_MACKIE_ALL_FLAT, OnAllFlat)
-  ON_BN_CLICKED(IDC_MACKIE_SHOW_INVERTED, OnShowInverted)
-  ON_BN_CLICKED(IDC_MACKIE_RECALL, OnRecall)
-  ON_BN_CLICKED(IDC_MACKIE_STORE, OnStore)
-  ON_BN_CLICKED(IDC_MACKIE_CONFIG, OnConfig)
-  ON_BN_CLICKED(IDC_MACKIE_SYS_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
-    : PanelCommands(device, bar, IDC_MACKIE_LOGO, "MACKIELOGO"), m_device(device) {}
+    : PanelCommands(device, bar, IDC_MACKIE_LOGO, "MACKIELOGO"), m_device(device) {
+  OnField(IDC_MACKIE_FREQ, 0, [this] {
+    const int h = m_device.SelectedFilter();
+    if (h < kFirstParametric) return;
+    m_device.SetFreq(h, plugin::ReadPanelNumber(Text(IDC_MACKIE_FREQ).c_str()));
+    m_device.Notify(0);
+  });
+  OnField(IDC_MACKIE_BANDWIDTH, 1, [this] {
+    const int h = m_device.SelectedFilter();
+    if (h < 0) return;
+    m_device.SetBandwidth(h, plugin::ReadPanelBandwidth(Text(IDC_MACKIE_BANDWIDTH).c_str()));
+    m_device.Notify(0);
+  });
+  OnField(IDC_MACKIE_GAIN, 1, [this] {
+    const int h = m_device.SelectedFilter();
+    if (h < 0) return;
+    float current = 0;
+    if (m_device.GetGain(&current, h) != S_OK) return;
+    m_device.SetGain(h, plugin::ReadPanelGain(Text(IDC_MACKIE_GAIN).c_str(), current));
+    m_device.Notify(0);
+  });
+  OnField(IDC_MACKIE_OUTPUT_GAIN, 0, [this] {
+    m_device.SetOutputGain(ReadChannelGainEdit());
+    m_device.Notify(0);
+  });
+  OnDeviceList(IDC_MACKIE_DEVICE_LIST);
+  OnClickRange(IDC_MACKIE_SHOW_GRAPHIC, IDC_MACKIE_SHOW_SHELF - IDC_MACKIE_SHOW_GRAPHIC + 1,
+               [this](int section) { m_device.ToggleShown(section); });
+  OnClickRange(IDC_MACKIE_BYPASS_GRAPHIC, IDC_MACKIE_BYPASS_PARAMETRIC - IDC_MACKIE_BYPASS_GRAPHIC + 1,
+               [this](int section) { m_device.ToggleBypass(section); });
+  OnClickRange(IDC_MACKIE_MUTE1, 10, [this](int channel) { m_device.ToggleMute(channel); });
+  OnClick(IDC_MACKIE_FLAT, [this] {
+    m_device.FlattenFilter(m_device.SelectedFilter());
+    m_device.Notify(0);
+  });
+  EnableWhen(IDC_MACKIE_FLAT, [this] { return m_device.SelectedFilter() >= 0; });
+  OnClick(IDC_MACKIE_ALL_FLAT, [this] { m_device.PanelAllFlat(); });
+  OnClick(IDC_MACKIE_SHOW_INVERTED, [this] {
+    m_device.ToggleShowInverted();
+    Refresh();
+  });
+  OnClick(IDC_MACKIE_RECALL, [this] { m_device.DoRecallDialog(); });
+  OnClick(IDC_MACKIE_STORE, [this] { m_device.DoStoreDialog(); });
+  OnClick(IDC_MACKIE_CONFIG, [this] { m_device.RequestConfiguration(); });
+  OnClick(IDC_MACKIE_SYS_CONTROL, [this] { m_device.OpenSystemControlFromPanel(); });
+}
 
 int CEqPanelDlg::ReadChannelGainEdit() const { return ParseLevel(Text(IDC_MACKIE_OUTPUT_GAIN)); }
-
-void CEqPanelDlg::OnFreqLeft() {
-  if (!EndEdit()) return;
-  const int h = m_device.SelectedFilter();
-  if (h < kFirstParametric) return;
-  m_device.SetFreq(h, plugin::ReadPanelNumber(Text(IDC_MACKIE_FREQ).c_str()));
-  m_device.Notify(0);
-}
-
-void CEqPanelDlg::OnBandwidthLeft() {
-  if (!EndEdit()) return;
-  const int h = m_device.SelectedFilter();
-  if (h < 0) return;
-  m_device.SetBandwidth(h, plugin::ReadPanelBandwidth(Text(IDC_MACKIE_BANDWIDTH).c_str()));
-  m_device.Notify(0);
-}
-
-void CEqPanelDlg::OnGainLeft() {
-  if (!EndEdit()) return;
-  const int h = m_device.SelectedFilter();
-  if (h < 0) return;
-  float current = 0;
-  if (m_device.GetGain(&current, h) != S_OK) return;
-  m_device.SetGain(h, plugin::ReadPanelGain(Text(IDC_MACKIE_GAIN).c_str(), current));
-  m_device.Notify(0);
-}
-
-void CEqPanelDlg::OnOutputGainLeft() {
-  if (!EndEdit()) return;
-  m_device.SetOutputGain(ReadChannelGainEdit());
-  m_device.Notify(0);
-}
 
 void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
   *result = 0;
@@ -115,35 +108,9 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
   RefreshOverEdit([this] { m_device.Notify(0); });
 }
 
-void CEqPanelDlg::OnDeviceChange() { SelectChosenDevice(IDC_MACKIE_DEVICE_LIST); }
-
-void CEqPanelDlg::OnShow(UINT id) { m_device.ToggleShown(static_cast<int>(id) - IDC_MACKIE_SHOW_GRAPHIC); }
-void CEqPanelDlg::OnBypass(UINT id) { m_device.ToggleBypass(static_cast<int>(id) - IDC_MACKIE_BYPASS_GRAPHIC); }
-void CEqPanelDlg::OnMute(UINT id) { m_device.ToggleMute(static_cast<int>(id) - IDC_MACKIE_MUTE1); }
-
-void CEqPanelDlg::OnFlat() {
-  m_device.FlattenFilter(m_device.SelectedFilter());
-  m_device.Notify(0);
-}
-
-void CEqPanelDlg::OnUpdateFlat(CCmdUI* ui) { ui->Enable(m_device.SelectedFilter() >= 0); }
-void CEqPanelDlg::OnAllFlat() { m_device.PanelAllFlat(); }
-
-void CEqPanelDlg::OnShowInverted() {
-  m_device.ToggleShowInverted();
-  Refresh();
-}
-
-void CEqPanelDlg::OnRecall() { m_device.DoRecallDialog(); }
-void CEqPanelDlg::OnStore() { m_device.DoStoreDialog(); }
-void CEqPanelDlg::OnConfig() { m_device.RequestConfiguration(); }
-void CEqPanelDlg::OnSystemControl() { m_device.OpenSystemControlFromPanel(); }
-
 void CEqPanelDlg::Refresh() {
   if (m_bar) m_device.SetDialogBar(m_window);
   else m_device.UpdatePanel();
 }
-
-CEqWindowDlg::CEqWindowDlg(CMyeq& device) : CPanelWindowDlg(device, IDD_MACKIE_EQ_WINDOW) {}
 
 }  // namespace mackie

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "mackie_dialog_ids.h"
+
 class CMyeq;
 
 namespace mackie {
@@ -26,27 +28,7 @@ public:
   int ReadChannelGainEdit() const;
 
 private:
-  void OnFreqFocus() { BeginEdit(0); }
-  void OnBandwidthFocus() { BeginEdit(1); }
-  void OnGainFocus() { BeginEdit(1); }
-  void OnOutputGainFocus() { BeginEdit(0); }
-  void OnFreqLeft();
-  void OnBandwidthLeft();
-  void OnGainLeft();
-  void OnOutputGainLeft();
   void OnSpin(NMHDR* header, LRESULT* result);
-  void OnDeviceChange();
-  void OnShow(UINT id);
-  void OnBypass(UINT id);
-  void OnMute(UINT id);
-  void OnFlat();
-  void OnUpdateFlat(CCmdUI* ui);
-  void OnAllFlat();
-  void OnShowInverted();
-  void OnRecall();
-  void OnStore();
-  void OnConfig();
-  void OnSystemControl();
   void Refresh();
   DECLARE_MESSAGE_MAP()
 
@@ -54,9 +36,6 @@ private:
 };
 
 // The EQ window (template 367).
-class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
-public:
-  explicit CEqWindowDlg(CMyeq& device);
-};
+using CEqWindowDlg = plugin::CPanelWindowOf<CEqPanelDlg, CMyeq, IDD_MACKIE_EQ_WINDOW>;
 
 }  // namespace mackie

@@ -129,27 +129,12 @@ bool CCompressorPage::Step(int spinId, bool up) {
 // The window.
 
 CSystemControlDlg::CSystemControlDlg(CMyeq& device)
-    : CTabbedControlDlg(IDD_MACKIE_SYSTEM_CONTROL, device.ControlPlace(), IDC_MACKIE_TABS),
-      m_device(device),
+    : CDeviceControlDlg(device,
+                        {IDD_MACKIE_SYSTEM_CONTROL, IDC_MACKIE_TABS, IDC_MACKIE_CONTROL_CONFIG, kIdentity.shortName}),
       m_mixer(device),
       m_compressor(device) {
   AddPage("Mixer", &m_mixer);
   AddPage("Compressor", &m_compressor);
-}
-
-BOOL CSystemControlDlg::OnInitDialog() {
-  CTabbedControlDlg::OnInitDialog();
-  char title[64];
-  std::snprintf(title, sizeof title, "%s System Control Options", kIdentity.shortName);
-  SetWindowText(title);
-  return TRUE;
-}
-
-void CSystemControlDlg::BeginWrites() { m_device.SetNotifyEnabled(false); }
-
-void CSystemControlDlg::EndWrites() {
-  m_device.SetNotifyEnabled(true);
-  m_device.Notify(0);
 }
 
 void CSystemControlDlg::ApplyPages() {
@@ -157,17 +142,5 @@ void CSystemControlDlg::ApplyPages() {
   m_compressor.ApplyToModel();
   m_device.ReadSoon();
 }
-
-IEqHost* CSystemControlDlg::ActivationHost() const { return m_device.DialogHost(); }
-
-BOOL CSystemControlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == IDC_MACKIE_CONTROL_CONFIG && HIWORD(wParam) == BN_CLICKED) {
-    m_device.RequestConfiguration();
-    return TRUE;
-  }
-  return CTabbedControlDlg::OnCommand(wParam, lParam);
-}
-
-void CSystemControlDlg::Closed() { m_device.SystemControlClosed(); }
 
 }  // namespace mackie

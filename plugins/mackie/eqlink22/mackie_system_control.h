@@ -5,6 +5,7 @@
 #pragma once
 
 #include <CTabbedControlDlg.h>
+#include <device_control_dlg.h>
 #include <afx/CString.h>
 
 #include "mackie_image.h"
@@ -48,22 +49,14 @@ private:
   CString m_ratio[kOutputs];
 };
 
-class CSystemControlDlg : public CTabbedControlDlg {
+class CSystemControlDlg : public plugin::CDeviceControlDlg<CMyeq> {
 public:
   explicit CSystemControlDlg(CMyeq& device);
-  BOOL OnInitDialog() override;
 
 protected:
-  void BeginWrites() override;
-  void EndWrites() override;
   void ApplyPages() override;
-  void PlaceFirstTime() override { CenterWindow(); }
-  void Closed() override;
-  IEqHost* ActivationHost() const override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-  CMyeq& m_device;
   CMixerPage m_mixer;
   CCompressorPage m_compressor;
 };

@@ -36,72 +36,63 @@ float ReadLevelText(const char* text, float current) {
 }
 
 BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
-  ON_EN_SETFOCUS(IDC_MM_FREQ, OnFreqFocus)
-  ON_EN_SETFOCUS(IDC_MM_WIDTH, OnWidthFocus)
-  ON_EN_SETFOCUS(IDC_MM_DELAY, OnDelayFocus)
-  ON_EN_SETFOCUS(IDC_MM_LEVEL, OnLevelFocus)
-  ON_EN_SETFOCUS(IDC_MM_GAIN, OnGainFocus)
-  ON_EN_KILLFOCUS(IDC_MM_FREQ, OnFreqLeft)
-  ON_EN_KILLFOCUS(IDC_MM_WIDTH, OnWidthLeft)
-  ON_EN_KILLFOCUS(IDC_MM_LEVEL, OnLevelLeft)
-  ON_EN_KILLFOCUS(IDC_MM_GAIN, OnGainLeft)
-  ON_EN_KILLFOCUS(IDC_MM_DELAY, OnDelayLeft)
   ON_NOTIFY(UDN_DELTAPOS, IDC_MM_FREQ_SPIN, OnSpin)
   ON_NOTIFY(UDN_DELTAPOS, IDC_MM_WIDTH_SPIN, OnSpin)
   ON_NOTIFY(UDN_DELTAPOS, IDC_MM_LEVEL_SPIN, OnSpin)
   ON_NOTIFY(UDN_DELTAPOS, IDC_MM_GAIN_SPIN, OnSpin)
-  ON_BN_CLICKED(IDC_MM_OUT, OnOut)
-  ON_COMMAND(IDC_MM_FLAT, OnFlat)
-  ON_UPDATE_COMMAND_UI(IDC_MM_FLAT, OnUpdateFlat)
-  ON_BN_CLICKED(IDC_MM_ALL_FLAT, OnAllFlat)
-  ON_BN_CLICKED(IDC_MM_SHOW_INVERTED, OnShowInverted)
-  ON_BN_CLICKED(IDC_MM_RECALL, OnRecall)
-  ON_BN_CLICKED(IDC_MM_STORE, OnStore)
-  ON_CBN_SELCHANGE(IDC_MM_DEVICE_LIST, OnDeviceChange)
   ON_CONTROL_RANGE(BN_CLICKED, IDC_MM_MUTE, IDC_MM_DELAY_BYPASS, OnSwitch)
-  ON_BN_CLICKED(IDC_MM_CONFIG_BUTTON, OnConfig)
 END_MESSAGE_MAP()
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
-    : PanelCommands(device, bar, IDC_MM_LOGO, "LOGO"), m_device(device) {}
+    : PanelCommands(device, bar, IDC_MM_LOGO, "LOGO"), m_device(device) {
+  OnField(IDC_MM_FREQ, 1, [this] {
+    if (m_device.SelectedFilter() < 0) return;
+    m_device.SetFreq(m_device.SelectedFilter(), plugin::ReadPanelNumber(Text(IDC_MM_FREQ).c_str()));
+    Status(0);
+  });
+  OnField(IDC_MM_WIDTH, 1, [this] {
+    if (m_device.SelectedFilter() < 0) return;
+    m_device.SetBandwidth(m_device.SelectedFilter(), plugin::ReadPanelBandwidth(Text(IDC_MM_WIDTH).c_str()));
+    Status(0);
+  });
+  OnField(IDC_MM_LEVEL, 0, [this] {
+    const int h = m_device.SelectedFilter();
+    if (h < 0) return;
+    float current = 0;
+    m_device.GetGain(&current, h);
+    m_device.SetGain(h, ReadLevelText(Text(IDC_MM_LEVEL).c_str(), current));
+    Status(0);
+  });
+  OnField(IDC_MM_GAIN, 0, [this] {
+    m_device.SetOutputGain(ReadGainText(Text(IDC_MM_GAIN).c_str(), static_cast<float>(m_device.GetOutputGain())));
+    Refresh();
+  });
+  OnField(IDC_MM_DELAY, 1, [this] {
+    char rounded[64];
+    std::snprintf(rounded, sizeof rounded, "%.1f", std::atof(Text(IDC_MM_DELAY).c_str()));
+    m_device.SetDelayMs(std::atof(rounded));
+    Status(0);
+  });
+  OnClick(IDC_MM_OUT, [this] {
+    const int h = m_device.SelectedFilter();
+    if (h < 0) return;
+    m_device.ToggleFilterBypass(h);
+  });
+  OnClick(IDC_MM_FLAT, [this] {
+    m_device.FlattenFilter(m_device.SelectedFilter());
+    Status(0);
+  });
+  EnableWhen(IDC_MM_FLAT, [this] { return m_device.SelectedFilter() >= 0; });
+  OnClick(IDC_MM_ALL_FLAT, [this] { m_device.PanelAllFlat(); });
+  OnClick(IDC_MM_SHOW_INVERTED, [this] { m_device.ToggleShowInverted(m_bar); });
+  OnClick(IDC_MM_RECALL, [this] { WhileBusy([this] { m_device.RecallFromDisk(); }); });
+  OnClick(IDC_MM_STORE, [this] { WhileBusy([this] { m_device.StoreToDisk(); }); });
+  OnDeviceList(IDC_MM_DEVICE_LIST);
+  OnClick(IDC_MM_CONFIG_BUTTON, [this] { m_device.ConfigureFromPanel(); });
+}
 
 void CEqPanelDlg::Status(DWORD setTitle) {
   if (IEqHost* host = m_device.DialogHost()) host->UpdateEqStatus(m_device.Cookie(), setTitle);
-}
-
-void CEqPanelDlg::OnFreqLeft() {
-  if (!EndEdit() || m_device.SelectedFilter() < 0) return;
-  m_device.SetFreq(m_device.SelectedFilter(), plugin::ReadPanelNumber(Text(IDC_MM_FREQ).c_str()));
-  Status(0);
-}
-
-void CEqPanelDlg::OnWidthLeft() {
-  if (!EndEdit() || m_device.SelectedFilter() < 0) return;
-  m_device.SetBandwidth(m_device.SelectedFilter(), plugin::ReadPanelBandwidth(Text(IDC_MM_WIDTH).c_str()));
-  Status(0);
-}
-
-void CEqPanelDlg::OnLevelLeft() {
-  const int h = m_device.SelectedFilter();
-  if (!EndEdit() || h < 0) return;
-  float current = 0;
-  m_device.GetGain(&current, h);
-  m_device.SetGain(h, ReadLevelText(Text(IDC_MM_LEVEL).c_str(), current));
-  Status(0);
-}
-
-void CEqPanelDlg::OnGainLeft() {
-  if (!EndEdit()) return;
-  m_device.SetOutputGain(ReadGainText(Text(IDC_MM_GAIN).c_str(), static_cast<float>(m_device.GetOutputGain())));
-  Refresh();
-}
-
-void CEqPanelDlg::OnDelayLeft() {
-  if (!EndEdit()) return;
-  char rounded[64];
-  std::snprintf(rounded, sizeof rounded, "%.1f", std::atof(Text(IDC_MM_DELAY).c_str()));
-  m_device.SetDelayMs(std::atof(rounded));
-  Status(0);
 }
 
 void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
@@ -127,33 +118,6 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
   RefreshOverEdit([this] { Status(0); });
 }
 
-void CEqPanelDlg::OnOut() {
-  const int h = m_device.SelectedFilter();
-  if (h < 0) return;
-  m_device.ToggleFilterBypass(h);
-}
-
-void CEqPanelDlg::OnFlat() {
-  m_device.FlattenFilter(m_device.SelectedFilter());
-  Status(0);
-}
-
-void CEqPanelDlg::OnUpdateFlat(CCmdUI* ui) { ui->Enable(m_device.SelectedFilter() >= 0); }
-
-void CEqPanelDlg::OnAllFlat() { m_device.PanelAllFlat(); }
-
-void CEqPanelDlg::OnShowInverted() { m_device.ToggleShowInverted(m_bar); }
-
-void CEqPanelDlg::OnRecall() {
-  WhileBusy([this] { m_device.RecallFromDisk(); });
-}
-
-void CEqPanelDlg::OnStore() {
-  WhileBusy([this] { m_device.StoreToDisk(); });
-}
-
-void CEqPanelDlg::OnDeviceChange() { SelectChosenDevice(IDC_MM_DEVICE_LIST); }
-
 void CEqPanelDlg::OnSwitch(UINT id) {
   switch (id) {
     case IDC_MM_MUTE: m_device.ToggleSwitch(&ModelImage::mute); break;
@@ -166,13 +130,9 @@ void CEqPanelDlg::OnSwitch(UINT id) {
   Status(1);
 }
 
-void CEqPanelDlg::OnConfig() { m_device.ConfigureFromPanel(); }
-
 void CEqPanelDlg::Refresh() {
   if (m_bar) m_device.SetDialogBar(m_window);
   else m_device.UpdatePanel();
 }
-
-CEqWindowDlg::CEqWindowDlg(CMyeq& device) : CPanelWindowDlg(device, IDD_MM_EQ_WINDOW) {}
 
 }  // namespace mm

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "mm_dialog_ids.h"
+
 class CMyeq;
 
 namespace mm {
@@ -19,27 +21,8 @@ public:
   CEqPanelDlg(CMyeq& device, bool bar);
 
 private:
-  void OnFreqFocus() { BeginEdit(1); }
-  void OnWidthFocus() { BeginEdit(1); }
-  void OnDelayFocus() { BeginEdit(1); }
-  void OnLevelFocus() { BeginEdit(0); }
-  void OnGainFocus() { BeginEdit(0); }
-  void OnFreqLeft();
-  void OnWidthLeft();
-  void OnLevelLeft();
-  void OnGainLeft();
-  void OnDelayLeft();
   void OnSpin(NMHDR* header, LRESULT* result);
-  void OnOut();
-  void OnFlat();
-  void OnUpdateFlat(CCmdUI* ui);
-  void OnAllFlat();
-  void OnShowInverted();
-  void OnRecall();
-  void OnStore();
-  void OnDeviceChange();
   void OnSwitch(UINT id);
-  void OnConfig();
   // The host redraws the filters and the title.
   void Status(DWORD setTitle);
   // The bar or the EQ window shows the model again.
@@ -49,10 +32,7 @@ private:
   CMyeq& m_device;
 };
 
-class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
-public:
-  explicit CEqWindowDlg(CMyeq& device);
-};
+using CEqWindowDlg = plugin::CPanelWindowOf<CEqPanelDlg, CMyeq, IDD_MM_EQ_WINDOW>;
 
 // The gain edit's text in dB: empty keeps current, "inf" anywhere the bottom of the range.
 float ReadGainText(const char* text, float current);

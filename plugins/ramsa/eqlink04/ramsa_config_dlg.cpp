@@ -104,13 +104,11 @@ void CConfigDlg::OnRoutingChange() {
 bool CConfigDlg::AcceptOk() {
   if (!UpdateData(TRUE)) return false;
   const std::string name = static_cast<const char*>(m_deviceName);
-  const plugin::ConfigNameFault fault = plugin::CheckConfigNames(
-      name, plugin::ConfigChannels(m_channelNames, m_show, kChannels), !name.empty() && NameInUse(name.c_str()));
-  if (fault != plugin::ConfigNameFault::kNone) {
-    m_device.Tell(plugin::ConfigNameRefusal(fault, name), MB_ICONEXCLAMATION);
-    if (fault == plugin::ConfigNameFault::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, IDC_RAMSA_DEVICE_NAME));
+  if (!plugin::AcceptConfigNames(m_hWnd, IDC_RAMSA_DEVICE_NAME, name,
+                                 plugin::ConfigChannels(m_channelNames, m_show, kChannels),
+                                 !name.empty() && NameInUse(name.c_str()),
+                                 [this](const std::string& text) { m_device.Tell(text, MB_ICONEXCLAMATION); }))
     return false;
-  }
   EndDialog(IDOK);
   return true;
 }

@@ -8,6 +8,8 @@
 #include <panel_commands.h>
 #include <panel_window.h>
 
+#include "ramsa_dialog_ids.h"
+
 class CMyeq;
 
 namespace ramsa {
@@ -18,38 +20,13 @@ public:
   CEqPanelDlg(CMyeq& device, bool bar);
 
 private:
-  void OnFreqFocus() { BeginEdit(0); }
-  void OnLevelFocus() { BeginEdit(0); }
-  void OnBandwidthFocus() { BeginEdit(1); }
-  void OnGainFocus() { BeginEdit(1); }
-  void OnTypeOpened() { BeginEdit(0); }
-  void OnTypeClosed() { EndEdit(); }
-  void OnFreqLeft();
-  void OnBandwidthLeft();
-  void OnGainLeft();
-  void OnLevelLeft();
   void OnSpin(NMHDR* header, LRESULT* result);
-  void OnTypeChange();
-  void OnDeviceChange();
-  void OnFlat();
-  void OnUpdateFlat(CCmdUI* ui);
-  void OnAllFlat();
-  void OnEqOn();
-  void OnShowInverted();
-  void OnRecall();
-  void OnStore();
-  void OnMute(UINT id);
-  void OnConfig();
-  void OnSystemControl();
   DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;
 };
 
 // The EQ window (template 353).
-class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
-public:
-  explicit CEqWindowDlg(CMyeq& device);
-};
+using CEqWindowDlg = plugin::CPanelWindowOf<CEqPanelDlg, CMyeq, IDD_RAMSA_EQ_WINDOW>;
 
 }  // namespace ramsa

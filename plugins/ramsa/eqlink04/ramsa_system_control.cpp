@@ -184,8 +184,7 @@ CRamsaCompressorPage::CRamsaCompressorPage(CMyeq& device) : CRamsaPage(366, devi
 // The window.
 
 CSystemControlDlg::CSystemControlDlg(CMyeq& device)
-    : CTabbedControlDlg(kTemplate, device.ControlPlace(), kTabs),
-      m_device(device),
+    : CDeviceControlDlg(device, {kTemplate, kTabs, kConfig, "RAMSA"}),
       m_input(device),
       m_output(device),
       m_delay(device),
@@ -198,35 +197,10 @@ CSystemControlDlg::CSystemControlDlg(CMyeq& device)
   AddPage("Compressor", &m_compressor);
 }
 
-BOOL CSystemControlDlg::OnInitDialog() {
-  CTabbedControlDlg::OnInitDialog();
-  SetWindowText("RAMSA System Control Options");
-  return TRUE;
-}
-
 void CSystemControlDlg::ApplyPages() {
   for (int p = 0; p < PageCount(); ++p) Page(p)->ApplyToModel();
 }
 
-void CSystemControlDlg::BeginWrites() { m_device.SetNotifyEnabled(false); }
-
-void CSystemControlDlg::EndWrites() {
-  m_device.SetNotifyEnabled(true);
-  m_device.NotifyHostIfEnabled(0);
-  m_device.ReadBackSoon();
-}
-
-BOOL CSystemControlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == kConfig && HIWORD(wParam) == BN_CLICKED) {
-    m_device.RequestConfiguration();
-    return TRUE;
-  }
-  return CTabbedControlDlg::OnCommand(wParam, lParam);
-}
-
-
-IEqHost* CSystemControlDlg::ActivationHost() const { return m_device.DialogHost(); }
-
-void CSystemControlDlg::Closed() { m_device.SystemControlClosed(); }
+void CSystemControlDlg::AfterWrites() { m_device.ReadBackSoon(); }
 
 }  // namespace ramsa

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <CTabbedControlDlg.h>
+#include <device_control_dlg.h>
 #include <table_page.h>
 
 #include <functional>
@@ -78,26 +79,19 @@ public:
   explicit CRamsaCompressorPage(CMyeq& device);
 };
 
-class CSystemControlDlg : public CTabbedControlDlg {
+class CSystemControlDlg : public plugin::CDeviceControlDlg<CMyeq> {
 public:
   static constexpr UINT kTemplate = 129;
   static constexpr int kTabs = 1060, kConfig = 1061;
 
   explicit CSystemControlDlg(CMyeq& device);
-  BOOL OnInitDialog() override;
 
 protected:
-  void BeginWrites() override;
-  void EndWrites() override;
+  void AfterWrites() override;
   // An apply takes every page's edits, in tab order.
   void ApplyPages() override;
-  void PlaceFirstTime() override { CenterWindow(); }
-  void Closed() override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  IEqHost* ActivationHost() const override;
 
 private:
-  CMyeq& m_device;
   CRamsaInputPage m_input;
   CRamsaOutputPage m_output;
   CRamsaDelayPage m_delay;

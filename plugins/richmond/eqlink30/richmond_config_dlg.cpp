@@ -113,13 +113,10 @@ bool CConfigDlg::Accept() {
   for (auto& page : m_pages)
     if (!page->UpdateData(TRUE)) return false;
   const std::string name = static_cast<const char*>(m_deviceName);
-  const plugin::ConfigNameFault fault =
-      plugin::CheckConfigNames(name, plugin::ConfigChannels(m_names, m_shown, kChannels), !name.empty() && NameInUse(name));
-  if (fault != plugin::ConfigNameFault::kNone) {
-    m_device.Tell(plugin::ConfigNameRefusal(fault, name), 48);
-    if (fault == plugin::ConfigNameFault::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, IDC_RSD_DEVICE_NAME));
+  if (!plugin::AcceptConfigNames(m_hWnd, IDC_RSD_DEVICE_NAME, name, plugin::ConfigChannels(m_names, m_shown, kChannels),
+                                 !name.empty() && NameInUse(name),
+                                 [this](const std::string& text) { m_device.Tell(text, MB_ICONEXCLAMATION); }))
     return false;
-  }
   EndDialog(IDOK);
   return true;
 }

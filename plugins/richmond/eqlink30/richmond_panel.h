@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "richmond_dialog_ids.h"
+
 class CMyeq;
 
 namespace richmond {
@@ -20,28 +22,7 @@ public:
   CEqPanelDlg(CMyeq& device, bool bar);
 
 private:
-  void OnFreqFocus() { BeginEdit(1); }
-  void OnWidthFocus() { BeginEdit(1); }
-  void OnGainFocus() { BeginEdit(0); }
-  void OnFreqLeft();
-  void OnWidthLeft();
-  void OnGainLeft();
   void OnSpin(NMHDR* header, LRESULT* result);
-  void OnTypeChange();
-  void OnTypeDropDown();
-  void OnTypeCloseUp();
-  void OnDeviceChange();
-  void OnNew();
-  void OnDelete();
-  void OnFlat();
-  void OnUpdateFlat(CCmdUI* ui);
-  void OnAllFlat();
-  void OnShowInverted();
-  void OnRecall();
-  void OnStore();
-  void OnMute(UINT id);
-  void OnConfig();
-  void OnSystemControl();
   // The host hears of an edit; a field being typed shows the new value too.
   void Edited();
   DECLARE_MESSAGE_MAP()
@@ -50,9 +31,6 @@ private:
 };
 
 // The EQ window (template 364).
-class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
-public:
-  explicit CEqWindowDlg(CMyeq& device);
-};
+using CEqWindowDlg = plugin::CPanelWindowOf<CEqPanelDlg, CMyeq, IDD_RSD_WINDOW>;
 
 }  // namespace richmond

@@ -85,41 +85,15 @@ void CRichmondChannelPage::OnHScroll(UINT, UINT, CScrollBar* bar) {
 }
 
 CSystemControlDlg::CSystemControlDlg(CMyeq& device)
-    : CTabbedControlDlg(kTemplate, device.ControlPlace(), IDC_RSD_TABS),
-      m_device(device),
+    : CDeviceControlDlg(device, {kTemplate, IDC_RSD_TABS, IDC_RSD_SC_CONFIG, kIdentity.shortName}),
       m_pages{{device, 0}, {device, 8}, {device, 16}, {device, 24}} {
   const char* const tabs[] = {"Inputs 1-8", "Inputs 9-16", "Outputs 1-8", "Outputs 9-16"};
   for (int p = 0; p < 4; ++p) AddPage(tabs[p], &m_pages[p]);
 }
 
-BOOL CSystemControlDlg::OnInitDialog() {
-  CTabbedControlDlg::OnInitDialog();
-  SetWindowText((std::string(kIdentity.shortName) + " System Control Options").c_str());
-  return TRUE;
-}
-
-void CSystemControlDlg::BeginWrites() { m_device.SetNotifyEnabled(false); }
-
-void CSystemControlDlg::EndWrites() {
-  m_device.SetNotifyEnabled(true);
-  m_device.NotifyHostIfEnabled(0);
-}
-
 void CSystemControlDlg::ApplyPages() {
   for (int p : {2, 3, 0, 1}) m_pages[p].ApplyToModel();
   m_device.SetRefreshTimer(CMyeq::kAfterCommandMs);
-}
-
-void CSystemControlDlg::Closed() { m_device.SystemControlClosed(); }
-
-IEqHost* CSystemControlDlg::ActivationHost() const { return m_device.DialogHost(); }
-
-BOOL CSystemControlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == IDC_RSD_SC_CONFIG && HIWORD(wParam) == BN_CLICKED) {
-    m_device.RequestConfiguration();
-    return TRUE;
-  }
-  return CTabbedControlDlg::OnCommand(wParam, lParam);
 }
 
 }  // namespace richmond

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <CTabbedControlDlg.h>
+#include <device_control_dlg.h>
 #include <afx/CString.h>
 
 #include "richmond_model.h"
@@ -54,25 +55,17 @@ private:
   int m_first;  // channel (minor device) of the first row
 };
 
-class CSystemControlDlg : public CTabbedControlDlg {
+class CSystemControlDlg : public plugin::CDeviceControlDlg<CMyeq> {
 public:
   static constexpr UINT kTemplate = 129;
 
   explicit CSystemControlDlg(CMyeq& device);
-  BOOL OnInitDialog() override;
 
 protected:
-  void BeginWrites() override;
-  void EndWrites() override;
   // An apply writes every page, outputs before inputs, and reads the unit again soon.
   void ApplyPages() override;
-  void PlaceFirstTime() override { CenterWindow(); }
-  void Closed() override;
-  IEqHost* ActivationHost() const override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-  CMyeq& m_device;
   CRichmondChannelPage m_pages[4];
 };
 

@@ -130,12 +130,9 @@ void CConfigDlg::OnOK() {
   const std::string name = static_cast<const char*>(m_deviceName);
   const std::vector<plugin::ConfigChannel> channels = {{static_cast<const char*>(m_nameA), m_showA != 0},
                                                        {static_cast<const char*>(m_nameB), m_showB != 0}};
-  const plugin::ConfigNameFault fault = plugin::CheckConfigNames(name, channels, !name.empty() && NameInUse(m_deviceName));
-  if (fault != plugin::ConfigNameFault::kNone) {
-    m_device.Tell(plugin::ConfigNameRefusal(fault, name), MB_ICONEXCLAMATION);
-    if (fault == plugin::ConfigNameFault::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, IDC_SABINE_DEVICE_NAME));
+  if (!plugin::AcceptConfigNames(m_hWnd, IDC_SABINE_DEVICE_NAME, name, channels, !name.empty() && NameInUse(m_deviceName),
+                                 [this](const std::string& text) { m_device.Tell(text, MB_ICONEXCLAMATION); }))
     return;
-  }
   m_device.CloseSystemControl();
   EndDialog(IDOK);
 }

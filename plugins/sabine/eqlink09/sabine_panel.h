@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "sabine_dialog_ids.h"
+
 class CMyeq;
 
 namespace sabine {
@@ -21,29 +23,9 @@ public:
 private:
   // The host redraws and fills the panels again.
   void Refresh();
-  void OnFreqFocus() { BeginEdit(0); }
-  void OnLevelFocus() { BeginEdit(0); }
-  void OnBandwidthFocus() { BeginEdit(1); }
-  void OnGainFocus() { BeginEdit(1); }
-  void OnFreqLeft();
-  void OnBandwidthLeft();
-  void OnGainLeft();
-  void OnLevelLeft();
   void OnSpin(NMHDR* header, LRESULT* result);
-  void OnTypeChange();
-  void OnDeviceChange();
-  void OnEqMode() { ChooseMode(0); }
-  void OnFbxMode() { ChooseMode(1); }
   void ChooseMode(int mode);
   void OnBypass(UINT id);
-  void OnFlat();
-  void OnAllFlat();
-  void OnNew();
-  void OnShowInverted();
-  void OnRecall();
-  void OnStore();
-  void OnConfig();
-  void OnSystemControl();
   // After a change of the panel itself: the bar or the EQ window filled again.
   void Refill();
   DECLARE_MESSAGE_MAP()
@@ -52,9 +34,6 @@ private:
 };
 
 // The EQ window (template 367).
-class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
-public:
-  explicit CEqWindowDlg(CMyeq& device);
-};
+using CEqWindowDlg = plugin::CPanelWindowOf<CEqPanelDlg, CMyeq, IDD_SABINE_EQ_WINDOW>;
 
 }  // namespace sabine

@@ -174,23 +174,13 @@ void CSabineChannelPage::ResetFilters(bool dynamicOnly) {
   m_device.NotifyHostIfEnabled(0);
 }
 
-BEGIN_MESSAGE_MAP(CSystemControlDlg, CTabbedControlDlg)
-  ON_WM_ACTIVATE()
-END_MESSAGE_MAP()
-
 CSystemControlDlg::CSystemControlDlg(CMyeq& device)
-    : CTabbedControlDlg(IDD_SABINE_SYSTEM_CONTROL, device.ControlPlace(), IDC_SABINE_TABS),
-      m_device(device),
+    : CDeviceControlDlg(device,
+                        {IDD_SABINE_SYSTEM_CONTROL, IDC_SABINE_TABS, IDC_SABINE_SC_CONFIG, kIdentity.shortName}),
       m_channelA(device, 0),
       m_channelB(device, 1) {
   AddPage("Channel A", &m_channelA);
   AddPage("Channel B", &m_channelB);
-}
-
-BOOL CSystemControlDlg::OnInitDialog() {
-  CTabbedControlDlg::OnInitDialog();
-  SetWindowText((std::string(kIdentity.shortName) + " System Control Options").c_str());
-  return TRUE;
 }
 
 void CSystemControlDlg::ApplyPages() {
@@ -203,30 +193,6 @@ void CSystemControlDlg::ApplyPages() {
   if (m_device.ChannelCount() != 1) Page(1 - shown)->ApplyToModel();
 }
 
-void CSystemControlDlg::BeginWrites() { m_device.SetNotifyEnabled(false); }
-
-void CSystemControlDlg::EndWrites() {
-  m_device.SetNotifyEnabled(true);
-  m_device.NotifyHostIfEnabled(0);
-  m_device.ReadBackSoon();
-}
-
-BOOL CSystemControlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == IDC_SABINE_SC_CONFIG && HIWORD(wParam) == BN_CLICKED) {
-    m_device.RequestConfiguration();
-    return TRUE;
-  }
-  return CTabbedControlDlg::OnCommand(wParam, lParam);
-}
-
-void CSystemControlDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
-  CTabbedControlDlg::OnActivate(state, other, minimized);
-  if (IEqHost* host = m_device.DialogHost()) {
-    if (state == WA_INACTIVE) host->RestoreAccelTable();
-    else host->UseAccelTable(0);
-  }
-}
-
-void CSystemControlDlg::Closed() { m_device.SystemControlClosed(); }
+void CSystemControlDlg::AfterWrites() { m_device.ReadBackSoon(); }
 
 }  // namespace sabine

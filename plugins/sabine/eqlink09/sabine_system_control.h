@@ -6,6 +6,7 @@
 #pragma once
 
 #include <CTabbedControlDlg.h>
+#include <device_control_dlg.h>
 #include <afx/CString.h>
 
 class CMyeq;
@@ -45,24 +46,15 @@ private:
   int m_channel;
 };
 
-class CSystemControlDlg : public CTabbedControlDlg {
+class CSystemControlDlg : public plugin::CDeviceControlDlg<CMyeq> {
 public:
   explicit CSystemControlDlg(CMyeq& device);
-  BOOL OnInitDialog() override;
 
 protected:
-  void BeginWrites() override;
-  void EndWrites() override;
+  void AfterWrites() override;
   void ApplyPages() override;
-  void PlaceFirstTime() override { CenterWindow(); }
-  void Closed() override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  // While the window is active the host runs its reduced accelerator table.
-  void OnActivate(UINT state, CWnd* other, BOOL minimized);
-  DECLARE_MESSAGE_MAP()
 
 private:
-  CMyeq& m_device;
   CSabineChannelPage m_channelA, m_channelB;
 };
 

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "dfr_dialog_ids.h"
+
 class CMyeq;
 
 namespace dfr {
@@ -19,30 +21,8 @@ public:
   CEqPanelDlg(CMyeq& device, bool bar);
 
 private:
-  void OnFreqFocus() { BeginEdit(1); }
-  void OnBandwidthFocus() { BeginEdit(1); }
-  void OnSceneFocus() { BeginEdit(1); }
-  void OnGainFocus() { BeginEdit(0); }
-  void OnOutputGainFocus() { BeginEdit(0); }
-  void OnFreqLeft();
-  void OnBandwidthLeft();
-  void OnGainLeft();
-  void OnOutputGainLeft();
-  void OnSceneLeft();
   void OnSpin(NMHDR* header, LRESULT* result);
-  void OnFlat();
-  void OnUpdateFlat(CCmdUI* ui);
-  void OnAllFlat();
-  void OnShowInverted();
-  void OnRecall();
-  void OnStore();
-  void OnDeviceChange();
-  void OnTypeChange();
-  void OnConnect();
-  void OnEqBypass();
   void OnEdge(UINT id);
-  void OnConfig();
-  void OnMore();
   // The filter's change reaches the host's plot and status.
   void FilterChanged();
   // The bar or the EQ window shows the model again.
@@ -52,10 +32,7 @@ private:
   CMyeq& m_device;
 };
 
-class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
-public:
-  explicit CEqWindowDlg(CMyeq& device);
-};
+using CEqWindowDlg = plugin::CPanelWindowOf<CEqPanelDlg, CMyeq, IDD_DFR_EQ_WINDOW>;
 
 // The bandwidth edit's text: a number, or the edge's type for "Shelf" and "Rolloff".
 float ReadBandwidthText(const char* text, float current);

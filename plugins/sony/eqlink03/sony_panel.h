@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "sony_dialog_ids.h"
+
 class CMyeq;
 
 namespace sony {
@@ -26,38 +28,13 @@ public:
   float ReadGainEdit() const;
 
 private:
-  void OnFreqFocus() { BeginEdit(0); }
-  void OnLevelFocus() { BeginEdit(0); }
-  void OnBandwidthFocus() { BeginEdit(1); }
-  void OnGainFocus() { BeginEdit(1); }
-  void OnFreqLeft();
-  void OnBandwidthLeft();
-  void OnGainLeft();
-  void OnLevelLeft();
   void OnSpin(NMHDR* header, LRESULT* result);
-  void OnTypeChange();
-  void OnDeviceChange();
-  void OnGeq();
-  void OnPeq();
-  void OnBypassed();
-  void OnFlat();
-  void OnUpdateFlat(CCmdUI* ui);
-  void OnAllFlat();
-  void OnShowInverted();
-  void OnRecall();
-  void OnStore();
-  void OnMute(UINT id);
-  void OnConfig();
-  void OnSystemControl();
   DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;
 };
 
 // The EQ window (template 367).
-class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
-public:
-  explicit CEqWindowDlg(CMyeq& device);
-};
+using CEqWindowDlg = plugin::CPanelWindowOf<CEqPanelDlg, CMyeq, IDD_SONY_EQ_WINDOW>;
 
 }  // namespace sony

@@ -293,8 +293,7 @@ void CSonyCompressorPage::UpdateEnables() {
 // The window.
 
 CSystemControlDlg::CSystemControlDlg(CMyeq& device)
-    : CTabbedControlDlg(kTemplate, device.ControlPlace(), kTabs),
-      m_device(device),
+    : CDeviceControlDlg(device, {kTemplate, kTabs, kConfig, "Sony"}),
       m_input(device),
       m_output(device),
       m_crossover(device),
@@ -305,31 +304,6 @@ CSystemControlDlg::CSystemControlDlg(CMyeq& device)
   AddPage("Compressor", &m_compressor);
 }
 
-BOOL CSystemControlDlg::OnInitDialog() {
-  CTabbedControlDlg::OnInitDialog();
-  SetWindowText("Sony System Control Options");
-  return TRUE;
-}
-
-void CSystemControlDlg::BeginWrites() { m_device.SetNotifyEnabled(false); }
-
-void CSystemControlDlg::EndWrites() {
-  m_device.SetNotifyEnabled(true);
-  m_device.NotifyHostOnce();
-  m_device.ReadBackSoon();
-}
-
-BOOL CSystemControlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == kConfig && HIWORD(wParam) == BN_CLICKED) {
-    m_device.RequestConfiguration();
-    return TRUE;
-  }
-  return CTabbedControlDlg::OnCommand(wParam, lParam);
-}
-
-
-IEqHost* CSystemControlDlg::ActivationHost() const { return m_device.DialogHost(); }
-
-void CSystemControlDlg::Closed() { m_device.SystemControlClosed(); }
+void CSystemControlDlg::AfterWrites() { m_device.ReadBackSoon(); }
 
 }  // namespace sony

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <CTabbedControlDlg.h>
+#include <device_control_dlg.h>
 
 #include "sony_control_page.h"
 
@@ -43,25 +44,18 @@ public:
   void UpdateEnables() override;
 };
 
-class CSystemControlDlg : public CTabbedControlDlg {
+class CSystemControlDlg : public plugin::CDeviceControlDlg<CMyeq> {
 public:
   static constexpr UINT kTemplate = 129;
   static constexpr int kTabs = 1044, kConfig = 1092;
 
   explicit CSystemControlDlg(CMyeq& device);
-  BOOL OnInitDialog() override;
 
 protected:
-  void BeginWrites() override;
-  void EndWrites() override;
+  void AfterWrites() override;
   int FirstPage() const override { return 1; }
-  void PlaceFirstTime() override { CenterWindow(); }
-  void Closed() override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  IEqHost* ActivationHost() const override;
 
 private:
-  CMyeq& m_device;
   CSonyInputPage m_input;
   CSonyOutputPage m_output;
   CSonyCrossoverPage m_crossover;

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "symetrix_dialog_ids.h"
+
 class CMyeq;
 
 namespace symetrix {
@@ -26,28 +28,7 @@ public:
   int ReadChannelGainEdit() const;
 
 private:
-  void OnFreqFocus() { BeginEdit(0); }
-  void OnBandwidthFocus() { BeginEdit(1); }
-  void OnGainFocus() { BeginEdit(1); }
-  void OnOutputGainFocus() { BeginEdit(0); }
-  void OnFreqLeft();
-  void OnBandwidthLeft();
-  void OnGainLeft();
-  void OnOutputGainLeft();
   void OnSpin(NMHDR* header, LRESULT* result);
-  void OnDeviceChange();
-  void OnShow(UINT id);
-  void OnOut();
-  void OnFlat();
-  void OnUpdateFlat(CCmdUI* ui);
-  void OnAllFlat();
-  void OnShowInverted();
-  void OnRecall();
-  void OnStore();
-  void OnBypass(UINT id);
-  void OnConnect();
-  void OnConfig();
-  void OnSystemControl();
   // The bar or the EQ window shows the model again.
   void Refresh();
   DECLARE_MESSAGE_MAP()
@@ -56,9 +37,6 @@ private:
 };
 
 // The EQ window (template 367).
-class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
-public:
-  explicit CEqWindowDlg(CMyeq& device);
-};
+using CEqWindowDlg = plugin::CPanelWindowOf<CEqPanelDlg, CMyeq, IDD_SYMETRIX_EQ_WINDOW>;
 
 }  // namespace symetrix

@@ -278,28 +278,12 @@ bool CCompressorPage::Step(int spinId, bool up) {
 
 // The window.
 
-BEGIN_MESSAGE_MAP(CSystemControlDlg, CTabbedControlDlg)
-  ON_WM_ACTIVATE()
-END_MESSAGE_MAP()
-
 CSystemControlDlg::CSystemControlDlg(CMyeq& device)
-    : CTabbedControlDlg(kTemplate, device.ControlPlace(), kTabs), m_device(device), m_general(device),
+    : CDeviceControlDlg(device, {kTemplate, kTabs, kConfig, "Symetrix"}),
+      m_general(device),
       m_compressor(device) {
   AddPage("General", &m_general);
   AddPage("Compressor", &m_compressor);
-}
-
-BOOL CSystemControlDlg::OnInitDialog() {
-  CTabbedControlDlg::OnInitDialog();
-  SetWindowText("Symetrix System Control Options");
-  return TRUE;
-}
-
-void CSystemControlDlg::BeginWrites() { m_device.SetNotifyEnabled(false); }
-
-void CSystemControlDlg::EndWrites() {
-  m_device.SetNotifyEnabled(true);
-  m_device.NotifyHostIfEnabled(0);
 }
 
 void CSystemControlDlg::ApplyPages() {
@@ -307,23 +291,5 @@ void CSystemControlDlg::ApplyPages() {
   m_compressor.ApplyToModel();
   m_device.ReadBackSoon();
 }
-
-BOOL CSystemControlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == kConfig && HIWORD(wParam) == BN_CLICKED) {
-    m_device.RequestConfiguration();
-    return TRUE;
-  }
-  return CTabbedControlDlg::OnCommand(wParam, lParam);
-}
-
-void CSystemControlDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
-  CTabbedControlDlg::OnActivate(state, other, minimized);
-  if (IEqHost* host = m_device.DialogHost()) {
-    if (state == WA_INACTIVE) host->RestoreAccelTable();
-    else host->UseAccelTable(0);
-  }
-}
-
-void CSystemControlDlg::Closed() { m_device.SystemControlClosed(); }
 
 }  // namespace symetrix

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <CTabbedControlDlg.h>
+#include <device_control_dlg.h>
 #include <afx/CString.h>
 
 class CMyeq;
@@ -58,27 +59,17 @@ private:
   int m_bypass[2] = {}, m_master[2] = {};
 };
 
-class CSystemControlDlg : public CTabbedControlDlg {
+class CSystemControlDlg : public plugin::CDeviceControlDlg<CMyeq> {
 public:
   static constexpr UINT kTemplate = 129;
   static constexpr int kTabs = 1048, kConfig = 1092;
 
   explicit CSystemControlDlg(CMyeq& device);
-  BOOL OnInitDialog() override;
 
 protected:
-  void BeginWrites() override;
-  void EndWrites() override;
   void ApplyPages() override;
-  void PlaceFirstTime() override { CenterWindow(); }
-  void Closed() override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  // While the window is active the host runs its reduced accelerator table.
-  void OnActivate(UINT state, CWnd* other, BOOL minimized);
-  DECLARE_MESSAGE_MAP()
 
 private:
-  CMyeq& m_device;
   CGeneralPage m_general;
   CCompressorPage m_compressor;
 };

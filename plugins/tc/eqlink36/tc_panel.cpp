@@ -10,28 +10,41 @@
 namespace tc {
 
 BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
-  ON_EN_SETFOCUS(IDC_TC_BAND_GAIN, OnEditFocus)
-  ON_EN_SETFOCUS(IDC_TC_GAIN, OnEditFocus)
-  ON_EN_SETFOCUS(IDC_TC_OUT_GAIN, OnEditFocus)
-  ON_EN_KILLFOCUS(IDC_TC_BAND_GAIN, OnBandGainLeft)
-  ON_EN_KILLFOCUS(IDC_TC_GAIN, OnGainLeft)
-  ON_EN_KILLFOCUS(IDC_TC_OUT_GAIN, OnOutGainLeft)
   ON_NOTIFY(UDN_DELTAPOS, IDC_TC_BAND_GAIN_SPIN, OnSpin)
   ON_NOTIFY(UDN_DELTAPOS, IDC_TC_GAIN_SPIN, OnSpin)
   ON_NOTIFY(UDN_DELTAPOS, IDC_TC_OUT_GAIN_SPIN, OnSpin)
-  ON_CBN_SELCHANGE(IDC_TC_DEVICE_LIST, OnDeviceChange)
   ON_CONTROL_RANGE(BN_CLICKED, IDC_TC_RANGE6, IDC_TC_RANGE12, OnRange)
-  ON_BN_CLICKED(IDC_TC_EQ_IN, OnEqIn)
-  ON_COMMAND(IDC_TC_FLAT, OnFlat)
-  ON_UPDATE_COMMAND_UI(IDC_TC_FLAT, OnUpdateFlat)
-  ON_BN_CLICKED(IDC_TC_ALL_FLAT, OnAllFlat)
-  ON_BN_CLICKED(IDC_TC_SHOW_INVERTED, OnShowInverted)
-  ON_BN_CLICKED(IDC_TC_RECALL, OnRecall)
-  ON_BN_CLICKED(IDC_TC_STORE, OnStore)
-  ON_BN_CLICKED(IDC_TC_CONFIG, OnConfig)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : PanelCommands(device, bar, IDC_TC_LOGO, "LOGO"), m_device(device) {}
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : PanelCommands(device, bar, IDC_TC_LOGO, "LOGO"), m_device(device) {
+  OnField(IDC_TC_BAND_GAIN, 0, [this] {
+    const int h = m_device.SelectedFilter();
+    if (h < 0) return;
+    m_device.SetGain(h, ReadGainEdit());
+    m_device.Report(0);
+  });
+  OnField(IDC_TC_GAIN, 0, [this] {
+    m_device.SetOutputGain(ReadOutputGainEdit());
+    Refresh();
+  });
+  OnField(IDC_TC_OUT_GAIN, 0, [this] {
+    m_device.SetOutGainText(Text(IDC_TC_OUT_GAIN));
+    Refresh();
+  });
+  OnDeviceList(IDC_TC_DEVICE_LIST);
+  OnClick(IDC_TC_EQ_IN, [this] { m_device.ToggleEqIn(); });
+  OnClick(IDC_TC_FLAT, [this] {
+    if (m_device.SelectedFilter() < 0) return;
+    m_device.FlattenFilter(m_device.SelectedFilter());
+    m_device.Report(0);
+  });
+  EnableWhen(IDC_TC_FLAT, [this] { return m_device.SelectedFilter() >= 0; });
+  OnClick(IDC_TC_ALL_FLAT, [this] { m_device.PanelAllFlat(); });
+  OnClick(IDC_TC_SHOW_INVERTED, [this] { m_device.ToggleShowInverted(m_bar); });
+  OnClick(IDC_TC_RECALL, [this] { m_device.DoRecallDialog(); });
+  OnClick(IDC_TC_STORE, [this] { m_device.DoStoreDialog(); });
+  OnClick(IDC_TC_CONFIG, [this] { m_device.RequestConfiguration(); });
+}
 
 float CEqPanelDlg::ReadGainEdit() const {
   float current = 0;
@@ -46,26 +59,6 @@ float CEqPanelDlg::ReadOutputGainEdit() const {
 void CEqPanelDlg::Refresh() {
   if (m_bar) m_device.SetDialogBar(m_window);
   else m_device.UpdatePanel();
-}
-
-void CEqPanelDlg::OnBandGainLeft() {
-  if (!EndEdit()) return;
-  const int h = m_device.SelectedFilter();
-  if (h < 0) return;
-  m_device.SetGain(h, ReadGainEdit());
-  m_device.Report(0);
-}
-
-void CEqPanelDlg::OnGainLeft() {
-  if (!EndEdit()) return;
-  m_device.SetOutputGain(ReadOutputGainEdit());
-  Refresh();
-}
-
-void CEqPanelDlg::OnOutGainLeft() {
-  if (!EndEdit()) return;
-  m_device.SetOutGainText(Text(IDC_TC_OUT_GAIN));
-  Refresh();
 }
 
 void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
@@ -93,24 +86,5 @@ void CEqPanelDlg::Step(UINT_PTR spin, bool up) {
   }
 }
 
-void CEqPanelDlg::OnDeviceChange() { SelectChosenDevice(IDC_TC_DEVICE_LIST); }
-
 void CEqPanelDlg::OnRange(UINT id) { m_device.SetRange(id == IDC_TC_RANGE6 ? kRange6 : kRange12); }
-void CEqPanelDlg::OnEqIn() { m_device.ToggleEqIn(); }
-
-void CEqPanelDlg::OnFlat() {
-  if (m_device.SelectedFilter() < 0) return;
-  m_device.FlattenFilter(m_device.SelectedFilter());
-  m_device.Report(0);
-}
-
-void CEqPanelDlg::OnUpdateFlat(CCmdUI* ui) { ui->Enable(m_device.SelectedFilter() >= 0); }
-void CEqPanelDlg::OnAllFlat() { m_device.PanelAllFlat(); }
-void CEqPanelDlg::OnShowInverted() { m_device.ToggleShowInverted(m_bar); }
-void CEqPanelDlg::OnRecall() { m_device.DoRecallDialog(); }
-void CEqPanelDlg::OnStore() { m_device.DoStoreDialog(); }
-void CEqPanelDlg::OnConfig() { m_device.RequestConfiguration(); }
-
-CEqWindowDlg::CEqWindowDlg(CMyeq& device) : CPanelWindowDlg(device, IDD_TC_EQ_WINDOW) {}
-
 }  // namespace tc

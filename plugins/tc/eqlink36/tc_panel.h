@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "tc_dialog_ids.h"
+
 class CMyeq;
 
 namespace tc {
@@ -26,32 +28,16 @@ public:
 
 private:
   // Every edit of the panel asks for the host's first reduced table.
-  void OnEditFocus() { BeginEdit(0); }
   void Refresh();
-  void OnBandGainLeft();
-  void OnGainLeft();
-  void OnOutGainLeft();
   void OnSpin(NMHDR* header, LRESULT* result);
   void Step(UINT_PTR spin, bool up);
-  void OnDeviceChange();
   void OnRange(UINT id);
-  void OnEqIn();
-  void OnFlat();
-  void OnUpdateFlat(CCmdUI* ui);
-  void OnAllFlat();
-  void OnShowInverted();
-  void OnRecall();
-  void OnStore();
-  void OnConfig();
   DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;
 };
 
 // The EQ window (template 356).
-class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
-public:
-  explicit CEqWindowDlg(CMyeq& device);
-};
+using CEqWindowDlg = plugin::CPanelWindowOf<CEqPanelDlg, CMyeq, IDD_TC_EQ_WINDOW>;
 
 }  // namespace tc

@@ -113,7 +113,11 @@ HRESULT CMyeq::CancelRequests() {
 
 HRESULT CMyeq::RequestId() {
   if (!m_active) return -1;
-  if (FullReadWaiting()) return S_OK;
+  if (FullReadWaiting()) {
+    // A read cancelled halfway (the device reopened on another channel) goes on where it stopped.
+    if (m_responseTimer == 0) SendNextMessage();
+    return S_OK;
+  }
   RequestAllParameters();
   RequestMemoryNames();
   return S_OK;

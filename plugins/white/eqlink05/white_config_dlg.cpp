@@ -154,12 +154,9 @@ void CConfigDlg::OnOK() {
   // Only the inputs and the outputs the unit has take part.
   const std::vector<plugin::ConfigChannel> channels =
       plugin::ConfigChannels(m_channelNames, m_show, kInputs + std::clamp(m_channelCount, 0, kOutputs));
-  const plugin::ConfigNameFault fault = plugin::CheckConfigNames(name, channels, !name.empty() && NameInUse(m_deviceName));
-  if (fault != plugin::ConfigNameFault::kNone) {
-    m_device.Tell(plugin::ConfigNameRefusal(fault, name), MB_ICONEXCLAMATION);
-    if (fault == plugin::ConfigNameFault::kNoDeviceName) ::SetFocus(::GetDlgItem(m_hWnd, IDC_WHITE_DEVICE_NAME));
+  if (!plugin::AcceptConfigNames(m_hWnd, IDC_WHITE_DEVICE_NAME, name, channels, !name.empty() && NameInUse(m_deviceName),
+                                 [this](const std::string& text) { m_device.Tell(text, MB_ICONEXCLAMATION); }))
     return;
-  }
   m_device.CloseSystemControl();
   EndDialog(IDOK);
 }

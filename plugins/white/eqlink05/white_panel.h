@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "white_dialog_ids.h"
+
 class CMyeq;
 
 namespace white {
@@ -26,32 +28,7 @@ public:
   float ReadEdit(int id) const;
 
 private:
-  void OnFreqFocus() { BeginEdit(0); }
-  void OnBandwidthFocus() { BeginEdit(1); }
-  void OnGainFocus() { BeginEdit(1); }
-  void OnChannelGainFocus() { BeginEdit(0); }
-  void OnFreqLeft();
-  void OnBandwidthLeft();
-  void OnGainLeft();
-  void OnChannelGainLeft();
-  void OnMasterGainLeft();
   void OnSpin(NMHDR* header, LRESULT* result);
-  void OnTypeChange();
-  void OnDeviceChange();
-  void OnOut();
-  void OnFlat();
-  void OnUpdateFlat(CCmdUI* ui);
-  void OnAllFlat();
-  void OnNew();
-  void OnDelete();
-  void OnGraphic();
-  void OnShowInverted();
-  void OnRecall();
-  void OnStore();
-  void OnMute(UINT id);
-  void OnMasterMute();
-  void OnConfig();
-  void OnSystemControl();
   // A typed filter value applied through the device's slot.
   void ApplyFilterEdit(int id, HRESULT (CMyeq::*set)(LONG, float));
   DECLARE_MESSAGE_MAP()
@@ -60,9 +37,6 @@ private:
 };
 
 // The EQ window (template 367).
-class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
-public:
-  explicit CEqWindowDlg(CMyeq& device);
-};
+using CEqWindowDlg = plugin::CPanelWindowOf<CEqPanelDlg, CMyeq, IDD_WHITE_EQ_WINDOW>;
 
 }  // namespace white

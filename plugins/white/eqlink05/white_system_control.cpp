@@ -280,8 +280,7 @@ void CWhiteLimiterPage::UpdateEnables() {
 // The window.
 
 CSystemControlDlg::CSystemControlDlg(CMyeq& device)
-    : CTabbedControlDlg(kTemplate, device.ControlPlace(), kTabs),
-      m_device(device),
+    : CDeviceControlDlg(device, {kTemplate, kTabs, kConfig, "White"}),
       m_general(device),
       m_crossover(device),
       m_limiter(device) {
@@ -290,31 +289,12 @@ CSystemControlDlg::CSystemControlDlg(CMyeq& device)
   AddPage("Limiter", &m_limiter);
 }
 
-BOOL CSystemControlDlg::OnInitDialog() {
-  CTabbedControlDlg::OnInitDialog();
-  SetWindowText("White System Control Options");
-  return TRUE;
+// The unit is asked soon after the writes.
+void CSystemControlDlg::AfterWrites() { m_device.SetIdentifyTimer(250); }
+
+void CSystemControlDlg::Configure() {
+  m_device.SetConfigFromPanel();
+  if (IEqHost* host = m_device.EqHost()) host->ConfigureDevice(m_device.HostCookie());
 }
-
-void CSystemControlDlg::BeginWrites() { m_device.SetNotifyEnabled(false); }
-
-void CSystemControlDlg::EndWrites() {
-  m_device.SetNotifyEnabled(true);
-  m_device.NotifyHostChanged();
-  m_device.SetIdentifyTimer(250);  // the unit is asked soon after the writes
-}
-
-BOOL CSystemControlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == kConfig && HIWORD(wParam) == BN_CLICKED) {
-    m_device.SetConfigFromPanel();
-    if (IEqHost* host = m_device.EqHost()) host->ConfigureDevice(m_device.HostCookie());
-    return TRUE;
-  }
-  return CTabbedControlDlg::OnCommand(wParam, lParam);
-}
-
-IEqHost* CSystemControlDlg::ActivationHost() const { return m_device.EqHost(); }
-
-void CSystemControlDlg::Closed() { m_device.SystemControlClosed(); }
 
 }  // namespace white

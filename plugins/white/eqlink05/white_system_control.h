@@ -7,6 +7,7 @@
 #pragma once
 
 #include <CTabbedControlDlg.h>
+#include <device_control_dlg.h>
 #include <table_page.h>
 
 class CMyeq;
@@ -46,26 +47,20 @@ public:
   void UpdateEnables() override;
 };
 
-class CSystemControlDlg : public CTabbedControlDlg {
+class CSystemControlDlg : public plugin::CDeviceControlDlg<CMyeq> {
 public:
   static constexpr UINT kTemplate = 129;
   static constexpr int kTabs = 1044, kConfig = 1092;
 
   explicit CSystemControlDlg(CMyeq& device);
-  BOOL OnInitDialog() override;
 
   CWhiteGeneralPage& General() { return m_general; }
 
 protected:
-  void BeginWrites() override;
-  void EndWrites() override;
-  void PlaceFirstTime() override { CenterWindow(); }
-  void Closed() override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  IEqHost* ActivationHost() const override;
+  void AfterWrites() override;
+  void Configure() override;
 
 private:
-  CMyeq& m_device;
   CWhiteGeneralPage m_general;
   CWhiteCrossoverPage m_crossover;
   CWhiteLimiterPage m_limiter;

@@ -44,35 +44,87 @@ float ReadOutputGainEdit(const char* text, float current, int unitType) {
   return Rounded(std::atof(text), "%.1f");
 }
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, CCmdTarget)
-  ON_EN_SETFOCUS(IDC_DP2XX_FREQ, OnFreqFocus)
-  ON_EN_SETFOCUS(IDC_DP2XX_BANDWIDTH, OnBandwidthFocus)
-  ON_EN_SETFOCUS(IDC_DP2XX_GAIN, OnGainFocus)
-  ON_EN_SETFOCUS(IDC_DP2XX_CHANNEL_GAIN, OnChannelGainFocus)
-  ON_EN_KILLFOCUS(IDC_DP2XX_FREQ, OnFreqLeft)
-  ON_EN_KILLFOCUS(IDC_DP2XX_BANDWIDTH, OnBandwidthLeft)
-  ON_EN_KILLFOCUS(IDC_DP2XX_GAIN, OnGainLeft)
-  ON_EN_KILLFOCUS(IDC_DP2XX_CHANNEL_GAIN, OnChannelGainLeft)
+BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
   ON_NOTIFY(UDN_DELTAPOS, IDC_DP2XX_FREQ_SPIN, OnSpin)
   ON_NOTIFY(UDN_DELTAPOS, IDC_DP2XX_BANDWIDTH_SPIN, OnSpin)
   ON_NOTIFY(UDN_DELTAPOS, IDC_DP2XX_GAIN_SPIN, OnSpin)
   ON_NOTIFY(UDN_DELTAPOS, IDC_DP2XX_CHANNEL_GAIN_SPIN, OnSpin)
   ON_CBN_SELCHANGE(IDC_DP2XX_KIND, OnKind)
-  ON_CBN_SELCHANGE(IDC_DP2XX_DEVICE, OnDeviceChange)
-  ON_BN_CLICKED(IDC_DP2XX_OUT, OnOut)
-  ON_BN_CLICKED(ID_DP2XX_FLAT, OnFlat)
-  ON_UPDATE_COMMAND_UI(ID_DP2XX_FLAT, OnUpdateFlat)
-  ON_BN_CLICKED(ID_DP2XX_ALL_FLAT, OnAllFlat)
-  ON_BN_CLICKED(ID_DP2XX_SHOW_INVERTED, OnShowInverted)
-  ON_BN_CLICKED(ID_DP2XX_RECALL, OnRecall)
-  ON_BN_CLICKED(ID_DP2XX_STORE, OnStore)
-  ON_CONTROL_RANGE(BN_CLICKED, IDC_DP2XX_MUTE_FIRST, IDC_DP2XX_MUTE_LAST, OnMute)
-  ON_BN_CLICKED(IDC_DP2XX_CONFIG, OnConfig)
-  ON_BN_CLICKED(IDC_DP2XX_SYSTEM_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
-    : PanelCommands(device, bar, IDC_DP2XX_LOGO, "EQLINK06LOGO"), m_device(device) {}
+    : PanelCommands(device, bar, IDC_DP2XX_LOGO, "EQLINK06LOGO"), m_device(device) {
+  OnField(IDC_DP2XX_FREQ, 1, [this] {
+    if (m_device.Selected() < 0) return;
+    m_device.SetFreq(m_device.Selected(), ReadFreqEdit(Text(IDC_DP2XX_FREQ).c_str()));
+    Report(0);
+  });
+  OnField(IDC_DP2XX_BANDWIDTH, 1, [this] {
+    if (m_device.Selected() < 0) return;
+    m_device.SetBandwidth(m_device.Selected(), ReadBandwidthEdit(Text(IDC_DP2XX_BANDWIDTH).c_str()));
+    Report(0);
+  });
+  OnField(IDC_DP2XX_GAIN, 0, [this] {
+    if (m_device.Selected() < 0) return;
+    float current = 0;
+    m_device.GetGain(&current, m_device.Selected());
+    m_device.SetGain(m_device.Selected(), ReadGainEdit(Text(IDC_DP2XX_GAIN).c_str(), current));
+    Report(0);
+  });
+  OnField(IDC_DP2XX_CHANNEL_GAIN, 0, [this] {
+    m_device.SetOutputGain(
+        ReadOutputGainEdit(Text(IDC_DP2XX_CHANNEL_GAIN).c_str(), m_device.GetOutputGain(), m_device.UnitType()));
+    Refresh();
+  });
+  OnDeviceList(IDC_DP2XX_DEVICE);
+  OnClick(IDC_DP2XX_OUT, [this] {
+    const EqFilterHandle selected = m_device.Selected();
+    if (selected < 0) return;
+    if (m_device.IsValidFilter(selected)) {
+      FilterRecord& filter = m_device.Filter(m_device.CurrentChannel(), selected);
+      filter.bypass = filter.bypass ? 0 : 1;
+    }
+    m_device.SendFilter(selected);
+    Refresh();
+  });
+  OnClick(ID_DP2XX_FLAT, [this] {
+    if (m_device.Selected() < 0) return;
+    m_device.FlattenFilter(m_device.Selected());
+    Report(0);
+  });
+  EnableWhen(ID_DP2XX_FLAT,
+             [this] { return m_device.Selected() >= 0 && m_device.IsFilterLocked(m_device.Selected()) == 0; });
+  OnClick(ID_DP2XX_ALL_FLAT, [this] {
+    m_device.FlattenAll();
+    m_device.Select(-1);
+    if (IEqHost* host = m_device.DialogHost()) host->SetSelectedFilter(static_cast<DWORD>(-1));
+    Report(0);
+  });
+  OnClick(ID_DP2XX_SHOW_INVERTED, [this] {
+    if (IEqHost* host = m_device.DialogHost()) {
+      short mode = 0;
+      host->GetEqCurveMode(&mode);
+      host->SetEqCurveMode(mode == 0 ? 1 : 0);
+    }
+    Refresh();
+  });
+  OnClick(ID_DP2XX_RECALL, [this] { WhileBusy([this] { m_device.DoRecallDialog(); }); });
+  OnClick(ID_DP2XX_STORE, [this] { WhileBusy([this] { m_device.DoStoreDialog(); }); });
+  OnClickRange(IDC_DP2XX_MUTE_FIRST, IDC_DP2XX_MUTE_LAST - IDC_DP2XX_MUTE_FIRST + 1, [this](int channel) {
+    const int saved = m_device.CurrentChannel();
+    m_device.SetCurrentChannel(channel);
+    m_device.Current().muted = m_device.Current().muted ? 0 : 1;
+    m_device.SendMute();
+    m_device.SetCurrentChannel(saved);
+    Report(1);
+  });
+  OnClick(IDC_DP2XX_CONFIG, [this] {
+    m_device.SetConfigureFromUnit(true);
+    if (IEqHost* host = m_device.DialogHost()) host->ConfigureDevice(m_device.Cookie());
+    m_device.RereadSoon();
+  });
+  OnClick(IDC_DP2XX_SYSTEM_CONTROL, [this] { WhileBusy([this] { m_device.OpenSystemControl(); }); });
+}
 
 void CEqPanelDlg::Report(DWORD flag) { m_device.NotifyHostOf(flag); }
 
@@ -81,33 +133,6 @@ void CEqPanelDlg::Refresh() {
     m_device.SetDialogBar(m_window);
   else
     m_device.UpdatePanel();
-}
-
-void CEqPanelDlg::OnFreqLeft() {
-  if (!EndEdit() || m_device.Selected() < 0) return;
-  m_device.SetFreq(m_device.Selected(), ReadFreqEdit(Text(IDC_DP2XX_FREQ).c_str()));
-  Report(0);
-}
-
-void CEqPanelDlg::OnBandwidthLeft() {
-  if (!EndEdit() || m_device.Selected() < 0) return;
-  m_device.SetBandwidth(m_device.Selected(), ReadBandwidthEdit(Text(IDC_DP2XX_BANDWIDTH).c_str()));
-  Report(0);
-}
-
-void CEqPanelDlg::OnGainLeft() {
-  if (!EndEdit() || m_device.Selected() < 0) return;
-  float current = 0;
-  m_device.GetGain(&current, m_device.Selected());
-  m_device.SetGain(m_device.Selected(), ReadGainEdit(Text(IDC_DP2XX_GAIN).c_str(), current));
-  Report(0);
-}
-
-void CEqPanelDlg::OnChannelGainLeft() {
-  if (!EndEdit()) return;
-  m_device.SetOutputGain(
-      ReadOutputGainEdit(Text(IDC_DP2XX_CHANNEL_GAIN).c_str(), m_device.GetOutputGain(), m_device.UnitType()));
-  Refresh();
 }
 
 void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
@@ -166,87 +191,5 @@ void CEqPanelDlg::OnKind() {
   m_device.SendFilter(selected);
   Report(0);
 }
-
-void CEqPanelDlg::OnOut() {
-  const EqFilterHandle selected = m_device.Selected();
-  if (selected < 0) return;
-  if (m_device.IsValidFilter(selected)) {
-    FilterRecord& filter = m_device.Filter(m_device.CurrentChannel(), selected);
-    filter.bypass = filter.bypass ? 0 : 1;
-  }
-  m_device.SendFilter(selected);
-  Refresh();
-}
-
-void CEqPanelDlg::OnFlat() {
-  if (m_device.Selected() < 0) return;
-  m_device.FlattenFilter(m_device.Selected());
-  Report(0);
-}
-
-void CEqPanelDlg::OnUpdateFlat(CCmdUI* ui) {
-  ui->Enable(m_device.Selected() >= 0 && m_device.IsFilterLocked(m_device.Selected()) == 0);
-}
-
-void CEqPanelDlg::OnAllFlat() {
-  m_device.FlattenAll();
-  m_device.Select(-1);
-  if (IEqHost* host = m_device.DialogHost()) host->SetSelectedFilter(static_cast<DWORD>(-1));
-  Report(0);
-}
-
-void CEqPanelDlg::OnShowInverted() {
-  if (IEqHost* host = m_device.DialogHost()) {
-    short mode = 0;
-    host->GetEqCurveMode(&mode);
-    host->SetEqCurveMode(mode == 0 ? 1 : 0);
-  }
-  Refresh();
-}
-
-void CEqPanelDlg::OnRecall() {
-  short previous = 0;
-  IEqHost* host = m_device.DialogHost();
-  if (host) host->SetBusy(1, &previous);
-  m_device.DoRecallDialog();
-  short ignored = 0;
-  if (host) host->SetBusy(previous, &ignored);
-}
-
-void CEqPanelDlg::OnStore() {
-  short previous = 0;
-  IEqHost* host = m_device.DialogHost();
-  if (host) host->SetBusy(1, &previous);
-  m_device.DoStoreDialog();
-  short ignored = 0;
-  if (host) host->SetBusy(previous, &ignored);
-}
-
-void CEqPanelDlg::OnMute(UINT id) {
-  const int channel = static_cast<int>(id) - IDC_DP2XX_MUTE_FIRST;
-  const int saved = m_device.CurrentChannel();
-  m_device.SetCurrentChannel(channel);
-  m_device.Current().muted = m_device.Current().muted ? 0 : 1;
-  m_device.SendMute();
-  m_device.SetCurrentChannel(saved);
-  Report(1);
-}
-
-void CEqPanelDlg::OnConfig() {
-  m_device.SetConfigureFromUnit(true);
-  if (IEqHost* host = m_device.DialogHost()) host->ConfigureDevice(m_device.Cookie());
-  m_device.RereadSoon();
-}
-
-void CEqPanelDlg::OnSystemControl() {
-  short previous = 0;
-  IEqHost* host = m_device.DialogHost();
-  if (host) host->SetBusy(1, &previous);
-  m_device.OpenSystemControl();
-  short ignored = 0;
-  if (host) host->SetBusy(previous, &ignored);
-}
-
-CEqWindowDlg::CEqWindowDlg(CMyeq& device) : CPanelWindowDlg(device, IDD_DP2XX_WINDOW) {}
 
 }  // namespace dp2xx

@@ -8,6 +8,8 @@
 #include <panel_commands.h>
 #include <panel_window.h>
 
+#include "dp2xx_dialog_ids.h"
+
 class CMyeq;
 
 namespace dp2xx {
@@ -26,27 +28,8 @@ public:
   CEqPanelDlg(CMyeq& device, bool bar);
 
 private:
-  void OnFreqFocus() { BeginEdit(1); }
-  void OnBandwidthFocus() { BeginEdit(1); }
-  void OnGainFocus() { BeginEdit(0); }
-  void OnChannelGainFocus() { BeginEdit(0); }
-  void OnFreqLeft();
-  void OnBandwidthLeft();
-  void OnGainLeft();
-  void OnChannelGainLeft();
   void OnSpin(NMHDR* header, LRESULT* result);
   void OnKind();
-  void OnOut();
-  void OnFlat();
-  void OnUpdateFlat(CCmdUI* ui);
-  void OnAllFlat();
-  void OnShowInverted();
-  void OnRecall();
-  void OnStore();
-  void OnMute(UINT id);
-  void OnConfig();
-  void OnSystemControl();
-  void OnDeviceChange() { SelectChosenDevice(4411); }
   void Refresh();
   void Report(DWORD flag);
   DECLARE_MESSAGE_MAP()
@@ -54,9 +37,6 @@ private:
   CMyeq& m_device;
 };
 
-class CEqWindowDlg : public plugin::CPanelWindowDlg<CEqPanelDlg, CMyeq> {
-public:
-  explicit CEqWindowDlg(CMyeq& device);
-};
+using CEqWindowDlg = plugin::CPanelWindowOf<CEqPanelDlg, CMyeq, IDD_DP2XX_WINDOW>;
 
 }  // namespace dp2xx

@@ -68,9 +68,10 @@ protected:
     unit.ClearReceived();
     ASSERT_EQ(device->SetGain(0, -3.0f), S_OK);
     ASSERT_EQ(device->SetFreq(6, 100.0f), S_OK);
-    Run(1000);
-    EXPECT_EQ(unit.Program().outputs[0].bands[0].gain, 8162);
-    EXPECT_EQ(unit.Program().outputs[0].hpFreq, eaw::FreqToIndex(100.0, 6, 0));
+    EXPECT_TRUE(RunUntil([&] {
+      return unit.Program().outputs[0].bands[0].gain == 8162 &&
+             unit.Program().outputs[0].hpFreq == eaw::FreqToIndex(100.0, 6, 0);
+    }));
     EXPECT_NE(std::string(eq->GetTitleText()).find("<No Memory>"), std::string::npos) << eq->GetTitleText();
 
     // Silent: the idle read goes unanswered five times and the processor counts as lost; found when back.
@@ -119,8 +120,7 @@ TEST_F(EawHost, PanelInTheHostsBarTheEqWindowSystemControlAndAboutRunInTheProgra
   unit.ClearReceived();
   Notify(bar, 4428, BN_CLICKED);
   EXPECT_EQ(barHandled, 1u);
-  Run(500);
-  EXPECT_EQ(unit.Program().outputs[7].mute, 1u);
+  EXPECT_TRUE(RunUntil([&] { return unit.Program().outputs[7].mute == 1u; }));
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(IsDlgButtonChecked(bar, 4428), BST_CHECKED);
   katesting::ModalHandlers modals;
@@ -143,7 +143,7 @@ TEST_F(EawHost, PanelInTheHostsBarTheEqWindowSystemControlAndAboutRunInTheProgra
   EXPECT_EQ(katesting::WindowText(window), "Sub");
   device->SelectFilter(7);
   katesting::StepUpDown(window, 4409, 1);  // the low-pass one step down
-  Run(500);
+  Run(500);  // all the step sends, before the System Control's silence below is looked at
   EXPECT_EQ(unit.Program().outputs[4].lpFreq, 253);
   MSG escape{GetDlgItem(window, 4408), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
   EXPECT_EQ(device->PreTranslateMessage(&escape), S_OK);
@@ -166,11 +166,9 @@ TEST_F(EawHost, PanelInTheHostsBarTheEqWindowSystemControlAndAboutRunInTheProgra
   Run(500);
   EXPECT_TRUE(unit.Received().empty());
   katesting::PressButton(control, 3);
-  Run(500);
-  EXPECT_EQ(unit.Program().outputs[0].delay, 240u);
+  EXPECT_TRUE(RunUntil([&] { return unit.Program().outputs[0].delay == 240u; }));
   katesting::PressButton(general, 1114);  // Output 3 muted
-  Run(500);
-  EXPECT_EQ(unit.Program().outputs[2].mute, 1u);
+  EXPECT_TRUE(RunUntil([&] { return unit.Program().outputs[2].mute == 1u; }));
   EXPECT_EQ(device->CloseSystemControl(), S_OK);
   EXPECT_EQ(device->IsSystemControlOpen(), -1);
 

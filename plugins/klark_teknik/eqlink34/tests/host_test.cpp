@@ -53,10 +53,8 @@ TEST_F(KtHost, DetectsEditsAndSwitchesChannels) {
   EXPECT_NE(std::string(eq->GetTitleText()).find("*"), std::string::npos) << eq->GetTitleText();
 
   ASSERT_EQ(eq->SetDevice("Graphic", "Right"), 1);
-  Run(1000);
   float gain = 0;
-  ASSERT_EQ(device->GetGain(&gain, 34 + 20), S_OK);
-  EXPECT_FLOAT_EQ(gain, 8.0f);
+  EXPECT_TRUE(RunUntil([&] { return device->GetGain(&gain, 34 + 20) == S_OK && gain == 8.0f; }));
   BYTE minor = 0;
   device->GetMinorDevice(&minor);
   EXPECT_EQ(minor, 1);
@@ -78,8 +76,7 @@ TEST_F(KtHost, PanelInTheHostsBarBypassesTheChannel) {
   EXPECT_EQ(unit.Settings()[kt::kBypass] & 0x01, 0);
   Notify(bar, IDC_KT_BYPASS, BN_CLICKED);
   EXPECT_EQ(barHandled, 1u);
-  Run(200);
-  EXPECT_EQ(unit.Settings()[kt::kBypass] & 0x01, 0x01);
+  EXPECT_TRUE(RunUntil([&] { return (unit.Settings()[kt::kBypass] & 0x01) == 0x01; }));
   DestroyWindow(bar);
   eq->Close();
 }

@@ -51,9 +51,12 @@ TEST_F(MackieHostEndToEnd, ConfiguredMixerIsReadEditedLostAndFound) {
   ASSERT_EQ(eq->Open("DX8300", "Mains"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  Run(6000);  // the first burst reads every value, one request a tick
-  ASSERT_EQ(device->IsDetected(), S_OK);
-  ASSERT_NE(device->IsProgramPending(), S_OK);
+  // The first burst reads every value, one request a tick (Output A's 160 Hz band among them).
+  float band = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK && device->GetGain(&band, 9) == S_OK &&
+           band == GainFromIndex(200);
+  }));
   ASSERT_FALSE(unit.Received().empty());
   // The first burst reads everything, the compressors first; unit 300 goes out as 0xFF 0x2D.
   EXPECT_EQ(unit.Received()[0], (std::vector<uint8_t>{0xA5, 0xFF, 0x2D, 0x6F, 0x78, 7, 1, 1}));
@@ -74,7 +77,7 @@ TEST_F(MackieHostEndToEnd, ConfiguredMixerIsReadEditedLostAndFound) {
   ASSERT_EQ(device->SetGain(20, -6.0f), S_OK);
   ASSERT_EQ(device->SetFreq(31, 1000.0f), S_OK);
   ASSERT_EQ(device->StepBandwidth(31, 1), S_OK);
-  Run(2500);
+  EXPECT_TRUE(RunUntil([&] { return unit.Image().At(BandOffset(0, 0, 2)) == kWidthDefault + 1; }));
   EXPECT_EQ(unit.Image().At(OutputOffset(0, field::kGraphicBands + 20)), GainToIndex(-6.0f));
   EXPECT_EQ(unit.Image().At(BandOffset(0, 0, 1)), ParametricFreqToIndex(1000.0f));
   EXPECT_EQ(unit.Image().At(BandOffset(0, 0, 2)), kWidthDefault + 1);
@@ -93,8 +96,9 @@ TEST_F(MackieHostEndToEnd, ConfiguredMixerIsReadEditedLostAndFound) {
 
   // An input has its two shelves only, read from the mixer.
   ASSERT_EQ(eq->Open("DX8300", "Vocals"), 1);
-  Run(3000);
-  EXPECT_EQ(Filters(), (std::vector<EqFilterHandle>{36, 37}));
+  EXPECT_TRUE(RunUntil([&] {
+    return Filters() == std::vector<EqFilterHandle>{36, 37} && device->GetFreq(&value, 37) == S_OK && value == 20000.0f;
+  }));
   ASSERT_EQ(device->GetFreq(&value, 37), S_OK);
   EXPECT_FLOAT_EQ(value, 20000.0f);
   EXPECT_EQ(device->GetBandwidth(&value, 36), -1);
@@ -132,8 +136,7 @@ TEST_F(MackieHostEndToEnd, PanelMemoriesAndSystemControlDriveTheMixer) {
   EXPECT_EQ(IsDlgButtonChecked(bar, 4431), BST_UNCHECKED);
   Notify(bar, 4431, BN_CLICKED);
   EXPECT_EQ(barHandled, 1u);
-  Run(1500);
-  EXPECT_TRUE(unit.Image().Flag(RecordOffset(9, field::kMute)));
+  EXPECT_TRUE(RunUntil([&] { return unit.Image().Flag(RecordOffset(9, field::kMute)); }));
   DestroyWindow(bar);
 
   // The EQ window, titled with the host's name of the output: a gain stepped there goes out.
@@ -148,8 +151,7 @@ TEST_F(MackieHostEndToEnd, PanelMemoriesAndSystemControlDriveTheMixer) {
   EXPECT_EQ(katesting::ItemText(window, 4413), "Parametric EQ 3");
   EXPECT_EQ(katesting::ItemText(window, 4409), "0.33");
   katesting::StepUpDown(window, 4412, -1);
-  Run(1500);
-  EXPECT_EQ(unit.Image().At(BandOffset(1, 2, 0)), kGainMiddle + 1);
+  EXPECT_TRUE(RunUntil([&] { return unit.Image().At(BandOffset(1, 2, 0)) == kGainMiddle + 1; }));
   panel->Release();
 
   // System Control: a fader typed "Off" and applied reaches the mixer.
@@ -163,8 +165,7 @@ TEST_F(MackieHostEndToEnd, PanelMemoriesAndSystemControlDriveTheMixer) {
   EXPECT_EQ(katesting::ItemText(mixer, 1421), "0.00");
   katesting::SetItemText(mixer, 1421, "Off");
   katesting::PressButton(control, 3);
-  Run(1500);
-  EXPECT_EQ(unit.Image().At(FaderOffset(0, 0)), kLevelOff);
+  EXPECT_TRUE(RunUntil([&] { return unit.Image().At(FaderOffset(0, 0)) == kLevelOff; }));
   EXPECT_EQ(device->CloseSystemControl(), S_OK);
   EXPECT_EQ(device->IsSystemControlOpen(), -1);
 
@@ -177,11 +178,13 @@ TEST_F(MackieHostEndToEnd, PanelMemoriesAndSystemControlDriveTheMixer) {
   });
   HWND window2 = katesting::WindowWith(nullptr, 4420);
   Notify(window2, 4417, BN_CLICKED);
-  Run(16000);  // the recall, then a full read of the mixer
-  EXPECT_EQ(unit.Image().At(OutputOffset(1, field::kGain)), 100);
+  // The recall, then a full read of the mixer.
   char text[64];
   WORD modified = 1;
-  device->GetProgramName(text, sizeof text, &modified);
+  EXPECT_TRUE(RunUntil([&] {
+    device->GetProgramName(text, sizeof text, &modified);
+    return unit.Image().At(OutputOffset(1, field::kGain)) == 100 && modified == 0 && device->IsProgramPending() != S_OK;
+  }));
   EXPECT_STREQ(text, "Preset 16");
   EXPECT_EQ(modified, 0);
   eq->Close();

@@ -72,9 +72,10 @@ TEST_F(RamsaHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   unit.ClearReceived();
   ASSERT_EQ(device->SetGain(0, 4.0f), S_OK);
   ASSERT_EQ(device->StepFreq(ramsa::kLowPassHandle, 1), S_OK);
-  Run(1000);
-  EXPECT_EQ(unit.Program()[ramsa::OutputBandAt(1, 0) + ramsa::kBandGain], 38);
-  EXPECT_EQ(unit.Program()[ramsa::OutputAt(1) + ramsa::kLowPass], 85);
+  EXPECT_TRUE(RunUntil([&] {
+    return unit.Program()[ramsa::OutputBandAt(1, 0) + ramsa::kBandGain] == 38 &&
+           unit.Program()[ramsa::OutputAt(1) + ramsa::kLowPass] == 85;
+  }));
   char name[32];
   WORD modified = 0;
   device->GetProgramName(name, sizeof name, &modified);
@@ -125,8 +126,7 @@ TEST_F(RamsaHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   EXPECT_EQ(katesting::ItemText(bar, 4431), "Low Pass");
   Notify(bar, 4452, BN_CLICKED);
   EXPECT_EQ(barHandled, 1u);
-  Run(1500);
-  EXPECT_EQ(unit.Program()[ramsa::kMute + 1], 1);
+  EXPECT_TRUE(RunUntil([&] { return unit.Program()[ramsa::kMute + 1] == 1; }));
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(IsDlgButtonChecked(bar, 4452), BST_CHECKED);
   DestroyWindow(bar);
@@ -169,9 +169,8 @@ TEST_F(RamsaHostEndToEnd, MemoryDialogsFromTheHostsBarReachTheUnit) {
   });
   Notify(bar, 4441, BN_CLICKED);
   EXPECT_EQ(barHandled, 1u);
-  Run(3000);
   EXPECT_EQ(modals.seen(), (std::vector<UINT>{350}));
-  EXPECT_EQ(unit.Program()[ramsa::OutputAt(1) + ramsa::kOutputLevel], 90);
+  EXPECT_TRUE(RunUntil([&] { return unit.Program()[ramsa::OutputAt(1) + ramsa::kOutputLevel] == 90; }));
 
   unit.ClearReceived();
   modals.on(351, [](HWND dialog) {
@@ -179,10 +178,9 @@ TEST_F(RamsaHostEndToEnd, MemoryDialogsFromTheHostsBarReachTheUnit) {
     katesting::PressButton(dialog, 1072);
   });
   Notify(bar, 4442, BN_CLICKED);
-  Run(3000);
+  EXPECT_TRUE(RunUntil([&] { return unit.Memory(12)[ramsa::OutputAt(1) + ramsa::kOutputLevel] == 90; }));
   const std::vector<std::string>& got = unit.Received();
   EXPECT_NE(std::find(got.begin(), got.end(), "80B"), got.end());  // stored as memory 12
-  EXPECT_EQ(unit.Memory(12)[ramsa::OutputAt(1) + ramsa::kOutputLevel], 90);
   DestroyWindow(bar);
   eq->Close();
 }

@@ -71,9 +71,9 @@ TEST_F(SabineHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   unit.ClearReceived();
   ASSERT_EQ(device->SetGain(17, -6.0f), S_OK);
   ASSERT_EQ(device->SetFreq(31, 5000.0f), S_OK);
-  Run(1000);
-  EXPECT_EQ(unit.Setup().channel[0].bands[17], 33);
-  EXPECT_EQ(unit.Setup().channel[0].lowCutFreq, 1000);
+  EXPECT_TRUE(RunUntil([&] {
+    return unit.Setup().channel[0].bands[17] == 33 && unit.Setup().channel[0].lowCutFreq == 1000;
+  }));
   EXPECT_EQ(unit.Setup().channel[1].bands[17], 64);  // two channels: B keeps its own
   char name[32];
   WORD modified = 0;
@@ -103,8 +103,7 @@ TEST_F(SabineHostEndToEnd, SystemControlAppliesToTheUnitInTheProgram) {
   ASSERT_NE(page, nullptr);
   katesting::SetItemText(page, 1142, "10");
   katesting::PressButton(window, 3);
-  Run(1000);
-  EXPECT_EQ(unit.Setup().channel[0].delay, 431);
+  EXPECT_TRUE(RunUntil([&] { return unit.Setup().channel[0].delay == 431; }));
   ASSERT_EQ(device->CloseSystemControl(), S_OK);
   EXPECT_EQ(device->IsSystemControlOpen(), -1);
   eq->Close();
@@ -132,8 +131,7 @@ TEST_F(SabineHostEndToEnd, DeviceBarEqWindowAndAboutRunInTheProgram) {
   SendDlgItemMessageA(bar, 4417, BM_SETCHECK, BST_CHECKED, 0);
   Notify(bar, 4417, BN_CLICKED);
   EXPECT_EQ(barHandled, 1u);
-  Run(1000);
-  EXPECT_EQ(unit.Setup().channel[0].bypass, kBypassDelay);
+  EXPECT_TRUE(RunUntil([&] { return unit.Setup().channel[0].bypass == kBypassDelay; }));
   DestroyWindow(bar);
 
   // The EQ window, titled with the host's name of the channel; a step there reaches the unit.
@@ -147,8 +145,7 @@ TEST_F(SabineHostEndToEnd, DeviceBarEqWindowAndAboutRunInTheProgram) {
   device->SelectFilter(17);
   EXPECT_EQ(katesting::ItemText(window, 4408), "1000");
   katesting::StepUpDown(window, 4407, -1);
-  Run(1000);
-  EXPECT_EQ(unit.Setup().channel[0].bands[17], 86);
+  EXPECT_TRUE(RunUntil([&] { return unit.Setup().channel[0].bands[17] == 86; }));
   MSG escape{GetDlgItem(window, 4406), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
   EXPECT_EQ(device->PreTranslateMessage(&escape), S_OK);
   MSG posted{};

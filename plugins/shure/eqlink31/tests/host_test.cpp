@@ -72,8 +72,7 @@ TEST_F(DfrHostEndToEnd, ConfiguredUnitIsReadEditedAndShownInThePanel) {
 
   // An edit from the plot reaches the unit.
   ASSERT_EQ(device->SetGain(10, -6.0f), S_OK);
-  Run(500);
-  EXPECT_DOUBLE_EQ(BandGainOnUnit(10), -6.0);
+  EXPECT_TRUE(RunUntil([&] { return BandGainOnUnit(10) == -6.0; }));
   WORD modified = 0;
   device->GetProgramName(text, sizeof text, &modified);
   EXPECT_STREQ(text, "<No Program>");
@@ -101,16 +100,14 @@ TEST_F(DfrHostEndToEnd, ConfiguredUnitIsReadEditedAndShownInThePanel) {
   // EQ Bypass pressed in the bar: the unit's EQ is bypassed and the button shows it.
   Notify(bar, 4420, BN_CLICKED);
   EXPECT_EQ(barHandled, 1u);
-  Run(300);
-  EXPECT_EQ(unit.Data(dfr::kOutputCode)[6] & 0x0C, 0);
+  EXPECT_TRUE(RunUntil([&] { return (unit.Data(dfr::kOutputCode)[6] & 0x0C) == 0; }));
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(IsDlgButtonChecked(bar, 4420), BST_CHECKED);
 
   // The high roll-off switched on from the bar: the host now sees it.
   Notify(bar, 4423, BN_CLICKED);
   EXPECT_EQ(barHandled, 1u);
-  Run(300);
-  EXPECT_EQ(unit.Data(dfr::kGraphicHighEdgeCode)[6], dfr::kEdgeOn);
+  EXPECT_TRUE(RunUntil([&] { return unit.Data(dfr::kGraphicHighEdgeCode)[6] == dfr::kEdgeOn; }));
   device->GetEdges(&handles, &count);
   ASSERT_EQ(count, 1u);
   EXPECT_EQ(handles[0], 31);
@@ -122,9 +119,8 @@ TEST_F(DfrHostEndToEnd, ConfiguredUnitIsReadEditedAndShownInThePanel) {
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(bar, 4426)));
   unit.ClearReceived();
   Notify(bar, 4425, BN_CLICKED);
-  Run(2000);
+  EXPECT_TRUE(RunUntil([&] { return unit.Received().size() >= 35u; }));
   EXPECT_EQ(IsDlgButtonChecked(bar, 4425), BST_CHECKED);
-  EXPECT_GE(unit.Received().size(), 35u);
   DestroyWindow(bar);
 
   // The EQ window: titled with the host's name of the device; a gain stepped there goes out.
@@ -137,8 +133,7 @@ TEST_F(DfrHostEndToEnd, ConfiguredUnitIsReadEditedAndShownInThePanel) {
   EXPECT_EQ(katesting::WindowText(window), "Stage EQ");
   device->SelectFilter(4);
   katesting::StepUpDown(window, 4405, -1);
-  Run(300);
-  EXPECT_DOUBLE_EQ(BandGainOnUnit(4), 0.5);
+  EXPECT_TRUE(RunUntil([&] { return BandGainOnUnit(4) == 0.5; }));
   panel->Release();
 
   katesting::ModalHandlers modals;

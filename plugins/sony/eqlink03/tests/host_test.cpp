@@ -67,7 +67,9 @@ TEST_F(SonyHostEndToEnd, ConfiguredUnitIsIdentifiedReadEditedLostAndFound) {
   unit.ClearReceived();
   ASSERT_EQ(device->SetGain(0, -6.0f), S_OK);
   ASSERT_EQ(device->SetFreq(31, 100.0f), S_OK);
-  Run(1000);
+  EXPECT_TRUE(RunUntil([&] {
+    return unit.Received().size() >= 2 && unit.Setup()[sony::OutputAt(0) + sony::kLowCutFreq] == 29;
+  }));
   ASSERT_GE(unit.Received().size(), 2u);
   EXPECT_EQ(unit.Received()[0], "(01$047000012");
   EXPECT_EQ(unit.Received()[1], "(01$0420029");
@@ -107,7 +109,7 @@ TEST_F(SonyHostEndToEnd, SystemControlAndAboutRunInTheProgram) {
   katesting::SetItemText(output, 1134, "-3");
   MSG enter{GetDlgItem(output, 1134), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
   EXPECT_EQ(device->PreTranslateMessage(&enter), S_OK);
-  Run(500);
+  EXPECT_TRUE(RunUntil([&] { return unit.Setup()[sony::OutputAt(0) + sony::kOutputGain] == 175; }));
   ASSERT_FALSE(unit.Received().empty());
   EXPECT_EQ(unit.Received()[0], "(01$0490175");
   EXPECT_EQ(unit.Setup()[sony::OutputAt(0) + sony::kOutputGain], 175);
@@ -146,7 +148,7 @@ TEST_F(SonyHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   unit.ClearReceived();
   Notify(bar, 4416, BN_CLICKED);
   EXPECT_EQ(barHandled, 1u);
-  Run(500);
+  EXPECT_TRUE(RunUntil([&] { return !unit.Received().empty(); }));
   ASSERT_FALSE(unit.Received().empty());
   EXPECT_EQ(unit.Received()[0], "(01$0530000");
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
@@ -179,8 +181,7 @@ TEST_F(SonyHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   EXPECT_EQ(katesting::ItemText(window, 4404), "4000");
   unit.ClearReceived();
   katesting::StepUpDown(window, 4409, -1);
-  Run(500);
-  EXPECT_EQ(unit.Setup()[sony::OutputFilterAt(0, 0) + sony::kFilterGain], 31);
+  EXPECT_TRUE(RunUntil([&] { return unit.Setup()[sony::OutputFilterAt(0, 0) + sony::kFilterGain] == 31; }));
   // (behind the memory name the Recall dialog's requests have in flight)
   EXPECT_NE(std::find(unit.Received().begin(), unit.Received().end(), "(01$047000031"), unit.Received().end());
   panel->UpdatePanel();  // as the main frame does on the host's status update
@@ -198,7 +199,7 @@ TEST_F(SonyHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
 TEST_F(SonyHostEndToEnd, BarIsRefusedWithoutWindowOrDeviceListAndLeftAloneWhileTypedIn) {
   ASSERT_EQ(eq->Open("Rack", "Main L"), 1);
   IEqDevice* device = Device();
-  Run(1000);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }));
   EXPECT_EQ(device->SetDialogBar(nullptr), -1);
   HWND noList = MakeBar(367);  // the EQ window's controls lack the device list
   ASSERT_NE(noList, nullptr);

@@ -63,9 +63,7 @@ TEST_F(SymetrixHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   unit.ClearReceived();
   ASSERT_EQ(device->SetGain(20, -6.0f), S_OK);  // 2 kHz band
   ASSERT_EQ(device->StepFreq(62, 1), S_OK);
-  Run(2500);
-  EXPECT_EQ(unit.Image()[24], 18);
-  EXPECT_EQ(unit.Image()[134], 1);
+  EXPECT_TRUE(RunUntil([&] { return unit.Image()[24] == 18 && unit.Image()[134] == 1; }));
   WORD modified = 0;
   device->GetProgramName(text, sizeof text, &modified);
   EXPECT_STREQ(text, "<No Memory>");
@@ -80,8 +78,7 @@ TEST_F(SymetrixHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
 
   // Output 2 shows EQ B and its own cut filters.
   ASSERT_EQ(eq->Open("9022", "Fills"), 1);
-  Run(1500);
-  EXPECT_EQ(Handles(true), (std::vector<EqFilterHandle>{63, 65}));
+  EXPECT_TRUE(RunUntil([&] { return Handles(true) == std::vector<EqFilterHandle>{63, 65}; }));
 
   // System Control: a typed output gain applied with Enter reaches the unit.
   ASSERT_EQ(device->OpenSystemControl(), S_OK);
@@ -92,8 +89,7 @@ TEST_F(SymetrixHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   katesting::SetItemText(general, 1414, "-3");
   MSG enter{GetDlgItem(general, 1414), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
   EXPECT_EQ(device->PreTranslateMessage(&enter), S_OK);
-  Run(1500);
-  EXPECT_EQ(unit.Image()[193], static_cast<uint8_t>(34 + 152));
+  EXPECT_TRUE(RunUntil([&] { return unit.Image()[193] == static_cast<uint8_t>(34 + 152); }));
   EXPECT_EQ(device->CloseSystemControl(), S_OK);
   EXPECT_EQ(device->IsSystemControlOpen(), -1);
 
@@ -127,8 +123,7 @@ TEST_F(SymetrixHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   // A bypass in the bar reaches the unit.
   Notify(bar, 4451, BN_CLICKED);
   EXPECT_EQ(barHandled, 1u);
-  Run(1500);
-  EXPECT_EQ(unit.Bypass(), 1);
+  EXPECT_TRUE(RunUntil([&] { return unit.Bypass() == 1; }));
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(IsDlgButtonChecked(bar, 4451), BST_CHECKED);
   DestroyWindow(bar);
@@ -146,8 +141,7 @@ TEST_F(SymetrixHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   device->SelectFilter(17);
   EXPECT_EQ(katesting::ItemText(window, 4421), "1000");
   katesting::StepUpDown(window, 4427, -1);
-  Run(1500);
-  EXPECT_EQ(unit.Image()[4 + 17], 31);
+  EXPECT_TRUE(RunUntil([&] { return unit.Image()[4 + 17] == 31; }));
   panel->Release();
   eq->Close();
 }

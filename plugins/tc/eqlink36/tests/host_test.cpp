@@ -59,8 +59,7 @@ TEST_F(TcHost, ConfiguredUnitIsReadEditedLostAndFound) {
 
   unit.ClearReceived();
   ASSERT_EQ(device->SetGain(10, -3.0f), S_OK);
-  Run(200);
-  EXPECT_EQ(unit.Program()[10], 22);
+  EXPECT_TRUE(RunUntil([&] { return unit.Program()[10] == 22; }));
   char name[32];
   WORD modified = 0;
   device->GetProgramName(name, sizeof name, &modified);
@@ -105,8 +104,7 @@ TEST_F(TcHost, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   // EQ In switched off in the bar reaches the unit.
   Notify(bar, 4420, BN_CLICKED);
   EXPECT_EQ(barHandled, 1u);
-  Run(500);
-  EXPECT_EQ(unit.Program()[tc::kEqIn], 0);
+  EXPECT_TRUE(RunUntil([&] { return unit.Program()[tc::kEqIn] == 0; }));
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(IsDlgButtonChecked(bar, 4420), BST_UNCHECKED);
   DestroyWindow(bar);
@@ -123,8 +121,7 @@ TEST_F(TcHost, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   EXPECT_EQ(katesting::ItemText(window, 4400), "315.00");
   EXPECT_EQ(katesting::ItemText(window, 4404), "6.00");
   katesting::StepUpDown(window, 4405, -1);
-  Run(500);
-  EXPECT_EQ(unit.Program()[10], 32);
+  EXPECT_TRUE(RunUntil([&] { return unit.Program()[10] == 32; }));
   MSG escape{GetDlgItem(window, 4404), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
   EXPECT_EQ(device->PreTranslateMessage(&escape), S_OK);
   MSG posted{};

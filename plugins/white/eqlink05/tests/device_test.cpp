@@ -205,6 +205,22 @@ TEST_F(WhiteDevice, ClosedDeviceKeepsItsQueue) {
   EXPECT_EQ(rig.device->IsDetected(), S_OK);
 }
 
+// The host reopens the device on another channel while the first read is still going (cancelling what is in
+// flight): the read goes on to its end.
+TEST_F(WhiteDevice, ReadCancelledHalfwayByAChannelSwitchGoesOn) {
+  ASSERT_EQ(rig.device->Open("COM 3, CHANNELS 4, ID 5", 2, nullptr), S_OK);
+  ASSERT_EQ(rig.device->RequestId(), S_OK);
+  for (int t = 0; t < 120000 && rig.unit.Received().size() < 20; t += 20) rig.Run(20);
+  ASSERT_GE(rig.unit.Received().size(), 20u);
+  rig.device->CancelRequests();
+  rig.device->Close();
+  ASSERT_EQ(rig.device->Open("COM 3, CHANNELS 4, ID 5", 3, nullptr), S_OK);
+  ASSERT_EQ(rig.device->RequestId(), S_OK);
+  EXPECT_TRUE(rig.Settle());
+  EXPECT_EQ(rig.device->IsDetected(), S_OK);
+  EXPECT_NE(rig.device->IsProgramPending(), S_OK);
+}
+
 TEST_F(WhiteDevice, DiscoveryListsTheUnitsOnAPort) {
   ASSERT_TRUE(rig.OpenAndRead());
   rig.AnswerWhileSleeping();

@@ -31,6 +31,11 @@ public:
   // A control's value (-1 when the block has no such control).
   int Value(char typeByte, char unit, char control) const;
   void SetValue(char typeByte, char unit, char control, uint16_t value);
+  // Every control's value, by block type, unit and control.
+  std::map<std::string, uint16_t> Values() const {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_values;
+  }
   // Every command received, in order.
   std::vector<std::string> Received() const;
   void ClearReceived();
