@@ -51,7 +51,9 @@ void CKaView::applyJumpState() {
 
   app->m_bPaused = j.paused;
   ViewState().flipTransferInputs = j.swapped ? 1 : 0;
-  app->m_bEqMode = j.eqMode;
+  // External-device mode as the last run left it: the run mode below turns it on (with the device's
+  // panel) or off as asked, on only with a device to show.
+  ViewState().eqModeWish = j.eqMode ? 1 : 0;
   app->m_eqInverted = j.eqInverted;
 
   app->EqHost()->SetDevice(j.eqDev, j.eqChannel);

@@ -350,9 +350,12 @@ void ViewRefresh::DrawHeadline(Graphs* g, HDC dc) {
 void ViewRefresh::DrawDeviceCurves(Graphs* g, HDC dc) {
   if (!app.IsEqCurveShown() || !(g->IsMagnitude() || g->IsDeviceControl())) return;
   GrDesc* desc = g->Desc();
-  const auto redraw = [desc, dc](WORD plot) {
+  // The slots without a filter, edge or marker of their kind hold the empty set, which draws nothing.
+  const int empty = g->EmptySet();
+  const auto redraw = [desc, dc, empty](WORD plot) {
     const ObjDesc* object = plot ? GetObjDesc(desc, plot, nullptr) : nullptr;
-    if (object && object->bVisible) WGRedrawPlot(desc, plot, dc, 1, 0);
+    if (object && object->bVisible && reinterpret_cast<const PlotObj*>(object)->nDataSet != empty)
+      WGRedrawPlot(desc, plot, dc, 1, 0);
   };
   for (int i = 0; i < DeviceOverlay::kCurves; ++i) redraw(g->DeviceCurvePlot(i));
   redraw(g->ResponsePlot());

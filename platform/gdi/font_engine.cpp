@@ -9,6 +9,11 @@
 
 #include <win32/utf.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -106,6 +111,39 @@ std::string FamilyFor(const LOGFONTA& lf) {
   return "sans-serif";
 }
 
+// Every face of a font file reads one mapping of it, made at the first use and
+// kept while the process runs: a face per size and style of a file would each
+// map the whole file again, and each mapping counts what it touched.
+struct FontFile {
+  const FT_Byte* bytes = nullptr;
+  FT_Long size = 0;
+};
+
+FontFile MappedFontFile(const std::string& path) {
+  static auto* files = new std::map<std::string, FontFile>;
+  static std::mutex lock;
+  std::lock_guard<std::mutex> hold(lock);
+  auto it = files->find(path);
+  if (it != files->end()) return it->second;
+  FontFile file;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < (1LL << 31)) {
+    void* bytes = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (bytes != MAP_FAILED) file = FontFile{static_cast<const FT_Byte*>(bytes), static_cast<FT_Long>(st.st_size)};
+  }
+  if (fd >= 0) close(fd);
+  if (file.bytes) (*files)[path] = file;  // a file that cannot be read is tried again next time
+  return file;
+}
+
+// A face of a font file through its shared mapping; 0 on success, as FT_New_Face.
+FT_Error OpenFace(const std::string& path, int index, FT_Face* face) {
+  const FontFile file = MappedFontFile(path);
+  if (!file.bytes) return FT_Err_Cannot_Open_Resource;
+  return FT_New_Memory_Face(Library(), file.bytes, file.size, index, face);
+}
+
 struct Match {
   std::string file;
   int index = 0;
@@ -152,10 +190,10 @@ class FtFont : public RealFont {
     std::string fam = FamilyFor(lf);
     int lfWeight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : static_cast<int>(lf.lfWeight);
     Match m = FindFace(fam, lfWeight, lf.lfItalic);
-    if (m.file.empty() || FT_New_Face(Library(), m.file.c_str(), m.index, &face_) != 0) {
+    if (m.file.empty() || OpenFace(m.file, m.index, &face_) != 0) {
       face_ = nullptr;
       m = FindFace("sans-serif", lfWeight, lf.lfItalic);
-      if (m.file.empty() || FT_New_Face(Library(), m.file.c_str(), m.index, &face_) != 0) face_ = nullptr;
+      if (m.file.empty() || OpenFace(m.file, m.index, &face_) != 0) face_ = nullptr;
     }
     family = m.family;
     weight = lfWeight;
@@ -235,7 +273,7 @@ class FtFont : public RealFont {
       // Text the face lacks (Chinese captions in a Latin face) comes from a face that has it.
       fallbackTried_ = true;
       Match m = FindFace("WenQuanYi Micro Hei", weight, false, cp);
-      if (!m.file.empty() && FT_New_Face(Library(), m.file.c_str(), m.index, &fallback_) == 0)
+      if (!m.file.empty() && OpenFace(m.file, m.index, &fallback_) == 0)
         FT_Set_Pixel_Sizes(fallback_, static_cast<FT_UInt>(widthPixels_), static_cast<FT_UInt>(emHeight));
       else
         fallback_ = nullptr;

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "pixel_storage.h"
 #include "region_data.h"
 
 struct W32Surface {
   int width = 0, height = 0, stride = 0;  // stride in pixels
   uint32_t* pixels = nullptr;
-  std::vector<uint32_t> storage;  // used when the surface owns its pixels
+  gdi::PixelStorage storage;  // used when the surface owns its pixels
   uint32_t* At(int x, int y) { return pixels + static_cast<ptrdiff_t>(y) * stride + x; }
 };
 

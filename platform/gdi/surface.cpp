@@ -21,7 +21,7 @@ W32Surface* NewSurface(int width, int height) {
   auto* s = new (std::nothrow) W32Surface;
   if (!s) return nullptr;
   try {
-    s->storage.assign(static_cast<size_t>(width) * height, 0);
+    s->storage.resize(static_cast<size_t>(width) * height);
   } catch (const std::bad_alloc&) {
     delete s;
     return nullptr;
@@ -48,9 +48,9 @@ BOOL W32ResizeSurface(W32Surface* s, int width, int height) {
   if (!s || !s->storage.data() || width <= 0 || height <= 0 || width > 32768 || height > 32768 ||
       static_cast<long long>(width) * height > (1LL << 28))
     return FALSE;
-  std::vector<uint32_t> next;
+  gdi::PixelStorage next;
   try {
-    next.assign(static_cast<size_t>(width) * height, 0);
+    next.resize(static_cast<size_t>(width) * height);
   } catch (const std::bad_alloc&) {
     return FALSE;
   }
