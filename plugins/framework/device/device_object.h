@@ -15,40 +15,41 @@
 #include <string>
 #include <vector>
 
-// The nine filter value slots that every device answers from its own model:
-// a device object's class declares them with this line and defines them.
-#define PLUGIN_FILTER_VALUE_SLOTS                                  \
+// The filter value slots every device answers from its own model, but the
+// bandwidth's setters: a device whose bandwidth is shown but not set declares
+// only these.
+#define PLUGIN_FILTER_VALUE_SLOTS_BUT_WIDTH                        \
   STDMETHOD(GetFreq)(float* frequency, LONG handle) override;     \
   STDMETHOD(GetGain)(float* gain, LONG handle) override;          \
   STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override; \
   STDMETHOD(SetFreq)(LONG handle, float frequency) override;      \
   STDMETHOD(SetGain)(LONG handle, float gain) override;           \
-  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override; \
   STDMETHOD(StepFreq)(LONG handle, LONG up) override;             \
-  STDMETHOD(StepGain)(LONG handle, LONG up) override;             \
+  STDMETHOD(StepGain)(LONG handle, LONG up) override
+
+// The nine filter value slots that every device answers from its own model:
+// a device object's class declares them with this line and defines them.
+#define PLUGIN_FILTER_VALUE_SLOTS                                  \
+  PLUGIN_FILTER_VALUE_SLOTS_BUT_WIDTH;                             \
+  STDMETHOD(SetBandwidth)(LONG handle, float bandwidth) override; \
   STDMETHOD(StepBandwidth)(LONG handle, LONG up) override
 
-// The filter slots of a device that lists, flattens and sends its filters one by one, the value slots with them.
-#define PLUGIN_FILTER_SLOTS                                          \
+// The slots of a device that lists, flattens and sends its filters one by one.
+#define PLUGIN_FILTER_LIST_SLOTS                                          \
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override; \
-  STDMETHOD(FlattenFilter)(LONG handle) override;                   \
-  STDMETHOD(FlattenAll)() override;                                 \
-  STDMETHOD(SendFilter)(LONG handle) override;                      \
+  STDMETHOD(FlattenFilter)(LONG handle) override;                         \
+  STDMETHOD(FlattenAll)() override;                                       \
+  STDMETHOD(SendFilter)(LONG handle) override
+
+// The filter slots of a device that lists, flattens and sends its filters one by one, the value slots with them.
+#define PLUGIN_FILTER_SLOTS \
+  PLUGIN_FILTER_LIST_SLOTS; \
   PLUGIN_FILTER_VALUE_SLOTS
 
 // The filter slots of a device whose filters' bandwidth is shown but not set.
-#define PLUGIN_FIXED_WIDTH_FILTER_SLOTS                              \
-  STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override; \
-  STDMETHOD(FlattenFilter)(LONG handle) override;                   \
-  STDMETHOD(FlattenAll)() override;                                 \
-  STDMETHOD(SendFilter)(LONG handle) override;                      \
-  STDMETHOD(GetFreq)(float* frequency, LONG handle) override;       \
-  STDMETHOD(GetGain)(float* gain, LONG handle) override;            \
-  STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;  \
-  STDMETHOD(SetFreq)(LONG handle, float frequency) override;        \
-  STDMETHOD(SetGain)(LONG handle, float gain) override;             \
-  STDMETHOD(StepFreq)(LONG handle, LONG up) override;               \
-  STDMETHOD(StepGain)(LONG handle, LONG up) override
+#define PLUGIN_FIXED_WIDTH_FILTER_SLOTS \
+  PLUGIN_FILTER_LIST_SLOTS;             \
+  PLUGIN_FILTER_VALUE_SLOTS_BUT_WIDTH
 
 // The crossover edges of the current channel: all of them, the upper and the lower.
 #define PLUGIN_EDGE_SLOTS                                              \
