@@ -502,4 +502,57 @@ TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft)
   Picture("rpe228-mode-left");
 }
 
+// The EAW 8750 (`eaw_unit --com 1`) over its serial port: the EQ window's "Sys Control" button, clicked,
+// opens the unit's System Control window over the program; its close box closes it.
+TEST_F(DeviceWalkthrough, Eaw8750SysControlButtonOpensItsWindow) {
+  ASSERT_TRUE(unit.Start(binDir + "/eaw_unit", {"--com", "1"}, env));
+  ASSERT_TRUE(Until([&] { return unit.Count("eaw_unit: ") > 0; }, 30)) << Joined(unit.Lines());
+  ASSERT_TRUE(program.Start(binDir + "/ka", {}, env));
+  ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
+  ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
+
+  KeyIn(*frame, XK_x);
+  ASSERT_TRUE(Until([&] { return OthersShown().size() == 1; })) << ShownNames();
+  KeyIn(OthersShown()[0], XK_Return);
+  WaitForWindow("External Device Information ");
+  std::string captions;
+  const std::optional<katesting::TopWindow> config = ChooseType(XK_e, "EAW eqlink11 Configuration", "", &captions);
+  ASSERT_TRUE(config.has_value()) << "the EAW was not among the types starting with E: " << captions;
+  // Serial (Alt+S) on COM 1, as the unit listens.
+  KeyIn(*config, XK_s, true);
+  const POINT client = ClientOrigin(*config);
+  katesting::XTestClick(display, client.x + (100 + 5) * 6 / 4, client.y + (40 + 5) * 13 / 8);
+  Picture("eaw-configuration");
+  KeyIn(*config, XK_Return);
+  ASSERT_TRUE(Until([&] { return !ShownEndingWith(" Configuration"); })) << ShownNames();
+  KeyIn(WaitForWindow("External Device Information "), XK_Return);
+  ASSERT_TRUE(Until([&] { return !Shown("External Device Information "); })) << ShownNames();
+
+  // The mode is on: the unit hears the program, the EQ window stands in the lower right corner.
+  ASSERT_TRUE(Until([&] { return unit.Count("<- type") > 0; }, 60)) << Joined(unit.Lines());
+  const std::optional<katesting::TopWindow> eq = OnlyOtherShown();
+  ASSERT_TRUE(eq.has_value()) << ShownNames();
+  Picture("eaw-mode-on");
+
+  // "Sys Control", bottom right in the EQ window, clicked.
+  const POINT eqClient = ClientOrigin(*eq);
+  katesting::XTestClick(display, eqClient.x + (470 + 28) * 6 / 4, eqClient.y + (36 + 6) * 13 / 8);
+  std::optional<katesting::TopWindow> control;
+  EXPECT_TRUE(Until([&] { return (control = ShownEndingWith(" System Control Options")).has_value(); }, 60))
+      << ShownNames();
+  if (!control) return;
+  // Pictured once painted whole: two looks a second apart alike.
+  katesting::ScreenPicture last = katesting::TakeScreenPicture(display);
+  EXPECT_TRUE(Until([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const katesting::ScreenPicture now = katesting::TakeScreenPicture(display);
+    const bool alike = !Differs(now, last, control->rect);
+    last = now;
+    return alike;
+  }, 60));
+  Picture("eaw-system-control");
+  KeyIn(*control, XK_Escape);
+  EXPECT_TRUE(Until([&] { return !ShownEndingWith(" System Control Options"); }, 30)) << ShownNames();
+}
+
 }  // namespace

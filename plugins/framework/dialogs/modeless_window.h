@@ -36,10 +36,15 @@ public:
     }
     return S_OK;
   }
-  // Open with the window created over parent (CreateOver); a failure is logged.
+  // Open with the window created over parent (CreateOver) and shown, whether or not its template
+  // says visible; a failure is logged.
   template <class Make>
   HRESULT OpenOver(HWND parent, Make make) {
-    const HRESULT result = Open(make, [parent](Window& window) { return window.CreateOver(parent); });
+    const HRESULT result = Open(make, [parent](Window& window) {
+      if (!window.CreateOver(parent)) return false;
+      window.ShowWindow(SW_SHOW);
+      return true;
+    });
     if (result != S_OK) _log(1, "CMyeq::OpenSystemControl: the window could not be created\n");
     return result;
   }

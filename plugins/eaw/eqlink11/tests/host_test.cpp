@@ -156,6 +156,7 @@ TEST_F(EawHost, PanelInTheHostsBarTheEqWindowSystemControlAndAboutRunInTheProgra
   ASSERT_EQ(device->OpenSystemControl(), S_OK);
   HWND control = katesting::WindowWith(nullptr, 1017);
   ASSERT_NE(control, nullptr);
+  EXPECT_TRUE(IsWindowVisible(control)) << "opened, the window shows";
   EXPECT_EQ(katesting::WindowText(control), "EAW System Control Options");
   HWND general = katesting::WindowWith(control, 1142);
   ASSERT_NE(general, nullptr);
