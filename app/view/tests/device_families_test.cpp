@@ -6,7 +6,8 @@
 // unit has some in view) and the calculated EQ curve painted over the
 // transfer function, a filter chosen with Tab and dragged on the graph
 // changing the unit's state (on a graphic equalizer's fixed band: its gain),
-// Escape leaving the mode.
+// the EQ window's System Control button opening a window that shows, Escape
+// leaving the mode.
 #include "device_frame_fixture.h"
 
 #include "AddDeviceDlg.h"
@@ -63,6 +64,24 @@ protected:
     if (unit) unit->Pump();
   }
   // The shown top-level windows other than the frame.
+  // The EQ window's enabled button whose text starts with "Sys" (its System Control button), if any.
+  static HWND SystemControlButton(HWND eqWindow) {
+    HWND found = nullptr;
+    EnumChildWindows(
+        eqWindow,
+        [](HWND w, LPARAM p) -> BOOL {
+          char text[64] = {}, kind[32] = {};
+          GetWindowTextA(w, text, sizeof text);
+          GetClassNameA(w, kind, sizeof kind);
+          if (std::string(kind) == "Button" && std::string(text).rfind("Sys", 0) == 0 && IsWindowEnabled(w)) {
+            *reinterpret_cast<HWND*>(p) = w;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+  }
   std::vector<HWND> OtherShownWindows() {
     struct Look {
       HWND frame;
@@ -232,6 +251,24 @@ TEST_P(DeviceFamilyInFrame, AddedDeviceIsEditedFromThePlotAndEscapeLeavesTheMode
     return std::any_of(y, y + Graphs::kResponsePoints, [](double v) { return std::fabs(v) > 0.5; });
   };
   EXPECT_EQ(RunUntil(curveRaised, 2000), family.curve) << "the EQ curve";
+
+  // Its System Control button, where the EQ window has one ("Sys Control"), opens a window that shows; its close
+  // box closes it. A window asked for in a modal loop is answered there.
+  if (HWND button = SystemControlButton(eqWindow)) {
+    const std::vector<HWND> before = OtherShownWindows();
+    const size_t modalsBefore = modals.seen().size();
+    katesting::PressButton(eqWindow, GetDlgCtrlID(button));
+    HWND control = nullptr;
+    EXPECT_TRUE(RunUntil([&] {
+      for (HWND w : OtherShownWindows())
+        if (std::find(before.begin(), before.end(), w) == before.end()) control = w;
+      return control != nullptr || modals.seen().size() > modalsBefore;
+    }, 10000)) << "\"Sys Control\" opened no window";
+    if (control) {
+      ::SendMessage(control, WM_CLOSE, 0, 0);
+      EXPECT_TRUE(RunUntil([&] { return !IsWindow(control) || !IsWindowVisible(control); }, 2000));
+    }
+  }
 
   // Escape in the EQ window leaves the mode: the window, the handles and the edges go.
   HWND field = GetDlgItem(eqWindow, 4400) ? GetDlgItem(eqWindow, 4400) : eqWindow;
