@@ -249,6 +249,12 @@ void LoopbackCard::Record(uint64_t cardMs) {
   // A device open but not recording keeps nothing: only the simulated system
   // hears what is played, without noise, encoding or a copy.
   const bool recording = in_->Recording();
+  if (!recording && !out_) {
+    // Nothing played and nothing kept: the system hears silence.
+    sut_->PassSilence(frames);
+    recorded_ = target;
+    return;
+  }
   if (recording) scratch_.resize(frames * f.blockAlign);
   const uint32_t outRate = out_ ? out_->Format().rate : 0;
   const size_t airFrames = air_.size() / 2;
