@@ -1,5 +1,7 @@
 #include <afx/CCmdTarget.h>
 
+#include "MessageMapLookup.h"
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
@@ -19,16 +21,12 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
   }
   if (message == 0) message = WM_COMMAND;
 
-  for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
-       map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-    const AFX_MSGMAP_ENTRY* entry = AfxFindMessageEntry(map->lpEntries, message, lookupCode, id);
-    if (entry == nullptr) continue;
-    if (handlerInfo) {
-      handlerInfo->pTarget = this;
-      handlerInfo->pmf = entry->pfn;
-      return TRUE;
-    }
-    return AfxDispatchCmdMsg(this, id, code, entry, extra);
+  const AFX_MSGMAP_ENTRY* entry = afx_internal::FindInMapChain(GetMessageMap(), message, lookupCode, id);
+  if (entry == nullptr) return FALSE;
+  if (handlerInfo) {
+    handlerInfo->pTarget = this;
+    handlerInfo->pmf = entry->pfn;
+    return TRUE;
   }
-  return FALSE;
+  return AfxDispatchCmdMsg(this, id, code, entry, extra);
 }

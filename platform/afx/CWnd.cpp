@@ -60,6 +60,13 @@ void RestoreClassProc(HWND windowOfClass) {
   t_pending.classRestored = true;
 }
 
+bool IsPushButton(HWND control) {
+  char cls[16] = {};
+  ::GetClassNameA(control, cls, sizeof cls);
+  const DWORD type = static_cast<DWORD>(::GetWindowLongA(control, GWL_STYLE)) & BS_TYPEMASK;
+  return strcasecmp(cls, "Button") == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
 }  // namespace
 
 HWND AfxSafeHwnd(const CWnd* wnd) { return wnd ? wnd->m_hWnd : nullptr; }
@@ -441,14 +448,15 @@ void CWnd::UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler) {
   for (HWND child = ::GetTopWindow(m_hWnd); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
     state.m_pOther = FromHandle(child);
     state.m_nID = static_cast<UINT>(::GetDlgCtrlID(child));
-    // Only push buttons are disabled for want of a handler.
-    char cls[16] = {};
-    ::GetClassNameA(child, cls, sizeof cls);
-    DWORD type = static_cast<DWORD>(::GetWindowLongA(child, GWL_STYLE)) & BS_TYPEMASK;
-    bool pushButton = strcasecmp(cls, "Button") == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
     if (CWnd* control = FromHandlePermanent(child); control && control->OnCmdMsg(0, static_cast<int>(MAKELONG(0xFFFF, WM_COMMAND + WM_REFLECT_BASE)), &state, nullptr))
       continue;
-    state.DoUpdate(target, disableIfNoHandler && pushButton);
+    if (state.m_nID == 0 || LOWORD(state.m_nID) == 0xFFFF) continue;  // no command
+    state.DoUpdate(target, FALSE);
+    // Only push buttons are disabled for want of a handler; what kind of
+    // control it is matters only when no handler set its state.
+    if (!disableIfNoHandler || state.m_bEnableChanged || !IsPushButton(child)) continue;
+    AFX_CMDHANDLERINFO info = {nullptr, nullptr};
+    state.Enable(target->OnCmdMsg(state.m_nID, CN_COMMAND, &state, &info));
   }
 }
 

@@ -2,6 +2,8 @@
 #include <afx/CCmdUI.h>
 #include <afx/MessageMap.h>
 
+#include "MessageMapLookup.h"
+
 namespace {
 
 AFX_HANDLE_MAPS g_maps = {nullptr, nullptr};
@@ -17,11 +19,7 @@ bool isCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <
 
 // The first row of the target's tables, own class first, for a message.
 const AFX_MSGMAP_ENTRY* findInMaps(const CCmdTarget* target, UINT message, UINT code, UINT id) {
-  for (const AFX_MSGMAP* map = target->GetMessageMap(); map != nullptr;
-       map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-    if (const AFX_MSGMAP_ENTRY* entry = AfxFindMessageEntry(map->lpEntries, message, code, id)) return entry;
-  }
-  return nullptr;
+  return afx_internal::FindInMapChain(target->GetMessageMap(), message, code, id);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <link.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -11,10 +12,13 @@
 #include <mutex>
 
 #include <tqlog.h>
+#include <win32/module_unloads.h>
 
 #include "kernel_internal.h"
 
 namespace {
+
+std::atomic<unsigned long> g_unloads{0};
 
 struct Loaded {
   void* dl;
@@ -191,9 +195,15 @@ BOOL FreeLibrary(HMODULE module) {
     dl = it->second.dl;
     if (--it->second.count == 0) s.loaded.erase(it);
   }
+  // The count moves on before the unload and again after it: a lookup made
+  // by the library's own destructors is not kept past it either.
+  g_unloads.fetch_add(1, std::memory_order_acq_rel);
   dlclose(dl);  // outside the lock: the library's destructors may call back in
+  g_unloads.fetch_add(1, std::memory_order_acq_rel);
   return TRUE;
 }
+
+unsigned long W32ModuleUnloads() { return g_unloads.load(std::memory_order_acquire); }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
   if (!name || IS_INTRESOURCE(name)) {

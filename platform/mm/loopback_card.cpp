@@ -249,7 +249,14 @@ void LoopbackCard::Record(uint64_t cardMs) {
   // A device open but not recording keeps nothing: only the simulated system
   // hears what is played, without noise, encoding or a copy.
   const bool recording = in_->Recording();
+  if (!recording && !out_) {
+    // Nothing played and nothing kept: the system hears silence.
+    sut_->PassSilence(frames);
+    recorded_ = target;
+    return;
+  }
   if (recording) scratch_.resize(frames * f.blockAlign);
+  const FrameEncoder encoder(f);
   const uint32_t outRate = out_ ? out_->Format().rate : 0;
   const size_t airFrames = air_.size() / 2;
   for (size_t i = 0; i < frames; ++i) {
@@ -269,7 +276,7 @@ void LoopbackCard::Record(uint64_t cardMs) {
     }
     double rec[2];
     sut_->Process(played[0], played[1], &rec[0], &rec[1]);
-    EncodeFrame(f, rec, scratch_.data() + i * f.blockAlign);  // a mono input keeps the left
+    encoder.Encode(rec, scratch_.data() + i * f.blockAlign);  // a mono input keeps the left
   }
   recorded_ = target;
   if (recording) in_->Push(scratch_.data(), scratch_.size());

@@ -154,6 +154,11 @@ void SystemUnderTest::Pass(double playedLeft) {
   Measured(playedLeft);
 }
 
+void SystemUnderTest::PassSilence(size_t frames) {
+  for (; frames > 0 && !AtRest(); --frames) Measured(0);
+  pos_ = (pos_ + frames % history_.size()) % history_.size();
+}
+
 void SystemUnderTest::Process(double playedLeft, double playedRight, double *left, double *right) {
   if (source_ > 0) {
     const double s = source_ * noiseSource_.Next();

@@ -20,6 +20,9 @@ class SystemUnderTest {
   // the filter as in Process, so that a recording started later hears what
   // was played before it; no noise is drawn.
   void Pass(double playedLeft);
+  // `frames` silent frames nobody records: the same as as many Pass(0), but
+  // once the system is at rest only the position in the history moves.
+  void PassSilence(size_t frames);
 
  private:
   // Normal noise with unit RMS: each point drawn in the unit disc gives two

@@ -81,16 +81,25 @@ void DecodeFrame(const PcmFormat &format, const uint8_t *frame, double *samples)
   }
 }
 
-void EncodeFrame(const PcmFormat &format, const double *samples, uint8_t *frame) {
-  const int bytes = format.containerBits / 8;
+FrameEncoder::FrameEncoder(const PcmFormat &format)
+    : channels_(format.channels),
+      bytes_(format.containerBits / 8),
+      justify_(32 - format.validBits),
+      float_(format.isFloat) {
   // Full scale of the valid bits: a power of two, by a shift where it fits.
   const int shift = format.validBits - 1;
-  const double scale = shift >= 0 && shift < 63 ? double(uint64_t(1) << shift) : std::ldexp(1.0, shift);
-  for (int c = 0; c < format.channels; ++c) {
+  scale_ = shift >= 0 && shift < 63 ? double(uint64_t(1) << shift) : std::ldexp(1.0, shift);
+}
+
+void FrameEncoder::Encode(const double *samples, uint8_t *frame) const {
+  // Copies: the bytes written below could alias the members.
+  const int channels = channels_, bytes = bytes_, justify = justify_;
+  const double scale = scale_;
+  for (int c = 0; c < channels; ++c) {
     uint8_t *p = frame + c * bytes;
     double v = samples[c];
     if (std::isnan(v)) v = 0;
-    if (format.isFloat) {
+    if (float_) {
       float x = float(v);
       std::memcpy(p, &x, 4);
       continue;
@@ -103,9 +112,18 @@ void EncodeFrame(const PcmFormat &format, const double *samples, uint8_t *frame)
       p[0] = uint8_t(int(code) + 128);
       continue;
     }
-    uint32_t word = uint32_t(int64_t(code)) << (32 - format.validBits);
+    const uint32_t word = uint32_t(int64_t(code)) << justify;
+    if (bytes == 2) {
+      p[0] = uint8_t(word >> 16);
+      p[1] = uint8_t(word >> 24);
+      continue;
+    }
     for (int i = 0; i < bytes; ++i) p[i] = uint8_t(word >> (8 * (4 - bytes + i)));
   }
+}
+
+void EncodeFrame(const PcmFormat &format, const double *samples, uint8_t *frame) {
+  FrameEncoder(format).Encode(samples, frame);
 }
 
 void FillSilence(const PcmFormat &format, uint8_t *data, size_t bytes) {

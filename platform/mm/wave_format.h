@@ -29,6 +29,17 @@ MMRESULT ReadWaveFormat(const WAVEFORMATEX *format, PcmFormat *out);
 void DecodeFrame(const PcmFormat &format, const uint8_t *frame, double *samples);
 // The inverse: rounds to the nearest code of the valid bits and clamps to the range.
 void EncodeFrame(const PcmFormat &format, const double *samples, uint8_t *frame);
+// The same for many frames of one format: what the format decides is worked out once.
+class FrameEncoder {
+ public:
+  explicit FrameEncoder(const PcmFormat &format);
+  void Encode(const double *samples, uint8_t *frame) const;
+
+ private:
+  int channels_, bytes_, justify_;
+  bool float_;
+  double scale_;  // full scale of the valid bits
+};
 // Fills `bytes` bytes with silence (0x80 for 8-bit, 0 otherwise).
 void FillSilence(const PcmFormat &format, uint8_t *data, size_t bytes);
 

@@ -54,23 +54,32 @@ void ReleaseHandle(HWND h) {
   }
 }
 
+namespace {
+// The record that holds the handle, with the table lock held.
+const std::shared_ptr<Window> *RecordLocked(HWND h) {
+  Table &t = TheTable();
+  if (!t.desktop) Desktop();
+  if (h == t.desktop->handle) return &t.desktop;
+  auto it = t.windows.find(reinterpret_cast<uintptr_t>(h));
+  return it == t.windows.end() ? nullptr : &it->second;
+}
+}  // namespace
+
 std::shared_ptr<Window> FindWindowRecord(HWND h) {
   if (!h) return nullptr;
   std::lock_guard<std::recursive_mutex> lock(TableLock());
-  Window *d = Desktop();
-  if (h == d->handle) return TheTable().desktop;
-  auto &map = TheTable().windows;
-  auto it = map.find(reinterpret_cast<uintptr_t>(h));
-  return it == map.end() ? nullptr : it->second;
+  const std::shared_ptr<Window> *w = RecordLocked(h);
+  return w ? *w : nullptr;
 }
 
 Window *GetWindowRecord(HWND h) {
-  std::shared_ptr<Window> w = FindWindowRecord(h);
-  if (!w) {
-    SetError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
+  Window *w = nullptr;
+  if (h) {
+    std::lock_guard<std::recursive_mutex> lock(TableLock());
+    if (const std::shared_ptr<Window> *record = RecordLocked(h)) w = record->get();
   }
-  return w.get();
+  if (!w) SetError(ERROR_INVALID_WINDOW_HANDLE);
+  return w;
 }
 
 Window *Desktop() {

@@ -159,6 +159,32 @@ TEST(MessageMap, HandlerInfoAsksWithoutCalling) {
   EXPECT_TRUE(target.calls.empty());
 }
 
+// Lookups are remembered: asked again, and more of them than are kept, of a
+// class and of its base (which answer some ids differently), each answer is
+// still the row a walk through the class's tables finds.
+TEST(MessageMap, RepeatedLookupsFindWhatTheTablesSay) {
+  auto walk = [](const CCmdTarget& target, UINT message, UINT code, UINT id) -> AFX_PMSG {
+    for (const AFX_MSGMAP* map = target.GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+      if (const AFX_MSGMAP_ENTRY* entry = AfxFindMessageEntry(map->lpEntries, message, code, id)) return entry->pfn;
+    return nullptr;
+  };
+  Derived derived;
+  Base base;
+  for (int round = 0; round < 2; ++round) {
+    for (UINT id = 0; id < 1500; ++id) {
+      for (CCmdTarget* target : {static_cast<CCmdTarget*>(&derived), static_cast<CCmdTarget*>(&base)}) {
+        for (UINT code : {UINT(CN_COMMAND), UINT(EN_KILLFOCUS)}) {
+          AFX_CMDHANDLERINFO info = {nullptr, nullptr};
+          const AFX_PMSG expected = walk(*target, WM_COMMAND, code, id);
+          ASSERT_EQ(target->OnCmdMsg(id, static_cast<int>(code), nullptr, &info), expected != nullptr)
+              << "round " << round << ", id " << id << ", code " << code;
+          ASSERT_EQ(info.pmf, expected) << "round " << round << ", id " << id << ", code " << code;
+        }
+      }
+    }
+  }
+}
+
 TEST(MessageMap, ControlNotificationsMatchCodeAndId) {
   Base target;
   EXPECT_TRUE(target.OnCmdMsg(400, BN_CLICKED, nullptr, nullptr));

@@ -122,6 +122,7 @@ TEST_F(SampleAppTest, IdleUpdatesBarButtonsAndHidingTheBarGivesTheViewItsPlace) 
   SampleApp().OnIdle(0);
   EXPECT_FALSE(IsWindowEnabled(BarItem(ID_SAMPLE_DISABLED)));
   EXPECT_FALSE(IsWindowEnabled(BarItem(ID_SAMPLE_NOHANDLER)));  // a push button without a handler
+  EXPECT_TRUE(IsWindowEnabled(BarItem(IDC_BAR_LABEL)));          // any other control keeps its state
   EXPECT_TRUE(IsWindowEnabled(BarItem(ID_SAMPLE_FRAMECMD)));
   EXPECT_EQ(SendMessageA(BarItem(ID_SAMPLE_CHECKED), BM_GETCHECK, 0, 0), BST_CHECKED);
   SampleApp().m_checked = FALSE;

@@ -1,4 +1,5 @@
 #include <win32/kernel.h>
+#include <win32/module_unloads.h>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -40,11 +41,16 @@ TEST(Modules, DllNamesLoadTheSharedObjectFromTheProgramFolder) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
   EXPECT_EQ(strlen(tiny), 4u);
 
-  // Reference counted: loaded twice, freed twice.
+  // Reference counted: loaded twice, freed twice. Each unload is counted, a
+  // refused one is not.
+  const unsigned long unloads = W32ModuleUnloads();
   EXPECT_TRUE(FreeLibrary(a));
   EXPECT_EQ(GetModuleHandle("w32k_testmod.dll"), a);
   EXPECT_TRUE(FreeLibrary(b));
+  const unsigned long afterBoth = W32ModuleUnloads();
+  EXPECT_GE(afterBoth, unloads + 2);
   EXPECT_FALSE(FreeLibrary(a));
+  EXPECT_EQ(W32ModuleUnloads(), afterBoth);
   EXPECT_EQ(GetModuleHandle("w32k_testmod.dll"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }

@@ -152,6 +152,34 @@ TEST(LoopbackSettings, ProgramSourceFeedsBothInputsThroughTheSystem) {
   EXPECT_EQ(right, 0);
 }
 
+// Silence passed in one block leaves the system exactly as frame by frame: a
+// recording started afterwards hears the same samples, whether the silence
+// ends before the system came to rest, just after, or long after it.
+TEST(LoopbackSettings, SilencePassedInOneBlockMatchesFrameByFrame) {
+  for (const char *settings : {"delay_ms=10,eq_db=6", "delay_ms=12.5", "delay_ms=0.03,eq_db=-9,eq_q=4"}) {
+    for (size_t silence : {size_t(7), size_t(700), size_t(48000 * 3 + 13)}) {
+      std::string problems;
+      const auto s = w32mm::ParseLoopbackSettings(settings, &problems);
+      w32mm::SystemUnderTest byFrame(s, 48000), byBlock(s, 48000);
+      for (int i = 0; i < 300; ++i) {
+        const double played = std::sin(0.05 * i);
+        byFrame.Pass(played);
+        byBlock.Pass(played);
+      }
+      for (size_t i = 0; i < silence; ++i) byFrame.Pass(0);
+      byBlock.PassSilence(silence);
+      for (int i = 0; i < 2000; ++i) {
+        const double played = i % 500 == 0 ? 1.0 : 0.0;
+        double a[2], b[2];
+        byFrame.Process(played, played, &a[0], &a[1]);
+        byBlock.Process(played, played, &b[0], &b[1]);
+        ASSERT_EQ(a[0], b[0]) << settings << ", " << silence << " silent frames, frame " << i;
+        ASSERT_EQ(a[1], b[1]) << settings << ", " << silence << " silent frames, frame " << i;
+      }
+    }
+  }
+}
+
 // The simulated system delays by any fraction of a sample without colouring
 // the signal: the measured input's response to a click is flat within 0.1 dB
 // to 20 kHz at the system's gain, and with room for the interpolator (12.5 ms)
