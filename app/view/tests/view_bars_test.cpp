@@ -79,22 +79,11 @@ TEST_F(ViewBarsTest, ADataTickDrawsOnlyTheTracesBandAndLeavesTheFullPicture) {
     view->newRunMode();
     for (int i = 0; i < 6; ++i) Tick(100);
     HWND window = WGGetGraphWindow(G1()->Desc());
-    RECT plot = G1()->Desc()->rcPlot;
-    HDC dc = GetDC(window);
-    MapGraph(G1()->Desc(), dc);
-    LPtoDP(dc, reinterpret_cast<POINT*>(&plot), 2);
-    ReleaseDC(window, dc);
-    if (plot.top > plot.bottom) std::swap(plot.top, plot.bottom);
-    auto picture = [&] {
-      std::vector<COLORREF> pixels;
-      for (int y = plot.top; y <= plot.bottom; ++y)
-        for (int x = plot.left; x <= plot.right; ++x) pixels.push_back(katesting::WindowPixel(window, x, y));
-      return pixels;
-    };
-    const std::vector<COLORREF> ticked = picture();
+    RECT plot{};
+    const std::vector<COLORREF> ticked = PlotPicture(G1(), &plot);
     view->InvalidateExtent();
     view->Update(1);
-    EXPECT_TRUE(ticked == picture());
+    EXPECT_TRUE(ticked == PlotPicture(G1()));
 
     // After the first data tick that follows (the whole plot again), a pixel
     // near the plot's top, far above the traces, is left alone by a data

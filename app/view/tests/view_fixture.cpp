@@ -3,6 +3,7 @@
 #include <katesting/ui_driver.h>
 #include <win32/mm.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 void ViewFixture::SetUp() {
@@ -41,4 +42,19 @@ void ViewFixture::OpenLive(int mode, unsigned rate, int fft) {
 void ViewFixture::Tick(int ms) {
   rig.Run(live, ms, false);
   view->Update(0);
+}
+
+std::vector<COLORREF> ViewFixture::PlotPicture(Graphs* g, RECT* rect) {
+  HWND window = WGGetGraphWindow(g->Desc());
+  RECT plot = g->Desc()->rcPlot;
+  HDC dc = GetDC(window);
+  MapGraph(g->Desc(), dc);
+  LPtoDP(dc, reinterpret_cast<POINT*>(&plot), 2);
+  ReleaseDC(window, dc);
+  if (plot.top > plot.bottom) std::swap(plot.top, plot.bottom);
+  if (rect) *rect = plot;
+  std::vector<COLORREF> pixels;
+  for (int y = plot.top; y <= plot.bottom; ++y)
+    for (int x = plot.left; x <= plot.right; ++x) pixels.push_back(katesting::WindowPixel(window, x, y));
+  return pixels;
 }

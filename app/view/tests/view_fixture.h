@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Page1.h"
 #include <katesting/process_registry.h>
 #include "view_rig.h"
@@ -18,6 +20,9 @@ protected:
   void OpenLive(int mode, unsigned rate = 48000, int fft = 4096);
   // Lets ms of audio arrive (the frame's wave-in pump), then one timer refresh.
   void Tick(int ms);
+  // The pixels of a graph's plot rectangle (graph window pixels, its right
+  // and bottom edges included), row by row; rect receives the rectangle.
+  std::vector<COLORREF> PlotPicture(Graphs* g, RECT* rect = nullptr);
   Graphs* G1() { return view->GetGraph1(); }
   Graphs* G2() { return view->GetGraph2(); }
   CKaTrace* T(int slot) { return traces[slot].get(); }
