@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "data_window.h"
+
 void ViewFixture::SetUp() {
   setenv(W32_LOOPBACK_ENV, "noise_db=-200", 1);
   ASSERT_TRUE(StartView(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 1000, 700}, RECT{0, 0, 960, 640}));
@@ -57,4 +59,35 @@ std::vector<COLORREF> ViewFixture::PlotPicture(Graphs* g, RECT* rect) {
   for (int y = plot.top; y <= plot.bottom; ++y)
     for (int x = plot.left; x <= plot.right; ++x) pixels.push_back(katesting::WindowPixel(window, x, y));
   return pixels;
+}
+
+void ViewFixture::OpenTransfer(int fft) {
+  rig.host.settings.smoothingType = 0;
+  live.SetWindowType(kWindowNone);
+  app.m_averageT = 1;
+  app.m_xferPane[0] = 5;
+  app.m_xferPane[1] = 6;
+  OpenLive(CKaInput::kModeTransfer, 48000, fft);
+  app.m_programMode = 2;
+  view->newRunMode();
+  view->togglePhase();
+  view->togglePhase();  // the phase pane closes and opens again: live phase bound
+}
+
+void ViewFixture::ExpectADataTickLeavesTheTopRow(Graphs* g) {
+  Tick(100);
+  RECT plot{};
+  PlotPicture(g, &plot);
+  HWND window = WGGetGraphWindow(g->Desc());
+  const POINT mark{plot.left + 5, plot.top + 3};
+  const COLORREF plotColour = katesting::WindowPixel(window, mark.x, mark.y);
+  const COLORREF marker = RGB(1, 2, 3);
+  HDC dc = GetDC(window);
+  SetPixel(dc, mark.x, mark.y, marker);
+  ReleaseDC(window, dc);
+  Tick(100);
+  EXPECT_EQ(katesting::WindowPixel(window, mark.x, mark.y), marker);
+  view->InvalidateExtent();
+  view->Update(1);
+  EXPECT_EQ(katesting::WindowPixel(window, mark.x, mark.y), plotColour);
 }
