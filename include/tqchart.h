@@ -534,6 +534,11 @@ TQCHART_API void WGMeasureBarPlots(GrDesc* graph, const WORD* plotIds, int count
                                    short* bottom);
 TQCHART_API void WGMeasureLinePlots(GrDesc* graph, const WORD* plotIds, int count, HDC hdc, short* top,
                                     short* bottom);
+/* The band (logical top and bottom) WGRedrawPlot would draw one plot in,
+ * found without drawing (hdc only maps); its points are converted again for
+ * a redraw with recalc 0. Lines are measured to their pen; other kinds of plot
+ * report the whole plot area. FALSE when the plot would draw nothing. */
+TQCHART_API BOOL WGMeasurePlot(GrDesc* graph, WORD plotId, HDC hdc, short* top, short* bottom);
 /* A cross at the object's first point, arms 1/40 of the plot width; rect
  * receives the logical area drawn (empty when the point has no data). */
 TQCHART_API void WGRedrawCrosshair(GrDesc* graph, WORD id, HDC hdc, RECT* rect);

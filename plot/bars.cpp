@@ -32,8 +32,6 @@ void BevelColours(COLORREF fill, COLORREF* light, COLORREF* dark) {
   *dark = HLStoRGB(h, static_cast<WORD>(darker), s);
 }
 
-bool LowColourDisplay(HDC hdc) { return GetDeviceCaps(hdc, BITSPIXEL) * GetDeviceCaps(hdc, PLANES) < 16; }
-
 void RectangleFromDevice(HDC hdc, RECT device) {
   DPtoLP(hdc, reinterpret_cast<POINT*>(&device), 2);
   Rectangle(hdc, device.left, device.top, device.right, device.bottom);
@@ -73,13 +71,19 @@ bool BarSpan(const int* dx, int i, int first, int last, int* left, int* right) {
   return dx[i + 1] != dx[i];
 }
 
+bool LowColourDisplay(HDC hdc) { return GetDeviceCaps(hdc, BITSPIXEL) * GetDeviceCaps(hdc, PLANES) < 16; }
+
 int PixelsDown(HDC hdc, int pixels) {
   POINT p[2] = {{0, 0}, {0, pixels}};
   DPtoLP(hdc, p, 2);
   return std::abs(p[1].y - p[0].y);
 }
 
-void DrawBar3D(GrDesc*, HDC hdc, const RECT* rect, int type, COLORREF fill) {
+void DrawBar3D(GrDesc* graph, HDC hdc, const RECT* rect, int type, COLORREF fill) {
+  DrawBar3D(graph, hdc, rect, type, fill, LowColourDisplay(hdc));
+}
+
+void DrawBar3D(GrDesc*, HDC hdc, const RECT* rect, int type, COLORREF fill, bool lowColour) {
   if (!IsVertical(type) && !IsDash(type)) {
     Rectangle(hdc, rect->left, rect->top, rect->right, rect->bottom);
     return;
@@ -97,7 +101,7 @@ void DrawBar3D(GrDesc*, HDC hdc, const RECT* rect, int type, COLORREF fill) {
   if (type == 6 || type == 10 || w < 9 || (type == 11 && h < 9)) d = 1;
   else if (w < 17 || (type == 11 && h < 13)) d = 3;
   else d = 5;
-  if (LowColourDisplay(hdc)) {
+  if (lowColour) {
     RECT narrowed = {device.left + d, device.top, device.right - d, device.bottom};
     if (narrowed.right > narrowed.left) RectangleFromDevice(hdc, narrowed);
     return;
@@ -164,6 +168,7 @@ void DrawBars(GrDesc* graph, HDC hdc, const POINT* points, PlotObj* plot) {
     brush.Select(barBrush ? static_cast<HGDIOBJ>(barBrush) : hollow);
   };
   if (disabled <= 0) selectBarTools();
+  const bool lowColour = LowColourDisplay(hdc);
 
   const std::vector<int> dx = DeviceColumns(hdc, points, count);
   int tallest = TQ_NO_DATA_LOG;  // smallest y since the last bar drawn
@@ -195,7 +200,7 @@ void DrawBars(GrDesc* graph, HDC hdc, const POINT* points, PlotObj* plot) {
       else if (plot->bJust == 3) bar.top = y - thickness, bar.bottom = y;
       else bar.top = y - half, bar.bottom = y - half + thickness;
     }
-    if (bar.left <= area.right) DrawBar3D(graph, hdc, &bar, type, plot->crBar);
+    if (bar.left <= area.right) DrawBar3D(graph, hdc, &bar, type, plot->crBar, lowColour);
     tallest = TQ_NO_DATA_LOG;
   }
   pen.Restore();

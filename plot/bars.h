@@ -27,9 +27,12 @@ bool BarSpan(const int* dx, int i, int first, int last, int* left, int* right);
 // The logical length of `pixels` device pixels down (positive).
 int PixelsDown(HDC hdc, int pixels);
 
+// Whether hdc shows fewer than 16 bits a pixel: bar faces are then plain.
+bool LowColourDisplay(HDC hdc);
 // One bar face in a logical rectangle, shaded by bar type, with the current
-// pen and brush.
+// pen and brush; lowColour is LowColourDisplay(hdc), asked once for many bars.
 void DrawBar3D(GrDesc* graph, HDC hdc, const RECT* rect, int type, COLORREF fill);
+void DrawBar3D(GrDesc* graph, HDC hdc, const RECT* rect, int type, COLORREF fill, bool lowColour);
 // One bar plot (types 6..11) from its logical points.
 void DrawBars(GrDesc* graph, HDC hdc, const POINT* points, PlotObj* plot);
 // Several bar plots, the first in front, after the bar broadcast; top and

@@ -64,6 +64,8 @@ void SuspendAxes(GrDesc* graph);
 void DrawGridLine(GrDesc* graph, HDC hdc, HPEN pen, int position, bool vertical);
 
 // Plots.
+// A filled line of this many points or more is drawn as bars.
+constexpr int kFilledAsBars = 15000;
 void Plot(GrDesc* graph, HDC hdc);
 int MakePlotPoints(GrDesc* graph, PlotObj* plot);
 void MakeSpline(GrDesc* graph, PlotObj* plot);

@@ -46,23 +46,33 @@ void DrawManyBars(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* c
       }
   }
   ScopedSelect pen(hdc, nullptr), brush(hdc, nullptr);
+  int selected = -1;  // the plot whose pen and brush are selected
   auto select = [&](int p) {
+    if (p == selected) return;
     pen.Select(pens[p] ? static_cast<HGDIOBJ>(pens[p]) : GetStockObject(BLACK_PEN));
     brush.Select(brushes[p] ? static_cast<HGDIOBJ>(brushes[p]) : hollow);
+    selected = p;
   };
   select(0);
+  const bool lowColour = LowColourDisplay(hdc);
 
   int bandTop = area.bottom, bandBottom = area.top;
   const std::vector<int> dx = DeviceColumns(hdc, points[0], n0);
+  // The logical edges of every band's bar, converted in one call.
+  std::vector<POINT> spans(2 * static_cast<size_t>(n0));
+  std::vector<char> spanned(n0);
+  for (int i = 0; i < n0; ++i) {
+    int left = 0, right = 0;
+    spanned[i] = BarSpan(dx.data(), i, 0, n0 - 1, &left, &right);
+    spans[2 * i] = {left, 0};
+    spans[2 * i + 1] = {right, 0};
+  }
+  if (n0 > 0) DPtoLP(hdc, spans.data(), 2 * n0);
   for (int i = 0; i < n0; ++i) {
     if (points[0][i].y == TQ_NO_DATA_LOG) continue;
-    int left, right;
-    const bool drawn = BarSpan(dx.data(), i, 0, n0 - 1, &left, &right);
-    POINT edges[2] = {{left, 0}, {right, 0}};
-    if (drawn) {
-      DPtoLP(hdc, edges, 2);
-      if (edges[0].x > area.right) break;
-    }
+    const bool drawn = spanned[i];
+    const POINT* edges = &spans[2 * i];
+    if (drawn && edges[0].x > area.right) break;
     for (int p = 0; p < count; ++p) {
       if (!points[p] || i >= plots[p]->xy.nPoints) continue;
       const int y = points[p][i].y;
@@ -82,7 +92,7 @@ void DrawManyBars(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* c
         RECT bar = {edges[0].x, t, edges[1].x, toBaseline ? baseline + (t < baseline ? onePixelDown : 0) : tallest[q]};
         if (overlaps && draw) {
           select(p);
-          DrawBar3D(graph, hdc, &bar, type, plots[p]->crBar);
+          DrawBar3D(graph, hdc, &bar, type, plots[p]->crBar, lowColour);
         }
         bandTop = std::min(bandTop, t);
         if (frontmost) bandBottom = std::max(bandBottom, t);
@@ -92,7 +102,7 @@ void DrawManyBars(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* c
         if (overlaps) {
           if (draw) {
             select(p);
-            DrawBar3D(graph, hdc, &bar, type, plots[p]->crBar);
+            DrawBar3D(graph, hdc, &bar, type, plots[p]->crBar, lowColour);
           }
           bandBottom = area.bottom;
           bandTop = std::min(bandTop, static_cast<int>(bar.top));

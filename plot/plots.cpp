@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kMaxValues = 65536;
 constexpr int kChunk = 1025;
-constexpr int kFilledAsBars = 15000;
 
 bool FillsAreas(const PlotObj* plot) {
   return plot->h.wSubType >= 6 || (plot->h.wSubType == 3 && plot->bFillPlot);

@@ -86,6 +86,9 @@ private:
   void BlankZeroHz();
   void DrawTraces(Graphs* g, HDC dc, short* top, short* bottom, bool* banded);
   int FastPlots(Graphs* g, WORD* plots) const;
+  bool UsesFastPath(Graphs* g) const;
+  int DrawnPlots(Graphs* g, WORD* plots) const;
+  bool MeasureDrawnPlots(Graphs* g, HDC dc);
   bool FastPath(Graphs* g, HDC dc, short* top, short* bottom);
   void NoteBand(Graphs* g, bool haveBand, short top, short bottom);
   static RECT PlotPixels(GrDesc* desc);
@@ -100,6 +103,12 @@ private:
   void DrawCursors(Graphs* g, HDC dc);
   RECT crosshair{};  // the area the free cursor's crosshair covered in the graph drawn last
   bool measured = false;  // the fast path's points of the graph being drawn were converted for its band
+  // The plots drawn one by one outside the fast path, measured before they
+  // are drawn: those that draw something, and the band they reach together.
+  bool plotsMeasured = false;
+  WORD measuredPlots[kDisplaySlots] = {};
+  int measuredCount = 0;
+  short measuredTop = 0, measuredBottom = 0;
 
   CKaView& view;
   KaAppServices& app;
@@ -128,19 +137,20 @@ bool ViewRefresh::ChangesWithData(Graphs* g) const {
   return false;
 }
 
-// Whether the live traces are all that changes with new data: no cursor,
-// marker, read-out or curve of the graph follows the data (the free cursor's
-// crosshair shows only while the mouse is in the graph).
+// Whether the traces are all that changes with new data: no cursor, marker,
+// read-out, coherence or device curve of the graph follows the data (the
+// free cursor's crosshair shows only while the mouse is in the graph).
 bool ViewRefresh::OnlyTracesChange(Graphs* g) const {
-  if (app.IsTransferMode() || app.m_bImpulse || app.m_bNcMode || app.m_bShowNcCurves) return false;
+  if (app.m_bImpulse || app.m_bNcMode || app.m_bShowNcCurves) return false;
   if (g->FreeX() != TQ_NO_DATA || ViewState().lockedShown || ThresholdLineShown(g)) return false;
-  return !g->IsPhase() && !g->IsMagnitude() && !(app.IsEqCurveShown() && g->IsDeviceControl());
+  if (g->IsMagnitude() && app.IsCoherenceTraceShown()) return false;
+  return !(app.IsEqCurveShown() && (g->IsMagnitude() || g->IsDeviceControl()));
 }
 
-// On a data tick where only the live traces of the fast path change, the
-// picture outside the band they covered last time and cover now stays as it
-// is: the band (device pixels, within the plot) is all that is drawn again.
-// Anything else, and the first refresh after a change, draws the whole plot.
+// On a data tick where only the traces change, the picture outside the band
+// they covered last time and cover now stays as it is: the band (device
+// pixels, within the plot) is all that is drawn again. Anything else, and
+// the first refresh after a change, draws the whole plot.
 std::optional<RECT> ViewRefresh::ChangedBand(Graphs* g) {
   const int pane = g->Pane() - 1;
   if (forced || printDC || !extentWasValid || !view.fastOk || pane < 0 || pane > 1 || !OnlyTracesChange(g))
@@ -149,18 +159,25 @@ std::optional<RECT> ViewRefresh::ChangedBand(Graphs* g) {
   std::string headline, left;
   if (!last.tracesOnly || last.serial + 1 != view.refreshSerial || HeadlineTexts(g, &headline, &left) != last.headline)
     return std::nullopt;
-  WORD plots[kLiveTraceSlots];
-  const int count = FastPlots(g, plots);
-  if (count == 0) return std::nullopt;
   BlankZeroHz();
   GrDesc* desc = g->Desc();
   HDC measure = CreateCompatibleDC(nullptr);
   short top = 0, bottom = 0;
-  if (Graphs::IsBarPlotType(WGGetPlotType(desc, plots[0])))
-    WGMeasureBarPlots(desc, plots, count, measure, &top, &bottom);
-  else
-    WGMeasureLinePlots(desc, plots, count, measure, &top, &bottom);
-  measured = true;
+  if (UsesFastPath(g)) {
+    WORD plots[kLiveTraceSlots];
+    const int count = FastPlots(g, plots);
+    if (Graphs::IsBarPlotType(WGGetPlotType(desc, plots[0])))
+      WGMeasureBarPlots(desc, plots, count, measure, &top, &bottom);
+    else
+      WGMeasureLinePlots(desc, plots, count, measure, &top, &bottom);
+    measured = true;
+  } else if (MeasureDrawnPlots(g, measure)) {
+    top = measuredTop;
+    bottom = measuredBottom;
+  } else {
+    DeleteDC(measure);
+    return std::nullopt;
+  }
   RECT band{desc->rcPlot.left, std::min(last.top, top), desc->rcPlot.right, std::max(last.bottom, bottom)};
   MapGraph(desc, measure);
   LPtoDP(measure, reinterpret_cast<POINT*>(&band), 2);
@@ -204,6 +221,57 @@ int ViewRefresh::FastPlots(Graphs* g, WORD* plots) const {
   return count;
 }
 
+bool ViewRefresh::UsesFastPath(Graphs* g) const {
+  WORD plots[kLiveTraceSlots];
+  return view.fastOk && !app.IsTransferMode() && !app.m_bImpulse && !app.m_bNcMode && FastPlots(g, plots) > 0;
+}
+
+// The plots drawn one by one outside the fast path, in the order they are
+// drawn (the front one last).
+int ViewRefresh::DrawnPlots(Graphs* g, WORD* plots) const {
+  const bool transfer = app.IsTransferMode();
+  const short* list = transfer ? app.m_mruXfer : app.m_mruSpec;
+  bool drawn[kDisplaySlots] = {};
+  int count = 0;
+  if (g->IsPhase()) {
+    for (int i = 9; i >= 0; --i) {
+      const int t = list[i];
+      if (t < 0 || t >= kDisplaySlots || t == 1 || t == 8 || t == 9) continue;
+      const int slot = t == 0 ? 10 : t + 9;
+      if (slot >= kDisplaySlots || drawn[slot] || !g->TraceSet(slot)) continue;
+      drawn[slot] = true;
+      plots[count++] = g->TracePlot(slot);
+    }
+    return count;
+  }
+  for (int i = 9; i >= 0; --i) {
+    const int t = list[i];
+    if (t < 0 || t >= kDisplaySlots || drawn[t] || (transfer && t == 0)) continue;
+    const CKaTrace* trace = app.m_pTraces[t];
+    if (!g->TraceSet(t) || !TraceHasData(trace) || !(trace->graphs & (1 << (g->Pane() - 1)))) continue;
+    drawn[t] = true;
+    plots[count++] = g->TracePlot(t);
+  }
+  return count;
+}
+
+// Converts the points of the plots drawn one by one and finds the band they
+// reach together (logical); false when none of them draws anything.
+bool ViewRefresh::MeasureDrawnPlots(Graphs* g, HDC dc) {
+  WORD plots[kDisplaySlots];
+  const int count = DrawnPlots(g, plots);
+  plotsMeasured = true;
+  measuredCount = 0;
+  for (int i = 0; i < count; ++i) {
+    short top = 0, bottom = 0;
+    if (!WGMeasurePlot(g->Desc(), plots[i], dc, &top, &bottom)) continue;
+    measuredTop = measuredCount == 0 ? top : std::min(measuredTop, top);
+    measuredBottom = measuredCount == 0 ? bottom : std::max(measuredBottom, bottom);
+    measuredPlots[measuredCount++] = plots[i];
+  }
+  return measuredCount > 0;
+}
+
 bool ViewRefresh::FastPath(Graphs* g, HDC dc, short* top, short* bottom) {
   WORD plots[kLiveTraceSlots];
   const int count = FastPlots(g, plots);
@@ -221,7 +289,6 @@ bool ViewRefresh::FastPath(Graphs* g, HDC dc, short* top, short* bottom) {
 
 void ViewRefresh::DrawTraces(Graphs* g, HDC dc, short* top, short* bottom, bool* haveBand) {
   const bool transfer = app.IsTransferMode();
-  const short* list = transfer ? app.m_mruXfer : app.m_mruSpec;
   BlankZeroHz();
   if ((app.m_bShowNcCurves || app.m_bNcMode) && !transfer) {
     for (int i = 0; i < Graphs::kNcCurves; ++i) WGRedrawPlot(g->Desc(), g->NcPlot(i), dc, 1, 0);
@@ -229,35 +296,21 @@ void ViewRefresh::DrawTraces(Graphs* g, HDC dc, short* top, short* bottom, bool*
   }
   // Outside NC mode the read-outs below the headline hold no rating.
   if (!app.m_bNcMode || transfer) BlankReadouts(g, 1);
-  if (view.fastOk && !transfer && !app.m_bImpulse && !app.m_bNcMode && FastPath(g, dc, top, bottom)) {
+  if (UsesFastPath(g) && FastPath(g, dc, top, bottom)) {
     *haveBand = true;
     return;
   }
-  bool drawn[kDisplaySlots] = {};
-  if (g->IsPhase()) {
-    for (int i = 9; i >= 0; --i) {
-      const int t = list[i];
-      if (t < 0 || t >= kDisplaySlots || t == 1 || t == 8 || t == 9) continue;
-      const int slot = t == 0 ? 10 : t + 9;
-      if (slot >= kDisplaySlots || drawn[slot] || !g->TraceSet(slot)) continue;
-      drawn[slot] = true;
-      _log(256, "calling WGRedrawPlot - IsPhase() - ii=%d i=%d\n", i, slot);
-      WGRedrawPlot(g->Desc(), g->TracePlot(slot), dc, 1, 6);
-    }
-    return;
+  // Each plot is measured before it is drawn, for the band of the next
+  // refresh; its points, converted for that, are drawn as they are.
+  if (!plotsMeasured) MeasureDrawnPlots(g, dc);
+  for (int i = 0; i < measuredCount; ++i) {
+    _log(256, "calling WGRedrawPlot - plot %d\n", measuredPlots[i]);
+    WGRedrawPlot(g->Desc(), measuredPlots[i], dc, FALSE, 0);
   }
-  for (int i = 9; i >= 0; --i) {
-    const int t = list[i];
-    if (t < 0 || t >= kDisplaySlots || drawn[t] || (transfer && t == 0)) continue;
-    const CKaTrace* trace = app.m_pTraces[t];
-    if (!g->TraceSet(t) || !TraceHasData(trace) || !(trace->graphs & (1 << (g->Pane() - 1)))) continue;
-    drawn[t] = true;
-    if (transfer) {
-      _log(256, "calling WGRedrawPlot - plotType=%d i=%d j=%d\n", 5, i, t);
-      WGRedrawPlot(g->Desc(), g->TracePlot(t), dc, 1, 5);
-    } else {
-      WGRedrawPlot(g->Desc(), g->TracePlot(t), dc, 1, 1);
-    }
+  if (measuredCount > 0) {
+    *top = measuredTop;
+    *bottom = measuredBottom;
+    *haveBand = true;
   }
 }
 
@@ -441,6 +494,8 @@ void ViewRefresh::Draw(Graphs* g) {
   HWND window = WGGetGraphWindow(desc);
   HDC dc = printDC;
   measured = false;
+  plotsMeasured = false;
+  measuredCount = 0;
   if (!printDC) {
     // Drawn straight into the window, clipped to the plot rectangle (or the
     // band of it that changed): the window's picture reaches the screen only

@@ -78,39 +78,11 @@ TEST_F(ViewBarsTest, ADataTickDrawsOnlyTheTracesBandAndLeavesTheFullPicture) {
     OpenLive(CKaInput::kModeSpectrum, 48000, kFft);
     view->newRunMode();
     for (int i = 0; i < 6; ++i) Tick(100);
-    HWND window = WGGetGraphWindow(G1()->Desc());
-    RECT plot = G1()->Desc()->rcPlot;
-    HDC dc = GetDC(window);
-    MapGraph(G1()->Desc(), dc);
-    LPtoDP(dc, reinterpret_cast<POINT*>(&plot), 2);
-    ReleaseDC(window, dc);
-    if (plot.top > plot.bottom) std::swap(plot.top, plot.bottom);
-    auto picture = [&] {
-      std::vector<COLORREF> pixels;
-      for (int y = plot.top; y <= plot.bottom; ++y)
-        for (int x = plot.left; x <= plot.right; ++x) pixels.push_back(katesting::WindowPixel(window, x, y));
-      return pixels;
-    };
-    const std::vector<COLORREF> ticked = picture();
+    const std::vector<COLORREF> ticked = PlotPicture(G1());
     view->InvalidateExtent();
     view->Update(1);
-    EXPECT_TRUE(ticked == picture());
-
-    // After the first data tick that follows (the whole plot again), a pixel
-    // near the plot's top, far above the traces, is left alone by a data
-    // tick; a forced refresh draws it again.
-    Tick(100);
-    const POINT mark{plot.left + 5, plot.top + 3};
-    const COLORREF plotColour = katesting::WindowPixel(window, mark.x, mark.y);
-    const COLORREF marker = RGB(1, 2, 3);
-    HDC windowDC = GetDC(window);
-    SetPixel(windowDC, mark.x, mark.y, marker);
-    ReleaseDC(window, windowDC);
-    Tick(100);
-    EXPECT_EQ(katesting::WindowPixel(window, mark.x, mark.y), marker);
-    view->InvalidateExtent();
-    view->Update(1);
-    EXPECT_EQ(katesting::WindowPixel(window, mark.x, mark.y), plotColour);
+    EXPECT_TRUE(ticked == PlotPicture(G1()));
+    ExpectADataTickLeavesTheTopRow(G1());
   }
 }
 

@@ -3,7 +3,10 @@
 #include <katesting/ui_driver.h>
 #include <win32/mm.h>
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "data_window.h"
 
 void ViewFixture::SetUp() {
   setenv(W32_LOOPBACK_ENV, "noise_db=-200", 1);
@@ -41,4 +44,50 @@ void ViewFixture::OpenLive(int mode, unsigned rate, int fft) {
 void ViewFixture::Tick(int ms) {
   rig.Run(live, ms, false);
   view->Update(0);
+}
+
+std::vector<COLORREF> ViewFixture::PlotPicture(Graphs* g, RECT* rect) {
+  HWND window = WGGetGraphWindow(g->Desc());
+  RECT plot = g->Desc()->rcPlot;
+  HDC dc = GetDC(window);
+  MapGraph(g->Desc(), dc);
+  LPtoDP(dc, reinterpret_cast<POINT*>(&plot), 2);
+  ReleaseDC(window, dc);
+  if (plot.top > plot.bottom) std::swap(plot.top, plot.bottom);
+  if (rect) *rect = plot;
+  std::vector<COLORREF> pixels;
+  for (int y = plot.top; y <= plot.bottom; ++y)
+    for (int x = plot.left; x <= plot.right; ++x) pixels.push_back(katesting::WindowPixel(window, x, y));
+  return pixels;
+}
+
+void ViewFixture::OpenTransfer(int fft) {
+  rig.host.settings.smoothingType = 0;
+  live.SetWindowType(kWindowNone);
+  app.m_averageT = 1;
+  app.m_xferPane[0] = 5;
+  app.m_xferPane[1] = 6;
+  OpenLive(CKaInput::kModeTransfer, 48000, fft);
+  app.m_programMode = 2;
+  view->newRunMode();
+  view->togglePhase();
+  view->togglePhase();  // the phase pane closes and opens again: live phase bound
+}
+
+void ViewFixture::ExpectADataTickLeavesTheTopRow(Graphs* g) {
+  Tick(100);
+  RECT plot{};
+  PlotPicture(g, &plot);
+  HWND window = WGGetGraphWindow(g->Desc());
+  const POINT mark{plot.left + 5, plot.top + 3};
+  const COLORREF plotColour = katesting::WindowPixel(window, mark.x, mark.y);
+  const COLORREF marker = RGB(1, 2, 3);
+  HDC dc = GetDC(window);
+  SetPixel(dc, mark.x, mark.y, marker);
+  ReleaseDC(window, dc);
+  Tick(100);
+  EXPECT_EQ(katesting::WindowPixel(window, mark.x, mark.y), marker);
+  view->InvalidateExtent();
+  view->Update(1);
+  EXPECT_EQ(katesting::WindowPixel(window, mark.x, mark.y), plotColour);
 }

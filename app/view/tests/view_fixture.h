@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Page1.h"
 #include <katesting/process_registry.h>
 #include "view_rig.h"
@@ -18,6 +20,16 @@ protected:
   void OpenLive(int mode, unsigned rate = 48000, int fft = 4096);
   // Lets ms of audio arrive (the frame's wave-in pump), then one timer refresh.
   void Tick(int ms);
+  // Transfer mode on the live input: magnitude above phase, no smoothing nor
+  // averaging, the live phase bound.
+  void OpenTransfer(int fft = 4096);
+  // A pixel near the top of a graph's plot, far from traces low in it, is
+  // left alone by a data tick (after one that draws the whole plot); a forced
+  // refresh draws it again.
+  void ExpectADataTickLeavesTheTopRow(Graphs* g);
+  // The pixels of a graph's plot rectangle (graph window pixels, its right
+  // and bottom edges included), row by row; rect receives the rectangle.
+  std::vector<COLORREF> PlotPicture(Graphs* g, RECT* rect = nullptr);
   Graphs* G1() { return view->GetGraph1(); }
   Graphs* G2() { return view->GetGraph2(); }
   CKaTrace* T(int slot) { return traces[slot].get(); }

@@ -204,16 +204,7 @@ TEST_F(ViewFixture, TransferModeShowsTheSimulatedSystem) {
   setenv(W32_LOOPBACK_ENV, "gain_db=-6,noise_db=-200", 1);
   constexpr int kFft = 4096;
   ASSERT_TRUE(rig.Play(noiseFrames(48000 * 3, kFft, 12000), 48000));
-  rig.host.settings.smoothingType = 0;
-  live.SetWindowType(kWindowNone);
-  app.m_averageT = 1;
-  app.m_xferPane[0] = 5;
-  app.m_xferPane[1] = 6;
-  OpenLive(CKaInput::kModeTransfer, 48000, kFft);
-  app.m_programMode = 2;
-  view->newRunMode();
-  view->togglePhase();
-  view->togglePhase();  // the phase pane closes and opens again: live phase bound
+  OpenTransfer(kFft);
   ASSERT_EQ(app.m_xferPane[1], 6);
   for (int i = 0; i < 8; ++i) Tick(100);
   ASSERT_GT(T(1)->numPoints, 1700);
