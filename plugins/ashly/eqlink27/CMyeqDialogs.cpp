@@ -91,24 +91,16 @@ HRESULT CMyeq::About() {
   // The shared About template, without a hardware line.
   plugin::AboutContents contents{IDD_ABOUT_DEVICE, IDC_ABOUT_LOGO, "LOGO", m_identity.longName,
                                  CAboutDlg::VersionText(m_identity.version), "", IDC_ABOUT_VERSION, 0};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
 int CMyeq::DoRecallDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CProgramDlg dialog(*this, false, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
+  plugin::RunMemoryDialogBusy(*this, false, m_mainWindow);
   return 0;
 }
 
 int CMyeq::DoStoreDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CProgramDlg dialog(*this, true, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
+  plugin::RunMemoryDialogBusy(*this, true, m_mainWindow);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <CAboutDlg.h>
 #include <CConfigDlg.h>
 #include <CMemoryDlg.h>
+#include <device_memory_dialog.h>
 #include <afx/ModuleState.h>
 #include <bss_sysex.h>
 #include <eqp_file_dialogs.h>
@@ -99,17 +100,13 @@ bool CMyeq::StoreMemory(int memory, const uint8_t codes[8]) {
 
 int CMyeq::DoRecallDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CRecallMemoryDlg dialog(*this);
-  dialog.DoModal();
+  plugin::RunBusyDialog<CRecallMemoryDlg>(*this, *this);
   return 0;
 }
 
 int CMyeq::DoStoreDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CStoreMemoryDlg dialog(*this);
-  dialog.DoModal();
+  plugin::RunBusyDialog<CStoreMemoryDlg>(*this, *this);
   return 0;
 }
 

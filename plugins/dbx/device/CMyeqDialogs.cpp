@@ -77,12 +77,7 @@ HRESULT CMyeq::About() {
   return S_OK;
 }
 
-void CMyeq::RunStoreDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  dbx::CStoreMemoryDlg dialog(*this);
-  dialog.DoModal();
-}
+void CMyeq::RunStoreDialog() { plugin::RunMemoryDialogBusy(*this, true, nullptr); }
 
 void CMyeq::RunRecallSequence() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
@@ -93,9 +88,7 @@ void CMyeq::RunRecallSequence() {
     m_noLoadSaveWarning = note.m_dontAsk;
     if (note.m_result == IDC_DBX_NOTE_YES) RunStoreDialog();
   }
-  BusyScope busy(m_host, 1);
-  dbx::CRecallMemoryDlg dialog(*this);
-  dialog.DoModal();
+  plugin::RunMemoryDialogBusy(*this, false, nullptr);
 }
 
 int CMyeq::StoreToDisk() { return StoreProgramToDisk({}); }

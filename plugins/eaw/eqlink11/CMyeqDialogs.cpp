@@ -2,6 +2,7 @@
 // (local disk storage only) and About.
 #include <CAboutDlg.h>
 #include <CDiskMemoryDlg.h>
+#include <device_memory_dialog.h>
 #include <afx/ModuleState.h>
 #include <config_names.h>
 #include <tqlog.h>
@@ -65,28 +66,21 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
 
 void CMyeq::DoRecallDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CDiskMemoryDlg dialog(IDD_EAW_RECALL, IDC_EAW_RECALL_DISK, [this] { RecallFromDisk(); },
-                        CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
+  plugin::RunBusyDialog<CDiskMemoryDlg>(*this, IDD_EAW_RECALL, IDC_EAW_RECALL_DISK, [this] { RecallFromDisk(); },
+                                        CWnd::FromHandle(m_mainWindow));
 }
 
 void CMyeq::DoStoreDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CDiskMemoryDlg dialog(IDD_EAW_STORE, IDC_EAW_STORE_DISK, [this] { StoreToDisk(); }, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
+  plugin::RunBusyDialog<CDiskMemoryDlg>(*this, IDD_EAW_STORE, IDC_EAW_STORE_DISK, [this] { StoreToDisk(); },
+                                        CWnd::FromHandle(m_mainWindow));
 }
 
 HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CString version;
-  version.LoadString(2);
   plugin::AboutContents contents{IDD_EAW_ABOUT, IDC_EAW_LOGO, kLogoName, kIdentity.longName,
-                                 CAboutDlg::VersionText(version), kIdentity.longName};
+                                 plugin::ModuleVersionText(), kIdentity.longName};
   contents.versionId = IDC_EAW_ABOUT_VERSION;
   contents.deviceId = IDC_EAW_ABOUT_NAME;
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }

@@ -17,15 +17,15 @@ const char* const kDefaultNames[kChannels] = {"Input A",  "Input B",  "Output 1"
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CConfigDlg, CDialog)
+BEGIN_MESSAGE_MAP(CConfigDlg, plugin::CNamedConfigDlg)
   ON_BN_CLICKED(IDC_EAW_MIDI, OnMidi)
   ON_BN_CLICKED(IDC_EAW_SERIAL, OnSerial)
   ON_COMMAND_RANGE(IDC_EAW_COM1, IDC_EAW_COM1 + 3, OnPortRadio)
-  ON_EN_KILLFOCUS(IDC_EAW_DEVICE_NAME, OnNameFocusLost)
-  ON_BN_CLICKED(IDC_EAW_SYSTEM_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
-CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent) : CDialog(IDD_EAW_CONFIG, parent), m_device(device) {}
+CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent)
+    : CNamedConfigDlg({IDD_EAW_CONFIG, kIdentity.longName, IDC_EAW_DEVICE_NAME, IDC_EAW_SYSTEM_CONTROL},
+                      plugin::ConfigActionsOf(device), parent) {}
 
 void CConfigDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
@@ -41,15 +41,12 @@ void CConfigDlg::DoDataExchange(CDataExchange* dx) {
   }
 }
 
-bool CConfigDlg::NameInUse(const std::string& name) const {
-  IEqHost2* host2 = m_device.DialogHost2();
-  return host2 && host2->IsDeviceNameInUse(name.c_str(), m_deviceRecord) != 0;
+std::vector<plugin::ConfigChannel> CConfigDlg::CheckedChannels() const {
+  return plugin::ConfigChannels(m_channelNames, m_show, kChannels);
 }
 
 BOOL CConfigDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  if (!m_device.ConfigFromPanel()) ::ShowWindow(::GetDlgItem(m_hWnd, IDC_EAW_SYSTEM_CONTROL), SW_HIDE);
-  SetWindowText((std::string(kIdentity.longName) + " Configuration").c_str());
+  CNamedConfigDlg::OnInitDialog();
   CheckRadioButton(IDC_EAW_MIDI, IDC_EAW_SERIAL, m_serial ? IDC_EAW_SERIAL : IDC_EAW_MIDI);
   if (m_portNumber >= 1 && m_portNumber <= 4)
     CheckRadioButton(IDC_EAW_COM1, IDC_EAW_COM1 + 3, IDC_EAW_COM1 + m_portNumber - 1);
@@ -83,27 +80,5 @@ void CConfigDlg::OnSerial() {
 }
 
 void CConfigDlg::OnPortRadio(UINT id) { m_portNumber = static_cast<int>(id - IDC_EAW_COM1) + 1; }
-
-void CConfigDlg::OnNameFocusLost() { UpdateData(TRUE); }
-
-bool CConfigDlg::Accept() {
-  if (!UpdateData(TRUE)) return false;
-  const std::string name = static_cast<const char*>(m_deviceName);
-  std::vector<plugin::ConfigChannel> channels;
-  for (int c = 0; c < kChannels; ++c) channels.push_back({static_cast<const char*>(m_channelNames[c]), m_show[c] != 0});
-  if (!plugin::AcceptConfigNames(m_hWnd, IDC_EAW_DEVICE_NAME, name, channels, !name.empty() && NameInUse(name),
-                                 [this](const std::string& text) { m_device.Tell(text, MB_ICONEXCLAMATION); }))
-    return false;
-  m_device.CloseSystemControl();
-  EndDialog(IDOK);
-  return true;
-}
-
-void CConfigDlg::OnOK() { Accept(); }
-
-void CConfigDlg::OnSystemControl() {
-  Accept();
-  m_device.OpenSystemControl();
-}
 
 }  // namespace eaw

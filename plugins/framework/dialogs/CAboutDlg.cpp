@@ -65,4 +65,16 @@ HRESULT ShowAboutBox(DialogDevice& device) {
   return S_OK;
 }
 
+HRESULT ShowAboutBox(const AboutContents& contents, HWND parent) {
+  CAboutDlg dialog(contents, CWnd::FromHandle(parent));
+  dialog.DoModal();
+  return S_OK;
+}
+
+CString ModuleVersionText() {
+  CString version;
+  version.LoadString(2);
+  return CAboutDlg::VersionText(version);
+}
+
 }  // namespace plugin

@@ -44,4 +44,8 @@ private:
 namespace plugin {
 // IEqDevice::About of a device with the shared dialogs: the box, modal over the main window; S_OK.
 HRESULT ShowAboutBox(DialogDevice& device);
+// The box of contents, modal over parent, with the resources current (the caller's module); S_OK.
+HRESULT ShowAboutBox(const AboutContents& contents, HWND parent);
+// The version line of the plug-in whose resources are current: its string 2 after "DLL Version".
+CString ModuleVersionText();
 }  // namespace plugin

@@ -19,19 +19,9 @@ const plugin::ProgramFileForm kFiles = {
     {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_RAMSA_EQP_COMMENT, IDC_RAMSA_EQP_PREVIEW, " "}};
 }  // namespace
 
-void CMyeq::DoRecallDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CRecallMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-}
+void CMyeq::DoRecallDialog() { plugin::RunMemoryDialogBusy(*this, false, m_mainWindow); }
 
-void CMyeq::DoStoreDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CStoreMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-}
+void CMyeq::DoStoreDialog() { plugin::RunMemoryDialogBusy(*this, true, m_mainWindow); }
 
 int CMyeq::StoreToDisk() { return StoreProgramToDisk(kFiles); }
 
@@ -39,19 +29,15 @@ int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
 
 HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CString version;
-  version.LoadString(2);
   plugin::AboutContents contents{IDD_RAMSA_ABOUT,
                                  IDC_RAMSA_LOGO,
                                  "RAMSALOGO",
                                  kIdentity.longName,
-                                 CAboutDlg::VersionText(version),
+                                 plugin::ModuleVersionText(),
                                  kIdentity.longName,
                                  IDC_RAMSA_ABOUT_VERSION,
                                  IDC_RAMSA_ABOUT_DEVICE};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
 void CMyeq::SetHeaderByte(size_t offset, int value) {

@@ -61,9 +61,7 @@ HRESULT CMyeq::About() {
   const plugin::DeviceIdentity& names = richmond::kIdentity;
   plugin::AboutContents contents{IDD_ABOUT_DEVICE, IDC_ABOUT_LOGO, kLogoName, names.longName,
                                  CAboutDlg::VersionText(names.version), ""};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG, EqDeviceHandle device,

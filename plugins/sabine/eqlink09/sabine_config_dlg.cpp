@@ -17,15 +17,16 @@ constexpr int kMaxName = 19;
 constexpr int kNameRounds = 1000;
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CConfigDlg, CDialog)
+BEGIN_MESSAGE_MAP(CConfigDlg, plugin::CNamedConfigDlg)
   ON_COMMAND_RANGE(IDC_SABINE_COM1, IDC_SABINE_COM1 + 3, OnPortRadio)
   ON_BN_CLICKED(IDC_SABINE_DISCOVER, OnDiscover)
   ON_CBN_SELCHANGE(IDC_SABINE_UNIT_LIST, OnUnitChosen)
-  ON_EN_KILLFOCUS(IDC_SABINE_DEVICE_NAME, OnNameFocusLost)
-  ON_BN_CLICKED(IDC_SABINE_SYSTEM_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
-CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent) : CDialog(IDD_SABINE_CONFIG, parent), m_device(device) {}
+CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent)
+    : CNamedConfigDlg({IDD_SABINE_CONFIG, kIdentity.longName, IDC_SABINE_DEVICE_NAME, IDC_SABINE_SYSTEM_CONTROL},
+                      plugin::ConfigActionsOf(device), parent),
+      m_device(device) {}
 
 void CConfigDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
@@ -39,15 +40,12 @@ void CConfigDlg::DoDataExchange(CDataExchange* dx) {
   DDV_MaxChars(dx, m_nameB, kMaxName);
 }
 
-bool CConfigDlg::NameInUse(const CString& name) const {
-  IEqHost2* host2 = m_device.DialogHost2();
-  return host2 && host2->IsDeviceNameInUse(name, m_deviceRecord) != 0;
+std::vector<plugin::ConfigChannel> CConfigDlg::CheckedChannels() const {
+  return {{static_cast<const char*>(m_nameA), m_showA != 0}, {static_cast<const char*>(m_nameB), m_showB != 0}};
 }
 
 BOOL CConfigDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  if (!m_device.ConfigFromPanel()) ::ShowWindow(::GetDlgItem(m_hWnd, IDC_SABINE_SYSTEM_CONTROL), SW_HIDE);
-  SetWindowText((std::string(kIdentity.longName) + " Configuration").c_str());
+  CNamedConfigDlg::OnInitDialog();
   m_savedShowA = m_showA;
   m_savedShowB = m_showB;
   FillUnitList();
@@ -62,7 +60,7 @@ BOOL CConfigDlg::OnInitDialog() {
       m_deviceName = name;
       m_nameA = "Channel A";
       m_nameB = "Channel B";
-      if (!NameInUse(m_deviceName)) break;
+      if (!NameInUse(name)) break;
     }
   }
   ::ShowWindow(::GetDlgItem(m_hWnd, IDC_SABINE_PROGRESS), SW_HIDE);
@@ -121,25 +119,6 @@ void CConfigDlg::OnUnitChosen() {
   if (index < 0 || static_cast<size_t>(index) >= m_device.UnitsOn(m_portNumber).size()) return;
   TakeUnit(static_cast<int>(index));
   UpdateData(FALSE);
-}
-
-void CConfigDlg::OnNameFocusLost() { UpdateData(TRUE); }
-
-void CConfigDlg::OnOK() {
-  if (!UpdateData(TRUE)) return;
-  const std::string name = static_cast<const char*>(m_deviceName);
-  const std::vector<plugin::ConfigChannel> channels = {{static_cast<const char*>(m_nameA), m_showA != 0},
-                                                       {static_cast<const char*>(m_nameB), m_showB != 0}};
-  if (!plugin::AcceptConfigNames(m_hWnd, IDC_SABINE_DEVICE_NAME, name, channels, !name.empty() && NameInUse(m_deviceName),
-                                 [this](const std::string& text) { m_device.Tell(text, MB_ICONEXCLAMATION); }))
-    return;
-  m_device.CloseSystemControl();
-  EndDialog(IDOK);
-}
-
-void CConfigDlg::OnSystemControl() {
-  OnOK();
-  m_device.OpenSystemControl();
 }
 
 }  // namespace sabine

@@ -70,20 +70,13 @@ int CMyeq::RecallFromFile(const std::string& path) {
 
 void CMyeq::DoRecallDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  {
-    CMemoryDlg dialog(*this, false, CWnd::FromHandle(m_mainWindow));
-    dialog.DoModal();
-  }
+  plugin::RunMemoryDialog(*this, false, m_mainWindow);
   RequestMemoryNames();
 }
 
 void CMyeq::DoStoreDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  {
-    BusyScope busy(m_host, 1);
-    CMemoryDlg dialog(*this, true, CWnd::FromHandle(m_mainWindow));
-    dialog.DoModal();
-  }
+  plugin::RunMemoryDialogBusy(*this, true, m_mainWindow);
   RequestMemoryNames();
 }
 

@@ -43,25 +43,11 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
 
 HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CString version;
-  version.LoadString(2);
   plugin::AboutContents contents{IDD_WHITE_ABOUT, IDC_WHITE_LOGO, "WHITELOGO", kIdentity.longName,
-                                 CAboutDlg::VersionText(version), kIdentity.longName};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+                                 plugin::ModuleVersionText(), kIdentity.longName};
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
-void CMyeq::ShowRecallMemoryDlg() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CRecallMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-}
+void CMyeq::ShowRecallMemoryDlg() { plugin::RunMemoryDialogBusy(*this, false, m_mainWindow); }
 
-void CMyeq::ShowStoreMemoryDlg() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CStoreMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-}
+void CMyeq::ShowStoreMemoryDlg() { plugin::RunMemoryDialogBusy(*this, true, m_mainWindow); }

@@ -20,15 +20,16 @@ const char* const kDefaultNames[kChannels] = {"Input 1",  "Input 2",  "Output A"
                                               "Output C", "Output D", "Output E", "Output F"};
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CConfigDlg, CDialog)
+BEGIN_MESSAGE_MAP(CConfigDlg, plugin::CNamedConfigDlg)
   ON_COMMAND_RANGE(IDC_WHITE_COM1, IDC_WHITE_COM1 + kPorts - 1, OnPortRadio)
   ON_BN_CLICKED(IDC_WHITE_DISCOVER, OnDiscover)
   ON_CBN_SELCHANGE(IDC_WHITE_UNIT_LIST, OnUnitChosen)
-  ON_EN_KILLFOCUS(IDC_WHITE_DEVICE_NAME, OnNameFocusLost)
-  ON_BN_CLICKED(IDC_WHITE_SYSTEM_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
-CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent) : CDialog(IDD_WHITE_CONFIG, parent), m_device(device) {}
+CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent)
+    : CNamedConfigDlg({IDD_WHITE_CONFIG, kIdentity.longName, IDC_WHITE_DEVICE_NAME, IDC_WHITE_SYSTEM_CONTROL},
+                      plugin::ConfigActionsOf(device), parent),
+      m_device(device) {}
 
 void CConfigDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
@@ -41,15 +42,12 @@ void CConfigDlg::DoDataExchange(CDataExchange* dx) {
   }
 }
 
-bool CConfigDlg::NameInUse(const CString& name) const {
-  IEqHost2* host2 = m_device.DialogHost2();
-  return host2 && host2->IsDeviceNameInUse(name, m_deviceRecord) != 0;
+std::vector<plugin::ConfigChannel> CConfigDlg::CheckedChannels() const {
+  return plugin::ConfigChannels(m_channelNames, m_show, kInputs + std::clamp(m_channelCount, 0, kOutputs));
 }
 
 BOOL CConfigDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  if (!m_device.ConfigFromPanel()) ::ShowWindow(::GetDlgItem(m_hWnd, IDC_WHITE_SYSTEM_CONTROL), SW_HIDE);
-  SetWindowText((std::string(kIdentity.longName) + " Configuration").c_str());
+  CNamedConfigDlg::OnInitDialog();
   std::copy(m_show, m_show + kChannels, m_savedShow);
   FillUnitList();
   if (m_portNumber >= 1 && m_portNumber <= kPorts)
@@ -59,7 +57,7 @@ BOOL CConfigDlg::OnInitDialog() {
     std::fill(m_show, m_show + kChannels, 1);
     for (int r = 0; r < kChannels; ++r) m_channelNames[r] = kDefaultNames[r];
     m_deviceName = plugin::FreeDeviceName("eqlink05", m_nameNumber,
-                                          [&](const std::string& name) { return NameInUse(name.c_str()); })
+                                          [&](const std::string& name) { return NameInUse(name); })
                        .c_str();
   }
   ::ShowWindow(::GetDlgItem(m_hWnd, IDC_WHITE_PROGRESS), SW_HIDE);
@@ -144,26 +142,6 @@ void CConfigDlg::OnUnitChosen() {
   if (index < 0 || static_cast<size_t>(index) >= m_device.UnitsOn(m_portNumber).size()) return;
   TakeUnit(static_cast<int>(index));
   Show();
-}
-
-void CConfigDlg::OnNameFocusLost() { UpdateData(TRUE); }
-
-void CConfigDlg::OnOK() {
-  if (!UpdateData(TRUE)) return;
-  const std::string name = static_cast<const char*>(m_deviceName);
-  // Only the inputs and the outputs the unit has take part.
-  const std::vector<plugin::ConfigChannel> channels =
-      plugin::ConfigChannels(m_channelNames, m_show, kInputs + std::clamp(m_channelCount, 0, kOutputs));
-  if (!plugin::AcceptConfigNames(m_hWnd, IDC_WHITE_DEVICE_NAME, name, channels, !name.empty() && NameInUse(m_deviceName),
-                                 [this](const std::string& text) { m_device.Tell(text, MB_ICONEXCLAMATION); }))
-    return;
-  m_device.CloseSystemControl();
-  EndDialog(IDOK);
-}
-
-void CConfigDlg::OnSystemControl() {
-  OnOK();
-  m_device.OpenSystemControl();
 }
 
 }  // namespace white

@@ -18,9 +18,7 @@ HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   plugin::AboutContents contents{IDD_ABOUT_DEVICE, IDC_DP2XX_LOGO, "EQLINK06LOGO", m_identity.longName,
                                  CAboutDlg::VersionText(m_identity.version), m_unit.name};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
@@ -86,16 +84,12 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
 }
 
 int CMyeq::DoStoreDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CMemoryDlg dialog(*this, true, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
+  plugin::RunMemoryDialog(*this, true, m_mainWindow);
   return 0;
 }
 
 int CMyeq::DoRecallDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CMemoryDlg dialog(*this, false, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
+  plugin::RunMemoryDialog(*this, false, m_mainWindow);
   return 0;
 }
 
