@@ -22,8 +22,8 @@ bool g_configuring = false;
 
 HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  plugin::AboutContents contents{IDD_BIAMP_ABOUT, IDC_BIAMP_LOGO, "BIAMPLOGO", kIdentity.longName,
-                                 plugin::ModuleVersionText(), kIdentity.longName};
+  const plugin::AboutContents contents =
+      plugin::NamedAboutContents(IDD_BIAMP_ABOUT, IDC_BIAMP_LOGO, "BIAMPLOGO", kIdentity.longName);
   return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
@@ -69,12 +69,9 @@ void CMyeq::DoStoreDialog() { plugin::RunMemoryDialogBusy(*this, true, m_mainWin
 
 void CMyeq::RecallWithSaveNote() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (!m_noLoadSaveWarn) {
-    CSaveFirstNoteDlg note(CWnd::FromHandle(m_mainWindow));
-    const INT_PTR answer = note.DoModal();
-    m_noLoadSaveWarn = note.m_dontShow != 0;
-    if (answer != IDC_BIAMP_NOTE_YES && answer != IDC_BIAMP_NOTE_NO) return;
-    if (answer == IDC_BIAMP_NOTE_YES) DoStoreDialog();
-  }
+  CSaveFirstNoteDlg note(CWnd::FromHandle(m_mainWindow));
+  const auto answer = note.AskUnless(&m_noLoadSaveWarn, CYesNoNoteDlg::Answer::kCancel);
+  if (answer == CYesNoNoteDlg::Answer::kCancel) return;
+  if (answer == CYesNoNoteDlg::Answer::kStoreFirst) DoStoreDialog();
   DoRecallDialog();
 }

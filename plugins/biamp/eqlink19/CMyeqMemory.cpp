@@ -13,14 +13,13 @@ using namespace biamp;
 
 namespace {
 const plugin::ProgramFileForm kFiles = {
-    {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_BIAMP_COMMENT, IDC_BIAMP_PREVIEW, " "}, kFileSize, kFileTag};
+    .dialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_BIAMP_COMMENT, IDC_BIAMP_PREVIEW, " "},
+    .largest = kFileSize,
+    .kind = kFileTag,
+    .storeAnswersOne = true};
 }  // namespace
 
-// 1 whatever the save dialog did.
-int CMyeq::StoreToDisk() {
-  StoreProgramToDisk(kFiles);
-  return 1;
-}
+int CMyeq::StoreToDisk() { return StoreProgramToDisk(kFiles); }
 
 int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
 

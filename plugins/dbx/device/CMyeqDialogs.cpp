@@ -2,6 +2,7 @@
 // memories with the note that offers to store first, and EQ program files
 // through the file dialogs.
 #include <afx/ModuleState.h>
+#include <modeless_window.h>
 #include <eqp_file_dialogs.h>
 #include <tqlog.h>
 
@@ -97,27 +98,14 @@ int CMyeq::RecallFromDisk() { return RecallProgramFromDisk({}); }
 
 HRESULT CMyeq::OpenSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_systemControl) {
-    m_systemControl->SetFocus();
-    return S_OK;
-  }
-  auto* window = new dbx::CSystemControlDlg(*this);
-  m_systemControl = window;
-  if (!window->CreateWindowFor()) {
-    // A window made and gone again has deleted its object already.
-    if (m_systemControl == window) {
-      m_systemControl = nullptr;
-      delete window;
-    }
-    return -1;
-  }
-  return S_OK;
+  return plugin::OpenModelessWindow(
+      m_systemControl, [this] { return new dbx::CSystemControlDlg(*this); },
+      [](dbx::CSystemControlDlg& window) { return window.CreateWindowFor(); });
 }
 
 HRESULT CMyeq::CloseSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_systemControl) m_systemControl->DestroyWindow();
-  return S_OK;
+  return plugin::CloseModelessWindow(m_systemControl);
 }
 
 HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl ? S_OK : -1; }

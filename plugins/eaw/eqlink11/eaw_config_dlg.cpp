@@ -11,7 +11,6 @@
 namespace eaw {
 namespace {
 
-constexpr int kMaxName = 19;
 const char* const kDefaultNames[kChannels] = {"Input A",  "Input B",  "Output 1", "Output 2", "Output 3",
                                               "Output 4", "Output 5", "Output 6", "Output 7", "Output 8"};
 
@@ -24,25 +23,21 @@ BEGIN_MESSAGE_MAP(CConfigDlg, plugin::CNamedConfigDlg)
 END_MESSAGE_MAP()
 
 CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent)
-    : CNamedConfigDlg({IDD_EAW_CONFIG, kIdentity.longName, IDC_EAW_DEVICE_NAME, IDC_EAW_SYSTEM_CONTROL},
+    : CNamedConfigDlg({.templateId = IDD_EAW_CONFIG,
+                       .longName = kIdentity.longName,
+                       .deviceNameId = IDC_EAW_DEVICE_NAME,
+                       .systemControlId = IDC_EAW_SYSTEM_CONTROL,
+                       .firstShowId = IDC_EAW_SHOW_FIRST,
+                       .firstNameId = IDC_EAW_NAME_FIRST,
+                       .channels = kChannels},
                       plugin::ConfigActionsOf(device), parent) {}
 
 void CConfigDlg::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
-  DDX_Text(dx, IDC_EAW_DEVICE_NAME, m_deviceName);
-  DDV_MaxChars(dx, m_deviceName, kMaxName);
+  ExchangeDeviceName(dx);
   DDX_Text(dx, IDC_EAW_UNIT_ID, m_unitId);
   // The processor's device number holds units 1 to 16.
   DDV_MinMaxInt(dx, m_unitId, 1, 16);
-  for (int c = 0; c < kChannels; ++c) {
-    DDX_Check(dx, IDC_EAW_SHOW_FIRST + c, m_show[c]);
-    DDX_Text(dx, IDC_EAW_NAME_FIRST + c, m_channelNames[c]);
-    DDV_MaxChars(dx, m_channelNames[c], kMaxName);
-  }
-}
-
-std::vector<plugin::ConfigChannel> CConfigDlg::CheckedChannels() const {
-  return plugin::ConfigChannels(m_channelNames, m_show, kChannels);
+  ExchangeChannels(dx);
 }
 
 BOOL CConfigDlg::OnInitDialog() {

@@ -5,10 +5,7 @@
 // after OK.
 #pragma once
 
-#include <afx/CString.h>
 #include <named_config_dlg.h>
-
-#include <vector>
 
 #include "eaw_model.h"
 
@@ -25,13 +22,10 @@ public:
   int m_sameTypeCount = 0;
   int m_portNumber = 1;
   int m_serial = 0;
-  CString m_channelNames[kChannels];
-  int m_show[kChannels] = {};
   int m_unitId = 1;
 
 protected:
   void DoDataExchange(CDataExchange* dx) override;
-  std::vector<plugin::ConfigChannel> CheckedChannels() const override;
 
 private:
   void EnablePorts();

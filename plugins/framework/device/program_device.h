@@ -29,6 +29,8 @@ struct ProgramFileForm {
   const char* kind = "";
   // Whether a file that cannot be read is refused aloud as well (else only a foreign one is).
   bool sayUnreadable = false;
+  // Whether storing through the save dialog answers 1 whatever the dialog and the write did.
+  bool storeAnswersOne = false;
 };
 
 class ProgramDevice : public DeviceObject {
@@ -65,7 +67,7 @@ protected:
   void SaveValues(CConfig& config, const char* key) override;
 
   // EQ program files through the dialogs, starting in the folder last used: 0 when cancelled,
-  // else the answer of StoreToFile or RecallFromFile.
+  // else the answer of StoreToFile or RecallFromFile (a store: 1 when the form says so).
   int StoreProgramToDisk(const ProgramFileForm& form);
   int RecallProgramFromDisk(const ProgramFileForm& form);
   virtual int StoreToFile(const std::string&, const std::string&) { return 0; }

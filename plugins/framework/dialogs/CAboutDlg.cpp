@@ -71,6 +71,10 @@ HRESULT ShowAboutBox(const AboutContents& contents, HWND parent) {
   return S_OK;
 }
 
+AboutContents NamedAboutContents(UINT templateId, int logoId, const char* logoName, const char* longName) {
+  return {templateId, logoId, logoName, longName, ModuleVersionText(), longName};
+}
+
 CString ModuleVersionText() {
   CString version;
   version.LoadString(2);

@@ -48,4 +48,7 @@ HRESULT ShowAboutBox(DialogDevice& device);
 HRESULT ShowAboutBox(const AboutContents& contents, HWND parent);
 // The version line of the plug-in whose resources are current: its string 2 after "DLL Version".
 CString ModuleVersionText();
+// The contents of a plug-in's own About template that names the device by the plug-in's long name
+// and shows the version line of the resources current.
+AboutContents NamedAboutContents(UINT templateId, int logoId, const char* logoName, const char* longName);
 }  // namespace plugin

@@ -1,6 +1,9 @@
 #include "named_config_dlg.h"
 
+#include <afx/DDX.h>
 #include <win32/controls.h>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -27,6 +30,29 @@ BOOL CNamedConfigDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   return CDialog::OnCommand(wParam, lParam);
+}
+
+void CNamedConfigDlg::DoDataExchange(CDataExchange* dx) {
+  ExchangeDeviceName(dx);
+  ExchangeChannels(dx);
+}
+
+void CNamedConfigDlg::ExchangeDeviceName(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Text(dx, m_form.deviceNameId, m_deviceName);
+  DDV_MaxChars(dx, m_deviceName, m_form.maxName);
+}
+
+void CNamedConfigDlg::ExchangeChannels(CDataExchange* dx) {
+  for (int c = 0; c < std::min(m_form.channels, NamedConfigForm::kMaxChannels); ++c) {
+    DDX_Check(dx, m_form.firstShowId + c, m_show[c]);
+    DDX_Text(dx, m_form.firstNameId + c, m_channelNames[c]);
+    DDV_MaxChars(dx, m_channelNames[c], m_form.maxName);
+  }
+}
+
+std::vector<ConfigChannel> CNamedConfigDlg::CheckedChannels() const {
+  return ConfigChannels(m_channelNames, m_show, std::min(m_form.channels, NamedConfigForm::kMaxChannels));
 }
 
 bool CNamedConfigDlg::NameInUse(const std::string& name) const {

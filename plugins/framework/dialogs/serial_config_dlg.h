@@ -91,6 +91,8 @@ private:
 };
 
 namespace plugin {
+// The port text of a device reached by port and unit ID: "COM <port>, ID <unit>".
+std::string ComPortUnitText(const SerialConfigValues& values);
 // IEqDevice::Configure of a serial device: runs the dialog over the host's
 // records from values, and after OK writes portText(values) into the host's
 // buffer and hands back the records (kept until the next call); values then

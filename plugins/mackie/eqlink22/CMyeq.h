@@ -121,6 +121,7 @@ public:
   void Notify(DWORD flag) { NotifyHostIfEnabled(flag); }
   void ReadSoon() { m_refreshTimer = kSoonMs; }
   void SetConfigFromPanel() { m_configFromPanel = true; }
+  bool ConfigFromPanel() const { return m_configFromPanel; }
   mackie::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
   void SystemControlClosed() { m_systemControl.Forget(); }
 

@@ -11,7 +11,6 @@
 namespace ramsa {
 namespace {
 
-constexpr int kMaxName = 19;
 const char* const kDefaultNames[kChannels] = {"Input A", "Input B", "Output 1", "Output 2", "Output 3", "Output 4"};
 const char* const kConfigurationNames[kConfigurations] = {"X-Over 1", "X-Over 2", "X-Over 3",
                                                           "Delay 1",  "Delay 2",  "Delay 3"};
@@ -28,25 +27,23 @@ END_MESSAGE_MAP()
 
 // OK leaves the System Control window open; its button opens it only once the names are accepted.
 CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent)
-    : CNamedConfigDlg({IDD_RAMSA_CONFIG, kIdentity.longName, IDC_RAMSA_DEVICE_NAME, IDC_RAMSA_SYSTEM_CONTROL, false, true},
+    : CNamedConfigDlg({.templateId = IDD_RAMSA_CONFIG,
+                       .longName = kIdentity.longName,
+                       .deviceNameId = IDC_RAMSA_DEVICE_NAME,
+                       .systemControlId = IDC_RAMSA_SYSTEM_CONTROL,
+                       .firstShowId = IDC_RAMSA_SHOW1,
+                       .firstNameId = IDC_RAMSA_NAME1,
+                       .channels = kChannels,
+                       .okClosesSystemControl = false,
+                       .systemControlOnlyWhenAccepted = true},
                       plugin::ConfigActionsOf(device), parent),
       m_device(device) {}
 
 void CConfigDlg::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
-  DDX_Text(dx, IDC_RAMSA_DEVICE_NAME, m_deviceName);
-  DDV_MaxChars(dx, m_deviceName, kMaxName);
+  ExchangeDeviceName(dx);
   DDX_Text(dx, IDC_RAMSA_UNIT_ID, m_unitId);
   DDV_MinMaxInt(dx, m_unitId, 0, 0xFFFF);
-  for (int c = 0; c < kChannels; ++c) {
-    DDX_Check(dx, IDC_RAMSA_SHOW1 + c, m_show[c]);
-    DDX_Text(dx, IDC_RAMSA_NAME1 + c, m_channelNames[c]);
-    DDV_MaxChars(dx, m_channelNames[c], kMaxName);
-  }
-}
-
-std::vector<plugin::ConfigChannel> CConfigDlg::CheckedChannels() const {
-  return plugin::ConfigChannels(m_channelNames, m_show, kChannels);
+  ExchangeChannels(dx);
 }
 
 BOOL CConfigDlg::OnInitDialog() {

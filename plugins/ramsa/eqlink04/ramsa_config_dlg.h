@@ -4,10 +4,7 @@
 // output routing, which change the unit at once.
 #pragma once
 
-#include <afx/CString.h>
 #include <named_config_dlg.h>
-
-#include <vector>
 
 #include "ramsa_image.h"
 
@@ -27,12 +24,9 @@ public:
   int m_portNumber = 1;  // 1 to 4
   int m_speed = 38400;
   int m_unitId = 1;
-  CString m_channelNames[kChannels];
-  int m_show[kChannels] = {};
 
 protected:
   void DoDataExchange(CDataExchange* dx) override;
-  std::vector<plugin::ConfigChannel> CheckedChannels() const override;
 
 private:
   void ShowRouting();

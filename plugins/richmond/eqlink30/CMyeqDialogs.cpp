@@ -19,6 +19,7 @@ namespace {
 plugin::ProgramFileForm FileForm() {
   plugin::ProgramFileForm form;
   form.dialogs.previewSeparator = " ";
+  form.storeAnswersOne = true;
   return form;
 }
 
@@ -41,11 +42,7 @@ void CMyeq::DoStoreDialog() {
   dialog.DoModal();
 }
 
-// 1 whatever the save dialog did.
-int CMyeq::StoreToDisk() {
-  StoreProgramToDisk(FileForm());
-  return 1;
-}
+int CMyeq::StoreToDisk() { return StoreProgramToDisk(FileForm()); }
 
 int CMyeq::RecallFromDisk(bool inputs, bool outputs) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());

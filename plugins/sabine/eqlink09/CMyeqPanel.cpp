@@ -186,7 +186,7 @@ void CMyeq::SetPanelFrequency(int handle, int hz) {
 
 HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  plugin::AboutContents contents{IDD_SABINE_ABOUT, IDC_SABINE_LOGO, "SABINELOGO", kIdentity.longName,
-                                 plugin::ModuleVersionText(), kIdentity.longName};
+  const plugin::AboutContents contents =
+      plugin::NamedAboutContents(IDD_SABINE_ABOUT, IDC_SABINE_LOGO, "SABINELOGO", kIdentity.longName);
   return plugin::ShowAboutBox(contents, m_mainWindow);
 }

@@ -1,10 +1,10 @@
 #include "sabine_config_dlg.h"
 
-#include <afx/DDX.h>
 #include <afx/MessageMap.h>
 #include <config_names.h>
 #include <win32/controls.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -13,7 +13,6 @@
 
 namespace sabine {
 namespace {
-constexpr int kMaxName = 19;
 constexpr int kNameRounds = 1000;
 }  // namespace
 
@@ -24,42 +23,31 @@ BEGIN_MESSAGE_MAP(CConfigDlg, plugin::CNamedConfigDlg)
 END_MESSAGE_MAP()
 
 CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent)
-    : CNamedConfigDlg({IDD_SABINE_CONFIG, kIdentity.longName, IDC_SABINE_DEVICE_NAME, IDC_SABINE_SYSTEM_CONTROL},
+    : CNamedConfigDlg({.templateId = IDD_SABINE_CONFIG,
+                       .longName = kIdentity.longName,
+                       .deviceNameId = IDC_SABINE_DEVICE_NAME,
+                       .systemControlId = IDC_SABINE_SYSTEM_CONTROL,
+                       .firstShowId = IDC_SABINE_SHOW_A,
+                       .firstNameId = IDC_SABINE_NAME_A,
+                       .channels = kChannels},
                       plugin::ConfigActionsOf(device), parent),
       m_device(device) {}
 
-void CConfigDlg::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
-  DDX_Text(dx, IDC_SABINE_DEVICE_NAME, m_deviceName);
-  DDV_MaxChars(dx, m_deviceName, kMaxName);
-  DDX_Check(dx, IDC_SABINE_SHOW_A, m_showA);
-  DDX_Text(dx, IDC_SABINE_NAME_A, m_nameA);
-  DDV_MaxChars(dx, m_nameA, kMaxName);
-  DDX_Check(dx, IDC_SABINE_SHOW_B, m_showB);
-  DDX_Text(dx, IDC_SABINE_NAME_B, m_nameB);
-  DDV_MaxChars(dx, m_nameB, kMaxName);
-}
-
-std::vector<plugin::ConfigChannel> CConfigDlg::CheckedChannels() const {
-  return {{static_cast<const char*>(m_nameA), m_showA != 0}, {static_cast<const char*>(m_nameB), m_showB != 0}};
-}
-
 BOOL CConfigDlg::OnInitDialog() {
   CNamedConfigDlg::OnInitDialog();
-  m_savedShowA = m_showA;
-  m_savedShowB = m_showB;
+  std::copy(m_show, m_show + kChannels, m_savedShow);
   FillUnitList();
   if (m_portNumber >= 1 && m_portNumber <= kPorts)
     CheckRadioButton(IDC_SABINE_COM1, IDC_SABINE_COM1 + kPorts - 1, IDC_SABINE_COM1 + m_portNumber - 1);
   if (m_deviceName.IsEmpty()) {
     // A device being added: both channels shown, the first free default name.
-    m_showA = m_showB = 1;
+    std::fill(m_show, m_show + kChannels, 1);
     for (int n = m_deviceCount, round = 0; round < kNameRounds; ++n, ++round) {
       char name[32];
       std::snprintf(name, sizeof name, "GRAPHI-Q%d", n);
       m_deviceName = name;
-      m_nameA = "Channel A";
-      m_nameB = "Channel B";
+      m_channelNames[0] = "Channel A";
+      m_channelNames[1] = "Channel B";
       if (!NameInUse(name)) break;
     }
   }
@@ -80,14 +68,13 @@ void CConfigDlg::FillUnitList() {
   if (units.empty()) {
     m_unitId = 0;
     m_channelCount = 1;
-    m_showA = m_showB = 1;
+    std::fill(m_show, m_show + kChannels, 1);
     return;
   }
   for (size_t i = 0; i < units.size(); ++i) {
     if (m_device.UnitId() > 0 && units[i].unitId == m_device.UnitId()) {
       TakeUnit(static_cast<int>(i));
-      m_showA = m_savedShowA;
-      m_showB = m_savedShowB;
+      std::copy(m_savedShow, m_savedShow + kChannels, m_show);
       return;
     }
   }
@@ -99,7 +86,7 @@ void CConfigDlg::TakeUnit(int index) {
   ::SendDlgItemMessageA(m_hWnd, IDC_SABINE_UNIT_LIST, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
   m_unitId = unit.unitId;
   m_channelCount = unit.channels;
-  m_showA = m_showB = 1;
+  std::fill(m_show, m_show + kChannels, 1);
 }
 
 void CConfigDlg::OnPortRadio(UINT id) {

@@ -5,10 +5,9 @@
 // the members and reads them after OK.
 #pragma once
 
-#include <afx/CString.h>
 #include <named_config_dlg.h>
 
-#include <vector>
+#include "sabine_channel.h"
 
 class CMyeq;
 
@@ -24,12 +23,6 @@ public:
   int m_portNumber = 1;
   int m_unitId = 0;
   int m_channelCount = 1;
-  CString m_nameA, m_nameB;
-  int m_showA = 0, m_showB = 0;
-
-protected:
-  void DoDataExchange(CDataExchange* dx) override;
-  std::vector<plugin::ConfigChannel> CheckedChannels() const override;
 
 private:
   // The units discovered on the dialog's port, one chosen.
@@ -41,7 +34,7 @@ private:
   DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;
-  int m_savedShowA = 0, m_savedShowB = 0;
+  int m_savedShow[kChannels] = {};
 };
 
 }  // namespace sabine

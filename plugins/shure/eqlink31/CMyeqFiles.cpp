@@ -13,14 +13,13 @@ using namespace dfr;
 
 namespace {
 const plugin::ProgramFileForm kFiles = {
-    {"Tessra EQ Programs (*.eqp) |*.eqp|| ", IDC_DFR_COMMENT, IDC_DFR_PREVIEW, ", ", &PreviewFile}, kImageSize, kDeviceTag};
+    .dialogs = {"Tessra EQ Programs (*.eqp) |*.eqp|| ", IDC_DFR_COMMENT, IDC_DFR_PREVIEW, ", ", &PreviewFile},
+    .largest = kImageSize,
+    .kind = kDeviceTag,
+    .storeAnswersOne = true};
 }  // namespace
 
-// 1 whatever the save dialog did.
-int CMyeq::StoreToDisk() {
-  StoreProgramToDisk(kFiles);
-  return 1;
-}
+int CMyeq::StoreToDisk() { return StoreProgramToDisk(kFiles); }
 
 int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
 

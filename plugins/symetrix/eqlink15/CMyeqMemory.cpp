@@ -82,13 +82,10 @@ void CMyeq::DoStoreDialog() {
 
 void CMyeq::RecallWithSaveNote() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (!m_noLoadSaveWarn) {
-    CSaveFirstNoteDlg note(CWnd::FromHandle(m_mainWindow));
-    const INT_PTR answer = note.DoModal();
-    m_noLoadSaveWarn = note.m_dontShow != 0;
-    if (answer == IDCANCEL) return;
-    if (answer == IDC_SYMETRIX_NOTE_YES) DoStoreDialog();
-  }
+  CSaveFirstNoteDlg note(CWnd::FromHandle(m_mainWindow));
+  const auto answer = note.AskUnless(&m_noLoadSaveWarn, CYesNoNoteDlg::Answer::kRecallOnly);
+  if (answer == CYesNoNoteDlg::Answer::kCancel) return;
+  if (answer == CYesNoNoteDlg::Answer::kStoreFirst) DoStoreDialog();
   BusyScope busy(m_host, 1);
   DoRecallDialog();
 }

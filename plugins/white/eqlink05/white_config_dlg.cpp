@@ -1,6 +1,5 @@
 #include "white_config_dlg.h"
 
-#include <afx/DDX.h>
 #include <afx/MessageMap.h>
 #include <config_names.h>
 #include <win32/controls.h>
@@ -15,7 +14,6 @@
 
 namespace white {
 namespace {
-constexpr int kMaxName = 19;
 const char* const kDefaultNames[kChannels] = {"Input 1",  "Input 2",  "Output A", "Output B",
                                               "Output C", "Output D", "Output E", "Output F"};
 }  // namespace
@@ -27,20 +25,15 @@ BEGIN_MESSAGE_MAP(CConfigDlg, plugin::CNamedConfigDlg)
 END_MESSAGE_MAP()
 
 CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent)
-    : CNamedConfigDlg({IDD_WHITE_CONFIG, kIdentity.longName, IDC_WHITE_DEVICE_NAME, IDC_WHITE_SYSTEM_CONTROL},
+    : CNamedConfigDlg({.templateId = IDD_WHITE_CONFIG,
+                       .longName = kIdentity.longName,
+                       .deviceNameId = IDC_WHITE_DEVICE_NAME,
+                       .systemControlId = IDC_WHITE_SYSTEM_CONTROL,
+                       .firstShowId = IDC_WHITE_SHOW1,
+                       .firstNameId = IDC_WHITE_NAME1,
+                       .channels = kChannels},
                       plugin::ConfigActionsOf(device), parent),
       m_device(device) {}
-
-void CConfigDlg::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
-  DDX_Text(dx, IDC_WHITE_DEVICE_NAME, m_deviceName);
-  DDV_MaxChars(dx, m_deviceName, kMaxName);
-  for (int r = 0; r < kChannels; ++r) {
-    DDX_Check(dx, IDC_WHITE_SHOW1 + r, m_show[r]);
-    DDX_Text(dx, IDC_WHITE_NAME1 + r, m_channelNames[r]);
-    DDV_MaxChars(dx, m_channelNames[r], kMaxName);
-  }
-}
 
 std::vector<plugin::ConfigChannel> CConfigDlg::CheckedChannels() const {
   return plugin::ConfigChannels(m_channelNames, m_show, kInputs + std::clamp(m_channelCount, 0, kOutputs));

@@ -6,7 +6,6 @@
 // fills the members and reads them after OK.
 #pragma once
 
-#include <afx/CString.h>
 #include <named_config_dlg.h>
 
 #include <vector>
@@ -27,11 +26,8 @@ public:
   int m_portNumber = 1;
   int m_unitId = 0;
   int m_channelCount = 6;
-  CString m_channelNames[kChannels];
-  int m_show[kChannels] = {};
 
 protected:
-  void DoDataExchange(CDataExchange* dx) override;
   // Only the inputs and the outputs the unit has take part.
   std::vector<plugin::ConfigChannel> CheckedChannels() const override;
 
