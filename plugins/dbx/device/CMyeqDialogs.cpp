@@ -92,10 +92,6 @@ void CMyeq::RunRecallSequence() {
   plugin::RunMemoryDialogBusy(*this, false, nullptr);
 }
 
-int CMyeq::StoreToDisk() { return StoreProgramToDisk({}); }
-
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk({}); }
-
 HRESULT CMyeq::OpenSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   return plugin::OpenModelessWindow(

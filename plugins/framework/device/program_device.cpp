@@ -38,6 +38,11 @@ std::string ProgramDevice::ProgramNameOf(const std::string& path, const std::str
   return (comment.empty() ? EqpFileTitle(path) : comment).substr(0, max);
 }
 
+const ProgramFileForm& ProgramDevice::ProgramFiles() const {
+  static const ProgramFileForm kCommon;
+  return kCommon;
+}
+
 int ProgramDevice::StoreProgramToDisk(const ProgramFileForm& form) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   std::string path, comment;

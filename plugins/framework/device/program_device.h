@@ -48,6 +48,11 @@ public:
   WindowPlace& EqWindowPlace() { return m_mainPlace; }
   WindowPlace& ControlPlace() { return m_controlPlace; }
 
+  // EQ program files through the dialogs in the device's form (ProgramFiles): 0 when cancelled,
+  // else what StoreToFile or RecallFromFile answered (a store: 1 when the form says so).
+  int StoreToDisk() { return StoreProgramToDisk(ProgramFiles()); }
+  int RecallFromDisk() { return RecallProgramFromDisk(ProgramFiles()); }
+
   // The name a program stored to or recalled from path takes: the comment, or the file's title
   // when the comment is empty, cut to at most max characters.
   static std::string ProgramNameOf(const std::string& path, const std::string& comment,
@@ -70,6 +75,8 @@ protected:
   // else the answer of StoreToFile or RecallFromFile (a store: 1 when the form says so).
   int StoreProgramToDisk(const ProgramFileForm& form);
   int RecallProgramFromDisk(const ProgramFileForm& form);
+  // What the device's EQ program files differ in (the common form unless the device says otherwise).
+  virtual const ProgramFileForm& ProgramFiles() const;
   virtual int StoreToFile(const std::string&, const std::string&) { return 0; }
   virtual int RecallFromFile(const std::string&) { return 0; }
   // Writes the file whole (a failure is shown and false comes back, nothing else changed); once

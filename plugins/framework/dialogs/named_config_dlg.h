@@ -55,6 +55,7 @@ protected:
   void ExchangeDeviceName(CDataExchange* dx);
   void ExchangeChannels(CDataExchange* dx);
 
+  const NamedConfigForm& Form() const { return m_form; }
   // Whether the host answers that name belongs to another device.
   bool NameInUse(const std::string& name) const;
   // The channels the names rule counts, from the fields as read: all of the form's.

@@ -46,9 +46,7 @@ const plugin::ProgramFileForm kFiles = {
     .storeAnswersOne = true};
 }  // namespace
 
-int CMyeq::StoreToDisk() { return StoreProgramToDisk(kFiles); }
-
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
+const plugin::ProgramFileForm& CMyeq::ProgramFiles() const { return kFiles; }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   const std::string text = ProgramNameOf(path, comment);

@@ -18,9 +18,7 @@ const plugin::ProgramFileForm kFiles = {
     .storeAnswersOne = true};
 }  // namespace
 
-int CMyeq::StoreToDisk() { return StoreProgramToDisk(kFiles); }
-
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
+const plugin::ProgramFileForm& CMyeq::ProgramFiles() const { return kFiles; }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   // Nothing unwritten counts as stored: the program keeps its name and its modified mark.

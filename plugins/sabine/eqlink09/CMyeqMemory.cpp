@@ -90,9 +90,10 @@ void CMyeq::QueueWholeState() {
   m_channelCount = channels;
 }
 
-int CMyeq::StoreToDisk() { return StoreProgramToDisk(FileForm()); }
-
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(FileForm()); }
+const plugin::ProgramFileForm& CMyeq::ProgramFiles() const {
+  static const plugin::ProgramFileForm kFiles = FileForm();
+  return kFiles;
+}
 
 void CMyeq::DoRecallDialog() { plugin::RunMemoryDialogBusy(*this, false, nullptr); }
 

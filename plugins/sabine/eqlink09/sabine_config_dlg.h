@@ -5,7 +5,7 @@
 // the members and reads them after OK.
 #pragma once
 
-#include <named_config_dlg.h>
+#include <discovery_config_dlg.h>
 
 #include "sabine_channel.h"
 
@@ -13,28 +13,13 @@ class CMyeq;
 
 namespace sabine {
 
-class CConfigDlg : public plugin::CNamedConfigDlg {
+class CConfigDlg : public plugin::CDiscoveryConfigDlg {
 public:
   CConfigDlg(CMyeq& device, CWnd* parent);
 
   BOOL OnInitDialog() override;
 
   int m_deviceCount = 0;
-  int m_portNumber = 1;
-  int m_unitId = 0;
-  int m_channelCount = 1;
-
-private:
-  // The units discovered on the dialog's port, one chosen.
-  void FillUnitList();
-  void TakeUnit(int index);
-  void OnPortRadio(UINT id);
-  void OnDiscover();
-  void OnUnitChosen();
-  DECLARE_MESSAGE_MAP()
-
-  CMyeq& m_device;
-  int m_savedShow[kChannels] = {};
 };
 
 }  // namespace sabine

@@ -19,9 +19,7 @@ const plugin::ProgramFileForm kFiles = {
     .storeAnswersOne = true};
 }  // namespace
 
-int CMyeq::StoreToDisk() { return StoreProgramToDisk(kFiles); }
-
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
+const plugin::ProgramFileForm& CMyeq::ProgramFiles() const { return kFiles; }
 
 // The name is the file's header: the model takes it only once the file is written.
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {

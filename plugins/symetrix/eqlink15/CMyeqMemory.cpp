@@ -21,9 +21,7 @@ const plugin::ProgramFileForm kFiles = {
     {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_SYMETRIX_COMMENT, IDC_SYMETRIX_PREVIEW, " "}, kFileSize, kFileTag};
 }  // namespace
 
-int CMyeq::StoreToDisk() { return StoreProgramToDisk(kFiles); }
-
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
+const plugin::ProgramFileForm& CMyeq::ProgramFiles() const { return kFiles; }
 
 const char* CMyeq::MemoryName(int memory) const {
   return memory >= 1 && memory <= kMemories ? m_memoryNames[memory - 1] : "";

@@ -6,7 +6,7 @@
 // fills the members and reads them after OK.
 #pragma once
 
-#include <named_config_dlg.h>
+#include <discovery_config_dlg.h>
 
 #include <vector>
 
@@ -16,33 +16,22 @@ class CMyeq;
 
 namespace white {
 
-class CConfigDlg : public plugin::CNamedConfigDlg {
+class CConfigDlg : public plugin::CDiscoveryConfigDlg {
 public:
   CConfigDlg(CMyeq& device, CWnd* parent);
 
   BOOL OnInitDialog() override;
 
   int m_nameNumber = 0;
-  int m_portNumber = 1;
-  int m_unitId = 0;
-  int m_channelCount = 6;
 
 protected:
   // Only the inputs and the outputs the unit has take part.
   std::vector<plugin::ConfigChannel> CheckedChannels() const override;
+  // The rows of outputs the unit does not have are disabled.
+  void ShowFields() override;
 
 private:
-  void FillUnitList();
-  void TakeUnit(int index);
   void EnableChannelControls();
-  void Show();
-  void OnPortRadio(UINT id);
-  void OnDiscover();
-  void OnUnitChosen();
-  DECLARE_MESSAGE_MAP()
-
-  CMyeq& m_device;
-  int m_savedShow[kChannels] = {};
 };
 
 }  // namespace white
