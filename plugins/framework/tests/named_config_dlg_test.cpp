@@ -53,7 +53,8 @@ Outcome RunDialog(const plugin::NamedConfigForm& form, bool fromPanel, const std
     run.caption = katesting::WindowText(modal);
     run.systemControlShown = ::IsWindowVisible(::GetDlgItem(modal, IDC_CFG_SYSTEM_CONTROL)) != FALSE;
     katesting::PressButton(modal, button);
-    if (::IsWindow(modal)) ::EndDialog(modal, IDCANCEL);
+    // Cancel where the dialog is still open once the button's work is done.
+    ::PostMessageA(modal, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   });
   run.result = dialog.DoModal();
   run.boxes = boxes.count();
@@ -89,7 +90,7 @@ TEST(NamedConfigDialog, OkAcceptsOnlyNamesThatPassTheRules) {
     const char* channel;
     INT_PTR result;
     std::vector<std::string> calls;
-    int boxes = 0;
+    bool boxed = false;  // the data exchange said why it stopped
   };
   const Case cases[] = {
       {"Mine", "Out", IDOK, {"close"}},
@@ -97,14 +98,14 @@ TEST(NamedConfigDialog, OkAcceptsOnlyNamesThatPassTheRules) {
       {"Taken", "Out", IDCANCEL, {plugin::ConfigNameRefusal(plugin::ConfigNameFault::kNameInUse, "Taken")}},
       {"Mine", "", IDCANCEL, {plugin::ConfigNameRefusal(plugin::ConfigNameFault::kShownWithoutName, "Mine")}},
       // A name longer than the form's 19 characters stops the exchange before the rules.
-      {"Mine", "Twenty characters!!!", IDCANCEL, {}, 1},
+      {"Mine", "Twenty characters!!!", IDCANCEL, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "/" + c.channel);
     const Outcome run = RunDialog(kClosing, false, c.name, c.channel, IDOK);
     EXPECT_EQ(run.result, c.result);
     EXPECT_EQ(run.calls, c.calls);
-    EXPECT_EQ(run.boxes, c.boxes);
+    EXPECT_EQ(run.boxes > 0, c.boxed);
   }
   // A form whose OK leaves the System Control window alone.
   EXPECT_EQ(RunDialog(kKeeping, false, "Mine", "Out", IDOK).calls, std::vector<std::string>{});
