@@ -86,6 +86,9 @@ public:
   // EQ program files: 1 taken, 0 refused (a refusal of the other model's file is shown).
   int StoreToFile(const std::string& path, const std::string& comment) override;
   int RecallFromFile(const std::string& path) override;
+  // The file dialogs in the shared dialogs' style.
+  using plugin::DialogDevice::StoreToDisk;
+  using plugin::DialogDevice::RecallFromDisk;
 
   // The EQ panel: a window holding the panel's controls shows the model; the panel's own edits.
   void FillPanel(HWND window) override;

@@ -2,9 +2,11 @@
 // memories, the delay warning and the System Control window.
 #include <CAboutDlg.h>
 #include <CConfigDlg.h>
+#include <configure_scope.h>
 #include <dialog_ids.h>
 #include <eqp_file_dialogs.h>
 #include <afx/ModuleState.h>
+#include <modeless_window.h>
 #include <tqlog.h>
 
 #include <cstdio>
@@ -43,20 +45,9 @@ const char* CMyeq::DefaultChannelName(int channel) const {
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                          EqDeviceHandle device, HWND parent) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  const bool serial = m_serialMode;
-  const int comPort = m_comPort;
-  uint8_t midi[kChannels];
-  std::memcpy(midi, m_midi, sizeof midi);
-  auto restore = [&] {
-    m_serialMode = serial;
-    m_comPort = comPort;
-    std::memcpy(m_midi, midi, sizeof midi);
-    m_configureFromPanel = false;
-  };
-  if (!ParsePort(config)) {
-    restore();
-    return -1;
-  }
+  // The host applies the new port text through Connect.
+  const plugin::ConfigureScope scope(m_configureFromPanel, m_serialMode, m_comPort, m_midi);
+  if (!ParsePort(config)) return -1;
   CConfigDlg dialog(*this, CWnd::FromHandle(parent));
   dialog.m_sameTypeCount = static_cast<int>(sameTypeCount);
   dialog.m_deviceHandle = device;
@@ -74,8 +65,6 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
       result = dialog.HandOver(PortDescription(), config, length, count, entries, SameChannel, &m_configuredChannels);
     }
   }
-  // The host applies the new port text through Connect.
-  restore();
   return result;
 }
 
@@ -91,24 +80,16 @@ HRESULT CMyeq::About() {
   // The shared About template, without a hardware line.
   plugin::AboutContents contents{IDD_ABOUT_DEVICE, IDC_ABOUT_LOGO, "LOGO", m_identity.longName,
                                  CAboutDlg::VersionText(m_identity.version), "", IDC_ABOUT_VERSION, 0};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
 int CMyeq::DoRecallDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CProgramDlg dialog(*this, false, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
+  plugin::RunMemoryDialogBusy(*this, false, m_mainWindow);
   return 0;
 }
 
 int CMyeq::DoStoreDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CProgramDlg dialog(*this, true, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
+  plugin::RunMemoryDialogBusy(*this, true, m_mainWindow);
   return 0;
 }
 
@@ -150,25 +131,18 @@ std::string CMyeq::PrimaryName() const {
 
 HRESULT CMyeq::OpenSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_systemControl) {
-    ::SetFocus(m_systemControl->m_hWnd);
-    return S_OK;
-  }
-  auto* dialog = new CSystemControlDlg(*this);
-  m_systemControl = dialog;
-  if (!dialog->Create(IDD_ASHLY_SYSTEM_CONTROL, CWnd::FromHandle(m_mainWindow))) {
-    _log(1, "CMyeq::OpenSystemControl: the window could not be made\n");
-    m_systemControl = nullptr;
-    delete dialog;
-    return -1;
-  }
-  return S_OK;
+  const HRESULT result = plugin::OpenModelessWindow(
+      m_systemControl, [this] { return new CSystemControlDlg(*this); },
+      [this](CSystemControlDlg& dialog) {
+        return dialog.Create(IDD_ASHLY_SYSTEM_CONTROL, CWnd::FromHandle(m_mainWindow)) != FALSE;
+      });
+  if (result != S_OK) _log(1, "CMyeq::OpenSystemControl: the window could not be made\n");
+  return result;
 }
 
 HRESULT CMyeq::CloseSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_systemControl) m_systemControl->DestroyWindow();
-  return S_OK;
+  return plugin::CloseModelessWindow(m_systemControl);
 }
 
 void CMyeq::SystemControlGone(CSystemControlDlg* dialog) {

@@ -87,8 +87,8 @@ public:
   int StoreToFile(const std::string& path, const std::string& comment) override;
   // 1 when loaded and queued; another device's or a damaged file is refused with a message.
   int RecallFromFile(const std::string& path) override;
-  int StoreToDisk();
-  int RecallFromDisk();
+  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
+  const plugin::ProgramFileForm& ProgramFiles() const override;
 
   // The EQ panel (biamp_panel.h).
   void FillPanel(HWND panel) override;

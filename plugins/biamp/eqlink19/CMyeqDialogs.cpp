@@ -22,13 +22,9 @@ bool g_configuring = false;
 
 HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CString version;
-  version.LoadString(2);
-  plugin::AboutContents contents{IDD_BIAMP_ABOUT, IDC_BIAMP_LOGO, "BIAMPLOGO", kIdentity.longName,
-                                 CAboutDlg::VersionText(version), kIdentity.longName};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  const plugin::AboutContents contents =
+      plugin::NamedAboutContents(IDD_BIAMP_ABOUT, IDC_BIAMP_LOGO, "BIAMPLOGO", kIdentity.longName);
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
@@ -67,28 +63,15 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
   return result;
 }
 
-void CMyeq::DoRecallDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CMemoryDlg dialog(*this, false, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-}
+void CMyeq::DoRecallDialog() { plugin::RunMemoryDialogBusy(*this, false, m_mainWindow); }
 
-void CMyeq::DoStoreDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CMemoryDlg dialog(*this, true, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-}
+void CMyeq::DoStoreDialog() { plugin::RunMemoryDialogBusy(*this, true, m_mainWindow); }
 
 void CMyeq::RecallWithSaveNote() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (!m_noLoadSaveWarn) {
-    CSaveFirstNoteDlg note(CWnd::FromHandle(m_mainWindow));
-    const INT_PTR answer = note.DoModal();
-    m_noLoadSaveWarn = note.m_dontShow != 0;
-    if (answer != IDC_BIAMP_NOTE_YES && answer != IDC_BIAMP_NOTE_NO) return;
-    if (answer == IDC_BIAMP_NOTE_YES) DoStoreDialog();
-  }
+  CSaveFirstNoteDlg note(CWnd::FromHandle(m_mainWindow));
+  const auto answer = note.AskUnless(&m_noLoadSaveWarn, CYesNoNoteDlg::Answer::kCancel);
+  if (answer == CYesNoNoteDlg::Answer::kCancel) return;
+  if (answer == CYesNoNoteDlg::Answer::kStoreFirst) DoStoreDialog();
   DoRecallDialog();
 }

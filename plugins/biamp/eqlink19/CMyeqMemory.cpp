@@ -13,16 +13,13 @@ using namespace biamp;
 
 namespace {
 const plugin::ProgramFileForm kFiles = {
-    {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_BIAMP_COMMENT, IDC_BIAMP_PREVIEW, " "}, kFileSize, kFileTag};
+    .dialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_BIAMP_COMMENT, IDC_BIAMP_PREVIEW, " "},
+    .largest = kFileSize,
+    .kind = kFileTag,
+    .storeAnswersOne = true};
 }  // namespace
 
-// 1 whatever the save dialog did.
-int CMyeq::StoreToDisk() {
-  StoreProgramToDisk(kFiles);
-  return 1;
-}
-
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
+const plugin::ProgramFileForm& CMyeq::ProgramFiles() const { return kFiles; }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   const std::string name = ProgramNameOf(path, comment);

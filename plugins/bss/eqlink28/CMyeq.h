@@ -95,6 +95,9 @@ public:
   int StoreProgram(int program);
   int StoreToFile(const std::string& path, const std::string& comment) override;
   int RecallFromFile(const std::string& path) override;
+  // The file dialogs in the shared dialogs' style.
+  using plugin::DialogDevice::StoreToDisk;
+  using plugin::DialogDevice::RecallFromDisk;
 
   // System Control: the values of side 0 (Left) or 1 (Right) as the dialog shows them, and the
   // parameter writes of the fields that differ from them (carried to the partner while linked).

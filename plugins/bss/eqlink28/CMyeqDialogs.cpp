@@ -3,7 +3,10 @@
 #include <CAboutDlg.h>
 #include <CConfigDlg.h>
 #include <CMemoryDlg.h>
+#include <configure_scope.h>
+#include <device_memory_dialog.h>
 #include <afx/ModuleState.h>
+#include <modeless_window.h>
 #include <bss_sysex.h>
 #include <eqp_file_dialogs.h>
 #include <tqlog.h>
@@ -38,15 +41,9 @@ const char* CMyeq::DefaultChannelName(int channel) const {
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                          EqDeviceHandle device, HWND parent) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  const uint8_t channel = m_channel;
-  auto restore = [&] {
-    m_channel = channel;
-    m_configureFromPanel = false;
-  };
-  if (!ParsePort(config)) {
-    restore();
-    return -1;
-  }
+  // The host applies the new MIDI channel through Connect.
+  const plugin::ConfigureScope scope(m_configureFromPanel, m_channel);
+  if (!ParsePort(config)) return -1;
   CConfigDlg dialog(*this, CWnd::FromHandle(parent));
   dialog.m_sameTypeCount = static_cast<int>(sameTypeCount);
   dialog.m_deviceHandle = device;
@@ -57,7 +54,6 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
     m_channel = static_cast<uint8_t>(dialog.m_midiChannel - 1);
     result = dialog.HandOver(PortDescription(), config, length, count, entries, SameChannel, &m_configuredChannels);
   }
-  restore();
   return result;
 }
 
@@ -99,17 +95,13 @@ bool CMyeq::StoreMemory(int memory, const uint8_t codes[8]) {
 
 int CMyeq::DoRecallDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CRecallMemoryDlg dialog(*this);
-  dialog.DoModal();
+  plugin::RunBusyDialog<CRecallMemoryDlg>(*this, *this);
   return 0;
 }
 
 int CMyeq::DoStoreDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CStoreMemoryDlg dialog(*this);
-  dialog.DoModal();
+  plugin::RunBusyDialog<CStoreMemoryDlg>(*this, *this);
   return 0;
 }
 
@@ -119,25 +111,18 @@ HRESULT CMyeq::About() { return plugin::ShowAboutBox(*this); }
 
 HRESULT CMyeq::OpenSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_systemControl) {
-    ::SetFocus(m_systemControl->m_hWnd);
-    return S_OK;
-  }
-  auto* dialog = new jbl::CSystemControlDlg(*this);
-  m_systemControl = dialog;
-  if (!dialog->Create(IDD_JBL_SYSTEM_CONTROL, CWnd::FromHandle(m_mainWindow))) {
-    _log(1, "CMyeq::OpenSystemControl: the window could not be made\n");
-    m_systemControl = nullptr;
-    delete dialog;
-    return -1;
-  }
-  return S_OK;
+  const HRESULT result = plugin::OpenModelessWindow(
+      m_systemControl, [this] { return new jbl::CSystemControlDlg(*this); },
+      [this](jbl::CSystemControlDlg& dialog) {
+        return dialog.Create(IDD_JBL_SYSTEM_CONTROL, CWnd::FromHandle(m_mainWindow)) != FALSE;
+      });
+  if (result != S_OK) _log(1, "CMyeq::OpenSystemControl: the window could not be made\n");
+  return result;
 }
 
 HRESULT CMyeq::CloseSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_systemControl) m_systemControl->DestroyWindow();
-  return S_OK;
+  return plugin::CloseModelessWindow(m_systemControl);
 }
 
 HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl ? S_OK : -1; }

@@ -70,9 +70,7 @@ HRESULT CMyeq::About() {
                                  m_identity.longName,
                                  CAboutDlg::VersionText(m_identity.version),
                                  CAboutDlg::HardwareText(detected ? unit : "VARICURVE", detected, m_hardwareVersion)};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
 void CMyeq::DoRecallDialog() {

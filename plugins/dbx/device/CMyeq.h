@@ -86,8 +86,6 @@ public:
   // and the EQ program files through the file dialogs (1 when written or loaded).
   void RunRecallSequence();
   void RunStoreDialog();
-  int StoreToDisk();
-  int RecallFromDisk();
   // What the dialogs read and set.
   static constexpr const char* kLogoName = "DBXLOGO";
   const char* LongName() const { return m_identity.longName; }

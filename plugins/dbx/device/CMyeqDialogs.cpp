@@ -2,6 +2,7 @@
 // memories with the note that offers to store first, and EQ program files
 // through the file dialogs.
 #include <afx/ModuleState.h>
+#include <modeless_window.h>
 #include <eqp_file_dialogs.h>
 #include <tqlog.h>
 
@@ -77,12 +78,7 @@ HRESULT CMyeq::About() {
   return S_OK;
 }
 
-void CMyeq::RunStoreDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  dbx::CStoreMemoryDlg dialog(*this);
-  dialog.DoModal();
-}
+void CMyeq::RunStoreDialog() { plugin::RunMemoryDialogBusy(*this, true, nullptr); }
 
 void CMyeq::RunRecallSequence() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
@@ -93,38 +89,19 @@ void CMyeq::RunRecallSequence() {
     m_noLoadSaveWarning = note.m_dontAsk;
     if (note.m_result == IDC_DBX_NOTE_YES) RunStoreDialog();
   }
-  BusyScope busy(m_host, 1);
-  dbx::CRecallMemoryDlg dialog(*this);
-  dialog.DoModal();
+  plugin::RunMemoryDialogBusy(*this, false, nullptr);
 }
-
-int CMyeq::StoreToDisk() { return StoreProgramToDisk({}); }
-
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk({}); }
 
 HRESULT CMyeq::OpenSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_systemControl) {
-    m_systemControl->SetFocus();
-    return S_OK;
-  }
-  auto* window = new dbx::CSystemControlDlg(*this);
-  m_systemControl = window;
-  if (!window->CreateWindowFor()) {
-    // A window made and gone again has deleted its object already.
-    if (m_systemControl == window) {
-      m_systemControl = nullptr;
-      delete window;
-    }
-    return -1;
-  }
-  return S_OK;
+  return plugin::OpenModelessWindow(
+      m_systemControl, [this] { return new dbx::CSystemControlDlg(*this); },
+      [](dbx::CSystemControlDlg& window) { return window.CreateWindowFor(); });
 }
 
 HRESULT CMyeq::CloseSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_systemControl) m_systemControl->DestroyWindow();
-  return S_OK;
+  return plugin::CloseModelessWindow(m_systemControl);
 }
 
 HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl ? S_OK : -1; }

@@ -100,9 +100,8 @@ public:
   // file removed, the modified state kept); 1 when read and sent.
   int StoreToFile(const std::string& path, const std::string& comment) override;
   int RecallFromFile(const std::string& path) override;
-  // The same through the save and open dialogs.
-  int StoreToDisk();
-  int RecallFromDisk();
+  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
+  const plugin::ProgramFileForm& ProgramFiles() const override;
 
   // The Recall Memory and Store Memory dialogs over the host's window.
   void DoRecallDialog();

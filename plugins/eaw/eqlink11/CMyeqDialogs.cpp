@@ -2,6 +2,8 @@
 // (local disk storage only) and About.
 #include <CAboutDlg.h>
 #include <CDiskMemoryDlg.h>
+#include <configure_scope.h>
+#include <device_memory_dialog.h>
 #include <afx/ModuleState.h>
 #include <config_names.h>
 #include <tqlog.h>
@@ -17,18 +19,8 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
                          EqDeviceHandle device, HWND parent) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   // The new settings take effect when the host opens or connects with the text handed back.
-  const bool serial = m_serial;
-  const int port = m_portNumber, unit = m_unitId;
-  auto restore = [&] {
-    m_serial = serial;
-    m_portNumber = port;
-    m_unitId = unit;
-    m_configFromPanel = false;
-  };
-  if (!ParsePortDescription(config)) {
-    restore();
-    return -1;
-  }
+  const plugin::ConfigureScope scope(m_configFromPanel, m_serial, m_portNumber, m_unitId);
+  if (!ParsePortDescription(config)) return -1;
   CConfigDlg dialog(*this, CWnd::FromHandle(parent));
   dialog.m_sameTypeCount = static_cast<int>(sameTypeCount);
   dialog.m_deviceRecord = device;
@@ -59,34 +51,26 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
       result = S_OK;
     }
   }
-  restore();
   return result;
 }
 
 void CMyeq::DoRecallDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CDiskMemoryDlg dialog(IDD_EAW_RECALL, IDC_EAW_RECALL_DISK, [this] { RecallFromDisk(); },
-                        CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
+  plugin::RunBusyDialog<CDiskMemoryDlg>(*this, IDD_EAW_RECALL, IDC_EAW_RECALL_DISK, [this] { RecallFromDisk(); },
+                                        CWnd::FromHandle(m_mainWindow));
 }
 
 void CMyeq::DoStoreDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CDiskMemoryDlg dialog(IDD_EAW_STORE, IDC_EAW_STORE_DISK, [this] { StoreToDisk(); }, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
+  plugin::RunBusyDialog<CDiskMemoryDlg>(*this, IDD_EAW_STORE, IDC_EAW_STORE_DISK, [this] { StoreToDisk(); },
+                                        CWnd::FromHandle(m_mainWindow));
 }
 
 HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CString version;
-  version.LoadString(2);
-  plugin::AboutContents contents{IDD_EAW_ABOUT, IDC_EAW_LOGO, kLogoName, kIdentity.longName,
-                                 CAboutDlg::VersionText(version), kIdentity.longName};
+  plugin::AboutContents contents =
+      plugin::NamedAboutContents(IDD_EAW_ABOUT, IDC_EAW_LOGO, kLogoName, kIdentity.longName);
   contents.versionId = IDC_EAW_ABOUT_VERSION;
   contents.deviceId = IDC_EAW_ABOUT_NAME;
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }

@@ -19,7 +19,10 @@ constexpr int kCommentEdit = 1067;
 constexpr int kPreviewText = 1005;
 
 const plugin::ProgramFileForm kFiles = {
-    {"Tessra EQ Memories (*.eqp) |*.eqp|| ", kCommentEdit, kPreviewText, " "}, kFileSize, kFileTag};
+    .dialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|| ", kCommentEdit, kPreviewText, " "},
+    .largest = kFileSize,
+    .kind = kFileTag,
+    .storeAnswersOne = true};
 }  // namespace
 
 void CMyeq::ShowLoadTimeNote() {
@@ -52,10 +55,4 @@ int CMyeq::RecallFromFile(const std::string& path) {
   return 1;
 }
 
-// 1 whatever the save dialog did.
-int CMyeq::StoreToDisk() {
-  StoreProgramToDisk(kFiles);
-  return 1;
-}
-
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
+const plugin::ProgramFileForm& CMyeq::ProgramFiles() const { return kFiles; }

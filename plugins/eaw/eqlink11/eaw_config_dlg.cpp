@@ -11,45 +11,37 @@
 namespace eaw {
 namespace {
 
-constexpr int kMaxName = 19;
 const char* const kDefaultNames[kChannels] = {"Input A",  "Input B",  "Output 1", "Output 2", "Output 3",
                                               "Output 4", "Output 5", "Output 6", "Output 7", "Output 8"};
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CConfigDlg, CDialog)
+BEGIN_MESSAGE_MAP(CConfigDlg, plugin::CNamedConfigDlg)
   ON_BN_CLICKED(IDC_EAW_MIDI, OnMidi)
   ON_BN_CLICKED(IDC_EAW_SERIAL, OnSerial)
   ON_COMMAND_RANGE(IDC_EAW_COM1, IDC_EAW_COM1 + 3, OnPortRadio)
-  ON_EN_KILLFOCUS(IDC_EAW_DEVICE_NAME, OnNameFocusLost)
-  ON_BN_CLICKED(IDC_EAW_SYSTEM_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
-CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent) : CDialog(IDD_EAW_CONFIG, parent), m_device(device) {}
+CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent)
+    : CNamedConfigDlg({.templateId = IDD_EAW_CONFIG,
+                       .longName = kIdentity.longName,
+                       .deviceNameId = IDC_EAW_DEVICE_NAME,
+                       .systemControlId = IDC_EAW_SYSTEM_CONTROL,
+                       .firstShowId = IDC_EAW_SHOW_FIRST,
+                       .firstNameId = IDC_EAW_NAME_FIRST,
+                       .channels = kChannels},
+                      plugin::ConfigActionsOf(device), parent) {}
 
 void CConfigDlg::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
-  DDX_Text(dx, IDC_EAW_DEVICE_NAME, m_deviceName);
-  DDV_MaxChars(dx, m_deviceName, kMaxName);
+  ExchangeDeviceName(dx);
   DDX_Text(dx, IDC_EAW_UNIT_ID, m_unitId);
   // The processor's device number holds units 1 to 16.
   DDV_MinMaxInt(dx, m_unitId, 1, 16);
-  for (int c = 0; c < kChannels; ++c) {
-    DDX_Check(dx, IDC_EAW_SHOW_FIRST + c, m_show[c]);
-    DDX_Text(dx, IDC_EAW_NAME_FIRST + c, m_channelNames[c]);
-    DDV_MaxChars(dx, m_channelNames[c], kMaxName);
-  }
-}
-
-bool CConfigDlg::NameInUse(const std::string& name) const {
-  IEqHost2* host2 = m_device.DialogHost2();
-  return host2 && host2->IsDeviceNameInUse(name.c_str(), m_deviceRecord) != 0;
+  ExchangeChannels(dx);
 }
 
 BOOL CConfigDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  if (!m_device.ConfigFromPanel()) ::ShowWindow(::GetDlgItem(m_hWnd, IDC_EAW_SYSTEM_CONTROL), SW_HIDE);
-  SetWindowText((std::string(kIdentity.longName) + " Configuration").c_str());
+  CNamedConfigDlg::OnInitDialog();
   CheckRadioButton(IDC_EAW_MIDI, IDC_EAW_SERIAL, m_serial ? IDC_EAW_SERIAL : IDC_EAW_MIDI);
   if (m_portNumber >= 1 && m_portNumber <= 4)
     CheckRadioButton(IDC_EAW_COM1, IDC_EAW_COM1 + 3, IDC_EAW_COM1 + m_portNumber - 1);
@@ -83,27 +75,5 @@ void CConfigDlg::OnSerial() {
 }
 
 void CConfigDlg::OnPortRadio(UINT id) { m_portNumber = static_cast<int>(id - IDC_EAW_COM1) + 1; }
-
-void CConfigDlg::OnNameFocusLost() { UpdateData(TRUE); }
-
-bool CConfigDlg::Accept() {
-  if (!UpdateData(TRUE)) return false;
-  const std::string name = static_cast<const char*>(m_deviceName);
-  std::vector<plugin::ConfigChannel> channels;
-  for (int c = 0; c < kChannels; ++c) channels.push_back({static_cast<const char*>(m_channelNames[c]), m_show[c] != 0});
-  if (!plugin::AcceptConfigNames(m_hWnd, IDC_EAW_DEVICE_NAME, name, channels, !name.empty() && NameInUse(name),
-                                 [this](const std::string& text) { m_device.Tell(text, MB_ICONEXCLAMATION); }))
-    return false;
-  m_device.CloseSystemControl();
-  EndDialog(IDOK);
-  return true;
-}
-
-void CConfigDlg::OnOK() { Accept(); }
-
-void CConfigDlg::OnSystemControl() {
-  Accept();
-  m_device.OpenSystemControl();
-}
 
 }  // namespace eaw

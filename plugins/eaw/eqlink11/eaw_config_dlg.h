@@ -5,9 +5,7 @@
 // after OK.
 #pragma once
 
-#include <afx/CDialog.h>
-#include <afx/CString.h>
-#include <plugins/eq_device.h>
+#include <named_config_dlg.h>
 
 #include "eaw_model.h"
 
@@ -15,37 +13,26 @@ class CMyeq;
 
 namespace eaw {
 
-class CConfigDlg : public CDialog {
+class CConfigDlg : public plugin::CNamedConfigDlg {
 public:
   CConfigDlg(CMyeq& device, CWnd* parent);
 
   BOOL OnInitDialog() override;
-  void OnOK() override;
 
   int m_sameTypeCount = 0;
-  EqDeviceHandle m_deviceRecord = 0;
   int m_portNumber = 1;
   int m_serial = 0;
-  CString m_deviceName;
-  CString m_channelNames[kChannels];
-  int m_show[kChannels] = {};
   int m_unitId = 1;
 
 protected:
   void DoDataExchange(CDataExchange* dx) override;
 
 private:
-  bool NameInUse(const std::string& name) const;
   void EnablePorts();
   void OnMidi();
   void OnSerial();
   void OnPortRadio(UINT id);
-  void OnNameFocusLost();
-  void OnSystemControl();
-  bool Accept();
   DECLARE_MESSAGE_MAP()
-
-  CMyeq& m_device;
 };
 
 }  // namespace eaw

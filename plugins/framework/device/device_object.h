@@ -237,6 +237,7 @@ protected:
   static HRESULT CopyWhole(const std::string& text, char* buffer, WORD length);
   static HRESULT NoHandles(EqFilterHandle** handles, DWORD* count);
 
+public:
   // Sets the host's busy flag for the life of the object, restoring the old value.
   class BusyScope {
   public:
@@ -250,6 +251,7 @@ protected:
     short m_previous = 0;
   };
 
+protected:
   // After a configuration dialog's OK: the port description into the host's
   // buffer and records kept for the host; S_OK, or -1 after saying so when the
   // text does not fit.

@@ -38,11 +38,17 @@ std::string ProgramDevice::ProgramNameOf(const std::string& path, const std::str
   return (comment.empty() ? EqpFileTitle(path) : comment).substr(0, max);
 }
 
+const ProgramFileForm& ProgramDevice::ProgramFiles() const {
+  static const ProgramFileForm kCommon;
+  return kCommon;
+}
+
 int ProgramDevice::StoreProgramToDisk(const ProgramFileForm& form) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   std::string path, comment;
-  if (!AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment, form.dialogs)) return 0;
-  return StoreToFile(path, comment);
+  int stored = 0;
+  if (AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment, form.dialogs)) stored = StoreToFile(path, comment);
+  return form.storeAnswersOne ? 1 : stored;
 }
 
 int ProgramDevice::RecallProgramFromDisk(const ProgramFileForm& form) {

@@ -29,6 +29,8 @@ struct ProgramFileForm {
   const char* kind = "";
   // Whether a file that cannot be read is refused aloud as well (else only a foreign one is).
   bool sayUnreadable = false;
+  // Whether storing through the save dialog answers 1 whatever the dialog and the write did.
+  bool storeAnswersOne = false;
 };
 
 class ProgramDevice : public DeviceObject {
@@ -45,6 +47,11 @@ public:
   // Where the EQ window and the System Control window were ("main" and "control" in the settings).
   WindowPlace& EqWindowPlace() { return m_mainPlace; }
   WindowPlace& ControlPlace() { return m_controlPlace; }
+
+  // EQ program files through the dialogs in the device's form (ProgramFiles): 0 when cancelled,
+  // else what StoreToFile or RecallFromFile answered (a store: 1 when the form says so).
+  int StoreToDisk() { return StoreProgramToDisk(ProgramFiles()); }
+  int RecallFromDisk() { return RecallProgramFromDisk(ProgramFiles()); }
 
   // The name a program stored to or recalled from path takes: the comment, or the file's title
   // when the comment is empty, cut to at most max characters.
@@ -65,9 +72,11 @@ protected:
   void SaveValues(CConfig& config, const char* key) override;
 
   // EQ program files through the dialogs, starting in the folder last used: 0 when cancelled,
-  // else the answer of StoreToFile or RecallFromFile.
+  // else the answer of StoreToFile or RecallFromFile (a store: 1 when the form says so).
   int StoreProgramToDisk(const ProgramFileForm& form);
   int RecallProgramFromDisk(const ProgramFileForm& form);
+  // What the device's EQ program files differ in (the common form unless the device says otherwise).
+  virtual const ProgramFileForm& ProgramFiles() const;
   virtual int StoreToFile(const std::string&, const std::string&) { return 0; }
   virtual int RecallFromFile(const std::string&) { return 0; }
   // Writes the file whole (a failure is shown and false comes back, nothing else changed); once

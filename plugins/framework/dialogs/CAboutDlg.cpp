@@ -65,4 +65,20 @@ HRESULT ShowAboutBox(DialogDevice& device) {
   return S_OK;
 }
 
+HRESULT ShowAboutBox(const AboutContents& contents, HWND parent) {
+  CAboutDlg dialog(contents, CWnd::FromHandle(parent));
+  dialog.DoModal();
+  return S_OK;
+}
+
+AboutContents NamedAboutContents(UINT templateId, int logoId, const char* logoName, const char* longName) {
+  return {templateId, logoId, logoName, longName, ModuleVersionText(), longName};
+}
+
+CString ModuleVersionText() {
+  CString version;
+  version.LoadString(2);
+  return CAboutDlg::VersionText(version);
+}
+
 }  // namespace plugin

@@ -44,4 +44,11 @@ private:
 namespace plugin {
 // IEqDevice::About of a device with the shared dialogs: the box, modal over the main window; S_OK.
 HRESULT ShowAboutBox(DialogDevice& device);
+// The box of contents, modal over parent, with the resources current (the caller's module); S_OK.
+HRESULT ShowAboutBox(const AboutContents& contents, HWND parent);
+// The version line of the plug-in whose resources are current: its string 2 after "DLL Version".
+CString ModuleVersionText();
+// The contents of a plug-in's own About template that names the device by the plug-in's long name
+// and shows the version line of the resources current.
+AboutContents NamedAboutContents(UINT templateId, int logoId, const char* logoName, const char* longName);
 }  // namespace plugin

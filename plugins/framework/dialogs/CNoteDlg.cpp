@@ -13,6 +13,15 @@ void CNoteDlg::DoDataExchange(CDataExchange* dx) {
 CYesNoNoteDlg::CYesNoNoteDlg(CWnd* parent, int yesId, int noId, int checkId)
     : CNoteDlg(parent, checkId), m_yesId(yesId), m_noId(noId) {}
 
+CYesNoNoteDlg::Answer CYesNoNoteDlg::AskUnless(bool* declined, Answer other) {
+  if (*declined) return Answer::kRecallOnly;
+  const INT_PTR result = DoModal();
+  *declined = m_dontShow != 0;
+  if (result == m_yesId) return Answer::kStoreFirst;
+  if (result == m_noId) return Answer::kRecallOnly;
+  return result == IDCANCEL ? Answer::kCancel : other;
+}
+
 BOOL CYesNoNoteDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   if (HIWORD(wParam) == BN_CLICKED && (id == m_yesId || id == m_noId || id == IDCANCEL)) {

@@ -26,6 +26,13 @@ class CYesNoNoteDlg : public CNoteDlg {
 public:
   CYesNoNoteDlg(CWnd* parent, int yesId, int noId, int checkId = kDontShowAgain);
 
+  // The note that offers to store before a recall: Yes stores first, No
+  // recalls only, Cancel does neither, and any other ending counts as other.
+  enum class Answer { kStoreFirst, kRecallOnly, kCancel };
+  // Runs the note unless *declined (a declined note answers kRecallOnly);
+  // afterwards *declined is the check box's state.
+  Answer AskUnless(bool* declined, Answer other);
+
 protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 

@@ -5,10 +5,15 @@
 //   plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store);
 // beside its device type, and its dialogs are
 //   using CRecallMemoryDlg = plugin::CDeviceRecallDlg<CMyeq>; (or CDeviceMemoryDlg, told store or recall).
+// and runs them with RunMemoryDialog or RunMemoryDialogBusy.
 #pragma once
+
+#include <afx/ModuleState.h>
+#include <device_object.h>
 
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "memory_dialog.h"
 
@@ -76,5 +81,34 @@ class CDeviceStoreDlg : public CDeviceMemoryDlg<Device> {
 public:
   explicit CDeviceStoreDlg(Device& device, CWnd* parent = nullptr) : CDeviceMemoryDlg<Device>(device, true, parent) {}
 };
+
+// A dialog made of args, run modally while the device's host counts the
+// device busy (the flag as it was afterwards); the dialog's result. The
+// caller has made its module's state current.
+template <class Dialog, class Device, class... Args>
+INT_PTR RunBusyDialog(Device& device, Args&&... args) {
+  DeviceObject::BusyScope busy(device.EqHost(), 1);
+  Dialog dialog(std::forward<Args>(args)...);
+  return dialog.DoModal();
+}
+
+// The device's Recall or Store dialog, modal over parent (none: the window
+// its table names), with the resources of the plug-in that calls (module: its
+// state, taken where the call stands); the dialog's result.
+template <class Device>
+INT_PTR RunMemoryDialog(Device& device, bool store, HWND parent,
+                        AFX_MODULE_STATE* module = AfxGetStaticModuleState()) {
+  AFX_MANAGE_STATE(module);
+  CDeviceMemoryDlg<Device> dialog(device, store, CWnd::FromHandle(parent));
+  return dialog.DoModal();
+}
+
+// The same while the host counts the device busy.
+template <class Device>
+INT_PTR RunMemoryDialogBusy(Device& device, bool store, HWND parent,
+                            AFX_MODULE_STATE* module = AfxGetStaticModuleState()) {
+  AFX_MANAGE_STATE(module);
+  return RunBusyDialog<CDeviceMemoryDlg<Device>>(device, device, store, CWnd::FromHandle(parent));
+}
 
 }  // namespace plugin

@@ -11,6 +11,36 @@
 
 namespace plugin {
 
+// The window kept in slot (also for a device that keeps it in a pointer of
+// its own): an open one is given the focus; otherwise make() gives a new
+// window object kept in slot and create(window) makes its window, -1 when
+// that fails.
+template <class Window, class Make, class Create>
+HRESULT OpenModelessWindow(Window*& slot, Make make, Create create) {
+  if (slot) {
+    slot->SetFocus();
+    return S_OK;
+  }
+  Window* window = make();
+  slot = window;
+  if (!create(*window)) {
+    // A window made and gone again has deleted its object already.
+    if (slot == window) {
+      slot = nullptr;
+      delete window;
+    }
+    return -1;
+  }
+  return S_OK;
+}
+
+// Destroys the window, if any (its object then deletes itself and clears its slot).
+template <class Window>
+HRESULT CloseModelessWindow(Window* window) {
+  if (window) window->DestroyWindow();
+  return S_OK;
+}
+
 template <class Window>
 class ModelessWindow {
 public:
@@ -20,21 +50,7 @@ public:
   // make() gives a new window object, create(window) makes its window; -1 when that fails.
   template <class Make, class Create>
   HRESULT Open(Make make, Create create) {
-    if (m_window) {
-      m_window->SetFocus();
-      return S_OK;
-    }
-    Window* window = make();
-    m_window = window;
-    if (!create(*window)) {
-      // A window made and gone again has deleted its object already.
-      if (m_window == window) {
-        m_window = nullptr;
-        delete window;
-      }
-      return -1;
-    }
-    return S_OK;
+    return OpenModelessWindow(m_window, make, create);
   }
   // Open with the window created over parent (CreateOver) and shown, whether or not its template
   // says visible; a failure is logged.
@@ -48,10 +64,7 @@ public:
     if (result != S_OK) _log(1, "CMyeq::OpenSystemControl: the window could not be created\n");
     return result;
   }
-  HRESULT Close() {
-    if (m_window) m_window->DestroyWindow();
-    return S_OK;
-  }
+  HRESULT Close() { return CloseModelessWindow(m_window); }
   HRESULT IsOpen() const { return m_window ? S_OK : -1; }
   // The window's dialog keys (Enter, Escape, Tab): S_OK when taken.
   HRESULT PreTranslate(MSG* message) const {

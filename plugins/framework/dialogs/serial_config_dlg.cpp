@@ -154,4 +154,8 @@ HRESULT RunSerialConfig(const SerialConfigForm& form, SerialConfigActions action
   return S_OK;
 }
 
+std::string ComPortUnitText(const SerialConfigValues& values) {
+  return "COM " + std::to_string(values.port) + ", ID " + std::to_string(values.unitId);
+}
+
 }  // namespace plugin

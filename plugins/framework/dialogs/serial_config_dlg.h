@@ -8,6 +8,7 @@
 #include <afx/CDialog.h>
 #include <afx/CString.h>
 #include <plugins/eq_device.h>
+#include <win32/controls.h>
 
 #include <functional>
 #include <string>
@@ -39,6 +40,15 @@ struct SerialConfigActions {
   bool fromPanel = false;                           // offers "System Control..."
   std::function<void()> closeSystemControl, openSystemControl;
 };
+
+// The actions of a device that answers DialogHost2, ConfigFromPanel, Tell
+// and the System Control slots: messages carry the exclamation icon.
+template <class Device>
+SerialConfigActions ConfigActionsOf(Device& device) {
+  return {device.DialogHost2(), [&device](const std::string& text) { device.Tell(text, MB_ICONEXCLAMATION); },
+          device.ConfigFromPanel(), [&device] { device.CloseSystemControl(); },
+          [&device] { device.OpenSystemControl(); }};
+}
 
 // The values the dialog edits and the device takes after OK.
 struct SerialConfigValues {
@@ -81,6 +91,8 @@ private:
 };
 
 namespace plugin {
+// The port text of a device reached by port and unit ID: "COM <port>, ID <unit>".
+std::string ComPortUnitText(const SerialConfigValues& values);
 // IEqDevice::Configure of a serial device: runs the dialog over the host's
 // records from values, and after OK writes portText(values) into the host's
 // buffer and hands back the records (kept until the next call); values then

@@ -63,9 +63,7 @@ HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   plugin::AboutContents contents{IDD_ABOUT_DEVICE, IDC_ABOUT_LOGO, LogoName(), m_identity.longName,
                                  CAboutDlg::VersionText(m_identity.version), CString()};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
 void CMyeq::DoRecallDialog() {

@@ -99,8 +99,8 @@ public:
   int StoreToFile(const std::string& path, const std::string& comment) override;
   // 1 when loaded (and sent); another device's or a short file is refused with a message.
   int RecallFromFile(const std::string& path) override;
-  int StoreToDisk();
-  int RecallFromDisk();
+  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
+  const plugin::ProgramFileForm& ProgramFiles() const override;
   void DoRecallDialog();
   void DoStoreDialog();
 
@@ -121,6 +121,7 @@ public:
   void Notify(DWORD flag) { NotifyHostIfEnabled(flag); }
   void ReadSoon() { m_refreshTimer = kSoonMs; }
   void SetConfigFromPanel() { m_configFromPanel = true; }
+  bool ConfigFromPanel() const { return m_configFromPanel; }
   mackie::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
   void SystemControlClosed() { m_systemControl.Forget(); }
 

@@ -4,6 +4,7 @@
 #include <CAboutDlg.h>
 #include <afx/CString.h>
 #include <afx/ModuleState.h>
+#include <configure_scope.h>
 #include <eqp_file_dialogs.h>
 #include <serial_config_dlg.h>
 #include <tqlog.h>
@@ -25,30 +26,16 @@ void CMyeq::ApplyValue(uint8_t dataType, uint8_t channel, uint8_t parameter, uin
   QueueParmEdit(dataType, channel, parameter);
 }
 
-void CMyeq::DoRecallDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CRecallMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-}
+void CMyeq::DoRecallDialog() { plugin::RunMemoryDialogBusy(*this, false, m_mainWindow); }
 
-void CMyeq::DoStoreDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CStoreMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-}
+void CMyeq::DoStoreDialog() { plugin::RunMemoryDialogBusy(*this, true, m_mainWindow); }
 
 HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   BusyScope busy(m_host, 1);
-  CString version;
-  version.LoadString(2);
-  plugin::AboutContents contents{IDD_MACKIE_ABOUT, IDC_MACKIE_LOGO, "MACKIELOGO", kIdentity.longName,
-                                 CAboutDlg::VersionText(version), kIdentity.longName};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  const plugin::AboutContents contents =
+      plugin::NamedAboutContents(IDD_MACKIE_ABOUT, IDC_MACKIE_LOGO, "MACKIELOGO", kIdentity.longName);
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
@@ -62,25 +49,13 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
       {"Input 1", "Input 2", "Input 3", "Input 4", "Input 5", "Input 6", "Input 7", "Input 8", "Output A", "Output B"},
       "DX8", 0, {0, 0}, {0, 0},
       (1u << 8) | (1u << 9), true};
-  const int port = m_portNumber, unit = m_unitId;
+  // The new port and unit take effect when the host connects again.
+  const plugin::ConfigureScope scope(m_configFromPanel, m_portNumber, m_unitId);
   HRESULT result = -1;
   if (ParsePortDescription(config)) {
-    plugin::SerialConfigActions actions{m_host2, [this](const std::string& text) { ShowMessage(text, MB_ICONEXCLAMATION); },
-                                        m_configFromPanel, [this] { CloseSystemControl(); },
-                                        [this] { OpenSystemControl(); }};
     plugin::SerialConfigValues values{m_portNumber, m_unitId, 0};
     result = plugin::RunSerialConfig(
-        kForm, std::move(actions), &values,
-        [](const plugin::SerialConfigValues& v) {
-          char text[32];
-          std::snprintf(text, sizeof text, "COM %d, ID %d", v.port, v.unitId);
-          return std::string(text);
-        },
-        config, length, count, entries, sameTypeCount, device, parent, &m_configuredChannels);
+        kForm, plugin::ConfigActionsOf(*this), &values, plugin::ComPortUnitText, config, length, count, entries, sameTypeCount, device, parent, &m_configuredChannels);
   }
-  // The new port and unit take effect when the host connects again.
-  m_portNumber = port;
-  m_unitId = unit;
-  m_configFromPanel = false;
   return result;
 }

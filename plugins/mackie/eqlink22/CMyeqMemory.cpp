@@ -40,16 +40,13 @@ int CMyeq::StoreMemory(int memory, const std::string& name) {
 
 namespace {
 const plugin::ProgramFileForm kFiles = {
-    {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_MACKIE_COMMENT, IDC_MACKIE_PREVIEW, " "}, kFileSize, kFileTag};
+    .dialogs = {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_MACKIE_COMMENT, IDC_MACKIE_PREVIEW, " "},
+    .largest = kFileSize,
+    .kind = kFileTag,
+    .storeAnswersOne = true};
 }  // namespace
 
-// 1 whatever the save dialog did.
-int CMyeq::StoreToDisk() {
-  StoreProgramToDisk(kFiles);
-  return 1;
-}
-
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
+const plugin::ProgramFileForm& CMyeq::ProgramFiles() const { return kFiles; }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   const std::string text = ProgramNameOf(path, comment);

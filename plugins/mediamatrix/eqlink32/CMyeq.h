@@ -95,9 +95,9 @@ public:
   std::string GetFilterLabel(int handle) const;
   bool ValidHandle(int handle) const { return handle >= 0 && handle < m_type.filterCount; }
 
-  // EQ program files: through the dialogs, and the same without them.
-  int StoreToDisk();
-  int RecallFromDisk();
+  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
+  const plugin::ProgramFileForm& ProgramFiles() const override;
+  // EQ program files without the dialogs.
   int StoreToFile(const std::string& path, const std::string& comment) override;
   int RecallFromFile(const std::string& path) override;
 

@@ -14,13 +14,9 @@ using namespace mm;
 
 HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CString version;
-  version.LoadString(2);
   const plugin::AboutContents contents{IDD_MM_ABOUT, IDC_MM_LOGO, "LOGO", kDeviceName,
-                                       CAboutDlg::VersionText(version), "", IDC_MM_VERSION, IDC_MM_PRODUCT};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+                                       plugin::ModuleVersionText(), "", IDC_MM_VERSION, IDC_MM_PRODUCT};
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,

@@ -12,16 +12,13 @@ using namespace mm;
 
 namespace {
 const plugin::ProgramFileForm kFiles = {
-    {"Tessra EQ Programs (*.eqp) |*.eqp|| ", IDC_MM_COMMENT, IDC_MM_PREVIEW, " ", &PreviewFile}, kFileSize, kDeviceName};
+    .dialogs = {"Tessra EQ Programs (*.eqp) |*.eqp|| ", IDC_MM_COMMENT, IDC_MM_PREVIEW, " ", &PreviewFile},
+    .largest = kFileSize,
+    .kind = kDeviceName,
+    .storeAnswersOne = true};
 }  // namespace
 
-// 1 whatever the save dialog did.
-int CMyeq::StoreToDisk() {
-  StoreProgramToDisk(kFiles);
-  return 1;
-}
-
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
+const plugin::ProgramFileForm& CMyeq::ProgramFiles() const { return kFiles; }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   // Nothing unwritten counts as stored: the program keeps its name and its modified mark.

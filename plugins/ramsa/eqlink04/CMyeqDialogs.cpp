@@ -2,6 +2,7 @@
 #include <CAboutDlg.h>
 #include <afx/ModuleState.h>
 #include <config_names.h>
+#include <configure_scope.h>
 #include <tqlog.h>
 #include <win32/controls.h>
 
@@ -19,39 +20,19 @@ const plugin::ProgramFileForm kFiles = {
     {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_RAMSA_EQP_COMMENT, IDC_RAMSA_EQP_PREVIEW, " "}};
 }  // namespace
 
-void CMyeq::DoRecallDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CRecallMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-}
+void CMyeq::DoRecallDialog() { plugin::RunMemoryDialogBusy(*this, false, m_mainWindow); }
 
-void CMyeq::DoStoreDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CStoreMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-}
+void CMyeq::DoStoreDialog() { plugin::RunMemoryDialogBusy(*this, true, m_mainWindow); }
 
-int CMyeq::StoreToDisk() { return StoreProgramToDisk(kFiles); }
-
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
+const plugin::ProgramFileForm& CMyeq::ProgramFiles() const { return kFiles; }
 
 HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CString version;
-  version.LoadString(2);
-  plugin::AboutContents contents{IDD_RAMSA_ABOUT,
-                                 IDC_RAMSA_LOGO,
-                                 "RAMSALOGO",
-                                 kIdentity.longName,
-                                 CAboutDlg::VersionText(version),
-                                 kIdentity.longName,
-                                 IDC_RAMSA_ABOUT_VERSION,
-                                 IDC_RAMSA_ABOUT_DEVICE};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  plugin::AboutContents contents =
+      plugin::NamedAboutContents(IDD_RAMSA_ABOUT, IDC_RAMSA_LOGO, "RAMSALOGO", kIdentity.longName);
+  contents.versionId = IDC_RAMSA_ABOUT_VERSION;
+  contents.deviceId = IDC_RAMSA_ABOUT_DEVICE;
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
 void CMyeq::SetHeaderByte(size_t offset, int value) {
@@ -64,18 +45,9 @@ void CMyeq::SetHeaderByte(size_t offset, int value) {
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                          EqDeviceHandle device, HWND parent) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  const int port = m_portNumber, speed = m_speed, unit = m_unitId;
   // The new port takes effect when the host connects with the new text.
-  auto restore = [&] {
-    m_portNumber = port;
-    m_speed = speed;
-    m_unitId = unit;
-    m_configFromPanel = false;
-  };
-  if (!ParsePortDescription(config)) {
-    restore();
-    return -1;
-  }
+  const plugin::ConfigureScope scope(m_configFromPanel, m_portNumber, m_speed, m_unitId);
+  if (!ParsePortDescription(config)) return -1;
   CConfigDlg dialog(*this, CWnd::FromHandle(parent));
   dialog.m_sameTypeCount = static_cast<int>(sameTypeCount);
   dialog.m_deviceRecord = device;
@@ -94,6 +66,5 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
         config, length, count, entries,
         plugin::MakeChannelRecords(dialog.m_deviceName, dialog.m_channelNames, dialog.m_show, kChannels));
   }
-  restore();
   return result;
 }

@@ -11,7 +11,6 @@
 namespace ramsa {
 namespace {
 
-constexpr int kMaxName = 19;
 const char* const kDefaultNames[kChannels] = {"Input A", "Input B", "Output 1", "Output 2", "Output 3", "Output 4"};
 const char* const kConfigurationNames[kConfigurations] = {"X-Over 1", "X-Over 2", "X-Over 3",
                                                           "Delay 1",  "Delay 2",  "Delay 3"};
@@ -19,39 +18,36 @@ const char* const kRoutingNames[] = {"2 Way x 2", "3 Way + 1", "4 Way"};
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CConfigDlg, CDialog)
+BEGIN_MESSAGE_MAP(CConfigDlg, plugin::CNamedConfigDlg)
   ON_COMMAND_RANGE(IDC_RAMSA_COM1, IDC_RAMSA_COM1 + 3, OnPortRadio)
   ON_COMMAND_RANGE(IDC_RAMSA_SPEED1, IDC_RAMSA_SPEED1 + 2, OnSpeedRadio)
-  ON_EN_KILLFOCUS(IDC_RAMSA_DEVICE_NAME, OnNameFocusLost)
   ON_CBN_SELCHANGE(IDC_RAMSA_CONFIGURATION, OnConfigurationChange)
   ON_CBN_SELCHANGE(IDC_RAMSA_ROUTING, OnRoutingChange)
-  ON_BN_CLICKED(IDC_RAMSA_SYSTEM_CONTROL, OnSystemControl)
 END_MESSAGE_MAP()
 
-CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent) : CDialog(IDD_RAMSA_CONFIG, parent), m_device(device) {}
+// OK leaves the System Control window open; its button opens it only once the names are accepted.
+CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent)
+    : CNamedConfigDlg({.templateId = IDD_RAMSA_CONFIG,
+                       .longName = kIdentity.longName,
+                       .deviceNameId = IDC_RAMSA_DEVICE_NAME,
+                       .systemControlId = IDC_RAMSA_SYSTEM_CONTROL,
+                       .firstShowId = IDC_RAMSA_SHOW1,
+                       .firstNameId = IDC_RAMSA_NAME1,
+                       .channels = kChannels,
+                       .okClosesSystemControl = false,
+                       .systemControlOnlyWhenAccepted = true},
+                      plugin::ConfigActionsOf(device), parent),
+      m_device(device) {}
 
 void CConfigDlg::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
-  DDX_Text(dx, IDC_RAMSA_DEVICE_NAME, m_deviceName);
-  DDV_MaxChars(dx, m_deviceName, kMaxName);
+  ExchangeDeviceName(dx);
   DDX_Text(dx, IDC_RAMSA_UNIT_ID, m_unitId);
   DDV_MinMaxInt(dx, m_unitId, 0, 0xFFFF);
-  for (int c = 0; c < kChannels; ++c) {
-    DDX_Check(dx, IDC_RAMSA_SHOW1 + c, m_show[c]);
-    DDX_Text(dx, IDC_RAMSA_NAME1 + c, m_channelNames[c]);
-    DDV_MaxChars(dx, m_channelNames[c], kMaxName);
-  }
-}
-
-bool CConfigDlg::NameInUse(const char* name) const {
-  IEqHost2* host2 = m_device.DialogHost2();
-  return host2 && host2->IsDeviceNameInUse(name, m_deviceRecord) != 0;
+  ExchangeChannels(dx);
 }
 
 BOOL CConfigDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  if (!m_device.ConfigFromPanel()) ::ShowWindow(::GetDlgItem(m_hWnd, IDC_RAMSA_SYSTEM_CONTROL), SW_HIDE);
-  SetWindowText((std::string(kIdentity.longName) + " Configuration").c_str());
+  CNamedConfigDlg::OnInitDialog();
   if (m_portNumber >= 1 && m_portNumber <= 4)
     CheckRadioButton(IDC_RAMSA_COM1, IDC_RAMSA_COM1 + 3, IDC_RAMSA_COM1 + m_portNumber - 1);
   for (int i = 0; i < 3; ++i)
@@ -70,7 +66,7 @@ BOOL CConfigDlg::OnInitDialog() {
       m_channelNames[c] = kDefaultNames[c];
     }
     m_deviceName = plugin::FreeDeviceName("WZ-DM35", m_sameTypeCount,
-                                          [this](const std::string& name) { return NameInUse(name.c_str()); })
+                                          [this](const std::string& name) { return NameInUse(name); })
                        .c_str();
   }
   UpdateData(FALSE);
@@ -87,8 +83,6 @@ void CConfigDlg::OnPortRadio(UINT id) { m_portNumber = static_cast<int>(id - IDC
 
 void CConfigDlg::OnSpeedRadio(UINT id) { m_speed = kSpeeds[id - IDC_RAMSA_SPEED1]; }
 
-void CConfigDlg::OnNameFocusLost() { UpdateData(TRUE); }
-
 void CConfigDlg::OnConfigurationChange() {
   const LRESULT selection = ::SendDlgItemMessageA(m_hWnd, IDC_RAMSA_CONFIGURATION, CB_GETCURSEL, 0, 0);
   if (selection >= 0) m_device.SetHeaderByte(kConfiguration, static_cast<int>(selection));
@@ -99,24 +93,6 @@ void CConfigDlg::OnRoutingChange() {
   const LRESULT selection = ::SendDlgItemMessageA(m_hWnd, IDC_RAMSA_ROUTING, CB_GETCURSEL, 0, 0);
   if (selection >= 0) m_device.SetHeaderByte(kRouting, static_cast<int>(selection));
   ShowRouting();
-}
-
-bool CConfigDlg::AcceptOk() {
-  if (!UpdateData(TRUE)) return false;
-  const std::string name = static_cast<const char*>(m_deviceName);
-  if (!plugin::AcceptConfigNames(m_hWnd, IDC_RAMSA_DEVICE_NAME, name,
-                                 plugin::ConfigChannels(m_channelNames, m_show, kChannels),
-                                 !name.empty() && NameInUse(name.c_str()),
-                                 [this](const std::string& text) { m_device.Tell(text, MB_ICONEXCLAMATION); }))
-    return false;
-  EndDialog(IDOK);
-  return true;
-}
-
-void CConfigDlg::OnOK() { AcceptOk(); }
-
-void CConfigDlg::OnSystemControl() {
-  if (AcceptOk()) m_device.OpenSystemControl();
 }
 
 }  // namespace ramsa

@@ -4,9 +4,7 @@
 // output routing, which change the unit at once.
 #pragma once
 
-#include <afx/CDialog.h>
-#include <afx/CString.h>
-#include <plugins/eq_device.h>
+#include <named_config_dlg.h>
 
 #include "ramsa_image.h"
 
@@ -14,37 +12,28 @@ class CMyeq;
 
 namespace ramsa {
 
-class CConfigDlg : public CDialog {
+class CConfigDlg : public plugin::CNamedConfigDlg {
 public:
   static constexpr int kSpeeds[3] = {9600, 19200, 38400};
 
   CConfigDlg(CMyeq& device, CWnd* parent);
 
   BOOL OnInitDialog() override;
-  void OnOK() override;
 
   int m_sameTypeCount = 0;
-  EqDeviceHandle m_deviceRecord = 0;
   int m_portNumber = 1;  // 1 to 4
   int m_speed = 38400;
   int m_unitId = 1;
-  CString m_deviceName;
-  CString m_channelNames[kChannels];
-  int m_show[kChannels] = {};
 
 protected:
   void DoDataExchange(CDataExchange* dx) override;
 
 private:
-  bool NameInUse(const char* name) const;
-  bool AcceptOk();
   void ShowRouting();
   void OnPortRadio(UINT id);
   void OnSpeedRadio(UINT id);
-  void OnNameFocusLost();
   void OnConfigurationChange();
   void OnRoutingChange();
-  void OnSystemControl();
   DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;

@@ -56,9 +56,7 @@ HRESULT CMyeq::About() {
                                  CAboutDlg::VersionText(m_identity.version), hardware};
   contents.extraLine = firmware;
   contents.extraId = IDC_ABOUT_EXTRA;
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
 void CMyeq::DoRecallDialog() {

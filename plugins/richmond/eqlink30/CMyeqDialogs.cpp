@@ -19,6 +19,7 @@ namespace {
 plugin::ProgramFileForm FileForm() {
   plugin::ProgramFileForm form;
   form.dialogs.previewSeparator = " ";
+  form.storeAnswersOne = true;
   return form;
 }
 
@@ -41,11 +42,7 @@ void CMyeq::DoStoreDialog() {
   dialog.DoModal();
 }
 
-// 1 whatever the save dialog did.
-int CMyeq::StoreToDisk() {
-  StoreProgramToDisk(FileForm());
-  return 1;
-}
+int CMyeq::StoreToDisk() { return StoreProgramToDisk(FileForm()); }
 
 int CMyeq::RecallFromDisk(bool inputs, bool outputs) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
@@ -61,9 +58,7 @@ HRESULT CMyeq::About() {
   const plugin::DeviceIdentity& names = richmond::kIdentity;
   plugin::AboutContents contents{IDD_ABOUT_DEVICE, IDC_ABOUT_LOGO, kLogoName, names.longName,
                                  CAboutDlg::VersionText(names.version), ""};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG, EqDeviceHandle device,

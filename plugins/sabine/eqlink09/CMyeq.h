@@ -113,8 +113,8 @@ public:
   // The file operations behind the save and open dialogs: true when written or recalled.
   int StoreToFile(const std::string& path, const std::string& comment) override;
   int RecallFromFile(const std::string& path) override;
-  int StoreToDisk();
-  int RecallFromDisk();
+  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
+  const plugin::ProgramFileForm& ProgramFiles() const override;
   // The Recall Memory and Store Memory dialogs over the owner window, with the host busy.
   void DoRecallDialog();
   void DoStoreDialog();

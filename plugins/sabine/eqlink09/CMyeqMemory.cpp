@@ -90,23 +90,14 @@ void CMyeq::QueueWholeState() {
   m_channelCount = channels;
 }
 
-int CMyeq::StoreToDisk() { return StoreProgramToDisk(FileForm()); }
-
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(FileForm()); }
-
-void CMyeq::DoRecallDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CRecallMemoryDlg dialog(*this);
-  dialog.DoModal();
+const plugin::ProgramFileForm& CMyeq::ProgramFiles() const {
+  static const plugin::ProgramFileForm kFiles = FileForm();
+  return kFiles;
 }
 
-void CMyeq::DoStoreDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CStoreMemoryDlg dialog(*this);
-  dialog.DoModal();
-}
+void CMyeq::DoRecallDialog() { plugin::RunMemoryDialogBusy(*this, false, nullptr); }
+
+void CMyeq::DoStoreDialog() { plugin::RunMemoryDialogBusy(*this, true, nullptr); }
 
 void CMyeq::CopySnapshot() {
   m_snapshot = m_image;

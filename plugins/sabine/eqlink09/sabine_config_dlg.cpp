@@ -1,145 +1,44 @@
 #include "sabine_config_dlg.h"
 
-#include <afx/DDX.h>
-#include <afx/MessageMap.h>
 #include <config_names.h>
 #include <win32/controls.h>
 
-#include <cstdio>
-#include <vector>
+#include <algorithm>
+#include <string>
 
 #include "CMyeq.h"
 #include "sabine_dialog_ids.h"
 
 namespace sabine {
-namespace {
-constexpr int kMaxName = 19;
-constexpr int kNameRounds = 1000;
-}  // namespace
 
-BEGIN_MESSAGE_MAP(CConfigDlg, CDialog)
-  ON_COMMAND_RANGE(IDC_SABINE_COM1, IDC_SABINE_COM1 + 3, OnPortRadio)
-  ON_BN_CLICKED(IDC_SABINE_DISCOVER, OnDiscover)
-  ON_CBN_SELCHANGE(IDC_SABINE_UNIT_LIST, OnUnitChosen)
-  ON_EN_KILLFOCUS(IDC_SABINE_DEVICE_NAME, OnNameFocusLost)
-  ON_BN_CLICKED(IDC_SABINE_SYSTEM_CONTROL, OnSystemControl)
-END_MESSAGE_MAP()
-
-CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent) : CDialog(IDD_SABINE_CONFIG, parent), m_device(device) {}
-
-void CConfigDlg::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
-  DDX_Text(dx, IDC_SABINE_DEVICE_NAME, m_deviceName);
-  DDV_MaxChars(dx, m_deviceName, kMaxName);
-  DDX_Check(dx, IDC_SABINE_SHOW_A, m_showA);
-  DDX_Text(dx, IDC_SABINE_NAME_A, m_nameA);
-  DDV_MaxChars(dx, m_nameA, kMaxName);
-  DDX_Check(dx, IDC_SABINE_SHOW_B, m_showB);
-  DDX_Text(dx, IDC_SABINE_NAME_B, m_nameB);
-  DDV_MaxChars(dx, m_nameB, kMaxName);
-}
-
-bool CConfigDlg::NameInUse(const CString& name) const {
-  IEqHost2* host2 = m_device.DialogHost2();
-  return host2 && host2->IsDeviceNameInUse(name, m_deviceRecord) != 0;
+CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent)
+    : CDiscoveryConfigDlg({.templateId = IDD_SABINE_CONFIG,
+                           .longName = kIdentity.longName,
+                           .deviceNameId = IDC_SABINE_DEVICE_NAME,
+                           .systemControlId = IDC_SABINE_SYSTEM_CONTROL,
+                           .firstShowId = IDC_SABINE_SHOW_A,
+                           .firstNameId = IDC_SABINE_NAME_A,
+                           .channels = kChannels},
+                          plugin::ConfigActionsOf(device),
+                          {IDC_SABINE_COM1, IDC_SABINE_DISCOVER, IDC_SABINE_UNIT_LIST, IDC_SABINE_PROGRESS,
+                           IDC_SABINE_PROGRESS_TEXT, 1},
+                          plugin::DiscoveryCallsOf(device), parent) {
+  m_channelCount = 1;
 }
 
 BOOL CConfigDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  if (!m_device.ConfigFromPanel()) ::ShowWindow(::GetDlgItem(m_hWnd, IDC_SABINE_SYSTEM_CONTROL), SW_HIDE);
-  SetWindowText((std::string(kIdentity.longName) + " Configuration").c_str());
-  m_savedShowA = m_showA;
-  m_savedShowB = m_showB;
-  FillUnitList();
-  if (m_portNumber >= 1 && m_portNumber <= kPorts)
-    CheckRadioButton(IDC_SABINE_COM1, IDC_SABINE_COM1 + kPorts - 1, IDC_SABINE_COM1 + m_portNumber - 1);
+  CDiscoveryConfigDlg::OnInitDialog();
   if (m_deviceName.IsEmpty()) {
-    // A device being added: both channels shown, the first free default name.
-    m_showA = m_showB = 1;
-    for (int n = m_deviceCount, round = 0; round < kNameRounds; ++n, ++round) {
-      char name[32];
-      std::snprintf(name, sizeof name, "GRAPHI-Q%d", n);
-      m_deviceName = name;
-      m_nameA = "Channel A";
-      m_nameB = "Channel B";
-      if (!NameInUse(m_deviceName)) break;
-    }
+    // A device being added: both channels shown under their default names, the first free device name.
+    std::fill(m_show, m_show + kChannels, 1);
+    m_channelNames[0] = "Channel A";
+    m_channelNames[1] = "Channel B";
+    m_deviceName =
+        plugin::FreeDeviceName("GRAPHI-Q", m_deviceCount, [this](const std::string& name) { return NameInUse(name); })
+            .c_str();
   }
-  ::ShowWindow(::GetDlgItem(m_hWnd, IDC_SABINE_PROGRESS), SW_HIDE);
-  ::ShowWindow(::GetDlgItem(m_hWnd, IDC_SABINE_PROGRESS_TEXT), SW_HIDE);
-  UpdateData(FALSE);
+  ShowFields();
   return TRUE;
-}
-
-void CConfigDlg::FillUnitList() {
-  HWND list = ::GetDlgItem(m_hWnd, IDC_SABINE_UNIT_LIST);
-  ::EnableWindow(list, TRUE);
-  ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
-  if (m_portNumber < 1 || m_portNumber > kPorts) return;
-  const std::vector<DiscoveredUnit>& units = m_device.UnitsOn(m_portNumber);
-  for (const DiscoveredUnit& unit : units)
-    ::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(unit.unitId).c_str()));
-  if (units.empty()) {
-    m_unitId = 0;
-    m_channelCount = 1;
-    m_showA = m_showB = 1;
-    return;
-  }
-  for (size_t i = 0; i < units.size(); ++i) {
-    if (m_device.UnitId() > 0 && units[i].unitId == m_device.UnitId()) {
-      TakeUnit(static_cast<int>(i));
-      m_showA = m_savedShowA;
-      m_showB = m_savedShowB;
-      return;
-    }
-  }
-  TakeUnit(0);
-}
-
-void CConfigDlg::TakeUnit(int index) {
-  const DiscoveredUnit& unit = m_device.UnitsOn(m_portNumber)[index];
-  ::SendDlgItemMessageA(m_hWnd, IDC_SABINE_UNIT_LIST, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  m_unitId = unit.unitId;
-  m_channelCount = unit.channels;
-  m_showA = m_showB = 1;
-}
-
-void CConfigDlg::OnPortRadio(UINT id) {
-  m_portNumber = static_cast<int>(id - IDC_SABINE_COM1) + 1;
-  OnDiscover();
-}
-
-void CConfigDlg::OnDiscover() {
-  m_device.Discover(m_portNumber, m_hWnd);
-  FillUnitList();
-  UpdateData(FALSE);
-}
-
-void CConfigDlg::OnUnitChosen() {
-  const LRESULT index = ::SendDlgItemMessageA(m_hWnd, IDC_SABINE_UNIT_LIST, CB_GETCURSEL, 0, 0);
-  if (m_portNumber < 1 || m_portNumber > kPorts) return;
-  if (index < 0 || static_cast<size_t>(index) >= m_device.UnitsOn(m_portNumber).size()) return;
-  TakeUnit(static_cast<int>(index));
-  UpdateData(FALSE);
-}
-
-void CConfigDlg::OnNameFocusLost() { UpdateData(TRUE); }
-
-void CConfigDlg::OnOK() {
-  if (!UpdateData(TRUE)) return;
-  const std::string name = static_cast<const char*>(m_deviceName);
-  const std::vector<plugin::ConfigChannel> channels = {{static_cast<const char*>(m_nameA), m_showA != 0},
-                                                       {static_cast<const char*>(m_nameB), m_showB != 0}};
-  if (!plugin::AcceptConfigNames(m_hWnd, IDC_SABINE_DEVICE_NAME, name, channels, !name.empty() && NameInUse(m_deviceName),
-                                 [this](const std::string& text) { m_device.Tell(text, MB_ICONEXCLAMATION); }))
-    return;
-  m_device.CloseSystemControl();
-  EndDialog(IDOK);
-}
-
-void CConfigDlg::OnSystemControl() {
-  OnOK();
-  m_device.OpenSystemControl();
 }
 
 }  // namespace sabine

@@ -5,47 +5,21 @@
 // the members and reads them after OK.
 #pragma once
 
-#include <afx/CDialog.h>
-#include <afx/CString.h>
-#include <plugins/eq_device.h>
+#include <discovery_config_dlg.h>
+
+#include "sabine_channel.h"
 
 class CMyeq;
 
 namespace sabine {
 
-class CConfigDlg : public CDialog {
+class CConfigDlg : public plugin::CDiscoveryConfigDlg {
 public:
   CConfigDlg(CMyeq& device, CWnd* parent);
 
   BOOL OnInitDialog() override;
-  void OnOK() override;
 
   int m_deviceCount = 0;
-  EqDeviceHandle m_deviceRecord = 0;
-  int m_portNumber = 1;
-  int m_unitId = 0;
-  int m_channelCount = 1;
-  CString m_deviceName;
-  CString m_nameA, m_nameB;
-  int m_showA = 0, m_showB = 0;
-
-protected:
-  void DoDataExchange(CDataExchange* dx) override;
-
-private:
-  bool NameInUse(const CString& name) const;
-  // The units discovered on the dialog's port, one chosen.
-  void FillUnitList();
-  void TakeUnit(int index);
-  void OnPortRadio(UINT id);
-  void OnDiscover();
-  void OnUnitChosen();
-  void OnNameFocusLost();
-  void OnSystemControl();
-  DECLARE_MESSAGE_MAP()
-
-  CMyeq& m_device;
-  int m_savedShowA = 0, m_savedShowB = 0;
 };
 
 }  // namespace sabine

@@ -93,10 +93,9 @@ public:
   void StepOutputGain(bool up);
   std::string GetFilterLabel(int handle) const;
 
-  // EQ program files: 1 after the save dialog, whether stored or cancelled; true when a file was taken.
-  int StoreToDisk();
-  int RecallFromDisk();
-  // The same without the dialogs (title: the file's name without folder and extension).
+  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
+  const plugin::ProgramFileForm& ProgramFiles() const override;
+  // EQ program files without the dialogs (title: the file's name without folder and extension).
   int StoreToFile(const std::string& path, const std::string& comment) override;
   int RecallFromFile(const std::string& path) override;
 

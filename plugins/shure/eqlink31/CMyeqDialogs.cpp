@@ -11,11 +11,10 @@ using namespace dfr;
 
 HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CString version, product;
-  version.LoadString(2);
+  CString product;
   product.LoadString(3);
   const plugin::AboutContents contents{IDD_DFR_ABOUT, IDC_DFR_LOGO, "LOGO", "SHURE DFR 11 EQ",
-                                       CAboutDlg::VersionText(version), product, IDC_DFR_VERSION, IDC_DFR_PRODUCT};
+                                       plugin::ModuleVersionText(), product, IDC_DFR_VERSION, IDC_DFR_PRODUCT};
   CDfrAboutDlg dialog(contents, m_detected, m_versions, CWnd::FromHandle(m_mainWindow));
   dialog.DoModal();
   return S_OK;

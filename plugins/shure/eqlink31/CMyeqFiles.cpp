@@ -13,16 +13,13 @@ using namespace dfr;
 
 namespace {
 const plugin::ProgramFileForm kFiles = {
-    {"Tessra EQ Programs (*.eqp) |*.eqp|| ", IDC_DFR_COMMENT, IDC_DFR_PREVIEW, ", ", &PreviewFile}, kImageSize, kDeviceTag};
+    .dialogs = {"Tessra EQ Programs (*.eqp) |*.eqp|| ", IDC_DFR_COMMENT, IDC_DFR_PREVIEW, ", ", &PreviewFile},
+    .largest = kImageSize,
+    .kind = kDeviceTag,
+    .storeAnswersOne = true};
 }  // namespace
 
-// 1 whatever the save dialog did.
-int CMyeq::StoreToDisk() {
-  StoreProgramToDisk(kFiles);
-  return 1;
-}
-
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
+const plugin::ProgramFileForm& CMyeq::ProgramFiles() const { return kFiles; }
 
 // The name is the file's header: the model takes it only once the file is written.
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {

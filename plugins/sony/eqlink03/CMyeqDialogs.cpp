@@ -2,6 +2,7 @@
 #include <CAboutDlg.h>
 #include <afx/CString.h>
 #include <afx/ModuleState.h>
+#include <configure_scope.h>
 #include <serial_config_dlg.h>
 #include <tqlog.h>
 
@@ -23,49 +24,23 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
       {1045, 1047, 1046, 1048, 1049, 1050, 1051, 1052}, {1005, 1007, 1006, 1008, 1009, 1010, 1011, 1012},
       {"Input 1", "Input 2", "Output A", "Output B", "Output C", "Output D", "Output E", "Output F"},
       "SRP-F300", 1};
-  const int port = m_portNumber, unit = m_unitId;
+  const plugin::ConfigureScope scope(m_configFromPanel, m_portNumber, m_unitId);
   HRESULT result = -1;
   if (ParsePortDescription(config)) {
-    plugin::SerialConfigActions actions{m_host2, [this](const std::string& text) { Tell(text, MB_ICONEXCLAMATION); },
-                                        m_configFromPanel, [this] { CloseSystemControl(); },
-                                        [this] { OpenSystemControl(); }};
     plugin::SerialConfigValues values{m_portNumber, m_unitId};
     result = plugin::RunSerialConfig(
-        kForm, std::move(actions), &values,
-        [](const plugin::SerialConfigValues& v) {
-          char text[40];
-          std::snprintf(text, sizeof text, "COM %d, ID %d", v.port, v.unitId);
-          return std::string(text);
-        },
-        config, length, count, entries, sameTypeCount, device, parent, &m_configuredChannels);
+        kForm, plugin::ConfigActionsOf(*this), &values, plugin::ComPortUnitText, config, length, count, entries, sameTypeCount, device, parent, &m_configuredChannels);
   }
-  m_portNumber = port;
-  m_unitId = unit;
-  m_configFromPanel = false;
   return result;
 }
 
-void CMyeq::DoRecallDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CRecallMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-}
+void CMyeq::DoRecallDialog() { plugin::RunMemoryDialogBusy(*this, false, m_mainWindow); }
 
-void CMyeq::DoStoreDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CStoreMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-}
+void CMyeq::DoStoreDialog() { plugin::RunMemoryDialogBusy(*this, true, m_mainWindow); }
 
 HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CString version;
-  version.LoadString(2);
-  plugin::AboutContents contents{IDD_SONY_ABOUT, IDC_SONY_LOGO, "SONYLOGO", kIdentity.longName,
-                                 CAboutDlg::VersionText(version), kIdentity.longName};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  const plugin::AboutContents contents =
+      plugin::NamedAboutContents(IDD_SONY_ABOUT, IDC_SONY_LOGO, "SONYLOGO", kIdentity.longName);
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }

@@ -65,9 +65,7 @@ int CMyeq::StoreMemory(int memory, const std::string& name, bool recallLock, boo
   return 1;
 }
 
-int CMyeq::StoreToDisk() { return StoreProgramToDisk(kFiles); }
-
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
+const plugin::ProgramFileForm& CMyeq::ProgramFiles() const { return kFiles; }
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   const std::string name = ProgramNameOf(path, comment);

@@ -92,9 +92,8 @@ public:
   int StoreToFile(const std::string& path, const std::string& comment) override;
   // 1 when loaded and sent; another device's file is refused with a message.
   int RecallFromFile(const std::string& path) override;
-  // The same through the save and open dialogs: 0 when cancelled.
-  int StoreToDisk();
-  int RecallFromDisk();
+  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
+  const plugin::ProgramFileForm& ProgramFiles() const override;
 
   // The EQ panel: the bar's and the EQ window's controls from the model, and
   // what the panel's controls do.

@@ -2,6 +2,7 @@
 #include <CAboutDlg.h>
 #include <afx/CString.h>
 #include <afx/ModuleState.h>
+#include <configure_scope.h>
 #include <serial_config_dlg.h>
 #include <win32/controls.h>
 
@@ -14,13 +15,9 @@ using namespace symetrix;
 
 HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CString version;
-  version.LoadString(2);
-  plugin::AboutContents contents{IDD_SYMETRIX_ABOUT, IDC_SYMETRIX_LOGO, "SYMETRIXLOGO", kIdentity.longName,
-                                 CAboutDlg::VersionText(version), kIdentity.longName};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  const plugin::AboutContents contents =
+      plugin::NamedAboutContents(IDD_SYMETRIX_ABOUT, IDC_SYMETRIX_LOGO, "SYMETRIXLOGO", kIdentity.longName);
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
@@ -31,15 +28,12 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
       IDC_SYMETRIX_SYSTEM_CONTROL, 0, 0xFFFF, kChannels, {IDC_SYMETRIX_SHOW1, IDC_SYMETRIX_SHOW2},
       {IDC_SYMETRIX_NAME1, IDC_SYMETRIX_NAME2}, {"Output 1", "Output 2"}, "9022", 0,
       {IDC_SYMETRIX_19200, IDC_SYMETRIX_38400}, {19200, 38400}};
-  const int port = m_portNumber, unit = m_unitId, speed = m_speed;
+  const plugin::ConfigureScope scope(m_configFromPanel, m_portNumber, m_unitId, m_speed);
   HRESULT result = -1;
   if (ParsePortDescription(config)) {
-    plugin::SerialConfigActions actions{m_host2, [this](const std::string& text) { ShowMessage(text, MB_ICONEXCLAMATION); },
-                                        m_configFromPanel, [this] { CloseSystemControl(); },
-                                        [this] { OpenSystemControl(); }};
     plugin::SerialConfigValues values{m_portNumber, m_unitId, m_speed};
     result = plugin::RunSerialConfig(
-        kForm, std::move(actions), &values,
+        kForm, plugin::ConfigActionsOf(*this), &values,
         [](const plugin::SerialConfigValues& v) {
           char text[64];
           std::snprintf(text, sizeof text, "COM %d, SPEED %d, ID %d", v.port, v.speed, v.unitId);
@@ -47,9 +41,5 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
         },
         config, length, count, entries, sameTypeCount, device, parent, &m_configuredChannels);
   }
-  m_portNumber = port;
-  m_unitId = unit;
-  m_speed = speed;
-  m_configFromPanel = false;
   return result;
 }

@@ -21,9 +21,7 @@ const plugin::ProgramFileForm kFiles = {
     {"Tessra EQ Memories (*.eqp) |*.eqp|| ", IDC_SYMETRIX_COMMENT, IDC_SYMETRIX_PREVIEW, " "}, kFileSize, kFileTag};
 }  // namespace
 
-int CMyeq::StoreToDisk() { return StoreProgramToDisk(kFiles); }
-
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
+const plugin::ProgramFileForm& CMyeq::ProgramFiles() const { return kFiles; }
 
 const char* CMyeq::MemoryName(int memory) const {
   return memory >= 1 && memory <= kMemories ? m_memoryNames[memory - 1] : "";
@@ -70,32 +68,22 @@ int CMyeq::RecallFromFile(const std::string& path) {
 
 void CMyeq::DoRecallDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  {
-    CMemoryDlg dialog(*this, false, CWnd::FromHandle(m_mainWindow));
-    dialog.DoModal();
-  }
+  plugin::RunMemoryDialog(*this, false, m_mainWindow);
   RequestMemoryNames();
 }
 
 void CMyeq::DoStoreDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  {
-    BusyScope busy(m_host, 1);
-    CMemoryDlg dialog(*this, true, CWnd::FromHandle(m_mainWindow));
-    dialog.DoModal();
-  }
+  plugin::RunMemoryDialogBusy(*this, true, m_mainWindow);
   RequestMemoryNames();
 }
 
 void CMyeq::RecallWithSaveNote() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (!m_noLoadSaveWarn) {
-    CSaveFirstNoteDlg note(CWnd::FromHandle(m_mainWindow));
-    const INT_PTR answer = note.DoModal();
-    m_noLoadSaveWarn = note.m_dontShow != 0;
-    if (answer == IDCANCEL) return;
-    if (answer == IDC_SYMETRIX_NOTE_YES) DoStoreDialog();
-  }
+  CSaveFirstNoteDlg note(CWnd::FromHandle(m_mainWindow));
+  const auto answer = note.AskUnless(&m_noLoadSaveWarn, CYesNoNoteDlg::Answer::kRecallOnly);
+  if (answer == CYesNoNoteDlg::Answer::kCancel) return;
+  if (answer == CYesNoNoteDlg::Answer::kStoreFirst) DoStoreDialog();
   BusyScope busy(m_host, 1);
   DoRecallDialog();
 }

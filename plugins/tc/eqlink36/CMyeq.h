@@ -86,8 +86,8 @@ public:
   // EQ program files by path (1 done; failures are shown) and through the file dialogs (0 when cancelled).
   int StoreToFile(const std::string& path, const std::string& comment) override;
   int RecallFromFile(const std::string& path) override;
-  int StoreToDisk();
-  int RecallFromDisk();
+  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
+  const plugin::ProgramFileForm& ProgramFiles() const override;
   // The Recall and Store Program dialogs, modal over the host's window.
   void DoRecallDialog();
   void DoStoreDialog();

@@ -42,35 +42,19 @@ int CMyeq::RecallFromFile(const std::string& path) {
   return 1;
 }
 
-int CMyeq::StoreToDisk() { return StoreProgramToDisk(kFiles); }
+const plugin::ProgramFileForm& CMyeq::ProgramFiles() const { return kFiles; }
 
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
+void CMyeq::DoRecallDialog() { plugin::RunMemoryDialogBusy(*this, false, m_mainWindow); }
 
-void CMyeq::DoRecallDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CRecallMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-}
-
-void CMyeq::DoStoreDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CStoreMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-}
+void CMyeq::DoStoreDialog() { plugin::RunMemoryDialogBusy(*this, true, m_mainWindow); }
 
 HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CString version;
-  version.LoadString(2);
   CString unit = "< No TC 1128 Detected >";
   if (m_detected) unit.Format("TC 1128 Version %d.%d%d", m_version[0] & 0x0F, (m_version[1] >> 4) & 0x07, m_version[1] & 0x0F);
-  plugin::AboutContents contents{IDD_TC_ABOUT,         IDC_TC_LOGO, "LOGO", kIdentity.longName, CAboutDlg::VersionText(version),
+  plugin::AboutContents contents{IDD_TC_ABOUT,         IDC_TC_LOGO, "LOGO", kIdentity.longName, plugin::ModuleVersionText(),
                                  unit, IDC_TC_ABOUT_VERSION, IDC_TC_ABOUT_DEVICE};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,

@@ -101,9 +101,8 @@ public:
   int StoreToFile(const std::string& path, const std::string& comment) override;
   // 1 when taken and sent to the unit; another device's or a damaged file is refused with a message.
   int RecallFromFile(const std::string& path) override;
-  // The same through the save and open dialogs; 0 when cancelled.
-  int StoreToDisk();
-  int RecallFromDisk();
+  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
+  const plugin::ProgramFileForm& ProgramFiles() const override;
   // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.
   void ShowRecallMemoryDlg();
   void ShowStoreMemoryDlg();

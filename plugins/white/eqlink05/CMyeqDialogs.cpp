@@ -1,6 +1,7 @@
 // The dialogs the device object runs itself: configuration, memories and About.
 #include <CAboutDlg.h>
 #include <afx/ModuleState.h>
+#include <configure_scope.h>
 #include <config_names.h>
 
 #include "CMyeq.h"
@@ -13,7 +14,8 @@ using namespace white;
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                          EqDeviceHandle device, HWND parent) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  const int port = m_portNumber, unit = m_unitId, channels = m_model.channelCount;
+  // The host applies the new configuration through Connect.
+  const plugin::ConfigureScope scope(m_configFromPanel, m_portNumber, m_unitId, m_model.channelCount);
   HRESULT result = -1;
   if (ParsePortDescription(config)) {
     CConfigDlg dialog(*this, CWnd::FromHandle(parent));
@@ -33,35 +35,16 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
           plugin::MakeChannelRecords(dialog.m_deviceName, dialog.m_channelNames, dialog.m_show, kChannels));
     }
   }
-  // The host applies the new configuration through Connect.
-  m_portNumber = port;
-  m_unitId = unit;
-  m_model.channelCount = channels;
-  m_configFromPanel = false;
   return result;
 }
 
 HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CString version;
-  version.LoadString(2);
-  plugin::AboutContents contents{IDD_WHITE_ABOUT, IDC_WHITE_LOGO, "WHITELOGO", kIdentity.longName,
-                                 CAboutDlg::VersionText(version), kIdentity.longName};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  const plugin::AboutContents contents =
+      plugin::NamedAboutContents(IDD_WHITE_ABOUT, IDC_WHITE_LOGO, "WHITELOGO", kIdentity.longName);
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
-void CMyeq::ShowRecallMemoryDlg() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CRecallMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-}
+void CMyeq::ShowRecallMemoryDlg() { plugin::RunMemoryDialogBusy(*this, false, m_mainWindow); }
 
-void CMyeq::ShowStoreMemoryDlg() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  CStoreMemoryDlg dialog(*this, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-}
+void CMyeq::ShowStoreMemoryDlg() { plugin::RunMemoryDialogBusy(*this, true, m_mainWindow); }

@@ -99,6 +99,4 @@ int CMyeq::RecallFromFile(const std::string& path) {
   return 1;
 }
 
-int CMyeq::StoreToDisk() { return StoreProgramToDisk(kFiles); }
-
-int CMyeq::RecallFromDisk() { return RecallProgramFromDisk(kFiles); }
+const plugin::ProgramFileForm& CMyeq::ProgramFiles() const { return kFiles; }

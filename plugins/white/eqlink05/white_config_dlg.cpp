@@ -1,7 +1,5 @@
 #include "white_config_dlg.h"
 
-#include <afx/DDX.h>
-#include <afx/MessageMap.h>
 #include <config_names.h>
 #include <win32/controls.h>
 
@@ -15,93 +13,46 @@
 
 namespace white {
 namespace {
-constexpr int kMaxName = 19;
 const char* const kDefaultNames[kChannels] = {"Input 1",  "Input 2",  "Output A", "Output B",
                                               "Output C", "Output D", "Output E", "Output F"};
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CConfigDlg, CDialog)
-  ON_COMMAND_RANGE(IDC_WHITE_COM1, IDC_WHITE_COM1 + kPorts - 1, OnPortRadio)
-  ON_BN_CLICKED(IDC_WHITE_DISCOVER, OnDiscover)
-  ON_CBN_SELCHANGE(IDC_WHITE_UNIT_LIST, OnUnitChosen)
-  ON_EN_KILLFOCUS(IDC_WHITE_DEVICE_NAME, OnNameFocusLost)
-  ON_BN_CLICKED(IDC_WHITE_SYSTEM_CONTROL, OnSystemControl)
-END_MESSAGE_MAP()
-
-CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent) : CDialog(IDD_WHITE_CONFIG, parent), m_device(device) {}
-
-void CConfigDlg::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
-  DDX_Text(dx, IDC_WHITE_DEVICE_NAME, m_deviceName);
-  DDV_MaxChars(dx, m_deviceName, kMaxName);
-  for (int r = 0; r < kChannels; ++r) {
-    DDX_Check(dx, IDC_WHITE_SHOW1 + r, m_show[r]);
-    DDX_Text(dx, IDC_WHITE_NAME1 + r, m_channelNames[r]);
-    DDV_MaxChars(dx, m_channelNames[r], kMaxName);
-  }
+CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent)
+    : CDiscoveryConfigDlg({.templateId = IDD_WHITE_CONFIG,
+                           .longName = kIdentity.longName,
+                           .deviceNameId = IDC_WHITE_DEVICE_NAME,
+                           .systemControlId = IDC_WHITE_SYSTEM_CONTROL,
+                           .firstShowId = IDC_WHITE_SHOW1,
+                           .firstNameId = IDC_WHITE_NAME1,
+                           .channels = kChannels},
+                          plugin::ConfigActionsOf(device),
+                          {IDC_WHITE_COM1, IDC_WHITE_DISCOVER, IDC_WHITE_UNIT_LIST, IDC_WHITE_PROGRESS,
+                           IDC_WHITE_PROGRESS_TEXT, kOutputs, kOutputs},
+                          plugin::DiscoveryCallsOf(device), parent) {
+  m_channelCount = kOutputs;
 }
 
-bool CConfigDlg::NameInUse(const CString& name) const {
-  IEqHost2* host2 = m_device.DialogHost2();
-  return host2 && host2->IsDeviceNameInUse(name, m_deviceRecord) != 0;
+std::vector<plugin::ConfigChannel> CConfigDlg::CheckedChannels() const {
+  return plugin::ConfigChannels(m_channelNames, m_show, kInputs + std::clamp(m_channelCount, 0, kOutputs));
 }
 
 BOOL CConfigDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  if (!m_device.ConfigFromPanel()) ::ShowWindow(::GetDlgItem(m_hWnd, IDC_WHITE_SYSTEM_CONTROL), SW_HIDE);
-  SetWindowText((std::string(kIdentity.longName) + " Configuration").c_str());
-  std::copy(m_show, m_show + kChannels, m_savedShow);
-  FillUnitList();
-  if (m_portNumber >= 1 && m_portNumber <= kPorts)
-    CheckRadioButton(IDC_WHITE_COM1, IDC_WHITE_COM1 + kPorts - 1, IDC_WHITE_COM1 + m_portNumber - 1);
+  CDiscoveryConfigDlg::OnInitDialog();
   if (m_deviceName.IsEmpty()) {
     // A device being added: every row shown, default names, the first free device name.
     std::fill(m_show, m_show + kChannels, 1);
     for (int r = 0; r < kChannels; ++r) m_channelNames[r] = kDefaultNames[r];
     m_deviceName = plugin::FreeDeviceName("eqlink05", m_nameNumber,
-                                          [&](const std::string& name) { return NameInUse(name.c_str()); })
+                                          [&](const std::string& name) { return NameInUse(name); })
                        .c_str();
   }
-  ::ShowWindow(::GetDlgItem(m_hWnd, IDC_WHITE_PROGRESS), SW_HIDE);
-  ::ShowWindow(::GetDlgItem(m_hWnd, IDC_WHITE_PROGRESS_TEXT), SW_HIDE);
-  Show();
+  ShowFields();
   return TRUE;
 }
 
-void CConfigDlg::Show() {
+void CConfigDlg::ShowFields() {
   UpdateData(FALSE);
   EnableChannelControls();
-}
-
-void CConfigDlg::FillUnitList() {
-  HWND list = ::GetDlgItem(m_hWnd, IDC_WHITE_UNIT_LIST);
-  ::EnableWindow(list, TRUE);
-  ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
-  const std::vector<DiscoveredUnit>& units = m_device.UnitsOn(m_portNumber);
-  for (const DiscoveredUnit& unit : units)
-    ::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(unit.unitId).c_str()));
-  for (size_t i = 0; i < units.size(); ++i) {
-    if (m_device.UnitId() > 0 && units[i].unitId == m_device.UnitId()) {
-      TakeUnit(static_cast<int>(i));
-      std::copy(m_savedShow, m_savedShow + kChannels, m_show);
-      return;
-    }
-  }
-  if (!units.empty()) {
-    TakeUnit(0);
-    return;
-  }
-  m_unitId = 0;
-  m_channelCount = kOutputs;
-  std::fill(m_show, m_show + kChannels, 1);
-}
-
-void CConfigDlg::TakeUnit(int index) {
-  const DiscoveredUnit& unit = m_device.UnitsOn(m_portNumber)[static_cast<size_t>(index)];
-  ::SendDlgItemMessageA(m_hWnd, IDC_WHITE_UNIT_LIST, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  m_unitId = unit.unitId;
-  m_channelCount = std::clamp(unit.channels, 0, kOutputs);
-  std::fill(m_show, m_show + kChannels, 1);
 }
 
 void CConfigDlg::EnableChannelControls() {
@@ -126,44 +77,6 @@ void CConfigDlg::EnableChannelControls() {
       ::EnableWindow(name, enable);
     }
   }
-}
-
-void CConfigDlg::OnPortRadio(UINT id) {
-  m_portNumber = static_cast<int>(id - IDC_WHITE_COM1) + 1;
-  OnDiscover();
-}
-
-void CConfigDlg::OnDiscover() {
-  m_device.Discover(m_portNumber, m_hWnd);
-  FillUnitList();
-  Show();
-}
-
-void CConfigDlg::OnUnitChosen() {
-  const LRESULT index = ::SendDlgItemMessageA(m_hWnd, IDC_WHITE_UNIT_LIST, CB_GETCURSEL, 0, 0);
-  if (index < 0 || static_cast<size_t>(index) >= m_device.UnitsOn(m_portNumber).size()) return;
-  TakeUnit(static_cast<int>(index));
-  Show();
-}
-
-void CConfigDlg::OnNameFocusLost() { UpdateData(TRUE); }
-
-void CConfigDlg::OnOK() {
-  if (!UpdateData(TRUE)) return;
-  const std::string name = static_cast<const char*>(m_deviceName);
-  // Only the inputs and the outputs the unit has take part.
-  const std::vector<plugin::ConfigChannel> channels =
-      plugin::ConfigChannels(m_channelNames, m_show, kInputs + std::clamp(m_channelCount, 0, kOutputs));
-  if (!plugin::AcceptConfigNames(m_hWnd, IDC_WHITE_DEVICE_NAME, name, channels, !name.empty() && NameInUse(m_deviceName),
-                                 [this](const std::string& text) { m_device.Tell(text, MB_ICONEXCLAMATION); }))
-    return;
-  m_device.CloseSystemControl();
-  EndDialog(IDOK);
-}
-
-void CConfigDlg::OnSystemControl() {
-  OnOK();
-  m_device.OpenSystemControl();
 }
 
 }  // namespace white

@@ -6,9 +6,9 @@
 // fills the members and reads them after OK.
 #pragma once
 
-#include <afx/CDialog.h>
-#include <afx/CString.h>
-#include <plugins/eq_device.h>
+#include <discovery_config_dlg.h>
+
+#include <vector>
 
 #include "white_model.h"
 
@@ -16,40 +16,22 @@ class CMyeq;
 
 namespace white {
 
-class CConfigDlg : public CDialog {
+class CConfigDlg : public plugin::CDiscoveryConfigDlg {
 public:
   CConfigDlg(CMyeq& device, CWnd* parent);
 
   BOOL OnInitDialog() override;
-  void OnOK() override;
 
   int m_nameNumber = 0;
-  EqDeviceHandle m_deviceRecord = 0;
-  int m_portNumber = 1;
-  int m_unitId = 0;
-  int m_channelCount = 6;
-  CString m_deviceName;
-  CString m_channelNames[kChannels];
-  int m_show[kChannels] = {};
 
 protected:
-  void DoDataExchange(CDataExchange* dx) override;
+  // Only the inputs and the outputs the unit has take part.
+  std::vector<plugin::ConfigChannel> CheckedChannels() const override;
+  // The rows of outputs the unit does not have are disabled.
+  void ShowFields() override;
 
 private:
-  bool NameInUse(const CString& name) const;
-  void FillUnitList();
-  void TakeUnit(int index);
   void EnableChannelControls();
-  void Show();
-  void OnPortRadio(UINT id);
-  void OnDiscover();
-  void OnUnitChosen();
-  void OnNameFocusLost();
-  void OnSystemControl();
-  DECLARE_MESSAGE_MAP()
-
-  CMyeq& m_device;
-  int m_savedShow[kChannels] = {};
 };
 
 }  // namespace white

@@ -2,6 +2,7 @@
 // the System Control window of the unit's type.
 #include <CAboutDlg.h>
 #include <afx/ModuleState.h>
+#include <modeless_window.h>
 #include <dialog_ids.h>
 
 #include <cstdio>
@@ -18,9 +19,7 @@ HRESULT CMyeq::About() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   plugin::AboutContents contents{IDD_ABOUT_DEVICE, IDC_DP2XX_LOGO, "EQLINK06LOGO", m_identity.longName,
                                  CAboutDlg::VersionText(m_identity.version), m_unit.name};
-  CAboutDlg dialog(contents, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
-  return S_OK;
+  return plugin::ShowAboutBox(contents, m_mainWindow);
 }
 
 HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
@@ -86,43 +85,34 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
 }
 
 int CMyeq::DoStoreDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CMemoryDlg dialog(*this, true, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
+  plugin::RunMemoryDialog(*this, true, m_mainWindow);
   return 0;
 }
 
 int CMyeq::DoRecallDialog() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  CMemoryDlg dialog(*this, false, CWnd::FromHandle(m_mainWindow));
-  dialog.DoModal();
+  plugin::RunMemoryDialog(*this, false, m_mainWindow);
   return 0;
 }
 
 HRESULT CMyeq::OpenSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_systemControl) {
-    m_systemControl->SetFocus();
-    return S_OK;
-  }
   const int type = m_unitType;
-  if (TypeOf(type).controlTemplate == 0) return S_OK;
+  if (!m_systemControl && TypeOf(type).controlTemplate == 0) return S_OK;
   const int pageType = type == kTypeDP202 ? kTypeDP202 : type == kTypeDP226 ? kTypeDP226 : kTypeDP200;
-  auto* page = new SystemControl(*this, pageType);
-  m_systemControl = page;
-  if (!page->Create(SystemControl::TemplateOf(pageType), CWnd::FromHandle(m_mainWindow))) {
-    m_systemControl = nullptr;
-    delete page;
-    return S_OK;
-  }
-  page->ShowWindow(SW_SHOW);
+  // A page that cannot be made is no failure of the slot.
+  plugin::OpenModelessWindow(
+      m_systemControl, [this, pageType] { return new SystemControl(*this, pageType); },
+      [this, pageType](SystemControl& page) {
+        if (!page.Create(SystemControl::TemplateOf(pageType), CWnd::FromHandle(m_mainWindow))) return false;
+        page.ShowWindow(SW_SHOW);
+        return true;
+      });
   return S_OK;
 }
 
 HRESULT CMyeq::CloseSystemControl() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_systemControl) m_systemControl->DestroyWindow();
-  return S_OK;
+  return plugin::CloseModelessWindow(m_systemControl);
 }
 
 HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl ? S_OK : -1; }
