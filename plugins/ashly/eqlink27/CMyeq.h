@@ -115,7 +115,6 @@ public:
   ashly::CSystemControlDlg* SystemControl() const { return m_systemControl; }
   ashly::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   EqHostCookie Cookie() const { return m_cookie; }
-  HWND HostWindow() const { return m_mainWindow; }
   int LastProgram() const { return m_lastProgram; }
   void SetLastProgram(int program) { m_lastProgram = program; }
   void SetNoDelayWarning(bool off) { m_noDelayWarning = off; }

@@ -83,12 +83,9 @@ public:
   // Memories 1 to 16 and EQ program files.
   int RecallMemory(int memory);
   int StoreMemory(int memory);
-  // 1 when written; a file that cannot be written is reported and changes nothing.
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  // 1 when loaded and queued; another device's or a damaged file is refused with a message.
-  int RecallFromFile(const std::string& path) override;
-  int StoreToDisk();
-  int RecallFromDisk();
+  // EQ program files: 1 when written (a file that cannot be written is reported and changes
+  // nothing); 1 when loaded and queued (another device's or a damaged file is refused with a message).
+  PLUGIN_PROGRAM_FILE_SLOTS;
 
   // The EQ panel (biamp_panel.h).
   void FillPanel(HWND panel) override;
@@ -114,15 +111,8 @@ public:
   void RequestConfiguration();
   void OpenSystemControlFromPanel();
   void RecallWithSaveNote();
-  void DoRecallDialog();
-  void DoStoreDialog();
+  PLUGIN_MEMORY_DIALOG_SLOTS;
 
-  int LastMemoryNumber() const { return m_lastMemory; }
-  void SetLastMemoryNumber(int memory) { m_lastMemory = memory; }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
-  IEqHost* DialogHost() const { return m_host; }
-  IEqHost2* DialogHost2() const { return m_host2; }
-  HWND HostWindow() const { return m_mainWindow; }
   // A System Control column's channel name (the pages' headers are fixed texts).
   std::string ChannelName(int channel) const { return "Channel " + std::to_string(channel + 1); }
   biamp::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
@@ -200,7 +190,6 @@ private:
   std::string m_received;
   CSerialPort m_port;
   std::vector<EqFilterHandle> m_filterList, m_edgeList;
-  int m_lastMemory = 1;
 
   // Settings.
   bool m_noLoadSaveWarn = false;

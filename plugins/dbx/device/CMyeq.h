@@ -92,16 +92,12 @@ public:
   static constexpr const char* kLogoName = "DBXLOGO";
   const char* LongName() const { return m_identity.longName; }
   const char* Version() const { return m_identity.version; }
-  IEqHost2* DialogHost2() const { return m_host2; }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
   bool ConfigureFromPanel() const { return m_configureFromPanel; }
   void SetConfigureFromPanel(bool flag) { m_configureFromPanel = flag; }
   int LastMemory() const { return m_lastMemory; }
   bool DontAskBeforeLoading() const { return m_noLoadSaveWarning != 0; }
   // What the System Control window uses.
   const char* ShortName() const { return m_identity.shortName; }
-  HWND HostWindow() const { return m_mainWindow; }
-  IEqHost* DialogHost() const { return m_host; }
   void NotifyChanged() { NotifyHost(0); }
   void NotifyTitleChanged() { NotifyHost(1); }
   // What the EQ panel edits.

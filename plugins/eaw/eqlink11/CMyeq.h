@@ -98,23 +98,10 @@ public:
 
   // EQ program files: 1 when written (a failed write is shown, the partial
   // file removed, the modified state kept); 1 when read and sent.
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  int RecallFromFile(const std::string& path) override;
-  // The same through the save and open dialogs.
-  int StoreToDisk();
-  int RecallFromDisk();
+  PLUGIN_PROGRAM_FILE_SLOTS;
 
   // The Recall Memory and Store Memory dialogs over the host's window.
-  void DoRecallDialog();
-  void DoStoreDialog();
-
-  // What the dialogs ask of the device object.
-  IEqHost* DialogHost() const { return m_host; }
-  IEqHost2* DialogHost2() const { return m_host2; }
-  HWND HostWindow() const { return m_mainWindow; }
-  bool ConfigFromPanel() const { return m_configFromPanel; }
-  void SetConfigFromPanel() { m_configFromPanel = true; }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+  PLUGIN_MEMORY_DIALOG_SLOTS;
 
   // The EQ panel: the bar's and the EQ window's controls from the model, and
   // what the panel's controls do.
@@ -197,7 +184,6 @@ private:
 
   // Settings.
   bool m_noLoadTime = false;
-  bool m_configFromPanel = false;
   int m_panelComboKind = 2;  // 0 crossover shapes, 1 band types, 2 nothing
   plugin::SystemControlSlot<eaw::CSystemControlDlg> m_systemControl{*this};
   plugin::PanelSlot<eaw::CEqPanelDlg, eaw::CEqWindowDlg> m_panels{

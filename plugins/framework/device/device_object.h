@@ -89,6 +89,15 @@ public:
   // Likewise the System Control slots, and PreTranslateMessage after the panel's.
   void AttachSystemControl(SystemControlSlots* control) { m_attachedControl = control; }
   HWND MainWindow() const { return m_mainWindow; }
+  // What a plug-in's own dialogs and panels ask of the device object: the host, its second face,
+  // the host's main window (their owner) and a message box through the host (ShowMessage).
+  IEqHost* DialogHost() const { return m_host; }
+  IEqHost2* DialogHost2() const { return m_host2; }
+  HWND HostWindow() const { return m_mainWindow; }
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+  // Set by a panel's "Config" button: the configuration dialog then offers "System Control...".
+  bool ConfigFromPanel() const { return m_configFromPanel; }
+  void SetConfigFromPanel() { m_configFromPanel = true; }
   // The host's channel list (SetChannelList) for the panel's device list; whether it
   // changed since the list was last filled (asking clears it).
   const std::vector<std::string>& ChannelNames() const { return m_channelList; }
@@ -282,6 +291,7 @@ protected:
   std::vector<MinorDevice> m_configuredChannels;
   bool m_notifyEnabled = true;
   bool m_modified = false;
+  bool m_configFromPanel = false;
 
 private:
   // The elements of the current channel in panel order: filters, then edges.

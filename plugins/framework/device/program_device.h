@@ -17,6 +17,19 @@
 
 #include "device_object.h"
 
+// A device's EQ program files: the program to a file and back by path, and the same through the
+// save and open dialogs (StoreProgramToDisk, RecallProgramFromDisk).
+#define PLUGIN_PROGRAM_FILE_SLOTS                                                 \
+  int StoreToFile(const std::string& path, const std::string& comment) override; \
+  int RecallFromFile(const std::string& path) override;                          \
+  int StoreToDisk();                                                             \
+  int RecallFromDisk()
+
+// The Recall Memory and Store Memory dialogs of a device, modal over the host's window.
+#define PLUGIN_MEMORY_DIALOG_SLOTS \
+  void DoRecallDialog();           \
+  void DoStoreDialog()
+
 namespace plugin {
 
 // What a device's EQ program files differ in.
@@ -42,6 +55,9 @@ public:
   void UpdateModified(bool forced = false);
   const std::string& CurrentProgramName() const { return m_programName; }
   const std::string& LastFolder() const { return m_lastFolder; }
+  // The memory last recalled or stored: the memory dialogs start on it.
+  int LastMemoryNumber() const { return m_lastMemoryNumber; }
+  void SetLastMemoryNumber(int memory) { m_lastMemoryNumber = memory; }
   // Where the EQ window and the System Control window were ("main" and "control" in the settings).
   WindowPlace& EqWindowPlace() { return m_mainPlace; }
   WindowPlace& ControlPlace() { return m_controlPlace; }
@@ -91,6 +107,7 @@ protected:
 
   std::string m_programName;
   std::string m_lastFolder;
+  int m_lastMemoryNumber = 1;
   WindowPlace m_mainPlace, m_controlPlace;
   // The window places the settings keep: both, only the EQ window's, or none (a device keeping
   // them its own way).

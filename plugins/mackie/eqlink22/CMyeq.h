@@ -93,16 +93,10 @@ public:
   int RecallMemory(int memory);
   int StoreMemory(int memory, const std::string& name);
   const std::string& MemoryName(int memory) const;
-  int LastMemoryNumber() const { return m_lastMemory; }
-  void SetLastMemoryNumber(int memory) { m_lastMemory = memory; }
-  // 1 when written; a file that cannot be written is said so and changes nothing.
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  // 1 when loaded (and sent); another device's or a short file is refused with a message.
-  int RecallFromFile(const std::string& path) override;
-  int StoreToDisk();
-  int RecallFromDisk();
-  void DoRecallDialog();
-  void DoStoreDialog();
+  // EQ program files: 1 when written (a file that cannot be written is said so and changes
+  // nothing); 1 when loaded and sent (another device's or a short file is refused with a message).
+  PLUGIN_PROGRAM_FILE_SLOTS;
+  PLUGIN_MEMORY_DIALOG_SLOTS;
 
   // The EQ panel.
   void FillPanel(HWND panel) override;
@@ -113,14 +107,9 @@ public:
   void ToggleShowInverted();
   void RequestConfiguration();
   void OpenSystemControlFromPanel();
-  IEqHost* DialogHost() const { return m_host; }
-  IEqHost2* DialogHost2() const { return m_host2; }
-  HWND HostWindow() const { return m_mainWindow; }
   mackie::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
   void Notify(DWORD flag) { NotifyHostIfEnabled(flag); }
   void ReadSoon() { m_refreshTimer = kSoonMs; }
-  void SetConfigFromPanel() { m_configFromPanel = true; }
   mackie::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
   void SystemControlClosed() { m_systemControl.Forget(); }
 
@@ -166,7 +155,6 @@ private:
   mackie::Image m_image{};
   mackie::Image m_snapshot{};
   mackie::MemoryNames m_memoryNames;
-  int m_lastMemory = 1;
   bool m_show[3] = {true, true, true};
   bool m_detected = false;
   bool m_forceFull = true;
@@ -183,7 +171,6 @@ private:
   CSerialPort m_port;
   std::vector<EqFilterHandle> m_filterList;
 
-  bool m_configFromPanel = false;
   plugin::SystemControlSlot<mackie::CSystemControlDlg> m_systemControl{*this};
   plugin::PanelSlot<mackie::CEqPanelDlg, mackie::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_MACKIE_BAR, .window = IDD_MACKIE_EQ_WINDOW, .deviceList = IDC_MACKIE_DEVICE_LIST,

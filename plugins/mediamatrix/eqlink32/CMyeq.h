@@ -96,10 +96,7 @@ public:
   bool ValidHandle(int handle) const { return handle >= 0 && handle < m_type.filterCount; }
 
   // EQ program files: through the dialogs, and the same without them.
-  int StoreToDisk();
-  int RecallFromDisk();
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  int RecallFromFile(const std::string& path) override;
+  PLUGIN_PROGRAM_FILE_SLOTS;
 
   // Discovery: the port taken over for the dialog with short time-outs, each
   // block asked for its control "1", then everything as it was.
@@ -119,10 +116,7 @@ public:
   bool PortOpen() const { return m_port.IsOpen() != FALSE; }
   int PollTimer() const { return m_pollTimer; }
   EqFilterHandle SelectedFilter() const { return m_selected; }
-  IEqHost* DialogHost() const { return m_host; }
-  IEqHost2* DialogHost2() const { return m_host2; }
   EqHostCookie Cookie() const { return m_cookie; }
-  HWND HostWindow() const { return m_mainWindow; }
   mm::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   // Shows a message through the host (flags 48: exclamation and OK).
   int Say(const std::string& text, UINT flags = 48) { return ShowMessage(text, flags); }

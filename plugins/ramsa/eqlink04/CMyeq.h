@@ -80,27 +80,15 @@ public:
   // Memories 1..16 and EQ program files.
   int RecallMemory(int number);
   int StoreMemory(int number);
-  // 1 when written (the partial file removed and shown when not).
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  // 1 when taken and written to the unit; another device's file is refused with a message.
-  int RecallFromFile(const std::string& path) override;
-  // The same through the save and open dialogs: 0 when cancelled.
-  int StoreToDisk();
-  int RecallFromDisk();
+  // EQ program files: 1 when written (the partial file removed and shown when not); 1 when taken
+  // and written to the unit (another device's file is refused with a message); through the save and
+  // open dialogs 0 when cancelled.
+  PLUGIN_PROGRAM_FILE_SLOTS;
   // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.
-  void DoRecallDialog();
-  void DoStoreDialog();
-  int MemoryNumber() const { return m_memoryNumber; }
-  void SetMemoryNumber(int number) { m_memoryNumber = number; }
+  PLUGIN_MEMORY_DIALOG_SLOTS;
 
-  // What the dialogs ask of the device object.
-  IEqHost2* DialogHost2() const { return m_host2; }
-  bool ConfigFromPanel() const { return m_configFromPanel; }
-  void SetConfigFromPanel() { m_configFromPanel = true; }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
   // A header byte (configuration, routing) changed at once and written to the unit.
   void SetHeaderByte(size_t offset, int value);
-  IEqHost* DialogHost() const { return m_host; }
   // The inputs' equalizer mode (1 parametric, 0 graphic), written at once; the host's selection goes.
   void SetInputMode(int mode);
   // The host's names of a channel, run together; empty when it has none.
@@ -127,7 +115,6 @@ public:
   void ToggleShowInverted(bool fromBar) { m_panels.ToggleInverted(fromBar); }
   void PanelAllFlat();
   void OpenSystemControlFromPanel();
-  HWND HostWindow() const { return m_mainWindow; }
   ramsa::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   // What the type list holds: nothing, edge shapes, or band types (with the crossover types of an end band).
   enum TypeListKind {
@@ -190,8 +177,6 @@ private:
   int m_idTimer = 0;
   std::vector<EqFilterHandle> m_filterList, m_edgeList;
   EqFilterHandle m_oneEdge = -1;
-  bool m_configFromPanel = false;
-  int m_memoryNumber = 1;
   plugin::ModelessWindow<ramsa::CSystemControlDlg> m_systemControl;
   int m_typeListKind = -1;  // none filled since the model was reset
   plugin::PanelSlot<ramsa::CEqPanelDlg, ramsa::CEqWindowDlg> m_panels{

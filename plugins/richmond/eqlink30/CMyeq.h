@@ -114,20 +114,14 @@ public:
   void RequestConfiguration();
   void OpenSystemControlFromPanel();
   // The Recall Program and Store Program dialogs, modal over the host's window with its busy flag set.
-  void DoRecallDialog();
-  void DoStoreDialog();
+  PLUGIN_MEMORY_DIALOG_SLOTS;
   // The same files through the open and save dialogs: 0 when cancelled or refused.
   int StoreToDisk();
   int RecallFromDisk(bool inputs, bool outputs);
   richmond::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
 
   // What the dialogs ask of the device object.
-  IEqHost* DialogHost() const { return m_host; }
-  IEqHost2* DialogHost2() const { return m_host2; }
-  HWND HostWindow() const { return m_mainWindow; }
   EqHostCookie Cookie() const { return m_cookie; }
-  bool ConfigFromPanel() const { return m_configFromPanel; }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
 
   // EQ program files: 1 written; 1 read (the selected halves) and queued to the unit, else 0.
   int StoreToFile(const std::string& path, const std::string& comment) override;
@@ -176,7 +170,6 @@ private:
 
   // Settings.
   bool m_noFirmwareNote = false;
-  bool m_configFromPanel = false;
   bool m_typeListFilled = false;
   plugin::SystemControlSlot<richmond::CSystemControlDlg> m_systemControl{*this};
   plugin::PanelSlot<richmond::CEqPanelDlg, richmond::CEqWindowDlg> m_panels{

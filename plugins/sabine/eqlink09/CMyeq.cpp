@@ -16,6 +16,7 @@ CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
   // Until the first recall or store the snapshot is the start state, so an
   // unchanged unit reads as not modified.
   m_snapshot = m_image;
+  m_lastMemoryNumber = 2;
 }
 
 CMyeq::~CMyeq() {

@@ -102,7 +102,6 @@ public:
   void SetBypass(uint8_t bit, bool bypassed);
   // A typed frequency (0: off or not in use) of an edge or FBX filter, sent.
   void SetPanelFrequency(int handle, int hz);
-  HWND HostWindow() const { return m_mainWindow; }
   sabine::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   int TypeListKind() const { return m_typeListKind; }
 
@@ -110,24 +109,15 @@ public:
   void RequestMemoryNames() override;
   int RecallMemory(int number);
   int StoreMemory(int number, const std::string& name);
-  // The file operations behind the save and open dialogs: true when written or recalled.
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  int RecallFromFile(const std::string& path) override;
-  int StoreToDisk();
-  int RecallFromDisk();
+  // EQ program files: true when written or recalled.
+  PLUGIN_PROGRAM_FILE_SLOTS;
   // The Recall Memory and Store Memory dialogs over the owner window, with the host busy.
-  void DoRecallDialog();
-  void DoStoreDialog();
+  PLUGIN_MEMORY_DIALOG_SLOTS;
   const char* MemoryName(int number) const { return m_memoryNames[number]; }
 
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
-  IEqHost2* DialogHost2() const { return m_host2; }
   // Set by the panels' "Config" buttons: the configuration dialog then offers "System Control...".
-  bool ConfigFromPanel() const { return m_configFromPanel; }
-  void SetConfigFromPanel() { m_configFromPanel = true; }
   // The panels' and System Control's "Config" buttons: the host runs the configuration.
   void RequestConfiguration();
-  IEqHost* DialogHost() const { return m_host; }
 
   // What the System Control window asks of the device object.
   sabine::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
@@ -154,8 +144,6 @@ public:
   int IdTimer() const { return m_idTimer; }
   bool NoLoadTime() const { return m_noLoadTime; }
   void SetNoLoadTime(bool value) { m_noLoadTime = value; }
-  int MemoryNumber() const { return m_memoryNumber; }
-  void SetMemoryNumber(int number) { m_memoryNumber = number; }
 
 protected:
   PLUGIN_LINK_HOOKS;
@@ -195,7 +183,6 @@ private:
   int m_unitId = 0;
   int m_portNumber = 1;
   bool m_detected = false;
-  bool m_configFromPanel = false;
   int m_responseTimer = 0;
   int m_idTimer = 0;
   std::list<sabine::SabineCommand> m_queue;
@@ -207,7 +194,6 @@ private:
 
   // Memories and files.
   char m_memoryNames[sabine::kMemories][sabine::kMemoryNameMax + 1] = {};
-  int m_memoryNumber = 2;
   sabine::SabineImage m_snapshot;
   int m_snapshotSliderRange = 0;
 

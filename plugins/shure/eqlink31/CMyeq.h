@@ -93,12 +93,9 @@ public:
   void StepOutputGain(bool up);
   std::string GetFilterLabel(int handle) const;
 
-  // EQ program files: 1 after the save dialog, whether stored or cancelled; true when a file was taken.
-  int StoreToDisk();
-  int RecallFromDisk();
-  // The same without the dialogs (title: the file's name without folder and extension).
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  int RecallFromFile(const std::string& path) override;
+  // EQ program files: through the dialogs 1 after the save dialog, whether stored or cancelled, and
+  // true when a file was taken; by path the title is the file's name without folder and extension.
+  PLUGIN_PROGRAM_FILE_SLOTS;
 
   // What the EQ panel's controls do.
   void FillPanel(HWND panel) override;
@@ -128,10 +125,7 @@ public:
   const dfr::RequestLine& Line() const { return m_line; }
   EqFilterHandle SelectedFilter() const { return m_selected; }
   void Select(EqFilterHandle handle) { m_selected = handle; }
-  IEqHost* DialogHost() const { return m_host; }
-  IEqHost2* DialogHost2() const { return m_host2; }
   EqHostCookie Cookie() const { return m_cookie; }
-  HWND HostWindow() const { return m_mainWindow; }
   dfr::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   void Notify(DWORD setTitle) { NotifyHost(setTitle); }
 

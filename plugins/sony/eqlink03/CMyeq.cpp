@@ -16,6 +16,7 @@ CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
   m_image.SetDefaults();
   m_savedImage = m_image;
   m_minorDevice = 2;  // Output A
+  m_lastMemoryNumber = 2;
 }
 
 CMyeq::~CMyeq() {

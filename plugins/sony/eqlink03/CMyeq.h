@@ -114,28 +114,16 @@ public:
   void RequestMemoryNames() override;
   int RecallMemory(int memory);
   int StoreMemory(int memory, const std::string& name, bool recallLock, bool protect);
-  // 1 when written; a failed write is shown, the partial file removed and the
-  // modified state kept.
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  // 1 when taken and sent to the unit; a file of another device is refused with a message.
-  int RecallFromFile(const std::string& path) override;
-  // The same through the save and open dialogs: 0 when cancelled.
-  int StoreToDisk();
-  int RecallFromDisk();
+  // EQ program files: 1 when written (a failed write is shown, the partial file removed and the
+  // modified state kept); 1 when taken and sent to the unit (a file of another device is refused
+  // with a message); through the save and open dialogs 0 when cancelled.
+  PLUGIN_PROGRAM_FILE_SLOTS;
   // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.
-  void DoRecallDialog();
-  void DoStoreDialog();
-  int LastMemoryNumber() const { return m_lastMemoryNumber; }
-  void SetLastMemoryNumber(int memory) { m_lastMemoryNumber = memory; }
+  PLUGIN_MEMORY_DIALOG_SLOTS;
   const sony::SonyUnitMemories& UnitMemories() const { return Memories(); }
   // A name as the unit takes it: 21 characters, control characters, "(" and
   // characters above 125 replaced by blanks.
   static std::string CleanMemoryName(const std::string& name);
-
-  // What the dialogs ask of the device object.
-  IEqHost2* DialogHost2() const { return m_host2; }
-  bool ConfigFromPanel() const { return m_configFromPanel; }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
 
   // The EQ panel: the bar's and the EQ window's controls from the model, and
   // what the panel's controls do.
@@ -151,7 +139,6 @@ public:
   void ToggleShowInverted(bool fromBar);
   void PanelAllFlat();
   void OpenSystemControlFromPanel();
-  IEqHost* DialogHost() const { return m_host; }
   sony::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   int PanelComboKind() const { return m_panelComboKind; }
 
@@ -167,13 +154,11 @@ public:
   void NotifyHostOnce() { NotifyHostIfEnabled(0); }
   // The setup is read back soon after the writes of an apply.
   void ReadBackSoon() { m_idTimer = kReadAfterEditMs; }
-  void SetConfigFromPanel() { m_configFromPanel = true; }
   void RequestConfiguration();
   sony::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
   void SystemControlClosed() { m_systemControl.Forget(); }
   // The pages show what replies changed (unless values are being typed).
   void RefreshSystemControl();
-  HWND HostWindow() const { return m_mainWindow; }
 
   const sony::SonyImage& Image() const { return m_image; }
   sony::SonyImage& EditImage() { return m_image; }
@@ -245,8 +230,6 @@ private:
 
   // Settings.
   bool m_noLoadTime = false;
-  int m_lastMemoryNumber = 2;
-  bool m_configFromPanel = false;
   plugin::SystemControlSlot<sony::CSystemControlDlg> m_systemControl{*this};
   int m_panelComboKind = 2;  // 0 edge shapes, 1 filter types, 2 nothing
   plugin::PanelSlot<sony::CEqPanelDlg, sony::CEqWindowDlg> m_panels{

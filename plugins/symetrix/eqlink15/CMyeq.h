@@ -88,13 +88,9 @@ public:
   int RecallMemory(int memory);
   int StoreMemory(int memory, const std::string& name);
   const char* MemoryName(int memory) const;
-  // 1 when written (nothing happens when the file cannot be made).
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  // 1 when loaded and sent; another device's file is refused with a message.
-  int RecallFromFile(const std::string& path) override;
-  // The same through the save and open dialogs: 0 when cancelled.
-  int StoreToDisk();
-  int RecallFromDisk();
+  // EQ program files: 1 when written (nothing happens when the file cannot be made); 1 when loaded
+  // and sent (another device's file is refused with a message); through the dialogs 0 when cancelled.
+  PLUGIN_PROGRAM_FILE_SLOTS;
 
   // The EQ panel: the bar's and the EQ window's controls from the model, and
   // what the panel's controls do.
@@ -117,14 +113,7 @@ public:
   // The Recall button: the save-before-loading note, then the Recall dialog.
   void RecallWithSaveNote();
   // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.
-  void DoRecallDialog();
-  void DoStoreDialog();
-  int LastMemoryNumber() const { return m_lastMemoryNumber; }
-  void SetLastMemoryNumber(int memory) { m_lastMemoryNumber = memory; }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
-  IEqHost* DialogHost() const { return m_host; }
-  IEqHost2* DialogHost2() const { return m_host2; }
-  HWND HostWindow() const { return m_mainWindow; }
+  PLUGIN_MEMORY_DIALOG_SLOTS;
   bool PortOpen() const { return m_port.IsOpen() != FALSE; }
   symetrix::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   bool NoLoadSaveWarn() const { return m_noLoadSaveWarn; }
@@ -137,8 +126,6 @@ public:
   void SystemControlClosed() { m_systemControl.Forget(); }
   // The pages show what a reply changed (unless values are being typed).
   void RefreshSystemControl();
-  void SetConfigFromPanel() { m_configFromPanel = true; }
-  bool ConfigFromPanel() const { return m_configFromPanel; }
 
   const symetrix::Model& Model() const { return m_model; }
   symetrix::Model& EditModel() { return m_model; }
@@ -209,8 +196,6 @@ private:
 
   // Settings.
   bool m_noLoadSaveWarn = false;
-  bool m_configFromPanel = false;  // the configuration was started from a panel's Config button
-  int m_lastMemoryNumber = 1;
   plugin::SystemControlSlot<symetrix::CSystemControlDlg> m_systemControl{*this};
   plugin::PanelSlot<symetrix::CEqPanelDlg, symetrix::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_SYMETRIX_BAR, .window = IDD_SYMETRIX_EQ_WINDOW, .deviceList = IDC_SYMETRIX_DEVICE_LIST,

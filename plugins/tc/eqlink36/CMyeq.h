@@ -84,13 +84,9 @@ public:
   void ToggleEqIn();
 
   // EQ program files by path (1 done; failures are shown) and through the file dialogs (0 when cancelled).
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  int RecallFromFile(const std::string& path) override;
-  int StoreToDisk();
-  int RecallFromDisk();
+  PLUGIN_PROGRAM_FILE_SLOTS;
   // The Recall and Store Program dialogs, modal over the host's window.
-  void DoRecallDialog();
-  void DoStoreDialog();
+  PLUGIN_MEMORY_DIALOG_SLOTS;
   int LastProgram() const { return m_lastProgram; }
   void SetLastProgram(int program) { m_lastProgram = program; }
 
@@ -102,12 +98,8 @@ public:
   void PanelAllFlat();
   void ToggleShowInverted(bool fromBar) { m_panels.ToggleInverted(fromBar); }
   void RequestConfiguration();
-  IEqHost* DialogHost() const { return m_host; }
-  IEqHost2* DialogHost2() const { return m_host2; }
-  HWND HostWindow() const { return m_mainWindow; }
   tc::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   void Report(DWORD setTitle) { NotifyHost(setTitle); }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
 
   const tc::Image& Image() const { return m_image; }
   tc::Image& EditImage() { return m_image; }

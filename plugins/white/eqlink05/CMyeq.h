@@ -97,13 +97,10 @@ public:
   // Memories 1..15 and EQ program files.
   int RecallMemory(int number);
   int StoreMemory(int number, const std::string& name);
-  // 1 when written (a failed write is removed and shown).
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  // 1 when taken and sent to the unit; another device's or a damaged file is refused with a message.
-  int RecallFromFile(const std::string& path) override;
-  // The same through the save and open dialogs; 0 when cancelled.
-  int StoreToDisk();
-  int RecallFromDisk();
+  // EQ program files: 1 when written (a failed write is removed and shown); 1 when taken and sent
+  // to the unit (another device's or a damaged file is refused with a message); through the save
+  // and open dialogs 0 when cancelled.
+  PLUGIN_PROGRAM_FILE_SLOTS;
   // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.
   void ShowRecallMemoryDlg();
   void ShowStoreMemoryDlg();
@@ -120,8 +117,6 @@ public:
   int CurrentChannel() const { return m_currentChannel; }
   bool RereadPending() const { return m_rereadPending; }
   void SetNoLoadTimeNote(bool declined) { m_noLoadTimeNote = declined; }
-  int LastMemoryNumber() const { return m_lastMemoryNumber; }
-  void SetLastMemoryNumber(int n) { m_lastMemoryNumber = n; }
   void NotifyHostChanged() { NotifyHostIfEnabled(0); }
 
   // The EQ panel: the host's bar and the EQ window filled from the model, and the panel's actions.
@@ -141,7 +136,6 @@ public:
   // "Config": the host runs the configuration dialog, then the unit is read again.
   void RequestConfiguration();
   void OpenSystemControlFromPanel();
-  HWND HostWindow() const { return m_mainWindow; }
   white::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
 
   // The System Control window and what its pages ask of the device.
@@ -157,12 +151,6 @@ public:
   void ApplyDelays(const double* delayMs);
   // One crossover edge of output as the Crossover page shows it: shape index 0 none, 1..13 a shape.
   void ApplyCrossoverEdge(int output, bool high, int shape, int frequency);
-
-  // What the dialogs ask of the device object.
-  IEqHost2* DialogHost2() const { return m_host2; }
-  bool ConfigFromPanel() const { return m_configFromPanel; }
-  void SetConfigFromPanel() { m_configFromPanel = true; }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
 
 protected:
   void StopRequests() override;
@@ -207,8 +195,6 @@ private:
   bool m_detected = false;
   bool m_rereadPending = false;
   bool m_tooManyFiltersWarned = false;
-  bool m_configFromPanel = false;
-  int m_lastMemoryNumber = 1;
   bool m_noLoadTimeNote = false;
   std::vector<EqFilterHandle> m_sortedHandles;
   std::vector<EqFilterHandle> m_edgeHandles;

@@ -121,7 +121,6 @@ public:
   std::string FilterLabel(int handle);
   plugin::WindowPlace& MainPlace() { return m_mainPlace; }
   dp2xx::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
-  HWND HostWindow() const { return m_mainWindow; }
   HWND HostBar() const { return m_hostBar; }
   int PanelListKind() const { return m_listKind; }
   int DoStoreDialog();
