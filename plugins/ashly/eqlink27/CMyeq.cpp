@@ -24,11 +24,7 @@ CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
   m_lastSend = GetTickCount();
 }
 
-CMyeq::~CMyeq() {
-  CloseSystemControl();
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 // "COM n, MIDI a,b,c,d" or "MIDI a,b,c,d" with channels 1..16. The MIDI
 // channels change only when all four were read.
@@ -86,7 +82,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
     for (WORD i = 0; i < count; ++i)
       if (records[i].id == m_minorDevice) m_title = std::string(records[i].name, strnlen(records[i].name, 20));
   }
-  m_panels.Retitle();
+  RetitlePanels();
   m_takeReference = true;
   SendIdRequest();
   return S_OK;

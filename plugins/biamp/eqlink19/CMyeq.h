@@ -5,7 +5,7 @@
 // edits, the unit's sixteen memories and EQ program files.
 #pragma once
 
-#include <connected_device.h>
+#include <line_device.h>
 #include <panel_slot.h>
 #include <serial_port.h>
 #include <system_control_slot.h>
@@ -40,7 +40,7 @@ extern const CLSID kClassId;
 
 }  // namespace biamp
 
-class CMyeq : public plugin::ConnectedDevice {
+class CMyeq : public plugin::LineDevice {
 public:
   static constexpr int kResponseMs = 1000, kPollMs = 5000, kMaxRetries = 4, kReadBackMs = 250;
   static constexpr size_t kReceiveSize = 65535;
@@ -63,7 +63,7 @@ public:
   void RequestAllParameters();
   // One complete reply: false when it was refused.
   int ProcessMessage(const uint8_t* reply, size_t length) override;
-  bool ParsePortDescription(const char* text);
+  bool ParsePortDescription(const char* text) override;
 
   // Edits of the model; each queues the message that sends it (-1 when refused
   // or, for the checked ones, when the unit is not there).
@@ -141,7 +141,7 @@ public:
   int PollTimer() const { return m_pollTimer; }
 
 protected:
-  PLUGIN_LINK_HOOKS;
+  PLUGIN_REQUEST_HOOKS;
   bool OffersDevice2() const override { return false; }
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
@@ -149,7 +149,9 @@ protected:
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
   BYTE LastMinorDevice() const override { return static_cast<BYTE>(Outputs() - 1); }
-  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void SendWaiting() override {
+    if (m_responseTimer <= 0) SendQueued();
+  }
 
 private:
   biamp::ChannelRecord& Current() { return m_model.channel[m_minorDevice & 1]; }
@@ -158,7 +160,7 @@ private:
   void CloseLink() override { m_port.Close(); }
   void CopySnapshot() override { m_snapshot = m_model; }
   bool DiffersFromSnapshot() const override { return !(m_model == m_snapshot); }
-  void OpenPort();
+  bool OpenLine() override;
   void SendQueued();
   void ReadSerial();
   void RetryRequest();

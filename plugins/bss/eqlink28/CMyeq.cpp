@@ -18,11 +18,7 @@ CMyeq::CMyeq() : ConnectedDevice(kBuild.names, "") {
   m_reference = m_current;
 }
 
-CMyeq::~CMyeq() {
-  CloseSystemControl();
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 HRESULT CMyeq::GetMaxMessageSize(DWORD* size) {
   if (!size) return -1;

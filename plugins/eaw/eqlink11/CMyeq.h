@@ -5,7 +5,7 @@
 #pragma once
 
 #include <device_link.h>
-#include <connected_device.h>
+#include <line_device.h>
 #include <midi_block.h>
 #include <system_control_slot.h>
 #include <panel_slot.h>
@@ -25,7 +25,7 @@ extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
 }  // namespace eaw
 
-class CMyeq : public plugin::ConnectedDevice {
+class CMyeq : public plugin::LineDevice {
 public:
   static constexpr const char* kLineSettings = "9600,n,8,1";
   static constexpr const char* kLogoName = "EAWLOGO";
@@ -56,7 +56,7 @@ public:
   STDMETHOD(SetMode)(DWORD mode) override;
 
   // The configuration string: "COM %d, ID %d" or "MIDI, ID %d".
-  bool ParsePortDescription(const char* text);
+  bool ParsePortDescription(const char* text) override;
 
   // The conversation.
   void QueueMessage(int kind, int first = 0, int second = 0);
@@ -137,6 +137,8 @@ public:
 
 protected:
   void ReopenLink(const char* config) override;
+  // The MIDI buffer allocated and the host handed to the link.
+  bool OpenLine() override;
   void ResetModel() override { ResetChannel(); }
   void StopRequests() override;
   void ReadUnitProgram() override;
@@ -147,7 +149,9 @@ protected:
   void SaveValues(CConfig& config, const char* key) override;
   BYTE LastMinorDevice() const override { return eaw::kChannels - 1; }
   DWORD ModeState() const override { return m_programPending ? 0 : kEqModeProgramRead; }
-  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void SendWaiting() override {
+    if (m_responseTimer <= 0) SendNextMessage();
+  }
 
 private:
   void ResetChannel();

@@ -11,12 +11,16 @@
 
 #include "program_device.h"
 
+// The hooks of a device's requests: stopped, and the unit's program read.
+#define PLUGIN_REQUEST_HOOKS     \
+  void StopRequests() override; \
+  void ReadUnitProgram() override
+
 // The hooks of a device that opens a link of its own: the link reopened on a new configuration, its
 // requests stopped and the unit's program read.
 #define PLUGIN_LINK_HOOKS                         \
   void ReopenLink(const char* config) override; \
-  void StopRequests() override;                 \
-  void ReadUnitProgram() override
+  PLUGIN_REQUEST_HOOKS
 
 // What the shared dialogs (dialog_device.h) ask of every device, answered from the device object.
 #define PLUGIN_DIALOG_DEVICE_ANSWERS                                                        \

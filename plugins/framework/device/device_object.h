@@ -86,6 +86,21 @@ public:
   // What a panel slot (panel_slot.h) reads of the device and asks of it. While one is
   // attached, the panel slots below and PreTranslateMessage are forwarded to it.
   void AttachPanels(PanelSlots* panels) { m_attachedPanels = panels; }
+  // The attached EQ window retitled (PanelTitle) or destroyed.
+  void RetitlePanels() {
+    if (m_attachedPanels) m_attachedPanels->Retitle();
+  }
+  void DestroyPanels() {
+    if (m_attachedPanels) m_attachedPanels->Destroy();
+  }
+  // What a device object's destructor does first, while the whole object is still there: the
+  // System Control window closed, the EQ window destroyed (what it saves on closing is still
+  // there) and the device closed.
+  void CloseBeforeDestruction() {
+    CloseSystemControl();
+    DestroyPanels();
+    Close();
+  }
   // Likewise the System Control slots, and PreTranslateMessage after the panel's.
   void AttachSystemControl(SystemControlSlots* control) { m_attachedControl = control; }
   HWND MainWindow() const { return m_mainWindow; }

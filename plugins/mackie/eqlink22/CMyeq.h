@@ -5,7 +5,7 @@
 // memories and EQ program files, and the panels and dialogs.
 #pragma once
 
-#include <connected_device.h>
+#include <line_device.h>
 #include <panel_slot.h>
 #include <serial_port.h>
 #include <system_control_slot.h>
@@ -44,7 +44,7 @@ extern const CLSID kClassId;
 
 }  // namespace mackie
 
-class CMyeq : public plugin::ConnectedDevice {
+class CMyeq : public plugin::LineDevice {
 public:
   static constexpr int kResponseMs = 1000, kRefreshMs = 5000, kSoonMs = 250, kMaxSends = 5;
 
@@ -71,7 +71,7 @@ public:
   void SendIdRequest() override;
   void RequestAllParameters();
   void RequestMemoryNames() override;
-  bool ParsePortDescription(const char* text);
+  bool ParsePortDescription(const char* text) override;
 
   // The model's edits: nearest index stored, then one Parm Edit queued while
   // the mixer is there and not in local mode (-1 otherwise, the model keeps the value).
@@ -126,13 +126,15 @@ public:
   void SetShown(int which, bool shown) { m_show[which] = shown; }
 
 protected:
-  PLUGIN_LINK_HOOKS;
+  PLUGIN_REQUEST_HOOKS;
   bool OffersDevice2() const override { return false; }
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, ID 0"; }
   BYTE LastMinorDevice() const override { return mackie::kChannels - 1; }
-  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void SendWaiting() override {
+    if (m_responseTimer <= 0) SendQueued();
+  }
 
 private:
   void CloseLink() override { m_port.Close(); }
@@ -144,7 +146,7 @@ private:
   int SetIndex(int handle, Value which, int index);
   int StepIndex(int handle, Value which, bool up);
   int QueueIfLive(uint8_t dataType, uint8_t channel, uint8_t parameter);
-  void OpenPort();
+  bool OpenLine() override;
   void ResetModel() override;
   void ReadSerial();
   void RetryRequest();

@@ -4,7 +4,7 @@
 // (inputs A and B, outputs 1 to 4), the unit's memories and EQ program files.
 #pragma once
 
-#include <connected_device.h>
+#include <line_device.h>
 #include <modeless_window.h>
 #include <panel_slot.h>
 #include <serial_port.h>
@@ -28,7 +28,7 @@ extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
 }  // namespace ramsa
 
-class CMyeq : public plugin::ConnectedDevice, private ramsa::ImageEditor {
+class CMyeq : public plugin::LineDevice, private ramsa::ImageEditor {
 public:
   static constexpr int kResponseMs = 1000, kIdentifyMs = 5000, kSystemWriteGapMs = 1000, kReadBackMs = 250;
   static constexpr int kGiveUpAfter = 4;  // retries; the fifth time-out drops the command
@@ -64,7 +64,7 @@ public:
   void Timeout();
   void SendIdRequest() override;
   int RequestImage();
-  bool ParsePortDescription(const char* text);
+  bool ParsePortDescription(const char* text) override;
 
   // Program state and the host.
   void ResetModel() override;
@@ -134,18 +134,20 @@ public:
   int CurrentChannel() const { return m_minorDevice; }
 
 protected:
-  PLUGIN_LINK_HOOKS;
+  PLUGIN_REQUEST_HOOKS;
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, SPEED 38400, ID 1"; }
   BYTE LastMinorDevice() const override { return ramsa::kChannels - 1; }
   DWORD ModeState() const override { return m_programPending ? 0 : 4; }
   void ModeChanged() override;
-  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void SendWaiting() override {
+    if (m_responseTimer <= 0) SendNext(true);
+  }
 
 private:
   void QueueWrite(size_t offset, int length) override { QueueCommand(ramsa::kWriteBytes, int(offset), length); }
-  void OpenPort();
+  bool OpenLine() override;
   void CloseLink() override { m_port.Close(); }
   void CopySnapshot() override { m_reference = m_image; }
   bool DiffersFromSnapshot() const override { return !(m_image == m_reference); }

@@ -17,11 +17,7 @@ CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
   m_snapshot = m_model;
 }
 
-CMyeq::~CMyeq() {
-  CloseSystemControl();
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 bool CMyeq::ParsePortDescription(const char* text) {
   if (!text || std::strncmp(text, "ID ", 3) != 0) return false;
@@ -42,7 +38,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   Current().count = kFilterSlots;
   if (!m_block.Allocate(kMidiCapacity)) return -1;
   _log(128, "AllocLock: p=%p size=%lu\n", static_cast<void*>(m_block.Header()), 320ul);
-  m_panels.Retitle();
+  RetitlePanels();
   ShowFirmwareNote();
   // Open before connecting, so that the first refresh burst goes out at once.
   m_active = true;

@@ -11,7 +11,7 @@
 
 using namespace sabine;
 
-CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
+CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
   for (int c = 0; c < kChannels; ++c) ResetChannel(&m_image.channel[c], c);
   // Until the first recall or store the snapshot is the start state, so an
   // unchanged unit reads as not modified.
@@ -20,9 +20,7 @@ CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
 }
 
 CMyeq::~CMyeq() {
-  CloseSystemControl();
-  m_panels.Destroy();
-  Close();
+  CloseBeforeDestruction();
   m_port.Close();
 }
 
@@ -49,30 +47,13 @@ std::string CMyeq::PortDescription() const {
   return text;
 }
 
-HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
-  ParsePortDescription(config);
-  if (!TakeOpeningChannel(minorId)) return -1;
-  ReopenPort();
-  m_panels.Retitle();
-  Connect(config);
-  m_active = true;
-  // What was queued before the device counted as open goes out now.
-  if (m_responseTimer <= 0) SendNextMessage();
-  return S_OK;
-}
-
-void CMyeq::ReopenLink(const char* config) {
-  m_port.Close();
-  ParsePortDescription(config);
-  ReopenPort();
-}
-
-void CMyeq::ReopenPort() {
+bool CMyeq::OpenLine() {
   m_port.Close();
   ResetModel();
   m_receiver.Reset();
   m_port.Open(m_portNumber, kLineSettings);
   RequestState();
+  return true;
 }
 
 void CMyeq::ResetModel() {

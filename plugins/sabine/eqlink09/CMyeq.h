@@ -5,7 +5,7 @@
 // files and the snapshot that tells whether the settings changed.
 #pragma once
 
-#include <connected_device.h>
+#include <line_device.h>
 #include <system_control_slot.h>
 #include <panel_slot.h>
 #include <serial_port.h>
@@ -36,7 +36,7 @@ struct DiscoveredUnit {
 
 }  // namespace sabine
 
-class CMyeq : public plugin::ConnectedDevice {
+class CMyeq : public plugin::LineDevice {
 public:
   static constexpr const char* kLineSettings = "19200,n,8,1";
   static constexpr int kResponseMs = 1000, kIdleReadMs = 10000;
@@ -62,7 +62,7 @@ public:
 
   // The configuration string "COM %d, CHANNELS %d, ID %d", read at fixed
   // positions; false (nothing changed) when it does not match.
-  bool ParsePortDescription(const char* text);
+  bool ParsePortDescription(const char* text) override;
 
   // The conversation. A change of a unit run as one channel is copied to the
   // other channel and queued for it first.
@@ -146,7 +146,7 @@ public:
   void SetNoLoadTime(bool value) { m_noLoadTime = value; }
 
 protected:
-  PLUGIN_LINK_HOOKS;
+  PLUGIN_REQUEST_HOOKS;
   bool OffersDevice2() const override { return false; }
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
@@ -154,14 +154,16 @@ protected:
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
   BYTE LastMinorDevice() const override { return sabine::kChannels - 1; }
-  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void SendWaiting() override {
+    if (m_responseTimer <= 0) SendNextMessage();
+  }
 
 private:
   void ResetModel() override;
   void CloseLink() override { m_port.Close(); }
   void CopySnapshot() override;
   bool DiffersFromSnapshot() const override;
-  void ReopenPort();
+  bool OpenLine() override;
   void SendNextMessage();
   void WriteFrame(const std::vector<uint8_t>& frame);
   void LogFrame(const std::vector<uint8_t>& frame) const;

@@ -4,7 +4,7 @@
 // every value, the unit's memories with their names, and EQ program files.
 #pragma once
 
-#include <connected_device.h>
+#include <line_device.h>
 #include <system_control_slot.h>
 #include <panel_slot.h>
 #include <serial_port.h>
@@ -44,7 +44,7 @@ extern const CLSID kClassId;
 
 }  // namespace sony
 
-class CMyeq : public plugin::ConnectedDevice {
+class CMyeq : public plugin::LineDevice {
 public:
   static constexpr const char* kLineSettings = "19200,n,8,1";
   static constexpr int kResponseMs = 3000, kLongResponseMs = 7000;
@@ -78,7 +78,7 @@ public:
   int ProcessMessage(const uint8_t* reply, size_t length) override {
     return ProcessMessage(reinterpret_cast<const char*>(reply), length);
   }
-  bool ParsePortDescription(const char* text);
+  bool ParsePortDescription(const char* text) override;
 
   // Filter values of a channel by index (the "$" write is queued); -1 when
   // the handle or channel does not offer the value.
@@ -179,7 +179,9 @@ protected:
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
   BYTE LastMinorDevice() const override { return sony::kChannels - 1; }
-  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void SendWaiting() override {
+    if (m_responseTimer <= 0) SendNextCommand();
+  }
 
 private:
   enum class Value { kFreq, kGain, kBandwidth };

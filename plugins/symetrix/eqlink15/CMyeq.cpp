@@ -11,16 +11,12 @@
 
 using namespace symetrix;
 
-CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
+CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
   m_model.Reset();
   m_savedModel = m_model;
 }
 
-CMyeq::~CMyeq() {
-  CloseSystemControl();
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 bool CMyeq::ParsePortDescription(const char* text) {
   // "COM p, SPEED sssss, ID u": a one-digit port, a five-digit speed.
@@ -43,25 +39,7 @@ std::string CMyeq::PortDescription() const {
   return text;
 }
 
-HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
-  ParsePortDescription(config);
-  if (!TakeOpeningChannel(minorId)) return -1;
-  ReopenPort();
-  m_panels.Retitle();
-  Connect(config);
-  m_active = true;
-  // What Connect queued goes out now, not when the response timer runs out.
-  if (m_responseTimer <= 0) SendNextCommand();
-  return S_OK;
-}
-
-void CMyeq::ReopenLink(const char* config) {
-  m_port.Close();
-  ParsePortDescription(config);
-  ReopenPort();
-}
-
-void CMyeq::ReopenPort() {
+bool CMyeq::OpenLine() {
   char settings[32];
   std::snprintf(settings, sizeof settings, "%d,n,8,1", m_speed);
   m_port.Close();
@@ -69,6 +47,7 @@ void CMyeq::ReopenPort() {
   ResetModel();
   m_port.Open(m_portNumber, settings);
   QueueProgramRead();
+  return true;
 }
 
 void CMyeq::ResetModel() {

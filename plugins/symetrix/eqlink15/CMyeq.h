@@ -4,7 +4,7 @@
 // host draws and edits, the unit's eight memories and EQ program files.
 #pragma once
 
-#include <connected_device.h>
+#include <line_device.h>
 #include <system_control_slot.h>
 #include <panel_slot.h>
 #include <serial_port.h>
@@ -44,7 +44,7 @@ extern const CLSID kClassId;
 
 }  // namespace symetrix
 
-class CMyeq : public plugin::ConnectedDevice {
+class CMyeq : public plugin::LineDevice {
 public:
   static constexpr int kResponseMs = 1000, kIdentifyMs = 5000, kMaxSends = 5, kReadAfterApplyMs = 250;
 
@@ -68,7 +68,7 @@ public:
   void RequestMemoryNames() override;
   // One collected reply: false when it failed the header checks.
   int ProcessMessage(const uint8_t* reply, size_t length) override;
-  bool ParsePortDescription(const char* text);
+  bool ParsePortDescription(const char* text) override;
 
   // Steps of the values that are not filters (queued like the filter operations).
   int StepLevel(int selector, bool up);
@@ -141,7 +141,7 @@ public:
   enum Block { kShowEq, kShowHighPass, kShowLowPass };
 
 protected:
-  PLUGIN_LINK_HOOKS;
+  PLUGIN_REQUEST_HOOKS;
   bool OffersDevice2() const override { return false; }
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
@@ -149,7 +149,9 @@ protected:
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
   BYTE LastMinorDevice() const override { return symetrix::kChannels - 1; }
-  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void SendWaiting() override {
+    if (m_responseTimer <= 0) SendNextCommand();
+  }
 
 private:
   enum class Value { kFreq, kGain, kBandwidth };
@@ -159,7 +161,7 @@ private:
   void CloseLink() override { m_port.Close(); }
   void CopySnapshot() override { m_savedModel = m_model; }
   bool DiffersFromSnapshot() const override { return !(m_model == m_savedModel); }
-  void ReopenPort();
+  bool OpenLine() override;
   void Enqueue(uint8_t code, int parameter, const std::string& text);
   void SendNextCommand();
   void SendFrame(const std::vector<uint8_t>& frame);

@@ -19,11 +19,7 @@ CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
   m_snapshot = m_model.image;
 }
 
-CMyeq::~CMyeq() {
-  CloseSystemControl();
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 bool CMyeq::ParsePortDescription(const char* text) {
   // "COM p, CHANNELS c, ID u": port and channel count one character each.

@@ -186,8 +186,6 @@ protected:
   std::string PanelTitle() const override { return m_title; }
 
 private:
-  void DestroyPanels();
-  void RetitlePanels();
   void ReadConfigurations();
   bool CheckUnitType();
   void CheckMinorDevices();
