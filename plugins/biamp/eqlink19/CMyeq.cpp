@@ -2,7 +2,6 @@
 // closing, the program snapshot and the modified state, settings.
 #include "CMyeq.h"
 
-#include <CConfig.h>
 #include <tqlog.h>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 using namespace biamp;
 
 CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
+  KeepFlag("noloadsavewarn", &m_noLoadSaveWarn);
   m_model.Reset(m_unitType);
   m_snapshot = m_model;
 }
@@ -65,14 +65,4 @@ void CMyeq::StopRequests() {
 
 void CMyeq::ReadUnitProgram() {
   RequestAllParameters();
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_noLoadSaveWarn = config.GetCfgBool(key, "noloadsavewarn", 0) != 0;
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  config.SetCfgBool(key, "noloadsavewarn", m_noLoadSaveWarn);
 }

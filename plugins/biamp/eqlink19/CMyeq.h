@@ -48,14 +48,10 @@ public:
   CMyeq();
   ~CMyeq() override;
 
-  PLUGIN_EDGE_SLOTS;
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
-  PLUGIN_FILTER_SLOTS;
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(About)() override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // The conversation.
   void QueueMessage(int id, int channel, int value = 0);
@@ -146,8 +142,6 @@ protected:
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, SPEED 38400, TYPE 2, ID 1"; }
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
   BYTE LastMinorDevice() const override { return static_cast<BYTE>(Outputs() - 1); }
   void SendWaiting() override {
     if (m_responseTimer <= 0) SendQueued();
@@ -182,7 +176,6 @@ private:
   int m_speed = 38400;
   int m_unitType = 2;
   int m_unitId = 1;
-  bool m_detected = false;
   bool m_graphicMode = true;
   bool m_configRequested = false;
   int m_responseTimer = 0;

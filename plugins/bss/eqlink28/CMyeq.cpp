@@ -20,12 +20,6 @@ CMyeq::CMyeq() : ConnectedDevice(kBuild.names, "") {
 
 CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
-HRESULT CMyeq::GetMaxMessageSize(DWORD* size) {
-  if (!size) return -1;
-  *size = 1024;
-  return S_OK;
-}
-
 // "MIDI n", n = 1..16.
 bool CMyeq::ParsePort(const char* config) {
   if (!config || std::strncmp(config, "MIDI ", 5) != 0) return false;

@@ -25,12 +25,6 @@ CMyeq::CMyeq() : ConnectedDevice(kBuild.names, "<No Memory>"), m_model(kBuild.tr
 
 CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
-HRESULT CMyeq::GetMaxMessageSize(DWORD* size) {
-  if (!size) return -1;
-  *size = 512;
-  return S_OK;
-}
-
 bool CMyeq::ParsePortDescription(const char* text) {
   int port = 0, unit = 0;
   if (!text || std::sscanf(text, "COM %d, ID %d", &port, &unit) != 2) return false;

@@ -46,19 +46,12 @@ public:
   ~CMyeq() override;
 
   // IEqDevice.
-  STDMETHOD(GetMaxMessageSize)(DWORD* size) override;
-  PLUGIN_EDGE_SLOTS;
-  PLUGIN_FILTER_SLOTS;
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(IsDetected)() override;
   PLUGIN_LINK_SLOTS;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
-  STDMETHOD(About)() override;
-  STDMETHOD(OpenSystemControl)() override;
-  STDMETHOD(CloseSystemControl)() override;
-  STDMETHOD(IsSystemControlOpen)() override;
-  STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
+  PLUGIN_SYSTEM_CONTROL_SLOTS;
 
   // IEqCrossover.
 
@@ -132,10 +125,10 @@ public:
   int UnitId() const { return m_unitId; }
 
 protected:
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_REQUEST_HOOKS;
   // The host opens a dbx device through IEqDevice::Open.
   bool OffersDevice2() const override { return false; }
+  DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
   // The 240 numbers its units from 1: its default must be a description it takes itself.
   std::string DefaultPortDescription() const override { return Is480() ? "COM 1, ID 0" : "COM 1, ID 1"; }

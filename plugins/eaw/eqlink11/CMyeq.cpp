@@ -3,7 +3,6 @@
 // settings.
 #include "CMyeq.h"
 
-#include <CConfig.h>
 #include <tqlog.h>
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 using namespace eaw;
 
 CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
+  KeepFlag("noloadtime", &m_noLoadTime);
   SetDefaults(&m_model);
   // The modified state starts settled: the defaults are the reference.
   m_reference = m_model;
@@ -122,14 +122,4 @@ HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
   if (!header || !header->lpData) return -1;
   const size_t length = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
   return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), length) ? S_OK : -1;
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_noLoadTime = config.GetCfgBool(key, "noloadtime", 0) != 0;
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  config.SetCfgBool(key, "noloadtime", m_noLoadTime);
 }

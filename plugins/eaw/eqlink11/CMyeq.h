@@ -37,17 +37,13 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  PLUGIN_EDGE_SLOTS;
-  PLUGIN_FILTER_SLOTS;
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(ProcessShortMessage)(DWORD status, DWORD data1, DWORD data2) override;
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
-  STDMETHOD(About)() override;
 
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // IEqCrossover.
 
@@ -140,13 +136,10 @@ protected:
   // The MIDI buffer allocated and the host handed to the link.
   bool OpenLine() override;
   void ResetModel() override { ResetChannel(); }
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_REQUEST_HOOKS;
   DWORD MaxMessageSize() const override { return static_cast<DWORD>(eaw::kMaxMessage); }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, ID 1"; }
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
   BYTE LastMinorDevice() const override { return eaw::kChannels - 1; }
   DWORD ModeState() const override { return m_programPending ? 0 : kEqModeProgramRead; }
   void SendWaiting() override {
@@ -181,7 +174,6 @@ private:
   int m_responseTimer = 0;
   int m_idTimer = 0;
   bool m_answered = false;
-  bool m_detected = false;
   std::vector<EqFilterHandle> m_filterList;
   EqFilterHandle m_edges[2] = {-1, -1};
   EqFilterHandle m_oneEdge = -1;

@@ -37,6 +37,8 @@ public:
   ConnectedDevice(const DeviceIdentity& identity, const char* noProgram) : ProgramDevice(identity, noProgram) {}
 
   STDMETHOD(IsActive)() override { return Active() ? S_OK : -1; }
+  // Whether the unit answered as the device it was configured as.
+  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   // Refused while inactive; else the identity request and the memory names go out.
   STDMETHOD(RequestId)() override;
   // The requests under way dropped (StopRequests).
@@ -85,6 +87,7 @@ protected:
   bool TakeOpeningChannel(DWORD minorId);
 
   bool m_active = false;
+  bool m_detected = false;
   bool m_programPending = true;
 };
 

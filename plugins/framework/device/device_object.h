@@ -57,6 +57,26 @@
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override; \
   STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override
 
+// The System Control slots of a device that keeps its System Control window itself (not through
+// an attached SystemControlSlots), with the window's dialog keys.
+#define PLUGIN_SYSTEM_CONTROL_SLOTS               \
+  STDMETHOD(OpenSystemControl)() override;       \
+  STDMETHOD(CloseSystemControl)() override;      \
+  STDMETHOD(IsSystemControlOpen)() override;     \
+  STDMETHOD(PreTranslateMessage)(MSG* message) override
+
+// The About box and the configuration dialog, which every device shows in its own form.
+#define PLUGIN_ABOUT_AND_CONFIGURE_SLOTS                                                                    \
+  STDMETHOD(About)() override;                                                                            \
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount, \
+                       EqDeviceHandle device, HWND parent) override
+
+// The slots of a device with crossover edges that lists, flattens and sends its filters one by
+// one: the edges' slots and the filters'.
+#define PLUGIN_FILTER_AND_EDGE_SLOTS \
+  PLUGIN_EDGE_SLOTS;                 \
+  PLUGIN_FILTER_SLOTS
+
 // The slots of a device's link: the host's timer tick and a new configuration.
 #define PLUGIN_LINK_SLOTS                          \
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;   \

@@ -62,6 +62,10 @@ public:
   WindowPlace& EqWindowPlace() { return m_mainPlace; }
   WindowPlace& ControlPlace() { return m_controlPlace; }
 
+  // A setting of the device's own kept as a flag below its key and loaded and saved with the
+  // others (a note the user asked not to see again, for one); flag is a member of the device.
+  void KeepFlag(const char* name, bool* flag) { m_keptFlags.push_back({name, flag}); }
+
   // The name a program stored to or recalled from path takes: the comment, or the file's title
   // when the comment is empty, cut to at most max characters.
   static std::string ProgramNameOf(const std::string& path, const std::string& comment,
@@ -113,6 +117,13 @@ protected:
   // them its own way).
   enum class KeptPlaces { kMainAndControl, kMain, kNone };
   KeptPlaces m_keptPlaces = KeptPlaces::kMainAndControl;
+
+private:
+  struct KeptFlag {
+    const char* name;
+    bool* flag;
+  };
+  std::vector<KeptFlag> m_keptFlags;
 };
 
 }  // namespace plugin

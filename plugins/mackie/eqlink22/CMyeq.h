@@ -52,13 +52,10 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(About)() override;
   PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsProgramPending)() override { return m_programPending ? S_OK : -1; }
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // The conversation with the mixer.
   void QueueMessage(uint8_t id, uint8_t dataType, uint8_t channel, uint8_t parameter, const std::string& text = {});
@@ -158,7 +155,6 @@ private:
   mackie::Image m_snapshot{};
   mackie::MemoryNames m_memoryNames;
   bool m_show[3] = {true, true, true};
-  bool m_detected = false;
   bool m_forceFull = true;
   // A recalled memory counts as stored once the full read that follows it has come back.
   enum class RecallRead { kNone, kAwaited, kReading };

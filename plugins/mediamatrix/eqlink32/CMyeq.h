@@ -40,12 +40,9 @@ public:
   CMyeq();
   ~CMyeq() override;
 
-  STDMETHOD(About)() override;
   PLUGIN_FILTER_SLOTS;
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   PLUGIN_LINK_SLOTS;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
   STDMETHOD(OpenSystemControl)() override { return -1; }
   STDMETHOD(CloseSystemControl)() override { return -1; }
@@ -124,8 +121,7 @@ public:
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
 
 protected:
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_REQUEST_HOOKS;
   // Open while the host is there.
   bool Active() const override { return m_host != nullptr; }
   void CloseLink() override;
@@ -156,7 +152,6 @@ private:
   CMediaMatrixComm m_comm;
   std::vector<EqFilterHandle> m_handles;
 
-  bool m_detected = false;
   int m_pollTimer = 0;
 
   struct Saved {

@@ -39,19 +39,13 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  PLUGIN_EDGE_SLOTS;
-  PLUGIN_FILTER_SLOTS;
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(IsDetected)() override { return m_online ? S_OK : -1; }
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
 
-  STDMETHOD(About)() override;
-  STDMETHOD(OpenSystemControl)() override;
-  STDMETHOD(CloseSystemControl)() override;
-  STDMETHOD(IsSystemControlOpen)() override;
-  STDMETHOD(PreTranslateMessage)(MSG* message) override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_SYSTEM_CONTROL_SLOTS;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // IEqCrossover.
   // IEqDevice2.

@@ -2,7 +2,6 @@
 // connecting and closing, the current channel, the modified state, settings.
 #include "CMyeq.h"
 
-#include <CConfig.h>
 #include <note_once.h>
 #include <tqlog.h>
 
@@ -13,6 +12,7 @@
 using namespace richmond;
 
 CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
+  KeepFlag("nofirmwarever", &m_noFirmwareNote);
   m_model = DefaultModel();
   m_snapshot = m_model;
 }
@@ -80,14 +80,4 @@ void CMyeq::CloseLink() {
 
 void CMyeq::ReadUnitProgram() {
   RequestAllParameters();
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_noFirmwareNote = config.GetCfgInt(key, "nofirmwarever", 0) != 0;
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  config.SetCfgInt(key, "nofirmwarever", m_noFirmwareNote ? 1 : 0);
 }

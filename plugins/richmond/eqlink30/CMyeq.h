@@ -42,13 +42,10 @@ public:
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
   PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsProgramPending)() override { return m_programPending ? S_OK : -1; }
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Reserved40)(DWORD) override { return S_OK; }
-  STDMETHOD(About)() override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // "ID n" with n's low byte below 112; false (unit id kept) otherwise.
   bool ParsePortDescription(const char* text);
@@ -144,8 +141,6 @@ protected:
   std::string DefaultPortDescription() const override { return "ID 1"; }
   BYTE LastMinorDevice() const override { return richmond::kChannels - 1; }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
 
   void ShowFirmwareNote();
 
@@ -160,7 +155,6 @@ private:
   richmond::RichmondModel m_model;
   richmond::RichmondModel m_snapshot;
 
-  bool m_detected = false;
   int m_unitId = 1;
   int m_responseTimer = 0;
   int m_refreshTimer = 0;

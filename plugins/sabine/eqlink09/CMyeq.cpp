@@ -2,7 +2,6 @@
 // closing, settings and the program name.
 #include "CMyeq.h"
 
-#include <CConfig.h>
 #include <tqlog.h>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 using namespace sabine;
 
 CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
+  KeepFlag("noloadtime", &m_noLoadTime);
   for (int c = 0; c < kChannels; ++c) ResetChannel(&m_image.channel[c], c);
   // Until the first recall or store the snapshot is the start state, so an
   // unchanged unit reads as not modified.
@@ -79,14 +79,4 @@ HRESULT CMyeq::SelectFilter(LONG handle) {
   m_selected = h;
   UpdatePanel();
   return S_OK;
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_noLoadTime = config.GetCfgBool(key, "noloadtime", 0) != 0;
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  config.SetCfgBool(key, "noloadtime", m_noLoadTime);
 }

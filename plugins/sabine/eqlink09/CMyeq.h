@@ -48,15 +48,11 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  PLUGIN_EDGE_SLOTS;
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
-  PLUGIN_FILTER_SLOTS;
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(SelectFilter)(LONG handle) override;
-  STDMETHOD(About)() override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // IEqCrossover.
 
@@ -151,8 +147,6 @@ protected:
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, CHANNELS 1, ID 0"; }
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
   BYTE LastMinorDevice() const override { return sabine::kChannels - 1; }
   void SendWaiting() override {
     if (m_responseTimer <= 0) SendNextMessage();
@@ -184,7 +178,6 @@ private:
   int m_eqMode = 0;
   int m_unitId = 0;
   int m_portNumber = 1;
-  bool m_detected = false;
   int m_responseTimer = 0;
   int m_idTimer = 0;
   std::list<sabine::SabineCommand> m_queue;

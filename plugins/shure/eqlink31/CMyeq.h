@@ -35,15 +35,11 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(About)() override;
-  PLUGIN_EDGE_SLOTS;
-  PLUGIN_FILTER_SLOTS;
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(GetNextFilter)(LONG handle, EqFilterHandle* next) override;
   STDMETHOD(GetPrevFilter)(LONG handle, EqFilterHandle* previous) override;
   PLUGIN_LINK_SLOTS;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
   STDMETHOD(SetMinorDevice)(BYTE id) override { return id == kMinorDeviceWhole ? S_OK : -1; }
   STDMETHOD(OpenSystemControl)() override { return -1; }
   STDMETHOD(CloseSystemControl)() override { return -1; }
@@ -133,8 +129,7 @@ public:
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
 
 protected:
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_REQUEST_HOOKS;
   // Open while the host is there.
   bool Active() const override { return m_host != nullptr; }
   // The program's name is the comment of the settings last stored or recalled.
@@ -177,7 +172,6 @@ private:
   DWORD m_received = 0;
 
   bool m_model7 = false;
-  bool m_detected = false;
   plugin::RequestCycle m_cycle;  // polled between requests; lost after three unanswered polls
   bool m_readAfterId = false;
   int m_refusals = 0;

@@ -57,14 +57,11 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  PLUGIN_EDGE_SLOTS;
-  PLUGIN_FILTER_SLOTS;
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(IsDetected)() override { return m_online ? S_OK : -1; }
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(SelectFilter)(LONG handle) override;
-  STDMETHOD(About)() override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // IEqCrossover.
 

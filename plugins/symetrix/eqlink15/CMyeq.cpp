@@ -2,7 +2,6 @@
 // closing, the modified state and the host's notifications, settings.
 #include "CMyeq.h"
 
-#include <CConfig.h>
 #include <tqlog.h>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 using namespace symetrix;
 
 CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
+  KeepFlag("noloadsavewarn", &m_noLoadSaveWarn);
   m_model.Reset();
   m_savedModel = m_model;
 }
@@ -62,14 +62,4 @@ void CMyeq::StopRequests() {
 
 void CMyeq::ReadUnitProgram() {
   QueueProgramRead();
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_noLoadSaveWarn = config.GetCfgBool(key, "noloadsavewarn", 0) != 0;
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  config.SetCfgBool(key, "noloadsavewarn", m_noLoadSaveWarn);
 }

@@ -52,13 +52,9 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  PLUGIN_EDGE_SLOTS;
-  PLUGIN_FILTER_SLOTS;
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(About)() override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // The conversation.
   void QueueCommand(uint8_t code, int parameter = 0, const std::string& text = {});
@@ -146,8 +142,6 @@ protected:
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, SPEED 38400, ID 1"; }
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
   BYTE LastMinorDevice() const override { return symetrix::kChannels - 1; }
   void SendWaiting() override {
     if (m_responseTimer <= 0) SendNextCommand();
@@ -186,7 +180,6 @@ private:
   int m_unitId = 1;
   int m_portNumber = 0;
   int m_speed = 38400;
-  bool m_detected = false;
   int m_responseTimer = 0;
   int m_idTimer = 0;
   std::list<symetrix::SymetrixCommand> m_queue;

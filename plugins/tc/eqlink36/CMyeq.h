@@ -35,7 +35,6 @@ public:
   // IEqDevice slots of this device.
   STDMETHOD(RequestId)() override;
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
-  STDMETHOD(About)() override;
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(FlattenFilter)(LONG handle) override;
   STDMETHOD(FlattenAll)() override;
@@ -45,10 +44,8 @@ public:
   STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
   STDMETHOD(SetGain)(LONG handle, float gain) override;
   STDMETHOD(StepGain)(LONG handle, LONG up) override;
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   PLUGIN_LINK_SLOTS;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
   STDMETHOD(GetMinorDevice)(BYTE* id) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override { return id == kMinorDeviceWhole ? S_OK : -1; }
   STDMETHOD(Reserved57)() override { return -1; }
@@ -108,8 +105,7 @@ public:
   const uint8_t* Version() const { return m_version; }
 
 protected:
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_REQUEST_HOOKS;
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "MIDI 1"; }
@@ -134,7 +130,6 @@ private:
   std::string m_deviceName = "TC1128";
   int m_midiDevice = 0;
   uint8_t m_version[2] = {0, 0};
-  bool m_detected = false;
   plugin::RequestCycle m_cycle;  // lost after three unanswered polls
   bool m_snapshotNeeded = true;
   int m_lastProgram = 1;

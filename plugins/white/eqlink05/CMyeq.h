@@ -39,23 +39,16 @@ public:
 
   // IEqDevice slots that differ from the common answers.
   STDMETHOD(RequestId)() override;
-  PLUGIN_EDGE_SLOTS;
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
-  PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsProgramPending)() override { return m_programPending ? S_OK : -1; }
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   PLUGIN_LINK_SLOTS;
   STDMETHOD(SelectFilter)(LONG handle) override;
-  STDMETHOD(About)() override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
   STDMETHOD(GetMinorDevice)(BYTE* id) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
 
-  STDMETHOD(OpenSystemControl)() override;
-  STDMETHOD(CloseSystemControl)() override;
-  STDMETHOD(IsSystemControlOpen)() override;
-  STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  PLUGIN_SYSTEM_CONTROL_SLOTS;
 
   // IEqCrossover.
 
@@ -153,14 +146,11 @@ public:
   void ApplyCrossoverEdge(int output, bool high, int shape, int frequency);
 
 protected:
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_REQUEST_HOOKS;
   DWORD MaxMessageSize() const override { return 512; }
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, CHANNELS 6, ID 0"; }
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
@@ -192,7 +182,6 @@ private:
   bool m_inTick = false;
   int m_responseTimer = 0;
   int m_identifyTimer = 0;
-  bool m_detected = false;
   bool m_rereadPending = false;
   bool m_tooManyFiltersWarned = false;
   bool m_noLoadTimeNote = false;

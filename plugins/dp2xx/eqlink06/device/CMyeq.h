@@ -37,13 +37,10 @@ public:
   ~CMyeq() override;
 
   // IEqDevice.
-  STDMETHOD(About)() override;
-  PLUGIN_EDGE_SLOTS;
-  PLUGIN_FILTER_SLOTS;
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(IsDetected)() override { return m_programValid ? S_OK : -1; }
   PLUGIN_LINK_SLOTS;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
   STDMETHOD(OpenSystemControl)() override;
   STDMETHOD(CloseSystemControl)() override;
   STDMETHOD(IsSystemControlOpen)() override;
