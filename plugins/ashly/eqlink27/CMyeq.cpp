@@ -2,7 +2,6 @@
 // the reference copy, settings and EQ program files.
 #include "CMyeq.h"
 
-#include <CConfig.h>
 #include <eqp_file_io.h>
 #include <eqp_header.h>
 #include <tqlog.h>
@@ -20,15 +19,12 @@ const CLSID kClassId = {0x690C1064, 0x8765, 0x11d1, {0xB2, 0xE4, 0x44, 0x45, 0x5
 }  // namespace ashly
 
 CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
+  KeepFlag("nodelaywarn", &m_noDelayWarning);
   m_channel.SetDefaults();
   m_lastSend = GetTickCount();
 }
 
-CMyeq::~CMyeq() {
-  CloseSystemControl();
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 // "COM n, MIDI a,b,c,d" or "MIDI a,b,c,d" with channels 1..16. The MIDI
 // channels change only when all four were read.
@@ -86,7 +82,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
     for (WORD i = 0; i < count; ++i)
       if (records[i].id == m_minorDevice) m_title = std::string(records[i].name, strnlen(records[i].name, 20));
   }
-  m_panels.Retitle();
+  RetitlePanels();
   m_takeReference = true;
   SendIdRequest();
   return S_OK;
@@ -165,14 +161,4 @@ int CMyeq::RecallFromFile(const std::string& path) {
   TakeSnapshot();
   SendWholeEq();
   return 1;
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_noDelayWarning = config.GetCfgInt(key, "nodelaywarn", 0) != 0;
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  config.SetCfgInt(key, "nodelaywarn", m_noDelayWarning ? 1 : 0);
 }

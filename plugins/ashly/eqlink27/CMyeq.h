@@ -40,13 +40,9 @@ public:
   ~CMyeq() override;
 
   // IEqDevice.
-  PLUGIN_EDGE_SLOTS;
-  PLUGIN_FILTER_SLOTS;
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(About)() override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
   STDMETHOD(OpenSystemControl)() override;
   STDMETHOD(CloseSystemControl)() override;
   STDMETHOD(IsSystemControlOpen)() override { return m_systemControl ? S_OK : -1; }
@@ -118,7 +114,6 @@ public:
   ashly::CSystemControlDlg* SystemControl() const { return m_systemControl; }
   ashly::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   EqHostCookie Cookie() const { return m_cookie; }
-  HWND HostWindow() const { return m_mainWindow; }
   int LastProgram() const { return m_lastProgram; }
   void SetLastProgram(int program) { m_lastProgram = program; }
   void SetNoDelayWarning(bool off) { m_noDelayWarning = off; }
@@ -169,8 +164,6 @@ protected:
   DWORD ModeState() const override { return m_programPending ? 0 : 4; }
   void ModeChanged() override;
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
   std::string PanelTitle() const override { return m_title; }
 
 private:
@@ -207,7 +200,6 @@ private:
 
   int m_modelCount = 0;  // while the model is unknown: 3, 4, 5, ... alternate the model asked for
   bool m_takeReference = false;
-  bool m_detected = false;
   bool m_responsePending = false;
   bool m_pollCounted = false;
   int m_responseTimer = 0;

@@ -2,7 +2,6 @@
 // closing, the program snapshot and the modified state, settings.
 #include "CMyeq.h"
 
-#include <CConfig.h>
 #include <tqlog.h>
 
 #include <cstdio>
@@ -11,16 +10,13 @@
 
 using namespace biamp;
 
-CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
+CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
+  KeepFlag("noloadsavewarn", &m_noLoadSaveWarn);
   m_model.Reset(m_unitType);
   m_snapshot = m_model;
 }
 
-CMyeq::~CMyeq() {
-  CloseSystemControl();
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 bool CMyeq::ParsePortDescription(const char* text) {
   // "COM p, SPEED sssss, TYPE t, ID u": one-digit port and type, a five-digit speed.
@@ -47,31 +43,14 @@ std::string CMyeq::PortDescription() const {
   return text;
 }
 
-HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
-  ParsePortDescription(config);
-  if (!TakeOpeningChannel(minorId)) return -1;
-  OpenPort();
-  m_panels.Retitle();
-  Connect(config);
-  m_active = true;
-  // What was queued while inactive goes out now.
-  if (m_responseTimer <= 0) SendQueued();
-  return S_OK;
-}
-
-void CMyeq::ReopenLink(const char* config) {
-  m_port.Close();
-  ParsePortDescription(config);
-  OpenPort();
-}
-
-void CMyeq::OpenPort() {
+bool CMyeq::OpenLine() {
   m_port.Close();
   ResetModel();
   char settings[32];
   std::snprintf(settings, sizeof settings, "%d,n,8,1", m_speed);
   if (!m_port.Open(m_portNumber, settings)) _log(1, "CMyeq::OpenPort: COM%d cannot be opened\n", m_portNumber);
   RequestAllParameters();
+  return true;
 }
 
 void CMyeq::ResetModel() {
@@ -86,14 +65,4 @@ void CMyeq::StopRequests() {
 
 void CMyeq::ReadUnitProgram() {
   RequestAllParameters();
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_noLoadSaveWarn = config.GetCfgBool(key, "noloadsavewarn", 0) != 0;
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  config.SetCfgBool(key, "noloadsavewarn", m_noLoadSaveWarn);
 }

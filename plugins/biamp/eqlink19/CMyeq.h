@@ -5,7 +5,7 @@
 // edits, the unit's sixteen memories and EQ program files.
 #pragma once
 
-#include <connected_device.h>
+#include <line_device.h>
 #include <panel_slot.h>
 #include <serial_port.h>
 #include <system_control_slot.h>
@@ -40,7 +40,7 @@ extern const CLSID kClassId;
 
 }  // namespace biamp
 
-class CMyeq : public plugin::ConnectedDevice {
+class CMyeq : public plugin::LineDevice {
 public:
   static constexpr int kResponseMs = 1000, kPollMs = 5000, kMaxRetries = 4, kReadBackMs = 250;
   static constexpr size_t kReceiveSize = 65535;
@@ -48,14 +48,10 @@ public:
   CMyeq();
   ~CMyeq() override;
 
-  PLUGIN_EDGE_SLOTS;
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
-  PLUGIN_FILTER_SLOTS;
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(About)() override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // The conversation.
   void QueueMessage(int id, int channel, int value = 0);
@@ -63,7 +59,7 @@ public:
   void RequestAllParameters();
   // One complete reply: false when it was refused.
   int ProcessMessage(const uint8_t* reply, size_t length) override;
-  bool ParsePortDescription(const char* text);
+  bool ParsePortDescription(const char* text) override;
 
   // Edits of the model; each queues the message that sends it (-1 when refused
   // or, for the checked ones, when the unit is not there).
@@ -83,12 +79,9 @@ public:
   // Memories 1 to 16 and EQ program files.
   int RecallMemory(int memory);
   int StoreMemory(int memory);
-  // 1 when written; a file that cannot be written is reported and changes nothing.
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  // 1 when loaded and queued; another device's or a damaged file is refused with a message.
-  int RecallFromFile(const std::string& path) override;
-  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
-  const plugin::ProgramFileForm& ProgramFiles() const override;
+  // EQ program files: 1 when written (a file that cannot be written is reported and changes
+  // nothing); 1 when loaded and queued (another device's or a damaged file is refused with a message).
+  PLUGIN_PROGRAM_FILE_SLOTS;
 
   // The EQ panel (biamp_panel.h).
   void FillPanel(HWND panel) override;
@@ -114,15 +107,8 @@ public:
   void RequestConfiguration();
   void OpenSystemControlFromPanel();
   void RecallWithSaveNote();
-  void DoRecallDialog();
-  void DoStoreDialog();
+  PLUGIN_MEMORY_DIALOG_SLOTS;
 
-  int LastMemoryNumber() const { return m_lastMemory; }
-  void SetLastMemoryNumber(int memory) { m_lastMemory = memory; }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
-  IEqHost* DialogHost() const { return m_host; }
-  IEqHost2* DialogHost2() const { return m_host2; }
-  HWND HostWindow() const { return m_mainWindow; }
   // A System Control column's channel name (the pages' headers are fixed texts).
   std::string ChannelName(int channel) const { return "Channel " + std::to_string(channel + 1); }
   biamp::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
@@ -151,15 +137,15 @@ public:
   int PollTimer() const { return m_pollTimer; }
 
 protected:
-  PLUGIN_LINK_HOOKS;
+  PLUGIN_REQUEST_HOOKS;
   bool OffersDevice2() const override { return false; }
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, SPEED 38400, TYPE 2, ID 1"; }
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
   BYTE LastMinorDevice() const override { return static_cast<BYTE>(Outputs() - 1); }
-  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void SendWaiting() override {
+    if (m_responseTimer <= 0) SendQueued();
+  }
 
 private:
   biamp::ChannelRecord& Current() { return m_model.channel[m_minorDevice & 1]; }
@@ -168,7 +154,7 @@ private:
   void CloseLink() override { m_port.Close(); }
   void CopySnapshot() override { m_snapshot = m_model; }
   bool DiffersFromSnapshot() const override { return !(m_model == m_snapshot); }
-  void OpenPort();
+  bool OpenLine() override;
   void SendQueued();
   void ReadSerial();
   void RetryRequest();
@@ -190,7 +176,6 @@ private:
   int m_speed = 38400;
   int m_unitType = 2;
   int m_unitId = 1;
-  bool m_detected = false;
   bool m_graphicMode = true;
   bool m_configRequested = false;
   int m_responseTimer = 0;
@@ -200,7 +185,6 @@ private:
   std::string m_received;
   CSerialPort m_port;
   std::vector<EqFilterHandle> m_filterList, m_edgeList;
-  int m_lastMemory = 1;
 
   // Settings.
   bool m_noLoadSaveWarn = false;

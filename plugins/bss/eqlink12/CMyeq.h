@@ -50,13 +50,8 @@ public:
   PLUGIN_FILTER_VALUE_SLOTS;
   STDMETHOD(IsDetected)() override;
   PLUGIN_LINK_SLOTS;
-  STDMETHOD(About)() override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
-  STDMETHOD(PreTranslateMessage)(MSG* message) override;
-  STDMETHOD(OpenSystemControl)() override;
-  STDMETHOD(CloseSystemControl)() override;
-  STDMETHOD(IsSystemControlOpen)() override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
+  PLUGIN_SYSTEM_CONTROL_SLOTS;
 
   // IEqCrossover.
   STDMETHOD(GetLinkedUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -226,8 +221,7 @@ public:
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
 
 protected:
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_REQUEST_HOOKS;
   // Open while the host is there.
   bool Active() const override { return m_host != nullptr; }
   // No name until the unit is detected.

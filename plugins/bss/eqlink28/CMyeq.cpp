@@ -18,17 +18,7 @@ CMyeq::CMyeq() : ConnectedDevice(kBuild.names, "") {
   m_reference = m_current;
 }
 
-CMyeq::~CMyeq() {
-  CloseSystemControl();
-  m_panels.Destroy();
-  Close();
-}
-
-HRESULT CMyeq::GetMaxMessageSize(DWORD* size) {
-  if (!size) return -1;
-  *size = 1024;
-  return S_OK;
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 // "MIDI n", n = 1..16.
 bool CMyeq::ParsePort(const char* config) {

@@ -42,7 +42,6 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots of this device.
-  STDMETHOD(GetMaxMessageSize)(DWORD* size) override;
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(GetLinkedFilters)(EqFilterHandle** handles, DWORD* count) override;
@@ -53,13 +52,8 @@ public:
   PLUGIN_FILTER_VALUE_SLOTS;
   STDMETHOD(IsDetected)() override { return Detected() ? S_OK : -1; }
   PLUGIN_LINK_SLOTS;
-  STDMETHOD(About)() override;
-  STDMETHOD(OpenSystemControl)() override;
-  STDMETHOD(CloseSystemControl)() override;
-  STDMETHOD(IsSystemControlOpen)() override;
-  STDMETHOD(PreTranslateMessage)(MSG* message) override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_SYSTEM_CONTROL_SLOTS;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // IEqCrossover.
   STDMETHOD(GetLinkedUpperEdge)(EqFilterHandle** handles, DWORD* count) override;
@@ -169,9 +163,9 @@ public:
   int Channel() const { return m_channel; }
 
 protected:
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_REQUEST_HOOKS;
   bool OffersDevice2() const override { return false; }
+  DWORD MaxMessageSize() const override { return 1024; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "MIDI 1"; }
   BYTE LastMinorDevice() const override { return jbl::kMinorDevices - 1; }

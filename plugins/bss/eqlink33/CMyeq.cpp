@@ -18,10 +18,7 @@ CMyeq::CMyeq() : UnitEqDevice(kIdentity) {
   m_snapshot = m_model;
 }
 
-CMyeq::~CMyeq() {
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 // "MIDI n", n = 1..16; any other text keeps the channel.
 bool CMyeq::ParsePort(const char* config) {
@@ -53,7 +50,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   m_link.UseHost();
 
   TakePanelTitle(m_minorDevice);
-  m_panels.Retitle();
+  RetitlePanels();
 
   m_snapshotNeeded = true;
   SetAccess(m_model.access, false, false);

@@ -27,12 +27,10 @@ public:
   ~CMyeq() override;
 
   // IEqDevice.
-  STDMETHOD(About)() override;
   PLUGIN_FILTER_SLOTS;
   STDMETHOD(GetLinkedFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(IsDetected)() override { return Detected() ? S_OK : -1; }
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
   STDMETHOD(GetMinorDevice)(BYTE* id) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
 

@@ -23,17 +23,7 @@ CMyeq::CMyeq() : ConnectedDevice(kBuild.names, "<No Memory>"), m_model(kBuild.tr
   m_reference = m_model.Image();
 }
 
-CMyeq::~CMyeq() {
-  CloseSystemControl();
-  m_panels.Destroy();
-  Close();
-}
-
-HRESULT CMyeq::GetMaxMessageSize(DWORD* size) {
-  if (!size) return -1;
-  *size = 512;
-  return S_OK;
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 bool CMyeq::ParsePortDescription(const char* text) {
   int port = 0, unit = 0;
@@ -62,7 +52,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
     m_port.Write(&resync, 1);
   }
   m_active = true;
-  m_panels.Retitle();
+  RetitlePanels();
   Connect(config);
   return S_OK;
 }

@@ -46,19 +46,12 @@ public:
   ~CMyeq() override;
 
   // IEqDevice.
-  STDMETHOD(GetMaxMessageSize)(DWORD* size) override;
-  PLUGIN_EDGE_SLOTS;
-  PLUGIN_FILTER_SLOTS;
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(IsDetected)() override;
   PLUGIN_LINK_SLOTS;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
-  STDMETHOD(About)() override;
-  STDMETHOD(OpenSystemControl)() override;
-  STDMETHOD(CloseSystemControl)() override;
-  STDMETHOD(IsSystemControlOpen)() override;
-  STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
+  PLUGIN_SYSTEM_CONTROL_SLOTS;
 
   // IEqCrossover.
 
@@ -90,16 +83,12 @@ public:
   static constexpr const char* kLogoName = "DBXLOGO";
   const char* LongName() const { return m_identity.longName; }
   const char* Version() const { return m_identity.version; }
-  IEqHost2* DialogHost2() const { return m_host2; }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
   bool ConfigureFromPanel() const { return m_configureFromPanel; }
   void SetConfigureFromPanel(bool flag) { m_configureFromPanel = flag; }
   int LastMemory() const { return m_lastMemory; }
   bool DontAskBeforeLoading() const { return m_noLoadSaveWarning != 0; }
   // What the System Control window uses.
   const char* ShortName() const { return m_identity.shortName; }
-  HWND HostWindow() const { return m_mainWindow; }
-  IEqHost* DialogHost() const { return m_host; }
   void NotifyChanged() { NotifyHost(0); }
   void NotifyTitleChanged() { NotifyHost(1); }
   // What the EQ panel edits.
@@ -134,10 +123,10 @@ public:
   int UnitId() const { return m_unitId; }
 
 protected:
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_REQUEST_HOOKS;
   // The host opens a dbx device through IEqDevice::Open.
   bool OffersDevice2() const override { return false; }
+  DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
   // The 240 numbers its units from 1: its default must be a description it takes itself.
   std::string DefaultPortDescription() const override { return Is480() ? "COM 1, ID 0" : "COM 1, ID 1"; }

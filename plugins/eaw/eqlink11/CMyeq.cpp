@@ -3,7 +3,6 @@
 // settings.
 #include "CMyeq.h"
 
-#include <CConfig.h>
 #include <tqlog.h>
 
 #include <cstdio>
@@ -12,17 +11,14 @@
 
 using namespace eaw;
 
-CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
+CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
+  KeepFlag("noloadtime", &m_noLoadTime);
   SetDefaults(&m_model);
   // The modified state starts settled: the defaults are the reference.
   m_reference = m_model;
 }
 
-CMyeq::~CMyeq() {
-  CloseSystemControl();
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 bool CMyeq::ParsePortDescription(const char* text) {
   // Port, unit and mode change only when the whole text parses.
@@ -57,17 +53,10 @@ std::string CMyeq::PortDescription() const {
   return text;
 }
 
-HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
-  ParsePortDescription(config);
-  if (!TakeOpeningChannel(minorId)) return -1;
-  if (!m_block.Allocate(kMaxMessage)) return -1;
+bool CMyeq::OpenLine() {
+  if (!m_block.Allocate(kMaxMessage)) return false;
   m_link.SetHost(m_host, m_cookie);
-  m_panels.Retitle();
-  Connect(config);
-  m_active = true;
-  // What Connect queued goes out now.
-  if (m_responseTimer <= 0) SendNextMessage();
-  return S_OK;
+  return true;
 }
 
 void CMyeq::ReopenLink(const char* config) {
@@ -133,14 +122,4 @@ HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
   if (!header || !header->lpData) return -1;
   const size_t length = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
   return ProcessMessage(reinterpret_cast<const uint8_t*>(header->lpData), length) ? S_OK : -1;
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_noLoadTime = config.GetCfgBool(key, "noloadtime", 0) != 0;
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  config.SetCfgBool(key, "noloadtime", m_noLoadTime);
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <device_link.h>
-#include <connected_device.h>
+#include <line_device.h>
 #include <midi_block.h>
 #include <system_control_slot.h>
 #include <panel_slot.h>
@@ -25,7 +25,7 @@ extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
 }  // namespace eaw
 
-class CMyeq : public plugin::ConnectedDevice {
+class CMyeq : public plugin::LineDevice {
 public:
   static constexpr const char* kLineSettings = "9600,n,8,1";
   static constexpr const char* kLogoName = "EAWLOGO";
@@ -37,17 +37,13 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  PLUGIN_EDGE_SLOTS;
-  PLUGIN_FILTER_SLOTS;
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(ProcessShortMessage)(DWORD status, DWORD data1, DWORD data2) override;
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
-  STDMETHOD(About)() override;
 
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // IEqCrossover.
 
@@ -56,7 +52,7 @@ public:
   STDMETHOD(SetMode)(DWORD mode) override;
 
   // The configuration string: "COM %d, ID %d" or "MIDI, ID %d".
-  bool ParsePortDescription(const char* text);
+  bool ParsePortDescription(const char* text) override;
 
   // The conversation.
   void QueueMessage(int kind, int first = 0, int second = 0);
@@ -98,22 +94,10 @@ public:
 
   // EQ program files: 1 when written (a failed write is shown, the partial
   // file removed, the modified state kept); 1 when read and sent.
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  int RecallFromFile(const std::string& path) override;
-  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
-  const plugin::ProgramFileForm& ProgramFiles() const override;
+  PLUGIN_PROGRAM_FILE_SLOTS;
 
   // The Recall Memory and Store Memory dialogs over the host's window.
-  void DoRecallDialog();
-  void DoStoreDialog();
-
-  // What the dialogs ask of the device object.
-  IEqHost* DialogHost() const { return m_host; }
-  IEqHost2* DialogHost2() const { return m_host2; }
-  HWND HostWindow() const { return m_mainWindow; }
-  bool ConfigFromPanel() const { return m_configFromPanel; }
-  void SetConfigFromPanel() { m_configFromPanel = true; }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+  PLUGIN_MEMORY_DIALOG_SLOTS;
 
   // The EQ panel: the bar's and the EQ window's controls from the model, and
   // what the panel's controls do.
@@ -149,17 +133,18 @@ public:
 
 protected:
   void ReopenLink(const char* config) override;
+  // The MIDI buffer allocated and the host handed to the link.
+  bool OpenLine() override;
   void ResetModel() override { ResetChannel(); }
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_REQUEST_HOOKS;
   DWORD MaxMessageSize() const override { return static_cast<DWORD>(eaw::kMaxMessage); }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, ID 1"; }
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
   BYTE LastMinorDevice() const override { return eaw::kChannels - 1; }
   DWORD ModeState() const override { return m_programPending ? 0 : kEqModeProgramRead; }
-  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void SendWaiting() override {
+    if (m_responseTimer <= 0) SendNextMessage();
+  }
 
 private:
   void ResetChannel();
@@ -189,14 +174,12 @@ private:
   int m_responseTimer = 0;
   int m_idTimer = 0;
   bool m_answered = false;
-  bool m_detected = false;
   std::vector<EqFilterHandle> m_filterList;
   EqFilterHandle m_edges[2] = {-1, -1};
   EqFilterHandle m_oneEdge = -1;
 
   // Settings.
   bool m_noLoadTime = false;
-  bool m_configFromPanel = false;
   int m_panelComboKind = 2;  // 0 crossover shapes, 1 band types, 2 nothing
   plugin::SystemControlSlot<eaw::CSystemControlDlg> m_systemControl{*this};
   plugin::PanelSlot<eaw::CEqPanelDlg, eaw::CEqWindowDlg> m_panels{

@@ -11,12 +11,16 @@
 
 #include "program_device.h"
 
+// The hooks of a device's requests: stopped, and the unit's program read.
+#define PLUGIN_REQUEST_HOOKS     \
+  void StopRequests() override; \
+  void ReadUnitProgram() override
+
 // The hooks of a device that opens a link of its own: the link reopened on a new configuration, its
 // requests stopped and the unit's program read.
 #define PLUGIN_LINK_HOOKS                         \
   void ReopenLink(const char* config) override; \
-  void StopRequests() override;                 \
-  void ReadUnitProgram() override
+  PLUGIN_REQUEST_HOOKS
 
 // What the shared dialogs (dialog_device.h) ask of every device, answered from the device object.
 #define PLUGIN_DIALOG_DEVICE_ANSWERS                                                        \
@@ -33,6 +37,8 @@ public:
   ConnectedDevice(const DeviceIdentity& identity, const char* noProgram) : ProgramDevice(identity, noProgram) {}
 
   STDMETHOD(IsActive)() override { return Active() ? S_OK : -1; }
+  // Whether the unit answered as the device it was configured as.
+  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   // Refused while inactive; else the identity request and the memory names go out.
   STDMETHOD(RequestId)() override;
   // The requests under way dropped (StopRequests).
@@ -81,6 +87,7 @@ protected:
   bool TakeOpeningChannel(DWORD minorId);
 
   bool m_active = false;
+  bool m_detected = false;
   bool m_programPending = true;
 };
 

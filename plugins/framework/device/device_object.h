@@ -57,6 +57,26 @@
   STDMETHOD(GetUpperEdge)(EqFilterHandle** handles, DWORD* count) override; \
   STDMETHOD(GetLowerEdge)(EqFilterHandle** handles, DWORD* count) override
 
+// The System Control slots of a device that keeps its System Control window itself (not through
+// an attached SystemControlSlots), with the window's dialog keys.
+#define PLUGIN_SYSTEM_CONTROL_SLOTS               \
+  STDMETHOD(OpenSystemControl)() override;       \
+  STDMETHOD(CloseSystemControl)() override;      \
+  STDMETHOD(IsSystemControlOpen)() override;     \
+  STDMETHOD(PreTranslateMessage)(MSG* message) override
+
+// The About box and the configuration dialog, which every device shows in its own form.
+#define PLUGIN_ABOUT_AND_CONFIGURE_SLOTS                                                                    \
+  STDMETHOD(About)() override;                                                                            \
+  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount, \
+                       EqDeviceHandle device, HWND parent) override
+
+// The slots of a device with crossover edges that lists, flattens and sends its filters one by
+// one: the edges' slots and the filters'.
+#define PLUGIN_FILTER_AND_EDGE_SLOTS \
+  PLUGIN_EDGE_SLOTS;                 \
+  PLUGIN_FILTER_SLOTS
+
 // The slots of a device's link: the host's timer tick and a new configuration.
 #define PLUGIN_LINK_SLOTS                          \
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;   \
@@ -86,9 +106,33 @@ public:
   // What a panel slot (panel_slot.h) reads of the device and asks of it. While one is
   // attached, the panel slots below and PreTranslateMessage are forwarded to it.
   void AttachPanels(PanelSlots* panels) { m_attachedPanels = panels; }
+  // The attached EQ window retitled (PanelTitle) or destroyed.
+  void RetitlePanels() {
+    if (m_attachedPanels) m_attachedPanels->Retitle();
+  }
+  void DestroyPanels() {
+    if (m_attachedPanels) m_attachedPanels->Destroy();
+  }
+  // What a device object's destructor does first, while the whole object is still there: the
+  // System Control window closed, the EQ window destroyed (what it saves on closing is still
+  // there) and the device closed.
+  void CloseBeforeDestruction() {
+    CloseSystemControl();
+    DestroyPanels();
+    Close();
+  }
   // Likewise the System Control slots, and PreTranslateMessage after the panel's.
   void AttachSystemControl(SystemControlSlots* control) { m_attachedControl = control; }
   HWND MainWindow() const { return m_mainWindow; }
+  // What a plug-in's own dialogs and panels ask of the device object: the host, its second face,
+  // the host's main window (their owner) and a message box through the host (ShowMessage).
+  IEqHost* DialogHost() const { return m_host; }
+  IEqHost2* DialogHost2() const { return m_host2; }
+  HWND HostWindow() const { return m_mainWindow; }
+  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
+  // Set by a panel's "Config" button: the configuration dialog then offers "System Control...".
+  bool ConfigFromPanel() const { return m_configFromPanel; }
+  void SetConfigFromPanel() { m_configFromPanel = true; }
   // The host's channel list (SetChannelList) for the panel's device list; whether it
   // changed since the list was last filled (asking clears it).
   const std::vector<std::string>& ChannelNames() const { return m_channelList; }
@@ -284,6 +328,7 @@ protected:
   std::vector<MinorDevice> m_configuredChannels;
   bool m_notifyEnabled = true;
   bool m_modified = false;
+  bool m_configFromPanel = false;
 
 private:
   // The elements of the current channel in panel order: filters, then edges.

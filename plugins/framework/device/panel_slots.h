@@ -18,6 +18,10 @@ public:
   virtual HRESULT UpdatePanel() = 0;
   // The EQ window's dialog keys; true when taken.
   virtual bool TakeDialogKey(MSG* message) = 0;
+  // The EQ window takes the device's title again (a new current channel).
+  virtual void Retitle() {}
+  // The EQ window goes, from the device object's destructor.
+  virtual void Destroy() {}
 
 protected:
   ~PanelSlots() = default;

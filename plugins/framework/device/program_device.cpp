@@ -19,12 +19,14 @@ void ProgramDevice::LoadValues(CConfig& config, const char* key) {
   m_lastFolder = text;
   if (m_keptPlaces != KeptPlaces::kNone) m_mainPlace.Load(config, key, "main");
   if (m_keptPlaces == KeptPlaces::kMainAndControl) m_controlPlace.Load(config, key, "control");
+  for (const KeptFlag& kept : m_keptFlags) *kept.flag = config.GetCfgBool(key, kept.name, 0) != 0;
 }
 
 void ProgramDevice::SaveValues(CConfig& config, const char* key) {
   config.SetCfgStr(key, "lastopen", m_lastFolder.c_str());
   if (m_keptPlaces != KeptPlaces::kNone) m_mainPlace.Save(config, key, "main");
   if (m_keptPlaces == KeptPlaces::kMainAndControl) m_controlPlace.Save(config, key, "control");
+  for (const KeptFlag& kept : m_keptFlags) config.SetCfgBool(key, kept.name, *kept.flag);
 }
 
 void ProgramDevice::TakeSnapshot() {

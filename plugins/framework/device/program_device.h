@@ -17,6 +17,18 @@
 
 #include "device_object.h"
 
+// A device's EQ program files: the program to a file and back by path, and the form the save and
+// open dialogs take (StoreToDisk, RecallFromDisk).
+#define PLUGIN_PROGRAM_FILE_SLOTS                                                 \
+  int StoreToFile(const std::string& path, const std::string& comment) override; \
+  int RecallFromFile(const std::string& path) override;                          \
+  const plugin::ProgramFileForm& ProgramFiles() const override
+
+// The Recall Memory and Store Memory dialogs of a device, modal over the host's window.
+#define PLUGIN_MEMORY_DIALOG_SLOTS \
+  void DoRecallDialog();           \
+  void DoStoreDialog()
+
 namespace plugin {
 
 // What a device's EQ program files differ in.
@@ -44,6 +56,9 @@ public:
   void UpdateModified(bool forced = false);
   const std::string& CurrentProgramName() const { return m_programName; }
   const std::string& LastFolder() const { return m_lastFolder; }
+  // The memory last recalled or stored: the memory dialogs start on it.
+  int LastMemoryNumber() const { return m_lastMemoryNumber; }
+  void SetLastMemoryNumber(int memory) { m_lastMemoryNumber = memory; }
   // Where the EQ window and the System Control window were ("main" and "control" in the settings).
   WindowPlace& EqWindowPlace() { return m_mainPlace; }
   WindowPlace& ControlPlace() { return m_controlPlace; }
@@ -52,6 +67,9 @@ public:
   // else what StoreToFile or RecallFromFile answered (a store: 1 when the form says so).
   int StoreToDisk() { return StoreProgramToDisk(ProgramFiles()); }
   int RecallFromDisk() { return RecallProgramFromDisk(ProgramFiles()); }
+  // A setting of the device's own kept as a flag below its key and loaded and saved with the
+  // others (a note the user asked not to see again, for one); flag is a member of the device.
+  void KeepFlag(const char* name, bool* flag) { m_keptFlags.push_back({name, flag}); }
 
   // The name a program stored to or recalled from path takes: the comment, or the file's title
   // when the comment is empty, cut to at most max characters.
@@ -100,11 +118,19 @@ protected:
 
   std::string m_programName;
   std::string m_lastFolder;
+  int m_lastMemoryNumber = 1;
   WindowPlace m_mainPlace, m_controlPlace;
   // The window places the settings keep: both, only the EQ window's, or none (a device keeping
   // them its own way).
   enum class KeptPlaces { kMainAndControl, kMain, kNone };
   KeptPlaces m_keptPlaces = KeptPlaces::kMainAndControl;
+
+private:
+  struct KeptFlag {
+    const char* name;
+    bool* flag;
+  };
+  std::vector<KeptFlag> m_keptFlags;
 };
 
 }  // namespace plugin

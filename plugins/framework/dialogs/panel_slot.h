@@ -164,14 +164,14 @@ public:
   }
 
   // The EQ window takes the device's title again (a new current channel).
-  void Retitle() {
+  void Retitle() override {
     const std::string title = m_device.PanelTitle();
     if (m_window.m_hWnd && !title.empty()) m_window.SetWindowText(title.c_str());
   }
 
   // The EQ window goes; the device object calls it from its destructor, while what the window
   // saves on closing (its place) is still there.
-  void Destroy() {
+  void Destroy() override {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (m_window.m_hWnd) m_window.DestroyWindow();
   }

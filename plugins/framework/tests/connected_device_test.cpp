@@ -21,7 +21,7 @@ const plugin::ProgramFileForm kFiles = {{}, 8, "Model"};
 // A device whose program is one number; it records what the base asks of it.
 class TestDevice final : public plugin::ConnectedDevice {
 public:
-  TestDevice() : ConnectedDevice(kNames, "<No Memory>") {}
+  TestDevice() : ConnectedDevice(kNames, "<No Memory>") { KeepFlag("nonote", &noNote); }
 
   void SendIdRequest() override { asked.push_back("id"); }
   void RequestMemoryNames() override { asked.push_back("names"); }
@@ -62,6 +62,7 @@ public:
   int program = 0;
   int snapshot = 0;
   bool sayUnreadable = false;
+  bool noNote = false;
   std::vector<std::string> asked;
   std::vector<uint8_t> received;
 
@@ -223,13 +224,14 @@ TEST_F(ConnectedDeviceTest, AFileThatCannotBeWrittenOrIsNotTheDevicesIsRefusedAl
   EXPECT_TRUE(device_.LastFolder().empty());
 }
 
-TEST_F(ConnectedDeviceTest, TheFolderLastUsedAndTheWindowPlacesAreKeptInTheSettings) {
+TEST_F(ConnectedDeviceTest, TheFolderLastUsedTheWindowPlacesAndTheDevicesFlagsAreKeptInTheSettings) {
   katesting::TempRegistry registry;
   ASSERT_TRUE(registry.made());
   ASSERT_EQ(device_.StoreToFile(PathOf("a.eqp"), ""), 1);
   device_.EqWindowPlace().SetRect({10, 20, 310, 220});
   device_.EqWindowPlace().scroll[1] = 40;
   device_.ControlPlace().SetRect({5, 6, 7, 8});
+  device_.noNote = true;
   ASSERT_EQ(device_.SaveSettings("Product", "Section"), S_OK);
 
   // A device that keeps only the EQ window's place reads no System Control place.
@@ -243,8 +245,19 @@ TEST_F(ConnectedDeviceTest, TheFolderLastUsedAndTheWindowPlacesAreKeptInTheSetti
     EXPECT_EQ(other->EqWindowPlace().rect, "10, 20, 310, 220");
     EXPECT_EQ(other->EqWindowPlace().scroll[1], 40);
     EXPECT_EQ(other->ControlPlace().rect, both ? "5, 6, 7, 8" : "");
+    EXPECT_TRUE(other->noNote);
     other->Release();
   }
+
+  // A flag set back is saved as such, not left as it was.
+  device_.noNote = false;
+  ASSERT_EQ(device_.SaveSettings("Product", "Section"), S_OK);
+  TestDevice* reread = new TestDevice;
+  reread->AddRef();
+  reread->noNote = true;
+  ASSERT_EQ(reread->LoadSettings("Product", "Section", 4), S_OK);
+  EXPECT_FALSE(reread->noNote);
+  reread->Release();
 }
 
 }  // namespace

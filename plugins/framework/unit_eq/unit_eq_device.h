@@ -88,7 +88,6 @@ public:
   EqHostCookie Cookie() const { return m_cookie; }
   virtual void DoRecallDialog() = 0;
   virtual void DoStoreDialog() = 0;
-  HWND HostWindow() const { return m_mainWindow; }
 
   // What the shared dialogs ask of the device.
   PLUGIN_DIALOG_DEVICE_ANSWERS;

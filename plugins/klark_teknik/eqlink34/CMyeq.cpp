@@ -17,10 +17,7 @@ CMyeq::CMyeq() : UnitEqDevice(kIdentity) {
   std::memcpy(m_snapshot, m_image.data(), kSettingsSize);
 }
 
-CMyeq::~CMyeq() {
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 // "Addr n", n = 0..126; any other text keeps the address.
 bool CMyeq::ParsePort(const char* config) {
@@ -53,7 +50,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   m_link.SetHost(m_host, m_cookie);
   m_link.UseHost();
   TakePanelTitle(minorId);
-  m_panels.Retitle();
+  RetitlePanels();
   m_snapshotNeeded = true;
   SetMinorDevice(static_cast<BYTE>(minorId));
   return S_OK;

@@ -27,13 +27,10 @@ public:
 
   // IEqDevice.
   STDMETHOD(RequestId)() override;
-  STDMETHOD(About)() override;
   PLUGIN_FIXED_WIDTH_FILTER_SLOTS;
   STDMETHOD(GetLinkedFilters)(EqFilterHandle** handles, DWORD* count) override;
   PLUGIN_EDGE_SLOTS;
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
 
   // IEqDevice2.
@@ -113,7 +110,6 @@ private:
   kt::Image m_image;
   uint8_t m_snapshot[kt::kSettingsSize] = {};
   bool m_snapshotNeeded = true;
-  bool m_detected = false;
   plugin::DeviceLink m_link;
   plugin::MidiBlock m_blocks[kSendBuffers];
   int m_nextBlock = 0;

@@ -12,16 +12,12 @@
 
 using namespace mackie;
 
-CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
+CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
   m_image.Reset();
   m_snapshot = m_image;
 }
 
-CMyeq::~CMyeq() {
-  CloseSystemControl();
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 bool CMyeq::ParsePortDescription(const char* text) {
   // "COM p, ID u": a one-digit port, two characters between, then "ID ".
@@ -38,29 +34,12 @@ std::string CMyeq::PortDescription() const {
   return text;
 }
 
-HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
-  ParsePortDescription(config);
-  if (!TakeOpeningChannel(minorId)) return -1;
-  OpenPort();
-  m_panels.Retitle();
-  Connect(config);
-  m_active = true;
-  // What Connect queued goes out now rather than at the next refresh.
-  if (m_responseTimer <= 0) SendQueued();
-  return S_OK;
-}
-
-void CMyeq::ReopenLink(const char* config) {
-  m_port.Close();
-  ParsePortDescription(config);
-  OpenPort();
-}
-
-void CMyeq::OpenPort() {
+bool CMyeq::OpenLine() {
   m_port.Close();
   m_receiver.Reset();
   if (!m_port.Open(m_portNumber, "115200,n,8,1")) _log(1, "CMyeq::OpenPort: COM%d could not be opened\n", m_portNumber);
   ResetModel();
+  return true;
 }
 
 void CMyeq::ResetModel() {

@@ -5,7 +5,7 @@
 // memories and EQ program files, and the panels and dialogs.
 #pragma once
 
-#include <connected_device.h>
+#include <line_device.h>
 #include <panel_slot.h>
 #include <serial_port.h>
 #include <system_control_slot.h>
@@ -44,7 +44,7 @@ extern const CLSID kClassId;
 
 }  // namespace mackie
 
-class CMyeq : public plugin::ConnectedDevice {
+class CMyeq : public plugin::LineDevice {
 public:
   static constexpr int kResponseMs = 1000, kRefreshMs = 5000, kSoonMs = 250, kMaxSends = 5;
 
@@ -52,13 +52,10 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(About)() override;
   PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsProgramPending)() override { return m_programPending ? S_OK : -1; }
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // The conversation with the mixer.
   void QueueMessage(uint8_t id, uint8_t dataType, uint8_t channel, uint8_t parameter, const std::string& text = {});
@@ -71,7 +68,7 @@ public:
   void SendIdRequest() override;
   void RequestAllParameters();
   void RequestMemoryNames() override;
-  bool ParsePortDescription(const char* text);
+  bool ParsePortDescription(const char* text) override;
 
   // The model's edits: nearest index stored, then one Parm Edit queued while
   // the mixer is there and not in local mode (-1 otherwise, the model keeps the value).
@@ -93,16 +90,10 @@ public:
   int RecallMemory(int memory);
   int StoreMemory(int memory, const std::string& name);
   const std::string& MemoryName(int memory) const;
-  int LastMemoryNumber() const { return m_lastMemory; }
-  void SetLastMemoryNumber(int memory) { m_lastMemory = memory; }
-  // 1 when written; a file that cannot be written is said so and changes nothing.
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  // 1 when loaded (and sent); another device's or a short file is refused with a message.
-  int RecallFromFile(const std::string& path) override;
-  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
-  const plugin::ProgramFileForm& ProgramFiles() const override;
-  void DoRecallDialog();
-  void DoStoreDialog();
+  // EQ program files: 1 when written (a file that cannot be written is said so and changes
+  // nothing); 1 when loaded and sent (another device's or a short file is refused with a message).
+  PLUGIN_PROGRAM_FILE_SLOTS;
+  PLUGIN_MEMORY_DIALOG_SLOTS;
 
   // The EQ panel.
   void FillPanel(HWND panel) override;
@@ -113,15 +104,9 @@ public:
   void ToggleShowInverted();
   void RequestConfiguration();
   void OpenSystemControlFromPanel();
-  IEqHost* DialogHost() const { return m_host; }
-  IEqHost2* DialogHost2() const { return m_host2; }
-  HWND HostWindow() const { return m_mainWindow; }
   mackie::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
   void Notify(DWORD flag) { NotifyHostIfEnabled(flag); }
   void ReadSoon() { m_refreshTimer = kSoonMs; }
-  void SetConfigFromPanel() { m_configFromPanel = true; }
-  bool ConfigFromPanel() const { return m_configFromPanel; }
   mackie::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
   void SystemControlClosed() { m_systemControl.Forget(); }
 
@@ -138,13 +123,15 @@ public:
   void SetShown(int which, bool shown) { m_show[which] = shown; }
 
 protected:
-  PLUGIN_LINK_HOOKS;
+  PLUGIN_REQUEST_HOOKS;
   bool OffersDevice2() const override { return false; }
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, ID 0"; }
   BYTE LastMinorDevice() const override { return mackie::kChannels - 1; }
-  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void SendWaiting() override {
+    if (m_responseTimer <= 0) SendQueued();
+  }
 
 private:
   void CloseLink() override { m_port.Close(); }
@@ -156,7 +143,7 @@ private:
   int SetIndex(int handle, Value which, int index);
   int StepIndex(int handle, Value which, bool up);
   int QueueIfLive(uint8_t dataType, uint8_t channel, uint8_t parameter);
-  void OpenPort();
+  bool OpenLine() override;
   void ResetModel() override;
   void ReadSerial();
   void RetryRequest();
@@ -167,9 +154,7 @@ private:
   mackie::Image m_image{};
   mackie::Image m_snapshot{};
   mackie::MemoryNames m_memoryNames;
-  int m_lastMemory = 1;
   bool m_show[3] = {true, true, true};
-  bool m_detected = false;
   bool m_forceFull = true;
   // A recalled memory counts as stored once the full read that follows it has come back.
   enum class RecallRead { kNone, kAwaited, kReading };
@@ -184,7 +169,6 @@ private:
   CSerialPort m_port;
   std::vector<EqFilterHandle> m_filterList;
 
-  bool m_configFromPanel = false;
   plugin::SystemControlSlot<mackie::CSystemControlDlg> m_systemControl{*this};
   plugin::PanelSlot<mackie::CEqPanelDlg, mackie::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_MACKIE_BAR, .window = IDD_MACKIE_EQ_WINDOW, .deviceList = IDC_MACKIE_DEVICE_LIST,

@@ -21,10 +21,7 @@ CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
   m_stored = m_model;
 }
 
-CMyeq::~CMyeq() {
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 void CMyeq::LoadBlockTypes() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
@@ -140,7 +137,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   m_title = kDeviceName;
   const std::string name = HostMinorDeviceName(m_minorDevice);
   if (!name.empty()) m_title = name;
-  m_panels.Retitle();
+  RetitlePanels();
   SendIdRequest();
   return S_OK;
 }

@@ -40,12 +40,9 @@ public:
   CMyeq();
   ~CMyeq() override;
 
-  STDMETHOD(About)() override;
   PLUGIN_FILTER_SLOTS;
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   PLUGIN_LINK_SLOTS;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
   STDMETHOD(OpenSystemControl)() override { return -1; }
   STDMETHOD(CloseSystemControl)() override { return -1; }
@@ -95,11 +92,8 @@ public:
   std::string GetFilterLabel(int handle) const;
   bool ValidHandle(int handle) const { return handle >= 0 && handle < m_type.filterCount; }
 
-  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
-  const plugin::ProgramFileForm& ProgramFiles() const override;
-  // EQ program files without the dialogs.
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  int RecallFromFile(const std::string& path) override;
+  // EQ program files: through the dialogs, and the same without them.
+  PLUGIN_PROGRAM_FILE_SLOTS;
 
   // Discovery: the port taken over for the dialog with short time-outs, each
   // block asked for its control "1", then everything as it was.
@@ -119,10 +113,7 @@ public:
   bool PortOpen() const { return m_port.IsOpen() != FALSE; }
   int PollTimer() const { return m_pollTimer; }
   EqFilterHandle SelectedFilter() const { return m_selected; }
-  IEqHost* DialogHost() const { return m_host; }
-  IEqHost2* DialogHost2() const { return m_host2; }
   EqHostCookie Cookie() const { return m_cookie; }
-  HWND HostWindow() const { return m_mainWindow; }
   mm::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   // Shows a message through the host (flags 48: exclamation and OK).
   int Say(const std::string& text, UINT flags = 48) { return ShowMessage(text, flags); }
@@ -130,8 +121,7 @@ public:
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
 
 protected:
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_REQUEST_HOOKS;
   // Open while the host is there.
   bool Active() const override { return m_host != nullptr; }
   void CloseLink() override;
@@ -162,7 +152,6 @@ private:
   CMediaMatrixComm m_comm;
   std::vector<EqFilterHandle> m_handles;
 
-  bool m_detected = false;
   int m_pollTimer = 0;
 
   struct Saved {

@@ -11,7 +11,7 @@
 
 using namespace ramsa;
 
-CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
+CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
   m_image.SetDefaults();
   m_reference = m_image;
   for (int c = 0; c < kChannels; ++c) m_channels[c] = std::make_unique<CRamsaChannel>(static_cast<ImageEditor&>(*this), c);
@@ -57,25 +57,7 @@ std::string CMyeq::PortDescription() const {
   return text;
 }
 
-HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
-  ParsePortDescription(config);
-  if (!TakeOpeningChannel(minorId)) return -1;
-  OpenPort();
-  m_panels.Retitle();
-  Connect(config);
-  m_active = true;
-  // What opening queued goes out now, not with the next identification.
-  if (m_responseTimer <= 0) SendNext(true);
-  return S_OK;
-}
-
-void CMyeq::ReopenLink(const char* config) {
-  m_port.Close();
-  ParsePortDescription(config);
-  OpenPort();
-}
-
-void CMyeq::OpenPort() {
+bool CMyeq::OpenLine() {
   char settings[32];
   std::snprintf(settings, sizeof settings, "%d,e,8,1", m_speed);
   m_port.Close();
@@ -85,6 +67,7 @@ void CMyeq::OpenPort() {
   if (!m_port.Open(m_portNumber, settings))
     _log(128, "CMyeq::OpenPort: COM%d (%s) did not open\n", m_portNumber, settings);
   RequestImage();
+  return true;
 }
 
 void CMyeq::ResetModel() {

@@ -4,7 +4,7 @@
 // (inputs A and B, outputs 1 to 4), the unit's memories and EQ program files.
 #pragma once
 
-#include <connected_device.h>
+#include <line_device.h>
 #include <modeless_window.h>
 #include <panel_slot.h>
 #include <serial_port.h>
@@ -28,7 +28,7 @@ extern const plugin::DeviceIdentity kIdentity;
 extern const CLSID kClassId;
 }  // namespace ramsa
 
-class CMyeq : public plugin::ConnectedDevice, private ramsa::ImageEditor {
+class CMyeq : public plugin::LineDevice, private ramsa::ImageEditor {
 public:
   static constexpr int kResponseMs = 1000, kIdentifyMs = 5000, kSystemWriteGapMs = 1000, kReadBackMs = 250;
   static constexpr int kGiveUpAfter = 4;  // retries; the fifth time-out drops the command
@@ -39,19 +39,13 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  PLUGIN_EDGE_SLOTS;
-  PLUGIN_FILTER_SLOTS;
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(IsDetected)() override { return m_online ? S_OK : -1; }
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
 
-  STDMETHOD(About)() override;
-  STDMETHOD(OpenSystemControl)() override;
-  STDMETHOD(CloseSystemControl)() override;
-  STDMETHOD(IsSystemControlOpen)() override;
-  STDMETHOD(PreTranslateMessage)(MSG* message) override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_SYSTEM_CONTROL_SLOTS;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // IEqCrossover.
   // IEqDevice2.
@@ -64,7 +58,7 @@ public:
   void Timeout();
   void SendIdRequest() override;
   int RequestImage();
-  bool ParsePortDescription(const char* text);
+  bool ParsePortDescription(const char* text) override;
 
   // Program state and the host.
   void ResetModel() override;
@@ -80,26 +74,15 @@ public:
   // Memories 1..16 and EQ program files.
   int RecallMemory(int number);
   int StoreMemory(int number);
-  // 1 when written (the partial file removed and shown when not).
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  // 1 when taken and written to the unit; another device's file is refused with a message.
-  int RecallFromFile(const std::string& path) override;
-  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
-  const plugin::ProgramFileForm& ProgramFiles() const override;
+  // EQ program files: 1 when written (the partial file removed and shown when not); 1 when taken
+  // and written to the unit (another device's file is refused with a message); through the save and
+  // open dialogs 0 when cancelled.
+  PLUGIN_PROGRAM_FILE_SLOTS;
   // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.
-  void DoRecallDialog();
-  void DoStoreDialog();
-  int MemoryNumber() const { return m_memoryNumber; }
-  void SetMemoryNumber(int number) { m_memoryNumber = number; }
+  PLUGIN_MEMORY_DIALOG_SLOTS;
 
-  // What the dialogs ask of the device object.
-  IEqHost2* DialogHost2() const { return m_host2; }
-  bool ConfigFromPanel() const { return m_configFromPanel; }
-  void SetConfigFromPanel() { m_configFromPanel = true; }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
   // A header byte (configuration, routing) changed at once and written to the unit.
   void SetHeaderByte(size_t offset, int value);
-  IEqHost* DialogHost() const { return m_host; }
   // The inputs' equalizer mode (1 parametric, 0 graphic), written at once; the host's selection goes.
   void SetInputMode(int mode);
   // The host's names of a channel, run together; empty when it has none.
@@ -126,7 +109,6 @@ public:
   void ToggleShowInverted(bool fromBar) { m_panels.ToggleInverted(fromBar); }
   void PanelAllFlat();
   void OpenSystemControlFromPanel();
-  HWND HostWindow() const { return m_mainWindow; }
   ramsa::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   // What the type list holds: nothing, edge shapes, or band types (with the crossover types of an end band).
   enum TypeListKind {
@@ -146,18 +128,20 @@ public:
   int CurrentChannel() const { return m_minorDevice; }
 
 protected:
-  PLUGIN_LINK_HOOKS;
+  PLUGIN_REQUEST_HOOKS;
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, SPEED 38400, ID 1"; }
   BYTE LastMinorDevice() const override { return ramsa::kChannels - 1; }
   DWORD ModeState() const override { return m_programPending ? 0 : 4; }
   void ModeChanged() override;
-  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void SendWaiting() override {
+    if (m_responseTimer <= 0) SendNext(true);
+  }
 
 private:
   void QueueWrite(size_t offset, int length) override { QueueCommand(ramsa::kWriteBytes, int(offset), length); }
-  void OpenPort();
+  bool OpenLine() override;
   void CloseLink() override { m_port.Close(); }
   void CopySnapshot() override { m_reference = m_image; }
   bool DiffersFromSnapshot() const override { return !(m_image == m_reference); }
@@ -189,8 +173,6 @@ private:
   int m_idTimer = 0;
   std::vector<EqFilterHandle> m_filterList, m_edgeList;
   EqFilterHandle m_oneEdge = -1;
-  bool m_configFromPanel = false;
-  int m_memoryNumber = 1;
   plugin::ModelessWindow<ramsa::CSystemControlDlg> m_systemControl;
   int m_typeListKind = -1;  // none filled since the model was reset
   plugin::PanelSlot<ramsa::CEqPanelDlg, ramsa::CEqWindowDlg> m_panels{

@@ -14,8 +14,9 @@ constexpr plugin::MemoryControls kControls = {
 // The edit shows the number again at once.
 plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
   plugin::MemoryDialog dialog{plugin::NumberedMemoryTable(kControls, store, 1, ramsa::kMemories),
-                              plugin::DeviceMemoryCalls(device, store, &CMyeq::MemoryNumber, &CMyeq::SetMemoryNumber,
-                                                        &CMyeq::RecallMemory, &CMyeq::StoreMemory)};
+                              plugin::DeviceMemoryCalls(device, store, &CMyeq::LastMemoryNumber,
+                                                        &CMyeq::SetLastMemoryNumber, &CMyeq::RecallMemory,
+                                                        &CMyeq::StoreMemory)};
   dialog.table.echoNumber = true;
   return dialog;
 }

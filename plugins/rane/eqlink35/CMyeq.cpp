@@ -15,10 +15,7 @@ const plugin::DeviceIdentity CMyeq::kIdentity = {"Rane RPE 228", "Rane RPE", "4.
 
 CMyeq::CMyeq() : UnitEqDevice(kIdentity) {}
 
-CMyeq::~CMyeq() {
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 bool CMyeq::ParsePort(const char* config) {
   int port = 0, address = 0, end = 0;
@@ -49,7 +46,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   m_snapshotNeeded = true;
   OpenPort();
   TakePanelTitle(m_minorDevice);
-  m_panels.Retitle();
+  RetitlePanels();
   m_pollTimer = 250;
   return S_OK;
 }

@@ -26,16 +26,13 @@ public:
 
   // IEqDevice.
   STDMETHOD(RequestId)() override;
-  STDMETHOD(About)() override;
   PLUGIN_FIXED_WIDTH_FILTER_SLOTS;
   PLUGIN_EDGE_SLOTS;
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(GetNextFilter)(LONG handle, EqFilterHandle* next) override;
   STDMETHOD(GetPrevFilter)(LONG handle, EqFilterHandle* previous) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
   // IEqCrossover: the cuts that are on.
 
@@ -110,7 +107,6 @@ private:
   int m_port = 1;
   uint8_t m_address = 1;
   int m_pollTimer = 0;
-  bool m_detected = false;
   int m_hardware = 0, m_firmware = 0;
 
   std::vector<EqFilterHandle> m_filterList, m_edgeList, m_oneEdge;

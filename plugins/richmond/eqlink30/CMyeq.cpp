@@ -2,7 +2,6 @@
 // connecting and closing, the current channel, the modified state, settings.
 #include "CMyeq.h"
 
-#include <CConfig.h>
 #include <note_once.h>
 #include <tqlog.h>
 
@@ -13,15 +12,12 @@
 using namespace richmond;
 
 CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
+  KeepFlag("nofirmwarever", &m_noFirmwareNote);
   m_model = DefaultModel();
   m_snapshot = m_model;
 }
 
-CMyeq::~CMyeq() {
-  CloseSystemControl();
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 bool CMyeq::ParsePortDescription(const char* text) {
   if (!text || std::strncmp(text, "ID ", 3) != 0) return false;
@@ -42,7 +38,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   Current().count = kFilterSlots;
   if (!m_block.Allocate(kMidiCapacity)) return -1;
   _log(128, "AllocLock: p=%p size=%lu\n", static_cast<void*>(m_block.Header()), 320ul);
-  m_panels.Retitle();
+  RetitlePanels();
   ShowFirmwareNote();
   // Open before connecting, so that the first refresh burst goes out at once.
   m_active = true;
@@ -84,14 +80,4 @@ void CMyeq::CloseLink() {
 
 void CMyeq::ReadUnitProgram() {
   RequestAllParameters();
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_noFirmwareNote = config.GetCfgInt(key, "nofirmwarever", 0) != 0;
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  config.SetCfgInt(key, "nofirmwarever", m_noFirmwareNote ? 1 : 0);
 }

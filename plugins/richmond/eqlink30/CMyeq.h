@@ -42,13 +42,10 @@ public:
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
   PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsProgramPending)() override { return m_programPending ? S_OK : -1; }
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(SelectFilter)(LONG handle) override;
   STDMETHOD(Reserved40)(DWORD) override { return S_OK; }
-  STDMETHOD(About)() override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // "ID n" with n's low byte below 112; false (unit id kept) otherwise.
   bool ParsePortDescription(const char* text);
@@ -114,20 +111,14 @@ public:
   void RequestConfiguration();
   void OpenSystemControlFromPanel();
   // The Recall Program and Store Program dialogs, modal over the host's window with its busy flag set.
-  void DoRecallDialog();
-  void DoStoreDialog();
+  PLUGIN_MEMORY_DIALOG_SLOTS;
   // The same files through the open and save dialogs: 0 when cancelled or refused.
   int StoreToDisk();
   int RecallFromDisk(bool inputs, bool outputs);
   richmond::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
 
   // What the dialogs ask of the device object.
-  IEqHost* DialogHost() const { return m_host; }
-  IEqHost2* DialogHost2() const { return m_host2; }
-  HWND HostWindow() const { return m_mainWindow; }
   EqHostCookie Cookie() const { return m_cookie; }
-  bool ConfigFromPanel() const { return m_configFromPanel; }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
 
   // EQ program files: 1 written; 1 read (the selected halves) and queued to the unit, else 0.
   int StoreToFile(const std::string& path, const std::string& comment) override;
@@ -150,8 +141,6 @@ protected:
   std::string DefaultPortDescription() const override { return "ID 1"; }
   BYTE LastMinorDevice() const override { return richmond::kChannels - 1; }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
 
   void ShowFirmwareNote();
 
@@ -166,7 +155,6 @@ private:
   richmond::RichmondModel m_model;
   richmond::RichmondModel m_snapshot;
 
-  bool m_detected = false;
   int m_unitId = 1;
   int m_responseTimer = 0;
   int m_refreshTimer = 0;
@@ -176,7 +164,6 @@ private:
 
   // Settings.
   bool m_noFirmwareNote = false;
-  bool m_configFromPanel = false;
   bool m_typeListFilled = false;
   plugin::SystemControlSlot<richmond::CSystemControlDlg> m_systemControl{*this};
   plugin::PanelSlot<richmond::CEqPanelDlg, richmond::CEqWindowDlg> m_panels{

@@ -2,7 +2,6 @@
 // closing, settings and the program name.
 #include "CMyeq.h"
 
-#include <CConfig.h>
 #include <tqlog.h>
 
 #include <cstdio>
@@ -11,17 +10,17 @@
 
 using namespace sabine;
 
-CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
+CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
+  KeepFlag("noloadtime", &m_noLoadTime);
   for (int c = 0; c < kChannels; ++c) ResetChannel(&m_image.channel[c], c);
   // Until the first recall or store the snapshot is the start state, so an
   // unchanged unit reads as not modified.
   m_snapshot = m_image;
+  m_lastMemoryNumber = 2;
 }
 
 CMyeq::~CMyeq() {
-  CloseSystemControl();
-  m_panels.Destroy();
-  Close();
+  CloseBeforeDestruction();
   m_port.Close();
 }
 
@@ -48,30 +47,13 @@ std::string CMyeq::PortDescription() const {
   return text;
 }
 
-HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
-  ParsePortDescription(config);
-  if (!TakeOpeningChannel(minorId)) return -1;
-  ReopenPort();
-  m_panels.Retitle();
-  Connect(config);
-  m_active = true;
-  // What was queued before the device counted as open goes out now.
-  if (m_responseTimer <= 0) SendNextMessage();
-  return S_OK;
-}
-
-void CMyeq::ReopenLink(const char* config) {
-  m_port.Close();
-  ParsePortDescription(config);
-  ReopenPort();
-}
-
-void CMyeq::ReopenPort() {
+bool CMyeq::OpenLine() {
   m_port.Close();
   ResetModel();
   m_receiver.Reset();
   m_port.Open(m_portNumber, kLineSettings);
   RequestState();
+  return true;
 }
 
 void CMyeq::ResetModel() {
@@ -97,14 +79,4 @@ HRESULT CMyeq::SelectFilter(LONG handle) {
   m_selected = h;
   UpdatePanel();
   return S_OK;
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_noLoadTime = config.GetCfgBool(key, "noloadtime", 0) != 0;
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  config.SetCfgBool(key, "noloadtime", m_noLoadTime);
 }

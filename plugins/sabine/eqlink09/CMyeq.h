@@ -5,7 +5,7 @@
 // files and the snapshot that tells whether the settings changed.
 #pragma once
 
-#include <connected_device.h>
+#include <line_device.h>
 #include <system_control_slot.h>
 #include <panel_slot.h>
 #include <serial_port.h>
@@ -36,7 +36,7 @@ struct DiscoveredUnit {
 
 }  // namespace sabine
 
-class CMyeq : public plugin::ConnectedDevice {
+class CMyeq : public plugin::LineDevice {
 public:
   static constexpr const char* kLineSettings = "19200,n,8,1";
   static constexpr int kResponseMs = 1000, kIdleReadMs = 10000;
@@ -48,21 +48,17 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  PLUGIN_EDGE_SLOTS;
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
-  PLUGIN_FILTER_SLOTS;
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(SelectFilter)(LONG handle) override;
-  STDMETHOD(About)() override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // IEqCrossover.
 
   // The configuration string "COM %d, CHANNELS %d, ID %d", read at fixed
   // positions; false (nothing changed) when it does not match.
-  bool ParsePortDescription(const char* text);
+  bool ParsePortDescription(const char* text) override;
 
   // The conversation. A change of a unit run as one channel is copied to the
   // other channel and queued for it first.
@@ -102,7 +98,6 @@ public:
   void SetBypass(uint8_t bit, bool bypassed);
   // A typed frequency (0: off or not in use) of an edge or FBX filter, sent.
   void SetPanelFrequency(int handle, int hz);
-  HWND HostWindow() const { return m_mainWindow; }
   sabine::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   int TypeListKind() const { return m_typeListKind; }
 
@@ -110,24 +105,15 @@ public:
   void RequestMemoryNames() override;
   int RecallMemory(int number);
   int StoreMemory(int number, const std::string& name);
-  // The file operations behind the save and open dialogs: true when written or recalled.
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  int RecallFromFile(const std::string& path) override;
-  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
-  const plugin::ProgramFileForm& ProgramFiles() const override;
+  // EQ program files: true when written or recalled.
+  PLUGIN_PROGRAM_FILE_SLOTS;
   // The Recall Memory and Store Memory dialogs over the owner window, with the host busy.
-  void DoRecallDialog();
-  void DoStoreDialog();
+  PLUGIN_MEMORY_DIALOG_SLOTS;
   const char* MemoryName(int number) const { return m_memoryNames[number]; }
 
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
-  IEqHost2* DialogHost2() const { return m_host2; }
   // Set by the panels' "Config" buttons: the configuration dialog then offers "System Control...".
-  bool ConfigFromPanel() const { return m_configFromPanel; }
-  void SetConfigFromPanel() { m_configFromPanel = true; }
   // The panels' and System Control's "Config" buttons: the host runs the configuration.
   void RequestConfiguration();
-  IEqHost* DialogHost() const { return m_host; }
 
   // What the System Control window asks of the device object.
   sabine::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
@@ -154,26 +140,24 @@ public:
   int IdTimer() const { return m_idTimer; }
   bool NoLoadTime() const { return m_noLoadTime; }
   void SetNoLoadTime(bool value) { m_noLoadTime = value; }
-  int MemoryNumber() const { return m_memoryNumber; }
-  void SetMemoryNumber(int number) { m_memoryNumber = number; }
 
 protected:
-  PLUGIN_LINK_HOOKS;
+  PLUGIN_REQUEST_HOOKS;
   bool OffersDevice2() const override { return false; }
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, CHANNELS 1, ID 0"; }
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
   BYTE LastMinorDevice() const override { return sabine::kChannels - 1; }
-  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void SendWaiting() override {
+    if (m_responseTimer <= 0) SendNextMessage();
+  }
 
 private:
   void ResetModel() override;
   void CloseLink() override { m_port.Close(); }
   void CopySnapshot() override;
   bool DiffersFromSnapshot() const override;
-  void ReopenPort();
+  bool OpenLine() override;
   void SendNextMessage();
   void WriteFrame(const std::vector<uint8_t>& frame);
   void LogFrame(const std::vector<uint8_t>& frame) const;
@@ -194,8 +178,6 @@ private:
   int m_eqMode = 0;
   int m_unitId = 0;
   int m_portNumber = 1;
-  bool m_detected = false;
-  bool m_configFromPanel = false;
   int m_responseTimer = 0;
   int m_idTimer = 0;
   std::list<sabine::SabineCommand> m_queue;
@@ -207,7 +189,6 @@ private:
 
   // Memories and files.
   char m_memoryNames[sabine::kMemories][sabine::kMemoryNameMax + 1] = {};
-  int m_memoryNumber = 2;
   sabine::SabineImage m_snapshot;
   int m_snapshotSliderRange = 0;
 

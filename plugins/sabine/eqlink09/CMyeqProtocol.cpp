@@ -285,7 +285,7 @@ void CMyeq::Discover(int port, HWND dialog) {
     ShowMessage("Discovery failed because the serial port is busy.\n", 0);
   }
   m_portNumber = configured;
-  ReopenPort();
+  OpenLine();
   if (shows) {
     ShowWindow(progress, SW_HIDE);
     ShowWindow(text, SW_HIDE);

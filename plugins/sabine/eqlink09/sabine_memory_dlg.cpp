@@ -18,8 +18,8 @@ constexpr plugin::MemoryControls kControls = {
 plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
   plugin::MemoryDialog dialog{
       plugin::NumberedMemoryTable(kControls, store, store ? 2 : 0, sabine::kMemories - 1),
-      plugin::DeviceMemoryCalls(device, store, &CMyeq::MemoryNumber, &CMyeq::SetMemoryNumber, &CMyeq::RecallMemory,
-                                &CMyeq::StoreMemory),
+      plugin::DeviceMemoryCalls(device, store, &CMyeq::LastMemoryNumber, &CMyeq::SetLastMemoryNumber,
+                                &CMyeq::RecallMemory, &CMyeq::StoreMemory),
       CWnd::FromHandle(device.OwnerWindow())};
   if (!store) {
     dialog.table.skipped = 1;

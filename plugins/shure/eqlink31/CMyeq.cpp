@@ -20,10 +20,7 @@ CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
   m_stored.SetHeader("<No Program>");
 }
 
-CMyeq::~CMyeq() {
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 bool CMyeq::ParsePort(const char* text) {
   if (!text) return false;
@@ -53,7 +50,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
       }
     }
   }
-  m_panels.Retitle();
+  RetitlePanels();
   m_line.SetUnitId(static_cast<uint8_t>(m_unitId));
   OpenPort();
   return S_OK;

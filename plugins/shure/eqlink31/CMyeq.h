@@ -35,15 +35,11 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  STDMETHOD(About)() override;
-  PLUGIN_EDGE_SLOTS;
-  PLUGIN_FILTER_SLOTS;
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(GetNextFilter)(LONG handle, EqFilterHandle* next) override;
   STDMETHOD(GetPrevFilter)(LONG handle, EqFilterHandle* previous) override;
   PLUGIN_LINK_SLOTS;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
   STDMETHOD(SetMinorDevice)(BYTE id) override { return id == kMinorDeviceWhole ? S_OK : -1; }
   STDMETHOD(OpenSystemControl)() override { return -1; }
   STDMETHOD(CloseSystemControl)() override { return -1; }
@@ -93,11 +89,9 @@ public:
   void StepOutputGain(bool up);
   std::string GetFilterLabel(int handle) const;
 
-  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
-  const plugin::ProgramFileForm& ProgramFiles() const override;
-  // EQ program files without the dialogs (title: the file's name without folder and extension).
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  int RecallFromFile(const std::string& path) override;
+  // EQ program files: through the dialogs 1 after the save dialog, whether stored or cancelled, and
+  // true when a file was taken; by path the title is the file's name without folder and extension.
+  PLUGIN_PROGRAM_FILE_SLOTS;
 
   // What the EQ panel's controls do.
   void FillPanel(HWND panel) override;
@@ -127,10 +121,7 @@ public:
   const dfr::RequestLine& Line() const { return m_line; }
   EqFilterHandle SelectedFilter() const { return m_selected; }
   void Select(EqFilterHandle handle) { m_selected = handle; }
-  IEqHost* DialogHost() const { return m_host; }
-  IEqHost2* DialogHost2() const { return m_host2; }
   EqHostCookie Cookie() const { return m_cookie; }
-  HWND HostWindow() const { return m_mainWindow; }
   dfr::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   void Notify(DWORD setTitle) { NotifyHost(setTitle); }
 
@@ -138,8 +129,7 @@ public:
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
 
 protected:
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_REQUEST_HOOKS;
   // Open while the host is there.
   bool Active() const override { return m_host != nullptr; }
   // The program's name is the comment of the settings last stored or recalled.
@@ -182,7 +172,6 @@ private:
   DWORD m_received = 0;
 
   bool m_model7 = false;
-  bool m_detected = false;
   plugin::RequestCycle m_cycle;  // polled between requests; lost after three unanswered polls
   bool m_readAfterId = false;
   int m_refusals = 0;

@@ -11,11 +11,12 @@
 
 using namespace sony;
 
-CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
+CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
   m_keptPlaces = KeptPlaces::kNone;  // an empty rectangle is not written: LoadValues and SaveValues keep them
   m_image.SetDefaults();
   m_savedImage = m_image;
   m_minorDevice = 2;  // Output A
+  m_lastMemoryNumber = 2;
 }
 
 CMyeq::~CMyeq() {
@@ -43,17 +44,6 @@ std::string CMyeq::PortDescription() const {
   char text[40];
   std::snprintf(text, sizeof text, "COM %d, ID %d", m_portNumber, m_unitId);
   return text;
-}
-
-HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
-  ParsePortDescription(config);
-  if (!TakeOpeningChannel(minorId)) return -1;
-  m_panels.Retitle();
-  Connect(config);
-  m_active = true;
-  // What Connect queued goes out now, not when the idle read comes round.
-  if (m_responseTimer <= 0) SendNextCommand();
-  return S_OK;
 }
 
 void CMyeq::ReopenLink(const char* config) {

@@ -4,7 +4,7 @@
 // every value, the unit's memories with their names, and EQ program files.
 #pragma once
 
-#include <connected_device.h>
+#include <line_device.h>
 #include <system_control_slot.h>
 #include <panel_slot.h>
 #include <serial_port.h>
@@ -44,7 +44,7 @@ extern const CLSID kClassId;
 
 }  // namespace sony
 
-class CMyeq : public plugin::ConnectedDevice {
+class CMyeq : public plugin::LineDevice {
 public:
   static constexpr const char* kLineSettings = "19200,n,8,1";
   static constexpr int kResponseMs = 3000, kLongResponseMs = 7000;
@@ -57,14 +57,11 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  PLUGIN_EDGE_SLOTS;
-  PLUGIN_FILTER_SLOTS;
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(IsDetected)() override { return m_online ? S_OK : -1; }
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   STDMETHOD(SelectFilter)(LONG handle) override;
-  STDMETHOD(About)() override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // IEqCrossover.
 
@@ -78,7 +75,7 @@ public:
   int ProcessMessage(const uint8_t* reply, size_t length) override {
     return ProcessMessage(reinterpret_cast<const char*>(reply), length);
   }
-  bool ParsePortDescription(const char* text);
+  bool ParsePortDescription(const char* text) override;
 
   // Filter values of a channel by index (the "$" write is queued); -1 when
   // the handle or channel does not offer the value.
@@ -114,27 +111,16 @@ public:
   void RequestMemoryNames() override;
   int RecallMemory(int memory);
   int StoreMemory(int memory, const std::string& name, bool recallLock, bool protect);
-  // 1 when written; a failed write is shown, the partial file removed and the
-  // modified state kept.
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  // 1 when taken and sent to the unit; a file of another device is refused with a message.
-  int RecallFromFile(const std::string& path) override;
-  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
-  const plugin::ProgramFileForm& ProgramFiles() const override;
+  // EQ program files: 1 when written (a failed write is shown, the partial file removed and the
+  // modified state kept); 1 when taken and sent to the unit (a file of another device is refused
+  // with a message); through the save and open dialogs 0 when cancelled.
+  PLUGIN_PROGRAM_FILE_SLOTS;
   // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.
-  void DoRecallDialog();
-  void DoStoreDialog();
-  int LastMemoryNumber() const { return m_lastMemoryNumber; }
-  void SetLastMemoryNumber(int memory) { m_lastMemoryNumber = memory; }
+  PLUGIN_MEMORY_DIALOG_SLOTS;
   const sony::SonyUnitMemories& UnitMemories() const { return Memories(); }
   // A name as the unit takes it: 21 characters, control characters, "(" and
   // characters above 125 replaced by blanks.
   static std::string CleanMemoryName(const std::string& name);
-
-  // What the dialogs ask of the device object.
-  IEqHost2* DialogHost2() const { return m_host2; }
-  bool ConfigFromPanel() const { return m_configFromPanel; }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
 
   // The EQ panel: the bar's and the EQ window's controls from the model, and
   // what the panel's controls do.
@@ -150,7 +136,6 @@ public:
   void ToggleShowInverted(bool fromBar);
   void PanelAllFlat();
   void OpenSystemControlFromPanel();
-  IEqHost* DialogHost() const { return m_host; }
   sony::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   int PanelComboKind() const { return m_panelComboKind; }
 
@@ -166,13 +151,11 @@ public:
   void NotifyHostOnce() { NotifyHostIfEnabled(0); }
   // The setup is read back soon after the writes of an apply.
   void ReadBackSoon() { m_idTimer = kReadAfterEditMs; }
-  void SetConfigFromPanel() { m_configFromPanel = true; }
   void RequestConfiguration();
   sony::CSystemControlDlg* SystemControl() const { return m_systemControl.Get(); }
   void SystemControlClosed() { m_systemControl.Forget(); }
   // The pages show what replies changed (unless values are being typed).
   void RefreshSystemControl();
-  HWND HostWindow() const { return m_mainWindow; }
 
   const sony::SonyImage& Image() const { return m_image; }
   sony::SonyImage& EditImage() { return m_image; }
@@ -193,7 +176,9 @@ protected:
   void LoadValues(CConfig& config, const char* key) override;
   void SaveValues(CConfig& config, const char* key) override;
   BYTE LastMinorDevice() const override { return sony::kChannels - 1; }
-  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void SendWaiting() override {
+    if (m_responseTimer <= 0) SendNextCommand();
+  }
 
 private:
   enum class Value { kFreq, kGain, kBandwidth };
@@ -244,8 +229,6 @@ private:
 
   // Settings.
   bool m_noLoadTime = false;
-  int m_lastMemoryNumber = 2;
-  bool m_configFromPanel = false;
   plugin::SystemControlSlot<sony::CSystemControlDlg> m_systemControl{*this};
   int m_panelComboKind = 2;  // 0 edge shapes, 1 filter types, 2 nothing
   plugin::PanelSlot<sony::CEqPanelDlg, sony::CEqWindowDlg> m_panels{

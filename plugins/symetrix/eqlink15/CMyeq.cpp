@@ -2,7 +2,6 @@
 // closing, the modified state and the host's notifications, settings.
 #include "CMyeq.h"
 
-#include <CConfig.h>
 #include <tqlog.h>
 
 #include <cstdio>
@@ -11,16 +10,13 @@
 
 using namespace symetrix;
 
-CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
+CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
+  KeepFlag("noloadsavewarn", &m_noLoadSaveWarn);
   m_model.Reset();
   m_savedModel = m_model;
 }
 
-CMyeq::~CMyeq() {
-  CloseSystemControl();
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 bool CMyeq::ParsePortDescription(const char* text) {
   // "COM p, SPEED sssss, ID u": a one-digit port, a five-digit speed.
@@ -43,25 +39,7 @@ std::string CMyeq::PortDescription() const {
   return text;
 }
 
-HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
-  ParsePortDescription(config);
-  if (!TakeOpeningChannel(minorId)) return -1;
-  ReopenPort();
-  m_panels.Retitle();
-  Connect(config);
-  m_active = true;
-  // What Connect queued goes out now, not when the response timer runs out.
-  if (m_responseTimer <= 0) SendNextCommand();
-  return S_OK;
-}
-
-void CMyeq::ReopenLink(const char* config) {
-  m_port.Close();
-  ParsePortDescription(config);
-  ReopenPort();
-}
-
-void CMyeq::ReopenPort() {
+bool CMyeq::OpenLine() {
   char settings[32];
   std::snprintf(settings, sizeof settings, "%d,n,8,1", m_speed);
   m_port.Close();
@@ -69,6 +47,7 @@ void CMyeq::ReopenPort() {
   ResetModel();
   m_port.Open(m_portNumber, settings);
   QueueProgramRead();
+  return true;
 }
 
 void CMyeq::ResetModel() {
@@ -83,14 +62,4 @@ void CMyeq::StopRequests() {
 
 void CMyeq::ReadUnitProgram() {
   QueueProgramRead();
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_noLoadSaveWarn = config.GetCfgBool(key, "noloadsavewarn", 0) != 0;
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  config.SetCfgBool(key, "noloadsavewarn", m_noLoadSaveWarn);
 }

@@ -4,7 +4,7 @@
 // host draws and edits, the unit's eight memories and EQ program files.
 #pragma once
 
-#include <connected_device.h>
+#include <line_device.h>
 #include <system_control_slot.h>
 #include <panel_slot.h>
 #include <serial_port.h>
@@ -44,7 +44,7 @@ extern const CLSID kClassId;
 
 }  // namespace symetrix
 
-class CMyeq : public plugin::ConnectedDevice {
+class CMyeq : public plugin::LineDevice {
 public:
   static constexpr int kResponseMs = 1000, kIdentifyMs = 5000, kMaxSends = 5, kReadAfterApplyMs = 250;
 
@@ -52,13 +52,9 @@ public:
   ~CMyeq() override;
 
   // IEqDevice slots that differ from the common answers.
-  PLUGIN_EDGE_SLOTS;
-  PLUGIN_FILTER_SLOTS;
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
-  STDMETHOD(About)() override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // The conversation.
   void QueueCommand(uint8_t code, int parameter = 0, const std::string& text = {});
@@ -68,7 +64,7 @@ public:
   void RequestMemoryNames() override;
   // One collected reply: false when it failed the header checks.
   int ProcessMessage(const uint8_t* reply, size_t length) override;
-  bool ParsePortDescription(const char* text);
+  bool ParsePortDescription(const char* text) override;
 
   // Steps of the values that are not filters (queued like the filter operations).
   int StepLevel(int selector, bool up);
@@ -88,12 +84,9 @@ public:
   int RecallMemory(int memory);
   int StoreMemory(int memory, const std::string& name);
   const char* MemoryName(int memory) const;
-  // 1 when written (nothing happens when the file cannot be made).
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  // 1 when loaded and sent; another device's file is refused with a message.
-  int RecallFromFile(const std::string& path) override;
-  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
-  const plugin::ProgramFileForm& ProgramFiles() const override;
+  // EQ program files: 1 when written (nothing happens when the file cannot be made); 1 when loaded
+  // and sent (another device's file is refused with a message); through the dialogs 0 when cancelled.
+  PLUGIN_PROGRAM_FILE_SLOTS;
 
   // The EQ panel: the bar's and the EQ window's controls from the model, and
   // what the panel's controls do.
@@ -116,14 +109,7 @@ public:
   // The Recall button: the save-before-loading note, then the Recall dialog.
   void RecallWithSaveNote();
   // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.
-  void DoRecallDialog();
-  void DoStoreDialog();
-  int LastMemoryNumber() const { return m_lastMemoryNumber; }
-  void SetLastMemoryNumber(int memory) { m_lastMemoryNumber = memory; }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
-  IEqHost* DialogHost() const { return m_host; }
-  IEqHost2* DialogHost2() const { return m_host2; }
-  HWND HostWindow() const { return m_mainWindow; }
+  PLUGIN_MEMORY_DIALOG_SLOTS;
   bool PortOpen() const { return m_port.IsOpen() != FALSE; }
   symetrix::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   bool NoLoadSaveWarn() const { return m_noLoadSaveWarn; }
@@ -136,8 +122,6 @@ public:
   void SystemControlClosed() { m_systemControl.Forget(); }
   // The pages show what a reply changed (unless values are being typed).
   void RefreshSystemControl();
-  void SetConfigFromPanel() { m_configFromPanel = true; }
-  bool ConfigFromPanel() const { return m_configFromPanel; }
 
   const symetrix::Model& Model() const { return m_model; }
   symetrix::Model& EditModel() { return m_model; }
@@ -153,15 +137,15 @@ public:
   enum Block { kShowEq, kShowHighPass, kShowLowPass };
 
 protected:
-  PLUGIN_LINK_HOOKS;
+  PLUGIN_REQUEST_HOOKS;
   bool OffersDevice2() const override { return false; }
   DWORD MaxMessageSize() const override { return 512; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, SPEED 38400, ID 1"; }
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
   BYTE LastMinorDevice() const override { return symetrix::kChannels - 1; }
-  HRESULT OpenDevice(const char* config, DWORD minorId) override;
+  void SendWaiting() override {
+    if (m_responseTimer <= 0) SendNextCommand();
+  }
 
 private:
   enum class Value { kFreq, kGain, kBandwidth };
@@ -171,7 +155,7 @@ private:
   void CloseLink() override { m_port.Close(); }
   void CopySnapshot() override { m_savedModel = m_model; }
   bool DiffersFromSnapshot() const override { return !(m_model == m_savedModel); }
-  void ReopenPort();
+  bool OpenLine() override;
   void Enqueue(uint8_t code, int parameter, const std::string& text);
   void SendNextCommand();
   void SendFrame(const std::vector<uint8_t>& frame);
@@ -196,7 +180,6 @@ private:
   int m_unitId = 1;
   int m_portNumber = 0;
   int m_speed = 38400;
-  bool m_detected = false;
   int m_responseTimer = 0;
   int m_idTimer = 0;
   std::list<symetrix::SymetrixCommand> m_queue;
@@ -208,8 +191,6 @@ private:
 
   // Settings.
   bool m_noLoadSaveWarn = false;
-  bool m_configFromPanel = false;  // the configuration was started from a panel's Config button
-  int m_lastMemoryNumber = 1;
   plugin::SystemControlSlot<symetrix::CSystemControlDlg> m_systemControl{*this};
   plugin::PanelSlot<symetrix::CEqPanelDlg, symetrix::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_SYMETRIX_BAR, .window = IDD_SYMETRIX_EQ_WINDOW, .deviceList = IDC_SYMETRIX_DEVICE_LIST,

@@ -188,7 +188,7 @@ void CMyeq::ToggleConnection() {
     Close();
     if (m_host) m_host->UpdateEqStatus(m_cookie, 0);
   } else {
-    ReopenPort();
+    OpenLine();
   }
 }
 

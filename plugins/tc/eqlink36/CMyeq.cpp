@@ -21,10 +21,7 @@ CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
   for (int b = 0; b < kBands; ++b) m_filterList.push_back(static_cast<EqFilterHandle>(b));
 }
 
-CMyeq::~CMyeq() {
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 bool CMyeq::ParsePort(const char* text) {
   if (!text || std::strncmp(text, "MIDI ", 5) != 0) return false;
@@ -75,7 +72,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   if (m_host && m_host->GetMinorDevices(m_cookie, &count, &records) == S_OK && records)
     for (WORD i = 0; i < count; ++i)
       if (records[i].id == minorId) m_deviceName.assign(records[i].name, strnlen(records[i].name, sizeof records[i].name));
-  m_panels.Retitle();
+  RetitlePanels();
   m_snapshotNeeded = true;
   SendIdRequest();
   return S_OK;

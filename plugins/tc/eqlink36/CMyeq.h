@@ -35,7 +35,6 @@ public:
   // IEqDevice slots of this device.
   STDMETHOD(RequestId)() override;
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
-  STDMETHOD(About)() override;
   STDMETHOD(GetFilters)(EqFilterHandle** handles, DWORD* count) override;
   STDMETHOD(FlattenFilter)(LONG handle) override;
   STDMETHOD(FlattenAll)() override;
@@ -45,10 +44,8 @@ public:
   STDMETHOD(GetBandwidth)(float* bandwidth, LONG handle) override;
   STDMETHOD(SetGain)(LONG handle, float gain) override;
   STDMETHOD(StepGain)(LONG handle, LONG up) override;
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   PLUGIN_LINK_SLOTS;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
   STDMETHOD(GetMinorDevice)(BYTE* id) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override { return id == kMinorDeviceWhole ? S_OK : -1; }
   STDMETHOD(Reserved57)() override { return -1; }
@@ -84,13 +81,9 @@ public:
   void ToggleEqIn();
 
   // EQ program files by path (1 done; failures are shown) and through the file dialogs (0 when cancelled).
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  int RecallFromFile(const std::string& path) override;
-  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
-  const plugin::ProgramFileForm& ProgramFiles() const override;
+  PLUGIN_PROGRAM_FILE_SLOTS;
   // The Recall and Store Program dialogs, modal over the host's window.
-  void DoRecallDialog();
-  void DoStoreDialog();
+  PLUGIN_MEMORY_DIALOG_SLOTS;
   int LastProgram() const { return m_lastProgram; }
   void SetLastProgram(int program) { m_lastProgram = program; }
 
@@ -102,12 +95,8 @@ public:
   void PanelAllFlat();
   void ToggleShowInverted(bool fromBar) { m_panels.ToggleInverted(fromBar); }
   void RequestConfiguration();
-  IEqHost* DialogHost() const { return m_host; }
-  IEqHost2* DialogHost2() const { return m_host2; }
-  HWND HostWindow() const { return m_mainWindow; }
   tc::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   void Report(DWORD setTitle) { NotifyHost(setTitle); }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
 
   const tc::Image& Image() const { return m_image; }
   tc::Image& EditImage() { return m_image; }
@@ -116,8 +105,7 @@ public:
   const uint8_t* Version() const { return m_version; }
 
 protected:
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_REQUEST_HOOKS;
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "MIDI 1"; }
@@ -142,7 +130,6 @@ private:
   std::string m_deviceName = "TC1128";
   int m_midiDevice = 0;
   uint8_t m_version[2] = {0, 0};
-  bool m_detected = false;
   plugin::RequestCycle m_cycle;  // lost after three unanswered polls
   bool m_snapshotNeeded = true;
   int m_lastProgram = 1;

@@ -2,7 +2,6 @@
 // connecting and closing, the current channel, settings.
 #include "CMyeq.h"
 
-#include <CConfig.h>
 #include <afx/ModuleState.h>
 #include <tqlog.h>
 
@@ -15,15 +14,12 @@
 using namespace white;
 
 CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
+  KeepFlag("noloadtime", &m_noLoadTimeNote);
   ClearModel(m_model.image);
   m_snapshot = m_model.image;
 }
 
-CMyeq::~CMyeq() {
-  CloseSystemControl();
-  m_panels.Destroy();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 bool CMyeq::ParsePortDescription(const char* text) {
   // "COM p, CHANNELS c, ID u": port and channel count one character each.
@@ -147,14 +143,4 @@ HRESULT CMyeq::SetMinorDevice(BYTE id) {
 HRESULT CMyeq::SelectFilter(LONG handle) {
   m_model.image.channels[m_currentChannel].selectedFilter = HandleOf(handle);
   return DeviceObject::SelectFilter(handle);
-}
-
-void CMyeq::LoadValues(CConfig& config, const char* key) {
-  ConnectedDevice::LoadValues(config, key);
-  m_noLoadTimeNote = config.GetCfgBool(key, "noloadtime", 0) != 0;
-}
-
-void CMyeq::SaveValues(CConfig& config, const char* key) {
-  ConnectedDevice::SaveValues(config, key);
-  config.SetCfgBool(key, "noloadtime", m_noLoadTimeNote ? 1 : 0);
 }

@@ -39,23 +39,16 @@ public:
 
   // IEqDevice slots that differ from the common answers.
   STDMETHOD(RequestId)() override;
-  PLUGIN_EDGE_SLOTS;
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(AddFilter)(float frequency, float gain, float bandwidth) override;
-  PLUGIN_FILTER_SLOTS;
   STDMETHOD(IsProgramPending)() override { return m_programPending ? S_OK : -1; }
-  STDMETHOD(IsDetected)() override { return m_detected ? S_OK : -1; }
   PLUGIN_LINK_SLOTS;
   STDMETHOD(SelectFilter)(LONG handle) override;
-  STDMETHOD(About)() override;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
   STDMETHOD(GetMinorDevice)(BYTE* id) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
 
-  STDMETHOD(OpenSystemControl)() override;
-  STDMETHOD(CloseSystemControl)() override;
-  STDMETHOD(IsSystemControlOpen)() override;
-  STDMETHOD(PreTranslateMessage)(MSG* message) override;
+  PLUGIN_SYSTEM_CONTROL_SLOTS;
 
   // IEqCrossover.
 
@@ -97,12 +90,10 @@ public:
   // Memories 1..15 and EQ program files.
   int RecallMemory(int number);
   int StoreMemory(int number, const std::string& name);
-  // 1 when written (a failed write is removed and shown).
-  int StoreToFile(const std::string& path, const std::string& comment) override;
-  // 1 when taken and sent to the unit; another device's or a damaged file is refused with a message.
-  int RecallFromFile(const std::string& path) override;
-  // The form of its EQ program files, which StoreToDisk and RecallFromDisk take.
-  const plugin::ProgramFileForm& ProgramFiles() const override;
+  // EQ program files: 1 when written (a failed write is removed and shown); 1 when taken and sent
+  // to the unit (another device's or a damaged file is refused with a message); through the save
+  // and open dialogs 0 when cancelled.
+  PLUGIN_PROGRAM_FILE_SLOTS;
   // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.
   void ShowRecallMemoryDlg();
   void ShowStoreMemoryDlg();
@@ -119,8 +110,6 @@ public:
   int CurrentChannel() const { return m_currentChannel; }
   bool RereadPending() const { return m_rereadPending; }
   void SetNoLoadTimeNote(bool declined) { m_noLoadTimeNote = declined; }
-  int LastMemoryNumber() const { return m_lastMemoryNumber; }
-  void SetLastMemoryNumber(int n) { m_lastMemoryNumber = n; }
   void NotifyHostChanged() { NotifyHostIfEnabled(0); }
 
   // The EQ panel: the host's bar and the EQ window filled from the model, and the panel's actions.
@@ -140,7 +129,6 @@ public:
   // "Config": the host runs the configuration dialog, then the unit is read again.
   void RequestConfiguration();
   void OpenSystemControlFromPanel();
-  HWND HostWindow() const { return m_mainWindow; }
   white::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
 
   // The System Control window and what its pages ask of the device.
@@ -157,21 +145,12 @@ public:
   // One crossover edge of output as the Crossover page shows it: shape index 0 none, 1..13 a shape.
   void ApplyCrossoverEdge(int output, bool high, int shape, int frequency);
 
-  // What the dialogs ask of the device object.
-  IEqHost2* DialogHost2() const { return m_host2; }
-  bool ConfigFromPanel() const { return m_configFromPanel; }
-  void SetConfigFromPanel() { m_configFromPanel = true; }
-  int Tell(const std::string& text, UINT flags) { return ShowMessage(text, flags); }
-
 protected:
-  void StopRequests() override;
-  void ReadUnitProgram() override;
+  PLUGIN_REQUEST_HOOKS;
   DWORD MaxMessageSize() const override { return 512; }
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "COM 1, CHANNELS 6, ID 0"; }
-  void LoadValues(CConfig& config, const char* key) override;
-  void SaveValues(CConfig& config, const char* key) override;
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:
@@ -203,11 +182,8 @@ private:
   bool m_inTick = false;
   int m_responseTimer = 0;
   int m_identifyTimer = 0;
-  bool m_detected = false;
   bool m_rereadPending = false;
   bool m_tooManyFiltersWarned = false;
-  bool m_configFromPanel = false;
-  int m_lastMemoryNumber = 1;
   bool m_noLoadTimeNote = false;
   std::vector<EqFilterHandle> m_sortedHandles;
   std::vector<EqFilterHandle> m_edgeHandles;

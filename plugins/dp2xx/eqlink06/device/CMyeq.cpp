@@ -23,11 +23,7 @@ CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
   m_protocol.Bind(&m_serial, this);
 }
 
-CMyeq::~CMyeq() {
-  CloseSystemControl();
-  DestroyPanels();
-  Close();
-}
+CMyeq::~CMyeq() { CloseBeforeDestruction(); }
 
 int CMyeq::ParsePort(const char* text) {
   m_port = 0;

@@ -37,13 +37,10 @@ public:
   ~CMyeq() override;
 
   // IEqDevice.
-  STDMETHOD(About)() override;
-  PLUGIN_EDGE_SLOTS;
-  PLUGIN_FILTER_SLOTS;
+  PLUGIN_FILTER_AND_EDGE_SLOTS;
   STDMETHOD(IsDetected)() override { return m_programValid ? S_OK : -1; }
   PLUGIN_LINK_SLOTS;
-  STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
-                       EqDeviceHandle device, HWND parent) override;
+  PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
   STDMETHOD(OpenSystemControl)() override;
   STDMETHOD(CloseSystemControl)() override;
   STDMETHOD(IsSystemControlOpen)() override;
@@ -121,7 +118,6 @@ public:
   std::string FilterLabel(int handle);
   plugin::WindowPlace& MainPlace() { return m_mainPlace; }
   dp2xx::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
-  HWND HostWindow() const { return m_mainWindow; }
   HWND HostBar() const { return m_hostBar; }
   int PanelListKind() const { return m_listKind; }
   int DoStoreDialog();
@@ -187,8 +183,6 @@ protected:
   std::string PanelTitle() const override { return m_title; }
 
 private:
-  void DestroyPanels();
-  void RetitlePanels();
   void ReadConfigurations();
   bool CheckUnitType();
   void CheckMinorDevices();

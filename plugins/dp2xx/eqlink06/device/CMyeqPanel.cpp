@@ -183,7 +183,3 @@ void CMyeq::FillPanel(HWND window) {
     std::snprintf(name, sizeof name, "Out %d", channel - kMaxInputs + 1);
   SetTextIfChanged(item(IDC_DP2XX_CHANNEL), name);
 }
-
-void CMyeq::DestroyPanels() { m_panels.Destroy(); }
-
-void CMyeq::RetitlePanels() { m_panels.Retitle(); }

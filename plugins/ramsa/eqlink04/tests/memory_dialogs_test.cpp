@@ -65,7 +65,7 @@ TEST_F(RamsaMemoryDialogs, NumberStaysInRangeAndIsSharedByBothDialogs) {
   EXPECT_EQ(shown.back(), "5");
   ASSERT_TRUE(rig.Settle());
   EXPECT_TRUE(Got("80F"));
-  EXPECT_EQ(rig.device->MemoryNumber(), 16);
+  EXPECT_EQ(rig.device->LastMemoryNumber(), 16);
 }
 
 TEST_F(RamsaMemoryDialogs, DiskButtonsGoThroughTheFileDialogsWithCommentAndPreview) {

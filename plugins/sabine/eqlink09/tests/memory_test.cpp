@@ -118,7 +118,7 @@ TEST_F(SabineMemories, RecallDialogKeepsToItsNumbers) {
   EXPECT_EQ(rig.host.messages.back(), "Memory number must be 0 to 66, excluding 1.");
   WORD modified = 0;
   EXPECT_EQ(Program(&modified), "Sunday");
-  EXPECT_EQ(dev().MemoryNumber(), 2);
+  EXPECT_EQ(dev().LastMemoryNumber(), 2);
   ASSERT_TRUE(rig.Settle());
   EXPECT_EQ(rig.unit.ReceivedCodes().back(), kLoadPreset);
 }
