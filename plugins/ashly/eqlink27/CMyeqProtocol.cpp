@@ -5,6 +5,7 @@
 // taking-in of the unit's replies.
 #include "CMyeq.h"
 
+#include <tick_timers.h>
 #include <tqlog.h>
 
 #include <cstring>
@@ -159,20 +160,8 @@ void CMyeq::Poll() {
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   if (m_serialMode) PumpSerial();
   const int elapsed = static_cast<int>(elapsedMs);
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer <= 0) {
-      m_responseTimer = 0;
-      Timeout();
-    }
-  }
-  if (m_pollTimer > 0) {
-    m_pollTimer -= elapsed;
-    if (m_pollTimer <= 0) {
-      m_pollTimer = 0;
-      Poll();
-    }
-  }
+  if (plugin::RunOut(m_responseTimer, elapsed)) Timeout();
+  if (plugin::RunOut(m_pollTimer, elapsed)) Poll();
   return S_OK;
 }
 

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <string>
 
+#include <hex_rows.h>
+#include <tick_timers.h>
+
 #include "CMyeq.h"
 #include "biamp_wire.h"
 
@@ -17,19 +20,6 @@ namespace {
 
 // A tick that arrives while one is handled (a message box pumping) does nothing.
 bool g_inTimer = false;
-
-void LogBytes(const char* bytes, size_t count) {
-  std::string line;
-  char hex[4];
-  for (size_t i = 0; i < count; ++i) {
-    std::snprintf(hex, sizeof hex, "%02X ", static_cast<uint8_t>(bytes[i]));
-    line += hex;
-    if (i % 16 == 15 || i + 1 == count) {
-      _log(128, "\t%s\n", line.c_str());
-      line.clear();
-    }
-  }
-}
 
 const char* FaultText(ReplyFault fault) {
   switch (fault) {
@@ -102,7 +92,7 @@ void CMyeq::SendQueued() {
 
 void CMyeq::WriteCommand(const std::string& text) {
   _log(128, "CMyeq::sendMessage length=%d\n", static_cast<int>(text.size()));
-  LogBytes(text.data(), text.size());
+  plugin::LogHexRows(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   m_port.Write(text.data(), static_cast<DWORD>(text.size()));
 }
 
@@ -166,7 +156,7 @@ void CMyeq::ReadSerial() {
 int CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
   const char* reply = reinterpret_cast<const char*>(bytes);
   _log(128, "CMyeq::ProcessMessage length=%d\n", static_cast<int>(length));
-  LogBytes(reply, length);
+  plugin::LogHexRows(bytes, length);
   if (m_queue.empty()) return false;
   const QueuedCommand head = m_queue.front();
   int reportedType = -1;
@@ -227,19 +217,12 @@ void CMyeq::RetryRequest() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (g_inTimer) return S_OK;
+  const plugin::TickGuard tick(g_inTimer);
+  if (!tick.Entered()) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  g_inTimer = true;
   ReadSerial();
   const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (m_responseTimer > 0 && (m_responseTimer -= elapsed) < 1) {
-    m_responseTimer = 0;
-    RetryRequest();
-  }
-  if (m_pollTimer > 0 && (m_pollTimer -= elapsed) < 1) {
-    m_pollTimer = 0;
-    SendIdRequest();
-  }
-  g_inTimer = false;
+  if (plugin::RunOut(m_responseTimer, elapsed)) RetryRequest();
+  if (plugin::RunOut(m_pollTimer, elapsed)) SendIdRequest();
   return S_OK;
 }

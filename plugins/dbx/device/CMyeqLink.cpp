@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <tick_timers.h>
+
 #include "CMyeq.h"
 
 using namespace dbx;
@@ -16,11 +18,6 @@ namespace {
 
 constexpr uint32_t kTrace = 128;
 bool g_inTimer = false;  // one tick at a time in the whole module
-
-struct TimerGuard {
-  TimerGuard() { g_inTimer = true; }
-  ~TimerGuard() { g_inTimer = false; }
-};
 
 }  // namespace
 
@@ -223,8 +220,8 @@ void CMyeq::LinkLost() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (g_inTimer) return S_OK;
-  TimerGuard guard;
+  const plugin::TickGuard tick(g_inTimer);
+  if (!tick.Entered()) return S_OK;
   const int e = static_cast<int16_t>(elapsedMs & 0xFFFF);
   m_idleTime += e;
   const bool online = Is480() ? m_online : m_connectState == 4;
@@ -233,11 +230,8 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
     return S_OK;
   }
   PollSerial();
-  if (m_responseTimer > 0 && (m_responseTimer -= e) <= 0) {
-    m_responseTimer = 0;
-    OnResponseTimeout();
-  }
-  if (m_rereadTimer > 0 && (m_rereadTimer -= e) <= 0) SendIdRequest();
+  if (plugin::RunOut(m_responseTimer, e)) OnResponseTimeout();
+  if (plugin::RunOut(m_rereadTimer, e)) SendIdRequest();
   return S_OK;
 }
 

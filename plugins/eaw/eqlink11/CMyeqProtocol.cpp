@@ -5,6 +5,8 @@
 #include <afx/ModuleState.h>
 #include <tqlog.h>
 
+#include <tick_timers.h>
+
 #include "CMyeq.h"
 
 using namespace eaw;
@@ -73,20 +75,13 @@ bool CMyeq::SendBytes(const std::vector<uint8_t>& message) {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (g_inTimer) return S_OK;
+  const plugin::TickGuard tick(g_inTimer);
+  if (!tick.Entered()) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  g_inTimer = true;
   const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
   if (m_serial) ReadSerial();
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer <= 0) Timeout();
-  }
-  if (m_idTimer > 0) {
-    m_idTimer -= elapsed;
-    if (m_idTimer <= 0) SendIdRequest();
-  }
-  g_inTimer = false;
+  if (plugin::RunOut(m_responseTimer, elapsed)) Timeout();
+  if (plugin::RunOut(m_idTimer, elapsed)) SendIdRequest();
   return S_OK;
 }
 

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include <tick_timers.h>
+
 #include "CMyeq.h"
 #include "mackie_system_control.h"
 #include "mackie_tables.h"
@@ -154,20 +156,13 @@ void CMyeq::RetryRequest() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (g_inTimer) return S_OK;
+  const plugin::TickGuard tick(g_inTimer);
+  if (!tick.Entered()) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  g_inTimer = true;
   ReadSerial();
   const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (m_responseTimer > 0 && (m_responseTimer -= elapsed) <= 0) {
-    m_responseTimer = 0;
-    RetryRequest();
-  }
-  if (m_refreshTimer > 0 && (m_refreshTimer -= elapsed) <= 0) {
-    m_refreshTimer = 0;
-    SendIdRequest();
-  }
-  g_inTimer = false;
+  if (plugin::RunOut(m_responseTimer, elapsed)) RetryRequest();
+  if (plugin::RunOut(m_refreshTimer, elapsed)) SendIdRequest();
   return S_OK;
 }
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include <tick_timers.h>
+
 #include "CMyeq.h"
 
 using namespace ramsa;
@@ -211,19 +213,12 @@ void CMyeq::Timeout() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (g_inTimer) return S_OK;
-  g_inTimer = true;
+  const plugin::TickGuard tick(g_inTimer);
+  if (!tick.Entered()) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
   PumpReceive();
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer <= 0) Timeout();
-  }
-  if (m_idTimer > 0) {
-    m_idTimer -= elapsed;
-    if (m_idTimer <= 0) SendIdRequest();
-  }
-  g_inTimer = false;
+  if (plugin::RunOut(m_responseTimer, elapsed)) Timeout();
+  if (plugin::RunOut(m_idTimer, elapsed)) SendIdRequest();
   return S_OK;
 }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <tick_timers.h>
+
 #include "CMyeq.h"
 
 using namespace richmond;
@@ -91,14 +93,8 @@ void CMyeq::Complete() {
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer <= 0) RetryRequest();
-  }
-  if (m_refreshTimer > 0) {
-    m_refreshTimer -= elapsed;
-    if (m_refreshTimer <= 0) SendIdRequest();
-  }
+  if (plugin::RunOut(m_responseTimer, elapsed)) RetryRequest();
+  if (plugin::RunOut(m_refreshTimer, elapsed)) SendIdRequest();
   return S_OK;
 }
 

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <tick_timers.h>
+
 #include "CMyeq.h"
 
 using namespace sabine;
@@ -230,23 +232,13 @@ void CMyeq::Timeout() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (g_inTimer) return S_OK;
-  g_inTimer = true;
+  const plugin::TickGuard tick(g_inTimer);
+  if (!tick.Entered()) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   ReadSerial();
   const int elapsed = static_cast<int16_t>(elapsedMs & 0xFFFF);
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer <= 0) {
-      m_responseTimer = 0;
-      Timeout();
-    }
-  }
-  if (m_idTimer > 0) {
-    m_idTimer -= elapsed;
-    if (m_idTimer <= 0) SendIdRequest();
-  }
-  g_inTimer = false;
+  if (plugin::RunOut(m_responseTimer, elapsed)) Timeout();
+  if (plugin::RunOut(m_idTimer, elapsed)) SendIdRequest();
   return S_OK;
 }
 

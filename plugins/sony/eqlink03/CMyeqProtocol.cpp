@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <tick_timers.h>
+
 #include "CMyeq.h"
 
 using namespace sony;
@@ -217,23 +219,16 @@ void CMyeq::Timeout() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (g_inTimer) return S_OK;
-  g_inTimer = true;
+  const plugin::TickGuard tick(g_inTimer);
+  if (!tick.Entered()) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   PollSerial();
   const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer < 1) Timeout();
+  if (plugin::RunOut(m_responseTimer, elapsed)) Timeout();
+  if (plugin::RunOut(m_idTimer, elapsed)) {
+    SendIdRequest();
+    SonyUnitMemories& memories = Memories();
+    if (memories.namesRequested) QueueCommand('I', static_cast<int>(memories.nextName++ % kMemories));
   }
-  if (m_idTimer > 0) {
-    m_idTimer -= elapsed;
-    if (m_idTimer < 1) {
-      SendIdRequest();
-      SonyUnitMemories& memories = Memories();
-      if (memories.namesRequested) QueueCommand('I', static_cast<int>(memories.nextName++ % kMemories));
-    }
-  }
-  g_inTimer = false;
   return S_OK;
 }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <tick_timers.h>
+
 #include "CMyeq.h"
 
 using namespace white;
@@ -60,19 +62,12 @@ void CMyeq::Transmit(const std::vector<uint8_t>& frame) {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (m_inTick) return S_OK;
-  m_inTick = true;
+  const plugin::TickGuard tick(m_inTick);
+  if (!tick.Entered()) return S_OK;
   ReadSerial();
   const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer < 1) Timeout();
-  }
-  if (m_identifyTimer > 0) {
-    m_identifyTimer -= elapsed;
-    if (m_identifyTimer < 1) SendIdRequest();
-  }
-  m_inTick = false;
+  if (plugin::RunOut(m_responseTimer, elapsed)) Timeout();
+  if (plugin::RunOut(m_identifyTimer, elapsed)) SendIdRequest();
   return S_OK;
 }
 
