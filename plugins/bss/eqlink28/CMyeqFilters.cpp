@@ -3,18 +3,14 @@
 // parameter writes.
 #include <cstdio>
 
+#include <handle_list.h>
+
 #include "CMyeq.h"
 #include "value_tables.h"
 
 using namespace jbl;
 
 namespace {
-
-HRESULT Hand(std::vector<EqFilterHandle>& list, EqFilterHandle** handles, DWORD* count) {
-  if (handles) *handles = list.data();
-  if (count) *count = static_cast<DWORD>(list.size());
-  return S_OK;
-}
 
 bool EdgeOn(const Image& image, int h) { return image[FreqByte(h)] != 0 && image[FreqByte(h)] != kEdgeOut; }
 
@@ -40,24 +36,24 @@ void CMyeq::FillEdges(int minor, std::vector<EqFilterHandle>* list) const {
 
 HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
   FillFilters(m_minorDevice, &m_filterList);
-  return Hand(m_filterList, handles, count);
+  return plugin::HandOutList(m_filterList, handles, count);
 }
 
 HRESULT CMyeq::GetLinkedFilters(EqFilterHandle** handles, DWORD* count) {
   m_linkedFilterList.clear();
   if (m_linked) FillFilters(PartnerMinor(m_minorDevice), &m_linkedFilterList);
-  return Hand(m_linkedFilterList, handles, count);
+  return plugin::HandOutList(m_linkedFilterList, handles, count);
 }
 
 HRESULT CMyeq::GetEdges(EqFilterHandle** handles, DWORD* count) {
   FillEdges(m_minorDevice, &m_edgeList);
-  return Hand(m_edgeList, handles, count);
+  return plugin::HandOutList(m_edgeList, handles, count);
 }
 
 HRESULT CMyeq::GetLinkedEdges(EqFilterHandle** handles, DWORD* count) {
   m_linkedEdgeList.clear();
   if (m_linked) FillEdges(PartnerMinor(m_minorDevice), &m_linkedEdgeList);
-  return Hand(m_linkedEdgeList, handles, count);
+  return plugin::HandOutList(m_linkedEdgeList, handles, count);
 }
 
 namespace {

@@ -15,6 +15,13 @@ inline HRESULT HandOutList(std::vector<EqFilterHandle>& list, EqFilterHandle** h
   return S_OK;
 }
 
+// Hands the one handle at kept to the host (it must outlive the call); either pointer may be null.
+inline HRESULT HandOutOne(EqFilterHandle* kept, EqFilterHandle** handles, DWORD* count) {
+  if (handles) *handles = kept;
+  if (count) *count = 1;
+  return S_OK;
+}
+
 // Orders list by the frequency device.GetFreq answers; equal frequencies keep their order.
 template <class Device>
 void SortByFrequency(std::vector<EqFilterHandle>& list, Device& device) {

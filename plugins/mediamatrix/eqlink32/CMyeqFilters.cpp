@@ -1,15 +1,15 @@
 // The filters as the host sees them: the handle list in frequency order, the
 // values, the setters and steppers with their sending, flattening; the
 // block's gain, delay and switches.
+#include <handle_list.h>
+
 #include "CMyeq.h"
 
 using namespace mm;
 
 HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
   m_handles = HandlesByFrequency(m_model, m_type);
-  if (handles) *handles = m_handles.empty() ? nullptr : m_handles.data();
-  if (count) *count = static_cast<DWORD>(m_handles.size());
-  return S_OK;
+  return plugin::HandOutList(m_handles, handles, count);
 }
 
 HRESULT CMyeq::SendFilter(LONG handle) {
