@@ -11,6 +11,8 @@
 #include <hex_rows.h>
 #include <tick_timers.h>
 
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 #include "biamp_wire.h"
 
@@ -183,9 +185,7 @@ int CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
   for (QueuedCommand& entry : m_queue) entry.retries = 0;
   m_queue.pop_front();
   m_responseTimer = 0;
-  const bool wasDetected = m_detected;
-  m_detected = true;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected ? 0 : 1);
+  if (m_host) m_host->UpdateEqStatus(m_cookie, plugin::SetDetected(m_detected, true) ? 1 : 0);
   UpdateSystemControl();
   if (reportedType >= 0 && reportedType != m_unitType) {
     char text[256];
@@ -208,9 +208,7 @@ void CMyeq::RetryRequest() {
     m_queue.pop_front();
     m_responseTimer = 0;
     m_programPending = true;
-    const bool wasDetected = m_detected;
-    m_detected = false;
-    NotifyHostIfEnabled(wasDetected ? 1 : 0);
+    NotifyHostIfEnabled(plugin::SetDetected(m_detected, false) ? 1 : 0);
   }
   m_received.clear();
   SendQueued();

@@ -84,24 +84,18 @@ HRESULT CMyeq::GetLinkedLowerEdge(EqFilterHandle** handles, DWORD* count) {
 }
 
 HRESULT CMyeq::GetFreq(float* frequency, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!frequency || !IsHandle(h)) return -1;
-  *frequency = IndexToFreq(m_current[FreqByte(h)]);
-  return S_OK;
+  return plugin::ReadHandleValue(frequency, handle, [&](int h) { return IsHandle(h); },
+                                 [&](int h) { return IndexToFreq(m_current[FreqByte(h)]); });
 }
 
 HRESULT CMyeq::GetGain(float* gain, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!gain || !IsFilter(h)) return -1;
-  *gain = IndexToGain(m_current[GainByte(h)]);
-  return S_OK;
+  return plugin::ReadHandleValue(gain, handle, [&](int h) { return IsFilter(h); },
+                                 [&](int h) { return IndexToGain(m_current[GainByte(h)]); });
 }
 
 HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!bandwidth || !IsHandle(h)) return -1;
-  *bandwidth = IsFilter(h) ? IndexToBandwidth(m_current[BandwidthByte(h)]) : -1237.0f;
-  return S_OK;
+  return plugin::ReadHandleValue(bandwidth, handle, [&](int h) { return IsHandle(h); },
+                                 [&](int h) { return IsFilter(h) ? IndexToBandwidth(m_current[BandwidthByte(h)]) : -1237.0f; });
 }
 
 bool CMyeq::MoveWithPartner(int h, int (*byteOf)(int), int index, int lo, int hi) {

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 #include "value_tables.h"
 
@@ -248,12 +250,7 @@ void CMyeq::TakeChannel(int first, const ChannelProgram& program) {
 
 // Both halves arrived: the model is the unit's.
 void CMyeq::ReadBack() {
-  if (m_snapshotNeeded) {
-    TakeSnapshot();
-    m_snapshotNeeded = false;
-  } else {
-    UpdateModified();
-  }
+  plugin::TakeUnitProgram(*this, m_snapshotNeeded);
   m_programPending = false;
   if (m_pendingProgram > 0) {
     const int program = m_pendingProgram;

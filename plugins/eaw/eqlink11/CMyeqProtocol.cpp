@@ -7,6 +7,8 @@
 
 #include <tick_timers.h>
 
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 
 using namespace eaw;
@@ -145,9 +147,7 @@ void CMyeq::Timeout() {
     m_queue.PopHead();
     m_responseTimer = 0;
     m_programPending = true;
-    const bool wasDetected = m_detected;
-    m_detected = false;
-    NotifyHostIfEnabled(wasDetected ? 1 : 0);
+    NotifyHostIfEnabled(plugin::SetDetected(m_detected, false) ? 1 : 0);
   }
   m_responseTimer = 0;
   SendNextMessage();

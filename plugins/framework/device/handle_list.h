@@ -33,10 +33,10 @@ void SortByFrequency(std::vector<EqFilterHandle>& list, Device& device) {
   });
 }
 
-// A value slot's answer (GetFreq, GetGain, GetBandwidth): -1 when out is null or the argument's
-// handle is not valid(h); else *out = read(h).
-template <class Valid, class Read>
-HRESULT ReadHandleValue(float* out, LONG argument, Valid valid, Read read) {
+// A value slot's answer (GetFreq, GetGain, GetBandwidth, GetFilterType): -1 when out is null or the
+// argument's handle is not valid(h); else *out = read(h).
+template <class Value, class Valid, class Read>
+HRESULT ReadHandleValue(Value* out, LONG argument, Valid valid, Read read) {
   const int h = DeviceObject::HandleOf(argument);
   if (!out || !valid(h)) return -1;
   *out = read(h);

@@ -9,6 +9,8 @@
 
 #include <tick_timers.h>
 
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 #include "mackie_system_control.h"
 #include "mackie_tables.h"
@@ -148,9 +150,7 @@ void CMyeq::RetryRequest() {
     m_queue.pop_front();
     m_responseTimer = 0;
     m_programPending = true;
-    const bool wasDetected = m_detected;
-    m_detected = false;
-    if (wasDetected) Notify(1);
+    if (plugin::SetDetected(m_detected, false)) Notify(1);
   }
   SendQueued();
 }

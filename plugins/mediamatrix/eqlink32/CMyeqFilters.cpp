@@ -40,24 +40,18 @@ HRESULT CMyeq::FlattenAll() {
 }
 
 HRESULT CMyeq::GetFreq(float* frequency, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!frequency || !ValidHandle(h)) return -1;
-  *frequency = static_cast<float>(FilterFrequency(m_model, m_type, h));
-  return S_OK;
+  return plugin::ReadHandleValue(frequency, handle, [&](int h) { return ValidHandle(h); },
+                                 [&](int h) { return static_cast<float>(FilterFrequency(m_model, m_type, h)); });
 }
 
 HRESULT CMyeq::GetGain(float* gain, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!gain || !ValidHandle(h)) return -1;
-  *gain = static_cast<float>(FilterLevel(m_model, m_type, h));
-  return S_OK;
+  return plugin::ReadHandleValue(gain, handle, [&](int h) { return ValidHandle(h); },
+                                 [&](int h) { return static_cast<float>(FilterLevel(m_model, m_type, h)); });
 }
 
 HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!bandwidth || !ValidHandle(h)) return -1;
-  *bandwidth = static_cast<float>(FilterWidth(m_model, m_type, h));
-  return S_OK;
+  return plugin::ReadHandleValue(bandwidth, handle, [&](int h) { return ValidHandle(h); },
+                                 [&](int h) { return static_cast<float>(FilterWidth(m_model, m_type, h)); });
 }
 
 HRESULT CMyeq::SetFilterCode(LONG handle, FilterPart part, FilterFlag flag, int code) {

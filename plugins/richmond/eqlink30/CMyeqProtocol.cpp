@@ -8,6 +8,8 @@
 
 #include <tick_timers.h>
 
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 
 using namespace richmond;
@@ -83,9 +85,7 @@ void CMyeq::Complete() {
   m_queue.PopHead();
   m_responseTimer = 0;
   m_programPending = false;
-  const bool wasDetected = m_detected;
-  m_detected = true;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected ? 0 : 1);
+  if (m_host) m_host->UpdateEqStatus(m_cookie, plugin::SetDetected(m_detected, true) ? 1 : 0);
   RefreshSystemControl();
   SendQueued();
 }
@@ -105,9 +105,7 @@ void CMyeq::RetryRequest() {
     m_queue.PopHead();
     m_responseTimer = 0;
     m_programPending = true;
-    const bool wasDetected = m_detected;
-    m_detected = false;
-    if (wasDetected) NotifyHostIfEnabled(1);
+    if (plugin::SetDetected(m_detected, false)) NotifyHostIfEnabled(1);
     _log(128, "CMyeq::Message Timed Out!\n");
   }
   SendQueued();

@@ -12,6 +12,8 @@
 
 #include <tick_timers.h>
 
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 
 using namespace sabine;
@@ -212,9 +214,7 @@ void CMyeq::Complete(std::list<SabineCommand>::iterator answered) {
   m_queue.erase(answered);
   m_responseTimer = 0;
   m_programPending = false;
-  const bool wasDetected = m_detected;
-  m_detected = true;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected ? 0 : 1);
+  if (m_host) m_host->UpdateEqStatus(m_cookie, plugin::SetDetected(m_detected, true) ? 1 : 0);
   RefreshSystemControl();
   SendNextMessage();
 }

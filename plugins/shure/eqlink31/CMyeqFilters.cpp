@@ -70,24 +70,18 @@ bool CMyeq::SendAllFilters() {
 }
 
 HRESULT CMyeq::GetFreq(float* frequency, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!frequency || !m_model.Valid(h)) return -1;
-  *frequency = m_model.filter[h].frequency;
-  return S_OK;
+  return plugin::ReadHandleValue(frequency, handle, [&](int h) { return m_model.Valid(h); },
+                                 [&](int h) { return m_model.filter[h].frequency; });
 }
 
 HRESULT CMyeq::GetGain(float* gain, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!gain || !m_model.Valid(h)) return -1;
-  *gain = m_model.filter[h].gain;
-  return S_OK;
+  return plugin::ReadHandleValue(gain, handle, [&](int h) { return m_model.Valid(h); },
+                                 [&](int h) { return m_model.filter[h].gain; });
 }
 
 HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!bandwidth || !m_model.Valid(h)) return -1;
-  *bandwidth = m_model.filter[h].bandwidth;
-  return S_OK;
+  return plugin::ReadHandleValue(bandwidth, handle, [&](int h) { return m_model.Valid(h); },
+                                 [&](int h) { return m_model.filter[h].bandwidth; });
 }
 
 HRESULT CMyeq::SetFreq(LONG handle, float frequency) {

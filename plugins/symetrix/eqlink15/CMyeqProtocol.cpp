@@ -12,6 +12,8 @@
 #include <hex_rows.h>
 #include <tick_timers.h>
 
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 
 using namespace symetrix;
@@ -162,9 +164,7 @@ int CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
   m_queue.pop_front();
   m_responseTimer = 0;
   m_programPending = false;
-  const bool wasDetected = m_detected;
-  m_detected = true;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected ? 0 : 1);
+  if (m_host) m_host->UpdateEqStatus(m_cookie, plugin::SetDetected(m_detected, true) ? 1 : 0);
   RefreshSystemControl();
   SendNextCommand();
   return true;
@@ -176,9 +176,7 @@ void CMyeq::Timeout() {
     m_queue.pop_front();
     m_responseTimer = 0;
     m_programPending = true;
-    const bool wasDetected = m_detected;
-    m_detected = false;
-    NotifyHostIfEnabled(wasDetected ? 1 : 0);
+    NotifyHostIfEnabled(plugin::SetDetected(m_detected, false) ? 1 : 0);
   }
   SendNextCommand();
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 
 using namespace tc;
@@ -58,9 +60,7 @@ void CMyeq::Timeout() {
   FinishRequest();
   if (!m_cycle.CountMiss()) return;
   m_programPending = true;
-  const bool wasDetected = m_detected;
-  m_detected = false;
-  NotifyHost(wasDetected ? 1 : 0);
+  NotifyHost(plugin::SetDetected(m_detected, false) ? 1 : 0);
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
@@ -111,16 +111,9 @@ void CMyeq::TakeProgram(const Reply& reply) {
   }
   m_image = reply.image;
   m_image.Limit();
-  if (m_snapshotNeeded) {
-    TakeSnapshot();
-    m_snapshotNeeded = false;
-  } else {
-    UpdateModified();
-  }
+  plugin::TakeUnitProgram(*this, m_snapshotNeeded);
   m_programPending = false;
-  const bool wasDetected = m_detected;
-  m_detected = true;
-  NotifyHost(wasDetected ? 0 : 1);
+  NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
 }
 
 void CMyeq::TakeId(const Reply& reply) {
@@ -129,9 +122,7 @@ void CMyeq::TakeId(const Reply& reply) {
   _log(128, "CMyeq::ProcessExclusive id response\n");
   m_version[0] = reply.version[0];
   m_version[1] = reply.version[1];
-  const bool wasDetected = m_detected;
-  m_detected = true;
-  NotifyHost(wasDetected ? 0 : 1);
+  NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
   if (!SendEqDump()) m_cycle.ClearPoll();
 }
 

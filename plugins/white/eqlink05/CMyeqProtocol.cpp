@@ -12,6 +12,8 @@
 
 #include <tick_timers.h>
 
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 
 using namespace white;
@@ -77,10 +79,8 @@ void CMyeq::Timeout() {
   if (++m_queue.front().retries > kGiveUpAfter) {
     _log(128, "CMyeq::Timeout dropped command %d\n", m_queue.front().command);
     m_queue.pop_front();
-    const bool wasDetected = m_detected;
     m_programPending = true;
-    m_detected = false;
-    NotifyHostIfEnabled(wasDetected ? 1 : 0);
+    NotifyHostIfEnabled(plugin::SetDetected(m_detected, false) ? 1 : 0);
   }
   SendNextMessage();
 }
