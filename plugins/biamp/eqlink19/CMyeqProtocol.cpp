@@ -185,7 +185,7 @@ int CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
   for (QueuedCommand& entry : m_queue) entry.retries = 0;
   m_queue.pop_front();
   m_responseTimer = 0;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, plugin::SetDetected(m_detected, true) ? 1 : 0);
+  NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
   UpdateSystemControl();
   if (reportedType >= 0 && reportedType != m_unitType) {
     char text[256];

@@ -187,7 +187,7 @@ HRESULT CMyeq::Connect(const char* config) {
   ResetProgram();
   const bool was = m_answered;
   m_answered = false;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, was ? 1 : 0);
+  NotifyHost(was ? 1 : 0);
   if (Is480()) Queue(31, 0, 0, "");
   SendIdRequest();
   return S_OK;
@@ -214,7 +214,7 @@ void CMyeq::LinkLost() {
   ResetProgram();
   const bool was = m_answered;
   m_answered = false;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, was ? 1 : 0);
+  NotifyHost(was ? 1 : 0);
   if (Is480()) Queue(31, 0, 0, "");
   QueueProgramRead();
 }
@@ -379,7 +379,7 @@ void CMyeq::DeviceAnswered() {
   m_programPending = false;
   const bool was = m_answered;
   m_answered = true;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, was ? 0 : 1);
+  NotifyHost(was ? 0 : 1);
   UpdatePanel();
 }
 

@@ -134,7 +134,7 @@ void CMyeq::Complete() {
   m_detected = m_answered;
   m_programPending = !m_answered;
   m_responseTimer = 0;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected != m_detected ? 1 : 0);
+  NotifyHost(wasDetected != m_detected ? 1 : 0);
   RefreshSystemControl();
   SendNextMessage();
 }

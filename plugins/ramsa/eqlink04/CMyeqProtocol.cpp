@@ -192,7 +192,7 @@ void CMyeq::TakeImage() {
   m_programPending = false;
   const bool wasOnline = m_online;
   m_online = true;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, wasOnline ? 0 : 1);
+  NotifyHost(wasOnline ? 0 : 1);
   RefreshSystemControl();
 }
 

@@ -85,7 +85,7 @@ void CMyeq::Complete() {
   m_queue.PopHead();
   m_responseTimer = 0;
   m_programPending = false;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, plugin::SetDetected(m_detected, true) ? 1 : 0);
+  NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
   RefreshSystemControl();
   SendQueued();
 }

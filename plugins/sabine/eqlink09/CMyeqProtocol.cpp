@@ -214,7 +214,7 @@ void CMyeq::Complete(std::list<SabineCommand>::iterator answered) {
   m_queue.erase(answered);
   m_responseTimer = 0;
   m_programPending = false;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, plugin::SetDetected(m_detected, true) ? 1 : 0);
+  NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
   RefreshSystemControl();
   SendNextMessage();
 }

@@ -194,7 +194,7 @@ void CMyeq::TakeAccepted() {
   m_responseTimer = 0;
   // The settings count as read once a setup read has been answered.
   if (removed == 'Q') m_programPending = false;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, m_online ? 0 : 1);
+  NotifyHost(m_online ? 0 : 1);
   m_online = true;
   if (removed == 'R') SendIdRequest();
   RefreshSystemControl();

@@ -164,7 +164,7 @@ int CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
   m_queue.pop_front();
   m_responseTimer = 0;
   m_programPending = false;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, plugin::SetDetected(m_detected, true) ? 1 : 0);
+  NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
   RefreshSystemControl();
   SendNextCommand();
   return true;

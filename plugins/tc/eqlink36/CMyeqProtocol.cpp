@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <received_exclusive.h>
 #include <unit_presence.h>
 
 #include "CMyeq.h"
@@ -69,12 +70,9 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
 }
 
 HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
-  if (!header || !header->lpData) return S_OK;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(header->lpData);
-  const size_t size = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
-  _log(128, "CMyeq::ProcessExclusive buf=%x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(bytes)));
-  _log(128, "CMyeq::ProcessExclusive data:\n");
-  _hexLog(128, bytes, static_cast<int>(size));
+  size_t size = 0;
+  const uint8_t* bytes = plugin::ReceivedExclusive(header, &size);
+  if (!bytes) return S_OK;
   const Reply reply = DecodeReply(bytes, size, static_cast<uint8_t>(m_midiDevice));
   switch (reply.kind) {
     case ReplyKind::kTooSmall:

@@ -188,7 +188,7 @@ void CMyeq::CompleteInFlight() {
   const bool wasDetected = m_detected;
   m_detected = true;
   if (m_queue.empty()) {
-    if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected ? 0 : 1);
+    NotifyHost(wasDetected ? 0 : 1);
     RefreshSystemControl();
     const WhiteChannel& current = m_model.image.channels[m_currentChannel];
     if (current.filterCount > kHostFilters && !m_tooManyFiltersWarned) {
