@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <unit_presence.h>
-
 #include "CMyeq.h"
 #include "value_tables.h"
 
@@ -250,7 +248,12 @@ void CMyeq::TakeChannel(int first, const ChannelProgram& program) {
 
 // Both halves arrived: the model is the unit's.
 void CMyeq::ReadBack() {
-  plugin::TakeUnitProgram(*this, m_snapshotNeeded);
+  if (m_snapshotNeeded) {
+    TakeSnapshot();
+    m_snapshotNeeded = false;
+  } else {
+    UpdateModified();
+  }
   m_programPending = false;
   if (m_pendingProgram > 0) {
     const int program = m_pendingProgram;
