@@ -10,7 +10,6 @@
 
 #include <hex_rows.h>
 #include <tick_timers.h>
-
 #include <unit_presence.h>
 
 #include "CMyeq.h"

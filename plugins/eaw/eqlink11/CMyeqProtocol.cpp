@@ -6,7 +6,6 @@
 #include <tqlog.h>
 
 #include <tick_timers.h>
-
 #include <unit_presence.h>
 
 #include "CMyeq.h"

@@ -8,7 +8,6 @@
 #include <string>
 
 #include <tick_timers.h>
-
 #include <unit_presence.h>
 
 #include "CMyeq.h"

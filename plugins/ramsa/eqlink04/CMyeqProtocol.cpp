@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include <hex_rows.h>
 #include <tick_timers.h>
 
 #include "CMyeq.h"
@@ -19,13 +20,7 @@ namespace {
 bool g_inTimer = false;
 
 void LogBytes(const char* what, const uint8_t* bytes, size_t count) {
-  std::string hex;
-  char piece[4];
-  for (size_t i = 0; i < count; ++i) {
-    std::snprintf(piece, sizeof piece, "%02X ", bytes[i]);
-    hex += piece;
-  }
-  _log(128, "%s %s\n", what, hex.c_str());
+  _log(128, "%s %s\n", what, plugin::HexPairs(bytes, count).c_str());
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include <tick_timers.h>
-
 #include <unit_presence.h>
 
 #include "CMyeq.h"

@@ -11,7 +11,6 @@
 #include <cstdio>
 
 #include <tick_timers.h>
-
 #include <unit_presence.h>
 
 #include "CMyeq.h"

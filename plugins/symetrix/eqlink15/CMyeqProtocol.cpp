@@ -11,7 +11,6 @@
 
 #include <hex_rows.h>
 #include <tick_timers.h>
-
 #include <unit_presence.h>
 
 #include "CMyeq.h"

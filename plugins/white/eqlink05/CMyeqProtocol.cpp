@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <hex_rows.h>
 #include <tick_timers.h>
-
 #include <unit_presence.h>
 
 #include "CMyeq.h"
@@ -20,15 +20,7 @@ using namespace white;
 
 namespace {
 
-void LogFrame(const uint8_t* bytes, size_t length) {
-  std::string text;
-  char hex[4];
-  for (size_t i = 0; i < length; ++i) {
-    std::snprintf(hex, sizeof hex, "%02X ", bytes[i]);
-    text += hex;
-  }
-  _log(128, "\t%s\n", text.c_str());
-}
+void LogFrame(const uint8_t* bytes, size_t length) { _log(128, "\t%s\n", plugin::HexPairs(bytes, length).c_str()); }
 
 }  // namespace
 
