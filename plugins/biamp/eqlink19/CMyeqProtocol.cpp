@@ -214,12 +214,7 @@ void CMyeq::RetryRequest() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  const plugin::TickGuard tick(g_inTimer);
-  if (!tick.Entered()) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  ReadSerial();
-  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (plugin::RunOut(m_responseTimer, elapsed)) RetryRequest();
-  if (plugin::RunOut(m_pollTimer, elapsed)) SendIdRequest();
-  return S_OK;
+  return plugin::LineTick(g_inTimer, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_pollTimer,
+                          [this] { ReadSerial(); }, [this] { RetryRequest(); }, [this] { SendIdRequest(); });
 }

@@ -76,14 +76,13 @@ bool CMyeq::SendBytes(const std::vector<uint8_t>& message) {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  const plugin::TickGuard tick(g_inTimer);
-  if (!tick.Entered()) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (m_serial) ReadSerial();
-  if (plugin::RunOut(m_responseTimer, elapsed)) Timeout();
-  if (plugin::RunOut(m_idTimer, elapsed)) SendIdRequest();
-  return S_OK;
+  return plugin::LineTick(
+      g_inTimer, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_idTimer,
+      [this] {
+        if (m_serial) ReadSerial();
+      },
+      [this] { Timeout(); }, [this] { SendIdRequest(); });
 }
 
 void CMyeq::ReadSerial() {

@@ -54,6 +54,29 @@ TEST(TickTimers, ATimerRunsOutOnceAtZeroOrBelowAndAStoppedOneNever) {
   EXPECT_FALSE(plugin::RunOut(timer, 10));
 }
 
+TEST(TickTimers, ALineTickReadsThenRunsBothTimersAndAReenteredTickDoesNothing) {
+  bool busy = false;
+  int response = 100, reread = 250;
+  std::vector<std::string> calls;
+  auto tick = [&](int elapsed) {
+    return plugin::LineTick(
+        busy, elapsed, response, reread, [&] { calls.push_back("read"); }, [&] { calls.push_back("timed out"); },
+        [&] { calls.push_back("due"); });
+  };
+  EXPECT_EQ(tick(100), S_OK);
+  EXPECT_EQ(calls, (std::vector<std::string>{"read", "timed out"}));
+  EXPECT_EQ(reread, 150);
+  calls.clear();
+  busy = true;  // a tick under way
+  EXPECT_EQ(tick(200), S_OK);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(reread, 150);
+  busy = false;
+  EXPECT_EQ(tick(200), S_OK);
+  EXPECT_EQ(calls, (std::vector<std::string>{"read", "due"}));
+  EXPECT_FALSE(busy);
+}
+
 // A device answering frequencies from a table: handles 0..n-1 are valid.
 struct FrequencyTable {
   std::vector<float> hz;

@@ -2,6 +2,8 @@
 // count-down timers that run out.
 #pragma once
 
+#include <win32/com_core.h>
+
 namespace plugin {
 
 // A tick that arrives while one is handled (a message box pumping) does
@@ -26,6 +28,20 @@ inline bool RunOut(int& timer, int elapsed) {
   if (timer <= 0 || (timer -= elapsed) > 0) return false;
   timer = 0;
   return true;
+}
+
+// One timer tick of a device that reads its own line: unless a tick is already under way (busy),
+// the line is read (read()), then the response timer (timedOut() when it runs out) and the re-read
+// timer (due() when it runs out) count down by elapsed ms.
+template <class Read, class TimedOut, class Due>
+HRESULT LineTick(bool& busy, int elapsed, int& responseTimer, int& rereadTimer, Read&& read, TimedOut&& timedOut,
+                 Due&& due) {
+  const TickGuard tick(busy);
+  if (!tick.Entered()) return S_OK;
+  read();
+  if (RunOut(responseTimer, elapsed)) timedOut();
+  if (RunOut(rereadTimer, elapsed)) due();
+  return S_OK;
 }
 
 }  // namespace plugin

@@ -208,12 +208,7 @@ void CMyeq::Timeout() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  const plugin::TickGuard tick(g_inTimer);
-  if (!tick.Entered()) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  PumpReceive();
-  if (plugin::RunOut(m_responseTimer, elapsed)) Timeout();
-  if (plugin::RunOut(m_idTimer, elapsed)) SendIdRequest();
-  return S_OK;
+  return plugin::LineTick(g_inTimer, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_idTimer,
+                          [this] { PumpReceive(); }, [this] { Timeout(); }, [this] { SendIdRequest(); });
 }

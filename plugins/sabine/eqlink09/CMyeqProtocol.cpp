@@ -231,14 +231,9 @@ void CMyeq::Timeout() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  const plugin::TickGuard tick(g_inTimer);
-  if (!tick.Entered()) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  ReadSerial();
-  const int elapsed = static_cast<int16_t>(elapsedMs & 0xFFFF);
-  if (plugin::RunOut(m_responseTimer, elapsed)) Timeout();
-  if (plugin::RunOut(m_idTimer, elapsed)) SendIdRequest();
-  return S_OK;
+  return plugin::LineTick(g_inTimer, static_cast<int16_t>(elapsedMs & 0xFFFF), m_responseTimer, m_idTimer,
+                          [this] { ReadSerial(); }, [this] { Timeout(); }, [this] { SendIdRequest(); });
 }
 
 void CMyeq::Discover(int port, HWND dialog) {

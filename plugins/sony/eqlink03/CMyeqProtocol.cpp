@@ -219,16 +219,13 @@ void CMyeq::Timeout() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  const plugin::TickGuard tick(g_inTimer);
-  if (!tick.Entered()) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  PollSerial();
-  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (plugin::RunOut(m_responseTimer, elapsed)) Timeout();
-  if (plugin::RunOut(m_idTimer, elapsed)) {
-    SendIdRequest();
-    SonyUnitMemories& memories = Memories();
-    if (memories.namesRequested) QueueCommand('I', static_cast<int>(memories.nextName++ % kMemories));
-  }
-  return S_OK;
+  // Each re-read also asks for the next memory name once the names were asked for.
+  return plugin::LineTick(g_inTimer, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_idTimer,
+                          [this] { PollSerial(); }, [this] { Timeout(); }, [this] {
+                            SendIdRequest();
+                            SonyUnitMemories& memories = Memories();
+                            if (memories.namesRequested)
+                              QueueCommand('I', static_cast<int>(memories.nextName++ % kMemories));
+                          });
 }

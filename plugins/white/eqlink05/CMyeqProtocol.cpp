@@ -56,13 +56,8 @@ void CMyeq::Transmit(const std::vector<uint8_t>& frame) {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  const plugin::TickGuard tick(m_inTick);
-  if (!tick.Entered()) return S_OK;
-  ReadSerial();
-  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (plugin::RunOut(m_responseTimer, elapsed)) Timeout();
-  if (plugin::RunOut(m_identifyTimer, elapsed)) SendIdRequest();
-  return S_OK;
+  return plugin::LineTick(m_inTick, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_identifyTimer,
+                          [this] { ReadSerial(); }, [this] { Timeout(); }, [this] { SendIdRequest(); });
 }
 
 void CMyeq::Timeout() {
