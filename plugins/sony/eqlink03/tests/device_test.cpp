@@ -170,6 +170,8 @@ TEST_F(Device, MemoryNamesRecallAndStoreWithLockAndProtection) {
   dev().SetNoLoadTime(true);
   rig.unit.Memory(1).setup[OutputAt(0) + kOutputGain] = 100;
   ASSERT_EQ(dev().RequestId(), S_OK);
+  // The names are read one per idle re-read; the store below goes out between two of them.
+  rig.Run(6000);
   ASSERT_TRUE(katesting::RunRigUntil(rig, [&] {
     return std::string(dev().UnitMemories().entries[1].name) == "( not used )";
   }));
@@ -179,6 +181,7 @@ TEST_F(Device, MemoryNamesRecallAndStoreWithLockAndProtection) {
 
   rig.unit.ClearReceived();
   ASSERT_EQ(dev().StoreMemory(5, "Vocal(1)", true, true), 1);
+  rig.Run(1000);
   ASSERT_TRUE(katesting::RunRigUntil(rig, [&] { return rig.Frames().size() >= 5 && dev().Queue().empty(); }));
   const std::vector<std::string> store = {"(01W005E", "(01S005", "(01J0052Vocal 1)             ", "(01L005D",
                                           "(01W005D"};
@@ -196,6 +199,7 @@ TEST_F(Device, MemoryNamesRecallAndStoreWithLockAndProtection) {
   // Recalling memory 1 reads the recalled setup.
   rig.unit.ClearReceived();
   ASSERT_EQ(dev().RecallMemory(1), 1);
+  rig.Run(1000);
   ASSERT_TRUE(katesting::RunRigUntil(rig, [&] { return rig.Frames().size() >= 2 && dev().Queue().empty(); }));
   ASSERT_GE(rig.Frames().size(), 2u);
   EXPECT_EQ(rig.Frames()[0], "(01R001");
