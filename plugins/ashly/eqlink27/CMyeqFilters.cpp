@@ -1,6 +1,8 @@
 // The filters of the current EQ channel as the host sees them: lists, values,
 // edits and steps of bands, bells, shelves and the two edges, their type codes
 // and the shelves' response curves.
+#include <handle_list.h>
+
 #include "CMyeq.h"
 
 #include "shelf_response.h"
@@ -9,12 +11,6 @@
 using namespace ashly;
 
 namespace {
-
-HRESULT HandOut(std::vector<EqFilterHandle>& list, EqFilterHandle** handles, DWORD* count) {
-  if (handles) *handles = list.empty() ? nullptr : list.data();
-  if (count) *count = static_cast<DWORD>(list.size());
-  return S_OK;
-}
 
 constexpr DWORD kSwitchedOut = 0x80000000u;
 
@@ -43,7 +39,7 @@ HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
       left.erase(left.begin() + static_cast<long>(best));
     }
   }
-  return HandOut(m_filterList, handles, count);
+  return plugin::HandOutList(m_filterList, handles, count);
 }
 
 HRESULT CMyeq::GetEdges(EqFilterHandle** handles, DWORD* count) {
@@ -53,7 +49,7 @@ HRESULT CMyeq::GetEdges(EqFilterHandle** handles, DWORD* count) {
     if (m_channel.FreqIndex(highPass) != 0) m_edgeList.push_back(static_cast<EqFilterHandle>(highPass));
     if (m_channel.FreqIndex(lowPass) != 0) m_edgeList.push_back(static_cast<EqFilterHandle>(lowPass));
   }
-  return HandOut(m_edgeList, handles, count);
+  return plugin::HandOutList(m_edgeList, handles, count);
 }
 
 HRESULT CMyeq::GetUpperEdge(EqFilterHandle** handles, DWORD* count) {
@@ -62,7 +58,7 @@ HRESULT CMyeq::GetUpperEdge(EqFilterHandle** handles, DWORD* count) {
     const int lowPass = LowPassHandle(m_channel.model);
     if (m_channel.FreqIndex(lowPass) != 0) m_oneEdge.push_back(static_cast<EqFilterHandle>(lowPass));
   }
-  return HandOut(m_oneEdge, handles, count);
+  return plugin::HandOutList(m_oneEdge, handles, count);
 }
 
 HRESULT CMyeq::GetLowerEdge(EqFilterHandle** handles, DWORD* count) {
@@ -71,7 +67,7 @@ HRESULT CMyeq::GetLowerEdge(EqFilterHandle** handles, DWORD* count) {
     const int highPass = HighPassHandle(m_channel.model);
     if (m_channel.FreqIndex(highPass) != 0) m_oneEdge.push_back(static_cast<EqFilterHandle>(highPass));
   }
-  return HandOut(m_oneEdge, handles, count);
+  return plugin::HandOutList(m_oneEdge, handles, count);
 }
 
 HRESULT CMyeq::FlattenFilter(LONG handle) {

@@ -3,8 +3,11 @@
 // changes, through the host's MIDI ports or the plug-in's serial port (a send
 // ring drained while the caller waits), the request and poll timers, and the
 // taking-in of the unit's replies.
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 
+#include <tick_timers.h>
 #include <tqlog.h>
 
 #include <cstring>
@@ -145,10 +148,8 @@ void CMyeq::Timeout() {
   m_pollCounted = false;
   if (++m_lostPolls < kLostPolls) return;
   m_lostPolls = 0;
-  const bool wasDetected = m_detected;
   m_programPending = true;
-  m_detected = false;
-  NotifyHost(wasDetected ? 1 : 0);
+  NotifyHost(plugin::SetDetected(m_detected, false) ? 1 : 0);
 }
 
 void CMyeq::Poll() {
@@ -159,20 +160,8 @@ void CMyeq::Poll() {
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   if (m_serialMode) PumpSerial();
   const int elapsed = static_cast<int>(elapsedMs);
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer <= 0) {
-      m_responseTimer = 0;
-      Timeout();
-    }
-  }
-  if (m_pollTimer > 0) {
-    m_pollTimer -= elapsed;
-    if (m_pollTimer <= 0) {
-      m_pollTimer = 0;
-      Poll();
-    }
-  }
+  if (plugin::RunOut(m_responseTimer, elapsed)) Timeout();
+  if (plugin::RunOut(m_pollTimer, elapsed)) Poll();
   return S_OK;
 }
 
@@ -263,16 +252,9 @@ int CMyeq::ProcessMessage(const uint8_t* bytes, size_t size) {
   }
   TakeChannelReply(bytes, size, &m_channel);
   m_modelCount = 0;
-  if (m_takeReference) {
-    TakeSnapshot();
-    m_takeReference = false;
-  } else {
-    UpdateModified();
-  }
-  const bool wasDetected = m_detected;
+  plugin::TakeUnitProgram(*this, m_takeReference);
   m_programPending = false;
-  m_detected = true;
-  NotifyHost(wasDetected ? 0 : 1);
+  NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
   PanelChanged();
   return true;
 }

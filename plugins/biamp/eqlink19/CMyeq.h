@@ -167,7 +167,6 @@ private:
   int QueueChecked(int id, int channel, int value);
   int SetGraphicGain(int band, int code, bool step, bool up);
   int AppendGraphicRecord(int band, int code);
-  void SortByFrequency(std::vector<EqFilterHandle>& handles);
   HRESULT Edges(bool lower, bool upper, EqFilterHandle** handles, DWORD* count);
 
   biamp::Model m_model{};

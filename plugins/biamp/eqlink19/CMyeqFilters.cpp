@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <handle_list.h>
+
 #include "CMyeq.h"
 #include "biamp_tables.h"
 #include "biamp_wire.h"
@@ -41,15 +43,6 @@ int CMyeq::TypeOfHandle(int handle) const {
   return f ? f->type : 0;
 }
 
-void CMyeq::SortByFrequency(std::vector<EqFilterHandle>& handles) {
-  std::stable_sort(handles.begin(), handles.end(), [&](EqFilterHandle a, EqFilterHandle b) {
-    float fa = 0, fb = 0;
-    GetFreq(&fa, a);
-    GetFreq(&fb, b);
-    return fa < fb;
-  });
-}
-
 HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
   m_filterList.clear();
   if (m_graphicMode) {
@@ -60,11 +53,9 @@ HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
     for (int i = 0; i < n; ++i)
       if (IsEqType(r.filters[i].type)) m_filterList.push_back(static_cast<EqFilterHandle>(i));
     if (TwoChannels() && m_minorDevice == 0) m_filterList.push_back(kCdHorn);
-    SortByFrequency(m_filterList);
+    plugin::SortByFrequency(m_filterList, *this);
   }
-  if (handles) *handles = m_filterList.empty() ? nullptr : m_filterList.data();
-  if (count) *count = static_cast<DWORD>(m_filterList.size());
-  return S_OK;
+  return plugin::HandOutList(m_filterList, handles, count);
 }
 
 HRESULT CMyeq::Edges(bool lower, bool upper, EqFilterHandle** handles, DWORD* count) {
@@ -73,10 +64,8 @@ HRESULT CMyeq::Edges(bool lower, bool upper, EqFilterHandle** handles, DWORD* co
   if (upper) m_edgeList.push_back(kLowPass);
   if (TwoChannels() && ((lower && upper) || (lower && m_minorDevice == 0) || (upper && m_minorDevice == 1)))
     m_edgeList.push_back(kCrossover);
-  SortByFrequency(m_edgeList);
-  if (handles) *handles = m_edgeList.empty() ? nullptr : m_edgeList.data();
-  if (count) *count = static_cast<DWORD>(m_edgeList.size());
-  return S_OK;
+  plugin::SortByFrequency(m_edgeList, *this);
+  return plugin::HandOutList(m_edgeList, handles, count);
 }
 
 HRESULT CMyeq::GetEdges(EqFilterHandle** handles, DWORD* count) { return Edges(true, true, handles, count); }

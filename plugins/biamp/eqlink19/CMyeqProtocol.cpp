@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <string>
 
+#include <hex_rows.h>
+#include <tick_timers.h>
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 #include "biamp_wire.h"
 
@@ -17,19 +21,6 @@ namespace {
 
 // A tick that arrives while one is handled (a message box pumping) does nothing.
 bool g_inTimer = false;
-
-void LogBytes(const char* bytes, size_t count) {
-  std::string line;
-  char hex[4];
-  for (size_t i = 0; i < count; ++i) {
-    std::snprintf(hex, sizeof hex, "%02X ", static_cast<uint8_t>(bytes[i]));
-    line += hex;
-    if (i % 16 == 15 || i + 1 == count) {
-      _log(128, "\t%s\n", line.c_str());
-      line.clear();
-    }
-  }
-}
 
 const char* FaultText(ReplyFault fault) {
   switch (fault) {
@@ -102,7 +93,7 @@ void CMyeq::SendQueued() {
 
 void CMyeq::WriteCommand(const std::string& text) {
   _log(128, "CMyeq::sendMessage length=%d\n", static_cast<int>(text.size()));
-  LogBytes(text.data(), text.size());
+  plugin::LogHexRows(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   m_port.Write(text.data(), static_cast<DWORD>(text.size()));
 }
 
@@ -166,7 +157,7 @@ void CMyeq::ReadSerial() {
 int CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
   const char* reply = reinterpret_cast<const char*>(bytes);
   _log(128, "CMyeq::ProcessMessage length=%d\n", static_cast<int>(length));
-  LogBytes(reply, length);
+  plugin::LogHexRows(bytes, length);
   if (m_queue.empty()) return false;
   const QueuedCommand head = m_queue.front();
   int reportedType = -1;
@@ -193,9 +184,7 @@ int CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
   for (QueuedCommand& entry : m_queue) entry.retries = 0;
   m_queue.pop_front();
   m_responseTimer = 0;
-  const bool wasDetected = m_detected;
-  m_detected = true;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected ? 0 : 1);
+  NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
   UpdateSystemControl();
   if (reportedType >= 0 && reportedType != m_unitType) {
     char text[256];
@@ -218,28 +207,14 @@ void CMyeq::RetryRequest() {
     m_queue.pop_front();
     m_responseTimer = 0;
     m_programPending = true;
-    const bool wasDetected = m_detected;
-    m_detected = false;
-    NotifyHostIfEnabled(wasDetected ? 1 : 0);
+    NotifyHostIfEnabled(plugin::SetDetected(m_detected, false) ? 1 : 0);
   }
   m_received.clear();
   SendQueued();
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (g_inTimer) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  g_inTimer = true;
-  ReadSerial();
-  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (m_responseTimer > 0 && (m_responseTimer -= elapsed) < 1) {
-    m_responseTimer = 0;
-    RetryRequest();
-  }
-  if (m_pollTimer > 0 && (m_pollTimer -= elapsed) < 1) {
-    m_pollTimer = 0;
-    SendIdRequest();
-  }
-  g_inTimer = false;
-  return S_OK;
+  return plugin::LineTick(g_inTimer, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_pollTimer,
+                          [this] { ReadSerial(); }, [this] { RetryRequest(); }, [this] { SendIdRequest(); });
 }

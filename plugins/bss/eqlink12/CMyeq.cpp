@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dialog_ids.h>
+#include <tick_timers.h>
 
 using namespace dms;
 
@@ -154,23 +155,13 @@ std::string CMyeq::ProgramName(bool* changed) const {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (m_inTimer) return S_OK;
-  m_inTimer = true;
+  const plugin::TickGuard tick(m_inTimer);
+  if (!tick.Entered()) return S_OK;
   const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
   std::vector<uint8_t> message;
   if (m_serial && m_link.PollSerial(&message)) TakeMessage(message.data(), message.size());
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer <= 0) ResponseTimeout();
-  }
-  if (m_pollTimer > 0) {
-    m_pollTimer -= elapsed;
-    if (m_pollTimer <= 0) {
-      m_pollTimer = 0;
-      Poll();
-    }
-  }
-  m_inTimer = false;
+  if (plugin::RunOut(m_responseTimer, elapsed)) ResponseTimeout();
+  if (plugin::RunOut(m_pollTimer, elapsed)) Poll();
   return S_OK;
 }
 

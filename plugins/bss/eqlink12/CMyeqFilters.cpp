@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include <handle_list.h>
+
 #include "CMyeq.h"
 #include "value_tables.h"
 
@@ -52,16 +54,12 @@ void CMyeq::FillFilterList(int minorDevice, std::vector<EqFilterHandle>* list) c
 
 HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
   FillFilterList(m_minorDevice, &m_filterList);
-  if (handles) *handles = m_filterList.data();
-  if (count) *count = static_cast<DWORD>(m_filterList.size());
-  return S_OK;
+  return plugin::HandOutList(m_filterList, handles, count);
 }
 
 HRESULT CMyeq::GetLinkedFilters(EqFilterHandle** handles, DWORD* count) {
   FillFilterList(m_partner, &m_filterList);
-  if (handles) *handles = m_filterList.data();
-  if (count) *count = static_cast<DWORD>(m_filterList.size());
-  return S_OK;
+  return plugin::HandOutList(m_filterList, handles, count);
 }
 
 HRESULT CMyeq::GetEdges(EqFilterHandle** handles, DWORD* count) {
@@ -69,9 +67,7 @@ HRESULT CMyeq::GetEdges(EqFilterHandle** handles, DWORD* count) {
   const int out = CurrentOutput();
   if (EdgeOn(out, false)) m_edgeList.push_back(m_edges[0]);
   if (EdgeOn(out, true)) m_edgeList.push_back(m_edges[1]);
-  if (handles) *handles = m_edgeList.data();
-  if (count) *count = static_cast<DWORD>(m_edgeList.size());
-  return S_OK;
+  return plugin::HandOutList(m_edgeList, handles, count);
 }
 
 HRESULT CMyeq::GetLinkedEdges(EqFilterHandle** handles, DWORD* count) {
@@ -80,9 +76,7 @@ HRESULT CMyeq::GetLinkedEdges(EqFilterHandle** handles, DWORD* count) {
     if (EdgeOn(PartnerOutput(), false)) m_linkedEdgeList.push_back(m_linkedEdges[0]);
     if (EdgeOn(PartnerOutput(), true)) m_linkedEdgeList.push_back(m_linkedEdges[1]);
   }
-  if (handles) *handles = m_linkedEdgeList.data();
-  if (count) *count = static_cast<DWORD>(m_linkedEdgeList.size());
-  return S_OK;
+  return plugin::HandOutList(m_linkedEdgeList, handles, count);
 }
 
 HRESULT CMyeq::GetUpperEdge(EqFilterHandle** handles, DWORD* count) {

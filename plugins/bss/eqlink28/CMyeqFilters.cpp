@@ -3,18 +3,14 @@
 // parameter writes.
 #include <cstdio>
 
+#include <handle_list.h>
+
 #include "CMyeq.h"
 #include "value_tables.h"
 
 using namespace jbl;
 
 namespace {
-
-HRESULT Hand(std::vector<EqFilterHandle>& list, EqFilterHandle** handles, DWORD* count) {
-  if (handles) *handles = list.data();
-  if (count) *count = static_cast<DWORD>(list.size());
-  return S_OK;
-}
 
 bool EdgeOn(const Image& image, int h) { return image[FreqByte(h)] != 0 && image[FreqByte(h)] != kEdgeOut; }
 
@@ -40,24 +36,24 @@ void CMyeq::FillEdges(int minor, std::vector<EqFilterHandle>* list) const {
 
 HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
   FillFilters(m_minorDevice, &m_filterList);
-  return Hand(m_filterList, handles, count);
+  return plugin::HandOutList(m_filterList, handles, count);
 }
 
 HRESULT CMyeq::GetLinkedFilters(EqFilterHandle** handles, DWORD* count) {
   m_linkedFilterList.clear();
   if (m_linked) FillFilters(PartnerMinor(m_minorDevice), &m_linkedFilterList);
-  return Hand(m_linkedFilterList, handles, count);
+  return plugin::HandOutList(m_linkedFilterList, handles, count);
 }
 
 HRESULT CMyeq::GetEdges(EqFilterHandle** handles, DWORD* count) {
   FillEdges(m_minorDevice, &m_edgeList);
-  return Hand(m_edgeList, handles, count);
+  return plugin::HandOutList(m_edgeList, handles, count);
 }
 
 HRESULT CMyeq::GetLinkedEdges(EqFilterHandle** handles, DWORD* count) {
   m_linkedEdgeList.clear();
   if (m_linked) FillEdges(PartnerMinor(m_minorDevice), &m_linkedEdgeList);
-  return Hand(m_linkedEdgeList, handles, count);
+  return plugin::HandOutList(m_linkedEdgeList, handles, count);
 }
 
 namespace {
@@ -88,24 +84,18 @@ HRESULT CMyeq::GetLinkedLowerEdge(EqFilterHandle** handles, DWORD* count) {
 }
 
 HRESULT CMyeq::GetFreq(float* frequency, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!frequency || !IsHandle(h)) return -1;
-  *frequency = IndexToFreq(m_current[FreqByte(h)]);
-  return S_OK;
+  return plugin::ReadHandleValue(frequency, handle, [&](int h) { return IsHandle(h); },
+                                 [&](int h) { return IndexToFreq(m_current[FreqByte(h)]); });
 }
 
 HRESULT CMyeq::GetGain(float* gain, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!gain || !IsFilter(h)) return -1;
-  *gain = IndexToGain(m_current[GainByte(h)]);
-  return S_OK;
+  return plugin::ReadHandleValue(gain, handle, [&](int h) { return IsFilter(h); },
+                                 [&](int h) { return IndexToGain(m_current[GainByte(h)]); });
 }
 
 HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!bandwidth || !IsHandle(h)) return -1;
-  *bandwidth = IsFilter(h) ? IndexToBandwidth(m_current[BandwidthByte(h)]) : -1237.0f;
-  return S_OK;
+  return plugin::ReadHandleValue(bandwidth, handle, [&](int h) { return IsHandle(h); },
+                                 [&](int h) { return IsFilter(h) ? IndexToBandwidth(m_current[BandwidthByte(h)]) : -1237.0f; });
 }
 
 bool CMyeq::MoveWithPartner(int h, int (*byteOf)(int), int index, int lo, int hi) {

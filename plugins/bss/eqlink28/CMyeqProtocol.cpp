@@ -2,6 +2,7 @@
 // and their time-outs, polling and loss, parameter writes, program dumps
 // and the synchronous program read of the memory dialogs.
 #include <bss_sysex.h>
+#include <received_exclusive.h>
 #include <tqlog.h>
 #include <win32/kernel.h>
 
@@ -139,12 +140,9 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
 }
 
 HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
-  if (!header || !header->lpData) return S_OK;
-  const auto* message = reinterpret_cast<const uint8_t*>(header->lpData);
-  const size_t size = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
-  _log(128, "CMyeq::ProcessExclusive buf=%x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(message)));
-  _log(128, "CMyeq::ProcessExclusive data:\n");
-  _hexLog(128, message, static_cast<int>(size));
+  size_t size = 0;
+  const uint8_t* message = plugin::ReceivedExclusive(header, &size);
+  if (!message) return S_OK;
   if (size < 6) {
     _log(128, "CMyeq::ProcessExclusive: too small (%d)\n", static_cast<int>(size));
     return S_OK;

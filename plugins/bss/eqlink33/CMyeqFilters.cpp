@@ -3,6 +3,8 @@
 // partner while linked), flattening, and the output gains and peak fix.
 #include <tqlog.h>
 
+#include <handle_list.h>
+
 #include "CMyeq.h"
 #include "value_tables.h"
 
@@ -17,24 +19,18 @@ HRESULT CMyeq::GetLinkedFilters(EqFilterHandle** handles, DWORD* count) {
 }
 
 HRESULT CMyeq::GetFreq(float* frequency, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!frequency || !IsHandle(h)) return -1;
-  *frequency = FreqOf(m_model.records[h].freq);
-  return S_OK;
+  return plugin::ReadHandleValue(frequency, handle, [&](int h) { return IsHandle(h); },
+                                 [&](int h) { return FreqOf(m_model.records[h].freq); });
 }
 
 HRESULT CMyeq::GetGain(float* gain, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!gain || !IsHandle(h)) return -1;
-  *gain = GainOf(m_model.records[h].gain);
-  return S_OK;
+  return plugin::ReadHandleValue(gain, handle, [&](int h) { return IsHandle(h); },
+                                 [&](int h) { return GainOf(m_model.records[h].gain); });
 }
 
 HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!bandwidth || !IsHandle(h)) return -1;
-  *bandwidth = BandwidthOf(m_model.records[h].bandwidth);
-  return S_OK;
+  return plugin::ReadHandleValue(bandwidth, handle, [&](int h) { return IsHandle(h); },
+                                 [&](int h) { return BandwidthOf(m_model.records[h].bandwidth); });
 }
 
 HRESULT CMyeq::MoveFilter(LONG handle, Field field, int index) {

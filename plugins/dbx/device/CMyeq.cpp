@@ -6,6 +6,7 @@
 
 #include <CConfig.h>
 #include <eqp_header.h>
+#include <handle_list.h>
 #include <tqlog.h>
 #include <win32/kernel.h>
 
@@ -84,9 +85,7 @@ HRESULT CMyeq::SortedHandles(std::vector<EqFilterHandle>& list, EqFilterHandle**
     }
     std::swap(list[i], list[lowest]);
   }
-  if (handles) *handles = list.data();
-  if (count) *count = static_cast<DWORD>(list.size());
-  return S_OK;
+  return plugin::HandOutList(list, handles, count);
 }
 
 HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <tick_timers.h>
+
 #include "CMyeq.h"
 
 using namespace dbx;
@@ -16,11 +18,6 @@ namespace {
 
 constexpr uint32_t kTrace = 128;
 bool g_inTimer = false;  // one tick at a time in the whole module
-
-struct TimerGuard {
-  TimerGuard() { g_inTimer = true; }
-  ~TimerGuard() { g_inTimer = false; }
-};
 
 }  // namespace
 
@@ -190,7 +187,7 @@ HRESULT CMyeq::Connect(const char* config) {
   ResetProgram();
   const bool was = m_answered;
   m_answered = false;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, was ? 1 : 0);
+  NotifyHost(was ? 1 : 0);
   if (Is480()) Queue(31, 0, 0, "");
   SendIdRequest();
   return S_OK;
@@ -217,14 +214,14 @@ void CMyeq::LinkLost() {
   ResetProgram();
   const bool was = m_answered;
   m_answered = false;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, was ? 1 : 0);
+  NotifyHost(was ? 1 : 0);
   if (Is480()) Queue(31, 0, 0, "");
   QueueProgramRead();
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (g_inTimer) return S_OK;
-  TimerGuard guard;
+  const plugin::TickGuard tick(g_inTimer);
+  if (!tick.Entered()) return S_OK;
   const int e = static_cast<int16_t>(elapsedMs & 0xFFFF);
   m_idleTime += e;
   const bool online = Is480() ? m_online : m_connectState == 4;
@@ -233,11 +230,8 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
     return S_OK;
   }
   PollSerial();
-  if (m_responseTimer > 0 && (m_responseTimer -= e) <= 0) {
-    m_responseTimer = 0;
-    OnResponseTimeout();
-  }
-  if (m_rereadTimer > 0 && (m_rereadTimer -= e) <= 0) SendIdRequest();
+  if (plugin::RunOut(m_responseTimer, e)) OnResponseTimeout();
+  if (plugin::RunOut(m_rereadTimer, e)) SendIdRequest();
   return S_OK;
 }
 
@@ -385,7 +379,7 @@ void CMyeq::DeviceAnswered() {
   m_programPending = false;
   const bool was = m_answered;
   m_answered = true;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, was ? 0 : 1);
+  NotifyHost(was ? 0 : 1);
   UpdatePanel();
 }
 

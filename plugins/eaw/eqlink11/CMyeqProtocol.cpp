@@ -5,6 +5,9 @@
 #include <afx/ModuleState.h>
 #include <tqlog.h>
 
+#include <tick_timers.h>
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 
 using namespace eaw;
@@ -73,21 +76,13 @@ bool CMyeq::SendBytes(const std::vector<uint8_t>& message) {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (g_inTimer) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  g_inTimer = true;
-  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (m_serial) ReadSerial();
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer <= 0) Timeout();
-  }
-  if (m_idTimer > 0) {
-    m_idTimer -= elapsed;
-    if (m_idTimer <= 0) SendIdRequest();
-  }
-  g_inTimer = false;
-  return S_OK;
+  return plugin::LineTick(
+      g_inTimer, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_idTimer,
+      [this] {
+        if (m_serial) ReadSerial();
+      },
+      [this] { Timeout(); }, [this] { SendIdRequest(); });
 }
 
 void CMyeq::ReadSerial() {
@@ -137,7 +132,7 @@ void CMyeq::Complete() {
   m_detected = m_answered;
   m_programPending = !m_answered;
   m_responseTimer = 0;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected != m_detected ? 1 : 0);
+  NotifyHost(wasDetected != m_detected ? 1 : 0);
   RefreshSystemControl();
   SendNextMessage();
 }
@@ -150,9 +145,7 @@ void CMyeq::Timeout() {
     m_queue.PopHead();
     m_responseTimer = 0;
     m_programPending = true;
-    const bool wasDetected = m_detected;
-    m_detected = false;
-    NotifyHostIfEnabled(wasDetected ? 1 : 0);
+    NotifyHostIfEnabled(plugin::SetDetected(m_detected, false) ? 1 : 0);
   }
   m_responseTimer = 0;
   SendNextMessage();

@@ -3,6 +3,7 @@
 #include <afx/ModuleState.h>
 #include <eqp_file_dialogs.h>
 #include <eqp_header.h>
+#include <received_exclusive.h>
 #include <tqlog.h>
 
 #include <algorithm>
@@ -91,7 +92,7 @@ void UnitEqDevice::RequestTimedOut() {
 
 HRESULT UnitEqDevice::ProcessExclusive(MIDIHDR* header) {
   size_t size = 0;
-  const uint8_t* message = Received(header, &size);
+  const uint8_t* message = plugin::ReceivedExclusive(header, &size);
   if (!message) return S_OK;
   if (size < 7) {
     _log(128, "CMyeq::ProcessExclusive: too small (%d)\n", static_cast<int>(size));
@@ -108,17 +109,6 @@ HRESULT UnitEqDevice::HandOut(const std::vector<int16_t>& handles, std::vector<E
   *out = buffer->empty() ? nullptr : buffer->data();
   *count = static_cast<DWORD>(buffer->size());
   return S_OK;
-}
-
-const uint8_t* UnitEqDevice::Received(const MIDIHDR* header, size_t* size) {
-  *size = 0;
-  if (!header || !header->lpData) return nullptr;
-  const auto* message = reinterpret_cast<const uint8_t*>(header->lpData);
-  *size = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
-  _log(128, "CMyeq::ProcessExclusive buf=%x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(message)));
-  _log(128, "CMyeq::ProcessExclusive data:\n");
-  _hexLog(128, message, static_cast<int>(*size));
-  return message;
 }
 
 }  // namespace uniteq

@@ -150,8 +150,6 @@ protected:
   // A handle list handed to the host from buffer (valid until the next call).
   static HRESULT HandOut(const std::vector<int16_t>& handles, std::vector<EqFilterHandle>* buffer,
                          EqFilterHandle** out, DWORD* count);
-  // A system-exclusive message from the host, logged: its bytes and count (nullptr without one).
-  static const uint8_t* Received(const MIDIHDR* header, size_t* size);
   virtual void TakeMessage(const uint8_t*, size_t) {}
   // The request under way got no reply in time.
   void RequestTimedOut();

@@ -1,6 +1,8 @@
 // The filters as the host sees them: the current channel's faders, notches
 // and edges, values from the tables, edits by value or by one step (carried
 // to the other channel while linked), flattening, output gain and status.
+#include <handle_list.h>
+
 #include "CMyeq.h"
 #include "kt_tables.h"
 
@@ -30,31 +32,23 @@ HRESULT CMyeq::GetLowerEdge(EqFilterHandle** handles, DWORD* count) {
 }
 
 HRESULT CMyeq::GetFilterType(DWORD* type, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!type || !IsHandle(h)) return -1;
-  *type = HandleType(h);
-  return S_OK;
+  return plugin::ReadHandleValue(type, handle, [&](int h) { return IsHandle(h); },
+                                 [&](int h) { return HandleType(h); });
 }
 
 HRESULT CMyeq::GetFreq(float* frequency, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!frequency || !IsHandle(h)) return -1;
-  *frequency = HandleFreq(m_image, h);
-  return S_OK;
+  return plugin::ReadHandleValue(frequency, handle, [&](int h) { return IsHandle(h); },
+                                 [&](int h) { return HandleFreq(m_image, h); });
 }
 
 HRESULT CMyeq::GetGain(float* gain, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!gain || !IsHandle(h)) return -1;
-  *gain = HandleGain(m_image, h);
-  return S_OK;
+  return plugin::ReadHandleValue(gain, handle, [&](int h) { return IsHandle(h); },
+                                 [&](int h) { return HandleGain(m_image, h); });
 }
 
 HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!bandwidth || !IsHandle(h)) return -1;
-  *bandwidth = HandleBandwidth(h);
-  return S_OK;
+  return plugin::ReadHandleValue(bandwidth, handle, [&](int h) { return IsHandle(h); },
+                                 [&](int h) { return HandleBandwidth(h); });
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 #include "kt_wire.h"
 
@@ -214,12 +216,7 @@ void CMyeq::TakeDump(const uint8_t* message, size_t size) {
     _log(1, "CMyeq::ProcessExclusive: a dump with values outside the tables is dropped\n");
     return;
   }
-  if (m_snapshotNeeded) {
-    TakeSnapshot();
-    m_snapshotNeeded = false;
-  } else {
-    UpdateModified();
-  }
+  plugin::TakeUnitProgram(*this, m_snapshotNeeded);
   m_programPending = false;
   const bool wasDetected = m_detected;
   if (full) m_detected = true;

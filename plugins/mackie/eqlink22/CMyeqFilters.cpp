@@ -4,6 +4,8 @@
 // flattening, and the steps of the mixer and compressor values.
 #include <algorithm>
 
+#include <handle_list.h>
+
 #include "CMyeq.h"
 #include "mackie_tables.h"
 
@@ -49,16 +51,8 @@ HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
       for (int h = kFirstParametric; h < kLowShelf; ++h) m_filterList.push_back(static_cast<EqFilterHandle>(h));
   }
   if (m_show[kShowShelf]) m_filterList.insert(m_filterList.end(), {kLowShelf, kHighShelf});
-  // By frequency; equal frequencies keep their order.
-  std::stable_sort(m_filterList.begin(), m_filterList.end(), [this](EqFilterHandle a, EqFilterHandle b) {
-    float fa = 0, fb = 0;
-    GetFreq(&fa, a);
-    GetFreq(&fb, b);
-    return fa < fb;
-  });
-  if (handles) *handles = m_filterList.empty() ? nullptr : m_filterList.data();
-  if (count) *count = static_cast<DWORD>(m_filterList.size());
-  return S_OK;
+  plugin::SortByFrequency(m_filterList, *this);
+  return plugin::HandOutList(m_filterList, handles, count);
 }
 
 HRESULT CMyeq::GetFreq(float* frequency, LONG handle) {

@@ -7,6 +7,9 @@
 
 #include <string>
 
+#include <tick_timers.h>
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 #include "mackie_system_control.h"
 #include "mackie_tables.h"
@@ -146,29 +149,15 @@ void CMyeq::RetryRequest() {
     m_queue.pop_front();
     m_responseTimer = 0;
     m_programPending = true;
-    const bool wasDetected = m_detected;
-    m_detected = false;
-    if (wasDetected) Notify(1);
+    if (plugin::SetDetected(m_detected, false)) Notify(1);
   }
   SendQueued();
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (g_inTimer) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  g_inTimer = true;
-  ReadSerial();
-  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (m_responseTimer > 0 && (m_responseTimer -= elapsed) <= 0) {
-    m_responseTimer = 0;
-    RetryRequest();
-  }
-  if (m_refreshTimer > 0 && (m_refreshTimer -= elapsed) <= 0) {
-    m_refreshTimer = 0;
-    SendIdRequest();
-  }
-  g_inTimer = false;
-  return S_OK;
+  return plugin::LineTick(g_inTimer, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_refreshTimer,
+                          [this] { ReadSerial(); }, [this] { RetryRequest(); }, [this] { SendIdRequest(); });
 }
 
 void CMyeq::SendIdRequest() {

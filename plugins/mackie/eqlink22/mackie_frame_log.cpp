@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include <format_text.h>
+
 #include "mackie_protocol.h"
 #include "mackie_tables.h"
 
@@ -54,12 +56,10 @@ public:
 
 private:
   void Line(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    char text[256];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    m_lines.push_back(plugin::FormatTextV(format, args));
     va_end(args);
-    m_lines.push_back(text);
   }
   // The next byte; false (and the frame marked short) when there is none.
   bool Next(uint8_t* byte) {

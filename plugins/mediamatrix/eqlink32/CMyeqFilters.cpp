@@ -1,15 +1,15 @@
 // The filters as the host sees them: the handle list in frequency order, the
 // values, the setters and steppers with their sending, flattening; the
 // block's gain, delay and switches.
+#include <handle_list.h>
+
 #include "CMyeq.h"
 
 using namespace mm;
 
 HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
   m_handles = HandlesByFrequency(m_model, m_type);
-  if (handles) *handles = m_handles.empty() ? nullptr : m_handles.data();
-  if (count) *count = static_cast<DWORD>(m_handles.size());
-  return S_OK;
+  return plugin::HandOutList(m_handles, handles, count);
 }
 
 HRESULT CMyeq::SendFilter(LONG handle) {
@@ -40,24 +40,18 @@ HRESULT CMyeq::FlattenAll() {
 }
 
 HRESULT CMyeq::GetFreq(float* frequency, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!frequency || !ValidHandle(h)) return -1;
-  *frequency = static_cast<float>(FilterFrequency(m_model, m_type, h));
-  return S_OK;
+  return plugin::ReadHandleValue(frequency, handle, [&](int h) { return ValidHandle(h); },
+                                 [&](int h) { return static_cast<float>(FilterFrequency(m_model, m_type, h)); });
 }
 
 HRESULT CMyeq::GetGain(float* gain, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!gain || !ValidHandle(h)) return -1;
-  *gain = static_cast<float>(FilterLevel(m_model, m_type, h));
-  return S_OK;
+  return plugin::ReadHandleValue(gain, handle, [&](int h) { return ValidHandle(h); },
+                                 [&](int h) { return static_cast<float>(FilterLevel(m_model, m_type, h)); });
 }
 
 HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!bandwidth || !ValidHandle(h)) return -1;
-  *bandwidth = static_cast<float>(FilterWidth(m_model, m_type, h));
-  return S_OK;
+  return plugin::ReadHandleValue(bandwidth, handle, [&](int h) { return ValidHandle(h); },
+                                 [&](int h) { return static_cast<float>(FilterWidth(m_model, m_type, h)); });
 }
 
 HRESULT CMyeq::SetFilterCode(LONG handle, FilterPart part, FilterFlag flag, int code) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <handle_list.h>
+
 #include "CMyeq.h"
 
 using namespace ramsa;
@@ -86,9 +88,7 @@ HRESULT CMyeq::GetUpperEdge(EqFilterHandle** handles, DWORD* count) {
   if (!IsOutput() || !m_image.OutputEdges() || m_image[OutputAt(m_minorDevice - kInputs) + kLowPass] >= 249)
     return NoHandles(handles, count);
   m_oneEdge = kLowPassHandle;
-  if (handles) *handles = &m_oneEdge;
-  if (count) *count = 1;
-  return S_OK;
+  return plugin::HandOutOne(&m_oneEdge, handles, count);
 }
 
 HRESULT CMyeq::GetLowerEdge(EqFilterHandle** handles, DWORD* count) {
@@ -97,9 +97,7 @@ HRESULT CMyeq::GetLowerEdge(EqFilterHandle** handles, DWORD* count) {
   else if (m_minorDevice < kInputs && !m_image.ParametricInputs()) at = InputAt(m_minorDevice) + kInputHighPass;
   if (!at || m_image[at] <= 1) return NoHandles(handles, count);
   m_oneEdge = kHighPassHandle;
-  if (handles) *handles = &m_oneEdge;
-  if (count) *count = 1;
-  return S_OK;
+  return plugin::HandOutOne(&m_oneEdge, handles, count);
 }
 
 HRESULT CMyeq::GetFilterType(DWORD* type, LONG handle) {

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <string>
 
+#include <hex_rows.h>
+#include <tick_timers.h>
+
 #include "CMyeq.h"
 
 using namespace ramsa;
@@ -17,13 +20,7 @@ namespace {
 bool g_inTimer = false;
 
 void LogBytes(const char* what, const uint8_t* bytes, size_t count) {
-  std::string hex;
-  char piece[4];
-  for (size_t i = 0; i < count; ++i) {
-    std::snprintf(piece, sizeof piece, "%02X ", bytes[i]);
-    hex += piece;
-  }
-  _log(128, "%s %s\n", what, hex.c_str());
+  _log(128, "%s %s\n", what, plugin::HexPairs(bytes, count).c_str());
 }
 
 }  // namespace
@@ -190,7 +187,7 @@ void CMyeq::TakeImage() {
   m_programPending = false;
   const bool wasOnline = m_online;
   m_online = true;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, wasOnline ? 0 : 1);
+  NotifyHost(wasOnline ? 0 : 1);
   RefreshSystemControl();
 }
 
@@ -211,19 +208,7 @@ void CMyeq::Timeout() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (g_inTimer) return S_OK;
-  g_inTimer = true;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  PumpReceive();
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer <= 0) Timeout();
-  }
-  if (m_idTimer > 0) {
-    m_idTimer -= elapsed;
-    if (m_idTimer <= 0) SendIdRequest();
-  }
-  g_inTimer = false;
-  return S_OK;
+  return plugin::LineTick(g_inTimer, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_idTimer,
+                          [this] { PumpReceive(); }, [this] { Timeout(); }, [this] { SendIdRequest(); });
 }

@@ -1,5 +1,7 @@
 // The device object's life: construction, port text, opening and closing,
 // the current channel, the exchanges with the unit, polling, the snapshot.
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 
 #include <tqlog.h>
@@ -110,12 +112,7 @@ void CMyeq::ExchangeDone(uint8_t type, const rpe::Image* image, int hardware, in
   if (type == kRead && image) {
     m_image = *image;
     // A program freshly read from the unit (after opening, a channel change or a memory) counts as unmodified.
-    if (m_snapshotNeeded) {
-      m_snapshotNeeded = false;
-      TakeSnapshot();
-    } else {
-      UpdateModified();
-    }
+    plugin::TakeUnitProgram(*this, m_snapshotNeeded);
   } else if (type == kQuery) {
     m_hardware = hardware;
     m_firmware = firmware;

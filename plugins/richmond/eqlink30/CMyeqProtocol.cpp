@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+#include <tick_timers.h>
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 
 using namespace richmond;
@@ -81,9 +84,7 @@ void CMyeq::Complete() {
   m_queue.PopHead();
   m_responseTimer = 0;
   m_programPending = false;
-  const bool wasDetected = m_detected;
-  m_detected = true;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected ? 0 : 1);
+  NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
   RefreshSystemControl();
   SendQueued();
 }
@@ -91,14 +92,8 @@ void CMyeq::Complete() {
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer <= 0) RetryRequest();
-  }
-  if (m_refreshTimer > 0) {
-    m_refreshTimer -= elapsed;
-    if (m_refreshTimer <= 0) SendIdRequest();
-  }
+  if (plugin::RunOut(m_responseTimer, elapsed)) RetryRequest();
+  if (plugin::RunOut(m_refreshTimer, elapsed)) SendIdRequest();
   return S_OK;
 }
 
@@ -109,9 +104,7 @@ void CMyeq::RetryRequest() {
     m_queue.PopHead();
     m_responseTimer = 0;
     m_programPending = true;
-    const bool wasDetected = m_detected;
-    m_detected = false;
-    if (wasDetected) NotifyHostIfEnabled(1);
+    if (plugin::SetDetected(m_detected, false)) NotifyHostIfEnabled(1);
     _log(128, "CMyeq::Message Timed Out!\n");
   }
   SendQueued();

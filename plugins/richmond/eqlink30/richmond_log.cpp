@@ -1,6 +1,7 @@
 // The protocol log: every byte of a message named by its field.
 #include <cstdarg>
-#include <cstdio>
+
+#include <format_text.h>
 
 #include "richmond_coefficients.h"
 #include "richmond_wire.h"
@@ -14,12 +15,10 @@ public:
   Dump(const uint8_t* bytes, size_t length) : m_b(bytes), m_n(length) {}
 
   void Line(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    char text[256];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    m_text += plugin::FormatTextV(format, args);
     va_end(args);
-    m_text += text;
   }
   // True when n more bytes (before the closing F7) are there; else the overflow is noted once.
   bool Have(size_t n) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <handle_list.h>
+
 #include "CMyeq.h"
 #include "sabine_scales.h"
 
@@ -61,16 +63,12 @@ HRESULT CMyeq::GetEdges(EqFilterHandle** handles, DWORD* count) {
 
 HRESULT CMyeq::GetUpperEdge(EqFilterHandle** handles, DWORD* count) {
   if (Current().highCutFreq == 0) return NoHandles(handles, count);
-  if (handles) *handles = m_edgeHandles + 1;
-  if (count) *count = 1;
-  return S_OK;
+  return plugin::HandOutOne(m_edgeHandles + 1, handles, count);
 }
 
 HRESULT CMyeq::GetLowerEdge(EqFilterHandle** handles, DWORD* count) {
   if (Current().lowCutFreq == 0) return NoHandles(handles, count);
-  if (handles) *handles = m_edgeHandles;
-  if (count) *count = 1;
-  return S_OK;
+  return plugin::HandOutOne(m_edgeHandles, handles, count);
 }
 
 int CMyeq::SendFilterOf(int channel, int mode, int handle) {

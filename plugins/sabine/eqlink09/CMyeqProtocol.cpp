@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <tick_timers.h>
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 
 using namespace sabine;
@@ -210,9 +213,7 @@ void CMyeq::Complete(std::list<SabineCommand>::iterator answered) {
   m_queue.erase(answered);
   m_responseTimer = 0;
   m_programPending = false;
-  const bool wasDetected = m_detected;
-  m_detected = true;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected ? 0 : 1);
+  NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
   RefreshSystemControl();
   SendNextMessage();
 }
@@ -230,24 +231,9 @@ void CMyeq::Timeout() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (g_inTimer) return S_OK;
-  g_inTimer = true;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  ReadSerial();
-  const int elapsed = static_cast<int16_t>(elapsedMs & 0xFFFF);
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer <= 0) {
-      m_responseTimer = 0;
-      Timeout();
-    }
-  }
-  if (m_idTimer > 0) {
-    m_idTimer -= elapsed;
-    if (m_idTimer <= 0) SendIdRequest();
-  }
-  g_inTimer = false;
-  return S_OK;
+  return plugin::LineTick(g_inTimer, static_cast<int16_t>(elapsedMs & 0xFFFF), m_responseTimer, m_idTimer,
+                          [this] { ReadSerial(); }, [this] { Timeout(); }, [this] { SendIdRequest(); });
 }
 
 void CMyeq::Discover(int port, HWND dialog) {

@@ -1,6 +1,5 @@
 // The field-by-field decoding of a frame for the diagnostic log.
-#include <cstdarg>
-#include <cstdio>
+#include <format_text.h>
 
 #include "sabine_protocol.h"
 #include "sabine_scales.h"
@@ -9,14 +8,7 @@ namespace sabine {
 
 namespace {
 
-std::string Format(const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return text;
-}
+using plugin::FormatText;
 
 class Dump {
 public:
@@ -31,7 +23,7 @@ public:
       return nullptr;
     }
     m_bytes.clear();
-    for (size_t i = 0; i < count; ++i) m_bytes += Format("(%02x)", m_frame[m_at + i]);
+    for (size_t i = 0; i < count; ++i) m_bytes += FormatText("(%02x)", m_frame[m_at + i]);
     const uint8_t* field = m_frame + m_at;
     m_at += count;
     return field;
@@ -46,19 +38,19 @@ public:
     return true;
   }
   bool Byte(const char* format, int (*value)(const uint8_t*) = nullptr) {
-    return Emit(1, [&](const uint8_t* f) { return Format(format, value ? value(f) : f[0]); });
+    return Emit(1, [&](const uint8_t* f) { return FormatText(format, value ? value(f) : f[0]); });
   }
-  bool Channel() { return Emit(1, [](const uint8_t* f) { return Format("Channel (%c)", 'A' + f[0]); }); }
+  bool Channel() { return Emit(1, [](const uint8_t* f) { return FormatText("Channel (%c)", 'A' + f[0]); }); }
   bool Flag(const char* on, const char* off) { return Emit(1, [&](const uint8_t* f) { return std::string(f[0] ? on : off); }); }
 
   void End() {
     if (m_overflow) {
-      lines.push_back(Format("WARNING:  Packet Overflow!  %d bytes expected, %d received", int(m_expected), int(m_size)));
+      lines.push_back(FormatText("WARNING:  Packet Overflow!  %d bytes expected, %d received", int(m_expected), int(m_size)));
       return;
     }
-    lines.push_back(Format("\t\t(%02x)  Checksum", m_frame[m_size - 2]));
-    for (size_t i = m_at; i + 2 < m_size; ++i) lines.push_back(Format("\t\t(%02x)  ", m_frame[i]));
-    lines.push_back(Format("\t\t(%02x)  ETX (0x80)", m_frame[m_size - 1]));
+    lines.push_back(FormatText("\t\t(%02x)  Checksum", m_frame[m_size - 2]));
+    for (size_t i = m_at; i + 2 < m_size; ++i) lines.push_back(FormatText("\t\t(%02x)  ", m_frame[i]));
+    lines.push_back(FormatText("\t\t(%02x)  ETX (0x80)", m_frame[m_size - 1]));
   }
 
   std::vector<std::string> lines;
@@ -87,10 +79,10 @@ void Bypass(Dump& d) {
 
 void FbxGroups(Dump& d) {
   for (int i = 0; i < kFbxFilters; ++i) {
-    d.Emit(1, [](const uint8_t* f) { return Format("Type (%c)", f[0]); });
-    d.Emit(3, [](const uint8_t* f) { return Format("Frequency (%d)", int(Get21(f))); });
-    d.Emit(1, [](const uint8_t* f) { return Format("Depth (%d)", f[0] - 84); });
-    d.Emit(2, [](const uint8_t* f) { return Format("Width (%f)", Get14(f) * 0.01); });
+    d.Emit(1, [](const uint8_t* f) { return FormatText("Type (%c)", f[0]); });
+    d.Emit(3, [](const uint8_t* f) { return FormatText("Frequency (%d)", int(Get21(f))); });
+    d.Emit(1, [](const uint8_t* f) { return FormatText("Depth (%d)", f[0] - 84); });
+    d.Emit(2, [](const uint8_t* f) { return FormatText("Width (%f)", Get14(f) * 0.01); });
   }
 }
 
@@ -99,9 +91,9 @@ void Fields(Dump& d, int code, int sliderRange) {
   switch (code) {
     case kIAmHere:
       d.Flag("Online (1)", "Offline (0)");
-      d.Emit(1, [](const uint8_t* f) { return Format("Channel Count (%d)", f[0] + 1); });
-      d.Emit(2, [](const uint8_t* f) { return Format("Version Number (%d)", int(Get14(f))); });
-      d.Emit(3, [](const uint8_t* f) { return Format("Running Hours (%d)", int(Get21(f))); });
+      d.Emit(1, [](const uint8_t* f) { return FormatText("Channel Count (%d)", f[0] + 1); });
+      d.Emit(2, [](const uint8_t* f) { return FormatText("Version Number (%d)", int(Get14(f))); });
+      d.Emit(3, [](const uint8_t* f) { return FormatText("Running Hours (%d)", int(Get21(f))); });
       d.Byte("Channel Count (%d)");
       d.Byte("Year (%d)");
       d.Byte("Week (%d)");
@@ -125,11 +117,11 @@ void Fields(Dump& d, int code, int sliderRange) {
       Bypass(d);
       break;
     case kAck: case kNak:
-      d.Emit(1, [](const uint8_t* f) { return Format("Received %sType ID (Command):  %s", "", CommandName(f[0])); });
+      d.Emit(1, [](const uint8_t* f) { return FormatText("Received %sType ID (Command):  %s", "", CommandName(f[0])); });
       break;
     case kSetDelay:
       d.Channel();
-      d.Emit(3, [](const uint8_t* f) { return Format("Delay (%d)", int(Get21(f))); });
+      d.Emit(3, [](const uint8_t* f) { return FormatText("Delay (%d)", int(Get21(f))); });
       break;
     case kSavePreset: case kLoadPreset:
       d.Byte("Preset Number (%d)");
@@ -140,17 +132,17 @@ void Fields(Dump& d, int code, int sliderRange) {
       break;
     case kSetHighPass: case kSetLowPass:
       d.Channel();
-      d.Emit(3, [](const uint8_t* f) { return Format("Frequency (%d)", int(Get21(f))); });
+      d.Emit(3, [](const uint8_t* f) { return FormatText("Frequency (%d)", int(Get21(f))); });
       d.Flag("Slope (24 dB/oct)", "Slope (12 dB/oct)");
       break;
     case kSetEq: case kInfoEq:
       d.Channel();
       for (int b = 0; b < kBands; ++b)
-        d.Emit(1, [&](const uint8_t* f) { return Format("Depth (%f)", (f[0] - 64) * bandScale); });
+        d.Emit(1, [&](const uint8_t* f) { return FormatText("Depth (%f)", (f[0] - 64) * bandScale); });
       if (code == kInfoEq) {
-        d.Emit(3, [](const uint8_t* f) { return Format("HPF Frequency (%d)", int(Get21(f))); });
+        d.Emit(3, [](const uint8_t* f) { return FormatText("HPF Frequency (%d)", int(Get21(f))); });
         d.Flag("HPF Slope (24 dB/oct)", "HPF Slope (12 dB/oct)");
-        d.Emit(3, [](const uint8_t* f) { return Format("LPF Frequency (%d)", int(Get21(f))); });
+        d.Emit(3, [](const uint8_t* f) { return FormatText("LPF Frequency (%d)", int(Get21(f))); });
         d.Flag("LPF Slope (24 dB/oct)", "LPF Slope (12 dB/oct)");
         Bypass(d);
         d.Flag("EQ Slider Range (6)", "EQ Slider Range (12)");
@@ -158,18 +150,18 @@ void Fields(Dump& d, int code, int sliderRange) {
       break;
     case kSetLimiter:
       d.Channel();
-      d.Emit(2, [](const uint8_t* f) { return Format("Output Level (%f)", (int(Get14(f)) - 64) * 0.5); });
-      d.Emit(1, [](const uint8_t* f) { return Format("Threshold (%d)", int((f[0] - 60) * 0.5)); });
+      d.Emit(2, [](const uint8_t* f) { return FormatText("Output Level (%f)", (int(Get14(f)) - 64) * 0.5); });
+      d.Emit(1, [](const uint8_t* f) { return FormatText("Threshold (%d)", int((f[0] - 60) * 0.5)); });
       d.Emit(1, [](const uint8_t* f) { return RatioLabel("Ratio ", f[0]); });
       d.Byte("Attack Time (%d ms)");
-      d.Emit(1, [](const uint8_t* f) { return Format("Release Time (%d sec)", int(f[0] * 0.05)); });
-      d.Emit(1, [](const uint8_t* f) { return Format("Limit (%d)", int((f[0] - 60) * 0.5)); });
+      d.Emit(1, [](const uint8_t* f) { return FormatText("Release Time (%d sec)", int(f[0] * 0.05)); });
+      d.Emit(1, [](const uint8_t* f) { return FormatText("Limit (%d)", int((f[0] - 60) * 0.5)); });
       d.Byte("Knee (%d)");
       break;
     case kSetGlobal:
       d.Channel();
-      d.Emit(1, [](const uint8_t* f) { return Format("Program EQ Width (%f)", f[0] * 0.01); });
-      d.Emit(1, [](const uint8_t* f) { return Format("Max FBX Depth (%d)", f[0] - 80); });
+      d.Emit(1, [](const uint8_t* f) { return FormatText("Program EQ Width (%f)", f[0] * 0.01); });
+      d.Emit(1, [](const uint8_t* f) { return FormatText("Max FBX Depth (%d)", f[0] - 80); });
       d.Byte("FBX Width (%d sec)");
       d.Byte("FBX Tracking (%d sec)");
       d.Byte("FBX Persistence (%d)");
@@ -190,24 +182,24 @@ void Fields(Dump& d, int code, int sliderRange) {
                                              "Compressor", "Gain"};
         if (f[0] == 17) return std::string("Just About Everything");
         if (f[0] < 1 || f[0] > 16) return std::string("UNKNOWN");
-        return Format("%s EQ in Channel %c", kKinds[(f[0] - 1) / 2], 'A' + (f[0] - 1) % 2);
+        return FormatText("%s EQ in Channel %c", kKinds[(f[0] - 1) / 2], 'A' + (f[0] - 1) % 2);
       });
       break;
     case kGetFbx: case kGetEq: case kGetGlobal: d.Channel(); break;
     case kInfoGlobal:
       d.Channel();
-      d.Emit(3, [](const uint8_t* f) { return Format("Delay (%d)", int(Get21(f))); });
+      d.Emit(3, [](const uint8_t* f) { return FormatText("Delay (%d)", int(Get21(f))); });
       d.Byte("Program EQ Width (%d)");
-      d.Emit(1, [](const uint8_t* f) { return Format("Max FBX Depth (%d)", f[0] - 80); });
+      d.Emit(1, [](const uint8_t* f) { return FormatText("Max FBX Depth (%d)", f[0] - 80); });
       d.Byte("FBX Width (%d sec)");
-      d.Emit(2, [](const uint8_t* f) { return Format("Output Level (%f)", (int(Get14(f)) - 64) * 0.5); });
+      d.Emit(2, [](const uint8_t* f) { return FormatText("Output Level (%f)", (int(Get14(f)) - 64) * 0.5); });
       d.Byte("Compressor Threshold (%d)");
       d.Emit(1, [](const uint8_t* f) { return RatioLabel("Compressor Ratio ", f[0]); });
       d.Byte("Compressor Attack Time (%d ms)");
-      d.Emit(1, [](const uint8_t* f) { return Format("Compressor Release Time (%f sec)", f[0] * 0.05); });
-      d.Emit(1, [](const uint8_t* f) { return Format("Compressor Limit (%f)", (f[0] - 60) * 0.5); });
+      d.Emit(1, [](const uint8_t* f) { return FormatText("Compressor Release Time (%f sec)", f[0] * 0.05); });
+      d.Emit(1, [](const uint8_t* f) { return FormatText("Compressor Limit (%f)", (f[0] - 60) * 0.5); });
       d.Byte("Compressor Knee (%d)");
-      d.Emit(1, [](const uint8_t* f) { return Format("FBX Tracking (%f)", double(f[0])); });
+      d.Emit(1, [](const uint8_t* f) { return FormatText("FBX Tracking (%f)", double(f[0])); });
       d.Byte("FBX Persistence (%d)");
       d.Byte("FBX Sensitivity (%d)");
       break;
@@ -215,16 +207,16 @@ void Fields(Dump& d, int code, int sliderRange) {
     case kInfoPreset: {
       const uint8_t* g = d.Field(1);
       if (!g) break;
-      d.Line(Format("Preset Group Number (%d)", g[0]));
+      d.Line(FormatText("Preset Group Number (%d)", g[0]));
       for (int i = 0; i < 20; ++i) {
         const int memory = 20 * g[0] + i;
         if (memory >= kMemories) {
-          if (d.Field(15)) d.Line(Format("      %d Trash Bytes", 15));
+          if (d.Field(15)) d.Line(FormatText("      %d Trash Bytes", 15));
           continue;
         }
-        d.Emit(1, [&](const uint8_t*) { return Format("Preset %d Type", memory); });
+        d.Emit(1, [&](const uint8_t*) { return FormatText("Preset %d Type", memory); });
         d.Emit(kMemoryNameMax, [&](const uint8_t* f) {
-          return Format("Preset %d Name (%s)", memory,
+          return FormatText("Preset %d Name (%s)", memory,
                         std::string(reinterpret_cast<const char*>(f), kMemoryNameMax).c_str());
         });
       }
@@ -249,13 +241,13 @@ void Fields(Dump& d, int code, int sliderRange) {
 }  // namespace
 
 std::vector<std::string> DescribeFrame(const uint8_t* frame, size_t size, int sliderRange) {
-  if (size < kMinFrame) return {Format("Frame too short to decode (%d bytes)", int(size))};
+  if (size < kMinFrame) return {FormatText("Frame too short to decode (%d bytes)", int(size))};
   Dump d(frame, size);
   d.lines.push_back("CMyeq::dumpMessage.");
-  d.lines.push_back(Format("\t\t(%02x)  STX (0x02)", frame[0]));
-  d.lines.push_back(Format("\t\t(%02x)(%02x)(%02x)  Device Number (0x%08x)", frame[1], frame[2], frame[3],
+  d.lines.push_back(FormatText("\t\t(%02x)  STX (0x02)", frame[0]));
+  d.lines.push_back(FormatText("\t\t(%02x)(%02x)(%02x)  Device Number (0x%08x)", frame[1], frame[2], frame[3],
                            unsigned(FrameDevice(frame))));
-  d.lines.push_back(Format("\t\t(%02x)  Type ID (Command):  %s", frame[4], CommandName(frame[4])));
+  d.lines.push_back(FormatText("\t\t(%02x)  Type ID (Command):  %s", frame[4], CommandName(frame[4])));
   Fields(d, frame[4], sliderRange);
   d.End();
   return d.lines;

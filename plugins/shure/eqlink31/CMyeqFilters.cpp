@@ -1,5 +1,7 @@
 // The filters as the host sees them: the handle lists, the values, the
 // setters and steppers with their sending, and the panel order.
+#include <handle_list.h>
+
 #include "CMyeq.h"
 
 using namespace dfr;
@@ -15,18 +17,14 @@ HRESULT CMyeq::GetEdges(EqFilterHandle** handles, DWORD* count) {
   m_edgeList.clear();
   for (int h : {kLowEdge, kHighEdge})
     if (m_model.EdgeShown(h)) m_edgeList.push_back(static_cast<EqFilterHandle>(h));
-  if (handles) *handles = m_edgeList.empty() ? nullptr : m_edgeList.data();
-  if (count) *count = static_cast<DWORD>(m_edgeList.size());
-  return S_OK;
+  return plugin::HandOutList(m_edgeList, handles, count);
 }
 
 HRESULT CMyeq::Edge(bool shown, int h, EqFilterHandle** handles, DWORD* count) {
   if (!shown) return NoHandles(handles, count);
   EqFilterHandle& kept = h == kLowEdge ? m_lowerEdge : m_upperEdge;
   kept = static_cast<EqFilterHandle>(h);
-  if (handles) *handles = &kept;
-  if (count) *count = 1;
-  return S_OK;
+  return plugin::HandOutOne(&kept, handles, count);
 }
 
 HRESULT CMyeq::GetUpperEdge(EqFilterHandle** handles, DWORD* count) {
@@ -72,24 +70,18 @@ bool CMyeq::SendAllFilters() {
 }
 
 HRESULT CMyeq::GetFreq(float* frequency, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!frequency || !m_model.Valid(h)) return -1;
-  *frequency = m_model.filter[h].frequency;
-  return S_OK;
+  return plugin::ReadHandleValue(frequency, handle, [&](int h) { return m_model.Valid(h); },
+                                 [&](int h) { return m_model.filter[h].frequency; });
 }
 
 HRESULT CMyeq::GetGain(float* gain, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!gain || !m_model.Valid(h)) return -1;
-  *gain = m_model.filter[h].gain;
-  return S_OK;
+  return plugin::ReadHandleValue(gain, handle, [&](int h) { return m_model.Valid(h); },
+                                 [&](int h) { return m_model.filter[h].gain; });
 }
 
 HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
-  const int h = HandleOf(handle);
-  if (!bandwidth || !m_model.Valid(h)) return -1;
-  *bandwidth = m_model.filter[h].bandwidth;
-  return S_OK;
+  return plugin::ReadHandleValue(bandwidth, handle, [&](int h) { return m_model.Valid(h); },
+                                 [&](int h) { return m_model.filter[h].bandwidth; });
 }
 
 HRESULT CMyeq::SetFreq(LONG handle, float frequency) {

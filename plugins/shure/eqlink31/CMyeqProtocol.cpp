@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 #include "dfr_coefficients.h"
 
@@ -135,9 +137,7 @@ void CMyeq::Timeout() {
   FinishRequest();
   if (!m_cycle.CountMiss()) return;
   m_programPending = true;
-  const bool wasDetected = m_detected;
-  m_detected = false;
-  NotifyHost(wasDetected ? 1 : 0);
+  NotifyHost(plugin::SetDetected(m_detected, false) ? 1 : 0);
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {

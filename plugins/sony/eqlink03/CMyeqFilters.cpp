@@ -3,6 +3,8 @@
 // octaves, the filter and edge lists, flattening.
 #include <algorithm>
 
+#include <handle_list.h>
+
 #include "CMyeq.h"
 #include "sony_scales.h"
 
@@ -366,18 +368,14 @@ HRESULT CMyeq::GetUpperEdge(EqFilterHandle** handles, DWORD* count) {
   float hz = 0;
   if (!IsOutput(m_minorDevice) || GetFreq(&hz, kHighCut) != S_OK) return NoHandles(handles, count);
   m_oneEdge = kHighCut;
-  if (handles) *handles = &m_oneEdge;
-  if (count) *count = 1;
-  return S_OK;
+  return plugin::HandOutOne(&m_oneEdge, handles, count);
 }
 
 HRESULT CMyeq::GetLowerEdge(EqFilterHandle** handles, DWORD* count) {
   float hz = 0;
   if (!IsOutput(m_minorDevice) || GetFreq(&hz, kLowCut) != S_OK) return NoHandles(handles, count);
   m_oneEdge = kLowCut;
-  if (handles) *handles = &m_oneEdge;
-  if (count) *count = 1;
-  return S_OK;
+  return plugin::HandOutOne(&m_oneEdge, handles, count);
 }
 
 // Sending and flattening.

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <tick_timers.h>
+
 #include "CMyeq.h"
 
 using namespace sony;
@@ -192,7 +194,7 @@ void CMyeq::TakeAccepted() {
   m_responseTimer = 0;
   // The settings count as read once a setup read has been answered.
   if (removed == 'Q') m_programPending = false;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, m_online ? 0 : 1);
+  NotifyHost(m_online ? 0 : 1);
   m_online = true;
   if (removed == 'R') SendIdRequest();
   RefreshSystemControl();
@@ -217,23 +219,13 @@ void CMyeq::Timeout() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (g_inTimer) return S_OK;
-  g_inTimer = true;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  PollSerial();
-  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer < 1) Timeout();
-  }
-  if (m_idTimer > 0) {
-    m_idTimer -= elapsed;
-    if (m_idTimer < 1) {
-      SendIdRequest();
-      SonyUnitMemories& memories = Memories();
-      if (memories.namesRequested) QueueCommand('I', static_cast<int>(memories.nextName++ % kMemories));
-    }
-  }
-  g_inTimer = false;
-  return S_OK;
+  // Each re-read also asks for the next memory name once the names were asked for.
+  return plugin::LineTick(g_inTimer, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_idTimer,
+                          [this] { PollSerial(); }, [this] { Timeout(); }, [this] {
+                            SendIdRequest();
+                            SonyUnitMemories& memories = Memories();
+                            if (memories.namesRequested)
+                              QueueCommand('I', static_cast<int>(memories.nextName++ % kMemories));
+                          });
 }

@@ -3,6 +3,8 @@
 // set and step by index, flattening, and the steps of the other values.
 #include <algorithm>
 
+#include <handle_list.h>
+
 #include "CMyeq.h"
 
 using namespace symetrix;
@@ -33,15 +35,8 @@ HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
     const int bands = m_model.eq[b].graphic ? kGraphicBands : kParametricBands;
     for (int k = 0; k < bands; ++k) m_filterList.push_back(static_cast<EqFilterHandle>(kHandlesPerEq * b + k));
   }
-  std::stable_sort(m_filterList.begin(), m_filterList.end(), [&](EqFilterHandle a, EqFilterHandle b) {
-    float fa = 0, fb = 0;
-    GetFreq(&fa, a);
-    GetFreq(&fb, b);
-    return fa < fb;
-  });
-  if (handles) *handles = m_filterList.empty() ? nullptr : m_filterList.data();
-  if (count) *count = static_cast<DWORD>(m_filterList.size());
-  return S_OK;
+  plugin::SortByFrequency(m_filterList, *this);
+  return plugin::HandOutList(m_filterList, handles, count);
 }
 
 HRESULT CMyeq::Edges(bool lower, bool upper, EqFilterHandle** handles, DWORD* count) {
@@ -52,15 +47,8 @@ HRESULT CMyeq::Edges(bool lower, bool upper, EqFilterHandle** handles, DWORD* co
     if (upper && Routed(m_model.lowPass[c].route) && m_show[c][kShowLowPass])
       m_edgeList.push_back(static_cast<EqFilterHandle>(kLowPassA + c));
   }
-  std::stable_sort(m_edgeList.begin(), m_edgeList.end(), [&](EqFilterHandle a, EqFilterHandle b) {
-    float fa = 0, fb = 0;
-    GetFreq(&fa, a);
-    GetFreq(&fb, b);
-    return fa < fb;
-  });
-  if (handles) *handles = m_edgeList.empty() ? nullptr : m_edgeList.data();
-  if (count) *count = static_cast<DWORD>(m_edgeList.size());
-  return S_OK;
+  plugin::SortByFrequency(m_edgeList, *this);
+  return plugin::HandOutList(m_edgeList, handles, count);
 }
 
 HRESULT CMyeq::GetEdges(EqFilterHandle** handles, DWORD* count) { return Edges(true, true, handles, count); }

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string>
 
+#include <hex_rows.h>
+#include <tick_timers.h>
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 
 using namespace symetrix;
@@ -17,19 +21,6 @@ namespace {
 
 // A tick that arrives while one is handled (a message box pumping) does nothing.
 bool g_inTimer = false;
-
-void LogHex(const uint8_t* bytes, size_t count) {
-  std::string line;
-  char hex[4];
-  for (size_t i = 0; i < count; ++i) {
-    std::snprintf(hex, sizeof hex, "%02X ", bytes[i]);
-    line += hex;
-    if (i % 16 == 15 || i + 1 == count) {
-      _log(128, "\t%s\n", line.c_str());
-      line.clear();
-    }
-  }
-}
 
 }  // namespace
 
@@ -85,7 +76,7 @@ void CMyeq::SendNextCommand() {
 
 void CMyeq::SendFrame(const std::vector<uint8_t>& frame) {
   _log(128, "CMyeq::sendMessage length=%d\n", static_cast<int>(frame.size()));
-  LogHex(frame.data(), frame.size());
+  plugin::LogHexRows(frame.data(), frame.size());
   const std::vector<uint8_t> line = EscapeFrame(frame);
   m_port.Write(line.data(), static_cast<DWORD>(line.size()));
 }
@@ -122,7 +113,7 @@ void CMyeq::PollSerial() {
 
 int CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
   _log(128, "CMyeq::ProcessMessage length=%d\n", static_cast<int>(length));
-  LogHex(reply, length);
+  plugin::LogHexRows(reply, length);
   if (m_queue.empty()) return true;
   switch (CheckReply(reply, length, m_unitId)) {
     case ReplyCheck::kOk: break;
@@ -172,9 +163,7 @@ int CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
   m_queue.pop_front();
   m_responseTimer = 0;
   m_programPending = false;
-  const bool wasDetected = m_detected;
-  m_detected = true;
-  if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected ? 0 : 1);
+  NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
   RefreshSystemControl();
   SendNextCommand();
   return true;
@@ -186,27 +175,13 @@ void CMyeq::Timeout() {
     m_queue.pop_front();
     m_responseTimer = 0;
     m_programPending = true;
-    const bool wasDetected = m_detected;
-    m_detected = false;
-    NotifyHostIfEnabled(wasDetected ? 1 : 0);
+    NotifyHostIfEnabled(plugin::SetDetected(m_detected, false) ? 1 : 0);
   }
   SendNextCommand();
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (g_inTimer) return S_OK;
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  g_inTimer = true;
-  PollSerial();
-  const int elapsed = static_cast<int16_t>(elapsedMs & 0xFFFF);
-  if (m_responseTimer > 0 && (m_responseTimer -= elapsed) <= 0) {
-    m_responseTimer = 0;
-    Timeout();
-  }
-  if (m_idTimer > 0 && (m_idTimer -= elapsed) <= 0) {
-    m_idTimer = 0;
-    SendIdRequest();
-  }
-  g_inTimer = false;
-  return S_OK;
+  return plugin::LineTick(g_inTimer, static_cast<int16_t>(elapsedMs & 0xFFFF), m_responseTimer, m_idTimer,
+                          [this] { PollSerial(); }, [this] { Timeout(); }, [this] { SendIdRequest(); });
 }

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <received_exclusive.h>
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 
 using namespace tc;
@@ -58,9 +61,7 @@ void CMyeq::Timeout() {
   FinishRequest();
   if (!m_cycle.CountMiss()) return;
   m_programPending = true;
-  const bool wasDetected = m_detected;
-  m_detected = false;
-  NotifyHost(wasDetected ? 1 : 0);
+  NotifyHost(plugin::SetDetected(m_detected, false) ? 1 : 0);
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
@@ -69,12 +70,9 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
 }
 
 HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
-  if (!header || !header->lpData) return S_OK;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(header->lpData);
-  const size_t size = std::min<size_t>(header->dwBytesRecorded, header->dwBufferLength);
-  _log(128, "CMyeq::ProcessExclusive buf=%x\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(bytes)));
-  _log(128, "CMyeq::ProcessExclusive data:\n");
-  _hexLog(128, bytes, static_cast<int>(size));
+  size_t size = 0;
+  const uint8_t* bytes = plugin::ReceivedExclusive(header, &size);
+  if (!bytes) return S_OK;
   const Reply reply = DecodeReply(bytes, size, static_cast<uint8_t>(m_midiDevice));
   switch (reply.kind) {
     case ReplyKind::kTooSmall:
@@ -111,16 +109,9 @@ void CMyeq::TakeProgram(const Reply& reply) {
   }
   m_image = reply.image;
   m_image.Limit();
-  if (m_snapshotNeeded) {
-    TakeSnapshot();
-    m_snapshotNeeded = false;
-  } else {
-    UpdateModified();
-  }
+  plugin::TakeUnitProgram(*this, m_snapshotNeeded);
   m_programPending = false;
-  const bool wasDetected = m_detected;
-  m_detected = true;
-  NotifyHost(wasDetected ? 0 : 1);
+  NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
 }
 
 void CMyeq::TakeId(const Reply& reply) {
@@ -129,9 +120,7 @@ void CMyeq::TakeId(const Reply& reply) {
   _log(128, "CMyeq::ProcessExclusive id response\n");
   m_version[0] = reply.version[0];
   m_version[1] = reply.version[1];
-  const bool wasDetected = m_detected;
-  m_detected = true;
-  NotifyHost(wasDetected ? 0 : 1);
+  NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
   if (!SendEqDump()) m_cycle.ClearPoll();
 }
 

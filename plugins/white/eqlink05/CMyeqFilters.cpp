@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <handle_list.h>
+
 #include "CMyeq.h"
 #include "white_convert.h"
 
@@ -94,18 +96,14 @@ HRESULT CMyeq::GetUpperEdge(EqFilterHandle** handles, DWORD* count) {
   static EqFilterHandle upper = kHighEdge;
   const WhiteOutput* o = OutputOf(m_model.image, m_currentChannel);
   if (!o || !o->hasHighEdge) return NoHandles(handles, count);
-  if (handles) *handles = &upper;
-  if (count) *count = 1;
-  return S_OK;
+  return plugin::HandOutOne(&upper, handles, count);
 }
 
 HRESULT CMyeq::GetLowerEdge(EqFilterHandle** handles, DWORD* count) {
   static EqFilterHandle lower = kLowEdge;
   const WhiteOutput* o = OutputOf(m_model.image, m_currentChannel);
   if (!o || !o->hasLowEdge) return NoHandles(handles, count);
-  if (handles) *handles = &lower;
-  if (count) *count = 1;
-  return S_OK;
+  return plugin::HandOutOne(&lower, handles, count);
 }
 
 HRESULT CMyeq::AddFilter(float frequency, float gain, float bandwidth) {

@@ -10,21 +10,17 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <hex_rows.h>
+#include <tick_timers.h>
+#include <unit_presence.h>
+
 #include "CMyeq.h"
 
 using namespace white;
 
 namespace {
 
-void LogFrame(const uint8_t* bytes, size_t length) {
-  std::string text;
-  char hex[4];
-  for (size_t i = 0; i < length; ++i) {
-    std::snprintf(hex, sizeof hex, "%02X ", bytes[i]);
-    text += hex;
-  }
-  _log(128, "\t%s\n", text.c_str());
-}
+void LogFrame(const uint8_t* bytes, size_t length) { _log(128, "\t%s\n", plugin::HexPairs(bytes, length).c_str()); }
 
 }  // namespace
 
@@ -60,20 +56,8 @@ void CMyeq::Transmit(const std::vector<uint8_t>& frame) {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (m_inTick) return S_OK;
-  m_inTick = true;
-  ReadSerial();
-  const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (m_responseTimer > 0) {
-    m_responseTimer -= elapsed;
-    if (m_responseTimer < 1) Timeout();
-  }
-  if (m_identifyTimer > 0) {
-    m_identifyTimer -= elapsed;
-    if (m_identifyTimer < 1) SendIdRequest();
-  }
-  m_inTick = false;
-  return S_OK;
+  return plugin::LineTick(m_inTick, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_identifyTimer,
+                          [this] { ReadSerial(); }, [this] { Timeout(); }, [this] { SendIdRequest(); });
 }
 
 void CMyeq::Timeout() {
@@ -82,10 +66,8 @@ void CMyeq::Timeout() {
   if (++m_queue.front().retries > kGiveUpAfter) {
     _log(128, "CMyeq::Timeout dropped command %d\n", m_queue.front().command);
     m_queue.pop_front();
-    const bool wasDetected = m_detected;
     m_programPending = true;
-    m_detected = false;
-    NotifyHostIfEnabled(wasDetected ? 1 : 0);
+    NotifyHostIfEnabled(plugin::SetDetected(m_detected, false) ? 1 : 0);
   }
   SendNextMessage();
 }
@@ -193,7 +175,7 @@ void CMyeq::CompleteInFlight() {
   const bool wasDetected = m_detected;
   m_detected = true;
   if (m_queue.empty()) {
-    if (m_host) m_host->UpdateEqStatus(m_cookie, wasDetected ? 0 : 1);
+    NotifyHost(wasDetected ? 0 : 1);
     RefreshSystemControl();
     const WhiteChannel& current = m_model.image.channels[m_currentChannel];
     if (current.filterCount > kHostFilters && !m_tooManyFiltersWarned) {

@@ -70,8 +70,10 @@ TEST_F(BiampHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   // Edits from the plot reach the unit.
   ASSERT_EQ(device->SetGain(15, -6.0f), S_OK);
   ASSERT_EQ(device->StepFreq(biamp::kHighPass, 1), S_OK);
-  Run(2500);
   const biamp::ChannelRecord& mains = unit.State().channel[0];
+  EXPECT_TRUE(RunUntil([&] {
+    return mains.filterCount == 1u && mains.filters[0].gain == -48 && mains.filters[biamp::kHighPass].freq == 31;
+  }, 20000, 2500));
   ASSERT_EQ(mains.filterCount, 1u);
   EXPECT_EQ(mains.filters[0].type, biamp::kGraphicBand);
   EXPECT_EQ(mains.filters[0].freq, 15);
@@ -91,8 +93,9 @@ TEST_F(BiampHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
 
   // Output 2 shows its own filters and edges.
   ASSERT_EQ(eq->Open("MSP", "Fills"), 1);
-  Run(3000);
   device = Device();
+  ASSERT_NE(device, nullptr);
+  EXPECT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 3000));
   EXPECT_EQ(Handles(true), (std::vector<EqFilterHandle>{biamp::kHighPass, biamp::kCrossover, biamp::kLowPass}));
   ASSERT_EQ(device->GetFreq(&hz, biamp::kLowPass), S_OK);
   EXPECT_FLOAT_EQ(hz, 8000.0f);
@@ -106,7 +109,7 @@ TEST_F(BiampHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   katesting::SetItemText(general, 1101, "10");
   MSG enter{GetDlgItem(general, 1101), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
   EXPECT_EQ(device->PreTranslateMessage(&enter), S_OK);
-  Run(2000);
+  EXPECT_TRUE(RunUntil([&] { return unit.State().channel[1].inputGain == 10; }, 20000, 2000));
   EXPECT_EQ(unit.State().channel[1].inputGain, 10);
   EXPECT_EQ(device->CloseSystemControl(), S_OK);
   EXPECT_EQ(device->IsSystemControlOpen(), -1);
@@ -139,7 +142,7 @@ TEST_F(BiampHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   // A mute in the bar reaches the unit.
   Notify(bar, 4452, BN_CLICKED);
   EXPECT_EQ(barHandled, 1u);
-  Run(1500);
+  EXPECT_TRUE(RunUntil([&] { return unit.State().channel[1].mute == 1u; }, 20000, 1500));
   EXPECT_EQ(unit.State().channel[1].mute, 1u);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(IsDlgButtonChecked(bar, 4452), BST_CHECKED);
@@ -147,7 +150,7 @@ TEST_F(BiampHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   // Parametric mode, a new filter: selected, shown and sent.
   Notify(bar, 4402, BN_CLICKED);
   Notify(bar, 4404, BN_CLICKED);
-  Run(2000);
+  EXPECT_TRUE(RunUntil([&] { return unit.State().channel[0].filterCount == 1u; }, 20000, 2000));
   ASSERT_EQ(unit.State().channel[0].filterCount, 1u);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(katesting::ItemText(bar, 4431), "Parametric\n27 Free");
@@ -173,13 +176,13 @@ TEST_F(BiampHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   EXPECT_STREQ(title, "Mains");
   device->SelectFilter(0);
   katesting::StepUpDown(window, 4427, -1);
-  Run(1500);
+  EXPECT_TRUE(RunUntil([&] { return unit.State().channel[0].filters[0].gain == 2; }, 20000, 1500));
   EXPECT_EQ(unit.State().channel[0].filters[0].gain, 2);
   EXPECT_EQ(katesting::ItemText(window, 4426), "0.25");
   // One slope step up on the high-pass edge.
   device->SelectFilter(biamp::kHighPass);
   katesting::StepUpDown(window, 4424, -1);
-  Run(1500);
+  EXPECT_TRUE(RunUntil([&] { return unit.State().channel[0].filters[biamp::kHighPass].order == 1; }, 20000, 1500));
   EXPECT_EQ(unit.State().channel[0].filters[biamp::kHighPass].order, 1);
   EXPECT_EQ(katesting::ItemText(window, 4423), "6 dB");
   panel->Release();
@@ -195,8 +198,8 @@ TEST_F(BiampHostEndToEnd, TypedValuesTheShelfRuleDeleteAllFlatAndOneMuteInTheBar
   Notify(bar, 4402, BN_CLICKED);
   Notify(bar, 4404, BN_CLICKED);
   Notify(bar, 4404, BN_CLICKED);
-  Run(2000);
   const biamp::ChannelRecord& mains = unit.State().channel[0];
+  EXPECT_TRUE(RunUntil([&] { return mains.filterCount == 2u; }, 20000, 2000));
   ASSERT_EQ(mains.filterCount, 2u);
 
   // The first filter becomes the channel's low shelf ...
@@ -205,7 +208,7 @@ TEST_F(BiampHostEndToEnd, TypedValuesTheShelfRuleDeleteAllFlatAndOneMuteInTheBar
   EXPECT_EQ(ComboItems(bar, 4410), (std::vector<std::string>{"Parametric", "Low Shelf", "High Shelf"}));
   SendDlgItemMessageA(bar, 4410, CB_SETCURSEL, 1, 0);
   Notify(bar, 4410, CBN_SELCHANGE);
-  Run(1500);
+  EXPECT_TRUE(RunUntil([&] { return mains.filters[0].type == biamp::kLowShelf; }, 20000, 1500));
   EXPECT_EQ(mains.filters[0].type, biamp::kLowShelf);
   // ... so the second one is offered no second low shelf.
   device->SelectFilter(1);
@@ -216,7 +219,7 @@ TEST_F(BiampHostEndToEnd, TypedValuesTheShelfRuleDeleteAllFlatAndOneMuteInTheBar
   Type(bar, 4421, "2500");
   Type(bar, 4423, "0.5");
   Type(bar, 4426, "-4.5");
-  Run(1500);
+  EXPECT_TRUE(RunUntil([&] { return mains.filters[1].gain == biamp::GainToCode(-4.5f, biamp::kParametric); }, 20000, 1500));
   EXPECT_EQ(mains.filters[1].freq, biamp::FrequencyToCode(2500));
   EXPECT_EQ(mains.filters[1].bandwidth, biamp::BandwidthToCode(0.5f));
   EXPECT_EQ(mains.filters[1].gain, biamp::GainToCode(-4.5f, biamp::kParametric));
@@ -231,14 +234,14 @@ TEST_F(BiampHostEndToEnd, TypedValuesTheShelfRuleDeleteAllFlatAndOneMuteInTheBar
 
   // Delete takes the selected parametric filter off the unit.
   Notify(bar, 4405, BN_CLICKED);
-  Run(1500);
+  EXPECT_TRUE(RunUntil([&] { return mains.filterCount == 1u; }, 20000, 1500));
   EXPECT_EQ(mains.filterCount, 1u);
   EXPECT_EQ(mains.filters[0].type, biamp::kLowShelf);
 
   // All Flat drops every EQ filter of the channel and leaves nothing selected.
   device->SelectFilter(0);
   Notify(bar, 34400, BN_CLICKED);
-  Run(1500);
+  EXPECT_TRUE(RunUntil([&] { return mains.filterCount == 0u; }, 20000, 1500));
   EXPECT_EQ(mains.filterCount, 0u);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(katesting::ItemText(bar, 4431), "No Filter Selected\n28 Free");
@@ -246,7 +249,7 @@ TEST_F(BiampHostEndToEnd, TypedValuesTheShelfRuleDeleteAllFlatAndOneMuteInTheBar
 
   // The first output's mute reaches that channel only.
   Notify(bar, 4451, BN_CLICKED);
-  Run(1500);
+  EXPECT_TRUE(RunUntil([&] { return mains.mute == 1u; }, 20000, 1500));
   EXPECT_EQ(mains.mute, 1u);
   EXPECT_EQ(unit.State().channel[1].mute, 0u);
   DestroyWindow(bar);

@@ -93,7 +93,7 @@ TEST_F(JblHost, DetectsReadsEditsRecallsAndLosesTheUnit) {
   EXPECT_EQ(device->StepFreq(32, 1), -1);    // not a handle
 
   // The poll after the edits re-reads the program; the unit took the edits.
-  Run(4000);
+  EXPECT_TRUE(RunUntil([&] { return unit.Edit()[162 + 24] == 18 && unit.Edit()[52 + 55] == 181; }, 20000, 4000));
   EXPECT_EQ(unit.Edit()[162 + 24], 18);
   EXPECT_EQ(unit.Edit()[52 + 55], 181);
   float gain = 0;
@@ -104,7 +104,7 @@ TEST_F(JblHost, DetectsReadsEditsRecallsAndLosesTheUnit) {
   unit.ClearReceived();
   ASSERT_EQ(eq->SendProgramChange(0, 3), 1);
   EXPECT_EQ(unit.Received().at(0), (std::vector<uint8_t>{0xC0, 0x02}));
-  Run(4000);
+  EXPECT_TRUE(RunUntil([&] { return std::string(eq->GetTitleText()).find("SPEECH") != std::string::npos; }, 20000, 4000));
   EXPECT_NE(std::string(eq->GetTitleText()).find("SPEECH"), std::string::npos) << eq->GetTitleText();
 
   // Corrupt dumps are dropped: the model stays and the unit stays detected.
@@ -136,7 +136,7 @@ TEST_F(JblHost, TheFdsBuildTakesAnotherNameAndAcceptsBothUnitTypes) {
   ASSERT_EQ(eq->Open("Rack", "Left B"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  Run(1000);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 20000, 1000));
   EXPECT_EQ(device->IsDetected(), S_OK);
   char name[32] = "";
   device->GetShortName(name, sizeof name);
@@ -246,7 +246,8 @@ TEST_F(JblHost, AboutNamesTheBuildAndTheUnitItFound) {
   EXPECT_EQ(seen, (std::vector<std::string>{"About VEL Tessra DLL For BSS FDS-388", "DLL Version 4.0.11",
                                             "< No FDS-388 Detected >", "BSSLOGO"}));
   ASSERT_EQ(eq->Open("Rack", "Left A"), 1);
-  Run(1000);
+  ASSERT_NE(Device(), nullptr);
+  EXPECT_TRUE(RunUntil([&] { return Device()->IsDetected() == S_OK; }, 20000, 1000));
   ASSERT_EQ(Device()->About(), S_OK);
   EXPECT_EQ(seen[2], "FDS-380 Version 1.02");
   unit.SetType('X');
@@ -258,8 +259,9 @@ TEST_F(JblHost, AboutNamesTheBuildAndTheUnitItFound) {
 TEST_F(JblHost, SystemControlWritesTheUnitFollowsItsProgramAndOpensTheConfiguration) {
   Start(kJbl);
   ASSERT_EQ(eq->Open("Rack", "Left B"), 1);
-  Run(1000);
   IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 1000));
   ASSERT_EQ(device->OpenSystemControl(), S_OK);
   ASSERT_EQ(device->IsSystemControlOpen(), S_OK);
   HWND dialog = FindWindowA(nullptr, "eqlink28 System Control");
@@ -270,13 +272,13 @@ TEST_F(JblHost, SystemControlWritesTheUnitFollowsItsProgramAndOpensTheConfigurat
   // Output B's limiter at 2 dBu, on both sides while linked; the unit holds it after the poll.
   katesting::SetItemText(dialog, 1429, "2");
   katesting::PressButton(dialog, 3);
-  Run(1000);
+  EXPECT_TRUE(RunUntil([&] { return unit.Edit()[52 + 87 + 1] == 60 && unit.Edit()[162 + 87 + 1] == 60; }, 20000, 1000));
   EXPECT_EQ(unit.Edit()[52 + 87 + 1], 60);
   EXPECT_EQ(unit.Edit()[162 + 87 + 1], 60);
 
   // The unit's own change reaches the window with the next program read.
   unit.Edit()[52 + 87 + 1] = 80;
-  Run(4000);
+  EXPECT_TRUE(RunUntil([&] { return katesting::ItemText(dialog, 1429) == "6"; }, 20000, 4000));
   EXPECT_EQ(katesting::ItemText(dialog, 1429), "6");
 
   // "Config..." opens the configuration, which offers "System Control..." from here.
@@ -297,8 +299,9 @@ TEST_F(JblHost, EqWindowRecallsAProgramOpensSystemControlAndEscapeLeavesTheMode)
   unit.SetType('P');
   Start(kFds);
   ASSERT_EQ(eq->Open("Rack", "Left A"), 1);
-  Run(1000);
   IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 1000));
   void* panelFace = nullptr;
   ASSERT_EQ(device->QueryInterface(IID_IEqPanel, &panelFace), S_OK);
   IEqPanel* panel = static_cast<IEqPanel*>(panelFace);
@@ -324,7 +327,7 @@ TEST_F(JblHost, EqWindowRecallsAProgramOpensSystemControlAndEscapeLeavesTheMode)
   katesting::PressButton(window, 34403);
   EXPECT_EQ(shown, "SPEECH  ");
   EXPECT_EQ(unit.Received().back(), (std::vector<uint8_t>{0xC0, 0x02}));
-  Run(2000);
+  EXPECT_TRUE(RunUntil([&] { return std::string(eq->GetTitleText()).find("SPEECH") != std::string::npos; }, 20000, 2000));
   EXPECT_NE(std::string(eq->GetTitleText()).find("SPEECH"), std::string::npos) << eq->GetTitleText();
 
   katesting::PressButton(window, 4421);

@@ -10,6 +10,7 @@
 #include <kaunits/richmond_unit.h>
 #include <win32/controls.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -21,6 +22,9 @@ constexpr unsigned kPort = 1;
 using namespace richmond;
 
 using katesting::AccelServices;
+
+// A value the unit holds, as the test expects it.
+bool Near(float value, float expected) { return std::fabs(value - expected) < 1e-3f; }
 
 class RichmondHost : public katesting::PluginHostTest<AccelServices> {
 protected:
@@ -60,7 +64,8 @@ TEST_F(RichmondHost, ReadsEditsAndLosesTheMatrix) {
   EXPECT_EQ(modals.seen(), (std::vector<UINT>{136}));
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  Run(3000);  // the whole first burst: a band of every channel, the current one's all
+  // The whole first burst: a band of every channel, the current one's all.
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 3000));
   ASSERT_EQ(device->IsDetected(), S_OK);
   ASSERT_NE(device->IsProgramPending(), S_OK);
   EXPECT_NE(std::string(eq->GetTitleText()).find("<No Program>"), std::string::npos) << eq->GetTitleText();
@@ -83,7 +88,9 @@ TEST_F(RichmondHost, ReadsEditsAndLosesTheMatrix) {
   unit.ClearReceived();
   ASSERT_EQ(device->SetGain(0, -6.0f), S_OK);
   ASSERT_EQ(device->StepFreq(2, 1), S_OK);
-  Run(1500);
+  EXPECT_TRUE(RunUntil([&] {
+    return Near(unit.State().Output(1).filters[0].gain, -6.0f) && Near(unit.State().Output(1).filters[2].frequency, 8001.0f);
+  }, 20000, 1500));
   EXPECT_FLOAT_EQ(unit.State().Output(1).filters[0].gain, -6.0f);
   EXPECT_FLOAT_EQ(unit.State().Output(1).filters[2].frequency, 8001.0f);
   Coefficients expected;
@@ -93,10 +100,12 @@ TEST_F(RichmondHost, ReadsEditsAndLosesTheMatrix) {
 
   // A new band, then all flat: spread from 31 Hz up.
   ASSERT_EQ(device->AddFilter(1000.0f, 4.0f, 0.5f), S_OK);
-  Run(1000);
+  EXPECT_TRUE(RunUntil([&] { return unit.State().Output(1).count == 4; }, 20000, 1000));
   EXPECT_EQ(unit.State().Output(1).count, 4);
   ASSERT_EQ(device->FlattenAll(), S_OK);
-  Run(1000);
+  EXPECT_TRUE(RunUntil([&] {
+    return Near(unit.State().Output(1).filters[3].frequency, 88.0f) && Near(unit.State().Output(1).filters[3].gain, 0.0f);
+  }, 20000, 1000));
   const float spread[] = {31, 44, 63, 88};
   for (int b = 0; b < 4; ++b) {
     EXPECT_FLOAT_EQ(unit.State().Output(1).filters[b].frequency, spread[b]) << b;
@@ -105,7 +114,7 @@ TEST_F(RichmondHost, ReadsEditsAndLosesTheMatrix) {
 
   // Another channel through the host's channel list.
   ASSERT_EQ(device->SetMinorDevice(0), S_OK);
-  Run(1000);
+  EXPECT_TRUE(RunUntil([&] { return Filters() == std::vector<EqFilterHandle>{0}; }, 20000, 1000));
   EXPECT_EQ(Filters(), (std::vector<EqFilterHandle>{0}));
 
   // Silent: a query goes out five times, then the unit counts as lost; found when back.
@@ -156,18 +165,18 @@ TEST_F(RichmondHost, PanelInTheHostsBarAndTheEqWindow) {
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(katesting::ItemText(bar, 4402), " ");
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(bar, 4402)));
-  Run(1500);
+  EXPECT_TRUE(RunUntil([&] { return unit.State().Output(1).filters[0].type == kLowShelf; }, 20000, 1500));
   EXPECT_EQ(unit.State().Output(1).filters[0].type, kLowShelf);
 
   // A word beginning with n asks for the lowest gain the band takes.
   katesting::SetItemText(bar, 4404, "none");
   Notify(bar, 4404, EN_KILLFOCUS);
-  Run(1500);
+  EXPECT_TRUE(RunUntil([&] { return Near(unit.State().Output(1).filters[0].gain, -20.0f); }, 20000, 1500));
   EXPECT_FLOAT_EQ(unit.State().Output(1).filters[0].gain, -20.0f);
 
   // Mute of Output 5 from its check box.
   Notify(bar, 4420, BN_CLICKED);
-  Run(1500);
+  EXPECT_TRUE(RunUntil([&] { return unit.State().Output(4).mute == 1; }, 20000, 1500));
   EXPECT_EQ(unit.State().Output(4).mute, 1);
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(IsDlgButtonChecked(bar, 4420), BST_CHECKED);
@@ -176,7 +185,7 @@ TEST_F(RichmondHost, PanelInTheHostsBarAndTheEqWindow) {
   EXPECT_EQ(katesting::ItemText(bar, 4409), "EQ 1 (4 free)");
   // Delete the selected band: the two above move down, the unit holds two.
   Notify(bar, 4407, BN_CLICKED);
-  Run(1500);
+  EXPECT_TRUE(RunUntil([&] { return unit.State().Output(1).count == 2; }, 20000, 1500));
   EXPECT_EQ(unit.State().Output(1).count, 2);
   EXPECT_EQ(unit.State().Output(1).filters[0].type, kLowShelf);
   EXPECT_FLOAT_EQ(unit.State().Output(1).filters[0].frequency, 100.0f);
@@ -191,8 +200,7 @@ TEST_F(RichmondHost, PanelInTheHostsBarAndTheEqWindow) {
   EXPECT_EQ(katesting::WindowText(window), "Out 02");
   device->SelectFilter(1);
   katesting::StepUpDown(window, 4401, -1);  // up one hertz
-  Run(1500);
-  Run(1500);
+  EXPECT_TRUE(RunUntil([&] { return Near(unit.State().Output(1).filters[1].frequency, 8001.0f); }, 20000, 3000));
   EXPECT_FLOAT_EQ(unit.State().Output(1).filters[1].frequency, 8001.0f);
   MSG escape{GetDlgItem(window, 4400), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
   EXPECT_EQ(device->PreTranslateMessage(&escape), S_OK);
@@ -229,7 +237,7 @@ TEST_F(RichmondHost, PanelInTheHostsBarAndTheEqWindow) {
   HWND trackbar = GetDlgItem(outputs, 1326);
   SendMessageA(trackbar, TBM_SETPOS, TRUE, 64);
   SendMessageA(outputs, WM_HSCROLL, TB_THUMBTRACK, reinterpret_cast<LPARAM>(trackbar));
-  Run(1500);
+  EXPECT_TRUE(RunUntil([&] { return unit.State().Output(1).level == 64; }, 20000, 1500));
   EXPECT_EQ(unit.State().Output(1).level, 64);
   EXPECT_EQ(device->CloseSystemControl(), S_OK);
   EXPECT_EQ(device->IsSystemControlOpen(), -1);

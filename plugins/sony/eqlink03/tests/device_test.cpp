@@ -3,6 +3,8 @@
 // the command queue, memories, EQ program files, refusals, loss and return.
 #include <gtest/gtest.h>
 
+#include <katesting/run_until.h>
+
 #include <sony_file.h>
 #include <sony_scales.h>
 
@@ -70,7 +72,7 @@ TEST_F(Device, IdentifiesReadsTheSetupAndShowsFiltersAndEdges) {
 
   // Output B: only its high cut; inputs have none.
   ASSERT_EQ(dev().SetMinorDevice(3), S_OK);
-  rig.Run(500);
+  ASSERT_TRUE(rig.Settle());
   EXPECT_EQ(Handles(&CMyeq::GetEdges), (std::vector<EqFilterHandle>{32}));
   EXPECT_TRUE(Handles(&CMyeq::GetLowerEdge).empty());
   EXPECT_EQ(dev().SetMinorDevice(255), S_OK);
@@ -82,14 +84,14 @@ TEST_F(Device, IdentifiesReadsTheSetupAndShowsFiltersAndEdges) {
   // Input 1 in graphic mode: 31 bands at fixed frequencies; in parametric
   // mode eleven filters and the side EQ, by frequency.
   ASSERT_EQ(dev().SetMinorDevice(0), S_OK);
-  rig.Run(500);
+  ASSERT_TRUE(rig.Settle());
   EXPECT_EQ(Handles(&CMyeq::GetFilters).size(), 31u);
   EXPECT_EQ(dev().GetFreq(&v, 17), S_OK);
   EXPECT_FLOAT_EQ(v, 1000.0f);
   rig.unit.Setup()[kEqMode] = 1;
   for (int b = 0; b < kParametricBands; ++b) rig.unit.Setup()[PeqFilterAt(b, 0) + kFilterFreq] = static_cast<uint8_t>(121 - 10 * b);
   dev().RequestProgram();
-  rig.Run(500);
+  ASSERT_TRUE(rig.Settle());
   const std::vector<EqFilterHandle> parametric = Handles(&CMyeq::GetFilters);
   EXPECT_EQ(parametric, (std::vector<EqFilterHandle>{10, 9, 8, 7, 6, 33, 5, 4, 3, 2, 1, 0}));  // side EQ at 1 kHz
   EXPECT_TRUE(Handles(&CMyeq::GetEdges).empty());
@@ -154,7 +156,7 @@ TEST_F(Device, QueueSendsByPriorityAndDropsWaitingCopies) {
   dev().SetLevelIndex(2, 101);  // the same write waiting: one copy, the newest value
   ASSERT_EQ(dev().Queue().size(), 3u);
   EXPECT_EQ(dev().Queue().front().command, '$');
-  rig.Run(4000);
+  ASSERT_TRUE(katesting::RunRigUntil(rig, [&] { return rig.Frames().size() >= 4 && dev().Queue().empty(); }));
   // The setup answer that arrives while the write is in flight is not taken
   // for the write's; the read goes out again after the writes.
   const std::vector<std::string> expected = {"(01Q000", "(01$047000024", "(01$0490101", "(01Q000"};
@@ -168,7 +170,11 @@ TEST_F(Device, MemoryNamesRecallAndStoreWithLockAndProtection) {
   dev().SetNoLoadTime(true);
   rig.unit.Memory(1).setup[OutputAt(0) + kOutputGain] = 100;
   ASSERT_EQ(dev().RequestId(), S_OK);
+  // The names are read one per idle re-read; the store below goes out between two of them.
   rig.Run(6000);
+  ASSERT_TRUE(katesting::RunRigUntil(rig, [&] {
+    return std::string(dev().UnitMemories().entries[1].name) == "( not used )";
+  }));
   EXPECT_EQ(std::string(dev().UnitMemories().entries[0].name), "FACTORY              ");
   EXPECT_EQ(std::string(dev().UnitMemories().entries[1].name), "( not used )");
   EXPECT_TRUE(dev().UnitMemories().namesRequested);
@@ -176,6 +182,7 @@ TEST_F(Device, MemoryNamesRecallAndStoreWithLockAndProtection) {
   rig.unit.ClearReceived();
   ASSERT_EQ(dev().StoreMemory(5, "Vocal(1)", true, true), 1);
   rig.Run(1000);
+  ASSERT_TRUE(katesting::RunRigUntil(rig, [&] { return rig.Frames().size() >= 5 && dev().Queue().empty(); }));
   const std::vector<std::string> store = {"(01W005E", "(01S005", "(01J0052Vocal 1)             ", "(01L005D",
                                           "(01W005D"};
   ASSERT_GE(rig.Frames().size(), store.size());
@@ -193,6 +200,7 @@ TEST_F(Device, MemoryNamesRecallAndStoreWithLockAndProtection) {
   rig.unit.ClearReceived();
   ASSERT_EQ(dev().RecallMemory(1), 1);
   rig.Run(1000);
+  ASSERT_TRUE(katesting::RunRigUntil(rig, [&] { return rig.Frames().size() >= 2 && dev().Queue().empty(); }));
   ASSERT_GE(rig.Frames().size(), 2u);
   EXPECT_EQ(rig.Frames()[0], "(01R001");
   EXPECT_EQ(rig.Frames()[1], "(01Q000");
@@ -208,13 +216,16 @@ TEST_F(Device, RefusalsAreRetriedThenDroppedWithoutStoppingTheQueue) {
   rig.unit.SetRefusal(5);
   rig.unit.ClearReceived();
   ASSERT_EQ(dev().SetGain(0, 1.0f), S_OK);
-  rig.Run(1500);
+  ASSERT_TRUE(katesting::RunRigUntil(rig, [&] { return dev().Queue().empty(); }));
   const auto sent = std::count(rig.Frames().begin(), rig.Frames().end(), "(01$047000026");
   EXPECT_EQ(sent, 5);
   rig.unit.SetRefusal(0);
   rig.unit.ClearReceived();
-  rig.Run(11000);
-  EXPECT_NE(std::find(rig.Frames().begin(), rig.Frames().end(), "(01Q000"), rig.Frames().end());
+  // The next read goes out ten seconds later.
+  ASSERT_TRUE(katesting::RunRigUntil(rig, [&] {
+    return std::find(rig.Frames().begin(), rig.Frames().end(), "(01Q000") != rig.Frames().end() &&
+           dev().Queue().empty();
+  }));
   EXPECT_EQ(dev().IsDetected(), S_OK);
   EXPECT_TRUE(dev().Queue().empty());
 }
@@ -228,7 +239,7 @@ TEST_F(Device, UnitThatFallsSilentIsLostAndFoundAgain) {
   EXPECT_EQ(dev().IsProgramPending(), S_OK);
   rig.unit.SetSilent(false);
   rig.unit.ClearReceived();
-  rig.Run(16000);
+  ASSERT_TRUE(katesting::RunRigUntil(rig, [&] { return dev().IsDetected() == S_OK && dev().IsProgramPending() != S_OK; }, 30000));
   EXPECT_EQ(dev().IsDetected(), S_OK);
   EXPECT_NE(dev().IsProgramPending(), S_OK);
   EXPECT_NE(std::find(rig.Frames().begin(), rig.Frames().end(), "(01hello"), rig.Frames().end());
@@ -236,7 +247,7 @@ TEST_F(Device, UnitThatFallsSilentIsLostAndFoundAgain) {
 
 TEST_F(Device, CloseSaysByeAndTalksNoMore) {
   ASSERT_TRUE(rig.OpenAndRead());
-  rig.Run(500);  // everything written so far has reached the unit
+  ASSERT_TRUE(rig.Settle());  // everything written so far has reached the unit
   rig.unit.ClearReceived();
   ASSERT_EQ(dev().Close(), S_OK);
   rig.Run(12000);
@@ -251,7 +262,7 @@ TEST_F(Device, ProgramFilesStoreRecallAndRefuse) {
   const std::string folder = rig.registry.folder();
   const std::string path = folder + "/house.eqp";
   ASSERT_EQ(dev().SetGain(0, 6.0f), S_OK);
-  rig.Run(500);
+  ASSERT_TRUE(rig.Settle());
   ASSERT_EQ(dev().StoreToFile(path, ""), 1);
   EXPECT_EQ(std::filesystem::file_size(path), kFileSize);
   EXPECT_EQ(dev().LastFolder(), folder);
@@ -261,7 +272,7 @@ TEST_F(Device, ProgramFilesStoreRecallAndRefuse) {
   EXPECT_STREQ(name, "house");
   EXPECT_EQ(modified, 0);
   ASSERT_EQ(dev().SetGain(0, -6.0f), S_OK);
-  rig.Run(500);
+  ASSERT_TRUE(rig.Settle());
   dev().GetProgramName(name, sizeof name, &modified);
   EXPECT_EQ(modified, 1);
   EXPECT_EQ(rig.unit.Setup()[OutputFilterAt(0, 0) + kFilterGain], 12);
@@ -273,7 +284,9 @@ TEST_F(Device, ProgramFilesStoreRecallAndRefuse) {
   rig.unit.ClearReceived();
   ASSERT_EQ(dev().RecallFromFile(path), 1);
   rig.unit.SetSilent(false);
-  rig.Run(9000);
+  ASSERT_TRUE(katesting::RunRigUntil(rig, [&] {
+    return rig.unit.Setup()[OutputFilterAt(0, 0) + kFilterGain] == 36 && dev().Queue().empty();
+  }));
   const auto p = std::find_if(rig.Frames().begin(), rig.Frames().end(), [](const std::string& f) { return f[3] == 'P'; });
   ASSERT_NE(p, rig.Frames().end());
   EXPECT_EQ(p->size(), 1022u);
