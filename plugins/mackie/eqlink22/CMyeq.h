@@ -109,10 +109,7 @@ public:
   std::string PanelTitle() const override;
   std::string FilterName(int handle) const;
   EqFilterHandle SelectedFilter() const { return m_selected; }
-  void PanelAllFlat();
-  void ToggleShowInverted();
   void RequestConfiguration();
-  void OpenSystemControlFromPanel();
   IEqHost* DialogHost() const { return m_host; }
   IEqHost2* DialogHost2() const { return m_host2; }
   HWND HostWindow() const { return m_mainWindow; }

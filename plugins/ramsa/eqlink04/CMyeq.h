@@ -8,6 +8,7 @@
 #include <modeless_window.h>
 #include <panel_slot.h>
 #include <serial_port.h>
+#include <system_control_slot.h>
 #include <window_place.h>
 
 #include <list>
@@ -21,6 +22,7 @@
 #include "ramsa_image.h"
 #include "ramsa_panel.h"
 #include "ramsa_protocol.h"
+#include "ramsa_system_control.h"
 
 namespace ramsa {
 class CSystemControlDlg;
@@ -46,10 +48,6 @@ public:
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
 
   STDMETHOD(About)() override;
-  STDMETHOD(OpenSystemControl)() override;
-  STDMETHOD(CloseSystemControl)() override;
-  STDMETHOD(IsSystemControlOpen)() override;
-  STDMETHOD(PreTranslateMessage)(MSG* message) override;
   STDMETHOD(Configure)(char* config, WORD length, WORD* count, MinorDevice** entries, LONG sameTypeCount,
                        EqDeviceHandle device, HWND parent) override;
 
@@ -125,8 +123,6 @@ public:
   void ToggleEqOn();
   void ToggleMute(int output);
   void ToggleShowInverted(bool fromBar) { m_panels.ToggleInverted(fromBar); }
-  void PanelAllFlat();
-  void OpenSystemControlFromPanel();
   HWND HostWindow() const { return m_mainWindow; }
   ramsa::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   // What the type list holds: nothing, edge shapes, or band types (with the crossover types of an end band).
@@ -192,7 +188,7 @@ private:
   EqFilterHandle m_oneEdge = -1;
   bool m_configFromPanel = false;
   int m_memoryNumber = 1;
-  plugin::ModelessWindow<ramsa::CSystemControlDlg> m_systemControl;
+  plugin::SystemControlSlot<ramsa::CSystemControlDlg> m_systemControl{*this};
   int m_typeListKind = -1;  // none filled since the model was reset
   plugin::PanelSlot<ramsa::CEqPanelDlg, ramsa::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_RAMSA_BAR, .window = IDD_RAMSA_EQ_WINDOW, .deviceList = IDC_RAMSA_DEVICE_LIST}};
