@@ -71,15 +71,6 @@ void CMyeq::FillPanel(HWND panel) {
   }
 }
 
-void CMyeq::PanelAllFlat() {
-  FlattenAll();
-  m_selected = -1;
-  if (m_host) {
-    m_host->SetSelectedFilter(static_cast<DWORD>(-1));
-    m_host->UpdateEqStatus(m_cookie, 0);
-  }
-}
-
 void CMyeq::ConfigureFromPanel() {
   if (m_host) m_host->ConfigureDevice(m_cookie);
 }

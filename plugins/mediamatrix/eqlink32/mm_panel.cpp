@@ -83,7 +83,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     Status(0);
   });
   EnableWhen(IDC_MM_FLAT, [this] { return m_device.SelectedFilter() >= 0; });
-  OnClick(IDC_MM_ALL_FLAT, [this] { m_device.PanelAllFlat(); });
+  OnClick(IDC_MM_ALL_FLAT, [this] { FlattenAllFilters(); });
   OnClick(IDC_MM_SHOW_INVERTED, [this] { m_device.ToggleShowInverted(m_bar); });
   OnClick(IDC_MM_RECALL, [this] { WhileBusy([this] { m_device.RecallFromDisk(); }); });
   OnClick(IDC_MM_STORE, [this] { WhileBusy([this] { m_device.StoreToDisk(); }); });

@@ -111,7 +111,6 @@ public:
   void StepScene(bool up);
   void TypeScene(const char* text);
   void RunOptionsDialog();
-  void PanelAllFlat();
   void ConfigureFromPanel();
 
   // What the panel, the dialogs and tests read.

@@ -73,7 +73,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     FilterChanged();
   });
   EnableWhen(IDC_DFR_FLAT, [this] { return m_device.SelectedFilter() >= 0; });
-  OnClick(IDC_DFR_ALL_FLAT, [this] { m_device.PanelAllFlat(); });
+  OnClick(IDC_DFR_ALL_FLAT, [this] { FlattenAllFilters(); });
   OnClick(IDC_DFR_SHOW_INVERTED, [this] {
     ToggleCurveMode();
     RefillPanel();
