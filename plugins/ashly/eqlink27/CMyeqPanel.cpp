@@ -5,6 +5,7 @@
 #include <typed_number.h>
 #include <control_state.h>
 #include <win32/controls.h>
+#include <number_text.h>
 
 #include <cctype>
 #include <cstdio>
@@ -21,16 +22,6 @@ using plugin::EnableIfChanged;
 using plugin::ReadOnlyIfChanged;
 using plugin::SetTextIfChanged;
 
-namespace {
-
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-}  // namespace
-
 std::string CMyeq::FormatFreq(int handle) const {
   const Element element = ashly::ElementOf(m_channel.model, handle);
   const int index = m_channel.FreqIndex(handle);
@@ -38,16 +29,15 @@ std::string CMyeq::FormatFreq(int handle) const {
     return "OFF";
   float hz = 0;
   const_cast<CMyeq*>(this)->GetFreq(&hz, handle);
-  return Format("%.1f", hz);
+  return plugin::FormatNumber("%.1f", hz);
 }
 
 float CMyeq::ParseFreqText(int handle, const std::string& text) const {
-  std::string lower = text;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string lower = plugin::LowerCase(text);
   const Element element = ashly::ElementOf(m_channel.model, handle);
   if ((element == Element::HighPass || element == Element::LowPass) && lower.find("off") != std::string::npos)
     return kOff;
-  return static_cast<float>(plugin::TypedNumber(Format("%.3f", plugin::TypedNumber(lower)).c_str()));
+  return static_cast<float>(plugin::TypedNumber(plugin::FormatNumber("%.3f", plugin::TypedNumber(lower)).c_str()));
 }
 
 std::string CMyeq::GetFilterName(int handle) const {
@@ -64,7 +54,7 @@ float CMyeq::GetPanelGain() const { return PanelGain(m_channel.At(LayoutOf(m_cha
 
 std::string CMyeq::FormatPanelGain() const {
   const float db = GetPanelGain();
-  return db == kOff ? "-INF" : Format("%.1f", db);
+  return db == kOff ? "-INF" : plugin::FormatNumber("%.1f", db);
 }
 
 void CMyeq::SetPanelGain(float db) {
@@ -142,14 +132,14 @@ void CMyeq::FillPanel(HWND window) {
     SetTextIfChanged(freq, FormatFreq(h));
     float value = 0;
     GetGain(&value, h);
-    SetTextIfChanged(gain, Format("%.2f", value));
+    SetTextIfChanged(gain, plugin::FormatNumber("%.2f", value));
     if (parametric && shelf) {
       SetTextIfChanged(bandwidth, m_channel.ShelfSteep(h) ? "12dB/oct" : "6dB/oct");
     } else if (edge) {
       SetTextIfChanged(bandwidth, "Rolloff");
     } else {
       GetBandwidth(&value, h);
-      SetTextIfChanged(bandwidth, Format("%.2f", value));
+      SetTextIfChanged(bandwidth, plugin::FormatNumber("%.2f", value));
     }
     for (HWND edit : {freq, gain, bandwidth}) EnableIfChanged(edit, true);
     ReadOnlyIfChanged(freq, element == Element::Band);

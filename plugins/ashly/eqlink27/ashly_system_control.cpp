@@ -4,6 +4,7 @@
 #include <afx/DDX.h>
 #include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
+#include <field_notices.h>
 #include <win32/controls.h>
 
 #include <cctype>
@@ -190,19 +191,12 @@ BOOL CSystemControlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (IEqHost* host = m_device.DialogHost()) host->ConfigureDevice(m_device.Cookie());
     return TRUE;
   }
-  if (id >= kFirstField && id <= kLastField) {
-    if (code == EN_CHANGE) {
-      if (!m_writing) {
+  if (id >= kFirstField && id <= kLastField && plugin::TakeFieldNotice(code, [this] {
+        if (m_writing) return;
         m_pending = true;
         EnableApply(true);
-      }
-      return TRUE;
-    }
-    if (code == BN_CLICKED || code == CBN_SELCHANGE) {
-      OnApply();
-      return TRUE;
-    }
-  }
+      }, [this] { OnApply(); }))
+    return TRUE;
   return CScrollingDlg::OnCommand(wParam, lParam);
 }
 
@@ -246,13 +240,7 @@ void CSystemControlDlg::OnSpin(int id, bool up) {
 
 void CSystemControlDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   CScrollingDlg::OnActivate(state, other, minimized);
-  IEqHost* host = m_device.DialogHost();
-  if (!host) return;
-  if (state == WA_INACTIVE) {
-    host->RestoreAccelTable();
-  } else {
-    host->UseAccelTable(0);
-  }
+  plugin::FollowActivation(m_device.DialogHost(), state);
 }
 
 void CSystemControlDlg::PostNcDestroy() {

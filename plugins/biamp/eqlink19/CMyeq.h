@@ -93,7 +93,6 @@ public:
   bool IsGraphicHandle(int handle) const { return m_graphicMode && handle >= 0 && handle < biamp::kGraphicBands; }
   // The type a handle shows: 2 for a graphic band, the record's type, 0 for none.
   int TypeOfHandle(int handle) const;
-  void PanelAllFlat();
   void PanelFlat();
   void PanelNewFilter();
   void PanelDeleteFilter();
@@ -103,9 +102,7 @@ public:
   void ToggleEqBypass();
   void ToggleCrossoverBypass();
   void ToggleMute(int channel);
-  void ToggleShowInverted();
   void RequestConfiguration();
-  void OpenSystemControlFromPanel();
   void RecallWithSaveNote();
   PLUGIN_MEMORY_DIALOG_SLOTS;
 

@@ -3,8 +3,10 @@
 // panel's controls take on the model.
 #include <afx/ModuleState.h>
 #include <control_state.h>
+#include <panel_controls.h>
 #include <tqlog.h>
 #include <win32/controls.h>
+#include <number_text.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,12 +19,6 @@
 using namespace biamp;
 
 namespace {
-
-std::string Format(const char* format, double value) {
-  char text[48];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 
 const char* TypeNameOf(int type) {
   switch (type) {
@@ -90,22 +86,13 @@ void CMyeq::FillPanel(HWND panel) {
   using namespace plugin;
   if (IsActive() != S_OK || !panel) return;
   auto item = [panel](int id) { return ::GetDlgItem(panel, id); };
-  auto missing = [&](std::initializer_list<int> ids) {
-    return std::any_of(ids.begin(), ids.end(), [&](int id) { return !item(id); });
-  };
-  if (missing({IDC_BIAMP_PARAMETRIC, IDC_BIAMP_GRAPHIC}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get radio buttons.\n");
-  if (missing({IDC_BIAMP_FREQ, IDC_BIAMP_GAIN, IDC_BIAMP_BANDWIDTH, IDC_BIAMP_OUTPUT_GAIN}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get edit boxes.\n");
-  if (missing({IDC_BIAMP_FREQ_SPIN, IDC_BIAMP_GAIN_SPIN, IDC_BIAMP_BANDWIDTH_SPIN, IDC_BIAMP_OUTPUT_GAIN_SPIN}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get spinners.\n");
-  if (missing({IDC_BIAMP_TYPE})) return _log(128, "CMyeq::SetDialogBar:  Failed to get combo boxes.\n");
-  if (missing({IDC_BIAMP_SHOW_INVERTED, IDC_BIAMP_OUT, IDC_BIAMP_EQ_BYPASS}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get check boxes.\n");
-  if (missing({IDC_BIAMP_BANDWIDTH_LABEL, IDC_BIAMP_FILTER_LABEL, IDC_BIAMP_OUTPUT_NAME}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get text strings.\n");
-  if (missing({IDC_BIAMP_NEW, IDC_BIAMP_DELETE, IDC_BIAMP_FLAT}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get buttons.\n");
+  if (!ControlsFound(panel, {IDC_BIAMP_PARAMETRIC, IDC_BIAMP_GRAPHIC}, "radio buttons")) return;
+  if (!ControlsFound(panel, {IDC_BIAMP_FREQ, IDC_BIAMP_GAIN, IDC_BIAMP_BANDWIDTH, IDC_BIAMP_OUTPUT_GAIN}, "edit boxes")) return;
+  if (!ControlsFound(panel, {IDC_BIAMP_FREQ_SPIN, IDC_BIAMP_GAIN_SPIN, IDC_BIAMP_BANDWIDTH_SPIN, IDC_BIAMP_OUTPUT_GAIN_SPIN}, "spinners")) return;
+  if (!ControlsFound(panel, {IDC_BIAMP_TYPE}, "combo boxes")) return;
+  if (!ControlsFound(panel, {IDC_BIAMP_SHOW_INVERTED, IDC_BIAMP_OUT, IDC_BIAMP_EQ_BYPASS}, "check boxes")) return;
+  if (!ControlsFound(panel, {IDC_BIAMP_BANDWIDTH_LABEL, IDC_BIAMP_FILTER_LABEL, IDC_BIAMP_OUTPUT_NAME}, "text strings")) return;
+  if (!ControlsFound(panel, {IDC_BIAMP_NEW, IDC_BIAMP_DELETE, IDC_BIAMP_FLAT}, "buttons")) return;
 
   const ChannelRecord& r = Current();
   CheckIfChanged(item(IDC_BIAMP_PARAMETRIC), !m_graphicMode);
@@ -119,14 +106,14 @@ void CMyeq::FillPanel(HWND panel) {
 
   HWND freq = item(IDC_BIAMP_FREQ);
   const bool freqFixed = type == kGraphicBand || type == kCdHornFilter;
-  SetTextIfChanged(freq, selected && GetFreq(&value, h) == S_OK ? Format(value > 100 ? "%.0f" : "%.1f", value) : " ");
+  SetTextIfChanged(freq, selected && GetFreq(&value, h) == S_OK ? plugin::FormatNumber(value > 100 ? "%.0f" : "%.1f", value) : " ");
   EnableIfChanged(freq, selected);
   ReadOnlyIfChanged(freq, freqFixed);
   EnableIfChanged(item(IDC_BIAMP_FREQ_SPIN), selected && !freqFixed);
 
   std::string bandwidthText = " ", label = "Oct";
   if (type == kParametric || type == kGraphicBand) {
-    if (GetBandwidth(&value, h) == S_OK) bandwidthText = Format("%.2f", value);
+    if (GetBandwidth(&value, h) == S_OK) bandwidthText = plugin::FormatNumber("%.2f", value);
   } else if (IsEdgeType(type)) {
     label = "Slope";
     bandwidthText = record->order == 0 ? "Bypass" : std::to_string(6 * record->order) + " dB";
@@ -141,7 +128,7 @@ void CMyeq::FillPanel(HWND panel) {
   EnableIfChanged(item(IDC_BIAMP_BANDWIDTH_SPIN), type == kParametric || IsEdgeType(type));
 
   const bool hasGain = selected && !IsEdgeType(type);
-  SetTextIfChanged(item(IDC_BIAMP_GAIN), hasGain && GetGain(&value, h) == S_OK ? Format("%.2f", value) : " ");
+  SetTextIfChanged(item(IDC_BIAMP_GAIN), hasGain && GetGain(&value, h) == S_OK ? plugin::FormatNumber("%.2f", value) : " ");
   EnableIfChanged(item(IDC_BIAMP_GAIN), hasGain);
   EnableIfChanged(item(IDC_BIAMP_GAIN_SPIN), hasGain);
 
@@ -163,7 +150,7 @@ void CMyeq::FillPanel(HWND panel) {
 
   SetTextIfChanged(item(IDC_BIAMP_FILTER_LABEL), FilterLabel(h));
   SetTextIfChanged(item(IDC_BIAMP_OUTPUT_NAME), "Output " + std::to_string(m_minorDevice + 1));
-  SetTextIfChanged(item(IDC_BIAMP_OUTPUT_GAIN), Format("%.1f", OutputGainOfCode(r.outputGain)));
+  SetTextIfChanged(item(IDC_BIAMP_OUTPUT_GAIN), plugin::FormatNumber("%.1f", OutputGainOfCode(r.outputGain)));
   for (int c = 0; c < kChannels; ++c) {
     HWND mute = item(IDC_BIAMP_MUTE1 + c);
     if (!mute) continue;
@@ -173,28 +160,13 @@ void CMyeq::FillPanel(HWND panel) {
   }
 }
 
-std::string CMyeq::PanelTitle() const {
-  if (m_host) {
-    WORD count = 0;
-    MinorDevice* records = nullptr;
-    if (m_host->GetMinorDevices(m_cookie, &count, &records) == S_OK && records)
-      for (WORD i = 0; i < count; ++i)
-        if (records[i].id == m_minorDevice) return std::string(records[i].name, strnlen(records[i].name, 20));
-  }
-  return "Biamp";
-}
+std::string CMyeq::PanelTitle() const { return PanelTitleFor(m_minorDevice); }
 
 // The panel's actions on the model.
 
 void CMyeq::SetGraphicMode(bool on) {
   m_graphicMode = on;
   m_selected = -1;
-  if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
-}
-
-void CMyeq::PanelAllFlat() {
-  FlattenAll();
-  SelectFilter(-1);
   if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
 }
 
@@ -271,20 +243,8 @@ void CMyeq::ToggleMute(int channel) {
   QueueMessage(kMuteOn, channel);
 }
 
-void CMyeq::ToggleShowInverted() {
-  if (!m_host) return;
-  short mode = 0;
-  m_host->GetEqCurveMode(&mode);
-  m_host->SetEqCurveMode(mode == 0 ? 1 : 0);
-}
-
 void CMyeq::RequestConfiguration() {
   m_configRequested = true;
   if (m_host) m_host->ConfigureDevice(m_cookie);
 }
 
-void CMyeq::OpenSystemControlFromPanel() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  OpenSystemControl();
-}

@@ -13,13 +13,6 @@
 
 namespace biamp {
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_BIAMP_FREQ_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_BIAMP_BANDWIDTH_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_BIAMP_GAIN_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_BIAMP_OUTPUT_GAIN_SPIN, OnSpin)
-END_MESSAGE_MAP()
-
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_BIAMP_LOGO, "BIAMPLOGO"), m_device(device) {
   OnField(IDC_BIAMP_FREQ, 0, [this] {
@@ -76,12 +69,12 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
   });
   EnableWhen(IDC_BIAMP_FLAT, [this] { return m_device.IsActive() == S_OK && m_device.SelectedFilter() >= 0; });
   OnClick(IDC_BIAMP_ALL_FLAT, [this] {
-    m_device.PanelAllFlat();
+    FlattenAllFilters(false);
     Notify();
   });
   OnClick(IDC_BIAMP_SHOW_INVERTED, [this] {
-    m_device.ToggleShowInverted();
-    Refresh();
+    ToggleCurveMode();
+    RefillPanel();
   });
   OnClick(IDC_BIAMP_RECALL, [this] { m_device.RecallWithSaveNote(); });
   OnClick(IDC_BIAMP_STORE, [this] { m_device.DoStoreDialog(); });
@@ -91,7 +84,30 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
   });
   // The EQ window's button runs the configuration too.
   OnClick(IDC_BIAMP_CONFIG, [this] { m_device.RequestConfiguration(); });
-  OnClick(IDC_BIAMP_SYS_CONTROL, [this] { m_device.OpenSystemControlFromPanel(); });
+  OnClick(IDC_BIAMP_SYS_CONTROL, [this] { OpenSystemControlWindow(); });
+  OnSpin({IDC_BIAMP_FREQ_SPIN, IDC_BIAMP_BANDWIDTH_SPIN, IDC_BIAMP_GAIN_SPIN, IDC_BIAMP_OUTPUT_GAIN_SPIN}, [this](int id, bool up) {
+    const int h = m_device.SelectedFilter();
+    switch (id) {
+      case IDC_BIAMP_FREQ_SPIN:
+        if (h < 0) return;
+        m_device.StepFreq(h, up);
+        break;
+      case IDC_BIAMP_BANDWIDTH_SPIN:
+        if (h < 0) return;
+        if (!m_device.IsGraphicHandle(h) && (h == kLowPass || h == kHighPass || h == kCrossover)) {
+          if (m_device.StepEdgeOrder(h, up) != S_OK) return;
+        } else {
+          m_device.StepBandwidth(h, up);
+        }
+        break;
+      case IDC_BIAMP_GAIN_SPIN:
+        if (h < 0) return;
+        m_device.StepGain(h, up);
+        break;
+      default: m_device.StepOutputGain(m_device.CurrentChannel(), up); break;
+    }
+    Notify();
+  });
 }
 
 void CEqPanelDlg::Notify(DWORD flag) {
@@ -100,37 +116,6 @@ void CEqPanelDlg::Notify(DWORD flag) {
     m_device.NotifyHostIfEnabled(flag);
     m_device.UpdatePanel();
   });
-}
-
-void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  const bool up = reinterpret_cast<const NMUPDOWN*>(header)->iDelta < 0;
-  const int h = m_device.SelectedFilter();
-  switch (header->idFrom) {
-    case IDC_BIAMP_FREQ_SPIN:
-      if (h < 0) return;
-      m_device.StepFreq(h, up);
-      break;
-    case IDC_BIAMP_BANDWIDTH_SPIN:
-      if (h < 0) return;
-      if (!m_device.IsGraphicHandle(h) && (h == kLowPass || h == kHighPass || h == kCrossover)) {
-        if (m_device.StepEdgeOrder(h, up) != S_OK) return;
-      } else {
-        m_device.StepBandwidth(h, up);
-      }
-      break;
-    case IDC_BIAMP_GAIN_SPIN:
-      if (h < 0) return;
-      m_device.StepGain(h, up);
-      break;
-    default: m_device.StepOutputGain(m_device.CurrentChannel(), up); break;
-  }
-  Notify();
-}
-
-void CEqPanelDlg::Refresh() {
-  if (m_bar) m_device.SetDialogBar(m_window);
-  else m_device.UpdatePanel();
 }
 
 }  // namespace biamp

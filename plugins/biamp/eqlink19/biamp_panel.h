@@ -22,11 +22,8 @@ public:
   CEqPanelDlg(CMyeq& device, bool bar);
 
 private:
-  void OnSpin(NMHDR* header, LRESULT* result);
   // The device's change shows in the host and in both panels.
   void Notify(DWORD flag = 0);
-  void Refresh();
-  DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;
 };

@@ -4,6 +4,7 @@
 #include <afx/ModuleState.h>
 #include <control_state.h>
 #include <win32/controls.h>
+#include <number_text.h>
 
 #include <cstdio>
 #include <string>
@@ -40,12 +41,6 @@ void ShowList(HWND combo, const std::vector<const char*>& names, const char* mar
   ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(inside ? index : -1), 0);
 }
 
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 }  // namespace
 
 HRESULT CMyeq::PreTranslateMessage(MSG* message) {
@@ -80,10 +75,10 @@ void CMyeq::FillPanel(HWND window) {
   } else {
     const bool edge = IsEdge(h);
     const float hz = IndexToFreq(m_current[FreqByte(h)]);
-    SetTextIfChanged(freq, Format(hz >= 100 ? "%.0f" : "%.1f", hz));
-    SetTextIfChanged(gain, edge ? "" : Format("%.1f", IndexToGain(m_current[FilterByte(h, 2)])));
+    SetTextIfChanged(freq, plugin::FormatNumber(hz >= 100 ? "%.0f" : "%.1f", hz));
+    SetTextIfChanged(gain, edge ? "" : plugin::FormatNumber("%.1f", IndexToGain(m_current[FilterByte(h, 2)])));
     const bool bell = !edge && m_current[FilterByte(h, 3)] == kBell;
-    SetTextIfChanged(bandwidth, bell ? Format("%.2f", IndexToBandwidth(m_current[FilterByte(h, 1)])) : "");
+    SetTextIfChanged(bandwidth, bell ? plugin::FormatNumber("%.2f", IndexToBandwidth(m_current[FilterByte(h, 1)])) : "");
     ShowList(type, edge ? kEdgeTypes : kFilterTypes, edge ? "Bessel" : "Low Shelf", GetTypeIndex(h));
     ShowList(slope, edge ? kEdgeSlopes : kFilterSlopes, edge ? "24" : "6", GetSlopeIndex(h));
     const Locks locks = LocksOf(m_current, h);

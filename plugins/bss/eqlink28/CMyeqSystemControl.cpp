@@ -6,6 +6,7 @@
 #include <tqlog.h>
 #include <typed_number.h>
 #include <win32/controls.h>
+#include <number_text.h>
 
 #include <algorithm>
 #include <cmath>
@@ -156,8 +157,7 @@ void CMyeq::SendLimitChange(int side, int k, int index) {
 }
 
 void CMyeq::SendEdgeChanges(int edge, const std::string& text, int slope) {
-  std::string lower = text;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string lower = plugin::LowerCase(text);
   const int current = m_current[FreqByte(edge)];
   const int index = lower == "out" ? (current < 100 ? 0 : kEdgeOut)
                                    : FreqToIndex(static_cast<float>(plugin::TypedNumber(lower.c_str())));

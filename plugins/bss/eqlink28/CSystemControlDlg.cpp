@@ -2,6 +2,7 @@
 
 #include <afx/DDX.h>
 #include <afx/MessageMap.h>
+#include <field_notices.h>
 #include <tqlog.h>
 #include <win32/controls.h>
 
@@ -212,16 +213,11 @@ BOOL CSystemControlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id == kIdLink && code == BN_CLICKED) return OnLink(), TRUE;
   if (id == kIdApply && code == BN_CLICKED) return OnApply(), TRUE;
   if (id == kIdConfig && code == BN_CLICKED) return OnConfig(), TRUE;
-  if (id >= kIdCaption && id <= kIdLastRowControl) {
-    if (code == EN_CHANGE) {
-      if (!s_exchanging) EnableApply(true);
-      return TRUE;
-    }
-    if (code == BN_CLICKED || code == CBN_SELCHANGE) {
-      OnApply();
-      return TRUE;
-    }
-  }
+  if (id >= kIdCaption && id <= kIdLastRowControl &&
+      plugin::TakeFieldNotice(code, [this] {
+        if (!s_exchanging) EnableApply(true);
+      }, [this] { OnApply(); }))
+    return TRUE;
   return CScrollingDlg::OnCommand(wParam, lParam);
 }
 
@@ -245,14 +241,7 @@ void CSystemControlDlg::OnEdgeSpin(int id, int delta) {
   RefreshFromModel();
 }
 
-void CSystemControlDlg::OnActivate(UINT state, CWnd*, BOOL) {
-  IEqHost* host = m_device.DialogHost();
-  if (!host) return;
-  if (state == WA_INACTIVE)
-    host->RestoreAccelTable();
-  else
-    host->UseAccelTable(0);
-}
+void CSystemControlDlg::OnActivate(UINT state, CWnd*, BOOL) { plugin::FollowActivation(m_device.DialogHost(), state); }
 
 void CSystemControlDlg::OnCancel() { DestroyWindow(); }
 

@@ -14,72 +14,53 @@
 namespace varicurve {
 
 BEGIN_MESSAGE_MAP(CEqPanelDlg, uniteq::CPanelCommands)
-  ON_EN_SETFOCUS(IDC_VC_FREQ, OnFreqFocus)
-  ON_EN_SETFOCUS(IDC_VC_BANDWIDTH, OnFreqFocus)
-  ON_EN_SETFOCUS(IDC_VC_GAIN, OnGainFocus)
-  ON_EN_SETFOCUS(IDC_VC_OUTPUT_GAIN, OnGainFocus)
-  ON_EN_KILLFOCUS(IDC_VC_FREQ, OnFreqLeft)
-  ON_EN_KILLFOCUS(IDC_VC_BANDWIDTH, OnBandwidthLeft)
-  ON_EN_KILLFOCUS(IDC_VC_GAIN, OnGainLeft)
-  ON_EN_KILLFOCUS(IDC_VC_OUTPUT_GAIN, OnOutputGainLeft)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_VC_FREQ_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_VC_BANDWIDTH_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_VC_GAIN_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_VC_OUTPUT_GAIN_SPIN, OnSpin)
   ON_COMMAND(IDC_VC_EQ_IN, OnEqIn)
   ON_COMMAND(IDC_VC_EQ_OUT, OnEqOut)
   ON_COMMAND(IDC_VC_PEAK_FIX, OnPeakFix)
   ON_COMMAND(IDC_VC_CONFIG, OnConfig)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : CPanelCommands(device, bar, IDC_VC_LOGO), m_device(device) {}
-
-void CEqPanelDlg::OnFreqLeft() {
-  if (!EndEdit() || m_device.Selected() < 0) return;
-  m_device.SetFreq(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_VC_FREQ).c_str()));
-  Refresh();
-}
-
-void CEqPanelDlg::OnBandwidthLeft() {
-  if (!EndEdit() || m_device.Selected() < 0) return;
-  m_device.SetBandwidth(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_VC_BANDWIDTH).c_str()));
-  Refresh();
-}
-
-void CEqPanelDlg::OnGainLeft() {
-  if (!EndEdit() || m_device.Selected() < 0) return;
-  float current = 0;
-  m_device.GetGain(&current, m_device.Selected());
-  m_device.SetGain(m_device.Selected(), plugin::ReadPanelGain(Text(IDC_VC_GAIN).c_str(), current));
-  Refresh();
-}
-
-void CEqPanelDlg::OnOutputGainLeft() {
-  if (!EndEdit()) return;
-  const std::string text = Text(IDC_VC_OUTPUT_GAIN);
-  // An empty field (two channels that differ) keeps both.
-  if (text.find_first_not_of(' ') == std::string::npos) return;
-  m_device.SetOutputGain(plugin::ReadPanelOutputGain(text.c_str(), OutputGainOf(m_device.ShownOutputGainIndex())));
-  Refresh();
-}
-
-void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  const bool up = reinterpret_cast<NMUPDOWN*>(header)->iDelta < 0;
-  const int h = m_device.Selected();
-  switch (header->idFrom) {
-    case IDC_VC_OUTPUT_GAIN_SPIN: m_device.StepOutputGain(up); break;
-    case IDC_VC_FREQ_SPIN:
-      if (h >= 0) m_device.StepFreq(h, up ? 1 : 0);
-      break;
-    case IDC_VC_BANDWIDTH_SPIN:
-      if (h >= 0) m_device.StepBandwidth(h, up ? 1 : 0);
-      break;
-    default:
-      if (h >= 0) m_device.StepGain(h, up ? 1 : 0);
-      break;
-  }
-  Refresh();
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : CPanelCommands(device, bar, IDC_VC_LOGO), m_device(device) {
+  OnField(IDC_VC_FREQ, 1, [this] {
+    if (m_device.Selected() < 0) return;
+    m_device.SetFreq(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_VC_FREQ).c_str()));
+    Refresh();
+  });
+  OnField(IDC_VC_BANDWIDTH, 1, [this] {
+    if (m_device.Selected() < 0) return;
+    m_device.SetBandwidth(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_VC_BANDWIDTH).c_str()));
+    Refresh();
+  });
+  OnField(IDC_VC_GAIN, 0, [this] {
+    if (m_device.Selected() < 0) return;
+    float current = 0;
+    m_device.GetGain(&current, m_device.Selected());
+    m_device.SetGain(m_device.Selected(), plugin::ReadPanelGain(Text(IDC_VC_GAIN).c_str(), current));
+    Refresh();
+  });
+  OnField(IDC_VC_OUTPUT_GAIN, 0, [this] {
+    const std::string text = Text(IDC_VC_OUTPUT_GAIN);
+    // An empty field (two channels that differ) keeps both.
+    if (text.find_first_not_of(' ') == std::string::npos) return;
+    m_device.SetOutputGain(plugin::ReadPanelOutputGain(text.c_str(), OutputGainOf(m_device.ShownOutputGainIndex())));
+    Refresh();
+  });
+  OnSpin({IDC_VC_FREQ_SPIN, IDC_VC_BANDWIDTH_SPIN, IDC_VC_GAIN_SPIN, IDC_VC_OUTPUT_GAIN_SPIN}, [this](int id, bool up) {
+    const int h = m_device.Selected();
+    switch (id) {
+      case IDC_VC_OUTPUT_GAIN_SPIN: m_device.StepOutputGain(up); break;
+      case IDC_VC_FREQ_SPIN:
+        if (h >= 0) m_device.StepFreq(h, up ? 1 : 0);
+        break;
+      case IDC_VC_BANDWIDTH_SPIN:
+        if (h >= 0) m_device.StepBandwidth(h, up ? 1 : 0);
+        break;
+      default:
+        if (h >= 0) m_device.StepGain(h, up ? 1 : 0);
+        break;
+    }
+    Refresh();
+  });
 }
 
 void CEqPanelDlg::OnEqIn() { m_device.SendEqInOut(true); }
@@ -101,10 +82,10 @@ void CMyeq::FillPanel(HWND window) {
   const int h = m_selected;
   const bool selected = IsHandle(h);
   const FilterRecord* r = selected ? &m_model.records[h] : nullptr;
-  plugin::SetTextIfChanged(item(IDC_VC_FREQ), r ? uniteq::FormatValue("%.2f", FreqOf(r->freq)) : " ");
-  plugin::SetTextIfChanged(item(IDC_VC_BANDWIDTH), r ? uniteq::FormatValue("%.2f", BandwidthOf(r->bandwidth)) : " ");
+  plugin::SetTextIfChanged(item(IDC_VC_FREQ), r ? plugin::FormatNumber("%.2f", FreqOf(r->freq)) : " ");
+  plugin::SetTextIfChanged(item(IDC_VC_BANDWIDTH), r ? plugin::FormatNumber("%.2f", BandwidthOf(r->bandwidth)) : " ");
   plugin::SetTextIfChanged(item(IDC_VC_GAIN),
-                           r ? (r->gain == 0 ? std::string("Notch") : uniteq::FormatValue("%.2f", GainOf(r->gain))) : " ");
+                           r ? (r->gain == 0 ? std::string("Notch") : plugin::FormatNumber("%.2f", GainOf(r->gain))) : " ");
   for (int id : {IDC_VC_FREQ, IDC_VC_FREQ_SPIN, IDC_VC_BANDWIDTH, IDC_VC_BANDWIDTH_SPIN, IDC_VC_GAIN,
                  IDC_VC_GAIN_SPIN, ID_VC_FLAT})
     plugin::EnableIfChanged(item(id), selected);
@@ -117,7 +98,7 @@ void CMyeq::FillPanel(HWND window) {
   const bool differ = OutputGainsDiffer();
   const int output = ShownOutputGainIndex();
   plugin::SetTextIfChanged(item(IDC_VC_OUTPUT_GAIN),
-                           differ ? std::string() : output == 0 ? std::string("Mute") : uniteq::FormatValue("%.1f", OutputGainOf(output)));
+                           differ ? std::string() : output == 0 ? std::string("Mute") : plugin::FormatNumber("%.1f", OutputGainOf(output)));
   plugin::EnableIfChanged(item(IDC_VC_OUTPUT_GAIN_SPIN), !differ);
 
   HWND peakFix = item(IDC_VC_PEAK_FIX);

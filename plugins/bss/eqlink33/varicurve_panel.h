@@ -18,13 +18,6 @@ public:
   CEqPanelDlg(CMyeq& device, bool bar);
 
 private:
-  void OnFreqFocus() { BeginEdit(1); }
-  void OnGainFocus() { BeginEdit(0); }
-  void OnFreqLeft();
-  void OnBandwidthLeft();
-  void OnGainLeft();
-  void OnOutputGainLeft();
-  void OnSpin(NMHDR* header, LRESULT* result);
   void OnEqIn();
   void OnEqOut();
   void OnPeakFix();

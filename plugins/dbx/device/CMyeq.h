@@ -105,7 +105,6 @@ public:
   // "(n) " and those names.
   std::string ChannelCaption(int minorId, int number);
   // "Sys Control" of the EQ panel: the window opened with the host busy.
-  void OpenSystemControlFromPanel();
   // The model moved other values: the System Control window shows them.
   void ModelMoved() override;
 

@@ -141,7 +141,3 @@ std::string CMyeq::ChannelCaption(int minorId, int number) {
   return caption + MinorDeviceNames(minorId);
 }
 
-void CMyeq::OpenSystemControlFromPanel() {
-  BusyScope busy(m_host, 1);
-  OpenSystemControl();
-}

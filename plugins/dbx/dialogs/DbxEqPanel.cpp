@@ -102,7 +102,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
       host->GetEqCurveMode(&mode);
       host->SetEqCurveMode(mode == 0 ? 1 : 0);
     }
-    Refresh();
+    RefillPanel();
   });
   OnClick(IDC_DBX_EQ_RECALL, [this] { m_device.RunRecallSequence(); });
   OnClick(IDC_DBX_EQ_STORE, [this] { m_device.RunStoreDialog(); });
@@ -110,12 +110,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     m_device.SetConfigureFromPanel(true);
     m_device.AskHostToConfigure();
   });
-  OnClick(IDC_DBX_EQ_SYS_CONTROL, [this] { m_device.OpenSystemControlFromPanel(); });
-}
-
-void CEqPanelDlg::Refresh() {
-  if (m_bar) m_device.SetDialogBar(m_window);
-  else m_device.UpdatePanel();
+  OnClick(IDC_DBX_EQ_SYS_CONTROL, [this] { OpenSystemControlWindow(); });
 }
 
 void CEqPanelDlg::OnSpin(UINT id, NMHDR* header, LRESULT* result) {

@@ -27,7 +27,6 @@ public:
   CEqPanelDlg(CMyeq& device, bool bar);
 
 private:
-  void Refresh();
   void OnSpin(UINT id, NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 

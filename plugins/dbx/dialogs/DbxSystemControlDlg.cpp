@@ -1,4 +1,5 @@
 #include "DbxSystemControlDlg.h"
+#include <field_notices.h>
 
 #include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
@@ -157,12 +158,7 @@ void CSystemControlDlg::OnConfig() {
 }
 
 void CSystemControlDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
-  if (IEqHost* host = m_device.DialogHost()) {
-    if (state != WA_INACTIVE)
-      host->UseAccelTable(0);
-    else
-      host->RestoreAccelTable();
-  }
+  plugin::FollowActivation(m_device.DialogHost(), state);
   CScrollingDlg::OnActivate(state, other, minimized);
 }
 

@@ -1,5 +1,6 @@
 #include "dbx_tables.h"
 #include <typed_number.h>
+#include <number_text.h>
 
 #include <algorithm>
 #include <cctype>
@@ -66,7 +67,7 @@ int DelayCountFromText(const std::string& text, int perMs, int largest) {
 }
 
 std::string DelayText(int count, int perMs) {
-  return Format("%.2f", count * static_cast<double>(1.0f / static_cast<float>(perMs)));
+  return plugin::FormatNumber("%.2f", count * static_cast<double>(1.0f / static_cast<float>(perMs)));
 }
 
 int EdgeOrderFromText(const std::string& text, int shape, int maxOrder) {
@@ -78,13 +79,7 @@ int EdgeOrderFromText(const std::string& text, int shape, int maxOrder) {
 
 float EdgeSlope(int order, int shape) { return static_cast<float>((order + 1) * (shape == 2 ? 12 : 6)); }
 
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-std::string FrequencyText(float hz) { return Format(hz <= 99.0f ? "%.1f" : "%.0f", hz); }
-std::string SlopeText(float slope) { return Format(slope >= 5.0f ? "%.0f" : "%.1f", slope); }
+std::string FrequencyText(float hz) { return plugin::FormatNumber(hz <= 99.0f ? "%.1f" : "%.0f", hz); }
+std::string SlopeText(float slope) { return plugin::FormatNumber(slope >= 5.0f ? "%.0f" : "%.1f", slope); }
 
 }  // namespace dbx

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include <number_text.h>
+
 namespace dbx {
 
 struct Table {
@@ -63,6 +65,7 @@ float EdgeSlope(int order, int shape);
 std::string FrequencyText(float hz);
 // "%.0f" when 5 or more, else "%.1f".
 std::string SlopeText(float slope);
-std::string Format(const char* format, double value);
+// A number in one printf conversion, as the framework writes it.
+inline std::string Format(const char* format, double value) { return plugin::FormatNumber(format, value); }
 
 }  // namespace dbx

@@ -109,10 +109,8 @@ public:
   void PanelTypeChosen(int position);
   void ToggleEqBypass();
   void ToggleMute(int output);
-  void ToggleShowInverted(bool fromBar);
-  void PanelAllFlat();
+  void ToggleShowInverted(bool fromBar) { m_panels.ToggleInverted(fromBar); }
   void RequestConfiguration();
-  void OpenSystemControlFromPanel();
   eaw::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
 
   // The System Control window shows what replies changed (unless values are being typed).

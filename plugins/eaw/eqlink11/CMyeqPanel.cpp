@@ -3,8 +3,10 @@
 // the model.
 #include <afx/ModuleState.h>
 #include <control_state.h>
+#include <panel_controls.h>
 #include <tqlog.h>
 #include <win32/controls.h>
+#include <number_text.h>
 
 #include <cstdio>
 
@@ -13,25 +15,10 @@
 
 using namespace eaw;
 
-namespace {
-
-std::string Format(const char* format, double value) {
-  char text[48];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-}  // namespace
-
 void CMyeq::FillPanel(HWND panel) {
   using namespace plugin;
   if (IsActive() != S_OK || !panel) return;
   auto item = [panel](int id) { return ::GetDlgItem(panel, id); };
-  auto missing = [](std::initializer_list<HWND> controls) {
-    for (HWND c : controls)
-      if (!c) return true;
-    return false;
-  };
   HWND freq = item(IDC_EAW_FREQ), gain = item(IDC_EAW_GAIN), bandwidth = item(IDC_EAW_BANDWIDTH),
        level = item(IDC_EAW_LEVEL);
   HWND freqSpin = item(IDC_EAW_FREQ_SPIN), gainSpin = item(IDC_EAW_GAIN_SPIN),
@@ -39,12 +26,11 @@ void CMyeq::FillPanel(HWND panel) {
   HWND bypass = item(IDC_EAW_BYPASS), inverted = item(ID_EAW_SHOW_INVERTED);
   HWND type = item(IDC_EAW_TYPE);
   HWND name = item(IDC_EAW_FILTER_NAME), channelName = item(IDC_EAW_CHANNEL);
-  if (missing({freq, gain, bandwidth, level})) return _log(128, "CMyeq::SetDialogBar:  Failed to get edit boxes.\n");
-  if (missing({freqSpin, gainSpin, bandwidthSpin, levelSpin}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get spinners.\n");
-  if (missing({bypass, inverted})) return _log(128, "CMyeq::SetDialogBar:  Failed to get check boxes.\n");
-  if (missing({type})) return _log(128, "CMyeq::SetDialogBar:  Failed to get combo boxes.\n");
-  if (missing({name, channelName})) return _log(128, "CMyeq::SetDialogBar:  Failed to get text strings.\n");
+  if (!ControlsFound({freq, gain, bandwidth, level}, "edit boxes")) return;
+  if (!ControlsFound({freqSpin, gainSpin, bandwidthSpin, levelSpin}, "spinners")) return;
+  if (!ControlsFound({bypass, inverted}, "check boxes")) return;
+  if (!ControlsFound({type}, "combo boxes")) return;
+  if (!ControlsFound({name, channelName}, "text strings")) return;
 
   const int ch = m_minorDevice;
   const int h = Selected();
@@ -55,11 +41,11 @@ void CMyeq::FillPanel(HWND panel) {
   };
   float value = 0;
   bool known = h >= 0 && GetFreq(&value, h) == S_OK;
-  valueBox(freq, freqSpin, known, Format(value <= 100.0f ? "%.1f" : "%.0f", value));
+  valueBox(freq, freqSpin, known, plugin::FormatNumber(value <= 100.0f ? "%.1f" : "%.0f", value));
   known = h >= 0 && GetBandwidth(&value, h) == S_OK;
-  valueBox(bandwidth, bandwidthSpin, known, Format(value <= 0.2f ? "%.3f" : "%.2f", value));
+  valueBox(bandwidth, bandwidthSpin, known, plugin::FormatNumber(value <= 0.2f ? "%.3f" : "%.2f", value));
   known = h >= 0 && GetGain(&value, h) == S_OK;
-  valueBox(gain, gainSpin, known, Format("%.1f", value));
+  valueBox(gain, gainSpin, known, plugin::FormatNumber("%.1f", value));
 
   // The type list: crossover shapes for an edge, band types for a band, else empty.
   int kind = 2;
@@ -94,20 +80,11 @@ void CMyeq::FillPanel(HWND panel) {
     std::snprintf(channel, sizeof channel, "Channel %c", IsInput(ch) ? 'A' + ch : '1' + (ch - kInputs));
   SetTextIfChanged(channelName, channel);
   int levelIndex = 0;
-  SetTextIfChanged(level, GetChannelGain(ch, &levelIndex) == 0 ? Format("%.1f", IndexToChannelGain(levelIndex)) : " ");
+  SetTextIfChanged(level, GetChannelGain(ch, &levelIndex) == 0 ? plugin::FormatNumber("%.1f", IndexToChannelGain(levelIndex)) : " ");
   for (int k = 0; k < kOutputs; ++k) CheckIfChanged(item(IDC_EAW_MUTE_FIRST + k), m_model.outputs[k].mute != 0);
 }
 
-std::string CMyeq::PanelTitle() const {
-  if (m_host) {
-    WORD count = 0;
-    MinorDevice* entries = nullptr;
-    if (m_host->GetMinorDevices(m_cookie, &count, &entries) == S_OK && entries)
-      for (WORD i = 0; i < count; ++i)
-        if (entries[i].id == m_minorDevice) return std::string(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
-  }
-  return kIdentity.shortName;
-}
+std::string CMyeq::PanelTitle() const { return PanelTitleFor(m_minorDevice); }
 
 // The panel's actions on the model.
 
@@ -138,29 +115,8 @@ void CMyeq::ToggleMute(int output) {
   NotifyHostIfEnabled(1);
 }
 
-void CMyeq::ToggleShowInverted(bool fromBar) {
-  if (!m_host) return;
-  short mode = 0;
-  m_host->GetEqCurveMode(&mode);
-  m_host->SetEqCurveMode(mode == 0 ? 1 : 0);
-  if (fromBar) m_panels.RefreshBar();
-  else UpdatePanel();
-}
-
-void CMyeq::PanelAllFlat() {
-  FlattenAll();
-  SelectFilter(-1);
-  if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
-  NotifyHostIfEnabled(0);
-}
-
 void CMyeq::RequestConfiguration() {
   m_configFromPanel = true;
   if (m_host) m_host->ConfigureDevice(m_cookie);
 }
 
-void CMyeq::OpenSystemControlFromPanel() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  OpenSystemControl();
-}

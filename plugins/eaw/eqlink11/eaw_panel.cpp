@@ -10,13 +10,6 @@
 
 namespace eaw {
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_EAW_FREQ_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_EAW_BANDWIDTH_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_EAW_GAIN_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_EAW_LEVEL_SPIN, OnSpin)
-END_MESSAGE_MAP()
-
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_EAW_LOGO, CMyeq::kLogoName), m_device(device) {
   OnField(IDC_EAW_FREQ, 0, [this] {
@@ -48,36 +41,33 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     m_device.NotifyHostIfEnabled(0);
   });
   EnableWhen(ID_EAW_FLAT, [this] { return m_device.IsActive() == S_OK && m_device.Selected() >= 0; });
-  OnClick(ID_EAW_ALL_FLAT, [this] { m_device.PanelAllFlat(); });
+  OnClick(ID_EAW_ALL_FLAT, [this] { FlattenAllFilters(); });
   OnClick(ID_EAW_SHOW_INVERTED, [this] { m_device.ToggleShowInverted(m_bar); });
   OnClick(ID_EAW_RECALL, [this] { m_device.DoRecallDialog(); });
   OnClick(ID_EAW_STORE, [this] { m_device.DoStoreDialog(); });
   OnClickRange(IDC_EAW_MUTE_FIRST, kOutputs, [this](int output) { m_device.ToggleMute(kInputs + output); });
   OnClick(IDC_EAW_CONFIG, [this] { m_device.RequestConfiguration(); });
-  OnClick(IDC_EAW_SYS_CONTROL, [this] { m_device.OpenSystemControlFromPanel(); });
-}
-
-void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  const bool up = reinterpret_cast<const NMUPDOWN*>(header)->iDelta < 0;
-  const int channel = m_device.CurrentChannel(), h = m_device.Selected();
-  switch (header->idFrom) {
-    case IDC_EAW_FREQ_SPIN:
-      if (h < 0) return;
-      m_device.StepFilterFreq(channel, h, up);
-      break;
-    case IDC_EAW_BANDWIDTH_SPIN:
-      if (h < 0) return;
-      m_device.StepBandwidth(h, up);
-      break;
-    case IDC_EAW_GAIN_SPIN:
-      if (h < 0) return;
-      m_device.StepGain(h, up);
-      break;
-    default: m_device.StepChannelGain(channel, up); break;
-  }
-  // The stepped value shows even in the field being typed.
-  RefreshOverEdit([&] { m_device.NotifyHostIfEnabled(0); });
+  OnClick(IDC_EAW_SYS_CONTROL, [this] { OpenSystemControlWindow(); });
+  OnSpin({IDC_EAW_FREQ_SPIN, IDC_EAW_BANDWIDTH_SPIN, IDC_EAW_GAIN_SPIN, IDC_EAW_LEVEL_SPIN}, [this](int id, bool up) {
+    const int channel = m_device.CurrentChannel(), h = m_device.Selected();
+    switch (id) {
+      case IDC_EAW_FREQ_SPIN:
+        if (h < 0) return;
+        m_device.StepFilterFreq(channel, h, up);
+        break;
+      case IDC_EAW_BANDWIDTH_SPIN:
+        if (h < 0) return;
+        m_device.StepBandwidth(h, up);
+        break;
+      case IDC_EAW_GAIN_SPIN:
+        if (h < 0) return;
+        m_device.StepGain(h, up);
+        break;
+      default: m_device.StepChannelGain(channel, up); break;
+    }
+    // The stepped value shows even in the field being typed.
+    RefreshOverEdit([&] { m_device.NotifyHostIfEnabled(0); });
+  });
 }
 
 }  // namespace eaw

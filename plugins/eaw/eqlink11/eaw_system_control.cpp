@@ -265,14 +265,7 @@ bool CEawLimiterPage::Step(int spinId, bool up) {
 // The window.
 
 CSystemControlDlg::CSystemControlDlg(CMyeq& device)
-    : CDeviceControlDlg(device, {kTemplate, kTabs, kConfig, kIdentity.shortName}),
-      m_general(device),
-      m_crossover(device),
-      m_limiter(device) {
-  AddPage("General", &m_general);
-  AddPage("Crossover", &m_crossover);
-  AddPage("Limiter", &m_limiter);
-}
+    : CPagedControlDlg(device, {kTemplate, kTabs, kConfig, kIdentity.shortName}, {"General", "Crossover", "Limiter"}) {}
 
 void CSystemControlDlg::ApplyPages() {
   for (int i = 0; i < PageCount(); ++i) Page(i)->ApplyToModel();

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <CTabbedControlDlg.h>
-#include <device_control_dlg.h>
+#include <paged_control_dlg.h>
 #include <afx/CString.h>
 
 #include "eaw_model.h"
@@ -84,7 +84,7 @@ protected:
   bool DiffersFromModel() override;
 };
 
-class CSystemControlDlg : public plugin::CDeviceControlDlg<CMyeq> {
+class CSystemControlDlg : public plugin::CPagedControlDlg<CMyeq, CEawGeneralPage, CEawCrossoverPage, CEawLimiterPage> {
 public:
   static constexpr UINT kTemplate = 129;
   static constexpr int kTabs = 1017, kConfig = 1051;
@@ -94,11 +94,6 @@ public:
 protected:
   // An apply writes what changed on every page.
   void ApplyPages() override;
-
-private:
-  CEawGeneralPage m_general;
-  CEawCrossoverPage m_crossover;
-  CEawLimiterPage m_limiter;
 };
 
 }  // namespace eaw

@@ -1,5 +1,6 @@
 #include "CEqPanelDlg.h"
 #include <typed_number.h>
+#include <number_text.h>
 
 #include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
@@ -18,12 +19,6 @@
 namespace plugin {
 
 namespace {
-
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 
 // The item that equals text exactly (letter case counts), -1 when none.
 int FindExact(HWND combo, const std::string& text) {
@@ -77,17 +72,17 @@ void RefreshEqPanel(HWND window, PanelDevice& device) {
     const bool edge = PanelDevice::IsEdge(h);
     float hz = 0, db = 0, octaves = 0;
     slots.GetFreq(&hz, h);
-    SetTextIfChanged(freq, Format(hz < 100.0f ? "%.1f" : "%.0f", hz));
+    SetTextIfChanged(freq, plugin::FormatNumber(hz < 100.0f ? "%.1f" : "%.0f", hz));
     if (edge) {
       SetTextIfChanged(gain, "");
     } else {
       slots.GetGain(&db, h);
-      SetTextIfChanged(gain, Format("%.1f", db));
+      SetTextIfChanged(gain, plugin::FormatNumber("%.1f", db));
     }
     const bool bell = !edge && device.HasBandwidth(h);
     if (bell) {
       slots.GetBandwidth(&octaves, h);
-      SetTextIfChanged(bandwidth, Format("%.2f", octaves));
+      SetTextIfChanged(bandwidth, plugin::FormatNumber("%.2f", octaves));
     } else {
       SetTextIfChanged(bandwidth, " ");
     }
@@ -122,7 +117,7 @@ void RefreshEqPanel(HWND window, PanelDevice& device) {
     EnableIfChanged(outputGain, false);
     EnableIfChanged(outputSpin, false);
   } else {
-    SetTextIfChanged(outputGain, Format("%.1f", device.PanelOutputGain()));
+    SetTextIfChanged(outputGain, plugin::FormatNumber("%.1f", device.PanelOutputGain()));
     const bool editable = !device.OutputGainLocked();
     EnableIfChanged(outputGain, editable);
     EnableIfChanged(outputSpin, editable);

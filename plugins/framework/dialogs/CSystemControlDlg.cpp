@@ -1,4 +1,5 @@
 #include "CSystemControlDlg.h"
+#include "field_notices.h"
 #include <typed_number.h>
 
 #include <afx/DDX.h>
@@ -408,12 +409,7 @@ void CSystemControlDlg::OnEdgeSpin(UINT id, NMHDR* header, LRESULT* result) {
 
 void CSystemControlDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   CScrollingDlg::OnActivate(state, other, minimized);
-  if (IEqHost* host = m_device.ScHost()) {
-    if (state != WA_INACTIVE)
-      host->UseAccelTable(0);
-    else
-      host->RestoreAccelTable();
-  }
+  plugin::FollowActivation(m_device.ScHost(), state);
 }
 
 HRESULT CSystemControlDlg::PreTranslate(MSG* message) {

@@ -1,4 +1,5 @@
 #include "CTabbedControlDlg.h"
+#include "field_notices.h"
 
 #include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
@@ -56,10 +57,7 @@ END_MESSAGE_MAP()
 
 void CTabbedControlDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   CScrollingDlg::OnActivate(state, other, minimized);
-  if (IEqHost* host = ActivationHost()) {
-    if (state == WA_INACTIVE) host->RestoreAccelTable();
-    else host->UseAccelTable(0);
-  }
+  plugin::FollowActivation(ActivationHost(), state);
 }
 
 CTabbedControlDlg::CTabbedControlDlg(UINT templateId, plugin::WindowPlace& place, int tabControlId)

@@ -3,8 +3,10 @@
 #include <device_object.h>
 
 #include "control_state.h"
+#include "panel_slot.h"
 
 #include <afx/CCmdUI.h>
+#include <afx/MessageMap.h>
 #include <win32/controls.h>
 
 namespace plugin {
@@ -15,14 +17,18 @@ PanelCommands::PanelCommands(DeviceObject& device, bool bar, int logoId, const c
 BOOL PanelCommands::RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
   const UINT lookup = static_cast<UINT>(code);
   // Control notifications come with the message in the high word: WM_COMMAND's are 0.
-  if (lookup == static_cast<UINT>(CN_UPDATE_COMMAND_UI) || HIWORD(lookup) == 0) {
+  if (lookup == static_cast<UINT>(CN_UPDATE_COMMAND_UI) || HIWORD(lookup) == 0 || HIWORD(lookup) == WM_NOTIFY) {
     if (const Action* action = Find(id, lookup)) {
       if (handlerInfo) {
         handlerInfo->pTarget = this;
         handlerInfo->pmf = nullptr;
         return TRUE;
       }
-      if (action->enabled) {
+      if (action->notified) {
+        const auto* notice = static_cast<const AFX_NOTIFY*>(extra);
+        if (notice && notice->pResult) *notice->pResult = 0;
+        if (notice && notice->pNMHDR) action->notified(notice->pNMHDR);
+      } else if (action->enabled) {
         if (extra) static_cast<CCmdUI*>(extra)->Enable(action->enabled());
       } else {
         action->run(static_cast<int>(id - action->first));
@@ -34,7 +40,7 @@ BOOL PanelCommands::RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERI
 }
 
 void PanelCommands::Add(UINT first, UINT last, UINT code, std::function<void(int)> run) {
-  m_actions.push_back({first, last, code, std::move(run), {}});
+  m_actions.push_back({first, last, code, std::move(run), {}, {}});
 }
 
 const PanelCommands::Action* PanelCommands::Find(UINT id, UINT code) const {
@@ -53,7 +59,7 @@ void PanelCommands::OnClickRange(int first, int count, std::function<void(int)> 
 
 void PanelCommands::EnableWhen(int id, std::function<bool()> enabled) {
   m_actions.push_back({static_cast<UINT>(id), static_cast<UINT>(id), static_cast<UINT>(CN_UPDATE_COMMAND_UI), {},
-                       std::move(enabled)});
+                       std::move(enabled), {}});
 }
 
 void PanelCommands::OnChoice(int id, std::function<void(int)> action) {
@@ -72,6 +78,16 @@ void PanelCommands::OnField(int id, DWORD table, std::function<void()> apply) {
   Add(id, id, EN_KILLFOCUS, [this, apply = std::move(apply)](int) {
     if (EndEdit()) apply();
   });
+}
+
+void PanelCommands::OnSpin(std::initializer_list<int> ids, std::function<void(int id, bool up)> action) {
+  const UINT code = MAKELONG(static_cast<WORD>(UDN_DELTAPOS), WM_NOTIFY);
+  for (int id : ids) {
+    m_actions.push_back({static_cast<UINT>(id), static_cast<UINT>(id), code, {}, {},
+                         [id, action](const NMHDR* header) {
+                           action(id, reinterpret_cast<const NMUPDOWN*>(header)->iDelta < 0);
+                         }});
+  }
 }
 
 void PanelCommands::HoldsEditBetween(int id, UINT from, UINT to) {
@@ -101,6 +117,24 @@ void PanelCommands::WhileBusy(const std::function<void()>& action) {
   if (host) host->SetBusy(1, &previous);
   action();
   if (host) host->SetBusy(previous, &previous);
+}
+
+void PanelCommands::RefillPanel() {
+  if (m_bar) m_deviceObject.SetDialogBar(m_window);
+  else m_deviceObject.UpdatePanel();
+}
+
+void PanelCommands::FlattenAllFilters(bool notify) {
+  m_deviceObject.FlattenAll();
+  m_deviceObject.SelectFilter(-1);
+  if (IEqHost* host = m_deviceObject.EqHost()) host->SetSelectedFilter(static_cast<DWORD>(-1));
+  if (notify) m_deviceObject.NotifyHostIfEnabled(0);
+}
+
+void PanelCommands::ToggleCurveMode() { ToggleHostCurveMode(m_deviceObject.EqHost()); }
+
+void PanelCommands::OpenSystemControlWindow() {
+  WhileBusy([this] { m_deviceObject.OpenSystemControl(); });
 }
 
 bool PanelCommands::EndEdit() {

@@ -11,6 +11,7 @@
 #include <afx/CCmdTarget.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ protected:
   // (0 or 1); when it loses the focus apply() takes its text, unless the host
   // refused to give the normal table back.
   void OnField(int id, DWORD table, std::function<void()> apply);
+  // Up-down buttons: action(id, up) when one of ids is clicked (up: towards the higher
+  // value, the notification's negative delta); the notification's result is 0.
+  void OnSpin(std::initializer_list<int> ids, std::function<void(int id, bool up)> action);
   // A drop list that holds the edit state (the host's accelerator table 0) from
   // its notification from to its notification to: CBN_SETFOCUS to
   // CBN_KILLFOCUS, or CBN_DROPDOWN to CBN_CLOSEUP.
@@ -63,6 +67,15 @@ protected:
   void WhileBusy(const std::function<void()>& action);
   // The name chosen in the panel's device list (listId) becomes the host's current device.
   void SelectChosenDevice(int listId);
+  // The bar (through the device's SetDialogBar) or the EQ window (UpdatePanel) shows the model again.
+  void RefillPanel();
+  // What the usual buttons do. "All Flat": every filter of the device flat and none selected,
+  // in the device and the host; then, with notify, the host hears of it (while the device lets it).
+  void FlattenAllFilters(bool notify = true);
+  // "Show Inverted": the host's EQ curve switches between normal and inverted.
+  void ToggleCurveMode();
+  // "System Control": the device's window opened with the host's busy flag set meanwhile.
+  void OpenSystemControlWindow();
   // Runs refresh as if no edit were in progress: a stepped value shows even
   // in the field being typed.
   template <class Refresh>
@@ -82,6 +95,7 @@ private:
     UINT code;         // the notification (CN_UPDATE_COMMAND_UI: the enable test)
     std::function<void(int)> run;  // takes the index from first
     std::function<bool()> enabled;
+    std::function<void(const NMHDR*)> notified;  // a common control's notification
   };
   void Add(UINT first, UINT last, UINT code, std::function<void(int)> run);
   const Action* Find(UINT id, UINT code) const;

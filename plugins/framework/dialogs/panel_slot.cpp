@@ -12,4 +12,11 @@ bool FirstBarLogo() {
   return true;
 }
 
+void ToggleHostCurveMode(IEqHost* host) {
+  if (!host) return;
+  short mode = 0;
+  host->GetEqCurveMode(&mode);
+  host->SetEqCurveMode(mode == 0 ? 1 : 0);
+}
+
 }  // namespace plugin

@@ -56,6 +56,9 @@ struct PanelForms {
   bool activeOnly = true;
 };
 
+// "Show Inverted": the host's EQ curve switches between normal (0) and inverted; nothing without a host.
+void ToggleHostCurveMode(IEqHost* host);
+
 // True on the first call in the plug-in's life: the bar's logo is loaded once for all its device objects.
 bool FirstBarLogo();
 
@@ -154,11 +157,8 @@ public:
 
   // "Show Inverted": the host's curve mode switched; the bar or the EQ window it came from shows it.
   void ToggleInverted(bool fromBar) {
-    IEqHost* host = m_device.EqHost();
-    if (!host) return;
-    short mode = 0;
-    host->GetEqCurveMode(&mode);
-    host->SetEqCurveMode(mode == 0 ? 1 : 0);
+    if (!m_device.EqHost()) return;
+    ToggleHostCurveMode(m_device.EqHost());
     if (fromBar) RefreshBar();
     else UpdatePanel();
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <afx/CCmdUI.h>
+#include <afx/MessageMap.h>
 #include <device_object.h>
 #include <fake_eq_host.h>
 #include <panel_commands.h>
@@ -20,6 +21,18 @@ class TestDevice final : public plugin::DeviceObject {
 public:
   TestDevice() : DeviceObject(kNames) {}
 
+  STDMETHOD(FlattenAll)() override {
+    ++flattened;
+    return S_OK;
+  }
+  STDMETHOD(OpenSystemControl)() override {
+    busyWhenOpened = EqHost() ? static_cast<FakeEqHost*>(EqHost())->busy : -1;
+    return S_OK;
+  }
+  EqFilterHandle SelectedHandle() const { return m_selected; }
+  int flattened = 0;
+  short busyWhenOpened = -1;
+
 protected:
   std::string DefaultPortDescription() const override { return "COM 1"; }
 };
@@ -35,8 +48,17 @@ public:
     tables.push_back(-1);
     return refuse ? -1 : S_OK;
   }
+  STDMETHOD(GetEqCurveMode)(short* mode) override {
+    *mode = curve;
+    return S_OK;
+  }
+  STDMETHOD(SetEqCurveMode)(LONG mode) override {
+    curve = static_cast<short>(mode);
+    return S_OK;
+  }
   std::vector<int> tables;  // -1: the normal table back
   bool refuse = false;
+  short curve = 0;
 };
 
 class Panel final : public plugin::PanelCommands {
@@ -47,7 +69,11 @@ public:
     OnClickRange(30, 4, [&ran](int index) { ran.push_back("mute " + std::to_string(index)); });
     EnableWhen(20, [this] { return enabled; });
     HoldsEditBetween(40, CBN_DROPDOWN, CBN_CLOSEUP);
+    OnSpin({50, 51}, [&ran](int id, bool up) { ran.push_back("spin " + std::to_string(id) + (up ? " up" : " down")); });
   }
+  using PanelCommands::FlattenAllFilters;
+  using PanelCommands::OpenSystemControlWindow;
+  using PanelCommands::ToggleCurveMode;
   BOOL Route(UINT id, UINT code, void* extra = nullptr, AFX_CMDHANDLERINFO* info = nullptr) {
     return RouteCommand(id, static_cast<int>(code), extra, info);
   }
@@ -124,6 +150,56 @@ TEST_F(PanelCommandsTest, ButtonsRangesAndTheEnableTestAnswerOnlyForTheirIdsAndC
   EXPECT_FALSE(panel_.Route(21, CN_UPDATE_COMMAND_UI, &item));
   EXPECT_EQ(item.shown, -1);
   EXPECT_EQ(ran_.size(), 3u);
+}
+
+TEST_F(PanelCommandsTest, UpDownButtonsRunWithTheirIdAndDirectionAndAnswerZero) {
+  struct Case {
+    UINT id;
+    int delta;
+    BOOL taken;
+    const char* ran;
+  };
+  // A negative delta is a step up (towards the higher value).
+  const Case cases[] = {{50, -1, TRUE, "spin 50 up"}, {51, 1, TRUE, "spin 51 down"}, {52, -1, FALSE, nullptr}};
+  for (const Case& c : cases) {
+    ran_.clear();
+    NMUPDOWN updown = {};
+    updown.hdr.idFrom = c.id;
+    updown.hdr.code = static_cast<UINT>(UDN_DELTAPOS);
+    updown.iDelta = c.delta;
+    LRESULT result = 5;
+    AFX_NOTIFY notice = {&result, &updown.hdr};
+    EXPECT_EQ(panel_.Route(c.id, MAKELONG(static_cast<WORD>(UDN_DELTAPOS), WM_NOTIFY), &notice), c.taken) << c.id;
+    EXPECT_EQ(ran_, c.ran ? std::vector<std::string>{c.ran} : std::vector<std::string>{}) << c.id;
+    EXPECT_EQ(result, c.taken ? 0 : 5) << c.id;
+  }
+  // The same ids with another code are not the spins'.
+  EXPECT_FALSE(panel_.Route(50, BN_CLICKED));
+}
+
+TEST_F(PanelCommandsTest, TheUsualButtonsFlattenToggleTheCurveAndOpenSystemControlWhileBusy) {
+  device_.SelectFilter(3);
+  panel_.FlattenAllFilters();
+  EXPECT_EQ(device_.flattened, 1);
+  EXPECT_EQ(device_.SelectedHandle(), -1);
+  EXPECT_EQ(host_.selectedFilter, static_cast<DWORD>(-1));
+  EXPECT_EQ(host_.statusUpdates, 1);
+  // Told afterwards by the caller, the host hears nothing now.
+  panel_.FlattenAllFilters(false);
+  EXPECT_EQ(host_.statusUpdates, 1);
+  device_.SetNotifyEnabled(false);
+  panel_.FlattenAllFilters();
+  EXPECT_EQ(host_.statusUpdates, 1);
+
+  panel_.ToggleCurveMode();
+  EXPECT_EQ(host_.curve, 1);
+  panel_.ToggleCurveMode();
+  EXPECT_EQ(host_.curve, 0);
+
+  host_.busy = 0;
+  panel_.OpenSystemControlWindow();
+  EXPECT_EQ(device_.busyWhenOpened, 1);
+  EXPECT_EQ(host_.busy, 0);
 }
 
 }  // namespace

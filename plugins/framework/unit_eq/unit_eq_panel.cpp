@@ -9,12 +9,6 @@
 
 namespace uniteq {
 
-std::string FormatValue(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 BEGIN_MESSAGE_MAP(CPanelCommands, plugin::PanelCommands)
   ON_CBN_SELCHANGE(kDeviceList, OnDeviceChange)
   ON_COMMAND(kFlat, OnFlat)

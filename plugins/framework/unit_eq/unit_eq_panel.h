@@ -4,6 +4,7 @@
 // from it, maps its own controls and chains its message map to this one.
 #pragma once
 
+#include <number_text.h>
 #include <panel_commands.h>
 
 #include <string>
@@ -11,9 +12,6 @@
 namespace uniteq {
 
 class UnitEqDevice;
-
-// A value as a panel field shows it ("%.1f", "%.2f").
-std::string FormatValue(const char* format, double value);
 
 // The ids both panels give the same controls.
 constexpr int kDeviceList = 4411;

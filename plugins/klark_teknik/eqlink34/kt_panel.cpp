@@ -14,17 +14,6 @@
 namespace kt {
 
 BEGIN_MESSAGE_MAP(CEqPanelDlg, uniteq::CPanelCommands)
-  ON_EN_SETFOCUS(IDC_KT_FREQ, OnFreqFocus)
-  ON_EN_SETFOCUS(IDC_KT_GAIN, OnGainFocus)
-  ON_EN_SETFOCUS(IDC_KT_OUTPUT_GAIN, OnGainFocus)
-  ON_CBN_DROPDOWN(IDC_KT_Q, OnGainFocus)
-  ON_CBN_CLOSEUP(IDC_KT_Q, OnListLeft)
-  ON_EN_KILLFOCUS(IDC_KT_FREQ, OnFreqLeft)
-  ON_EN_KILLFOCUS(IDC_KT_GAIN, OnGainLeft)
-  ON_EN_KILLFOCUS(IDC_KT_OUTPUT_GAIN, OnOutputGainLeft)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_KT_FREQ_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_KT_GAIN_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_KT_OUTPUT_GAIN_SPIN, OnSpin)
   ON_CBN_SELCHANGE(IDC_KT_Q, OnQChange)
   ON_COMMAND(IDC_KT_BYPASS, OnBypass)
   ON_COMMAND(IDC_KT_MORE_EQ, OnMoreEq)
@@ -32,35 +21,30 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, uniteq::CPanelCommands)
   ON_COMMAND(IDC_KT_CONFIG, OnConfig)
 END_MESSAGE_MAP()
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : CPanelCommands(device, bar, IDC_KT_LOGO), m_device(device) {}
-
-void CEqPanelDlg::OnFreqLeft() {
-  if (!EndEdit() || m_device.Selected() < 0) return;
-  m_device.SetFreq(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_KT_FREQ).c_str()));
-  Refresh();
-}
-
-void CEqPanelDlg::OnGainLeft() {
-  if (!EndEdit() || m_device.Selected() < 0) return;
-  m_device.SetGain(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_KT_GAIN).c_str()));
-  Refresh();
-}
-
-void CEqPanelDlg::OnOutputGainLeft() {
-  if (!EndEdit()) return;
-  const int index = m_device.Image()[BlockOf(m_device.Current()) + kOutputGain];
-  m_device.SetOutputGain(plugin::ReadPanelOutputGain(Text(IDC_KT_OUTPUT_GAIN).c_str(), OutputGain(index)));
-  Refresh();
-}
-
-void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  const bool up = reinterpret_cast<NMUPDOWN*>(header)->iDelta < 0;
-  const int h = m_device.Selected();
-  if (header->idFrom == IDC_KT_OUTPUT_GAIN_SPIN) m_device.StepOutputGain(up);
-  else if (h >= 0 && header->idFrom == IDC_KT_FREQ_SPIN) m_device.StepFreq(h, up ? 1 : 0);
-  else if (h >= 0) m_device.StepGain(h, up ? 1 : 0);
-  Refresh();
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : CPanelCommands(device, bar, IDC_KT_LOGO), m_device(device) {
+  OnField(IDC_KT_FREQ, 1, [this] {
+    if (m_device.Selected() < 0) return;
+    m_device.SetFreq(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_KT_FREQ).c_str()));
+    Refresh();
+  });
+  OnField(IDC_KT_GAIN, 0, [this] {
+    if (m_device.Selected() < 0) return;
+    m_device.SetGain(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_KT_GAIN).c_str()));
+    Refresh();
+  });
+  OnField(IDC_KT_OUTPUT_GAIN, 0, [this] {
+    const int index = m_device.Image()[BlockOf(m_device.Current()) + kOutputGain];
+    m_device.SetOutputGain(plugin::ReadPanelOutputGain(Text(IDC_KT_OUTPUT_GAIN).c_str(), OutputGain(index)));
+    Refresh();
+  });
+  HoldsEditBetween(IDC_KT_Q, CBN_DROPDOWN, CBN_CLOSEUP);
+  OnSpin({IDC_KT_FREQ_SPIN, IDC_KT_GAIN_SPIN, IDC_KT_OUTPUT_GAIN_SPIN}, [this](int id, bool up) {
+    const int h = m_device.Selected();
+    if (id == IDC_KT_OUTPUT_GAIN_SPIN) m_device.StepOutputGain(up);
+    else if (h >= 0 && id == IDC_KT_FREQ_SPIN) m_device.StepFreq(h, up ? 1 : 0);
+    else if (h >= 0) m_device.StepGain(h, up ? 1 : 0);
+    Refresh();
+  });
 }
 
 void CEqPanelDlg::OnQChange() {
@@ -110,13 +94,13 @@ void CMyeq::FillPanel(HWND window) {
   const int h = m_selected;
   const bool selected = IsHandle(h);
   const bool fader = selected && IsFader(h), edge = selected && IsEdge(h);
-  plugin::SetTextIfChanged(item(IDC_KT_FREQ), selected ? uniteq::FormatValue("%.1f", HandleFreq(m_image, h)) : " ");
+  plugin::SetTextIfChanged(item(IDC_KT_FREQ), selected ? plugin::FormatNumber("%.1f", HandleFreq(m_image, h)) : " ");
   plugin::EnableIfChanged(item(IDC_KT_FREQ), selected);
   plugin::ReadOnlyIfChanged(item(IDC_KT_FREQ), fader);
   plugin::EnableIfChanged(item(IDC_KT_FREQ_SPIN), selected && !fader);
   plugin::SetTextIfChanged(item(IDC_KT_BANDWIDTH), !selected ? " " : fader ? "0.33" : edge ? "12.0" : "Notch");
   plugin::SetTextIfChanged(item(IDC_KT_BANDWIDTH_UNIT), fader ? "      Oct" : edge ? "dB/Oct" : "");
-  plugin::SetTextIfChanged(item(IDC_KT_GAIN), selected && !edge ? uniteq::FormatValue("%.1f", HandleGain(m_image, h)) : " ");
+  plugin::SetTextIfChanged(item(IDC_KT_GAIN), selected && !edge ? plugin::FormatNumber("%.1f", HandleGain(m_image, h)) : " ");
   plugin::EnableIfChanged(item(IDC_KT_GAIN), selected && !edge);
   plugin::EnableIfChanged(item(IDC_KT_GAIN_SPIN), selected && !edge);
   plugin::EnableIfChanged(item(ID_KT_FLAT), selected && !edge);
@@ -135,7 +119,7 @@ void CMyeq::FillPanel(HWND window) {
   plugin::CheckIfChanged(item(IDC_KT_BYPASS), (m_image[kBypass] >> Current()) & 1);
   plugin::CheckIfChanged(item(IDC_KT_MORE_EQ), !(m_image[block + kStatus] & kStatusMoreEqOut));
   const int output = m_image[block + kOutputGain];
-  plugin::SetTextIfChanged(item(IDC_KT_OUTPUT_GAIN), output == 0 ? std::string("Mute") : uniteq::FormatValue("%.1f", OutputGain(output)));
+  plugin::SetTextIfChanged(item(IDC_KT_OUTPUT_GAIN), output == 0 ? std::string("Mute") : plugin::FormatNumber("%.1f", OutputGain(output)));
   plugin::SetTextIfChanged(item(IDC_KT_CHANNEL), Current() == 0 ? "Ch A" : "Ch B");
   plugin::CheckIfChanged(item(IDC_KT_LINKED), Linked());
 }

@@ -16,13 +16,6 @@ public:
   CEqPanelDlg(CMyeq& device, bool bar);
 
 private:
-  void OnFreqFocus() { BeginEdit(1); }
-  void OnGainFocus() { BeginEdit(0); }
-  void OnListLeft() { EndEdit(); }
-  void OnFreqLeft();
-  void OnGainLeft();
-  void OnOutputGainLeft();
-  void OnSpin(NMHDR* header, LRESULT* result);
   void OnQChange();
   void OnBypass();
   void OnMoreEq();

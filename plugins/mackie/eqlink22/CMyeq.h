@@ -100,10 +100,7 @@ public:
   std::string PanelTitle() const override;
   std::string FilterName(int handle) const;
   EqFilterHandle SelectedFilter() const { return m_selected; }
-  void PanelAllFlat();
-  void ToggleShowInverted();
   void RequestConfiguration();
-  void OpenSystemControlFromPanel();
   mackie::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   void Notify(DWORD flag) { NotifyHostIfEnabled(flag); }
   void ReadSoon() { m_refreshTimer = kSoonMs; }

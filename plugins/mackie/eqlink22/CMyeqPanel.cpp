@@ -3,8 +3,10 @@
 // buttons and boxes do to the model.
 #include <afx/ModuleState.h>
 #include <control_state.h>
+#include <panel_controls.h>
 #include <tqlog.h>
 #include <win32/controls.h>
+#include <number_text.h>
 
 #include <cstdio>
 #include <initializer_list>
@@ -14,16 +16,6 @@
 #include "mackie_tables.h"
 
 using namespace mackie;
-
-namespace {
-
-std::string Format(const char* format, double value) {
-  char text[48];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-}  // namespace
 
 std::string CMyeq::FilterName(int h) const {
   char text[32];
@@ -39,20 +31,11 @@ void CMyeq::FillPanel(HWND panel) {
   using namespace plugin;
   if (!m_active || !panel) return;
   auto item = [panel](int id) { return ::GetDlgItem(panel, id); };
-  auto missing = [&](std::initializer_list<int> ids) {
-    for (int id : ids)
-      if (!item(id)) return true;
-    return false;
-  };
-  if (missing({IDC_MACKIE_FREQ, IDC_MACKIE_BANDWIDTH, IDC_MACKIE_GAIN, IDC_MACKIE_OUTPUT_GAIN}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get edit boxes.\n");
-  if (missing({IDC_MACKIE_FREQ_SPIN, IDC_MACKIE_BANDWIDTH_SPIN, IDC_MACKIE_GAIN_SPIN, IDC_MACKIE_OUTPUT_GAIN_SPIN}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get spinners.\n");
-  if (missing({IDC_MACKIE_SHOW_INVERTED, IDC_MACKIE_SHOW_GRAPHIC, IDC_MACKIE_SHOW_PARAMETRIC, IDC_MACKIE_SHOW_SHELF,
-               IDC_MACKIE_BYPASS_GRAPHIC, IDC_MACKIE_BYPASS_PARAMETRIC}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get check boxes.\n");
-  if (missing({IDC_MACKIE_FILTER_NAME, IDC_MACKIE_CHANNEL_LABEL}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get text strings.\n");
+  if (!ControlsFound(panel, {IDC_MACKIE_FREQ, IDC_MACKIE_BANDWIDTH, IDC_MACKIE_GAIN, IDC_MACKIE_OUTPUT_GAIN}, "edit boxes")) return;
+  if (!ControlsFound(panel, {IDC_MACKIE_FREQ_SPIN, IDC_MACKIE_BANDWIDTH_SPIN, IDC_MACKIE_GAIN_SPIN, IDC_MACKIE_OUTPUT_GAIN_SPIN}, "spinners")) return;
+  if (!ControlsFound(panel, {IDC_MACKIE_SHOW_INVERTED, IDC_MACKIE_SHOW_GRAPHIC, IDC_MACKIE_SHOW_PARAMETRIC, IDC_MACKIE_SHOW_SHELF,
+               IDC_MACKIE_BYPASS_GRAPHIC, IDC_MACKIE_BYPASS_PARAMETRIC}, "check boxes")) return;
+  if (!ControlsFound(panel, {IDC_MACKIE_FILTER_NAME, IDC_MACKIE_CHANNEL_LABEL}, "text strings")) return;
 
   const int c = m_minorDevice;
   const bool output = IsOutput(c);
@@ -74,17 +57,17 @@ void CMyeq::FillPanel(HWND panel) {
   const bool graphic = selected && h < kFirstParametric;
   float value = 0;
   const bool hasFreq = selected && GetFreq(&value, h) == S_OK;
-  SetTextIfChanged(item(IDC_MACKIE_FREQ), hasFreq ? Format(value > 100 ? "%.0f" : "%.1f", value) : "");
+  SetTextIfChanged(item(IDC_MACKIE_FREQ), hasFreq ? plugin::FormatNumber(value > 100 ? "%.0f" : "%.1f", value) : "");
   ReadOnlyIfChanged(item(IDC_MACKIE_FREQ), graphic);
   EnableIfChanged(item(IDC_MACKIE_FREQ_SPIN), selected && h >= kFirstParametric);
 
   const bool hasWidth = selected && h < kLowShelf && GetBandwidth(&value, h) == S_OK;
-  SetTextIfChanged(item(IDC_MACKIE_BANDWIDTH), hasWidth ? Format("%.2f", value) : "");
+  SetTextIfChanged(item(IDC_MACKIE_BANDWIDTH), hasWidth ? plugin::FormatNumber("%.2f", value) : "");
   ReadOnlyIfChanged(item(IDC_MACKIE_BANDWIDTH), graphic);
   EnableIfChanged(item(IDC_MACKIE_BANDWIDTH_SPIN), selected && h >= kFirstParametric && h < kLowShelf);
 
   const bool hasGain = selected && GetGain(&value, h) == S_OK;
-  SetTextIfChanged(item(IDC_MACKIE_GAIN), hasGain ? Format("%.1f", value) : "");
+  SetTextIfChanged(item(IDC_MACKIE_GAIN), hasGain ? plugin::FormatNumber("%.1f", value) : "");
   EnableIfChanged(item(IDC_MACKIE_GAIN), selected);
   EnableIfChanged(item(IDC_MACKIE_GAIN_SPIN), selected);
   EnableIfChanged(item(IDC_MACKIE_FLAT), selected);
@@ -108,10 +91,7 @@ void CMyeq::FillPanel(HWND panel) {
   }
 }
 
-std::string CMyeq::PanelTitle() const {
-  const std::string name = HostMinorDeviceName(m_minorDevice);
-  return name.empty() ? kIdentity.shortName : name;
-}
+std::string CMyeq::PanelTitle() const { return PanelTitleFor(m_minorDevice); }
 
 void CMyeq::ToggleShown(int which) {
   if (which < kShowGraphic || which > kShowShelf) return;
@@ -137,27 +117,8 @@ void CMyeq::ToggleMute(int channel) {
   Notify(1);
 }
 
-void CMyeq::PanelAllFlat() {
-  FlattenAll();
-  SelectFilter(-1);
-  if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
-  Notify(0);
-}
-
-void CMyeq::ToggleShowInverted() {
-  if (!m_host) return;
-  short mode = 0;
-  m_host->GetEqCurveMode(&mode);
-  m_host->SetEqCurveMode(mode == 0 ? 1 : 0);
-}
-
 void CMyeq::RequestConfiguration() {
   m_configFromPanel = true;
   if (m_host) m_host->ConfigureDevice(m_cookie);
 }
 
-void CMyeq::OpenSystemControlFromPanel() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  OpenSystemControl();
-}

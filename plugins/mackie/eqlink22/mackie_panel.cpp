@@ -29,13 +29,6 @@ std::string LevelText(int index) {
   return text;
 }
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_MACKIE_FREQ_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_MACKIE_BANDWIDTH_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_MACKIE_GAIN_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_MACKIE_OUTPUT_GAIN_SPIN, OnSpin)
-END_MESSAGE_MAP()
-
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_MACKIE_LOGO, "MACKIELOGO"), m_device(device) {
   OnField(IDC_MACKIE_FREQ, 0, [this] {
@@ -73,44 +66,36 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     m_device.Notify(0);
   });
   EnableWhen(IDC_MACKIE_FLAT, [this] { return m_device.SelectedFilter() >= 0; });
-  OnClick(IDC_MACKIE_ALL_FLAT, [this] { m_device.PanelAllFlat(); });
+  OnClick(IDC_MACKIE_ALL_FLAT, [this] { FlattenAllFilters(); });
   OnClick(IDC_MACKIE_SHOW_INVERTED, [this] {
-    m_device.ToggleShowInverted();
-    Refresh();
+    ToggleCurveMode();
+    RefillPanel();
   });
   OnClick(IDC_MACKIE_RECALL, [this] { m_device.DoRecallDialog(); });
   OnClick(IDC_MACKIE_STORE, [this] { m_device.DoStoreDialog(); });
   OnClick(IDC_MACKIE_CONFIG, [this] { m_device.RequestConfiguration(); });
-  OnClick(IDC_MACKIE_SYS_CONTROL, [this] { m_device.OpenSystemControlFromPanel(); });
+  OnClick(IDC_MACKIE_SYS_CONTROL, [this] { OpenSystemControlWindow(); });
+  OnSpin({IDC_MACKIE_FREQ_SPIN, IDC_MACKIE_BANDWIDTH_SPIN, IDC_MACKIE_GAIN_SPIN, IDC_MACKIE_OUTPUT_GAIN_SPIN}, [this](int id, bool up) {
+    const int h = m_device.SelectedFilter();
+    switch (id) {
+      case IDC_MACKIE_FREQ_SPIN:
+        if (h < 0) return;
+        m_device.StepFreq(h, up);
+        break;
+      case IDC_MACKIE_BANDWIDTH_SPIN:
+        if (h < 0) return;
+        m_device.StepBandwidth(h, up);
+        break;
+      case IDC_MACKIE_GAIN_SPIN:
+        if (h < 0) return;
+        m_device.StepGain(h, up);
+        break;
+      default: m_device.StepOutputGain(up); break;
+    }
+    RefreshOverEdit([this] { m_device.Notify(0); });
+  });
 }
 
 int CEqPanelDlg::ReadChannelGainEdit() const { return ParseLevel(Text(IDC_MACKIE_OUTPUT_GAIN)); }
-
-void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  const bool up = reinterpret_cast<const NMUPDOWN*>(header)->iDelta < 0;
-  const int h = m_device.SelectedFilter();
-  switch (header->idFrom) {
-    case IDC_MACKIE_FREQ_SPIN:
-      if (h < 0) return;
-      m_device.StepFreq(h, up);
-      break;
-    case IDC_MACKIE_BANDWIDTH_SPIN:
-      if (h < 0) return;
-      m_device.StepBandwidth(h, up);
-      break;
-    case IDC_MACKIE_GAIN_SPIN:
-      if (h < 0) return;
-      m_device.StepGain(h, up);
-      break;
-    default: m_device.StepOutputGain(up); break;
-  }
-  RefreshOverEdit([this] { m_device.Notify(0); });
-}
-
-void CEqPanelDlg::Refresh() {
-  if (m_bar) m_device.SetDialogBar(m_window);
-  else m_device.UpdatePanel();
-}
 
 }  // namespace mackie

@@ -28,9 +28,6 @@ public:
   int ReadChannelGainEdit() const;
 
 private:
-  void OnSpin(NMHDR* header, LRESULT* result);
-  void Refresh();
-  DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <CTabbedControlDlg.h>
+#include <control_page_slots.h>
 #include <device_control_dlg.h>
 #include <afx/CString.h>
 
@@ -17,13 +18,7 @@ namespace mackie {
 class CMixerPage : public CControlPage {
 public:
   explicit CMixerPage(CMyeq& device);
-  void LoadFromModel() override;
-  void RefreshFromModel() override;
-  void ApplyToModel() override;
-  bool Step(int spinId, bool up) override;
-
-protected:
-  void DoDataExchange(CDataExchange* dx) override;
+  PLUGIN_CONTROL_PAGE_SLOTS;
 
 private:
   CMyeq& m_device;
@@ -34,13 +29,7 @@ private:
 class CCompressorPage : public CControlPage {
 public:
   explicit CCompressorPage(CMyeq& device);
-  void LoadFromModel() override;
-  void RefreshFromModel() override;
-  void ApplyToModel() override;
-  bool Step(int spinId, bool up) override;
-
-protected:
-  void DoDataExchange(CDataExchange* dx) override;
+  PLUGIN_CONTROL_PAGE_SLOTS;
 
 private:
   CMyeq& m_device;

@@ -105,7 +105,6 @@ public:
   void FillPanel(HWND panel) override;
   std::string PanelTitle() const override { return m_title; }
   void ToggleShowInverted(bool fromBar) { m_panels.ToggleInverted(fromBar); }
-  void PanelAllFlat();
   void ConfigureFromPanel();
 
   const mm::ModelImage& Model() const { return m_model; }

@@ -2,22 +2,13 @@
 // from the model, the controls enabled by what the block type has.
 #include <control_state.h>
 #include <win32/controls.h>
+#include <number_text.h>
 
 #include <cstdio>
 
 #include "CMyeq.h"
 
 using namespace mm;
-
-namespace {
-
-std::string Format(const char* format, double value) {
-  char text[48];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-}  // namespace
 
 void CMyeq::FillPanel(HWND panel) {
   using namespace plugin;
@@ -42,9 +33,9 @@ void CMyeq::FillPanel(HWND panel) {
     SetTextIfChanged(item(IDC_MM_FILTER_LABEL), "No Filter Selected");
   } else {
     const double hz = FilterFrequency(m_model, t, h);
-    SetTextIfChanged(item(IDC_MM_FREQ), Format(hz >= 100.0 ? "%.0f" : "%.1f", hz));
-    SetTextIfChanged(item(IDC_MM_LEVEL), Format("%.1f", FilterLevel(m_model, t, h)));
-    SetTextIfChanged(item(IDC_MM_WIDTH), Format("%.2f", FilterWidth(m_model, t, h)));
+    SetTextIfChanged(item(IDC_MM_FREQ), plugin::FormatNumber(hz >= 100.0 ? "%.0f" : "%.1f", hz));
+    SetTextIfChanged(item(IDC_MM_LEVEL), plugin::FormatNumber("%.1f", FilterLevel(m_model, t, h)));
+    SetTextIfChanged(item(IDC_MM_WIDTH), plugin::FormatNumber("%.2f", FilterWidth(m_model, t, h)));
     const bool out = m_model.filters[static_cast<size_t>(h)][kBypass] != 0;
     CheckIfChanged(item(IDC_MM_OUT), out);
     EnableIfChanged(item(IDC_MM_OUT), t.Has(kFlagBypass));
@@ -60,9 +51,9 @@ void CMyeq::FillPanel(HWND panel) {
   if (m_host) m_host->GetEqCurveMode(&curveMode);
   CheckIfChanged(item(IDC_MM_SHOW_INVERTED), curveMode != 0);
 
-  SetTextIfChanged(item(IDC_MM_GAIN), t.hasGain ? Format("%.1f", GetOutputGain()) : std::string());
+  SetTextIfChanged(item(IDC_MM_GAIN), t.hasGain ? plugin::FormatNumber("%.1f", GetOutputGain()) : std::string());
   enable({IDC_MM_GAIN, IDC_MM_GAIN_SPIN, IDC_MM_GAIN_LABEL, IDC_MM_GAIN_UNIT}, t.hasGain != 0);
-  SetTextIfChanged(item(IDC_MM_DELAY), t.hasDelay ? Format("%.1f", CodeToDelay(m_model.delay, t)) : std::string());
+  SetTextIfChanged(item(IDC_MM_DELAY), t.hasDelay ? plugin::FormatNumber("%.1f", CodeToDelay(m_model.delay, t)) : std::string());
   enable({IDC_MM_DELAY, IDC_MM_DELAY_LABEL, IDC_MM_DELAY_UNIT}, t.hasDelay != 0);
 
   const struct {
@@ -77,15 +68,6 @@ void CMyeq::FillPanel(HWND panel) {
   for (const auto& s : switches) {
     CheckIfChanged(item(s.id), s.has && s.code != 0);
     EnableIfChanged(item(s.id), s.has != 0);
-  }
-}
-
-void CMyeq::PanelAllFlat() {
-  FlattenAll();
-  m_selected = -1;
-  if (m_host) {
-    m_host->SetSelectedFilter(static_cast<DWORD>(-1));
-    m_host->UpdateEqStatus(m_cookie, 0);
   }
 }
 

@@ -65,7 +65,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
   });
   OnField(IDC_MM_GAIN, 0, [this] {
     m_device.SetOutputGain(ReadGainText(Text(IDC_MM_GAIN).c_str(), static_cast<float>(m_device.GetOutputGain())));
-    Refresh();
+    RefillPanel();
   });
   OnField(IDC_MM_DELAY, 1, [this] {
     char rounded[64];
@@ -83,7 +83,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     Status(0);
   });
   EnableWhen(IDC_MM_FLAT, [this] { return m_device.SelectedFilter() >= 0; });
-  OnClick(IDC_MM_ALL_FLAT, [this] { m_device.PanelAllFlat(); });
+  OnClick(IDC_MM_ALL_FLAT, [this] { FlattenAllFilters(); });
   OnClick(IDC_MM_SHOW_INVERTED, [this] { m_device.ToggleShowInverted(m_bar); });
   OnClick(IDC_MM_RECALL, [this] { WhileBusy([this] { m_device.RecallFromDisk(); }); });
   OnClick(IDC_MM_STORE, [this] { WhileBusy([this] { m_device.StoreToDisk(); }); });
@@ -102,7 +102,7 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
   switch (header->idFrom) {
     case IDC_MM_GAIN_SPIN:
       m_device.StepOutputGain(up);
-      RefreshOverEdit([this] { Refresh(); });
+      RefreshOverEdit([this] { RefillPanel(); });
       return;
     case IDC_MM_FREQ_SPIN:
       if (h >= 0) m_device.StepFreq(h, up);
@@ -128,11 +128,6 @@ void CEqPanelDlg::OnSwitch(UINT id) {
     default: return;
   }
   Status(1);
-}
-
-void CEqPanelDlg::Refresh() {
-  if (m_bar) m_device.SetDialogBar(m_window);
-  else m_device.UpdatePanel();
 }
 
 }  // namespace mm

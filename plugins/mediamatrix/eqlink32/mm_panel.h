@@ -25,8 +25,6 @@ private:
   void OnSwitch(UINT id);
   // The host redraws the filters and the title.
   void Status(DWORD setTitle);
-  // The bar or the EQ window shows the model again.
-  void Refresh();
   DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;

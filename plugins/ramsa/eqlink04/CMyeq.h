@@ -8,6 +8,7 @@
 #include <modeless_window.h>
 #include <panel_slot.h>
 #include <serial_port.h>
+#include <system_control_slot.h>
 #include <window_place.h>
 
 #include <list>
@@ -21,6 +22,7 @@
 #include "ramsa_image.h"
 #include "ramsa_panel.h"
 #include "ramsa_protocol.h"
+#include "ramsa_system_control.h"
 
 namespace ramsa {
 class CSystemControlDlg;
@@ -44,7 +46,6 @@ public:
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
 
-  PLUGIN_SYSTEM_CONTROL_SLOTS;
   PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
 
   // IEqCrossover.
@@ -107,8 +108,6 @@ public:
   void ToggleEqOn();
   void ToggleMute(int output);
   void ToggleShowInverted(bool fromBar) { m_panels.ToggleInverted(fromBar); }
-  void PanelAllFlat();
-  void OpenSystemControlFromPanel();
   ramsa::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   // What the type list holds: nothing, edge shapes, or band types (with the crossover types of an end band).
   enum TypeListKind {
@@ -173,7 +172,7 @@ private:
   int m_idTimer = 0;
   std::vector<EqFilterHandle> m_filterList, m_edgeList;
   EqFilterHandle m_oneEdge = -1;
-  plugin::ModelessWindow<ramsa::CSystemControlDlg> m_systemControl;
+  plugin::SystemControlSlot<ramsa::CSystemControlDlg> m_systemControl{*this};
   int m_typeListKind = -1;  // none filled since the model was reset
   plugin::PanelSlot<ramsa::CEqPanelDlg, ramsa::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_RAMSA_BAR, .window = IDD_RAMSA_EQ_WINDOW, .deviceList = IDC_RAMSA_DEVICE_LIST}};

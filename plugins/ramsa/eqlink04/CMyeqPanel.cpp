@@ -3,6 +3,7 @@
 // on the model.
 #include <afx/ModuleState.h>
 #include <control_state.h>
+#include <panel_controls.h>
 #include <tqlog.h>
 #include <win32/controls.h>
 
@@ -78,11 +79,6 @@ void CMyeq::FillPanel(HWND panel) {
   using namespace plugin;
   if (IsActive() != S_OK || !panel) return;
   auto item = [panel](int id) { return ::GetDlgItem(panel, id); };
-  auto missing = [](std::initializer_list<HWND> controls) {
-    for (HWND c : controls)
-      if (!c) return true;
-    return false;
-  };
   HWND freq = item(IDC_RAMSA_FREQ), gain = item(IDC_RAMSA_GAIN), bandwidth = item(IDC_RAMSA_BANDWIDTH),
        level = item(IDC_RAMSA_LEVEL);
   HWND freqSpin = item(IDC_RAMSA_FREQ_SPIN), gainSpin = item(IDC_RAMSA_GAIN_SPIN),
@@ -90,12 +86,11 @@ void CMyeq::FillPanel(HWND panel) {
   HWND type = item(IDC_RAMSA_TYPE);
   HWND eqOn = item(IDC_RAMSA_EQ_ON), inverted = item(IDC_RAMSA_SHOW_INVERTED);
   HWND name = item(IDC_RAMSA_FILTER_NAME), channelName = item(IDC_RAMSA_CHANNEL_NAME);
-  if (missing({freq, gain, bandwidth, level})) return _log(128, "CMyeq::SetDialogBar:  Failed to get edit boxes.\n");
-  if (missing({freqSpin, gainSpin, bandwidthSpin, levelSpin}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get spinners.\n");
-  if (missing({type})) return _log(128, "CMyeq::SetDialogBar:  Failed to get combo boxes.\n");
-  if (missing({eqOn, inverted})) return _log(128, "CMyeq::SetDialogBar:  Failed to get check boxes.\n");
-  if (missing({name, channelName})) return _log(128, "CMyeq::SetDialogBar:  Failed to get text strings.\n");
+  if (!ControlsFound({freq, gain, bandwidth, level}, "edit boxes")) return;
+  if (!ControlsFound({freqSpin, gainSpin, bandwidthSpin, levelSpin}, "spinners")) return;
+  if (!ControlsFound({type}, "combo boxes")) return;
+  if (!ControlsFound({eqOn, inverted}, "check boxes")) return;
+  if (!ControlsFound({name, channelName}, "text strings")) return;
   const int ch = m_minorDevice;
   if (ch >= kChannels) return;
   const CRamsaChannel& channel = ChannelAt(ch);
@@ -179,15 +174,3 @@ void CMyeq::ToggleMute(int output) {
   RefreshSystemControl();
 }
 
-void CMyeq::PanelAllFlat() {
-  FlattenAll();
-  SelectFilter(-1);
-  if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
-  NotifyHostIfEnabled(0);
-}
-
-void CMyeq::OpenSystemControlFromPanel() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  OpenSystemControl();
-}

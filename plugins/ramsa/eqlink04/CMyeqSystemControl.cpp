@@ -10,24 +10,6 @@
 
 using namespace ramsa;
 
-HRESULT CMyeq::OpenSystemControl() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return m_systemControl.OpenOver(m_mainWindow, [this] { return new CSystemControlDlg(*this); });
-}
-
-HRESULT CMyeq::CloseSystemControl() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return m_systemControl.Close();
-}
-
-HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl.IsOpen(); }
-
-HRESULT CMyeq::PreTranslateMessage(MSG* message) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_panels.TakeDialogKey(message)) return S_OK;
-  return m_systemControl.PreTranslate(message);
-}
-
 void CMyeq::RefreshSystemControl() {
   if (CSystemControlDlg* window = m_systemControl.Get()) window->RefreshPages();
 }

@@ -1,5 +1,6 @@
 #include "ramsa_channel.h"
 #include <typed_number.h>
+#include <number_text.h>
 
 #include <nearest_index.h>
 
@@ -14,12 +15,6 @@ namespace {
 
 constexpr int kGraphicQs = 3;
 constexpr int kTopQ = kQIndexes - 1, kTopGain = kGainIndexes - 1;
-
-std::string Format(const char* format, double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 
 bool IsOff(const std::string& text) { return strcasecmp(text.c_str(), "OFF") == 0; }
 
@@ -111,7 +106,7 @@ std::string CRamsaChannel::FreqText(int handle) const {
   float hz = 0;
   if (GetFreq(handle, &hz) != 0) return {};
   if (hz < 4 || hz >= 40000) return "OFF";
-  return Format(hz < 40 ? "%.1f" : "%.0f", hz);
+  return plugin::FormatNumber(hz < 40 ? "%.1f" : "%.0f", hz);
 }
 
 int CRamsaChannel::GetGain(int handle, float* db) const {
@@ -123,7 +118,7 @@ int CRamsaChannel::GetGain(int handle, float* db) const {
 
 std::string CRamsaChannel::GainText(int handle) const {
   float db = 0;
-  return GetGain(handle, &db) == 0 ? Format("%.1f", db) : std::string();
+  return GetGain(handle, &db) == 0 ? plugin::FormatNumber("%.1f", db) : std::string();
 }
 
 int CRamsaChannel::GetQ(int handle, float* q) const {
@@ -137,9 +132,9 @@ std::string CRamsaChannel::BandwidthText(int handle) const {
   float q = 0;
   if (GetQ(handle, &q) != 0) return {};
   const float octaves = QToOctaves(q);
-  if (octaves < 1) return Format("%.2f", octaves);
-  if (octaves < (IsInput() ? 10.01f : 10.0f)) return Format("%.1f", octaves);
-  return Format("%.0f", octaves);
+  if (octaves < 1) return plugin::FormatNumber("%.2f", octaves);
+  if (octaves < (IsInput() ? 10.01f : 10.0f)) return plugin::FormatNumber("%.1f", octaves);
+  return plugin::FormatNumber("%.0f", octaves);
 }
 
 int CRamsaChannel::SetFreq(int handle, const std::string& text) {
@@ -312,7 +307,7 @@ void CRamsaChannel::SpreadFlatBands() {
     float db = 0;
     if (GetGain(i, &db) != 0 || !(db > -0.001f && db < 0.001f)) continue;
     if (!IsInput()) Write(OutputBandAt(m_channel - kInputs, i) + kBandType, 0);
-    if (!Graphic()) SetFreq(i, Format("%f", 40.0 * std::pow(2.0, i)));
+    if (!Graphic()) SetFreq(i, plugin::FormatNumber("%f", 40.0 * std::pow(2.0, i)));
   }
 }
 
@@ -403,23 +398,23 @@ std::string CRamsaChannel::ParamText(Param param) const {
   if (!HasParam(param)) return {};
   const int index = ParamIndex(param);
   if (IsFlag(param)) return index ? "1" : "0";
-  if (IsLevel(param)) return index == 0 ? "OFF" : Format("%.1f", LevelDb(index));
+  if (IsLevel(param)) return index == 0 ? "OFF" : plugin::FormatNumber("%.1f", LevelDb(index));
   switch (param) {
     case Param::kDelay:
-      if (IsInput()) return Format("%.0f", index / 48.0);
-      return Format("%.2f", OutputDelayMs(static_cast<uint32_t>(index)));
-    case Param::kDelayB: return Format("%.2f", OutputDelayMs(static_cast<uint32_t>(index)));
-    case Param::kGraphicGain: return Format("%.1f", GainDb(index));
-    case Param::kGraphicQ: return Format("%.2f", GraphicQ(index));
-    case Param::kThreshold: return Format("%.1f", ThresholdDb(index));
+      if (IsInput()) return plugin::FormatNumber("%.0f", index / 48.0);
+      return plugin::FormatNumber("%.2f", OutputDelayMs(static_cast<uint32_t>(index)));
+    case Param::kDelayB: return plugin::FormatNumber("%.2f", OutputDelayMs(static_cast<uint32_t>(index)));
+    case Param::kGraphicGain: return plugin::FormatNumber("%.1f", GainDb(index));
+    case Param::kGraphicQ: return plugin::FormatNumber("%.2f", GraphicQ(index));
+    case Param::kThreshold: return plugin::FormatNumber("%.1f", ThresholdDb(index));
     case Param::kRatio: {
       const float ratio = Ratio(index);
       if (ratio > 15) return "Inf:1";
-      return Format(ratio > 1.5f ? "%.0f:1" : "%.1f:1", ratio);
+      return plugin::FormatNumber(ratio > 1.5f ? "%.0f:1" : "%.1f:1", ratio);
     }
-    case Param::kAttack: return Format("%.2f", AttackMs(index));
-    case Param::kRelease: case Param::kGateRelease: return Format("%.0f", ReleaseMs(index));
-    case Param::kGateLevel: return index < 1 || index > 51 ? std::string() : Format("%.0f", index - 91.0);
+    case Param::kAttack: return plugin::FormatNumber("%.2f", AttackMs(index));
+    case Param::kRelease: case Param::kGateRelease: return plugin::FormatNumber("%.0f", ReleaseMs(index));
+    case Param::kGateLevel: return index < 1 || index > 51 ? std::string() : plugin::FormatNumber("%.0f", index - 91.0);
     default: return {};
   }
 }

@@ -11,13 +11,6 @@
 
 namespace ramsa {
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_RAMSA_FREQ_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_RAMSA_BANDWIDTH_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_RAMSA_GAIN_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_RAMSA_LEVEL_SPIN, OnSpin)
-END_MESSAGE_MAP()
-
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_RAMSA_LOGO, "RAMSALOGO"), m_device(device) {
   OnField(IDC_RAMSA_FREQ, 0, [this] {
@@ -60,42 +53,39 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     m_device.NotifyHostIfEnabled(0);
   });
   EnableWhen(IDC_RAMSA_FLAT, [this] { return m_device.IsActive() == S_OK && m_device.SelectedFilter() >= 0; });
-  OnClick(IDC_RAMSA_ALL_FLAT, [this] { m_device.PanelAllFlat(); });
+  OnClick(IDC_RAMSA_ALL_FLAT, [this] { FlattenAllFilters(); });
   OnClick(IDC_RAMSA_EQ_ON, [this] { m_device.ToggleEqOn(); });
   OnClick(IDC_RAMSA_SHOW_INVERTED, [this] { m_device.ToggleShowInverted(m_bar); });
   OnClick(IDC_RAMSA_RECALL, [this] { m_device.DoRecallDialog(); });
   OnClick(IDC_RAMSA_STORE, [this] { m_device.DoStoreDialog(); });
   OnClickRange(IDC_RAMSA_MUTE1, kOutputs, [this](int index) { m_device.ToggleMute(index); });
   OnClick(IDC_RAMSA_CONFIG, [this] { m_device.RequestConfiguration(); });
-  OnClick(IDC_RAMSA_SYS_CONTROL, [this] { m_device.OpenSystemControlFromPanel(); });
-}
-
-void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  const bool up = reinterpret_cast<const NMUPDOWN*>(header)->iDelta < 0;
-  const int ch = m_device.CurrentChannel(), h = m_device.SelectedFilter();
-  bool refresh = true;
-  switch (header->idFrom) {
-    case IDC_RAMSA_FREQ_SPIN:
-      if (h < 0) return;
-      m_device.StepFreq(h, up);
-      break;
-    case IDC_RAMSA_BANDWIDTH_SPIN:
-      if (h < 0) return;
-      m_device.StepBandwidth(h, up);
-      break;
-    case IDC_RAMSA_GAIN_SPIN:
-      if (h < 0) return;
-      m_device.StepGain(h, up);
-      refresh = false;
-      break;
-    default:
-      if (ch >= kChannels) return;
-      m_device.Channel(ch).StepParam(Param::kLevel, up);
-      break;
-  }
-  RefreshOverEdit([this] { m_device.NotifyHostIfEnabled(0); });
-  if (refresh) m_device.RefreshSystemControl();
+  OnClick(IDC_RAMSA_SYS_CONTROL, [this] { OpenSystemControlWindow(); });
+  OnSpin({IDC_RAMSA_FREQ_SPIN, IDC_RAMSA_BANDWIDTH_SPIN, IDC_RAMSA_GAIN_SPIN, IDC_RAMSA_LEVEL_SPIN}, [this](int id, bool up) {
+    const int ch = m_device.CurrentChannel(), h = m_device.SelectedFilter();
+    bool refresh = true;
+    switch (id) {
+      case IDC_RAMSA_FREQ_SPIN:
+        if (h < 0) return;
+        m_device.StepFreq(h, up);
+        break;
+      case IDC_RAMSA_BANDWIDTH_SPIN:
+        if (h < 0) return;
+        m_device.StepBandwidth(h, up);
+        break;
+      case IDC_RAMSA_GAIN_SPIN:
+        if (h < 0) return;
+        m_device.StepGain(h, up);
+        refresh = false;
+        break;
+      default:
+        if (ch >= kChannels) return;
+        m_device.Channel(ch).StepParam(Param::kLevel, up);
+        break;
+    }
+    RefreshOverEdit([this] { m_device.NotifyHostIfEnabled(0); });
+    if (refresh) m_device.RefreshSystemControl();
+  });
 }
 
 }  // namespace ramsa

@@ -20,9 +20,6 @@ public:
   CEqPanelDlg(CMyeq& device, bool bar);
 
 private:
-  void OnSpin(NMHDR* header, LRESULT* result);
-  DECLARE_MESSAGE_MAP()
-
   CMyeq& m_device;
 };
 

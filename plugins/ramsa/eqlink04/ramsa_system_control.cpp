@@ -184,18 +184,7 @@ CRamsaCompressorPage::CRamsaCompressorPage(CMyeq& device) : CRamsaPage(366, devi
 // The window.
 
 CSystemControlDlg::CSystemControlDlg(CMyeq& device)
-    : CDeviceControlDlg(device, {kTemplate, kTabs, kConfig, "RAMSA"}),
-      m_input(device),
-      m_output(device),
-      m_delay(device),
-      m_crossover(device),
-      m_compressor(device) {
-  AddPage("Input", &m_input);
-  AddPage("Output", &m_output);
-  AddPage("Phase / Level / Delay", &m_delay);
-  AddPage("Crossover", &m_crossover);
-  AddPage("Compressor", &m_compressor);
-}
+    : CPagedControlDlg(device, {kTemplate, kTabs, kConfig, "RAMSA"}, {"Input", "Output", "Phase / Level / Delay", "Crossover", "Compressor"}) {}
 
 void CSystemControlDlg::ApplyPages() {
   for (int p = 0; p < PageCount(); ++p) Page(p)->ApplyToModel();

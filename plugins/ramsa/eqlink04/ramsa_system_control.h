@@ -6,7 +6,7 @@
 #pragma once
 
 #include <CTabbedControlDlg.h>
-#include <device_control_dlg.h>
+#include <paged_control_dlg.h>
 #include <table_page.h>
 
 #include <functional>
@@ -79,7 +79,7 @@ public:
   explicit CRamsaCompressorPage(CMyeq& device);
 };
 
-class CSystemControlDlg : public plugin::CDeviceControlDlg<CMyeq> {
+class CSystemControlDlg : public plugin::CPagedControlDlg<CMyeq, CRamsaInputPage, CRamsaOutputPage, CRamsaDelayPage, CRamsaCrossoverPage, CRamsaCompressorPage> {
 public:
   static constexpr UINT kTemplate = 129;
   static constexpr int kTabs = 1060, kConfig = 1061;
@@ -90,13 +90,6 @@ protected:
   void AfterWrites() override;
   // An apply takes every page's edits, in tab order.
   void ApplyPages() override;
-
-private:
-  CRamsaInputPage m_input;
-  CRamsaOutputPage m_output;
-  CRamsaDelayPage m_delay;
-  CRamsaCrossoverPage m_crossover;
-  CRamsaCompressorPage m_compressor;
 };
 
 }  // namespace ramsa

@@ -11,18 +11,6 @@
 namespace rpe {
 
 BEGIN_MESSAGE_MAP(CEqPanelDlg, uniteq::CPanelCommands)
-  ON_EN_SETFOCUS(IDC_RPE_FREQ, OnFreqFocus)
-  ON_EN_SETFOCUS(IDC_RPE_GAIN, OnGainFocus)
-  ON_EN_SETFOCUS(IDC_RPE_IN, OnGainFocus)
-  ON_EN_SETFOCUS(IDC_RPE_OUT, OnGainFocus)
-  ON_EN_KILLFOCUS(IDC_RPE_FREQ, OnFreqLeft)
-  ON_EN_KILLFOCUS(IDC_RPE_GAIN, OnGainLeft)
-  ON_EN_KILLFOCUS(IDC_RPE_IN, OnInLeft)
-  ON_EN_KILLFOCUS(IDC_RPE_OUT, OnOutLeft)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_RPE_FREQ_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_RPE_GAIN_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_RPE_IN_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_RPE_OUT_SPIN, OnSpin)
   ON_COMMAND(IDC_RPE_BYPASS, OnBypass)
   ON_COMMAND(IDC_RPE_MUTE, OnMute)
   ON_COMMAND(IDC_RPE_LOW_CUT, OnLowCut)
@@ -34,47 +22,41 @@ namespace {
 bool IsCut(int handle) { return handle == kLowCutHandle || handle == kHighCutHandle; }
 }  // namespace
 
-CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : CPanelCommands(device, bar, IDC_RPE_LOGO), m_device(device) {}
-
-void CEqPanelDlg::OnFreqLeft() {
-  if (!EndEdit() || !IsCut(m_device.Selected())) return;
-  m_device.SetFreq(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_RPE_FREQ).c_str()));
-  Refresh();
+CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : CPanelCommands(device, bar, IDC_RPE_LOGO), m_device(device) {
+  OnField(IDC_RPE_FREQ, 1, [this] {
+    if (!IsCut(m_device.Selected())) return;
+    m_device.SetFreq(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_RPE_FREQ).c_str()));
+    Refresh();
+  });
+  OnField(IDC_RPE_GAIN, 0, [this] {
+    const int h = m_device.Selected();
+    if (h < 0 || h >= kBands) return;
+    float current = 0;
+    m_device.GetGain(&current, h);
+    m_device.SetGain(h, plugin::ReadPanelGain(Text(IDC_RPE_GAIN).c_str(), current));
+    Refresh();
+  });
+  OnField(IDC_RPE_IN, 0, [this] { ApplyLevel(IDC_RPE_IN, CMyeq::kInput); });
+  OnField(IDC_RPE_OUT, 0, [this] { ApplyLevel(IDC_RPE_OUT, CMyeq::kOutput); });
+  OnSpin({IDC_RPE_FREQ_SPIN, IDC_RPE_GAIN_SPIN, IDC_RPE_IN_SPIN, IDC_RPE_OUT_SPIN}, [this](int id, bool up) {
+    const int h = m_device.Selected();
+    switch (id) {
+      case IDC_RPE_IN_SPIN: m_device.StepLevel(CMyeq::kInput, up); break;
+      case IDC_RPE_OUT_SPIN: m_device.StepLevel(CMyeq::kOutput, up); break;
+      case IDC_RPE_FREQ_SPIN:
+        if (IsCut(h)) m_device.StepFreq(h, up ? 1 : 0);
+        break;
+      default:
+        if (h >= 0 && h < kBands) m_device.StepGain(h, up ? 1 : 0);
+    }
+    Refresh();
+  });
 }
 
-void CEqPanelDlg::OnGainLeft() {
-  const int h = m_device.Selected();
-  if (!EndEdit() || h < 0 || h >= kBands) return;
-  float current = 0;
-  m_device.GetGain(&current, h);
-  m_device.SetGain(h, plugin::ReadPanelGain(Text(IDC_RPE_GAIN).c_str(), current));
-  Refresh();
-}
-
-void CEqPanelDlg::OnLevelLeft(int edit, int level) {
-  if (!EndEdit()) return;
+void CEqPanelDlg::ApplyLevel(int edit, int level) {
   const auto which = static_cast<CMyeq::Level>(level);
   m_device.SetLevel(which, plugin::ReadPanelOutputGain(Text(edit).c_str(), static_cast<float>(m_device.GetLevel(which))));
   m_device.RefreshPanels();
-}
-
-void CEqPanelDlg::OnInLeft() { OnLevelLeft(IDC_RPE_IN, CMyeq::kInput); }
-void CEqPanelDlg::OnOutLeft() { OnLevelLeft(IDC_RPE_OUT, CMyeq::kOutput); }
-
-void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  const bool up = reinterpret_cast<NMUPDOWN*>(header)->iDelta < 0;
-  const int h = m_device.Selected();
-  switch (header->idFrom) {
-    case IDC_RPE_IN_SPIN: m_device.StepLevel(CMyeq::kInput, up); break;
-    case IDC_RPE_OUT_SPIN: m_device.StepLevel(CMyeq::kOutput, up); break;
-    case IDC_RPE_FREQ_SPIN:
-      if (IsCut(h)) m_device.StepFreq(h, up ? 1 : 0);
-      break;
-    default:
-      if (h >= 0 && h < kBands) m_device.StepGain(h, up ? 1 : 0);
-  }
-  Refresh();
 }
 
 void CEqPanelDlg::OnBypass() {
@@ -118,12 +100,12 @@ void CMyeq::FillPanel(HWND window) {
   float frequency = 0, gain = 0;
   GetFreq(&frequency, h);
   GetGain(&gain, h);
-  plugin::SetTextIfChanged(item(IDC_RPE_FREQ), selected ? uniteq::FormatValue("%.2f", frequency) : " ");
+  plugin::SetTextIfChanged(item(IDC_RPE_FREQ), selected ? plugin::FormatNumber("%.2f", frequency) : " ");
   plugin::EnableIfChanged(item(IDC_RPE_FREQ), cut);
   plugin::EnableIfChanged(item(IDC_RPE_FREQ_SPIN), cut);
   plugin::SetTextIfChanged(item(IDC_RPE_BANDWIDTH),
-                           !selected ? " " : cut ? "Rolloff" : uniteq::FormatValue("%.2f", kBandBandwidth));
-  plugin::SetTextIfChanged(item(IDC_RPE_GAIN), selected ? uniteq::FormatValue("%.1f", gain) : " ");
+                           !selected ? " " : cut ? "Rolloff" : plugin::FormatNumber("%.2f", kBandBandwidth));
+  plugin::SetTextIfChanged(item(IDC_RPE_GAIN), selected ? plugin::FormatNumber("%.1f", gain) : " ");
   plugin::EnableIfChanged(item(IDC_RPE_GAIN), band);
   plugin::EnableIfChanged(item(IDC_RPE_GAIN_SPIN), band);
   plugin::EnableIfChanged(item(ID_RPE_FLAT), band);
@@ -134,8 +116,8 @@ void CMyeq::FillPanel(HWND window) {
   plugin::CheckIfChanged(item(ID_RPE_SHOW_INVERTED), inverted != 0);
   plugin::SetTextIfChanged(item(IDC_RPE_ADDRESS_TEXT),
                            "Address " + std::to_string(m_address) + ", Ch " + std::to_string(Channel() + 1));
-  plugin::SetTextIfChanged(item(IDC_RPE_IN), uniteq::FormatValue("%.1f", GetLevel(kInput)));
-  plugin::SetTextIfChanged(item(IDC_RPE_OUT), uniteq::FormatValue("%.1f", GetLevel(kOutput)));
+  plugin::SetTextIfChanged(item(IDC_RPE_IN), plugin::FormatNumber("%.1f", GetLevel(kInput)));
+  plugin::SetTextIfChanged(item(IDC_RPE_OUT), plugin::FormatNumber("%.1f", GetLevel(kOutput)));
   plugin::CheckIfChanged(item(IDC_RPE_BYPASS), m_image[kBypass] != 0);
   plugin::CheckIfChanged(item(IDC_RPE_MUTE), m_image[kMute] != 0);
   plugin::CheckIfChanged(item(IDC_RPE_LOW_CUT), LowCutOn(m_image));

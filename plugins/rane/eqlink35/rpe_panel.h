@@ -15,14 +15,8 @@ public:
   CEqPanelDlg(CMyeq& device, bool bar);
 
 private:
-  void OnFreqFocus() { BeginEdit(1); }
-  void OnGainFocus() { BeginEdit(0); }
-  void OnFreqLeft();
-  void OnGainLeft();
-  void OnInLeft();
-  void OnOutLeft();
-  void OnLevelLeft(int edit, int level);
-  void OnSpin(NMHDR* header, LRESULT* result);
+  // An input or output level field: its text applied to the level.
+  void ApplyLevel(int edit, int level);
   void OnBypass();
   void OnMute();
   void OnLowCut();

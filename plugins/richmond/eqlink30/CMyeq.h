@@ -94,7 +94,7 @@ public:
   void ApplyChannelControls(int minor, const richmond::ChannelControls& shown);
   void SetChannelLevel(int minor, int level);
   // The host's name of a channel (minor device), empty when it has none.
-  std::string ChannelName(int minor) const;
+  std::string ChannelName(int minor) const { return HostMinorDeviceName(minor); }
   // The System Control window shows the model again (unless values are being typed).
   void RefreshSystemControl();
   void SystemControlClosed() { m_systemControl.Forget(); }
@@ -106,10 +106,8 @@ public:
   // The EQ window's title: the host's name of the current channel, else "eqlink30".
   std::string PanelTitle() const override;
   EqFilterHandle Selected() const { return Current().selected; }
-  void PanelAllFlat();
-  void ToggleShowInverted(bool fromBar);
+  void ToggleShowInverted(bool fromBar) { m_panels.ToggleInverted(fromBar); }
   void RequestConfiguration();
-  void OpenSystemControlFromPanel();
   // The Recall Program and Store Program dialogs, modal over the host's window with its busy flag set.
   PLUGIN_MEMORY_DIALOG_SLOTS;
   // The same files through the open and save dialogs: 0 when cancelled or refused.

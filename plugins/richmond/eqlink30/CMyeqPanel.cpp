@@ -4,6 +4,7 @@
 #include <control_state.h>
 #include <tqlog.h>
 #include <win32/controls.h>
+#include <number_text.h>
 
 #include <cstdio>
 
@@ -12,12 +13,6 @@
 using namespace richmond;
 
 namespace {
-
-std::string Format(const char* format, double value) {
-  char text[48];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 
 constexpr const char* kTypeNames[] = {"Low Shelf", "High Shelf", "Parametric"};
 
@@ -42,10 +37,10 @@ void CMyeq::FillPanel(HWND panel) {
     EnableIfChanged(box, shown);
     EnableIfChanged(spin, shown);
   };
-  field(freq, freqSpin, f, f ? Format("%.0f", f->frequency) : "");
-  field(gain, gainSpin, f, f ? Format("%.1f", f->gain) : "");
+  field(freq, freqSpin, f, f ? plugin::FormatNumber("%.0f", f->frequency) : "");
+  field(gain, gainSpin, f, f ? plugin::FormatNumber("%.1f", f->gain) : "");
   const bool parametric = f && f->type == kParametric;
-  field(width, widthSpin, parametric, parametric ? Format("%.2f", WidthToOctaves(f->width)) : "");
+  field(width, widthSpin, parametric, parametric ? plugin::FormatNumber("%.2f", WidthToOctaves(f->width)) : "");
   char text[48];
   if (f) std::snprintf(text, sizeof text, "EQ %d (%d free)", h + 1, FreeFilters());
   else std::snprintf(text, sizeof text, "No Filter Selected");
@@ -73,34 +68,10 @@ void CMyeq::FillPanel(HWND panel) {
     CheckIfChanged(item(IDC_RSD_MUTE_FIRST + n), (input ? m_model.Input(n) : m_model.Output(n)).mute != 0);
 }
 
-std::string CMyeq::PanelTitle() const {
-  const std::string name = ChannelName(m_minorDevice);
-  return name.empty() ? kIdentity.shortName : name;
-}
-
-void CMyeq::PanelAllFlat() {
-  FlattenAll();
-  SelectFilter(-1);
-  if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
-  NotifyHostIfEnabled(0);
-}
-
-void CMyeq::ToggleShowInverted(bool fromBar) {
-  if (!m_host) return;
-  short mode = 0;
-  m_host->GetEqCurveMode(&mode);
-  m_host->SetEqCurveMode(mode == 0 ? 1 : 0);
-  if (fromBar) m_panels.RefreshBar();
-  else UpdatePanel();
-}
+std::string CMyeq::PanelTitle() const { return PanelTitleFor(m_minorDevice); }
 
 void CMyeq::RequestConfiguration() {
   m_configFromPanel = true;
   if (m_host) m_host->ConfigureDevice(m_cookie);
 }
 
-void CMyeq::OpenSystemControlFromPanel() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  OpenSystemControl();
-}

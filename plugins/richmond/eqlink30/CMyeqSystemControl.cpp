@@ -11,16 +11,6 @@ void CMyeq::RefreshSystemControl() {
   if (CSystemControlDlg* window = m_systemControl.Get()) window->RefreshPages();
 }
 
-std::string CMyeq::ChannelName(int minor) const {
-  if (!m_host) return {};
-  WORD count = 0;
-  MinorDevice* entries = nullptr;
-  if (m_host->GetMinorDevices(m_cookie, &count, &entries) != S_OK || !entries) return {};
-  for (WORD i = 0; i < count; ++i)
-    if (entries[i].id == minor) return std::string(entries[i].name, strnlen(entries[i].name, sizeof entries[i].name));
-  return {};
-}
-
 void CMyeq::ApplyChannelControls(int minor, const ChannelControls& shown) {
   if (minor < 0 || minor >= kChannels) return;
   RichmondChannel& c = m_model.channels[minor];

@@ -59,7 +59,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     m_device.NotifyHostIfEnabled(0);
   });
   EnableWhen(IDC_RSD_FLAT, [this] { return m_device.IsActive() == S_OK && m_device.Selected() >= 0; });
-  OnClick(IDC_RSD_ALL_FLAT, [this] { m_device.PanelAllFlat(); });
+  OnClick(IDC_RSD_ALL_FLAT, [this] { FlattenAllFilters(); });
   OnClick(IDC_RSD_INVERTED, [this] { m_device.ToggleShowInverted(m_bar); });
   OnClick(IDC_RSD_RECALL, [this] { m_device.DoRecallDialog(); });
   OnClick(IDC_RSD_STORE, [this] { m_device.DoStoreDialog(); });
@@ -68,7 +68,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     m_device.NotifyHostIfEnabled(1);
   });
   OnClick(IDC_RSD_CONFIG, [this] { m_device.RequestConfiguration(); });
-  OnClick(IDC_RSD_SYSTEM_CONTROL, [this] { m_device.OpenSystemControlFromPanel(); });
+  OnClick(IDC_RSD_SYSTEM_CONTROL, [this] { OpenSystemControlWindow(); });
 }
 
 void CEqPanelDlg::Edited() {

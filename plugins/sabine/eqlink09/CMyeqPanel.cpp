@@ -4,8 +4,10 @@
 #include <CAboutDlg.h>
 #include <afx/ModuleState.h>
 #include <control_state.h>
+#include <panel_controls.h>
 #include <tqlog.h>
 #include <win32/controls.h>
+#include <number_text.h>
 
 #include <cstdio>
 
@@ -19,12 +21,6 @@ namespace {
 
 // What list 4412 holds.
 enum TypeList { kFbxTypes = 0, kSlopes = 1, kRanges = 2, kEmpty = 3 };
-
-std::string Format(const char* format, double value) {
-  char text[48];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 
 void Fill(HWND combo, std::initializer_list<const char*> texts) {
   ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
@@ -43,11 +39,6 @@ void CMyeq::FillPanel(HWND panel) {
   using namespace plugin;
   if (IsActive() != S_OK || !panel) return;
   auto item = [panel](int id) { return ::GetDlgItem(panel, id); };
-  auto missing = [](std::initializer_list<HWND> controls) {
-    for (HWND c : controls)
-      if (!c) return true;
-    return false;
-  };
   HWND eqMode = item(IDC_SABINE_EQ_MODE), fbxMode = item(IDC_SABINE_FBX_MODE);
   HWND freq = item(IDC_SABINE_FREQ), gain = item(IDC_SABINE_PANEL_GAIN), bandwidth = item(IDC_SABINE_BANDWIDTH),
        level = item(IDC_SABINE_LEVEL);
@@ -58,14 +49,12 @@ void CMyeq::FillPanel(HWND panel) {
        bypassComp = item(IDC_SABINE_BYPASS_COMP);
   HWND type = item(IDC_SABINE_TYPE);
   HWND name = item(IDC_SABINE_FILTER_NAME), channelName = item(IDC_SABINE_CHANNEL_NAME);
-  if (missing({eqMode, fbxMode})) return _log(128, "CMyeq::SetDialogBar:  Failed to get radio buttons.\n");
-  if (missing({freq, gain, bandwidth, level})) return _log(128, "CMyeq::SetDialogBar:  Failed to get edit boxes.\n");
-  if (missing({freqSpin, gainSpin, bandwidthSpin, levelSpin}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get spinners.\n");
-  if (missing({inverted, bypassEq, bypassFbx, bypassDelay, bypassComp}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get check boxes.\n");
-  if (missing({type})) return _log(128, "CMyeq::SetDialogBar:  Failed to get combo boxes.\n");
-  if (missing({name, channelName})) return _log(128, "CMyeq::SetDialogBar:  Failed to get text strings.\n");
+  if (!ControlsFound({eqMode, fbxMode}, "radio buttons")) return;
+  if (!ControlsFound({freq, gain, bandwidth, level}, "edit boxes")) return;
+  if (!ControlsFound({freqSpin, gainSpin, bandwidthSpin, levelSpin}, "spinners")) return;
+  if (!ControlsFound({inverted, bypassEq, bypassFbx, bypassDelay, bypassComp}, "check boxes")) return;
+  if (!ControlsFound({type}, "combo boxes")) return;
+  if (!ControlsFound({name, channelName}, "text strings")) return;
 
   if (m_eqMode != 0 && m_eqMode != 1) return _log(128, "CMyeq::SetDialogBar:  Bogus currentEqType.\n");
   CheckIfChanged(eqMode, m_eqMode == 0);
@@ -79,7 +68,7 @@ void CMyeq::FillPanel(HWND panel) {
   if (h == kLowCut) freqText = CutText(c.lowCutFreq), freqOn = true;
   else if (h == kHighCut) freqText = CutText(c.highCutFreq), freqOn = true;
   else if (h >= 0 && m_eqMode == 1 && h < kFbxFilters) freqText = CutText(c.fbx[h].frequency), freqOn = true;
-  else if (h >= 0 && m_eqMode == 0 && h < kBands) freqText = Format("%.0f", GraphicBandFrequency(h));
+  else if (h >= 0 && m_eqMode == 0 && h < kBands) freqText = plugin::FormatNumber("%.0f", GraphicBandFrequency(h));
   SetTextIfChanged(freq, freqText);
   EnableIfChanged(freq, freqOn);
   EnableIfChanged(freqSpin, freqOn);
@@ -87,12 +76,12 @@ void CMyeq::FillPanel(HWND panel) {
   float value = 0;
   const bool filter = h >= 0 && h <= 30;
   if (filter && GetBandwidth(&value, h) != S_OK) value = 0;
-  SetTextIfChanged(bandwidth, filter ? Format("%.3f", value) : " ");
+  SetTextIfChanged(bandwidth, filter ? plugin::FormatNumber("%.3f", value) : " ");
   const bool widthOn = m_eqMode == 1 && h >= 0 && h < kFbxFilters && c.fbx[h].type == 'P';
   EnableIfChanged(bandwidth, widthOn);
   EnableIfChanged(bandwidthSpin, widthOn);
   const bool gainKnown = filter && GetGain(&value, h) == S_OK;
-  SetTextIfChanged(gain, gainKnown ? Format("%.2f", value) : " ");
+  SetTextIfChanged(gain, gainKnown ? plugin::FormatNumber("%.2f", value) : " ");
   EnableIfChanged(gain, gainKnown);
   EnableIfChanged(gainSpin, gainKnown);
 
@@ -138,14 +127,7 @@ void CMyeq::FillPanel(HWND panel) {
   SetTextIfChanged(level, LevelText(c.outputLevel));
 }
 
-std::string CMyeq::PanelTitle() const {
-  WORD count = 0;
-  MinorDevice* records = nullptr;
-  if (m_host && m_host->GetMinorDevices(m_cookie, &count, &records) == S_OK && records)
-    for (WORD i = 0; i < count; ++i)
-      if (records[i].id == m_minorDevice) return std::string(records[i].name, strnlen(records[i].name, sizeof records[i].name));
-  return kIdentity.shortName;
-}
+std::string CMyeq::PanelTitle() const { return PanelTitleFor(m_minorDevice); }
 
 // The panel's actions on the model.
 

@@ -78,7 +78,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     short mode = 0;
     host->GetEqCurveMode(&mode);
     host->SetEqCurveMode(mode == 0 ? 1 : 0);
-    Refill();
+    RefillPanel();
   });
   OnClick(IDC_SABINE_RECALL, [this] { m_device.DoRecallDialog(); });
   OnClick(IDC_SABINE_STORE, [this] { m_device.DoStoreDialog(); });
@@ -87,11 +87,6 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
 }
 
 void CEqPanelDlg::Refresh() { m_device.NotifyHostIfEnabled(0); }
-
-void CEqPanelDlg::Refill() {
-  if (m_bar) m_device.SetDialogBar(m_window);
-  else m_device.UpdatePanel();
-}
 
 void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
   *result = 0;
@@ -110,7 +105,7 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
 void CEqPanelDlg::ChooseMode(int mode) {
   m_device.SetEqMode(mode);
   if (IEqHost* host = m_device.DialogHost()) host->SetSelectedFilter(static_cast<DWORD>(m_device.SelectedFilter()));
-  Refill();
+  RefillPanel();
   Refresh();
 }
 

@@ -26,8 +26,6 @@ private:
   void OnSpin(NMHDR* header, LRESULT* result);
   void ChooseMode(int mode);
   void OnBypass(UINT id);
-  // After a change of the panel itself: the bar or the EQ window filled again.
-  void Refill();
   DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;

@@ -1,4 +1,5 @@
 #include "sabine_scales.h"
+#include <number_text.h>
 #include <typed_number.h>
 
 #include <algorithm>
@@ -12,12 +13,6 @@
 namespace sabine {
 
 namespace {
-
-std::string Lower(const std::string& text) {
-  std::string out = text;
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // The number in text, kept to three decimals as the panels show them.
 double ReadNumber(const std::string& text) {
@@ -68,7 +63,7 @@ int ReleaseToDevice(int ms) { return std::clamp(ms / 50, 1, 100); }
 std::string CutText(int hz) { return hz == 0 ? "Off" : std::to_string(hz); }
 
 int ReadCutText(const std::string& text, int handle) {
-  if (Lower(text) == "off") return 0;
+  if (plugin::LowerCase(text) == "off") return 0;
   return FreqToDevice(ReadNumber(text), handle);
 }
 
@@ -80,7 +75,7 @@ std::string LevelText(int value) {
 }
 
 int ReadLevelText(const std::string& text) {
-  if (Lower(text) == "unity") return kLevelUnity;
+  if (plugin::LowerCase(text) == "unity") return kLevelUnity;
   return OutputLevelToDevice(plugin::TypedNumber(text.c_str()));
 }
 
@@ -92,7 +87,7 @@ std::string ThresholdText(int value) {
 }
 
 int ReadThresholdText(const std::string& text) {
-  if (Lower(text) == "off") return kThresholdOff;
+  if (plugin::LowerCase(text) == "off") return kThresholdOff;
   return ThresholdToDevice(plugin::TypedNumber(text.c_str()));
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <CTabbedControlDlg.h>
+#include <control_page_slots.h>
 #include <device_control_dlg.h>
 #include <afx/CString.h>
 
@@ -17,10 +18,7 @@ class CSabineChannelPage : public CControlPage {
 public:
   CSabineChannelPage(CMyeq& device, int channel);
 
-  void LoadFromModel() override;
-  void RefreshFromModel() override;
-  void ApplyToModel() override;
-  bool Step(int spinId, bool up) override;
+  PLUGIN_CONTROL_PAGE_SLOTS;
 
   // The page fields, as the controls show them.
   struct Fields {
@@ -34,7 +32,6 @@ public:
   Fields m_fields;
 
 protected:
-  void DoDataExchange(CDataExchange* dx) override;
   void OnClicked(int id) override;
 
 private:

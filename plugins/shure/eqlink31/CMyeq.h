@@ -98,14 +98,12 @@ public:
   std::string PanelTitle() const override { return m_title; }
   void ToggleEqBypass();
   void ToggleEdge(int handle);
-  void ToggleShowInverted();
   void ToggleConnection();
   // The type list's text: "Graphic" or another (parametric); model-7 units only.
   void ChangeMode(const std::string& text);
   void StepScene(bool up);
   void TypeScene(const char* text);
   void RunOptionsDialog();
-  void PanelAllFlat();
   void ConfigureFromPanel();
 
   // What the panel, the dialogs and tests read.

@@ -4,22 +4,13 @@
 #include <control_state.h>
 #include <tqlog.h>
 #include <win32/controls.h>
+#include <number_text.h>
 
 #include <cstdio>
 
 #include "CMyeq.h"
 
 using namespace dfr;
-
-namespace {
-
-std::string Format(const char* format, double value) {
-  char text[48];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-}  // namespace
 
 void CMyeq::FillPanel(HWND panel) {
   using namespace plugin;
@@ -43,11 +34,11 @@ void CMyeq::FillPanel(HWND panel) {
     SetTextIfChanged(item(IDC_DFR_FILTER_LABEL), "No Filter Selected");
   } else {
     const FilterRecord& r = m_model.filter[h];
-    SetTextIfChanged(item(IDC_DFR_FREQ), Format("%.2f", r.frequency));
-    SetTextIfChanged(item(IDC_DFR_GAIN), r.gain == kNotch ? "Notch" : Format("%.2f", r.gain));
+    SetTextIfChanged(item(IDC_DFR_FREQ), plugin::FormatNumber("%.2f", r.frequency));
+    SetTextIfChanged(item(IDC_DFR_GAIN), r.gain == kNotch ? "Notch" : plugin::FormatNumber("%.2f", r.gain));
     SetTextIfChanged(item(IDC_DFR_BANDWIDTH), r.bandwidth == kShelf     ? std::string("Shelf")
                                               : r.bandwidth == kRollOff ? std::string("Rolloff")
-                                                                        : Format("%.2f", r.bandwidth));
+                                                                        : plugin::FormatNumber("%.2f", r.bandwidth));
     const bool freqEditable = !(graphic && m_model.IsFilter(h));
     const bool shapeEditable = !(graphic && m_model.IsEdge(h));
     EnableIfChanged(item(IDC_DFR_FREQ), freqEditable);
@@ -61,7 +52,7 @@ void CMyeq::FillPanel(HWND panel) {
   if (m_host) m_host->GetEqCurveMode(&curveMode);
   CheckIfChanged(item(IDC_DFR_SHOW_INVERTED), curveMode != 0);
 
-  SetTextIfChanged(item(IDC_DFR_OUTPUT_GAIN), m_model.mute ? std::string("Mute") : Format("%.1f", m_model.outputGain));
+  SetTextIfChanged(item(IDC_DFR_OUTPUT_GAIN), m_model.mute ? std::string("Mute") : plugin::FormatNumber("%.1f", m_model.outputGain));
   EnableIfChanged(item(IDC_DFR_OUTPUT_GAIN), open);
   EnableIfChanged(item(IDC_DFR_OUTPUT_GAIN_SPIN), open);
   CheckIfChanged(item(IDC_DFR_EQ_BYPASS), m_model.eqBypass != 0);
@@ -83,7 +74,7 @@ void CMyeq::FillPanel(HWND panel) {
     }
     EnableIfChanged(type, typed);
   }
-  SetTextIfChanged(item(IDC_DFR_SCENE), Format("%.0f", m_scene + 1.0));
+  SetTextIfChanged(item(IDC_DFR_SCENE), plugin::FormatNumber("%.0f", m_scene + 1.0));
   EnableIfChanged(item(IDC_DFR_SCENE), open && m_model7);
   EnableIfChanged(item(IDC_DFR_SCENE_SPIN), open && m_model7);
 }
@@ -100,13 +91,6 @@ void CMyeq::ToggleEdge(int h) {
   on = on ? 0 : 1;
   SendFilter(h);
   NotifyHost(1);
-}
-
-void CMyeq::ToggleShowInverted() {
-  if (!m_host) return;
-  short mode = 0;
-  m_host->GetEqCurveMode(&mode);
-  m_host->SetEqCurveMode(mode ? 0 : 1);
 }
 
 void CMyeq::ToggleConnection() {
@@ -142,15 +126,6 @@ void CMyeq::TypeScene(const char* text) {
   UpdatePanel();
   SendScene();
   RequestProgram();
-}
-
-void CMyeq::PanelAllFlat() {
-  FlattenAll();
-  m_selected = -1;
-  if (m_host) {
-    m_host->SetSelectedFilter(static_cast<DWORD>(-1));
-    m_host->UpdateEqStatus(m_cookie, 0);
-  }
 }
 
 void CMyeq::ConfigureFromPanel() {

@@ -60,7 +60,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
   OnField(IDC_DFR_OUTPUT_GAIN, 0, [this] {
     const float current = static_cast<float>(m_device.Model().OutputGain());
     m_device.SetOutputGain(plugin::ReadPanelOutputGain(Text(IDC_DFR_OUTPUT_GAIN).c_str(), current));
-    Refresh();
+    RefillPanel();
   });
   OnField(IDC_DFR_SCENE, 1, [this] { m_device.TypeScene(Text(IDC_DFR_SCENE).c_str()); });
   OnDeviceList(IDC_DFR_DEVICE_LIST);
@@ -73,16 +73,16 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     FilterChanged();
   });
   EnableWhen(IDC_DFR_FLAT, [this] { return m_device.SelectedFilter() >= 0; });
-  OnClick(IDC_DFR_ALL_FLAT, [this] { m_device.PanelAllFlat(); });
+  OnClick(IDC_DFR_ALL_FLAT, [this] { FlattenAllFilters(); });
   OnClick(IDC_DFR_SHOW_INVERTED, [this] {
-    m_device.ToggleShowInverted();
-    Refresh();
+    ToggleCurveMode();
+    RefillPanel();
   });
   OnClick(IDC_DFR_RECALL, [this] { WhileBusy([this] { m_device.RecallFromDisk(); }); });
   OnClick(IDC_DFR_STORE, [this] { WhileBusy([this] { m_device.StoreToDisk(); }); });
   OnClick(IDC_DFR_CONNECT, [this] {
     m_device.ToggleConnection();
-    Refresh();
+    RefillPanel();
   });
   OnClick(IDC_DFR_EQ_BYPASS, [this] { m_device.ToggleEqBypass(); });
   OnClick(IDC_DFR_CONFIG_BUTTON, [this] { m_device.ConfigureFromPanel(); });
@@ -102,7 +102,7 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
   switch (header->idFrom) {
     case IDC_DFR_OUTPUT_GAIN_SPIN:
       m_device.StepOutputGain(up);
-      RefreshOverEdit([this] { Refresh(); });
+      RefreshOverEdit([this] { RefillPanel(); });
       return;
     case IDC_DFR_SCENE_SPIN: m_device.StepScene(up); return;
     case IDC_DFR_FREQ_SPIN:
@@ -119,9 +119,4 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
 }
 
 void CEqPanelDlg::OnEdge(UINT id) { m_device.ToggleEdge(id == IDC_DFR_LOW ? kLowEdge : kHighEdge); }
-void CEqPanelDlg::Refresh() {
-  if (m_bar) m_device.SetDialogBar(m_window);
-  else m_device.UpdatePanel();
-}
-
 }  // namespace dfr

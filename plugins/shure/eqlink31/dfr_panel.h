@@ -25,8 +25,6 @@ private:
   void OnEdge(UINT id);
   // The filter's change reaches the host's plot and status.
   void FilterChanged();
-  // The bar or the EQ window shows the model again.
-  void Refresh();
   DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;

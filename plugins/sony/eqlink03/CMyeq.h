@@ -133,9 +133,7 @@ public:
   void PanelTypeChosen(int index);
   void PanelBypass(bool checked);
   void ToggleOutputOn(int output);
-  void ToggleShowInverted(bool fromBar);
-  void PanelAllFlat();
-  void OpenSystemControlFromPanel();
+  void ToggleShowInverted(bool fromBar) { m_panels.ToggleInverted(fromBar); }
   sony::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
   int PanelComboKind() const { return m_panelComboKind; }
 
@@ -147,7 +145,7 @@ public:
   // Each output's mask of the outputs linked with it (A is 32 .. F is 1); "$" 54 once when one changed.
   void SetLinkGroups(const int masks[sony::kOutputs]);
   // The host's name of a channel; empty when it has none.
-  std::string ChannelName(int channel) const;
+  std::string ChannelName(int channel) const { return HostMinorDeviceName(channel); }
   void NotifyHostOnce() { NotifyHostIfEnabled(0); }
   // The setup is read back soon after the writes of an apply.
   void ReadBackSoon() { m_idTimer = kReadAfterEditMs; }

@@ -3,8 +3,10 @@
 // panel's controls take on the model.
 #include <afx/ModuleState.h>
 #include <control_state.h>
+#include <panel_controls.h>
 #include <tqlog.h>
 #include <win32/controls.h>
+#include <number_text.h>
 
 #include <cstdio>
 
@@ -20,12 +22,6 @@ const char* const kShapeNames[] = {"-12dB B'worth", "-18dB B'worth", "-24dB B'wo
                                    "-36dB B'worth", "-12dB Bessel",  "-18dB Bessel",  "-24dB Bessel",
                                    "-30dB Bessel",  "-36dB Bessel",  "-12dB L-R",     "-24dB L-R"};
 const char* const kTypeNames[] = {"OFF", "Peaking", "Bandpass", "High Shelf", "Low Shelf", "Notch"};
-
-std::string Format(const char* format, double value) {
-  char text[48];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 
 }  // namespace
 
@@ -49,11 +45,6 @@ void CMyeq::FillPanel(HWND panel) {
   using namespace plugin;
   if (IsActive() != S_OK || !panel) return;
   auto item = [panel](int id) { return ::GetDlgItem(panel, id); };
-  auto missing = [](std::initializer_list<HWND> controls) {
-    for (HWND c : controls)
-      if (!c) return true;
-    return false;
-  };
   HWND geq = item(IDC_SONY_GEQ), peq = item(IDC_SONY_PEQ);
   HWND freq = item(IDC_SONY_FREQ), gain = item(IDC_SONY_GAIN), bandwidth = item(IDC_SONY_BANDWIDTH),
        level = item(IDC_SONY_LEVEL);
@@ -62,13 +53,12 @@ void CMyeq::FillPanel(HWND panel) {
   HWND inverted = item(IDC_SONY_SHOW_INVERTED), bypassed = item(IDC_SONY_BYPASSED);
   HWND type = item(IDC_SONY_TYPE);
   HWND name = item(IDC_SONY_FILTER_NAME), channelName = item(IDC_SONY_CHANNEL_NAME);
-  if (missing({geq, peq})) return _log(128, "CMyeq::SetDialogBar:  Failed to get radio buttons.\n");
-  if (missing({freq, gain, bandwidth, level})) return _log(128, "CMyeq::SetDialogBar:  Failed to get edit boxes.\n");
-  if (missing({freqSpin, gainSpin, bandwidthSpin, levelSpin}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get spinners.\n");
-  if (missing({inverted, bypassed})) return _log(128, "CMyeq::SetDialogBar:  Failed to get check boxes.\n");
-  if (missing({type})) return _log(128, "CMyeq::SetDialogBar:  Failed to get combo boxes.\n");
-  if (missing({name, channelName})) return _log(128, "CMyeq::SetDialogBar:  Failed to get text strings.\n");
+  if (!ControlsFound({geq, peq}, "radio buttons")) return;
+  if (!ControlsFound({freq, gain, bandwidth, level}, "edit boxes")) return;
+  if (!ControlsFound({freqSpin, gainSpin, bandwidthSpin, levelSpin}, "spinners")) return;
+  if (!ControlsFound({inverted, bypassed}, "check boxes")) return;
+  if (!ControlsFound({type}, "combo boxes")) return;
+  if (!ControlsFound({name, channelName}, "text strings")) return;
 
   const int eqMode = m_image[kEqMode];
   if (eqMode != 0 && eqMode != 1) return _log(128, "CMyeq::SetDialogBar:  Bogus currentEqType.\n");
@@ -92,11 +82,11 @@ void CMyeq::FillPanel(HWND panel) {
   };
   float value = 0;
   bool known = h >= 0 && GetFreq(&value, h) == S_OK;
-  valueBox(freq, freqSpin, 1, 8, known, Format(value > 99 ? "%.0f" : "%.1f", value));
+  valueBox(freq, freqSpin, 1, 8, known, plugin::FormatNumber(value > 99 ? "%.0f" : "%.1f", value));
   known = h >= 0 && GetBandwidth(&value, h) == S_OK;
-  valueBox(bandwidth, bandwidthSpin, 2, 16, known, Format(value < 0.15f ? "%.3f" : "%.2f", value));
+  valueBox(bandwidth, bandwidthSpin, 2, 16, known, plugin::FormatNumber(value < 0.15f ? "%.3f" : "%.2f", value));
   known = h >= 0 && GetGain(&value, h) == S_OK;
-  valueBox(gain, gainSpin, 4, 32, known, Format("%.2f", value));
+  valueBox(gain, gainSpin, 4, 32, known, plugin::FormatNumber("%.2f", value));
 
   int kind = 2;
   if (h == kLowCut || h == kHighCut) kind = 0;
@@ -139,10 +129,7 @@ void CMyeq::FillPanel(HWND panel) {
     CheckIfChanged(item(IDC_SONY_MUTE_A + k), m_image[OutputAt(k) + kOutputOn] == 0);
 }
 
-std::string CMyeq::PanelTitle() const {
-  const std::string name = ChannelName(m_minorDevice);
-  return name.empty() ? "Sony" : name;
-}
+std::string CMyeq::PanelTitle() const { return PanelTitleFor(m_minorDevice); }
 
 // The panel's actions on the model.
 
@@ -187,24 +174,3 @@ void CMyeq::ToggleOutputOn(int output) {
   NotifyHostIfEnabled(1);
 }
 
-void CMyeq::ToggleShowInverted(bool fromBar) {
-  if (!m_host) return;
-  short mode = 0;
-  m_host->GetEqCurveMode(&mode);
-  m_host->SetEqCurveMode(mode == 0 ? 1 : 0);
-  if (fromBar) m_panels.RefreshBar();
-  else UpdatePanel();
-}
-
-void CMyeq::PanelAllFlat() {
-  FlattenAll();
-  SelectFilter(-1);
-  if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
-  NotifyHostIfEnabled(0);
-}
-
-void CMyeq::OpenSystemControlFromPanel() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  OpenSystemControl();
-}

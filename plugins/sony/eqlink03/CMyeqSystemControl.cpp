@@ -40,15 +40,6 @@ void CMyeq::SetLinkGroups(const int masks[kOutputs]) {
   QueueParameter(54);
 }
 
-std::string CMyeq::ChannelName(int channel) const {
-  WORD count = 0;
-  MinorDevice* records = nullptr;
-  if (!m_host || m_host->GetMinorDevices(m_cookie, &count, &records) != S_OK || !records) return {};
-  for (WORD i = 0; i < count; ++i)
-    if (records[i].id == channel) return std::string(records[i].name, strnlen(records[i].name, sizeof records[i].name));
-  return {};
-}
-
 void CMyeq::RequestConfiguration() {
   m_configFromPanel = true;
   if (m_host) m_host->ConfigureDevice(m_cookie);

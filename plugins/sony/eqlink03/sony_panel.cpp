@@ -15,13 +15,6 @@
 
 namespace sony {
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_SONY_FREQ_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_SONY_BANDWIDTH_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_SONY_GAIN_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_SONY_LEVEL_SPIN, OnSpin)
-END_MESSAGE_MAP()
-
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_SONY_LOGO, "SONYLOGO"), m_device(device) {
   OnField(IDC_SONY_FREQ, 0, [this] {
@@ -57,13 +50,33 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     m_device.NotifyHostIfEnabled(0);
   });
   EnableWhen(IDC_SONY_FLAT, [this] { return m_device.IsActive() == S_OK && m_device.SelectedFilter() >= 0; });
-  OnClick(IDC_SONY_ALL_FLAT, [this] { m_device.PanelAllFlat(); });
+  OnClick(IDC_SONY_ALL_FLAT, [this] { FlattenAllFilters(); });
   OnClick(IDC_SONY_SHOW_INVERTED, [this] { m_device.ToggleShowInverted(m_bar); });
   OnClick(IDC_SONY_RECALL, [this] { m_device.DoRecallDialog(); });
   OnClick(IDC_SONY_STORE, [this] { m_device.DoStoreDialog(); });
   OnClickRange(IDC_SONY_MUTE_A, kOutputs, [this](int output) { m_device.ToggleOutputOn(output); });
   OnClick(IDC_SONY_CONFIG, [this] { m_device.RequestConfiguration(); });
-  OnClick(IDC_SONY_SYS_CONTROL, [this] { m_device.OpenSystemControlFromPanel(); });
+  OnClick(IDC_SONY_SYS_CONTROL, [this] { OpenSystemControlWindow(); });
+  OnSpin({IDC_SONY_FREQ_SPIN, IDC_SONY_BANDWIDTH_SPIN, IDC_SONY_GAIN_SPIN, IDC_SONY_LEVEL_SPIN}, [this](int id, bool up) {
+    const int ch = m_device.CurrentChannel(), h = m_device.SelectedFilter();
+    switch (id) {
+      case IDC_SONY_FREQ_SPIN:
+        if (h < 0) return;
+        m_device.StepFreqIndex(ch, h, up, true);  // the cuts step on to Off
+        break;
+      case IDC_SONY_BANDWIDTH_SPIN:
+        if (h < 0) return;
+        m_device.StepBandwidth(h, up);
+        break;
+      case IDC_SONY_GAIN_SPIN:
+        if (h < 0) return;
+        m_device.StepGain(h, up);
+        break;
+      default: m_device.StepLevelIndex(ch, up); break;
+    }
+    // The stepped value shows even in the field being typed.
+    RefreshOverEdit([&] { m_device.NotifyHostIfEnabled(0); });
+  });
 }
 
 int CEqPanelDlg::ReadFreqIndex(int handle) const { return TextToFreqIndex(Text(IDC_SONY_FREQ), handle); }
@@ -75,29 +88,6 @@ float CEqPanelDlg::ReadGainEdit() const {
   float current = 0;
   m_device.GetGain(&current, m_device.SelectedFilter());
   return plugin::ReadPanelGain(Text(IDC_SONY_GAIN).c_str(), current);
-}
-
-void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  const bool up = reinterpret_cast<const NMUPDOWN*>(header)->iDelta < 0;
-  const int ch = m_device.CurrentChannel(), h = m_device.SelectedFilter();
-  switch (header->idFrom) {
-    case IDC_SONY_FREQ_SPIN:
-      if (h < 0) return;
-      m_device.StepFreqIndex(ch, h, up, true);  // the cuts step on to Off
-      break;
-    case IDC_SONY_BANDWIDTH_SPIN:
-      if (h < 0) return;
-      m_device.StepBandwidth(h, up);
-      break;
-    case IDC_SONY_GAIN_SPIN:
-      if (h < 0) return;
-      m_device.StepGain(h, up);
-      break;
-    default: m_device.StepLevelIndex(ch, up); break;
-  }
-  // The stepped value shows even in the field being typed.
-  RefreshOverEdit([&] { m_device.NotifyHostIfEnabled(0); });
 }
 
 }  // namespace sony

@@ -28,9 +28,6 @@ public:
   float ReadGainEdit() const;
 
 private:
-  void OnSpin(NMHDR* header, LRESULT* result);
-  DECLARE_MESSAGE_MAP()
-
   CMyeq& m_device;
 };
 

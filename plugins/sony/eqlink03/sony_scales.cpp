@@ -1,5 +1,6 @@
 #include "sony_scales.h"
 #include <typed_number.h>
+#include <number_text.h>
 
 #include <algorithm>
 #include <cctype>
@@ -66,16 +67,6 @@ int NearestAscending(const double* table, int first, int last, double value) {
 }
 
 double Limit(double v) { return std::clamp(v, -100000.0, 100000.0); }
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 }  // namespace
 
 double IndexToFreq(int index) { return index >= kFreqFirst && index <= kFreqLast ? kFreqTable[index] : -1000; }
@@ -111,25 +102,25 @@ int LimiterToIndex(double dbfs) {
 int ThresholdToIndex(double db) { return std::clamp(static_cast<int>(Limit(db) * -2 + 0.5), 0, kThresholdMax); }
 
 std::string FreqIndexToText(int index) {
-  return (index == kFreqLowOff || index == kFreqHighOff) ? "Off" : Format("%.1f", IndexToFreq(index));
+  return (index == kFreqLowOff || index == kFreqHighOff) ? "Off" : plugin::FormatNumber("%.1f", IndexToFreq(index));
 }
 int TextToFreqIndex(const std::string& text, int handle) {
-  if (Lower(text) == "off") return handle == 32 ? kFreqHighOff : kFreqLowOff;
+  if (plugin::LowerCase(text) == "off") return handle == 32 ? kFreqHighOff : kFreqLowOff;
   return FreqToIndex(std::round(plugin::TypedNumber(text.c_str()) * 1000) / 1000);
 }
-std::string LevelIndexToText(int index) { return index == 0 ? "-Inf" : Format("%.1f", IndexToLevel(index)); }
+std::string LevelIndexToText(int index) { return index == 0 ? "-Inf" : plugin::FormatNumber("%.1f", IndexToLevel(index)); }
 int TextToLevelIndex(const std::string& text) { return text == "-Inf" ? 0 : LevelToIndex(plugin::TypedNumber(text.c_str())); }
 std::string CompGainIndexToText(int index) { return LevelIndexToText(index); }
 int TextToCompGainIndex(const std::string& text) {
   return text == "-Inf" ? 0 : CompGainToIndex(plugin::TypedNumber(text.c_str()));
 }
-std::string LimiterIndexToText(int index) { return index == 0 ? "Off" : Format("%.1f", IndexToLimiter(index)); }
+std::string LimiterIndexToText(int index) { return index == 0 ? "Off" : plugin::FormatNumber("%.1f", IndexToLimiter(index)); }
 int TextToLimiterIndex(const std::string& text) {
-  return Lower(text) == "off" ? 0 : LimiterToIndex(plugin::TypedNumber(text.c_str()));
+  return plugin::LowerCase(text) == "off" ? 0 : LimiterToIndex(plugin::TypedNumber(text.c_str()));
 }
 std::string RatioIndexToText(int index) {
   if (index >= kRatioMax) return "Inf:1";
-  return Format("%.2f:1", 1.0 / (1.0 - std::max(index, 0) * 0.01));
+  return plugin::FormatNumber("%.2f:1", 1.0 / (1.0 - std::max(index, 0) * 0.01));
 }
 double StepsToDelay(unsigned steps) {
   const unsigned long long microseconds = static_cast<unsigned long long>(steps) * 1000ULL / 96ULL;

@@ -293,16 +293,7 @@ void CSonyCompressorPage::UpdateEnables() {
 // The window.
 
 CSystemControlDlg::CSystemControlDlg(CMyeq& device)
-    : CDeviceControlDlg(device, {kTemplate, kTabs, kConfig, "Sony"}),
-      m_input(device),
-      m_output(device),
-      m_crossover(device),
-      m_compressor(device) {
-  AddPage("Input", &m_input);
-  AddPage("Output", &m_output);
-  AddPage("Crossover", &m_crossover);
-  AddPage("Compressor", &m_compressor);
-}
+    : CPagedControlDlg(device, {kTemplate, kTabs, kConfig, "Sony"}, {"Input", "Output", "Crossover", "Compressor"}) {}
 
 void CSystemControlDlg::AfterWrites() { m_device.ReadBackSoon(); }
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <CTabbedControlDlg.h>
-#include <device_control_dlg.h>
+#include <paged_control_dlg.h>
 
 #include "sony_control_page.h"
 
@@ -44,7 +44,7 @@ public:
   void UpdateEnables() override;
 };
 
-class CSystemControlDlg : public plugin::CDeviceControlDlg<CMyeq> {
+class CSystemControlDlg : public plugin::CPagedControlDlg<CMyeq, CSonyInputPage, CSonyOutputPage, CSonyCrossoverPage, CSonyCompressorPage> {
 public:
   static constexpr UINT kTemplate = 129;
   static constexpr int kTabs = 1044, kConfig = 1092;
@@ -54,12 +54,6 @@ public:
 protected:
   void AfterWrites() override;
   int FirstPage() const override { return 1; }
-
-private:
-  CSonyInputPage m_input;
-  CSonyOutputPage m_output;
-  CSonyCrossoverPage m_crossover;
-  CSonyCompressorPage m_compressor;
 };
 
 }  // namespace sony

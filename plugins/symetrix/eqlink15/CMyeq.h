@@ -101,11 +101,8 @@ public:
   void SetOutputGainIndex(int index);
   void ToggleBandOut(int handle);
   void ToggleOutputBypass(int output);
-  void ToggleShowInverted();
   void ToggleConnection();
-  void PanelAllFlat();
   void RequestConfiguration();
-  void OpenSystemControlFromPanel();
   // The Recall button: the save-before-loading note, then the Recall dialog.
   void RecallWithSaveNote();
   // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.

@@ -3,8 +3,10 @@
 // panel's controls take on the model.
 #include <afx/ModuleState.h>
 #include <control_state.h>
+#include <panel_controls.h>
 #include <tqlog.h>
 #include <win32/controls.h>
+#include <number_text.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,16 +16,6 @@
 #include "symetrix_dialog_ids.h"
 
 using namespace symetrix;
-
-namespace {
-
-std::string Format(const char* format, double value) {
-  char text[48];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-}  // namespace
 
 std::string CMyeq::FilterName(int h) const {
   char text[40];
@@ -47,21 +39,12 @@ void CMyeq::FillPanel(HWND panel) {
   using namespace plugin;
   if (IsActive() != S_OK || !panel) return;
   auto item = [panel](int id) { return ::GetDlgItem(panel, id); };
-  auto missing = [&](std::initializer_list<int> ids) {
-    for (int id : ids)
-      if (!item(id)) return true;
-    return false;
-  };
-  if (missing({IDC_SYMETRIX_FREQ, IDC_SYMETRIX_GAIN, IDC_SYMETRIX_BANDWIDTH, IDC_SYMETRIX_OUTPUT_GAIN}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get edit boxes.\n");
-  if (missing({IDC_SYMETRIX_FREQ_SPIN, IDC_SYMETRIX_GAIN_SPIN, IDC_SYMETRIX_BANDWIDTH_SPIN,
-               IDC_SYMETRIX_OUTPUT_GAIN_SPIN}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get spinners.\n");
-  if (missing({4411, 4412, 4413, 4414, 4415, 4416, IDC_SYMETRIX_SHOW_INVERTED, IDC_SYMETRIX_OUT,
-               IDC_SYMETRIX_CONNECT}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get check boxes.\n");
-  if (missing({IDC_SYMETRIX_BANDWIDTH_LABEL, IDC_SYMETRIX_FILTER_NAME, IDC_SYMETRIX_OUTPUT_NAME}))
-    return _log(128, "CMyeq::SetDialogBar:  Failed to get text strings.\n");
+  if (!ControlsFound(panel, {IDC_SYMETRIX_FREQ, IDC_SYMETRIX_GAIN, IDC_SYMETRIX_BANDWIDTH, IDC_SYMETRIX_OUTPUT_GAIN}, "edit boxes")) return;
+  if (!ControlsFound(panel, {IDC_SYMETRIX_FREQ_SPIN, IDC_SYMETRIX_GAIN_SPIN, IDC_SYMETRIX_BANDWIDTH_SPIN,
+               IDC_SYMETRIX_OUTPUT_GAIN_SPIN}, "spinners")) return;
+  if (!ControlsFound(panel, {4411, 4412, 4413, 4414, 4415, 4416, IDC_SYMETRIX_SHOW_INVERTED, IDC_SYMETRIX_OUT,
+               IDC_SYMETRIX_CONNECT}, "check boxes")) return;
+  if (!ControlsFound(panel, {IDC_SYMETRIX_BANDWIDTH_LABEL, IDC_SYMETRIX_FILTER_NAME, IDC_SYMETRIX_OUTPUT_NAME}, "text strings")) return;
 
   const int c = m_minorDevice;
   KeepOneGraphicShown();
@@ -84,7 +67,7 @@ void CMyeq::FillPanel(HWND panel) {
   float value = 0;
   HWND freq = item(IDC_SYMETRIX_FREQ);
   const bool hasFreq = selected && GetFreq(&value, h) == S_OK;
-  SetTextIfChanged(freq, hasFreq ? Format(value > 100 ? "%.0f" : "%.1f", value) : " ");
+  SetTextIfChanged(freq, hasFreq ? plugin::FormatNumber(value > 100 ? "%.0f" : "%.1f", value) : " ");
   EnableIfChanged(freq, selected);
   ReadOnlyIfChanged(freq, graphic);
   EnableIfChanged(item(IDC_SYMETRIX_FREQ_SPIN), selected && !graphic);
@@ -96,7 +79,7 @@ void CMyeq::FillPanel(HWND panel) {
     bandwidthText = FormatSlope(h <= kHighPassB ? m_model.highPass[h - kHighPassA].slope
                                                 : m_model.lowPass[h - kLowPassA].slope);
   } else if (selected && GetBandwidth(&value, h) == S_OK) {
-    bandwidthText = Format(value < 0.1f ? "%.3f" : value >= 1.0f ? "%.1f" : "%.2f", value);
+    bandwidthText = plugin::FormatNumber(value < 0.1f ? "%.3f" : value >= 1.0f ? "%.1f" : "%.2f", value);
   }
   SetTextIfChanged(bandwidth, bandwidthText);
   EnableIfChanged(bandwidth, selected);
@@ -105,7 +88,7 @@ void CMyeq::FillPanel(HWND panel) {
 
   const bool band = selected && h < kHighPassA;
   const bool hasGain = band && GetGain(&value, h) == S_OK;
-  SetTextIfChanged(item(IDC_SYMETRIX_GAIN), hasGain ? Format("%.1f", value) : " ");
+  SetTextIfChanged(item(IDC_SYMETRIX_GAIN), hasGain ? plugin::FormatNumber("%.1f", value) : " ");
   EnableIfChanged(item(IDC_SYMETRIX_GAIN), band);
   EnableIfChanged(item(IDC_SYMETRIX_GAIN_SPIN), band);
 
@@ -120,8 +103,8 @@ void CMyeq::FillPanel(HWND panel) {
   CheckIfChanged(item(IDC_SYMETRIX_SHOW_INVERTED), curveMode != 0);
 
   SetTextIfChanged(item(IDC_SYMETRIX_FILTER_NAME), FilterName(h));
-  SetTextIfChanged(item(IDC_SYMETRIX_OUTPUT_NAME), Format("Output %.0f", c + 1));
-  SetTextIfChanged(item(IDC_SYMETRIX_OUTPUT_GAIN), Format("%.1f", LevelFromIndex(m_model.outputGain[c])));
+  SetTextIfChanged(item(IDC_SYMETRIX_OUTPUT_NAME), plugin::FormatNumber("Output %.0f", c + 1));
+  SetTextIfChanged(item(IDC_SYMETRIX_OUTPUT_GAIN), plugin::FormatNumber("%.1f", LevelFromIndex(m_model.outputGain[c])));
   CheckIfChanged(item(IDC_SYMETRIX_BYPASS1), m_model.bypass[0] != 0);
   CheckIfChanged(item(IDC_SYMETRIX_BYPASS2), m_model.bypass[1] != 0);
   const bool open = m_port.IsOpen() != FALSE;
@@ -137,16 +120,7 @@ void CMyeq::KeepOneGraphicShown() {
     m_show[1 - c][kShowEq] = false;
 }
 
-std::string CMyeq::PanelTitle() const {
-  if (m_host) {
-    WORD count = 0;
-    MinorDevice* records = nullptr;
-    if (m_host->GetMinorDevices(m_cookie, &count, &records) == S_OK && records)
-      for (WORD i = 0; i < count; ++i)
-        if (records[i].id == m_minorDevice) return std::string(records[i].name, strnlen(records[i].name, 20));
-  }
-  return "Symetrix";
-}
+std::string CMyeq::PanelTitle() const { return PanelTitleFor(m_minorDevice); }
 
 // The panel's actions on the model.
 
@@ -176,13 +150,6 @@ void CMyeq::ToggleOutputBypass(int output) {
   NotifyHostIfEnabled(1);
 }
 
-void CMyeq::ToggleShowInverted() {
-  if (!m_host) return;
-  short mode = 0;
-  m_host->GetEqCurveMode(&mode);
-  m_host->SetEqCurveMode(mode == 0 ? 1 : 0);
-}
-
 void CMyeq::ToggleConnection() {
   if (m_port.IsOpen()) {
     Close();
@@ -192,20 +159,8 @@ void CMyeq::ToggleConnection() {
   }
 }
 
-void CMyeq::PanelAllFlat() {
-  FlattenAll();
-  SelectFilter(-1);
-  if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
-  NotifyHostIfEnabled(0);
-}
-
 void CMyeq::RequestConfiguration() {
   m_configFromPanel = true;
   if (m_host) m_host->ConfigureDevice(m_cookie);
 }
 
-void CMyeq::OpenSystemControlFromPanel() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  BusyScope busy(m_host, 1);
-  OpenSystemControl();
-}

@@ -13,13 +13,6 @@
 
 namespace symetrix {
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_SYMETRIX_FREQ_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_SYMETRIX_BANDWIDTH_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_SYMETRIX_GAIN_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_SYMETRIX_OUTPUT_GAIN_SPIN, OnSpin)
-END_MESSAGE_MAP()
-
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_SYMETRIX_LOGO, "SYMETRIXLOGO"), m_device(device) {
   OnField(IDC_SYMETRIX_FREQ, 0, [this] {
@@ -48,17 +41,17 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
   OnClickRange(IDC_SYMETRIX_SHOW_EQ_A, 6, [this](int n) { m_device.ToggleShown(n / 2, n % 2); });
   OnClick(IDC_SYMETRIX_OUT, [this] {
     m_device.ToggleBandOut(m_device.SelectedFilter());
-    if (!m_bar) Refresh();
+    if (!m_bar) RefillPanel();
   });
   OnClick(IDC_SYMETRIX_FLAT, [this] {
     m_device.FlattenFilter(m_device.SelectedFilter());
     m_device.NotifyHostIfEnabled(0);
   });
   EnableWhen(IDC_SYMETRIX_FLAT, [this] { return m_device.IsActive() == S_OK && m_device.SelectedFilter() >= 0; });
-  OnClick(IDC_SYMETRIX_ALL_FLAT, [this] { m_device.PanelAllFlat(); });
+  OnClick(IDC_SYMETRIX_ALL_FLAT, [this] { FlattenAllFilters(); });
   OnClick(IDC_SYMETRIX_SHOW_INVERTED, [this] {
-    m_device.ToggleShowInverted();
-    Refresh();
+    ToggleCurveMode();
+    RefillPanel();
   });
   OnClick(IDC_SYMETRIX_RECALL, [this] { m_device.RecallWithSaveNote(); });
   OnClick(IDC_SYMETRIX_STORE, [this] { m_device.DoStoreDialog(); });
@@ -66,10 +59,31 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
                [this](int output) { m_device.ToggleOutputBypass(output); });
   OnClick(IDC_SYMETRIX_CONNECT, [this] {
     m_device.ToggleConnection();
-    Refresh();
+    RefillPanel();
   });
   OnClick(IDC_SYMETRIX_CONFIG, [this] { m_device.RequestConfiguration(); });
-  OnClick(IDC_SYMETRIX_SYS_CONTROL, [this] { m_device.OpenSystemControlFromPanel(); });
+  OnClick(IDC_SYMETRIX_SYS_CONTROL, [this] { OpenSystemControlWindow(); });
+  OnSpin({IDC_SYMETRIX_FREQ_SPIN, IDC_SYMETRIX_BANDWIDTH_SPIN, IDC_SYMETRIX_GAIN_SPIN, IDC_SYMETRIX_OUTPUT_GAIN_SPIN}, [this](int id, bool up) {
+    const int h = m_device.SelectedFilter();
+    switch (id) {
+      case IDC_SYMETRIX_FREQ_SPIN:
+        if (h < 0) return;
+        m_device.StepFreq(h, up);
+        break;
+      case IDC_SYMETRIX_BANDWIDTH_SPIN:
+        if (h < 0) return;
+        if (h < kHighPassA) m_device.StepBandwidth(h, up);
+        else m_device.StepSlope(h, up);
+        break;
+      case IDC_SYMETRIX_GAIN_SPIN:
+        if (h < 0) return;
+        m_device.StepGain(h, up);
+        break;
+      default: m_device.StepLevel(m_device.CurrentChannel() + 2, up); break;
+    }
+    // The stepped value shows even in the field being typed.
+    RefreshOverEdit([&] { m_device.NotifyHostIfEnabled(0); });
+  });
 }
 
 float CEqPanelDlg::ReadFreqEdit() const { return static_cast<float>(plugin::TypedNumber(Text(IDC_SYMETRIX_FREQ).c_str())); }
@@ -83,35 +97,6 @@ float CEqPanelDlg::ReadGainEdit() const {
 
 int CEqPanelDlg::ReadChannelGainEdit() const {
   return LevelToIndex(static_cast<float>(plugin::TypedNumber(Text(IDC_SYMETRIX_OUTPUT_GAIN).c_str())));
-}
-
-void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  const bool up = reinterpret_cast<const NMUPDOWN*>(header)->iDelta < 0;
-  const int h = m_device.SelectedFilter();
-  switch (header->idFrom) {
-    case IDC_SYMETRIX_FREQ_SPIN:
-      if (h < 0) return;
-      m_device.StepFreq(h, up);
-      break;
-    case IDC_SYMETRIX_BANDWIDTH_SPIN:
-      if (h < 0) return;
-      if (h < kHighPassA) m_device.StepBandwidth(h, up);
-      else m_device.StepSlope(h, up);
-      break;
-    case IDC_SYMETRIX_GAIN_SPIN:
-      if (h < 0) return;
-      m_device.StepGain(h, up);
-      break;
-    default: m_device.StepLevel(m_device.CurrentChannel() + 2, up); break;
-  }
-  // The stepped value shows even in the field being typed.
-  RefreshOverEdit([&] { m_device.NotifyHostIfEnabled(0); });
-}
-
-void CEqPanelDlg::Refresh() {
-  if (m_bar) m_device.SetDialogBar(m_window);
-  else m_device.UpdatePanel();
 }
 
 }  // namespace symetrix

@@ -28,10 +28,6 @@ public:
   int ReadChannelGainEdit() const;
 
 private:
-  void OnSpin(NMHDR* header, LRESULT* result);
-  // The bar or the EQ window shows the model again.
-  void Refresh();
-  DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;
 };

@@ -279,16 +279,11 @@ bool CCompressorPage::Step(int spinId, bool up) {
 // The window.
 
 CSystemControlDlg::CSystemControlDlg(CMyeq& device)
-    : CDeviceControlDlg(device, {kTemplate, kTabs, kConfig, "Symetrix"}),
-      m_general(device),
-      m_compressor(device) {
-  AddPage("General", &m_general);
-  AddPage("Compressor", &m_compressor);
-}
+    : CPagedControlDlg(device, {kTemplate, kTabs, kConfig, "Symetrix"}, {"General", "Compressor"}) {}
 
 void CSystemControlDlg::ApplyPages() {
-  m_general.ApplyToModel();
-  m_compressor.ApplyToModel();
+  PageAt<0>().ApplyToModel();
+  PageAt<1>().ApplyToModel();
   m_device.ReadBackSoon();
 }
 

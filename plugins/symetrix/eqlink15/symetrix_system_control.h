@@ -7,7 +7,8 @@
 #pragma once
 
 #include <CTabbedControlDlg.h>
-#include <device_control_dlg.h>
+#include <control_page_slots.h>
+#include <paged_control_dlg.h>
 #include <afx/CString.h>
 
 class CMyeq;
@@ -18,13 +19,9 @@ class CGeneralPage : public CControlPage {
 public:
   static constexpr UINT kTemplate = 368;
   explicit CGeneralPage(CMyeq& device) : CControlPage(kTemplate), m_device(device) {}
-  void LoadFromModel() override;
-  void RefreshFromModel() override;
-  void ApplyToModel() override;
-  bool Step(int spinId, bool up) override;
+  PLUGIN_CONTROL_PAGE_SLOTS;
 
 protected:
-  void DoDataExchange(CDataExchange* dx) override;
   void OnClicked(int id) override;
 
 private:
@@ -39,15 +36,11 @@ class CCompressorPage : public CControlPage {
 public:
   static constexpr UINT kTemplate = 366;
   explicit CCompressorPage(CMyeq& device) : CControlPage(kTemplate), m_device(device) {}
-  void LoadFromModel() override;
-  void RefreshFromModel() override;
-  void ApplyToModel() override;
-  bool Step(int spinId, bool up) override;
+  PLUGIN_CONTROL_PAGE_SLOTS;
   // A full-range compressor has no band split and no low band.
   void UpdateEnables() override;
 
 protected:
-  void DoDataExchange(CDataExchange* dx) override;
   void OnClicked(int id) override;
 
 private:
@@ -59,7 +52,7 @@ private:
   int m_bypass[2] = {}, m_master[2] = {};
 };
 
-class CSystemControlDlg : public plugin::CDeviceControlDlg<CMyeq> {
+class CSystemControlDlg : public plugin::CPagedControlDlg<CMyeq, CGeneralPage, CCompressorPage> {
 public:
   static constexpr UINT kTemplate = 129;
   static constexpr int kTabs = 1048, kConfig = 1092;
@@ -68,10 +61,6 @@ public:
 
 protected:
   void ApplyPages() override;
-
-private:
-  CGeneralPage m_general;
-  CCompressorPage m_compressor;
 };
 
 }  // namespace symetrix

@@ -92,7 +92,6 @@ public:
   std::string PanelTitle() const override { return m_deviceName; }
   EqFilterHandle SelectedFilter() const { return m_selected; }
   std::string FilterLabel(int handle) const;
-  void PanelAllFlat();
   void ToggleShowInverted(bool fromBar) { m_panels.ToggleInverted(fromBar); }
   void RequestConfiguration();
   tc::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }

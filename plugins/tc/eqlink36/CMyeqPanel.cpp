@@ -2,22 +2,13 @@
 // window filled from the model, and the actions of the panel's buttons.
 #include <control_state.h>
 #include <win32/controls.h>
+#include <number_text.h>
 
 #include <cstdio>
 
 #include "CMyeq.h"
 
 using namespace tc;
-
-namespace {
-
-std::string Format(const char* format, double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-}  // namespace
 
 std::string CMyeq::FilterLabel(int handle) const {
   if (!IsBand(handle)) return "No Filter Selected";
@@ -34,9 +25,9 @@ void CMyeq::FillPanel(HWND panel) {
   const bool selected = IsBand(h);
   float gain = 0;
   if (selected) GetGain(&gain, h);
-  SetTextIfChanged(item(IDC_TC_FREQ), selected ? Format("%.2f", BandFrequency(h)) : " ");
-  SetTextIfChanged(item(IDC_TC_BANDWIDTH), selected ? Format("%.2f", kBandwidthOctaves) : " ");
-  SetTextIfChanged(item(IDC_TC_BAND_GAIN), selected ? Format("%.2f", gain) : " ");
+  SetTextIfChanged(item(IDC_TC_FREQ), selected ? plugin::FormatNumber("%.2f", BandFrequency(h)) : " ");
+  SetTextIfChanged(item(IDC_TC_BANDWIDTH), selected ? plugin::FormatNumber("%.2f", kBandwidthOctaves) : " ");
+  SetTextIfChanged(item(IDC_TC_BAND_GAIN), selected ? plugin::FormatNumber("%.2f", gain) : " ");
   EnableIfChanged(item(IDC_TC_FREQ), true);
   EnableIfChanged(item(IDC_TC_BANDWIDTH), true);
   EnableIfChanged(item(IDC_TC_BAND_GAIN), selected);
@@ -47,18 +38,11 @@ void CMyeq::FillPanel(HWND panel) {
   short curveMode = 0;
   if (m_host) m_host->GetEqCurveMode(&curveMode);
   CheckIfChanged(item(IDC_TC_SHOW_INVERTED), curveMode != 0);
-  SetTextIfChanged(item(IDC_TC_GAIN), Format("%.1f", GetOutputGain()));
+  SetTextIfChanged(item(IDC_TC_GAIN), plugin::FormatNumber("%.1f", GetOutputGain()));
   CheckIfChanged(item(IDC_TC_RANGE6), m_image[kRange] == kRange6);
   CheckIfChanged(item(IDC_TC_RANGE12), m_image[kRange] == kRange12);
   CheckIfChanged(item(IDC_TC_EQ_IN), m_image[kEqIn] == 1);
-  SetTextIfChanged(item(IDC_TC_OUT_GAIN), Format("%.1f", IndexToOutputGain(m_image[kOutGain])));
-}
-
-void CMyeq::PanelAllFlat() {
-  FlattenAll();
-  SelectFilter(-1);
-  if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
-  NotifyHost(0);
+  SetTextIfChanged(item(IDC_TC_OUT_GAIN), plugin::FormatNumber("%.1f", IndexToOutputGain(m_image[kOutGain])));
 }
 
 void CMyeq::RequestConfiguration() {

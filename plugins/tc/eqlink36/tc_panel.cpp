@@ -25,11 +25,11 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : PanelCommands(device, bar, I
   });
   OnField(IDC_TC_GAIN, 0, [this] {
     m_device.SetOutputGain(ReadOutputGainEdit());
-    Refresh();
+    RefillPanel();
   });
   OnField(IDC_TC_OUT_GAIN, 0, [this] {
     m_device.SetOutGainText(Text(IDC_TC_OUT_GAIN));
-    Refresh();
+    RefillPanel();
   });
   OnDeviceList(IDC_TC_DEVICE_LIST);
   OnClick(IDC_TC_EQ_IN, [this] { m_device.ToggleEqIn(); });
@@ -39,7 +39,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : PanelCommands(device, bar, I
     m_device.Report(0);
   });
   EnableWhen(IDC_TC_FLAT, [this] { return m_device.SelectedFilter() >= 0; });
-  OnClick(IDC_TC_ALL_FLAT, [this] { m_device.PanelAllFlat(); });
+  OnClick(IDC_TC_ALL_FLAT, [this] { FlattenAllFilters(); });
   OnClick(IDC_TC_SHOW_INVERTED, [this] { m_device.ToggleShowInverted(m_bar); });
   OnClick(IDC_TC_RECALL, [this] { m_device.DoRecallDialog(); });
   OnClick(IDC_TC_STORE, [this] { m_device.DoStoreDialog(); });
@@ -54,11 +54,6 @@ float CEqPanelDlg::ReadGainEdit() const {
 
 float CEqPanelDlg::ReadOutputGainEdit() const {
   return plugin::ReadPanelOutputGain(Text(IDC_TC_GAIN).c_str(), m_device.GetOutputGain());
-}
-
-void CEqPanelDlg::Refresh() {
-  if (m_bar) m_device.SetDialogBar(m_window);
-  else m_device.UpdatePanel();
 }
 
 void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
@@ -77,11 +72,11 @@ void CEqPanelDlg::Step(UINT_PTR spin, bool up) {
       break;
     case IDC_TC_GAIN_SPIN:
       m_device.StepOutputGain(up);
-      Refresh();
+      RefillPanel();
       break;
     default:
       m_device.StepOutGain(up);
-      Refresh();
+      RefillPanel();
       break;
   }
 }

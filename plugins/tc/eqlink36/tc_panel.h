@@ -27,8 +27,6 @@ public:
   float ReadOutputGainEdit() const;
 
 private:
-  // Every edit of the panel asks for the host's first reduced table.
-  void Refresh();
   void OnSpin(NMHDR* header, LRESULT* result);
   void Step(UINT_PTR spin, bool up);
   void OnRange(UINT id);

@@ -9,6 +9,7 @@
 #include <modeless_window.h>
 #include <panel_slot.h>
 #include <serial_port.h>
+#include <system_control_slot.h>
 #include <window_place.h>
 
 #include <array>
@@ -20,6 +21,7 @@
 #include "white_model.h"
 #include "white_panel.h"
 #include "white_protocol.h"
+#include "white_system_control.h"
 
 namespace white {
 class CSystemControlDlg;
@@ -48,7 +50,6 @@ public:
   STDMETHOD(GetMinorDevice)(BYTE* id) override;
   STDMETHOD(SetMinorDevice)(BYTE id) override;
 
-  PLUGIN_SYSTEM_CONTROL_SLOTS;
 
   // IEqCrossover.
 
@@ -128,7 +129,6 @@ public:
   void ToggleMasterMute();
   // "Config": the host runs the configuration dialog, then the unit is read again.
   void RequestConfiguration();
-  void OpenSystemControlFromPanel();
   white::CEqWindowDlg& EqWindow() { return m_panels.EqWindow(); }
 
   // The System Control window and what its pages ask of the device.
@@ -138,7 +138,7 @@ public:
   void RefreshSystemControl();
   EqHostCookie HostCookie() const { return m_cookie; }
   // The host's name of a channel; empty when it has none.
-  std::string ChannelName(int channel) const;
+  std::string ChannelName(int channel) const { return HostMinorDeviceName(channel); }
   // New delays in ms of the eight channels: those that shrink are sent first, and growth beyond
   // the unit's budget is taken off each growing delay.
   void ApplyDelays(const double* delayMs);
@@ -188,7 +188,7 @@ private:
   std::vector<EqFilterHandle> m_sortedHandles;
   std::vector<EqFilterHandle> m_edgeHandles;
   int m_loadedTypeList = 0;
-  plugin::ModelessWindow<white::CSystemControlDlg> m_systemControl;
+  plugin::SystemControlSlot<white::CSystemControlDlg> m_systemControl{*this};
   plugin::PanelSlot<white::CEqPanelDlg, white::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_WHITE_BAR, .window = IDD_WHITE_EQ_WINDOW, .deviceList = IDC_WHITE_DEVICE_LIST,
               .deviceListRequired = true}};

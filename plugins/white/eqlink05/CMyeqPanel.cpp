@@ -3,8 +3,10 @@
 // the model.
 #include <afx/ModuleState.h>
 #include <control_state.h>
+#include <panel_controls.h>
 #include <tqlog.h>
 #include <win32/controls.h>
+#include <number_text.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,12 +29,6 @@ const char* const kShapeNames[] = {"Butterworth 6",  "Bessel 6",  "Butterworth 1
                                    "Butterworth 48", "Bessel 48", "L-R 48"};
 const char* const kTypeNames[] = {"Parametric", "Low Pass", "High Pass", "Low Shelf", "High Shelf", "All Pass"};
 
-std::string Format(const char* format, double value) {
-  char text[48];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 }  // namespace
 
 int CMyeq::SelectedHandle() const { return m_model.image.channels[m_currentChannel].selectedFilter; }
@@ -46,19 +42,12 @@ void CMyeq::FillPanel(HWND panel) {
   using namespace plugin;
   if (!m_active || !panel) return;
   auto item = [panel](int id) { return ::GetDlgItem(panel, id); };
-  auto missing = [&](std::initializer_list<int> ids) {
-    return std::any_of(ids.begin(), ids.end(), [&](int id) { return !item(id); });
-  };
-  if (missing({IDC_WHITE_FREQ, IDC_WHITE_BANDWIDTH, IDC_WHITE_GAIN, IDC_WHITE_CHANNEL_GAIN, IDC_WHITE_MASTER_GAIN}))
-    return _log(128, "CMyeq::SetDialogValues:  Failed to get edit boxes.\n");
-  if (missing({IDC_WHITE_FREQ_SPIN, IDC_WHITE_GAIN_SPIN, IDC_WHITE_BANDWIDTH_SPIN}))
-    return _log(128, "CMyeq::SetDialogValues:  Failed to get spinners.\n");
-  if (missing({IDC_WHITE_SHOW_INVERTED})) return _log(128, "CMyeq::SetDialogValues:  Failed to get check boxes.\n");
-  if (missing({IDC_WHITE_OUT, IDC_WHITE_FLAT, IDC_WHITE_DELETE}))
-    return _log(128, "CMyeq::SetDialogValues:  Failed to get buttons.\n");
-  if (missing({IDC_WHITE_TYPE})) return _log(128, "CMyeq::SetDialogValues:  Failed to get combo boxes.\n");
-  if (missing({IDC_WHITE_BANDWIDTH_LABEL, IDC_WHITE_FILTER_NAME, IDC_WHITE_CHANNEL_NAME}))
-    return _log(128, "CMyeq::SetDialogValues:  Failed to get text strings.\n");
+  if (!ControlsFound(panel, {IDC_WHITE_FREQ, IDC_WHITE_BANDWIDTH, IDC_WHITE_GAIN, IDC_WHITE_CHANNEL_GAIN, IDC_WHITE_MASTER_GAIN}, "edit boxes", "SetDialogValues")) return;
+  if (!ControlsFound(panel, {IDC_WHITE_FREQ_SPIN, IDC_WHITE_GAIN_SPIN, IDC_WHITE_BANDWIDTH_SPIN}, "spinners", "SetDialogValues")) return;
+  if (!ControlsFound(panel, {IDC_WHITE_SHOW_INVERTED}, "check boxes", "SetDialogValues")) return;
+  if (!ControlsFound(panel, {IDC_WHITE_OUT, IDC_WHITE_FLAT, IDC_WHITE_DELETE}, "buttons", "SetDialogValues")) return;
+  if (!ControlsFound(panel, {IDC_WHITE_TYPE}, "combo boxes", "SetDialogValues")) return;
+  if (!ControlsFound(panel, {IDC_WHITE_BANDWIDTH_LABEL, IDC_WHITE_FILTER_NAME, IDC_WHITE_CHANNEL_NAME}, "text strings", "SetDialogValues")) return;
 
   const WhiteChannel& ch = m_model.image.channels[m_currentChannel];
   const int h = ch.selectedFilter;
@@ -69,19 +58,19 @@ void CMyeq::FillPanel(HWND panel) {
   const bool graphic = kind == kKindGraphic;
   const DspObject* object = selected ? ObjectOf(m_currentChannel, h) : nullptr;
 
-  SetTextIfChanged(item(IDC_WHITE_FREQ), object ? Format("%.0f", object->params[0]) : "");
+  SetTextIfChanged(item(IDC_WHITE_FREQ), object ? plugin::FormatNumber("%.0f", object->params[0]) : "");
   ReadOnlyIfChanged(item(IDC_WHITE_FREQ), graphic);
   EnableIfChanged(item(IDC_WHITE_FREQ_SPIN), !graphic);
 
   std::string bandwidth, label = "Oct";
   float value = 0;
   if (listFilter && GetBandwidth(&value, h) == S_OK) {
-    bandwidth = Format(value < 0.04f ? "%.5f" : value < 0.12f ? "%.4f" : "%.3f", value);
+    bandwidth = plugin::FormatNumber(value < 0.04f ? "%.5f" : value < 0.12f ? "%.4f" : "%.3f", value);
   } else if (object && (kind == kKindLowPass || kind == kKindHighPass)) {
-    bandwidth = Format("%.0f", object->params[1] * 6.0);
+    bandwidth = plugin::FormatNumber("%.0f", object->params[1] * 6.0);
     label = "dB/oct";
   } else if (object && kind == kKindAllPass) {
-    bandwidth = Format("%.0f", object->params[1]);
+    bandwidth = plugin::FormatNumber("%.0f", object->params[1]);
     label = "Order";
   }
   SetTextIfChanged(item(IDC_WHITE_BANDWIDTH), bandwidth);
@@ -91,7 +80,7 @@ void CMyeq::FillPanel(HWND panel) {
 
   const bool hasGain = listFilter && kind != kKindLowPass && kind != kKindHighPass && kind != kKindAllPass &&
                        GetGain(&value, h) == S_OK;
-  SetTextIfChanged(item(IDC_WHITE_GAIN), hasGain ? Format("%.1f", value) : "");
+  SetTextIfChanged(item(IDC_WHITE_GAIN), hasGain ? plugin::FormatNumber("%.1f", value) : "");
 
   // The type list is loaded again only when its kind changes.
   HWND types = item(IDC_WHITE_TYPE);
@@ -126,8 +115,8 @@ void CMyeq::FillPanel(HWND panel) {
   if (m_currentChannel < kInputs) std::snprintf(name, sizeof name, "Input %c", '1' + m_currentChannel);
   else std::snprintf(name, sizeof name, "Output %c", 'A' + m_currentChannel - kInputs);
   SetTextIfChanged(item(IDC_WHITE_CHANNEL_NAME), name);
-  SetTextIfChanged(item(IDC_WHITE_CHANNEL_GAIN), Format("%.1f", ChannelGainToDb(ch.gain, m_currentChannel)));
-  SetTextIfChanged(item(IDC_WHITE_MASTER_GAIN), Format("%.1f", ChannelGainToDb(m_model.image.masterGain, kInputs)));
+  SetTextIfChanged(item(IDC_WHITE_CHANNEL_GAIN), plugin::FormatNumber("%.1f", ChannelGainToDb(ch.gain, m_currentChannel)));
+  SetTextIfChanged(item(IDC_WHITE_MASTER_GAIN), plugin::FormatNumber("%.1f", ChannelGainToDb(m_model.image.masterGain, kInputs)));
 
   for (int i = 0; i < kOutputs; ++i) {
     HWND mute = item(IDC_WHITE_MUTE_A + i);
@@ -246,9 +235,7 @@ void CMyeq::NewGraphicEqs() {
 
 void CMyeq::ToggleShowInverted(bool fromBar) {
   if (!m_host) return;
-  short mode = 0;
-  m_host->GetEqCurveMode(&mode);
-  m_host->SetEqCurveMode(mode == 0 ? 1 : 0);
+  plugin::ToggleHostCurveMode(m_host);
   (void)fromBar;
   UpdatePanel();
 }
@@ -274,7 +261,3 @@ void CMyeq::RequestConfiguration() {
   RequestMemoryNames();
 }
 
-void CMyeq::OpenSystemControlFromPanel() {
-  BusyScope busy(m_host, 1);
-  OpenSystemControl();
-}

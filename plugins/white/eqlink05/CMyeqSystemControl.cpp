@@ -11,35 +11,8 @@
 
 using namespace white;
 
-HRESULT CMyeq::OpenSystemControl() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return m_systemControl.OpenOver(m_mainWindow, [this] { return new CSystemControlDlg(*this); });
-}
-
-HRESULT CMyeq::CloseSystemControl() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return m_systemControl.Close();
-}
-
-HRESULT CMyeq::IsSystemControlOpen() { return m_systemControl.IsOpen(); }
-
-HRESULT CMyeq::PreTranslateMessage(MSG* message) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_systemControl.PreTranslate(message) == S_OK) return S_OK;
-  return DeviceObject::PreTranslateMessage(message);
-}
-
 void CMyeq::RefreshSystemControl() {
   if (CSystemControlDlg* window = m_systemControl.Get()) window->RefreshPages();
-}
-
-std::string CMyeq::ChannelName(int channel) const {
-  WORD count = 0;
-  MinorDevice* records = nullptr;
-  if (!m_host || m_host->GetMinorDevices(m_cookie, &count, &records) != S_OK || !records) return {};
-  for (WORD i = 0; i < count; ++i)
-    if (records[i].id == channel) return std::string(records[i].name, strnlen(records[i].name, sizeof records[i].name));
-  return {};
 }
 
 void CMyeq::ApplyDelays(const double* delayMs) {

@@ -18,14 +18,6 @@ float RoundedEditValue(const std::string& text, int decimals) {
   return static_cast<float>(plugin::TypedNumber(rounded));
 }
 
-BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_WHITE_FREQ_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_WHITE_BANDWIDTH_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_WHITE_GAIN_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_WHITE_CHANNEL_GAIN_SPIN, OnSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_WHITE_MASTER_GAIN_SPIN, OnSpin)
-END_MESSAGE_MAP()
-
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_WHITE_LOGO, "WHITELOGO"), m_device(device) {
   OnField(IDC_WHITE_FREQ, 0, [this] { ApplyFilterEdit(IDC_WHITE_FREQ, &CMyeq::SetFreq); });
@@ -64,7 +56,27 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
   OnClickRange(IDC_WHITE_MUTE_A, kOutputs, [this](int index) { m_device.ToggleOutputMute(index); });
   OnClick(IDC_WHITE_MASTER_MUTE, [this] { m_device.ToggleMasterMute(); });
   OnClick(IDC_WHITE_CONFIG, [this] { m_device.RequestConfiguration(); });
-  OnClick(IDC_WHITE_SYS_CONTROL, [this] { m_device.OpenSystemControlFromPanel(); });
+  OnClick(IDC_WHITE_SYS_CONTROL, [this] { OpenSystemControlWindow(); });
+  OnSpin({IDC_WHITE_FREQ_SPIN, IDC_WHITE_BANDWIDTH_SPIN, IDC_WHITE_GAIN_SPIN, IDC_WHITE_CHANNEL_GAIN_SPIN, IDC_WHITE_MASTER_GAIN_SPIN}, [this](int id, bool up) {
+    const int ch = m_device.CurrentChannel(), h = m_device.SelectedHandle();
+    switch (id) {
+      case IDC_WHITE_FREQ_SPIN:
+        if (h < 0) return;
+        m_device.StepFilterFreq(ch, h, up);
+        break;
+      case IDC_WHITE_BANDWIDTH_SPIN:
+        if (h < 0) return;
+        m_device.StepBandwidth(h, up);
+        break;
+      case IDC_WHITE_GAIN_SPIN:
+        if (h < 0) return;
+        m_device.StepGain(h, up);
+        break;
+      case IDC_WHITE_CHANNEL_GAIN_SPIN: m_device.StepChannelGain(ch, up); break;
+      default: m_device.StepChannelGain(-1, up); break;
+    }
+    RefreshOverEdit([&] { m_device.NotifyHostChanged(); });
+  });
 }
 
 float CEqPanelDlg::ReadEdit(int id) const { return RoundedEditValue(Text(id), id == IDC_WHITE_GAIN ? 3 : 2); }
@@ -74,29 +86,6 @@ void CEqPanelDlg::ApplyFilterEdit(int id, HRESULT (CMyeq::*set)(LONG, float)) {
   if (h < 0) return;
   (m_device.*set)(h, ReadEdit(id));
   m_device.NotifyHostChanged();
-}
-
-void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
-  *result = 0;
-  const bool up = reinterpret_cast<const NMUPDOWN*>(header)->iDelta < 0;
-  const int ch = m_device.CurrentChannel(), h = m_device.SelectedHandle();
-  switch (header->idFrom) {
-    case IDC_WHITE_FREQ_SPIN:
-      if (h < 0) return;
-      m_device.StepFilterFreq(ch, h, up);
-      break;
-    case IDC_WHITE_BANDWIDTH_SPIN:
-      if (h < 0) return;
-      m_device.StepBandwidth(h, up);
-      break;
-    case IDC_WHITE_GAIN_SPIN:
-      if (h < 0) return;
-      m_device.StepGain(h, up);
-      break;
-    case IDC_WHITE_CHANNEL_GAIN_SPIN: m_device.StepChannelGain(ch, up); break;
-    default: m_device.StepChannelGain(-1, up); break;
-  }
-  RefreshOverEdit([&] { m_device.NotifyHostChanged(); });
 }
 
 }  // namespace white

@@ -28,10 +28,8 @@ public:
   float ReadEdit(int id) const;
 
 private:
-  void OnSpin(NMHDR* header, LRESULT* result);
   // A typed filter value applied through the device's slot.
   void ApplyFilterEdit(int id, HRESULT (CMyeq::*set)(LONG, float));
-  DECLARE_MESSAGE_MAP()
 
   CMyeq& m_device;
 };

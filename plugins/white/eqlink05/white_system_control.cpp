@@ -280,14 +280,7 @@ void CWhiteLimiterPage::UpdateEnables() {
 // The window.
 
 CSystemControlDlg::CSystemControlDlg(CMyeq& device)
-    : CDeviceControlDlg(device, {kTemplate, kTabs, kConfig, "White"}),
-      m_general(device),
-      m_crossover(device),
-      m_limiter(device) {
-  AddPage("General", &m_general);
-  AddPage("Crossover", &m_crossover);
-  AddPage("Limiter", &m_limiter);
-}
+    : CPagedControlDlg(device, {kTemplate, kTabs, kConfig, "White"}, {"General", "Crossover", "Limiter"}) {}
 
 // The unit is asked soon after the writes.
 void CSystemControlDlg::AfterWrites() { m_device.SetIdentifyTimer(250); }

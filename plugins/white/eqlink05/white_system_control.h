@@ -7,7 +7,7 @@
 #pragma once
 
 #include <CTabbedControlDlg.h>
-#include <device_control_dlg.h>
+#include <paged_control_dlg.h>
 #include <table_page.h>
 
 class CMyeq;
@@ -47,23 +47,18 @@ public:
   void UpdateEnables() override;
 };
 
-class CSystemControlDlg : public plugin::CDeviceControlDlg<CMyeq> {
+class CSystemControlDlg : public plugin::CPagedControlDlg<CMyeq, CWhiteGeneralPage, CWhiteCrossoverPage, CWhiteLimiterPage> {
 public:
   static constexpr UINT kTemplate = 129;
   static constexpr int kTabs = 1044, kConfig = 1092;
 
   explicit CSystemControlDlg(CMyeq& device);
 
-  CWhiteGeneralPage& General() { return m_general; }
+  CWhiteGeneralPage& General() { return PageAt<0>(); }
 
 protected:
   void AfterWrites() override;
   void Configure() override;
-
-private:
-  CWhiteGeneralPage m_general;
-  CWhiteCrossoverPage m_crossover;
-  CWhiteLimiterPage m_limiter;
 };
 
 }  // namespace white

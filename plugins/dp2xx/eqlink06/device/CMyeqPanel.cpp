@@ -4,6 +4,7 @@
 #include <control_state.h>
 #include <tqlog.h>
 #include <win32/controls.h>
+#include <number_text.h>
 
 #include <cstdio>
 
@@ -16,12 +17,6 @@ using plugin::SelectIfChanged;
 using plugin::SetTextIfChanged;
 
 namespace {
-
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 
 // The kind lists of the type combo box: 1 to 4 for filters, 5 and 6 for the edges.
 std::vector<const char*> KindItems(int kind) {
@@ -96,7 +91,7 @@ void CMyeq::FillPanel(HWND window) {
     const bool locked = IsFilterLocked(handle) != 0;
     float hz = 0;
     GetFreq(&hz, handle);
-    SetTextIfChanged(item(IDC_DP2XX_FREQ), hz < 10.0f ? "< 10" : Format(hz < 100.0f ? "%.1f" : "%.0f", hz));
+    SetTextIfChanged(item(IDC_DP2XX_FREQ), hz < 10.0f ? "< 10" : plugin::FormatNumber(hz < 100.0f ? "%.1f" : "%.0f", hz));
     const bool freqEnabled = !locked && (edge || record.filterType == 0);
     EnableIfChanged(item(IDC_DP2XX_FREQ), freqEnabled);
     EnableIfChanged(item(IDC_DP2XX_FREQ_SPIN), freqEnabled);
@@ -107,7 +102,7 @@ void CMyeq::FillPanel(HWND window) {
     } else {
       float db = 0;
       GetGain(&db, handle);
-      SetTextIfChanged(item(IDC_DP2XX_GAIN), Format("%.1f", db));
+      SetTextIfChanged(item(IDC_DP2XX_GAIN), plugin::FormatNumber("%.1f", db));
       EnableIfChanged(item(IDC_DP2XX_GAIN), !locked);
       EnableIfChanged(item(IDC_DP2XX_GAIN_SPIN), !locked);
     }
@@ -120,7 +115,7 @@ void CMyeq::FillPanel(HWND window) {
       float octaves = 0;
       GetBandwidth(&octaves, handle);
       const char* format = octaves < 0.02f ? "%.4f" : octaves < 0.2f ? "%.3f" : octaves < 2.0f ? "%.2f" : "%.1f";
-      SetTextIfChanged(item(IDC_DP2XX_BANDWIDTH), Format(format, octaves));
+      SetTextIfChanged(item(IDC_DP2XX_BANDWIDTH), plugin::FormatNumber(format, octaves));
       EnableIfChanged(item(IDC_DP2XX_BANDWIDTH), !locked);
       EnableIfChanged(item(IDC_DP2XX_BANDWIDTH_SPIN), !locked);
     }
@@ -169,7 +164,7 @@ void CMyeq::FillPanel(HWND window) {
     EnableIfChanged(item(IDC_DP2XX_CHANNEL_GAIN_SPIN), false);
   } else {
     const float db = GetOutputGain();
-    SetTextIfChanged(item(IDC_DP2XX_CHANNEL_GAIN), db < -40.05f ? "Mute" : Format("%.1f", db));
+    SetTextIfChanged(item(IDC_DP2XX_CHANNEL_GAIN), db < -40.05f ? "Mute" : plugin::FormatNumber("%.1f", db));
     EnableIfChanged(item(IDC_DP2XX_CHANNEL_GAIN), !record.gainLock);
     EnableIfChanged(item(IDC_DP2XX_CHANNEL_GAIN_SPIN), !record.gainLock);
   }

@@ -74,7 +74,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
   OnField(IDC_DP2XX_CHANNEL_GAIN, 0, [this] {
     m_device.SetOutputGain(
         ReadOutputGainEdit(Text(IDC_DP2XX_CHANNEL_GAIN).c_str(), m_device.GetOutputGain(), m_device.UnitType()));
-    Refresh();
+    RefillPanel();
   });
   OnDeviceList(IDC_DP2XX_DEVICE);
   OnClick(IDC_DP2XX_OUT, [this] {
@@ -85,7 +85,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
       filter.bypass = filter.bypass ? 0 : 1;
     }
     m_device.SendFilter(selected);
-    Refresh();
+    RefillPanel();
   });
   OnClick(ID_DP2XX_FLAT, [this] {
     if (m_device.Selected() < 0) return;
@@ -106,7 +106,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
       host->GetEqCurveMode(&mode);
       host->SetEqCurveMode(mode == 0 ? 1 : 0);
     }
-    Refresh();
+    RefillPanel();
   });
   OnClick(ID_DP2XX_RECALL, [this] { WhileBusy([this] { m_device.DoRecallDialog(); }); });
   OnClick(ID_DP2XX_STORE, [this] { WhileBusy([this] { m_device.DoStoreDialog(); }); });
@@ -128,13 +128,6 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
 
 void CEqPanelDlg::Report(DWORD flag) { m_device.NotifyHostOf(flag); }
 
-void CEqPanelDlg::Refresh() {
-  if (m_bar)
-    m_device.SetDialogBar(m_window);
-  else
-    m_device.UpdatePanel();
-}
-
 void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
   *result = 0;
   const bool up = reinterpret_cast<NMUPDOWN*>(header)->iDelta < 0;
@@ -143,7 +136,7 @@ void CEqPanelDlg::OnSpin(NMHDR* header, LRESULT* result) {
     switch (header->idFrom) {
       case IDC_DP2XX_CHANNEL_GAIN_SPIN:
         m_device.StepOutputGain(up);
-        Refresh();
+        RefillPanel();
         return;
       case IDC_DP2XX_FREQ_SPIN:
         if (selected >= 0) m_device.StepFreq(selected, up);

@@ -30,7 +30,6 @@ public:
 private:
   void OnSpin(NMHDR* header, LRESULT* result);
   void OnKind();
-  void Refresh();
   void Report(DWORD flag);
   DECLARE_MESSAGE_MAP()
 

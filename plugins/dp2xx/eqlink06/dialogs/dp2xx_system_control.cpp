@@ -1,7 +1,9 @@
 #include "dp2xx_system_control.h"
 
 #include <control_state.h>
+#include <field_notices.h>
 #include <win32/controls.h>
+#include <number_text.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,21 +20,10 @@ namespace {
 constexpr int kOutLabels[kMaxOutputs] = {1068, 1081, 1082, 1083, 1084, 1085};
 constexpr int kInLabels[kMaxInputs] = {1069, 1070};
 
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // No delay shows as 0 rather than as a negative zero.
 std::string DelayText(const ChannelRecord& channel) {
-  if (channel.delayForm == 1) return Format("%.2f", std::max(0.0, (channel.delay - 0.05) / 48.0));
-  return Format("%.3f", channel.delay / 384.0);
+  if (channel.delayForm == 1) return plugin::FormatNumber("%.2f", std::max(0.0, (channel.delay - 0.05) / 48.0));
+  return plugin::FormatNumber("%.3f", channel.delay / 384.0);
 }
 
 std::string Numbered(const char* format, int number) {
@@ -44,11 +35,11 @@ std::string Numbered(const char* format, int number) {
 std::string EdgeText(const Edge& edge, bool lowerEdge) {
   if (lowerEdge && edge.form == kFineForm && edge.freq < 13) return "< 10";
   const float hz = IndexToFreq(edge.freq, edge.form);
-  return Format(hz < 100.0f ? "%.1f" : "%.0f", hz);
+  return plugin::FormatNumber(hz < 100.0f ? "%.1f" : "%.0f", hz);
 }
 
 std::string GainText(const ChannelRecord& channel) {
-  return channel.gain > 550 ? "Mute" : Format("%.1f", IndexToOutputGain(channel.gain));
+  return channel.gain > 550 ? "Mute" : plugin::FormatNumber("%.1f", IndexToOutputGain(channel.gain));
 }
 
 }  // namespace
@@ -188,7 +179,7 @@ void SystemControl::Apply() {
     ApplyDelay(IDC_DP2XX_SC_OUT_DELAY + k);
     ApplyCheck(IDC_DP2XX_SC_OUT_MUTE + k, &channel.muted, &CMyeq::SendMute);
     ApplyCheck(IDC_DP2XX_SC_POLARITY + k, &channel.phase, &CMyeq::SendPhase);
-    const std::string high = Lower(Text(IDC_DP2XX_SC_HPF + k));
+    const std::string high = plugin::LowerCase(Text(IDC_DP2XX_SC_HPF + k));
     const Range hr = HighPassRange(channel);
     const int highIndex = (high == "< 10" && channel.highPass.form == kFineForm)
                               ? 12
@@ -203,7 +194,7 @@ void SystemControl::Apply() {
     }
     const Range lr = LowPassRange(channel);
     const int lowIndex =
-        FreqToIndex(static_cast<float>(std::atof(Lower(Text(IDC_DP2XX_SC_LPF + k)).c_str())), channel.lowPass.form,
+        FreqToIndex(static_cast<float>(std::atof(plugin::LowerCase(Text(IDC_DP2XX_SC_LPF + k)).c_str())), channel.lowPass.form,
                     lr.lo, lr.hi);
     if (lowIndex != channel.lowPass.freq) m_device.SetFreqIndex(kLowPass, lowIndex);
     const int lowSlope =
@@ -212,7 +203,7 @@ void SystemControl::Apply() {
       channel.lowPass.shape = static_cast<int16_t>(lowSlope);
       m_device.SendFilter(kLowPass);
     }
-    const std::string gain = Lower(Text(IDC_DP2XX_SC_OUT_GAIN + k));
+    const std::string gain = plugin::LowerCase(Text(IDC_DP2XX_SC_OUT_GAIN + k));
     const float db = (IsSmallType(type) && gain == "mute") ? -500.0f : static_cast<float>(std::atof(gain.c_str()));
     const Range range = OutputGainRange(type);
     const int index = OutputGainToIndex(db, range.lo, range.hi);
@@ -262,15 +253,11 @@ void SystemControl::OnSpin(int id, bool up) {
 BOOL SystemControl::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   if (id >= IDC_DP2XX_SC_FIRST && id <= IDC_DP2XX_SC_LAST) {
-    if (m_loading) return TRUE;
-    if (code == EN_CHANGE) {
-      m_modified = true;
-      EnableApply(true);
-      return TRUE;
-    }
-    if (code == BN_CLICKED || code == CBN_SELCHANGE) {
-      Apply();
-      return TRUE;
+    if (!m_loading) {
+      plugin::TakeFieldNotice(code, [this] {
+        m_modified = true;
+        EnableApply(true);
+      }, [this] { Apply(); });
     }
     return TRUE;
   }
