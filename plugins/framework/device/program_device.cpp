@@ -39,14 +39,14 @@ std::string ProgramDevice::ProgramNameOf(const std::string& path, const std::str
 }
 
 int ProgramDevice::StoreProgramToDisk(const ProgramFileForm& form) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(ModuleState());
   std::string path, comment;
   if (!AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment, form.dialogs)) return 0;
   return StoreToFile(path, comment);
 }
 
 int ProgramDevice::RecallProgramFromDisk(const ProgramFileForm& form) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(ModuleState());
   std::string path;
   if (!AskEqpOpenPath(m_lastFolder, m_mainWindow, &path, form.dialogs)) return 0;
   return RecallFromFile(path);

@@ -32,8 +32,12 @@ protected:
   ~ComServer() = default;
 };
 
-// The library's module object count: live objects, live class factories and
-// server locks. Each library that links this code has its own count.
+// A library's module object count: live objects, live class factories and
+// server locks. Each library has its own count, kept by its module state
+// (module_data.h): an object counts itself in the state of the library it
+// belongs to; the forms without a state count in the current one.
+void LockModule(AFX_MODULE_STATE* state);
+void UnlockModule(AFX_MODULE_STATE* state);
 void LockModule();
 void UnlockModule();
 LONG ModuleObjectCount();
