@@ -6,8 +6,6 @@ namespace plugin {
 
 void LockModule(AFX_MODULE_STATE* state) { ++DataOfModule(state).objects; }
 void UnlockModule(AFX_MODULE_STATE* state) { --DataOfModule(state).objects; }
-void LockModule() { LockModule(AfxGetModuleState()); }
-void UnlockModule() { UnlockModule(AfxGetModuleState()); }
-LONG ModuleObjectCount() { return CurrentModuleData().objects; }
+LONG ModuleObjectCount(AFX_MODULE_STATE* state) { return DataOfModule(state).objects; }
 
 }  // namespace plugin
