@@ -147,6 +147,82 @@ TEST_P(Conformance, CreatedFromItsDescriptionAnswersEveryInterfaceAndUnloads) {
   EXPECT_EQ(GetModuleHandle(description.file.c_str()), nullptr) << "still loaded";
 }
 
+// Registers a plug-in through its entry point, as the host does; its class id.
+CLSID RegisterPlugin(const std::string& name) {
+  PluginDescription description;
+  EXPECT_TRUE(ReadPluginDescription((DevicesFolder() + name + ".tdv").c_str(), description)) << name;
+  HMODULE library = LoadLibrary((DevicesFolder() + description.file).c_str());
+  EXPECT_NE(library, nullptr) << name;
+  if (!library) return description.clsid;
+  auto registerServer = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")));
+  EXPECT_EQ(registerServer(), S_OK) << name;
+  FreeLibrary(library);
+  return description.clsid;
+}
+
+// The configuration dialog a device shows (cancelled): its caption, empty when none showed.
+std::string ConfigureCaption(IEqDevice* device) {
+  std::string caption;
+  katesting::ModalHandlers modals;
+  modals.otherwise([&caption](HWND dialog) {
+    if (caption.empty()) caption = katesting::WindowText(dialog);
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  katesting::MessageBoxes boxes;
+  char config[256] = "MIDI 1, Mono";
+  WORD count = 0;
+  MinorDevice* entries = nullptr;
+  device->Configure(config, sizeof config, &count, &entries, 1, 0, nullptr);
+  return caption;
+}
+
+// The framework's libraries are shared by the plug-ins built on them: one plug-in is
+// unloaded while another stays, which goes on showing its own dialogs; the first loads
+// again beside it; the framework goes only with the last of them.
+TEST_F(Conformance, OnePluginUnloadsWhileAnotherBuiltOnTheSameFrameworkGoesOn) {
+  const std::vector<std::string> names = BuiltPlugins();
+  ASSERT_GE(names.size(), 2u);
+  const std::string first = names.front(), second = names.back();
+  const CLSID firstClass = RegisterPlugin(first), secondClass = RegisterPlugin(second);
+  auto create = [](const CLSID& clsid) {
+    IEqDevice* device = nullptr;
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IEqDevice, reinterpret_cast<void**>(&device)),
+              S_OK);
+    return device;
+  };
+  IEqDevice* kept = create(secondClass);
+  IEqDevice* dropped = create(firstClass);
+  ASSERT_TRUE(kept && dropped);
+  FakeEqHost host;
+  ASSERT_EQ(kept->Init(&host, 1), S_OK);
+  ASSERT_EQ(dropped->Init(&host, 2), S_OK);
+  const std::string keptCaption = ConfigureCaption(kept);
+  EXPECT_FALSE(keptCaption.empty());
+  EXPECT_FALSE(ConfigureCaption(dropped).empty());
+  ASSERT_NE(GetModuleHandle("libplugin_framework.so"), nullptr);
+
+  EXPECT_EQ(dropped->Release(), 0u);
+  CoFreeUnusedLibraries();
+  EXPECT_EQ(GetModuleHandle((first + ".dll").c_str()), nullptr) << "still loaded";
+  EXPECT_NE(GetModuleHandle((second + ".dll").c_str()), nullptr);
+  EXPECT_NE(GetModuleHandle("libplugin_framework.so"), nullptr);
+  EXPECT_EQ(ConfigureCaption(kept), keptCaption);
+  char name[32] = "";
+  EXPECT_EQ(kept->GetShortName(name, sizeof name), S_OK);
+  EXPECT_GT(strlen(name), 0u);
+
+  dropped = create(firstClass);
+  ASSERT_NE(dropped, nullptr);
+  ASSERT_EQ(dropped->Init(&host, 2), S_OK);
+  EXPECT_FALSE(ConfigureCaption(dropped).empty());
+  EXPECT_EQ(dropped->Release(), 0u);
+  EXPECT_EQ(kept->Release(), 0u);
+  CoFreeUnusedLibraries();
+  EXPECT_EQ(GetModuleHandle((first + ".dll").c_str()), nullptr) << "still loaded";
+  EXPECT_EQ(GetModuleHandle((second + ".dll").c_str()), nullptr) << "still loaded";
+  EXPECT_EQ(GetModuleHandle("libplugin_framework.so"), nullptr) << "still loaded";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryBuiltPlugin, Conformance, ::testing::ValuesIn(BuiltPlugins()),
                          [](const auto& info) { return info.param; });
 
