@@ -126,6 +126,10 @@ TEST_P(Conformance, CreatedFromItsDescriptionAnswersEveryInterfaceAndUnloads) {
   EXPECT_EQ(device->Configure(config, sizeof config, &count, &entries, 1, 0, nullptr), -1);
   EXPECT_STREQ(config, "MIDI 1, Mono");
   EXPECT_EQ(device->Reserved41(), -1);
+  // About: the plug-in's own box, from its own resources, or its text through the host.
+  const size_t dialogsShown = modals.seen().size(), hostTexts = host.messages.size();
+  EXPECT_EQ(device->About(), S_OK);
+  EXPECT_TRUE(modals.seen().size() > dialogsShown || host.messages.size() > hostTexts);
   // The first element in panel order: the first filter, else the first edge, else none.
   EqFilterHandle* filters = nullptr;
   EqFilterHandle* edges = nullptr;
