@@ -29,7 +29,9 @@ function(ka_add_plugin name)
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${KA_BIN_DIR}/${P_FOLDER}
     INSTALL_RPATH "\$ORIGIN/..")
   target_link_libraries(${name} PRIVATE ${P_LIBS})
-  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL
+    -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin_exports.map)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/plugin_exports.map)
   target_compile_definitions(${name} PRIVATE PLUGIN_BUILD_NAME="${name}" ${P_DEFINITIONS})
   ka_plugin_visibility(${name})
   foreach(rc IN LISTS P_RESOURCES)

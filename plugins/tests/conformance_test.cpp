@@ -49,6 +49,15 @@ I* Query(IUnknown* object, REFIID iid) {
   return object->QueryInterface(iid, reinterpret_cast<void**>(&face)) == S_OK ? face : nullptr;
 }
 
+// The module a device's panel template is loaded from: the device's own library, whose
+// state the shared framework works with.
+HMODULE PanelTemplateModule(IEqDevice* device) {
+  DWORD id = 0;
+  HMODULE module = nullptr;
+  EXPECT_EQ(device->GetPanelTemplate(&id, &module), S_OK);
+  return module;
+}
+
 TEST_P(Conformance, CreatedFromItsDescriptionAnswersEveryInterfaceAndUnloads) {
   const std::string name = GetParam();
   PluginDescription description;
@@ -76,6 +85,8 @@ TEST_P(Conformance, CreatedFromItsDescriptionAnswersEveryInterfaceAndUnloads) {
   IUnknown* unknown = Query<IUnknown>(panel, IID_IUnknown);
   ASSERT_TRUE(panel && crossover && unknown);
   EXPECT_EQ(unknown, static_cast<IUnknown*>(device));
+  // The panel comes from the plug-in's own resources.
+  EXPECT_EQ(PanelTemplateModule(device), GetModuleHandle(description.file.c_str()));
   // An interface not offered: the caller's pointer is cleared.
   void* refused = reinterpret_cast<void*>(0x1);
   EXPECT_EQ(device->QueryInterface(IID_IDispatch, &refused), E_NOINTERFACE);
@@ -145,6 +156,64 @@ TEST_P(Conformance, CreatedFromItsDescriptionAnswersEveryInterfaceAndUnloads) {
   EXPECT_EQ(device->Release(), 0u);
   CoFreeUnusedLibraries();
   EXPECT_EQ(GetModuleHandle(description.file.c_str()), nullptr) << "still loaded";
+}
+
+// Registers a plug-in through its entry point, as the host does; its class id.
+CLSID RegisterPlugin(const std::string& name) {
+  PluginDescription description;
+  EXPECT_TRUE(ReadPluginDescription((DevicesFolder() + name + ".tdv").c_str(), description)) << name;
+  HMODULE library = LoadLibrary((DevicesFolder() + description.file).c_str());
+  EXPECT_NE(library, nullptr) << name;
+  if (!library) return description.clsid;
+  auto registerServer = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")));
+  EXPECT_EQ(registerServer(), S_OK) << name;
+  FreeLibrary(library);
+  return description.clsid;
+}
+
+// The framework's libraries are shared by the plug-ins built on them: one plug-in is
+// unloaded while another stays, whose panel still comes from its own library; the first
+// loads again beside it.
+TEST_F(Conformance, OnePluginUnloadsWhileAnotherBuiltOnTheSameFrameworkGoesOn) {
+  const std::vector<std::string> names = BuiltPlugins();
+  ASSERT_GE(names.size(), 2u);
+  const std::string first = names.front(), second = names.back();
+  const CLSID firstClass = RegisterPlugin(first), secondClass = RegisterPlugin(second);
+  auto create = [](const CLSID& clsid) {
+    IEqDevice* device = nullptr;
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IEqDevice, reinterpret_cast<void**>(&device)),
+              S_OK);
+    return device;
+  };
+  IEqDevice* kept = create(secondClass);
+  IEqDevice* dropped = create(firstClass);
+  ASSERT_TRUE(kept && dropped);
+  FakeEqHost host;
+  ASSERT_EQ(kept->Init(&host, 1), S_OK);
+  ASSERT_EQ(dropped->Init(&host, 2), S_OK);
+  EXPECT_EQ(PanelTemplateModule(kept), GetModuleHandle((second + ".dll").c_str()));
+  EXPECT_EQ(PanelTemplateModule(dropped), GetModuleHandle((first + ".dll").c_str()));
+  ASSERT_NE(GetModuleHandle("libplugin_framework.so"), nullptr);
+
+  EXPECT_EQ(dropped->Release(), 0u);
+  CoFreeUnusedLibraries();
+  EXPECT_EQ(GetModuleHandle((first + ".dll").c_str()), nullptr) << "still loaded";
+  ASSERT_NE(GetModuleHandle((second + ".dll").c_str()), nullptr);
+  EXPECT_NE(GetModuleHandle("libplugin_framework.so"), nullptr);
+  EXPECT_EQ(PanelTemplateModule(kept), GetModuleHandle((second + ".dll").c_str()));
+  char name[32] = "";
+  EXPECT_EQ(kept->GetShortName(name, sizeof name), S_OK);
+  EXPECT_GT(strlen(name), 0u);
+
+  dropped = create(firstClass);
+  ASSERT_NE(dropped, nullptr);
+  ASSERT_EQ(dropped->Init(&host, 2), S_OK);
+  EXPECT_EQ(PanelTemplateModule(dropped), GetModuleHandle((first + ".dll").c_str()));
+  EXPECT_EQ(dropped->Release(), 0u);
+  EXPECT_EQ(kept->Release(), 0u);
+  CoFreeUnusedLibraries();
+  EXPECT_EQ(GetModuleHandle((first + ".dll").c_str()), nullptr) << "still loaded";
+  EXPECT_EQ(GetModuleHandle((second + ".dll").c_str()), nullptr) << "still loaded";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBuiltPlugin, Conformance, ::testing::ValuesIn(BuiltPlugins()),

@@ -20,14 +20,14 @@ HRESULT ConnectedDevice::RequestId() {
 }
 
 HRESULT ConnectedDevice::Close() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(ModuleState());
   CancelRequests();
   CloseLink();
   return S_OK;
 }
 
 HRESULT ConnectedDevice::Connect(const char* config) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(ModuleState());
   ReopenLink(config);
   ResetModel();
   SendIdRequest();

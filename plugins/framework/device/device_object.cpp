@@ -35,15 +35,15 @@ HRESULT DeviceObject::QueryInterface(REFIID iid, void** out) {
 }
 
 ULONG DeviceObject::AddRef() {
-  LockModule();
+  LockModule(m_moduleState);
   return ++m_references;
 }
 
 ULONG DeviceObject::Release() {
-  UnlockModule();
+  UnlockModule(m_moduleState);
   const ULONG left = --m_references;
   if (left == 0) {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    AFX_MANAGE_STATE(m_moduleState);
     delete this;
   }
   return left;
@@ -66,7 +66,7 @@ HRESULT DeviceObject::Open(const char* config, DWORD minorId, HWND mainWindow) {
 }
 
 HRESULT DeviceObject::Open(const char* config, DWORD minorId, HWND mainWindow, DWORD mode) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(m_moduleState);
   m_mode = mode & 0x3;
   m_mainWindow = mainWindow;
   return OpenDevice(config, minorId);
@@ -85,7 +85,7 @@ HRESULT DeviceObject::SetMode(DWORD mode) {
 }
 
 HRESULT DeviceObject::About() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(m_moduleState);
   ShowMessage(std::string(m_identity.longName) + "\nDLL Version " + m_identity.version, 0);
   return S_OK;
 }
@@ -138,7 +138,7 @@ HRESULT DeviceObject::GetProgramName(char* buffer, WORD length, WORD* changed) {
 }
 
 HRESULT DeviceObject::LoadSettings(const char* productKey, const char* section, LONG presetCount) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(m_moduleState);
   m_presetCount = presetCount;
   CConfig config;
   config.Init(section, productKey);
@@ -147,7 +147,7 @@ HRESULT DeviceObject::LoadSettings(const char* productKey, const char* section, 
 }
 
 HRESULT DeviceObject::SaveSettings(const char* productKey, const char* section) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(m_moduleState);
   CConfig config;
   config.Init(section, productKey);
   SaveValues(config, m_identity.shortName);
@@ -193,7 +193,7 @@ HRESULT DeviceObject::GetPrevFilter(LONG handle, EqFilterHandle* previous) {
 
 HRESULT DeviceObject::GetPanelTemplate(DWORD* templateId, HMODULE* module) {
   if (m_attachedPanels) return m_attachedPanels->GetPanelTemplate(templateId, module);
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(m_moduleState);
   if (templateId) *templateId = 0;
   if (module) *module = AfxGetResourceHandle();
   return S_OK;

@@ -7,6 +7,7 @@
 // there" (-1, empty lists).
 #pragma once
 
+#include <afx/ModuleState.h>
 #include <plugins/eq_device.h>
 
 #include "panel_slots.h"
@@ -99,6 +100,11 @@ public:
   virtual ~DeviceObject();
   DeviceObject(const DeviceObject&) = delete;
   DeviceObject& operator=(const DeviceObject&) = delete;
+
+  // The state of the library the device belongs to: the one current when the device was
+  // made (MakeDevice makes its library's state current). Every call from outside the library
+  // that reaches its resources or windows makes it current again.
+  AFX_MODULE_STATE* ModuleState() const { return m_moduleState; }
 
   // A handle argument counts in its low 16 bits, sign-extended.
   static EqFilterHandle HandleOf(LONG argument) { return static_cast<EqFilterHandle>(argument & 0xFFFF); }
@@ -335,6 +341,7 @@ private:
   std::vector<EqFilterHandle> PanelOrder();
   // The element after (forward) or before handle in panel order, wrapping.
   HRESULT StepInPanelOrder(LONG handle, EqFilterHandle* result, bool forward);
+  AFX_MODULE_STATE* const m_moduleState = AfxGetModuleState();
   ULONG m_references = 0;
   PanelSlots* m_attachedPanels = nullptr;
   SystemControlSlots* m_attachedControl = nullptr;

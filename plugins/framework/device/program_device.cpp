@@ -46,7 +46,7 @@ const ProgramFileForm& ProgramDevice::ProgramFiles() const {
 }
 
 int ProgramDevice::StoreProgramToDisk(const ProgramFileForm& form) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(ModuleState());
   std::string path, comment;
   int stored = 0;
   if (AskEqpSavePath(m_lastFolder, m_mainWindow, &path, &comment, form.dialogs)) stored = StoreToFile(path, comment);
@@ -54,7 +54,7 @@ int ProgramDevice::StoreProgramToDisk(const ProgramFileForm& form) {
 }
 
 int ProgramDevice::RecallProgramFromDisk(const ProgramFileForm& form) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(ModuleState());
   std::string path;
   if (!AskEqpOpenPath(m_lastFolder, m_mainWindow, &path, form.dialogs)) return 0;
   return RecallFromFile(path);

@@ -1,6 +1,7 @@
 #include "CAboutDlg.h"
 
 #include <afx/ModuleState.h>
+#include <dialog_module_state.h>
 #include <device_object.h>
 
 #include "dialog_ids.h"
@@ -59,7 +60,7 @@ BOOL CAboutDlg::OnInitDialog() {
 namespace plugin {
 
 HRESULT ShowAboutBox(DialogDevice& device) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(ModuleStateOf(device));
   CAboutDlg dialog(device, CWnd::FromHandle(device.MainWindow()));
   dialog.DoModal();
   return S_OK;

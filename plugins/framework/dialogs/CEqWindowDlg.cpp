@@ -1,6 +1,7 @@
 #include "CEqWindowDlg.h"
 
 #include <afx/ModuleState.h>
+#include <dialog_module_state.h>
 #include <win32/controls.h>
 
 CEqWindowDlg::CEqWindowDlg(plugin::PanelDevice& device, UINT templateId)
@@ -8,7 +9,7 @@ CEqWindowDlg::CEqWindowDlg(plugin::PanelDevice& device, UINT templateId)
       m_templateId(templateId) {}
 
 HRESULT CEqWindowDlg::CreatePanel(HWND parent) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(plugin::ModuleStateOf(m_device));
   if (!m_hWnd) {
     Create(m_templateId, CWnd::FromHandle(parent));
     if (m_hWnd) m_commands.LoadLogo();
@@ -17,7 +18,7 @@ HRESULT CEqWindowDlg::CreatePanel(HWND parent) {
 }
 
 HRESULT CEqWindowDlg::ShowPanel(LONG show) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(plugin::ModuleStateOf(m_device));
   if (!m_hWnd) return -1;
   ShowWindow(show ? SW_SHOW : SW_HIDE);
   UpdateWindow();
@@ -26,13 +27,13 @@ HRESULT CEqWindowDlg::ShowPanel(LONG show) {
 }
 
 HRESULT CEqWindowDlg::UpdatePanel() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(plugin::ModuleStateOf(m_device));
   if (m_hWnd && !m_commands.EditInProgress()) plugin::RefreshEqPanel(m_hWnd, m_device);
   return S_OK;
 }
 
 HRESULT CEqWindowDlg::PreTranslate(MSG* message) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(plugin::ModuleStateOf(m_device));
   if (!m_hWnd || !message || !IsWindowVisible()) return -1;
   if (message->hwnd != m_hWnd && !::IsChild(m_hWnd, message->hwnd)) return -1;
   return ::IsDialogMessageA(m_hWnd, message) ? S_OK : -1;

@@ -2,6 +2,7 @@
 
 #include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
+#include <dialog_module_state.h>
 
 BEGIN_MESSAGE_MAP(CScrollingDlg, CDialog)
   ON_WM_SIZE()
@@ -72,7 +73,7 @@ void CScrollingDlg::OnSysCommand(UINT id, LPARAM lParam) {
 }
 
 void CScrollingDlg::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(plugin::WindowModuleState(*this));
   CDialog::OnDrawItem(id, item);
 }
 

@@ -5,6 +5,8 @@
 #include <afx/DDX.h>
 #include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
+#include <dialog_module_state.h>
+#include <module_data.h>
 #include <plugins/minor_device.h>
 #include <win32/controls.h>
 
@@ -17,9 +19,6 @@
 #include "dialog_ids.h"
 
 namespace {
-// One data exchange at a time in the module: a nested one is refused.
-bool g_exchanging = false;
-
 int LabelId(int output) { return output == 0 ? IDC_SC_LABEL_1 : IDC_SC_LABEL_FIRST + output - 1; }
 
 void Enable(HWND dialog, int id, bool on) {
@@ -211,10 +210,12 @@ void CSystemControlDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 bool CSystemControlDlg::SafeUpdateData(BOOL save) {
-  if (g_exchanging) return false;
-  g_exchanging = true;
+  // One data exchange at a time in the library: a nested one is refused.
+  bool& exchanging = plugin::DataOfModule(plugin::WindowModuleState(*this)).exchanging;
+  if (exchanging) return false;
+  exchanging = true;
   const BOOL done = UpdateData(save);
-  g_exchanging = false;
+  exchanging = false;
   return done != 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
+#include <dialog_module_state.h>
 #include <win32/controls.h>
 
 CControlPage::CControlPage(UINT templateId) : CDialog(templateId, nullptr), m_templateId(templateId) {}
@@ -141,7 +142,7 @@ void CTabbedControlDlg::OnApply() {
 }
 
 void CTabbedControlDlg::RefreshPages() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(plugin::WindowModuleState(*this));
   if (m_pending || !m_hWnd) return;
   for (const TabPage& p : m_pages) p.page->RefreshFromModel();
   UpdatePageEnables();

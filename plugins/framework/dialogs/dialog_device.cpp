@@ -4,6 +4,7 @@
 #include "dialog_device.h"
 
 #include <afx/ModuleState.h>
+#include <dialog_module_state.h>
 #include <device_object.h>
 
 #include <cstdio>
@@ -51,14 +52,14 @@ std::string DialogDevice::DetectedUnitName() const { return Names().shortName; }
 EqpDialogStyle DialogDevice::FileDialogStyle() const { return {}; }
 
 int DialogDevice::StoreToDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(ModuleStateOf(*this));
   std::string path, comment;
   if (!AskEqpSavePath(LastFolder(), MainWindow(), &path, &comment, FileDialogStyle())) return 0;
   return StoreToFile(path, comment);
 }
 
 int DialogDevice::RecallFromDisk() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(ModuleStateOf(*this));
   std::string path;
   if (!AskEqpOpenPath(LastFolder(), MainWindow(), &path, FileDialogStyle())) return 0;
   return RecallFromFile(path);

@@ -18,7 +18,7 @@ EqPanelSlots::~EqPanelSlots() {
 }
 
 void EqPanelSlots::Destroy() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(m_object.ModuleState());
   if (m_window.m_hWnd) m_window.DestroyWindow();
 }
 
@@ -29,20 +29,20 @@ HRESULT EqPanelSlots::CreatePanel(HWND parent) {
 }
 
 void EqPanelSlots::Retitle(const std::string& title) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(m_object.ModuleState());
   m_title = title;
   if (m_window.m_hWnd && !m_title.empty()) m_window.SetWindowText(m_title.c_str());
 }
 
 HRESULT EqPanelSlots::GetPanelTemplate(DWORD* templateId, HMODULE* module) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(m_object.ModuleState());
   if (templateId) *templateId = m_barTemplate;
   if (module) *module = AfxGetResourceHandle();
   return S_OK;
 }
 
 HRESULT EqPanelSlots::SetDialogBar(HWND bar) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(m_object.ModuleState());
   if (m_bar.EditInProgress()) return S_OK;
   if (!bar) return -1;
   m_bar.SetPanelWindow(bar);
@@ -52,7 +52,7 @@ HRESULT EqPanelSlots::SetDialogBar(HWND bar) {
 }
 
 HRESULT EqPanelSlots::OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(m_object.ModuleState());
   m_bar.SetPanelWindow(bar);
   const BOOL took = m_bar.RouteCommand(id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(handlerInfo));
   if (handled) *handled = took ? 1 : 0;
@@ -60,7 +60,7 @@ HRESULT EqPanelSlots::OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* h
 }
 
 HRESULT EqPanelSlots::UpdatePanel() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(m_object.ModuleState());
   if (m_bar.PanelWindow()) SetDialogBar(m_bar.PanelWindow());
   if (!m_window.m_hWnd) return -1;
   m_window.UpdatePanel();

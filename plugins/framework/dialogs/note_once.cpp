@@ -6,9 +6,9 @@
 
 namespace plugin {
 
-void ShowNoteUntilDeclined(bool* declined) {
+void ShowNoteUntilDeclinedIn(AFX_MODULE_STATE* state, bool* declined) {
   if (*declined) return;
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(state);
   CNoteDlg note(nullptr);
   note.DoModal();
   *declined = note.m_dontShow != 0;

@@ -1,14 +1,13 @@
 #include "panel_slot.h"
 
+#include <module_data.h>
+
 namespace plugin {
 
-namespace {
-bool g_barLogoLoaded = false;
-}  // namespace
-
 bool FirstBarLogo() {
-  if (g_barLogoLoaded) return false;
-  g_barLogoLoaded = true;
+  bool& loaded = CurrentModuleData().barLogoLoaded;
+  if (loaded) return false;
+  loaded = true;
   return true;
 }
 

@@ -59,7 +59,8 @@ struct PanelForms {
 // "Show Inverted": the host's EQ curve switches between normal (0) and inverted; nothing without a host.
 void ToggleHostCurveMode(IEqHost* host);
 
-// True on the first call in the plug-in's life: the bar's logo is loaded once for all its device objects.
+// True on the first call in the life of the library whose state is current: the bar's logo is
+// loaded once for all its device objects.
 bool FirstBarLogo();
 
 template <PanelCommandTarget Commands, PanelWindowOf<Commands> Window>
@@ -78,7 +79,7 @@ public:
   PanelSlot& operator=(const PanelSlot&) = delete;
 
   HRESULT GetPanelTemplate(DWORD* templateId, HMODULE* module) override {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    AFX_MANAGE_STATE(m_device.ModuleState());
     if (templateId) *templateId = m_forms.bar;
     if (module) *module = AfxGetResourceHandle();
     return S_OK;
@@ -86,7 +87,7 @@ public:
 
   // Fills the host's bar and keeps it for later refreshes; nothing while a field of it is being typed in.
   HRESULT SetDialogBar(HWND bar) override {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    AFX_MANAGE_STATE(m_device.ModuleState());
     if (m_forms.activeOnly && m_device.IsActive() != S_OK) return -1;
     if (m_bar.EditInProgress()) return S_OK;
     if (!bar || !::IsWindow(bar)) return -1;
@@ -109,7 +110,7 @@ public:
   HRESULT RefreshBar() { return m_bar.PanelWindow() ? SetDialogBar(m_bar.PanelWindow()) : -1; }
 
   HRESULT OnCmdMsg(HWND bar, UINT id, int code, void* extra, void* handlerInfo, DWORD* handled) override {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    AFX_MANAGE_STATE(m_device.ModuleState());
     m_bar.SetPanelWindow(bar);
     const BOOL took = m_bar.RouteCommand(id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(handlerInfo));
     if (handled) *handled = took ? 1 : 0;
@@ -118,7 +119,7 @@ public:
 
   // The EQ window, made once with its logo and title; 0 when it exists afterwards.
   HRESULT CreatePanel(HWND parent) override {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    AFX_MANAGE_STATE(m_device.ModuleState());
     if (!m_window.m_hWnd && m_window.Create(m_forms.window, CWnd::FromHandle(parent)) && m_window.m_hWnd) {
       m_window.Commands().LoadLogo();
       Retitle();
@@ -128,7 +129,7 @@ public:
 
   // Shown or hidden, brought up to date and painted at once; the keyboard goes back to the main window.
   HRESULT ShowPanel(LONG show) override {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    AFX_MANAGE_STATE(m_device.ModuleState());
     if (!m_window.m_hWnd) return -1;
     m_window.ShowWindow(show ? SW_SHOW : SW_HIDE);
     UpdatePanel();
@@ -140,7 +141,7 @@ public:
   // The bar (when known) and the EQ window from the model, the window unless a field of it is
   // being typed in; -1 when there is no EQ window.
   HRESULT UpdatePanel() override {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    AFX_MANAGE_STATE(m_device.ModuleState());
     RefreshBar();
     if (!m_window.m_hWnd) return -1;
     if (!m_window.Commands().EditInProgress()) m_device.FillPanel(m_window.m_hWnd);
@@ -149,7 +150,7 @@ public:
 
   // The EQ window's dialog keys (Enter, Escape, Tab) while it shows; true when taken.
   bool TakeDialogKey(MSG* message) override {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    AFX_MANAGE_STATE(m_device.ModuleState());
     if (!message || !m_window.m_hWnd || !m_window.IsWindowVisible()) return false;
     if (message->hwnd != m_window.m_hWnd && !::IsChild(m_window.m_hWnd, message->hwnd)) return false;
     return ::IsDialogMessageA(m_window.m_hWnd, message) != 0;
@@ -172,7 +173,7 @@ public:
   // The EQ window goes; the device object calls it from its destructor, while what the window
   // saves on closing (its place) is still there.
   void Destroy() override {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    AFX_MANAGE_STATE(m_device.ModuleState());
     if (m_window.m_hWnd) m_window.DestroyWindow();
   }
 

@@ -30,16 +30,16 @@ public:
   SystemControlSlot& operator=(const SystemControlSlot&) = delete;
 
   HRESULT OpenSystemControl() override {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    AFX_MANAGE_STATE(m_device.ModuleState());
     return this->OpenOver(m_device.MainWindow(), m_make);
   }
   HRESULT CloseSystemControl() override {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    AFX_MANAGE_STATE(m_device.ModuleState());
     return this->Close();
   }
   HRESULT IsSystemControlOpen() override { return this->IsOpen(); }
   bool TakeDialogKey(MSG* message) override {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    AFX_MANAGE_STATE(m_device.ModuleState());
     return this->PreTranslate(message) == S_OK;
   }
 

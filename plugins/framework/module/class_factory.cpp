@@ -22,12 +22,12 @@ HRESULT ClassFactory::QueryInterface(REFIID iid, void** out) {
 }
 
 ULONG ClassFactory::AddRef() {
-  LockModule();
+  LockModule(m_moduleState);
   return ++m_references;
 }
 
 ULONG ClassFactory::Release() {
-  UnlockModule();
+  UnlockModule(m_moduleState);
   const ULONG left = --m_references;
   if (left == 0) delete this;
   return left;
@@ -37,6 +37,7 @@ HRESULT ClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   if (outer) return CLASS_E_NOAGGREGATION;
+  AFX_MANAGE_STATE(m_moduleState);
   IUnknown* object = m_create();
   if (!object) return E_OUTOFMEMORY;
   // Held across the query, so that an object without the interface is gone
@@ -49,9 +50,9 @@ HRESULT ClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** out) {
 
 HRESULT ClassFactory::LockServer(BOOL lock) {
   if (lock) {
-    LockModule();
+    LockModule(m_moduleState);
   } else {
-    UnlockModule();
+    UnlockModule(m_moduleState);
   }
   return S_OK;
 }

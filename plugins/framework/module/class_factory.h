@@ -1,8 +1,11 @@
 // The class factory of a plug-in's one class: refuses aggregation, makes a new
 // object and hands out the asked interface, counts its references and server
-// locks in the module object count.
+// locks in the module object count. It belongs to the library whose state is
+// current when it is made (the library's DllGetClassObject), counts in that
+// library's count and makes the object with that state current.
 #pragma once
 
+#include <afx/ModuleState.h>
 #include <win32/com_core.h>
 
 namespace plugin {
@@ -24,6 +27,7 @@ public:
 private:
   ~ClassFactory() = default;
   CreateObject m_create;
+  AFX_MODULE_STATE* m_moduleState = AfxGetModuleState();
   ULONG m_references = 0;
 };
 

@@ -1,14 +1,11 @@
 #include "com_server.h"
 
+#include "module_data.h"
+
 namespace plugin {
 
-namespace {
-// Compiled into each library with hidden visibility: one count per library.
-LONG g_moduleObjects = 0;
-}  // namespace
-
-void LockModule() { ++g_moduleObjects; }
-void UnlockModule() { --g_moduleObjects; }
-LONG ModuleObjectCount() { return g_moduleObjects; }
+void LockModule(AFX_MODULE_STATE* state) { ++DataOfModule(state).objects; }
+void UnlockModule(AFX_MODULE_STATE* state) { --DataOfModule(state).objects; }
+LONG ModuleObjectCount(AFX_MODULE_STATE* state) { return DataOfModule(state).objects; }
 
 }  // namespace plugin

@@ -32,11 +32,21 @@ protected:
   ~ComServer() = default;
 };
 
-// The library's module object count: live objects, live class factories and
-// server locks. Each library that links this code has its own count.
-void LockModule();
-void UnlockModule();
-LONG ModuleObjectCount();
+// A library's module object count: live objects, live class factories and
+// server locks. Each library has its own count, kept by its module state
+// (module_data.h): an object counts itself in the state of the library it
+// belongs to.
+void LockModule(AFX_MODULE_STATE* state);
+void UnlockModule(AFX_MODULE_STATE* state);
+LONG ModuleObjectCount(AFX_MODULE_STATE* state);
+
+// The count of the library this is compiled into (these forms are compiled
+// into each library; the shared framework's own code names the state).
+__attribute__((visibility("hidden"))) inline void LockModule() { LockModule(AfxGetStaticModuleState()); }
+__attribute__((visibility("hidden"))) inline void UnlockModule() { UnlockModule(AfxGetStaticModuleState()); }
+__attribute__((visibility("hidden"))) inline LONG ModuleObjectCount() {
+  return ModuleObjectCount(AfxGetStaticModuleState());
+}
 
 }  // namespace plugin
 

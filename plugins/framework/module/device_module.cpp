@@ -3,6 +3,7 @@
 #include "device_module.h"
 
 #include <afx/CWinApp.h>
+#include <module_data.h>
 #include <single_class_server.h>
 
 #include <string>
@@ -17,6 +18,8 @@ namespace {
 class CEqDeviceApp : public CWinApp {
 public:
   CEqDeviceApp() : CWinApp(plugin::kDeviceModule.names.shortName) {}
+  // The library goes: what the framework kept for it goes too.
+  ~CEqDeviceApp() override { plugin::ForgetModuleData(AfxGetStaticModuleState()); }
 };
 
 CEqDeviceApp theApp;

@@ -8,6 +8,7 @@
 //   const plugin::DeviceModule plugin::kDeviceModule = {kClassId, kIdentity, &plugin::MakeDevice<CMyeq>};
 #pragma once
 
+#include <afx/ModuleState.h>
 #include <plugins/eq_device.h>
 #include <win32/com_core.h>
 
@@ -30,9 +31,11 @@ struct DeviceModule {
   RegistryName registryName = RegistryName::kLongName;
 };
 
-// A new device object with no references yet (null when out of memory).
+// A new device object with no references yet (null when out of memory), made with the
+// state of the library this is compiled into current: the device belongs to that library.
 template <class Device>
 IUnknown* MakeDevice() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   return static_cast<IEqDevice*>(new (std::nothrow) Device);
 }
 

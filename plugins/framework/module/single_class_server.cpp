@@ -46,7 +46,8 @@ HRESULT SingleClassServer::GetClassObject(REFCLSID clsid, REFIID iid, void** out
   return S_OK;
 }
 
-HRESULT SingleClassServer::CanUnloadNow() { return ModuleObjectCount() == 0 ? S_OK : S_FALSE; }
+// Asked through the library's DllCanUnloadNow, with its state current.
+HRESULT SingleClassServer::CanUnloadNow() { return ModuleObjectCount(AfxGetModuleState()) == 0 ? S_OK : S_FALSE; }
 
 HRESULT SingleClassServer::RegisterServer() {
   HKEY classKey = nullptr;

@@ -85,6 +85,45 @@ TEST_F(ModuleTest, FactoryServesItsOwnClassOnlyAndCountsObjectsAndLocks) {
   EXPECT_EQ(Call("DllCanUnloadNow"), S_OK);
 }
 
+// The module code is one library shared by every server built on it; each server still
+// counts its own objects, and one unloads while another lives on.
+TEST_F(ModuleTest, EachLibraryCountsItsOwnObjectsAndUnloadsWhileAnotherLives) {
+  HMODULE other = LoadLibrary(MODULE_TEST_SERVER_2_PATH);
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other, module_);
+  auto otherCall = [other](const char* name) {
+    return reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(other, name)))();
+  };
+  IClassFactory* otherFactory = nullptr;
+  ASSERT_EQ(reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(other, "DllGetClassObject")))(
+                CLSID_ModuleTestObject, IID_IClassFactory, reinterpret_cast<void**>(&otherFactory)),
+            S_OK);
+  IUnknown* otherObject = nullptr;
+  ASSERT_EQ(otherFactory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&otherObject)), S_OK);
+  otherFactory->Release();
+  EXPECT_EQ(otherCall("DllCanUnloadNow"), S_FALSE);
+  EXPECT_EQ(Call("DllCanUnloadNow"), S_OK);  // the other library's object is not this one's
+
+  IClassFactory* factory = Factory();
+  ASSERT_NE(factory, nullptr);
+  IUnknown* object = nullptr;
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object)), S_OK);
+  factory->Release();
+  EXPECT_EQ(otherObject->Release(), 0u);
+  EXPECT_EQ(otherCall("DllCanUnloadNow"), S_OK);
+  EXPECT_EQ(Call("DllCanUnloadNow"), S_FALSE);
+
+  ASSERT_TRUE(FreeLibrary(other));
+  EXPECT_EQ(GetModuleHandle("module_test_server_2.dll"), nullptr) << "still loaded";
+  // This library goes on, its count untouched; a new one starts from nothing.
+  EXPECT_EQ(object->Release(), 0u);
+  EXPECT_EQ(Call("DllCanUnloadNow"), S_OK);
+  other = LoadLibrary(MODULE_TEST_SERVER_2_PATH);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(otherCall("DllCanUnloadNow"), S_OK);
+  FreeLibrary(other);
+}
+
 TEST_F(ModuleTest, RegistrationWritesDescriptionAndPathAndUnregistrationNeedsBothKeys) {
   EXPECT_EQ(Call("DllUnregisterServer"), E_UNEXPECTED);
   ASSERT_EQ(Call("DllRegisterServer"), S_OK);

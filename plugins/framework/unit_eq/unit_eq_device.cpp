@@ -34,7 +34,7 @@ void UnitEqDevice::ProgramInFile(int argument) {
 }
 
 void UnitEqDevice::RunProgramDialog(const ProgramDialogForm& form, bool store) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  AFX_MANAGE_STATE(ModuleState());
   BusyScope busy(m_host, 1);
   m_storing = store;
   CProgramDlg dialog(*this, form, CWnd::FromHandle(m_mainWindow));
