@@ -93,21 +93,19 @@ INT_PTR RunBusyDialog(Device& device, Args&&... args) {
 }
 
 // The device's Recall or Store dialog, modal over parent (none: the window
-// its table names), with the resources of the plug-in that calls (module: its
-// state, taken where the call stands); the dialog's result.
+// its table names), with the resources of the device's own plug-in; the
+// dialog's result.
 template <class Device>
-INT_PTR RunMemoryDialog(Device& device, bool store, HWND parent,
-                        AFX_MODULE_STATE* module = AfxGetStaticModuleState()) {
-  AFX_MANAGE_STATE(module);
+INT_PTR RunMemoryDialog(Device& device, bool store, HWND parent) {
+  AFX_MANAGE_STATE(device.ModuleState());
   CDeviceMemoryDlg<Device> dialog(device, store, CWnd::FromHandle(parent));
   return dialog.DoModal();
 }
 
 // The same while the host counts the device busy.
 template <class Device>
-INT_PTR RunMemoryDialogBusy(Device& device, bool store, HWND parent,
-                            AFX_MODULE_STATE* module = AfxGetStaticModuleState()) {
-  AFX_MANAGE_STATE(module);
+INT_PTR RunMemoryDialogBusy(Device& device, bool store, HWND parent) {
+  AFX_MANAGE_STATE(device.ModuleState());
   return RunBusyDialog<CDeviceMemoryDlg<Device>>(device, device, store, CWnd::FromHandle(parent));
 }
 
