@@ -68,15 +68,7 @@ protected:
   }
   // Transfer mode with magnitude and phase panes at 48 kHz.
   void TransferMode(int fft, int averages = 1) {
-    rig.host.settings.smoothingType = 0;
-    app.m_averageT = averages;
-    app.m_xferPane[0] = 5;
-    app.m_xferPane[1] = 6;
-    OpenLive(CKaInput::kModeTransfer, 48000, fft);
-    app.m_programMode = 2;
-    view->newRunMode();
-    view->togglePhase();
-    view->togglePhase();
+    OpenTransfer(fft, averages);
     ASSERT_EQ(app.m_xferPane[1], 6);
   }
   bool OutputClosed() { return !app.m_bGenerating && !app.m_waveOut.device() && !app.m_waveOut.firstBuffer(); }

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "data_window.h"
-
 void ViewFixture::SetUp() {
   setenv(W32_LOOPBACK_ENV, "noise_db=-200", 1);
   ASSERT_TRUE(StartView(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 1000, 700}, RECT{0, 0, 960, 640}));
@@ -61,10 +59,9 @@ std::vector<COLORREF> ViewFixture::PlotPicture(Graphs* g, RECT* rect) {
   return pixels;
 }
 
-void ViewFixture::OpenTransfer(int fft) {
+void ViewFixture::OpenTransfer(int fft, int averages) {
   rig.host.settings.smoothingType = 0;
-  live.SetWindowType(kWindowNone);
-  app.m_averageT = 1;
+  app.m_averageT = averages;
   app.m_xferPane[0] = 5;
   app.m_xferPane[1] = 6;
   OpenLive(CKaInput::kModeTransfer, 48000, fft);

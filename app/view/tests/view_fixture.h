@@ -20,9 +20,9 @@ protected:
   void OpenLive(int mode, unsigned rate = 48000, int fft = 4096);
   // Lets ms of audio arrive (the frame's wave-in pump), then one timer refresh.
   void Tick(int ms);
-  // Transfer mode on the live input: magnitude above phase, no smoothing nor
-  // averaging, the live phase bound.
-  void OpenTransfer(int fft = 4096);
+  // Transfer mode on the live input at 48 kHz: magnitude above phase, no
+  // smoothing, the live phase bound.
+  void OpenTransfer(int fft = 4096, int averages = 1);
   // A pixel near the top of a graph's plot, far from traces low in it, is
   // left alone by a data tick (after one that draws the whole plot); a forced
   // refresh draws it again.

@@ -204,6 +204,7 @@ TEST_F(ViewFixture, TransferModeShowsTheSimulatedSystem) {
   setenv(W32_LOOPBACK_ENV, "gain_db=-6,noise_db=-200", 1);
   constexpr int kFft = 4096;
   ASSERT_TRUE(rig.Play(noiseFrames(48000 * 3, kFft, 12000), 48000));
+  live.SetWindowType(kWindowNone);
   OpenTransfer(kFft);
   ASSERT_EQ(app.m_xferPane[1], 6);
   for (int i = 0; i < 8; ++i) Tick(100);
