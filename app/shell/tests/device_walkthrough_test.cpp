@@ -290,6 +290,19 @@ protected:
     }
     return std::nullopt;
   }
+  // The unit program on COM 1 and the program started; external-device mode asked for with no device yet, and
+  // Yes to adding one: External Device Information is up.
+  void StartAndAskToAdd(const std::string& unitProgram) {
+    ASSERT_TRUE(unit.Start(binDir + "/" + unitProgram, {"--com", "1"}, env));
+    ASSERT_TRUE(Until([&] { return unit.Count(unitProgram + ": ") > 0; }, 30)) << Joined(unit.Lines());
+    ASSERT_TRUE(program.Start(binDir + "/ka", {}, env));
+    ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
+    ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
+    KeyIn(*frame, XK_x);
+    ASSERT_TRUE(Until([&] { return OthersShown().size() == 1; })) << ShownNames();
+    KeyIn(OthersShown()[0], XK_Return);
+    WaitForWindow("External Device Information ");
+  }
   // The one shown top-level window besides the frame (the device's EQ window once the mode is on), waited for.
   std::optional<katesting::TopWindow> OnlyOtherShown() {
     std::optional<katesting::TopWindow> only;
@@ -432,17 +445,8 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
 // Another family: the Rane RPE 228 (`rane_unit --com 1`) on its serial port, a graphic equalizer whose 28
 // bands stand at fixed frequencies: a band chosen with Tab and dragged up changes its gain on the unit.
 TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
-  ASSERT_TRUE(unit.Start(binDir + "/rane_unit", {"--com", "1"}, env));
-  ASSERT_TRUE(Until([&] { return unit.Count("rane_unit: ") > 0; }, 30)) << Joined(unit.Lines());
-  ASSERT_TRUE(program.Start(binDir + "/ka", {}, env));
-  ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
-  ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
-
   // External-device mode, Yes to adding a device; the RPE 228 typed by its initial until its configuration comes.
-  KeyIn(*frame, XK_x);
-  ASSERT_TRUE(Until([&] { return OthersShown().size() == 1; })) << ShownNames();
-  KeyIn(OthersShown()[0], XK_Return);
-  WaitForWindow("External Device Information ");
+  ASSERT_NO_FATAL_FAILURE(StartAndAskToAdd("rane_unit"));
   std::string captions;
   const std::optional<katesting::TopWindow> config = ChooseType(XK_r, "Rane RPE Configuration", "", &captions);
   ASSERT_TRUE(config.has_value()) << "the RPE 228 was not among the types starting with R: " << captions;
@@ -505,16 +509,7 @@ TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft)
 // The EAW 8750 (`eaw_unit --com 1`) over its serial port: the EQ window's "Sys Control" button, clicked,
 // opens the unit's System Control window over the program; its close box closes it.
 TEST_F(DeviceWalkthrough, Eaw8750SysControlButtonOpensItsWindow) {
-  ASSERT_TRUE(unit.Start(binDir + "/eaw_unit", {"--com", "1"}, env));
-  ASSERT_TRUE(Until([&] { return unit.Count("eaw_unit: ") > 0; }, 30)) << Joined(unit.Lines());
-  ASSERT_TRUE(program.Start(binDir + "/ka", {}, env));
-  ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
-  ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
-
-  KeyIn(*frame, XK_x);
-  ASSERT_TRUE(Until([&] { return OthersShown().size() == 1; })) << ShownNames();
-  KeyIn(OthersShown()[0], XK_Return);
-  WaitForWindow("External Device Information ");
+  ASSERT_NO_FATAL_FAILURE(StartAndAskToAdd("eaw_unit"));
   std::string captions;
   const std::optional<katesting::TopWindow> config = ChooseType(XK_e, "EAW eqlink11 Configuration", "", &captions);
   ASSERT_TRUE(config.has_value()) << "the EAW was not among the types starting with E: " << captions;
