@@ -170,14 +170,7 @@ HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
 }
 
 void CMyeq::TakeProgram(const uint8_t* message, size_t size) {
-  FinishRequest();
-  m_cycle.Answered();
-  _log(128, "CMyeq::ProcessExclusive program response\n");
-  m_cycle.ClearPoll();
-  if (m_local) {
-    _log(128, "CMyeq::ProcessExclusive: bLocal, so ignore\n");
-    return;
-  }
+  if (!m_cycle.TakeProgramAnswer(m_local)) return;
   if (m_toss) {
     _log(128, "CMyeq::ProcessExclusive: toss response\n");
     m_toss = false;

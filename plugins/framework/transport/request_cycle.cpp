@@ -1,5 +1,7 @@
 #include "request_cycle.h"
 
+#include <tqlog.h>
+
 namespace plugin {
 
 void RequestCycle::Sent() {
@@ -23,6 +25,18 @@ bool RequestCycle::CountMiss() {
   m_pollOutstanding = false;
   if (++m_misses < m_lostPolls) return false;
   m_misses = 0;
+  return true;
+}
+
+bool RequestCycle::TakeProgramAnswer(bool local) {
+  Finish();
+  Answered();
+  _log(128, "CMyeq::ProcessExclusive program response\n");
+  ClearPoll();
+  if (local) {
+    _log(128, "CMyeq::ProcessExclusive: bLocal, so ignore\n");
+    return false;
+  }
   return true;
 }
 

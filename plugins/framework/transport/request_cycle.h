@@ -57,6 +57,9 @@ public:
       pollDue();
     }
   }
+  // A program dump answered the request in flight: finished, answered, no poll outstanding; false
+  // while the program is being edited here (local), when the dump is to be ignored.
+  bool TakeProgramAnswer(bool local);
   // After a poll: whether it made a request pending (then its time-out counts as a miss).
   void PollSent() { m_pollOutstanding = m_pending; }
   // A time-out: true when it was the last poll allowed to go unanswered (the count starts again).

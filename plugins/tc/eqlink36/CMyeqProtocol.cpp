@@ -99,14 +99,7 @@ HRESULT CMyeq::ProcessExclusive(MIDIHDR* header) {
 }
 
 void CMyeq::TakeProgram(const Reply& reply) {
-  FinishRequest();
-  m_cycle.Answered();
-  _log(128, "CMyeq::ProcessExclusive program response\n");
-  m_cycle.ClearPoll();
-  if (m_local) {
-    _log(128, "CMyeq::ProcessExclusive: bLocal, so ignore\n");
-    return;
-  }
+  if (!m_cycle.TakeProgramAnswer(m_local)) return;
   m_image = reply.image;
   m_image.Limit();
   plugin::TakeUnitProgram(*this, m_snapshotNeeded);
