@@ -119,10 +119,7 @@ void CMyeq::ParameterSent() {
 }
 
 void CMyeq::Timeout() {
-  _log(128, "CMyeq::Timeout:\n");
-  if (!Active()) return;
-  FinishRequest();
-  if (!m_cycle.CountMiss()) return;
+  if (!m_cycle.TimedOutAndLost(Active())) return;
   m_programPending = true;
   const bool wasDetected = Detected();
   m_type = 255;

@@ -28,6 +28,13 @@ bool RequestCycle::CountMiss() {
   return true;
 }
 
+bool RequestCycle::TimedOutAndLost(bool active) {
+  _log(128, "CMyeq::Timeout:\n");
+  if (!active) return false;
+  Finish();
+  return CountMiss();
+}
+
 bool RequestCycle::TakeProgramAnswer(bool local) {
   Finish();
   Answered();

@@ -57,6 +57,9 @@ public:
       pollDue();
     }
   }
+  // The response timer ran out: for an active device the request is finished; true when that was the
+  // last poll allowed to go unanswered (the unit is lost).
+  bool TimedOutAndLost(bool active);
   // A program dump answered the request in flight: finished, answered, no poll outstanding; false
   // while the program is being edited here (local), when the dump is to be ignored.
   bool TakeProgramAnswer(bool local);

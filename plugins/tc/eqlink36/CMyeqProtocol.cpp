@@ -56,10 +56,7 @@ void CMyeq::PollDevice() {
 }
 
 void CMyeq::Timeout() {
-  _log(128, "CMyeq::Timeout:\n");
-  if (!Active()) return;
-  FinishRequest();
-  if (!m_cycle.CountMiss()) return;
+  if (!m_cycle.TimedOutAndLost(Active())) return;
   m_programPending = true;
   NotifyHost(plugin::SetDetected(m_detected, false) ? 1 : 0);
 }
