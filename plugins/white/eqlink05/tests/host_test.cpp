@@ -51,6 +51,12 @@ TEST_F(WhiteHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   ASSERT_NE(device, nullptr);
   for (int t = 0; t < 120000 && device->IsProgramPending() == S_OK; t += 1000) Run(1000);
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 20000, 2000));
+  // "Program pending" ends at the unit's first answer: the sub's filter and edge come with the rest of the read.
+  ASSERT_TRUE(RunUntil([&] {
+    float freq = 0, gain = 0;
+    return device->GetFreq(&freq, white::kHighEdge) == S_OK && freq == 120.0f && device->GetGain(&gain, 0) == S_OK &&
+           gain == -4.0f;
+  }, 120000));
   char description[40];
   ASSERT_EQ(device->GetPortDescription(description, sizeof description), S_OK);
   EXPECT_STREQ(description, "COM 4, CHANNELS 4, ID 7");
@@ -71,8 +77,10 @@ TEST_F(WhiteHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   device->SetGain(0, 2.5f);
   device->StepFreq(white::kHighEdge, 0);
   ASSERT_EQ(device->AddFilter(40.0f, -6.0f, 0.5f), S_OK);
-  Run(3000);
   const white::WhiteImage& image = unit.Model().image;
+  EXPECT_TRUE(RunUntil([&] {
+    return image.channels[3].filterCount == 2 && image.objects[image.outputs[1].highEdgeObject].params[0] == 117u;
+  }, 20000, 3000));
   ASSERT_EQ(image.channels[3].filterCount, 2);
   EXPECT_NEAR(white::GainFromDevice(image.objects[image.channels[3].filters[0]].ParamFloat(2), 0), 2.5, 1e-6);
   EXPECT_EQ(image.objects[image.channels[3].filters[1]].params[0], 40u);
