@@ -33,10 +33,23 @@ void QueueByUrgency(std::list<WhiteMessage>& queue, WhiteMessage message) {
     return;
   }
   const bool urgent = IsUrgent(message);
+  const bool selects = AddressesObject(message.command);
   auto after = queue.begin();  // never before the head
   for (auto it = queue.begin(); it != queue.end(); ++it)
     if (IsUrgent(*it) || !urgent) after = it;
-  queue.insert(std::next(after), std::move(message));
+  const auto next = queue.insert(std::next(after), std::move(message));
+  // An object's reads act on the object the unit has selected. When a message
+  // that selects another object overtakes the rest of such a read, that rest
+  // selects its object again first.
+  const auto overtaken = std::next(next);
+  if (urgent && selects && overtaken != queue.end() && overtaken->access == kRead &&
+      overtaken->command != kSelectObject && AddressesObject(overtaken->command)) {
+    WhiteMessage reselect;
+    reselect.command = kSelectObject;
+    reselect.access = kRead;
+    reselect.index = overtaken->index;
+    queue.insert(overtaken, std::move(reselect));
+  }
 }
 
 bool AddressesObject(uint16_t command) {

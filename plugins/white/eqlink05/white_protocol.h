@@ -68,6 +68,8 @@ uint8_t* WriteUInt32BE(uint32_t value, uint8_t* bytes);
 // Whether a message goes ahead of pending reads (writes and object creations).
 bool IsUrgent(const WhiteMessage& message);
 // Inserts after the last message at least as urgent, never before the head.
+// An object's read that an object write or creation overtakes in its midst
+// selects its object again before it goes on.
 void QueueByUrgency(std::list<WhiteMessage>& queue, WhiteMessage message);
 // Whether a message's index names a DSP object.
 bool AddressesObject(uint16_t command);

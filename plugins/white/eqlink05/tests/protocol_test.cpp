@@ -77,6 +77,41 @@ TEST(WhiteProtocol, WritesOvertakeReadsButNotTheHead) {
   EXPECT_EQ(order, (std::vector<int>{0, 5, 6, 1, 2, 3}));
 }
 
+// Object reads act on the unit's selected object: writes to another object
+// that overtake the rest of a read leave it selecting its object again.
+TEST(WhiteProtocol, ObjectWritesInTheMidstOfAReadLeaveItReselectingItsObject) {
+  std::list<WhiteMessage> queue;
+  QueueByUrgency(queue, Message(kSelectObject, kRead, 8));  // in flight
+  QueueByUrgency(queue, Message(kObjectChannel, kRead, 8));
+  QueueByUrgency(queue, Message(kObjectType, kRead, 8));
+  QueueByUrgency(queue, Message(kSelectObject, kRead, 9));
+  QueueByUrgency(queue, Message(kRecreateObject, kRead, 2));
+  QueueByUrgency(queue, Message(kObjectChannel, kWrite, 2));
+  QueueByUrgency(queue, Message(kChannelGain, kWrite, 1));
+  std::vector<std::pair<int, int>> order;
+  for (const WhiteMessage& m : queue) order.emplace_back(m.command, m.index);
+  EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{kSelectObject, 8},
+                                                     {kRecreateObject, 2},
+                                                     {kObjectChannel, 2},
+                                                     {kChannelGain, 1},
+                                                     {kSelectObject, 8},
+                                                     {kObjectChannel, 8},
+                                                     {kObjectType, 8},
+                                                     {kSelectObject, 9}}));
+  // Between two objects' reads, or before reads of no object, nothing is added.
+  std::list<WhiteMessage> between;
+  QueueByUrgency(between, Message(kObjectOut, kRead, 8));  // in flight
+  QueueByUrgency(between, Message(kSelectObject, kRead, 9));
+  QueueByUrgency(between, Message(kChannelGain, kRead, 0));
+  QueueByUrgency(between, Message(kObjectParam, kWrite, 2, 0));
+  EXPECT_EQ(between.size(), 4u);
+  std::list<WhiteMessage> plain;
+  QueueByUrgency(plain, Message(kObjectType, kRead, 8));  // in flight
+  QueueByUrgency(plain, Message(kChannelGain, kRead, 0));
+  QueueByUrgency(plain, Message(kObjectParam, kWrite, 2, 0));
+  EXPECT_EQ(plain.size(), 3u);
+}
+
 TEST(WhiteProtocol, ReplyChecks) {
   const uint8_t ack[] = {0x00, 0xF0, 0x06, 0x01, 0x00, 0xF7};
   EXPECT_EQ(CheckReply(ack, 6), ReplyCheck::kOk);
