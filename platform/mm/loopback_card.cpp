@@ -255,31 +255,32 @@ void LoopbackCard::Record(uint64_t cardMs) {
     recorded_ = target;
     return;
   }
-  if (recording) scratch_.resize(frames * f.blockAlign);
-  const FrameEncoder encoder(f);
   const uint32_t outRate = out_ ? out_->Format().rate : 0;
   const size_t airFrames = air_.size() / 2;
-  for (size_t i = 0; i < frames; ++i) {
-    double played[2] = {0, 0};
-    if (out_) {
-      // The played frame sounding at the time of this recorded frame.
+  // The played frame sounding at the time of each recorded frame, left and
+  // right; nothing played is silence.
+  if (out_) {
+    playedBlock_.assign(frames * 2, 0.0);
+    for (size_t i = 0; i < frames; ++i) {
       const uint64_t k = (recorded_ + i) * outRate / f.rate;
       if (k >= airFrom_ && k < played_) {
         size_t at = size_t(k % airFrames) * 2;
-        played[0] = air_[at];
-        played[1] = air_[at + 1];
+        playedBlock_[2 * i] = air_[at];
+        playedBlock_[2 * i + 1] = air_[at + 1];
       }
     }
-    if (!recording) {
-      sut_->Pass(played[0]);
-      continue;
-    }
-    double rec[2];
-    sut_->Process(played[0], played[1], &rec[0], &rec[1]);
-    encoder.Encode(rec, scratch_.data() + i * f.blockAlign);  // a mono input keeps the left
   }
   recorded_ = target;
-  if (recording) in_->Push(scratch_.data(), scratch_.size());
+  if (!recording) {
+    for (size_t i = 0; i < frames; ++i) sut_->Pass(playedBlock_[2 * i]);
+    return;
+  }
+  recordedBlock_.resize(frames * 2);
+  sut_->ProcessBlock(out_ ? playedBlock_.data() : nullptr, frames, recordedBlock_.data());
+  scratch_.resize(frames * f.blockAlign);
+  // A mono input keeps the left.
+  FrameEncoder(f).EncodeFrames(recordedBlock_.data(), 2, frames, scratch_.data());
+  in_->Push(scratch_.data(), scratch_.size());
 }
 
 }  // namespace w32mm

@@ -85,10 +85,15 @@ void SystemUnderTest::SetUpDelay() {
 
 double SystemUnderTest::Delayed() {
   const size_t n = history_.size();
-  const size_t newest = (pos_ + n - whole_) % n;
+  const size_t newest = pos_ >= whole_ ? pos_ - whole_ : pos_ + n - whole_;
   if (!taps_.empty()) {
+    // Tap k reads k samples before the newest: back to the start of the
+    // history, then on from its end.
+    const double *tap = taps_.data(), *h = history_.data();
+    const size_t count = taps_.size(), before = std::min(count, newest + 1);
     double sum = 0;
-    for (size_t k = 0; k < taps_.size(); ++k) sum += taps_[k] * history_[(newest + n - k) % n];
+    for (size_t k = 0; k < before; ++k) sum += tap[k] * h[newest - k];
+    for (size_t k = before; k < count; ++k) sum += tap[k] * h[newest + n - k];
     return sum;
   }
   const double in = history_[newest];
@@ -127,7 +132,7 @@ double SystemUnderTest::Gaussian::Next() {
 
 double SystemUnderTest::Measured(double playedLeft) {
   silent_ = playedLeft == 0 ? silent_ + 1 : 0;
-  pos_ = (pos_ + 1) % history_.size();
+  pos_ = pos_ + 1 == history_.size() ? 0 : pos_ + 1;
   history_[pos_] = playedLeft;
   double x = gain_ * Delayed();
   if (eq_) {
@@ -148,7 +153,7 @@ bool SystemUnderTest::AtRest() const {
 
 void SystemUnderTest::Pass(double playedLeft) {
   if (playedLeft == 0 && AtRest()) {
-    pos_ = (pos_ + 1) % history_.size();
+    PassAtRest();
     return;
   }
   Measured(playedLeft);
@@ -160,14 +165,35 @@ void SystemUnderTest::PassSilence(size_t frames) {
 }
 
 void SystemUnderTest::Process(double playedLeft, double playedRight, double *left, double *right) {
-  if (source_ > 0) {
-    const double s = source_ * noiseSource_.Next();
-    playedLeft += s;
-    playedRight += s;
+  const double played[2] = {playedLeft, playedRight};
+  double recorded[2];
+  ProcessBlock(played, 1, recorded);
+  *left = recorded[0];
+  *right = recorded[1];
+}
+
+void SystemUnderTest::ProcessBlock(const double *played, size_t frames, double *recorded) {
+  // At rest the measured signal of a silent frame is a zero (of either sign,
+  // which the noise added to it, never -0, makes +0 or the noise alike), so
+  // the delay line and the filters need not run for it.
+  bool resting = false;
+  for (size_t i = 0; i < frames; ++i) {
+    double playedLeft = played ? played[2 * i] : 0.0, playedRight = played ? played[2 * i + 1] : 0.0;
+    if (source_ > 0) {
+      const double s = source_ * noiseSource_.Next();
+      playedLeft += s;
+      playedRight += s;
+    }
+    double x = 0.0;
+    if (playedLeft == 0 && (resting || (resting = AtRest()))) {
+      PassAtRest();
+    } else {
+      resting = false;
+      x = Measured(playedLeft);
+    }
+    recorded[2 * i] = x + (noise_ > 0 ? noise_ * noiseLeft_.Next() : 0.0);
+    recorded[2 * i + 1] = playedRight + (noise_ > 0 ? noise_ * noiseRight_.Next() : 0.0);
   }
-  const double x = Measured(playedLeft);
-  *left = x + (noise_ > 0 ? noise_ * noiseLeft_.Next() : 0.0);
-  *right = playedRight + (noise_ > 0 ? noise_ * noiseRight_.Next() : 0.0);
 }
 
 }  // namespace w32mm

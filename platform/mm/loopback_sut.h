@@ -16,6 +16,9 @@ class SystemUnderTest {
   // played left delayed, amplified, equalised, plus noise. A program source is added to both played channels
   // first.
   void Process(double playedLeft, double playedRight, double *left, double *right);
+  // The same for `frames` frames: played and recorded frames left and right
+  // interleaved; nothing played (null) is silence.
+  void ProcessBlock(const double *played, size_t frames, double *recorded);
   // A frame nobody records: the played left moves through the delay line and
   // the filter as in Process, so that a recording started later hears what
   // was played before it; no noise is drawn.
@@ -43,6 +46,8 @@ class SystemUnderTest {
   double Measured(double playedLeft);
   // Silence has filled the delay line and the filters: a silent frame changes nothing.
   bool AtRest() const;
+  // A silent frame at rest: only the position in the history moves.
+  void PassAtRest() { pos_ = pos_ + 1 == history_.size() ? 0 : pos_ + 1; }
   void SetUpDelay();
 
   std::vector<double> history_;  // the played left channel, newest at pos_

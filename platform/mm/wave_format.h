@@ -34,8 +34,13 @@ class FrameEncoder {
  public:
   explicit FrameEncoder(const PcmFormat &format);
   void Encode(const double *samples, uint8_t *frame) const;
+  // `frames` frames, frame i's samples at samples[i * stride], written one
+  // after the other to `out`: the same bytes as Encode frame by frame.
+  void EncodeFrames(const double *samples, size_t stride, size_t frames, uint8_t *out) const;
 
  private:
+  template <int Bytes>
+  void EncodeInts(const double *samples, size_t stride, size_t frames, uint8_t *out) const;
   int channels_, bytes_, justify_;
   bool float_;
   double scale_;  // full scale of the valid bits
