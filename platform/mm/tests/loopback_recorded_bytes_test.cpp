@@ -137,12 +137,21 @@ TEST(LoopbackRecordedBytes, StayTheSameForEveryFormatAndSystem) {
        &m8, 0x763abf7e09b3a168ull},
       {"mono played, stereo recorded", "eq_hz=300,eq_db=-12,eq_q=0.7", &m16,
        &s16, 0xe59a4688a34a2665ull},
+      // Noise alone close to the step of the samples: most of it rounds to
+      // zero.
+      {"16-bit noise floor near the step", "noise_db=-100", nullptr, &s16,
+       0x75f7e67e95a2347full},
+      {"8-bit noise floor near the step", "noise_db=-50", nullptr, &m8,
+       0x7b23b032d7d063f3ull},
+      {"8-bit noise floor with a source", "noise_db=-50,source_db=-60", nullptr,
+       &m8, 0x794f164307ff01f5ull},
   };
   for (const Case &c : cases) {
     setenv(W32_LOOPBACK_ENV, c.settings, 1);
     const auto bytes = Record(c.out, *c.in);
-    EXPECT_GT(std::set<uint8_t>(bytes.begin(), bytes.end()).size(), 16u)
-        << c.what; // not silence
+    // Not silence: more than the zero code's bytes.
+    EXPECT_GT(std::set<uint8_t>(bytes.begin(), bytes.end()).size(), 2u)
+        << c.what;
     EXPECT_EQ(Fnv1a(bytes), c.hash)
         << c.what << std::hex << " 0x" << Fnv1a(bytes);
   }
