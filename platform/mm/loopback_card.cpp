@@ -275,11 +275,12 @@ void LoopbackCard::Record(uint64_t cardMs) {
     for (size_t i = 0; i < frames; ++i) sut_->Pass(playedBlock_[2 * i]);
     return;
   }
+  const FrameEncoder encoder(f);
   recordedBlock_.resize(frames * 2);
-  sut_->ProcessBlock(out_ ? playedBlock_.data() : nullptr, frames, recordedBlock_.data());
+  sut_->ProcessBlock(out_ ? playedBlock_.data() : nullptr, frames, recordedBlock_.data(), encoder.ZeroBelow());
   scratch_.resize(frames * f.blockAlign);
   // A mono input keeps the left.
-  FrameEncoder(f).EncodeFrames(recordedBlock_.data(), 2, frames, scratch_.data());
+  encoder.EncodeFrames(recordedBlock_.data(), 2, frames, scratch_.data());
   in_->Push(scratch_.data(), scratch_.size());
 }
 

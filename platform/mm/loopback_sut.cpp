@@ -105,29 +105,42 @@ double SystemUnderTest::Delayed() {
   return out;
 }
 
-double SystemUnderTest::Gaussian::Next() {
+double SystemUnderTest::Gaussian::Next(double zeroAbove) {
+  // The point in the unit disc: two uniform numbers from xorshift64*. It
+  // makes two normal values, u and v times one factor (the polar form of
+  // Box-Muller: one logarithm, no sine or cosine).
+  double w;
   if (haveSpare) {
     haveSpare = false;
-    return spare;
+    w = v;
+  } else {
+    auto next = [this] {
+      state ^= state >> 12;
+      state ^= state << 25;
+      state ^= state >> 27;
+      return double((state * 0x2545F4914F6CDD1Dull) >> 11) / 9007199254740992.0;
+    };
+    do {
+      u = 2 * next() - 1;
+      v = 2 * next() - 1;
+      s = u * u + v * v;
+    } while (s >= 1 || s == 0);
+    factor = 0;
+    haveSpare = true;
+    w = u;
   }
-  // Two uniform numbers from xorshift64*, a point in the unit disc made two
-  // normal values (the polar form of Box-Muller: one logarithm, no sine or cosine).
-  auto next = [this] {
-    state ^= state >> 12;
-    state ^= state << 25;
-    state ^= state >> 27;
-    return double((state * 0x2545F4914F6CDD1Dull) >> 11) / 9007199254740992.0;
-  };
-  double u, v, s;
-  do {
-    u = 2 * next() - 1;
-    v = 2 * next() - 1;
-    s = u * u + v * v;
-  } while (s >= 1 || s == 0);
-  const double f = std::sqrt(-2 * std::log(s) / s);
-  spare = v * f;
-  haveSpare = true;
-  return u * f;
+  // |u| and |v| are at most sqrt(s): a value is at most sqrt(-2 ln s).
+  if (s > zeroAbove) return 0.0;
+  if (factor == 0) factor = std::sqrt(-2 * std::log(s) / s);
+  return w * factor;
+}
+
+double SystemUnderTest::ZeroAbove(double rms, double zeroBelow) {
+  if (zeroBelow <= 0 || rms <= 0) return 1.0;
+  // rms * sqrt(-2 ln s) < zeroBelow where s > exp(-(zeroBelow / rms)^2 / 2),
+  // with a margin far above the rounding of the values and of exp.
+  const double t = zeroBelow / rms * (1 - 1e-9);
+  return std::min(1.0, std::exp(-t * t / 2) * (1 + 1e-9));
 }
 
 double SystemUnderTest::Measured(double playedLeft) {
@@ -172,10 +185,11 @@ void SystemUnderTest::Process(double playedLeft, double playedRight, double *lef
   *right = recorded[1];
 }
 
-void SystemUnderTest::ProcessBlock(const double *played, size_t frames, double *recorded) {
+void SystemUnderTest::ProcessBlock(const double *played, size_t frames, double *recorded, double zeroBelow) {
   // At rest the measured signal of a silent frame is a zero (of either sign,
   // which the noise added to it, never -0, makes +0 or the noise alike), so
   // the delay line and the filters need not run for it.
+  const double zeroAbove = noise_ > 0 ? ZeroAbove(noise_, zeroBelow) : 1.0;
   bool resting = false;
   for (size_t i = 0; i < frames; ++i) {
     double playedLeft = played ? played[2 * i] : 0.0, playedRight = played ? played[2 * i + 1] : 0.0;
@@ -191,8 +205,9 @@ void SystemUnderTest::ProcessBlock(const double *played, size_t frames, double *
       resting = false;
       x = Measured(playedLeft);
     }
-    recorded[2 * i] = x + (noise_ > 0 ? noise_ * noiseLeft_.Next() : 0.0);
-    recorded[2 * i + 1] = playedRight + (noise_ > 0 ? noise_ * noiseRight_.Next() : 0.0);
+    // Noise added to a zero may be given as 0 where it is certainly too small to count.
+    recorded[2 * i] = x + (noise_ > 0 ? noise_ * noiseLeft_.Next(x == 0 ? zeroAbove : 1.0) : 0.0);
+    recorded[2 * i + 1] = playedRight + (noise_ > 0 ? noise_ * noiseRight_.Next(playedRight == 0 ? zeroAbove : 1.0) : 0.0);
   }
 }
 

@@ -37,6 +37,8 @@ class FrameEncoder {
   // `frames` frames, frame i's samples at samples[i * stride], written one
   // after the other to `out`: the same bytes as Encode frame by frame.
   void EncodeFrames(const double *samples, size_t stride, size_t frames, uint8_t *out) const;
+  // Every sample smaller than this in magnitude has the code of 0 (0 for float samples).
+  double ZeroBelow() const { return float_ ? 0.0 : 0.5 / scale_; }
 
  private:
   template <int Bytes>
