@@ -83,7 +83,7 @@ void SystemUnderTest::SetUpDelay() {
   history_.assign(whole_ + std::max<size_t>(taps_.size(), 1) + 1, 0.0);
 }
 
-double SystemUnderTest::Delayed() {
+inline double SystemUnderTest::Delayed() {
   const size_t n = history_.size();
   const size_t newest = pos_ >= whole_ ? pos_ - whole_ : pos_ + n - whole_;
   if (!taps_.empty()) {
@@ -105,7 +105,7 @@ double SystemUnderTest::Delayed() {
   return out;
 }
 
-double SystemUnderTest::Gaussian::Next(double zeroAbove) {
+inline double SystemUnderTest::Gaussian::Next(double zeroAbove) {
   // The point in the unit disc: two uniform numbers from xorshift64*. It
   // makes two normal values, u and v times one factor (the polar form of
   // Box-Muller: one logarithm, no sine or cosine).
@@ -143,7 +143,7 @@ double SystemUnderTest::ZeroAbove(double rms, double zeroBelow) {
   return std::min(1.0, std::exp(-t * t / 2) * (1 + 1e-9));
 }
 
-double SystemUnderTest::Measured(double playedLeft) {
+inline double SystemUnderTest::Measured(double playedLeft) {
   silent_ = playedLeft == 0 ? silent_ + 1 : 0;
   pos_ = pos_ + 1 == history_.size() ? 0 : pos_ + 1;
   history_[pos_] = playedLeft;
@@ -159,7 +159,7 @@ double SystemUnderTest::Measured(double playedLeft) {
   return x;
 }
 
-bool SystemUnderTest::AtRest() const {
+inline bool SystemUnderTest::AtRest() const {
   return silent_ >= history_.size() && x1_ == 0 && x2_ == 0 && y1_ == 0 && y2_ == 0 && allpassIn_ == 0 &&
          allpassOut_ == 0;
 }
@@ -189,12 +189,14 @@ void SystemUnderTest::ProcessBlock(const double *played, size_t frames, double *
   // At rest the measured signal of a silent frame is a zero (of either sign,
   // which the noise added to it, never -0, makes +0 or the noise alike), so
   // the delay line and the filters need not run for it.
-  const double zeroAbove = noise_ > 0 ? ZeroAbove(noise_, zeroBelow) : 1.0;
+  // Copies: the samples written below could alias the members.
+  const double noise = noise_, source = source_;
+  const double zeroAbove = noise > 0 ? ZeroAbove(noise, zeroBelow) : 1.0;
   bool resting = false;
   for (size_t i = 0; i < frames; ++i) {
     double playedLeft = played ? played[2 * i] : 0.0, playedRight = played ? played[2 * i + 1] : 0.0;
-    if (source_ > 0) {
-      const double s = source_ * noiseSource_.Next();
+    if (source > 0) {
+      const double s = source * noiseSource_.Next();
       playedLeft += s;
       playedRight += s;
     }
@@ -206,8 +208,8 @@ void SystemUnderTest::ProcessBlock(const double *played, size_t frames, double *
       x = Measured(playedLeft);
     }
     // Noise added to a zero may be given as 0 where it is certainly too small to count.
-    recorded[2 * i] = x + (noise_ > 0 ? noise_ * noiseLeft_.Next(x == 0 ? zeroAbove : 1.0) : 0.0);
-    recorded[2 * i + 1] = playedRight + (noise_ > 0 ? noise_ * noiseRight_.Next(playedRight == 0 ? zeroAbove : 1.0) : 0.0);
+    recorded[2 * i] = x + (noise > 0 ? noise * noiseLeft_.Next(x == 0 ? zeroAbove : 1.0) : 0.0);
+    recorded[2 * i + 1] = playedRight + (noise > 0 ? noise * noiseRight_.Next(playedRight == 0 ? zeroAbove : 1.0) : 0.0);
   }
 }
 

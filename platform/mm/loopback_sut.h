@@ -48,6 +48,9 @@ class SystemUnderTest {
   // certainly smaller than `zeroBelow`; 1 (none) for zeroBelow 0.
   static double ZeroAbove(double rms, double zeroBelow);
 
+  // The per-frame steps below are inline, within this system's own file: a
+  // shared library's functions are otherwise called, not inlined, frame by frame.
+
   // The delayed played sample: a whole number of samples from the history,
   // the fraction by a windowed-sinc interpolator (an all-pass of first order
   // for delays too short to centre the interpolator on).

@@ -60,24 +60,62 @@ MMRESULT ReadWaveFormat(const WAVEFORMATEX *format, PcmFormat *out) {
   return MMSYSERR_NOERROR;
 }
 
+namespace {
+
+// One sample of a container of `Bytes` bytes (0: a float) as a double.
+template <int Bytes>
+inline double DecodeSample(const uint8_t *p) {
+  if constexpr (Bytes == 0) {
+    float x;
+    std::memcpy(&x, p, 4);
+    return x;
+  } else if constexpr (Bytes == 1) {
+    return (int(p[0]) - 128) / 128.0;
+  } else {
+    // Assemble the little-endian code at the top of a 32-bit word.
+    uint32_t word = 0;
+    for (int i = 0; i < Bytes; ++i) word |= uint32_t(p[i]) << (8 * (4 - Bytes + i));
+    return int32_t(word) / 2147483648.0;
+  }
+}
+
+template <int Bytes>
+void DecodeStereo(const uint8_t *data, int channels, size_t frames, double *stereo) {
+  constexpr int size = Bytes == 0 ? 4 : Bytes;
+  for (size_t i = 0; i < frames; ++i, stereo += 2) {
+    stereo[0] = DecodeSample<Bytes>(data);
+    data += size;
+    if (channels == 1) {
+      stereo[1] = stereo[0];
+    } else {
+      stereo[1] = DecodeSample<Bytes>(data);
+      data += size;
+    }
+  }
+}
+
+}  // namespace
+
 void DecodeFrame(const PcmFormat &format, const uint8_t *frame, double *samples) {
   const int bytes = format.containerBits / 8;
   for (int c = 0; c < format.channels; ++c) {
     const uint8_t *p = frame + c * bytes;
-    double v;
-    if (format.isFloat) {
-      float x;
-      std::memcpy(&x, p, 4);
-      v = x;
-    } else if (bytes == 1) {
-      v = (int(p[0]) - 128) / 128.0;
-    } else {
-      // Assemble the little-endian code at the top of a 32-bit word.
-      uint32_t word = 0;
-      for (int i = 0; i < bytes; ++i) word |= uint32_t(p[i]) << (8 * (4 - bytes + i));
-      v = int32_t(word) / 2147483648.0;
-    }
-    samples[c] = v;
+    samples[c] = format.isFloat ? DecodeSample<0>(p)
+                 : bytes == 1   ? DecodeSample<1>(p)
+                 : bytes == 2   ? DecodeSample<2>(p)
+                 : bytes == 3   ? DecodeSample<3>(p)
+                                : DecodeSample<4>(p);
+  }
+}
+
+void DecodeStereoFrames(const PcmFormat &format, const uint8_t *data, size_t frames, double *stereo) {
+  const int channels = format.channels;
+  if (format.isFloat) return DecodeStereo<0>(data, channels, frames, stereo);
+  switch (format.containerBits / 8) {
+    case 1: return DecodeStereo<1>(data, channels, frames, stereo);
+    case 2: return DecodeStereo<2>(data, channels, frames, stereo);
+    case 3: return DecodeStereo<3>(data, channels, frames, stereo);
+    default: return DecodeStereo<4>(data, channels, frames, stereo);
   }
 }
 

@@ -27,6 +27,9 @@ MMRESULT ReadWaveFormat(const WAVEFORMATEX *format, PcmFormat *out);
 
 // One frame's samples as doubles in [-1, 1) (full scale 1.0), channel by channel.
 void DecodeFrame(const PcmFormat &format, const uint8_t *frame, double *samples);
+// `frames` frames of a mono or stereo format as left and right doubles, one
+// frame after the other; a mono frame on both.
+void DecodeStereoFrames(const PcmFormat &format, const uint8_t *data, size_t frames, double *stereo);
 // The inverse: rounds to the nearest code of the valid bits and clamps to the range.
 void EncodeFrame(const PcmFormat &format, const double *samples, uint8_t *frame);
 // The same for many frames of one format: what the format decides is worked out once.
