@@ -137,6 +137,8 @@ TEST(LoopbackRecordedBytes, StayTheSameForEveryFormatAndSystem) {
        &m8, 0x763abf7e09b3a168ull},
       {"mono played, stereo recorded", "eq_hz=300,eq_db=-12,eq_q=0.7", &m16,
        &s16, 0xe59a4688a34a2665ull},
+      {"played at a lower rate than recorded", "delay_ms=0.2,noise_db=-80", &m8,
+       &s24, 0x7a9dbfd5b795dba5ull},
       // Noise alone close to the step of the samples: most of it rounds to
       // zero.
       {"16-bit noise floor near the step", "noise_db=-100", nullptr, &s16,
