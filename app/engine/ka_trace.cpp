@@ -83,10 +83,17 @@ void CKaTrace::BandLevels(const double* levels, double* out) {
   const double binWidth = (input->GetSampleRate() / 2.0) / n;
   weights.Fit(*band, n, binWidth);
   // Only the bins some band can reach are turned into power; a bin without
-  // data adds nothing to its bands.
+  // data adds nothing to its bands. Bins in a row at the same level (the
+  // floor of a silent input, most often) are converted once.
   power.resize(static_cast<size_t>(std::max(n, 0)));
-  for (int k = weights.Lowest(); k < weights.Highest(); ++k)
-    power[k] = levels[k] == kNoData ? 0.0 : std::pow(10.0, levels[k] / 10.0);
+  double lastLevel = kNoData, lastPower = 0.0;
+  for (int k = weights.Lowest(); k < weights.Highest(); ++k) {
+    if (levels[k] != lastLevel) {
+      lastLevel = levels[k];
+      lastPower = lastLevel == kNoData ? 0.0 : std::pow(10.0, lastLevel / 10.0);
+    }
+    power[k] = lastPower;
+  }
   const double* w = weights.Weights();
   for (int i = 0; i < band->count; ++i) {
     const BandWeights::Band& b = weights.Bands()[static_cast<size_t>(i)];

@@ -228,14 +228,14 @@ void LoopbackCard::Play(uint64_t cardMs) {
   scratch_.resize(frames * f.blockAlign);
   size_t got = out_->Pull(scratch_.data(), scratch_.size());
   FillSilence(f, scratch_.data() + got, scratch_.size() - got);
+  // Into the air, which holds the last second: from the oldest frame's place
+  // to its end, the rest from its start.
   const size_t airFrames = air_.size() / 2;
-  double samples[2];
-  for (size_t i = 0; i < frames; ++i) {
-    DecodeFrame(f, scratch_.data() + i * f.blockAlign, samples);
-    if (f.channels == 1) samples[1] = samples[0];
-    size_t at = size_t((played_ + i) % airFrames) * 2;
-    air_[at] = samples[0];
-    air_[at + 1] = samples[1];
+  for (size_t done = 0; done < frames;) {
+    const size_t at = size_t((played_ + done) % airFrames);
+    const size_t count = std::min(frames - done, airFrames - at);
+    DecodeStereoFrames(f, scratch_.data() + done * f.blockAlign, count, air_.data() + at * 2);
+    done += count;
   }
   played_ = target;
   if (played_ - airFrom_ > airFrames) airFrom_ = played_ - airFrames;
@@ -255,31 +255,46 @@ void LoopbackCard::Record(uint64_t cardMs) {
     recorded_ = target;
     return;
   }
-  if (recording) scratch_.resize(frames * f.blockAlign);
-  const FrameEncoder encoder(f);
   const uint32_t outRate = out_ ? out_->Format().rate : 0;
   const size_t airFrames = air_.size() / 2;
-  for (size_t i = 0; i < frames; ++i) {
-    double played[2] = {0, 0};
-    if (out_) {
-      // The played frame sounding at the time of this recorded frame.
-      const uint64_t k = (recorded_ + i) * outRate / f.rate;
+  // The played frame sounding at the time of each recorded frame, left and
+  // right; nothing played is silence.
+  if (out_) {
+    playedBlock_.assign(frames * 2, 0.0);
+    // Played frame k = (recorded_ + i) * outRate / rate, counted on from one
+    // recorded frame to the next: whole steps and a remainder.
+    const uint64_t first = recorded_ * outRate;
+    uint64_t k = first / f.rate, rest = first % f.rate;
+    size_t at = size_t(k % airFrames);
+    const uint64_t step = outRate / f.rate, stepRest = outRate % f.rate;
+    for (size_t i = 0; i < frames; ++i) {
       if (k >= airFrom_ && k < played_) {
-        size_t at = size_t(k % airFrames) * 2;
-        played[0] = air_[at];
-        played[1] = air_[at + 1];
+        playedBlock_[2 * i] = air_[2 * at];
+        playedBlock_[2 * i + 1] = air_[2 * at + 1];
       }
+      k += step;
+      at += size_t(step);
+      rest += stepRest;
+      if (rest >= f.rate) {
+        rest -= f.rate;
+        ++k;
+        ++at;
+      }
+      while (at >= airFrames) at -= airFrames;
     }
-    if (!recording) {
-      sut_->Pass(played[0]);
-      continue;
-    }
-    double rec[2];
-    sut_->Process(played[0], played[1], &rec[0], &rec[1]);
-    encoder.Encode(rec, scratch_.data() + i * f.blockAlign);  // a mono input keeps the left
   }
   recorded_ = target;
-  if (recording) in_->Push(scratch_.data(), scratch_.size());
+  if (!recording) {
+    for (size_t i = 0; i < frames; ++i) sut_->Pass(playedBlock_[2 * i]);
+    return;
+  }
+  const FrameEncoder encoder(f);
+  recordedBlock_.resize(frames * 2);
+  sut_->ProcessBlock(out_ ? playedBlock_.data() : nullptr, frames, recordedBlock_.data(), encoder.ZeroBelow());
+  scratch_.resize(frames * f.blockAlign);
+  // A mono input keeps the left.
+  encoder.EncodeFrames(recordedBlock_.data(), 2, frames, scratch_.data());
+  in_->Push(scratch_.data(), scratch_.size());
 }
 
 }  // namespace w32mm

@@ -56,6 +56,7 @@ class LoopbackCard {
   uint64_t airFrom_ = 0;      // the first played frame still held in the air
   std::vector<double> air_;   // the last second played, left and right interleaved
   std::vector<uint8_t> scratch_;
+  std::vector<double> playedBlock_, recordedBlock_;  // one run's frames, left and right interleaved
 
   std::mutex pacingMutex_;
   int listener_ = -1;

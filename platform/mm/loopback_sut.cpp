@@ -83,12 +83,17 @@ void SystemUnderTest::SetUpDelay() {
   history_.assign(whole_ + std::max<size_t>(taps_.size(), 1) + 1, 0.0);
 }
 
-double SystemUnderTest::Delayed() {
+inline double SystemUnderTest::Delayed() {
   const size_t n = history_.size();
-  const size_t newest = (pos_ + n - whole_) % n;
+  const size_t newest = pos_ >= whole_ ? pos_ - whole_ : pos_ + n - whole_;
   if (!taps_.empty()) {
+    // Tap k reads k samples before the newest: back to the start of the
+    // history, then on from its end.
+    const double *tap = taps_.data(), *h = history_.data();
+    const size_t count = taps_.size(), before = std::min(count, newest + 1);
     double sum = 0;
-    for (size_t k = 0; k < taps_.size(); ++k) sum += taps_[k] * history_[(newest + n - k) % n];
+    for (size_t k = 0; k < before; ++k) sum += tap[k] * h[newest - k];
+    for (size_t k = before; k < count; ++k) sum += tap[k] * h[newest + n - k];
     return sum;
   }
   const double in = history_[newest];
@@ -100,34 +105,47 @@ double SystemUnderTest::Delayed() {
   return out;
 }
 
-double SystemUnderTest::Gaussian::Next() {
+inline double SystemUnderTest::Gaussian::Next(double zeroAbove) {
+  // The point in the unit disc: two uniform numbers from xorshift64*. It
+  // makes two normal values, u and v times one factor (the polar form of
+  // Box-Muller: one logarithm, no sine or cosine).
+  double w;
   if (haveSpare) {
     haveSpare = false;
-    return spare;
+    w = v;
+  } else {
+    auto next = [this] {
+      state ^= state >> 12;
+      state ^= state << 25;
+      state ^= state >> 27;
+      return double((state * 0x2545F4914F6CDD1Dull) >> 11) / 9007199254740992.0;
+    };
+    do {
+      u = 2 * next() - 1;
+      v = 2 * next() - 1;
+      s = u * u + v * v;
+    } while (s >= 1 || s == 0);
+    factor = 0;
+    haveSpare = true;
+    w = u;
   }
-  // Two uniform numbers from xorshift64*, a point in the unit disc made two
-  // normal values (the polar form of Box-Muller: one logarithm, no sine or cosine).
-  auto next = [this] {
-    state ^= state >> 12;
-    state ^= state << 25;
-    state ^= state >> 27;
-    return double((state * 0x2545F4914F6CDD1Dull) >> 11) / 9007199254740992.0;
-  };
-  double u, v, s;
-  do {
-    u = 2 * next() - 1;
-    v = 2 * next() - 1;
-    s = u * u + v * v;
-  } while (s >= 1 || s == 0);
-  const double f = std::sqrt(-2 * std::log(s) / s);
-  spare = v * f;
-  haveSpare = true;
-  return u * f;
+  // |u| and |v| are at most sqrt(s): a value is at most sqrt(-2 ln s).
+  if (s > zeroAbove) return 0.0;
+  if (factor == 0) factor = std::sqrt(-2 * std::log(s) / s);
+  return w * factor;
 }
 
-double SystemUnderTest::Measured(double playedLeft) {
+double SystemUnderTest::ZeroAbove(double rms, double zeroBelow) {
+  if (zeroBelow <= 0 || rms <= 0) return 1.0;
+  // rms * sqrt(-2 ln s) < zeroBelow where s > exp(-(zeroBelow / rms)^2 / 2),
+  // with a margin far above the rounding of the values and of exp.
+  const double t = zeroBelow / rms * (1 - 1e-9);
+  return std::min(1.0, std::exp(-t * t / 2) * (1 + 1e-9));
+}
+
+inline double SystemUnderTest::Measured(double playedLeft) {
   silent_ = playedLeft == 0 ? silent_ + 1 : 0;
-  pos_ = (pos_ + 1) % history_.size();
+  pos_ = pos_ + 1 == history_.size() ? 0 : pos_ + 1;
   history_[pos_] = playedLeft;
   double x = gain_ * Delayed();
   if (eq_) {
@@ -141,14 +159,14 @@ double SystemUnderTest::Measured(double playedLeft) {
   return x;
 }
 
-bool SystemUnderTest::AtRest() const {
+inline bool SystemUnderTest::AtRest() const {
   return silent_ >= history_.size() && x1_ == 0 && x2_ == 0 && y1_ == 0 && y2_ == 0 && allpassIn_ == 0 &&
          allpassOut_ == 0;
 }
 
 void SystemUnderTest::Pass(double playedLeft) {
   if (playedLeft == 0 && AtRest()) {
-    pos_ = (pos_ + 1) % history_.size();
+    PassAtRest();
     return;
   }
   Measured(playedLeft);
@@ -160,14 +178,39 @@ void SystemUnderTest::PassSilence(size_t frames) {
 }
 
 void SystemUnderTest::Process(double playedLeft, double playedRight, double *left, double *right) {
-  if (source_ > 0) {
-    const double s = source_ * noiseSource_.Next();
-    playedLeft += s;
-    playedRight += s;
+  const double played[2] = {playedLeft, playedRight};
+  double recorded[2];
+  ProcessBlock(played, 1, recorded);
+  *left = recorded[0];
+  *right = recorded[1];
+}
+
+void SystemUnderTest::ProcessBlock(const double *played, size_t frames, double *recorded, double zeroBelow) {
+  // At rest the measured signal of a silent frame is a zero (of either sign,
+  // which the noise added to it, never -0, makes +0 or the noise alike), so
+  // the delay line and the filters need not run for it.
+  // Copies: the samples written below could alias the members.
+  const double noise = noise_, source = source_;
+  const double zeroAbove = noise > 0 ? ZeroAbove(noise, zeroBelow) : 1.0;
+  bool resting = false;
+  for (size_t i = 0; i < frames; ++i) {
+    double playedLeft = played ? played[2 * i] : 0.0, playedRight = played ? played[2 * i + 1] : 0.0;
+    if (source > 0) {
+      const double s = source * noiseSource_.Next();
+      playedLeft += s;
+      playedRight += s;
+    }
+    double x = 0.0;
+    if (playedLeft == 0 && (resting || (resting = AtRest()))) {
+      PassAtRest();
+    } else {
+      resting = false;
+      x = Measured(playedLeft);
+    }
+    // Noise added to a zero may be given as 0 where it is certainly too small to count.
+    recorded[2 * i] = x + (noise > 0 ? noise * noiseLeft_.Next(x == 0 ? zeroAbove : 1.0) : 0.0);
+    recorded[2 * i + 1] = playedRight + (noise > 0 ? noise * noiseRight_.Next(playedRight == 0 ? zeroAbove : 1.0) : 0.0);
   }
-  const double x = Measured(playedLeft);
-  *left = x + (noise_ > 0 ? noise_ * noiseLeft_.Next() : 0.0);
-  *right = playedRight + (noise_ > 0 ? noise_ * noiseRight_.Next() : 0.0);
 }
 
 }  // namespace w32mm

@@ -16,6 +16,11 @@ class SystemUnderTest {
   // played left delayed, amplified, equalised, plus noise. A program source is added to both played channels
   // first.
   void Process(double playedLeft, double playedRight, double *left, double *right);
+  // The same for `frames` frames: played and recorded frames left and right
+  // interleaved; nothing played (null) is silence. A recorded sample of noise
+  // alone that is certainly smaller than `zeroBelow` may come as 0 (the
+  // encoding of the samples makes both the same code); 0 for exact values.
+  void ProcessBlock(const double *played, size_t frames, double *recorded, double zeroBelow = 0);
   // A frame nobody records: the played left moves through the delay line and
   // the filter as in Process, so that a recording started later hears what
   // was played before it; no noise is drawn.
@@ -29,11 +34,22 @@ class SystemUnderTest {
   // values (polar Box-Muller), the second kept for the next call.
   struct Gaussian {
     explicit Gaussian(uint64_t seed) : state(seed) {}
-    double Next();
+    double Next() { return Next(1.0); }
+    // The next value, or 0 when the point's squared radius is above
+    // `zeroAbove`: its value is then smaller than sqrt(-2 ln zeroAbove),
+    // and the logarithm is not taken.
+    double Next(double zeroAbove);
     uint64_t state;
     bool haveSpare = false;
-    double spare = 0;
+    double u = 0, v = 0, s = 0;  // the point of the pair being given out
+    double factor = 0;           // its scale to normal values, 0 until worked out
   };
+  // The squared radius above which the noise `rms` times a unit value is
+  // certainly smaller than `zeroBelow`; 1 (none) for zeroBelow 0.
+  static double ZeroAbove(double rms, double zeroBelow);
+
+  // The per-frame steps below are inline, within this system's own file: a
+  // shared library's functions are otherwise called, not inlined, frame by frame.
 
   // The delayed played sample: a whole number of samples from the history,
   // the fraction by a windowed-sinc interpolator (an all-pass of first order
@@ -43,6 +59,8 @@ class SystemUnderTest {
   double Measured(double playedLeft);
   // Silence has filled the delay line and the filters: a silent frame changes nothing.
   bool AtRest() const;
+  // A silent frame at rest: only the position in the history moves.
+  void PassAtRest() { pos_ = pos_ + 1 == history_.size() ? 0 : pos_ + 1; }
   void SetUpDelay();
 
   std::vector<double> history_;  // the played left channel, newest at pos_

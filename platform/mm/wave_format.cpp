@@ -60,24 +60,62 @@ MMRESULT ReadWaveFormat(const WAVEFORMATEX *format, PcmFormat *out) {
   return MMSYSERR_NOERROR;
 }
 
+namespace {
+
+// One sample of a container of `Bytes` bytes (0: a float) as a double.
+template <int Bytes>
+inline double DecodeSample(const uint8_t *p) {
+  if constexpr (Bytes == 0) {
+    float x;
+    std::memcpy(&x, p, 4);
+    return x;
+  } else if constexpr (Bytes == 1) {
+    return (int(p[0]) - 128) / 128.0;
+  } else {
+    // Assemble the little-endian code at the top of a 32-bit word.
+    uint32_t word = 0;
+    for (int i = 0; i < Bytes; ++i) word |= uint32_t(p[i]) << (8 * (4 - Bytes + i));
+    return int32_t(word) / 2147483648.0;
+  }
+}
+
+template <int Bytes>
+void DecodeStereo(const uint8_t *data, int channels, size_t frames, double *stereo) {
+  constexpr int size = Bytes == 0 ? 4 : Bytes;
+  for (size_t i = 0; i < frames; ++i, stereo += 2) {
+    stereo[0] = DecodeSample<Bytes>(data);
+    data += size;
+    if (channels == 1) {
+      stereo[1] = stereo[0];
+    } else {
+      stereo[1] = DecodeSample<Bytes>(data);
+      data += size;
+    }
+  }
+}
+
+}  // namespace
+
 void DecodeFrame(const PcmFormat &format, const uint8_t *frame, double *samples) {
   const int bytes = format.containerBits / 8;
   for (int c = 0; c < format.channels; ++c) {
     const uint8_t *p = frame + c * bytes;
-    double v;
-    if (format.isFloat) {
-      float x;
-      std::memcpy(&x, p, 4);
-      v = x;
-    } else if (bytes == 1) {
-      v = (int(p[0]) - 128) / 128.0;
-    } else {
-      // Assemble the little-endian code at the top of a 32-bit word.
-      uint32_t word = 0;
-      for (int i = 0; i < bytes; ++i) word |= uint32_t(p[i]) << (8 * (4 - bytes + i));
-      v = int32_t(word) / 2147483648.0;
-    }
-    samples[c] = v;
+    samples[c] = format.isFloat ? DecodeSample<0>(p)
+                 : bytes == 1   ? DecodeSample<1>(p)
+                 : bytes == 2   ? DecodeSample<2>(p)
+                 : bytes == 3   ? DecodeSample<3>(p)
+                                : DecodeSample<4>(p);
+  }
+}
+
+void DecodeStereoFrames(const PcmFormat &format, const uint8_t *data, size_t frames, double *stereo) {
+  const int channels = format.channels;
+  if (format.isFloat) return DecodeStereo<0>(data, channels, frames, stereo);
+  switch (format.containerBits / 8) {
+    case 1: return DecodeStereo<1>(data, channels, frames, stereo);
+    case 2: return DecodeStereo<2>(data, channels, frames, stereo);
+    case 3: return DecodeStereo<3>(data, channels, frames, stereo);
+    default: return DecodeStereo<4>(data, channels, frames, stereo);
   }
 }
 
@@ -91,34 +129,64 @@ FrameEncoder::FrameEncoder(const PcmFormat &format)
   scale_ = shift >= 0 && shift < 63 ? double(uint64_t(1) << shift) : std::ldexp(1.0, shift);
 }
 
-void FrameEncoder::Encode(const double *samples, uint8_t *frame) const {
-  // Copies: the bytes written below could alias the members.
-  const int channels = channels_, bytes = bytes_, justify = justify_;
-  const double scale = scale_;
-  for (int c = 0; c < channels; ++c) {
-    uint8_t *p = frame + c * bytes;
-    double v = samples[c];
-    if (std::isnan(v)) v = 0;
-    if (float_) {
-      float x = float(v);
-      std::memcpy(p, &x, 4);
-      continue;
-    }
-    // Round to the valid bits, clamp, and left-justify in the container.
-    double code = std::nearbyint(v * scale);
-    if (code > scale - 1) code = scale - 1;
-    if (code < -scale) code = -scale;
-    if (bytes == 1) {
-      p[0] = uint8_t(int(code) + 128);
-      continue;
-    }
+namespace {
+
+// The nearest integer, halves to even: what nearbyint gives in the default
+// rounding mode, by the addition of 2^52 that leaves no fraction bits.
+inline double NearestInteger(double v) {
+  const double kNoFraction = 4503599627370496.0;  // 2^52
+  const double a = std::fabs(v);
+  return a < kNoFraction ? std::copysign((a + kNoFraction) - kNoFraction, v) : v;
+}
+
+// A sample rounded to the valid bits and clamped: the code as a number.
+inline double SampleCode(double v, double scale) {
+  if (std::isnan(v)) v = 0;
+  double code = NearestInteger(v * scale);
+  if (code > scale - 1) code = scale - 1;
+  if (code < -scale) code = -scale;
+  return code;
+}
+
+// The code left-justified in the container, its bytes little-endian.
+template <int Bytes>
+inline void PutCode(double code, int justify, uint8_t *p) {
+  if constexpr (Bytes == 1) {
+    p[0] = uint8_t(int(code) + 128);
+  } else {
     const uint32_t word = uint32_t(int64_t(code)) << justify;
-    if (bytes == 2) {
-      p[0] = uint8_t(word >> 16);
-      p[1] = uint8_t(word >> 24);
-      continue;
-    }
-    for (int i = 0; i < bytes; ++i) p[i] = uint8_t(word >> (8 * (4 - bytes + i)));
+    for (int i = 0; i < Bytes; ++i) p[i] = uint8_t(word >> (8 * (4 - Bytes + i)));
+  }
+}
+
+}  // namespace
+
+void FrameEncoder::Encode(const double *samples, uint8_t *frame) const { EncodeFrames(samples, 0, 1, frame); }
+
+template <int Bytes>
+void FrameEncoder::EncodeInts(const double *samples, size_t stride, size_t frames, uint8_t *out) const {
+  // Copies: the bytes written below could alias the members.
+  const int channels = channels_, justify = justify_;
+  const double scale = scale_;
+  for (size_t i = 0; i < frames; ++i, samples += stride)
+    for (int c = 0; c < channels; ++c, out += Bytes) PutCode<Bytes>(SampleCode(samples[c], scale), justify, out);
+}
+
+void FrameEncoder::EncodeFrames(const double *samples, size_t stride, size_t frames, uint8_t *out) const {
+  if (float_) {
+    const int channels = channels_;
+    for (size_t i = 0; i < frames; ++i, samples += stride)
+      for (int c = 0; c < channels; ++c, out += 4) {
+        const float x = std::isnan(samples[c]) ? 0.0f : float(samples[c]);
+        std::memcpy(out, &x, 4);
+      }
+    return;
+  }
+  switch (bytes_) {
+    case 1: EncodeInts<1>(samples, stride, frames, out); break;
+    case 2: EncodeInts<2>(samples, stride, frames, out); break;
+    case 3: EncodeInts<3>(samples, stride, frames, out); break;
+    default: EncodeInts<4>(samples, stride, frames, out); break;
   }
 }
 

@@ -27,6 +27,9 @@ MMRESULT ReadWaveFormat(const WAVEFORMATEX *format, PcmFormat *out);
 
 // One frame's samples as doubles in [-1, 1) (full scale 1.0), channel by channel.
 void DecodeFrame(const PcmFormat &format, const uint8_t *frame, double *samples);
+// `frames` frames of a mono or stereo format as left and right doubles, one
+// frame after the other; a mono frame on both.
+void DecodeStereoFrames(const PcmFormat &format, const uint8_t *data, size_t frames, double *stereo);
 // The inverse: rounds to the nearest code of the valid bits and clamps to the range.
 void EncodeFrame(const PcmFormat &format, const double *samples, uint8_t *frame);
 // The same for many frames of one format: what the format decides is worked out once.
@@ -34,8 +37,15 @@ class FrameEncoder {
  public:
   explicit FrameEncoder(const PcmFormat &format);
   void Encode(const double *samples, uint8_t *frame) const;
+  // `frames` frames, frame i's samples at samples[i * stride], written one
+  // after the other to `out`: the same bytes as Encode frame by frame.
+  void EncodeFrames(const double *samples, size_t stride, size_t frames, uint8_t *out) const;
+  // Every sample smaller than this in magnitude has the code of 0 (0 for float samples).
+  double ZeroBelow() const { return float_ ? 0.0 : 0.5 / scale_; }
 
  private:
+  template <int Bytes>
+  void EncodeInts(const double *samples, size_t stride, size_t frames, uint8_t *out) const;
   int channels_, bytes_, justify_;
   bool float_;
   double scale_;  // full scale of the valid bits

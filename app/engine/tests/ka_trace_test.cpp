@@ -153,6 +153,33 @@ TEST_F(TraceTest, BandWithoutAnyDataIsNoData) {
   for (int i = 0; i < trace.numPoints; ++i) ASSERT_EQ(trace.y[i], kNoData) << i;
 }
 
+TEST_F(TraceTest, BinsWithoutDataAmidEqualLevelsAddNothing) {
+  // A silent input's floor: every bin at one level, broken by bins without
+  // data, which must count as no power at all (as a level of minus infinity does).
+  FeedPink(1);
+  const BandTable& third = octaves.bands[COctaveTables::kThird];
+  double* mag = input.MagAvg(0);
+  auto levelsWith = [&](double gap) {
+    std::fill(mag, mag + input.GetNumBins(), -130.0);
+    for (int k : {0, 1, 2, 300, 301, 302, 1000}) mag[k] = gap;
+    mag[700] = -20.0;  // one louder bin, the floor on either side
+    host.band = &third;
+    CKaTrace trace(&host);
+    trace.NewInput(CKaTrace::kTypeLive, 0, 0, 1);
+    trace.NewData(0);
+    return std::vector<double>(trace.y.begin(), trace.y.begin() + trace.numPoints);
+  };
+  const auto noData = levelsWith(kNoData);
+  const auto noPower = levelsWith(-HUGE_VAL);
+  ASSERT_EQ(noData.size(), size_t(third.count));
+  for (int i = 0; i < third.count; ++i) {
+    EXPECT_EQ(noData[i], noPower[i]) << "band " << third.centre[i];
+    if (third.high[i] < kRate / 2.0) {
+      EXPECT_LT(noData[i], 0.0) << "band " << third.centre[i];
+    }
+  }
+}
+
 TEST_F(TraceTest, BandNarrowerThanABinTakesItsShare) {
   // One band of 0.2 bin centred on bin 100: a tone on that bin gives its power
   // times the share of the window response inside the band.
