@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -49,26 +50,80 @@ const FilterPair& pairFor(unsigned rate) {
 const DecimationFilter& firstDecimator(unsigned rate) { return pairFor(rate).first; }
 const DecimationFilter& secondDecimator(unsigned rate) { return pairFor(rate).second; }
 
-int firDecimateWithProgress(const double* src, double* dst, int n, const DecimationFilter& filter, int step,
-                            DecimateProgress progress, void* context) {
-  const int outputs = step > 0 ? n / step : 0;
+namespace {
+
+// One output whose taps may reach past an end of src: only the taps inside take part.
+double edgeOutput(const double* src, int n, const double* h, int taps, int centre) {
+  const int kFirst = std::max(0, centre - (n - 1));
+  const int kEnd = std::min(taps, centre + 1);
+  double sum = 0.0;
+  for (int k = kFirst; k < kEnd; ++k) sum += h[k] * src[centre - k];
+  return sum;
+}
+
+// Outputs whose taps all lie inside src, kLanes at a time: each lane keeps its
+// own sum in tap order, and the lanes are independent of each other, so the
+// processor overlaps their additions instead of waiting on one chain.
+template <int kStep>
+void innerOutputs(const double* src, double* dst, const double* h, int taps, int step, int c, int from, int to) {
+  constexpr int kLanes = 8;
+  const int stride = kStep > 0 ? kStep : step;
+  int m = from;
+  for (; m + kLanes <= to; m += kLanes) {
+    const double* x = src + c + m * stride;
+    double acc[kLanes] = {};
+    for (int k = 0; k < taps; ++k) {
+      const double hk = h[k];
+      const double* xk = x - k;
+      for (int j = 0; j < kLanes; ++j) acc[j] += hk * xk[j * stride];
+    }
+    for (int j = 0; j < kLanes; ++j) dst[m + j] = acc[j];
+  }
+  for (; m < to; ++m) {
+    const double* x = src + c + m * stride;
+    double sum = 0.0;
+    for (int k = 0; k < taps; ++k) sum += h[k] * x[-k];
+    dst[m] = sum;
+  }
+}
+
+}  // namespace
+
+void firDecimateRange(const double* src, double* dst, int n, const DecimationFilter& filter, int step, int from,
+                      int to) {
+  if (step <= 0 || from >= to) return;
   const int taps = filter.taps;
   const int c = taps / 2 - 1;
   const double* h = filter.h.data();
+  // Outputs m with taps - 1 <= c + m·step <= n - 1 use every tap.
+  const int innerFirst = std::clamp(taps - 1 - c > 0 ? (taps - 1 - c + step - 1) / step : 0, from, to);
+  const int innerEnd = std::clamp(n - 1 - c >= 0 ? (n - 1 - c) / step + 1 : 0, innerFirst, to);
+  int m = from;
+  for (; m < innerFirst; ++m) dst[m] = edgeOutput(src, n, h, taps, c + m * step);
+  if (step == 4)
+    innerOutputs<4>(src, dst, h, taps, step, c, m, innerEnd);
+  else if (step == 8)
+    innerOutputs<8>(src, dst, h, taps, step, c, m, innerEnd);
+  else
+    innerOutputs<0>(src, dst, h, taps, step, c, m, innerEnd);
+  for (m = innerEnd; m < to; ++m) dst[m] = edgeOutput(src, n, h, taps, c + m * step);
+}
+
+int firDecimateWithProgress(const double* src, double* dst, int n, const DecimationFilter& filter, int step,
+                            DecimateProgress progress, void* context) {
+  const int outputs = step > 0 ? n / step : 0;
   if (progress) progress(context, 0);
-  for (int m = 0; m < outputs; ++m) {
-    const int centre = c + m * step;  // src index met by tap 0
-    // Taps k with 0 <= centre - k < n.
-    const int kFirst = std::max(0, centre - (n - 1));
-    const int kEnd = std::min(taps, centre + 1);
-    double sum = 0.0;
-    for (int k = kFirst; k < kEnd; ++k) sum += h[k] * src[centre - k];
-    dst[m] = sum;
-    if (progress && m > 0 && (m & 1023) == 0) progress(context, int(int64_t(m) * 100 / outputs));
+  // In runs of 1024 outputs, each run but the first after its report.
+  constexpr int kRun = 1024;
+  for (int m = 0; m < outputs; m += kRun) {
+    if (progress && m > 0) progress(context, int(int64_t(m) * 100 / outputs));
+    firDecimateRange(src, dst, n, filter, step, m, std::min(outputs, m + kRun));
   }
   return outputs;
 }
 
 int firDecimate(const double* src, double* dst, int n, const DecimationFilter& filter, int step) {
-  return firDecimateWithProgress(src, dst, n, filter, step, nullptr, nullptr);
+  const int outputs = step > 0 ? n / step : 0;
+  firDecimateRange(src, dst, n, filter, step, 0, outputs);
+  return outputs;
 }

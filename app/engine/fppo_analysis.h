@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fppo_layout.h"
+#include "sliding_decimator.h"
 
 class CFft;
 struct DecimationFilter;
@@ -39,9 +40,12 @@ class CFppoAnalysis {
   // useMask the stages' bin masks take part: built from this channel when
   // makeMask is set (bins below the threshold are left out), else those of the
   // previous channel; maskOut (may be null) receives each point's mask value.
+  // stream (0 or 1) names the signal the samples come from: when its frames
+  // move on by multiples of granule samples (0: unknown), the decimation of
+  // what a frame shares with the stream's previous one is not done again.
   // Returns 1.
   int fppoChannel(CFft& fft, const FppoParams& p, bool useMask, bool makeMask, double* re, double* im,
-                  double* maskOut);
+                  double* maskOut, int stream = 0, int granule = 0);
 
  private:
   // One FFT stage over n samples of src at stage index s; groups whose FFT size
@@ -52,4 +56,6 @@ class CFppoAnalysis {
 
   std::vector<double> work1, work2, fftRe, fftIm;
   std::vector<double> masks[4];
+  // Per stream: by 4 at the full rate, then by 8.
+  SlidingDecimator toQuarter[2], toThirtySecond[2];
 };

@@ -108,8 +108,9 @@ int CMMInput::fppoNewData() {
     std::copy(samples[c], samples[c] + kFppoFrameSamples, fppoWork.Samples());
     if (c == selected) fppoSplSpectrum(fppoWork.Samples());
     const bool first = c == reference;
+    // Frames move on by whole buffers.
     if (!fppoWork.fppoChannel(m_host->Fft(), p, threshold, first, lpR[c].data(), lpI[c].data(),
-                              threshold && first ? lpMagAvg[1].data() : nullptr))
+                              threshold && first ? lpMagAvg[1].data() : nullptr, c, bufSamples))
       return 0;
   }
   return 1;
