@@ -8,21 +8,31 @@
 
 namespace {
 
+constexpr int kBlock = 64;
+
 // How many values from the start of a and b are the same bit for bit.
 int matchingPrefix(const double* a, const double* b, int n) {
-  constexpr int kBlock = 64;
   int i = 0;
   while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock * sizeof(double)) == 0) i += kBlock;
   while (i < n && std::memcmp(a + i, b + i, sizeof(double)) == 0) ++i;
   return i;
 }
 
+// The first index of the run of values, ending at end, that are the same bit
+// for bit in a and b.
+int matchingRunStart(const double* a, const double* b, int end) {
+  int i = end;
+  while (i >= kBlock && std::memcmp(a + i - kBlock, b + i - kBlock, kBlock * sizeof(double)) == 0) i -= kBlock;
+  while (i > 0 && std::memcmp(a + i - 1, b + i - 1, sizeof(double)) == 0) --i;
+  return i;
+}
+
 // The outputs m from first to end - 1 of firDecimate whose taps all lie in the
-// samples 0 .. same - 1: c + m·step between taps - 1 and same - 1.
-void wholeTapOutputs(int taps, int step, int same, int& first, int& end) {
+// samples from .. to - 1: c + m·step between from + taps - 1 and to - 1.
+void wholeTapOutputs(int taps, int step, int from, int to, int& first, int& end) {
   const int c = taps / 2 - 1;
-  first = (taps - 1 - c + step - 1) / step;
-  end = same - 1 - c >= 0 ? (same - 1 - c) / step + 1 : 0;
+  first = (from + taps - 1 - c + step - 1) / step;
+  end = to - 1 - c >= 0 ? (to - 1 - c) / step + 1 : 0;
 }
 
 }  // namespace
@@ -41,27 +51,34 @@ void SlidingDecimator::Free() {
   std::vector<double>().swap(lastH);
 }
 
-int SlidingDecimator::FindShift(const double* src, int n, int taps, int step, int granule, int& same) const {
-  same = 0;
+int SlidingDecimator::FindShift(const double* src, int n, int taps, int step, int granule, int& from,
+                                int& to) const {
+  from = to = 0;
   const long long unit = std::lcm<long long>(step, granule);
   int best = 0, bestReused = 0;
-  // Each candidate that agrees in its first sample costs a comparison of up to
-  // the whole frame: a few are enough to find the frame's move.
+  // Each candidate that agrees in the middle of the overlap costs a comparison
+  // of up to the whole frame: a few are enough to find the frame's move.
   int compared = 0;
   for (long long s = unit; s < n && compared < 4; s += unit) {
     const int shift = int(s);
-    if (std::memcmp(src, lastIn.data() + shift, sizeof(double)) != 0) continue;
+    const double* last = lastIn.data() + shift;
+    // The run of equal samples around the middle of the overlap: the start of a
+    // decimated stream differs where its first outputs met fewer taps.
+    const int middle = (n - shift) / 2;
+    if (std::memcmp(src + middle, last + middle, sizeof(double)) != 0) continue;
     ++compared;
-    const int match = matchingPrefix(src, lastIn.data() + shift, n - shift);
+    const int runFrom = matchingRunStart(src, last, middle);
+    const int runTo = middle + matchingPrefix(src + middle, last + middle, n - shift - middle);
     int first = 0, end = 0;
-    wholeTapOutputs(taps, step, match, first, end);
+    wholeTapOutputs(taps, step, runFrom, runTo, first, end);
     if (end - first > bestReused) {
       best = shift;
       bestReused = end - first;
-      same = match;
+      from = runFrom;
+      to = runTo;
     }
     // A later shift holds fewer of the last frame's samples.
-    if (match + taps >= n - shift) break;
+    if (runTo - runFrom + 2 * taps >= n - shift) break;
   }
   return best;
 }
@@ -74,12 +91,12 @@ bool SlidingDecimator::SameFilter(const DecimationFilter& filter) const {
 int SlidingDecimator::Decimate(const double* src, double* dst, int n, const DecimationFilter& filter, int step,
                                int granule) {
   const int outputs = step > 0 ? n / step : 0;
-  int shift = 0, same = 0;
+  int shift = 0, from = 0, to = 0;
   if (haveLast && granule > 0 && n == lastN && step == lastStep && SameFilter(filter))
-    shift = FindShift(src, n, filter.taps, step, granule, same);
+    shift = FindShift(src, n, filter.taps, step, granule, from, to);
   if (shift > 0) {
     int first = 0, end = 0;
-    wholeTapOutputs(filter.taps, step, same, first, end);
+    wholeTapOutputs(filter.taps, step, from, to, first, end);
     const int moved = shift / step;
     first = std::min(first, outputs);
     end = std::max(first, std::min(end, outputs - moved));

@@ -22,7 +22,8 @@ class SlidingDecimator {
   // (the samples by which frames move; 0: none), is taken from the previous
   // frame's outputs instead of being summed again; the samples are compared
   // bit for bit, so that a frame that did not move as expected is decimated
-  // whole. A frame larger than the room allocated is decimated whole and not
+  // whole, and only the run of equal samples around the middle of what the
+  // frames share counts. A frame larger than the room allocated is decimated whole and not
   // kept. Returns the n / step samples written.
   int Decimate(const double* src, double* dst, int n, const DecimationFilter& filter, int step, int granule);
   // How many outputs the last Decimate summed rather than took over.
@@ -30,9 +31,9 @@ class SlidingDecimator {
 
  private:
   // The shift (a multiple of step and of granule) under which src repeats most
-  // of the last frame; 0 when none does. `same` receives how many samples from
-  // the start of src match the last frame's from the shift on.
-  int FindShift(const double* src, int n, int taps, int step, int granule, int& same) const;
+  // of the last frame; 0 when none does. src[from .. to - 1] are then the same
+  // bit for bit as the last frame's samples from from + shift on.
+  int FindShift(const double* src, int n, int taps, int step, int granule, int& from, int& to) const;
 
   // Whether filter has the taps the last frame was decimated with.
   bool SameFilter(const DecimationFilter& filter) const;

@@ -112,24 +112,25 @@ TEST(DecimationIdentity, SlidingFramesMatchAWholeRunAndReuseTheOverlap) {
   struct Move {
     int offset;      // where the frame starts in the signal
     int granule;     // what the caller says frames move by
-    bool changed;    // a sample in the frame's middle differs from the signal
+    int changed;     // a sample that differs from the signal; -1: none
     bool reuse;      // the overlap is expected to be taken over
   };
   // Moves by one and by several buffers, a move that is no multiple of the
   // buffer, a frame that did not move, one going back, a changed sample (the
-  // outputs that meet it are summed again, in this frame and the next), a
-  // jump beyond the last frame, and no granule.
-  const Move moves[] = {{0, 2048, false, false},      {2048, 2048, false, true},   {10240, 2048, false, true},
-                        {10340, 2048, false, false},  {10340, 2048, false, false}, {4096, 2048, false, false},
-                        {6144, 2048, true, true},     {8192, 2048, false, true},   {100000, 2048, false, false},
-                        {108192, 0, false, false},    {116384, 8192, false, true}};
+  // outputs that meet it are summed again, in this frame and the next), changed
+  // first samples (as where a decimated stream's first outputs met fewer taps),
+  // a jump beyond the last frame, and no granule.
+  const Move moves[] = {{0, 2048, -1, false},     {2048, 2048, -1, true},      {10240, 2048, -1, true},
+                        {10340, 2048, -1, false}, {10340, 2048, -1, false},    {4096, 2048, -1, false},
+                        {6144, 2048, 3 * n / 4, true}, {8192, 2048, -1, true}, {10240, 2048, 5, true},
+                        {100000, 2048, -1, false}, {108192, 0, -1, false},     {116384, 8192, -1, true}};
   for (const FilterCase& fc : everyFilter()) {
     if (2048 % fc.step != 0) continue;
     SlidingDecimator sliding;
     sliding.Allocate(n, fc.step);
     for (const Move& move : moves) {
       std::vector<double> frame(signal.begin() + move.offset, signal.begin() + move.offset + n);
-      if (move.changed) frame[size_t(3 * n / 4)] += 1e-9;
+      if (move.changed >= 0) frame[size_t(move.changed)] += 1e-9;
       std::vector<double> expected(size_t(n / fc.step)), y(size_t(n / fc.step));
       firDecimate(frame.data(), expected.data(), n, *fc.filter, fc.step);
       ASSERT_EQ(sliding.Decimate(frame.data(), y.data(), n, *fc.filter, fc.step, move.granule), n / fc.step);
