@@ -105,8 +105,8 @@ int CMMInput::fppoNewData() {
   const double* samples[2] = {samplesL + copyOffset[0], samplesR + copyOffset[1]};
   const int selected = m_host->SelectedChannel() & 1;
   for (int c : {reference, 1 - reference}) {
-    std::copy(samples[c], samples[c] + kFppoFrameSamples, fppoWork.Samples());
-    if (c == selected) fppoSplSpectrum(fppoWork.Samples());
+    std::copy(samples[c], samples[c] + kFppoFrameSamples, fppoWork.Samples(c));
+    if (c == selected) fppoSplSpectrum(fppoWork.Samples(c));
     const bool first = c == reference;
     // Frames move on by whole buffers.
     if (!fppoWork.fppoChannel(m_host->Fft(), p, threshold, first, lpR[c].data(), lpI[c].data(),

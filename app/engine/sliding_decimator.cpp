@@ -37,21 +37,29 @@ void wholeTapOutputs(int taps, int step, int from, int to, int& first, int& end)
 
 }  // namespace
 
-void SlidingDecimator::Allocate(int n, int step) {
+void SlidingDecimator::Allocate(int samples, int by) {
   haveLast = false;
-  lastIn.assign(size_t(std::max(0, n)), 0.0);
-  lastOut.assign(size_t(step > 0 ? std::max(0, n) / step : 0), 0.0);
+  n = std::max(0, samples);
+  step = std::max(1, by);
+  cur = 0;
+  for (int i = 0; i < 2; ++i) {
+    in[i].assign(size_t(n), 0.0);
+    out[i].assign(size_t(n / step), 0.0);
+  }
   lastH.reserve(256);  // the longest filter has 192 taps
 }
 
 void SlidingDecimator::Free() {
   haveLast = false;
-  std::vector<double>().swap(lastIn);
-  std::vector<double>().swap(lastOut);
+  n = 0;
+  for (int i = 0; i < 2; ++i) {
+    std::vector<double>().swap(in[i]);
+    std::vector<double>().swap(out[i]);
+  }
   std::vector<double>().swap(lastH);
 }
 
-int SlidingDecimator::FindShift(const double* src, int n, int taps, int step, int granule, int& from,
+int SlidingDecimator::FindShift(const double* src, const double* last, int taps, int granule, int& from,
                                 int& to) const {
   from = to = 0;
   const long long unit = std::lcm<long long>(step, granule);
@@ -61,14 +69,14 @@ int SlidingDecimator::FindShift(const double* src, int n, int taps, int step, in
   int compared = 0;
   for (long long s = unit; s < n && compared < 4; s += unit) {
     const int shift = int(s);
-    const double* last = lastIn.data() + shift;
+    const double* moved = last + shift;
     // The run of equal samples around the middle of the overlap: the start of a
     // decimated stream differs where its first outputs met fewer taps.
     const int middle = (n - shift) / 2;
-    if (std::memcmp(src + middle, last + middle, sizeof(double)) != 0) continue;
+    if (std::memcmp(src + middle, moved + middle, sizeof(double)) != 0) continue;
     ++compared;
-    const int runFrom = matchingRunStart(src, last, middle);
-    const int runTo = middle + matchingPrefix(src + middle, last + middle, n - shift - middle);
+    const int runFrom = matchingRunStart(src, moved, middle);
+    const int runTo = middle + matchingPrefix(src + middle, moved + middle, n - shift - middle);
     int first = 0, end = 0;
     wholeTapOutputs(taps, step, runFrom, runTo, first, end);
     if (end - first > bestReused) {
@@ -88,12 +96,14 @@ bool SlidingDecimator::SameFilter(const DecimationFilter& filter) const {
          std::memcmp(filter.h.data(), lastH.data(), lastH.size() * sizeof(double)) == 0;
 }
 
-int SlidingDecimator::Decimate(const double* src, double* dst, int n, const DecimationFilter& filter, int step,
-                               int granule) {
-  const int outputs = step > 0 ? n / step : 0;
+int SlidingDecimator::Decimate(const DecimationFilter& filter, int granule) {
+  const double* src = in[cur].data();
+  const double* last = in[1 - cur].data();
+  double* dst = out[cur].data();
+  const double* lastDst = out[1 - cur].data();
+  const int outputs = n / step;
   int shift = 0, from = 0, to = 0;
-  if (haveLast && granule > 0 && n == lastN && step == lastStep && SameFilter(filter))
-    shift = FindShift(src, n, filter.taps, step, granule, from, to);
+  if (haveLast && granule > 0 && SameFilter(filter)) shift = FindShift(src, last, filter.taps, granule, from, to);
   if (shift > 0) {
     int first = 0, end = 0;
     wholeTapOutputs(filter.taps, step, from, to, first, end);
@@ -101,20 +111,15 @@ int SlidingDecimator::Decimate(const double* src, double* dst, int n, const Deci
     first = std::min(first, outputs);
     end = std::max(first, std::min(end, outputs - moved));
     firDecimateRange(src, dst, n, filter, step, 0, first);
-    std::copy(lastOut.data() + first + moved, lastOut.data() + end + moved, dst + first);
+    std::copy(lastDst + first + moved, lastDst + end + moved, dst + first);
     firDecimateRange(src, dst, n, filter, step, end, outputs);
     summed = outputs - (end - first);
   } else {
     firDecimate(src, dst, n, filter, step);
     summed = outputs;
   }
-  haveLast = n >= 0 && size_t(n) <= lastIn.size() && size_t(outputs) <= lastOut.size();
-  if (haveLast) {
-    std::copy(src, src + n, lastIn.data());
-    std::copy(dst, dst + outputs, lastOut.data());
-    lastN = n;
-    lastStep = step;
-    lastH.assign(filter.h.begin(), filter.h.begin() + std::min<size_t>(size_t(std::max(0, filter.taps)), filter.h.size()));
-  }
+  lastH.assign(filter.h.begin(), filter.h.begin() + std::min<size_t>(size_t(std::max(0, filter.taps)), filter.h.size()));
+  haveLast = true;
+  cur = 1 - cur;
   return outputs;
 }

@@ -129,12 +129,13 @@ TEST(DecimationIdentity, SlidingFramesMatchAWholeRunAndReuseTheOverlap) {
     SlidingDecimator sliding;
     sliding.Allocate(n, fc.step);
     for (const Move& move : moves) {
-      std::vector<double> frame(signal.begin() + move.offset, signal.begin() + move.offset + n);
-      if (move.changed >= 0) frame[size_t(move.changed)] += 1e-9;
-      std::vector<double> expected(size_t(n / fc.step)), y(size_t(n / fc.step));
-      firDecimate(frame.data(), expected.data(), n, *fc.filter, fc.step);
-      ASSERT_EQ(sliding.Decimate(frame.data(), y.data(), n, *fc.filter, fc.step, move.granule), n / fc.step);
-      EXPECT_EQ(firstDifference(y.data(), expected.data(), n / fc.step), -1)
+      double* frame = sliding.Input();
+      std::copy(signal.begin() + move.offset, signal.begin() + move.offset + n, frame);
+      if (move.changed >= 0) frame[move.changed] += 1e-9;
+      std::vector<double> expected(size_t(n / fc.step));
+      firDecimate(frame, expected.data(), n, *fc.filter, fc.step);
+      ASSERT_EQ(sliding.Decimate(*fc.filter, move.granule), n / fc.step);
+      EXPECT_EQ(firstDifference(sliding.Output(), expected.data(), n / fc.step), -1)
           << fc.filter->taps << " taps by " << fc.step << ", frame at " << move.offset;
       const bool reused = sliding.Summed() < n / fc.step / 2;
       EXPECT_EQ(reused, move.reuse) << fc.filter->taps << " taps by " << fc.step << ", frame at " << move.offset
@@ -143,37 +144,31 @@ TEST(DecimationIdentity, SlidingFramesMatchAWholeRunAndReuseTheOverlap) {
   }
 }
 
-TEST(DecimationIdentity, SlidingFramesStartAgainOnAnotherFilterOrLength) {
+TEST(DecimationIdentity, SlidingFramesOfSilenceOrThroughAnotherFilter) {
   const int n = 8192;
   const std::vector<double> signal = noise(2 * n, 12);
   SlidingDecimator sliding;
   sliding.Allocate(n, 4);
-  std::vector<double> y(size_t(n / 4)), expected(size_t(n / 4));
-  // Silence repeats under every shift: the first candidate is taken.
+  std::vector<double> expected(size_t(n / 4));
+  auto decimate = [&](const double* frame, const DecimationFilter& filter) {
+    std::copy(frame, frame + n, sliding.Input());
+    sliding.Decimate(filter, 512);
+    firDecimate(frame, expected.data(), n, filter, 4);
+    return firstDifference(sliding.Output(), expected.data(), n / 4);
+  };
+  // Silence repeats under every shift: the first is taken.
   const std::vector<double> quiet(size_t(n), 0.0);
-  sliding.Decimate(quiet.data(), y.data(), n, firstDecimator(48000), 4, 512);
-  sliding.Decimate(quiet.data(), y.data(), n, firstDecimator(48000), 4, 512);
+  EXPECT_EQ(decimate(quiet.data(), firstDecimator(48000)), -1);
+  EXPECT_EQ(decimate(quiet.data(), firstDecimator(48000)), -1);
   EXPECT_LT(sliding.Summed(), n / 4 / 2);
-  firDecimate(quiet.data(), expected.data(), n, firstDecimator(48000), 4);
-  EXPECT_EQ(firstDifference(y.data(), expected.data(), n / 4), -1);
-
-  sliding.Decimate(signal.data(), y.data(), n, firstDecimator(48000), 4, 512);
-  // A filter of the same length with other taps, at the same place.
+  // A filter of the same length with other taps: the moved frame is summed whole.
+  EXPECT_EQ(decimate(signal.data(), firstDecimator(48000)), -1);
   DecimationFilter other = firstDecimator(48000);
   other.h[10] *= 1.5;
-  sliding.Decimate(signal.data() + 512, y.data(), n, other, 4, 512);
+  EXPECT_EQ(decimate(signal.data() + 512, other), -1);
   EXPECT_EQ(sliding.Summed(), n / 4);
-  firDecimate(signal.data() + 512, expected.data(), n, other, 4);
-  EXPECT_EQ(firstDifference(y.data(), expected.data(), n / 4), -1);
-  // A shorter frame, then one longer than the room: both whole, and the long one not kept.
-  sliding.Decimate(signal.data() + 1024, y.data(), n - 512, other, 4, 512);
-  EXPECT_EQ(sliding.Summed(), (n - 512) / 4);
-  std::vector<double> longer(size_t(n / 2)), longExpected(size_t(n / 2));
-  sliding.Decimate(signal.data(), longer.data(), 2 * n, other, 4, 512);
-  firDecimate(signal.data(), longExpected.data(), 2 * n, other, 4);
-  EXPECT_EQ(firstDifference(longer.data(), longExpected.data(), n / 2), -1);
-  sliding.Decimate(signal.data() + 512, y.data(), n, other, 4, 512);
-  EXPECT_EQ(sliding.Summed(), n / 4);
+  EXPECT_EQ(decimate(signal.data() + 1024, other), -1);
+  EXPECT_LT(sliding.Summed(), n / 4 / 2);
 }
 
 TEST(DecimationIdentity, BandedAnalysisOfSlidingFramesMatchesAFreshOne) {
@@ -200,7 +195,7 @@ TEST(DecimationIdentity, BandedAnalysisOfSlidingFramesMatchesAFreshOne) {
         CFppoAnalysis& analysis = which == 0 ? sliding : fresh;
         re[which].assign(kFppoPoints, 0.0);
         im[which].assign(kFppoPoints, 0.0);
-        std::copy(start, start + kFppoFrameSamples, analysis.Samples());
+        std::copy(start, start + kFppoFrameSamples, analysis.Samples(c));
         analysis.fppoChannel(fft, p, false, false, re[which].data(), im[which].data(), nullptr, c,
                              which == 0 ? 2048 : 0);
       }
