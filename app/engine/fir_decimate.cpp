@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Windowed-sinc low-pass of T taps with its -6 dB point near cutoff (a fraction
@@ -61,9 +65,11 @@ double edgeOutput(const double* src, int n, const double* h, int taps, int centr
   return sum;
 }
 
-// Outputs whose taps all lie inside src, kLanes at a time: each lane keeps its
-// own sum in tap order, and the lanes are independent of each other, so the
-// processor overlaps their additions instead of waiting on one chain.
+// Outputs whose taps all lie inside src, eight at a time: each keeps its own
+// sum in tap order, and the eight are independent of each other, so that the
+// processor overlaps their additions instead of waiting on one chain. With
+// SSE2 two outputs share a vector: its lanes multiply and add exactly as two
+// scalar operations do (no fused multiply-add), so the sums are the same.
 template <int kStep>
 void innerOutputs(const double* src, double* dst, const double* h, int taps, int step, int c, int from, int to) {
   constexpr int kLanes = 8;
@@ -71,6 +77,25 @@ void innerOutputs(const double* src, double* dst, const double* h, int taps, int
   int m = from;
   for (; m + kLanes <= to; m += kLanes) {
     const double* x = src + c + m * stride;
+#if defined(__SSE2__)
+    __m128d acc0 = _mm_setzero_pd(), acc1 = _mm_setzero_pd(), acc2 = _mm_setzero_pd(), acc3 = _mm_setzero_pd();
+    for (int k = 0; k < taps; ++k) {
+      const __m128d hk = _mm_set1_pd(h[k]);
+      const double* xk = x - k;
+      const __m128d x0 = _mm_loadh_pd(_mm_load_sd(xk), xk + stride);
+      const __m128d x1 = _mm_loadh_pd(_mm_load_sd(xk + 2 * stride), xk + 3 * stride);
+      const __m128d x2 = _mm_loadh_pd(_mm_load_sd(xk + 4 * stride), xk + 5 * stride);
+      const __m128d x3 = _mm_loadh_pd(_mm_load_sd(xk + 6 * stride), xk + 7 * stride);
+      acc0 = _mm_add_pd(acc0, _mm_mul_pd(hk, x0));
+      acc1 = _mm_add_pd(acc1, _mm_mul_pd(hk, x1));
+      acc2 = _mm_add_pd(acc2, _mm_mul_pd(hk, x2));
+      acc3 = _mm_add_pd(acc3, _mm_mul_pd(hk, x3));
+    }
+    _mm_storeu_pd(dst + m, acc0);
+    _mm_storeu_pd(dst + m + 2, acc1);
+    _mm_storeu_pd(dst + m + 4, acc2);
+    _mm_storeu_pd(dst + m + 6, acc3);
+#else
     double acc[kLanes] = {};
     for (int k = 0; k < taps; ++k) {
       const double hk = h[k];
@@ -78,6 +103,7 @@ void innerOutputs(const double* src, double* dst, const double* h, int taps, int
       for (int j = 0; j < kLanes; ++j) acc[j] += hk * xk[j * stride];
     }
     for (int j = 0; j < kLanes; ++j) dst[m + j] = acc[j];
+#endif
   }
   for (; m < to; ++m) {
     const double* x = src + c + m * stride;
