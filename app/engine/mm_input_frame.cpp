@@ -9,6 +9,7 @@
 #include "mm_input.h"
 #include "octave_tables.h"
 #include "safe_log.h"
+#include "sample_peak.h"
 
 int CMMInput::newData() {
   if (!ready || numBufsDone < maxHeld || !ring) return 0;
@@ -37,16 +38,9 @@ int CMMInput::newData() {
 }
 
 double CMMInput::ChannelLevel(const double* x, int c) {
-  clip[c] = 0;
-  double peak = 0.0000316f;
-  for (int i = 0; i < totalSamples; ++i) {
-    if (std::fabs(x[i]) >= fullScale) {
-      clip[c] = 1;
-      peak = fullScale;
-      break;
-    }
-    peak = std::max(peak, std::fabs(x[i] - dcOffset[c]));
-  }
+  bool clipped = false;
+  const double peak = samplePeak(x, totalSamples, dcOffset[c], fullScale, &clipped);
+  clip[c] = clipped ? 1 : 0;
   return 20.0 * std::log10(peak) - 20.0 * std::log10(fullScale);
 }
 
