@@ -9,24 +9,12 @@
 #include "mm_input.h"
 #include "octave_tables.h"
 #include "safe_log.h"
-#include "sample_peak.h"
 
 int CMMInput::newData() {
   if (!ready || numBufsDone < maxHeld || !ring) return 0;
   ready = 0;
   KA_LOG(kLogTrace, "CMMInput::newWiData: start %lx\n", (unsigned long)(uintptr_t)oldestHeld);
-  const int channelOffset = bytesPerSample(&format);
-  WiBuf* b = oldestHeld;
-  for (int i = 0; i < maxHeld; ++i, b = b->next) {
-    if (!(b->header.dwFlags & WHDR_DONE)) {
-      KA_LOG(kLogTrace, "CMMInput::newData next(%lx) not done? \n", (unsigned long)(uintptr_t)b);
-      return 0;
-    }
-    KA_LOG(kLogTrace, "CMMInput::newData %lx done nextw %d\n", (unsigned long)(uintptr_t)b, i * bufSamples);
-    const auto* data = reinterpret_cast<const uint8_t*>(b->header.lpData);
-    pcmToDoubles(data, data + channelOffset, samplesL + size_t(i) * bufSamples, samplesR + size_t(i) * bufSamples,
-                 bufSamples, &format);
-  }
+  if (!ConvertHeld()) return 0;
   WiBuf* oldest = oldestHeld;
   oldestHeld = oldestHeld->next;
   --numBufsDone;
@@ -35,19 +23,6 @@ int CMMInput::newData() {
 
   if (!m_live->IsDelayFinderRunning() && !m_live->IsInMenu()) InputLevels();
   return fppo ? fppoNewData() : processWiNonFixed();
-}
-
-double CMMInput::ChannelLevel(const double* x, int c) {
-  bool clipped = false;
-  const double peak = samplePeak(x, totalSamples, dcOffset[c], fullScale, &clipped);
-  clip[c] = clipped ? 1 : 0;
-  return 20.0 * std::log10(peak) - 20.0 * std::log10(fullScale);
-}
-
-void CMMInput::InputLevels() {
-  const double l0 = ChannelLevel(samplesL, 0);
-  const double l1 = ChannelLevel(samplesR, 1);
-  m_live->UpdateLevelMeters(l0, l1);
 }
 
 int CMMInput::processWiNonFixed() {
