@@ -1,5 +1,5 @@
-// The live input's frames: the held buffers converted to samples, the input
-// levels, and the spectra of both channels, narrow band or banded.
+// The live input's frames: the held buffers taken as samples (mm_input_held),
+// the input levels, and the spectra of both channels, narrow band or banded.
 #include <algorithm>
 #include <cmath>
 
