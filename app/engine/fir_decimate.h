@@ -20,6 +20,12 @@ const DecimationFilter& secondDecimator(unsigned rate);
 // taps that stay inside it. Returns the n / step samples written.
 int firDecimate(const double* src, double* dst, int n, const DecimationFilter& filter, int step);
 
+// The outputs from .. to - 1 of firDecimate over the same src, n and step, into
+// dst[from] .. dst[to - 1]; each sums its products in the same order, so that
+// the values are those of a whole run to the last bit.
+void firDecimateRange(const double* src, double* dst, int n, const DecimationFilter& filter, int step, int from,
+                      int to);
+
 // The same with progress reports: 0 at the start, then output index × 100 / (n / step).
 typedef void (*DecimateProgress)(void* context, int percent);
 int firDecimateWithProgress(const double* src, double* dst, int n, const DecimationFilter& filter, int step,

@@ -1,22 +1,29 @@
 #include "fppo_analysis.h"
 
 #include <cmath>
+#include <numeric>
 
 #include "cfft.h"
-#include "fir_decimate.h"
 #include "safe_log.h"
 
 void CFppoAnalysis::Allocate() {
-  work1.assign(kFppoFrameSamples, 0.0);
-  work2.assign(kFppoFrameSamples, 0.0);
+  for (int stream = 0; stream < 2; ++stream) {
+    toQuarter[stream].Allocate(kFppoFrameSamples, 4);
+    toThirtySecond[stream].Allocate(kFppoFrameSamples / 4, 8);
+  }
+  for (int s = 0; s < 4; ++s) masks[s].assign(size_t(kMaskSizes[s]), 0.0);
+  // Last: they tell that the rest is there.
   fftRe.assign(1024, 0.0);
   fftIm.assign(1024, 0.0);
-  for (int s = 0; s < 4; ++s) masks[s].assign(size_t(kMaskSizes[s]), 0.0);
 }
 
 void CFppoAnalysis::Free() {
-  for (auto* v : {&work1, &work2, &fftRe, &fftIm, &masks[0], &masks[1], &masks[2], &masks[3]})
+  for (auto* v : {&fftRe, &fftIm, &masks[0], &masks[1], &masks[2], &masks[3]})
     std::vector<double>().swap(*v);
+  for (int stream = 0; stream < 2; ++stream) {
+    toQuarter[stream].Free();
+    toThirtySecond[stream].Free();
+  }
 }
 
 void CFppoAnalysis::Stage(CFft& fft, const FppoParams& p, int s, const double* src, int n,
@@ -69,16 +76,22 @@ void CFppoAnalysis::Stage(CFft& fft, const FppoParams& p, int s, const double* s
 }
 
 int CFppoAnalysis::fppoChannel(CFft& fft, const FppoParams& p, bool useMask, bool makeMask, double* re,
-                               double* im, double* maskOut) {
+                               double* im, double* maskOut, int stream, int granule) {
   const int rate = p.layout->groups[kFppoGroups - 1].rate;
   const double* t = p.thresh;
-  Stage(fft, p, 0, work1.data(), 256, p.w256, rate, t, useMask, makeMask, re, im, maskOut);
-  Stage(fft, p, 1, work1.data(), 512, p.w512, rate, t ? t + 129 : nullptr, useMask, makeMask, re, im, maskOut);
-  const int quarter = firDecimate(work1.data(), work2.data(), kFppoFrameSamples, *p.first, 4);
-  Stage(fft, p, 2, work2.data(), 1024, p.w1024, rate / 4, t ? t + 386 : nullptr, useMask, makeMask, re, im,
+  SlidingDecimator& first = toQuarter[stream & 1];
+  SlidingDecimator& second = toThirtySecond[stream & 1];
+  const double* samples = first.Input();
+  Stage(fft, p, 0, samples, 256, p.w256, rate, t, useMask, makeMask, re, im, maskOut);
+  Stage(fft, p, 1, samples, 512, p.w512, rate, t ? t + 129 : nullptr, useMask, makeMask, re, im, maskOut);
+  // The decimated stream moves by whole samples when the frame moves by multiples of 4.
+  const int quarterGranule = granule > 0 ? int(std::lcm<long long>(granule, 4) / 4) : 0;
+  const int quarter = first.Decimate(*p.first, granule);
+  std::copy(first.Output(), first.Output() + quarter, second.Input());
+  Stage(fft, p, 2, first.Output(), 1024, p.w1024, rate / 4, t ? t + 386 : nullptr, useMask, makeMask, re, im,
         maskOut);
-  firDecimate(work2.data(), work1.data(), quarter, *p.second, 8);
-  Stage(fft, p, 3, work1.data(), 1024, p.w1024, rate / 32, t ? t + 386 : nullptr, useMask, makeMask, re, im,
+  second.Decimate(*p.second, quarterGranule);
+  Stage(fft, p, 3, second.Output(), 1024, p.w1024, rate / 32, t ? t + 386 : nullptr, useMask, makeMask, re, im,
         maskOut);
   return 1;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fppo_layout.h"
+#include "sliding_decimator.h"
 
 class CFft;
 struct DecimationFilter;
@@ -30,18 +31,21 @@ class CFppoAnalysis {
   // The work arrays; throws std::bad_alloc.
   void Allocate();
   void Free();
-  bool IsAllocated() const { return !work1.empty(); }
+  bool IsAllocated() const { return !fftRe.empty(); }
 
-  // The first work array: the caller copies one channel's 32768 samples there.
-  double* Samples() { return work1.data(); }
+  // Where the caller copies the 32768 samples of one channel's frame from
+  // stream (0 or 1) before fppoChannel.
+  double* Samples(int stream) { return toQuarter[stream & 1].Input(); }
 
-  // Analyses the samples in Samples() into re, im (241 points each). With
+  // Analyses the samples in Samples(stream) into re, im (241 points each). With
   // useMask the stages' bin masks take part: built from this channel when
   // makeMask is set (bins below the threshold are left out), else those of the
   // previous channel; maskOut (may be null) receives each point's mask value.
-  // Returns 1.
+  // When the frames of stream move on by multiples of granule samples (0:
+  // unknown), the decimation of what a frame shares with the stream's
+  // previous one is not done again. Returns 1.
   int fppoChannel(CFft& fft, const FppoParams& p, bool useMask, bool makeMask, double* re, double* im,
-                  double* maskOut);
+                  double* maskOut, int stream, int granule);
 
  private:
   // One FFT stage over n samples of src at stage index s; groups whose FFT size
@@ -50,6 +54,8 @@ class CFppoAnalysis {
              int rate, const double* thresh, bool useMask, bool makeMask, double* re, double* im,
              double* maskOut);
 
-  std::vector<double> work1, work2, fftRe, fftIm;
+  std::vector<double> fftRe, fftIm;
   std::vector<double> masks[4];
+  // Per stream: by 4 at the full rate, then by 8; each holds its input.
+  SlidingDecimator toQuarter[2], toThirtySecond[2];
 };

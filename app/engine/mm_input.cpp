@@ -82,6 +82,14 @@ bool CMMInput::Allocate() {
     b->header.dwBufferLength = DWORD(bufBytes);
   }
   head = oldestHeld = ring;
+  try {
+    slots.assign(size_t(maxHeld), FrameSlot());
+    heldNow.assign(size_t(maxHeld), nullptr);
+  } catch (const std::bad_alloc&) {
+    KA_LOG(kLogError, "CMMInput::setFFT out of memory\n");
+    FreeBuffers();
+    return false;
+  }
   return true;
 }
 
@@ -91,6 +99,8 @@ void CMMInput::FreeBuffers() {
   globalFree(&samplesRBlock);
   ring = head = oldestHeld = nullptr;
   samplesL = samplesR = nullptr;
+  std::vector<FrameSlot>().swap(slots);
+  std::vector<WiBuf*>().swap(heldNow);
   std::vector<double>().swap(lpThresh);
   fppoWork.Free();
   for (auto* v : {&splRe, &splIm, &splPower}) std::vector<double>().swap(*v);

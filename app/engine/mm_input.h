@@ -21,6 +21,18 @@ struct WiBuf {
   WAVEHDR header;
   int32_t submitted;  // 1 while the driver has it
   int64_t arrival;    // performance counter when its message arrived
+  uint64_t fill;      // which submission filled it: a new number each time it goes to the driver
+};
+
+// What a slot of the converted frame holds: the samples of one held buffer as
+// one filling left them, and, once measured, their peaks per channel.
+struct FrameSlot {
+  const WiBuf* buffer = nullptr;  // null: nothing known
+  uint64_t fill = 0;
+  bool measured[2] = {false, false};
+  double measuredDc[2] = {0.0, 0.0}, measuredFullScale[2] = {0.0, 0.0};
+  double peak[2] = {0.0, 0.0};
+  bool clipped[2] = {false, false};
 };
 
 class CMMInput : public CKaInput {
@@ -67,6 +79,10 @@ class CMMInput : public CKaInput {
   bool Allocate();
   void FreeBuffers();
   int OpenDevice(UINT deviceId);
+  // Converts the held buffers into the frame's samples, only those that are
+  // new in it when the frame moved on by whole buffers; false (and nothing
+  // converted) while a held buffer is not done.
+  bool ConvertHeld();
   void InputLevels();
   double ChannelLevel(const double* x, int channel);
   void fppoSplSpectrum(const double* samples);
@@ -101,6 +117,9 @@ class CMMInput : public CKaInput {
   int32_t samplesPerBuf = 0;
   int32_t totalSamples = 0;
   CFppoAnalysis fppoWork;
+  std::vector<FrameSlot> slots;  // per held buffer of the frame, oldest first
+  std::vector<WiBuf*> heldNow;   // the frame's buffers while it is converted
+  uint64_t fills = 0;            // submissions so far
   std::vector<double> splRe, splIm, splPower;
   bool allocatedReported = false;  // message of a busy device shown once until the next open
 };

@@ -1,5 +1,5 @@
-// The live input's frames: the held buffers converted to samples, the input
-// levels, and the spectra of both channels, narrow band or banded.
+// The live input's frames: the held buffers taken as samples (mm_input_held),
+// the input levels, and the spectra of both channels, narrow band or banded.
 #include <algorithm>
 #include <cmath>
 
@@ -14,18 +14,7 @@ int CMMInput::newData() {
   if (!ready || numBufsDone < maxHeld || !ring) return 0;
   ready = 0;
   KA_LOG(kLogTrace, "CMMInput::newWiData: start %lx\n", (unsigned long)(uintptr_t)oldestHeld);
-  const int channelOffset = bytesPerSample(&format);
-  WiBuf* b = oldestHeld;
-  for (int i = 0; i < maxHeld; ++i, b = b->next) {
-    if (!(b->header.dwFlags & WHDR_DONE)) {
-      KA_LOG(kLogTrace, "CMMInput::newData next(%lx) not done? \n", (unsigned long)(uintptr_t)b);
-      return 0;
-    }
-    KA_LOG(kLogTrace, "CMMInput::newData %lx done nextw %d\n", (unsigned long)(uintptr_t)b, i * bufSamples);
-    const auto* data = reinterpret_cast<const uint8_t*>(b->header.lpData);
-    pcmToDoubles(data, data + channelOffset, samplesL + size_t(i) * bufSamples, samplesR + size_t(i) * bufSamples,
-                 bufSamples, &format);
-  }
+  if (!ConvertHeld()) return 0;
   WiBuf* oldest = oldestHeld;
   oldestHeld = oldestHeld->next;
   --numBufsDone;
@@ -34,26 +23,6 @@ int CMMInput::newData() {
 
   if (!m_live->IsDelayFinderRunning() && !m_live->IsInMenu()) InputLevels();
   return fppo ? fppoNewData() : processWiNonFixed();
-}
-
-double CMMInput::ChannelLevel(const double* x, int c) {
-  clip[c] = 0;
-  double peak = 0.0000316f;
-  for (int i = 0; i < totalSamples; ++i) {
-    if (std::fabs(x[i]) >= fullScale) {
-      clip[c] = 1;
-      peak = fullScale;
-      break;
-    }
-    peak = std::max(peak, std::fabs(x[i] - dcOffset[c]));
-  }
-  return 20.0 * std::log10(peak) - 20.0 * std::log10(fullScale);
-}
-
-void CMMInput::InputLevels() {
-  const double l0 = ChannelLevel(samplesL, 0);
-  const double l1 = ChannelLevel(samplesR, 1);
-  m_live->UpdateLevelMeters(l0, l1);
 }
 
 int CMMInput::processWiNonFixed() {
@@ -105,11 +74,12 @@ int CMMInput::fppoNewData() {
   const double* samples[2] = {samplesL + copyOffset[0], samplesR + copyOffset[1]};
   const int selected = m_host->SelectedChannel() & 1;
   for (int c : {reference, 1 - reference}) {
-    std::copy(samples[c], samples[c] + kFppoFrameSamples, fppoWork.Samples());
-    if (c == selected) fppoSplSpectrum(fppoWork.Samples());
+    std::copy(samples[c], samples[c] + kFppoFrameSamples, fppoWork.Samples(c));
+    if (c == selected) fppoSplSpectrum(fppoWork.Samples(c));
     const bool first = c == reference;
+    // Frames move on by whole buffers.
     if (!fppoWork.fppoChannel(m_host->Fft(), p, threshold, first, lpR[c].data(), lpI[c].data(),
-                              threshold && first ? lpMagAvg[1].data() : nullptr))
+                              threshold && first ? lpMagAvg[1].data() : nullptr, c, bufSamples))
       return 0;
   }
   return 1;

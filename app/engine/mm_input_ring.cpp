@@ -12,6 +12,7 @@ int CMMInput::postWavBuf(WiBuf* b) {
   KA_LOG(kLogTrace, "CMMInput::postWavBuf: buf %lx hdr %lx\n", (unsigned long)(uintptr_t)b,
          (unsigned long)(uintptr_t)&b->header);
   b->header.dwFlags &= ~DWORD(WHDR_DONE);
+  b->fill = ++fills;  // what the frame converted from it is out of date from here
   KA_LOG(kLogTrace, "CMMInput::postWavBuf: unprepare\n");
   waveInUnprepareHeader(hWave, &b->header, sizeof(WAVEHDR));
   KA_LOG(kLogTrace, "CMMInput::postWavBuf: prepare\n");

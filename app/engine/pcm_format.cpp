@@ -78,25 +78,73 @@ int32_t negFullScaleCode(int bits) { return ~fullScaleCode(bits); }
 
 double fullScaleDb(int bits) { return 20.0 * std::log10(-double(negFullScaleCode(bits))); }
 
+namespace {
+
+// The sample codes by valid bits: 8 bits unsigned, 16 bits, 18 to 24 bits in
+// three bytes, 32 bits in four.
+enum class Width { kByte, kShort, kThree, kFour };
+
+Width widthOf(int valid) {
+  return valid == 16 ? Width::kShort : valid < 16 ? Width::kByte : valid > 24 ? Width::kFour : Width::kThree;
+}
+
+template <Width kWidth>
+inline int32_t decodeAs(const uint8_t* p, int valid) {
+  if constexpr (kWidth == Width::kShort) {
+    return int16_t(uint16_t(p[0] | (p[1] << 8)));
+  } else if constexpr (kWidth == Width::kByte) {
+    return int32_t(p[0]) - (1 << (valid - 1));
+  } else if constexpr (kWidth == Width::kFour) {
+    return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
+  } else {
+    uint32_t v = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+    if (v & 0x800000u) v |= 0xFF000000u;
+    return int32_t(v);
+  }
+}
+
+// One channel's count samples, step bytes apart, as codes in doubles.
+template <Width kWidth>
+void decodeChannel(const uint8_t* src, double* dst, int count, int step, int valid) {
+  for (int i = 0; i < count; ++i) dst[i] = decodeAs<kWidth>(src + size_t(i) * step, valid);
+}
+
+void decodeChannel(const uint8_t* src, double* dst, int count, int step, int valid) {
+  switch (widthOf(valid)) {
+    case Width::kByte:
+      return decodeChannel<Width::kByte>(src, dst, count, step, valid);
+    case Width::kShort:
+      return decodeChannel<Width::kShort>(src, dst, count, step, valid);
+    case Width::kThree:
+      return decodeChannel<Width::kThree>(src, dst, count, step, valid);
+    case Width::kFour:
+      return decodeChannel<Width::kFour>(src, dst, count, step, valid);
+  }
+}
+
+}  // namespace
+
 int32_t decodeSample(const uint8_t* p, const AudioFormat* format) {
   const int valid = format->ValidBits();
-  if (valid == 16) return int16_t(uint16_t(p[0] | (p[1] << 8)));
-  if (valid < 16) return int32_t(p[0]) - (1 << (valid - 1));
-  if (valid > 24)
-    return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
-  uint32_t v = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
-  if (v & 0x800000u) v |= 0xFF000000u;
-  return int32_t(v);
+  switch (widthOf(valid)) {
+    case Width::kByte:
+      return decodeAs<Width::kByte>(p, valid);
+    case Width::kShort:
+      return decodeAs<Width::kShort>(p, valid);
+    case Width::kThree:
+      return decodeAs<Width::kThree>(p, valid);
+    case Width::kFour:
+      break;
+  }
+  return decodeAs<Width::kFour>(p, valid);
 }
 
 void pcmToDoubles(const uint8_t* src0, const uint8_t* src1, double* dst0, double* dst1, int count,
                   const AudioFormat* format) {
   const int step = format->BlockAlign();
-  const bool second = format->Channels() == 2 && src1 && dst1;
-  for (int i = 0; i < count; ++i) {
-    if (src0 && dst0) dst0[i] = decodeSample(src0 + size_t(i) * step, format);
-    if (second) dst1[i] = decodeSample(src1 + size_t(i) * step, format);
-  }
+  const int valid = format->ValidBits();
+  if (src0 && dst0) decodeChannel(src0, dst0, count, step, valid);
+  if (format->Channels() == 2 && src1 && dst1) decodeChannel(src1, dst1, count, step, valid);
 }
 
 void doublesToPcm(uint8_t* dst, const double* src0, const double* src1, int count,

@@ -154,6 +154,39 @@ TEST_F(LiveInputTest, FullScaleSampleClips) {
   EXPECT_DOUBLE_EQ(host.meters.back().level0, 0.0);
 }
 
+TEST_F(LiveInputTest, LevelsFollowTheHeldBuffersAsTheFrameMovesOn) {
+  // One full-scale sample after the first frames: the meters show it while a
+  // held buffer has it, and the tone's level again once the frames have moved
+  // past it; a new DC offset counts at once for the buffers measured before.
+  setenv(W32_LOOPBACK_ENV, "noise_db=-200", 1);
+  const double amplitude = 1000;
+  std::vector<int16_t> frames = toneFrames(3 * 48000, 0.01, amplitude);
+  frames[2 * 40000] = frames[2 * 40000 + 1] = -32768;
+  ASSERT_TRUE(rig.Play(frames, 48000));
+  ASSERT_EQ(input.setFFT(48000, 8192, 4096), 0);
+  ASSERT_GT(input.GetMaxHeld(), 2);
+  OneFrameAverages();
+  rig.Run(input, 1500, true);
+  ASSERT_GT(host.meters.size(), 10u);
+  size_t clipped = 0;
+  for (const auto& m : host.meters) clipped += m.level0 == 0.0 ? 1 : 0;
+  EXPECT_GT(clipped, 0u);
+  EXPECT_LT(clipped, host.meters.size());
+  EXPECT_EQ(input.clip[0], 0u);
+  EXPECT_EQ(input.clip[1], 0u);
+  EXPECT_NEAR(host.meters.back().level0, toDb(amplitude / 32767), 0.05);
+  EXPECT_NEAR(host.meters.back().level1, toDb(amplitude / 32767), 0.05);
+  input.dcOffset[0] = 500;
+  rig.Run(input, 500, true);
+  EXPECT_NEAR(host.meters.back().level0, toDb((amplitude + 500) / 32767), 0.05);
+  input.dcOffset[0] = 0;
+  const size_t before = host.meters.size();
+  rig.Run(input, 100, true);
+  ASSERT_GT(host.meters.size(), before);
+  EXPECT_NEAR(host.meters[before].level0, toDb(amplitude / 32767), 0.05);
+  EXPECT_NEAR(host.meters[before].level1, toDb(amplitude / 32767), 0.05);
+}
+
 TEST_F(LiveInputTest, TransferFunctionOfTheSimulatedSystemAndDelayAlignment) {
   // The card's left input is the system under test: 2.5 ms late, 6 dB down;
   // its right input is the reference.

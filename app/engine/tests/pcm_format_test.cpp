@@ -55,8 +55,9 @@ TEST(PcmFormat, FullScaleCodes) {
 }
 
 TEST(PcmFormat, DecodesEachContainer) {
-  AudioFormat f8, f16, f24, f20;
+  AudioFormat f8, f16, f24, f20, f32;
   makeWaveFormat(48000, 1, 8, &f8);
+  makeWaveFormat(48000, 1, 32, &f32);
   makeWaveFormat(48000, 1, 16, &f16);
   makeWaveFormat(48000, 1, 24, &f24);
   makeWaveFormat(48000, 1, 20, &f20);
@@ -66,6 +67,7 @@ TEST(PcmFormat, DecodesEachContainer) {
       {&f16, {0x00, 0x80}, -32768}, {&f16, {0xFF, 0x7F}, 32767},  {&f16, {0xFE, 0xFF}, -2},
       {&f24, {0xFF, 0xFF, 0x7F}, 8388607.0}, {&f24, {0x00, 0x00, 0x80}, -8388608.0},
       {&f20, {0xF0, 0xFF, 0x7F}, 0x7FFFF0},  // 20 bits left-justified: codes step by 16
+      {&f32, {0x01, 0x00, 0x00, 0x80}, -2147483647.0}, {&f32, {0xFF, 0xFF, 0xFF, 0x7F}, 2147483647.0},
   };
   for (const Case& c : cases) {
     double out = 0;
