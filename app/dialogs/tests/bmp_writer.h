@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 struct BmpFields {
   int32_t width = 4, height = 2;
   uint16_t bitCount = 8;
@@ -34,10 +36,23 @@ inline std::vector<unsigned char> MakeBmp(const BmpFields& f, uint32_t fill = 0x
   return b;
 }
 
-inline std::string WriteTemp(const std::string& name, const std::vector<unsigned char>& bytes) {
-  std::string path = ::testing::TempDir() + name;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-  return path;
-}
+// A file written for one load, named for this process (each test alone and the whole suite
+// shuffled may run at once); it goes with the object, at the end of the statement that loads it.
+class TempBmp {
+public:
+  TempBmp(const std::string& name, const std::vector<unsigned char>& bytes)
+      : m_path(::testing::TempDir() + std::to_string(getpid()) + "-" + name) {
+    FILE* f = std::fopen(m_path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  ~TempBmp() { std::remove(m_path.c_str()); }
+  TempBmp(const TempBmp&) = delete;
+  TempBmp& operator=(const TempBmp&) = delete;
+  const char* c_str() const { return m_path.c_str(); }
+
+private:
+  std::string m_path;
+};
+
+inline TempBmp WriteTemp(const std::string& name, const std::vector<unsigned char>& bytes) { return TempBmp(name, bytes); }

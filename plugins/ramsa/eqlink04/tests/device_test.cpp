@@ -5,6 +5,9 @@
 
 #include <win32/kernel.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -36,7 +39,15 @@ bool Got(RamsaRig& rig, const std::string& block, size_t compare = std::string::
   return false;
 }
 
-std::string TempPath(const char* name) { return std::string(::testing::TempDir()) + name; }
+// A file in a folder of this process's own: the suite's copies (each test alone and the whole suite shuffled) may run at once.
+std::string TempPath(const char* name) {
+  static const std::string folder = [] {
+    const std::string f = std::string(::testing::TempDir()) + "ramsa-" + std::to_string(getpid());
+    mkdir(f.c_str(), 0700);
+    return f;
+  }();
+  return folder + "/" + name;
+}
 
 }  // namespace
 
@@ -302,4 +313,5 @@ TEST(RamsaDevice, MemoriesAndProgramFiles) {
   EXPECT_EQ(d->RecallFromFile(path), 0);
   EXPECT_EQ(rig.host.messages.size(), 2u);
   std::remove(path.c_str());
+  rmdir(path.substr(0, path.rfind('/')).c_str());
 }

@@ -141,7 +141,7 @@ TEST_F(RamsaHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   EXPECT_EQ(katesting::WindowText(window), "Sub");
   EXPECT_EQ(katesting::ItemText(window, 4421), "200");
   katesting::StepUpDown(window, 4422, -1);
-  Run(1500);
+  EXPECT_TRUE(RunUntil([&] { return unit.Program()[ramsa::OutputAt(1) + ramsa::kLowPass] != 83; }, 20000, 1500));
   EXPECT_EQ(unit.Program()[ramsa::OutputAt(1) + ramsa::kLowPass], 85);  // the edges move two indexes a step
   MSG escape{GetDlgItem(window, 4421), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
   EXPECT_EQ(device->PreTranslateMessage(&escape), S_OK);

@@ -15,7 +15,8 @@ public:
   explicit RamsaRig(int unitId = 1);
   ~RamsaRig();
 
-  // Ticks the device's timer in steps of stepMs for ms, letting the unit answer in between.
+  // Ticks the device's timer in steps of stepMs for ms, letting the unit answer in between (each
+  // answer taken by the device before the clock moves on).
   void Run(int ms, int stepMs = 20);
   // Runs until nothing is queued or in flight (10 s at most), and the unit has taken the last exchange.
   bool Settle();

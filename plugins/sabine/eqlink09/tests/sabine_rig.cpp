@@ -1,8 +1,10 @@
 #include "sabine_rig.h"
 
+#include <katesting/line_step.h>
 #include <kaunits/serial_registry.h>
 
 #include <unistd.h>
+#include <utility>
 
 SabineRig::SabineRig() {
   kaunits::RegisterSerialPort(kPort, serial.DevicePath());
@@ -19,7 +21,9 @@ SabineRig::~SabineRig() {
 
 void SabineRig::Run(int ms, int stepMs) {
   for (int t = 0; t < ms; t += stepMs) {
-    if (serial.Pump(2) > 0) usleep(2000);  // the answers reach the terminal side
+    katesting::PumpLineInRealTime([this](int waitMs) { return serial.Pump(waitMs); },
+                                  device->ResponseTimer() > 0 && !unit.Silent(), [this] { device->OnTimer(0); },
+                                  [this] { return std::make_pair(device->ResponseTimer(), device->Queue().size()); });
     W32ClockAdvance(static_cast<uint64_t>(stepMs));
     device->OnTimer(static_cast<DWORD>(stepMs));
   }

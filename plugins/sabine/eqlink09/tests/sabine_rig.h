@@ -16,7 +16,8 @@ public:
   SabineRig();
   ~SabineRig();
 
-  // Ticks the device's timer in steps of stepMs for ms, letting the units answer in between.
+  // Ticks the device's timer in steps of stepMs for ms, letting the units answer in between (each
+  // answer taken by the device before the clock moves on).
   void Run(int ms, int stepMs = 50);
   // Runs until nothing is queued or in flight (10 s at most); true when settled.
   bool Settle();

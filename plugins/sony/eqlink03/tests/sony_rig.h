@@ -17,7 +17,8 @@ public:
   explicit SonyRig(int unitId = 1);
   ~SonyRig();
 
-  // Ticks the device's timer in steps of stepMs for ms, letting the unit answer in between.
+  // Ticks the device's timer in steps of stepMs for ms, letting the unit answer in between (each
+  // answer taken by the device before the clock moves on).
   void Run(int ms, int stepMs = 50);
   // Runs 600 ms (past the read that follows a write), then on until nothing is queued (5 s at most).
   bool Settle();

@@ -17,7 +17,8 @@ public:
   explicit SymetrixRig(int unitId = 1);
   ~SymetrixRig();
 
-  // Ticks the device's timer in steps of stepMs for ms, letting the unit answer in between.
+  // Ticks the device's timer in steps of stepMs for ms, letting the unit answer in between (each
+  // answer taken by the device before the clock moves on).
   void Run(int ms, int stepMs = 50);
   // Runs until nothing is in flight or queued (10 s at most); true when the queue drained.
   bool Settle();

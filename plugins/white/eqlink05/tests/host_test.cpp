@@ -12,6 +12,7 @@
 #include <white_convert.h>
 #include <white_protocol.h>
 
+#include <cmath>
 #include <cstring>
 #include <unistd.h>
 
@@ -98,7 +99,7 @@ TEST_F(WhiteHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   Notify(bar, 34403, BN_CLICKED);  // "New"
   EXPECT_EQ(barHandled, 1u);
   Notify(bar, 4412, BN_CLICKED);  // "Delete" the edge
-  Run(3000);
+  EXPECT_TRUE(RunUntil([&] { return image.channels[3].filterCount == 3 && image.outputs[1].hasHighEdge == 0u; }, 20000, 3000));
   EXPECT_EQ(image.channels[3].filterCount, 3);
   EXPECT_EQ(image.outputs[1].hasHighEdge, 0u);
   EXPECT_TRUE(Handles(true).empty());
@@ -108,8 +109,7 @@ TEST_F(WhiteHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   unit.SetSilent(true);
   EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 20000));
   unit.SetSilent(false);
-  Run(12000);
-  EXPECT_EQ(device->IsDetected(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 20000, 12000));
   EXPECT_EQ(device->Close(), S_OK);
   eq->Close();
 }
@@ -127,8 +127,9 @@ TEST_F(WhiteHostEndToEnd, BarMemoriesSystemControlAndEqWindowReachTheUnit) {
   ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   ASSERT_EQ(device->SelectFilter(0), S_OK);
   Type(bar, 4407, "-2.5");
-  Run(3000);
-  EXPECT_NEAR(white::GainFromDevice(image.objects[image.channels[3].filters[0]].ParamFloat(2), 0), -2.5, 1e-6);
+  auto filterGain = [&] { return white::GainFromDevice(image.objects[image.channels[3].filters[0]].ParamFloat(2), 0); };
+  EXPECT_TRUE(RunUntil([&] { return std::fabs(filterGain() + 2.5) < 1e-6; }, 20000, 3000));
+  EXPECT_NEAR(filterGain(), -2.5, 1e-6);
 
   // Store into memory 4 under a name, then recall memory 4.
   katesting::ModalHandlers modals;
@@ -139,7 +140,7 @@ TEST_F(WhiteHostEndToEnd, BarMemoriesSystemControlAndEqWindowReachTheUnit) {
   });
   Notify(bar, 34406, BN_CLICKED);
   EXPECT_EQ(barHandled, 1u);
-  Run(3000);
+  EXPECT_TRUE(RunUntil([&] { return unit.CountOf(white::kStoreMemory) > 0 && unit.Model().memoryNames[3] == "HALL"; }, 20000, 3000));
   EXPECT_EQ(unit.Model().memoryNames[3], "HALL");
   EXPECT_EQ(unit.CountOf(white::kStoreMemory), 1);
   modals.on(350, [](HWND dialog) {
@@ -151,7 +152,7 @@ TEST_F(WhiteHostEndToEnd, BarMemoriesSystemControlAndEqWindowReachTheUnit) {
     katesting::PressButton(note, IDOK);
   });
   Notify(bar, 34405, BN_CLICKED);
-  Run(3000);
+  EXPECT_TRUE(RunUntil([&] { return unit.CountOf(white::kRecallMemory) > 0; }, 20000, 3000));
   EXPECT_EQ(modals.seen(), (std::vector<UINT>{351, 350, 136}));
   EXPECT_EQ(unit.CountOf(white::kRecallMemory), 1);
 
@@ -164,7 +165,7 @@ TEST_F(WhiteHostEndToEnd, BarMemoriesSystemControlAndEqWindowReachTheUnit) {
   ASSERT_NE(general, nullptr);
   katesting::SetItemText(general, 1133, "-3");
   katesting::PressButton(control, 3);
-  Run(3000);
+  EXPECT_TRUE(RunUntil([&] { return std::fabs(white::ChannelGainToDb(image.channels[3].gain, 3) + 3.0) < 1e-9; }, 20000, 3000));
   EXPECT_NEAR(white::ChannelGainToDb(image.channels[3].gain, 3), -3.0, 1e-9);
   device->CloseSystemControl();
   DestroyWindow(bar);

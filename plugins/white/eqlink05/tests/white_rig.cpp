@@ -1,10 +1,12 @@
 #include "white_rig.h"
 
+#include <katesting/line_step.h>
 #include <kaunits/serial_registry.h>
 
 #include <tqlog.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <utility>
 
 WhiteRig::WhiteRig(int unitId, int outputs) : unit(unitId, outputs) {
   if (getenv("WHITE_LOG")) _initLogging("/tmp/white.log", 0, 0xFFFF, 0);
@@ -23,7 +25,9 @@ WhiteRig::~WhiteRig() {
 
 void WhiteRig::Run(int ms, int stepMs) {
   for (int t = 0; t < ms; t += stepMs) {
-    if (serial.Pump(1) > 0) usleep(300);  // the answer reaches the terminal side
+    katesting::PumpLineInRealTime([this](int waitMs) { return serial.Pump(waitMs); },
+                                  device->ResponseTimer() > 0 && !unit.Silent(), [this] { device->OnTimer(0); },
+                                  [this] { return std::make_pair(device->ResponseTimer(), device->Queue().size()); });
     W32ClockAdvance(static_cast<uint64_t>(stepMs));
     device->OnTimer(static_cast<DWORD>(stepMs));
   }

@@ -15,7 +15,8 @@ public:
   explicit WhiteRig(int unitId = 5, int outputs = 4);
   ~WhiteRig();
 
-  // Ticks the device's timer in steps of stepMs for ms, letting the unit answer in between.
+  // Ticks the device's timer in steps of stepMs for ms, letting the unit answer in between (each
+  // answer taken by the device before the clock moves on).
   void Run(int ms, int stepMs = 20);
   // Runs until nothing is queued or in flight (120 s of device time at most).
   bool Settle();

@@ -31,6 +31,7 @@ public:
   ramsa::RamsaImage& Memory(int number) { return m_memories[number - 1]; }
   // A silent unit answers nothing (a cable pulled).
   void SetSilent(bool silent) { m_silent = silent; }
+  bool Silent() const { return m_silent; }
   // The next image reply's first block carries a wrong check.
   void CorruptNextReply() { m_corruptReply = true; }
   // Image replies carry this many nibbles more than the image.

@@ -43,6 +43,7 @@ public:
   void SetLastLoaded(int memory) { m_lastLoaded = memory; }
   // A silent unit answers nothing (a cable pulled).
   void SetSilent(bool silent) { m_silent = silent; }
+  bool Silent() const { return m_silent; }
   // A refusing unit answers every setting and request with NAK.
   void SetRefusing(bool refusing) { m_refusing = refusing; }
   uint32_t UnitId() const { return m_unitId; }

@@ -38,6 +38,7 @@ public:
   SonyMemory& Memory(int n) { return m_memories[n - 1]; }
   // A silent unit answers nothing (a cable pulled).
   void SetSilent(bool silent) { m_silent = silent; }
+  bool Silent() const { return m_silent; }
   // A refusing unit answers every command with "e" and this code (0: none).
   void SetRefusal(int code) { m_refusal = code; }
 

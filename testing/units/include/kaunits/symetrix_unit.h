@@ -39,6 +39,7 @@ public:
   SymetrixMemory& Memory(int n) { return m_memories[n - 1]; }
   // A silent unit answers nothing (a cable pulled).
   void SetSilent(bool silent) { m_silent = silent; }
+  bool Silent() const { return m_silent; }
   // Replies with a wrong status length (the plug-in must not take them).
   void SetShortStatus(bool shortStatus) { m_shortStatus = shortStatus; }
 

@@ -37,6 +37,7 @@ public:
   white::WhiteImage& Memory(int n) { return m_memories[n - 1]; }
   // A silent unit answers nothing (a cable pulled).
   void SetSilent(bool silent) { m_silent = silent; }
+  bool Silent() const { return m_silent; }
   // New objects are taken from the top of the pool, so the plug-in must move its own.
   void SetCreateFromTop(bool top) { m_fromTop = top; }
   int UnitId() const { return m_unitId; }
