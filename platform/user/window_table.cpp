@@ -72,6 +72,12 @@ std::shared_ptr<Window> FindWindowRecord(HWND h) {
   return w ? *w : nullptr;
 }
 
+bool WindowExists(HWND h) {
+  if (!h) return false;
+  std::lock_guard<std::recursive_mutex> lock(TableLock());
+  return RecordLocked(h) != nullptr;
+}
+
 Window *GetWindowRecord(HWND h) {
   Window *w = nullptr;
   if (h) {
@@ -166,6 +172,17 @@ void LinkChild(Window *parent, Window *child, bool atBottom) {
   if (parent->desktop && !(child->exStyle & WS_EX_TOPMOST))
     while (pos != c.end() && ((*pos)->exStyle & WS_EX_TOPMOST)) ++pos;
   c.insert(pos, child);
+}
+
+size_t SiblingIndex(Window *w) {
+  std::lock_guard<std::recursive_mutex> lock(TableLock());
+  if (!w->parent) return kNoPlace;
+  const auto &sib = w->parent->children;
+  if (w->siblingHint < sib.size() && sib[w->siblingHint] == w) return w->siblingHint;
+  auto it = std::find(sib.begin(), sib.end(), w);
+  if (it == sib.end()) return kNoPlace;
+  w->siblingHint = static_cast<size_t>(it - sib.begin());
+  return w->siblingHint;
 }
 
 void UnlinkChild(Window *child) {
