@@ -84,6 +84,8 @@ std::shared_ptr<Window> FindWindowRecord(HWND h);
 bool WindowExists(HWND h);
 // The record of a window of any thread, or nullptr; sets ERROR_INVALID_WINDOW_HANDLE when missing.
 Window *GetWindowRecord(HWND h);
+// The same for a caller that holds TableLock already.
+Window *GetWindowRecordLocked(HWND h);
 Window *Desktop();
 std::vector<std::shared_ptr<Window>> AllWindows();
 
@@ -98,8 +100,9 @@ RECT WindowRectOnScreen(const Window *w);
 RECT ClientRectOnScreen(const Window *w);
 void LinkChild(Window *parent, Window *child, bool atBottom);
 void UnlinkChild(Window *child);
-// The place of w in its parent's children, or kNoPlace when it has none. The place it held at the last
-// call is tried first, so that a walk from sibling to sibling does not search the list at every step.
+// The place of w in its parent's children, or kNoPlace when it has none (the caller holds TableLock).
+// The place it held at the last call is tried first, so that a walk from sibling to sibling does not
+// search the list at every step.
 constexpr size_t kNoPlace = static_cast<size_t>(-1);
 size_t SiblingIndex(Window *w);
 

@@ -78,6 +78,12 @@ bool WindowExists(HWND h) {
   return RecordLocked(h) != nullptr;
 }
 
+Window *GetWindowRecordLocked(HWND h) {
+  const std::shared_ptr<Window> *record = h ? RecordLocked(h) : nullptr;
+  if (!record) SetError(ERROR_INVALID_WINDOW_HANDLE);
+  return record ? record->get() : nullptr;
+}
+
 Window *GetWindowRecord(HWND h) {
   Window *w = nullptr;
   if (h) {
@@ -175,7 +181,6 @@ void LinkChild(Window *parent, Window *child, bool atBottom) {
 }
 
 size_t SiblingIndex(Window *w) {
-  std::lock_guard<std::recursive_mutex> lock(TableLock());
   if (!w->parent) return kNoPlace;
   const auto &sib = w->parent->children;
   if (w->siblingHint < sib.size() && sib[w->siblingHint] == w) return w->siblingHint;

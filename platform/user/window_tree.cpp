@@ -111,7 +111,7 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
 
 HWND GetWindow(HWND hwnd, UINT relation) {
   std::lock_guard<std::recursive_mutex> lock(TableLock());
-  Window *w = GetWindowRecord(hwnd);
+  Window *w = GetWindowRecordLocked(hwnd);
   if (!w) return nullptr;
   if (relation == GW_CHILD) return w->children.empty() ? nullptr : w->children.front()->handle;
   if (relation == GW_OWNER) return (w->style & WS_CHILD) ? nullptr : w->owner;
