@@ -29,14 +29,27 @@ HWND AutoDelayDialog() {
   CWnd* dialog = app ? reinterpret_cast<CWnd*>(app->m_pAutoDelayDlg) : nullptr;
   return dialog && ::IsWindow(dialog->m_hWnd) ? dialog->m_hWnd : nullptr;
 }
+
+// Whether a control shows exactly `text`. The update of the commands asks this for every readout
+// several times a second: the current text is read with one WM_GETTEXT into a buffer one character
+// longer than `text`, so a longer text shows as a difference without being read whole.
+bool ShowsText(CWnd* control, const char* text) {
+  const size_t length = std::strlen(text);
+  char shown[256];
+  if (length + 2 > sizeof shown) {
+    CString current;
+    control->GetWindowText(current);
+    return std::strcmp(current, text) == 0;
+  }
+  const int copied = ::GetWindowTextA(control->m_hWnd, shown, static_cast<int>(length + 2));
+  return static_cast<size_t>(copied) == length && std::memcmp(shown, text, length) == 0;
+}
 }  // namespace
 
 void CMainFrame::SetBarText(int bar, UINT id, LPCTSTR text, BOOL force) {
   CBarButton* control = Control(bar, id);
   if (!control || !control->m_hWnd) return;
-  CString current;
-  control->GetWindowText(current);
-  if (!force && std::strcmp(current, text ? text : "") == 0) return;
+  if (!force && ShowsText(control, text ? text : "")) return;
   if (control->m_transparent && dynamic_cast<CBarLabel*>(control)) {
     // A transparent label shows the bar through it: clear the old text first.
     control->SetWindowText("");

@@ -147,6 +147,7 @@ STDMETHODIMP COleControl::Invoke(DISPID dispid, REFIID riid, LCID, WORD flags, D
                                  EXCEPINFO* excepInfo, UINT* argErr) {
   AFX_MANAGE_STATE(m_pModuleState);
   AddRef();  // a handler may drop the container's last reference
+  if (flags != DISPATCH_PROPERTYGET) ++m_changeCount;
   HRESULT hr = AfxDispatchInvoke(this, dispid, riid, flags, params, result, excepInfo, argErr);
   Release();
   return hr;
@@ -184,6 +185,7 @@ STDMETHODIMP COleControl::Load(const CPropertySet* set) {
   AFX_MANAGE_STATE(m_pModuleState);
   CPropertySet copy = set ? *set : CPropertySet{};
   CPropExchange px(TRUE, &copy);
+  ++m_changeCount;
   DoPropExchange(&px);
   m_bModified = FALSE;
   InvalidateControl();

@@ -423,24 +423,34 @@ BOOL CWnd::WalkPreTranslateTree(HWND stop, MSG* msg) {
   return FALSE;
 }
 
-void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep, BOOL onlyPermanent) {
-  std::vector<HWND> children;
-  for (HWND child = ::GetTopWindow(m_hWnd); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
-    children.push_back(child);
-  for (HWND child : children) {
+namespace {
+// Sends to each child of `parent`, and when `deep` to the child's own descendants before its next
+// sibling. The children of a level are taken when the level is reached, so a window a handler makes
+// or destroys on the way does not upset the walk. One buffer per thread holds the levels in turn
+// (a handler may start a walk of its own: that one stacks its levels above the caller's).
+void SendToDescendants(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, BOOL deep, BOOL onlyPermanent,
+                       std::vector<HWND>& levels) {
+  const size_t first = levels.size();
+  for (HWND child = ::GetTopWindow(parent); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+    levels.push_back(child);
+  const size_t end = levels.size();
+  for (size_t i = first; i < end; ++i) {
+    HWND child = levels[i];
     if (!::IsWindow(child)) continue;
     if (onlyPermanent) {
-      if (CWnd* wnd = FromHandlePermanent(child)) AfxCallWndProc(wnd, child, message, wParam, lParam);
+      if (CWnd* wnd = CWnd::FromHandlePermanent(child)) AfxCallWndProc(wnd, child, message, wParam, lParam);
     } else {
       ::SendMessageA(child, message, wParam, lParam);
     }
-    if (deep && ::IsWindow(child)) {
-      CWnd temp;
-      temp.m_hWnd = child;
-      temp.SendMessageToDescendants(message, wParam, lParam, deep, onlyPermanent);
-      temp.m_hWnd = nullptr;
-    }
+    if (deep && ::IsWindow(child)) SendToDescendants(child, message, wParam, lParam, deep, onlyPermanent, levels);
   }
+  levels.resize(first);
+}
+}  // namespace
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep, BOOL onlyPermanent) {
+  thread_local std::vector<HWND> levels;
+  SendToDescendants(m_hWnd, message, wParam, lParam, deep, onlyPermanent, levels);
 }
 
 void CWnd::UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler) {

@@ -199,22 +199,21 @@ void ForgetPaintState(Window *w) {
 }
 
 bool FindPaintMessage(ThreadQueue &q, HWND filter, bool remove, MSG *out) {
-  std::vector<HWND> tops;
+  // The whole tree is searched under the table lock: no window procedure runs meanwhile, and the
+  // records cannot go while they are looked at. Every message check of the thread asks this.
+  Window *found = nullptr;
+  HWND hwnd = nullptr;
   {
     std::lock_guard<std::recursive_mutex> lock(TableLock());
-    for (Window *t : Desktop()->children) tops.push_back(t->handle);
-  }
-  for (HWND t : tops) {
-    auto w = FindWindowRecord(t);
-    if (!w) continue;
-    Window *found = FindPaintable(w.get(), q.threadId(), filter);
-    if (!found) continue;
-    *out = MSG{found->handle, WM_PAINT, 0, 0, MessageTime(), {}};
-    GetCursorPos(&out->pt);
+    for (Window *t : Desktop()->children)
+      if ((found = FindPaintable(t, q.threadId(), filter)) != nullptr) break;
+    if (!found) return false;
+    hwnd = found->handle;
     if (remove && found->update.empty() && !found->framePending) found->internalPaint = false;
-    return true;
   }
-  return false;
+  *out = MSG{hwnd, WM_PAINT, 0, 0, MessageTime(), {}};
+  GetCursorPos(&out->pt);
+  return true;
 }
 
 void ResizeSurface(Window *top) {

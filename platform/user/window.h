@@ -46,6 +46,7 @@ struct Window {
   Window *parent = nullptr;            // the desktop for top-level windows
   HWND owner = nullptr;
   std::vector<Window *> children;      // z order, topmost first
+  size_t siblingHint = 0;              // where this window stood among its siblings when last looked up
 
   RECT rect{};                         // window rectangle in the parent's client coordinates
   RECT client{};                       // client rectangle, same coordinates
@@ -79,8 +80,12 @@ std::recursive_mutex &TableLock();
 HWND AllocateHandle(const std::shared_ptr<Window> &w);
 void ReleaseHandle(HWND h);
 std::shared_ptr<Window> FindWindowRecord(HWND h);
+// Whether a window (of any thread) holds the handle; sets no error.
+bool WindowExists(HWND h);
 // The record of a window of any thread, or nullptr; sets ERROR_INVALID_WINDOW_HANDLE when missing.
 Window *GetWindowRecord(HWND h);
+// The same for a caller that holds TableLock already.
+Window *GetWindowRecordLocked(HWND h);
 Window *Desktop();
 std::vector<std::shared_ptr<Window>> AllWindows();
 
@@ -95,6 +100,11 @@ RECT WindowRectOnScreen(const Window *w);
 RECT ClientRectOnScreen(const Window *w);
 void LinkChild(Window *parent, Window *child, bool atBottom);
 void UnlinkChild(Window *child);
+// The place of w in its parent's children, or kNoPlace when it has none (the caller holds TableLock).
+// The place it held at the last call is tried first, so that a walk from sibling to sibling does not
+// search the list at every step.
+constexpr size_t kNoPlace = static_cast<size_t>(-1);
+size_t SiblingIndex(Window *w);
 
 // Error reporting shared with the rest of the platform.
 void SetError(DWORD code);

@@ -72,6 +72,18 @@ std::shared_ptr<Window> FindWindowRecord(HWND h) {
   return w ? *w : nullptr;
 }
 
+bool WindowExists(HWND h) {
+  if (!h) return false;
+  std::lock_guard<std::recursive_mutex> lock(TableLock());
+  return RecordLocked(h) != nullptr;
+}
+
+Window *GetWindowRecordLocked(HWND h) {
+  const std::shared_ptr<Window> *record = h ? RecordLocked(h) : nullptr;
+  if (!record) SetError(ERROR_INVALID_WINDOW_HANDLE);
+  return record ? record->get() : nullptr;
+}
+
 Window *GetWindowRecord(HWND h) {
   Window *w = nullptr;
   if (h) {
@@ -166,6 +178,16 @@ void LinkChild(Window *parent, Window *child, bool atBottom) {
   if (parent->desktop && !(child->exStyle & WS_EX_TOPMOST))
     while (pos != c.end() && ((*pos)->exStyle & WS_EX_TOPMOST)) ++pos;
   c.insert(pos, child);
+}
+
+size_t SiblingIndex(Window *w) {
+  if (!w->parent) return kNoPlace;
+  const auto &sib = w->parent->children;
+  if (w->siblingHint < sib.size() && sib[w->siblingHint] == w) return w->siblingHint;
+  auto it = std::find(sib.begin(), sib.end(), w);
+  if (it == sib.end()) return kNoPlace;
+  w->siblingHint = static_cast<size_t>(it - sib.begin());
+  return w->siblingHint;
 }
 
 void UnlinkChild(Window *child) {

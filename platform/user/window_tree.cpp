@@ -41,8 +41,7 @@ BOOL IsWindow(HWND hwnd) {
     DWORD style;
     return RemoteQueryStyle(hwnd, &style);
   }
-  auto w = FindWindowRecord(hwnd);
-  return w != nullptr;
+  return WindowExists(hwnd);
 }
 
 BOOL IsChild(HWND parent, HWND hwnd) {
@@ -112,7 +111,7 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
 
 HWND GetWindow(HWND hwnd, UINT relation) {
   std::lock_guard<std::recursive_mutex> lock(TableLock());
-  Window *w = GetWindowRecord(hwnd);
+  Window *w = GetWindowRecordLocked(hwnd);
   if (!w) return nullptr;
   if (relation == GW_CHILD) return w->children.empty() ? nullptr : w->children.front()->handle;
   if (relation == GW_OWNER) return (w->style & WS_CHILD) ? nullptr : w->owner;
@@ -121,14 +120,15 @@ HWND GetWindow(HWND hwnd, UINT relation) {
       if (t->owner == hwnd && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED)) return t->handle;
     return nullptr;
   }
-  if (!w->parent) return nullptr;
+  if (!w->parent || w->parent->children.empty()) return nullptr;
   auto &sib = w->parent->children;
-  auto it = std::find(sib.begin(), sib.end(), w);
+  const size_t at = SiblingIndex(w);
+  const bool linked = at < sib.size();
   switch (relation) {
     case GW_HWNDFIRST: return sib.front()->handle;
     case GW_HWNDLAST: return sib.back()->handle;
-    case GW_HWNDNEXT: return (it == sib.end() || it + 1 == sib.end()) ? nullptr : (*(it + 1))->handle;
-    case GW_HWNDPREV: return (it == sib.begin() || it == sib.end()) ? nullptr : (*(it - 1))->handle;
+    case GW_HWNDNEXT: return (!linked || at + 1 == sib.size()) ? nullptr : sib[at + 1]->handle;
+    case GW_HWNDPREV: return (!linked || at == 0) ? nullptr : sib[at - 1]->handle;
   }
   SetError(ERROR_INVALID_PARAMETER);
   return nullptr;

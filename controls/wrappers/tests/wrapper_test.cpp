@@ -7,6 +7,7 @@
 #include <control_library_test.h>
 
 #include <afx/CDialog.h>
+#include <afx/COleControlSite.h>
 #include <afx/COleDispatchException.h>
 #include <afx/DispatchMap.h>
 #include <katesting/ui_driver.h>
@@ -133,6 +134,63 @@ TEST_F(Wrappers, LampMembersReachTheControlAndRefusedCallsThrow) {
     e->Delete();
   }
   EXPECT_EQ(refused, DISP_E_MEMBERNOTFOUND);
+}
+
+// The lamp wrapper keeps what it read while the control's change count
+// stands: reads leave the count alone, and whatever way the control is changed
+// afterwards (another wrapper, a plain window object, the control's own
+// dispatch interface, a load of its properties) the next read sees it.
+TEST_F(Wrappers, LampReadsFollowEveryChangeOfTheControl) {
+  CTqlamp lamp, other;
+  ASSERT_TRUE(lamp.AttachControlSite(&host, IDC_PLACED_LAMP));
+  ASSERT_TRUE(other.AttachControlSite(&host, IDC_PLACED_LAMP));
+  IAfxOleControl* control = lamp.GetControlSite()->GetControl();
+  ASSERT_NE(control, nullptr);
+  IDispatch* dispatch = nullptr;
+  ASSERT_EQ(lamp.GetControlUnknown()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
+
+  lamp.SetType(1);
+  lamp.SetCheck(TRUE);
+  lamp.SetForeColor(RGB(1, 2, 3));
+  const ULONG before = control->GetChangeCount();
+  EXPECT_EQ(lamp.GetType(), 1);
+  EXPECT_TRUE(lamp.GetCheck());
+  EXPECT_EQ(lamp.GetForeColor(), RGB(1, 2, 3));
+  EXPECT_TRUE(lamp.GetEnabled());
+  EXPECT_EQ(Get<LONG>(lamp, dispidTqlampType, VT_I4), 1);
+  EXPECT_EQ(control->GetChangeCount(), before);
+
+  other.SetType(2);
+  EXPECT_EQ(lamp.GetType(), 2);
+  CWnd::FromHandle(lamp.m_hWnd)->SetProperty(dispidTqlampCheck, VT_BOOL, FALSE);
+  EXPECT_FALSE(lamp.GetCheck());
+  other.SetProperty(DISPID_ENABLED, VT_BOOL, FALSE);
+  EXPECT_FALSE(lamp.GetEnabled());
+  VARIANT color;
+  VariantInit(&color);
+  color.vt = VT_I4;
+  color.lVal = static_cast<LONG>(RGB(4, 5, 6));
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS put{&color, &named, 1, 1};
+  ASSERT_EQ(dispatch->Invoke(DISPID_FORECOLOR, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr),
+            S_OK);
+  EXPECT_EQ(lamp.GetForeColor(), RGB(4, 5, 6));
+  ASSERT_EQ(control->InitNew(), S_OK);  // the persistent properties back to their defaults
+  EXPECT_EQ(lamp.GetForeColor(), static_cast<OLE_COLOR>(Get<LONG>(other, DISPID_FORECOLOR, VT_I4)));
+  EXPECT_NE(lamp.GetForeColor(), RGB(4, 5, 6));
+  EXPECT_TRUE(lamp.GetEnabled());
+  dispatch->Release();
+
+  // Bound to another lamp, the wrapper reads that one.
+  CTqlamp made;
+  ASSERT_TRUE(made.Create(nullptr, WS_VISIBLE, CRect(200, 10, 220, 20), &host, IDC_MADE_LAMP));
+  made.SetType(3);
+  lamp.SetType(0);
+  EXPECT_EQ(lamp.GetType(), 0);
+  lamp.Detach();
+  ASSERT_TRUE(lamp.AttachControlSite(&host, IDC_MADE_LAMP));
+  EXPECT_EQ(lamp.GetType(), 3);
+  other.Detach();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <afx/afxwin.h>
 #include <katesting/dialog_driver.h>
 
+#include <vector>
+
 #include "sample_ids.h"
 
 namespace {
@@ -290,6 +292,64 @@ TEST(DrawingObjects, OwnershipAndTemporaryObjects) {
   EXPECT_EQ(GetObjectType(kept), static_cast<DWORD>(OBJ_BRUSH));
   DeleteObject(kept);
   wnd.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT kProbe = WM_APP + 7;
+
+// A window object that notes its control id when the probe reaches it, and
+// may destroy another window then.
+class ProbeNoter : public CWnd {
+public:
+  std::vector<int>* seen = nullptr;
+  HWND destroyOnProbe = nullptr;
+  LRESULT OnProbe(WPARAM, LPARAM) {
+    seen->push_back(GetDlgCtrlID());
+    if (destroyOnProbe) ::DestroyWindow(destroyOnProbe);
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ProbeNoter, CWnd)
+  ON_MESSAGE(kProbe, OnProbe)
+END_MESSAGE_MAP()
+
+// The walk the idle update pass makes: each child, then its own descendants,
+// then the next sibling; a window destroyed on the way is not visited; a
+// window without an object gets it only when not only permanent ones are asked.
+TEST(Descendants, EachChildBeforeItsDescendantsAndTheGoneOnesSkipped) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr));
+  std::vector<int> seen;
+  ProbeNoter a, a1, a2, b, c;
+  auto make = [&](ProbeNoter& w, CWnd& under, UINT id) {
+    w.seen = &seen;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "", WS_CHILD, 0, 0, 10, 10, under.m_hWnd,
+                           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id))));
+  };
+  make(a, parent, 1);
+  make(a1, a, 11);
+  make(a2, a, 12);
+  make(b, parent, 2);
+  make(c, parent, 3);
+  HWND raw = CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 5, 5, parent.m_hWnd,
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(4)), nullptr, nullptr);
+  ASSERT_NE(raw, nullptr);
+
+  parent.SendMessageToDescendants(kProbe, 0, 0, TRUE, TRUE);
+  EXPECT_EQ(seen, (std::vector<int>{1, 11, 12, 2, 3}));
+  seen.clear();
+  parent.SendMessageToDescendants(kProbe, 0, 0, FALSE, TRUE);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+
+  seen.clear();
+  a1.destroyOnProbe = b.m_hWnd;  // b goes while a's descendants are visited
+  parent.SendMessageToDescendants(kProbe, 0, 0, TRUE, FALSE);
+  EXPECT_EQ(seen, (std::vector<int>{1, 11, 12, 3}));
+  parent.DestroyWindow();
 }
 
 }  // namespace

@@ -33,6 +33,11 @@ DECLARE_INTERFACE_(IAfxOleControl, IUnknown) {
   STDMETHOD(IsDirty)() PURE;
   // Runs a verb (OLEIVERB_PROPERTIES shows the property pages, owned by parent).
   STDMETHOD(DoVerb)(LONG verb, HWND parent) PURE;
+  // A count that moves on whenever the control's properties may have changed: at every dispatch call
+  // that is no property read, every load of its persistent properties and every change it marks
+  // itself (the modified flag). A container that keeps a value it read holds it for as long as the
+  // count stands, for a control that changes its properties only in those ways.
+  STDMETHOD_(ULONG, GetChangeCount)() PURE;
 };
 W32_INTERFACE_ID(IAfxOleControl, IID_IAfxOleControl);
 

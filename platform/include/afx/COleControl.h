@@ -64,6 +64,7 @@ public:
   STDMETHODIMP Save(CPropertySet* set, BOOL clearDirty) override;
   STDMETHODIMP IsDirty() override;
   STDMETHODIMP DoVerb(LONG verb, HWND parent) override;
+  STDMETHODIMP_(ULONG) GetChangeCount() override { return m_changeCount; }
 
   IDispatch* GetIDispatch(BOOL addRef);
 
@@ -77,7 +78,10 @@ public:
   virtual UINT GetPropertyPageIds(const CLSID** pages);
 
   void InvalidateControl(LPCRECT rect = nullptr, BOOL erase = TRUE);
-  void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
+  void SetModifiedFlag(BOOL modified = TRUE) {
+    m_bModified = modified;
+    if (modified) ++m_changeCount;
+  }
   BOOL IsModified() const { return m_bModified; }
 
   // Stock properties.
@@ -136,6 +140,7 @@ protected:
   OLE_COLOR m_clrForeColor;
   BOOL m_bEnabled = TRUE;
   BOOL m_bModified = FALSE;
+  ULONG m_changeCount = 0;  // see GetChangeCount
   LONG m_cxExtent = 0;  // HIMETRIC
   LONG m_cyExtent = 0;
   ULONG m_dwRef = 1;

@@ -253,6 +253,31 @@ TEST_F(Windows, WindowTextAndZOrder) {
   EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
 }
 
+// Stepping from sibling to sibling stays right while the list changes between
+// the steps: a window moved in the z order, one destroyed, one added.
+TEST_F(Windows, SiblingStepsFollowChangesOfTheList) {
+  HWND top = MakeTop("siblings");
+  HWND c[5];
+  for (int i = 0; i < 5; ++i) c[i] = MakeChild(top, 10 + i, 0, 0, 10, 10);
+  EXPECT_EQ(GetWindow(c[2], GW_HWNDNEXT), c[3]);
+  EXPECT_EQ(GetWindow(c[2], GW_HWNDPREV), c[1]);
+  SetWindowPos(c[4], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);  // 4 0 1 2 3
+  EXPECT_EQ(GetWindow(c[2], GW_HWNDNEXT), c[3]);
+  EXPECT_EQ(GetWindow(c[2], GW_HWNDPREV), c[1]);
+  EXPECT_EQ(GetWindow(c[4], GW_HWNDNEXT), c[0]);
+  EXPECT_EQ(GetWindow(c[4], GW_HWNDPREV), nullptr);
+  DestroyWindow(c[0]);  // 4 1 2 3
+  EXPECT_EQ(GetWindow(c[4], GW_HWNDNEXT), c[1]);
+  EXPECT_EQ(GetWindow(c[1], GW_HWNDPREV), c[4]);
+  EXPECT_EQ(GetWindow(c[3], GW_HWNDNEXT), nullptr);
+  HWND added = MakeChild(top, 20, 0, 0, 10, 10);  // 4 1 2 3 added
+  EXPECT_EQ(GetWindow(c[3], GW_HWNDNEXT), added);
+  EXPECT_EQ(GetWindow(added, GW_HWNDPREV), c[3]);
+  std::vector<HWND> order;
+  for (HWND h = GetTopWindow(top); h; h = GetWindow(h, GW_HWNDNEXT)) order.push_back(h);
+  EXPECT_EQ(order, (std::vector<HWND>{c[4], c[1], c[2], c[3], added}));
+}
+
 // A window brought to the top or activated keeps what it owns (a tool window
 // made early and shown later, and that window's own message box) in front of it.
 TEST_F(Windows, OwnedWindowsStayAboveTheirOwner) {
