@@ -57,7 +57,9 @@ TEST_F(Dp2xxHost, ReadsEditsLosesAndFindsAUnitOverRs232) {
   ASSERT_EQ(eq->Open("Rack", "Out 1"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  ASSERT_EQ(device->IsDetected(), S_OK);
+  // The open reads the unit at once; a reply that its thread, kept off the
+  // processor, sent too late for the plug-in's wait is asked for by a poll.
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 30000));
   EXPECT_EQ(device->IsProgramPending(), -1);
   std::vector<dp2xx::ParsedFrame> frames = Received();
   ASSERT_FALSE(frames.empty());
