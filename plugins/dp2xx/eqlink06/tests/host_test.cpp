@@ -169,7 +169,9 @@ TEST_F(Dp2xxHost, AUnitOfAnotherTypeAsksForTheConfigurationAtEveryRead) {
   const int shown = static_cast<int>(services.messages.size());
   EXPECT_EQ(configurations, shown);
   EXPECT_EQ(Device()->IsDetected(), S_OK);  // read all the same
-  Run(10100);  // the next poll
+  // The next poll; the unit answers from a thread of its own, and a poll it
+  // answered too late for the plug-in's wait is made again 10 s later.
+  EXPECT_TRUE(RunUntil([&] { return static_cast<int>(services.messages.size()) > shown; }, 40000, 10100));
   EXPECT_EQ(static_cast<int>(services.messages.size()), shown + 1);
   EXPECT_EQ(configurations, shown + 1);
   eq->Close();

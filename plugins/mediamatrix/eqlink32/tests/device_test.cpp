@@ -95,8 +95,7 @@ TEST_F(MmDevice, OpenReadsTheChosenBlockWithItsCommands) {
 }
 
 TEST_F(MmDevice, EditsGoOutAsSetsAndAreReadBack) {
-  ASSERT_EQ(device.Open(MmRig::kConfig, 1, nullptr), S_OK);
-  ASSERT_EQ(device.IsDetected(), S_OK);
+  ASSERT_TRUE(rig.OpenAndRead(1));
   rig.TakeReceived();
   const int levelCode = mm::LevelToCode(-6.0, rig.Type('a'));
   ASSERT_EQ(device.SetGain(1, -6.0f), S_OK);
@@ -147,8 +146,7 @@ TEST_F(MmDevice, EditsGoOutAsSetsAndAreReadBack) {
 }
 
 TEST_F(MmDevice, LossAndReturnOfTheSystem) {
-  ASSERT_EQ(device.Open(MmRig::kConfig, 1, nullptr), S_OK);
-  ASSERT_EQ(device.IsDetected(), S_OK);
+  ASSERT_TRUE(rig.OpenAndRead(1));
   const int titles = rig.host.titleUpdates;
   rig.unit.SetSilent(true);
   rig.Run(10000);
