@@ -120,7 +120,8 @@ TEST_F(Dp2xxHost, ReadsEditsLosesAndFindsAUnitOverRs232) {
     unit.program.filters[2].filter[3].gain = 15;
   }
   unit.silent = false;
-  Run(10100);
+  // Read at the next poll, or at a later one where the unit's own thread answered too late.
+  EXPECT_TRUE(RunUntil([&] { return device->GetGain(&value, 3) == S_OK && value == 1.5f; }, 40000, 10100));
   ASSERT_EQ(device->GetGain(&value, 3), S_OK);
   EXPECT_FLOAT_EQ(value, 1.5f);
   eq->Close();

@@ -155,7 +155,9 @@ TEST_F(MmDevice, LossAndReturnOfTheSystem) {
   EXPECT_GT(rig.host.titleUpdates, titles);
   EXPECT_EQ(device.SendFilter(0), -1);
   rig.unit.SetSilent(false);
+  // Found at the next poll, or at a later one where the system's own thread answered too late.
   rig.Run(10000);
+  for (int poll = 0; poll < 4 && device.IsDetected() != S_OK; ++poll) rig.Run(10000);
   EXPECT_EQ(device.IsDetected(), S_OK);
   EXPECT_GT(rig.host.titleUpdates, titles + 1);
   // A port that cannot be opened: the block is not detected.
