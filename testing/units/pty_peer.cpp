@@ -3,11 +3,31 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
+
+namespace {
+
+std::atomic<int> readersInThisThread{0};
+
+// Bytes the terminal side can read now.
+int Readable(int fd) {
+  int n = 0;
+  return ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
+}
+
+}  // namespace
+
+PtyPeer::ReaderInThisThread::ReaderInThisThread() { ++readersInThisThread; }
+PtyPeer::ReaderInThisThread::~ReaderInThisThread() { --readersInThisThread; }
 
 PtyPeer::PtyPeer() {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -18,50 +38,84 @@ PtyPeer::PtyPeer() {
   tcgetattr(master_, &tio);
   cfmakeraw(&tio);
   tcsetattr(master_, TCSANOW, &tio);
+  // Reads never block: one that finds nothing first waits for what the other
+  // side wrote and the terminal has not handed over yet.
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  // The terminal side, held open (before any port takes it exclusively) only
+  // to see how much it can read; raw as a serial port is.
+  slave_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (slave_ >= 0 && tcgetattr(slave_, &tio) == 0) {
+    cfmakeraw(&tio);
+    tcsetattr(slave_, TCSANOW, &tio);
+  }
 }
 
 PtyPeer::~PtyPeer() { Close(); }
 
 void PtyPeer::Close() {
+  if (slave_ >= 0) ::close(slave_);
+  slave_ = -1;
   if (master_ >= 0) ::close(master_);
   master_ = -1;
 }
 
 void PtyPeer::Send(const std::vector<uint8_t> &bytes) {
+  const int before = readersInThisThread > 0 && slave_ >= 0 ? Readable(slave_) : -1;
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t r = ::write(master_, bytes.data() + done, bytes.size() - done);
-    if (r <= 0) throw std::runtime_error("peer write failed");
-    done += size_t(r);
+    if (r > 0) {
+      done += size_t(r);
+      continue;
+    }
+    pollfd p{master_, POLLOUT, 0};
+    if (r == 0 || (errno != EAGAIN && errno != EINTR) || poll(&p, 1, 1000) <= 0)
+      throw std::runtime_error("peer write failed");
   }
+  // The terminal hands bytes over in its own time; a port read in this thread
+  // gets them on its next look only once they arrived.
+  if (before < 0) return;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  const int wanted = before + int(bytes.size());
+  while (Readable(slave_) >= 0 && Readable(slave_) < wanted && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+// What the other side wrote, read without waiting.
+std::vector<uint8_t> PtyPeer::ReadNow(size_t n) {
+  std::vector<uint8_t> out;
+  if (master_ < 0) return out;
+  uint8_t buf[4096];
+  const ssize_t r = ::read(master_, buf, std::min(sizeof buf, n));
+  if (r > 0) out.assign(buf, buf + r);
+  return out;
 }
 
 std::vector<uint8_t> PtyPeer::Receive(size_t n, int timeoutMs) {
   std::vector<uint8_t> out;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (out.size() < n) {
+    std::vector<uint8_t> got = ReadNow(n - out.size());
+    if (!got.empty()) {
+      out.insert(out.end(), got.begin(), got.end());
+      continue;
+    }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
     if (left <= 0) break;
     pollfd p{master_, POLLIN, 0};
     if (poll(&p, 1, int(left)) <= 0) break;
-    uint8_t buf[256];
-    ssize_t r = ::read(master_, buf, std::min(sizeof buf, n - out.size()));
-    if (r <= 0) break;
-    out.insert(out.end(), buf, buf + r);
+    if (!(p.revents & POLLIN)) break;
   }
   return out;
 }
 
 std::vector<uint8_t> PtyPeer::ReceiveAvailable(int timeoutMs) {
-  std::vector<uint8_t> out;
+  std::vector<uint8_t> out = ReadNow(4096);
+  if (!out.empty() || master_ < 0) return out;
   pollfd p{master_, POLLIN, 0};
-  if (master_ < 0 || poll(&p, 1, timeoutMs) <= 0) return out;
-  uint8_t buf[4096];
-  ssize_t r = ::read(master_, buf, sizeof buf);
-  if (r > 0) out.assign(buf, buf + r);
-  return out;
+  if (poll(&p, 1, timeoutMs) <= 0) return out;
+  return ReadNow(4096);
 }
-
 bool PtyPeer::LinkAt(const std::string &link) {
   ::unlink(link.c_str());
   return ::symlink(path_.c_str(), link.c_str()) == 0;

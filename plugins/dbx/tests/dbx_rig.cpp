@@ -2,6 +2,8 @@
 
 #include <kaunits/serial_registry.h>
 
+#include <algorithm>
+
 DbxRig::DbxRig(int unitId, int port) : unit(dbx::kBuild.traits.is480, static_cast<uint8_t>(unitId)), m_port(port),
                                         m_unitId(unitId) {
   kaunits::RegisterSerialPort(port, unit.DevicePath());
@@ -35,9 +37,22 @@ bool DbxRig::OpenAndRead(BYTE minorDevice) {
   if (device->Open(Config().c_str(), minorDevice, nullptr) != S_OK) return false;
   unit.Pump(0);
   unit.Announce();
-  for (int t = 0; t < 10000 && (device->IsProgramPending() == S_OK || !device->Commands().empty()); t += 50) Run(50);
+  SettleRead();
   Run(500);  // late answers settle
   return device->IsProgramPending() != S_OK && device->Commands().empty();
+}
+
+bool DbxRig::Settle(int limitMs) {
+  return RunUntil([this] { return device->Commands().empty(); }, limitMs);
+}
+
+bool DbxRig::SettleRead(int limitMs) {
+  auto nameRequests = [this] {
+    const std::vector<int> ids = unit.ReceivedIds();
+    return std::count(ids.begin(), ids.end(), 86);
+  };
+  const auto before = nameRequests();
+  return RunUntil([&] { return nameRequests() > before && device->Commands().empty(); }, limitMs);
 }
 
 std::vector<std::vector<int>> DbxRig::Writes() const {

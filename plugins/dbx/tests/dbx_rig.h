@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fake_eq_host.h>
+#include <katesting/run_until.h>
 #include <katesting/temp_registry.h>
 #include <katesting/ui_driver.h>
 #include <kaunits/dbx_unit.h>
@@ -18,8 +19,28 @@ public:
   // Ticks the device's timer in steps of stepMs for ms.
   void Run(int ms, int stepMs = 50);
   // Opens with the rig's port description, lets the unit announce itself and
-  // runs until the program has been read (or 10 s passed).
+  // runs until the program and the names have been read (or 20 s passed).
   bool OpenAndRead(BYTE minorDevice = 0);
+  // Runs until every queued command was acknowledged by the unit (so it has
+  // them all), at most limitMs; whether the queue drained.
+  bool Settle(int limitMs = 20000);
+  // Runs until a program read asked for has been taken whole: the names are
+  // asked for only once the program and their count came in, so the read is
+  // done when the unit was asked for names again and the queue drained.
+  bool SettleRead(int limitMs = 20000);
+  // Runs until done() holds, at most limitMs; whether it held.
+  template <class Done>
+  bool RunUntil(Done&& done, int limitMs = 20000) {
+    return katesting::RunRigUntil(*this, done, limitMs);
+  }
+  // Lets the unit take what is still on its way over the terminal, the
+  // manual clock standing still, until done() holds (a few seconds of real
+  // time at most); whether it held.
+  template <class Done>
+  bool Drain(Done&& done) {
+    for (int i = 0; i < 1000 && !done(); ++i) unit.Pump(0, 5);
+    return done();
+  }
   std::string Config() const;
   // What reached the unit as writes: {148, block, word}, {145, block}, {184, mute bits}, {146, block}.
   std::vector<std::vector<int>> Writes() const;
@@ -28,6 +49,7 @@ public:
   katesting::ManualClock clock;
   FakeEqHost host;
   kaunits::DbxUnit unit;
+  PtyPeer::ReaderInThisThread reader;  // the device reads the terminal between the unit's answers
   CMyeq* device;
 
 private:

@@ -21,7 +21,8 @@ TEST(Dbx240Device, HandshakeThenProgramReadThenNamesAndFilters) {
   rig.Run(500);
   EXPECT_TRUE(rig.unit.Received().empty());  // nothing before the unit announces itself
   rig.unit.Announce();
-  rig.Run(3000);
+  // The names come last, after the read's acknowledgements.
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.device->Commands().empty() && rig.device->StoredName(1) == "Arena"; }));
   const std::vector<int> ids = rig.unit.ReceivedIds();
   ASSERT_GE(ids.size(), 7u);
   EXPECT_EQ((std::vector<int>(ids.begin(), ids.begin() + 7)), (std::vector<int>{3, 31, 80, 179, 112, 144, 103}));
@@ -47,8 +48,8 @@ TEST(Dbx240Device, HandshakeThenProgramReadThenNamesAndFilters) {
   EXPECT_FLOAT_EQ(hz, 31.5f);  // band 0 at index 8
 
   // Output 1: its crossover edges from the band-pass block.
-  ASSERT_EQ(rig.device->SetMinorDevice(2), S_OK);
-  rig.Run(2000);
+  ASSERT_EQ(rig.device->SetMinorDevice(2), S_OK);  // the program is read again
+  ASSERT_TRUE(rig.SettleRead());
   ASSERT_EQ(rig.device->GetEdges(&handles, &count), S_OK);
   ASSERT_EQ(count, 2u);
   EXPECT_EQ(handles[0], 32);
@@ -66,7 +67,7 @@ TEST(Dbx240Device, EditsGoOutAsExactFramesAndReachTheUnit) {
   rig.device->EditModel().ChooseSection(3);
   rig.unit.ClearReceived();
   ASSERT_EQ(rig.device->SetGain(2, -6.0f), S_OK);  // band 2: gain word 9 of block 2
-  rig.Run(200);
+  ASSERT_TRUE(rig.Settle());
   ASSERT_FALSE(rig.unit.Received().empty());
   const std::vector<uint8_t>& sent = rig.unit.Received()[0];
   EXPECT_EQ((std::vector<uint8_t>(sent.begin() + 3, sent.end() - 1)), (std::vector<uint8_t>{6, 148, 0, 2, 9, 12, 0}));
@@ -78,7 +79,7 @@ TEST(Dbx240Device, EditsGoOutAsExactFramesAndReachTheUnit) {
 
   ASSERT_EQ(rig.device->StepFreq(2, 1), S_OK);
   ASSERT_EQ(rig.device->FlattenFilter(2), S_OK);
-  rig.Run(500);
+  ASSERT_TRUE(rig.Settle());
   EXPECT_EQ(rig.unit.Image().Word(2, 8), 33);
   EXPECT_EQ(rig.unit.Image().Word(2, 9), 24);
 
@@ -87,7 +88,7 @@ TEST(Dbx240Device, EditsGoOutAsExactFramesAndReachTheUnit) {
   rig.device->EditModel().Image().SetWord(1, 5, 30);
   rig.unit.ClearReceived();
   ASSERT_EQ(rig.device->FlattenAll(), S_OK);
-  rig.Run(500);
+  ASSERT_TRUE(rig.Settle());
   EXPECT_EQ(rig.unit.ReceivedIds(), (std::vector<int>{145, 145}));
   EXPECT_EQ(rig.unit.Image().Word(1, 5), 24);
   EXPECT_EQ(rig.unit.Image().Word(2, 8), 32);
@@ -98,7 +99,7 @@ TEST(Dbx240Device, StoreAndRecallProgramsOfTheUnit) {
   ASSERT_TRUE(rig.OpenAndRead());
   rig.unit.ClearReceived();
   rig.device->StoreToMemory(7, "Loud");  // beyond the 3 overwritable: a new program at 3
-  rig.Run(500);
+  ASSERT_TRUE(rig.Settle());
   ASSERT_EQ(rig.unit.Received().size(), 1u);
   EXPECT_EQ((std::vector<uint8_t>(rig.unit.Received()[0].begin() + 3, rig.unit.Received()[0].end() - 1)),
             (std::vector<uint8_t>{8, 88, 0, 3, 0xFF, 'L', 'o', 'u', 'd'}));
@@ -111,13 +112,15 @@ TEST(Dbx240Device, StoreAndRecallProgramsOfTheUnit) {
   rig.unit.ClearReceived();
   rig.device->RecallProgram(1);
   EXPECT_EQ(rig.device->CurrentProgramName(), "Arena");
-  rig.Run(3000);
-  rig.device->EditModel().ChooseSection(3);
+  float gain = 0;
+  ASSERT_TRUE(rig.RunUntil([&] {
+    rig.device->EditModel().ChooseSection(3);
+    return rig.device->Commands().empty() && rig.device->GetGain(&gain, 2) == S_OK && gain == 8.0f;
+  }));
   const std::vector<int> ids = rig.unit.ReceivedIds();
   ASSERT_GE(ids.size(), 2u);
   EXPECT_EQ(ids[0], 90);
   EXPECT_EQ(ids[1], 92);
-  float gain = 0;
   ASSERT_EQ(rig.device->GetGain(&gain, 2), S_OK);
   EXPECT_FLOAT_EQ(gain, 8.0f);
 }
@@ -132,7 +135,7 @@ TEST(Dbx240Device, LocalFlagHoldsTheQueueAndForeignFramesAreIgnored) {
   rig.Run(1500);
   EXPECT_TRUE(rig.unit.Received().empty());
   ASSERT_EQ(rig.device->SetLocal(0), S_OK);
-  rig.Run(1500);
+  ASSERT_TRUE(rig.Settle());
   ASSERT_EQ(rig.unit.ReceivedIds(), std::vector<int>{148});
 
   // A frame from unit 5 changes nothing and sends nothing.
@@ -160,6 +163,7 @@ TEST(Dbx240Device, UnansweredCommandIsSentFiveTimesThenDropped) {
   ASSERT_EQ(rig.device->SetGain(3, 3.0f), S_OK);
   rig.Run(5000);
   const auto& frames = rig.unit.Received();
+  rig.Drain([&] { return frames.size() >= 6; });  // the last one may still be on its way
   ASSERT_EQ(frames.size(), 6u);
   for (int i = 1; i < 5; ++i) EXPECT_EQ(frames[static_cast<size_t>(i)], frames[0]);
   EXPECT_EQ(frames[5][2], frames[0][2] + 1);  // the next command, with a new number
@@ -181,7 +185,10 @@ TEST(Dbx240Device, LostAfterFiveQuietSecondsAndFoundWhenTheUnitAnnouncesItselfAg
   rig.unit.SetSilent(false);
   rig.unit.ClearReceived();
   rig.unit.Announce();
-  rig.Run(3000);
+  // The handshake's own frames are not queued: the read is queued after them.
+  EXPECT_TRUE(rig.RunUntil([&] {
+    return rig.device->IsDetected() == S_OK && rig.unit.ReceivedIds().size() >= 3 && rig.device->Commands().empty();
+  }));
   EXPECT_EQ(rig.device->IsDetected(), S_OK);
   EXPECT_NE(rig.device->IsProgramPending(), S_OK);
   const std::vector<int> ids = rig.unit.ReceivedIds();
@@ -202,7 +209,7 @@ TEST(Dbx240Device, ProgramFilesAreWrittenLoadedAndUploadedBlockByBlock) {
 
   // A store that cannot be written says so and keeps the program modified.
   rig.device->SetGain(2, 6.0f);
-  rig.Run(300);
+  ASSERT_TRUE(rig.Settle());
   ASSERT_TRUE(rig.device->Modified());
   EXPECT_EQ(rig.device->StoreToFile(folder + "/missing/x.eqp", "x"), 0);
   ASSERT_EQ(rig.host.messages.size(), 1u);
@@ -225,7 +232,7 @@ TEST(Dbx240Device, ProgramFilesAreWrittenLoadedAndUploadedBlockByBlock) {
   ASSERT_EQ(rig.device->RecallFromFile(path), 1);
   EXPECT_EQ(rig.device->CurrentProgramName(), "Stage");
   EXPECT_FALSE(rig.device->Modified());
-  rig.Run(3000);
+  ASSERT_TRUE(rig.Settle());
   std::vector<int> expected{113, 118};
   for (int b = 0; b < 11; ++b) expected.push_back(115);
   for (int id : {114, 80, 179, 112, 144, 103}) expected.push_back(id);

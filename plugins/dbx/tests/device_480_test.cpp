@@ -31,8 +31,8 @@ TEST(Dbx480Device, OnlineAfterAnnouncementAndAFrameThenProgramRead) {
   EXPECT_EQ(rig.device->GetFreq(&hz, 32), -1);  // high-pass off
 
   // Output 2 (channel 5): the upper edge, the low-pass of crossover point 1.
-  ASSERT_EQ(rig.device->SetMinorDevice(5), S_OK);
-  rig.Run(3000);
+  ASSERT_EQ(rig.device->SetMinorDevice(5), S_OK);  // the program is read again
+  ASSERT_TRUE(rig.SettleRead());
   rig.device->GetEdges(&handles, &count);
   ASSERT_EQ(count, 1u);
   EXPECT_EQ(handles[0], 33);
@@ -40,7 +40,7 @@ TEST(Dbx480Device, OnlineAfterAnnouncementAndAFrameThenProgramRead) {
   EXPECT_FLOAT_EQ(hz, 630.0f);
   rig.unit.ClearReceived();
   ASSERT_EQ(rig.device->SetFreq(33, 1000.0f), S_OK);
-  rig.Run(300);
+  ASSERT_TRUE(rig.Settle());
   ASSERT_EQ(rig.unit.Received().size(), 1u);
   const std::vector<uint8_t>& edit = rig.unit.Received()[0];
   EXPECT_EQ((std::vector<uint8_t>(edit.begin() + 3, edit.end() - 1)), (std::vector<uint8_t>{6, 148, 0, 4, 0, 68, 0}));
@@ -55,7 +55,7 @@ TEST(Dbx480Device, NetworkPresenceSendsTheIdRequestFirstToAddressZero) {
   bitmap[0] = 0x01;  // address 0 present
   const std::vector<uint8_t> presence = dbx::BuildFrame(dbx::kNetworkAddress, 0, 1, {1, bitmap});
   ASSERT_EQ(rig.device->ProcessMessage(presence.data(), presence.size()), 1);
-  rig.Run(300);
+  ASSERT_TRUE(rig.RunUntil([&] { return !rig.unit.Received().empty(); }));
   ASSERT_FALSE(rig.unit.Received().empty());
   const std::vector<uint8_t>& request = rig.unit.Received()[0];
   EXPECT_EQ(request[0], 0);

@@ -6,6 +6,7 @@
 #include <katesting/dialog_driver.h>
 #include <win32/controls.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "DbxConfigDlg.h"
@@ -47,8 +48,19 @@ protected:
     rig.unit.Names().clear();
     for (int i = 0; i < users + factory; ++i) rig.unit.Names().push_back("P" + std::to_string(i + 1));
     rig.unit.SetOverwritable(users);
+    m_programs = users + factory;
     rig.device->SendIdRequest();
-    rig.Run(4000);
+    ReadAgain();
+  }
+  // Runs until the program and every name have been read again (the last
+  // name is asked for only once the read's count came back), then forgets
+  // what the unit received.
+  void ReadAgain() {
+    rig.unit.ClearReceived();
+    ASSERT_TRUE(rig.RunUntil([&] {
+      const std::vector<int> ids = rig.unit.ReceivedIds();
+      return std::count(ids.begin(), ids.end(), 86) == m_programs && rig.device->Commands().empty();
+    }));
     rig.unit.ClearReceived();
   }
   // Payload bytes of a received frame (its header and check byte off).
@@ -57,6 +69,7 @@ protected:
   }
 
   DbxRig rig{kUnit};
+  long m_programs = 0;
 };
 
 TEST_F(DbxDialogs, ConfigurationFillsDefaultsLabelsRoutingAndRefusesBadNames) {
@@ -122,8 +135,7 @@ TEST_F(DbxDialogs, ConfigurationFillsDefaultsLabelsRoutingAndRefusesBadNames) {
   // The device's own port stays until the host connects with the new text.
   EXPECT_EQ(rig.device->UnitId(), kUnit);
   // The program is read again.
-  rig.Run(500);
-  ASSERT_FALSE(rig.unit.ReceivedIds().empty());
+  ASSERT_TRUE(rig.RunUntil([&] { return !rig.unit.ReceivedIds().empty(); }));
   EXPECT_EQ(rig.unit.ReceivedIds()[0], 80);
   EXPECT_EQ(Payload(rig.unit.Received()[0]), Payload(Frame(1, 80, {})));
 }
@@ -170,8 +182,7 @@ TEST_F(DbxDialogs, RecallListsUserThenFactoryProgramsAndRecallsOnTheUnit) {
   ASSERT_EQ(rig.device->Overwritable(), 5);
   ASSERT_EQ(rig.device->FurtherPrograms(), 20);
   rig.device->RecallProgram(1);  // the last used memory
-  rig.Run(3000);
-  rig.unit.ClearReceived();
+  ReadAgain();
   rig.host.messages.clear();
   katesting::ModalHandlers modals;
   std::vector<std::string> seen;
@@ -200,8 +211,7 @@ TEST_F(DbxDialogs, RecallListsUserThenFactoryProgramsAndRecallsOnTheUnit) {
   EXPECT_EQ(order, (std::vector<UINT>{IDD_DBX_NOTE, IDD_DBX_RECALL}));
   EXPECT_EQ(seen, (std::vector<std::string>{"U2|P2", "U5|P5", "F7|P7", "F25|P25", "U3|P3"}));
   EXPECT_EQ(rig.device->CurrentProgramName(), "P3");
-  rig.Run(3000);
-  ASSERT_FALSE(rig.unit.ReceivedIds().empty());
+  ASSERT_TRUE(rig.RunUntil([&] { return !rig.unit.ReceivedIds().empty(); }));
   EXPECT_EQ(rig.unit.ReceivedIds()[0], 90);
   EXPECT_EQ(Payload(rig.unit.Received()[0]).at(3), 2);  // memory index 2
   EXPECT_EQ(rig.host.busy, 0);
@@ -239,8 +249,7 @@ TEST_F(DbxDialogs, NoteAnswersStopStoreFirstOrRememberNotToAsk) {
   rig.device->RunRecallSequence();
   EXPECT_EQ(order, (std::vector<UINT>{IDD_DBX_NOTE, IDD_DBX_STORE, IDD_DBX_RECALL}));
   EXPECT_EQ(storeName, "U1|P1");  // the last used memory
-  rig.Run(500);
-  ASSERT_FALSE(rig.unit.Received().empty());
+  ASSERT_TRUE(rig.RunUntil([&] { return !rig.unit.Received().empty(); }));
   const std::vector<uint8_t> payload = Payload(rig.unit.Received()[0]);
   EXPECT_EQ(payload.at(1), 88);
   EXPECT_EQ(payload.at(3), 0);
@@ -257,8 +266,7 @@ TEST_F(DbxDialogs, NoteAnswersStopStoreFirstOrRememberNotToAsk) {
 TEST_F(DbxDialogs, StoreOffersOneNewProgramAfterTheUserProgramsOnTheSmallUnit) {
   Programs(5, 2);
   rig.device->RecallProgram(4);
-  rig.Run(3000);
-  rig.unit.ClearReceived();
+  ReadAgain();
   katesting::ModalHandlers modals;
   std::vector<std::string> seen;
   modals.on(IDD_DBX_STORE, [&](HWND dialog) {

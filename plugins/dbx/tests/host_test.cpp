@@ -30,14 +30,21 @@ protected:
   // The unit answers what reached it between the main frame's timer ticks.
   void PumpUnit() override { unit.Pump(50, 2); }
   void RunEnded() override { unit.Pump(0, 2); }
-  // The unit announces itself (after an open or a new connection) and the program is read.
+  // The unit announces itself (after an open or a new connection) and the
+  // program is read: the names are asked for, one by one, last.
   void AnnounceAndRead() {
     unit.Pump(0, 2);
+    unit.ClearReceived();
     unit.Announce();
-    Run(3000);
+    ASSERT_TRUE(RunUntil([&] {
+      const std::vector<int> ids = unit.ReceivedIds();
+      return std::count(ids.begin(), ids.end(), 86) == static_cast<long>(unit.Names().size());
+    }));
+    Run(500);  // the last name comes back
   }
 
   kaunits::DbxUnit unit{false, 5};
+  PtyPeer::ReaderInThisThread reader;  // the host reads the terminal between the unit's answers
 };
 
 TEST_F(DbxHostEndToEnd, ConnectsReadsEditsFlattensIsLostAndFound) {
@@ -67,7 +74,7 @@ TEST_F(DbxHostEndToEnd, ConnectsReadsEditsFlattensIsLostAndFound) {
   // An edit from the host's graph: gain word 3h+4 of the output's parametric block 5.
   unit.ClearReceived();
   ASSERT_EQ(device->SetGain(1, 4.5f), S_OK);
-  Run(300);
+  ASSERT_TRUE(RunUntil([&] { return unit.Image().Word(5, 7) == 33; }));
   ASSERT_FALSE(unit.Received().empty());
   const std::vector<uint8_t>& edit = unit.Received()[0];
   EXPECT_EQ((std::vector<uint8_t>(edit.begin(), edit.begin() + 2)), (std::vector<uint8_t>{5, 0xF7}));
@@ -78,7 +85,7 @@ TEST_F(DbxHostEndToEnd, ConnectsReadsEditsFlattensIsLostAndFound) {
   // Flatten all of the output: its parametric block written whole.
   unit.ClearReceived();
   ASSERT_EQ(device->FlattenAll(), S_OK);
-  Run(300);
+  EXPECT_TRUE(RunUntil([&] { return unit.Image().Word(5, 7) == 24; }));
   EXPECT_EQ(unit.ReceivedIds(), std::vector<int>{145});
   EXPECT_EQ(unit.Image().Word(5, 7), 24);
 
@@ -149,7 +156,10 @@ TEST_F(DbxHostEndToEnd, ConfigurationAndSystemControlFromTheLibrary) {
   enter.wParam = VK_RETURN;
   EXPECT_EQ(eq->PreTranslateDevice(&enter), S_OK);
   EXPECT_EQ(katesting::ItemText(page, 1553), "-10.0");
-  Run(500);
+  ASSERT_TRUE(RunUntil([&] {
+    const std::vector<int> received = unit.ReceivedIds();
+    return std::find(received.begin(), received.end(), 148) != received.end();
+  }));
   const std::vector<int> ids = unit.ReceivedIds();
   const auto write = std::find(ids.begin(), ids.end(), 148);
   ASSERT_NE(write, ids.end());
@@ -169,8 +179,7 @@ TEST_F(DbxHostEndToEnd, ConfigurationAndSystemControlFromTheLibrary) {
   ASSERT_NE(dynamics, nullptr);
   EXPECT_EQ(katesting::ItemText(dynamics, 1101), "(1) Top Left");
   katesting::PressButton(dynamics, 1405);
-  Run(500);
-  EXPECT_EQ(unit.Image().Word(6, 1), 1);
+  EXPECT_TRUE(RunUntil([&] { return unit.Image().Word(6, 1) == 1; }));
   EXPECT_EQ(katesting::ItemText(dynamics, 1461), " ");
 
   EXPECT_EQ(device->CloseSystemControl(), S_OK);
@@ -202,13 +211,12 @@ TEST_F(DbxHostEndToEnd, PanelInTheHostsBarAndTheEqWindow) {
 
   // A mute from the bar: the unit gets command 184 with output 3's bit.
   unit.ReportMutes();
-  Run(300);
+  ASSERT_TRUE(RunUntil([&] { return ::IsWindowEnabled(::GetDlgItem(bar, 4442)) != FALSE; }));
   unit.ClearReceived();
   const uint8_t before = unit.Mutes();
   click(4442);
   EXPECT_EQ(barHandled, 1u);
-  Run(500);
-  EXPECT_EQ(unit.Mutes(), before ^ 4);
+  EXPECT_TRUE(RunUntil([&] { return unit.Mutes() == (before ^ 4); }));
 
   // "Recall": the note offers to store first; "No" goes on to the Recall dialog.
   katesting::ModalHandlers modals;
@@ -251,8 +259,7 @@ TEST_F(DbxHostEndToEnd, PanelInTheHostsBarAndTheEqWindow) {
   EXPECT_EQ(katesting::ItemText(window, 4415), "0.0");
   unit.ClearReceived();
   katesting::StepUpDown(window, 4416, -1);
-  Run(500);
-  EXPECT_EQ(unit.Image().Word(5, 7), 25);
+  EXPECT_TRUE(RunUntil([&] { return unit.Image().Word(5, 7) == 25; }));
   panel->UpdatePanel();
   EXPECT_EQ(katesting::ItemText(window, 4415), "0.5");
   MSG escape{::GetDlgItem(window, 4415), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};

@@ -94,7 +94,7 @@ TEST_F(DbxPanel, OutputFieldsTypedAndSteppedValuesTypeBypassAndMutesReachTheUnit
   // The channel gain: the output block's level word.
   Type(IDC_DBX_EQ_CHANNEL_GAIN, "-3");
   EXPECT_EQ(Text(IDC_DBX_EQ_CHANNEL_GAIN), "-3.0");
-  rig.Run(1000);
+  ASSERT_TRUE(rig.Settle());
   EXPECT_EQ(rig.unit.Image().Word(5, gainWord), 25);
   const int outputBlock = k480 ? 6 : 8;
   EXPECT_EQ(rig.unit.Image().Word(outputBlock, 1), rig.device->Model().Image().Word(outputBlock, 1));
@@ -113,15 +113,16 @@ TEST_F(DbxPanel, OutputFieldsTypedAndSteppedValuesTypeBypassAndMutesReachTheUnit
   // The 240's mutes can be switched once the unit has reported them.
   EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(window, IDC_DBX_EQ_MUTE_FIRST + 1)) != FALSE, k480);
   rig.unit.ReportMutes();
-  rig.Run(300);
-  rig.device->UpdatePanel();
-  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(window, IDC_DBX_EQ_MUTE_FIRST + 1)));
+  EXPECT_TRUE(rig.RunUntil([&] {
+    rig.device->UpdatePanel();
+    return ::IsWindowEnabled(::GetDlgItem(window, IDC_DBX_EQ_MUTE_FIRST + 1)) != FALSE;
+  }));
   int muted = 0;
   rig.device->Model().GetMuted(1, &muted);
   const int titles = rig.host.titleUpdates;
   katesting::PressButton(window, IDC_DBX_EQ_MUTE_FIRST + 1);
   EXPECT_EQ(rig.host.titleUpdates, titles + 1);
-  rig.Run(1000);
+  ASSERT_TRUE(rig.Settle());
   EXPECT_EQ(rig.Writes(), (std::vector<std::vector<int>>{{148, 5, k480 ? 1 : 2},
                                                         {148, 5, 0},
                                                         {184, rig.device->Model().MuteBits()}}));
@@ -153,7 +154,7 @@ TEST_F(DbxPanel, InputShowsItsSectionsAndTheCrossoverEdgeItsSlope) {
     EXPECT_EQ(Text(IDC_DBX_EQ_FILTER_NAME), "Graphic EQ 3");
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(window, IDC_DBX_EQ_TYPE)));  // graphic bands have no type
     rig.device->SendIdRequest();  // the program is read again: the choice stays
-    rig.Run(3000);
+    ASSERT_TRUE(rig.SettleRead());
     EXPECT_EQ(rig.device->Model().SectionCode(), 2);
     // The input's high-pass filter: its fixed slope.
     rig.device->SelectFilter(dbx::kLowerEdge);

@@ -171,7 +171,7 @@ TEST_F(DbxSystemControl, TypedValuesOnSeveralPagesSurviveRefreshesAndAllReachThe
     EXPECT_EQ(InputText(0, V::kDelay), "10.00");
   }
   EXPECT_EQ(katesting::ItemText(first, kLevelEdit), InputText(0, V::kLevel));  // the model's text after the refresh
-  rig.Run(1000);
+  ASSERT_TRUE(rig.Settle());
   if (k480) {
     // A write still queued when the same word changes again goes out once, with the newest value.
     const auto writes = Writes();
@@ -195,7 +195,7 @@ TEST_F(DbxSystemControl, ChecksAndSpinsTakeEffectAtOnceAndCloseDiscardsTypedValu
   Spin(first, kLevelSpin, -1);
   EXPECT_NE(InputText(0, V::kLevel), before);
   EXPECT_EQ(katesting::ItemText(first, kLevelEdit), InputText(0, V::kLevel));
-  rig.Run(1000);
+  ASSERT_TRUE(rig.Settle());
   EXPECT_EQ(Writes(), (std::vector<std::vector<int>>{{148, 1, 0}, {148, 0, k480 ? 0 : 0}}));
 
   // Opening again only gives the window the focus; Close drops what was typed.
@@ -225,7 +225,7 @@ TEST_F(DbxSystemControl, OffTextsOfTheLevelsAreTakenInAnyCase) {
     EXPECT_EQ(OutputText(0, O::kLevel), "-Inf");
     EXPECT_EQ(katesting::ItemText(first, kLevelEdit), "-Inf");
   }
-  rig.Run(1000);
+  ASSERT_TRUE(rig.Settle());
   const auto writes = Writes();
   ASSERT_FALSE(writes.empty());
   for (const std::vector<int>& w : writes) {
@@ -272,7 +272,7 @@ TEST_F(DbxSystemControl, ValuesTypedOnEveryPageAreAllWrittenThoughAnEdgeRefreshe
   EXPECT_EQ(EdgeText(0, dbx::kLowerEdge), "200");
   EXPECT_EQ(OutputText(0, O::kThreshold), "-5");
   EXPECT_EQ(katesting::ItemText(dynamicsPage, kThreshold), "-5");
-  rig.Run(1000);
+  ASSERT_TRUE(rig.Settle());
   const int outputBlock = k480 ? 6 : 8, crossover = 4, dynamics = k480 ? 10 : 6;
   const int edgeWord = k480 ? 2 : 5;
   const auto writes = Writes();
@@ -288,7 +288,7 @@ TEST_F(DbxSystemControl, OutputAndCrossoverClicksSelectionsAndSpinsWriteOneValue
   const int updates = rig.host.statusUpdates;
   katesting::PressButton(outputPage, kInvert + 1);
   EXPECT_EQ(rig.host.statusUpdates, updates + 1);
-  rig.Run(1000);
+  ASSERT_TRUE(rig.Settle());
   EXPECT_EQ(Writes(), (std::vector<std::vector<int>>{{148, k480 ? 8 : 10, 3}}));
   rig.unit.ClearReceived();
   // The delay spin of output 1: the 240's has a delay block, the 480's none (nothing changes).
@@ -302,7 +302,7 @@ TEST_F(DbxSystemControl, OutputAndCrossoverClicksSelectionsAndSpinsWriteOneValue
   Spin(crossoverPage, kHighFreqSpin, -1);
   EXPECT_NE(EdgeText(0, dbx::kLowerEdge), before);
   EXPECT_EQ(katesting::ItemText(crossoverPage, kHighFreq), EdgeText(0, dbx::kLowerEdge));
-  rig.Run(1000);
+  ASSERT_TRUE(rig.Settle());
   const auto writes = Writes();
   if (!k480) {
     EXPECT_EQ(writes.front(), (std::vector<int>{145, 7}));
@@ -341,7 +341,7 @@ TEST_F(DbxSystemControl, TheLimiterHidesRatioAndGainWhichAreNotWrittenWhenItTurn
   Spin(dynamicsPage, kRatioSpin, -1);
   EXPECT_NE(OutputText(0, O::kRatio), ratio);
   EXPECT_EQ(katesting::ItemText(dynamicsPage, kRatio), OutputText(0, O::kRatio));
-  rig.Run(1000);
+  ASSERT_TRUE(rig.Settle());
   const int block = k480 ? 10 : 6;
   EXPECT_EQ(Writes(), (std::vector<std::vector<int>>{{148, block, 1}, {148, block, 1}, {148, block, 4}}));
 }

@@ -10,6 +10,8 @@ void CMediaMatrixComm::Attach(CSerialPort* port, mm::ModelImage* model, const mm
 
 bool CMediaMatrixComm::SendReceive(const std::string& command, std::string* reply) {
   if (!m_port) return false;
+  // A reply that came after its command was given up is not this command's.
+  m_port->Purge(false, true);
   const bool sent = m_port->Write(command.data(), static_cast<DWORD>(command.size())) != FALSE;
   _log(128, sent ? "CMyeq::SendReceive: sent:\n" : "CMyeq::SendReceive: could not send:\n");
   m_lastTransmission = GetTickCount();
@@ -25,6 +27,13 @@ bool CMediaMatrixComm::SendReceive(const std::string& command, std::string* repl
     }
     state = reader.Take(byte);
     if (state == mm::ReplyReader::kRefused) _log(128, "CMyeq:SendReceive: NAK\n");
+    // The answer to an earlier command, still on its way when this one was
+    // sent, names another control: this command's reply follows it.
+    if (state == mm::ReplyReader::kComplete && !mm::AnswersCommand(reader.Bytes(), command)) {
+      _log(128, "CMyeq:SendReceive: reply to another command skipped\n");
+      reader = mm::ReplyReader();
+      state = mm::ReplyReader::kMore;
+    }
   }
   const bool complete = state == mm::ReplyReader::kComplete;
   _log(128, "CMyeq:SendReceive: complete %d got:\n", complete ? 1 : 0);

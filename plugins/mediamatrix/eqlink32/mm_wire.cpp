@@ -29,6 +29,12 @@ bool IsAccepted(const std::string& reply) {
          reply.find('?') == std::string::npos;
 }
 
+bool AnswersCommand(const std::string& reply, const std::string& command) {
+  // "J#" and the command's block type, unit and control come back first.
+  if (reply.size() < 5 || command.size() < 5 || reply.front() != 'J') return true;
+  return reply.compare(2, 3, command, 2, 3) == 0;
+}
+
 bool ReplyValue(const std::string& reply, uint16_t* value) {
   if (!IsAccepted(reply)) return false;
   unsigned v = 0;

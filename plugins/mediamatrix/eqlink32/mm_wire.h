@@ -40,6 +40,9 @@ bool IsAccepted(const std::string& reply);
 // The value of an accepted query reply; false when bytes 5 to 8 are not four
 // hexadecimal digits. Values above full scale are taken as full scale.
 bool ReplyValue(const std::string& reply, uint16_t* value);
+// Whether a reply names the block type, unit and control of command (a
+// reply other than "J..." is left for the reader to judge).
+bool AnswersCommand(const std::string& reply, const std::string& command);
 
 // One control of a block: its type byte, its control id, which code of the
 // model it is and whether the block type has it.

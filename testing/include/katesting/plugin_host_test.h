@@ -15,6 +15,7 @@
 #include <katesting/plugin_install.h>
 #include <katesting/run_until.h>
 #include <katesting/ui_driver.h>
+#include <kaunits/pty_peer.h>
 #include <kaunits/serial_registry.h>
 
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,7 @@ protected:
   void OnSerialLine(int com, Line& line) {
     ASSERT_TRUE(kaunits::RegisterSerialPort(com, line.DevicePath()));
     m_line = [&line](int waitMs) { return line.Pump(waitMs); };
+    m_lineReader.emplace();
   }
   // The host made over the services, initialised and its settings read.
   void StartHost() {
@@ -170,6 +173,7 @@ protected:
 
 private:
   std::function<int(int)> m_line;
+  std::optional<PtyPeer::ReaderInThisThread> m_lineReader;  // the host reads the line between the unit's answers
 };
 
 }  // namespace katesting

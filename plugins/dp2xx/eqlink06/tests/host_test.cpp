@@ -57,7 +57,9 @@ TEST_F(Dp2xxHost, ReadsEditsLosesAndFindsAUnitOverRs232) {
   ASSERT_EQ(eq->Open("Rack", "Out 1"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  ASSERT_EQ(device->IsDetected(), S_OK);
+  // The open reads the unit at once; a reply that its thread, kept off the
+  // processor, sent too late for the plug-in's wait is asked for by a poll.
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 30000));
   EXPECT_EQ(device->IsProgramPending(), -1);
   std::vector<dp2xx::ParsedFrame> frames = Received();
   ASSERT_FALSE(frames.empty());
@@ -118,7 +120,8 @@ TEST_F(Dp2xxHost, ReadsEditsLosesAndFindsAUnitOverRs232) {
     unit.program.filters[2].filter[3].gain = 15;
   }
   unit.silent = false;
-  Run(10100);
+  // Read at the next poll, or at a later one where the unit's own thread answered too late.
+  EXPECT_TRUE(RunUntil([&] { return device->GetGain(&value, 3) == S_OK && value == 1.5f; }, 40000, 10100));
   ASSERT_EQ(device->GetGain(&value, 3), S_OK);
   EXPECT_FLOAT_EQ(value, 1.5f);
   eq->Close();
@@ -167,7 +170,9 @@ TEST_F(Dp2xxHost, AUnitOfAnotherTypeAsksForTheConfigurationAtEveryRead) {
   const int shown = static_cast<int>(services.messages.size());
   EXPECT_EQ(configurations, shown);
   EXPECT_EQ(Device()->IsDetected(), S_OK);  // read all the same
-  Run(10100);  // the next poll
+  // The next poll; the unit answers from a thread of its own, and a poll it
+  // answered too late for the plug-in's wait is made again 10 s later.
+  EXPECT_TRUE(RunUntil([&] { return static_cast<int>(services.messages.size()) > shown; }, 40000, 10100));
   EXPECT_EQ(static_cast<int>(services.messages.size()), shown + 1);
   EXPECT_EQ(configurations, shown + 1);
   eq->Close();

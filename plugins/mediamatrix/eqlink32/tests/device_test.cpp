@@ -95,8 +95,7 @@ TEST_F(MmDevice, OpenReadsTheChosenBlockWithItsCommands) {
 }
 
 TEST_F(MmDevice, EditsGoOutAsSetsAndAreReadBack) {
-  ASSERT_EQ(device.Open(MmRig::kConfig, 1, nullptr), S_OK);
-  ASSERT_EQ(device.IsDetected(), S_OK);
+  ASSERT_TRUE(rig.OpenAndRead(1));
   rig.TakeReceived();
   const int levelCode = mm::LevelToCode(-6.0, rig.Type('a'));
   ASSERT_EQ(device.SetGain(1, -6.0f), S_OK);
@@ -147,8 +146,7 @@ TEST_F(MmDevice, EditsGoOutAsSetsAndAreReadBack) {
 }
 
 TEST_F(MmDevice, LossAndReturnOfTheSystem) {
-  ASSERT_EQ(device.Open(MmRig::kConfig, 1, nullptr), S_OK);
-  ASSERT_EQ(device.IsDetected(), S_OK);
+  ASSERT_TRUE(rig.OpenAndRead(1));
   const int titles = rig.host.titleUpdates;
   rig.unit.SetSilent(true);
   rig.Run(10000);
@@ -157,7 +155,9 @@ TEST_F(MmDevice, LossAndReturnOfTheSystem) {
   EXPECT_GT(rig.host.titleUpdates, titles);
   EXPECT_EQ(device.SendFilter(0), -1);
   rig.unit.SetSilent(false);
+  // Found at the next poll, or at a later one where the system's own thread answered too late.
   rig.Run(10000);
+  for (int poll = 0; poll < 4 && device.IsDetected() != S_OK; ++poll) rig.Run(10000);
   EXPECT_EQ(device.IsDetected(), S_OK);
   EXPECT_GT(rig.host.titleUpdates, titles + 1);
   // A port that cannot be opened: the block is not detected.

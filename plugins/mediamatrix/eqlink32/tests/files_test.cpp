@@ -29,8 +29,7 @@ protected:
     char pattern[] = "/tmp/mmfilesXXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder = pattern;
-    ASSERT_EQ(device.Open(MmRig::kConfig, 1, nullptr), S_OK);
-    ASSERT_EQ(device.IsDetected(), S_OK);
+    ASSERT_TRUE(rig.OpenAndRead(1));
   }
   void TearDown() override {
     for (const char* name : {"/hall.eqp", "/other.eqp"}) std::remove((folder + name).c_str());

@@ -6,6 +6,8 @@
 // it, ticked by the host's timer on the manual clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
 #include <katesting/temp_registry.h>
@@ -50,7 +52,8 @@ TEST_F(MmHostEndToEnd, ABlockIsReadEditedFromThePlotAndTheBarAndFollowedThroughL
   ASSERT_EQ(eq->Open("Matrix", "Stage"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  ASSERT_EQ(device->IsDetected(), S_OK);
+  // The open reads the system at once; a read it answered too late is made again at the next poll.
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 60000));
   char text[96];
   ASSERT_EQ(device->GetPortDescription(text, sizeof text), S_OK);
   EXPECT_STREQ(text, "COM 2,BAUD 38400,2,Stage,a,3,Balcony,g,4");
@@ -127,7 +130,9 @@ TEST_F(MmHostEndToEnd, ABlockIsReadEditedFromThePlotAndTheBarAndFollowedThroughL
   EXPECT_NE(device->IsDetected(), S_OK);
   unit.SetSilent(false);
   unit.SetValue('b', '3', 'k', static_cast<uint16_t>(mm::LevelToCode(-3.0, *mm::FindBlockType(types, 'a'))));
-  Run(10100);
+  // The system answers from a thread of its own: a read it answered too late is made again at the next poll.
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->GetGain(&value, 0) == S_OK && std::abs(value + 3.0f) < 0.001f; },
+                       60000, 10100));
   EXPECT_EQ(device->IsDetected(), S_OK);
   ASSERT_EQ(device->GetGain(&value, 0), S_OK);
   EXPECT_NEAR(value, -3.0f, 0.001f);

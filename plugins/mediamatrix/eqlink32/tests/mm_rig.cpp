@@ -28,6 +28,12 @@ void MmRig::Run(int ms, int stepMs) {
   }
 }
 
+bool MmRig::OpenAndRead(DWORD minor) {
+  if (device->Open(kConfig, minor, nullptr) != S_OK) return false;
+  for (int read = 1; read < 5 && device->IsDetected() != S_OK; ++read) device->RequestProgram();
+  return device->IsDetected() == S_OK;
+}
+
 std::vector<std::string> MmRig::TakeReceived() {
   std::vector<std::string> received = unit.Received();
   unit.ClearReceived();

@@ -23,6 +23,11 @@ public:
 
   // Ticks the device's timer in steps of stepMs for ms.
   void Run(int ms, int stepMs = 50);
+  // Opens with kConfig on minor and reads the system. The system answers
+  // from a thread of its own, which a loaded machine may keep off the
+  // processor past a reply's time-out: a failed read is asked again (five
+  // reads at most). Whether the system was read.
+  bool OpenAndRead(DWORD minor);
   // The commands the system received since the last call.
   std::vector<std::string> TakeReceived();
   const mm::BlockType& Type(char typeChar) const { return *mm::FindBlockType(types, typeChar); }

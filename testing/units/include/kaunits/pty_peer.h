@@ -7,6 +7,19 @@
 
 class PtyPeer {
  public:
+  // While one lives, the port on the terminal side is read in this thread
+  // between the peer's calls (a test stepping a device on the manual clock):
+  // Send returns only once the port can read what was sent (a second at
+  // most), as the terminal hands bytes over in its own time. A port read by
+  // a thread or process of its own would be kept waiting for nothing.
+  class ReaderInThisThread {
+   public:
+    ReaderInThisThread();
+    ~ReaderInThisThread();
+    ReaderInThisThread(const ReaderInThisThread &) = delete;
+    ReaderInThisThread &operator=(const ReaderInThisThread &) = delete;
+  };
+
   PtyPeer();
   ~PtyPeer();
   PtyPeer(const PtyPeer &) = delete;
@@ -15,7 +28,8 @@ class PtyPeer {
   // The path of the terminal side, to open as a serial port.
   const std::string &DevicePath() const { return path_; }
   void Send(const std::vector<uint8_t> &bytes);
-  // Up to `n` bytes that arrive within `timeoutMs`.
+  // Up to `n` bytes that arrive within `timeoutMs`. Reads take what the port
+  // wrote before them even when the terminal has not handed it over yet.
   std::vector<uint8_t> Receive(size_t n, int timeoutMs);
   // What has arrived, waiting at most `timeoutMs` for the first byte.
   std::vector<uint8_t> ReceiveAvailable(int timeoutMs);
@@ -25,6 +39,9 @@ class PtyPeer {
   void Close();
 
  private:
+  std::vector<uint8_t> ReadNow(size_t n);
+
   int master_ = -1;
+  int slave_ = -1;  // the terminal side, only to see what it can read
   std::string path_;
 };
