@@ -46,7 +46,9 @@ bool WhiteRig::OpenAndRead(const char* config, DWORD channel) {
 void WhiteRig::AnswerWhileSleeping() {
   m_listener = W32ClockAddListener(
       [](void* rig) {
-        if (static_cast<WhiteRig*>(rig)->serial.Pump(0) > 0) usleep(1000);
+        // The plug-in sleeps while it searches the line: the unit waits a little
+        // real time for what the terminal has not handed over yet.
+        if (static_cast<WhiteRig*>(rig)->serial.Pump(2) > 0) usleep(1000);
       },
       this);
 }
