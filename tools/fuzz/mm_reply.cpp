@@ -12,6 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mm::ReplyReader::State state = mm::ReplyReader::kMore;
   for (size_t i = 0; i < size && state == mm::ReplyReader::kMore; ++i) state = reader.Take(data[i]);
   if (reader.Bytes().size() > mm::kMaxReply) std::abort();
+  // Whether a reply answers a command: against itself it always does.
+  if (state == mm::ReplyReader::kComplete && !mm::AnswersCommand(reader.Bytes(), reader.Bytes())) std::abort();
+  mm::AnswersCommand(reader.Bytes(), "J");
   uint16_t value = 0;
   if (state != mm::ReplyReader::kComplete || !mm::ReplyValue(reader.Bytes(), &value)) return 0;
   if (value > mm::kFullScale) std::abort();
