@@ -5,6 +5,8 @@
 #include <tqlog.h>
 #include <win32/user.h>
 
+#include <algorithm>
+
 #include "Graphs.h"
 #include "KaView.h"
 #include "Page1.h"
@@ -98,8 +100,7 @@ void CKaView::OnAnalyzerOnOff() {
     if (live) live->StopRecording();
     app->m_bGenerating = generating;
     if (CSplMeter* meter = app->SplMeter()) meter->ClearAlarms();
-    if (app->ShowsSpectrograph()) allocSpectrograph();
-    if (app->ShowsSplHistory()) allocSplHistory();
+    reallocHistoryBuffers();
     for (Graphs* g : {GetGraph1(), GetGraph2()})
       if (g)
         for (int slot : {0, 1, 7, 10, 16, 8, 9}) g->ClearTrace(slot);
@@ -174,12 +175,10 @@ int CKaView::newSrFft() {
     restartGenerator = true;
   }
 
+  reallocHistoryBuffers();
+
   // The transfer time window is at most half the transfer frame.
-  if (app->m_srTransfer > 0) {
-    double limit = static_cast<double>(app->m_fftTransfer) / app->m_srTransfer * 1000.0 * 0.5;
-    if (limit > 999.9) limit = 999.9;
-    if (app->m_timeWindow > limit) app->m_timeWindow = limit;
-  }
+  app->m_timeWindow = std::min(app->m_timeWindow, timeWindowLimit());
 
   const bool transfer = app->IsTransferMode();
   if (CKaTrace* windowed = Trace(7)) {
@@ -195,7 +194,9 @@ int CKaView::newSrFft() {
     const int rc = live->setFFT(static_cast<uint32_t>(app->m_samplerate0), app->m_fftsize0,
                                 static_cast<uint16_t>(app->m_fftsize0 / 2));
     if (rc != 0) {
+      // The input made its arrays anew before its device refused the set-up.
       _log(1, "view::newSrFft, setFFT failed %d\n", rc);
+      dropLiveArrays();
       return rc;
     }
     if (transfer) {
@@ -207,16 +208,19 @@ int CKaView::newSrFft() {
     }
   }
 
+  // A trace that cannot take the new arrays ends the set-up.
+  auto bindFailed = [&] {
+    dropLiveArrays();
+    app->AppMessageBoxId(kStrSeriousError);
+    return -1;
+  };
   // The history displays compute the live inputs without drawing them.
   for (int mask : {app->ShowsSpectrograph(), app->ShowsSplHistory()}) {
     if (!mask) continue;
     for (int slot : {0, 1}) {
       CKaTrace* t = Trace(slot);
       if (!t) continue;
-      if (t->NewInput(CKaTrace::kTypeLive, 0, slot, static_cast<uint8_t>(mask)) != 0) {
-        app->AppMessageBoxId(kStrSeriousError);
-        return -1;
-      }
+      if (t->NewInput(CKaTrace::kTypeLive, 0, slot, static_cast<uint8_t>(mask)) != 0) return bindFailed();
       t->flags = static_cast<uint8_t>(t->flags & ~mask);
       showTrace(slot);
     }
@@ -236,11 +240,11 @@ int CKaView::newSrFft() {
     const int mask = phase ? app->ShowsPhase() : magnitudeMask;
     if (t->NewInput(type, 0, t->channel, static_cast<uint8_t>(mask)) != 0) {
       _log(1, "view::newSrFft, trace %d cannot be bound\n", slot);
-      app->AppMessageBoxId(kStrSeriousError);
-      return -1;
+      return bindFailed();
     }
   }
 
+  if (KaFrameServices* frame = app->MainFrame()) frame->UpdateDelayReadout();
   app->m_pPeers->RefreshBarControls();
   app->m_pPeers->RefreshBarControls();
   applySampleRateLimits(1);
@@ -254,8 +258,26 @@ int CKaView::newSrFft() {
     if (!IsBound(t)) continue;
     if (slot <= 9 ? FollowsLiveInput(t) : t->type == CKaTrace::kTypeLive) showTrace(slot);
   }
+  newCoherenceTrace();
   Update(0);
   return 0;
+}
+
+void CKaView::dropLiveArrays() {
+  KaAppServices* app = App();
+  CKaInput* live = app->m_pInputs[0];
+  if (!live) return;
+  for (int slot = 0; slot < engine_trace::kCount; ++slot) {
+    CKaTrace* t = Trace(slot);
+    if (!t || t->input != live) continue;
+    for (Graphs* g : {GetGraph1(), GetGraph2()})
+      if (g) g->ClearTrace(slot);
+    // The same kind of trace over what the input holds now; its panes stay.
+    t->NewInput(t->type, 0, t->channel, 0);
+  }
+  // The coherence pane draws over the input's frequencies.
+  for (Graphs* g : {GetGraph1(), GetGraph2()})
+    if (g) g->ClearTrace(0);
 }
 
 void CKaView::applySampleRateLimits(int force) {

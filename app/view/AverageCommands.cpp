@@ -61,10 +61,12 @@ void CKaView::applyAverage(int code) {
   }
   ViewRunState& state = ViewState();
   const bool spectrograph = app->ShowsSpectrograph() != 0;
-  // The averaging of one input is set up again with its stored count.
+  // The averaging of one input is set up again with its stored count; the
+  // history displays start again at the new averaging.
   auto applyChannel = [&](int channel) {
     int& count = channel == 0 ? app->m_average0rta : app->m_average1rta;
     const float factor = channel == 0 ? app->m_expFactor0 : app->m_expFactor1;
+    reallocHistoryBuffers();
     if (live && (IsBound(Trace(channel)) || spectrograph)) live->NewAverage(&count, channel, factor, 1);
   };
   if (app->m_liveChannel == 0) {

@@ -146,6 +146,9 @@ void Graphs::SetLockedCursor(double x, double y) {
   SaveLockedLevel(app->IsTransferMode() != 0);
   ViewState().lockedShown = 1;
   if (IsSpectrograph() || IsSplHistory() || IsDeviceControl() || app->GetNumGraphs() < pane) return;
+  // The locked read-out of impulse mode is the upper graph's, with the
+  // level's sign; the overview's own would replace it.
+  if (IsImpulseOverview()) return;
   LockedChanged(app->m_bHarmonicsShown != 0);
 }
 

@@ -77,6 +77,12 @@ int SplRow(double level, double minDb, double maxDb, int rows) {
   return static_cast<int>(std::clamp(row, -1.0e6, 1.0e6));
 }
 
+void CKaView::reallocHistoryBuffers() {
+  KaAppServices* app = App();
+  if (app->ShowsSpectrograph()) allocSpectrograph();
+  if (app->ShowsSplHistory()) allocSplHistory();
+}
+
 void CKaView::prepareHistoryBitmap(Graphs* g, HistoryImage& image, int withGrid) {
   GrDesc* desc = g ? g->Desc() : nullptr;
   if (!desc) return;

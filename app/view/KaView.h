@@ -106,6 +106,9 @@ public:
   // Sets the live input and the live traces up for the current rate and FFT
   // size; 0, or the live input's failure code (-1: a trace could not be bound).
   int newSrFft();
+  // The live input holds new arrays that its device never took up: every
+  // trace of it is bound again over them, and no graph draws it.
+  void dropLiveArrays();
   // Moves display maxima that follow a "Nyquist" zoom preset to the inputs'
   // Nyquist frequency; force = 1 re-applies the ranges even without a change.
   void applySampleRateLimits(int force);
@@ -761,6 +764,8 @@ public:
   // The ring column under pixel column x (null when there is none).
   void spectroColumnAt(int x, short** column, int* rows);
   void allocSplHistory();
+  // Both history images and rings start again, for those that are shown.
+  void reallocHistoryBuffers();
   void addSplHistoryValue();
   double splHistoryValueAt(int x);
   void plotLiveSPLHist(int newData);

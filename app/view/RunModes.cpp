@@ -256,8 +256,7 @@ void CKaView::newRunMode() {
     historyPane(app->ShowsSpectrograph(), page1 ? page1->GetSpectroGraph() : nullptr, app->m_spectroFrames);
     historyPane(app->ShowsSplHistory(), page1 ? page1->GetSplHistGraph() : nullptr, app->m_splHistoryFrames);
     // The history images start again on the new layout.
-    if (app->ShowsSpectrograph()) allocSpectrograph();
-    if (app->ShowsSplHistory()) allocSplHistory();
+    reallocHistoryBuffers();
     if (const int c = app->ShowsControl()) {
       Graphs* g = page1 ? page1->GetDeviceGraph() : nullptr;
       if (g && g->Desc()) {
@@ -406,8 +405,7 @@ void CKaView::OnControlRta() {
   } else {
     newRunMode();
   }
-  if (app->ShowsSpectrograph()) allocSpectrograph();
-  if (app->ShowsSplHistory()) allocSplHistory();
+  reallocHistoryBuffers();
   applyColorScheme();
   setPresetModified();
   app->CheckBandWindow();
