@@ -9,6 +9,7 @@
 #include <KaDoc.h>
 #include <ka_trace.h>
 #include <note_table.h>
+#include <plugins/wizard_app.h>
 #include <afx/CPropertySheet.h>
 #include <afx/afxres_ids.h>
 #include <katesting/dialog_driver.h>
@@ -171,6 +172,22 @@ TEST_F(ImpulseInProgram, TheImpulseGraphsDrawAndFollowTheMouse) {
   EXPECT_FALSE(overview->IsTimeZoomed());
   XRange(upper, &lo, &hi);
   EXPECT_DOUBLE_EQ(hi, wholeHi);
+}
+
+// A locked cursor that another component sets (the view's message) reads
+// as one placed by hand: the upper graph's level with its sign.
+TEST_F(ImpulseInProgram, ALockedCursorSetByMessageReadsWithItsSign) {
+  app.m_yStyle = 1;
+  RecordImpulse();
+  ::SendMessage(view->m_hWnd, WM_KA_SETLOCKEDCURSORS, 10, MAKELPARAM(0, 0));
+  katesting::PumpPending();
+  ASSERT_TRUE(ViewState().lockedShown);
+  EXPECT_EQ(Upper()->LockedX(), 10.0);
+  EXPECT_EQ(Overview()->LockedX(), 10.0);
+  const std::string sign = app.m_pDoc->impulseValueAt(10.0) >= 0 ? "(+) " : "(-) ";
+  EXPECT_EQ(ViewState().lockedText, " 10.00 ms(3.44 m), 0%" + sign);
+  EXPECT_EQ(BarText(kTopBar, bar_id::kCursorReadout).rfind(ViewState().lockedText, 0), 0u)
+      << BarText(kTopBar, bar_id::kCursorReadout);
 }
 
 // The note marker of the frequency graphs stays off the impulse, whose x is a time.
