@@ -254,8 +254,9 @@ private:
   // x held inside the limits of a time-window drag.
   double FollowDrags(double x, double y);
   void OnLButtonDown(HWND hwnd, bool shift, bool ctrl, int x, int y);
-  // The plot a cursor snaps to: the active trace of the graph, or 0.
-  WORD SnapPlot() const;
+  // The plot a cursor snaps to: the active trace of the graph, or 0
+  // (freeCursor: by the free cursor's rule, else the locked cursor's).
+  WORD SnapPlot(bool freeCursor) const;
   void SnapFreeCursor(double x, double y);
   // The read-out of a spectrograph or SPL history under the mouse.
   std::string HistoryReadout(bool locked, bool difference);

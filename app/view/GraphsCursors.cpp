@@ -62,10 +62,14 @@ void Graphs::ForgetMousePos() {
   }
 }
 
-WORD Graphs::SnapPlot() const {
+WORD Graphs::SnapPlot(bool freeCursor) const {
   KaAppServices* app = App();
   if (IsImpulseMain()) return traceSet[0] ? tracePlot[0] : 0;
   const bool transfer = app->IsTransferMode();
+  // The live transfer function: the locked cursor takes it while it is
+  // shown, the free cursor only while it is time-windowed (elsewhere the
+  // free cursor stays where the mouse is, on the device's handles too).
+  const bool liveTransfer = freeCursor ? app->m_bTimeWindowing && !app->IsTransferFppo() : app->m_bShowLiveTransfer != 0;
   const short* list = transfer ? app->m_mruXfer : app->m_mruSpec;
   for (int i = 0; i < 10; ++i) {
     const int e = list[i];
@@ -75,7 +79,7 @@ WORD Graphs::SnapPlot() const {
       if (slot < kDisplaySlots && traceSet[slot]) return tracePlot[slot];
       continue;
     }
-    if (transfer && (e == 0 || (e == 1 && !app->m_bShowLiveTransfer))) continue;
+    if (transfer && (e == 0 || (e == 1 && !liveTransfer))) continue;
     if (traceSet[e]) return tracePlot[e];
   }
   return 0;
@@ -117,7 +121,7 @@ void Graphs::ControlClick() {
   state.lockedShown = 1;
   double px = 0, py = 0;
   int set = 0, index = -1;
-  const WORD plot = SnapPlot();
+  const WORD plot = SnapPlot(false);
   if (plot && WGGetNearestPoint(graph, plot, x, y, 0, &px, &py, &set, &index) && Valid(px) && Valid(py)) {
     locked.x[0] = px;
     locked.y[0] = py;
@@ -342,7 +346,7 @@ void Graphs::SnapFreeCursor(double x, double y) {
   free.y[0] = y;
   free.shown = 1;
   if (!app->m_bSnapCursor || (!app->m_bImpulse && (IsSpectrograph() || IsSplHistory() || IsDeviceControl()))) return;
-  const WORD plot = SnapPlot();
+  const WORD plot = SnapPlot(true);
   double px = 0, py = 0;
   int set = 0, index = -1;
   if (plot && WGGetNearestPoint(graph, plot, x, y, 0, &px, &py, &set, &index) && Valid(px) && Valid(py)) {

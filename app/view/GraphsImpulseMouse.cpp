@@ -55,7 +55,7 @@ void Graphs::OnImpulseButtonDown(bool shift) {
     double t = x;
     if (ViewState().lockedShown) {
       t = LockedX();
-    } else if (const WORD plot = SnapPlot()) {
+    } else if (const WORD plot = SnapPlot(false)) {
       double px = 0, py = 0;
       int set = 0, index = -1;
       if (WGGetNearestPoint(graph, plot, x, y, 0, &px, &py, &set, &index) && px != TQ_NO_DATA && py != TQ_NO_DATA)

@@ -487,9 +487,32 @@ TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft)
   const katesting::ScreenPicture chosen = Picture("rpe228-band-chosen");
   const int requests = unit.Count("<- request");
   const POINT band = handles[handles.size() / 2];
-  katesting::XTestDrag(display, band.x, band.y, band.x, band.y - 80);
+  const POINT pointer{band.x, band.y - 80};
+  katesting::XTestDrag(display, band.x, band.y, pointer.x, pointer.y);
   ASSERT_TRUE(Until([&] { return unit.Count("<- request") > requests; }, 60)) << Joined(unit.Lines());
-  // The band follows the pointer up; the EQ window shows the band dragged.
+  // The cursor's crosshair stands where the band was dragged to, not on the 0 dB line below it: in the band's
+  // column its arms reach past the band's cross above and below the pointer, and nothing is drawn at 0 dB.
+  const auto armPixels = [&](const katesting::ScreenPicture& p, POINT centre) {
+    const auto white = [&](int y) {
+      for (int x = centre.x - 2; x <= centre.x + 2; ++x)
+        if (p.at(x, y) == 0xFFFFFF) return 1;
+      return 0;
+    };
+    int lit = 0;
+    for (int dy = 14; dy <= 30; ++dy) lit += white(centre.y - dy) + white(centre.y + dy);
+    return lit;
+  };
+  int atPointer = 0, atZero = 0;
+  EXPECT_TRUE(Until([&] {
+    const katesting::ScreenPicture p = katesting::TakeScreenPicture(display);
+    atPointer = armPixels(p, pointer);
+    atZero = armPixels(p, band);
+    return atPointer >= 20 && atZero == 0;
+  }, 30)) << "crosshair pixels by the dragged band " << atPointer << ", on the 0 dB line " << atZero;
+  Picture("rpe228-band-dragged");
+  // The pointer off the graph, the band's cross stands alone where it was dragged to; the EQ window shows the band
+  // dragged.
+  katesting::XTestMove(display, eq->rect.left + 6, (eq->rect.top + eq->rect.bottom) / 2);
   std::vector<POINT> moved;
   EXPECT_TRUE(Until([&] {
     moved = WhiteMarks(katesting::TakeScreenPicture(display), plot);
@@ -497,7 +520,6 @@ TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft)
   }, 30)) << "the band stays";
   EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), chosen, eq->rect); }, 30))
       << "the EQ window kept the band chosen with Tab";
-  Picture("rpe228-band-dragged");
 
   // Escape in the EQ window leaves the mode.
   katesting::XTestClick(display, eq->rect.left + 6, (eq->rect.top + eq->rect.bottom) / 2);
