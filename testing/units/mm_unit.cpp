@@ -91,12 +91,26 @@ std::string MediaMatrixUnit::Answer(const std::string& command) {
   return reply;
 }
 
+void MediaMatrixSerialUnit::RepeatReplyFromNextCommand(const std::string& reply, int limitMs) {
+  std::lock_guard<std::mutex> hold(m_repeatLock);
+  m_repeatReply = reply;
+  m_repeatLimitMs = limitMs;
+}
+
 int MediaMatrixSerialUnit::Pump(int waitMs) {
   int answered = 0;
   for (bool first = true;; first = false) {
     std::vector<uint8_t> bytes = m_pty.ReceiveAvailable(first ? waitMs : 0);
     if (bytes.empty()) break;
     const std::string replies = m_unit.Handle(bytes.data(), bytes.size());
+    {
+      std::lock_guard<std::mutex> hold(m_repeatLock);
+      if (!m_repeatReply.empty()) {
+        m_pty.StartRepeating(std::vector<uint8_t>(m_repeatReply.begin(), m_repeatReply.end()), m_repeatLimitMs);
+        m_repeatReply.clear();
+      }
+    }
+    if (m_pty.Repeating()) continue;  // nothing but the earlier answer
     if (!replies.empty()) {
       m_pty.Send(std::vector<uint8_t>(replies.begin(), replies.end()));
       ++answered;

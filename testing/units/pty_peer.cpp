@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -53,6 +54,7 @@ PtyPeer::PtyPeer() {
 PtyPeer::~PtyPeer() { Close(); }
 
 void PtyPeer::Close() {
+  StopRepeating();
   if (slave_ >= 0) ::close(slave_);
   slave_ = -1;
   if (master_ >= 0) ::close(master_);
@@ -116,6 +118,48 @@ std::vector<uint8_t> PtyPeer::ReceiveAvailable(int timeoutMs) {
   if (poll(&p, 1, timeoutMs) <= 0) return out;
   return ReadNow(4096);
 }
+void PtyPeer::StartRepeating(const std::vector<uint8_t> &bytes, int limitMs) {
+  std::lock_guard<std::mutex> hold(repeaterLock_);
+  StopRepeatingHeld();
+  if (bytes.empty() || master_ < 0 || slave_ < 0) return;
+  repeating_ = true;
+  repeater_ = std::thread([this, bytes, limitMs] {
+    std::vector<uint8_t> block;
+    while (block.size() < 256) block.insert(block.end(), bytes.begin(), bytes.end());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    // Whole blocks only, so that the reader always finds whole copies after the first.
+    size_t done = 0;
+    while (repeating_ && std::chrono::steady_clock::now() < end) {
+      if (done == 0 && Readable(slave_) >= 1024) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        continue;
+      }
+      const ssize_t r = ::write(master_, block.data() + done, block.size() - done);
+      if (r > 0) {
+        done = (done + size_t(r)) % block.size();
+        continue;
+      }
+      pollfd p{master_, POLLOUT, 0};
+      if (r == 0 || (errno != EAGAIN && errno != EINTR) || poll(&p, 1, 100) < 0) break;
+    }
+    repeating_ = false;
+  });
+  // Returns once the port can read the first copies, as Send does for a reader in this thread.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (repeating_ && Readable(slave_) <= 0 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+void PtyPeer::StopRepeating() {
+  std::lock_guard<std::mutex> hold(repeaterLock_);
+  StopRepeatingHeld();
+}
+
+void PtyPeer::StopRepeatingHeld() {
+  repeating_ = false;
+  if (repeater_.joinable()) repeater_.join();
+}
+
 bool PtyPeer::LinkAt(const std::string &link) {
   ::unlink(link.c_str());
   return ::symlink(path_.c_str(), link.c_str()) == 0;

@@ -35,6 +35,7 @@ BOOL CSerialPort::SetTimeouts(DWORD readMs, DWORD writeMs) {
     Close();
     return FALSE;
   }
+  m_readMs = readMs;
   return TRUE;
 }
 

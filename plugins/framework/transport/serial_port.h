@@ -24,6 +24,8 @@ public:
   // Read interval "return at once", read and write total time-outs; FALSE and
   // closed on failure, FALSE on a closed port.
   BOOL SetTimeouts(DWORD readMs, DWORD writeMs);
+  // The read time-out in force (500 ms again once the port was reopened).
+  DWORD ReadTimeout() const { return m_readMs; }
   // Discards both queues and closes the port.
   void Close();
   BOOL IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
@@ -48,5 +50,6 @@ private:
 
   int m_port = 0;
   std::string m_settings;
+  DWORD m_readMs = 500;
   HANDLE m_handle = INVALID_HANDLE_VALUE;
 };

@@ -28,11 +28,17 @@ bool CMediaMatrixComm::SendReceive(const std::string& command, std::string* repl
     state = reader.Take(byte);
     if (state == mm::ReplyReader::kRefused) _log(128, "CMyeq:SendReceive: NAK\n");
     // The answer to an earlier command, still on its way when this one was
-    // sent, names another control: this command's reply follows it.
+    // sent, names another control: this command's reply follows it. A line
+    // that keeps bringing such answers holds the command no longer than the
+    // port's read time-out from its transmission.
     if (state == mm::ReplyReader::kComplete && !mm::AnswersCommand(reader.Bytes(), command)) {
       _log(128, "CMyeq:SendReceive: reply to another command skipped\n");
       reader = mm::ReplyReader();
       state = mm::ReplyReader::kMore;
+      if (GetTickCount() - m_lastTransmission >= m_port->ReadTimeout()) {
+        _log(128, "CMyeq:SendReceive: timeout\n");
+        break;
+      }
     }
   }
   const bool complete = state == mm::ReplyReader::kComplete;

@@ -18,6 +18,8 @@ public:
 
   // Writes command and reads its reply: the reply's bytes when it was complete
   // and began with "J"; false after a refusal, a silent line or a broken reply.
+  // Answers to earlier commands are passed over until the port's read
+  // time-out has gone by since the command went out.
   bool SendReceive(const std::string& command, std::string* reply);
   // True when the block type lacks the control, or the block accepted the set (or answered the query).
   bool SetControl(const mm::Control& control);

@@ -24,10 +24,13 @@ bool CRpeComm::WaitForInput(DWORD ms) {
   return true;
 }
 
-// Bytes left from an earlier reply that came too late would be taken for this one's.
+// Bytes left from an earlier reply that came too late would be taken for this
+// one's. Only what is waiting now goes, so that a line that keeps bringing
+// bytes cannot hold the exchange here: what comes later is read as the
+// replies, whose lengths and waits bound the exchange.
 void CRpeComm::DropInput() {
   uint8_t byte = 0;
-  for (DWORD left = GetInQueue(); left > 0 && Read(&byte, 1); left = GetInQueue()) {
+  for (DWORD left = GetInQueue(); left > 0 && Read(&byte, 1); --left) {
   }
 }
 

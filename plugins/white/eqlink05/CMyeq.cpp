@@ -67,6 +67,8 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
   if (minorId < static_cast<DWORD>(kChannels)) m_currentChannel = static_cast<int>(minorId);
   else if (minorId != kMinorDeviceWhole) return -1;
   m_minorDevice = static_cast<BYTE>(m_currentChannel);
+  // The EQ window may have been made before any channel was open: it takes this one's name.
+  RetitlePanels();
   Connect(config);
   m_active = true;
   // The program opens its last device at start without asking for the identity: the read starts here.

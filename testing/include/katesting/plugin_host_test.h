@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "CTqeqHost.h"
+#include <afx/MessageMap.h>
 #include "fake_services.h"
 #include <katesting/message_window.h>
 
@@ -116,18 +117,28 @@ protected:
   }
 
   // The program's device bar as the host builds it: a dialog made from the
-  // current device's panel template (or templateId), its commands routed back
-  // through the device's OnCmdMsg; barHandled holds the device's answer to the
-  // last one.
+  // current device's panel template (or templateId), its commands and its
+  // controls' notifications (an up-down's step, say) routed back through the
+  // device's OnCmdMsg as the class library routes them; barHandled holds the
+  // device's answer to the last one.
   HWND MakeBar(UINT templateId = 0) {
     HMODULE module = nullptr;
     DWORD barTemplate = 0;
     barDevice = Device();
     if (!barDevice || barDevice->GetPanelTemplate(&barTemplate, &module) != S_OK) return nullptr;
     barHandled = 0;
-    auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+    auto proc = [](HWND bar, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
       if (message == WM_COMMAND && barDevice)
         barDevice->OnCmdMsg(bar, LOWORD(wParam), HIWORD(wParam), nullptr, nullptr, &barHandled);
+      if (message == WM_NOTIFY && barDevice && lParam) {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        LRESULT result = 0;
+        AFX_NOTIFY notify{&result, header};
+        barDevice->OnCmdMsg(bar, static_cast<UINT>(header->idFrom), static_cast<int>(MAKELONG(header->code, WM_NOTIFY)),
+                            &notify, nullptr, &barHandled);
+        SetWindowLongPtrA(bar, DWLP_MSGRESULT, result);
+        return TRUE;
+      }
       return FALSE;
     };
     return CreateDialogParamA(module, MAKEINTRESOURCEA(templateId ? templateId : barTemplate), services.mainWindow,

@@ -256,4 +256,137 @@ TEST_F(BiampHostEndToEnd, TypedValuesTheShelfRuleDeleteAllFlatAndOneMuteInTheBar
   eq->Close();
 }
 
+// The bar's remaining controls, each once, with what reaches the unit (or
+// that nothing but the reads does).
+TEST_F(BiampHostEndToEnd, EveryOtherControlOfTheBarDoesItsPartOnTheUnit) {
+  ASSERT_EQ(eq->Open("MSP", "Mains"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 3000));
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  const biamp::ChannelRecord& mains = unit.State().channel[0];
+  // The commands that change the unit, received since the last look.
+  auto writes = [&] {
+    std::vector<int> changing;
+    for (int id : unit.ReceivedIds())
+      if (id != biamp::kVersionRequest && id != biamp::kReadThresholds && id != biamp::kReadDynamics &&
+          id != biamp::kReadGains && id != biamp::kReadMatrix && id != biamp::kReadDelay &&
+          id != biamp::kReadFilterCount && id != biamp::kReadFilter)
+        changing.push_back(id);
+    unit.ClearReceived();
+    return changing;
+  };
+  writes();
+
+  // EQ Bypass on, then off again.
+  Notify(bar, 4428, BN_CLICKED);
+  EXPECT_TRUE(RunUntil([&] { return mains.eqBypass == 1u; }, 20000, 1500));
+  EXPECT_EQ(IsDlgButtonChecked(bar, 4428), BST_CHECKED);
+  Notify(bar, 4428, BN_CLICKED);
+  EXPECT_TRUE(RunUntil([&] { return mains.eqBypass == 0u; }, 20000, 1500));
+  EXPECT_EQ(IsDlgButtonChecked(bar, 4428), BST_UNCHECKED);
+  EXPECT_EQ(writes(), (std::vector<int>{biamp::kEqBypassOn, biamp::kEqBypassOff}));
+
+  // Out switches the selected crossover out.
+  ASSERT_EQ(device->SelectFilter(biamp::kCrossover), S_OK);
+  Notify(bar, 4432, BN_CLICKED);
+  EXPECT_TRUE(RunUntil([&] { return mains.filters[biamp::kCrossover].bypass == 1u; }, 20000, 1500));
+  EXPECT_EQ(IsDlgButtonChecked(bar, 4432), BST_CHECKED);
+  EXPECT_EQ(writes(), (std::vector<int>{biamp::kCrossoverBypassOn}));
+
+  // Flat takes the selected graphic band's boost off the unit.
+  ASSERT_EQ(device->SetGain(15, -6.0f), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return mains.filterCount == 1u; }, 20000, 1500));
+  ASSERT_EQ(device->SelectFilter(15), S_OK);
+  writes();
+  Notify(bar, 34401, BN_CLICKED);
+  EXPECT_TRUE(RunUntil([&] { return mains.filterCount == 0u; }, 20000, 1500));
+  EXPECT_EQ(mains.filterCount, 0u);
+  EXPECT_EQ(writes(), (std::vector<int>{biamp::kSetFilterCount}));
+
+  // The output gain typed, then one spin step down and one up.
+  Type(bar, 4444, "-6");
+  EXPECT_TRUE(RunUntil([&] { return mains.outputGain == biamp::OutputGainToCode(-6.0f); }, 20000, 1500));
+  EXPECT_EQ(mains.outputGain, biamp::OutputGainToCode(-6.0f));
+  katesting::StepUpDown(bar, 4445, 1);
+  EXPECT_TRUE(RunUntil([&] { return mains.outputGain == biamp::OutputGainToCode(-7.0f); }, 20000, 1500));
+  EXPECT_EQ(katesting::ItemText(bar, 4444), "-7.0");
+  katesting::StepUpDown(bar, 4445, -1);
+  EXPECT_TRUE(RunUntil([&] { return mains.outputGain == biamp::OutputGainToCode(-6.0f); }, 20000, 1500));
+  EXPECT_EQ(katesting::ItemText(bar, 4444), "-6.0");
+  EXPECT_EQ(writes(), (std::vector<int>{biamp::kSetOutputGain, biamp::kSetOutputGain, biamp::kSetOutputGain}));
+
+  // Parametric, then Graphic: the bands again and nothing selected; Show
+  // Inverted flips the host's curve and back. None of it is the unit's.
+  ASSERT_EQ(device->SelectFilter(0), S_OK);
+  Notify(bar, 4402, BN_CLICKED);
+  EXPECT_EQ(Handles(false), (std::vector<EqFilterHandle>{biamp::kCdHorn}));  // no parametric filter yet
+  Notify(bar, 4403, BN_CLICKED);
+  EXPECT_EQ(Handles(false).size(), 28u);
+  EXPECT_EQ(IsDlgButtonChecked(bar, 4403), BST_CHECKED);
+  EXPECT_EQ(katesting::ItemText(bar, 4431), "No Filter Selected\n28 Free");
+  Notify(bar, 34402, BN_CLICKED);
+  EXPECT_EQ(services.eqCurveMode, 1);
+  EXPECT_EQ(IsDlgButtonChecked(bar, 34402), BST_CHECKED);
+  Notify(bar, 34402, BN_CLICKED);
+  EXPECT_EQ(services.eqCurveMode, 0);
+  EXPECT_EQ(IsDlgButtonChecked(bar, 34402), BST_UNCHECKED);
+  Run(1000);
+  EXPECT_TRUE(writes().empty());
+
+  // Store into memory 7 with the host busy meanwhile.
+  katesting::ModalHandlers modals;
+  int busyInDialog = 0;
+  modals.on(351, [&](HWND dialog) {
+    busyInDialog = services.busy;
+    katesting::SetItemText(dialog, 1099, "7");
+    katesting::PressButton(dialog, 1380);
+  });
+  Notify(bar, 34404, BN_CLICKED);
+  EXPECT_EQ(busyInDialog, 1);
+  EXPECT_EQ(services.busy, 0);
+  EXPECT_TRUE(RunUntil([&] { return unit.Memory(7).channel[1] == unit.State().channel[1]; }, 20000, 1500));
+  EXPECT_EQ(unit.Memory(7).channel[0].outputGain, biamp::OutputGainToCode(-6.0f));
+  EXPECT_EQ(writes(), (std::vector<int>{biamp::kStoreMemory, biamp::kAfterStore, biamp::kStoreMemory, biamp::kAfterStore}));
+
+  // Recall memory 5, without storing first: the note, then the Recall dialog.
+  unit.Memory(5).channel[0].outputGain = 11;
+  modals.on(136, [](HWND note) { katesting::PressButton(note, 3); });
+  modals.on(350, [&](HWND dialog) {
+    busyInDialog = services.busy;
+    katesting::SetItemText(dialog, 1099, "5");
+    katesting::PressButton(dialog, 1094);
+  });
+  busyInDialog = 0;
+  Notify(bar, 34403, BN_CLICKED);
+  EXPECT_EQ(busyInDialog, 1);
+  EXPECT_EQ(services.busy, 0);
+  EXPECT_TRUE(RunUntil([&] { return mains.outputGain == 11; }, 20000, 1500));
+  EXPECT_EQ(mains.outputGain, 11);
+  EXPECT_EQ(writes(), (std::vector<int>{biamp::kRecallMemory, biamp::kRecallMemory}));
+
+  // Config: the host runs the configuration, which offers System Control
+  // because it came from the plug-in; cancelled, nothing changes.
+  bool offersSystemControl = false;
+  modals.on(354, [&](HWND dialog) {
+    offersSystemControl = IsWindowVisible(GetDlgItem(dialog, 1093)) != FALSE;
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  Notify(bar, 4454, BN_CLICKED);
+  EXPECT_TRUE(offersSystemControl);
+
+  // Sys Control opens the System Control window.
+  Notify(bar, 4455, BN_CLICKED);
+  EXPECT_EQ(device->IsSystemControlOpen(), S_OK);
+  EXPECT_NE(katesting::WindowWith(nullptr, 1070), nullptr);
+  EXPECT_EQ(services.busy, 0);
+  Run(1000);
+  EXPECT_TRUE(writes().empty());
+  EXPECT_EQ(modals.seen(), (std::vector<UINT>{351, 136, 350, 354}));
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  DestroyWindow(bar);
+  eq->Close();
+}
+
 }  // namespace

@@ -165,4 +165,23 @@ TEST_F(MmDevice, LossAndReturnOfTheSystem) {
   EXPECT_NE(device.IsDetected(), S_OK);
 }
 
+// A system that keeps sending its answer to an earlier command (here to the
+// other block) and never the one asked for: the read gives up once the
+// command's time-out has gone by on the manual clock, which moves as the
+// plug-in looks at it, while the line is still busy.
+TEST_F(MmDevice, AnswersToEarlierCommandsHoldACommandNoLongerThanItsTimeOut) {
+  ASSERT_TRUE(rig.OpenAndRead(1));
+  rig.serial.RepeatReplyFromNextCommand("J#g41ffff.", 30000);
+  W32ClockSetStepPerRead(1);
+  const DWORD start = GetTickCount();
+  const bool read = device.ReadAllControls();
+  const DWORD spent = GetTickCount() - start;
+  W32ClockSetStepPerRead(0);
+  EXPECT_TRUE(rig.serial.Repeating()) << "the read ended only when the line fell quiet";
+  rig.serial.StopRepeating();
+  EXPECT_FALSE(read);
+  EXPECT_LE(spent, 510u);  // the port's read time-out of 500 ms, and the few looks at the clock around it
+  EXPECT_NE(device.IsDetected(), S_OK);
+}
+
 }  // namespace

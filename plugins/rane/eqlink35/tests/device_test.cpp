@@ -243,6 +243,24 @@ TEST_F(RpeDevice, ALostUnitIsFoundAgainByTheNextPollAndARefusalKeepsItDetected) 
   EXPECT_EQ(rig.Requests(kQuery), 1);
 }
 
+// A unit that keeps sending its answer to an earlier query and never wakes:
+// the bytes waiting before the exchange are dropped, the later ones are read
+// as the wake-up reply, and the exchange fails within its waits while the
+// line is still busy.
+TEST_F(RpeDevice, AnswersToEarlierRequestsCannotHoldAnExchange) {
+  ASSERT_TRUE(rig.OpenAndRead());
+  unit.SetSilent(true);
+  rig.serial.RepeatReply({2, 13, 0, 0}, 30000);
+  const DWORD start = GetTickCount();
+  device.SendIdRequest();
+  const DWORD spent = GetTickCount() - start;
+  EXPECT_TRUE(rig.serial.Repeating()) << "the exchange ended only when the line fell quiet";
+  rig.serial.StopRepeating();
+  EXPECT_LE(spent, 2u * CRpeComm::kWaitMs);
+  EXPECT_EQ(device.IsDetected(), -1);
+  EXPECT_EQ(device.IsProgramPending(), S_OK);
+}
+
 class RpeFiles : public RpeDevice {
 protected:
   void SetUp() override {

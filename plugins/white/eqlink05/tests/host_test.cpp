@@ -87,6 +87,14 @@ TEST_F(WhiteHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   EXPECT_EQ(image.objects[image.channels[3].filters[1]].params[0], 40u);
   EXPECT_EQ(image.objects[image.outputs[1].highEdgeObject].params[0], 117u);
   EXPECT_EQ(Handles(false), (std::vector<EqFilterHandle>{1, 0}));
+  // The program name gets no "*" from them: the modified state weighs the
+  // channel records, not the filters' objects, and only recalls, stores and
+  // flattening weigh it again.
+  char program[80];
+  WORD modified = 1;
+  device->GetProgramName(program, sizeof program, &modified);
+  EXPECT_STREQ(program, "<No Memory>");
+  EXPECT_EQ(modified, 0);
 
   // The host's device bar from the plug-in's template: filled for the selection, its buttons reach the unit.
   HWND bar = MakeBar();
@@ -179,6 +187,22 @@ TEST_F(WhiteHostEndToEnd, BarMemoriesSystemControlAndEqWindowReachTheUnit) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(katesting::WindowText(window), "Sub");
   panel->Release();
+  eq->Close();
+}
+
+// The program makes every plug-in's EQ window when its main window comes up,
+// before any device is opened: opening a channel gives the window that
+// channel's name, and opening another one renames it.
+TEST_F(WhiteHostEndToEnd, EqWindowMadeBeforeOpeningTakesTheOpenedChannelsName) {
+  IEqPanel* panel = eq->m_types.empty() ? nullptr : eq->m_types.front().panel.get();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 4414);
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
+  EXPECT_EQ(katesting::WindowText(window), "Sub");
+  ASSERT_EQ(eq->Open("Rack", "Input 1"), 1);
+  EXPECT_EQ(katesting::WindowText(window), "Input 1");
   eq->Close();
 }
 

@@ -65,12 +65,22 @@ public:
   // Answers on a thread of its own until Stop.
   void Start();
   void Stop();
+  // A system that keeps answering an earlier command: from the next command
+  // on it answers nothing but reply, again and again, from a thread of its
+  // own, until StopRepeating or for limitMs of real time
+  // (PtyPeer::StartRepeating). Repeating tells whether it still does.
+  void RepeatReplyFromNextCommand(const std::string& reply, int limitMs);
+  void StopRepeating() { m_pty.StopRepeating(); }
+  bool Repeating() const { return m_pty.Repeating(); }
 
 private:
   MediaMatrixUnit& m_unit;
   PtyPeer m_pty;
   std::thread m_thread;
   std::atomic<bool> m_stop{false};
+  std::mutex m_repeatLock;
+  std::string m_repeatReply;  // armed for the next command
+  int m_repeatLimitMs = 0;
 };
 
 }  // namespace kaunits

@@ -1,8 +1,11 @@
 // The far end of a pseudo-terminal: a simulated unit that the port under test talks to.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class PtyPeer {
@@ -37,10 +40,22 @@ class PtyPeer {
   bool LinkAt(const std::string &link);
   // Hangs up: the terminal side sees the line drop.
   void Close();
+  // A line that does not fall quiet: from a thread of its own, the terminal
+  // side's input is kept topped up with copies of bytes (replies to earlier
+  // commands, say), however fast the port reads them, until StopRepeating or
+  // until limitMs of real time have passed. Repeating tells whether it still
+  // goes on (a reader that ended while it did was not held by it).
+  void StartRepeating(const std::vector<uint8_t> &bytes, int limitMs);
+  void StopRepeating();
+  bool Repeating() const { return repeating_; }
 
  private:
   std::vector<uint8_t> ReadNow(size_t n);
+  void StopRepeatingHeld();
 
+  std::mutex repeaterLock_;
+  std::thread repeater_;
+  std::atomic<bool> repeating_{false};
   int master_ = -1;
   int slave_ = -1;  // the terminal side, only to see what it can read
   std::string path_;

@@ -67,6 +67,12 @@ public:
   bool LinkAt(const std::string& link) { return m_pty.LinkAt(link); }
   // Answers everything that arrived within waitMs; how many answers went out.
   int Pump(int waitMs);
+  // A unit that keeps answering an earlier request: reply goes out again and
+  // again, from a thread of its own, until StopRepeating or for limitMs of
+  // real time (PtyPeer::StartRepeating).
+  void RepeatReply(const std::vector<uint8_t>& reply, int limitMs) { m_pty.StartRepeating(reply, limitMs); }
+  void StopRepeating() { m_pty.StopRepeating(); }
+  bool Repeating() const { return m_pty.Repeating(); }
 
 private:
   void AwaitDelivery();
