@@ -127,6 +127,25 @@ TEST_F(Dp2xxMidi, MemoriesAreReadStoredAndRecalledByBank) {
   EXPECT_EQ(device->CurrentConfiguration(), 0);
 }
 
+// A reply to configuration 0 that names a number outside the name table (0, 255) is a failed request:
+// no name is kept, nothing is written past the table, and the next good reply reads the list.
+TEST_F(Dp2xxMidi, AConfigurationReplyOutsideOneTo254KeepsNoName) {
+  for (int named : {255, 0}) {
+    SCOPED_TRACE(named);
+    unit.namedConfiguration = named;
+    OpenAndRead();
+    EXPECT_EQ(device->ConfigurationCount(), 0);
+    EXPECT_EQ(device->CurrentConfiguration(), -1);
+    EXPECT_STREQ(device->ConfigName(254), "");
+    device->Close();
+  }
+  unit.namedConfiguration = -1;
+  OpenAndRead();
+  EXPECT_EQ(device->ConfigurationCount(), 2);
+  EXPECT_STREQ(device->ConfigName(1), "3 WAY");
+  EXPECT_EQ(device->CurrentConfiguration(), 0);
+}
+
 TEST_F(Dp2xxMidi, ProgramFilesGoOutWholeAndComeBackOrAreRefused) {
   unit.program.filters[2].filter[4].gain = -77;
   OpenAndRead();
