@@ -56,10 +56,15 @@ TEST_F(Dp2xxMidi, ReadsOverTheHostsMidiAndSendsWithoutWaiting) {
   EXPECT_EQ(device->ProcessMessage(big.data(), big.size()), 0);
   EXPECT_EQ(device->ProcessMessage(big.data(), 20), 0);
   // The unit stops answering: a request gives up after a second, and the device stays detected.
+  // The second is one sleep of the thread, not a thousand of a millisecond each.
   unit.silent = true;
   const uint64_t before = W32ClockMillis();
+  int sleeps = 0;
+  const int listener = W32ClockAddListener([](void* count) { ++*static_cast<int*>(count); }, &sleeps);
   EXPECT_EQ(device->DoRequestProgram(), 0);
+  W32ClockRemoveListener(listener);
   EXPECT_GE(W32ClockMillis() - before, 1000u);
+  EXPECT_LE(sleeps, 2);
   EXPECT_EQ(device->IsDetected(), S_OK);
 }
 
