@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include <vector>
@@ -85,8 +86,11 @@ bool ParseUnsigned(const CString& text, unsigned long long* value) {
   return true;
 }
 
+// Decimal numbers only: the C library would also read hexadecimal ("0x10"), which is no number here.
 bool ParseReal(const CString& text, double* value) {
   const char* s = text;
+  const char* digits = s + std::strspn(s, " \t+-");
+  if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) return false;
   errno = 0;
   char* end = nullptr;
   double v = std::strtod(s, &end);

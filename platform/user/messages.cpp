@@ -202,12 +202,25 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE *handles, BOOL, DWORD 
     Sleep(ms);
     return WAIT_TIMEOUT;
   }
+  // The thread sleeps until its queue is woken or the time is up; under the manual clock the time
+  // passes at once, as in GetMessageA.
+  auto q = CurrentQueue();
   const uint64_t end = W32ClockMillis() + ms;
   for (;;) {
     if (GetQueueStatus(wakeMask) & wakeMask) return WAIT_OBJECT_0;
     const uint64_t now = W32ClockMillis();
     if (ms != INFINITE && now >= end) return WAIT_TIMEOUT;
-    Sleep(1);
+    int wait = ms == INFINITE ? -1 : static_cast<int>(std::min<uint64_t>(end - now, 0x7FFFFFFF));
+    const int timer = (wakeMask & QS_TIMER) ? MillisToNextTimer(*q) : -1;
+    if (timer >= 0 && (wait < 0 || timer < wait)) wait = timer;
+    if (W32ClockIsManual()) {
+      if (wait > 0) W32ClockAdvance(static_cast<uint64_t>(wait));
+      else Sleep(1);  // nothing ends the wait in time: let time pass step by step
+      continue;
+    }
+    const int fd = DisplayWaitFd();
+    if (fd >= 0 && (wait < 0 || wait > 250)) wait = 250;  // events already read from the display
+    q->waitForWake(wait, fd);
   }
 }
 

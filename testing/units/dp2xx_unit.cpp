@@ -60,7 +60,8 @@ std::vector<uint8_t> Dp2xxUnit::Answer(int medium, const ParsedFrame& frame) {
   if (frame.code == kRequestConfig) {
     const int number = byte == 0 ? configuration : byte;
     if (number < 1 || number > static_cast<int>(configurations.size())) return {};
-    p = {static_cast<uint8_t>(number), static_cast<uint8_t>(configurations.size())};
+    const int named = byte == 0 && namedConfiguration >= 0 ? namedConfiguration : number;
+    p = {static_cast<uint8_t>(named), static_cast<uint8_t>(configurations.size())};
     const std::string& text = configurations[number - 1];
     for (int i = 0; i < 33; ++i) p.push_back(static_cast<uint8_t>(i < static_cast<int>(text.size()) ? text[i] : 0));
     return reply();

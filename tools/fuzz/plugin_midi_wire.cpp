@@ -36,6 +36,7 @@ struct Plugin {
 Plugin g_plugins[] = {
     {"eqlink28", "MIDI 1", {}, false}, {"eqlink29", "MIDI 1", {}, false}, {"eqlink33", "MIDI 1", {}, false},
     {"eqlink34", "Addr 1", {}, false}, {"eqlink36", "MIDI 1", {}, false},
+    {"eqlink06", "MIDI, ID 1, TYPE DP226", {}, false},
 };
 
 // Registers each plug-in as the host does for its description.

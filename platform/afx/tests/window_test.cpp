@@ -232,6 +232,11 @@ TEST(DataExchange, TextIsParsedWholeAndRefusedWithTheStandardPrompt) {
       {"abc", 3, false, 0, "Please enter a number."},
       {"1e300", 3, false, 0, "Please enter a number."},
       {"-0.25", 4, true, -0.25, nullptr},
+      // What the C library reads besides decimals is no number.
+      {"0x10", 3, false, 0, "Please enter a number."},
+      {" -0X1p3", 4, false, 0, "Please enter a number."},
+      {"inf", 3, false, 0, "Please enter a number."},
+      {"nan", 4, false, 0, "Please enter a number."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

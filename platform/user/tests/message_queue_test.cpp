@@ -201,8 +201,13 @@ TEST_F(MessageQueue, MessageWaitWithoutHandlesEndsByTimeOrByAMessageOfItsMask) {
   MSG m;
   while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
   }
+  // Nothing comes: the thread sleeps through the wait, which the manual clock lets pass in one step.
+  int moves = 0;
+  const int listener = W32ClockAddListener([](void* count) { ++*static_cast<int*>(count); }, &moves);
   EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 30, QS_POSTMESSAGE), WAIT_TIMEOUT);
-  EXPECT_GE(W32ClockMillis() - start, 47u);
+  W32ClockRemoveListener(listener);
+  EXPECT_EQ(W32ClockMillis() - start, 47u);
+  EXPECT_EQ(moves, 1);
   HANDLE none = nullptr;
   EXPECT_EQ(MsgWaitForMultipleObjects(1, &none, FALSE, 5, 0), WAIT_FAILED);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));

@@ -5,9 +5,10 @@
 #include <control_state.h>
 #include <win32/controls.h>
 
+#include <typed_number.h>
+
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <strings.h>
 
 #include "CMyeq.h"
@@ -15,15 +16,22 @@
 
 namespace mm {
 
+namespace {
+// The typed number rounded to one decimal.
+double OneDecimal(const char* text) {
+  char rounded[64];
+  std::snprintf(rounded, sizeof rounded, "%.1f", plugin::TypedNumber(text));
+  return plugin::TypedNumber(rounded);
+}
+}  // namespace
+
 float ReadGainText(const char* text, float current) {
   if (!text) return current;
   while (*text == ' ') ++text;
   if (!*text) return current;
   for (const char* at = text; *at; ++at)
     if (strncasecmp(at, "inf", 3) == 0) return kLowestGain;
-  char rounded[64];
-  std::snprintf(rounded, sizeof rounded, "%.1f", std::atof(text));
-  return static_cast<float>(std::atof(rounded));
+  return static_cast<float>(OneDecimal(text));
 }
 
 float ReadLevelText(const char* text, float current) {
@@ -68,9 +76,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     RefillPanel();
   });
   OnField(IDC_MM_DELAY, 1, [this] {
-    char rounded[64];
-    std::snprintf(rounded, sizeof rounded, "%.1f", std::atof(Text(IDC_MM_DELAY).c_str()));
-    m_device.SetDelayMs(std::atof(rounded));
+    m_device.SetDelayMs(OneDecimal(Text(IDC_MM_DELAY).c_str()));
     Status(0);
   });
   OnClick(IDC_MM_OUT, [this] {

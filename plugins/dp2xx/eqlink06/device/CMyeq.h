@@ -32,6 +32,8 @@ public:
   static constexpr int kPollMs = 10000;
   static constexpr int kRereadMs = 250;
   static constexpr int kMidiBufferSize = 256;
+  // Configurations are numbered 1 to kConfigNumbers.
+  static constexpr int kConfigNumbers = 254;
 
   CMyeq();
   ~CMyeq() override;
@@ -216,7 +218,8 @@ private:
 
   int m_configCount = 0;
   int m_configuration = -1;
-  char m_configNames[255][33] = {};
+  // Row n holds the name of configuration n (row 0 unused).
+  char m_configNames[kConfigNumbers + 1][33] = {};
 
   std::string m_title = "DP2xx";
   int m_listKind = 0;

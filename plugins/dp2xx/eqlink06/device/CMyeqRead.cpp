@@ -21,22 +21,28 @@ void CMyeq::ResetModel() {
   channel.muted = 0;
 }
 
+namespace {
+// The numbers the name table holds.
+bool IsConfigNumber(int number) { return number >= 1 && number <= CMyeq::kConfigNumbers; }
+}  // namespace
+
+// A reply that names a configuration the table cannot hold counts as failed.
 void CMyeq::ReadConfigurations() {
   ConfigRecord& config = m_protocol.State().config;
   if (m_configCount == 0) {
-    if (!m_protocol.RequestConfig(0)) return;
+    if (!m_protocol.RequestConfig(0) || !IsConfigNumber(config.number)) return;
     m_configCount = config.total;
     m_configuration = config.number - 1;
     std::snprintf(m_configNames[config.number], sizeof m_configNames[0], "%s", config.name);
-    for (int n = 1; n <= m_configCount && n < 255; ++n)
+    for (int n = 1; n <= m_configCount && IsConfigNumber(n); ++n)
       if (m_protocol.RequestConfig(n))
         std::snprintf(m_configNames[n], sizeof m_configNames[0], "%s", config.name);
     return;
   }
-  if (m_protocol.RequestConfig(0)) m_configuration = config.number - 1;
+  if (m_protocol.RequestConfig(0) && IsConfigNumber(config.number)) m_configuration = config.number - 1;
 }
 
-const char* CMyeq::ConfigName(int number) const { return number > 0 && number < 255 ? m_configNames[number] : ""; }
+const char* CMyeq::ConfigName(int number) const { return IsConfigNumber(number) ? m_configNames[number] : ""; }
 
 bool CMyeq::CheckUnitType() {
   const int detected = m_unit.type;

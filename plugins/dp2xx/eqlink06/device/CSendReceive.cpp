@@ -234,7 +234,9 @@ int CSendReceive::MidiExchange(size_t frameLength, size_t expected) {
       DumpIncomingMIDIPacket(m_reply, m_received, m_state.codeFormat);
       return static_cast<int>(m_received) - 1;
     }
-    if (GetTickCount() - start >= kMidiReplyMs) return -1;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, 0);
+    const DWORD waited = GetTickCount() - start;
+    if (waited >= kMidiReplyMs) return -1;
+    // Until something is posted (the reply, as a rule) or the time is up.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, kMidiReplyMs - waited, QS_POSTMESSAGE);
   }
 }

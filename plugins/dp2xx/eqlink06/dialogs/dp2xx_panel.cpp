@@ -1,12 +1,13 @@
 #include "dp2xx_panel.h"
 
+#include <CEqPanelDlg.h>
 #include <afx/CCmdUI.h>
 #include <afx/MessageMap.h>
 #include <win32/controls.h>
 
-#include <cctype>
+#include <typed_number.h>
+
 #include <cstdio>
-#include <cstdlib>
 #include <strings.h>
 
 #include "CMyeq.h"
@@ -15,33 +16,21 @@
 namespace dp2xx {
 
 namespace {
-float Rounded(double value, const char* format) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return static_cast<float>(std::strtod(text, nullptr));
-}
-const char* SkipBlanks(const char* text) {
-  while (*text == ' ' || *text == '\t') ++text;
-  return text;
+// The typed number rounded as format prints it.
+float Rounded(const char* text, const char* format) {
+  char rounded[64];
+  std::snprintf(rounded, sizeof rounded, format, plugin::TypedNumber(text));
+  return static_cast<float>(plugin::TypedNumber(rounded));
 }
 }  // namespace
 
-float ReadFreqEdit(const char* text) { return Rounded(std::atof(text), "%.3f"); }
-float ReadBandwidthEdit(const char* text) { return Rounded(std::atof(text), "%.4f"); }
-
-float ReadGainEdit(const char* text, float current) {
-  text = SkipBlanks(text);
-  if (!*text) return current;
-  if (*text == 'n' || *text == 'N') return -1235.0f;
-  if (*text != '-' && *text != '+' && *text != '.' && !std::isdigit(static_cast<unsigned char>(*text))) return current;
-  return Rounded(std::atof(text), "%.3f");
-}
+float ReadBandwidthEdit(const char* text) { return Rounded(text, "%.4f"); }
 
 float ReadOutputGainEdit(const char* text, float current, int unitType) {
-  text = SkipBlanks(text);
+  while (*text == ' ' || *text == '\t') ++text;
   if (!*text) return current;
   if (IsSmallType(unitType) && strncasecmp(text, "mute", 4) == 0) return -500.0f;
-  return Rounded(std::atof(text), "%.1f");
+  return Rounded(text, "%.1f");
 }
 
 BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
@@ -56,7 +45,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_DP2XX_LOGO, "EQLINK06LOGO"), m_device(device) {
   OnField(IDC_DP2XX_FREQ, 1, [this] {
     if (m_device.Selected() < 0) return;
-    m_device.SetFreq(m_device.Selected(), ReadFreqEdit(Text(IDC_DP2XX_FREQ).c_str()));
+    m_device.SetFreq(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_DP2XX_FREQ).c_str()));
     Report(0);
   });
   OnField(IDC_DP2XX_BANDWIDTH, 1, [this] {
@@ -68,7 +57,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     if (m_device.Selected() < 0) return;
     float current = 0;
     m_device.GetGain(&current, m_device.Selected());
-    m_device.SetGain(m_device.Selected(), ReadGainEdit(Text(IDC_DP2XX_GAIN).c_str(), current));
+    m_device.SetGain(m_device.Selected(), plugin::ReadPanelGain(Text(IDC_DP2XX_GAIN).c_str(), current));
     Report(0);
   });
   OnField(IDC_DP2XX_CHANNEL_GAIN, 0, [this] {

@@ -14,13 +14,11 @@ class CMyeq;
 
 namespace dp2xx {
 
-// The edits as the panel reads them: frequency and bandwidth rounded to three
-// and four decimals; a filter gain of empty or unknown text keeps current,
-// "n..." is the lowest gain; a channel gain of "mute" on a small unit type is
-// the mute value (-500 dB), empty keeps current, else one decimal.
-float ReadFreqEdit(const char* text);
+// The edits the panel reads in a way of its own (the frequency and the filter
+// gain are the framework's panel numbers): the bandwidth rounded to four
+// decimals; a channel gain of "mute" on a small unit type is the mute value
+// (-500 dB), empty keeps current, else one decimal.
 float ReadBandwidthEdit(const char* text);
-float ReadGainEdit(const char* text, float current);
 float ReadOutputGainEdit(const char* text, float current, int unitType);
 
 class CEqPanelDlg : public plugin::PanelCommands {

@@ -1,14 +1,14 @@
 #include "dp2xx_system_control.h"
 
+#include <afx/DDX.h>
 #include <control_state.h>
 #include <field_notices.h>
-#include <win32/controls.h>
 #include <number_text.h>
+#include <typed_number.h>
+#include <win32/controls.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 
 #include "CMyeq.h"
 #include "dp2xx_dialog_ids.h"
@@ -145,13 +145,22 @@ void SystemControl::Refresh() {
 // "&Apply" is button 3.
 void SystemControl::EnableApply(bool enable) { ::EnableWindow(::GetDlgItem(m_hWnd, 3), enable); }
 
-// The typed delay of the current channel, limited to what the unit takes; sent when it changed or was limited.
-void SystemControl::ApplyDelay(int delayId) {
+// The delay fields of the rows shown, taken as numbers by the class library's exchange: text
+// that is not one gets its message, and the focus goes to the field.
+void SystemControl::DoDataExchange(CDataExchange* dx) {
+  CScrollingDlg::DoDataExchange(dx);
+  if (!dx->m_bSaveAndValidate) return;  // the rows show delays in their own format
+  for (int k = 0; k < Rows(false); ++k) DDX_Text(dx, IDC_DP2XX_SC_OUT_DELAY + k, m_outDelay[k]);
+  for (int k = 0; k < Rows(true); ++k) DDX_Text(dx, IDC_DP2XX_SC_IN_DELAY + k, m_inDelay[k]);
+}
+
+// The delay of the current channel, limited to what the unit takes; sent when it changed or was limited.
+void SystemControl::ApplyDelay(float typed) {
   ChannelRecord& channel = m_device.Current();
-  double ms = std::atof(Text(delayId).c_str());
+  double ms = typed;
   const double top = IsLargeType(m_device.UnitType()) ? 650.0 : 682.64;
   bool force = false;
-  if (ms < 0) ms = 0, force = true;
+  if (!(ms >= 0)) ms = 0, force = true;
   if (ms > top) ms = top, force = true;
   const int n = static_cast<int>(channel.delayForm == 1 ? ms * 48 + 0.4 : ms * 384 + 0.4);
   if (n != channel.delay || force) {
@@ -169,6 +178,7 @@ void SystemControl::ApplyCheck(int id, int32_t* field, int (CMyeq::*send)()) {
 }
 
 void SystemControl::Apply() {
+  if (!UpdateData(TRUE)) return;
   m_modified = false;
   m_device.SetStatusReporting(false);
   const int saved = m_device.CurrentChannel();
@@ -176,14 +186,14 @@ void SystemControl::Apply() {
   for (int k = 0; k < Rows(false); ++k) {
     m_device.SetCurrentChannel(kMaxInputs + k);
     ChannelRecord& channel = m_device.Current();
-    ApplyDelay(IDC_DP2XX_SC_OUT_DELAY + k);
+    ApplyDelay(m_outDelay[k]);
     ApplyCheck(IDC_DP2XX_SC_OUT_MUTE + k, &channel.muted, &CMyeq::SendMute);
     ApplyCheck(IDC_DP2XX_SC_POLARITY + k, &channel.phase, &CMyeq::SendPhase);
     const std::string high = plugin::LowerCase(Text(IDC_DP2XX_SC_HPF + k));
     const Range hr = HighPassRange(channel);
     const int highIndex = (high == "< 10" && channel.highPass.form == kFineForm)
                               ? 12
-                              : FreqToIndex(static_cast<float>(std::atof(high.c_str())), channel.highPass.form, hr.lo,
+                              : FreqToIndex(static_cast<float>(plugin::TypedNumber(high)), channel.highPass.form, hr.lo,
                                             hr.hi);
     if (highIndex != channel.highPass.freq) m_device.SetFreqIndex(kHighPass, highIndex);
     const int highSlope = static_cast<int>(
@@ -194,8 +204,7 @@ void SystemControl::Apply() {
     }
     const Range lr = LowPassRange(channel);
     const int lowIndex =
-        FreqToIndex(static_cast<float>(std::atof(plugin::LowerCase(Text(IDC_DP2XX_SC_LPF + k)).c_str())), channel.lowPass.form,
-                    lr.lo, lr.hi);
+        FreqToIndex(static_cast<float>(plugin::TypedNumber(Text(IDC_DP2XX_SC_LPF + k))), channel.lowPass.form, lr.lo, lr.hi);
     if (lowIndex != channel.lowPass.freq) m_device.SetFreqIndex(kLowPass, lowIndex);
     const int lowSlope =
         static_cast<int>(::SendDlgItemMessageA(m_hWnd, IDC_DP2XX_SC_LPF_SLOPE + k, CB_GETCURSEL, 0, 0));
@@ -204,7 +213,7 @@ void SystemControl::Apply() {
       m_device.SendFilter(kLowPass);
     }
     const std::string gain = plugin::LowerCase(Text(IDC_DP2XX_SC_OUT_GAIN + k));
-    const float db = (IsSmallType(type) && gain == "mute") ? -500.0f : static_cast<float>(std::atof(gain.c_str()));
+    const float db = (IsSmallType(type) && gain == "mute") ? -500.0f : static_cast<float>(plugin::TypedNumber(gain));
     const Range range = OutputGainRange(type);
     const int index = OutputGainToIndex(db, range.lo, range.hi);
     if (index != channel.gain) {
@@ -215,12 +224,12 @@ void SystemControl::Apply() {
   for (int k = 0; k < Rows(true); ++k) {
     m_device.SetCurrentChannel(k);
     ChannelRecord& channel = m_device.Current();
-    ApplyDelay(IDC_DP2XX_SC_IN_DELAY + k);
+    ApplyDelay(m_inDelay[k]);
     ApplyCheck(IDC_DP2XX_SC_IN_MUTE + k, &channel.muted, &CMyeq::SendMute);
     if (type != kTypeMX8600) {
       const Range range = InputGainRange(type);
       const int index =
-          OutputGainToIndex(static_cast<float>(std::atof(Text(IDC_DP2XX_SC_IN_GAIN + k).c_str())), range.lo, range.hi);
+          OutputGainToIndex(static_cast<float>(plugin::TypedNumber(Text(IDC_DP2XX_SC_IN_GAIN + k))), range.lo, range.hi);
       if (index != channel.gain) {
         channel.gain = static_cast<int16_t>(index);
         m_device.SendGain();
@@ -257,7 +266,10 @@ BOOL SystemControl::OnCommand(WPARAM wParam, LPARAM lParam) {
       plugin::TakeFieldNotice(code, [this] {
         m_modified = true;
         EnableApply(true);
-      }, [this] { Apply(); });
+      }, [this] {
+        m_modified = false;
+        Apply();
+      });
     }
     return TRUE;
   }

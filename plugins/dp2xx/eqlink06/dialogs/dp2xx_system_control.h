@@ -7,6 +7,7 @@
 #pragma once
 
 #include <CScrollingDlg.h>
+#include <channel_model.h>
 
 #include <cstdint>
 #include <string>
@@ -23,12 +24,13 @@ public:
   BOOL OnInitDialog() override;
   // The rows again from the model, unless typed values wait.
   void Refresh();
-  // The typed values into the model and to the unit.
+  // The typed values into the model and to the unit; nothing when a delay is no number.
   void Apply();
   bool Modified() const { return m_modified; }
   int PageType() const { return m_pageType; }
 
 protected:
+  void DoDataExchange(CDataExchange* dx) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnOK() override { Apply(); }
@@ -44,7 +46,7 @@ private:
   void SetText(int id, const std::string& text);
   std::string Text(int id) const;
   void OnSpin(int id, bool up);
-  void ApplyDelay(int delayId);
+  void ApplyDelay(float typed);
   void ApplyCheck(int id, int32_t* field, int (CMyeq::*send)());
   void EnableApply(bool enable);
 
@@ -52,6 +54,9 @@ private:
   const int m_pageType;
   bool m_modified = false;
   bool m_loading = false;
+  // The delay fields as the last exchange took them.
+  float m_outDelay[kMaxOutputs] = {};
+  float m_inDelay[kMaxInputs] = {};
 };
 
 }  // namespace dp2xx

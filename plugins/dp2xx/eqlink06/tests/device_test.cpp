@@ -56,10 +56,15 @@ TEST_F(Dp2xxMidi, ReadsOverTheHostsMidiAndSendsWithoutWaiting) {
   EXPECT_EQ(device->ProcessMessage(big.data(), big.size()), 0);
   EXPECT_EQ(device->ProcessMessage(big.data(), 20), 0);
   // The unit stops answering: a request gives up after a second, and the device stays detected.
+  // The second is one sleep of the thread, not a thousand of a millisecond each.
   unit.silent = true;
   const uint64_t before = W32ClockMillis();
+  int sleeps = 0;
+  const int listener = W32ClockAddListener([](void* count) { ++*static_cast<int*>(count); }, &sleeps);
   EXPECT_EQ(device->DoRequestProgram(), 0);
+  W32ClockRemoveListener(listener);
   EXPECT_GE(W32ClockMillis() - before, 1000u);
+  EXPECT_LE(sleeps, 2);
   EXPECT_EQ(device->IsDetected(), S_OK);
 }
 
@@ -124,6 +129,25 @@ TEST_F(Dp2xxMidi, MemoriesAreReadStoredAndRecalledByBank) {
   // The configurations were read with the unit.
   EXPECT_EQ(device->ConfigurationCount(), 2);
   EXPECT_STREQ(device->ConfigName(2), "2 WAY + SUB");
+  EXPECT_EQ(device->CurrentConfiguration(), 0);
+}
+
+// A reply to configuration 0 that names a number outside the name table (0, 255) is a failed request:
+// no name is kept, nothing is written past the table, and the next good reply reads the list.
+TEST_F(Dp2xxMidi, AConfigurationReplyOutsideOneTo254KeepsNoName) {
+  for (int named : {255, 0}) {
+    SCOPED_TRACE(named);
+    unit.namedConfiguration = named;
+    OpenAndRead();
+    EXPECT_EQ(device->ConfigurationCount(), 0);
+    EXPECT_EQ(device->CurrentConfiguration(), -1);
+    EXPECT_STREQ(device->ConfigName(254), "");
+    device->Close();
+  }
+  unit.namedConfiguration = -1;
+  OpenAndRead();
+  EXPECT_EQ(device->ConfigurationCount(), 2);
+  EXPECT_STREQ(device->ConfigName(1), "3 WAY");
   EXPECT_EQ(device->CurrentConfiguration(), 0);
 }
 

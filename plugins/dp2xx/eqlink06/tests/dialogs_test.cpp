@@ -343,6 +343,52 @@ TEST_F(Dp2xxDialogs, PanelShowsTheSelectionAndItsHandlersEditTheUnit) {
   panel->Release();
 }
 
+// What the C library would read as infinity, not-a-number or hexadecimal, an
+// empty field and plain text, typed into each field of the EQ window (the
+// bar runs the same handlers): no number reads as 0, except where a field
+// keeps its value for text; none reaches the unit as the top of its scale.
+const char* const kOddTexts[] = {"inf", "nan", "0x10", "", "abc"};
+
+TEST_F(Dp2xxDialogs, PanelFieldsReadOddTextAsNoNumber) {
+  IEqPanel* panel = nullptr;
+  HWND window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowEqWindow(&panel, &window));
+  device->SelectFilter(0);
+  const int lowestFreq = FilterFreqRange(0, kFineForm).lo;
+  const int narrowest = BandwidthToIndex(0.0f);
+  constexpr int kKept = 30, kChannelKept = 120;  // the gains before each text
+  struct Expected {
+    int freq, q, gain, channelGain;
+  };
+  const Expected expected[] = {
+      {lowestFreq, narrowest, kKept, kChannelZeroGain},         // inf
+      {lowestFreq, narrowest, kBellGainLow, kChannelZeroGain},  // nan: "n..." is the lowest gain
+      {lowestFreq, narrowest, kZeroGain, kChannelZeroGain},     // 0x10
+      {lowestFreq, narrowest, kKept, kChannelKept},             // empty
+      {lowestFreq, narrowest, kKept, kChannelZeroGain},         // abc
+  };
+  for (size_t i = 0; i < std::size(kOddTexts); ++i) {
+    SCOPED_TRACE(kOddTexts[i]);
+    FilterRecord& filter = device->Filter(2, 0);
+    filter.freq = 252;
+    filter.q = 84;
+    filter.gain = kKept;
+    device->SendFilter(0);
+    device->Channel(2).gain = kChannelKept;
+    device->SendGain();
+    const FilterRecord& sent = unit.program.filters[2].filter[0];
+    for (int id : {4400, 4402, 4404, 4407}) {
+      katesting::SetItemText(window, id, kOddTexts[i]);
+      SetFocus(nullptr);
+    }
+    EXPECT_EQ(sent.freq, expected[i].freq);
+    EXPECT_EQ(sent.q, expected[i].q);
+    EXPECT_EQ(sent.gain, expected[i].gain);
+    EXPECT_EQ(unit.program.channel[2].gain, expected[i].channelGain);
+  }
+  panel->Release();
+}
+
 // The mute buttons of the bar (353) and the EQ window (361) each stand under
 // its letter or digit, whatever the font's spacing, and no label is cut.
 void ExpectMutesUnderTheirLabels(HWND dialog) {
@@ -413,6 +459,57 @@ TEST_F(Dp2xxDialogs, SystemControlLimitsDelaysAndAppliesWhatWasTyped) {
   EXPECT_EQ(device->IsSystemControlOpen(), S_OK);
   device->CloseSystemControl();
   EXPECT_EQ(device->IsSystemControlOpen(), -1);
+}
+
+// A delay that is no number gets the class library's message and nothing is
+// applied, not even the other fields typed with it; gains and edge
+// frequencies read odd text as no number (0 dB, the lowest frequency).
+TEST_F(Dp2xxDialogs, SystemControlRefusesADelayThatIsNoNumber) {
+  katesting::MessageBoxes boxes;
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND page = katesting::WindowWith(nullptr, 1330);
+  ASSERT_NE(page, nullptr);
+  unit.program.channel[2].delay = 96;
+  unit.program.channel[2].gain = 120;
+  device->Channel(2).delay = 96;
+  device->Channel(2).gain = 120;
+  device->RefreshSystemControl();
+  for (const char* text : kOddTexts) {
+    SCOPED_TRACE(text);
+    katesting::SetItemText(page, 1309, text);
+    katesting::SetItemText(page, 1362, "-3");
+    unit.received.clear();
+    const int shown = boxes.count();
+    katesting::PressButton(page, 3);
+    ASSERT_EQ(boxes.count(), shown + 1);
+    EXPECT_EQ(boxes.at(shown).text, std::string("Please enter a number."));
+    EXPECT_TRUE(unit.received.empty());
+    EXPECT_EQ(unit.program.channel[2].delay, 96);
+    EXPECT_EQ(GetFocus(), GetDlgItem(page, 1309));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, 3)));  // still waiting to be applied
+  }
+  // A number applies the delay and the gain typed with it.
+  katesting::SetItemText(page, 1309, "1.00");
+  katesting::PressButton(page, 3);
+  EXPECT_EQ(unit.program.channel[2].delay, 48);
+  EXPECT_EQ(unit.program.channel[2].gain, 180);
+
+  const Range high = HighPassRange(device->Channel(2));
+  const Range low = LowPassRange(device->Channel(2));
+  for (const char* text : kOddTexts) {
+    SCOPED_TRACE(text);
+    device->Channel(2).gain = unit.program.channel[2].gain = 120;
+    device->Channel(2).lowPass.freq = unit.program.channel[2].lowPass.freq = 300;
+    device->Channel(2).highPass.freq = unit.program.channel[2].highPass.freq = 60;
+    device->RefreshSystemControl();
+    for (int id : {1362, 1320, 1326}) katesting::SetItemText(page, id, text);
+    katesting::PressButton(page, 3);
+    EXPECT_EQ(unit.program.channel[2].gain, kChannelZeroGain);
+    EXPECT_EQ(unit.program.channel[2].highPass.freq, high.lo);
+    EXPECT_EQ(unit.program.channel[2].lowPass.freq, low.lo);
+  }
+  EXPECT_EQ(boxes.count(), static_cast<int>(std::size(kOddTexts)));
+  device->CloseSystemControl();
 }
 
 TEST_F(Dp2xxDialogs, AboutNamesTheUnit) {

@@ -133,14 +133,19 @@ TEST_F(Dp2xxHost, CodeFormatZeroPacksTheEdgesOfItsOwn) {
   Start("COM 3, ID 1, TYPE DP226");
   ASSERT_EQ(eq->Open("Rack", "Out 1"), 1);
   IEqDevice* device = Device();
-  ASSERT_EQ(device->IsDetected(), S_OK);
-  Received();
-  // The high-pass at its lowest index: 0 travels as 255.
+  // Read at the open, or by a poll when the unit's thread answered too late.
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 30000));
+  // The high-pass at its lowest index: 0 travels as 255. The unit takes the
+  // frame on its own thread, which may come to it after the plug-in's wait.
   ASSERT_EQ(device->SetFreq(30, 1.0f), S_OK);
-  std::vector<dp2xx::ParsedFrame> frames = Received();
-  ASSERT_EQ(frames.size(), 1u);
-  EXPECT_EQ(frames[0].code, dp2xx::kSendHighPass);
-  EXPECT_EQ(frames[0].payload, (Bytes{0x01, 0x7F, 0x08}));
+  std::vector<dp2xx::ParsedFrame> sent;
+  ASSERT_TRUE(RunUntil([&] {
+    for (const dp2xx::ParsedFrame& frame : Received())
+      if (frame.code == dp2xx::kSendHighPass) sent.push_back(frame);
+    return !sent.empty();
+  }));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].payload, (Bytes{0x01, 0x7F, 0x08}));
   {
     auto hold = line.Lock();
     EXPECT_EQ(unit.program.channel[2].highPass.freq, 0);

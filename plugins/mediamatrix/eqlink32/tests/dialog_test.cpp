@@ -101,6 +101,34 @@ TEST_F(MmDialogs, EqWindowShowsWhatTheBlockTypeHas) {
   EXPECT_EQ(rig.unit.Value('b', '3', 'k'), 16383);
 }
 
+// What the C library would read as infinity, not-a-number or hexadecimal, an
+// empty field and plain text typed as the delay read as no number: 0 ms, never
+// the top of the block's delay. The gain edit takes them as its own rules say.
+TEST_F(MmDialogs, DelayAndGainEditsReadOddTextAsNoNumber) {
+  HWND w = OpenWindow(1);  // the parametric block: up to 1000 ms of delay
+  ASSERT_NE(w, nullptr);
+  TypeAndLeave(w, IDC_MM_GAIN, "0");
+  const int zero = rig.unit.Value('a', '3', '0');
+  device.SetOutputGain(-20.0f);
+  const int kept = rig.unit.Value('a', '3', '0');
+  ASSERT_NE(kept, zero);
+  const struct {
+    const char* text;
+    int gain;  // the gain code after the text
+  } cases[] = {{"inf", 0}, {"nan", zero}, {"0x10", zero}, {"", kept}, {"abc", zero}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    device.SetDelayMs(100.0);
+    device.SetOutputGain(-20.0f);
+    device.UpdatePanel();
+    ASSERT_NE(rig.unit.Value('a', '3', '3'), 0);
+    TypeAndLeave(w, IDC_MM_DELAY, c.text);
+    EXPECT_EQ(rig.unit.Value('a', '3', '3'), 0);
+    TypeAndLeave(w, IDC_MM_GAIN, c.text);
+    EXPECT_EQ(rig.unit.Value('a', '3', '0'), c.gain);
+  }
+}
+
 TEST_F(MmDialogs, ConfigurationEditsTheDeviceList) {
   char text[128] = "COM 3,BAUD 38400,1,Stage,a,3";
   WORD count = 0;

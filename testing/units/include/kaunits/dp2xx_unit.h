@@ -43,6 +43,8 @@ public:
   std::vector<Memory> inputMemories, outputMemories;
   std::vector<std::string> configurations = {"3 WAY", "2 WAY + SUB"};
   int configuration = 1;  // 1-based
+  // When 0 or more, the number a reply to configuration 0 names instead of the current one (a faulty unit).
+  int namedConfiguration = -1;
   std::atomic<bool> silent{false};
   // Every well-formed frame received, in order.
   std::vector<dp2xx::ParsedFrame> received;
