@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <mutex>
@@ -17,7 +16,8 @@
 
 namespace {
 
-std::atomic<int> readersInThisThread{0};
+// Steps of PumpLineInRealTime running in this thread.
+thread_local int handingOver = 0;
 
 // Bytes the terminal side can read now.
 int Readable(int fd) {
@@ -27,8 +27,17 @@ int Readable(int fd) {
 
 }  // namespace
 
-PtyPeer::ReaderInThisThread::ReaderInThisThread() { ++readersInThisThread; }
-PtyPeer::ReaderInThisThread::~ReaderInThisThread() { --readersInThisThread; }
+namespace kaunits {
+
+int PumpLineInRealTime(const std::function<int()> &pump) {
+  struct Step {
+    Step() { ++handingOver; }
+    ~Step() { --handingOver; }
+  } step;
+  return pump();
+}
+
+}  // namespace kaunits
 
 PtyPeer::PtyPeer() {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -62,7 +71,7 @@ void PtyPeer::Close() {
 }
 
 void PtyPeer::Send(const std::vector<uint8_t> &bytes) {
-  const int before = readersInThisThread > 0 && slave_ >= 0 ? Readable(slave_) : -1;
+  const int before = handingOver > 0 && slave_ >= 0 ? Readable(slave_) : -1;
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t r = ::write(master_, bytes.data() + done, bytes.size() - done);
@@ -77,7 +86,7 @@ void PtyPeer::Send(const std::vector<uint8_t> &bytes) {
   // The terminal hands bytes over in its own time; a port read in this thread
   // gets them on its next look only once they arrived.
   if (before < 0) return;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kaunits::kLineAnswerWaitMs);
   const int wanted = before + int(bytes.size());
   while (Readable(slave_) >= 0 && Readable(slave_) < wanted && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::microseconds(200));

@@ -1,11 +1,5 @@
 #include <kaunits/rane_unit.h>
 
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <chrono>
-
 namespace kaunits {
 
 using namespace rpe;
@@ -82,23 +76,6 @@ std::vector<uint8_t> RaneUnit::Answer(const RequestParser::Frame& frame) {
   }
 }
 
-RaneSerialUnit::RaneSerialUnit(RaneUnit& unit, bool awaitDelivery) : m_unit(unit) {
-  if (awaitDelivery) m_watch = ::open(m_pty.DevicePath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-}
-
-RaneSerialUnit::~RaneSerialUnit() {
-  if (m_watch >= 0) ::close(m_watch);
-}
-
-void RaneSerialUnit::AwaitDelivery() {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  int queued = 0;
-  while (m_watch >= 0 && std::chrono::steady_clock::now() < end) {
-    if (::ioctl(m_watch, FIONREAD, &queued) != 0 || queued > 0) return;
-    usleep(100);
-  }
-}
-
 int RaneSerialUnit::Pump(int waitMs) {
   int answers = 0;
   for (bool first = true;; first = false) {
@@ -107,7 +84,6 @@ int RaneSerialUnit::Pump(int waitMs) {
     const std::vector<uint8_t> out = m_unit.Handle(bytes.data(), bytes.size());
     if (out.empty()) continue;
     m_pty.Send(out);
-    AwaitDelivery();
     ++answers;
   }
   return answers;

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   rpe::SetSigned(unit.Working(0), 10, 6);   // 315 Hz at +3 dB
   rpe::SetSigned(unit.Working(0), 20, -8);  // 3150 Hz at -4 dB
   unit.Working(0)[rpe::kLowCut] = 4;        // low cut at 40 Hz
-  kaunits::RaneSerialUnit serial(unit, false);  // the program reads the answers in its own time
+  kaunits::RaneSerialUnit serial(unit);
   return program.Serve(serial, "address " + std::to_string(address),
                        {[&] { return unit.Received().size(); },
                         [&](size_t i) {

@@ -17,6 +17,7 @@
 #include <katesting/ui_driver.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -151,19 +152,29 @@ protected:
     app.SelectConfig(nullptr);
     app.m_config.RemoveSubKey(nullptr, "DuriRova");
     app.InitSettings();
-    // The level meter and the lights, registered as "kareg.txt" has them registered.
-    if (const char* bin = std::getenv("KA_BIN_DIR")) {
-      app.registerFile((std::string(bin) + "/tqgauge.so").c_str());
-      app.registerFile((std::string(bin) + "/tqlamp.so").c_str());
-    }
+    // The level meter and the lights, registered as "kareg.txt" has them
+    // registered: without them the frame makes none of its bars.
+    const std::string bin = TestProgramFolder();
+    ASSERT_FALSE(bin.empty()) << "no program folder: set KA_BIN_DIR";
+    app.registerFile((bin + "/tqgauge.so").c_str());
+    app.registerFile((bin + "/tqlamp.so").c_str());
     // The texture files are in the program folder, not beside the test.
-    if (const char* bin = std::getenv("KA_BIN_DIR"))
-      for (CColorScheme* s = app.m_pSchemes; s; s = s->m_pNext)
-        if (!s->m_sBitmap.IsEmpty()) {
-          std::string path = static_cast<LPCTSTR>(s->m_sBitmap);
-          path = std::string(bin) + "\\Backgrounds\\" + path.substr(path.find_last_of("\\/") + 1);
-          s->m_sBitmap = path.c_str();
-        }
+    for (CColorScheme* s = app.m_pSchemes; s; s = s->m_pNext)
+      if (!s->m_sBitmap.IsEmpty()) {
+        std::string path = static_cast<LPCTSTR>(s->m_sBitmap);
+        path = bin + "\\Backgrounds\\" + path.substr(path.find_last_of("\\/") + 1);
+        s->m_sBitmap = path.c_str();
+      }
+  }
+  // The program folder: $KA_BIN_DIR as the test runner sets it, else bin/
+  // beside the tests' own folder (a test executable started by hand).
+  static std::string TestProgramFolder() {
+    if (const char* bin = std::getenv("KA_BIN_DIR"); bin && *bin) return bin;
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    const std::filesystem::path bin = self.parent_path().parent_path() / "bin";
+    return std::filesystem::exists(bin / "tqgauge.so", error) ? bin.string() : std::string();
   }
   void TearDown() override {
     if (frame && ::IsWindow(frame->m_hWnd)) frame->DestroyWindow();

@@ -29,16 +29,9 @@
 
 #include <cstring>
 #include <type_traits>
-#include <unistd.h>
 
 namespace families {
 namespace {
-
-// A unit on a serial line answers what reached it, given a moment to send.
-template <class Wire>
-void PumpSerial(Wire& wire) {
-  if (wire.Pump(2) > 0) usleep(2000);
-}
 
 template <class Value>
 std::string BytesOf(const Value& value) {
@@ -53,7 +46,7 @@ struct SerialRig : UnitRig {
   explicit SerialRig(Args&&... args) : unit(std::forward<Args>(args)...) {
     kaunits::RegisterSerialPort(1, wire.DevicePath());
   }
-  void Pump() override { PumpSerial(wire); }
+  void Pump() override { kaunits::PumpLineInRealTime(wire); }
   Unit unit;
   Wire wire{unit};
 };
@@ -97,12 +90,15 @@ struct DbxRig : UnitRig {
   // As the unit program does: it announces itself every second until the program polls it.
   void Pump() override {
     const int polls = unit.PollAnswers();
-    unit.Pump(50, 2);
+    kaunits::PumpLineInRealTime([this] { return unit.Pump(50, 2); });
     if (unit.PollAnswers() != polls) {
       sinceAnnounce = 0;
     } else if ((sinceAnnounce += 50) >= 1000) {
       sinceAnnounce = 0;
-      unit.Announce();
+      kaunits::PumpLineInRealTime([this] {
+        unit.Announce();
+        return 1;
+      });
     }
   }
   std::string State() override { return BytesOf(unit.Image()); }
@@ -202,7 +198,7 @@ struct SabineRig : UnitRig {
     unit.Setup().channel[0].lowCutFreq = 80;
     kaunits::RegisterSerialPort(1, wire.DevicePath());
   }
-  void Pump() override { PumpSerial(wire); }
+  void Pump() override { kaunits::PumpLineInRealTime(wire); }
   std::string State() override { return BytesOf(unit.Setup()); }
   kaunits::SabineUnit unit{0, 2};
   kaunits::SabineSerialUnit wire{{&unit}};
@@ -238,10 +234,11 @@ struct MediaMatrixRig : UnitRig {
 struct RaneRig : SerialRig<kaunits::RaneUnit, kaunits::RaneSerialUnit> {
   RaneRig() : SerialRig(1) {
     unit.Working(0)[rpe::kLowCut] = 4;  // low cut at 40 Hz
-    listener = W32ClockAddListener([](void* rig) { static_cast<RaneRig*>(rig)->wire.Pump(0); }, this);
+    listener =
+        W32ClockAddListener([](void* rig) { kaunits::PumpLineInRealTime(static_cast<RaneRig*>(rig)->wire); }, this);
   }
   ~RaneRig() override { W32ClockRemoveListener(listener); }
-  void Pump() override { wire.Pump(0); }
+  void Pump() override { kaunits::PumpLineInRealTime(wire); }
   std::string State() override { return BytesOf(unit.Working(0)) + BytesOf(unit.Working(1)); }
   int listener = -1;
 };

@@ -9,7 +9,7 @@ DbxRig::DbxRig(int unitId, int port) : unit(dbx::kBuild.traits.is480, static_cas
   kaunits::RegisterSerialPort(port, unit.DevicePath());
   // The device waits for answers while it lets the host dispatch: give the
   // terminal real time to hand bytes over.
-  host.onPump = [this] { unit.Pump(0, 1); };
+  host.onPump = [this] { Pump(0, 1); };
   device = new CMyeq;
   device->AddRef();
   device->Init(&host, 0x1234);
@@ -24,19 +24,23 @@ std::string DbxRig::Config() const {
   return "COM " + std::to_string(m_port) + ", ID " + std::to_string(m_unitId);
 }
 
+int DbxRig::Pump(int elapsedMs, int waitMs) {
+  return kaunits::PumpLineInRealTime([&] { return unit.Pump(elapsedMs, waitMs); });
+}
+
 void DbxRig::Run(int ms, int stepMs) {
   for (int t = 0; t < ms; t += stepMs) {
-    unit.Pump(stepMs, 2);
+    Pump(stepMs, 2);
     W32ClockAdvance(static_cast<uint64_t>(stepMs));
     device->OnTimer(static_cast<DWORD>(stepMs));
   }
-  unit.Pump(0, 2);
+  Pump(0, 2);
 }
 
 bool DbxRig::OpenAndRead(BYTE minorDevice) {
   if (device->Open(Config().c_str(), minorDevice, nullptr) != S_OK) return false;
-  unit.Pump(0);
-  unit.Announce();
+  Pump(0, 0);
+  Hand([this] { unit.Announce(); });
   SettleRead();
   Run(500);  // late answers settle
   return device->IsProgramPending() != S_OK && device->Commands().empty();

@@ -38,8 +38,21 @@ public:
   // time at most); whether it held.
   template <class Done>
   bool Drain(Done&& done) {
-    for (int i = 0; i < 1000 && !done(); ++i) unit.Pump(0, 5);
+    for (int i = 0; i < 1000 && !done(); ++i) Pump(0, 5);
     return done();
+  }
+  // The unit takes what reached it (waiting up to waitMs for the first
+  // bytes) and answers, elapsedMs of the clock having passed for its polls;
+  // the device can read every answer once this returns.
+  int Pump(int elapsedMs, int waitMs);
+  // Something the unit sends by itself (unit.Announce(), say), handed over
+  // so that the device can read it once this returns.
+  template <class Send>
+  void Hand(Send&& send) {
+    kaunits::PumpLineInRealTime([&] {
+      send();
+      return 1;
+    });
   }
   std::string Config() const;
   // What reached the unit as writes: {148, block, word}, {145, block}, {184, mute bits}, {146, block}.
@@ -49,7 +62,6 @@ public:
   katesting::ManualClock clock;
   FakeEqHost host;
   kaunits::DbxUnit unit;
-  PtyPeer::ReaderInThisThread reader;  // the device reads the terminal between the unit's answers
   CMyeq* device;
 
 private:

@@ -20,7 +20,7 @@ TEST(Dbx240Device, HandshakeThenProgramReadThenNamesAndFilters) {
   ASSERT_EQ(rig.device->Open(rig.Config().c_str(), 0, nullptr), S_OK);
   rig.Run(500);
   EXPECT_TRUE(rig.unit.Received().empty());  // nothing before the unit announces itself
-  rig.unit.Announce();
+  rig.Hand([&] { rig.unit.Announce(); });
   // The names come last, after the read's acknowledgements.
   ASSERT_TRUE(rig.RunUntil([&] { return rig.device->Commands().empty() && rig.device->StoredName(1) == "Arena"; }));
   const std::vector<int> ids = rig.unit.ReceivedIds();
@@ -184,7 +184,7 @@ TEST(Dbx240Device, LostAfterFiveQuietSecondsAndFoundWhenTheUnitAnnouncesItselfAg
   EXPECT_GT(rig.host.statusUpdates, updates);
   rig.unit.SetSilent(false);
   rig.unit.ClearReceived();
-  rig.unit.Announce();
+  rig.Hand([&] { rig.unit.Announce(); });
   // The handshake's own frames are not queued: the read is queued after them.
   EXPECT_TRUE(rig.RunUntil([&] {
     return rig.device->IsDetected() == S_OK && rig.unit.ReceivedIds().size() >= 3 && rig.device->Commands().empty();

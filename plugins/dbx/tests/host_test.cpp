@@ -28,14 +28,24 @@ protected:
     StartHost();
   }
   // The unit answers what reached it between the main frame's timer ticks.
-  void PumpUnit() override { unit.Pump(50, 2); }
-  void RunEnded() override { unit.Pump(0, 2); }
+  void PumpUnit() override { Pump(50); }
+  void RunEnded() override { Pump(0); }
+  void Pump(int elapsedMs) {
+    kaunits::PumpLineInRealTime([&] { return unit.Pump(elapsedMs); });
+  }
+  // Something the unit sends by itself, handed over before the host looks again.
+  void Hand(void (kaunits::DbxUnit::*send)()) {
+    kaunits::PumpLineInRealTime([&] {
+      (unit.*send)();
+      return 1;
+    });
+  }
   // The unit announces itself (after an open or a new connection) and the
   // program is read: the names are asked for, one by one, last.
   void AnnounceAndRead() {
-    unit.Pump(0, 2);
+    Pump(0);
     unit.ClearReceived();
-    unit.Announce();
+    Hand(&kaunits::DbxUnit::Announce);
     ASSERT_TRUE(RunUntil([&] {
       const std::vector<int> ids = unit.ReceivedIds();
       return std::count(ids.begin(), ids.end(), 86) == static_cast<long>(unit.Names().size());
@@ -44,7 +54,6 @@ protected:
   }
 
   kaunits::DbxUnit unit{false, 5};
-  PtyPeer::ReaderInThisThread reader;  // the host reads the terminal between the unit's answers
 };
 
 TEST_F(DbxHostEndToEnd, ConnectsReadsEditsFlattensIsLostAndFound) {
@@ -93,7 +102,7 @@ TEST_F(DbxHostEndToEnd, ConnectsReadsEditsFlattensIsLostAndFound) {
   unit.SetSilent(true);
   EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 6000));
   unit.SetSilent(false);
-  unit.Announce();
+  Hand(&kaunits::DbxUnit::Announce);
   EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
                        20000, 3000));
   eq->Close();
@@ -210,7 +219,7 @@ TEST_F(DbxHostEndToEnd, PanelInTheHostsBarAndTheEqWindow) {
   };
 
   // A mute from the bar: the unit gets command 184 with output 3's bit.
-  unit.ReportMutes();
+  Hand(&kaunits::DbxUnit::ReportMutes);
   ASSERT_TRUE(RunUntil([&] { return ::IsWindowEnabled(::GetDlgItem(bar, 4442)) != FALSE; }));
   unit.ClearReceived();
   const uint8_t before = unit.Mutes();

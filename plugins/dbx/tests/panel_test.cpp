@@ -112,7 +112,7 @@ TEST_F(DbxPanel, OutputFieldsTypedAndSteppedValuesTypeBypassAndMutesReachTheUnit
   EXPECT_EQ(::IsDlgButtonChecked(window, IDC_DBX_EQ_BYPASS), BST_CHECKED);
   // The 240's mutes can be switched once the unit has reported them.
   EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(window, IDC_DBX_EQ_MUTE_FIRST + 1)) != FALSE, k480);
-  rig.unit.ReportMutes();
+  rig.Hand([&] { rig.unit.ReportMutes(); });
   EXPECT_TRUE(rig.RunUntil([&] {
     rig.device->UpdatePanel();
     return ::IsWindowEnabled(::GetDlgItem(window, IDC_DBX_EQ_MUTE_FIRST + 1)) != FALSE;

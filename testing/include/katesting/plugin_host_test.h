@@ -19,12 +19,9 @@
 #include <kaunits/pty_peer.h>
 #include <kaunits/serial_registry.h>
 
-#include <unistd.h>
-
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +70,6 @@ protected:
   void OnSerialLine(int com, Line& line) {
     ASSERT_TRUE(kaunits::RegisterSerialPort(com, line.DevicePath()));
     m_line = [&line](int waitMs) { return line.Pump(waitMs); };
-    m_lineReader.emplace();
   }
   // The host made over the services, initialised and its settings read.
   void StartHost() {
@@ -173,7 +169,7 @@ protected:
   // A serial unit answers here what reached it (the line of OnSerialLine by
   // default); a MIDI unit answers by itself.
   virtual void PumpUnit() {
-    if (m_line && m_line(2) > 0) usleep(2000);  // the answers reach the terminal side
+    if (m_line) kaunits::PumpLineInRealTime([this] { return m_line(0); });
   }
   virtual void RunEnded() {}
   virtual void HostMade() {}
@@ -184,7 +180,6 @@ protected:
 
 private:
   std::function<int(int)> m_line;
-  std::optional<PtyPeer::ReaderInThisThread> m_lineReader;  // the host reads the line between the unit's answers
 };
 
 }  // namespace katesting

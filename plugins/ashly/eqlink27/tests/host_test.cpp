@@ -10,8 +10,6 @@
 #include <kaunits/ashly_unit.h>
 #include <kaunits/serial_registry.h>
 
-#include <unistd.h>
-
 namespace {
 
 const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
@@ -253,7 +251,7 @@ protected:
     OnSerialLine(kCom, serial);
     m_listener = W32ClockAddListener(
         [](void* self) {
-          if (static_cast<AshlySerialHost*>(self)->serial.Pump(0) > 0) usleep(2000);
+          kaunits::PumpLineInRealTime(static_cast<AshlySerialHost*>(self)->serial);
         },
         this);
   }

@@ -2,8 +2,6 @@
 
 #include <kaunits/serial_registry.h>
 
-#include <unistd.h>
-
 BiampRig::BiampRig(int unitType, int unitId) : unit(unitType, unitId) {
   kaunits::RegisterSerialPort(kPort, serial.DevicePath());
   device = new CMyeq;
@@ -18,7 +16,7 @@ BiampRig::~BiampRig() {
 
 void BiampRig::Run(int ms, int stepMs) {
   for (int t = 0; t < ms; t += stepMs) {
-    if (serial.Pump(2) > 0) usleep(2000);  // the answers reach the terminal side
+    kaunits::PumpLineInRealTime(serial);
     W32ClockAdvance(static_cast<uint64_t>(stepMs));
     device->OnTimer(static_cast<DWORD>(stepMs));
   }

@@ -29,6 +29,5 @@ public:
   FakeEqHost host;
   kaunits::BiampUnit unit;
   kaunits::BiampSerialUnit serial{unit};
-  PtyPeer::ReaderInThisThread reader;  // the device reads the terminal between the unit's answers
   CMyeq* device;
 };

@@ -52,14 +52,12 @@ void DeviceRig::Deliver() {
 }
 
 void DeviceRig::Run(int ms, int stepMs) {
-  // A pseudo-terminal hands bytes over in real time: each step gives them a
-  // moment, so that a loaded machine does not turn answers into missed ones.
   for (int t = 0; t < ms; t += stepMs) {
-    if (serial) serial->Pump(2);
+    if (serial) kaunits::PumpLineInRealTime(*serial);
     Deliver();
     W32ClockAdvance(static_cast<uint64_t>(stepMs));
     device->OnTimer(static_cast<DWORD>(stepMs));
-    if (serial) serial->Pump(2);
+    if (serial) kaunits::PumpLineInRealTime(*serial);
     Deliver();
   }
 }

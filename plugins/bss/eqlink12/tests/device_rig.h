@@ -45,7 +45,6 @@ public:
   FakeEqHost host;
   kaunits::BssUnit unit;
   std::unique_ptr<kaunits::BssSerialUnit> serial;  // made by UseSerial
-  PtyPeer::ReaderInThisThread reader;  // the device reads the terminal between the unit's answers
   CMyeq* device;
 
   // Puts the unit on a pseudo-terminal reached as COM port.

@@ -248,7 +248,7 @@ TEST_F(Device, SerialLineCarriesTheSameConversation) {
   EXPECT_EQ(dev().Model().filterCount, 3);
   rig.unit.ClearReceived();
   ASSERT_EQ(dev().SetGain(2, -3.0f), S_OK);
-  rig.serial->Pump(200);
+  kaunits::PumpLineInRealTime(*rig.serial);
   EXPECT_EQ(rig.Parameters(), (std::vector<Parameter>{{109, 0x60, 3 * 256 + 24}, {154, 0x60, 0}}));
   // A processor that is switched off is lost, and found again.
   rig.unit.SetSilent(true);

@@ -3,7 +3,6 @@
 #include <kaunits/serial_registry.h>
 
 #include <cstdio>
-#include <unistd.h>
 
 MackieRig::MackieRig(int id) : unit(id), unitId(id) {
   kaunits::RegisterSerialPort(kPort, serial.DevicePath());
@@ -19,7 +18,7 @@ MackieRig::~MackieRig() {
 
 void MackieRig::Run(int ms, int stepMs) {
   for (int t = 0; t < ms; t += stepMs) {
-    if (serial.Pump(2) > 0) usleep(2000);  // the answers reach the terminal side
+    kaunits::PumpLineInRealTime(serial);
     W32ClockAdvance(static_cast<uint64_t>(stepMs));
     device->OnTimer(static_cast<DWORD>(stepMs));
   }

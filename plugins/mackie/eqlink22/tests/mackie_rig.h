@@ -31,7 +31,6 @@ public:
   FakeEqHost host;
   kaunits::MackieUnit unit;
   kaunits::MackieSerialUnit serial{unit};
-  PtyPeer::ReaderInThisThread reader;  // the device reads the terminal between the unit's answers
   CMyeq* device;
   int unitId;
 };

@@ -6,7 +6,6 @@
 #include <kaunits/pty_peer.h>
 #include <kaunits/serial_registry.h>
 
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,8 +34,10 @@ TEST(MmComm, RepliesToEarlierCommandsAreNotTakenForTheNextOnes) {
     ASSERT_TRUE(port.Open(5, "38400,n,8,1"));
     ASSERT_TRUE(port.SetTimeouts(5000, 5000));
     if (*c.waiting) {
-      std::optional<PtyPeer::ReaderInThisThread> reader{std::in_place};
-      line.Send(Bytes(c.waiting));  // returns once the port can read it
+      kaunits::PumpLineInRealTime([&] {
+        line.Send(Bytes(c.waiting));  // the port can read it once this returns
+        return 1;
+      });
     }
     mm::ModelImage model{};
     model.unitId = '3';

@@ -1,12 +1,9 @@
 #include "ramsa_rig.h"
 
-#include <katesting/line_step.h>
 #include <kaunits/serial_registry.h>
 
 #include <tqlog.h>
-#include <unistd.h>
 #include <cstdlib>
-#include <tuple>
 
 RamsaRig::RamsaRig(int unitId) : unit(unitId) {
   if (getenv("RAMSA_LOG")) _initLogging("/tmp/ramsa.log", 0, 0xFFFF, 0);
@@ -23,9 +20,7 @@ RamsaRig::~RamsaRig() {
 
 void RamsaRig::Run(int ms, int stepMs) {
   for (int t = 0; t < ms; t += stepMs) {
-    katesting::PumpLineInRealTime([this](int waitMs) { return serial.Pump(waitMs); },
-                                  device->ResponseTimer() > 0 && !unit.Silent(), [this] { device->OnTimer(0); },
-                                  [this] { return std::make_tuple(device->ResponseTimer(), device->Queue().size(), device->SenderState()); });
+    kaunits::PumpLineInRealTime(serial);
     W32ClockAdvance(static_cast<uint64_t>(stepMs));
     device->OnTimer(static_cast<DWORD>(stepMs));
   }

@@ -32,14 +32,15 @@ protected:
     Install({EQLINK35_PATH, "eqlink35", "{690C1065-8765-11d1-B2E4-444553540000}", "Rane RPE 228"},
             "COM 2, Addr 5", {{"Stage", 255, 0}, {"Left", 0, 1}, {"Right", 1, 1}});
     // The unit answers while the plug-in waits for it inside an exchange (its sleeps move the clock).
-    m_listener = W32ClockAddListener([](void* test) { static_cast<RpeHost*>(test)->wire.Pump(0); }, this);
+    m_listener = W32ClockAddListener(
+        [](void* test) { kaunits::PumpLineInRealTime(static_cast<RpeHost*>(test)->wire); }, this);
     StartHost();
   }
   void TearDown() override {
     W32ClockRemoveListener(m_listener);
     PluginHostTest::TearDown();
   }
-  void PumpUnit() override { wire.Pump(0); }
+  void PumpUnit() override { kaunits::PumpLineInRealTime(wire); }
 
   kaunits::RaneUnit unit{5, 3, 21};
   kaunits::RaneSerialUnit wire{unit};

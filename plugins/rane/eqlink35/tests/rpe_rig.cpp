@@ -9,7 +9,8 @@ RpeRig::RpeRig(int address) : address(address), unit(address) {
   device = new CMyeq;
   device->AddRef();
   device->Init(&host, 0x5135);
-  m_listener = W32ClockAddListener([](void* rig) { static_cast<RpeRig*>(rig)->serial.Pump(0); }, this);
+  m_listener =
+      W32ClockAddListener([](void* rig) { kaunits::PumpLineInRealTime(static_cast<RpeRig*>(rig)->serial); }, this);
 }
 
 RpeRig::~RpeRig() {

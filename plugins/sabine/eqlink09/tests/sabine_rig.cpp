@@ -1,10 +1,6 @@
 #include "sabine_rig.h"
 
-#include <katesting/line_step.h>
 #include <kaunits/serial_registry.h>
-
-#include <unistd.h>
-#include <utility>
 
 SabineRig::SabineRig() {
   kaunits::RegisterSerialPort(kPort, serial.DevicePath());
@@ -21,9 +17,7 @@ SabineRig::~SabineRig() {
 
 void SabineRig::Run(int ms, int stepMs) {
   for (int t = 0; t < ms; t += stepMs) {
-    katesting::PumpLineInRealTime([this](int waitMs) { return serial.Pump(waitMs); },
-                                  device->ResponseTimer() > 0 && !unit.Silent(), [this] { device->OnTimer(0); },
-                                  [this] { return std::make_pair(device->ResponseTimer(), device->Queue().size()); });
+    kaunits::PumpLineInRealTime(serial);
     W32ClockAdvance(static_cast<uint64_t>(stepMs));
     device->OnTimer(static_cast<DWORD>(stepMs));
   }
@@ -44,7 +38,7 @@ bool SabineRig::OpenAndRead(const char* config, DWORD channel) {
 void SabineRig::AnswerWhileSleeping() {
   m_listener = W32ClockAddListener(
       [](void* rig) {
-        if (static_cast<SabineRig*>(rig)->serial.Pump(0) > 0) usleep(2000);
+        kaunits::PumpLineInRealTime(static_cast<SabineRig*>(rig)->serial);
       },
       this);
 }

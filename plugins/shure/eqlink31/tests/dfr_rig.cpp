@@ -2,8 +2,6 @@
 
 #include <kaunits/serial_registry.h>
 
-#include <unistd.h>
-
 DfrRig::DfrRig(int model, int unitId) : unit(unitId, model) {
   kaunits::RegisterSerialPort(kPort, serial.DevicePath());
   device = new CMyeq;
@@ -11,7 +9,7 @@ DfrRig::DfrRig(int model, int unitId) : unit(unitId, model) {
   device->Init(&host, 0x5157);
   m_listener = W32ClockAddListener(
       [](void* rig) {
-        if (static_cast<DfrRig*>(rig)->serial.Pump(0) > 0) usleep(2000);
+        kaunits::PumpLineInRealTime(static_cast<DfrRig*>(rig)->serial);
       },
       this);
 }
@@ -24,7 +22,7 @@ DfrRig::~DfrRig() {
 
 void DfrRig::Run(int ms, int stepMs) {
   for (int t = 0; t < ms; t += stepMs) {
-    if (serial.Pump(2) > 0) usleep(2000);  // the answers reach the terminal side
+    kaunits::PumpLineInRealTime(serial);
     W32ClockAdvance(static_cast<uint64_t>(stepMs));
     device->OnTimer(static_cast<DWORD>(stepMs));
   }

@@ -12,8 +12,6 @@
 #include <kaunits/dfr_unit.h>
 #include <kaunits/serial_registry.h>
 
-#include <unistd.h>
-
 namespace {
 
 const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
@@ -34,7 +32,7 @@ protected:
     // The unit answers while the plug-in waits for it in a drain (its sleeps move the clock).
     m_listener = W32ClockAddListener(
         [](void* test) {
-          if (static_cast<DfrHostEndToEnd*>(test)->wire.Pump(0) > 0) usleep(2000);
+          kaunits::PumpLineInRealTime(static_cast<DfrHostEndToEnd*>(test)->wire);
         },
         this);
     StartHost();

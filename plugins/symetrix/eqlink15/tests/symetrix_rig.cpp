@@ -1,9 +1,6 @@
 #include "symetrix_rig.h"
 
-#include <katesting/line_step.h>
 #include <kaunits/serial_registry.h>
-
-#include <utility>
 
 SymetrixRig::SymetrixRig(int unitId) : unit(unitId) {
   kaunits::RegisterSerialPort(kPort, serial.DevicePath());
@@ -19,9 +16,7 @@ SymetrixRig::~SymetrixRig() {
 
 void SymetrixRig::Run(int ms, int stepMs) {
   for (int t = 0; t < ms; t += stepMs) {
-    katesting::PumpLineInRealTime([this](int waitMs) { return serial.Pump(waitMs); },
-                                  !device->Queue().empty() && !unit.Silent(), [this] { device->OnTimer(0); },
-                                  [this] { return std::make_pair(device->ResponseTimer(), device->Queue().size()); });
+    kaunits::PumpLineInRealTime(serial);
     W32ClockAdvance(static_cast<uint64_t>(stepMs));
     device->OnTimer(static_cast<DWORD>(stepMs));
   }

@@ -1,12 +1,9 @@
 #include "white_rig.h"
 
-#include <katesting/line_step.h>
 #include <kaunits/serial_registry.h>
 
 #include <tqlog.h>
-#include <unistd.h>
 #include <cstdlib>
-#include <utility>
 
 WhiteRig::WhiteRig(int unitId, int outputs) : unit(unitId, outputs) {
   if (getenv("WHITE_LOG")) _initLogging("/tmp/white.log", 0, 0xFFFF, 0);
@@ -25,9 +22,7 @@ WhiteRig::~WhiteRig() {
 
 void WhiteRig::Run(int ms, int stepMs) {
   for (int t = 0; t < ms; t += stepMs) {
-    katesting::PumpLineInRealTime([this](int waitMs) { return serial.Pump(waitMs); },
-                                  device->ResponseTimer() > 0 && !unit.Silent(), [this] { device->OnTimer(0); },
-                                  [this] { return std::make_pair(device->ResponseTimer(), device->Queue().size()); });
+    kaunits::PumpLineInRealTime(serial);
     W32ClockAdvance(static_cast<uint64_t>(stepMs));
     device->OnTimer(static_cast<DWORD>(stepMs));
   }
@@ -46,9 +41,8 @@ bool WhiteRig::OpenAndRead(const char* config, DWORD channel) {
 void WhiteRig::AnswerWhileSleeping() {
   m_listener = W32ClockAddListener(
       [](void* rig) {
-        // The plug-in sleeps while it searches the line: the unit waits a little
-        // real time for what the terminal has not handed over yet.
-        if (static_cast<WhiteRig*>(rig)->serial.Pump(2) > 0) usleep(1000);
+        // The plug-in sleeps while it searches the line: the unit answers meanwhile.
+        kaunits::PumpLineInRealTime(static_cast<WhiteRig*>(rig)->serial);
       },
       this);
 }

@@ -3,26 +3,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 class PtyPeer {
  public:
-  // While one lives, the port on the terminal side is read in this thread
-  // between the peer's calls (a test stepping a device on the manual clock):
-  // Send returns only once the port can read what was sent (a second at
-  // most), as the terminal hands bytes over in its own time. A port read by
-  // a thread or process of its own would be kept waiting for nothing.
-  class ReaderInThisThread {
-   public:
-    ReaderInThisThread();
-    ~ReaderInThisThread();
-    ReaderInThisThread(const ReaderInThisThread &) = delete;
-    ReaderInThisThread &operator=(const ReaderInThisThread &) = delete;
-  };
-
   PtyPeer();
   ~PtyPeer();
   PtyPeer(const PtyPeer &) = delete;
@@ -30,6 +19,8 @@ class PtyPeer {
 
   // The path of the terminal side, to open as a serial port.
   const std::string &DevicePath() const { return path_; }
+  // Inside kaunits::PumpLineInRealTime, returns only once the terminal side
+  // can read what was sent.
   void Send(const std::vector<uint8_t> &bytes);
   // Up to `n` bytes that arrive within `timeoutMs`. Reads take what the port
   // wrote before them even when the terminal has not handed it over yet.
@@ -60,3 +51,35 @@ class PtyPeer {
   int slave_ = -1;  // the terminal side, only to see what it can read
   std::string path_;
 };
+
+namespace kaunits {
+
+// How long (real time) at most a byte the unit sent may take to reach the port.
+constexpr int kLineAnswerWaitMs = 3000;
+
+// One step of real time for a simulated unit on a pseudo-terminal whose port
+// the device under test reads in this thread, between the device's turns on
+// the manual clock: a rig's step before the clock moves, a clock listener
+// while the device sleeps, or something the unit sends by itself.
+//
+// The bytes on a pseudo-terminal travel in real time. What the port wrote is
+// there for the unit's next read, but what the unit sends reaches the port in
+// the terminal's own time: on a loaded machine an answer may still be on its
+// way when the device next looks at its port, and the device's response timer
+// runs out for an exchange that was never lost. So pump() lets the unit take
+// what reached it and answer (or send what it sends by itself), and every
+// byte sent meanwhile can be read on the terminal side when this returns
+// (kLineAnswerWaitMs at most for each send). Without load this costs nothing.
+// Not for a port read by a thread or process of its own, which would keep the
+// sends waiting for nothing. Returns what pump() returned (the unit's answers).
+int PumpLineInRealTime(const std::function<int()> &pump);
+
+// The same for a unit's line with Pump(int waitMs) (a SonySerialUnit, say):
+// it answers what has reached it.
+template <class Line>
+  requires std::is_same_v<decltype(&Line::Pump), int (Line::*)(int)>
+int PumpLineInRealTime(Line &line) {
+  return PumpLineInRealTime([&line] { return line.Pump(0); });
+}
+
+}  // namespace kaunits

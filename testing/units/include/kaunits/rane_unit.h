@@ -53,16 +53,10 @@ private:
   int m_badChecksums = 0;
 };
 
-// The unit on the master side of a pseudo-terminal. For a program under test
-// in the same thread (awaitDelivery), an answer counts as sent only when the
-// terminal side holds it: that program looks for it at once, however slowly
-// the terminal passes it on.
+// The unit on the master side of a pseudo-terminal.
 class RaneSerialUnit {
 public:
-  explicit RaneSerialUnit(RaneUnit& unit, bool awaitDelivery = true);
-  ~RaneSerialUnit();
-  RaneSerialUnit(const RaneSerialUnit&) = delete;
-  RaneSerialUnit& operator=(const RaneSerialUnit&) = delete;
+  explicit RaneSerialUnit(RaneUnit& unit) : m_unit(unit) {}
   const std::string& DevicePath() const { return m_pty.DevicePath(); }
   bool LinkAt(const std::string& link) { return m_pty.LinkAt(link); }
   // Answers everything that arrived within waitMs; how many answers went out.
@@ -75,11 +69,8 @@ public:
   bool Repeating() const { return m_pty.Repeating(); }
 
 private:
-  void AwaitDelivery();
-
   RaneUnit& m_unit;
   PtyPeer m_pty;
-  int m_watch = -1;  // the terminal side, read-only, to see its input queue
 };
 
 }  // namespace kaunits
