@@ -15,7 +15,8 @@ BOOL W32GetControlTextFit(HWND control, RECT *room, SIZE *needed) {
   RECT client;
   GetClientRect(control, &client);
   IntersectRect(room, room, &client);
-  RECT ink = ControlTextInk(FontOf(control), WindowText(control), *room, format);
+  SetFontOf font(control, FontOf(control));
+  RECT ink = ControlTextInk(font.font, WindowText(control), *room, format);
   // The ink's size when it lies in the room; else the size of the room and the ink together.
   RECT both = ink;
   bool inside = ink.left >= room->left && ink.top >= room->top && ink.right <= room->right && ink.bottom <= room->bottom;

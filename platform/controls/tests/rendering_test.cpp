@@ -170,5 +170,38 @@ TEST_F(Rendering, ControlTextFitIsWhatTheControlDraws) {
   EXPECT_NEAR(shown.top, 40 - shown.bottom, 3);  // as much room above as below
 }
 
+// Radio buttons of one size in one column show their texts in one size: when one text must be drawn
+// smaller to fit, its siblings take that size too (a short text beside it is not drawn a size larger). A
+// hidden sibling does not count.
+TEST_F(Rendering, SiblingsThatShrinkTheirTextsShrinkThemAlike) {
+  SetFocus(Item(IDC_NAME));
+  const int ids[] = {IDC_RADIO1, IDC_RADIO2, IDC_RADIO3};
+  const char *texts[] = {"HHHHHHHHHHHH", "H", "HH"};
+  for (int i = 0; i < 3; ++i) {
+    SetWindowTextA(Item(ids[i]), texts[i]);
+    SetWindowPos(Item(ids[i]), nullptr, 0, 0, 300, Size(ids[i]).cy, SWP_NOMOVE | SWP_NOZORDER);
+  }
+  RECT room;
+  SIZE needed;
+  ASSERT_TRUE(W32GetControlTextFit(Item(IDC_RADIO1), &room, &needed));
+  // A tenth too narrow for the long text.
+  const int width = room.left + needed.cx * 9 / 10 + (300 - room.right);
+  for (int id : ids) SetWindowPos(Item(id), nullptr, 0, 0, width, Size(id).cy, SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_TRUE(W32GetControlTextFit(Item(IDC_RADIO1), &room, &needed));
+  EXPECT_LE(needed.cx, room.right - room.left);
+  At(IDC_RADIO1, 0, 0);
+  auto height = [&](int id) {
+    RECT r = TextPixels(Item(id), room);
+    return r.bottom - r.top;
+  };
+  const int shrunk = height(IDC_RADIO1);
+  EXPECT_EQ(height(IDC_RADIO2), shrunk);
+  EXPECT_EQ(height(IDC_RADIO3), shrunk);
+
+  ShowWindow(Item(IDC_RADIO1), SW_HIDE);
+  At(IDC_RADIO2, 0, 0);
+  EXPECT_GT(height(IDC_RADIO2), shrunk);
+}
+
 }  // namespace
 }  // namespace dialogtest
