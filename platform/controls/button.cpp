@@ -72,6 +72,8 @@ const int kGlyphGap = 4;   // between the glyph and the text
 const int kPushInset = 3;  // between a push button's edge and its text
 
 // The glyph of a check box or radio button, centred on the side its text leaves free.
+constexpr int kTextEndGap = 2;
+
 RECT GlyphRect(const RECT &r, DWORD style) {
   RECT b;
   b.top = r.top + (r.bottom - r.top - kGlyph) / 2;
@@ -81,11 +83,17 @@ RECT GlyphRect(const RECT &r, DWORD style) {
   return b;
 }
 
-// The text of a check box or radio button: beside its glyph.
+// The text of a check box or radio button: beside its glyph, and a gap short of its far edge, so that a text
+// drawn as wide as its room does not run into the control beside it.
 RECT CheckTextRect(const RECT &r, DWORD style) {
   RECT b = GlyphRect(r, style), text = r;
-  if (style & BS_LEFTTEXT) text.right = b.left - kGlyphGap;
-  else text.left = b.right + kGlyphGap;
+  if (style & BS_LEFTTEXT) {
+    text.right = b.left - kGlyphGap;
+    text.left = std::min(text.right, text.left + kTextEndGap);
+  } else {
+    text.left = b.right + kGlyphGap;
+    text.right = std::max(text.left, text.right - kTextEndGap);
+  }
   return text;
 }
 

@@ -203,5 +203,28 @@ TEST_F(Rendering, SiblingsThatShrinkTheirTextsShrinkThemAlike) {
   EXPECT_GT(height(IDC_RADIO2), shrunk);
 }
 
+// A column as wide as the text "555" keeps its title "ID" whole: the title takes some of the column's margins
+// instead of being cut to an ellipsis; it looks as it does in a wide column.
+TEST_F(Rendering, ANarrowColumnKeepsAShortTitleWhole) {
+  HWND lv = Item(IDC_LISTVIEW);
+  const int narrow = static_cast<int>(SendMessageA(lv, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>("555")));
+  LVCOLUMNA wide{LVCF_TEXT | LVCF_WIDTH, 0, 100, const_cast<char *>("ID"), 0, 0};
+  LVCOLUMNA cut{LVCF_TEXT | LVCF_WIDTH, 0, narrow, const_cast<char *>("ID"), 0, 0};
+  SendMessageA(lv, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&wide));
+  SendMessageA(lv, LVM_INSERTCOLUMNA, 1, reinterpret_cast<LPARAM>(&cut));
+  LVITEMA it{};
+  it.mask = LVIF_TEXT;
+  it.pszText = const_cast<char *>("x");
+  SendMessageA(lv, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it));
+  RECT row{LVIR_BOUNDS, 0, 0, 0};
+  SendMessageA(lv, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+  At(IDC_LISTVIEW, 0, 0);
+  RECT inWide = TextPixels(lv, RECT{1, 1, 99, row.top - 1});
+  RECT inNarrow = TextPixels(lv, RECT{101, 1, 100 + narrow - 1, row.top - 1});
+  ASSERT_GT(inWide.right, inWide.left);
+  EXPECT_EQ(inNarrow.right - inNarrow.left, inWide.right - inWide.left);
+  EXPECT_EQ(inNarrow.bottom - inNarrow.top, inWide.bottom - inWide.top);
+}
+
 }  // namespace
 }  // namespace dialogtest
