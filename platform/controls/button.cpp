@@ -72,7 +72,7 @@ const int kGlyphGap = 4;   // between the glyph and the text
 const int kPushInset = 3;  // between a push button's edge and its text
 
 // The glyph of a check box or radio button, centred on the side its text leaves free.
-constexpr int kTextEndGap = 2;
+constexpr int kTextEndGap = 1;
 
 RECT GlyphRect(const RECT &r, DWORD style) {
   RECT b;
