@@ -134,6 +134,12 @@ bool Choose(HWND h, TabData *d, int index) {
 }
 
 void PaintTabs(HWND h, TabData *d, HDC dc, const RECT &client) {
+  if (d->scrolling) {  // the up-down paints itself
+    RECT arrows;
+    GetWindowRect(d->scroller, &arrows);
+    MapWindowPoints(nullptr, h, reinterpret_cast<POINT *>(&arrows), 2);
+    ExcludeClipRect(dc, arrows.left, arrows.top, arrows.right, arrows.bottom);
+  }
   HBRUSH bg = ControlColour(h, dc, WM_CTLCOLORSTATIC);
   FillRect(dc, &client, bg);
   int rh = RowHeight(d);
