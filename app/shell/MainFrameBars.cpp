@@ -74,7 +74,9 @@ std::unique_ptr<CBarButton> MakeControl(BarRole role) {
       auto label = std::make_unique<CBarLabel>();
       label->SetFontSize(-1);
       label->SetBevel(role == BarRole::Value);
-      label->m_transparent = 0;
+      // The captions of the stepped groups are drawn over the bar: their "axis" text is meant for the
+      // bar's face, and on the schemes whose "dataBkgd" is as dark as it a filled face hides them.
+      label->m_transparent = role == BarRole::StepCaption ? 1 : 0;
       return label;
     }
   }

@@ -72,6 +72,8 @@ const int kGlyphGap = 4;   // between the glyph and the text
 const int kPushInset = 3;  // between a push button's edge and its text
 
 // The glyph of a check box or radio button, centred on the side its text leaves free.
+constexpr int kTextEndGap = 1;
+
 RECT GlyphRect(const RECT &r, DWORD style) {
   RECT b;
   b.top = r.top + (r.bottom - r.top - kGlyph) / 2;
@@ -81,11 +83,17 @@ RECT GlyphRect(const RECT &r, DWORD style) {
   return b;
 }
 
-// The text of a check box or radio button: beside its glyph.
+// The text of a check box or radio button: beside its glyph, and a gap short of its far edge, so that a text
+// drawn as wide as its room does not run into the control beside it.
 RECT CheckTextRect(const RECT &r, DWORD style) {
   RECT b = GlyphRect(r, style), text = r;
-  if (style & BS_LEFTTEXT) text.right = b.left - kGlyphGap;
-  else text.left = b.right + kGlyphGap;
+  if (style & BS_LEFTTEXT) {
+    text.right = b.left - kGlyphGap;
+    text.left = std::min(text.right, text.left + kTextEndGap);
+  } else {
+    text.left = b.right + kGlyphGap;
+    text.right = std::max(text.left, text.right - kTextEndGap);
+  }
   return text;
 }
 
@@ -146,12 +154,13 @@ void DrawPush(HWND h, ButtonData *d, HDC dc, RECT r, bool pressed) {
   } else {
     std::string s = WindowText(h);
     bool enabled = IsWindowEnabled(h);
+    SetFontOf font(h, d->font);
     if (!enabled) {
       RECT shifted = text;
       OffsetRect(&shifted, 1, 1);
-      DrawControlText(dc, d->font, s, shifted, TextFormat(style, DT_CENTER), GetSysColor(COLOR_BTNHIGHLIGHT));
+      DrawControlText(dc, font.font, s, shifted, TextFormat(style, DT_CENTER), GetSysColor(COLOR_BTNHIGHLIGHT));
     }
-    DrawControlText(dc, d->font, s, text, TextFormat(style, DT_CENTER),
+    DrawControlText(dc, font.font, s, text, TextFormat(style, DT_CENTER),
                GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   }
   if (d->focused) {
@@ -196,7 +205,8 @@ void DrawCheckOrRadio(HWND h, ButtonData *d, HDC dc, const RECT &r) {
   }
   RECT text = CheckTextRect(r, style);
   std::string s = WindowText(h);
-  DrawControlText(dc, d->font, s, text, TextFormat(style, DT_LEFT),
+  SetFontOf font(h, d->font);
+  DrawControlText(dc, font.font, s, text, TextFormat(style, DT_LEFT),
                   GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   if (d->focused && !s.empty()) {
     SIZE ts = TextSize(d->font, StripMnemonic(s, nullptr));
@@ -220,7 +230,8 @@ void DrawGroup(HWND h, ButtonData *d, HDC dc, const RECT &r) {
     t.right = std::min(t.right, t.left + ts.cx + 2);
     RECT gap{t.left - 2, t.top, t.right, t.bottom};
     FillRect(dc, &gap, bg);
-    DrawControlText(dc, d->font, s, t, DT_LEFT | DT_TOP | DT_SINGLELINE,
+    SetFontOf font(h, d->font);
+    DrawControlText(dc, font.font, s, t, DT_LEFT | DT_TOP | DT_SINGLELINE,
                GetSysColor(IsWindowEnabled(h) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   }
 }

@@ -81,6 +81,23 @@ void DrawControlText(HDC dc, HFONT font, const std::string &text, RECT r, UINT f
 // The font DrawControlText draws that text in: `font`, or a smaller one it makes (*made, for the caller to
 // delete; NULL when none).
 HFONT FittingFont(HFONT font, const std::string &text, const RECT &room, UINT format, HFONT *made);
+// The font a button's or static control's own text starts from: `font`, or, when the text or that of a
+// sibling of the same set (same class and kind, as large, same font) must shrink to fit, the smallest size
+// any of them takes (*made, for the caller to delete; NULL when none). A column of radio buttons so shows
+// its texts in one size.
+HFONT SetFont(HWND control, HFONT font, HFONT *made);
+HFONT FontOfHeight(const LOGFONTA &lf, int height);
+// SetFont for the time of one drawing.
+struct SetFontOf {
+  SetFontOf(HWND control, HFONT own) : font(SetFont(control, own, &made)) {}
+  ~SetFontOf() {
+    if (made) DeleteObject(made);
+  }
+  SetFontOf(const SetFontOf &) = delete;
+  SetFontOf &operator=(const SetFontOf &) = delete;
+  HFONT made = nullptr;
+  HFONT font;
+};
 // The box of the pixels DrawControlText covers, the whole text (before any end ellipsis) unclipped; empty for
 // no text.
 RECT ControlTextInk(HFONT font, const std::string &text, const RECT &room, UINT format);

@@ -131,6 +131,8 @@ int HitItem(HWND h, ListViewData *d, POINT p) {
   return p.x >= 0 && p.x < width ? i : -1;
 }
 
+int StringWidth(ListViewData *d, const char *s) { return s ? TextSize(d->font, s).cx : 0; }
+
 void PaintList(HWND h, ListViewData *d, HDC dc, const RECT &client) {
   FillSolid(dc, client, d->back);
   HGDIOBJ of = SelectObject(dc, d->font ? d->font : DefaultFont());
@@ -140,8 +142,10 @@ void PaintList(HWND h, ListViewData *d, HDC dc, const RECT &client) {
     for (const Column &c : d->columns) {
       RECT r{x, 0, x + c.width, hh};
       DrawRaisedBox(dc, r, false);
+      // A title a little wider than its column's margins allow takes some of the margins before it is cut.
       RECT t = r;
-      InflateRect(&t, -4, 0);
+      int spare = c.width - StringWidth(d, c.text.c_str());
+      InflateRect(&t, -std::clamp(spare / 2, 1, 4), 0);
       UINT align = c.fmt == LVCFMT_RIGHT ? DT_RIGHT : c.fmt == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
       DrawTextIn(dc, d->font, c.text, t, align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX,
                  GetSysColor(COLOR_BTNTEXT));
@@ -211,8 +215,6 @@ void NotifyActivate(HWND h, ListViewData *d, UINT code, int item, POINT p) {
   if (GetKeyState(VK_CONTROL) < 0) nm.uKeyFlags |= 0x0001;
   NotifyParent(h, &nm.hdr, code);
 }
-
-int StringWidth(ListViewData *d, const char *s) { return s ? TextSize(d->font, s).cx : 0; }
 
 bool Matches(const Item &it, const LVFINDINFOA &f) {
   if (f.flags & LVFI_PARAM) return it.param == f.lParam;

@@ -69,7 +69,8 @@ void PaintStatic(HWND h, StaticData *d, HDC dc, RECT r) {
   if (!StaticTextLayout(h, &r, &format)) return;
   bool enabled = IsWindowEnabled(h);
   COLORREF colour = enabled ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
-  DrawControlText(dc, d->font, WindowText(h), r, format, colour);
+  SetFontOf font(h, d->font);
+  DrawControlText(dc, font.font, WindowText(h), r, format, colour);
 }
 
 bool IsTextType(DWORD type) {

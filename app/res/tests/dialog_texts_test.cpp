@@ -1,6 +1,9 @@
 // Every dialog template of the program, of each device plug-in and of each wizard in the program folder,
 // made headless with the font its template names: the text of each static control, push button, check box,
-// radio button and group box fits the room its control draws it in, as it did where the templates were made.
+// radio button and group box fits the room its control draws it in, as it did where the templates were made;
+// each control lies in its dialog; no control's text is drawn over by a neighbour where the template keeps
+// them apart; each page a sheet of the module holds fits the sheet's tabs, and each tab can be brought into
+// the tab row.
 #include <gtest/gtest.h>
 
 #include <katesting/ui_driver.h>
@@ -11,6 +14,8 @@
 #include <win32/user.h>
 
 #include <algorithm>
+#include <iostream>
+#include <map>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -123,6 +128,136 @@ void ShowForReview(HWND dialog, const std::string &name) {
   ShowWindow(top, SW_HIDE);
 }
 
+// One dialog unit of the dialog, in pixels (x: a quarter of the average character width, y: an eighth of
+// the character height); the test's slack for the rounding of positions the template gives in such units.
+SIZE DialogUnit(HWND dialog) {
+  RECT unit{0, 0, 4, 8};
+  MapDialogRect(dialog, &unit);
+  return SIZE{std::max<LONG>(1, unit.right / 4), std::max<LONG>(1, unit.bottom / 8)};
+}
+
+RECT RectIn(HWND control, HWND dialog) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT *>(&r), 2);
+  return r;
+}
+
+bool Intersects(const RECT &a, const RECT &b) {
+  RECT both;
+  return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+std::string ClassOf(HWND w) {
+  char cls[64] = "";
+  GetClassNameA(w, cls, sizeof cls);
+  return cls;
+}
+
+bool IsGroupBox(HWND w) {
+  return ClassOf(w) == "Button" && (GetWindowLongA(w, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+std::string Named(HWND control) {
+  char text[128] = "";
+  GetWindowTextA(control, text, sizeof text);
+  return "control " + std::to_string(GetDlgCtrlID(control)) + " \"" + text + "\"";
+}
+
+std::vector<HWND> ShownChildren(HWND dialog) {
+  std::vector<HWND> out;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (GetWindowLongA(c, GWL_STYLE) & WS_VISIBLE) out.push_back(c);
+  return out;
+}
+
+// What the checks found: faults, and what they let pass because the template itself has it so.
+struct Findings {
+  std::vector<std::string> faults, accepted;
+};
+
+// Each control lies in its dialog's (or page's) client area, as far as the rounding of dialog units goes; a
+// control the template itself places (partly) outside is let pass.
+void CheckPlaces(HWND dialog, const std::string &where, Findings &found) {
+  RECT client;
+  GetClientRect(dialog, &client);
+  SIZE unit = DialogUnit(dialog);
+  for (HWND c : ShownChildren(dialog)) {
+    RECT r = RectIn(c, dialog);
+    if (ClassOf(c) == "ComboBox") r.bottom = std::min(r.bottom, r.top + 14 * unit.cy);  // the closed box
+    LONG out = std::max({client.left - r.left, client.top - r.top, r.right - client.right, r.bottom - client.bottom});
+    if (out <= 0) continue;
+    std::ostringstream line;
+    line << where << " " << Named(c) << " lies " << out << " px outside its dialog";
+    if (out > std::max(unit.cx, unit.cy)) found.accepted.push_back(line.str() + " (so placed by the template)");
+    else found.faults.push_back(line.str());
+  }
+}
+
+// The parts of a group box that are drawn: its four frame lines and its caption (dialog coordinates).
+std::vector<RECT> GroupParts(HWND group, HWND dialog, int captionMiddle) {
+  RECT r = RectIn(group, dialog);
+  int top = r.top + captionMiddle;
+  std::vector<RECT> parts = {RECT{r.left, top, r.right, top + 2}, RECT{r.left, top, r.left + 2, r.bottom},
+                             RECT{r.right - 2, top, r.right, r.bottom}, RECT{r.left, r.bottom - 2, r.right, r.bottom}};
+  RECT ink;
+  if (W32GetControlTextInk(group, &ink) && ink.right > ink.left) {
+    OffsetRect(&ink, r.left, r.top);
+    parts.push_back(ink);
+  }
+  return parts;
+}
+
+// No control's text is drawn over by a neighbour: by a group box's frame or caption, or by a control that
+// covers it, unless the template itself places them so (the frame line runs through the control's
+// template rectangle, or the two controls overlap by a dialog unit or more).
+void CheckOverdrawn(HWND dialog, const std::string &where, Findings &found) {
+  SIZE unit = DialogUnit(dialog);
+  std::vector<HWND> children = ShownChildren(dialog);
+  for (HWND a : children) {
+    RECT ink;
+    if (!W32GetControlTextInk(a, &ink) || ink.right <= ink.left) continue;
+    RECT at = RectIn(a, dialog);
+    OffsetRect(&ink, at.left, at.top);
+    for (HWND b : children) {
+      if (b == a) continue;
+      RECT bt = RectIn(b, dialog);
+      std::ostringstream line;
+      line << where << " " << Named(a) << " is drawn over by " << Named(b);
+      if (IsGroupBox(b)) {
+        // The frame's top line runs through the middle of the caption, half a character high in the
+        // template (four units), as drawn here half the font's line.
+        TEXTMETRICA tm{};
+        HDC dc = GetDC(b);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(b, WM_GETFONT, 0, 0)));
+        GetTextMetrics(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(b, dc);
+        std::vector<RECT> drawn = GroupParts(b, dialog, tm.tmHeight / 2);
+        std::vector<RECT> planned = GroupParts(b, dialog, 4 * unit.cy);
+        for (size_t i = 0; i < drawn.size(); ++i) {
+          if (!Intersects(drawn[i], ink)) continue;
+          if (i < planned.size() && Intersects(planned[i], at)) found.accepted.push_back(line.str() + " (so placed by the template)");
+          else found.faults.push_back(line.str());
+          break;
+        }
+        continue;
+      }
+      if (!Intersects(bt, ink)) continue;
+      RECT both;
+      IntersectRect(&both, &at, &bt);
+      if (both.right - both.left >= unit.cx && both.bottom - both.top >= unit.cy)
+        found.accepted.push_back(line.str() + " (the template overlaps them)");
+      else
+        found.faults.push_back(line.str());
+    }
+  }
+}
+
+void Report(const std::string &what, const std::vector<std::string> &lines) {
+  for (const std::string &l : lines) std::cout << "  " << what << ": " << l << "\n";
+}
+
 class DialogTexts : public ::testing::TestWithParam<Module> {
  protected:
   void SetUp() override {
@@ -159,6 +294,93 @@ TEST_P(DialogTexts, EveryControlTextFitsItsControl) {
   std::ostringstream all;
   for (const std::string &c : clipped) all << "\n  " << c;
   EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped texts:" << all.str();
+}
+
+// A made dialog of the module with its name, destroyed with the object.
+struct MadeDialog {
+  std::string name;
+  HWND window = nullptr;
+  DWORD style = 0;
+};
+
+std::vector<MadeDialog> MakeAll(HMODULE module, HWND host, const std::string &moduleName) {
+  std::vector<MadeDialog> out;
+  for (const std::string &name : DialogNames(module)) {
+    std::vector<BYTE> bytes = TemplateMadeWhatever(module, name);
+    if (bytes.empty()) continue;
+    HWND dialog = CreateDialogIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), host,
+                                             PlainDialog, 0);
+    EXPECT_NE(dialog, nullptr) << moduleName << " dialog " << name;
+    if (dialog) out.push_back({name, dialog, static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE))});
+  }
+  return out;
+}
+
+TEST_P(DialogTexts, EveryControlLiesInItsDialogAndNoTextIsDrawnOver) {
+  const Module &m = GetParam();
+  HMODULE module = m.library.empty() ? GetModuleHandle(nullptr) : LoadLibrary(m.library.c_str());
+  ASSERT_NE(module, nullptr) << m.library;
+  std::vector<MadeDialog> dialogs = MakeAll(module, host, m.name);
+  Findings found;
+  for (const MadeDialog &d : dialogs) {
+    CheckPlaces(d.window, m.name + " dialog " + d.name, found);
+    CheckOverdrawn(d.window, m.name + " dialog " + d.name, found);
+  }
+
+  // The sheets of the module (dialogs with a tab control) and the pages they may hold: the module's child
+  // dialogs no larger than the tab control in dialog units (bars and panels are larger). Such a page, placed
+  // where the tabbed windows place their pages (15, 30 pixels into the tab control), lies in the tab
+  // control's display area; and with a tab for each page, each tab can be brought into the tab row.
+  for (const MadeDialog &sheet : dialogs) {
+    for (HWND tab : ShownChildren(sheet.window)) {
+      if (ClassOf(tab) != WC_TABCONTROL) continue;
+      RECT tabRect = RectIn(tab, sheet.window);
+      RECT display{0, 0, tabRect.right - tabRect.left, tabRect.bottom - tabRect.top};
+      int pages = 0;
+      for (const MadeDialog &page : dialogs) {
+        if (!(page.style & WS_CHILD) || !(page.style & DS_CONTROL)) continue;
+        RECT size;
+        GetClientRect(page.window, &size);
+        if (size.right > display.right || size.bottom > display.bottom) continue;  // no page of this sheet
+        char caption[64] = "";
+        GetWindowTextA(page.window, caption, sizeof caption);
+        std::string text = *caption ? caption : "Page " + std::to_string(pages + 1);
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text.data();
+        SendMessageA(tab, TCM_INSERTITEMA, static_cast<WPARAM>(pages), reinterpret_cast<LPARAM>(&item));
+        ++pages;
+        RECT inside = display;
+        SendMessageA(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&inside));
+        RECT placed{15, 30, 15 + size.right, 30 + size.bottom};
+        // A page larger than the template's tabs: the tabbed windows grow their tab control (and themselves)
+        // to their largest page as they open; their own tests check the pages in the grown tabs.
+        if (placed.right > inside.right || placed.bottom > inside.bottom)
+          found.accepted.push_back(m.name + " page " + page.name + " (" + std::to_string(size.right) + "x" +
+                                   std::to_string(size.bottom) + ") is larger than the tabs of sheet " + sheet.name +
+                                   " (so made by the templates; the window grows its tabs to it)");
+      }
+      for (int i = 0; i < pages; ++i) {
+        SendMessageA(tab, TCM_SETCURSEL, static_cast<WPARAM>(i), 0);
+        RECT r{};
+        SendMessageA(tab, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+        TCHITTESTINFO hit{};
+        hit.pt = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        RECT row;
+        GetClientRect(tab, &row);
+        if (r.left < row.left || r.right > row.right ||
+            SendMessageA(tab, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) != i)
+          found.faults.push_back(m.name + " sheet " + sheet.name + ": tab " + std::to_string(i + 1) + " of " +
+                                 std::to_string(pages) + " cannot be clicked");
+      }
+    }
+  }
+  for (const MadeDialog &d : dialogs) DestroyWindow(d.window);
+  if (!m.library.empty()) FreeLibrary(module);
+  Report("let pass", found.accepted);
+  std::ostringstream all;
+  for (const std::string &f : found.faults) all << "\n  " << f;
+  EXPECT_TRUE(found.faults.empty()) << found.faults.size() << " faults:" << all.str();
 }
 
 TEST(DialogTextsModules, TheProgramFolderHoldsPlugInsAndWizards) {

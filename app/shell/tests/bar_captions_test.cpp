@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -90,6 +91,34 @@ TEST_F(RunningProgram, EveryBarCaptionFitsItsControl) {
   ::ReleaseDC(nullptr, screen);
   EXPECT_GT(measured, 50);
   EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+}
+
+// The captions of the right bar's stepped groups (Delay, Avg, Mag Th, Scale, Weight, Generator, ...) can be
+// read on every screen: on a 256-colour one "256 Color Light" gives them black text, which must not stand on
+// a black face. Readable here: some pixels of the caption differ from the colour most of it shows.
+TEST_F(RunningProgram, TheStepCaptionsOfTheRightBarCanBeRead) {
+  frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  katesting::PumpPending();
+  const BarControlTable& table = kBarControls[kRightBar];
+  int looked = 0;
+  std::vector<std::string> unreadable;
+  for (int i = 0; i < table.count; ++i) {
+    if (table.controls[i].role != BarRole::StepCaption) continue;
+    CBarButton* control = frame->Control(kRightBar, table.controls[i].id);
+    if (!control || !control->m_hWnd || !control->IsWindowVisible() || Caption(*control).empty()) continue;
+    RECT client;
+    control->GetClientRect(&client);
+    std::map<COLORREF, int> counts;
+    for (int y = client.top + 1; y < client.bottom - 1; ++y)
+      for (int x = client.left + 1; x < client.right - 1; ++x) ++counts[katesting::WindowPixel(control->m_hWnd, x, y)];
+    auto most = std::max_element(counts.begin(), counts.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    ++looked;
+    if (counts.size() < 2)
+      unreadable.push_back("\"" + Caption(*control) + "\" shows nothing but " + std::to_string(most->first));
+  }
+  EXPECT_GE(looked, 5);
+  EXPECT_TRUE(unreadable.empty()) << ::testing::PrintToString(unreadable);
 }
 
 }  // namespace

@@ -101,6 +101,87 @@ TEST_F(OptionsInProgram, ZoomPage) {
   EXPECT_FALSE(a.m_bBusy);
 }
 
+// The sheet's ten tabs do not fit one row: the row shows its arrows at the right end, and every tab,
+// "Zoom" last, is reached by clicks (the arrows, then the tab) and by the arrow keys.
+namespace tabs {
+HWND Arrows(HWND tab) {
+  for (HWND c = ::GetWindow(tab, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+    char cls[32] = "";
+    ::GetClassNameA(c, cls, sizeof cls);
+    if (std::strcmp(cls, UPDOWN_CLASS) == 0 && ::IsWindowVisible(c)) return c;
+  }
+  return nullptr;
+}
+RECT ItemRect(HWND tab, int i) {
+  RECT r{};
+  ::SendMessageA(tab, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+  return r;
+}
+std::string ItemText(HWND tab, int i) {
+  char text[64] = "";
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  ::SendMessageA(tab, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+// Whether the whole tab lies in the row left of the arrows.
+bool InRow(HWND tab, HWND arrows, int i) {
+  RECT r = ItemRect(tab, i), a{};
+  ::GetWindowRect(arrows, &a);
+  ::MapWindowPoints(nullptr, tab, reinterpret_cast<POINT*>(&a), 2);
+  return r.left >= 0 && r.right <= a.left;
+}
+}  // namespace tabs
+
+TEST_F(OptionsInProgram, EveryTabIsReachedByClicksAndKeys) {
+  auto walk = [](HWND sheet) {
+    HWND tab = ::GetDlgItem(sheet, AFX_IDC_TAB_CONTROL);
+    ASSERT_NE(tab, nullptr);
+    const int count = static_cast<int>(::SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0));
+    ASSERT_EQ(count, 10);
+    EXPECT_EQ(tabs::ItemText(tab, count - 1), "Zoom");
+    RECT client{};
+    ::GetClientRect(tab, &client);
+    EXPECT_GT(tabs::ItemRect(tab, count - 1).right - tabs::ItemRect(tab, 0).left, client.right)
+        << "the ten tabs fit one row; nothing here to scroll";
+    HWND arrows = tabs::Arrows(tab);
+    ASSERT_NE(arrows, nullptr) << "the overflowing row shows no arrows";
+    RECT a{};
+    ::GetClientRect(arrows, &a);
+    EXPECT_TRUE(tabs::InRow(tab, arrows, count - 1)) << "the sheet opened on Zoom but does not show its tab";
+
+    for (int i : {0, 4, count - 1, 1, count - 2}) {
+      for (int clicks = 0; clicks < count && !tabs::InRow(tab, arrows, i); ++clicks) {
+        const bool right = tabs::ItemRect(tab, i).left >= 0;
+        katesting::Click(arrows, right ? a.right * 3 / 4 : a.right / 4, a.bottom / 2);
+      }
+      ASSERT_TRUE(tabs::InRow(tab, arrows, i)) << "the arrows never bring tab " << i << " into the row";
+      const RECT r = tabs::ItemRect(tab, i);
+      katesting::Click(tab, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      EXPECT_EQ(::SendMessageA(tab, TCM_GETCURSEL, 0, 0), i) << tabs::ItemText(tab, i);
+    }
+
+    // Keys: from the first tab to the last one and back, each shown in the row as it is chosen.
+    ::SetFocus(tab);
+    katesting::PressKey(VK_HOME);
+    ASSERT_EQ(::SendMessageA(tab, TCM_GETCURSEL, 0, 0), 0);
+    for (int i = 1; i < count; ++i) {
+      katesting::PressKey(VK_RIGHT);
+      EXPECT_EQ(::SendMessageA(tab, TCM_GETCURSEL, 0, 0), i);
+      EXPECT_TRUE(tabs::InRow(tab, arrows, i)) << tabs::ItemText(tab, i);
+    }
+    for (int i = count - 2; i >= 0; --i) katesting::PressKey(VK_LEFT);
+    EXPECT_EQ(::SendMessageA(tab, TCM_GETCURSEL, 0, 0), 0);
+    EXPECT_TRUE(tabs::InRow(tab, arrows, 0));
+  };
+  WithPage(*this, CKaView::kCmdOptionsZoom, 108, [&](HWND sheet, HWND) {
+    walk(sheet);
+    PressButton(sheet, IDCANCEL);
+  });
+}
+
 // A running generator is stopped while the sheet is open and runs again after it.
 TEST_F(OptionsInProgram, GeneratorRunsAgainAfterTheSheet) {
   Command(CKaView::kCmdGenerate);

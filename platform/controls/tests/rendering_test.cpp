@@ -170,5 +170,61 @@ TEST_F(Rendering, ControlTextFitIsWhatTheControlDraws) {
   EXPECT_NEAR(shown.top, 40 - shown.bottom, 3);  // as much room above as below
 }
 
+// Radio buttons of one size in one column show their texts in one size: when one text must be drawn
+// smaller to fit, its siblings take that size too (a short text beside it is not drawn a size larger). A
+// hidden sibling does not count.
+TEST_F(Rendering, SiblingsThatShrinkTheirTextsShrinkThemAlike) {
+  SetFocus(Item(IDC_NAME));
+  const int ids[] = {IDC_RADIO1, IDC_RADIO2, IDC_RADIO3};
+  const char *texts[] = {"HHHHHHHHHHHH", "H", "HH"};
+  for (int i = 0; i < 3; ++i) {
+    SetWindowTextA(Item(ids[i]), texts[i]);
+    SetWindowPos(Item(ids[i]), nullptr, 0, 0, 300, Size(ids[i]).cy, SWP_NOMOVE | SWP_NOZORDER);
+  }
+  RECT room;
+  SIZE needed;
+  ASSERT_TRUE(W32GetControlTextFit(Item(IDC_RADIO1), &room, &needed));
+  // A tenth too narrow for the long text.
+  const int width = room.left + needed.cx * 9 / 10 + (300 - room.right);
+  for (int id : ids) SetWindowPos(Item(id), nullptr, 0, 0, width, Size(id).cy, SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_TRUE(W32GetControlTextFit(Item(IDC_RADIO1), &room, &needed));
+  EXPECT_LE(needed.cx, room.right - room.left);
+  At(IDC_RADIO1, 0, 0);
+  auto height = [&](int id) {
+    RECT r = TextPixels(Item(id), room);
+    return r.bottom - r.top;
+  };
+  const int shrunk = height(IDC_RADIO1);
+  EXPECT_EQ(height(IDC_RADIO2), shrunk);
+  EXPECT_EQ(height(IDC_RADIO3), shrunk);
+
+  ShowWindow(Item(IDC_RADIO1), SW_HIDE);
+  At(IDC_RADIO2, 0, 0);
+  EXPECT_GT(height(IDC_RADIO2), shrunk);
+}
+
+// A column as wide as the text "555" keeps its title "ID" whole: the title takes some of the column's margins
+// instead of being cut to an ellipsis; it looks as it does in a wide column.
+TEST_F(Rendering, ANarrowColumnKeepsAShortTitleWhole) {
+  HWND lv = Item(IDC_LISTVIEW);
+  const int narrow = static_cast<int>(SendMessageA(lv, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>("555")));
+  LVCOLUMNA wide{LVCF_TEXT | LVCF_WIDTH, 0, 100, const_cast<char *>("ID"), 0, 0};
+  LVCOLUMNA cut{LVCF_TEXT | LVCF_WIDTH, 0, narrow, const_cast<char *>("ID"), 0, 0};
+  SendMessageA(lv, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&wide));
+  SendMessageA(lv, LVM_INSERTCOLUMNA, 1, reinterpret_cast<LPARAM>(&cut));
+  LVITEMA it{};
+  it.mask = LVIF_TEXT;
+  it.pszText = const_cast<char *>("x");
+  SendMessageA(lv, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it));
+  RECT row{LVIR_BOUNDS, 0, 0, 0};
+  SendMessageA(lv, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+  At(IDC_LISTVIEW, 0, 0);
+  RECT inWide = TextPixels(lv, RECT{1, 1, 99, row.top - 1});
+  RECT inNarrow = TextPixels(lv, RECT{101, 1, 100 + narrow - 1, row.top - 1});
+  ASSERT_GT(inWide.right, inWide.left);
+  EXPECT_EQ(inNarrow.right - inNarrow.left, inWide.right - inWide.left);
+  EXPECT_EQ(inNarrow.bottom - inNarrow.top, inWide.bottom - inWide.top);
+}
+
 }  // namespace
 }  // namespace dialogtest

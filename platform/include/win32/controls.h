@@ -1115,6 +1115,10 @@ W32_API BOOL W32GetDialogTemplateId(HWND dialog, UINT *intId, std::string *name)
 // when some fall outside the room, the size of the room and those pixels together, so that the text fits
 // exactly when *needed is no larger than the room. FALSE for controls that draw no text of their own.
 W32_API BOOL W32GetControlTextFit(HWND control, RECT *room, SIZE *needed);
+// The box of the pixels a Button or Static control's own text covers as the control draws it (client
+// coordinates, clipped to the client area). FALSE for controls that draw no text of their own; an empty box
+// for an empty text.
+W32_API BOOL W32GetControlTextInk(HWND control, RECT *ink);
 // The innermost popup window of the calling thread's open menu (TrackPopupMenu or the menu bar); NULL when
 // no menu is open.
 W32_API HWND W32GetActiveMenuWindow();

@@ -4,6 +4,7 @@
 
 #include "CMyeq.h"
 #include "DbxSystemControlDlg.h"
+#include "dbx_build.h"
 #include "dbx_dialog_ids.h"
 
 namespace dbx {
@@ -28,7 +29,7 @@ constexpr int kWriteOrder[] = {0, 1, 2, 3, 4, S + 6, S + 7, S + 5, S + 0, S + 8,
 }  // namespace
 
 CDbxInputPage::CDbxInputPage(CSystemControlDlg& owner, int firstInput)
-    : CDbxPage(owner, IDD_DBX_INPUT_PAGE), m_first(firstInput) {}
+    : CDbxPage(owner, kBuild.traits.is480 ? IDD_DBX_INPUT_PAGE : IDD_DBX_INPUT_PAGE_240), m_first(firstInput) {}
 
 CDbxInputPage::Values CDbxInputPage::Read(int k, bool available[kSwitches + kTexts]) const {
   Values v = m_values[k];
@@ -114,8 +115,11 @@ void CDbxInputPage::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
   for (int k = 0; k < 2; ++k) {
     if (!dx->m_bSaveAndValidate) ::SetDlgItemTextA(m_hWnd, kGroupId + k, m_caption[k]);
-    for (int i = 0; i < kSwitches; ++i) DDX_Check(dx, kSwitchIds[i] + k, m_values[k].on[i]);
-    for (int i = 0; i < kTexts; ++i) DDX_Text(dx, kEditIds[i] + k, m_values[k].text[i]);
+    // The 240's template has no controls for the stages it lacks.
+    for (int i = 0; i < kSwitches; ++i)
+      if (::GetDlgItem(m_hWnd, kSwitchIds[i] + k)) DDX_Check(dx, kSwitchIds[i] + k, m_values[k].on[i]);
+    for (int i = 0; i < kTexts; ++i)
+      if (::GetDlgItem(m_hWnd, kEditIds[i] + k)) DDX_Text(dx, kEditIds[i] + k, m_values[k].text[i]);
   }
 }
 

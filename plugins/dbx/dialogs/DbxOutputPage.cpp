@@ -1,5 +1,6 @@
 #include "DbxOutputPage.h"
 
+#include "dbx_build.h"
 #include "dbx_dialog_ids.h"
 
 namespace dbx {
@@ -18,7 +19,7 @@ constexpr O kTexts[] = {O::kDelay, O::kDelay, O::kDelay, O::kDelay, O::kDelay, O
 }  // namespace
 
 CDbxOutputPage::CDbxOutputPage(CSystemControlDlg& owner)
-    : CDbxRowPage(owner, IDD_DBX_OUTPUT_PAGE,
+    : CDbxRowPage(owner, kBuild.traits.is480 ? IDD_DBX_OUTPUT_PAGE : IDD_DBX_OUTPUT_PAGE_240,
                   {{Column::kCheck, 1151}, {Column::kCheck, 1161}, {Column::kEdit, 1171, 1181}, {Column::kCheck, 1191},
                    {Column::kCheck, 1201}, {Column::kEdit, 1211, 1221}, {Column::kEdit, 1231, 1241},
                    {Column::kCheck, 1251}}) {}

@@ -1,5 +1,6 @@
 #include "DbxSystemControlDlg.h"
 #include <field_notices.h>
+#include <tab_fit.h>
 
 #include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
@@ -63,6 +64,9 @@ BOOL CSystemControlDlg::OnInitDialog() {
     if (!m_rowPages[p]->Create(&m_tabs)) return TRUE;
     place(*m_rowPages[p], *m_rowPages[p]);
   }
+  std::vector<HWND> pages;
+  for (CDialog* page : m_tabPages) pages.push_back(page->m_hWnd);
+  plugin::FitTabsToPages(m_hWnd, m_tabs.m_hWnd, pages);
   m_current = m_inputPages.front().get();
   m_current->ShowWindow(SW_SHOW);
   UpdateControlStates();

@@ -78,4 +78,6 @@
 // The 240 has its own layout of these two (its limiter, gain spins and filter type take other ids).
 #define IDD_DBX_DYNAMICS_PAGE_240 386
 #define IDD_DBX_CROSSOVER_PAGE_240 389
+#define IDD_DBX_OUTPUT_PAGE_240 388
+#define IDD_DBX_INPUT_PAGE_240 390
 #define IDC_DBX_ROW_CAPTION 1101

@@ -347,3 +347,58 @@ TEST_F(DbxSystemControl, TheLimiterHidesRatioAndGainWhichAreNotWrittenWhenItTurn
 }
 
 }  // namespace
+
+namespace layout {
+RECT ScreenRect(HWND w) {
+  RECT r{};
+  ::GetWindowRect(w, &r);
+  return r;
+}
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+std::string Named(HWND control) {
+  char text[64] = "";
+  ::GetWindowTextA(control, text, sizeof text);
+  return std::to_string(::GetDlgCtrlID(control)) + " \"" + text + "\"";
+}
+}  // namespace layout
+
+// Every page lies in the tab control's display area below the tabs, and every control a page shows lies
+// in its page; on an input page each control of the left input lies in the left input's group, each of
+// the right input's in the right one, and the mixer levels in their "Mixer Levels (dB)" group.
+TEST_F(DbxSystemControl, EveryPageAndItsControlsLieInsideTheWindow) {
+  RECT display{};
+  ::GetClientRect(tabs, &display);
+  ::SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+  ::MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&display), 2);
+  const int count = static_cast<int>(::SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
+  ASSERT_EQ(count, k480 ? 5 : 4);
+  for (int tab = 0; tab < count; ++tab) {
+    ChooseTab(tab);
+    HWND page = nullptr;
+    for (HWND p = ::GetWindow(tabs, GW_CHILD); p; p = ::GetWindow(p, GW_HWNDNEXT))
+      if (::IsWindowVisible(p) && ::GetWindow(p, GW_CHILD)) page = p;
+    ASSERT_NE(page, nullptr) << TabText(tabs, tab);
+    EXPECT_TRUE(layout::Inside(layout::ScreenRect(page), display)) << TabText(tabs, tab) << " runs out of the tabs";
+    const RECT pageRect = layout::ScreenRect(page);
+    const bool input = std::find(pages.begin(), pages.end(), page) != pages.end();
+    for (HWND c = ::GetWindow(page, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+      if (!::IsWindowVisible(c)) continue;
+      const RECT r = layout::ScreenRect(c);
+      EXPECT_TRUE(layout::Inside(r, pageRect)) << TabText(tabs, tab) << ": " << layout::Named(c) << " out of its page";
+      const int id = ::GetDlgCtrlID(c);
+      if (!input || id < 1511) continue;
+      const int right = (id - 1511) % 2;  // the right input's ids are one above the left one's
+      HWND group = ::GetDlgItem(page, 1501 + right);
+      EXPECT_TRUE(layout::Inside(r, layout::ScreenRect(group)))
+          << TabText(tabs, tab) << ": " << layout::Named(c) << " out of " << layout::Named(group);
+      HWND mixer = ::GetDlgItem(page, 1571 + right);
+      if (id >= 1573 + right && id < 1607 && ::IsWindowVisible(mixer)) {
+        EXPECT_TRUE(layout::Inside(r, layout::ScreenRect(mixer)))
+            << TabText(tabs, tab) << ": " << layout::Named(c) << " out of the mixer group";
+      }
+    }
+  }
+}

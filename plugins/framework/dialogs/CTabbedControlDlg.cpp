@@ -1,5 +1,6 @@
 #include "CTabbedControlDlg.h"
 #include "field_notices.h"
+#include "tab_fit.h"
 
 #include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
@@ -73,8 +74,8 @@ BOOL CTabbedControlDlg::CreateOver(HWND parent) { return Create(m_lpszTemplateNa
 
 BOOL CTabbedControlDlg::OnInitDialog() {
   CScrollingDlg::OnInitDialog();
-  InitScrolling();
   m_tabs.Attach(::GetDlgItem(m_hWnd, m_tabControlId));
+  std::vector<HWND> pages;
   for (size_t i = 0; i < m_pages.size(); ++i) {
     CControlPage* page = m_pages[i].page;
     m_tabs.InsertItem(static_cast<int>(i), m_pages[i].text.c_str());
@@ -82,7 +83,11 @@ BOOL CTabbedControlDlg::OnInitDialog() {
     page->LoadFromModel();
     ::SetWindowPos(page->m_hWnd, nullptr, kPageX, kPageY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     page->SafeUpdateData(FALSE);
+    pages.push_back(page->m_hWnd);
   }
+  // The window is as large as its largest page needs before its scrolling takes its size.
+  plugin::FitTabsToPages(m_hWnd, m_tabs.m_hWnd, pages);
+  InitScrolling();
   m_shown = -1;
   const int first = FirstPage();
   m_tabs.SetCurSel(first);

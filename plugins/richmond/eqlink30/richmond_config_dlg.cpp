@@ -3,6 +3,7 @@
 #include <afx/DDX.h>
 #include <afx/MessageMap.h>
 #include <config_names.h>
+#include <tab_fit.h>
 #include <win32/controls.h>
 
 #include <cstdio>
@@ -80,6 +81,9 @@ BOOL CConfigDlg::OnInitDialog() {
     m_pages[p]->Create(IDD_RSD_CONFIG_PAGE, this);
     ::SetWindowPos(m_pages[p]->m_hWnd, nullptr, area.left + 8, area.top + 24, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   }
+  std::vector<HWND> pages;
+  for (const auto& page : m_pages) pages.push_back(page->m_hWnd);
+  plugin::FitTabsToPages(m_hWnd, m_tabs.m_hWnd, pages);
   UpdateData(FALSE);
   ShowPage(0);
   return TRUE;

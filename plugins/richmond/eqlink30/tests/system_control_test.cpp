@@ -86,3 +86,33 @@ TEST_F(RichmondSystemControl, TypedDelaysWaitForApplyAndShareTheBudget) {
   EXPECT_EQ(rig.device->IsSystemControlOpen(), -1);
 }
 
+
+// The channel pages are taller than the tab control of the window's template: the window grows its tab
+// control, and itself, so that each page lies whole in the tabs' display area with the buttons below them.
+TEST_F(RichmondSystemControl, TheTabsHoldTheirLargestPage) {
+  HWND tabs = GetDlgItem(window, 1044);
+  RECT display{};
+  GetClientRect(tabs, &display);
+  SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+  MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&display), 2);
+  RECT tabRect{}, client{};
+  GetWindowRect(tabs, &tabRect);
+  GetClientRect(window, &client);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  EXPECT_LE(tabRect.right, client.right);
+  EXPECT_LE(tabRect.bottom, client.bottom);
+  for (HWND page : pages) {
+    RECT r{};
+    GetWindowRect(page, &r);
+    EXPECT_TRUE(r.left >= display.left && r.top >= display.top && r.right <= display.right &&
+                r.bottom <= display.bottom)
+        << "page " << r.left << "," << r.top << "-" << r.right << "," << r.bottom << " in the display area "
+        << display.left << "," << display.top << "-" << display.right << "," << display.bottom;
+  }
+  for (int button : {2, 3}) {
+    RECT b{};
+    GetWindowRect(GetDlgItem(window, button), &b);
+    EXPECT_GE(b.top, tabRect.bottom) << "button " << button;
+    EXPECT_LE(b.bottom, client.bottom) << "button " << button;
+  }
+}
