@@ -2,9 +2,14 @@
 // places something is checked against the file before it is used.
 #include "shapes.h"
 
+#include <win32/crt.h>
 #include <win32/gdi.h>
 #include <win32/kernel.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -26,32 +31,41 @@ uint32_t U32(const uint8_t* p) {
          static_cast<uint32_t>(p[3]) << 24;
 }
 
+// The file, opened as every data file is: what is not a regular file is refused at once.
 class File {
  public:
-  explicit File(const char* name)
-      : handle_(CreateFile(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  explicit File(const char* name) : fd_(w32_open_regular(name)) {}
   ~File() {
-    if (open()) CloseHandle(handle_);
+    if (open()) close(fd_);
   }
   File(const File&) = delete;
   File& operator=(const File&) = delete;
-  bool open() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+  bool open() const { return fd_ >= 0; }
   uint64_t size() const {
-    DWORD high = 0;
-    DWORD low = GetFileSize(handle_, &high);
-    return static_cast<uint64_t>(high) << 32 | low;
+    struct stat st;
+    return fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
   }
   bool seek(uint64_t offset) {
     if (offset > 0x7FFFFFFF) return false;
-    return SetFilePointer(handle_, static_cast<LONG>(offset), nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
+    offset_ = offset;
+    return true;
   }
   bool read(void* into, size_t bytes) {
-    DWORD got = 0;
-    return ReadFile(handle_, into, static_cast<DWORD>(bytes), &got, nullptr) && got == bytes;
+    auto* at = static_cast<char*>(into);
+    while (bytes > 0) {
+      ssize_t n = pread(fd_, at, bytes, static_cast<off_t>(offset_));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      at += n;
+      bytes -= static_cast<size_t>(n);
+      offset_ += static_cast<uint64_t>(n);
+    }
+    return true;
   }
 
  private:
-  HANDLE handle_;
+  int fd_;
+  uint64_t offset_ = 0;
 };
 
 bool Fail(int error, const char* name) {

@@ -16,7 +16,7 @@ uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1
 
 bool BmpFileHeadersSound(const char* path) {
   if (!path) return false;
-  FILE* f = w32_fopen(path, "rb");  // a program path ("...\\Backgrounds\\x.bmp")
+  FILE* f = w32_fopen_regular(path);  // a program path ("...\\Backgrounds\\x.bmp")
   if (!f) return false;
   unsigned char h[kFileHeader + kInfoHeader];
   bool read = std::fread(h, 1, sizeof h, f) == sizeof h;

@@ -8,7 +8,7 @@
 #include <win32/crt.h>
 
 bool readBandFile(const char* path, int maxCount, BandTable* table, std::string* error) {
-  FILE* f = w32_fopen(path, "r");
+  FILE* f = w32_fopen_regular(path);
   if (!f) {
     *error = std::strerror(errno);
     return false;

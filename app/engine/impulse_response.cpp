@@ -225,7 +225,7 @@ ImpulseStatus computeImpulseResponse(const char* path, const LocatorParams& p, I
 
 FilterFileStatus readFilterFile(const char* path, long maxCount, std::vector<double>* coefficients) {
   coefficients->clear();
-  FILE* f = w32_fopen(path, "r");
+  FILE* f = w32_fopen_regular(path);
   long count = 0;
   if (!f || std::fscanf(f, "%ld", &count) != 1) {
     if (f) std::fclose(f);

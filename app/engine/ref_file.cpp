@@ -168,7 +168,7 @@ int CRefFile::Read(const char* path) {
     return 0;
   }
   unset();
-  FILE* file = w32_fopen(path, "rb");
+  FILE* file = w32_fopen_regular(path);
   if (!file) {
     KA_LOG(kLogTrace, "? CRefFile/OpenAndRead: can't open file: %s\n", path);
     return 0;

@@ -58,7 +58,7 @@ void RefGroupReader::Close() {
 int RefGroupReader::Open(const char* path) {
   Close();
   tables = RefGroupTables{};
-  m_file = w32_fopen(path, "rb");
+  m_file = w32_fopen_regular(path);
   if (!m_file) {
     KA_LOG(kLogTrace, "? app/loadrefs: can't open file: %s\n", path);
     return 0;

@@ -45,9 +45,9 @@ int CSwitchHost::Init() {
                       return;
                     }
                     switcher.reset();
-                    char text[512];
-                    std::snprintf(text, sizeof text, kNotCompatible, plugin.description.file.c_str());
-                    m_services.HostMessageBox(text, MB_OK);
+                    char text[1024];
+                    std::snprintf(text, sizeof text, kNotCompatible, plugin.library.c_str());
+                    ReportPluginNotLoaded(m_services, "CSwitchHost::Init", text);
                   });
   return 1;
 }

@@ -61,9 +61,9 @@ void CTqeqHost::AddType(DiscoveredPlugin& plugin) {
     }
   }
   if (!type) {
-    char text[512];
-    std::snprintf(text, sizeof text, kNotCompatible, plugin.description.file.c_str());
-    m_services.HostMessageBox(text, MB_OK);
+    char text[1024];
+    std::snprintf(text, sizeof text, kNotCompatible, plugin.library.c_str());
+    ReportPluginNotLoaded(m_services, "CTqeqHost::Init", text);
     return;
   }
   if (FAILED(device->QueryInterface(IID_IEqDevice2, type->device2.put_void()))) type->device2.reset();

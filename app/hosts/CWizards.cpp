@@ -123,13 +123,13 @@ void CWizards::AddWizard(WizardFolder* folder, DiscoveredPlugin& plugin) {
     node->number = m_accepted++;
     return;
   }
-  char text[512];
+  char text[1024];
   if (versionOk && !matches)
     std::snprintf(text, sizeof text, "The wizard \"%s\" is not compatible with this version.\n(%s != %s)",
-                  plugin.description.file.c_str(), version, kProgramVersion);
+                  plugin.library.c_str(), version, kProgramVersion);
   else
-    std::snprintf(text, sizeof text, "Error loading wizard: \"%s\".", plugin.description.file.c_str());
-  m_services.HostMessageBox(text, MB_OK);
+    std::snprintf(text, sizeof text, "Error loading wizard: \"%s\".", plugin.library.c_str());
+  ReportPluginNotLoaded(m_services, "CWizards::Read", text);
   wizard.reset();  // before its node goes: the wizard was handed the node as its cookie
   folder->wizards.pop_front();
 }

@@ -35,7 +35,7 @@ void ApplyDescriptionLine(const char* line, PluginDescription& description) {
 }
 
 bool ReadPluginDescription(const char* path, PluginDescription& description) {
-  FILE* file = w32_fopen(path, "r");
+  FILE* file = w32_fopen_regular(path);
   if (!file) return false;
   // A line longer than the buffer is read in pieces, each taken as a line.
   char line[1024];

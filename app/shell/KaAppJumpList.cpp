@@ -50,7 +50,7 @@ void FreeJumpList(JumpEntry** head) {
 
 JumpEntry* ReadJumpList(const char* listPath, const char* programFolder) {
   JumpEntry* head = nullptr;
-  FILE* file = w32_fopen(listPath, "r");
+  FILE* file = w32_fopen_regular(listPath);
   if (!file) return head;
   JumpEntry entry;
   bool inSection = false;

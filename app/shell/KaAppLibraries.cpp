@@ -4,6 +4,7 @@
 
 #include <tqlog.h>
 #include <win32/crt.h>
+#include <win32/kernel.h>
 #include <win32/resources.h>
 
 #include <cstring>
@@ -25,11 +26,12 @@ void CKaApp::registerFile(const char* path) {
   HMODULE library = LoadLibrary(path);
   if (!library) {
     DWORD error = GetLastError();
-    _log(1, "Init Instance:  can't locate \"%s\" (error %u)\n", path, static_cast<unsigned>(error));
+    const std::string file = W32LibraryFilePath(path);  // what was looked for: the ".so"
+    _log(1, "Init Instance:  can't locate \"%s\" (error %u)\n", file.c_str(), static_cast<unsigned>(error));
     LogSystemError(error);
     CString text = ProgramString(kUnableToLocate);
     text += " \"";
-    text += path;
+    text += file.c_str();
     text += "\"";
     AppMessageBox(text, MB_OK);
     return;
@@ -55,7 +57,7 @@ void CKaApp::RegisterLibraries() {
 }
 
 void CKaApp::RegisterLibrariesFrom(const char* listPath) {
-  FILE* file = w32_fopen(listPath, "r");
+  FILE* file = w32_fopen_regular(listPath);
   if (!file) return;
   char line[256];
   while (std::fgets(line, sizeof line, file)) {

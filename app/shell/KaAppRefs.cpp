@@ -153,7 +153,7 @@ void CKaApp::loadExitRefs() {
     for (CString& comment : list) comment.Empty();
   for (int bank = 0; bank < 2; ++bank) {
     const std::string path = std::string(m_config.GetModuleDir()) + kCommentFiles[bank];
-    FILE* file = w32_fopen(path.c_str(), "r");
+    FILE* file = w32_fopen_regular(path.c_str());
     if (!file) continue;
     char line[2048];
     int next = 0;

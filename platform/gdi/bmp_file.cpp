@@ -1,5 +1,6 @@
 // Bitmaps from .bmp files and from packed DIBs (bitmap resources): LoadImage
 // and LoadBitmap. Headers are checked against the data before any use.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "dib_format.h"
 
+#include <win32/crt.h>
 #include <win32/kernel.h>
 #include <win32/resources.h>
 
@@ -168,10 +170,9 @@ HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UIN
       SetLastError(ERROR_INVALID_PARAMETER);
       return nullptr;
     }
-    std::string path = W32MapPath(name);
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = w32_fopen_regular(name);
     if (!f) {
-      SetLastError(ERROR_FILE_NOT_FOUND);
+      SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
       return nullptr;
     }
     std::vector<uint8_t> data;

@@ -9,10 +9,17 @@
 #include <ctime>
 #include <string>
 
+// regular_file.cpp: the one open of the files the program reads: a descriptor
+// for reading the regular file at a mapped path, or -1 with errno set (EISDIR
+// for a folder, EINVAL for a FIFO, device or socket). Never waits.
+int W32OpenRegularFile(const std::string& mappedPath);
+
 // library_file.cpp: ERROR_SUCCESS when the file at a mapped path is a library
-// of this machine that the loader can map whole; else ERROR_MOD_NOT_FOUND (no
-// such file), ERROR_ACCESS_DENIED or ERROR_BAD_EXE_FORMAT (not a regular file,
-// not a library, or cut short). Never waits on a FIFO or device.
+// of this machine that the loader can map whole, and so is every library it
+// needs that the loader would map from a folder on the library's search path;
+// else ERROR_MOD_NOT_FOUND (no such file), ERROR_ACCESS_DENIED or
+// ERROR_BAD_EXE_FORMAT (not a regular file, not a library, cut short, or a
+// library it needs is one of these). Never waits on a FIFO or device.
 DWORD W32CheckLibraryFile(const std::string& path);
 
 // handle_table.cpp: the device openers' answer for a name, nullptr when none claims it.

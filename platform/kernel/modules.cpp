@@ -139,14 +139,19 @@ void W32SetModuleFolder(const char* folder) {
   while (s.folderOverride.size() > 1 && s.folderOverride.back() == '/') s.folderOverride.pop_back();
 }
 
+std::string W32LibraryFilePath(LPCSTR name) {
+  if (!name || !*name) return std::string();
+  std::string file = LibraryFileName(W32SlashPath(name));
+  if (file.find('/') == std::string::npos) file = W32ModuleFolder() + "/" + file;  // never a search path
+  return W32MapPath(file.c_str());
+}
+
 HMODULE LoadLibrary(LPCSTR name) {
-  if (!name || !*name) {
+  std::string path = W32LibraryFilePath(name);
+  if (path.empty()) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
-  std::string file = LibraryFileName(W32SlashPath(name));
-  if (file.find('/') == std::string::npos) file = W32ModuleFolder() + "/" + file;  // never a search path
-  std::string path = W32MapPath(file.c_str());
   // The loader would map a cut file past its end, or wait on a FIFO for good.
   DWORD fault = W32CheckLibraryFile(path);
   if (fault != ERROR_SUCCESS) {

@@ -16,6 +16,7 @@
 #include <win32/kernel.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -29,26 +30,36 @@ struct Plugin {
   const char* config;
   CLSID clsid;
   bool usable;
+  unsigned driven;  // inputs that reached the opened unit
 };
 
 // (The Richmond matrix's plug-in is not among them: its first open shows a
 // note that waits for the user.)
 Plugin g_plugins[] = {
-    {"eqlink28", "MIDI 1", {}, false}, {"eqlink29", "MIDI 1", {}, false}, {"eqlink33", "MIDI 1", {}, false},
-    {"eqlink34", "Addr 1", {}, false}, {"eqlink36", "MIDI 1", {}, false},
-    {"eqlink06", "MIDI, ID 1, TYPE DP226", {}, false},
+    {"eqlink28", "MIDI 1", {}, false, 0}, {"eqlink29", "MIDI 1", {}, false, 0},
+    {"eqlink33", "MIDI 1", {}, false, 0}, {"eqlink34", "Addr 1", {}, false, 0},
+    {"eqlink36", "MIDI 1", {}, false, 0}, {"eqlink06", "MIDI, ID 1, TYPE DP226", {}, false, 0},
 };
 
-// Registers each plug-in as the host does for its description.
+// Registers each plug-in as the host does for its description. The library
+// stays loaded for the whole run: the fuzzer keeps the coverage counters of
+// every instrumented library it has seen, and an unloaded one leaves it
+// counting into unmapped memory.
 bool Register(Plugin& plugin, const std::string& devices) {
   PluginDescription description;
-  if (!ReadPluginDescription((devices + plugin.name + ".tdv").c_str(), description) || !description.IsUsable())
+  if (!ReadPluginDescription((devices + plugin.name + ".tdv").c_str(), description) || !description.IsUsable()) {
+    std::fprintf(stderr, "plugin_midi_wire: no usable description of %s\n", plugin.name);
     return false;
+  }
   HMODULE library = LoadLibrary((devices + description.file).c_str());
-  if (!library) return false;
+  if (!library) {
+    std::fprintf(stderr, "plugin_midi_wire: cannot load %s (error %u)\n", description.file.c_str(),
+                 static_cast<unsigned>(GetLastError()));
+    return false;
+  }
   auto entry = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")));
   const bool registered = entry && entry() == S_OK;
-  FreeLibrary(library);
+  if (!registered) std::fprintf(stderr, "plugin_midi_wire: %s did not register\n", plugin.name);
   plugin.clsid = description.clsid;
   return registered;
 }
@@ -69,16 +80,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return usable > 0 ? 0 : 1;
 }
 
+// The replay's verdict: every plug-in listed took at least one input.
+extern "C" int FuzzReplayVerdict() {
+  int missed = 0;
+  for (const Plugin& plugin : g_plugins) {
+    if (plugin.driven > 0) continue;
+    std::fprintf(stderr, "plugin_midi_wire: no input reached %s\n", plugin.name);
+    ++missed;
+  }
+  return missed == 0 ? 0 : 1;
+}
+
+// -1 (an input the fuzzer does not keep) when it reached no opened unit.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
+  if (size == 0) return -1;
   Plugin& plugin = g_plugins[data[0] % (sizeof g_plugins / sizeof g_plugins[0])];
-  if (!plugin.usable) return 0;
+  if (!plugin.usable) return -1;
   IEqDevice* device = nullptr;
   if (CoCreateInstance(plugin.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IEqDevice,
                        reinterpret_cast<void**>(&device)) != S_OK)
-    return 0;
+    return -1;
   FakeEqHost host;
-  if (device->Init(&host, 1) == S_OK && device->Open(plugin.config, 0, nullptr) == S_OK) {
+  const bool opened = device->Init(&host, 1) == S_OK && device->Open(plugin.config, 0, nullptr) == S_OK;
+  if (opened) {
+    ++plugin.driven;
     std::vector<uint8_t> block;
     for (size_t at = 1; at < size;) {
       const uint8_t kind = data[at++] % 4;
@@ -112,5 +137,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     device->Close();
   }
   device->Release();
-  return 0;
+  return opened ? 0 : -1;
 }

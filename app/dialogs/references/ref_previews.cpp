@@ -13,7 +13,7 @@ constexpr size_t kGenericHeader = 28, kRefHeader = 136, kGroupHead = 90;
 
 // Up to `size` bytes from the start of a file; empty when it cannot be opened.
 bool ReadHead(const char* path, size_t size, std::vector<uint8_t>* bytes) {
-  FILE* file = path ? w32_fopen(path, "rb") : nullptr;
+  FILE* file = path ? w32_fopen_regular(path) : nullptr;
   if (!file) return false;
   bytes->resize(size);
   bytes->resize(std::fread(bytes->data(), 1, size, file));

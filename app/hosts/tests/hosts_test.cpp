@@ -7,6 +7,7 @@
 #include "fake_services.h"
 
 #include <gtest/gtest.h>
+#include <tqlog.h>
 
 #include <algorithm>
 
@@ -64,8 +65,17 @@ TEST_F(HostsTest, DeviceDiscoveryCreatesUsablePluginsAndReportsTheRest) {
   services.WriteFile("Devices/refusing.tdv", Description(kRefusing, "eqlinkr.dll"));
   services.WriteFile("Devices/other.txt", Description(kDeviceB, "ignored.dll"));
 
+  std::vector<std::string> logged;
+  tqlogSetSink(
+      [](void* lines, uint32_t, const char* text, size_t length) {
+        static_cast<std::vector<std::string>*>(lines)->emplace_back(text, length);
+      },
+      &logged);
+  _initLogging(nullptr, 0, 1, 0);
   CTqeqHost eq(services);
   eq.Init();
+  _initLogging(nullptr, 0, 0, 0);
+  tqlogSetSink(nullptr, nullptr);
   EXPECT_EQ(eq.m_types.size(), 2u);
   EXPECT_EQ(a.created, 1);
   EXPECT_EQ(b.created, 1);
@@ -73,12 +83,17 @@ TEST_F(HostsTest, DeviceDiscoveryCreatesUsablePluginsAndReportsTheRest) {
   // Registration goes first, with the library beside the description.
   ASSERT_EQ(services.registered.size(), 1u);
   EXPECT_NE(services.registered[0].find("Devices\\eqlinka.dll"), std::string::npos);
-  // The not-compatible message names the library, not the description.
+  // The not-compatible message names the library, not the description, as
+  // the file that was looked for on this system; it goes to the log as well
+  // (a run without a display shows no box).
+  const std::string devices = std::string(services.ProgramFolder()) + "Devices/";
   std::vector<std::string> expected = {
-      "The external device file \"eqlink99.dll\" is not compatible with this version of VEL Quentro",
-      "The external device file \"eqlinkr.dll\" is not compatible with this version of VEL Quentro"};
+      "The external device file \"" + devices + "eqlink99.so\" is not compatible with this version of VEL Quentro",
+      "The external device file \"" + devices + "eqlinkr.so\" is not compatible with this version of VEL Quentro"};
   std::sort(services.messages.begin(), services.messages.end());
   EXPECT_EQ(services.messages, expected);
+  for (const std::string& message : expected)
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "CTqeqHost::Init: " + message + "\n"), logged.end()) << message;
   EXPECT_EQ(refusing.liveReferences, 0);  // the refusing object was released
 
   eq.Term();
@@ -228,7 +243,8 @@ TEST_F(HostsTest, SwitcherHost) {
   switches.Init();
   EXPECT_EQ(switches.IsReady(), 0);
   EXPECT_EQ(services.messages,
-            std::vector<std::string>{"The switcher file \"sw99.dll\" is not compatible with this version of VEL Quentro"});
+            std::vector<std::string>{"The switcher file \"" + std::string(services.ProgramFolder()) +
+                                     "Switchers/sw99.so\" is not compatible with this version of VEL Quentro"});
   switches.LoadCfg();
   ASSERT_NE(switches.FindSwitcher("S1"), nullptr);
   EXPECT_EQ(switches.FindSwitcher("S2"), nullptr);
@@ -265,7 +281,8 @@ TEST_F(HostsTest, WizardTreeIsSortedNumberedAndStartedByName) {
   wizards.Init();
   EXPECT_EQ(a.created, 1);  // the capital extension is not read
   EXPECT_EQ(services.messages,
-            std::vector<std::string>{"The wizard \"old.dll\" is not compatible with this version.\n(5.2.0.0 != 5.3.0.0)"});
+            std::vector<std::string>{"The wizard \"" + std::string(services.ProgramFolder()) +
+                                     "Wizards/old.so\" is not compatible with this version.\n(5.2.0.0 != 5.3.0.0)"});
   EXPECT_EQ(old.liveReferences, 0);
   EXPECT_EQ(services.wizardMenus, 1);
   ASSERT_NE(wizards.m_pRoot, nullptr);

@@ -114,8 +114,9 @@ TEST_F(Startup, MissingLibrariesAreReportedOnceEachAndStartUpGoesOn) {
       "other-missing\n");
   app.RegisterLibrariesFrom(list.c_str());
   ASSERT_EQ(app.shown.size(), 2u);
-  EXPECT_EQ(app.shown[0], "Unable to locate \"nosuchlib.dll\"");
-  EXPECT_EQ(app.shown[1], "Unable to locate \"other-missing\"");
+  // Named as the file that was looked for on this system.
+  EXPECT_EQ(app.shown[0], "Unable to locate \"" + W32ModuleFolder() + "/nosuchlib.so\"");
+  EXPECT_EQ(app.shown[1], "Unable to locate \"" + W32ModuleFolder() + "/other-missing.so\"");
   EXPECT_TRUE(app.busyWhileShown[0]);
   EXPECT_FALSE(app.m_bBusy);
 }
@@ -125,7 +126,7 @@ TEST_F(Startup, BareLibraryNamesAreNotSearchedAlongTheSystemPath) {
   std::string list = WriteList("libm.so.6\n");
   app.RegisterLibrariesFrom(list.c_str());
   ASSERT_EQ(app.shown.size(), 1u);
-  EXPECT_EQ(app.shown[0], "Unable to locate \"libm.so.6\"");
+  EXPECT_EQ(app.shown[0], "Unable to locate \"" + W32ModuleFolder() + "/libm.so.6\"");
 }
 
 TEST_F(Startup, NoListNoMessage) {

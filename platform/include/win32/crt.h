@@ -9,6 +9,12 @@
 #include <sys/stat.h>
 
 W32_API FILE* w32_fopen(const char* path, const char* mode);
+// The open of every data file the program reads: a descriptor (or a stream)
+// for reading the regular file at the path; what is not a regular file (a
+// folder, a FIFO, a device) is refused at once, never waited on: -1 (null)
+// with errno EISDIR for a folder, EINVAL for the others.
+W32_API int w32_open_regular(const char* path);
+W32_API FILE* w32_fopen_regular(const char* path);
 W32_API int w32_access(const char* path, int mode);
 W32_API int w32_stat(const char* path, struct stat* info);
 W32_API int w32_remove(const char* path);

@@ -244,11 +244,17 @@ typedef INT_PTR (*FARPROC)();
 // ".so". A bare name is looked for in the program folder only, a path is
 // mapped. Errors: ERROR_MOD_NOT_FOUND (no such file), ERROR_BAD_EXE_FORMAT
 // (not a loadable library: not a regular file, not a library of this machine,
-// a file cut short before the end of a segment, or refused by the loader;
+// a file cut short before the end of a segment, or refused by the loader; the
+// same for the libraries it needs that the loader would take from a folder
+// of its search path, the program's shared libraries beside it;
 // nothing is mapped then and the reason is logged with mask 1),
 // ERROR_ACCESS_DENIED (the file cannot be read), ERROR_PROC_NOT_FOUND (an
 // import is missing).
 W32_API HMODULE LoadLibrary(LPCSTR name);
+// The file LoadLibrary looks for when asked for name, as this system names it
+// ("...\\eqlink07.dll" is ".../eqlink07.so"): for the reports of a library
+// that cannot be loaded.
+W32_API std::string W32LibraryFilePath(LPCSTR name);
 // Reference counted; only modules loaded by LoadLibrary can be freed.
 W32_API BOOL FreeLibrary(HMODULE module);
 // Ordinals do not exist for these modules: an integer name fails with

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "temp_folder.h"
 
@@ -71,6 +75,36 @@ TEST(Crt, FileCallsMapProgramPaths) {
   EXPECT_EQ(dir.Read("System/other.txt"), "line\n");
   EXPECT_EQ(w32_remove((dir.path() + "\\SYSTEM\\OTHER.TXT").c_str()), 0);
   EXPECT_NE(w32_access(program.c_str(), 0), 0);
+}
+
+// The open of the program's data files takes regular files only, and never
+// waits: a FIFO with no writer is refused at once (before, the start hung on it).
+TEST(Crt, DataFilesOpenOnlyAsRegularFiles) {
+  TempFolder dir;
+  dir.Write("Devices/mmtypes.txt", "[Block]\n");
+  FILE* f = w32_fopen_regular((dir.path() + "\\DEVICES\\MMTYPES.TXT").c_str());
+  ASSERT_NE(f, nullptr);
+  char line[16];
+  EXPECT_STREQ(fgets(line, sizeof line, f), "[Block]\n");
+  fclose(f);
+
+  ASSERT_EQ(mkfifo((dir / "fifo.txt").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder.txt");
+  std::filesystem::create_symlink(dir / "b.txt", dir / "a.txt");
+  std::filesystem::create_symlink(dir / "a.txt", dir / "b.txt");
+  const struct {
+    const char* name;
+    int error;
+  } refused[] = {{"fifo.txt", EINVAL}, {"folder.txt", EISDIR}, {"a.txt", ELOOP}, {"missing.txt", ENOENT}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    errno = 0;
+    EXPECT_EQ(w32_fopen_regular((dir / c.name).c_str()), nullptr);
+    EXPECT_EQ(errno, c.error);
+    errno = 0;
+    EXPECT_EQ(w32_open_regular((dir / c.name).c_str()), -1);
+    EXPECT_EQ(errno, c.error);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "temp_folder.h"
 
@@ -101,51 +102,93 @@ bool Mapped(const std::string& path) {
   return false;
 }
 
-// What an interrupted copy or a stray file in a plug-in folder leaves: each is
-// refused before the loader sees it (a cut library once ended the program with
-// SIGBUS, a FIFO hung it), and nothing of it is mapped.
+// What an interrupted copy or a stray file leaves in place of a library: each
+// is made at `at` from the whole library, with the error LoadLibrary gives.
+struct Damage {
+  const char* name;
+  std::function<void(const std::string& whole, const std::string& at)> make;
+  DWORD error;
+};
+
+std::vector<Damage> Damages() {
+  auto cutCopy = [](const std::string& whole, const std::string& at, std::uintmax_t keep) {
+    std::filesystem::copy_file(whole, at);
+    std::filesystem::resize_file(at, keep);
+  };
+  auto size = [](const std::string& whole) { return std::filesystem::file_size(whole); };
+  return {
+      {"half", [=](const std::string& w, const std::string& at) { cutCopy(w, at, size(w) / 2); }, ERROR_BAD_EXE_FORMAT},
+      {"short", [=](const std::string& w, const std::string& at) { cutCopy(w, at, SegmentsEnd(w) - 1); },
+       ERROR_BAD_EXE_FORMAT},
+      {"header", [=](const std::string& w, const std::string& at) { cutCopy(w, at, 64); }, ERROR_BAD_EXE_FORMAT},
+      {"empty", [=](const std::string& w, const std::string& at) { cutCopy(w, at, 0); }, ERROR_BAD_EXE_FORMAT},
+      {"fifo", [](const std::string&, const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
+       ERROR_BAD_EXE_FORMAT},
+      {"folder", [](const std::string&, const std::string& at) { std::filesystem::create_directory(at); },
+       ERROR_BAD_EXE_FORMAT},
+      {"loop",
+       [](const std::string&, const std::string& at) {
+         std::filesystem::create_symlink(at + ".other", at);
+         std::filesystem::create_symlink(at, at + ".other");
+       },
+       ERROR_BAD_EXE_FORMAT},
+      {"dangling", [](const std::string&, const std::string& at) { std::filesystem::create_symlink(at + ".gone", at); },
+       ERROR_MOD_NOT_FOUND},
+  };
+}
+
+// Each is refused before the loader sees it (a cut library once ended the
+// program with SIGBUS, a FIFO hung it), and nothing of it is mapped.
 TEST(Modules, FilesThatAreNoWholeLibraryAreRefusedUnmapped) {
   TempFolder dir;
   const std::string whole = W32ModuleFolder() + "/w32k_testmod.so";
-  const auto size = std::filesystem::file_size(whole);
-  auto cutCopy = [&](const std::string& name, std::uintmax_t keep) {
-    std::filesystem::copy_file(whole, dir / name);
-    std::filesystem::resize_file(dir / name, keep);
-  };
-  struct Case {
-    const char* name;
-    std::function<void(const std::string&)> make;
-    DWORD error;
-  } cases[] = {
-      {"half.so", [&](const std::string& n) { cutCopy(n, size / 2); }, ERROR_BAD_EXE_FORMAT},
-      {"short.so", [&](const std::string& n) { cutCopy(n, SegmentsEnd(whole) - 1); }, ERROR_BAD_EXE_FORMAT},
-      {"header.so", [&](const std::string& n) { cutCopy(n, 64); }, ERROR_BAD_EXE_FORMAT},
-      {"empty.so", [&](const std::string& n) { cutCopy(n, 0); }, ERROR_BAD_EXE_FORMAT},
-      {"fifo.so", [&](const std::string& n) { ASSERT_EQ(mkfifo((dir / n).c_str(), 0600), 0); }, ERROR_BAD_EXE_FORMAT},
-      {"folder.so", [&](const std::string& n) { std::filesystem::create_directory(dir / n); }, ERROR_BAD_EXE_FORMAT},
-      {"loop.so",
-       [&](const std::string& n) {
-         std::filesystem::create_symlink(dir / "other.so", dir / n);
-         std::filesystem::create_symlink(dir / n, dir / "other.so");
-       },
-       ERROR_BAD_EXE_FORMAT},
-      {"dangling.so", [&](const std::string& n) { std::filesystem::create_symlink(dir / "gone.so", dir / n); },
-       ERROR_MOD_NOT_FOUND},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    c.make(c.name);
+  for (const Damage& damage : Damages()) {
+    SCOPED_TRACE(damage.name);
+    const std::string at = dir / (std::string(damage.name) + ".so");
+    damage.make(whole, at);
     SetLastError(0);
-    EXPECT_EQ(LoadLibrary((dir / c.name).c_str()), nullptr);
-    EXPECT_EQ(GetLastError(), c.error);
-    EXPECT_FALSE(Mapped(dir / c.name));
+    EXPECT_EQ(LoadLibrary(at.c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), damage.error);
+    EXPECT_FALSE(Mapped(at));
   }
   // A copy that keeps every segment loads, even without what follows them.
-  ASSERT_LT(SegmentsEnd(whole), size);
-  cutCopy("segments.so", SegmentsEnd(whole));
+  ASSERT_LT(SegmentsEnd(whole), std::filesystem::file_size(whole));
+  std::filesystem::copy_file(whole, dir / "segments.so");
+  std::filesystem::resize_file(dir / "segments.so", SegmentsEnd(whole));
   HMODULE copy = LoadLibrary((dir / "segments.so").c_str());
   ASSERT_NE(copy, nullptr) << GetLastError();
   EXPECT_TRUE(FreeLibrary(copy));
+}
+
+// The loader maps the libraries a library needs from the folders of its run
+// path ("$ORIGIN" first: the program's own libraries beside it) as it maps the
+// library itself; a damaged one is refused the same way, before either is mapped.
+TEST(Modules, LibrariesWhoseNeededLibraryIsDamagedAreRefusedUnmapped) {
+  TempFolder dir;
+  const std::string needs = dir / "w32k_needsdep.so", dependency = dir / "w32k_testdep.so";
+  std::filesystem::copy_file(W32ModuleFolder() + "/w32k_needsdep.so", needs);
+  const std::string whole = W32ModuleFolder() + "/w32k_testdep.so";
+  for (const Damage& damage : Damages()) {
+    // Where no library is, the loader goes on along the run path (to the build's own copy).
+    if (damage.error == ERROR_MOD_NOT_FOUND) continue;
+    SCOPED_TRACE(damage.name);
+    for (const char* suffix : {"", ".other"}) std::filesystem::remove_all(dependency + suffix);
+    damage.make(whole, dependency);
+    SetLastError(0);
+    EXPECT_EQ(LoadLibrary(needs.c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), damage.error);
+    EXPECT_FALSE(Mapped(needs));
+    EXPECT_FALSE(Mapped(dependency));
+  }
+  std::filesystem::remove_all(dependency);
+  std::filesystem::copy_file(whole, dependency);
+  HMODULE loaded = LoadLibrary(needs.c_str());
+  ASSERT_NE(loaded, nullptr) << GetLastError();
+  auto answer = reinterpret_cast<AnswerFn>(reinterpret_cast<void*>(GetProcAddress(loaded, "NeedsDepAnswer")));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer(), 43);
+  EXPECT_TRUE(Mapped(dependency));
+  EXPECT_TRUE(FreeLibrary(loaded));
 }
 
 TEST(Modules, TheExecutable) {

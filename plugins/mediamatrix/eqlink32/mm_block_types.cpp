@@ -5,9 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <strings.h>
+
+#include <win32/crt.h>
 
 namespace mm {
 
@@ -209,12 +210,12 @@ std::vector<BlockType> ParseBlockTypes(std::string_view text, std::vector<std::s
 }
 
 std::vector<BlockType> LoadBlockTypes(const std::string& path, bool* found, std::vector<std::string>* problems) {
-  std::ifstream file(path, std::ios::binary);
-  if (found) *found = static_cast<bool>(file);
+  FILE* file = w32_fopen_regular(path.c_str());
+  if (found) *found = file != nullptr;
   if (!file) return {NoDeviceType()};
   std::string text(kMaxTypeFileSize + 1, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(file.gcount()));
+  text.resize(std::fread(text.data(), 1, text.size(), file));
+  std::fclose(file);
   if (text.size() > kMaxTypeFileSize) {
     if (problems) problems->push_back("the file is larger than 256 KB");
     return {NoDeviceType()};

@@ -1,6 +1,8 @@
 // The block-type file: sections, keys and the derived control ids, and what a
 // foreign or hostile file is cut to.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <mm_block_types.h>
 
@@ -90,6 +92,24 @@ TEST(BlockTypes, HostileFilesAreCutAndSaySo) {
   bool found = true;
   EXPECT_EQ(mm::LoadBlockTypes("/nonexistent/mmtypes.txt", &found, nullptr).size(), 1u);
   EXPECT_FALSE(found);
+}
+
+// A FIFO in the type file's place once held the start for good (no writer
+// ever comes); it, and a folder, count as no file, at once.
+TEST(BlockTypes, ATypeFileThatIsNoRegularFileIsNotWaitedOn) {
+  char folder[] = "/tmp/mm-types-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string fifo = std::string(folder) + "/mmtypes.txt", sub = std::string(folder) + "/sub";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+  for (const std::string& path : {fifo, sub}) {
+    bool found = true;
+    EXPECT_EQ(mm::LoadBlockTypes(path, &found, nullptr).size(), 1u) << path;
+    EXPECT_FALSE(found) << path;
+  }
+  unlink(fifo.c_str());
+  rmdir(sub.c_str());
+  rmdir(folder);
 }
 
 TEST(BlockTypes, UnitIdsAreTheAlphabetInEitherCase) {
