@@ -350,9 +350,9 @@ TEST_F(Program, ACutPluginLibraryIsReportedAndTheProgramRuns) {
   EXPECT_EQ(WaitFor(pid, 300), 0);
   const std::string log = Read("program/tessra.log");
   EXPECT_NE(log.find("eqlink36.so\" is no valid library: cut short"), std::string::npos) << log;
-  EXPECT_NE(log.find("can't locate \"" + (folder / "Devices").string() + "\\eqlink36.dll\" (error 193)"),
+  EXPECT_NE(log.find("can't locate \"" + (folder / "Devices" / "eqlink36.so").string() + "\" (error 193)"),
             std::string::npos)
-      << log;  // ERROR_BAD_EXE_FORMAT, told as for any library that cannot be loaded
+      << log;  // ERROR_BAD_EXE_FORMAT, told as for any library that cannot be loaded, named as the file looked for
   EXPECT_NE(log.find("InitInstance: returning successful"), std::string::npos) << log;
 }
 

@@ -91,7 +91,7 @@ TEST_F(ModuleTest, EachLibraryCountsItsOwnObjectsAndUnloadsWhileAnotherLives) {
   HMODULE other = LoadLibrary(MODULE_TEST_SERVER_2_PATH);
   ASSERT_NE(other, nullptr);
   ASSERT_NE(other, module_);
-  auto otherCall = [other](const char* name) {
+  auto otherCall = [&other](const char* name) {  // the library may come back at another place
     return reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(other, name)))();
   };
   IClassFactory* otherFactory = nullptr;
