@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "CMyeq.h"
-#include "fuzz_input_file.h"
+#include "headless_manual_clock.h"
 
 namespace {
 
@@ -166,11 +166,7 @@ void CheckDevice(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("KA_DISPLAY", "headless", 1);
-  static std::string registry = fuzzing::writeInputFile(nullptr, 0, ".registry.db");
-  setenv("KA_REGISTRY", registry.c_str(), 1);
-  W32ClockUseManual(TRUE);
-  W32ClockSetStepPerRead(1);  // waits that poll the clock end
+  fuzzing::runHeadlessOnManualClock();
   return 0;
 }
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_input_file.h"
+#include "headless_manual_clock.h"
 
 namespace {
 
@@ -67,11 +67,7 @@ bool Register(Plugin& plugin, const std::string& devices) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("KA_DISPLAY", "headless", 1);
-  static std::string registry = fuzzing::writeInputFile(nullptr, 0, ".registry.db");
-  setenv("KA_REGISTRY", registry.c_str(), 1);
-  W32ClockUseManual(TRUE);
-  W32ClockSetStepPerRead(1);  // waits that poll the clock end
+  fuzzing::runHeadlessOnManualClock();
   CoInitialize(nullptr);
   const char* bin = std::getenv("KA_BIN_DIR");
   const std::string devices = std::string(bin ? bin : ".") + "/Devices/";

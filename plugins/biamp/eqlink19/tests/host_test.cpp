@@ -42,6 +42,17 @@ protected:
     StartHost();
   }
 
+  // Opens the Mains channel, waits for its first read and hands the device the
+  // host's bar; null when any of it fails.
+  HWND OpenMainsInTheBar(IEqDevice** device) {
+    if (eq->Open("MSP", "Mains") != 1) return nullptr;
+    *device = Device();
+    if (!*device || !RunUntil([&] { return (*device)->IsProgramPending() != S_OK; }, 20000, 3000)) return nullptr;
+    HWND bar = MakeBar();
+    if (bar && (*device)->SetDialogBar(bar) != S_OK) return nullptr;
+    return bar;
+  }
+
   kaunits::BiampUnit unit;
   kaunits::BiampSerialUnit wire{unit};
 };
@@ -126,12 +137,9 @@ TEST_F(BiampHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
 }
 
 TEST_F(BiampHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
-  ASSERT_EQ(eq->Open("MSP", "Mains"), 1);
-  IEqDevice* device = Device();
-  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 3000));
-  HWND bar = MakeBar();
+  IEqDevice* device = nullptr;
+  HWND bar = OpenMainsInTheBar(&device);
   ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   EXPECT_EQ(katesting::ItemText(bar, 4456), "BIAMPLOGO");
   EXPECT_EQ(katesting::ItemText(bar, 4443), "Output 1");
   EXPECT_EQ(katesting::ItemText(bar, 4431), "No Filter Selected\n28 Free");
@@ -259,12 +267,9 @@ TEST_F(BiampHostEndToEnd, TypedValuesTheShelfRuleDeleteAllFlatAndOneMuteInTheBar
 // The bar's remaining controls, each once, with what reaches the unit (or
 // that nothing but the reads does).
 TEST_F(BiampHostEndToEnd, EveryOtherControlOfTheBarDoesItsPartOnTheUnit) {
-  ASSERT_EQ(eq->Open("MSP", "Mains"), 1);
-  IEqDevice* device = Device();
-  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 3000));
-  HWND bar = MakeBar();
+  IEqDevice* device = nullptr;
+  HWND bar = OpenMainsInTheBar(&device);
   ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   const biamp::ChannelRecord& mains = unit.State().channel[0];
   // The commands that change the unit, received since the last look.
   auto writes = [&] {
