@@ -510,13 +510,23 @@ TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft)
     return atPointer >= 20 && atZero == 0;
   }, 30)) << "crosshair pixels by the dragged band " << atPointer << ", on the 0 dB line " << atZero;
   Picture("rpe228-band-dragged");
-  // The pointer off the graph, the band's cross stands alone where it was dragged to; the EQ window shows the band
-  // dragged.
+  // The pointer off the graph, the band's cross (its diagonals: the crosshair's arms are upright) stands where it
+  // was dragged to and no longer on the 0 dB line; the EQ window shows the band dragged.
   katesting::XTestMove(display, eq->rect.left + 6, (eq->rect.top + eq->rect.bottom) / 2);
-  std::vector<POINT> moved;
+  const auto crossAt = [&](const katesting::ScreenPicture& p, int y) {
+    for (int d = 3; d <= 6; ++d)
+      if (p.at(band.x - d, y - d) != 0xFFFFFF || p.at(band.x + d, y - d) != 0xFFFFFF ||
+          p.at(band.x - d, y + d) != 0xFFFFFF || p.at(band.x + d, y + d) != 0xFFFFFF)
+        return false;
+    return true;
+  };
   EXPECT_TRUE(Until([&] {
-    moved = WhiteMarks(katesting::TakeScreenPicture(display), plot);
-    return std::any_of(moved.begin(), moved.end(), [&](const POINT& m) { return m.x == band.x && m.y < band.y - 20; });
+    const katesting::ScreenPicture p = katesting::TakeScreenPicture(display);
+    bool raised = false;
+    for (int y = pointer.y - 20; y <= pointer.y + 20 && !raised; ++y) raised = crossAt(p, y);
+    bool atZeroStill = false;
+    for (int y = band.y - 2; y <= band.y + 2 && !atZeroStill; ++y) atZeroStill = crossAt(p, y);
+    return raised && !atZeroStill;
   }, 30)) << "the band stays";
   EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), chosen, eq->rect); }, 30))
       << "the EQ window kept the band chosen with Tab";
