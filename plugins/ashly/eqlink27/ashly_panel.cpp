@@ -21,9 +21,7 @@ float ReadChannelGain(const char* text, float current) {
   while (*text == ' ' || *text == '\t') ++text;
   if (!*text) return current;
   if (strncasecmp(text, "-inf", 4) == 0) return kOff;
-  char rounded[64];
-  std::snprintf(rounded, sizeof rounded, "%.1f", plugin::TypedNumber(text));
-  return static_cast<float>(plugin::TypedNumber(rounded));
+  return static_cast<float>(plugin::RoundedTypedNumber(text, 1));
 }
 
 BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)

@@ -167,11 +167,7 @@ float ReadPanelOutputGain(const char* text, float current) {
   return ReadGainText(text, current, "%.1f", 'm', -1234.0f);
 }
 
-float ReadPanelBandwidth(const char* text) {
-  char rounded[64];
-  std::snprintf(rounded, sizeof rounded, "%.2f", plugin::TypedNumber(text ? text : ""));
-  return static_cast<float>(plugin::TypedNumber(rounded));
-}
+float ReadPanelBandwidth(const char* text) { return static_cast<float>(plugin::RoundedTypedNumber(text ? text : "", 2)); }
 
 }  // namespace plugin
 

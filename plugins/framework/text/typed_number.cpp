@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 namespace plugin {
 
@@ -46,6 +47,12 @@ double TypedNumber(const char* text) {
   // Held where every caller can still convert it to a float or an index.
   value = std::fmin(value, kLargest);
   return negative ? -value : value;
+}
+
+double RoundedTypedNumber(const char* text, int decimals) {
+  char rounded[64];
+  std::snprintf(rounded, sizeof rounded, "%.*f", decimals, TypedNumber(text));
+  return TypedNumber(rounded);
 }
 
 }  // namespace plugin

@@ -15,4 +15,10 @@ namespace plugin {
 double TypedNumber(const char* text);
 inline double TypedNumber(const std::string& text) { return TypedNumber(text.c_str()); }
 
+// The typed number as it reads when shown with that many decimals.
+double RoundedTypedNumber(const char* text, int decimals);
+inline double RoundedTypedNumber(const std::string& text, int decimals) {
+  return RoundedTypedNumber(text.c_str(), decimals);
+}
+
 }  // namespace plugin

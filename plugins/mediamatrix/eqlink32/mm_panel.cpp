@@ -16,22 +16,13 @@
 
 namespace mm {
 
-namespace {
-// The typed number rounded to one decimal.
-double OneDecimal(const char* text) {
-  char rounded[64];
-  std::snprintf(rounded, sizeof rounded, "%.1f", plugin::TypedNumber(text));
-  return plugin::TypedNumber(rounded);
-}
-}  // namespace
-
 float ReadGainText(const char* text, float current) {
   if (!text) return current;
   while (*text == ' ') ++text;
   if (!*text) return current;
   for (const char* at = text; *at; ++at)
     if (strncasecmp(at, "inf", 3) == 0) return kLowestGain;
-  return static_cast<float>(OneDecimal(text));
+  return static_cast<float>(plugin::RoundedTypedNumber(text, 1));
 }
 
 float ReadLevelText(const char* text, float current) {
@@ -76,7 +67,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     RefillPanel();
   });
   OnField(IDC_MM_DELAY, 1, [this] {
-    m_device.SetDelayMs(OneDecimal(Text(IDC_MM_DELAY).c_str()));
+    m_device.SetDelayMs(plugin::RoundedTypedNumber(Text(IDC_MM_DELAY), 1));
     Status(0);
   });
   OnClick(IDC_MM_OUT, [this] {

@@ -34,9 +34,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
   OnField(IDC_SABINE_BANDWIDTH, 1, [this] {
     const int h = m_device.SelectedFilter();
     if (h < 0) return;
-    char rounded[64];
-    std::snprintf(rounded, sizeof rounded, "%.2f", plugin::TypedNumber(Text(IDC_SABINE_BANDWIDTH).c_str()));
-    m_device.SetBandwidth(h, static_cast<float>(plugin::TypedNumber(rounded)));
+    m_device.SetBandwidth(h, static_cast<float>(plugin::RoundedTypedNumber(Text(IDC_SABINE_BANDWIDTH), 2)));
     Refresh();
   });
   OnField(IDC_SABINE_PANEL_GAIN, 1, [this] {

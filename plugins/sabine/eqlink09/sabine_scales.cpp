@@ -15,11 +15,7 @@ namespace sabine {
 namespace {
 
 // The number in text, kept to three decimals as the panels show them.
-double ReadNumber(const std::string& text) {
-  char rounded[64];
-  std::snprintf(rounded, sizeof rounded, "%.3f", plugin::TypedNumber(text.c_str()));
-  return plugin::TypedNumber(rounded);
-}
+double ReadNumber(const std::string& text) { return plugin::RoundedTypedNumber(text, 3); }
 
 }  // namespace
 

@@ -13,9 +13,7 @@
 namespace white {
 
 float RoundedEditValue(const std::string& text, int decimals) {
-  char rounded[64];
-  std::snprintf(rounded, sizeof rounded, "%.*f", decimals, plugin::TypedNumber(text.c_str()));
-  return static_cast<float>(plugin::TypedNumber(rounded));
+  return static_cast<float>(plugin::RoundedTypedNumber(text, decimals));
 }
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)

@@ -15,22 +15,13 @@
 
 namespace dp2xx {
 
-namespace {
-// The typed number rounded as format prints it.
-float Rounded(const char* text, const char* format) {
-  char rounded[64];
-  std::snprintf(rounded, sizeof rounded, format, plugin::TypedNumber(text));
-  return static_cast<float>(plugin::TypedNumber(rounded));
-}
-}  // namespace
-
-float ReadBandwidthEdit(const char* text) { return Rounded(text, "%.4f"); }
+float ReadBandwidthEdit(const char* text) { return static_cast<float>(plugin::RoundedTypedNumber(text, 4)); }
 
 float ReadOutputGainEdit(const char* text, float current, int unitType) {
   while (*text == ' ' || *text == '\t') ++text;
   if (!*text) return current;
   if (IsSmallType(unitType) && strncasecmp(text, "mute", 4) == 0) return -500.0f;
-  return Rounded(text, "%.1f");
+  return static_cast<float>(plugin::RoundedTypedNumber(text, 1));
 }
 
 BEGIN_MESSAGE_MAP(CEqPanelDlg, plugin::PanelCommands)
