@@ -1,5 +1,6 @@
 // Drives dialogs, message boxes and menus from a test.
 #include <katesting/dialog_driver.h>
+#include <win32/controls.h>
 
 namespace katesting {
 
@@ -53,6 +54,16 @@ int MessageBoxes::Answer(HWND, const char *, const char *, UINT type, void *self
 }
 
 std::string ItemText(HWND dialog, int id) { return WindowText(GetDlgItem(dialog, id)); }
+
+std::string TabText(HWND tabs, int index) {
+  char text[64] = "";
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  SendMessageA(tabs, TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
 
 std::string WindowText(HWND h) {
   if (!h) return "";

@@ -117,15 +117,6 @@ RECT ItemRect(HWND tab, int i) {
   ::SendMessageA(tab, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
   return r;
 }
-std::string ItemText(HWND tab, int i) {
-  char text[64] = "";
-  TCITEMA item{};
-  item.mask = TCIF_TEXT;
-  item.pszText = text;
-  item.cchTextMax = sizeof text;
-  ::SendMessageA(tab, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-  return text;
-}
 // Whether the whole tab lies in the row left of the arrows.
 bool InRow(HWND tab, HWND arrows, int i) {
   RECT r = ItemRect(tab, i), a{};
@@ -141,7 +132,7 @@ TEST_F(OptionsInProgram, EveryTabIsReachedByClicksAndKeys) {
     ASSERT_NE(tab, nullptr);
     const int count = static_cast<int>(::SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0));
     ASSERT_EQ(count, 10);
-    EXPECT_EQ(tabs::ItemText(tab, count - 1), "Zoom");
+    EXPECT_EQ(katesting::TabText(tab, count - 1), "Zoom");
     RECT client{};
     ::GetClientRect(tab, &client);
     EXPECT_GT(tabs::ItemRect(tab, count - 1).right - tabs::ItemRect(tab, 0).left, client.right)
@@ -160,7 +151,7 @@ TEST_F(OptionsInProgram, EveryTabIsReachedByClicksAndKeys) {
       ASSERT_TRUE(tabs::InRow(tab, arrows, i)) << "the arrows never bring tab " << i << " into the row";
       const RECT r = tabs::ItemRect(tab, i);
       katesting::Click(tab, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-      EXPECT_EQ(::SendMessageA(tab, TCM_GETCURSEL, 0, 0), i) << tabs::ItemText(tab, i);
+      EXPECT_EQ(::SendMessageA(tab, TCM_GETCURSEL, 0, 0), i) << katesting::TabText(tab, i);
     }
 
     // Keys: from the first tab to the last one and back, each shown in the row as it is chosen.
@@ -170,7 +161,7 @@ TEST_F(OptionsInProgram, EveryTabIsReachedByClicksAndKeys) {
     for (int i = 1; i < count; ++i) {
       katesting::PressKey(VK_RIGHT);
       EXPECT_EQ(::SendMessageA(tab, TCM_GETCURSEL, 0, 0), i);
-      EXPECT_TRUE(tabs::InRow(tab, arrows, i)) << tabs::ItemText(tab, i);
+      EXPECT_TRUE(tabs::InRow(tab, arrows, i)) << katesting::TabText(tab, i);
     }
     for (int i = count - 2; i >= 0; --i) katesting::PressKey(VK_LEFT);
     EXPECT_EQ(::SendMessageA(tab, TCM_GETCURSEL, 0, 0), 0);

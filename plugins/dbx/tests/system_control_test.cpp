@@ -87,15 +87,6 @@ protected:
     ::SendDlgItemMessageA(page, combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(page, combo)));
   }
-  static std::string TabText(HWND tabs, int index) {
-    char text[64] = "";
-    TCITEMA item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    ::SendMessageA(tabs, TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-    return text;
-  }
   std::string OutputText(int n, dbx::DeviceModel::OutputValue what) {
     std::string text;
     rig.device->Model().GetOutputText(n, what, &text);
@@ -240,7 +231,7 @@ TEST_F(DbxSystemControl, ValuesTypedOnEveryPageAreAllWrittenThoughAnEdgeRefreshe
       k480 ? std::vector<std::string>{"Inputs 1 + 2", "Inputs 3 + 4", "Output", "Crossover", "Compressor"}
            : std::vector<std::string>{"Input", "Output", "Crossover", "Dynamics"};
   ASSERT_EQ(::SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), static_cast<LRESULT>(tabNames.size()));
-  for (size_t i = 0; i < tabNames.size(); ++i) EXPECT_EQ(TabText(tabs, static_cast<int>(i)), tabNames[i]);
+  for (size_t i = 0; i < tabNames.size(); ++i) EXPECT_EQ(katesting::TabText(tabs, static_cast<int>(i)), tabNames[i]);
   ASSERT_NE(outputPage, nullptr);
   ASSERT_NE(crossoverPage, nullptr);
   ASSERT_NE(dynamicsPage, nullptr);
@@ -380,24 +371,24 @@ TEST_F(DbxSystemControl, EveryPageAndItsControlsLieInsideTheWindow) {
     HWND page = nullptr;
     for (HWND p = ::GetWindow(tabs, GW_CHILD); p; p = ::GetWindow(p, GW_HWNDNEXT))
       if (::IsWindowVisible(p) && ::GetWindow(p, GW_CHILD)) page = p;
-    ASSERT_NE(page, nullptr) << TabText(tabs, tab);
-    EXPECT_TRUE(layout::Inside(layout::ScreenRect(page), display)) << TabText(tabs, tab) << " runs out of the tabs";
+    ASSERT_NE(page, nullptr) << katesting::TabText(tabs, tab);
+    EXPECT_TRUE(layout::Inside(layout::ScreenRect(page), display)) << katesting::TabText(tabs, tab) << " runs out of the tabs";
     const RECT pageRect = layout::ScreenRect(page);
     const bool input = std::find(pages.begin(), pages.end(), page) != pages.end();
     for (HWND c = ::GetWindow(page, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
       if (!::IsWindowVisible(c)) continue;
       const RECT r = layout::ScreenRect(c);
-      EXPECT_TRUE(layout::Inside(r, pageRect)) << TabText(tabs, tab) << ": " << layout::Named(c) << " out of its page";
+      EXPECT_TRUE(layout::Inside(r, pageRect)) << katesting::TabText(tabs, tab) << ": " << layout::Named(c) << " out of its page";
       const int id = ::GetDlgCtrlID(c);
       if (!input || id < 1511) continue;
       const int right = (id - 1511) % 2;  // the right input's ids are one above the left one's
       HWND group = ::GetDlgItem(page, 1501 + right);
       EXPECT_TRUE(layout::Inside(r, layout::ScreenRect(group)))
-          << TabText(tabs, tab) << ": " << layout::Named(c) << " out of " << layout::Named(group);
+          << katesting::TabText(tabs, tab) << ": " << layout::Named(c) << " out of " << layout::Named(group);
       HWND mixer = ::GetDlgItem(page, 1571 + right);
       if (id >= 1573 + right && id < 1607 && ::IsWindowVisible(mixer)) {
         EXPECT_TRUE(layout::Inside(r, layout::ScreenRect(mixer)))
-            << TabText(tabs, tab) << ": " << layout::Named(c) << " out of the mixer group";
+            << katesting::TabText(tabs, tab) << ": " << layout::Named(c) << " out of the mixer group";
       }
     }
   }

@@ -58,6 +58,7 @@ class MessageBoxes {
 // Controls of a dialog by id.
 std::string ItemText(HWND dialog, int id);
 std::string WindowText(HWND window);  // a dialog's caption
+std::string TabText(HWND tabs, int index);  // the title of a tab control's tab
 void SetItemText(HWND dialog, int id, const std::string &text);  // as typed: the control gets focus, then the text
 // A button pressed from the program side (BM_CLICK), or clicked with the mouse at its centre.
 void PressButton(HWND dialog, int id);
