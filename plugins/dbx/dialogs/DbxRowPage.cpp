@@ -26,11 +26,13 @@ CDbxRowPage::CDbxRowPage(CSystemControlDlg& owner, UINT templateId, std::vector<
 
 bool CDbxRowPage::Create(CWnd* tabs) {
   if (!CDbxPage::Create(tabs)) return false;
-  // A template with more rows than the processor has outputs: the rest are hidden.
+  // A template with more rows than the processor has outputs: the rest are hidden. Columns lie
+  // closer than eight ids apart on some templates, so an id past a column's last row may be
+  // another column's control of a row that stays.
   for (int row = Rows(); row < 8; ++row) {
     for (const Column& c : m_columns)
       for (int id : {c.firstId, c.spinId})
-        if (HWND control = id ? Control(id + row) : nullptr) ::ShowWindow(control, SW_HIDE);
+        if (HWND control = id && !Owns(id + row) ? Control(id + row) : nullptr) ::ShowWindow(control, SW_HIDE);
     if (HWND caption = Control(IDC_DBX_ROW_CAPTION + row)) ::ShowWindow(caption, SW_HIDE);
   }
   if (Rows() < 8) {
