@@ -138,7 +138,7 @@ void CFdsInputsPage::SendChanges() {
       if (i == kInA && pairs) {
         // B keeps its offset to A, both or neither.
         const long long b = static_cast<long long>(samples) + m_device.ScInputDelay(kInB) - stored;
-        if (b >= 0 && b <= kMaxDelaySamples) {
+        if (b >= 0 && b <= kMaxLinkedDelaySamples) {
           m_device.ScSetInputDelay(kInA, samples);
           m_device.ScSetInputDelay(kInB, static_cast<uint32_t>(b));
         }
@@ -217,7 +217,7 @@ void CFdsOutputsPage::SendChanges() {
     if (const uint32_t delay = CSystemControlDlg::SamplesOfMs(v.delay[k], kRate); delay != out.delay) {
       // The partner keeps its offset to this output, both or neither.
       const long long moved = partner < 0 ? 0 : static_cast<long long>(m_device.ScOutput(partner).delay) + delay - out.delay;
-      if (moved >= 0 && moved <= kMaxDelaySamples) {
+      if (moved >= 0 && moved <= kMaxLinkedDelaySamples) {
         m_device.ScSetDelay(k, delay);
         if (partner >= 0) m_device.ScSetDelay(partner, static_cast<uint32_t>(moved));
       }

@@ -24,6 +24,9 @@ std::vector<uint8_t> Param(uint8_t code, int number, uint32_t value) {
 
 uint32_t Count(const uint8_t* p) { return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]; }
 int Word(const uint8_t* p) { return p[0] | (p[1] << 8); }
+void SetCount(uint8_t* p, uint32_t count) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(count >> (24 - 8 * i));
+}
 
 class Fds366SystemControl : public VariantHost {
 protected:
@@ -196,6 +199,35 @@ TEST_F(Fds366SystemControl, LocksFollowersLinkAndSumTypeAndTheTabKeptForTheNextO
   EXPECT_TRUE(IsWindowVisible(katesting::WindowWith(frame, 1312)));
   eq->SaveCfg();
   EXPECT_EQ(services.Config().GetCfgInt(kBuild.names.shortName, "moreTab", 0), 2);
+  eq->Close();
+}
+
+// A partner moved along with its leader stays within 635 ms: with output 2 and Input B at 630 ms,
+// raising output 1 or Input A by 5.2 ms (the partner to 635.2 ms) sends neither; by 5 ms (exactly
+// 635 ms) both.
+TEST_F(Fds366SystemControl, ALinkedPartnerMovedAlongStopsAt635Ms) {
+  kaunits::BssProgram& p = unit.EditBuffer();
+  for (uint8_t* leader : {p.Output(0), p.Input(0)}) SetCount(leader, 0);
+  for (uint8_t* partner : {p.Output(1), p.Input(1)}) SetCount(partner, 60480);
+  ASSERT_TRUE(OpenWindow());
+  struct Case {
+    bool output;  // else Input A
+    int edit;
+    const char* typed;
+    Messages sent;
+  };
+  const Case cases[] = {
+      {true, 1328, "5.2", {}},
+      {false, 1318, "5.2", {}},
+      {true, 1328, "5", {Param(96, 110, 480), Param(97, 110, 60960)}},
+      {false, 1318, "5", {Param(32, 32, 480), Param(33, 32, 60960)}},
+  };
+  for (const Case& c : cases) {
+    unit.ClearReceived();
+    katesting::SetItemText(c.output ? outputs : inputs, c.edit, c.typed);
+    katesting::PressButton(frame, 3);
+    EXPECT_EQ(unit.Received(), c.sent) << c.edit << " " << c.typed;
+  }
   eq->Close();
 }
 
