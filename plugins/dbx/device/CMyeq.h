@@ -91,6 +91,16 @@ public:
   const char* ShortName() const { return m_identity.shortName; }
   void NotifyChanged() { NotifyHost(0); }
   void NotifyTitleChanged() { NotifyHost(1); }
+  // Around the System Control window's writes: the host hears nothing while they run and once
+  // when they are done, then with the title when the program's modified mark changed meanwhile.
+  void HoldHostNotices() {
+    m_modifiedAtHold = Modified();
+    SetNotifyEnabled(false);
+  }
+  void ReleaseHostNotices() {
+    SetNotifyEnabled(true);
+    NotifyHost(Modified() != m_modifiedAtHold ? 1 : 0);
+  }
   // What the EQ panel edits.
   int SelectedHandle() const { return m_selected; }
   // The current channel's gain: an input's level or an output's.
@@ -188,6 +198,7 @@ private:
   int m_noLoadSaveWarning = 0;
   int m_lastMemory = 0;  // the memory last recalled or stored
   bool m_configureFromPanel = false;
+  bool m_modifiedAtHold = false;  // the modified mark when the host's notices were held
   std::vector<MinorDevice> m_configuredChannels;  // the list Configure hands back
   bool m_mutesKnown = false;  // 240: the unit reported its mutes since the last reset
   plugin::PanelSlot<dbx::CEqPanelDlg, dbx::CEqWindowDlg> m_panels{

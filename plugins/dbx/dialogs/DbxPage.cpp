@@ -40,8 +40,9 @@ BOOL CDbxPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   if (header && header->code == UDN_DELTAPOS && Owns(static_cast<int>(header->idFrom))) {
     m_owner.OnApply();  // typed values first
+    m_owner.Device().HoldHostNotices();
     Step(static_cast<int>(header->idFrom), reinterpret_cast<const NMUPDOWN*>(header)->iDelta < 0);
-    m_owner.Device().NotifyChanged();
+    m_owner.Device().ReleaseHostNotices();
     m_owner.UpdateFromModel();
     *result = 0;
     return TRUE;

@@ -120,12 +120,13 @@ void CSystemControlDlg::ApplyToModel() {
   // A write that moves other values asks for a refresh; it waits until every
   // page is written, or it would put the model's old values over typed ones.
   m_applying = true;
+  m_device.HoldHostNotices();
   for (int phase : {1, 2})
     for (auto& page : m_inputPages) page->ApplyToModel(phase);
   for (auto& page : m_rowPages) page->ApplyToModel();
   m_applying = false;
   m_refreshWaiting = false;
-  m_device.NotifyChanged();
+  m_device.ReleaseHostNotices();
   ::EnableWindow(::GetDlgItem(m_hWnd, IDC_DBX_SC_APPLY), FALSE);
   UpdateFromModel();
 }

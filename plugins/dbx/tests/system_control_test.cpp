@@ -8,6 +8,7 @@
 #include <win32/controls.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "dbx_dialog_ids.h"
@@ -335,6 +336,55 @@ TEST_F(DbxSystemControl, TheLimiterHidesRatioAndGainWhichAreNotWrittenWhenItTurn
   ASSERT_TRUE(rig.Settle());
   const int block = k480 ? 10 : 6;
   EXPECT_EQ(Writes(), (std::vector<std::vector<int>>{{148, block, 1}, {148, block, 1}, {148, block, 4}}));
+}
+
+// A click or a spin step that marks the program modified tells the host once, the title with it;
+// a spin applies what was typed first, which is a notice of its own.
+TEST_F(DbxSystemControl, AnEditThatMarksTheProgramModifiedNotifiesTheHostOnceWithTheTitle) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int notices;
+  };
+  const Case cases[] = {
+      {"invert", [&] { katesting::PressButton(outputPage, kInvert + 1); }, 1},
+      {"ratio spin", [&] { Spin(dynamicsPage, kRatioSpin, -1); }, 2},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(rig.Settle());  // the edit's write goes out at once
+    rig.device->TakeSnapshot();
+    ASSERT_FALSE(rig.device->Modified());
+    const int updates = rig.host.statusUpdates, titles = rig.host.titleUpdates;
+    c.act();
+    EXPECT_TRUE(rig.device->Modified()) << c.what;
+    EXPECT_EQ(rig.host.statusUpdates, updates + c.notices) << c.what;
+    EXPECT_EQ(rig.host.titleUpdates, titles + 1) << c.what;
+  }
+}
+
+// Every control a page gives each output (the first of each column, row i at + i) is shown on its
+// tab for every output of the build: the 240's templates set some columns four ids apart.
+TEST_F(DbxSystemControl, EveryRowPageShowsEachColumnForEveryOutput) {
+  struct Page {
+    int tab;
+    std::vector<int> firsts;
+  };
+  const std::vector<int> output = {1101, 1151, 1161, 1171, 1181, 1191, 1201, 1211, 1221, 1231, 1241, 1251};
+  const std::vector<Page> table =
+      k480 ? std::vector<Page>{{2, output},
+                               {3, {1101, 1301, 1311, 1321, 1331, 1341, 1351, 1361, 1371, 1381, 1391}},
+                               {4, {1101, 1401, 1411, 1421, 1431, 1441, 1451, 1461, 1471, 1481, 1491}}}
+           : std::vector<Page>{{1, output},
+                               {2, {1101, 1301, 1311, 1321, 1331, 1341, 1351, 1361, 1371, 1381, 1391, 1395}},
+                               {3, {1101, 1401, 1405, 1421, 1431, 1441, 1451, 1461, 1471, 1481, 1485, 1491, 1495}}};
+  const int outputs = k480 ? 8 : 4;
+  for (const Page& page : table) {
+    ChooseTab(page.tab);
+    HWND shown = page.tab == table[0].tab ? outputPage : page.tab == table[1].tab ? crossoverPage : dynamicsPage;
+    for (int first : page.firsts)
+      for (int row = 0; row < outputs; ++row)
+        EXPECT_TRUE(Visible(shown, first + row)) << katesting::TabText(tabs, page.tab) << ": " << first + row;
+  }
 }
 
 }  // namespace
