@@ -134,6 +134,7 @@ public:
   const char* DefaultChannelName(int channel) const override;
   bool DefaultChannelShown(int channel) const override { return channel >= 0 && channel < kChannels; }
   std::string DeviceNamePrefix() const override { return "yq"; }
+  bool PassesTakenNamesQuietly() const override { return true; }
   // The unit's programs are recalled and stored by number only: there is nothing to read of them.
   int LastMemory() const override { return m_lastProgram; }
   void SetLastMemory(int memory) override { m_lastProgram = memory; }

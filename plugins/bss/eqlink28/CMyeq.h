@@ -139,6 +139,7 @@ public:
   const char* DefaultChannelName(int channel) const override;
   bool DefaultChannelShown(int channel) const override { return channel == 0 || channel == 4; }
   std::string DeviceNamePrefix() const override { return jbl::kBuild.namePrefix; }
+  bool PassesTakenNamesQuietly() const override { return true; }
   int LastMemory() const override { return m_lastProgram; }
   void SetLastMemory(int memory) override { m_lastProgram = memory; }
   bool ReadMemorySummary(int memory, plugin::MemorySummary* summary) override;

@@ -29,6 +29,9 @@ public:
   // IEqDevice.
   PLUGIN_FILTER_SLOTS;
   STDMETHOD(GetLinkedFilters)(EqFilterHandle** handles, DWORD* count) override;
+  // Next and previous filter step in handle order through the access mode's filters.
+  STDMETHOD(GetNextFilter)(LONG handle, EqFilterHandle* next) override;
+  STDMETHOD(GetPrevFilter)(LONG handle, EqFilterHandle* previous) override;
   STDMETHOD(IsDetected)() override { return Detected() ? S_OK : -1; }
   PLUGIN_ABOUT_AND_CONFIGURE_SLOTS;
   STDMETHOD(GetMinorDevice)(BYTE* id) override;
@@ -73,6 +76,7 @@ public:
   const plugin::ConfigForm& ConfigurationForm() const override;
   const char* DefaultChannelName(int channel) const override;
   std::string DeviceNamePrefix() const override { return "vc"; }
+  bool PassesTakenNamesQuietly() const override { return true; }
   bool HardwareDetected() const override { return Detected(); }
   int HardwareVersion() const override { return m_hardwareVersion; }
   int UnitType() const { return m_unitType; }

@@ -166,23 +166,23 @@ void CConfigDlg::ApplyDefaults() {
       char name[64];
       std::snprintf(name, sizeof name, "%s%d", prefix.c_str(), number);
       m_deviceName = name;
-      if (CheckNames()) break;
+      if (CheckNames(!m_device.PassesTakenNamesQuietly())) break;
       setNames();
     }
   }
   UpdateData(FALSE);
 }
 
-bool CConfigDlg::CheckNames() {
+bool CConfigDlg::CheckNames(bool say) {
   IEqHost2* host2 = m_device.DialogHost2();
   if (host2 && host2->IsDeviceNameInUse(m_deviceName, m_deviceHandle) != 0) {
-    m_device.Tell(Format("The name \"%s\" is in use by another device.", m_deviceName), MB_ICONEXCLAMATION);
+    if (say) m_device.Tell(Format("The name \"%s\" is in use by another device.", m_deviceName), MB_ICONEXCLAMATION);
     return false;
   }
   for (int a = 0; a < plugin::DialogDevice::kChannels; ++a) {
     for (int b = a + 1; b < plugin::DialogDevice::kChannels; ++b) {
       if (!m_names[a].IsEmpty() && m_names[a] == m_names[b]) {
-        m_device.Tell("All channel names must be unique.", MB_ICONEXCLAMATION);
+        if (say) m_device.Tell("All channel names must be unique.", MB_ICONEXCLAMATION);
         return false;
       }
     }

@@ -63,8 +63,8 @@ private:
   std::vector<MinorDevice> m_unrowed;  // records of ids without a row, handed back unchanged
   // Channel names and show flags of the device's layout; a new device name when it has none of its own.
   void ApplyDefaults();
-  // False, after saying why, when the device name is taken or two channel names are equal.
-  bool CheckNames();
+  // False, after saying why when say is set, when the device name is taken or two channel names are equal.
+  bool CheckNames(bool say);
   void SyncPortControls();
   bool AcceptOk();
   void OnConfigurationChange();

@@ -84,6 +84,8 @@ public:
   virtual const char* DefaultChannelName(int channel) const;
   virtual bool DefaultChannelShown(int channel) const;
   virtual std::string DeviceNamePrefix() const;
+  // Whether a generated device name found in use is passed over without a message (else the name check says so).
+  virtual bool PassesTakenNamesQuietly() const { return false; }
   // The configuration combo box: its texts, the configuration of an entry and the entry of a configuration.
   virtual std::vector<const char*> ConfigurationChoices() const;
   virtual int ConfigurationOfChoice(int choice) const { return choice; }

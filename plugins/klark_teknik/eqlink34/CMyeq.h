@@ -72,6 +72,7 @@ public:
   const plugin::ConfigForm& ConfigurationForm() const override;
   const char* DefaultChannelName(int channel) const override;
   std::string DeviceNamePrefix() const override { return "kt"; }
+  bool PassesTakenNamesQuietly() const override { return true; }
   bool HardwareDetected() const override { return m_detected; }
   int HardwareVersion() const override { return 0; }
 

@@ -38,12 +38,12 @@ const Build kFds = {"eqlink29", EQLINK29_PATH, "BSS FDS-388", "{690C1080-8765-11
 
 class JblHost : public katesting::PluginHostTest<PumpingServices> {
 protected:
-  void Start(const Build& build) {
+  void Start(const Build& build, const char* rack = "Rack") {
     ASSERT_TRUE(kHeadless);
     services.midiPort = kPort;
     ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), build.path, build.file, build.clsid));
     katesting::ConfigureDevice(services.Config(), build.type, "MIDI 1",
-                               {{"Rack", 255, 0}, {"Left A", 0, 1}, {"Left B", 1, 1}});
+                               {{rack, 255, 0}, {"Left A", 0, 1}, {"Left B", 1, 1}});
     unit.Edit() = kaunits::JblUnit::MakeProgram("MAIN", 120);
     unit.Memory(3) = kaunits::JblUnit::MakeProgram("SPEECH", 100);
     StartHost();
@@ -230,6 +230,23 @@ TEST_F(JblHost, ConfigurationOfANamelessDeviceProposesTheDefaults) {
   EXPECT_EQ(names, (std::vector<std::string>{"fds1", "A L", "B L", "C L", "D L", "A R", "B R", "C R", "D R"}));
   EXPECT_EQ(shown, (std::vector<int>{1, 0, 0, 0, 1, 0, 0, 0}));
   EXPECT_EQ(record->count, 9);
+}
+
+// A second device of the type counts its default name from the two devices of the type and passes
+// the taken one over without a word.
+TEST_F(JblHost, ASecondDeviceIsOfferedTheNextFreeNameWithoutAMessage) {
+  Start(kJbl, "xeq2");
+  ASSERT_EQ(eq->Open("xeq2", "Left A"), 1);
+  katesting::ModalHandlers modals;
+  std::string name;
+  modals.on(354, [&](HWND dialog) {
+    name = katesting::ItemText(dialog, 1019);
+    katesting::PressButton(dialog, IDOK);
+  });
+  ExternalDevice* added = eq->AddDevice(eq->m_pCurrentType);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(name, "xeq3");
+  EXPECT_EQ(services.messages, std::vector<std::string>{});
 }
 
 TEST_F(JblHost, AboutNamesTheBuildAndTheUnitItFound) {
