@@ -18,6 +18,18 @@ HRESULT CMyeq::GetLinkedFilters(EqFilterHandle** handles, DWORD* count) {
   return HandOut(SortedByFrequency(m_model, LinkedRange(m_model.access)), &m_linkedList, handles, count);
 }
 
+HRESULT CMyeq::GetNextFilter(LONG handle, EqFilterHandle* next) {
+  if (!next) return -1;
+  *next = static_cast<EqFilterHandle>(StepInRange(FilterRange(m_model.access), HandleOf(handle), true));
+  return S_OK;
+}
+
+HRESULT CMyeq::GetPrevFilter(LONG handle, EqFilterHandle* previous) {
+  if (!previous) return -1;
+  *previous = static_cast<EqFilterHandle>(StepInRange(FilterRange(m_model.access), HandleOf(handle), false));
+  return S_OK;
+}
+
 HRESULT CMyeq::GetFreq(float* frequency, LONG handle) {
   return plugin::ReadHandleValue(frequency, handle, [&](int h) { return IsHandle(h); },
                                  [&](int h) { return FreqOf(m_model.records[h].freq); });

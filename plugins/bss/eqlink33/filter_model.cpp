@@ -150,4 +150,12 @@ std::vector<int16_t> SortedByFrequency(const Model& model, HandleRange range) {
   return list;
 }
 
+int StepInRange(HandleRange range, int h, bool forward) {
+  if (range.last < range.first) return -1;
+  if (h == -1) return forward ? range.first : range.last;
+  if (h < range.first || h > range.last) return -1;
+  if (forward) return h == range.last ? range.first : h + 1;
+  return h == range.first ? range.last : h - 1;
+}
+
 }  // namespace varicurve

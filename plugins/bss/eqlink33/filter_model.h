@@ -69,5 +69,8 @@ bool MoveIndex(Model& model, int handle, Field field, int index, bool linked);
 
 // The handles of a range ordered by ascending frequency (the first of equal ones first).
 std::vector<int16_t> SortedByFrequency(const Model& model, HandleRange range);
+// The handle after (forward) or before h in handle order, cyclically within the range; -1 gives the
+// first or the last. -1 for a handle outside the range or an empty range.
+int StepInRange(HandleRange range, int h, bool forward);
 
 }  // namespace varicurve

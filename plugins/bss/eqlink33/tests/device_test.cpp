@@ -138,6 +138,28 @@ TEST_F(VaricurveDevice, AUnitInTheOtherModeIsSwitchedOrFollowed) {
   EXPECT_EQ(device->Model().records[8].freq, 100);
 }
 
+// Next and previous filter walk the mode's filters in handle order, round at the ends, whatever their
+// frequencies (after a reset in Mono mode filter 7 lies between filters 1 and 2).
+TEST_F(VaricurveDevice, NextAndPreviousFilterStepInHandleOrder) {
+  struct Case {
+    int access;
+    LONG from;
+    bool next;
+    EqFilterHandle to;
+  };
+  const Case cases[] = {
+      {kMono, 0, true, 1},      {kMono, 11, true, 0},      {kMono, 0, false, 11},     {kMono, -1, true, 0},
+      {kMono, -1, false, 11},   {kMono, 5, true, 6},       {kChannel2, 11, true, 6},  {kChannel2, 6, false, 11},
+      {kChannel2, 2, true, -1}, {kChannel1, 5, true, 0},
+  };
+  for (const Case& c : cases) {
+    device->SetAccess(c.access, false, false);
+    EqFilterHandle to = 99;
+    ASSERT_EQ(c.next ? device->GetNextFilter(c.from, &to) : device->GetPrevFilter(c.from, &to), S_OK);
+    EXPECT_EQ(to, c.to) << c.access << " " << c.from << (c.next ? " next" : " previous");
+  }
+}
+
 TEST_F(VaricurveDevice, EditsFlattenAndStoreOnTheUnit) {
   OpenAndRead(1);
   EXPECT_EQ(device->StepFreq(6, 1), S_OK);
