@@ -90,6 +90,10 @@ TEST(DfrModel, BandwidthsAndEdgeTypes) {
   for (int b = 0; b < kBands; ++b) EXPECT_FLOAT_EQ(g.filter[b].bandwidth, 0.32f);
   g.SetBandwidth(kLowEdge, kShelf);
   EXPECT_EQ(g.filter[kLowEdge].bandwidth, kRollOff);  // a graphic edge stays a roll-off
+  // Flat keeps it too: the unit's graphic edge is only on or off, at its fixed -12 dB per octave.
+  ASSERT_TRUE(g.ZeroGain(kLowEdge));
+  EXPECT_EQ(g.filter[kLowEdge].bandwidth, kRollOff);
+  EXPECT_FLOAT_EQ(g.filter[kLowEdge].gain, -12);
 
   // A shelf of +4 with a kept slope of -18 becomes that roll-off and back.
   Model p = Reset(false);
