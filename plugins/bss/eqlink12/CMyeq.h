@@ -324,7 +324,9 @@ private:
   int m_partner = -1;
   EqFilterHandle m_edges[2] = {-1, -1};        // lower, upper of this channel
   EqFilterHandle m_linkedEdges[2] = {-1, -1};  // of the partner output
-  std::vector<EqFilterHandle> m_filterList;     // shared by GetFilters and GetLinkedFilters
+  // Each list the host gets stays valid until the next call of the same slot.
+  std::vector<EqFilterHandle> m_filterList;
+  std::vector<EqFilterHandle> m_linkedFilterList;
   std::vector<EqFilterHandle> m_edgeList;
   std::vector<EqFilterHandle> m_linkedEdgeList;
   EqFilterHandle m_edgeOne = -1;                // GetUpperEdge / GetLowerEdge

@@ -58,8 +58,8 @@ HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
 }
 
 HRESULT CMyeq::GetLinkedFilters(EqFilterHandle** handles, DWORD* count) {
-  FillFilterList(m_partner, &m_filterList);
-  return plugin::HandOutList(m_filterList, handles, count);
+  FillFilterList(m_partner, &m_linkedFilterList);
+  return plugin::HandOutList(m_linkedFilterList, handles, count);
 }
 
 HRESULT CMyeq::GetEdges(EqFilterHandle** handles, DWORD* count) {

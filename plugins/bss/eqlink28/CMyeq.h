@@ -169,6 +169,8 @@ protected:
   DWORD MaxMessageSize() const override { return 1024; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "MIDI 1"; }
+  // "MIDI %d" copied into a buffer exactly as long as the text, without a terminator.
+  bool PortTextNeedsTerminator() const override { return false; }
   BYTE LastMinorDevice() const override { return jbl::kMinorDevices - 1; }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 

@@ -86,6 +86,8 @@ protected:
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override { return "MIDI " + std::to_string(m_channel + 1); }
   std::string DefaultPortDescription() const override { return "MIDI 1"; }
+  // "MIDI %d" copied into a buffer exactly as long as the text, without a terminator.
+  bool PortTextNeedsTerminator() const override { return false; }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
   void StopRequests() override;
   void ReadUnitProgram() override { SendProgramRequest(varicurve::kActiveChannel1); }

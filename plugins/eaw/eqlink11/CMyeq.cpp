@@ -38,8 +38,10 @@ bool CMyeq::ParsePortDescription(const char* text) {
     return false;
   }
   if (std::strncmp(rest, "ID ", 3) != 0) return false;
+  // A decimal number, negative too: the dialog takes any whole number as the unit ID.
   const char* digits = rest + 3;
-  if (*digits < '0' || *digits > '9') return false;
+  const char* first = *digits == '-' ? digits + 1 : digits;
+  if (*first < '0' || *first > '9') return false;
   m_serial = serial;
   m_unitId = std::atoi(digits);
   if (m_serial) m_portNumber = port;

@@ -34,9 +34,8 @@ CConfigDlg::CConfigDlg(CMyeq& device, CWnd* parent)
 
 void CConfigDlg::DoDataExchange(CDataExchange* dx) {
   ExchangeDeviceName(dx);
+  // Any whole number: the processor's device number takes it modulo 16 (unit 17 is device 0).
   DDX_Text(dx, IDC_EAW_UNIT_ID, m_unitId);
-  // The processor's device number holds units 1 to 16.
-  DDV_MinMaxInt(dx, m_unitId, 1, 16);
   ExchangeChannels(dx);
 }
 

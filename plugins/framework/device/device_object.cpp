@@ -109,6 +109,12 @@ HRESULT DeviceObject::CopyWhole(const std::string& text, char* buffer, WORD leng
   return S_OK;
 }
 
+HRESULT DeviceObject::CopyFitting(const std::string& text, char* buffer, WORD length) {
+  if (!buffer || length < text.size()) return -1;
+  std::memcpy(buffer, text.c_str(), std::min<size_t>(text.size() + 1, length));
+  return S_OK;
+}
+
 HRESULT DeviceObject::NoHandles(EqFilterHandle** handles, DWORD* count) {
   if (handles) *handles = nullptr;
   if (count) *count = 0;
@@ -222,7 +228,10 @@ HRESULT DeviceObject::SelectFilter(LONG handle) {
   return S_OK;
 }
 
-HRESULT DeviceObject::GetPortDescription(char* buffer, WORD length) { return CopyWhole(PortDescription(), buffer, length); }
+HRESULT DeviceObject::GetPortDescription(char* buffer, WORD length) {
+  const std::string text = PortDescription();
+  return PortTextNeedsTerminator() ? CopyWhole(text, buffer, length) : CopyFitting(text, buffer, length);
+}
 
 HRESULT DeviceObject::GetDefaultPortDescription(char* buffer, WORD length) {
   return CopyWhole(DefaultPortDescription(), buffer, length);

@@ -265,6 +265,10 @@ protected:
   // The current and default configuration strings.
   virtual std::string PortDescription() const { return DefaultPortDescription(); }
   virtual std::string DefaultPortDescription() const = 0;
+  // Whether GetPortDescription needs room for the text's terminating zero; a device of the later
+  // template copies a text exactly as long as the buffer without one (the host terminates its
+  // buffers itself).
+  virtual bool PortTextNeedsTerminator() const { return true; }
   // Settings below the device's own key (its short name); the store's Init has run.
   virtual void LoadValues(CConfig&, const char*) {}
   virtual void SaveValues(CConfig&, const char*) {}
@@ -285,6 +289,9 @@ protected:
   static void CopyName(const std::string& text, char* buffer, WORD length);
   // Fails (-1, nothing written) when the buffer cannot hold text and its zero.
   static HRESULT CopyWhole(const std::string& text, char* buffer, WORD length);
+  // Fails (-1, nothing written) when the buffer is shorter than text; else copies text, and its
+  // zero when there is room for it.
+  static HRESULT CopyFitting(const std::string& text, char* buffer, WORD length);
   static HRESULT NoHandles(EqFilterHandle** handles, DWORD* count);
 
 public:

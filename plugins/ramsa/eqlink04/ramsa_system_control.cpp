@@ -192,4 +192,9 @@ void CSystemControlDlg::ApplyPages() {
 
 void CSystemControlDlg::AfterWrites() { m_device.ReadBackSoon(); }
 
+void CSystemControlDlg::RefreshFromModel() {
+  RefreshPages();
+  if (Pending() && m_hWnd) UpdatePageEnables();
+}
+
 }  // namespace ramsa

@@ -86,6 +86,10 @@ public:
 
   explicit CSystemControlDlg(CMyeq& device);
 
+  // The pages from the model unless typed values wait; the show rules of every page in any case
+  // (the input mode chosen while a typed value waits hides or shows the graphic controls at once).
+  void RefreshFromModel() override;
+
 protected:
   void AfterWrites() override;
   // An apply takes every page's edits, in tab order.

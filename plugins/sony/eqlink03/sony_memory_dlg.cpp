@@ -37,9 +37,10 @@ void ShowStoreEntry(CMyeq& device, plugin::CMemoryTableDlg& dialog) {
   dialog.ShowName(entry->name);
   dialog.CheckDlgButton(IDC_SONY_PROTECT, protect ? BST_CHECKED : BST_UNCHECKED);
   dialog.CheckDlgButton(IDC_SONY_RECALL_LOCK, entry->recallLock ? BST_CHECKED : BST_UNCHECKED);
-  // A protected memory is stored only with the override box checked, which keeps its value.
+  // Choosing a protected memory disables the store on the unit even when the override box, which
+  // keeps its value, is still checked: only a click on the box enables it again.
   ::ShowWindow(::GetDlgItem(dialog.GetSafeHwnd(), IDC_SONY_OVERRIDE), protect ? SW_SHOW : SW_HIDE);
-  EnableStore(dialog, !protect || dialog.Checked(IDC_SONY_OVERRIDE));
+  EnableStore(dialog, !protect);
 }
 
 bool OnOverride(plugin::CMemoryTableDlg& dialog, int id, int code) {

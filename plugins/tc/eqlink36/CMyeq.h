@@ -108,6 +108,8 @@ protected:
   bool OffersDevice2() const override { return false; }
   std::string PortDescription() const override;
   std::string DefaultPortDescription() const override { return "MIDI 1"; }
+  // "MIDI %d" copied into a buffer exactly as long as the text, without a terminator.
+  bool PortTextNeedsTerminator() const override { return false; }
   HRESULT OpenDevice(const char* config, DWORD minorId) override;
 
 private:

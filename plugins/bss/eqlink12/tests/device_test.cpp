@@ -125,11 +125,17 @@ TEST_F(Device, LinkedPairsMoveTogetherOrNotAtAll) {
   float gain = 0;
   dev().GetGain(&gain, 0);
   EXPECT_FLOAT_EQ(gain, 0.5f);
-  EqFilterHandle* handles = nullptr;
-  DWORD count = 0;
-  dev().GetLinkedFilters(&handles, &count);
-  ASSERT_EQ(count, 1u);
-  EXPECT_EQ(handles[0], 1);
+  // Each list stays as it was handed out until its own slot is asked again.
+  EqFilterHandle *own = nullptr, *linked = nullptr;
+  DWORD ownCount = 0, linkedCount = 0;
+  dev().GetFilters(&own, &ownCount);
+  dev().GetLinkedFilters(&linked, &linkedCount);
+  ASSERT_EQ(ownCount, 1u);
+  ASSERT_EQ(linkedCount, 1u);
+  EXPECT_EQ(own[0], 0);
+  EXPECT_EQ(linked[0], 1);
+  dev().GetFilters(&own, &ownCount);
+  EXPECT_EQ(linked[0], 1);
 }
 
 TEST_F(Device, AddedFilterIsSentAndSelectedWhenTheProgramComesBack) {

@@ -9,6 +9,7 @@
 #include <kaunits/jbl_unit.h>
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,10 @@ TEST_F(JblDevice, PortDescriptionAndMinorDevices) {
   EXPECT_EQ(device->GetPortDescription(text, sizeof text), S_OK);
   EXPECT_STREQ(text, "MIDI 10");
   EXPECT_EQ(device->GetPortDescription(text, 6), -1);
+  char exact[8];
+  std::memset(exact, '#', sizeof exact);
+  EXPECT_EQ(device->GetPortDescription(exact, 7), S_OK);  // as long as the text: copied without a terminator
+  EXPECT_EQ(std::string(exact, sizeof exact), "MIDI 10#");
   EXPECT_EQ(device->SetMinorDevice(8), -1);
   EXPECT_EQ(device->SetMinorDevice(5), S_OK);
   EXPECT_EQ(device->SetMinorDevice(255), S_OK);

@@ -10,6 +10,8 @@
 #include <kaunits/varicurve_unit.h>
 #include <win32/controls.h>
 
+#include <cstring>
+#include <string>
 
 #include "CMyeq.h"
 #include "testing/midi_eq_rig.h"
@@ -356,6 +358,11 @@ TEST_F(VaricurveDevice, ConfigurationNamesANewDeviceAndHandsBackItsLogicalDevice
   ASSERT_EQ(device->Configure(config, sizeof config, &count, &entries, 0, 0, nullptr), S_OK);
   EXPECT_STREQ(config, "MIDI 9");
   EXPECT_EQ(device->Channel(), 0);  // Connect applies the new channel
+  char exact[7];
+  std::memset(exact, '#', sizeof exact);
+  EXPECT_EQ(device->GetPortDescription(exact, 5), -1);
+  EXPECT_EQ(device->GetPortDescription(exact, 6), S_OK);  // as long as the text: copied without a terminator
+  EXPECT_EQ(std::string(exact, sizeof exact), "MIDI 1#");
   EXPECT_EQ(host.messages, (std::vector<std::string>{"You must show at least one name in the drop-down list."}));
   ASSERT_EQ(count, 5);
   EXPECT_EQ(entries[0].id, 255);

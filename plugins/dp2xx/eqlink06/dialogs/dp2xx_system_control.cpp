@@ -239,10 +239,16 @@ void SystemControl::Apply() {
   m_device.SetCurrentChannel(saved);
   m_device.SetStatusReporting(true);
   m_device.NotifyHostOf(0);
+  ShowInPanels();
   EnableApply(false);
   Refresh();
   m_device.RereadSoon();
 }
+
+// The host leaves the device bar and the EQ window alone while this window
+// is active (it holds the host's reduced accelerators): they show what was
+// written now, not at the host's next refresh.
+void SystemControl::ShowInPanels() { m_device.UpdatePanel(); }
 
 void SystemControl::OnSpin(int id, bool up) {
   Apply();
@@ -256,6 +262,7 @@ void SystemControl::OnSpin(int id, bool up) {
   m_device.SetCurrentChannel(saved);
   m_device.SetStatusReporting(true);
   m_device.NotifyHostOf(0);
+  ShowInPanels();
   Refresh();
 }
 

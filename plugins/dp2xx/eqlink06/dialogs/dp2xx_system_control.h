@@ -46,6 +46,8 @@ private:
   void SetText(int id, const std::string& text);
   std::string Text(int id) const;
   void OnSpin(int id, bool up);
+  // The device bar and the EQ window from the model.
+  void ShowInPanels();
   void ApplyDelay(float typed);
   void ApplyCheck(int id, int32_t* field, int (CMyeq::*send)());
   void EnableApply(bool enable);

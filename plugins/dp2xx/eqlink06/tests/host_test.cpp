@@ -266,6 +266,34 @@ TEST_F(Dp2xxHost, TheDeviceBarAndTheEqWindowShowAndEditTheUnit) {
   eq->Close();
 }
 
+// The program refreshes the bar only while its full accelerators are in use,
+// so the System Control window shows what it applied in the bar itself.
+TEST_F(Dp2xxHost, AGainAppliedInSystemControlShowsInTheDeviceBarAtOnce) {
+  Start("COM 3, ID 1, TYPE DP226");
+  ASSERT_EQ(eq->Open("Rack", "Out 1"), 1);
+  IEqDevice* device = Device();
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND control = katesting::WindowWith(nullptr, 1362);
+  ASSERT_NE(control, nullptr);
+  EXPECT_NE(katesting::ItemText(bar, 4407), "-6.0");
+  katesting::SetItemText(control, 1362, "-6");  // output 1, the bar's channel
+  katesting::PressButton(control, 3);
+  EXPECT_EQ(katesting::ItemText(bar, 4407), "-6.0");
+  Run(500);
+  float shown = 0;
+  {
+    auto hold = line.Lock();
+    shown = dp2xx::IndexToOutputGain(unit.program.channel[2].gain);
+  }
+  EXPECT_FLOAT_EQ(shown, -6.0f);
+  device->CloseSystemControl();
+  DestroyWindow(bar);
+  eq->Close();
+}
+
 // On RS-485 the line is turned to sending around each frame: RTS up, the
 // frame with its trailing 0x7F, the wait until the transmitter is empty, RTS
 // down, as the pseudo-terminal's line log shows.

@@ -110,6 +110,39 @@ TEST_F(EawDialogs, ExistingDeviceShowsItsRecordsAndCancelKeepsTheText) {
   EXPECT_EQ(Configure("COM 12, ID 7", &records), -1);
 }
 
+TEST_F(EawDialogs, UnitIdRefusesOnlyWhatIsNoNumberAndTheProcessorTakesItModulo16) {
+  katesting::ModalHandlers modals;
+  katesting::MessageBoxes boxes;
+  std::vector<MinorDevice> records = {MakeMinorDevice(255, 0, "Stage"), MakeMinorDevice(2, 1, "Main")};
+  struct Case {
+    const char* typed;
+    HRESULT result;
+    const char* config;
+  } cases[] = {
+      {"17", S_OK, "MIDI, ID 17"},
+      {"0", S_OK, "MIDI, ID 0"},
+      {"-3", S_OK, "MIDI, ID -3"},
+      {"x", -1, "MIDI, ID 4"},  // refused: the dialog stays open until Cancel
+  };
+  for (const Case& c : cases) {
+    const int boxesBefore = boxes.count();
+    modals.on(354, [&](HWND dialog) {
+      katesting::SetItemText(dialog, 1000, c.typed);
+      katesting::PressButton(dialog, IDOK);
+      if (boxes.count() > boxesBefore) katesting::PressButton(dialog, IDCANCEL);  // refused: still open
+    });
+    EXPECT_EQ(Configure("MIDI, ID 4", &records), c.result) << c.typed;
+    EXPECT_STREQ(config, c.config) << c.typed;
+    EXPECT_EQ(boxes.count() - boxesBefore, c.result == S_OK ? 0 : 1) << c.typed;  // the data exchange's own message
+  }
+
+  // The processor hears unit 17 as device number 0, as unit 1.
+  ASSERT_TRUE(rig.OpenAndRead("MIDI, ID 17"));
+  ASSERT_FALSE(rig.unit.Received().empty());
+  EXPECT_EQ(rig.unit.Received().front()[5], 0);
+  EXPECT_EQ(rig.device->IsDetected(), S_OK);
+}
+
 TEST(EawConfigNames, FirstFreeNameCountsUpFromTheNumberOfDevices) {
   const auto inUse = [](const std::string& name) { return name == "eqlink111"; };
   EXPECT_EQ(plugin::FirstFreeDeviceName("eqlink11", 1, inUse), "eqlink112");

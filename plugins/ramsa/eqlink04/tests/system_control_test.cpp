@@ -7,6 +7,7 @@
 #include <win32/controls.h>
 
 #include <cstring>
+#include <utility>
 
 #include "ramsa_rig.h"
 #include "ramsa_system_control.h"
@@ -125,6 +126,19 @@ TEST_F(RamsaSystemControl, InputModeActsAtOnceAndTheCrossoverFollowsTheConfigura
   ASSERT_TRUE(rig.Settle());
   EXPECT_EQ(rig.unit.Program()[OutputAt(0) + kHighPassShape], 9);
   EXPECT_EQ(rig.unit.Program()[OutputAt(1) + kLowPass], kHighOff);
+}
+
+TEST_F(RamsaSystemControl, InputModeShowsOrHidesTheGraphicControlsAtOnceWhileATypedValueWaits) {
+  HWND input = Page(kInputPage);
+  katesting::SetItemText(Page(kDelayPage), 1402, "-7");
+  for (const auto& [radio, graphic] : {std::pair{1650, false}, std::pair{1651, true}}) {
+    katesting::PressButton(input, radio);
+    for (int id : {1610, 1611, 1620, 1630, 1641, 1622, 1642}) EXPECT_EQ(Shown(input, id), graphic) << radio << " " << id;
+  }
+  // The typed value still waits for Apply.
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Window(), 3)));
+  EXPECT_EQ(katesting::ItemText(Page(kDelayPage), 1402), "-7");
+  EXPECT_EQ(dev().Image()[OutputAt(0) + kOutputLevel], 105);
 }
 
 }  // namespace

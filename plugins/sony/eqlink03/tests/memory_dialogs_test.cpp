@@ -139,12 +139,20 @@ TEST_F(MemoryDialogs, StoreRefusesMemoryOneGuardsProtectionAndSendsCleanNameAndF
     katesting::StepUpDown(dialog, 1095, 1);
     katesting::PressButton(dialog, 1240);  // override the protection
     look();
+    katesting::StepUpDown(dialog, 1095, -1);  // memory 4 and back: the box stays ticked, the store does not
+    katesting::StepUpDown(dialog, 1095, 1);
+    look();
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 1240), BST_CHECKED);
+    katesting::PressButton(dialog, 1240);  // cleared, then ticked again
+    katesting::PressButton(dialog, 1240);
+    look();
     katesting::SetItemText(dialog, 1400, "Lead(vox)\tfor the late show");
     katesting::PressButton(dialog, 1237);  // no longer protected
     katesting::PressButton(dialog, 1470);
   });
   dev().DoStoreDialog();
   EXPECT_EQ(seen, (std::vector<std::string>{"3|BAND                 |11|override|-", "4|SPEECH               |00|-|store",
+                                            "3|BAND                 |11|override|store", "3|BAND                 |11|override|-",
                                             "3|BAND                 |11|override|store"}));
   EXPECT_EQ(rig.host.messages, (std::vector<std::string>{"Memory number must be 2 to 50."}));
   rig.Run(1000);

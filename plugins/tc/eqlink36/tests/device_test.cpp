@@ -1,5 +1,6 @@
 // The TC 1128 device object against the simulated unit: reading, edits,
 // replies it refuses, loss and return, programs on the unit and program files.
+#include <cstring>
 #include <fstream>
 
 #include "tc_rig.h"
@@ -169,6 +170,10 @@ TEST_F(TcDevice, PortTextsAndIdentity) {
   ASSERT_EQ(device->GetPortDescription(text, sizeof text), S_OK);
   EXPECT_STREQ(text, "MIDI 10");
   EXPECT_EQ(device->GetPortDescription(text, 6), -1);
+  char exact[8];
+  std::memset(exact, '#', sizeof exact);
+  EXPECT_EQ(device->GetPortDescription(exact, 7), S_OK);  // as long as the text: copied without a terminator
+  EXPECT_EQ(std::string(exact, sizeof exact), "MIDI 10#");
   EXPECT_EQ(device->Connect("MIDI 0"), -1);
   EXPECT_EQ(device->Connect("COM 2"), -1);
   EXPECT_EQ(device->Connect("MIDI 100"), -1);
