@@ -96,6 +96,14 @@ public:
     return wasRunning;
   }
   bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+  // Holds the program still (as a busy machine does for a moment) and lets it go on: what reaches it
+  // meanwhile waits for it and arrives at once.
+  void Hold() const {
+    if (pid_ > 0) kill(pid_, SIGSTOP);
+  }
+  void Resume() const {
+    if (pid_ > 0) kill(pid_, SIGCONT);
+  }
   std::vector<std::string> Lines() {
     std::lock_guard<std::mutex> lock(mutex_);
     return lines_;
@@ -485,11 +493,22 @@ TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft)
   ASSERT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), beforeTab, eq->rect); }, 30))
       << "the EQ window did not change";
   const katesting::ScreenPicture chosen = Picture("rpe228-band-chosen");
-  const int requests = unit.Count("<- request");
+  // The program shows and moves the bands of the program it read from the unit, and polls the unit every
+  // 3 s; an exchange the unit answers too late (its process starved on a busy machine) leaves the program
+  // pending, without handles to drag, until the next poll reads it. So the drag comes right after a poll
+  // has read the unit's program.
+  const int reads = unit.Count("<- request 01");
+  ASSERT_TRUE(Until([&] { return unit.Count("<- request 01") > reads; }, 30)) << Joined(unit.Lines());
+  // The drag reaches the program at once, press, moves and release together, as on a busy machine: the
+  // program is held still while it is made. The band's new gain is written to the unit.
+  const int writes = unit.Count("<- request 81");
   const POINT band = handles[handles.size() / 2];
   const POINT pointer{band.x, band.y - 80};
+  program.Hold();
   katesting::XTestDrag(display, band.x, band.y, pointer.x, pointer.y);
-  ASSERT_TRUE(Until([&] { return unit.Count("<- request") > requests; }, 60)) << Joined(unit.Lines());
+  XSync(display, False);
+  program.Resume();
+  ASSERT_TRUE(Until([&] { return unit.Count("<- request 81") > writes; }, 60)) << Joined(unit.Lines());
   // The cursor's crosshair stands where the band was dragged to, not on the 0 dB line below it: in the band's
   // column its arms reach past the band's cross above and below the pointer, and nothing is drawn at 0 dB.
   const auto armPixels = [&](const katesting::ScreenPicture& p, POINT centre) {
