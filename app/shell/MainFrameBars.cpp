@@ -138,6 +138,9 @@ void CMainFrame::BindControls(int bar) {
   }
   if (bar == kTopBar)
     if (CBarButton* readout = Control(kTopBar, bar_id::kCursorReadout)) readout->SetWindowText("");
+  // The delay read-out is the time over its distance.
+  if (bar == kRightBar)
+    if (CBarButton* delay = Control(kRightBar, bar_id::kDelayValue)) delay->m_lines = 2;
 }
 
 void CMainFrame::DetachControls() {

@@ -4,6 +4,7 @@
 
 #include "KaApp.h"
 
+#include <GenOptions.h>
 #include <KaView.h>
 #include <afx/CCmdUI.h>
 
@@ -35,6 +36,10 @@ void CMainFrame::StepGeneratorLevel(int up) {
   *level += up ? 3.0 : -3.0;
   if (*level > 0.0) *level = 0.0;
   if (*level < -96.0) *level = -96.0;
+  // An open Generate Options window shows the new level, or its next read of
+  // the fields would put the old one back.
+  if (auto* view = dynamic_cast<CKaView*>(GetActiveView()); view && view->m_genOptions)
+    view->m_genOptions->UpdateControls();
   UpdateGeneratorLevelText();
   ApplyGeneratorLevel(0);
 }

@@ -331,8 +331,12 @@ void CKaView::applyZoomAxes(int which, int redraw) {
         if (Graphs* g = page1->GetRtaGraph()) g->SetXAxis(app->m_xZoomMin, app->m_xZoomMax, app->m_xScale);
       break;
     case kZoomSpectrograph:
+      // The image's rows map the old frequency range: it starts again.
       if (app->ShowsSpectrograph())
-        if (Graphs* g = page1->GetSpectroGraph()) g->SetYAxis();
+        if (Graphs* g = page1->GetSpectroGraph()) {
+          g->SetYAxis();
+          allocSpectrograph();
+        }
       break;
     case kZoomControl:
       if (app->ShowsControl())

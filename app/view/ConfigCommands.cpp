@@ -53,10 +53,15 @@ void CKaView::saveConfiguration() {
 
 void CKaView::leaveRunningModes() {
   KaAppServices* app = App();
-  // Impulse mode is left through the delay locator, which the view does not
-  // have: nothing can have entered it.
+  // Leaving impulse mode (as its own command does, closing the delay
+  // locator's recorder) and stopping the analyzer clear the modal-busy flag;
+  // the caller holds it for the whole load, or a refresh would draw with the
+  // colour scheme the load is about to replace.
+  const BOOL wasBusy = app->m_bBusy;
+  if (app->m_bImpulse) OnControlFinder();
   if (app->m_bEqMode) setDeviceMode(0, 0, 1);
   if (app->m_bRunning) OnAnalyzerOnOff();
+  app->m_bBusy = wasBusy;
 }
 
 void CKaView::reloadHosts(bool reopenDevice) {

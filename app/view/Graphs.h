@@ -143,6 +143,8 @@ public:
   void RemoveHarmonicCursor();
   void MoveHarmonicCursor(bool previous, const double* xs, const double* ys, int count);
   void MoveLockedCursor(bool left, bool pixel, const double* xs, const double* ys, int count);
+  // The view's Compare Delays window, when open, lists the locked cursor anew.
+  void RefreshCompareDelays();
   // The next point of the arrays in another pixel column with a valid level;
   // x itself (index -1) when there is none.
   double NextValidX(double x, int* index, bool left, const double* xs, const double* ys, int count);

@@ -134,6 +134,7 @@ void Graphs::ControlClick() {
   if (app->GetNumGraphs() >= pane) {
     state.lockedText = FormatReadout(true, false, false);
     if (app->m_bHarmonicsShown && !IsImpulseMain()) SetHarmonicCursor(app->m_harmonicType);
+    RefreshCompareDelays();
     Refresh(1);
     app->m_pPeers->RefreshBarControls();
   }
@@ -154,6 +155,7 @@ void Graphs::SetLockedCursor(double x, double y) {
   // level's sign; the overview's own would replace it.
   if (IsImpulseOverview()) return;
   LockedChanged(app->m_bHarmonicsShown != 0);
+  RefreshCompareDelays();
 }
 
 void Graphs::RemoveLockedCursor(int redraw) {
@@ -167,6 +169,11 @@ void Graphs::RemoveLockedCursor(int redraw) {
   RemoveHarmonicCursor();
   Refresh(redraw);
   App()->m_pPeers->RefreshBarControls();
+  RefreshCompareDelays();
+}
+
+void Graphs::RefreshCompareDelays() {
+  if (CKaView* view = CKaView::GetView()) view->refreshCompareDelays();
 }
 
 void Graphs::SetHarmonicCursor(int type) {
@@ -243,6 +250,7 @@ void Graphs::MoveHarmonicCursor(bool previous, const double* xs, const double* y
   ViewState().lockedText = FormatReadout(true, false, true);
   _log(128, "Graphs::MoveHarmonicCursor new x=%f str=\"%s\"\n", locked.x[0], ViewState().lockedText.c_str());
   Refresh(1);
+  RefreshCompareDelays();
 }
 
 double Graphs::NextValidX(double x, int* index, bool left, const double* xs, const double* ys, int count) {
@@ -311,6 +319,7 @@ void Graphs::MoveLockedCursor(bool left, bool pixel, const double* xs, const dou
   ViewState().lockedText = FormatReadout(true, false, app->m_bHarmonicsShown != 0);
   _log(128, "Graphs::MoveLockedCursor new x=%f str=\"%s\"\n", locked.x[0], ViewState().lockedText.c_str());
   Refresh(1);
+  RefreshCompareDelays();
 }
 
 void Graphs::TrackFreeCursor(int, double x, double y) {

@@ -30,17 +30,15 @@ bool UsableValue(double v) { return std::isfinite(v) && std::fabs(v) < TQ_NO_DAT
 }  // namespace
 
 // The locked cursor on both graphs where it was (at the level of the mode the
-// copy comes up in), with its harmonic markers when they were shown.
+// copy comes up in).
 void CKaView::restoreJumpCursors(const JumpState& j) {
   KaAppServices* app = App();
   const double y = app->IsTransferMode() ? j.lockedTransferY : j.lockedNormalY;
   if (!j.locked || app->m_bImpulse || !UsableValue(j.lockedX) || j.lockedX <= 0 || !UsableValue(y)) return;
-  _log(128, "CKaView::restoreJumpCursors x=%g y=%g harmonic=%d\n", j.lockedX, y, j.harmonic);
-  for (Graphs* g : {GetGraph1(), GetGraph2()}) {
-    if (!g) continue;
-    g->SetLockedCursor(j.lockedX, y);
-    if (j.harmonic) g->SetHarmonicCursor(app->m_harmonicType);
-  }
+  _log(128, "CKaView::restoreJumpCursors x=%g y=%g\n", j.lockedX, y);
+  // The harmonic markers of the saved state are not put back.
+  for (Graphs* g : {GetGraph1(), GetGraph2()})
+    if (g) g->SetLockedCursor(j.lockedX, y);
 }
 
 void CKaView::applyJumpState() {

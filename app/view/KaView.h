@@ -124,7 +124,7 @@ public:
   // Brings back the run state the last run saved for a jump (start-up with
   // the jump switch only): mode, panes, device, swap, pause, locked cursor and the analyzer.
   void applyJumpState();
-  // The locked cursor (and its harmonics) the jump state holds, on both graphs.
+  // The locked cursor the jump state holds, on both graphs (without its harmonics).
   void restoreJumpCursors(const JumpState& j);
 
   // Averaging and inputs.

@@ -15,6 +15,7 @@
 #include <InputPage.h>
 #include <KaDoc.h>
 #include <LocatorPage.h>
+#include <mm_input.h>
 #include <PrintingPage.h>
 #include <SpectrographPage.h>
 #include <SplHistoryPage.h>
@@ -105,6 +106,13 @@ void CKaView::DoTabOptions(unsigned start) {
 
   const BOOL wasBusy = app->m_bBusy;
   app->m_bBusy = 1;
+  // The locator's pages may change its rate and size: its recorder is
+  // closed while the sheet is open and opened again afterwards.
+  if (impulse) {
+    OnDelayRecordDone(0);
+    if (app->m_pDoc) app->m_pDoc->closeRecorder();
+    if (CMMInput* live = app->LiveInput()) live->closeWav();
+  }
   const bool wasGenerating = app->m_bGenerating != 0;
   if (wasGenerating) generate(0);
 
@@ -147,6 +155,7 @@ void CKaView::DoTabOptions(unsigned start) {
   }
 
   if (wasGenerating) generate(1);
+  if (impulse && app->m_bImpulse && !(app->m_pDoc && app->m_pDoc->InitDelayLocator())) OnDelayDone();
   m_placeOptionsAtCursor = 0;
   app->m_bBusy = wasBusy;
 }

@@ -83,7 +83,7 @@ void CKaView::OnDeviceBarButton(UINT id) {
   if (button.name.IsEmpty()) {
     _log(256, "CKaView::OnDeviceBarButton: button %d has no assignment\n", index);
     app->m_bBusy = 1;
-    app->AssignToDeviceBar("");
+    app->m_pPeers->AssignToDeviceBar("", index);
     app->m_bBusy = 0;
   } else if (button.isExternalDevice) {
     app->EqHost()->SetDevice(button.name, button.channel);

@@ -181,6 +181,31 @@ BOOL CPropertySheet::SetActivePage(int index) {
   return TRUE;
 }
 
+namespace {
+// The page step a key asks for: +1, -1, or 0 for a key that does not change pages.
+int PageStep(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || ::GetKeyState(VK_CONTROL) >= 0) return 0;
+  switch (msg.wParam) {
+    case VK_TAB: return ::GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
+    case VK_NEXT: return 1;
+    case VK_PRIOR: return -1;
+    default: return 0;
+  }
+}
+}  // namespace
+
+BOOL CPropertySheet::PreTranslateMessage(MSG* msg) {
+  const int step = m_hWnd && msg->hwnd && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd)) ? PageStep(*msg) : 0;
+  if (step == 0 || GetPageCount() == 0) return CDialog::PreTranslateMessage(msg);
+  const int count = GetPageCount();
+  const int from = m_nActive < 0 ? 0 : m_nActive;
+  CPropertyPage* old = GetPage(m_nActive);
+  const bool focusInPage = old && old->m_hWnd && ::IsChild(old->m_hWnd, ::GetFocus());
+  // A page that does not let go keeps its tab, as with a click.
+  if (SetActivePage((from + step + count) % count) && focusInPage) m_tab.SetFocus();
+  return TRUE;
+}
+
 void CPropertySheet::OnTabChanging(NMHDR*, LRESULT* result) {
   CPropertyPage* current = GetPage(m_nActive);
   // A page that does not let go keeps its tab.

@@ -40,7 +40,11 @@ BOOL CTabLiveSpec::OnInitDialog() {
     ::SendDlgItemMessageA(m_hWnd, kColorCount, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   char current[16];
   std::snprintf(current, sizeof current, "%d", S().m_numColors);
-  ::SendDlgItemMessageA(m_hWnd, kColorCount, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(current));
+  // The count's own entry (a prefix would take 4 for "48"); a count the list
+  // does not hold selects nothing.
+  const LRESULT entry =
+      ::SendDlgItemMessageA(m_hWnd, kColorCount, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(current));
+  ::SendDlgItemMessageA(m_hWnd, kColorCount, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
   const BOOL result = CPropertyPage::OnInitDialog();  // fills the controls
   ::CheckRadioButton(m_hWnd, kPowerAveraged, kMaximumValue, S().m_bPowerAverage ? kPowerAveraged : kMaximumValue);
   return result;

@@ -86,6 +86,32 @@ TEST_F(FrameSnapshot, DefaultSchemeOnTheBars) {
   EXPECT_GT(background, text);
 }
 
+// The delay read-out draws its time and, on a second line, its distance.
+TEST_F(FrameSnapshot, DelayReadoutShowsTimeAndDistance) {
+  MakeFrame(1024, 768);
+  frame->RecalcBarLayout(800, 600);
+  app.m_delayTime = 10.0f;
+  app.m_speedOfSound = 343.6f;
+  app.m_bUnitsInFeet = TRUE;
+  app.m_delayChannel = 0;
+  frame->UpdateDelayReadout();
+  Redraw();
+  CBarButton* delay = frame->Control(kRightBar, 1542);
+  ASSERT_TRUE(delay && delay->m_hWnd);
+  RECT r;
+  ::GetClientRect(delay->m_hWnd, &r);
+  // Two lines of text: two bands of rows with text, apart.
+  int bands = 0;
+  bool inBand = false;
+  for (int y = r.top; y < r.bottom; ++y) {
+    int text = 0;
+    for (int x = r.left; x < r.right; ++x) text += WindowPixel(delay->m_hWnd, x, y) == delay->m_textColor;
+    if (text > 0 && !inBand) ++bands;
+    inBand = text > 0;
+  }
+  EXPECT_EQ(bands, 2);
+}
+
 TEST_F(FrameSnapshot, WithoutBitmapTheBarsAreSolid) {
   CColorScheme* plain = app.FindColorScheme("Tessra 3.5");
   ASSERT_TRUE(plain);

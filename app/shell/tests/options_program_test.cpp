@@ -173,6 +173,55 @@ TEST_F(OptionsInProgram, EveryTabIsReachedByClicksAndKeys) {
   });
 }
 
+// Ctrl+Tab and Ctrl+Page Down show the next page, Ctrl+Shift+Tab and Ctrl+Page
+// Up the previous one, round the ends, with the focus in a page's control; a
+// page that does not let go keeps its tab.
+TEST_F(OptionsInProgram, CtrlKeysChangePages) {
+  // A key as the sheet's message loop hands it over, with Ctrl (and Shift) held.
+  auto press = [](UINT key, bool shift) {
+    W32InjectKey(VK_CONTROL, TRUE);
+    if (shift) W32InjectKey(VK_SHIFT, TRUE);
+    katesting::PumpPending();
+    MSG m{::GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
+    if (!AfxGetApp()->PreTranslateMessage(&m)) {
+      ::TranslateMessage(&m);
+      ::DispatchMessageA(&m);
+    }
+    if (shift) W32InjectKey(VK_SHIFT, FALSE);
+    W32InjectKey(VK_CONTROL, FALSE);
+    katesting::PumpPending();
+  };
+  FrameTestApp& a = *app;
+  a.m_plotWidth = 800;
+  WithPage(*this, CKaView::kCmdOptionsZoom, 108, [&](HWND sheet, HWND page) {
+    HWND tab = ::GetDlgItem(sheet, AFX_IDC_TAB_CONTROL);
+    auto current = [&] { return static_cast<int>(::SendMessageA(tab, TCM_GETCURSEL, 0, 0)); };
+    ASSERT_EQ(current(), 9);
+    ::SetFocus(::GetDlgItem(page, 108));
+    struct Step {
+      UINT key;
+      bool shift;
+      int page;
+    };
+    for (const Step& step : {Step{VK_TAB, false, 0}, Step{VK_NEXT, false, 1}, Step{VK_TAB, true, 0},
+                             Step{VK_PRIOR, false, 9}, Step{VK_PRIOR, false, 8}, Step{VK_TAB, true, 7}}) {
+      SCOPED_TRACE(testing::Message() << "key " << step.key << " shift " << step.shift);
+      press(step.key, step.shift);
+      EXPECT_EQ(current(), step.page);
+      EXPECT_EQ(a.m_lastTab, step.page);
+    }
+    // The Spectrograph page with too many frames stays.
+    HWND spectrograph = ChildDialogWith(sheet, CTabLiveSpec::kFrames);
+    ASSERT_NE(spectrograph, nullptr);
+    SetItemText(spectrograph, CTabLiveSpec::kFrames, "5000");
+    const size_t shown = a.shown.size();
+    press(VK_NEXT, false);
+    EXPECT_EQ(current(), 7);
+    EXPECT_EQ(a.shown.size(), shown + 1);
+    PressButton(sheet, IDCANCEL);
+  });
+}
+
 // A running generator is stopped while the sheet is open and runs again after it.
 TEST_F(OptionsInProgram, GeneratorRunsAgainAfterTheSheet) {
   Command(CKaView::kCmdGenerate);
@@ -345,6 +394,23 @@ TEST_F(OptionsInProgram, SpectrographPage) {
   });
   EXPECT_FLOAT_EQ(a.m_dynamicMax, -110.0f);
   EXPECT_FLOAT_EQ(a.m_dynamicMin, -111.0f);
+}
+
+// The colour count selects its own entry of the list, not the first that
+// starts with it; a count the list does not hold selects nothing.
+TEST_F(OptionsInProgram, SpectrographColourCountSelectsItsOwnEntry) {
+  struct Case {
+    int count;
+    int entry;  // of "8", "16", "32", "48", "64", "96", "128", "192", "236"
+  };
+  for (const Case& c : {Case{48, 3}, Case{192, 7}, Case{4, -1}, Case{19, -1}, Case{1, -1}}) {
+    SCOPED_TRACE(c.count);
+    app->m_numColors = c.count;
+    WithPage(*this, CKaView::kCmdOptionsSpectrograph, CTabLiveSpec::kFrames, [&](HWND sheet, HWND page) {
+      EXPECT_EQ(::SendDlgItemMessageA(page, CTabLiveSpec::kColorCount, CB_GETCURSEL, 0, 0), c.entry);
+      PressButton(sheet, IDCANCEL);
+    });
+  }
 }
 
 // SPL history: the range as whole numbers, the plot style at a click, the

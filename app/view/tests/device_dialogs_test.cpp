@@ -285,6 +285,24 @@ TEST_F(DeviceDialogsInFrame, AssignToDeviceBarStoresEachButtonAsTheUserTurnsToTh
   EXPECT_EQ(std::string(app.m_deviceButtons[1].label), "Main");
 }
 
+// An empty device-bar button opens the assignment dialog on itself, whatever
+// empty buttons come before it.
+TEST_F(DeviceDialogsInFrame, EmptyButtonOpensTheDialogOnItself) {
+  for (int index : {0, 4}) {
+    SCOPED_TRACE(index);
+    ASSERT_TRUE(app.m_deviceButtons[0].name.IsEmpty());
+    ASSERT_TRUE(app.m_deviceButtons[index].name.IsEmpty());
+    std::string chosen;
+    katesting::ModalHandlers modals;
+    modals.on(Assign::IDD, [&](HWND dialog) {
+      chosen = katesting::ItemText(dialog, Assign::kButtonId);
+      katesting::PressButton(dialog, IDCANCEL);
+    });
+    Command(CKaView::kCmdFirstDeviceBarButton + static_cast<UINT>(index));
+    EXPECT_EQ(chosen, std::to_string(index + 1));
+  }
+}
+
 TEST_F(DeviceDialogsInFrame, ModeWithoutDevicesAddsOneAndSwitchesTheModeOn) {
   app.eqHost->RemoveAllDevices();
   app.eqHost->RebuildDeviceMenu();

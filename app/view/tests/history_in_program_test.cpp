@@ -394,6 +394,25 @@ TEST_F(HistoryInProgram, LeavingGraphOneClearsTheFreeCursor) {
   EXPECT_EQ(view->readoutLine, "");
 }
 
+// A zoom preset with the spectrograph shown starts its image again: the
+// columns drawn for the old frequency range go with it.
+TEST_F(HistoryInProgram, ZoomPresetStartsTheSpectrographAgain) {
+  Key('5');
+  Command(CKaView::kCmdShowSpectrograph);
+  RunTwoTones(300);
+  Key('P');
+  const SpectrographImage& s = view->history.spectro;
+  view->Update(0);
+  ASSERT_GT(s.head, 0);
+  app.m_zoomMin[1] = 200.0f;
+  app.m_zoomMax[1] = 5000.0f;
+  Command(CKaView::kCmdZoomPreset1 + 1);
+  EXPECT_FLOAT_EQ(app.m_spectroMinY, 200.0f);
+  EXPECT_FLOAT_EQ(app.m_spectroMaxY, 5000.0f);
+  EXPECT_EQ(s.head, 0);
+  EXPECT_EQ(s.tail, 0);
+}
+
 // OK on the Spectrograph page starts the spectrograph's image again with the
 // new frame count, without rebuilding the run mode; the page allows at most
 // as many frames as the plot is wide.

@@ -130,9 +130,9 @@ TEST_F(JumpStateFixture, StoppedSpectrumStateStaysStopped) {
 }
 
 // The locked cursor comes back on both graphs at the level of the mode the
-// jump returns to, with its harmonic markers when they were shown; a damaged
-// position puts no cursor anywhere.
-TEST_F(JumpStateFixture, LockedAndHarmonicCursorsComeBack) {
+// jump returns to, without harmonic markers even when they were shown; a
+// damaged position puts no cursor anywhere.
+TEST_F(JumpStateFixture, LockedCursorComesBackWithoutItsHarmonics) {
   struct Case {
     BOOL transfer, harmonic;
     float x;
@@ -163,9 +163,8 @@ TEST_F(JumpStateFixture, LockedAndHarmonicCursorsComeBack) {
     for (Graphs* g : {G1(), G2()}) {
       EXPECT_DOUBLE_EQ(g->LockedX(), c.x);
       EXPECT_DOUBLE_EQ(g->LockedY(), c.y);
-      EXPECT_EQ(g->Harmonics().count > 0, c.harmonic != 0);
+      EXPECT_EQ(g->Harmonics().count, 0);
     }
-    EXPECT_EQ(app.m_bHarmonicsShown != 0, c.harmonic != 0);
-    app.m_bHarmonicsShown = 0;
+    EXPECT_FALSE(app.m_bHarmonicsShown);
   }
 }

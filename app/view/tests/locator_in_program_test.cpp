@@ -6,6 +6,7 @@
 
 #include <CompareDelaysDlg.h>
 #include <GenOptions.h>
+#include <LoadConfigDlg.h>
 #include <Graphs.h>
 #include <KaDoc.h>
 #include <MainFrameBarIds.h>
@@ -15,6 +16,7 @@
 #include <win32/controls.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -259,6 +261,133 @@ TEST_F(LocatorInProgram, ImpulseModeRecordsAndTheLockedCursorBecomesAPreset) {
   EXPECT_TRUE(app.LiveInput() && app.LiveInput()->IsRecording());
 }
 
+// The Compare Delays window follows the locked cursor: a step of it and a
+// peak find list its new time and choose time 0 again (after F6 was made time
+// 0 by hand); its removal leaves the presets alone.
+TEST_F(LocatorInProgram, CompareDelaysFollowsTheLockedCursor) {
+  RecordImpulse();
+  Graphs* upper = view->GetGraph1();
+  ASSERT_NEAR(upper->LockedX(), 12.5, 0.01);
+  app.m_delayPresets[0].m_time = 10.0f;
+  Key(VK_F6);
+  Command(CKaView::kCmdCompareDelays);
+  CCompareDelaysDlg* compare = view->m_compareDelays;
+  ASSERT_NE(compare, nullptr);
+  ASSERT_EQ(compare->RowCount(), 2);
+  HWND list = ::GetDlgItem(compare->m_hWnd, CCompareDelaysDlg::kList);
+  auto chooseF6 = [&] {
+    LVITEMA select{};
+    select.stateMask = LVIS_SELECTED;
+    ::SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&select));
+    select.state = LVIS_SELECTED;
+    ::SendMessageA(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&select));
+    PressButton(compare->m_hWnd, CCompareDelaysDlg::kSetTime0);
+    ASSERT_EQ(compare->Time0Row(), 1);
+  };
+  auto listedTime = [&] {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", upper->LockedX());
+    return std::string(text);
+  };
+  for (UINT command : {UINT{CKaView::kCmdLockedRightFft}, UINT{CKaView::kCmdFindPeak}}) {
+    SCOPED_TRACE(command);
+    chooseF6();
+    const double before = upper->LockedX();
+    Command(command);
+    if (command == CKaView::kCmdLockedRightFft) {
+      ASSERT_GT(upper->LockedX(), before);
+    }
+    ASSERT_EQ(compare->RowCount(), 2);
+    EXPECT_EQ(compare->CellText(0, 0), "<Locked Cursor>");
+    EXPECT_EQ(compare->CellText(0, 1), listedTime());
+    EXPECT_EQ(compare->Time0Row(), 0);
+  }
+  EXPECT_EQ(compare->CellText(0, 1), "12.50");
+  Command(CKaView::kCmdLockedRemove);
+  ASSERT_EQ(compare->RowCount(), 1);
+  EXPECT_EQ(compare->CellText(0, 0), "F6");
+  EXPECT_EQ(compare->Time0Row(), 0);
+}
+
+// Load, Import and Set all values to defaults leave impulse mode first (the
+// locator's recorder closed) and stop the analyzer: O starts it again on the
+// live input, and I then opens the locator once more and records.
+TEST_F(LocatorInProgram, ConfigurationCommandsLeaveImpulseMode) {
+  const std::string file = test_registry::folder() + "/before.reg";
+  {
+    ModalHandlers modals;
+    modals.otherwise([&](HWND dialog) {
+      katesting::SetItemText(dialog, edt1, file);
+      PressButton(dialog, IDOK);
+    });
+    Command(CKaView::kCmdExportCfg);
+  }
+  ASSERT_TRUE(std::filesystem::exists(file));
+  struct Case {
+    const char* name;
+    UINT command;
+  };
+  for (const Case& c : {Case{"Load", CKaView::kCmdLoadCfg}, Case{"Import", CKaView::kCmdImportCfg},
+                        Case{"Defaults", CKaView::kCmdDefaultsCfg}}) {
+    SCOPED_TRACE(c.name);
+    if (!app.m_bGenerating) Command(CKaView::kCmdGenerate);
+    if (!app.m_bRunning) Command(CKaView::kCmdAnalyzerOnOff);
+    ASSERT_TRUE(app.m_bRunning);
+    Pump(300);
+    Key('I');
+    for (int i = 0; i < 50 && ViewState().locatorRecording; ++i) Pump(100);
+    ASSERT_TRUE(app.m_bImpulse);
+    ASSERT_TRUE(ViewState().impulseValid);
+    ASSERT_NE(app.m_pDoc->Recorder().handle(), nullptr);
+
+    ModalHandlers modals;
+    modals.on(CLoadConfigDlg::IDD, [&](HWND dialog) {
+      ::SendDlgItemMessageA(dialog, CLoadConfigDlg::kListId, LB_SETCURSEL, 0, 0);
+      ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CLoadConfigDlg::kListId, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(::GetDlgItem(dialog, CLoadConfigDlg::kListId)));
+      PressButton(dialog, IDOK);
+    });
+    modals.otherwise([&](HWND dialog) {  // Import's file dialog
+      katesting::SetItemText(dialog, edt1, file);
+      PressButton(dialog, IDOK);
+    });
+    Command(c.command);
+    EXPECT_FALSE(app.m_bImpulse);
+    EXPECT_FALSE(app.m_bRunning);
+    EXPECT_EQ(app.m_pDoc->Recorder().handle(), nullptr);
+    EXPECT_FALSE(app.m_bBusy);
+    Command(CKaView::kCmdAnalyzerOnOff);
+    ASSERT_TRUE(app.m_bRunning);
+    Pump(300);
+    EXPECT_TRUE(app.LiveInput() && app.LiveInput()->IsRecording());
+  }
+}
+
+// The options sheet in impulse mode stops the recording and closes the
+// locator's recorder while it is open (its pages may change the locator's
+// rate and size), and opens the recorder again after OK or Cancel.
+TEST_F(LocatorInProgram, OptionsSheetClosesAndReopensTheLocator) {
+  RecordImpulse();
+  Key('R');
+  ASSERT_TRUE(ViewState().locatorRecording);
+  for (int button : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(button);
+    bool seen = false;
+    ModalHandlers modals;
+    modals.otherwise([&](HWND sheet) {
+      seen = true;
+      EXPECT_FALSE(ViewState().locatorRecording);
+      EXPECT_EQ(app.m_pDoc->Recorder().handle(), nullptr);
+      PressButton(sheet, button);
+    });
+    Command(CKaView::kCmdOptionsAll);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(app.m_bImpulse);
+    ASSERT_NE(app.m_pDoc->Recorder().handle(), nullptr);
+    EXPECT_TRUE(app.m_pDoc->Recorder().isMonitoring());
+  }
+}
+
 // The delay steps and presets outside impulse mode, with their limits; F2
 // stores the delay in the current system preset; the typed delay.
 TEST_F(LocatorInProgram, DelayStepsPresetsAndTheTypedDelay) {
@@ -463,6 +592,24 @@ TEST_F(LocatorInProgram, GenerateOptionsSetTheGenerator) {
   EXPECT_EQ(test_registry::rawValue(key, "type"), "1");
   EXPECT_EQ(std::stod(test_registry::rawValue(key, "toneLevel")), -20.0);
   EXPECT_EQ(std::stod(test_registry::rawValue(key, "toneFrequency")), app.m_samplerate0 / 2);
+}
+
+// The bar's generator level arrows step the level shown by an open Generate
+// Options window too: the window's next read of its fields keeps the step.
+TEST_F(LocatorInProgram, GeneratorArrowsRefreshTheOpenOptionsWindow) {
+  app.m_genType = 1;
+  app.m_toneLevel = -20.0;
+  Command(CKaView::kCmdGeneratorLevel);
+  CGenOptions* options = view->m_genOptions;
+  ASSERT_NE(options, nullptr);
+  HWND dialog = options->m_hWnd;
+  ASSERT_EQ(katesting::ItemText(dialog, CGenOptions::kLevel1), "-20");
+  Command(CKaView::kCmdGeneratorLevelUp);
+  EXPECT_DOUBLE_EQ(app.m_toneLevel, -17.0);
+  EXPECT_EQ(katesting::ItemText(dialog, CGenOptions::kLevel1), "-17");
+  PressButton(dialog, IDOK);
+  EXPECT_EQ(view->m_genOptions, nullptr);
+  EXPECT_DOUBLE_EQ(app.m_toneLevel, -17.0);
 }
 
 }  // namespace

@@ -50,6 +50,10 @@ public:
   INT_PTR DoModal() override;
   BOOL Create(CWnd* parent = nullptr, DWORD style = static_cast<DWORD>(-1), DWORD exStyle = 0);
   BOOL OnInitDialog() override;
+  // Ctrl+Tab and Ctrl+Page Down show the next page, Ctrl+Shift+Tab and
+  // Ctrl+Page Up the previous one (round the end), wherever the focus is in
+  // the sheet; the other keys go to the dialog's own navigation.
+  BOOL PreTranslateMessage(MSG* msg) override;
   // Enables Apply while some page is modified.
   void PageChanged();
   // Presses a button: IDOK, IDCANCEL or ID_APPLY_NOW.
