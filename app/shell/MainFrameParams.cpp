@@ -229,6 +229,7 @@ public:
       m_app.m_bTimeWindowing = 0;
       if (view && !m_app.m_bImpulse) view->newRunMode();
       m_frame.UpdateAllControls();
+      if (view && m_app.m_bImpulse) view->cursorChanged(0, 0, 0, 1);
     }
   }
 
