@@ -154,13 +154,12 @@ void DrawPush(HWND h, ButtonData *d, HDC dc, RECT r, bool pressed) {
   } else {
     std::string s = WindowText(h);
     bool enabled = IsWindowEnabled(h);
-    SetFontOf font(h, d->font);
-    if (!enabled) {
+      if (!enabled) {
       RECT shifted = text;
       OffsetRect(&shifted, 1, 1);
-      DrawControlText(dc, font.font, s, shifted, TextFormat(style, DT_CENTER), GetSysColor(COLOR_BTNHIGHLIGHT));
+      DrawControlText(dc, d->font, s, shifted, TextFormat(style, DT_CENTER), GetSysColor(COLOR_BTNHIGHLIGHT));
     }
-    DrawControlText(dc, font.font, s, text, TextFormat(style, DT_CENTER),
+    DrawControlText(dc, d->font, s, text, TextFormat(style, DT_CENTER),
                GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   }
   if (d->focused) {
@@ -205,8 +204,7 @@ void DrawCheckOrRadio(HWND h, ButtonData *d, HDC dc, const RECT &r) {
   }
   RECT text = CheckTextRect(r, style);
   std::string s = WindowText(h);
-  SetFontOf font(h, d->font);
-  DrawControlText(dc, font.font, s, text, TextFormat(style, DT_LEFT),
+  DrawControlText(dc, d->font, s, text, TextFormat(style, DT_LEFT),
                   GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   if (d->focused && !s.empty()) {
     SIZE ts = TextSize(d->font, StripMnemonic(s, nullptr));
@@ -230,8 +228,7 @@ void DrawGroup(HWND h, ButtonData *d, HDC dc, const RECT &r) {
     t.right = std::min(t.right, t.left + ts.cx + 2);
     RECT gap{t.left - 2, t.top, t.right, t.bottom};
     FillRect(dc, &gap, bg);
-    SetFontOf font(h, d->font);
-    DrawControlText(dc, font.font, s, t, DT_LEFT | DT_TOP | DT_SINGLELINE,
+      DrawControlText(dc, d->font, s, t, DT_LEFT | DT_TOP | DT_SINGLELINE,
                GetSysColor(IsWindowEnabled(h) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   }
 }

@@ -75,29 +75,9 @@ void DrawCheckMark(HDC dc, const RECT &box, COLORREF colour);
 void DrawTextIn(HDC dc, HFONT font, const std::string &text, RECT r, UINT format, COLORREF colour);
 SIZE TextSize(HFONT font, const std::string &text);
 int LineHeight(HFONT font);
-// A button's or static control's own text in its room: DT_VCENTER and DT_BOTTOM place wrapped lines too. A
-// text whose pixels would leave the room is drawn in the same face up to a fifth smaller, as far as it must.
+// A button's or static control's own text in its room, in its own font: DT_VCENTER and DT_BOTTOM place
+// wrapped lines too. What leaves the room is clipped, as the system's controls do.
 void DrawControlText(HDC dc, HFONT font, const std::string &text, RECT r, UINT format, COLORREF colour);
-// The font DrawControlText draws that text in: `font`, or a smaller one it makes (*made, for the caller to
-// delete; NULL when none).
-HFONT FittingFont(HFONT font, const std::string &text, const RECT &room, UINT format, HFONT *made);
-// The font a button's or static control's own text starts from: `font`, or, when the text or that of a
-// sibling of the same set (same class and kind, as large, same font) must shrink to fit, the smallest size
-// any of them takes (*made, for the caller to delete; NULL when none). A column of radio buttons so shows
-// its texts in one size.
-HFONT SetFont(HWND control, HFONT font, HFONT *made);
-HFONT FontOfHeight(const LOGFONTA &lf, int height);
-// SetFont for the time of one drawing.
-struct SetFontOf {
-  SetFontOf(HWND control, HFONT own) : font(SetFont(control, own, &made)) {}
-  ~SetFontOf() {
-    if (made) DeleteObject(made);
-  }
-  SetFontOf(const SetFontOf &) = delete;
-  SetFontOf &operator=(const SetFontOf &) = delete;
-  HFONT made = nullptr;
-  HFONT font;
-};
 // The box of the pixels DrawControlText covers, the whole text (before any end ellipsis) unclipped; empty for
 // no text.
 RECT ControlTextInk(HFONT font, const std::string &text, const RECT &room, UINT format);

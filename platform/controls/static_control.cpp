@@ -69,8 +69,7 @@ void PaintStatic(HWND h, StaticData *d, HDC dc, RECT r) {
   if (!StaticTextLayout(h, &r, &format)) return;
   bool enabled = IsWindowEnabled(h);
   COLORREF colour = enabled ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
-  SetFontOf font(h, d->font);
-  DrawControlText(dc, font.font, WindowText(h), r, format, colour);
+  DrawControlText(dc, d->font, WindowText(h), r, format, colour);
 }
 
 bool IsTextType(DWORD type) {

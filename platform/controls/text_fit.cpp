@@ -17,8 +17,7 @@ bool TextLayout(HWND control, RECT *room, RECT *ink) {
   RECT client;
   GetClientRect(control, &client);
   IntersectRect(room, room, &client);
-  SetFontOf font(control, FontOf(control));
-  *ink = ControlTextInk(font.font, WindowText(control), *room, format);
+  *ink = ControlTextInk(FontOf(control), WindowText(control), *room, format);
   return true;
 }
 }  // namespace

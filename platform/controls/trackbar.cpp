@@ -111,6 +111,12 @@ void PaintTrackbar(HWND h, TrackbarData *d, HDC dc, const RECT &client) {
   if (!(Style(h) & TBS_NOTHUMB)) {
     RECT t = Thumb(h, d);
     DrawRaisedBox(dc, t, false);
+    if (!IsWindowEnabled(h)) {
+      // A disabled thumb's face is checkered with the highlight colour.
+      COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+      for (int y = t.top + 2; y < t.bottom - 2; ++y)
+        for (int x = t.left + 2 + (y + t.left) % 2; x < t.right - 2; x += 2) SetPixel(dc, x, y, light);
+    }
   }
   if (d->focused) {
     RECT f = client;

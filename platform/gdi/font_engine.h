@@ -51,7 +51,8 @@ std::vector<std::string> FontFamilies();
 // FF_MODERN for a fixed-pitch face and a guess from the name's words.
 BYTE FaceFamily(const std::string& face, bool fixedPitch);
 
-// UTF-8 to code points, each ill-formed part one U+FFFD (W32DecodeUtf8).
+// Text to code points: UTF-8, where a byte that starts no well-formed UTF-8 character is the character of
+// the single-byte Western code page (0xB1 the plus-minus sign, 0xB0 the degree sign, 0x80 the euro sign).
 std::vector<uint32_t> DecodeUtf8(const char* text, size_t bytes);
 
 }  // namespace gdi

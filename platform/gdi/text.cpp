@@ -386,13 +386,57 @@ int Measure(HDC hdc, const std::string& s) {
   return sz.cx;
 }
 
-std::string ExpandTabs(const std::string& s, int tabStop) {
-  std::string out;
-  for (char c : s) {
-    if (c == '\t') out.append(static_cast<size_t>(std::max(1, tabStop)), ' ');
-    else out += c;
+// The width of a line whose tabs move the pen on to the next multiple of tabWidth (0: tabs are characters).
+int LineWidth(HDC hdc, const std::string& s, int tabWidth) {
+  if (tabWidth <= 0) return Measure(hdc, s);
+  int x = 0;
+  for (size_t start = 0;;) {
+    size_t tab = s.find('\t', start);
+    x += Measure(hdc, s.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return x;
+    x = (x / tabWidth + 1) * tabWidth;
+    start = tab + 1;
   }
-  return out;
+}
+
+// Writes a line from x as LineWidth lays it out.
+void WriteLine(HDC hdc, int x, int y, UINT options, const RECT* rect, const std::string& s, int tabWidth) {
+  int pen = 0;
+  for (size_t start = 0;;) {
+    size_t tab = tabWidth > 0 ? s.find('\t', start) : std::string::npos;
+    std::string piece = s.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+    ExtTextOut(hdc, x + pen, y, options, rect, piece.data(), static_cast<UINT>(piece.size()), nullptr);
+    if (tab == std::string::npos) return;
+    pen = (LineWidth(hdc, s.substr(0, tab), tabWidth) / tabWidth + 1) * tabWidth;
+    start = tab + 1;
+  }
+}
+
+// The lines of a paragraph broken at blanks to fit width. The blanks and tabs it begins with stay, as
+// the line's indent; a word wider than the width has a line of its own.
+std::vector<TextLine> WrapParagraph(HDC hdc, const std::string& r, int width, int tabWidth, bool noPrefix) {
+  std::vector<TextLine> lines;
+  size_t first = r.find_first_not_of(" \t");
+  if (first == std::string::npos) first = r.size();
+  std::string cur = r.substr(0, first);
+  bool hasWord = false;
+  size_t i = first;
+  while (i <= r.size()) {
+    size_t sp = r.find(' ', i);
+    std::string word = r.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+    std::string tryLine = hasWord ? cur + " " + word : cur + word;
+    if (hasWord && LineWidth(hdc, StripPrefix(tryLine, noPrefix).text, tabWidth) > width) {
+      lines.push_back(StripPrefix(cur, noPrefix));
+      cur = word;
+    } else {
+      cur = tryLine;
+    }
+    hasWord = true;
+    if (sp == std::string::npos) break;
+    i = sp + 1;
+  }
+  lines.push_back(StripPrefix(cur, noPrefix));
+  return lines;
 }
 
 }  // namespace
@@ -404,7 +448,8 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
   TEXTMETRICA tm;
   GetTextMetrics(hdc, &tm);
   int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
-  if (format & DT_EXPANDTABS) all = ExpandTabs(all, 8);
+  // Tab stops every eight average characters.
+  const int tabWidth = (format & DT_EXPANDTABS) ? 8 * std::max<int>(1, tm.tmAveCharWidth) : 0;
   int width = rect->right - rect->left;
   // Split into lines: at line ends unless single-line, and at spaces to fit with DT_WORDBREAK.
   std::vector<std::string> raw;
@@ -426,31 +471,16 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
   std::vector<TextLine> lines;
   for (const std::string& r : raw) {
     if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
-      std::string cur;
-      size_t i = 0;
-      while (i <= r.size()) {
-        size_t sp = r.find(' ', i);
-        std::string word = r.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
-        std::string tryLine = cur.empty() ? word : cur + " " + word;
-        if (!cur.empty() && Measure(hdc, StripPrefix(tryLine, format & DT_NOPREFIX).text) > width) {
-          lines.push_back(StripPrefix(cur, format & DT_NOPREFIX));
-          cur = word;
-        } else {
-          cur = tryLine;
-        }
-        if (sp == std::string::npos) break;
-        i = sp + 1;
-      }
-      lines.push_back(StripPrefix(cur, format & DT_NOPREFIX));
+      for (TextLine& l : WrapParagraph(hdc, r, width, tabWidth, format & DT_NOPREFIX)) lines.push_back(std::move(l));
     } else {
       lines.push_back(StripPrefix(r, format & DT_NOPREFIX));
     }
   }
   if (format & DT_END_ELLIPSIS) {
     for (TextLine& l : lines) {
-      if (Measure(hdc, l.text) <= width) continue;
+      if (LineWidth(hdc, l.text, tabWidth) <= width) continue;
       std::string s = l.text;
-      while (!s.empty() && Measure(hdc, s + "...") > width) {
+      while (!s.empty() && LineWidth(hdc, s + "...", tabWidth) > width) {
         s.pop_back();
         while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
       }
@@ -459,7 +489,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
   }
   int total = lineHeight * static_cast<int>(lines.size());
   int widest = 0;
-  for (const TextLine& l : lines) widest = std::max(widest, Measure(hdc, l.text));
+  for (const TextLine& l : lines) widest = std::max(widest, LineWidth(hdc, l.text, tabWidth));
   if (format & DT_CALCRECT) {
     if (!(format & DT_WORDBREAK) || lines.size() <= 1) rect->right = rect->left + widest;
     rect->bottom = rect->top + total;
@@ -473,19 +503,19 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
   UINT savedAlign = SetTextAlign(hdc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
   UINT options = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
   for (const TextLine& l : lines) {
-    int w = Measure(hdc, l.text);
+    int w = LineWidth(hdc, l.text, tabWidth);
     int x = rect->left;
     if (format & DT_CENTER) x = rect->left + (width - w) / 2;
     else if (format & DT_RIGHT) x = rect->right - w;
-    ExtTextOut(hdc, x, y, options, rect, l.text.data(), static_cast<UINT>(l.text.size()), nullptr);
+    WriteLine(hdc, x, y, options, rect, l.text, tabWidth);
     if (l.prefixAt >= 0 && !(format & DT_HIDEPREFIX)) {
       // Underline the prefixed character with a one-pixel line in the text colour.
-      int x0 = x + Measure(hdc, l.text.substr(0, static_cast<size_t>(l.prefixAt)));
+      int x0 = x + LineWidth(hdc, l.text.substr(0, static_cast<size_t>(l.prefixAt)), tabWidth);
       size_t len = 1;
       while (static_cast<size_t>(l.prefixAt) + len < l.text.size() &&
              (static_cast<unsigned char>(l.text[static_cast<size_t>(l.prefixAt) + len]) & 0xC0) == 0x80)
         ++len;
-      int x1 = x + Measure(hdc, l.text.substr(0, static_cast<size_t>(l.prefixAt) + len));
+      int x1 = x + LineWidth(hdc, l.text.substr(0, static_cast<size_t>(l.prefixAt) + len), tabWidth);
       HPEN pen = CreatePen(PS_SOLID, 0, GetTextColor(hdc));
       HGDIOBJ old = SelectObject(hdc, pen);
       int rop = SetROP2(hdc, R2_COPYPEN);

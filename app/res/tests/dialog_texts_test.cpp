@@ -1,9 +1,9 @@
 // Every dialog template of the program, of each device plug-in and of each wizard in the program folder,
 // made headless with the font its template names: the text of each static control, push button, check box,
 // radio button and group box fits the room its control draws it in, as it did where the templates were made;
-// each control lies in its dialog; no control's text is drawn over by a neighbour where the template keeps
-// them apart; each page a sheet of the module holds fits the sheet's tabs, and each tab can be brought into
-// the tab row.
+// each control lies in its dialog; no heading is drawn over by the heading beside it, nor a text by a
+// neighbour or frame where the template keeps them apart; each page a sheet of the module holds fits the sheet's
+// tabs, and each tab can be brought into the tab row.
 #include <gtest/gtest.h>
 
 #include <katesting/ui_driver.h>
@@ -158,6 +158,13 @@ bool IsGroupBox(HWND w) {
   return ClassOf(w) == "Button" && (GetWindowLongA(w, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
+// A static text control: it paints the whole of its area, its background too.
+bool IsStaticText(HWND w) {
+  if (ClassOf(w) != "Static") return false;
+  DWORD type = GetWindowLongA(w, GWL_STYLE) & SS_TYPEMASK;
+  return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE;
+}
+
 std::string Named(HWND control) {
   char text[128] = "";
   GetWindowTextA(control, text, sizeof text);
@@ -208,9 +215,10 @@ std::vector<RECT> GroupParts(HWND group, HWND dialog, int captionMiddle) {
   return parts;
 }
 
-// No control's text is drawn over by a neighbour: by a group box's frame or caption, or by a control that
-// covers it, unless the template itself places them so (the frame line runs through the control's
-// template rectangle, or the two controls overlap by a dialog unit or more).
+// No control's text is drawn over by a neighbour: a static text by a static text painted after it, or any
+// text by the frame or caption of a group box painted after it; by another control, a group box painted
+// before it or a static frame unless the template itself places them so (the frame line runs through the
+// control's template rectangle, or the two overlap by a dialog unit or more).
 void CheckOverdrawn(HWND dialog, const std::string &where, Findings &found) {
   SIZE unit = DialogUnit(dialog);
   std::vector<HWND> children = ShownChildren(dialog);
@@ -224,6 +232,13 @@ void CheckOverdrawn(HWND dialog, const std::string &where, Findings &found) {
       RECT bt = RectIn(b, dialog);
       std::ostringstream line;
       line << where << " " << Named(a) << " is drawn over by " << Named(b);
+      // Siblings paint in their order: a later one paints over an earlier one.
+      bool paintedAfter = std::find(children.begin(), children.end(), b) > std::find(children.begin(), children.end(), a);
+      if (at.left == bt.left && at.top == bt.top) {
+        // Two that start at the same place are stacked by the template: the code shows one of the two.
+        found.accepted.push_back(line.str() + " (stacked by the template)");
+        continue;
+      }
       if (IsGroupBox(b)) {
         // The frame's top line runs through the middle of the caption, half a character high in the
         // template (four units), as drawn here half the font's line.
@@ -235,15 +250,24 @@ void CheckOverdrawn(HWND dialog, const std::string &where, Findings &found) {
         ReleaseDC(b, dc);
         std::vector<RECT> drawn = GroupParts(b, dialog, tm.tmHeight / 2);
         std::vector<RECT> planned = GroupParts(b, dialog, 4 * unit.cy);
+        // A group box painted after the control draws its frame over the text, however the template places
+        // them; one painted before is painted over by the control.
         for (size_t i = 0; i < drawn.size(); ++i) {
           if (!Intersects(drawn[i], ink)) continue;
-          if (i < planned.size() && Intersects(planned[i], at)) found.accepted.push_back(line.str() + " (so placed by the template)");
+          if (!paintedAfter && i < planned.size() && Intersects(planned[i], at))
+            found.accepted.push_back(line.str() + " (so placed by the template)");
           else found.faults.push_back(line.str());
           break;
         }
         continue;
       }
       if (!Intersects(bt, ink)) continue;
+      if (IsStaticText(a) && IsStaticText(b) && paintedAfter) {
+        // A heading beside a heading: where it lies over part of the text, the one painted after paints over
+        // that part, a cut text wherever the template places them.
+        found.faults.push_back(line.str());
+        continue;
+      }
       RECT both;
       IntersectRect(&both, &at, &bt);
       if (both.right - both.left >= unit.cx && both.bottom - both.top >= unit.cy)

@@ -2,6 +2,8 @@
 #include "dialog_fixture.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace dialogtest {
 namespace {
@@ -76,6 +78,25 @@ TEST_F(Rendering, ProgressFillsItsShare) {
   EXPECT_EQ(after, 0);
 }
 
+// A disabled trackbar's thumb looks disabled: its face checkered with the highlight colour, plain when
+// enabled again.
+TEST_F(Rendering, DisabledTrackbarThumbIsCheckered) {
+  RECT thumb;
+  SendMessageA(Item(IDC_SLIDER), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+  POINT c{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+  auto face = [&] {
+    COLORREF here = At(IDC_SLIDER, c.x, c.y);
+    return std::make_pair(here, WindowPixel(Item(IDC_SLIDER), c.x + 1, c.y));
+  };
+  EXPECT_EQ(face(), std::make_pair(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNFACE)));
+  EnableWindow(Item(IDC_SLIDER), FALSE);
+  auto disabled = face();
+  EXPECT_NE(disabled.first, disabled.second);
+  EXPECT_TRUE(disabled.first == GetSysColor(COLOR_BTNHIGHLIGHT) || disabled.second == GetSysColor(COLOR_BTNHIGHLIGHT));
+  EnableWindow(Item(IDC_SLIDER), TRUE);
+  EXPECT_EQ(face(), std::make_pair(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNFACE)));
+}
+
 TEST_F(Rendering, TrackbarThumbFollowsThePosition) {
   RECT thumb, channel;
   SendMessageA(Item(IDC_SLIDER), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
@@ -128,9 +149,8 @@ RECT TextPixels(HWND control, const RECT &room) {
   return box;
 }
 
-// The fit of a check box's text is the text as the control draws it: the pixels it shows when the text fits
-// (drawn smaller when it would not, to a floor), the room plus what spills out when it does not fit even so;
-// wrapped lines sit in the middle of the control.
+// The fit of a check box's text is the text as the control draws it: the pixels it shows when the text fits,
+// the room plus what spills out when it does not; wrapped lines sit in the middle of the control.
 TEST_F(Rendering, ControlTextFitIsWhatTheControlDraws) {
   HWND check = Item(IDC_CHECK);
   SetFocus(Item(IDC_NAME));  // no focus rectangle round the text
@@ -143,20 +163,11 @@ TEST_F(Rendering, ControlTextFitIsWhatTheControlDraws) {
   EXPECT_EQ(needed.cy, shown.bottom - shown.top);
   EXPECT_LE(needed.cx, room.right - room.left);
 
-  // Two pixels short: the text is drawn a little smaller, and the fit is that smaller text.
+  // Two pixels short: the fit tells the room and the two pixels beyond it.
   int wide = needed.cx;
   SetWindowPos(check, nullptr, 0, 0, room.left + wide - 2, Size(IDC_CHECK).cy, SWP_NOMOVE | SWP_NOZORDER);
   ASSERT_TRUE(W32GetControlTextFit(check, &room, &needed));
-  At(IDC_CHECK, 0, 0);
-  shown = TextPixels(check, room);
-  EXPECT_LE(needed.cx, room.right - room.left);
-  EXPECT_LT(needed.cx, wide);
-  EXPECT_EQ(needed.cx, shown.right - shown.left);
-
-  // Far too short: no smaller size down to the floor fits; the text is clipped.
-  SetWindowPos(check, nullptr, 0, 0, 30, Size(IDC_CHECK).cy, SWP_NOMOVE | SWP_NOZORDER);
-  ASSERT_TRUE(W32GetControlTextFit(check, &room, &needed));
-  EXPECT_GT(needed.cx, room.right - room.left);  // "Check" in 13 pixels beside the glyph
+  EXPECT_GT(needed.cx, room.right - room.left);
 
   for (int id : {IDC_RADIO1, IDC_RADIO2, IDC_RADIO3}) ShowWindow(Item(id), SW_HIDE);  // under the taller box
   SetWindowLongA(check, GWL_STYLE, GetWindowLongA(check, GWL_STYLE) | BS_MULTILINE);
@@ -170,37 +181,109 @@ TEST_F(Rendering, ControlTextFitIsWhatTheControlDraws) {
   EXPECT_NEAR(shown.top, 40 - shown.bottom, 3);  // as much room above as below
 }
 
-// Radio buttons of one size in one column show their texts in one size: when one text must be drawn
-// smaller to fit, its siblings take that size too (a short text beside it is not drawn a size larger). A
-// hidden sibling does not count.
-TEST_F(Rendering, SiblingsThatShrinkTheirTextsShrinkThemAlike) {
+// A text its control is too narrow for keeps its font's size, as its siblings' texts do: the radio buttons
+// "COM 1" and the one-letter check box "L" show their letters as tall in a narrow control as in a wide one
+// (what does not fit is clipped, as the system's controls do).
+TEST_F(Rendering, TextsTooWideForTheirControlKeepTheirSize) {
   SetFocus(Item(IDC_NAME));
-  const int ids[] = {IDC_RADIO1, IDC_RADIO2, IDC_RADIO3};
-  const char *texts[] = {"HHHHHHHHHHHH", "H", "HH"};
-  for (int i = 0; i < 3; ++i) {
-    SetWindowTextA(Item(ids[i]), texts[i]);
-    SetWindowPos(Item(ids[i]), nullptr, 0, 0, 300, Size(ids[i]).cy, SWP_NOMOVE | SWP_NOZORDER);
+  struct Case {
+    int id;
+    const char *text;
+  } cases[] = {{IDC_RADIO1, "COM 1"}, {IDC_CHECK, "L"}};
+  for (const Case &c : cases) {
+    HWND w = Item(c.id);
+    SetWindowTextA(w, c.text);
+    SetWindowPos(w, nullptr, 0, 0, 110, Size(c.id).cy, SWP_NOMOVE | SWP_NOZORDER);  // left of the combo box
+    RECT room;
+    SIZE needed;
+    ASSERT_TRUE(W32GetControlTextFit(w, &room, &needed));
+    At(c.id, 0, 0);
+    RECT wide = TextPixels(w, room);
+    // Room for about half of the text.
+    SetWindowPos(w, nullptr, 0, 0, room.left + needed.cx / 2 + 2, Size(c.id).cy, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_TRUE(W32GetControlTextFit(w, &room, &needed));
+    At(c.id, 0, 0);
+    RECT narrow = TextPixels(w, room);
+    EXPECT_EQ(narrow.bottom - narrow.top, wide.bottom - wide.top) << c.text;
+    EXPECT_EQ(narrow.left, wide.left) << c.text;
   }
-  RECT room;
-  SIZE needed;
-  ASSERT_TRUE(W32GetControlTextFit(Item(IDC_RADIO1), &room, &needed));
-  // A tenth too narrow for the long text.
-  const int width = room.left + needed.cx * 9 / 10 + (300 - room.right);
-  for (int id : ids) SetWindowPos(Item(id), nullptr, 0, 0, width, Size(id).cy, SWP_NOMOVE | SWP_NOZORDER);
-  ASSERT_TRUE(W32GetControlTextFit(Item(IDC_RADIO1), &room, &needed));
-  EXPECT_LE(needed.cx, room.right - room.left);
-  At(IDC_RADIO1, 0, 0);
-  auto height = [&](int id) {
-    RECT r = TextPixels(Item(id), room);
-    return r.bottom - r.top;
-  };
-  const int shrunk = height(IDC_RADIO1);
-  EXPECT_EQ(height(IDC_RADIO2), shrunk);
-  EXPECT_EQ(height(IDC_RADIO3), shrunk);
+}
 
-  ShowWindow(Item(IDC_RADIO1), SW_HIDE);
-  At(IDC_RADIO2, 0, 0);
-  EXPECT_GT(height(IDC_RADIO2), shrunk);
+// A static text control in the dialog's font, alone in a window of its own; destroyed with the object.
+struct MadeStatic {
+  MadeStatic(HWND dialog, const std::string &text, int width = 200, int height = 40) {
+    host = CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr, nullptr,
+                           nullptr);
+    window = CreateWindowExA(0, "Static", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, width, height, host,
+                             nullptr, nullptr, nullptr);
+    SendMessageA(window, WM_SETFONT, SendMessageA(dialog, WM_GETFONT, 0, 0), FALSE);
+    RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
+  ~MadeStatic() { DestroyWindow(host); }
+  HWND host = nullptr;
+  RECT Ink() const {
+    RECT r;
+    GetClientRect(window, &r);
+    return TextPixels(window, r);
+  }
+  std::vector<COLORREF> Pixels() const {
+    RECT r;
+    GetClientRect(window, &r);
+    std::vector<COLORREF> out;
+    for (int y = 0; y < r.bottom; ++y)
+      for (int x = 0; x < r.right; ++x) out.push_back(WindowPixel(window, x, y));
+    return out;
+  }
+  HWND window = nullptr;
+};
+
+// A static text keeps the blanks and tabs its lines begin with: a tab moves the line on to the next tab
+// stop (eight average characters), each blank by its width; the line's text is drawn as without them.
+TEST_F(Rendering, StaticTextKeepsTheIndentOfItsLines) {
+  HDC dc = GetDC(dialog);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
+  TEXTMETRICA tm{};
+  GetTextMetrics(dc, &tm);
+  SIZE eightBlanks{};
+  GetTextExtentPoint32(dc, "        ", 8, &eightBlanks);
+  SelectObject(dc, old);
+  ReleaseDC(dialog, dc);
+  const int tab = 8 * tm.tmAveCharWidth;
+  struct Case {
+    const char *indented, *plain;
+    int indent;
+  } cases[] = {
+      {"\tConfiguration", "Configuration", tab},
+      {"\t\tSave As...", "Save As...", 2 * tab},
+      {"        16 to 24 bit", "16 to 24 bit", eightBlanks.cx},
+      {"\n\t- Wave device", "\n- Wave device", tab},
+      {"\tF = 1 / T", "F = 1 / T", tab},
+  };
+  for (const Case &c : cases) {
+    MadeStatic indented(dialog, c.indented, 300), plain(dialog, c.plain, 300);
+    RECT a = indented.Ink(), b = plain.Ink();
+    ASSERT_LT(b.left, b.right) << c.plain;
+    EXPECT_EQ(a.left - b.left, c.indent) << c.indented;
+    EXPECT_EQ(a.right - a.left, b.right - b.left) << c.indented;
+    EXPECT_EQ(a.top, b.top) << c.indented;
+  }
+}
+
+// Texts the code writes in the single-byte Western code page show their characters: each byte draws as the
+// same text in UTF-8 does.
+TEST_F(Rendering, CodePageBytesDrawAsTheirCharacters) {
+  struct Case {
+    const char *codePage, *utf8;
+  } cases[] = {
+      {"\xB1" "6 dB Range", "\xC2\xB1" "6 dB Range"},
+      {" 45.0\xB0", " 45.0\xC2\xB0"},
+      {"10 \xB5s", "10 \xC2\xB5s"},
+      {"\x80 5", "\xE2\x82\xAC 5"},
+  };
+  for (const Case &c : cases) {
+    MadeStatic a(dialog, c.codePage), b(dialog, c.utf8);
+    EXPECT_TRUE(a.Pixels() == b.Pixels()) << c.utf8;
+  }
 }
 
 // A column as wide as the text "555" keeps its title "ID" whole: the title takes some of the column's margins

@@ -261,6 +261,36 @@ TEST(Text, DrawTextCentresASingleLineAndMeasuresLines) {
   DeleteObject(SelectObject(cv.dc, old));
 }
 
+// The dialogs' face keeps its glyphs apart: the last character of each text is drawn clear of the
+// characters before it, a colon with a blank column before it, '-' after '/' on columns of its own.
+TEST(Text, DialogFaceGlyphsStandApartFromTheOnesBefore) {
+  HFONT f = Font(-11, "MS Sans Serif");
+  auto ink = [&](const std::string& text, int x) {
+    Canvas cv(200, 30);
+    HGDIOBJ old = SelectObject(cv.dc, f);
+    SetBkMode(cv.dc, TRANSPARENT);
+    TextOut(cv.dc, x, 5, text.c_str(), static_cast<int>(text.size()));
+    SelectObject(cv.dc, old);
+    return cv.Bounds();
+  };
+  struct Case {
+    const char* text;
+    int blankColumns;
+  } cases[] = {{"Comment:", 1}, {"Drop-Down List:", 1}, {"Y +/", 0}, {"Y +/-", 0}, {"3 &", 1}};
+  for (const Case& c : cases) {
+    std::string s = c.text, before = s.substr(0, s.size() - 1);
+    Canvas measure(10, 10);
+    HGDIOBJ old = SelectObject(measure.dc, f);
+    SIZE pen{};
+    GetTextExtentPoint32(measure.dc, before.c_str(), static_cast<int>(before.size()), &pen);
+    SelectObject(measure.dc, old);
+    RECT first = ink(before, 10);
+    RECT last = ink(s.substr(s.size() - 1), 10 + pen.cx);
+    EXPECT_GE(last.left - first.right, c.blankColumns) << c.text;
+  }
+  DeleteObject(f);
+}
+
 TEST(Text, EnumFontFamiliesOffersTheFamiliarNames) {
   Canvas cv(4, 4);
   struct Seen {

@@ -58,6 +58,32 @@ protected:
   SonyRig rig;
 };
 
+// Each shape list of the crossover page is wide enough for its longest shape, which it shows whole beside
+// its button ("-12dB Linkwitz-Riley", not "-18dB Butte").
+TEST_F(SystemControl, CrossoverShapeListsShowTheirShapesWhole) {
+  HWND page = Page(kCrossoverPage);
+  for (int id : {1284, 1285, 1286, 1287, 1288, 1289, 1314, 1315, 1316, 1317, 1318, 1319}) {
+    HWND list = GetDlgItem(page, id);
+    ASSERT_NE(list, nullptr) << id;
+    RECT client;
+    GetClientRect(list, &client);
+    const int room = client.right - GetSystemMetrics(SM_CXVSCROLL) - 8;  // frame, button and margins
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    const int count = static_cast<int>(SendMessageA(list, CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(count, 12) << id;
+    for (int i = 0; i < count; ++i) {
+      char text[64] = "";
+      SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      SIZE size{};
+      GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)), &size);
+      EXPECT_LE(size.cx, room) << id << " \"" << text << "\"";
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+  }
+}
+
 TEST_F(SystemControl, OpensOnTheOutputPageWithTheModelsValuesAndTheHostsNames) {
   char caption[64];
   GetWindowTextA(Window(), caption, sizeof caption);
