@@ -160,6 +160,12 @@ HWND CDialog::PreModal() {
   }
   // The owner is the top-level window.
   if (parent != nullptr && (::GetWindowLongA(parent, GWL_STYLE) & WS_CHILD)) parent = ::GetAncestor(parent, GA_ROOT);
+  // A window that another modal window has disabled hands the ownership on to that window (its last
+  // active popup), so that the new dialog is modal over what the user sees rather than beside it.
+  if (parent != nullptr && !::IsWindowEnabled(parent)) {
+    HWND popup = ::GetLastActivePopup(parent);
+    if (popup != nullptr && popup != parent && ::IsWindowVisible(popup) && ::IsWindowEnabled(popup)) parent = popup;
+  }
   return parent;
 }
 

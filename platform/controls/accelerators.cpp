@@ -17,6 +17,39 @@ struct AcceleratorTable {
   std::vector<ACCEL> entries;
 };
 
+// The popups from `menu` down to the one holding the command, each with its position in the menu above it;
+// empty when the command is not there.
+bool PopupsLeadingTo(HMENU menu, UINT cmd, std::vector<std::pair<HMENU, int>> *path) {
+  Menu *m = MenuOf(menu);
+  if (!m) return false;
+  for (size_t i = 0; i < m->items.size(); ++i) {
+    const MenuItem &it = m->items[i];
+    if (it.sub) {
+      path->emplace_back(it.sub, static_cast<int>(i));
+      if (PopupsLeadingTo(it.sub, cmd, path)) return true;
+      path->pop_back();
+    } else if (it.id == cmd && !it.separator()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The window hears WM_INITMENU and a WM_INITMENUPOPUP for each popup that leads to the command's item, as
+// if the user were opening the menu, so that it can bring the item's state up to date; not while the
+// window is disabled or the mouse is captured.
+void PrepareMenuFor(HWND hwnd, HMENU menu, UINT cmd) {
+  if (!IsWindowEnabled(hwnd) || GetCapture()) return;
+  std::vector<std::pair<HMENU, int>> path;
+  bool found = PopupsLeadingTo(menu, cmd, &path);
+  SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+  if (!found) return;
+  for (const auto &[popup, position] : path) {
+    if (!IsWindow(hwnd) || !MenuOf(popup)) return;
+    SendMessageA(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(position, FALSE));
+  }
+}
+
 std::mutex g_tablesMutex;
 std::set<AcceleratorTable *> &Tables() {
   static auto *s = new std::set<AcceleratorTable *>;
@@ -118,7 +151,7 @@ int TranslateAcceleratorA(HWND hwnd, HACCEL table, LPMSG msg) {
     }
     HMENU menu = GetMenu(hwnd);
     if (menu && MenuOf(menu)) {
-      SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+      PrepareMenuFor(hwnd, menu, a.cmd);
       if (MenuItem *it = FindItem(menu, a.cmd, MF_BYCOMMAND); it && it->disabled()) return 1;
     }
     SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);

@@ -33,6 +33,8 @@ bool IsPushButton(HWND hwnd);
 // Focus moves to `control` inside `dialog`: a push button that takes the focus shows as the default, and
 // the dialog's own default comes back when the focus leaves the push buttons.
 void UpdateDefaultButton(HWND dialog, HWND newFocus);
+// Moves a top-level dialog inside the screen's work area (a child dialog stays where it is).
+void KeepDialogInWorkArea(HWND dialog);
 // Sets the focus to a control as the dialog manager does: edits get all their text selected.
 void FocusDialogControl(HWND dialog, HWND control);
 

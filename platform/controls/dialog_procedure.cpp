@@ -77,7 +77,9 @@ LRESULT DefaultHandling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SHOWWINDOW:
-      if (!wParam && d) {
+      if (wParam) {
+        KeepDialogInWorkArea(dlg);
+      } else if (d) {
         HWND f = GetFocus();
         if (f && IsChild(dlg, f)) d->savedFocus = f;
       }
@@ -88,7 +90,9 @@ LRESULT DefaultHandling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case DM_SETDEFID:
       if (d) SetDefaultId(dlg, d, LOWORD(wParam));
       return TRUE;
-    case DM_REPOSITION: return 0;
+    case DM_REPOSITION:
+      KeepDialogInWorkArea(dlg);
+      return 0;
     case WM_NEXTDLGCTL: {
       HWND target = nullptr;
       if (LOWORD(lParam))

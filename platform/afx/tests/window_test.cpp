@@ -357,4 +357,44 @@ TEST(Descendants, EachChildBeforeItsDescendantsAndTheGoneOnesSkipped) {
   parent.DestroyWindow();
 }
 
+// A dialog asked for over the main window while another modal dialog has disabled it (a plug-in's note
+// during a dialog of the program) is modal over that dialog: a click on the dialog under it leaves the
+// note on top and active, and the dialog under it is enabled again once the note has ended.
+TEST(ModalDialogs, ANoteOverAModalDialogKeepsTheClickOnTheDialogUnderIt) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
+  CDialog outer(IDD_SETTINGS, frame), note(IDD_PLUGIN_DIALOG, frame);
+  HWND noteWindow = nullptr, outerWindow = nullptr, noteOwner = nullptr, activeAfterClick = nullptr,
+       topAfterClick = nullptr;
+  BOOL outerEnabledInside = TRUE;
+  katesting::ModalHandlers loops;
+  loops.on(IDD_PLUGIN_DIALOG, [&](HWND modal) {
+    noteWindow = modal;
+    noteOwner = ::GetWindow(modal, GW_OWNER);
+    outerEnabledInside = ::IsWindowEnabled(outer.m_hWnd);
+    CRect under;
+    ::GetWindowRect(outer.m_hWnd, &under);
+    POINT at{under.right - 8, under.bottom - 8};  // beside the note, on the dialog under it
+    W32InjectMouseMove(at.x, at.y);
+    W32InjectMouseButton(0, TRUE, at.x, at.y);
+    W32InjectMouseButton(0, FALSE, at.x, at.y);
+    katesting::PumpPending();
+    activeAfterClick = ::GetActiveWindow();
+    topAfterClick = ::GetTopWindow(nullptr);
+    note.EndDialog(IDOK);
+  });
+  loops.on(IDD_SETTINGS, [&](HWND modal) {
+    outerWindow = modal;
+    EXPECT_EQ(note.DoModal(), IDOK);
+    outer.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(outer.DoModal(), IDCANCEL);
+  ASSERT_NE(noteWindow, nullptr);
+  EXPECT_EQ(noteOwner, outerWindow);
+  EXPECT_FALSE(outerEnabledInside);
+  EXPECT_EQ(activeAfterClick, noteWindow);
+  EXPECT_EQ(topAfterClick, noteWindow);
+  frame->DestroyWindow();
+}
+
 }  // namespace

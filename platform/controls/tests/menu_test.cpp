@@ -15,6 +15,7 @@ namespace {
 
 std::vector<MSG> g_heard;
 COLORREF g_hotPixel = 0;
+bool g_popupsUpdateItems = false;  // WM_INITMENUPOPUP enables "Exit" and greys "One"
 int ItemTopOf(int index);
 
 LRESULT CALLBACK OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -26,6 +27,10 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_INITMENUPOPUP:
     case WM_MENUSELECT:
       g_heard.push_back(MSG{h, m, w, l, 0, {0, 0}});
+      if (m == WM_INITMENUPOPUP && g_popupsUpdateItems) {
+        EnableMenuItem(reinterpret_cast<HMENU>(w), ID_EXIT, MF_BYCOMMAND | MF_ENABLED);
+        EnableMenuItem(reinterpret_cast<HMENU>(w), ID_RECENT1, MF_BYCOMMAND | MF_GRAYED);
+      }
       if (m == WM_MENUSELECT && (HIWORD(w) & MF_HILITE) && HIWORD(w) != 0xFFFF) {
         // The highlighted item as the popup shows it now.
         HWND popup = W32GetActiveMenuWindow();
@@ -276,6 +281,44 @@ TEST_F(Menus, AcceleratorsTranslateKeysWithTheirModifiers) {
   EXPECT_TRUE(DestroyAcceleratorTable(own));
   EXPECT_FALSE(DestroyAcceleratorTable(own));
   EXPECT_EQ(CreateAcceleratorTableA(made, 0), nullptr);
+  DestroyAcceleratorTable(table);
+  SetMenu(owner, nullptr);
+}
+
+// An accelerator's item is brought up to date by the popups that lead to it, as when the user opens them,
+// before its state decides: an item greyed in the template that the popup's handler enables gives its
+// command, one that the handler greys gives none.
+TEST_F(Menus, AcceleratorAsksThePopupsOfItsItemFirst) {
+  ACCEL keys[] = {{FVIRTKEY, 'X', ID_EXIT}, {FVIRTKEY, 'R', ID_RECENT1}};
+  HACCEL table = CreateAcceleratorTableA(keys, 2);
+  ASSERT_NE(table, nullptr);
+  SetMenu(owner, menu);
+  HMENU file = GetSubMenu(menu, 0), recent = GetSubMenu(file, 2);
+  g_popupsUpdateItems = true;
+  struct Case {
+    WPARAM key;
+    std::vector<std::pair<HMENU, int>> popups;  // WM_INITMENUPOPUP in order: the popup, its position
+    int command;
+  } cases[] = {
+      {'X', {{file, 0}}, ID_EXIT},
+      {'R', {{file, 0}, {recent, 2}}, 0},
+  };
+  for (const Case &c : cases) {
+    g_heard.clear();
+    MSG msg{owner, WM_KEYDOWN, c.key, 0, 0, {0, 0}};
+    EXPECT_EQ(TranslateAcceleratorA(owner, table, &msg), 1);
+    std::vector<std::pair<HMENU, int>> popups;
+    int command = 0;
+    for (const MSG &m : g_heard) {
+      if (m.message == WM_INITMENUPOPUP) popups.emplace_back(reinterpret_cast<HMENU>(m.wParam), LOWORD(m.lParam));
+      if (m.message == WM_COMMAND) command = LOWORD(m.wParam);
+    }
+    ASSERT_FALSE(g_heard.empty());
+    EXPECT_EQ(g_heard.front().message, static_cast<UINT>(WM_INITMENU)) << c.key;
+    EXPECT_EQ(popups, c.popups) << c.key;
+    EXPECT_EQ(command, c.command) << c.key;
+  }
+  g_popupsUpdateItems = false;
   DestroyAcceleratorTable(table);
   SetMenu(owner, nullptr);
 }

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -65,14 +66,23 @@ std::vector<std::pair<UINT, WPARAM>> OwnerHeard() {
   return out;
 }
 
+// The window system picks its display once a process: one server (640x480) for every test here.
+// The server stops when the process ends.
+Display *SharedServer() {
+  static katesting::XvfbServer server;
+  static Display *x = nullptr;
+  if (!x && server.start()) {
+    server.useAsDisplay();
+    x = XOpenDisplay(server.name().c_str());
+  }
+  return x;
+}
+
 TEST(X11Dialogs, ClicksThroughXMatchTheInjectedPath) {
-  katesting::XvfbServer server;
   if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
-  ASSERT_TRUE(server.start());
-  server.useAsDisplay();
-  ASSERT_STREQ(W32DisplayName(), "x11");
-  Display *x = XOpenDisplay(server.name().c_str());
+  Display *x = SharedServer();
   ASSERT_NE(x, nullptr);
+  ASSERT_STREQ(W32DisplayName(), "x11");
 
   Recorder rec;
   HWND dlg = CreateDialogParamA(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_TEST), nullptr,
@@ -145,7 +155,105 @@ TEST(X11Dialogs, ClicksThroughXMatchTheInjectedPath) {
   EXPECT_EQ(runs[0], runs[1]);
   DestroyMenu(bar);
   DestroyWindow(owner);
-  XCloseDisplay(x);
+}
+
+// Where the server shows a top-level window of that name; empty when it is not mapped.
+RECT ShownRect(Display *x, const std::string &name) {
+  for (const katesting::TopWindow &w : katesting::TopWindows(x))
+    if (w.shown && w.name == name) return w.rect;
+  return RECT{};
+}
+
+bool InsideScreen(const RECT &r) {
+  return r.right > r.left && r.left >= 0 && r.top >= 0 && r.right <= GetSystemMetrics(SM_CXSCREEN) &&
+         r.bottom <= GetSystemMetrics(SM_CYSCREEN);
+}
+
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+// A dialog placed by its template beside an owner at the screen's edge, one the program moves past the
+// corner before showing it, a message box centred over an owner that hangs off the left edge, and a shown
+// dialog moved off and asked to reposition: each stands inside the screen on the server.
+TEST(X11Dialogs, DialogsStandInsideTheScreen) {
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
+  Display *x = SharedServer();
+  ASSERT_NE(x, nullptr);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "X11PlacedOwner";
+  RegisterClassA(&wc);
+  auto makeOwner = [](int left, int top) {
+    return CreateWindowExA(0, "X11PlacedOwner", "Placed owner", WS_POPUP | WS_VISIBLE, left, top, 200, 150, nullptr,
+                           nullptr, nullptr, nullptr);
+  };
+  auto modeless = [](HWND owner) {
+    return CreateDialogParamA(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_TEST), owner, PlainDialogProc, 0);
+  };
+  auto waitShown = [&](const char *name) {
+    RECT r{};
+    PumpUntil(nullptr, [&] {
+      r = ShownRect(x, name);
+      return r.right > r.left;
+    });
+    return r;
+  };
+  struct Case {
+    const char *what;
+    std::function<RECT()> run;
+  } cases[] = {
+      {"beside an owner at the right and bottom edges",
+       [&] {
+         HWND owner = makeOwner(560, 400);
+         HWND dlg = modeless(owner);
+         ShowWindow(dlg, SW_SHOW);
+         RECT r = waitShown("Test Dialog");
+         DestroyWindow(dlg);
+         DestroyWindow(owner);
+         return r;
+       }},
+      {"moved past the corner before it shows",
+       [&] {
+         HWND dlg = modeless(nullptr);
+         SetWindowPos(dlg, nullptr, 600, 450, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+         ShowWindow(dlg, SW_SHOW);
+         RECT r = waitShown("Test Dialog");
+         DestroyWindow(dlg);
+         return r;
+       }},
+      {"a message box over an owner off the left edge",
+       [&] {
+         HWND owner = makeOwner(-170, 200);
+         RECT r{};
+         katesting::ModalHandlers loops;
+         loops.otherwise([&](HWND box) {
+           r = waitShown("Placed box");
+           PostMessageA(box, WM_COMMAND, IDOK, 0);
+         });
+         MessageBoxA(owner, "A message wider than the part of its owner on the screen.", "Placed box", MB_OK);
+         DestroyWindow(owner);
+         return r;
+       }},
+      {"moved off when shown, then DM_REPOSITION",
+       [&] {
+         HWND dlg = modeless(nullptr);
+         ShowWindow(dlg, SW_SHOW);
+         waitShown("Test Dialog");
+         SetWindowPos(dlg, nullptr, -100, -60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+         SendMessageA(dlg, DM_REPOSITION, 0, 0);
+         RECT r{};
+         PumpUntil(nullptr, [&] {
+           r = ShownRect(x, "Test Dialog");
+           return InsideScreen(r);
+         });
+         DestroyWindow(dlg);
+         return r;
+       }},
+  };
+  for (const Case &c : cases) {
+    RECT r = c.run();
+    EXPECT_TRUE(InsideScreen(r)) << c.what << ": " << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
+    PumpUntil(nullptr, [&] { return ShownRect(x, "Test Dialog").right == 0; });
+  }
 }
 
 }  // namespace
