@@ -26,7 +26,8 @@ constexpr int kLongestDelayMs = 750;
 
 // The result's labels: grey bevels on a display of few colours or with the
 // scheme's flat buttons, else the scheme's button colours; the value in the
-// delay channel's colour.
+// delay channel's colour on the data background, the caption in the label
+// colours of the bars' captions.
 CDelayFoundDlg::Look FoundLook(const KaAppServices& app) {
   CDelayFoundDlg::Look look;
   const CColorScheme* scheme = app.m_pCurrentScheme;
@@ -38,7 +39,7 @@ CDelayFoundDlg::Look FoundLook(const KaAppServices& app) {
   }
   look.valueBack = c[scheme_slot::kDataBkgd];
   look.valueText = c[app.m_delayChannel != 0 ? scheme_slot::kTrace1 : scheme_slot::kTrace0];
-  look.captionBack = c[scheme_slot::kDataBkgd];
+  look.captionBack = c[scheme_slot::kLabelBkgd];
   look.captionText = c[scheme_slot::kLabelText];
   return look;
 }

@@ -184,19 +184,16 @@ void CKaView::PrintGraphs(CDC* dc, CPrintInfo* info) {
       DestroyDIB(dib);
     }
   } else if (d1) {
-    // The preview shows where the graphs will print.
-    ::SetWindowExtEx(h, d1->cxE, d1->cyE, nullptr);
+    // The preview shows where the graphs will print: graph 1's window (the
+    // whole page, in the page's logical units that both plot rectangles are
+    // given in) stretched over the graph zone.
+    ::SetWindowExtEx(h, d1->xEL, d1->yEL, nullptr);
     ::SetViewportExtEx(h, width, zoneHeight, nullptr);
     {
       ScopedSelect hollow(h, ::GetStockObject(HOLLOW_BRUSH));
-      MapGraph(d1, h);
       ::Rectangle(h, d1->rcPlot.left, d1->rcPlot.top, d1->rcPlot.right, d1->rcPlot.bottom);
-      if (graphs == 2 && d2) {
-        MapGraph(d2, h);
-        ::Rectangle(h, d2->rcPlot.left, d2->rcPlot.top, d2->rcPlot.right, d2->rcPlot.bottom);
-      }
+      if (graphs == 2 && d2) ::Rectangle(h, d2->rcPlot.left, d2->rcPlot.top, d2->rcPlot.right, d2->rcPlot.bottom);
     }
-    ::SetMapMode(h, MM_ANISOTROPIC);
     ::SetWindowExtEx(h, width, zoneHeight, nullptr);
     ::SetViewportExtEx(h, width, zoneHeight, nullptr);
     ::SetTextAlign(h, TA_CENTER | TA_BOTTOM);

@@ -120,6 +120,11 @@ void CDialog::EndDialog(int result) {
   m_nModalResult = result;
   if (m_bInModalLoop) {
     m_bInModalLoop = FALSE;
+    // Gone from the screen at once, as ::EndDialog hides a modal dialog: what
+    // the caller does before the loop ends (another dialog, a message box) is
+    // not drawn over it.
+    if (m_hWnd != nullptr && m_bModal)
+      ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     ::PostMessageA(m_hWnd, WM_NULL, 0, 0);  // wakes the loop up
   } else if (m_hWnd != nullptr) {
     ::EndDialog(m_hWnd, result);

@@ -26,6 +26,9 @@ struct DialogData : WindowData {
 };
 
 DialogData *DialogOf(HWND dialog);
+// Dialog base units of a font, as templates of that font are laid out: the average width of the letters
+// (four horizontal dialog units) and the character height (eight vertical ones).
+void BaseUnitsOf(HFONT font, int *x, int *y);
 // Controls in tab order: children in z order, looking into children with WS_EX_CONTROLPARENT.
 std::vector<HWND> DialogControls(HWND dialog);
 // Is this a push button (plain or default)?

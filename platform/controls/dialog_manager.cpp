@@ -10,6 +10,18 @@
 
 namespace w32c {
 
+// Dialog base units of a font: the average width of the letters and the character height.
+void BaseUnitsOf(HFONT font, int *x, int *y) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE units{0, 0};
+  W32GetFontDialogUnits(dc, &units);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  *x = units.cx > 0 ? units.cx : 6;
+  *y = units.cy > 0 ? units.cy : 13;
+}
+
 DialogData *DialogOf(HWND dialog) { return DataOf<DialogData>(dialog); }
 
 namespace {
@@ -25,18 +37,6 @@ HFONT MakeTemplateFont(const DialogTemplate &t) {
   if (face == "MS Shell Dlg" || face == "MS Shell Dlg 2") face = "MS Sans Serif";
   std::strncpy(lf.lfFaceName, face.c_str(), sizeof lf.lfFaceName - 1);
   return CreateFontIndirect(&lf);
-}
-
-// Dialog base units of a font: the average width of the letters and the character height.
-void BaseUnitsOf(HFONT font, int *x, int *y) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
-  SIZE units{0, 0};
-  W32GetFontDialogUnits(dc, &units);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  *x = units.cx > 0 ? units.cx : 6;
-  *y = units.cy > 0 ? units.cy : 13;
 }
 
 RECT ToPixels(const DialogData &d, short x, short y, short cx, short cy) {

@@ -46,21 +46,12 @@ int LineOf(const std::vector<size_t> &starts, size_t pos) {
   return static_cast<int>(it - starts.begin()) - 1;
 }
 
-int AverageCharWidth(HFONT font) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ of = SelectObject(dc, font ? font : DefaultFont());
-  TEXTMETRICA tm{};
-  GetTextMetrics(dc, &tm);
-  SelectObject(dc, of);
-  DeleteDC(dc);
-  return tm.tmAveCharWidth > 0 ? tm.tmAveCharWidth : 6;
-}
-
 // Width in pixels of text[from, to) on a line, tabs expanded to the tab stops.
 int Extent(HWND h, EditData *d, HDC dc, const std::string &t, size_t from, size_t to) {
   int x = 0;
   size_t seg = from;
-  int unit = AverageCharWidth(d->font);  // 4 dialog units are one average character
+  int unit = 0, height = 0;  // tab stops are in dialog template units: 4 to a unit
+  BaseUnitsOf(d->font ? d->font : DefaultFont(), &unit, &height);
   for (size_t i = from; i <= to; ++i) {
     if (i == to || t[i] == '\t') {
       SIZE s{0, 0};

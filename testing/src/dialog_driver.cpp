@@ -2,6 +2,9 @@
 #include <katesting/dialog_driver.h>
 #include <win32/controls.h>
 
+#include <string>
+#include <vector>
+
 namespace katesting {
 
 ModalHandlers::ModalHandlers() { id_ = W32AddModalObserver(&ModalHandlers::Observe, this); }
@@ -147,6 +150,24 @@ HWND WindowWith(HWND parent, int id) {
   if (parent) EnumChildWindows(parent, look, reinterpret_cast<LPARAM>(&search));
   else EnumWindows(look, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+std::vector<int> ControlsOver(HWND dialog, int id) {
+  std::vector<int> over;
+  HWND control = GetDlgItem(dialog, id);
+  if (!control) return over;
+  RECT mine;
+  GetWindowRect(control, &mine);
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    char cls[16] = "";
+    GetClassNameA(c, cls, sizeof cls);
+    const bool groupBox = std::string(cls) == "Button" && (GetWindowLongA(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+    if (c == control || groupBox || !IsWindowVisible(c)) continue;
+    RECT theirs, both;
+    GetWindowRect(c, &theirs);
+    if (IntersectRect(&both, &mine, &theirs)) over.push_back(GetDlgCtrlID(c));
+  }
+  return over;
 }
 
 }  // namespace katesting

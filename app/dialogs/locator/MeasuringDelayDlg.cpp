@@ -2,6 +2,11 @@
 
 #include <win32/controls.h>
 
+BEGIN_MESSAGE_MAP(CMeasuringDelayDlg, CDialog)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
 BOOL CMeasuringDelayDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   CenterWindow();
@@ -22,4 +27,18 @@ BOOL CMeasuringDelayDlg::DestroyWindow() {
   if (m_counted && m_busy) --*m_busy;
   m_counted = false;
   return CDialog::DestroyWindow();
+}
+
+bool CMeasuringDelayDlg::OnCancelButton(CPoint point) const {
+  HWND cancel = ::GetDlgItem(m_hWnd, IDCANCEL);
+  return cancel && ::IsWindowVisible(cancel) && ::IsWindowEnabled(cancel) &&
+         ::ChildWindowFromPoint(m_hWnd, point) == cancel;
+}
+
+void CMeasuringDelayDlg::OnLButtonDown(UINT, CPoint point) { m_cancelPressed = OnCancelButton(point); }
+
+void CMeasuringDelayDlg::OnLButtonUp(UINT, CPoint point) {
+  const bool click = m_cancelPressed && OnCancelButton(point);
+  m_cancelPressed = false;
+  if (click) OnCancel();
 }

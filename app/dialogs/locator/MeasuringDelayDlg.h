@@ -1,7 +1,9 @@
 // Measuring Delay (dialog 411): the modeless progress window of the quick
 // delay measurement. The frame writes the status text (1499) and progress
 // (1501) into it; Cancel ends the measurement through the owner's callback.
-// While it exists it holds the mouse and keeps the view's page from re-laying.
+// While it exists it holds the mouse and keeps the view's page from re-laying;
+// as the mouse comes to it and not to its button, it takes a click on its
+// Cancel button (pressed and released over it) as the button's own.
 #pragma once
 
 #include <afx/CDialog.h>
@@ -27,9 +29,15 @@ protected:
   BOOL OnInitDialog() override;
   void OnCancel() override;
   void OnOK() override {}
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  DECLARE_MESSAGE_MAP()
 
 private:
   int* m_busy;
   std::function<void()> m_onCancel;
   bool m_counted = false;
+  bool m_cancelPressed = false;
+  // Whether the dialog point lies on the enabled Cancel button.
+  bool OnCancelButton(CPoint point) const;
 };

@@ -108,7 +108,11 @@ const char* MainEntryName(const ExternalDevice& d) { return d.GetName(); }
 
 }  // namespace
 
+// The buttons inside the range of the control handler come first: the first
+// entry that matches a click takes it.
 BEGIN_MESSAGE_MAP(CSystemPresetsDlg, CDialog)
+  ON_BN_CLICKED(kGang, OnGang)
+  ON_BN_CLICKED(kSwitcherConfig, OnSwitcherConfig)
   ON_EN_CHANGE(kNumber, OnNumberChange)
   ON_CONTROL_RANGE(BN_CLICKED, kWarning, kNoPresetOnModify, OnControl)
   ON_CONTROL_RANGE(CBN_SELCHANGE, kFft, kNoPresetOnModify, OnControl)
@@ -117,8 +121,6 @@ BEGIN_MESSAGE_MAP(CSystemPresetsDlg, CDialog)
   ON_BN_CLICKED(kCopyCurrent, OnCopyCurrent)
   ON_BN_CLICKED(kLoadThis, OnLoadThis)
   ON_BN_CLICKED(kClear, OnClear)
-  ON_BN_CLICKED(kGang, OnGang)
-  ON_BN_CLICKED(kSwitcherConfig, OnSwitcherConfig)
 END_MESSAGE_MAP()
 
 CSystemPresetsDlg::CSystemPresetsDlg(KaAppServices& app, CWnd* parent) : CDialog(IDD, parent), m_app(app) {}

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -264,6 +265,32 @@ TEST_F(PresetsInProgram, EditorFieldsRoundTripThroughTheStore) {
   });
   Command(CKaView::kCmdOptionsPresets);
   EXPECT_EQ(a.IsPresetDefault(6), 1);
+}
+
+// The editor's channel radios stand clear of every other control, in spectrum
+// mode and (disabled) with "No Change"; Config says there is no switcher
+// plug-in when none is loaded.
+TEST_F(PresetsInProgram, EditorChannelRadiosStandClearAndConfigAnswers) {
+  FrameTestApp& a = *app;
+  a.m_currentPreset = 3;
+  ModalHandlers modals;
+  modals.on(475, [&](HWND dialog) {
+    for (int mode : {2106, 2105}) {
+      PressButton(dialog, mode);
+      for (int id : {2124, 2125}) {
+        ASSERT_TRUE(::IsWindowVisible(::GetDlgItem(dialog, id))) << mode;
+        EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(dialog, id)) != 0, mode == 2106) << id;
+        EXPECT_EQ(katesting::ControlsOver(dialog, id), std::vector<int>{}) << "radio " << id << " in mode " << mode;
+      }
+    }
+    EXPECT_EQ(katesting::ItemText(dialog, 2124), "Meas Sig");
+    a.shown.clear();
+    PressButton(dialog, 2234);
+    EXPECT_EQ(a.shown, std::vector<std::string>{"No valid switcher DLLs were found."});
+    PressButton(dialog, IDCANCEL);
+  });
+  Command(CKaView::kCmdOptionsPresets);
+  EXPECT_EQ(modals.seen().size(), 1u);
 }
 
 // Configurations: Save As refuses reserved and unusable names, Delete

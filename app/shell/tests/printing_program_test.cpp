@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
@@ -229,6 +230,54 @@ TEST_F(PrintingInProgram, PreviewShowsThePageAndPrintsIt) {
   EXPECT_FALSE(a.m_pView->printing);
   ASSERT_EQ(folder.Files().size(), 1u);
   EXPECT_FALSE(FirstPage(ReadAll(folder.path + "/" + folder.Files()[0])).rgb.empty());
+}
+
+// The preview's place of the graph: graph 1's plot frame stretched over the
+// graph zone as the graph prints (from its left axis margin to the right
+// margin of the page), its placeholder text inside the frame.
+TEST_F(PrintingInProgram, PreviewFrameStandsWhereTheGraphPrints) {
+  FrameTestApp& a = *app;
+  a.m_bShowCustom = 0;
+  ASSERT_EQ(a.GetNumGraphs(), 1);
+  Command(CKaView::kCmdFilePrintPreview);
+  auto* preview = dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView());
+  ASSERT_NE(preview, nullptr);
+  W32Surface* page = W32SurfaceOfDC(preview->GetPreviewDC()->m_hDC);
+  ASSERT_NE(page, nullptr);
+  const int width = W32SurfaceWidth(page), height = W32SurfaceHeight(page);
+  auto ink = [&](int x, int y) { return (W32SurfacePixels(page)[y * W32SurfaceStride(page) + x] & 0xFFFFFF) != 0xFFFFFF; };
+  // The frame's upright sides: the columns inked over a quarter of the page's height.
+  std::vector<int> sides;
+  for (int x = 0; x < width; ++x) {
+    int n = 0;
+    for (int y = 0; y < height; ++y) n += ink(x, y);
+    if (n > height / 4) sides.push_back(x);
+  }
+  ASSERT_GE(sides.size(), 2u);
+  const int left = sides.front(), right = sides.back();
+  EXPECT_LT(left, width * 15 / 100);
+  EXPECT_GT(right, width * 85 / 100);
+  // Its top and bottom: the rows inked over most of its width.
+  std::vector<int> edges;
+  for (int y = 0; y < height; ++y) {
+    int n = 0;
+    for (int x = left; x <= right; ++x) n += ink(x, y);
+    if (n > (right - left) * 3 / 4) edges.push_back(y);
+  }
+  ASSERT_GE(edges.size(), 2u);
+  const int top = edges.front(), bottom = edges.back();
+  // The text: the ink inside the frame, clear of its edges.
+  int textTop = height, textBottom = -1;
+  for (int y = top + 3; y < bottom - 2; ++y)
+    for (int x = left + 3; x < right - 2; ++x)
+      if (ink(x, y)) {
+        textTop = std::min(textTop, y);
+        textBottom = std::max(textBottom, y);
+      }
+  ASSERT_GE(textBottom, 0) << "no placeholder text inside the frame";
+  EXPECT_GT(textTop, top + (bottom - top) / 4);
+  EXPECT_LT(textBottom, bottom - (bottom - top) / 4);
+  Command(AFX_ID_PREVIEW_CLOSE);
 }
 
 }  // namespace

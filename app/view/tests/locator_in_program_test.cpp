@@ -99,6 +99,38 @@ TEST_F(LocatorInProgram, RedoMeasuresAgainAndCancelEndsWithoutAResult) {
   EXPECT_EQ(app.m_delayTime, 0.0f);
 }
 
+// The progress window holds the mouse, yet a click on its Cancel button ends
+// the measurement; the result's "Delay" caption shows its text on its face.
+TEST_F(LocatorInProgram, CancelTakesAClickAndTheResultCaptionShows) {
+  RunWithNoise(300);
+  ModalHandlers none;
+  Command(CKaView::kCmdAutoDelaySmall);
+  HWND window = MeasuringWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(::GetCapture(), window);
+  katesting::ClickButton(window, IDCANCEL);
+  EXPECT_EQ(MeasuringWindow(), nullptr);
+  EXPECT_FALSE(app.m_bImpulse);
+  Pump(3000);
+  EXPECT_TRUE(none.seen().empty());
+
+  int inked = -1;
+  Measure(CKaView::kCmdAutoDelaySmall, [&](HWND dialog) {
+    ::UpdateWindow(dialog);
+    katesting::PumpPending();
+    HWND caption = ::GetDlgItem(dialog, 1534);
+    RECT face;
+    ::GetClientRect(caption, &face);
+    ::InflateRect(&face, -4, -4);  // inside the bevel
+    const COLORREF back = katesting::WindowPixel(caption, face.left, face.top);
+    inked = 0;
+    for (int y = face.top; y < face.bottom; ++y)
+      for (int x = face.left; x < face.right; ++x) inked += katesting::WindowPixel(caption, x, y) != back;
+    PressButton(dialog, IDCANCEL);
+  });
+  EXPECT_GT(inked, 20) << "the caption's text is not seen on its face";
+}
+
 // A system preset with "Auto Locate" measures the delay with the large set
 // when it is recalled; the delay it found goes in with Insert Delay.
 TEST_F(LocatorInProgram, APresetWithAutoLocateMeasuresTheDelay) {

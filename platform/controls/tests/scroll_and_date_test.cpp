@@ -97,6 +97,73 @@ TEST_F(DialogFixture, DateAndTimePickers) {
   EXPECT_FALSE(SendMessageA(time, DTM_SETSYSTEMTIME, GDT_NONE, 0));  // no DTS_SHOWNONE
 }
 
+// How many pixels of a part of a control's client area have a colour.
+int CountColour(HWND control, const RECT &part, COLORREF colour) {
+  int n = 0;
+  for (int y = part.top; y < part.bottom; ++y)
+    for (int x = part.left; x < part.right; ++x) n += katesting::WindowPixel(control, x, y) == colour;
+  return n;
+}
+
+// A date picker disabled shows the static colours and grey text, enabled again the window colours and the
+// window text at once; its drop-down button drops a month calendar whose day, clicked, becomes the date.
+TEST_F(DialogFixture, DatePickerLooksItsStateAndDropsACalendar) {
+  RECT free{7, 165, 130, 177};  // below the list view, clear of the template's controls
+  MapDialogRect(dialog, &free);
+  HWND date = CreateWindowExA(0, DATETIMEPICK_CLASS, "", WS_CHILD | WS_VISIBLE | WS_DISABLED | DTS_SHORTDATEFORMAT,
+                              free.left, free.top, 120, free.bottom - free.top, dialog,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDateId)), nullptr, nullptr);
+  SYSTEMTIME st{};
+  st.wYear = 2024;
+  st.wMonth = 1;
+  st.wDay = 31;
+  ASSERT_TRUE(SendMessageA(date, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st)));
+  Pump();
+  RECT client;
+  GetClientRect(date, &client);
+  const RECT text{3, 3, 60, client.bottom - 3};
+  const RECT button{client.right - GetSystemMetrics(SM_CXVSCROLL) - 2, 2, client.right - 2, client.bottom - 2};
+  const POINT empty{80, client.bottom / 2};  // between the text and the button
+  EXPECT_EQ(katesting::WindowPixel(date, empty.x, empty.y), GetSysColor(COLOR_BTNFACE));
+  EXPECT_GT(CountColour(date, text, GetSysColor(COLOR_GRAYTEXT)), 10);
+  EnableWindow(date, TRUE);
+  Pump();
+  EXPECT_EQ(katesting::WindowPixel(date, empty.x, empty.y), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(CountColour(date, text, GetSysColor(COLOR_GRAYTEXT)), 0);
+  EXPECT_GT(CountColour(date, text, GetSysColor(COLOR_WINDOWTEXT)), 10);
+  // The button: a raised face with its arrow.
+  EXPECT_GT(CountColour(date, button, GetSysColor(COLOR_BTNFACE)), 40);
+  EXPECT_GT(CountColour(date, button, GetSysColor(COLOR_BTNTEXT)), 3);
+
+  katesting::Click(date, (button.left + button.right) / 2, client.bottom / 2);
+  HWND calendar = FindWindowExA(nullptr, nullptr, "W32MonthCalendar", nullptr);
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_TRUE(IsWindowVisible(calendar));
+  RECT place, field;
+  GetWindowRect(calendar, &place);
+  GetWindowRect(date, &field);
+  EXPECT_EQ(place.top, field.bottom);
+  // January 2024 begins on a Monday: the 10th is the Wednesday of the second week.
+  RECT days;
+  GetClientRect(calendar, &days);
+  const int cell = days.right / 7, row = days.bottom / 8;
+  katesting::Click(calendar, 3 * cell + cell / 2, 3 * row + row / 2);
+  SYSTEMTIME got{};
+  EXPECT_EQ(SendMessageA(date, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&got)), GDT_VALID);
+  EXPECT_EQ(got.wDay, 10);
+  EXPECT_EQ(got.wMonth, 1);
+  EXPECT_EQ(got.wDayOfWeek, 3);
+  EXPECT_FALSE(IsWindow(calendar));
+  EXPECT_TRUE(rec.has(WM_NOTIFY, kDateId, static_cast<int>(DTN_DATETIMECHANGE)));
+  // Dropped again, Escape closes it and keeps the date.
+  katesting::Click(date, (button.left + button.right) / 2, client.bottom / 2);
+  ASSERT_NE(FindWindowExA(nullptr, nullptr, "W32MonthCalendar", nullptr), nullptr);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(FindWindowExA(nullptr, nullptr, "W32MonthCalendar", nullptr), nullptr);
+  EXPECT_TRUE(IsWindow(dialog));
+  DestroyWindow(date);
+}
+
 TEST_F(DialogFixture, DialogInitialisationDataFillsTheCombo) {
   ASSERT_TRUE(W32ExecuteDlgInit(dialog, GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_TEST)));
   HWND combo = Item(IDC_COMBO);

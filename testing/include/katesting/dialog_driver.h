@@ -76,5 +76,8 @@ HWND WindowWith(HWND parent, int id);
 HWND DroppedComboList();
 // The centre of a control in its own client coordinates.
 POINT CentreOf(HWND control);
+// The ids of the shown controls of the dialog, group boxes left out, whose rectangles meet the rectangle of
+// control id (empty when none covers any part of it).
+std::vector<int> ControlsOver(HWND dialog, int id);
 
 }  // namespace katesting

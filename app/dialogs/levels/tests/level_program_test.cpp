@@ -37,6 +37,30 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+// The screen x of the first dark pixel of each run of text in the top rows
+// of a control, runs apart by more than `gap` pixels.
+std::vector<int> TextRunStarts(HWND control, int rows, int gap) {
+  RECT client;
+  ::GetClientRect(control, &client);
+  std::vector<int> starts;
+  int lastInk = -gap - 1;
+  for (int x = 0; x < client.right; ++x) {
+    bool ink = false;
+    for (int y = 0; y < rows && y < client.bottom && !ink; ++y) {
+      const COLORREF c = katesting::WindowPixel(control, x, y);
+      ink = GetRValue(c) + GetGValue(c) + GetBValue(c) < 200;
+    }
+    if (!ink) continue;
+    if (x - lastInk > gap) {
+      POINT p{x, 0};
+      ::ClientToScreen(control, &p);
+      starts.push_back(p.x);
+    }
+    lastInk = x;
+  }
+  return starts;
+}
+
 void RunAnalyzerWithNoise(ProgramWithDialogs& test) {
   test.Command(CKaView::kCmdGenerate);
   test.Command(CKaView::kCmdAnalyzerOnOff);
@@ -67,6 +91,18 @@ TEST_F(LevelsInProgram, NcRatingTableAndItsFile) {
     EXPECT_EQ(katesting::ItemText(dialog, 1339), "Meas Sig");
     EXPECT_EQ(katesting::ItemText(dialog, 1340), "Ref Sig");
     table = katesting::ItemText(dialog, 1303);
+    // The level columns stand under their headings (tab stops in dialog units).
+    ::UpdateWindow(dialog);
+    katesting::PumpPending();
+    RECT unit{0, 0, 4, 8};
+    ::MapDialogRect(dialog, &unit);
+    const std::vector<int> columns = TextRunStarts(::GetDlgItem(dialog, 1303), unit.bottom * 2, unit.right);
+    ASSERT_EQ(columns.size(), 3u);
+    for (int k = 0; k < 2; ++k) {
+      const std::vector<int> heading = TextRunStarts(::GetDlgItem(dialog, 1339 + k), unit.bottom, unit.right);
+      ASSERT_FALSE(heading.empty());
+      EXPECT_NEAR(columns[static_cast<size_t>(k) + 1], heading[0], unit.right / 2) << "column " << k + 2;
+    }
     PressButton(dialog, 1362);
     EXPECT_EQ(a.shown.back(), "Error opening file.");
     PressButton(dialog, 1362);
@@ -242,9 +278,10 @@ TEST_F(LevelsInProgram, SplReadoutCalibratesUsingThePeak) {
   EXPECT_EQ(a.m_bBusy, 0);
 }
 
-// The configuration edits the groups at once; the last octave has nine
-// bands; an interval out of range keeps the window open. With both groups
-// alike the read-out shows a ratio of 100 %.
+// The configuration shows every band's check boxes uncovered and edits the
+// groups at once; the last octave has nine bands; an interval out of range
+// keeps the window open. With both groups alike the read-out shows a ratio
+// of 100 %.
 TEST_F(LevelsInProgram, PowerComparatorConfigurationAndRatio) {
   FrameTestApp& a = *app;
   Command(CKaView::kCmdPowerCompareMode);
@@ -256,6 +293,9 @@ TEST_F(LevelsInProgram, PowerComparatorConfigurationAndRatio) {
   HWND window = dialog->m_hWnd;
   Command(CKaView::kCmdPowerComparatorConfig);  // focuses the one open
   EXPECT_EQ(app->m_pView->m_powerComparator, dialog);
+
+  // Every band's two check boxes stand clear of the other controls.
+  for (int id = 1672; id <= 1719; ++id) EXPECT_EQ(katesting::ControlsOver(window, id), std::vector<int>{}) << id;
 
   PressButton(window, 1671);  // 16 kHz - 20.1 kHz
   EXPECT_EQ(katesting::ItemText(window, 1672).rfind("(1)  ", 0), 0u);

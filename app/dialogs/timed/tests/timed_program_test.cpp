@@ -251,6 +251,26 @@ TEST_F(TimedInProgram, ReportRefusesWhatIsNotASpectrumLog) {
   EXPECT_EQ(w32_access(report.c_str(), 0), -1);
 }
 
+// "Create LEQ report from log file" closes the settings before the report
+// opens: the report stands alone on the screen.
+TEST_F(TimedInProgram, ReportFromTheSettingsLeavesNoSettingsBehind) {
+  ModalHandlers modals;
+  HWND settings = nullptr;
+  bool settingsShown = true;
+  modals.on(465, [&](HWND dialog) {
+    settings = dialog;
+    PressButton(dialog, 1932);
+  });
+  modals.on(466, [&](HWND report) {
+    settingsShown = ::IsWindow(settings) && ::IsWindowVisible(settings);
+    EXPECT_TRUE(::IsWindowVisible(report));
+    PressButton(report, IDCANCEL);
+  });
+  Command(CKaView::kCmdTimedLeqSettings);
+  ASSERT_EQ(modals.seen().size(), 2u);
+  EXPECT_FALSE(settingsShown);
+}
+
 // The clock options: count down to a time, then back to the time of day.
 TEST_F(TimedInProgram, ClockOptionsSetTheClock) {
   FrameTestApp& a = *app;
