@@ -238,6 +238,7 @@ TEST_F(SystemControl, CompressorControlsFollowTheLinkModeAndTheSideEqType) {
 }
 
 TEST_F(SystemControl, CompressorPageShowsAZeroThresholdAsZeroAndTheSideEqHeadingsUnderTheGainRow) {
+  ChooseTab(kCompressorPage);
   HWND page = Page(kCompressorPage);
   for (const auto& [index, shown] : {std::pair<uint8_t, const char*>{3, "-1.5"}, {0, "0"}}) {
     dev().EditImage()[kCompThreshold] = index;
