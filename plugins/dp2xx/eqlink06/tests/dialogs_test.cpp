@@ -53,9 +53,9 @@ TEST_F(Dp2xxDialogs, ConfigurationChecksItsRowsAndHandsOverPortAndChannels) {
     EXPECT_EQ(katesting::WindowText(dialog), "eqlink06 DP2xx Configuration");
     // The show boxes' column heading: "Show In" over "Drop-Down List:" over the boxes.
     HWND showIn = katesting::ChildWithText(dialog, "Show In"), list = katesting::ChildWithText(dialog, "Drop-Down List:");
-    ASSERT_TRUE(showIn && list);
-    EXPECT_TRUE(katesting::StandsOver(showIn, list));
-    EXPECT_TRUE(katesting::StandsOver(list, GetDlgItem(dialog, 1014)));  // Input A
+    EXPECT_TRUE(showIn && list);  // (no ASSERT: the handler goes on to close the dialog)
+    EXPECT_TRUE(showIn && list && katesting::StandsOver(showIn, list));
+    EXPECT_TRUE(list && katesting::StandsOver(list, GetDlgItem(dialog, 1014)));  // Input A
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 1093)));
     EXPECT_FALSE(Enabled(dialog, 1044));
     EXPECT_EQ(IsDlgButtonChecked(dialog, 1037), BST_CHECKED);
