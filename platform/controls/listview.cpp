@@ -28,6 +28,7 @@ struct ListViewData : WindowData {
   std::vector<Column> columns;
   std::vector<Item> items;
   int top = 0;
+  int left = 0;  // the first pixel column shown: columns wider than the list scroll sideways
   int mark = -1;  // selection mark: anchor of shift selections
   bool focused = false;
   COLORREF back = 0, textBack = 0, text = 0;
@@ -56,8 +57,48 @@ int VisibleRows(HWND h, ListViewData *d) {
   return std::max(1, (r.bottom - r.top - HeaderHeight(h, d)) / RowHeight(d));
 }
 
+int ColumnsWidth(ListViewData *d) {
+  int width = 0;
+  for (const Column &col : d->columns) width += col.width;
+  return width;
+}
+
+// Columns wider than the list: a horizontal scroll bar shows, as long as they are.
+void UpdateColumnScroll(HWND h, ListViewData *d) {
+  RECT r;
+  GetClientRect(h, &r);
+  const int total = ColumnsWidth(d);
+  const bool wide = total > r.right;
+  if (wide != ((Style(h) & WS_HSCROLL) != 0)) {
+    ShowScrollBar(h, SB_HORZ, wide);
+    GetClientRect(h, &r);
+  }
+  d->left = std::clamp(d->left, 0, std::max(0, total - static_cast<int>(r.right)));
+  if (!wide) return;
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, total - 1, static_cast<UINT>(std::max<LONG>(1, r.right)), d->left,
+                0};
+  SetScrollInfo(h, SB_HORZ, &si, TRUE);
+}
+
 void UpdateScroll(HWND h, ListViewData *d) {
   if (Style(h) & WS_VSCROLL) SetRowScrollBar(h, d->top, VisibleRows(h, d), Count(d), TRUE);
+  UpdateColumnScroll(h, d);
+}
+
+// A WM_HSCROLL: the columns move by a few pixels a line, by the width shown a page.
+void ScrollColumns(HWND h, ListViewData *d, WPARAM wParam) {
+  RECT r;
+  GetClientRect(h, &r);
+  const int step = 8;
+  const WORD code = LOWORD(wParam);
+  const int left = code == SB_LINELEFT    ? d->left - step
+                   : code == SB_LINERIGHT ? d->left + step
+                                          : RequestedTopRow(wParam, d->left, r.right, ColumnsWidth(d));
+  const int shown = std::clamp(left, 0, std::max(0, ColumnsWidth(d) - static_cast<int>(r.right)));
+  if (shown == d->left) return;
+  d->left = shown;
+  SetScrollPos(h, SB_HORZ, shown, TRUE);
+  InvalidateRect(h, nullptr, TRUE);
 }
 
 void SetTop(HWND h, ListViewData *d, int top) {
@@ -76,9 +117,7 @@ RECT ItemRect(HWND h, ListViewData *d, int i) {
   RECT c;
   GetClientRect(h, &c);
   int y = HeaderHeight(h, d) + (i - d->top) * RowHeight(d);
-  int width = 0;
-  for (const Column &col : d->columns) width += col.width;
-  return RECT{0, y, std::max(width, static_cast<int>(c.right)), y + RowHeight(d)};
+  return RECT{-d->left, y, std::max(ColumnsWidth(d) - d->left, static_cast<int>(c.right)), y + RowHeight(d)};
 }
 
 // Changes an item's state with LVN_ITEMCHANGING (which may refuse) and LVN_ITEMCHANGED.
@@ -125,10 +164,10 @@ int HitItem(HWND h, ListViewData *d, POINT p) {
   if (p.y < HeaderHeight(h, d)) return -1;
   int i = d->top + (p.y - HeaderHeight(h, d)) / RowHeight(d);
   if (!Valid(d, i)) return -1;
-  int width = 0;
-  for (const Column &c : d->columns) width += c.width;
+  int width = ColumnsWidth(d);
   if (!(d->exStyle & LVS_EX_FULLROWSELECT) && !d->columns.empty()) width = d->columns[0].width;
-  return p.x >= 0 && p.x < width ? i : -1;
+  const int x = p.x + d->left;
+  return x >= 0 && x < width ? i : -1;
 }
 
 int StringWidth(ListViewData *d, const char *s) { return s ? TextSize(d->font, s).cx : 0; }
@@ -137,7 +176,7 @@ void PaintList(HWND h, ListViewData *d, HDC dc, const RECT &client) {
   FillSolid(dc, client, d->back);
   HGDIOBJ of = SelectObject(dc, d->font ? d->font : DefaultFont());
   int hh = HeaderHeight(h, d);
-  int x = 0;
+  int x = -d->left;
   if (hh) {
     for (const Column &c : d->columns) {
       RECT r{x, 0, x + c.width, hh};
@@ -160,7 +199,7 @@ void PaintList(HWND h, ListViewData *d, HDC dc, const RECT &client) {
     if (y >= client.bottom) break;
     const Item &it = d->items[static_cast<size_t>(i)];
     bool sel = (it.state & LVIS_SELECTED) && showSel;
-    x = 0;
+    x = -d->left;
     for (size_t c = 0; c < d->columns.size(); ++c) {
       const Column &col = d->columns[c];
       RECT cell{x, y, x + col.width, y + rh};
@@ -199,7 +238,7 @@ void PaintList(HWND h, ListViewData *d, HDC dc, const RECT &client) {
     }
     if (d->focused && (it.state & LVIS_FOCUSED)) {
       RECT f = ItemRect(h, d, i);
-      if (!(d->exStyle & LVS_EX_FULLROWSELECT) && !d->columns.empty()) f.right = d->columns[0].width;
+      if (!(d->exStyle & LVS_EX_FULLROWSELECT) && !d->columns.empty()) f.right = d->columns[0].width - d->left;
       DrawFocusRect(dc, &f);
     }
   }
@@ -298,7 +337,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       SetFocus(h);
       if (p.y < HeaderHeight(h, d)) {
-        int x = 0;
+        int x = -d->left;
         for (size_t c = 0; c < d->columns.size(); ++c) {
           if (p.x >= x && p.x < x + d->columns[c].width && msg == WM_LBUTTONDOWN && !(Style(h) & LVS_NOSORTHEADER)) {
             NMLISTVIEW nm{};
@@ -332,6 +371,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSEWHEEL: SetTop(h, d, d->top - WheelRows(wParam)); return 0;
     case WM_VSCROLL: SetTop(h, d, RequestedTopRow(wParam, d->top, VisibleRows(h, d), Count(d))); return 0;
+    case WM_HSCROLL: ScrollColumns(h, d, wParam); return 0;
     case WM_KEYDOWN: {
       struct {
         NMHDR hdr;
@@ -398,6 +438,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (at > 0)
         for (Item &it : d->items)
           if (static_cast<int>(it.texts.size()) > at) it.texts.insert(it.texts.begin() + at, std::string());
+      UpdateColumnScroll(h, d);
       InvalidateRect(h, nullptr, TRUE);
       return at;
     }
@@ -407,6 +448,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       d->columns.erase(d->columns.begin() + static_cast<long>(c));
       for (Item &it : d->items)
         if (c < it.texts.size() && c > 0) it.texts.erase(it.texts.begin() + static_cast<long>(c));
+      UpdateColumnScroll(h, d);
       InvalidateRect(h, nullptr, TRUE);
       return TRUE;
     }
@@ -419,6 +461,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (c->mask & LVCF_TEXT && c->pszText) col.text = c->pszText;
         if (c->mask & LVCF_WIDTH) col.width = c->cx;
         if (c->mask & LVCF_FMT && wParam > 0) col.fmt = c->fmt & 3;
+        UpdateColumnScroll(h, d);
         InvalidateRect(h, nullptr, TRUE);
         return TRUE;
       }
@@ -449,6 +492,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
       }
       d->columns[wParam].width = cx;
+      UpdateColumnScroll(h, d);
       InvalidateRect(h, nullptr, TRUE);
       return TRUE;
     }
@@ -610,7 +654,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (code == LVIR_ICON) full.right = full.left + icon;
         else {
           full.left += icon;
-          full.right = w0;
+          full.right = w0 - d->left;
         }
       }
       *r = full;

@@ -2,24 +2,40 @@
 
 namespace katesting {
 
-HWND MakeMessageWindow() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "KaTestMessageWindow";
+namespace {
+// A top-level window of a class of this file's, registered with its first window.
+HWND MakeWindowOf(const char *className, WNDPROC procedure, DWORD style, const char *title, int size) {
+  WNDCLASSA wc{};
+  if (!GetClassInfoA(nullptr, className, &wc)) {
+    wc.lpfnWndProc = procedure;
+    wc.lpszClassName = className;
     RegisterClassA(&wc);
-    registered = true;
   }
-  return CreateWindowExA(0, "KaTestMessageWindow", "mm", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
-                         nullptr);
+  return CreateWindowExA(0, className, title, style, 0, 0, size, size, nullptr, nullptr, nullptr, nullptr);
 }
+
+LRESULT CALLBACK RunOnDispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_APP) return DefWindowProcA(hwnd, message, wParam, lParam);
+  auto *action = reinterpret_cast<std::function<void()> *>(lParam);
+  (*action)();
+  delete action;
+  DestroyWindow(hwnd);
+  return 0;
+}
+}  // namespace
+
+HWND MakeMessageWindow() { return MakeWindowOf("KaTestMessageWindow", DefWindowProcA, WS_OVERLAPPEDWINDOW, "mm", 100); }
 
 std::vector<MSG> TakeMessages(HWND hwnd, UINT first, UINT last) {
   std::vector<MSG> out;
   MSG m;
   while (PeekMessageA(&m, hwnd, first, last, PM_REMOVE)) out.push_back(m);
   return out;
+}
+
+void RunWhenDispatched(std::function<void()> action) {
+  HWND probe = MakeWindowOf("KaTestDispatchProbe", RunOnDispatch, 0, "", 1);
+  PostMessageA(probe, WM_APP, 0, reinterpret_cast<LPARAM>(new std::function<void()>(std::move(action))));
 }
 
 }  // namespace katesting

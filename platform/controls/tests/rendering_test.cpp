@@ -309,5 +309,51 @@ TEST_F(Rendering, ANarrowColumnKeepsAShortTitleWhole) {
   EXPECT_EQ(inNarrow.bottom - inNarrow.top, inWide.bottom - inWide.top);
 }
 
+// Columns wider than the list give it a horizontal scroll bar, as long as they are; scrolled to the right end,
+// the end of the long text shows.
+TEST_F(Rendering, ColumnsWiderThanTheListScrollSideways) {
+  HWND lv = Item(IDC_LISTVIEW);
+  const char *text = "COM 1, SPEED 38400, TYPE 2, ID 1";
+  LVCOLUMNA type{LVCF_TEXT | LVCF_WIDTH, 0, 100, const_cast<char *>("Type"), 0, 0};
+  LVCOLUMNA configuration{LVCF_TEXT | LVCF_WIDTH, 0, 300, const_cast<char *>("Configuration"), 0, 0};
+  SendMessageA(lv, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&type));
+  EXPECT_EQ(GetWindowLongA(lv, GWL_STYLE) & WS_HSCROLL, 0);  // one column fits
+  SendMessageA(lv, LVM_INSERTCOLUMNA, 1, reinterpret_cast<LPARAM>(&configuration));
+  LVITEMA it{};
+  it.mask = LVIF_TEXT;
+  it.pszText = const_cast<char *>("Biamp");
+  SendMessageA(lv, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it));
+  it.iSubItem = 1;
+  it.pszText = const_cast<char *>(text);
+  SendMessageA(lv, LVM_SETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&it));
+
+  ASSERT_NE(GetWindowLongA(lv, GWL_STYLE) & WS_HSCROLL, 0);
+  RECT client;
+  GetClientRect(lv, &client);
+  SCROLLINFO bar{sizeof bar, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(lv, SB_HORZ, &bar));
+  EXPECT_EQ(bar.nMax, 399);
+  EXPECT_EQ(static_cast<LONG>(bar.nPage), client.right);
+
+  SendMessageA(lv, WM_HSCROLL, SB_BOTTOM, 0);  // SB_RIGHT
+  const int left = 400 - client.right;
+  ASSERT_TRUE(GetScrollInfo(lv, SB_HORZ, &bar));
+  EXPECT_EQ(bar.nPos, left);
+  RECT row{LVIR_BOUNDS, 0, 0, 0};
+  SendMessageA(lv, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+  EXPECT_EQ(row.left, -left);
+  At(IDC_LISTVIEW, 0, 0);
+  const int width = static_cast<int>(SendMessageA(lv, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
+  const RECT shown = TextPixels(lv, RECT{0, row.top, client.right, row.bottom});
+  EXPECT_NEAR(shown.right, 100 + 4 + width - left, 3);  // the text's end, inside the list
+  EXPECT_LT(shown.right, client.right);
+
+  // Narrower columns again: no bar, the columns from their start.
+  SendMessageA(lv, LVM_SETCOLUMNWIDTH, 1, 50);
+  EXPECT_EQ(GetWindowLongA(lv, GWL_STYLE) & WS_HSCROLL, 0);
+  SendMessageA(lv, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+  EXPECT_EQ(row.left, 0);
+}
+
 }  // namespace
 }  // namespace dialogtest

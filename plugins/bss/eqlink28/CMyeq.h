@@ -110,6 +110,9 @@ public:
 
   // The EQ panel: a window holding the panel's controls shows the model; the panel's own edits.
   void FillPanel(HWND window) override;
+  // The channel list's entry for the current channel: the name the host gives as current when the
+  // list holds it, else the host's name of the current output (a device whose own name is not listed).
+  std::string ListedCurrentName() const;
   EqFilterHandle Selected() const { return m_selected; }
   void Select(EqFilterHandle handle) { m_selected = handle; }
   // A filter's type (its bandwidth byte reset when the type changes, the partner's too while

@@ -6,6 +6,7 @@
 #include <win32/controls.h>
 #include <number_text.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,12 +54,18 @@ HRESULT CMyeq::PreTranslateMessage(MSG* message) {
   return ::IsDialogMessageA(window, message) ? S_OK : -1;
 }
 
+std::string CMyeq::ListedCurrentName() const {
+  if (std::find(m_channelList.begin(), m_channelList.end(), m_currentChannel) != m_channelList.end())
+    return m_currentChannel;
+  return HostMinorDeviceName(m_minorDevice);
+}
+
 void CMyeq::FillPanel(HWND window) {
   if (!window) return;
   auto item = [window](int id) { return ::GetDlgItem(window, id); };
   if (HWND combo = item(IDC_JBL_DEVICE)) {
     const bool stale = ::SendMessageA(combo, CB_GETCOUNT, 0, 0) != static_cast<LRESULT>(m_channelList.size());
-    if (TakeChannelListChanged() || stale) plugin::FillNameCombo(combo, m_channelList, m_currentChannel);
+    if (TakeChannelListChanged() || stale) plugin::FillNameCombo(combo, m_channelList, ListedCurrentName());
   }
   HWND freq = item(IDC_JBL_FREQ), gain = item(IDC_JBL_GAIN), bandwidth = item(IDC_JBL_BANDWIDTH);
   HWND type = item(IDC_JBL_TYPE), slope = item(IDC_JBL_SLOPE);

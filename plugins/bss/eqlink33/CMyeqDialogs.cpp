@@ -29,7 +29,10 @@ const plugin::ConfigForm& CMyeq::ConfigurationForm() const {
                                           {1005, 1006, 1007, 1010, 0, 0, 0, 0, 0},
                                           {1011, 1012, 1013, 1020, 0, 0, 0, 0, 0},
                                           0,
-                                          4};
+                                          4,
+                                          16,
+                                          {},
+                                          "Varicurve Configuration"};
   return form;
 }
 

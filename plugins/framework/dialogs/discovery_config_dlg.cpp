@@ -78,7 +78,11 @@ void CDiscoveryConfigDlg::TakeUnit(int index, const FoundUnit& unit) {
 }
 
 void CDiscoveryConfigDlg::OnDiscover() {
+  // The dialog answers while a discovery runs: a second one waits for the first to end.
+  if (m_discovering) return;
+  m_discovering = true;
   if (m_calls.discover) m_calls.discover(m_portNumber, m_hWnd);
+  m_discovering = false;
   FillUnitList();
   ShowFields();
 }

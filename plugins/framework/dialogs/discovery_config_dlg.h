@@ -73,6 +73,7 @@ private:
   DiscoveryForm m_discovery;
   DiscoveryCalls m_calls;
   int m_savedShow[NamedConfigForm::kMaxChannels] = {};
+  bool m_discovering = false;
 };
 
 }  // namespace plugin

@@ -101,6 +101,12 @@ void PanelCommands::LoadLogo() {
   m_logo.AutoLoad(m_logoId, CWnd::FromHandle(m_window));
 }
 
+void PanelCommands::ShowEnabled() {
+  if (!m_window) return;
+  for (const Action& action : m_actions)
+    if (action.enabled) EnableIfChanged(::GetDlgItem(m_window, static_cast<int>(action.first)), action.enabled());
+}
+
 std::string PanelCommands::Text(int id) const {
   HWND control = m_window && ::IsWindow(m_window) ? ::GetDlgItem(m_window, id) : nullptr;
   return control ? ControlText(control) : "0";

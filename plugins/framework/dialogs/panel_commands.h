@@ -31,6 +31,9 @@ public:
   BOOL RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
   // The logo button takes its name and bitmap, once per window.
   void LoadLogo();
+  // The window's controls enabled as the table's enable tests say: the EQ window has no idle
+  // update of its commands, which the host gives its dialog bar.
+  void ShowEnabled();
 
 protected:
   // The table of controls, filled by the plug-in's constructor.

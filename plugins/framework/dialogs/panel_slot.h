@@ -36,6 +36,8 @@ concept PanelCommandTarget = requires(T commands, const T& shown, HWND window, U
   { commands.RouteCommand(id, code, extra, info) } -> std::convertible_to<BOOL>;
   // The logo button takes its bitmap's name and loads it.
   commands.LoadLogo();
+  // The controls enabled as the panel's enable tests say.
+  commands.ShowEnabled();
 };
 
 template <class T, class Commands>
@@ -144,7 +146,10 @@ public:
     AFX_MANAGE_STATE(m_device.ModuleState());
     RefreshBar();
     if (!m_window.m_hWnd) return -1;
-    if (!m_window.Commands().EditInProgress()) m_device.FillPanel(m_window.m_hWnd);
+    if (!m_window.Commands().EditInProgress()) {
+      m_device.FillPanel(m_window.m_hWnd);
+      m_window.Commands().ShowEnabled();
+    }
     return S_OK;
   }
 

@@ -133,7 +133,7 @@ HRESULT RunSerialConfig(const SerialConfigForm& form, SerialConfigActions action
                         HWND parent, std::vector<MinorDevice>* kept) {
   auto refuse = actions.refuse;
   CSerialConfigDlg dialog(form, std::move(actions), CWnd::FromHandle(parent));
-  dialog.m_nameNumber = form.numberFromUnitId ? values->unitId : static_cast<int>(sameTypeCount) + form.firstNumberOffset;
+  dialog.m_nameNumber = form.numberFromUnitId ? values->unitId : static_cast<int>(sameTypeCount);
   dialog.m_deviceRecord = device;
   dialog.m_values = *values;
   if (count && entries && *entries) dialog.TakeRecords(*entries, *count);

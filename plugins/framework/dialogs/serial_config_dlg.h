@@ -25,8 +25,9 @@ struct SerialConfigForm {
   int channels;
   int shows[kMaxChannels], names[kMaxChannels];  // each channel's check box and name edit (ids 0 .. channels-1)
   const char* defaultNames[kMaxChannels];
-  const char* namePrefix;   // a new device is called the prefix and a number
-  int firstNumberOffset;    // the number starts at the count of devices of the type plus this
+  // A new device is called the prefix and a number: the first free one from the count of the
+  // type's configured devices that the host passes (the new one counted).
+  const char* namePrefix;
   int speedRadios[2] = {0, 0};  // none when 0
   int speeds[2] = {0, 0};
   unsigned defaultShown = ~0u;   // bit c: channel c is shown when a new device is configured

@@ -153,7 +153,7 @@ void CTablePage<Device>::LoadFromModel() {
         case Row::kCheck:
         case Row::kList: m_ints[r][k] = row.getInt(m_device, c); break;
         case Row::kText: m_texts[r][k] = row.getText(m_device, c).c_str(); break;
-        case Row::kFloat: m_floats[r][k] = row.getFloat(m_device, c); break;
+        case Row::kFloat: m_floats[r][k] = row.getFloat(m_device, c) + 0.0f; break;  // a zero shows as "0", never "-0"
       }
     }
   }

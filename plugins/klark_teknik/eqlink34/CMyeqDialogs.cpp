@@ -31,7 +31,9 @@ const plugin::ConfigForm& CMyeq::ConfigurationForm() const {
                                           {1011, 1012, 0, 0, 0, 0, 0, 0, 0},
                                           0,
                                           2,
-                                          126};
+                                          126,
+                                          {},
+                                          "eqlink34 Configuration"};
   return form;
 }
 

@@ -47,7 +47,7 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
       {1045, 1046, 1047, 1048, 1049, 1050, 1053, 1054, 1051, 1052},
       {1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014},
       {"Input 1", "Input 2", "Input 3", "Input 4", "Input 5", "Input 6", "Input 7", "Input 8", "Output A", "Output B"},
-      "DX8", 0, {0, 0}, {0, 0},
+      "DX8", {0, 0}, {0, 0},
       (1u << 8) | (1u << 9), true};
   // The new port and unit take effect when the host connects again.
   const plugin::ConfigureScope scope(m_configFromPanel, m_portNumber, m_unitId);

@@ -22,7 +22,7 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   static const plugin::SerialConfigForm kForm = {
       IDD_RPE_CONFIG, kIdentity.shortName, IDC_RPE_DEVICE_NAME, IDC_RPE_ADDRESS, IDC_RPE_COM1, 0, 1, 250, 2,
-      {IDC_RPE_CH1_SHOW, IDC_RPE_CH2_SHOW}, {IDC_RPE_CH1_NAME, IDC_RPE_CH2_NAME}, {"Ch 1", "Ch 2"}, "rpe", 0};
+      {IDC_RPE_CH1_SHOW, IDC_RPE_CH2_SHOW}, {IDC_RPE_CH1_NAME, IDC_RPE_CH2_NAME}, {"Ch 1", "Ch 2"}, "rpe"};
   const int port = m_port;
   const uint8_t address = m_address;
   HRESULT result = -1;

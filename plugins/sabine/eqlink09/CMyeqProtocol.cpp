@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <discovery_progress.h>
 #include <tick_timers.h>
 #include <unit_presence.h>
 
@@ -239,16 +240,10 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
 void CMyeq::Discover(int port, HWND dialog) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (port < 1 || port > kPorts) return;
-  HWND progress = dialog ? GetDlgItem(dialog, 1110) : nullptr;
+  HWND bar = dialog ? GetDlgItem(dialog, 1110) : nullptr;
   HWND text = dialog ? GetDlgItem(dialog, 1111) : nullptr;
-  const bool shows = progress && text;
-  if (shows) {
-    char caption[64];
-    std::snprintf(caption, sizeof caption, "Discovering devices on COM %d", port);
-    SetWindowTextA(text, caption);
-    ShowWindow(progress, SW_SHOW);
-    ShowWindow(text, SW_SHOW);
-  }
+  const bool shows = bar && text;  // both, or neither
+  plugin::DiscoveryProgress progress(shows ? bar : nullptr, shows ? text : nullptr, port);
   const int configured = m_portNumber;
   m_portNumber = port;
   m_port.Close();
@@ -258,11 +253,8 @@ void CMyeq::Discover(int port, HWND dialog) {
     const DWORD start = GetTickCount();
     m_units[port - 1].clear();
     WriteFrame(BuildFrame(kWhoIsThere, 0, {}));
-    int shown = -1;
     for (DWORD now = start; now - start < static_cast<DWORD>(kDiscoveryMs); now = GetTickCount()) {
-      const int position = static_cast<int>((now - start) / 50);
-      if (shows && position != shown) SendMessageA(progress, PBM_SETPOS, static_cast<WPARAM>(position), 0);
-      shown = position;
+      progress.Show(now - start);
       ReadSerial();
       Sleep(20);
     }
@@ -272,8 +264,4 @@ void CMyeq::Discover(int port, HWND dialog) {
   }
   m_portNumber = configured;
   OpenLine();
-  if (shows) {
-    ShowWindow(progress, SW_HIDE);
-    ShowWindow(text, SW_HIDE);
-  }
 }

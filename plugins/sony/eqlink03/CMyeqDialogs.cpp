@@ -23,7 +23,7 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
       IDC_SONY_SYSTEM_CONTROL, 1, kUnits, kChannels,
       {1045, 1047, 1046, 1048, 1049, 1050, 1051, 1052}, {1005, 1007, 1006, 1008, 1009, 1010, 1011, 1012},
       {"Input 1", "Input 2", "Output A", "Output B", "Output C", "Output D", "Output E", "Output F"},
-      "SRP-F300", 1};
+      "SRP-F300"};
   const plugin::ConfigureScope scope(m_configFromPanel, m_portNumber, m_unitId);
   HRESULT result = -1;
   if (ParsePortDescription(config)) {

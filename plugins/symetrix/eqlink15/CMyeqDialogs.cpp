@@ -26,7 +26,7 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
   static const plugin::SerialConfigForm kForm = {
       IDD_SYMETRIX_CONFIG, kIdentity.longName, IDC_SYMETRIX_DEVICE_NAME, IDC_SYMETRIX_UNIT_ID, IDC_SYMETRIX_COM1,
       IDC_SYMETRIX_SYSTEM_CONTROL, 0, 0xFFFF, kChannels, {IDC_SYMETRIX_SHOW1, IDC_SYMETRIX_SHOW2},
-      {IDC_SYMETRIX_NAME1, IDC_SYMETRIX_NAME2}, {"Output 1", "Output 2"}, "9022", 0,
+      {IDC_SYMETRIX_NAME1, IDC_SYMETRIX_NAME2}, {"Output 1", "Output 2"}, "9022",
       {IDC_SYMETRIX_19200, IDC_SYMETRIX_38400}, {19200, 38400}};
   const plugin::ConfigureScope scope(m_configFromPanel, m_portNumber, m_unitId, m_speed);
   HRESULT result = -1;

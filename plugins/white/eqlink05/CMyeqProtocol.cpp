@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <discovery_progress.h>
 #include <hex_rows.h>
 #include <tick_timers.h>
 #include <unit_presence.h>
@@ -230,45 +231,35 @@ void CMyeq::RequestMemoryNames() {
 void CMyeq::Discover(int port, HWND dialog) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   if (port < 1 || port > kPorts) return;
-  HWND progress = dialog ? GetDlgItem(dialog, 1094) : nullptr;
-  HWND text = dialog ? GetDlgItem(dialog, 1095) : nullptr;
-  if (progress) ShowWindow(progress, SW_SHOW);
-  if (text) {
-    char caption[64];
-    std::snprintf(caption, sizeof caption, "Discovering devices on COM %d", port);
-    SetWindowTextA(text, caption);
-    ShowWindow(text, SW_SHOW);
-  }
   const int configured = m_portNumber;
-  m_portNumber = port;
-  m_port.Close();
-  ResetDevice();
-  if (!m_port.Open(port, kLineSettings)) {
-    ShowMessage("Discovery failed because the serial port is busy.\n", 0);
-  } else {
-    m_discoveredUnits[port - 1].clear();
-    m_responseTimer = 0;
-    if (!m_discovering) {
-      Transmit(DiscoveryQuery());
-      m_discovering = true;
-    }
-    m_discoveryFramer.Reset();
-    const DWORD start = GetTickCount();
-    int shown = -1;
-    for (DWORD now = start; now - start < static_cast<DWORD>(kDiscoveryMs); now = GetTickCount()) {
+  {
+    plugin::DiscoveryProgress progress(dialog ? GetDlgItem(dialog, 1094) : nullptr,
+                                       dialog ? GetDlgItem(dialog, 1095) : nullptr, port);
+    m_portNumber = port;
+    m_port.Close();
+    ResetDevice();
+    if (!m_port.Open(port, kLineSettings)) {
+      ShowMessage("Discovery failed because the serial port is busy.\n", 0);
+    } else {
+      m_discoveredUnits[port - 1].clear();
+      m_responseTimer = 0;
+      if (!m_discovering) {
+        Transmit(DiscoveryQuery());
+        m_discovering = true;
+      }
+      m_discoveryFramer.Reset();
+      const DWORD start = GetTickCount();
+      for (DWORD now = start; now - start < static_cast<DWORD>(kDiscoveryMs); now = GetTickCount()) {
+        ReadSerial();
+        progress.Show(now - start);
+        Sleep(20);
+      }
       ReadSerial();
-      const int position = static_cast<int>((now - start) / 50);
-      if (progress && position != shown) SendMessageA(progress, PBM_SETPOS, static_cast<WPARAM>(position), 0);
-      shown = position;
-      Sleep(20);
+      m_discovering = false;
     }
-    ReadSerial();
-    m_discovering = false;
+    m_portNumber = configured;
+    m_framer.Reset();
+    ReopenPort();
   }
-  m_portNumber = configured;
-  m_framer.Reset();
-  ReopenPort();
-  if (progress) ShowWindow(progress, SW_HIDE);
-  if (text) ShowWindow(text, SW_HIDE);
   if (m_discoveredUnits[port - 1].empty()) m_discoveredUnits[port - 1].push_back({m_unitId, m_model.channelCount});
 }

@@ -5,6 +5,7 @@
 #include <win32/mm.h>
 #include <win32/user.h>
 
+#include <functional>
 #include <vector>
 
 namespace katesting {
@@ -13,4 +14,7 @@ namespace katesting {
 HWND MakeMessageWindow();
 // Removes and returns the window's waiting messages in [first, last], in queue order.
 std::vector<MSG> TakeMessages(HWND hwnd, UINT first, UINT last);
+// Posts a message whose dispatch runs action: what a window shows when the messages come
+// through during a long operation (or only after it, when it lets none through).
+void RunWhenDispatched(std::function<void()> action);
 }  // namespace katesting

@@ -6,6 +6,7 @@
 #include <biamp_tables.h>
 #include <biamp_wire.h>
 #include <katesting/dialog_driver.h>
+#include <katesting/layout.h>
 #include <win32/controls.h>
 
 #include <cstring>
@@ -163,7 +164,7 @@ class SystemControl : public ::testing::Test {
 protected:
   void Open(int unitType) {
     ASSERT_TRUE(kHeadless);
-    rig = std::make_unique<BiampRig>(unitType);
+    if (!rig) rig = std::make_unique<BiampRig>(unitType);  // a test may set the unit up first
     ASSERT_TRUE(rig->OpenAndRead("COM 3, SPEED 38400, TYPE " + std::to_string(unitType) + ", ID 1"));
     ASSERT_TRUE(rig->Settle());
     ASSERT_EQ(rig->device->OpenSystemControl(), S_OK);
@@ -246,6 +247,19 @@ TEST_F(SystemControl, OneOutputUnitHasNoSecondChannel) {
   ASSERT_GE(ids.size(), 2u);
   EXPECT_EQ(ids[0], kMuteOn);
   EXPECT_EQ(ids[1], kVersionRequest);
+}
+
+TEST_F(SystemControl, GainMatrixShowsZeroAsZeroWithItsInvertBoxesInsideTheirGroups) {
+  rig = std::make_unique<BiampRig>(2);
+  rig->unit.State().channel[0].matrixGain[0] = 0;
+  rig->unit.State().channel[1].matrixGain[0] = 6;
+  Open(2);
+  EXPECT_EQ(katesting::ItemText(matrix, 1300), "0");
+  EXPECT_EQ(katesting::ItemText(matrix, 1301), "-6");
+  HWND first = katesting::ChildWithText(matrix, "Gain Matrix 1"), second = katesting::ChildWithText(matrix, "Gain Matrix 2");
+  ASSERT_TRUE(first && second);
+  for (int id : {1320, 1321, 1322, 1323}) EXPECT_TRUE(katesting::InsideGroup(first, GetDlgItem(matrix, id))) << id;
+  for (int id : {1324, 1325, 1326, 1327}) EXPECT_TRUE(katesting::InsideGroup(second, GetDlgItem(matrix, id))) << id;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <katesting/dialog_driver.h>
+#include <katesting/layout.h>
 #include <katesting/plugin_host_test.h>
 #include <kaunits/bss_unit.h>
 
@@ -229,6 +230,12 @@ TEST_F(HostEndToEnd, ConfigurationDialogShowsTheDeviceRefusesBadInputAndHandsThe
     EXPECT_EQ(katesting::ItemText(dialog, 1214), "Right Top");
     EXPECT_EQ(IsDlgButtonChecked(dialog, 1223), BST_CHECKED);
     EXPECT_EQ(IsDlgButtonChecked(dialog, 1225), BST_UNCHECKED);
+    // No name edit stands over its neighbour's border, whichever of them is drawn last.
+    const int names[] = {1210, 1211, 1213, 1214, 1215, 1216, 1217, 1218};
+    for (size_t i = 0; i + 1 < std::size(names); ++i)
+      EXPECT_FALSE(katesting::Overlap(katesting::RectInParent(GetDlgItem(dialog, names[i])),
+                                      katesting::RectInParent(GetDlgItem(dialog, names[i + 1]))))
+          << names[i];
 
     // Refusals keep the dialog open with what was typed.
     katesting::SetItemText(dialog, 1204, "17");

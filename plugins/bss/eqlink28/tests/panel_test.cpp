@@ -6,6 +6,8 @@
 #include <katesting/dialog_driver.h>
 #include <win32/controls.h>
 
+#include <cstring>
+
 #include "CEqPanel.h"
 #include "jbl_rig.h"
 #include "value_tables.h"
@@ -68,6 +70,27 @@ TEST_F(JblPanel, ShowsTheSelectionAndEnablesWhatItMayChange) {
   EXPECT_FALSE(Enabled(4400));
   EXPECT_EQ(Text(4409), "High Edge (Lock)");
   EXPECT_FALSE(Enabled(34401));
+}
+
+// The host names the device as current; the device's own name is not in the list (its record is never
+// shown there), so the list shows the current output's name; a device listed by its own name shows that.
+TEST_F(JblPanel, ChannelListShowsTheCurrentChannel) {
+  auto record = [](BYTE id, BYTE flags, const char* name) {
+    MinorDevice m{};
+    m.id = id;
+    m.flags = flags;
+    std::strncpy(m.name, name, sizeof m.name - 1);
+    return m;
+  };
+  host.minorDevices = {record(255, 0, "JBL2801"), record(0, 1, "A L"), record(4, 1, "A R")};
+  const ChannelListName outputs[] = {"Rack 1", "A L", "A R"};
+  ASSERT_EQ(device->SetChannelList(3, outputs, "JBL2801"), S_OK);
+  EXPECT_EQ(Text(4411), "A L");
+  device->SelectFilter(1);
+  EXPECT_EQ(Text(4411), "A L");
+  const ChannelListName named[] = {"Rack 1", "JBL2801", "A L"};
+  ASSERT_EQ(device->SetChannelList(3, named, "JBL2801"), S_OK);
+  EXPECT_EQ(Text(4411), "JBL2801");
 }
 
 TEST_F(JblPanel, TypeSlopeGainAndMuteEditsBecomeTheirParameterWrites) {

@@ -339,6 +339,7 @@ TEST_F(VaricurveDevice, ConfigurationNamesANewDeviceAndHandsBackItsLogicalDevice
   ASSERT_TRUE(kHeadless);
   katesting::ModalHandlers modals;
   modals.on(354, [&](HWND dialog) {
+    EXPECT_EQ(katesting::WindowText(dialog), "Varicurve Configuration");
     EXPECT_EQ(katesting::ItemText(dialog, 1019), "vc0");
     EXPECT_EQ(katesting::ItemText(dialog, 1002), "3");
     EXPECT_EQ(katesting::ItemText(dialog, 1005), "Ch 1");

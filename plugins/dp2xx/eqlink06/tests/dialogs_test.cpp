@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <katesting/dialog_driver.h>
+#include <katesting/layout.h>
 #include <win32/controls.h>
 
 #include <eqp_file_io.h>
@@ -50,6 +51,11 @@ TEST_F(Dp2xxDialogs, ConfigurationChecksItsRowsAndHandsOverPortAndChannels) {
   katesting::ModalHandlers modals;
   modals.on(354, [&](HWND dialog) {
     EXPECT_EQ(katesting::WindowText(dialog), "eqlink06 DP2xx Configuration");
+    // The show boxes' column heading: "Show In" over "Drop-Down List:" over the boxes.
+    HWND showIn = katesting::ChildWithText(dialog, "Show In"), list = katesting::ChildWithText(dialog, "Drop-Down List:");
+    EXPECT_TRUE(showIn && list);  // (no ASSERT: the handler goes on to close the dialog)
+    EXPECT_TRUE(showIn && list && katesting::StandsOver(showIn, list));
+    EXPECT_TRUE(list && katesting::StandsOver(list, GetDlgItem(dialog, 1014)));  // Input A
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 1093)));
     EXPECT_FALSE(Enabled(dialog, 1044));
     EXPECT_EQ(IsDlgButtonChecked(dialog, 1037), BST_CHECKED);
@@ -309,6 +315,7 @@ TEST_F(Dp2xxDialogs, PanelShowsTheSelectionAndItsHandlersEditTheUnit) {
   EXPECT_EQ(katesting::ItemText(window, 4400), " ");
   EXPECT_EQ(katesting::ItemText(window, 4412), "Out 1");
   EXPECT_EQ(katesting::ItemText(window, 4419), "EQLINK06LOGO");
+  EXPECT_FALSE(Enabled(window, 34401));  // "Flat" only for a selected filter
 
   device->Channel(2).highPass.freq = 5;
   device->SelectFilter(30);
@@ -316,6 +323,7 @@ TEST_F(Dp2xxDialogs, PanelShowsTheSelectionAndItsHandlersEditTheUnit) {
   EXPECT_EQ(katesting::ItemText(window, 4409), "High Pass");
   EXPECT_EQ(SendDlgItemMessageA(window, 4413, CB_GETCOUNT, 0, 0), 7);
   device->SelectFilter(0);
+  EXPECT_TRUE(Enabled(window, 34401));
   EXPECT_EQ(katesting::ItemText(window, 4402), "1.00");
   EXPECT_EQ(SendDlgItemMessageA(window, 4413, CB_GETCURSEL, 0, 0), 1);  // "Parametric"
 

@@ -262,4 +262,19 @@ TEST_F(KtPanel, ProgramDialogsTakeMemoriesOneToSixtySix) {
   EXPECT_EQ(unit.MemoryName(3), std::string("MEMORY3\0", 8));
 }
 
+TEST_F(KtDevice, ConfigurationDialogIsCaptionedWithThePlugInsName) {
+  ASSERT_TRUE(kHeadless);
+  katesting::ModalHandlers modals;
+  std::string caption;
+  modals.on(354, [&](HWND dialog) {
+    caption = katesting::WindowText(dialog);
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  char config[32] = "Addr 1";
+  WORD count = 0;
+  MinorDevice* entries = nullptr;
+  EXPECT_EQ(device->Configure(config, sizeof config, &count, &entries, 1, 0, nullptr), -1);
+  EXPECT_EQ(caption, "eqlink34 Configuration");
+}
+
 }  // namespace

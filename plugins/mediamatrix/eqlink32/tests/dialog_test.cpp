@@ -58,7 +58,9 @@ TEST_F(MmDialogs, EqWindowShowsWhatTheBlockTypeHas) {
   EXPECT_FALSE(Enabled(w, IDC_MM_INVERT));
   EXPECT_TRUE(Enabled(w, IDC_MM_SYMMETRIC));
   EXPECT_EQ(katesting::ItemText(w, IDC_MM_GAIN), "0.0");
+  EXPECT_FALSE(Enabled(w, IDC_MM_FLAT));  // "Flat" only for a selected filter
   device.SelectFilter(4);
+  EXPECT_TRUE(Enabled(w, IDC_MM_FLAT));
   EXPECT_EQ(katesting::ItemText(w, IDC_MM_FILTER_LABEL), "Filter 5");
   EXPECT_EQ(katesting::ItemText(w, IDC_MM_FREQ), "40.0");
   EXPECT_FALSE(Enabled(w, IDC_MM_FREQ));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <katesting/dialog_driver.h>
+#include <katesting/layout.h>
 #include <win32/controls.h>
 
 #include <cstring>
@@ -139,6 +140,19 @@ TEST_F(RamsaSystemControl, InputModeShowsOrHidesTheGraphicControlsAtOnceWhileATy
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Window(), 3)));
   EXPECT_EQ(katesting::ItemText(Page(kDelayPage), 1402), "-7");
   EXPECT_EQ(dev().Image()[OutputAt(0) + kOutputLevel], 105);
+}
+
+TEST_F(RamsaSystemControl, OutputPageGateHeadingsShowTheirThreeLinesWhole) {
+  HWND output = Page(kOutputPage);
+  for (const char* text : {"Noise\nGate\nOn", "Noise\nGate\nLevel (dB)", "Noise\nGate\nRelease (ms)"}) {
+    HWND heading = katesting::ChildWithText(output, text);
+    ASSERT_NE(heading, nullptr) << text;
+    RECT room;
+    SIZE needed;
+    ASSERT_TRUE(W32GetControlTextFit(heading, &room, &needed));
+    EXPECT_LE(needed.cx, room.right - room.left) << text;
+    EXPECT_LE(needed.cy, room.bottom - room.top) << text;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <katesting/dialog_driver.h>
+#include <katesting/layout.h>
 #include <katesting/plugin_host_test.h>
 #include <kaunits/richmond_unit.h>
 #include <win32/controls.h>
@@ -198,7 +199,13 @@ TEST_F(RichmondHost, PanelInTheHostsBarAndTheEqWindow) {
   HWND window = katesting::WindowWith(nullptr, 4434);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(katesting::WindowText(window), "Out 02");
+  // "Flat" only for a selected band; both rows of mutes inside their group.
+  device->SelectFilter(-1);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, 34401)));
+  for (int id = 4416; id <= 4431; ++id)
+    EXPECT_TRUE(katesting::InsideGroup(GetDlgItem(window, 1043), GetDlgItem(window, id))) << id;
   device->SelectFilter(1);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, 34401)));
   katesting::StepUpDown(window, 4401, -1);  // up one hertz
   EXPECT_TRUE(RunUntil([&] { return Near(unit.State().Output(1).filters[1].frequency, 8001.0f); }, 20000, 3000));
   EXPECT_FLOAT_EQ(unit.State().Output(1).filters[1].frequency, 8001.0f);

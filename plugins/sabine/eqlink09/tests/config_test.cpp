@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <katesting/dialog_driver.h>
+#include <katesting/layout.h>
+#include <katesting/message_window.h>
 #include <win32/controls.h>
 
 #include <cstring>
@@ -136,6 +138,37 @@ TEST_F(SabineConfig, CancelAndUnreadableStringsChangeNothing) {
   EXPECT_EQ(rig.device->PortNumber(), 4);
   EXPECT_EQ(rig.device->UnitId(), 7);
   EXPECT_STREQ(config, "COM 3, CHANNELS 2, ID 5");
+}
+
+TEST_F(SabineConfig, DiscoveryShowsItsProgressAndLetsTheDialogAnswer) {
+  katesting::ModalHandlers modals;
+  std::string during, after;
+  modals.on(IDD_SABINE_CONFIG, [&](HWND dialog) {
+    auto shown = [dialog] {
+      return std::to_string(IsWindowVisible(GetDlgItem(dialog, IDC_SABINE_PROGRESS))) + "|" +
+             katesting::ItemText(dialog, IDC_SABINE_PROGRESS_TEXT) + "|" +
+             std::to_string(IsWindowVisible(GetDlgItem(dialog, IDC_SABINE_PROGRESS_TEXT)));
+    };
+    katesting::RunWhenDispatched([&] { during = shown(); });
+    katesting::PressButton(dialog, IDC_SABINE_DISCOVER);
+    after = shown();
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(Configure("COM 3, CHANNELS 2, ID 5", {Record(255, 0, "Monitors"), Record(0, 1, "Wedges")}), -1);
+  EXPECT_EQ(during, "1|Discovering devices on COM 3|1");
+  EXPECT_EQ(after, "0|Discovering devices on COM 3|0");
+}
+
+TEST_F(SabineConfig, ColumnHeadingsStandOverTheirColumns) {
+  katesting::ModalHandlers modals;
+  modals.on(IDD_SABINE_CONFIG, [&](HWND dialog) {
+    auto item = [dialog](int id) { return GetDlgItem(dialog, id); };
+    EXPECT_TRUE(katesting::StandsOver(item(1023), item(1024)));  // "Show In" over "Drop-Down List:"
+    EXPECT_TRUE(katesting::StandsOver(item(1024), item(IDC_SABINE_SHOW_A)));
+    EXPECT_TRUE(katesting::StandsOver(item(1022), item(IDC_SABINE_NAME_A)));  // "Name:"
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(Configure("COM 3, CHANNELS 2, ID 5", {Record(255, 0, "Monitors"), Record(0, 1, "Wedges")}), -1);
 }
 
 }  // namespace

@@ -45,7 +45,9 @@ TEST_F(Panel, ShowsTheSelectedFilterAsTheModeAllows) {
   EXPECT_FALSE(Enabled(w, IDC_DFR_TYPE));  // a graphic-only unit has no type to choose
   EXPECT_EQ(SendDlgItemMessageA(w, IDC_DFR_TYPE, CB_GETCURSEL, 0, 0), CB_ERR);
   EXPECT_FALSE(Enabled(w, IDC_DFR_SCENE));
+  EXPECT_FALSE(Enabled(w, IDC_DFR_FLAT));  // "Flat" only for a selected filter
   dev().SelectFilter(5);
+  EXPECT_TRUE(Enabled(w, IDC_DFR_FLAT));
   EXPECT_FALSE(Enabled(w, IDC_DFR_FREQ));
   EXPECT_TRUE(Enabled(w, IDC_DFR_GAIN));
   EXPECT_EQ(katesting::ItemText(w, IDC_DFR_FREQ), "80.00");

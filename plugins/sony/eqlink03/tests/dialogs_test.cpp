@@ -31,11 +31,12 @@ protected:
     device->Init(&host, 0x5157);
   }
   void TearDown() override { device->Release(); }
+  // The host passes the count of the type's configured devices, the one being configured among them.
   HRESULT Configure(const char* start, std::vector<MinorDevice>* records) {
     std::strcpy(config, start);
     count = static_cast<WORD>(records->size());
     entries = records->data();
-    return device->Configure(config, sizeof config, &count, &entries, 0, 0, nullptr);
+    return device->Configure(config, sizeof config, &count, &entries, 1, 0, nullptr);
   }
   FakeEqHost host;
   CMyeq* device;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <katesting/dialog_driver.h>
+#include <katesting/layout.h>
 #include <win32/controls.h>
 
 #include <algorithm>
@@ -260,6 +261,21 @@ TEST_F(SystemControl, CompressorControlsFollowTheLinkModeAndTheSideEqType) {
   const uint8_t ratio = image[kCompRatio];
   katesting::StepUpDown(page, 1374, -1);
   EXPECT_EQ(image[kCompRatio], ratio + 1);
+}
+
+TEST_F(SystemControl, CompressorPageShowsAZeroThresholdAsZeroAndTheSideEqHeadingsUnderTheGainRow) {
+  ChooseTab(kCompressorPage);
+  HWND page = Page(kCompressorPage);
+  for (const auto& [index, shown] : {std::pair<uint8_t, const char*>{3, "-1.5"}, {0, "0"}}) {
+    dev().EditImage()[kCompThreshold] = index;
+    dev().SystemControl()->RefreshPages();
+    EXPECT_EQ(katesting::ItemText(page, 1364), shown);
+  }
+  for (int heading : {1101, 1103})
+    for (int id : {1376, 1377, 1378, 1379})
+      EXPECT_FALSE(katesting::Overlap(katesting::RectInParent(GetDlgItem(page, heading)),
+                                      katesting::RectInParent(GetDlgItem(page, id))))
+          << heading << " over " << id;
 }
 
 }  // namespace

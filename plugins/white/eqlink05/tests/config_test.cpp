@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <katesting/dialog_driver.h>
+#include <katesting/message_window.h>
 #include <win32/controls.h>
 
 #include <cstring>
@@ -84,6 +85,26 @@ TEST_F(WhiteConfig, NewDeviceGetsDefaultsAndTheUnitsRows) {
   EXPECT_STREQ(records[5].name, " ");
   EXPECT_EQ(records[5].flags, 0);
   EXPECT_EQ(rig.device->PortNumber(), 0);  // the host applies the new string through Connect
+}
+
+TEST_F(WhiteConfig, DiscoveryShowsItsProgressAndLetsTheDialogAnswer) {
+  katesting::ModalHandlers modals;
+  std::string during, after;
+  modals.on(IDD_WHITE_CONFIG, [&](HWND dialog) {
+    auto shown = [dialog] {
+      return std::to_string(IsWindowVisible(GetDlgItem(dialog, IDC_WHITE_PROGRESS))) + "|" +
+             katesting::ItemText(dialog, IDC_WHITE_PROGRESS_TEXT) + "|" +
+             std::to_string(IsWindowVisible(GetDlgItem(dialog, IDC_WHITE_PROGRESS_TEXT)));
+    };
+    katesting::ClickButton(dialog, IDC_WHITE_COM1 + 2);  // COM 3
+    katesting::RunWhenDispatched([&] { during = shown(); });
+    katesting::PressButton(dialog, IDC_WHITE_DISCOVER);
+    after = shown();
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(Configure("COM 1, CHANNELS 6, ID 0", {Record(255, 0, "Rack"), Record(0, 1, "Main")}), -1);
+  EXPECT_EQ(during, "1|Discovering devices on COM 3|1");
+  EXPECT_EQ(after, "0|Discovering devices on COM 3|0");
 }
 
 TEST_F(WhiteConfig, NamesAreCheckedBeforeClosing) {
