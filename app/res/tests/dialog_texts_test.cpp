@@ -278,6 +278,73 @@ void CheckOverdrawn(HWND dialog, const std::string &where, Findings &found) {
   }
 }
 
+// A label set out with blanks ("A   B   C", "1   2   3"): single characters, two or more blanks apart.
+bool IsSetOutLabel(const std::string &text) {
+  size_t characters = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ') continue;
+    if (i + 1 < text.size() && text[i + 1] != ' ') return false;
+    if (i + 2 < text.size() && text[i + 2] != ' ') return false;
+    ++characters;
+  }
+  return characters >= 2;
+}
+
+bool IsEmptyCheckBox(HWND w) {
+  if (ClassOf(w) != "Button" || GetWindowTextLengthA(w) != 0) return false;
+  DWORD type = GetWindowLongA(w, GWL_STYLE) & BS_TYPEMASK;
+  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX;
+}
+
+// Each character of a label set out with blanks stands over (or under) the box of its row at the same index,
+// as the label's own font draws it: its middle lies within the box. The row is the nearest row of text-less
+// check boxes within two lines above or below the label.
+void CheckSetOutLabels(HWND dialog, const std::string &where, Findings &found) {
+  std::vector<HWND> children = ShownChildren(dialog);
+  for (HWND label : children) {
+    char text[128] = "";
+    GetWindowTextA(label, text, sizeof text);
+    if (!IsStaticText(label) || !IsSetOutLabel(text)) continue;
+    RECT at = RectIn(label, dialog);
+    int line = at.bottom - at.top;
+    auto distance = [&](const RECT &r) {
+      return r.top >= at.bottom ? r.top - at.bottom : r.bottom <= at.top ? at.top - r.bottom : 0;
+    };
+    std::vector<RECT> boxes;
+    for (HWND c : children) {
+      RECT r = RectIn(c, dialog);
+      if (IsEmptyCheckBox(c) && distance(r) <= 2 * line && r.right > at.left && r.left < at.right) boxes.push_back(r);
+    }
+    if (boxes.empty()) continue;
+    int nearest = distance(*std::min_element(boxes.begin(), boxes.end(), [&](const RECT &a, const RECT &b) {
+      return distance(a) < distance(b);
+    }));
+    std::erase_if(boxes, [&](const RECT &r) { return distance(r) != nearest; });
+    std::sort(boxes.begin(), boxes.end(), [](const RECT &a, const RECT &b) { return a.left < b.left; });
+
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    std::string name = where + " " + Named(label);
+    size_t index = 0;
+    for (size_t i = 0; text[i]; ++i) {
+      if (text[i] == ' ') continue;
+      SIZE before{}, through{};
+      GetTextExtentPoint32(dc, text, static_cast<int>(i), &before);
+      GetTextExtentPoint32(dc, text, static_cast<int>(i + 1), &through);
+      int middle = at.left + (before.cx + through.cx) / 2;
+      if (index >= boxes.size()) {
+        found.faults.push_back(name + ": '" + text[i] + "' has no box of its own");
+      } else if (middle < boxes[index].left || middle >= boxes[index].right) {
+        found.faults.push_back(name + ": '" + text[i] + "' at " + std::to_string(middle) + " px is not over its box (" +
+                               std::to_string(boxes[index].left) + ".." + std::to_string(boxes[index].right) + ")");
+      }
+      ++index;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+  }
+}
+
 void Report(const std::string &what, const std::vector<std::string> &lines) {
   for (const std::string &l : lines) std::cout << "  " << what << ": " << l << "\n";
 }
@@ -349,6 +416,7 @@ TEST_P(DialogTexts, EveryControlLiesInItsDialogAndNoTextIsDrawnOver) {
   for (const MadeDialog &d : dialogs) {
     CheckPlaces(d.window, m.name + " dialog " + d.name, found);
     CheckOverdrawn(d.window, m.name + " dialog " + d.name, found);
+    CheckSetOutLabels(d.window, m.name + " dialog " + d.name, found);
   }
 
   // The sheets of the module (dialogs with a tab control) and the pages they may hold: the module's child
