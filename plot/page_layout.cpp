@@ -1,12 +1,14 @@
 // Laying pages and graphs out again: page resizes with the aspect lock,
 // moved graphs and plot areas, blow-up and the highlight frame.
 #include "shapes.h"
+#include "text_style.h"
 
 #include <tqlog.h>
 #include <win32/gdi.h>
 #include <win32/gdi_select.h>
 #include <win32/user.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace tqchart;
@@ -102,6 +104,13 @@ void RescaleObjects(GrDesc* graph) {
       const double diagonal = std::sqrt(static_cast<double>(px) * px + static_cast<double>(py) * py);
       arrow->wHeadLen = static_cast<int16_t>(arrow->nHeadLen / diagonal);
       arrow->wHeadWidth = static_cast<int16_t>(arrow->nHeadWidth / diagonal);
+    } else if (TextStyle* style = ObjectTextStyle(obj)) {
+      // Texts and labels keep their size relative to the graph: the size the
+      // caller gave, scaled like the graph's height since creation.
+      style->wPoints = static_cast<int16_t>(std::max(1, static_cast<int>(style->wSize * s + 0.5)));
+      if (!hdc) hdc = GetMappedDC(graph);
+      SetFontHeight(graph, hdc, style);
+      if (TextObj* text = AsText(obj)) text->fRecalcText = 1;
     } else if (obj->wType == TQOBJ_AXIS) {
       auto* axis = reinterpret_cast<AxisObj*>(obj);
       int unit = axis->ax.isX ? py : px;

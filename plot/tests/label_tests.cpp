@@ -347,6 +347,54 @@ TEST_F(LabelTest, PositionsBesideVerticalAndUnderHorizontalAxes) {
   EXPECT_EQ(drawn_.size(), 5u);
 }
 
+// A graph made smaller (a strip under another graph) or a page made taller
+// scales its labels and texts with its height since creation, from the size
+// the caller gave; the labels under the axis stay inside the smaller window.
+TEST_F(LabelTest, LabelsAndTextsScaleWithTheGraphHeight) {
+  WORD text = 0;
+  GrDesc* g = Build(
+      [this, &text](GrDesc* g, HDC hdc) {
+        WGScalePlotArea(g, 0, 0, 2000, 100);
+        x_ = WGDrawXAxis(g, hdc, 500, 0, 0);
+        y_ = WGDrawYAxis(g, hdc, 25, 0, 0);
+        labels_ = WGLabelAxis(g, hdc, x_, 0, 0, -1, 0, nullptr);
+        text = WGTextNorm(g, hdc, "ms", 0.5, 0.05, 0, 0);
+        WGChangeFont(g, hdc, text, nullptr, 10, 0, FW_NORMAL, FALSE, FALSE, FALSE);
+      },
+      400, 500);
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(WGGetFontSize(g, labels_), 6);
+  struct Case {
+    double fyE;       // the graph's new height, fraction of the page
+    int pageHeight;   // the page's client height afterwards (created 500)
+    int labelPoints, textPoints;
+  } cases[] = {
+      {0.2, 500, 1, 2},    // 6 x 0.2 = 1.2, 10 x 0.2 = 2
+      {0.5, 500, 3, 5},    // 6 x 0.5 = 3,   10 x 0.5 = 5
+      {0.5, 1000, 6, 10},  // the page doubled: x 2
+      {0.1, 500, 1, 1},    // 6 x 0.1 = 0.6: never below 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fyE) + " " + std::to_string(c.pageHeight));
+    RECT client;
+    GetClientRect(page_->hWnd, &client);
+    if (client.bottom != c.pageHeight) MoveWindow(page_->hWnd, 0, 0, 400, c.pageHeight, TRUE);
+    WGChangeGraphPos(g, 0, 0, 1, c.fyE);
+    EXPECT_EQ(WGGetFontSize(g, labels_), c.labelPoints);
+    EXPECT_EQ(WGGetFontSize(g, text), c.textPoints);
+    // The given size stays what a size change matches.
+    EXPECT_EQ(Labels(g, labels_)->l.text.wSize, 6);
+    HDC hdc = GetDC(g->hWnd);
+    MapGraph(g, hdc);
+    EXPECT_EQ(FontHeight(g, labels_), PointsToLogSize(g, hdc, c.labelPoints));
+    ReleaseDC(g->hWnd, hdc);
+    Repaint(g);
+    ASSERT_FALSE(drawn_.empty());
+    // Baseline plus the font's descent (an eighth of its height) inside the window.
+    for (const Drawn& d : drawn_) EXPECT_LE(d.y + FontHeight(g, labels_) / 8, g->yEL) << d.text;
+  }
+}
+
 TEST_F(LabelTest, ThousandsAlwaysOnVerticalAxesAndOnHorizontalOnesWithUseK) {
   GrDesc* g = Build([this](GrDesc* g, HDC hdc) {
     WGScalePlotArea(g, 0, 0, 20000, 5000);
