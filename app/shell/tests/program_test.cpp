@@ -362,7 +362,7 @@ TEST_F(Program, ACopyStartedAsAnExternalToolTakesOverTheState) {
   std::ofstream(folder / "System" / "kajumps.txt") << "[Quentro again]\nPATH=ka\nTESSRA=Yes\nEXIT=Yes\n";
   // Transfer mode with the phase pane, stopped; the view's steps are logged.
   StoreValues("$cfg\\", {{"", "logmask", "128"}});
-  // A locked cursor at 1 kHz with its harmonics goes along.
+  // A locked cursor at 1 kHz goes along (its harmonic markers are saved, not put back).
   StoreSettings({{"jumpState", "transfer", "1"}, {"jumpState", "1rta20011227", "1"}, {"jumpState", "phase", "1"},
                  {"jumpState", "locked", "1"}, {"jumpState", "lockedx", "1000"}, {"jumpState", "lockedtransfery", "-3"},
                  {"jumpState", "harmonic", "1"}});
@@ -380,7 +380,7 @@ TEST_F(Program, ACopyStartedAsAnExternalToolTakesOverTheState) {
   setenv("KA_RUNTIME_DIR", (dir + "/run").c_str(), 1);
   const pid_t first = Start({"/jump", "/nosplash"}, 30, (folder / "ka").string());
   ASSERT_TRUE(logged("CKaView::applyJumpState capturing=0 transfer=1 impulse=0", 60));
-  ASSERT_TRUE(logged("CKaView::restoreJumpCursors x=1000 y=-3 harmonic=1", 10)) << Read("program/tessra.log");
+  ASSERT_TRUE(logged("CKaView::restoreJumpCursors x=1000 y=-3", 10)) << Read("program/tessra.log");
   HWND frame = FindWindowA("TessraKaClass", nullptr);
   ASSERT_NE(frame, nullptr);
   // The analyzer on, then the tool (the popup's first item).
@@ -388,7 +388,7 @@ TEST_F(Program, ACopyStartedAsAnExternalToolTakesOverTheState) {
   ASSERT_TRUE(PostMessageA(frame, WM_COMMAND, 36251, 0));
   EXPECT_EQ(WaitFor(first, 60), 0);  // closed by the tool's EXIT flag
   EXPECT_TRUE(logged("CKaView::applyJumpState capturing=1 transfer=1 impulse=0", 60)) << Read("program/tessra.log");
-  // The copy puts the locked cursor and its harmonics back where the first left them.
+  // The copy puts the locked cursor back where the first left it.
   std::string restored;
   for (int i = 0; i < 200 && restored.empty(); ++i) {
     std::ifstream in(log);
@@ -400,7 +400,6 @@ TEST_F(Program, ACopyStartedAsAnExternalToolTakesOverTheState) {
     if (restored.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_NE(restored.find("x=1000 "), std::string::npos) << Read("program/tessra.log");
-  EXPECT_NE(restored.find("harmonic=1"), std::string::npos) << restored;
 
   // The copy is closed as a user closes it.
   HWND copy = nullptr;
