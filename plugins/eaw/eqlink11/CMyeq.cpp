@@ -5,6 +5,8 @@
 
 #include <tqlog.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,8 +44,12 @@ bool CMyeq::ParsePortDescription(const char* text) {
   const char* digits = rest + 3;
   const char* first = *digits == '-' ? digits + 1 : digits;
   if (*first < '0' || *first > '9') return false;
+  // The text comes from the settings: a number beyond an int is refused, not wrapped.
+  errno = 0;
+  const long id = std::strtol(digits, nullptr, 10);
+  if (errno == ERANGE || id < INT_MIN || id > INT_MAX) return false;
   m_serial = serial;
-  m_unitId = std::atoi(digits);
+  m_unitId = static_cast<int>(id);
   if (m_serial) m_portNumber = port;
   return true;
 }

@@ -126,7 +126,7 @@ int ResponseTimeOf(int kind) {
 
 uint8_t TypeOf(int kind) { return static_cast<uint8_t>(kind >= kMuteWrite ? 0x0C : kind); }
 
-uint8_t DeviceNumber(int unitId) { return static_cast<uint8_t>(((unitId - 1) % 16 + 16) % 16); }
+uint8_t DeviceNumber(int unitId) { return static_cast<uint8_t>(((static_cast<long long>(unitId) - 1) % 16 + 16) % 16); }
 
 int GroupOf(int channel) {
   if (IsInput(channel)) return channel;

@@ -45,6 +45,8 @@ TEST(EawDevice, ConfigurationStringsSelectSerialOrMidiAndUnit) {
       {"COM 4, ID x", false, "MIDI, ID 16"},   // a failure changes neither mode nor unit
       {"USB, ID 1", false, "MIDI, ID 16"},
       {"COM 1, ID 1", true, "COM 1, ID 1"},
+      {"MIDI, ID 99999999999", false, "COM 1, ID 1"},  // beyond an int: refused
+      {"MIDI, ID -2147483648", true, "MIDI, ID -2147483648"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(device.ParsePortDescription(c.text), c.parses) << c.text;

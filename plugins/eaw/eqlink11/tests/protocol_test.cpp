@@ -1,5 +1,6 @@
 // The messages the plug-in builds, the dumps it decodes and the order of its queue.
 #include <gtest/gtest.h>
+#include <climits>
 
 #include <eaw_protocol.h>
 
@@ -63,6 +64,8 @@ TEST(EawMessages, DeviceNumbersAndValueEncodings) {
   EXPECT_EQ(DeviceNumber(1), 0);
   EXPECT_EQ(DeviceNumber(16), 15);
   EXPECT_EQ(DeviceNumber(17), 0);
+  EXPECT_EQ(DeviceNumber(INT_MIN), 15);  // no overflow at the ends of an int
+  EXPECT_EQ(DeviceNumber(INT_MAX), 14);
   EawModel model = Defaults();
   model.outputs[0].delay = 14400;
   model.outputs[0].bands[0].gain = 8192;
