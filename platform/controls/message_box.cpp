@@ -1,11 +1,11 @@
 // Message boxes: a modal dialog of text and buttons; answered by a hook or by the default button when
 // nothing can show it; every box asked for is recorded.
 #include "dialog_internal.h"
+#include "message_box_layout.h"
 #include "template_writer.h"
 
 #include <algorithm>
 #include <mutex>
-#include <sstream>
 #include <vector>
 
 namespace w32c {
@@ -59,6 +59,7 @@ struct BoxContext {
 INT_PTR CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_INITDIALOG) {
     auto *ctx = reinterpret_cast<BoxContext *>(lParam);
+    LayOutMessageBox(dlg);
     HWND def = GetDlgItem(dlg, DefaultAnswer(ctx->type));
     SendMessageA(dlg, DM_SETDEFID, static_cast<WPARAM>(GetDlgCtrlID(def)), 0);
     SetFocus(def);
@@ -77,32 +78,25 @@ INT_PTR CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   return FALSE;
 }
 
-int ShowBox(HWND owner, const std::string &text, const std::string &caption, UINT type) {
-  // Sizes in dialog units: about 4 units per average character, 8 per line.
-  std::vector<std::string> lines;
-  std::stringstream ss(text);
-  std::string line;
-  size_t widest = 0;
-  while (std::getline(ss, line)) {
-    lines.push_back(line);
-    widest = std::max(widest, line.size());
-  }
+// The box's template: its controls in provisional places, which LayOutMessageBox replaces with the text's
+// measured room as the box is made.
+TemplateWriter BoxTemplate(const std::string &text, const std::string &caption, UINT type) {
   std::vector<Button> buttons = ButtonsOf(type);
   const char *icon = IconMark(type);
-  short textX = icon ? 40 : 10;
-  short textW = static_cast<short>(std::clamp<size_t>(widest * 4 + 8, 60, 300));
-  short textH = static_cast<short>(std::max<size_t>(1, lines.size()) * 9);
-  short buttonsW = static_cast<short>(buttons.size() * 56 - 6);
-  short cx = static_cast<short>(std::max<int>(textX + textW + 10, buttonsW + 20));
-  short cy = static_cast<short>(std::max<int>(textH, icon ? 22 : 0) + 44);
-  TemplateWriter t(DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, caption, 0, 0, cx, cy);
-  if (icon) t.add("Static", icon, 0xFFFF, SS_CENTER | SS_SUNKEN, 10, 10, 20, 20);
-  t.add("Static", text, 0xFFFF, SS_LEFT | SS_NOPREFIX, textX, 12, textW, textH);
-  short x = static_cast<short>((cx - buttonsW) / 2);
+  short cx = static_cast<short>(std::max<size_t>(buttons.size() * 56 + 14, 120));
+  TemplateWriter t(DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, caption, 0, 0, cx, 66);
+  if (icon) t.add("Static", icon, kMessageBoxIconId, SS_CENTER | SS_SUNKEN, 10, 10, 20, 20);
+  t.add("Static", text, kMessageBoxTextId, SS_LEFT | SS_NOPREFIX, icon ? 40 : 10, 10, cx - 50, 20);
+  short x = 10;
   for (const Button &b : buttons) {
-    t.add("Button", b.text, static_cast<DWORD>(b.id), BS_PUSHBUTTON | WS_TABSTOP, x, static_cast<short>(cy - 22), 50, 14);
+    t.add("Button", b.text, static_cast<DWORD>(b.id), BS_PUSHBUTTON | WS_TABSTOP, x, 44, 50, 14);
     x = static_cast<short>(x + 56);
   }
+  return t;
+}
+
+int ShowBox(HWND owner, const std::string &text, const std::string &caption, UINT type) {
+  TemplateWriter t = BoxTemplate(text, caption, type);
   BoxContext ctx{type};
   INT_PTR r = DialogBoxIndirectParamA(nullptr, t.get(), owner, BoxProc, reinterpret_cast<LPARAM>(&ctx));
   return r > 0 ? static_cast<int>(r) : 0;
@@ -158,4 +152,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   std::lock_guard<std::mutex> lock(g_mutex);
   if (slot < Records().size()) Records()[slot].answer = answer;
   return answer;
+}
+
+HWND W32MakeMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  RegisterControlClasses();
+  TemplateWriter t = BoxTemplate(text ? text : "", caption ? caption : "Error", type);
+  BoxContext ctx{type};
+  return CreateDialogIndirectParamA(nullptr, t.get(), owner, BoxProc, reinterpret_cast<LPARAM>(&ctx));
 }

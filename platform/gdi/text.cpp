@@ -6,6 +6,7 @@
 
 #include "figures.h"
 #include "font_engine.h"
+#include "line_breaks.h"
 
 namespace gdi {
 namespace {
@@ -412,8 +413,9 @@ void WriteLine(HDC hdc, int x, int y, UINT options, const RECT* rect, const std:
   }
 }
 
-// The lines of a paragraph broken at blanks to fit width. The blanks and tabs it begins with stay, as
-// the line's indent; a word wider than the width has a line of its own.
+// The lines of a paragraph broken at blanks, and between the characters of scripts that write words
+// without blanks, to fit width. The blanks and tabs it begins with stay, as the line's indent; a word
+// wider than the width has a line of its own.
 std::vector<TextLine> WrapParagraph(HDC hdc, const std::string& r, int width, int tabWidth, bool noPrefix) {
   std::vector<TextLine> lines;
   size_t first = r.find_first_not_of(" \t");
@@ -424,14 +426,19 @@ std::vector<TextLine> WrapParagraph(HDC hdc, const std::string& r, int width, in
   while (i <= r.size()) {
     size_t sp = r.find(' ', i);
     std::string word = r.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
-    std::string tryLine = hasWord ? cur + " " + word : cur + word;
-    if (hasWord && LineWidth(hdc, StripPrefix(tryLine, noPrefix).text, tabWidth) > width) {
-      lines.push_back(StripPrefix(cur, noPrefix));
-      cur = word;
-    } else {
-      cur = tryLine;
+    bool firstPiece = true;
+    for (const std::string& piece : BreakablePieces(word)) {
+      std::string joint = hasWord && firstPiece ? " " : "";
+      std::string tryLine = cur + joint + piece;
+      if (hasWord && LineWidth(hdc, StripPrefix(tryLine, noPrefix).text, tabWidth) > width) {
+        lines.push_back(StripPrefix(cur, noPrefix));
+        cur = piece;
+      } else {
+        cur = tryLine;
+      }
+      hasWord = true;
+      firstPiece = false;
     }
-    hasWord = true;
     if (sp == std::string::npos) break;
     i = sp + 1;
   }

@@ -3,11 +3,11 @@
 // radio button and group box fits the room its control draws it in, as it did where the templates were made;
 // each control lies in its dialog; no heading is drawn over by the heading beside it, nor a text by a
 // neighbour or frame where the template keeps them apart; each page a sheet of the module holds fits the sheet's
-// tabs, and each tab can be brought into the tab row.
+// tabs, and each tab can be brought into the tab row. Each dialog is made as its module's code initialises it,
+// with the fonts (and texts) that code sets on its controls.
 #include <gtest/gtest.h>
 
 #include <katesting/ui_driver.h>
-#include <plugin_description.h>
 #include <win32/controls.h>
 #include <win32/kernel.h>
 #include <win32/resources.h>
@@ -23,42 +23,15 @@
 #include <string>
 #include <vector>
 
+#include "code_fonts.h"
+#include "program_modules.h"
+
 namespace {
 
 const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
 
-std::string ProgramFolder() {
-  const char *bin = std::getenv("KA_BIN_DIR");
-  return std::string(bin && *bin ? bin : KA_BIN_FOLDER) + "/";
-}
-
-// A module whose dialogs are checked: the program (its resources are linked into this test) or a library
-// named by a description file of the program folder.
-struct Module {
-  std::string name;
-  std::string library;  // empty: the program
-};
-
-void PrintTo(const Module &m, std::ostream *out) { *out << m.name; }
-
-std::vector<Module> Modules() {
-  std::vector<Module> out{{"program", ""}};
-  for (const char *sub : {"Devices", "Wizards"}) {
-    std::vector<std::filesystem::path> descriptions;
-    std::error_code ec;
-    for (const auto &entry : std::filesystem::directory_iterator(ProgramFolder() + sub, ec)) {
-      std::string ext = entry.path().extension().string();
-      if (ext == ".tdv" || ext == ".twz") descriptions.push_back(entry.path());
-    }
-    std::sort(descriptions.begin(), descriptions.end());
-    for (const auto &path : descriptions) {
-      PluginDescription d;
-      if (ReadPluginDescription(path.c_str(), d) && !d.file.empty())
-        out.push_back({path.stem().string(), (path.parent_path() / d.file).string()});
-    }
-  }
-  return out;
-}
+using walk::Module;
+using walk::Modules;
 
 BOOL CALLBACK CollectName(HMODULE, LPCSTR, LPSTR name, LONG_PTR list) {
   auto *names = reinterpret_cast<std::vector<std::string> *>(list);
@@ -93,8 +66,6 @@ std::vector<BYTE> TemplateMadeWhatever(HMODULE module, const std::string &name) 
   std::memcpy(&bytes[styleAt], &style, 4);
   return bytes;
 }
-
-INT_PTR CALLBACK PlainDialog(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
 // Each control of the dialog whose own text, as the control draws it, does not lie in the room it has.
 void CheckControls(HWND dialog, const std::string &where, std::vector<std::string> &clipped) {
@@ -374,8 +345,9 @@ TEST_P(DialogTexts, EveryControlTextFitsItsControl) {
   for (const std::string &name : names) {
     std::vector<BYTE> bytes = TemplateMadeWhatever(module, name);
     ASSERT_FALSE(bytes.empty()) << m.name << " " << name;
+    walk::DialogMade made{m.name, name};
     HWND dialog = CreateDialogIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), host,
-                                             PlainDialog, 0);
+                                             walk::DialogAsItsCodeInits, reinterpret_cast<LPARAM>(&made));
     ASSERT_NE(dialog, nullptr) << m.name << " dialog " << name << " could not be made";
     CheckControls(dialog, m.name + " dialog " + name, clipped);
     ShowForReview(dialog, m.name + "-" + name);
@@ -399,8 +371,9 @@ std::vector<MadeDialog> MakeAll(HMODULE module, HWND host, const std::string &mo
   for (const std::string &name : DialogNames(module)) {
     std::vector<BYTE> bytes = TemplateMadeWhatever(module, name);
     if (bytes.empty()) continue;
+    walk::DialogMade made{moduleName, name};
     HWND dialog = CreateDialogIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), host,
-                                             PlainDialog, 0);
+                                             walk::DialogAsItsCodeInits, reinterpret_cast<LPARAM>(&made));
     EXPECT_NE(dialog, nullptr) << moduleName << " dialog " << name;
     if (dialog) out.push_back({name, dialog, static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE))});
   }

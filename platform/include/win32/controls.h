@@ -932,6 +932,9 @@ struct W32MessageBoxRecord {
 W32_API int W32MessageBoxCount();
 W32_API BOOL W32GetMessageBoxRecord(int index, W32MessageBoxRecord *record);
 W32_API void W32ClearMessageBoxRecords();
+// The box MessageBoxA shows for these arguments, made modeless and hidden, as it would show (for checks of
+// its layout, headless too); the caller destroys it. Nothing is recorded and no hook is asked.
+W32_API HWND W32MakeMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // ---------------------------------------------------------------------------
 // Common dialogs: file open and save
