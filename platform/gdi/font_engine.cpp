@@ -91,6 +91,9 @@ const Alias kAliases[] = {
     {"MS Song", "WenQuanYi Micro Hei", FF_DONTCARE},
 };
 
+// The largest em, pixels, of a face drawn as the bitmap faces' stand-ins are.
+constexpr int kSmallEm = 12;
+
 const Alias* AliasFor(const LOGFONTA& lf) {
   std::string name(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
   for (const Alias& a : kAliases)
@@ -221,10 +224,10 @@ class FtFont : public RealFont {
     else if (h > 0) em = h / cellPerEm;
     else em = 16 / cellPerEm;
     emHeight = std::max(1, static_cast<int>(std::lround(em)));
-    if (alias && alias->lettersPerEm > 0) {
-      inkApart = true;
-      letterAverage = emHeight * alias->lettersPerEm;
-    }
+    if (alias && alias->lettersPerEm > 0) letterAverage = emHeight * alias->lettersPerEm;
+    // A bitmap face's stand-in, and any face as small as the dialogs' text (the bars' captions shrunk to fit
+    // their buttons), whose one-bit glyphs hinted by the face's own instructions run into each other.
+    inkApart = letterAverage > 0 || emHeight <= kSmallEm;
     FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(emHeight));
     double scale = emHeight / upm;
     ascent = static_cast<int>(std::lround(winAsc * scale));
@@ -298,10 +301,11 @@ class FtFont : public RealFont {
       FT_Matrix_Multiply(&r, &m);  // m = r * m
     }
     FT_Set_Transform(f, &m, nullptr);
-    // One-bit glyphs hinted to whole pixels both ways. A bitmap face's stand-in takes the outlines' own hinting
-    // from the auto-hinter, whose stems and advances keep each glyph's ink within its whole-pixel cell at the
-    // small sizes of the dialogs (the narrow face's own instructions leave some glyphs wider than their cells).
-    FT_Int32 flags = FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP | (inkApart ? FT_LOAD_FORCE_AUTOHINT : 0);
+    // One-bit glyphs hinted to whole pixels both ways. A bitmap face's stand-in takes its hinting from the
+    // auto-hinter, whose stems and advances keep each glyph's ink within its whole-pixel cell at the dialogs'
+    // sizes (the narrow face's own instructions leave some glyphs wider than their cells); other faces keep
+    // their own instructions, which at small sizes keep the shapes (the hook of an 'f') the auto-hinter loses.
+    FT_Int32 flags = FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP | (letterAverage > 0 ? FT_LOAD_FORCE_AUTOHINT : 0);
     if (FT_Load_Char(f, cp, flags) != 0) {
       FT_Set_Transform(f, nullptr, nullptr);
       return g;

@@ -29,9 +29,9 @@ class RealFont {
   int underlinePos = 0, underlineThickness = 1, strikePos = 0;
   double angle = 0;  // escapement, radians counter-clockwise
   std::string family;
-  // The stand-in of a bitmap face: like the face it stands for, each glyph is drawn in whole pixels both ways
-  // with its ink in a cell of its own, and where two neighbours' ink would meet, the later moves on until a
-  // column stands empty between them.
+  // The stand-in of a bitmap face, and any face at small sizes: like a bitmap face, each glyph is drawn in whole
+  // pixels both ways with its ink in a cell of its own, and where two neighbours' ink would meet, the later
+  // moves on until a column stands empty between them.
   bool inkApart = false;
   // The average width of the 52 letters in the face a stand-in takes the place of, pixels (dialog base
   // units); 0: as its own letters measure.

@@ -1,6 +1,6 @@
-// The dialogs' face (8 points) as the text drawing sets it out, regular and bold: each glyph's ink stands in
-// columns of its own, an empty column apart from its neighbours' ink, and a blank is a wider run of empty
-// columns than any gap between the glyphs of the words beside it.
+// The dialogs' face (8 points) as the text drawing sets it out, regular and bold, and a small face: each glyph's
+// ink stands in columns of its own, an empty column apart from its neighbours' ink, and a blank is a wider run
+// of empty columns than any gap between the glyphs of the words beside it.
 #include <gtest/gtest.h>
 
 #include <katesting/canvas.h>
@@ -13,10 +13,19 @@ namespace {
 
 constexpr int kLeft = 10, kTop = 4;
 
-HFONT DialogFace(int weight) {
-  return CreateFont(-11, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    DEFAULT_QUALITY, DEFAULT_PITCH, "MS Sans Serif");
+HFONT Face(const char* name, int height, int weight) {
+  return CreateFont(height, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH, name);
 }
+
+HFONT DialogFace(int weight) { return Face("MS Sans Serif", -11, weight); }
+
+// The faces the texts are set in: the dialogs' face, regular and bold, and a bar's caption shrunk to fit.
+struct FaceCase {
+  const char* name;
+  int height, weight;
+};
+constexpr FaceCase kFaces[] = {{"MS Sans Serif", -11, FW_NORMAL}, {"MS Sans Serif", -11, FW_BOLD}, {"Arial", -9, FW_BOLD}};
 
 // The characters of a UTF-8 text, each with its bytes.
 std::vector<std::string> Characters(const std::string& text) {
@@ -81,10 +90,11 @@ SetOut Draw(HFONT font, const std::string& text) {
 TEST(DialogFace, GlyphsStandApartAndBlanksReadAsBlanks) {
   const char* texts[] = {"Abs. ft", "Gain", "eqlink28", "JBL eqlink28", "MIDI 1", "1 & 2", "Spectro Range",
                          "\xC2\xB1" "6 dB", "C:/a/b", "Comment:", "Y +/-", "Drop-Down List:"};
-  for (int weight : {FW_NORMAL, FW_BOLD}) {
-    HFONT font = DialogFace(weight);
+  for (const FaceCase& face : kFaces) {
+    HFONT font = Face(face.name, face.height, face.weight);
     for (const char* text : texts) {
-      SCOPED_TRACE(std::string(text) + (weight == FW_BOLD ? " (bold)" : ""));
+      SCOPED_TRACE(std::string(text) + " in " + face.name + " " + std::to_string(-face.height) + " px" +
+                   (face.weight == FW_BOLD ? " bold" : ""));
       SetOut s = Draw(font, text);
       EXPECT_EQ(s.alone, s.whole) << "the glyphs drawn alone at their pens are not the text";
       // The gaps between neighbouring inked glyphs, and after each, whether a blank came before it.
