@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -57,7 +58,7 @@ struct Alias {
   BYTE ff;
   // A bitmap face: its cell height per pixel of em height, and the average width of its 52 letters per
   // pixel of em height. The stand-in keeps the em asked for, takes the cell of the strike that em picks and
-  // the face's letter average (the dialog base units), and draws its own outlines at their own widths.
+  // the face's letter average (the dialog base units), and draws its own outlines hinted to whole pixels.
   double cellPerEm = 0;
   double lettersPerEm = 0;
 };
@@ -65,9 +66,8 @@ const Alias kAliases[] = {
     {"Arial", "Liberation Sans", FF_SWISS},
     {"Helvetica", "Liberation Sans", FF_SWISS},
     // The dialogs' bitmap face: 8 points (11 pixels of em) on a 13-pixel cell, its letters averaging six
-    // pixels, so that dialog units are 6 by 13 pixels as the templates were laid out in. The narrow sans at
-    // its own widths, its pen moving by fractions of a pixel, runs the templates' texts about as wide as
-    // the bitmap face did; the regular sans runs a tenth wider, and the texts overrun their controls.
+    // pixels, so that dialog units are 6 by 13 pixels as the templates were laid out in. The narrow sans,
+    // hinted to whole pixels, runs its letters about as wide as the bitmap face's.
     {"MS Sans Serif", "Liberation Sans Narrow", FF_SWISS, 13.0 / 11.0, 6.0 / 11.0},
     {"Microsoft Sans Serif", "Liberation Sans", FF_SWISS},
     {"MS Shell Dlg", "Liberation Sans", FF_SWISS},
@@ -90,6 +90,9 @@ const Alias kAliases[] = {
     {"\xE9\xBB\x91\xE4\xBD\x93", "WenQuanYi Micro Hei", FF_DONTCARE},  // 黑体
     {"MS Song", "WenQuanYi Micro Hei", FF_DONTCARE},
 };
+
+// The largest em, pixels, of a face drawn as the bitmap faces' stand-ins are.
+constexpr int kSmallEm = 12;
 
 const Alias* AliasFor(const LOGFONTA& lf) {
   std::string name(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
@@ -221,10 +224,10 @@ class FtFont : public RealFont {
     else if (h > 0) em = h / cellPerEm;
     else em = 16 / cellPerEm;
     emHeight = std::max(1, static_cast<int>(std::lround(em)));
-    if (alias && alias->lettersPerEm > 0) {
-      fractionalPen = true;
-      letterAverage = emHeight * alias->lettersPerEm;
-    }
+    if (alias && alias->lettersPerEm > 0) letterAverage = emHeight * alias->lettersPerEm;
+    // A bitmap face's stand-in, and any face as small as the dialogs' text (the bars' captions shrunk to fit
+    // their buttons), whose one-bit glyphs hinted by the face's own instructions run into each other.
+    inkApart = letterAverage > 0 || emHeight <= kSmallEm;
     FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(emHeight));
     double scale = emHeight / upm;
     ascent = static_cast<int>(std::lround(winAsc * scale));
@@ -298,10 +301,11 @@ class FtFont : public RealFont {
       FT_Matrix_Multiply(&r, &m);  // m = r * m
     }
     FT_Set_Transform(f, &m, nullptr);
-    // Outlines hinted to whole pixels across are as wide as their whole-pixel advances; a face whose pen moves
-    // by the outlines' own advances keeps their own widths (hinted up and down only), or a glyph hinted wider
-    // than its advance runs into the next one (a colon into the 't' before it, '-' over '/').
-    FT_Int32 flags = (fractionalPen ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_MONO) | FT_LOAD_NO_BITMAP;
+    // One-bit glyphs hinted to whole pixels both ways. A bitmap face's stand-in takes its hinting from the
+    // auto-hinter, whose stems and advances keep each glyph's ink within its whole-pixel cell at the dialogs'
+    // sizes (the narrow face's own instructions leave some glyphs wider than their cells); other faces keep
+    // their own instructions, which at small sizes keep the shapes (the hook of an 'f') the auto-hinter loses.
+    FT_Int32 flags = FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP | (letterAverage > 0 ? FT_LOAD_FORCE_AUTOHINT : 0);
     if (FT_Load_Char(f, cp, flags) != 0) {
       FT_Set_Transform(f, nullptr, nullptr);
       return g;
@@ -322,16 +326,40 @@ class FtFont : public RealFont {
     FT_Set_Transform(f, nullptr, nullptr);
     if (rotated) {
       g.advance = Upright(cp).advance;
-      g.exactAdvance = Upright(cp).exactAdvance;
-    } else if (fractionalPen) {
-      // The outline's own advance, unhinted (16.16 pixels).
-      g.exactAdvance = slot->linearHoriAdvance / 65536.0 + (boldSynth_ ? 1 : 0);
-      g.advance = static_cast<int>(std::lround(g.exactAdvance));
-    } else {
-      g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + (boldSynth_ ? 1 : 0);
-      g.exactAdvance = g.advance;
+      return g;
     }
+    g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + (boldSynth_ ? 1 : 0);
+    MeasureInk(g);
+    if (inkApart) KeepInkInCell(g);
     return g;
+  }
+
+  // The columns the glyph's ink covers, from the pen.
+  static void MeasureInk(Glyph& g) {
+    int first = INT_MAX, last = INT_MIN;
+    for (int y = 0; y < g.rows; ++y)
+      for (int x = 0; x < g.width; ++x)
+        if (g.bits[static_cast<size_t>(y) * g.width + x]) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    if (last < first) return;
+    g.inkLeft = g.left + first;
+    g.inkRight = g.left + last + 1;
+  }
+
+  // Ink that reaches out of the cell [0, advance) (left of the pen or past the advance) moves the glyph right
+  // and widens its cell, so that no ink of it falls into a neighbour's cell.
+  static void KeepInkInCell(Glyph& g) {
+    if (g.inkRight <= g.inkLeft) return;
+    if (g.inkLeft < 0) {
+      int shift = -g.inkLeft;
+      g.left += shift;
+      g.inkLeft += shift;
+      g.inkRight += shift;
+      g.advance += shift;
+    }
+    g.advance = std::max(g.advance, g.inkRight);
   }
 
   FT_Face face_ = nullptr;

@@ -13,7 +13,7 @@ namespace gdi {
 
 struct Glyph {
   int advance = 0;            // pixels along the baseline
-  double exactAdvance = 0;    // the same unrounded, for a font whose pen moves by fractions of a pixel
+  int inkLeft = 0, inkRight = 0;  // the columns its ink covers, [inkLeft, inkRight) from the pen; equal: no ink
   int left = 0, top = 0;      // bitmap origin relative to the pen (top: up from the baseline)
   int width = 0, rows = 0;
   std::vector<uint8_t> bits;  // one byte per pixel, 1 = ink
@@ -29,9 +29,10 @@ class RealFont {
   int underlinePos = 0, underlineThickness = 1, strikePos = 0;
   double angle = 0;  // escapement, radians counter-clockwise
   std::string family;
-  // The pen moves by each glyph's unrounded advance and every glyph starts at the pixel nearest its pen, so
-  // that a text runs as wide as its outlines do (the stand-in of a bitmap face).
-  bool fractionalPen = false;
+  // The stand-in of a bitmap face, and any face at small sizes: like a bitmap face, each glyph is drawn in whole
+  // pixels both ways with its ink in a cell of its own, and where two neighbours' ink would meet, the later
+  // moves on until a column stands empty between them.
+  bool inkApart = false;
   // The average width of the 52 letters in the face a stand-in takes the place of, pixels (dialog base
   // units); 0: as its own letters measure.
   double letterAverage = 0;

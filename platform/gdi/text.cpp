@@ -1,6 +1,7 @@
 // Text output and measurement: TextOut, ExtTextOut, DrawText, extents and metrics.
 #include <win32/dialog_units.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -35,14 +36,24 @@ Layout LayOut(DC* dc, RealFont& f, const char* text, size_t bytes, const INT* dx
   Layout l;
   l.cps = DecodeUtf8(text, bytes);
   int extra = dc->st.charExtra ? WidthToDevice(dc, dc->st.charExtra) * (dc->st.charExtra < 0 ? -1 : 1) : 0;
-  double x = 0;
+  int x = 0;
+  int inkEnd = INT_MIN;  // the column after the last ink laid out, for a face that keeps its glyphs' ink apart
   for (size_t i = 0; i < l.cps.size(); ++i) {
-    l.pos.push_back(static_cast<int>(std::lround(x)));
-    if (dx) x += WidthToDevice(dc, dx[i]) * (dx[i] < 0 ? -1 : 1);
-    else if (f.fractionalPen) x += f.Upright(l.cps[i]).exactAdvance + extra;
-    else x += f.Upright(l.cps[i]).advance + extra;
+    if (dx) {
+      l.pos.push_back(x);
+      x += WidthToDevice(dc, dx[i]) * (dx[i] < 0 ? -1 : 1);
+      continue;
+    }
+    const Glyph& g = f.Upright(l.cps[i]);
+    if (f.inkApart && g.inkRight > g.inkLeft) {
+      // Ink that would meet the ink before it moves on until a column stands empty between the two.
+      if (inkEnd != INT_MIN && x + g.inkLeft <= inkEnd) x = inkEnd + 1 - g.inkLeft;
+      inkEnd = x + g.inkRight;
+    }
+    l.pos.push_back(x);
+    x += g.advance + extra;
   }
-  l.width = static_cast<int>(std::lround(x));
+  l.width = x;
   return l;
 }
 

@@ -269,22 +269,26 @@ bool IsEmptyCheckBox(HWND w) {
 
 // Each character of a label set out with blanks stands over (or under) the box of its row at the same index,
 // as the label's own font draws it: its middle lies within the box. The row is the nearest row of text-less
-// check boxes within two lines above or below the label.
+// check boxes within two lines above or below the label. A heading whose last line is set out with blanks
+// ("Input Source\nA        B") stands over its column: the row is the nearest such row below it.
 void CheckSetOutLabels(HWND dialog, const std::string &where, Findings &found) {
   std::vector<HWND> children = ShownChildren(dialog);
   for (HWND label : children) {
-    char text[128] = "";
-    GetWindowTextA(label, text, sizeof text);
+    char whole[128] = "";
+    GetWindowTextA(label, whole, sizeof whole);
+    const char *text = std::strrchr(whole, '\n') ? std::strrchr(whole, '\n') + 1 : whole;
+    bool heading = text != whole;
     if (!IsStaticText(label) || !IsSetOutLabel(text)) continue;
     RECT at = RectIn(label, dialog);
     int line = at.bottom - at.top;
     auto distance = [&](const RECT &r) {
       return r.top >= at.bottom ? r.top - at.bottom : r.bottom <= at.top ? at.top - r.bottom : 0;
     };
+    auto inRow = [&](const RECT &r) { return heading ? r.top >= at.bottom : distance(r) <= 2 * line; };
     std::vector<RECT> boxes;
     for (HWND c : children) {
       RECT r = RectIn(c, dialog);
-      if (IsEmptyCheckBox(c) && distance(r) <= 2 * line && r.right > at.left && r.left < at.right) boxes.push_back(r);
+      if (IsEmptyCheckBox(c) && inRow(r) && r.right > at.left && r.left < at.right) boxes.push_back(r);
     }
     if (boxes.empty()) continue;
     int nearest = distance(*std::min_element(boxes.begin(), boxes.end(), [&](const RECT &a, const RECT &b) {

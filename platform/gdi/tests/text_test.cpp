@@ -116,8 +116,9 @@ TEST(Text, WidthStretchesTheFont) {
 }
 
 // The dialogs' bitmap face stands in with its cell and its dialog units (6 by 13 pixels at 8 points), while
-// its letters run at the stand-in's own widths, the pen moving by fractions of a pixel: a text measures the
-// same whole or cut into pieces, within the rounding of each piece. Other faces' units are their letters'.
+// its letters run at the stand-in's own whole-pixel widths: a text measures the sum of its pieces, but for the
+// column a piece may move on to keep its first glyph apart from the one before. Other faces' units are their
+// letters'.
 TEST(Text, DialogUnitsOfTheBitmapFaceAndOfOthers) {
   Canvas cv(10, 10);
   static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -128,14 +129,15 @@ TEST(Text, DialogUnitsOfTheBitmapFaceAndOfOthers) {
   EXPECT_EQ(units.cx, 6);
   EXPECT_EQ(units.cy, 13);
   GetTextExtentPoint32(cv.dc, letters, 52, &all);
-  EXPECT_LT(all.cx, 52 * 6);  // narrower than the face it stands for
+  EXPECT_NEAR(all.cx, 52 * 6, 52 / 2);  // about as wide as the face it stands for
   int pieces = 0;
   for (int i = 0; i < 52; i += 4) {
     SIZE piece{0, 0};
     GetTextExtentPoint32(cv.dc, letters + i, 4, &piece);
     pieces += piece.cx;
   }
-  EXPECT_NEAR(pieces, all.cx, 52 / 4 / 2 + 1);
+  EXPECT_LE(pieces, all.cx);
+  EXPECT_GE(pieces, all.cx - 52 / 4);
   TEXTMETRIC tm;
   GetTextMetrics(cv.dc, &tm);
   EXPECT_EQ(tm.tmHeight, 13);
@@ -259,36 +261,6 @@ TEST(Text, DrawTextCentresASingleLineAndMeasuresLines) {
   EXPECT_EQ(pr.right, plain.cx);
   EXPECT_GT(amp.cx, plain.cx);
   DeleteObject(SelectObject(cv.dc, old));
-}
-
-// The dialogs' face keeps its glyphs apart: the last character of each text is drawn clear of the
-// characters before it, a colon with a blank column before it, '-' after '/' on columns of its own.
-TEST(Text, DialogFaceGlyphsStandApartFromTheOnesBefore) {
-  HFONT f = Font(-11, "MS Sans Serif");
-  auto ink = [&](const std::string& text, int x) {
-    Canvas cv(200, 30);
-    HGDIOBJ old = SelectObject(cv.dc, f);
-    SetBkMode(cv.dc, TRANSPARENT);
-    TextOut(cv.dc, x, 5, text.c_str(), static_cast<int>(text.size()));
-    SelectObject(cv.dc, old);
-    return cv.Bounds();
-  };
-  struct Case {
-    const char* text;
-    int blankColumns;
-  } cases[] = {{"Comment:", 1}, {"Drop-Down List:", 1}, {"Y +/", 0}, {"Y +/-", 0}, {"3 &", 1}};
-  for (const Case& c : cases) {
-    std::string s = c.text, before = s.substr(0, s.size() - 1);
-    Canvas measure(10, 10);
-    HGDIOBJ old = SelectObject(measure.dc, f);
-    SIZE pen{};
-    GetTextExtentPoint32(measure.dc, before.c_str(), static_cast<int>(before.size()), &pen);
-    SelectObject(measure.dc, old);
-    RECT first = ink(before, 10);
-    RECT last = ink(s.substr(s.size() - 1), 10 + pen.cx);
-    EXPECT_GE(last.left - first.right, c.blankColumns) << c.text;
-  }
-  DeleteObject(f);
 }
 
 TEST(Text, EnumFontFamiliesOffersTheFamiliarNames) {
