@@ -1,6 +1,7 @@
 // The axis labels after the zoom commands in the running program: whatever
 // display a graph shows, the labels on the screen right after a zoom key are
-// those a complete repaint draws for the axes' new ranges.
+// those a complete repaint draws for the axes' new ranges, and the labels of
+// the horizontal axis stand on its grid lines.
 #include "running_program.h"
 
 #include <Graphs.h>
@@ -8,7 +9,12 @@
 #include <win32/gdi.h>
 #include <win32/surface.h>
 
+#include "ViewState.h"
+
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +28,42 @@ struct Margins {
   bool operator==(const Margins&) const = default;
 };
 
+// A graph window's pixels as its top-level window holds them, and its plot
+// rectangle, in the window's client pixels.
+class GraphPixels {
+public:
+  explicit GraphPixels(Graphs* g) : window(WGGetGraphWindow(g->Desc())) {
+    surface = W32GetWindowSurface(::GetAncestor(window, GA_ROOT));
+    RECT outer{};
+    ::GetWindowRect(::GetAncestor(window, GA_ROOT), &outer);
+    ::GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ::ClientToScreen(window, &origin);
+    dx = origin.x - outer.left;
+    dy = origin.y - outer.top;
+    plot = Device(g, g->Desc()->rcPlot);
+  }
+  // A logical rectangle of the graph in client pixels, top left first.
+  static RECT Device(Graphs* g, RECT r) {
+    HDC measure = CreateCompatibleDC(nullptr);
+    MapGraph(g->Desc(), measure);
+    LPtoDP(measure, reinterpret_cast<POINT*>(&r), 2);
+    DeleteDC(measure);
+    if (r.left > r.right) std::swap(r.left, r.right);
+    if (r.top > r.bottom) std::swap(r.top, r.bottom);
+    return r;
+  }
+  uint32_t At(int x, int y) const {
+    const int sx = dx + x, sy = dy + y;
+    if (!surface || sx < 0 || sy < 0 || sx >= W32SurfaceWidth(surface) || sy >= W32SurfaceHeight(surface)) return 0;
+    return W32SurfacePixels(surface)[sy * W32SurfaceStride(surface) + sx] & 0xFFFFFF;
+  }
+  HWND window;
+  W32Surface* surface = nullptr;
+  RECT client{}, plot{};
+  int dx = 0, dy = 0;
+};
+
 class ZoomLabelsInProgram : public RunningProgram {
 protected:
   std::vector<Graphs*> Shown() {
@@ -31,35 +73,82 @@ protected:
     return graphs;
   }
   static Margins Capture(Graphs* g) {
-    HWND window = WGGetGraphWindow(g->Desc());
-    HWND top = ::GetAncestor(window, GA_ROOT);
-    W32Surface* surface = W32GetWindowSurface(top);
+    const GraphPixels p(g);
     Margins m;
-    if (!surface) return m;
-    RECT client{}, outer{};
-    ::GetClientRect(window, &client);
-    ::GetWindowRect(top, &outer);
-    POINT origin{0, 0};
-    ::ClientToScreen(window, &origin);
-    RECT plot = g->Desc()->rcPlot;
-    HDC measure = CreateCompatibleDC(nullptr);
-    MapGraph(g->Desc(), measure);
-    LPtoDP(measure, reinterpret_cast<POINT*>(&plot), 2);
-    DeleteDC(measure);
-    if (plot.left > plot.right) std::swap(plot.left, plot.right);
-    if (plot.top > plot.bottom) std::swap(plot.top, plot.bottom);
-    m.width = client.right;
-    m.height = client.bottom;
-    const uint32_t* pixels = W32SurfacePixels(surface);
-    const int stride = W32SurfaceStride(surface);
-    for (int y = 0; y < client.bottom; ++y)
-      for (int x = 0; x < client.right; ++x) {
-        if (x >= plot.left - 1 && x <= plot.right + 1 && y >= plot.top - 1 && y <= plot.bottom + 1) continue;
-        const int sx = origin.x - outer.left + x, sy = origin.y - outer.top + y;
-        if (sx < 0 || sy < 0 || sx >= W32SurfaceWidth(surface) || sy >= W32SurfaceHeight(surface)) continue;
-        m.pixels.push_back(pixels[sy * stride + sx] & 0xFFFFFF);
-      }
+    m.width = p.client.right;
+    m.height = p.client.bottom;
+    const RECT& plot = p.plot;
+    for (int y = 0; y < p.client.bottom; ++y)
+      for (int x = 0; x < p.client.right; ++x)
+        if (x < plot.left - 1 || x > plot.right + 1 || y < plot.top - 1 || y > plot.bottom + 1)
+          m.pixels.push_back(p.At(x, y));
     return m;
+  }
+  static void Paint(Graphs* g) {
+    ::InvalidateRect(WGGetGraphWindow(g->Desc()), nullptr, TRUE);
+    ::UpdateWindow(WGGetGraphWindow(g->Desc()));
+  }
+  // The labels under a graph's horizontal axis that stand off its grid
+  // lines, as a paint (which draws no traces) shows them: where each label's
+  // ink centres (the columns that change when the labels are hidden), and
+  // how far that is from the nearest grid line or end of the plot.
+  static std::vector<int> LabelsOffTheGrid(Graphs* g) {
+    GrDesc* d = g->Desc();
+    Paint(g);
+    const GraphPixels shown(g);
+    const RECT& plot = shown.plot;
+    const RECT band = GraphPixels::Device(g, GetObjDesc(d, g->XLabels(), nullptr)->rcObj);
+    std::vector<uint32_t> ink;
+    for (int y = band.top; y <= band.bottom; ++y)
+      for (int x = 0; x < shown.client.right; ++x) ink.push_back(shown.At(x, y));
+    // The grid's vertical lines (solid or dotted) mark the columns of the
+    // plot's lower half, the rows of its horizontal lines left out; the
+    // plot's own colour is the commonest one of that half.
+    std::map<uint32_t, int> colours;
+    for (int y = (plot.top + plot.bottom) / 2; y < plot.bottom - 1; ++y)
+      for (int x = plot.left; x <= plot.right; ++x) ++colours[shown.At(x, y)];
+    const uint32_t back =
+        std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    std::vector<int> grid;
+    std::vector<bool> marked(static_cast<size_t>(shown.client.right), false);
+    for (int y = (plot.top + plot.bottom) / 2; y < plot.bottom - 1; ++y) {
+      std::vector<int> marks;
+      for (int x = plot.left + 2; x < plot.right - 1; ++x)
+        if (shown.At(x, y) != back) marks.push_back(x);
+      if (marks.size() * 2 > static_cast<size_t>(plot.right - plot.left)) continue;
+      for (int x : marks) marked[static_cast<size_t>(x)] = true;
+    }
+    for (int x = 0; x < shown.client.right; ++x)
+      if (marked[static_cast<size_t>(x)]) grid.push_back(x);
+    grid.push_back(plot.left);
+    grid.push_back(plot.right);
+    WGShowObject(d, g->XLabels(), 0);
+    Paint(g);
+    const GraphPixels hidden(g);
+    std::vector<bool> inked(static_cast<size_t>(shown.client.right), false);
+    size_t i = 0;
+    for (int y = band.top; y <= band.bottom; ++y)
+      for (int x = 0; x < shown.client.right; ++x, ++i)
+        if (ink[i] != hidden.At(x, y)) inked[static_cast<size_t>(x)] = true;
+    WGShowObject(d, g->XLabels(), 1);
+    Paint(g);
+    std::vector<int> off;
+    for (int x = 0; x < shown.client.right;) {
+      if (!inked[static_cast<size_t>(x)]) {
+        ++x;
+        continue;
+      }
+      int last = x;
+      for (int gap = 0, at = x + 1; at < shown.client.right && gap <= 4; ++at)
+        if (inked[static_cast<size_t>(at)]) last = at, gap = 0;
+        else ++gap;
+      const int centre = (x + last) / 2;
+      int nearest = shown.client.right;
+      for (int line : grid) nearest = std::min(nearest, std::abs(line - centre));
+      if (nearest > 3) off.push_back(centre);
+      x = last + 1;
+    }
+    return off;
   }
   std::vector<Margins> CaptureAll() {
     std::vector<Margins> all;
@@ -69,8 +158,7 @@ protected:
   // Every shown graph painted whole for the ranges its axes have now, then
   // refreshed as the view refreshes it.
   void RepaintAll() {
-    for (Graphs* g : Shown()) ::InvalidateRect(WGGetGraphWindow(g->Desc()), nullptr, TRUE);
-    for (Graphs* g : Shown()) ::UpdateWindow(WGGetGraphWindow(g->Desc()));
+    for (Graphs* g : Shown()) Paint(g);
     view->Update(1);
     katesting::PumpPending();
   }
@@ -102,7 +190,8 @@ struct ZoomCommand {
 }  // namespace
 
 // Each zoom command in each display kind: the labels shown right after it are
-// the labels of the new ranges (and the command did change them).
+// the labels of the new ranges (and the command did change them), under the
+// grid lines of the new range.
 TEST_F(ZoomLabelsInProgram, LabelsShowTheNewRangeRightAfterEveryZoomCommand) {
   auto key = [this](UINT vk, bool alt = false) {
     return [this, vk, alt] { Key(vk, alt); };
@@ -144,7 +233,18 @@ TEST_F(ZoomLabelsInProgram, LabelsShowTheNewRangeRightAfterEveryZoomCommand) {
        },
        [this] { return app.ShowsMagnitude() == 1 && app.ShowsPhase() == 2 && app.IsCoherenceTraceShown(); },
        {presets, upper, lowerFrequency, lowerLevel, quick}},
-      {"impulse", [this] { Key('I'); }, [this] { return app.m_bImpulse != 0; }, {upper, quick}},
+      {"impulse",
+       [this] {
+         Key('I');
+         for (int i = 0; i < 100 && ViewState().locatorRecording; ++i) Pump(100);
+       },
+       [this] { return app.m_bImpulse && !ViewState().locatorRecording; }, {upper, quick}},
+      {"RTA after impulse mode",
+       [this] {
+         Command(CKaView::kCmdDelayDone);
+         Key('S');
+       },
+       [this] { return !app.m_bImpulse && app.ShowsRta() != 0; }, {presets}},
   };
   app.m_zoomMax[3] = 12000.0f;  // preset 4 from 1 kHz, below every rate's Nyquist frequency
   app.m_bZoomNyquist[3] = 0;
@@ -161,6 +261,9 @@ TEST_F(ZoomLabelsInProgram, LabelsShowTheNewRangeRightAfterEveryZoomCommand) {
         const std::vector<Margins> fresh = CaptureAll();
         EXPECT_NE(Differences(before, fresh), 0u) << kind.name << ", " << command.name << ": nothing changed";
         EXPECT_EQ(Differences(shown, fresh), 0u) << kind.name << ", " << command.name;
+        for (Graphs* g : Shown())
+          EXPECT_EQ(LabelsOffTheGrid(g), std::vector<int>{}) << kind.name << ", " << command.name << ", "
+                                                             << g->XTitleText();
       }
   }
 }
