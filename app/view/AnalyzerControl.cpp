@@ -325,22 +325,32 @@ void CKaView::applyAxisRanges(int redraw) {
 void CKaView::applyZoomAxes(int which, int redraw) {
   KaAppServices* app = App();
   if (!page1) return;
+  // The labels of the axis that took the range are painted again: a refresh
+  // draws only the plot rectangle.
+  int xLabels = 0, yLabels = 0;
   switch (which) {
     case kZoomRta:
       if (app->ShowsRta())
-        if (Graphs* g = page1->GetRtaGraph()) g->SetXAxis(app->m_xZoomMin, app->m_xZoomMax, app->m_xScale);
+        if (Graphs* g = page1->GetRtaGraph()) {
+          g->SetXAxis(app->m_xZoomMin, app->m_xZoomMax, app->m_xScale);
+          xLabels = 1;
+        }
       break;
     case kZoomSpectrograph:
       // The image's rows map the old frequency range: it starts again.
       if (app->ShowsSpectrograph())
         if (Graphs* g = page1->GetSpectroGraph()) {
           g->SetYAxis();
+          yLabels = 1;
           allocSpectrograph();
         }
       break;
     case kZoomControl:
       if (app->ShowsControl())
-        if (Graphs* g = page1->GetDeviceGraph()) g->SetXAxis(app->m_controlMin, app->m_controlMax, app->m_xScale);
+        if (Graphs* g = page1->GetDeviceGraph()) {
+          g->SetXAxis(app->m_controlMin, app->m_controlMax, app->m_xScale);
+          xLabels = 1;
+        }
       break;
     case kZoomTransfer:
       if (app->IsTransferMode()) {
@@ -351,13 +361,15 @@ void CKaView::applyZoomAxes(int which, int redraw) {
         const double pMin = app->m_phaseZoomMin, pMax = app->m_phaseZoomMax;
         if (upper) upper->SetXAxis(upperMagnitude ? tMin : pMin, upperMagnitude ? tMax : pMax, app->m_xScaleT);
         if (lower) lower->SetXAxis(upperMagnitude ? pMin : tMin, upperMagnitude ? pMax : tMax, app->m_xScaleT);
+        xLabels = 1;
       }
       break;
     default:
       break;
   }
-  // The axis labels are drawn with the graph: a redraw repaints them.
-  if (redraw) extentValid = 0;
+  if (!redraw) return;
+  extentValid = 0;
+  if (xLabels || yLabels) redrawGraphObjects(xLabels, yLabels);
 }
 
 void CKaView::OnInputBar() {

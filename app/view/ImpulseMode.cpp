@@ -184,6 +184,9 @@ void CKaView::doFinder(int fromJump) {
     if (!g || !g->Desc()) continue;
     g->ClearImpulseMarks();
     g->SetImpulseXAxis();
+    // Labels and grid of the time axis on round steps of the span; the
+    // overview's without labels.
+    g->SetXScale(0, g == g1 ? 32 : 96);
     WGToggleGrid(g->Desc(), g->XAxis(), app->m_xGrid, 1);
     WGToggleGrid(g->Desc(), g->YAxis(), app->m_yGrid, 1);
     g->SetYAxis();
