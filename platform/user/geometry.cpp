@@ -91,23 +91,6 @@ void Reorder(Window *w, HWND after) {
   c.insert(std::find(c.begin(), c.end(), a.get()) + 1, w);
 }
 
-// Activates the next window when the active one is hidden or minimized: the owner, else the topmost
-// visible top-level window of the thread.
-void ActivateAnother(Window *w) {
-  if (GetActiveWindow() != w->handle) return;
-  HWND next = nullptr;
-  if (w->owner && IsWindowVisible(w->owner) && !IsIconic(w->owner)) next = w->owner;
-  if (!next) {
-    std::lock_guard<std::recursive_mutex> lock(TableLock());
-    for (Window *t : Desktop()->children)
-      if (t != w && t->threadId == w->threadId && IsShownOnScreen(t) && !(t->style & WS_DISABLED)) {
-        next = t->handle;
-        break;
-      }
-  }
-  SetActiveWindow(next);
-}
-
 BOOL PositionWindow(Window *w, HWND after, int x, int y, int cx, int cy, UINT flags) {
   HWND h = w->handle;
   WINDOWPOS wp{h, after, x, y, cx, cy, flags};

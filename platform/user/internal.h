@@ -39,6 +39,7 @@ void CookRawInput(ThreadQueue &q);
 void InjectRaw(RawInput in);         // from the display or a test; stamps the time, routes to a queue
 void InputForgetWindow(Window *w);     // focus, capture, activation leave a dying window
 void ActivateOnShow(Window *w);
+void ActivateAnother(Window *w);    // the active window `w` goes away: the next one that can be activated
 void ActivateByClick(HWND hwnd);     // WM_ACTIVATE says WA_CLICKACTIVE
 void TranslateKeyState(const MSG &m);
 
