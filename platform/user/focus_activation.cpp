@@ -77,6 +77,14 @@ void ActivateByClick(HWND hwnd) {
 
 }  // namespace w32u
 
+// The window or one of its ancestors is disabled.
+static bool InDisabledWindow(const Window *w) {
+  std::lock_guard<std::recursive_mutex> lock(TableLock());
+  for (; w && !w->desktop; w = w->parent)
+    if (w->style & WS_DISABLED) return true;
+  return false;
+}
+
 // Sends to a window of this thread, or notifies a window of another thread without waiting for it.
 static void Tell(Window *w, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (w->threadId == CurrentThreadId()) SendTo(w, msg, wParam, lParam);
@@ -93,6 +101,7 @@ HWND SetFocus(HWND hwnd) {
       return nullptr;
     }
     if (w->threadId != CurrentThreadId()) return static_cast<HWND>(nullptr);
+    if (InDisabledWindow(w.get())) return nullptr;  // no keyboard input for it
     Window *top = TopLevelOf(w.get());
     if (in.active != top->handle) {
       SetActiveWindow(top->handle);

@@ -7,6 +7,7 @@
 #include "window.h"
 
 #include <functional>
+#include <vector>
 
 namespace w32u {
 
@@ -46,7 +47,8 @@ void TranslateKeyState(const MSG &m);
 // geometry.cpp
 void ComputeClientRect(Window *w);     // WM_NCCALCSIZE
 void NonClientMetrics(DWORD style, DWORD exStyle, bool menu, RECT *frame);  // frame widths
-Window *HitTestScreen(POINT point);  // the window that gets mouse input at a screen point
+// The window that gets mouse input at a screen point, passing over the windows of `passed`.
+Window *HitTestScreen(POINT point, const std::vector<Window *> &passed = {});
 
 // display_host.cpp
 void DisplayWindowCreated(Window *top);
