@@ -123,8 +123,10 @@ void CDialog::EndDialog(int result) {
     // Gone from the screen at once, as ::EndDialog hides a modal dialog: what
     // the caller does before the loop ends (another dialog, a message box) is
     // not drawn over it.
-    if (m_hWnd != nullptr && m_bModal)
+    if (m_hWnd != nullptr && m_bModal) {
+      EnableOwnerAgain();
       ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    }
     ::PostMessageA(m_hWnd, WM_NULL, 0, 0);  // wakes the loop up
   } else if (m_hWnd != nullptr) {
     ::EndDialog(m_hWnd, result);
@@ -216,21 +218,31 @@ INT_PTR CDialog::DoModal() {
   m_bInModalLoop = TRUE;  // EndDialog in OnInitDialog ends before the loop starts
   if (CreateDlgIndirect(data, ownerWnd, instance, m_lpDialogTemplate ? nullptr : m_lpszTemplateName)) {
     if (m_bInModalLoop) {
-      if (enableOwner) ::EnableWindow(owner, FALSE);
+      if (enableOwner) {
+        ::EnableWindow(owner, FALSE);
+        m_hOwnerToEnable = owner;
+      }
       ShowWindow(SW_SHOWNORMAL);
       W32NotifyModalLoop(m_hWnd, TRUE);
       HWND self = m_hWnd;
       RunModalLoop();
       W32NotifyModalLoop(self, FALSE);
     }
+    EnableOwnerAgain();
     if (m_hWnd != nullptr) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
   }
   m_bInModalLoop = FALSE;
-  if (enableOwner) ::EnableWindow(owner, TRUE);
+  EnableOwnerAgain();
   if (owner != nullptr && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(owner);
   if (m_hWnd != nullptr) DestroyWindow();
   PostModal();
   return m_nModalResult;
+}
+
+void CDialog::EnableOwnerAgain() {
+  HWND owner = m_hOwnerToEnable;
+  m_hOwnerToEnable = nullptr;
+  if (owner != nullptr) ::EnableWindow(owner, TRUE);
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {

@@ -255,32 +255,11 @@ UINT DialogCode(HWND h) {
   return DLGC_BUTTON;
 }
 
-// A group box lies above the controls it frames (it comes first in the template) and lets the mouse through
-// to them: the window system sends WM_NCHITTEST's HTTRANSPARENT only up to the parent, so the group box
-// hands mouse messages on to the sibling under the point itself.
-bool PassMouseOn(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT *result) {
-  if (msg < WM_MOUSEFIRST || msg > WM_MOUSELAST || msg == WM_MOUSEWHEEL) return false;
-  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  ClientToScreen(h, &p);
-  for (HWND s = GetWindow(h, GW_HWNDNEXT); s; s = GetWindow(s, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(s)) continue;
-    RECT r;
-    GetWindowRect(s, &r);
-    if (!PtInRect(&r, p)) continue;
-    POINT q = p;
-    ScreenToClient(s, &q);
-    *result = SendMessageA(s, msg, wParam, MAKELPARAM(q.x, q.y));
-    return true;
-  }
-  return false;
-}
-
 LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   ButtonData *d = EnsureData<ButtonData>(h);
-  if (Type(h) == BS_GROUPBOX) {
-    LRESULT passed;
-    if (PassMouseOn(h, msg, wParam, lParam, &passed)) return passed;
-  }
+  // A group box lies above the controls it frames (it comes first in the template) and lets the mouse
+  // through to them, or to the dialog where none is under the point.
+  if (Type(h) == BS_GROUPBOX && msg == WM_NCHITTEST) return HTTRANSPARENT;
   LRESULT fr;
   if (HandleFontMessage(h, msg, wParam, lParam, &d->font, &fr)) return fr;
   switch (msg) {

@@ -14,6 +14,7 @@ struct DialogData : WindowData {
   int baseX = 0, baseY = 0;  // dialog base units in pixels: 4 horizontal and 8 vertical dialog units
   WORD defaultId = 0;        // the dialog's own default push button (DM_SETDEFID), 0 when none
   bool modal = false;
+  HWND ownerToEnable = nullptr;  // the owner the modal loop disabled, until it is enabled again
   bool ended = false;
   INT_PTR result = 0;
   HWND savedFocus = nullptr;

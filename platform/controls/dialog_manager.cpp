@@ -184,6 +184,14 @@ TemplateSource SourceOf(LPCSTR name) {
   return s;
 }
 
+// The owner a modal loop disabled is enabled again before the dialog is hidden, so that the activation
+// passes back to it.
+void EnableOwnerAgain(DialogData *d) {
+  HWND owner = d->ownerToEnable;
+  d->ownerToEnable = nullptr;
+  if (owner) EnableWindow(owner, TRUE);
+}
+
 INT_PTR RunModal(HWND dlg, HWND parent) {
   if (!dlg) return -1;
   HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
@@ -197,7 +205,10 @@ INT_PTR RunModalLoop(HWND dlg, HWND owner) {
   if (!d) return -1;
   d->modal = true;
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-  if (ownerWasEnabled) EnableWindow(owner, FALSE);
+  if (ownerWasEnabled) {
+    EnableWindow(owner, FALSE);
+    d->ownerToEnable = owner;
+  }
   if (!d->ended) {
     ShowWindow(dlg, SW_SHOWNORMAL);
     UpdateWindow(dlg);
@@ -219,7 +230,8 @@ INT_PTR RunModalLoop(HWND dlg, HWND owner) {
   }
   INT_PTR result = IsWindow(dlg) ? DialogOf(dlg)->result : IDCANCEL;
   W32NotifyModalLoop(dlg, FALSE);
-  if (ownerWasEnabled) EnableWindow(owner, TRUE);
+  if (IsWindow(dlg)) EnableOwnerAgain(DialogOf(dlg));
+  else if (ownerWasEnabled) EnableWindow(owner, TRUE);
   if (IsWindow(dlg)) {
     if (owner && GetActiveWindow() == dlg) SetActiveWindow(owner);
     DestroyWindow(dlg);
@@ -274,6 +286,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   d->ended = true;
   d->result = result;
   if (d->modal) {
+    EnableOwnerAgain(d);
     ShowWindow(dialog, SW_HIDE);
     PostMessageA(dialog, WM_NULL, 0, 0);  // wakes the modal loop
   }

@@ -38,23 +38,33 @@ void InputForgetWindow(Window *w) {
   HWND capture = q.capture;
   if (capture && (capture == h || IsChild(h, capture))) ReleaseCapture();
   if (q.active == h) {
-    HWND next = nullptr;
-    if (w->owner && IsWindowVisible(w->owner) && IsWindowEnabled(w->owner)) next = w->owner;
-    if (!next) {
-      std::lock_guard<std::recursive_mutex> lock(TableLock());
-      for (Window *t : Desktop()->children)
-        if (t != w && t->threadId == w->threadId && IsShownOnScreen(t) && !(t->style & WS_DISABLED) && !t->destroying) {
-          next = t->handle;
-          break;
-        }
-    }
-    SetActiveWindow(next);
+    ActivateAnother(w);
     if (q.active == h) q.active = nullptr;
   }
   std::lock_guard<std::recursive_mutex> lock(InputLock());
   if (Input().foreground == h) Input().foreground = nullptr;
   if (Input().tracked == h) Input().tracked = nullptr;
   if (Input().lastClickWindow == h) Input().lastClickWindow = nullptr;
+}
+
+// The window that takes the activation when the active window `w` is hidden, minimized or destroyed: its
+// owner when that can be activated, else the topmost top-level window of the thread that can. A disabled
+// window is never activated: under a modal dialog that is the dialog, not the owner it disabled.
+void ActivateAnother(Window *w) {
+  if (GetActiveWindow() != w->handle) return;
+  auto canActivate = [w](const Window *t) {
+    return t && t != w && !t->desktop && !t->destroying && t->threadId == w->threadId && IsShownOnScreen(t) &&
+           !(t->style & WS_DISABLED);
+  };
+  HWND next = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> lock(TableLock());
+    Window *owner = w->owner ? GetWindowRecordLocked(w->owner) : nullptr;
+    if (canActivate(owner)) next = owner->handle;
+    for (auto it = Desktop()->children.begin(); !next && it != Desktop()->children.end(); ++it)
+      if (canActivate(*it)) next = (*it)->handle;
+  }
+  SetActiveWindow(next);
 }
 
 void ActivateOnShow(Window *w) { SetActiveWindow(w->handle); }
@@ -66,6 +76,14 @@ void ActivateByClick(HWND hwnd) {
 }
 
 }  // namespace w32u
+
+// The window or one of its ancestors is disabled.
+static bool InDisabledWindow(const Window *w) {
+  std::lock_guard<std::recursive_mutex> lock(TableLock());
+  for (; w && !w->desktop; w = w->parent)
+    if (w->style & WS_DISABLED) return true;
+  return false;
+}
 
 // Sends to a window of this thread, or notifies a window of another thread without waiting for it.
 static void Tell(Window *w, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -83,6 +101,7 @@ HWND SetFocus(HWND hwnd) {
       return nullptr;
     }
     if (w->threadId != CurrentThreadId()) return static_cast<HWND>(nullptr);
+    if (InDisabledWindow(w.get())) return nullptr;  // no keyboard input for it
     Window *top = TopLevelOf(w.get());
     if (in.active != top->handle) {
       SetActiveWindow(top->handle);

@@ -91,23 +91,6 @@ void Reorder(Window *w, HWND after) {
   c.insert(std::find(c.begin(), c.end(), a.get()) + 1, w);
 }
 
-// Activates the next window when the active one is hidden or minimized: the owner, else the topmost
-// visible top-level window of the thread.
-void ActivateAnother(Window *w) {
-  if (GetActiveWindow() != w->handle) return;
-  HWND next = nullptr;
-  if (w->owner && IsWindowVisible(w->owner) && !IsIconic(w->owner)) next = w->owner;
-  if (!next) {
-    std::lock_guard<std::recursive_mutex> lock(TableLock());
-    for (Window *t : Desktop()->children)
-      if (t != w && t->threadId == w->threadId && IsShownOnScreen(t) && !(t->style & WS_DISABLED)) {
-        next = t->handle;
-        break;
-      }
-  }
-  SetActiveWindow(next);
-}
-
 BOOL PositionWindow(Window *w, HWND after, int x, int y, int cx, int cy, UINT flags) {
   HWND h = w->handle;
   WINDOWPOS wp{h, after, x, y, cx, cy, flags};
@@ -428,16 +411,18 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
   return MAKELONG(static_cast<WORD>(static_cast<SHORT>(dx)), static_cast<WORD>(static_cast<SHORT>(dy)));
 }
 
-// The deepest visible window under a screen point, starting among the children of `parent`.
-static Window *HitTest(Window *parent, POINT pt, bool skipDisabledChildren) {
+// The deepest visible window under a screen point, starting among the children of `parent`. A disabled
+// child is passed over with what it holds, as are the windows of `passed` (they let the point through).
+static Window *HitTest(Window *parent, POINT pt, const std::vector<Window *> &passed) {
   for (Window *c : parent->children) {
     if (!(c->style & WS_VISIBLE) || (c->style & WS_MINIMIZE)) continue;
     RECT r = WindowRectOnScreen(c);
     if (!PtInRect(&r, pt)) continue;
-    if ((c->style & WS_DISABLED) && skipDisabledChildren && (c->style & WS_CHILD)) continue;
+    if ((c->style & (WS_DISABLED | WS_CHILD)) == (WS_DISABLED | WS_CHILD)) continue;
+    if (std::find(passed.begin(), passed.end(), c) != passed.end()) continue;
     RECT cr = ClientRectOnScreen(c);
     if (PtInRect(&cr, pt) && !(c->style & WS_DISABLED))
-      if (Window *deeper = HitTest(c, pt, skipDisabledChildren)) return deeper;
+      if (Window *deeper = HitTest(c, pt, passed)) return deeper;
     return c;
   }
   return nullptr;
@@ -445,7 +430,7 @@ static Window *HitTest(Window *parent, POINT pt, bool skipDisabledChildren) {
 
 HWND WindowFromPoint(POINT point) {
   std::lock_guard<std::recursive_mutex> lock(TableLock());
-  Window *w = HitTest(Desktop(), point, true);
+  Window *w = HitTest(Desktop(), point, {});
   return w ? w->handle : nullptr;
 }
 
@@ -467,8 +452,8 @@ HWND ChildWindowFromPoint(HWND parent, POINT point) {
 }
 
 namespace w32u {
-Window *HitTestScreen(POINT point) {
+Window *HitTestScreen(POINT point, const std::vector<Window *> &passed) {
   std::lock_guard<std::recursive_mutex> lock(TableLock());
-  return HitTest(Desktop(), point, true);
+  return HitTest(Desktop(), point, passed);
 }
 }  // namespace w32u

@@ -5,6 +5,7 @@
 #include <win32/kernel.h>
 
 #include <cstdlib>
+#include <vector>
 
 using namespace w32u;
 
@@ -77,11 +78,16 @@ void CookMouse(ThreadQueue &q, const RawInput &in) {
   if (capture) {
     w = FindWindowRecord(capture);
   } else {
+    // A window that answers HTTRANSPARENT lets the point through to the windows beneath it of its thread.
+    std::vector<Window *> passed;
     Window *raw = HitTestScreen(pt);
     while (raw) {
       hit = SendTo(raw, WM_NCHITTEST, 0, MAKELPARAM(in.x, in.y));
-      if (hit != HTTRANSPARENT || !(raw->style & WS_CHILD)) break;
-      raw = raw->parent;
+      if (hit != HTTRANSPARENT) break;
+      passed.push_back(raw);
+      Window *under = HitTestScreen(pt, passed);
+      if (!under || under->threadId != raw->threadId) break;
+      raw = under;
     }
     if (raw) w = FindWindowRecord(raw->handle);
   }

@@ -7,6 +7,7 @@
 #include "window.h"
 
 #include <functional>
+#include <vector>
 
 namespace w32u {
 
@@ -39,13 +40,15 @@ void CookRawInput(ThreadQueue &q);
 void InjectRaw(RawInput in);         // from the display or a test; stamps the time, routes to a queue
 void InputForgetWindow(Window *w);     // focus, capture, activation leave a dying window
 void ActivateOnShow(Window *w);
+void ActivateAnother(Window *w);    // the active window `w` goes away: the next one that can be activated
 void ActivateByClick(HWND hwnd);     // WM_ACTIVATE says WA_CLICKACTIVE
 void TranslateKeyState(const MSG &m);
 
 // geometry.cpp
 void ComputeClientRect(Window *w);     // WM_NCCALCSIZE
 void NonClientMetrics(DWORD style, DWORD exStyle, bool menu, RECT *frame);  // frame widths
-Window *HitTestScreen(POINT point);  // the window that gets mouse input at a screen point
+// The window that gets mouse input at a screen point, passing over the windows of `passed`.
+Window *HitTestScreen(POINT point, const std::vector<Window *> &passed = {});
 
 // display_host.cpp
 void DisplayWindowCreated(Window *top);

@@ -359,7 +359,7 @@ TEST(Descendants, EachChildBeforeItsDescendantsAndTheGoneOnesSkipped) {
 
 // A dialog asked for over the main window while another modal dialog has disabled it (a plug-in's note
 // during a dialog of the program) is modal over that dialog: a click on the dialog under it leaves the
-// note on top and active, and the dialog under it is enabled again once the note has ended.
+// note on top and active, and the dialog under it is enabled and active again once the note has ended.
 TEST(ModalDialogs, ANoteOverAModalDialogKeepsTheClickOnTheDialogUnderIt) {
   auto* frame = new CFrameWnd;
   ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
@@ -386,6 +386,7 @@ TEST(ModalDialogs, ANoteOverAModalDialogKeepsTheClickOnTheDialogUnderIt) {
   loops.on(IDD_SETTINGS, [&](HWND modal) {
     outerWindow = modal;
     EXPECT_EQ(note.DoModal(), IDOK);
+    EXPECT_EQ(::GetActiveWindow(), modal);  // the activation comes back to the dialog the note disabled
     outer.EndDialog(IDCANCEL);
   });
   EXPECT_EQ(outer.DoModal(), IDCANCEL);
@@ -394,6 +395,7 @@ TEST(ModalDialogs, ANoteOverAModalDialogKeepsTheClickOnTheDialogUnderIt) {
   EXPECT_FALSE(outerEnabledInside);
   EXPECT_EQ(activeAfterClick, noteWindow);
   EXPECT_EQ(topAfterClick, noteWindow);
+  EXPECT_EQ(::GetActiveWindow(), frame->m_hWnd);
   frame->DestroyWindow();
 }
 

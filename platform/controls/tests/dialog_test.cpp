@@ -166,6 +166,7 @@ TEST_F(DialogFixture, ModalDialogIsAnsweredByTemplateAndItsOwnerIsDisabledMeanwh
   EXPECT_EQ(rec.moreText, "typed in the modal dialog");
   EXPECT_TRUE(ownerDisabled);
   EXPECT_TRUE(IsWindowEnabled(dialog));
+  EXPECT_EQ(GetActiveWindow(), dialog);  // the activation comes back to the owner
   EXPECT_EQ(modal.seen(), std::vector<UINT>{IDD_MORE});
   // Escape ends it with IDCANCEL.
   modal.on(IDD_MORE, [&](HWND more) {
@@ -175,6 +176,7 @@ TEST_F(DialogFixture, ModalDialogIsAnsweredByTemplateAndItsOwnerIsDisabledMeanwh
   });
   katesting::PressButton(dialog, IDC_MORE);
   EXPECT_EQ(rec.moreResult, IDCANCEL);
+  EXPECT_EQ(GetActiveWindow(), dialog);
 }
 
 TEST_F(DialogFixture, MessageBoxesAreAnsweredAndRecorded) {

@@ -64,6 +64,10 @@ protected:
   BOOL m_bModal = FALSE;
   BOOL m_bInModalLoop = FALSE;
   int m_nModalResult = -1;
+  // The owner the modal loop disabled, until it is enabled again: before the dialog is hidden, so that the
+  // activation can pass back to it.
+  HWND m_hOwnerToEnable = nullptr;
+  void EnableOwnerAgain();
   DECLARE_MESSAGE_MAP()
 };
 

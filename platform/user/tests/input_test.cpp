@@ -54,6 +54,41 @@ TEST_F(Input, ClickActivatesTheOtherTopLevelWindow) {
   katesting::ButtonUp(first, 10, 10);
 }
 
+// When the active window goes (destroyed, hidden or minimized) the activation and the keyboard pass to its
+// owner only while that is enabled: under a modal dialog, which disabled the owner, they pass to the dialog.
+TEST_F(Input, ActivationPassesToAWindowThatCanTakeItWhenTheActiveOneGoes) {
+  enum How { kDestroyed, kHidden, kMinimized };
+  const struct {
+    How how;
+    bool modal;
+  } cases[] = {{kDestroyed, true}, {kHidden, true}, {kMinimized, true}, {kDestroyed, false}};
+  for (const auto &c : cases) {
+    HWND main = MakeTop("main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HWND tool = CreateWindowExA(0, "UserTestWindow", "tool", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 450, 0, 200, 150, main,
+                                nullptr, nullptr, nullptr);
+    HWND modal = nullptr;
+    if (c.modal) {
+      modal = CreateWindowExA(0, "UserTestWindow", "modal", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 150,
+                              main, nullptr, nullptr, nullptr);
+      EnableWindow(main, FALSE);
+    }
+    katesting::PumpPending();
+    katesting::Click(tool, 20, 20);
+    ASSERT_EQ(GetActiveWindow(), tool);
+    if (c.how == kDestroyed) DestroyWindow(tool);
+    else ShowWindow(tool, c.how == kHidden ? SW_HIDE : SW_MINIMIZE);
+    katesting::PumpPending();
+    HWND expected = c.modal ? modal : main;
+    EXPECT_EQ(GetActiveWindow(), expected) << c.how << c.modal;
+    EXPECT_EQ(GetForegroundWindow(), expected) << c.how << c.modal;
+    TheRecorder().only = {WM_KEYDOWN};
+    TheRecorder().clear();
+    katesting::PressKey(VK_ESCAPE);
+    EXPECT_EQ(TheRecorder().count(WM_KEYDOWN, expected), 1) << c.how << c.modal;
+    CleanUp();
+  }
+}
+
 TEST_F(Input, CaptureSendsTheMouseToItsWindowWherever) {
   HWND top = MakeTop("t", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
   HWND a = MakeChild(top, 1, 10, 10, 50, 50);

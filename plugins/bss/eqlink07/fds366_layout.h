@@ -25,7 +25,6 @@ constexpr int kRelease = 35, kReleaseParameter = 94;
 constexpr int kOvershoot = 36, kOvershootParameter = 95;  // 0 to 11: 1 to 12 dB, 12: off
 // The lock words of the parameters below 96 in an output record (as the processor sends them, big-endian).
 constexpr int kLowLockWords[2] = {26, 28};
-constexpr int kMaxLinkedDelaySamples = 60960;  // 635 ms at 96 kHz: a partner moved along goes no further
 constexpr int kLinkedPhaseMax = 24;      // a partner's phase index moved along stays within 0 to this
 
 }  // namespace fds366

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kRate = 96000;
 constexpr float kMaxDelayMs = CSystemControlDlg::kMaxDelayMs;
+const uint32_t kMaxLinkedDelay = CSystemControlDlg::SamplesOfMs(CSystemControlDlg::kMaxLinkedDelayMs, kRate);
 // The input rows by input record (A, B, SUM, C): delay and gain fields, channel codes.
 constexpr int kInputDelayIds[4] = {1318, 1319, 1321, 1320};
 constexpr int kInputGainIds[4] = {1368, 1369, 0, 1370};
@@ -137,10 +138,9 @@ void CFdsInputsPage::SendChanges() {
     if (samples != stored) {
       if (i == kInA && pairs) {
         // B keeps its offset to A, both or neither.
-        const long long b = static_cast<long long>(samples) + m_device.ScInputDelay(kInB) - stored;
-        if (b >= 0 && b <= kMaxLinkedDelaySamples) {
+        if (const auto b = CSystemControlDlg::MovedAlong(m_device.ScInputDelay(kInB), stored, samples, kMaxLinkedDelay)) {
           m_device.ScSetInputDelay(kInA, samples);
-          m_device.ScSetInputDelay(kInB, static_cast<uint32_t>(b));
+          m_device.ScSetInputDelay(kInB, *b);
         }
       } else {
         m_device.ScSetInputDelay(i, samples);
@@ -216,10 +216,12 @@ void CFdsOutputsPage::SendChanges() {
     const int partner = Partner(k);
     if (const uint32_t delay = CSystemControlDlg::SamplesOfMs(v.delay[k], kRate); delay != out.delay) {
       // The partner keeps its offset to this output, both or neither.
-      const long long moved = partner < 0 ? 0 : static_cast<long long>(m_device.ScOutput(partner).delay) + delay - out.delay;
-      if (moved >= 0 && moved <= kMaxLinkedDelaySamples) {
+      const auto moved = partner < 0 ? std::optional<uint32_t>(0)
+                                     : CSystemControlDlg::MovedAlong(m_device.ScOutput(partner).delay, out.delay, delay,
+                                                                     kMaxLinkedDelay);
+      if (moved) {
         m_device.ScSetDelay(k, delay);
-        if (partner >= 0) m_device.ScSetDelay(partner, static_cast<uint32_t>(moved));
+        if (partner >= 0) m_device.ScSetDelay(partner, *moved);
       }
     }
     if (v.polarity[k] >= 0 && v.polarity[k] != out.polarity) {

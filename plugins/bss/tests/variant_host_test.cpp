@@ -275,6 +275,44 @@ TEST_F(FdsSystemControl, RowsPerOutputWriteTheUnitWithinTheBuildsScales) {
   EXPECT_EQ(device->IsSystemControlOpen(), -1);
   eq->Close();
 }
+
+// The partner of a linked output moves along up to 635 ms at the build's rate: with the partner at 630 ms,
+// the leader raised by 5.2 ms (the partner to 635.2 ms) sends neither, by 5 ms (exactly 635 ms) both.
+TEST_F(FdsSystemControl, ALinkedPartnerMovedAlongStopsAt635Ms) {
+  const int row = L().OutputIndex(channel), partner = L().OutputIndex(L().partners[configuration][channel]);
+  const int lead = std::min(row, partner), follower = std::max(row, partner);
+  const uint32_t msSamples = static_cast<uint32_t>(L().system.sampleRate / 1000);
+  uint8_t* followerDelay = unit.EditBuffer().Output(follower);
+  for (int i = 0; i < 4; ++i) followerDelay[i] = static_cast<uint8_t>((630 * msSamples) >> (24 - 8 * i));
+  ASSERT_EQ(eq->Open("Rack", "Low"), 1);
+  Run(1000);
+  ASSERT_EQ(Device()->OpenSystemControl(), S_OK);
+  HWND dialog = katesting::WindowWith(nullptr, 1328 + lead);
+  ASSERT_NE(dialog, nullptr);
+  auto delayMessage = [](int output, uint32_t samples) {
+    std::vector<uint8_t> m = {0xF0, 0x00, 0x20, 0x18, 0x00, kBuild.parameterFunction,
+                              L().ChannelCode(L().firstMinor + output), static_cast<uint8_t>(L().system.delayParameter & 0x7F),
+                              static_cast<uint8_t>(L().system.delayParameter >> 7)};
+    for (int i = 0; i < 4 && (samples >> (7 * i)) != 0; ++i) m.push_back(static_cast<uint8_t>((samples >> (7 * i)) & 0x7F));
+    m.push_back(0xF7);
+    return m;
+  };
+  const struct {
+    const char* typed;
+    std::vector<std::vector<uint8_t>> sent;
+  } cases[] = {
+      {"5.2", {}},
+      {"5", {delayMessage(lead, 5 * msSamples), delayMessage(follower, 635 * msSamples)}},
+  };
+  for (const auto& c : cases) {
+    unit.ClearReceived();
+    katesting::SetItemText(dialog, 1328 + lead, c.typed);
+    katesting::PressButton(dialog, 3);
+    EXPECT_EQ(unit.Received(), c.sent) << c.typed;
+  }
+  Device()->CloseSystemControl();
+  eq->Close();
+}
 #endif  // BSS_SYSTEM_CONTROL
 
 #ifdef BSS_CROSSOVER_NOTE

@@ -63,7 +63,8 @@ CSystemControlDlg::CSystemControlDlg(plugin::SystemControlDevice& device)
       m_form(device.ScForm()),
       m_rows(m_form.rows < 0 ? 0 : m_form.rows > kOutputs ? kOutputs : m_form.rows),
       m_inputs(m_form.inputC ? 4 : 3),
-      m_maxDelay(SamplesOfMs(kMaxDelayMs, m_form.sampleRate)) {}
+      m_maxDelay(SamplesOfMs(kMaxDelayMs, m_form.sampleRate)),
+      m_maxLinkedDelay(SamplesOfMs(kMaxLinkedDelayMs, m_form.sampleRate)) {}
 
 bool CSystemControlDlg::CreateWindowFor() {
   return Create(m_form.templateId, CWnd::FromHandle(m_device.ScMainWindow())) && m_hWnd;
@@ -74,6 +75,12 @@ float CSystemControlDlg::MsOfSamples(uint32_t samples, int rate) { return Rounde
 uint32_t CSystemControlDlg::SamplesOfMs(float ms, int rate) {
   if (!(ms > 0)) return 0;
   return static_cast<uint32_t>(ms * 0.001 * rate + 0.5);
+}
+
+std::optional<uint32_t> CSystemControlDlg::MovedAlong(uint32_t partner, uint32_t was, uint32_t now, uint32_t max) {
+  const long long moved = static_cast<long long>(partner) + now - was;
+  if (moved < 0 || moved > max) return std::nullopt;
+  return static_cast<uint32_t>(moved);
 }
 
 std::string CSystemControlDlg::EdgeText(const plugin::SystemControlDevice& device, int index, bool high) {
@@ -291,11 +298,9 @@ void CSystemControlDlg::SendChanges() {
   const uint32_t deviceA = m_device.ScInputDelay(SystemControlDevice::kInA);
   if (inA != deviceA) {
     if (m_device.ScConfiguration() != 0 && m_device.ScLinked()) {
-      const long long inB =
-          static_cast<long long>(inA) - (static_cast<long long>(deviceA) - SamplesOfMs(v.inDelay[1], rate));
-      if (inB >= 0 && inB <= m_maxDelay) {
+      if (const auto inB = MovedAlong(SamplesOfMs(v.inDelay[1], rate), deviceA, inA, m_maxDelay)) {
         m_device.ScSetInputDelay(SystemControlDevice::kInA, inA);
-        v.inDelay[1] = MsOfSamples(static_cast<uint32_t>(inB), rate);
+        v.inDelay[1] = MsOfSamples(*inB, rate);
       }
     } else {
       m_device.ScSetInputDelay(SystemControlDevice::kInA, inA);
@@ -317,11 +322,9 @@ void CSystemControlDlg::SendChanges() {
     const uint32_t delay = SamplesOfMs(v.delay[r], rate);
     if (delay != out.delay) {
       if (partner >= 0) {
-        const long long moved =
-            static_cast<long long>(m_device.ScOutput(partner).delay) + (static_cast<long long>(delay) - out.delay);
-        if (moved >= 0 && moved <= m_maxDelay) {
+        if (const auto moved = MovedAlong(m_device.ScOutput(partner).delay, out.delay, delay, m_maxLinkedDelay)) {
           m_device.ScSetDelay(r, delay);
-          m_device.ScSetDelay(partner, static_cast<uint32_t>(moved));
+          m_device.ScSetDelay(partner, *moved);
         }
       } else {
         m_device.ScSetDelay(r, delay);

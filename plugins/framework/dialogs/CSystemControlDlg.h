@@ -10,6 +10,7 @@
 #include <afx/CString.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "CScrollingDlg.h"
@@ -20,6 +21,8 @@ public:
   static constexpr int kOutputs = plugin::SystemControlDevice::kOutputs;
   static constexpr float kMaxDelayMs = 635.417f;
   static constexpr uint32_t kMaxDelaySamples = 30500;  // 635.417 ms at 48 kHz
+  // A linked output's partner moved along with it goes no further than this.
+  static constexpr float kMaxLinkedDelayMs = 635.0f;
 
   explicit CSystemControlDlg(plugin::SystemControlDevice& device);
 
@@ -35,6 +38,9 @@ public:
 
   static float MsOfSamples(uint32_t samples, int rate = 48000);
   static uint32_t SamplesOfMs(float ms, int rate = 48000);
+  // The delay of a partner that keeps its offset to its leader while the leader goes from `was` to `now`
+  // samples; none when that leaves 0 to `max` (then neither of the two moves).
+  static std::optional<uint32_t> MovedAlong(uint32_t partner, uint32_t was, uint32_t now, uint32_t max);
   static float DbuOfLimiter(int limiter, float floorDbu = -20.0f) { return limiter * 0.2f + floorDbu; }
   static int LimiterOfDbu(float dbu, float floorDbu = -20.0f) { return static_cast<int>((dbu - floorDbu + 0.1f) * 5.0f); }
   // An edge frequency as a field shows it ("Out" at the off index) and the index of a field's text.
@@ -93,6 +99,7 @@ private:
   const int m_rows;  // the outputs the template has rows for
   const int m_inputs;  // In A, In B, In SUM and, where the form has it, In C
   const uint32_t m_maxDelay;  // samples of the longest delay
+  const uint32_t m_maxLinkedDelay;  // samples of the longest delay a partner is moved to
   bool m_pending = false;
   bool m_writing = false;  // the fields are being written: their change notices are not the user's
 
