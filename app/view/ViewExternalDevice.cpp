@@ -2,7 +2,9 @@
 // device's filters on the graphs.
 #include <CTqeqHost.h>
 #include <KaAppServices.h>
+#include <KaFrameServices.h>
 #include <afx/CCmdUI.h>
+#include <afx/CFrameWnd.h>
 #include <plugins/eq_device.h>
 #include <tqlog.h>
 
@@ -76,7 +78,10 @@ void CKaView::setDeviceMode(int on, int wish, int withPanel) {
       for (Graphs* g : {GetGraph1(), GetGraph2()})
         if (GraphCarriesOverlay(g)) g->updateFilters(type->device.get(), type->crossover.get(), type->device2.get(), 0, 1);
   }
-  app->m_pPeers->LayOutFrame();
+  // Room for the panel: the frame's bars and view are laid out again. The
+  // graphs keep what they show (in impulse mode the impulse displays).
+  if (withPanel)
+    if (KaFrameServices* frame = app->MainFrame()) frame->Window().RecalcLayout();
   app->m_pPeers->RefreshBarControls();
 }
 
