@@ -78,10 +78,15 @@ void CKaView::setDeviceMode(int on, int wish, int withPanel) {
       for (Graphs* g : {GetGraph1(), GetGraph2()})
         if (GraphCarriesOverlay(g)) g->updateFilters(type->device.get(), type->crossover.get(), type->device2.get(), 0, 1);
   }
-  // Room for the panel: the frame's bars and view are laid out again. The
-  // graphs keep what they show (in impulse mode the impulse displays).
-  if (withPanel)
-    if (KaFrameServices* frame = app->MainFrame()) frame->Window().RecalcLayout();
+  // Room for the panel. In impulse mode only the frame's bars and view are
+  // laid out again: the graphs keep the impulse displays, and the live input
+  // stays closed while the delay locator holds the sound card.
+  if (app->m_bImpulse) {
+    if (withPanel)
+      if (KaFrameServices* frame = app->MainFrame()) frame->Window().RecalcLayout();
+  } else {
+    app->m_pPeers->LayOutFrame();
+  }
   app->m_pPeers->RefreshBarControls();
 }
 
