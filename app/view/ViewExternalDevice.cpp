@@ -2,14 +2,13 @@
 // device's filters on the graphs.
 #include <CTqeqHost.h>
 #include <KaAppServices.h>
-#include <KaFrameServices.h>
 #include <afx/CCmdUI.h>
-#include <afx/CFrameWnd.h>
 #include <plugins/eq_device.h>
 #include <tqlog.h>
 
 #include <cstdio>
 
+#include "FrameLayout.h"
 #include "Graphs.h"
 #include "ProgramChangeDlg.h"
 #include "SpecialOptionsDlg.h"
@@ -78,15 +77,7 @@ void CKaView::setDeviceMode(int on, int wish, int withPanel) {
       for (Graphs* g : {GetGraph1(), GetGraph2()})
         if (GraphCarriesOverlay(g)) g->updateFilters(type->device.get(), type->crossover.get(), type->device2.get(), 0, 1);
   }
-  // Room for the panel. In impulse mode only the frame's bars and view are
-  // laid out again: the graphs keep the impulse displays, and the live input
-  // stays closed while the delay locator holds the sound card.
-  if (app->m_bImpulse) {
-    if (withPanel)
-      if (KaFrameServices* frame = app->MainFrame()) frame->Window().RecalcLayout();
-  } else {
-    app->m_pPeers->LayOutFrame();
-  }
+  LayOutFrameForMode(app);  // room for the panel
   app->m_pPeers->RefreshBarControls();
 }
 

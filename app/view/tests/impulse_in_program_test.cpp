@@ -228,6 +228,25 @@ TEST_F(ImpulseInProgram, DeviceModeInImpulseModeKeepsTheImpulseGraphs) {
   std::filesystem::remove_all(folder);
 }
 
+// Quick zoom in impulse mode: the bars make room, the impulse graphs keep their time axes and no
+// message comes up.
+TEST_F(ImpulseInProgram, QuickZoomInImpulseModeKeepsTheImpulseGraphs) {
+  RecordImpulse();
+  double lo = 0, hi = 0, wholeLo = 0, wholeHi = 0;
+  XRange(Upper(), &wholeLo, &wholeHi);
+  app.shown.clear();
+  for (int zoomed : {1, 0}) {
+    Command(CKaView::kCmdQuickZoom);
+    ASSERT_EQ(app.m_bZoomed != 0, zoomed != 0);
+    EXPECT_TRUE(app.m_bImpulse);
+    EXPECT_TRUE(ViewState().impulseValid);
+    XRange(Upper(), &lo, &hi);
+    EXPECT_DOUBLE_EQ(lo, wholeLo) << "zoomed " << zoomed;
+    EXPECT_DOUBLE_EQ(hi, wholeHi) << "zoomed " << zoomed;
+  }
+  EXPECT_TRUE(app.shown.empty()) << app.shown.size() << " message(s), the first: \"" << app.shown.front() << "\"";
+}
+
 // A locked cursor that another component sets (the view's message) reads
 // as one placed by hand: the upper graph's level with its sign.
 TEST_F(ImpulseInProgram, ALockedCursorSetByMessageReadsWithItsSign) {
