@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "FrameLayout.h"
 #include "Graphs.h"
 #include "ProgramChangeDlg.h"
 #include "SpecialOptionsDlg.h"
@@ -76,7 +77,7 @@ void CKaView::setDeviceMode(int on, int wish, int withPanel) {
       for (Graphs* g : {GetGraph1(), GetGraph2()})
         if (GraphCarriesOverlay(g)) g->updateFilters(type->device.get(), type->crossover.get(), type->device2.get(), 0, 1);
   }
-  app->m_pPeers->LayOutFrame();
+  LayOutFrameForMode(app);  // room for the panel
   app->m_pPeers->RefreshBarControls();
 }
 

@@ -7,6 +7,7 @@
 #include <tqlog.h>
 #include <win32/user.h>
 
+#include "FrameLayout.h"
 #include "Graphs.h"
 #include "KaView.h"
 #include "Page1.h"
@@ -317,7 +318,7 @@ void CKaView::applyQuickZoom() {
   KaAppServices* app = App();
   app->m_pPeers->ShowModeBars();
   if (page1) page1->Layout(app->GetNumGraphs(), 0);
-  app->m_pPeers->LayOutFrame();
+  LayOutFrameForMode(app);
   if (app->MainWnd() && app->MainWnd()->GetSafeHwnd()) ::UpdateWindow(app->MainWnd()->GetSafeHwnd());
   app->m_pPeers->RefreshBarControls();
 }

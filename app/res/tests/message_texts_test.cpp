@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "code_messages.h"
+#include "live_input_host.h"
 #include "program_modules.h"
 
 namespace {
@@ -133,6 +134,25 @@ TEST_F(MessageTexts, EveryMessageOfTheCodeShowsWholeInAMessageBox) {
   EXPECT_LE(outer.bottom - outer.top, work.bottom - work.top);
   EXPECT_TRUE(outer.top >= work.top && outer.bottom <= work.bottom);
   DestroyWindow(box);
+  Expect(cut);
+}
+
+// The live input reports a wave-in device that cannot be opened by string ids of the program's table: each
+// has its text, with its insert filled in, so that no box comes up empty.
+TEST_F(MessageTexts, TheLiveInputsDeviceMessagesHaveTheirTexts) {
+  const HMODULE program = GetModuleHandle(nullptr);
+  std::vector<std::string> cut;
+  for (unsigned id : {kStrDeviceAllocated, kStrDeviceNoMemoryOrFormat, kStrStartRecordingError}) {
+    std::string text;
+    EXPECT_TRUE(W32LoadStringText(program, id, text) && !text.empty()) << "string " << id << " has no text";
+    Check("string " + std::to_string(id), text, cut);
+  }
+  std::string recording;
+  ASSERT_TRUE(W32LoadStringText(program, kStrStartRecordingError, recording));
+  EXPECT_EQ(recording, "An error occurred while trying to start wave device recording (%1)");
+  std::string format;
+  ASSERT_TRUE(W32LoadStringText(program, kStrDeviceNoMemoryOrFormat, format));
+  EXPECT_NE(format.find("%1"), std::string::npos) << "the device's name has no place in: " << format;
   Expect(cut);
 }
 

@@ -13,6 +13,8 @@
 #include <afx/CPropertySheet.h>
 #include <afx/afxres_ids.h>
 #include <katesting/dialog_driver.h>
+#include <katesting/plugin_install.h>
+#include <CTqeqHost.h>
 #include <win32/crt.h>
 #include <win32/gdi.h>
 
@@ -172,6 +174,77 @@ TEST_F(ImpulseInProgram, TheImpulseGraphsDrawAndFollowTheMouse) {
   EXPECT_FALSE(overview->IsTimeZoomed());
   XRange(upper, &lo, &hi);
   EXPECT_DOUBLE_EQ(hi, wholeHi);
+}
+
+// External-device mode switched on in impulse mode (a JBL configured on a MIDI line with no unit
+// behind it): the frame makes room for the device's panel, and the impulse graphs stay as they are,
+// with their time axes, their impulse and no message.
+TEST_F(ImpulseInProgram, DeviceModeInImpulseModeKeepsTheImpulseGraphs) {
+  RecordImpulse();
+  Graphs* upper = Upper();
+  Graphs* overview = Overview();
+  double upperLo = 0, upperHi = 0, overviewLo = 0, overviewHi = 0;
+  XRange(upper, &upperLo, &upperHi);
+  XRange(overview, &overviewLo, &overviewHi);
+  ASSERT_LE(upperLo, 0.0);  // the impulse's time axis starts at 0 ms or before
+
+  // The JBL plug-in in a program folder of the test's own, found as at start-up, and a device of it
+  // added with its configuration as it comes ("MIDI 1").
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("ka_impulse_device_" + std::to_string(::getpid()));
+  app.programFolder = folder.string() + "/";
+  ASSERT_TRUE(katesting::InstallPlugin(app.programFolder, EQLINK28_PATH, "eqlink28",
+                                       "{690C1081-8765-11d1-B2E4-444553540000}"));
+  app.eqHost->Term();
+  ASSERT_EQ(app.eqHost->Init(), 1);
+  frame->CreateDelayEqBars();
+  ASSERT_EQ(app.eqHost->m_types.size(), 1u);
+  {
+    ModalHandlers modals;
+    modals.otherwise([](HWND configuration) { PressButton(configuration, IDOK); });
+    ASSERT_NE(app.eqHost->AddDevice(&app.eqHost->m_types.front()), nullptr);
+  }
+  app.shown.clear();
+  Command(CKaView::kCmdExternalDeviceMode);
+  Pump(300);
+  ASSERT_TRUE(app.m_bEqMode);
+  EXPECT_TRUE(app.m_bImpulse);
+  EXPECT_TRUE(ViewState().impulseValid);
+  EXPECT_TRUE(app.shown.empty()) << app.shown.size() << " message(s), the first: \"" << app.shown.front() << "\"";
+  double lo = 0, hi = 0;
+  XRange(upper, &lo, &hi);
+  EXPECT_DOUBLE_EQ(lo, upperLo);
+  EXPECT_DOUBLE_EQ(hi, upperHi);
+  XRange(overview, &lo, &hi);
+  EXPECT_DOUBLE_EQ(lo, overviewLo);
+  EXPECT_DOUBLE_EQ(hi, overviewHi);
+
+  Command(CKaView::kCmdExternalDeviceMode);
+  EXPECT_FALSE(app.m_bEqMode);
+  EXPECT_TRUE(app.m_bImpulse);
+  XRange(upper, &lo, &hi);
+  EXPECT_DOUBLE_EQ(hi, upperHi);
+  app.eqHost->Term();
+  std::filesystem::remove_all(folder);
+}
+
+// Quick zoom in impulse mode: the bars make room, the impulse graphs keep their time axes and no
+// message comes up.
+TEST_F(ImpulseInProgram, QuickZoomInImpulseModeKeepsTheImpulseGraphs) {
+  RecordImpulse();
+  double lo = 0, hi = 0, wholeLo = 0, wholeHi = 0;
+  XRange(Upper(), &wholeLo, &wholeHi);
+  app.shown.clear();
+  for (int zoomed : {1, 0}) {
+    Command(CKaView::kCmdQuickZoom);
+    ASSERT_EQ(app.m_bZoomed != 0, zoomed != 0);
+    EXPECT_TRUE(app.m_bImpulse);
+    EXPECT_TRUE(ViewState().impulseValid);
+    XRange(Upper(), &lo, &hi);
+    EXPECT_DOUBLE_EQ(lo, wholeLo) << "zoomed " << zoomed;
+    EXPECT_DOUBLE_EQ(hi, wholeHi) << "zoomed " << zoomed;
+  }
+  EXPECT_TRUE(app.shown.empty()) << app.shown.size() << " message(s), the first: \"" << app.shown.front() << "\"";
 }
 
 // A locked cursor that another component sets (the view's message) reads
