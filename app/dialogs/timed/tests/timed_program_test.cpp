@@ -56,15 +56,20 @@ TEST_F(TimedInProgram, SpectrumLogFromTheDialogThenItsReport) {
 
   ModalHandlers modals;
   modals.on(465, [&](HWND dialog) {
-    // The LEQ log shows its weighting and rounds its period to minutes.
+    // A period typed with seconds in the timed average (1 min 30 s) ...
+    PressButton(dialog, 1427);
+    SetSpan(dialog, 1910, "00", "01", "30");
+    SetItemText(dialog, 1910, "00");  // the period's seconds lose focus
+    EXPECT_EQ(katesting::ItemText(dialog, 1911), "01");
+    EXPECT_EQ(katesting::ItemText(dialog, 1912), "30");
+    // ... becomes two minutes in the LEQ log, which shows its weighting and
+    // takes no seconds for its period.
     PressButton(dialog, 1922);
     EXPECT_TRUE(Visible(dialog, 1934));
     EXPECT_FALSE(Visible(dialog, 1918));
-    // Typed field by field: 30 s become a minute, and 1 min 30 s two.
-    SetSpan(dialog, 1910, "00", "00", "30");
-    SetItemText(dialog, 1913, "00");  // the period's seconds lose focus
     EXPECT_EQ(katesting::ItemText(dialog, 1911), "02");
     EXPECT_EQ(katesting::ItemText(dialog, 1912), "00");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, 1912)));
     // The spectrum log at 1/3 octave for five seconds, at once.
     PressButton(dialog, 1923);
     EXPECT_TRUE(Visible(dialog, 1927));
