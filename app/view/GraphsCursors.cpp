@@ -266,9 +266,12 @@ double Graphs::NextValidX(double x, int* index, bool left, const double* xs, con
     WGEngToPixel(graph, xAxis, v, yAxis, 0, &p);
     return p.x;
   };
+  // Each mapping takes the graph window's DC: only the points on the side the
+  // step goes are mapped, the first of them in another column ends the search.
   if (!left) {
     for (int i = 0; i < count; ++i) {
       if (xs[i] > xmax) break;
+      if (xs[i] <= x) continue;
       if (Valid(ys[i]) && column(xs[i]) > at.x) {
         *index = i;
         result = xs[i];
@@ -278,6 +281,7 @@ double Graphs::NextValidX(double x, int* index, bool left, const double* xs, con
   } else {
     for (int i = count - 1; i >= 0; --i) {
       if (xs[i] < xmin) break;
+      if (xs[i] >= x) continue;
       if (Valid(ys[i]) && column(xs[i]) < at.x) {
         *index = i;
         result = xs[i];

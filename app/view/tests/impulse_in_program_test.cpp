@@ -263,6 +263,51 @@ TEST_F(ImpulseInProgram, ALockedCursorSetByMessageReadsWithItsSign) {
       << BarText(kTopBar, bar_id::kCursorReadout);
 }
 
+// Ctrl+Left and Ctrl+Right step the locked cursor one plot column, near the
+// start of a long impulse as well: a step maps only the points on its own
+// side (each mapping takes the graph window's DC, which a real display
+// presents on release), so the step left from there costs what the step
+// right costs instead of a mapping of every point after the cursor.
+TEST_F(ImpulseInProgram, LockedCursorStepsEitherWayAtTheSameCost) {
+  app.m_yStyle = 1;
+  RecordImpulse();
+  Graphs* upper = Upper();
+  ::SendMessage(view->m_hWnd, WM_KA_SETLOCKEDCURSORS, 10, MAKELPARAM(0, 0));
+  katesting::PumpPending();
+  ASSERT_TRUE(ViewState().lockedShown);
+  double *xs = nullptr, *ys = nullptr;
+  int count = 0, format = 0;
+  ASSERT_TRUE(WGGetDataSetArraysPtr(upper->TraceSet(0), &xs, &ys, &count, &format));
+  ASSERT_GT(count, 1000);
+  const auto keyWithCtrl = [&](UINT key) {
+    W32InjectKey(VK_CONTROL, TRUE);
+    katesting::PumpPending();
+    Key(key);
+    W32InjectKey(VK_CONTROL, FALSE);
+    katesting::PumpPending();
+  };
+  const double start = upper->LockedX();
+  keyWithCtrl(VK_RIGHT);
+  const double right = upper->LockedX();
+  EXPECT_GT(right, start);
+  EXPECT_GT(At(upper, right, 0).x, At(upper, start, 0).x);
+  keyWithCtrl(VK_LEFT);
+  const double back = upper->LockedX();
+  EXPECT_LT(back, right);
+  EXPECT_LT(At(upper, back, 0).x, At(upper, right, 0).x);
+
+  // The steps themselves, timed over the same number of searches each way.
+  using Clock = std::chrono::steady_clock;
+  const auto timed = [&](bool left) {
+    int index = -1;
+    const Clock::time_point begin = Clock::now();
+    for (int i = 0; i < 20; ++i) upper->NextValidX(right, &index, left, xs, ys, count);
+    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+  };
+  const double leftMs = timed(true), rightMs = timed(false);
+  EXPECT_LT(leftMs, 10 * rightMs + 20.0) << "left " << leftMs << " ms, right " << rightMs << " ms";
+}
+
 // The note marker of the frequency graphs stays off the impulse, whose x is a time.
 // The impulse is drawn from two points per plot column of its graph, whole
 // and after a zoom; the locked read-out gives the sign that the level loses;
