@@ -220,7 +220,7 @@ int CKaView::newSrFft() {
     for (int slot : {0, 1}) {
       CKaTrace* t = Trace(slot);
       if (!t) continue;
-      if (t->NewInput(CKaTrace::kTypeLive, 0, slot, static_cast<uint8_t>(mask)) != 0) return bindFailed();
+      if (bindTrace(slot, CKaTrace::kTypeLive, slot, mask) != 0) return bindFailed();
       t->flags = static_cast<uint8_t>(t->flags & ~mask);
       showTrace(slot);
     }
@@ -234,11 +234,9 @@ int CKaView::newSrFft() {
     const bool phase = slot == 10 || slot == 16;
     if (slot > 9 && !phase) continue;
     if (!FollowsLiveInput(t)) continue;
-    for (Graphs* g : {GetGraph1(), GetGraph2()})
-      if (g) g->ClearTrace(slot);
-    const int16_t type = phase ? int16_t(CKaTrace::kTypeLive) : t->type;
+    const int type = phase ? int(CKaTrace::kTypeLive) : t->type;
     const int mask = phase ? app->ShowsPhase() : magnitudeMask;
-    if (t->NewInput(type, 0, t->channel, static_cast<uint8_t>(mask)) != 0) {
+    if (bindTrace(slot, type, t->channel, mask) != 0) {
       _log(1, "view::newSrFft, trace %d cannot be bound\n", slot);
       return bindFailed();
     }
@@ -270,10 +268,8 @@ void CKaView::dropLiveArrays() {
   for (int slot = 0; slot < engine_trace::kCount; ++slot) {
     CKaTrace* t = Trace(slot);
     if (!t || t->input != live) continue;
-    for (Graphs* g : {GetGraph1(), GetGraph2()})
-      if (g) g->ClearTrace(slot);
     // The same kind of trace over what the input holds now; its panes stay.
-    t->NewInput(t->type, 0, t->channel, 0);
+    bindTrace(slot, t->type, t->channel, 0);
   }
   // The coherence pane draws over the input's frequencies.
   for (Graphs* g : {GetGraph1(), GetGraph2()})

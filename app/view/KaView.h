@@ -52,6 +52,9 @@ public:
   void redrawGraphObjects(int x, int y);
   // Binds (or hides) one display slot on the graphs that hold it.
   void showTrace(int slot);
+  // Binds a display trace anew (CKaTrace::NewInput); the graphs drop their
+  // data sets over its old arrays first.
+  int bindTrace(int slot, int type, int channel, int mask);
   void setTraceShown(int slot, int on, int mask);
   // The lower graph's traces move to the upper graph (the lower pane closed).
   void swapGraphContents();

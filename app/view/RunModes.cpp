@@ -52,10 +52,6 @@ void SetOffset(int slot, float offset) {
   if (CKaTrace* t = Trace(slot)) t->offset = offset;
 }
 
-void Bind(int slot, int type, int channel, int mask) {
-  if (CKaTrace* t = Trace(slot)) t->NewInput(static_cast<int16_t>(type), 0, channel, static_cast<uint8_t>(mask));
-}
-
 }  // namespace
 
 Graphs* CKaView::GetGraph1() const { return page1 ? page1->graph1 : nullptr; }
@@ -82,6 +78,16 @@ void CKaView::showTrace(int slot) {
                   trace->numPoints, static_cast<COLORREF>(trace->colour), (trace->graphs & bit) ? 1 : 0, 0);
     }
   }
+}
+
+int CKaView::bindTrace(int slot, int type, int channel, int mask) {
+  CKaTrace* trace = Trace(slot);
+  if (!trace) return 0;
+  // NewInput frees the arrays a graph's data set reads: no graph may keep one
+  // (a cursor snaps to the sets of hidden plots too).
+  for (Graphs* g : {GetGraph1(), GetGraph2()})
+    if (g) g->ClearTrace(slot);
+  return trace->NewInput(static_cast<int16_t>(type), 0, channel, static_cast<uint8_t>(mask));
 }
 
 void CKaView::setTraceShown(int slot, int on, int mask) {
@@ -118,8 +124,8 @@ void CKaView::newRunMode() {
   }
   // The live input and the traces bound to it follow the new rate and FFT size.
   newSrFft();
-  Bind(kSlotPeak0, CKaTrace::kTypeUnbound, 0, 0);
-  Bind(kSlotPeak1, CKaTrace::kTypeUnbound, 1, 0);
+  bindTrace(kSlotPeak0, CKaTrace::kTypeUnbound, 0, 0);
+  bindTrace(kSlotPeak1, CKaTrace::kTypeUnbound, 1, 0);
   resetCursors(0);
   updateReadout();
   Graphs* g1 = GetGraph1();
@@ -178,18 +184,18 @@ void CKaView::newRunMode() {
     for (Graphs* g : {g1, g2})
       if (g) g->SetYAxis();
     if (live) live->SetMode(state.flipTransferInputs ? CKaInput::kModeTransferInverted : CKaInput::kModeTransfer);
-    Bind(kSlotLive0, CKaTrace::kTypeLive, 0, m5);
+    bindTrace(kSlotLive0, CKaTrace::kTypeLive, 0, m5);
     if (live) {
       live->NewAverage(&app->m_averageT, 0, app->m_expFactorT, app->m_averageTypeT);
       live->NewAverage(&app->m_averageT, 1, app->m_expFactorT, app->m_averageTypeT);
       live->NewAverage(&app->m_averageT, 2, app->m_expFactorT, app->m_averageTypeT);
     }
-    Bind(kSlotWindowed, CKaTrace::kTypeLiveTimeWindowed, 1, m5);
+    bindTrace(kSlotWindowed, CKaTrace::kTypeLiveTimeWindowed, 1, m5);
     for (int slot : {kSlotLive0, kSlotLive1, kSlotWindowed, kSlotPhase, kSlotWindowedPhase}) showTrace(slot);
     // The live transfer traces.
     if (Graphs* magnitude = page1 ? page1->GetMagnitudeGraph() : nullptr)
       for (int slot : {kSlotLive0, kSlotLive1, kSlotWindowed}) magnitude->ClearTrace(slot);
-    Bind(kSlotLive1, CKaTrace::kTypeLive, 1, m5);
+    bindTrace(kSlotLive1, CKaTrace::kTypeLive, 1, m5);
     setTraceShown(kSlotLive0, show && app->m_bCohTrace, m5);
     setTraceShown(kSlotLive1, show, m5);
     setTraceShown(kSlotWindowed, windowed, m5);
@@ -217,17 +223,17 @@ void CKaView::newRunMode() {
       SetOffset(kSlotLive1, app->m_shift1);
       if (g) g->SetYAxis();
       if (live) live->SetMode(CKaInput::kModeSpectrum);
-      Bind(kSlotLive0, CKaTrace::kTypeLive, 0, r);
+      bindTrace(kSlotLive0, CKaTrace::kTypeLive, 0, r);
       if (live) {
         live->NewAverage(&app->m_average0rta, 0, app->m_expFactor0, 1);
         live->NewAverage(&app->m_average1rta, 1, app->m_expFactor1, 1);
       }
       showTrace(kSlotLive0);
-      Bind(kSlotLive1, CKaTrace::kTypeLive, 1, r);
+      bindTrace(kSlotLive1, CKaTrace::kTypeLive, 1, r);
       showTrace(kSlotLive1);
-      Bind(kSlotPeak0, CKaTrace::kTypePeakHold, 0, r);
+      bindTrace(kSlotPeak0, CKaTrace::kTypePeakHold, 0, r);
       showTrace(kSlotPeak0);
-      Bind(kSlotPeak1, CKaTrace::kTypePeakHold, 1, r);
+      bindTrace(kSlotPeak1, CKaTrace::kTypePeakHold, 1, r);
       showTrace(kSlotPeak1);
     }
     // The history displays compute the live inputs but never draw them as curves.
@@ -247,7 +253,7 @@ void CKaView::newRunMode() {
       if (live) live->SetMode(CKaInput::kModeSpectrum);
       if (g) g->SetYAxis();
       for (int slot : {kSlotLive0, kSlotLive1}) {
-        Bind(slot, CKaTrace::kTypeLive, slot, mask);
+        bindTrace(slot, CKaTrace::kTypeLive, slot, mask);
         if (CKaTrace* t = Trace(slot)) t->flags = static_cast<uint8_t>(t->flags & ~mask);
         showTrace(slot);
       }
@@ -289,7 +295,7 @@ void CKaView::newRunMode() {
       CKaTrace* t = Trace(slot);
       if (!t || !t->flags) continue;
       phase->ClearTrace(slot);
-      Bind(slot, CKaTrace::kTypeLive, t->channel, app->ShowsPhase());
+      bindTrace(slot, CKaTrace::kTypeLive, t->channel, app->ShowsPhase());
       showTrace(slot);
     }
   }
@@ -371,11 +377,11 @@ void CKaView::togglePhase() {
 
 void CKaView::bindLivePhase() {
   if (const int m6 = App()->ShowsPhase()) {
-    Bind(kSlotPhase, CKaTrace::kTypeLive, 0, m6);
-    Bind(kSlotWindowedPhase, CKaTrace::kTypeLive, 0, m6);
+    bindTrace(kSlotPhase, CKaTrace::kTypeLive, 0, m6);
+    bindTrace(kSlotWindowedPhase, CKaTrace::kTypeLive, 0, m6);
   } else {
-    Bind(kSlotPhase, CKaTrace::kTypeUnbound, 0, 0);
-    Bind(kSlotWindowedPhase, CKaTrace::kTypeUnbound, 0, 0);
+    bindTrace(kSlotPhase, CKaTrace::kTypeUnbound, 0, 0);
+    bindTrace(kSlotWindowedPhase, CKaTrace::kTypeUnbound, 0, 0);
   }
 }
 

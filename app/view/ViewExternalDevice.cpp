@@ -77,6 +77,7 @@ void CKaView::setDeviceMode(int on, int wish, int withPanel) {
       for (Graphs* g : {GetGraph1(), GetGraph2()})
         if (GraphCarriesOverlay(g)) g->updateFilters(type->device.get(), type->crossover.get(), type->device2.get(), 0, 1);
   }
+  setPresetModified();
   LayOutFrameForMode(app);  // room for the panel
   app->m_pPeers->RefreshBarControls();
 }

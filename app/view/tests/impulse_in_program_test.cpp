@@ -205,9 +205,11 @@ TEST_F(ImpulseInProgram, DeviceModeInImpulseModeKeepsTheImpulseGraphs) {
     ASSERT_NE(app.eqHost->AddDevice(&app.eqHost->m_types.front()), nullptr);
   }
   app.shown.clear();
+  app.m_bPresetModified = 0;
   Command(CKaView::kCmdExternalDeviceMode);
   Pump(300);
   ASSERT_TRUE(app.m_bEqMode);
+  EXPECT_TRUE(app.m_bPresetModified);  // the mode is part of a system preset
   EXPECT_TRUE(app.m_bImpulse);
   EXPECT_TRUE(ViewState().impulseValid);
   EXPECT_TRUE(app.shown.empty()) << app.shown.size() << " message(s), the first: \"" << app.shown.front() << "\"";
@@ -219,8 +221,10 @@ TEST_F(ImpulseInProgram, DeviceModeInImpulseModeKeepsTheImpulseGraphs) {
   EXPECT_DOUBLE_EQ(lo, overviewLo);
   EXPECT_DOUBLE_EQ(hi, overviewHi);
 
+  app.m_bPresetModified = 0;
   Command(CKaView::kCmdExternalDeviceMode);
   EXPECT_FALSE(app.m_bEqMode);
+  EXPECT_TRUE(app.m_bPresetModified);
   EXPECT_TRUE(app.m_bImpulse);
   XRange(upper, &lo, &hi);
   EXPECT_DOUBLE_EQ(hi, upperHi);
@@ -558,3 +562,72 @@ TEST_F(ImpulseInProgram, TheAnalysisProgramTakesTheImpulseAndTheJumpComesBack) {
 }
 
 }  // namespace
+
+// The cursors across the run modes: after every change of mode (spectrum,
+// transfer, impulse, each to each) the mouse and a Ctrl+click on the upper
+// graph place the free and the locked cursor on a point of a curve of the new
+// mode, never on the arrays the mode change gave up; where the mode has no
+// curve for a cursor (the free cursor on a transfer function that is not
+// time-windowed, the locked one with the live transfer hidden) it stays at
+// the mouse.
+TEST_F(ImpulseInProgram, TheCursorsSnapToTheNewModeAfterEveryModeChange) {
+  struct Step {
+    UINT key;
+    bool transfer, impulse;
+  };
+  // One walk through all six changes: S>T, T>I, I>S, S>I, I>T, T>S.
+  const Step walk[] = {{'T', true, false}, {'I', true, true},  {'S', false, false},
+                       {'I', false, true}, {'T', true, false}, {'S', false, false}};
+  // A point of one of the graph's curves (its level changes with each refresh);
+  // any point at all while x is TQ_NO_DATA.
+  auto onACurve = [](Graphs* g, double x, double y) {
+    if (y == TQ_NO_DATA) return false;
+    for (int slot = 0; slot < kDisplaySlots; ++slot) {
+      double *xs = nullptr, *ys = nullptr;
+      int count = 0, format = 0;
+      if (!g->TraceSet(slot) || !WGGetDataSetArraysPtr(g->TraceSet(slot), &xs, &ys, &count, &format)) continue;
+      for (int i = 0; i < count; ++i)
+        if ((x == TQ_NO_DATA || xs[i] == x) && ys[i] != TQ_NO_DATA) return true;
+    }
+    return false;
+  };
+  auto atMouse = [](Graphs* g, double x, double y) {
+    double mx = 0, my = 0;
+    return g->MouseInside(&mx, &my) && x == mx && y == my;
+  };
+  for (const int liveTransfer : {1, 0}) {
+    SCOPED_TRACE(liveTransfer ? "live transfer shown" : "live transfer hidden");
+    app.m_bShowLiveTransfer = liveTransfer;
+    app.m_bSnapCursor = 1;
+    RunWithNoise(300);
+    for (const Step& step : walk) {
+      SCOPED_TRACE(std::string(1, static_cast<char>(step.key)));
+      Graphs* upper = Upper();
+      RECT client{};
+      ::GetClientRect(WGGetGraphWindow(upper->Desc()), &client);
+      const POINT middle{client.right / 2, client.bottom / 2};
+      Mouse(upper, WM_MOUSEMOVE, middle, 0);
+      ASSERT_NE(upper->FreeX(), TQ_NO_DATA);
+      Key(step.key);
+      for (int i = 0; i < 50 && ViewState().locatorRecording; ++i) Pump(100);
+      ASSERT_EQ(app.IsTransferMode() != 0, step.transfer);
+      ASSERT_EQ(app.m_bImpulse != 0, step.impulse);
+      Mouse(upper, WM_MOUSEMOVE, middle, 0);  // the free cursor snaps at once
+      // New data (the transfer function takes a few blocks): the cursors follow it.
+      for (int i = 0; i < 50 && !onACurve(upper, TQ_NO_DATA, 0); ++i) Pump(100);
+      Mouse(upper, WM_MOUSEMOVE, middle, 0);
+      if (step.transfer && !step.impulse) EXPECT_TRUE(atMouse(upper, upper->FreeX(), upper->FreeY()));
+      else EXPECT_TRUE(onACurve(upper, upper->FreeX(), upper->FreeY())) << upper->FreeX() << " " << upper->FreeY();
+      Mouse(upper, WM_LBUTTONDOWN, middle, MK_LBUTTON | MK_CONTROL);
+      Mouse(upper, WM_LBUTTONUP, middle, MK_CONTROL);
+      ASSERT_TRUE(ViewState().lockedShown);
+      if (step.transfer && !step.impulse && !liveTransfer)
+        EXPECT_TRUE(atMouse(upper, upper->LockedX(), upper->LockedY()));
+      else
+        EXPECT_TRUE(onACurve(upper, upper->LockedX(), upper->LockedY())) << upper->LockedX() << " " << upper->LockedY();
+      Pump(300);
+    }
+    Command(CKaView::kCmdAnalyzerOnOff);
+    Command(CKaView::kCmdGenerate);
+  }
+}
