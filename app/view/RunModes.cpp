@@ -290,11 +290,10 @@ void CKaView::newRunMode() {
     g->SetXTitle();
     g->SetYTitle();
   }
-  if (Graphs* phase = page1 ? page1->GetPhaseGraph() : nullptr) {
+  if (page1 && page1->GetPhaseGraph()) {
     for (int slot : {kSlotPhase, kSlotWindowedPhase}) {
       CKaTrace* t = Trace(slot);
       if (!t || !t->flags) continue;
-      phase->ClearTrace(slot);
       bindTrace(slot, CKaTrace::kTypeLive, t->channel, app->ShowsPhase());
       showTrace(slot);
     }

@@ -232,7 +232,6 @@ INT_PTR CDialog::DoModal() {
     if (m_hWnd != nullptr) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
   }
   m_bInModalLoop = FALSE;
-  EnableOwnerAgain();
   if (owner != nullptr && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(owner);
   if (m_hWnd != nullptr) DestroyWindow();
   PostModal();
