@@ -145,6 +145,7 @@ public:
   // the playing signal at its new level.
   void StepGeneratorLevel(int up) override;
   void ApplyGeneratorLevel(int restart) override;
+  // Shows or hides the device's EQ window; while the view is quick-zoomed it stays hidden with the bars.
   void ShowDevicePanel(BOOL show);
   void SetEqStatus() override;
   void UpdateRefLights(int group) override;

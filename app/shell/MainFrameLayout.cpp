@@ -80,7 +80,7 @@ void CMainFrame::ShowSpectrumBars() {
   if (m_bars[kRightBar].m_hWnd) ShowControlBar(&m_bars[kRightBar], !zoomed, TRUE);
   if (m_bars[kImpulseBar].m_hWnd) ShowControlBar(&m_bars[kImpulseBar], FALSE, TRUE);
   if (m_bars[kBottomBar].m_hWnd) ShowControlBar(&m_bars[kBottomBar], !zoomed, TRUE);
-  ShowDevicePanel(app && app->m_bEqMode);  // the EQ window belongs to external-device mode
+  ShowDevicePanel(app && app->m_bEqMode);  // the EQ window belongs to external-device mode, in every run mode
 }
 
 void CMainFrame::ShowTransferBars() {
@@ -90,7 +90,7 @@ void CMainFrame::ShowTransferBars() {
   if (m_bars[kRightBar].m_hWnd) ShowControlBar(&m_bars[kRightBar], !zoomed, TRUE);
   if (m_bars[kImpulseBar].m_hWnd) ShowControlBar(&m_bars[kImpulseBar], FALSE, TRUE);
   if (m_bars[kBottomBar].m_hWnd) ShowControlBar(&m_bars[kBottomBar], !zoomed, TRUE);
-  ShowDevicePanel(app && app->m_bEqMode);  // the EQ window belongs to external-device mode
+  ShowDevicePanel(app && app->m_bEqMode);  // the EQ window belongs to external-device mode, in every run mode
 }
 
 void CMainFrame::ShowImpulseBars() {
@@ -100,7 +100,7 @@ void CMainFrame::ShowImpulseBars() {
   if (m_bars[kRightBar].m_hWnd) ShowControlBar(&m_bars[kRightBar], !zoomed, TRUE);
   if (m_bars[kBottomBar].m_hWnd) ShowControlBar(&m_bars[kBottomBar], FALSE, TRUE);
   if (m_bars[kImpulseBar].m_hWnd) ShowControlBar(&m_bars[kImpulseBar], TRUE, TRUE);
-  ShowDevicePanel(FALSE);
+  ShowDevicePanel(app && app->m_bEqMode);  // the EQ window belongs to external-device mode, in every run mode
 }
 
 void CMainFrame::RecalcBarLayout(int viewWidth, int /*viewHeight*/) {

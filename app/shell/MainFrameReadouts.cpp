@@ -113,7 +113,7 @@ void CMainFrame::UpdateDelayReadout() {
 
 void CMainFrame::ShowDevicePanel(BOOL show) {
   CKaApp* app = App();
-  if (m_pHosts && app && !app->m_bLinearTransfer) m_pHosts->ShowPanel(show);
+  if (m_pHosts && app && !app->m_bLinearTransfer) m_pHosts->ShowPanel(show && !app->m_bZoomed);
 }
 
 void CMainFrame::SetEqStatus() {

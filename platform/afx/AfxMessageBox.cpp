@@ -11,13 +11,7 @@ int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
   } else {
     owner = ::GetActiveWindow();
   }
-  // Without an icon the type says, the box shows the one for its buttons.
-  if ((type & MB_ICONMASK) == 0) {
-    UINT buttons = type & MB_TYPEMASK;
-    type |= (buttons == MB_OK || buttons == MB_OKCANCEL) ? MB_ICONEXCLAMATION
-            : (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? MB_ICONQUESTION
-                                                                  : 0;
-  }
+  // The box shows the icon its type gives and none when the type gives none (type 0: a plain OK box).
   LPCTSTR caption = AfxGetAppName();
   return ::MessageBoxA(owner, text ? text : "", caption ? caption : "", type);
 }

@@ -116,7 +116,7 @@ BOOL CDocument::SaveModified() {
   CString prompt;
   LPCTSTR inserts[] = {name};
   AfxFormatStrings(prompt, AfxStandardPrompt(AFX_IDP_ASK_TO_SAVE), inserts, 1);
-  switch (AfxMessageBox(prompt, MB_YESNOCANCEL)) {
+  switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDCANCEL: return FALSE;
     case IDYES: return OnSaveDocument(m_strPathName);
     default: return TRUE;

@@ -8,7 +8,9 @@
 // ($KA_REGISTRY when set). The system holds a block of every type of the
 // block-type file beside the plug-in (Devices/mmtypes.txt in the program
 // folder, or $KA_MMTYPES) under each of the first N unit IDs (0, 1, ...; 2
-// unless told). It runs until interrupted and shows each command it receives.
+// unless told). At its start it prints the configuration text that lists
+// every block it holds; it runs until interrupted and shows each command it
+// receives.
 #include <kaunits/mm_unit.h>
 #include <kaunits/unit_program.h>
 
@@ -29,11 +31,21 @@ std::string TypeFilePath(const char* argv0) {
   return folder + "Devices/" + mm::kTypeFileName;
 }
 
+// A block's name in the configuration: its type's short name and its unit ID,
+// within the plug-in's 19 characters and without the list's commas.
+std::string BlockName(const mm::BlockType& type, char unit) {
+  std::string name = type.shortName.empty() ? std::string(1, type.typeChar) : type.shortName;
+  for (char& c : name)
+    if (c == ',') c = ' ';
+  name = name.substr(0, 17);
+  return name + "-" + unit;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   kaunits::UnitProgram program("mm_unit", "mm_unit [--build NAME] [--link PATH] [--com N] [--blocks N]",
-                               {{"eqlink32", "MediaMatrix", nullptr, {}}});
+                               {{"eqlink32", "MediaMatrix", "COM n,BAUD 38400,{blocks}", {}}});
   int blocks = 2;
   if (!program.Parse(argc, argv, {{"--blocks", &blocks, 1, 35, "the number of unit IDs"}})) return 2;
   const std::string path = TypeFilePath(argv[0]);
@@ -46,12 +58,20 @@ int main(int argc, char** argv) {
   }
   for (const std::string& problem : problems) std::fprintf(stderr, "mm_unit: %s: %s\n", path.c_str(), problem.c_str());
   kaunits::MediaMatrixUnit unit;
+  int listed = 0;
+  std::string list;
   for (const mm::BlockType& type : types) {
     if (type.typeChar == '?') continue;
-    for (int i = 0; i < blocks; ++i) unit.AddBlock(type, mm::GetIdChar(i));
+    for (int i = 0; i < blocks; ++i) {
+      const char id = mm::GetIdChar(i);
+      unit.AddBlock(type, id);
+      list += "," + BlockName(type, id) + "," + type.typeChar + "," + id;
+      ++listed;
+    }
     std::printf("mm_unit: %d block%s of type %c (%s)\n", blocks, blocks == 1 ? "" : "s", type.typeChar,
                 type.name.c_str());
   }
+  program.Settle("blocks", std::to_string(listed) + list);
   kaunits::MediaMatrixSerialUnit serial(unit);
   return program.Serve(serial, "MediaMatrix system", kaunits::UnitProgram::Showing([&] { return unit.Received(); }));
 }

@@ -540,6 +540,52 @@ TEST_F(TransferInProgram, ZCalibrateSetsTheLinearRangeAndExitsLinearMode) {
 
 // Special (33082, also the device popup's last item): only every fourth
 // choice opens Special Options, whose OK stores the wave-input buffers.
+// The locked cursor placed in the RTA keeps its frequency across T; from the
+// moment the transfer graphs replace the RTA its read-out shows their level:
+// 0 while they have no data, then the point of the drawn trace.
+TEST_F(AnalyzerInProgram, LockedReadoutFollowsTheGraphsOfTheNewMode) {
+  SetRtaRange(app, 20, 20000);
+  RunWithNoise(500);
+  Graphs* rta = G1();
+  POINT p{};
+  ASSERT_TRUE(WGEngToPixel(rta->Desc(), rta->XAxis(), 707, rta->YAxis(), -50, &p));
+  ::SendMessage(WGGetGraphWindow(rta->Desc()), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(p.x, p.y));
+  katesting::PumpPending();
+  const ViewRunState& state = ViewState();
+  ASSERT_TRUE(state.lockedShown);
+  const double x = rta->LockedX();
+  const std::string inRta = state.lockedText;
+  ASSERT_NE(rta->LockedY(), 0.0);
+
+  Command(CKaView::kCmdControlTransfer);
+  Graphs* magnitude = view->GetPage1()->GetMagnitudeGraph();
+  ASSERT_NE(magnitude, nullptr);
+  auto level = [&] {
+    char text[64];
+    std::snprintf(text, sizeof text, " %.1f Hz, %.1f dB", x, magnitude->LockedY());
+    return std::string(text);
+  };
+  for (int ms : {0, 400, 2000}) {
+    SCOPED_TRACE(ms);
+    Pump(ms);
+    EXPECT_EQ(magnitude->LockedX(), x);
+    // The level of the drawn transfer trace's point nearest the cursor, 0 while it has none.
+    const DataSet set = SetOf(magnitude, 1);
+    double nearest = 0, distance = 0;
+    bool found = false;
+    for (int k = 0; k < set.n; ++k) {
+      if (set.y[k] == TQ_NO_DATA || (found && !(std::fabs(set.x[k] - x) < distance))) continue;
+      found = true;
+      distance = std::fabs(set.x[k] - x);
+      nearest = set.y[k];
+    }
+    EXPECT_EQ(magnitude->LockedY(), nearest) << (found ? "a drawn point" : "no data");
+    EXPECT_NE(state.lockedText, inRta);
+    EXPECT_EQ(state.lockedText.rfind(level(), 0), 0u) << state.lockedText;
+    EXPECT_EQ(view->readoutLine.rfind(state.lockedText, 0), 0u);
+  }
+}
+
 TEST_F(AnalyzerInProgram, EveryFourthSpecialChoiceOpensSpecialOptions) {
   const int buffers = app.m_numWiBufs;
   katesting::ModalHandlers modals;

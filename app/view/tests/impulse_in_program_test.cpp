@@ -221,11 +221,38 @@ TEST_F(ImpulseInProgram, DeviceModeInImpulseModeKeepsTheImpulseGraphs) {
   EXPECT_DOUBLE_EQ(lo, overviewLo);
   EXPECT_DOUBLE_EQ(hi, overviewHi);
 
+  // The device's EQ window shows in impulse mode too; quick zoom hides it with the bars and brings it
+  // back with them, the mode still on.
+  auto eqWindowShown = [&] {
+    struct Look {
+      HWND frame;
+      bool shown;
+    } look{frame->m_hWnd, false};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+          auto* l = reinterpret_cast<Look*>(p);
+          if (GetWindow(w, GW_OWNER) == l->frame && IsWindowVisible(w)) l->shown = true;
+          return !l->shown;
+        },
+        reinterpret_cast<LPARAM>(&look));
+    return look.shown;
+  };
+  EXPECT_TRUE(eqWindowShown());
+  Command(CKaView::kCmdQuickZoom);
+  ASSERT_TRUE(app.m_bZoomed);
+  EXPECT_FALSE(eqWindowShown());
+  Command(CKaView::kCmdQuickZoom);
+  ASSERT_FALSE(app.m_bZoomed);
+  EXPECT_TRUE(app.m_bImpulse);
+  EXPECT_TRUE(app.m_bEqMode);
+  EXPECT_TRUE(eqWindowShown());
+
   app.m_bPresetModified = 0;
   Command(CKaView::kCmdExternalDeviceMode);
   EXPECT_FALSE(app.m_bEqMode);
   EXPECT_TRUE(app.m_bPresetModified);
   EXPECT_TRUE(app.m_bImpulse);
+  EXPECT_FALSE(eqWindowShown());
   XRange(upper, &lo, &hi);
   EXPECT_DOUBLE_EQ(hi, upperHi);
   app.eqHost->Term();

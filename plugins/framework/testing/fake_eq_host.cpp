@@ -21,8 +21,9 @@ HRESULT FakeEqHost::UpdateEqStatus(EqHostCookie, DWORD setTitle) {
   return S_OK;
 }
 
-HRESULT FakeEqHost::ShowMessage(const char* text, UINT, int* result) {
+HRESULT FakeEqHost::ShowMessage(const char* text, UINT flags, int* result) {
   messages.emplace_back(text ? text : "");
+  messageFlags.push_back(flags);
   if (result) *result = showResult;
   return S_OK;
 }

@@ -19,6 +19,7 @@ public:
   std::function<void()> onPump;
 
   std::vector<std::string> messages;  // texts shown
+  std::vector<UINT> messageFlags;     // the message-box flags of each
   int showResult = IDOK_RESULT;
   int statusUpdates = 0;
   int titleUpdates = 0;

@@ -109,6 +109,7 @@ TEST_F(TcDialogs, ProgramNumbersOutsideOneToNinetyNineAreRefused) {
   device->DoRecallDialog();
   EXPECT_EQ(host.messages, (std::vector<std::string>{"Please enter a number from 1 to 99.",
                                                      "Please enter a number from 1 to 99."}));
+  EXPECT_EQ(host.messageFlags, (std::vector<UINT>{0, 0}));  // plain boxes, no icon
   EXPECT_EQ(host.busy, 0);
   EXPECT_EQ(device->LastProgram(), 42);
   Run(CMyeq::kAfterRecallMs + 200);
