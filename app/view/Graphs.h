@@ -159,7 +159,7 @@ public:
   // re-snap is due (after a mode change, or a new impulse).
   void ResnapLockedCursor();
   // The locked cursor's level back to the one saved for the display it is
-  // on (magnitude or the others), with its read-out.
+  // on (magnitude or the others), with its read-out text (the view shows it).
   void RestoreLockedY();
   // Drawing of the chart library off (1) or on (0), and the whole graph drawn again.
   void SetNoDraw(int flag);

@@ -122,8 +122,4 @@ void Graphs::RestoreLockedY() {
   markers[kLockedCursor].y[0] = IsMagnitude() ? lockedTransferY : lockedSpectrumY;
   InvalidateViewExtent();
   state.lockedText = FormatReadout(true, false, App()->m_bHarmonicsShown != 0);
-  if (CKaView* view = CKaView::GetView()) {
-    view->updateReadout();
-    view->cursorChanged(0, 0, 0, 1);
-  }
 }

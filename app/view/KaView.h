@@ -825,6 +825,8 @@ public:
   static int traceColorIndex(int trace);
   void cursorChanged(int a, int b, int c, int refresh);
   void resetCursors(int retrack);
+  // The locked cursor's read-out on the graphs of the run mode now in force (its level in that mode).
+  void restoreLockedReadouts();
   // Forgets where the mouse was last seen over the graphs.
   void resetMouseTracking();
 

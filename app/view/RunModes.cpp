@@ -126,6 +126,8 @@ void CKaView::newRunMode() {
   newSrFft();
   bindTrace(kSlotPeak0, CKaTrace::kTypeUnbound, 0, 0);
   bindTrace(kSlotPeak1, CKaTrace::kTypeUnbound, 1, 0);
+  // The page may show the new mode's graphs before the rebuild ends: the read-out shows their values from here.
+  restoreLockedReadouts();
   resetCursors(0);
   updateReadout();
   Graphs* g1 = GetGraph1();
@@ -162,9 +164,10 @@ void CKaView::newRunMode() {
         WGChangeLineWidth(phase->Desc(), phase->TracePlot(slot), width, 0);
       }
     }
+    restoreLockedReadouts();
+    updateReadout();
     for (Graphs* g : {g1, g2}) {
       if (!g || !g->Desc() || (g == g2 && numGraphs < 2)) continue;
-      g->RestoreLockedY();
       g->ShowNcCurves(0);
       WGToggleGrid(g->Desc(), g->XAxis(), app->m_xGrid, 1);
       WGToggleGrid(g->Desc(), g->YAxis(), app->m_yGrid, 1);
@@ -207,8 +210,9 @@ void CKaView::newRunMode() {
     if (CKaTrace* t = Trace(kSlotWindowed)) t->graphs = 0;
     if (const int r = app->ShowsRta()) {
       Graphs* g = page1 ? page1->GetRtaGraph() : nullptr;
+      restoreLockedReadouts();
+      updateReadout();
       if (g && g->Desc()) {
-        g->RestoreLockedY();
         g->ShowNcCurves(app->m_bNcMode || app->m_bShowNcCurves);
         WGToggleGrid(g->Desc(), g->XAxis(), app->m_xGrid, 1);
         WGToggleGrid(g->Desc(), g->YAxis(), app->m_yGrid, 1);
@@ -310,6 +314,19 @@ void CKaView::newRunMode() {
   Update(0);
   Update(1);
   if (frame) frame->UpdateAllControls();
+}
+
+void CKaView::restoreLockedReadouts() {
+  KaAppServices* app = App();
+  Graphs* g1 = GetGraph1();
+  Graphs* g2 = GetGraph2();
+  if (app->IsTransferMode()) {
+    for (Graphs* g : {g1, g2})
+      if (g && g->Desc() && (g != g2 || app->GetNumGraphs() >= 2)) g->RestoreLockedY();
+  } else if (app->ShowsRta()) {
+    if (Graphs* g = page1 ? page1->GetRtaGraph() : nullptr; g && g->Desc()) g->RestoreLockedY();
+  }
+  cursorChanged(0, 0, 0, 1);
 }
 
 void CKaView::redrawGraphObjects(int x, int y) {

@@ -540,9 +540,33 @@ TEST_F(TransferInProgram, ZCalibrateSetsTheLinearRangeAndExitsLinearMode) {
 
 // Special (33082, also the device popup's last item): only every fourth
 // choice opens Special Options, whose OK stores the wave-input buffers.
+// Every text the frame's cursor read-out is given while the object lives.
+class ReadoutTexts {
+public:
+  explicit ReadoutTexts(HWND label) : m_label(label) {
+    s_self = this;
+    m_old = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(label, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+  }
+  ~ReadoutTexts() {
+    SetWindowLongPtrA(m_label, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_old));
+    s_self = nullptr;
+  }
+  std::vector<std::string> texts;
+
+private:
+  static LRESULT CALLBACK Proc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTEXT && lParam) s_self->texts.emplace_back(reinterpret_cast<const char*>(lParam));
+    return CallWindowProcA(s_self->m_old, w, message, wParam, lParam);
+  }
+  static inline ReadoutTexts* s_self = nullptr;
+  HWND m_label;
+  WNDPROC m_old = nullptr;
+};
+
 // The locked cursor placed in the RTA keeps its frequency across T; from the
-// moment the transfer graphs replace the RTA its read-out shows their level:
-// 0 while they have no data, then the point of the drawn trace.
+// moment the transfer graphs replace the RTA its read-out shows their level
+// (0 while they have no data, then the point of the drawn trace), never the
+// RTA's again.
 TEST_F(AnalyzerInProgram, LockedReadoutFollowsTheGraphsOfTheNewMode) {
   SetRtaRange(app, 20, 20000);
   RunWithNoise(500);
@@ -557,12 +581,19 @@ TEST_F(AnalyzerInProgram, LockedReadoutFollowsTheGraphsOfTheNewMode) {
   const std::string inRta = state.lockedText;
   ASSERT_NE(rta->LockedY(), 0.0);
 
-  Command(CKaView::kCmdControlTransfer);
+  const std::string rtaLevel = inRta.substr(0, inRta.find(" dB") + 3);
+  {
+    ReadoutTexts shown(frame->Control(kTopBar, bar_id::kCursorReadout)->m_hWnd);
+    Command(CKaView::kCmdControlTransfer);
+    ASSERT_FALSE(shown.texts.empty());
+    for (const std::string& text : shown.texts) EXPECT_EQ(text.find(rtaLevel), std::string::npos) << text << "\n" << ::testing::PrintToString(shown.texts);
+  }
   Graphs* magnitude = view->GetPage1()->GetMagnitudeGraph();
   ASSERT_NE(magnitude, nullptr);
   auto level = [&] {
-    char text[64];
-    std::snprintf(text, sizeof text, " %.1f Hz, %.1f dB", x, magnitude->LockedY());
+    char text[64];  // a level of exactly 0 reads "0"
+    if (magnitude->LockedY() == 0) std::snprintf(text, sizeof text, " %.1f Hz, 0 dB", x);
+    else std::snprintf(text, sizeof text, " %.1f Hz, %.1f dB", x, magnitude->LockedY());
     return std::string(text);
   };
   for (int ms : {0, 400, 2000}) {
