@@ -52,8 +52,16 @@ void ViewAppPeers::UpdateDeviceFilters() {
 void CKaView::updateDeviceFilters(int redraw) {
   DeviceType* type = OperableType();
   if (!type) return;
+  bool carried = false;
   for (Graphs* g : {GetGraph1(), GetGraph2()})
-    if (GraphCarriesOverlay(g)) g->updateFilters(type->device.get(), type->crossover.get(), type->device2.get(), 1, redraw);
+    if (GraphCarriesOverlay(g)) {
+      g->updateFilters(type->device.get(), type->crossover.get(), type->device2.get(), 1, redraw);
+      carried = true;
+    }
+  // A graph that draws the filters brings the device's EQ window up to date with them; without one (the
+  // RTA, the history displays) the window still shows what the device reported.
+  if (!carried)
+    if (KaFrameServices* frame = App()->MainFrame()) frame->SetEqStatus();
 }
 
 void CKaView::setDeviceMode(int on, int wish, int withPanel) {
