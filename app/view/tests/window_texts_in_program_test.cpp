@@ -154,23 +154,32 @@ protected:
     }
   }
 
-  // Each text of the shown bars, drawn and then blanked (the bar painted
-  // again under it), draws ink at least 6 pixels high: a text shrunk to fit
-  // its control below that is a row of dots.
+  // Each control of the shown bars lies inside the main window, and each
+  // text, drawn and then blanked (the bar painted again under it), draws ink
+  // at least 6 pixels high: a text shrunk to fit its control below that is a
+  // row of dots.
   void ExpectBarTextsReadable(const char* mode) {
+    RECT client{};
+    frame->GetClientRect(&client);
+    ::MapWindowPoints(frame->m_hWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
     for (int bar : {kRightBar, kTopBar, kBottomBar, kImpulseBar, kInputBar}) {
       HWND barWindow = frame->Bar(bar).m_hWnd;
       if (!barWindow || !::IsWindowVisible(barWindow)) continue;
       for (HWND control = ::GetWindow(barWindow, GW_CHILD); control; control = ::GetWindow(control, GW_HWNDNEXT)) {
         const int id = ::GetDlgCtrlID(control);
-        if (!::IsWindowVisible(control) || !DrawsItsText(frame->Control(bar, static_cast<UINT>(id)))) continue;
+        if (!::IsWindowVisible(control)) continue;
+        const RECT r = Rect(control);
+        RECT inside{};
+        EXPECT_TRUE(::IntersectRect(&inside, &r, &client) && ::EqualRect(&inside, &r))
+            << mode << ": bar " << bar << ", control " << id << " reaches out of the main window";
+        if (!DrawsItsText(frame->Control(bar, static_cast<UINT>(id)))) continue;
         char text[256] = {};
         ::GetWindowTextA(control, text, sizeof text);
         if (std::string(text).find_first_not_of(" \t") == std::string::npos) continue;
-        RECT r{};
-        ::GetWindowRect(control, &r);
+        RECT under = r;  // the control's place in its bar
+        ::MapWindowPoints(nullptr, barWindow, reinterpret_cast<POINT*>(&under), 2);
         auto redraw = [&] {
-          ::RedrawWindow(barWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+          ::RedrawWindow(barWindow, &under, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         };
         redraw();
         const Picture drawn = Take(r);
@@ -185,6 +194,11 @@ protected:
     }
   }
 
+  static RECT Rect(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return r;
+  }
   // The logo shows its bitmap, the arrows their arrows, the progress bar its
   // level and the colour legend its colours, not their texts.
   static bool DrawsItsText(CBarButton* control) {
