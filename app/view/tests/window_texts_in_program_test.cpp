@@ -17,6 +17,7 @@
 #include <win32/surface.h>
 
 #include "ViewState.h"
+#include "shown_graphs.h"
 
 #include <algorithm>
 #include <climits>
@@ -74,12 +75,7 @@ protected:
     return ink;
   }
 
-  std::vector<Graphs*> Shown() {
-    std::vector<Graphs*> graphs;
-    for (Graphs* g : {view->GetGraph1(), view->GetGraph2()})
-      if (g && g->IsBuilt() && ::IsWindowVisible(WGGetGraphWindow(g->Desc()))) graphs.push_back(g);
-    return graphs;
-  }
+  std::vector<Graphs*> Shown() { return shown_graphs::Of(view); }
   static RECT WindowOf(Graphs* g) {
     RECT r{};
     ::GetWindowRect(WGGetGraphWindow(g->Desc()), &r);
@@ -87,21 +83,12 @@ protected:
   }
   // The plot area on the screen.
   static RECT PlotOf(Graphs* g) {
-    RECT r = g->Desc()->rcPlot;
-    HDC measure = CreateCompatibleDC(nullptr);
-    MapGraph(g->Desc(), measure);
-    LPtoDP(measure, reinterpret_cast<POINT*>(&r), 2);
-    DeleteDC(measure);
-    if (r.left > r.right) std::swap(r.left, r.right);
-    if (r.top > r.bottom) std::swap(r.top, r.bottom);
+    RECT r = shown_graphs::Device(g, g->Desc()->rcPlot);
     const RECT window = WindowOf(g);
     ::OffsetRect(&r, window.left, window.top);
     return r;
   }
-  static void Paint(Graphs* g) {
-    ::InvalidateRect(WGGetGraphWindow(g->Desc()), nullptr, TRUE);
-    ::UpdateWindow(WGGetGraphWindow(g->Desc()));
-  }
+  static void Paint(Graphs* g) { shown_graphs::Paint(g); }
   // What a graph's objects draw: its window painted with them as they are
   // and with them hidden.
   Ink ObjectsInk(Graphs* g, const std::vector<WORD>& objects) {
