@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "Page1.h"
+#include "PlotEdges.h"
 #include "ViewColors.h"
 
 #include <CTextureDialogBar.h>
@@ -106,8 +107,8 @@ void Graphs::BuildGraph(GrDesc* g, HDC dc) {
   WGSetBkBitmap(graph, BackgroundBitmap());
   const double xmin = app->m_xZoomMin, xmax = app->m_xZoomMax;
   const double ymin = app->m_yNormalMin, ymax = app->m_yNormalMax;
-  const double left = app->m_bZoomed ? 0.07 : 0.09, right = app->m_bZoomed ? 0.97 : 0.99;
-  const double bottom = app->m_b800Wide ? 0.78 : 0.79;
+  const double left = plot_edges::Left(app->m_bZoomed, app->m_b800Wide), right = app->m_bZoomed ? 0.97 : 0.99;
+  const double bottom = plot_edges::UpperBottom(app->m_b800Wide);
   WGSetPlotArea(graph, dc, left, 0.05, right, bottom, ColorOf(colors, kColorPlot), 1);
   ApplyFrameColors();
   WGSetAxesScale(graph, app->m_xScale != 1, 0);

@@ -1,5 +1,6 @@
 // The plot page object: its build, the pane layout and the display getters.
 #include "Page1.h"
+#include "PlotEdges.h"
 #include "ViewState.h"
 
 #include <tqlog.h>
@@ -75,7 +76,7 @@ void Page1::Layout(int panes, int printing) {
     left = 0.17;
     right = 0.97;
   } else {
-    left = zoomed ? 0.07 : 0.09;
+    left = plot_edges::Left(zoomed, app->m_b800Wide);
     if (!impulse && app->IsTransferMode() && app->m_bCohTrace) {
       right = 0.94;
     } else if (zoomed) {
@@ -90,15 +91,20 @@ void Page1::Layout(int panes, int printing) {
       g->ShowCohAxis(0);
     }
   }
-  const double bottom = app->m_b800Wide ? 0.89 : 0.9;
-  const double bottom2 = app->m_b800Wide ? 0.78 : 0.79;
-  // The read-outs keep to the plot area's top corners.
-  auto moveReadouts = [&](Graphs* g, double top) {
+  const double bottom = plot_edges::Bottom(app->m_b800Wide);
+  const double bottom2 = plot_edges::UpperBottom(app->m_b800Wide);
+  // The read-outs keep to the plot area's top corners. A read-out whose line
+  // would not lie inside the plot area (the lower pane has room for fewer
+  // lines) is hidden: its blank, drawn on the plot's colour, would stand as a
+  // block among the axis labels and titles.
+  auto moveReadouts = [&](Graphs* g, double top, double bot) {
     GrDesc* desc = g->Desc();
     for (int i = 0; i < Graphs::kReadouts; ++i) {
       if (!g->Readout(i)) continue;
+      const double y = top + 0.005 + 0.05 * i;
       WGChangeString(desc, g->Readout(i), "", 0);
-      WGChangeObjectCoordNorm(desc, g->Readout(i), right - 0.005, top + 0.005 + 0.05 * i, 0, 0, TRUE);
+      WGChangeObjectCoordNorm(desc, g->Readout(i), right - 0.005, y, 0, 0, TRUE);
+      WGShowObject(desc, g->Readout(i), y + 0.05 <= bot ? 1 : 0);
     }
     if (g->LeftReadout()) {
       WGChangeString(desc, g->LeftReadout(), "", 0);
@@ -107,9 +113,9 @@ void Page1::Layout(int panes, int printing) {
   };
   auto place = [&](Graphs* g, double top, double bot) {
     if (SamePos(g->Desc(), left, top, right, bot)) return;
-    if (panes == 2) moveReadouts(g, top);
+    if (panes == 2) moveReadouts(g, top, bot);
     WGChangePlotPos(g->Desc(), left, top, right, bot);
-    if (panes == 1) moveReadouts(g, top);
+    if (panes == 1) moveReadouts(g, top, bot);
     if (CKaView* view = CKaView::GetView()) view->InvalidateExtent();
   };
   if (panes == 2) {

@@ -10,6 +10,7 @@
 #include <win32/surface.h>
 
 #include "ViewState.h"
+#include "shown_graphs.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,16 +44,7 @@ public:
     dy = origin.y - outer.top;
     plot = Device(g, g->Desc()->rcPlot);
   }
-  // A logical rectangle of the graph in client pixels, top left first.
-  static RECT Device(Graphs* g, RECT r) {
-    HDC measure = CreateCompatibleDC(nullptr);
-    MapGraph(g->Desc(), measure);
-    LPtoDP(measure, reinterpret_cast<POINT*>(&r), 2);
-    DeleteDC(measure);
-    if (r.left > r.right) std::swap(r.left, r.right);
-    if (r.top > r.bottom) std::swap(r.top, r.bottom);
-    return r;
-  }
+  static RECT Device(Graphs* g, RECT r) { return shown_graphs::Device(g, r); }
   uint32_t At(int x, int y) const {
     const int sx = dx + x, sy = dy + y;
     if (!surface || sx < 0 || sy < 0 || sx >= W32SurfaceWidth(surface) || sy >= W32SurfaceHeight(surface)) return 0;
@@ -66,12 +58,7 @@ public:
 
 class ZoomLabelsInProgram : public RunningProgram {
 protected:
-  std::vector<Graphs*> Shown() {
-    std::vector<Graphs*> graphs;
-    for (Graphs* g : {view->GetGraph1(), view->GetGraph2()})
-      if (g && g->IsBuilt() && ::IsWindowVisible(WGGetGraphWindow(g->Desc()))) graphs.push_back(g);
-    return graphs;
-  }
+  std::vector<Graphs*> Shown() { return shown_graphs::Of(view); }
   static Margins Capture(Graphs* g) {
     const GraphPixels p(g);
     Margins m;
@@ -84,10 +71,7 @@ protected:
           m.pixels.push_back(p.At(x, y));
     return m;
   }
-  static void Paint(Graphs* g) {
-    ::InvalidateRect(WGGetGraphWindow(g->Desc()), nullptr, TRUE);
-    ::UpdateWindow(WGGetGraphWindow(g->Desc()));
-  }
+  static void Paint(Graphs* g) { shown_graphs::Paint(g); }
   // The labels under a graph's horizontal axis that stand off its grid
   // lines, as a paint (which draws no traces) shows them: where each label's
   // ink centres (the columns that change when the labels are hidden), and

@@ -1,0 +1,19 @@
+// Where a graph's plot area ends inside its graph window, as fractions of the
+// window: the room left of it and below it holds the axis labels and titles.
+//
+// On a screen 800 pixels wide the graph texts are large beside the page (the
+// chart library sizes its fonts by the screen's height), so the plot area
+// leaves them more room there: at the usual fractions the vertical title
+// would stand left of the window and the horizontal title below it.
+#pragma once
+
+namespace plot_edges {
+
+// The left edge; the view zoomed gives the bars' room to the graphs.
+double Left(bool zoomed, bool compact);
+// The bottom of a plot area that has its graph window to itself.
+double Bottom(bool compact);
+// The bottom of the upper pane's plot area (its window is the page's upper half).
+double UpperBottom(bool compact);
+
+}  // namespace plot_edges
