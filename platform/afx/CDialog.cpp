@@ -2,6 +2,7 @@
 #include <afx/CDialog.h>
 #include <afx/CWinApp.h>
 #include <afx/ModuleState.h>
+#include <win32/modal_opener.h>
 #include <win32/resources.h>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)

@@ -407,6 +407,7 @@ void CPreviewView::SetZoom(int state) {
   m_nZoomState = state;
   m_scroll = CPoint(0, 0);
   SetCurrentPage(m_nCurrentPage);
+  if (m_pToolBar != nullptr) m_pToolBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);  // the zoom buttons at once
 }
 
 void CPreviewView::OnZoomIn() { SetZoom(m_nZoomState + 1); }

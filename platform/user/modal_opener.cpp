@@ -1,7 +1,7 @@
 // What a modal window leaves unusable besides its owner: the window the user opened it from, when that is
 // another one, and the owners above both. The modal loops of the dialog manager and of the class library
 // disable these with the owner and enable them again with it.
-#include <win32/user.h>
+#include <win32/modal_opener.h>
 
 #include <algorithm>
 #include <map>

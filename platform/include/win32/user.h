@@ -779,12 +779,3 @@ typedef void (*W32ModalObserver)(HWND modal, BOOL entering, void *context);
 W32_API int W32AddModalObserver(W32ModalObserver observer, void *context);
 W32_API void W32RemoveModalObserver(int id);
 W32_API void W32NotifyModalLoop(HWND modal, BOOL entering);
-// A modal loop leaves nothing behind it usable: besides the owner it disables itself, it disables the window
-// the user opened it from (`openedFrom`, the active window before the modal window was made) when that is
-// another window, and the owners of both: W32DisableOpener once the owner is disabled. W32EnableOpener
-// enables them again where the loop enables the owner (before the modal window is hidden); W32EndOpener,
-// once the loop is over, does so if it was not done and gives the activation back to the window it was
-// opened from when it went to the owner.
-W32_API void W32DisableOpener(HWND modal, HWND owner, HWND openedFrom);
-W32_API void W32EnableOpener(HWND modal);
-W32_API void W32EndOpener(HWND modal);

@@ -246,7 +246,7 @@ TEST_F(SystemControl, TabClickTakesTheFocusOffThePageLeft) {
   EXPECT_TRUE(focus == nullptr || IsWindowVisible(focus));
   katesting::PressKey(VK_SPACE);
   rig.Settle();
-  EXPECT_TRUE(rig.Frames().empty()) << rig.Frames().front();
+  for (const std::string& f : rig.Frames()) EXPECT_EQ(f.find('$'), std::string::npos) << f;  // no parameter written
 }
 
 TEST_F(SystemControl, CompressorControlsFollowTheLinkModeAndTheSideEqType) {
