@@ -68,8 +68,10 @@ void ActivateAnother(Window *w) {
 }
 
 // A hidden control takes no keys: the focus that was on the child `w` or inside it goes to its parent (and
-// nowhere when the parent cannot take it either).
+// nowhere when the parent cannot take it either). A window being destroyed leaves the focus to the
+// destruction, which takes it away.
 void FocusLeavesHidden(Window *w) {
+  if (w->destroying) return;
   HWND h = w->handle;
   auto inside = [h](HWND f) { return f && (f == h || IsChild(h, f)); };
   if (!inside(GetFocus())) return;
