@@ -2,6 +2,7 @@
 #include <afx/CDialog.h>
 #include <afx/CWinApp.h>
 #include <afx/ModuleState.h>
+#include <win32/modal_opener.h>
 #include <win32/resources.h>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -211,6 +212,7 @@ INT_PTR CDialog::DoModal() {
   if (data == nullptr) data = FindTemplate(m_lpszTemplateName, &instance);
   if (data == nullptr) return -1;
   HWND owner = PreModal();
+  HWND openedFrom = ::GetActiveWindow();
   BOOL enableOwner = owner != nullptr && ::IsWindowEnabled(owner);
   m_bModal = TRUE;
   m_nModalResult = -1;
@@ -222,6 +224,7 @@ INT_PTR CDialog::DoModal() {
         ::EnableWindow(owner, FALSE);
         m_hOwnerToEnable = owner;
       }
+      W32DisableOpener(m_hWnd, owner, openedFrom);
       ShowWindow(SW_SHOWNORMAL);
       W32NotifyModalLoop(m_hWnd, TRUE);
       HWND self = m_hWnd;
@@ -233,12 +236,14 @@ INT_PTR CDialog::DoModal() {
   }
   m_bInModalLoop = FALSE;
   if (owner != nullptr && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(owner);
+  if (m_hWnd != nullptr) W32EndOpener(m_hWnd);
   if (m_hWnd != nullptr) DestroyWindow();
   PostModal();
   return m_nModalResult;
 }
 
 void CDialog::EnableOwnerAgain() {
+  if (m_hWnd != nullptr) W32EnableOpener(m_hWnd);
   HWND owner = m_hOwnerToEnable;
   m_hOwnerToEnable = nullptr;
   if (owner != nullptr) ::EnableWindow(owner, TRUE);

@@ -165,6 +165,8 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
   CWnd::PreTranslateMessage(msg);  // tool tips
+  if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)
+    if (auto* preview = dynamic_cast<CPreviewView*>(GetActiveView()); preview && preview->TakePreviewKey(msg)) return TRUE;
   if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_hAccelTable != nullptr)
     return ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, msg) != 0;
   return FALSE;

@@ -143,6 +143,7 @@ BOOL CPreviewView::StartPreview(CView* printView) {
 
   printView->OnBeginPrinting(&m_dcPreview, m_pPreviewInfo);
   m_bPrinting = TRUE;
+  SetFocus();  // keys go to what the user sees, not to the view put away
   SetCurrentPage(m_nCurrentPage);
   if (m_pToolBar != nullptr) m_pToolBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
   return TRUE;
@@ -187,6 +188,20 @@ void CPreviewView::RestoreFrame() {
   }
   if (printView != nullptr) printView->Invalidate(TRUE);
   DestroyWindow();  // deletes this object
+}
+
+BOOL CPreviewView::TakePreviewKey(const MSG* msg) {
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+    ClosePreview();
+    return TRUE;
+  }
+  const bool letter = (msg->wParam >= 'A' && msg->wParam <= 'Z') || (msg->wParam >= '0' && msg->wParam <= '9');
+  if (msg->message != WM_SYSKEYDOWN || !letter || !(msg->lParam & (1L << 29))) return FALSE;
+  HWND button = afx_internal::PreviewButtonByMnemonic(m_hWndToolBar, static_cast<UINT>(msg->wParam));
+  if (button == nullptr) return FALSE;
+  // The button's command reaches the frame as a click would send it.
+  ::SendMessageA(m_hWndFrame, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  return TRUE;
 }
 
 // Pages ------------------------------------------------------------------
@@ -392,6 +407,7 @@ void CPreviewView::SetZoom(int state) {
   m_nZoomState = state;
   m_scroll = CPoint(0, 0);
   SetCurrentPage(m_nCurrentPage);
+  if (m_pToolBar != nullptr) m_pToolBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);  // the zoom buttons at once
 }
 
 void CPreviewView::OnZoomIn() { SetZoom(m_nZoomState + 1); }

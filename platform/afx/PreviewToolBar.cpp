@@ -7,6 +7,8 @@
 
 #include "DialogTemplateBuilder.h"
 
+#include <cctype>
+
 namespace afx_internal {
 
 namespace {
@@ -48,6 +50,26 @@ BOOL CreatePreviewToolBar(CDialogBar* bar, CWnd* frame) {
     return bar->Create(frame, AFX_IDD_PREVIEW_TOOLBAR, CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, AFX_IDW_PREVIEW_BAR);
   std::vector<BYTE> bytes = OwnTemplate();
   return bar->CreateIndirect(frame, bytes.data(), CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, AFX_IDW_PREVIEW_BAR);
+}
+
+HWND PreviewButtonByMnemonic(HWND bar, UINT letter) {
+  if (bar == nullptr || letter > 0xFF) return nullptr;
+  const int wanted = std::toupper(static_cast<int>(letter));
+  for (HWND c = ::GetWindow(bar, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(c) || !::IsWindowEnabled(c)) continue;
+    char text[128] = "";
+    ::GetWindowTextA(c, text, sizeof text);
+    for (const char* p = text; *p != 0 && p[1] != 0; ++p) {
+      if (*p != '&') continue;
+      if (p[1] == '&') {
+        ++p;  // "&&" is a plain '&'
+        continue;
+      }
+      if (std::toupper(static_cast<unsigned char>(p[1])) == wanted) return c;
+      break;
+    }
+  }
+  return nullptr;
 }
 
 LPCTSTR PreviewNumPageText(UINT pagesShown) { return pagesShown == 1 ? "&Two Page" : "&One Page"; }

@@ -110,7 +110,8 @@ HFONT FontOf(HWND hwnd);
 bool HandleFontMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, HFONT *font, LRESULT *result);
 
 // The dialog manager's record of modal dialogs, used by message boxes and common dialogs.
-INT_PTR RunModalLoop(HWND dialog, HWND owner);
+// `openedFrom`: the active window before the dialog was made (see W32DisableOpener).
+INT_PTR RunModalLoop(HWND dialog, HWND owner, HWND openedFrom);
 bool IsModalEnded(HWND dialog);
 
 // The class library of the Parts registers dialogs of class "#32770"; controls use these names.

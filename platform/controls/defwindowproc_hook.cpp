@@ -68,16 +68,19 @@ BOOL Hook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT *result) {
         return TRUE;
       }
       return FALSE;
-    case WM_SYSCHAR:
-      if (HasBar(hwnd)) {
-        int i = BarItemByMnemonic(hwnd, wParam);
+    case WM_SYSCHAR: {
+      // Alt and a letter in a child window open the menu of the top-level window it is in.
+      HWND top = (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ? GetAncestor(hwnd, GA_ROOT) : hwnd;
+      if (top && HasBar(top) && IsWindowEnabled(top)) {
+        int i = BarItemByMnemonic(top, wParam);
         if (i >= 0) {
-          TrackMenuBar(hwnd, i, true);
+          TrackMenuBar(top, i, true);
           *result = 0;
           return TRUE;
         }
       }
       return FALSE;
+    }
     case WM_SYSKEYUP:
       if (wParam == VK_F10 && HasBar(hwnd)) {
         TrackMenuBar(hwnd, 0, true);

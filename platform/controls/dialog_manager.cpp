@@ -3,6 +3,7 @@
 #include "dialog_template.h"
 
 #include <win32/kernel.h>
+#include <win32/modal_opener.h>
 #include <win32/resources.h>
 #include <win32/dialog_units.h>
 
@@ -186,21 +187,22 @@ TemplateSource SourceOf(LPCSTR name) {
 
 // The owner a modal loop disabled is enabled again before the dialog is hidden, so that the activation
 // passes back to it.
-void EnableOwnerAgain(DialogData *d) {
+void EnableOwnerAgain(HWND dlg, DialogData *d) {
+  W32EnableOpener(dlg);
   HWND owner = d->ownerToEnable;
   d->ownerToEnable = nullptr;
   if (owner) EnableWindow(owner, TRUE);
 }
 
-INT_PTR RunModal(HWND dlg, HWND parent) {
+INT_PTR RunModal(HWND dlg, HWND parent, HWND openedFrom) {
   if (!dlg) return -1;
   HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
-  return RunModalLoop(dlg, owner);
+  return RunModalLoop(dlg, owner, openedFrom);
 }
 
 }  // namespace
 
-INT_PTR RunModalLoop(HWND dlg, HWND owner) {
+INT_PTR RunModalLoop(HWND dlg, HWND owner, HWND openedFrom) {
   DialogData *d = DialogOf(dlg);
   if (!d) return -1;
   d->modal = true;
@@ -209,6 +211,7 @@ INT_PTR RunModalLoop(HWND dlg, HWND owner) {
     EnableWindow(owner, FALSE);
     d->ownerToEnable = owner;
   }
+  W32DisableOpener(dlg, owner, openedFrom);
   if (!d->ended) {
     ShowWindow(dlg, SW_SHOWNORMAL);
     UpdateWindow(dlg);
@@ -230,12 +233,11 @@ INT_PTR RunModalLoop(HWND dlg, HWND owner) {
   }
   INT_PTR result = IsWindow(dlg) ? DialogOf(dlg)->result : IDCANCEL;
   W32NotifyModalLoop(dlg, FALSE);
-  if (IsWindow(dlg)) EnableOwnerAgain(DialogOf(dlg));
+  if (IsWindow(dlg)) EnableOwnerAgain(dlg, DialogOf(dlg));
   else if (ownerWasEnabled) EnableWindow(owner, TRUE);
-  if (IsWindow(dlg)) {
-    if (owner && GetActiveWindow() == dlg) SetActiveWindow(owner);
-    DestroyWindow(dlg);
-  }
+  if (IsWindow(dlg) && owner && GetActiveWindow() == dlg) SetActiveWindow(owner);
+  W32EndOpener(dlg);
+  if (IsWindow(dlg)) DestroyWindow(dlg);
   if (quit) PostQuitMessage(quitCode);  // the caller's loop sees the quit request too
   return result;
 }
@@ -264,7 +266,8 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC pr
 }
 
 INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATE tmpl, HWND parent, DLGPROC proc, LPARAM param) {
-  return RunModal(MakeDialog(instance, tmpl, 0, parent, proc, param, true, TemplateSource{}), parent);
+  HWND openedFrom = GetActiveWindow();
+  return RunModal(MakeDialog(instance, tmpl, 0, parent, proc, param, true, TemplateSource{}), parent, openedFrom);
 }
 
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
@@ -274,7 +277,8 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC pr
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return -1;
   }
-  return RunModal(MakeDialog(instance, data, size, parent, proc, param, true, SourceOf(name)), parent);
+  HWND openedFrom = GetActiveWindow();
+  return RunModal(MakeDialog(instance, data, size, parent, proc, param, true, SourceOf(name)), parent, openedFrom);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
@@ -286,7 +290,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   d->ended = true;
   d->result = result;
   if (d->modal) {
-    EnableOwnerAgain(d);
+    EnableOwnerAgain(dialog, d);
     ShowWindow(dialog, SW_HIDE);
     PostMessageA(dialog, WM_NULL, 0, 0);  // wakes the modal loop
   }

@@ -38,6 +38,16 @@ void SetDefaultId(HWND dlg, DialogData *d, WORD id) {
   }
 }
 
+// The control a dialog gives the focus back to when it is activated or focused again: the one that had it
+// last, while the user can still reach it (a control of the dialog, shown, with no disabled window between
+// it and the dialog), else the first tab stop. A page hidden or a button disabled since keeps no keys.
+HWND FocusToRestore(HWND dlg, DialogData *d) {
+  HWND f = d ? d->savedFocus : nullptr;
+  bool reachable = f && IsWindow(f) && IsChild(dlg, f) && IsWindowVisible(f);
+  for (HWND w = f; reachable && w && w != dlg; w = GetParent(w)) reachable = IsWindowEnabled(w) != FALSE;
+  return reachable ? f : GetNextDlgTabItem(dlg, nullptr, FALSE);
+}
+
 LRESULT DefaultHandling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   DialogData *d = DialogOf(dlg);
   switch (msg) {
@@ -66,13 +76,13 @@ LRESULT DefaultHandling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         HWND f = GetFocus();
         if (f && IsChild(dlg, f)) d->savedFocus = f;
       } else {
-        HWND f = d->savedFocus && IsWindow(d->savedFocus) ? d->savedFocus : GetNextDlgTabItem(dlg, nullptr, FALSE);
+        HWND f = FocusToRestore(dlg, d);
         if (f) SetFocus(f);
         else SetFocus(dlg);
       }
       return 0;
     case WM_SETFOCUS: {
-      HWND f = d && d->savedFocus && IsWindow(d->savedFocus) ? d->savedFocus : GetNextDlgTabItem(dlg, nullptr, FALSE);
+      HWND f = FocusToRestore(dlg, d);
       if (f && f != dlg) FocusDialogControl(dlg, f);
       return 0;
     }

@@ -67,6 +67,23 @@ void ActivateAnother(Window *w) {
   SetActiveWindow(next);
 }
 
+// A hidden control takes no keys: the focus that was on the child `w` or inside it goes to its parent (and
+// nowhere when the parent cannot take it either). A window being destroyed leaves the focus to the
+// destruction, which takes it away.
+void FocusLeavesHidden(Window *w) {
+  if (w->destroying) return;
+  HWND h = w->handle;
+  auto inside = [h](HWND f) { return f && (f == h || IsChild(h, f)); };
+  if (!inside(GetFocus())) return;
+  HWND parent = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> lock(TableLock());
+    if (w->parent && !w->parent->desktop) parent = w->parent->handle;
+  }
+  SetFocus(parent);
+  if (inside(GetFocus())) SetFocus(nullptr);
+}
+
 void ActivateOnShow(Window *w) { SetActiveWindow(w->handle); }
 
 void ActivateByClick(HWND hwnd) {

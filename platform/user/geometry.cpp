@@ -136,6 +136,7 @@ BOOL PositionWindow(Window *w, HWND after, int x, int y, int cx, int cy, UINT fl
   if (!IsWindow(h)) return TRUE;
   if (top && shown && !(flags & SWP_NOACTIVATE) && !(w->style & WS_DISABLED)) SetActiveWindow(h);
   if (top && !shown && wasShown) ActivateAnother(w);
+  if (!top && (flags & SWP_HIDEWINDOW)) FocusLeavesHidden(w);
   return TRUE;
 }
 

@@ -41,6 +41,7 @@ void InjectRaw(RawInput in);         // from the display or a test; stamps the t
 void InputForgetWindow(Window *w);     // focus, capture, activation leave a dying window
 void ActivateOnShow(Window *w);
 void ActivateAnother(Window *w);    // the active window `w` goes away: the next one that can be activated
+void FocusLeavesHidden(Window *w);  // the child `w` was hidden: a focus on it or inside it goes to its parent
 void ActivateByClick(HWND hwnd);     // WM_ACTIVATE says WA_CLICKACTIVE
 void TranslateKeyState(const MSG &m);
 

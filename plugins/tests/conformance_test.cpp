@@ -6,6 +6,7 @@
 
 #include <fake_eq_host.h>
 #include <katesting/dialog_driver.h>
+#include <katesting/message_window.h>
 #include <katesting/temp_registry.h>
 #include <plugin_description.h>
 #include <plugins/eq_device.h>
@@ -14,7 +15,9 @@
 #include <win32/kernel.h>
 #include <win32/registry.h>
 
+#include <functional>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -156,6 +159,59 @@ TEST_P(Conformance, CreatedFromItsDescriptionAnswersEveryInterfaceAndUnloads) {
   EXPECT_EQ(device->Release(), 0u);
   CoFreeUnusedLibraries();
   EXPECT_EQ(GetModuleHandle(description.file.c_str()), nullptr) << "still loaded";
+}
+
+CLSID RegisterPlugin(const std::string& name);
+
+// A modal dialog of a plug-in leaves nothing behind it usable: the window the user opened it from (a window
+// of the host's main window) and that window's owner are both disabled while it runs, whatever parent the
+// plug-in names; afterwards both work again and the keyboard is back where it was.
+TEST_P(Conformance, ModalDialogsDisableTheWindowOpenedFromAndItsOwner) {
+  IEqDevice* device = nullptr;
+  ASSERT_EQ(CoCreateInstance(RegisterPlugin(GetParam()), nullptr, CLSCTX_INPROC_SERVER, IID_IEqDevice,
+                             reinterpret_cast<void**>(&device)),
+            S_OK);
+  FakeEqHost host;
+  ASSERT_EQ(device->Init(&host, 1), S_OK);
+  HWND main = katesting::MakeShownWindow(nullptr, 10);
+  HWND opener = katesting::MakeShownWindow(main, 400);
+  ASSERT_TRUE(main && opener);
+  struct Seen {
+    int dialogs = 0;
+    bool mainEnabled = false, openerEnabled = false;
+  } seen;
+  katesting::ModalHandlers modals;
+  modals.otherwise([&](HWND dialog) {
+    if (seen.dialogs++ == 0) {
+      seen.mainEnabled = IsWindowEnabled(main) != FALSE;
+      seen.openerEnabled = IsWindowEnabled(opener) != FALSE;
+    }
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  katesting::MessageBoxes boxes;
+  char config[256] = "";
+  ASSERT_EQ(device->GetDefaultPortDescription(config, sizeof config), S_OK);
+  WORD count = 0;
+  MinorDevice* entries = nullptr;
+  const std::pair<const char*, std::function<void()>> runs[] = {
+      {"Configure", [&] { device->Configure(config, sizeof config, &count, &entries, 1, 0, main); }},
+      {"About", [&] { device->About(); }},
+  };
+  for (const auto& [name, run] : runs) {
+    SetActiveWindow(opener);
+    ASSERT_EQ(GetActiveWindow(), opener);
+    seen = Seen{};
+    run();
+    EXPECT_GE(seen.dialogs, 1) << name;
+    EXPECT_FALSE(seen.mainEnabled) << name;
+    EXPECT_FALSE(seen.openerEnabled) << name;
+    EXPECT_TRUE(IsWindowEnabled(main) && IsWindowEnabled(opener)) << name;
+    EXPECT_EQ(GetActiveWindow(), opener) << name;
+  }
+  DestroyWindow(opener);
+  DestroyWindow(main);
+  EXPECT_EQ(device->Release(), 0u);
+  CoFreeUnusedLibraries();
 }
 
 // Registers a plug-in through its entry point, as the host does; its class id.

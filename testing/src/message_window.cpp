@@ -4,14 +4,15 @@ namespace katesting {
 
 namespace {
 // A top-level window of a class of this file's, registered with its first window.
-HWND MakeWindowOf(const char *className, WNDPROC procedure, DWORD style, const char *title, int size) {
+HWND MakeWindowOf(const char *className, WNDPROC procedure, DWORD style, const char *title, int size,
+                  HWND owner = nullptr, int x = 0) {
   WNDCLASSA wc{};
   if (!GetClassInfoA(nullptr, className, &wc)) {
     wc.lpfnWndProc = procedure;
     wc.lpszClassName = className;
     RegisterClassA(&wc);
   }
-  return CreateWindowExA(0, className, title, style, 0, 0, size, size, nullptr, nullptr, nullptr, nullptr);
+  return CreateWindowExA(0, className, title, style, x, 0, size, size, owner, nullptr, nullptr, nullptr);
 }
 
 LRESULT CALLBACK RunOnDispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -25,6 +26,11 @@ LRESULT CALLBACK RunOnDispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 HWND MakeMessageWindow() { return MakeWindowOf("KaTestMessageWindow", DefWindowProcA, WS_OVERLAPPEDWINDOW, "mm", 100); }
+
+HWND MakeShownWindow(HWND owner, int x) {
+  const DWORD style = (owner ? WS_POPUP | WS_CAPTION : WS_OVERLAPPEDWINDOW) | WS_VISIBLE;
+  return MakeWindowOf("KaTestShownWindow", DefWindowProcA, style, "shown", 200, owner, x);
+}
 
 std::vector<MSG> TakeMessages(HWND hwnd, UINT first, UINT last) {
   std::vector<MSG> out;

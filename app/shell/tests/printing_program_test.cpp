@@ -11,6 +11,7 @@
 #include <afx/afxres_ids.h>
 #include <win32/surface.h>
 #include <zlib.h>
+#include <katesting/dialog_driver.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,8 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -230,6 +233,49 @@ TEST_F(PrintingInProgram, PreviewShowsThePageAndPrintsIt) {
   EXPECT_FALSE(a.m_pView->printing);
   ASSERT_EQ(folder.Files().size(), 1u);
   EXPECT_FALSE(FirstPage(ReadAll(folder.path + "/" + folder.Files()[0])).rgb.empty());
+}
+
+// The preview takes its keys as its toolbar marks them: Alt+I and Alt+O zoom in and out, Alt+C closes; the
+// menu bar's Alt keys open their menus at once after it; Escape closes a preview too.
+TEST_F(PrintingInProgram, PreviewTakesItsKeysAndGivesTheMenuBarItsAltKeysBack) {
+  FrameTestApp& a = *app;
+  a.m_bShowCustom = 0;
+  // Keys pressed together and let go, taken as the program's message loop takes them.
+  auto keys = [&](std::initializer_list<UINT> held) {
+    for (UINT k : held) W32InjectKey(k, TRUE);
+    for (auto k = std::rbegin(held); k != std::rend(held); ++k) W32InjectKey(*k, FALSE);
+    MSG waiting;
+    while (::PeekMessageA(&waiting, nullptr, 0, 0, PM_NOREMOVE) && waiting.message != WM_QUIT) a.PumpMessage();
+  };
+  auto preview = [&] { return dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView()); };
+  Command(CKaView::kCmdFilePrintPreview);
+  ASSERT_NE(preview(), nullptr);
+  keys({VK_MENU, 'I'});
+  ASSERT_NE(preview(), nullptr);
+  EXPECT_EQ(preview()->GetZoomState(), CPreviewView::ZOOM_MIDDLE);
+  keys({VK_MENU, 'O'});
+  ASSERT_NE(preview(), nullptr);
+  EXPECT_EQ(preview()->GetZoomState(), CPreviewView::ZOOM_OUT);
+  keys({VK_MENU, 'C'});
+  EXPECT_EQ(a.m_pMainFrame->GetActiveView(), a.m_pView);
+  EXPECT_FALSE(a.m_pView->printing);
+
+  int menus = 0;
+  katesting::ModalHandlers modals;
+  modals.otherwise([&](HWND) {  // a menu opened: Escape closes it
+    ++menus;
+    W32InjectKey(VK_ESCAPE, TRUE);
+    W32InjectKey(VK_ESCAPE, FALSE);
+  });
+  keys({VK_MENU, 'F'});
+  keys({VK_MENU, 'S'});
+  EXPECT_EQ(menus, 2);
+
+  Command(CKaView::kCmdFilePrintPreview);
+  ASSERT_NE(preview(), nullptr);
+  keys({VK_ESCAPE});
+  EXPECT_EQ(a.m_pMainFrame->GetActiveView(), a.m_pView);
+  EXPECT_FALSE(a.m_pView->printing);
 }
 
 // The preview's place of the graph: graph 1's plot frame stretched over the

@@ -574,6 +574,47 @@ TEST_F(ReferencesInProgram, InformationSheetEditsLoadsAndReloads) {
   EXPECT_TRUE(Reg(0, 1, 2).HoldsTrace());
 }
 
+// A file dialog of the sheet gives the keyboard back to what the user sees: after the general page's Load All
+// dialog, a click on page A's tab and on its Load, the Load dialog cancelled leaves the focus on a shown and
+// enabled control of the sheet (not on the general page's hidden Load All, nor on the Load it had disabled).
+TEST_F(ReferencesInProgram, SheetFocusAfterTheLoadDialogStaysOnThePageShown) {
+  ModalHandlers modals;
+  int fileDialogs = 0;
+  std::string focus = "not seen";
+  auto clickMiddle = [](HWND window, RECT r) {
+    katesting::Click(window, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+  modals.otherwise([&](HWND dialog) {
+    char caption[128] = "";
+    ::GetWindowTextA(dialog, caption, sizeof caption);
+    if (std::string(caption) != "Reference Trace Information") {
+      ++fileDialogs;
+      katesting::PressButton(dialog, IDCANCEL);
+      return;
+    }
+    auto* sheet = static_cast<CPropertySheet*>(CWnd::FromHandlePermanent(dialog));
+    RECT r;
+    HWND loadAll = ::GetDlgItem(sheet->GetPage(0)->m_hWnd, CTabRefInfo::kLoadAll);
+    ::GetClientRect(loadAll, &r);
+    clickMiddle(loadAll, r);
+    sheet->GetTabControl()->GetItemRect(1, &r);
+    clickMiddle(sheet->GetTabControl()->m_hWnd, r);
+    HWND load = ::GetDlgItem(sheet->GetPage(1)->m_hWnd, CTabRefDetails::kLoad);
+    ::GetClientRect(load, &r);
+    clickMiddle(load, r);
+    const HWND f = ::GetFocus();
+    focus = !f                          ? "none"
+            : !::IsChild(dialog, f)     ? "outside the sheet"
+            : !::IsWindowVisible(f)     ? "hidden " + std::to_string(::GetDlgCtrlID(f))
+            : !::IsWindowEnabled(f)     ? "disabled " + std::to_string(::GetDlgCtrlID(f))
+                                        : "reachable";
+    sheet->PressButton(IDCANCEL);
+  });
+  Command(CKaView::kCmdRefInfo);
+  EXPECT_EQ(fileDialogs, 2);
+  EXPECT_EQ(focus, "reachable");
+}
+
 // While the references are hidden the bar's slot lights are disabled and a
 // click on one changes nothing.
 TEST_F(ReferencesInProgram, SlotLightsFollowTheEnableRule) {

@@ -11,7 +11,8 @@
 // states: whole pages, half way, actual size), Close (CView::OnEndPrintPreview
 // ends the job and gives the frame its view back). A click on a page zooms
 // in, and from the largest zoom back out. The message line shows
-// "Page n" / "Pages n-m".
+// "Page n" / "Pages n-m". The preview has the keyboard while it shows: Escape
+// closes it, Alt with a button's marked letter presses the button.
 #pragma once
 
 #include <afx/CDC.h>
@@ -38,6 +39,10 @@ public:
   // Called by CView::OnEndPrintPreview: the frame gets its view, bars and
   // menu back and this window is destroyed (and deleted).
   void RestoreFrame();
+  // The preview's keys, wherever the focus is in its frame: Escape closes,
+  // Alt and a letter presses the toolbar button the letter marks. TRUE when
+  // the key was taken (after Escape or Close this object is gone).
+  BOOL TakePreviewKey(const MSG* msg);
 
   void OnDraw(CDC* dc) override;
   void PostNcDestroy() override {

@@ -35,6 +35,36 @@ TEST_F(Input, FocusMovesWithKillFocusBeforeSetFocus) {
   EXPECT_EQ(GetFocus(), nullptr);
 }
 
+// Hiding a child that has the focus, or that holds the window with it, moves the focus to the child's parent
+// (by ShowWindow and by SetWindowPos); hiding a window off the focus leaves the focus where it is.
+TEST_F(Input, HidingTheFocusOrWhatHoldsItMovesTheFocusToTheParent) {
+  HWND top = MakeTop();
+  HWND page = MakeChild(top, 1, 0, 0, 100, 100);
+  HWND button = MakeChild(page, 2, 10, 10, 20, 20);
+  HWND other = MakeChild(top, 3, 120, 0, 20, 20);
+  katesting::PumpPending();
+  const struct {
+    HWND focus, hidden;
+    bool bySetWindowPos;
+    HWND expected;
+  } cases[] = {
+      {button, page, false, top}, {button, button, false, page}, {button, page, true, top},
+      {button, other, false, button}, {page, page, true, top},
+  };
+  for (const auto &c : cases) {
+    ShowWindow(page, SW_SHOW);
+    ShowWindow(button, SW_SHOW);
+    ShowWindow(other, SW_SHOW);
+    SetFocus(c.focus);
+    ASSERT_EQ(GetFocus(), c.focus);
+    if (c.bySetWindowPos)
+      SetWindowPos(c.hidden, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    else
+      ShowWindow(c.hidden, SW_HIDE);
+    EXPECT_EQ(GetFocus(), c.expected) << GetDlgCtrlID(c.focus) << " " << GetDlgCtrlID(c.hidden) << c.bySetWindowPos;
+  }
+}
+
 TEST_F(Input, ClickActivatesTheOtherTopLevelWindow) {
   HWND first = MakeTop("first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 150);
   HWND second = MakeTop("second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 0, 200, 150);

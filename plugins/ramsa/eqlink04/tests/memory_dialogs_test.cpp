@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <katesting/dialog_driver.h>
+#include <katesting/message_window.h>
 #include <win32/controls.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "ramsa_dialog_ids.h"
 #include "ramsa_rig.h"
 
 using namespace ramsa;
@@ -127,6 +129,45 @@ TEST_F(RamsaMemoryDialogs, AboutShowsTheLogoTheVersionAndTheDevice) {
   ASSERT_EQ(rig.device->About(), S_OK);
   EXPECT_EQ(seen, (std::vector<std::string>{"About VEL Tessra DLL For RAMSA WZ-DM35", "DLL Version 4.0.9",
                                             "RAMSA WZ-DM35", "RAMSALOGO"}));
+}
+
+// Recall Memory opened from the EQ window's Recall leaves nothing behind it usable: the EQ window and the
+// host's main window take no click while it is open (the EQ window's Store opens no second dialog and sends
+// nothing), and the EQ window has the keyboard again once it is closed.
+TEST(RamsaMemoryOverEqWindow, RecallLeavesTheEqWindowAndTheMainWindowUnusable) {
+  ASSERT_TRUE(kHeadless);
+  RamsaRig rig;
+  HWND main = katesting::MakeShownWindow(nullptr, 0);
+  ASSERT_EQ(rig.device->Open("COM 3, SPEED 38400, ID 1", 2, main), S_OK);
+  ASSERT_TRUE(rig.Settle());
+  ASSERT_EQ(rig.device->CreatePanel(main), S_OK);
+  ASSERT_EQ(rig.device->ShowPanel(1), S_OK);
+  HWND eq = rig.device->EqWindow().m_hWnd;
+  auto click = [](HWND window, int id) {
+    RECT r;
+    GetClientRect(GetDlgItem(window, id), &r);
+    katesting::Click(GetDlgItem(window, id), r.right / 2, r.bottom / 2);
+  };
+  rig.unit.ClearReceived();
+  katesting::ModalHandlers modals;
+  bool eqEnabled = true, mainEnabled = true;
+  modals.on(350, [&](HWND dialog) {
+    eqEnabled = IsWindowEnabled(eq) != FALSE;
+    mainEnabled = IsWindowEnabled(main) != FALSE;
+    click(eq, IDC_RAMSA_STORE);
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  modals.otherwise([](HWND dialog) { katesting::PressButton(dialog, IDCANCEL); });
+  click(eq, IDC_RAMSA_RECALL);
+  EXPECT_EQ(modals.seen(), std::vector<UINT>{350});
+  EXPECT_FALSE(eqEnabled);
+  EXPECT_FALSE(mainEnabled);
+  EXPECT_TRUE(IsWindowEnabled(eq) && IsWindowEnabled(main));
+  EXPECT_EQ(GetActiveWindow(), eq);
+  ASSERT_TRUE(rig.Settle());
+  EXPECT_TRUE(rig.Writes().empty());
+  rig.device->Close();
+  DestroyWindow(main);
 }
 
 }  // namespace

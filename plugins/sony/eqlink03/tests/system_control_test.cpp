@@ -222,6 +222,33 @@ TEST_F(SystemControl, InputPageModeButtonsActAtOnceAndLevelSpinsStepTheirOwnEq) 
   EXPECT_EQ(rig.Frames()[1], "(01$0251182");
 }
 
+// A page that goes takes the keyboard with it: after a click on the Input page's EQ mode button and a
+// click on the Compressor tab, the focus is on nothing hidden and Space sends nothing to the unit.
+TEST_F(SystemControl, TabClickTakesTheFocusOffThePageLeft) {
+  ChooseTab(kInputPage);
+  HWND input = Page(kInputPage);
+  auto clickMiddle = [](HWND control, RECT r) {
+    katesting::Click(control, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+  RECT r;
+  GetClientRect(GetDlgItem(input, 1345), &r);
+  clickMiddle(GetDlgItem(input, 1345), r);  // PEQ + Compressor
+  ASSERT_EQ(dev().Image()[kEqMode], 1);
+  ASSERT_EQ(GetFocus(), GetDlgItem(input, 1345));
+  rig.Settle();
+  rig.unit.ClearReceived();
+  HWND tabs = GetDlgItem(Window(), 1044);
+  SendMessageA(tabs, TCM_GETITEMRECT, kCompressorPage, reinterpret_cast<LPARAM>(&r));
+  clickMiddle(tabs, r);
+  ASSERT_TRUE(IsWindowVisible(Page(kCompressorPage)));
+  ASSERT_FALSE(IsWindowVisible(input));
+  HWND focus = GetFocus();
+  EXPECT_TRUE(focus == nullptr || IsWindowVisible(focus));
+  katesting::PressKey(VK_SPACE);
+  rig.Settle();
+  for (const std::string& f : rig.Frames()) EXPECT_EQ(f.find('$'), std::string::npos) << f;  // no parameter written
+}
+
 TEST_F(SystemControl, CompressorControlsFollowTheLinkModeAndTheSideEqType) {
   ChooseTab(kCompressorPage);
   HWND page = Page(kCompressorPage);
