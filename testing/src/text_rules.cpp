@@ -285,9 +285,10 @@ class Checker {
     found_.faults.push_back(line);
   }
 
-  // Each shown control lies in its dialog (a combo box with its closed field).
+  // Each shown box and frame lies in its dialog (a combo box with its closed field), its border and lines whole;
+  // of a text control only its text counts (CheckRoom).
   void CheckPlace(const Control &c) {
-    if (Holds(client_, c.rect)) return;
+    if ((c.kind != Kind::Box && c.kind != Kind::Lines) || Holds(client_, c.rect)) return;
     Report(c.hwnd, "dialog", c.name + " lies outside its dialog: " + Side(c.rect, client_));
   }
 
