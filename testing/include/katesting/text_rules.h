@@ -33,8 +33,8 @@ struct TextFindings {
 
 struct TextRuleOptions {
   // The walk over the templates runs none of the code that shows one of two controls the template lays over
-  // each other (by a dialog unit or more each way): what one of such a pair finds with the other is let pass
-  // there. The check of the dialogs shown sees which of the two the code shows.
+  // each other (the smaller at least half under the larger, or two frames at one place): what one of such a
+  // pair finds with the other is let pass there. The check of the dialogs shown sees which the code shows.
   bool overlapPass = false;
 };
 
