@@ -21,6 +21,8 @@ struct DialogData : WindowData {
   UINT templateId = 0;
   std::string templateName;
   bool fromResource = false;
+  bool initialised = false;   // its WM_INITDIALOG has returned
+  bool shownInInit = false;   // it was shown while its WM_INITDIALOG ran
   ~DialogData() override {
     if (ownsFont && font) DeleteObject(font);
   }

@@ -1,6 +1,8 @@
 // DefDlgProc: the dialog window's own handling around the application's dialog procedure.
 #include "dialog_internal.h"
 
+#include <win32/control_texts.h>
+
 namespace w32c {
 namespace {
 
@@ -111,6 +113,14 @@ LRESULT DefaultHandling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         target = GetNextDlgTabItem(dlg, GetFocus(), wParam != 0);
       if (target) FocusDialogControl(dlg, target);
       return 0;
+    }
+    case WM_WINDOWPOSCHANGED: {
+      const auto *pos = reinterpret_cast<const WINDOWPOS *>(lParam);
+      if (!pos || !(pos->flags & SWP_SHOWWINDOW)) break;
+      LRESULT r = DefWindowProcA(dlg, msg, wParam, lParam);
+      if (d && !d->initialised) d->shownInInit = true;
+      else if (IsWindow(dlg)) W32NotifyDialogShown(dlg);
+      return r;
     }
     case WM_GETDLGCODE: return 0;
     case WM_NCDESTROY: {

@@ -86,7 +86,9 @@ BOOL CConfigDlg::OnInitDialog() {
   m_list.InsertColumn(2, "ID", LVCFMT_LEFT, width("555"));
   m_lastSelected = 0;
   UpdateData(FALSE);
-  FillDeviceList(false);
+  // The columns above hold the longest texts there may be, wider together than the list: they are sized to
+  // what the list holds, as every later filling sizes them, so that the "ID" heading shows as the dialog opens.
+  FillDeviceList(true);
   return TRUE;
 }
 

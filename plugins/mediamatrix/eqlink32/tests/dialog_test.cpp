@@ -186,6 +186,31 @@ TEST_F(MmDialogs, ConfigurationEditsTheDeviceList) {
   EXPECT_EQ(Configure(const_cast<char*>("MIDI 1"), 7, &count, &entries), -1);
 }
 
+// Each column of the device list, the "ID" heading the last, lies in the list as the dialog opens, empty or
+// not, without waiting for a later filling to size them.
+TEST_F(MmDialogs, ConfigurationListShowsEveryColumnAsItOpens) {
+  WORD count = 0;
+  MinorDevice* entries = nullptr;
+  katesting::ModalHandlers modals;
+  int opened = 0;
+  modals.on(IDD_MM_CONFIG, [&](HWND d) {
+    ++opened;
+    HWND list = GetDlgItem(d, IDC_MM_DEVICES);
+    RECT client{};
+    GetClientRect(list, &client);
+    LRESULT right = 0;
+    for (int c = 0; c < 3; ++c) right += SendMessageA(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0);
+    EXPECT_LE(right, client.right) << ListCount(d) << " entries";
+    katesting::PressButton(d, IDCANCEL);
+  });
+  for (const char* configured : {"COM 3,BAUD 38400,1,Stage,a,3", "COM 3,BAUD 38400,0"}) {
+    char text[128];
+    std::strcpy(text, configured);
+    EXPECT_EQ(Configure(text, sizeof text, &count, &entries), -1) << configured;
+  }
+  EXPECT_EQ(opened, 2);
+}
+
 TEST_F(MmDialogs, DiscoveryOffersEachNewBlockAndStops) {
   ASSERT_EQ(device.Open(MmRig::kConfig, 1, nullptr), S_OK);
   ASSERT_TRUE(device.PortOpen());
