@@ -252,7 +252,10 @@ bool RunProgram(const std::string& dir, const std::string& registry, const std::
   wait4(pid, &status, 0, &usage);
   out.peakMb = double(usage.ru_maxrss) / 1024.0;
   if (before < 0 || after < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    why = "the program did not run to its end";
+    why = "the program did not run to its end (" +
+          (WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status))
+                             : "signal " + std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0)) +
+          ")";
     return false;
   }
   if (serverBefore < 0 || serverAfter < 0) {
