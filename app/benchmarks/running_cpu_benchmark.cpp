@@ -267,21 +267,27 @@ bool RunProgram(const std::string& dir, const std::string& registry, const std::
   return true;
 }
 
-// A fresh folder with a registry holding the mode's jump state; empty with a reason when there is none.
-std::string PrepareFolder(Mode mode, std::string& why) {
+// A fresh folder with a registry holding the mode's jump state; empty (and the case skipped) when there
+// is none.
+std::string PrepareFolder(benchmark::State& state, Mode mode) {
   char folder[] = "/tmp/ka-cpu-benchmark-XXXXXX";
   if (!mkdtemp(folder)) {
-    why = "no temporary folder";
+    state.SkipWithError("no temporary folder");
     return "";
   }
   const std::string dir = folder;
   mkdir((dir + "/run").c_str(), 0700);
   if (!WriteJumpState(dir + "/registry.db", mode)) {
     std::system(("rm -rf " + dir).c_str());
-    why = "the jump state cannot be written";
+    state.SkipWithError("the jump state cannot be written");
     return "";
   }
   return dir;
+}
+
+// The screen size of a case, "1920x1080", from its second and third arguments.
+std::string ScreenOf(const benchmark::State& state) {
+  return std::to_string(state.range(1)) + "x" + std::to_string(state.range(2));
 }
 
 const char* const kModeNames[] = {"stopped ", "spectrum ", "transfer ", "external device "};
@@ -289,13 +295,10 @@ const char* const kModeNames[] = {"stopped ", "spectrum ", "transfer ", "externa
 void RunningProgram(benchmark::State& state) {
   const Mode mode = static_cast<Mode>(state.range(0));
   const bool loaded = state.range(3) != 0;
-  const std::string screen = std::to_string(state.range(1)) + "x" + std::to_string(state.range(2));
+  const std::string screen = ScreenOf(state);
+  const std::string dir = PrepareFolder(state, mode);
+  if (dir.empty()) return;
   std::string why;
-  const std::string dir = PrepareFolder(mode, why);
-  if (dir.empty()) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
   const std::string registry = dir + "/registry.db";
   RunFigures figures;
   double load = 0.0;
@@ -330,17 +333,14 @@ void RunningProgram(benchmark::State& state) {
 // The same mode headless and on an X server of its own, one after the other in one case.
 void RunningProgramOnX11(benchmark::State& state) {
   const Mode mode = static_cast<Mode>(state.range(0));
-  const std::string screen = std::to_string(state.range(1)) + "x" + std::to_string(state.range(2));
+  const std::string screen = ScreenOf(state);
   if (!katesting::XvfbServer::Path()) {
     state.SkipWithError("Xvfb is not installed");
     return;
   }
+  const std::string dir = PrepareFolder(state, mode);
+  if (dir.empty()) return;
   std::string why;
-  const std::string dir = PrepareFolder(mode, why);
-  if (dir.empty()) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
   const std::string registry = dir + "/registry.db";
   RunFigures headless, x11;
   double load = 0.0;
