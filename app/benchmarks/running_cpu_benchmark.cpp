@@ -15,8 +15,17 @@
 // pseudo-terminal) answers, and the device's filters and EQ curve are drawn
 // over the transfer function. A run in which the unit heard nothing from the
 // program is an error, not a figure.
+// The X11 cases run spectrum and transfer mode at 1920x1080 twice in one
+// case: headless, then on an X server of their own (Xvfb, 1920x1080x24, on
+// the first free display or on KA_BENCH_XVFB_DISPLAY, e.g. ":72"). They report
+// the program's share on X11 ("cpu_percent"), the server's ("xserver_percent"),
+// the headless share of the same case ("headless_percent") and the ratio of
+// the program's two shares ("x11_over_headless").
 #include <benchmark/benchmark.h>
 #include <katesting/process_cpu.h>
+#if KA_BENCH_X11
+#include <katesting/xvfb.h>
+#endif
 #include <win32/registry.h>
 
 #include <atomic>
@@ -187,23 +196,112 @@ double LoadAverage() {
   return load;
 }
 
-void RunningProgram(benchmark::State& state) {
-  const Mode mode = static_cast<Mode>(state.range(0));
-  const bool loaded = state.range(3) != 0;
-  const std::string screen = std::to_string(state.range(1)) + "x" + std::to_string(state.range(2));
+#if !KA_BENCH_X11
+namespace katesting {
+class XvfbServer;  // without the X library, runs are headless only
+}
+#endif
+
+// The processor time of the X server the program runs on; 0 when it runs headless.
+double ServerCpuSeconds(const katesting::XvfbServer* server) {
+#if KA_BENCH_X11
+  if (server) return katesting::ProcessCpuSeconds(server->pid());
+#endif
+  (void)server;
+  return 0.0;
+}
+
+struct RunFigures {
+  double share = 0.0, serverShare = 0.0, peakMb = 0.0;
+};
+
+// One run of the program: its share of a core (and the X server's, when it runs on one) over the
+// measured span, and its peak memory; false with a reason when it did not run to its end.
+bool RunProgram(const std::string& dir, const std::string& registry, const std::string& screen,
+                const katesting::XvfbServer* server, RunFigures& out, std::string& why) {
+  const std::string program = std::string(KA_PROGRAM);
+  const std::string quit = std::to_string(kSettleSeconds + kMeasureSeconds + 1);
+  pid_t pid = fork();
+  if (pid == 0) {
+#if KA_BENCH_X11
+    if (server) {
+      setenv("KA_DISPLAY", "x11", 1);
+      setenv("DISPLAY", server->name().c_str(), 1);
+    } else
+#endif
+    {
+      setenv("KA_DISPLAY", "headless", 1);
+      setenv("KA_SCREEN", screen.c_str(), 1);
+    }
+    setenv("KA_QUIT_AFTER", quit.c_str(), 1);
+    setenv("KA_REGISTRY", registry.c_str(), 1);
+    setenv("KA_RUNTIME_DIR", (dir + "/run").c_str(), 1);
+    execl(program.c_str(), program.c_str(), "/jump", "/nosplash", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
+  const auto from = std::chrono::steady_clock::now();
+  const double before = katesting::ProcessCpuSeconds(pid);
+  const double serverBefore = ServerCpuSeconds(server);
+  std::this_thread::sleep_for(std::chrono::seconds(kMeasureSeconds));
+  const double after = katesting::ProcessCpuSeconds(pid);
+  const double serverAfter = ServerCpuSeconds(server);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  out.peakMb = double(usage.ru_maxrss) / 1024.0;
+  if (before < 0 || after < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    why = "the program did not run to its end (" +
+          (WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status))
+                             : "signal " + std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0)) +
+          ")";
+    return false;
+  }
+  if (serverBefore < 0 || serverAfter < 0) {
+    why = "the X server's time cannot be read";
+    return false;
+  }
+  out.share = 100.0 * (after - before) / wall;
+  out.serverShare = 100.0 * (serverAfter - serverBefore) / wall;
+  return true;
+}
+
+// A fresh folder with a registry holding the mode's jump state; empty (and the case skipped) when there
+// is none.
+std::string PrepareFolder(benchmark::State& state, Mode mode) {
   char folder[] = "/tmp/ka-cpu-benchmark-XXXXXX";
   if (!mkdtemp(folder)) {
     state.SkipWithError("no temporary folder");
-    return;
+    return "";
   }
   const std::string dir = folder;
   mkdir((dir + "/run").c_str(), 0700);
-  const std::string registry = dir + "/registry.db";
-  if (!WriteJumpState(registry, mode)) {
+  if (!WriteJumpState(dir + "/registry.db", mode)) {
+    std::system(("rm -rf " + dir).c_str());
     state.SkipWithError("the jump state cannot be written");
-    return;
+    return "";
   }
-  double share = 0.0, load = 0.0, peakMb = 0.0;
+  return dir;
+}
+
+// The screen size of a case, "1920x1080", from its second and third arguments.
+std::string ScreenOf(const benchmark::State& state) {
+  return std::to_string(state.range(1)) + "x" + std::to_string(state.range(2));
+}
+
+const char* const kModeNames[] = {"stopped ", "spectrum ", "transfer ", "external device "};
+
+void RunningProgram(benchmark::State& state) {
+  const Mode mode = static_cast<Mode>(state.range(0));
+  const bool loaded = state.range(3) != 0;
+  const std::string screen = ScreenOf(state);
+  const std::string dir = PrepareFolder(state, mode);
+  if (dir.empty()) return;
+  std::string why;
+  const std::string registry = dir + "/registry.db";
+  RunFigures figures;
+  double load = 0.0;
   for (auto _ : state) {
     BusyLoad busy(loaded);
     SimulatedUnit unit(mode == kExternal, registry, dir + "/unit.log");
@@ -211,48 +309,69 @@ void RunningProgram(benchmark::State& state) {
       state.SkipWithError("the simulated unit did not start");
       break;
     }
-    const std::string program = std::string(KA_PROGRAM);
-    const std::string quit = std::to_string(kSettleSeconds + kMeasureSeconds + 1);
-    pid_t pid = fork();
-    if (pid == 0) {
-      setenv("KA_DISPLAY", "headless", 1);
-      setenv("KA_SCREEN", screen.c_str(), 1);
-      setenv("KA_QUIT_AFTER", quit.c_str(), 1);
-      setenv("KA_REGISTRY", registry.c_str(), 1);
-      setenv("KA_RUNTIME_DIR", (dir + "/run").c_str(), 1);
-      execl(program.c_str(), program.c_str(), "/jump", "/nosplash", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
-    const auto from = std::chrono::steady_clock::now();
-    const double before = katesting::ProcessCpuSeconds(pid);
-    std::this_thread::sleep_for(std::chrono::seconds(kMeasureSeconds));
-    const double after = katesting::ProcessCpuSeconds(pid);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    const bool ran = RunProgram(dir, registry, screen, nullptr, figures, why);
     load = LoadAverage();
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    peakMb = double(usage.ru_maxrss) / 1024.0;
-    if (before < 0 || after < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the program did not run to its end");
+    if (!ran) {
+      state.SkipWithError(why.c_str());
       break;
     }
     if (mode == kExternal && unit.Heard() == 0) {
       state.SkipWithError("the program did not open the external device");
       break;
     }
-    share = 100.0 * (after - before) / wall;
   }
   std::system(("rm -rf " + dir).c_str());
-  state.counters["cpu_percent"] = share;
+  state.counters["cpu_percent"] = figures.share;
   state.counters["load_average"] = load;
-  state.counters["peak_mb"] = peakMb;
+  state.counters["peak_mb"] = figures.peakMb;
   state.counters["loaded"] = loaded ? 1 : 0;
-  const char* const names[] = {"stopped ", "spectrum ", "transfer ", "external device "};
-  state.SetLabel(names[mode] + screen +
+  state.SetLabel(kModeNames[mode] + screen +
                  (loaded ? " beside a busy thread per core" : " alone"));
 }
+
+#if KA_BENCH_X11
+// The same mode headless and on an X server of its own, one after the other in one case.
+void RunningProgramOnX11(benchmark::State& state) {
+  const Mode mode = static_cast<Mode>(state.range(0));
+  const std::string screen = ScreenOf(state);
+  if (!katesting::XvfbServer::Path()) {
+    state.SkipWithError("Xvfb is not installed");
+    return;
+  }
+  const std::string dir = PrepareFolder(state, mode);
+  if (dir.empty()) return;
+  std::string why;
+  const std::string registry = dir + "/registry.db";
+  RunFigures headless, x11;
+  double load = 0.0;
+  for (auto _ : state) {
+    if (!RunProgram(dir, registry, screen, nullptr, headless, why)) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    katesting::XvfbServer server;
+    const char* display = std::getenv("KA_BENCH_XVFB_DISPLAY");
+    if (!server.start(screen + "x24", display ? display : "")) {
+      state.SkipWithError("the X server did not start");
+      break;
+    }
+    const bool ran = RunProgram(dir, registry, screen, &server, x11, why);
+    load = LoadAverage();
+    if (!ran) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+  }
+  std::system(("rm -rf " + dir).c_str());
+  state.counters["cpu_percent"] = x11.share;
+  state.counters["xserver_percent"] = x11.serverShare;
+  state.counters["headless_percent"] = headless.share;
+  state.counters["x11_over_headless"] = headless.share > 0 ? x11.share / headless.share : 0.0;
+  state.counters["load_average"] = load;
+  state.counters["peak_mb"] = x11.peakMb;
+  state.SetLabel(kModeNames[mode] + screen + " on X11 against headless");
+}
+#endif
 
 }  // namespace
 
@@ -262,3 +381,10 @@ BENCHMARK(RunningProgram)
     ->ArgsProduct({{kExternal}, {1920}, {1080}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+#if KA_BENCH_X11
+BENCHMARK(RunningProgramOnX11)
+    ->ArgsProduct({{kSpectrum, kTransfer}, {1920}, {1080}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+#endif

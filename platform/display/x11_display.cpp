@@ -1,5 +1,6 @@
 // The display on an X11 server: each top-level window is an X window showing the window's surface.
 #include "display.h"
+#include "x11_images.h"
 
 #include <win32/surface.h>
 #include <win32/user.h>
@@ -74,15 +75,16 @@ class X11Display : public Display {
   explicit X11Display(::Display *dpy) : dpy_(dpy) {
     screen_ = DefaultScreen(dpy_);
     root_ = RootWindow(dpy_, screen_);
-    visual_ = DefaultVisual(dpy_, screen_);
     depth_ = DefaultDepth(dpy_, screen_);
     gc_ = DefaultGC(dpy_, screen_);
+    images_ = std::make_unique<X11Images>(dpy_, screen_);
     deleteAtom_ = XInternAtom(dpy_, "WM_DELETE_WINDOW", False);
     protocolsAtom_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
   }
   ~X11Display() override {
     for (auto &kv : windows_) XDestroyWindow(dpy_, kv.second.xid);
     for (auto &kv : cursors_) XFreeCursor(dpy_, kv.second);
+    images_.reset();  // lets go of its segment while the connection is open
     XCloseDisplay(dpy_);
   }
 
@@ -146,90 +148,7 @@ class X11Display : public Display {
   void present(uintptr_t id, W32Surface *s, const RECT &part) override {
     auto it = windows_.find(id);
     if (it == windows_.end() || !s) return;
-    if (depth_ < 24) {
-      presentConverted(it->second.xid, s, part);
-      return;
-    }
-    int w = W32SurfaceWidth(s), h = W32SurfaceHeight(s);
-    XImage *img = XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
-                               reinterpret_cast<char *>(W32SurfacePixels(s)), static_cast<unsigned>(w),
-                               static_cast<unsigned>(h), 32, W32SurfaceStride(s) * 4);
-    if (!img) return;
-    XPutImage(dpy_, it->second.xid, gc_, img, part.left, part.top, part.left, part.top,
-              static_cast<unsigned>(part.right - part.left), static_cast<unsigned>(part.bottom - part.top));
-    img->data = nullptr;  // the pixels belong to the surface
-    XDestroyImage(img);
-    XFlush(dpy_);
-  }
-
-  // A screen of fewer than 24 bits: each pixel of the part goes through the
-  // visual (its masks on a true-colour screen, a colour cube in the default
-  // colormap on a palette screen).
-  void presentConverted(::Window xid, W32Surface *s, const RECT &part) {
-    const int left = std::max<int>(0, part.left), top = std::max<int>(0, part.top);
-    const int right = std::min<int>(W32SurfaceWidth(s), part.right), bottom = std::min<int>(W32SurfaceHeight(s), part.bottom);
-    const int w = right - left, h = bottom - top;
-    if (w <= 0 || h <= 0) return;
-    XImage *img = XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
-                               static_cast<unsigned>(w), static_cast<unsigned>(h), BitmapPad(dpy_), 0);
-    if (!img) return;
-    img->data = static_cast<char *>(std::malloc(static_cast<size_t>(img->bytes_per_line) * static_cast<size_t>(h)));
-    if (!img->data) {
-      XDestroyImage(img);
-      return;
-    }
-    const uint32_t *pixels = W32SurfacePixels(s);
-    const int stride = W32SurfaceStride(s);
-    uint32_t lastColour = 0;
-    unsigned long lastPixel = nativePixel(0);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const uint32_t colour = pixels[(top + y) * stride + left + x] & 0xFFFFFF;
-        if (colour != lastColour) {
-          lastColour = colour;
-          lastPixel = nativePixel(colour);
-        }
-        XPutPixel(img, x, y, lastPixel);
-      }
-    XPutImage(dpy_, xid, gc_, img, 0, 0, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h));
-    XDestroyImage(img);  // frees the converted pixels
-    XFlush(dpy_);
-  }
-
-  // The screen's pixel for a colour 0xRRGGBB.
-  unsigned long nativePixel(uint32_t rgb) {
-    const unsigned r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    if (visual_->c_class == TrueColor || visual_->c_class == DirectColor)
-      return Scaled(r, visual_->red_mask) | Scaled(g, visual_->green_mask) | Scaled(b, visual_->blue_mask);
-    if (cube_.empty()) allocateCube();
-    auto level = [](unsigned v) { return (v * (kCubeSide - 1) + 127) / 255; };
-    return cube_[(level(r) * kCubeSide + level(g)) * kCubeSide + level(b)];
-  }
-
-  // A channel value 0..255 placed in the bits of its mask.
-  static unsigned long Scaled(unsigned value, unsigned long mask) {
-    if (!mask) return 0;
-    int shift = 0;
-    while (!((mask >> shift) & 1)) ++shift;
-    const unsigned long top = mask >> shift;
-    return ((value * top + 127) / 255) << shift;
-  }
-
-  // Six levels of each primary from the default colormap; an entry it cannot
-  // give falls to black or white, whichever is nearer.
-  void allocateCube() {
-    const Colormap map = DefaultColormap(dpy_, screen_);
-    cube_.assign(kCubeSide * kCubeSide * kCubeSide, BlackPixel(dpy_, screen_));
-    for (int i = 0; i < static_cast<int>(cube_.size()); ++i) {
-      XColor c{};
-      c.red = static_cast<unsigned short>(i / (kCubeSide * kCubeSide) * 65535 / (kCubeSide - 1));
-      c.green = static_cast<unsigned short>(i / kCubeSide % kCubeSide * 65535 / (kCubeSide - 1));
-      c.blue = static_cast<unsigned short>(i % kCubeSide * 65535 / (kCubeSide - 1));
-      c.flags = DoRed | DoGreen | DoBlue;
-      const bool light = c.red + c.green + c.blue > 3 * 32767;
-      cube_[static_cast<size_t>(i)] =
-          XAllocColor(dpy_, map, &c) ? c.pixel : (light ? WhitePixel(dpy_, screen_) : BlackPixel(dpy_, screen_));
-    }
+    images_->put(it->second.xid, gc_, s, part);
   }
 
   int eventFd() const override { return ConnectionNumber(dpy_); }
@@ -363,15 +282,13 @@ class X11Display : public Display {
   ::Display *dpy_;
   int screen_ = 0;
   ::Window root_ = 0;
-  Visual *visual_ = nullptr;
   int depth_ = 24;
   GC gc_ = nullptr;
   Atom deleteAtom_ = 0, protocolsAtom_ = 0;
   std::map<uintptr_t, Native> windows_;
   std::map<unsigned, Cursor> cursors_;
   unsigned currentShape_ = XC_left_ptr;
-  static constexpr int kCubeSide = 6;
-  std::vector<unsigned long> cube_;  // palette screens: the colour cube's pixels
+  std::unique_ptr<X11Images> images_;
 };
 
 }  // namespace

@@ -74,6 +74,10 @@ void CopyRuns(Target& t, const W32Surface& s, long long X, long long Y, long lon
   // Columns whose source lies on the source surface.
   iFrom = std::max(iFrom, -left);
   iTo = std::min(iTo, s.width - left);
+  const long long rowFrom = std::max(jFrom, -top), rowTo = std::min(jTo, s.height - top);
+  if (iFrom >= iTo || rowFrom >= rowTo) return;
+  Touched(t, static_cast<LONG>(X + iFrom), static_cast<LONG>(Y + rowFrom), static_cast<LONG>(X + iTo),
+          static_cast<LONG>(Y + rowTo));
   const RegionData& clip = *t.clip;
   for (long long j = jFrom; j < jTo; ++j) {
     const long long sy = top + j;
@@ -153,6 +157,8 @@ BOOL Transfer(DC* dc, int x, int y, int w, int h, const SourceImage* src, int sx
     cx0 -= left;
     cy0 -= top;
   }
+  Touched(t, static_cast<LONG>(X + iFrom), static_cast<LONG>(Y + jFrom), static_cast<LONG>(X + iTo),
+          static_cast<LONG>(Y + jTo));
   const RegionData& clip = *t.clip;
   for (long long j = jFrom; j < jTo; ++j) {
     int yy = static_cast<int>(Y + j);

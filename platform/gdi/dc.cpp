@@ -76,6 +76,8 @@ Target TargetOf(DC* dc) {
   }
   t.clip = &dc->clipCache;
   t.bounds = dc->clipCache.Box();
+  t.drawn = &dc->drawn;
+  if (dc->accumulating) t.appBounds = &dc->appBounds;
   return t;
 }
 

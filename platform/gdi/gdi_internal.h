@@ -135,6 +135,12 @@ struct DC : Object {
   int cacheW = -1, cacheH = -1;
   POINT cacheOrigin{0, 0};
   RegionData clipCache;
+  // What drawing through the DC has touched, in surface coordinates (empty
+  // when nothing): `drawn` always, for the window system to show; `appBounds`
+  // while the application has bounds accumulation on (SetBoundsRect).
+  RECT drawn{0, 0, 0, 0};
+  RECT appBounds{0, 0, 0, 0};
+  bool accumulating = false;
 };
 
 // ---- handle table ----------------------------------------------------------
@@ -178,8 +184,26 @@ struct Target {
   int dx = 0, dy = 0;
   bool mono = false;
   Bitmap* bitmap = nullptr;  // memory DC bitmap, for DIB write-back
+  RECT* drawn = nullptr;     // the DC's boxes of what was drawn (surface coordinates)
+  RECT* appBounds = nullptr; // set only while the application accumulates bounds
   explicit operator bool() const { return surface != nullptr; }
 };
+// Grows `box` (empty when right <= left) to take in the rectangle.
+inline void GrowBox(RECT& box, LONG x0, LONG y0, LONG x1, LONG y1) {
+  if (box.right <= box.left || box.bottom <= box.top) {
+    box = RECT{x0, y0, x1, y1};
+    return;
+  }
+  if (x0 < box.left) box.left = x0;
+  if (y0 < box.top) box.top = y0;
+  if (x1 > box.right) box.right = x1;
+  if (y1 > box.bottom) box.bottom = y1;
+}
+// Notes that pixels [x0, x1) x [y0, y1) of the target's surface were written (a non-empty rectangle).
+inline void Touched(Target& t, LONG x0, LONG y0, LONG x1, LONG y1) {
+  if (t.drawn) GrowBox(*t.drawn, x0, y0, x1, y1);
+  if (t.appBounds) GrowBox(*t.appBounds, x0, y0, x1, y1);
+}
 // Builds the target of a DC; empty when the DC draws nowhere.
 Target TargetOf(DC* dc);
 // Call after drawing through a target (writes DIB section bits back).

@@ -66,6 +66,7 @@ inline bool Source(const Paint& p, int x, int y, uint32_t& out) {
 }
 
 void FillRaw(Target& t, int y, int x0, int x1, const Paint& p) {
+  Touched(t, x0, y, x1, y + 1);
   uint32_t* row = t.surface->At(0, y);
   if (p.solid && p.rop2 == R2_COPYPEN) {
     std::fill(row + x0, row + x1, p.color);

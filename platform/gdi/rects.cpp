@@ -159,6 +159,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   if (!t.clip->Contains(sx, sy)) return CLR_INVALID;
   uint32_t c = ResolveColor(dc, color);
   *t.surface->At(sx, sy) = c;
+  Touched(t, sx, sy, sx + 1, sy + 1);
   FinishTarget(t);
   return ToColorRef(c);
 }

@@ -266,13 +266,21 @@ void StrokePath(DC* dc, Target& t, const std::vector<POINT>& pts, bool closed, b
     const Band& box = clip.Bands()[0];
     const int left = box.spans[0].x0, right = box.spans[0].x1, top = box.y0, bottom = box.y1;
     W32Surface* surface = t.surface;
+    int x0 = right, y0 = bottom, x1 = left, y1 = top;  // the box of the pixels written
     walk(
         [&](int x, int y) {
           x += t.dx;
           y += t.dy;
-          if (y >= top && y < bottom && x >= left && x < right) *surface->At(x, y) = color;
+          if (y >= top && y < bottom && x >= left && x < right) {
+            *surface->At(x, y) = color;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x + 1);
+            y1 = std::max(y1, y + 1);
+          }
         },
         [](long long) {});
+    if (x0 < x1 && y0 < y1) Touched(t, x0, y0, x1, y1);
     return;
   }
   walk(

@@ -188,13 +188,18 @@ void DisplayPresent(Window *top, const RECT &surfaceRect) {
 }
 
 void DisplayPumpEvents() {
-  std::vector<w32d::DisplayEvent> events;
-  {
-    std::lock_guard<std::recursive_mutex> lock(DisplayLock());
-    if (!g_display || g_display->eventFd() < 0) return;
-    g_display->pollEvents(events);
+  // Handling an event may show pixels, and waiting for the server to take them reads the events that
+  // came meanwhile: those are handled too, before the thread can go to sleep on the connection.
+  for (int round = 0; round < 8; ++round) {
+    std::vector<w32d::DisplayEvent> events;
+    {
+      std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+      if (!g_display || g_display->eventFd() < 0) return;
+      g_display->pollEvents(events);
+    }
+    if (events.empty()) return;
+    for (const auto &e : events) Handle(e);
   }
-  for (const auto &e : events) Handle(e);
 }
 
 int DisplayWaitFd() {

@@ -15,7 +15,7 @@ namespace {
 struct DcRecord {
   HWND hwnd = nullptr;        // NULL: the screen
   HWND top = nullptr;
-  RECT bounds{};              // surface coordinates that drawing may have touched
+  RECT bounds{};              // surface coordinates drawing can reach (the clip's box)
 };
 
 std::mutex &DcLock() {
@@ -416,10 +416,14 @@ int ReleaseDC(HWND hwnd, HDC dc) {
     rec = it->second;
     Dcs().erase(it);
   }
+  // Only what was drawn through the DC goes to the screen; a DC that drew nothing shows nothing.
+  RECT drawn;
+  const bool any = W32TakeDrawnBounds(dc, &drawn);
   W32DeleteSurfaceDC(dc);
-  if (rec.top) {
+  if (rec.top && any) {
     auto top = FindWindowRecord(rec.top);
-    if (top) PresentTopLevel(top.get(), &rec.bounds);
+    RECT part = RectIntersection(drawn, rec.bounds);
+    if (top && !RectEmpty(part)) PresentTopLevel(top.get(), &part);
   }
   return 1;
 }

@@ -22,7 +22,7 @@ const char *XvfbServer::Path() {
   return nullptr;
 }
 
-bool XvfbServer::start(const std::string &screen) {
+bool XvfbServer::start(const std::string &screen, const std::string &display) {
   const char *xvfb = Path();
   if (!xvfb || pid_ > 0) return false;
   // The server takes the first free display number itself and writes it to the
@@ -32,6 +32,7 @@ bool XvfbServer::start(const std::string &screen) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   std::vector<std::string> args{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+  if (!display.empty()) args.insert(args.begin() + 1, display);  // it still writes the number when ready
   std::vector<char *> argv;
   for (auto &a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

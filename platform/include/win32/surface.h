@@ -27,9 +27,23 @@ W32_API void W32SetSurfaceDCClip(HDC hdc, POINT origin, HRGN clip);
 // (objects, colours, mapping, application clip), as GetDC hands out.
 W32_API void W32ResetSurfaceDC(HDC hdc);
 W32_API void W32DeleteSurfaceDC(HDC hdc);
+// The box (surface coordinates) of the pixels drawing through the DC has
+// touched since the last call, then forgets it; FALSE (and an empty box) when
+// nothing was drawn. Accumulated whether or not SetBoundsRect turned it on.
+W32_API BOOL W32TakeDrawnBounds(HDC hdc, RECT *surfaceRect);
 // The surface a DC draws on (a memory DC's selected bitmap, a surface DC's
 // surface, a printer DC's current page), or NULL.
 W32_API W32Surface *W32SurfaceOfDC(HDC hdc);
+
+// Bounds accumulation for the application: the rectangle (logical coordinates)
+// drawing through the DC has touched while accumulation is on (off by default).
+#define DCB_RESET 0x0001
+#define DCB_ACCUMULATE 0x0002
+#define DCB_SET (DCB_RESET | DCB_ACCUMULATE)
+#define DCB_ENABLE 0x0004
+#define DCB_DISABLE 0x0008
+W32_API UINT SetBoundsRect(HDC hdc, const RECT *rect, UINT flags);
+W32_API UINT GetBoundsRect(HDC hdc, LPRECT rect, UINT flags);
 
 // Writes the surface (or the part of it) as an 8-bit RGB PNG file.
 W32_API BOOL W32WriteSurfacePng(const W32Surface *surface, const char *path, const RECT *part);

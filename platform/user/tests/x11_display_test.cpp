@@ -1,20 +1,26 @@
 // The X11 display under a private Xvfb server: drawing reaches the server (on a true-colour screen and on
-// one of 256 colours), and a click made through the XTest extension arrives as WM_LBUTTONDOWN at the right
-// client coordinates.
+// screens of 65536 and 256 colours), only what was drawn is shown, images reach the server through
+// shared memory or, when it is refused or turned off, through the connection, and a click made through
+// the XTest extension arrives as WM_LBUTTONDOWN at the right client coordinates.
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
 #include <katesting/ui_driver.h>
 #include <katesting/xvfb.h>
 #include <win32/gdi.h>
 #include <win32/kernel.h>
+#include <win32/surface.h>
 #include <win32/user.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "x11_images.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -30,10 +36,19 @@ unsigned long RootColour(Display *d, int x, int y) {
          (c.blue >> 8);
 }
 
-// The screen of the server: KA_XVFB_SCREEN (one run with a 256-colour one), else 640x480x24.
+// The screen of the server: KA_XVFB_SCREEN (runs with 256 and 65536 colours), else 640x480x24.
 std::string ServerScreen() {
   const char *screen = std::getenv("KA_XVFB_SCREEN");
   return screen && *screen ? screen : "640x480x24";
+}
+
+// The one server of the tests: the window system keeps the display it opened first for the whole run.
+// Empty name when Xvfb is missing or did not start.
+const std::string &SharedServer() {
+  static katesting::XvfbServer server;  // stopped when the run ends
+  static const bool started = katesting::XvfbServer::Path() && server.start(ServerScreen());
+  if (started) server.useAsDisplay();
+  return server.name();
 }
 
 POINT g_down{-1, -1};
@@ -55,10 +70,8 @@ LRESULT CALLBACK DrawingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 TEST(X11Display, DrawingReachesTheServerAndClicksComeBack) {
-  katesting::XvfbServer server;
   if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
-  ASSERT_TRUE(server.start(ServerScreen()));
-  server.useAsDisplay();
+  ASSERT_FALSE(SharedServer().empty());
   ASSERT_STREQ(W32DisplayName(), "x11");
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
 
@@ -71,7 +84,7 @@ TEST(X11Display, DrawingReachesTheServerAndClicksComeBack) {
   ASSERT_NE(w, nullptr);
   UpdateWindow(w);
 
-  Display *d = XOpenDisplay(server.name().c_str());
+  Display *d = XOpenDisplay(SharedServer().c_str());
   ASSERT_NE(d, nullptr);
   // The window is mapped and drawn: wait for the server to show it.
   bool seen = false;
@@ -91,6 +104,139 @@ TEST(X11Display, DrawingReachesTheServerAndClicksComeBack) {
   EXPECT_EQ(g_down.y, 35);
   DestroyWindow(w);
   XCloseDisplay(d);
+}
+
+// Waits (pumping messages) until the pixel of the root window shows the colour; false when it never does.
+bool WaitForColour(Display *d, int x, int y, unsigned long colour) {
+  for (int i = 0; i < 500; ++i) {
+    katesting::PumpPending();
+    if (RootColour(d, x, y) == colour) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Through the real painting path: the window's pixels are turned green behind the window system's back,
+// so whatever a release of a DC sends to the server beyond what it drew shows up green.
+TEST(X11Display, ReleasingADcShowsOnlyWhatWasDrawnThroughIt) {
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_FALSE(SharedServer().empty());
+  ASSERT_STREQ(W32DisplayName(), "x11");
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DrawingProc;
+  wc.lpszClassName = "X11PresentWindow";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  HWND w = CreateWindowExA(0, "X11PresentWindow", "present", WS_POPUP | WS_VISIBLE, 40, 30, 100, 80, nullptr,
+                           nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  UpdateWindow(w);
+  Display *d = XOpenDisplay(SharedServer().c_str());
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(WaitForColour(d, 40 + 60, 30 + 50, 0x0000FF));
+
+  W32Surface *surface = W32GetWindowSurface(w);
+  ASSERT_NE(surface, nullptr);
+  for (int y = 0; y < W32SurfaceHeight(surface); ++y)
+    for (int x = 0; x < W32SurfaceWidth(surface); ++x) W32SurfacePixels(surface)[y * W32SurfaceStride(surface) + x] = 0x00FF00;
+
+  // Nothing drawn: nothing shown (a DC used only to map points).
+  HDC dc = GetDC(w);
+  POINT p{3, 4};
+  LPtoDP(dc, &p, 1);
+  ReleaseDC(w, dc);
+  // One line: only its bounds, (20, 60)-(60, 61), are shown.
+  dc = GetDC(w);
+  MoveToEx(dc, 20, 60, nullptr);
+  LineTo(dc, 60, 60);
+  ReleaseDC(w, dc);
+  ASSERT_TRUE(WaitForColour(d, 40 + 20, 30 + 60, 0x000000));
+  const katesting::ScreenPicture shown = katesting::TakeScreenPicture(d);
+  const RECT window{40, 30, 140, 110}, line{60, 90, 100, 91};
+  if (DefaultDepth(d, DefaultScreen(d)) >= 24) {
+    EXPECT_EQ(shown.count(window, [](uint32_t c) { return c == 0x00FF00; }), 0) << "shown beyond the line";
+    EXPECT_EQ(shown.count(line, [](uint32_t c) { return c == 0x000000; }), 40);
+  }
+  for (POINT outside : {POINT{59, 90}, POINT{100, 90}, POINT{80, 89}, POINT{80, 91}, POINT{45, 35}})
+    EXPECT_EQ(RootColour(d, outside.x, outside.y), 0x0000FFu) << outside.x << "," << outside.y;
+  DestroyWindow(w);
+  XCloseDisplay(d);
+}
+
+// The colour 0xRRGGBB of each pixel of a drawable's part, through the screen's colormap.
+std::vector<unsigned long> DrawableColours(Display *d, Drawable from, int w, int h) {
+  XImage *img = XGetImage(d, from, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  std::vector<XColor> colours(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) colours[static_cast<size_t>(y * w + x)].pixel = XGetPixel(img, x, y);
+  XDestroyImage(img);
+  XQueryColors(d, DefaultColormap(d, DefaultScreen(d)), colours.data(), static_cast<int>(colours.size()));
+  std::vector<unsigned long> out;
+  for (const XColor &c : colours)
+    out.push_back((static_cast<unsigned long>(c.red >> 8) << 16) | (static_cast<unsigned long>(c.green >> 8) << 8) |
+                  (c.blue >> 8));
+  return out;
+}
+
+bool Near(unsigned long a, unsigned long b, int tolerance) {
+  for (int shift : {0, 8, 16}) {
+    const int da = static_cast<int>((a >> shift) & 0xFF), db = static_cast<int>((b >> shift) & 0xFF);
+    if (std::abs(da - db) > tolerance) return false;
+  }
+  return true;
+}
+
+// Put straight on a pixmap: a part of a surface lands at its place and nothing else changes, through
+// shared memory, through the connection after the server refused the segment, and with shared memory off.
+TEST(X11Images, PartsReachTheServerThroughEitherPath) {
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_FALSE(SharedServer().empty());
+  constexpr int kW = 64, kH = 48;
+  W32Surface *surface = W32CreateSurface(kW, kH);
+  // Channel values the colour cube of a 256-colour screen holds exactly (the levels up to 204: the
+  // server's colormap has no room left for the cube's last rows); a 65536-colour screen is near.
+  auto colourAt = [](int x, int y) -> uint32_t {
+    return static_cast<uint32_t>((x % 5) * 51) << 16 | static_cast<uint32_t>((y % 5) * 51) << 8 |
+           static_cast<uint32_t>(((x + y) % 5) * 51);
+  };
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) W32SurfacePixels(surface)[y * W32SurfaceStride(surface) + x] = colourAt(x, y);
+  const RECT part{8, 4, 40, 30};
+  struct Case {
+    const char *shm;
+    bool shared;
+  };
+  for (const Case &c : {Case{"", true}, Case{"refuse", false}, Case{"off", false}}) {
+    setenv("KA_X11_SHM", c.shm, 1);
+    Display *d = XOpenDisplay(SharedServer().c_str());
+    ASSERT_NE(d, nullptr);
+    const int screen = DefaultScreen(d);
+    const int depth = DefaultDepth(d, screen);
+    const Pixmap target = XCreatePixmap(d, RootWindow(d, screen), kW, kH, static_cast<unsigned>(depth));
+    XSetForeground(d, DefaultGC(d, screen), WhitePixel(d, screen));
+    XFillRectangle(d, target, DefaultGC(d, screen), 0, 0, kW, kH);
+    {
+      w32d::X11Images images(d, screen);
+      images.put(target, DefaultGC(d, screen), surface, part);
+      EXPECT_EQ(images.shared(), c.shared) << c.shm;
+      images.put(target, DefaultGC(d, screen), surface, RECT{60, 40, 90, 90});  // partly off the surface
+    }
+    const std::vector<unsigned long> got = DrawableColours(d, target, kW, kH);
+    const int tolerance = depth >= 24 ? 0 : depth >= 15 ? 9 : 2;
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool inside = (x >= part.left && x < part.right && y >= part.top && y < part.bottom) || (x >= 60 && y >= 40);
+        const unsigned long want = inside ? colourAt(x, y) : 0xFFFFFF;
+        if (!Near(got[static_cast<size_t>(y * kW + x)], want, tolerance) && ++wrong < 5)
+          ADD_FAILURE() << c.shm << " depth " << depth << " at " << x << "," << y << ": " << std::hex
+                        << got[static_cast<size_t>(y * kW + x)] << " for " << want;
+      }
+    EXPECT_EQ(wrong, 0) << c.shm;
+    XFreePixmap(d, target);
+    XCloseDisplay(d);
+  }
+  unsetenv("KA_X11_SHM");
+  W32DestroySurface(surface);
 }
 
 }  // namespace

@@ -20,9 +20,11 @@ class XvfbServer {
   XvfbServer &operator=(const XvfbServer &) = delete;
   // The server binary, or nullptr when Xvfb is not installed.
   static const char *Path();
-  // Starts a server of the given screen size ("640x480x24"); false when none could start.
-  bool start(const std::string &screen = "640x480x24");
+  // Starts a server of the given screen size ("640x480x24") on the first free display number, or on
+  // `display` (":72") when one is given; false when none could start.
+  bool start(const std::string &screen = "640x480x24", const std::string &display = "");
   const std::string &name() const { return name_; }
+  int pid() const { return pid_; }
   // Makes the running server the window system's display (DISPLAY, and
   // KA_DISPLAY=x11), before the first window is made.
   void useAsDisplay() const;
