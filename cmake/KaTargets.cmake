@@ -8,6 +8,10 @@
 # `<executable> --gtest_shuffle --gtest_random_seed=<seed>` replays the order.
 # `ctest -LE shuffled` skips these runs, `ctest -L shuffled` runs only them.
 # TIMEOUT (seconds, default 300) bounds the whole run.
+# Every test executable that goes through here, links the dialog manager
+# (w32controls) and lies outside platform/ and testing/ also checks every dialog
+# it shows against the text rules of testing/ (katesting_shown_dialogs): a fault
+# fails the test that showed the dialog.
 # The order of the shuffled runs: one fixed seed, so that a run can be repeated
 # exactly; 0 takes a new order from the clock each run.
 set(KA_SHUFFLE_SEED 5 CACHE STRING "gtest seed of the shuffled whole-executable runs (0: from the clock)")
@@ -33,6 +37,13 @@ function(ka_add_shuffled_test exe)
   if(S_RESOURCE_LOCK)
     set_tests_properties(${exe}.shuffled PROPERTIES RESOURCE_LOCK ${S_RESOURCE_LOCK})
   endif()
+  set_property(GLOBAL APPEND PROPERTY KA_TEST_EXECUTABLES ${exe})
+  get_property(deferred GLOBAL PROPERTY KA_SHOWN_DIALOGS_DEFERRED)
+  if(NOT deferred)
+    set_property(GLOBAL PROPERTY KA_SHOWN_DIALOGS_DEFERRED ON)
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _ka_check_shown_dialogs)")
+  endif()
 endfunction()
 
 # ka_add_test(<name> SOURCES <files...> LIBS <targets...> [RESOURCE_LOCK <name>] [SHUFFLED_TIMEOUT <s>])
@@ -56,6 +67,25 @@ function(ka_add_test name)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES ENVIRONMENT "KA_BIN_DIR=${KA_BIN_DIR}" ${lock} DISCOVERY_TIMEOUT 60)
   ka_add_shuffled_test(${name} ${lock} TIMEOUT ${T_SHUFFLED_TIMEOUT})
+endfunction()
+
+# Once every folder has defined its targets: the test executables that show the
+# program's dialogs get the check of every dialog shown.
+function(_ka_check_shown_dialogs)
+  if(NOT TARGET katesting_shown_dialogs)
+    return()
+  endif()
+  get_property(tests GLOBAL PROPERTY KA_TEST_EXECUTABLES)
+  foreach(test IN LISTS tests)
+    get_target_property(dir ${test} SOURCE_DIR)
+    if(dir MATCHES "^${CMAKE_SOURCE_DIR}/(platform|testing)/")
+      continue()
+    endif()
+    ka_find_link(${test} w32controls library via)
+    if(library)
+      target_link_libraries(${test} PRIVATE katesting_shown_dialogs)
+    endif()
+  endforeach()
 endfunction()
 
 # ka_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)

@@ -2,6 +2,7 @@
 #include <afx/CDialog.h>
 #include <afx/CWinApp.h>
 #include <afx/ModuleState.h>
+#include <win32/control_texts.h>
 #include <win32/resources.h>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -78,11 +79,15 @@ BOOL CDialog::CreateDlgIndirect(const void* dialogTemplate, CWnd* parent, HINSTA
   t_siteState = siteState;
   CDialog* outerPending = t_pendingDialog;
   t_pendingDialog = this;
-  HWND hwnd = (templateName != nullptr && use == dialogTemplate)
+  // A template of the resources stays known by its name when the control site changed it in memory.
+  HWND hwnd = templateName == nullptr
+                  ? ::CreateDialogIndirectParamA(instance, static_cast<LPCDLGTEMPLATE>(use), AfxSafeHwnd(parent),
+                                                 AfxDlgProc, reinterpret_cast<LPARAM>(this))
+              : use == dialogTemplate
                   ? ::CreateDialogParamA(instance, templateName, AfxSafeHwnd(parent), AfxDlgProc,
                                          reinterpret_cast<LPARAM>(this))
-                  : ::CreateDialogIndirectParamA(instance, static_cast<LPCDLGTEMPLATE>(use), AfxSafeHwnd(parent),
-                                                 AfxDlgProc, reinterpret_cast<LPARAM>(this));
+                  : ::W32CreateDialogOfResource(instance, static_cast<LPCDLGTEMPLATE>(use), templateName,
+                                                AfxSafeHwnd(parent), AfxDlgProc, reinterpret_cast<LPARAM>(this));
   if (t_pendingDialog == this) t_pendingDialog = outerPending;
   t_siteState = outerState;
   if (site && g_site.pfnPostCreateDialog) g_site.pfnPostCreateDialog(this, siteState);

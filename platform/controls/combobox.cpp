@@ -137,6 +137,16 @@ void DrawItems(HWND h, ComboData *d, HDC dc, const RECT &area) {
   }
 }
 
+// The chosen item's text in a closed drop-down list box: inside the field's edge and focus frame, beside the
+// arrow button.
+RECT ChosenItemRoom(HWND h, ComboData *d) {
+  RECT t = FieldRect(h, d);
+  InflateRect(&t, -3, -3);
+  t.left += 2;
+  t.right = ButtonRect(h, d).left - 1;
+  return t;
+}
+
 void PaintCombo(HWND h, ComboData *d, HDC dc, const RECT &client) {
   RECT field = FieldRect(h, d);
   HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
@@ -158,8 +168,7 @@ void PaintCombo(HWND h, ComboData *d, HDC dc, const RECT &client) {
     InflateRect(&t, -1, -1);
     if (d->focused && !d->dropped) FillSolid(dc, t, GetSysColor(COLOR_HIGHLIGHT));
     if (d->items.valid(d->current)) {
-      RECT tr = t;
-      tr.left += 2;
+      RECT tr = ChosenItemRoom(h, d);
       COLORREF c = !enabled ? GetSysColor(COLOR_GRAYTEXT)
                    : (d->focused && !d->dropped) ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                                                  : GetSysColor(COLOR_WINDOWTEXT);
@@ -592,6 +601,15 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+bool ComboTextLayout(HWND h, RECT *room, std::string *text, UINT *format) {
+  ComboData *d = DataOf<ComboData>(h);
+  if (!d || Kind(h) != CBS_DROPDOWNLIST || (Style(h) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))) return false;
+  *room = ChosenItemRoom(h, d);
+  *text = d->items.valid(d->current) ? d->items.at(d->current).text : std::string();
+  *format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  return true;
+}
 
 void RegisterComboBoxClass() {
   RegisterClassOnce("ComboBox", ComboProc, CS_DBLCLKS, nullptr, nullptr);

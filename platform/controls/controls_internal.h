@@ -86,6 +86,12 @@ RECT ControlTextInk(HFONT font, const std::string &text, const RECT &room, UINT 
 // format. False for those that draw none (owner-drawn, images, frames and lines).
 bool ButtonTextLayout(HWND button, RECT *room, UINT *format);
 bool StaticTextLayout(HWND control, RECT *room, UINT *format);
+// Where a closed drop-down list box draws its chosen item (client coordinates), the item's text (empty when none
+// is chosen) and the format. False for other combo boxes and owner-drawn ones.
+bool ComboTextLayout(HWND combo, RECT *room, std::string *text, UINT *format);
+// Where a list view draws a column's heading in its header row (client coordinates), the heading and the
+// format. False when the list shows no header or has no such column.
+bool ListHeadingLayout(HWND list, int column, RECT *room, std::string *text, UINT *format);
 
 // Painting scaffold: BeginPaint, font selected, calls draw, EndPaint.
 template <class F>

@@ -21,6 +21,8 @@ struct DialogData : WindowData {
   UINT templateId = 0;
   std::string templateName;
   bool fromResource = false;
+  bool initialised = false;   // its WM_INITDIALOG has returned
+  bool shownInInit = false;   // it was shown while its WM_INITDIALOG ran
   ~DialogData() override {
     if (ownsFont && font) DeleteObject(font);
   }
@@ -41,5 +43,7 @@ void UpdateDefaultButton(HWND dialog, HWND newFocus);
 void KeepDialogInWorkArea(HWND dialog);
 // Sets the focus to a control as the dialog manager does: edits get all their text selected.
 void FocusDialogControl(HWND dialog, HWND control);
+// Announces a dialog shown to the observers (W32AddDialogShownObserver).
+void NotifyDialogShown(HWND dialog);
 
 }  // namespace w32c

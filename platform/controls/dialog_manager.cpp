@@ -2,6 +2,7 @@
 #include "dialog_internal.h"
 #include "dialog_template.h"
 
+#include <win32/control_texts.h>
 #include <win32/kernel.h>
 #include <win32/resources.h>
 #include <win32/dialog_units.h>
@@ -158,6 +159,8 @@ HWND MakeDialog(HINSTANCE instance, const void *data, size_t size, HWND parent, 
     if (first) FocusDialogControl(dlg, first);
   }
   if (!IsWindow(dlg)) return nullptr;
+  dd->initialised = true;
+  if (dd->shownInInit && IsWindowVisible(dlg)) NotifyDialogShown(dlg);
   if (visible && !modal) {
     ShowWindow(dlg, SW_SHOWNORMAL);
     UpdateWindow(dlg);
@@ -251,6 +254,11 @@ using namespace w32c;
 
 HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATE tmpl, HWND parent, DLGPROC proc, LPARAM param) {
   return MakeDialog(instance, tmpl, 0, parent, proc, param, false, TemplateSource{});
+}
+
+HWND W32CreateDialogOfResource(HINSTANCE instance, LPCDLGTEMPLATE tmpl, LPCSTR templateName, HWND parent,
+                               DLGPROC proc, LPARAM param) {
+  return MakeDialog(instance, tmpl, 0, parent, proc, param, false, SourceOf(templateName));
 }
 
 HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {

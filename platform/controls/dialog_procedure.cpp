@@ -102,6 +102,14 @@ LRESULT DefaultHandling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (target) FocusDialogControl(dlg, target);
       return 0;
     }
+    case WM_WINDOWPOSCHANGED: {
+      const auto *pos = reinterpret_cast<const WINDOWPOS *>(lParam);
+      if (!pos || !(pos->flags & SWP_SHOWWINDOW)) break;
+      LRESULT r = DefWindowProcA(dlg, msg, wParam, lParam);
+      if (d && !d->initialised) d->shownInInit = true;
+      else if (IsWindow(dlg)) NotifyDialogShown(dlg);
+      return r;
+    }
     case WM_GETDLGCODE: return 0;
     case WM_NCDESTROY: {
       LRESULT r = DefWindowProcA(dlg, msg, wParam, lParam);

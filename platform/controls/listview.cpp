@@ -172,6 +172,19 @@ int HitItem(HWND h, ListViewData *d, POINT p) {
 
 int StringWidth(ListViewData *d, const char *s) { return s ? TextSize(d->font, s).cx : 0; }
 
+// Where a column's heading is drawn, in the column's cell of the header row (client coordinates): a title a
+// little wider than its column's margins allow takes some of the margins before it is cut.
+RECT HeadingRoom(ListViewData *d, const Column &c, const RECT &cell) {
+  RECT t = cell;
+  int spare = c.width - StringWidth(d, c.text.c_str());
+  InflateRect(&t, -std::clamp(spare / 2, 1, 4), 0);
+  return t;
+}
+UINT HeadingFormat(const Column &c) {
+  UINT align = c.fmt == LVCFMT_RIGHT ? DT_RIGHT : c.fmt == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+  return align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+}
+
 void PaintList(HWND h, ListViewData *d, HDC dc, const RECT &client) {
   FillSolid(dc, client, d->back);
   HGDIOBJ of = SelectObject(dc, d->font ? d->font : DefaultFont());
@@ -181,13 +194,7 @@ void PaintList(HWND h, ListViewData *d, HDC dc, const RECT &client) {
     for (const Column &c : d->columns) {
       RECT r{x, 0, x + c.width, hh};
       DrawRaisedBox(dc, r, false);
-      // A title a little wider than its column's margins allow takes some of the margins before it is cut.
-      RECT t = r;
-      int spare = c.width - StringWidth(d, c.text.c_str());
-      InflateRect(&t, -std::clamp(spare / 2, 1, 4), 0);
-      UINT align = c.fmt == LVCFMT_RIGHT ? DT_RIGHT : c.fmt == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
-      DrawTextIn(dc, d->font, c.text, t, align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX,
-                 GetSysColor(COLOR_BTNTEXT));
+      DrawTextIn(dc, d->font, c.text, HeadingRoom(d, c, r), HeadingFormat(c), GetSysColor(COLOR_BTNTEXT));
       x += c.width;
     }
     if (x < client.right) DrawRaisedBox(dc, RECT{x, 0, client.right + 2, hh}, false);
@@ -681,6 +688,19 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+bool ListHeadingLayout(HWND h, int column, RECT *room, std::string *text, UINT *format) {
+  ListViewData *d = DataOf<ListViewData>(h);
+  int hh = d ? HeaderHeight(h, d) : 0;
+  if (!hh || column < 0 || column >= static_cast<int>(d->columns.size())) return false;
+  int x = -d->left;
+  for (int i = 0; i < column; ++i) x += d->columns[static_cast<size_t>(i)].width;
+  const Column &c = d->columns[static_cast<size_t>(column)];
+  *room = HeadingRoom(d, c, RECT{x, 0, x + c.width, hh});
+  *text = c.text;
+  *format = HeadingFormat(c);
+  return true;
+}
 
 void RegisterListViewClass() { RegisterClassOnce(WC_LISTVIEW, ListViewProc, CS_DBLCLKS, nullptr, nullptr); }
 

@@ -1,12 +1,12 @@
 // Every dialog template of the program, of each device plug-in and of each wizard in the program folder,
-// made headless with the font its template names: the text of each static control, push button, check box,
-// radio button and group box fits the room its control draws it in, as it did where the templates were made;
-// each control lies in its dialog; no heading is drawn over by the heading beside it, nor a text by a
-// neighbour or frame where the template keeps them apart; each page a sheet of the module holds fits the sheet's
-// tabs, and each tab can be brought into the tab row. Each dialog is made as its module's code initialises it,
-// with the fonts (and texts) that code sets on its controls.
+// made headless with the font its template names and made as its module's code initialises it, with the
+// fonts (and texts) that code sets on its controls: each text keeps the text rules of testing/ (whole in its
+// control's room, a blank from its neighbours, clear of borders and frames, inside its dialog); each label
+// set out with blanks stands over its boxes; each page a sheet of the module holds fits the sheet's tabs, and
+// each tab can be brought into the tab row. KA_DIALOG_SHOTS=<folder> also writes each dialog as shown.
 #include <gtest/gtest.h>
 
+#include <katesting/text_rules.h>
 #include <katesting/ui_driver.h>
 #include <win32/controls.h>
 #include <win32/kernel.h>
@@ -67,23 +67,6 @@ std::vector<BYTE> TemplateMadeWhatever(HMODULE module, const std::string &name) 
   return bytes;
 }
 
-// Each control of the dialog whose own text, as the control draws it, does not lie in the room it has.
-void CheckControls(HWND dialog, const std::string &where, std::vector<std::string> &clipped) {
-  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    RECT room;
-    SIZE needed;
-    if (!W32GetControlTextFit(c, &room, &needed) || (needed.cx == 0 && needed.cy == 0)) continue;  // no text
-    int width = room.right - room.left, height = room.bottom - room.top;
-    if (needed.cx <= width && needed.cy <= height) continue;
-    char text[256] = "";
-    GetWindowTextA(c, text, sizeof text);
-    std::ostringstream line;
-    line << where << " control " << GetDlgCtrlID(c) << " \"" << text << "\": needs " << needed.cx << "x"
-         << needed.cy << ", has " << width << "x" << height;
-    clipped.push_back(line.str());
-  }
-}
-
 // KA_DIALOG_SHOTS=<folder>: each dialog is also shown and the screen written there as <module>-<dialog>.png,
 // to look at.
 void ShowForReview(HWND dialog, const std::string &name) {
@@ -99,14 +82,6 @@ void ShowForReview(HWND dialog, const std::string &name) {
   ShowWindow(top, SW_HIDE);
 }
 
-// One dialog unit of the dialog, in pixels (x: a quarter of the average character width, y: an eighth of
-// the character height); the test's slack for the rounding of positions the template gives in such units.
-SIZE DialogUnit(HWND dialog) {
-  RECT unit{0, 0, 4, 8};
-  MapDialogRect(dialog, &unit);
-  return SIZE{std::max<LONG>(1, unit.right / 4), std::max<LONG>(1, unit.bottom / 8)};
-}
-
 RECT RectIn(HWND control, HWND dialog) {
   RECT r;
   GetWindowRect(control, &r);
@@ -114,19 +89,10 @@ RECT RectIn(HWND control, HWND dialog) {
   return r;
 }
 
-bool Intersects(const RECT &a, const RECT &b) {
-  RECT both;
-  return IntersectRect(&both, &a, &b) != FALSE;
-}
-
 std::string ClassOf(HWND w) {
   char cls[64] = "";
   GetClassNameA(w, cls, sizeof cls);
   return cls;
-}
-
-bool IsGroupBox(HWND w) {
-  return ClassOf(w) == "Button" && (GetWindowLongA(w, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
 // A static text control: it paints the whole of its area, its background too.
@@ -149,105 +115,8 @@ std::vector<HWND> ShownChildren(HWND dialog) {
   return out;
 }
 
-// What the checks found: faults, and what they let pass because the template itself has it so.
-struct Findings {
-  std::vector<std::string> faults, accepted;
-};
-
-// Each control lies in its dialog's (or page's) client area, as far as the rounding of dialog units goes; a
-// control the template itself places (partly) outside is let pass.
-void CheckPlaces(HWND dialog, const std::string &where, Findings &found) {
-  RECT client;
-  GetClientRect(dialog, &client);
-  SIZE unit = DialogUnit(dialog);
-  for (HWND c : ShownChildren(dialog)) {
-    RECT r = RectIn(c, dialog);
-    if (ClassOf(c) == "ComboBox") r.bottom = std::min(r.bottom, r.top + 14 * unit.cy);  // the closed box
-    LONG out = std::max({client.left - r.left, client.top - r.top, r.right - client.right, r.bottom - client.bottom});
-    if (out <= 0) continue;
-    std::ostringstream line;
-    line << where << " " << Named(c) << " lies " << out << " px outside its dialog";
-    if (out > std::max(unit.cx, unit.cy)) found.accepted.push_back(line.str() + " (so placed by the template)");
-    else found.faults.push_back(line.str());
-  }
-}
-
-// The parts of a group box that are drawn: its four frame lines and its caption (dialog coordinates).
-std::vector<RECT> GroupParts(HWND group, HWND dialog, int captionMiddle) {
-  RECT r = RectIn(group, dialog);
-  int top = r.top + captionMiddle;
-  std::vector<RECT> parts = {RECT{r.left, top, r.right, top + 2}, RECT{r.left, top, r.left + 2, r.bottom},
-                             RECT{r.right - 2, top, r.right, r.bottom}, RECT{r.left, r.bottom - 2, r.right, r.bottom}};
-  RECT ink;
-  if (W32GetControlTextInk(group, &ink) && ink.right > ink.left) {
-    OffsetRect(&ink, r.left, r.top);
-    parts.push_back(ink);
-  }
-  return parts;
-}
-
-// No control's text is drawn over by a neighbour: a static text by a static text painted after it, or any
-// text by the frame or caption of a group box painted after it; by another control, a group box painted
-// before it or a static frame unless the template itself places them so (the frame line runs through the
-// control's template rectangle, or the two overlap by a dialog unit or more).
-void CheckOverdrawn(HWND dialog, const std::string &where, Findings &found) {
-  SIZE unit = DialogUnit(dialog);
-  std::vector<HWND> children = ShownChildren(dialog);
-  for (HWND a : children) {
-    RECT ink;
-    if (!W32GetControlTextInk(a, &ink) || ink.right <= ink.left) continue;
-    RECT at = RectIn(a, dialog);
-    OffsetRect(&ink, at.left, at.top);
-    for (HWND b : children) {
-      if (b == a) continue;
-      RECT bt = RectIn(b, dialog);
-      std::ostringstream line;
-      line << where << " " << Named(a) << " is drawn over by " << Named(b);
-      // Siblings paint in their order: a later one paints over an earlier one.
-      bool paintedAfter = std::find(children.begin(), children.end(), b) > std::find(children.begin(), children.end(), a);
-      if (at.left == bt.left && at.top == bt.top) {
-        // Two that start at the same place are stacked by the template: the code shows one of the two.
-        found.accepted.push_back(line.str() + " (stacked by the template)");
-        continue;
-      }
-      if (IsGroupBox(b)) {
-        // The frame's top line runs through the middle of the caption, half a character high in the
-        // template (four units), as drawn here half the font's line.
-        TEXTMETRICA tm{};
-        HDC dc = GetDC(b);
-        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(b, WM_GETFONT, 0, 0)));
-        GetTextMetrics(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(b, dc);
-        std::vector<RECT> drawn = GroupParts(b, dialog, tm.tmHeight / 2);
-        std::vector<RECT> planned = GroupParts(b, dialog, 4 * unit.cy);
-        // A group box painted after the control draws its frame over the text, however the template places
-        // them; one painted before is painted over by the control.
-        for (size_t i = 0; i < drawn.size(); ++i) {
-          if (!Intersects(drawn[i], ink)) continue;
-          if (!paintedAfter && i < planned.size() && Intersects(planned[i], at))
-            found.accepted.push_back(line.str() + " (so placed by the template)");
-          else found.faults.push_back(line.str());
-          break;
-        }
-        continue;
-      }
-      if (!Intersects(bt, ink)) continue;
-      if (IsStaticText(a) && IsStaticText(b) && paintedAfter) {
-        // A heading beside a heading: where it lies over part of the text, the one painted after paints over
-        // that part, a cut text wherever the template places them.
-        found.faults.push_back(line.str());
-        continue;
-      }
-      RECT both;
-      IntersectRect(&both, &at, &bt);
-      if (both.right - both.left >= unit.cx && both.bottom - both.top >= unit.cy)
-        found.accepted.push_back(line.str() + " (the template overlaps them)");
-      else
-        found.faults.push_back(line.str());
-    }
-  }
-}
+// What the checks found: faults, and what they let pass, with why.
+using Findings = katesting::TextFindings;
 
 // A label set out with blanks ("A   B   C", "1   2   3"): single characters, two or more blanks apart.
 bool IsSetOutLabel(const std::string &text) {
@@ -339,13 +208,15 @@ class DialogTexts : public ::testing::TestWithParam<Module> {
   HWND host = nullptr;
 };
 
-TEST_P(DialogTexts, EveryControlTextFitsItsControl) {
+TEST_P(DialogTexts, EveryTextKeepsTheTextRules) {
   const Module &m = GetParam();
   HMODULE module = m.library.empty() ? GetModuleHandle(nullptr) : LoadLibrary(m.library.c_str());
   ASSERT_NE(module, nullptr) << m.library;
   std::vector<std::string> names = DialogNames(module);
   EXPECT_FALSE(names.empty()) << m.name << " has no dialog templates";
-  std::vector<std::string> clipped;
+  katesting::TextFindings found;
+  katesting::TextRuleOptions walk;
+  walk.overlapPass = true;
   for (const std::string &name : names) {
     std::vector<BYTE> bytes = TemplateMadeWhatever(module, name);
     ASSERT_FALSE(bytes.empty()) << m.name << " " << name;
@@ -353,14 +224,17 @@ TEST_P(DialogTexts, EveryControlTextFitsItsControl) {
     HWND dialog = CreateDialogIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), host,
                                              walk::DialogAsItsCodeInits, reinterpret_cast<LPARAM>(&made));
     ASSERT_NE(dialog, nullptr) << m.name << " dialog " << name << " could not be made";
-    CheckControls(dialog, m.name + " dialog " + name, clipped);
+    katesting::TextFindings one = katesting::CheckDialogTexts(dialog, {katesting::ModuleName(module), name}, walk);
+    found.faults.insert(found.faults.end(), one.faults.begin(), one.faults.end());
+    found.passed.insert(found.passed.end(), one.passed.begin(), one.passed.end());
     ShowForReview(dialog, m.name + "-" + name);
     DestroyWindow(dialog);
   }
   if (!m.library.empty()) FreeLibrary(module);
+  Report("let pass", found.passed);
   std::ostringstream all;
-  for (const std::string &c : clipped) all << "\n  " << c;
-  EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped texts:" << all.str();
+  for (const std::string &f : found.faults) all << "\n  " << f;
+  EXPECT_TRUE(found.faults.empty()) << m.name << ": " << found.faults.size() << " faults:" << all.str();
 }
 
 // A made dialog of the module with its name, destroyed with the object.
@@ -384,15 +258,13 @@ std::vector<MadeDialog> MakeAll(HMODULE module, HWND host, const std::string &mo
   return out;
 }
 
-TEST_P(DialogTexts, EveryControlLiesInItsDialogAndNoTextIsDrawnOver) {
+TEST_P(DialogTexts, EverySetOutLabelStandsOverItsBoxesAndEveryPageFitsItsSheet) {
   const Module &m = GetParam();
   HMODULE module = m.library.empty() ? GetModuleHandle(nullptr) : LoadLibrary(m.library.c_str());
   ASSERT_NE(module, nullptr) << m.library;
   std::vector<MadeDialog> dialogs = MakeAll(module, host, m.name);
   Findings found;
   for (const MadeDialog &d : dialogs) {
-    CheckPlaces(d.window, m.name + " dialog " + d.name, found);
-    CheckOverdrawn(d.window, m.name + " dialog " + d.name, found);
     CheckSetOutLabels(d.window, m.name + " dialog " + d.name, found);
   }
 
@@ -425,7 +297,7 @@ TEST_P(DialogTexts, EveryControlLiesInItsDialogAndNoTextIsDrawnOver) {
         // A page larger than the template's tabs: the tabbed windows grow their tab control (and themselves)
         // to their largest page as they open; their own tests check the pages in the grown tabs.
         if (placed.right > inside.right || placed.bottom > inside.bottom)
-          found.accepted.push_back(m.name + " page " + page.name + " (" + std::to_string(size.right) + "x" +
+          found.passed.push_back(m.name + " page " + page.name + " (" + std::to_string(size.right) + "x" +
                                    std::to_string(size.bottom) + ") is larger than the tabs of sheet " + sheet.name +
                                    " (so made by the templates; the window grows its tabs to it)");
       }
@@ -446,7 +318,7 @@ TEST_P(DialogTexts, EveryControlLiesInItsDialogAndNoTextIsDrawnOver) {
   }
   for (const MadeDialog &d : dialogs) DestroyWindow(d.window);
   if (!m.library.empty()) FreeLibrary(module);
-  Report("let pass", found.accepted);
+  Report("let pass", found.passed);
   std::ostringstream all;
   for (const std::string &f : found.faults) all << "\n  " << f;
   EXPECT_TRUE(found.faults.empty()) << found.faults.size() << " faults:" << all.str();
