@@ -43,7 +43,5 @@ void UpdateDefaultButton(HWND dialog, HWND newFocus);
 void KeepDialogInWorkArea(HWND dialog);
 // Sets the focus to a control as the dialog manager does: edits get all their text selected.
 void FocusDialogControl(HWND dialog, HWND control);
-// Announces a dialog shown to the observers (W32AddDialogShownObserver).
-void NotifyDialogShown(HWND dialog);
 
 }  // namespace w32c

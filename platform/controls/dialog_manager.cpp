@@ -160,7 +160,7 @@ HWND MakeDialog(HINSTANCE instance, const void *data, size_t size, HWND parent, 
   }
   if (!IsWindow(dlg)) return nullptr;
   dd->initialised = true;
-  if (dd->shownInInit && IsWindowVisible(dlg)) NotifyDialogShown(dlg);
+  if (dd->shownInInit && IsWindowVisible(dlg)) W32NotifyDialogShown(dlg);
   if (visible && !modal) {
     ShowWindow(dlg, SW_SHOWNORMAL);
     UpdateWindow(dlg);

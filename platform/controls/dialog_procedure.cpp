@@ -1,6 +1,8 @@
 // DefDlgProc: the dialog window's own handling around the application's dialog procedure.
 #include "dialog_internal.h"
 
+#include <win32/control_texts.h>
+
 namespace w32c {
 namespace {
 
@@ -107,7 +109,7 @@ LRESULT DefaultHandling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!pos || !(pos->flags & SWP_SHOWWINDOW)) break;
       LRESULT r = DefWindowProcA(dlg, msg, wParam, lParam);
       if (d && !d->initialised) d->shownInInit = true;
-      else if (IsWindow(dlg)) NotifyDialogShown(dlg);
+      else if (IsWindow(dlg)) W32NotifyDialogShown(dlg);
       return r;
     }
     case WM_GETDLGCODE: return 0;

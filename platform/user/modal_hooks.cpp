@@ -1,41 +1,56 @@
-// Observers of modal loops, for tests that answer or drive modal windows.
+// Observers of modal loops and of dialogs shown, for tests that answer, drive or look at the program's windows.
+#include <win32/control_texts.h>
 #include <win32/user.h>
 
 #include <mutex>
 #include <vector>
 
 namespace {
-struct Observer {
-  int id;
-  W32ModalObserver fn;
-  void *context;
+
+// Observers of one kind, called in the order they were added; an observer may remove itself while called.
+template <class Fn>
+class Observers {
+ public:
+  int add(Fn fn, void *context) {
+    if (!fn) return 0;
+    std::lock_guard<std::mutex> lock(lock_);
+    list_.push_back(Entry{next_, fn, context});
+    return next_++;
+  }
+  void remove(int id) {
+    std::lock_guard<std::mutex> lock(lock_);
+    std::erase_if(list_, [id](const Entry &e) { return e.id == id; });
+  }
+  template <class... Args>
+  void notify(Args... args) {
+    std::vector<Entry> copy;
+    {
+      std::lock_guard<std::mutex> lock(lock_);
+      copy = list_;
+    }
+    for (const Entry &e : copy) e.fn(args..., e.context);
+  }
+
+ private:
+  struct Entry {
+    int id;
+    Fn fn;
+    void *context;
+  };
+  std::mutex lock_;
+  std::vector<Entry> list_;
+  int next_ = 1;
 };
-std::mutex g_lock;
-std::vector<Observer> g_observers;
-int g_next = 1;
+
+Observers<W32ModalObserver> g_modal;
+Observers<W32DialogShownObserver> g_shown;
+
 }  // namespace
 
-int W32AddModalObserver(W32ModalObserver observer, void *context) {
-  if (!observer) return 0;
-  std::lock_guard<std::mutex> lock(g_lock);
-  g_observers.push_back(Observer{g_next, observer, context});
-  return g_next++;
-}
+int W32AddModalObserver(W32ModalObserver observer, void *context) { return g_modal.add(observer, context); }
+void W32RemoveModalObserver(int id) { g_modal.remove(id); }
+void W32NotifyModalLoop(HWND modal, BOOL entering) { g_modal.notify(modal, entering); }
 
-void W32RemoveModalObserver(int id) {
-  std::lock_guard<std::mutex> lock(g_lock);
-  for (auto it = g_observers.begin(); it != g_observers.end(); ++it)
-    if (it->id == id) {
-      g_observers.erase(it);
-      return;
-    }
-}
-
-void W32NotifyModalLoop(HWND modal, BOOL entering) {
-  std::vector<Observer> copy;
-  {
-    std::lock_guard<std::mutex> lock(g_lock);
-    copy = g_observers;
-  }
-  for (const Observer &o : copy) o.fn(modal, entering, o.context);
-}
+int W32AddDialogShownObserver(W32DialogShownObserver observer, void *context) { return g_shown.add(observer, context); }
+void W32RemoveDialogShownObserver(int id) { g_shown.remove(id); }
+void W32NotifyDialogShown(HWND dialog) { g_shown.notify(dialog); }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -261,12 +262,19 @@ class Checker {
     }
   }
 
-  // Two controls the template lays over each other by a dialog unit or more each way.
+  // Two controls the template lays over each other, as alternatives the code chooses between: the smaller lies
+  // at least half under the larger; of two frames, only two stacked at one place (a frame around other
+  // controls lies over them all).
   bool LaidOver(size_t a, size_t b) const {
-    if (!options_.overlapPass || controls_[a].kind == Kind::Lines || controls_[b].kind == Kind::Lines) return false;
+    if (!options_.overlapPass) return false;
+    const RECT &ra = controls_[a].rect, &rb = controls_[b].rect;
+    bool framesA = controls_[a].kind == Kind::Lines, framesB = controls_[b].kind == Kind::Lines;
+    if (framesA && framesB) return std::abs(ra.left - rb.left) <= 2 * unit_.cx && std::abs(ra.top - rb.top) <= 2 * unit_.cy;
+    if (framesA || framesB) return false;
     RECT both;
-    IntersectRect(&both, &controls_[a].rect, &controls_[b].rect);
-    return both.right - both.left >= unit_.cx && both.bottom - both.top >= unit_.cy;
+    if (!IntersectRect(&both, &ra, &rb)) return false;
+    auto area = [](const RECT &r) { return static_cast<long>(r.right - r.left) * (r.bottom - r.top); };
+    return 2 * area(both) >= std::min(area(ra), area(rb));
   }
 
   void Report(HWND control, const char *rule, const std::string &what, size_t a = SIZE_MAX, size_t b = SIZE_MAX) {
@@ -285,9 +293,10 @@ class Checker {
     found_.faults.push_back(line);
   }
 
-  // Each shown control lies in its dialog (a combo box with its closed field).
+  // Each shown box and frame lies in its dialog (a combo box with its closed field), its border and lines whole;
+  // of a text control only its text counts (CheckRoom).
   void CheckPlace(const Control &c) {
-    if (Holds(client_, c.rect)) return;
+    if ((c.kind != Kind::Box && c.kind != Kind::Lines) || Holds(client_, c.rect)) return;
     Report(c.hwnd, "dialog", c.name + " lies outside its dialog: " + Side(c.rect, client_));
   }
 

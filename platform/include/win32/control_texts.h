@@ -10,11 +10,12 @@
 // index is the column whose heading it is. FALSE when the control draws no such text.
 W32_API BOOL W32GetControlTextPlace(HWND control, int index, RECT *room, RECT *ink);
 
-// Observers of dialogs shown: each dialog of the dialog manager is announced when it is shown, once its
+// Observers of dialogs shown: the dialog manager announces each of its dialogs when it is shown, once its
 // WM_INITDIALOG has returned (a dialog shown from inside its WM_INITDIALOG is announced after it).
 typedef void (*W32DialogShownObserver)(HWND dialog, void *context);
 W32_API int W32AddDialogShownObserver(W32DialogShownObserver observer, void *context);
 W32_API void W32RemoveDialogShownObserver(int id);
+W32_API void W32NotifyDialogShown(HWND dialog);
 
 // CreateDialogIndirectParamA for a template of the module's resources that the caller changed in memory: the
 // dialog answers W32GetDialogTemplateId with the resource's name.

@@ -3,7 +3,7 @@
 // beside the arrow, a list's column headings in their columns and in the list); it stands a blank of its face
 // from the text of another control on its line; it keeps a pixel clear of the borders of edits, combo boxes,
 // lists and push buttons and of the frame lines of group boxes and frames other than its own caption's; it is
-// drawn over by no other control; and it lies inside its dialog or page, as each shown control does.
+// drawn over by no other control; and it lies inside its dialog or page, as each shown box and frame does.
 // The walk over the dialog templates and the check of every dialog the tests show share these rules.
 #pragma once
 
@@ -33,8 +33,8 @@ struct TextFindings {
 
 struct TextRuleOptions {
   // The walk over the templates runs none of the code that shows one of two controls the template lays over
-  // each other (by a dialog unit or more each way): what one of such a pair finds with the other is let pass
-  // there. The check of the dialogs shown sees which of the two the code shows.
+  // each other (the smaller at least half under the larger, or two frames at one place): what one of such a
+  // pair finds with the other is let pass there. The check of the dialogs shown sees which the code shows.
   bool overlapPass = false;
 };
 
