@@ -7,10 +7,12 @@
 
 #include <katesting/text_rules.h>
 #include <win32/control_texts.h>
+#include <win32/kernel.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <string>
@@ -43,6 +45,14 @@ void CheckShownDialog(HWND dialog, void *) {
   }
   katesting::TextFindings found = katesting::CheckDialogTexts(dialog, name);
   if (found.faults.empty()) return;
+  // The templates a test executable carries itself are those of the code it was built from: its name tells
+  // which.
+  std::string carrier;
+  if (name.module == "program") {
+    char path[1024] = "";
+    GetModuleFileName(nullptr, path, sizeof path);
+    carrier = " (in " + std::filesystem::path(path).stem().string() + ")";
+  }
   const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string testName = test ? std::string(test->test_suite_name()) + "." + test->name() : "(no test)";
   static std::mutex lock;
@@ -52,8 +62,8 @@ void CheckShownDialog(HWND dialog, void *) {
       std::lock_guard<std::mutex> hold(lock);
       if (!reported.insert(testName + "\t" + fault).second) continue;
     }
-    Log(testName, fault);
-    ADD_FAILURE() << "text rules: " << fault;
+    Log(testName, fault + carrier);
+    ADD_FAILURE() << "text rules: " << fault << carrier;
   }
 }
 
