@@ -254,7 +254,10 @@ void PaintEdit(HWND h, EditData *d, HDC dc, const RECT &client) {
     caretX = x0 + Extent(h, d, dc, shown, 0, d->caret);
     caretY = y;
   }
+  // The caret stands at the pen position of the character at its place; before the first character of a line
+  // it stands in the margin, left of the text, so that it never draws over the first letter.
   if (d->focused && caretX >= 0 && d->anchor == d->caret) {
+    if (caretX <= area.left) caretX = std::max<int>(client.left, area.left - 1);
     RECT c{caretX, caretY, caretX + 1, caretY + lh};
     FillSolid(dc, c, GetSysColor(COLOR_WINDOWTEXT));
   }

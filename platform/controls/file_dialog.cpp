@@ -33,6 +33,8 @@ struct FileDialog {
 };
 
 const int kStandardWidth = 280, kStandardHeight = 130;
+// The sunken field the folder is shown in (dialog units); its text stands inside it clear of its edge.
+const RECT kFolderField{50, 6, 272, 18};
 
 std::string NameOf(const std::string &path) {
   size_t slash = path.find_last_of('/');
@@ -307,9 +309,19 @@ INT_PTR CALLBACK MainProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case CDM_HIDECONTROL:
       ShowWindow(GetDlgItem(dlg, static_cast<int>(wParam)), SW_HIDE);
+      InvalidateRect(dlg, nullptr, TRUE);  // the folder's field goes with its text
       return TRUE;
     case CDM_SETDEFEXT:
       return TRUE;  // the default extension is read from the OPENFILENAME when the name is taken
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(dlg, &ps);
+      RECT field = kFolderField;
+      MapDialogRect(dlg, &field);
+      if (IsWindowVisible(GetDlgItem(dlg, stc4))) DrawEdge(dc, &field, BDR_SUNKENOUTER, BF_RECT);
+      EndPaint(dlg, &ps);
+      return TRUE;
+    }
   }
   return FALSE;
 }
@@ -354,7 +366,8 @@ BOOL Run(LPOPENFILENAMEA ofn, bool save) {
   TemplateWriter t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_CENTER, title, 0, 0, kStandardWidth,
                    kStandardHeight);
   t.add("Static", save ? "Save &in:" : "Look &in:", 0xFFFF, SS_LEFT, 7, 8, 40, 9);
-  t.add("Static", "", stc4, SS_LEFT | SS_PATHELLIPSIS | SS_NOPREFIX | SS_SUNKEN, 50, 6, 222, 12);
+  t.add("Static", "", stc4, SS_LEFT | SS_PATHELLIPSIS | SS_NOPREFIX | SS_CENTERIMAGE, kFolderField.left + 2,
+        kFolderField.top + 1, kFolderField.right - kFolderField.left - 4, kFolderField.bottom - kFolderField.top - 2);
   t.add("ListBox", "", lst1, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOINTEGRALHEIGHT, 7, 22, 265, 62);
   t.add("Static", "File &name:", stc3, SS_LEFT, 7, 92, 50, 9);
   t.add("Edit", "", edt1, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 60, 90, 150, 12);

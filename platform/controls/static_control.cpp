@@ -136,7 +136,8 @@ bool StaticTextLayout(HWND h, RECT *room, UINT *format) {
   else if (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) f = DT_SINGLELINE | DT_EXPANDTABS;
   if (style & SS_NOPREFIX) f |= DT_NOPREFIX;
   if (style & SS_CENTERIMAGE) f = (f & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
-  if (style & SS_ENDELLIPSIS) f |= DT_END_ELLIPSIS;
+  if ((style & SS_ELLIPSISMASK) == SS_PATHELLIPSIS) f |= DT_PATH_ELLIPSIS;
+  else if (style & SS_ENDELLIPSIS) f |= DT_END_ELLIPSIS;
   *format = f;
   return true;
 }

@@ -494,6 +494,21 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
       lines.push_back(StripPrefix(r, format & DT_NOPREFIX));
     }
   }
+  if (format & DT_PATH_ELLIPSIS) {
+    // A path too wide keeps its last part whole (from its last separator) and loses letters from the end of
+    // what stands before it, in whose place "..." stands.
+    for (TextLine& l : lines) {
+      if (LineWidth(hdc, l.text, tabWidth) <= width) continue;
+      size_t cut = l.text.find_last_of("\\/");
+      if (cut == std::string::npos || cut == 0) continue;  // no folder to shorten: the end ellipsis may cut it
+      std::string head = l.text.substr(0, cut), tail = l.text.substr(cut);
+      while (!head.empty() && LineWidth(hdc, head + "..." + tail, tabWidth) > width) {
+        head.pop_back();
+        while (!head.empty() && (static_cast<unsigned char>(head.back()) & 0xC0) == 0x80) head.pop_back();
+      }
+      l.text = head + "..." + tail;
+    }
+  }
   if (format & DT_END_ELLIPSIS) {
     for (TextLine& l : lines) {
       if (LineWidth(hdc, l.text, tabWidth) <= width) continue;

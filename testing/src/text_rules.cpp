@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cctype>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -216,6 +217,10 @@ class Checker {
   Checker(HWND dialog, const DialogName &name, const TextRuleOptions &options)
       : dialog_(dialog), name_(name), options_(options) {
     GetClientRect(dialog, &client_);
+    // A window the user sizes or scrolls shows part of its controls at a time.
+    DWORD style = StyleOf(dialog);
+    if (style & (WS_THICKFRAME | WS_HSCROLL | WS_VSCROLL))
+      client_ = RECT{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
     RECT unit{0, 0, 4, 8};
     MapDialogRect(dialog, &unit);
     unit_ = SIZE{std::max<LONG>(1, unit.right / 4), std::max<LONG>(1, unit.bottom / 8)};

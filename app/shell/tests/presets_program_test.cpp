@@ -10,6 +10,7 @@
 #include <KaView.h>
 #include <MainFrameBarIds.h>
 #include <katesting/dialog_driver.h>
+#include <katesting/text_rules.h>
 #include <win32/controls.h>
 
 #include <cstring>
@@ -287,6 +288,22 @@ TEST_F(PresetsInProgram, EditorChannelRadiosStandClearAndConfigAnswers) {
     a.shown.clear();
     PressButton(dialog, 2234);
     EXPECT_EQ(a.shown, std::vector<std::string>{"No valid switcher DLLs were found."});
+    PressButton(dialog, IDCANCEL);
+  });
+  Command(CKaView::kCmdOptionsPresets);
+  EXPECT_EQ(modals.seen().size(), 1u);
+}
+
+// Each run mode shows its own rows of the editor in the same place: in each, every text as drawn keeps the
+// text rules (the external device's check boxes inside their group among them).
+TEST_F(PresetsInProgram, EditorTextsKeepTheTextRulesInEveryRunMode) {
+  ModalHandlers modals;
+  modals.on(475, [&](HWND dialog) {
+    for (int mode : {2106, 2107, 2108, 2105}) {
+      PressButton(dialog, mode);
+      const katesting::TextFindings found = katesting::CheckDialogTexts(dialog, katesting::NameOfDialog(dialog));
+      EXPECT_EQ(found.faults, std::vector<std::string>{}) << "run mode " << mode;
+    }
     PressButton(dialog, IDCANCEL);
   });
   Command(CKaView::kCmdOptionsPresets);

@@ -355,5 +355,40 @@ TEST_F(Rendering, ColumnsWiderThanTheListScrollSideways) {
   EXPECT_EQ(row.left, 0);
 }
 
+// An edit with the focus draws its caret in the margin left of its text when the caret stands before the first
+// letter: the text stays where it is drawn without the focus, and the caret's column holds none of its ink
+// ("*.eqp" does not read as a struck "t").
+TEST_F(Rendering, EditCaretBeforeTheFirstLetterStandsInTheMargin) {
+  HWND edit = Item(IDC_NAME);
+  RECT client;
+  GetClientRect(edit, &client);
+  auto pixels = [&] {
+    std::vector<COLORREF> out;
+    At(IDC_NAME, 0, 0);
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x) out.push_back(WindowPixel(edit, x, y));
+    return out;
+  };
+  for (const char *text : {"*.eqp", "bdl", "tilt", "1/3"}) {
+    SetWindowTextA(edit, text);
+    SetFocus(Item(IDC_CHECK));
+    const std::vector<COLORREF> away = pixels();
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, 0);
+    const std::vector<COLORREF> focused = pixels();
+    int firstInk = client.right, caretLeft = client.right, caretRight = -1;
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x) {
+        size_t at = static_cast<size_t>(y * client.right + x);
+        if (away[at] != GetSysColor(COLOR_WINDOW)) firstInk = std::min(firstInk, x);
+        if (focused[at] != away[at]) caretLeft = std::min(caretLeft, x), caretRight = std::max(caretRight, x);
+      }
+    ASSERT_LT(firstInk, client.right) << text;
+    ASSERT_GE(caretRight, 0) << text;              // the caret shows
+    EXPECT_EQ(caretLeft, caretRight) << text;      // only the caret's column changed: the text did not move
+    EXPECT_LT(caretRight, firstInk) << text;       // left of every letter
+  }
+}
+
 }  // namespace
 }  // namespace dialogtest

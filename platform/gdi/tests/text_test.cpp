@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <katesting/canvas.h>
 #include <win32/dialog_units.h>
@@ -261,6 +262,37 @@ TEST(Text, DrawTextCentresASingleLineAndMeasuresLines) {
   EXPECT_EQ(pr.right, plain.cx);
   EXPECT_GT(amp.cx, plain.cx);
   DeleteObject(SelectObject(cv.dc, old));
+}
+
+// A path too wide for its room keeps its file name whole and as much of its start as fits, with "..." between
+// them in place of the middle; a path that fits is drawn as it is.
+TEST(Text, PathEllipsisKeepsTheFileNameAndTheStart) {
+  HFONT f = Font(-12);
+  const std::string path = "/home/user/measurements/living room/front.eqp", tail = "/front.eqp";
+  auto drawn = [&](const std::string& text, int width, UINT format) {
+    Canvas cv(400, 20);
+    HGDIOBJ old = SelectObject(cv.dc, f);
+    SetBkMode(cv.dc, TRANSPARENT);
+    RECT r{0, 0, width, 20};
+    DrawText(cv.dc, text.c_str(), -1, &r, format | DT_SINGLELINE | DT_NOPREFIX);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 400; ++x) pixels.push_back(GetPixel(cv.dc, x, y));
+    SelectObject(cv.dc, old);
+    return pixels;
+  };
+  Canvas measure(10, 10);
+  HGDIOBJ old = SelectObject(measure.dc, f);
+  auto width = [&](const std::string& text) {
+    SIZE s;
+    GetTextExtentPoint32(measure.dc, text.c_str(), static_cast<int>(text.size()), &s);
+    return static_cast<int>(s.cx);
+  };
+  const int room = width("/home/user" + std::string("...") + tail) + 1;
+  EXPECT_EQ(drawn(path, room, DT_PATH_ELLIPSIS), drawn("/home/user..." + tail, 400, 0));
+  EXPECT_EQ(drawn(path, 400, DT_PATH_ELLIPSIS), drawn(path, 400, 0));
+  SelectObject(measure.dc, old);
+  DeleteObject(f);
 }
 
 TEST(Text, EnumFontFamiliesOffersTheFamiliarNames) {

@@ -3,7 +3,8 @@
 // beside the arrow, a list's column headings in their columns and in the list); it stands a blank of its face
 // from the text of another control on its line; it keeps a pixel clear of the borders of edits, combo boxes,
 // lists and push buttons and of the frame lines of group boxes and frames other than its own caption's; it is
-// drawn over by no other control; and it lies inside its dialog or page, as each shown box and frame does.
+// drawn over by no other control; and it lies inside its dialog or page, as each shown box and frame does
+// (but for windows the user sizes or scrolls).
 // The walk over the dialog templates and the check of every dialog the tests show share these rules.
 #pragma once
 

@@ -4,6 +4,7 @@
 #include "program_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <katesting/text_rules.h>
 #include <ref_register.h>
 #include <win32/crt.h>
 
@@ -38,6 +39,22 @@ void SetSpan(HWND dialog, int first, const char* h, const char* m, const char* s
   SetItemText(dialog, first, h);
   SetItemText(dialog, first + 1, m);
   SetItemText(dialog, first + 2, s);
+}
+
+// Each kind of measurement shows its own group of the settings in the same place: in each, every text as drawn
+// keeps the text rules.
+TEST_F(TimedInProgram, SettingsTextsKeepTheTextRulesForEveryKind) {
+  ModalHandlers modals;
+  modals.on(465, [&](HWND dialog) {
+    for (int kind : {1427, 1922, 1923}) {
+      PressButton(dialog, kind);
+      const katesting::TextFindings found = katesting::CheckDialogTexts(dialog, katesting::NameOfDialog(dialog));
+      EXPECT_EQ(found.faults, std::vector<std::string>{}) << "kind " << kind;
+    }
+    PressButton(dialog, IDCANCEL);
+  });
+  Command(CKaView::kCmdTimedLeqSettings);
+  EXPECT_EQ(modals.seen().size(), 1u);
 }
 
 // A spectrum log armed by the settings dialog runs in its window with the
