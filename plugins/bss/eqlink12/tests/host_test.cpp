@@ -301,6 +301,9 @@ TEST_F(HostEndToEnd, ConfigurationMismatchAsksAndChangesTheHardwareOrTheSoftware
   std::string message;
   modals.on(133, [&](HWND dialog) {
     message = katesting::ItemText(dialog, 1028);
+    // It opens over the program's windows as the active window, with the keyboard in it.
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_TRUE(IsChild(dialog, GetFocus()));
     EXPECT_EQ(katesting::ItemText(dialog, 1030), "Change DMS 1 hardware to \"3way\".");
     EXPECT_EQ(katesting::ItemText(dialog, 1031), "Change Tessra software to \"Mono\".");
     EXPECT_EQ(IsDlgButtonChecked(dialog, 1031), BST_CHECKED);
