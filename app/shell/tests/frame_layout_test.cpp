@@ -85,6 +85,33 @@ TEST_F(FrameLayout, ControlsByMode) {
   }
 }
 
+// On a frame as large as the screen, the right bar's shown controls lie
+// inside the client area in every mode, the lowest ones too. The bar is taller
+// than the client area of a screen 480 pixels high.
+TEST_F(FrameLayout, RightBarFitsTheScreenInEveryMode) {
+  if (::GetSystemMetrics(SM_CYSCREEN) < 600) GTEST_SKIP() << "the right bar needs a screen 600 pixels high";
+  app.m_bShowInputBar = TRUE;
+  MakeFrame(ScreenWidth(), ::GetSystemMetrics(SM_CYSCREEN));
+  RECT client;
+  frame->GetClientRect(&client);
+  for (int mode = 0; mode < 3; ++mode) {
+    app.m_programMode = mode == 1 ? 2 : 1;
+    app.m_bImpulse = mode == 2;
+    frame->ShowModeBars();
+    int shown = 0;
+    HWND bar = frame->Bar(kRightBar).m_hWnd;
+    for (HWND control = ::GetWindow(bar, GW_CHILD); control; control = ::GetWindow(control, GW_HWNDNEXT)) {
+      if (!::IsWindowVisible(control)) continue;
+      ++shown;
+      const RECT r = InFrame(control);
+      RECT inside;
+      EXPECT_TRUE(::IntersectRect(&inside, &r, &client) && ::EqualRect(&inside, &r))
+          << "control " << ::GetDlgCtrlID(control) << " in mode " << mode << " reaches out of the client area";
+    }
+    EXPECT_GT(shown, 20) << mode;
+  }
+}
+
 TEST_F(FrameLayout, ZoomHidesRightAndBottomBarsInEveryMode) {
   MakeFrame();
   app.m_bZoomed = TRUE;

@@ -2,7 +2,7 @@
 // the smallest screen it names (800 x 600, the compact layout) and on a large
 // one (CTest runs it on both): in every analyzer mode the titles and labels of
 // each shown graph lie whole inside the graph's window and the titles clear of
-// the labels; the texts of the compact layout's bars are drawn large enough to
+// the labels; the texts of the bars, compact or not, are drawn large enough to
 // read; and the read-outs of a two-pane layout draw nothing outside the plot.
 #include "running_program.h"
 
@@ -248,9 +248,9 @@ TEST_F(WindowTextsInProgram, GraphTitlesAndLabelsStandWholeInEveryMode) {
   }
 }
 
-TEST_F(WindowTextsInProgram, TheCompactLayoutsBarTextsReadInEveryMode) {
-  if (!Compact()) GTEST_SKIP() << "the bars of the compact layout show on a screen 800 pixels wide";
-  ASSERT_TRUE(::IsWindowVisible(frame->Bar(kInputBar).m_hWnd));
+TEST_F(WindowTextsInProgram, TheBarTextsReadInEveryMode) {
+  // The compact layout shows the input bar; the others carry the input parameters on the right bar.
+  ASSERT_EQ(::IsWindowVisible(frame->Bar(kInputBar).m_hWnd) != 0, Compact());
   for (const Mode& mode : Modes()) {
     mode.show();
     ASSERT_TRUE(mode.shown()) << mode.name;
