@@ -72,13 +72,6 @@ struct Text {
   int blank;
 };
 
-RECT RectIn(HWND w, HWND dialog) {
-  RECT r;
-  GetWindowRect(w, &r);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT *>(&r), 2);
-  return r;
-}
-
 bool Meets(const RECT &a, const RECT &b) {
   return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
@@ -384,6 +377,13 @@ class Checker {
 };
 
 }  // namespace
+
+RECT RectIn(HWND w, HWND dialog) {
+  RECT r;
+  GetWindowRect(w, &r);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT *>(&r), 2);
+  return r;
+}
 
 std::string ModuleName(HINSTANCE module) {
   if (!module) return "platform";

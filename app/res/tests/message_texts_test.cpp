@@ -4,6 +4,7 @@
 // screen's work area and its buttons stand clear of the text.
 #include <gtest/gtest.h>
 
+#include <katesting/text_rules.h>
 #include <katesting/ui_driver.h>
 #include <win32/controls.h>
 #include <win32/kernel.h>
@@ -43,12 +44,7 @@ std::vector<std::pair<UINT, std::string>> StringTable(HMODULE module) {
   return out;
 }
 
-RECT RectIn(HWND control, HWND box) {
-  RECT r;
-  GetWindowRect(control, &r);
-  MapWindowPoints(nullptr, box, reinterpret_cast<POINT *>(&r), 2);
-  return r;
-}
+using katesting::RectIn;
 
 // The box made for the text with an icon and with three buttons: what of it is wrong (empty: nothing).
 std::vector<std::string> CheckBox(HWND owner, const std::string &text) {

@@ -22,6 +22,9 @@ struct DialogName {
   std::string dialog;
 };
 
+// A window's rectangle in the client coordinates of the dialog (or box) it lies in.
+RECT RectIn(HWND w, HWND dialog);
+
 std::string ModuleName(HINSTANCE module);
 // The name of a dialog made from a template of a module's resources; the dialog name is empty for one made
 // from a template in memory.
