@@ -82,12 +82,7 @@ void ShowForReview(HWND dialog, const std::string &name) {
   ShowWindow(top, SW_HIDE);
 }
 
-RECT RectIn(HWND control, HWND dialog) {
-  RECT r;
-  GetWindowRect(control, &r);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT *>(&r), 2);
-  return r;
-}
+using katesting::RectIn;
 
 std::string ClassOf(HWND w) {
   char cls[64] = "";
