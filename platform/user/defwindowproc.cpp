@@ -82,6 +82,10 @@ LRESULT HitTest(Window *w, LPARAM lParam) {
 void W32SetDefWindowProcHook(W32DefWindowProcHook hook) { g_hook.store(hook); }
 
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The frame remembers the state it was last told to show, also when a hook draws it: WM_NCPAINT
+  // draws that state again.
+  if (msg == WM_NCACTIVATE)
+    if (Window *w = GetWindowRecord(hwnd)) w->frameActive = wParam != FALSE;
   if (W32DefWindowProcHook hook = g_hook.load()) {
     LRESULT r = 0;
     if (hook(hwnd, msg, wParam, lParam, &r)) return r;

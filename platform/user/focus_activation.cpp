@@ -171,7 +171,12 @@ HWND SetActiveWindow(HWND hwnd) {
       Tell(o.get(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hwnd));
     }
   }
-  if (old == hwnd) return old;
+  if (old == hwnd) {
+    // Still the thread's active window, but its frame was told otherwise (the foreground went to a window
+    // of another thread and comes back): it is drawn active again.
+    if (hwnd && !w->frameActive) SendTo(w.get(), WM_NCACTIVATE, TRUE, 0);
+    return old;
+  }
   in.active = hwnd;
   if (old) {
     if (auto o = FindWindowRecord(old)) {

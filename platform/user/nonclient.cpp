@@ -37,7 +37,9 @@ void PaintNonClient(Window *w) {
   // The client rectangle in window coordinates.
   RECT c = RectOffset(w->client, -w->rect.left, -w->rect.top);
   int b = FrameWidth(w);
-  bool active = GetActiveWindow() == TopLevelOf(w)->handle;
+  // The state the last WM_NCACTIVATE gave the window, not the calling thread's active window: a window of
+  // another thread, or one drawn again before its activation is complete, shows what it was told.
+  bool active = TopLevelOf(w)->frameActive;
   if (b > 0) {
     Fill(dc, 0, 0, width, b, COLOR_ACTIVEBORDER);
     Fill(dc, 0, height - b, width, height, COLOR_ACTIVEBORDER);

@@ -65,6 +65,7 @@ struct Window {
   bool framePending = false;
   bool internalPaint = false;
   bool inPaint = false;
+  bool frameActive = false;            // the last WM_NCACTIVATE it got: its caption is drawn active
 
   W32Surface *surface = nullptr;       // top-level windows own their pixels
   HWND lastActivePopup = nullptr;

@@ -41,6 +41,12 @@ bool PumpUntil(HWND dialog, const std::function<bool()> &done) {
 
 void XClick(Display *d, POINT screen) { katesting::XTestClick(d, screen.x, screen.y); }
 
+// A system colour as a pixel of the server's 24-bit screen.
+unsigned long ServerColour(int index) {
+  COLORREF c = GetSysColor(index);
+  return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
 void InjectedClick(POINT screen) {
   W32InjectMouseMove(screen.x, screen.y);
   W32InjectMouseButton(0, TRUE, screen.x, screen.y);
@@ -94,8 +100,7 @@ TEST(X11Dialogs, ClicksThroughXMatchTheInjectedPath) {
   // The dialog shows on the server in the button face colour.
   POINT face{2, 2};
   ClientToScreen(dlg, &face);
-  COLORREF c = GetSysColor(COLOR_BTNFACE);
-  unsigned long rgb = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+  const unsigned long rgb = ServerColour(COLOR_BTNFACE);
   EXPECT_TRUE(PumpUntil(dlg, [&] { return RootPixel(x, face.x, face.y) == rgb; }));
 
   // The check box clicked through X, then the same click injected.
@@ -138,8 +143,7 @@ TEST(X11Dialogs, ClicksThroughXMatchTheInjectedPath) {
       POINT item{r.left + 20, r.top + 3 + 6};
       if (viaX) {
         // The popup is on the server before it is clicked.
-        COLORREF menu = GetSysColor(COLOR_MENU);
-        unsigned long m = (GetRValue(menu) << 16) | (GetGValue(menu) << 8) | GetBValue(menu);
+        const unsigned long m = ServerColour(COLOR_MENU);
         shown = PumpUntil(nullptr, [&] { return RootPixel(x, r.left + 4, r.bottom - 4) == m; });
         XClick(x, item);
       } else {
@@ -253,6 +257,85 @@ TEST(X11Dialogs, DialogsStandInsideTheScreen) {
     RECT r = c.run();
     EXPECT_TRUE(InsideScreen(r)) << c.what << ": " << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
     PumpUntil(nullptr, [&] { return ShownRect(x, "Test Dialog").right == 0; });
+  }
+}
+
+// Where a top-level window's caption shows on the screen: right of its text, inside the frame.
+POINT CaptionPoint(HWND top) {
+  RECT r;
+  GetWindowRect(top, &r);
+  const int frame = (GetWindowLongA(top, GWL_STYLE) & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME)
+                                                                      : GetSystemMetrics(SM_CXDLGFRAME);
+  return POINT{r.right - frame - 8, r.top + frame + 3};
+}
+
+std::function<void()> g_openOnTimer;
+LRESULT CALLBACK TimerOwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_TIMER && w == 1) {
+    KillTimer(h, 1);
+    if (g_openOnTimer) g_openOnTimer();
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+// A modal dialog and a message box opened from a timer of their owner while the owner is active with the
+// keyboard in its child: on the server the box's caption is the active colour and the owner's the inactive
+// one while the box is open, and the owner's is active again once it has closed.
+TEST(X11Dialogs, TheModalWindowWithTheKeyboardIsDrawnActive) {
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
+  Display *x = SharedServer();
+  ASSERT_NE(x, nullptr);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = TimerOwnerProc;
+  wc.lpszClassName = "X11TimerOwner";
+  RegisterClassA(&wc);
+  const unsigned long active = ServerColour(COLOR_ACTIVECAPTION), inactive = ServerColour(COLOR_INACTIVECAPTION);
+  struct Case {
+    const char *what;
+    std::function<void(HWND owner)> open;
+    std::function<void(HWND box)> close;
+  } cases[] = {
+      {"a dialog box",
+       [](HWND owner) {
+         DialogBoxParamA(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_TEST), owner, PlainDialogProc, 0);
+       },
+       [](HWND box) { EndDialog(box, IDOK); }},
+      {"a message box", [](HWND owner) { MessageBoxA(owner, "Opened by a timer.", "Timer box", MB_OK); },
+       [](HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); }},
+  };
+  for (const Case &c : cases) {
+    HWND owner = CreateWindowExA(0, "X11TimerOwner", "Timer owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 600,
+                                 420, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 300, 100, 20, owner, nullptr,
+                                nullptr, nullptr);
+    SetFocus(edit);
+    const POINT ownerCaption = CaptionPoint(owner);
+    EXPECT_TRUE(PumpUntil(nullptr, [&] { return RootPixel(x, ownerCaption.x, ownerCaption.y) == active; })) << c.what;
+
+    unsigned long boxSeen = 0, ownerSeen = 0;
+    bool opened = false;
+    katesting::ModalHandlers loops;
+    loops.otherwise([&](HWND box) {
+      opened = true;
+      const POINT boxCaption = CaptionPoint(box);
+      PumpUntil(box, [&] {
+        boxSeen = RootPixel(x, boxCaption.x, boxCaption.y);
+        ownerSeen = RootPixel(x, ownerCaption.x, ownerCaption.y);
+        return boxSeen == active && ownerSeen == inactive;
+      });
+      EXPECT_EQ(GetActiveWindow(), box) << c.what;
+      c.close(box);
+    });
+    g_openOnTimer = [&] { c.open(owner); };
+    SetTimer(owner, 1, 10, nullptr);
+    ASSERT_TRUE(PumpUntil(nullptr, [&] { return opened && IsWindowEnabled(owner); })) << c.what;
+    g_openOnTimer = nullptr;
+    EXPECT_EQ(boxSeen, active) << c.what << std::hex << ": the box's caption shows " << boxSeen;
+    EXPECT_EQ(ownerSeen, inactive) << c.what << std::hex << ": the owner's caption shows " << ownerSeen;
+    EXPECT_TRUE(PumpUntil(nullptr, [&] { return RootPixel(x, ownerCaption.x, ownerCaption.y) == active; })) << c.what;
+    DestroyWindow(owner);
   }
 }
 

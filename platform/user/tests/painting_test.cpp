@@ -7,11 +7,25 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace usertest;
 
 namespace {
 
 class Painting : public WindowTest<1000> {};
+
+// A pixel of a top-level window as its surface holds it (window coordinates).
+COLORREF WindowPixel(HWND h, int x, int y) {
+  W32Surface *s = W32GetWindowSurface(h);
+  uint32_t p = W32SurfacePixels(s)[y * W32SurfaceStride(s) + x];
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+// A row inside the caption of a window with a sizing frame.
+int CaptionRow() { return GetSystemMetrics(SM_CXFRAME) + 5; }
 
 // Paints the client area of each window it handles with a colour of its own.
 void PaintSolid(HWND h, COLORREF c) {
@@ -250,19 +264,60 @@ TEST_F(Painting, FrameAndCaptionShowTheActivation) {
   katesting::PumpPending();
   W32Surface *sa = W32GetWindowSurface(a);
   ASSERT_NE(sa, nullptr);
-  auto pixel = [](HWND h, int x, int y) {  // window coordinates
-    W32Surface *s = W32GetWindowSurface(h);
-    uint32_t p = W32SurfacePixels(s)[y * W32SurfaceStride(s) + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  };
-  int caption = GetSystemMetrics(SM_CXFRAME) + 5;
-  EXPECT_EQ(pixel(a, 50, caption), GetSysColor(COLOR_INACTIVECAPTION));
-  EXPECT_EQ(pixel(b, 50, caption), GetSysColor(COLOR_ACTIVECAPTION));
-  EXPECT_EQ(pixel(a, 0, 50), GetSysColor(COLOR_WINDOWFRAME));
-  EXPECT_EQ(pixel(a, 2, 50), GetSysColor(COLOR_ACTIVEBORDER));
+  const int caption = CaptionRow();
+  EXPECT_EQ(WindowPixel(a, 50, caption), GetSysColor(COLOR_INACTIVECAPTION));
+  EXPECT_EQ(WindowPixel(b, 50, caption), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(WindowPixel(a, 0, 50), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(WindowPixel(a, 2, 50), GetSysColor(COLOR_ACTIVEBORDER));
   SetActiveWindow(a);
-  EXPECT_EQ(pixel(a, 50, caption), GetSysColor(COLOR_ACTIVECAPTION));
-  EXPECT_EQ(pixel(b, 50, caption), GetSysColor(COLOR_INACTIVECAPTION));
+  EXPECT_EQ(WindowPixel(a, 50, caption), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(WindowPixel(b, 50, caption), GetSysColor(COLOR_INACTIVECAPTION));
+}
+
+// The caption shows what the last WM_NCACTIVATE told the window, whichever thread's window is active: a window
+// of another thread coming to the front leaves ours drawn inactive, also when its frame is drawn again, though
+// it stays the active window of its thread; ours brought back is drawn active and the other one inactive.
+TEST_F(Painting, CaptionFollowsTheActivationAcrossThreads) {
+  const COLORREF active = GetSysColor(COLOR_ACTIVECAPTION), inactive = GetSysColor(COLOR_INACTIVECAPTION);
+  HWND a = MakeTop("a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  katesting::PumpPending();
+  ASSERT_EQ(WindowPixel(a, 50, CaptionRow()), active);
+  // The other thread reads its own window's caption: each thread touches only its own window's pixels.
+  std::atomic<HWND> b{nullptr};
+  std::atomic<COLORREF> bCaption{0};
+  std::atomic<bool> done{false};
+  std::thread other([&] {
+    HWND mine = MakeTop("b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 100);
+    b = mine;
+    MSG m;
+    while (!done) {
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+      bCaption = WindowPixel(mine, 50, CaptionRow());
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    DestroyWindow(mine);
+  });
+  // Pumps this thread's messages until the caption of `a` (or the other thread's window) shows the colour.
+  const auto shows = [&](HWND h, COLORREF colour) {
+    for (int i = 0; i < 2000; ++i) {
+      katesting::PumpPending();
+      if ((h == a ? WindowPixel(a, 50, CaptionRow()) : bCaption.load()) == colour) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  };
+  while (!b) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(shows(b, active));
+  EXPECT_TRUE(shows(a, inactive));
+  EXPECT_EQ(GetActiveWindow(), a);
+  RedrawWindow(a, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(WindowPixel(a, 50, CaptionRow()), inactive);
+
+  SetActiveWindow(a);
+  EXPECT_TRUE(shows(a, active));
+  EXPECT_TRUE(shows(b, inactive));
+  done = true;
+  other.join();
 }
 
 }  // namespace
