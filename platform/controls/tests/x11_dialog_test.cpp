@@ -41,6 +41,14 @@ bool PumpUntil(HWND dialog, const std::function<bool()> &done) {
 
 void XClick(Display *d, POINT screen) { katesting::XTestClick(d, screen.x, screen.y); }
 
+// A class for the tests' owner windows.
+void RegisterOwnerClass(const char *name, WNDPROC proc) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = name;
+  RegisterClassA(&wc);
+}
+
 // A system colour as a pixel of the server's 24-bit screen.
 unsigned long ServerColour(int index) {
   COLORREF c = GetSysColor(index);
@@ -122,10 +130,7 @@ TEST(X11Dialogs, ClicksThroughXMatchTheInjectedPath) {
   DestroyWindow(dlg);
 
   // A popup menu shown and clicked through X, then the same through injection.
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = OwnerProc;
-  wc.lpszClassName = "X11MenuOwner";
-  RegisterClassA(&wc);
+  RegisterOwnerClass("X11MenuOwner", OwnerProc);
   HWND owner = CreateWindowExA(0, "X11MenuOwner", "Owner", WS_POPUP | WS_VISIBLE, 300, 20, 200, 150, nullptr, nullptr,
                                nullptr, nullptr);
   ASSERT_NE(owner, nullptr);
@@ -182,10 +187,7 @@ TEST(X11Dialogs, DialogsStandInsideTheScreen) {
   if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
   Display *x = SharedServer();
   ASSERT_NE(x, nullptr);
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.lpszClassName = "X11PlacedOwner";
-  RegisterClassA(&wc);
+  RegisterOwnerClass("X11PlacedOwner", DefWindowProcA);
   auto makeOwner = [](int left, int top) {
     return CreateWindowExA(0, "X11PlacedOwner", "Placed owner", WS_POPUP | WS_VISIBLE, left, top, 200, 150, nullptr,
                            nullptr, nullptr, nullptr);
@@ -286,10 +288,7 @@ TEST(X11Dialogs, TheModalWindowWithTheKeyboardIsDrawnActive) {
   if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
   Display *x = SharedServer();
   ASSERT_NE(x, nullptr);
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = TimerOwnerProc;
-  wc.lpszClassName = "X11TimerOwner";
-  RegisterClassA(&wc);
+  RegisterOwnerClass("X11TimerOwner", TimerOwnerProc);
   const unsigned long active = ServerColour(COLOR_ACTIVECAPTION), inactive = ServerColour(COLOR_INACTIVECAPTION);
   struct Case {
     const char *what;
