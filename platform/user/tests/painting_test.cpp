@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace usertest;
@@ -276,28 +277,33 @@ TEST_F(Painting, FrameAndCaptionShowTheActivation) {
 
 // The caption shows what the last WM_NCACTIVATE told the window, whichever thread's window is active: a window
 // of another thread coming to the front leaves ours drawn inactive, also when its frame is drawn again, though
-// it stays the active window of its thread; ours brought back is drawn active and the other one inactive.
+// it stays the active window of its thread; ours brought back, by a click or by the program, is drawn active
+// and the other one inactive, and the same holds for the other thread's window coming to the front again.
 TEST_F(Painting, CaptionFollowsTheActivationAcrossThreads) {
   const COLORREF active = GetSysColor(COLOR_ACTIVECAPTION), inactive = GetSysColor(COLOR_INACTIVECAPTION);
   HWND a = MakeTop("a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
   katesting::PumpPending();
   ASSERT_EQ(WindowPixel(a, 50, CaptionRow()), active);
   // The other thread reads its own window's caption: each thread touches only its own window's pixels.
+  constexpr UINT kToFront = WM_USER + 40;
   std::atomic<HWND> b{nullptr};
   std::atomic<COLORREF> bCaption{0};
   std::atomic<bool> done{false};
   std::thread other([&] {
-    HWND mine = MakeTop("b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 100);
+    HWND mine = MakeTop("b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 100);  // comes to the front
     b = mine;
     MSG m;
     while (!done) {
-      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == kToFront) SetActiveWindow(mine);  // already its thread's active window
+        DispatchMessageA(&m);
+      }
       bCaption = WindowPixel(mine, 50, CaptionRow());
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     DestroyWindow(mine);
   });
-  // Pumps this thread's messages until the caption of `a` (or the other thread's window) shows the colour.
+  // Pumps this thread's messages until the caption of `a` (or of the other thread's window) shows the colour.
   const auto shows = [&](HWND h, COLORREF colour) {
     for (int i = 0; i < 2000; ++i) {
       katesting::PumpPending();
@@ -307,15 +313,31 @@ TEST_F(Painting, CaptionFollowsTheActivationAcrossThreads) {
     return false;
   };
   while (!b) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  struct Way {
+    const char *what;
+    std::function<void()> bringBack;
+  } ways[] = {
+      {"a click", [a] {
+         katesting::ButtonDown(a, 20, 20);
+         katesting::ButtonUp(a, 20, 20);
+       }},
+      {"SetActiveWindow", [a] { SetActiveWindow(a); }},
+  };
+  for (const Way &way : ways) {
+    EXPECT_TRUE(shows(b, active)) << way.what;
+    EXPECT_TRUE(shows(a, inactive)) << way.what;
+    EXPECT_EQ(GetActiveWindow(), a);
+    RedrawWindow(a, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(WindowPixel(a, 50, CaptionRow()), inactive) << way.what;
+
+    way.bringBack();
+    EXPECT_EQ(GetForegroundWindow(), a) << way.what;
+    EXPECT_TRUE(shows(a, active)) << way.what;
+    EXPECT_TRUE(shows(b, inactive)) << way.what;
+    PostMessageA(b, kToFront, 0, 0);
+  }
   EXPECT_TRUE(shows(b, active));
   EXPECT_TRUE(shows(a, inactive));
-  EXPECT_EQ(GetActiveWindow(), a);
-  RedrawWindow(a, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-  EXPECT_EQ(WindowPixel(a, 50, CaptionRow()), inactive);
-
-  SetActiveWindow(a);
-  EXPECT_TRUE(shows(a, active));
-  EXPECT_TRUE(shows(b, inactive));
   done = true;
   other.join();
 }
