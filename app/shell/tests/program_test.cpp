@@ -2,6 +2,9 @@
 // display's timer, leaving a picture of its window; a second start while one
 // runs ends at once.
 #include <gtest/gtest.h>
+#if KA_PROGRAM_X11
+#include <katesting/xvfb.h>
+#endif
 #include <ref_group.h>
 #include <win32/registry.h>
 #include <win32/user.h>
@@ -39,7 +42,13 @@ protected:
     if (program.empty()) program = std::string(std::getenv("KA_BIN_DIR")) + "/ka";
     pid_t pid = fork();
     if (pid == 0) {
-      setenv("KA_DISPLAY", "headless", 1);
+      if (xServer.empty()) {
+        setenv("KA_DISPLAY", "headless", 1);
+      } else {
+        setenv("KA_DISPLAY", "x11", 1);
+        setenv("DISPLAY", xServer.c_str(), 1);
+      }
+      if (!errorsFile.empty() && !std::freopen(errorsFile.c_str(), "w", stderr)) _exit(126);
       setenv("KA_QUIT_AFTER", std::to_string(quitAfter).c_str(), 1);
       setenv("KA_SNAPSHOT", (dir + "/ka.png").c_str(), 1);
       setenv("KA_REGISTRY", (dir + "/registry.db").c_str(), 1);
@@ -185,6 +194,8 @@ protected:
     return folder;
   }
   std::string dir;
+  std::string xServer;     // the X server the program runs on ("" headless)
+  std::string errorsFile;  // where its standard error goes ("" the test's)
 };
 
 TEST_F(Program, StartsRunsClosesAndLeavesAPicture) {
@@ -411,5 +422,62 @@ TEST_F(Program, ACopyStartedAsAnExternalToolTakesOverTheState) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(FindWindowA("TessraKaClass", nullptr), nullptr);
 }
+
+#if KA_PROGRAM_X11
+// On an X server the start-up's message boxes wait for an answer, and an
+// unattended run's timer closes every window meanwhile: the boxes, and the
+// main frame that start-up code is still setting up. The frame's close waits
+// for the start to complete; the program then ends as File > Exit ends it and
+// writes what a complete run writes.
+TEST_F(Program, ClosedWhileStartUpBoxesShowEndsOnceStarted) {
+  namespace fs = std::filesystem;
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
+  const fs::path folder = OwnProgramFolder();
+  // A device and a wizard whose libraries are missing: boxes before the main frame is made and after.
+  fs::create_directories(folder / "Devices");
+  fs::create_directories(folder / "Wizards");
+  std::ofstream(folder / "Devices" / "gone.tdv") << "clsid {5E1D0C61-2B4A-4C3D-9E8F-00000000A001}\nfile gone.dll\nreg\n";
+  std::ofstream(folder / "Wizards" / "gone.twz") << "clsid {5E1D0C61-2B4A-4C3D-9E8F-00000000A002}\nfile gonewiz.dll\nreg\n";
+  // Headless the boxes answer themselves: a complete start, closed later.
+  pid_t pid = Start({"/jump", "/nosplash"}, 3, (folder / "ka").string());
+  ASSERT_EQ(WaitFor(pid, 120), 0);
+  const int complete = StoredValueCount();
+  ASSERT_GT(complete, 300);
+  fs::remove(dir + "/registry.db");
+
+  katesting::XvfbServer server;
+  ASSERT_TRUE(server.start("1024x768x24"));
+  xServer = server.name();
+  pid = Start({"/jump", "/nosplash"}, 1, (folder / "ka").string());
+  EXPECT_EQ(WaitFor(pid, 120), 0);
+  EXPECT_EQ(StoredValueCount(), complete);
+}
+
+// The X server going away (killed, or the session ending) leaves the program
+// without a screen: it says so on its standard error, closes as File > Exit
+// closes it, writing every setting a normal exit writes, and ends with 1.
+TEST_F(Program, ItsXServerGoingAwayClosesTheProgramWithItsSettings) {
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
+  const std::string program = (OwnProgramFolder() / "ka").string();
+  pid_t pid = Start({"/jump", "/nosplash"}, 2, program);
+  ASSERT_EQ(WaitFor(pid, 60), 0);
+  const int normal = StoredValueCount();
+  ASSERT_GT(normal, 300);
+  std::filesystem::remove(dir + "/registry.db");
+
+  katesting::XvfbServer server;
+  ASSERT_TRUE(server.start("1024x768x24"));
+  xServer = server.name();
+  errorsFile = dir + "/errors.txt";
+  pid = Start({"/jump", "/nosplash"}, 600, program);
+  ASSERT_TRUE(WaitUntilItCatchesSigterm(pid));
+  ASSERT_EQ(kill(server.pid(), SIGKILL), 0);
+  EXPECT_EQ(WaitFor(pid, 60), 1) << Read("errors.txt");
+  EXPECT_NE(Read("errors.txt").find("the connection to the X server \"" + server.name() + "\" is broken"),
+            std::string::npos)
+      << Read("errors.txt");
+  EXPECT_EQ(StoredValueCount(), normal);
+}
+#endif
 
 }  // namespace
