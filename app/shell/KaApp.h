@@ -70,6 +70,9 @@ public:
   BOOL IsIdleMessage(MSG* msg) override;  // the running analyzer's steady messages only now and then
   int ExitInstance() override;
   int ActivatePreviousInstance();  // 0: another instance was found and brought to the front
+  // True while the start-up runs: the main frame's close is then remembered
+  // and done once the start is complete.
+  bool PostponeClose();
   int LoadSplashDll();             // 1: the resource library "splash" is the resource module
   void FreeSplashDll();
   void RegisterLibraries();        // every library named in "System\kareg.txt"
@@ -346,6 +349,8 @@ public:
 
   // Run state.
   BOOL m_bClassRegistered = 0;
+  bool m_bStarting = false;           // InitInstance is under way
+  bool m_bCloseWhenStarted = false;   // the main frame was asked to close meanwhile
   BOOL m_bWindowsNT = 0;
   LONGLONG m_perfFrequency = 0;
   // (The rest of the run state is KaRunState.)
@@ -457,6 +462,7 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  BOOL StartUp();  // InitInstance's steps
   int ShowsSpectrumType(int type) const;
   int ShowsTransferType(int type) const;
   void ResetRunState();

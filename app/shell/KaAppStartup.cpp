@@ -56,6 +56,27 @@ int CKaApp::ActivatePreviousInstance() {
 }
 
 BOOL CKaApp::InitInstance() {
+  // The start-up's boxes run message loops: a close asked of the main frame
+  // meanwhile (an unattended run's timer, another program) waits until the
+  // start is complete, then closes the program as File > Exit does.
+  m_bStarting = true;
+  const BOOL started = StartUp();
+  m_bStarting = false;
+  if (started && m_bCloseWhenStarted && m_pMainWnd) {
+    _log(128, "InitInstance: closing, as asked during the start\n");
+    m_pMainWnd->PostMessage(WM_CLOSE);
+  }
+  return started;
+}
+
+bool CKaApp::PostponeClose() {
+  if (!m_bStarting) return false;
+  m_bCloseWhenStarted = true;
+  _log(128, "CKaApp: close asked during the start, postponed until it is complete\n");
+  return true;
+}
+
+BOOL CKaApp::StartUp() {
   if (!ActivatePreviousInstance()) return FALSE;
 
   WNDCLASSA wc{};

@@ -190,8 +190,10 @@ void CMainFrame::OnOk() {
 }
 
 void CMainFrame::OnClose() {
+  CKaApp* app = App();
+  if (app && app->PostponeClose()) return;  // start-up code still holds this frame
   _log(128, "CMainFrame::OnClose before reset\n");
-  if (CKaApp* app = App())
+  if (app)
     if (auto* live = dynamic_cast<CMMInput*>(app->m_pInputs[0])) live->reset();
   _log(128, "CMainFrame::OnClose after reset\n");
   CFrameWnd::OnClose();

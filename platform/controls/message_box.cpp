@@ -146,7 +146,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   RegisterControlClasses();
   int answer = hook ? hook(owner, t.c_str(), c.c_str(), type, context) : 0;
   if (!answer) {
-    if (std::string(W32DisplayName()) == "headless") answer = DefaultAnswer(type);
+    // With no screen to show it on (headless, or the X server gone) the box takes its default answer.
+    if (std::string(W32DisplayName()) == "headless" || W32DisplayLost()) answer = DefaultAnswer(type);
     else answer = ShowBox(owner, t, c, type);
   }
   std::lock_guard<std::mutex> lock(g_mutex);

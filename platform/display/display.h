@@ -39,6 +39,9 @@ class Display {
   virtual bool beep() = 0;
   // The pointer shape over the display's windows: a standard cursor id (32512 arrow, 32513 I-beam ...).
   virtual void setCursor(unsigned standardId) = 0;
+  // The connection to the display's server broke (the server was killed, the session ended): from then
+  // on nothing reaches it, no event comes from it and eventFd() is -1.
+  virtual bool lost() const { return false; }
 };
 
 // The display without a screen: windows live in their surfaces only. The screen size comes from

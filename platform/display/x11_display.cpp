@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -70,9 +71,21 @@ unsigned KeysymToVk(KeySym k) {
   return 0;
 }
 
+// The X library's default handler of a broken connection ends the program itself; this one only
+// says so, and the library goes on to the connection's exit handler.
+int SayConnectionBroken(::Display *dpy) {
+  std::fprintf(stderr, "the connection to the X server \"%s\" is broken\n", DisplayString(dpy));
+  return 0;
+}
+
 class X11Display : public Display {
  public:
   explicit X11Display(::Display *dpy) : dpy_(dpy) {
+    // A broken connection ends the program by default from inside the X library, with exit() while
+    // its threads still run. Here the display only takes note and no longer touches the connection;
+    // the window system closes the program's windows from its message loop.
+    XSetIOErrorHandler(SayConnectionBroken);
+    XSetIOErrorExitHandler(dpy_, &X11Display::ConnectionLost, this);
     screen_ = DefaultScreen(dpy_);
     root_ = RootWindow(dpy_, screen_);
     depth_ = DefaultDepth(dpy_, screen_);
@@ -82,6 +95,7 @@ class X11Display : public Display {
     protocolsAtom_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
   }
   ~X11Display() override {
+    if (lost_) return;  // the connection's memory is let go with the process
     for (auto &kv : windows_) XDestroyWindow(dpy_, kv.second.xid);
     for (auto &kv : cursors_) XFreeCursor(dpy_, kv.second);
     images_.reset();  // lets go of its segment while the connection is open
@@ -93,6 +107,7 @@ class X11Display : public Display {
   int bitsPerPixel() const override { return depth_ >= 24 ? 32 : depth_; }
 
   void createWindow(uintptr_t id, const RECT &r, bool popup, const std::string &title) override {
+    if (lost_) return;
     XSetWindowAttributes a{};
     a.override_redirect = popup ? True : False;
     a.background_pixmap = None;
@@ -116,6 +131,7 @@ class X11Display : public Display {
   }
 
   void destroyWindow(uintptr_t id) override {
+    if (lost_) return;
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
     XDestroyWindow(dpy_, it->second.xid);
@@ -124,6 +140,7 @@ class X11Display : public Display {
   }
 
   void updateWindow(uintptr_t id, const RECT &r, bool shown, const std::string &title, bool raise) override {
+    if (lost_) return;
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
     Native &n = it->second;
@@ -147,14 +164,15 @@ class X11Display : public Display {
 
   void present(uintptr_t id, W32Surface *s, const RECT &part) override {
     auto it = windows_.find(id);
-    if (it == windows_.end() || !s) return;
+    if (lost_ || it == windows_.end() || !s) return;
     images_->put(it->second.xid, gc_, s, part);
   }
 
-  int eventFd() const override { return ConnectionNumber(dpy_); }
+  int eventFd() const override { return lost_ ? -1 : ConnectionNumber(dpy_); }
+  bool lost() const override { return lost_; }
 
   void pollEvents(std::vector<DisplayEvent> &out) override {
-    while (XPending(dpy_)) {
+    while (!lost_ && XPending(dpy_)) {
       XEvent e;
       XNextEvent(dpy_, &e);
       uintptr_t id = idOf(e.xany.window);
@@ -233,11 +251,13 @@ class X11Display : public Display {
   }
 
   void warpPointer(int x, int y) override {
+    if (lost_) return;
     XWarpPointer(dpy_, None, root_, 0, 0, 0, 0, x, y);
     XFlush(dpy_);
   }
 
   void setCursor(unsigned id) override {
+    if (lost_) return;
     unsigned shape = XC_left_ptr;
     switch (id) {
       case 32513: shape = XC_xterm; break;
@@ -260,6 +280,7 @@ class X11Display : public Display {
   }
 
   bool beep() override {
+    if (lost_) return false;
     XBell(dpy_, 0);
     XFlush(dpy_);
     return true;
@@ -272,6 +293,8 @@ class X11Display : public Display {
     bool mapped = false;
     std::string title;
   };
+
+  static void ConnectionLost(::Display *, void *self) { static_cast<X11Display *>(self)->lost_ = true; }
 
   uintptr_t idOf(::Window xid) const {
     for (auto &kv : windows_)
@@ -289,6 +312,7 @@ class X11Display : public Display {
   std::map<unsigned, Cursor> cursors_;
   unsigned currentShape_ = XC_left_ptr;
   std::unique_ptr<X11Images> images_;
+  bool lost_ = false;
 };
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "internal.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "display.h"
@@ -33,6 +35,15 @@ void WriteSnapshotIfAsked() {
   if (path && *path) W32WriteScreenPng(path);
 }
 
+void CloseEveryTopLevelWindow() {
+  std::vector<HWND> tops;
+  {
+    std::lock_guard<std::recursive_mutex> lock(TableLock());
+    for (Window *t : Desktop()->children) tops.push_back(t->handle);
+  }
+  for (HWND t : tops) PostMessageA(t, WM_CLOSE, 0, 0);
+}
+
 // After the first round it goes on every second until the program ends: a
 // window that comes up once the first was closed (a question asked before the
 // main window, a window shown after it) is closed too.
@@ -42,12 +53,29 @@ void CALLBACK QuitAfterProc(HWND, UINT, UINT_PTR id, DWORD) {
   SetTimer(nullptr, 0, 1000, QuitAfterProc);
   if (first) WriteSnapshotIfAsked();
   first = false;
-  std::vector<HWND> tops;
-  {
-    std::lock_guard<std::recursive_mutex> lock(TableLock());
-    for (Window *t : Desktop()->children) tops.push_back(t->handle);
-  }
-  for (HWND t : tops) PostMessageA(t, WM_CLOSE, 0, 0);
+  CloseEveryTopLevelWindow();
+}
+
+// With its display gone the program is closed as the unattended run closes it, every second again;
+// one that has not ended kLostDisplaySeconds later (a window that refuses, a thread that hangs) ends
+// at once.
+constexpr int kLostDisplaySeconds = 30;
+bool g_displayLost = false;
+
+void CALLBACK CloseAgainProc(HWND, UINT, UINT_PTR, DWORD) { CloseEveryTopLevelWindow(); }
+
+void CloseForLostDisplay() {
+  std::fprintf(stderr, "without its display the program closes its windows and ends\n");
+  std::fflush(stderr);
+  CloseEveryTopLevelWindow();
+  SetTimer(nullptr, 0, 1000, CloseAgainProc);
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::seconds(kLostDisplaySeconds));
+    std::fprintf(stderr, "the program did not close in %d seconds without its display; it ends now\n",
+                 kLostDisplaySeconds);
+    std::fflush(stderr);
+    std::_Exit(1);
+  }).detach();
 }
 
 void AtExit() {
@@ -192,13 +220,18 @@ void DisplayPumpEvents() {
   // came meanwhile: those are handled too, before the thread can go to sleep on the connection.
   for (int round = 0; round < 8; ++round) {
     std::vector<w32d::DisplayEvent> events;
+    bool lostNow = false;  // found by this poll or by any earlier call on the connection
     {
       std::lock_guard<std::recursive_mutex> lock(DisplayLock());
-      if (!g_display || g_display->eventFd() < 0) return;
-      g_display->pollEvents(events);
+      if (!g_display) return;
+      if (g_display->eventFd() >= 0) g_display->pollEvents(events);
+      lostNow = g_display->lost() && !g_displayLost;
+      if (lostNow) g_displayLost = true;
+      else if (events.empty()) return;
     }
-    if (events.empty()) return;
     for (const auto &e : events) Handle(e);
+    if (lostNow) CloseForLostDisplay();
+    if (events.empty()) return;
   }
 }
 
@@ -225,6 +258,11 @@ bool DisplayBeep() {
 }  // namespace w32u
 
 const char *W32DisplayName() { return TheDisplay()->name(); }
+
+BOOL W32DisplayLost() {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  return g_display && g_display->lost();
+}
 
 W32Surface *W32GetWindowSurface(HWND hwnd) {
   auto w = FindWindowRecord(hwnd);

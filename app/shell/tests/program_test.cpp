@@ -2,6 +2,9 @@
 // display's timer, leaving a picture of its window; a second start while one
 // runs ends at once.
 #include <gtest/gtest.h>
+#if KA_PROGRAM_X11
+#include <katesting/xvfb.h>
+#endif
 #include <ref_group.h>
 #include <win32/registry.h>
 #include <win32/user.h>
@@ -39,7 +42,13 @@ protected:
     if (program.empty()) program = std::string(std::getenv("KA_BIN_DIR")) + "/ka";
     pid_t pid = fork();
     if (pid == 0) {
-      setenv("KA_DISPLAY", "headless", 1);
+      if (xServer.empty()) {
+        setenv("KA_DISPLAY", "headless", 1);
+      } else {
+        setenv("KA_DISPLAY", "x11", 1);
+        setenv("DISPLAY", xServer.c_str(), 1);
+      }
+      if (!errorsFile.empty() && !std::freopen(errorsFile.c_str(), "w", stderr)) _exit(126);
       setenv("KA_QUIT_AFTER", std::to_string(quitAfter).c_str(), 1);
       setenv("KA_SNAPSHOT", (dir + "/ka.png").c_str(), 1);
       setenv("KA_REGISTRY", (dir + "/registry.db").c_str(), 1);
@@ -171,6 +180,16 @@ protected:
     }
     return false;
   }
+  // Whether the log of the program in its own folder holds the line within the time.
+  bool Logged(const std::string& line, int seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+      std::ifstream in(dir + "/program/tessra.log");
+      for (std::string text; std::getline(in, text);)
+        if (text.find(line) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
   // A program folder of the test's own (the program, its band tables) that
   // the program's files of a run go into.
   std::filesystem::path OwnProgramFolder() {
@@ -185,6 +204,8 @@ protected:
     return folder;
   }
   std::string dir;
+  std::string xServer;     // the X server the program runs on ("" headless)
+  std::string errorsFile;  // where its standard error goes ("" the test's)
 };
 
 TEST_F(Program, StartsRunsClosesAndLeavesAPicture) {
@@ -366,32 +387,22 @@ TEST_F(Program, ACopyStartedAsAnExternalToolTakesOverTheState) {
   StoreSettings({{"jumpState", "transfer", "1"}, {"jumpState", "1rta20011227", "1"}, {"jumpState", "phase", "1"},
                  {"jumpState", "locked", "1"}, {"jumpState", "lockedx", "1000"}, {"jumpState", "lockedtransfery", "-3"},
                  {"jumpState", "harmonic", "1"}});
-  const std::string log = (folder / "tessra.log").string();
-  auto logged = [&](const std::string& line, int seconds) {
-    for (int i = 0; i < seconds * 20; ++i) {
-      std::ifstream in(log);
-      for (std::string text; std::getline(in, text);)
-        if (text.find(line) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  };
 
   setenv("KA_RUNTIME_DIR", (dir + "/run").c_str(), 1);
   const pid_t first = Start({"/jump", "/nosplash"}, 30, (folder / "ka").string());
-  ASSERT_TRUE(logged("CKaView::applyJumpState capturing=0 transfer=1 impulse=0", 60));
-  ASSERT_TRUE(logged("CKaView::restoreJumpCursors x=1000 y=-3", 10)) << Read("program/tessra.log");
+  ASSERT_TRUE(Logged("CKaView::applyJumpState capturing=0 transfer=1 impulse=0", 60));
+  ASSERT_TRUE(Logged("CKaView::restoreJumpCursors x=1000 y=-3", 10)) << Read("program/tessra.log");
   HWND frame = FindWindowA("TessraKaClass", nullptr);
   ASSERT_NE(frame, nullptr);
   // The analyzer on, then the tool (the popup's first item).
   ASSERT_TRUE(PostMessageA(frame, WM_COMMAND, 32771, 0));
   ASSERT_TRUE(PostMessageA(frame, WM_COMMAND, 36251, 0));
   EXPECT_EQ(WaitFor(first, 60), 0);  // closed by the tool's EXIT flag
-  EXPECT_TRUE(logged("CKaView::applyJumpState capturing=1 transfer=1 impulse=0", 60)) << Read("program/tessra.log");
+  EXPECT_TRUE(Logged("CKaView::applyJumpState capturing=1 transfer=1 impulse=0", 60)) << Read("program/tessra.log");
   // The copy puts the locked cursor back where the first left it.
   std::string restored;
   for (int i = 0; i < 200 && restored.empty(); ++i) {
-    std::ifstream in(log);
+    std::ifstream in(folder / "tessra.log");
     bool copyStarted = false;
     for (std::string text; std::getline(in, text);) {
       if (text.find("CKaView::applyJumpState capturing=1") != std::string::npos) copyStarted = true;
@@ -411,5 +422,86 @@ TEST_F(Program, ACopyStartedAsAnExternalToolTakesOverTheState) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(FindWindowA("TessraKaClass", nullptr), nullptr);
 }
+
+#if KA_PROGRAM_X11
+// The description of a device whose library is not there: start-up reports it in message boxes.
+constexpr const char* kGoneDevice = "clsid {5E1D0C61-2B4A-4C3D-9E8F-00000000A001}\nfile gone.dll\nreg\n";
+
+// On an X server the start-up's message boxes wait for an answer, and an
+// unattended run's timer closes every window meanwhile: the boxes, and the
+// main frame that start-up code is still setting up. The frame's close waits
+// for the start to complete; the program then ends as File > Exit ends it and
+// writes what a complete run writes.
+TEST_F(Program, ClosedWhileStartUpBoxesShowEndsOnceStarted) {
+  namespace fs = std::filesystem;
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
+  const fs::path folder = OwnProgramFolder();
+  // A device and a wizard whose libraries are missing: boxes before the main frame is made and after.
+  fs::create_directories(folder / "Devices");
+  fs::create_directories(folder / "Wizards");
+  std::ofstream(folder / "Devices" / "gone.tdv") << kGoneDevice;
+  std::ofstream(folder / "Wizards" / "gone.twz")
+      << "clsid {5E1D0C61-2B4A-4C3D-9E8F-00000000A002}\nfile gonewiz.dll\nreg\n";
+  // Headless the boxes answer themselves: a complete start, closed later.
+  pid_t pid = Start({"/jump", "/nosplash"}, 3, (folder / "ka").string());
+  ASSERT_EQ(WaitFor(pid, 120), 0);
+  const int complete = StoredValueCount();
+  ASSERT_GT(complete, 300);
+  fs::remove(dir + "/registry.db");
+
+  katesting::XvfbServer server;
+  ASSERT_TRUE(server.start("1024x768x24"));
+  xServer = server.name();
+  pid = Start({"/jump", "/nosplash"}, 1, (folder / "ka").string());
+  EXPECT_EQ(WaitFor(pid, 120), 0);
+  EXPECT_EQ(StoredValueCount(), complete);
+}
+
+// The X server going away (killed, or the session ending) leaves the program
+// without a screen: it says so on its standard error, closes as File > Exit
+// closes it, writing every setting a complete run writes, and ends with 1.
+// So too while a start-up box waits for an answer: the start then completes
+// with the boxes' default answers.
+TEST_F(Program, ItsXServerGoingAwayClosesTheProgramWithItsSettings) {
+  namespace fs = std::filesystem;
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
+  const fs::path folder = OwnProgramFolder();
+  const std::string program = (folder / "ka").string();
+  for (const bool duringStartUp : {false, true}) {
+    SCOPED_TRACE(duringStartUp ? "while a start-up box waits" : "while it runs");
+    // The missing device's boxes; the log tells when the first comes.
+    auto prepare = [&] {
+      fs::remove(dir + "/registry.db");
+      if (!duringStartUp) return;
+      fs::create_directories(folder / "Devices");
+      std::ofstream(folder / "Devices" / "gone.tdv") << kGoneDevice;
+      fs::remove(folder / "tessra.log");
+      StoreValues("$cfg\\", {{"", "logmask", "1"}});
+    };
+    prepare();
+    pid_t pid = Start({"/jump", "/nosplash"}, 2, program);  // headless: the boxes answer themselves
+    ASSERT_EQ(WaitFor(pid, 60), 0);
+    const int complete = StoredValueCount();
+    ASSERT_GT(complete, 300);
+    prepare();
+
+    katesting::XvfbServer server;
+    ASSERT_TRUE(server.start("1024x768x24"));
+    xServer = server.name();
+    errorsFile = dir + "/errors.txt";
+    pid = Start({"/jump", "/nosplash"}, 600, program);
+    if (duringStartUp) ASSERT_TRUE(Logged("can't locate", 60));
+    else ASSERT_TRUE(WaitUntilItCatchesSigterm(pid));
+    ASSERT_EQ(kill(server.pid(), SIGKILL), 0);
+    EXPECT_EQ(WaitFor(pid, 60), 1) << Read("errors.txt");
+    EXPECT_NE(Read("errors.txt").find("the connection to the X server \"" + server.name() + "\" is broken"),
+              std::string::npos)
+        << Read("errors.txt");
+    EXPECT_EQ(StoredValueCount(), complete);
+    xServer.clear();
+    errorsFile.clear();
+  }
+}
+#endif
 
 }  // namespace

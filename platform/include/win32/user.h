@@ -747,6 +747,8 @@ W32_API BOOL SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT win
 
 // The name of the display in use: "headless" or "x11".
 W32_API const char *W32DisplayName();
+// Whether the connection to the display's server broke while the program ran (the X server went away).
+W32_API BOOL W32DisplayLost();
 // The top-level window's pixels (NULL for a child or an invalid window). The surface belongs to the window.
 struct W32Surface;
 W32_API W32Surface *W32GetWindowSurface(HWND hwnd);
