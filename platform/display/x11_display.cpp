@@ -153,8 +153,8 @@ class X11Display : public Display {
 
   int eventFd() const override { return ConnectionNumber(dpy_); }
 
-  void pollEvents(std::vector<DisplayEvent> &out) override {
-    while (XPending(dpy_)) {
+  void pollEvents(std::vector<DisplayEvent> &out, bool read) override {
+    while (read ? XPending(dpy_) : XEventsQueued(dpy_, QueuedAlready)) {
       XEvent e;
       XNextEvent(dpy_, &e);
       uintptr_t id = idOf(e.xany.window);

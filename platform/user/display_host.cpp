@@ -3,6 +3,8 @@
 #include "internal.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <iterator>
 #include <vector>
 
@@ -110,6 +112,23 @@ void Sync(Window *top, bool raise) {
   TheDisplay()->updateWindow(IdOf(top), r, shown, title, raise);
 }
 
+// Every pass of a message loop asks for display events, and reading the connection costs a system
+// call whether anything came or not. It is read at the first pass after a thread has waited (for
+// the connection, among others) and, while threads keep busy without waiting, every few
+// milliseconds; the events the display took from the connection meanwhile (while waiting for the
+// server) are handled at every pass.
+std::atomic<bool> g_readAfterWait{true};
+int64_t g_lastReadMs = 0;  // under the display lock
+constexpr int64_t kReadEveryMs = 4;
+
+bool TimeToReadConnection() {
+  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (!g_readAfterWait.exchange(false) && now - g_lastReadMs < kReadEveryMs) return false;
+  g_lastReadMs = now;
+  return true;
+}
+
 void Handle(const w32d::DisplayEvent &e) {
   auto top = FindWindowRecord(reinterpret_cast<HWND>(e.window));
   if (!top || !IsTopLevel(top.get())) return;
@@ -190,17 +209,21 @@ void DisplayPresent(Window *top, const RECT &surfaceRect) {
 void DisplayPumpEvents() {
   // Handling an event may show pixels, and waiting for the server to take them reads the events that
   // came meanwhile: those are handled too, before the thread can go to sleep on the connection.
+  bool read = false;
   for (int round = 0; round < 8; ++round) {
     std::vector<w32d::DisplayEvent> events;
     {
       std::lock_guard<std::recursive_mutex> lock(DisplayLock());
       if (!g_display || g_display->eventFd() < 0) return;
-      g_display->pollEvents(events);
+      if (round == 0) read = TimeToReadConnection();
+      g_display->pollEvents(events, read);
     }
     if (events.empty()) return;
     for (const auto &e : events) Handle(e);
   }
 }
+
+void DisplayWaited() { g_readAfterWait = true; }
 
 int DisplayWaitFd() {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());

@@ -59,6 +59,7 @@ void DisplayWindowChanged(Window *top);
 void DisplayPresent(Window *top, const RECT &surfaceRect);
 void DisplayPumpEvents();
 int DisplayWaitFd();
+void DisplayWaited();  // a thread has waited on DisplayWaitFd: the next pump reads the connection
 void DisplayWarpPointer(int x, int y);
 bool DisplayBeep();
 void DisplaySetCursor(unsigned standardId);  // 0: an application's own cursor, shown as the arrow

@@ -167,6 +167,7 @@ void WaitIdle(ThreadQueue &q, HWND filter) {
   // with a display connection the wait is cut short now and then, and the next pass pumps them.
   if (fd >= 0 && (ms < 0 || ms > 250)) ms = 250;
   q.waitForWake(ms, fd);
+  if (fd >= 0) DisplayWaited();
 }
 
 }  // namespace
@@ -221,6 +222,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE *handles, BOOL, DWORD 
     const int fd = DisplayWaitFd();
     if (fd >= 0 && (wait < 0 || wait > 250)) wait = 250;  // events already read from the display
     q->waitForWake(wait, fd);
+    if (fd >= 0) DisplayWaited();
   }
 }
 
