@@ -129,6 +129,7 @@ TEST(X11Display, ClicksReachAThreadThatNeverWaits) {
   while (g_down.x < 0 && std::chrono::steady_clock::now() < until) katesting::PumpPending();
   EXPECT_EQ(g_down.x, 40);
   EXPECT_EQ(g_down.y, 20);
+  g_down = POINT{-1, -1};
   DestroyWindow(w);
   XCloseDisplay(d);
 }
