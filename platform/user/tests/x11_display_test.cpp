@@ -69,20 +69,26 @@ LRESULT CALLBACK DrawingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
+// A shown popup window of its own class at (x, y), painted once; nullptr when it cannot be made.
+HWND ShowPopup(const char *className, WNDPROC proc, int x, int y, int w, int h) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = className;
+  if (!RegisterClassA(&wc)) return nullptr;
+  HWND hwnd = CreateWindowExA(0, className, className, WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr, nullptr,
+                              nullptr);
+  if (hwnd) UpdateWindow(hwnd);
+  return hwnd;
+}
+
 TEST(X11Display, DrawingReachesTheServerAndClicksComeBack) {
   if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
   ASSERT_FALSE(SharedServer().empty());
   ASSERT_STREQ(W32DisplayName(), "x11");
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
 
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DrawingProc;
-  wc.lpszClassName = "X11TestWindow";
-  ASSERT_NE(RegisterClassA(&wc), 0);
-  HWND w = CreateWindowExA(0, "X11TestWindow", "x11", WS_POPUP | WS_VISIBLE, 40, 30, 100, 80, nullptr, nullptr,
-                           nullptr, nullptr);
+  HWND w = ShowPopup("X11TestWindow", DrawingProc, 40, 30, 100, 80);
   ASSERT_NE(w, nullptr);
-  UpdateWindow(w);
 
   Display *d = XOpenDisplay(SharedServer().c_str());
   ASSERT_NE(d, nullptr);
@@ -110,14 +116,8 @@ TEST(X11Display, DrawingReachesTheServerAndClicksComeBack) {
 TEST(X11Display, ClicksReachAThreadThatNeverWaits) {
   if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
   ASSERT_FALSE(SharedServer().empty());
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DrawingProc;
-  wc.lpszClassName = "X11BusyWindow";
-  ASSERT_NE(RegisterClassA(&wc), 0);
-  HWND w = CreateWindowExA(0, "X11BusyWindow", "busy", WS_POPUP | WS_VISIBLE, 300, 200, 100, 80, nullptr, nullptr,
-                           nullptr, nullptr);
+  HWND w = ShowPopup("X11BusyWindow", DrawingProc, 300, 200, 100, 80);
   ASSERT_NE(w, nullptr);
-  UpdateWindow(w);
   Display *d = XOpenDisplay(SharedServer().c_str());
   ASSERT_NE(d, nullptr);
   XSync(d, False);
@@ -150,14 +150,8 @@ TEST(X11Display, ReleasingADcShowsOnlyWhatWasDrawnThroughIt) {
   if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
   ASSERT_FALSE(SharedServer().empty());
   ASSERT_STREQ(W32DisplayName(), "x11");
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DrawingProc;
-  wc.lpszClassName = "X11PresentWindow";
-  ASSERT_NE(RegisterClassA(&wc), 0);
-  HWND w = CreateWindowExA(0, "X11PresentWindow", "present", WS_POPUP | WS_VISIBLE, 40, 30, 100, 80, nullptr,
-                           nullptr, nullptr, nullptr);
+  HWND w = ShowPopup("X11PresentWindow", DrawingProc, 40, 30, 100, 80);
   ASSERT_NE(w, nullptr);
-  UpdateWindow(w);
   Display *d = XOpenDisplay(SharedServer().c_str());
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(WaitForColour(d, 40 + 60, 30 + 50, 0x0000FF));
@@ -207,15 +201,9 @@ TEST(X11Display, EveryDrawOfOnePassReachesTheServer) {
   if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
   ASSERT_FALSE(SharedServer().empty());
   ASSERT_STREQ(W32DisplayName(), "x11");
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = PlainProc;
-  wc.lpszClassName = "X11PassWindow";
-  ASSERT_NE(RegisterClassA(&wc), 0);
   constexpr int kLeft = 200, kTop = 150, kBands = 6, kBand = 12;
-  HWND w = CreateWindowExA(0, "X11PassWindow", "pass", WS_POPUP | WS_VISIBLE, kLeft, kTop, 120, kBands * kBand,
-                           nullptr, nullptr, nullptr, nullptr);
+  HWND w = ShowPopup("X11PassWindow", PlainProc, kLeft, kTop, 120, kBands * kBand);
   ASSERT_NE(w, nullptr);
-  UpdateWindow(w);
   Display *d = XOpenDisplay(SharedServer().c_str());
   ASSERT_NE(d, nullptr);
   katesting::PumpPending();  // the window is mapped and painted before the pass
