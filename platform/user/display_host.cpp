@@ -113,19 +113,23 @@ void Sync(Window *top, bool raise) {
 }
 
 // Every pass of a message loop asks for display events, and reading the connection costs a system
-// call whether anything came or not. It is read at the first pass after a thread has waited (for
-// the connection, among others) and, while threads keep busy without waiting, every few
-// milliseconds; the events the display took from the connection meanwhile (while waiting for the
-// server) are handled at every pass.
-std::atomic<bool> g_readAfterWait{true};
-int64_t g_lastReadMs = 0;  // under the display lock
+// call whether anything came or not. It is read at the first pass after a thread's wait (on the
+// connection among others) ended with the connection readable, and, while threads keep busy, every
+// few milliseconds since it was last read or last seen quiet at the end of a wait. The events the
+// display took from the connection meanwhile (while waiting for the server) are handled at every pass.
+std::atomic<bool> g_readNext{true};
+int64_t g_lastQuietMs = 0;  // under the display lock
 constexpr int64_t kReadEveryMs = 4;
 
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 bool TimeToReadConnection() {
-  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch()).count();
-  if (!g_readAfterWait.exchange(false) && now - g_lastReadMs < kReadEveryMs) return false;
-  g_lastReadMs = now;
+  const int64_t now = NowMs();
+  if (!g_readNext.exchange(false) && now - g_lastQuietMs < kReadEveryMs) return false;
+  g_lastQuietMs = now;
   return true;
 }
 
@@ -223,7 +227,14 @@ void DisplayPumpEvents() {
   }
 }
 
-void DisplayWaited() { g_readAfterWait = true; }
+void DisplayWaited(bool readable) {
+  if (readable) {
+    g_readNext = true;
+    return;
+  }
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  g_lastQuietMs = NowMs();
+}
 
 int DisplayWaitFd() {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
