@@ -15,12 +15,13 @@
 // pseudo-terminal) answers, and the device's filters and EQ curve are drawn
 // over the transfer function. A run in which the unit heard nothing from the
 // program is an error, not a figure.
-// The X11 cases run spectrum and transfer mode at 1920x1080 twice in one
-// case: headless, then on an X server of their own (Xvfb, 1920x1080x24, on
+// The X11 cases run spectrum and transfer mode at 1920x1080 twice at the same
+// time: headless, and on an X server of their own (Xvfb, 1920x1080x24, on
 // the first free display or on KA_BENCH_XVFB_DISPLAY, e.g. ":72"). They report
 // the program's share on X11 ("cpu_percent"), the server's ("xserver_percent"),
-// the headless share of the same case ("headless_percent") and the ratio of
-// the program's two shares ("x11_over_headless").
+// the headless share over the same span ("headless_percent") and the ratio of
+// the program's two shares ("x11_over_headless"); each case runs five times,
+// and the mean, median, spread, least and most of each figure follow.
 #include <benchmark/benchmark.h>
 #include <katesting/process_cpu.h>
 #if KA_BENCH_X11
@@ -215,10 +216,8 @@ struct RunFigures {
   double share = 0.0, serverShare = 0.0, peakMb = 0.0;
 };
 
-// One run of the program: its share of a core (and the X server's, when it runs on one) over the
-// measured span, and its peak memory; false with a reason when it did not run to its end.
-bool RunProgram(const std::string& dir, const std::string& registry, const std::string& screen,
-                const katesting::XvfbServer* server, RunFigures& out, std::string& why) {
+// Starts the program on its folder's registry: headless on a screen of the size, or on the X server.
+pid_t StartProgram(const std::string& dir, const std::string& screen, const katesting::XvfbServer* server) {
   const std::string program = std::string(KA_PROGRAM);
   const std::string quit = std::to_string(kSettleSeconds + kMeasureSeconds + 1);
   pid_t pid = fork();
@@ -234,36 +233,53 @@ bool RunProgram(const std::string& dir, const std::string& registry, const std::
       setenv("KA_SCREEN", screen.c_str(), 1);
     }
     setenv("KA_QUIT_AFTER", quit.c_str(), 1);
-    setenv("KA_REGISTRY", registry.c_str(), 1);
+    setenv("KA_REGISTRY", (dir + "/registry.db").c_str(), 1);
     setenv("KA_RUNTIME_DIR", (dir + "/run").c_str(), 1);
     execl(program.c_str(), program.c_str(), "/jump", "/nosplash", static_cast<char*>(nullptr));
     _exit(127);
   }
+  return pid;
+}
+
+// The shares of a core the programs (and the X server, when there is one) use over the same span,
+// once the programs have settled; false when a time cannot be read.
+bool MeasureShares(const std::vector<pid_t>& programs, const katesting::XvfbServer* server,
+                   std::vector<RunFigures*> out) {
   std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
+  std::vector<double> before, after;
   const auto from = std::chrono::steady_clock::now();
-  const double before = katesting::ProcessCpuSeconds(pid);
+  for (pid_t pid : programs) before.push_back(katesting::ProcessCpuSeconds(pid));
   const double serverBefore = ServerCpuSeconds(server);
   std::this_thread::sleep_for(std::chrono::seconds(kMeasureSeconds));
-  const double after = katesting::ProcessCpuSeconds(pid);
+  for (pid_t pid : programs) after.push_back(katesting::ProcessCpuSeconds(pid));
   const double serverAfter = ServerCpuSeconds(server);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  bool ok = serverBefore >= 0 && serverAfter >= 0;
+  for (size_t i = 0; i < programs.size(); ++i) {
+    ok = ok && before[i] >= 0 && after[i] >= 0;
+    out[i]->share = 100.0 * (after[i] - before[i]) / wall;
+    out[i]->serverShare = 100.0 * (serverAfter - serverBefore) / wall;
+  }
+  return ok;
+}
+
+// Waits for the program's end and takes its peak memory; false with a reason when it did not end well.
+bool EndProgram(pid_t pid, RunFigures& out, std::string& why) {
+  if (pid <= 0) {
+    why = "the program could not be started";
+    return false;
+  }
   int status = 0;
   struct rusage usage {};
   wait4(pid, &status, 0, &usage);
   out.peakMb = double(usage.ru_maxrss) / 1024.0;
-  if (before < 0 || after < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     why = "the program did not run to its end (" +
           (WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status))
                              : "signal " + std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0)) +
           ")";
     return false;
   }
-  if (serverBefore < 0 || serverAfter < 0) {
-    why = "the X server's time cannot be read";
-    return false;
-  }
-  out.share = 100.0 * (after - before) / wall;
-  out.serverShare = 100.0 * (serverAfter - serverBefore) / wall;
   return true;
 }
 
@@ -309,10 +325,12 @@ void RunningProgram(benchmark::State& state) {
       state.SkipWithError("the simulated unit did not start");
       break;
     }
-    const bool ran = RunProgram(dir, registry, screen, nullptr, figures, why);
+    const pid_t pid = StartProgram(dir, screen, nullptr);
+    const bool measured = MeasureShares({pid}, nullptr, {&figures});
     load = LoadAverage();
-    if (!ran) {
-      state.SkipWithError(why.c_str());
+    const bool ran = EndProgram(pid, figures, why);
+    if (!ran || !measured) {
+      state.SkipWithError(ran ? "the program's time cannot be read" : why.c_str());
       break;
     }
     if (mode == kExternal && unit.Heard() == 0) {
@@ -330,7 +348,9 @@ void RunningProgram(benchmark::State& state) {
 }
 
 #if KA_BENCH_X11
-// The same mode headless and on an X server of its own, one after the other in one case.
+// The same mode headless and on an X server of its own, both at the same time, each on a registry of
+// its own: the two shares and the server's are taken over the same span, so that other load on the
+// machine weighs on both alike.
 void RunningProgramOnX11(benchmark::State& state) {
   const Mode mode = static_cast<Mode>(state.range(0));
   const std::string screen = ScreenOf(state);
@@ -338,38 +358,41 @@ void RunningProgramOnX11(benchmark::State& state) {
     state.SkipWithError("Xvfb is not installed");
     return;
   }
-  const std::string dir = PrepareFolder(state, mode);
-  if (dir.empty()) return;
+  const std::string headlessDir = PrepareFolder(state, mode);
+  const std::string x11Dir = headlessDir.empty() ? "" : PrepareFolder(state, mode);
+  if (x11Dir.empty()) {
+    if (!headlessDir.empty()) std::system(("rm -rf " + headlessDir).c_str());
+    return;
+  }
   std::string why;
-  const std::string registry = dir + "/registry.db";
   RunFigures headless, x11;
   double load = 0.0;
   for (auto _ : state) {
-    if (!RunProgram(dir, registry, screen, nullptr, headless, why)) {
-      state.SkipWithError(why.c_str());
-      break;
-    }
     katesting::XvfbServer server;
     const char* display = std::getenv("KA_BENCH_XVFB_DISPLAY");
     if (!server.start(screen + "x24", display ? display : "")) {
       state.SkipWithError("the X server did not start");
       break;
     }
-    const bool ran = RunProgram(dir, registry, screen, &server, x11, why);
+    const pid_t headlessPid = StartProgram(headlessDir, screen, nullptr);
+    const pid_t x11Pid = StartProgram(x11Dir, screen, &server);
+    const bool measured = MeasureShares({headlessPid, x11Pid}, &server, {&headless, &x11});
     load = LoadAverage();
-    if (!ran) {
-      state.SkipWithError(why.c_str());
+    const bool headlessRan = EndProgram(headlessPid, headless, why);
+    const bool x11Ran = EndProgram(x11Pid, x11, why);
+    if (!headlessRan || !x11Ran || !measured) {
+      state.SkipWithError(headlessRan && x11Ran ? "a program's or the server's time cannot be read" : why.c_str());
       break;
     }
   }
-  std::system(("rm -rf " + dir).c_str());
+  std::system(("rm -rf " + headlessDir + " " + x11Dir).c_str());
   state.counters["cpu_percent"] = x11.share;
   state.counters["xserver_percent"] = x11.serverShare;
   state.counters["headless_percent"] = headless.share;
   state.counters["x11_over_headless"] = headless.share > 0 ? x11.share / headless.share : 0.0;
   state.counters["load_average"] = load;
   state.counters["peak_mb"] = x11.peakMb;
-  state.SetLabel(kModeNames[mode] + screen + " on X11 against headless");
+  state.SetLabel(kModeNames[mode] + screen + " on X11 beside headless");
 }
 #endif
 
@@ -383,8 +406,12 @@ BENCHMARK(RunningProgram)
     ->Unit(benchmark::kSecond);
 
 #if KA_BENCH_X11
+// The ratio of one run still moves by a tenth or more: five runs of each mode, with their spread.
 BENCHMARK(RunningProgramOnX11)
     ->ArgsProduct({{kSpectrum, kTransfer}, {1920}, {1080}})
     ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
     ->Unit(benchmark::kSecond);
 #endif

@@ -34,7 +34,9 @@ class Display {
   virtual void updateWindow(uintptr_t id, const RECT &screenRect, bool shown, const std::string &title, bool raise) = 0;
   virtual void present(uintptr_t id, W32Surface *surface, const RECT &part) = 0;
   virtual int eventFd() const = 0;  // readable when events wait; -1 when the display has none
-  virtual void pollEvents(std::vector<DisplayEvent> &out) = 0;
+  // The events that wait; with `read` false only those the display has already taken from its
+  // connection (no system call), else also what has come through it since.
+  virtual void pollEvents(std::vector<DisplayEvent> &out, bool read) = 0;
   virtual void warpPointer(int x, int y) = 0;
   virtual bool beep() = 0;
   // The pointer shape over the display's windows: a standard cursor id (32512 arrow, 32513 I-beam ...).

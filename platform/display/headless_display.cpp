@@ -42,7 +42,7 @@ class HeadlessDisplay : public Display {
   void updateWindow(uintptr_t, const RECT &, bool, const std::string &, bool) override {}
   void present(uintptr_t, W32Surface *, const RECT &) override {}
   int eventFd() const override { return -1; }
-  void pollEvents(std::vector<DisplayEvent> &) override {}
+  void pollEvents(std::vector<DisplayEvent> &, bool) override {}
   void warpPointer(int, int) override {}
   bool beep() override { return false; }  // no loudspeaker
   void setCursor(unsigned) override {}     // no pointer to shape

@@ -171,8 +171,8 @@ class X11Display : public Display {
   int eventFd() const override { return lost_ ? -1 : ConnectionNumber(dpy_); }
   bool lost() const override { return lost_; }
 
-  void pollEvents(std::vector<DisplayEvent> &out) override {
-    while (!lost_ && XPending(dpy_)) {
+  void pollEvents(std::vector<DisplayEvent> &out, bool read) override {
+    while (!lost_ && (read ? XPending(dpy_) : XEventsQueued(dpy_, QueuedAlready))) {
       XEvent e;
       XNextEvent(dpy_, &e);
       uintptr_t id = idOf(e.xany.window);

@@ -101,13 +101,11 @@ void X11Images::put(Drawable target, GC gc, W32Surface *s, const RECT &part) {
   fill(img, s, left, top);
   if (inSegment) {
     XShmPutImage(dpy_, target, gc, img, 0, 0, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h), False);
-    // The segment is written again by the next put: wait until the server has read this one.
-    XSync(dpy_, False);
     img->data = nullptr;  // the segment stays
   } else {
     XPutImage(dpy_, target, gc, img, 0, 0, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h));
-    XFlush(dpy_);
   }
+  XFlush(dpy_);
   XDestroyImage(img);
 }
 
@@ -117,8 +115,8 @@ XImage *X11Images::makeImage(int w, int h, bool *inSegment) {
     XImage *img = XShmCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &segment_,
                                   static_cast<unsigned>(w), static_cast<unsigned>(h));
     if (img) {
-      if (ensureSegment(static_cast<size_t>(img->bytes_per_line) * static_cast<size_t>(h))) {
-        img->data = segment_.shmaddr;
+      if (char *at = segmentSpace(static_cast<size_t>(img->bytes_per_line) * static_cast<size_t>(h))) {
+        img->data = at;
         *inSegment = true;
         return img;
       }
@@ -134,6 +132,22 @@ XImage *X11Images::makeImage(int w, int h, bool *inSegment) {
     return nullptr;
   }
   return img;
+}
+
+// Room for `bytes` in the segment that no put the server may still be reading uses. The puts take
+// the segment one after the other from its start; only when one does not fit in what is left does
+// the program wait for the server to have read them all, and starts over. nullptr when there is no
+// segment.
+char *X11Images::segmentSpace(size_t bytes) {
+  if (!ensureSegment(bytes)) return nullptr;
+  if (segmentBytes_ - segmentUsed_ < bytes) {
+    if (segmentUsed_ > 0) XSync(dpy_, False);
+    segmentUsed_ = 0;
+  }
+  char *at = segment_.shmaddr + segmentUsed_;
+  constexpr size_t kAlign = 64;
+  segmentUsed_ = std::min(segmentBytes_, segmentUsed_ + (bytes + kAlign - 1) / kAlign * kAlign);
+  return at;
 }
 
 // A segment of at least `bytes`, attached on both sides; false (and shared memory given up) when
@@ -165,6 +179,7 @@ bool X11Images::ensureSegment(size_t bytes) {
     return false;
   }
   segmentBytes_ = size;
+  segmentUsed_ = 0;
   return true;
 }
 
@@ -174,7 +189,7 @@ void X11Images::releaseSegment() {
   XSync(dpy_, False);
   shmdt(segment_.shmaddr);
   segment_ = XShmSegmentInfo{};
-  segmentBytes_ = 0;
+  segmentBytes_ = segmentUsed_ = 0;
 }
 
 // Whether the image's pixels are laid out as a surface's: 32 bits 0x00RRGGBB in the host's order.

@@ -8,6 +8,10 @@
 // KA_X11_SHM=off keeps the images off shared memory; KA_X11_SHM=refuse
 // offers the server a segment it cannot attach, as a remote server would
 // refuse one (the way to see the fallback on a local server).
+//
+// A put does not wait for the server: the puts take the segment one after
+// the other, and the program waits for the server only when the next one no
+// longer fits behind them.
 #pragma once
 
 #include <win32/types.h>
@@ -37,6 +41,7 @@ class X11Images {
   // An image of w x h pixels in the screen's format whose data the caller fills: in the shared
   // segment when it can be, else in memory of its own (freed with the image).
   XImage *makeImage(int w, int h, bool *inSegment);
+  char *segmentSpace(size_t bytes);
   bool ensureSegment(size_t bytes);
   void releaseSegment();
   void fill(XImage *img, W32Surface *surface, int left, int top);
@@ -52,6 +57,7 @@ class X11Images {
   bool refuse_ = false;  // KA_X11_SHM=refuse
   XShmSegmentInfo segment_{};
   size_t segmentBytes_ = 0;
+  size_t segmentUsed_ = 0;  // bytes from the segment's start that puts since the last wait took
   static constexpr int kCubeSide = 6;
   std::vector<unsigned long> cube_;  // palette screens: the colour cube's pixels
 };

@@ -3,6 +3,7 @@
 #include "internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iterator>
 #include <thread>
@@ -138,6 +139,27 @@ void Sync(Window *top, bool raise) {
   TheDisplay()->updateWindow(IdOf(top), r, shown, title, raise);
 }
 
+// Every pass of a message loop asks for display events, and reading the connection costs a system
+// call whether anything came or not. It is read at the first pass after a thread's wait (on the
+// connection among others) ended with the connection readable, and, while threads keep busy, every
+// few milliseconds since it was last read or last seen quiet at the end of a wait. The events the
+// display took from the connection meanwhile (while waiting for the server) are handled at every pass.
+std::atomic<bool> g_readNext{true};
+int64_t g_lastQuietMs = 0;  // under the display lock
+constexpr int64_t kReadEveryMs = 4;
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool TimeToReadConnection() {
+  const int64_t now = NowMs();
+  if (!g_readNext.exchange(false) && now - g_lastQuietMs < kReadEveryMs) return false;
+  g_lastQuietMs = now;
+  return true;
+}
+
 void Handle(const w32d::DisplayEvent &e) {
   auto top = FindWindowRecord(reinterpret_cast<HWND>(e.window));
   if (!top || !IsTopLevel(top.get())) return;
@@ -218,13 +240,17 @@ void DisplayPresent(Window *top, const RECT &surfaceRect) {
 void DisplayPumpEvents() {
   // Handling an event may show pixels, and waiting for the server to take them reads the events that
   // came meanwhile: those are handled too, before the thread can go to sleep on the connection.
+  bool read = false;
   for (int round = 0; round < 8; ++round) {
     std::vector<w32d::DisplayEvent> events;
     bool lostNow = false;  // found by this poll or by any earlier call on the connection
     {
       std::lock_guard<std::recursive_mutex> lock(DisplayLock());
       if (!g_display) return;
-      if (g_display->eventFd() >= 0) g_display->pollEvents(events);
+      if (g_display->eventFd() >= 0) {
+        if (round == 0) read = TimeToReadConnection();
+        g_display->pollEvents(events, read);
+      }
       lostNow = g_display->lost() && !g_displayLost;
       if (lostNow) g_displayLost = true;
       else if (events.empty()) return;
@@ -233,6 +259,15 @@ void DisplayPumpEvents() {
     if (lostNow) CloseForLostDisplay();
     if (events.empty()) return;
   }
+}
+
+void DisplayWaited(bool readable) {
+  if (readable) {
+    g_readNext = true;
+    return;
+  }
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  g_lastQuietMs = NowMs();
 }
 
 int DisplayWaitFd() {

@@ -59,6 +59,9 @@ void DisplayWindowChanged(Window *top);
 void DisplayPresent(Window *top, const RECT &surfaceRect);
 void DisplayPumpEvents();
 int DisplayWaitFd();
+// A thread has waited on DisplayWaitFd, and the connection was readable at the end or not: the next
+// pump reads it, or counts the wait's end as a read that found nothing.
+void DisplayWaited(bool readable);
 void DisplayWarpPointer(int x, int y);
 bool DisplayBeep();
 void DisplaySetCursor(unsigned standardId);  // 0: an application's own cursor, shown as the arrow

@@ -166,7 +166,8 @@ void WaitIdle(ThreadQueue &q, HWND filter) {
   // Events the display library has already read from its connection do not make the connection readable:
   // with a display connection the wait is cut short now and then, and the next pass pumps them.
   if (fd >= 0 && (ms < 0 || ms > 250)) ms = 250;
-  q.waitForWake(ms, fd);
+  const bool readable = q.waitForWake(ms, fd);
+  if (fd >= 0) DisplayWaited(readable);
 }
 
 }  // namespace
@@ -220,7 +221,8 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE *handles, BOOL, DWORD 
     }
     const int fd = DisplayWaitFd();
     if (fd >= 0 && (wait < 0 || wait > 250)) wait = 250;  // events already read from the display
-    q->waitForWake(wait, fd);
+    const bool readable = q->waitForWake(wait, fd);
+    if (fd >= 0) DisplayWaited(readable);
   }
 }
 

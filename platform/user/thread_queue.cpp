@@ -202,7 +202,7 @@ bool ThreadQueue::quitPending(int *code, bool remove) {
   return true;
 }
 
-void ThreadQueue::waitForWake(int timeoutMs, int extraFd) {
+bool ThreadQueue::waitForWake(int timeoutMs, int extraFd) {
   pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {extraFd, POLLIN, 0}};
   int n = extraFd >= 0 ? 2 : 1;
   int r = poll(fds, n, timeoutMs);
@@ -211,6 +211,7 @@ void ThreadQueue::waitForWake(int timeoutMs, int extraFd) {
     ssize_t got = read(wakeFd_, &v, sizeof v);
     (void)got;
   }
+  return r > 0 && n == 2 && fds[1].revents != 0;
 }
 
 std::shared_ptr<ThreadQueue> CurrentQueue() {

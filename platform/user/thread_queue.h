@@ -74,8 +74,9 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   std::deque<RawInput> takeRaw();
   bool hasRaw();
   bool quitPending(int *code, bool remove);
-  void waitForWake(int timeoutMs, int extraFd);
-  DWORD takeStatusChanged();           // QS_* bits new since the last call  // returns when woken, on timeout or when extraFd is readable
+  // Returns when woken, on timeout or when extraFd is readable; true in the last case.
+  bool waitForWake(int timeoutMs, int extraFd);
+  DWORD takeStatusChanged();           // QS_* bits new since the last call
 
   // Owning-thread state.
   std::deque<MSG> input;               // cooked input messages

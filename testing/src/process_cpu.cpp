@@ -1,5 +1,6 @@
 #include <katesting/process_cpu.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -9,7 +10,23 @@
 
 namespace katesting {
 
+namespace {
+
+// From the process's own clock: to the nanosecond, with the time of threads that have ended.
+bool FromProcessClock(pid_t pid, double *seconds) {
+  clockid_t clock;
+  timespec now{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &now) != 0) return false;
+  *seconds = double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+  return true;
+}
+
+}  // namespace
+
 double ProcessCpuSeconds(pid_t pid) {
+  double seconds = 0.0;
+  if (FromProcessClock(pid, &seconds)) return seconds;
+  // Else from the system's table, in its clock ticks (a hundredth of a second as a rule).
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(in)), {});
   // The fields after the command name, which is in parentheses: utime and

@@ -69,20 +69,26 @@ LRESULT CALLBACK DrawingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
+// A shown popup window of its own class at (x, y), painted once; nullptr when it cannot be made.
+HWND ShowPopup(const char *className, WNDPROC proc, int x, int y, int w, int h) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = className;
+  if (!RegisterClassA(&wc)) return nullptr;
+  HWND hwnd = CreateWindowExA(0, className, className, WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr, nullptr,
+                              nullptr);
+  if (hwnd) UpdateWindow(hwnd);
+  return hwnd;
+}
+
 TEST(X11Display, DrawingReachesTheServerAndClicksComeBack) {
   if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
   ASSERT_FALSE(SharedServer().empty());
   ASSERT_STREQ(W32DisplayName(), "x11");
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
 
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DrawingProc;
-  wc.lpszClassName = "X11TestWindow";
-  ASSERT_NE(RegisterClassA(&wc), 0);
-  HWND w = CreateWindowExA(0, "X11TestWindow", "x11", WS_POPUP | WS_VISIBLE, 40, 30, 100, 80, nullptr, nullptr,
-                           nullptr, nullptr);
+  HWND w = ShowPopup("X11TestWindow", DrawingProc, 40, 30, 100, 80);
   ASSERT_NE(w, nullptr);
-  UpdateWindow(w);
 
   Display *d = XOpenDisplay(SharedServer().c_str());
   ASSERT_NE(d, nullptr);
@@ -106,6 +112,28 @@ TEST(X11Display, DrawingReachesTheServerAndClicksComeBack) {
   XCloseDisplay(d);
 }
 
+// A thread that keeps asking for messages without ever waiting still gets the server's input.
+TEST(X11Display, ClicksReachAThreadThatNeverWaits) {
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_FALSE(SharedServer().empty());
+  HWND w = ShowPopup("X11BusyWindow", DrawingProc, 300, 200, 100, 80);
+  ASSERT_NE(w, nullptr);
+  Display *d = XOpenDisplay(SharedServer().c_str());
+  ASSERT_NE(d, nullptr);
+  XSync(d, False);
+  katesting::PumpPending();
+  g_down = POINT{-1, -1};
+  katesting::XTestClick(d, 300 + 40, 200 + 20);
+  XSync(d, False);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (g_down.x < 0 && std::chrono::steady_clock::now() < until) katesting::PumpPending();
+  EXPECT_EQ(g_down.x, 40);
+  EXPECT_EQ(g_down.y, 20);
+  g_down = POINT{-1, -1};
+  DestroyWindow(w);
+  XCloseDisplay(d);
+}
+
 // Waits (pumping messages) until the pixel of the root window shows the colour; false when it never does.
 bool WaitForColour(Display *d, int x, int y, unsigned long colour) {
   for (int i = 0; i < 500; ++i) {
@@ -122,14 +150,8 @@ TEST(X11Display, ReleasingADcShowsOnlyWhatWasDrawnThroughIt) {
   if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
   ASSERT_FALSE(SharedServer().empty());
   ASSERT_STREQ(W32DisplayName(), "x11");
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DrawingProc;
-  wc.lpszClassName = "X11PresentWindow";
-  ASSERT_NE(RegisterClassA(&wc), 0);
-  HWND w = CreateWindowExA(0, "X11PresentWindow", "present", WS_POPUP | WS_VISIBLE, 40, 30, 100, 80, nullptr,
-                           nullptr, nullptr, nullptr);
+  HWND w = ShowPopup("X11PresentWindow", DrawingProc, 40, 30, 100, 80);
   ASSERT_NE(w, nullptr);
-  UpdateWindow(w);
   Display *d = XOpenDisplay(SharedServer().c_str());
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(WaitForColour(d, 40 + 60, 30 + 50, 0x0000FF));
@@ -158,6 +180,63 @@ TEST(X11Display, ReleasingADcShowsOnlyWhatWasDrawnThroughIt) {
   }
   for (POINT outside : {POINT{59, 90}, POINT{100, 90}, POINT{80, 89}, POINT{80, 91}, POINT{45, 35}})
     EXPECT_EQ(RootColour(d, outside.x, outside.y), 0x0000FFu) << outside.x << "," << outside.y;
+  DestroyWindow(w);
+  XCloseDisplay(d);
+}
+
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_PAINT) {
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    EndPaint(h, &ps);
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+// Through the real painting path: several DCs drawn and released one after the other in one pass of
+// the program (no message is handled between them, nothing waits for the server) each show what they
+// drew, and the server shows all of it without the program's message loop running again.
+TEST(X11Display, EveryDrawOfOnePassReachesTheServer) {
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_FALSE(SharedServer().empty());
+  ASSERT_STREQ(W32DisplayName(), "x11");
+  constexpr int kLeft = 200, kTop = 150, kBands = 6, kBand = 12;
+  HWND w = ShowPopup("X11PassWindow", PlainProc, kLeft, kTop, 120, kBands * kBand);
+  ASSERT_NE(w, nullptr);
+  Display *d = XOpenDisplay(SharedServer().c_str());
+  ASSERT_NE(d, nullptr);
+  katesting::PumpPending();  // the window is mapped and painted before the pass
+
+  const COLORREF colours[kBands] = {RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(0, 0, 255),
+                                    RGB(255, 255, 0), RGB(0, 255, 255), RGB(255, 0, 255)};
+  for (int round = 0; round < 2; ++round) {
+    for (int band = 0; band < kBands; ++band) {
+      HDC dc = GetDC(w);
+      HBRUSH brush = CreateSolidBrush(colours[(band + round) % kBands]);
+      RECT r{0, band * kBand, 120, (band + 1) * kBand};
+      FillRect(dc, &r, brush);
+      DeleteObject(brush);
+      ReleaseDC(w, dc);
+    }
+    // Only the server works from here on.
+    auto bandsShown = [&] {
+      for (int band = 0; band < kBands; ++band) {
+        const COLORREF c = colours[(band + round) % kBands];
+        const unsigned long want = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        for (int x : {0, 60, 119})
+          for (int y : {0, kBand - 1})
+            if (RootColour(d, kLeft + x, kTop + band * kBand + y) != want) return false;
+      }
+      return true;
+    };
+    bool shown = bandsShown();
+    for (int i = 0; i < 200 && !shown; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      shown = bandsShown();
+    }
+    EXPECT_TRUE(shown) << "round " << round;
+  }
   DestroyWindow(w);
   XCloseDisplay(d);
 }
@@ -236,6 +315,63 @@ TEST(X11Images, PartsReachTheServerThroughEitherPath) {
     XCloseDisplay(d);
   }
   unsetenv("KA_X11_SHM");
+  W32DestroySurface(surface);
+}
+
+// Puts that follow each other without waiting for the server, each from the surface as it was then:
+// bands of a pixmap from a surface recoloured between them, then whole screen-sized puts that no
+// longer fit in the shared segment behind them. Every put shows the pixels of its own moment.
+TEST(X11Images, PutsInARowKeepTheirOwnPixels) {
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_FALSE(SharedServer().empty());
+  Display *d = XOpenDisplay(SharedServer().c_str());
+  ASSERT_NE(d, nullptr);
+  const int screen = DefaultScreen(d);
+  const int depth = DefaultDepth(d, screen);
+  const int kW = DisplayWidth(d, screen), kH = DisplayHeight(d, screen);
+  W32Surface *surface = W32CreateSurface(kW, kH);
+  auto paint = [&](uint32_t colour, int y0 = 0, int y1 = -1) {
+    for (int y = y0; y < (y1 < 0 ? kH : y1); ++y)
+      for (int x = 0; x < kW; ++x) W32SurfacePixels(surface)[y * W32SurfaceStride(surface) + x] = colour;
+  };
+  // Levels a 256-colour screen's cube holds exactly.
+  const uint32_t colours[] = {0xCC0000, 0x00CC00, 0x0000CC, 0xCCCC00, 0x00CCCC, 0xCC00CC, 0x333333, 0x999999};
+  constexpr int kBands = 8;
+  const int band = kH / kBands;
+  std::vector<Pixmap> targets;
+  for (int i = 0; i < 3; ++i)
+    targets.push_back(XCreatePixmap(d, RootWindow(d, screen), static_cast<unsigned>(kW), static_cast<unsigned>(kH),
+                                    static_cast<unsigned>(depth)));
+  {
+    w32d::X11Images images(d, screen);
+    for (int i = 0; i < kBands; ++i) {
+      paint(colours[i], i * band, (i + 1) * band);
+      images.put(targets[0], DefaultGC(d, screen), surface, RECT{0, i * band, kW, (i + 1) * band});
+    }
+    paint(0xFFFFFF);
+    images.put(targets[1], DefaultGC(d, screen), surface, RECT{0, 0, kW, kH});
+    paint(0x000000);
+    images.put(targets[2], DefaultGC(d, screen), surface, RECT{0, 0, kW, kH});
+    paint(0x336699);  // changed after the last put: must not show
+    EXPECT_TRUE(images.shared() || std::getenv("KA_X11_SHM"));
+    const int tolerance = depth >= 24 ? 0 : depth >= 15 ? 9 : 2;
+    std::vector<std::vector<unsigned long>> shown;
+    for (Pixmap p : targets) shown.push_back(DrawableColours(d, p, kW, kH));
+    auto check = [&](const std::vector<unsigned long> &got, int y0, int y1, unsigned long want, const char *what) {
+      int wrong = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < kW; x += 7)
+          if (!Near(got[static_cast<size_t>(y * kW + x)], want, tolerance) && ++wrong < 3)
+            ADD_FAILURE() << what << " at " << x << "," << y << ": " << std::hex << got[static_cast<size_t>(y * kW + x)]
+                          << " for " << want;
+      EXPECT_EQ(wrong, 0) << what;
+    };
+    for (int i = 0; i < kBands; ++i) check(shown[0], i * band, (i + 1) * band, colours[i], "band");
+    check(shown[1], 0, kH, 0xFFFFFF, "first whole put");
+    check(shown[2], 0, kH, 0x000000, "second whole put");
+  }
+  for (Pixmap p : targets) XFreePixmap(d, p);
+  XCloseDisplay(d);
   W32DestroySurface(surface);
 }
 
