@@ -122,7 +122,7 @@ class BusyLoad {
     for (unsigned i = 0; i < cores; ++i)
       threads_.emplace_back([this] {
         volatile unsigned long spin = 0;
-        while (!stop_.load(std::memory_order_relaxed)) ++spin;
+        while (!stop_.load(std::memory_order_relaxed)) spin = spin + 1;
       });
   }
   ~BusyLoad() {
