@@ -23,13 +23,23 @@ struct DisplayEvent {
   unsigned vk = 0;             // virtual key
 };
 
+// What the display is told of a top-level window when it is made.
+struct NativeWindow {
+  RECT rect{};            // the window rectangle on the screen
+  std::string title;      // the window's text
+  bool popup = false;     // a menu, drop-down list or tip: shown where it is put, never managed by a window manager
+  uintptr_t owner = 0;    // the id of the top-level window that owns it; 0 for none
+  DWORD style = 0;        // the window's styles (WS_*) and extended styles (WS_EX_*) when it was made
+  DWORD exStyle = 0;
+};
+
 class Display {
  public:
   virtual ~Display() = default;
   virtual const char *name() const = 0;
   virtual SIZE screenSize() const = 0;
   virtual int bitsPerPixel() const = 0;
-  virtual void createWindow(uintptr_t id, const RECT &screenRect, bool popup, const std::string &title) = 0;
+  virtual void createWindow(uintptr_t id, const NativeWindow &window) = 0;
   virtual void destroyWindow(uintptr_t id) = 0;
   virtual void updateWindow(uintptr_t id, const RECT &screenRect, bool shown, const std::string &title, bool raise) = 0;
   virtual void present(uintptr_t id, W32Surface *surface, const RECT &part) = 0;

@@ -37,7 +37,7 @@ class HeadlessDisplay : public Display {
   SIZE screenSize() const override { return SIZE{width_, height_}; }
   int bitsPerPixel() const override { return bits_; }
   // Windows live in their surfaces; there is nothing else to create, move or show.
-  void createWindow(uintptr_t, const RECT &, bool, const std::string &) override {}
+  void createWindow(uintptr_t, const NativeWindow &) override {}
   void destroyWindow(uintptr_t) override {}
   void updateWindow(uintptr_t, const RECT &, bool, const std::string &, bool) override {}
   void present(uintptr_t, W32Surface *, const RECT &) override {}

@@ -106,10 +106,12 @@ class X11Display : public Display {
   SIZE screenSize() const override { return SIZE{DisplayWidth(dpy_, screen_), DisplayHeight(dpy_, screen_)}; }
   int bitsPerPixel() const override { return depth_ >= 24 ? 32 : depth_; }
 
-  void createWindow(uintptr_t id, const RECT &r, bool popup, const std::string &title) override {
+  void createWindow(uintptr_t id, const NativeWindow &window) override {
     if (lost_) return;
+    const RECT &r = window.rect;
+    const std::string &title = window.title;
     XSetWindowAttributes a{};
-    a.override_redirect = popup ? True : False;
+    a.override_redirect = window.popup ? True : False;
     a.background_pixmap = None;
     a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                    KeyReleaseMask | StructureNotifyMask;

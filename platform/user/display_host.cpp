@@ -189,9 +189,19 @@ SIZE ScreenSize() { return TheDisplay()->screenSize(); }
 int ScreenBits() { return TheDisplay()->bitsPerPixel(); }
 
 void DisplayWindowCreated(Window *top) {
+  w32d::NativeWindow native;
+  {
+    std::lock_guard<std::recursive_mutex> lock(TableLock());
+    native.rect = WindowRectOnScreen(top);
+    native.title = top->text;
+    native.popup = (top->style & WS_POPUP) != 0;
+    native.owner = reinterpret_cast<uintptr_t>(top->owner);
+    native.style = top->style;
+    native.exStyle = top->exStyle;
+  }
   {
     std::lock_guard<std::recursive_mutex> lock(DisplayLock());
-    TheDisplay()->createWindow(IdOf(top), WindowRectOnScreen(top), (top->style & WS_POPUP) != 0, top->text);
+    TheDisplay()->createWindow(IdOf(top), native);
   }
   ArmQuitAfter();
 }
