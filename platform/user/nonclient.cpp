@@ -59,7 +59,10 @@ void PaintNonClient(Window *w) {
     if (!w->text.empty()) {
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-      TextOut(dc, cap.left + 4, cap.top + 2, w->text.c_str(), static_cast<int>(w->text.size()));
+      // A title wider than the caption loses letters from its end, in whose place "..." stands.
+      RECT room{cap.left + 4, cap.top + 2, cap.right - 4, cap.bottom};
+      DrawText(dc, w->text.c_str(), static_cast<int>(w->text.size()), &room,
+               DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
     below = cap.bottom + 1;
   }

@@ -275,6 +275,47 @@ TEST_F(Painting, FrameAndCaptionShowTheActivation) {
   EXPECT_EQ(WindowPixel(b, 50, caption), GetSysColor(COLOR_INACTIVECAPTION));
 }
 
+// The caption band of a top-level window (every row of it, the frame's columns included), as its surface holds it.
+std::vector<COLORREF> CaptionBand(HWND h) {
+  RECT r;
+  GetWindowRect(h, &r);
+  const int top = GetSystemMetrics(SM_CXFRAME);
+  std::vector<COLORREF> band;
+  for (int y = top; y < top + GetSystemMetrics(SM_CYCAPTION) - 1; ++y)
+    for (int x = 0; x < r.right - r.left; ++x) band.push_back(WindowPixel(h, x, y));
+  return band;
+}
+
+// A title wider than its caption is drawn as a beginning of it followed by "...", all of it inside the caption.
+TEST_F(Painting, CaptionTooLongForItsWindowEndsInAnEllipsis) {
+  const std::string title = "About VEL Tessra DLL For Richmond Sound Design eqlink30";
+  HWND narrow = MakeTop(title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 160, 80);
+  HWND same = MakeTop("", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 200, 160, 80);
+  katesting::PumpPending();
+  SetActiveWindow(narrow);
+  const std::vector<COLORREF> drawn = CaptionBand(narrow);
+  // The caption's right end, inside the frame: the caption colour only, no letter cut there.
+  const int right = 160 - GetSystemMetrics(SM_CXFRAME) - 2;
+  for (int y = GetSystemMetrics(SM_CXFRAME) + 1; y < GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CYCAPTION) - 2; ++y)
+    EXPECT_EQ(WindowPixel(narrow, right, y), GetSysColor(COLOR_ACTIVECAPTION)) << y;
+  // Some beginning of the title with "..." after it, narrower than the caption, draws the same.
+  HDC dc = GetWindowDC(same);
+  const int room = 160 - 2 * GetSystemMetrics(SM_CXFRAME);
+  size_t kept = 0;
+  SetActiveWindow(same);
+  for (size_t n = title.size() - 1; n > 0 && kept == 0; --n) {
+    const std::string shortened = title.substr(0, n) + "...";
+    SIZE extent{};
+    GetTextExtentPoint32(dc, shortened.c_str(), static_cast<int>(shortened.size()), &extent);
+    if (extent.cx >= room) continue;
+    SetWindowTextA(same, shortened.c_str());
+    katesting::PumpPending();
+    if (CaptionBand(same) == drawn) kept = n;
+  }
+  ReleaseDC(same, dc);
+  EXPECT_GT(kept, 10u) << "no beginning of the title followed by \"...\" draws the caption";
+}
+
 // The caption shows what the last WM_NCACTIVATE told the window, whichever thread's window is active: a window
 // of another thread coming to the front leaves ours drawn inactive, also when its frame is drawn again, though
 // it stays the active window of its thread; ours brought back, by a click or by the program, is drawn active
