@@ -17,7 +17,8 @@
 #   them and from its BUILD_SOURCES, compiled for each build, with @BUILD@
 #   replaced by the build's name (e.g. builds/@BUILD@.cpp: the build's names,
 #   class id, logo and constants; the module file with the server entry
-#   points). Every build also gets PLUGIN_BUILD_NAME="<name>". Without SOURCES
+#   points); RESOURCES may name a build's own file the same way. Every build
+#   also gets PLUGIN_BUILD_NAME="<name>". Without SOURCES
 #   the builds join the family's sources compiled before (in another folder).
 
 function(ka_add_plugin name)
@@ -56,8 +57,9 @@ function(ka_add_plugin_builds family)
       string(REPLACE "@BUILD@" ${build} source ${pattern})
       list(APPEND own ${source})
     endforeach()
+    string(REPLACE "@BUILD@" ${build} resources "${P_RESOURCES}")
     ka_add_plugin(${build} SOURCES $<TARGET_OBJECTS:${family}_sources> ${own}
-      LIBS ${family}_sources ${P_LIBS} RESOURCES ${P_RESOURCES} RESOURCE_INCLUDES ${P_RESOURCE_INCLUDES}
+      LIBS ${family}_sources ${P_LIBS} RESOURCES ${resources} RESOURCE_INCLUDES ${P_RESOURCE_INCLUDES}
       FOLDER ${P_FOLDER})
   endforeach()
 endfunction()

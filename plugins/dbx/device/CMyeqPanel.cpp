@@ -63,7 +63,8 @@ void CMyeq::FillPanel(HWND window) {
   if (!freq || !bandwidth || !gain || !channelGain) return _log(1, "CMyeq::SetDialogBar:  Failed to get edit boxes.\n");
   if (!freqSpin || !bandwidthSpin || !gainSpin || !channelGainSpin)
     return _log(1, "CMyeq::SetDialogBar:  Failed to get spinners.\n");
-  if (!type || !section) return _log(1, "CMyeq::SetDialogBar:  Failed to get combo boxes.\n");
+  // Only the 480's panel has the equalizer selector.
+  if (!type || (Is480() && !section)) return _log(1, "CMyeq::SetDialogBar:  Failed to get combo boxes.\n");
   if (!bypass || !inverted) return _log(1, "CMyeq::SetDialogBar:  Failed to get check boxes.\n");
   if (!name || !channel || !unit) return _log(1, "CMyeq::SetDialogBar:  Failed to get text strings.\n");
 
@@ -100,8 +101,6 @@ void CMyeq::FillPanel(HWND window) {
     }
     ShowList(section, names, current);
     EnableIfChanged(section, !codes.empty());
-  } else if (::IsWindowVisible(section)) {
-    ::ShowWindow(section, SW_HIDE);
   }
 
   int bypassed = 0;
@@ -132,13 +131,9 @@ void CMyeq::FillPanel(HWND window) {
   EnableIfChanged(channelGain, gainEditable);
   EnableIfChanged(channelGainSpin, gainEditable);
 
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < m_model.Traits().outputs; ++i) {
     HWND mute = item(IDC_DBX_EQ_MUTE_FIRST + i);
     if (!mute) break;
-    if (i >= m_model.Traits().outputs) {
-      if (::IsWindowVisible(mute)) ::ShowWindow(mute, SW_HIDE);
-      continue;
-    }
     int muted = 0;
     m_model.GetMuted(i, &muted);
     CheckIfChanged(mute, muted != 0);

@@ -117,26 +117,13 @@ BOOL CConfigDlg::OnInitDialog() {
   SetWindowText(caption);
   // A port beyond COM 4 (typed into the stored description) keeps its number until a radio is clicked.
   if (m_comPort >= 1 && m_comPort <= 4) CheckRadioButton(IDC_DBX_COM1, IDC_DBX_COM1 + 3, IDC_DBX_COM1 + m_comPort - 1);
-  // The one template carries the 480's twelve channels and its unit ID.
-  for (int c = Inputs(); c < 4; ++c) {
-    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_DBX_SHOW_INPUT + c), SW_HIDE);
-    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_DBX_NAME_INPUT + c), SW_HIDE);
-  }
-  for (int c = Outputs(); c < 8; ++c) {
-    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_DBX_SHOW_OUTPUT + c), SW_HIDE);
-    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_DBX_NAME_OUTPUT + c), SW_HIDE);
-  }
+  // Each build's template has its own channel rows; the 240's inputs keep their labels, and it has no unit ID.
   if (is480) {
     for (int n = 0; n < Inputs(); ++n)
       ::SetDlgItemTextA(m_hWnd, IDC_DBX_SHOW_INPUT + n, InputLabel(n + 1, m_device.Model().Input(n).source));
   } else {
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_DBX_UNIT_ID), SW_HIDE);
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_DBX_UNIT_ID_LABEL), SW_HIDE);
-    for (int n = 0; n < Inputs(); ++n) {
-      CString label;
-      label.Format("Input %d (Sum)", n + 1);
-      ::SetDlgItemTextA(m_hWnd, IDC_DBX_SHOW_INPUT + n, label);
-    }
   }
   for (int k = 0; k < Outputs(); ++k)
     ::SetDlgItemTextA(m_hWnd, IDC_DBX_SHOW_OUTPUT + k,

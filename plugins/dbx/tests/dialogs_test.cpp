@@ -76,6 +76,8 @@ TEST_F(DbxDialogs, ConfigurationFillsDefaultsLabelsRoutingAndRefusesBadNames) {
   katesting::ModalHandlers modals;
   std::string caption, deviceName, unitField, firstOutputLabel, firstInputLabel, systemControlShown;
   std::vector<std::string> names;
+  std::vector<bool> rows;
+  std::vector<LONG> sizes;
   modals.on(IDD_DBX_CONFIG, [&](HWND dialog) {
     char text[128] = "";
     ::GetWindowTextA(dialog, text, sizeof text);
@@ -85,6 +87,13 @@ TEST_F(DbxDialogs, ConfigurationFillsDefaultsLabelsRoutingAndRefusesBadNames) {
     firstInputLabel = katesting::ItemText(dialog, IDC_DBX_SHOW_INPUT);
     firstOutputLabel = katesting::ItemText(dialog, IDC_DBX_SHOW_OUTPUT);
     systemControlShown = ::IsWindowVisible(::GetDlgItem(dialog, IDC_DBX_SYSTEM_CONTROL)) ? "shown" : "hidden";
+    // The build's rows and no others, in a dialog of the build's height.
+    for (int c = 0; c < 4; ++c) rows.push_back(::GetDlgItem(dialog, IDC_DBX_SHOW_INPUT + c) != nullptr);
+    for (int c = 0; c < 8; ++c) rows.push_back(::GetDlgItem(dialog, IDC_DBX_NAME_OUTPUT + c) != nullptr);
+    RECT units{0, 0, 230, k480 ? 302 : 212}, client{};
+    ::MapDialogRect(dialog, &units);
+    ::GetClientRect(dialog, &client);
+    sizes = {units.right, units.bottom, client.right, client.bottom};
     for (int c = 0; c < kInputs; ++c) names.push_back(katesting::ItemText(dialog, IDC_DBX_NAME_INPUT + c));
     names.push_back(katesting::ItemText(dialog, IDC_DBX_NAME_OUTPUT));
     // Refusals, in the order they are checked; the dialog stays open.
@@ -111,6 +120,13 @@ TEST_F(DbxDialogs, ConfigurationFillsDefaultsLabelsRoutingAndRefusesBadNames) {
   EXPECT_EQ(deviceName, k480 ? "eqlink01 4803" : "eqlink023");
   EXPECT_EQ(unitField, "1");
   EXPECT_EQ(systemControlShown, "hidden");
+  std::vector<bool> expectedRows;
+  for (int c = 0; c < 4; ++c) expectedRows.push_back(c < kInputs);
+  for (int c = 0; c < 8; ++c) expectedRows.push_back(c < dbx::kBuild.traits.outputs);
+  EXPECT_EQ(rows, expectedRows);
+  ASSERT_EQ(sizes.size(), 4u);
+  EXPECT_EQ(sizes[2], sizes[0]);
+  EXPECT_EQ(sizes[3], sizes[1]);
   // The unit routes logical output 1 to its first physical output.
   EXPECT_EQ(firstOutputLabel, "Physical Output 1   Logical Out:1");
   EXPECT_EQ(firstInputLabel, k480 ? rig.device->Model().Input(0).source == 0 ? "Physical Sum          Logical In:1"

@@ -64,6 +64,34 @@ protected:
   HWND window = nullptr;
 };
 
+// The window holds the build's controls at the build's size: the 480's equalizer selector with its
+// label "Show" and eight mutes, the 240's four mutes and no selector.
+TEST_F(DbxPanel, WindowHoldsTheBuildsControlsAtTheBuildsSize) {
+  Open(0);
+  RECT units{0, 0, 81, k480 ? 315 : 299}, client{};
+  ::MapDialogRect(window, &units);
+  ::GetClientRect(window, &client);
+  EXPECT_EQ(client.right, units.right);
+  EXPECT_EQ(client.bottom, units.bottom);
+  bool showLabel = false;
+  for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    char text[32] = "";
+    ::GetWindowTextA(child, text, sizeof text);
+    showLabel = showLabel || std::string(text) == "Show";
+  }
+  EXPECT_EQ(showLabel, k480);
+  EXPECT_EQ(::GetDlgItem(window, IDC_DBX_EQ_SECTION) != nullptr, k480);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(::GetDlgItem(window, IDC_DBX_EQ_MUTE_FIRST + i) != nullptr, i < dbx::kBuild.traits.outputs) << i;
+  // Every control inside the window.
+  for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    RECT r{};
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_LE(r.bottom, client.bottom) << ::GetDlgCtrlID(child);
+  }
+}
+
 TEST_F(DbxPanel, OutputFieldsTypedAndSteppedValuesTypeBypassAndMutesReachTheUnit) {
   Open(static_cast<BYTE>(kInputs));  // output 1: parametric block 5
   rig.device->SelectFilter(1);
@@ -75,8 +103,6 @@ TEST_F(DbxPanel, OutputFieldsTypedAndSteppedValuesTypeBypassAndMutesReachTheUnit
   EXPECT_EQ(ComboText(IDC_DBX_EQ_TYPE), k480 ? "Constant Q" : "L-Bell / H-Bell");
   EXPECT_EQ(Text(IDC_DBX_EQ_CHANNEL_GAIN), "-Inf");  // level word 0
   EXPECT_EQ(Text(IDC_DBX_LOGO), CMyeq::kLogoName);
-  EXPECT_EQ(::IsWindowVisible(::GetDlgItem(window, IDC_DBX_EQ_SECTION)) != FALSE, k480);
-  EXPECT_EQ(::IsWindowVisible(::GetDlgItem(window, IDC_DBX_EQ_MUTE_FIRST + 4)) != FALSE, k480);
   const int gainWord = k480 ? 8 : 7;  // filter 1's gain word in the output parametric block
 
   // Typed gain: a number, then nothing (the gain stays), then no number (0 dB).
