@@ -57,6 +57,8 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
     Close();
     return -1;
   }
+  m_panelTitle = PanelTitleFor(m_minorDevice);
+  RetitlePanels();
   SendIdRequest();
   return S_OK;
 }

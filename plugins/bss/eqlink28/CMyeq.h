@@ -110,6 +110,8 @@ public:
 
   // The EQ panel: a window holding the panel's controls shows the model; the panel's own edits.
   void FillPanel(HWND window) override;
+  // The EQ window's title: the opened channel's name, or the short name.
+  std::string PanelTitle() const override { return m_panelTitle; }
   // The channel list's entry for the current channel: the name the host gives as current when the
   // list holds it, else the host's name of the current output (a device whose own name is not listed).
   std::string ListedCurrentName() const;
@@ -226,6 +228,7 @@ private:
   bool m_lockAfterStore = true;
   int m_lastProgram = 1;
   int m_nameRequest = 0;
+  std::string m_panelTitle{jbl::kBuild.names.shortName};
 
   std::vector<EqFilterHandle> m_filterList, m_linkedFilterList, m_edgeList, m_linkedEdgeList;
   EqFilterHandle m_oneEdge = -1;

@@ -362,4 +362,33 @@ TEST_F(JblHost, EqWindowRecallsAProgramOpensSystemControlAndEscapeLeavesTheMode)
   eq->Close();
 }
 
+// The EQ window takes the name of the channel opened (the host's record of the current output), or the
+// build's short name where the host has none; a window made before the device opens has the short name.
+class JblWindowTitle : public JblHost, public ::testing::WithParamInterface<const Build*> {};
+
+TEST_P(JblWindowTitle, IsTheOpenedChannelsNameOrTheShortName) {
+  const Build& build = *GetParam();
+  Start(build);
+  void* face = nullptr;
+  ASSERT_EQ(eq->m_types.front().device->QueryInterface(IID_IEqPanel, &face), S_OK);
+  IEqPanel* panel = static_cast<IEqPanel*>(face);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  HWND window = nullptr;
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w && !window; w = GetWindow(w, GW_HWNDNEXT))
+    if (GetDlgItem(w, 4425) && GetDlgItem(w, 4431)) window = w;
+  ASSERT_NE(window, nullptr);
+  const std::string shortName = build.file == std::string("eqlink28") ? "eqlink28" : "FDS-388";
+  EXPECT_EQ(katesting::WindowText(window), shortName);
+  ASSERT_EQ(eq->Open("Rack", "Left B"), 1);
+  EXPECT_EQ(katesting::WindowText(window), "Left B");
+  eq->Close();
+  IEqDevice* device = eq->m_types.front().device.get();
+  ASSERT_EQ(device->Open("MIDI 1", 5, services.mainWindow), S_OK);  // output 5: no record of the host's
+  EXPECT_EQ(katesting::WindowText(window), shortName);
+  device->Close();
+  panel->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, JblWindowTitle, ::testing::Values(&kJbl, &kFds));
+
 }  // namespace
