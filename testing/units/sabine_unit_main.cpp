@@ -7,7 +7,7 @@
 // terminal as serial port N (COMN) in the registry the program reads
 // ($KA_REGISTRY when set); --id is the first unit's device number (0 unless
 // told), --units how many units share the line (numbered on from --id), and
-// --channels their channel count. It runs until interrupted and shows each
+// --channels their channel count (1 unless told). It runs until interrupted and shows each
 // frame the program sends. When the program talks only to another device
 // number, it says so and which --id answers it.
 #include <kaunits/sabine_unit.h>
@@ -21,7 +21,7 @@
 int main(int argc, char** argv) {
   kaunits::UnitProgram program("sabine_unit", "sabine_unit [--build NAME] [--link PATH] [--com N] [--id U] [--units K] [--channels C]",
                                {{"eqlink09", "GRAPHI-Q", "COM n, CHANNELS {--channels}, ID {--id}", {}}});
-  int id = 0, units = 1, channels = 2;
+  int id = 0, units = 1, channels = kaunits::SabineUnit::kDefaultChannels;
   if (!program.Parse(argc, argv, {{"--id", &id, 0, (1 << 21) - 8, "the first unit's device number"},
                                   {"--units", &units, 1, 8, "the units on the line"},
                                   {"--channels", &channels, 1, 2, "the channels of each unit"}}))

@@ -164,4 +164,44 @@ TEST_F(SabineHostEndToEnd, DeviceBarEqWindowAndAboutRunInTheProgram) {
   eq->Close();
 }
 
+// A unit on COM 3 as its program starts it unless told otherwise, and a device of its type being added:
+// the configuration dialog finds the unit on its port, and the text saved is the one the unit program
+// says to configure ("COM 3, CHANNELS 1, ID 0" when started with --com 3).
+class SabineAdded : private PrivateRegistry, public katesting::PluginHostTest<> {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(kHeadless);
+    PluginHostTest::SetUp();
+    OnSerialLine(3, wire);
+    ASSERT_TRUE(katesting::InstallPlugin(services.ProgramFolder(), EQLINK09_PATH, "eqlink09",
+                                         "{A4AC9A67-5C5F-11d3-9D4C-0050046ED4E6}"));
+    StartHost();
+    // Discovery waits on the clock: the unit answers whenever it moves.
+    m_listener = W32ClockAddListener([](void* line) { kaunits::PumpLineInRealTime(*static_cast<kaunits::SabineSerialUnit*>(line)); }, &wire);
+  }
+  void TearDown() override {
+    W32ClockRemoveListener(m_listener);
+    PluginHostTest::TearDown();
+  }
+
+  kaunits::SabineUnit unit;
+  kaunits::SabineSerialUnit wire{{&unit}};
+  int m_listener = 0;
+};
+
+TEST_F(SabineAdded, UnitFoundOnItsPortIsSavedAsItsProgramSaysToConfigureIt) {
+  katesting::ModalHandlers modals;
+  LRESULT units = 0;
+  modals.on(354, [&](HWND dialog) {
+    katesting::ClickButton(dialog, 1041 + 2);  // COM 3: discovery
+    units = SendDlgItemMessageA(dialog, 1003, CB_GETCOUNT, 0, 0);
+    katesting::PressButton(dialog, IDOK);
+  });
+  ASSERT_FALSE(eq->m_types.empty());
+  ExternalDevice* added = eq->AddDevice(&eq->m_types.front());
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(units, 1);
+  EXPECT_EQ(std::string(added->config), "COM 3, CHANNELS 1, ID 0");
+}
+
 }  // namespace

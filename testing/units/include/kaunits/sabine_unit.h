@@ -25,7 +25,11 @@ struct SabineMemory {
 
 class SabineUnit {
 public:
-  explicit SabineUnit(uint32_t unitId = 0, int channels = 2);
+  // The channel count a unit reports unless told otherwise: one, the count a device configured as it
+  // comes is given, so that discovery finds the unit as it is configured.
+  static constexpr int kDefaultChannels = 1;
+
+  explicit SabineUnit(uint32_t unitId = 0, int channels = kDefaultChannels);
 
   // Takes bytes from the line; the frames it answers with, in order.
   std::vector<std::vector<uint8_t>> Handle(const uint8_t* bytes, size_t count);
