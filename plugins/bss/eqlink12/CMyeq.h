@@ -253,7 +253,8 @@ private:
   void ReopenTransport();
   void WaitForGap();
   bool SendBlock(plugin::MidiBlock& block);
-  void MarkRequestSent();
+  // A request out: function is its kind, identification or program, which only its own answer settles.
+  void MarkRequestSent(uint8_t function);
   void ClearRequest();
   void MarkParameterSent();
   void ResponseTimeout();
@@ -305,6 +306,7 @@ private:
   int m_pollTimer = 0;
   int m_missedAnswers = 0;
   bool m_requestPending = false;
+  uint8_t m_pendingRequest = 0;  // the function of the request out
   bool m_discardNext = false;
   bool m_awaitingAnswer = false;
   int m_referenceOnNext = 0;

@@ -107,7 +107,8 @@ void CMyeq::SetConfigurationIndex(int configuration) {
 }
 
 void CMyeq::ResetCurrentChannel() {
-  m_minorDevice = 0;
+  // The first output: minor device 0 on most builds, where the build's channels start otherwise.
+  m_minorDevice = static_cast<uint8_t>(L().firstMinor);
   SelectChannel();
 }
 

@@ -32,8 +32,9 @@ bool CMyeq::SendBlock(plugin::MidiBlock& block) {
   return m_link.SendLong(block.Header());
 }
 
-void CMyeq::MarkRequestSent() {
+void CMyeq::MarkRequestSent(uint8_t function) {
   m_requestPending = true;
+  m_pendingRequest = function;
   m_responseTimer = kResponseTimeoutMs;
   m_discardNext = false;
   NotifyHost(0);
@@ -66,7 +67,7 @@ void CMyeq::SendIdRequest() {
   WaitForGap();
   m_requestBlock.SetLength(bss::BuildIdRequest(m_requestBlock.Message(), m_midiChannel));
   if (!SendBlock(m_requestBlock)) return;
-  MarkRequestSent();
+  MarkRequestSent(bss::kFunctionId);
 }
 
 int CMyeq::SendProgramRequest(int program) {
@@ -80,7 +81,7 @@ int CMyeq::SendProgramRequest(int program) {
   m_requestBlock.SetLength(bss::BuildProgramRequest(m_requestBlock.Message(), m_midiChannel,
                                                     static_cast<uint8_t>(program)));
   if (!SendBlock(m_requestBlock)) return 0;
-  MarkRequestSent();
+  MarkRequestSent(bss::kFunctionProgramRequest);
   return 1;
 }
 
@@ -163,6 +164,14 @@ void CMyeq::TakeMessage(const uint8_t* message, size_t length) {
     return;
   }
   const uint8_t function = message[5];
+  // A dump answers a program request, an identification an identification request: another
+  // answer is an earlier request's, sent before what has been written since, and is stale.
+  const bool identification = function == bss::kFunctionId && message[6] == 0x02;
+  if ((function == kBuild.dumpFunction && m_pendingRequest != bss::kFunctionProgramRequest) ||
+      (identification && m_pendingRequest != bss::kFunctionId)) {
+    _log(kTrace, "CMyeq::ProcessExclusive: answer to an earlier request (f=0x%x), ignored\n", function);
+    return;
+  }
   if (function == kBuild.dumpFunction) {
     ClearRequest();
     m_missedAnswers = 0;
@@ -222,7 +231,7 @@ void CMyeq::TakeMessage(const uint8_t* message, size_t length) {
     TakeOverProgram();
     return;
   }
-  if (function == bss::kFunctionId && message[6] == 0x02) {
+  if (identification) {
     if (length <= 10) {
       _log(kTrace, "CMyeq::ProcessExclusive: bad ir size (%d)\n", static_cast<int>(length));
       return;

@@ -54,7 +54,7 @@ protected:
     ASSERT_GE(channel, 0);
     CConfig& config = services.Config();
     katesting::ConfigureDevice(config, kBuild.names.longName,
-                               (std::string("MIDI 1, ") + L().ConfigurationName(configuration)).c_str(),
+                               (port + "MIDI 1, " + L().ConfigurationName(configuration)).c_str(),
                                {{rack.c_str(), 255, 0}, {"Low", channel, 1}, {"Other Low", L().partners[configuration][channel], 1}});
 
     // Two filters on the rack's first output, the link on.
@@ -81,6 +81,7 @@ protected:
   kaunits::BssUnit unit{L(), kBuild.deviceType, kBuild.dumpFunction, kBuild.parameterFunction};
   kaunits::BssMidiUnit wire{unit, kPort};
   std::string rack = "Rack";  // the configured device's name
+  std::string port;           // "COM n, " for a device on a serial line
   int configuration = 0;
   int channel = -1;
 };

@@ -6,6 +6,8 @@
 // manual clock.
 #include "variant_host.h"
 
+#include <katesting/temp_registry.h>
+
 namespace {
 
 using namespace variant_host;
@@ -146,6 +148,64 @@ TEST_F(VariantHost, ConfigurationDialogIsTheBuildsOwnWithItsRowsChoicesAndDefaul
     EXPECT_STREQ(record->entries[i].name, d.names[0][row]) << minor;
     EXPECT_EQ(record->entries[i].flags & kMinorDeviceActive, kMinorDeviceActive) << minor;
   }
+  eq->Close();
+}
+
+// A processor on a serial line, its answers read at the program's timer ticks.
+struct OwnRegistry {
+  katesting::TempRegistry registry;  // where the serial port is entered
+};
+class SerialVariantHost : private OwnRegistry, public VariantHost {
+protected:
+  SerialVariantHost() { port = "COM 3, "; }
+  void SetUp() override {
+    VariantHost::SetUp();
+    OnSerialLine(3, line);
+  }
+  // The main frame's timer, at its period of 250 ms, for ms.
+  void Tick(int ms) {
+    for (int t = 0; t < ms; t += 250) {
+      PumpUnit();
+      W32ClockAdvance(250);
+      eq->TickDevice(250);
+    }
+  }
+  kaunits::BssSerialUnit line{unit};
+};
+
+// The processor runs Mono under a stereo configuration: keeping the processor's
+// configuration opens the configuration dialog, where the stereo one is chosen
+// again with its default names; the box then asks once more, and once the
+// software's configuration is written to the processor it is not asked again.
+TEST_F(SerialVariantHost, MismatchAsksAgainAfterKeepingTheHardwareAndNeverAfterWritingIt) {
+  const dms::BuildDialogs& d = *kBuild.dialogs;
+  unit.EditBuffer().image[L().configuration] = 0;
+  katesting::ModalHandlers modals;
+  std::vector<std::string> asked;
+  modals.on(133, [&](HWND dialog) {
+    asked.push_back(katesting::ItemText(dialog, 1028));
+    if (asked.size() > 1) katesting::ClickButton(dialog, 1030);
+    katesting::PressButton(dialog, IDOK);
+  });
+  modals.on(d.configTemplate, [&](HWND dialog) {
+    SendDlgItemMessageA(dialog, 1201, CB_SETCURSEL, static_cast<WPARAM>(d.configurationChoice[configuration]), 0);
+    Notify(dialog, 1201, CBN_SELCHANGE);
+    katesting::PressButton(dialog, IDOK);
+  });
+  services.answers = {IDYES, IDYES};  // the default names of Mono, then of the stereo configuration
+  ASSERT_EQ(eq->Open("Rack", "Low"), 1);
+  Tick(15000);
+  const std::string stereo = L().ConfigurationName(configuration);
+  const std::string message = std::string("The ") + kBuild.names.shortName +
+                              " hardware is in a \"Mono\" configuration but the current Tessra software is in a \"" +
+                              stereo + "\" configuration.";
+  EXPECT_EQ(asked, (std::vector<std::string>{message, message}));
+  EXPECT_EQ(unit.EditBuffer().image[L().configuration], configuration);
+  EXPECT_EQ(std::string(eq->m_pCurrentDevice->config), "COM 3, MIDI 1, " + stereo);
+  // The default names reset the channel to the first output, which they show: the device stays open on it.
+  BYTE minor = 255;
+  ASSERT_EQ(Device()->GetMinorDevice(&minor), S_OK);
+  EXPECT_EQ(minor, L().firstMinor);
   eq->Close();
 }
 

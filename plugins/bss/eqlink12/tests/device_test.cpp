@@ -222,6 +222,24 @@ TEST_F(Device, BadDumpsAreRefusedAndTheProgramStaysPending) {
   EXPECT_EQ(dev().Model().filterCount, 3);
 }
 
+// An answer settles only the request it answers: a dump that comes while an identification is asked for,
+// or an identification while a program is, answers an earlier request and is passed over.
+TEST_F(Device, AnswersOfAnEarlierRequestArePassedOver) {
+  rig.unit.SetSilent(true);
+  ASSERT_EQ(dev().Open("MIDI 1, Mono", 0, nullptr), S_OK);  // the identification request is out
+  const std::vector<uint8_t> identification = {0xF0, 0x00, 0x20, 0x18, 0x00, 0x06, 0x02, kBuild.idFamily,
+                                               kBuild.deviceType, 0x01, 0x00, 0xF7};
+  rig.Hand(rig.unit.Dump(HouseProgram(), 0));
+  EXPECT_EQ(dev().Model().filterCount, 0);
+  rig.Hand(identification);
+  EXPECT_EQ(rig.unit.ProgramRequests(), 1);
+  rig.Hand(identification);  // a second, while the program is asked for
+  EXPECT_EQ(rig.unit.ProgramRequests(), 1);
+  rig.Hand(rig.unit.Dump(HouseProgram(), 0));
+  EXPECT_NE(dev().IsProgramPending(), S_OK);
+  EXPECT_EQ(dev().Model().filterCount, 3);
+}
+
 TEST_F(Device, ConfigurationStringsParseExactly) {
   struct Case {
     const char* text;
