@@ -12,6 +12,11 @@ namespace {
 
 KaAppServices* App() { return KaApp(); }
 
+// The first frame after a mode change may hold the silence of the input's
+// restart, which the transfer function reads as 0 dB and 0 degrees: a
+// re-snap on live data ends with the level of the second frame.
+constexpr int kResnapFrames = 2;
+
 }  // namespace
 
 void Graphs::HideLockedCursor() {
@@ -48,7 +53,7 @@ bool Graphs::NearestLevel(int slot, double x, double* level) {
   return found;
 }
 
-void Graphs::ResnapLockedCursor() {
+void Graphs::ResnapLockedCursor(bool newFrame) {
   KaAppServices* app = App();
   MarkerRecord& locked = markers[kLockedCursor];
   const double x = locked.x[0];
@@ -86,13 +91,26 @@ void Graphs::ResnapLockedCursor() {
   }
   double y = 0;
   if (NearestLevel(slot, x, &y)) {
-    *flag = 0;
+    // On live data the level is taken from each new frame until enough were seen.
+    if (slot < 0 || (newFrame && ++resnapFrames >= kResnapFrames)) *flag = 0;
+    if (!*flag) resnapFrames = 0;
     locked.y[0] = y;
     if (counts) state.lockedText = FormatReadout(true, false, app->m_bHarmonicsShown != 0);
   } else {
     locked.y[0] = 0;
   }
   *saved = locked.y[0];
+  InvalidateViewExtent();
+}
+
+void Graphs::AdoptLockedX(double x) {
+  MarkerRecord& locked = markers[kLockedCursor];
+  locked.x[0] = x;
+  locked.y[0] = 0;
+  locked.shown = 1;
+  lockedSpectrumY = lockedTransferY = 0;
+  resnapSpectrum = resnapTransfer = 1;
+  resnapFrames = 0;
   InvalidateViewExtent();
 }
 

@@ -320,6 +320,14 @@ void CKaView::restoreLockedReadouts() {
   KaAppServices* app = App();
   Graphs* g1 = GetGraph1();
   Graphs* g2 = GetGraph2();
+  if (app->IsTransferMode() && ViewState().lockedShown) {
+    // A pane that had no locked cursor in the mode left (the phase below
+    // the RTA's single pane) shows it at the same frequency.
+    const double x = g1 && g1->LockedX() != TQ_NO_DATA ? g1->LockedX() : g2 ? g2->LockedX() : TQ_NO_DATA;
+    for (Graphs* g : {g1, g2})
+      if (x != TQ_NO_DATA && g && g->Desc() && (g != g2 || app->GetNumGraphs() >= 2) && g->LockedX() == TQ_NO_DATA)
+        g->AdoptLockedX(x);
+  }
   if (app->IsTransferMode()) {
     for (Graphs* g : {g1, g2})
       if (g && g->Desc() && (g != g2 || app->GetNumGraphs() >= 2)) g->RestoreLockedY();
