@@ -19,6 +19,7 @@
 #include <katesting/dialog_driver.h>
 #include <win32/controls.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -647,6 +648,34 @@ INSTANTIATE_TEST_SUITE_P(Panes, LockedAcrossModes, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "WithPhase" : "MagnitudeOnly";
                          });
+
+// The phase pane of transfer mode is drawn after the spectrum mode's panes
+// moved (the spectrograph opened under the RTA, the RTA closed and opened,
+// the spectrograph closed): the pane moves of one mode leave the live phase
+// of the other bound to its pane.
+TEST_F(LockedAcrossModes, PhasePaneIsDrawnAfterThePanesOfTheSpectrumModeMoved) {
+  RunWithNoise(300);
+  Command(CKaView::kCmdControlTransfer);
+  Command(CKaView::kCmdPhase);
+  ASSERT_TRUE(app.ShowsPhase());
+  Command(CKaView::kCmdControlRta);
+  for (UINT pane : {CKaView::kCmdShowSpectrograph, CKaView::kCmdShowRta, CKaView::kCmdShowRta,
+                    CKaView::kCmdShowSpectrograph})
+    Command(pane);
+  ASSERT_TRUE(app.ShowsRta());
+  ASSERT_EQ(app.GetNumGraphs(), 1);
+  Command(CKaView::kCmdControlTransfer);
+  ASSERT_TRUE(app.ShowsPhase());
+  Pump(1500);
+  Graphs* phase = view->GetPage1()->GetPhaseGraph();
+  ASSERT_NE(phase, nullptr);
+  ASSERT_TRUE(phase->TraceSet(10)) << "the live phase is bound to the phase pane";
+  const DataSet set = SetOf(phase, 10);
+  EXPECT_TRUE(std::any_of(set.y, set.y + set.n, [](double y) { return y != TQ_NO_DATA; }));
+  const ObjDesc* plot = GetObjDesc(phase->Desc(), phase->TracePlot(10), nullptr);
+  ASSERT_NE(plot, nullptr);
+  EXPECT_TRUE(plot->bVisible);
+}
 
 TEST_F(AnalyzerInProgram, EveryFourthSpecialChoiceOpensSpecialOptions) {
   const int buffers = app.m_numWiBufs;
