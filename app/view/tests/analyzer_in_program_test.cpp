@@ -644,6 +644,34 @@ TEST_P(LockedAcrossModes, LockedCursorTakesTheTransferTracesOnceTheyHaveData) {
   }
 }
 
+// T while the generator is silent: the first frames of transfer mode measure
+// nothing; the locked cursor takes the trace's level once the signal's
+// frames have filled the average, not the level of the silence.
+TEST_F(LockedAcrossModes, LockedCursorPassesOverTheSilenceAfterTheModeChange) {
+  SetRtaRange(app, 20, 20000);
+  RunWithNoise(500);
+  Graphs* rta = G1();
+  POINT p{};
+  ASSERT_TRUE(WGEngToPixel(rta->Desc(), rta->XAxis(), 707, rta->YAxis(), -50, &p));
+  ::SendMessage(WGGetGraphWindow(rta->Desc()), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(p.x, p.y));
+  katesting::PumpPending();
+  const double x = rta->LockedX();
+  Command(CKaView::kCmdGenerate);
+  ASSERT_FALSE(app.m_bGenerating);
+  Pump(500);
+  Command(CKaView::kCmdControlTransfer);
+  Pump(400);
+  Command(CKaView::kCmdGenerate);
+  ASSERT_TRUE(app.m_bGenerating);
+  Pump(8000);
+  Graphs* magnitude = view->GetPage1()->GetMagnitudeGraph();
+  ASSERT_NE(magnitude, nullptr);
+  const double level = Nearest(magnitude, 1, x);
+  ASSERT_NEAR(level, -6, 1);
+  EXPECT_EQ(magnitude->LockedX(), x);
+  EXPECT_NEAR(magnitude->LockedY(), level, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Panes, LockedAcrossModes, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "WithPhase" : "MagnitudeOnly";
