@@ -568,6 +568,13 @@ class LockedAcrossModes : public AnalyzerInProgram,
                           public ::testing::WithParamInterface<bool> {
 protected:
   const char* Loopback() const override { return "delay_ms=0.5,gain_db=-6,noise_db=-200"; }
+  // Ctrl+click on the RTA at 707 Hz: the locked cursor.
+  static void LockAt707(Graphs* rta) {
+    POINT p{};
+    ASSERT_TRUE(WGEngToPixel(rta->Desc(), rta->XAxis(), 707, rta->YAxis(), -50, &p));
+    ::SendMessage(WGGetGraphWindow(rta->Desc()), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(p.x, p.y));
+    katesting::PumpPending();
+  }
   // The level of a graph's drawn point nearest x in a slot; no data when it has none.
   double Nearest(Graphs* g, int slot, double x) {
     const DataSet set = SetOf(g, slot);
@@ -598,10 +605,7 @@ TEST_P(LockedAcrossModes, LockedCursorTakesTheTransferTracesOnceTheyHaveData) {
     Pump(300);
   }
   Graphs* rta = G1();
-  POINT p{};
-  ASSERT_TRUE(WGEngToPixel(rta->Desc(), rta->XAxis(), 707, rta->YAxis(), -50, &p));
-  ::SendMessage(WGGetGraphWindow(rta->Desc()), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(p.x, p.y));
-  katesting::PumpPending();
+  LockAt707(rta);
   const ViewRunState& state = ViewState();
   ASSERT_TRUE(state.lockedShown);
   const double x = rta->LockedX();
@@ -651,10 +655,7 @@ TEST_F(LockedAcrossModes, LockedCursorPassesOverTheSilenceAfterTheModeChange) {
   SetRtaRange(app, 20, 20000);
   RunWithNoise(500);
   Graphs* rta = G1();
-  POINT p{};
-  ASSERT_TRUE(WGEngToPixel(rta->Desc(), rta->XAxis(), 707, rta->YAxis(), -50, &p));
-  ::SendMessage(WGGetGraphWindow(rta->Desc()), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(p.x, p.y));
-  katesting::PumpPending();
+  LockAt707(rta);
   const double x = rta->LockedX();
   Command(CKaView::kCmdGenerate);
   ASSERT_FALSE(app.m_bGenerating);
