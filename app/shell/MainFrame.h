@@ -310,6 +310,10 @@ private:
   void ShowControls(const UINT* ids, int count, BOOL show);
   void ShowControlRange(UINT first, UINT last, BOOL show);
   void ApplyModeVisibility(int mode);
+  // Impulse mode closes the rows of the right bar that the mode hides (the
+  // device's EQ window in the screen's corner then covers none of its
+  // controls); the other modes put every control back at its place.
+  void StackRightBar(bool stacked);
   void UpdateMenuItems(CMenu* menu, int depth);
   void ColorBarControls();
   void SetTextureOnBars(HBITMAP texture, COLORREF solid);
@@ -356,6 +360,7 @@ private:
 
   CTextureDialogBar m_bars[kBarCount];
   std::map<UINT, std::unique_ptr<CBarButton>> m_controls[kBarCount];
+  std::vector<std::pair<HWND, RECT>> m_rightBarPlaces;  // the right bar's controls where its template puts them
   CFrameHosts* m_pHosts = nullptr;
   std::unique_ptr<CAppFrameHosts> m_appHosts;   // the application's hosts, unless others were set
   std::unique_ptr<CFrameAppPeers> m_appPeers;   // the frame's answers to the application

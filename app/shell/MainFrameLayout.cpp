@@ -2,6 +2,7 @@
 // bars when the view is resized.
 #include "MainFrame.h"
 
+#include "BarStack.h"
 #include "KaApp.h"
 
 #include <CBarButton.h>
@@ -46,11 +47,50 @@ const ModeRow kModeRows[] = {
 void Show(CBarButton* control, bool show) {
   if (control && control->m_hWnd) control->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
+
+// Whether a mode shows a control of the right bar; the locator's read-outs
+// show while it records.
+bool ShownInMode(UINT id, int mode) {
+  if (id == bar_id::kLocatorText || id == bar_id::kProgress) return mode == kImpulse;
+  for (const ModeRow& row : kModeRows)
+    if (id >= row.first && id <= row.last) return row.shown[mode];
+  return true;
+}
 }  // namespace
 
 void CMainFrame::ApplyModeVisibility(int mode) {
   for (const ModeRow& row : kModeRows)
     for (UINT id = row.first; id <= row.last; ++id) Show(RightControl(id), row.shown[mode]);
+  StackRightBar(mode == kImpulse);
+}
+
+void CMainFrame::StackRightBar(bool stacked) {
+  HWND bar = m_bars[kRightBar].m_hWnd;
+  if (!bar) return;
+  if (m_rightBarPlaces.empty())
+    for (HWND child = ::GetWindow(bar, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      RECT r;
+      ::GetWindowRect(child, &r);
+      ::MapWindowPoints(nullptr, bar, reinterpret_cast<POINT*>(&r), 2);
+      m_rightBarPlaces.emplace_back(child, r);
+    }
+  std::vector<StackedControl> controls;
+  for (const auto& [child, r] : m_rightBarPlaces)
+    controls.push_back({r.top, r.bottom - r.top, stacked && ShownInMode(::GetDlgCtrlID(child), kImpulse)});
+  RECT unit{0, 0, 0, 1};  // the template's gap between rows: one dialog unit
+  const int spacing = ::MapDialogRect(bar, &unit) && unit.bottom > 0 ? unit.bottom : 2;
+  const std::vector<int> tops = StackTops(controls, spacing);
+  bool moved = false;
+  for (size_t i = 0; i < m_rightBarPlaces.size(); ++i) {
+    const auto& [child, r] = m_rightBarPlaces[i];
+    RECT now;
+    ::GetWindowRect(child, &now);
+    ::MapWindowPoints(nullptr, bar, reinterpret_cast<POINT*>(&now), 2);
+    if (now.top == tops[i] && now.left == r.left) continue;
+    ::MoveWindow(child, r.left, tops[i], r.right - r.left, r.bottom - r.top, FALSE);
+    moved = true;
+  }
+  if (moved) ::InvalidateRect(bar, nullptr, TRUE);
 }
 
 void CMainFrame::ShowDeviceBar(BOOL show) {

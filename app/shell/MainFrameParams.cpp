@@ -446,7 +446,18 @@ void CMainFrame::OnUpdateParameterText(CCmdUI* ui) {
   if (!app || ui->m_nID != bar_id::kParameterText) return;
   // The parameter text lies on the input bar in the compact layout, on one line.
   const BOOL oneLine = !Control(kRightBar, bar_id::kParameterText) || app->m_b800Wide;
-  SetControlText(ui, ParameterSummary(oneLine));
+  const CString text = ParameterSummary(oneLine);
+  // The label draws as many lines as it is told: one per parameter.
+  int lines = 0;
+  for (int i = 0; i < text.GetLength(); ++i) lines += text[i] == '\n';
+  if (lines < 1) lines = 1;
+  for (int bar = 0; bar < kBarCount; ++bar)
+    if (CBarButton* label = Control(bar, bar_id::kParameterText); label && label->m_lines != lines) {
+      label->m_lines = lines;
+      label->m_relayout = 1;
+      InvalidateControl(label, TRUE);
+    }
+  SetControlText(ui, text);
 }
 
 void CMainFrame::OnUpdateRateValue(CCmdUI* ui) {

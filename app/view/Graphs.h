@@ -156,8 +156,12 @@ public:
   // or empty).
   std::string FormatThd();
   // The locked cursor's level from the data of the current mode once its
-  // re-snap is due (after a mode change, or a new impulse).
-  void ResnapLockedCursor();
+  // re-snap is due (after a mode change, or a new impulse); newFrame: the
+  // live input delivered a frame since the last refresh.
+  void ResnapLockedCursor(bool newFrame);
+  // A graph of the new run mode that had no locked cursor takes the
+  // frequency of another graph's, its level found again on its own trace.
+  void AdoptLockedX(double x);
   // The locked cursor's level back to the one saved for the display it is
   // on (magnitude or the others), with its read-out text (the view shows it).
   void RestoreLockedY();
@@ -315,6 +319,8 @@ private:
   HarmonicTable harmonics;
   double lockedSpectrumY = 0, lockedTransferY = 0;
   int resnapSpectrum = 0, resnapTransfer = 0, resnapImpulse = 0;
+  // Live frames the pending re-snap has taken a level from.
+  int resnapFrames = 0;
   int dragFlags[6] = {};
   WORD readout[kReadouts] = {};
   WORD leftReadout = 0;

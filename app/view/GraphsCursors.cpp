@@ -87,6 +87,7 @@ WORD Graphs::SnapPlot(bool freeCursor) const {
 
 void Graphs::SaveLockedLevel(bool transfer) {
   const double y = LockedY();
+  resnapFrames = 0;
   if (transfer) {
     lockedTransferY = y, lockedSpectrumY = 0, resnapSpectrum = 1, resnapTransfer = 0;
   } else {
@@ -113,6 +114,7 @@ void Graphs::ControlClick() {
       lockedSpectrumY = lockedTransferY = 0;
       resnapSpectrum = 0;
       resnapTransfer = 1;
+      resnapFrames = 0;
     }
     return;
   }

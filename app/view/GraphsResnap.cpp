@@ -12,6 +12,20 @@ namespace {
 
 KaAppServices* App() { return KaApp(); }
 
+// The frames a re-snap on live data follows the trace: as many as the mode's
+// average spans (at least two). The first frames after a mode change may hold
+// the silence of the input's restart, which the transfer function reads as
+// 0 dB and 0 degrees; the average holds them until it has filled with new ones.
+constexpr int kFollowedFramesOfOpenAverages = 16;  // infinite and exponential averaging
+
+int ResnapFrames(KaAppServices* app) {
+  const bool transfer = app->IsTransferMode() != 0;
+  if (transfer ? app->m_bInstantaneousT : app->m_bInstantaneous) return 2;
+  const int code = transfer ? app->m_averageT : app->m_liveChannel ? app->m_average1rta : app->m_average0rta;
+  if (code < 2 || code > 128) return code == 1 ? 2 : kFollowedFramesOfOpenAverages;
+  return code;
+}
+
 }  // namespace
 
 void Graphs::HideLockedCursor() {
@@ -48,7 +62,7 @@ bool Graphs::NearestLevel(int slot, double x, double* level) {
   return found;
 }
 
-void Graphs::ResnapLockedCursor() {
+void Graphs::ResnapLockedCursor(bool newFrame) {
   KaAppServices* app = App();
   MarkerRecord& locked = markers[kLockedCursor];
   const double x = locked.x[0];
@@ -86,13 +100,26 @@ void Graphs::ResnapLockedCursor() {
   }
   double y = 0;
   if (NearestLevel(slot, x, &y)) {
-    *flag = 0;
+    // On live data the level is taken from each new frame until the average has filled.
+    if (slot < 0 || (newFrame && ++resnapFrames >= ResnapFrames(app))) *flag = 0;
+    if (!*flag) resnapFrames = 0;
     locked.y[0] = y;
     if (counts) state.lockedText = FormatReadout(true, false, app->m_bHarmonicsShown != 0);
   } else {
     locked.y[0] = 0;
   }
   *saved = locked.y[0];
+  InvalidateViewExtent();
+}
+
+void Graphs::AdoptLockedX(double x) {
+  MarkerRecord& locked = markers[kLockedCursor];
+  locked.x[0] = x;
+  locked.y[0] = 0;
+  locked.shown = 1;
+  lockedSpectrumY = lockedTransferY = 0;
+  resnapSpectrum = resnapTransfer = 1;
+  resnapFrames = 0;
   InvalidateViewExtent();
 }
 

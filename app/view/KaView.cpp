@@ -482,6 +482,8 @@ void CKaView::OnInitialUpdate() {
   page1 = new Page1(scheme, scheme ? scheme->m_colors : nullptr);
   page = WGCreatePage(name, GetSafeHwnd(), instance, "PAGE 1", page1, nullptr, 0xC0C0C0, 8, 0x52000000, 0, 0, 0,
                       0, 0);
+  // Without a spectrograph the scale shows its strips in the disabled colour.
+  connectColorScale();
 }
 
 void CKaView::OnSize(UINT type, int cx, int cy) {

@@ -755,6 +755,8 @@ public:
   HistoryDisplays history;
   // (Re)makes the spectrograph's image and ring; 0 when no graph shows it.
   int allocSpectrograph();
+  // The right bar's colour scale reads the spectrograph's colours from here on.
+  void connectColorScale();
   // A fresh image of the graph window with the plot area black (withGrid:
   // the SPL history's grid and alarm rows).
   void prepareHistoryBitmap(Graphs* g, HistoryImage& image, int withGrid);

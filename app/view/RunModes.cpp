@@ -294,13 +294,11 @@ void CKaView::newRunMode() {
     g->SetXTitle();
     g->SetYTitle();
   }
+  // The live phase on the phase panes, however the other mode's pane moves
+  // left its bindings (they shift every trace's panes).
   if (page1 && page1->GetPhaseGraph()) {
-    for (int slot : {kSlotPhase, kSlotWindowedPhase}) {
-      CKaTrace* t = Trace(slot);
-      if (!t || !t->flags) continue;
-      bindTrace(slot, CKaTrace::kTypeLive, t->channel, app->ShowsPhase());
-      showTrace(slot);
-    }
+    bindLivePhase();
+    for (int slot : {kSlotPhase, kSlotWindowedPhase}) showTrace(slot);
   }
   if (g2 && g2->Desc()) ::ShowWindow(WGGetGraphWindow(g2->Desc()), numGraphs == 2 ? SW_SHOW : SW_HIDE);
   // The Coherence Threshold window shows in transfer mode only.
@@ -320,6 +318,14 @@ void CKaView::restoreLockedReadouts() {
   KaAppServices* app = App();
   Graphs* g1 = GetGraph1();
   Graphs* g2 = GetGraph2();
+  if (app->IsTransferMode() && ViewState().lockedShown) {
+    // A pane that had no locked cursor in the mode left (the phase below
+    // the RTA's single pane) shows it at the same frequency.
+    const double x = g1 && g1->LockedX() != TQ_NO_DATA ? g1->LockedX() : g2 ? g2->LockedX() : TQ_NO_DATA;
+    for (Graphs* g : {g1, g2})
+      if (x != TQ_NO_DATA && g && g->Desc() && (g != g2 || app->GetNumGraphs() >= 2) && g->LockedX() == TQ_NO_DATA)
+        g->AdoptLockedX(x);
+  }
   if (app->IsTransferMode()) {
     for (Graphs* g : {g1, g2})
       if (g && g->Desc() && (g != g2 || app->GetNumGraphs() >= 2)) g->RestoreLockedY();
@@ -393,6 +399,9 @@ void CKaView::togglePhase() {
 
 void CKaView::bindLivePhase() {
   if (const int m6 = App()->ShowsPhase()) {
+    // Bound afresh: a binding adds its panes to those the trace had.
+    bindTrace(kSlotPhase, CKaTrace::kTypeUnbound, 0, 0);
+    bindTrace(kSlotWindowedPhase, CKaTrace::kTypeUnbound, 0, 0);
     bindTrace(kSlotPhase, CKaTrace::kTypeLive, 0, m6);
     bindTrace(kSlotWindowedPhase, CKaTrace::kTypeLive, 0, m6);
   } else {

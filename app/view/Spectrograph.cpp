@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "Graphs.h"
+#include "ViewColors.h"
 #include "HistoryDisplays.h"
 #include "KaView.h"
 #include "Page1.h"
@@ -38,8 +39,6 @@ CKaTrace* LiveTrace(KaAppServices* app) { return app->m_pTraces[kFirstDisplayTra
 
 short ToLevel(double v) { return static_cast<short>(std::clamp(v, -32000.0, 32000.0)); }
 
-constexpr int kColorDisabledText = 32;
-
 // The right bar's colour scale reads the spectrograph's colour table.
 class SpectrographScale : public ColorScaleSource {
 public:
@@ -47,19 +46,19 @@ public:
     CKaView* view = CKaView::GetView();
     return view ? &view->history.colorBox : nullptr;
   }
-  int SpectrographColorCount() override {
-    CKaView* view = CKaView::GetView();
-    return view ? view->history.colorBox.GetNumColors() : 0;
-  }
+  // The count of the settings: the scale has its strips before the first spectrograph.
+  int SpectrographColorCount() override { return App()->m_numColors; }
   bool ShowsSpectrograph() override { return App()->ShowsSpectrograph() != 0; }
   COLORREF DisabledTextColor() override {
     CKaView* view = CKaView::GetView();
     Graphs* g = view ? view->GetGraph1() : nullptr;
-    return g && g->Colors() ? g->Colors()[kColorDisabledText] : 0x808080;
+    return ColorOf(g ? g->Colors() : nullptr, kColorButtonDisabledText);
   }
 };
 
-void ConnectColorScale() {
+}  // namespace
+
+void CKaView::connectColorScale() {
   static SpectrographScale source;
   auto* frame = App()->MainFrame();
   if (!frame) return;
@@ -69,8 +68,6 @@ void ConnectColorScale() {
       scale->Invalidate(FALSE);
     }
 }
-
-}  // namespace
 
 int CKaView::allocSpectrograph() {
   KaAppServices* app = App();
@@ -86,7 +83,7 @@ int CKaView::allocSpectrograph() {
     HDC dc = ::GetDC(window);
     history.colorBox.SetNumColors(app->m_numColors, app->m_bGrayScale, dc);
     ::ReleaseDC(window, dc);
-    ConnectColorScale();
+    connectColorScale();
   }
   prepareHistoryBitmap(g, s, 0);
   ::InvalidateRect(m_hWnd, nullptr, FALSE);

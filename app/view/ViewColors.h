@@ -15,6 +15,8 @@ enum ViewColor {
   kColorHarmonicCursor = 20,
   kColorButtonHighlight = 29,
   kColorButtonShadow = 30,
+  kColorButtonDisabledText = 32,
+
   kColorEqCurveComposite = 33,
   kColorShortAlarm = 35,
   kColorLongAlarm = 36,

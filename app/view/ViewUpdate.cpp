@@ -629,8 +629,8 @@ void CKaView::Update(int force, HDC printDC) {
   // Cursors follow the new data; their own refreshes wait for this one.
   ++busy;
   if (ViewState().lockedShown) {
-    if (Graphs* g1 = GetGraph1()) g1->ResnapLockedCursor();
-    if (Graphs* g2 = GetGraph2(); g2 && app->GetNumGraphs() > 1) g2->ResnapLockedCursor();
+    if (Graphs* g1 = GetGraph1()) g1->ResnapLockedCursor(newData != 0);
+    if (Graphs* g2 = GetGraph2(); g2 && app->GetNumGraphs() > 1) g2->ResnapLockedCursor(newData != 0);
   }
   if (app->m_bSnapCursor && traceChanged && page1) page1->TrackMouse(0);
   trackPeak(newData);

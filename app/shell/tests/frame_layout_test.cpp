@@ -5,6 +5,10 @@
 
 #include <CBarButton.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace {
 
 int ScreenWidth() { return ::GetSystemMetrics(SM_CXSCREEN); }
@@ -109,6 +113,69 @@ TEST_F(FrameLayout, RightBarFitsTheScreenInEveryMode) {
           << "control " << ::GetDlgCtrlID(control) << " in mode " << mode << " reaches out of the client area";
     }
     EXPECT_GT(shown, 20) << mode;
+  }
+}
+
+// "FFT Parameters": every line of the parameter text is drawn, readable and
+// inside the label, which lies inside the bar and the screen: four lines, five
+// with the effective resolution of time windowing, one in the compact layout.
+TEST_F(FrameLayout, ParameterTextShowsEveryLineInsideTheBar) {
+  if (::GetSystemMetrics(SM_CYSCREEN) < 600) GTEST_SKIP() << "the right bar needs a screen 600 pixels high";
+  app.m_bShowInputBar = TRUE;
+  MakeFrame(ScreenWidth(), ::GetSystemMetrics(SM_CYSCREEN));
+  app.m_bStarted = 1;
+  const bool compact = ScreenWidth() == 800;
+  CBarButton* label = frame->RightControl(33089);
+  ASSERT_TRUE(label);
+  RECT client;
+  frame->GetClientRect(&client);
+  struct Case {
+    int programMode;
+    BOOL timeWindowing;
+    int lines;
+  };
+  for (const Case& c : {Case{1, FALSE, 4}, Case{2, FALSE, 4}, Case{2, TRUE, 5}}) {
+    SCOPED_TRACE(c.lines);
+    app.m_programMode = c.programMode;
+    app.m_bTimeWindowing = c.timeWindowing;
+    app.m_timeWindow = 10;
+    app.m_fftsize0 = 8192;
+    frame->ShowModeBars();
+    frame->UpdateAllControls();
+    ::RedrawWindow(label->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    katesting::PumpPending();
+    CString text;
+    label->GetWindowText(text);
+    std::vector<std::string> lines;
+    for (const char* p = text; *p;) {
+      const char* end = std::strchr(p, '\n');
+      lines.emplace_back(p, end ? end : p + std::strlen(p));
+      p = end ? end + 1 : p + std::strlen(p);
+    }
+    ASSERT_EQ(lines.size(), compact ? 1u : static_cast<size_t>(c.lines)) << static_cast<LPCTSTR>(text);
+    EXPECT_EQ(label->m_lines, static_cast<int>(lines.size()));
+    ASSERT_TRUE(::IsWindowVisible(label->m_hWnd));
+    const RECT r = InFrame(label->m_hWnd);
+    RECT inside;
+    EXPECT_TRUE(::IntersectRect(&inside, &r, &client) && ::EqualRect(&inside, &r)) << "the label reaches out of the window";
+    // The font the label drew with: each line fits its width and all lines
+    // the height its font is fitted to (inside the label's margins).
+    ASSERT_TRUE(label->m_font);
+    HDC dc = ::GetDC(label->m_hWnd);
+    HGDIOBJ old = ::SelectObject(dc, label->m_font);
+    const int innerWidth = r.right - r.left - 8, innerHeight = r.bottom - r.top - 6;
+    int height = 0;
+    for (const std::string& line : lines) {
+      SIZE size{};
+      const std::string shown = line.substr(line.find('\t') == std::string::npos ? 0 : line.find('\t') + 1);
+      ::GetTextExtentPoint32(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+      EXPECT_LE(size.cx, innerWidth) << line;
+      EXPECT_GE(size.cy, 10) << line << ": too small to read";
+      height += size.cy;
+    }
+    EXPECT_LE(height, innerHeight);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(label->m_hWnd, dc);
   }
 }
 

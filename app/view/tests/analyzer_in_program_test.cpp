@@ -19,6 +19,7 @@
 #include <katesting/dialog_driver.h>
 #include <win32/controls.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -538,8 +539,6 @@ TEST_F(TransferInProgram, ZCalibrateSetsTheLinearRangeAndExitsLinearMode) {
   EXPECT_EQ(modals.seen().size(), 2u);
 }
 
-// Special (33082, also the device popup's last item): only every fourth
-// choice opens Special Options, whose OK stores the wave-input buffers.
 // Every text the frame's cursor read-out is given while the object lives.
 class ReadoutTexts {
 public:
@@ -563,18 +562,50 @@ private:
   WNDPROC m_old = nullptr;
 };
 
+// A system 6 dB down and 0.5 ms late, so that neither its magnitude nor its
+// phase reads 0 where the cursor stands; the analysis keeps its defaults.
+class LockedAcrossModes : public AnalyzerInProgram,
+                          public ::testing::WithParamInterface<bool> {
+protected:
+  const char* Loopback() const override { return "delay_ms=0.5,gain_db=-6,noise_db=-200"; }
+  // Ctrl+click on the RTA at 707 Hz: the locked cursor.
+  static void LockAt707(Graphs* rta) {
+    POINT p{};
+    ASSERT_TRUE(WGEngToPixel(rta->Desc(), rta->XAxis(), 707, rta->YAxis(), -50, &p));
+    ::SendMessage(WGGetGraphWindow(rta->Desc()), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(p.x, p.y));
+    katesting::PumpPending();
+  }
+  // The level of a graph's drawn point nearest x in a slot; no data when it has none.
+  double Nearest(Graphs* g, int slot, double x) {
+    const DataSet set = SetOf(g, slot);
+    double nearest = TQ_NO_DATA, distance = 0;
+    for (int k = 0; k < set.n; ++k) {
+      if (set.y[k] == TQ_NO_DATA || (nearest != TQ_NO_DATA && !(std::fabs(set.x[k] - x) < distance))) continue;
+      distance = std::fabs(set.x[k] - x);
+      nearest = set.y[k];
+    }
+    return nearest;
+  }
+};
+
 // The locked cursor placed in the RTA keeps its frequency across T; from the
 // moment the transfer graphs replace the RTA its read-out shows their level
-// (0 while they have no data, then the point of the drawn trace), never the
-// RTA's again.
-TEST_F(AnalyzerInProgram, LockedReadoutFollowsTheGraphsOfTheNewMode) {
+// (0 while they have no data), never the RTA's again, and once frames arrive
+// the cursor stands on the drawn traces: magnitude and, with the phase pane
+// (the parameter), phase.
+TEST_P(LockedAcrossModes, LockedCursorTakesTheTransferTracesOnceTheyHaveData) {
+  const bool phasePane = GetParam();
   SetRtaRange(app, 20, 20000);
   RunWithNoise(500);
+  if (phasePane) {  // the phase pane opened in transfer mode, then back to the RTA
+    Command(CKaView::kCmdControlTransfer);
+    Command(CKaView::kCmdPhase);
+    ASSERT_TRUE(app.ShowsPhase());
+    Command(CKaView::kCmdControlRta);
+    Pump(300);
+  }
   Graphs* rta = G1();
-  POINT p{};
-  ASSERT_TRUE(WGEngToPixel(rta->Desc(), rta->XAxis(), 707, rta->YAxis(), -50, &p));
-  ::SendMessage(WGGetGraphWindow(rta->Desc()), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(p.x, p.y));
-  katesting::PumpPending();
+  LockAt707(rta);
   const ViewRunState& state = ViewState();
   ASSERT_TRUE(state.lockedShown);
   const double x = rta->LockedX();
@@ -586,35 +617,93 @@ TEST_F(AnalyzerInProgram, LockedReadoutFollowsTheGraphsOfTheNewMode) {
     ReadoutTexts shown(frame->Control(kTopBar, bar_id::kCursorReadout)->m_hWnd);
     Command(CKaView::kCmdControlTransfer);
     ASSERT_FALSE(shown.texts.empty());
-    for (const std::string& text : shown.texts) EXPECT_EQ(text.find(rtaLevel), std::string::npos) << text << "\n" << ::testing::PrintToString(shown.texts);
+    for (const std::string& text : shown.texts)
+      EXPECT_EQ(text.find(rtaLevel), std::string::npos) << text << "\n" << ::testing::PrintToString(shown.texts);
   }
   Graphs* magnitude = view->GetPage1()->GetMagnitudeGraph();
+  Graphs* phase = view->GetPage1()->GetPhaseGraph();
   ASSERT_NE(magnitude, nullptr);
-  auto level = [&] {
-    char text[64];  // a level of exactly 0 reads "0"
-    if (magnitude->LockedY() == 0) std::snprintf(text, sizeof text, " %.1f Hz, 0 dB", x);
-    else std::snprintf(text, sizeof text, " %.1f Hz, %.1f dB", x, magnitude->LockedY());
-    return std::string(text);
-  };
-  for (int ms : {0, 400, 2000}) {
+  ASSERT_EQ(phase != nullptr, phasePane);
+  for (int ms : {1500, 4000}) {
     SCOPED_TRACE(ms);
     Pump(ms);
+    const double level = Nearest(magnitude, 1, x);
+    ASSERT_NE(level, TQ_NO_DATA) << "the transfer trace has data";
+    ASSERT_NEAR(level, -6, 1);
+    // The level the cursor took stays put while the trace moves on a little.
     EXPECT_EQ(magnitude->LockedX(), x);
-    // The level of the drawn transfer trace's point nearest the cursor, 0 while it has none.
-    const DataSet set = SetOf(magnitude, 1);
-    double nearest = 0, distance = 0;
-    bool found = false;
-    for (int k = 0; k < set.n; ++k) {
-      if (set.y[k] == TQ_NO_DATA || (found && !(std::fabs(set.x[k] - x) < distance))) continue;
-      found = true;
-      distance = std::fabs(set.x[k] - x);
-      nearest = set.y[k];
-    }
-    EXPECT_EQ(magnitude->LockedY(), nearest) << (found ? "a drawn point" : "no data");
-    EXPECT_NE(state.lockedText, inRta);
-    EXPECT_EQ(state.lockedText.rfind(level(), 0), 0u) << state.lockedText;
+    EXPECT_NEAR(magnitude->LockedY(), level, 0.5);
+    char text[64];
+    std::snprintf(text, sizeof text, " %.1f Hz, %.1f dB", x, magnitude->LockedY());
+    EXPECT_EQ(state.lockedText.rfind(text, 0), 0u) << state.lockedText;
     EXPECT_EQ(view->readoutLine.rfind(state.lockedText, 0), 0u);
+    if (!phasePane) continue;
+    const double degrees = Nearest(phase, 10, x);
+    ASSERT_NE(degrees, TQ_NO_DATA) << "the phase trace has data";
+    ASSERT_GT(std::fabs(degrees), 20);
+    EXPECT_EQ(phase->LockedX(), x);
+    EXPECT_NEAR(phase->LockedY(), degrees, 5);
+    std::snprintf(text, sizeof text, ", %.1f\xB0", phase->LockedY());
+    EXPECT_NE(state.lockedText.find(text), std::string::npos) << state.lockedText;
   }
+}
+
+// T while the generator is silent: the first frames of transfer mode measure
+// nothing; the locked cursor takes the trace's level once the signal's
+// frames have filled the average, not the level of the silence.
+TEST_F(LockedAcrossModes, LockedCursorPassesOverTheSilenceAfterTheModeChange) {
+  SetRtaRange(app, 20, 20000);
+  RunWithNoise(500);
+  Graphs* rta = G1();
+  LockAt707(rta);
+  const double x = rta->LockedX();
+  Command(CKaView::kCmdGenerate);
+  ASSERT_FALSE(app.m_bGenerating);
+  Pump(500);
+  Command(CKaView::kCmdControlTransfer);
+  Pump(400);
+  Command(CKaView::kCmdGenerate);
+  ASSERT_TRUE(app.m_bGenerating);
+  Pump(8000);
+  Graphs* magnitude = view->GetPage1()->GetMagnitudeGraph();
+  ASSERT_NE(magnitude, nullptr);
+  const double level = Nearest(magnitude, 1, x);
+  ASSERT_NEAR(level, -6, 1);
+  EXPECT_EQ(magnitude->LockedX(), x);
+  EXPECT_NEAR(magnitude->LockedY(), level, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes, LockedAcrossModes, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WithPhase" : "MagnitudeOnly";
+                         });
+
+// The phase pane of transfer mode is drawn after the spectrum mode's panes
+// moved (the spectrograph opened under the RTA, the RTA closed and opened,
+// the spectrograph closed): the pane moves of one mode leave the live phase
+// of the other bound to its pane.
+TEST_F(LockedAcrossModes, PhasePaneIsDrawnAfterThePanesOfTheSpectrumModeMoved) {
+  RunWithNoise(300);
+  Command(CKaView::kCmdControlTransfer);
+  Command(CKaView::kCmdPhase);
+  ASSERT_TRUE(app.ShowsPhase());
+  Command(CKaView::kCmdControlRta);
+  for (UINT pane : {CKaView::kCmdShowSpectrograph, CKaView::kCmdShowRta, CKaView::kCmdShowRta,
+                    CKaView::kCmdShowSpectrograph})
+    Command(pane);
+  ASSERT_TRUE(app.ShowsRta());
+  ASSERT_EQ(app.GetNumGraphs(), 1);
+  Command(CKaView::kCmdControlTransfer);
+  ASSERT_TRUE(app.ShowsPhase());
+  Pump(1500);
+  Graphs* phase = view->GetPage1()->GetPhaseGraph();
+  ASSERT_NE(phase, nullptr);
+  ASSERT_TRUE(phase->TraceSet(10)) << "the live phase is bound to the phase pane";
+  const DataSet set = SetOf(phase, 10);
+  EXPECT_TRUE(std::any_of(set.y, set.y + set.n, [](double y) { return y != TQ_NO_DATA; }));
+  const ObjDesc* plot = GetObjDesc(phase->Desc(), phase->TracePlot(10), nullptr);
+  ASSERT_NE(plot, nullptr);
+  EXPECT_TRUE(plot->bVisible);
 }
 
 TEST_F(AnalyzerInProgram, EveryFourthSpecialChoiceOpensSpecialOptions) {

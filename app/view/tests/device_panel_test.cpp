@@ -5,6 +5,8 @@
 // the mode on Escape.
 #include "device_frame_fixture.h"
 
+#include <CBarButton.h>
+
 #include <win32/controls.h>
 
 namespace {
@@ -39,6 +41,46 @@ TEST_F(EqWindowInFrame, ShownInDeviceModeInTheCornerAndEscapeLeavesTheMode) {
   EXPECT_FALSE(app.m_bEqMode);
   EXPECT_FALSE(IsWindowVisible(window));
   EXPECT_EQ(GetFocus(), frame->m_hWnd);
+}
+
+// Impulse mode after a recording ("Done" under the locator's buttons), the
+// EQ window shown in its corner over a main window as large as the screen:
+// it covers none of the right bar's shown controls.
+TEST_F(EqWindowInFrame, CoversNothingTheRightBarShowsInImpulseMode) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  // The window is about 510 pixels high: below the stacked bar from 1080 lines on.
+  if (height < 1080) GTEST_SKIP() << "the EQ window leaves the right bar room on a screen 1080 pixels high";
+  frame->MoveWindow(0, 0, width, height, TRUE);
+  katesting::PumpPending();
+  ASSERT_NE(EnterDeviceMode(), nullptr);
+  HWND window = EqWindow();
+  ASSERT_TRUE(IsWindowVisible(window));
+  app.m_bImpulse = 1;
+  frame->ShowModeBars();
+  frame->SetDelayStatusText("Done");
+  katesting::PumpPending();
+  RECT eq{};
+  GetWindowRect(window, &eq);
+  HWND bar = frame->Bar(kRightBar).m_hWnd;
+  int shown = 0;
+  for (HWND control = GetWindow(bar, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(control)) continue;
+    ++shown;
+    RECT r{}, both{};
+    GetWindowRect(control, &r);
+    EXPECT_FALSE(IntersectRect(&both, &r, &eq)) << "control " << GetDlgCtrlID(control) << " at " << r.top
+                                                 << ".." << r.bottom << " under the EQ window from " << eq.top;
+  }
+  EXPECT_GT(shown, 20);
+  const CBarButton* done = frame->Control(kRightBar, 1564);
+  ASSERT_TRUE(done && IsWindowVisible(done->m_hWnd));
+  // Back in transfer mode the bar has its own layout again.
+  app.m_bImpulse = 0;
+  frame->ShowModeBars();
+  RECT delay{}, preset{};
+  GetWindowRect(frame->Control(kRightBar, 1542)->m_hWnd, &delay);
+  GetWindowRect(frame->Control(kRightBar, 32989)->m_hWnd, &preset);
+  EXPECT_GT(preset.top - delay.top, 0);
 }
 
 // A pixel of a top-level window, in window coordinates (its frame and caption included).

@@ -21,6 +21,7 @@
 #include <katesting/dialog_driver.h>
 
 #include <algorithm>
+#include <set>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +100,44 @@ protected:
 // The spectrograph adds one column per spectrum at the right edge, coloured
 // by the level of each row's band, and scrolls the older columns left; its
 // read-out is the frequency and level under the mouse.
+// The spectrograph's colour scale under "Weight": from the start, while no
+// spectrograph is shown, every strip is drawn in the disabled button text
+// colour (not the bar's texture); with one shown, the strips are its colours,
+// the highest level white on the left; hidden again, grey again.
+TEST_F(HistoryInProgram, ColourScaleShowsItsStripsFromTheStart) {
+  CBarButton* scale = frame->Control(kRightBar, bar_id::kColorLegend);
+  ASSERT_TRUE(scale);
+  const COLORREF disabled = ColorOf(app.m_pCurrentScheme->m_colors, kColorButtonDisabledText);
+  // The colours along the middle of the strips (inside the 3-pixel bevel).
+  auto strips = [&] {
+    ::RedrawWindow(scale->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    katesting::PumpPending();
+    RECT r;
+    scale->GetClientRect(&r);
+    std::vector<COLORREF> colours;
+    for (int x = 3; x < r.right - 3; ++x) colours.push_back(katesting::WindowPixel(scale->m_hWnd, x, r.bottom / 2));
+    return colours;
+  };
+  auto allDisabled = [&](const std::vector<COLORREF>& colours) {
+    return !colours.empty() &&
+           std::all_of(colours.begin(), colours.end(), [&](COLORREF c) { return c == disabled; });
+  };
+  ASSERT_FALSE(app.ShowsSpectrograph());
+  ASSERT_TRUE(::IsWindowVisible(scale->m_hWnd));
+  EXPECT_TRUE(allDisabled(strips())) << "at start";
+
+  Command(CKaView::kCmdShowSpectrograph);
+  ASSERT_TRUE(app.ShowsSpectrograph());
+  const std::vector<COLORREF> shown = strips();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), RGB(255, 255, 255));
+  EXPECT_GE(std::set<COLORREF>(shown.begin(), shown.end()).size(), 3u);
+
+  Command(CKaView::kCmdShowSpectrograph);
+  ASSERT_FALSE(app.ShowsSpectrograph());
+  EXPECT_TRUE(allDisabled(strips())) << "hidden again";
+}
+
 TEST_F(HistoryInProgram, SpectrographColumnsScrollWithTheLevelsAsColours) {
   app.m_bInstantaneousSpectrograph = 0;
   app.m_bPowerAverage = 0;
