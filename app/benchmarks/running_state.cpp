@@ -10,7 +10,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-
+#include <algorithm>
 #include <fstream>
 #include <thread>
 #include <vector>

@@ -193,7 +193,7 @@ protected:
   katesting::ScreenPicture Picture(const std::string& name) {
     XSync(display, False);
     katesting::ScreenPicture picture = katesting::TakeScreenPicture(display);
-    char number[8];
+    char number[16];  // any count, its dash and the end
     std::snprintf(number, sizeof number, "%02d-", ++pictureCount);
     EXPECT_TRUE(picture.save((pictures / (number + name + ".png")).string()));
     return picture;
