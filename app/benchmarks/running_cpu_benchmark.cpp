@@ -386,13 +386,10 @@ void RunningProgramOnX11(benchmark::State& state) {
     const auto settled = Clock::now() + std::chrono::seconds(kSettleSeconds);
     const pid_t headlessPid = StartProgram(headlessDir, screen, nullptr);
     const pid_t x11Pid = StartProgram(x11Dir, screen, &server);
-    why = kabench::WhyNotRunning(headlessPid, kabench::ErrorsFile(headlessDir), "", settled);
-    if (why.empty()) {
-      why = kabench::WhyNotRunning(x11Pid, kabench::ErrorsFile(x11Dir), server.name(), settled);
-      if (!why.empty()) why = "on X11: " + why;
-    } else {
-      why = "headless: " + why;
-    }
+    const std::string headlessWhy = kabench::WhyNotRunning(headlessPid, kabench::ErrorsFile(headlessDir), "", settled);
+    const std::string x11Why = kabench::WhyNotRunning(x11Pid, kabench::ErrorsFile(x11Dir), server.name(), settled);
+    if (!headlessWhy.empty()) why = "headless: " + headlessWhy;
+    if (!x11Why.empty()) why += (why.empty() ? "" : "; ") + ("on X11: " + x11Why);
     if (!why.empty()) {
       kabench::StopProgram(headlessPid);
       kabench::StopProgram(x11Pid);
