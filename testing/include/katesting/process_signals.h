@@ -10,7 +10,8 @@ namespace katesting {
 
 // Whether the process catches sig now (false when it cannot be told: it ended).
 bool CatchesSignal(pid_t pid, int sig);
-// Waits until the process catches sig, at most timeoutMs; false when it did not.
+// Waits until the process catches sig, at most timeoutMs; false when it did not
+// (at once when it has ended).
 bool WaitUntilItCatches(pid_t pid, int sig, int timeoutMs);
 
 }  // namespace katesting
