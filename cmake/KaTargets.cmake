@@ -64,7 +64,8 @@ function(ka_add_test name)
   if(T_RESOURCE_LOCK)
     set(lock RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+  # A parameterised test is named by its case alone (its suite's name generator), not by its parameter's value.
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "KA_BIN_DIR=${KA_BIN_DIR}" ${lock} DISCOVERY_TIMEOUT 60)
   ka_add_shuffled_test(${name} ${lock} TIMEOUT ${T_SHUFFLED_TIMEOUT})
 endfunction()

@@ -22,6 +22,15 @@
 // the headless share over the same span ("headless_percent") and the ratio of
 // the program's two shares ("x11_over_headless"); each case runs five times,
 // and the mean, median, spread, least and most of each figure follow.
+// A program that does not reach its running state within the settling time
+// (it ended, a start-up box came, its start did not complete, on X11 its
+// frame is not shown and drawn) or whose time or the server's cannot be read
+// is an error of the case with the reason, never a figure. KA_BENCH_PROGRAM
+// names another program to measure (a ka of another program folder); by
+// default it is the one built beside the benchmark.
+#include "program_process.h"
+#include "running_state.h"
+
 #include <benchmark/benchmark.h>
 #include <katesting/process_cpu.h>
 #if KA_BENCH_X11
@@ -216,36 +225,29 @@ struct RunFigures {
   double share = 0.0, serverShare = 0.0, peakMb = 0.0;
 };
 
+using Clock = std::chrono::steady_clock;
+
+std::string ProgramPath() {
+  const char* other = std::getenv("KA_BENCH_PROGRAM");
+  return other && *other ? other : KA_PROGRAM;
+}
+
 // Starts the program on its folder's registry: headless on a screen of the size, or on the X server.
 pid_t StartProgram(const std::string& dir, const std::string& screen, const katesting::XvfbServer* server) {
-  const std::string program = std::string(KA_PROGRAM);
-  const std::string quit = std::to_string(kSettleSeconds + kMeasureSeconds + 1);
-  pid_t pid = fork();
-  if (pid == 0) {
+  std::string xServer;
 #if KA_BENCH_X11
-    if (server) {
-      setenv("KA_DISPLAY", "x11", 1);
-      setenv("DISPLAY", server->name().c_str(), 1);
-    } else
+  if (server) xServer = server->name();
+#else
+  (void)server;
 #endif
-    {
-      setenv("KA_DISPLAY", "headless", 1);
-      setenv("KA_SCREEN", screen.c_str(), 1);
-    }
-    setenv("KA_QUIT_AFTER", quit.c_str(), 1);
-    setenv("KA_REGISTRY", (dir + "/registry.db").c_str(), 1);
-    setenv("KA_RUNTIME_DIR", (dir + "/run").c_str(), 1);
-    execl(program.c_str(), program.c_str(), "/jump", "/nosplash", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return pid;
+  return kabench::StartProgram({ProgramPath(), dir, screen, xServer, kSettleSeconds + kMeasureSeconds + 1});
 }
 
 // The shares of a core the programs (and the X server, when there is one) use over the same span,
-// once the programs have settled; false when a time cannot be read.
+// once the programs have settled (at `settled`); false when a time cannot be read.
 bool MeasureShares(const std::vector<pid_t>& programs, const katesting::XvfbServer* server,
-                   std::vector<RunFigures*> out) {
-  std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
+                   std::vector<RunFigures*> out, Clock::time_point settled) {
+  std::this_thread::sleep_until(settled);
   std::vector<double> before, after;
   const auto from = std::chrono::steady_clock::now();
   for (pid_t pid : programs) before.push_back(katesting::ProcessCpuSeconds(pid));
@@ -322,23 +324,30 @@ void RunningProgram(benchmark::State& state) {
     BusyLoad busy(loaded);
     SimulatedUnit unit(mode == kExternal, registry, dir + "/unit.log");
     if (mode == kExternal && !unit.Ready()) {
-      state.SkipWithError("the simulated unit did not start");
+      why = "the simulated unit did not start";
       break;
     }
+    const auto settled = Clock::now() + std::chrono::seconds(kSettleSeconds);
     const pid_t pid = StartProgram(dir, screen, nullptr);
-    const bool measured = MeasureShares({pid}, nullptr, {&figures});
+    if (why = kabench::WhyNotRunning(pid, kabench::ErrorsFile(dir), "", settled); !why.empty()) {
+      kabench::StopProgram(pid);
+      break;
+    }
+    const bool measured = MeasureShares({pid}, nullptr, {&figures}, settled);
     load = LoadAverage();
     const bool ran = EndProgram(pid, figures, why);
-    if (!ran || !measured) {
-      state.SkipWithError(ran ? "the program's time cannot be read" : why.c_str());
-      break;
-    }
+    if (ran && !measured) why = "the program's time cannot be read";
+    if (!why.empty()) break;
     if (mode == kExternal && unit.Heard() == 0) {
-      state.SkipWithError("the program did not open the external device");
+      why = "the program did not open the external device";
       break;
     }
   }
   std::system(("rm -rf " + dir).c_str());
+  if (!why.empty()) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
   state.counters["cpu_percent"] = figures.share;
   state.counters["load_average"] = load;
   state.counters["peak_mb"] = figures.peakMb;
@@ -371,21 +380,33 @@ void RunningProgramOnX11(benchmark::State& state) {
     katesting::XvfbServer server;
     const char* display = std::getenv("KA_BENCH_XVFB_DISPLAY");
     if (!server.start(screen + "x24", display ? display : "")) {
-      state.SkipWithError("the X server did not start");
+      why = "the X server did not start";
       break;
     }
+    const auto settled = Clock::now() + std::chrono::seconds(kSettleSeconds);
     const pid_t headlessPid = StartProgram(headlessDir, screen, nullptr);
     const pid_t x11Pid = StartProgram(x11Dir, screen, &server);
-    const bool measured = MeasureShares({headlessPid, x11Pid}, &server, {&headless, &x11});
+    const std::string headlessWhy = kabench::WhyNotRunning(headlessPid, kabench::ErrorsFile(headlessDir), "", settled);
+    const std::string x11Why = kabench::WhyNotRunning(x11Pid, kabench::ErrorsFile(x11Dir), server.name(), settled);
+    if (!headlessWhy.empty()) why = "headless: " + headlessWhy;
+    if (!x11Why.empty()) why += (why.empty() ? "" : "; ") + ("on X11: " + x11Why);
+    if (!why.empty()) {
+      kabench::StopProgram(headlessPid);
+      kabench::StopProgram(x11Pid);
+      break;
+    }
+    const bool measured = MeasureShares({headlessPid, x11Pid}, &server, {&headless, &x11}, settled);
     load = LoadAverage();
     const bool headlessRan = EndProgram(headlessPid, headless, why);
     const bool x11Ran = EndProgram(x11Pid, x11, why);
-    if (!headlessRan || !x11Ran || !measured) {
-      state.SkipWithError(headlessRan && x11Ran ? "a program's or the server's time cannot be read" : why.c_str());
-      break;
-    }
+    if (headlessRan && x11Ran && !measured) why = "a program's or the server's time cannot be read";
+    if (!why.empty()) break;
   }
   std::system(("rm -rf " + headlessDir + " " + x11Dir).c_str());
+  if (!why.empty()) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
   state.counters["cpu_percent"] = x11.share;
   state.counters["xserver_percent"] = x11.serverShare;
   state.counters["headless_percent"] = headless.share;

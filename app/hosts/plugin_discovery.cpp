@@ -8,7 +8,8 @@
 void DiscoverPlugins(CHostServices& services, const std::string& folder, const std::vector<std::string>& files,
                      const char* logName, REFIID iid, const std::function<void(DiscoveredPlugin&)>& take) {
   for (const std::string& name : files) {
-    DiscoveredPlugin plugin{{}, folder + name, {}, {}};
+    DiscoveredPlugin plugin;
+    plugin.path = folder + name;
     if (!ReadPluginDescription(plugin.path.c_str(), plugin.description)) {
       _log(128, "%s: can't read file \"%s\"\n", logName, plugin.path.c_str());
       services.ReportUnreadableFile(plugin.path.c_str());

@@ -147,8 +147,16 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   int answer = hook ? hook(owner, t.c_str(), c.c_str(), type, context) : 0;
   if (!answer) {
     // With no screen to show it on (headless, or the X server gone) the box takes its default answer.
-    if (std::string(W32DisplayName()) == "headless" || W32DisplayLost()) answer = DefaultAnswer(type);
-    else answer = ShowBox(owner, t, c, type);
+    // The debugger's lines name every box, and the answer of one that nobody saw.
+    const std::string box = "message box \"" + c + "\"";
+    if (std::string(W32DisplayName()) == "headless" || W32DisplayLost()) {
+      answer = DefaultAnswer(type);
+      OutputDebugString((box + " answered " + std::to_string(answer) + " by itself, with no screen to show it on: \"" +
+                         t + "\"\n").c_str());
+    } else {
+      OutputDebugString((box + " shown: \"" + t + "\"\n").c_str());
+      answer = ShowBox(owner, t, c, type);
+    }
   }
   std::lock_guard<std::mutex> lock(g_mutex);
   if (slot < Records().size()) Records()[slot].answer = answer;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include <win32/kernel.h>
 
@@ -43,14 +44,16 @@ std::shared_ptr<WaveDevice> LoopbackDevice(bool input) {
 }
 
 LoopbackCard &LoopbackCard::Instance() {
-  static LoopbackCard card;
-  return card;
+  // Lives until the process ends: a device may be closed by an object
+  // destroyed at exit, after every static made later than the card.
+  static auto *card = new LoopbackCard;
+  return *card;
 }
 
-LoopbackCard::~LoopbackCard() {
-  if (stopPacer_) *stopPacer_ = true;
-  WakePacer();
-  if (pacer_.joinable()) pacer_.join();
+void LoopbackCard::StopPacingAtExit() {
+  LoopbackCard &card = Instance();
+  std::lock_guard<std::mutex> pacing(card.pacingMutex_);
+  card.StopPacerLocked();
 }
 
 bool LoopbackCard::SupportsFormat(const PcmFormat &f) {
@@ -123,6 +126,8 @@ void LoopbackCard::StartPacing() {
   std::lock_guard<std::mutex> pacing(pacingMutex_);
   if (listener_ < 0) listener_ = W32ClockAddListener(&LoopbackCard::OnClockMoved, this);
   if (!pacer_.joinable()) {
+    static const bool stopsAtExit = std::atexit(&LoopbackCard::StopPacingAtExit) == 0;
+    (void)stopsAtExit;
     auto stop = std::make_shared<std::atomic<bool>>(false);
     stopPacer_ = stop;
     pacer_ = std::thread([this, stop] {
@@ -147,6 +152,10 @@ void LoopbackCard::StopPacingIfIdle() {
   }
   if (listener_ >= 0) W32ClockRemoveListener(listener_);
   listener_ = -1;
+  StopPacerLocked();
+}
+
+void LoopbackCard::StopPacerLocked() {
   if (stopPacer_) *stopPacer_ = true;
   stopPacer_.reset();
   WakePacer();

@@ -15,9 +15,8 @@ namespace w32mm {
 
 class LoopbackCard {
  public:
+  // The one card, never destroyed.
   static LoopbackCard &Instance();
-  // At exit with devices still open: the pacing thread is stopped.
-  ~LoopbackCard();
 
   static bool SupportsFormat(const PcmFormat &format);
   MMRESULT Attach(const std::shared_ptr<WaveStream> &stream);
@@ -37,6 +36,11 @@ class LoopbackCard {
   // under mutex_, because the listener itself takes mutex_.
   void StartPacing();
   void StopPacingIfIdle();
+  void StopPacerLocked();  // with pacingMutex_ held
+  // At exit with devices still open: the pacing thread is stopped (an exit
+  // handler set when it first starts, so it runs before the destructors of
+  // the objects made earlier, which may close their devices).
+  static void StopPacingAtExit();
   static void OnClockMoved(void *context);
   // How long the pacing thread may sleep: until the clock time at which the
   // next queued buffer is due to come back, at most kDueWaitMs; with nothing

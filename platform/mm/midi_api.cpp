@@ -21,14 +21,16 @@ struct OpenMidiOut {
   uint8_t runningStatus = 0;
 };
 
+// The tables live until the process ends: a port may be closed by an object
+// destroyed at exit, after every static made later than it.
 HandleTable<OpenMidiIn> &InHandles() {
-  static HandleTable<OpenMidiIn> table(0x3D100000);
-  return table;
+  static auto *table = new HandleTable<OpenMidiIn>(0x3D100000);
+  return *table;
 }
 
 HandleTable<OpenMidiOut> &OutHandles() {
-  static HandleTable<OpenMidiOut> table(0x3D200000);
-  return table;
+  static auto *table = new HandleTable<OpenMidiOut>(0x3D200000);
+  return *table;
 }
 
 void FillName(CHAR *name, const std::string &text) {

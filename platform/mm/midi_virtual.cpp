@@ -15,9 +15,10 @@ struct VirtualPort {
   bool outOpen = false;
 };
 
+// Lives until the process ends, as the handles of the ports do.
 std::array<VirtualPort, W32_MIDI_VIRTUAL_PORTS> &Ports() {
-  static std::array<VirtualPort, W32_MIDI_VIRTUAL_PORTS> ports;
-  return ports;
+  static auto *ports = new std::array<VirtualPort, W32_MIDI_VIRTUAL_PORTS>;
+  return *ports;
 }
 
 std::string PortName(UINT port) { return "Virtual MIDI " + std::to_string(port + 1); }

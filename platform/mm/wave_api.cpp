@@ -16,9 +16,11 @@ struct OpenWave {
   std::shared_ptr<WaveStream> stream;
 };
 
+// Lives until the process ends: a device may be closed by an object destroyed
+// at exit, after every static made later than it.
 HandleTable<OpenWave> &Handles() {
-  static HandleTable<OpenWave> table(0x57A00000);
-  return table;
+  static auto *table = new HandleTable<OpenWave>(0x57A00000);
+  return *table;
 }
 
 std::shared_ptr<WaveStream> StreamOf(const void *handle, bool input) {

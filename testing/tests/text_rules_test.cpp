@@ -5,6 +5,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <katesting/case_name.h>
 #include <katesting/text_rules.h>
 #include <katesting/ui_driver.h>
 #include <win32/control_texts.h>
@@ -139,7 +140,9 @@ const Case kCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, EachRule, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Fixtures, EachRule, ::testing::ValuesIn(kCases), [](const ::testing::TestParamInfo<Case> &info) {
+  return katesting::CaseName(info.param.name, info.index);
+});
 
 // A dialog made from a template of the module's resources is checked as it is shown, with the text its code
 // wrote at WM_INITDIALOG; the fault goes to the test that showed it, once.

@@ -25,8 +25,10 @@ int AshlyUnit::EqOf(uint8_t midiChannel) const {
 
 std::vector<uint8_t> AshlyUnit::Dump(int eq) const {
   const ashly::Channel& c = m_channels[eq];
-  std::vector<uint8_t> reply = {0xF0, 0x00, 0x01, 0x2A, static_cast<uint8_t>(m_model), 0x06, m_midi[eq], 0x00,
-                                static_cast<uint8_t>(c.mute ? 1 : 0)};
+  std::vector<uint8_t> reply;
+  reply.reserve(kReplyRecordOffset + c.Size() + 2);  // the head, the record and the end
+  reply = {0xF0, 0x00, 0x01, 0x2A, static_cast<uint8_t>(m_model), 0x06, m_midi[eq], 0x00,
+           static_cast<uint8_t>(c.mute ? 1 : 0)};
   reply.resize(kReplyRecordOffset, 0);
   reply.insert(reply.end(), c.Record(), c.Record() + c.Size());
   if (m_model == kModelGraphic) std::swap(reply[kReplyRecordOffset + 37], reply[kReplyRecordOffset + 38]);

@@ -57,7 +57,9 @@ std::vector<uint8_t> MackieUnit::Answer(const std::vector<uint8_t>& frame, size_
       }
       if (d[0] == kReceiveString && d[2] == kPresetNameType && d[3] >= 1 && d[3] <= kMemories) {
         const std::string& name = Preset(d[3]).name;
-        std::vector<uint8_t> data = {kPresetNameType, d[3]};
+        std::vector<uint8_t> data;
+        data.reserve(2 + name.size());  // the type, the memory and the name
+        data = {kPresetNameType, d[3]};
         data.insert(data.end(), name.begin(), name.end());
         return BuildFrame(m_unitId, kReceiveString, data);
       }

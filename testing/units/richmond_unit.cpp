@@ -46,7 +46,9 @@ int RichmondUnit::CountSysEx(uint8_t command) const {
 }
 
 std::vector<uint8_t> RichmondUnit::Reply(uint8_t command, const std::vector<uint8_t>& data) const {
-  std::vector<uint8_t> m = {0xF0, 0x00, 0x00, 0x40, 0x02, 0x7F, static_cast<uint8_t>(m_unitId), command};
+  std::vector<uint8_t> m;
+  m.reserve(8 + data.size() + 1);  // the head, the data and the end
+  m = {0xF0, 0x00, 0x00, 0x40, 0x02, 0x7F, static_cast<uint8_t>(m_unitId), command};
   m.insert(m.end(), data.begin(), data.end());
   m.push_back(0xF7);
   return m;

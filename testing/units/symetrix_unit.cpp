@@ -70,8 +70,10 @@ std::vector<std::vector<uint8_t>> SymetrixUnit::Handle(const uint8_t* bytes, siz
 
 std::vector<uint8_t> SymetrixUnit::Reply(std::vector<uint8_t> data) const {
   const size_t length = data.size() + 1;
-  std::vector<uint8_t> reply = {static_cast<uint8_t>(m_unitId), kDeviceType, kMaker, static_cast<uint8_t>(length >> 8),
-                                static_cast<uint8_t>(length)};
+  std::vector<uint8_t> reply;
+  reply.reserve(5 + data.size() + 1);  // the head, the data and the check
+  reply = {static_cast<uint8_t>(m_unitId), kDeviceType, kMaker, static_cast<uint8_t>(length >> 8),
+           static_cast<uint8_t>(length)};
   reply.insert(reply.end(), data.begin(), data.end());
   reply.push_back(CheckOf(reply.data(), reply.size()));
   return reply;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <signal.h>
 #include <unistd.h>
 
 namespace kaunits {
@@ -14,6 +15,18 @@ namespace kaunits {
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void Stop(int) { g_stop = 1; }
+
+// Ctrl+C and a kill end the loop of Run, whenever they come: the handlers are
+// set before the unit prints or links anything, so a signal between its first
+// line and its loop does not end it by the default action.
+void HandleStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = Stop;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;  // a write cut by the signal goes on: no output is lost
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
 
 // Whether link ends in a raw MIDI device's name, midiC<card>D<device>.
 bool IsMidiLink(const std::string& link) {
@@ -195,10 +208,13 @@ bool UnitProgram::Place(const std::string& devicePath, const std::function<bool(
   return true;
 }
 
+UnitProgram::UnitProgram(const char* name, const char* usage, std::vector<Build> builds)
+    : m_name(name), m_usage(usage), m_builds(std::move(builds)) {
+  HandleStopSignals();
+}
+
 void UnitProgram::Run(const std::function<void()>& step) {
   std::fflush(stdout);
-  std::signal(SIGINT, Stop);
-  std::signal(SIGTERM, Stop);
   while (!g_stop) {
     step();
     std::fflush(stdout);

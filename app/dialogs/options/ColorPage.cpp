@@ -5,6 +5,7 @@
 
 #include <ColorScheme.h>
 #include <win32/controls.h>
+#include <win32/kernel.h>
 #include <win32/user.h>
 
 #include <cstring>
@@ -155,12 +156,12 @@ BOOL CTabColor::OnApply() {
   if (m_edited || display != state.displayName || printing != state.printName) {
     for (CColorScheme* s = *state.list; s; s = s->m_pNext) {
       if (display == s->m_name) {
-        std::strncpy(state.displayName, s->m_name, kSchemeNameSize - 1);
+        ::lstrcpyn(state.displayName, s->m_name, kSchemeNameSize);  // ended within the field
         *state.display = s;
         *state.current = s;
       }
       if (printing == s->m_name) {
-        std::strncpy(state.printName, s->m_name, kSchemeNameSize - 1);
+        ::lstrcpyn(state.printName, s->m_name, kSchemeNameSize);
         *state.print = s;
       }
     }

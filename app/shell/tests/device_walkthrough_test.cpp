@@ -11,6 +11,7 @@
 // equalizer of another family: the RPE 228 on `rane_unit --com 1`.
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
+#include <katesting/process_signals.h>
 #include <katesting/xvfb.h>
 
 #include <X11/Xlib.h>
@@ -80,12 +81,17 @@ public:
     });
     return true;
   }
-  // Ends the program as Ctrl+C does; false when it had ended by itself before.
+  // Ends the program as Ctrl+C does, once it takes Ctrl+C (a program still
+  // starting would end by the signal's default action, not by its own end);
+  // false when it had ended by itself before.
   bool Stop() {
     bool wasRunning = false;
     if (pid_ > 0) {
       wasRunning = waitpid(pid_, nullptr, WNOHANG) == 0;
-      if (wasRunning) kill(pid_, SIGINT);
+      if (wasRunning) {
+        katesting::WaitUntilItCatches(pid_, SIGINT, 30000);
+        kill(pid_, SIGINT);
+      }
       for (int i = 0; i < 200 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
       kill(pid_, SIGKILL);
@@ -187,7 +193,7 @@ protected:
   katesting::ScreenPicture Picture(const std::string& name) {
     XSync(display, False);
     katesting::ScreenPicture picture = katesting::TakeScreenPicture(display);
-    char number[8];
+    char number[16];  // any count, its dash and the end
     std::snprintf(number, sizeof number, "%02d-", ++pictureCount);
     EXPECT_TRUE(picture.save((pictures / (number + name + ".png")).string()));
     return picture;

@@ -2,6 +2,7 @@
 // display's timer, leaving a picture of its window; a second start while one
 // runs ends at once.
 #include <gtest/gtest.h>
+#include <katesting/process_signals.h>
 #if KA_PROGRAM_X11
 #include <katesting/xvfb.h>
 #endif
@@ -169,17 +170,7 @@ protected:
     return count;
   }
   // Waits until the program catches SIGTERM (its start is then complete).
-  static bool WaitUntilItCatchesSigterm(pid_t pid) {
-    const std::string status = "/proc/" + std::to_string(pid) + "/status";
-    for (int i = 0; i < 1200; ++i) {
-      std::ifstream in(status);
-      for (std::string line; std::getline(in, line);)
-        if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1)
-          return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
+  static bool WaitUntilItCatchesSigterm(pid_t pid) { return katesting::WaitUntilItCatches(pid, SIGTERM, 60000); }
   // Whether the log of the program in its own folder holds the line within the time.
   bool Logged(const std::string& line, int seconds) {
     for (int i = 0; i < seconds * 20; ++i) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "tqnsp.h"
@@ -119,7 +120,8 @@ TEST_P(FftOrder, ComplexRoundTripAndParseval) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders3To17, FftOrder, ::testing::Range(3, 18));
+INSTANTIATE_TEST_SUITE_P(Orders3To17, FftOrder, ::testing::Range(3, 18),
+                         [](const ::testing::TestParamInfo<int> &info) { return "Order" + std::to_string(info.param); });
 
 // Small orders against a direct evaluation of the sums, in every layout.
 TEST(Fft, TransformsMatchTheDirectSumAtSmallOrders) {

@@ -90,7 +90,9 @@ void DecodeSwitches(const uint8_t* p, int group, EawModel* model) {
 }
 
 std::vector<uint8_t> Start(int kind, int unitId) {
-  std::vector<uint8_t> m(kHeader, kHeader + 5);
+  std::vector<uint8_t> m;
+  m.reserve(7 + 1 + kGroupBlockSize + 1);  // room for the longest message, a group's block
+  m.assign(kHeader, kHeader + 5);
   m.push_back(DeviceNumber(unitId));
   m.push_back(TypeOf(kind));
   return m;

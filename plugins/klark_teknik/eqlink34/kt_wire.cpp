@@ -14,8 +14,9 @@ bool HasKtHeader(const uint8_t* message, size_t size) {
 }
 
 std::vector<uint8_t> BuildMessage(uint8_t address, uint8_t function, const std::vector<uint8_t>& arguments) {
-  std::vector<uint8_t> message = {0xF0, 0x00, 0x20, 0x1E, address, static_cast<uint8_t>(arguments.size() + 1),
-                                  function};
+  std::vector<uint8_t> message;
+  message.reserve(7 + arguments.size() + 1);  // the head, the arguments and the end
+  message = {0xF0, 0x00, 0x20, 0x1E, address, static_cast<uint8_t>(arguments.size() + 1), function};
   message.insert(message.end(), arguments.begin(), arguments.end());
   message.push_back(0xF7);
   return message;
@@ -47,7 +48,9 @@ DumpCheck TakeDump(const uint8_t* message, size_t size, Image* image) {
 
 std::vector<uint8_t> EncodeDump(uint8_t type, const Image& image) {
   const size_t count = type == kReplyFullDump ? kImageSize : kSettingsSize;
-  std::vector<uint8_t> message = {0xF0, 0x00, 0x20, 0x1E, 0x00, static_cast<uint8_t>((count + 1) & 0x7F), type};
+  std::vector<uint8_t> message;
+  message.reserve(7 + count + 1);  // the head, the image and the end
+  message = {0xF0, 0x00, 0x20, 0x1E, 0x00, static_cast<uint8_t>((count + 1) & 0x7F), type};
   message.insert(message.end(), image.begin(), image.begin() + static_cast<long>(count));
   message.push_back(0xF7);
   return message;

@@ -44,6 +44,7 @@ std::optional<std::vector<uint8_t>> BuildRequest(int unitId, const MackieRequest
     case kPresetRecall:
     case kSaveToPreset: data = {0, 0, 0, r.parameter}; break;
     case kReceiveString:
+      data.reserve(2 + kNameSize);  // the type, the memory and the name
       data = {kPresetNameType, r.parameter};
       data.insert(data.end(), r.text.begin(), r.text.begin() + static_cast<long>(std::min(r.text.size(), kNameSize)));
       break;

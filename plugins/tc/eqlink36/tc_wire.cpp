@@ -14,7 +14,9 @@ std::vector<uint8_t> Program(uint8_t device, uint8_t action, int program) {
 std::vector<uint8_t> Request(uint8_t device, uint8_t type) { return {0xF0, kMaker, device, type, 0xF7}; }
 
 std::vector<uint8_t> ProgramWrite(uint8_t device, const Image& image) {
-  std::vector<uint8_t> m = {0xF0, kMaker, device, kProgram};
+  std::vector<uint8_t> m;
+  m.reserve(4 + kImageSize + 1);  // the head, the image and the end
+  m = {0xF0, kMaker, device, kProgram};
   m.insert(m.end(), image.bytes, image.bytes + kImageSize);
   m.push_back(0xF7);
   return m;

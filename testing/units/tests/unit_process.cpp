@@ -27,7 +27,7 @@ int MsLeft(Clock::time_point end) {
 
 }  // namespace
 
-UnitProcess::UnitProcess(const std::string& program, const std::vector<std::string>& args) {
+UnitProcess::UnitProcess(const std::string& program, const std::vector<std::string>& args, int output) {
   char folder[] = "/tmp/unit-program-XXXXXX";
   if (!mkdtemp(folder)) return;
   m_folder = folder;
@@ -45,8 +45,9 @@ UnitProcess::UnitProcess(const std::string& program, const std::vector<std::stri
   envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  const std::string output = m_folder + "/output.txt";
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const std::string outputFile = m_folder + "/output.txt";
+  if (output >= 0) posix_spawn_file_actions_adddup2(&actions, output, 1);
+  else posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
   posix_spawn_file_actions_destroy(&actions);
@@ -97,11 +98,15 @@ std::vector<uint8_t> UnitProcess::Answer(int limitMs) {
 
 bool UnitProcess::Quiet(int ms) { return Answer(ms).empty(); }
 
+void UnitProcess::Interrupt() const {
+  if (m_pid > 0) ::kill(m_pid, SIGINT);
+}
+
 int UnitProcess::Stop() {
   if (m_line >= 0) ::close(m_line);
   m_line = -1;
   if (m_pid < 0) return m_exit;
-  ::kill(m_pid, SIGINT);
+  Interrupt();
   int status = 0;
   for (const auto end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
     if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {

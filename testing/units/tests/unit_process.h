@@ -2,6 +2,8 @@
 // line (--link <folder>/midiC0D0 in a folder of its own, its registry there
 // too), and the line opened as the program opens a raw MIDI device. It is
 // interrupted, as a person ends it with Ctrl+C, when the object goes.
+// Its line is linked only once it takes Ctrl+C: a unit started is one that
+// may be interrupted.
 #pragma once
 
 #include <kaunits/midi_line.h>
@@ -17,7 +19,8 @@ namespace katesting {
 class UnitProcess {
 public:
   // program with args after --link; Started() says whether its line came up.
-  UnitProcess(const std::string& program, const std::vector<std::string>& args);
+  // What it prints goes to a file of its folder, or to output when one is given.
+  UnitProcess(const std::string& program, const std::vector<std::string>& args, int output = -1);
   ~UnitProcess();
   UnitProcess(const UnitProcess&) = delete;
   UnitProcess& operator=(const UnitProcess&) = delete;
@@ -29,7 +32,10 @@ public:
   std::vector<uint8_t> Answer(int limitMs = 10000);
   // Whether no message comes within ms (for a message the unit must not answer).
   bool Quiet(int ms);
-  // Interrupts the unit; its exit code (-1 when it did not end by itself within the limit).
+  // Sends Ctrl+C's signal and returns at once.
+  void Interrupt() const;
+  // Interrupts the unit; its exit code (-1 when it did not end by itself within
+  // the limit, or when a signal ended it).
   int Stop();
   // What the unit has printed so far.
   std::string Output() const;

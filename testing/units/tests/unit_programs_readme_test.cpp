@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -61,15 +66,20 @@ std::string Filled(std::string text) {
   return text;
 }
 
+// A serial unit's options as its row gives them, with --com 3 for a serial line.
+std::vector<std::string> Arguments(const Row& row) {
+  std::vector<std::string> args(row.command.begin() + 1, row.command.end());
+  if (!row.midi) args.insert(args.end(), {"--com", "3"});
+  return args;
+}
+
 TEST(UnitProgramsAsTheReadmeSays, EachPrintsTheConfigurationTextOfItsRow) {
   const std::vector<Row> rows = ReadmeRows();
   ASSERT_GE(rows.size(), 20u) << "the README's table of unit programs";
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command[0]);
     ASSERT_FALSE(row.configuration.empty());
-    std::vector<std::string> args(row.command.begin() + 1, row.command.end());
-    if (!row.midi) args.insert(args.end(), {"--com", "3"});
-    katesting::UnitProcess unit(std::string(UNIT_DIR) + "/" + row.command[0], args);
+    katesting::UnitProcess unit(std::string(UNIT_DIR) + "/" + row.command[0], Arguments(row));
     ASSERT_TRUE(unit.Started()) << unit.Output();
     const std::string wanted = "configure the device as \"" + Filled(row.configuration) + "\"";
     std::string output;
@@ -80,6 +90,44 @@ TEST(UnitProgramsAsTheReadmeSays, EachPrintsTheConfigurationTextOfItsRow) {
     }
     EXPECT_NE(output.find(wanted), std::string::npos) << "wanted: " << wanted << "\n" << output;
     EXPECT_EQ(unit.Stop(), 0);
+  }
+}
+
+// Ctrl+C at the moment a unit prints its first lines: its output goes to a
+// pipe already full, so the unit stands still in its first write until the
+// pipe is read, and the signal comes while it stands there. Each ends by
+// itself, with code 0.
+TEST(UnitProgramsAsTheReadmeSays, EachEndsCleanlyWhenInterruptedAsItPrintsItsFirstLines) {
+  const std::vector<Row> rows = ReadmeRows();
+  ASSERT_GE(rows.size(), 20u) << "the README's table of unit programs";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command[0]);
+    int output[2];
+    ASSERT_EQ(pipe2(output, O_CLOEXEC | O_NONBLOCK), 0);
+    const char fill[4096] = {};
+    for (const size_t size : {sizeof fill, size_t{1}})
+      while (write(output[1], fill, size) > 0) {
+      }
+    ASSERT_EQ(errno, EAGAIN);
+    ASSERT_EQ(fcntl(output[1], F_SETFL, 0), 0);  // the unit's writes wait for room
+    katesting::UnitProcess unit(std::string(UNIT_DIR) + "/" + row.command[0], Arguments(row), output[1]);
+    close(output[1]);
+    ASSERT_TRUE(unit.Started());
+    unit.Interrupt();
+    // Read until the unit has ended (its end closes the pipe), for 20 s at most.
+    std::string printed;
+    char buffer[4096];
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         std::chrono::steady_clock::now() < end;) {
+      pollfd readable{output[0], POLLIN, 0};
+      if (poll(&readable, 1, 100) <= 0) continue;
+      const ssize_t n = read(output[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      printed.append(buffer, static_cast<size_t>(n));
+    }
+    close(output[0]);
+    printed.erase(0, printed.find_first_not_of('\0'));  // the filling
+    EXPECT_EQ(unit.Stop(), 0) << printed;
   }
 }
 

@@ -74,6 +74,7 @@ uint8_t Checksum(const uint8_t* bytes, size_t count) {
 
 std::vector<uint8_t> BuildFrame(int medium, bool ack, uint8_t type, uint8_t id, const std::vector<uint8_t>& body) {
   std::vector<uint8_t> frame;
+  frame.reserve(8 + body.size() + 2);  // the longer head, the body and the end
   if (medium == kRs232 || medium == kRs485) {
     frame = {static_cast<uint8_t>(ack ? 0xF1 : 0xF0), 0, 0, type, id, 0, kMarker};
     frame.insert(frame.end(), body.begin(), body.end());
@@ -115,6 +116,7 @@ bool ParseFrame(int medium, const uint8_t* bytes, size_t size, ParsedFrame* fram
 
 std::vector<uint8_t> BuildReply(int medium, uint8_t type, uint8_t id, uint8_t code, const std::vector<uint8_t>& payload) {
   std::vector<uint8_t> reply;
+  reply.reserve(8 + payload.size() + 1);  // the longer head, the payload and the end
   if (medium == kRs232 || medium == kRs485) {
     reply = {0xA8, 0, 0, type, id, kMarker, code};
     reply.insert(reply.end(), payload.begin(), payload.end());

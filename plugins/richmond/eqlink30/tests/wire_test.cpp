@@ -9,7 +9,9 @@ using namespace richmond;
 namespace {
 
 std::vector<uint8_t> UnitReply(uint8_t command, std::vector<uint8_t> data, uint8_t source = 1) {
-  std::vector<uint8_t> m = {0xF0, 0x00, 0x00, 0x40, 0x02, 0x7F, source, command};
+  std::vector<uint8_t> m;
+  m.reserve(8 + data.size() + 1);  // the head, the data and the end
+  m = {0xF0, 0x00, 0x00, 0x40, 0x02, 0x7F, source, command};
   m.insert(m.end(), data.begin(), data.end());
   m.push_back(0xF7);
   return m;

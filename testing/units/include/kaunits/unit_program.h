@@ -37,8 +37,9 @@ public:
   };
 
   // builds: what --build offers; the first is the one the unit answers as by default.
-  UnitProgram(const char* name, const char* usage, std::vector<Build> builds = {})
-      : m_name(name), m_usage(usage), m_builds(std::move(builds)) {}
+  // From here on SIGINT and SIGTERM end Run's loop (made first in main, before
+  // anything is printed).
+  UnitProgram(const char* name, const char* usage, std::vector<Build> builds = {});
   // A unit on a MIDI line: its terminal is a raw MIDI device of the program,
   // so Place needs --link DIR/midiC<card>D<device>, and the start-up line
   // says how the program finds it.
