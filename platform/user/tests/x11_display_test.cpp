@@ -74,11 +74,52 @@ HWND ShowPopup(const char *className, WNDPROC proc, int x, int y, int w, int h) 
   WNDCLASSA wc{};
   wc.lpfnWndProc = proc;
   wc.lpszClassName = className;
-  if (!RegisterClassA(&wc)) return nullptr;
+  if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;  // kept from a repeat
   HWND hwnd = CreateWindowExA(0, className, className, WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr, nullptr,
                               nullptr);
   if (hwnd) UpdateWindow(hwnd);
   return hwnd;
+}
+
+// Waits (pumping messages) until the pixel of the root window shows the colour; false when it never does.
+bool WaitForColour(Display *d, int x, int y, unsigned long colour) {
+  for (int i = 0; i < 500; ++i) {
+    katesting::PumpPending();
+    if (RootColour(d, x, y) == colour) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Returns once the window system has handled every event the server sent the shown window so far. The
+// Expose of its mapping above all: handled late, it shows the window's whole surface again, and a test
+// that changed the surface behind the window system's back would see that. The server delivers the
+// window's events in order, so a one-pixel Expose sent from here comes after them; it shows a marker
+// put in the surface's corner (and left there), which the screen then shows.
+bool HandleEventsSentSoFar(Display *d, HWND w) {
+  char title[64] = {};
+  GetWindowTextA(w, title, sizeof title);
+  unsigned long xid = 0;
+  for (const katesting::TopWindow &t : katesting::TopWindows(d))
+    if (t.shown && t.name == title) xid = t.id;
+  W32Surface *surface = W32GetWindowSurface(w);
+  if (!xid || !surface) return false;
+  RECT r;
+  GetWindowRect(w, &r);
+  const int x = W32SurfaceWidth(surface) - 1, y = W32SurfaceHeight(surface) - 1;
+  const unsigned long shown = RootColour(d, r.left + x, r.top + y);
+  const uint32_t marker = shown == 0xFFFFFF ? 0x000000 : 0xFFFFFF;
+  W32SurfacePixels(surface)[y * W32SurfaceStride(surface) + x] = marker;
+  XEvent e{};
+  e.xexpose.type = Expose;
+  e.xexpose.display = d;
+  e.xexpose.window = xid;
+  e.xexpose.x = x;
+  e.xexpose.y = y;
+  e.xexpose.width = e.xexpose.height = 1;
+  if (!XSendEvent(d, xid, False, ExposureMask, &e)) return false;
+  XFlush(d);
+  return WaitForColour(d, r.left + x, r.top + y, marker);
 }
 
 TEST(X11Display, DrawingReachesTheServerAndClicksComeBack) {
@@ -120,8 +161,8 @@ TEST(X11Display, ClicksReachAThreadThatNeverWaits) {
   ASSERT_NE(w, nullptr);
   Display *d = XOpenDisplay(SharedServer().c_str());
   ASSERT_NE(d, nullptr);
-  XSync(d, False);
-  katesting::PumpPending();
+  // The server has mapped the window (it shows) before the click: the click is not the root's.
+  ASSERT_TRUE(WaitForColour(d, 300 + 60, 200 + 50, 0x0000FF));
   g_down = POINT{-1, -1};
   katesting::XTestClick(d, 300 + 40, 200 + 20);
   XSync(d, False);
@@ -132,16 +173,6 @@ TEST(X11Display, ClicksReachAThreadThatNeverWaits) {
   g_down = POINT{-1, -1};
   DestroyWindow(w);
   XCloseDisplay(d);
-}
-
-// Waits (pumping messages) until the pixel of the root window shows the colour; false when it never does.
-bool WaitForColour(Display *d, int x, int y, unsigned long colour) {
-  for (int i = 0; i < 500; ++i) {
-    katesting::PumpPending();
-    if (RootColour(d, x, y) == colour) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
 }
 
 // Through the real painting path: the window's pixels are turned green behind the window system's back,
@@ -155,6 +186,7 @@ TEST(X11Display, ReleasingADcShowsOnlyWhatWasDrawnThroughIt) {
   Display *d = XOpenDisplay(SharedServer().c_str());
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(WaitForColour(d, 40 + 60, 30 + 50, 0x0000FF));
+  ASSERT_TRUE(HandleEventsSentSoFar(d, w));  // no repaint of the mapping comes after the green below
 
   W32Surface *surface = W32GetWindowSurface(w);
   ASSERT_NE(surface, nullptr);
