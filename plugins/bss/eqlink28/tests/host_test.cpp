@@ -389,6 +389,7 @@ TEST_P(JblWindowTitle, IsTheOpenedChannelsNameOrTheShortName) {
   panel->Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, JblWindowTitle, ::testing::Values(&kJbl, &kFds));
+INSTANTIATE_TEST_SUITE_P(Builds, JblWindowTitle, ::testing::Values(&kJbl, &kFds),
+                         [](const ::testing::TestParamInfo<const Build*>& info) { return std::string(info.param->file); });
 
 }  // namespace
