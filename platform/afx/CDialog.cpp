@@ -226,6 +226,7 @@ INT_PTR CDialog::DoModal() {
   m_bInModalLoop = TRUE;  // EndDialog in OnInitDialog ends before the loop starts
   if (CreateDlgIndirect(data, ownerWnd, instance, m_lpDialogTemplate ? nullptr : m_lpszTemplateName)) {
     if (m_bInModalLoop) {
+      ::EndMenu();  // a modal loop closes the menu dropped down first
       if (enableOwner) {
         ::EnableWindow(owner, FALSE);
         m_hOwnerToEnable = owner;
