@@ -5,6 +5,8 @@
 #include "program_dialogs.h"
 
 #include <DelayPage.h>
+#include <KaAppPeers.h>
+#include <ref_input.h>
 #include <TabRefDetails.h>
 #include <TabRefInfo.h>
 #include <afx/CPropertySheet.h>
@@ -78,6 +80,13 @@ TEST_F(DialogKeysInProgram, EnterOnAFocusedButtonOfAReferencePageClicksIt) {
     ASSERT_NE(sheetWindow, nullptr);
     EXPECT_FALSE(opened.empty()) << "Enter did not click the button";
   }
+  // The next start of the program must not find this reference among the last run's.
+  app->m_pPeers->HideRef(0);
+  if (CRefInput* input = app->RefInput(0)) {
+    input->Clear();
+    input->showing = 0;
+  }
+  for (int slot = 0; slot < 4; ++slot) app->m_refRegisters[0][slot].Free();
 }
 
 // Options > Delay: Enter on "Clear (F5)" clears the delay and leaves the
