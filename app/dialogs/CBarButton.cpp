@@ -44,6 +44,13 @@ void CBarButton::Relayout() {
   if (m_hWnd) Invalidate(TRUE);
 }
 
+void CBarButton::SetLit(bool on) {
+  const int state = on ? 1 : 0;
+  if (m_on == state) return;
+  m_on = state;
+  if (m_hWnd) Invalidate(FALSE);
+}
+
 void CBarButton::SetFontSize(int size) {
   m_fontSize = size;
   Relayout();

@@ -20,6 +20,12 @@ class CBarButton : public CButton {
   virtual void DrawFace(HDC dc, const RECT& face) = 0;
   virtual void SetStyle(int code) { m_style = code; }
 
+  // Lamps and push buttons show a command's check as their lit (pressed)
+  // state; the other kinds have none.
+  virtual bool ShowsCheck() const { return false; }
+  // Lights or puts out the lamp; repainted only when that changes.
+  void SetLit(bool on);
+
   void SetFontSize(int size);  // -1: fit automatically
   void SetTexture(HBITMAP texture);
   void SetTextureOffset(short x, short y);

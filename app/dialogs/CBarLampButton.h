@@ -8,6 +8,7 @@ class CBarLampButton : public CBarButton {
   CBarLampButton();
   void DrawFace(HDC dc, const RECT& face) override;
   void SetStyle(int side) override;
+  bool ShowsCheck() const override { return true; }
   // The lamp's rectangle within the inner face (inside the 2-pixel bevel).
   RECT LampRect(const RECT& inner) const;
 };

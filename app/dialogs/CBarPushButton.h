@@ -7,5 +7,6 @@ class CBarPushButton : public CBarButton {
   CBarPushButton();
   void DrawFace(HDC dc, const RECT& face) override;
   void SetBevelWidth(int width);
+  bool ShowsCheck() const override { return true; }
   int m_noPressFeedback = 0;  // stays raised while the mouse holds it
 };

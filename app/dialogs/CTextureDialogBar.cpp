@@ -1,11 +1,13 @@
 #include "CTextureDialogBar.h"
 
 #include <afx/CDC.h>
+#include <afx/CFrameWnd.h>
 #include <afx/COleControlSite.h>
 #include <afx/DispatchMap.h>
 #include <tqlog.h>
 #include <win32/gdi_select.h>
 
+#include "CBarCmdUI.h"
 #include "bar_drawing.h"
 
 IMPLEMENT_DYNAMIC(CTextureDialogBar, CDialogBar)
@@ -31,6 +33,11 @@ END_EVENTSINK_MAP()
 CTextureDialogBar::CTextureDialogBar() { _log(128, "CTextureDialogBar::constructor\n"); }
 
 CTextureDialogBar::~CTextureDialogBar() = default;
+
+void CTextureDialogBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+  CBarCmdUI item;
+  UpdateDialogControls(target, disableIfNoHandler, item);
+}
 
 void CTextureDialogBar::SetTexture(HBITMAP texture) {
   m_texture = nullptr;

@@ -44,6 +44,10 @@ class CTextureDialogBar : public CDialogBar {
   static constexpr UINT kLevelMeterId = 1094;
   static constexpr UINT kFirstRefLightId = 1236, kLastRefLightId = 1255;
 
+  // The update pass of the bar's controls: a lamp or push button shows its
+  // command's check as its lit state.
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+
   BOOL OnEraseBkgnd(CDC* dc);
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
   void OnMouseMove(UINT flags, CPoint point);

@@ -151,11 +151,7 @@ void CMainFrame::SetLocatorButtonText(BOOL idle) {
   CBarButton* start = Control(kRightBar, bar_id::kLocatorStart);
   if (!start) return;
   SetBarText(kRightBar, bar_id::kLocatorStart, idle ? "Start" : "Stop", FALSE);
-  int on = idle ? 0 : 1;
-  if (start->m_on != on) {
-    start->m_on = on;
-    InvalidateControl(start, FALSE);
-  }
+  start->SetLit(!idle);
 }
 
 COLORREF CMainFrame::LiveModeColor(BOOL forScale) const {

@@ -206,12 +206,7 @@ void CMainFrame::OnUpdateDelayPreset(CCmdUI* ui) {
     return;
   }
   const CDelayPreset& preset = app->m_delayPresets[ui->m_nID - bar_id::kFirstDelayPresetLamp];
-  CBarButton* lamp = Control(kImpulseBar, ui->m_nID);
-  const int on = preset.m_bShown ? 1 : 0;
-  if (lamp && lamp->m_on != on) {
-    lamp->m_on = on;
-    InvalidateControl(lamp, FALSE);
-  }
+  if (CBarButton* lamp = Control(kImpulseBar, ui->m_nID)) lamp->SetLit(preset.m_bShown != 0);
 }
 
 // --- Magnitude threshold -------------------------------------------------------

@@ -59,10 +59,7 @@ void CKaView::OnUpdateFlipRef(CCmdUI* ui) {
   const int flipped = input && input->IsFlipped() ? 1 : 0;
   ui->Enable(app->IsTransferMode() && refGroupUsable() && !Impulse() && !Hidden());
   ui->SetCheck(flipped);
-  if (auto* lamp = dynamic_cast<CBarButton*>(ui->m_pOther); lamp && lamp->m_hWnd && lamp->m_on != flipped) {
-    lamp->m_on = flipped;
-    lamp->Invalidate(FALSE);
-  }
+  if (auto* lamp = dynamic_cast<CBarButton*>(ui->m_pOther)) lamp->SetLit(flipped != 0);
 }
 
 // --- Weighting curve ------------------------------------------------------------

@@ -18,14 +18,9 @@ KaAppServices* App() { return KaApp(); }
 
 constexpr COLORREF kPausedLamp = 0x00FFFF;
 
-}  // namespace
-
-void CKaView::OnUpdateAnalyzerOnOff(CCmdUI* ui) {
-  KaAppServices* app = App();
-  ui->Enable(analyzerSwitchable());
-  ui->SetCheck(app->m_bRunning != 0);
-  ui->SetText("ON");
-  // The ON buttons' lamp burns yellow while paused.
+// The lamps of the analyzer's ON button and of the run lamp beside it burn
+// yellow while paused.
+void TintRunLamps(KaAppServices* app, CCmdUI* ui) {
   KaFrameServices* frame = app->MainFrame();
   if (!frame || !ui->m_pOther) return;
   for (int bar = 0; bar < kBarCount; ++bar) {
@@ -39,6 +34,22 @@ void CKaView::OnUpdateAnalyzerOnOff(CCmdUI* ui) {
       button->Invalidate();
     }
   }
+}
+
+}  // namespace
+
+void CKaView::OnUpdateAnalyzerOnOff(CCmdUI* ui) {
+  KaAppServices* app = App();
+  ui->Enable(analyzerSwitchable());
+  ui->SetCheck(app->m_bRunning != 0);
+  ui->SetText("ON");
+  TintRunLamps(app, ui);
+}
+
+void CKaView::OnUpdateRunLamp(CCmdUI* ui) {
+  KaAppServices* app = App();
+  ui->SetCheck(app->m_bRunning != 0);
+  TintRunLamps(app, ui);
 }
 
 void CKaView::OnUpdatePause(CCmdUI* ui) {

@@ -155,10 +155,7 @@ void CKaView::OnUpdateGenerate(CCmdUI* ui) {
   const int on = app->m_bGenerating != 0;
   ui->SetCheck(on);
   // The bar's "Gen" lamp is repainted only when the running state changed.
-  if (auto* lamp = dynamic_cast<CBarButton*>(ui->m_pOther); lamp && lamp->m_on != on) {
-    lamp->m_on = on;
-    lamp->Invalidate(FALSE);
-  }
+  if (auto* lamp = dynamic_cast<CBarButton*>(ui->m_pOther)) lamp->SetLit(on != 0);
 }
 
 void CKaView::OnGeneratorLevelUp() {

@@ -52,6 +52,7 @@ BEGIN_MESSAGE_MAP(CKaView, CView)
   ON_UPDATE_COMMAND_UI(kCmdShowControl, OnUpdateSpectrumPane)
   ON_COMMAND(kCmdAnalyzerOnOff, OnAnalyzerOnOff)
   ON_UPDATE_COMMAND_UI(kCmdAnalyzerOnOff, OnUpdateAnalyzerOnOff)
+  ON_UPDATE_COMMAND_UI(kCmdRunLamp, OnUpdateRunLamp)
   ON_COMMAND(kCmdPause, OnPause)
   ON_UPDATE_COMMAND_UI(kCmdPause, OnUpdatePause)
   ON_COMMAND(kCmdTurbo, OnTurbo)
@@ -462,7 +463,12 @@ CKaView::~CKaView() {
     delete[] *envelope;
     *envelope = nullptr;
   }
-  if (s_instance == this) s_instance = nullptr;
+  if (s_instance == this) {
+    s_instance = nullptr;
+    // A view that goes in the middle of a recording or a calibration leaves
+    // none of its run state to the next one.
+    ViewState() = ViewRunState{};
+  }
 }
 
 BOOL CKaView::PreCreateWindow(CREATESTRUCT& cs) {

@@ -165,6 +165,7 @@ public:
     kCmdAverageDown = 1545,
     kCmdAverageUp = 1546,
     kCmdAnalyzerOnOff = 32771,
+    kCmdRunLamp = 32772,  // the lamp beside the ON button
     kCmdPause = 32791,
     kCmdToggleActiveInput = 32841,
     kCmdTurbo = 33013,
@@ -883,6 +884,7 @@ protected:
   void OnUpdateGraph4Button(CCmdUI* ui);
   void OnUpdateSpectrumPane(CCmdUI* ui);
   void OnUpdateAnalyzerOnOff(CCmdUI* ui);
+  void OnUpdateRunLamp(CCmdUI* ui);
   void OnUpdatePause(CCmdUI* ui);
   void OnUpdateTurbo(CCmdUI* ui);
   void OnUpdateOutsideImpulse(CCmdUI* ui);

@@ -58,11 +58,7 @@ CRefRegister& CurrentRegister(KaAppServices& app, int n) {
 
 // A bar button's lamp follows a state; it is repainted only when that changed.
 void SetLamp(CBarButton* lamp, bool state) {
-  const int on = state ? 1 : 0;
-  if (lamp && lamp->m_hWnd && lamp->m_on != on) {
-    lamp->m_on = on;
-    lamp->Invalidate(FALSE);
-  }
+  if (lamp) lamp->SetLit(state);
 }
 void SetLamp(CCmdUI* ui, bool state) {
   ui->SetCheck(state);

@@ -12,6 +12,7 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
   ON_COMMAND(IDOK, OnOK)
   ON_COMMAND(IDCANCEL, OnCancel)
   ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+  ON_MESSAGE(WM_DISABLEMODAL, OnDisableModal)
 END_MESSAGE_MAP()
 
 namespace {
@@ -225,6 +226,7 @@ INT_PTR CDialog::DoModal() {
   m_bInModalLoop = TRUE;  // EndDialog in OnInitDialog ends before the loop starts
   if (CreateDlgIndirect(data, ownerWnd, instance, m_lpDialogTemplate ? nullptr : m_lpszTemplateName)) {
     if (m_bInModalLoop) {
+      ::EndMenu();  // a modal loop closes the menu dropped down first
       if (enableOwner) {
         ::EnableWindow(owner, FALSE);
         m_hOwnerToEnable = owner;

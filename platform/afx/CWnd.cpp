@@ -455,6 +455,10 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
 
 void CWnd::UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler) {
   CCmdUI state;
+  UpdateDialogControls(target, disableIfNoHandler, state);
+}
+
+void CWnd::UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler, CCmdUI& state) {
   for (HWND child = ::GetTopWindow(m_hWnd); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
     state.m_pOther = FromHandle(child);
     state.m_nID = static_cast<UINT>(::GetDlgCtrlID(child));

@@ -209,6 +209,7 @@ INT_PTR RunModalLoop(HWND dlg, HWND owner, HWND openedFrom) {
   DialogData *d = DialogOf(dlg);
   if (!d) return -1;
   d->modal = true;
+  EndMenu();  // a modal loop closes the menu dropped down first
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) {
     EnableWindow(owner, FALSE);

@@ -55,13 +55,18 @@ HWND FindMnemonic(HWND dlg, char letter) {
   return nullptr;
 }
 
+// Enter: a push button with the focus is the default button while it has it, also on a page nested in the
+// dialog (a property page in its sheet), and its click goes to the window it belongs to; otherwise the
+// dialog's default button (IDOK when it names none).
 void PressDefault(HWND dlg) {
   HWND focus = GetFocus();
   WORD id = 0;
   HWND button = nullptr;
+  HWND notified = dlg;
   if (focus && IsChild(dlg, focus) && IsPushButton(focus)) {
     button = focus;
     id = static_cast<WORD>(GetDlgCtrlID(focus));
+    notified = GetParent(focus);
   } else {
     LRESULT def = SendMessageA(dlg, DM_GETDEFID, 0, 0);
     id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : static_cast<WORD>(IDOK);
@@ -71,7 +76,7 @@ void PressDefault(HWND dlg) {
     MessageBeep(0);
     return;
   }
-  SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  SendMessageA(notified, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
 bool MoveInGroup(HWND dlg, HWND focus, bool previous) {

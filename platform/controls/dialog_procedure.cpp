@@ -2,6 +2,7 @@
 #include "dialog_internal.h"
 
 #include <win32/control_texts.h>
+#include <win32/modal_opener.h>
 
 namespace w32c {
 namespace {
@@ -96,6 +97,8 @@ LRESULT DefaultHandling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (f && IsChild(dlg, f)) d->savedFocus = f;
       }
       break;
+    case WM_DISABLEMODAL:
+      return d && d->modal && !d->ended;  // a modal dialog stays usable when its frame disables the rest
     case DM_GETDEFID:
       if (d && d->defaultId) return MAKELONG(d->defaultId, DC_HASDEFID);
       return 0;

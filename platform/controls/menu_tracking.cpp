@@ -392,6 +392,12 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
 BOOL EndMenu() {
   if (!t_loop) return FALSE;
   t_loop->done = true;
+  // The pop-ups go and give up the mouse at once, not when the menu's loop next runs: a modal loop that
+  // ends the menu runs before it does.
+  for (const Level &level : t_loop->levels)
+    if (level.window) ShowWindow(level.window, SW_HIDE);
+  if (!t_loop->levels.empty() && GetCapture() == t_loop->levels[0].window) ReleaseCapture();
+  if (t_loop->fromBar && t_loop->barWindow) PaintMenuBar(t_loop->barWindow, -1);
   PostMessageA(nullptr, WM_NULL, 0, 0);
   return TRUE;
 }

@@ -324,3 +324,58 @@ TEST_F(Menus, AcceleratorAsksThePopupsOfItsItemFirst) {
 }
 
 }  // namespace
+
+namespace {
+struct BoxFromTimer {
+  bool popupShown = true;     // the menu's pop-up, while the box is open
+  bool popupHasMouse = true;  // the mouse captured by the pop-up, while the box is open
+  bool boxShown = false;
+};
+BoxFromTimer *g_boxFromTimer = nullptr;
+
+INT_PTR CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+    EndDialog(box, LOWORD(wParam));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CALLBACK OpenBoxFromTimer(HWND owner, UINT, UINT_PTR id, DWORD) {
+  KillTimer(owner, id);
+  DialogBoxParamA(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_MORE), owner, BoxProc, 0);
+  // Whatever the menu still shows ends with Escape (the loop is over already when the box closed it).
+  W32InjectKey(VK_ESCAPE, TRUE);
+  W32InjectKey(VK_ESCAPE, FALSE);
+}
+}  // namespace
+
+// A modal loop that starts while a menu is dropped down (a timer's poll opens a box) closes the menu first:
+// the pop-up is gone while the box is open and after it, and the box has the mouse.
+TEST_F(Menus, AModalLoopClosesTheMenuDroppedDown) {
+  BoxFromTimer seen;
+  g_boxFromTimer = &seen;
+  katesting::ModalHandlers loops;
+  HWND popup = nullptr;
+  loops.otherwise([&](HWND modal) {
+    if (!popup) {  // the menu's loop: a timer fires while it runs
+      popup = modal;
+      SetTimer(owner, 7, 10, OpenBoxFromTimer);
+      W32ClockAdvance(20);
+      return;
+    }
+    g_boxFromTimer->boxShown = IsWindowVisible(modal) != FALSE;
+    g_boxFromTimer->popupShown = IsWindow(popup) && IsWindowVisible(popup);
+    g_boxFromTimer->popupHasMouse = GetCapture() == popup;
+    SendMessageA(modal, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(TrackPopupMenu(GetSubMenu(menu, 0), TPM_RETURNCMD, 100, 100, 0, owner, nullptr), 0);
+  g_boxFromTimer = nullptr;
+  EXPECT_TRUE(seen.boxShown);
+  EXPECT_FALSE(seen.popupShown);
+  EXPECT_FALSE(seen.popupHasMouse);
+  EXPECT_EQ(W32GetActiveMenuWindow(), nullptr);
+  EXPECT_FALSE(IsWindow(popup) && IsWindowVisible(popup));
+  katesting::PumpPending();
+}

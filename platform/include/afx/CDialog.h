@@ -59,6 +59,9 @@ protected:
   // The modal loop: until EndDialog (or the window is gone).
   int RunModalLoop();
   LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+  // A dialog whose modal loop is starting stays enabled when the frame it
+  // belongs to disables the windows it owns.
+  LRESULT OnDisableModal(WPARAM, LPARAM) { return m_bInModalLoop; }
 
   HINSTANCE m_hTemplateInstance = nullptr;  // the module the template came from
   BOOL m_bModal = FALSE;

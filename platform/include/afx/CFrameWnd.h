@@ -69,6 +69,16 @@ public:
   UINT m_nIDLastMessage = 0;  // the id of the prompt shown last (0: a text)
   CString m_strLastMessage;   // the text shown last
 
+  // The modal state: while a modal loop has disabled the frame, every
+  // top-level window the frame owns (directly or through other owned
+  // windows) is disabled too, so that a modal dialog holds the whole
+  // program; a window that answers WM_DISABLEMODAL non-zero is left alone.
+  // The calls nest; the last EndModalState enables what the first
+  // BeginModalState disabled.
+  virtual void BeginModalState();
+  virtual void EndModalState();
+  BOOL InModalState() const { return m_nModalStack > 0; }
+
   HACCEL m_hAccelTable = nullptr;
   HMENU m_hMenuDefault = nullptr;
   UINT m_nIDHelp = 0;
@@ -89,9 +99,14 @@ protected:
   // first '\n' of the string whose id is the tool's control id.
   BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
   BOOL OnEraseBkgnd(CDC* dc);
+  // Disabled by a modal loop: the modal state; enabled again: its end.
+  LRESULT OnEnableMessage(WPARAM enable, LPARAM);
 
   CView* m_pViewActive = nullptr;
   std::vector<CControlBar*> m_listControlBars;
   BOOL m_bInRecalcLayout = FALSE;
+  int m_nModalStack = 0;
+  BOOL m_bModalDisabled = FALSE;          // the modal state began when the frame was disabled
+  std::vector<HWND> m_modalDisabled;      // what BeginModalState disabled
   DECLARE_MESSAGE_MAP()
 };

@@ -130,6 +130,9 @@ public:
   // The update pass for this window's child controls (bars and dialogs):
   // each child with an id is offered to target's update handlers.
   void UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler);
+  // The same pass through `item`: a window whose controls show state their
+  // own way passes an item kind that overrides how the state is shown.
+  void UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler, CCmdUI& item);
 
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return ::SendMessageA(m_hWnd, message, wParam, lParam);

@@ -174,8 +174,10 @@ void CSystemControlDlg::OnCancel() { DestroyWindow(); }  // nothing is applied
 BOOL CSystemControlDlg::PreTranslate(MSG* message) {
   if (!m_hWnd || !message) return FALSE;
   const bool ours = message->hwnd == m_hWnd || ::IsChild(m_hWnd, message->hwnd);
-  // Enter in a field applies what was typed (an edit would keep the key to itself).
-  if (ours && message->message == WM_KEYDOWN && message->wParam == VK_RETURN) {
+  // Enter in a field applies what was typed (an edit would keep the key to itself); on a push button with
+  // the focus it clicks that button, as the dialog manager does.
+  if (ours && message->message == WM_KEYDOWN && message->wParam == VK_RETURN &&
+      (::SendMessageA(message->hwnd, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) == 0) {
     OnOK();
     return TRUE;
   }

@@ -191,8 +191,18 @@ TEST_F(DbxHostEndToEnd, ConfigurationAndSystemControlFromTheLibrary) {
   EXPECT_TRUE(RunUntil([&] { return unit.Image().Word(6, 1) == 1; }));
   EXPECT_EQ(katesting::ItemText(dynamics, 1461), " ");
 
-  EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  // Enter on a focused push button clicks it (here Close) rather than applying.
+  HWND close = ::GetDlgItem(window, IDCANCEL);
+  ::SetFocus(close);
+  ASSERT_EQ(::GetFocus(), close);
+  MSG onClose{};
+  onClose.hwnd = close;
+  onClose.message = WM_KEYDOWN;
+  onClose.wParam = VK_RETURN;
+  EXPECT_EQ(eq->PreTranslateDevice(&onClose), S_OK);
+  katesting::PumpPending();
   EXPECT_NE(device->IsSystemControlOpen(), S_OK);
+  EXPECT_FALSE(::IsWindow(window));
   eq->Close();
 }
 
