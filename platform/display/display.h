@@ -54,6 +54,8 @@ class Display {
   // The connection to the display's server broke (the server was killed, the session ended): from then
   // on nothing reaches it, no event comes from it and eventFd() is -1.
   virtual bool lost() const { return false; }
+  // Whether a window manager places the display's top-level windows (those not `popup`).
+  virtual bool windowManaged() const { return false; }
 };
 
 // The display without a screen: windows live in their surfaces only. The screen size comes from

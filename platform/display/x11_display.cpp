@@ -1,6 +1,7 @@
 // The display on an X11 server: each top-level window is an X window showing the window's surface.
 #include "display.h"
 #include "x11_images.h"
+#include "x11_window_manager.h"
 
 #include <win32/surface.h>
 #include <win32/user.h>
@@ -93,6 +94,7 @@ class X11Display : public Display {
     images_ = std::make_unique<X11Images>(dpy_, screen_);
     deleteAtom_ = XInternAtom(dpy_, "WM_DELETE_WINDOW", False);
     protocolsAtom_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+    managed_ = X11WindowManagerRunning(dpy_);
   }
   ~X11Display() override {
     if (lost_) return;  // the connection's memory is let go with the process
@@ -172,6 +174,7 @@ class X11Display : public Display {
 
   int eventFd() const override { return lost_ ? -1 : ConnectionNumber(dpy_); }
   bool lost() const override { return lost_; }
+  bool windowManaged() const override { return managed_; }
 
   void pollEvents(std::vector<DisplayEvent> &out, bool read) override {
     while (!lost_ && (read ? XPending(dpy_) : XEventsQueued(dpy_, QueuedAlready))) {
@@ -315,6 +318,7 @@ class X11Display : public Display {
   unsigned currentShape_ = XC_left_ptr;
   std::unique_ptr<X11Images> images_;
   bool lost_ = false;
+  bool managed_ = false;
 };
 
 }  // namespace

@@ -1,0 +1,91 @@
+// A window manager on a test's private X server.
+#include <katesting/window_manager.h>
+
+#include <X11/Xlib.h>
+
+#include "x11_window_manager.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char **environ;
+
+namespace katesting {
+
+namespace {
+
+// The environment of the child: ours with DISPLAY set to its server.
+std::vector<std::string> ChildEnvironment(const std::string &display) {
+  std::vector<std::string> env;
+  for (char **e = environ; e && *e; ++e)
+    if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
+  env.push_back("DISPLAY=" + display);
+  return env;
+}
+
+}  // namespace
+
+const char *WindowManager::Path() {
+  for (const char *p : {"/usr/bin/openbox", "/usr/local/bin/openbox"})
+    if (access(p, X_OK) == 0) return p;
+  return nullptr;
+}
+
+bool WindowManager::start(const std::string &display, int timeoutMs) {
+  const char *path = Path();
+  if (!path || pid_ > 0 || display.empty()) return false;
+  std::vector<std::string> args{path, "--sm-disable"};
+  std::vector<std::string> env = ChildEnvironment(display);
+  std::vector<char *> argv, envp;
+  for (auto &a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto &e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  if (posix_spawn(&pid, path, &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&fa);
+  if (pid < 0) return false;
+  pid_ = pid;
+  ::Display *dpy = XOpenDisplay(display.c_str());
+  if (!dpy) {
+    stop();
+    return false;
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool ready = false;
+  while (!ready && std::chrono::steady_clock::now() < until) {
+    ready = w32d::X11WindowManagerRunning(dpy);
+    if (ready || waitpid(pid_, nullptr, WNOHANG) == pid_) break;  // announced, or ended without doing so
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  XCloseDisplay(dpy);
+  if (!ready) {
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
+    stop();
+  }
+  return ready;
+}
+
+void WindowManager::stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
+WindowManager::~WindowManager() { stop(); }
+
+}  // namespace katesting
