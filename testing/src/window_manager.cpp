@@ -66,8 +66,18 @@ bool WindowManager::start(const std::string &display, int timeoutMs) {
   }
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   bool ready = false;
+  // Openbox names its check window early in its start, and has its work area up when it is done.
+  const Atom workArea = XInternAtom(dpy, "_NET_WORKAREA", False);
+  const auto hasWorkArea = [&] {
+    int count = 0;
+    Atom *names = XListProperties(dpy, DefaultRootWindow(dpy), &count);
+    bool found = false;
+    for (int i = 0; i < count; ++i) found = found || names[i] == workArea;
+    if (names) XFree(names);
+    return found;
+  };
   while (!ready && std::chrono::steady_clock::now() < until) {
-    ready = w32d::X11WindowManagerRunning(dpy);
+    ready = w32d::X11WindowManagerRunning(dpy) && hasWorkArea();
     if (ready || waitpid(pid_, nullptr, WNOHANG) == pid_) break;  // announced, or ended without doing so
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

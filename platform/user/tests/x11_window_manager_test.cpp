@@ -2,14 +2,25 @@
 // same behaviour, on a bare server: KA_TEST_WINDOW_MANAGER=none runs the suite without one.
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
+#include <katesting/ui_driver.h>
 #include <katesting/window_manager.h>
 #include <katesting/xvfb.h>
+#include <win32/user.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include "display.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,6 +42,379 @@ TEST(X11WindowManager, TheDisplaySeesWhetherOneRuns) {
   EXPECT_TRUE(managed());
   wm.stop();
   EXPECT_FALSE(managed());
+}
+
+// Whether this run is under a window manager (the default) or on a bare server.
+bool UnderWindowManager() {
+  const char *choice = std::getenv("KA_TEST_WINDOW_MANAGER");
+  return !choice || std::strcmp(choice, "none") != 0;
+}
+
+// The one server of the suite, with openbox unless the run is without; the window system keeps the
+// display it opened first. Empty name when Xvfb or openbox is missing or did not start.
+const std::string &SharedServer() {
+  static katesting::XvfbServer server;
+  static katesting::WindowManager wm;
+  static const bool started = [] {
+    if (!katesting::XvfbServer::Path() || !server.start("1024x768x24")) return false;
+    if (UnderWindowManager() && !wm.start(server.name())) return false;
+    server.useAsDisplay();
+    return true;
+  }();
+  static const std::string none;
+  return started ? server.name() : none;
+}
+
+#define NEED_SERVER()                                                                                       \
+  if (!katesting::XvfbServer::Path() || (UnderWindowManager() && !katesting::WindowManager::Path()))     \
+    GTEST_SKIP() << "Xvfb or openbox missing";                                                              \
+  ASSERT_FALSE(SharedServer().empty())
+
+#define NEED_WINDOW_MANAGER()                                                   \
+  if (!UnderWindowManager()) GTEST_SKIP() << "only with a window manager";     \
+  NEED_SERVER()
+
+// Pumps the thread's messages until `done` holds or `ms` have passed; whether it held.
+bool PumpUntil(const std::function<bool()> &done, int ms = 5000) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    katesting::PumpPending();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// A gesture made on its own connection while this thread pumps messages, as a user's hand moves while
+// the program runs; pumps on for `settleMs` after it.
+void WhilePumping(const std::function<void(Display *)> &gesture, int settleMs = 300) {
+  bool finished = false;
+  std::thread hand([&] {
+    if (Display *d = XOpenDisplay(SharedServer().c_str())) {
+      gesture(d);
+      XCloseDisplay(d);
+    }
+    finished = true;
+  });
+  PumpUntil([&] { return finished; }, 20000);
+  hand.join();
+  PumpUntil([] { return false; }, settleMs);
+}
+
+void Press(Display *d, bool down) {
+  XTestFakeButtonEvent(d, 1, down ? True : False, 0);
+  XFlush(d);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
+
+// Where an X window is on the screen.
+RECT ScreenRectOf(Display *d, ::Window w) {
+  XWindowAttributes a{};
+  int x = 0, y = 0;
+  ::Window child = 0;
+  if (!XGetWindowAttributes(d, w, &a) || !XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child))
+    return RECT{};
+  return RECT{x, y, x + a.width, y + a.height};
+}
+
+// The X window whose WM_NAME is `name`, at any depth below the root (a window manager puts the
+// program's windows into frames of its own); 0 when there is none.
+::Window WindowNamed(Display *d, ::Window under, const std::string &name) {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, under, &root, &parent, &children, &count)) return 0;
+  ::Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char *text = nullptr;
+    if (XFetchName(d, children[i], &text) && text) {
+      if (name == text) found = children[i];
+      XFree(text);
+    }
+    if (!found) found = WindowNamed(d, children[i], name);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// A 32-bit property of a window as numbers; empty when it has none.
+std::vector<long> Numbers(Display *d, ::Window w, const char *property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(d, w, XInternAtom(d, property, False), 0, 64, False, AnyPropertyType, &type, &format, &count,
+                         &after, &data) == Success &&
+      data && format == 32) {
+    const long *v = reinterpret_cast<const long *>(data);
+    values.assign(v, v + count);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
+bool HasAtom(Display *d, ::Window w, const char *property, const char *atom) {
+  const long wanted = static_cast<long>(XInternAtom(d, atom, False));
+  for (long a : Numbers(d, w, property))
+    if (a == wanted) return true;
+  return false;
+}
+
+void Expect(const RECT &got, const RECT &want, const char *what) {
+  EXPECT_TRUE(EqualRect(&got, &want)) << what << ": " << got.left << "," << got.top << "," << got.right << ","
+                                      << got.bottom << " is not " << want.left << "," << want.top << "," << want.right
+                                      << "," << want.bottom;
+}
+
+// A top-level window of the test with the given styles, shown and drawn, and the X window that shows it.
+struct TestWindow {
+  HWND hwnd = nullptr;
+  ::Window xid = 0;
+  Display *d = nullptr;
+  TestWindow(const char *name, DWORD style, RECT r) {
+    static bool registered = [] {
+      WNDCLASSA wc{};
+      wc.lpfnWndProc = DefWindowProcA;
+      wc.lpszClassName = "WmTestWindow";
+      wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+      return RegisterClassA(&wc) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    hwnd = CreateWindowExA(0, "WmTestWindow", name, style, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,
+                           nullptr, nullptr, nullptr);
+    EXPECT_NE(hwnd, nullptr);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    UpdateWindow(hwnd);
+    d = XOpenDisplay(SharedServer().c_str());
+    PumpUntil([&] {
+      xid = WindowNamed(d, DefaultRootWindow(d), name);
+      XWindowAttributes a{};
+      return xid && XGetWindowAttributes(d, xid, &a) && a.map_state == IsViewable;
+    });
+    EXPECT_NE(xid, 0u) << name;
+    PumpUntil([] { return false; }, 200);  // the window manager's placement has come back
+  }
+  ~TestWindow() {
+    DestroyWindow(hwnd);
+    katesting::PumpPending();
+    XCloseDisplay(d);
+  }
+  RECT windowRect() const {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r;
+  }
+  RECT onScreen() const { return ScreenRectOf(d, xid); }
+};
+
+// The window manager shows the program's own caption and frame alone: it decorates nothing, the X
+// window is the window rectangle, and what the style allows is what it offers.
+TEST(X11WindowManager, ItDrawsNoSecondCaption) {
+  NEED_WINDOW_MANAGER();
+  TestWindow main("WmOneCaption", WS_OVERLAPPEDWINDOW, RECT{100, 120, 500, 420});
+  const std::vector<long> extents = Numbers(main.d, main.xid, "_NET_FRAME_EXTENTS");
+  ASSERT_EQ(extents.size(), 4u);
+  EXPECT_EQ(extents, (std::vector<long>{0, 0, 0, 0}));
+  Expect(main.onScreen(), main.windowRect(), "the X window");
+  Expect(main.windowRect(), RECT{100, 120, 500, 420}, "the window");
+  const std::vector<long> motif = Numbers(main.d, main.xid, "_MOTIF_WM_HINTS");
+  ASSERT_GE(motif.size(), 3u);
+  EXPECT_EQ(motif[2], 0) << "decorations";
+  EXPECT_EQ(motif[1] & 2, 2) << "a resizing frame: resizable";
+
+  TestWindow fixed("WmFixedFrame", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, RECT{600, 120, 900, 320});
+  const std::vector<long> fixedMotif = Numbers(fixed.d, fixed.xid, "_MOTIF_WM_HINTS");
+  ASSERT_GE(fixedMotif.size(), 3u);
+  EXPECT_EQ(fixedMotif[1] & (2 | 8 | 16), 0) << "no resizing, minimise or maximise";
+  EXPECT_EQ(fixedMotif[1] & (4 | 32), 4 | 32) << "moves and closes";
+}
+
+// A drag on the program's caption moves the window by as much as the pointer moved, and a drag on its
+// bottom-right corner makes it bigger; the program's rectangle is where the window is on the screen.
+TEST(X11WindowManager, DraggingTheCaptionMovesTheWindow) {
+  NEED_SERVER();
+  TestWindow w("WmDragCaption", WS_OVERLAPPEDWINDOW, RECT{100, 100, 400, 300});
+  const RECT before = w.windowRect();
+  WhilePumping([&](Display *d) {
+    XTestFakeMotionEvent(d, -1, before.left + 60, before.top + 12, 0);
+    Press(d, true);
+    for (int i = 1; i <= 8; ++i) {
+      XTestFakeMotionEvent(d, -1, before.left + 60 + 20 * i, before.top + 12 + 15 * i, 0);
+      XFlush(d);
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    Press(d, false);
+  });
+  RECT moved = before;
+  OffsetRect(&moved, 160, 120);
+  Expect(w.windowRect(), moved, "the window after the drag");
+  Expect(w.onScreen(), moved, "the X window after the drag");
+
+  WhilePumping([&](Display *d) {
+    XTestFakeMotionEvent(d, -1, moved.right - 2, moved.bottom - 2, 0);
+    Press(d, true);
+    for (int i = 1; i <= 5; ++i) {
+      XTestFakeMotionEvent(d, -1, moved.right - 2 + 10 * i, moved.bottom - 2 + 8 * i, 0);
+      XFlush(d);
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    Press(d, false);
+  });
+  const RECT sized{moved.left, moved.top, moved.right + 50, moved.bottom + 40};
+  Expect(w.windowRect(), sized, "the window after the corner drag");
+  Expect(w.onScreen(), sized, "the X window after the corner drag");
+}
+
+// Moved and resized from outside the program (a window manager's key, xdotool): the program's window
+// rectangle, its client area on the screen, the window under a point and the mouse all agree with
+// where the window is.
+TEST(X11WindowManager, MovedFromOutsideTheProgramKnowsWhereItIs) {
+  NEED_SERVER();
+  TestWindow w("WmMovedOutside", WS_OVERLAPPEDWINDOW, RECT{100, 100, 400, 300});
+  RECT client{};
+  GetClientRect(w.hwnd, &client);
+  XMoveResizeWindow(w.d, w.xid, 520, 340, 360, 250);
+  XSync(w.d, False);
+  ASSERT_TRUE(PumpUntil([&] { return w.windowRect().left == 520; }, 3000)) << w.windowRect().left;
+  PumpUntil([] { return false; }, 200);
+  Expect(w.windowRect(), RECT{520, 340, 880, 590}, "the window");
+  Expect(w.onScreen(), RECT{520, 340, 880, 590}, "the X window");
+  POINT origin{0, 0};
+  ClientToScreen(w.hwnd, &origin);
+  const RECT frame = w.windowRect();
+  RECT nowClient{};
+  GetClientRect(w.hwnd, &nowClient);
+  EXPECT_EQ(nowClient.right, client.right + 60);
+  EXPECT_EQ(nowClient.bottom, client.bottom + 50);
+  EXPECT_GT(origin.x, frame.left);
+  EXPECT_GT(origin.y, frame.top + GetSystemMetrics(SM_CYCAPTION));
+  EXPECT_EQ(WindowFromPoint(POINT{origin.x + 100, origin.y + 100}), w.hwnd);
+  EXPECT_NE(WindowFromPoint(POINT{150, 150}), w.hwnd);
+  WhilePumping([&](Display *d) {
+    XTestFakeMotionEvent(d, -1, origin.x + 33, origin.y + 44, 0);
+    XFlush(d);
+  });
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, origin.x + 33);
+  EXPECT_EQ(cursor.y, origin.y + 44);
+}
+
+// A panel at the screen's bottom, as a desktop's task bar: the window manager leaves its strip out of
+// the work area.
+struct Panel {
+  Display *d = XOpenDisplay(SharedServer().c_str());
+  ::Window xid = 0;
+  explicit Panel(int height) {
+    const int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
+    xid = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, h - height, static_cast<unsigned>(w),
+                              static_cast<unsigned>(height), 0, 0, 0x808080);
+    Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(d, xid, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char *>(&dock), 1);
+    long strut[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, w - 1};
+    XChangeProperty(d, xid, XInternAtom(d, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char *>(strut), 12);
+    XMapWindow(d, xid);
+    XSync(d, False);
+  }
+  ~Panel() {
+    XDestroyWindow(d, xid);
+    XCloseDisplay(d);
+  }
+  RECT workArea() const {
+    std::vector<long> v = Numbers(d, DefaultRootWindow(d), "_NET_WORKAREA");
+    return v.size() >= 4 ? RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]),
+                                static_cast<LONG>(v[1] + v[3])}
+                         : RECT{};
+  }
+};
+
+// Maximised is the window manager's maximised: the work area it reports, all of the window on the
+// screen above the panel; the program's work area and maximised size say the same; restored, the
+// window is back where it was. The window manager's own maximise reaches the program too.
+TEST(X11WindowManager, MaximisedFillsTheWorkArea) {
+  NEED_WINDOW_MANAGER();
+  Panel panel(40);
+  ASSERT_TRUE(PumpUntil([&] { return panel.workArea().bottom == 768 - 40; })) << panel.workArea().bottom;
+  const RECT work = panel.workArea();
+  ASSERT_TRUE(PumpUntil([&] {
+    RECT r{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
+    return EqualRect(&r, &work);
+  })) << "SPI_GETWORKAREA";
+  EXPECT_EQ(GetSystemMetrics(SM_CXMAXIMIZED), work.right - work.left);
+  EXPECT_EQ(GetSystemMetrics(SM_CYMAXIMIZED), work.bottom - work.top);
+
+  TestWindow w("WmMaximised", WS_OVERLAPPEDWINDOW, RECT{100, 100, 400, 300});
+  const RECT normal = w.windowRect();
+  ShowWindow(w.hwnd, SW_MAXIMIZE);
+  PumpUntil([&] { return HasAtom(w.d, w.xid, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT"); });
+  PumpUntil([] { return false; }, 300);
+  EXPECT_TRUE(HasAtom(w.d, w.xid, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ"));
+  EXPECT_TRUE(IsZoomed(w.hwnd));
+  Expect(w.windowRect(), work, "the maximised window");
+  Expect(w.onScreen(), work, "the maximised X window");
+
+  ShowWindow(w.hwnd, SW_RESTORE);
+  PumpUntil([&] { return !HasAtom(w.d, w.xid, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT"); });
+  PumpUntil([] { return false; }, 300);
+  EXPECT_FALSE(IsZoomed(w.hwnd));
+  Expect(w.windowRect(), normal, "the restored window");
+  Expect(w.onScreen(), normal, "the restored X window");
+
+  // The window manager maximises it (its key or menu): a request to it as a pager would make.
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w.xid;
+  e.xclient.message_type = XInternAtom(w.d, "_NET_WM_STATE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 1;  // add
+  e.xclient.data.l[1] = static_cast<long>(XInternAtom(w.d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  e.xclient.data.l[2] = static_cast<long>(XInternAtom(w.d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  e.xclient.data.l[3] = 2;
+  XSendEvent(w.d, DefaultRootWindow(w.d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(w.d, False);
+  EXPECT_TRUE(PumpUntil([&] { return IsZoomed(w.hwnd) != FALSE; }));
+  PumpUntil([] { return false; }, 300);
+  Expect(w.windowRect(), work, "maximised by the window manager");
+}
+
+// Minimised is the window manager's iconic state, both ways: the program's minimise iconifies the
+// window, the desktop's restore and iconify reach IsIconic.
+TEST(X11WindowManager, MinimisedIsIconic) {
+  NEED_WINDOW_MANAGER();
+  TestWindow w("WmMinimised", WS_OVERLAPPEDWINDOW, RECT{100, 100, 400, 300});
+  const auto iconic = [&] {
+    std::vector<long> state = Numbers(w.d, w.xid, "WM_STATE");
+    return !state.empty() && state[0] == IconicState;
+  };
+  ShowWindow(w.hwnd, SW_MINIMIZE);
+  EXPECT_TRUE(PumpUntil(iconic)) << "WM_STATE";
+  EXPECT_TRUE(HasAtom(w.d, w.xid, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
+  EXPECT_TRUE(IsIconic(w.hwnd));
+
+  // Restored from the desktop (a task bar's button): a request to activate it.
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w.xid;
+  e.xclient.message_type = XInternAtom(w.d, "_NET_ACTIVE_WINDOW", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 2;
+  XSendEvent(w.d, DefaultRootWindow(w.d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(w.d, False);
+  EXPECT_TRUE(PumpUntil([&] { return !IsIconic(w.hwnd); })) << "restored by the desktop";
+  EXPECT_FALSE(iconic());
+  Expect(w.onScreen(), RECT{100, 100, 400, 300}, "the restored X window");
+
+  XIconifyWindow(w.d, w.xid, DefaultScreen(w.d));
+  XSync(w.d, False);
+  EXPECT_TRUE(PumpUntil([&] { return IsIconic(w.hwnd) != FALSE; })) << "iconified by the desktop";
+  ShowWindow(w.hwnd, SW_RESTORE);
+  EXPECT_TRUE(PumpUntil([&] { return !iconic(); })) << "restored by the program";
+  XWindowAttributes a{};
+  XGetWindowAttributes(w.d, w.xid, &a);
+  EXPECT_EQ(a.map_state, IsViewable);
 }
 
 }  // namespace

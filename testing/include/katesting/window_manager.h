@@ -1,5 +1,6 @@
 // A window manager (openbox) on a test's private X server: started for one display, ready once it has
-// announced itself on the root window (_NET_SUPPORTING_WM_CHECK), stopped with the object.
+// announced itself on the root window (_NET_SUPPORTING_WM_CHECK) and published its work area,
+// stopped with the object.
 #pragma once
 
 #include <string>
