@@ -1,6 +1,8 @@
 // A window manager on a test's private X server.
 #include <katesting/window_manager.h>
 
+#include <katesting/xvfb.h>
+
 #include <X11/Xlib.h>
 
 #include "x11_window_manager.h"
@@ -97,5 +99,25 @@ void WindowManager::stop() {
 }
 
 WindowManager::~WindowManager() { stop(); }
+
+bool WindowManagerWanted() {
+  const char *choice = std::getenv("KA_TEST_WINDOW_MANAGER");
+  return !choice || std::string(choice) != "none";
+}
+
+bool DesktopAvailable() { return XvfbServer::Path() && (!WindowManagerWanted() || WindowManager::Path()); }
+
+const std::string &SharedDesktop(const std::string &screen) {
+  static XvfbServer server;
+  static WindowManager wm;
+  static const bool started = [&] {
+    if (!DesktopAvailable() || !server.start(screen)) return false;
+    if (WindowManagerWanted() && !wm.start(server.name())) return false;
+    server.useAsDisplay();
+    return true;
+  }();
+  static const std::string none;
+  return started ? server.name() : none;
+}
 
 }  // namespace katesting

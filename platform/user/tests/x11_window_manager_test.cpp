@@ -44,34 +44,12 @@ TEST(X11WindowManager, TheDisplaySeesWhetherOneRuns) {
   EXPECT_FALSE(managed());
 }
 
-// Whether this run is under a window manager (the default) or on a bare server.
-bool UnderWindowManager() {
-  const char *choice = std::getenv("KA_TEST_WINDOW_MANAGER");
-  return !choice || std::strcmp(choice, "none") != 0;
-}
+#define NEED_SERVER()                                                                   \
+  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";     \
+  ASSERT_FALSE(katesting::SharedDesktop().empty())
 
-// The one server of the suite, with openbox unless the run is without; the window system keeps the
-// display it opened first. Empty name when Xvfb or openbox is missing or did not start.
-const std::string &SharedServer() {
-  static katesting::XvfbServer server;
-  static katesting::WindowManager wm;
-  static const bool started = [] {
-    if (!katesting::XvfbServer::Path() || !server.start("1024x768x24")) return false;
-    if (UnderWindowManager() && !wm.start(server.name())) return false;
-    server.useAsDisplay();
-    return true;
-  }();
-  static const std::string none;
-  return started ? server.name() : none;
-}
-
-#define NEED_SERVER()                                                                                       \
-  if (!katesting::XvfbServer::Path() || (UnderWindowManager() && !katesting::WindowManager::Path()))     \
-    GTEST_SKIP() << "Xvfb or openbox missing";                                                              \
-  ASSERT_FALSE(SharedServer().empty())
-
-#define NEED_WINDOW_MANAGER()                                                   \
-  if (!UnderWindowManager()) GTEST_SKIP() << "only with a window manager";     \
+#define NEED_WINDOW_MANAGER()                                                        \
+  if (!katesting::WindowManagerWanted()) GTEST_SKIP() << "only with a window manager"; \
   NEED_SERVER()
 
 // Pumps the thread's messages until `done` holds or `ms` have passed; whether it held.
@@ -90,7 +68,7 @@ bool PumpUntil(const std::function<bool()> &done, int ms = 5000) {
 void WhilePumping(const std::function<void(Display *)> &gesture, int settleMs = 300) {
   bool finished = false;
   std::thread hand([&] {
-    if (Display *d = XOpenDisplay(SharedServer().c_str())) {
+    if (Display *d = XOpenDisplay(katesting::SharedDesktop().c_str())) {
       gesture(d);
       XCloseDisplay(d);
     }
@@ -107,55 +85,9 @@ void Press(Display *d, bool down) {
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
 }
 
-// Where an X window is on the screen.
-RECT ScreenRectOf(Display *d, ::Window w) {
-  XWindowAttributes a{};
-  int x = 0, y = 0;
-  ::Window child = 0;
-  if (!XGetWindowAttributes(d, w, &a) || !XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child))
-    return RECT{};
-  return RECT{x, y, x + a.width, y + a.height};
-}
-
-// The X window whose WM_NAME is `name`, at any depth below the root (a window manager puts the
-// program's windows into frames of its own); 0 when there is none.
-::Window WindowNamed(Display *d, ::Window under, const std::string &name) {
-  ::Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(d, under, &root, &parent, &children, &count)) return 0;
-  ::Window found = 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    char *text = nullptr;
-    if (XFetchName(d, children[i], &text) && text) {
-      if (name == text) found = children[i];
-      XFree(text);
-    }
-    if (!found) found = WindowNamed(d, children[i], name);
-  }
-  if (children) XFree(children);
-  return found;
-}
-
-// A 32-bit property of a window as numbers; empty when it has none.
-std::vector<long> Numbers(Display *d, ::Window w, const char *property) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char *data = nullptr;
-  std::vector<long> values;
-  if (XGetWindowProperty(d, w, XInternAtom(d, property, False), 0, 64, False, AnyPropertyType, &type, &format, &count,
-                         &after, &data) == Success &&
-      data && format == 32) {
-    const long *v = reinterpret_cast<const long *>(data);
-    values.assign(v, v + count);
-  }
-  if (data) XFree(data);
-  return values;
-}
-
 bool HasAtom(Display *d, ::Window w, const char *property, const char *atom) {
   const long wanted = static_cast<long>(XInternAtom(d, atom, False));
-  for (long a : Numbers(d, w, property))
+  for (long a : katesting::PropertyNumbers(d, w, property))
     if (a == wanted) return true;
   return false;
 }
@@ -185,9 +117,9 @@ struct TestWindow {
     EXPECT_NE(hwnd, nullptr);
     ShowWindow(hwnd, SW_SHOWNORMAL);
     UpdateWindow(hwnd);
-    d = XOpenDisplay(SharedServer().c_str());
+    d = XOpenDisplay(katesting::SharedDesktop().c_str());
     PumpUntil([&] {
-      xid = WindowNamed(d, DefaultRootWindow(d), name);
+      xid = katesting::WindowNamed(d, name);
       XWindowAttributes a{};
       return xid && XGetWindowAttributes(d, xid, &a) && a.map_state == IsViewable;
     });
@@ -204,7 +136,7 @@ struct TestWindow {
     GetWindowRect(hwnd, &r);
     return r;
   }
-  RECT onScreen() const { return ScreenRectOf(d, xid); }
+  RECT onScreen() const { return katesting::ScreenRectOf(d, xid); }
 };
 
 // The window manager shows the program's own caption and frame alone: it decorates nothing, the X
@@ -212,18 +144,18 @@ struct TestWindow {
 TEST(X11WindowManager, ItDrawsNoSecondCaption) {
   NEED_WINDOW_MANAGER();
   TestWindow main("WmOneCaption", WS_OVERLAPPEDWINDOW, RECT{100, 120, 500, 420});
-  const std::vector<long> extents = Numbers(main.d, main.xid, "_NET_FRAME_EXTENTS");
+  const std::vector<long> extents = katesting::PropertyNumbers(main.d, main.xid, "_NET_FRAME_EXTENTS");
   ASSERT_EQ(extents.size(), 4u);
   EXPECT_EQ(extents, (std::vector<long>{0, 0, 0, 0}));
   Expect(main.onScreen(), main.windowRect(), "the X window");
   Expect(main.windowRect(), RECT{100, 120, 500, 420}, "the window");
-  const std::vector<long> motif = Numbers(main.d, main.xid, "_MOTIF_WM_HINTS");
+  const std::vector<long> motif = katesting::PropertyNumbers(main.d, main.xid, "_MOTIF_WM_HINTS");
   ASSERT_GE(motif.size(), 3u);
   EXPECT_EQ(motif[2], 0) << "decorations";
   EXPECT_EQ(motif[1] & 2, 2) << "a resizing frame: resizable";
 
   TestWindow fixed("WmFixedFrame", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, RECT{600, 120, 900, 320});
-  const std::vector<long> fixedMotif = Numbers(fixed.d, fixed.xid, "_MOTIF_WM_HINTS");
+  const std::vector<long> fixedMotif = katesting::PropertyNumbers(fixed.d, fixed.xid, "_MOTIF_WM_HINTS");
   ASSERT_GE(fixedMotif.size(), 3u);
   EXPECT_EQ(fixedMotif[1] & (2 | 8 | 16), 0) << "no resizing, minimise or maximise";
   EXPECT_EQ(fixedMotif[1] & (4 | 32), 4 | 32) << "moves and closes";
@@ -303,7 +235,7 @@ TEST(X11WindowManager, MovedFromOutsideTheProgramKnowsWhereItIs) {
 // A panel at the screen's bottom, as a desktop's task bar: the window manager leaves its strip out of
 // the work area.
 struct Panel {
-  Display *d = XOpenDisplay(SharedServer().c_str());
+  Display *d = XOpenDisplay(katesting::SharedDesktop().c_str());
   ::Window xid = 0;
   explicit Panel(int height) {
     const int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
@@ -323,7 +255,7 @@ struct Panel {
     XCloseDisplay(d);
   }
   RECT workArea() const {
-    std::vector<long> v = Numbers(d, DefaultRootWindow(d), "_NET_WORKAREA");
+    std::vector<long> v = katesting::PropertyNumbers(d, DefaultRootWindow(d), "_NET_WORKAREA");
     return v.size() >= 4 ? RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]),
                                 static_cast<LONG>(v[1] + v[3])}
                          : RECT{};
@@ -386,7 +318,7 @@ TEST(X11WindowManager, MinimisedIsIconic) {
   NEED_WINDOW_MANAGER();
   TestWindow w("WmMinimised", WS_OVERLAPPEDWINDOW, RECT{100, 100, 400, 300});
   const auto iconic = [&] {
-    std::vector<long> state = Numbers(w.d, w.xid, "WM_STATE");
+    std::vector<long> state = katesting::PropertyNumbers(w.d, w.xid, "WM_STATE");
     return !state.empty() && state[0] == IconicState;
   };
   ShowWindow(w.hwnd, SW_MINIMIZE);

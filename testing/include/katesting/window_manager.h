@@ -27,4 +27,15 @@ class WindowManager {
   int pid_ = -1;
 };
 
+// Whether this run of a test program is on a desktop with a window manager: yes, unless
+// KA_TEST_WINDOW_MANAGER=none asks for the same tests on a bare server.
+bool WindowManagerWanted();
+
+// The one X server of a test program (the window system keeps the display it opened first) with the
+// given screen, openbox started on it when wanted, made the window system's display; stopped when the
+// program ends. Empty name when Xvfb or the window manager is missing or did not start.
+const std::string &SharedDesktop(const std::string &screen = "1024x768x24");
+// Whether SharedDesktop can be had at all (tests skip when not).
+bool DesktopAvailable();
+
 }  // namespace katesting
