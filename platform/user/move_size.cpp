@@ -5,6 +5,8 @@
 #include "internal.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 using namespace w32u;
 
@@ -44,43 +46,68 @@ void ForgetLeftButton() {
   in.cooked[VK_LBUTTON] &= static_cast<BYTE>(~0x80);
 }
 
-// Follows the mouse until the button is up (true) or Escape or a lost capture ends the drag (false).
-bool FollowTheMouse(Window *w, int edge, POINT from, const RECT &start) {
-  HWND h = w->handle;
-  const MINMAXINFO limits = AskMinMaxInfo(w);
-  RECT shown = start;
+// How a drag's loop ended: the button let go (or Return), Escape or a lost capture, or the tracker
+// stopped it.
+enum class DragEnd { Released, Cancelled, Stopped };
+
+// The drag holds the mouse and the keyboard: it runs its own message loop, gives `moved` every
+// position of the pointer with the button held until that returns false, and dispatches the rest.
+DragEnd TrackPointer(HWND h, const std::function<bool(POINT)> &moved) {
+  SetCapture(h);
   for (;;) {
-    if (GetCapture() != h || !IsWindow(h)) return false;
+    if (GetCapture() != h || !IsWindow(h)) return DragEnd::Cancelled;
     MSG m;
     if (!GetMessageA(&m, nullptr, 0, 0)) {
       PostQuitMessage(static_cast<int>(m.wParam));
-      return false;
+      return DragEnd::Cancelled;
     }
     switch (m.message) {
       case WM_MOUSEMOVE:
-      case WM_NCMOUSEMOVE: {
-        RECT r = Dragged(start, edge, m.pt.x - from.x, m.pt.y - from.y, limits);
-        SendTo(w, edge ? WM_SIZING : WM_MOVING, static_cast<WPARAM>(edge), reinterpret_cast<LPARAM>(&r));
-        if (!IsWindow(h)) return false;
-        if (!EqualRect(&r, &shown)) {
-          shown = r;
-          SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+      case WM_NCMOUSEMOVE:
+        if (!moved(m.pt)) return DragEnd::Stopped;
         break;
-      }
       case WM_LBUTTONUP:
-      case WM_NCLBUTTONUP: return true;
+      case WM_NCLBUTTONUP: return DragEnd::Released;
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
-        if (m.wParam == VK_ESCAPE) return false;
-        if (m.wParam == VK_RETURN) return true;
+        if (m.wParam == VK_ESCAPE) return DragEnd::Cancelled;
+        if (m.wParam == VK_RETURN) return DragEnd::Released;
         break;
       case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_MBUTTONDOWN: case WM_MBUTTONUP:
       case WM_KEYUP: case WM_SYSKEYUP: case WM_CHAR: case WM_SYSCHAR:
-        break;  // the drag holds the mouse and the keyboard
+        break;
       default: DispatchMessageA(&m);
     }
   }
+}
+
+// Whether the pointer moves the drag distance away from `from` with the button held (`*at` is where it
+// went): a press that ends where it began is a click (the first of a double click on the caption).
+bool DragBegins(HWND h, POINT from, POINT *at) {
+  return TrackPointer(h, [&](POINT p) {
+           *at = p;
+           return std::abs(p.x - from.x) < GetSystemMetrics(SM_CXDRAG) &&
+                  std::abs(p.y - from.y) < GetSystemMetrics(SM_CYDRAG);
+         }) == DragEnd::Stopped;
+}
+
+// Follows the mouse, from the point `at` it has reached, until the button is up (true) or Escape or a
+// lost capture ends the drag (false).
+bool FollowTheMouse(Window *w, int edge, POINT from, POINT at, const RECT &start) {
+  HWND h = w->handle;
+  const MINMAXINFO limits = AskMinMaxInfo(w);
+  RECT shown = start;
+  const auto follow = [&](POINT p) {
+    RECT r = Dragged(start, edge, p.x - from.x, p.y - from.y, limits);
+    SendTo(w, edge ? WM_SIZING : WM_MOVING, static_cast<WPARAM>(edge), reinterpret_cast<LPARAM>(&r));
+    if (!IsWindow(h)) return false;
+    if (!EqualRect(&r, &shown)) {
+      shown = r;
+      SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return true;
+  };
+  return follow(at) && TrackPointer(h, follow) == DragEnd::Released;
 }
 
 }  // namespace
@@ -95,15 +122,20 @@ void MoveOrSizeByMouse(Window *w, WPARAM command, LPARAM screenPoint) {
   if (!IsTopLevel(w) || (w->style & (WS_MINIMIZE | WS_MAXIMIZE))) return;
   const int edge = size ? low : 0;
   const POINT from{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+  HWND h = w->handle;
+  const RECT start = WindowRectOnScreen(w);
+  POINT at = from;
+  if (!DragBegins(h, from, &at)) {
+    if (GetCapture() == h) ReleaseCapture();
+    return;
+  }
   if (DisplayBeginMoveSize(w, from, edge)) {
+    if (GetCapture() == h) ReleaseCapture();
     ForgetLeftButton();
     return;
   }
-  HWND h = w->handle;
-  const RECT start = WindowRectOnScreen(w);
-  SetCapture(h);
   SendTo(w, WM_ENTERSIZEMOVE, 0, 0);
-  const bool kept = FollowTheMouse(w, edge, from, start);
+  const bool kept = FollowTheMouse(w, edge, from, at, start);
   if (!IsWindow(h)) return;
   if (!kept)
     SetWindowPos(h, nullptr, start.left, start.top, start.right - start.left, start.bottom - start.top,

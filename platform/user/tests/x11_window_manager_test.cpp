@@ -161,17 +161,21 @@ TEST(X11WindowManager, ItDrawsNoSecondCaption) {
   EXPECT_EQ(fixedMotif[1] & (4 | 32), 4 | 32) << "moves and closes";
 }
 
+// A point of the window's caption, away from its buttons.
+POINT CaptionPoint(const RECT &window) { return POINT{window.left + 60, window.top + 12}; }
+
 // A drag on the program's caption moves the window by as much as the pointer moved, and a drag on its
 // bottom-right corner makes it bigger; the program's rectangle is where the window is on the screen.
 TEST(X11WindowManager, DraggingTheCaptionMovesTheWindow) {
   NEED_SERVER();
   TestWindow w("WmDragCaption", WS_OVERLAPPEDWINDOW, RECT{100, 100, 400, 300});
   const RECT before = w.windowRect();
+  const POINT caption = CaptionPoint(before);
   WhilePumping([&](Display *d) {
-    XTestFakeMotionEvent(d, -1, before.left + 60, before.top + 12, 0);
+    XTestFakeMotionEvent(d, -1, caption.x, caption.y, 0);
     Press(d, true);
     for (int i = 1; i <= 8; ++i) {
-      XTestFakeMotionEvent(d, -1, before.left + 60 + 20 * i, before.top + 12 + 15 * i, 0);
+      XTestFakeMotionEvent(d, -1, caption.x + 20 * i, caption.y + 15 * i, 0);
       XFlush(d);
       std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
@@ -195,6 +199,21 @@ TEST(X11WindowManager, DraggingTheCaptionMovesTheWindow) {
   const RECT sized{moved.left, moved.top, moved.right + 50, moved.bottom + 40};
   Expect(w.windowRect(), sized, "the window after the corner drag");
   Expect(w.onScreen(), sized, "the X window after the corner drag");
+
+  // A press that does not move is a click: a double click on the caption maximises, another restores.
+  for (const bool maximised : {true, false}) {
+    WhilePumping([&](Display *d) {
+      const POINT caption = CaptionPoint(w.windowRect());
+      XTestFakeMotionEvent(d, -1, caption.x, caption.y, 0);
+      for (int i = 0; i < 2; ++i) {
+        Press(d, true);
+        Press(d, false);
+      }
+    });
+    EXPECT_TRUE(PumpUntil([&] { return (IsZoomed(w.hwnd) != FALSE) == maximised; })) << maximised;
+  }
+  PumpUntil([] { return false; }, 300);
+  Expect(w.windowRect(), sized, "the window restored");
 }
 
 // Moved and resized from outside the program (a window manager's key, xdotool): the program's window
