@@ -251,42 +251,12 @@ TEST(X11WindowManager, MovedFromOutsideTheProgramKnowsWhereItIs) {
   EXPECT_EQ(cursor.y, origin.y + 44);
 }
 
-// A panel at the screen's bottom, as a desktop's task bar: the window manager leaves its strip out of
-// the work area.
-struct Panel {
-  Display *d = XOpenDisplay(katesting::SharedDesktop().c_str());
-  ::Window xid = 0;
-  explicit Panel(int height) {
-    const int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
-    xid = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, h - height, static_cast<unsigned>(w),
-                              static_cast<unsigned>(height), 0, 0, 0x808080);
-    Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
-    XChangeProperty(d, xid, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char *>(&dock), 1);
-    long strut[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, w - 1};
-    XChangeProperty(d, xid, XInternAtom(d, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char *>(strut), 12);
-    XMapWindow(d, xid);
-    XSync(d, False);
-  }
-  ~Panel() {
-    XDestroyWindow(d, xid);
-    XCloseDisplay(d);
-  }
-  RECT workArea() const {
-    std::vector<long> v = katesting::PropertyNumbers(d, DefaultRootWindow(d), "_NET_WORKAREA");
-    return v.size() >= 4 ? RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]),
-                                static_cast<LONG>(v[1] + v[3])}
-                         : RECT{};
-  }
-};
-
 // Maximised is the window manager's maximised: the work area it reports, all of the window on the
 // screen above the panel; the program's work area and maximised size say the same; restored, the
 // window is back where it was. The window manager's own maximise reaches the program too.
 TEST(X11WindowManager, MaximisedFillsTheWorkArea) {
   NEED_WINDOW_MANAGER();
-  Panel panel(40);
+  katesting::BottomPanel panel(katesting::SharedDesktop(), 40);
   ASSERT_TRUE(PumpUntil([&] { return panel.workArea().bottom == 768 - 40; })) << panel.workArea().bottom;
   const RECT work = panel.workArea();
   ASSERT_TRUE(PumpUntil([&] {

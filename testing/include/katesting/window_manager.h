@@ -3,7 +3,11 @@
 // stopped with the object.
 #pragma once
 
+#include <win32/types.h>
+
 #include <string>
+
+struct _XDisplay;
 
 namespace katesting {
 
@@ -25,6 +29,23 @@ class WindowManager {
 
  private:
   int pid_ = -1;
+};
+
+// A panel along the bottom of the screen, as a desktop's task bar (a dock window with a strut): the
+// window manager leaves its strip out of the work area. Made on a connection of its own, gone with
+// the object.
+class BottomPanel {
+ public:
+  BottomPanel(const std::string &display, int height);
+  ~BottomPanel();
+  BottomPanel(const BottomPanel &) = delete;
+  BottomPanel &operator=(const BottomPanel &) = delete;
+  // The work area the window manager publishes (_NET_WORKAREA of the first desktop); empty when none.
+  RECT workArea() const;
+
+ private:
+  _XDisplay *display_ = nullptr;
+  unsigned long window_ = 0;
 };
 
 // Whether this run of a test program is on a desktop with a window manager: yes, unless
