@@ -131,7 +131,7 @@ class X11Display : public Display {
     hints.height = h;
     XSetWMNormalHints(dpy_, xid, &hints);
     XStoreName(dpy_, xid, title.c_str());
-    if (!window.popup) wm_->describe(xid, window.style, window.exStyle);
+    if (!window.popup) wm_->describe(xid, window.style);
     windows_[id] = Native{xid, r, false, title};
     windows_[id].popup = window.popup;
     XFlush(dpy_);
@@ -183,7 +183,7 @@ class X11Display : public Display {
     n.maximized = maximized;
     if (iconic != n.iconic && wm_->running()) {
       if (iconic) wm_->iconify(n.xid, n.mapped);
-      else if (n.mapped) XMapWindow(dpy_, n.xid);  // back from the icon
+      else if (n.mapped && (style & WS_VISIBLE)) XMapWindow(dpy_, n.xid);  // back from the icon
     }
     n.iconic = iconic;
   }

@@ -110,8 +110,7 @@ void X11WindowManager::readWorkArea() {
   workArea_ = RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + w), static_cast<LONG>(y + h)};
 }
 
-void X11WindowManager::describe(::Window w, DWORD style, DWORD exStyle) const {
-  (void)exStyle;
+void X11WindowManager::describe(::Window w, DWORD style) const {
   enum : long { kFunctions = 1, kDecorations = 2 };
   enum : long { kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32 };
   long functions = kMove;

@@ -30,7 +30,7 @@ class X11WindowManager {
   RECT workArea() const { return workArea_; }
 
   // The decoration (none) and the functions the window's styles allow.
-  void describe(::Window w, DWORD style, DWORD exStyle) const;
+  void describe(::Window w, DWORD style) const;
   // Hands a move (`edge` 0) or a size from a window edge (WMSZ_LEFT ... WMSZ_BOTTOMRIGHT) with the left
   // button held at the root point to the window manager; false when none runs or it cannot.
   bool moveResize(::Window w, int rootX, int rootY, int edge) const;
