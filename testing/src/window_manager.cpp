@@ -117,6 +117,19 @@ BottomPanel::BottomPanel(const std::string &display, int height) {
                   PropModeReplace, reinterpret_cast<unsigned char *>(strut), 12);
   XMapWindow(display_, window_);
   XSync(display_, False);
+  top_ = bottom - height;
+}
+
+bool BottomPanel::waitUntilTakenIn(int timeoutMs) const {
+  for (int waited = 0; display_ && waited < timeoutMs; waited += 20) {
+    if (workArea().bottom == top_) return true;
+    if (waited % 500 == 480) {
+      XMapWindow(display_, window_);
+      XSync(display_, False);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return display_ && workArea().bottom == top_;
 }
 
 BottomPanel::~BottomPanel() {

@@ -471,8 +471,7 @@ TEST_F(Program, MaximisedOnADesktopItFillsTheWorkArea) {
   ASSERT_TRUE(wm.start(server.name()));
   katesting::BottomPanel panel(server.name(), 40);
   const RECT work{0, 0, 1024, 768 - 40};
-  for (int i = 0; i < 250 && panel.workArea().bottom != work.bottom; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(panel.waitUntilTakenIn());
   ASSERT_EQ(panel.workArea().bottom, work.bottom);
   xServer = server.name();
   pid_t pid = Start({"/nosplash"}, 600);

@@ -257,7 +257,8 @@ TEST(X11WindowManager, MovedFromOutsideTheProgramKnowsWhereItIs) {
 TEST(X11WindowManager, MaximisedFillsTheWorkArea) {
   NEED_WINDOW_MANAGER();
   katesting::BottomPanel panel(katesting::SharedDesktop(), 40);
-  ASSERT_TRUE(PumpUntil([&] { return panel.workArea().bottom == 768 - 40; })) << panel.workArea().bottom;
+  ASSERT_TRUE(panel.waitUntilTakenIn()) << panel.workArea().bottom;
+  ASSERT_EQ(panel.workArea().bottom, 768 - 40);
   const RECT work = panel.workArea();
   ASSERT_TRUE(PumpUntil([&] {
     RECT r{};

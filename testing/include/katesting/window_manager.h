@@ -42,10 +42,14 @@ class BottomPanel {
   BottomPanel &operator=(const BottomPanel &) = delete;
   // The work area the window manager publishes (_NET_WORKAREA of the first desktop); empty when none.
   RECT workArea() const;
+  // Waits until the work area leaves the panel's strip out; false when it did not within the time. A
+  // window manager still starting may miss the panel's map request: it is made again meanwhile.
+  bool waitUntilTakenIn(int timeoutMs = 10000) const;
 
  private:
   _XDisplay *display_ = nullptr;
   unsigned long window_ = 0;
+  int top_ = 0;  // the panel's top edge: the work area's bottom once it is taken in
 };
 
 // Whether this run of a test program is on a desktop with a window manager: yes, unless
