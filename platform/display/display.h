@@ -13,7 +13,11 @@ struct W32Surface;
 namespace w32d {
 
 struct DisplayEvent {
-  enum Kind { MouseMove, MouseButton, MouseWheel, Key, Close, Exposed, Resize } kind = MouseMove;
+  enum Kind {
+    MouseMove, MouseButton, MouseWheel, Key, Close, Exposed, Resize,
+    FocusChanged,  // the keyboard focus came to `window`, or (0) went to another program
+    TakeFocus,     // the window manager asks `window` to take the focus, at `time`
+  } kind = MouseMove;
   uintptr_t window = 0;
   int x = 0, y = 0;            // pointer position relative to the native window; Expose: the area's origin
   int width = 0, height = 0;   // Expose and Resize
@@ -21,6 +25,15 @@ struct DisplayEvent {
   bool down = false;
   int wheel = 0;               // multiples of 120, positive away from the user
   unsigned vk = 0;             // virtual key
+  unsigned long time = 0;      // TakeFocus: the server time to set the focus at
+  enum Modifier { ShiftHeld = 1, ControlHeld = 2, AltHeld = 4 };
+  unsigned modifiers = 0;      // FocusChanged to a window: the modifier keys held as it came
+};
+
+// A window's icon: 32-bit ARGB pixels, rows top-down.
+struct WindowIcon {
+  int width = 0, height = 0;
+  std::vector<uint32_t> argb;
 };
 
 // What the display is told of a top-level window when it is made.
@@ -31,6 +44,7 @@ struct NativeWindow {
   uintptr_t owner = 0;    // the id of the top-level window that owns it; 0 for none
   DWORD style = 0;        // the window's styles (WS_*) and extended styles (WS_EX_*) when it was made
   DWORD exStyle = 0;
+  WindowIcon icon;        // the icon of its class; none for a popup
 };
 
 class Display {
@@ -56,6 +70,13 @@ class Display {
   virtual bool lost() const { return false; }
   // Whether a window manager places the display's top-level windows (those not `popup`).
   virtual bool windowManaged() const { return false; }
+  // The window system made `id` its active window (`byUser`: for a click or key of the user's): the
+  // keyboard focus goes to it when the program holds it already, or when the user asked.
+  virtual void windowActivated(uintptr_t id, bool byUser) { (void)id, (void)byUser; }
+  // Answers TakeFocus: the focus goes to `id` (the window asked, or the one it waits for) at `time`.
+  virtual void giveFocus(uintptr_t id, unsigned long time) { (void)id, (void)time; }
+  // The window is shown, raised and given the focus as when the user picks it on the desktop.
+  virtual void bringForward(uintptr_t id) { (void)id; }
 };
 
 // The display without a screen: windows live in their surfaces only. The screen size comes from

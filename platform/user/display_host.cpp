@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "desktop_focus.h"
 #include "display.h"
 
 #include <win32/kernel.h>
@@ -30,6 +31,13 @@ std::recursive_mutex &DisplayLock() {
 w32d::Display *g_display = nullptr;
 
 uintptr_t IdOf(Window *top) { return reinterpret_cast<uintptr_t>(top->handle); }
+
+// A window no window manager may manage: a popup without caption or frame (a menu, a drop-down list, a
+// tip) is shown where it is put, above everything. A popup with a caption or a frame (a dialog, a
+// message box) is a window of the desktop like the others.
+bool IsUnmanagedPopup(DWORD style, DWORD exStyle) {
+  return (style & WS_POPUP) && !(style & (WS_DLGFRAME | WS_THICKFRAME)) && !(exStyle & WS_EX_DLGMODALFRAME);
+}
 
 void WriteSnapshotIfAsked() {
   const char *path = std::getenv("KA_SNAPSHOT");
@@ -161,6 +169,7 @@ bool TimeToReadConnection() {
 }
 
 void Handle(const w32d::DisplayEvent &e) {
+  if (HandleDesktopFocus(e)) return;
   auto top = FindWindowRecord(reinterpret_cast<HWND>(e.window));
   if (!top || !IsTopLevel(top.get())) return;
   RECT r = WindowRectOnScreen(top.get());
@@ -178,6 +187,8 @@ void Handle(const w32d::DisplayEvent &e) {
     case w32d::DisplayEvent::Resize:
       SetWindowPos(top->handle, nullptr, 0, 0, e.width, e.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       break;
+    case w32d::DisplayEvent::FocusChanged:
+    case w32d::DisplayEvent::TakeFocus: break;  // taken by the desktop's focus above
   }
 }
 
@@ -194,7 +205,7 @@ void DisplayWindowCreated(Window *top) {
     std::lock_guard<std::recursive_mutex> lock(TableLock());
     native.rect = WindowRectOnScreen(top);
     native.title = top->text;
-    native.popup = (top->style & WS_POPUP) != 0;
+    native.popup = IsUnmanagedPopup(top->style, top->exStyle);
     native.owner = reinterpret_cast<uintptr_t>(top->owner);
     native.style = top->style;
     native.exStyle = top->exStyle;
@@ -240,6 +251,21 @@ void DisplayWindowChanged(Window *top) {
   if (above.empty()) return;
   Sync(top, true);
   for (Window *t : above) Sync(t, true);
+}
+
+void DisplayWindowActivated(Window *top, bool byUser) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  TheDisplay()->windowActivated(IdOf(top), byUser);
+}
+
+void DisplayGiveFocus(Window *top, unsigned long time) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  TheDisplay()->giveFocus(IdOf(top), time);
+}
+
+void DisplayBringForward(Window *top) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  TheDisplay()->bringForward(IdOf(top));
 }
 
 void DisplayPresent(Window *top, const RECT &surfaceRect) {

@@ -90,6 +90,8 @@ void ActivateByClick(HWND hwnd) {
   t_activation = WA_CLICKACTIVE;
   SetActiveWindow(hwnd);
   t_activation = WA_ACTIVE;
+  // The user's click takes the keyboard for the program also from another program.
+  if (auto w = FindWindowRecord(GetActiveWindow()); w && w->handle == hwnd) DisplayWindowActivated(w.get(), true);
 }
 
 }  // namespace w32u
@@ -208,6 +210,7 @@ HWND SetActiveWindow(HWND hwnd) {
   // Focus that stayed in the window that lost activation leaves it.
   if (in.active == hwnd && in.focus && in.focus != hwnd && !IsChild(hwnd, in.focus)) SetFocus(nullptr);
   DisplayWindowChanged(w.get());
+  if (in.active == hwnd) DisplayWindowActivated(w.get(), false);
   return old;
 }
 
@@ -225,6 +228,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
     SetActiveWindow(raw->handle);
     return LRESULT{0};
   });
+  DisplayBringForward(TopLevelOf(raw));
   std::lock_guard<std::recursive_mutex> lock(InputLock());
   return Input().foreground == TopLevelOf(raw)->handle;
 }
