@@ -2,7 +2,7 @@
 #include "x11_window_hints.h"
 
 #include <win32/user.h>
-#include <win32/utf.h>
+#include <win32/window_text.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

@@ -7,7 +7,7 @@
 #include FT_GLYPH_H
 #include FT_TRUETYPE_TABLES_H
 
-#include <win32/utf.h>
+#include <win32/window_text.h>
 
 #include <fcntl.h>
 #include <sys/mman.h>

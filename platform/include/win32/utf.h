@@ -20,15 +20,6 @@
 // beyond length the result is 0 and *position stays.
 W32_API char32_t W32DecodeUtf8(const char* text, size_t length, size_t* position);
 
-// The character of window and control text that starts at text[*position]:
-// UTF-8, where a byte that starts no well-formed UTF-8 character is the
-// character of the single-byte Western code page (0xB1 the plus-minus sign,
-// 0xB0 the degree sign, 0x80 the euro sign) and the next one starts after it.
-// *position moves as with W32DecodeUtf8.
-W32_API char32_t W32DecodeText(const char* text, size_t length, size_t* position);
-// Such text as well-formed UTF-8.
-W32_API std::string W32Utf8FromText(const char* text, size_t length);
-
 // Appends c in UTF-8 or in UTF-16; a surrogate or a value above U+10FFFF is
 // appended as U+FFFD.
 W32_API void W32AppendUtf8(std::string& out, char32_t c);

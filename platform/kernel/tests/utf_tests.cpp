@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <win32/utf.h>
+#include <win32/window_text.h>
 
 namespace {
 
