@@ -11,6 +11,7 @@
 
 #include "desktop_focus.h"
 #include "display.h"
+#include "icon_pixels.h"
 
 #include <win32/kernel.h>
 #include <win32/surface.h>
@@ -35,6 +36,9 @@ uintptr_t IdOf(Window *top) { return reinterpret_cast<uintptr_t>(top->handle); }
 // A window no window manager may manage: a popup without caption or frame (a menu, a drop-down list, a
 // tip) is shown where it is put, above everything. A popup with a caption or a frame (a dialog, a
 // message box) is a window of the desktop like the others.
+// The size of the icon a window shows the desktop (its task bar and window switcher scale it).
+constexpr int kDesktopIconSize = 48;
+
 bool IsUnmanagedPopup(DWORD style, DWORD exStyle) {
   return (style & WS_POPUP) && !(style & (WS_DLGFRAME | WS_THICKFRAME)) && !(exStyle & WS_EX_DLGMODALFRAME);
 }
@@ -201,6 +205,7 @@ int ScreenBits() { return TheDisplay()->bitsPerPixel(); }
 
 void DisplayWindowCreated(Window *top) {
   w32d::NativeWindow native;
+  HICON icon = nullptr;
   {
     std::lock_guard<std::recursive_mutex> lock(TableLock());
     native.rect = WindowRectOnScreen(top);
@@ -209,7 +214,9 @@ void DisplayWindowCreated(Window *top) {
     native.owner = reinterpret_cast<uintptr_t>(top->owner);
     native.style = top->style;
     native.exStyle = top->exStyle;
+    if (!native.popup && top->cls) icon = top->cls->icon;
   }
+  IconPixels(icon, kDesktopIconSize, &native.icon);
   {
     std::lock_guard<std::recursive_mutex> lock(DisplayLock());
     TheDisplay()->createWindow(IdOf(top), native);

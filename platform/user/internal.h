@@ -49,6 +49,9 @@ void TranslateKeyState(const MSG &m);
 void ReleaseHeldKeys();
 void SetModifiersHeld(bool shift, bool control, bool alt);
 
+// cursor.cpp: the module and resource name of an icon loaded from a module's resources
+bool IconResourceOf(HICON icon, HINSTANCE *instance, LPCSTR *name);
+
 // geometry.cpp
 void ComputeClientRect(Window *w);     // WM_NCCALCSIZE
 void NonClientMetrics(DWORD style, DWORD exStyle, bool menu, RECT *frame);  // frame widths

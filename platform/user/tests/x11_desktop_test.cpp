@@ -308,6 +308,34 @@ TEST(X11Desktop, WindowsTellTheDesktopWhatTheyAre) {
   for (HWND h : {menu, tool, dialog, main}) DestroyWindow(h);
 }
 
+// A window shows the desktop its class's icon, of the size nearest 48 pixels among the icon's images, with
+// its transparent corners; a window whose class has none shows none of ours.
+TEST(X11Desktop, AWindowShowsTheIconOfItsClass) {
+  NEED_DESKTOP();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "DesktopIconWindow";
+  wc.hIcon = LoadIconA(GetModuleHandle(nullptr), MAKEINTRESOURCE(128));
+  ASSERT_NE(wc.hIcon, nullptr);
+  ASSERT_TRUE(RegisterClassA(&wc));
+  HWND main = CreateWindowExA(0, "DesktopIconWindow", "icon main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200, 150,
+                              nullptr, nullptr, nullptr, nullptr);
+  HWND plain = MakeWindow("icon plain", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, main, 60, 60, 120, 80);
+  const ::Window xmain = XWindowOf(x, "icon main"), xplain = XWindowOf(x, "icon plain");
+  ASSERT_TRUE(xmain && xplain);
+  const std::vector<unsigned long> icon = Longs(x, xmain, "_NET_WM_ICON");
+  ASSERT_EQ(icon.size(), 2u + 48 * 48);
+  EXPECT_EQ(icon[0], 48u);
+  EXPECT_EQ(icon[1], 48u);
+  auto pixel = [&](int px, int py) { return static_cast<uint32_t>(icon[2 + static_cast<size_t>(py) * 48 + px]); };
+  EXPECT_EQ(pixel(0, 0) >> 24, 0u) << "a rounded corner shows through";
+  EXPECT_EQ(pixel(6, 6), 0xFF000042u) << "the icon's dark blue plate (a window manager's own icon is another)";
+  // (A window manager may show its own icon for it.)
+  if (!desk->managed) EXPECT_TRUE(Longs(x, xplain, "_NET_WM_ICON").empty());
+  DestroyWindow(plain);
+  DestroyWindow(main);
+}
+
 // A click on the owner leaves what it owns above it, on the bare server as under the window manager;
 // the window manager minimises what a window owns with it.
 TEST(X11Desktop, OwnedWindowsStayWithTheirOwner) {
