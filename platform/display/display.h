@@ -13,14 +13,17 @@ struct W32Surface;
 namespace w32d {
 
 struct DisplayEvent {
+  // Placed: the window manager (or another client) put the window elsewhere or gave it another size;
+  // Minimized, Maximized, Restored: it changed the window's state.
   enum Kind {
-    MouseMove, MouseButton, MouseWheel, Key, Close, Exposed, Resize,
+    MouseMove, MouseButton, MouseWheel, Key, Close, Exposed, Placed, Minimized, Maximized, Restored,
     FocusChanged,  // the keyboard focus came to `window`, or (0) went to another program
     TakeFocus,     // the window manager asks `window` to take the focus, at `time`
   } kind = MouseMove;
   uintptr_t window = 0;
-  int x = 0, y = 0;            // pointer position relative to the native window; Expose: the area's origin
-  int width = 0, height = 0;   // Expose and Resize
+  int x = 0, y = 0;            // pointer position relative to the native window; Expose: the area's origin;
+                               // Placed: the window's place on the screen
+  int width = 0, height = 0;   // Expose and Placed
   int button = 0;              // 0 left, 1 right, 2 middle
   bool down = false;
   int wheel = 0;               // multiples of 120, positive away from the user
@@ -70,6 +73,26 @@ class Display {
   virtual bool lost() const { return false; }
   // Whether a window manager places the display's top-level windows (those not `popup`).
   virtual bool windowManaged() const { return false; }
+  // The part of the screen a maximised window fills.
+  virtual RECT workArea() const {
+    SIZE s = screenSize();
+    return RECT{0, 0, s.cx, s.cy};
+  }
+  // The window's state as the window system holds it now (WS_VISIBLE, WS_MINIMIZE, WS_MAXIMIZE of its
+  // style), told before every updateWindow; a window manager is asked for it.
+  virtual void windowState(uintptr_t id, DWORD style) {
+    (void)id;
+    (void)style;
+  }
+  // Hands a move (`edge` 0) or a size from an edge (WMSZ_*) that the left button at the screen point
+  // began to the window manager; false when there is none to take it (the window system drags itself).
+  virtual bool beginMoveSize(uintptr_t id, int x, int y, int edge) {
+    (void)id;
+    (void)x;
+    (void)y;
+    (void)edge;
+    return false;
+  }
   // The window system made `id` its active window (`byUser`: for a click or key of the user's): the
   // keyboard focus goes to it when the program holds it already, or when the user asked.
   virtual void windowActivated(uintptr_t id, bool byUser) { (void)id, (void)byUser; }

@@ -96,7 +96,8 @@ class X11Display : public Display {
     images_ = std::make_unique<X11Images>(dpy_, screen_);
     deleteAtom_ = XInternAtom(dpy_, "WM_DELETE_WINDOW", False);
     protocolsAtom_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
-    managed_ = X11WindowManagerRunning(dpy_);
+    wm_ = std::make_unique<X11WindowManager>(dpy_, screen_);
+    XSelectInput(dpy_, root_, PropertyChangeMask);  // a window manager coming, going, its work area
     focus_ = std::make_unique<X11Focus>(dpy_, root_, [this](::Window w) { return idOf(w); });
   }
   ~X11Display() override {
@@ -119,7 +120,7 @@ class X11Display : public Display {
     a.override_redirect = window.popup ? True : False;
     a.background_pixmap = None;
     a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                   KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
+                   KeyReleaseMask | StructureNotifyMask | PropertyChangeMask | FocusChangeMask;
     int w = std::max<int>(1, r.right - r.left), h = std::max<int>(1, r.bottom - r.top);
     ::Window xid = XCreateWindow(dpy_, root_, r.left, r.top, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
                                  CopyFromParent, InputOutput, CopyFromParent,
@@ -133,7 +134,9 @@ class X11Display : public Display {
     XSetWMNormalHints(dpy_, xid, &hints);
     auto owner = windows_.find(window.owner);
     SetWindowHints(dpy_, xid, window, owner != windows_.end() ? owner->second.xid : 0);
+    if (!window.popup) wm_->describe(xid, window.style, window.exStyle);
     windows_[id] = Native{xid, r, false, title};
+    windows_[id].popup = window.popup;
     XFlush(dpy_);
   }
 
@@ -154,6 +157,7 @@ class X11Display : public Display {
     Native &n = it->second;
     if (!EqualRect(&n.rect, &r)) {
       n.rect = r;
+      n.configured = NextRequest(dpy_);
       XMoveResizeWindow(dpy_, n.xid, r.left, r.top, static_cast<unsigned>(std::max<int>(1, r.right - r.left)),
                         static_cast<unsigned>(std::max<int>(1, r.bottom - r.top)));
     }
@@ -161,6 +165,8 @@ class X11Display : public Display {
       n.title = title;
       SetWindowTitle(dpy_, n.xid, title);
     }
+    // An iconic window stays mapped for the window manager, which keeps it as an icon.
+    if (n.iconic && wm_->running()) shown = true;
     if (shown != n.mapped) {
       n.mapped = shown;
       if (shown) XMapWindow(dpy_, n.xid);
@@ -168,6 +174,27 @@ class X11Display : public Display {
     }
     if (shown && raise) XRaiseWindow(dpy_, n.xid);
     XFlush(dpy_);
+  }
+
+  void windowState(uintptr_t id, DWORD style) override {
+    auto it = windows_.find(id);
+    if (lost_ || it == windows_.end() || it->second.popup) return;
+    Native &n = it->second;
+    const bool iconic = (style & WS_MINIMIZE) && (style & WS_VISIBLE);
+    // A minimised window keeps the window manager's maximised state for when it is restored.
+    const bool maximized = (style & WS_MINIMIZE) ? n.maximized : (style & WS_MAXIMIZE) != 0;
+    if (maximized != n.maximized) wm_->setMaximized(n.xid, n.mapped, maximized);
+    n.maximized = maximized;
+    if (iconic != n.iconic && wm_->running()) {
+      if (iconic) wm_->iconify(n.xid, n.mapped);
+      else if (n.mapped) XMapWindow(dpy_, n.xid);  // back from the icon
+    }
+    n.iconic = iconic;
+  }
+
+  bool beginMoveSize(uintptr_t id, int x, int y, int edge) override {
+    auto it = windows_.find(id);
+    return !lost_ && it != windows_.end() && !it->second.popup && wm_->moveResize(it->second.xid, x, y, edge);
   }
 
   void present(uintptr_t id, W32Surface *s, const RECT &part) override {
@@ -178,12 +205,17 @@ class X11Display : public Display {
 
   int eventFd() const override { return lost_ ? -1 : ConnectionNumber(dpy_); }
   bool lost() const override { return lost_; }
-  bool windowManaged() const override { return managed_; }
+  bool windowManaged() const override { return wm_->running(); }
+  RECT workArea() const override { return wm_->workArea(); }
 
   void pollEvents(std::vector<DisplayEvent> &out, bool read) override {
     while (!lost_ && (read ? XPending(dpy_) : XEventsQueued(dpy_, QueuedAlready))) {
       XEvent e;
       XNextEvent(dpy_, &e);
+      if (e.type == PropertyNotify && e.xany.window == root_) {
+        if (wm_->watchesRootProperty(e.xproperty.atom)) wm_->refresh();
+        continue;
+      }
       uintptr_t id = idOf(e.xany.window);
       if (!id) continue;
       DisplayEvent d;
@@ -192,14 +224,14 @@ class X11Display : public Display {
       switch (e.type) {
         case MotionNotify:
           d.kind = DisplayEvent::MouseMove;
-          d.x = e.xmotion.x;
-          d.y = e.xmotion.y;
+          d.x = e.xmotion.x_root - windows_[id].rect.left;  // where the window system has the window
+          d.y = e.xmotion.y_root - windows_[id].rect.top;
           out.push_back(d);
           break;
         case ButtonPress:
         case ButtonRelease: {
-          d.x = e.xbutton.x;
-          d.y = e.xbutton.y;
+          d.x = e.xbutton.x_root - windows_[id].rect.left;
+          d.y = e.xbutton.y_root - windows_[id].rect.top;
           unsigned b = e.xbutton.button;
           if (b == Button4 || b == Button5) {
             if (e.type == ButtonRelease) break;
@@ -237,19 +269,21 @@ class X11Display : public Display {
           d.height = e.xexpose.height;
           out.push_back(d);
           break;
-        case ConfigureNotify: {
+        case ConfigureNotify:
+          // One older than the program's last move of the window tells a place it has left already.
+          if (e.xconfigure.serial >= windows_[id].configured)
+            placed(id, e.xconfigure.x, e.xconfigure.y, e.xconfigure.width, e.xconfigure.height,
+                   e.xconfigure.send_event != False, out);
+          break;
+        case ReparentNotify: {
           Native &n = windows_[id];
-          int w = e.xconfigure.width, h = e.xconfigure.height;
-          if (w != n.rect.right - n.rect.left || h != n.rect.bottom - n.rect.top) {
-            n.rect.right = n.rect.left + w;
-            n.rect.bottom = n.rect.top + h;
-            d.kind = DisplayEvent::Resize;
-            d.width = w;
-            d.height = h;
-            out.push_back(d);
-          }
+          n.reparented = e.xreparent.parent != root_;
+          placed(id, 0, 0, n.rect.right - n.rect.left, n.rect.bottom - n.rect.top, false, out);
           break;
         }
+        case PropertyNotify:
+          if (wm_->isStateProperty(e.xproperty.atom)) stateFromWindowManager(id, out);
+          break;
         case ClientMessage:
           if (e.xclient.message_type == protocolsAtom_ && static_cast<Atom>(e.xclient.data.l[0]) == deleteAtom_) {
             d.kind = DisplayEvent::Close;
@@ -273,7 +307,7 @@ class X11Display : public Display {
 
   void bringForward(uintptr_t id) override {
     auto it = windows_.find(id);
-    if (!lost_ && it != windows_.end() && it->second.mapped) focus_->bringForward(it->second.xid, managed_);
+    if (!lost_ && it != windows_.end() && it->second.mapped) focus_->bringForward(it->second.xid, wm_->running());
   }
 
   void warpPointer(int x, int y) override {
@@ -318,7 +352,47 @@ class X11Display : public Display {
     RECT rect{};
     bool mapped = false;
     std::string title;
+    bool popup = false;
+    bool reparented = false;          // into a window manager's frame
+    unsigned long configured = 0;     // the request that last moved or sized it
+    bool iconic = false, maximized = false;  // as the window manager was asked or told us
   };
+
+  // The window is at (x, y) (root coordinates when `root`, else in its parent) with that size: the
+  // window system hears of it when that is not where it has the window.
+  void placed(uintptr_t id, int x, int y, int w, int h, bool root, std::vector<DisplayEvent> &out) {
+    Native &n = windows_[id];
+    if (!root && n.reparented) {
+      ::Window child = 0;
+      if (!XTranslateCoordinates(dpy_, n.xid, root_, 0, 0, &x, &y, &child)) return;
+    }
+    RECT r{x, y, x + w, y + h};
+    if (EqualRect(&r, &n.rect)) return;
+    n.rect = r;
+    DisplayEvent d;
+    d.kind = DisplayEvent::Placed;
+    d.window = id;
+    d.x = x;
+    d.y = y;
+    d.width = w;
+    d.height = h;
+    out.push_back(d);
+  }
+
+  // The window manager changed the window's state: the window system hears of it when it is not the
+  // state the window system asked for.
+  void stateFromWindowManager(uintptr_t id, std::vector<DisplayEvent> &out) {
+    Native &n = windows_[id];
+    if (n.popup || !wm_->running()) return;
+    X11WindowManager::State s = wm_->readState(n.xid);
+    if (s.iconic == n.iconic && s.maximized == n.maximized) return;
+    n.iconic = s.iconic;
+    n.maximized = s.maximized;
+    DisplayEvent d;
+    d.window = id;
+    d.kind = s.iconic ? DisplayEvent::Minimized : s.maximized ? DisplayEvent::Maximized : DisplayEvent::Restored;
+    out.push_back(d);
+  }
 
   static void ConnectionLost(::Display *, void *self) { static_cast<X11Display *>(self)->lost_ = true; }
 
@@ -340,7 +414,7 @@ class X11Display : public Display {
   std::unique_ptr<X11Images> images_;
   std::unique_ptr<X11Focus> focus_;
   bool lost_ = false;
-  bool managed_ = false;
+  std::unique_ptr<X11WindowManager> wm_;
 };
 
 }  // namespace

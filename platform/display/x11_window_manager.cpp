@@ -1,29 +1,58 @@
 // Living with a window manager on an X11 screen.
 #include "x11_window_manager.h"
 
+#include <win32/user.h>
+
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
 
 namespace w32d {
 
 namespace {
 
-// The window a window-typed property of `w` names; 0 when it has none or the window is gone.
-::Window WindowProperty(::Display *dpy, ::Window w, Atom property) {
-  Atom type = None;
+// Up to `most` 32-bit items of a property of the type asked for (AnyPropertyType for any); empty when
+// there is none or the window is gone.
+std::vector<long> Longs(::Display *dpy, ::Window w, Atom property, Atom type, long most) {
+  Atom got = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char *data = nullptr;
   // The window named may be gone already: the error that brings is no fault here.
   XErrorHandler previous = XSetErrorHandler([](::Display *, XErrorEvent *) { return 0; });
   XSync(dpy, False);
-  int status = XGetWindowProperty(dpy, w, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data);
+  int status = XGetWindowProperty(dpy, w, property, 0, most, False, type, &got, &format, &count, &after, &data);
   XSync(dpy, False);
   XSetErrorHandler(previous);
-  ::Window named = 0;
-  if (status == Success && data && type == XA_WINDOW && format == 32 && count == 1)
-    named = static_cast<::Window>(*reinterpret_cast<unsigned long *>(data));
+  std::vector<long> values;
+  if (status == Success && data && format == 32 && (type == AnyPropertyType || got == type)) {
+    const long *v = reinterpret_cast<const long *>(data);
+    values.assign(v, v + count);
+  }
   if (data) XFree(data);
-  return named;
+  return values;
+}
+
+// The window a window-typed property of `w` names; 0 when it has none or the window is gone.
+::Window WindowProperty(::Display *dpy, ::Window w, Atom property) {
+  std::vector<long> v = Longs(dpy, w, property, XA_WINDOW, 1);
+  return v.size() == 1 ? static_cast<::Window>(v[0]) : 0;
+}
+
+// The _NET_WM_MOVERESIZE direction of a sizing edge (WMSZ_*), or of a move (0).
+long MoveResizeDirection(int edge) {
+  switch (edge) {
+    case WMSZ_TOPLEFT: return 0;
+    case WMSZ_TOP: return 1;
+    case WMSZ_TOPRIGHT: return 2;
+    case WMSZ_RIGHT: return 3;
+    case WMSZ_BOTTOMRIGHT: return 4;
+    case WMSZ_BOTTOM: return 5;
+    case WMSZ_BOTTOMLEFT: return 6;
+    case WMSZ_LEFT: return 7;
+  }
+  return 8;
 }
 
 }  // namespace
@@ -32,6 +61,140 @@ bool X11WindowManagerRunning(::Display *dpy) {
   const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
   const ::Window child = WindowProperty(dpy, DefaultRootWindow(dpy), check);
   return child != 0 && WindowProperty(dpy, child, check) == child;
+}
+
+X11WindowManager::X11WindowManager(::Display *dpy, int screen)
+    : dpy_(dpy), screen_(screen), root_(RootWindow(dpy, screen)) {
+  supportingCheck_ = XInternAtom(dpy_, "_NET_SUPPORTING_WM_CHECK", False);
+  supported_ = XInternAtom(dpy_, "_NET_SUPPORTED", False);
+  motifHints_ = XInternAtom(dpy_, "_MOTIF_WM_HINTS", False);
+  netWmState_ = XInternAtom(dpy_, "_NET_WM_STATE", False);
+  maximizedVert_ = XInternAtom(dpy_, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+  maximizedHorz_ = XInternAtom(dpy_, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+  hidden_ = XInternAtom(dpy_, "_NET_WM_STATE_HIDDEN", False);
+  moveResize_ = XInternAtom(dpy_, "_NET_WM_MOVERESIZE", False);
+  workAreaAtom_ = XInternAtom(dpy_, "_NET_WORKAREA", False);
+  currentDesktop_ = XInternAtom(dpy_, "_NET_CURRENT_DESKTOP", False);
+  wmState_ = XInternAtom(dpy_, "WM_STATE", False);
+  refresh();
+}
+
+void X11WindowManager::refresh() {
+  running_ = X11WindowManagerRunning(dpy_);
+  supportedList_.clear();
+  if (running_)
+    for (long a : Longs(dpy_, root_, supported_, XA_ATOM, 4096)) supportedList_.push_back(static_cast<Atom>(a));
+  readWorkArea();
+}
+
+bool X11WindowManager::watchesRootProperty(Atom property) const {
+  return property == supportingCheck_ || property == supported_ || property == workAreaAtom_ ||
+         property == currentDesktop_;
+}
+
+bool X11WindowManager::supports(Atom a) const {
+  return std::find(supportedList_.begin(), supportedList_.end(), a) != supportedList_.end();
+}
+
+void X11WindowManager::readWorkArea() {
+  const int width = DisplayWidth(dpy_, screen_), height = DisplayHeight(dpy_, screen_);
+  workArea_ = RECT{0, 0, width, height};
+  if (!running_) return;
+  // One rectangle per desktop; the current desktop's, when it is a sane part of the screen.
+  std::vector<long> desk = Longs(dpy_, root_, currentDesktop_, XA_CARDINAL, 1);
+  const long index = desk.empty() ? 0 : desk[0];
+  std::vector<long> areas = Longs(dpy_, root_, workAreaAtom_, XA_CARDINAL, 4 * 64);
+  if (index < 0 || static_cast<size_t>(index) >= areas.size() / 4) return;
+  const long x = areas[index * 4], y = areas[index * 4 + 1], w = areas[index * 4 + 2], h = areas[index * 4 + 3];
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width || y + h > height) return;
+  workArea_ = RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + w), static_cast<LONG>(y + h)};
+}
+
+void X11WindowManager::describe(::Window w, DWORD style, DWORD exStyle) const {
+  (void)exStyle;
+  enum : long { kFunctions = 1, kDecorations = 2 };
+  enum : long { kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32 };
+  long functions = kMove;
+  if (style & WS_THICKFRAME) functions |= kResize;
+  if (style & WS_MINIMIZEBOX) functions |= kMinimize;
+  if (style & WS_MAXIMIZEBOX) functions |= kMaximize;
+  if (style & WS_SYSMENU) functions |= kClose;
+  long hints[5] = {kFunctions | kDecorations, functions, 0, 0, 0};
+  XChangeProperty(dpy_, w, motifHints_, motifHints_, 32, PropModeReplace, reinterpret_cast<unsigned char *>(hints), 5);
+}
+
+bool X11WindowManager::moveResize(::Window w, int rootX, int rootY, int edge) const {
+  if (!running_ || !supports(moveResize_)) return false;
+  // The window manager takes the pointer: the program's own grab from the button press goes first.
+  XUngrabPointer(dpy_, CurrentTime);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = moveResize_;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = rootX;
+  e.xclient.data.l[1] = rootY;
+  e.xclient.data.l[2] = MoveResizeDirection(edge);
+  e.xclient.data.l[3] = Button1;
+  e.xclient.data.l[4] = 1;  // from an application
+  XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(dpy_);
+  return true;
+}
+
+void X11WindowManager::setMaximized(::Window w, bool mapped, bool maximized) const {
+  if (!mapped) {
+    // Before the window is mapped the window manager reads the property itself.
+    std::vector<long> state = Longs(dpy_, w, netWmState_, XA_ATOM, 64);
+    state.erase(std::remove_if(state.begin(), state.end(),
+                               [&](long a) { return a == static_cast<long>(maximizedVert_) || a == static_cast<long>(maximizedHorz_); }),
+                state.end());
+    if (maximized) {
+      state.push_back(static_cast<long>(maximizedVert_));
+      state.push_back(static_cast<long>(maximizedHorz_));
+    }
+    XChangeProperty(dpy_, w, netWmState_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char *>(state.data()),
+                    static_cast<int>(state.size()));
+    return;
+  }
+  if (!running_) return;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = netWmState_;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = maximized ? 1 : 0;  // add or remove
+  e.xclient.data.l[1] = static_cast<long>(maximizedVert_);
+  e.xclient.data.l[2] = static_cast<long>(maximizedHorz_);
+  e.xclient.data.l[3] = 1;  // from an application
+  XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+void X11WindowManager::iconify(::Window w, bool mapped) const {
+  if (mapped) {
+    XIconifyWindow(dpy_, w, screen_);
+    return;
+  }
+  XWMHints *old = XGetWMHints(dpy_, w);
+  XWMHints hints = old ? *old : XWMHints{};
+  if (old) XFree(old);
+  hints.flags |= StateHint;
+  hints.initial_state = IconicState;
+  XSetWMHints(dpy_, w, &hints);
+}
+
+X11WindowManager::State X11WindowManager::readState(::Window w) const {
+  State s;
+  std::vector<long> icccm = Longs(dpy_, w, wmState_, wmState_, 2);
+  s.iconic = !icccm.empty() && icccm[0] == IconicState;
+  bool vert = false, horz = false;
+  for (long a : Longs(dpy_, w, netWmState_, XA_ATOM, 64)) {
+    vert = vert || a == static_cast<long>(maximizedVert_);
+    horz = horz || a == static_cast<long>(maximizedHorz_);
+    s.iconic = s.iconic || a == static_cast<long>(hidden_);
+  }
+  s.maximized = vert && horz;
+  return s;
 }
 
 }  // namespace w32d

@@ -1,7 +1,11 @@
 // Living with a window manager on an X11 screen (the desktop conventions of ICCCM and EWMH).
 #pragma once
 
+#include <win32/types.h>
+
 #include <X11/Xlib.h>
+
+#include <vector>
 
 namespace w32d {
 
@@ -10,5 +14,52 @@ namespace w32d {
 // itself (a stale property left by a window manager that has gone names a window that is gone, or one
 // without it).
 bool X11WindowManagerRunning(::Display *dpy);
+
+// What the display asks of a window manager and reads back from it. The program draws its own caption
+// and frame on every screen: a managed window asks for no decoration, and the window manager moves,
+// sizes, maximises and iconifies it when the program's own caption asks.
+class X11WindowManager {
+ public:
+  X11WindowManager(::Display *dpy, int screen);
+  // Looks again whether one runs, what it supports and the work area; after a change on the root.
+  void refresh();
+  bool running() const { return running_; }
+  // Whether a change of this root property calls for refresh().
+  bool watchesRootProperty(Atom property) const;
+  // The part of the screen a maximised window fills: the whole screen without a window manager.
+  RECT workArea() const { return workArea_; }
+
+  // The decoration (none) and the functions the window's styles allow.
+  void describe(::Window w, DWORD style, DWORD exStyle) const;
+  // Hands a move (`edge` 0) or a size from a window edge (WMSZ_LEFT ... WMSZ_BOTTOMRIGHT) with the left
+  // button held at the root point to the window manager; false when none runs or it cannot.
+  bool moveResize(::Window w, int rootX, int rootY, int edge) const;
+  // Asks for the window maximised or not; before the window is mapped, as its initial state.
+  void setMaximized(::Window w, bool mapped, bool maximized) const;
+  // Asks for the window iconified; before it is mapped, as its initial state.
+  void iconify(::Window w, bool mapped) const;
+
+  // The window's state as the window manager shows it.
+  struct State {
+    bool iconic = false;
+    bool maximized = false;
+  };
+  State readState(::Window w) const;
+  // Whether a change of this property of a window can change its state.
+  bool isStateProperty(Atom property) const { return property == wmState_ || property == netWmState_; }
+
+ private:
+  bool supports(Atom a) const;
+  void readWorkArea();
+
+  ::Display *dpy_;
+  int screen_;
+  ::Window root_;
+  bool running_ = false;
+  Atom supportingCheck_, supported_, motifHints_, netWmState_, maximizedVert_, maximizedHorz_, hidden_, moveResize_,
+      workAreaAtom_, currentDesktop_, wmState_;
+  std::vector<Atom> supportedList_;
+  RECT workArea_{};
+};
 
 }  // namespace w32d

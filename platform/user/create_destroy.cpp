@@ -168,14 +168,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 
   CREATESTRUCTA cs{param, instance, menu, parentHandle, height, width, y, x, static_cast<LONG>(style),
                    windowName, className, exStyle};
-  if (!(style & WS_CHILD) || (style & WS_THICKFRAME)) {
-    MINMAXINFO mmi{};
-    SIZE screen = ScreenSize();
-    mmi.ptMaxSize = POINT{screen.cx, screen.cy};
-    mmi.ptMaxTrackSize = POINT{screen.cx + 8, screen.cy + 8};
-    mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-    SendTo(w.get(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-  }
+  if (!(style & WS_CHILD) || (style & WS_THICKFRAME)) AskMinMaxInfo(w.get());
   bool ok = SendTo(w.get(), WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) != 0;
   if (ok && IsWindow(h)) {
     ComputeClientRect(w.get());

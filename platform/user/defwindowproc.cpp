@@ -156,10 +156,18 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+        case SC_MOVE:
+        case SC_SIZE: MoveOrSizeByMouse(w, wParam, lParam); return 0;
       }
       return 0;
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (lParam & (1 << 29))) SendTo(TopLevelOf(w), WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_NCLBUTTONDOWN:
+      // A press on the caption moves the window, one on a sizing border sizes it from that edge.
+      if (wParam == HTCAPTION) SendTo(w, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+      if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT)
+        SendTo(w, WM_SYSCOMMAND, SC_SIZE | (wParam - HTLEFT + WMSZ_LEFT), lParam);
       return 0;
     case WM_NCLBUTTONUP:
       if (wParam == HTCLOSE) SendTo(w, WM_SYSCOMMAND, SC_CLOSE, lParam);

@@ -141,13 +141,16 @@ void Sync(Window *top, bool raise) {
   std::string title;
   RECT r;
   bool shown;
+  DWORD style;
   {
     std::lock_guard<std::recursive_mutex> lock(TableLock());
     title = top->text;
     r = WindowRectOnScreen(top);
     shown = IsShownOnScreen(top);
+    style = top->style;
   }
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  TheDisplay()->windowState(IdOf(top), style);
   TheDisplay()->updateWindow(IdOf(top), r, shown, title, raise);
 }
 
@@ -172,6 +175,14 @@ bool TimeToReadConnection() {
   return true;
 }
 
+// The window manager minimised, maximised or restored the window: the window system shows it so too.
+void FollowShowState(HWND h, w32d::DisplayEvent::Kind kind) {
+  const bool iconic = IsIconic(h), zoomed = IsZoomed(h);
+  if (kind == w32d::DisplayEvent::Minimized && !iconic) ShowWindow(h, SW_SHOWMINNOACTIVE);
+  if (kind == w32d::DisplayEvent::Maximized && (iconic || !zoomed)) ShowWindow(h, SW_SHOWMAXIMIZED);
+  if (kind == w32d::DisplayEvent::Restored && (iconic || zoomed)) ShowWindow(h, SW_SHOWNOACTIVATE);
+}
+
 void Handle(const w32d::DisplayEvent &e) {
   if (HandleDesktopFocus(e)) return;
   auto top = FindWindowRecord(reinterpret_cast<HWND>(e.window));
@@ -188,9 +199,12 @@ void Handle(const w32d::DisplayEvent &e) {
       PresentTopLevel(top.get(), &part);
       break;
     }
-    case w32d::DisplayEvent::Resize:
-      SetWindowPos(top->handle, nullptr, 0, 0, e.width, e.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    case w32d::DisplayEvent::Placed:
+      SetWindowPos(top->handle, nullptr, e.x, e.y, e.width, e.height, SWP_NOZORDER | SWP_NOACTIVATE);
       break;
+    case w32d::DisplayEvent::Minimized:
+    case w32d::DisplayEvent::Maximized:
+    case w32d::DisplayEvent::Restored: FollowShowState(top->handle, e.kind); break;
     case w32d::DisplayEvent::FocusChanged:
     case w32d::DisplayEvent::TakeFocus: break;  // taken by the desktop's focus above
   }
@@ -201,6 +215,21 @@ void Handle(const w32d::DisplayEvent &e) {
 namespace w32u {
 
 SIZE ScreenSize() { return TheDisplay()->screenSize(); }
+
+RECT DisplayWorkArea() {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  return TheDisplay()->workArea();
+}
+
+bool DisplayWindowManaged() {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  return TheDisplay()->windowManaged();
+}
+
+bool DisplayBeginMoveSize(Window *top, POINT screen, int edge) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  return TheDisplay()->beginMoveSize(IdOf(top), screen.x, screen.y, edge);
+}
 int ScreenBits() { return TheDisplay()->bitsPerPixel(); }
 
 void DisplayWindowCreated(Window *top) {

@@ -22,6 +22,16 @@ void NonClientMetrics(DWORD style, DWORD exStyle, bool menu, RECT *f) {
   if (style & WS_HSCROLL) f->bottom += GetSystemMetrics(SM_CYHSCROLL);
 }
 
+MINMAXINFO AskMinMaxInfo(Window *w) {
+  MINMAXINFO mmi{};
+  SIZE screen = ScreenSize();
+  mmi.ptMaxSize = POINT{screen.cx, screen.cy};
+  mmi.ptMaxTrackSize = POINT{screen.cx + 8, screen.cy + 8};
+  mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+  SendTo(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  return mmi;
+}
+
 void ComputeClientRect(Window *w) {
   NCCALCSIZE_PARAMS p{};
   p.rgrc[0] = w->rect;
@@ -146,9 +156,10 @@ RECT MaximizedRect(Window *w) {
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     RECT f;
     NonClientMetrics(w->style, w->exStyle, GetMenu(w->handle) != nullptr, &f);
-    // The frame lies outside the work area, as documented for maximized windows.
+    // The frame lies outside the work area, as documented for maximized windows; a window manager
+    // keeps the window within it.
     int border = std::min(f.left, f.right);
-    if (w->style & WS_THICKFRAME) InflateRect(&work, border, border);
+    if ((w->style & WS_THICKFRAME) && !DisplayWindowManaged()) InflateRect(&work, border, border);
     return work;
   }
   RECT c{0, 0, w->parent->client.right - w->parent->client.left, w->parent->client.bottom - w->parent->client.top};

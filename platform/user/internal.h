@@ -76,6 +76,14 @@ void DisplayWarpPointer(int x, int y);
 bool DisplayBeep();
 void DisplaySetCursor(unsigned standardId);  // 0: an application's own cursor, shown as the arrow
 SIZE ScreenSize();
+RECT DisplayWorkArea();
+// The sizes the window allows (WM_GETMINMAXINFO over the defaults).
+MINMAXINFO AskMinMaxInfo(Window *w);
+// SC_MOVE and SC_SIZE of the default window procedure.
+void MoveOrSizeByMouse(Window *w, WPARAM command, LPARAM screenPoint);
+bool DisplayWindowManaged();  // a window manager places the top-level windows
+// A caption or edge drag the window manager takes over; false when the window system drags itself.
+bool DisplayBeginMoveSize(Window *top, POINT screen, int edge);
 int ScreenBits();
 
 // remote_windows.cpp

@@ -6,10 +6,15 @@ using namespace w32u;
 int GetSystemMetrics(int index) {
   SIZE s = ScreenSize();
   switch (index) {
-    case SM_CXSCREEN: case SM_CXFULLSCREEN: case SM_CXMAXIMIZED: return index == SM_CXMAXIMIZED ? s.cx + 8 : s.cx;
+    case SM_CXSCREEN: case SM_CXFULLSCREEN: return s.cx;
     case SM_CYSCREEN: return s.cy;
     case SM_CYFULLSCREEN: return s.cy - GetSystemMetrics(SM_CYCAPTION);
-    case SM_CYMAXIMIZED: return s.cy + 8;
+    case SM_CXMAXIMIZED: case SM_CYMAXIMIZED: {
+      // The work area, with the resizing frame outside it unless a window manager keeps it inside.
+      RECT work = DisplayWorkArea();
+      int frame = DisplayWindowManaged() ? 0 : 2 * GetSystemMetrics(SM_CXFRAME);
+      return (index == SM_CXMAXIMIZED ? work.right - work.left : work.bottom - work.top) + frame;
+    }
     case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 16;
     case SM_CYVTHUMB: case SM_CXHTHUMB: return 16;
     case SM_CYCAPTION: return 19;
@@ -34,14 +39,14 @@ int GetSystemMetrics(int index) {
   return 0;
 }
 
-// SPI_GETWORKAREA is the one action with a meaning here: the whole screen (there is no task bar).
+// SPI_GETWORKAREA is the one action with a meaning here: the screen less a desktop's panels, as the
+// window manager tells it (the whole screen without one).
 // Other actions fail with ERROR_INVALID_PARAMETER.
 BOOL SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni) {
   (void)param;
   (void)winIni;
   if (action == SPI_GETWORKAREA && data) {
-    SIZE s = ScreenSize();
-    *static_cast<RECT *>(data) = RECT{0, 0, s.cx, s.cy};
+    *static_cast<RECT *>(data) = DisplayWorkArea();
     return TRUE;
   }
   SetError(ERROR_INVALID_PARAMETER);

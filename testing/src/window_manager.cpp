@@ -1,6 +1,9 @@
 // A window manager on a test's private X server.
 #include <katesting/window_manager.h>
 
+#include <katesting/xvfb.h>
+
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include "x11_window_manager.h"
@@ -66,8 +69,18 @@ bool WindowManager::start(const std::string &display, int timeoutMs) {
   }
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   bool ready = false;
+  // Openbox names its check window early in its start, and has its work area up when it is done.
+  const Atom workArea = XInternAtom(dpy, "_NET_WORKAREA", False);
+  const auto hasWorkArea = [&] {
+    int count = 0;
+    Atom *names = XListProperties(dpy, DefaultRootWindow(dpy), &count);
+    bool found = false;
+    for (int i = 0; i < count; ++i) found = found || names[i] == workArea;
+    if (names) XFree(names);
+    return found;
+  };
   while (!ready && std::chrono::steady_clock::now() < until) {
-    ready = w32d::X11WindowManagerRunning(dpy);
+    ready = w32d::X11WindowManagerRunning(dpy) && hasWorkArea();
     if (ready || waitpid(pid_, nullptr, WNOHANG) == pid_) break;  // announced, or ended without doing so
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -87,5 +100,57 @@ void WindowManager::stop() {
 }
 
 WindowManager::~WindowManager() { stop(); }
+
+BottomPanel::BottomPanel(const std::string &display, int height) {
+  display_ = XOpenDisplay(display.c_str());
+  if (!display_) return;
+  const int screen = DefaultScreen(display_);
+  const int width = DisplayWidth(display_, screen), bottom = DisplayHeight(display_, screen);
+  window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, bottom - height, static_cast<unsigned>(width),
+                                static_cast<unsigned>(height), 0, 0, 0x808080);
+  Atom dock = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char *>(&dock), 1);
+  // left, right, top, bottom, then the start and end of each strip along its edge
+  long strut[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1};
+  XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char *>(strut), 12);
+  XMapWindow(display_, window_);
+  XSync(display_, False);
+}
+
+BottomPanel::~BottomPanel() {
+  if (!display_) return;
+  XDestroyWindow(display_, window_);
+  XCloseDisplay(display_);
+}
+
+RECT BottomPanel::workArea() const {
+  if (!display_) return RECT{};
+  std::vector<long> v = PropertyNumbers(display_, DefaultRootWindow(display_), "_NET_WORKAREA");
+  if (v.size() < 4) return RECT{};
+  return RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]),
+              static_cast<LONG>(v[1] + v[3])};
+}
+
+bool WindowManagerWanted() {
+  const char *choice = std::getenv("KA_TEST_WINDOW_MANAGER");
+  return !choice || std::string(choice) != "none";
+}
+
+bool DesktopAvailable() { return XvfbServer::Path() && (!WindowManagerWanted() || WindowManager::Path()); }
+
+const std::string &SharedDesktop(const std::string &screen) {
+  static XvfbServer server;
+  static WindowManager wm;
+  static const bool started = [&] {
+    if (!DesktopAvailable() || !server.start(screen)) return false;
+    if (WindowManagerWanted() && !wm.start(server.name())) return false;
+    server.useAsDisplay();
+    return true;
+  }();
+  static const std::string none;
+  return started ? server.name() : none;
+}
 
 }  // namespace katesting

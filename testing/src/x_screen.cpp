@@ -91,4 +91,76 @@ std::vector<TopWindow> TopWindows(Display *display) {
   return found;
 }
 
+namespace {
+
+// A property of 8-bit items (a text) as it is stored; empty when there is none.
+std::string PropertyText(Display *display, ::Window w, const char *property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  std::string text;
+  if (XGetWindowProperty(display, w, XInternAtom(display, property, False), 0, 1 << 16, False, AnyPropertyType, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && format == 8)
+    text.assign(reinterpret_cast<const char *>(data), count);
+  if (data) XFree(data);
+  return text;
+}
+
+unsigned long WindowNamedBelow(Display *display, ::Window under, const std::string &name) {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, under, &root, &parent, &children, &count)) return 0;
+  ::Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char *text = nullptr;
+    if (XFetchName(display, children[i], &text) && text) {
+      if (name == text) found = children[i];
+      XFree(text);
+    }
+    if (!found && PropertyText(display, children[i], "_NET_WM_NAME") == name) found = children[i];
+    if (!found) found = WindowNamedBelow(display, children[i], name);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+unsigned long WindowNamed(Display *display, const std::string &name) {
+  XSync(display, False);
+  XErrorHandler previous = XSetErrorHandler(IgnoreError);
+  unsigned long found = WindowNamedBelow(display, DefaultRootWindow(display), name);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
+RECT ScreenRectOf(Display *display, unsigned long window) {
+  XWindowAttributes a{};
+  int x = 0, y = 0;
+  ::Window child = 0;
+  if (!XGetWindowAttributes(display, window, &a) ||
+      !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+    return RECT{};
+  return RECT{x, y, x + a.width, y + a.height};
+}
+
+std::vector<long> PropertyNumbers(Display *display, unsigned long window, const char *property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1 << 16, False, AnyPropertyType, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const long *v = reinterpret_cast<const long *>(data);
+    values.assign(v, v + count);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
 }  // namespace katesting

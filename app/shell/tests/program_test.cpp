@@ -3,11 +3,15 @@
 // runs ends at once.
 #include <gtest/gtest.h>
 #if KA_PROGRAM_X11
+#include <katesting/window_manager.h>
 #include <katesting/xvfb.h>
 #endif
 #include <ref_group.h>
 #include <win32/registry.h>
 #include <win32/user.h>
+#if KA_PROGRAM_X11
+#include <X11/Xlib.h>  // after the window system's headers, whose names its macros would clash with
+#endif
 
 #include <algorithm>
 #include <array>
@@ -455,6 +459,48 @@ TEST_F(Program, ClosedWhileStartUpBoxesShowEndsOnceStarted) {
   pid = Start({"/jump", "/nosplash"}, 1, (folder / "ka").string());
   EXPECT_EQ(WaitFor(pid, 120), 0);
   EXPECT_EQ(StoredValueCount(), complete);
+}
+
+// On a desktop with a window manager and a task bar, the maximised start fills the work area the window
+// manager leaves: maximised by it, decorated by the program alone, its status line above the task bar.
+TEST_F(Program, MaximisedOnADesktopItFillsTheWorkArea) {
+  if (!katesting::XvfbServer::Path() || !katesting::WindowManager::Path()) GTEST_SKIP() << "Xvfb or openbox missing";
+  katesting::XvfbServer server;
+  ASSERT_TRUE(server.start("1024x768x24"));
+  katesting::WindowManager wm;
+  ASSERT_TRUE(wm.start(server.name()));
+  katesting::BottomPanel panel(server.name(), 40);
+  const RECT work{0, 0, 1024, 768 - 40};
+  for (int i = 0; i < 250 && panel.workArea().bottom != work.bottom; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(panel.workArea().bottom, work.bottom);
+  xServer = server.name();
+  pid_t pid = Start({"/nosplash"}, 600);
+  Display *x = XOpenDisplay(server.name().c_str());
+  ASSERT_NE(x, nullptr);
+  const auto maximised = [&](unsigned long w) {
+    const std::vector<long> state = katesting::PropertyNumbers(x, w, "_NET_WM_STATE");
+    const long vert = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    const long horz = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    return std::count(state.begin(), state.end(), vert) == 1 && std::count(state.begin(), state.end(), horz) == 1;
+  };
+  unsigned long main = 0;
+  RECT shown{};
+  for (int i = 0; i < 1200; ++i) {
+    main = katesting::WindowNamed(x, "VEL Quentro - Quentro1");
+    shown = main ? katesting::ScreenRectOf(x, main) : RECT{};
+    if (main && maximised(main) && EqualRect(&shown, &work)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_NE(main, 0u);
+  EXPECT_TRUE(maximised(main));
+  EXPECT_TRUE(EqualRect(&shown, &work)) << shown.left << "," << shown.top << "," << shown.right << "," << shown.bottom;
+  EXPECT_EQ(katesting::PropertyNumbers(x, main, "_NET_FRAME_EXTENTS"), (std::vector<long>{0, 0, 0, 0}));
+  XCloseDisplay(x);
+  EXPECT_TRUE(WaitUntilItCatchesSigterm(pid));
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitFor(pid, 60), 0);
+  xServer.clear();
 }
 
 // The X server going away (killed, or the session ending) leaves the program

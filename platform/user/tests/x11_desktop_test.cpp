@@ -34,35 +34,21 @@ extern char **environ;
 
 namespace {
 
-struct Desktop {
-  katesting::XvfbServer server;
-  katesting::WindowManager wm;
-  bool managed = false;
-  Display *x = nullptr;  // the test's own connection: another program on the same desktop
-};
-
 // The one server of the run (the window system keeps the display it opened first), with openbox on it
-// unless KA_TEST_WINDOW_MANAGER=none. Null when Xvfb or the window manager asked for is missing.
-Desktop *SharedDesktop() {
-  static Desktop desktop;  // stopped when the run ends, the window manager before the server
-  static const bool ready = [] {
-    const char *choice = std::getenv("KA_TEST_WINDOW_MANAGER");
-    const bool wanted = !(choice && std::strcmp(choice, "none") == 0);
-    if (!katesting::XvfbServer::Path() || (wanted && !katesting::WindowManager::Path())) return false;
-    if (!desktop.server.start("800x600x24")) return false;
-    if (wanted && !desktop.wm.start(desktop.server.name())) return false;
-    desktop.managed = wanted;
-    desktop.server.useAsDisplay();
-    desktop.x = XOpenDisplay(desktop.server.name().c_str());
-    return desktop.x != nullptr;
-  }();
-  return ready ? &desktop : nullptr;
+// unless KA_TEST_WINDOW_MANAGER=none, and the test's own connection to it: another program on the same
+// desktop.
+Display *OtherConnection() {
+  static Display *x = katesting::SharedDesktop("800x600x24").empty()
+                          ? nullptr
+                          : XOpenDisplay(katesting::SharedDesktop().c_str());
+  return x;
 }
 
-#define NEED_DESKTOP()                                                         \
-  Desktop *desk = SharedDesktop();                                             \
-  if (!desk) GTEST_SKIP() << "Xvfb (or openbox) is missing or did not start"; \
-  Display *x = desk->x
+#define NEED_DESKTOP()                                                                \
+  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox is missing"; \
+  Display *x = OtherConnection();                                                   \
+  ASSERT_NE(x, nullptr) << "the desktop did not start";                             \
+  [[maybe_unused]] const bool managed = katesting::WindowManagerWanted()
 
 // Messages between the program's windows pass while `done` does not hold, up to `ms` milliseconds.
 bool PumpUntil(const std::function<bool()> &done, int ms = 5000) {
@@ -102,31 +88,23 @@ HWND MakeWindow(const char *title, DWORD style, DWORD exStyle, HWND owner, int x
   return CreateWindowExA(exStyle, "DesktopTestWindow", title, style, x, y, w, h, owner, nullptr, nullptr, nullptr);
 }
 
-// Property readers of the test's connection.
-std::vector<unsigned char> Property(Display *x, ::Window w, const char *name, Atom *type = nullptr, int *format = nullptr) {
+// A property of the test's connection as it is stored, with its type.
+std::string Text(Display *x, ::Window w, const char *name, Atom *type = nullptr) {
   Atom t = None;
   int f = 0;
   unsigned long count = 0, after = 0;
   unsigned char *data = nullptr;
-  std::vector<unsigned char> out;
-  if (XGetWindowProperty(x, w, XInternAtom(x, name, False), 0, 1 << 20, False, AnyPropertyType, &t, &f, &count,
-                         &after, &data) == Success && data) {
-    const size_t unit = f == 32 ? sizeof(long) : f / 8;
-    out.assign(data, data + count * unit);
-  }
+  std::string out;
+  if (XGetWindowProperty(x, w, XInternAtom(x, name, False), 0, 1 << 16, False, AnyPropertyType, &t, &f, &count,
+                         &after, &data) == Success && data && f == 8)
+    out.assign(reinterpret_cast<const char *>(data), count);
   if (data) XFree(data);
   if (type) *type = t;
-  if (format) *format = f;
   return out;
 }
-std::string Text(Display *x, ::Window w, const char *name, Atom *type = nullptr) {
-  auto bytes = Property(x, w, name, type);
-  return std::string(bytes.begin(), bytes.end());
-}
-std::vector<unsigned long> Longs(Display *x, ::Window w, const char *name) {
-  auto bytes = Property(x, w, name);
-  std::vector<unsigned long> out(bytes.size() / sizeof(long));
-  if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * sizeof(long));
+std::vector<unsigned long> Numbers(Display *x, ::Window w, const char *name) {
+  std::vector<unsigned long> out;
+  for (long v : katesting::PropertyNumbers(x, w, name)) out.push_back(static_cast<unsigned long>(v));
   return out;
 }
 std::string AtomName(Display *x, unsigned long atom) {
@@ -136,22 +114,9 @@ std::string AtomName(Display *x, unsigned long atom) {
   return s;
 }
 
-// Our X window named `title` (the window manager may have put it into a frame).
-::Window FindByName(Display *x, ::Window under, const std::string &title) {
-  ::Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(x, under, &root, &parent, &children, &count)) return 0;
-  ::Window found = 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    if (Text(x, children[i], "_NET_WM_NAME") == title || Text(x, children[i], "WM_NAME") == title) found = children[i];
-    else found = FindByName(x, children[i], title);
-  }
-  if (children) XFree(children);
-  return found;
-}
 ::Window XWindowOf(Display *x, const std::string &title) {
   ::Window w = 0;
-  PumpUntil([&] { return (w = FindByName(x, DefaultRootWindow(x), title)) != 0; });
+  PumpUntil([&] { return (w = katesting::WindowNamed(x, title)) != 0; });
   return w;
 }
 
@@ -212,14 +177,10 @@ struct OtherProgram {
   }
 };
 
-// Where the window manager put it, for a click: the X window's place on the root.
+// Where the window manager put it, for a click: the middle of the X window on the screen.
 POINT CentreOnScreen(Display *x, ::Window w) {
-  XWindowAttributes a{};
-  XGetWindowAttributes(x, w, &a);
-  int rx = 0, ry = 0;
-  ::Window child = 0;
-  XTranslateCoordinates(x, w, DefaultRootWindow(x), a.width / 2, a.height / 2, &rx, &ry, &child);
-  return POINT{rx, ry};
+  const RECT r = katesting::ScreenRectOf(x, w);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 void Key(Display *x, KeySym sym, bool down) {
@@ -263,7 +224,7 @@ TEST(X11Desktop, WindowsTellTheDesktopWhatTheyAre) {
     EXPECT_STREQ(hint.res_class + 1, program_invocation_short_name + 1);
     XFree(hint.res_name);
     XFree(hint.res_class);
-    EXPECT_EQ(Longs(x, w, "_NET_WM_PID"), std::vector<unsigned long>{static_cast<unsigned long>(getpid())});
+    EXPECT_EQ(Numbers(x, w, "_NET_WM_PID"), std::vector<unsigned long>{static_cast<unsigned long>(getpid())});
     EXPECT_EQ(Text(x, w, "WM_CLIENT_MACHINE"), host);
     Atom *protocols = nullptr;
     int count = 0;
@@ -288,7 +249,7 @@ TEST(X11Desktop, WindowsTellTheDesktopWhatTheyAre) {
                {xdialog, "_NET_WM_WINDOW_TYPE_DIALOG", xmain},
                {xtool, "_NET_WM_WINDOW_TYPE_UTILITY", xmain}};
   for (const auto &k : kinds) {
-    auto types = Longs(x, k.w, "_NET_WM_WINDOW_TYPE");
+    auto types = Numbers(x, k.w, "_NET_WM_WINDOW_TYPE");
     ASSERT_EQ(types.size(), 1u);
     EXPECT_EQ(AtomName(x, types[0]), k.type);
     ::Window owner = 0;
@@ -323,7 +284,7 @@ TEST(X11Desktop, AWindowShowsTheIconOfItsClass) {
   HWND plain = MakeWindow("icon plain", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, main, 60, 60, 120, 80);
   const ::Window xmain = XWindowOf(x, "icon main"), xplain = XWindowOf(x, "icon plain");
   ASSERT_TRUE(xmain && xplain);
-  const std::vector<unsigned long> icon = Longs(x, xmain, "_NET_WM_ICON");
+  const std::vector<unsigned long> icon = Numbers(x, xmain, "_NET_WM_ICON");
   ASSERT_EQ(icon.size(), 2u + 48 * 48);
   EXPECT_EQ(icon[0], 48u);
   EXPECT_EQ(icon[1], 48u);
@@ -331,7 +292,9 @@ TEST(X11Desktop, AWindowShowsTheIconOfItsClass) {
   EXPECT_EQ(pixel(0, 0) >> 24, 0u) << "a rounded corner shows through";
   EXPECT_EQ(pixel(6, 6), 0xFF000042u) << "the icon's dark blue plate (a window manager's own icon is another)";
   // (A window manager may show its own icon for it.)
-  if (!desk->managed) EXPECT_TRUE(Longs(x, xplain, "_NET_WM_ICON").empty());
+  if (!managed) {
+    EXPECT_TRUE(Numbers(x, xplain, "_NET_WM_ICON").empty());
+  }
   DestroyWindow(plain);
   DestroyWindow(main);
 }
@@ -352,7 +315,7 @@ TEST(X11Desktop, OwnedWindowsStayWithTheirOwner) {
   PumpFor(500);
   EXPECT_GT(StackingPlace(x, xtool), StackingPlace(x, xmain));
 
-  if (desk->managed) {
+  if (managed) {
     XIconifyWindow(x, xmain, DefaultScreen(x));
     XSync(x, False);
     EXPECT_TRUE(PumpUntil([&] { return !Viewable(x, xmain) && !Viewable(x, xtool); }));
@@ -430,7 +393,7 @@ TEST(X11Desktop, ADialogOpenedMeanwhileTakesTheKeyboardOnReturn) {
   ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xdialog); }));
   PumpFor(300);
   // Without a window manager nobody gives it the focus (with one, the window manager decides).
-  if (!desk->managed) {
+  if (!managed) {
     ASSERT_EQ(FocusNow(x), other.w) << "the dialog took no focus from the other program";
   }
 
@@ -448,7 +411,13 @@ TEST(X11Desktop, ADialogOpenedMeanwhileTakesTheKeyboardOnReturn) {
 // window, it comes above it with the keyboard; minimised by the window manager, it comes back.
 TEST(X11Desktop, AnotherProcessBringsTheWindowForward) {
   NEED_DESKTOP();
-  HWND main = MakeWindow("forward main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr, 40, 40, 400, 300);
+  // A class of its own: the other process looks for the window by its class.
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "DesktopForwardWindow";
+  ASSERT_TRUE(RegisterClassA(&wc));
+  HWND main = CreateWindowExA(0, wc.lpszClassName, "forward main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 400, 300,
+                              nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(main);
   const ::Window xmain = XWindowOf(x, "forward main");
   ASSERT_TRUE(xmain);
@@ -459,7 +428,7 @@ TEST(X11Desktop, AnotherProcessBringsTheWindowForward) {
 
   auto secondStart = [&] {
     std::string peer = std::string(TEST_BINARY_DIR) + "/user_test_peer";
-    std::vector<std::string> args{peer, "forward", "DesktopTestWindow"};
+    std::vector<std::string> args{peer, "forward", "DesktopForwardWindow"};
     std::vector<char *> argv;
     for (auto &a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -474,7 +443,7 @@ TEST(X11Desktop, AnotherProcessBringsTheWindowForward) {
   EXPECT_TRUE(PumpUntil([&] { return StackingPlace(x, xmain) > StackingPlace(x, other.w) && FocusNow(x) == xmain; }));
   EXPECT_EQ(GetActiveWindow(), main);
 
-  if (desk->managed) {
+  if (managed) {
     XIconifyWindow(x, xmain, DefaultScreen(x));
     XSync(x, False);
     ASSERT_TRUE(PumpUntil([&] { return !Viewable(x, xmain); }));

@@ -2,14 +2,25 @@
 // same behaviour, on a bare server: KA_TEST_WINDOW_MANAGER=none runs the suite without one.
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
+#include <katesting/ui_driver.h>
 #include <katesting/window_manager.h>
 #include <katesting/xvfb.h>
+#include <win32/user.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include "display.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,6 +42,300 @@ TEST(X11WindowManager, TheDisplaySeesWhetherOneRuns) {
   EXPECT_TRUE(managed());
   wm.stop();
   EXPECT_FALSE(managed());
+}
+
+#define NEED_SERVER()                                                                   \
+  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";     \
+  ASSERT_FALSE(katesting::SharedDesktop().empty())
+
+#define NEED_WINDOW_MANAGER()                                                        \
+  if (!katesting::WindowManagerWanted()) GTEST_SKIP() << "only with a window manager"; \
+  NEED_SERVER()
+
+// Pumps the thread's messages until `done` holds or `ms` have passed; whether it held.
+bool PumpUntil(const std::function<bool()> &done, int ms = 5000) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    katesting::PumpPending();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// A gesture made on its own connection while this thread pumps messages, as a user's hand moves while
+// the program runs; pumps on for `settleMs` after it.
+void WhilePumping(const std::function<void(Display *)> &gesture, int settleMs = 300) {
+  bool finished = false;
+  std::thread hand([&] {
+    if (Display *d = XOpenDisplay(katesting::SharedDesktop().c_str())) {
+      gesture(d);
+      XCloseDisplay(d);
+    }
+    finished = true;
+  });
+  PumpUntil([&] { return finished; }, 20000);
+  hand.join();
+  PumpUntil([] { return false; }, settleMs);
+}
+
+void Press(Display *d, bool down) {
+  XTestFakeButtonEvent(d, 1, down ? True : False, 0);
+  XFlush(d);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
+
+bool HasAtom(Display *d, ::Window w, const char *property, const char *atom) {
+  const long wanted = static_cast<long>(XInternAtom(d, atom, False));
+  for (long a : katesting::PropertyNumbers(d, w, property))
+    if (a == wanted) return true;
+  return false;
+}
+
+void Expect(const RECT &got, const RECT &want, const char *what) {
+  EXPECT_TRUE(EqualRect(&got, &want)) << what << ": " << got.left << "," << got.top << "," << got.right << ","
+                                      << got.bottom << " is not " << want.left << "," << want.top << "," << want.right
+                                      << "," << want.bottom;
+}
+
+// A top-level window of the test with the given styles, shown and drawn, and the X window that shows it.
+struct TestWindow {
+  HWND hwnd = nullptr;
+  ::Window xid = 0;
+  Display *d = nullptr;
+  TestWindow(const char *name, DWORD style, RECT r) {
+    static bool registered = [] {
+      WNDCLASSA wc{};
+      wc.lpfnWndProc = DefWindowProcA;
+      wc.lpszClassName = "WmTestWindow";
+      wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+      return RegisterClassA(&wc) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    hwnd = CreateWindowExA(0, "WmTestWindow", name, style, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,
+                           nullptr, nullptr, nullptr);
+    EXPECT_NE(hwnd, nullptr);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    UpdateWindow(hwnd);
+    d = XOpenDisplay(katesting::SharedDesktop().c_str());
+    PumpUntil([&] {
+      xid = katesting::WindowNamed(d, name);
+      XWindowAttributes a{};
+      return xid && XGetWindowAttributes(d, xid, &a) && a.map_state == IsViewable;
+    });
+    EXPECT_NE(xid, 0u) << name;
+    PumpUntil([] { return false; }, 200);  // the window manager's placement has come back
+  }
+  ~TestWindow() {
+    DestroyWindow(hwnd);
+    katesting::PumpPending();
+    XCloseDisplay(d);
+  }
+  RECT windowRect() const {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r;
+  }
+  RECT onScreen() const { return katesting::ScreenRectOf(d, xid); }
+};
+
+// The window manager shows the program's own caption and frame alone: it decorates nothing, the X
+// window is the window rectangle, and what the style allows is what it offers.
+TEST(X11WindowManager, ItDrawsNoSecondCaption) {
+  NEED_WINDOW_MANAGER();
+  TestWindow main("WmOneCaption", WS_OVERLAPPEDWINDOW, RECT{100, 120, 500, 420});
+  const std::vector<long> extents = katesting::PropertyNumbers(main.d, main.xid, "_NET_FRAME_EXTENTS");
+  ASSERT_EQ(extents.size(), 4u);
+  EXPECT_EQ(extents, (std::vector<long>{0, 0, 0, 0}));
+  Expect(main.onScreen(), main.windowRect(), "the X window");
+  Expect(main.windowRect(), RECT{100, 120, 500, 420}, "the window");
+  const std::vector<long> motif = katesting::PropertyNumbers(main.d, main.xid, "_MOTIF_WM_HINTS");
+  ASSERT_GE(motif.size(), 3u);
+  EXPECT_EQ(motif[2], 0) << "decorations";
+  EXPECT_EQ(motif[1] & 2, 2) << "a resizing frame: resizable";
+
+  TestWindow fixed("WmFixedFrame", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, RECT{600, 120, 900, 320});
+  const std::vector<long> fixedMotif = katesting::PropertyNumbers(fixed.d, fixed.xid, "_MOTIF_WM_HINTS");
+  ASSERT_GE(fixedMotif.size(), 3u);
+  EXPECT_EQ(fixedMotif[1] & (2 | 8 | 16), 0) << "no resizing, minimise or maximise";
+  EXPECT_EQ(fixedMotif[1] & (4 | 32), 4 | 32) << "moves and closes";
+}
+
+// A point of the window's caption, away from its buttons.
+POINT CaptionPoint(const RECT &window) { return POINT{window.left + 60, window.top + 12}; }
+
+// A drag on the program's caption moves the window by as much as the pointer moved, and a drag on its
+// bottom-right corner makes it bigger; the program's rectangle is where the window is on the screen.
+TEST(X11WindowManager, DraggingTheCaptionMovesTheWindow) {
+  NEED_SERVER();
+  TestWindow w("WmDragCaption", WS_OVERLAPPEDWINDOW, RECT{100, 100, 400, 300});
+  const RECT before = w.windowRect();
+  const POINT caption = CaptionPoint(before);
+  WhilePumping([&](Display *d) {
+    XTestFakeMotionEvent(d, -1, caption.x, caption.y, 0);
+    Press(d, true);
+    for (int i = 1; i <= 8; ++i) {
+      XTestFakeMotionEvent(d, -1, caption.x + 20 * i, caption.y + 15 * i, 0);
+      XFlush(d);
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    Press(d, false);
+  });
+  RECT moved = before;
+  OffsetRect(&moved, 160, 120);
+  Expect(w.windowRect(), moved, "the window after the drag");
+  Expect(w.onScreen(), moved, "the X window after the drag");
+
+  WhilePumping([&](Display *d) {
+    XTestFakeMotionEvent(d, -1, moved.right - 2, moved.bottom - 2, 0);
+    Press(d, true);
+    for (int i = 1; i <= 5; ++i) {
+      XTestFakeMotionEvent(d, -1, moved.right - 2 + 10 * i, moved.bottom - 2 + 8 * i, 0);
+      XFlush(d);
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    Press(d, false);
+  });
+  const RECT sized{moved.left, moved.top, moved.right + 50, moved.bottom + 40};
+  Expect(w.windowRect(), sized, "the window after the corner drag");
+  Expect(w.onScreen(), sized, "the X window after the corner drag");
+
+  // A press that does not move is a click: a double click on the caption maximises, another restores.
+  for (const bool maximised : {true, false}) {
+    WhilePumping([&](Display *d) {
+      const POINT caption = CaptionPoint(w.windowRect());
+      XTestFakeMotionEvent(d, -1, caption.x, caption.y, 0);
+      for (int i = 0; i < 2; ++i) {
+        Press(d, true);
+        Press(d, false);
+      }
+    });
+    EXPECT_TRUE(PumpUntil([&] { return (IsZoomed(w.hwnd) != FALSE) == maximised; })) << maximised;
+  }
+  PumpUntil([] { return false; }, 300);
+  Expect(w.windowRect(), sized, "the window restored");
+}
+
+// Moved and resized from outside the program (a window manager's key, xdotool): the program's window
+// rectangle, its client area on the screen, the window under a point and the mouse all agree with
+// where the window is.
+TEST(X11WindowManager, MovedFromOutsideTheProgramKnowsWhereItIs) {
+  NEED_SERVER();
+  TestWindow w("WmMovedOutside", WS_OVERLAPPEDWINDOW, RECT{100, 100, 400, 300});
+  RECT client{};
+  GetClientRect(w.hwnd, &client);
+  XMoveResizeWindow(w.d, w.xid, 520, 340, 360, 250);
+  XSync(w.d, False);
+  ASSERT_TRUE(PumpUntil([&] { return w.windowRect().left == 520; }, 3000)) << w.windowRect().left;
+  PumpUntil([] { return false; }, 200);
+  Expect(w.windowRect(), RECT{520, 340, 880, 590}, "the window");
+  Expect(w.onScreen(), RECT{520, 340, 880, 590}, "the X window");
+  POINT origin{0, 0};
+  ClientToScreen(w.hwnd, &origin);
+  const RECT frame = w.windowRect();
+  RECT nowClient{};
+  GetClientRect(w.hwnd, &nowClient);
+  EXPECT_EQ(nowClient.right, client.right + 60);
+  EXPECT_EQ(nowClient.bottom, client.bottom + 50);
+  EXPECT_GT(origin.x, frame.left);
+  EXPECT_GT(origin.y, frame.top + GetSystemMetrics(SM_CYCAPTION));
+  EXPECT_EQ(WindowFromPoint(POINT{origin.x + 100, origin.y + 100}), w.hwnd);
+  EXPECT_NE(WindowFromPoint(POINT{150, 150}), w.hwnd);
+  WhilePumping([&](Display *d) {
+    XTestFakeMotionEvent(d, -1, origin.x + 33, origin.y + 44, 0);
+    XFlush(d);
+  });
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, origin.x + 33);
+  EXPECT_EQ(cursor.y, origin.y + 44);
+}
+
+// Maximised is the window manager's maximised: the work area it reports, all of the window on the
+// screen above the panel; the program's work area and maximised size say the same; restored, the
+// window is back where it was. The window manager's own maximise reaches the program too.
+TEST(X11WindowManager, MaximisedFillsTheWorkArea) {
+  NEED_WINDOW_MANAGER();
+  katesting::BottomPanel panel(katesting::SharedDesktop(), 40);
+  ASSERT_TRUE(PumpUntil([&] { return panel.workArea().bottom == 768 - 40; })) << panel.workArea().bottom;
+  const RECT work = panel.workArea();
+  ASSERT_TRUE(PumpUntil([&] {
+    RECT r{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
+    return EqualRect(&r, &work);
+  })) << "SPI_GETWORKAREA";
+  EXPECT_EQ(GetSystemMetrics(SM_CXMAXIMIZED), work.right - work.left);
+  EXPECT_EQ(GetSystemMetrics(SM_CYMAXIMIZED), work.bottom - work.top);
+
+  TestWindow w("WmMaximised", WS_OVERLAPPEDWINDOW, RECT{100, 100, 400, 300});
+  const RECT normal = w.windowRect();
+  ShowWindow(w.hwnd, SW_MAXIMIZE);
+  PumpUntil([&] { return HasAtom(w.d, w.xid, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT"); });
+  PumpUntil([] { return false; }, 300);
+  EXPECT_TRUE(HasAtom(w.d, w.xid, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ"));
+  EXPECT_TRUE(IsZoomed(w.hwnd));
+  Expect(w.windowRect(), work, "the maximised window");
+  Expect(w.onScreen(), work, "the maximised X window");
+
+  ShowWindow(w.hwnd, SW_RESTORE);
+  PumpUntil([&] { return !HasAtom(w.d, w.xid, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT"); });
+  PumpUntil([] { return false; }, 300);
+  EXPECT_FALSE(IsZoomed(w.hwnd));
+  Expect(w.windowRect(), normal, "the restored window");
+  Expect(w.onScreen(), normal, "the restored X window");
+
+  // The window manager maximises it (its key or menu): a request to it as a pager would make.
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w.xid;
+  e.xclient.message_type = XInternAtom(w.d, "_NET_WM_STATE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 1;  // add
+  e.xclient.data.l[1] = static_cast<long>(XInternAtom(w.d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  e.xclient.data.l[2] = static_cast<long>(XInternAtom(w.d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  e.xclient.data.l[3] = 2;
+  XSendEvent(w.d, DefaultRootWindow(w.d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(w.d, False);
+  EXPECT_TRUE(PumpUntil([&] { return IsZoomed(w.hwnd) != FALSE; }));
+  PumpUntil([] { return false; }, 300);
+  Expect(w.windowRect(), work, "maximised by the window manager");
+}
+
+// Minimised is the window manager's iconic state, both ways: the program's minimise iconifies the
+// window, the desktop's restore and iconify reach IsIconic.
+TEST(X11WindowManager, MinimisedIsIconic) {
+  NEED_WINDOW_MANAGER();
+  TestWindow w("WmMinimised", WS_OVERLAPPEDWINDOW, RECT{100, 100, 400, 300});
+  const auto iconic = [&] {
+    std::vector<long> state = katesting::PropertyNumbers(w.d, w.xid, "WM_STATE");
+    return !state.empty() && state[0] == IconicState;
+  };
+  ShowWindow(w.hwnd, SW_MINIMIZE);
+  EXPECT_TRUE(PumpUntil(iconic)) << "WM_STATE";
+  EXPECT_TRUE(HasAtom(w.d, w.xid, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
+  EXPECT_TRUE(IsIconic(w.hwnd));
+
+  // Restored from the desktop (a task bar's button): a request to activate it.
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w.xid;
+  e.xclient.message_type = XInternAtom(w.d, "_NET_ACTIVE_WINDOW", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 2;
+  XSendEvent(w.d, DefaultRootWindow(w.d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(w.d, False);
+  EXPECT_TRUE(PumpUntil([&] { return !IsIconic(w.hwnd); })) << "restored by the desktop";
+  EXPECT_FALSE(iconic());
+  Expect(w.onScreen(), RECT{100, 100, 400, 300}, "the restored X window");
+
+  XIconifyWindow(w.d, w.xid, DefaultScreen(w.d));
+  XSync(w.d, False);
+  EXPECT_TRUE(PumpUntil([&] { return IsIconic(w.hwnd) != FALSE; })) << "iconified by the desktop";
+  ShowWindow(w.hwnd, SW_RESTORE);
+  EXPECT_TRUE(PumpUntil([&] { return !iconic(); })) << "restored by the program";
+  XWindowAttributes a{};
+  XGetWindowAttributes(w.d, w.xid, &a);
+  EXPECT_EQ(a.map_state, IsViewable);
 }
 
 }  // namespace

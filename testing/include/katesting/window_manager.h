@@ -1,8 +1,13 @@
 // A window manager (openbox) on a test's private X server: started for one display, ready once it has
-// announced itself on the root window (_NET_SUPPORTING_WM_CHECK), stopped with the object.
+// announced itself on the root window (_NET_SUPPORTING_WM_CHECK) and published its work area,
+// stopped with the object.
 #pragma once
 
+#include <win32/types.h>
+
 #include <string>
+
+struct _XDisplay;
 
 namespace katesting {
 
@@ -25,5 +30,33 @@ class WindowManager {
  private:
   int pid_ = -1;
 };
+
+// A panel along the bottom of the screen, as a desktop's task bar (a dock window with a strut): the
+// window manager leaves its strip out of the work area. Made on a connection of its own, gone with
+// the object.
+class BottomPanel {
+ public:
+  BottomPanel(const std::string &display, int height);
+  ~BottomPanel();
+  BottomPanel(const BottomPanel &) = delete;
+  BottomPanel &operator=(const BottomPanel &) = delete;
+  // The work area the window manager publishes (_NET_WORKAREA of the first desktop); empty when none.
+  RECT workArea() const;
+
+ private:
+  _XDisplay *display_ = nullptr;
+  unsigned long window_ = 0;
+};
+
+// Whether this run of a test program is on a desktop with a window manager: yes, unless
+// KA_TEST_WINDOW_MANAGER=none asks for the same tests on a bare server.
+bool WindowManagerWanted();
+
+// The one X server of a test program (the window system keeps the display it opened first) with the
+// given screen, openbox started on it when wanted, made the window system's display; stopped when the
+// program ends. Empty name when Xvfb or the window manager is missing or did not start.
+const std::string &SharedDesktop(const std::string &screen = "1024x768x24");
+// Whether SharedDesktop can be had at all (tests skip when not).
+bool DesktopAvailable();
 
 }  // namespace katesting

@@ -60,6 +60,14 @@ struct TopWindow {
 // Bottom to top, as they are stacked.
 std::vector<TopWindow> TopWindows(Display *display);
 
+// The X window whose WM_NAME (or _NET_WM_NAME, a name in UTF-8) is `name` at any depth below the root (a window manager puts the program's
+// windows into frames of its own); 0 when there is none.
+unsigned long WindowNamed(Display *display, const std::string &name);
+// Where an X window is on the screen; empty when it is gone.
+RECT ScreenRectOf(Display *display, unsigned long window);
+// A property of 32-bit items (CARDINAL, ATOM, WINDOW ...) as numbers; empty when there is none.
+std::vector<long> PropertyNumbers(Display *display, unsigned long window, const char *property);
+
 // Input made through the XTest extension, as a user's mouse and keyboard make
 // it; only where its library is installed (the tests that use it are built
 // only then). A left click at a point of the screen; a drag with the left

@@ -1,0 +1,112 @@
+// Menus of a window that was moved from outside the program (a window manager, xdotool), on a private
+// Xvfb server with openbox and, with KA_TEST_WINDOW_MANAGER=none, without one: they open where the
+// window is now.
+#include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
+
+#include <katesting/dialog_driver.h>
+#include <katesting/window_manager.h>
+#include <katesting/xvfb.h>
+#include <win32/controls.h>
+#include <win32/kernel.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "test_ids.h"
+
+namespace {
+
+bool PumpUntil(const std::function<bool()> &done, int ms = 5000) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+POINT g_contextMenuAt{-1, -1};
+LRESULT CALLBACK MenuOwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_CONTEXTMENU) g_contextMenuAt = POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+  return DefWindowProcA(h, m, w, l);
+}
+
+unsigned long MenuColour() {
+  COLORREF c = GetSysColor(COLOR_MENU);
+  return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+TEST(X11DesktopMenus, MenusOpenWhereTheWindowIsNow) {
+  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
+  ASSERT_FALSE(katesting::SharedDesktop().empty());
+  Display *x = XOpenDisplay(katesting::SharedDesktop().c_str());
+  ASSERT_NE(x, nullptr);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = MenuOwnerProc;
+  wc.lpszClassName = "DesktopMenuOwner";
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  RegisterClassA(&wc);
+  HMENU bar = LoadMenuA(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDR_MENU));
+  HWND owner = CreateWindowExA(0, "DesktopMenuOwner", "DesktopMenuOwner", WS_OVERLAPPEDWINDOW, 100, 100, 400, 300,
+                               nullptr, bar, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  ShowWindow(owner, SW_SHOWNORMAL);
+  UpdateWindow(owner);
+  unsigned long xid = 0;
+  ASSERT_TRUE(PumpUntil([&] { return (xid = katesting::WindowNamed(x, "DesktopMenuOwner")) != 0; }));
+  PumpUntil([] { return false; }, 300);
+
+  // Moved as `xdotool windowmove` moves it.
+  XMoveWindow(x, xid, 450, 260);
+  XSync(x, False);
+  RECT w{};
+  EXPECT_TRUE(PumpUntil([&] { return GetWindowRect(owner, &w) && w.left == 450 && w.top == 260; }))
+      << w.left << "," << w.top;
+  PumpUntil([] { return false; }, 200);
+  POINT client{0, 0};
+  ClientToScreen(owner, &client);
+
+  // The first item of the menu bar clicked through X: its menu opens under it, and shows there.
+  RECT popup{};
+  bool shownThere = false;
+  {
+    katesting::ModalHandlers loop;
+    loop.otherwise([&](HWND menu) {
+      GetWindowRect(menu, &popup);
+      shownThere = PumpUntil([&] { return katesting::RootPixel(x, popup.left + 4, popup.bottom - 4) == MenuColour(); });
+      katesting::XTestKey(x, XK_Escape);
+      katesting::XTestKey(x, XK_Escape);
+    });
+    katesting::XTestClick(x, client.x + 10, client.y - GetSystemMetrics(SM_CYMENU) / 2);
+    ASSERT_TRUE(PumpUntil([&] { return popup.right > popup.left; }));
+    PumpUntil([] { return false; }, 300);
+  }
+  EXPECT_EQ(popup.top, client.y) << "under the menu bar";
+  EXPECT_GE(popup.left, w.left);
+  EXPECT_LT(popup.left, client.x + 10);
+  EXPECT_TRUE(shownThere);
+
+  // The right button in the client area: the context menu is asked for at the pointer.
+  const POINT at{client.x + 150, client.y + 120};
+  XTestFakeMotionEvent(x, -1, at.x, at.y, 0);
+  XTestFakeButtonEvent(x, 3, True, 0);
+  XTestFakeButtonEvent(x, 3, False, 0);
+  XFlush(x);
+  EXPECT_TRUE(PumpUntil([&] { return g_contextMenuAt.x >= 0; }));
+  EXPECT_EQ(g_contextMenuAt.x, at.x);
+  EXPECT_EQ(g_contextMenuAt.y, at.y);
+  DestroyWindow(owner);
+  XCloseDisplay(x);
+}
+
+}  // namespace
