@@ -151,6 +151,13 @@ bool Viewable(Display *x, ::Window w) {
   return w;
 }
 
+// A main window of ours shown, its X window, and the keyboard on it; false when it does not come to that.
+bool ShowFocusedMain(Display *x, const char *title, HWND *main, ::Window *xmain) {
+  *main = MakeWindow(title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr, 40, 40, 400, 300);
+  *xmain = *main ? XWindowOf(x, title) : 0;
+  return *xmain && PumpUntil([&] { return Viewable(x, *xmain) && FocusNow(x) == *xmain; });
+}
+
 // Another program's window on the desktop, shown and (when `focus`) given the keyboard.
 struct OtherProgram {
   Display *x;
@@ -333,12 +340,9 @@ TEST(X11Desktop, OwnedWindowsStayWithTheirOwner) {
 TEST(X11Desktop, ActivationFollowsTheFocusBetweenPrograms) {
   NEED_DESKTOP();
   g_told.clear();
-  HWND main = MakeWindow("focus main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr, 40, 40, 400, 300);
-  ASSERT_TRUE(main);
-  const ::Window xmain = XWindowOf(x, "focus main");
-  ASSERT_TRUE(xmain);
-  ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xmain) && FocusNow(x) == xmain; }))
-      << "the program's active window has the keyboard";
+  HWND main = nullptr;
+  ::Window xmain = 0;
+  ASSERT_TRUE(ShowFocusedMain(x, "focus main", &main, &xmain)) << "the program's active window has the keyboard";
   ASSERT_EQ(GetActiveWindow(), main);
 
   Key(x, XK_Alt_L, true);  // the Alt of an Alt+Tab, still in our window
@@ -376,11 +380,9 @@ TEST(X11Desktop, ActivationFollowsTheFocusBetweenPrograms) {
 TEST(X11Desktop, ADialogOpenedMeanwhileTakesTheKeyboardOnReturn) {
   NEED_DESKTOP();
   g_told.clear();
-  HWND main = MakeWindow("modal main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr, 40, 40, 400, 300);
-  ASSERT_TRUE(main);
-  const ::Window xmain = XWindowOf(x, "modal main");
-  ASSERT_TRUE(xmain);
-  ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xmain) && FocusNow(x) == xmain; }));
+  HWND main = nullptr;
+  ::Window xmain = 0;
+  ASSERT_TRUE(ShowFocusedMain(x, "modal main", &main, &xmain));
   OtherProgram other(x, 500, 300, 200, 150);
   other.takeFocus();
   ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr; }));
