@@ -394,14 +394,23 @@ TEST(X11Desktop, ADialogOpenedMeanwhileTakesTheKeyboardOnReturn) {
   ASSERT_TRUE(xdialog);
   ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xdialog); }));
   PumpFor(300);
-  // Without a window manager nobody gives it the focus (with one, the window manager decides).
+  // Without a window manager nobody gives it the focus (with one, the window manager decides); while the
+  // other program has it, the dialog is drawn inactive.
   if (!managed) {
     ASSERT_EQ(FocusNow(x), other.w) << "the dialog took no focus from the other program";
+  }
+  if (FocusNow(x) == other.w) {
+    EXPECT_EQ(LastTold(dialog, WM_NCACTIVATE).message, static_cast<UINT>(WM_NCACTIVATE));
+    EXPECT_EQ(LastTold(dialog, WM_NCACTIVATE).wParam, FALSE);
+    EXPECT_EQ(GetForegroundWindow(), nullptr);
   }
 
   const POINT inMain = CentreOnScreen(x, xmain);
   katesting::XTestClick(x, inMain.x - 120, inMain.y - 60);  // on the disabled main window, clear of the dialog
   EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xdialog; }));
+  EXPECT_EQ(LastTold(dialog, WM_NCACTIVATE).wParam, TRUE);
+  EXPECT_EQ(LastTold(dialog, WM_ACTIVATEAPP).wParam, TRUE);
+  EXPECT_EQ(GetForegroundWindow(), dialog);
   katesting::XTestKey(x, XK_Escape);
   EXPECT_TRUE(PumpUntil([&] { return LastTold(dialog, WM_KEYDOWN).wParam == VK_ESCAPE; }));
   EnableWindow(main, TRUE);
