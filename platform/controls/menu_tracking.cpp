@@ -50,6 +50,11 @@ LRESULT CALLBACK PopupProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND: return TRUE;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_CAPTURECHANGED:
+      // The mouse was taken from the menu (the program lost the focus to another, a mode was cancelled):
+      // the menu ends now, also when its loop waits for a message.
+      if (t_loop && !t_loop->done) EndMenu();
+      return 0;
   }
   return DefWindowProcA(h, msg, wParam, lParam);
 }

@@ -15,8 +15,11 @@ namespace w32d {
 struct DisplayEvent {
   // Placed: the window manager (or another client) put the window elsewhere or gave it another size;
   // Minimized, Maximized, Restored: it changed the window's state.
-  enum Kind { MouseMove, MouseButton, MouseWheel, Key, Close, Exposed, Placed, Minimized, Maximized, Restored } kind =
-      MouseMove;
+  enum Kind {
+    MouseMove, MouseButton, MouseWheel, Key, Close, Exposed, Placed, Minimized, Maximized, Restored,
+    FocusChanged,  // the keyboard focus came to `window`, or (0) went to another program
+    TakeFocus,     // the window manager asks `window` to take the focus, at `time`
+  } kind = MouseMove;
   uintptr_t window = 0;
   int x = 0, y = 0;            // pointer position relative to the native window; Expose: the area's origin;
                                // Placed: the window's place on the screen
@@ -25,6 +28,15 @@ struct DisplayEvent {
   bool down = false;
   int wheel = 0;               // multiples of 120, positive away from the user
   unsigned vk = 0;             // virtual key
+  unsigned long time = 0;      // TakeFocus: the server time to set the focus at
+  enum Modifier { ShiftHeld = 1, ControlHeld = 2, AltHeld = 4 };
+  unsigned modifiers = 0;      // FocusChanged to a window: the modifier keys held as it came
+};
+
+// A window's icon: 32-bit ARGB pixels, rows top-down.
+struct WindowIcon {
+  int width = 0, height = 0;
+  std::vector<uint32_t> argb;
 };
 
 // What the display is told of a top-level window when it is made.
@@ -35,6 +47,7 @@ struct NativeWindow {
   uintptr_t owner = 0;    // the id of the top-level window that owns it; 0 for none
   DWORD style = 0;        // the window's styles (WS_*) and extended styles (WS_EX_*) when it was made
   DWORD exStyle = 0;
+  WindowIcon icon;        // the icon of its class; none for a popup
 };
 
 class Display {
@@ -80,6 +93,13 @@ class Display {
     (void)edge;
     return false;
   }
+  // The window system made `id` its active window (`byUser`: for a click or key of the user's): the
+  // keyboard focus goes to it when the program holds it already, or when the user asked.
+  virtual void windowActivated(uintptr_t id, bool byUser) { (void)id, (void)byUser; }
+  // Answers TakeFocus: the focus goes to `id` (the window asked, or the one it waits for) at `time`.
+  virtual void giveFocus(uintptr_t id, unsigned long time) { (void)id, (void)time; }
+  // The window is shown, raised and given the focus as when the user picks it on the desktop.
+  virtual void bringForward(uintptr_t id) { (void)id; }
 };
 
 // The display without a screen: windows live in their surfaces only. The screen size comes from

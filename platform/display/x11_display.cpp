@@ -1,6 +1,8 @@
 // The display on an X11 server: each top-level window is an X window showing the window's surface.
 #include "display.h"
+#include "x11_focus.h"
 #include "x11_images.h"
+#include "x11_window_hints.h"
 #include "x11_window_manager.h"
 
 #include <win32/surface.h>
@@ -96,6 +98,7 @@ class X11Display : public Display {
     protocolsAtom_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
     wm_ = std::make_unique<X11WindowManager>(dpy_, screen_);
     XSelectInput(dpy_, root_, PropertyChangeMask);  // a window manager coming, going, its work area
+    focus_ = std::make_unique<X11Focus>(dpy_, root_, [this](::Window w) { return idOf(w); });
   }
   ~X11Display() override {
     if (lost_) return;  // the connection's memory is let go with the process
@@ -117,12 +120,11 @@ class X11Display : public Display {
     a.override_redirect = window.popup ? True : False;
     a.background_pixmap = None;
     a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                   KeyReleaseMask | StructureNotifyMask | PropertyChangeMask;
+                   KeyReleaseMask | StructureNotifyMask | PropertyChangeMask | FocusChangeMask;
     int w = std::max<int>(1, r.right - r.left), h = std::max<int>(1, r.bottom - r.top);
     ::Window xid = XCreateWindow(dpy_, root_, r.left, r.top, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
                                  CopyFromParent, InputOutput, CopyFromParent,
                                  CWOverrideRedirect | CWBackPixmap | CWEventMask, &a);
-    XSetWMProtocols(dpy_, xid, &deleteAtom_, 1);
     XSizeHints hints{};
     hints.flags = USPosition | USSize;
     hints.x = r.left;
@@ -130,7 +132,8 @@ class X11Display : public Display {
     hints.width = w;
     hints.height = h;
     XSetWMNormalHints(dpy_, xid, &hints);
-    XStoreName(dpy_, xid, title.c_str());
+    auto owner = windows_.find(window.owner);
+    SetWindowHints(dpy_, xid, window, owner != windows_.end() ? owner->second.xid : 0);
     if (!window.popup) wm_->describe(xid, window.style);
     windows_[id] = Native{xid, r, false, title};
     windows_[id].popup = window.popup;
@@ -143,6 +146,7 @@ class X11Display : public Display {
     if (it == windows_.end()) return;
     XDestroyWindow(dpy_, it->second.xid);
     windows_.erase(it);
+    focus_->forget(id);
     XFlush(dpy_);
   }
 
@@ -159,7 +163,7 @@ class X11Display : public Display {
     }
     if (title != n.title) {
       n.title = title;
-      XStoreName(dpy_, n.xid, title.c_str());
+      SetWindowTitle(dpy_, n.xid, title);
     }
     // An iconic window stays mapped for the window manager, which keeps it as an icon.
     if (n.iconic && wm_->running()) shown = true;
@@ -216,6 +220,7 @@ class X11Display : public Display {
       if (!id) continue;
       DisplayEvent d;
       d.window = id;
+      if (focus_->take(e, id, out)) continue;
       switch (e.type) {
         case MotionNotify:
           d.kind = DisplayEvent::MouseMove;
@@ -287,6 +292,22 @@ class X11Display : public Display {
           break;
       }
     }
+    if (!lost_) focus_->report(out);
+  }
+
+  void windowActivated(uintptr_t id, bool byUser) override {
+    auto it = windows_.find(id);
+    if (!lost_ && it != windows_.end() && it->second.mapped) focus_->activated(it->second.xid, byUser);
+  }
+
+  void giveFocus(uintptr_t id, unsigned long time) override {
+    auto it = windows_.find(id);
+    if (!lost_ && it != windows_.end() && it->second.mapped) focus_->give(it->second.xid, time);
+  }
+
+  void bringForward(uintptr_t id) override {
+    auto it = windows_.find(id);
+    if (!lost_ && it != windows_.end() && it->second.mapped) focus_->bringForward(it->second.xid, wm_->running());
   }
 
   void warpPointer(int x, int y) override {
@@ -391,6 +412,7 @@ class X11Display : public Display {
   std::map<unsigned, Cursor> cursors_;
   unsigned currentShape_ = XC_left_ptr;
   std::unique_ptr<X11Images> images_;
+  std::unique_ptr<X11Focus> focus_;
   bool lost_ = false;
   std::unique_ptr<X11WindowManager> wm_;
 };

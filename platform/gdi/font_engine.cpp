@@ -7,7 +7,7 @@
 #include FT_GLYPH_H
 #include FT_TRUETYPE_TABLES_H
 
-#include <win32/utf.h>
+#include <win32/window_text.h>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -434,37 +434,10 @@ BYTE FaceFamily(const std::string& face, bool fixedPitch) {
   return FF_DONTCARE;
 }
 
-namespace {
-// The Western single-byte code page's characters for 0x80 to 0x9F (0 where it has none); from 0xA0 on its
-// characters are the code points of the same value.
-constexpr uint16_t kWestern80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-uint32_t WesternCharacter(unsigned char b) {
-  if (b >= 0xA0) return b;
-  uint32_t c = kWestern80[b - 0x80];
-  return c ? c : W32_REPLACEMENT_CHARACTER;
-}
-}  // namespace
-
 std::vector<uint32_t> DecodeUtf8(const char* s, size_t n) {
   std::vector<uint32_t> out;
   out.reserve(n);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(s);
-  size_t i = 0;
-  while (i < n) {
-    size_t at = i;
-    char32_t c = W32DecodeUtf8(s, n, &i);
-    bool written = c != W32_REPLACEMENT_CHARACTER || (i - at == 3 && bytes[at] == 0xEF && bytes[at + 1] == 0xBF);
-    if (!written) {
-      // Not UTF-8: the one byte in the single-byte code page, and on from the next.
-      c = WesternCharacter(bytes[at]);
-      i = at + 1;
-    }
-    out.push_back(c);
-  }
+  for (size_t i = 0; i < n;) out.push_back(W32DecodeText(s, n, &i));
   return out;
 }
 

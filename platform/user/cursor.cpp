@@ -123,6 +123,22 @@ BOOL ClipCursor(const RECT *rect) {
   return TRUE;
 }
 
+namespace w32u {
+
+bool IconResourceOf(HICON icon, HINSTANCE *instance, LPCSTR *name) {
+  std::lock_guard<std::mutex> lock(CursorLock());
+  for (const CursorObject &o : Objects())
+    if (static_cast<const void *>(&o) == static_cast<const void *>(icon)) {
+      if (!o.icon || !o.instance) return false;  // a system icon: no pixels of a module's
+      *instance = o.instance;
+      *name = o.id ? MAKEINTRESOURCE(o.id) : o.name.c_str();  // the object lives until the process ends
+      return true;
+    }
+  return false;
+}
+
+}  // namespace w32u
+
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) { return static_cast<HCURSOR>(LoadShared(instance, name, false)); }
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) { return static_cast<HICON>(LoadShared(instance, name, true)); }

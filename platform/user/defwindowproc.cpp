@@ -177,6 +177,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SendTo(w, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       return 0;
     case WM_QUERYENDSESSION: return TRUE;
+    case WM_CANCELMODE:  // a mode that holds the mouse (a menu, a scroll bar being dragged) ends
+      if (GetCapture()) ReleaseCapture();
+      return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

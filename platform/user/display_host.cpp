@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "desktop_focus.h"
 #include "display.h"
+#include "icon_pixels.h"
 
 #include <win32/kernel.h>
 #include <win32/surface.h>
@@ -30,6 +32,16 @@ std::recursive_mutex &DisplayLock() {
 w32d::Display *g_display = nullptr;
 
 uintptr_t IdOf(Window *top) { return reinterpret_cast<uintptr_t>(top->handle); }
+
+// A window no window manager may manage: a popup without caption or frame (a menu, a drop-down list, a
+// tip) is shown where it is put, above everything. A popup with a caption or a frame (a dialog, a
+// message box) is a window of the desktop like the others.
+// The size of the icon a window shows the desktop (its task bar and window switcher scale it).
+constexpr int kDesktopIconSize = 48;
+
+bool IsUnmanagedPopup(DWORD style, DWORD exStyle) {
+  return (style & WS_POPUP) && !(style & (WS_DLGFRAME | WS_THICKFRAME)) && !(exStyle & WS_EX_DLGMODALFRAME);
+}
 
 void WriteSnapshotIfAsked() {
   const char *path = std::getenv("KA_SNAPSHOT");
@@ -172,6 +184,7 @@ void FollowShowState(HWND h, w32d::DisplayEvent::Kind kind) {
 }
 
 void Handle(const w32d::DisplayEvent &e) {
+  if (HandleDesktopFocus(e)) return;
   auto top = FindWindowRecord(reinterpret_cast<HWND>(e.window));
   if (!top || !IsTopLevel(top.get())) return;
   RECT r = WindowRectOnScreen(top.get());
@@ -192,6 +205,8 @@ void Handle(const w32d::DisplayEvent &e) {
     case w32d::DisplayEvent::Minimized:
     case w32d::DisplayEvent::Maximized:
     case w32d::DisplayEvent::Restored: FollowShowState(top->handle, e.kind); break;
+    case w32d::DisplayEvent::FocusChanged:
+    case w32d::DisplayEvent::TakeFocus: break;  // taken by the desktop's focus above
   }
 }
 
@@ -219,15 +234,18 @@ int ScreenBits() { return TheDisplay()->bitsPerPixel(); }
 
 void DisplayWindowCreated(Window *top) {
   w32d::NativeWindow native;
+  HICON icon = nullptr;
   {
     std::lock_guard<std::recursive_mutex> lock(TableLock());
     native.rect = WindowRectOnScreen(top);
     native.title = top->text;
-    native.popup = (top->style & WS_POPUP) != 0;
+    native.popup = IsUnmanagedPopup(top->style, top->exStyle);
     native.owner = reinterpret_cast<uintptr_t>(top->owner);
     native.style = top->style;
     native.exStyle = top->exStyle;
+    if (!native.popup && top->cls) icon = top->cls->icon;
   }
+  IconPixels(icon, kDesktopIconSize, &native.icon);
   {
     std::lock_guard<std::recursive_mutex> lock(DisplayLock());
     TheDisplay()->createWindow(IdOf(top), native);
@@ -269,6 +287,21 @@ void DisplayWindowChanged(Window *top) {
   if (above.empty()) return;
   Sync(top, true);
   for (Window *t : above) Sync(t, true);
+}
+
+void DisplayWindowActivated(Window *top, bool byUser) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  TheDisplay()->windowActivated(IdOf(top), byUser);
+}
+
+void DisplayGiveFocus(Window *top, unsigned long time) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  TheDisplay()->giveFocus(IdOf(top), time);
+}
+
+void DisplayBringForward(Window *top) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  TheDisplay()->bringForward(IdOf(top));
 }
 
 void DisplayPresent(Window *top, const RECT &surfaceRect) {

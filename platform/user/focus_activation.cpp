@@ -90,6 +90,8 @@ void ActivateByClick(HWND hwnd) {
   t_activation = WA_CLICKACTIVE;
   SetActiveWindow(hwnd);
   t_activation = WA_ACTIVE;
+  // The user's click takes the keyboard for the program also from another program.
+  if (auto w = FindWindowRecord(GetActiveWindow()); w && w->handle == hwnd) DisplayWindowActivated(w.get(), true);
 }
 
 }  // namespace w32u
@@ -158,11 +160,15 @@ HWND SetActiveWindow(HWND hwnd) {
   }
   HWND old = in.active;
   HWND oldForeground;
+  // While another program has the keyboard the program's own activation (a dialog that comes up) makes the
+  // window active for its thread only: drawn inactive, not in front, until the user comes back.
+  bool behind;
   {
     std::lock_guard<std::recursive_mutex> lock(InputLock());
     oldForeground = Input().foreground;
-    if (hwnd) Input().foreground = hwnd;
-    else if (oldForeground == old) Input().foreground = nullptr;
+    behind = hwnd && Input().background && t_activation != WA_CLICKACTIVE;
+    if (hwnd && !behind) Input().foreground = hwnd;
+    else if (!hwnd && oldForeground == old) Input().foreground = nullptr;
   }
   if (hwnd && oldForeground && oldForeground != old && oldForeground != hwnd) {
     // The window of another thread that was in front loses activation.
@@ -173,8 +179,11 @@ HWND SetActiveWindow(HWND hwnd) {
   }
   if (old == hwnd) {
     // Still the thread's active window, but its frame was told otherwise (the foreground went to a window
-    // of another thread and comes back): it is drawn active again.
-    if (hwnd && !w->frameActive) SendTo(w.get(), WM_NCACTIVATE, TRUE, 0);
+    // of another thread, or of another program, and comes back): it is drawn active again.
+    if (hwnd && !w->frameActive && !behind) {
+      if (!oldForeground) SendTo(w.get(), WM_ACTIVATEAPP, TRUE, 0);
+      SendTo(w.get(), WM_NCACTIVATE, TRUE, 0);
+    }
     return old;
   }
   in.active = hwnd;
@@ -202,12 +211,13 @@ HWND SetActiveWindow(HWND hwnd) {
     }
   }
   SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  if (!old) SendTo(w.get(), WM_ACTIVATEAPP, TRUE, 0);
-  SendTo(w.get(), WM_NCACTIVATE, TRUE, 0);
+  if (!old && !behind) SendTo(w.get(), WM_ACTIVATEAPP, TRUE, 0);
+  SendTo(w.get(), WM_NCACTIVATE, behind ? FALSE : TRUE, 0);
   SendTo(w.get(), WM_ACTIVATE, MAKEWPARAM(t_activation, (w->style & WS_MINIMIZE) ? 1 : 0), reinterpret_cast<LPARAM>(old));
   // Focus that stayed in the window that lost activation leaves it.
   if (in.active == hwnd && in.focus && in.focus != hwnd && !IsChild(hwnd, in.focus)) SetFocus(nullptr);
   DisplayWindowChanged(w.get());
+  if (in.active == hwnd) DisplayWindowActivated(w.get(), false);
   return old;
 }
 
@@ -220,11 +230,17 @@ BOOL SetForegroundWindow(HWND hwnd) {
     SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  {
+    // Asked to the front: the desktop gives the program the keyboard.
+    std::lock_guard<std::recursive_mutex> lock(InputLock());
+    Input().background = false;
+  }
   Window *raw = w.get();
   RunOnOwner(raw, [raw] {
     SetActiveWindow(raw->handle);
     return LRESULT{0};
   });
+  DisplayBringForward(TopLevelOf(raw));
   std::lock_guard<std::recursive_mutex> lock(InputLock());
   return Input().foreground == TopLevelOf(raw)->handle;
 }

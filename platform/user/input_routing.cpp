@@ -107,7 +107,7 @@ void CookMouse(ThreadQueue &q, const RawInput &in) {
     }
     // A click activates the window also when it stayed its thread's active window while a window of another
     // thread was in front.
-    if (q.active != top->handle || GetForegroundWindow() != top->handle) {
+    if (q.active != top->handle || GetForegroundWindow() != top->handle || st.background) {
       LRESULT ma = SendTo(w.get(), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle), MAKELPARAM(hit, msgBase));
       if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) ActivateByClick(top->handle);
       if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return;

@@ -10,6 +10,7 @@ namespace w32u {
 
 struct InputState {
   HWND foreground = nullptr;    // the active window of the thread the user works with
+  bool background = false;      // the desktop gave the keyboard to another program
   POINT cursor{0, 0};
   HCURSOR cursorShape = nullptr;
   int cursorShown = 0;

@@ -44,6 +44,13 @@ void ActivateAnother(Window *w);    // the active window `w` goes away: the next
 void FocusLeavesHidden(Window *w);  // the child `w` was hidden: a focus on it or inside it goes to its parent
 void ActivateByClick(HWND hwnd);     // WM_ACTIVATE says WA_CLICKACTIVE
 void TranslateKeyState(const MSG &m);
+// keyboard.cpp: the keys held down are let go (their releases go to another program); the modifier keys
+// are down as the keyboard holds them now.
+void ReleaseHeldKeys();
+void SetModifiersHeld(bool shift, bool control, bool alt);
+
+// cursor.cpp: the module and resource name of an icon loaded from a module's resources
+bool IconResourceOf(HICON icon, HINSTANCE *instance, LPCSTR *name);
 
 // geometry.cpp
 void ComputeClientRect(Window *w);     // WM_NCCALCSIZE
@@ -56,6 +63,9 @@ void DisplayWindowCreated(Window *top);
 void DisplayWindowClosing(Window *top);    // about to be hidden and destroyed
 void DisplayWindowDestroyed(Window *top);
 void DisplayWindowChanged(Window *top);
+void DisplayWindowActivated(Window *top, bool byUser);  // the keyboard focus may follow
+void DisplayGiveFocus(Window *top, unsigned long time);
+void DisplayBringForward(Window *top);                   // shown, raised and focused as the user picks it
 void DisplayPresent(Window *top, const RECT &surfaceRect);
 void DisplayPumpEvents();
 int DisplayWaitFd();

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 using namespace w32u;
 
@@ -44,6 +45,21 @@ void TranslateKeyState(const MSG &m) {
         SetKey(keys, VK_MBUTTON, (m.wParam & MK_MBUTTON) != 0);
       }
   }
+}
+
+void ReleaseHeldKeys() {
+  std::lock_guard<std::recursive_mutex> lock(InputLock());
+  InputState &st = Input();
+  for (BYTE *keys : {st.keys, st.async, st.cooked})
+    for (int vk = 0; vk < 256; ++vk) keys[vk] &= static_cast<BYTE>(~0x80);
+}
+
+void SetModifiersHeld(bool shift, bool control, bool alt) {
+  std::lock_guard<std::recursive_mutex> lock(InputLock());
+  InputState &st = Input();
+  const std::pair<int, bool> modifiers[] = {{VK_SHIFT, shift}, {VK_CONTROL, control}, {VK_MENU, alt}};
+  for (BYTE *keys : {st.keys, st.async, st.cooked})
+    for (auto [vk, down] : modifiers) keys[vk] = static_cast<BYTE>(down ? (keys[vk] | 0x80) : (keys[vk] & ~0x80));
 }
 
 }  // namespace w32u

@@ -59,6 +59,34 @@ int ScreenPicture::count(const RECT &part, const std::function<bool(uint32_t)> &
 namespace {
 // A window of another process may go between the query and the look at it: that error is no fault.
 int IgnoreError(Display *, XErrorEvent *) { return 0; }
+
+bool HasWmState(Display *display, ::Window w) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  const bool has = XGetWindowProperty(display, w, XInternAtom(display, "WM_STATE", False), 0, 0, False,
+                                      AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+                   type != None;
+  if (data) XFree(data);
+  return has;
+}
+
+// The client window in a window manager's frame `top` (the first window below it with WM_STATE), or
+// `top` itself when none is there (no window manager runs, or the window is its own).
+::Window ClientIn(Display *display, ::Window top) {
+  if (HasWmState(display, top)) return top;
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, top, &root, &parent, &children, &count)) return top;
+  ::Window client = 0;
+  for (unsigned i = 0; i < count && !client; ++i) {
+    const ::Window inner = ClientIn(display, children[i]);
+    if (inner != children[i] || HasWmState(display, inner)) client = inner;
+  }
+  if (children) XFree(children);
+  return client ? client : top;
+}
 }  // namespace
 
 std::vector<TopWindow> TopWindows(Display *display) {
@@ -71,17 +99,31 @@ std::vector<TopWindow> TopWindows(Display *display) {
     XSetErrorHandler(previous);
     return found;
   }
+  // Under a window manager a program's window is inside the manager's frame: the window that carries
+  // WM_STATE. The manager's own windows carry none and are no program's (popups bypass the manager); nor
+  // is the window by which it announces itself.
+  const std::vector<long> managerChecks =
+      PropertyNumbers(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
+  std::vector<::Window> clients;
+  bool managed = false;
+  for (unsigned i = 0; i < count; ++i) {
+    clients.push_back(ClientIn(display, children[i]));
+    managed = managed || HasWmState(display, clients.back());
+  }
   for (unsigned i = 0; i < count; ++i) {  // bottom to top
+    const ::Window client = clients[i];
     XWindowAttributes a{};
-    if (!XGetWindowAttributes(display, children[i], &a)) continue;
+    if (!XGetWindowAttributes(display, client, &a)) continue;
+    if (managed && !a.override_redirect && !HasWmState(display, client)) continue;
+    if (std::find(managerChecks.begin(), managerChecks.end(), static_cast<long>(client)) != managerChecks.end()) continue;
     char *name = nullptr;
     TopWindow w;
-    w.id = children[i];
-    if (XFetchName(display, children[i], &name) && name) {
+    w.id = client;
+    if (XFetchName(display, client, &name) && name) {
       w.name = name;
       XFree(name);
     }
-    w.rect = RECT{a.x, a.y, a.x + a.width, a.y + a.height};
+    w.rect = client == children[i] ? RECT{a.x, a.y, a.x + a.width, a.y + a.height} : ScreenRectOf(display, client);
     w.shown = a.map_state == IsViewable;
     found.push_back(w);
   }
@@ -92,6 +134,21 @@ std::vector<TopWindow> TopWindows(Display *display) {
 }
 
 namespace {
+
+// A property of 8-bit items (a text) as it is stored; empty when there is none.
+std::string PropertyText(Display *display, ::Window w, const char *property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  std::string text;
+  if (XGetWindowProperty(display, w, XInternAtom(display, property, False), 0, 1 << 16, False, AnyPropertyType, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && format == 8)
+    text.assign(reinterpret_cast<const char *>(data), count);
+  if (data) XFree(data);
+  return text;
+}
 
 unsigned long WindowNamedBelow(Display *display, ::Window under, const std::string &name) {
   ::Window root = 0, parent = 0, *children = nullptr;
@@ -104,6 +161,7 @@ unsigned long WindowNamedBelow(Display *display, ::Window under, const std::stri
       if (name == text) found = children[i];
       XFree(text);
     }
+    if (!found && PropertyText(display, children[i], "_NET_WM_NAME") == name) found = children[i];
     if (!found) found = WindowNamedBelow(display, children[i], name);
   }
   if (children) XFree(children);
@@ -137,7 +195,7 @@ std::vector<long> PropertyNumbers(Display *display, unsigned long window, const 
   unsigned long count = 0, after = 0;
   unsigned char *data = nullptr;
   std::vector<long> values;
-  if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1024, False, AnyPropertyType, &type,
+  if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1 << 16, False, AnyPropertyType, &type,
                          &format, &count, &after, &data) == Success &&
       data && format == 32) {
     const long *v = reinterpret_cast<const long *>(data);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the program's bitmaps: the logo of the right bar and the three
-background textures of the built-in colour schemes. Run it from anywhere;
-it writes app/res/bitmaps/tqlogo.bmp and data/Backgrounds/*.bmp."""
+"""Draws the program's bitmaps: the logo of the right bar, the program's icon
+and the three background textures of the built-in colour schemes. Run it from
+anywhere; it writes app/res/bitmaps/tqlogo.bmp, app/res/bitmaps/ka.ico and
+data/Backgrounds/*.bmp."""
 import math
 import os
 import struct
@@ -90,8 +91,55 @@ def logo(x, y):
     return (0, 0, shade + 40)
 
 
+def write_ico(path, sizes, pixel):
+    """An icon file of 32-bit images, one per size; pixel(x, y, size) -> (r, g, b, a), y from the top."""
+    images = []
+    for size in sizes:
+        colours = bytearray()
+        mask_stride = ((size + 31) // 32) * 4
+        mask = bytearray()
+        for y in range(size - 1, -1, -1):
+            bits = bytearray(mask_stride)
+            for x in range(size):
+                r, g, b, a = pixel(x, y, size)
+                colours += bytes((b, g, r, a))
+                if a == 0:
+                    bits[x // 8] |= 0x80 >> (x % 8)
+            mask += bits
+        header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colours) + len(mask), 0, 0, 0, 0)
+        images.append(header + colours + mask)
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, image in zip(sizes, images):
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    with open(path, "wb") as f:
+        f.write(out + b"".join(images))
+
+
+def icon(x, y, size):
+    # The logo's "Q" on a dark blue rounded plate, over a spectrum's bars in the meter's colours.
+    u, v = (x + 0.5) / size, (y + 0.5) / size
+    corner = 0.18
+    dx, dy = max(corner - u, 0, u - (1 - corner)), max(corner - v, 0, v - (1 - corner))
+    if math.hypot(dx, dy) > corner:
+        return (0, 0, 0, 0)
+    bars = (0.45, 0.7, 0.55, 0.8, 0.5, 0.35)
+    column = int((u - 0.1) / 0.8 * len(bars)) if 0.1 <= u < 0.9 else -1
+    if column >= 0 and (u - 0.1) / 0.8 * len(bars) - column < 0.75 and v > 1 - bars[column] * 0.8 - 0.08 and v < 0.9:
+        level = 1 - v
+        colour = (0, 200, 0) if level < 0.45 else ((220, 220, 0) if level < 0.6 else (220, 0, 0))
+        return colour + (255,)
+    ring = abs(math.hypot(u - 0.42, v - 0.4) - 0.24) < 0.06
+    tail = 0.52 <= u <= 0.74 and 0.52 <= v <= 0.74 and abs(u - v) < 0.06
+    if ring or tail:
+        return (255, 200, 0, 255)
+    return (0, 0, 60 + int(50 * v), 255)
+
+
 def main():
     write_bmp24(os.path.join(HERE, "tqlogo.bmp"), 96, 24, logo)
+    write_ico(os.path.join(HERE, "ka.ico"), (32, 16, 48), icon)
     backgrounds = os.path.join(TOP, "data", "Backgrounds")
     os.makedirs(backgrounds, exist_ok=True)
     write_bmp24(os.path.join(backgrounds, "darkMetal.bmp"), 64, 64, brushed(70, 40, 1))

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
 #include <katesting/process_signals.h>
+#include <katesting/window_manager.h>
 #include <katesting/xvfb.h>
 
 #include <X11/Xlib.h>
@@ -143,6 +144,12 @@ protected:
     fs::remove_all(pictures);
     fs::create_directories(pictures);
     ASSERT_TRUE(server.start("1280x1024x24"));
+    // KA_TEST_WINDOW_MANAGER=openbox: the same on a desktop with a window manager.
+    const char* manager = std::getenv("KA_TEST_WINDOW_MANAGER");
+    if (manager && std::string(manager) == "openbox") {
+      if (!katesting::WindowManager::Path()) GTEST_SKIP() << "openbox is not installed";
+      ASSERT_TRUE(wm.start(server.name()));
+    }
     display = XOpenDisplay(server.name().c_str());
     ASSERT_NE(display, nullptr);
     env = {"KA_REGISTRY=" + dir + "/reg.db", "KA_RUNTIME_DIR=" + dir + "/run", "DISPLAY=" + server.name(),
@@ -329,6 +336,7 @@ protected:
   }
 
   katesting::XvfbServer server;
+  katesting::WindowManager wm;  // stopped before the server
   std::optional<katesting::TopWindow> frame;
   Display* display = nullptr;
   std::string binDir, dir;
@@ -418,9 +426,18 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   EXPECT_LT(handles[0].x, handles[1].x);
   EXPECT_LT(handles[1].x, handles[2].x);
 
-  // Tab chooses the first filter: the EQ window shows it.
+  // Tab chooses the first filter: the EQ window shows it. The click on the main window leaves the EQ window,
+  // which it owns, above it.
   const katesting::ScreenPicture beforeTab = katesting::TakeScreenPicture(display);
   katesting::XTestClick(display, plot.left + 400, plot.top + 100);
+  EXPECT_TRUE(Until([&] {
+    const std::vector<katesting::TopWindow> stack = katesting::TopWindows(display);
+    const auto place = [&](unsigned long id) {
+      return std::find_if(stack.begin(), stack.end(), [id](const katesting::TopWindow& w) { return w.id == id; }) -
+             stack.begin();
+    };
+    return place(eqWindow.id) > place(main.id);
+  }, 10)) << "the EQ window went behind the main window";
   katesting::XTestKey(display, XK_Tab);
   ASSERT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), beforeTab, eqWindow.rect); }, 30))
       << "the EQ window did not change";

@@ -109,4 +109,57 @@ TEST(X11DesktopMenus, MenusOpenWhereTheWindowIsNow) {
   XCloseDisplay(x);
 }
 
+// An open menu closes when another program takes the keyboard (the user clicked its window), as a menu that
+// holds the pointer does.
+Display *g_other = nullptr;
+::Window g_otherWindow = 0;
+TEST(X11DesktopMenus, AnOpenMenuClosesWhenAnotherProgramTakesTheFocus) {
+  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
+  ASSERT_FALSE(katesting::SharedDesktop().empty());
+  g_other = XOpenDisplay(katesting::SharedDesktop().c_str());
+  ASSERT_NE(g_other, nullptr);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "DesktopMenuFocus";
+  RegisterClassA(&wc);
+  HWND owner = CreateWindowExA(0, "DesktopMenuFocus", "DesktopMenuFocus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60,
+                               300, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  unsigned long xid = 0;
+  ASSERT_TRUE(PumpUntil([&] { return (xid = katesting::WindowNamed(g_other, "DesktopMenuFocus")) != 0; }));
+  g_otherWindow = XCreateSimpleWindow(g_other, DefaultRootWindow(g_other), 500, 400, 200, 150, 0, 0, 0x00A000);
+  XMapWindow(g_other, g_otherWindow);
+  XSync(g_other, False);
+  PumpUntil([] { return false; }, 300);
+  // The keyboard back with the program (a window manager gives it to a window that comes up).
+  XSetInputFocus(g_other, xid, RevertToParent, CurrentTime);
+  XSync(g_other, False);
+  ASSERT_TRUE(PumpUntil([&] {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(g_other, &focus, &revert);
+    return focus == xid && GetActiveWindow() == owner;
+  })) << "the program's window has the keyboard";
+
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 1, "First");
+  AppendMenuA(menu, MF_STRING, 2, "Second");
+  SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {  // the user goes to the other program
+    KillTimer(nullptr, id);
+    XSetInputFocus(g_other, g_otherWindow, RevertToParent, CurrentTime);
+    XSync(g_other, False);
+  });
+  SetTimer(nullptr, 0, 8000, [](HWND, UINT, UINT_PTR id, DWORD) {  // a menu left open does not hang the run
+    KillTimer(nullptr, id);
+    EndMenu();
+  });
+  const auto opened = std::chrono::steady_clock::now();
+  TrackPopupMenu(menu, TPM_RETURNCMD, 100, 100, 0, owner, nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - opened, std::chrono::seconds(5)) << "the menu stayed open";
+  DestroyMenu(menu);
+  DestroyWindow(owner);
+  XDestroyWindow(g_other, g_otherWindow);
+  XCloseDisplay(g_other);
+}
+
 }  // namespace

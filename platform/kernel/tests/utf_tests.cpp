@@ -2,10 +2,12 @@
 // ill-formed input replaced without reading past the given length.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <win32/utf.h>
+#include <win32/window_text.h>
 
 namespace {
 
@@ -73,3 +75,20 @@ TEST(Utf, ReplacesUnpairedSurrogatesOfUtf16) {
 }
 
 }  // namespace
+
+// Window text: UTF-8 where it is well formed, else each byte a character of the Western code page; as
+// UTF-8 for those who read only that.
+TEST(Utf, WindowTextFallsBackToTheWesternCodePageByteByByte) {
+  const struct {
+    const char *text;
+    const char *utf8;
+  } cases[] = {
+      {"\xE6\xB5\x8B\xE8\xAF\x95", "\xE6\xB5\x8B\xE8\xAF\x95"},  // Chinese, well formed
+      {"\xB1" "3 dB", "\xC2\xB1" "3 dB"},                         // plus-minus of the code page
+      {"\x80\x81\x9F", "\xE2\x82\xAC\xEF\xBF\xBD\xC5\xB8"},      // euro, a byte without a character, Y diaeresis
+      {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},                           // U+FFFD written out stays itself
+      {"\xE6\xB5" "A", "\xC3\xA6\xC2\xB5" "A"},                   // a cut-short character: its bytes
+  };
+  for (const auto &c : cases) EXPECT_EQ(W32Utf8FromText(c.text, std::strlen(c.text)), c.utf8) << c.text;
+  EXPECT_EQ(W32Utf8FromText(nullptr, 3), "");
+}

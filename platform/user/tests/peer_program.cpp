@@ -2,6 +2,8 @@
 //   user_test_peer find <class>  a minimized window of that class; reports a restore and WM_USER+5, then ends
 //   user_test_peer run           a red window that runs until something closes it (KA_QUIT_AFTER)
 //   user_test_peer display       prints the display in use and the screen width
+//   user_test_peer forward <class>  brings another process's window of that class forward as a second
+//                                start does (restored when minimised, its last active popup in front)
 #include <win32/gdi.h>
 #include <win32/kernel.h>
 #include <win32/user.h>
@@ -45,6 +47,13 @@ int main(int argc, char **argv) {
   if (std::strcmp(argv[1], "display") == 0) {
     std::printf("%s %d\n", W32DisplayName(), GetSystemMetrics(SM_CXSCREEN));
     return 0;
+  }
+  if (std::strcmp(argv[1], "forward") == 0 && argc > 2) {
+    HWND first = FindWindowA(argv[2], nullptr);
+    if (!first) return 4;
+    HWND popup = GetLastActivePopup(first);
+    if (IsIconic(first)) ShowWindow(first, SW_RESTORE);
+    return SetForegroundWindow(popup ? popup : first) ? 0 : 5;
   }
   bool find = std::strcmp(argv[1], "find") == 0;
   const char *cls = find && argc > 2 ? argv[2] : "UserTestPeer";

@@ -57,10 +57,11 @@ struct TopWindow {
   RECT rect{};
   bool shown = false;
 };
-// Bottom to top, as they are stacked.
+// Bottom to top, as they are stacked. Under a window manager, the windows in its frames (with their
+// place on the screen), stacked as their frames are.
 std::vector<TopWindow> TopWindows(Display *display);
 
-// The X window whose WM_NAME is `name` at any depth below the root (a window manager puts the program's
+// The X window whose WM_NAME (or _NET_WM_NAME, a name in UTF-8) is `name` at any depth below the root (a window manager puts the program's
 // windows into frames of its own); 0 when there is none.
 unsigned long WindowNamed(Display *display, const std::string &name);
 // Where an X window is on the screen; empty when it is gone.

@@ -1,0 +1,150 @@
+// The keyboard focus on an X server, as the desktop conventions have it: the window manager gives the
+// focus (and asks with WM_TAKE_FOCUS where within the program it should go); the program moves it
+// between its own windows, takes it when nobody holds it, and takes it from another program only for
+// a click or key of the user's in its windows.
+#include "x11_focus.h"
+
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
+
+namespace w32d {
+
+namespace {
+
+XErrorHandler g_nextHandler = nullptr;
+constexpr unsigned char kSetInputFocusRequest = 42;  // X_SetInputFocus of the protocol (its header clashes with BOOL)
+
+// Setting the focus on a window that is not viewable yet (the window manager has not mapped it) or no
+// longer fails harmlessly; every other error goes on to the handler that was in place.
+int IgnoreFocusErrors(::Display *dpy, XErrorEvent *e) {
+  if (e->request_code == kSetInputFocusRequest) return 0;
+  return g_nextHandler ? g_nextHandler(dpy, e) : 0;
+}
+
+}  // namespace
+
+X11Focus::X11Focus(::Display *dpy, ::Window root, std::function<uintptr_t(::Window)> idOf)
+    : dpy_(dpy), root_(root), idOf_(std::move(idOf)) {
+  takeFocus_ = XInternAtom(dpy_, "WM_TAKE_FOCUS", False);
+  protocols_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+  static const bool installed = [] {
+    g_nextHandler = XSetErrorHandler(IgnoreFocusErrors);
+    return true;
+  }();
+  (void)installed;
+}
+
+bool X11Focus::take(const XEvent &e, uintptr_t id, std::vector<DisplayEvent> &out) {
+  switch (e.type) {
+    case ButtonPress:
+      userTime_ = e.xbutton.time;
+      return false;
+    case KeyPress:
+      userTime_ = e.xkey.time;
+      return false;
+    case FocusIn:
+    case FocusOut: {
+      const XFocusChangeEvent &f = e.xfocus;
+      // A keyboard grab (the window manager's Alt+Tab, a menu of another program) moves no focus; nor
+      // does the pointer passing over a window while the focus follows it (PointerRoot).
+      if (f.mode == NotifyGrab || f.mode == NotifyUngrab) return true;
+      if (f.detail == NotifyPointer || f.detail == NotifyPointerRoot || f.detail == NotifyDetailNone) return true;
+      if (e.type == FocusIn) focused_ = id;
+      else if (focused_ == id) focused_ = 0;
+      return true;
+    }
+    case ClientMessage:
+      if (e.xclient.message_type != protocols_ || static_cast<Atom>(e.xclient.data.l[0]) != takeFocus_) return false;
+      {
+        DisplayEvent d;
+        d.kind = DisplayEvent::TakeFocus;
+        d.window = id;
+        d.time = static_cast<unsigned long>(e.xclient.data.l[1]);
+        out.push_back(d);
+      }
+      return true;
+  }
+  return false;
+}
+
+void X11Focus::report(std::vector<DisplayEvent> &out) {
+  if (focused_ == reported_) return;
+  if (!focused_) {
+    // The focus left our window. Where is it now (after every request of ours so far)? Gone back to
+    // the root or nowhere (the window was hidden, and we or the window manager give it on) is not
+    // another program's.
+    const ::Window now = focusNow();
+    if (nobodys(now)) return;
+    focused_ = idOf_(now);
+    if (focused_ == reported_) return;
+  }
+  DisplayEvent d;
+  d.kind = DisplayEvent::FocusChanged;
+  d.window = focused_;
+  if (focused_ && !reported_) d.modifiers = modifiersHeld();
+  reported_ = focused_;
+  out.push_back(d);
+}
+
+void X11Focus::forget(uintptr_t id) {
+  if (focused_ == id) focused_ = 0;
+}
+
+// The modifier keys down now, read from the server: their releases may have gone to another program.
+unsigned X11Focus::modifiersHeld() {
+  char keys[32] = {};
+  XQueryKeymap(dpy_, keys);
+  auto down = [&](KeySym sym) {
+    KeyCode code = XKeysymToKeycode(dpy_, sym);
+    return code && (keys[code / 8] & (1 << (code % 8)));
+  };
+  unsigned held = 0;
+  if (down(XK_Shift_L) || down(XK_Shift_R)) held |= DisplayEvent::ShiftHeld;
+  if (down(XK_Control_L) || down(XK_Control_R)) held |= DisplayEvent::ControlHeld;
+  if (down(XK_Alt_L) || down(XK_Alt_R) || down(XK_Meta_L) || down(XK_Meta_R)) held |= DisplayEvent::AltHeld;
+  return held;
+}
+
+bool X11Focus::nobodys(::Window w) const { return w == None || w == PointerRoot || w == root_; }
+
+::Window X11Focus::focusNow() {
+  ::Window w = None;
+  int revert = 0;
+  XGetInputFocus(dpy_, &w, &revert);
+  return w;
+}
+
+void X11Focus::activated(::Window xid, bool byUser) {
+  const ::Window now = focusNow();
+  if (now == xid) return;
+  if (!byUser && !nobodys(now) && !idOf_(now)) return;  // another program has it: it keeps it
+  XSetInputFocus(dpy_, xid, RevertToParent, byUser ? userTime_ : CurrentTime);
+  XFlush(dpy_);
+}
+
+void X11Focus::give(::Window xid, unsigned long time) {
+  XSetInputFocus(dpy_, xid, RevertToParent, static_cast<Time>(time));
+  XFlush(dpy_);
+}
+
+void X11Focus::bringForward(::Window xid, bool managed) {
+  if (managed) {
+    // Asked of the window manager as a pager asks it (the user picked the window): it shows the window
+    // from its icon, raises and focuses it.
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = xid;
+    e.xclient.message_type = XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;
+    e.xclient.data.l[1] = static_cast<long>(userTime_);
+    e.xclient.data.l[2] = 0;
+    XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  } else {
+    XMapRaised(dpy_, xid);
+    XSetInputFocus(dpy_, xid, RevertToParent, CurrentTime);
+  }
+  XFlush(dpy_);
+}
+
+}  // namespace w32d

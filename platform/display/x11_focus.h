@@ -1,0 +1,44 @@
+// The keyboard focus on an X server: which of our windows holds it, the window manager's
+// WM_TAKE_FOCUS, the focus moved to a window the program activates, and a window brought forward.
+#pragma once
+
+#include "display.h"
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <vector>
+
+namespace w32d {
+
+class X11Focus {
+ public:
+  // `idOf` names our window behind an X window (0 for none of ours).
+  X11Focus(::Display *dpy, ::Window root, std::function<uintptr_t(::Window)> idOf);
+
+  // Takes the events of our window `id` that concern the focus (FocusIn, FocusOut, WM_TAKE_FOCUS; the
+  // time of a press); true when the event is taken and needs nothing else.
+  bool take(const XEvent &e, uintptr_t id, std::vector<DisplayEvent> &out);
+  // At the end of a poll: where the focus went, once, when it moved into, out of or within the program.
+  void report(std::vector<DisplayEvent> &out);
+  void forget(uintptr_t id);
+
+  void activated(::Window xid, bool byUser);
+  void give(::Window xid, unsigned long time);
+  // `managed`: a window manager runs, and is asked to do it.
+  void bringForward(::Window xid, bool managed);
+
+ private:
+  unsigned modifiersHeld();
+  ::Window focusNow();
+  bool nobodys(::Window w) const;  // the focus is on none of the programs' windows
+
+  ::Display *dpy_;
+  ::Window root_;
+  std::function<uintptr_t(::Window)> idOf_;
+  Atom takeFocus_, protocols_;
+  uintptr_t focused_ = 0, reported_ = 0;
+  Time userTime_ = CurrentTime;  // of the last press in one of our windows
+};
+
+}  // namespace w32d

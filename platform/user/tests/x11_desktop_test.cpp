@@ -1,0 +1,467 @@
+// Our windows on an X desktop: what they tell the window manager about themselves, owned windows kept
+// above their owner, the program's activation following the keyboard focus between programs, and a
+// window brought forward for another process. On a private Xvfb server with openbox, and with
+// KA_TEST_WINDOW_MANAGER=none on the bare server, where the same must hold as far as it applies.
+#include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
+
+#include <katesting/ui_driver.h>
+#include <katesting/window_manager.h>
+#include <katesting/xvfb.h>
+#include <win32/kernel.h>
+#include <win32/user.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+// The one server of the run (the window system keeps the display it opened first), with openbox on it
+// unless KA_TEST_WINDOW_MANAGER=none, and the test's own connection to it: another program on the same
+// desktop.
+Display *OtherConnection() {
+  static Display *x = katesting::SharedDesktop("800x600x24").empty()
+                          ? nullptr
+                          : XOpenDisplay(katesting::SharedDesktop().c_str());
+  return x;
+}
+
+#define NEED_DESKTOP()                                                                \
+  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox is missing"; \
+  Display *x = OtherConnection();                                                   \
+  ASSERT_NE(x, nullptr) << "the desktop did not start";                             \
+  [[maybe_unused]] const bool managed = katesting::WindowManagerWanted()
+
+// Messages between the program's windows pass while `done` does not hold, up to `ms` milliseconds.
+bool PumpUntil(const std::function<bool()> &done, int ms = 5000) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until) {
+    katesting::PumpPending();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+void PumpFor(int ms) { PumpUntil([] { return false; }, ms); }
+
+// What a window was told.
+std::map<HWND, std::vector<MSG>> g_told;
+LRESULT CALLBACK RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_ACTIVATEAPP || m == WM_NCACTIVATE || m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_CANCELMODE)
+    g_told[h].push_back(MSG{h, m, w, l, 0, {}});
+  return DefWindowProcA(h, m, w, l);
+}
+// The last time `h` was told `message`; 0 message when never.
+MSG LastTold(HWND h, UINT message) {
+  for (auto it = g_told[h].rbegin(); it != g_told[h].rend(); ++it)
+    if (it->message == message) return *it;
+  return MSG{};
+}
+
+HWND MakeWindow(const char *title, DWORD style, DWORD exStyle, HWND owner, int x, int y, int w, int h) {
+  static bool registered = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = "DesktopTestWindow";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    return RegisterClassA(&wc) != 0;
+  }();
+  if (!registered) return nullptr;
+  return CreateWindowExA(exStyle, "DesktopTestWindow", title, style, x, y, w, h, owner, nullptr, nullptr, nullptr);
+}
+
+// A property of the test's connection as it is stored, with its type.
+std::string Text(Display *x, ::Window w, const char *name, Atom *type = nullptr) {
+  Atom t = None;
+  int f = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  std::string out;
+  if (XGetWindowProperty(x, w, XInternAtom(x, name, False), 0, 1 << 16, False, AnyPropertyType, &t, &f, &count,
+                         &after, &data) == Success && data && f == 8)
+    out.assign(reinterpret_cast<const char *>(data), count);
+  if (data) XFree(data);
+  if (type) *type = t;
+  return out;
+}
+std::vector<unsigned long> Numbers(Display *x, ::Window w, const char *name) {
+  std::vector<unsigned long> out;
+  for (long v : katesting::PropertyNumbers(x, w, name)) out.push_back(static_cast<unsigned long>(v));
+  return out;
+}
+std::string AtomName(Display *x, unsigned long atom) {
+  char *n = atom ? XGetAtomName(x, atom) : nullptr;
+  std::string s = n ? n : "";
+  if (n) XFree(n);
+  return s;
+}
+
+::Window XWindowOf(Display *x, const std::string &title) {
+  ::Window w = 0;
+  PumpUntil([&] { return (w = katesting::WindowNamed(x, title)) != 0; });
+  return w;
+}
+
+// The root's child that holds `w` (its frame under a window manager, else itself), and where it stands in
+// the stacking order, bottom 0.
+int StackingPlace(Display *x, ::Window w) {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  for (;;) {
+    if (!XQueryTree(x, w, &root, &parent, &children, &count)) return -1;
+    if (children) XFree(children);
+    if (parent == root) break;
+    w = parent;
+  }
+  XQueryTree(x, root, &root, &parent, &children, &count);
+  int place = -1;
+  for (unsigned i = 0; i < count; ++i)
+    if (children[i] == w) place = static_cast<int>(i);
+  if (children) XFree(children);
+  return place;
+}
+
+bool Viewable(Display *x, ::Window w) {
+  XWindowAttributes a{};
+  return XGetWindowAttributes(x, w, &a) && a.map_state == IsViewable;
+}
+
+::Window FocusNow(Display *x) {
+  ::Window w = 0;
+  int revert = 0;
+  XGetInputFocus(x, &w, &revert);
+  return w;
+}
+
+// A main window of ours shown, its X window, and the keyboard on it; false when it does not come to that.
+bool ShowFocusedMain(Display *x, const char *title, HWND *main, ::Window *xmain) {
+  *main = MakeWindow(title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr, 40, 40, 400, 300);
+  *xmain = *main ? XWindowOf(x, title) : 0;
+  return *xmain && PumpUntil([&] { return Viewable(x, *xmain) && FocusNow(x) == *xmain; });
+}
+
+// Another program's window on the desktop, shown and (when `focus`) given the keyboard.
+struct OtherProgram {
+  Display *x;
+  ::Window w;
+  OtherProgram(Display *display, int left, int top, int width, int height) : x(display) {
+    XSetWindowAttributes a{};
+    a.background_pixel = 0x00A000;
+    a.event_mask = KeyPressMask | FocusChangeMask;
+    w = XCreateWindow(x, DefaultRootWindow(x), left, top, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &a);
+    XStoreName(x, w, "other program");
+    XMapRaised(x, w);
+    XSync(x, False);
+    PumpUntil([&] { return Viewable(x, w); });
+  }
+  void takeFocus() {
+    XRaiseWindow(x, w);
+    XSetInputFocus(x, w, RevertToParent, CurrentTime);
+    XSync(x, False);
+  }
+  ~OtherProgram() {
+    XDestroyWindow(x, w);
+    XSync(x, False);
+  }
+};
+
+// Where the window manager put it, for a click: the middle of the X window on the screen.
+POINT CentreOnScreen(Display *x, ::Window w) {
+  const RECT r = katesting::ScreenRectOf(x, w);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void Key(Display *x, KeySym sym, bool down) {
+  XTestFakeKeyEvent(x, XKeysymToKeycode(x, sym), down ? True : False, CurrentTime);
+  XSync(x, False);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+// A main window, a dialog it owns, a tool window it owns and a menu-like popup: names in UTF-8 (window
+// texts may hold bytes of the Western code page), the program's class, process and machine, the focus
+// protocols, the owner and the kind of window; only the popup is kept from the window manager.
+TEST(X11Desktop, WindowsTellTheDesktopWhatTheyAre) {
+  NEED_DESKTOP();
+  const std::string title = "Quentro \xE6\xB5\x8B\xE8\xAF\x95 \xB1" "1 dB";  // two Chinese characters, then a Western byte
+  const std::string titleUtf8 = "Quentro \xE6\xB5\x8B\xE8\xAF\x95 \xC2\xB1" "1 dB";
+  HWND main = MakeWindow(title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr, 20, 20, 300, 200);
+  HWND dialog = MakeWindow("props dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, WS_EX_DLGMODALFRAME,
+                           main, 60, 60, 200, 120);
+  HWND tool = MakeWindow("props tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_EX_TOOLWINDOW, main, 80, 80, 150, 100);
+  HWND menu = MakeWindow("props menu", WS_POPUP | WS_BORDER | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, main,
+                         100, 100, 80, 60);
+  ASSERT_TRUE(main && dialog && tool && menu);
+  const ::Window xmain = XWindowOf(x, titleUtf8), xdialog = XWindowOf(x, "props dialog"),
+                 xtool = XWindowOf(x, "props tool"), xmenu = XWindowOf(x, "props menu");
+  ASSERT_TRUE(xmain && xdialog && xtool && xmenu);
+
+  Atom type = None;
+  EXPECT_EQ(Text(x, xmain, "WM_NAME", &type), titleUtf8);
+  EXPECT_EQ(AtomName(x, type), "UTF8_STRING");
+  EXPECT_EQ(Text(x, xdialog, "WM_NAME", &type), "props dialog");
+  EXPECT_EQ(type, XA_STRING);
+
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  for (::Window w : {xmain, xdialog, xtool}) {
+    XClassHint hint{};
+    ASSERT_TRUE(XGetClassHint(x, w, &hint));
+    EXPECT_STREQ(hint.res_name, program_invocation_short_name);
+    EXPECT_EQ(hint.res_class[0], std::toupper(static_cast<unsigned char>(program_invocation_short_name[0])));
+    EXPECT_STREQ(hint.res_class + 1, program_invocation_short_name + 1);
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    EXPECT_EQ(Numbers(x, w, "_NET_WM_PID"), std::vector<unsigned long>{static_cast<unsigned long>(getpid())});
+    EXPECT_EQ(Text(x, w, "WM_CLIENT_MACHINE"), host);
+    Atom *protocols = nullptr;
+    int count = 0;
+    std::vector<std::string> names;
+    if (XGetWMProtocols(x, w, &protocols, &count)) {
+      for (int i = 0; i < count; ++i) names.push_back(AtomName(x, protocols[i]));
+      XFree(protocols);
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "WM_DELETE_WINDOW"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "WM_TAKE_FOCUS"), names.end());
+    XWMHints *hints = XGetWMHints(x, w);
+    ASSERT_NE(hints, nullptr);
+    EXPECT_TRUE((hints->flags & InputHint) && hints->input);
+    XFree(hints);
+  }
+
+  const struct {
+    ::Window w;
+    const char *type;
+    ::Window owner;
+  } kinds[] = {{xmain, "_NET_WM_WINDOW_TYPE_NORMAL", 0},
+               {xdialog, "_NET_WM_WINDOW_TYPE_DIALOG", xmain},
+               {xtool, "_NET_WM_WINDOW_TYPE_UTILITY", xmain}};
+  for (const auto &k : kinds) {
+    auto types = Numbers(x, k.w, "_NET_WM_WINDOW_TYPE");
+    ASSERT_EQ(types.size(), 1u);
+    EXPECT_EQ(AtomName(x, types[0]), k.type);
+    ::Window owner = 0;
+    EXPECT_EQ(XGetTransientForHint(x, k.w, &owner) ? owner : 0, k.owner) << k.type;
+  }
+
+  XWindowAttributes a{};
+  ASSERT_TRUE(XGetWindowAttributes(x, xmenu, &a));
+  EXPECT_TRUE(a.override_redirect);
+  ASSERT_TRUE(XGetWindowAttributes(x, xdialog, &a));
+  EXPECT_FALSE(a.override_redirect);
+
+  // A new text is the new name.
+  SetWindowTextA(main, "Quentro \xE4\xB8\xAD");
+  XSync(x, False);
+  EXPECT_TRUE(PumpUntil([&] { return Text(x, xmain, "_NET_WM_NAME") == "Quentro \xE4\xB8\xAD"; }));
+  for (HWND h : {menu, tool, dialog, main}) DestroyWindow(h);
+}
+
+// A window shows the desktop its class's icon, of the size nearest 48 pixels among the icon's images, with
+// its transparent corners; a window whose class has none shows none of ours.
+TEST(X11Desktop, AWindowShowsTheIconOfItsClass) {
+  NEED_DESKTOP();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "DesktopIconWindow";
+  wc.hIcon = LoadIconA(GetModuleHandle(nullptr), MAKEINTRESOURCE(128));
+  ASSERT_NE(wc.hIcon, nullptr);
+  ASSERT_TRUE(RegisterClassA(&wc));
+  HWND main = CreateWindowExA(0, "DesktopIconWindow", "icon main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200, 150,
+                              nullptr, nullptr, nullptr, nullptr);
+  HWND plain = MakeWindow("icon plain", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, main, 60, 60, 120, 80);
+  const ::Window xmain = XWindowOf(x, "icon main"), xplain = XWindowOf(x, "icon plain");
+  ASSERT_TRUE(xmain && xplain);
+  const std::vector<unsigned long> icon = Numbers(x, xmain, "_NET_WM_ICON");
+  ASSERT_EQ(icon.size(), 2u + 48 * 48);
+  EXPECT_EQ(icon[0], 48u);
+  EXPECT_EQ(icon[1], 48u);
+  auto pixel = [&](int px, int py) { return static_cast<uint32_t>(icon[2 + static_cast<size_t>(py) * 48 + px]); };
+  EXPECT_EQ(pixel(0, 0) >> 24, 0u) << "a rounded corner shows through";
+  EXPECT_EQ(pixel(6, 6), 0xFF000042u) << "the icon's dark blue plate (a window manager's own icon is another)";
+  // (A window manager may show its own icon for it.)
+  if (!managed) {
+    EXPECT_TRUE(Numbers(x, xplain, "_NET_WM_ICON").empty());
+  }
+  DestroyWindow(plain);
+  DestroyWindow(main);
+}
+
+// A click on the owner leaves what it owns above it, on the bare server as under the window manager;
+// the window manager minimises what a window owns with it.
+TEST(X11Desktop, OwnedWindowsStayWithTheirOwner) {
+  NEED_DESKTOP();
+  HWND main = MakeWindow("stack main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr, 40, 40, 500, 400);
+  HWND tool = MakeWindow("stack tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_EX_TOOLWINDOW, main, 300, 80, 200, 150);
+  ASSERT_TRUE(main && tool);
+  const ::Window xmain = XWindowOf(x, "stack main"), xtool = XWindowOf(x, "stack tool");
+  ASSERT_TRUE(xmain && xtool);
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xmain) && Viewable(x, xtool); }));
+  PumpFor(300);
+  const POINT inMain = CentreOnScreen(x, xmain);
+  katesting::XTestClick(x, inMain.x - 150, inMain.y + 100);  // on the main window, clear of the tool window
+  PumpFor(500);
+  EXPECT_GT(StackingPlace(x, xtool), StackingPlace(x, xmain));
+
+  if (managed) {
+    XIconifyWindow(x, xmain, DefaultScreen(x));
+    XSync(x, False);
+    EXPECT_TRUE(PumpUntil([&] { return !Viewable(x, xmain) && !Viewable(x, xtool); }));
+    XMapWindow(x, xmain);  // restored as a task bar restores it
+    XSync(x, False);
+    EXPECT_TRUE(PumpUntil([&] { return Viewable(x, xmain) && Viewable(x, xtool); }));
+  }
+  DestroyWindow(tool);
+  DestroyWindow(main);
+}
+
+// Focus going to another program deactivates ours (its caption is drawn inactive, WM_ACTIVATEAPP says so)
+// and ends a mode that holds the mouse; a click brings it back with the keys as they are held now: Alt let go in the
+// other program does not stay held here.
+TEST(X11Desktop, ActivationFollowsTheFocusBetweenPrograms) {
+  NEED_DESKTOP();
+  g_told.clear();
+  HWND main = nullptr;
+  ::Window xmain = 0;
+  ASSERT_TRUE(ShowFocusedMain(x, "focus main", &main, &xmain)) << "the program's active window has the keyboard";
+  ASSERT_EQ(GetActiveWindow(), main);
+
+  Key(x, XK_Alt_L, true);  // the Alt of an Alt+Tab, still in our window
+  PumpFor(200);
+  OtherProgram other(x, 500, 300, 200, 150);
+  other.takeFocus();
+  Key(x, XK_Alt_L, false);  // let go in the other program
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr; }));
+  EXPECT_EQ(LastTold(main, WM_ACTIVATEAPP).message, static_cast<UINT>(WM_ACTIVATEAPP));
+  EXPECT_EQ(LastTold(main, WM_ACTIVATEAPP).wParam, FALSE);
+  EXPECT_EQ(LastTold(main, WM_NCACTIVATE).wParam, FALSE);
+  EXPECT_EQ(GetForegroundWindow(), nullptr);
+
+  const POINT at = CentreOnScreen(x, xmain);
+  katesting::XTestClick(x, at.x, at.y);
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == main && FocusNow(x) == xmain; }));
+  EXPECT_EQ(LastTold(main, WM_ACTIVATEAPP).wParam, TRUE);
+  EXPECT_EQ(LastTold(main, WM_NCACTIVATE).wParam, TRUE);
+  g_told[main].clear();
+  katesting::XTestKey(x, XK_t);
+  EXPECT_TRUE(PumpUntil([&] { return LastTold(main, WM_KEYDOWN).wParam == 'T'; }));
+  EXPECT_EQ(LastTold(main, WM_SYSKEYDOWN).message, 0u) << "Alt is not held";
+
+  // A mode that holds the mouse (an open menu, a scroll bar being dragged) ends when another program takes
+  // the focus.
+  SetCapture(main);
+  other.takeFocus();
+  EXPECT_TRUE(PumpUntil([&] { return GetCapture() == nullptr; }));
+  EXPECT_EQ(LastTold(main, WM_CANCELMODE).message, static_cast<UINT>(WM_CANCELMODE));
+  DestroyWindow(main);
+}
+
+// A dialog that opened while another program had the focus takes the keyboard when the user comes back
+// to the program, here by a click on the window it disabled.
+TEST(X11Desktop, ADialogOpenedMeanwhileTakesTheKeyboardOnReturn) {
+  NEED_DESKTOP();
+  g_told.clear();
+  HWND main = nullptr;
+  ::Window xmain = 0;
+  ASSERT_TRUE(ShowFocusedMain(x, "modal main", &main, &xmain));
+  OtherProgram other(x, 500, 300, 200, 150);
+  other.takeFocus();
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr; }));
+
+  EnableWindow(main, FALSE);
+  HWND dialog = MakeWindow("modal dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_EX_DLGMODALFRAME, main, 300, 250,
+                           200, 120);
+  const ::Window xdialog = XWindowOf(x, "modal dialog");
+  ASSERT_TRUE(xdialog);
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xdialog); }));
+  PumpFor(300);
+  // Without a window manager nobody gives it the focus (with one, the window manager decides); while the
+  // other program has it, the dialog is drawn inactive.
+  if (!managed) {
+    ASSERT_EQ(FocusNow(x), other.w) << "the dialog took no focus from the other program";
+  }
+  if (FocusNow(x) == other.w) {
+    EXPECT_EQ(LastTold(dialog, WM_NCACTIVATE).message, static_cast<UINT>(WM_NCACTIVATE));
+    EXPECT_EQ(LastTold(dialog, WM_NCACTIVATE).wParam, FALSE);
+    EXPECT_EQ(GetForegroundWindow(), nullptr);
+  }
+
+  const POINT inMain = CentreOnScreen(x, xmain);
+  katesting::XTestClick(x, inMain.x - 120, inMain.y - 60);  // on the disabled main window, clear of the dialog
+  EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xdialog; }));
+  EXPECT_EQ(LastTold(dialog, WM_NCACTIVATE).wParam, TRUE);
+  EXPECT_EQ(LastTold(dialog, WM_ACTIVATEAPP).wParam, TRUE);
+  EXPECT_EQ(GetForegroundWindow(), dialog);
+  katesting::XTestKey(x, XK_Escape);
+  EXPECT_TRUE(PumpUntil([&] { return LastTold(dialog, WM_KEYDOWN).wParam == VK_ESCAPE; }));
+  EnableWindow(main, TRUE);
+  DestroyWindow(dialog);
+  DestroyWindow(main);
+}
+
+// Another process brings our window forward as a second start does: covered by another program's
+// window, it comes above it with the keyboard; minimised by the window manager, it comes back.
+TEST(X11Desktop, AnotherProcessBringsTheWindowForward) {
+  NEED_DESKTOP();
+  // A class of its own: the other process looks for the window by its class.
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "DesktopForwardWindow";
+  ASSERT_TRUE(RegisterClassA(&wc));
+  HWND main = CreateWindowExA(0, wc.lpszClassName, "forward main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 400, 300,
+                              nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(main);
+  const ::Window xmain = XWindowOf(x, "forward main");
+  ASSERT_TRUE(xmain);
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xmain); }));
+  OtherProgram other(x, 60, 60, 300, 200);
+  other.takeFocus();
+  ASSERT_TRUE(PumpUntil([&] { return StackingPlace(x, other.w) > StackingPlace(x, xmain); }));
+
+  auto secondStart = [&] {
+    std::string peer = std::string(TEST_BINARY_DIR) + "/user_test_peer";
+    std::vector<std::string> args{peer, "forward", "DesktopForwardWindow"};
+    std::vector<char *> argv;
+    for (auto &a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, peer.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = -1;
+    // The peer's requests are answered by this thread's message loop.
+    PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 15000);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(secondStart(), 0);
+  EXPECT_TRUE(PumpUntil([&] { return StackingPlace(x, xmain) > StackingPlace(x, other.w) && FocusNow(x) == xmain; }));
+  EXPECT_EQ(GetActiveWindow(), main);
+
+  if (managed) {
+    XIconifyWindow(x, xmain, DefaultScreen(x));
+    XSync(x, False);
+    ASSERT_TRUE(PumpUntil([&] { return !Viewable(x, xmain); }));
+    EXPECT_EQ(secondStart(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return Viewable(x, xmain) && FocusNow(x) == xmain; }));
+  }
+  DestroyWindow(main);
+}
+
+}  // namespace
