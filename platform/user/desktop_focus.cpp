@@ -16,12 +16,20 @@ using namespace w32u;
 namespace {
 
 // The window that takes the activation when `top` is given the focus: itself, or while a modal
-// window disabled it, the enabled window it last activated.
-Window *FocusTarget(Window *top) {
+// window disabled it, the enabled window that one waits for: the last active popup of `top` or of the
+// window that owns them all (a window disabled beside the dialog's own owner). A disabled window is never
+// activated: nullptr when no enabled window waits.
+std::shared_ptr<Window> FocusTarget(const std::shared_ptr<Window> &top) {
   if (!(top->style & WS_DISABLED)) return top;
-  HWND popup = GetLastActivePopup(top->handle);
-  auto p = popup ? FindWindowRecord(popup) : nullptr;
-  return p && IsWindowEnabled(popup) && IsWindowVisible(popup) ? TopLevelOf(p.get()) : top;
+  for (HWND from : {top->handle, GetAncestor(top->handle, GA_ROOTOWNER)}) {
+    HWND popup = from ? GetLastActivePopup(from) : nullptr;
+    auto p = popup ? FindWindowRecord(popup) : nullptr;
+    if (!p || !IsWindowEnabled(popup) || !IsWindowVisible(popup)) continue;
+    std::lock_guard<std::recursive_mutex> lock(TableLock());
+    Window *t = TopLevelOf(p.get());
+    return t ? FindWindowRecord(t->handle) : nullptr;
+  }
+  return nullptr;
 }
 
 void ActivateOnOwner(Window *w) {
@@ -47,7 +55,7 @@ void Deactivate() {
   });
 }
 
-void Activate(Window *top, unsigned modifiers) {
+void Activate(const std::shared_ptr<Window> &top, unsigned modifiers) {
   bool cameBack;
   {
     std::lock_guard<std::recursive_mutex> lock(InputLock());
@@ -59,7 +67,7 @@ void Activate(Window *top, unsigned modifiers) {
   SetModifiersHeld((modifiers & w32d::DisplayEvent::ShiftHeld) != 0,
                    (modifiers & w32d::DisplayEvent::ControlHeld) != 0,
                    (modifiers & w32d::DisplayEvent::AltHeld) != 0);
-  ActivateOnOwner(FocusTarget(top));
+  if (auto target = FocusTarget(top)) ActivateOnOwner(target.get());
 }
 
 }  // namespace
@@ -75,12 +83,15 @@ bool HandleDesktopFocus(const w32d::DisplayEvent &e) {
   auto top = FindWindowRecord(reinterpret_cast<HWND>(e.window));
   if (!top || !IsTopLevel(top.get())) return true;
   if (e.kind == w32d::DisplayEvent::FocusChanged) {
-    Activate(top.get(), e.modifiers);
+    Activate(top, e.modifiers);
     return true;
   }
-  Window *target = FocusTarget(top.get());
-  ActivateOnOwner(target);
-  DisplayGiveFocus(target, e.time);
+  auto target = FocusTarget(top);
+  // Offered to a disabled window nothing waits for, the keyboard stays with the program's active window.
+  if (!target) target = FindWindowRecord(GetForegroundWindow());
+  if (!target) return true;
+  ActivateOnOwner(target.get());
+  DisplayGiveFocus(target.get(), e.time);
   return true;
 }
 

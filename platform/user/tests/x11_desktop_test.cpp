@@ -418,6 +418,48 @@ TEST(X11Desktop, ADialogOpenedMeanwhileTakesTheKeyboardOnReturn) {
   DestroyWindow(main);
 }
 
+// While a modal dialog holds the program, a click on another window it disabled (a window the main window
+// owns, as a device's EQ window beside its configuration dialog) activates nothing: the dialog stays active
+// with the keyboard, also when the window manager offers the clicked window the focus.
+TEST(X11Desktop, AClickOnADisabledOwnedWindowLeavesTheModalDialogActive) {
+  NEED_DESKTOP();
+  g_told.clear();
+  HWND main = nullptr;
+  ::Window xmain = 0;
+  ASSERT_TRUE(ShowFocusedMain(x, "held main", &main, &xmain));
+  HWND tool = MakeWindow("held tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, main, 480, 60, 200, 150);
+  HWND control = MakeWindow("held control", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, main, 480, 260, 200, 150);
+  const ::Window xtool = XWindowOf(x, "held tool");
+  ASSERT_TRUE(xtool);
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xtool); }));
+  SetActiveWindow(control);
+  EnableWindow(main, FALSE);
+  EnableWindow(tool, FALSE);
+  EnableWindow(control, FALSE);
+  HWND dialog = MakeWindow("held dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_EX_DLGMODALFRAME, control, 100, 120,
+                           200, 120);
+  const ::Window xdialog = XWindowOf(x, "held dialog");
+  ASSERT_TRUE(xdialog);
+  SetActiveWindow(dialog);
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog && FocusNow(x) == xdialog; }));
+
+  g_told[tool].clear();
+  const POINT inTool = CentreOnScreen(x, xtool);
+  katesting::XTestClick(x, inTool.x, inTool.y);
+  PumpFor(500);
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xdialog; })) << "the keyboard stays with the dialog";
+  EXPECT_NE(LastTold(tool, WM_NCACTIVATE).wParam, static_cast<WPARAM>(TRUE)) << "the disabled window is not drawn active";
+  katesting::XTestKey(x, XK_Escape);
+  EXPECT_TRUE(PumpUntil([&] { return LastTold(dialog, WM_KEYDOWN).wParam == VK_ESCAPE; }));
+
+  DestroyWindow(dialog);
+  for (HWND w : {control, tool, main}) EnableWindow(w, TRUE);
+  DestroyWindow(control);
+  DestroyWindow(tool);
+  DestroyWindow(main);
+}
+
 // Another process brings our window forward as a second start does: covered by another program's
 // window, it comes above it with the keyboard; minimised by the window manager, it comes back.
 TEST(X11Desktop, AnotherProcessBringsTheWindowForward) {
