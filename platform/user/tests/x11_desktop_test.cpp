@@ -152,10 +152,14 @@ bool Viewable(Display *x, ::Window w) {
 }
 
 // A main window of ours shown, its X window, and the keyboard on it; false when it does not come to that.
+// The server's focus can be there before the program has read the events that tell it so (a focus that
+// left with the last test's windows): it counts once the program has the window active too.
 bool ShowFocusedMain(Display *x, const char *title, HWND *main, ::Window *xmain) {
   *main = MakeWindow(title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr, 40, 40, 400, 300);
   *xmain = *main ? XWindowOf(x, title) : 0;
-  return *xmain && PumpUntil([&] { return Viewable(x, *xmain) && FocusNow(x) == *xmain; });
+  return *xmain && PumpUntil([&] {
+    return Viewable(x, *xmain) && FocusNow(x) == *xmain && GetActiveWindow() == *main;
+  });
 }
 
 // Another program's window on the desktop, shown and (when `focus`) given the keyboard.
