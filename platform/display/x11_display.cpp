@@ -276,9 +276,12 @@ class X11Display : public Display {
                    e.xconfigure.send_event != False, out);
           break;
         case ReparentNotify: {
+          // Into a window manager's frame: where the frame has it on the screen; back on the root (a window
+          // manager lets go of a hidden window): where the event puts it there.
           Native &n = windows_[id];
           n.reparented = e.xreparent.parent != root_;
-          placed(id, 0, 0, n.rect.right - n.rect.left, n.rect.bottom - n.rect.top, false, out);
+          placed(id, e.xreparent.x, e.xreparent.y, n.rect.right - n.rect.left, n.rect.bottom - n.rect.top,
+                 !n.reparented, out);
           break;
         }
         case PropertyNotify:

@@ -251,6 +251,31 @@ TEST(X11WindowManager, MovedFromOutsideTheProgramKnowsWhereItIs) {
   EXPECT_EQ(cursor.y, origin.y + 44);
 }
 
+// A window hidden and shown again stays where it was: a window manager that lets go of a hidden window puts
+// it back on the root where its frame stood, and that is where the program keeps it (a device's EQ window
+// closed and opened again, the place a window remembers when it is destroyed).
+TEST(X11WindowManager, AWindowHiddenAndShownAgainKeepsItsPlace) {
+  NEED_SERVER();
+  TestWindow w("WmHiddenShown", WS_OVERLAPPEDWINDOW, RECT{300, 200, 600, 420});
+  const RECT before = w.windowRect();
+  ASSERT_NE(before.left, 0);
+  ShowWindow(w.hwnd, SW_HIDE);
+  PumpUntil([&] {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(w.d, w.xid, &a) && a.map_state != IsViewable;
+  });
+  PumpUntil([] { return false; }, 300);  // the window manager has let go of it
+  Expect(w.windowRect(), before, "the hidden window");
+  ShowWindow(w.hwnd, SW_SHOWNORMAL);
+  PumpUntil([&] {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(w.d, w.xid, &a) && a.map_state == IsViewable;
+  });
+  PumpUntil([] { return false; }, 300);
+  Expect(w.windowRect(), before, "the window shown again");
+  Expect(w.onScreen(), before, "its X window");
+}
+
 // Maximised is the window manager's maximised: the work area it reports, all of the window on the
 // screen above the panel; the program's work area and maximised size say the same; restored, the
 // window is back where it was. The window manager's own maximise reaches the program too.
