@@ -86,18 +86,8 @@ bool HandleDesktopFocus(const w32d::DisplayEvent &e) {
     Activate(top, e.modifiers);
     return true;
   }
-  // The window manager offers the focus to one of our windows (a click, its fall-back when a window
-  // closed); which of its windows takes it is the program's to say. While the program is in front its
-  // active window keeps it (a click activates the window clicked through the program's own input), and
-  // coming back, the window offered takes it, or the enabled window that one waits for. Offered to a
-  // disabled window nothing waits for, the keyboard stays with the program's active window.
-  bool inFront;
-  {
-    std::lock_guard<std::recursive_mutex> lock(InputLock());
-    inFront = !Input().background;
-  }
-  std::shared_ptr<Window> target = inFront ? FindWindowRecord(GetForegroundWindow()) : nullptr;
-  if (!target) target = FocusTarget(top);
+  auto target = FocusTarget(top);
+  // Offered to a disabled window nothing waits for, the keyboard stays with the program's active window.
   if (!target) target = FindWindowRecord(GetForegroundWindow());
   if (!target) return true;
   ActivateOnOwner(target.get());
