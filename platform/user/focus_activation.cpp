@@ -230,19 +230,26 @@ BOOL SetForegroundWindow(HWND hwnd) {
     SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  {
-    // Asked to the front: the desktop gives the program the keyboard.
-    std::lock_guard<std::recursive_mutex> lock(InputLock());
-    Input().background = false;
-  }
   Window *raw = w.get();
-  RunOnOwner(raw, [raw] {
-    SetActiveWindow(raw->handle);
-    return LRESULT{0};
-  });
+  const HWND top = TopLevelOf(raw)->handle;
+  // Asked to the front: the desktop gives the program the keyboard. The owner thread may still have to
+  // handle the focus another program took before (it runs that first and goes behind again): then once
+  // more.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    {
+      std::lock_guard<std::recursive_mutex> lock(InputLock());
+      Input().background = false;
+    }
+    RunOnOwner(raw, [raw] {
+      SetActiveWindow(raw->handle);
+      return LRESULT{0};
+    });
+    std::lock_guard<std::recursive_mutex> lock(InputLock());
+    if (Input().foreground == top) break;
+  }
   DisplayBringForward(TopLevelOf(raw));
   std::lock_guard<std::recursive_mutex> lock(InputLock());
-  return Input().foreground == TopLevelOf(raw)->handle;
+  return Input().foreground == top;
 }
 
 HWND GetForegroundWindow() {
