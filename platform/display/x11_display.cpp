@@ -391,6 +391,16 @@ class X11Display : public Display {
     if (s.iconic == n.iconic && s.maximized == n.maximized) return;
     n.iconic = s.iconic;
     n.maximized = s.maximized;
+    // Only the newest state counts: a change of this window still waiting in the batch may already be undone
+    // (minimised and at once restored), and following it late would hand the window back to the window manager
+    // in the state it has left.
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [id](const DisplayEvent &e) {
+                               return e.window == id && (e.kind == DisplayEvent::Minimized ||
+                                                         e.kind == DisplayEvent::Maximized ||
+                                                         e.kind == DisplayEvent::Restored);
+                             }),
+              out.end());
     DisplayEvent d;
     d.window = id;
     d.kind = s.iconic ? DisplayEvent::Minimized : s.maximized ? DisplayEvent::Maximized : DisplayEvent::Restored;
