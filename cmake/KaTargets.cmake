@@ -1,13 +1,14 @@
 # Helpers shared by every module's CMakeLists.txt.
 
 # ka_add_shuffled_test(<executable> [WORKING_DIRECTORY <dir>] [RESOURCE_LOCK <name>]
-#                      [TIMEOUT <s>] [ENVIRONMENT <var=value>...])
+#                      [TIMEOUT <s>] [ENVIRONMENT <var=value>...] [OWN_PROGRAM_FOLDER])
 # <executable>.shuffled (label "shuffled") runs the whole test executable in one
 # process, its tests shuffled in the order the seed KA_SHUFFLE_SEED gives, so that a
 # test relying on what an earlier one left behind fails. gtest prints the seed;
 # `<executable> --gtest_shuffle --gtest_random_seed=<seed>` replays the order.
 # `ctest -LE shuffled` skips these runs, `ctest -L shuffled` runs only them.
-# TIMEOUT (seconds, default 300) bounds the whole run.
+# TIMEOUT (seconds, default 300) bounds the whole run. OWN_PROGRAM_FOLDER: the executable lives in a
+# program folder and runs from a private copy of it (KA_OWN_PROGRAM_FOLDER).
 # Every test executable that goes through here, links the dialog manager
 # (w32controls) and lies outside platform/ and testing/ also checks every dialog
 # it shows against the text rules of testing/ (katesting_shown_dialogs): a fault
@@ -16,18 +17,27 @@
 # exactly; 0 takes a new order from the clock each run.
 set(KA_SHUFFLE_SEED 5 CACHE STRING "gtest seed of the shuffled whole-executable runs (0: from the clock)")
 
+# Runs a test executable of a program folder from a private copy of that folder, as the command of a test:
+# add_test(NAME <name> COMMAND ${KA_OWN_PROGRAM_FOLDER} $<TARGET_FILE:<executable>> [arguments...])
+# What the running program writes beside itself then reaches no other test.
+set(KA_OWN_PROGRAM_FOLDER ${CMAKE_CURRENT_LIST_DIR}/../testing/own_program_folder.sh ${CMAKE_CURRENT_LIST_DIR}/../data)
+
 function(ka_add_shuffled_test exe)
   if(NOT KA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(S "" "WORKING_DIRECTORY;RESOURCE_LOCK;TIMEOUT" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(S "OWN_PROGRAM_FOLDER" "WORKING_DIRECTORY;RESOURCE_LOCK;TIMEOUT" "ENVIRONMENT" ${ARGN})
   if(NOT S_WORKING_DIRECTORY)
     set(S_WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   endif()
   if(NOT S_TIMEOUT)
     set(S_TIMEOUT 300)
   endif()
-  add_test(NAME ${exe}.shuffled COMMAND ${exe} --gtest_shuffle --gtest_random_seed=${KA_SHUFFLE_SEED}
+  set(command ${exe})
+  if(S_OWN_PROGRAM_FOLDER)
+    set(command ${KA_OWN_PROGRAM_FOLDER} $<TARGET_FILE:${exe}>)
+  endif()
+  add_test(NAME ${exe}.shuffled COMMAND ${command} --gtest_shuffle --gtest_random_seed=${KA_SHUFFLE_SEED}
     WORKING_DIRECTORY ${S_WORKING_DIRECTORY})
   set_tests_properties(${exe}.shuffled PROPERTIES LABELS shuffled TIMEOUT ${S_TIMEOUT}
     ENVIRONMENT "KA_BIN_DIR=${KA_BIN_DIR}")
