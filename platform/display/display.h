@@ -29,6 +29,8 @@ struct DisplayEvent {
   int wheel = 0;               // multiples of 120, positive away from the user
   unsigned vk = 0;             // virtual key
   unsigned long time = 0;      // TakeFocus: the server time to set the focus at
+  bool fallBack = false;       // TakeFocus: the first offer after a window of ours that held the focus was hidden,
+                               // with no press or key since: the window manager's own choice of where it goes next
   enum Modifier { ShiftHeld = 1, ControlHeld = 2, AltHeld = 4 };
   unsigned modifiers = 0;      // FocusChanged to a window: the modifier keys held as it came
 };

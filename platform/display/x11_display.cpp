@@ -144,6 +144,7 @@ class X11Display : public Display {
     if (lost_) return;
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
+    if (it->second.mapped) focus_->hiding(it->second.xid);
     XDestroyWindow(dpy_, it->second.xid);
     windows_.erase(it);
     focus_->forget(id);
@@ -169,8 +170,12 @@ class X11Display : public Display {
     if (n.iconic && wm_->running()) shown = true;
     if (shown != n.mapped) {
       n.mapped = shown;
-      if (shown) XMapWindow(dpy_, n.xid);
-      else XUnmapWindow(dpy_, n.xid);
+      if (shown) {
+        XMapWindow(dpy_, n.xid);
+      } else {
+        focus_->hiding(n.xid);
+        XUnmapWindow(dpy_, n.xid);
+      }
     }
     if (shown && raise) XRaiseWindow(dpy_, n.xid);
     XFlush(dpy_);

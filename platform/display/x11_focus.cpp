@@ -38,9 +38,11 @@ bool X11Focus::take(const XEvent &e, uintptr_t id, std::vector<DisplayEvent> &ou
   switch (e.type) {
     case ButtonPress:
       userTime_ = e.xbutton.time;
+      fallBackDue_ = false;
       return false;
     case KeyPress:
       userTime_ = e.xkey.time;
+      fallBackDue_ = false;
       return false;
     case FocusIn:
     case FocusOut: {
@@ -60,6 +62,8 @@ bool X11Focus::take(const XEvent &e, uintptr_t id, std::vector<DisplayEvent> &ou
         d.kind = DisplayEvent::TakeFocus;
         d.window = id;
         d.time = static_cast<unsigned long>(e.xclient.data.l[1]);
+        d.fallBack = fallBackDue_;
+        fallBackDue_ = false;
         out.push_back(d);
       }
       return true;
@@ -88,6 +92,10 @@ void X11Focus::report(std::vector<DisplayEvent> &out) {
 
 void X11Focus::forget(uintptr_t id) {
   if (focused_ == id) focused_ = 0;
+}
+
+void X11Focus::hiding(::Window xid) {
+  if (focusNow() == xid) fallBackDue_ = true;
 }
 
 // The modifier keys down now, read from the server: their releases may have gone to another program.

@@ -22,6 +22,9 @@ class X11Focus {
   // At the end of a poll: where the focus went, once, when it moved into, out of or within the program.
   void report(std::vector<DisplayEvent> &out);
   void forget(uintptr_t id);
+  // Our window is about to be hidden or destroyed: when it holds the focus, the window manager will pass the
+  // focus on to a window of its own choice.
+  void hiding(::Window xid);
 
   void activated(::Window xid, bool byUser);
   void give(::Window xid, unsigned long time);
@@ -39,6 +42,7 @@ class X11Focus {
   Atom takeFocus_, protocols_;
   uintptr_t focused_ = 0, reported_ = 0;
   Time userTime_ = CurrentTime;  // of the last press in one of our windows
+  bool fallBackDue_ = false;     // a window of ours that held the focus was hidden since the last press
 };
 
 }  // namespace w32d

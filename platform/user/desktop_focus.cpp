@@ -86,7 +86,18 @@ bool HandleDesktopFocus(const w32d::DisplayEvent &e) {
     Activate(top, e.modifiers);
     return true;
   }
-  auto target = FocusTarget(top);
+  // The window manager passing the focus on after a window of ours closed picks a window by its own
+  // order; the program has already activated the window it goes back to (the one a dialog was opened
+  // from), and while it is in front that window keeps it. Any other offer (a click, the window manager's
+  // window switcher, coming back from another program) goes to the window offered, or to the enabled
+  // window that one waits for.
+  bool inFront;
+  {
+    std::lock_guard<std::recursive_mutex> lock(InputLock());
+    inFront = !Input().background;
+  }
+  std::shared_ptr<Window> target = e.fallBack && inFront ? FindWindowRecord(GetForegroundWindow()) : nullptr;
+  if (!target) target = FocusTarget(top);
   // Offered to a disabled window nothing waits for, the keyboard stays with the program's active window.
   if (!target) target = FindWindowRecord(GetForegroundWindow());
   if (!target) return true;

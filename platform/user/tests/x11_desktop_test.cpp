@@ -424,8 +424,9 @@ TEST(X11Desktop, ADialogOpenedMeanwhileTakesTheKeyboardOnReturn) {
 
 // While a modal dialog holds the program, a click on another window it disabled (a window the main window
 // owns, as a device's EQ window beside its configuration dialog) activates nothing: the dialog stays active
-// with the keyboard, also when the window manager offers the clicked window the focus.
-TEST(X11Desktop, AClickOnADisabledOwnedWindowLeavesTheModalDialogActive) {
+// with the keyboard, also when the window manager offers the clicked window the focus. When the dialog
+// closes, the window it was opened from is active, not the window the window manager passes the focus to.
+TEST(X11Desktop, AClickOnADisabledOwnedWindowLeavesTheModalDialogActiveAndItsOpenerAfter) {
   NEED_DESKTOP();
   g_told.clear();
   HWND main = nullptr;
@@ -457,8 +458,18 @@ TEST(X11Desktop, AClickOnADisabledOwnedWindowLeavesTheModalDialogActive) {
   katesting::XTestKey(x, XK_Escape);
   EXPECT_TRUE(PumpUntil([&] { return LastTold(dialog, WM_KEYDOWN).wParam == VK_ESCAPE; }));
 
-  DestroyWindow(dialog);
+  // The dialog closes as a modal loop ends it: the windows enabled, then the dialog gone. The window it was
+  // opened from is active with the keyboard, whatever window the window manager falls back to.
   for (HWND w : {control, tool, main}) EnableWindow(w, TRUE);
+  DestroyWindow(dialog);
+  const ::Window xcontrol = XWindowOf(x, "held control");
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == control && FocusNow(x) == xcontrol; }));
+  PumpFor(500);
+  EXPECT_EQ(GetActiveWindow(), control) << "the window the dialog was opened from";
+  EXPECT_EQ(FocusNow(x), xcontrol);
+  // A click on another of its windows still activates that one at once: the keys after it go there.
+  katesting::XTestClick(x, inTool.x, inTool.y);
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == tool && FocusNow(x) == xtool; }));
   DestroyWindow(control);
   DestroyWindow(tool);
   DestroyWindow(main);
