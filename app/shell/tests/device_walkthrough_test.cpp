@@ -191,10 +191,36 @@ protected:
       if (w.shown) names += "\"" + w.name + "\" ";
     return names;
   }
-  // Keys go to the window under the pointer (the server's focus follows it): the pointer is put into the window first.
+  // Where keys typed now go: the window that holds the server's focus, or (0) the window under the pointer when
+  // no window holds it and the focus follows the pointer.
+  ::Window KeyboardWindow() {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == static_cast<::Window>(PointerRoot) || focus == DefaultRootWindow(display) ? 0 : focus;
+  }
+  // A key typed as a person types it into the window, once the program has the keyboard: the pointer is put into
+  // the window first. (The program hands a key to its active window whichever of its windows the server gave it.)
   void KeyIn(const katesting::TopWindow& w, unsigned long keysym, bool alt = false) {
     katesting::XTestMove(display, (w.rect.left + w.rect.right) / 2, w.rect.top + 10);
+    EXPECT_TRUE(Until([&] {
+      const ::Window to = KeyboardWindow();
+      if (!to) return true;
+      for (const katesting::TopWindow& t : katesting::TopWindows(display))
+        if (t.id == to && t.shown) return true;
+      return false;
+    }, 30)) << "the program never had the keyboard for \"" << w.name << "\"";
     katesting::XTestKey(display, keysym, alt);
+  }
+  // A click on a window, and the keys typed after it once that window has the keyboard, as a person types after
+  // seeing the click take effect: under a window manager the click reaches the program, and the keyboard moves,
+  // only once the window manager has let it through, while keys typed meanwhile still go where the keyboard was.
+  void ClickToType(const katesting::TopWindow& w, int x, int y) {
+    katesting::XTestClick(display, x, y);
+    EXPECT_TRUE(Until([&] {
+      const ::Window to = KeyboardWindow();
+      return !to || to == w.id;
+    }, 30)) << "the click gave \"" << w.name << "\" no keyboard";
   }
   // A picture of the screen, kept as NN-name.png in the pictures' folder.
   katesting::ScreenPicture Picture(const std::string& name) {
@@ -429,7 +455,7 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   // Tab chooses the first filter: the EQ window shows it. The click on the main window leaves the EQ window,
   // which it owns, above it.
   const katesting::ScreenPicture beforeTab = katesting::TakeScreenPicture(display);
-  katesting::XTestClick(display, plot.left + 400, plot.top + 100);
+  ClickToType(main, plot.left + 400, plot.top + 100);
   EXPECT_TRUE(Until([&] {
     const std::vector<katesting::TopWindow> stack = katesting::TopWindows(display);
     const auto place = [&](unsigned long id) {
@@ -466,7 +492,7 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   EXPECT_GT(shown.count(bump, [curve](uint32_t c) { return c == curve; }), 10) << "no EQ curve over the filter";
 
   // Escape in the EQ window leaves the mode: the window and the handles go.
-  katesting::XTestClick(display, eqWindow.rect.left + 6, (eqWindow.rect.top + eqWindow.rect.bottom) / 2);
+  ClickToType(eqWindow, eqWindow.rect.left + 6, (eqWindow.rect.top + eqWindow.rect.bottom) / 2);
   katesting::XTestKey(display, XK_Escape);
   ASSERT_TRUE(Until([&] { return OthersShown().empty(); }, 30)) << ShownNames();
   ASSERT_TRUE(Until([&] { return Handles(katesting::TakeScreenPicture(display), plot).empty(); }, 30));
@@ -511,7 +537,7 @@ TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft)
 
   // Tab chooses a band; dragged up, it reaches the unit.
   const katesting::ScreenPicture beforeTab = katesting::TakeScreenPicture(display);
-  katesting::XTestClick(display, plot.left + 400, plot.top + 100);
+  ClickToType(*frame, plot.left + 400, plot.top + 100);
   katesting::XTestKey(display, XK_Tab);
   ASSERT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), beforeTab, eq->rect); }, 30))
       << "the EQ window did not change";
@@ -574,7 +600,7 @@ TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft)
       << "the EQ window kept the band chosen with Tab";
 
   // Escape in the EQ window leaves the mode.
-  katesting::XTestClick(display, eq->rect.left + 6, (eq->rect.top + eq->rect.bottom) / 2);
+  ClickToType(*eq, eq->rect.left + 6, (eq->rect.top + eq->rect.bottom) / 2);
   katesting::XTestKey(display, XK_Escape);
   ASSERT_TRUE(Until([&] { return OthersShown().empty(); }, 30)) << ShownNames();
   Picture("rpe228-mode-left");
