@@ -122,16 +122,19 @@ bool X11Focus::nobodys(::Window w) const { return w == None || w == PointerRoot 
   return w;
 }
 
+// The focus we set reverts to PointerRoot when its window goes: to nobody. (Reverting to the parent would
+// leave it, while a window manager has not yet taken down its frame, on the frame of a window of ours that
+// closed: another client's window, and so, to the program, another program come to the front.)
 void X11Focus::activated(::Window xid, bool byUser) {
   const ::Window now = focusNow();
   if (now == xid) return;
   if (!byUser && !nobodys(now) && !idOf_(now)) return;  // another program has it: it keeps it
-  XSetInputFocus(dpy_, xid, RevertToParent, byUser ? userTime_ : CurrentTime);
+  XSetInputFocus(dpy_, xid, RevertToPointerRoot, byUser ? userTime_ : CurrentTime);
   XFlush(dpy_);
 }
 
 void X11Focus::give(::Window xid, unsigned long time) {
-  XSetInputFocus(dpy_, xid, RevertToParent, static_cast<Time>(time));
+  XSetInputFocus(dpy_, xid, RevertToPointerRoot, static_cast<Time>(time));
   XFlush(dpy_);
 }
 
@@ -150,7 +153,7 @@ void X11Focus::bringForward(::Window xid, bool managed) {
     XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
   } else {
     XMapRaised(dpy_, xid);
-    XSetInputFocus(dpy_, xid, RevertToParent, CurrentTime);
+    XSetInputFocus(dpy_, xid, RevertToPointerRoot, CurrentTime);
   }
   XFlush(dpy_);
 }
