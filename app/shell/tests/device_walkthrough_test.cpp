@@ -350,14 +350,25 @@ protected:
     KeyIn(OthersShown()[0], XK_Return);
     WaitForWindow("External Device Information ");
   }
-  // The one shown top-level window besides the frame (the device's EQ window once the mode is on), waited for.
+  // The one shown top-level window besides the frame (the device's EQ window once the mode is on), waited for
+  // until it stands in the lower right corner of the screen, where it belongs: a window manager shows a window
+  // inside its frame a moment before it has put the frame in place. As last seen when it never gets there.
   std::optional<katesting::TopWindow> OnlyOtherShown() {
     std::optional<katesting::TopWindow> only;
+    const auto inCorner = [&] {
+      return only && only->rect.right == DisplayWidth(display, DefaultScreen(display)) &&
+             only->rect.bottom == DisplayHeight(display, DefaultScreen(display));
+    };
     Until([&] {
       const auto others = OthersShown();
       if (others.size() == 1) only = others[0];
       return only.has_value();
     });
+    Until([&] {
+      const auto others = OthersShown();
+      if (others.size() == 1) only = others[0];
+      return inCorner();
+    }, 30);
     return only;
   }
 
