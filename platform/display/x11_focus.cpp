@@ -4,6 +4,8 @@
 // a click or key of the user's in its windows.
 #include "x11_focus.h"
 
+#include "x11_window_manager.h"
+
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
 
@@ -142,15 +144,8 @@ void X11Focus::bringForward(::Window xid, bool managed) {
   if (managed) {
     // Asked of the window manager as a pager asks it (the user picked the window): it shows the window
     // from its icon, raises and focuses it.
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = xid;
-    e.xclient.message_type = XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 2;
-    e.xclient.data.l[1] = static_cast<long>(userTime_);
-    e.xclient.data.l[2] = 0;
-    XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    AskWindowManager(dpy_, root_, xid, XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", False),
+                     {2 /* from a pager */, static_cast<long>(userTime_), 0});
   } else {
     XMapRaised(dpy_, xid);
     XSetInputFocus(dpy_, xid, RevertToPointerRoot, CurrentTime);

@@ -63,6 +63,18 @@ bool X11WindowManagerRunning(::Display *dpy) {
   return child != 0 && WindowProperty(dpy, child, check) == child;
 }
 
+void AskWindowManager(::Display *dpy, ::Window root, ::Window w, Atom type, std::initializer_list<long> items) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = type;
+  e.xclient.format = 32;
+  int i = 0;
+  for (long item : items)
+    if (i < 5) e.xclient.data.l[i++] = item;
+  XSendEvent(dpy, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
 X11WindowManager::X11WindowManager(::Display *dpy, int screen)
     : dpy_(dpy), screen_(screen), root_(RootWindow(dpy, screen)) {
   supportingCheck_ = XInternAtom(dpy_, "_NET_SUPPORTING_WM_CHECK", False);
@@ -126,17 +138,8 @@ bool X11WindowManager::moveResize(::Window w, int rootX, int rootY, int edge) co
   if (!running_ || !supports(moveResize_)) return false;
   // The window manager takes the pointer: the program's own grab from the button press goes first.
   XUngrabPointer(dpy_, CurrentTime);
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w;
-  e.xclient.message_type = moveResize_;
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = rootX;
-  e.xclient.data.l[1] = rootY;
-  e.xclient.data.l[2] = MoveResizeDirection(edge);
-  e.xclient.data.l[3] = Button1;
-  e.xclient.data.l[4] = 1;  // from an application
-  XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  // The pointer's place, the direction, the button, by an application.
+  AskWindowManager(dpy_, root_, w, moveResize_, {rootX, rootY, MoveResizeDirection(edge), Button1, 1});
   XFlush(dpy_);
   return true;
 }
@@ -157,16 +160,9 @@ void X11WindowManager::setMaximized(::Window w, bool mapped, bool maximized) con
     return;
   }
   if (!running_) return;
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w;
-  e.xclient.message_type = netWmState_;
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = maximized ? 1 : 0;  // add or remove
-  e.xclient.data.l[1] = static_cast<long>(maximizedVert_);
-  e.xclient.data.l[2] = static_cast<long>(maximizedHorz_);
-  e.xclient.data.l[3] = 1;  // from an application
-  XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  // Added or removed, by an application.
+  AskWindowManager(dpy_, root_, w, netWmState_,
+                   {maximized ? 1 : 0, static_cast<long>(maximizedVert_), static_cast<long>(maximizedHorz_), 1});
 }
 
 void X11WindowManager::iconify(::Window w, bool mapped) const {

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <initializer_list>
 #include <vector>
 
 namespace w32d {
@@ -14,6 +15,10 @@ namespace w32d {
 // itself (a stale property left by a window manager that has gone names a window that is gone, or one
 // without it).
 bool X11WindowManagerRunning(::Display *dpy);
+
+// Asks the window manager to do something to window `w`: the client message `type` with up to five
+// 32-bit items, sent to the root window as the desktop conventions say.
+void AskWindowManager(::Display *dpy, ::Window root, ::Window w, Atom type, std::initializer_list<long> items);
 
 // What the display asks of a window manager and reads back from it. The program draws its own caption
 // and frame on every screen: a managed window asks for no decoration, and the window manager moves,
