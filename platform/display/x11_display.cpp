@@ -98,7 +98,9 @@ class X11Display : public Display {
     protocolsAtom_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
     wm_ = std::make_unique<X11WindowManager>(dpy_, screen_);
     XSelectInput(dpy_, root_, PropertyChangeMask);  // a window manager coming, going, its work area
-    focus_ = std::make_unique<X11Focus>(dpy_, root_, [this](::Window w) { return idOf(w); });
+    focus_ = std::make_unique<X11Focus>(
+        dpy_, root_, [this](::Window w) { return idOf(w); },
+        [this](::Window w) { return w != None && w == wm_->ownWindow(); });
   }
   ~X11Display() override {
     if (lost_) return;  // the connection's memory is let go with the process

@@ -25,8 +25,9 @@ int IgnoreFocusErrors(::Display *dpy, XErrorEvent *e) {
 
 }  // namespace
 
-X11Focus::X11Focus(::Display *dpy, ::Window root, std::function<uintptr_t(::Window)> idOf)
-    : dpy_(dpy), root_(root), idOf_(std::move(idOf)) {
+X11Focus::X11Focus(::Display *dpy, ::Window root, std::function<uintptr_t(::Window)> idOf,
+                   std::function<bool(::Window)> windowManagers)
+    : dpy_(dpy), root_(root), idOf_(std::move(idOf)), windowManagers_(std::move(windowManagers)) {
   takeFocus_ = XInternAtom(dpy_, "WM_TAKE_FOCUS", False);
   protocols_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
   static const bool installed = [] {
@@ -115,7 +116,9 @@ unsigned X11Focus::modifiersHeld() {
   return held;
 }
 
-bool X11Focus::nobodys(::Window w) const { return w == None || w == PointerRoot || w == root_; }
+bool X11Focus::nobodys(::Window w) const {
+  return w == None || w == PointerRoot || w == root_ || windowManagers_(w);
+}
 
 ::Window X11Focus::focusNow() {
   ::Window w = None;

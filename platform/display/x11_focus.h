@@ -13,8 +13,10 @@ namespace w32d {
 
 class X11Focus {
  public:
-  // `idOf` names our window behind an X window (0 for none of ours).
-  X11Focus(::Display *dpy, ::Window root, std::function<uintptr_t(::Window)> idOf);
+  // `idOf` names our window behind an X window (0 for none of ours); `windowManagers` tells a window of the
+  // window manager's own (the focus parked there is nobody's, not another program's).
+  X11Focus(::Display *dpy, ::Window root, std::function<uintptr_t(::Window)> idOf,
+           std::function<bool(::Window)> windowManagers);
 
   // Takes the events of our window `id` that concern the focus (FocusIn, FocusOut, WM_TAKE_FOCUS; the
   // time of a press); true when the event is taken and needs nothing else.
@@ -39,6 +41,7 @@ class X11Focus {
   ::Display *dpy_;
   ::Window root_;
   std::function<uintptr_t(::Window)> idOf_;
+  std::function<bool(::Window)> windowManagers_;
   Atom takeFocus_, protocols_;
   uintptr_t focused_ = 0, reported_ = 0;
   Time userTime_ = CurrentTime;  // of the last press in one of our windows

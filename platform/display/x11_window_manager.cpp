@@ -93,6 +93,7 @@ X11WindowManager::X11WindowManager(::Display *dpy, int screen)
 
 void X11WindowManager::refresh() {
   running_ = X11WindowManagerRunning(dpy_);
+  ownWindow_ = running_ ? WindowProperty(dpy_, root_, supportingCheck_) : 0;
   supportedList_.clear();
   if (running_)
     for (long a : Longs(dpy_, root_, supported_, XA_ATOM, 4096)) supportedList_.push_back(static_cast<Atom>(a));

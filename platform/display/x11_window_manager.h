@@ -29,6 +29,9 @@ class X11WindowManager {
   // Looks again whether one runs, what it supports and the work area; after a change on the root.
   void refresh();
   bool running() const { return running_; }
+  // The window by which the window manager announces itself (0 when none runs). Some park the keyboard
+  // focus on it between one focused window and the next.
+  ::Window ownWindow() const { return ownWindow_; }
   // Whether a change of this root property calls for refresh().
   bool watchesRootProperty(Atom property) const;
   // The part of the screen a maximised window fills: the whole screen without a window manager.
@@ -61,6 +64,7 @@ class X11WindowManager {
   int screen_;
   ::Window root_;
   bool running_ = false;
+  ::Window ownWindow_ = 0;
   Atom supportingCheck_, supported_, motifHints_, netWmState_, maximizedVert_, maximizedHorz_, hidden_, moveResize_,
       workAreaAtom_, currentDesktop_, wmState_;
   std::vector<Atom> supportedList_;
