@@ -84,6 +84,21 @@ bool WindowManager::start(const std::string &display, int timeoutMs) {
     if (ready || waitpid(pid_, nullptr, WNOHANG) == pid_) break;  // announced, or ended without doing so
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  if (ready) {
+    // The first window a window manager takes on costs it most (its theme and fonts are loaded then): one
+    // window of its own is taken on and let go here, so that a test's first window is managed as fast as the
+    // next ones.
+    const ::Window first = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(dpy, first);
+    XSync(dpy, False);
+    while (std::chrono::steady_clock::now() < until) {
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(dpy, first, &a) && a.map_state == IsViewable) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XDestroyWindow(dpy, first);
+    XSync(dpy, False);
+  }
   XCloseDisplay(dpy);
   if (!ready) {
     if (waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
