@@ -14,6 +14,7 @@ HBRUSH g_greyBrush = nullptr;
 
 BEGIN_MESSAGE_MAP(CKaAboutDlg, CDialog)
   ON_WM_CTLCOLOR()
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 HBRUSH CKaAboutDlg::SharedBrush() {
@@ -31,6 +32,14 @@ HBRUSH CKaAboutDlg::OnCtlColor(CDC* dc, CWnd*, UINT) {
   dc->SetTextColor(RGB(0, 0, 0));
   dc->SetBkColor(kGrey);
   return SharedBrush();
+}
+
+// The splash's time is looked at here as well as in the main loop's idle
+// pass: a modal box opened meanwhile runs a loop of its own, with no idle
+// pass of the application, but it delivers this timer.
+void CKaAboutDlg::OnTimer(UINT id) {
+  if (id != kSplashTimer || m_bModalFlag) return;
+  if (auto* app = static_cast<CKaApp*>(AfxGetApp())) app->EndSplashWhenDue();
 }
 
 CKaAboutDlg::CKaAboutDlg(LPCTSTR templateName, CWnd* parent) : CDialog(templateName, parent) {}

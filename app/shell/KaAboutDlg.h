@@ -17,6 +17,9 @@ public:
   // before its window goes.
   BOOL DestroyWindow() override;
 
+  // The splash's timer: each time it runs out the application looks whether the splash's time is up.
+  static constexpr UINT_PTR kSplashTimer = 1;
+
   int m_bModalFlag = 1;  // 0 while it is the splash
   HWND m_hNotify = nullptr;
 
@@ -29,6 +32,7 @@ public:
 
 protected:
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
+  void OnTimer(UINT id);
   DECLARE_MESSAGE_MAP()
 
 private:

@@ -132,6 +132,9 @@ public:
   void ValidateDeviceButtons() override;
   // Destroys the splash window (which posts the view's start-up message).
   void CloseSplash();
+  // The splash goes once the clock's second is past the third after it was
+  // shown; until then its timer is set for that moment. True while it stands.
+  bool EndSplashWhenDue();
   // The splash when the command line asks for it; else the view's start-up message at once.
   void ShowSplash();
   // Tells the user when the settings file was set aside or cannot be used.

@@ -231,6 +231,7 @@ void CKaApp::ShowSplash() {
     }
     FreeSplashDll();
     m_splashStart = w32_time(nullptr);
+    EndSplashWhenDue();
   }
   // Without a splash nothing else would post the view's start-up message, and
   // the application would never count as started (nothing saved at exit).
@@ -241,24 +242,28 @@ void CKaApp::CloseSplash() {
   if (m_aboutDlg.GetSafeHwnd()) m_aboutDlg.DestroyWindow();
 }
 
+bool CKaApp::EndSplashWhenDue() {
+  HWND splash = m_aboutDlg.GetSafeHwnd();
+  if (!splash) return false;
+  if (w32_time(nullptr) - m_splashStart > 3) {
+    CloseSplash();
+    if (m_pMainWnd) m_pMainWnd->RedrawWindow();
+    return false;
+  }
+  // A timer on the splash, due when the clock's second is past the third,
+  // brings it back here: through the idle pass that follows in the main loop
+  // (the wait costs no processor time), or through the splash's own handler
+  // in whatever modal loop runs meanwhile.
+  const int64_t due = (static_cast<int64_t>(m_splashStart) + 4) * 1000;
+  const int64_t left = due - W32ClockWallMillis();
+  ::SetTimer(splash, CKaAboutDlg::kSplashTimer, static_cast<UINT>(std::clamp<int64_t>(left, 1, 4000)), nullptr);
+  return true;
+}
+
 BOOL CKaApp::OnIdle(LONG count) {
   if (count <= 0) m_lastUpdatePass = ::GetTickCount();
   BOOL more = CWinApp::OnIdle(count);
-  if (HWND splash = m_aboutDlg.GetSafeHwnd()) {
-    // The splash ends on the first idle moment once the clock's second is past
-    // the third after it was shown. Until then a timer on the splash, due at
-    // that moment, wakes the message loop: the wait costs no processor time.
-    const int64_t due = (static_cast<int64_t>(m_splashStart) + 4) * 1000;
-    const int64_t left = due - W32ClockWallMillis();
-    if (w32_time(nullptr) - m_splashStart > 3) {
-      CloseSplash();
-      if (m_pMainWnd) m_pMainWnd->RedrawWindow();
-    } else {
-      constexpr UINT_PTR kSplashTimer = 1;
-      ::SetTimer(splash, kSplashTimer, static_cast<UINT>(std::clamp<int64_t>(left, 1, 4000)), nullptr);
-      return more;
-    }
-  }
+  if (EndSplashWhenDue()) return more;
   if (m_pMainFrame) m_pMainFrame->ClearMenuMark();
   UpdateClock();
   return more;

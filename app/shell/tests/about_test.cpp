@@ -119,6 +119,38 @@ TEST(About, SplashWaitsForItsTimeOnATimer) {
   EXPECT_EQ(app.m_aboutDlg.GetSafeHwnd(), nullptr);
 }
 
+// A modal box opened while the splash shows (the colour-depth warning of the
+// start, the question of the device mode a second later) does not hold the
+// splash up: the box's modal loop delivers the splash's timer, and the splash
+// goes at its time, before the box is answered.
+TEST(About, SplashGoesAtItsTimeWhileAModalBoxIsOpen) {
+  ASSERT_TRUE(kHeadless);
+  katesting::ManualClock clock(1500);
+  CKaApp app;
+  struct Answers : CKaAppAnswers {
+    using CKaAppAnswers::CKaAppAnswers;
+  } answers(app);
+  app.m_aboutDlg.m_bModalFlag = 0;
+  ASSERT_TRUE(app.m_aboutDlg.Create("ABOUTBOX", nullptr));
+  app.m_splashStart = w32_time(nullptr);
+  app.OnIdle(0);
+  const uint64_t due = W32ClockMillis() + static_cast<uint64_t>((app.m_splashStart + 4) * 1000 - W32ClockWallMillis());
+
+  katesting::ModalHandlers modals;
+  bool standingAtFirst = false, goneBeforeTheAnswer = false;
+  modals.on(CColorDepthDlg::IDD, [&](HWND dialog) {
+    standingAtFirst = app.m_aboutDlg.GetSafeHwnd() != nullptr;
+    W32ClockSetManual(due);
+    katesting::PumpPending();
+    goneBeforeTheAnswer = app.m_aboutDlg.GetSafeHwnd() == nullptr;
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  answers.ShowColorDepthWarning();
+  ASSERT_EQ(modals.seen().size(), 1u);
+  EXPECT_TRUE(standingAtFirst);
+  EXPECT_TRUE(goneBeforeTheAnswer);
+}
+
 // The colour-depth warning: its one button closes it; the box ticked means
 // it is not shown again.
 TEST(ColorDepthWarning, TheTickedBoxStopsTheWarning) {
