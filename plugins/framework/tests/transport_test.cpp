@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,11 @@ protected:
                   static_cast<DWORD>(peer.DevicePath().size() + 1));
     RegCloseKey(key);
   }
-  // Bytes written by the peer reach the port's queue a moment later.
+  // Bytes written by the peer reach the port's queue a moment later; a loaded
+  // machine may take long, so the wait ends as soon as they are there.
   void AwaitInput(DWORD count) {
-    for (int i = 0; i < 100 && port.GetInQueue() < count; ++i) usleep(5000);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (port.GetInQueue() < count && std::chrono::steady_clock::now() < end) usleep(1000);
   }
   // Reads until a message is complete or the queue is dry; the result of the last call.
   // The reader gathers a message in its caller's buffer across calls, as its
@@ -42,6 +45,24 @@ protected:
     for (int i = 0; i < 10 && !done && port.GetInQueue() > 0; ++i) done = port.ReadMIDI(buffer, &length);
     message->assign(buffer, buffer + length);
     return done;
+  }
+  // Calls the reader, as its callers do on every look at the line, whenever
+  // bytes wait, until it completes a message (TRUE) or holds none (FALSE: the
+  // message it had begun was dropped). A message longer than the port's queue
+  // reaches the queue only as the reader makes room, so a dry queue means
+  // "not yet", never "the end".
+  BOOL ReadUntilSettled() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      if (port.GetInQueue() == 0) {
+        usleep(1000);
+        continue;
+      }
+      if (port.ReadMIDI(buffer, &length)) return TRUE;
+      if (length == 0) return FALSE;
+    }
+    ADD_FAILURE() << "the reader neither completed nor dropped the message; " << length << " bytes gathered";
+    return FALSE;
   }
   katesting::TempRegistry registry;
   PtyPeer peer;
@@ -129,14 +150,20 @@ TEST_F(Transport, ReaderSkipsToTheStartAndGathersAcrossCalls) {
   ASSERT_TRUE(Read(&message, 3));
   EXPECT_EQ(message, (Bytes{0xF0, 0x01, 0x02, 0xF7}));
 
+  // The longest message fits the buffer whole; one byte more and it is dropped.
+  length = 0;
+  Bytes longest(CMIDIComm::kMaxMessage, 0x05);
+  longest.front() = 0xF0;
+  longest.back() = 0xF7;
+  peer.Send(longest);
+  ASSERT_TRUE(ReadUntilSettled());
+  EXPECT_EQ(length, CMIDIComm::kMaxMessage);
+
   length = 0;
   Bytes endless(CMIDIComm::kMaxMessage + 1, 0x05);
   endless[0] = 0xF0;
   peer.Send(endless);
-  AwaitInput(static_cast<DWORD>(endless.size()));
-  BOOL done = TRUE;
-  for (int i = 0; i < 100 && port.GetInQueue() > 0; ++i) done = port.ReadMIDI(buffer, &length);
-  EXPECT_FALSE(done);
+  EXPECT_FALSE(ReadUntilSettled());
   EXPECT_EQ(length, 0u);  // too long: started over
 }
 
