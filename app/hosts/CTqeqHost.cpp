@@ -189,7 +189,6 @@ STDMETHODIMP CTqeqHost::SetDeviceConfig(const char* config) {
 STDMETHODIMP CTqeqHost::ConfigureDevice(EqHostCookie cookie) {
   AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!IsCurrentCookie(cookie) || !m_pCurrentDevice || !m_pCurrentDevice->Configure(*this)) return -1;
-  PushChannelList();
   RebuildDeviceMenu();
   return 0;
 }

@@ -47,6 +47,10 @@ public:
   void nameToDevice(const char* deviceName, const char* channelName, ExternalDevice** device, BYTE* id);
   void GetCurrentNames(CString& deviceName, CString& channelName);
   void PushChannelList();
+  // The current record was configured again and stays open on channel id: the
+  // stored names (the view's device caption) take the names it has now, and
+  // the window title is rebuilt.
+  void TakeNewNames(BYTE id);
   // MIDI input from the main window's pump.
   int ProcessShort(BYTE status, BYTE data1, BYTE data2);
   int ProcessExclusive(MIDIHDR* header);
@@ -125,6 +129,8 @@ private:
   // The device switch held back while the busy flag was set, once it is clear.
   void ApplyPendingSwitch();
   void OpenCurrentType(BYTE id);
+  // The application's stored names: the current record's and its entry id's.
+  void StoreNames(BYTE id);
   void OpenMidi();
   void CloseMidi();
   // Takes a created plug-in object as a new type, or reports it as not compatible.

@@ -116,6 +116,7 @@ int ExternalDevice::Configure(CTqeqHost& host) {
     config = buffer;
     RenameInPresets(services, *this, newCount, newEntries);
     SetMinorDevices(newCount, newEntries);
+    bool selectedAgain = false;
     if (host.m_pCurrentDevice == this) {
       type->device->Connect(config);
       BYTE id = 0;
@@ -130,9 +131,16 @@ int ExternalDevice::Configure(CTqeqHost& host) {
           if (chosen < 0 && count > 0) chosen = 0;
           std::string name = GetName();
           host.SetDevice(name.c_str(), chosen < 0 ? "" : entries[chosen].name);
+          selectedAgain = true;
+        } else {
+          // Open on the same channel, which may have a new name, as the device may.
+          host.TakeNewNames(id);
         }
       }
     }
+    // The current device's channel list holds every record's shown channels;
+    // with it the device takes the new names (its EQ window's caption).
+    if (!selectedAgain) host.PushChannelList();
   }
   host.SetBusy(previous, nullptr);
   return accepted;

@@ -36,8 +36,19 @@ void CTqeqHost::OpenCurrentType(BYTE id) {
     type->device2->Open(device->config, id, m_services.MainWindow(), kEqModeOnline);
   else
     type->device->Open(device->config, id, m_services.MainWindow());
-  int entry = device->FindEntryById(id);
+  StoreNames(id);
+}
+
+void CTqeqHost::StoreNames(BYTE id) {
+  const ExternalDevice* device = m_pCurrentDevice;
+  const int entry = device->FindEntryById(id);
   m_services.SetStoredNames(device->GetName(), entry < 0 ? "" : device->entries[entry].name);
+}
+
+void CTqeqHost::TakeNewNames(BYTE id) {
+  if (!m_pCurrentDevice) return;
+  StoreNames(id);
+  m_services.UpdateEqStatus(1);
 }
 
 int CTqeqHost::SetDevice(const char* deviceName, const char* channelName) {

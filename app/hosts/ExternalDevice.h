@@ -46,6 +46,8 @@ public:
   // joined by ", "; empty when the channel is none of the record's or no preset uses it.
   CString GetPresetUsage(CHostServices& services, const char* channelName) const;
   // Edits the record with the plug-in's configuration dialog; 1 accepted, 0 cancelled or failed.
+  // Accepted, the current device takes the new configuration and names (the channel list,
+  // and the stored names while it stays open on its channel).
   int Configure(CTqeqHost& host);
 
   DeviceType* type = nullptr;

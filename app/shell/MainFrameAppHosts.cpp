@@ -74,10 +74,7 @@ void CAppFrameHosts::ConfigureButtonDevice(int index, HWND) {
     ExternalDevice* device = nullptr;
     BYTE id = 0;
     m_app.eqHost->nameToDevice(button.name, button.channel, &device, &id);
-    if (device && device->Configure(*m_app.eqHost)) {
-      m_app.eqHost->PushChannelList();
-      m_app.eqHost->RebuildDeviceMenu();
-    }
+    if (device && device->Configure(*m_app.eqHost)) m_app.eqHost->RebuildDeviceMenu();
     return;
   }
   if (!m_app.SwitchHost) return;

@@ -83,7 +83,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
     Close();
     return -1;
   }
-  m_panel.Retitle(PanelTitleFor(m_minorDevice));
+  RetitlePanels();
   if (kBuild.crossoverWarning) ShowCrossoverWarning();
   SendIdRequest();
   return S_OK;

@@ -125,6 +125,8 @@ public:
   HWND PanelMainWindow() const override { return m_mainWindow; }
   const char* PanelLogoName() const override { return dms::kBuild.logoName; }
   plugin::WindowPlace& EqWindowPlace() override { return m_mainPlace; }
+  // The EQ window's caption: the open channel's name in the host's list.
+  std::string PanelTitle() const override { return PanelTitleFor(m_minorDevice); }
   const std::vector<std::string>& ChannelNames() const override { return DeviceObject::ChannelNames(); }
   const std::string& CurrentChannelName() const override { return DeviceObject::CurrentChannelName(); }
   bool TakeChannelListChanged() override { return DeviceObject::TakeChannelListChanged(); }

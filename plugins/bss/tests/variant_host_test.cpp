@@ -151,6 +151,33 @@ TEST_F(VariantHost, ConfigurationDialogIsTheBuildsOwnWithItsRowsChoicesAndDefaul
   eq->Close();
 }
 
+// The processor runs Mono under the stereo configuration. Taking the
+// processor's configuration (the box's choice as it opens) with Mono's default
+// names leaves the device open on its first output, which now has another
+// name: the EQ window's caption and the names of the program's headline
+// follow it.
+TEST_F(VariantHost, KeepingTheHardwaresConfigurationRenamesTheCaptions) {
+  const dms::BuildDialogs& d = *kBuild.dialogs;
+  unit.EditBuffer().image[L().configuration] = 0;
+  katesting::ModalHandlers modals;
+  modals.on(133, [](HWND dialog) { katesting::PressButton(dialog, IDOK); });
+  modals.on(d.configTemplate, [](HWND dialog) { katesting::PressButton(dialog, IDOK); });
+  services.answers = {IDYES};  // Mono's default names
+  ASSERT_EQ(eq->Open("Rack", "Low"), 1);
+  ASSERT_EQ(eq->m_pCurrentType->panel->CreatePanel(services.mainWindow), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 34400);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(katesting::WindowText(window), "Low");
+  Run(3000);
+  ASSERT_EQ(modals.seen(), (std::vector<UINT>{133, d.configTemplate}));
+  ASSERT_EQ(std::string(eq->m_pCurrentDevice->config), "MIDI 1, Mono");
+  const std::string first = d.names[0][2];  // the first output's, in the rows Input A, Input B, Output 1, ...
+  EXPECT_EQ(katesting::WindowText(window), first);
+  EXPECT_EQ(std::string(services.storedDevice), "Rack");
+  EXPECT_EQ(std::string(services.storedChannel), first);
+  eq->Close();
+}
+
 // A processor on a serial line, its answers read at the program's timer ticks.
 struct OwnRegistry {
   katesting::TempRegistry registry;  // where the serial port is entered

@@ -249,6 +249,8 @@ HRESULT DeviceObject::SetChannelList(WORD count, const ChannelListName* names, c
     m_channelList.emplace_back(names[i], strnlen(names[i], kMinorDeviceNameSize));
   m_currentChannel = current ? current : "";
   m_refillChannels = true;
+  // The host hands the list over whenever names change: the open channel's among them.
+  RetitlePanels();
   PanelChanged();
   return S_OK;
 }

@@ -24,13 +24,17 @@ void EqPanelSlots::Destroy() {
 
 HRESULT EqPanelSlots::CreatePanel(HWND parent) {
   const HRESULT made = m_window.CreatePanel(parent);
-  if (made == S_OK) Retitle(m_title);
+  if (made == S_OK) ShowTitle();
   return made;
 }
 
-void EqPanelSlots::Retitle(const std::string& title) {
+void EqPanelSlots::Retitle() {
   AFX_MANAGE_STATE(m_object.ModuleState());
-  m_title = title;
+  m_title = m_object.PanelTitle();
+  ShowTitle();
+}
+
+void EqPanelSlots::ShowTitle() {
   if (m_window.m_hWnd && !m_title.empty()) m_window.SetWindowText(m_title.c_str());
 }
 

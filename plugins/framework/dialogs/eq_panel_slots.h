@@ -37,14 +37,17 @@ public:
   bool TakeDialogKey(MSG* message) override { return m_window.PreTranslate(message) == S_OK; }
   // The EQ window goes (with the device object).
   void Destroy();
-  // The EQ window's caption (the current channel's name): set now when the window exists, else when it is made.
-  void Retitle(const std::string& title);
+  // The EQ window's caption, the device's PanelTitle (the current channel's name): set now when
+  // the window exists, else when it is made.
+  void Retitle() override;
 
   CEqWindowDlg& Window() { return m_window; }
   CEqPanelDlg& Bar() { return m_bar; }
 
 private:
   EqPanelSlots(DeviceObject& object, PanelDevice& device, UINT barTemplate, UINT windowTemplate);
+  // The title taken last, on the window when it exists.
+  void ShowTitle();
   DeviceObject& m_object;
   PanelDevice& m_device;
   UINT m_barTemplate;
