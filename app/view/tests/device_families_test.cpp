@@ -63,25 +63,29 @@ protected:
   void PumpUnit() override {
     if (unit) unit->Pump();
   }
-  // The shown top-level windows other than the frame.
-  // The EQ window's enabled button whose text starts with "Sys" (its System Control button), if any.
-  static HWND SystemControlButton(HWND eqWindow) {
-    HWND found = nullptr;
+  // The EQ window's enabled button whose text starts with prefix ("Sys": its System Control button), if any.
+  static HWND ButtonStartingWith(HWND eqWindow, const std::string& prefix) {
+    struct Look {
+      const std::string& prefix;
+      HWND found;
+    } look{prefix, nullptr};
     EnumChildWindows(
         eqWindow,
         [](HWND w, LPARAM p) -> BOOL {
+          auto* l = reinterpret_cast<Look*>(p);
           char text[64] = {}, kind[32] = {};
           GetWindowTextA(w, text, sizeof text);
           GetClassNameA(w, kind, sizeof kind);
-          if (std::string(kind) == "Button" && std::string(text).rfind("Sys", 0) == 0 && IsWindowEnabled(w)) {
-            *reinterpret_cast<HWND*>(p) = w;
+          if (std::string(kind) == "Button" && std::string(text).rfind(l->prefix, 0) == 0 && IsWindowEnabled(w)) {
+            l->found = w;
             return FALSE;
           }
           return TRUE;
         },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
+        reinterpret_cast<LPARAM>(&look));
+    return look.found;
   }
+  // The shown top-level windows other than the frame.
   std::vector<HWND> OtherShownWindows() {
     struct Look {
       HWND frame;
@@ -254,7 +258,7 @@ TEST_P(DeviceFamilyInFrame, AddedDeviceIsEditedFromThePlotAndEscapeLeavesTheMode
 
   // Its System Control button, where the EQ window has one ("Sys Control"), opens a window that shows; its close
   // box closes it. A window asked for in a modal loop is answered there.
-  if (HWND button = SystemControlButton(eqWindow)) {
+  if (HWND button = ButtonStartingWith(eqWindow, "Sys")) {
     const std::vector<HWND> before = OtherShownWindows();
     const size_t modalsBefore = modals.seen().size();
     katesting::PressButton(eqWindow, GetDlgCtrlID(button));
@@ -268,6 +272,16 @@ TEST_P(DeviceFamilyInFrame, AddedDeviceIsEditedFromThePlotAndEscapeLeavesTheMode
       ::SendMessage(control, WM_CLOSE, 0, 0);
       EXPECT_TRUE(RunUntil([&] { return !IsWindow(control) || !IsWindowVisible(control); }, 2000));
     }
+  }
+
+  // "Config" clicked with the mouse, as a user does, opens the configuration (left with Cancel here).
+  if (HWND button = ButtonStartingWith(eqWindow, "Config")) {
+    const auto configurations = [&] { return std::count(modals.seen().begin(), modals.seen().end(), family.configDialog); };
+    const auto before = configurations();
+    modals.on(family.configDialog, [](HWND dialog) { katesting::PressButton(dialog, IDCANCEL); });
+    const POINT centre = katesting::CentreOf(button);
+    katesting::Click(button, centre.x, centre.y);
+    EXPECT_TRUE(RunUntil([&] { return configurations() > before; }, 10000)) << "a click on \"Config\" opened nothing";
   }
 
   // Escape in the EQ window leaves the mode: the window, the handles and the edges go.
