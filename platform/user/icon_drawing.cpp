@@ -24,12 +24,7 @@ bool ImageOf(HICON icon, int width, int height, w32d::WindowIcon *image) {
 // Rows from the top, 32 bits a pixel, as StretchDIBits reads them.
 BITMAPINFO TopDownInfo(int width, int height) {
   BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   return info;
 }
 
