@@ -53,7 +53,7 @@ RECT ToPixels(const DialogData &d, short x, short y, short cx, short cy) {
 void ApplyImage(HWND control, HINSTANCE instance, const TemplateItem &item) {
   if (item.className != "Static") return;
   DWORD type = item.style & SS_TYPEMASK;
-  if (type != SS_BITMAP && type != SS_ICON) return;
+  if ((type != SS_BITMAP && type != SS_ICON) || (!item.title.ordinal && item.title.text.empty())) return;
   LPCSTR name = item.title.ordinal ? MAKEINTRESOURCE(item.title.ordinal) : item.title.text.c_str();
   if (type == SS_BITMAP) {
     if (HBITMAP b = LoadBitmap(instance, name))

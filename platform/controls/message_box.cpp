@@ -41,13 +41,13 @@ int DefaultAnswer(UINT type) {
   return b[std::min(index, b.size() - 1)].id;
 }
 
-// The icon as a letter in a frame: the classic pictures are not part of this platform's resources.
-const char *IconMark(UINT type) {
+// The system's icon for the box's type; none for a box without one.
+LPCSTR IconOf(UINT type) {
   switch (type & MB_ICONMASK) {
-    case MB_ICONHAND: return "X";
-    case MB_ICONQUESTION: return "?";
-    case MB_ICONEXCLAMATION: return "!";
-    case MB_ICONASTERISK: return "i";
+    case MB_ICONHAND: return IDI_HAND;
+    case MB_ICONQUESTION: return IDI_QUESTION;
+    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
+    case MB_ICONASTERISK: return IDI_ASTERISK;
   }
   return nullptr;
 }
@@ -59,6 +59,8 @@ struct BoxContext {
 INT_PTR CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_INITDIALOG) {
     auto *ctx = reinterpret_cast<BoxContext *>(lParam);
+    if (LPCSTR icon = IconOf(ctx->type))
+      SendDlgItemMessageA(dlg, kMessageBoxIconId, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, icon)), 0);
     LayOutMessageBox(dlg);
     HWND def = GetDlgItem(dlg, DefaultAnswer(ctx->type));
     SendMessageA(dlg, DM_SETDEFID, static_cast<WPARAM>(GetDlgCtrlID(def)), 0);
@@ -82,10 +84,10 @@ INT_PTR CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 // measured room as the box is made.
 TemplateWriter BoxTemplate(const std::string &text, const std::string &caption, UINT type) {
   std::vector<Button> buttons = ButtonsOf(type);
-  const char *icon = IconMark(type);
+  const bool icon = IconOf(type) != nullptr;
   short cx = static_cast<short>(std::max<size_t>(buttons.size() * 56 + 14, 120));
   TemplateWriter t(DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, caption, 0, 0, cx, 66);
-  if (icon) t.add("Static", icon, kMessageBoxIconId, SS_CENTER | SS_SUNKEN, 10, 10, 20, 20);
+  if (icon) t.add("Static", "", kMessageBoxIconId, SS_ICON, 10, 10, 20, 20);
   t.add("Static", text, kMessageBoxTextId, SS_LEFT | SS_NOPREFIX, icon ? 40 : 10, 10, cx - 50, 20);
   short x = 10;
   for (const Button &b : buttons) {

@@ -12,7 +12,6 @@ namespace {
 
 // Margins and sizes in dialog units.
 constexpr int kMargin = 10;     // left, right and top
-constexpr int kIconSize = 20;   // the icon's square
 constexpr int kIconGap = 10;    // between the icon and the text
 constexpr int kButtonGap = 8;   // between the text (or icon) and the buttons
 constexpr int kBottom = 8;      // under the buttons
@@ -58,7 +57,8 @@ void LayOutMessageBox(HWND box) {
   for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
     if (IsPushButton(c)) buttons.push_back(c);
 
-  SIZE margin = Units(box, kMargin, kMargin), iconSize = Units(box, kIconSize, kIconSize);
+  // The icon is the system's, at the system's icon size.
+  SIZE margin = Units(box, kMargin, kMargin), iconSize{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
   SIZE gap = Units(box, kIconGap, kButtonGap), button = Units(box, kButtonW, kButtonH);
   SIZE step = Units(box, kButtonStep, kBottom);
   int bottom = step.cy;

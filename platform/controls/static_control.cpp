@@ -61,7 +61,21 @@ void PaintStatic(HWND h, StaticData *d, HDC dc, RECT r) {
       DeleteDC(mem);
       return;
     }
-    case SS_ICON: FillRect(dc, &r, bg); return;  // icons of this platform carry no pixels
+    case SS_ICON: {
+      FillRect(dc, &r, bg);
+      if (!d->image || !d->isIcon) return;
+      // The icon at its own size, centred with SS_CENTERIMAGE; stretched over the control with
+      // SS_REALSIZECONTROL.
+      SIZE size{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
+      if (style & SS_REALSIZECONTROL) size = SIZE{r.right - r.left, r.bottom - r.top};
+      int x = r.left, y = r.top;
+      if (style & SS_CENTERIMAGE) {
+        x += (r.right - r.left - size.cx) / 2;
+        y += (r.bottom - r.top - size.cy) / 2;
+      }
+      DrawIconEx(dc, x, y, static_cast<HICON>(d->image), size.cx, size.cy, 0, nullptr, DI_NORMAL);
+      return;
+    }
   }
   FillRect(dc, &r, bg);
   if (style & SS_SUNKEN) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
@@ -104,11 +118,17 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       HANDLE old = d->image;
       d->image = reinterpret_cast<HANDLE>(msg == STM_SETICON ? wParam : static_cast<WPARAM>(lParam));
       d->isIcon = msg == STM_SETICON || wParam == IMAGE_ICON;
-      if (!(Style(h) & SS_REALSIZEIMAGE) && !d->isIcon && d->image && !(Style(h) & SS_CENTERIMAGE)) {
+      // The control takes the size of its picture unless it centres the picture in itself (an icon also
+      // unless it is stretched over the control).
+      const DWORD style = Style(h);
+      SIZE size{0, 0};
+      if (d->isIcon && d->image && !(style & (SS_CENTERIMAGE | SS_REALSIZECONTROL))) {
+        size = SIZE{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
+      } else if (!(style & SS_REALSIZEIMAGE) && !d->isIcon && d->image && !(style & SS_CENTERIMAGE)) {
         BITMAP bm{};
-        if (GetObject(d->image, sizeof bm, &bm))
-          SetWindowPos(h, nullptr, 0, 0, bm.bmWidth, bm.bmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (GetObject(d->image, sizeof bm, &bm)) size = SIZE{bm.bmWidth, bm.bmHeight};
       }
+      if (size.cx > 0) SetWindowPos(h, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       InvalidateRect(h, nullptr, TRUE);
       return reinterpret_cast<LRESULT>(old);
     }

@@ -1,6 +1,7 @@
 // The pointer: position, shape, visibility, tracking; double-click time; the beep.
 #include "input_state.h"
 #include "internal.h"
+#include "system_icons.h"
 
 #include <win32/resources.h>
 
@@ -58,7 +59,7 @@ void *LoadShared(HINSTANCE instance, LPCSTR name, bool icon) {
       return nullptr;
     }
   } else {
-    bool known = icon ? (id >= 32512 && id <= 32517) : ((id >= 32512 && id <= 32516) || (id >= 32640 && id <= 32651));
+    bool known = icon ? IsSystemIcon(id) : ((id >= 32512 && id <= 32516) || (id >= 32640 && id <= 32651));
     if (!known) {
       SetError(ERROR_RESOURCE_NAME_NOT_FOUND);
       return nullptr;
@@ -129,8 +130,8 @@ bool IconResourceOf(HICON icon, HINSTANCE *instance, LPCSTR *name) {
   std::lock_guard<std::mutex> lock(CursorLock());
   for (const CursorObject &o : Objects())
     if (static_cast<const void *>(&o) == static_cast<const void *>(icon)) {
-      if (!o.icon || !o.instance) return false;  // a system icon: no pixels of a module's
-      *instance = o.instance;
+      if (!o.icon) return false;
+      *instance = o.instance;  // none for the system's own icons
       *name = o.id ? MAKEINTRESOURCE(o.id) : o.name.c_str();  // the object lives until the process ends
       return true;
     }

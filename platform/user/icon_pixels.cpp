@@ -3,6 +3,7 @@
 #include "icon_pixels.h"
 
 #include "internal.h"
+#include "system_icons.h"
 
 #include <win32/resources.h>
 
@@ -15,6 +16,13 @@ uint32_t Read32(const BYTE *p) { return Read16(p) | (Read16(p + 2) << 16); }
 
 constexpr int kLargestIcon = 256;
 constexpr size_t kGroupHeader = 6, kGroupEntry = 14;
+
+// Whether an image `width` pixels wide comes nearer `wanted` than one `best` wide: the largest not above it
+// is nearest, else the smallest above it.
+bool Nearer(int width, int best, int wanted) {
+  const bool fits = width <= wanted, bestFits = best <= wanted;
+  return fits != bestFits ? fits : (fits ? width > best : width < best);
+}
 
 // The data of a resource of the module; nullptr when it is missing.
 const BYTE *ResourceData(HINSTANCE module, LPCSTR name, LPCSTR type, size_t *size) {
@@ -89,6 +97,12 @@ bool IconPixels(HICON icon, int wanted, w32d::WindowIcon *out) {
   HINSTANCE module = nullptr;
   LPCSTR name = nullptr;
   if (!icon || !IconResourceOf(icon, &module, &name)) return false;
+  if (!module) {
+    int size = 0;
+    for (int s : SystemIconSizes())
+      if (!size || Nearer(s, size, wanted)) size = s;
+    return SystemIconPixels(reinterpret_cast<uintptr_t>(name), size, out);
+  }
   size_t size = 0;
   const BYTE *group = ResourceData(module, name, RT_GROUP_ICON, &size);
   if (!group || size < kGroupHeader || Read16(group + 2) != 1) return false;
@@ -99,11 +113,8 @@ bool IconPixels(HICON icon, int wanted, w32d::WindowIcon *out) {
     const BYTE *e = group + kGroupHeader + i * kGroupEntry;
     const int width = e[0] ? e[0] : kLargestIcon;
     const int bits = static_cast<int>(Read16(e + 6));
-    const bool fits = width <= wanted, bestFits = bestWidth <= wanted;
-    bool better = best < 0 || (fits && !bestFits) ||
-                  (fits == bestFits && (fits ? width > bestWidth : width < bestWidth)) ||
-                  (width == bestWidth && bits > bestBits);
-    if (better) best = static_cast<int>(i), bestWidth = width, bestBits = bits;
+    if (best < 0 || Nearer(width, bestWidth, wanted) || (width == bestWidth && bits > bestBits))
+      best = static_cast<int>(i), bestWidth = width, bestBits = bits;
   }
   if (best < 0) return false;
   const UINT id = Read16(group + kGroupHeader + static_cast<size_t>(best) * kGroupEntry + 12);

@@ -49,7 +49,8 @@ void TranslateKeyState(const MSG &m);
 void ReleaseHeldKeys();
 void SetModifiersHeld(bool shift, bool control, bool alt);
 
-// cursor.cpp: the module and resource name of an icon loaded from a module's resources
+// cursor.cpp: the module (none for one of the system's icons) and resource name of an icon; false for a
+// cursor or a handle that is no icon
 bool IconResourceOf(HICON icon, HINSTANCE *instance, LPCSTR *name);
 
 // geometry.cpp

@@ -512,7 +512,7 @@ W32_API int ImageList_GetImageCount(HIMAGELIST list);
 W32_API BOOL ImageList_GetIconSize(HIMAGELIST list, int *cx, int *cy);
 W32_API int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
 W32_API int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColor);
-// Icons of this platform carry no pixels (LoadIcon gives a shared token), so this fails with -1.
+// Image lists here take no icons: this fails with -1.
 W32_API int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon);
 #define ImageList_AddIcon(list, icon) ImageList_ReplaceIcon(list, -1, icon)
 W32_API BOOL ImageList_Remove(HIMAGELIST list, int index);

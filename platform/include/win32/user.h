@@ -412,6 +412,17 @@
 #define IDI_QUESTION MAKEINTRESOURCE(32514)
 #define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
 #define IDI_ASTERISK MAKEINTRESOURCE(32516)
+#define IDI_WINLOGO MAKEINTRESOURCE(32517)
+#define IDI_WARNING IDI_EXCLAMATION
+#define IDI_ERROR IDI_HAND
+#define IDI_INFORMATION IDI_ASTERISK
+
+// DrawIconEx
+#define DI_MASK 0x0001
+#define DI_IMAGE 0x0002
+#define DI_NORMAL 0x0003
+#define DI_COMPAT 0x0004
+#define DI_DEFAULTSIZE 0x0008
 
 // Error codes of the window system
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
@@ -735,6 +746,20 @@ W32_API HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 W32_API BOOL DestroyCursor(HCURSOR cursor);
 W32_API HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 W32_API BOOL DestroyIcon(HICON icon);
+typedef struct _ICONINFO {
+  BOOL fIcon;
+  DWORD xHotspot;
+  DWORD yHotspot;
+  HBITMAP hbmMask;
+  HBITMAP hbmColor;
+} ICONINFO, *PICONINFO;
+// The system's icons (LoadIcon(NULL, IDI_...)) and a module's own are pictures: GetIconInfo gives new
+// bitmaps of the image at SM_CXICON (the caller deletes them); DrawIconEx draws the image nearest the size
+// asked for. The standard cursors have no pictures here (the display shows its own): GetIconInfo fails.
+W32_API BOOL GetIconInfo(HICON icon, PICONINFO info);
+W32_API BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
+W32_API BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFree,
+                        UINT flags);
 #define LoadCursor LoadCursorA
 #define LoadIcon LoadIconA
 W32_API SHORT GetKeyState(int virtualKey);
