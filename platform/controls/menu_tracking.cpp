@@ -206,6 +206,10 @@ void Mouse(Loop &loop, const MSG &msg) {
     case WM_RBUTTONDOWN:
     case WM_NCLBUTTONDOWN:
     case WM_NCRBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:  // the second press of a double click, made into one before the menu opened
+    case WM_RBUTTONDBLCLK:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDBLCLK:
       if (!inside) {
         int bar = BarItemAt(loop, p);
         if (bar >= 0 && bar != loop.barIndex) loop.switchTo = bar;
