@@ -140,7 +140,7 @@ void X11WindowManager::describe(::Window w, DWORD style) const {
 bool X11WindowManager::moveResize(::Window w, int rootX, int rootY, int edge, bool keyboard) const {
   if (!running_ || !supports(moveResize_)) return false;
   // The window manager takes the pointer: the program's own grab from the button press goes first.
-  XUngrabPointer(dpy_, CurrentTime);
+  if (!keyboard) XUngrabPointer(dpy_, CurrentTime);
   // The pointer's place, the direction, the button (none for the keys), by an application.
   AskWindowManager(dpy_, root_, w, moveResize_,
                    {rootX, rootY, MoveResizeDirection(edge, keyboard), keyboard ? 0 : Button1, 1});
