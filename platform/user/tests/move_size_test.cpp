@@ -45,6 +45,27 @@ void Perform(HWND h, const Drag &d) {
   katesting::PumpPending();
 }
 
+// The window stands at `expected` (relative to 100, 80), and the loop told its beginning, its steps
+// (`trackMessage`, none when 0) and its end.
+void ExpectPlacedAndTold(HWND h, const RECT &expected, UINT trackMessage) {
+  RECT r;
+  GetWindowRect(h, &r);
+  OffsetRect(&r, -100, -80);
+  EXPECT_EQ(r.left, expected.left);
+  EXPECT_EQ(r.top, expected.top);
+  EXPECT_EQ(r.right, expected.right);
+  EXPECT_EQ(r.bottom, expected.bottom);
+  const std::vector<UINT> heard = TheRecorder().messages(h);
+  if (!trackMessage) {
+    EXPECT_TRUE(heard.empty());
+    return;
+  }
+  ASSERT_GE(heard.size(), 3u);
+  EXPECT_EQ(heard.front(), static_cast<UINT>(WM_ENTERSIZEMOVE));
+  EXPECT_EQ(heard[1], trackMessage);
+  EXPECT_EQ(heard.back(), static_cast<UINT>(WM_EXITSIZEMOVE));
+}
+
 // A caption drag follows the pointer, Escape puts the window back, a press without a move is a click, a
 // corner drag sizes from that corner within what WM_SIZING leaves, and the loop tells its beginning and
 // end.
@@ -69,26 +90,11 @@ TEST_F(MoveSize, TheMouseMovesAndSizesTheWindow) {
     TheRecorder().only = {WM_ENTERSIZEMOVE, WM_MOVING, WM_SIZING, WM_EXITSIZEMOVE};
     TheRecorder().clear();
     Perform(h, d);
-    RECT r;
-    GetWindowRect(h, &r);
-    OffsetRect(&r, -100, -80);
-    EXPECT_EQ(r.left, d.expected.left);
-    EXPECT_EQ(r.top, d.expected.top);
-    EXPECT_EQ(r.right, d.expected.right);
-    EXPECT_EQ(r.bottom, d.expected.bottom);
-    const std::vector<UINT> heard = TheRecorder().messages(h);
-    if (d.trackMessage) {
-      ASSERT_GE(heard.size(), 3u);
-      EXPECT_EQ(heard.front(), static_cast<UINT>(WM_ENTERSIZEMOVE));
-      EXPECT_EQ(heard[1], d.trackMessage);
-      EXPECT_EQ(heard.back(), static_cast<UINT>(WM_EXITSIZEMOVE));
-      for (const Received &m : TheRecorder().log)
-        if (m.msg == d.trackMessage) {
-          EXPECT_EQ(m.wParam, d.edge);
-        }
-    } else {
-      EXPECT_TRUE(heard.empty());
-    }
+    ExpectPlacedAndTold(h, d.expected, d.trackMessage);
+    for (const Received &m : TheRecorder().log)
+      if (m.msg == d.trackMessage) {
+        EXPECT_EQ(m.wParam, d.edge);
+      }
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_FALSE(GetKeyState(VK_LBUTTON) & 0x8000);
     TheRecorder().handlers.clear();
@@ -140,26 +146,11 @@ TEST_F(MoveSize, TheKeysMoveAndSizeTheWindow) {
     }
     SendMessageA(h, WM_SYSCOMMAND, t.command, 0);
     katesting::PumpPending();
-    RECT r;
-    GetWindowRect(h, &r);
-    OffsetRect(&r, -100, -80);
-    EXPECT_EQ(r.left, t.expected.left);
-    EXPECT_EQ(r.top, t.expected.top);
-    EXPECT_EQ(r.right, t.expected.right);
-    EXPECT_EQ(r.bottom, t.expected.bottom);
-    const std::vector<UINT> heard = TheRecorder().messages(h);
-    if (t.trackMessage) {
-      ASSERT_GE(heard.size(), 3u);
-      EXPECT_EQ(heard.front(), static_cast<UINT>(WM_ENTERSIZEMOVE));
-      EXPECT_EQ(heard[1], t.trackMessage);
-      EXPECT_EQ(heard.back(), static_cast<UINT>(WM_EXITSIZEMOVE));
-      WPARAM edge = 0;
-      for (const Received &m : TheRecorder().log)
-        if (m.msg == t.trackMessage) edge = m.wParam;
-      EXPECT_EQ(edge, t.lastEdge);
-    } else {
-      EXPECT_TRUE(heard.empty());
-    }
+    ExpectPlacedAndTold(h, t.expected, t.trackMessage);
+    WPARAM edge = 0;
+    for (const Received &m : TheRecorder().log)
+      if (m.msg == t.trackMessage) edge = m.wParam;
+    EXPECT_EQ(edge, t.lastEdge);
     if (t.command == SC_MOVE && t.keys.back() == VK_RETURN) {
       // The pointer went with the caption's middle.
       POINT p;
