@@ -59,6 +59,7 @@ void RegisterControlClasses() {
     RegisterMenuClasses();
     RegisterTooltipClass();
     InstallDefWindowProcHook();
+    InstallSysCommandEnabledHook();
   });
 }
 

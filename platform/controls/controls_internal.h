@@ -32,6 +32,8 @@ T *EnsureData(HWND hwnd) {
 void RegisterControlClasses();
 void RegisterClassOnce(const char *name, WNDPROC proc, UINT style, HBRUSH background, LPCSTR cursor);
 void InstallDefWindowProcHook();
+// The window menu answers which window commands are enabled (W32SetSysCommandEnabledHook).
+void InstallSysCommandEnabledHook();
 
 // WM_COMMAND to the parent: MAKEWPARAM(id, code), lParam the control.
 void NotifyCommand(HWND control, UINT code);

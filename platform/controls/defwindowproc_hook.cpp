@@ -1,5 +1,6 @@
 // What DefWindowProc does for the parts this library owns: menu bars and window scroll bars (drawing and
-// mouse), keyboard access to the menu bar, and forgetting a window's scroll bars when it goes.
+// mouse), keyboard access to the menu bar, the window menu, and forgetting a window's scroll bars and
+// window menu when it goes.
 #include "menu_internal.h"
 #include "scroll_bars.h"
 
@@ -88,8 +89,25 @@ BOOL Hook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT *result) {
         return TRUE;
       }
       return FALSE;
+    case WM_SYSCOMMAND:
+      if (OpenSystemMenuFor(hwnd, wParam, lParam)) {
+        *result = 0;
+        return TRUE;
+      }
+      return FALSE;
+    case WM_CONTEXTMENU: {
+      // The right button on a top-level window's caption: the window menu at the pointer.
+      const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+      if ((style & WS_CHILD) || !(style & WS_SYSMENU) || lParam == -1) return FALSE;
+      const LRESULT hit = SendMessageA(hwnd, WM_NCHITTEST, 0, lParam);
+      if (hit != HTCAPTION && hit != HTSYSMENU) return FALSE;
+      TrackSystemMenu(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, TPM_RIGHTBUTTON, false);
+      *result = 0;
+      return TRUE;
+    }
     case WM_NCDESTROY:
       ForgetScrollStates(hwnd);
+      ForgetSystemMenu(hwnd);
       return FALSE;
   }
   return FALSE;

@@ -161,18 +161,23 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
   }
   if (!it) return FALSE;
   HMENU sub = it->sub;
+  const UINT id = it->id;
   Menu *m = MenuOf(owner);
   m->items.erase(m->items.begin() + at);
   if (sub) DestroyMenu(sub);
+  SystemMenuItemChanged(owner, id);
   return TRUE;
 }
 
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
   HMENU owner = nullptr;
   int at = -1;
-  if (!FindItem(menu, position, flags, &owner, &at)) return FALSE;
+  MenuItem *it = FindItem(menu, position, flags, &owner, &at);
+  if (!it) return FALSE;
+  const UINT id = it->id;
   Menu *m = MenuOf(owner);
   m->items.erase(m->items.begin() + at);
+  SystemMenuItemChanged(owner, id);
   return TRUE;
 }
 
@@ -265,11 +270,13 @@ BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flag
 }
 
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
-  MenuItem *it = FindItem(menu, item, enable);
+  HMENU owner = nullptr;
+  MenuItem *it = FindItem(menu, item, enable, &owner);
   if (!it) return -1;
   BOOL old = (it->state & MFS_GRAYED) ? (it->state & MFS_GRAYED) : MF_ENABLED;
   if (enable & (MF_GRAYED | MF_DISABLED)) it->state |= MFS_GRAYED;
   else it->state &= ~MFS_GRAYED;
+  if ((it->state & MFS_GRAYED) != static_cast<UINT>(old == MF_ENABLED ? 0 : old)) SystemMenuItemChanged(owner, it->id);
   return old;
 }
 
@@ -334,5 +341,3 @@ BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA i
   return TRUE;
 }
 
-// This platform's windows have no system menu: GetSystemMenu answers NULL, as for a window without one.
-HMENU GetSystemMenu(HWND, BOOL) { return nullptr; }

@@ -12,20 +12,33 @@ const int kArrowWidth = 16;
 
 int ItemHeight() { return LineHeight(DefaultFont()) + 6; }
 
+// The default item of a popup (MFS_DEFAULT) is drawn in bold.
+HFONT BoldFont() {
+  static HFONT bold = [] {
+    LOGFONTA lf{};
+    GetObject(DefaultFont(), sizeof lf, &lf);
+    lf.lfWeight = FW_BOLD;
+    return CreateFontIndirect(&lf);
+  }();
+  return bold;
+}
+
+HFONT ItemFont(const MenuItem &it) { return (it.state & MFS_DEFAULT) ? BoldFont() : DefaultFont(); }
+
 std::pair<std::string, std::string> SplitAtTab(const std::string &t) {
   size_t tab = t.find('\t');
   if (tab == std::string::npos) return {t, ""};
   return {t.substr(0, tab), t.substr(tab + 1)};
 }
 
-void DrawItemText(HDC dc, const std::string &text, RECT r, UINT align, COLORREF colour, bool etched) {
+void DrawItemText(HDC dc, HFONT font, const std::string &text, RECT r, UINT align, COLORREF colour, bool etched) {
   UINT f = align | DT_SINGLELINE | DT_VCENTER;
   if (etched) {
     RECT s = r;
     OffsetRect(&s, 1, 1);
-    DrawTextIn(dc, DefaultFont(), text, s, f, GetSysColor(COLOR_BTNHIGHLIGHT));
+    DrawTextIn(dc, font, text, s, f, GetSysColor(COLOR_BTNHIGHLIGHT));
   }
-  DrawTextIn(dc, DefaultFont(), text, r, f, colour);
+  DrawTextIn(dc, font, text, r, f, colour);
 }
 
 }  // namespace
@@ -38,8 +51,8 @@ PopupLayout LayoutPopup(HMENU menu) {
   for (const MenuItem &it : m->items) {
     if (it.separator()) continue;
     auto [label, accel] = SplitAtTab(it.text);
-    labels = std::max(labels, static_cast<int>(TextSize(DefaultFont(), StripMnemonic(label, nullptr)).cx));
-    if (!accel.empty()) accels = std::max(accels, static_cast<int>(TextSize(DefaultFont(), accel).cx));
+    labels = std::max(labels, static_cast<int>(TextSize(ItemFont(it), StripMnemonic(label, nullptr)).cx));
+    if (!accel.empty()) accels = std::max(accels, static_cast<int>(TextSize(ItemFont(it), accel).cx));
   }
   int width = kCheckWidth + labels + (accels ? accels + 16 : 0) + kArrowWidth + 4;
   int y = 3;
@@ -88,8 +101,8 @@ void DrawPopup(HDC dc, HMENU menu, const PopupLayout &layout, int hot) {
     RECT t = r;
     t.left += kCheckWidth;
     t.right -= kArrowWidth;
-    DrawItemText(dc, label, t, DT_LEFT, colour, grey && !isHot);
-    if (!accel.empty()) DrawItemText(dc, accel, t, DT_RIGHT | DT_NOPREFIX, colour, grey && !isHot);
+    DrawItemText(dc, ItemFont(it), label, t, DT_LEFT, colour, grey && !isHot);
+    if (!accel.empty()) DrawItemText(dc, ItemFont(it), accel, t, DT_RIGHT | DT_NOPREFIX, colour, grey && !isHot);
     if (it.sub) {
       RECT a{r.right - kArrowWidth, r.top, r.right - 2, r.bottom};
       HBRUSH b = CreateSolidBrush(colour);
@@ -143,7 +156,7 @@ void PaintMenuBar(HWND hwnd, int hot) {
     const MenuItem &it = m->items[i];
     RECT r = rects[i];
     if (static_cast<int>(i) == hot) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
-    DrawItemText(dc, it.text, r, DT_CENTER, GetSysColor(it.disabled() ? COLOR_GRAYTEXT : COLOR_MENUTEXT),
+    DrawItemText(dc, DefaultFont(), it.text, r, DT_CENTER, GetSysColor(it.disabled() ? COLOR_GRAYTEXT : COLOR_MENUTEXT),
                  it.disabled());
   }
   ReleaseDC(hwnd, dc);

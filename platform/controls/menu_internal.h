@@ -44,8 +44,37 @@ void PaintMenuBar(HWND hwnd, int hot);
 // Opens a popup of the menu bar (from the mouse or a mnemonic) and runs the menu loop.
 void TrackMenuBar(HWND hwnd, int index, bool byKeyboard);
 
+// What a menu loop tracks and how it was opened.
+struct MenuLoopSpec {
+  HMENU menu = nullptr;
+  UINT flags = 0;  // TPM_*
+  POINT at{0, 0};  // screen point of the popup
+  HWND owner = nullptr;
+  bool fromBar = false;  // a popup of the menu bar of `owner`, item `barIndex`
+  int barIndex = -1;
+  bool systemMenu = false;   // the window menu of `owner`
+  bool selectFirst = false;  // opened from the keyboard: the first item is highlighted
+};
+// How a menu loop ended besides its command: the press outside the menu that closed it, if one did.
+struct MenuLoopEnd {
+  bool byClick = false;
+  POINT click{0, 0};  // screen
+  DWORD time = 0;
+};
 // The menu loop: tracks a popup at a screen point; returns the chosen command (0 when none).
-UINT RunMenuLoop(HMENU menu, UINT flags, POINT at, HWND owner, bool fromBar, HWND barWindow, int barIndex);
+UINT RunMenuLoop(const MenuLoopSpec &spec, MenuLoopEnd *end = nullptr);
+// A menu tracked for its owner between WM_ENTERMENULOOP (`popupMenu` its wParam), WM_INITMENU and the closing
+// WM_MENUSELECT and WM_EXITMENULOOP (none with TPM_NONOTIFY); returns the chosen command.
+UINT TrackNotified(const MenuLoopSpec &spec, bool popupMenu, MenuLoopEnd *end = nullptr);
+
+// The window menu (system.cpp): opens it for `hwnd` at a screen point; `keyboard` when a key opened it.
+void TrackSystemMenu(HWND hwnd, POINT at, UINT flags, bool keyboard);
+// The window command a WM_SYSCOMMAND asks for, when it is the window menu's to open: true when it was.
+bool OpenSystemMenuFor(HWND hwnd, WPARAM command, LPARAM lParam);
+// A window goes: its window menu goes with it.
+void ForgetSystemMenu(HWND hwnd);
+// A menu's item `id` changed: a window whose window menu it is draws its frame again when that is Close.
+void SystemMenuItemChanged(HMENU menu, UINT id);
 
 // Builds a menu from a MENU or MENUEX template of `size` bytes (0: size
 // unknown, trust the template); null when the template is cut short.

@@ -27,9 +27,11 @@ struct Loop {
   bool fromBar = false;
   HWND barWindow = nullptr;
   int barIndex = -1;
+  bool systemMenu = false;
   int switchTo = -1;  // menu bar: the bar item to open next
   bool done = false;
   UINT result = 0;
+  MenuLoopEnd end;
 };
 
 thread_local Loop *t_loop = nullptr;
@@ -65,7 +67,8 @@ void SendSelect(Loop &loop, const Level &l) {
   if (!m || l.hot < 0 || l.hot >= static_cast<int>(m->items.size())) return;
   const MenuItem &it = m->items[static_cast<size_t>(l.hot)];
   UINT flags = MF_HILITE | (it.sub ? MF_POPUP : 0) | (it.disabled() ? MF_GRAYED : 0) |
-               ((it.state & MFS_CHECKED) ? MF_CHECKED : 0) | (it.separator() ? MF_SEPARATOR : 0);
+               ((it.state & MFS_CHECKED) ? MF_CHECKED : 0) | (it.separator() ? MF_SEPARATOR : 0) |
+               (loop.systemMenu && &l == &loop.levels.front() ? MF_SYSMENU : 0);
   WORD item = it.sub ? static_cast<WORD>(l.hot) : static_cast<WORD>(it.id);
   SendMessageA(loop.owner, WM_MENUSELECT, MAKEWPARAM(item, flags), reinterpret_cast<LPARAM>(l.menu));
 }
@@ -78,8 +81,9 @@ void CloseFrom(Loop &loop, size_t depth) {
 }
 
 void OpenLevel(Loop &loop, HMENU menu, POINT at, UINT align, int indexInParent, const RECT *avoid) {
+  const bool system = loop.systemMenu && loop.levels.empty();
   if (loop.notify)
-    SendMessageA(loop.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(indexInParent, FALSE));
+    SendMessageA(loop.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(indexInParent, system));
   Level l;
   l.menu = menu;
   l.layout = LayoutPopup(menu);
@@ -202,10 +206,15 @@ void Mouse(Loop &loop, const MSG &msg) {
     case WM_RBUTTONDOWN:
     case WM_NCLBUTTONDOWN:
     case WM_NCRBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:  // the second press of a double click, made into one before the menu opened
+    case WM_RBUTTONDBLCLK:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDBLCLK:
       if (!inside) {
         int bar = BarItemAt(loop, p);
         if (bar >= 0 && bar != loop.barIndex) loop.switchTo = bar;
         loop.done = true;  // a click elsewhere, or on the open bar item, closes the menu
+        loop.end = MenuLoopEnd{true, p, static_cast<DWORD>(msg.time)};
       }
       return;
     case WM_LBUTTONUP:
@@ -283,17 +292,20 @@ void Mnemonic(Loop &loop, WPARAM ch) {
 
 }  // namespace
 
-UINT RunMenuLoop(HMENU menu, UINT flags, POINT at, HWND owner, bool fromBar, HWND barWindow, int barIndex) {
+UINT RunMenuLoop(const MenuLoopSpec &spec, MenuLoopEnd *end) {
   Loop loop;
-  loop.owner = owner;
-  loop.notify = !(flags & TPM_NONOTIFY);
-  loop.rightButton = (flags & TPM_RIGHTBUTTON) != 0;
-  loop.fromBar = fromBar;
-  loop.barWindow = barWindow;
-  loop.barIndex = barIndex;
+  loop.owner = spec.owner;
+  loop.notify = !(spec.flags & TPM_NONOTIFY);
+  loop.rightButton = (spec.flags & TPM_RIGHTBUTTON) != 0;
+  loop.fromBar = spec.fromBar;
+  loop.barWindow = spec.fromBar ? spec.owner : nullptr;
+  loop.barIndex = spec.barIndex;
+  loop.systemMenu = spec.systemMenu;
   Loop *outer = t_loop;
   t_loop = &loop;
-  OpenLevel(loop, menu, at, flags, fromBar ? barIndex : 0, nullptr);
+  OpenLevel(loop, spec.menu, spec.at, spec.flags, spec.fromBar ? spec.barIndex : 0, nullptr);
+  if (spec.selectFirst && !loop.levels.empty())
+    if (Menu *m = MenuOf(spec.menu)) SetHot(loop, 0, NextSelectable(m, -1, 1));
   if (!loop.levels.empty() && loop.levels[0].window) {
     HWND capture = loop.levels[0].window;
     SetCapture(capture);
@@ -326,8 +338,23 @@ UINT RunMenuLoop(HMENU menu, UINT flags, POINT at, HWND owner, bool fromBar, HWN
   }
   CloseFrom(loop, 0);
   t_loop = outer;
-  if (fromBar && loop.switchTo >= 0) return 0x80000000u | static_cast<UINT>(loop.switchTo);
+  if (end) *end = loop.end;
+  if (spec.fromBar && loop.switchTo >= 0) return 0x80000000u | static_cast<UINT>(loop.switchTo);
   return loop.result;
+}
+
+UINT TrackNotified(const MenuLoopSpec &spec, bool popupMenu, MenuLoopEnd *end) {
+  const bool notify = !(spec.flags & TPM_NONOTIFY);
+  if (notify) {
+    SendMessageA(spec.owner, WM_ENTERMENULOOP, popupMenu, 0);
+    SendMessageA(spec.owner, WM_INITMENU, reinterpret_cast<WPARAM>(spec.menu), 0);
+  }
+  UINT result = RunMenuLoop(spec, end);
+  if (notify) {
+    SendMessageA(spec.owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    SendMessageA(spec.owner, WM_EXITMENULOOP, popupMenu, 0);
+  }
+  return result;
 }
 
 void TrackMenuBar(HWND hwnd, int index, bool byKeyboard) {
@@ -349,7 +376,13 @@ void TrackMenuBar(HWND hwnd, int index, bool byKeyboard) {
     RECT w;
     GetWindowRect(hwnd, &w);
     POINT at{w.left + rects[static_cast<size_t>(index)].left, w.top + rects[static_cast<size_t>(index)].bottom};
-    UINT r = RunMenuLoop(it.sub, 0, at, hwnd, true, hwnd, index);
+    MenuLoopSpec spec;
+    spec.menu = it.sub;
+    spec.at = at;
+    spec.owner = hwnd;
+    spec.fromBar = true;
+    spec.barIndex = index;
+    UINT r = RunMenuLoop(spec);
     (void)byKeyboard;
     if (r & 0x80000000u) {
       index = static_cast<int>(r & 0xFFFF);
@@ -375,18 +408,14 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  bool notify = !(flags & TPM_NONOTIFY);
-  if (notify) {
-    SendMessageA(owner, WM_ENTERMENULOOP, TRUE, 0);
-    SendMessageA(owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-  }
-  UINT result = RunMenuLoop(menu, flags, POINT{x, y}, owner, false, nullptr, -1);
-  if (notify) {
-    SendMessageA(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
-    SendMessageA(owner, WM_EXITMENULOOP, TRUE, 0);
-  }
+  MenuLoopSpec spec;
+  spec.menu = menu;
+  spec.flags = flags;
+  spec.at = POINT{x, y};
+  spec.owner = owner;
+  UINT result = TrackNotified(spec, true);
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(result);
-  if (result && notify) PostMessageA(owner, WM_COMMAND, MAKEWPARAM(result, 0), 0);
+  if (result && !(flags & TPM_NONOTIFY)) PostMessageA(owner, WM_COMMAND, MAKEWPARAM(result, 0), 0);
   return TRUE;
 }
 

@@ -87,12 +87,14 @@ class Display {
     (void)style;
   }
   // Hands a move (`edge` 0) or a size from an edge (WMSZ_*) that the left button at the screen point
-  // began to the window manager; false when there is none to take it (the window system drags itself).
-  virtual bool beginMoveSize(uintptr_t id, int x, int y, int edge) {
+  // began to the window manager, or with `keyboard` a move or size (`edge` not 0) by the keys; false when
+  // there is none to take it (the window system moves or sizes itself).
+  virtual bool beginMoveSize(uintptr_t id, int x, int y, int edge, bool keyboard) {
     (void)id;
     (void)x;
     (void)y;
     (void)edge;
+    (void)keyboard;
     return false;
   }
   // The window system made `id` its active window (`byUser`: for a click or key of the user's): the

@@ -199,9 +199,9 @@ class X11Display : public Display {
     n.iconic = iconic;
   }
 
-  bool beginMoveSize(uintptr_t id, int x, int y, int edge) override {
+  bool beginMoveSize(uintptr_t id, int x, int y, int edge, bool keyboard) override {
     auto it = windows_.find(id);
-    return !lost_ && it != windows_.end() && !it->second.popup && wm_->moveResize(it->second.xid, x, y, edge);
+    return !lost_ && it != windows_.end() && !it->second.popup && wm_->moveResize(it->second.xid, x, y, edge, keyboard);
   }
 
   void present(uintptr_t id, W32Surface *s, const RECT &part) override {

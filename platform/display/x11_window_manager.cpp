@@ -40,8 +40,10 @@ std::vector<long> Longs(::Display *dpy, ::Window w, Atom property, Atom type, lo
   return v.size() == 1 ? static_cast<::Window>(v[0]) : 0;
 }
 
-// The _NET_WM_MOVERESIZE direction of a sizing edge (WMSZ_*), or of a move (0).
-long MoveResizeDirection(int edge) {
+// The _NET_WM_MOVERESIZE direction of a sizing edge (WMSZ_*), or of a move (0); by the keys, a size (any
+// edge) or a move.
+long MoveResizeDirection(int edge, bool keyboard) {
+  if (keyboard) return edge ? 9 : 10;
   switch (edge) {
     case WMSZ_TOPLEFT: return 0;
     case WMSZ_TOP: return 1;
@@ -135,12 +137,13 @@ void X11WindowManager::describe(::Window w, DWORD style) const {
   XChangeProperty(dpy_, w, motifHints_, motifHints_, 32, PropModeReplace, reinterpret_cast<unsigned char *>(hints), 5);
 }
 
-bool X11WindowManager::moveResize(::Window w, int rootX, int rootY, int edge) const {
+bool X11WindowManager::moveResize(::Window w, int rootX, int rootY, int edge, bool keyboard) const {
   if (!running_ || !supports(moveResize_)) return false;
   // The window manager takes the pointer: the program's own grab from the button press goes first.
-  XUngrabPointer(dpy_, CurrentTime);
-  // The pointer's place, the direction, the button, by an application.
-  AskWindowManager(dpy_, root_, w, moveResize_, {rootX, rootY, MoveResizeDirection(edge), Button1, 1});
+  if (!keyboard) XUngrabPointer(dpy_, CurrentTime);
+  // The pointer's place, the direction, the button (none for the keys), by an application.
+  AskWindowManager(dpy_, root_, w, moveResize_,
+                   {rootX, rootY, MoveResizeDirection(edge, keyboard), keyboard ? 0 : Button1, 1});
   XFlush(dpy_);
   return true;
 }

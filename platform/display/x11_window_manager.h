@@ -40,8 +40,9 @@ class X11WindowManager {
   // The decoration (none) and the functions the window's styles allow.
   void describe(::Window w, DWORD style) const;
   // Hands a move (`edge` 0) or a size from a window edge (WMSZ_LEFT ... WMSZ_BOTTOMRIGHT) with the left
-  // button held at the root point to the window manager; false when none runs or it cannot.
-  bool moveResize(::Window w, int rootX, int rootY, int edge) const;
+  // button held at the root point to the window manager, or with `keyboard` a move or size (`edge` not 0)
+  // by the keys; false when none runs or it cannot.
+  bool moveResize(::Window w, int rootX, int rootY, int edge, bool keyboard = false) const;
   // Asks for the window maximised or not; before the window is mapped, as its initial state.
   void setMaximized(::Window w, bool mapped, bool maximized) const;
   // Asks for the window iconified; before it is mapped, as its initial state.

@@ -11,6 +11,7 @@ using namespace w32u;
 
 namespace {
 std::atomic<W32DefWindowProcHook> g_hook{nullptr};
+std::atomic<W32SysCommandEnabledFn> g_sysCommandEnabled{nullptr};
 
 LRESULT CopyText(Window *w, WPARAM size, LPARAM buffer) {
   char *out = reinterpret_cast<char *>(buffer);
@@ -80,6 +81,15 @@ LRESULT HitTest(Window *w, LPARAM lParam) {
 }  // namespace
 
 void W32SetDefWindowProcHook(W32DefWindowProcHook hook) { g_hook.store(hook); }
+
+void W32SetSysCommandEnabledHook(W32SysCommandEnabledFn fn) { g_sysCommandEnabled.store(fn); }
+
+namespace w32u {
+bool SysCommandEnabled(HWND hwnd, UINT command) {
+  W32SysCommandEnabledFn fn = g_sysCommandEnabled.load();
+  return !fn || fn(hwnd, command);
+}
+}  // namespace w32u
 
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   // The frame remembers the state it was last told to show, also when a hook draws it: WM_NCPAINT
@@ -157,22 +167,37 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
         case SC_MOVE:
-        case SC_SIZE: MoveOrSizeByMouse(w, wParam, lParam); return 0;
+        case SC_SIZE: MoveOrSize(w, wParam, lParam); return 0;
       }
       return 0;
     case WM_SYSKEYDOWN:
-      if (wParam == VK_F4 && (lParam & (1 << 29))) SendTo(TopLevelOf(w), WM_SYSCOMMAND, SC_CLOSE, 0);
+      // Alt+F4 closes the top-level window, unless its window menu's Close is disabled.
+      if (wParam == VK_F4 && (lParam & (1 << 29))) {
+        Window *top = TopLevelOf(w);
+        if (SysCommandEnabled(top->handle, SC_CLOSE)) SendTo(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+      return 0;
+    case WM_SYSCHAR:
+      // Alt+Space asks the top-level window for its window menu.
+      if (wParam == ' ') SendTo(TopLevelOf(w), WM_SYSCOMMAND, SC_KEYMENU, ' ');
       return 0;
     case WM_NCLBUTTONDOWN:
-      // A press on the caption moves the window, one on a sizing border sizes it from that edge.
+      // A press on the caption moves the window, one on a sizing border sizes it from that edge, one on the
+      // window menu's icon opens that menu.
       if (wParam == HTCAPTION) SendTo(w, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+      if (wParam == HTSYSMENU) SendTo(w, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
       if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT)
         SendTo(w, WM_SYSCOMMAND, SC_SIZE | (wParam - HTLEFT + WMSZ_LEFT), lParam);
       return 0;
     case WM_NCLBUTTONUP:
       if (wParam == HTCLOSE) SendTo(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
       return 0;
+    case WM_NCRBUTTONUP:
+      // The right button let go on the caption asks for the window's shortcut menu there.
+      if (wParam == HTCAPTION || wParam == HTSYSMENU) SendTo(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), lParam);
+      return 0;
     case WM_NCLBUTTONDBLCLK:
+      if (wParam == HTSYSMENU) SendTo(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
       if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
         SendTo(w, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       return 0;

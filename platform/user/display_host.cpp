@@ -226,9 +226,9 @@ bool DisplayWindowManaged() {
   return TheDisplay()->windowManaged();
 }
 
-bool DisplayBeginMoveSize(Window *top, POINT screen, int edge) {
+bool DisplayBeginMoveSize(Window *top, POINT screen, int edge, bool keyboard) {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
-  return TheDisplay()->beginMoveSize(IdOf(top), screen.x, screen.y, edge);
+  return TheDisplay()->beginMoveSize(IdOf(top), screen.x, screen.y, edge, keyboard);
 }
 int ScreenBits() { return TheDisplay()->bitsPerPixel(); }
 

@@ -80,11 +80,16 @@ SIZE ScreenSize();
 RECT DisplayWorkArea();
 // The sizes the window allows (WM_GETMINMAXINFO over the defaults).
 MINMAXINFO AskMinMaxInfo(Window *w);
-// SC_MOVE and SC_SIZE of the default window procedure.
-void MoveOrSizeByMouse(Window *w, WPARAM command, LPARAM screenPoint);
+// SC_MOVE and SC_SIZE of the default window procedure: a drag the mouse began on the caption or an edge,
+// else (chosen from the window menu) the move or size by the keyboard.
+void MoveOrSize(Window *w, WPARAM command, LPARAM screenPoint);
 bool DisplayWindowManaged();  // a window manager places the top-level windows
-// A caption or edge drag the window manager takes over; false when the window system drags itself.
-bool DisplayBeginMoveSize(Window *top, POINT screen, int edge);
+// A caption or edge drag the window manager takes over (`keyboard`: a move or, `edge` not 0, a size by the
+// keys); false when the window system drags itself.
+bool DisplayBeginMoveSize(Window *top, POINT screen, int edge, bool keyboard = false);
+
+// defwindowproc.cpp: the answer of the menu piece's hook; true without one.
+bool SysCommandEnabled(HWND hwnd, UINT command);
 int ScreenBits();
 
 // remote_windows.cpp

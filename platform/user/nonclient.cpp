@@ -116,3 +116,14 @@ LRESULT ControlColours(UINT msg, HDC dc) {
 void W32DrawDefaultFrame(HWND hwnd) {
   if (Window *w = GetWindowRecord(hwnd)) PaintNonClient(w);
 }
+
+BOOL W32GetCaptionRect(HWND hwnd, RECT *screen) {
+  Window *w = GetWindowRecord(hwnd);
+  if (!w || !screen || (w->style & WS_CAPTION) != WS_CAPTION) return FALSE;
+  RECT caption = CaptionRect(w);
+  caption.bottom += 1;  // the line under it
+  const RECT wr = WindowRectOnScreen(w);
+  OffsetRect(&caption, wr.left, wr.top);
+  *screen = caption;
+  return TRUE;
+}

@@ -14,6 +14,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -160,6 +161,136 @@ TEST(X11DesktopMenus, AnOpenMenuClosesWhenAnotherProgramTakesTheFocus) {
   DestroyWindow(owner);
   XDestroyWindow(g_other, g_otherWindow);
   XCloseDisplay(g_other);
+}
+
+}  // namespace
+
+namespace {
+
+Display *g_keys = nullptr;  // the test's connection, for the keys of the move by the keys
+
+// The caption's left square, where the icon is, answers HTSYSMENU (the caption piece draws the icon). The
+// move by the keys that the window menu starts gets its keys once it has begun.
+LRESULT CALLBACK IconOwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_NCHITTEST) {
+    RECT caption{};
+    W32GetCaptionRect(h, &caption);
+    const RECT icon{caption.left, caption.top, caption.left + (caption.bottom - caption.top), caption.bottom};
+    const POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+    if (PtInRect(&icon, p)) return HTSYSMENU;
+  }
+  if (m == WM_ENTERSIZEMOVE && g_keys)
+    for (KeySym k : {XK_Right, XK_Right, XK_Down, XK_Return}) katesting::XTestKey(g_keys, k);
+  return DefWindowProcA(h, m, w, l);
+}
+
+// The window menu on the screen: a press on the caption's icon opens it below the icon; Alt+Space opens it
+// where no window manager takes that key (openbox does); Move chosen from it moves the window with the
+// arrow keys: the window system's own loop (8 pixels a key) on the bare server, the window manager's move
+// by the keys under one.
+TEST(X11DesktopMenus, TheWindowMenuOpensAtTheIconAndMovesTheWindowByTheKeys) {
+  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
+  ASSERT_FALSE(katesting::SharedDesktop().empty());
+  Display *x = XOpenDisplay(katesting::SharedDesktop().c_str());
+  ASSERT_NE(x, nullptr);
+  const bool managed = katesting::WindowManagerWanted();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = IconOwnerProc;
+  wc.lpszClassName = "DesktopWindowMenu";
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  RegisterClassA(&wc);
+  HWND owner = CreateWindowExA(0, "DesktopWindowMenu", "DesktopWindowMenu", WS_OVERLAPPEDWINDOW, 200, 150, 400, 300,
+                               nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  ShowWindow(owner, SW_SHOWNORMAL);
+  UpdateWindow(owner);
+  unsigned long xid = 0;
+  ASSERT_TRUE(PumpUntil([&] { return (xid = katesting::WindowNamed(x, "DesktopWindowMenu")) != 0; }));
+  ASSERT_TRUE(PumpUntil([&] {  // the program has the keyboard
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    return focus == xid && GetActiveWindow() == owner;
+  }));
+  PumpUntil([] { return false; }, 300);
+  RECT caption{};
+  ASSERT_TRUE(W32GetCaptionRect(owner, &caption));
+
+  // A click on the icon: the menu shows below it.
+  RECT popup{}, before{};
+  bool shownThere = false;
+  char moveMnemonic = 0;
+  {
+    katesting::ModalHandlers loop;
+    loop.otherwise([&](HWND menu) {
+      GetWindowRect(menu, &popup);
+      shownThere = PumpUntil([&] { return katesting::RootPixel(x, popup.left + 4, popup.bottom - 4) == MenuColour(); });
+      katesting::XTestKey(x, XK_Escape);
+    });
+    katesting::XTestClick(x, caption.left + 5, caption.top + 5);
+    ASSERT_TRUE(PumpUntil([&] { return popup.right > popup.left; }));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(popup.left, caption.left);
+    EXPECT_EQ(popup.top, caption.bottom);
+    EXPECT_TRUE(shownThere);
+
+    // Alt+Space where it reaches the program, else a click on the icon; Move chosen by its letter.
+    GetWindowRect(owner, &before);
+    popup = RECT{};
+    loop.otherwise([&](HWND menu) {
+      GetWindowRect(menu, &popup);
+      moveMnemonic = 'm';
+      katesting::XTestKey(x, XK_m);
+    });
+    if (managed) {
+      PumpUntil([] { return false; }, static_cast<int>(GetDoubleClickTime()) + 100);  // no double click
+      katesting::XTestClick(x, caption.left + 5, caption.top + 5);
+    } else {
+      katesting::XTestKey(x, XK_space, true);
+    }
+    g_keys = x;
+    ASSERT_TRUE(PumpUntil([&] { return moveMnemonic != 0; }));
+  }
+  EXPECT_EQ(popup.left, caption.left);
+  EXPECT_EQ(popup.top, caption.bottom);
+
+  if (!managed) {
+    // The window system's own loop took Right, Right, Down and Return.
+    RECT w{};
+    EXPECT_TRUE(PumpUntil([&] { return GetWindowRect(owner, &w) && w.left != before.left; }));
+    PumpUntil([] { return false; }, 300);
+    GetWindowRect(owner, &w);
+    EXPECT_EQ(w.left, before.left + 16);
+    EXPECT_EQ(w.top, before.top + 8);
+    EXPECT_EQ(katesting::ScreenRectOf(x, xid).left, before.left + 16);
+  } else {
+    // The window manager moves it by the keys until Return (its frame moves at once, the program learns the
+    // place at the end): Right until it has taken the move (a key before reaches the program's window), one
+    // more, Return, and then one that no longer moves it.
+    const auto screenLeft = [&] { return katesting::ScreenRectOf(x, xid).left; };
+    bool taken = false;
+    for (int tries = 0; tries < 20 && !taken; ++tries) {
+      katesting::XTestKey(x, XK_Right);
+      taken = PumpUntil([&] { return screenLeft() > before.left; }, 500);
+    }
+    ASSERT_TRUE(taken) << "the window manager took the move";
+    const LONG afterOne = screenLeft();
+    katesting::XTestKey(x, XK_Right);
+    EXPECT_TRUE(PumpUntil([&] { return screenLeft() > afterOne; }));
+    const LONG afterTwo = screenLeft();
+    katesting::XTestKey(x, XK_Return);
+    RECT w{};
+    EXPECT_TRUE(PumpUntil([&] { return GetWindowRect(owner, &w) && w.left == afterTwo; })) << "the program knows the place";
+    katesting::XTestKey(x, XK_Right);
+    PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(screenLeft(), afterTwo) << "Return ended the move";
+    GetWindowRect(owner, &w);
+    EXPECT_EQ(w.top, before.top);
+    std::printf("the window manager moved the window by %d pixels for one Right key\n", static_cast<int>(afterTwo - afterOne));
+  }
+  g_keys = nullptr;
+  DestroyWindow(owner);
+  XCloseDisplay(x);
 }
 
 }  // namespace

@@ -148,6 +148,8 @@
 #define SC_MOVE 0xF010
 #define SC_MINIMIZE 0xF020
 #define SC_MAXIMIZE 0xF030
+#define SC_MOUSEMENU 0xF090
+#define SC_KEYMENU 0xF100
 #define SC_CLOSE 0xF060
 #define SC_RESTORE 0xF120
 
@@ -809,6 +811,12 @@ W32_API BOOL W32NextTimerDue(uint64_t *when);
 // message (menu bars and window scroll bars in WM_NCPAINT and WM_NCLBUTTONDOWN, keyboard menus ...).
 typedef BOOL (*W32DefWindowProcHook)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT *result);
 W32_API void W32SetDefWindowProcHook(W32DefWindowProcHook hook);
+// Whether a window command (SC_CLOSE ...) is enabled for the window: the menu piece answers from the window's
+// menu (GetSystemMenu) and class; without a hook every command is enabled. The caption's buttons and Alt+F4 ask.
+typedef BOOL (*W32SysCommandEnabledFn)(HWND hwnd, UINT command);
+W32_API void W32SetSysCommandEnabledHook(W32SysCommandEnabledFn fn);
+// The caption bar of a window with WS_CAPTION and the line under it, in screen coordinates; FALSE without one.
+W32_API BOOL W32GetCaptionRect(HWND hwnd, RECT *screen);
 // The frame, caption, edges and placeholders for menu bar and scroll bars, as DefWindowProc draws them on
 // WM_NCPAINT; a hook that takes over WM_NCPAINT calls this first and then draws its parts.
 W32_API void W32DrawDefaultFrame(HWND hwnd);

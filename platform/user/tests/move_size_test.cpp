@@ -45,6 +45,27 @@ void Perform(HWND h, const Drag &d) {
   katesting::PumpPending();
 }
 
+// The window stands at `expected` (relative to 100, 80), and the loop told its beginning, its steps
+// (`trackMessage`, none when 0) and its end.
+void ExpectPlacedAndTold(HWND h, const RECT &expected, UINT trackMessage) {
+  RECT r;
+  GetWindowRect(h, &r);
+  OffsetRect(&r, -100, -80);
+  EXPECT_EQ(r.left, expected.left);
+  EXPECT_EQ(r.top, expected.top);
+  EXPECT_EQ(r.right, expected.right);
+  EXPECT_EQ(r.bottom, expected.bottom);
+  const std::vector<UINT> heard = TheRecorder().messages(h);
+  if (!trackMessage) {
+    EXPECT_TRUE(heard.empty());
+    return;
+  }
+  ASSERT_GE(heard.size(), 3u);
+  EXPECT_EQ(heard.front(), static_cast<UINT>(WM_ENTERSIZEMOVE));
+  EXPECT_EQ(heard[1], trackMessage);
+  EXPECT_EQ(heard.back(), static_cast<UINT>(WM_EXITSIZEMOVE));
+}
+
 // A caption drag follows the pointer, Escape puts the window back, a press without a move is a click, a
 // corner drag sizes from that corner within what WM_SIZING leaves, and the loop tells its beginning and
 // end.
@@ -69,29 +90,75 @@ TEST_F(MoveSize, TheMouseMovesAndSizesTheWindow) {
     TheRecorder().only = {WM_ENTERSIZEMOVE, WM_MOVING, WM_SIZING, WM_EXITSIZEMOVE};
     TheRecorder().clear();
     Perform(h, d);
-    RECT r;
-    GetWindowRect(h, &r);
-    OffsetRect(&r, -100, -80);
-    EXPECT_EQ(r.left, d.expected.left);
-    EXPECT_EQ(r.top, d.expected.top);
-    EXPECT_EQ(r.right, d.expected.right);
-    EXPECT_EQ(r.bottom, d.expected.bottom);
-    const std::vector<UINT> heard = TheRecorder().messages(h);
-    if (d.trackMessage) {
-      ASSERT_GE(heard.size(), 3u);
-      EXPECT_EQ(heard.front(), static_cast<UINT>(WM_ENTERSIZEMOVE));
-      EXPECT_EQ(heard[1], d.trackMessage);
-      EXPECT_EQ(heard.back(), static_cast<UINT>(WM_EXITSIZEMOVE));
-      for (const Received &m : TheRecorder().log)
-        if (m.msg == d.trackMessage) {
-          EXPECT_EQ(m.wParam, d.edge);
-        }
-    } else {
-      EXPECT_TRUE(heard.empty());
-    }
+    ExpectPlacedAndTold(h, d.expected, d.trackMessage);
+    for (const Received &m : TheRecorder().log)
+      if (m.msg == d.trackMessage) {
+        EXPECT_EQ(m.wParam, d.edge);
+      }
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_FALSE(GetKeyState(VK_LBUTTON) & 0x8000);
     TheRecorder().handlers.clear();
+    TheRecorder().only.clear();
+    DestroyWindow(h);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct KeyTrack {
+  const char *what;
+  WPARAM command;           // SC_MOVE or SC_SIZE, as the window menu sends them
+  std::vector<UINT> keys;   // each pressed and let go
+  RECT expected;            // relative to where the window was
+  UINT trackMessage;        // WM_MOVING or WM_SIZING, 0 for none
+  WPARAM lastEdge;          // of the last WM_SIZING
+};
+
+// Move and Size chosen from the window menu: the pointer goes to the caption's middle (a move) or to the
+// side the first arrow picks (a size); each arrow moves by 8 pixels, Enter keeps the place, Escape puts
+// the window back; the loop tells its beginning and end as the mouse's does.
+TEST_F(MoveSize, TheKeysMoveAndSizeTheWindow) {
+  const std::vector<KeyTrack> tracks = {
+      {"move right and down", SC_MOVE, {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}, {16, 8, 316, 208}, WM_MOVING, 0},
+      {"move cancelled", SC_MOVE, {VK_LEFT, VK_UP, VK_ESCAPE}, {0, 0, 300, 200}, WM_MOVING, 0},
+      {"size from the right, then the bottom right corner", SC_SIZE,
+       {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN}, {0, 0, 316, 208}, WM_SIZING, WMSZ_BOTTOMRIGHT},
+      {"size from the top left", SC_SIZE, {VK_UP, VK_LEFT, VK_UP, VK_LEFT, VK_RETURN}, {-8, -8, 300, 200}, WM_SIZING,
+       WMSZ_TOPLEFT},
+      {"size cancelled", SC_SIZE, {VK_LEFT, VK_LEFT, VK_LEFT, VK_ESCAPE}, {0, 0, 300, 200}, WM_SIZING, WMSZ_LEFT},
+      {"size without a sizing frame", SC_SIZE, {VK_RIGHT, VK_RIGHT, VK_RETURN}, {0, 0, 300, 200}, 0, 0},
+  };
+  for (const KeyTrack &t : tracks) {
+    SCOPED_TRACE(t.what);
+    const bool sizable = t.trackMessage != 0 || t.command == SC_MOVE;
+    HWND h = MakeTop("keys", (sizable ? WS_OVERLAPPEDWINDOW : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU) | WS_VISIBLE,
+                     100, 80, 300, 200);
+    katesting::PumpPending();
+    RECT caption{};
+    ASSERT_TRUE(W32GetCaptionRect(h, &caption));
+    TheRecorder().only = {WM_ENTERSIZEMOVE, WM_MOVING, WM_SIZING, WM_EXITSIZEMOVE};
+    TheRecorder().clear();
+    for (UINT k : t.keys) {
+      W32InjectKey(k, TRUE);
+      W32InjectKey(k, FALSE);
+    }
+    SendMessageA(h, WM_SYSCOMMAND, t.command, 0);
+    katesting::PumpPending();
+    ExpectPlacedAndTold(h, t.expected, t.trackMessage);
+    WPARAM edge = 0;
+    for (const Received &m : TheRecorder().log)
+      if (m.msg == t.trackMessage) edge = m.wParam;
+    EXPECT_EQ(edge, t.lastEdge);
+    if (t.command == SC_MOVE && t.keys.back() == VK_RETURN) {
+      // The pointer went with the caption's middle.
+      POINT p;
+      GetCursorPos(&p);
+      EXPECT_EQ(p.x, (caption.left + caption.right) / 2 + t.expected.left);
+      EXPECT_EQ(p.y, (caption.top + caption.bottom) / 2 + t.expected.top);
+    }
+    EXPECT_EQ(GetCapture(), nullptr);
     TheRecorder().only.clear();
     DestroyWindow(h);
   }
