@@ -150,6 +150,7 @@ class X11Display : public Display {
     if (it->second.mapped) focus_->hiding(it->second.xid);
     XDestroyWindow(dpy_, it->second.xid);
     windows_.erase(it);
+    if (active_ == id) active_ = 0;
     focus_->forget(id);
     XFlush(dpy_);
   }
@@ -175,6 +176,9 @@ class X11Display : public Display {
       n.mapped = shown;
       if (shown) {
         XMapWindow(dpy_, n.xid);
+        // Made the active window while it was hidden (a frame activated before it is first shown): the keyboard
+        // goes to it now that it can take it.
+        if (id == active_) focus_->activated(n.xid, false);
       } else {
         focus_->hiding(n.xid);
         XUnmapWindow(dpy_, n.xid);
@@ -315,6 +319,7 @@ class X11Display : public Display {
   }
 
   void windowActivated(uintptr_t id, bool byUser) override {
+    active_ = id;
     auto it = windows_.find(id);
     if (!lost_ && it != windows_.end() && it->second.mapped) focus_->activated(it->second.xid, byUser);
   }
@@ -457,6 +462,7 @@ class X11Display : public Display {
   unsigned currentShape_ = XC_left_ptr;
   std::unique_ptr<X11Images> images_;
   std::unique_ptr<X11Focus> focus_;
+  uintptr_t active_ = 0;  // the window the window system activated last
   bool lost_ = false;
   std::unique_ptr<X11WindowManager> wm_;
 };

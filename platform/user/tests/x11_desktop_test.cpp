@@ -162,6 +162,14 @@ bool ShowFocusedMain(Display *x, const char *title, HWND *main, ::Window *xmain)
   });
 }
 
+// A dialog of `owner` shown, and its X window; false when it does not come on the screen.
+bool ShowDialog(Display *x, const char *title, HWND owner, RECT r, HWND *dialog, ::Window *xdialog) {
+  *dialog = MakeWindow(title, WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_EX_DLGMODALFRAME, owner, r.left, r.top,
+                       r.right - r.left, r.bottom - r.top);
+  *xdialog = *dialog ? XWindowOf(x, title) : 0;
+  return *xdialog && PumpUntil([&] { return Viewable(x, *xdialog); });
+}
+
 // Another program's window on the desktop, shown and (when `focus`) given the keyboard.
 struct OtherProgram {
   Display *x;
@@ -485,6 +493,21 @@ TEST(X11Desktop, AClickOnADisabledOwnedWindowLeavesTheModalDialogActiveAndItsOpe
   DestroyWindow(main);
 }
 
+// A window activated before it is first shown (a frame made active while it is built, its start-up box shown
+// and gone meanwhile) takes the keyboard once it is on the screen.
+TEST(X11Desktop, AWindowActivatedWhileHiddenTakesTheKeyboardWhenShown) {
+  NEED_DESKTOP();
+  HWND main = MakeWindow("hidden main", WS_OVERLAPPEDWINDOW, 0, nullptr, 40, 40, 400, 300);
+  ASSERT_TRUE(main);
+  SetActiveWindow(main);
+  ShowWindow(main, SW_SHOWNORMAL);
+  const ::Window xmain = XWindowOf(x, "hidden main");
+  ASSERT_TRUE(xmain);
+  EXPECT_TRUE(PumpUntil([&] { return Viewable(x, xmain) && FocusNow(x) == xmain; }));
+  EXPECT_EQ(GetActiveWindow(), main);
+  DestroyWindow(main);
+}
+
 // Keys let go while another client had the keyboard (a window manager's menu or window switcher holds it
 // with a grab; Alt and Ctrl of Alt+Space or Alt+Tab released there) are up when the keyboard comes back to
 // one of our windows, the same one or another; a modifier pressed meanwhile and still held is down.
@@ -493,10 +516,9 @@ TEST(X11Desktop, KeysLetGoElsewhereAreUpWhenTheKeyboardComesBack) {
   HWND main = nullptr;
   ::Window xmain = 0;
   ASSERT_TRUE(ShowFocusedMain(x, "keys main", &main, &xmain));
-  HWND dialog = MakeWindow("keys dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_EX_DLGMODALFRAME, main, 300, 250, 200,
-                           120);
-  const ::Window xdialog = XWindowOf(x, "keys dialog");
-  ASSERT_TRUE(xdialog && PumpUntil([&] { return Viewable(x, xdialog); }));
+  HWND dialog = nullptr;
+  ::Window xdialog = 0;
+  ASSERT_TRUE(ShowDialog(x, "keys dialog", main, RECT{300, 250, 500, 370}, &dialog, &xdialog));
   const struct {
     const char *how;
     HWND to;
@@ -548,11 +570,10 @@ TEST(X11Desktop, TheOpenerHasTheKeyboardAfterADialogClosesOverAnotherProgram) {
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     EnableWindow(main, FALSE);
-    HWND dialog = MakeWindow("opener dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_EX_DLGMODALFRAME, main, 100, 120,
-                             240, 140);
-    const ::Window xdialog = XWindowOf(x, "opener dialog");
-    ASSERT_TRUE(xdialog);
-    ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xdialog) && FocusNow(x) == xdialog; }));
+    HWND dialog = nullptr;
+    ::Window xdialog = 0;
+    ASSERT_TRUE(ShowDialog(x, "opener dialog", main, RECT{100, 120, 340, 260}, &dialog, &xdialog));
+    ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == xdialog; }));
     const RECT d = katesting::ScreenRectOf(x, xdialog);
     {
       OtherProgram other(x, d.left + 120, d.top - 30, 300, 250);  // over the dialog's right part and the main window
@@ -586,10 +607,9 @@ TEST(X11Desktop, AModalDialogIsMarkedModalAndBringsItsOwnerForward) {
   ::Window xmain = 0;
   ASSERT_TRUE(ShowFocusedMain(x, "marked main", &main, &xmain));
   EnableWindow(main, FALSE);
-  HWND dialog = MakeWindow("marked dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_EX_DLGMODALFRAME, main, 150, 120,
-                           200, 120);
-  const ::Window xdialog = XWindowOf(x, "marked dialog");
-  ASSERT_TRUE(xdialog && PumpUntil([&] { return Viewable(x, xdialog); }));
+  HWND dialog = nullptr;
+  ::Window xdialog = 0;
+  ASSERT_TRUE(ShowDialog(x, "marked dialog", main, RECT{150, 120, 350, 240}, &dialog, &xdialog));
   const auto modal = [&](::Window w) {
     const unsigned long atom = XInternAtom(x, "_NET_WM_STATE_MODAL", False);
     const auto states = Numbers(x, w, "_NET_WM_STATE");
