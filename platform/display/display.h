@@ -19,6 +19,7 @@ struct DisplayEvent {
     MouseMove, MouseButton, MouseWheel, Key, Close, Exposed, Placed, Minimized, Maximized, Restored,
     FocusChanged,  // the keyboard focus came to `window`, or (0) went to another program
     TakeFocus,     // the window manager asks `window` to take the focus, at `time`
+    KeysHeld,      // the keys held down as the keyboard came to one of our windows: `keysHeld`
   } kind = MouseMove;
   uintptr_t window = 0;
   int x = 0, y = 0;            // pointer position relative to the native window; Expose: the area's origin;
@@ -31,8 +32,7 @@ struct DisplayEvent {
   unsigned long time = 0;      // TakeFocus: the server time to set the focus at
   bool fallBack = false;       // TakeFocus: the first offer after a window of ours that held the focus was hidden,
                                // with no press or key since: the window manager's own choice of where it goes next
-  enum Modifier { ShiftHeld = 1, ControlHeld = 2, AltHeld = 4 };
-  unsigned modifiers = 0;      // FocusChanged to a window: the modifier keys held as it came
+  unsigned char keysHeld[32] = {};  // KeysHeld: a bit for each virtual key down, key `vk` in bit vk % 8 of byte vk / 8
 };
 
 // A window's icon: 32-bit ARGB pixels, rows top-down.
@@ -81,10 +81,12 @@ class Display {
     return RECT{0, 0, s.cx, s.cy};
   }
   // The window's state as the window system holds it now (WS_VISIBLE, WS_MINIMIZE, WS_MAXIMIZE of its
-  // style), told before every updateWindow; a window manager is asked for it.
-  virtual void windowState(uintptr_t id, DWORD style) {
+  // style; `modal`: the window its owner, disabled, waits for), told before every updateWindow; a window
+  // manager is asked for it.
+  virtual void windowState(uintptr_t id, DWORD style, bool modal) {
     (void)id;
     (void)style;
+    (void)modal;
   }
   // Hands a move (`edge` 0) or a size from an edge (WMSZ_*) that the left button at the screen point
   // began to the window manager, or with `keyboard` a move or size (`edge` not 0) by the keys; false when

@@ -8,6 +8,7 @@
 #include <win32/surface.h>
 #include <win32/user.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -122,7 +123,7 @@ class X11Display : public Display {
     a.override_redirect = window.popup ? True : False;
     a.background_pixmap = None;
     a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                   KeyReleaseMask | StructureNotifyMask | PropertyChangeMask | FocusChangeMask;
+                   KeyReleaseMask | StructureNotifyMask | PropertyChangeMask | FocusChangeMask | KeymapStateMask;
     int w = std::max<int>(1, r.right - r.left), h = std::max<int>(1, r.bottom - r.top);
     ::Window xid = XCreateWindow(dpy_, root_, r.left, r.top, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
                                  CopyFromParent, InputOutput, CopyFromParent,
@@ -149,6 +150,7 @@ class X11Display : public Display {
     if (it->second.mapped) focus_->hiding(it->second.xid);
     XDestroyWindow(dpy_, it->second.xid);
     windows_.erase(it);
+    if (active_ == id) active_ = 0;
     focus_->forget(id);
     XFlush(dpy_);
   }
@@ -174,6 +176,9 @@ class X11Display : public Display {
       n.mapped = shown;
       if (shown) {
         XMapWindow(dpy_, n.xid);
+        // Made the active window while it was hidden (a frame activated before it is first shown): the keyboard
+        // goes to it now that it can take it.
+        if (id == active_) focus_->activated(n.xid, false);
       } else {
         focus_->hiding(n.xid);
         XUnmapWindow(dpy_, n.xid);
@@ -183,10 +188,14 @@ class X11Display : public Display {
     XFlush(dpy_);
   }
 
-  void windowState(uintptr_t id, DWORD style) override {
+  void windowState(uintptr_t id, DWORD style, bool modal) override {
     auto it = windows_.find(id);
     if (lost_ || it == windows_.end() || it->second.popup) return;
     Native &n = it->second;
+    // Told before it is shown (a modal loop disables the owner first), so that the window manager keeps it
+    // above its owner and brings the owner forward with it from the start.
+    if (modal != n.modal) wm_->setModal(n.xid, n.mapped && (style & WS_VISIBLE), modal);
+    n.modal = modal;
     const bool iconic = (style & WS_MINIMIZE) && (style & WS_VISIBLE);
     // A minimised window keeps the window manager's maximised state for when it is restored.
     const bool maximized = (style & WS_MINIMIZE) ? n.maximized : (style & WS_MAXIMIZE) != 0;
@@ -221,6 +230,10 @@ class X11Display : public Display {
       XNextEvent(dpy_, &e);
       if (e.type == PropertyNotify && e.xany.window == root_) {
         if (wm_->watchesRootProperty(e.xproperty.atom)) wm_->refresh();
+        continue;
+      }
+      if (e.type == KeymapNotify) {  // names no window: it follows a FocusIn on one of ours at once
+        keysHeld(e.xkeymap, out);
         continue;
       }
       uintptr_t id = idOf(e.xany.window);
@@ -306,6 +319,7 @@ class X11Display : public Display {
   }
 
   void windowActivated(uintptr_t id, bool byUser) override {
+    active_ = id;
     auto it = windows_.find(id);
     if (!lost_ && it != windows_.end() && it->second.mapped) focus_->activated(it->second.xid, byUser);
   }
@@ -366,7 +380,22 @@ class X11Display : public Display {
     bool reparented = false;          // into a window manager's frame
     unsigned long configured = 0;     // the request that last moved or sized it
     bool iconic = false, maximized = false;  // as the window manager was asked or told us
+    bool modal = false;
   };
+
+  // The keys down on the server as the keyboard came to one of our windows (after a keyboard grab of the
+  // window manager or another program, from another program, or from another of our windows): their
+  // releases may have gone elsewhere.
+  void keysHeld(const XKeymapEvent &k, std::vector<DisplayEvent> &out) {
+    DisplayEvent d;
+    d.kind = DisplayEvent::KeysHeld;
+    for (int code = 8; code < 256; ++code) {
+      if (!(k.key_vector[code / 8] & (1 << (code % 8)))) continue;
+      const unsigned vk = KeysymToVk(XkbKeycodeToKeysym(dpy_, static_cast<KeyCode>(code), 0, 0));
+      if (vk) d.keysHeld[vk / 8] |= static_cast<unsigned char>(1u << (vk % 8));
+    }
+    out.push_back(d);
+  }
 
   // The window is at (x, y) (root coordinates when `root`, else in its parent) with that size: the
   // window system hears of it when that is not where it has the window.
@@ -433,6 +462,7 @@ class X11Display : public Display {
   unsigned currentShape_ = XC_left_ptr;
   std::unique_ptr<X11Images> images_;
   std::unique_ptr<X11Focus> focus_;
+  uintptr_t active_ = 0;  // the window the window system activated last
   bool lost_ = false;
   std::unique_ptr<X11WindowManager> wm_;
 };

@@ -7,7 +7,6 @@
 #include "x11_window_manager.h"
 
 #include <X11/Xatom.h>
-#include <X11/keysym.h>
 
 namespace w32d {
 
@@ -88,7 +87,6 @@ void X11Focus::report(std::vector<DisplayEvent> &out) {
   DisplayEvent d;
   d.kind = DisplayEvent::FocusChanged;
   d.window = focused_;
-  if (focused_ && !reported_) d.modifiers = modifiersHeld();
   reported_ = focused_;
   out.push_back(d);
 }
@@ -99,21 +97,6 @@ void X11Focus::forget(uintptr_t id) {
 
 void X11Focus::hiding(::Window xid) {
   if (focusNow() == xid) fallBackDue_ = true;
-}
-
-// The modifier keys down now, read from the server: their releases may have gone to another program.
-unsigned X11Focus::modifiersHeld() {
-  char keys[32] = {};
-  XQueryKeymap(dpy_, keys);
-  auto down = [&](KeySym sym) {
-    KeyCode code = XKeysymToKeycode(dpy_, sym);
-    return code && (keys[code / 8] & (1 << (code % 8)));
-  };
-  unsigned held = 0;
-  if (down(XK_Shift_L) || down(XK_Shift_R)) held |= DisplayEvent::ShiftHeld;
-  if (down(XK_Control_L) || down(XK_Control_R)) held |= DisplayEvent::ControlHeld;
-  if (down(XK_Alt_L) || down(XK_Alt_R) || down(XK_Meta_L) || down(XK_Meta_R)) held |= DisplayEvent::AltHeld;
-  return held;
 }
 
 bool X11Focus::nobodys(::Window w) const {

@@ -34,7 +34,6 @@ class X11Focus {
   void bringForward(::Window xid, bool managed);
 
  private:
-  unsigned modifiersHeld();
   ::Window focusNow();
   bool nobodys(::Window w) const;  // the focus is on none of the programs' windows
 

@@ -86,6 +86,7 @@ X11WindowManager::X11WindowManager(::Display *dpy, int screen)
   maximizedVert_ = XInternAtom(dpy_, "_NET_WM_STATE_MAXIMIZED_VERT", False);
   maximizedHorz_ = XInternAtom(dpy_, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
   hidden_ = XInternAtom(dpy_, "_NET_WM_STATE_HIDDEN", False);
+  modal_ = XInternAtom(dpy_, "_NET_WM_STATE_MODAL", False);
   moveResize_ = XInternAtom(dpy_, "_NET_WM_MOVERESIZE", False);
   workAreaAtom_ = XInternAtom(dpy_, "_NET_WORKAREA", False);
   currentDesktop_ = XInternAtom(dpy_, "_NET_CURRENT_DESKTOP", False);
@@ -148,26 +149,32 @@ bool X11WindowManager::moveResize(::Window w, int rootX, int rootY, int edge, bo
   return true;
 }
 
-void X11WindowManager::setMaximized(::Window w, bool mapped, bool maximized) const {
-  if (!mapped) {
-    // Before the window is mapped the window manager reads the property itself.
+void X11WindowManager::setStates(::Window w, bool mapped, std::initializer_list<Atom> states, bool on) const {
+  if (!mapped || !running_) {
+    // Before the window is mapped (or while nobody manages it) the property is the state: the window manager
+    // reads it when it takes the window on.
     std::vector<long> state = Longs(dpy_, w, netWmState_, XA_ATOM, 64);
     state.erase(std::remove_if(state.begin(), state.end(),
-                               [&](long a) { return a == static_cast<long>(maximizedVert_) || a == static_cast<long>(maximizedHorz_); }),
+                               [&](long a) { return std::find(states.begin(), states.end(), static_cast<Atom>(a)) != states.end(); }),
                 state.end());
-    if (maximized) {
-      state.push_back(static_cast<long>(maximizedVert_));
-      state.push_back(static_cast<long>(maximizedHorz_));
-    }
+    if (on)
+      for (Atom a : states) state.push_back(static_cast<long>(a));
     XChangeProperty(dpy_, w, netWmState_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char *>(state.data()),
                     static_cast<int>(state.size()));
     return;
   }
-  if (!running_) return;
-  // Added or removed, by an application.
-  AskWindowManager(dpy_, root_, w, netWmState_,
-                   {maximized ? 1 : 0, static_cast<long>(maximizedVert_), static_cast<long>(maximizedHorz_), 1});
+  // Added or removed (up to two states in one message), by an application.
+  auto it = states.begin();
+  const long first = static_cast<long>(*it++);
+  const long second = it != states.end() ? static_cast<long>(*it) : 0;
+  AskWindowManager(dpy_, root_, w, netWmState_, {on ? 1 : 0, first, second, 1});
 }
+
+void X11WindowManager::setMaximized(::Window w, bool mapped, bool maximized) const {
+  setStates(w, mapped, {maximizedVert_, maximizedHorz_}, maximized);
+}
+
+void X11WindowManager::setModal(::Window w, bool mapped, bool modal) const { setStates(w, mapped, {modal_}, modal); }
 
 void X11WindowManager::iconify(::Window w, bool mapped) const {
   if (mapped) {

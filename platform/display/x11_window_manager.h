@@ -45,6 +45,9 @@ class X11WindowManager {
   bool moveResize(::Window w, int rootX, int rootY, int edge, bool keyboard = false) const;
   // Asks for the window maximised or not; before the window is mapped, as its initial state.
   void setMaximized(::Window w, bool mapped, bool maximized) const;
+  // Marks the window modal for the window it is transient for (kept above it, brought forward with it) or
+  // not; before it is mapped, as its initial state.
+  void setModal(::Window w, bool mapped, bool modal) const;
   // Asks for the window iconified; before it is mapped, as its initial state.
   void iconify(::Window w, bool mapped) const;
 
@@ -59,6 +62,9 @@ class X11WindowManager {
 
  private:
   bool supports(Atom a) const;
+  // Adds the states to the window's _NET_WM_STATE or removes them: the property itself while the window is
+  // not mapped or no window manager runs, else asked of the window manager.
+  void setStates(::Window w, bool mapped, std::initializer_list<Atom> states, bool on) const;
   void readWorkArea();
 
   ::Display *dpy_;
@@ -66,7 +72,7 @@ class X11WindowManager {
   ::Window root_;
   bool running_ = false;
   ::Window ownWindow_ = 0;
-  Atom supportingCheck_, supported_, motifHints_, netWmState_, maximizedVert_, maximizedHorz_, hidden_, moveResize_,
+  Atom supportingCheck_, supported_, motifHints_, netWmState_, maximizedVert_, maximizedHorz_, hidden_, modal_, moveResize_,
       workAreaAtom_, currentDesktop_, wmState_;
   std::vector<Atom> supportedList_;
   RECT workArea_{};

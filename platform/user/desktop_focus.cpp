@@ -5,7 +5,8 @@
 // focus window WM_KILLFOCUS; a mode that holds the mouse (an open menu, a scroll bar being dragged)
 // ends with WM_CANCELMODE, and the keys held down are let go, since their releases go elsewhere.
 // Focus coming back activates the window it came to, or the enabled window that one waits for (the
-// dialog that disabled it), and takes the modifier keys as they are held now.
+// dialog that disabled it); the display tells the keys held as it came (every time the keyboard comes to
+// one of our windows), which the input takes in its order.
 #include "desktop_focus.h"
 
 #include "input_state.h"
@@ -15,27 +16,11 @@ using namespace w32u;
 
 namespace {
 
-// The window that takes the activation when `top` is given the focus: itself, or while a modal
-// window disabled it, the enabled window that one waits for: the last active popup of `top` or of the
-// window that owns them all (a window disabled beside the dialog's own owner). A disabled window is never
-// activated: nullptr when no enabled window waits.
-std::shared_ptr<Window> FocusTarget(const std::shared_ptr<Window> &top) {
-  if (!(top->style & WS_DISABLED)) return top;
-  for (HWND from : {top->handle, GetAncestor(top->handle, GA_ROOTOWNER)}) {
-    HWND popup = from ? GetLastActivePopup(from) : nullptr;
-    auto p = popup ? FindWindowRecord(popup) : nullptr;
-    if (!p || !IsWindowEnabled(popup) || !IsWindowVisible(popup)) continue;
-    std::lock_guard<std::recursive_mutex> lock(TableLock());
-    Window *t = TopLevelOf(p.get());
-    return t ? FindWindowRecord(t->handle) : nullptr;
-  }
-  return nullptr;
-}
-
-void ActivateOnOwner(Window *w) {
-  HWND h = w->handle;
-  RunOnOwner(w, [h] {
-    SetActiveWindow(h);
+// `raise`: also above the windows the window manager raised with its offer (a disabled window clicked).
+void ActivateOnOwner(const std::shared_ptr<Window> &w, bool raise = false) {
+  RunOnOwner(w.get(), [w, raise] {
+    SetActiveWindow(w->handle);
+    if (raise && GetActiveWindow() == w->handle) DisplayWindowChanged(w.get());
     return LRESULT{0};
   });
 }
@@ -55,7 +40,7 @@ void Deactivate() {
   });
 }
 
-void Activate(const std::shared_ptr<Window> &top, unsigned modifiers) {
+void Activate(const std::shared_ptr<Window> &top) {
   bool cameBack;
   {
     std::lock_guard<std::recursive_mutex> lock(InputLock());
@@ -64,10 +49,7 @@ void Activate(const std::shared_ptr<Window> &top, unsigned modifiers) {
   }
   // Between the program's own windows the program moves the focus itself.
   if (!cameBack) return;
-  SetModifiersHeld((modifiers & w32d::DisplayEvent::ShiftHeld) != 0,
-                   (modifiers & w32d::DisplayEvent::ControlHeld) != 0,
-                   (modifiers & w32d::DisplayEvent::AltHeld) != 0);
-  if (auto target = FocusTarget(top)) ActivateOnOwner(target.get());
+  if (auto target = WaitedFor(top)) ActivateOnOwner(target);
 }
 
 }  // namespace
@@ -83,25 +65,27 @@ bool HandleDesktopFocus(const w32d::DisplayEvent &e) {
   auto top = FindWindowRecord(reinterpret_cast<HWND>(e.window));
   if (!top || !IsTopLevel(top.get())) return true;
   if (e.kind == w32d::DisplayEvent::FocusChanged) {
-    Activate(top, e.modifiers);
+    Activate(top);
     return true;
   }
   // The window manager passing the focus on after a window of ours closed picks a window by its own
   // order; the program has already activated the window it goes back to (the one a dialog was opened
   // from), and while it is in front that window keeps it. Any other offer (a click, the window manager's
   // window switcher, coming back from another program) goes to the window offered, or to the enabled
-  // window that one waits for.
+  // window that one waits for. A window manager raises the window it offers: a disabled one clicked then
+  // stood above the dialog it waits for, which is raised above it again, as the system brings up what a
+  // disabled window waits for.
   bool inFront;
   {
     std::lock_guard<std::recursive_mutex> lock(InputLock());
     inFront = !Input().background;
   }
   std::shared_ptr<Window> target = e.fallBack && inFront ? FindWindowRecord(GetForegroundWindow()) : nullptr;
-  if (!target) target = FocusTarget(top);
+  if (!target) target = WaitedFor(top);
   // Offered to a disabled window nothing waits for, the keyboard stays with the program's active window.
   if (!target) target = FindWindowRecord(GetForegroundWindow());
   if (!target) return true;
-  ActivateOnOwner(target.get());
+  ActivateOnOwner(target, !e.fallBack && !IsWindowEnabled(top->handle));
   DisplayGiveFocus(target.get(), e.time);
   return true;
 }

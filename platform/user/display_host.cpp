@@ -137,10 +137,17 @@ w32d::Display *TheDisplay() {
   return g_display;
 }
 
+// The window its disabled owner waits for (a modal dialog, a message box): enabled, with an owner that is not.
+bool WaitedForByOwner(Window *top) {
+  if (!top->owner || (top->style & WS_DISABLED)) return false;
+  Window *owner = GetWindowRecordLocked(top->owner);
+  return owner && (owner->style & WS_DISABLED);
+}
+
 void Sync(Window *top, bool raise) {
   std::string title;
   RECT r;
-  bool shown;
+  bool shown, modal;
   DWORD style;
   {
     std::lock_guard<std::recursive_mutex> lock(TableLock());
@@ -148,9 +155,10 @@ void Sync(Window *top, bool raise) {
     r = WindowRectOnScreen(top);
     shown = IsShownOnScreen(top);
     style = top->style;
+    modal = WaitedForByOwner(top);
   }
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
-  TheDisplay()->windowState(IdOf(top), style);
+  TheDisplay()->windowState(IdOf(top), style, modal);
   TheDisplay()->updateWindow(IdOf(top), r, shown, title, raise);
 }
 
@@ -185,6 +193,10 @@ void FollowShowState(HWND h, w32d::DisplayEvent::Kind kind) {
 
 void Handle(const w32d::DisplayEvent &e) {
   if (HandleDesktopFocus(e)) return;
+  if (e.kind == w32d::DisplayEvent::KeysHeld) {
+    TakeKeysHeld(e.keysHeld);
+    return;
+  }
   auto top = FindWindowRecord(reinterpret_cast<HWND>(e.window));
   if (!top || !IsTopLevel(top.get())) return;
   RECT r = WindowRectOnScreen(top.get());
@@ -206,7 +218,8 @@ void Handle(const w32d::DisplayEvent &e) {
     case w32d::DisplayEvent::Maximized:
     case w32d::DisplayEvent::Restored: FollowShowState(top->handle, e.kind); break;
     case w32d::DisplayEvent::FocusChanged:
-    case w32d::DisplayEvent::TakeFocus: break;  // taken by the desktop's focus above
+    case w32d::DisplayEvent::TakeFocus:
+    case w32d::DisplayEvent::KeysHeld: break;  // taken above
   }
 }
 

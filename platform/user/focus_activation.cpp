@@ -86,6 +86,26 @@ void FocusLeavesHidden(Window *w) {
 
 void ActivateOnShow(Window *w) { SetActiveWindow(w->handle); }
 
+std::shared_ptr<Window> WaitedFor(const std::shared_ptr<Window> &top) {
+  if (!(top->style & WS_DISABLED)) return top;
+  for (HWND from : {top->handle, GetAncestor(top->handle, GA_ROOTOWNER)}) {
+    HWND popup = from ? GetLastActivePopup(from) : nullptr;
+    auto p = popup ? FindWindowRecord(popup) : nullptr;
+    if (!p || !IsWindowEnabled(popup) || !IsWindowVisible(popup)) continue;
+    std::lock_guard<std::recursive_mutex> lock(TableLock());
+    Window *t = TopLevelOf(p.get());
+    return t ? FindWindowRecord(t->handle) : nullptr;
+  }
+  return nullptr;
+}
+
+void ClickOnDisabled(Window *top) {
+  auto target = WaitedFor(FindWindowRecord(top->handle));
+  if (!target) return;
+  ActivateByClick(target->handle);
+  if (GetActiveWindow() == target->handle) DisplayWindowChanged(target.get());
+}
+
 void ActivateByClick(HWND hwnd) {
   t_activation = WA_CLICKACTIVE;
   SetActiveWindow(hwnd);

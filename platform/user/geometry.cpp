@@ -132,8 +132,13 @@ BOOL PositionWindow(Window *w, HWND after, int x, int y, int cx, int cy, UINT fl
   if (!(flags & SWP_NOZORDER)) Reorder(w, after);
   bool top = IsTopLevel(w);
   if (top && sized) ResizeSurface(w);
-  if (top) DisplayWindowChanged(w);
   bool shown = IsShownOnScreen(w);
+  // The active window leaving the screen hands the activation on before the display takes it away, as the
+  // system activates the owner before it hides a dialog: the keyboard is on the next window first, and a
+  // window manager never has to find a window of its own choice for it (another program's, maybe).
+  if (top && !shown && wasShown) ActivateAnother(w);
+  if (!IsWindow(h)) return FALSE;
+  if (top) DisplayWindowChanged(w);
   bool changed = sized || moved || !(flags & SWP_NOZORDER) || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
   if (!(flags & SWP_NOREDRAW) && changed && (shown || wasShown)) {
     if (top && !sized && !(flags & SWP_FRAMECHANGED) && shown && wasShown) {
@@ -145,7 +150,6 @@ BOOL PositionWindow(Window *w, HWND after, int x, int y, int cx, int cy, UINT fl
   SendTo(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
   if (!IsWindow(h)) return TRUE;
   if (top && shown && !(flags & SWP_NOACTIVATE) && !(w->style & WS_DISABLED)) SetActiveWindow(h);
-  if (top && !shown && wasShown) ActivateAnother(w);
   if (!top && (flags & SWP_HIDEWINDOW)) FocusLeavesHidden(w);
   return TRUE;
 }

@@ -14,7 +14,8 @@ namespace {
 // The queue that receives an input event: the thread of the window it is meant for.
 std::shared_ptr<ThreadQueue> RouteQueue(const RawInput &in) {
   auto fg = ForegroundQueue();
-  if (in.kind == RawInput::Key || in.kind == RawInput::MouseWheel || (fg && fg->capture.load())) {
+  if (in.kind == RawInput::Key || in.kind == RawInput::KeysHeld || in.kind == RawInput::MouseWheel ||
+      (fg && fg->capture.load())) {
     if (fg) return fg;
   } else if (Window *w = HitTestScreen(POINT{in.x, in.y})) {
     if (auto rec = FindWindowRecord(w->handle))
@@ -101,8 +102,7 @@ void CookMouse(ThreadQueue &q, const RawInput &in) {
   Window *top = TopLevelOf(w.get());
   if (in.kind == RawInput::MouseButton && in.down && !capture) {
     if (top->style & WS_DISABLED) {
-      HWND popup = GetLastActivePopup(top->handle);
-      if (popup && popup != top->handle && IsWindowEnabled(popup)) ActivateByClick(popup);
+      ClickOnDisabled(top);
       return;
     }
     // A click activates the window also when it stayed its thread's active window while a window of another
@@ -182,8 +182,14 @@ void CookRawInput(ThreadQueue &q) {
   std::deque<RawInput> raw = q.takeRaw();
   for (const RawInput &in : raw) {
     std::lock_guard<std::recursive_mutex> lock(InputLock());
-    if (in.kind == RawInput::Key) CookKey(q, in);
-    else CookMouse(q, in);
+    if (in.kind == RawInput::Key) {
+      CookKey(q, in);
+    } else if (in.kind == RawInput::KeysHeld) {
+      MatchKeysHeld(Input().cooked, in.held);
+      MatchKeysHeld(Input().keys, in.held);
+    } else {
+      CookMouse(q, in);
+    }
   }
 }
 
@@ -192,7 +198,8 @@ void InjectRaw(RawInput in) {
   {
     std::lock_guard<std::recursive_mutex> lock(InputLock());
     InputState &st = Input();
-    if (in.kind != RawInput::Key) st.cursor = POINT{in.x, in.y};
+    if (in.kind == RawInput::KeysHeld) MatchKeysHeld(st.async, in.held);
+    else if (in.kind != RawInput::Key) st.cursor = POINT{in.x, in.y};
     int vk = in.kind == RawInput::Key ? static_cast<int>(in.vk & 0xFF) : in.kind == RawInput::MouseButton ? kButtonKeys[in.button] : 0;
     if (vk) {
       BYTE &k = st.async[vk];

@@ -43,11 +43,21 @@ void ActivateOnShow(Window *w);
 void ActivateAnother(Window *w);    // the active window `w` goes away: the next one that can be activated
 void FocusLeavesHidden(Window *w);  // the child `w` was hidden: a focus on it or inside it goes to its parent
 void ActivateByClick(HWND hwnd);     // WM_ACTIVATE says WA_CLICKACTIVE
+// The window that takes the activation when the top-level window `top` is given the focus or clicked:
+// itself, or while a modal window disabled it, the enabled window that one waits for: the last active popup
+// of `top` or of the window that owns them all (a window disabled beside the dialog's own owner). A
+// disabled window is never activated: nullptr when no enabled window waits.
+std::shared_ptr<Window> WaitedFor(const std::shared_ptr<Window> &top);
+// A click on the disabled top-level window `top` activates what it waits for and raises it above the
+// windows around, as the system brings it up; the disabled window keeps its place.
+void ClickOnDisabled(Window *top);
 void TranslateKeyState(const MSG &m);
-// keyboard.cpp: the keys held down are let go (their releases go to another program); the modifier keys
-// are down as the keyboard holds them now.
+// keyboard.cpp: the keys held down are let go (their releases go to another program).
 void ReleaseHeldKeys();
-void SetModifiersHeld(bool shift, bool control, bool alt);
+// The keys down as the display says they are held as the keyboard came back (`held`: a bit per virtual
+// key): in order with the input before it, a key it has up is up, a modifier it has down is down.
+void TakeKeysHeld(const unsigned char held[32]);
+void MatchKeysHeld(BYTE *keys, const unsigned char held[32]);
 
 // cursor.cpp: the module (none for one of the system's icons) and resource name of an icon; false for a
 // cursor or a handle that is no icon

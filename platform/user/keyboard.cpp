@@ -54,12 +54,22 @@ void ReleaseHeldKeys() {
     for (int vk = 0; vk < 256; ++vk) keys[vk] &= static_cast<BYTE>(~0x80);
 }
 
-void SetModifiersHeld(bool shift, bool control, bool alt) {
-  std::lock_guard<std::recursive_mutex> lock(InputLock());
-  InputState &st = Input();
-  const std::pair<int, bool> modifiers[] = {{VK_SHIFT, shift}, {VK_CONTROL, control}, {VK_MENU, alt}};
-  for (BYTE *keys : {st.keys, st.async, st.cooked})
-    for (auto [vk, down] : modifiers) keys[vk] = static_cast<BYTE>(down ? (keys[vk] | 0x80) : (keys[vk] & ~0x80));
+// The keys below VK_BACK are the mouse buttons, which the keyboard does not hold. A key down only in the
+// display's word (not seen going down here) stays up, but for the modifiers, which give the next key and click
+// their meaning.
+void MatchKeysHeld(BYTE *keys, const unsigned char held[32]) {
+  for (int vk = VK_BACK; vk < 256; ++vk) {
+    const bool down = (held[vk / 8] & (1 << (vk % 8))) != 0;
+    if (!down) keys[vk] &= static_cast<BYTE>(~0x80);
+    else if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) keys[vk] |= 0x80;
+  }
+}
+
+void TakeKeysHeld(const unsigned char held[32]) {
+  RawInput in;
+  in.kind = RawInput::KeysHeld;
+  std::memcpy(in.held, held, sizeof in.held);
+  InjectRaw(in);
 }
 
 }  // namespace w32u

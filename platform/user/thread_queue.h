@@ -29,13 +29,15 @@ struct SentMessage {
 
 // Input as the display or a test delivers it, before it is turned into messages.
 struct RawInput {
-  enum Kind { MouseMove, MouseButton, MouseWheel, Key } kind = MouseMove;
+  // KeysHeld: the keys down as the keyboard came back to the program (`held`, a bit per virtual key).
+  enum Kind { MouseMove, MouseButton, MouseWheel, Key, KeysHeld } kind = MouseMove;
   int x = 0, y = 0;                    // screen coordinates
   int button = 0;                      // 0 left, 1 right, 2 middle
   bool down = false;
   int wheel = 0;
   UINT vk = 0;
   DWORD time = 0;
+  unsigned char held[32] = {};
 };
 
 struct Timer {

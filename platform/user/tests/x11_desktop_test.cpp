@@ -162,6 +162,14 @@ bool ShowFocusedMain(Display *x, const char *title, HWND *main, ::Window *xmain)
   });
 }
 
+// A dialog of `owner` shown, and its X window; false when it does not come on the screen.
+bool ShowDialog(Display *x, const char *title, HWND owner, RECT r, HWND *dialog, ::Window *xdialog) {
+  *dialog = MakeWindow(title, WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_EX_DLGMODALFRAME, owner, r.left, r.top,
+                       r.right - r.left, r.bottom - r.top);
+  *xdialog = *dialog ? XWindowOf(x, title) : 0;
+  return *xdialog && PumpUntil([&] { return Viewable(x, *xdialog); });
+}
+
 // Another program's window on the desktop, shown and (when `focus`) given the keyboard.
 struct OtherProgram {
   Display *x;
@@ -173,6 +181,13 @@ struct OtherProgram {
     w = XCreateWindow(x, DefaultRootWindow(x), left, top, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
                       CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &a);
     XStoreName(x, w, "other program");
+    XSizeHints place{};  // where it is put, also under a window manager
+    place.flags = USPosition | USSize;
+    place.x = left;
+    place.y = top;
+    place.width = width;
+    place.height = height;
+    XSetWMNormalHints(x, w, &place);
     XMapRaised(x, w);
     XSync(x, False);
     PumpUntil([&] { return Viewable(x, w); });
@@ -424,7 +439,8 @@ TEST(X11Desktop, ADialogOpenedMeanwhileTakesTheKeyboardOnReturn) {
 
 // While a modal dialog holds the program, a click on another window it disabled (a window the main window
 // owns, as a device's EQ window beside its configuration dialog) activates nothing: the dialog stays active
-// with the keyboard, also when the window manager offers the clicked window the focus. When the dialog
+// with the keyboard, also when the window manager offers the clicked window the focus, and above the window
+// clicked, also when the window manager raised that one. When the dialog
 // closes, the window it was opened from is active, not the window the window manager passes the focus to.
 TEST(X11Desktop, AClickOnADisabledOwnedWindowLeavesTheModalDialogActiveAndItsOpenerAfter) {
   NEED_DESKTOP();
@@ -452,6 +468,8 @@ TEST(X11Desktop, AClickOnADisabledOwnedWindowLeavesTheModalDialogActiveAndItsOpe
   const POINT inTool = CentreOnScreen(x, xtool);
   katesting::XTestClick(x, inTool.x, inTool.y);
   PumpFor(500);
+  EXPECT_TRUE(PumpUntil([&] { return StackingPlace(x, xdialog) > StackingPlace(x, xtool); }))
+      << "the dialog is brought up above the window clicked";
   EXPECT_EQ(GetActiveWindow(), dialog);
   EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xdialog; })) << "the keyboard stays with the dialog";
   EXPECT_NE(LastTold(tool, WM_NCACTIVATE).wParam, static_cast<WPARAM>(TRUE)) << "the disabled window is not drawn active";
@@ -472,6 +490,154 @@ TEST(X11Desktop, AClickOnADisabledOwnedWindowLeavesTheModalDialogActiveAndItsOpe
   EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == tool && FocusNow(x) == xtool; }));
   DestroyWindow(control);
   DestroyWindow(tool);
+  DestroyWindow(main);
+}
+
+// A window activated before it is first shown (a frame made active while it is built, its start-up box shown
+// and gone meanwhile) takes the keyboard once it is on the screen.
+TEST(X11Desktop, AWindowActivatedWhileHiddenTakesTheKeyboardWhenShown) {
+  NEED_DESKTOP();
+  HWND main = MakeWindow("hidden main", WS_OVERLAPPEDWINDOW, 0, nullptr, 40, 40, 400, 300);
+  ASSERT_TRUE(main);
+  SetActiveWindow(main);
+  ShowWindow(main, SW_SHOWNORMAL);
+  const ::Window xmain = XWindowOf(x, "hidden main");
+  ASSERT_TRUE(xmain);
+  EXPECT_TRUE(PumpUntil([&] { return Viewable(x, xmain) && FocusNow(x) == xmain; }));
+  EXPECT_EQ(GetActiveWindow(), main);
+  DestroyWindow(main);
+}
+
+// Keys let go while another client had the keyboard (a window manager's menu or window switcher holds it
+// with a grab; Alt and Ctrl of Alt+Space or Alt+Tab released there) are up when the keyboard comes back to
+// one of our windows, the same one or another; a modifier pressed meanwhile and still held is down.
+TEST(X11Desktop, KeysLetGoElsewhereAreUpWhenTheKeyboardComesBack) {
+  NEED_DESKTOP();
+  HWND main = nullptr;
+  ::Window xmain = 0;
+  ASSERT_TRUE(ShowFocusedMain(x, "keys main", &main, &xmain));
+  HWND dialog = nullptr;
+  ::Window xdialog = 0;
+  ASSERT_TRUE(ShowDialog(x, "keys dialog", main, RECT{300, 250, 500, 370}, &dialog, &xdialog));
+  const struct {
+    const char *how;
+    HWND to;
+    ::Window xto;
+  } cases[] = {{"back to the same window", main, xmain}, {"moved to another of ours meanwhile", dialog, xdialog}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.how);
+    SetActiveWindow(main);
+    ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == xmain && GetActiveWindow() == main; }));
+    g_told.clear();
+    Key(x, XK_Control_L, true);
+    Key(x, XK_Alt_L, true);
+    ASSERT_TRUE(PumpUntil([&] { return GetKeyState(VK_MENU) < 0 && GetKeyState(VK_CONTROL) < 0; }));
+
+    ASSERT_EQ(XGrabKeyboard(x, DefaultRootWindow(x), False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+    Key(x, XK_Alt_L, false);
+    Key(x, XK_Control_L, false);
+    Key(x, XK_Shift_L, true);
+    if (c.xto != xmain) XSetInputFocus(x, c.xto, RevertToPointerRoot, CurrentTime);
+    XUngrabKeyboard(x, CurrentTime);
+    XSync(x, False);
+    ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == c.xto; }));
+
+    katesting::XTestKey(x, XK_t);
+    ASSERT_TRUE(PumpUntil([&] {
+      for (HWND h : {main, dialog})
+        if (LastTold(h, WM_KEYDOWN).wParam == 'T' || LastTold(h, WM_SYSKEYDOWN).wParam == 'T') return true;
+      return false;
+    }));
+    for (HWND h : {main, dialog}) EXPECT_NE(LastTold(h, WM_SYSKEYDOWN).wParam, static_cast<WPARAM>('T')) << "Alt is up";
+    EXPECT_GE(GetKeyState(VK_MENU), 0);
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0) << "Shift, pressed while away, is held";
+    Key(x, XK_Shift_L, false);
+    PumpUntil([] { return GetKeyState(VK_SHIFT) >= 0; });
+  }
+  DestroyWindow(dialog);
+  DestroyWindow(main);
+}
+
+// A modal dialog that closes, with another program's window stacked over the program meanwhile, leaves the
+// keyboard with the window it was opened from, never with the other program, whatever window the window
+// manager would pick when the dialog goes. Tried a number of times: it was a race.
+TEST(X11Desktop, TheOpenerHasTheKeyboardAfterADialogClosesOverAnotherProgram) {
+  NEED_DESKTOP();
+  HWND main = nullptr;
+  ::Window xmain = 0;
+  ASSERT_TRUE(ShowFocusedMain(x, "opener main", &main, &xmain));
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    EnableWindow(main, FALSE);
+    HWND dialog = nullptr;
+    ::Window xdialog = 0;
+    ASSERT_TRUE(ShowDialog(x, "opener dialog", main, RECT{100, 120, 340, 260}, &dialog, &xdialog));
+    ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == xdialog; }));
+    const RECT d = katesting::ScreenRectOf(x, xdialog);
+    {
+      OtherProgram other(x, d.left + 120, d.top - 30, 300, 250);  // over the dialog's right part and the main window
+      other.takeFocus();
+      ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr && FocusNow(x) == other.w; }));
+      katesting::XTestClick(x, d.left + 40, (d.top + d.bottom) / 2);  // on the dialog's part left in sight
+      ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog && FocusNow(x) == xdialog; }));
+
+      // Closed as a modal loop ends: the owner enabled, the dialog hidden, then destroyed.
+      EnableWindow(main, TRUE);
+      ShowWindow(dialog, SW_HIDE);
+      DestroyWindow(dialog);
+      EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == main && FocusNow(x) == xmain; }));
+      PumpFor(300);
+      EXPECT_EQ(FocusNow(x), xmain) << "the keyboard is not with the other program";
+      EXPECT_EQ(GetActiveWindow(), main);
+      EXPECT_GT(StackingPlace(x, xmain), StackingPlace(x, other.w));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == xmain && GetActiveWindow() == main; }))
+        << "the keyboard back for the next round";
+  }
+  DestroyWindow(main);
+}
+
+// A dialog its disabled owner waits for tells the desktop it is modal (the window manager keeps it above the
+// owner and brings the owner forward with it: back from another program through the dialog, the owner is not
+// left behind that program's windows); the windows it disabled are not modal.
+TEST(X11Desktop, AModalDialogIsMarkedModalAndBringsItsOwnerForward) {
+  NEED_DESKTOP();
+  HWND main = nullptr;
+  ::Window xmain = 0;
+  ASSERT_TRUE(ShowFocusedMain(x, "marked main", &main, &xmain));
+  EnableWindow(main, FALSE);
+  HWND dialog = nullptr;
+  ::Window xdialog = 0;
+  ASSERT_TRUE(ShowDialog(x, "marked dialog", main, RECT{150, 120, 350, 240}, &dialog, &xdialog));
+  const auto modal = [&](::Window w) {
+    const unsigned long atom = XInternAtom(x, "_NET_WM_STATE_MODAL", False);
+    const auto states = Numbers(x, w, "_NET_WM_STATE");
+    return std::find(states.begin(), states.end(), atom) != states.end();
+  };
+  EXPECT_TRUE(PumpUntil([&] { return modal(xdialog); }));
+  EXPECT_FALSE(modal(xmain));
+
+  if (managed) {
+    OtherProgram other(x, 20, 20, 500, 400);  // over the main window and the dialog
+    other.takeFocus();
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr; }));
+    // Picked in the window manager's switcher.
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = xdialog;
+    e.xclient.message_type = XInternAtom(x, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;  // by a pager
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(x, False);
+    EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xdialog; }));
+    EXPECT_TRUE(PumpUntil([&] { return StackingPlace(x, xmain) > StackingPlace(x, other.w); }))
+        << "the owner came forward with its dialog";
+    EXPECT_GT(StackingPlace(x, xdialog), StackingPlace(x, xmain));
+  }
+  EnableWindow(main, TRUE);
+  DestroyWindow(dialog);
   DestroyWindow(main);
 }
 
