@@ -888,6 +888,8 @@ TEST_F(AnalyzerInProgram, MouseAndCommandsPlaceTheCursorsWithExactReadouts) {
   EXPECT_EQ(g->FreeX(), TQ_NO_DATA);
 }
 
+namespace {
+
 // The cursor read-out line on the top bar, as drawn: the columns its text
 // inks, and with the label's font the width of the line's text and of three
 // blanks.
@@ -930,6 +932,8 @@ ReadoutInk InkOfReadout(CBarButton* label) {
   ::ReleaseDC(w, dc);
   return ink;
 }
+
+}  // namespace
 
 // The free cursor's read-out can be read on the top bar's plot-coloured
 // label, alone (RTA), between the locked cursor's read-out and the
