@@ -216,8 +216,16 @@ void CMainFrame::ColorBarControls() {
     SetButtonColors(weight, m_shadow, m_highlight, dataBkgd, dataBkgd, RGB(255, 255, 255));
   if (CBarButton* window = Control(kRightBar, bar_id::kTimeWindowValue))
     SetButtonColors(window, m_shadow, m_highlight, dataBkgd, dataBkgd, SchemeColor(kTimeWindow));
+  // The cursor read-out on the plot colour, its free text in the cursor colour the graphs' own
+  // read-outs use there (text in the plot colour would never show).
   if (CBarButton* readout = Control(kTopBar, bar_id::kCursorReadout))
-    SetButtonColors(readout, m_shadow, m_highlight, plot, plot, plot);
+    SetButtonColors(readout, m_shadow, m_highlight, plot, plot, SchemeColor(kCursor));
+  // The parameter text's effective resolution, after its tab, in the time-window colour.
+  for (int bar : {kRightBar, kInputBar})
+    if (CBarButton* params = Control(bar, bar_id::kParameterText)) {
+      params->m_segmentColors[0] = dataText;
+      params->m_segmentColors[1] = SchemeColor(kTimeWindow);
+    }
   if (CBarButton* caption = Control(kRightBar, bar_id::kTimeWindowCaption))
     SetButtonColors(caption, m_shadow, m_highlight, SchemeColor(kTimeWindow),
                     WGCreateShadeColor(SchemeColor(kTimeWindow)), labelText);

@@ -109,17 +109,26 @@ void TypeText(const std::string &text) {
   }
 }
 
-COLORREF WindowPixel(HWND hwnd, int x, int y) {
+std::vector<COLORREF> WindowPixels(HWND hwnd, const RECT &area) {
+  std::vector<COLORREF> colours;
   HWND top = GetAncestor(hwnd, GA_ROOT);
   W32Surface *s = W32GetWindowSurface(top);
-  if (!s) return 0xFFFFFFFF;
-  POINT p = ToScreen(hwnd, x, y);
-  RECT r;
+  const POINT origin = ToScreen(hwnd, 0, 0);
+  RECT r{};
   GetWindowRect(top, &r);
-  int sx = p.x - r.left, sy = p.y - r.top;
-  if (sx < 0 || sy < 0 || sx >= W32SurfaceWidth(s) || sy >= W32SurfaceHeight(s)) return 0xFFFFFFFF;
-  uint32_t px = W32SurfacePixels(s)[sy * W32SurfaceStride(s) + sx];
-  return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) {
+      const int sx = origin.x + x - r.left, sy = origin.y + y - r.top;
+      if (!s || sx < 0 || sy < 0 || sx >= W32SurfaceWidth(s) || sy >= W32SurfaceHeight(s)) {
+        colours.push_back(CLR_INVALID);
+        continue;
+      }
+      const uint32_t px = W32SurfacePixels(s)[sy * W32SurfaceStride(s) + sx];
+      colours.push_back(RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF));
+    }
+  return colours;
 }
+
+COLORREF WindowPixel(HWND hwnd, int x, int y) { return WindowPixels(hwnd, RECT{x, y, x + 1, y + 1}).front(); }
 
 }  // namespace katesting

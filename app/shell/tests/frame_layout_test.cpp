@@ -2,6 +2,7 @@
 // when the view is resized. CTest runs this program on a 640x480, an 800x600
 // and a 1280x1024 screen (KA_SCREEN); the expectations follow the screen.
 #include "frame_fixture.h"
+#include "label_ink.h"
 
 #include <CBarButton.h>
 
@@ -118,7 +119,8 @@ TEST_F(FrameLayout, RightBarFitsTheScreenInEveryMode) {
 
 // "FFT Parameters": every line of the parameter text is drawn, readable and
 // inside the label, which lies inside the bar and the screen: four lines, five
-// with the effective resolution of time windowing, one in the compact layout.
+// with the effective resolution of time windowing (after a tab, in a colour
+// of its own), one in the compact layout.
 TEST_F(FrameLayout, ParameterTextShowsEveryLineInsideTheBar) {
   if (::GetSystemMetrics(SM_CYSCREEN) < 600) GTEST_SKIP() << "the right bar needs a screen 600 pixels high";
   app.m_bShowInputBar = TRUE;
@@ -142,6 +144,7 @@ TEST_F(FrameLayout, ParameterTextShowsEveryLineInsideTheBar) {
     app.m_fftsize0 = 8192;
     frame->ShowModeBars();
     frame->UpdateAllControls();
+    katesting::PumpPending();  // the bars under the labels painted first, as the message loop paints them
     ::RedrawWindow(label->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     katesting::PumpPending();
     CString text;
@@ -176,6 +179,21 @@ TEST_F(FrameLayout, ParameterTextShowsEveryLineInsideTheBar) {
     EXPECT_LE(height, innerHeight);
     ::SelectObject(dc, old);
     ::ReleaseDC(label->m_hWnd, dc);
+    // And each line shows: the rows inked make one band per line, each at
+    // least 6 pixels high.
+    const LabelInk ink(label);
+    std::vector<int> bands;
+    int run = 0;
+    for (int y = 0; y <= ink.Height(); ++y) {
+      if (y < ink.Height() && ink.Row(y)) {
+        ++run;
+      } else if (run > 0) {
+        bands.push_back(run);
+        run = 0;
+      }
+    }
+    EXPECT_EQ(bands.size(), lines.size()) << static_cast<LPCTSTR>(text);
+    for (int band : bands) EXPECT_GE(band, 6) << static_cast<LPCTSTR>(text);
   }
 }
 

@@ -29,6 +29,7 @@
 #include "ViewState.h"
 #include "ZoomSteps.h"
 #include "card_response.h"
+#include "label_ink.h"
 
 namespace {
 
@@ -885,4 +886,100 @@ TEST_F(AnalyzerInProgram, MouseAndCommandsPlaceTheCursorsWithExactReadouts) {
   view->Update(1);
   EXPECT_TRUE(state.freeText.empty());
   EXPECT_EQ(g->FreeX(), TQ_NO_DATA);
+}
+
+namespace {
+
+// The cursor read-out line on the top bar, as drawn: the columns its text
+// inks, and with the label's font the width of the line's text and of three
+// blanks.
+struct ReadoutInk {
+  int first = -1, last = -1;  // the outermost inked columns
+  int widestGap = 0;          // the widest run of blank columns between them
+  int textWidth = 0, threeBlanks = 0;
+};
+
+ReadoutInk InkOfReadout(CBarButton* label) {
+  HWND w = label->m_hWnd;
+  katesting::PumpPending();  // the bar under the label painted first, as the message loop paints it
+  ::RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  const LabelInk shown(label);
+  ReadoutInk ink;
+  for (int x = 0, gap = 0; x < shown.Width(); ++x) {
+    if (!shown.Column(x)) {
+      ++gap;
+      continue;
+    }
+    if (ink.first < 0) ink.first = x;
+    else ink.widestGap = std::max(ink.widestGap, gap);
+    ink.last = x;
+    gap = 0;
+  }
+  CString line;
+  label->GetWindowText(line);
+  std::string text = static_cast<LPCTSTR>(line);
+  text.erase(std::remove(text.begin(), text.end(), '\t'), text.end());
+  text = text.substr(text.find_first_not_of(' '));
+  text = text.substr(0, text.find_last_not_of(' ') + 1);
+  HDC dc = ::GetDC(w);
+  HGDIOBJ old = ::SelectObject(dc, label->m_font);
+  SIZE size{};
+  ::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  ink.textWidth = size.cx;
+  ::GetTextExtentPoint32(dc, "   ", 3, &size);
+  ink.threeBlanks = size.cx;
+  ::SelectObject(dc, old);
+  ::ReleaseDC(w, dc);
+  return ink;
+}
+
+}  // namespace
+
+// The free cursor's read-out can be read on the top bar's plot-coloured
+// label, alone (RTA), between the locked cursor's read-out and the
+// difference, and before the coherence (transfer mode): the line's ink spans
+// its whole text with no hole where the free text stands.
+TEST_F(AnalyzerInProgram, FreeReadoutShowsOnTheTopBarBesideTheOtherReadouts) {
+  SetRtaRange(app, 20, 20000);
+  Key('1');
+  RunWithNoise(500);
+  Key('P');
+  CBarButton* label = frame->Control(kTopBar, bar_id::kCursorReadout);
+  ASSERT_NE(label, nullptr);
+  const ViewRunState& state = ViewState();
+  auto point = [](Graphs* g, double f, double level) {
+    POINT p{};
+    EXPECT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), f, g->YAxis(), level, &p));
+    return MAKELPARAM(p.x, p.y);
+  };
+  auto expectFreeTextInked = [&](Graphs* g, double level, const char* where) {
+    ::SendMessage(WGGetGraphWindow(g->Desc()), WM_MOUSEMOVE, 0, point(g, 2000, level));
+    katesting::PumpPending();
+    ASSERT_FALSE(state.freeText.empty()) << where;
+    ASSERT_EQ(BarText(kTopBar, bar_id::kCursorReadout), view->readoutLine) << where;
+    const ReadoutInk ink = InkOfReadout(label);
+    ASSERT_GE(ink.first, 0) << where << ": nothing of \"" << view->readoutLine << "\" shows";
+    EXPECT_GE(ink.last - ink.first + 1, ink.textWidth - ink.threeBlanks)
+        << where << ": only part of \"" << view->readoutLine << "\" shows";
+    EXPECT_LT(ink.widestGap, ink.threeBlanks) << where << ": a hole in \"" << view->readoutLine << "\"";
+  };
+
+  expectFreeTextInked(G1(), -40, "RTA");
+  ::SendMessage(WGGetGraphWindow(G1()->Desc()), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, point(G1(), 300, -50));
+  katesting::PumpPending();
+  ASSERT_TRUE(state.lockedShown);
+  expectFreeTextInked(G1(), -40, "RTA with the locked cursor");
+  ASSERT_FALSE(state.diffText.empty());
+  Command(CKaView::kCmdLockedRemove);
+
+  Key('P');
+  Command(CKaView::kCmdControlTransfer);
+  Command(CKaView::kCmdToggleCoherenceTrace);
+  ASSERT_TRUE(app.IsCoherenceTraceShown());
+  Pump(1500);
+  Key('P');
+  Graphs* magnitude = view->GetPage1()->GetMagnitudeGraph();
+  ASSERT_NE(magnitude, nullptr);
+  expectFreeTextInked(magnitude, 0, "transfer mode with the coherence");
+  EXPECT_NE(view->readoutLine.find("\t, "), std::string::npos) << view->readoutLine;
 }

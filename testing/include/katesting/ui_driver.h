@@ -5,6 +5,7 @@
 #include <win32/user.h>
 
 #include <string>
+#include <vector>
 
 namespace katesting {
 
@@ -45,5 +46,7 @@ void TypeText(const std::string &text);
 // The colour at a client point of a window, as drawn in its top-level window's pixels; CLR_INVALID
 // (0xFFFFFFFF) outside the window.
 COLORREF WindowPixel(HWND hwnd, int x, int y);
+// The colours of a rectangle of a window's client area the same way, row by row.
+std::vector<COLORREF> WindowPixels(HWND hwnd, const RECT &area);
 
 }  // namespace katesting
