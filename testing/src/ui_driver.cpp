@@ -3,6 +3,8 @@
 #include <win32/kernel.h>
 #include <win32/surface.h>
 
+#include <algorithm>
+
 namespace katesting {
 
 ManualClock::ManualClock(uint64_t startMs) {
@@ -111,15 +113,34 @@ void TypeText(const std::string &text) {
 
 COLORREF WindowPixel(HWND hwnd, int x, int y) {
   HWND top = GetAncestor(hwnd, GA_ROOT);
-  W32Surface *s = W32GetWindowSurface(top);
-  if (!s) return 0xFFFFFFFF;
   POINT p = ToScreen(hwnd, x, y);
   RECT r;
   GetWindowRect(top, &r);
-  int sx = p.x - r.left, sy = p.y - r.top;
-  if (sx < 0 || sy < 0 || sx >= W32SurfaceWidth(s) || sy >= W32SurfaceHeight(s)) return 0xFFFFFFFF;
-  uint32_t px = W32SurfacePixels(s)[sy * W32SurfaceStride(s) + sx];
+  return FramePixel(top, p.x - r.left, p.y - r.top);
+}
+
+COLORREF FramePixel(HWND top, int x, int y) {
+  W32Surface *s = W32GetWindowSurface(top);
+  if (!s || x < 0 || y < 0 || x >= W32SurfaceWidth(s) || y >= W32SurfaceHeight(s)) return 0xFFFFFFFF;
+  uint32_t px = W32SurfacePixels(s)[y * W32SurfaceStride(s) + x];
   return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+}
+
+RECT NonClientPart(HWND top, int hit) {
+  constexpr int kCaptionRows = 32;
+  RECT w;
+  GetWindowRect(top, &w);
+  RECT box{0, 0, 0, 0};
+  bool any = false;
+  for (int y = 0; y < std::min<int>(w.bottom - w.top, kCaptionRows); ++y)
+    for (int x = 0; x < w.right - w.left; ++x) {
+      if (SendMessageA(top, WM_NCHITTEST, 0, MAKELPARAM(w.left + x, w.top + y)) != hit) continue;
+      if (!any) box = RECT{x, y, x + 1, y + 1};
+      box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                 std::max<LONG>(box.bottom, y + 1)};
+      any = true;
+    }
+  return box;
 }
 
 }  // namespace katesting

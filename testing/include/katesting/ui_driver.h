@@ -45,5 +45,11 @@ void TypeText(const std::string &text);
 // The colour at a client point of a window, as drawn in its top-level window's pixels; CLR_INVALID
 // (0xFFFFFFFF) outside the window.
 COLORREF WindowPixel(HWND hwnd, int x, int y);
+// The same at a point of a top-level window in window coordinates (its frame and caption too).
+COLORREF FramePixel(HWND top, int x, int y);
+
+// Where a top-level window answers WM_NCHITTEST with `hit` (a part of its caption: HTCLOSE ...) among its
+// top 32 rows: the box around those points, in window coordinates; empty when none does.
+RECT NonClientPart(HWND top, int hit);
 
 }  // namespace katesting
