@@ -138,6 +138,14 @@ void DrawIcon(HDC dc, HICON icon, const RECT &cell, COLORREF behind) {
     }
 }
 
+// The small caption of a tool window has its own smaller font; the other captions are written in the
+// device context's own.
+HFONT SmallCaptionFont() {
+  static HFONT font = CreateFont(-11, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+  return font;
+}
+
 void RedrawButton(Window *w, LRESULT hit) {
   if (!IsShownOnScreen(w)) return;
   HDC dc = GetWindowDC(w->handle);
@@ -201,8 +209,10 @@ void DrawCaption(Window *w, HDC dc, const CaptionParts &parts, bool active) {
     SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     // A title wider than its room loses letters from its end, in whose place "..." stands.
     RECT room = parts.title;
+    HGDIOBJ old = (w->exStyle & WS_EX_TOOLWINDOW) ? SelectObject(dc, SmallCaptionFont()) : nullptr;
     DrawText(dc, w->text.c_str(), static_cast<int>(w->text.size()), &room,
              DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (old) SelectObject(dc, old);
   }
   for (LRESULT hit : {HTMINBUTTON, HTMAXBUTTON, HTCLOSE}) DrawButton(dc, ButtonOf(w, parts, hit), w->pressedButton == hit);
 }

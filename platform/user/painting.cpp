@@ -171,7 +171,8 @@ RectRegion VisibleRegion(Window *w, bool wholeWindow, bool clipChildren, bool cl
       if (s->style & WS_VISIBLE) r.subtract(ToSurface(top, WindowRectOnScreen(s)));
     }
   }
-  if (clipChildren)
+  // The children of a minimised window do not show: its caption is all of it.
+  if (clipChildren && !(w->style & WS_MINIMIZE))
     for (Window *c : w->children)
       if (c->style & WS_VISIBLE) r.subtract(ToSurface(top, WindowRectOnScreen(c)));
   return r;

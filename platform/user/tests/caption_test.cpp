@@ -231,7 +231,8 @@ TEST_F(Caption, APressRunsItsCommandOnlyWhenLetGoOverTheButton) {
 // and close), side by side with others from the bottom left of the work area, IsIconic meanwhile; what
 // it owns is hidden until it is restored, by its restore button or a double click on the caption.
 TEST_F(Caption, AMinimisedWindowIsItsCaptionAtTheBottomUntilRestored) {
-  HWND first = MakeTop("first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 300, 200);
+  HWND first = MakeTop("first", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 100, 80, 300, 200);
+  MakeChild(first, 1, 0, 0, 292, 173);  // a view filling the client area, which the caption is not clipped by
   HWND owned = CreateWindowExA(0, "UserTestWindow", "owned", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 150, 200, 100,
                                first, nullptr, nullptr, nullptr);
   HWND second = MakeTop("second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 80, 300, 200);
