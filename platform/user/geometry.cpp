@@ -197,6 +197,7 @@ static BOOL ShowLocal(Window *w, int cmd) {
   bool wasVisible = (w->style & WS_VISIBLE) != 0;
   bool child = (w->style & WS_CHILD) != 0;
   UINT noAct = child ? SWP_NOACTIVATE | SWP_NOZORDER : 0;  // children keep their place in the z order
+  w->hiddenWithOwner = false;  // shown or hidden by the program itself: no longer waiting for its owner
   auto saveNormal = [w] {
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = w->rect;
   };

@@ -44,8 +44,9 @@ BOOL ShowOwnedPopups(HWND owner, BOOL show) {
   for (HWND h : owned) {
     auto w = FindWindowRecord(h);
     if (!w) continue;
-    w->hiddenWithOwner = !show;
     SendMessageA(h, WM_SHOWWINDOW, show, show ? SW_PARENTOPENING : SW_PARENTCLOSING);
+    if (!IsWindow(h)) continue;
+    w->hiddenWithOwner = !show;
     SetWindowPos(h, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
   }

@@ -17,7 +17,13 @@ using namespace usertest;
 
 namespace {
 
-class Caption : public WindowTest<50000> {};
+class Caption : public WindowTest<50000> {
+ protected:
+  void TearDown() override {
+    W32SetSysCommandEnabledHook(nullptr);
+    WindowTest<50000>::TearDown();
+  }
+};
 
 const COLORREF kBlack = RGB(0, 0, 0);
 
@@ -124,7 +130,6 @@ TEST_F(Caption, ButtonsFollowTheStyles) {
     }
     DestroyWindow(h);
   }
-  W32SetSysCommandEnabledHook(nullptr);
 }
 
 // A window with the window menu and an icon shows the icon at the left of its caption, where the window
