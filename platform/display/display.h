@@ -14,7 +14,8 @@ namespace w32d {
 
 struct DisplayEvent {
   // Placed: the window manager (or another client) put the window elsewhere or gave it another size;
-  // Minimized, Maximized, Restored: it changed the window's state.
+  // Minimized, Maximized, Restored: it changed the window's state (Minimized also: without a window
+  // manager, another client asked for the window iconified).
   enum Kind {
     MouseMove, MouseButton, MouseWheel, Key, Close, Exposed, Placed, Minimized, Maximized, Restored,
     FocusChanged,  // the keyboard focus came to `window`, or (0) went to another program

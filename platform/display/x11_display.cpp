@@ -97,8 +97,9 @@ class X11Display : public Display {
     images_ = std::make_unique<X11Images>(dpy_, screen_);
     deleteAtom_ = XInternAtom(dpy_, "WM_DELETE_WINDOW", False);
     protocolsAtom_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+    changeStateAtom_ = XInternAtom(dpy_, "WM_CHANGE_STATE", False);
     wm_ = std::make_unique<X11WindowManager>(dpy_, screen_);
-    XSelectInput(dpy_, root_, PropertyChangeMask);  // a window manager coming, going, its work area
+    watchRoot();
     focus_ = std::make_unique<X11Focus>(
         dpy_, root_, [this](::Window w) { return idOf(w); },
         [this](::Window w) { return w != None && w == wm_->ownWindow(); });
@@ -229,7 +230,10 @@ class X11Display : public Display {
       XEvent e;
       XNextEvent(dpy_, &e);
       if (e.type == PropertyNotify && e.xany.window == root_) {
-        if (wm_->watchesRootProperty(e.xproperty.atom)) wm_->refresh();
+        if (wm_->watchesRootProperty(e.xproperty.atom)) {
+          wm_->refresh();
+          watchRoot();
+        }
         continue;
       }
       if (e.type == KeymapNotify) {  // names no window: it follows a FocusIn on one of ours at once
@@ -310,6 +314,12 @@ class X11Display : public Display {
         case ClientMessage:
           if (e.xclient.message_type == protocolsAtom_ && static_cast<Atom>(e.xclient.data.l[0]) == deleteAtom_) {
             d.kind = DisplayEvent::Close;
+            out.push_back(d);
+          }
+          // Another client asks for the window iconified (ICCCM), and no window manager is there to do it:
+          // the window system minimises it itself.
+          if (e.xclient.message_type == changeStateAtom_ && e.xclient.data.l[0] == IconicState && !wm_->running()) {
+            d.kind = DisplayEvent::Minimized;
             out.push_back(d);
           }
           break;
@@ -443,6 +453,12 @@ class X11Display : public Display {
     out.push_back(d);
   }
 
+  // A window manager coming, going, its work area; without one also the requests to iconify a window,
+  // which other clients send to the root (with one, the window manager takes them and tells its state).
+  void watchRoot() {
+    XSelectInput(dpy_, root_, PropertyChangeMask | (wm_->running() ? 0 : SubstructureNotifyMask));
+  }
+
   static void ConnectionLost(::Display *, void *self) { static_cast<X11Display *>(self)->lost_ = true; }
 
   uintptr_t idOf(::Window xid) const {
@@ -456,7 +472,7 @@ class X11Display : public Display {
   ::Window root_ = 0;
   int depth_ = 24;
   GC gc_ = nullptr;
-  Atom deleteAtom_ = 0, protocolsAtom_ = 0;
+  Atom deleteAtom_ = 0, protocolsAtom_ = 0, changeStateAtom_ = 0;
   std::map<uintptr_t, Native> windows_;
   std::map<unsigned, Cursor> cursors_;
   unsigned currentShape_ = XC_left_ptr;

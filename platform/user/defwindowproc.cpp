@@ -1,4 +1,5 @@
 // The default handling of messages.
+#include "caption_buttons.h"
 #include "internal.h"
 #include "nonclient.h"
 
@@ -45,14 +46,23 @@ void AfterPositionChange(Window *w, const WINDOWPOS *wp) {
   }
 }
 
+// The left button down on a caption button (the hit code `hit`) at the screen point `at`.
+void PressCaptionButton(Window *w, WPARAM hit, LPARAM at) {
+  if (hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTCLOSE)
+    TrackCaptionButton(w, static_cast<LRESULT>(hit), POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)});
+}
+
 LRESULT HitTest(Window *w, LPARAM lParam) {
   POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   RECT wr = WindowRectOnScreen(w);
   if (!PtInRect(&wr, p)) return HTNOWHERE;
   RECT cr = ClientRectOnScreen(w);
   if (PtInRect(&cr, p)) return HTCLIENT;
-  RECT f;
-  NonClientMetrics(w->style, w->exStyle, false, &f);
+  // A minimised window's caption is all of it: its frame moves it as the bar does.
+  if (ShowsMinimizedCaption(w)) {
+    const LRESULT part = CaptionHitTest(LayOutCaption(w), POINT{p.x - wr.left, p.y - wr.top});
+    return part == HTNOWHERE ? HTCAPTION : part;
+  }
   int b = (w->style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : 0;
   if (b) {
     bool left = p.x < wr.left + b, right = p.x >= wr.right - b, top = p.y < wr.top + b, bottom = p.y >= wr.bottom - b;
@@ -65,14 +75,8 @@ LRESULT HitTest(Window *w, LPARAM lParam) {
     if (top) return HTTOP;
     if (bottom) return HTBOTTOM;
   }
-  if ((w->style & WS_CAPTION) == WS_CAPTION) {
-    RECT caption = CaptionRect(w);
-    OffsetRect(&caption, wr.left, wr.top);
-    if (PtInRect(&caption, p)) {
-      if ((w->style & WS_SYSMENU) && p.x >= caption.right - (caption.bottom - caption.top)) return HTCLOSE;
-      return HTCAPTION;
-    }
-  }
+  const LRESULT caption = CaptionHitTest(LayOutCaption(w), POINT{p.x - wr.left, p.y - wr.top});
+  if (caption != HTNOWHERE) return caption;
   if ((w->style & WS_VSCROLL) && p.x >= cr.right && p.y >= cr.top && p.y < cr.bottom) return HTVSCROLL;
   if ((w->style & WS_HSCROLL) && p.y >= cr.bottom && p.x >= cr.left && p.x < cr.right) return HTHSCROLL;
   if (!(w->style & WS_CHILD) && GetMenu(w->handle) && p.y < cr.top) return HTMENU;
@@ -107,6 +111,11 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCCALCSIZE: {
       RECT *r = reinterpret_cast<RECT *>(lParam);
       if (!r) return 0;
+      if (ShowsMinimizedCaption(w)) {  // no client area
+        r->right = r->left;
+        r->bottom = r->top;
+        return 0;
+      }
       RECT f;
       NonClientMetrics(w->style, w->exStyle, !(w->style & WS_CHILD) && w->id != 0, &f);
       r->left += f.left;
@@ -188,17 +197,20 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam == HTSYSMENU) SendTo(w, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
       if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT)
         SendTo(w, WM_SYSCOMMAND, SC_SIZE | (wParam - HTLEFT + WMSZ_LEFT), lParam);
-      return 0;
-    case WM_NCLBUTTONUP:
-      if (wParam == HTCLOSE) SendTo(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      PressCaptionButton(w, wParam, lParam);
       return 0;
     case WM_NCRBUTTONUP:
       // The right button let go on the caption asks for the window's shortcut menu there.
       if (wParam == HTCAPTION || wParam == HTSYSMENU) SendTo(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), lParam);
       return 0;
     case WM_NCLBUTTONDBLCLK:
+      // A double click on the window menu's icon closes the window; one on a caption button is a press of it
+      // again; one on the caption restores a minimised window and maximises or restores another that can be
+      // maximised.
       if (wParam == HTSYSMENU) SendTo(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
-      if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+      PressCaptionButton(w, wParam, lParam);
+      if (wParam == HTCAPTION && (w->style & WS_MINIMIZE)) SendTo(w, WM_SYSCOMMAND, SC_RESTORE, lParam);
+      else if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
         SendTo(w, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       return 0;
     case WM_QUERYENDSESSION: return TRUE;

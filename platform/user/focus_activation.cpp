@@ -49,12 +49,13 @@ void InputForgetWindow(Window *w) {
 
 // The window that takes the activation when the active window `w` is hidden, minimized or destroyed: its
 // owner when that can be activated, else the topmost top-level window of the thread that can. A disabled
-// window is never activated: under a modal dialog that is the dialog, not the owner it disabled.
+// window is never activated: under a modal dialog that is the dialog, not the owner it disabled. Nor is a
+// minimised one.
 void ActivateAnother(Window *w) {
   if (GetActiveWindow() != w->handle) return;
   auto canActivate = [w](const Window *t) {
     return t && t != w && !t->desktop && !t->destroying && t->threadId == w->threadId && IsShownOnScreen(t) &&
-           !(t->style & WS_DISABLED);
+           !(t->style & (WS_DISABLED | WS_MINIMIZE));
   };
   HWND next = nullptr;
   {

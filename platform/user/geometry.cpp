@@ -9,14 +9,22 @@ using namespace w32u;
 
 namespace w32u {
 
+int FrameWidth(DWORD style, DWORD exStyle) {
+  if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
+  if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) return GetSystemMetrics(SM_CXDLGFRAME);
+  if (style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
+  return 0;
+}
+
+int CaptionHeight(DWORD exStyle) {
+  return GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+}
+
 void NonClientMetrics(DWORD style, DWORD exStyle, bool menu, RECT *f) {
-  int b = 0;
-  if (style & WS_THICKFRAME) b = GetSystemMetrics(SM_CXFRAME);
-  else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) b = GetSystemMetrics(SM_CXDLGFRAME);
-  else if (style & WS_BORDER) b = GetSystemMetrics(SM_CXBORDER);
+  int b = FrameWidth(style, exStyle);
   int edge = (exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : (exStyle & WS_EX_STATICEDGE) ? 1 : 0;
   *f = RECT{b + edge, b + edge, b + edge, b + edge};
-  if ((style & WS_CAPTION) == WS_CAPTION) f->top += GetSystemMetrics(SM_CYCAPTION);
+  if ((style & WS_CAPTION) == WS_CAPTION) f->top += CaptionHeight(exStyle);
   if (menu) f->top += GetSystemMetrics(SM_CYMENU);
   if (style & WS_VSCROLL) f->right += GetSystemMetrics(SM_CXVSCROLL);
   if (style & WS_HSCROLL) f->bottom += GetSystemMetrics(SM_CYHSCROLL);
@@ -193,8 +201,15 @@ static BOOL ShowLocal(Window *w, int cmd) {
   bool wasVisible = (w->style & WS_VISIBLE) != 0;
   bool child = (w->style & WS_CHILD) != 0;
   UINT noAct = child ? SWP_NOACTIVATE | SWP_NOZORDER : 0;  // children keep their place in the z order
+  w->hiddenWithOwner = false;  // shown or hidden by the program itself: no longer waiting for its owner
   auto saveNormal = [w] {
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = w->rect;
+  };
+  // Out of the minimised state: a window that showed its own caption shows what it owns again.
+  const bool ownedHidden = ShowsMinimizedCaption(w);
+  auto leaveMinimized = [w] { w->minimizedCaption = false; };
+  auto showOwned = [h, ownedHidden] {
+    if (ownedHidden && IsWindow(h) && !IsIconic(h)) ShowOwnedPopups(h, TRUE);
   };
   auto showFlag = [&](bool show) -> UINT {
     if (show && !wasVisible) {
@@ -214,20 +229,35 @@ static BOOL ShowLocal(Window *w, int cmd) {
       saveNormal();
       w->restoreToMax = false;
       w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+      leaveMinimized();
       RECT m = MaximizedRect(w);
       UINT f = showFlag(true) | SWP_FRAMECHANGED | noAct;
       PositionWindow(w, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top, f);
+      showOwned();
       return wasVisible;
     }
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE:
     case SW_FORCEMINIMIZE: {
+      const bool show = cmd != SW_MINIMIZE || wasVisible;
+      // Where no window manager keeps minimised windows, a top-level window becomes its own small caption
+      // in the row at the bottom of the screen, and what it owns is hidden until it is restored. Else the
+      // window manager hides it (the display asks it to) and it keeps its rectangle.
+      const bool ownCaption = IsTopLevel(w) && !DisplayWindowManaged();
+      if (ownCaption && !(w->style & WS_MINIMIZE)) ShowOwnedPopups(h, FALSE);
+      if (!IsWindow(h)) return wasVisible;
       saveNormal();
       w->restoreToMax = (w->style & WS_MAXIMIZE) != 0;
       w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
-      UINT f = showFlag(cmd != SW_MINIMIZE || wasVisible) | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
-      PositionWindow(w, nullptr, 0, 0, 0, 0, f);
+      w->minimizedCaption = ownCaption;
+      UINT f = showFlag(show) | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+      if (ownCaption) {
+        const RECT slot = MinimizedSlot(w);
+        PositionWindow(w, nullptr, slot.left, slot.top, slot.right - slot.left, slot.bottom - slot.top, f);
+      } else {
+        PositionWindow(w, nullptr, 0, 0, 0, 0, f | SWP_NOMOVE | SWP_NOSIZE);
+      }
       // Not under the table lock: activation takes the input lock, which the
       // input routing holds while it hit-tests the table (the other order).
       if (IsWindow(h) && IsTopLevel(w) && GetActiveWindow() == h) ActivateAnother(w);
@@ -242,8 +272,10 @@ static BOOL ShowLocal(Window *w, int cmd) {
       UINT f = showFlag(true) | (cmd == SW_SHOWNOACTIVATE ? SWP_NOACTIVATE : noAct);
       if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
         w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+        leaveMinimized();
         RECT n = w->normalRect;
         PositionWindow(w, HWND_TOP, n.left, n.top, n.right - n.left, n.bottom - n.top, f | SWP_FRAMECHANGED);
+        showOwned();
       } else {
         PositionWindow(w, HWND_TOP, 0, 0, 0, 0, f | SWP_NOMOVE | SWP_NOSIZE);
       }
@@ -363,7 +395,7 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT *p) {
   p->flags = 0;
   p->showCmd = IsMinimized(w) ? SW_SHOWMINIMIZED : IsMaximized(w) ? SW_SHOWMAXIMIZED
                : (w->style & WS_VISIBLE) ? SW_SHOWNORMAL : SW_HIDE;
-  p->ptMinPosition = POINT{-1, -1};
+  p->ptMinPosition = ShowsMinimizedCaption(w) ? POINT{w->rect.left, w->rect.top} : POINT{-1, -1};
   p->ptMaxPosition = POINT{-1, -1};
   p->rcNormalPosition = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normalRect : w->rect;
   return TRUE;
@@ -431,7 +463,7 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
 // child is passed over with what it holds, as are the windows of `passed` (they let the point through).
 static Window *HitTest(Window *parent, POINT pt, const std::vector<Window *> &passed) {
   for (Window *c : parent->children) {
-    if (!(c->style & WS_VISIBLE) || (c->style & WS_MINIMIZE)) continue;
+    if (!(c->style & WS_VISIBLE) || ((c->style & WS_MINIMIZE) && !ShowsMinimizedCaption(c))) continue;
     RECT r = WindowRectOnScreen(c);
     if (!PtInRect(&r, pt)) continue;
     if ((c->style & (WS_DISABLED | WS_CHILD)) == (WS_DISABLED | WS_CHILD)) continue;

@@ -63,9 +63,14 @@ void MatchKeysHeld(BYTE *keys, const unsigned char held[32]);
 // cursor or a handle that is no icon
 bool IconResourceOf(HICON icon, HINSTANCE *instance, LPCSTR *name);
 
+// minimized.cpp: where a window minimised to its own caption stands (the first free place of the row)
+RECT MinimizedSlot(const Window *w);
+
 // geometry.cpp
 void ComputeClientRect(Window *w);     // WM_NCCALCSIZE
 void NonClientMetrics(DWORD style, DWORD exStyle, bool menu, RECT *frame);  // frame widths
+int FrameWidth(DWORD style, DWORD exStyle);  // the border of each side, without client edges
+int CaptionHeight(DWORD exStyle);            // the caption bar with the line under it; small on tool windows
 // The window that gets mouse input at a screen point, passing over the windows of `passed`.
 Window *HitTestScreen(POINT point, const std::vector<Window *> &passed = {});
 
@@ -93,6 +98,13 @@ MINMAXINFO AskMinMaxInfo(Window *w);
 // SC_MOVE and SC_SIZE of the default window procedure: a drag the mouse began on the caption or an edge,
 // else (chosen from the window menu) the move or size by the keyboard.
 void MoveOrSize(Window *w, WPARAM command, LPARAM screenPoint);
+// How a loop that holds the mouse ended: the button let go (or Return), Escape or a lost capture, or the
+// tracker stopped it.
+enum class DragEnd { Released, Cancelled, Stopped };
+// Holds the mouse and the keyboard for `h` (a drag, a caption button held): runs its own message loop,
+// gives `moved` every position of the pointer (screen) until that returns false, tells where the button
+// was let go, and dispatches the rest.
+DragEnd TrackPointer(HWND h, const std::function<bool(POINT)> &moved, POINT *released = nullptr);
 bool DisplayWindowManaged();  // a window manager places the top-level windows
 // A caption or edge drag the window manager takes over (`keyboard`: a move or, `edge` not 0, a size by the
 // keys); false when the window system drags itself.

@@ -28,6 +28,17 @@ int GetSystemMetrics(int index) {
     case SM_CXMIN: return 112;
     case SM_CYMIN: return 27;
     case SM_CXSIZE: case SM_CYSIZE: return 18;
+    // Tool windows: a smaller caption with smaller buttons.
+    case SM_CYSMCAPTION: return 16;
+    case SM_CXSMSIZE: return 12;
+    case SM_CYSMSIZE: return 15;
+    // A minimised window's own caption (its frame, the caption bar) where no window manager keeps
+    // minimised windows; they stand side by side from the bottom left of the work area. A window manager
+    // hides them.
+    case SM_CXMINIMIZED: case SM_CXMINSPACING: return 160;
+    case SM_CYMINIMIZED: case SM_CYMINSPACING:
+      return GetSystemMetrics(SM_CYCAPTION) - 1 + 2 * GetSystemMetrics(SM_CYFIXEDFRAME);
+    case SM_ARRANGE: return DisplayWindowManaged() ? ARW_HIDE : ARW_BOTTOMLEFT | ARW_RIGHT;
     case SM_CXMINTRACK: return 112;
     case SM_CYMINTRACK: return 27;
     case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;

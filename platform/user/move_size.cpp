@@ -48,13 +48,11 @@ void ForgetLeftButton() {
   in.cooked[VK_LBUTTON] &= static_cast<BYTE>(~0x80);
 }
 
-// How a drag's loop ended: the button let go (or Return), Escape or a lost capture, or the tracker
-// stopped it.
-enum class DragEnd { Released, Cancelled, Stopped };
+}  // namespace
 
-// The drag holds the mouse and the keyboard: it runs its own message loop, gives `moved` every
-// position of the pointer with the button held until that returns false, and dispatches the rest.
-DragEnd TrackPointer(HWND h, const std::function<bool(POINT)> &moved) {
+namespace w32u {
+
+DragEnd TrackPointer(HWND h, const std::function<bool(POINT)> &moved, POINT *released) {
   SetCapture(h);
   for (;;) {
     if (GetCapture() != h || !IsWindow(h)) return DragEnd::Cancelled;
@@ -69,7 +67,9 @@ DragEnd TrackPointer(HWND h, const std::function<bool(POINT)> &moved) {
         if (!moved(m.pt)) return DragEnd::Stopped;
         break;
       case WM_LBUTTONUP:
-      case WM_NCLBUTTONUP: return DragEnd::Released;
+      case WM_NCLBUTTONUP:
+        if (released) *released = m.pt;
+        return DragEnd::Released;
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
         if (m.wParam == VK_ESCAPE) return DragEnd::Cancelled;
@@ -82,6 +82,10 @@ DragEnd TrackPointer(HWND h, const std::function<bool(POINT)> &moved) {
     }
   }
 }
+
+}  // namespace w32u
+
+namespace {
 
 // Whether the pointer moves the drag distance away from `from` with the button held (`*at` is where it
 // went): a press that ends where it began is a click (the first of a double click on the caption).

@@ -1,32 +1,22 @@
 // Frames, captions and backgrounds drawn by the system.
 #include "nonclient.h"
 
+#include "caption_buttons.h"
 #include "internal.h"
 
 #include <win32/gdi.h>
 
 using namespace w32u;
 
-namespace {
+namespace w32u {
+
 void Fill(HDC dc, int l, int t, int r, int b, int colour) {
   RECT rc{l, t, r, b};
   if (l < r && t < b) FillRect(dc, &rc, GetSysColorBrush(colour));
 }
 
-int FrameWidth(const Window *w) {
-  if (w->style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
-  if ((w->style & WS_DLGFRAME) || (w->exStyle & WS_EX_DLGMODALFRAME)) return GetSystemMetrics(SM_CXDLGFRAME);
-  if (w->style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
-  return 0;
-}
-}  // namespace
-
-namespace w32u {
-
-RECT CaptionRect(Window *w) {
-  int b = FrameWidth(w);
-  int width = w->rect.right - w->rect.left;
-  return RECT{b, b, width - b, b + GetSystemMetrics(SM_CYCAPTION) - 1};
+int BorderWidth(const Window *w) {
+  return ShowsMinimizedCaption(w) ? GetSystemMetrics(SM_CXFIXEDFRAME) : FrameWidth(w->style, w->exStyle);
 }
 
 void PaintNonClient(Window *w) {
@@ -36,7 +26,7 @@ void PaintNonClient(Window *w) {
   int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
   // The client rectangle in window coordinates.
   RECT c = RectOffset(w->client, -w->rect.left, -w->rect.top);
-  int b = FrameWidth(w);
+  int b = BorderWidth(w);
   // The state the last WM_NCACTIVATE gave the window, not the calling thread's active window: a window of
   // another thread, or one drawn again before its activation is complete, shows what it was told.
   bool active = TopLevelOf(w)->frameActive;
@@ -53,18 +43,15 @@ void PaintNonClient(Window *w) {
   }
   int below = b;
   if ((w->style & WS_CAPTION) == WS_CAPTION) {
-    RECT cap = CaptionRect(w);
-    Fill(dc, cap.left, cap.top, cap.right, cap.bottom, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    Fill(dc, cap.left, cap.bottom, cap.right, cap.bottom + 1, COLOR_ACTIVEBORDER);
-    if (!w->text.empty()) {
-      SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-      // A title wider than the caption loses letters from its end, in whose place "..." stands.
-      RECT room{cap.left + 4, cap.top + 2, cap.right - 4, cap.bottom};
-      DrawText(dc, w->text.c_str(), static_cast<int>(w->text.size()), &room,
-               DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-    }
-    below = cap.bottom + 1;
+    const CaptionParts parts = LayOutCaption(w);
+    DrawCaption(w, dc, parts, active);
+    Fill(dc, parts.bar.left, parts.bar.bottom, parts.bar.right, parts.bar.bottom + 1, COLOR_ACTIVEBORDER);
+    below = parts.bar.bottom + 1;
+  }
+  // A minimised window is its caption alone.
+  if (ShowsMinimizedCaption(w)) {
+    ReleaseDC(w->handle, dc);
+    return;
   }
   // Menu bar, scroll bars and client edges fill the rest of the frame; their owners draw over them.
   int edge = (w->exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : (w->exStyle & WS_EX_STATICEDGE) ? 1 : 0;

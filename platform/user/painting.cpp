@@ -113,8 +113,9 @@ RectRegion RegionArgument(Window *w, const RECT *rect) {
 bool NeedsPaint(const Window *w) { return !w->update.empty() || w->internalPaint || w->framePending; }
 
 Window *FindPaintable(Window *w, DWORD thread, HWND filter) {
-  if (!(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) return nullptr;
+  if (!(w->style & WS_VISIBLE) || ((w->style & WS_MINIMIZE) && !ShowsMinimizedCaption(w))) return nullptr;
   if (w->threadId == thread && NeedsPaint(w) && !w->inPaint && MatchesFilter(filter, w->handle)) return w;
+  if (w->style & WS_MINIMIZE) return nullptr;  // its caption alone shows
   for (Window *c : w->children)
     if (Window *found = FindPaintable(c, thread, filter)) return found;
   return nullptr;
@@ -170,7 +171,8 @@ RectRegion VisibleRegion(Window *w, bool wholeWindow, bool clipChildren, bool cl
       if (s->style & WS_VISIBLE) r.subtract(ToSurface(top, WindowRectOnScreen(s)));
     }
   }
-  if (clipChildren)
+  // The children of a minimised window do not show: its caption is all of it.
+  if (clipChildren && !(w->style & WS_MINIMIZE))
     for (Window *c : w->children)
       if (c->style & WS_VISIBLE) r.subtract(ToSurface(top, WindowRectOnScreen(c)));
   return r;

@@ -52,6 +52,8 @@ struct Window {
   RECT client{};                       // client rectangle, same coordinates
   RECT normalRect{};                   // restored rectangle while minimized or maximized
   bool restoreToMax = false;           // minimized from the maximized state
+  bool minimizedCaption = false;       // minimized to its own small caption (no window manager keeps it)
+  bool hiddenWithOwner = false;        // hidden while its owner is minimized, shown again with it
 
   std::string text;
   WNDPROC proc = nullptr;
@@ -66,6 +68,7 @@ struct Window {
   bool internalPaint = false;
   bool inPaint = false;
   bool frameActive = false;            // the last WM_NCACTIVATE it got: its caption is drawn active
+  int pressedButton = 0;               // the caption button held down with the mouse (its hit code)
 
   W32Surface *surface = nullptr;       // top-level windows own their pixels
   HWND lastActivePopup = nullptr;
@@ -73,6 +76,9 @@ struct Window {
   bool destroying = false;
   DWORD trackFlags = 0;                // TrackMouseEvent requests
 };
+
+// Minimised to its own caption, where no window manager keeps minimised windows.
+inline bool ShowsMinimizedCaption(const Window *w) { return (w->style & WS_MINIMIZE) && w->minimizedCaption; }
 
 // One lock for every class and window record. It is never held while a window procedure runs.
 std::recursive_mutex &TableLock();
@@ -94,7 +100,7 @@ std::vector<std::shared_ptr<Window>> AllWindows();
 bool IsTopLevel(const Window *w);       // parent is the desktop
 Window *TopLevelOf(Window *w);
 bool IsDescendant(const Window *ancestor, const Window *w);
-bool IsShownOnScreen(const Window *w);  // visible up to the desktop and not minimized
+bool IsShownOnScreen(const Window *w);  // visible up to the desktop and not minimized (but to its own caption)
 POINT ClientOriginOnScreen(const Window *w);
 POINT WindowOriginOnScreen(const Window *w);
 RECT WindowRectOnScreen(const Window *w);

@@ -129,8 +129,11 @@ bool IsDescendant(const Window *ancestor, const Window *w) {
 }
 
 bool IsShownOnScreen(const Window *w) {
-  for (; w && !w->desktop; w = w->parent)
-    if (!(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) return false;
+  // A window minimised to its own caption shows that; what is inside it does not show.
+  for (const Window *x = w; x && !x->desktop; x = x->parent) {
+    if (!(x->style & WS_VISIBLE)) return false;
+    if ((x->style & WS_MINIMIZE) && !(x == w && ShowsMinimizedCaption(x))) return false;
+  }
   return w != nullptr;
 }
 

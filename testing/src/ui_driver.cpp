@@ -3,6 +3,8 @@
 #include <win32/kernel.h>
 #include <win32/surface.h>
 
+#include <algorithm>
+
 namespace katesting {
 
 ManualClock::ManualClock(uint64_t startMs) {
@@ -109,6 +111,17 @@ void TypeText(const std::string &text) {
   }
 }
 
+namespace {
+
+// The colour at a point (window coordinates) of a top-level window's pixels; CLR_INVALID outside them.
+COLORREF SurfacePixel(W32Surface *s, int x, int y) {
+  if (!s || x < 0 || y < 0 || x >= W32SurfaceWidth(s) || y >= W32SurfaceHeight(s)) return CLR_INVALID;
+  const uint32_t px = W32SurfacePixels(s)[y * W32SurfaceStride(s) + x];
+  return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+}
+
+}  // namespace
+
 std::vector<COLORREF> WindowPixels(HWND hwnd, const RECT &area) {
   std::vector<COLORREF> colours;
   HWND top = GetAncestor(hwnd, GA_ROOT);
@@ -117,18 +130,29 @@ std::vector<COLORREF> WindowPixels(HWND hwnd, const RECT &area) {
   RECT r{};
   GetWindowRect(top, &r);
   for (int y = area.top; y < area.bottom; ++y)
-    for (int x = area.left; x < area.right; ++x) {
-      const int sx = origin.x + x - r.left, sy = origin.y + y - r.top;
-      if (!s || sx < 0 || sy < 0 || sx >= W32SurfaceWidth(s) || sy >= W32SurfaceHeight(s)) {
-        colours.push_back(CLR_INVALID);
-        continue;
-      }
-      const uint32_t px = W32SurfacePixels(s)[sy * W32SurfaceStride(s) + sx];
-      colours.push_back(RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF));
-    }
+    for (int x = area.left; x < area.right; ++x) colours.push_back(SurfacePixel(s, origin.x + x - r.left, origin.y + y - r.top));
   return colours;
 }
 
 COLORREF WindowPixel(HWND hwnd, int x, int y) { return WindowPixels(hwnd, RECT{x, y, x + 1, y + 1}).front(); }
+
+COLORREF FramePixel(HWND top, int x, int y) { return SurfacePixel(W32GetWindowSurface(top), x, y); }
+
+RECT NonClientPart(HWND top, int hit) {
+  constexpr int kCaptionRows = 32;
+  RECT w;
+  GetWindowRect(top, &w);
+  RECT box{0, 0, 0, 0};
+  bool any = false;
+  for (int y = 0; y < std::min<int>(w.bottom - w.top, kCaptionRows); ++y)
+    for (int x = 0; x < w.right - w.left; ++x) {
+      if (SendMessageA(top, WM_NCHITTEST, 0, MAKELPARAM(w.left + x, w.top + y)) != hit) continue;
+      if (!any) box = RECT{x, y, x + 1, y + 1};
+      box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                 std::max<LONG>(box.bottom, y + 1)};
+      any = true;
+    }
+  return box;
+}
 
 }  // namespace katesting

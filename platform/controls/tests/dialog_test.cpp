@@ -100,6 +100,22 @@ TEST_F(DialogFixture, EnterPressesTheDefaultOrFocusedButtonAndEscapeCancels) {
   EXPECT_EQ(ids, (std::vector<int>{IDOK, IDCANCEL, IDCANCEL}));
 }
 
+// The close button the dialog's caption shows is its Cancel, as Escape is.
+TEST_F(DialogFixture, TheCaptionsCloseButtonCancels) {
+  const RECT close = katesting::NonClientPart(dialog, HTCLOSE);
+  ASSERT_FALSE(IsRectEmpty(&close));
+  EXPECT_EQ(katesting::FramePixel(dialog, (close.left + close.right) / 2, (close.top + close.bottom) / 2), RGB(0, 0, 0))
+      << "the cross drawn where the button is hit";
+  RECT w;
+  GetWindowRect(dialog, &w);
+  const POINT at{w.left + (close.left + close.right) / 2, w.top + (close.top + close.bottom) / 2};
+  W32InjectMouseMove(at.x, at.y);
+  W32InjectMouseButton(0, TRUE, at.x, at.y);
+  W32InjectMouseButton(0, FALSE, at.x, at.y);
+  Pump();
+  EXPECT_TRUE(rec.has(WM_COMMAND, IDCANCEL, BN_CLICKED));
+}
+
 TEST_F(DialogFixture, MnemonicsOfLabelsAndButtons) {
   SetFocus(Item(IDOK));
   // Alt+N: the label "&Name:" gives the focus to the control after it.

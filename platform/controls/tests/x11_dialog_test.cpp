@@ -262,13 +262,13 @@ TEST(X11Dialogs, DialogsStandInsideTheScreen) {
   }
 }
 
-// Where a top-level window's caption shows on the screen: right of its text, inside the frame.
+// Where a top-level window's caption shows on the screen: right of its text, just left of its first button.
 POINT CaptionPoint(HWND top) {
   RECT r;
   GetWindowRect(top, &r);
-  const int frame = (GetWindowLongA(top, GWL_STYLE) & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME)
-                                                                      : GetSystemMetrics(SM_CXDLGFRAME);
-  return POINT{r.right - frame - 8, r.top + frame + 3};
+  RECT first = katesting::NonClientPart(top, HTMINBUTTON);
+  if (IsRectEmpty(&first)) first = katesting::NonClientPart(top, HTCLOSE);
+  return POINT{r.left + first.left - 1, r.top + first.top + 3};
 }
 
 std::function<void()> g_openOnTimer;

@@ -28,6 +28,9 @@
 #define WM_ERASEBKGND 0x0014
 #define WM_SYSCOLORCHANGE 0x0015
 #define WM_SHOWWINDOW 0x0018
+// lParam of WM_SHOWWINDOW: the window is hidden or shown with its owner (minimised, restored)
+#define SW_PARENTCLOSING 1
+#define SW_PARENTOPENING 3
 #define WM_ACTIVATEAPP 0x001C
 #define WM_CANCELMODE 0x001F
 #define WM_SETCURSOR 0x0020
@@ -382,8 +385,16 @@
 #define SM_CYSIZEFRAME SM_CYFRAME
 #define SM_CXEDGE 45
 #define SM_CYEDGE 46
+#define SM_CXMINSPACING 47
+#define SM_CYMINSPACING 48
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
+#define SM_CYSMCAPTION 51
+#define SM_CXSMSIZE 52
+#define SM_CYSMSIZE 53
+#define SM_ARRANGE 56
+#define SM_CXMINIMIZED 57
+#define SM_CYMINIMIZED 58
 #define SM_CXMAXIMIZED 61
 #define SM_CYMAXIMIZED 62
 #define SM_CMOUSEBUTTONS 43
@@ -393,6 +404,17 @@
 #define SM_CMONITORS 80
 
 #define SPI_GETWORKAREA 0x0030
+
+// SM_ARRANGE: where minimised windows are put and in which direction they go on
+#define ARW_BOTTOMLEFT 0x0000
+#define ARW_BOTTOMRIGHT 0x0001
+#define ARW_TOPLEFT 0x0002
+#define ARW_TOPRIGHT 0x0003
+#define ARW_LEFT 0x0000
+#define ARW_RIGHT 0x0000
+#define ARW_UP 0x0004
+#define ARW_DOWN 0x0004
+#define ARW_HIDE 0x0008
 
 
 // Standard cursors and icons (resource ids in the system module)
@@ -641,6 +663,7 @@ W32_API BOOL IsIconic(HWND hwnd);
 W32_API BOOL IsZoomed(HWND hwnd);
 W32_API BOOL OpenIcon(HWND hwnd);
 W32_API BOOL CloseWindow(HWND hwnd);
+W32_API BOOL ShowOwnedPopups(HWND owner, BOOL show);
 W32_API BOOL EnableWindow(HWND hwnd, BOOL enable);
 W32_API BOOL IsWindowEnabled(HWND hwnd);
 W32_API BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT *placement);
@@ -820,6 +843,9 @@ W32_API BOOL W32GetCaptionRect(HWND hwnd, RECT *screen);
 // The frame, caption, edges and placeholders for menu bar and scroll bars, as DefWindowProc draws them on
 // WM_NCPAINT; a hook that takes over WM_NCPAINT calls this first and then draws its parts.
 W32_API void W32DrawDefaultFrame(HWND hwnd);
+// Draws the window's frame and caption again (WM_NCPAINT), as after a command of its window menu was
+// enabled or disabled.
+W32_API void W32RedrawCaption(HWND hwnd);
 // Observers of modal loops: the dialog piece announces each modal loop it runs (entering TRUE, then FALSE);
 // a test registers an observer to answer or drive the modal window from inside the loop.
 typedef void (*W32ModalObserver)(HWND modal, BOOL entering, void *context);

@@ -364,4 +364,69 @@ TEST(X11WindowManager, MinimisedIsIconic) {
   EXPECT_EQ(a.map_state, IsViewable);
 }
 
+// The caption's buttons under the real pointer: a press on the close button let go away from it closes
+// nothing; the minimise button minimises, the window manager's way where one runs (the window iconic for
+// it, the program's minimise still WM_CHANGE_STATE), else as the window's own small caption at the bottom
+// left of the screen, whose restore button brings the window back; there another client's request to
+// iconify the window (WM_CHANGE_STATE to the root) minimises it too.
+TEST(X11WindowManager, TheCaptionButtonsUnderThePointer) {
+  NEED_SERVER();
+  TestWindow w("WmButtons", WS_OVERLAPPEDWINDOW, RECT{100, 100, 400, 300});
+  const auto middle = [](HWND h, int hit) {
+    const RECT part = katesting::NonClientPart(h, hit);
+    RECT r{};
+    GetWindowRect(h, &r);
+    return POINT{r.left + (part.left + part.right) / 2, r.top + (part.top + part.bottom) / 2};
+  };
+  const auto press = [](POINT at, POINT release) {
+    WhilePumping([&](Display *d) {
+      XTestFakeMotionEvent(d, -1, at.x, at.y, 0);
+      Press(d, true);
+      XTestFakeMotionEvent(d, -1, release.x, release.y, 0);
+      XFlush(d);
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      Press(d, false);
+    });
+  };
+  const POINT close = middle(w.hwnd, HTCLOSE);
+  press(close, POINT{close.x - 120, close.y + 80});
+  ASSERT_TRUE(IsWindow(w.hwnd)) << "let go away from the close button";
+
+  press(middle(w.hwnd, HTMINBUTTON), middle(w.hwnd, HTMINBUTTON));
+  EXPECT_TRUE(PumpUntil([&] { return IsIconic(w.hwnd) != FALSE; }));
+  const auto iconicForTheWindowManager = [&] {
+    std::vector<long> state = katesting::PropertyNumbers(w.d, w.xid, "WM_STATE");
+    return !state.empty() && state[0] == IconicState;
+  };
+  if (katesting::WindowManagerWanted()) {
+    EXPECT_TRUE(PumpUntil(iconicForTheWindowManager)) << "WM_STATE";
+    return;
+  }
+  const int width = DisplayWidth(w.d, DefaultScreen(w.d)), height = DisplayHeight(w.d, DefaultScreen(w.d));
+  const RECT small{0, height - GetSystemMetrics(SM_CYMINIMIZED), GetSystemMetrics(SM_CXMINIMIZED), height};
+  const auto shownAt = [&](const RECT &want) {
+    return PumpUntil([&] {
+      const RECT shown = w.onScreen();
+      return EqualRect(&shown, &want) != FALSE;
+    });
+  };
+  EXPECT_TRUE(shownAt(small));
+  Expect(w.onScreen(), small, "the minimised caption");
+  Expect(w.windowRect(), small, "the minimised window");
+  XWindowAttributes a{};
+  XGetWindowAttributes(w.d, w.xid, &a);
+  EXPECT_EQ(a.map_state, IsViewable);
+  EXPECT_LT(small.right, width);
+
+  const POINT restore = middle(w.hwnd, HTMINBUTTON);
+  press(restore, restore);
+  EXPECT_TRUE(PumpUntil([&] { return !IsIconic(w.hwnd); })) << "its restore button";
+  EXPECT_TRUE(shownAt(RECT{100, 100, 400, 300}));
+
+  XIconifyWindow(w.d, w.xid, DefaultScreen(w.d));
+  XSync(w.d, False);
+  EXPECT_TRUE(PumpUntil([&] { return IsIconic(w.hwnd) != FALSE; })) << "WM_CHANGE_STATE from another client";
+  Expect(w.windowRect(), small, "minimised by another client");
+}
+
 }  // namespace

@@ -48,5 +48,11 @@ void TypeText(const std::string &text);
 COLORREF WindowPixel(HWND hwnd, int x, int y);
 // The colours of a rectangle of a window's client area the same way, row by row.
 std::vector<COLORREF> WindowPixels(HWND hwnd, const RECT &area);
+// The same at a point of a top-level window in window coordinates (its frame and caption too).
+COLORREF FramePixel(HWND top, int x, int y);
+
+// Where a top-level window answers WM_NCHITTEST with `hit` (a part of its caption: HTCLOSE ...) among its
+// top 32 rows: the box around those points, in window coordinates; empty when none does.
+RECT NonClientPart(HWND top, int hit);
 
 }  // namespace katesting

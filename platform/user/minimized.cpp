@@ -1,0 +1,54 @@
+// Minimised windows where no window manager keeps them: each shows as its own small caption in a row
+// along the bottom of the work area, and what it owns is hidden meanwhile.
+#include "internal.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace w32u;
+
+namespace w32u {
+
+RECT MinimizedSlot(const Window *w) {
+  const RECT work = DisplayWorkArea();
+  const int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
+  const int stepX = GetSystemMetrics(SM_CXMINSPACING), stepY = GetSystemMetrics(SM_CYMINSPACING);
+  const int perRow = std::max(1, static_cast<int>((work.right - work.left) / stepX));
+  std::vector<POINT> taken;
+  {
+    std::lock_guard<std::recursive_mutex> lock(TableLock());
+    for (const Window *t : Desktop()->children)
+      if (t != w && ShowsMinimizedCaption(t) && (t->style & WS_VISIBLE)) taken.push_back(POINT{t->rect.left, t->rect.top});
+  }
+  // From the bottom left to the right, then the row above.
+  for (int slot = 0;; ++slot) {
+    const POINT at{work.left + (slot % perRow) * stepX, work.bottom - cy - (slot / perRow) * stepY};
+    bool free = true;
+    for (const POINT &p : taken) free = free && (p.x != at.x || p.y != at.y);
+    if (free || at.y < work.top) return RECT{at.x, at.y, at.x + cx, at.y + cy};
+  }
+}
+
+}  // namespace w32u
+
+// Hiding marks each window, so that showing again brings back only those hidden here (not those the
+// program hid itself). WM_SHOWWINDOW tells each why.
+BOOL ShowOwnedPopups(HWND owner, BOOL show) {
+  if (!IsWindow(owner)) return FALSE;
+  std::vector<HWND> owned;
+  {
+    std::lock_guard<std::recursive_mutex> lock(TableLock());
+    for (const Window *t : Desktop()->children)
+      if (t->owner == owner && (show ? t->hiddenWithOwner : (t->style & WS_VISIBLE) != 0)) owned.push_back(t->handle);
+  }
+  for (HWND h : owned) {
+    auto w = FindWindowRecord(h);
+    if (!w) continue;
+    SendMessageA(h, WM_SHOWWINDOW, show, show ? SW_PARENTOPENING : SW_PARENTCLOSING);
+    if (!IsWindow(h)) continue;
+    w->hiddenWithOwner = !show;
+    SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  }
+  return TRUE;
+}
