@@ -107,7 +107,7 @@ void W32DrawDefaultFrame(HWND hwnd) {
 BOOL W32GetCaptionRect(HWND hwnd, RECT *screen) {
   Window *w = GetWindowRecord(hwnd);
   if (!w || !screen || (w->style & WS_CAPTION) != WS_CAPTION) return FALSE;
-  RECT caption = CaptionRect(w);
+  RECT caption = LayOutCaption(w).bar;
   caption.bottom += 1;  // the line under it
   const RECT wr = WindowRectOnScreen(w);
   OffsetRect(&caption, wr.left, wr.top);
