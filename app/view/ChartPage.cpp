@@ -176,10 +176,7 @@ LRESULT GraphProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       auto* app = KaApp();
       if (app && app->m_bStarted) {
-        if (CKaView* view = CKaView::GetView()) {
-          view->InvalidateExtent();
-          view->Update(1, nullptr);
-        }
+        if (CKaView* view = CKaView::GetView()) view->Repaint();
       }
       return 0;
     }

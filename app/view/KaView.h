@@ -43,6 +43,8 @@ public:
   // up to date and draws the visible graphs off screen, then copies them to
   // the windows. force = 1 draws without new data; printDC draws there instead.
   void Update(int force, HDC printDC = nullptr);
+  // A graph window painted: everything drawn again, as the data stands.
+  void Repaint();
 
   // Rebuilds both graphs and every display-trace binding for the current
   // run mode, panes and show flags.
@@ -980,6 +982,8 @@ protected:
 
 private:
   friend class ViewRefresh;
+  // Draws the graphs' traces, read-outs and cursors as the data stands (forced: all of them).
+  void drawGraphs(HDC printDC, int extentWasValid, bool forced);
   bool togglePane(int type);
   void SetShownPanes(int slot, int panes);
   // The conditions under which the analyzer may be started or stopped.

@@ -640,15 +640,37 @@ void CKaView::Update(int force, HDC printDC) {
     _log(128, "Update data: paused 2\n");
     return;
   }
-  if (page1 && page1->graph1) {
-    ViewRefresh refresh(*this, *app, printDC, extentWasValid, force != 0);
-    Graphs* g1 = page1->graph1;
-    Graphs* g2 = page1->graph2;
-    if (!g1->IsSpectrograph() && !g1->IsSplHistory()) refresh.Draw(g1);
-    if (app->GetNumGraphs() >= 2 && g2 && !g2->IsSpectrograph() && !g2->IsSplHistory()) refresh.Draw(g2);
-  }
+  drawGraphs(printDC, extentWasValid, force != 0);
   fastOk = 1;
   _log(128, "Update data: exit\n");
+}
+
+void CKaView::Repaint() {
+  InvalidateExtent();
+  Update(1, nullptr);
+  // Paused, the refresh above drew nothing. While a dialog holds the program (its main window disabled) or a
+  // menu is open the traces stand as they were drawn, and a graph painted again meanwhile (the window shown
+  // from its icon, sized) shows them; not while the program changes its settings, when the graphs may still
+  // hold colours of a scheme that was replaced.
+  KaAppServices* app = App();
+  if (!app || busy || printing || !page1 || !page1->graph1) return;
+  const bool inMenu = app->m_pPeers->IsInMenu() != 0;
+  if (!app->m_bBusy && !inMenu) return;
+  const bool held = inMenu || !::IsWindowEnabled(::GetAncestor(GetSafeHwnd(), GA_ROOT));
+  const CColorScheme* scheme = app->m_pCurrentScheme ? app->m_pCurrentScheme : app->m_pDisplayScheme;
+  const COLORREF* current = scheme ? scheme->m_colors : nullptr;
+  const bool coloursCurrent = page1->graph1->Colors() == current && (!page1->graph2 || page1->graph2->Colors() == current);
+  if (held && current && coloursCurrent) drawGraphs(nullptr, 0, true);
+}
+
+void CKaView::drawGraphs(HDC printDC, int extentWasValid, bool forced) {
+  KaAppServices* app = App();
+  if (!app || !page1 || !page1->graph1) return;
+  ViewRefresh refresh(*this, *app, printDC, extentWasValid, forced);
+  Graphs* g1 = page1->graph1;
+  Graphs* g2 = page1->graph2;
+  if (!g1->IsSpectrograph() && !g1->IsSplHistory()) refresh.Draw(g1);
+  if (app->GetNumGraphs() >= 2 && g2 && !g2->IsSpectrograph() && !g2->IsSplHistory()) refresh.Draw(g2);
 }
 
 void CKaView::wrapPhase(double* y, unsigned short points) {

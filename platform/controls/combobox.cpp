@@ -218,6 +218,9 @@ int PopupHit(ComboData *d, POINT inPopup) {
   return d->items.valid(i) && inPopup.y >= 0 ? i : -1;
 }
 
+// Closes the dropped list: accepted (Enter, a click on an item) its highlighted item becomes the choice
+// (CBN_SELCHANGE when it changed), CBN_SELENDOK; cancelled (Escape, a click elsewhere, the focus gone) the
+// choice stays what it was, CBN_SELENDCANCEL. CBN_CLOSEUP last.
 void CloseUp(HWND h, ComboData *d, bool accept) {
   if (!d->dropped) return;
   d->dropped = false;
@@ -227,9 +230,8 @@ void CloseUp(HWND h, ComboData *d, bool accept) {
     DestroyWindow(d->popup);
     d->popup = nullptr;
   }
-  if (accept && d->hot >= 0 && d->hot != d->current) {
-    Select(h, d, d->hot, true);
-  }
+  if (accept && d->hot >= 0) Select(h, d, d->hot, true);
+  else d->hot = d->current;
   NotifyCommand(h, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
   NotifyCommand(h, CBN_CLOSEUP);
   InvalidateRect(h, nullptr, FALSE);
@@ -278,11 +280,18 @@ bool InPopup(ComboData *d, POINT p) {
   return PtInRect(&r, p) != 0;
 }
 
+// The keys' and the wheel's move: in a dropped list they move its highlight, chosen only when the list closes
+// with Enter; otherwise they choose at once.
 void MoveSelection(HWND h, ComboData *d, int target) {
   int n = d->items.count();
   if (n == 0) return;
   target = std::clamp(target, 0, n - 1);
-  Select(h, d, target, true);
+  if (d->dropped) {
+    d->hot = target;
+    if (d->popup) InvalidateRect(d->popup, nullptr, FALSE);
+  } else {
+    Select(h, d, target, true);
+  }
   if (d->dropped || Kind(h) == CBS_SIMPLE) Reveal(h, d, target);
 }
 
@@ -532,7 +541,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(h, nullptr, FALSE);
       return 0;
     case CB_GETCOUNT: return d->items.count();
-    case CB_GETCURSEL: return d->current;
+    case CB_GETCURSEL: return d->dropped ? d->hot : d->current;  // a dropped list's selection is its highlight
     case CB_SETCURSEL: {
       int i = static_cast<int>(wParam);
       Select(h, d, i, false);

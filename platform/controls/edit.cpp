@@ -405,6 +405,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       auto *m = reinterpret_cast<MSG *>(lParam);
       if (Multi(h) && m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN && (Style(h) & ES_WANTRETURN))
         code |= DLGC_WANTALLKEYS;
+      // A combo box's field keeps the keys the combo box keeps (Enter and Escape close its dropped list).
+      if (IsInCombo(h)) code |= SendMessageA(GetParent(h), WM_GETDLGCODE, wParam, lParam) & DLGC_WANTALLKEYS;
       return code;
     }
     case WM_SETFOCUS:
@@ -440,6 +442,9 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       KeyDown(h, d, wParam);
       return 0;
+    case WM_SYSKEYDOWN:  // Alt+Down and Alt+Up in a combo box's field drop and close its list
+      if (IsInCombo(h) && (wParam == VK_UP || wParam == VK_DOWN)) return SendMessageA(GetParent(h), msg, wParam, lParam);
+      break;
     case WM_CHAR: Char(h, d, wParam); return 0;
     case WM_MOUSEWHEEL:  // a combo box's field: the wheel is the list's
       if (IsInCombo(h)) return SendMessageA(GetParent(h), msg, wParam, lParam);

@@ -80,7 +80,12 @@ bool HandleDesktopFocus(const w32d::DisplayEvent &e) {
     std::lock_guard<std::recursive_mutex> lock(InputLock());
     inFront = !Input().background;
   }
-  std::shared_ptr<Window> target = e.fallBack && inFront ? FindWindowRecord(GetForegroundWindow()) : nullptr;
+  // While the program holds the mouse in a mode (an open menu, a dropped list), the offer comes from a click
+  // on another of its windows that the mode takes and ends, as the system does: that click activates nothing.
+  const auto fg = ForegroundQueue();
+  const bool mouseHeld = fg && fg->capture.load();
+  std::shared_ptr<Window> target =
+      (e.fallBack || mouseHeld) && inFront ? FindWindowRecord(GetForegroundWindow()) : nullptr;
   if (!target) target = WaitedFor(top);
   // Offered to a disabled window nothing waits for, the keyboard stays with the program's active window.
   if (!target) target = FindWindowRecord(GetForegroundWindow());

@@ -76,6 +76,12 @@ void CookMouse(ThreadQueue &q, const RawInput &in) {
   std::shared_ptr<Window> w;
   LRESULT hit = HTCLIENT;
   HWND capture = q.capture;
+  if (in.kind == RawInput::MouseButton) {
+    bool &held = st.pressHeld[in.button];
+    const bool taken = !in.down && held && !capture;  // the release of a click a mode took and ended
+    held = in.down && capture;
+    if (taken) return;
+  }
   if (capture) {
     w = FindWindowRecord(capture);
   } else {

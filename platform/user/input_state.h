@@ -26,6 +26,9 @@ struct InputState {
   DWORD lastClickTime = 0;
   POINT lastClickPoint{0, 0};
   bool lastClickClient = true;
+  // A button pressed while a window held the mouse: the press was that window's, and so is its release, also
+  // when the window let go of the mouse in between (a click that ended a menu or a dropped list).
+  bool pressHeld[3] = {};
   // TrackMouseEvent
   HWND tracked = nullptr;
   bool trackedClient = true;

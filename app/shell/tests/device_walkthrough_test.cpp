@@ -8,7 +8,8 @@
 // for what the program shows (its windows, the unit's messages, the screen's
 // pixels) and leaves a picture of the screen in the build tree's
 // "walkthrough" folder, one folder per test. The same for a graphic
-// equalizer of another family: the RPE 228 on `rane_unit --com 1`.
+// equalizer of another family: the RPE 228 on `rane_unit --com 1`. And the
+// graph of a main window shown again while a modal dialog holds the program.
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
 #include <katesting/process_signals.h>
@@ -16,6 +17,7 @@
 #include <katesting/xvfb.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -149,6 +151,7 @@ protected:
     if (manager && std::string(manager) == "openbox") {
       if (!katesting::WindowManager::Path()) GTEST_SKIP() << "openbox is not installed";
       ASSERT_TRUE(wm.start(server.name()));
+      managed = true;
     }
     display = XOpenDisplay(server.name().c_str());
     ASSERT_NE(display, nullptr);
@@ -374,6 +377,7 @@ protected:
 
   katesting::XvfbServer server;
   katesting::WindowManager wm;  // stopped before the server
+  bool managed = false;          // wm runs
   std::optional<katesting::TopWindow> frame;
   Display* display = nullptr;
   std::string binDir, dir;
@@ -659,6 +663,113 @@ TEST_F(DeviceWalkthrough, Eaw8750SysControlButtonOpensItsWindow) {
   Picture("eaw-system-control");
   KeyIn(*control, XK_Escape);
   EXPECT_TRUE(Until([&] { return !ShownEndingWith(" System Control Options"); }, 30)) << ShownNames();
+}
+
+// The main window shown again while Options holds the program (minimised and restored under a window manager;
+// sized smaller and back from outside without one): its graph shows the traces it showed before, not only its
+// grid, while Options is still open.
+TEST_F(DeviceWalkthrough, GraphShownAgainUnderOptionsKeepsItsTraces) {
+  ASSERT_TRUE(program.Start(binDir + "/ka", {}, env));
+  ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
+  ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
+  // A request to the window manager about the main window, as a pager or xdotool sends it.
+  const auto ask = [&](const char* what, std::vector<long> data) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = frame->id;
+    e.xclient.message_type = XInternAtom(display, what, False);
+    e.xclient.format = 32;
+    for (size_t i = 0; i < data.size() && i < 5; ++i) e.xclient.data.l[i] = data[i];
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(display);
+  };
+  if (managed) {
+    // Maximised, as the program comes up on a large screen.
+    ask("_NET_WM_STATE", {1, static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                          static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
+    ASSERT_TRUE(Until([&] {
+      frame = Shown("VEL Quentro", true);
+      return frame && frame->rect.left == 0 && frame->rect.right == DisplayWidth(display, DefaultScreen(display));
+    }, 30)) << "not maximised";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+  }
+  const katesting::TopWindow main = *frame;
+  const RECT plot{main.rect.left + 110, main.rect.top + 150, main.rect.left + 1120, main.rect.top + 890};
+  const katesting::ScreenPicture grid = Picture("started");
+  // Transfer, the analyzer on and the generator: the transfer function comes, a yellow line along 0 dB.
+  const auto yellow = [](uint32_t c) { return c == 0xFFFF00; };
+  KeyIn(main, XK_t);
+  KeyIn(main, XK_o);
+  KeyIn(main, XK_g);
+  ASSERT_TRUE(Until([&] { return katesting::TakeScreenPicture(display).count(plot, yellow) > 500; }, 60))
+      << "no transfer function drawn";
+  KeyIn(main, XK_o, true);  // Alt+O: Options, all pages
+  const katesting::TopWindow options = WaitForWindow("Options");
+  // The graph outside the dialog, the pointer away from it, as it stays while the dialog is open: two looks a
+  // second apart alike.
+  katesting::XTestMove(display, (options.rect.left + options.rect.right) / 2, options.rect.top + 10);
+  const auto outsideDialogAlike = [&](const katesting::ScreenPicture& a, const katesting::ScreenPicture& b,
+                                      const RECT& dialog) {
+    for (int y = plot.top; y < plot.bottom; ++y)
+      for (int x = plot.left; x < plot.right; ++x) {
+        const bool inDialog = x >= dialog.left && x < dialog.right && y >= dialog.top && y < dialog.bottom;
+        if (!inDialog && a.at(x, y) != b.at(x, y)) return false;
+      }
+    return true;
+  };
+  katesting::ScreenPicture traces = katesting::TakeScreenPicture(display);
+  ASSERT_TRUE(Until([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const katesting::ScreenPicture now = katesting::TakeScreenPicture(display);
+    const bool alike = outsideDialogAlike(now, traces, options.rect);
+    traces = now;
+    return alike;
+  }, 30));
+  Picture("options-open");
+  ASSERT_FALSE(outsideDialogAlike(traces, grid, options.rect)) << "no traces drawn before Options opened";
+  ASSERT_GT(traces.count(plot, yellow), 300) << "no transfer function beside Options";
+
+  if (managed) {
+    // Minimised as a task bar or xdotool windowminimize asks the window manager, restored as a pager does.
+    const auto iconic = [&] {
+      const std::vector<long> state = katesting::PropertyNumbers(display, main.id, "WM_STATE");
+      return !state.empty() && state[0] == IconicState;
+    };
+    ask("WM_CHANGE_STATE", {IconicState});
+    ASSERT_TRUE(Until(iconic, 30)) << "not minimised";
+    Picture("minimised");
+    ask("_NET_ACTIVE_WINDOW", {2});
+    ASSERT_TRUE(Until([&] { return !iconic() && Shown("VEL Quentro", true).has_value(); }, 30)) << "not restored";
+  } else {
+    // Without one the window is sized from outside (xdotool windowsize), smaller and back.
+    const RECT was = katesting::ScreenRectOf(display, main.id);
+    const int width = was.right - was.left, height = was.bottom - was.top;
+    XResizeWindow(display, main.id, static_cast<unsigned>(width - 300), static_cast<unsigned>(height - 300));
+    XFlush(display);
+    ASSERT_TRUE(Until([&] { return katesting::ScreenRectOf(display, main.id).right == was.right - 300; }, 30));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    XResizeWindow(display, main.id, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(display);
+    ASSERT_TRUE(Until([&] { return katesting::ScreenRectOf(display, main.id).right == was.right; }, 30));
+  }
+  // Options is still open; the graph shows what it showed (outside where the dialog stands now or stood).
+  const katesting::TopWindow still = WaitForWindow("Options");
+  const RECT dialogs{std::min(options.rect.left, still.rect.left), std::min(options.rect.top, still.rect.top),
+                     std::max(options.rect.right, still.rect.right), std::max(options.rect.bottom, still.rect.bottom)};
+  // Once the program has drawn it again: the same for two looks two seconds apart.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  katesting::ScreenPicture again = katesting::TakeScreenPicture(display);
+  EXPECT_TRUE(Until([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const katesting::ScreenPicture now = katesting::TakeScreenPicture(display);
+    const bool settled = outsideDialogAlike(now, again, dialogs);
+    again = now;
+    return settled;
+  }, 30));
+  Picture("shown-again");
+  EXPECT_TRUE(outsideDialogAlike(again, traces, dialogs)) << "the graph lost its traces";
+  KeyIn(still, XK_Escape);
+  EXPECT_TRUE(Until([&] { return !Shown("Options"); }, 30)) << ShownNames();
 }
 
 }  // namespace

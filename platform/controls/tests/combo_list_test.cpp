@@ -156,6 +156,86 @@ TEST_F(ComboList, AShortListHasNoScrollBarAndASortedOneSorts) {
   DestroyWindow(sorted);
 }
 
+// While a combo box's list is dropped, Enter and Escape are the list's: Escape closes it and keeps the choice it
+// opened with, Enter closes it with the item the keys moved to; the dialog hears neither key. Both styles with a
+// list (the field a drop-down list, or an edit), the list dropped by F4, Alt+Down or the mouse. Closed, the keys
+// are the dialog's again.
+TEST(ComboListKeys, EnterAndEscapeCloseADroppedListAndNotTheDialog) {
+  setenv("KA_DISPLAY", "headless", 1);
+  Recorder rec;
+  HWND dialog = CreateDialogParamA(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_FRAMED), nullptr, TestDialogProc,
+                                   reinterpret_cast<LPARAM>(&rec));
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  const auto pump = [&] {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+      if (!IsDialogMessageA(dialog, &m)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+      }
+  };
+  const auto key = [&](UINT vk, bool alt = false) {
+    if (alt) W32InjectKey(VK_MENU, TRUE);
+    W32InjectKey(vk, TRUE);
+    W32InjectKey(vk, FALSE);
+    if (alt) W32InjectKey(VK_MENU, FALSE);
+    pump();
+  };
+  enum class Drop { F4, AltDown, Mouse };
+  const auto codes = [&](int id) {
+    std::vector<int> out;
+    for (const Heard &h : rec.only(WM_COMMAND))
+      if (h.id == id && h.code != CBN_SETFOCUS && h.code != CBN_KILLFOCUS) out.push_back(h.code);
+    return out;
+  };
+  for (int id : {IDC_FRAMED_LIST, IDC_FRAMED_DROP}) {
+    HWND combo = GetDlgItem(dialog, id);
+    for (const char *item : {"One", "Two", "Three"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    for (Drop how : {Drop::F4, Drop::AltDown, Drop::Mouse}) {
+      for (UINT closing : {VK_ESCAPE, VK_RETURN}) {
+        const std::string what = "combo " + std::to_string(id) + ", dropped " + std::to_string(static_cast<int>(how)) +
+                                 ", closed by " + (closing == VK_ESCAPE ? "Escape" : "Enter");
+        SendMessageA(combo, CB_SETCURSEL, 0, 0);
+        SetFocus(combo);
+        pump();
+        rec.heard.clear();
+        if (how == Drop::F4) {
+          key(VK_F4);
+        } else if (how == Drop::AltDown) {
+          key(VK_DOWN, true);
+        } else {
+          RECT r;
+          GetClientRect(combo, &r);
+          katesting::Click(combo, r.right - 4, r.bottom / 2);
+          pump();
+        }
+        ASSERT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) << what;
+        key(VK_DOWN);
+        key(closing);
+        EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) << what;
+        EXPECT_FALSE(rec.has(WM_COMMAND, IDCANCEL, BN_CLICKED)) << what << ": the dialog heard Escape";
+        EXPECT_FALSE(rec.has(WM_COMMAND, IDOK, BN_CLICKED)) << what << ": the dialog heard Enter";
+        if (closing == VK_ESCAPE) {
+          EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0) << what;
+          EXPECT_EQ(codes(id), (std::vector<int>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP})) << what;
+        } else {
+          EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1) << what;
+          EXPECT_EQ(codes(id), (std::vector<int>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP})) << what;
+        }
+        EXPECT_EQ(katesting::ItemText(dialog, id), closing == VK_ESCAPE ? "One" : "Two") << what;
+        EXPECT_TRUE(IsWindowVisible(dialog)) << what;
+      }
+    }
+    // Closed, Escape is the dialog's Cancel again.
+    rec.heard.clear();
+    key(VK_ESCAPE);
+    EXPECT_TRUE(rec.has(WM_COMMAND, IDCANCEL, BN_CLICKED)) << "combo " << id;
+  }
+  DestroyWindow(dialog);
+  katesting::PumpPending();
+}
+
 TEST_F(DialogFixture, ListBoxKeysAndWheelKeepTheSelectionInView) {
   HWND list = Item(IDC_LIST);
   for (int i = 0; i < kItems; ++i) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ItemName(i).c_str()));

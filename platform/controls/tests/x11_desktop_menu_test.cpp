@@ -1,6 +1,7 @@
-// Menus of a window that was moved from outside the program (a window manager, xdotool), on a private
-// Xvfb server with openbox and, with KA_TEST_WINDOW_MANAGER=none, without one: they open where the
-// window is now.
+// Menus and dropped lists on an X desktop, on a private Xvfb server with openbox and, with
+// KA_TEST_WINDOW_MANAGER=none, without one: a menu of a window that was moved from outside the program (a
+// window manager, xdotool) opens where the window is now; the click that ends a menu or a dropped list is
+// theirs alone.
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
 #include <katesting/dialog_driver.h>
@@ -13,10 +14,13 @@
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <thread>
+#include <vector>
 
 #include "test_ids.h"
 
@@ -161,6 +165,135 @@ TEST(X11DesktopMenus, AnOpenMenuClosesWhenAnotherProgramTakesTheFocus) {
   DestroyWindow(owner);
   XDestroyWindow(g_other, g_otherWindow);
   XCloseDisplay(g_other);
+}
+
+// The program's two windows: a window that records the mouse buttons it is told, and a window it owns that
+// holds a drop-down list with its first item chosen, both shown and placed, the owned one active.
+std::map<UINT, int> g_buttons;  // WM_*BUTTON* told to the owner
+LRESULT CALLBACK ButtonsProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if ((m >= WM_LBUTTONDOWN && m <= WM_MBUTTONDBLCLK) || (m >= WM_NCLBUTTONDOWN && m <= WM_NCMBUTTONDBLCLK))
+    ++g_buttons[m];
+  return DefWindowProcA(h, m, w, l);
+}
+
+struct TwoWindows {
+  Display *x = nullptr;
+  HWND owner = nullptr, holder = nullptr, combo = nullptr;
+  POINT ownerClient{}, field{};  // a point inside the owner's client area; the list's field, on the screen
+  TwoWindows() {
+    x = XOpenDisplay(katesting::SharedDesktop().c_str());
+    EXPECT_NE(x, nullptr);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = ButtonsProc;
+    wc.lpszClassName = "DesktopClickOwner";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    RegisterClassA(&wc);
+    owner = CreateWindowExA(0, "DesktopClickOwner", "DesktopClickOwner", WS_OVERLAPPEDWINDOW, 80, 80, 420, 320, nullptr,
+                            nullptr, nullptr, nullptr);
+    holder = CreateWindowExA(0, "DesktopClickOwner", "DesktopClickHolder", WS_POPUP | WS_CAPTION | WS_SYSMENU, 560, 80,
+                             260, 200, owner, nullptr, nullptr, nullptr);
+    combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 10, 10, 160, 120,
+                            holder, reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    for (const char *item : {"One", "Two", "Three"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    for (HWND w : {owner, holder}) {
+      ShowWindow(w, SW_SHOWNORMAL);
+      UpdateWindow(w);
+    }
+    for (const char *name : {"DesktopClickOwner", "DesktopClickHolder"})
+      EXPECT_TRUE(PumpUntil([&] {
+        const unsigned long xid = katesting::WindowNamed(x, name);
+        XWindowAttributes a{};
+        return xid && XGetWindowAttributes(x, xid, &a) && a.map_state == IsViewable;
+      })) << name;
+    PumpUntil([] { return false; }, 300);  // placed by the window manager
+    ownerClient = POINT{150, 150};
+    ClientToScreen(owner, &ownerClient);
+    RECT r{};
+    GetWindowRect(combo, &r);
+    field = POINT{r.right - 6, (r.top + r.bottom) / 2};
+    SetFocus(combo);
+    PumpUntil([&] { return GetActiveWindow() == holder; }, 1000);
+    g_buttons.clear();
+  }
+  ~TwoWindows() {
+    DestroyWindow(owner);
+    PumpUntil([] { return false; }, 100);
+    XCloseDisplay(x);
+  }
+  bool dropped() const { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }
+};
+
+// A click on another window of the program while a list is dropped closes the list and does no more: the
+// window under the pointer is told no button, is not activated, and the choice stays.
+TEST(X11DesktopMenus, AClickOutsideADroppedListOnlyClosesIt) {
+  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
+  ASSERT_FALSE(katesting::SharedDesktop().empty());
+  TwoWindows w;
+  ASSERT_NE(w.combo, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    katesting::XTestClick(w.x, w.field.x, w.field.y);
+    ASSERT_TRUE(PumpUntil([&] { return w.dropped(); })) << "round " << round << ": the list drops";
+    PumpUntil([] { return false; }, 150);
+    g_buttons.clear();
+    katesting::XTestClick(w.x, w.ownerClient.x, w.ownerClient.y);
+    EXPECT_TRUE(PumpUntil([&] { return !w.dropped(); })) << "round " << round << ": the list closes";
+    PumpUntil([] { return false; }, 400);  // whatever else the click brings has come
+    EXPECT_TRUE(g_buttons.empty()) << "round " << round << ": the window under the pointer was told "
+                                   << g_buttons.size() << " kinds of button message, the first "
+                                   << (g_buttons.empty() ? 0 : g_buttons.begin()->first);
+    EXPECT_EQ(GetActiveWindow(), w.holder) << "round " << round;
+    EXPECT_EQ(SendMessageA(w.combo, CB_GETCURSEL, 0, 0), 0) << "round " << round;
+  }
+  // A click on the owner now, with no list dropped, is the owner's.
+  katesting::XTestClick(w.x, w.ownerClient.x, w.ownerClient.y);
+  EXPECT_TRUE(PumpUntil([&] { return g_buttons[WM_LBUTTONUP] == 1; }));
+  EXPECT_EQ(g_buttons[WM_LBUTTONDOWN], 1);
+}
+
+// The same for an open menu: the click on another window of the program closes it, and that window is told
+// no button.
+std::atomic<bool> g_menuShown{false};
+TEST(X11DesktopMenus, AClickOutsideAnOpenMenuOnlyClosesIt) {
+  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
+  ASSERT_FALSE(katesting::SharedDesktop().empty());
+  TwoWindows w;
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 1, "First");
+  AppendMenuA(menu, MF_STRING, 2, "Second");
+  g_menuShown = false;
+  SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {  // runs in the menu's loop: the menu is open
+    KillTimer(nullptr, id);
+    g_menuShown = true;
+  });
+  SetTimer(nullptr, 0, 8000, [](HWND, UINT, UINT_PTR id, DWORD) {  // a menu left open does not hang the run
+    KillTimer(nullptr, id);
+    EndMenu();
+  });
+  std::thread hand([&] {
+    Display *d = XOpenDisplay(katesting::SharedDesktop().c_str());
+    for (int i = 0; i < 500 && !g_menuShown; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    if (d) {
+      katesting::XTestClick(d, w.ownerClient.x, w.ownerClient.y);
+      XCloseDisplay(d);
+    }
+  });
+  RECT holder{};
+  GetWindowRect(w.holder, &holder);
+  const auto opened = std::chrono::steady_clock::now();
+  const UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD, holder.left + 20, holder.top + 40, 0, w.holder, nullptr);
+  const auto open = std::chrono::steady_clock::now() - opened;
+  hand.join();
+  EXPECT_TRUE(g_menuShown);
+  EXPECT_EQ(chosen, 0u);
+  EXPECT_LT(open, std::chrono::seconds(5)) << "the menu stayed open";
+  PumpUntil([] { return false; }, 400);
+  EXPECT_TRUE(g_buttons.empty()) << "the window under the pointer was told " << g_buttons.size()
+                                 << " kinds of button message, the first "
+                                 << (g_buttons.empty() ? 0 : g_buttons.begin()->first);
+  EXPECT_EQ(GetActiveWindow(), w.holder);
+  DestroyMenu(menu);
 }
 
 }  // namespace
