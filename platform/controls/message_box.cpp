@@ -56,6 +56,14 @@ struct BoxContext {
   UINT type;
 };
 
+// What Escape and the close box answer: Cancel when the box has such a button, OK when it has only OK (or OK
+// beside other answers than No), else nothing: the box must be answered with one of its buttons.
+int CancelAnswer(HWND dlg) {
+  if (GetDlgItem(dlg, IDCANCEL)) return IDCANCEL;
+  if (GetDlgItem(dlg, IDOK) && !GetDlgItem(dlg, IDNO)) return IDOK;
+  return 0;
+}
+
 INT_PTR CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_INITDIALOG) {
     auto *ctx = reinterpret_cast<BoxContext *>(lParam);
@@ -65,15 +73,13 @@ INT_PTR CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND def = GetDlgItem(dlg, DefaultAnswer(ctx->type));
     SendMessageA(dlg, DM_SETDEFID, static_cast<WPARAM>(GetDlgCtrlID(def)), 0);
     SetFocus(def);
+    // A box that cannot be cancelled (Yes and No, Abort, Retry and Ignore) has its close box greyed.
+    if (!CancelAnswer(dlg)) EnableMenuItem(GetSystemMenu(dlg, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     return FALSE;
   }
   if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
     int id = LOWORD(wParam);
-    // Escape and the close box answer Cancel only when there is such a button (or only OK).
-    if (id == IDCANCEL && !GetDlgItem(dlg, IDCANCEL)) {
-      if (GetDlgItem(dlg, IDOK) && !GetDlgItem(dlg, IDNO)) id = IDOK;
-      else return TRUE;
-    }
+    if (id == IDCANCEL && !(id = CancelAnswer(dlg))) return TRUE;
     EndDialog(dlg, id);
     return TRUE;
   }
