@@ -227,12 +227,14 @@ INT_PTR CDialog::DoModal() {
   if (CreateDlgIndirect(data, ownerWnd, instance, m_lpDialogTemplate ? nullptr : m_lpszTemplateName)) {
     if (m_bInModalLoop) {
       ::EndMenu();  // a modal loop closes the menu dropped down first
+      // Shown before the owner is disabled, the dialog takes the activation while the window the user was in
+      // still has its focused control to remember.
+      ShowWindow(SW_SHOWNORMAL);
       if (enableOwner) {
         ::EnableWindow(owner, FALSE);
         m_hOwnerToEnable = owner;
       }
       W32DisableOpener(m_hWnd, owner, openedFrom);
-      ShowWindow(SW_SHOWNORMAL);
       W32NotifyModalLoop(m_hWnd, TRUE);
       HWND self = m_hWnd;
       RunModalLoop();

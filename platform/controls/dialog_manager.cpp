@@ -210,16 +210,18 @@ INT_PTR RunModalLoop(HWND dlg, HWND owner, HWND openedFrom) {
   if (!d) return -1;
   d->modal = true;
   EndMenu();  // a modal loop closes the menu dropped down first
+  // The dialog is shown first, then its owner disabled: shown, it takes the activation from the window the
+  // user was in, which remembers its focused control then (a window disabled with the focus loses it).
+  if (!d->ended) {
+    ShowWindow(dlg, SW_SHOWNORMAL);
+    UpdateWindow(dlg);
+  }
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) {
     EnableWindow(owner, FALSE);
     d->ownerToEnable = owner;
   }
   W32DisableOpener(dlg, owner, openedFrom);
-  if (!d->ended) {
-    ShowWindow(dlg, SW_SHOWNORMAL);
-    UpdateWindow(dlg);
-  }
   W32NotifyModalLoop(dlg, TRUE);
   MSG msg;
   bool quit = false;

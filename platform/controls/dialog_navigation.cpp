@@ -31,28 +31,30 @@ UINT DlgCode(HWND control, MSG *msg) {
       SendMessageA(control, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg)));
 }
 
-// The control a mnemonic names: a button with that letter, or the control after a static with it.
-HWND FindMnemonic(HWND dlg, char letter) {
+// The control a mnemonic names. A button's own letter names the button, and the mnemonic clicks it (a push
+// button is pressed, a check box or radio button clicked). A label's letter (a static text or a group box)
+// names the control that Tab reaches after the label, which only gets the focus.
+struct Mnemonic {
+  HWND control = nullptr;
+  bool click = false;
+};
+
+Mnemonic FindMnemonic(HWND dlg, char letter) {
   letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-  std::vector<HWND> all = DialogControls(dlg);
-  for (size_t i = 0; i < all.size(); ++i) {
-    HWND c = all[i];
+  for (HWND c : DialogControls(dlg)) {
     if (!Usable(c)) continue;
     UINT code = DlgCode(c, nullptr);
     if (!(code & (DLGC_STATIC | DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON)))
       continue;
-    if ((code & DLGC_STATIC) && (StyleOf(c) & SS_NOPREFIX)) continue;
+    if ((code & DLGC_STATIC) && (StyleOf(c) & SS_NOPREFIX) && !IsClass(c, "Button")) continue;
     char m = 0;
     StripMnemonic(WindowText(c), &m);
     if (m != letter) continue;
-    if (code & DLGC_STATIC) {
-      for (size_t j = i + 1; j < all.size(); ++j)
-        if (Usable(all[j]) && !(DlgCode(all[j], nullptr) & DLGC_STATIC)) return all[j];
-      return nullptr;
-    }
-    return c;
+    if (!(code & DLGC_STATIC)) return Mnemonic{c, true};
+    HWND next = GetNextDlgTabItem(dlg, c, FALSE);
+    return Mnemonic{next != c ? next : nullptr, false};
   }
-  return nullptr;
+  return Mnemonic{};
 }
 
 // Enter: a push button with the focus is the default button while it has it, also on a page nested in the
@@ -87,6 +89,30 @@ bool MoveInGroup(HWND dlg, HWND focus, bool previous) {
   if ((code & DLGC_RADIOBUTTON) && (StyleOf(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
     SendMessageA(next, BM_CLICK, 0, 0);
   return true;
+}
+
+// While no window has the focus the system hands the keys to the active window as system keys
+// (WM_SYSKEYDOWN, WM_SYSCHAR), also those pressed without Alt: a dialog whose focused control was disabled or
+// hidden meanwhile (a field check that failed on a field disabled just after) would hear no key again. The
+// dialog takes the keyboard back: the focus goes where the dialog gives it when it is activated (the control
+// that had it last while that can still take it, else the first tab stop), and the key is that control's
+// plain key. Keys pressed with Alt stay system keys (mnemonics, the window menu).
+void TakeBackTheKeyboard(HWND dialog, MSG *msg) {
+  if (msg->hwnd != dialog || GetFocus() || GetActiveWindow() != GetAncestor(dialog, GA_ROOT)) return;
+  UINT plain = 0;
+  switch (msg->message) {
+    case WM_SYSKEYDOWN: plain = WM_KEYDOWN; break;
+    case WM_SYSKEYUP: plain = WM_KEYUP; break;
+    case WM_SYSCHAR: plain = WM_CHAR; break;
+    default: return;
+  }
+  if (GetKeyState(VK_MENU) < 0 || msg->wParam == VK_MENU || msg->wParam == VK_F10) return;
+  SetFocus(dialog);  // the dialog hands the focus on to its control
+  HWND focus = GetFocus();
+  if (!focus || (focus != dialog && !IsChild(dialog, focus))) return;
+  msg->hwnd = focus;
+  msg->message = plain;
+  msg->lParam &= ~(1L << 29);  // no context code: Alt is up
 }
 
 }  // namespace
@@ -164,6 +190,7 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
   if (!dialog || !msg || !IsWindow(dialog)) return FALSE;
   if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+  TakeBackTheKeyboard(dialog, msg);
   HWND target = msg->hwnd;
   switch (msg->message) {
     case WM_KEYDOWN: {
@@ -199,12 +226,10 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
     }
     case WM_SYSCHAR: {
       if (msg->wParam < 0x20) break;
-      HWND c = FindMnemonic(dialog, static_cast<char>(msg->wParam));
-      if (!c) break;
-      UINT code = DlgCode(c, nullptr);
-      FocusDialogControl(dialog, c);
-      if (code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON))
-        SendMessageA(c, BM_CLICK, 0, 0);
+      Mnemonic m = FindMnemonic(dialog, static_cast<char>(msg->wParam));
+      if (!m.control) break;
+      FocusDialogControl(dialog, m.control);
+      if (m.click) SendMessageA(m.control, BM_CLICK, 0, 0);
       return TRUE;
     }
   }

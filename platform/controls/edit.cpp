@@ -15,8 +15,12 @@ struct EditData : WindowData {
   bool modified = false;
   bool focused = false;
   bool dragging = false;
+  // One-level undo: the text and selection before the last change. A run of typed characters, or of
+  // Backspace or Delete presses, at one caret is one change.
   std::string undoText;
+  size_t undoAnchor = 0, undoCaret = 0;
   bool canUndo = false;
+  enum class Run { None, Typing, Deleting } run = Run::None;
   std::vector<int> tabStops{32};  // dialog units
   int scrollX = 0;                // single line: pixels scrolled out on the left
   int firstLine = 0;              // multi-line: first visible line
@@ -153,8 +157,9 @@ void Changed(HWND h, EditData *d) {
   NotifyCommand(h, EN_CHANGE);
 }
 
-// Replaces the selection by `s`, within the text limit; returns false (and sends EN_MAXTEXT) when cut.
-bool ReplaceSelection(HWND h, EditData *d, std::string s) {
+// Replaces the selection by `s`, within the text limit; returns false (and sends EN_MAXTEXT) when cut. The
+// change continues the undo record of a run of the same kind that ended at the caret, else it starts a new one.
+bool ReplaceSelection(HWND h, EditData *d, std::string s, EditData::Run run = EditData::Run::None) {
   DWORD style = Style(h);
   if (style & ES_UPPERCASE) std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
   if (style & ES_LOWERCASE) std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -170,16 +175,34 @@ bool ReplaceSelection(HWND h, EditData *d, std::string s) {
     NotifyCommand(h, EN_MAXTEXT);
     return false;
   }
-  d->undoText = d->text;
-  d->canUndo = true;
+  bool continues = run != EditData::Run::None && d->run == run && d->canUndo;
+  if (!continues) {
+    d->undoText = d->text;
+    d->undoAnchor = d->anchor;
+    d->undoCaret = d->caret;
+    d->canUndo = true;
+  }
   d->text.replace(a, b - a, s);
   d->anchor = d->caret = a + s.size();
+  d->run = run;
   Changed(h, d);
   if (cut) NotifyCommand(h, EN_MAXTEXT);
   return !cut;
 }
 
+// Undo: the text and selection before the last change come back; undone again, the change is made again.
+void Undo(HWND h, EditData *d) {
+  std::swap(d->text, d->undoText);
+  std::swap(d->anchor, d->undoAnchor);
+  std::swap(d->caret, d->undoCaret);
+  d->anchor = std::min(d->anchor, d->text.size());
+  d->caret = std::min(d->caret, d->text.size());
+  d->run = EditData::Run::None;
+  Changed(h, d);
+}
+
 void MoveCaret(HWND h, EditData *d, size_t pos, bool extend) {
+  d->run = EditData::Run::None;  // typing elsewhere is another change
   d->caret = std::min(pos, d->text.size());
   if (!extend) d->anchor = d->caret;
   ScrollToCaret(h, d);
@@ -321,7 +344,7 @@ void KeyDown(HWND h, EditData *d, WPARAM key) {
         if (d->caret >= t.size()) return;
         d->anchor = d->caret + ((t[d->caret] == '\r' && d->caret + 1 < t.size() && t[d->caret + 1] == '\n') ? 2 : 1);
       }
-      ReplaceSelection(h, d, "");
+      ReplaceSelection(h, d, "", EditData::Run::Deleting);
       return;
   }
 }
@@ -334,12 +357,16 @@ void Char(HWND h, EditData *d, WPARAM ch) {
     return;
   }
   if (style & ES_READONLY) return;
+  if (ch == 0x1A) {  // Ctrl+Z
+    if (d->canUndo) Undo(h, d);
+    return;
+  }
   if (ch == VK_BACK) {
     if (d->anchor == d->caret) {
       if (d->caret == 0) return;
       d->anchor = d->caret - ((d->caret >= 2 && d->text[d->caret - 1] == '\n' && d->text[d->caret - 2] == '\r') ? 2 : 1);
     }
-    ReplaceSelection(h, d, "");
+    ReplaceSelection(h, d, "", EditData::Run::Deleting);
     return;
   }
   if (ch == '\r') {
@@ -355,7 +382,7 @@ void Char(HWND h, EditData *d, WPARAM ch) {
     MessageBeep(0);
     return;
   }
-  ReplaceSelection(h, d, std::string(1, static_cast<char>(ch)));
+  ReplaceSelection(h, d, std::string(1, static_cast<char>(ch)), EditData::Run::Typing);
 }
 
 LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -379,6 +406,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       d->firstLine = 0;
       d->modified = false;
       d->canUndo = false;
+      d->run = EditData::Run::None;
       DefWindowProcA(h, msg, wParam, lParam);
       InvalidateRect(h, nullptr, TRUE);
       if (!Multi(h)) {
@@ -466,16 +494,16 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         d->anchor = static_cast<size_t>(a);
         d->caret = static_cast<size_t>(b);
       }
+      d->run = EditData::Run::None;
       ScrollToCaret(h, d);
       InvalidateRect(h, nullptr, TRUE);
       return 0;
     }
-    case EM_REPLACESEL: {
-      bool undo = wParam != 0;
+    case EM_REPLACESEL:
+      // With fCanUndo the replacement is the change an undo takes back; without it nothing can be undone.
       ReplaceSelection(h, d, lParam ? reinterpret_cast<const char *>(lParam) : "");
-      d->canUndo = undo && d->canUndo;
+      if (!wParam) d->canUndo = false;
       return 0;
-    }
     case EM_LIMITTEXT: d->limit = wParam ? wParam : 0x7FFFFFFE; return 0;
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(d->limit);
     case EM_SETREADONLY: {
@@ -490,10 +518,9 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_EMPTYUNDOBUFFER: d->canUndo = false; return 0;
     case EM_UNDO:
     case WM_UNDO:
-      if (!d->canUndo) return FALSE;
-      std::swap(d->text, d->undoText);
-      d->anchor = d->caret = std::min(d->caret, d->text.size());
-      Changed(h, d);
+      // A single-line edit answers TRUE whatever it did, a multi-line one whether it undid something.
+      if (d->canUndo) Undo(h, d);
+      else if (Multi(h)) return FALSE;
       return TRUE;
     case WM_CLEAR:
       if (!(Style(h) & ES_READONLY) && d->anchor != d->caret) ReplaceSelection(h, d, "");

@@ -193,8 +193,8 @@ class X11Display : public Display {
     auto it = windows_.find(id);
     if (lost_ || it == windows_.end() || it->second.popup) return;
     Native &n = it->second;
-    // Told before it is shown (a modal loop disables the owner first), so that the window manager keeps it
-    // above its owner and brings the owner forward with it from the start.
+    // Told as soon as its owner waits for it (before it is shown where the owner is disabled first), so that
+    // the window manager keeps it above its owner and brings the owner forward with it.
     if (modal != n.modal) wm_->setModal(n.xid, n.mapped && (style & WS_VISIBLE), modal);
     n.modal = modal;
     const bool iconic = (style & WS_MINIMIZE) && (style & WS_VISIBLE);

@@ -302,6 +302,22 @@ void DisplayWindowChanged(Window *top) {
   for (Window *t : above) Sync(t, true);
 }
 
+void DisplayOwnerEnabledChanged(Window *owner) {
+  struct State {
+    uintptr_t id;
+    DWORD style;
+    bool modal;
+  };
+  std::vector<State> owned;
+  {
+    std::lock_guard<std::recursive_mutex> lock(TableLock());
+    for (Window *t : Desktop()->children)
+      if (t->owner == owner->handle) owned.push_back(State{IdOf(t), t->style, WaitedForByOwner(t)});
+  }
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  for (const State &s : owned) TheDisplay()->windowState(s.id, s.style, s.modal);
+}
+
 void DisplayWindowActivated(Window *top, bool byUser) {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   TheDisplay()->windowActivated(IdOf(top), byUser);

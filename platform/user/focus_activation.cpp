@@ -2,6 +2,8 @@
 #include "input_state.h"
 #include "internal.h"
 
+#include <win32/kernel.h>
+
 using namespace w32u;
 
 namespace {
@@ -141,7 +143,10 @@ HWND SetFocus(HWND hwnd) {
       return nullptr;
     }
     if (w->threadId != CurrentThreadId()) return static_cast<HWND>(nullptr);
-    if (InDisabledWindow(w.get())) return nullptr;  // no keyboard input for it
+    if (InDisabledWindow(w.get())) {  // no keyboard input for it
+      SetError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
     Window *top = TopLevelOf(w.get());
     if (in.active != top->handle) {
       SetActiveWindow(top->handle);

@@ -353,6 +353,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(nullptr);
     if (GetCapture() == hwnd) ReleaseCapture();
   }
+  if (IsTopLevel(w.get())) DisplayOwnerEnabledChanged(w.get());
   SendTo(w.get(), WM_ENABLE, enable ? TRUE : FALSE, 0);
   return wasDisabled;
 }

@@ -79,6 +79,8 @@ void DisplayWindowCreated(Window *top);
 void DisplayWindowClosing(Window *top);    // about to be hidden and destroyed
 void DisplayWindowDestroyed(Window *top);
 void DisplayWindowChanged(Window *top);
+// `owner` was enabled or disabled: the windows it owns are told whether it waits for them now (modal).
+void DisplayOwnerEnabledChanged(Window *owner);
 void DisplayWindowActivated(Window *top, bool byUser);  // the keyboard focus may follow
 void DisplayGiveFocus(Window *top, unsigned long time);
 void DisplayBringForward(Window *top);                   // shown, raised and focused as the user picks it

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 const char* const kAverageTexts[] = {"1", "2", "4", "8", "16", "32", "64", "128", "256", "Inf", "Fast", "Slow", "Exp"};
@@ -47,6 +48,15 @@ CString ComboText(HWND page, int id) {
 void SelectExact(HWND page, int id, const char* text) {
   const LRESULT item = ::SendDlgItemMessageA(page, id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
   ::SendDlgItemMessageA(page, id, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+}
+
+// The text that labels a control: the static text just before it in the template ("Avg &Type:" before its
+// list), also where the template gives it no id.
+HWND LabelOf(HWND control) {
+  HWND previous = control ? ::GetWindow(control, GW_HWNDPREV) : nullptr;
+  char name[16] = "";
+  if (previous) ::GetClassNameA(previous, name, sizeof name);
+  return previous && !strcasecmp(name, "Static") ? previous : nullptr;
 }
 
 bool IsFppoRate(long rate) { return std::find(std::begin(kFppoRates), std::end(kFppoRates), rate) != std::end(kFppoRates); }
@@ -91,11 +101,13 @@ bool CTabInputLt::RateSupported(long rate) {
 }
 
 void CTabInputLt::Show(int id, bool shown) {
-  if (HWND control = ::GetDlgItem(m_hWnd, id)) ::ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
+  HWND control = ::GetDlgItem(m_hWnd, id);
+  for (HWND part : {control, LabelOf(control)})
+    if (part) ::ShowWindow(part, shown ? SW_SHOW : SW_HIDE);
   for (const Companions& c : kCompanions)
     if (c.control == id)
       for (int label : {c.first, c.second})
-        if (HWND control = label ? ::GetDlgItem(m_hWnd, label) : nullptr) ::ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
+        if (HWND companion = label ? ::GetDlgItem(m_hWnd, label) : nullptr) ::ShowWindow(companion, shown ? SW_SHOW : SW_HIDE);
 }
 
 void CTabInputLt::Enable(int id, bool enabled) {

@@ -1,17 +1,23 @@
-// Enter in the program's property sheets: a push button with the focus is
-// the default button while it has it and Enter clicks it, on a page of a
-// sheet as in a dialog; with the focus anywhere else Enter presses the
-// sheet's default button.
+// The dialog keys in the program's property sheets. Enter: a push button with
+// the focus is the default button while it has it and Enter clicks it, on a
+// page of a sheet as in a dialog; with the focus anywhere else Enter presses
+// the sheet's default button. Every key still works after a field check that
+// failed on a field the page disabled just after; a label's mnemonic moves the
+// focus and clicks nothing; Ctrl+Z undoes a change in a field.
 #include "program_dialogs.h"
 
 #include <DelayPage.h>
+#include <DevicesPage.h>
+#include <InputPage.h>
 #include <KaAppPeers.h>
 #include <ref_input.h>
 #include <TabRefDetails.h>
 #include <TabRefInfo.h>
 #include <afx/CPropertySheet.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,11 +34,17 @@ void PumpAsTheModalLoop() {
   }
 }
 
-void PressEnter() {
-  ::W32InjectKey(VK_RETURN, TRUE);
-  ::W32InjectKey(VK_RETURN, FALSE);
+void PressKey(UINT key, UINT modifier = 0) {
+  if (modifier) ::W32InjectKey(modifier, TRUE);
+  ::W32InjectKey(key, TRUE);
+  ::W32InjectKey(key, FALSE);
+  if (modifier) ::W32InjectKey(modifier, FALSE);
   PumpAsTheModalLoop();
 }
+
+void PressEnter() { PressKey(VK_RETURN); }
+
+bool Usable(HWND control) { return control && ::IsWindowVisible(control) && ::IsWindowEnabled(control); }
 
 std::string Caption(HWND window) {
   char text[128] = "";
@@ -112,6 +124,149 @@ TEST_F(DialogKeysInProgram, EnterOnClearClearsTheDelayAndEnterElsewherePressesOk
   EXPECT_TRUE(open) << "Enter on Clear closed the sheet";
   EXPECT_EQ(afterClear, "0");
   EXPECT_FLOAT_EQ(static_cast<float>(app->m_delayTime), 3.0f);
+}
+
+// A field emptied, then the check box that disables the field clicked with
+// Space: the page reads its fields first, the field check fails on the
+// emptied one ("Please enter an integer.") and gives it the focus, and the
+// page then disables it. Each key of the sheet still works after the box.
+TEST_F(DialogKeysInProgram, EveryKeyWorksAfterAFieldCheckFailedOnAFieldDisabledAfterIt) {
+  FrameTestApp& a = *app;
+  ASSERT_TRUE(a.IsSpectrumMode());
+  struct Page {
+    const char* name;
+    UINT command;
+    int field, box;
+    UINT mnemonic;  // a label's letter, and the list it labels
+    int labelled;
+  };
+  const Page pages[] = {{"Input: Hold Peak and Infinite Peak Hold", CKaView::kCmdOptionsInput, CTabInputLt::kHold0,
+                         CTabInputLt::kInfinite0, 'F', CTabInputLt::kFft},
+                        {"Devices: the program change channel", CKaView::kCmdOptionsDevices, CTabDevice::kChannel,
+                         CTabDevice::kReceivePc, 'W', CTabDevice::kWaveIn}};
+  struct Key {
+    const char* name;
+    UINT key, modifier;  // key 0: the page's mnemonic
+    // The sheet and its page after the key, and the message boxes shown since the first.
+    std::function<void(HWND sheet, HWND page, int boxes)> check;
+  };
+  const Key keys[] = {
+      {"Escape cancels", VK_ESCAPE, 0, [](HWND sheet, HWND, int) { EXPECT_FALSE(::IsWindowVisible(sheet)) << "the sheet stays"; }},
+      {"Tab moves the focus", VK_TAB, 0,
+       [](HWND sheet, HWND, int) {
+         HWND focus = ::GetFocus();
+         EXPECT_TRUE(Usable(focus) && ::IsChild(sheet, focus)) << "the focus is nowhere";
+       }},
+      {"Enter presses OK, whose field check fails again", VK_RETURN, 0,
+       [](HWND sheet, HWND, int boxes) {
+         EXPECT_TRUE(::IsWindowVisible(sheet));
+         EXPECT_EQ(boxes, 1);
+       }},
+      {"a label's mnemonic moves the focus", 0, VK_MENU, nullptr},
+  };
+  a.m_bPeakHold0 = 1;
+  a.m_bInfinitePeak0 = 0;
+  for (const Page& p : pages) {
+    for (const Key& k : keys) {
+      SCOPED_TRACE(std::string(p.name) + ", " + k.name);
+      bool checked = false;
+      ModalHandlers modals;
+      modals.otherwise([&](HWND sheet) {
+        [&] {
+          HWND page = ChildDialogWith(sheet, p.field);
+          ASSERT_NE(page, nullptr);
+          HWND box = ::GetDlgItem(page, p.box);
+          HWND field = ::GetDlgItem(page, p.field);
+          ASSERT_TRUE(Usable(box));
+          ::SetFocus(box);
+          if (!Usable(field)) PressKey(VK_SPACE);  // the field enabled
+          ASSERT_TRUE(Usable(field));
+          SetItemText(page, p.field, "");
+          ::SetFocus(box);
+          const int before = ::W32MessageBoxCount();
+          PressKey(VK_SPACE);
+          ASSERT_EQ(::W32MessageBoxCount(), before + 1) << "no field check";
+          W32MessageBoxRecord shown{};
+          ::W32GetMessageBoxRecord(before, &shown);
+          EXPECT_EQ(shown.text.rfind("Please enter ", 0), 0u) << shown.text;
+          EXPECT_FALSE(::IsWindowEnabled(field));
+          PressKey(k.key ? k.key : p.mnemonic, k.modifier);
+          if (k.check) {
+            k.check(sheet, page, ::W32MessageBoxCount() - before - 1);
+          } else {
+            EXPECT_EQ(::GetFocus(), ::GetDlgItem(page, p.labelled));
+          }
+          checked = true;
+        }();
+        if (::IsWindowVisible(sheet)) PressButton(sheet, IDCANCEL);
+      });
+      Command(p.command);
+      EXPECT_TRUE(checked);
+    }
+  }
+}
+
+// "Avg &Type:" labels the averaging type, shown in transfer mode only: in the
+// spectrum mode the label goes with its list and Alt+T ticks nothing; in
+// transfer mode it moves the focus to the list.
+TEST_F(DialogKeysInProgram, TheAverageTypeLabelMovesTheFocusToItsListAndClicksNothing) {
+  FrameTestApp& a = *app;
+  a.m_bPeakHold0 = 1;
+  for (bool transfer : {false, true}) {
+    SCOPED_TRACE(transfer ? "transfer" : "spectrum");
+    if (transfer) Command(CKaView::kCmdControlTransfer);
+    ASSERT_EQ(a.IsTransferMode() != 0, transfer);
+    bool seen = false;
+    ModalHandlers modals;
+    modals.otherwise([&](HWND sheet) {
+      HWND page = ChildDialogWith(sheet, CTabInputLt::kAverageType);
+      if (!page) PressButton(sheet, IDCANCEL);
+      ASSERT_NE(page, nullptr);
+      HWND list = ::GetDlgItem(page, CTabInputLt::kAverageType);
+      HWND label = ::GetWindow(list, GW_HWNDPREV);
+      EXPECT_EQ(katesting::WindowText(label), "Avg &Type:");
+      EXPECT_EQ(::IsWindowVisible(label) != FALSE, transfer) << "the label without its list";
+      const UINT hold = ::IsDlgButtonChecked(page, CTabInputLt::kPeakHold0);
+      ::SetFocus(::GetDlgItem(sheet, IDOK));
+      PressKey('T', VK_MENU);
+      EXPECT_EQ(::IsDlgButtonChecked(page, CTabInputLt::kPeakHold0), hold) << "Alt+T ticked RTA Peak Hold On";
+      if (transfer) {
+        EXPECT_EQ(::GetFocus(), list);
+      }
+      seen = true;
+      PressButton(sheet, IDCANCEL);
+    });
+    Command(CKaView::kCmdOptionsInput);
+    EXPECT_TRUE(seen);
+  }
+}
+
+// Ctrl+Z in a field of the sheet takes the typing back, and a second Ctrl+Z
+// makes it again.
+TEST_F(DialogKeysInProgram, CtrlZUndoesTheTypingInAField) {
+  FrameTestApp& a = *app;
+  a.m_bPeakHold0 = 1;
+  a.m_bInfinitePeak0 = 0;
+  std::vector<std::string> texts;
+  ModalHandlers modals;
+  modals.otherwise([&](HWND sheet) {
+    HWND page = ChildDialogWith(sheet, CTabInputLt::kHold0);
+    if (!page) PressButton(sheet, IDCANCEL);
+    ASSERT_NE(page, nullptr);
+    HWND field = ::GetDlgItem(page, CTabInputLt::kHold0);
+    SetItemText(page, CTabInputLt::kHold0, "3");
+    ::SendMessageA(sheet, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);  // all of it selected
+    katesting::TypeText("12");
+    PumpAsTheModalLoop();
+    texts.push_back(katesting::ItemText(page, CTabInputLt::kHold0));
+    PressKey('Z', VK_CONTROL);
+    texts.push_back(katesting::ItemText(page, CTabInputLt::kHold0));
+    PressKey('Z', VK_CONTROL);
+    texts.push_back(katesting::ItemText(page, CTabInputLt::kHold0));
+    PressButton(sheet, IDCANCEL);
+  });
+  Command(CKaView::kCmdOptionsInput);
+  EXPECT_EQ(texts, (std::vector<std::string>{"12", "3", "12"}));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A modal dialog holds the whole program: while one is open (from the
 // device's System Control, from its EQ window, or the program's own About
 // and Options), none of the program's other windows takes a click, and when
-// it closes the window it was opened from is active with the keyboard.
+// it closes the window it was opened from is active with the keyboard, on the
+// button that opened it.
 #include "device_frame_fixture.h"
 
 #include <katesting/ui_driver.h>
@@ -104,6 +105,10 @@ TEST_F(ModalInDeviceMode, NoOtherWindowTakesAClickAndTheOpenerHasTheKeyboardAfte
     EXPECT_EQ(GetActiveWindow(), opener);
     HWND focus = GetFocus();
     EXPECT_TRUE(focus && (focus == opener || IsChild(opener, focus))) << "the opener has not the keyboard";
+    if (c.opener) {
+      EXPECT_EQ(focus, GetDlgItem(opener, c.button)) << "the focus is on \"" << katesting::WindowText(focus)
+                                                     << "\", not on the button pressed";
+    }
     for (HWND w : ShownWindows()) EXPECT_TRUE(IsWindowEnabled(w)) << "window \"" << katesting::WindowText(w) << "\"";
   }
 }

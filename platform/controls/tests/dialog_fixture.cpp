@@ -58,7 +58,7 @@ INT_PTR CALLBACK TestDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
 void DialogFixture::SetUp() {
   setenv("KA_DISPLAY", "headless", 1);
   clock = new katesting::ManualClock();
-  dialog = CreateDialogParamA(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_TEST), nullptr, TestDialogProc,
+  dialog = CreateDialogParamA(GetModuleHandle(nullptr), MAKEINTRESOURCE(TemplateId()), nullptr, TestDialogProc,
                               reinterpret_cast<LPARAM>(&rec));
   ASSERT_NE(dialog, nullptr);
   ShowWindow(dialog, SW_SHOW);

@@ -53,6 +53,8 @@ class DialogFixture : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The template the dialog is made from.
+  virtual int TemplateId() const { return IDD_TEST; }
   HWND Item(int id) const { return GetDlgItem(dialog, id); }
   // Keys go through IsDialogMessage, as a dialog's message loop sends them.
   void Key(UINT vk, bool shift = false);
