@@ -340,6 +340,14 @@ protected:
     }
     return std::nullopt;
   }
+  // External Device Information closed by a click on its Close button. Enter would not do: the focus comes back
+  // to the button that opened Add External Device (Alt+A when a type was chosen again), and Enter presses it.
+  void CloseDeviceInformation() {
+    const katesting::TopWindow info = WaitForWindow("External Device Information ");
+    const POINT client = ClientOrigin(info);
+    katesting::XTestClick(display, client.x + (265 + 44) * 6 / 4, client.y + (169 + 7) * 13 / 8);
+    ASSERT_TRUE(Until([&] { return !Shown("External Device Information "); })) << ShownNames();
+  }
   // The unit program on COM 1 and the program started; external-device mode asked for with no device yet, and
   // Yes to adding one: External Device Information is up.
   void StartAndAskToAdd(const std::string& unitProgram) {
@@ -425,10 +433,9 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   Picture("d26-configuration");
   KeyIn(*config, XK_Return);
   ASSERT_TRUE(Until([&] { return !Shown("Rerizo-Zuvad D26 Configuration"); })) << ShownNames();
-  const katesting::TopWindow info = WaitForWindow("External Device Information ");
+  WaitForWindow("External Device Information ");
   Picture("device-added");
-  KeyIn(info, XK_Return);  // Close
-  ASSERT_TRUE(Until([&] { return !Shown("External Device Information "); })) << ShownNames();
+  ASSERT_NO_FATAL_FAILURE(CloseDeviceInformation());
 
   // The mode is on: the program asks the unit who it is and reads its program; the D26's EQ window stands in
   // the lower right corner of the screen.
@@ -526,8 +533,7 @@ TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft)
   Picture("rpe228-configuration");
   KeyIn(*config, XK_Return);
   ASSERT_TRUE(Until([&] { return !ShownEndingWith(" Configuration"); })) << ShownNames();
-  KeyIn(WaitForWindow("External Device Information "), XK_Return);
-  ASSERT_TRUE(Until([&] { return !Shown("External Device Information "); })) << ShownNames();
+  ASSERT_NO_FATAL_FAILURE(CloseDeviceInformation());
 
   // The mode is on: the unit is asked for its state, the EQ window stands in the lower right corner.
   ASSERT_TRUE(Until([&] { return unit.Count("<- request") > 0; }, 60)) << Joined(unit.Lines());
@@ -635,8 +641,7 @@ TEST_F(DeviceWalkthrough, Eaw8750SysControlButtonOpensItsWindow) {
   Picture("eaw-configuration");
   KeyIn(*config, XK_Return);
   ASSERT_TRUE(Until([&] { return !ShownEndingWith(" Configuration"); })) << ShownNames();
-  KeyIn(WaitForWindow("External Device Information "), XK_Return);
-  ASSERT_TRUE(Until([&] { return !Shown("External Device Information "); })) << ShownNames();
+  ASSERT_NO_FATAL_FAILURE(CloseDeviceInformation());
 
   // The mode is on: the unit hears the program, the EQ window stands in the lower right corner.
   ASSERT_TRUE(Until([&] { return unit.Count("<- type") > 0; }, 60)) << Joined(unit.Lines());
