@@ -187,9 +187,7 @@ void DrawBars(GrDesc* graph, HDC hdc, const POINT* points, PlotObj* plot) {
       bar.top = tallest;
       bar.bottom = baseline + (tallest < baseline ? onePixelDown : 0);
     } else if (IsDash(type)) {
-      const int sixth = (bar.right - bar.left) / 6;
-      bar.top = tallest - sixth;
-      bar.bottom = tallest + sixth;
+      DashExtent(tallest, bar.right - bar.left, &bar.top, &bar.bottom);
     } else {
       // Horizontal bars: from the plot's left edge to the value, stacked in y
       // by the justification (0, 1 below the point; 2, 4 centred; 3 above).

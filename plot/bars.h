@@ -15,6 +15,13 @@ constexpr int kMaxGroupedPlots = 20;
 // Bar types: vertical bars (6, 8) and dashes (10, 11); 7 and 9 are horizontal.
 inline bool IsVertical(int type) { return type == 6 || type == 8; }
 inline bool IsDash(int type) { return type == 10 || type == 11; }
+// The logical top and bottom of a dash marking the value y on a bar of the
+// given logical width: a third of the width deep, hanging from the value, so
+// that its top edge stands at the value as a bar's top does.
+inline void DashExtent(int y, int width, LONG* top, LONG* bottom) {
+  *top = y;
+  *bottom = y + width / 3;
+}
 // A device coordinate kept within what a 16-bit extent can hold.
 inline int ClampShort(int v) { return v < -32767 ? -32767 : v > 32767 ? 32767 : v; }
 

@@ -97,8 +97,8 @@ void DrawManyBars(GrDesc* graph, HDC hdc, const POINT* const* points, PlotObj* c
         bandTop = std::min(bandTop, t);
         if (frontmost) bandBottom = std::max(bandBottom, t);
       } else if (IsDash(type)) {
-        const int sixth = (edges[1].x - edges[0].x) / 6;
-        RECT bar = {edges[0].x, t - sixth, edges[1].x, t + sixth};
+        RECT bar = {edges[0].x, 0, edges[1].x, 0};
+        DashExtent(t, edges[1].x - edges[0].x, &bar.top, &bar.bottom);
         if (overlaps) {
           if (draw) {
             select(p);

@@ -149,18 +149,20 @@ TEST_F(BarPlotTest, LowColourDisplaysGetPlainNarrowedBars) {
   EXPECT_EQ(canvas_->At(right - 5, mid), kBlack);
 }
 
-TEST_F(BarPlotTest, DashBarsSitOnTheValueAThirdOfTheirWidthHigh) {
+// A dash hangs from its value a third of its width deep: its top edge stands
+// where a bar of the same value ends, so that it reads as that level.
+TEST_F(BarPlotTest, DashBarsHangFromTheValueAThirdOfTheirWidthDeep) {
   const std::vector<double> x = {2, 5, 8}, y = {5, 5, 5};
   WORD id = Bars(x, y, 10, kRed, -1, kRed);
   Draw(id);
   POINT at = Device(5, 5);
   int left, right;
   Span(x, 5, 1, &left, &right);
-  const int sixth = (right - left) / 6;
+  const int third = (right - left) / 3;
   EXPECT_EQ(canvas_->At(at.x, at.y), kRed);
-  EXPECT_EQ(canvas_->At(at.x, at.y - sixth + 1), kRed);
-  EXPECT_EQ(canvas_->At(at.x, at.y - sixth - 2), kPlotWhite);
-  EXPECT_EQ(canvas_->At(at.x, at.y + sixth + 2), kPlotWhite);
+  EXPECT_EQ(canvas_->At(at.x, at.y - 1), kPlotWhite);
+  EXPECT_EQ(canvas_->At(at.x, at.y + third - 1), kRed);
+  EXPECT_EQ(canvas_->At(at.x, at.y + third + 2), kPlotWhite);
   EXPECT_EQ(canvas_->At(at.x, Baseline() - 1), kPlotWhite);
 }
 

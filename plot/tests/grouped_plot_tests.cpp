@@ -69,7 +69,7 @@ TEST_F(GroupedTest, HollowBarsAreAllDrawnWhole) {
   EXPECT_EQ(bottom, LogicalY(3) + LogicalPixels(5));  // every bar counts as in front
 }
 
-TEST_F(GroupedTest, DashBarsAreDrawnAroundTheirValueInFrontOfNothing) {
+TEST_F(GroupedTest, DashBarsHangFromTheirValueInFrontOfNothing) {
   WORD front = Bars(x_, {6, 3, 6}, 6, kRed, -1, kRed);
   WORD dashes = Bars(x_, {8, 8, 8}, 10, kBlue, -1, kBlue);
   WORD ids[2] = {front, dashes};
@@ -77,11 +77,12 @@ TEST_F(GroupedTest, DashBarsAreDrawnAroundTheirValueInFrontOfNothing) {
   WGRedrawBarPlots(graph_, ids, 2, canvas_->dc, &top, &bottom, 1);
   const int x1 = Device(5, 0).x;
   EXPECT_EQ(canvas_->At(x1, Device(5, 8).y), kBlue);
-  EXPECT_EQ(canvas_->At(x1, Device(5, 6).y), kPlotWhite);  // between the dash and the bar in front
+  EXPECT_EQ(canvas_->At(x1, Device(5, 8).y - 1), kPlotWhite);  // nothing above the dash's value
+  EXPECT_EQ(canvas_->At(x1, Device(5, 4).y), kPlotWhite);      // between the dash and the bar in front
   EXPECT_EQ(canvas_->At(x1, Device(5, 2).y), kRed);
-  // A dash changes the band down to the plot's bottom.
+  // A dash changes the band down to the plot's bottom; its top is its value.
   EXPECT_EQ(bottom, graph_->rcPlot.bottom + LogicalPixels(5));
-  EXPECT_LT(top, LogicalY(8));
+  EXPECT_EQ(top, LogicalY(8));
 }
 
 TEST_F(GroupedTest, RecalcShowsNewValuesWithoutItTheLastConverted) {
