@@ -339,8 +339,10 @@ void Graphs::TrackFreeCursor(int, double x, double y) {
   Graphs* magnitude = page ? page->GetMagnitudeGraph() : nullptr;
   Graphs* phase = page ? page->GetPhaseGraph() : nullptr;
   if (magnitude && phase) {
-    magnitude->SnapFreeCursor(x, y);
-    phase->SnapFreeCursor(x, y);
+    // The pointer's height is a level in its own graph only: the other graph's
+    // free cursor has a value where it finds its trace at x, none otherwise.
+    magnitude->SnapFreeCursor(x, magnitude == this ? y : TQ_NO_DATA);
+    phase->SnapFreeCursor(x, phase == this ? y : TQ_NO_DATA);
   } else {
     SnapFreeCursor(x, y);
   }
@@ -383,10 +385,10 @@ std::string Graphs::FormatReadout(bool locked, bool difference, bool harmonicTag
   auto cursorY = [&](Graphs* g) { return locked ? g->LockedY() : g->FreeY(); };
   double x = cursorX(primary), y = cursorY(primary), second = TQ_NO_DATA;
   if (difference) {
-    x = primary->FreeX() - primary->LockedX();
     if (!Valid(primary->FreeY()) || !Valid(primary->LockedY())) {
       if (secondary) primary = secondary, secondary = nullptr;
     }
+    x = primary->FreeX() - primary->LockedX();
     y = Valid(primary->FreeY()) && Valid(primary->LockedY()) ? primary->FreeY() - primary->LockedY() : TQ_NO_DATA;
     if (secondary && Valid(secondary->FreeY()) && Valid(secondary->LockedY()))
       second = secondary->FreeY() - secondary->LockedY();

@@ -146,7 +146,18 @@ Graphs::LockedCursorState Graphs::GetLockedState() const {
 void Graphs::RestoreLockedY() {
   ViewRunState& state = ViewState();
   if (!state.lockedShown) return;
-  markers[kLockedCursor].y[0] = IsMagnitude() ? lockedTransferY : lockedSpectrumY;
+  MarkerRecord& locked = markers[kLockedCursor];
+  if (IsPhase() && App()->IsTransferMode() && locked.x[0] != TQ_NO_DATA) {
+    // The phase is kept nowhere: however the cursor came to its frequency
+    // (placed while the pane was hidden, in the other mode), it reads the
+    // phase trace there, now when the trace has data, else on the next frames.
+    locked.y[0] = 0;
+    resnapTransfer = 1;
+    resnapFrames = 0;
+    ResnapLockedCursor(false);
+  } else {
+    locked.y[0] = IsMagnitude() ? lockedTransferY : lockedSpectrumY;
+  }
   InvalidateViewExtent();
   state.lockedText = FormatReadout(true, false, App()->m_bHarmonicsShown != 0);
 }

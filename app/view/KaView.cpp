@@ -415,6 +415,9 @@ void ViewAppPeers::ResetCursors() {
   if (CKaView* view = CKaView::GetView()) {
     view->resetMouseTracking();
     view->resetCursors(1);
+    // The free cursor's marks on the graphs go with its read-out, also when
+    // the mouse left for a dialog that holds the program (no refresh runs then).
+    view->Repaint();
   }
 }
 

@@ -320,11 +320,15 @@ void CKaView::restoreLockedReadouts() {
   Graphs* g2 = GetGraph2();
   if (app->IsTransferMode() && ViewState().lockedShown) {
     // A pane that had no locked cursor in the mode left (the phase below
-    // the RTA's single pane) shows it at the same frequency.
-    const double x = g1 && g1->LockedX() != TQ_NO_DATA ? g1->LockedX() : g2 ? g2->LockedX() : TQ_NO_DATA;
-    for (Graphs* g : {g1, g2})
-      if (x != TQ_NO_DATA && g && g->Desc() && (g != g2 || app->GetNumGraphs() >= 2) && g->LockedX() == TQ_NO_DATA)
-        g->AdoptLockedX(x);
+    // the RTA's single pane) shows it at the same frequency. So does a phase
+    // pane that was hidden while the magnitude's cursor moved.
+    Graphs* magnitude = page1 ? page1->GetMagnitudeGraph() : nullptr;
+    Graphs* lead = magnitude && magnitude->LockedX() != TQ_NO_DATA ? magnitude : g1;
+    const double x = lead && lead->LockedX() != TQ_NO_DATA ? lead->LockedX() : g2 ? g2->LockedX() : TQ_NO_DATA;
+    for (Graphs* g : {g1, g2}) {
+      if (x == TQ_NO_DATA || !g || !g->Desc() || (g == g2 && app->GetNumGraphs() < 2)) continue;
+      if (g->LockedX() == TQ_NO_DATA || (g->IsPhase() && g->LockedX() != x)) g->AdoptLockedX(x);
+    }
   }
   if (app->IsTransferMode()) {
     for (Graphs* g : {g1, g2})
