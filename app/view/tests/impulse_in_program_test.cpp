@@ -28,8 +28,12 @@
 #include <vector>
 
 #include "ViewColors.h"
+#include "graph_pointer.h"
 
 namespace {
+
+using graph_pointer::At;
+using graph_pointer::Mouse;
 
 using katesting::ModalHandlers;
 using katesting::PressButton;
@@ -41,15 +45,6 @@ protected:
   static std::string Text(Graphs* g, int readout) {
     const char* text = WGGetString(g->Desc(), g->Readout(readout), 0);
     return text ? text : "";
-  }
-  static POINT At(Graphs* g, double x, double y) {
-    POINT p{};
-    EXPECT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), x, g->YAxis(), y, &p));
-    return p;
-  }
-  static void Mouse(Graphs* g, UINT message, POINT p, WPARAM keys) {
-    ::SendMessage(WGGetGraphWindow(g->Desc()), message, keys, MAKELPARAM(p.x, p.y));
-    katesting::PumpPending();
   }
   // A press at one point, a move with the button held and the release at another.
   static void Drag(Graphs* g, POINT from, POINT to) {

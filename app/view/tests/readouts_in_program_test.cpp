@@ -18,24 +18,18 @@
 #include <string>
 #include <vector>
 
-#include "ViewColors.h"
+#include "graph_pointer.h"
 #include "ViewState.h"
 
 namespace {
+
+using graph_pointer::At;
+using graph_pointer::Mouse;
 
 class ReadoutsInProgram : public RunningProgram {
 protected:
   const char* Loopback() const override {
     return "gain_db=-6,delay_ms=1.5,eq_hz=1000,eq_db=6,eq_q=1.4,noise_db=-90";
-  }
-  static POINT At(Graphs* g, double x, double y) {
-    POINT p{};
-    EXPECT_TRUE(WGEngToPixel(g->Desc(), g->XAxis(), x, g->YAxis(), y, &p));
-    return p;
-  }
-  static void Mouse(Graphs* g, UINT message, POINT p, WPARAM keys) {
-    ::SendMessage(WGGetGraphWindow(g->Desc()), message, keys, MAKELPARAM(p.x, p.y));
-    katesting::PumpPending();
   }
   // The text the read-outs give a frequency.
   static std::string Hz(double f) {
