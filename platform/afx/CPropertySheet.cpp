@@ -141,7 +141,9 @@ BOOL CPropertySheet::OnInitDialog() {
   if (start >= GetPageCount()) start = 0;
   m_nActive = -1;
   if (!m_pages.empty()) SetActivePage(start);
-  return TRUE;
+  // The page gave the focus to its first control when it was made; the sheet leaves it there.
+  CPropertyPage* page = GetPage(m_nActive);
+  return page == nullptr || page->m_hWnd == nullptr || !::IsChild(page->m_hWnd, ::GetFocus());
 }
 
 void CPropertySheet::ShowPage(int index) {
@@ -154,7 +156,9 @@ void CPropertySheet::ShowPage(int index) {
   RECT display = {0, 0, area.Width(), area.Height()};
   m_tab.AdjustRect(FALSE, &display);
   ::OffsetRect(&display, area.left, area.top);
-  ::SetWindowPos(page->m_hWnd, HWND_TOP, display.left, display.top, display.right - display.left,
+  // The page stands just after the tab strip among the sheet's children: its controls take their turn in the
+  // sheet's tab order there, between the strip and the buttons.
+  ::SetWindowPos(page->m_hWnd, m_tab.m_hWnd, display.left, display.top, display.right - display.left,
                  display.bottom - display.top, SWP_SHOWWINDOW);
   m_nActive = index;
   m_tab.SetCurSel(index);
