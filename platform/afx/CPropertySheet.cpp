@@ -141,9 +141,7 @@ BOOL CPropertySheet::OnInitDialog() {
   if (start >= GetPageCount()) start = 0;
   m_nActive = -1;
   if (!m_pages.empty()) SetActivePage(start);
-  // The page gave the focus to its first control when it was made; the sheet leaves it there.
-  CPropertyPage* page = GetPage(m_nActive);
-  return page == nullptr || page->m_hWnd == nullptr || !::IsChild(page->m_hWnd, ::GetFocus());
+  return TRUE;  // the focus on the tab strip, the sheet's first tab stop
 }
 
 void CPropertySheet::ShowPage(int index) {
