@@ -220,6 +220,28 @@ TEST_F(Rendering, AFocusedListMarksItsCaretItemOrTheFirstItemsPlace) {
   }
 }
 
+// A check box without text frames its box when it has the focus: the pixels that change lie around the box.
+TEST_F(Rendering, AFocusedCheckBoxWithoutTextFramesItsBox) {
+  HWND check = Item(IDC_CHECK);
+  SetWindowTextA(check, "");
+  RECT client;
+  GetClientRect(check, &client);
+  SetFocus(Item(IDOK));
+  At(IDOK, 0, 0);
+  const std::vector<COLORREF> before = katesting::WindowPixels(check, client);
+  SetFocus(check);
+  At(IDOK, 0, 0);
+  const std::vector<COLORREF> after = katesting::WindowPixels(check, client);
+  int changed = 0, beyondTheBox = 0;
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    ++changed;
+    if (static_cast<int>(i) % client.right > 16) ++beyondTheBox;  // the 13-pixel box stands at the left
+  }
+  EXPECT_GT(changed, 0) << "no focus mark";
+  EXPECT_EQ(beyondTheBox, 0);
+}
+
 // The box of the text-coloured pixels a control shows inside `room`.
 RECT TextPixels(HWND control, const RECT &room) {
   RECT box{room.right, room.bottom, room.left, room.top};
