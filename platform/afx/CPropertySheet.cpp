@@ -141,7 +141,7 @@ BOOL CPropertySheet::OnInitDialog() {
   if (start >= GetPageCount()) start = 0;
   m_nActive = -1;
   if (!m_pages.empty()) SetActivePage(start);
-  return TRUE;
+  return TRUE;  // the focus on the tab strip, the sheet's first tab stop
 }
 
 void CPropertySheet::ShowPage(int index) {
@@ -154,7 +154,9 @@ void CPropertySheet::ShowPage(int index) {
   RECT display = {0, 0, area.Width(), area.Height()};
   m_tab.AdjustRect(FALSE, &display);
   ::OffsetRect(&display, area.left, area.top);
-  ::SetWindowPos(page->m_hWnd, HWND_TOP, display.left, display.top, display.right - display.left,
+  // The page stands just after the tab strip among the sheet's children: its controls take their turn in the
+  // sheet's tab order there, between the strip and the buttons.
+  ::SetWindowPos(page->m_hWnd, m_tab.m_hWnd, display.left, display.top, display.right - display.left,
                  display.bottom - display.top, SWP_SHOWWINDOW);
   m_nActive = index;
   m_tab.SetCurSel(index);

@@ -212,6 +212,11 @@ void DrawCheckOrRadio(HWND h, ButtonData *d, HDC dc, const RECT &r) {
            r.top + (r.bottom - r.top + ts.cy) / 2 + 1};
     if (f.right > text.right) f.right = text.right;
     DrawFocusRect(dc, &f);
+  } else if (d->focused) {  // no text to frame: the box itself is framed
+    RECT f = b;
+    InflateRect(&f, 1, 1);
+    IntersectRect(&f, &f, &r);
+    DrawFocusRect(dc, &f);
   }
 }
 

@@ -14,6 +14,7 @@ struct ComboData : WindowData {
   ItemList items;
   int current = -1;  // selected item
   int hot = -1;      // item under the mouse or keyboard while the list is down
+  int opened = -1;   // the item the box had when the list dropped
   int top = 0;       // first item the list shows
   bool dropped = false;
   bool focused = false;
@@ -220,7 +221,8 @@ int PopupHit(ComboData *d, POINT inPopup) {
 
 // Closes the dropped list: accepted (Enter, a click on an item) its highlighted item becomes the choice
 // (CBN_SELCHANGE when it changed), CBN_SELENDOK; cancelled (Escape, a click elsewhere, the focus gone) the
-// choice stays what it was, CBN_SELENDCANCEL. CBN_CLOSEUP last.
+// choice goes back to the item the box had when the list dropped (CBN_SELCHANGE when keys had moved it),
+// CBN_SELENDCANCEL. CBN_CLOSEUP last.
 void CloseUp(HWND h, ComboData *d, bool accept) {
   if (!d->dropped) return;
   d->dropped = false;
@@ -231,6 +233,7 @@ void CloseUp(HWND h, ComboData *d, bool accept) {
     d->popup = nullptr;
   }
   if (accept && d->hot >= 0) Select(h, d, d->hot, true);
+  else if (!accept && d->current != d->opened) Select(h, d, d->opened, true);
   else d->hot = d->current;
   NotifyCommand(h, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
   NotifyCommand(h, CBN_CLOSEUP);
@@ -241,7 +244,7 @@ void DropDown(HWND h, ComboData *d) {
   if (d->dropped || Kind(h) == CBS_SIMPLE) return;
   NotifyCommand(h, CBN_DROPDOWN);
   d->dropped = true;
-  d->hot = d->current;
+  d->hot = d->opened = d->current;
   RECT wr;
   GetWindowRect(h, &wr);
   int rows = DroppedRows(d), count = d->items.count();
@@ -280,18 +283,13 @@ bool InPopup(ComboData *d, POINT p) {
   return PtInRect(&r, p) != 0;
 }
 
-// The keys' and the wheel's move: in a dropped list they move its highlight, chosen only when the list closes
-// with Enter; otherwise they choose at once.
+// The keys' and the wheel's move chooses at once: in a dropped list the highlight and the box follow it, and
+// Escape puts back the item the list dropped with.
 void MoveSelection(HWND h, ComboData *d, int target) {
   int n = d->items.count();
   if (n == 0) return;
   target = std::clamp(target, 0, n - 1);
-  if (d->dropped) {
-    d->hot = target;
-    if (d->popup) InvalidateRect(d->popup, nullptr, FALSE);
-  } else {
-    Select(h, d, target, true);
-  }
+  Select(h, d, target, true);
   if (d->dropped || Kind(h) == CBS_SIMPLE) Reveal(h, d, target);
 }
 
@@ -521,6 +519,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (i < 0) return CB_ERR;
       if (!HasStrings(h)) d->items.at(i).data = static_cast<ULONG_PTR>(lParam);
       if (d->current >= i) ++d->current;
+      if (d->opened >= i) ++d->opened;
       InvalidateRect(h, nullptr, FALSE);
       return i;
     }
@@ -529,13 +528,15 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!d->items.remove(i)) return CB_ERR;
       if (d->current == i) Select(h, d, -1, false);
       else if (d->current > i) --d->current;
+      if (d->opened == i) d->opened = -1;
+      else if (d->opened > i) --d->opened;
       ShowTop(h, d, d->top);
       InvalidateRect(h, nullptr, FALSE);
       return d->items.count();
     }
     case CB_RESETCONTENT:
       d->items.clear();
-      d->current = d->hot = -1;
+      d->current = d->hot = d->opened = -1;
       d->top = 0;
       if (d->edit) SyncEdit(h, d);
       InvalidateRect(h, nullptr, FALSE);

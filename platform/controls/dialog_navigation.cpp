@@ -159,6 +159,9 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   std::vector<HWND> all = DialogControls(dialog);
   if (all.empty()) return nullptr;
   auto at = std::find(all.begin(), all.end(), control);
+  // A window inside a control (the edit of a combo box) stands at its control's place.
+  for (HWND up = control; at == all.end() && up && up != dialog && IsChild(dialog, up); up = GetParent(up))
+    at = std::find(all.begin(), all.end(), up);
   long n = static_cast<long>(all.size());
   long start = at == all.end() ? (previous ? 0 : n - 1) : at - all.begin();
   for (long step = 1; step <= n; ++step) {

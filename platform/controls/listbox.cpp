@@ -87,6 +87,10 @@ int HitItem(HWND h, ListBoxData *d, int y) {
   return d->items.valid(i) && y >= 0 ? i : -1;
 }
 
+// The item the focus mark stands on: the caret, or the first item while there is none (also the first item's
+// place in an empty list).
+int CaretItem(ListBoxData *d) { return std::max(d->current, 0); }
+
 void PaintList(HWND h, ListBoxData *d, HDC dc, const RECT &client) {
   HBRUSH bg = ControlColour(h, dc, WM_CTLCOLORLISTBOX);
   FillRect(dc, &client, bg);
@@ -104,7 +108,7 @@ void PaintList(HWND h, ListBoxData *d, HDC dc, const RECT &client) {
       dis.CtlID = static_cast<UINT>(GetDlgCtrlID(h));
       dis.itemID = static_cast<UINT>(i);
       dis.itemAction = ODA_DRAWENTIRE;
-      dis.itemState = (sel ? ODS_SELECTED : 0) | (d->focused && i == d->current ? ODS_FOCUS : 0);
+      dis.itemState = (sel ? ODS_SELECTED : 0) | (d->focused && i == CaretItem(d) ? ODS_FOCUS : 0);
       dis.hwndItem = h;
       dis.hDC = dc;
       dis.rcItem = r;
@@ -117,7 +121,11 @@ void PaintList(HWND h, ListBoxData *d, HDC dc, const RECT &client) {
     tr.left += 2;
     DrawTextIn(dc, d->font, d->items.at(i).text, tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS,
                sel ? GetSysColor(COLOR_HIGHLIGHTTEXT) : (IsWindowEnabled(h) ? text : GetSysColor(COLOR_GRAYTEXT)));
-    if (d->focused && i == d->current) DrawFocusRect(dc, &r);
+    if (d->focused && i == CaretItem(d)) DrawFocusRect(dc, &r);
+  }
+  if (d->focused && d->items.count() == 0) {
+    RECT r{client.left, 0, client.right, ih};
+    DrawFocusRect(dc, &r);
   }
 }
 
@@ -185,7 +193,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL: SetTop(h, d, RequestedTopRow(wParam, d->top, VisibleRows(h, d), d->items.count())); return 0;
     case WM_KEYDOWN: {
       if (wParam == VK_SPACE) {
-        if (Style(h) & LBS_MULTIPLESEL && d->current >= 0) ClickItem(h, d, d->current, MK_CONTROL);
+        if (Style(h) & LBS_MULTIPLESEL && d->items.valid(CaretItem(d))) ClickItem(h, d, CaretItem(d), MK_CONTROL);
         return 0;
       }
       int target = NavigationTarget(wParam, d->current, VisibleRows(h, d), d->items.count());

@@ -120,6 +120,14 @@ RECT ItemRect(HWND h, ListViewData *d, int i) {
   return RECT{-d->left, y, std::max(ColumnsWidth(d) - d->left, static_cast<int>(c.right)), y + RowHeight(d)};
 }
 
+// The item with the focus state, or -1.
+int FocusedItem(ListViewData *d) {
+  int focus = -1;
+  for (int k = 0; k < Count(d); ++k)
+    if (d->items[static_cast<size_t>(k)].state & LVIS_FOCUSED) focus = k;
+  return focus;
+}
+
 // Changes an item's state with LVN_ITEMCHANGING (which may refuse) and LVN_ITEMCHANGED.
 bool ChangeState(HWND h, ListViewData *d, int i, UINT state, UINT mask) {
   Item &it = d->items[static_cast<size_t>(i)];
@@ -243,11 +251,12 @@ void PaintList(HWND h, ListViewData *d, HDC dc, const RECT &client) {
       }
       x += col.width;
     }
-    if (d->focused && (it.state & LVIS_FOCUSED)) {
-      RECT f = ItemRect(h, d, i);
-      if (!(d->exStyle & LVS_EX_FULLROWSELECT) && !d->columns.empty()) f.right = d->columns[0].width - d->left;
-      DrawFocusRect(dc, &f);
-    }
+  }
+  if (d->focused) {
+    // The focus mark on the focused item, or on the first item's place while no item has the focus.
+    RECT f = ItemRect(h, d, std::max(FocusedItem(d), 0));
+    if (!(d->exStyle & LVS_EX_FULLROWSELECT) && !d->columns.empty()) f.right = d->columns[0].width - d->left;
+    DrawFocusRect(dc, &f);
   }
   SelectObject(dc, of);
 }
@@ -389,9 +398,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       NotifyParent(h, &key.hdr, LVN_KEYDOWN);
       int n = Count(d);
       if (n == 0) return 0;
-      int focus = -1;
-      for (int k = 0; k < n; ++k)
-        if (d->items[static_cast<size_t>(k)].state & LVIS_FOCUSED) focus = k;
+      int focus = FocusedItem(d);
       if (wParam == VK_RETURN) {
         NMHDR hdr{};
         NotifyParent(h, &hdr, NM_RETURN);

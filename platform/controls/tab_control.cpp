@@ -85,6 +85,14 @@ std::vector<RECT> TabRects(HWND h, TabData *d) {
 // A tab the user can see, so click: scrolled out to the left, or starting under the up-down, it is not.
 bool Shown(HWND h, TabData *d, const RECT &r) { return r.left >= kRowLeft && r.left < RowRight(h, d); }
 
+// The tab under a point of the client area, or -1.
+int TabAt(HWND h, TabData *d, POINT p) {
+  std::vector<RECT> rects = TabRects(h, d);
+  for (size_t i = 0; i < rects.size(); ++i)
+    if (Shown(h, d, rects[i]) && p.x < RowRight(h, d) && PtInRect(&rects[i], p)) return static_cast<int>(i);
+  return -1;
+}
+
 // Shows or hides the up-down as the row overflows or fits, and keeps the first tab in its range.
 void Layout(HWND h, TabData *d) {
   bool overflow = Overflows(h, d);
@@ -133,7 +141,20 @@ bool Choose(HWND h, TabData *d, int index) {
   return true;
 }
 
+// The siblings beneath the strip that it shows through its display area (a property sheet's page) are left
+// to draw themselves there.
+void ExcludeSiblingsBeneath(HWND h, HDC dc) {
+  for (HWND s = GetWindow(h, GW_HWNDNEXT); s; s = GetWindow(s, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(s)) continue;
+    RECT r;
+    GetWindowRect(s, &r);
+    MapWindowPoints(nullptr, h, reinterpret_cast<POINT *>(&r), 2);
+    ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+  }
+}
+
 void PaintTabs(HWND h, TabData *d, HDC dc, const RECT &client) {
+  ExcludeSiblingsBeneath(h, dc);
   if (d->scrolling) {  // the up-down paints itself
     RECT arrows;
     GetWindowRect(d->scroller, &arrows);
@@ -199,6 +220,13 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       Paint(h, [&](HDC dc, const RECT &r) { PaintTabs(h, d, dc, r); });
       return 0;
     case WM_ERASEBKGND: return TRUE;
+    // Only the tabs are the control's to the mouse: the page shown in the display area (a sibling beneath the
+    // strip) takes the clicks there.
+    case WM_NCHITTEST: {
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ScreenToClient(h, &p);
+      return TabAt(h, d, p) >= 0 ? HTCLIENT : HTTRANSPARENT;
+    }
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_SETFOCUS: d->focused = true; InvalidateRect(h, nullptr, FALSE); return 0;
     case WM_KILLFOCUS: d->focused = false; InvalidateRect(h, nullptr, FALSE); return 0;
@@ -217,16 +245,12 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_LBUTTONDOWN: {
-      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      std::vector<RECT> rects = TabRects(h, d);
-      for (size_t i = 0; i < rects.size(); ++i) {
-        if (Shown(h, d, rects[i]) && p.x < RowRight(h, d) && PtInRect(&rects[i], p)) {
-          if (GetWindowLongA(h, GWL_STYLE) & TCS_FOCUSONBUTTONDOWN) SetFocus(h);
-          NMHDR hdr{};
-          NotifyParent(h, &hdr, NM_CLICK);
-          Choose(h, d, static_cast<int>(i));
-          break;
-        }
+      int i = TabAt(h, d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      if (i >= 0) {
+        if (GetWindowLongA(h, GWL_STYLE) & TCS_FOCUSONBUTTONDOWN) SetFocus(h);
+        NMHDR hdr{};
+        NotifyParent(h, &hdr, NM_CLICK);
+        Choose(h, d, i);
       }
       return 0;
     }
@@ -302,14 +326,9 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TCM_HITTEST: {
       auto *info = reinterpret_cast<TCHITTESTINFO *>(lParam);
       if (!info) return -1;
-      std::vector<RECT> rects = TabRects(h, d);
-      for (size_t i = 0; i < rects.size(); ++i)
-        if (Shown(h, d, rects[i]) && info->pt.x < RowRight(h, d) && PtInRect(&rects[i], info->pt)) {
-          info->flags = TCHT_ONITEM;
-          return static_cast<LRESULT>(i);
-        }
-      info->flags = TCHT_NOWHERE;
-      return -1;
+      int i = TabAt(h, d, info->pt);
+      info->flags = i >= 0 ? TCHT_ONITEM : TCHT_NOWHERE;
+      return i;
     }
     case TCM_ADJUSTRECT: {
       // The display area below the tab row and inside the raised border, or the reverse.

@@ -15,6 +15,7 @@
 #include <TabRefInfo.h>
 #include <afx/CPropertySheet.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -239,6 +240,54 @@ TEST_F(DialogKeysInProgram, TheAverageTypeLabelMovesTheFocusToItsListAndClicksNo
     Command(CKaView::kCmdOptionsInput);
     EXPECT_TRUE(seen);
   }
+}
+
+// On every page of Options, Tab from the tab strip runs through the page's controls, then OK, Cancel and Apply
+// (while it is on), and back to the strip; Shift+Tab runs the same way back.
+TEST_F(DialogKeysInProgram, OptionsTabsFromTheStripThroughEachPageToTheButtons) {
+  bool seen = false;
+  ModalHandlers modals;
+  modals.otherwise([&](HWND window) {
+    auto* sheet = static_cast<CPropertySheet*>(CWnd::FromHandlePermanent(window));
+    if (!sheet) PressButton(window, IDCANCEL);
+    ASSERT_NE(sheet, nullptr);
+    seen = true;
+    [&] {
+      HWND strip = sheet->GetTabControl()->m_hWnd;
+      std::vector<HWND> buttons;
+      for (int id : {IDOK, IDCANCEL, ID_APPLY_NOW})
+        if (Usable(::GetDlgItem(window, id))) buttons.push_back(::GetDlgItem(window, id));
+      // The focus after each Tab (or Shift+Tab) from the strip until it comes back, at most 200 steps.
+      const auto round = [&](UINT modifier) {
+        ::SetFocus(strip);
+        std::vector<HWND> visited;
+        for (int step = 0; step < 200 && (visited.empty() || visited.back() != strip); ++step) {
+          PressKey(VK_TAB, modifier);
+          visited.push_back(::GetFocus());
+        }
+        return visited;
+      };
+      for (int index = 0; index < sheet->GetPageCount(); ++index) {
+        ASSERT_TRUE(sheet->SetActivePage(index));
+        HWND page = sheet->GetPage(index)->m_hWnd;
+        SCOPED_TRACE(Caption(page).empty() ? katesting::TabText(strip, index) : Caption(page));
+        std::vector<HWND> forward = round(0);
+        ASSERT_FALSE(forward.empty());
+        ASSERT_EQ(forward.back(), strip) << "Tab does not come back to the strip";
+        ASSERT_GT(forward.size(), buttons.size() + 1) << "the page's controls are not in the round";
+        std::vector<HWND> inPage(forward.begin(), forward.end() - static_cast<long>(buttons.size()) - 1);
+        for (HWND c : inPage) EXPECT_TRUE(::IsChild(page, c)) << "a control of the page after a button";
+        EXPECT_EQ(std::vector<HWND>(forward.end() - static_cast<long>(buttons.size()) - 1, forward.end() - 1), buttons);
+        std::vector<HWND> backward = round(VK_SHIFT);
+        std::vector<HWND> expected = forward;
+        std::reverse(expected.begin(), expected.end() - 1);
+        EXPECT_EQ(backward, expected) << "Shift+Tab does not go the same way back";
+      }
+    }();
+    PressButton(window, IDCANCEL);
+  });
+  Command(CKaView::kCmdOptionsAll);
+  EXPECT_TRUE(seen);
 }
 
 // Ctrl+Z in a field of the sheet takes the typing back, and a second Ctrl+Z

@@ -5,6 +5,9 @@
 
 #include <katesting/dialog_driver.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -258,6 +261,62 @@ TEST_F(SampleAppTest, PropertySheetValidatesPagesAndApplies) {
   Command(ID_SAMPLE_SHEET);
   EXPECT_TRUE(ran);
   EXPECT_EQ(SampleLog(), std::vector<std::string>{"sheet count 8"});
+}
+
+// Tab from the tab strip goes into the page shown, through its controls, then to OK, Cancel and Apply (while it
+// is on) and back to the strip; Shift+Tab goes the same way back. The page under the strip
+// takes the mouse: a click on its check box ticks it.
+TEST_F(SampleAppTest, PropertySheetTabsFromTheStripThroughThePageToTheButtons) {
+  katesting::ModalHandlers modal;
+  bool ran = false;
+  modal.otherwise([&](HWND hwnd) {
+    auto* sheet = dynamic_cast<CSampleSheet*>(CWnd::FromHandlePermanent(hwnd));
+    ASSERT_NE(sheet, nullptr);
+    ran = true;
+    const auto key = [](UINT vk, bool shift) {
+      if (shift) W32InjectKey(VK_SHIFT, TRUE);
+      W32InjectKey(vk, TRUE);
+      W32InjectKey(vk, FALSE);
+      if (shift) W32InjectKey(VK_SHIFT, FALSE);
+      MSG m;  // as the sheet's modal loop takes them: the application's pre-translation first
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (AfxGetApp()->PreTranslateMessage(&m)) continue;
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+      }
+    };
+    HWND strip = sheet->GetTabControl()->m_hWnd;
+    struct Page {
+      int index;
+      int control;  // the page's one tab stop
+    };
+    for (Page p : {Page{0, IDC_PAGE_COUNT}, Page{1, IDC_PAGE_FLAG}}) {
+      ASSERT_TRUE(sheet->SetActivePage(p.index));
+      HWND page = sheet->GetPage(p.index)->m_hWnd;
+      std::vector<HWND> forward = {GetDlgItem(page, p.control), GetDlgItem(hwnd, IDOK), GetDlgItem(hwnd, IDCANCEL)};
+      if (IsWindowEnabled(GetDlgItem(hwnd, ID_APPLY_NOW))) forward.push_back(GetDlgItem(hwnd, ID_APPLY_NOW));
+      forward.push_back(strip);
+      for (bool shift : {false, true}) {
+        SetFocus(strip);
+        std::vector<HWND> visited;
+        for (size_t i = 0; i < forward.size(); ++i) {
+          key(VK_TAB, shift);
+          visited.push_back(GetFocus());
+        }
+        std::vector<HWND> expected = forward;
+        if (shift) std::reverse(expected.begin(), expected.end() - 1);  // back round to the strip
+        EXPECT_EQ(visited, expected) << "page " << p.index << (shift ? ", Shift+Tab" : ", Tab");
+      }
+    }
+    HWND flag = GetDlgItem(sheet->m_flagPage.m_hWnd, IDC_PAGE_FLAG);
+    RECT box;
+    GetClientRect(flag, &box);
+    katesting::Click(flag, 6, box.bottom / 2);
+    EXPECT_EQ(IsDlgButtonChecked(sheet->m_flagPage.m_hWnd, IDC_PAGE_FLAG), BST_CHECKED) << "the click went elsewhere";
+    katesting::PressButton(hwnd, IDCANCEL);
+  });
+  Command(ID_SAMPLE_SHEET);
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(SampleAppTest, PlugInOpensItsOwnDialogWhileTheProgramsResourcesAreCurrent) {

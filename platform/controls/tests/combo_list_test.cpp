@@ -79,6 +79,55 @@ TEST_F(ComboList, KeysMoveTheSelectionAndTheListFollowsIt) {
   EXPECT_EQ(ItemText(dialog, IDC_COMBO), ItemName(kItems - 1));
 }
 
+// In a dropped list the box follows each key's move at once, with CBN_SELCHANGE each time; the mouse over the
+// list only highlights. Enter and a click on an item choose the highlighted item, Escape and a click elsewhere
+// put back the item the box had when the list dropped.
+TEST_F(ComboList, TheBoxFollowsTheKeysInADroppedListAndEscapePutsItBack) {
+  enum class Close { Enter, ClickOnItem, Escape, ClickElsewhere };
+  struct Case {
+    const char *name;
+    Close how;
+    std::string kept;
+  };
+  const Case cases[] = {{"Enter", Close::Enter, "C0"},
+                        {"a click on an item", Close::ClickOnItem, "C0"},
+                        {"Escape", Close::Escape, "A2"},
+                        {"a click elsewhere", Close::ClickElsewhere, "A2"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SendMessageA(combo, CB_SETCURSEL, 2, 0);
+    Key(VK_F4);
+    ASSERT_NE(Popup(), nullptr);
+    rec.heard.clear();
+    Key(VK_DOWN);
+    EXPECT_EQ(ItemText(dialog, IDC_COMBO), "A3");
+    Key(VK_END);
+    EXPECT_EQ(ItemText(dialog, IDC_COMBO), ItemName(kItems - 1));
+    katesting::TypeText("b");
+    Pump();
+    EXPECT_EQ(ItemText(dialog, IDC_COMBO), "B0");
+    EXPECT_EQ(Selected(), 4);
+    EXPECT_EQ(rec.only(WM_COMMAND).size(), 3u) << "a CBN_SELCHANGE for each key";
+    EXPECT_TRUE(rec.has(WM_COMMAND, IDC_COMBO, CBN_SELCHANGE));
+    // The mouse over the list's fourth row after the top highlights it; the box keeps the keys' choice.
+    const int row = Top() + 4;
+    ASSERT_EQ(ItemName(row), "C0");
+    katesting::MoveMouse(Popup(), 5, 4 * ItemHeight() + ItemHeight() / 2);
+    EXPECT_EQ(ItemText(dialog, IDC_COMBO), "B0") << "the mouse moved the box";
+    EXPECT_EQ(rec.only(WM_COMMAND).size(), 3u);
+    switch (c.how) {
+      case Close::Enter: Key(VK_RETURN); break;
+      case Close::ClickOnItem: katesting::Click(Popup(), 5, 4 * ItemHeight() + ItemHeight() / 2); break;
+      case Close::Escape: Key(VK_ESCAPE); break;
+      case Close::ClickElsewhere: katesting::Click(dialog, 2, 2); break;
+    }
+    EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(ItemText(dialog, IDC_COMBO), c.kept);
+    EXPECT_EQ(ItemName(Selected()), c.kept);
+    SetFocus(combo);
+  }
+}
+
 TEST_F(ComboList, TheMouseScrollsTheListAndPicksAnItemBelowTheFirstPage) {
   SendMessageA(combo, CB_SETCURSEL, 2, 0);
   RECT field;
@@ -156,8 +205,8 @@ TEST_F(ComboList, AShortListHasNoScrollBarAndASortedOneSorts) {
   DestroyWindow(sorted);
 }
 
-// While a combo box's list is dropped, Enter and Escape are the list's: Escape closes it and keeps the choice it
-// opened with, Enter closes it with the item the keys moved to; the dialog hears neither key. Both styles with a
+// While a combo box's list is dropped, Enter and Escape are the list's: Escape closes it and puts back the choice
+// it opened with, Enter closes it with the item the keys moved to; the dialog hears neither key. Both styles with a
 // list (the field a drop-down list, or an edit), the list dropped by F4, Alt+Down or the mouse. Closed, the keys
 // are the dialog's again.
 TEST(ComboListKeys, EnterAndEscapeCloseADroppedListAndNotTheDialog) {
@@ -218,7 +267,9 @@ TEST(ComboListKeys, EnterAndEscapeCloseADroppedListAndNotTheDialog) {
         EXPECT_FALSE(rec.has(WM_COMMAND, IDOK, BN_CLICKED)) << what << ": the dialog heard Enter";
         if (closing == VK_ESCAPE) {
           EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0) << what;
-          EXPECT_EQ(codes(id), (std::vector<int>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP})) << what;
+          EXPECT_EQ(codes(id), (std::vector<int>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELENDCANCEL,
+                                                 CBN_CLOSEUP}))
+              << what << ": the key's choice, then the one put back";
         } else {
           EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1) << what;
           EXPECT_EQ(codes(id), (std::vector<int>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP})) << what;

@@ -54,6 +54,28 @@ TEST_F(LabelMnemonics, ALabelMovesTheFocusToTheNextTabStopAndAButtonsOwnLetterCl
   }
 }
 
+class FramedControls : public DialogFixture {
+protected:
+  int TemplateId() const override { return IDD_FRAMED; }
+};
+
+// The focus in the edit of a combo box stands at the combo box's place in the tab order: Tab goes on to the
+// control after it, Shift+Tab back to the one before.
+TEST_F(FramedControls, TabFromTheEditOfAComboBoxGoesToItsNeighbours) {
+  const auto holder = [&](HWND focus) {  // the dialog's control the focus is in
+    while (focus && GetParent(focus) != dialog) focus = GetParent(focus);
+    return GetDlgCtrlID(focus);
+  };
+  for (bool shift : {false, true}) {
+    SetFocus(Item(IDC_FRAMED_DROP));
+    Pump();
+    ASSERT_NE(GetFocus(), Item(IDC_FRAMED_DROP)) << "the combo box hands the focus to its edit";
+    ASSERT_EQ(holder(GetFocus()), IDC_FRAMED_DROP);
+    Key(VK_TAB, shift);
+    EXPECT_EQ(holder(GetFocus()), shift ? IDC_FRAMED_LIST : IDC_FRAMED_SIMPLE);
+  }
+}
+
 // The focused field is disabled (as a field check that failed can leave it): nothing has the focus, and the
 // system gives the keys to the dialog as system keys. Each key of the dialog manager still works.
 TEST_F(DialogFixture, EveryDialogKeyWorksAfterTheFocusedControlWasDisabled) {

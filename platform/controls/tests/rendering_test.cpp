@@ -135,6 +135,113 @@ TEST_F(Rendering, ListViewHeaderSelectionAndBackground) {
   EXPECT_EQ(At(IDC_LISTVIEW, 50, (r0.top + r0.bottom) / 2), RGB(0xC0, 0xC0, 0xC0));
 }
 
+// A list with the focus marks the item the keys act on: the caret item, else the first item, and the first
+// item's place when the list is empty. The pixels that change when the list takes the focus lie in that row.
+TEST_F(Rendering, AFocusedListMarksItsCaretItemOrTheFirstItemsPlace) {
+  HWND box = Item(IDC_LIST), view = Item(IDC_LISTVIEW);
+  LVCOLUMNA col{LVCF_TEXT | LVCF_WIDTH, 0, 100, const_cast<char *>("Name"), 0, 0};
+  SendMessageA(view, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&col));
+  const auto fill = [&](HWND list, int items) {
+    for (int i = 0; i < items; ++i) {
+      if (list == box) {
+        SendMessageA(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
+        continue;
+      }
+      LVITEMA it{};
+      it.mask = LVIF_TEXT;
+      it.iItem = i;
+      it.pszText = const_cast<char *>("item");
+      SendMessageA(view, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it));
+    }
+  };
+  const auto client = [](HWND w) {
+    RECT r;
+    GetClientRect(w, &r);
+    return r;
+  };
+  // The row the mark must stand in, in client coordinates.
+  const auto row = [&](HWND list, int index) {
+    if (list == box) {
+      int h = static_cast<int>(SendMessageA(box, LB_GETITEMHEIGHT, 0, 0));
+      return RECT{0, index * h, client(box).right, (index + 1) * h};
+    }
+    RECT r{LVIR_BOUNDS, 0, 0, 0};
+    if (SendMessageA(view, LVM_GETITEMCOUNT, 0, 0) > 0) {
+      SendMessageA(view, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    } else {  // where the first item would stand: below the header, a row as high as an item's
+      fill(view, 1);
+      SendMessageA(view, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+      SendMessageA(view, LVM_DELETEALLITEMS, 0, 0);
+    }
+    return r;
+  };
+  struct Case {
+    const char *name;
+    HWND list;
+    int items;
+    int caret;  // -1: none set
+    int marked;
+  };
+  const Case cases[] = {{"an empty list box", box, 0, -1, 0},
+                        {"a list box without a selection", box, 3, -1, 0},
+                        {"a list box with the third item selected", box, 3, 2, 2},
+                        {"an empty list view", view, 0, -1, 0},
+                        {"a list view without a focused item", view, 3, -1, 0},
+                        {"a list view with the second item focused", view, 3, 1, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SendMessageA(box, LB_RESETCONTENT, 0, 0);
+    SendMessageA(view, LVM_DELETEALLITEMS, 0, 0);
+    fill(c.list, c.items);
+    if (c.caret >= 0 && c.list == box) SendMessageA(box, LB_SETCURSEL, static_cast<WPARAM>(c.caret), 0);
+    if (c.caret >= 0 && c.list == view) {
+      LVITEMA state{};
+      state.stateMask = state.state = LVIS_FOCUSED | LVIS_SELECTED;
+      SendMessageA(view, LVM_SETITEMSTATE, static_cast<WPARAM>(c.caret), reinterpret_cast<LPARAM>(&state));
+    }
+    const RECT expected = row(c.list, c.marked);
+    SetFocus(Item(IDOK));
+    At(IDOK, 0, 0);
+    const std::vector<COLORREF> before = katesting::WindowPixels(c.list, client(c.list));
+    SetFocus(c.list);
+    At(IDOK, 0, 0);
+    const std::vector<COLORREF> after = katesting::WindowPixels(c.list, client(c.list));
+    ASSERT_EQ(before.size(), after.size());
+    const int width = client(c.list).right;
+    int changed = 0, outside = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+      if (before[i] == after[i]) continue;
+      ++changed;
+      POINT p{static_cast<int>(i) % width, static_cast<int>(i) / width};
+      if (!PtInRect(&expected, p)) ++outside;
+    }
+    EXPECT_GT(changed, 0) << "no focus mark";
+    EXPECT_EQ(outside, 0) << "the mark is not on row " << c.marked;
+  }
+}
+
+// A check box without text frames its box when it has the focus: the pixels that change lie around the box.
+TEST_F(Rendering, AFocusedCheckBoxWithoutTextFramesItsBox) {
+  HWND check = Item(IDC_CHECK);
+  SetWindowTextA(check, "");
+  RECT client;
+  GetClientRect(check, &client);
+  SetFocus(Item(IDOK));
+  At(IDOK, 0, 0);
+  const std::vector<COLORREF> before = katesting::WindowPixels(check, client);
+  SetFocus(check);
+  At(IDOK, 0, 0);
+  const std::vector<COLORREF> after = katesting::WindowPixels(check, client);
+  int changed = 0, beyondTheBox = 0;
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    ++changed;
+    if (static_cast<int>(i) % client.right > 16) ++beyondTheBox;  // the 13-pixel box stands at the left
+  }
+  EXPECT_GT(changed, 0) << "no focus mark";
+  EXPECT_EQ(beyondTheBox, 0);
+}
+
 // The box of the text-coloured pixels a control shows inside `room`.
 RECT TextPixels(HWND control, const RECT &room) {
   RECT box{room.right, room.bottom, room.left, room.top};
