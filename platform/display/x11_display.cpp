@@ -139,6 +139,7 @@ class X11Display : public Display {
     auto owner = windows_.find(window.owner);
     SetWindowHints(dpy_, xid, window, owner != windows_.end() ? owner->second.xid : 0);
     if (!window.popup) wm_->describe(xid, window.style);
+    focus_->started(xid);
     windows_[id] = Native{xid, r, false, title};
     windows_[id].popup = window.popup;
     XFlush(dpy_);
@@ -179,7 +180,7 @@ class X11Display : public Display {
         XMapWindow(dpy_, n.xid);
         // Made the active window while it was hidden (a frame activated before it is first shown): the keyboard
         // goes to it now that it can take it.
-        if (id == active_) focus_->activated(n.xid, false);
+        if (id == active_) focus_->activated(n.xid, false, wm_->running());
       } else {
         focus_->hiding(n.xid);
         XUnmapWindow(dpy_, n.xid);
@@ -331,7 +332,7 @@ class X11Display : public Display {
   void windowActivated(uintptr_t id, bool byUser) override {
     active_ = id;
     auto it = windows_.find(id);
-    if (!lost_ && it != windows_.end() && it->second.mapped) focus_->activated(it->second.xid, byUser);
+    if (!lost_ && it != windows_.end() && it->second.mapped) focus_->activated(it->second.xid, byUser, wm_->running());
   }
 
   void giveFocus(uintptr_t id, unsigned long time) override {
