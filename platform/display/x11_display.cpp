@@ -2,6 +2,7 @@
 #include "display.h"
 #include "x11_focus.h"
 #include "x11_images.h"
+#include "x11_small_captions.h"
 #include "x11_window_hints.h"
 #include "x11_window_manager.h"
 
@@ -199,6 +200,9 @@ class X11Display : public Display {
     if (modal != n.modal) wm_->setModal(n.xid, n.mapped && (style & WS_VISIBLE), modal);
     n.modal = modal;
     const bool iconic = (style & WS_MINIMIZE) && (style & WS_VISIBLE);
+    const bool smallCaption = iconic && !wm_->running();
+    if (smallCaption != n.smallCaption) MarkSmallCaption(dpy_, n.xid, smallCaption);
+    n.smallCaption = smallCaption;
     // A minimised window keeps the window manager's maximised state for when it is restored.
     const bool maximized = (style & WS_MINIMIZE) ? n.maximized : (style & WS_MAXIMIZE) != 0;
     if (maximized != n.maximized) wm_->setMaximized(n.xid, n.mapped, maximized);
@@ -345,6 +349,11 @@ class X11Display : public Display {
     if (!lost_ && it != windows_.end() && it->second.mapped) focus_->bringForward(it->second.xid, wm_->running());
   }
 
+  std::vector<RECT> othersMinimizedCaptions() override {
+    if (lost_ || wm_->running()) return {};
+    return OthersSmallCaptions(dpy_, root_, [this](::Window w) { return idOf(w) != 0; });
+  }
+
   void warpPointer(int x, int y) override {
     if (lost_) return;
     XWarpPointer(dpy_, None, root_, 0, 0, 0, 0, x, y);
@@ -392,6 +401,7 @@ class X11Display : public Display {
     unsigned long configured = 0;     // the request that last moved or sized it
     bool iconic = false, maximized = false;  // as the window manager was asked or told us
     bool modal = false;
+    bool smallCaption = false;  // minimised, without a window manager: marked for the other programs
   };
 
   // The keys down on the server as the keyboard came to one of our windows (after a keyboard grab of the

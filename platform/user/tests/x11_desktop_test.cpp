@@ -694,6 +694,39 @@ TEST(X11Desktop, TheProgramStartedOrClickedHasTheKeyboard) {
   DestroyWindow(main);
 }
 
+// Without a window manager the minimised windows of several programs stand side by side at the bottom left,
+// each small caption in a place of its own, whichever program minimised first.
+TEST(X11Desktop, MinimisedWindowsOfTwoProgramsTakePlacesOfTheirOwn) {
+  NEED_DESKTOP();
+  if (managed) GTEST_SKIP() << "the window manager keeps minimised windows";
+  auto minimised = [&](const char *title) {
+    HWND h = MakeWindow(title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr, 40, 40, 300, 200);
+    const ::Window xw = h ? XWindowOf(x, title) : 0;
+    if (xw) ShowWindow(h, SW_MINIMIZE);
+    EXPECT_TRUE(PumpUntil([&] { return xw && katesting::ScreenRectOf(x, xw).top > 500; })) << title;
+    return h;
+  };
+  HWND first = minimised("first minimised");
+  PeerProcess other({"find", "UserTestMinimizedPeer"}, {});
+  ASSERT_EQ(other.line(), "ready");
+  const ::Window xother = XWindowOf(x, "peer");
+  ASSERT_TRUE(xother);
+  HWND second = minimised("second minimised");
+
+  const RECT a = katesting::ScreenRectOf(x, katesting::WindowNamed(x, "first minimised"));
+  const RECT b = katesting::ScreenRectOf(x, xother);
+  const RECT c = katesting::ScreenRectOf(x, katesting::WindowNamed(x, "second minimised"));
+  EXPECT_EQ(a.left, 0);
+  EXPECT_EQ(b.left, a.right) << "the other program's beside the first";
+  EXPECT_EQ(c.left, b.right) << "and the second beside it";
+  for (const RECT &r : {a, b, c}) {
+    EXPECT_EQ(r.bottom, 600);
+    EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYMINIMIZED));
+  }
+  DestroyWindow(second);
+  DestroyWindow(first);
+}
+
 // Another process brings our window forward as a second start does: covered by another program's
 // window, it comes above it with the keyboard; minimised by the window manager, it comes back.
 TEST(X11Desktop, AnotherProcessBringsTheWindowForward) {
