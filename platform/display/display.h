@@ -107,6 +107,8 @@ class Display {
   virtual void giveFocus(uintptr_t id, unsigned long time) { (void)id, (void)time; }
   // The window is shown, raised and given the focus as when the user picks it on the desktop.
   virtual void bringForward(uintptr_t id) { (void)id; }
+  // Without a window manager: where the small captions of other programs' minimised windows stand.
+  virtual std::vector<RECT> othersMinimizedCaptions() { return {}; }
 };
 
 // The display without a screen: windows live in their surfaces only. The screen size comes from

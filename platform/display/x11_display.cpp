@@ -2,6 +2,7 @@
 #include "display.h"
 #include "x11_focus.h"
 #include "x11_images.h"
+#include "x11_small_captions.h"
 #include "x11_window_hints.h"
 #include "x11_window_manager.h"
 
@@ -139,6 +140,7 @@ class X11Display : public Display {
     auto owner = windows_.find(window.owner);
     SetWindowHints(dpy_, xid, window, owner != windows_.end() ? owner->second.xid : 0);
     if (!window.popup) wm_->describe(xid, window.style);
+    focus_->started(xid);
     windows_[id] = Native{xid, r, false, title};
     windows_[id].popup = window.popup;
     XFlush(dpy_);
@@ -179,7 +181,7 @@ class X11Display : public Display {
         XMapWindow(dpy_, n.xid);
         // Made the active window while it was hidden (a frame activated before it is first shown): the keyboard
         // goes to it now that it can take it.
-        if (id == active_) focus_->activated(n.xid, false);
+        if (id == active_) focus_->activated(n.xid, false, wm_->running());
       } else {
         focus_->hiding(n.xid);
         XUnmapWindow(dpy_, n.xid);
@@ -198,6 +200,9 @@ class X11Display : public Display {
     if (modal != n.modal) wm_->setModal(n.xid, n.mapped && (style & WS_VISIBLE), modal);
     n.modal = modal;
     const bool iconic = (style & WS_MINIMIZE) && (style & WS_VISIBLE);
+    const bool smallCaption = iconic && !wm_->running();
+    if (smallCaption != n.smallCaption) MarkSmallCaption(dpy_, n.xid, smallCaption);
+    n.smallCaption = smallCaption;
     // A minimised window keeps the window manager's maximised state for when it is restored.
     const bool maximized = (style & WS_MINIMIZE) ? n.maximized : (style & WS_MAXIMIZE) != 0;
     if (maximized != n.maximized) wm_->setMaximized(n.xid, n.mapped, maximized);
@@ -331,7 +336,7 @@ class X11Display : public Display {
   void windowActivated(uintptr_t id, bool byUser) override {
     active_ = id;
     auto it = windows_.find(id);
-    if (!lost_ && it != windows_.end() && it->second.mapped) focus_->activated(it->second.xid, byUser);
+    if (!lost_ && it != windows_.end() && it->second.mapped) focus_->activated(it->second.xid, byUser, wm_->running());
   }
 
   void giveFocus(uintptr_t id, unsigned long time) override {
@@ -342,6 +347,11 @@ class X11Display : public Display {
   void bringForward(uintptr_t id) override {
     auto it = windows_.find(id);
     if (!lost_ && it != windows_.end() && it->second.mapped) focus_->bringForward(it->second.xid, wm_->running());
+  }
+
+  std::vector<RECT> othersMinimizedCaptions() override {
+    if (lost_ || wm_->running()) return {};
+    return OthersSmallCaptions(dpy_, root_, [this](::Window w) { return idOf(w) != 0; });
   }
 
   void warpPointer(int x, int y) override {
@@ -391,6 +401,7 @@ class X11Display : public Display {
     unsigned long configured = 0;     // the request that last moved or sized it
     bool iconic = false, maximized = false;  // as the window manager was asked or told us
     bool modal = false;
+    bool smallCaption = false;  // minimised, without a window manager: marked for the other programs
   };
 
   // The keys down on the server as the keyboard came to one of our windows (after a keyboard grab of the

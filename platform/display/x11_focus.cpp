@@ -1,7 +1,8 @@
 // The keyboard focus on an X server, as the desktop conventions have it: the window manager gives the
 // focus (and asks with WM_TAKE_FOCUS where within the program it should go); the program moves it
 // between its own windows, takes it when nobody holds it, and takes it from another program only for
-// a click or key of the user's in its windows.
+// a click or key of the user's in its windows. Without a window manager the program is its own focus
+// policy: it also takes the focus for the window it activates as it starts, as of the time it started.
 #include "x11_focus.h"
 
 #include "x11_window_manager.h"
@@ -74,8 +75,12 @@ bool X11Focus::take(const XEvent &e, uintptr_t id, std::vector<DisplayEvent> &ou
 }
 
 void X11Focus::report(std::vector<DisplayEvent> &out) {
-  if (focused_ == reported_) return;
-  if (!focused_) {
+  // A window the program activated as it started took no focus: the user went on in another program since,
+  // which keeps it, and the program (in front so far in its own eyes) is behind it.
+  const bool refused = refused_ && !focused_;
+  refused_ = false;
+  if (focused_ == reported_ && !refused) return;
+  if (!focused_ && !refused) {
     // The focus left our window. Where is it now (after every request of ours so far)? Gone back to
     // the root or nowhere (the window was hidden, and we or the window manager give it on) is not
     // another program's.
@@ -113,12 +118,35 @@ bool X11Focus::nobodys(::Window w) const {
 // The focus we set reverts to PointerRoot when its window goes: to nobody. (Reverting to the parent would
 // leave it, while a window manager has not yet taken down its frame, on the frame of a window of ours that
 // closed: another client's window, and so, to the program, another program come to the front.)
-void X11Focus::activated(::Window xid, bool byUser) {
+void X11Focus::activated(::Window xid, bool byUser, bool managed) {
   const ::Window now = focusNow();
   if (now == xid) return;
-  if (!byUser && !nobodys(now) && !idOf_(now)) return;  // another program has it: it keeps it
-  XSetInputFocus(dpy_, xid, RevertToPointerRoot, byUser ? userTime_ : CurrentTime);
+  Time time = byUser ? userTime_ : CurrentTime;
+  const bool othersNow = !byUser && !nobodys(now) && !idOf_(now);
+  if (othersNow) {
+    // Another program has it. A window manager gives the focus between programs: the other keeps it. Without
+    // one the window takes it as of the program's start; the server refuses when the focus was given since (to
+    // this program and taken by another one, or the user went on in another program while this one started).
+    if (managed || startTime_ == CurrentTime) return;
+    time = startTime_;
+  }
+  XSetInputFocus(dpy_, xid, RevertToPointerRoot, time);
+  if (othersNow) refused_ = focusNow() != xid;
   XFlush(dpy_);
+}
+
+namespace {
+Bool IsPropertyChangeOf(::Display *, XEvent *e, XPointer window) {
+  return e->type == PropertyNotify && e->xproperty.window == *reinterpret_cast<::Window *>(window);
+}
+}  // namespace
+
+// A new window of ours has had its properties set, and tells the server's time of that.
+void X11Focus::started(::Window xid) {
+  if (startTime_ != CurrentTime) return;
+  XEvent e;
+  XPeekIfEvent(dpy_, &e, IsPropertyChangeOf, reinterpret_cast<XPointer>(&xid));
+  startTime_ = e.xproperty.time;
 }
 
 void X11Focus::give(::Window xid, unsigned long time) {

@@ -28,7 +28,10 @@ class X11Focus {
   // focus on to a window of its own choice.
   void hiding(::Window xid);
 
-  void activated(::Window xid, bool byUser);
+  // The program made its first window: the server's time now is when the user started the program.
+  void started(::Window xid);
+  // `managed`: a window manager runs, and gives the focus from one program to another.
+  void activated(::Window xid, bool byUser, bool managed);
   void give(::Window xid, unsigned long time);
   // `managed`: a window manager runs, and is asked to do it.
   void bringForward(::Window xid, bool managed);
@@ -44,6 +47,8 @@ class X11Focus {
   Atom takeFocus_, protocols_;
   uintptr_t focused_ = 0, reported_ = 0;
   Time userTime_ = CurrentTime;  // of the last press in one of our windows
+  Time startTime_ = CurrentTime; // when the first window was made
+  bool refused_ = false;         // the server kept the focus with another program the user went to after the start
   bool fallBackDue_ = false;     // a window of ours that held the focus was hidden since the last press
 };
 

@@ -333,6 +333,11 @@ void DisplayBringForward(Window *top) {
   TheDisplay()->bringForward(IdOf(top));
 }
 
+std::vector<RECT> DisplayOthersMinimizedCaptions() {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  return TheDisplay()->othersMinimizedCaptions();
+}
+
 void DisplayPresent(Window *top, const RECT &surfaceRect) {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   if (IsShownOnScreen(top)) TheDisplay()->present(IdOf(top), top->surface, surfaceRect);

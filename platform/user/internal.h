@@ -84,6 +84,7 @@ void DisplayOwnerEnabledChanged(Window *owner);
 void DisplayWindowActivated(Window *top, bool byUser);  // the keyboard focus may follow
 void DisplayGiveFocus(Window *top, unsigned long time);
 void DisplayBringForward(Window *top);                   // shown, raised and focused as the user picks it
+std::vector<RECT> DisplayOthersMinimizedCaptions();    // other programs' small captions on the screen
 void DisplayPresent(Window *top, const RECT &surfaceRect);
 void DisplayPumpEvents();
 int DisplayWaitFd();

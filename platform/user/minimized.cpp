@@ -14,18 +14,21 @@ RECT MinimizedSlot(const Window *w) {
   const int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
   const int stepX = GetSystemMetrics(SM_CXMINSPACING), stepY = GetSystemMetrics(SM_CYMINSPACING);
   const int perRow = std::max(1, static_cast<int>((work.right - work.left) / stepX));
-  std::vector<POINT> taken;
+  // Those of other programs on the same screen too.
+  std::vector<RECT> taken = DisplayOthersMinimizedCaptions();
   {
     std::lock_guard<std::recursive_mutex> lock(TableLock());
     for (const Window *t : Desktop()->children)
-      if (t != w && ShowsMinimizedCaption(t) && (t->style & WS_VISIBLE)) taken.push_back(POINT{t->rect.left, t->rect.top});
+      if (t != w && ShowsMinimizedCaption(t) && (t->style & WS_VISIBLE)) taken.push_back(t->rect);
   }
   // From the bottom left to the right, then the row above.
   for (int slot = 0;; ++slot) {
     const POINT at{work.left + (slot % perRow) * stepX, work.bottom - cy - (slot / perRow) * stepY};
+    const RECT place{at.x, at.y, at.x + cx, at.y + cy};
     bool free = true;
-    for (const POINT &p : taken) free = free && (p.x != at.x || p.y != at.y);
-    if (free || at.y < work.top) return RECT{at.x, at.y, at.x + cx, at.y + cy};
+    for (const RECT &r : taken) free = free && (r.right <= place.left || r.left >= place.right || r.bottom <= place.top ||
+                                                r.top >= place.bottom);
+    if (free || at.y < work.top) return place;
   }
 }
 

@@ -4,15 +4,25 @@
 //   user_test_peer display       prints the display in use and the screen width
 //   user_test_peer forward <class>  brings another process's window of that class forward as a second
 //                                start does (restored when minimised, its last active popup in front)
+//   user_test_peer keys <title> <x> <y> <width> <height>  a window there that tells the keys it gets
+//                                ("key <vk>") and its caption drawn active or not ("active 1", "active 0")
 #include <win32/gdi.h>
 #include <win32/kernel.h>
 #include <win32/user.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+bool g_tellKeys = false;
+
 LRESULT CALLBACK PeerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (g_tellKeys && (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_NCACTIVATE)) {
+    if (m == WM_NCACTIVATE) std::printf("active %d\n", w ? 1 : 0);
+    else std::printf("key %u\n", static_cast<unsigned>(w));
+    std::fflush(stdout);
+  }
   switch (m) {
     case WM_SIZE:
       if (w == SIZE_RESTORED && IsWindowVisible(h)) std::printf("restored\n");
@@ -56,13 +66,18 @@ int main(int argc, char **argv) {
     return SetForegroundWindow(popup ? popup : first) ? 0 : 5;
   }
   bool find = std::strcmp(argv[1], "find") == 0;
+  g_tellKeys = std::strcmp(argv[1], "keys") == 0 && argc > 6;
   const char *cls = find && argc > 2 ? argv[2] : "UserTestPeer";
+  const char *title = g_tellKeys ? argv[2] : "peer";
+  int place[4] = {10, 10, 120, 80};
+  for (int i = 0; g_tellKeys && i < 4; ++i) place[i] = std::atoi(argv[3 + i]);
   WNDCLASSA wc{};
   wc.lpfnWndProc = PeerProc;
   wc.lpszClassName = cls;
   RegisterClassA(&wc);
   DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE | (find ? WS_MINIMIZE : 0);
-  HWND w = CreateWindowExA(0, cls, "peer", style, 10, 10, 120, 80, nullptr, nullptr, nullptr, nullptr);
+  HWND w = CreateWindowExA(0, cls, title, style, place[0], place[1], place[2], place[3], nullptr, nullptr, nullptr,
+                           nullptr);
   if (!w) return 3;
   std::printf("ready\n");
   std::fflush(stdout);

@@ -1,13 +1,13 @@
 // Windows of another process of the same user, and unattended runs that end by themselves.
+#include "peer_process.h"
+
 #include <win32/kernel.h>
 #include <win32/user.h>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -22,90 +22,7 @@
 #include <thread>
 #include <vector>
 
-extern char **environ;
-
 namespace {
-
-std::string PeerPath() { return std::string(TEST_BINARY_DIR) + "/user_test_peer"; }
-
-// A child process with its standard output on a pipe.
-struct Peer {
-  pid_t pid = -1;
-  int out = -1;
-  std::string buffer;
-
-  Peer(const std::vector<std::string> &args, const std::vector<std::string> &env) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    std::vector<std::string> all{PeerPath()};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (auto &a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envCopy(env);
-    for (char **e = environ; *e; ++e) {
-      std::string entry = *e;
-      std::string name = entry.substr(0, entry.find('=') + 1);
-      bool overridden = false;
-      for (const std::string &mine : env) overridden = overridden || mine.rfind(name, 0) == 0;
-      if (!overridden) envCopy.push_back(entry);
-    }
-    std::vector<char *> envp;
-    for (auto &e : envCopy) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    out = fds[0];
-  }
-
-  // Waits up to `ms` real milliseconds for a line; empty when none came.
-  std::string line(int ms = 5000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-      auto nl = buffer.find('\n');
-      if (nl != std::string::npos) {
-        std::string l = buffer.substr(0, nl);
-        buffer.erase(0, nl + 1);
-        return l;
-      }
-      int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
-      if (left <= 0) return "";
-      pollfd p{out, POLLIN, 0};
-      if (poll(&p, 1, left) <= 0) return "";
-      char b[256];
-      ssize_t n = read(out, b, sizeof b);
-      if (n <= 0) return "";
-      buffer.append(b, static_cast<size_t>(n));
-    }
-  }
-
-  int wait(int ms = 5000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    int status = 0;
-    while (std::chrono::steady_clock::now() < end) {
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return -1;
-  }
-
-  ~Peer() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    if (out >= 0) close(out);
-  }
-};
 
 std::string PrivateFolder() {
   char templ[] = "/tmp/ka-user-test-XXXXXX";
@@ -117,7 +34,7 @@ TEST(OtherProcess, FindShowAndPostReachAWindowOfAnotherProcess) {
   std::string dir = PrivateFolder();
   ASSERT_FALSE(dir.empty());
   setenv("KA_RUNTIME_DIR", dir.c_str(), 1);
-  Peer peer({"find", "UserTestRemoteClass"}, {"KA_RUNTIME_DIR=" + dir, "KA_DISPLAY=headless"});
+  PeerProcess peer({"find", "UserTestRemoteClass"}, {"KA_RUNTIME_DIR=" + dir, "KA_DISPLAY=headless"});
   ASSERT_GT(peer.pid, 0);
   ASSERT_EQ(peer.line(), "ready");
   HWND remote = FindWindowA("UserTestRemoteClass", nullptr);
@@ -143,7 +60,7 @@ TEST(OtherProcess, IdleClientsDoNotDelayAnAnswer) {
   std::string dir = PrivateFolder();
   ASSERT_FALSE(dir.empty());
   setenv("KA_RUNTIME_DIR", dir.c_str(), 1);
-  Peer peer({"find", "UserTestIdleClass"}, {"KA_RUNTIME_DIR=" + dir, "KA_DISPLAY=headless"});
+  PeerProcess peer({"find", "UserTestIdleClass"}, {"KA_RUNTIME_DIR=" + dir, "KA_DISPLAY=headless"});
   ASSERT_GT(peer.pid, 0);
   ASSERT_EQ(peer.line(), "ready");
   std::vector<int> idle;
@@ -172,7 +89,7 @@ TEST(OtherProcess, NoChannelThroughAFolderOthersCanEnter) {
   ASSERT_FALSE(dir.empty());
   chmod(dir.c_str(), 0777);
   setenv("KA_RUNTIME_DIR", dir.c_str(), 1);
-  Peer peer({"find", "UserTestOpenFolderClass"}, {"KA_RUNTIME_DIR=" + dir, "KA_DISPLAY=headless"});
+  PeerProcess peer({"find", "UserTestOpenFolderClass"}, {"KA_RUNTIME_DIR=" + dir, "KA_DISPLAY=headless"});
   EXPECT_NE(peer.line().find("is not private to this user"), std::string::npos);
   ASSERT_EQ(peer.line(), "ready");
   EXPECT_EQ(FindWindowA("UserTestOpenFolderClass", nullptr), nullptr);
@@ -183,7 +100,7 @@ TEST(UnattendedRun, QuitAfterClosesTheWindowsAndSnapshotShowsThem) {
   std::string dir = PrivateFolder();
   ASSERT_FALSE(dir.empty());
   std::string png = dir + "/screen.png";
-  Peer peer({"run"}, {"KA_RUNTIME_DIR=" + dir, "KA_DISPLAY=headless", "KA_QUIT_AFTER=0.2", "KA_SNAPSHOT=" + png,
+  PeerProcess peer({"run"}, {"KA_RUNTIME_DIR=" + dir, "KA_DISPLAY=headless", "KA_QUIT_AFTER=0.2", "KA_SNAPSHOT=" + png,
                       "KA_SCREEN=320x240"});
   ASSERT_EQ(peer.line(), "ready");
   EXPECT_EQ(peer.line(), "closed");
@@ -203,12 +120,12 @@ TEST(UnattendedRun, QuitAfterClosesTheWindowsAndSnapshotShowsThem) {
 }
 
 TEST(DisplayChoice, UnreachableX11ServerFallsBackToHeadlessAndSaysSo) {
-  Peer peer({"display"}, {"KA_DISPLAY=x11", "DISPLAY=:987", "KA_SCREEN=800x600"});
+  PeerProcess peer({"display"}, {"KA_DISPLAY=x11", "DISPLAY=:987", "KA_SCREEN=800x600"});
   std::string first = peer.line();
   EXPECT_NE(first.find("cannot open X display"), std::string::npos) << first;
   EXPECT_EQ(peer.line(), "headless 800");
   EXPECT_EQ(peer.wait(), 0);
-  Peer bad({"display"}, {"KA_DISPLAY=headless", "KA_SCREEN=huge"});
+  PeerProcess bad({"display"}, {"KA_DISPLAY=headless", "KA_SCREEN=huge"});
   EXPECT_NE(bad.line().find("KA_SCREEN"), std::string::npos);
   EXPECT_EQ(bad.line(), "headless 1280");
 }

@@ -4,6 +4,8 @@
 // KA_TEST_WINDOW_MANAGER=none on the bare server, where the same must hold as far as it applies.
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
+#include "peer_process.h"
+
 #include <katesting/ui_driver.h>
 #include <katesting/window_manager.h>
 #include <katesting/xvfb.h>
@@ -639,6 +641,90 @@ TEST(X11Desktop, AModalDialogIsMarkedModalAndBringsItsOwnerForward) {
   EnableWindow(main, TRUE);
   DestroyWindow(dialog);
   DestroyWindow(main);
+}
+
+// Programs side by side (processes of ours beside the test's own): the one the user starts comes up in front
+// with the keyboard, and a click gives the keyboard to the program clicked, graph or caption, and brings its
+// window above the other's; the program left shows its caption inactive and gets no keys. The same with a
+// third program. Without a window manager each program gives the focus itself.
+TEST(X11Desktop, TheProgramStartedOrClickedHasTheKeyboard) {
+  NEED_DESKTOP();
+  g_told.clear();
+  HWND main = nullptr;
+  ::Window xmain = 0;
+  ASSERT_TRUE(ShowFocusedMain(x, "first program", &main, &xmain));  // 40,40 400x300
+  PeerProcess second({"keys", "second program", "300", "200", "300", "200"}, {});
+  ASSERT_GT(second.pid, 0);
+  const ::Window xsecond = XWindowOf(x, "second program");
+  ASSERT_TRUE(xsecond);
+  EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xsecond; })) << "the program started has the keyboard";
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr; }));
+  EXPECT_EQ(LastTold(main, WM_NCACTIVATE).wParam, FALSE);
+  katesting::XTestKey(x, XK_s);
+  EXPECT_TRUE(PumpUntil([&] { return second.said("key 83"); }));
+  EXPECT_EQ(LastTold(main, WM_KEYDOWN).message, 0u);
+
+  katesting::XTestClick(x, 100, 100);  // on the first program's client area, clear of the second
+  EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xmain && GetActiveWindow() == main; }));
+  EXPECT_GT(StackingPlace(x, xmain), StackingPlace(x, xsecond));
+  EXPECT_EQ(LastTold(main, WM_NCACTIVATE).wParam, TRUE);
+  EXPECT_TRUE(PumpUntil([&] { return second.said("active 0"); }));
+  katesting::XTestKey(x, XK_t);
+  EXPECT_TRUE(PumpUntil([&] { return LastTold(main, WM_KEYDOWN).wParam == 'T'; }));
+  EXPECT_FALSE(second.said("key 84"));
+
+  katesting::XTestClick(x, 470, 210);  // on the second's caption, where the first leaves it in sight
+  EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xsecond && GetActiveWindow() == nullptr; }));
+  EXPECT_GT(StackingPlace(x, xsecond), StackingPlace(x, xmain));
+  EXPECT_TRUE(PumpUntil([&] { return second.said("active 1"); }));
+  g_told[main].clear();
+  katesting::XTestKey(x, XK_Escape);
+  EXPECT_TRUE(PumpUntil([&] { return second.said("key 27"); }));
+  EXPECT_EQ(LastTold(main, WM_KEYDOWN).message, 0u);
+
+  PeerProcess third({"keys", "third program", "200", "100", "300", "200"}, {});
+  const ::Window xthird = XWindowOf(x, "third program");
+  ASSERT_TRUE(xthird);
+  EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xthird; }));
+  EXPECT_TRUE(PumpUntil([&] { return second.said("active 0"); }));
+  katesting::XTestKey(x, XK_s);
+  EXPECT_TRUE(PumpUntil([&] { return third.said("key 83"); }));
+  EXPECT_FALSE(second.said("key 83"));
+  EXPECT_EQ(LastTold(main, WM_KEYDOWN).message, 0u);
+  DestroyWindow(main);
+}
+
+// Without a window manager the minimised windows of several programs stand side by side at the bottom left,
+// each small caption in a place of its own, whichever program minimised first.
+TEST(X11Desktop, MinimisedWindowsOfTwoProgramsTakePlacesOfTheirOwn) {
+  NEED_DESKTOP();
+  if (managed) GTEST_SKIP() << "the window manager keeps minimised windows";
+  auto minimised = [&](const char *title) {
+    HWND h = MakeWindow(title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr, 40, 40, 300, 200);
+    const ::Window xw = h ? XWindowOf(x, title) : 0;
+    if (xw) ShowWindow(h, SW_MINIMIZE);
+    EXPECT_TRUE(PumpUntil([&] { return xw && katesting::ScreenRectOf(x, xw).top > 500; })) << title;
+    return h;
+  };
+  HWND first = minimised("first minimised");
+  PeerProcess other({"find", "UserTestMinimizedPeer"}, {});
+  ASSERT_EQ(other.line(), "ready");
+  const ::Window xother = XWindowOf(x, "peer");
+  ASSERT_TRUE(xother);
+  HWND second = minimised("second minimised");
+
+  const RECT a = katesting::ScreenRectOf(x, katesting::WindowNamed(x, "first minimised"));
+  const RECT b = katesting::ScreenRectOf(x, xother);
+  const RECT c = katesting::ScreenRectOf(x, katesting::WindowNamed(x, "second minimised"));
+  EXPECT_EQ(a.left, 0);
+  EXPECT_EQ(b.left, a.right) << "the other program's beside the first";
+  EXPECT_EQ(c.left, b.right) << "and the second beside it";
+  for (const RECT &r : {a, b, c}) {
+    EXPECT_EQ(r.bottom, 600);
+    EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYMINIMIZED));
+  }
+  DestroyWindow(second);
+  DestroyWindow(first);
 }
 
 // Another process brings our window forward as a second start does: covered by another program's
