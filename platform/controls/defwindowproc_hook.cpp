@@ -47,13 +47,16 @@ BOOL Hook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT *result) {
       return TRUE;
     }
     case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      // A press on a title opens its menu, also the second press of a double click: the first one's menu may
+      // have closed in between (Escape, a key), and a title clicked again soon at the same place opens it again.
       if (wParam == HTMENU && HasBar(hwnd)) {
         int i = BarItemAtScreen(hwnd, lParam);
         if (i >= 0) TrackMenuBar(hwnd, i, false);
         *result = 0;
         return TRUE;
       }
-      if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
+      if (msg == WM_NCLBUTTONDOWN && (wParam == HTVSCROLL || wParam == HTHSCROLL)) {
         StartWindowBarTracking(hwnd, static_cast<int>(wParam), lParam);
         *result = 0;
         return TRUE;

@@ -305,12 +305,15 @@ class X11Display : public Display {
                    e.xconfigure.send_event != False, out);
           break;
         case ReparentNotify: {
-          // Into a window manager's frame: where the frame has it on the screen; back on the root (a window
-          // manager lets go of a hidden window): where the event puts it there.
+          // Back on the root (a window manager lets go of a hidden window): where the event puts it there. Into a
+          // window manager's frame: the window stays where it was asked to be. The frame may not stand there yet
+          // (a window manager makes it at the screen's corner and moves it there after the reparenting), so its
+          // place read now may be the corner's; a window manager that puts the window elsewhere says so with a
+          // ConfigureNotify.
           Native &n = windows_[id];
           n.reparented = e.xreparent.parent != root_;
-          placed(id, e.xreparent.x, e.xreparent.y, n.rect.right - n.rect.left, n.rect.bottom - n.rect.top,
-                 !n.reparented, out);
+          if (!n.reparented)
+            placed(id, e.xreparent.x, e.xreparent.y, n.rect.right - n.rect.left, n.rect.bottom - n.rect.top, true, out);
           break;
         }
         case PropertyNotify:

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -422,6 +423,108 @@ TEST(X11DesktopMenus, TheWindowMenuOpensAtTheIconAndMovesTheWindowByTheKeys) {
     std::printf("the window manager moved the window by %d pixels for one Right key\n", static_cast<int>(afterTwo - afterOne));
   }
   g_keys = nullptr;
+  DestroyWindow(owner);
+  XCloseDisplay(x);
+}
+
+}  // namespace
+
+namespace {
+
+// A window with a menu bar whose T key changes its mode (it is drawn again), as the analyzer's mode keys do;
+// it counts the menus opened from its bar and knows whether one is open.
+std::atomic<int> g_menusOpened{0}, g_modeKeys{0};
+std::atomic<bool> g_inMenu{false};
+LRESULT CALLBACK ModeKeysProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_INITMENUPOPUP) ++g_menusOpened;
+  if (m == WM_ENTERMENULOOP) g_inMenu = true;
+  if (m == WM_EXITMENULOOP) g_inMenu = false;
+  if (m == WM_KEYDOWN && w == 'T') {
+    InvalidateRect(h, nullptr, TRUE);
+    UpdateWindow(h);
+    ++g_modeKeys;
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+bool WaitFor(const std::function<bool()> &holds, int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// A title of the menu bar clicked, its menu closed with Escape, a mode key pressed and the same title clicked
+// again at once, round after round: every click opens the menu, also the one that comes within the double-click
+// time at the same place (the second press of a double click to the window system).
+TEST(X11DesktopMenus, EveryClickOnAMenuTitleOpensItAlsoRightAfterAModeKey) {
+  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
+  ASSERT_FALSE(katesting::SharedDesktop().empty());
+  Display *x = XOpenDisplay(katesting::SharedDesktop().c_str());
+  ASSERT_NE(x, nullptr);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = ModeKeysProc;
+  wc.lpszClassName = "DesktopModeKeys";
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  RegisterClassA(&wc);
+  HWND owner = CreateWindowExA(0, "DesktopModeKeys", "DesktopModeKeys", WS_OVERLAPPEDWINDOW, 120, 120, 420, 300,
+                               nullptr, LoadMenuA(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDR_MENU)), nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  ShowWindow(owner, SW_SHOWNORMAL);
+  UpdateWindow(owner);
+  unsigned long xid = 0;
+  ASSERT_TRUE(PumpUntil([&] { return (xid = katesting::WindowNamed(x, "DesktopModeKeys")) != 0; }));
+  ASSERT_TRUE(PumpUntil([&] {  // the program has the keyboard
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    return focus == xid && GetActiveWindow() == owner;
+  }));
+  PumpUntil([] { return false; }, 300);
+  POINT client{0, 0};
+  ClientToScreen(owner, &client);
+  const POINT title{client.x + 12, client.y - GetSystemMetrics(SM_CYMENU) / 2};
+
+  constexpr int kRounds = 8;
+  std::atomic<bool> done{false};
+  std::vector<std::string> missed;
+  std::thread hand([&] {
+    Display *d = XOpenDisplay(katesting::SharedDesktop().c_str());
+    for (int round = 0; d && round < kRounds; ++round) {
+      // The first click opens the menu; Escape closes it; the mode key reaches the window.
+      int opened = g_menusOpened;
+      katesting::XTestClick(d, title.x, title.y);
+      if (!WaitFor([&] { return g_menusOpened > opened && g_inMenu; }, 3000)) {
+        missed.push_back("round " + std::to_string(round) + ": the first click");
+        continue;
+      }
+      katesting::XTestKey(d, XK_Escape);
+      WaitFor([] { return !g_inMenu; }, 3000);
+      const int keys = g_modeKeys;
+      katesting::XTestKey(d, XK_t);
+      WaitFor([&] { return g_modeKeys > keys; }, 3000);
+      // The same title clicked again at once.
+      opened = g_menusOpened;
+      katesting::XTestClick(d, title.x, title.y);
+      if (!WaitFor([&] { return g_menusOpened > opened && g_inMenu; }, 1500))
+        missed.push_back("round " + std::to_string(round) + ": the click after the mode key");
+      katesting::XTestKey(d, XK_Escape);
+      WaitFor([] { return !g_inMenu; }, 3000);
+      // No double click with the next round's first click.
+      std::this_thread::sleep_for(std::chrono::milliseconds(GetDoubleClickTime() + 100));
+    }
+    if (d) XCloseDisplay(d);
+    done = true;
+  });
+  PumpUntil([&] { return done.load(); }, 60000);
+  hand.join();
+  std::string all;
+  for (const std::string &m : missed) all += m + "\n";
+  EXPECT_TRUE(missed.empty()) << missed.size() << " of " << 2 * kRounds << " clicks opened no menu:\n" << all;
+  EXPECT_GT(g_modeKeys, 0) << "the mode key reached the window";
   DestroyWindow(owner);
   XCloseDisplay(x);
 }

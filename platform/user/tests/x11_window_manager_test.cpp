@@ -276,6 +276,29 @@ TEST(X11WindowManager, AWindowHiddenAndShownAgainKeepsItsPlace) {
   Expect(w.onScreen(), before, "its X window");
 }
 
+// A window manager takes a window into its frame in two steps: it makes the frame at the screen's corner and
+// reparents the window into it, then moves the frame to where the window stood. The window gets no
+// ConfigureNotify (it has not moved), and a program that reads the reparenting in between must not take the
+// corner for its place: the next page of a wizard, put where this one stands, would stand at the corner. The
+// steps made here by the test's own client, on the bare server.
+TEST(X11WindowManager, AWindowTakenIntoAFrameStaysWhereItWasPut) {
+  NEED_SERVER();
+  if (katesting::WindowManagerWanted()) GTEST_SKIP() << "a window manager's steps, imitated on the bare server";
+  TestWindow w("WmFramed", WS_POPUP | WS_CAPTION | WS_SYSMENU, RECT{330, 250, 530, 370});
+  const RECT before = w.windowRect();
+  ASSERT_EQ(before.left, 330);
+  const ::Window frame = XCreateSimpleWindow(w.d, DefaultRootWindow(w.d), 0, 0, 200, 120, 0, 0, 0);
+  XReparentWindow(w.d, w.xid, frame, 0, 0);
+  XMapWindow(w.d, frame);
+  XSync(w.d, False);
+  PumpUntil([] { return false; }, 300);  // the program has read the reparenting
+  XMoveWindow(w.d, frame, before.left, before.top);
+  XSync(w.d, False);
+  PumpUntil([] { return false; }, 300);
+  Expect(w.onScreen(), before, "its X window in the frame");
+  Expect(w.windowRect(), before, "the window in its frame");
+}
+
 // Maximised is the window manager's maximised: the work area it reports, all of the window on the
 // screen above the panel; the program's work area and maximised size say the same; restored, the
 // window is back where it was. The window manager's own maximise reaches the program too.
