@@ -127,6 +127,7 @@ void CKaView::afterSettingsLoaded(bool meters, bool zoom0, bool modeBars) {
     frame->SetMeterThresholds(app->m_meterLevel, static_cast<short>(app->m_meterYellow),
                               static_cast<short>(app->m_meterRed));
   newRunMode();
+  reactivateRefGroup();
 
   applyGrids();
   --busy;
