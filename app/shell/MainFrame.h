@@ -138,6 +138,8 @@ public:
   void AddRefComment(LPCTSTR text);
   // The bottom bar's reference label and comment in the active reference's colour.
   void ColorActiveReference(COLORREF color);
+  // The weighting label in the active group's colour, its text as it stands.
+  void ColorWeightingLabel();
   void UpdateLiveTraceColor();
   void UpdateGeneratorLevelText() override;
   // The generator level: the current signal's level 3 dB up or down within

@@ -154,11 +154,11 @@ void CMainFrame::ApplyColorScheme() {
   if (app) {
     SetSelectedChannel(app->m_liveChannel);
     app->UpdateActiveRefColor();
-    CString comment, weighting;
+    // The comment and the weighting of the active reference keep their texts.
+    CString comment;
     if (CBarButton* label = Control(kBottomBar, bar_id::kRefComment)) label->GetWindowText(comment);
     SetRefLabel(comment);
-    weighting = app->AppliedWeightingName(app->IsTransferMode());
-    SetWeightingLabel(weighting);
+    ColorWeightingLabel();
   }
   for (CTextureDialogBar& bar : m_bars)
     if (bar.m_hWnd) bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);

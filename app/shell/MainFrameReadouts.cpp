@@ -91,11 +91,16 @@ void CMainFrame::ColorActiveReference(COLORREF color) {
 }
 
 void CMainFrame::SetWeightingLabel(LPCTSTR name) {
-  CKaApp* app = App();
-  if (!app) return;
+  if (!App()) return;
   CString text;
   text.Format("Wt: %s", name ? name : "");
   SetBarText(kBottomBar, bar_id::kWeightLabel, text, FALSE);
+  ColorWeightingLabel();
+}
+
+void CMainFrame::ColorWeightingLabel() {
+  CKaApp* app = App();
+  if (!app) return;
   int group = app->m_refGroup;
   COLORREF color = (app->ShowsOnlyHistory() || group < 0 || group > 4) ? SchemeColor(kGrid)
                                                                         : SchemeColor(kRefA + group);

@@ -86,8 +86,9 @@ void CKaView::applyColorScheme() {
   KaAppServices* app = App();
   CColorScheme* scheme = app->m_pCurrentScheme ? app->m_pCurrentScheme : app->m_pDisplayScheme;
   app->setTraceColors();
-  // The frame first: the graphs take its background bitmap.
-  if (KaFrameServices* frame = Frame()) frame->ApplyColorScheme();
+  // The frame first: the graphs take its background bitmap. A print job's
+  // colours are the graphs' alone: the bars keep the display colours.
+  if (KaFrameServices* frame = Frame(); frame && !printing) frame->ApplyColorScheme();
   if (page1) {
     page1->scheme = scheme;
     page1->colors = scheme ? scheme->m_colors : nullptr;
@@ -126,6 +127,7 @@ void CKaView::afterSettingsLoaded(bool meters, bool zoom0, bool modeBars) {
     frame->SetMeterThresholds(app->m_meterLevel, static_cast<short>(app->m_meterYellow),
                               static_cast<short>(app->m_meterRed));
   newRunMode();
+  reactivateRefGroup();
 
   applyGrids();
   --busy;

@@ -27,6 +27,36 @@ bool IsBound(const CKaTrace* t) { return t && t->flags && t->type != CKaTrace::k
 // Tick types of a frequency axis.
 constexpr int kTicksLog = 2, kTicksLinear = 8;
 
+// What the user's scale commands change: the current mode's frequency scale,
+// the coherence threshold (the transfer mode's scale spinner) and the impulse
+// display style (the impulse mode's). A command that changes one of them marks
+// the loaded preset modified when it ends.
+class ScaleChangeMark {
+public:
+  explicit ScaleChangeMark(CKaView& view) : m_view(view), m_before(Current()) {}
+  ~ScaleChangeMark() {
+    if (Current() != m_before) m_view.setPresetModified();
+  }
+  ScaleChangeMark(const ScaleChangeMark&) = delete;
+  ScaleChangeMark& operator=(const ScaleChangeMark&) = delete;
+
+private:
+  struct Setting {
+    int code;
+    double threshold;
+    int style;
+    bool operator!=(const Setting& other) const {
+      return code != other.code || threshold != other.threshold || style != other.style;
+    }
+  };
+  static Setting Current() {
+    KaAppServices* app = App();
+    return {app->IsTransferMode() ? app->m_xScaleT : app->m_xScale, app->m_cohThreshold, app->m_yStyle};
+  }
+  CKaView& m_view;
+  Setting m_before;
+};
+
 }  // namespace
 
 bool CKaView::timedLogOrAveragePending() const {
@@ -112,14 +142,20 @@ void CKaView::setNarrowband(bool linear) {
   Update(1);
 }
 
-void CKaView::OnLinearNarrowband() { setNarrowband(true); }
+void CKaView::OnLinearNarrowband() {
+  ScaleChangeMark mark(*this);
+  setNarrowband(true);
+}
 
-void CKaView::OnLogNarrowband() { setNarrowband(false); }
+void CKaView::OnLogNarrowband() {
+  ScaleChangeMark mark(*this);
+  setNarrowband(false);
+}
 
 void CKaView::applyScaleCode(int code) {
   switch (code) {
-    case 0: OnLogNarrowband(); break;
-    case 1: OnLinearNarrowband(); break;
+    case 0: setNarrowband(false); break;
+    case 1: setNarrowband(true); break;
     case 2:
     case 3:
     case 4:
@@ -130,6 +166,7 @@ void CKaView::applyScaleCode(int code) {
 }
 
 void CKaView::OnOctave(UINT id) {
+  ScaleChangeMark mark(*this);
   switch (id) {
     case kCmdOctave1: newOctave(0); break;
     case kCmdOctave3: newOctave(1); break;
@@ -167,20 +204,26 @@ void CKaView::stepScale(bool up) {
   const bool narrow = app->m_bNarrowbandRta != 0;
   if (up) {
     if (code >= 2 && code < 6) newOctave(code - 1);
-    else if (code == 6) narrow ? OnLogNarrowband() : newOctave(0);
-    else if (code == 0) OnLinearNarrowband();
+    else if (code == 6) narrow ? setNarrowband(false) : newOctave(0);
+    else if (code == 0) setNarrowband(true);
     else newOctave(0);
   } else {
     if (code > 2 && code <= 6) newOctave(code - 3);
-    else if (code == 2) narrow ? OnLinearNarrowband() : newOctave(4);
-    else if (code == 1) OnLogNarrowband();
+    else if (code == 2) narrow ? setNarrowband(true) : newOctave(4);
+    else if (code == 1) setNarrowband(false);
     else newOctave(4);
   }
 }
 
-void CKaView::OnScaleUp() { stepScale(true); }
+void CKaView::OnScaleUp() {
+  ScaleChangeMark mark(*this);
+  stepScale(true);
+}
 
-void CKaView::OnScaleDown() { stepScale(false); }
+void CKaView::OnScaleDown() {
+  ScaleChangeMark mark(*this);
+  stepScale(false);
+}
 
 void CKaView::OnScalePopup() {
   KaAppServices* app = App();

@@ -86,6 +86,7 @@ void Graphs::SetColorScheme(CColorScheme* s) {
   colors = s ? s->m_colors : nullptr;
   if (!graph || !WGGetGraphWindow(graph)) return;
   ApplyFrameColors();
+  ApplySchemeColours();
   WGSetBkBitmap(graph, BackgroundBitmap());
   InvalidateViewExtent();
 }

@@ -279,6 +279,9 @@ private:
   // with onlyLevelZero only filters at 0 dB.
   bool FindFilterHandle(double x, double y, short* handle, bool onlyLevelZero);
   void ApplyFrameColors();
+  // The chart objects (backgrounds, axes, their texts, read-outs, cursors,
+  // markers, the device curves) in the colours of the graph's scheme.
+  void ApplySchemeColours();
   void BuildAxes(HDC dc, double xmin, double xmax, double ymin, double ymax);
   void BuildAxisLabels(HDC dc);
   void BuildCohLabels(HDC dc);

@@ -625,6 +625,9 @@ public:
   void hideRef(int n);
   // Every showing reference again, E down to A.
   void reshowRefs();
+  // The active group's reference heads the recently active traces again (the
+  // settings reader starts those lists afresh): its colour, its cursor.
+  void reactivateRefGroup();
   // Every reference leaves the graphs (the status reads "none selected" when asked).
   void hideRefTraces(int showStatus);
   // Slot s of group n became current (the bar's slot light): the group shows

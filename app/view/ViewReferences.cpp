@@ -137,6 +137,13 @@ void CKaView::reshowRefs() {
   Update(1);
 }
 
+void CKaView::reactivateRefGroup() {
+  KaAppServices* app = App();
+  const int n = app ? app->m_refGroup : -1;
+  if (n < 0 || n > 4 || app->ShowsOnlyHistory()) return;
+  if (CRefInput* input = app->RefInput(n); input && input->showing) app->SetActiveRef(MagnitudeSlot(n));
+}
+
 void CKaView::OnRef(int n) {
   KaAppServices* app = App();
   CRefInput* input = app ? app->RefInput(n) : nullptr;

@@ -4,6 +4,7 @@
 #include "OptionsSheet.h"
 
 #include <afx/DDX.h>
+#include <whole_number.h>
 #include <win32/controls.h>
 #include <win32/user.h>
 
@@ -34,8 +35,8 @@ void CTabLiveSPL::ShowSummary() {
 
 BOOL CTabLiveSPL::OnInitDialog() {
   m_changed = 0;
-  m_max = static_cast<int>(S().m_splHistoryMaxDb + 0.5f);
-  m_min = static_cast<int>(S().m_splHistoryMinDb + 0.5f);
+  m_max = RoundToWhole(S().m_splHistoryMaxDb);
+  m_min = RoundToWhole(S().m_splHistoryMinDb);
   m_frames = S().m_splHistoryFrames;
   const BOOL result = CPropertyPage::OnInitDialog();  // fills the controls
   ShowSummary();
@@ -77,8 +78,8 @@ void CTabLiveSPL::OnSolid() {
 
 BOOL CTabLiveSPL::OnApply() {
   if (!UpdateData(TRUE)) return FALSE;
-  const bool differs = m_max != static_cast<int>(S().m_splHistoryMaxDb + 0.5f) ||
-                       m_min != static_cast<int>(S().m_splHistoryMinDb + 0.5f) || m_frames != S().m_splHistoryFrames;
+  const bool differs = m_max != RoundToWhole(S().m_splHistoryMaxDb) ||
+                       m_min != RoundToWhole(S().m_splHistoryMinDb) || m_frames != S().m_splHistoryFrames;
   if (differs || m_changed) {
     m_changed = 1;
     S().m_splHistoryMaxDb = static_cast<float>(m_max);

@@ -76,7 +76,7 @@ void CTabRefDetails::FillFields() {
   set(kDelay, Number("%.2f", h.delayMs));
   set(kDelayChannel, Integer(h.delayChannel));
   set(kFft, h.fftSize == 0xFFFF ? "FPPO" : Integer(h.fftSize));
-  set(kMaxAmplitude, Number("%.1f", h.fullScaleDb));
+  set(kMaxAmplitude, Number("%.1f", h.levelOffsetDb));
   set(kRate, Integer(static_cast<long>(h.sampleRate)));
   const std::string weightingName = FixedFieldText(reg.name, sizeof reg.name);
   const bool offersCurves = h.version >= 1280 && (reg.curve || weightingName == "None");

@@ -19,6 +19,7 @@
 #include <OptionsSheet.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -457,6 +458,31 @@ TEST_F(OptionsInProgram, SplHistoryPage) {
   EXPECT_EQ(a.m_splHistoryFrames, 800);
 }
 
+
+// A range below zero shows as stored (the nearest whole dB either side of
+// zero), and OK after another change stores what was shown: saving twice
+// leaves the range where it was.
+TEST_F(OptionsInProgram, SplHistoryRangeBelowZeroStaysAsStored) {
+  FrameTestApp& a = *app;
+  a.m_plotWidth = 800;
+  const struct {
+    float stored;
+    const char* shown;
+  } cases[] = {{-100.0f, "-100"}, {-99.6f, "-100"}, {-0.4f, "0"}, {-20.5f, "-21"}, {-3.0f, "-3"}};
+  for (const auto& c : cases) {
+    a.m_splHistoryMinDb = c.stored;
+    a.m_splHistoryMaxDb = c.stored + 60.0f;
+    a.m_splHistoryFrames = 100;
+    for (const char* frames : {"120", "100"}) {
+      WithPage(*this, CKaView::kCmdOptionsSplHistory, CTabLiveSPL::kFrames, [&](HWND sheet, HWND page) {
+        EXPECT_EQ(katesting::ItemText(page, CTabLiveSPL::kMin), c.shown) << c.stored;
+        SetItemText(page, CTabLiveSPL::kFrames, frames);
+        PressButton(sheet, IDOK);
+      });
+      EXPECT_FLOAT_EQ(a.m_splHistoryMinDb, static_cast<float>(std::atoi(c.shown))) << c.stored;
+    }
+  }
+}
 
 // Locator: speed of sound and temperature in both unit systems, the time
 // constant of a set, switching sets keeping both sets' edits, and Cancel

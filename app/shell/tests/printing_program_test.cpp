@@ -144,6 +144,75 @@ TEST_F(PrintingInProgram, PrintWritesThePageAsPdf) {
   }
 }
 
+// Every text of the printed plot stands out from what is behind it, in the
+// printing scheme's colours: the axis numbers and titles in its text colour on
+// its graph background, the headline ("RTA") in its cursor colour on its plot
+// colour, with none of the screen's colours left around them.
+TEST_F(PrintingInProgram, PrintedPlotTextsStandOutInThePrintingColours) {
+  FrameTestApp& a = *app;
+  TempFolder folder;
+  setenv("KA_PRINT_DIR", folder.path.c_str(), 1);
+  a.m_bShowCustom = 0;
+  ASSERT_NE(a.m_pPrintScheme, nullptr);
+  ASSERT_NE(a.m_pPrintScheme, a.m_pCurrentScheme);
+  // Colours of the printing scheme that nothing else on the page has.
+  const COLORREF background = RGB(250, 240, 200), axis = RGB(30, 30, 160);
+  const COLORREF plot = RGB(215, 250, 215), cursor = RGB(170, 20, 20);
+  COLORREF* print = a.m_pPrintScheme->m_colors;
+  print[8] = background;
+  print[9] = plot;
+  print[11] = cursor;
+  print[19] = axis;
+  ModalHandlers modals;
+  modals.otherwise([&](HWND dialog) { PressButton(dialog, IDOK); });
+  Command(CKaView::kCmdFilePrint);
+  unsetenv("KA_PRINT_DIR");
+  const std::vector<std::string> files = folder.Files();
+  ASSERT_EQ(files.size(), 1u);
+  const PageImage page = FirstPage(ReadAll(folder.path + "/" + files[0]));
+  ASSERT_FALSE(page.rgb.empty());
+  auto near = [](COLORREF c, COLORREF to) {
+    return std::abs(GetRValue(c) - GetRValue(to)) <= 24 && std::abs(GetGValue(c) - GetGValue(to)) <= 24 &&
+           std::abs(GetBValue(c) - GetBValue(to)) <= 24;
+  };
+  // The graph zone: the rows that carry the graph's background.
+  size_t top = page.height, bottom = 0;
+  for (size_t y = 0; y < page.height; ++y)
+    for (size_t x = 0; x < page.width; x += 4)
+      if (page.At(x, y) == background) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        break;
+      }
+  ASSERT_LT(top, bottom) << "no graph background of the printing colours";
+  EXPECT_GT(page.Count(background, top, bottom + 1), page.width * (bottom - top) / 20);
+  // The axis numbers and titles: ink of the text colour around the plot area.
+  size_t axisInk = 0;
+  for (size_t y = top; y <= bottom; ++y)
+    for (size_t x = 0; x < page.width; ++x) axisInk += near(page.At(x, y), axis);
+  EXPECT_GT(axisInk, 5000u);
+  // The headline: its ink in the cursor colour, and behind it only the plot's colour.
+  size_t left = page.width, right = 0, inkTop = page.height, inkBottom = 0;
+  for (size_t y = top; y <= bottom; ++y)
+    for (size_t x = 0; x < page.width; ++x)
+      if (near(page.At(x, y), cursor)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        inkTop = std::min(inkTop, y);
+        inkBottom = std::max(inkBottom, y);
+      }
+  ASSERT_LT(left, right) << "no headline in the cursor colour";
+  size_t box = 0, behind = 0;
+  for (size_t y = inkTop; y <= inkBottom; ++y)
+    for (size_t x = left; x <= right; ++x) {
+      const COLORREF c = page.At(x, y);
+      if (near(c, cursor)) continue;
+      ++box;
+      behind += near(c, plot);
+    }
+  EXPECT_GT(behind, box * 9 / 10) << behind << " of " << box << " pixels around the headline in the plot's colour";
+}
+
 // A cancelled custom print information cancels the print.
 TEST_F(PrintingInProgram, CancelledPrintInformationPrintsNothing) {
   FrameTestApp& a = *app;
