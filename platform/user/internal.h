@@ -65,6 +65,9 @@ bool IconResourceOf(HICON icon, HINSTANCE *instance, LPCSTR *name);
 
 // minimized.cpp: where a window minimised to its own caption stands (the first free place of the row)
 RECT MinimizedSlot(const Window *w);
+// The top-level window `w`, restored from its minimised state, takes the keyboard again while it is active
+// (asked to be, `activate`); when a modal window holds it, the window it waits for is activated instead.
+void TakeKeyboardAfterRestore(Window *w, bool activate);
 
 // geometry.cpp
 void ComputeClientRect(Window *w);     // WM_NCCALCSIZE
