@@ -52,7 +52,9 @@ void TakeKeyboardAfterRestore(Window *w, bool activate) {
 }  // namespace w32u
 
 // Hiding marks each window, so that showing again brings back only those hidden here (not those the
-// program hid itself). WM_SHOWWINDOW tells each why.
+// program hid itself). WM_SHOWWINDOW tells each why. Shown again, they stand above their owner on the screen as
+// in the window table: the display maps a window where it stood when it was hidden, under its owner brought up
+// meanwhile.
 BOOL ShowOwnedPopups(HWND owner, BOOL show) {
   if (!IsWindow(owner)) return FALSE;
   std::vector<HWND> owned;
@@ -70,5 +72,7 @@ BOOL ShowOwnedPopups(HWND owner, BOOL show) {
     SetWindowPos(h, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
   }
+  if (show && !owned.empty())
+    if (auto o = FindWindowRecord(owner); o && IsTopLevel(o.get())) DisplayWindowChanged(o.get());
   return TRUE;
 }

@@ -214,6 +214,43 @@ void Key(Display *x, KeySym sym, bool down) {
   XSync(x, False);
 }
 
+// The middle of a part of a window's frame (a caption button, the caption) on the screen.
+POINT PartMiddle(HWND h, int hit) {
+  const RECT part = katesting::NonClientPart(h, hit);
+  RECT r{};
+  GetWindowRect(h, &r);
+  return POINT{r.left + (part.left + part.right) / 2, r.top + (part.top + part.bottom) / 2};
+}
+
+// A request about our window to the window manager, as a pager or xdotool sends it to the root (without one,
+// the program takes those it answers itself).
+void AskAbout(Display *x, ::Window w, const char *what, long first) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(x, what, False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = first;
+  XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(x, False);
+}
+
+// Another process brings the program's window of that class forward as a second start does (the peer's exit
+// code, -1 when it did not end).
+int SecondStart(const char *windowClass) {
+  std::string peer = std::string(TEST_BINARY_DIR) + "/user_test_peer";
+  std::vector<std::string> args{peer, "forward", windowClass};
+  std::vector<char *> argv;
+  for (auto &a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, peer.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = -1;
+  // The peer's requests are answered by this thread's message loop.
+  PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 15000);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 
 // A main window, a dialog it owns, a tool window it owns and a menu-like popup: names in UTF-8 (window
@@ -660,19 +697,7 @@ TEST(X11Desktop, AnotherProcessBringsTheWindowForward) {
   other.takeFocus();
   ASSERT_TRUE(PumpUntil([&] { return StackingPlace(x, other.w) > StackingPlace(x, xmain); }));
 
-  auto secondStart = [&] {
-    std::string peer = std::string(TEST_BINARY_DIR) + "/user_test_peer";
-    std::vector<std::string> args{peer, "forward", "DesktopForwardWindow"};
-    std::vector<char *> argv;
-    for (auto &a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, peer.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = -1;
-    // The peer's requests are answered by this thread's message loop.
-    PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 15000);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  };
+  auto secondStart = [] { return SecondStart("DesktopForwardWindow"); };
   EXPECT_EQ(secondStart(), 0);
   EXPECT_TRUE(PumpUntil([&] { return StackingPlace(x, xmain) > StackingPlace(x, other.w) && FocusNow(x) == xmain; }));
   EXPECT_EQ(GetActiveWindow(), main);
@@ -684,6 +709,49 @@ TEST(X11Desktop, AnotherProcessBringsTheWindowForward) {
     EXPECT_EQ(secondStart(), 0);
     EXPECT_TRUE(PumpUntil([&] { return Viewable(x, xmain) && FocusNow(x) == xmain; }));
   }
+  DestroyWindow(main);
+}
+
+// Minimised by its caption's button and restored, a window has what it owns above it again, also after a click
+// on it: restored by a double click on its small caption and by its restore button without a window manager,
+// as a task bar restores it under one.
+TEST(X11Desktop, OwnedWindowsComeBackAboveTheirOwnerAfterARestore) {
+  NEED_DESKTOP();
+  HWND main = nullptr;
+  ::Window xmain = 0;
+  ASSERT_TRUE(ShowFocusedMain(x, "restored main", &main, &xmain));
+  HWND tool = MakeWindow("restored tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_EX_TOOLWINDOW, main, 300, 80, 200, 150);
+  const ::Window xtool = tool ? XWindowOf(x, "restored tool") : 0;
+  ASSERT_TRUE(xtool);
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xtool); }));
+  const struct {
+    const char *how;
+    bool byRestoreButton;
+  } cases[] = {{"a double click on its small caption", false}, {"its restore button", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.how);
+    PumpFor(static_cast<int>(GetDoubleClickTime()) + 100);
+    const POINT minimise = PartMiddle(main, HTMINBUTTON);
+    katesting::XTestClick(x, minimise.x, minimise.y);
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(main) && !Viewable(x, xtool); })) << "minimised with what it owns";
+    PumpFor(static_cast<int>(GetDoubleClickTime()) + 100);
+    if (managed) {
+      AskAbout(x, xmain, "_NET_ACTIVE_WINDOW", 2);
+    } else {
+      const POINT at = PartMiddle(main, c.byRestoreButton ? HTMINBUTTON : HTCAPTION);
+      katesting::XTestClick(x, at.x, at.y);
+      if (!c.byRestoreButton) katesting::XTestClick(x, at.x, at.y);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !IsIconic(main) && Viewable(x, xmain) && Viewable(x, xtool); })) << "restored";
+    EXPECT_TRUE(PumpUntil([&] { return StackingPlace(x, xtool) > StackingPlace(x, xmain); }))
+        << "the owned window came back under its owner";
+    const POINT inMain = CentreOnScreen(x, xmain);
+    katesting::XTestClick(x, inMain.x - 150, inMain.y + 100);  // clear of the tool window
+    PumpFor(500);
+    EXPECT_GT(StackingPlace(x, xtool), StackingPlace(x, xmain)) << "after a click on the owner";
+    if (managed) break;  // the window manager's restore is one
+  }
+  DestroyWindow(tool);
   DestroyWindow(main);
 }
 
