@@ -755,4 +755,68 @@ TEST(X11Desktop, OwnedWindowsComeBackAboveTheirOwnerAfterARestore) {
   DestroyWindow(main);
 }
 
+// A modal dialog hidden with its owner, minimised by another client (as xdotool windowminimize asks), comes
+// back above it with the keyboard whatever restores the owner: a click on the owner's small caption (where no
+// window manager keeps it), a second start of the program; the keys then go to the dialog, and a click on the
+// disabled owner leaves it there.
+TEST(X11Desktop, AModalDialogComesBackWithTheKeyboardWhenItsOwnerIsRestored) {
+  NEED_DESKTOP();
+  g_told.clear();
+  static const bool registered = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = "DesktopHeldWindow";  // the second start looks for the window by its class
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    return RegisterClassA(&wc) != 0;
+  }();
+  ASSERT_TRUE(registered);
+  HWND main = CreateWindowExA(0, "DesktopHeldWindow", "held-down main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 500,
+                              400, nullptr, nullptr, nullptr, nullptr);
+  const ::Window xmain = main ? XWindowOf(x, "held-down main") : 0;
+  ASSERT_TRUE(xmain);
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xmain) && FocusNow(x) == xmain && GetActiveWindow() == main; }));
+  EnableWindow(main, FALSE);
+  HWND dialog = nullptr;
+  ::Window xdialog = 0;
+  ASSERT_TRUE(ShowDialog(x, "held-down dialog", main, RECT{150, 120, 350, 240}, &dialog, &xdialog));
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog && FocusNow(x) == xdialog; }));
+
+  const struct {
+    const char *how;
+    bool secondStart;
+  } cases[] = {{"a click on its small caption", false}, {"a second start", true}};
+  for (const auto &c : cases) {
+    if (managed && !c.secondStart) continue;  // the window manager keeps the minimised window
+    SCOPED_TRACE(c.how);
+    XIconifyWindow(x, xmain, DefaultScreen(x));  // WM_CHANGE_STATE to the root
+    XSync(x, False);
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(main) && !Viewable(x, xdialog); })) << "minimised with its dialog";
+    PumpFor(300);
+    if (c.secondStart) {
+      EXPECT_EQ(SecondStart("DesktopHeldWindow"), 0);
+    } else {
+      const POINT restore = PartMiddle(main, HTMINBUTTON);
+      katesting::XTestClick(x, restore.x, restore.y);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !IsIconic(main) && Viewable(x, xmain) && Viewable(x, xdialog); }))
+        << "restored with its dialog";
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog && FocusNow(x) == xdialog; }))
+        << "the dialog has the keyboard";
+    EXPECT_TRUE(PumpUntil([&] { return StackingPlace(x, xdialog) > StackingPlace(x, xmain); })) << "above its owner";
+    g_told[dialog].clear();
+    katesting::XTestKey(x, XK_Escape);
+    EXPECT_TRUE(PumpUntil([&] { return LastTold(dialog, WM_KEYDOWN).wParam == VK_ESCAPE; })) << "Escape reaches it";
+
+    const POINT inMain = CentreOnScreen(x, xmain);
+    katesting::XTestClick(x, inMain.x - 200, inMain.y + 120);  // on the disabled owner, clear of the dialog
+    PumpFor(500);
+    EXPECT_EQ(GetActiveWindow(), dialog) << "after a click on the disabled owner";
+    EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xdialog && StackingPlace(x, xdialog) > StackingPlace(x, xmain); }));
+    PumpFor(static_cast<int>(GetDoubleClickTime()) + 100);
+  }
+  EnableWindow(main, TRUE);
+  DestroyWindow(dialog);
+  DestroyWindow(main);
+}
+
 }  // namespace
