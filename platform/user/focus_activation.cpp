@@ -103,6 +103,9 @@ std::shared_ptr<Window> WaitedFor(const std::shared_ptr<Window> &top) {
 }
 
 void ClickOnDisabled(Window *top) {
+  // Minimised to its own caption, the window has what it waits for hidden with it: the click restores it, as a
+  // task bar's button does, and that window comes back above it.
+  if (ShowsMinimizedCaption(top)) ShowWindow(top->handle, SW_RESTORE);
   auto target = WaitedFor(FindWindowRecord(top->handle));
   if (!target) return;
   ActivateByClick(target->handle);

@@ -226,6 +226,7 @@ static BOOL ShowLocal(Window *w, int cmd) {
       PositionWindow(w, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       return TRUE;
     case SW_SHOWMAXIMIZED: {
+      const bool wasMin = (w->style & WS_MINIMIZE) != 0;
       saveNormal();
       w->restoreToMax = false;
       w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
@@ -234,6 +235,7 @@ static BOOL ShowLocal(Window *w, int cmd) {
       UINT f = showFlag(true) | SWP_FRAMECHANGED | noAct;
       PositionWindow(w, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top, f);
       showOwned();
+      if (wasMin && !child) TakeKeyboardAfterRestore(w, true);
       return wasVisible;
     }
     case SW_MINIMIZE:
@@ -276,6 +278,7 @@ static BOOL ShowLocal(Window *w, int cmd) {
         RECT n = w->normalRect;
         PositionWindow(w, HWND_TOP, n.left, n.top, n.right - n.left, n.bottom - n.top, f | SWP_FRAMECHANGED);
         showOwned();
+        if (wasMin && !child) TakeKeyboardAfterRestore(w, !(f & SWP_NOACTIVATE));
       } else {
         PositionWindow(w, HWND_TOP, 0, 0, 0, 0, f | SWP_NOMOVE | SWP_NOSIZE);
       }

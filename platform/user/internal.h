@@ -49,7 +49,8 @@ void ActivateByClick(HWND hwnd);     // WM_ACTIVATE says WA_CLICKACTIVE
 // disabled window is never activated: nullptr when no enabled window waits.
 std::shared_ptr<Window> WaitedFor(const std::shared_ptr<Window> &top);
 // A click on the disabled top-level window `top` activates what it waits for and raises it above the
-// windows around, as the system brings it up; the disabled window keeps its place.
+// windows around, as the system brings it up; the disabled window keeps its place (minimised to its own
+// caption, it is restored first).
 void ClickOnDisabled(Window *top);
 void TranslateKeyState(const MSG &m);
 // keyboard.cpp: the keys held down are let go (their releases go to another program).
@@ -65,6 +66,9 @@ bool IconResourceOf(HICON icon, HINSTANCE *instance, LPCSTR *name);
 
 // minimized.cpp: where a window minimised to its own caption stands (the first free place of the row)
 RECT MinimizedSlot(const Window *w);
+// The top-level window `w`, restored from its minimised state, takes the keyboard again while it is active
+// (asked to be, `activate`); when a modal window holds it, the window it waits for is activated instead.
+void TakeKeyboardAfterRestore(Window *w, bool activate);
 
 // geometry.cpp
 void ComputeClientRect(Window *w);     // WM_NCCALCSIZE

@@ -32,10 +32,32 @@ RECT MinimizedSlot(const Window *w) {
   }
 }
 
+// While a minimised window is active no window has the keyboard focus (its keys come as system keys, a
+// letter as with Alt). Restored, it takes the keyboard again as the system gives it: WM_ACTIVATE, sent once
+// more, lets the window put the focus where it wants (itself, its last focused control); so also when it is
+// restored without being activated (by the window manager) while it stayed active. A window a modal window holds
+// is not activated: the window it waits for, back with it, comes up with the keyboard.
+void TakeKeyboardAfterRestore(Window *w, bool activate) {
+  const HWND h = w->handle;
+  if (!IsWindow(h) || !IsTopLevel(w) || !IsShownOnScreen(w) || (w->style & WS_MINIMIZE)) return;
+  if (w->style & WS_DISABLED) {
+    if (!activate) return;
+    const auto target = WaitedFor(FindWindowRecord(h));
+    if (target && target->handle != h) SetActiveWindow(target->handle);
+    return;
+  }
+  if (GetActiveWindow() != h) return;
+  const HWND focus = GetFocus();
+  if (focus && (focus == h || IsChild(h, focus))) return;
+  SendTo(w, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+}
+
 }  // namespace w32u
 
 // Hiding marks each window, so that showing again brings back only those hidden here (not those the
-// program hid itself). WM_SHOWWINDOW tells each why.
+// program hid itself). WM_SHOWWINDOW tells each why. Shown again, they stand above their owner on the screen as
+// in the window table: the display maps a window where it stood when it was hidden, under its owner brought up
+// meanwhile.
 BOOL ShowOwnedPopups(HWND owner, BOOL show) {
   if (!IsWindow(owner)) return FALSE;
   std::vector<HWND> owned;
@@ -53,5 +75,7 @@ BOOL ShowOwnedPopups(HWND owner, BOOL show) {
     SetWindowPos(h, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
   }
+  if (show && !owned.empty())
+    if (auto o = FindWindowRecord(owner); o && IsTopLevel(o.get())) DisplayWindowChanged(o.get());
   return TRUE;
 }

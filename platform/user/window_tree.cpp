@@ -144,8 +144,9 @@ HWND GetLastActivePopup(HWND hwnd) {
   Window *w = GetWindowRecord(hwnd);
   if (!w) return nullptr;
   if (w->lastActivePopup) {
+    // One hidden while its owner is minimised counts: it comes back with the owner.
     auto p = FindWindowRecord(w->lastActivePopup);
-    if (p && (p->style & WS_VISIBLE)) return p->handle;
+    if (p && ((p->style & WS_VISIBLE) || p->hiddenWithOwner)) return p->handle;
   }
   return hwnd;
 }

@@ -350,8 +350,8 @@ protected:
   }
   // The unit program on COM 1 and the program started; external-device mode asked for with no device yet, and
   // Yes to adding one: External Device Information is up.
-  void StartAndAskToAdd(const std::string& unitProgram) {
-    ASSERT_TRUE(unit.Start(binDir + "/" + unitProgram, {"--com", "1"}, env));
+  void StartAndAskToAdd(const std::string& unitProgram, const std::vector<std::string>& unitArgs = {"--com", "1"}) {
+    ASSERT_TRUE(unit.Start(binDir + "/" + unitProgram, unitArgs, env));
     ASSERT_TRUE(Until([&] { return unit.Count(unitProgram + ": ") > 0; }, 30)) << Joined(unit.Lines());
     ASSERT_TRUE(program.Start(binDir + "/ka", {}, env));
     ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
@@ -360,6 +360,28 @@ protected:
     ASSERT_TRUE(Until([&] { return OthersShown().size() == 1; })) << ShownNames();
     KeyIn(OthersShown()[0], XK_Return);
     WaitForWindow("External Device Information ");
+  }
+  // In the D26's configuration: PC Connection Type "Serial" (Alt+S), the first serial port clicked (pictured so when
+  // a picture's name is given), OK.
+  void ConfigureD26OnCom1(const katesting::TopWindow& config, const std::string& picture) {
+    KeyIn(config, XK_s, true);
+    const POINT client = ClientOrigin(config);
+    katesting::XTestClick(display, client.x + (176 + 5) * 6 / 4, client.y + (66 + 5) * 13 / 8);
+    if (!picture.empty()) Picture(picture);
+    KeyIn(config, XK_Return);
+    ASSERT_TRUE(Until([&] { return !Shown("Rerizo-Zuvad D26 Configuration"); })) << ShownNames();
+  }
+  // A request to the window manager about a window, as a pager or xdotool sends it to the root (without one, the
+  // program takes those it answers itself).
+  void Ask(unsigned long window, const char* what, const std::vector<long>& data) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display, what, False);
+    e.xclient.format = 32;
+    for (size_t i = 0; i < data.size() && i < 5; ++i) e.xclient.data.l[i] = data[i];
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(display);
   }
   // The one shown top-level window besides the frame (the device's EQ window once the mode is on), waited for
   // until it stands in the lower right corner of the screen, where it belongs: a window manager shows a window
@@ -426,13 +448,7 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   const std::optional<katesting::TopWindow> config =
       ChooseType(XK_r, "Rerizo-Zuvad D26 Configuration", "add-external-device", &captions);
   ASSERT_TRUE(config.has_value()) << "the D26 was not among the types starting with R: " << captions;
-  // PC Connection Type "Serial" (Alt+S), the first serial port clicked, OK.
-  KeyIn(*config, XK_s, true);
-  const POINT client = ClientOrigin(*config);
-  katesting::XTestClick(display, client.x + (176 + 5) * 6 / 4, client.y + (66 + 5) * 13 / 8);
-  Picture("d26-configuration");
-  KeyIn(*config, XK_Return);
-  ASSERT_TRUE(Until([&] { return !Shown("Rerizo-Zuvad D26 Configuration"); })) << ShownNames();
+  ASSERT_NO_FATAL_FAILURE(ConfigureD26OnCom1(*config, "d26-configuration"));
   WaitForWindow("External Device Information ");
   Picture("device-added");
   ASSERT_NO_FATAL_FAILURE(CloseDeviceInformation());
@@ -519,6 +535,121 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   ASSERT_TRUE(Until([&] { return OthersShown().empty(); }, 30)) << ShownNames();
   ASSERT_TRUE(Until([&] { return Handles(katesting::TakeScreenPicture(display), plot).empty(); }, 30));
   Picture("mode-left");
+}
+
+// The D26's mode on, the main window minimised and restored: without a window manager from the window menu
+// (Alt+Space, N) and by a double click on its small caption at the bottom left, under one as a task bar and a
+// pager ask. The EQ window stands above the main window again, and after a click on the graph the letters are
+// the program's keys, not the menu bar's as with Alt: Transfer, the analyzer and the generator come on. Then with
+// Options open, minimised by another client and restored (by a click on its small caption where no window manager
+// keeps it, then by a second start): Options comes back above the main window with the keyboard, Escape closes it.
+TEST_F(DeviceWalkthrough, D26RestoredKeepsItsKeysItsEqWindowAndOptionsOnTop) {
+  ASSERT_NO_FATAL_FAILURE(StartAndAskToAdd("bss_unit", {"--com", "1", "--build", "eqlink17"}));
+  std::string captions;
+  const std::optional<katesting::TopWindow> config =
+      ChooseType(XK_r, "Rerizo-Zuvad D26 Configuration", "", &captions);
+  ASSERT_TRUE(config.has_value()) << "the D26 was not among the types starting with R: " << captions;
+  ASSERT_NO_FATAL_FAILURE(ConfigureD26OnCom1(*config, ""));
+  ASSERT_NO_FATAL_FAILURE(CloseDeviceInformation());
+  const std::optional<katesting::TopWindow> eq = OnlyOtherShown();
+  ASSERT_TRUE(eq.has_value()) << ShownNames();
+  const katesting::TopWindow main = *frame;
+  Picture("mode-on");
+
+  const int height = DisplayHeight(display, DefaultScreen(display));
+  const auto minimised = [&] {
+    if (managed) {
+      const std::vector<long> state = katesting::PropertyNumbers(display, main.id, "WM_STATE");
+      return !state.empty() && state[0] == IconicState;
+    }
+    const RECT r = katesting::ScreenRectOf(display, main.id);
+    return r.left == 0 && r.bottom == height && r.right - r.left < 300;  // its small caption
+  };
+  const auto restored = [&] {
+    const std::optional<katesting::TopWindow> now = Shown(main.name);
+    return now && now->rect.left == main.rect.left && now->rect.top == main.rect.top &&
+           now->rect.right == main.rect.right && now->rect.bottom == main.rect.bottom && !minimised();
+  };
+  // Above each other as the server stacks them.
+  const auto above = [&](unsigned long upper, unsigned long lower) {
+    const std::vector<katesting::TopWindow> stack = katesting::TopWindows(display);
+    const auto place = [&](unsigned long id) {
+      return std::find_if(stack.begin(), stack.end(), [id](const katesting::TopWindow& w) { return w.id == id; }) -
+             stack.begin();
+    };
+    return place(upper) > place(lower);
+  };
+  // The middle of the small caption's title, clear of its icon and buttons.
+  const POINT smallCaption{40, height - 12};
+  const auto restoreFromSmallCaption = [&](bool twice) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // no double click with a click before
+    katesting::XTestClick(display, smallCaption.x, smallCaption.y);
+    if (twice) katesting::XTestClick(display, smallCaption.x, smallCaption.y);
+  };
+
+  if (managed) {
+    Ask(main.id, "WM_CHANGE_STATE", {IconicState});
+  } else {
+    const size_t before = OthersShown().size();
+    KeyIn(main, XK_space, true);
+    ASSERT_TRUE(Until([&] { return OthersShown().size() > before; }, 30)) << "no window menu: " << ShownNames();
+    katesting::XTestKey(display, XK_n);
+  }
+  ASSERT_TRUE(Until(minimised, 30)) << "not minimised";
+  EXPECT_FALSE(Shown(eq->name).has_value()) << "the EQ window is hidden with the main window";
+  Picture("minimised");
+  if (managed) Ask(main.id, "_NET_ACTIVE_WINDOW", {2});
+  else restoreFromSmallCaption(true);
+  ASSERT_TRUE(Until(restored, 30)) << "not restored";
+  ASSERT_TRUE(Until([&] { return Shown(eq->name).has_value(); }, 30)) << "no EQ window: " << ShownNames();
+  EXPECT_TRUE(Until([&] { return above(eq->id, main.id); }, 10)) << "the EQ window came back under the main window";
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // pictured once the program has drawn it again
+  Picture("restored");
+
+  const RECT plot{main.rect.left + 110, main.rect.top + 150, main.rect.left + 1120, main.rect.top + 890};
+  ClickToType(main, plot.left + 400, plot.top + 100);
+  EXPECT_TRUE(above(eq->id, main.id)) << "the EQ window went behind the main window clicked";
+  katesting::XTestKey(display, XK_t);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(OthersShown().size(), 1u) << "T opened a window: " << ShownNames();
+  katesting::XTestKey(display, XK_o);
+  katesting::XTestKey(display, XK_g);
+  std::vector<POINT> handles;
+  EXPECT_TRUE(Until([&] {
+    handles = Handles(katesting::TakeScreenPicture(display), plot);
+    return handles.size() == 3;
+  }, 60)) << handles.size() << " handles: the keys did not reach the program";
+  Picture("transfer-after-restore");
+
+  // Options (Alt+O) open, the main window minimised by another client (as xdotool windowminimize asks).
+  KeyIn(main, XK_o, true);
+  const katesting::TopWindow options = WaitForWindow("Options");
+  const struct {
+    const char* how;
+    bool secondStart;
+  } restores[] = {{"a click on the small caption", false}, {"a second start", true}};
+  for (const auto& r : restores) {
+    if (managed && !r.secondStart) continue;  // the window manager keeps the minimised window
+    SCOPED_TRACE(r.how);
+    Ask(main.id, "WM_CHANGE_STATE", {IconicState});
+    ASSERT_TRUE(Until([&] { return minimised() && !Shown("Options"); }, 30)) << "not minimised with Options";
+    Picture(r.secondStart ? "options-minimised-again" : "options-minimised");
+    if (r.secondStart) {
+      Child second;
+      ASSERT_TRUE(second.Start(binDir + "/ka", {}, env));
+      EXPECT_TRUE(Until([&] { return !second.Running(); }, 60)) << "the second start did not end";
+    } else {
+      restoreFromSmallCaption(false);
+    }
+    ASSERT_TRUE(Until(restored, 30)) << "not restored";
+    ASSERT_TRUE(Until([&] { return Shown("Options").has_value(); }, 30)) << "no Options: " << ShownNames();
+    EXPECT_TRUE(Until([&] { return above(options.id, main.id); }, 10)) << "Options came back under the main window";
+    EXPECT_TRUE(Until([&] { return KeyboardWindow() == options.id; }, 10)) << "Options has no keyboard";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    Picture(r.secondStart ? "options-after-second-start" : "options-restored");
+  }
+  katesting::XTestKey(display, XK_Escape);
+  EXPECT_TRUE(Until([&] { return !Shown("Options"); }, 30)) << "Escape did not close Options: " << ShownNames();
 }
 
 // Another family: the Rane RPE 228 (`rane_unit --com 1`) on its serial port, a graphic equalizer whose 28
@@ -677,17 +808,7 @@ TEST_F(DeviceWalkthrough, GraphShownAgainUnderOptionsKeepsItsTraces) {
   ASSERT_TRUE(program.Start(binDir + "/ka", {}, env));
   ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
   ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
-  // A request to the window manager about the main window, as a pager or xdotool sends it.
-  const auto ask = [&](const char* what, std::vector<long> data) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = frame->id;
-    e.xclient.message_type = XInternAtom(display, what, False);
-    e.xclient.format = 32;
-    for (size_t i = 0; i < data.size() && i < 5; ++i) e.xclient.data.l[i] = data[i];
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XFlush(display);
-  };
+  const auto ask = [&](const char* what, std::vector<long> data) { Ask(frame->id, what, data); };
   if (managed) {
     // Maximised, as the program comes up on a large screen.
     ask("_NET_WM_STATE", {1, static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False)),

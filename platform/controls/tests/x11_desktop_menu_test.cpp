@@ -14,6 +14,7 @@
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -526,6 +527,137 @@ TEST(X11DesktopMenus, EveryClickOnAMenuTitleOpensItAlsoRightAfterAModeKey) {
   EXPECT_TRUE(missed.empty()) << missed.size() << " of " << 2 * kRounds << " clicks opened no menu:\n" << all;
   EXPECT_GT(g_modeKeys, 0) << "the mode key reached the window";
   DestroyWindow(owner);
+  XCloseDisplay(x);
+}
+
+}  // namespace
+
+namespace {
+
+// What the restored window was told: its keys, whether a menu opened, its closing.
+struct Told {
+  std::vector<WPARAM> keys, systemKeys;
+  int menus = 0;
+  bool closed = false;
+};
+Told g_restoredTold;
+LRESULT CALLBACK RestoredProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_KEYDOWN) g_restoredTold.keys.push_back(w);
+  if (m == WM_SYSKEYDOWN && w != VK_MENU) g_restoredTold.systemKeys.push_back(w);
+  if (m == WM_INITMENUPOPUP && !HIWORD(l)) {  // one of the menu bar's, not the window menu
+    ++g_restoredTold.menus;
+    EndMenu();  // a menu opened by a letter ends at once, and the test goes on to say so
+  }
+  if (m == WM_DESTROY) g_restoredTold.closed = true;
+  return DefWindowProcA(h, m, w, l);
+}
+
+// The middle of a part of the window's frame (a caption button, the caption) on the screen.
+POINT PartMiddle(HWND h, int hit) {
+  const RECT part = katesting::NonClientPart(h, hit);
+  RECT r{};
+  GetWindowRect(h, &r);
+  return POINT{r.left + (part.left + part.right) / 2, r.top + (part.top + part.bottom) / 2};
+}
+
+// A maximised window with a menu bar minimised and restored has the keyboard back: a letter typed after a click
+// in it is its key (not the menu bar's mnemonic, as with Alt), and Alt+F4 closes it. Minimised by the caption's
+// button and by the window menu (Alt+Space and N; under a window manager, which takes Alt+Space, from the icon);
+// restored by a double click on its small caption and by its restore button, under a window manager as a task
+// bar restores it.
+TEST(X11DesktopMenus, AWindowRestoredHasTheKeyboardWithoutAlt) {
+  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
+  ASSERT_FALSE(katesting::SharedDesktop().empty());
+  Display *x = XOpenDisplay(katesting::SharedDesktop().c_str());
+  ASSERT_NE(x, nullptr);
+  const bool managed = katesting::WindowManagerWanted();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = RestoredProc;
+  wc.lpszClassName = "DesktopRestored";
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);  // the caption's icon opens the window menu
+  RegisterClassA(&wc);
+  const struct {
+    const char *how;
+    bool byWindowMenu, byRestoreButton;
+  } cases[] = {{"caption button, double click", false, false}, {"window menu, restore button", true, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.how);
+    g_restoredTold = Told{};
+    HWND w = CreateWindowExA(0, "DesktopRestored", "DesktopRestored", WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, nullptr,
+                             LoadMenuA(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDR_MENU)), nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    ShowWindow(w, SW_SHOWMAXIMIZED);
+    UpdateWindow(w);
+    unsigned long xid = 0;
+    ASSERT_TRUE(PumpUntil([&] { return (xid = katesting::WindowNamed(x, "DesktopRestored")) != 0; }));
+    ASSERT_TRUE(PumpUntil([&] {
+      ::Window focus = 0;
+      int revert = 0;
+      XGetInputFocus(x, &focus, &revert);
+      return focus == xid && GetActiveWindow() == w && IsZoomed(w);
+    })) << "the maximised window has the keyboard";
+    PumpUntil([] { return false; }, 300);
+
+    if (c.byWindowMenu) {
+      katesting::ModalHandlers loop;
+      bool opened = false;
+      loop.otherwise([&](HWND) {
+        opened = true;
+        katesting::XTestKey(x, XK_n);
+      });
+      if (managed) {
+        RECT caption{};
+        W32GetCaptionRect(w, &caption);
+        katesting::XTestClick(x, caption.left + 5, caption.top + 5);
+      } else {
+        katesting::XTestKey(x, XK_space, true);
+      }
+      ASSERT_TRUE(PumpUntil([&] { return opened; })) << "the window menu opened";
+    } else {
+      const POINT minimise = PartMiddle(w, HTMINBUTTON);
+      katesting::XTestClick(x, minimise.x, minimise.y);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(w) != FALSE; })) << "minimised";
+    PumpUntil([] { return false; }, static_cast<int>(GetDoubleClickTime()) + 100);
+
+    if (managed) {
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = xid;
+      e.xclient.message_type = XInternAtom(x, "_NET_ACTIVE_WINDOW", False);
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = 2;
+      XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+      XFlush(x);
+    } else if (c.byRestoreButton) {
+      const POINT restore = PartMiddle(w, HTMINBUTTON);
+      katesting::XTestClick(x, restore.x, restore.y);
+    } else {
+      const POINT caption = PartMiddle(w, HTCAPTION);
+      katesting::XTestClick(x, caption.x, caption.y);
+      katesting::XTestClick(x, caption.x, caption.y);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !IsIconic(w) && IsZoomed(w); })) << "restored, maximised again";
+    PumpUntil([] { return false; }, 300);
+
+    POINT inside{200, 150};
+    ClientToScreen(w, &inside);
+    katesting::XTestClick(x, inside.x, inside.y);
+    PumpUntil([] { return false; }, 300);
+    g_restoredTold.keys.clear();
+    g_restoredTold.systemKeys.clear();
+    katesting::XTestKey(x, XK_f);  // the mnemonic of the menu bar's "&File"
+    EXPECT_TRUE(PumpUntil([&] {
+      return std::find(g_restoredTold.keys.begin(), g_restoredTold.keys.end(), 'F') != g_restoredTold.keys.end();
+    })) << "the window's key";
+    EXPECT_TRUE(g_restoredTold.systemKeys.empty()) << "a system key, the first " << g_restoredTold.systemKeys[0];
+    EXPECT_EQ(g_restoredTold.menus, 0) << "a menu opened";
+
+    katesting::XTestKey(x, XK_F4, true);
+    EXPECT_TRUE(PumpUntil([&] { return g_restoredTold.closed; })) << "Alt+F4 closes the window";
+    if (IsWindow(w)) DestroyWindow(w);
+  }
   XCloseDisplay(x);
 }
 

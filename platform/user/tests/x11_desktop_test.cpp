@@ -216,6 +216,43 @@ void Key(Display *x, KeySym sym, bool down) {
   XSync(x, False);
 }
 
+// The middle of a part of a window's frame (a caption button, the caption) on the screen.
+POINT PartMiddle(HWND h, int hit) {
+  const RECT part = katesting::NonClientPart(h, hit);
+  RECT r{};
+  GetWindowRect(h, &r);
+  return POINT{r.left + (part.left + part.right) / 2, r.top + (part.top + part.bottom) / 2};
+}
+
+// A request about our window to the window manager, as a pager or xdotool sends it to the root (without one,
+// the program takes those it answers itself).
+void AskAbout(Display *x, ::Window w, const char *what, long first) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(x, what, False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = first;
+  XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(x, False);
+}
+
+// Another process brings the program's window of that class forward as a second start does (the peer's exit
+// code, -1 when it did not end).
+int SecondStart(const char *windowClass) {
+  std::string peer = std::string(TEST_BINARY_DIR) + "/user_test_peer";
+  std::vector<std::string> args{peer, "forward", windowClass};
+  std::vector<char *> argv;
+  for (auto &a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, peer.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = -1;
+  // The peer's requests are answered by this thread's message loop.
+  PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 15000);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 
 // A main window, a dialog it owns, a tool window it owns and a menu-like popup: names in UTF-8 (window
@@ -746,19 +783,7 @@ TEST(X11Desktop, AnotherProcessBringsTheWindowForward) {
   other.takeFocus();
   ASSERT_TRUE(PumpUntil([&] { return StackingPlace(x, other.w) > StackingPlace(x, xmain); }));
 
-  auto secondStart = [&] {
-    std::string peer = std::string(TEST_BINARY_DIR) + "/user_test_peer";
-    std::vector<std::string> args{peer, "forward", "DesktopForwardWindow"};
-    std::vector<char *> argv;
-    for (auto &a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, peer.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = -1;
-    // The peer's requests are answered by this thread's message loop.
-    PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 15000);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  };
+  auto secondStart = [] { return SecondStart("DesktopForwardWindow"); };
   EXPECT_EQ(secondStart(), 0);
   EXPECT_TRUE(PumpUntil([&] { return StackingPlace(x, xmain) > StackingPlace(x, other.w) && FocusNow(x) == xmain; }));
   EXPECT_EQ(GetActiveWindow(), main);
@@ -770,6 +795,113 @@ TEST(X11Desktop, AnotherProcessBringsTheWindowForward) {
     EXPECT_EQ(secondStart(), 0);
     EXPECT_TRUE(PumpUntil([&] { return Viewable(x, xmain) && FocusNow(x) == xmain; }));
   }
+  DestroyWindow(main);
+}
+
+// Minimised by its caption's button and restored, a window has what it owns above it again, also after a click
+// on it: restored by a double click on its small caption and by its restore button without a window manager,
+// as a task bar restores it under one.
+TEST(X11Desktop, OwnedWindowsComeBackAboveTheirOwnerAfterARestore) {
+  NEED_DESKTOP();
+  HWND main = nullptr;
+  ::Window xmain = 0;
+  ASSERT_TRUE(ShowFocusedMain(x, "restored main", &main, &xmain));
+  HWND tool = MakeWindow("restored tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_EX_TOOLWINDOW, main, 300, 80, 200, 150);
+  const ::Window xtool = tool ? XWindowOf(x, "restored tool") : 0;
+  ASSERT_TRUE(xtool);
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xtool); }));
+  const struct {
+    const char *how;
+    bool byRestoreButton;
+  } cases[] = {{"a double click on its small caption", false}, {"its restore button", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.how);
+    PumpFor(static_cast<int>(GetDoubleClickTime()) + 100);
+    const POINT minimise = PartMiddle(main, HTMINBUTTON);
+    katesting::XTestClick(x, minimise.x, minimise.y);
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(main) && !Viewable(x, xtool); })) << "minimised with what it owns";
+    PumpFor(static_cast<int>(GetDoubleClickTime()) + 100);
+    if (managed) {
+      AskAbout(x, xmain, "_NET_ACTIVE_WINDOW", 2);
+    } else {
+      const POINT at = PartMiddle(main, c.byRestoreButton ? HTMINBUTTON : HTCAPTION);
+      katesting::XTestClick(x, at.x, at.y);
+      if (!c.byRestoreButton) katesting::XTestClick(x, at.x, at.y);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !IsIconic(main) && Viewable(x, xmain) && Viewable(x, xtool); })) << "restored";
+    EXPECT_TRUE(PumpUntil([&] { return StackingPlace(x, xtool) > StackingPlace(x, xmain); }))
+        << "the owned window came back under its owner";
+    const POINT inMain = CentreOnScreen(x, xmain);
+    katesting::XTestClick(x, inMain.x - 150, inMain.y + 100);  // clear of the tool window
+    PumpFor(500);
+    EXPECT_GT(StackingPlace(x, xtool), StackingPlace(x, xmain)) << "after a click on the owner";
+    if (managed) break;  // the window manager's restore is one
+  }
+  DestroyWindow(tool);
+  DestroyWindow(main);
+}
+
+// A modal dialog hidden with its owner, minimised by another client (as xdotool windowminimize asks), comes
+// back above it with the keyboard whatever restores the owner: a click on the owner's small caption (where no
+// window manager keeps it), a second start of the program; the keys then go to the dialog, and a click on the
+// disabled owner leaves it there.
+TEST(X11Desktop, AModalDialogComesBackWithTheKeyboardWhenItsOwnerIsRestored) {
+  NEED_DESKTOP();
+  g_told.clear();
+  static const bool registered = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = "DesktopHeldWindow";  // the second start looks for the window by its class
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    return RegisterClassA(&wc) != 0;
+  }();
+  ASSERT_TRUE(registered);
+  HWND main = CreateWindowExA(0, "DesktopHeldWindow", "held-down main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 500,
+                              400, nullptr, nullptr, nullptr, nullptr);
+  const ::Window xmain = main ? XWindowOf(x, "held-down main") : 0;
+  ASSERT_TRUE(xmain);
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xmain) && FocusNow(x) == xmain && GetActiveWindow() == main; }));
+  EnableWindow(main, FALSE);
+  HWND dialog = nullptr;
+  ::Window xdialog = 0;
+  ASSERT_TRUE(ShowDialog(x, "held-down dialog", main, RECT{150, 120, 350, 240}, &dialog, &xdialog));
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog && FocusNow(x) == xdialog; }));
+
+  const struct {
+    const char *how;
+    bool secondStart;
+  } cases[] = {{"a click on its small caption", false}, {"a second start", true}};
+  for (const auto &c : cases) {
+    if (managed && !c.secondStart) continue;  // the window manager keeps the minimised window
+    SCOPED_TRACE(c.how);
+    XIconifyWindow(x, xmain, DefaultScreen(x));  // WM_CHANGE_STATE to the root
+    XSync(x, False);
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(main) && !Viewable(x, xdialog); })) << "minimised with its dialog";
+    PumpFor(300);
+    if (c.secondStart) {
+      EXPECT_EQ(SecondStart("DesktopHeldWindow"), 0);
+    } else {
+      const POINT restore = PartMiddle(main, HTMINBUTTON);
+      katesting::XTestClick(x, restore.x, restore.y);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !IsIconic(main) && Viewable(x, xmain) && Viewable(x, xdialog); }))
+        << "restored with its dialog";
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog && FocusNow(x) == xdialog; }))
+        << "the dialog has the keyboard";
+    EXPECT_TRUE(PumpUntil([&] { return StackingPlace(x, xdialog) > StackingPlace(x, xmain); })) << "above its owner";
+    g_told[dialog].clear();
+    katesting::XTestKey(x, XK_Escape);
+    EXPECT_TRUE(PumpUntil([&] { return LastTold(dialog, WM_KEYDOWN).wParam == VK_ESCAPE; })) << "Escape reaches it";
+
+    const POINT inMain = CentreOnScreen(x, xmain);
+    katesting::XTestClick(x, inMain.x - 200, inMain.y + 120);  // on the disabled owner, clear of the dialog
+    PumpFor(500);
+    EXPECT_EQ(GetActiveWindow(), dialog) << "after a click on the disabled owner";
+    EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xdialog && StackingPlace(x, xdialog) > StackingPlace(x, xmain); }));
+    PumpFor(static_cast<int>(GetDoubleClickTime()) + 100);
+  }
+  EnableWindow(main, TRUE);
+  DestroyWindow(dialog);
   DestroyWindow(main);
 }
 
