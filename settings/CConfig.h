@@ -57,14 +57,18 @@ public:
 
   // REGEDIT4 text files. Export: 1 when the file was written whole; else 0 and,
   // when asked, the cause in words. Import: 1 when the file was read to its
-  // end without a refused line; it only writes keys at or below this store's
-  // root, skipping (and logging) the others with their values, and counts
-  // them in *skippedKeys when asked.
+  // end without a refused line (a refused file writes nothing); it only writes
+  // keys at or below this store's root, skipping (and logging) the others with
+  // their values, and counts them in *skippedKeys when asked.
   int ExportConfig(const char* keyName, const char* path, CString* failure = nullptr);
   int ExportKey(const char* fullKey, FILE* file);
   int ImportConfig(const char* path, int* skippedKeys = nullptr);
+  // 1 when ImportConfig would take the file (nothing is written).
+  int IsImportable(const char* path);
 
 private:
+  int ImportFile(const char* path, bool write, int* skippedKeys);
+  int ImportLines(FILE* file, bool write, int* skippedKeys);
   BOOL BuildKeyPath(char* out, const char* prefix, const char* key, const char* where);
   LONG ReadText(const char* keyPath, const char* name, char* buffer, int size, const char* who);
   void WriteText(const char* keyPath, const char* name, const char* text, const char* who);

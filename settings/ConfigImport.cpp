@@ -5,7 +5,7 @@
 // a file received from elsewhere cannot write into other parts of the user's
 // registry. A key outside the root is skipped with its values and logged, and
 // the import goes on; the caller learns how many keys were skipped. Any other
-// refused line ends the import with result 0; what was written before it stays.
+// refused line refuses the whole file: result 0 and nothing written.
 #include <CConfig.h>
 
 #include <tqlog.h>
@@ -68,15 +68,35 @@ size_t readQuoted(const std::string& line, size_t at, std::string& out) {
 
 }  // namespace
 
+// The whole file is checked before anything is written: a file that is
+// refused changes nothing.
 int CConfig::ImportConfig(const char* path, int* skippedKeys) {
   if (skippedKeys) *skippedKeys = 0;
+  return ImportFile(path, true, skippedKeys);
+}
+
+int CConfig::IsImportable(const char* path) { return ImportFile(path, false, nullptr); }
+
+int CConfig::ImportFile(const char* path, bool write, int* skippedKeys) {
   FILE* file = w32_fopen(path, "r");
   if (!file) {
     _log(128, "CConfig::ImportConfig, could not open \"%s\"\n", path);
     return 0;
   }
+  int result = ImportLines(file, false, nullptr);
+  if (result && write) {
+    std::rewind(file);
+    result = ImportLines(file, true, skippedKeys);
+  }
+  std::fclose(file);
+  return result;
+}
+
+// One pass over the file: checks each line, and with write stores the keys and values.
+int CConfig::ImportLines(FILE* file, bool write, int* skippedKeys) {
   int result = 0;
   bool headerSeen = false;
+  bool keyOpen = false;
   HKEY key = nullptr;
   bool skipping = false;  // in the values of a refused key
   std::string line;
@@ -91,7 +111,10 @@ int CConfig::ImportConfig(const char* path, int* skippedKeys) {
     line.erase(0, start);
 
     if (!headerSeen) {
-      if (line != "REGEDIT4") break;
+      if (line != "REGEDIT4") {
+        if (!write) _log(128, "CConfig::ImportConfig, not a REGEDIT4 file\n");
+        break;
+      }
       headerSeen = true;
       continue;
     }
@@ -101,6 +124,7 @@ int CConfig::ImportConfig(const char* path, int* skippedKeys) {
         RegCloseKey(key);
         key = nullptr;
       }
+      keyOpen = false;
       // The key line ends with "]"; a "]" before it belongs to a key name.
       std::string keyPath = line.substr(kKeyPrefixLength);
       size_t end = keyPath.rfind(']');
@@ -108,25 +132,32 @@ int CConfig::ImportConfig(const char* path, int* skippedKeys) {
       if (keyPath.empty()) break;
       skipping = !isBelowRoot(keyPath, m_root.str());
       if (skipping) {
-        _log(128, "CConfig::ImportConfig, refused key \"%s\" outside \"%s\", skipped with its values\n",
-             keyPath.c_str(), m_root.str().c_str());
+        if (write)
+          _log(128, "CConfig::ImportConfig, refused key \"%s\" outside \"%s\", skipped with its values\n",
+               keyPath.c_str(), m_root.str().c_str());
         if (skippedKeys) ++*skippedKeys;
         continue;
       }
-      DWORD disposition = 0;
-      LONG error = RegCreateKeyEx(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                                  nullptr, &key, &disposition);
-      if (error != ERROR_SUCCESS) {
-        _log(128, "CConfig::ImportConfig, could not open key \"%s\", error=%ld\n", keyPath.c_str(),
-             static_cast<long>(error));
-        key = nullptr;
-        break;
+      if (write) {
+        DWORD disposition = 0;
+        LONG error = RegCreateKeyEx(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                    KEY_WRITE, nullptr, &key, &disposition);
+        if (error != ERROR_SUCCESS) {
+          _log(128, "CConfig::ImportConfig, could not open key \"%s\", error=%ld\n", keyPath.c_str(),
+               static_cast<long>(error));
+          key = nullptr;
+          break;
+        }
       }
+      keyOpen = true;
       continue;
     }
 
     if (skipping) continue;
-    if (!key || (line[0] != '"' && line[0] != '@')) break;
+    if (!keyOpen || (line[0] != '"' && line[0] != '@')) {
+      if (!write) _log(128, "CConfig::ImportConfig, refused line \"%s\"\n", line.c_str());
+      break;
+    }
 
     std::string name;  // "" for the default value, written as @
     size_t at = 1;
@@ -134,6 +165,7 @@ int CConfig::ImportConfig(const char* path, int* skippedKeys) {
       at = readQuoted(line, 1, name);
       if (name.empty()) break;
     }
+    if (!write) continue;
     std::string value;
     size_t equals = line.find('=', at);
     if (equals != std::string::npos) {
@@ -150,6 +182,5 @@ int CConfig::ImportConfig(const char* path, int* skippedKeys) {
     }
   }
   if (key) RegCloseKey(key);
-  std::fclose(file);
   return result;
 }

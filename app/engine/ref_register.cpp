@@ -40,9 +40,10 @@ int CRefRegister::allocArrays() {
 
 // A trace that cannot be loaded leaves the register as it was: the file is
 // read into a scratch register, which hands its trace over only when complete.
-int CRefRegister::Load(const char* file, CRefRegisterHost& host) {
+int CRefRegister::Load(const char* file, CRefRegisterHost& host, bool* told) {
+  if (told) *told = false;
   CRefRegister scratch;
-  if (!scratch.Read(file) || !scratch.LoadImage(host, nullptr)) return 0;
+  if (!scratch.Read(file) || !scratch.LoadImage(host, nullptr, told)) return 0;
   Adopt(scratch);
   path = file;
   return 1;
@@ -71,11 +72,12 @@ void CRefRegister::Adopt(CRefRegister& other) {
 }
 
 // Steps after the read: the mode check, the arrays, the weighting curve.
-int CRefRegister::LoadImage(CRefRegisterHost& host, int* noteShown) {
+int CRefRegister::LoadImage(CRefRegisterHost& host, int* noteShown, bool* told) {
   trace = header;
   const bool transfer = host.IsTransferMode();
   if (transfer == (trace.channelMode == 1)) {
     host.ShowMessage(transfer ? kNotTransfer : kNotSpectrum);
+    if (told) *told = true;
     Free();
     return 0;
   }

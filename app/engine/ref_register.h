@@ -37,8 +37,9 @@ public:
   bool HoldsTrace() const { return state != -1; }
 
   // Loads a ".ref" file for the current mode; 0 on failure (the register
-  // keeps what it held), with a message only for a trace of the other mode.
-  int Load(const char* path, CRefRegisterHost& host);
+  // keeps what it held), with a message only for a trace of the other mode,
+  // which also sets *told: any other failure is the caller's to report.
+  int Load(const char* path, CRefRegisterHost& host, bool* told = nullptr);
   // Saves the trace as a ".ref" file; traces older than version 0x200 are refused.
   int refsave(const char* path, CRefRegisterHost& host);
   // Loads the next image of an open group file (a bad image leaves the
@@ -70,7 +71,7 @@ public:
   int subtractMark = 0;
 
 private:
-  int LoadImage(CRefRegisterHost& host, int* noteShown);
+  int LoadImage(CRefRegisterHost& host, int* noteShown, bool* told = nullptr);
   void Adopt(CRefRegister& other);
   int WriteImage(const char* toPath, FILE* file);
 };

@@ -25,7 +25,9 @@ public:
   void EndTimedWindow() override { App().EndTimedWindow(); }
   HWND ProgressWindow() override { return App().m_hTimedProgress; }
   void SetProgressWindow(HWND window) override { App().m_hTimedProgress = window; }
+  bool LevelsCalibrated() override { return App().IsEngCalibrated() != 0; }
   int Message(const char* text, UINT type) override { return App().AppMessageBox(text, type); }
+  int MessageId(UINT id, const char* insert) override { return App().AppMessageBoxFmt2(id, insert, ""); }
   CString ProgramString(UINT id) override { return CKaApp::ProgramString(id); }
   void ViewCommand(UINT id) override {
     if (CKaView* view = CKaView::GetView(); view && view->GetSafeHwnd())

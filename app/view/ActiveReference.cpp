@@ -147,7 +147,7 @@ void CKaView::OnSaveRef() {
   const std::string name = DefaultRefFileName(reg->path, app->m_refGroup, app->ShownSlots()[app->m_refGroup] & 3);
   CFileDialog dialog(FALSE, "ref", name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kRefFileFilter, this);
   if (app->m_lastRefDir[0]) dialog.m_ofn.lpstrInitialDir = app->m_lastRefDir;
-  if (dialog.DoModal() == IDOK) SaveRegisterAs(ViewRefPagesHost(), *reg, dialog.GetPathName(), true);
+  if (dialog.DoModal() == IDOK) SaveRegisterAs(ViewRefPagesHost(), *reg, dialog.GetPathName());
   app->m_bBusy = 0;
 }
 

@@ -19,6 +19,7 @@
 #include <afx/CCmdUI.h>
 #include <afx/CFileDialog.h>
 #include <kainput.h>
+#include <message_ids.h>
 #include <tqchart.h>
 #include <tqlog.h>
 
@@ -227,11 +228,17 @@ void CKaView::OnFileImportCfg() {
     if (dialog.DoModal() != IDOK) return;
     path = dialog.GetPathName();
   }
+  // A file the import would refuse changes nothing: the program goes on as it was.
+  if (!app->Config().IsImportable(path)) {
+    _log(1, "CKaView::OnFileImportCfg: \"%s\" refused\n", static_cast<LPCTSTR>(path));
+    app->AppMessageBoxFmt2(kNotASettingsFile, path, "");
+    return;
+  }
   app->SaveSettings();
   app->m_bBusy = 1;
   leaveRunningModes();
   // Keys outside the program's own store are skipped by the import itself
-  // (and logged there); the user learns how many.
+  // (and logged there).
   int skipped = 0;
   if (!app->Config().ImportConfig(path, &skipped))
     _log(1, "CKaView::OnFileImportCfg: \"%s\" not imported whole\n", static_cast<LPCTSTR>(path));

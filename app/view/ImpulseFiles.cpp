@@ -9,11 +9,14 @@
 #include <string>
 
 #include "KaView.h"
+#include "ViewDialogHosts.h"
 #include "ViewState.h"
 
 #include <KaAppServices.h>
 #include <SaveBirFile.h>
 #include <WaveLoadDlg.h>
+#include <ref_pages_host.h>
+#include <ref_saving.h>
 
 namespace {
 KaAppServices* App() { return KaApp(); }
@@ -102,9 +105,7 @@ void CKaView::OnSaveImpulse() {
   }
   if (!CopyImpulse(source, path)) {
     _log(1, "View::OnSaveImpulse, can't copy %s to %s\n", source.c_str(), path.c_str());
-    char text[600];
-    std::snprintf(text, sizeof text, "Error saving \"%s\"", path.c_str());
-    app->AppMessageBox(text);
+    ReportFailedSave(ViewRefPagesHost(), path.c_str());
     return;
   }
   state.displayedImpulse = path;

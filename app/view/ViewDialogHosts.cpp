@@ -35,6 +35,7 @@ public:
 class RefPagesHostOfView : public RefPagesHost {
 public:
   int Message(const char* text, UINT type) override { return App()->AppMessageBox(text, type); }
+  int MessageId(UINT id, const char* insert) override { return App()->AppMessageBoxFmt2(id, insert, ""); }
   CRefRegister* RefBank(int bank) override { return App()->RefBank(bank); }
   bool IsTransferMode() override { return App()->IsTransferMode() != 0; }
   int ActiveRefGroup() override { return App()->m_refGroup; }

@@ -5,6 +5,7 @@
 
 #include "Graphs.h"
 #include "Page1.h"
+#include "ViewDialogHosts.h"
 
 #include <KaAppServices.h>
 #include <KaAppPeers.h>
@@ -16,7 +17,10 @@
 #include <afx/CPrintDialog.h>
 #include <afx/CPrintInfo.h>
 #include <kainput.h>
+#include <message_ids.h>
 #include <ref_input.h>
+#include <ref_pages_host.h>
+#include <ref_saving.h>
 #include <tqchart.h>
 #include <tqimage.h>
 #include <tqlog.h>
@@ -46,6 +50,26 @@ private:
 void TextAt(HDC dc, int x, int y, const std::string& text) {
   ::TextOut(dc, x, y, text.c_str(), static_cast<int>(text.size()));
 }
+
+// Tells the user where a printout went, or that it could not be written:
+// made before printing, it tells of the document begun since then, if any.
+class PrintedFileReport {
+public:
+  PrintedFileReport() { W32LastPrintedDocument(nullptr, 0, &m_before); }
+  void Tell() const {
+    char path[MAX_PATH * 4] = "";
+    DWORD number = 0;
+    const int outcome = W32LastPrintedDocument(path, sizeof path, &number);
+    if (number == m_before) return;
+    if (outcome == 1)
+      App()->AppMessageBoxFmt2(kPrintoutWritten, path, "");
+    else
+      ReportFailedSave(ViewRefPagesHost(), path);
+  }
+
+private:
+  DWORD m_before = 0;
+};
 }  // namespace
 
 // Print and print preview ask for the page's texts first when the settings say so.
@@ -58,7 +82,9 @@ bool CKaView::confirmPrintInfo() {
 
 void CKaView::OnFilePrintCommand() {
   ModalBusy busyWhile;
+  const PrintedFileReport report;
   if (confirmPrintInfo()) CView::OnFilePrint();
+  report.Tell();
 }
 
 void CKaView::OnFilePrintPreviewCommand() {
@@ -317,12 +343,15 @@ void CKaView::OnPrintWindow() {
   Update(1);
   app->m_bBusy = 1;
   HWND window = app->m_bEntireWindow && frame ? frame->m_hWnd : m_hWnd;
+  const PrintedFileReport printed;
+  const CString file = dialog.m_fileName;
+  bool fileWritten = false;
   if (dialog.m_toFile) {
     if (HDIB dib = CopyWindowToDIB(window, PW_WINDOW)) {
-      const CString file = dialog.m_fileName;
-      if (!SaveDIB(dib, file)) _log(1, "CKaView::OnPrintWindow: \"%s\" not written\n", static_cast<LPCTSTR>(file));
+      fileWritten = SaveDIB(dib, file) != 0;
       DestroyDIB(dib);
     }
+    if (!fileWritten) _log(1, "CKaView::OnPrintWindow: \"%s\" not written\n", static_cast<LPCTSTR>(file));
   } else {
     auto* mode = m_printWindowMode ? static_cast<DEVMODEA*>(::GlobalLock(m_printWindowMode)) : nullptr;
     auto* names = m_printWindowNames ? static_cast<DEVNAMES*>(::GlobalLock(m_printWindowNames)) : nullptr;
@@ -335,6 +364,11 @@ void CKaView::OnPrintWindow() {
     applyColorScheme();
     if (frame) frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   }
+  // Told once the window shows its own colours again.
+  if (!dialog.m_toFile)
+    printed.Tell();
+  else if (!fileWritten)
+    ReportFailedSave(ViewRefPagesHost(), file);
   app->m_bBusy = 0;
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 #include <win32/kernel.h>
@@ -59,6 +60,26 @@ std::string DefaultOutputPath(const char* title) {
   return path;
 }
 
+// What became of the last document a printer DC of this process began or
+// tried to begin, for the program to tell its user.
+struct LastDocument {
+  std::mutex lock;
+  DWORD number = 0;
+  std::string path;
+  int outcome = -1;
+};
+LastDocument& Last() {
+  static LastDocument last;
+  return last;
+}
+void NoteDocument(const std::string& path, int outcome, bool begun) {
+  LastDocument& last = Last();
+  std::lock_guard<std::mutex> hold(last.lock);
+  if (begun) ++last.number;
+  last.path = path;
+  last.outcome = outcome;
+}
+
 void FinishDocument(DC* dc, bool abort) {
   PrintJob* job = dc->job.get();
   if (!job || !job->inDocument) return;
@@ -69,6 +90,7 @@ void FinishDocument(DC* dc, bool abort) {
   if (abort) {
     PdfAbort(*job);
     std::remove(job->documentPath.c_str());
+    NoteDocument(job->documentPath, 0, false);
   }
   ++dc->clipGen;
 }
@@ -135,6 +157,7 @@ int StartDoc(HDC hdc, const DOCINFOA* doc) {
   PrintJob& job = *dc->job;
   std::string path = doc->lpszOutput && *doc->lpszOutput ? doc->lpszOutput : job.outputPath;
   if (path.empty()) path = DefaultOutputPath(doc->lpszDocName);
+  NoteDocument(path, 0, true);
   if (path.empty()) return SP_ERROR;
   job.title = doc->lpszDocName ? doc->lpszDocName : "";
   job.documentPath = path;
@@ -179,6 +202,7 @@ int EndDoc(HDC hdc) {
   if (job.inPage && EndPage(hdc) <= 0) return SP_ERROR;
   bool ok = PdfEnd(job);
   job.inDocument = false;
+  NoteDocument(job.documentPath, ok ? 1 : 0, false);
   if (!ok) {
     std::remove(job.documentPath.c_str());
     return SP_ERROR;
@@ -191,6 +215,14 @@ int AbortDoc(HDC hdc) {
   if (!dc || !dc->job->inDocument) return SP_ERROR;
   FinishDocument(dc, true);
   return 1;
+}
+
+int W32LastPrintedDocument(LPSTR path, int size, DWORD* number) {
+  LastDocument& last = Last();
+  std::lock_guard<std::mutex> hold(last.lock);
+  if (number) *number = last.number;
+  if (path && size > 0) std::snprintf(path, static_cast<size_t>(size), "%s", last.path.c_str());
+  return last.number == 0 ? -1 : last.outcome;
 }
 
 int SetAbortProc(HDC hdc, ABORTPROC) { return PrinterOf(hdc) ? 1 : SP_ERROR; }

@@ -119,25 +119,25 @@ TEST_F(ConfigRegedit, ImportsWindowsMadeFilesWithCrLf) {
   EXPECT_STREQ(buffer, "Hall A");
 }
 
-TEST_F(ConfigRegedit, RefusedFilesStopWithResultZero) {
+// A refused file changes nothing, not even the keys and values before the
+// line that refuses it.
+TEST_F(ConfigRegedit, RefusedFilesChangeNothing) {
   const std::string own = std::string("[HKEY_CURRENT_USER\\") + kRoot + "\\DuriRova\\Bad]\n";
-  struct Case { const char* name; std::string text; bool keepsFirstValue; };
+  struct Case { const char* name; std::string text; };
   const Case cases[] = {
-      {"other version", "REGEDIT5\n\n" + own + "\"v\"=\"1\"\n", false},
-      {"lower case header", "regedit4\n\n" + own + "\"v\"=\"1\"\n", false},
-      {"trailing blank", "REGEDIT4 \n\n" + own + "\"v\"=\"1\"\n", false},
-      {"value before key", "REGEDIT4\n\n\"v\"=\"1\"\n" + own + "\"w\"=\"2\"\n", false},
-      {"comment line", "REGEDIT4\n\n" + own + "\"v\"=\"1\"\n; note\n\"w\"=\"2\"\n", true},
-      {"empty key", "REGEDIT4\n\n[HKEY_CURRENT_USER\\]\n\"v\"=\"1\"\n", false},
-      {"empty name", "REGEDIT4\n\n" + own + "\"\"=\"1\"\n", false},
+      {"other version", "REGEDIT5\n\n" + own + "\"v\"=\"1\"\n"},
+      {"lower case header", "regedit4\n\n" + own + "\"v\"=\"1\"\n"},
+      {"trailing blank", "REGEDIT4 \n\n" + own + "\"v\"=\"1\"\n"},
+      {"value before key", "REGEDIT4\n\n\"v\"=\"1\"\n" + own + "\"w\"=\"2\"\n"},
+      {"comment line", "REGEDIT4\n\n" + own + "\"v\"=\"1\"\n; note\n\"w\"=\"2\"\n"},
+      {"empty key", "REGEDIT4\n\n[HKEY_CURRENT_USER\\]\n\"v\"=\"1\"\n"},
+      {"empty name", "REGEDIT4\n\n" + own + "\"\"=\"1\"\n"},
   };
   for (const Case& c : cases) {
     config.RemoveSubKey(nullptr, "DuriRova");
     writeFile(file("bad.reg"), c.text);
     EXPECT_EQ(config.ImportConfig(file("bad.reg").c_str()), 0) << c.name;
-    EXPECT_EQ(test_registry::rawValue(std::string(kRoot) + "\\DuriRova\\Bad", "v"), c.keepsFirstValue ? "1" : "<missing>")
-        << c.name;
-    EXPECT_EQ(test_registry::rawValue(std::string(kRoot) + "\\DuriRova\\Bad", "w"), "<missing>") << c.name;
+    EXPECT_FALSE(test_registry::keyExists(std::string(kRoot) + "\\DuriRova\\Bad")) << c.name;
     EXPECT_FALSE(test_registry::keyExists("Software\\Other")) << c.name;
     EXPECT_FALSE(test_registry::keyExists("Software\\VEL\\VEL-Tessra\\Quentro5Evil")) << c.name;
     EXPECT_FALSE(test_registry::keyExists("Software\\Microsoft\\Windows\\CurrentVersion\\Run")) << c.name;

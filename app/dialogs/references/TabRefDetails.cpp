@@ -9,6 +9,7 @@
 
 #include <afx/CFile.h>
 #include <afx/CPropertySheet.h>
+#include <message_ids.h>
 #include <ref_input.h>
 #include <ref_register.h>
 #include <weighting_curve.h>
@@ -189,8 +190,13 @@ void CTabRefDetails::OnLoad() {
   const CString path = dialog.GetPathName();
   m_host.RememberRefFolderOf(path);
   CRefRegister& reg = PageRegister(m_host, m_group, m_shown);
-  // A file that cannot be loaded leaves the register as it was.
-  if (!reg.Load(path, m_host.RegisterHost())) return;
+  // A file that cannot be loaded leaves the register as it was, and the user
+  // learns why.
+  bool told = false;
+  if (!reg.Load(path, m_host.RegisterHost(), &told)) {
+    if (!told) m_host.MessageId(kNotAReferenceFile, path);
+    return;
+  }
   m_changed = true;
   FillFields();
   m_host.SetActiveRefGroup(m_group);
@@ -210,7 +216,7 @@ void CTabRefDetails::OnSave() {
   const bool ok = dialog.DoModal() == IDOK;
   LockButtons(false);
   if (!ok) return;
-  if (SaveRegisterAs(m_host, reg, dialog.GetPathName(), false)) FillFields();
+  if (SaveRegisterAs(m_host, reg, dialog.GetPathName())) FillFields();
 }
 
 void CTabRefDetails::OnEdit() {

@@ -3,6 +3,7 @@
 #include "RefFileDialogs.h"
 #include "ref_pages_common.h"
 #include "ref_pages_host.h"
+#include "ref_saving.h"
 
 #include <ref_input.h>
 #include <ref_register.h>
@@ -153,10 +154,6 @@ void CTabRefInfo::OnSaveAll() {
   UseRefDialogTemplate(dialog, "SAVEFILECOMMENT", m_host.LastRefDir());
   if (dialog.DoModal() != IDOK) return;
   const CString path = dialog.GetPathName();
-  if (!m_host.SaveRefGroup(path, dialog.m_comment)) {
-    char text[1024];
-    std::snprintf(text, sizeof text, "Error saving \"%s\"\n", static_cast<LPCTSTR>(path));
-    m_host.Message(text, MB_OK);
-  }
+  if (!m_host.SaveRefGroup(path, dialog.m_comment)) ReportFailedSave(m_host, path);
   m_host.RememberRefFolderOf(path);
 }

@@ -16,6 +16,8 @@ class RefMessageHost {
 public:
   virtual ~RefMessageHost() = default;
   virtual int Message(const char* text, UINT type) = 0;
+  // A message of the program's string table, "%1" replaced by insert, with OK.
+  virtual int MessageId(UINT id, const char* insert) = 0;
 };
 
 class RefPagesHost : public RefMessageHost {

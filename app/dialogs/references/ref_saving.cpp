@@ -32,16 +32,18 @@ std::string DefaultRefFileName(const std::string& registerPath, int group, int s
   return name;
 }
 
-bool SaveRegisterAs(RefPagesHost& host, CRefRegister& reg, const char* path, bool showFailure) {
+void ReportFailedSave(RefMessageHost& messages, const char* path) {
+  char text[1024];
+  std::snprintf(text, sizeof text, "Error saving \"%s\"\n", path ? path : "");
+  messages.Message(text, MB_OK);
+}
+
+bool SaveRegisterAs(RefPagesHost& host, CRefRegister& reg, const char* path) {
   _log(128, "View/Save1: input file name: %s\n", path);
   const bool ok = reg.refsave(path, host.RegisterHost()) != 0;
   if (!ok) {
     _log(128, "? couldn't save %s\n", path);
-    if (showFailure) {
-      char text[1024];
-      std::snprintf(text, sizeof text, "Error saving \"%s\"\n", path);
-      host.Message(text, MB_OK);
-    }
+    ReportFailedSave(host, path);
   } else {
     reg.Load(path, host.RegisterHost());
   }

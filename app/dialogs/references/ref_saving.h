@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+class RefMessageHost;
 class RefPagesHost;
 class CRefRegister;
 
@@ -17,7 +18,10 @@ void StoreFolderOf(const std::string& path, char* setting, size_t size);
 // after the last ':' or separator, else "%c%d.ref" with the lower-case group
 // letter and slot + 1.
 std::string DefaultRefFileName(const std::string& registerPath, int group, int slot);
+// Tells the user that a save did not write its file: "Error saving "<path>"".
+// Every save that has no message of its own reports its failure so.
+void ReportFailedSave(RefMessageHost& messages, const char* path);
 // Writes the register to path; on success it is read back so that the
-// register names the file. A failure is logged, and shown when asked.
+// register names the file. A failure is logged and reported.
 // The folder goes to "lastrefdir" either way.
-bool SaveRegisterAs(RefPagesHost& host, CRefRegister& reg, const char* path, bool showFailure);
+bool SaveRegisterAs(RefPagesHost& host, CRefRegister& reg, const char* path);

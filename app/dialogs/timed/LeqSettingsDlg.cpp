@@ -3,9 +3,11 @@
 #include "TimedMeasurementDlg.h"
 #include "TimedStart.h"
 #include "browse_text_file.h"
+#include "log_file_probe.h"
 #include "time_fields.h"
 
 #include <OverwriteRefDlg.h>
+#include <message_ids.h>
 #include <tqlog.h>
 #include <weighting_curve.h>
 #include <win32/controls.h>
@@ -217,9 +219,25 @@ bool CLeqSettingsDlg::ConfirmOverwrite() {
   return true;
 }
 
+// A log that would run its whole window and write nothing does not start:
+// the user learns why and the dialog stays open.
+bool CLeqSettingsDlg::LogCanStart() {
+  if (m_values.type == 2 && !m_host.LevelsCalibrated()) {
+    m_host.MessageId(kLeqLogNeedsCalibration, "");
+    return false;
+  }
+  if ((m_values.type == 2 || m_values.type == 3) && !LogFileCanBeCreated(m_file)) {
+    m_host.MessageId(kLogFileNotCreated, m_file);
+    GotoDlgCtrl(GetDlgItem(kFileName));
+    return false;
+  }
+  return true;
+}
+
 void CLeqSettingsDlg::OnStart() {
   ReadControls();
   ValidateTimedValues(m_values);
+  if (!LogCanStart()) return;
   if (m_values.type == 1 && !ConfirmOverwrite()) return;
 
   TimedStart start;

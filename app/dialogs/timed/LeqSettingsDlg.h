@@ -51,6 +51,7 @@ private:
   // The warning before a timed average replaces a stored trace (with "Do Not
   // Show This Warning Again"); false: not now.
   bool ConfirmOverwrite();
+  bool LogCanStart();
 
   ITimedHost& m_host;
   KaSettings& m_settings;

@@ -38,7 +38,12 @@ public:
   virtual HWND ProgressWindow() = 0;
   virtual void SetProgressWindow(HWND window) = 0;
 
+  // A level calibration is in force: the SPL, and with it the LEQ log, has levels.
+  virtual bool LevelsCalibrated() = 0;
+
   virtual int Message(const char* text, UINT type = MB_OK) = 0;
+  // A message of the program's string table, "%1" replaced by insert, with OK.
+  virtual int MessageId(UINT id, const char* insert) = 0;
   // A text of the program's string table.
   virtual CString ProgramString(UINT id) = 0;
   // Runs one of the view's commands.

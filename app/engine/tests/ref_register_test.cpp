@@ -175,7 +175,9 @@ TEST_F(RefRegisters, DamagedForeignOrWrongModeFilesKeepTheRegister) {
     host.transfer = c.transferMode;
     host.messages.clear();
     WriteBytes("bad.ref", c.bytes);
-    EXPECT_EQ(reg.Load(Path("bad.ref").c_str(), host), 0) << c.what;
+    bool told = !c.message;
+    EXPECT_EQ(reg.Load(Path("bad.ref").c_str(), host, &told), 0) << c.what;
+    EXPECT_EQ(told, c.message != nullptr) << c.what;  // an unexplained failure is the caller's to report
     EXPECT_TRUE(reg.HoldsTrace()) << c.what;
     EXPECT_STREQ(reg.trace.comment, "kept") << c.what;
     EXPECT_EQ(reg.bins, 129);

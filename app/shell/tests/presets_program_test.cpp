@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -413,6 +414,43 @@ TEST_F(PresetsInProgram, ExportAndImport) {
   // The user learns that a key was skipped.
   ASSERT_EQ(app->shown.size(), before + 1);
   EXPECT_EQ(app->shown.back(), "1 key of \"" + file + "\" lies outside the program's settings and was skipped.");
+}
+
+// A registry file of another version is refused with a message, and the
+// program goes on as it was: still running, its configuration not reloaded.
+TEST_F(PresetsInProgram, ImportRefusesAFileOfAnotherVersionAndChangesNothing) {
+  namespace fs = std::filesystem;
+  const std::string folder = test_registry::folder() + "/import";
+  fs::create_directories(folder);
+  const std::string file = folder + "/newer.reg";
+  {
+    ModalHandlers modals;
+    modals.otherwise([&](HWND dialog) {
+      SetItemText(dialog, edt1, file);
+      PressButton(dialog, IDOK);
+    });
+    Command(CKaView::kCmdExportCfg);
+  }
+  std::string text;
+  {
+    std::ifstream in(file);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_EQ(text.rfind("REGEDIT4\n", 0), 0u);
+  std::ofstream(file) << "Windows Registry Editor Version 5.00" << text.substr(8);
+  Command(CKaView::kCmdAnalyzerOnOff);
+  ASSERT_TRUE(app->m_bRunning);
+  ModalHandlers modals;
+  modals.otherwise([&](HWND dialog) {
+    SetItemText(dialog, edt1, file);
+    PressButton(dialog, IDOK);
+  });
+  app->shown.clear();
+  Command(CKaView::kCmdImportCfg);
+  EXPECT_EQ(app->shown, std::vector<std::string>{"\"" + file + "\" is not a readable settings file."});
+  EXPECT_TRUE(app->m_bRunning);
+  EXPECT_FALSE(app->m_bBusy);
+  Command(CKaView::kCmdAnalyzerOnOff);
 }
 
 // A switcher preset routes the measurement signal straight through the main

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -396,3 +397,58 @@ TEST_F(PrintingInProgram, PreviewFrameStandsWhereTheGraphPrints) {
 }
 
 }  // namespace
+
+// A print says which file it wrote; with a print folder that does not exist
+// it says that the file could not be saved, and nothing is written. Print
+// Window to the printer says the same of its file.
+TEST_F(PrintingInProgram, PrintingTellsTheFileWrittenOrTheFailure) {
+  FrameTestApp& a = *app;
+  TempFolder folder;
+  a.m_bShowCustom = 0;
+  ModalHandlers modals;
+  modals.otherwise([&](HWND dialog) { PressButton(dialog, IDOK); });
+  setenv("KA_PRINT_DIR", folder.path.c_str(), 1);
+  a.shown.clear();
+  Command(CKaView::kCmdFilePrint);
+  ASSERT_EQ(folder.Files().size(), 1u);
+  EXPECT_EQ(a.shown, std::vector<std::string>{"The printout was written to \"" + folder.path + "/" + folder.Files()[0] + "\"."});
+
+  const std::string missing = folder.path + "/missing";
+  setenv("KA_PRINT_DIR", missing.c_str(), 1);
+  a.shown.clear();
+  Command(CKaView::kCmdFilePrint);
+  ASSERT_EQ(a.shown.size(), 1u);
+  EXPECT_EQ(a.shown[0].rfind("Error saving \"" + missing + "/", 0), 0u) << a.shown[0];
+  EXPECT_EQ(a.shown[0].substr(a.shown[0].size() - 6), ".pdf\"\n") << a.shown[0];
+  EXPECT_FALSE(std::filesystem::exists(missing));
+
+  modals.on(CPrintWindowDlg::IDD, [&](HWND dialog) {
+    PressButton(dialog, CPrintWindowDlg::kToPrinter);
+    PressButton(dialog, IDOK);
+  });
+  a.shown.clear();
+  Command(CKaView::kCmdPrintWindow);
+  unsetenv("KA_PRINT_DIR");
+  ASSERT_EQ(a.shown.size(), 1u);
+  EXPECT_EQ(a.shown[0].rfind("Error saving \"" + missing + "/", 0), 0u) << a.shown[0];
+  EXPECT_FALSE(a.m_bBusy);
+}
+
+// Print Window into a folder that does not exist says that the picture was
+// not saved.
+TEST_F(PrintingInProgram, PrintWindowTellsWhenTheBmpCannotBeSaved) {
+  FrameTestApp& a = *app;
+  TempFolder folder;
+  const std::string file = folder.path + "/missing/view.bmp";
+  ModalHandlers modals;
+  modals.on(CPrintWindowDlg::IDD, [&](HWND dialog) {
+    PressButton(dialog, CPrintWindowDlg::kToFile);
+    SetItemText(dialog, CPrintWindowDlg::kFileName, file);
+    PressButton(dialog, IDOK);
+  });
+  a.shown.clear();
+  Command(CKaView::kCmdPrintWindow);
+  EXPECT_EQ(a.shown, std::vector<std::string>{"Error saving \"" + file + "\"\n"});
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_FALSE(a.m_bBusy);
+}

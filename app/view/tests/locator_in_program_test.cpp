@@ -509,7 +509,7 @@ TEST_F(LocatorInProgram, ImpulseFilesAreSavedWithoutLoss) {
   EXPECT_STREQ(app.m_lastSave, copy.c_str());  // as typed, case and all
   saveAs(folder + "/missing/x.wav");
   ASSERT_EQ(app.shown.size(), 1u);
-  EXPECT_EQ(app.shown.back(), "Error saving \"" + folder + "/missing/x.wav\"");
+  EXPECT_EQ(app.shown.back(), "Error saving \"" + folder + "/missing/x.wav\"\n");
   EXPECT_EQ(ViewState().displayedImpulse, copy);
   saveAs(folder + "/room.BIR");
   EXPECT_TRUE(fs::exists(folder + "/room.BIR"));

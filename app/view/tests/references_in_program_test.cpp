@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +62,13 @@ protected:
   CRefRegister& Reg(int bank, int group, int slot) { return app.m_refRegisters[bank][group * 4 + slot]; }
   // The graph draws a display slot (it has a data set).
   bool Drawn(int slot) { return view->GetGraph1() && view->GetGraph1()->TraceSet(slot) != 0; }
+  // The reference information sheet when the modal window is the sheet, else null (a file dialog).
+  static CPropertySheet* InfoSheet(HWND dialog) {
+    char caption[128] = "";
+    ::GetWindowTextA(dialog, caption, sizeof caption);
+    if (std::string(caption) != "Reference Trace Information") return nullptr;
+    return static_cast<CPropertySheet*>(CWnd::FromHandlePermanent(dialog));
+  }
   std::string dir;
 };
 
@@ -784,5 +792,58 @@ TEST_F(ReferencesInProgram, SaveGroupTellsWhenTheFileCannotBeWritten) {
   ASSERT_EQ(app.shown.size(), 1u);
   EXPECT_EQ(app.shown[0], "Error saving \"" + path + "\"\n");
   EXPECT_TRUE(Reg(0, 0, 0).HoldsTrace());
+  EXPECT_FALSE(app.m_bBusy);
+}
+
+// On a details page, a save into a folder that does not exist says so and the
+// page goes on naming the file the register was saved to before; a file that
+// is no reference trace (a picture renamed, a saved trace cut short) is
+// refused with a message and leaves the register as it was.
+TEST_F(ReferencesInProgram, DetailsPageTellsOfFailedSavesAndRefusedLoads) {
+  RunWithNoise(600);
+  Command(32919);  // A1
+  ASSERT_TRUE(Reg(0, 0, 0).HoldsTrace());
+  const std::string saved = dir + "/a1.ref";
+  ASSERT_TRUE(Reg(0, 0, 0).refsave(saved.c_str(), app.RefRegisterHost()));
+  ASSERT_TRUE(Reg(0, 0, 0).Load(saved.c_str(), app.RefRegisterHost()));
+  std::string bytes;
+  {
+    std::ifstream in(saved, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(dir + "/cut.ref", std::ios::binary) << bytes.substr(0, bytes.size() - 100);
+  std::ofstream(dir + "/picture.ref", std::ios::binary) << "\x89PNG\r\n\x1a\n" << std::string(400, '\x07');
+  const std::vector<double> kept = Reg(0, 0, 0).magnitude;
+  const std::string missing = dir + "/missing/a1.ref";
+  const std::vector<std::string> files = {missing, dir + "/picture.ref", dir + "/cut.ref"};
+  std::string shownFile;
+  size_t file = 0;
+  ModalHandlers modals;
+  modals.otherwise([&](HWND dialog) {
+    if (CPropertySheet* sheet = InfoSheet(dialog)) {
+      sheet->SetActivePage(1);
+      auto* details = static_cast<CTabRefDetails*>(sheet->GetPage(1));
+      katesting::PressButton(details->m_hWnd, CTabRefDetails::kSave);
+      shownFile = katesting::ItemText(details->m_hWnd, CTabRefDetails::kFileName);
+      katesting::PressButton(details->m_hWnd, CTabRefDetails::kLoad);
+      katesting::PressButton(details->m_hWnd, CTabRefDetails::kLoad);
+      EXPECT_FALSE(details->m_changed);
+      sheet->PressButton(IDOK);
+      return;
+    }
+    ASSERT_LT(file, files.size());
+    katesting::SetItemText(dialog, edt1, files[file++]);
+    katesting::PressButton(dialog, IDOK);
+  });
+  app.shown.clear();
+  Command(CKaView::kCmdRefInfo);
+  EXPECT_EQ(file, files.size());
+  EXPECT_EQ(app.shown, (std::vector<std::string>{"Error saving \"" + missing + "\"\n",
+                                                 "\"" + dir + "/picture.ref\" is not a readable reference file.",
+                                                 "\"" + dir + "/cut.ref\" is not a readable reference file."}));
+  EXPECT_EQ(shownFile, saved);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(Reg(0, 0, 0).path, saved);
+  EXPECT_EQ(Reg(0, 0, 0).magnitude, kept);
   EXPECT_FALSE(app.m_bBusy);
 }

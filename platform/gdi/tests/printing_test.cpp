@@ -125,4 +125,35 @@ TEST(Printing, PagesBecomeImagesOfAPdfFile) {
   DeleteDC(dc);
 }
 
+// The last document begun is known with its file and what became of it: written
+// whole, or not begun because its folder does not exist.
+TEST(Printing, LastDocumentTellsItsFileAndOutcome) {
+  DEVMODE dm{};
+  dm.dmSize = sizeof dm;
+  dm.dmFields = DM_PAPERSIZE | DM_PRINTQUALITY;
+  dm.dmPaperSize = DMPAPER_A5;
+  dm.dmPrintQuality = 72;
+  HDC dc = CreateDC(nullptr, "PDF", nullptr, &dm);
+  ASSERT_NE(dc, nullptr);
+  const std::string path = std::string(::testing::TempDir()) + "/last" + std::to_string(getpid()) + ".pdf";
+  const std::string missing = std::string(::testing::TempDir()) + "/no-such-folder/last.pdf";
+  DWORD before = 0, number = 0;
+  W32LastPrintedDocument(nullptr, 0, &before);
+  char file[512] = "";
+  DOCINFO written{sizeof(DOCINFO), "doc", path.c_str(), nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &written), 0);
+  EXPECT_EQ(W32LastPrintedDocument(file, sizeof file, &number), 0);  // not written yet
+  EXPECT_GT(EndDoc(dc), 0);
+  EXPECT_EQ(W32LastPrintedDocument(file, sizeof file, &number), 1);
+  EXPECT_EQ(number, before + 1);
+  EXPECT_EQ(file, path);
+  DOCINFO nowhere{sizeof(DOCINFO), "doc", missing.c_str(), nullptr, 0};
+  EXPECT_LE(StartDoc(dc, &nowhere), 0);
+  EXPECT_EQ(W32LastPrintedDocument(file, sizeof file, &number), 0);
+  EXPECT_EQ(number, before + 2);
+  EXPECT_EQ(file, missing);
+  std::remove(path.c_str());
+  DeleteDC(dc);
+}
+
 }  // namespace

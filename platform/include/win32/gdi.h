@@ -866,6 +866,11 @@ W32_API int AbortDoc(HDC hdc);
 W32_API int SetAbortProc(HDC hdc, ABORTPROC proc);
 // Names the PDF file the printer DC writes when StartDoc names no output file.
 W32_API BOOL W32SetPrinterOutput(HDC hdc, LPCSTR pdfPath);
+// The last document a printer DC of this process began (or tried to begin):
+// its PDF file into path (empty when no file could be named) and the number of
+// documents begun so far into *number; 1 when EndDoc wrote the file whole, 0
+// when it could not be begun or written (or was aborted), -1 when none was begun.
+W32_API int W32LastPrintedDocument(LPSTR path, int size, DWORD *number);
 
 // System colours; the window piece uses the same table.
 W32_API DWORD GetSysColor(int index);

@@ -312,3 +312,42 @@ TEST_F(TimedInProgram, ClockOptionsSetTheClock) {
 }
 
 }  // namespace
+
+// A log that would run its whole window and write nothing does not start:
+// the LEQ log without a level calibration, a log whose file cannot be
+// created. Start says why and the settings dialog stays open.
+TEST_F(TimedInProgram, LogsThatCouldWriteNothingDoNotStart) {
+  FrameTestApp& a = *app;
+  a.m_engDB = 0.0f;
+  const std::string folder = test_registry::folder();
+  const std::string leq = folder + "/leq.txt", missing = folder + "/missing/spectrum.txt";
+  std::remove(leq.c_str());
+  bool openAfterLeq = false, openAfterSpectrum = false;
+  ModalHandlers modals;
+  modals.on(465, [&](HWND dialog) {
+    PressButton(dialog, 1922);  // LEQ log
+    SetItemText(dialog, 1925, leq);
+    PressButton(dialog, 1943);
+    openAfterLeq = ::IsWindowVisible(dialog) != 0;
+    PressButton(dialog, 1923);  // spectrum log
+    SetItemText(dialog, 1925, missing);
+    PressButton(dialog, 1943);
+    openAfterSpectrum = ::IsWindowVisible(dialog) != 0;
+    PressButton(dialog, IDCANCEL);
+  });
+  a.shown.clear();
+  Command(CKaView::kCmdTimedLeqSettings);
+  EXPECT_TRUE(openAfterLeq);
+  EXPECT_TRUE(openAfterSpectrum);
+  EXPECT_EQ(a.shown, (std::vector<std::string>{
+                         "The LEQ log needs a level calibration: without one no level is measured and nothing would "
+                         "be logged.  Calibrate the SPL display first, then start the log.",
+                         "The log file \"" + missing +
+                             "\" cannot be created.  Choose a file in a folder that exists and can be written."}));
+  EXPECT_EQ(a.m_timedStart, 0);
+  EXPECT_EQ(a.m_timedStop, 0);
+  EXPECT_FALSE(a.m_bLeqArmed);
+  EXPECT_EQ(a.m_hTimedProgress, nullptr);
+  EXPECT_FALSE(std::ifstream(leq).good());
+  EXPECT_FALSE(a.m_bBusy);
+}
