@@ -2,9 +2,10 @@
 # own_program_folder.sh <data folder> <test executable> [arguments...]
 #
 # Runs a test executable that lives in a program folder (its data folders and display controls linked
-# beside it) from a private copy of that folder, and removes the copy afterwards. The running program
-# writes into its folder (the last run's references and the comment lists in System, the locator's
-# recording in Waves): tests running at the same time, or one after the other, must not read what
+# beside it) from a private copy of that folder, with a home folder of its own, and removes both
+# afterwards. The running program reads its installed defaults from its folder and keeps what it writes
+# for its user (the last run's references, the comment lists, the log, the locator's recordings) in the
+# user's folder below $HOME: tests running at the same time, or one after the other, must not read what
 # another left there. Each data folder is copied as the build ships it (from <data folder>, the
 # program's data in the sources; a folder not found there from where its link points), the libraries
 # are linked, the executable hard-linked (copied where a hard link is refused) so that it finds the
@@ -31,6 +32,10 @@ for entry in "$folder"/*; do
   fi
 done
 ln -- "$exe" "$own/" 2>/dev/null || cp -- "$exe" "$own/"
+
+mkdir -- "$own/.home"
+export HOME="$own/.home"
+unset XDG_DATA_HOME
 
 cd "$own"
 status=0

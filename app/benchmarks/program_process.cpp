@@ -28,6 +28,8 @@ pid_t StartProgram(const ProgramStart& start) {
   setenv("KA_QUIT_AFTER", quit.c_str(), 1);
   setenv("KA_REGISTRY", (start.dir + "/registry.db").c_str(), 1);
   setenv("KA_RUNTIME_DIR", (start.dir + "/run").c_str(), 1);
+  setenv("HOME", (start.dir + "/home").c_str(), 1);  // the user's own files: the last references, the log
+  unsetenv("XDG_DATA_HOME");
   setenv("KA_DEBUG_OUTPUT", "1", 1);
   if (!std::freopen(errors.c_str(), "w", stderr)) _exit(126);
   execl(start.program.c_str(), start.program.c_str(), "/jump", "/nosplash", static_cast<char*>(nullptr));

@@ -2,12 +2,14 @@
 #include "KaApp.h"
 
 #include <tqlog.h>
+#include <user_folder.h>
 
 #include <strings.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 constexpr UINT kEnableLoggingQuestion = 62138;
@@ -36,7 +38,7 @@ void CKaApp::SelectConfig(const char* name) {
 
 void CKaApp::InitSettings() {
   SelectConfig(nullptr);
-  std::snprintf(m_locatorTmpFile, sizeof m_locatorTmpFile, "%sSystem\\locattmp.wav", m_config.GetModuleDir());
+  std::snprintf(m_locatorTmpFile, sizeof m_locatorTmpFile, "%s", UserFile("locattmp.wav").c_str());
 
   int mask = m_config.GetCfgInt("$cfg", "logmask", 0);
   m_logMask = static_cast<WORD>(mask & 0xFFFF);
@@ -52,9 +54,8 @@ void CKaApp::InitSettings() {
 }
 
 void CKaApp::SetLogging(DWORD mask, int flag) {
-  char path[512];
-  std::snprintf(path, sizeof path, "%stessra.log", m_config.GetModuleDir());
-  _initLogging(path, flag, mask, 500000);
+  const std::string path = UserFile("tessra.log");
+  _initLogging(path.c_str(), flag, mask, 500000);
   _log(256, "CKaApp::SetLogging\n");
   _log(128, "SetLogging logmask=%x\n", static_cast<unsigned>(mask & 0xFFFF));
 }

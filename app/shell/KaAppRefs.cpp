@@ -1,6 +1,8 @@
 // The reference registers of the application: reference group files, the
-// references of the last run ("System\$lastexit.rgp") and the two lists of
-// earlier reference comments ("System\rtacom.txt", "System\xfercom.txt").
+// references of the last run ("$lastexit.rgp") and the two lists of earlier
+// reference comments ("rtacom.txt", "xfercom.txt"). Those three belong to the
+// user: written into the user's folder, read from there, and from the
+// program folder's "System" (the installed defaults) while the user has none.
 #include "KaApp.h"
 #include "MainFrame.h"
 #include "MainFrameBarIds.h"
@@ -10,6 +12,7 @@
 #include <ref_group.h>
 #include <ref_input.h>
 #include <tqlog.h>
+#include <user_folder.h>
 #include <win32/crt.h>
 
 #include <cstdio>
@@ -19,8 +22,8 @@
 
 namespace {
 constexpr int kComments = 100;
-constexpr const char* kCommentFiles[2] = {"System\\rtacom.txt", "System\\xfercom.txt"};
-constexpr const char kExitGroup[] = "System\\$lastexit.rgp";
+constexpr const char* kCommentFiles[2] = {"rtacom.txt", "xfercom.txt"};
+constexpr const char kExitGroup[] = "$lastexit.rgp";
 
 class AppRefHost : public CRefRegisterHost {
 public:
@@ -39,6 +42,13 @@ public:
 private:
   CKaApp& m_app;
 };
+
+// The user's copy of one of the files above when there is one, else the program folder's.
+std::string UserFileOrDefault(const char* programFolder, const char* name) {
+  const std::string own = UserFile(name);
+  if (w32_access(own.c_str(), 0) == 0) return own;
+  return std::string(programFolder) + "System\\" + name;
+}
 
 // The reference (0 to 4) a trace index of the active-reference list stands for, -1 for none.
 int ReferenceOf(int traceIndex) { return traceIndex >= 2 && traceIndex <= 6 ? traceIndex - 2 : -1; }
@@ -134,7 +144,7 @@ int CKaApp::IsReadableRefGroup(const char* path) {
 
 void CKaApp::saveExitRefs() {
   for (int bank = 0; bank < 2; ++bank) {
-    const std::string path = std::string(m_config.GetModuleDir()) + kCommentFiles[bank];
+    const std::string path = UserFile(kCommentFiles[bank]);
     FILE* file = w32_fopen(path.c_str(), "w");
     if (!file) {
       _log(128, "saveExitRefs: can't write %s\n", path.c_str());
@@ -144,7 +154,7 @@ void CKaApp::saveExitRefs() {
       if (!comment.IsEmpty()) std::fprintf(file, "%s\n", static_cast<const char*>(comment));
     std::fclose(file);
   }
-  const std::string group = std::string(m_config.GetModuleDir()) + kExitGroup;
+  const std::string group = UserFile(kExitGroup);
   saverefs(group.c_str(), "references from last exit");
 }
 
@@ -152,7 +162,7 @@ void CKaApp::loadExitRefs() {
   for (auto& list : m_refComments)
     for (CString& comment : list) comment.Empty();
   for (int bank = 0; bank < 2; ++bank) {
-    const std::string path = std::string(m_config.GetModuleDir()) + kCommentFiles[bank];
+    const std::string path = UserFileOrDefault(m_config.GetModuleDir(), kCommentFiles[bank]);
     FILE* file = w32_fopen_regular(path.c_str());
     if (!file) continue;
     char line[2048];
@@ -163,7 +173,7 @@ void CKaApp::loadExitRefs() {
     }
     std::fclose(file);
   }
-  const std::string group = std::string(m_config.GetModuleDir()) + kExitGroup;
+  const std::string group = UserFileOrDefault(m_config.GetModuleDir(), kExitGroup);
   loadrefs(group.c_str());
   m_bStarted = 1;
 }

@@ -3,6 +3,7 @@
 #include "SettingsTable.h"
 
 #include <tqlog.h>
+#include <user_folder.h>
 
 #include <cstdio>
 #include <cstring>
@@ -74,7 +75,7 @@ void CKaApp::AfterKeyLoaded(const char* key) {
       m_nonLogAverage1 = 0;
     }
   } else if (!std::strcmp(key, "locate")) {
-    std::snprintf(m_locatorOutFile, sizeof m_locatorOutFile, "%sWaves\\LOCOUT.WAV", m_config.GetModuleDir());
+    std::snprintf(m_locatorOutFile, sizeof m_locatorOutFile, "%s", UserFile("LOCOUT.WAV").c_str());
   } else if (!std::strcmp(key, "delay")) {
     LoadDelayPresets();
   } else if (!std::strcmp(key, "meters")) {

@@ -13,6 +13,7 @@
 #include <mm_input.h>
 #include <tqlog.h>
 #include <win32/mm.h>
+#include <window_rect.h>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
@@ -201,8 +202,11 @@ void CMainFrame::OnClose() {
 
 BOOL CMainFrame::DestroyWindow() {
   if (CKaApp* app = App(); app && m_hWnd) {
-    app->m_bMaximize = ::IsZoomed(m_hWnd) ? 1 : 0;
-    if (!app->m_bMaximize && !::IsIconic(m_hWnd)) ::GetWindowRect(m_hWnd, &app->m_rectMain);
+    // What a restore would bring back, also when the window closes minimised: maximised, else the
+    // normal rectangle (a maximised window leaves the kept rectangle as it was).
+    RECT normal{};
+    app->m_bMaximize = KeptWindowRect(m_hWnd, &normal) ? 1 : 0;
+    if (!app->m_bMaximize) app->m_rectMain = normal;
   }
   CloseHosts();
   return CFrameWnd::DestroyWindow();
@@ -259,9 +263,9 @@ void CMainFrame::UpdateMenuItems(CMenu* menu, int depth) {
 void CMainFrame::OnGraphSetup() {
   CKaApp* app = App();
   if (app && m_hWnd && !app->m_bMaximize) {
+    // A rectangle never kept, too small or off the screen leaves the window at its default place and size.
     const RECT& r = app->m_rectMain;
-    if (r.left != -1 && r.top != -1 && r.right != -1 && r.bottom != -1)
-      MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    if (IsUsableWindowRect(r)) MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
   }
   ShowModeBars();
   _log(128, "CMainFrame::OnGraphSetup\n");

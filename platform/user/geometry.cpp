@@ -1,6 +1,8 @@
 // Window rectangles, positions, z order, visibility and the minimized/maximized states.
 #include "internal.h"
 
+#include <win32/window_placement.h>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -396,7 +398,8 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT *p) {
   Window *w = GetWindowRecord(hwnd);
   if (!w || !p) return FALSE;
   p->length = sizeof(WINDOWPLACEMENT);
-  p->flags = 0;
+  // A minimised window that was maximised before comes back maximised.
+  p->flags = IsMinimized(w) && w->restoreToMax ? WPF_RESTORETOMAXIMIZED : 0;
   p->showCmd = IsMinimized(w) ? SW_SHOWMINIMIZED : IsMaximized(w) ? SW_SHOWMAXIMIZED
                : (w->style & WS_VISIBLE) ? SW_SHOWNORMAL : SW_HIDE;
   p->ptMinPosition = ShowsMinimizedCaption(w) ? POINT{w->rect.left, w->rect.top} : POINT{-1, -1};

@@ -14,6 +14,8 @@ TempRegistry::TempRegistry() {
   folder_ = pattern;
   path_ = folder_ + "/registry.db";
   env_.emplace("KA_REGISTRY", path_);
+  home_.emplace("HOME", folder_ + "/home");
+  data_.emplace("XDG_DATA_HOME", nullptr);
   W32RegistryClose();  // the next call opens this file
 }
 
@@ -21,6 +23,8 @@ TempRegistry::~TempRegistry() {
   if (!made()) return;
   W32RegistryClose();
   env_.reset();  // the next call opens the registry named before
+  home_.reset();
+  data_.reset();
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }

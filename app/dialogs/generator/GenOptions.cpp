@@ -3,6 +3,7 @@
 #include <afx/DDX.h>
 #include <tqlog.h>
 #include <win32/controls.h>
+#include <window_rect.h>
 
 #include <cmath>
 #include <cstdio>
@@ -59,7 +60,7 @@ BOOL CGenOptions::OnInitDialog() {
   CDialog::OnInitDialog();
   int& type = *m_values.type;
   const RECT& r = *m_values.windowRect;
-  if (r.bottom - r.top > 0)
+  if (IsUsableWindowRect(r))
     ::SetWindowPos(m_hWnd, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   else
     CenterWindow();
@@ -245,7 +246,7 @@ void CGenOptions::OnOK() {
 }
 
 void CGenOptions::OnDestroy() {
-  ::GetWindowRect(m_hWnd, m_values.windowRect);
+  KeptWindowRect(m_hWnd, m_values.windowRect);
   CDialog::OnDestroy();
 }
 

@@ -155,8 +155,8 @@ protected:
     }
     display = XOpenDisplay(server.name().c_str());
     ASSERT_NE(display, nullptr);
-    env = {"KA_REGISTRY=" + dir + "/reg.db", "KA_RUNTIME_DIR=" + dir + "/run", "DISPLAY=" + server.name(),
-           "KA_DISPLAY=x11"};
+    env = {"KA_REGISTRY=" + dir + "/reg.db", "KA_RUNTIME_DIR=" + dir + "/run", "HOME=" + dir + "/home",
+           "DISPLAY=" + server.name(), "KA_DISPLAY=x11"};
   }
   void TearDown() override {
     program.Stop();

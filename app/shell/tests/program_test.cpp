@@ -58,6 +58,8 @@ protected:
       setenv("KA_SNAPSHOT", (dir + "/ka.png").c_str(), 1);
       setenv("KA_REGISTRY", (dir + "/registry.db").c_str(), 1);
       setenv("KA_RUNTIME_DIR", (dir + "/run").c_str(), 1);
+      setenv("HOME", (dir + "/" + home).c_str(), 1);
+      unsetenv("XDG_DATA_HOME");
       std::vector<char*> argv{const_cast<char*>(program.c_str())};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
@@ -175,10 +177,12 @@ protected:
   }
   // Waits until the program catches SIGTERM (its start is then complete).
   static bool WaitUntilItCatchesSigterm(pid_t pid) { return katesting::WaitUntilItCatches(pid, SIGTERM, 60000); }
-  // Whether the log of the program in its own folder holds the line within the time.
+  // A file the program keeps for its user, below the test's folder.
+  std::string UserFile(const std::string& name) const { return home + "/.local/share/quentro/" + name; }
+  // Whether the program's log (its user's) holds the line within the time.
   bool Logged(const std::string& line, int seconds) {
     for (int i = 0; i < seconds * 20; ++i) {
-      std::ifstream in(dir + "/program/tessra.log");
+      std::ifstream in(dir + "/" + UserFile("tessra.log"));
       for (std::string text; std::getline(in, text);)
         if (text.find(line) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -199,6 +203,7 @@ protected:
     return folder;
   }
   std::string dir;
+  std::string home = "home";  // the user's home folder the program runs with, below dir
   std::string xServer;     // the X server the program runs on ("" headless)
   std::string errorsFile;  // where its standard error goes ("" the test's)
 };
@@ -298,9 +303,13 @@ TEST_F(Program, SecondStartEndsWhileTheFirstRuns) {
   EXPECT_EQ(WaitFor(first, 60), 0);
 }
 
-// The references and comment lists of the last run come back at the next
-// start and go out again at its exit, in a program folder of the test's own.
-TEST_F(Program, ReferencesOfTheLastRunComeBackAtTheNextStart) {
+// The references and comment lists of the last run are the user's: the
+// program folder's copies are only the installed defaults, read while the
+// user has none; what the program keeps at exit goes into the user's own
+// folder and comes back at that user's next start. Another user (another home
+// and registry) starts from the installed defaults, never from the first
+// user's references, and the program folder is left as it was installed.
+TEST_F(Program, ReferencesOfTheLastRunComeBackForTheirUserOnly) {
   namespace fs = std::filesystem;
   const fs::path folder = OwnProgramFolder();
 
@@ -323,27 +332,60 @@ TEST_F(Program, ReferencesOfTheLastRunComeBackAtTheNextStart) {
   tables.showing[1][2] = 1;
   tables.active[0] = 1;
   tables.active[1] = 2;
-  const std::string group = (folder / "System" / "$lastexit.rgp").string();
-  ASSERT_EQ(WriteRefGroup(group.c_str(), "references from last exit", banks, tables), 1);
+  // The first user's own references, and nothing installed.
+  fs::create_directories(dir + "/" + UserFile(""));
+  const std::string own = dir + "/" + UserFile("$lastexit.rgp");
+  ASSERT_EQ(WriteRefGroup(own.c_str(), "references from last exit", banks, tables), 1);
   for (auto& bank : banks)
     for (CRefRegister& reg : bank) reg.Free();
-  std::ofstream(folder / "System" / "rtacom.txt") << "Stage left\n\nDelay tower\n";
-  std::ofstream(folder / "System" / "xfercom.txt") << "Sub array\r\n";
-  const std::string seeded = Read("program/System/$lastexit.rgp");
+  std::ofstream(dir + "/" + UserFile("rtacom.txt")) << "Stage left\n\nDelay tower\n";
+  std::ofstream(dir + "/" + UserFile("xfercom.txt")) << "Sub array\r\n";
+  const std::string seeded = Read(UserFile("$lastexit.rgp"));
+  const auto sameBytes = [](const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+  };
 
   for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("the first user, run " + std::to_string(run));
     pid_t pid = Start({"/jump", "/nosplash"}, 3, (folder / "ka").string());
-    ASSERT_EQ(WaitFor(pid, 60), 0) << "run " << run;
+    ASSERT_EQ(WaitFor(pid, 60), 0);
     // Every register, its shown slot and showing flag and both active
     // references came back and went out again unchanged.
-    const std::string saved = Read("program/System/$lastexit.rgp");
-    EXPECT_EQ(saved.size(), seeded.size()) << "run " << run;
-    EXPECT_EQ(std::mismatch(saved.begin(), saved.end(), seeded.begin(), seeded.end()).first - saved.begin(),
-              static_cast<long>(saved.size()))
-        << "first difference, run " << run;
-    EXPECT_EQ(Read("program/System/rtacom.txt"), "Stage left\nDelay tower\n") << "run " << run;
-    EXPECT_EQ(Read("program/System/xfercom.txt"), "Sub array\n") << "run " << run;
+    EXPECT_TRUE(sameBytes(Read(UserFile("$lastexit.rgp")), seeded));
+    EXPECT_EQ(Read(UserFile("rtacom.txt")), "Stage left\nDelay tower\n");
+    EXPECT_EQ(Read(UserFile("xfercom.txt")), "Sub array\n");
+    for (const char* name : {"$lastexit.rgp", "rtacom.txt", "xfercom.txt"})
+      EXPECT_FALSE(fs::exists(folder / "System" / name)) << name;
   }
+
+  // Another user on the same program folder: empty registers, empty lists.
+  home = "second";
+  fs::rename(dir + "/registry.db", dir + "/first-registry.db");
+  pid_t pid = Start({"/jump", "/nosplash"}, 3, (folder / "ka").string());
+  ASSERT_EQ(WaitFor(pid, 60), 0);
+  {
+    RefGroupReader reader;
+    ASSERT_EQ(reader.Open((dir + "/" + UserFile("$lastexit.rgp")).c_str()), 1);
+    int present = 0;
+    for (const auto& bank : reader.tables.present)
+      for (const uint8_t p : bank) present += p;
+    EXPECT_EQ(present, 0);
+  }
+  EXPECT_EQ(Read(UserFile("rtacom.txt")), "");
+  EXPECT_TRUE(sameBytes(Read("home/.local/share/quentro/$lastexit.rgp"), seeded));
+
+  // Installed defaults (the first user's files put into the program folder) reach a third user, whose
+  // own copies then hold them; the installed ones stay as they are.
+  fs::copy_file(own, folder / "System" / "$lastexit.rgp");
+  std::ofstream(folder / "System" / "rtacom.txt") << "Stage left\n\nDelay tower\n";
+  home = "third";
+  fs::remove(dir + "/registry.db");
+  pid = Start({"/jump", "/nosplash"}, 3, (folder / "ka").string());
+  ASSERT_EQ(WaitFor(pid, 60), 0);
+  EXPECT_TRUE(sameBytes(Read(UserFile("$lastexit.rgp")), seeded));
+  EXPECT_EQ(Read(UserFile("rtacom.txt")), "Stage left\nDelay tower\n");
+  EXPECT_TRUE(sameBytes(Read("program/System/$lastexit.rgp"), seeded));
+  EXPECT_EQ(Read("program/System/rtacom.txt"), "Stage left\n\nDelay tower\n");
 }
 
 // The program starts a copy of itself from its external-tool popup: the state
@@ -364,7 +406,8 @@ TEST_F(Program, ACutPluginLibraryIsReportedAndTheProgramRuns) {
   // Headless, the program's boxes take their default answers; the log keeps what they said.
   const pid_t pid = Start({"/nosplash"}, 10, (folder / "ka").string());
   EXPECT_EQ(WaitFor(pid, 300), 0);
-  const std::string log = Read("program/tessra.log");
+  const std::string log = Read(UserFile("tessra.log"));
+  EXPECT_FALSE(fs::exists(folder / "tessra.log"));  // the user's log, not the program folder's
   EXPECT_NE(log.find("eqlink36.so\" is no valid library: cut short"), std::string::npos) << log;
   EXPECT_NE(log.find("can't locate \"" + (folder / "Devices" / "eqlink36.so").string() + "\" (error 193)"),
             std::string::npos)
@@ -386,18 +429,18 @@ TEST_F(Program, ACopyStartedAsAnExternalToolTakesOverTheState) {
   setenv("KA_RUNTIME_DIR", (dir + "/run").c_str(), 1);
   const pid_t first = Start({"/jump", "/nosplash"}, 30, (folder / "ka").string());
   ASSERT_TRUE(Logged("CKaView::applyJumpState capturing=0 transfer=1 impulse=0", 60));
-  ASSERT_TRUE(Logged("CKaView::restoreJumpCursors x=1000 y=-3", 10)) << Read("program/tessra.log");
+  ASSERT_TRUE(Logged("CKaView::restoreJumpCursors x=1000 y=-3", 10)) << Read(UserFile("tessra.log"));
   HWND frame = FindWindowA("TessraKaClass", nullptr);
   ASSERT_NE(frame, nullptr);
   // The analyzer on, then the tool (the popup's first item).
   ASSERT_TRUE(PostMessageA(frame, WM_COMMAND, 32771, 0));
   ASSERT_TRUE(PostMessageA(frame, WM_COMMAND, 36251, 0));
   EXPECT_EQ(WaitFor(first, 60), 0);  // closed by the tool's EXIT flag
-  EXPECT_TRUE(Logged("CKaView::applyJumpState capturing=1 transfer=1 impulse=0", 60)) << Read("program/tessra.log");
+  EXPECT_TRUE(Logged("CKaView::applyJumpState capturing=1 transfer=1 impulse=0", 60)) << Read(UserFile("tessra.log"));
   // The copy puts the locked cursor back where the first left it.
   std::string restored;
   for (int i = 0; i < 200 && restored.empty(); ++i) {
-    std::ifstream in(folder / "tessra.log");
+    std::ifstream in(dir + "/" + UserFile("tessra.log"));
     bool copyStarted = false;
     for (std::string text; std::getline(in, text);) {
       if (text.find("CKaView::applyJumpState capturing=1") != std::string::npos) copyStarted = true;
@@ -405,7 +448,7 @@ TEST_F(Program, ACopyStartedAsAnExternalToolTakesOverTheState) {
     }
     if (restored.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  EXPECT_NE(restored.find("x=1000 "), std::string::npos) << Read("program/tessra.log");
+  EXPECT_NE(restored.find("x=1000 "), std::string::npos) << Read(UserFile("tessra.log"));
 
   // The copy is closed as a user closes it.
   HWND copy = nullptr;
@@ -493,6 +536,69 @@ TEST_F(Program, MaximisedOnADesktopItFillsTheWorkArea) {
   xServer.clear();
 }
 
+// Minimised by another client (as a task bar or `xdotool windowminimize` asks: WM_CHANGE_STATE to the root
+// window) and ended by SIGTERM, the maximised window comes back maximised at the next start, with a window
+// manager (which keeps it as an icon) and without one (where it is its own small caption).
+TEST_F(Program, EndedMinimisedItComesBackMaximised) {
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
+  for (const bool managed : {false, true}) {
+    if (managed && !katesting::WindowManager::Path()) continue;
+    SCOPED_TRACE(managed ? "under openbox" : "without a window manager");
+    std::filesystem::remove(dir + "/registry.db");
+    katesting::XvfbServer server;
+    ASSERT_TRUE(server.start("1024x768x24"));
+    katesting::WindowManager wm;
+    if (managed) {
+      ASSERT_TRUE(wm.start(server.name()));
+    }
+    xServer = server.name();
+    Display* x = XOpenDisplay(server.name().c_str());
+    ASSERT_NE(x, nullptr);
+    // The main window once it shows maximised (covering the screen; without a window manager its
+    // borders lie beyond it), 0 when it does not within the time.
+    const auto shownMaximised = [&] {
+      for (int i = 0; i < 1200; ++i) {
+        const unsigned long main = katesting::WindowNamed(x, "VEL Quentro - Quentro1");
+        const RECT shown = main ? katesting::ScreenRectOf(x, main) : RECT{};
+        if (main && shown.left <= 0 && shown.top <= 0 && shown.right >= 1024 && shown.bottom >= 768) return main;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      return 0ul;
+    };
+    pid_t pid = Start({"/jump", "/nosplash"}, 600);
+    ASSERT_TRUE(WaitUntilItCatchesSigterm(pid));
+    const unsigned long main = shownMaximised();
+    ASSERT_NE(main, 0u);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = main;
+    e.xclient.message_type = XInternAtom(x, "WM_CHANGE_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 3;  // IconicState
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(x);
+    bool minimised = false;
+    for (int i = 0; i < 400 && !minimised; ++i) {
+      const std::vector<long> state = katesting::PropertyNumbers(x, main, "WM_STATE");
+      const RECT shown = katesting::ScreenRectOf(x, main);
+      minimised = (!state.empty() && state[0] == 3) || (!managed && shown.bottom - shown.top < 100);
+      if (!minimised) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(minimised);
+    kill(pid, SIGTERM);
+    ASSERT_EQ(WaitFor(pid, 60), 0);
+    EXPECT_EQ(StoredValue("window", "maximize"), "1");
+
+    pid = Start({"/jump", "/nosplash"}, 600);
+    ASSERT_TRUE(WaitUntilItCatchesSigterm(pid));
+    EXPECT_NE(shownMaximised(), 0u);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitFor(pid, 60), 0);
+    XCloseDisplay(x);
+    xServer.clear();
+  }
+}
+
 // The X server going away (killed, or the session ending) leaves the program
 // without a screen: it says so on its standard error, closes as File > Exit
 // closes it, writing every setting a complete run writes, and ends with 1.
@@ -511,7 +617,7 @@ TEST_F(Program, ItsXServerGoingAwayClosesTheProgramWithItsSettings) {
       if (!duringStartUp) return;
       fs::create_directories(folder / "Devices");
       std::ofstream(folder / "Devices" / "gone.tdv") << kGoneDevice;
-      fs::remove(folder / "tessra.log");
+      fs::remove(dir + "/" + UserFile("tessra.log"));
       StoreValues("$cfg\\", {{"", "logmask", "1"}});
     };
     prepare();

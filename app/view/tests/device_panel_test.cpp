@@ -15,6 +15,13 @@ class EqWindowInFrame : public DeviceFrameFixture {
 protected:
   // The plug-in's EQ window: the top-level window with the panel's controls.
   static HWND EqWindow() { return WindowWith(4400, 4421); }
+  // Closes the EQ window and has the panel make it again, as the next visit of the mode does.
+  HWND MadeAgain(HWND window) {
+    DestroyWindow(window);
+    EXPECT_EQ(EqWindow(), nullptr);
+    EXPECT_EQ(app.eqHost->m_pCurrentType->panel->CreatePanel(frame->m_hWnd), S_OK);
+    return EqWindow();
+  }
 };
 
 TEST_F(EqWindowInFrame, ShownInDeviceModeInTheCornerAndEscapeLeavesTheMode) {
@@ -296,10 +303,7 @@ TEST_F(EqWindowInFrame, ScrollsWhenSmallerThanItsContentsAndMaximisingRestoresIt
   SendMessageA(window, WM_VSCROLL, SB_PAGEDOWN, 0);
   const int kept = GetScrollPos(window, SB_VERT);
   ASSERT_GT(kept, 0);
-  DestroyWindow(window);
-  ASSERT_EQ(EqWindow(), nullptr);
-  ASSERT_EQ(app.eqHost->m_pCurrentType->panel->CreatePanel(frame->m_hWnd), S_OK);
-  window = EqWindow();
+  window = MadeAgain(window);
   ASSERT_NE(window, nullptr);
   RECT again{};
   GetWindowRect(window, &again);
@@ -307,6 +311,26 @@ TEST_F(EqWindowInFrame, ScrollsWhenSmallerThanItsContentsAndMaximisingRestoresIt
   EXPECT_EQ(again.top, 120);
   EXPECT_EQ(again.right - again.left, wider);
   EXPECT_EQ(GetScrollPos(window, SB_VERT), kept);
+}
+
+// Closed while minimised (its own small caption, where no window manager
+// keeps it), the window comes back where it was, not as that caption.
+TEST_F(EqWindowInFrame, ClosedMinimisedItComesBackWhereItWas) {
+  ASSERT_NE(EnterDeviceMode(), nullptr);
+  HWND window = EqWindow();
+  ASSERT_TRUE(IsWindowVisible(window));
+  RECT first{};
+  GetWindowRect(window, &first);
+  const RECT place{100, 120, 100 + first.right - first.left, 120 + first.bottom - first.top};
+  SetWindowPos(window, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(window, SW_MINIMIZE);
+  katesting::PumpPending();
+  ASSERT_TRUE(IsIconic(window));
+  window = MadeAgain(window);
+  ASSERT_NE(window, nullptr);
+  RECT again{};
+  GetWindowRect(window, &again);
+  EXPECT_TRUE(EqualRect(&again, &place)) << again.left << "," << again.top << "," << again.right << "," << again.bottom;
 }
 
 TEST_F(EqWindowInFrame, ProgramAndConfigurationButtonsOpenTheirDialogs) {

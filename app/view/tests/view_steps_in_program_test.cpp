@@ -254,6 +254,45 @@ TEST_F(ViewStepsInProgram, ASetUpChangeAtFixedPointsPerOctaveClosesGenerateOptio
   EXPECT_FALSE(::IsWindow(options));
 }
 
+// Generate Options closed while minimised (its own small caption, where no
+// window manager keeps it) opens again where it was, not at that caption's
+// place; one kept off the screen opens centred.
+TEST_F(ViewStepsInProgram, GenerateOptionsClosedMinimisedOpensWhereItWas) {
+  const auto open = [&] {
+    Command(CKaView::kCmdGeneratorLevel);
+    return view->m_genOptions ? view->m_genOptions->GetSafeHwnd() : nullptr;
+  };
+  HWND options = open();
+  ASSERT_TRUE(::IsWindow(options));
+  RECT first{};
+  ::GetWindowRect(options, &first);
+  ::SetWindowPos(options, nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ::ShowWindow(options, SW_MINIMIZE);
+  ASSERT_TRUE(::IsIconic(options));
+  ::SendMessageA(options, WM_SYSCOMMAND, SC_CLOSE, 0);
+  katesting::PumpPending();
+  ASSERT_EQ(view->m_genOptions, nullptr);
+  options = open();
+  ASSERT_TRUE(::IsWindow(options));
+  RECT again{};
+  ::GetWindowRect(options, &again);
+  EXPECT_EQ(again.left, 200);
+  EXPECT_EQ(again.top, 150);
+  EXPECT_EQ(again.right - again.left, first.right - first.left);
+  ::SendMessageA(options, WM_SYSCOMMAND, SC_CLOSE, 0);
+  katesting::PumpPending();
+
+  const int width = ::GetSystemMetrics(SM_CXSCREEN);
+  app.m_rectGenerate = RECT{width + 10, 150, width + 310, 450};
+  options = open();
+  ASSERT_TRUE(::IsWindow(options));
+  ::GetWindowRect(options, &again);
+  EXPECT_EQ(again.left, first.left);  // centred, as at its first opening
+  EXPECT_EQ(again.top, first.top);
+  ::SendMessageA(options, WM_SYSCOMMAND, SC_CLOSE, 0);
+  katesting::PumpPending();
+}
+
 // The cursor commands are on the menu, the THD read-out among them.
 TEST_F(ViewStepsInProgram, TheCursorCommandsHaveMenuItems) {
   CMenu* menu = frame->GetMenu();

@@ -2,6 +2,7 @@
 #include "test_windows.h"
 
 #include <katesting/ui_driver.h>
+#include <win32/window_placement.h>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,14 @@ TEST_F(Windows, ShowStatesMinimizeMaximizeRestore) {
   EXPECT_TRUE(IsIconic(w));
   EXPECT_FALSE(IsZoomed(w));
   EXPECT_EQ(TheRecorder().log.back().wParam, static_cast<WPARAM>(SIZE_MINIMIZED));
+  // Minimised, the placement tells what a restore brings back: here the maximised state, over the
+  // normal rectangle it had before.
+  const RECT normal{30, 40, 330, 240};
+  WINDOWPLACEMENT wp{};
+  ASSERT_TRUE(GetWindowPlacement(w, &wp));
+  EXPECT_EQ(wp.showCmd, static_cast<UINT>(SW_SHOWMINIMIZED));
+  EXPECT_EQ(wp.flags, static_cast<UINT>(WPF_RESTORETOMAXIMIZED));
+  EXPECT_TRUE(EqualRect(&wp.rcNormalPosition, &normal));
   ShowWindow(w, SW_RESTORE);  // back to maximized, where it was minimized from
   EXPECT_TRUE(IsZoomed(w));
   ShowWindow(w, SW_SHOWNORMAL);
@@ -204,9 +213,16 @@ TEST_F(Windows, ShowStatesMinimizeMaximizeRestore) {
   GetWindowRect(w, &r);
   EXPECT_EQ(r.left, 30);
   EXPECT_EQ(r.right, 330);
-  WINDOWPLACEMENT wp{};
   GetWindowPlacement(w, &wp);
   EXPECT_EQ(wp.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+  EXPECT_EQ(wp.flags, 0u);
+  // Minimised from the normal state it comes back normal, where it was.
+  ShowWindow(w, SW_MINIMIZE);
+  GetWindowPlacement(w, &wp);
+  EXPECT_EQ(wp.flags, 0u);
+  EXPECT_TRUE(EqualRect(&wp.rcNormalPosition, &normal));
+  ShowWindow(w, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(w));
   EXPECT_TRUE(ShowWindow(w, SW_HIDE));
   EXPECT_FALSE(ShowWindow(w, SW_HIDE));
   EXPECT_EQ(TheRecorder().count(WM_SHOWWINDOW), 2);

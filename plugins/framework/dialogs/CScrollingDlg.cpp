@@ -3,6 +3,7 @@
 #include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
 #include <dialog_module_state.h>
+#include <window_rect.h>
 
 BEGIN_MESSAGE_MAP(CScrollingDlg, CDialog)
   ON_WM_SIZE()
@@ -57,7 +58,7 @@ void CScrollingDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
 
 void CScrollingDlg::OnDestroy() {
   RECT r{};
-  GetWindowRect(&r);
+  KeptWindowRect(m_hWnd, &r);
   m_place.SetRect(r);
   m_scroller.GetScrollPosition(&m_place.scroll[0], &m_place.scroll[1]);
   CDialog::OnDestroy();

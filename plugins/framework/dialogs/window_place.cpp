@@ -1,6 +1,7 @@
 #include "window_place.h"
 
 #include <CConfig.h>
+#include <window_rect.h>
 
 #include <cstdio>
 #include <string>
@@ -10,8 +11,9 @@ namespace plugin {
 bool WindowPlace::Rect(RECT* out) const {
   int l = -1, t = -1, r = -1, b = -1;
   if (std::sscanf(rect.c_str(), "%d, %d, %d, %d", &l, &t, &r, &b) != 4) return false;
-  if (static_cast<long long>(r) - l <= 0 || static_cast<long long>(b) - t <= 0) return false;
-  *out = {l, t, r, b};
+  const RECT kept{l, t, r, b};
+  if (!IsUsableWindowRect(kept)) return false;
+  *out = kept;
   return true;
 }
 

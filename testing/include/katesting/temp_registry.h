@@ -1,6 +1,9 @@
 // A private, empty registry for a test: while the object lives, $KA_REGISTRY
 // names registry.db in a new temporary folder, which goes with the object;
 // then the registry named before (a process-wide test registry) is back.
+// The user's own files go with it: $HOME is the folder's "home" (and
+// $XDG_DATA_HOME unset), so that what one program run keeps for its user
+// (the last references, the log) never reaches another test.
 #pragma once
 
 #include <katesting/scoped_env.h>
@@ -24,7 +27,7 @@ class TempRegistry {
  private:
   std::string folder_;
   std::string path_;
-  std::optional<ScopedEnv> env_;
+  std::optional<ScopedEnv> env_, home_, data_;
 };
 
 // Every key and value below root (HKEY_CLASSES_ROOT ...), one line each,
