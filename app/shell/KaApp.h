@@ -106,8 +106,9 @@ public:
   void loadrefs(const char* path) override;
   // The group file reads whole (head, tables and every image it lists); nothing changes.
   int IsReadableRefGroup(const char* path) override;
-  // At exit: the comment lists and "System\$lastexit.rgp"; at start-up they
-  // come back and the application counts as started.
+  // At exit: the comment lists and "$lastexit.rgp" in the user's folder; at
+  // start-up they come back (the program folder's "System" copies when the user
+  // has none) and the application counts as started.
   void saveExitRefs();
   void loadExitRefs() override;
   // What the registers ask of the program (mode, messages, weighting curves).

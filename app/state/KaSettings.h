@@ -261,8 +261,8 @@ struct KaSettings {
   int m_locateType;
   BOOL m_bAutoStart;
   BOOL m_bLow0;
-  char m_locatorOutFile[512];  // module folder + "Waves\LOCOUT.WAV"
-  char m_locatorTmpFile[512];  // module folder + "System\locattmp.wav"
+  char m_locatorOutFile[512];  // the user's folder + "LOCOUT.WAV"
+  char m_locatorTmpFile[512];  // the user's folder + "locattmp.wav"
 
   // "file"
   char m_saveDir[256];

@@ -15,7 +15,8 @@ struct WindowPlace {
   std::string rect;
   int scroll[2] = {0, 0};
 
-  // The rectangle when it has a positive width and height.
+  // The rectangle when a window placed there can be seen and used (at least
+  // the minimum tracking size, on the screen).
   bool Rect(RECT* out) const;
   void SetRect(const RECT& r);
   // The settings "<name>rect", "<name>scrollx" and "<name>scrolly" below key.
