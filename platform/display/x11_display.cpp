@@ -140,7 +140,7 @@ class X11Display : public Display {
     auto owner = windows_.find(window.owner);
     SetWindowHints(dpy_, xid, window, owner != windows_.end() ? owner->second.xid : 0);
     if (!window.popup) wm_->describe(xid, window.style);
-    focus_->started(xid);
+    focus_->started(xid, [this] { return lost_; });
     windows_[id] = Native{xid, r, false, title};
     windows_[id].popup = window.popup;
     XFlush(dpy_);

@@ -8,6 +8,9 @@
 #include "x11_window_manager.h"
 
 #include <X11/Xatom.h>
+#include <poll.h>
+
+#include <chrono>
 
 namespace w32d {
 
@@ -136,17 +139,46 @@ void X11Focus::activated(::Window xid, bool byUser, bool managed) {
 }
 
 namespace {
-Bool IsPropertyChangeOf(::Display *, XEvent *e, XPointer window) {
-  return e->type == PropertyNotify && e->xproperty.window == *reinterpret_cast<::Window *>(window);
+// What a look through the queue is after: a property change of one window, and its time.
+struct PropertyChangeOf {
+  ::Window window;
+  bool seen = false;
+  Time time = CurrentTime;
+};
+// Notes the first property change of the window and keeps every event in the queue.
+Bool NotePropertyChange(::Display *, XEvent *e, XPointer arg) {
+  auto *wanted = reinterpret_cast<PropertyChangeOf *>(arg);
+  if (!wanted->seen && e->type == PropertyNotify && e->xproperty.window == wanted->window) {
+    wanted->seen = true;
+    wanted->time = e->xproperty.time;
+  }
+  return False;
 }
+constexpr int kStartAnswerMs = 2000;
 }  // namespace
 
-// A new window of ours has had its properties set, and tells the server's time of that.
-void X11Focus::started(::Window xid) {
+// A new window of ours has had its properties set, and tells the server's time of that. Without an answer
+// in time (a server gone or stalled) the start time stays unknown, and the program takes the keyboard from
+// no other program.
+void X11Focus::started(::Window xid, const std::function<bool()> &lost) {
   if (startTime_ != CurrentTime) return;
-  XEvent e;
-  XPeekIfEvent(dpy_, &e, IsPropertyChangeOf, reinterpret_cast<XPointer>(&xid));
-  startTime_ = e.xproperty.time;
+  PropertyChangeOf wanted{xid};
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartAnswerMs);
+  for (;;) {
+    XEvent e;
+    XCheckIfEvent(dpy_, &e, NotePropertyChange, reinterpret_cast<XPointer>(&wanted));  // removes nothing
+    if (wanted.seen) {
+      startTime_ = wanted.time;
+      return;
+    }
+    if (lost()) return;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    pollfd fd{ConnectionNumber(dpy_), POLLIN, 0};
+    ::poll(&fd, 1, static_cast<int>(left.count()));
+    XEventsQueued(dpy_, QueuedAfterReading);  // reads what came; a broken connection is told to lost
+    if (lost()) return;
+  }
 }
 
 void X11Focus::give(::Window xid, unsigned long time) {

@@ -28,8 +28,9 @@ class X11Focus {
   // focus on to a window of its own choice.
   void hiding(::Window xid);
 
-  // The program made its first window: the server's time now is when the user started the program.
-  void started(::Window xid);
+  // The program made its first window: the server's time now is when the user started the program. Waits a
+  // little for the server's answer, never past a broken connection (lost).
+  void started(::Window xid, const std::function<bool()> &lost);
   // `managed`: a window manager runs, and gives the focus from one program to another.
   void activated(::Window xid, bool byUser, bool managed);
   void give(::Window xid, unsigned long time);

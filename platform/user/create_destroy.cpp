@@ -14,25 +14,31 @@ constexpr DWORD kCreateRefused = 1400;     // the window refused WM_NCCREATE or 
 constexpr int kMaxSize = 16384;
 int g_cascade = 0;
 
-// The position and size a top-level window gets for CW_USEDEFAULT.
+// The position and size a top-level window gets for CW_USEDEFAULT: overlapped
+// windows cascade from the top left, the next step starting again there when
+// the window would reach past the screen.
 void DefaultPlacement(DWORD style, int &x, int &y, int &cx, int &cy) {
   SIZE screen = ScreenSize();
   bool overlapped = !(style & (WS_POPUP | WS_CHILD));
-  if (x == CW_USEDEFAULT) {
-    if (overlapped) {
-      int step = (g_cascade++ % 8) * 26;
-      x = step;
-      y = step;
-    } else {
-      x = y = 0;
-    }
-  }
   if (cx == CW_USEDEFAULT) {
     if (overlapped) {
       cx = screen.cx * 3 / 4;
       cy = screen.cy * 3 / 4;
     } else {
       cx = cy = 0;
+    }
+  }
+  if (x == CW_USEDEFAULT) {
+    if (overlapped) {
+      int step = (g_cascade++ % 8) * 26;
+      if (step > 0 && (step + cx > screen.cx || step + cy > screen.cy)) {
+        g_cascade = 1;
+        step = 0;
+      }
+      x = step;
+      y = step;
+    } else {
+      x = y = 0;
     }
   }
 }

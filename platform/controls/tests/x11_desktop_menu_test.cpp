@@ -42,6 +42,22 @@ bool PumpUntil(const std::function<bool()> &done, int ms = 5000) {
   }
 }
 
+// Waits until the top-level window titled name is on the screen and has the keyboard (the X focus and the
+// program's activation), then a moment for what else its showing brings; answers its X window (0: never).
+unsigned long HasTheKeyboard(Display *x, HWND w, const char *name) {
+  unsigned long xid = 0;
+  if (!PumpUntil([&] { return (xid = katesting::WindowNamed(x, name)) != 0; })) return 0;
+  const bool focused = PumpUntil([&] {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    return focus == xid && GetActiveWindow() == w;
+  });
+  if (!focused) return 0;
+  PumpUntil([] { return false; }, 300);
+  return xid;
+}
+
 POINT g_contextMenuAt{-1, -1};
 LRESULT CALLBACK MenuOwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_CONTEXTMENU) g_contextMenuAt = POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
@@ -339,15 +355,8 @@ TEST(X11DesktopMenus, TheWindowMenuOpensAtTheIconAndMovesTheWindowByTheKeys) {
   ASSERT_NE(owner, nullptr);
   ShowWindow(owner, SW_SHOWNORMAL);
   UpdateWindow(owner);
-  unsigned long xid = 0;
-  ASSERT_TRUE(PumpUntil([&] { return (xid = katesting::WindowNamed(x, "DesktopWindowMenu")) != 0; }));
-  ASSERT_TRUE(PumpUntil([&] {  // the program has the keyboard
-    ::Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(x, &focus, &revert);
-    return focus == xid && GetActiveWindow() == owner;
-  }));
-  PumpUntil([] { return false; }, 300);
+  const unsigned long xid = HasTheKeyboard(x, owner, "DesktopWindowMenu");
+  ASSERT_NE(xid, 0u) << "the program has the keyboard";
   RECT caption{};
   ASSERT_TRUE(W32GetCaptionRect(owner, &caption));
 
@@ -476,15 +485,7 @@ TEST(X11DesktopMenus, EveryClickOnAMenuTitleOpensItAlsoRightAfterAModeKey) {
   ASSERT_NE(owner, nullptr);
   ShowWindow(owner, SW_SHOWNORMAL);
   UpdateWindow(owner);
-  unsigned long xid = 0;
-  ASSERT_TRUE(PumpUntil([&] { return (xid = katesting::WindowNamed(x, "DesktopModeKeys")) != 0; }));
-  ASSERT_TRUE(PumpUntil([&] {  // the program has the keyboard
-    ::Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(x, &focus, &revert);
-    return focus == xid && GetActiveWindow() == owner;
-  }));
-  PumpUntil([] { return false; }, 300);
+  ASSERT_NE(HasTheKeyboard(x, owner, "DesktopModeKeys"), 0u) << "the program has the keyboard";
   POINT client{0, 0};
   ClientToScreen(owner, &client);
   const POINT title{client.x + 12, client.y - GetSystemMetrics(SM_CYMENU) / 2};
@@ -589,15 +590,9 @@ TEST(X11DesktopMenus, AWindowRestoredHasTheKeyboardWithoutAlt) {
     ASSERT_NE(w, nullptr);
     ShowWindow(w, SW_SHOWMAXIMIZED);
     UpdateWindow(w);
-    unsigned long xid = 0;
-    ASSERT_TRUE(PumpUntil([&] { return (xid = katesting::WindowNamed(x, "DesktopRestored")) != 0; }));
-    ASSERT_TRUE(PumpUntil([&] {
-      ::Window focus = 0;
-      int revert = 0;
-      XGetInputFocus(x, &focus, &revert);
-      return focus == xid && GetActiveWindow() == w && IsZoomed(w);
-    })) << "the maximised window has the keyboard";
-    PumpUntil([] { return false; }, 300);
+    const unsigned long xid = HasTheKeyboard(x, w, "DesktopRestored");
+    ASSERT_NE(xid, 0u) << "the window has the keyboard";
+    ASSERT_TRUE(IsZoomed(w)) << "maximised";
 
     if (c.byWindowMenu) {
       katesting::ModalHandlers loop;
