@@ -4,6 +4,7 @@
 // talking through the host's MIDI ports to a simulated processor of its
 // build on a virtual MIDI port, ticked by the host's timer on the manual
 // clock.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <katesting/dialog_driver.h>
@@ -185,7 +186,8 @@ TEST_F(HostEndToEnd, TheEqWindowStartsInTheCornerScrollsWhenSmallAndComesBackWhe
   EXPECT_EQ(style(window), WS_VSCROLL | WS_HSCROLL);
   SetWindowPos(window, nullptr, 40, 30, width, height, SWP_NOZORDER);
   EXPECT_EQ(style(window), 0);
-  SetWindowPos(window, nullptr, 40, 30, width / 2, height / 2, SWP_NOZORDER);
+  // Narrower too, as far as a user can size it.
+  SetWindowPos(window, nullptr, 40, 30, std::max(width / 2, GetSystemMetrics(SM_CXMINTRACK)), height / 2, SWP_NOZORDER);
   EXPECT_EQ(style(window), WS_VSCROLL | WS_HSCROLL);
   SendMessageA(window, WM_VSCROLL, SB_PAGEDOWN, 0);
   EXPECT_GT(GetScrollPos(window, SB_VERT), 0);
