@@ -9,7 +9,8 @@
 // pixels) and leaves a picture of the screen in the build tree's
 // "walkthrough" folder, one folder per test. The same for a graphic
 // equalizer of another family: the RPE 228 on `rane_unit --com 1`. And the
-// graph of a main window shown again while a modal dialog holds the program.
+// graph of a main window shown again while a modal dialog holds the program;
+// the four set-up wizards started from the Help menu one after the other.
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
 #include <katesting/process_signals.h>
@@ -896,6 +897,100 @@ TEST_F(DeviceWalkthrough, GraphShownAgainUnderOptionsKeepsItsTraces) {
   EXPECT_TRUE(outsideDialogAlike(again, traces, dialogs)) << "the graph lost its traces";
   KeyIn(still, XK_Escape);
   EXPECT_TRUE(Until([&] { return !Shown("Options"); }, 30)) << ShownNames();
+}
+
+// The set-up wizards started one after the other from Help > Wizards, as a person tries them: Comb Filter,
+// Hardware and SPL Measurement each a page on and left with Escape, then Restore Defaults walked with the keys.
+// Each of its pages opens where the page before it stood (moved back only as far as keeps a larger page on the
+// screen): none at the screen's corner over the main window. While a page has the keyboard its caption shows it
+// active, also in the moments after each key.
+class WizardWalkthrough : public DeviceWalkthrough {
+protected:
+  // Help > Wizards and the item at that place (0 the first), chosen with the keys.
+  void StartWizard(int place) {
+    KeyIn(*frame, XK_h, true);
+    KeyIn(*frame, XK_w);
+    for (int i = 0; i < place; ++i) KeyIn(*frame, XK_Down);
+    KeyIn(*frame, XK_Return);
+  }
+  uint32_t PixelAt(int x, int y) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+  }
+  // A point of a window's caption bar right of its title and left of its buttons.
+  uint32_t CaptionColour(const katesting::TopWindow& w, int fromRight) { return PixelAt(w.rect.right - fromRight, w.rect.top + 6); }
+  // The shown page of that wizard other than `old` (0: any), once its caption is drawn.
+  katesting::TopWindow NextPage(const std::string& name, unsigned long old) {
+    std::optional<katesting::TopWindow> page;
+    EXPECT_TRUE(Until([&] {
+      page = Shown(name);
+      return page && page->id != old && CaptionColour(*page, 60) != 0;
+    }, 30)) << "no new page of \"" << name << "\"; shown: " << ShownNames();
+    return page.value_or(katesting::TopWindow{});
+  }
+};
+
+TEST_F(WizardWalkthrough, RestoreDefaultsPagesStandWhereTheFirstStoodAndShowTheyHaveTheKeyboard) {
+  ASSERT_TRUE(program.Start(binDir + "/ka", {}, env));
+  ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
+  ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
+
+  struct Tried {
+    int place;
+    const char* caption;
+  };
+  for (const Tried& wizard : {Tried{0, "Comb Filter Wizard"}, Tried{1, "Hardware Wizard"}, Tried{3, "SPL Measurement Wizard"}}) {
+    SCOPED_TRACE(wizard.caption);
+    StartWizard(wizard.place);
+    const katesting::TopWindow first = NextPage(wizard.caption, 0);
+    KeyIn(first, XK_Return);
+    KeyIn(NextPage(wizard.caption, first.id), XK_Escape);
+    ASSERT_TRUE(Until([&] { return !Shown(wizard.caption); }, 30)) << ShownNames();
+  }
+
+  const std::string caption = "Restore Defaults Wizard";
+  StartWizard(2);
+  katesting::TopWindow page = NextPage(caption, 0);
+  Picture("restore-defaults-first-page");
+  // The main window's caption while a page is active shows the inactive colour.
+  const uint32_t inactive = CaptionColour(*Shown("VEL Quentro", true), 120);
+  const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+  const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+  // Next, Yes (to save the configuration first), Yes, Tab from "< Back" to Next, Next, Next: the page that waits
+  // for the reset through the menu.
+  struct Step {
+    unsigned long key;
+    bool turnsPage;
+  };
+  const Step steps[] = {{XK_Return, true}, {XK_Return, true}, {XK_Return, true},
+                        {XK_Tab, false},   {XK_Return, true}, {XK_Return, true}};
+  for (const Step& step : steps) {
+    const unsigned long before = page.id;
+    const RECT was = page.rect;
+    KeyIn(page, step.key);
+    if (step.turnsPage) page = NextPage(caption, before);
+    SCOPED_TRACE("page " + std::to_string(&step - steps));
+    const int width = page.rect.right - page.rect.left, height = page.rect.bottom - page.rect.top;
+    EXPECT_EQ(page.rect.left, std::min<int>(was.left, screenWidth - width));
+    EXPECT_EQ(page.rect.top, std::min<int>(was.top, screenHeight - height));
+    // For two seconds after the key: whenever the page has the keyboard its caption is not the inactive one.
+    int looks = 0, withKeyboard = 0;
+    for (const auto end = Clock::now() + std::chrono::seconds(2); Clock::now() < end; ++looks) {
+      if (KeyboardWindow() == page.id) {
+        ++withKeyboard;
+        ASSERT_NE(CaptionColour(page, 60), inactive) << "after " << looks * 20 << " ms the page had the keyboard "
+                                                        "and showed an inactive caption";
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_GT(withKeyboard, looks / 2) << "the page had the keyboard in " << withKeyboard << " of " << looks << " looks";
+  }
+  Picture("restore-defaults-menu-page");
+  KeyIn(page, XK_Escape);
+  EXPECT_TRUE(Until([&] { return !Shown(caption); }, 30)) << ShownNames();
 }
 
 }  // namespace
