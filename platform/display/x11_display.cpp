@@ -432,6 +432,13 @@ class X11Display : public Display {
     RECT r{x, y, x + w, y + h};
     if (EqualRect(&r, &n.rect)) return;
     n.rect = r;
+    // Only the newest place counts. A window manager carries the program's moves out in its own time, so the
+    // batch can tell a place the program asked for before its last move and then the last one: followed, the
+    // earlier place would be asked for again (the window's place differs from it by then), and the window sent
+    // back and forth between the two.
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [id](const DisplayEvent &e) { return e.window == id && e.kind == DisplayEvent::Placed; }),
+              out.end());
     DisplayEvent d;
     d.kind = DisplayEvent::Placed;
     d.window = id;

@@ -123,7 +123,12 @@ std::vector<TopWindow> TopWindows(Display *display) {
       w.name = name;
       XFree(name);
     }
-    w.rect = client == children[i] ? RECT{a.x, a.y, a.x + a.width, a.y + a.height} : ScreenRectOf(display, client);
+    // Where it stands on the screen now: a window manager may have taken a window of the root into a frame since
+    // the tree was read, and the place the attributes tell is then the one in the frame.
+    int x = 0, y = 0;
+    ::Window child = 0;
+    if (!XTranslateCoordinates(display, client, DefaultRootWindow(display), 0, 0, &x, &y, &child)) continue;
+    w.rect = RECT{x - a.border_width, y - a.border_width, x - a.border_width + a.width, y - a.border_width + a.height};
     w.shown = a.map_state == IsViewable;
     found.push_back(w);
   }

@@ -299,6 +299,61 @@ TEST(X11WindowManager, AWindowTakenIntoAFrameStaysWhereItWasPut) {
   Expect(w.windowRect(), before, "the window in its frame");
 }
 
+// A window manager carries the program's moves out in its own time: the program moves a window twice, and
+// hears of the first place only once it has asked for the second. The window stays at the second: the
+// program does not ask for the first place again (and the window manager's answer to that would send it back
+// to the second, and so on). The window manager's part played by the test's own client, on the bare server.
+TEST(X11WindowManager, AWindowMovedTwiceBeforeTheWindowManagerCarriesItOutStaysAtTheSecondPlace) {
+  NEED_SERVER();
+  if (katesting::WindowManagerWanted()) GTEST_SKIP() << "a window manager's steps, imitated on the bare server";
+  TestWindow w("WmLateMoves", WS_POPUP | WS_CAPTION | WS_SYSMENU, RECT{100, 100, 300, 220});
+  Display *wm = XOpenDisplay(katesting::SharedDesktop().c_str());
+  ASSERT_NE(wm, nullptr);
+  XSelectInput(wm, DefaultRootWindow(wm), SubstructureRedirectMask);
+  XSync(wm, False);
+  // The moves of the program's window that reached the "window manager", carried out as they come (with its
+  // restacking).
+  std::vector<RECT> asked;
+  const auto carryOut = [&] {
+    while (XPending(wm)) {
+      XEvent e;
+      XNextEvent(wm, &e);
+      if (e.type != ConfigureRequest || e.xconfigurerequest.window != w.xid) continue;
+      const XConfigureRequestEvent &c = e.xconfigurerequest;
+      if (c.value_mask & (CWX | CWY | CWWidth | CWHeight)) asked.push_back(RECT{c.x, c.y, c.x + c.width, c.y + c.height});
+      XWindowChanges changes{};
+      changes.x = c.x;
+      changes.y = c.y;
+      changes.width = c.width;
+      changes.height = c.height;
+      changes.sibling = c.above;
+      changes.stack_mode = c.detail;
+      XConfigureWindow(wm, c.window, static_cast<unsigned>(c.value_mask), &changes);
+    }
+    XSync(wm, False);
+  };
+  SetWindowPos(w.hwnd, nullptr, 150, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(w.hwnd, nullptr, 180, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  XSync(wm, False);
+  ASSERT_TRUE(PumpUntil([&] {
+    XSync(wm, False);
+    return XPending(wm) > 0;
+  })) << "the moves never reached the window manager";
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  carryOut();  // both at once, after the second was asked for
+  ASSERT_EQ(asked.size(), 2u);
+  PumpUntil([&] {
+    carryOut();
+    return false;
+  }, 500);
+  const RECT second{180, 140, 380, 260};
+  EXPECT_EQ(asked.size(), 2u) << "the program asked for another place after both were carried out";
+  Expect(w.windowRect(), second, "the window");
+  Expect(w.onScreen(), second, "its X window");
+  XCloseDisplay(wm);
+  katesting::PumpPending();
+}
+
 // Maximised is the window manager's maximised: the work area it reports, all of the window on the
 // screen above the panel; the program's work area and maximised size say the same; restored, the
 // window is back where it was. The window manager's own maximise reaches the program too.
