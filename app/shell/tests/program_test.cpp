@@ -2,6 +2,7 @@
 // display's timer, leaving a picture of its window; a second start while one
 // runs ends at once.
 #include <gtest/gtest.h>
+#include <katesting/library_segments.h>
 #include <katesting/process_signals.h>
 #if KA_PROGRAM_X11
 #include <katesting/window_manager.h>
@@ -388,9 +389,7 @@ TEST_F(Program, ReferencesOfTheLastRunComeBackForTheirUserOnly) {
   EXPECT_EQ(Read("program/System/rtacom.txt"), "Stage left\n\nDelay tower\n");
 }
 
-// The program starts a copy of itself from its external-tool popup: the state
-// it runs in is handed over, it closes, and the copy comes up in that state.
-// A plug-in library cut to half its size in Devices/ (an interrupted copy or
+// A plug-in library cut in half in Devices/ (an interrupted copy or
 // install) is refused before the loader maps it: the program starts, tells
 // about the plug-in as about any other bad one, and closes as usual.
 TEST_F(Program, ACutPluginLibraryIsReportedAndTheProgramRuns) {
@@ -400,7 +399,11 @@ TEST_F(Program, ACutPluginLibraryIsReportedAndTheProgramRuns) {
   fs::create_directories(folder / "Devices");
   fs::copy_file(bin / "Devices" / "eqlink36.tdv", folder / "Devices" / "eqlink36.tdv");
   fs::copy_file(bin / "Devices" / "eqlink36.so", folder / "Devices" / "eqlink36.so");
-  fs::resize_file(folder / "Devices" / "eqlink36.so", fs::file_size(folder / "Devices" / "eqlink36.so") / 2);
+  // Cut within its loaded part: an optimised build's debugging information fills more than the file's
+  // second half, and a cut there leaves a library that loads.
+  const std::uintmax_t loaded = katesting::LibrarySegmentsEnd((folder / "Devices" / "eqlink36.so").string());
+  ASSERT_GT(loaded, 0u);
+  fs::resize_file(folder / "Devices" / "eqlink36.so", loaded / 2);
   StoreValues("$cfg\\", {{"", "logmask", "129"}});
 
   // Headless, the program's boxes take their default answers; the log keeps what they said.
@@ -415,6 +418,8 @@ TEST_F(Program, ACutPluginLibraryIsReportedAndTheProgramRuns) {
   EXPECT_NE(log.find("InitInstance: returning successful"), std::string::npos) << log;
 }
 
+// The program starts a copy of itself from its external-tool popup: the state
+// it runs in is handed over, it closes, and the copy comes up in that state.
 TEST_F(Program, ACopyStartedAsAnExternalToolTakesOverTheState) {
   namespace fs = std::filesystem;
   const fs::path folder = OwnProgramFolder();

@@ -172,12 +172,14 @@ TEST(X11DesktopMenus, AnOpenMenuClosesWhenAnotherProgramTakesTheFocus) {
     XSetInputFocus(g_other, g_otherWindow, RevertToParent, CurrentTime);
     XSync(g_other, False);
   });
-  SetTimer(nullptr, 0, 8000, [](HWND, UINT, UINT_PTR id, DWORD) {  // a menu left open does not hang the run
+  // A menu left open does not hang the run; the timer goes with the menu, or it would close a later test's.
+  const UINT_PTR endsTheMenu = SetTimer(nullptr, 0, 8000, [](HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     EndMenu();
   });
   const auto opened = std::chrono::steady_clock::now();
   TrackPopupMenu(menu, TPM_RETURNCMD, 100, 100, 0, owner, nullptr);
+  KillTimer(nullptr, endsTheMenu);
   EXPECT_LT(std::chrono::steady_clock::now() - opened, std::chrono::seconds(5)) << "the menu stayed open";
   DestroyMenu(menu);
   DestroyWindow(owner);
@@ -284,7 +286,8 @@ TEST(X11DesktopMenus, AClickOutsideAnOpenMenuOnlyClosesIt) {
     KillTimer(nullptr, id);
     g_menuShown = true;
   });
-  SetTimer(nullptr, 0, 8000, [](HWND, UINT, UINT_PTR id, DWORD) {  // a menu left open does not hang the run
+  // A menu left open does not hang the run; the timer goes with the menu, or it would close a later test's.
+  const UINT_PTR endsTheMenu = SetTimer(nullptr, 0, 8000, [](HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     EndMenu();
   });
@@ -302,6 +305,7 @@ TEST(X11DesktopMenus, AClickOutsideAnOpenMenuOnlyClosesIt) {
   const auto opened = std::chrono::steady_clock::now();
   const UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD, holder.left + 20, holder.top + 40, 0, w.holder, nullptr);
   const auto open = std::chrono::steady_clock::now() - opened;
+  KillTimer(nullptr, endsTheMenu);
   hand.join();
   EXPECT_TRUE(g_menuShown);
   EXPECT_EQ(chosen, 0u);

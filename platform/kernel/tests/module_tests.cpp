@@ -1,3 +1,4 @@
+#include <katesting/library_segments.h>
 #include <win32/kernel.h>
 #include <win32/module_unloads.h>
 
@@ -16,6 +17,8 @@
 #include "temp_folder.h"
 
 namespace {
+
+using katesting::LibrarySegmentsEnd;
 
 typedef int (*AnswerFn)();
 
@@ -79,21 +82,6 @@ TEST(Modules, MissingLibrariesAndProcedures) {
   FreeLibrary(m);
 }
 
-// Where the file part of the library's last segment ends.
-std::uintmax_t SegmentsEnd(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  ElfW(Ehdr) header{};
-  in.read(reinterpret_cast<char*>(&header), sizeof header);
-  std::uintmax_t end = 0;
-  for (int i = 0; i < header.e_phnum; ++i) {
-    ElfW(Phdr) segment{};
-    in.seekg(static_cast<std::streamoff>(header.e_phoff + i * sizeof segment));
-    in.read(reinterpret_cast<char*>(&segment), sizeof segment);
-    end = std::max<std::uintmax_t>(end, segment.p_offset + segment.p_filesz);
-  }
-  return end;
-}
-
 bool Mapped(const std::string& path) {
   std::ifstream maps("/proc/self/maps");
   std::string line;
@@ -115,10 +103,11 @@ std::vector<Damage> Damages() {
     std::filesystem::copy_file(whole, at);
     std::filesystem::resize_file(at, keep);
   };
-  auto size = [](const std::string& whole) { return std::filesystem::file_size(whole); };
   return {
-      {"half", [=](const std::string& w, const std::string& at) { cutCopy(w, at, size(w) / 2); }, ERROR_BAD_EXE_FORMAT},
-      {"short", [=](const std::string& w, const std::string& at) { cutCopy(w, at, SegmentsEnd(w) - 1); },
+      // Half of the loaded part: what follows the segments is no share of the file to count on.
+      {"half", [=](const std::string& w, const std::string& at) { cutCopy(w, at, LibrarySegmentsEnd(w) / 2); },
+       ERROR_BAD_EXE_FORMAT},
+      {"short", [=](const std::string& w, const std::string& at) { cutCopy(w, at, LibrarySegmentsEnd(w) - 1); },
        ERROR_BAD_EXE_FORMAT},
       {"header", [=](const std::string& w, const std::string& at) { cutCopy(w, at, 64); }, ERROR_BAD_EXE_FORMAT},
       {"empty", [=](const std::string& w, const std::string& at) { cutCopy(w, at, 0); }, ERROR_BAD_EXE_FORMAT},
@@ -152,9 +141,9 @@ TEST(Modules, FilesThatAreNoWholeLibraryAreRefusedUnmapped) {
     EXPECT_FALSE(Mapped(at));
   }
   // A copy that keeps every segment loads, even without what follows them.
-  ASSERT_LT(SegmentsEnd(whole), std::filesystem::file_size(whole));
+  ASSERT_LT(LibrarySegmentsEnd(whole), std::filesystem::file_size(whole));
   std::filesystem::copy_file(whole, dir / "segments.so");
-  std::filesystem::resize_file(dir / "segments.so", SegmentsEnd(whole));
+  std::filesystem::resize_file(dir / "segments.so", LibrarySegmentsEnd(whole));
   HMODULE copy = LoadLibrary((dir / "segments.so").c_str());
   ASSERT_NE(copy, nullptr) << GetLastError();
   EXPECT_TRUE(FreeLibrary(copy));
