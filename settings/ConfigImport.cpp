@@ -5,7 +5,8 @@
 // a file received from elsewhere cannot write into other parts of the user's
 // registry. A key outside the root is skipped with its values and logged, and
 // the import goes on; the caller learns how many keys were skipped. Any other
-// refused line refuses the whole file: result 0 and nothing written.
+// refused line, a key or value name the registry would refuse among them,
+// refuses the whole file: result 0 and nothing written.
 #include <CConfig.h>
 
 #include <tqlog.h>
@@ -138,6 +139,12 @@ int CConfig::ImportLines(FILE* file, bool write, int* skippedKeys) {
         if (skippedKeys) ++*skippedKeys;
         continue;
       }
+      // A name the registry would refuse (an empty or too long key name) refuses the file here, before
+      // the keys above it are written.
+      if (W32RegistryCheckNames(keyPath.c_str(), nullptr) != ERROR_SUCCESS) {
+        if (!write) _log(128, "CConfig::ImportConfig, refused key name \"%s\"\n", keyPath.c_str());
+        break;
+      }
       if (write) {
         DWORD disposition = 0;
         LONG error = RegCreateKeyEx(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
@@ -164,6 +171,10 @@ int CConfig::ImportLines(FILE* file, bool write, int* skippedKeys) {
     if (line[0] == '"') {
       at = readQuoted(line, 1, name);
       if (name.empty()) break;
+      if (W32RegistryCheckNames(nullptr, name.c_str()) != ERROR_SUCCESS) {
+        if (!write) _log(128, "CConfig::ImportConfig, refused value name of %zu characters\n", name.size());
+        break;
+      }
     }
     if (!write) continue;
     std::string value;

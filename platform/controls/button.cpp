@@ -204,13 +204,14 @@ void DrawCheckOrRadio(HWND h, ButtonData *d, HDC dc, const RECT &r) {
   }
   RECT text = CheckTextRect(r, style);
   std::string s = WindowText(h);
-  DrawControlText(dc, d->font, s, text, TextFormat(style, DT_LEFT),
-                  GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-  if (d->focused && !s.empty()) {
-    SIZE ts = TextSize(d->font, StripMnemonic(s, nullptr));
-    RECT f{text.left - 1, r.top + (r.bottom - r.top - ts.cy) / 2 - 1, text.left + ts.cx + 1,
-           r.top + (r.bottom - r.top + ts.cy) / 2 + 1};
-    if (f.right > text.right) f.right = text.right;
+  const UINT format = TextFormat(style, DT_LEFT);
+  DrawControlText(dc, d->font, s, text, format, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  if (d->focused && !s.empty()) {  // round the lines as they are set, inside the text's room and the control
+    RECT f = ControlTextBox(d->font, s, text, format);
+    InflateRect(&f, 1, 1);
+    RECT bound{text.left - 1, r.top, text.right + 1, r.bottom};  // a pixel each side of the text's room
+    IntersectRect(&bound, &bound, &r);
+    IntersectRect(&f, &f, &bound);
     DrawFocusRect(dc, &f);
   } else if (d->focused) {  // no text to frame: the box itself is framed
     RECT f = b;

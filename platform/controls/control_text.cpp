@@ -87,4 +87,22 @@ RECT ControlTextInk(HFONT font, const std::string &text, const RECT &room, UINT 
   return InkOf(font ? font : DefaultFont(), text, room, format);
 }
 
+RECT ControlTextBox(HFONT font, const std::string &text, const RECT &room, UINT format) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ of = SelectObject(dc, font ? font : DefaultFont());
+  RECT r = room;
+  PlaceLines(dc, text, &r, &format);
+  RECT box{r.left, r.top, r.right, r.top};
+  DrawText(dc, text.c_str(), static_cast<int>(text.size()), &box, format | DT_CALCRECT);
+  SelectObject(dc, of);
+  DeleteDC(dc);
+  const int width = box.right - box.left, height = box.bottom - box.top;
+  // DrawText sets a single line in the room itself, and each line beside the room's sides.
+  if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) box.top = r.top + (r.bottom - r.top - height) / 2;
+  else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) box.top = r.bottom - height;
+  if (format & DT_CENTER) box.left = r.left + (r.right - r.left - width) / 2;
+  else if (format & DT_RIGHT) box.left = r.right - width;
+  return RECT{box.left, box.top, box.left + width, box.top + height};
+}
+
 }  // namespace w32c

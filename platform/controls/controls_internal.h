@@ -83,6 +83,9 @@ void DrawControlText(HDC dc, HFONT font, const std::string &text, RECT r, UINT f
 // The box of the pixels DrawControlText covers, the whole text (before any end ellipsis) unclipped; empty for
 // no text.
 RECT ControlTextInk(HFONT font, const std::string &text, const RECT &room, UINT format);
+// The box the lines of such a text take in the room as DrawControlText sets them: a single line as wide as
+// it is, wrapped lines as wide as the room (what a focus mark frames).
+RECT ControlTextBox(HFONT font, const std::string &text, const RECT &room, UINT format);
 
 // Where a button or a static control draws its own text: the room (client coordinates) and the DrawText
 // format. False for those that draw none (owner-drawn, images, frames and lines).

@@ -16,10 +16,6 @@ namespace {
 
 const char *ValueName(LPCSTR name) { return name ? name : ""; }
 
-bool ValueNameTooLong(LPCSTR name) {
-  return name && std::strlen(name) > w32reg::kMaxValueNameLength;
-}
-
 }  // namespace
 
 W32_API LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType,
@@ -41,7 +37,7 @@ W32_API LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, 
 
 W32_API LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE *lpData,
                            DWORD cbData) {
-  if ((lpData == nullptr && cbData != 0) || ValueNameTooLong(lpValueName)) {
+  if ((lpData == nullptr && cbData != 0) || w32reg::ValueNameTooLong(lpValueName)) {
     return ERROR_INVALID_PARAMETER;
   }
   return Registry::Get().Run([&](RegistryStore &store, HandleTable &handles) -> LONG {

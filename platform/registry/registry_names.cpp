@@ -3,6 +3,8 @@
 
 #include <win32/registry.h>
 
+#include <cstring>
+
 namespace w32reg {
 
 std::string FoldName(std::string_view name) {
@@ -31,4 +33,12 @@ LONG SplitKeyPath(const char *path, std::vector<std::string> *names) {
   return ERROR_SUCCESS;
 }
 
+bool ValueNameTooLong(const char *name) { return name && std::strlen(name) > kMaxValueNameLength; }
+
 }  // namespace w32reg
+
+W32_API LONG W32RegistryCheckNames(LPCSTR lpSubKey, LPCSTR lpValueName) {
+  std::vector<std::string> names;
+  if (LONG error = w32reg::SplitKeyPath(lpSubKey, &names)) return error;
+  return w32reg::ValueNameTooLong(lpValueName) ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+}

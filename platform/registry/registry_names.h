@@ -23,4 +23,7 @@ std::string FoldName(std::string_view name);
 // longer than kMaxKeyNameLength gives ERROR_INVALID_PARAMETER.
 LONG SplitKeyPath(const char *path, std::vector<std::string> *names);
 
+// A value name (null: the default value) longer than kMaxValueNameLength.
+bool ValueNameTooLong(const char *name);
+
 }  // namespace w32reg

@@ -132,10 +132,16 @@ TEST_F(ConfigRegedit, RefusedFilesChangeNothing) {
       {"comment line", "REGEDIT4\n\n" + own + "\"v\"=\"1\"\n; note\n\"w\"=\"2\"\n"},
       {"empty key", "REGEDIT4\n\n[HKEY_CURRENT_USER\\]\n\"v\"=\"1\"\n"},
       {"empty name", "REGEDIT4\n\n" + own + "\"\"=\"1\"\n"},
+      // Names the registry refuses, after a key and value it takes.
+      {"empty key name", "REGEDIT4\n\n" + own + "\"v\"=\"1\"\n" + "[HKEY_CURRENT_USER\\" + kRoot + "\\\\W]\n"},
+      {"key name too long", "REGEDIT4\n\n" + own + "\"v\"=\"1\"\n" + "[HKEY_CURRENT_USER\\" + kRoot + "\\" +
+                                std::string(256, 'k') + "]\n"},
+      {"value name too long", "REGEDIT4\n\n" + own + "\"v\"=\"1\"\n\"" + std::string(16384, 'n') + "\"=\"2\"\n"},
   };
   for (const Case& c : cases) {
     config.RemoveSubKey(nullptr, "DuriRova");
     writeFile(file("bad.reg"), c.text);
+    EXPECT_EQ(config.IsImportable(file("bad.reg").c_str()), 0) << c.name;
     EXPECT_EQ(config.ImportConfig(file("bad.reg").c_str()), 0) << c.name;
     EXPECT_FALSE(test_registry::keyExists(std::string(kRoot) + "\\DuriRova\\Bad")) << c.name;
     EXPECT_FALSE(test_registry::keyExists("Software\\Other")) << c.name;

@@ -256,6 +256,56 @@ RECT TextPixels(HWND control, const RECT &room) {
   return box;
 }
 
+// A check box with the focus frames its text as it is set (one line or wrapped lines, in the middle or at the
+// top, at the left or the right): the pixels that change cross none of the text and stand close round it,
+// a wrapped text's mark as wide as the text's room.
+TEST_F(Rendering, AFocusedCheckBoxFramesItsTextAsItIsSet) {
+  HWND check = Item(IDC_CHECK);
+  for (HWND other = GetWindow(dialog, GW_CHILD); other; other = GetWindow(other, GW_HWNDNEXT))
+    if (other != check && other != Item(IDOK)) ShowWindow(other, SW_HIDE);  // the check box grows over them
+  SetWindowPos(check, nullptr, 0, 0, 150, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const LONG base = GetWindowLongA(check, GWL_STYLE) & ~static_cast<LONG>(BS_MULTILINE | BS_VCENTER | BS_CENTER);
+  struct Case {
+    const char *name;
+    const char *text;
+    LONG style;
+  };
+  const Case cases[] = {{"one line", "Check", 0},
+                        {"one line at the right", "Check", BS_RIGHT},
+                        {"two lines", "Use the window\nfor the stimuli", BS_MULTILINE},
+                        {"two lines at the top", "Use the window\nfor the stimuli", BS_MULTILINE | BS_TOP}};
+  RECT client;
+  GetClientRect(check, &client);
+  const int textLeft = 13 + 4;  // the box, the gap after it
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SetWindowLongA(check, GWL_STYLE, base | c.style);
+    SetWindowTextA(check, c.text);
+    SetFocus(Item(IDOK));
+    At(IDOK, 0, 0);
+    const std::vector<COLORREF> before = katesting::WindowPixels(check, client);
+    const RECT ink = TextPixels(check, RECT{textLeft, 0, client.right, client.bottom});
+    ASSERT_LT(ink.left, ink.right) << "no text drawn";
+    SetFocus(check);
+    At(IDOK, 0, 0);
+    const std::vector<COLORREF> after = katesting::WindowPixels(check, client);
+    ASSERT_EQ(before.size(), after.size());
+    const bool wrapped = (c.style & BS_MULTILINE) != 0;
+    int changed = 0, onTheText = 0, away = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+      if (before[i] == after[i]) continue;
+      ++changed;
+      const POINT p{static_cast<int>(i) % client.right, static_cast<int>(i) / client.right};
+      if (PtInRect(&ink, p)) ++onTheText;
+      const bool besideLines = wrapped ? p.x >= textLeft - 1 : p.x >= ink.left - 3 && p.x < ink.right + 3;
+      if (!besideLines || p.y < ink.top - 3 || p.y >= ink.bottom + 5) ++away;
+    }
+    EXPECT_GT(changed, 0) << "no focus mark";
+    EXPECT_EQ(onTheText, 0) << "the mark crosses the text";
+    EXPECT_EQ(away, 0) << "the mark stands away from the text";
+  }
+}
+
 // The fit of a check box's text is the text as the control draws it: the pixels it shows when the text fits,
 // the room plus what spills out when it does not; wrapped lines sit in the middle of the control.
 TEST_F(Rendering, ControlTextFitIsWhatTheControlDraws) {

@@ -148,6 +148,13 @@ W32_API void W32RegistryClose();
 // The path of the registry file in use, or the one the next call will open.
 W32_API std::string W32RegistryPath();
 
+// What RegCreateKeyEx and RegSetValueEx answer for these names alone, before
+// they touch the store: ERROR_BAD_PATHNAME for a sub-key path that begins with
+// '\\' or holds an empty key name, ERROR_INVALID_PARAMETER for a key name or
+// value name too long, else ERROR_SUCCESS. Either may be null (not checked).
+// A reader of a settings file checks a whole file with it before writing.
+W32_API LONG W32RegistryCheckNames(LPCSTR lpSubKey, LPCSTR lpValueName);
+
 // When the registry file found at start-up was not a settings database of
 // ours (damaged, cut short, another program's file), it is moved aside to a
 // kept copy (<file>.bad-<date>-<time>), a fresh file is started and one line
