@@ -465,7 +465,8 @@ TEST(X11Desktop, ADialogOpenedMeanwhileTakesTheKeyboardOnReturn) {
 
   const POINT inMain = CentreOnScreen(x, xmain);
   katesting::XTestClick(x, inMain.x - 120, inMain.y - 60);  // on the disabled main window, clear of the dialog
-  EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xdialog; }));
+  // The server's focus can come before the program has read of it (a window manager gives it): both.
+  EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xdialog && GetForegroundWindow() == dialog; }));
   EXPECT_EQ(LastTold(dialog, WM_NCACTIVATE).wParam, TRUE);
   EXPECT_EQ(LastTold(dialog, WM_ACTIVATEAPP).wParam, TRUE);
   EXPECT_EQ(GetForegroundWindow(), dialog);
