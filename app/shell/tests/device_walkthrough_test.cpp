@@ -913,15 +913,10 @@ protected:
     for (int i = 0; i < place; ++i) KeyIn(*frame, XK_Down);
     KeyIn(*frame, XK_Return);
   }
-  uint32_t PixelAt(int x, int y) {
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return 0;
-    const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
-    XDestroyImage(image);
-    return pixel;
-  }
   // A point of a window's caption bar right of its title and left of its buttons.
-  uint32_t CaptionColour(const katesting::TopWindow& w, int fromRight) { return PixelAt(w.rect.right - fromRight, w.rect.top + 6); }
+  unsigned long CaptionColour(const katesting::TopWindow& w, int fromRight) {
+    return katesting::RootPixel(display, w.rect.right - fromRight, w.rect.top + 6);
+  }
   // The shown page of that wizard other than `old` (0: any), once its caption is drawn.
   katesting::TopWindow NextPage(const std::string& name, unsigned long old) {
     std::optional<katesting::TopWindow> page;
@@ -956,7 +951,7 @@ TEST_F(WizardWalkthrough, RestoreDefaultsPagesStandWhereTheFirstStoodAndShowThey
   katesting::TopWindow page = NextPage(caption, 0);
   Picture("restore-defaults-first-page");
   // The main window's caption while a page is active shows the inactive colour.
-  const uint32_t inactive = CaptionColour(*Shown("VEL Quentro", true), 120);
+  const unsigned long inactive = CaptionColour(*Shown("VEL Quentro", true), 120);
   const int screenWidth = DisplayWidth(display, DefaultScreen(display));
   const int screenHeight = DisplayHeight(display, DefaultScreen(display));
   // Next, Yes (to save the configuration first), Yes, Tab from "< Back" to Next, Next, Next: the page that waits
