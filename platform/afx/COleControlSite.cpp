@@ -1,6 +1,7 @@
 #include <afx/COleControlSite.h>
 #include <afx/CWnd.h>
 #include <afx/EventSinkMap.h>
+#include <afx/ModuleState.h>
 #include <win32/com.h>
 
 #include <map>
@@ -41,6 +42,7 @@ COleControlSite* COleControlSite::Create(HWND container, REFCLSID clsid, LPCTSTR
   site->m_hWnd = window;
   site->m_hWndContainer = container;
   site->m_nID = id;
+  site->m_pModuleState = AfxGetModuleState();
   site->m_pObject = object;
   site->m_pControl = control;
   site->m_dispDriver.AttachDispatch(dispatch, TRUE);
@@ -139,6 +141,10 @@ STDMETHODIMP COleControlSite::Invoke(DISPID dispid, REFIID riid, LCID, WORD, DIS
   if (result) VariantInit(result);
   CWnd* container = CWnd::FromHandlePermanent(m_hWndContainer);
   if (!container) return S_OK;  // no object to take the event
+  // A control fires while its own module is current (its window's message,
+  // its method); the container's handler runs in the container's module, so
+  // that its application object, resources and windows are its own.
+  AFX_MANAGE_STATE(container->m_pModuleState ? container->m_pModuleState : m_pModuleState);
   HRESULT hr = AfxDispatchEvent(container, m_nID, dispid, params, excepInfo, argErr);
   return hr == S_FALSE ? S_OK : hr;
 }

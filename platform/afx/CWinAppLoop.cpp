@@ -14,8 +14,9 @@ BOOL CWinApp::PreTranslateMessage(MSG* msg) {
   CWnd* main = GetMainWnd();
   if (CWnd::WalkPreTranslateTree(AfxSafeHwnd(main), msg)) return TRUE;
   // A modeless window outside the main window's tree still gets the main
-  // window's translation (its accelerators).
-  if (main != nullptr && main->m_hWnd != nullptr && msg->hwnd != nullptr &&
+  // window's translation (its accelerators); not while a modal window holds
+  // the main window disabled.
+  if (main != nullptr && main->m_hWnd != nullptr && msg->hwnd != nullptr && main->IsWindowEnabled() &&
       ::GetAncestor(msg->hwnd, GA_ROOT) != main->m_hWnd)
     return main->PreTranslateMessage(msg);
   return FALSE;

@@ -42,6 +42,12 @@ const UINT kButtonMessages[3][3] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBL
                                     {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK}};
 const int kButtonKeys[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
 
+// The window's top-level window is disabled (a modal window's owner, or a window it holds).
+bool InDisabledTopLevel(HWND hwnd) {
+  auto w = FindWindowRecord(hwnd);
+  return w && (TopLevelOf(w.get())->style & WS_DISABLED);
+}
+
 void Emit(ThreadQueue &q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const RawInput &in) {
   q.input.push_back(MSG{hwnd, msg, wParam, lParam, in.time, POINT{in.x, in.y}});
 }
@@ -64,7 +70,7 @@ void CookMouse(ThreadQueue &q, const RawInput &in) {
   POINT pt{in.x, in.y};
   if (in.kind == RawInput::MouseWheel) {
     HWND target = q.focus ? q.focus.load() : q.active.load();
-    if (!target) return;
+    if (!target || InDisabledTopLevel(target)) return;
     Emit(q, target, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(), static_cast<WORD>(static_cast<SHORT>(in.wheel))),
          MAKELPARAM(in.x, in.y), in);
     return;
@@ -106,11 +112,15 @@ void CookMouse(ThreadQueue &q, const RawInput &in) {
   HWND h = w->handle;
   bool client = capture || hit == HTCLIENT;
   Window *top = TopLevelOf(w.get());
+  if (!capture && (top->style & WS_DISABLED)) {
+    // A disabled window (the owner of a modal window and what it holds) takes no mouse input of any
+    // button: a press brings the window it waits for forward; moves and releases go nowhere, so no
+    // release opens a context menu behind the modal window.
+    if (in.kind == RawInput::MouseButton && in.down) ClickOnDisabled(top);
+    CheckLeave(q, nullptr, true, in);
+    return;
+  }
   if (in.kind == RawInput::MouseButton && in.down && !capture) {
-    if (top->style & WS_DISABLED) {
-      ClickOnDisabled(top);
-      return;
-    }
     // A click activates the window also when it stayed its thread's active window while a window of another
     // thread was in front.
     if (q.active != top->handle || GetForegroundWindow() != top->handle || st.background) {

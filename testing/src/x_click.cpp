@@ -23,10 +23,10 @@ void Hold(Display *display, KeySym keysym, bool down) {
 
 }  // namespace
 
-void XTestClick(Display *display, int x, int y) {
+void XTestClick(Display *display, int x, int y, unsigned button) {
   XTestFakeMotionEvent(display, -1, x, y, 0);
-  XTestFakeButtonEvent(display, 1, True, 0);
-  XTestFakeButtonEvent(display, 1, False, 0);
+  XTestFakeButtonEvent(display, button, True, 0);
+  XTestFakeButtonEvent(display, button, False, 0);
   XFlush(display);
 }
 

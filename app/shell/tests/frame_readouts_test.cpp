@@ -234,4 +234,18 @@ TEST_F(FrameMeter, LightClickMakesTheRegisterCurrent) {
   EXPECT_EQ(app.m_refSelected[1], 1);
 }
 
+// Clicked as a user clicks: the lamp control fires its event from its own
+// window, and the bar's handler finds the program's application object.
+TEST_F(FrameMeter, LightsClickedOneAfterAnotherMakeEachRegisterCurrent) {
+  MakeFrame();
+  for (int slot : {0, 1, 3, 0}) {
+    CWnd& light = frame->RefLight(slot);  // group A
+    ASSERT_TRUE(light.m_hWnd);
+    CRect client;
+    light.GetClientRect(&client);
+    katesting::Click(light.m_hWnd, client.Width() / 2, client.Height() / 2);
+    EXPECT_EQ(app.m_refSelected[0], slot);
+  }
+}
+
 }  // namespace

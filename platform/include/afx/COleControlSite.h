@@ -7,7 +7,8 @@
 // container, and connects the site as the sink of the control's events: an
 // event reaches the event sink map of the container's window object
 // (looked up when the event comes, so a dialog object bound later still
-// gets it). The site lives as long as the control's window; when that window
+// gets it), and runs in the container's module state, whichever module was
+// current when the control fired. The site lives as long as the control's window; when that window
 // is destroyed the site disconnects and releases the control.
 #pragma once
 
@@ -58,4 +59,5 @@ private:
   IID m_iidEvents{};
   DWORD m_dwCookie = 0;
   WNDPROC m_pfnControlProc = nullptr;
+  struct AFX_MODULE_STATE* m_pModuleState = nullptr;  // the container's, current while an event is handled
 };

@@ -119,6 +119,37 @@ TEST_F(Input, ActivationPassesToAWindowThatCanTakeItWhenTheActiveOneGoes) {
   }
 }
 
+// A window disabled under a modal window takes no mouse input, nor do its children: no button of any kind
+// pressed, released or double-clicked, no move, no wheel, and so no context menu from a right button's
+// release.
+TEST_F(Input, ADisabledOwnerAndItsChildrenTakeNoMouseInput) {
+  HWND main = MakeTop("main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+  HWND bar = MakeChild(main, 1, 300, 0, 100, 280);
+  CreateWindowExA(0, "UserTestWindow", "modal", WS_POPUP | WS_CAPTION | WS_VISIBLE, 20, 20, 150, 100, main, nullptr,
+                  nullptr, nullptr);
+  katesting::PumpPending();
+  SetActiveWindow(main);
+  SetFocus(bar);
+  EnableWindow(main, FALSE);
+  katesting::PumpPending();
+  TheRecorder().clear();
+  for (int button : {0, 1, 2}) {
+    katesting::Click(bar, 50, 100, button);
+    katesting::DoubleClick(bar, 50, 100, button);
+  }
+  katesting::MoveMouse(bar, 60, 120);
+  SetActiveWindow(main);  // left active, as a window manager may leave it: the wheel would go there
+  W32InjectMouseWheel(WHEEL_DELTA, 350, 100);
+  katesting::PumpPending();
+  for (HWND h : {main, bar}) {
+    for (UINT msg : TheRecorder().messages(h)) {
+      EXPECT_FALSE(msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) << std::hex << msg;
+      EXPECT_FALSE(msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK) << std::hex << msg;
+      EXPECT_NE(msg, static_cast<UINT>(WM_CONTEXTMENU));
+    }
+  }
+}
+
 TEST_F(Input, CaptureSendsTheMouseToItsWindowWherever) {
   HWND top = MakeTop("t", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
   HWND a = MakeChild(top, 1, 10, 10, 50, 50);

@@ -9,6 +9,7 @@
 #include <afx/COleDispatchException.h>
 #include <afx/DispatchMap.h>
 #include <afx/EventSinkMap.h>
+#include <afx/ModuleState.h>
 #include <afx/CPropertySheet.h>
 #include <katesting/dialog_driver.h>
 #include <win32/kernel.h>
@@ -20,10 +21,17 @@ namespace {
 class MeterHost : public CDialog {
 public:
   MeterHost() : CDialog(IDD_METER_HOST) {}
-  void OnMeterClick(short left) { meterClicks.push_back(left); }
-  void OnClick() { ++clicks; }
+  void OnMeterClick(short left) {
+    meterClicks.push_back(left);
+    handlerStates.push_back(AfxGetModuleState());
+  }
+  void OnClick() {
+    ++clicks;
+    handlerStates.push_back(AfxGetModuleState());
+  }
   void OnSecondClick(short left) { secondClicks.push_back(left); }
   std::vector<short> meterClicks, secondClicks;
+  std::vector<AFX_MODULE_STATE*> handlerStates;  // current while each handler ran
   int clicks = 0;
   DECLARE_EVENTSINK_MAP()
 };
@@ -102,6 +110,8 @@ TEST_F(ControlContainer, DialogTemplatePlacesTheControlWhichDrawsAnswersAndFires
   katesting::Click(meter->m_hWnd, 5, 5);
   EXPECT_EQ(dialog.meterClicks, std::vector<short>{1});
   EXPECT_EQ(dialog.clicks, 1);  // the stock event after the button came up inside
+  // Fired from the control's window, both ran in the container's module.
+  EXPECT_EQ(dialog.handlerStates, (std::vector<AFX_MODULE_STATE*>{AfxGetModuleState(), AfxGetModuleState()}));
   EXPECT_TRUE(dialog.secondClicks.empty());
 
   // A second control made by class id goes to its own handlers.
