@@ -9,7 +9,8 @@
 // pixels) and leaves a picture of the screen in the build tree's
 // "walkthrough" folder, one folder per test. The same for a graphic
 // equalizer of another family: the RPE 228 on `rane_unit --com 1`. And the
-// graph of a main window shown again while a modal dialog holds the program;
+// graph of a main window shown again while a modal dialog holds the program,
+// taking no click meanwhile; the bottom bar's reference lights clicked;
 // the four set-up wizards started from the Help menu one after the other.
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
@@ -897,6 +898,85 @@ TEST_F(DeviceWalkthrough, GraphShownAgainUnderOptionsKeepsItsTraces) {
   EXPECT_TRUE(outsideDialogAlike(again, traces, dialogs)) << "the graph lost its traces";
   KeyIn(still, XK_Escape);
   EXPECT_TRUE(Until([&] { return !Shown("Options"); }, 30)) << ShownNames();
+}
+
+// The four lights of the A register group in the bottom bar: the box of their lit orange, found on the screen,
+// and the middle of each quarter (top left, top right, bottom left, bottom right).
+std::vector<POINT> ReferenceLightsOfA(const katesting::ScreenPicture& p, const RECT& main) {
+  RECT box{main.right, main.bottom, main.left, main.top};
+  for (int y = std::max(0, static_cast<int>(main.bottom) - 80); y < std::min<int>(main.bottom, p.height); ++y)
+    for (int x = std::max(0, static_cast<int>(main.left)); x < std::min<int>((main.left + main.right) / 2, p.width); ++x)
+      if (p.at(x, y) == 0xBF6000) box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                                         std::max(box.bottom, y + 1)};
+  if (box.right - box.left < 8 || box.bottom - box.top < 8) return {};
+  const int w = box.right - box.left, h = box.bottom - box.top;
+  return {{box.left + w / 4, box.top + h / 4}, {box.right - w / 4, box.top + h / 4},
+          {box.left + w / 4, box.bottom - h / 4}, {box.right - w / 4, box.bottom - h / 4}};
+}
+
+// The reference lights of the bottom bar clicked one after another, as a user tries them: each click makes
+// that register the group's current one, and the program goes on.
+TEST_F(DeviceWalkthrough, GraphBarLightsClickedOneAfterAnotherLeaveTheProgramRunning) {
+  ASSERT_TRUE(program.Start(binDir + "/ka", {}, env));
+  ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
+  ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
+  std::vector<POINT> lights;
+  ASSERT_TRUE(Until([&] { return (lights = ReferenceLightsOfA(katesting::TakeScreenPicture(display), frame->rect)).size() == 4; }, 30))
+      << "no lights of A in the bottom bar";
+  for (int light : {0, 1, 3, 2, 0}) {
+    katesting::XTestClick(display, lights[light].x, lights[light].y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(program.Running()) << "ended at a click on light " << light;
+  }
+  Picture("lights-clicked");
+  EXPECT_TRUE(OthersShown().empty()) << ShownNames();
+}
+
+// While Options holds the main window, nothing of the main window takes a click: no right click on the right,
+// top or bottom bar, the graph or a light opens its popup menu (nor, through it, a second Options), no left,
+// middle or double click acts. Once Options is closed the same right clicks open the menus.
+TEST_F(DeviceWalkthrough, GraphAndItsBarsTakeNoClickWhileOptionsIsOpen) {
+  ASSERT_TRUE(program.Start(binDir + "/ka", {}, env));
+  ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
+  ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
+  std::vector<POINT> lights;
+  ASSERT_TRUE(Until([&] { return (lights = ReferenceLightsOfA(katesting::TakeScreenPicture(display), frame->rect)).size() == 4; }, 30));
+  const RECT& r = frame->rect;
+  const struct {
+    const char* what;
+    POINT at;
+  } places[] = {
+      {"the right bar", {r.right - 70, r.top + (r.bottom - r.top) * 7 / 10}},
+      {"the bottom bar", {(r.left + r.right) / 2, r.bottom - 12}},
+      {"the top bar", {(r.left + r.right) / 2, r.top + 62}},
+      {"the graph", {(r.left + r.right) / 2 - 100, (r.top + r.bottom) / 2}},
+      {"a light", lights[0]},
+  };
+  const std::string options = "Options";
+  KeyIn(*frame, XK_o, true);  // Alt+O
+  const katesting::TopWindow sheet = WaitForWindow(options);
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.what);
+    for (unsigned button : {3u, 1u, 2u}) katesting::XTestClick(display, place.at.x, place.at.y, button);
+    katesting::XTestClick(display, place.at.x, place.at.y, 3);  // twice: a double click
+    katesting::XTestClick(display, place.at.x, place.at.y, 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto others = OthersShown();
+    EXPECT_EQ(others.size(), 1u) << ShownNames();
+    ASSERT_TRUE(Shown(options).has_value()) << ShownNames();
+    if (others.size() > 1) Picture(std::string("beside-options-") + place.what);
+  }
+  Picture("options-held");
+  KeyIn(WaitForWindow(options), XK_Escape);
+  ASSERT_TRUE(Until([&] { return OthersShown().empty(); }, 30)) << ShownNames();
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.what);
+    katesting::XTestClick(display, place.at.x, place.at.y, 3);
+    EXPECT_TRUE(Until([&] { return OthersShown().size() == 1; }, 10)) << "no popup menu";
+    KeyIn(*frame, XK_Escape);
+    EXPECT_TRUE(Until([&] { return OthersShown().empty(); }, 10)) << ShownNames();
+  }
+  EXPECT_TRUE(program.Running());
 }
 
 // The set-up wizards started one after the other from Help > Wizards, as a person tries them: Comb Filter,
