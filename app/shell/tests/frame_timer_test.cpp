@@ -210,6 +210,25 @@ TEST_F(FrameTimer, ReducedTablesDropDigitsThenLetters) {
   EXPECT_EQ(Translate(frame, 'S'), 33017);
 }
 
+// A key in a window outside the main window's tree gets the main window's
+// accelerators while the main window is enabled (a modeless window), none while
+// a modal window holds it disabled.
+TEST_F(FrameTimer, AWindowOutsideTheFrameLendsItsKeysToTheAcceleratorsOnlyWhileTheFrameIsEnabled) {
+  MakeFrame();
+  HWND outside = ::CreateWindowExA(0, "STATIC", "outside", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                   nullptr, nullptr);
+  ASSERT_TRUE(outside);
+  const auto pressS = [&] {  // the spectrum key
+    MSG msg{outside, WM_KEYDOWN, 'S', 0, 0, {}};
+    return app.PreTranslateMessage(&msg) != FALSE;
+  };
+  EXPECT_TRUE(pressS());
+  frame->EnableWindow(FALSE);
+  EXPECT_FALSE(pressS());
+  frame->EnableWindow(TRUE);
+  ::DestroyWindow(outside);
+}
+
 TEST_F(FrameTimer, NoSwapBeforeTheFrameIsCreated) {
   TestFrame unborn;
   unborn.m_hAccelTable = reinterpret_cast<HACCEL>(1);
