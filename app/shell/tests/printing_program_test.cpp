@@ -235,50 +235,70 @@ PageImage PrintPage(PrintingInProgram& test) {
 }
 
 // The printed page keeps off the edges of the paper, where a printer prints
-// nothing (4 mm on every side), and the plot area stands on it in its frame,
-// drawn whole, with the axis labels' room on its left.
-TEST_F(PrintingInProgram, PrintedGraphStaysOnThePaperInAWholeFrame) {
+// nothing (4 mm on every side), and each plot area stands on it in its frame,
+// drawn whole, with the axis labels' room on its left: one graph (the RTA),
+// then two (the transfer function's phase and magnitude).
+TEST_F(PrintingInProgram, PrintedGraphsStayOnThePaperInWholeFrames) {
   FrameTestApp& a = *app;
   const COLORREF plot = RGB(10, 200, 30);  // a plot colour nothing else has
   a.m_pPrintScheme->m_colors[9] = plot;
-  const PageImage page = PrintPage(*this);
-  ASSERT_FALSE(page.rgb.empty());
-  const size_t edge = page.width * 4 / 210;  // 4 mm of the A4 sheet's 210
-  size_t ink = 0;
-  for (size_t y = 0; y < page.height; ++y)
-    for (size_t x = 0; x < page.width; ++x) {
-      const bool border = x < edge || x >= page.width - edge || y < edge || y >= page.height - edge;
-      ink += border && page.At(x, y) != RGB(255, 255, 255);
+  for (const int graphs : {1, 2}) {
+    SCOPED_TRACE(graphs == 1 ? "one graph" : "two graphs");
+    if (graphs == 2) {
+      Command(CKaView::kCmdControlTransfer);
+      Command(CKaView::kCmdPhase);
+      ASSERT_EQ(a.GetNumGraphs(), 2);
     }
-  EXPECT_EQ(ink, 0u) << "ink on the edges of the paper";
-  // The plot area: the box of its colour.
-  size_t left = page.width, right = 0, top = page.height, bottom = 0;
-  for (size_t y = 0; y < page.height; ++y)
-    for (size_t x = 0; x < page.width; ++x)
-      if (page.At(x, y) == plot) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
+    const PageImage page = PrintPage(*this);
+    ASSERT_FALSE(page.rgb.empty());
+    const size_t edge = page.width * 4 / 210;  // 4 mm of the A4 sheet's 210
+    size_t ink = 0;
+    for (size_t y = 0; y < page.height; ++y)
+      for (size_t x = 0; x < page.width; ++x) {
+        const bool border = x < edge || x >= page.width - edge || y < edge || y >= page.height - edge;
+        ink += border && page.At(x, y) != RGB(255, 255, 255);
       }
-  ASSERT_LT(left, right) << "no plot area";
-  EXPECT_GT(left, page.width / 8) << "no room for the axis labels";
-  EXPECT_LT(right, page.width - page.width * 8 / 210) << "the plot runs to the paper's edge";
-  // Its frame: black lines along each side, within three pixels of the plot's colour.
-  auto framed = [&](bool upright, size_t at, size_t from, size_t to) {
-    size_t lined = 0;
-    for (size_t i = from; i <= to; ++i) {
-      bool black = false;
-      for (size_t d = at - 3; d <= at + 3; ++d)
-        black = black || (upright ? page.At(d, i) : page.At(i, d)) == RGB(0, 0, 0);
-      lined += black;
+    EXPECT_EQ(ink, 0u) << "ink on the edges of the paper";
+    // The plot areas: the boxes of their colour, one below the other.
+    std::vector<RECT> plots;
+    for (size_t y = 0; y < page.height; ++y) {
+      size_t left = page.width, right = 0;
+      for (size_t x = 0; x < page.width; ++x)
+        if (page.At(x, y) == plot) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      if (left > right) continue;
+      if (plots.empty() || static_cast<size_t>(plots.back().bottom) + 20 < y)  // grid lines cross it
+        plots.push_back(RECT{static_cast<LONG>(left), static_cast<LONG>(y), static_cast<LONG>(right), static_cast<LONG>(y)});
+      RECT& box = plots.back();
+      box.left = std::min<LONG>(box.left, static_cast<LONG>(left));
+      box.right = std::max<LONG>(box.right, static_cast<LONG>(right));
+      box.bottom = static_cast<LONG>(y);
     }
-    return lined * 100 / (to - from + 1);
-  };
-  EXPECT_GE(framed(true, left, top, bottom), 95u) << "left side";
-  EXPECT_GE(framed(true, right, top, bottom), 95u) << "right side";
-  EXPECT_GE(framed(false, top, left, right), 95u) << "top side";
-  EXPECT_GE(framed(false, bottom, left, right), 95u) << "bottom side";
+    ASSERT_EQ(plots.size(), static_cast<size_t>(graphs));
+    for (const RECT& box : plots) {
+      const size_t left = static_cast<size_t>(box.left), right = static_cast<size_t>(box.right);
+      const size_t top = static_cast<size_t>(box.top), bottom = static_cast<size_t>(box.bottom);
+      EXPECT_GT(left, page.width / 8) << "no room for the axis labels";
+      EXPECT_LT(right, page.width - page.width * 8 / 210) << "the plot runs to the paper's edge";
+      // Its frame: black lines along each side, within three pixels of the plot's colour.
+      auto framed = [&](bool upright, size_t at, size_t from, size_t to) {
+        size_t lined = 0;
+        for (size_t i = from; i <= to; ++i) {
+          bool black = false;
+          for (size_t d = at - 3; d <= at + 3; ++d)
+            black = black || (upright ? page.At(d, i) : page.At(i, d)) == RGB(0, 0, 0);
+          lined += black;
+        }
+        return lined * 100 / (to - from + 1);
+      };
+      EXPECT_GE(framed(true, left, top, bottom), 95u) << "left side";
+      EXPECT_GE(framed(true, right, top, bottom), 95u) << "right side";
+      EXPECT_GE(framed(false, top, left, right), 95u) << "top side";
+      EXPECT_GE(framed(false, bottom, left, right), 95u) << "bottom side";
+    }
+  }
 }
 
 // The traces print in the printing scheme's colours: the live transfer
