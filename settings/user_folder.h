@@ -7,6 +7,7 @@
 
 #include <win32/types.h>
 
+#include <optional>
 #include <string>
 
 // The folder with its trailing "/", made (with its parents) when missing.
@@ -14,3 +15,13 @@ W32_API std::string UserFolder();
 
 // The user's own copy of a file of the folder: its path in UserFolder().
 W32_API std::string UserFile(const char* name);
+
+// Why the folder could not be made, for telling the user.
+struct UserFolderFault {
+  std::string folder;  // without the trailing "/"
+  std::string reason;
+};
+
+// The fault of the folder the first time it could not be made, given once:
+// later calls give nothing, so that the user is told once per run.
+W32_API std::optional<UserFolderFault> TakeUserFolderFault();

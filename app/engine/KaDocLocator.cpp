@@ -110,8 +110,16 @@ int CKaDoc::recordDelay() {
     return 0;
   }
   m_recordLength = impulseRecordLength(p);
-  if (m_recorder.record(0, m_recordLength, app->m_locatorTmpFile) != 0) {
-    app->AppMessageBoxId(kStringRecordError);
+  if (const int failed = m_recorder.record(0, m_recordLength, app->m_locatorTmpFile); failed != 0) {
+    if (failed == CWaveIn::kNoOutputFile) {
+      // Said with the file: a folder that cannot be written is the user's to mend.
+      char text[sizeof app->m_locatorTmpFile + 200];
+      std::snprintf(text, sizeof text, "%s\n\nThe recording file \"%s\" could not be created.",
+                    static_cast<LPCTSTR>(app->ProgramText(kStringRecordError)), app->m_locatorTmpFile);
+      app->AppMessageBox(text);
+    } else {
+      app->AppMessageBoxId(kStringRecordError);
+    }
     closeRecorder();
     return 0;
   }

@@ -162,6 +162,8 @@ public:
   int AppMessageBoxId(UINT id, UINT type = MB_OK) override;
   int AppMessageBoxFmt(const char* format, const char* arg1, const char* arg2);
   int AppMessageBoxFmt2(UINT id, const char* insert1, const char* insert2) override;
+  // Tells the user, once, that the folder for the user's files cannot be made, and what is not kept.
+  void TellUserFolderFault();
   // 0 when a quit message is waiting in the range, else 1 once the range is empty.
   int PumpMessages(UINT first, UINT last) override;
   static char GroupLetter(int group);

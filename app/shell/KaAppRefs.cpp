@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -155,7 +156,10 @@ void CKaApp::saveExitRefs() {
     std::fclose(file);
   }
   const std::string group = UserFile(kExitGroup);
-  saverefs(group.c_str(), "references from last exit");
+  if (!saverefs(group.c_str(), "references from last exit")) {
+    const std::string text = "The last references could not be kept: \"" + group + "\" could not be written.";
+    AppMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  }
 }
 
 void CKaApp::loadExitRefs() {
@@ -176,6 +180,16 @@ void CKaApp::loadExitRefs() {
   const std::string group = UserFileOrDefault(m_config.GetModuleDir(), kExitGroup);
   loadrefs(group.c_str());
   m_bStarted = 1;
+  TellUserFolderFault();
+}
+
+void CKaApp::TellUserFolderFault() {
+  const std::optional<UserFolderFault> fault = TakeUserFolderFault();
+  if (!fault) return;
+  const std::string text = "The folder for your files, \"" + fault->folder + "\", cannot be created (" + fault->reason +
+                           ").\n\nThe references and reference comments of this session, the delay locator's "
+                           "recordings and the log will not be kept.";
+  AppMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 HWND CKaApp::RefCommentAnchor() {

@@ -6,7 +6,11 @@
 #include "Graphs.h"
 #include "ViewColors.h"
 
+#include "KaView.h"
+
 #include <ColorScheme.h>
+#include <KaAppServices.h>
+#include <ka_trace.h>
 
 void Graphs::ApplySchemeColours() {
   if (!graph || !built || !colors) return;
@@ -54,6 +58,21 @@ void Graphs::ApplySchemeColours() {
   marker(kImpulseZoom0, cursor);
   marker(kImpulseZoom0 + 1, cursor);
   marker(kDecayLine, cursor);
+  // The traces (live, references, peak holds, phases) in their traces' colours, which the scheme
+  // in use gave them (setTraceColors), and in its line width; bars keep their outline.
+  KaAppServices* app = KaApp();
+  const int lineWidth = scheme ? scheme->m_lineWidth : 0;
+  for (int slot = 0; slot < kDisplaySlots; ++slot) {
+    const WORD plot = tracePlot[slot];
+    if (!plot) continue;
+    const CKaTrace* trace = app ? app->m_pTraces[slot] : nullptr;
+    const COLORREF colour =
+        trace ? static_cast<COLORREF>(trace->colour) : ColorOf(colors, CKaView::traceColorIndex(slot));
+    WGChangeLineColor(graph, plot, colour, 0);
+    WGChangeAreaColor(graph, plot, colour, 0);
+    WGChangeMarkerColor(graph, plot, colour);
+    if (!IsBarPlotType(WGGetPlotType(graph, plot))) WGChangeLineWidth(graph, plot, lineWidth, 0);
+  }
   // The external device's handles, filter curves and calculated curve.
   for (int i = 0; i < kHandleMarkers; ++i)
     if (handlePlot[i]) WGChangeMarkerColor(graph, handlePlot[i], i < 7 ? ColorOf(colors, kColorGrid) : cursor);

@@ -608,6 +608,7 @@ public:
   void PrintPageHeader(CDC* dc, CPrintInfo* info);
   void PrintGraphs(CDC* dc, CPrintInfo* info);
   void PrintFooter(CDC* dc, CPrintInfo* info);
+  bool plotRectInView(Graphs* g, RECT* plot) const;
   bool confirmPrintInfo();
   enum : UINT { kCmdFilePrint = 57607, kCmdFilePrintPreview = 57609, kCmdPrintWindow = 32864 };
   HFONT m_printFont = nullptr;

@@ -7,6 +7,10 @@
 // would stand left of the window and the horizontal title below it.
 #pragma once
 
+#include <win32/types.h>
+
+struct GrDesc;
+
 namespace plot_edges {
 
 // The left edge; the view zoomed gives the bars' room to the graphs.
@@ -15,5 +19,9 @@ double Left(bool zoomed, bool compact);
 double Bottom(bool compact);
 // The bottom of the upper pane's plot area (its window is the page's upper half).
 double UpperBottom(bool compact);
+
+// The plot rectangle in the graph window's pixels, its right and bottom edges
+// included: all a refresh changes on the screen.
+RECT PlotPixels(GrDesc* desc);
 
 }  // namespace plot_edges

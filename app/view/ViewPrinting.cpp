@@ -5,6 +5,7 @@
 
 #include "Graphs.h"
 #include "Page1.h"
+#include "PlotEdges.h"
 #include "ViewDialogHosts.h"
 
 #include <KaAppServices.h>
@@ -190,6 +191,9 @@ void CKaView::PrintGraphs(CDC* dc, CPrintInfo* info) {
   GrDesc* d1 = g1 ? g1->Desc() : nullptr;
   GrDesc* d2 = g2 ? g2->Desc() : nullptr;
   const bool preview = dc->m_hDC != dc->m_hAttribDC;
+  // The graphs take the page's layout for the job: their plot areas leave the
+  // axis labels room on the left and keep clear of the paper's right edge.
+  if (page1) page1->Layout(graphs, 1);
   if (d1 && d2 && !preview) {
     // The graphs are drawn on the screen in the printing colours and their
     // picture is scaled into the graph zone.
@@ -200,12 +204,23 @@ void CKaView::PrintGraphs(CDC* dc, CPrintInfo* info) {
     if (HDIB dib = CopyWindowToDIB(m_hWnd, PW_CLIENTAREA)) {
       if (auto* header = static_cast<BITMAPINFOHEADER*>(::GlobalLock(dib))) {
         const BYTE* bits = reinterpret_cast<const BYTE*>(header) + header->biSize + header->biClrUsed * sizeof(RGBQUAD);
+        const int pictureW = header->biWidth, pictureH = std::abs(header->biHeight);
         ::SetWindowExtEx(h, 1, 1, nullptr);
         ::SetViewportExtEx(h, 1, 1, nullptr);
         ::SetStretchBltMode(h, HALFTONE);
-        ::StretchDIBits(h, info->m_rectDraw.left, 0, width, zoneHeight, 0, 0, header->biWidth, std::abs(header->biHeight),
-                        bits, reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS, SRCCOPY);
+        ::StretchDIBits(h, info->m_rectDraw.left, 0, width, zoneHeight, 0, 0, pictureW, pictureH, bits,
+                        reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS, SRCCOPY);
         ::GlobalUnlock(dib);
+        // Each plot area's frame drawn whole over the picture, where the plot
+        // area lies in it.
+        ScopedSelect hollow(h, ::GetStockObject(HOLLOW_BRUSH));
+        for (Graphs* g : {g1, graphs == 2 ? g2 : nullptr}) {
+          RECT plot;
+          if (!g || !plotRectInView(g, &plot) || pictureW <= 0 || pictureH <= 0) continue;
+          auto x = [&](long v) { return info->m_rectDraw.left + static_cast<int>(static_cast<long long>(v) * width / pictureW); };
+          auto y = [&](long v) { return static_cast<int>(static_cast<long long>(v) * zoneHeight / pictureH); };
+          ::Rectangle(h, x(plot.left), y(plot.top), x(plot.right), y(plot.bottom));
+        }
       }
       DestroyDIB(dib);
     }
@@ -232,6 +247,8 @@ void CKaView::PrintGraphs(CDC* dc, CPrintInfo* info) {
       TextAt(h, cx, cy, "Graph Will Print Here");
     }
   }
+
+  if (page1) page1->Layout(graphs, 0);
 
   // The text block below the graphs: the cursor read-out and the shown references.
   _log(128, "CKaView::PrintGraphs, before text\n");
@@ -277,6 +294,16 @@ void CKaView::PrintGraphs(CDC* dc, CPrintInfo* info) {
   ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   --busy;
   _log(128, "CKaView::PrintGraphs, leaving\n");
+}
+
+// A graph's plot area in the view's client pixels, its right and bottom edges included.
+bool CKaView::plotRectInView(Graphs* g, RECT* plot) const {
+  GrDesc* desc = g ? g->Desc() : nullptr;
+  const HWND window = desc ? WGGetGraphWindow(desc) : nullptr;
+  if (!window) return false;
+  *plot = plot_edges::PlotPixels(desc);
+  ::MapWindowPoints(window, m_hWnd, reinterpret_cast<POINT*>(plot), 2);
+  return plot->right > plot->left && plot->bottom > plot->top;
 }
 
 void CKaView::PrintFooter(CDC* dc, CPrintInfo* info) {

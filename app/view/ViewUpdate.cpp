@@ -22,6 +22,7 @@
 #include "ImpulseDrawing.h"
 #include "KaView.h"
 #include "Page1.h"
+#include "PlotEdges.h"
 #include "RtaNoteMarker.h"
 #include "ViewColors.h"
 #include "ViewState.h"
@@ -91,7 +92,6 @@ private:
   bool MeasureDrawnPlots(Graphs* g, HDC dc);
   bool FastPath(Graphs* g, HDC dc, short* top, short* bottom);
   void NoteBand(Graphs* g, bool haveBand, short top, short bottom);
-  static RECT PlotPixels(GrDesc* desc);
   std::string HeadlineTexts(Graphs* g, std::string* headline, std::string* left) const;
   void DrawCoherence(Graphs* g, HDC dc);
   bool ThresholdLineShown(Graphs* g) const;
@@ -184,7 +184,7 @@ std::optional<RECT> ViewRefresh::ChangedBand(Graphs* g) {
   DeleteDC(measure);
   if (band.top > band.bottom) std::swap(band.top, band.bottom);
   // A pixel more on each side for rounding; the band's last row included.
-  const RECT plot = PlotPixels(desc);
+  const RECT plot = plot_edges::PlotPixels(desc);
   return RECT{plot.left, std::max(plot.top, band.top - 1), plot.right, std::min(plot.bottom, band.bottom + 2)};
 }
 
@@ -472,19 +472,6 @@ void ViewRefresh::NoteBand(Graphs* g, bool haveBand, short top, short bottom) {
   noted.tracesOnly = OnlyTracesChange(g) && crosshair.left == crosshair.right && crosshair.top == crosshair.bottom;
 }
 
-// The plot rectangle in the graph window's pixels, its right and bottom edges
-// included: all a refresh changes on the screen.
-RECT ViewRefresh::PlotPixels(GrDesc* desc) {
-  RECT plot = desc->rcPlot;
-  HDC measure = CreateCompatibleDC(nullptr);
-  MapGraph(desc, measure);
-  LPtoDP(measure, reinterpret_cast<POINT*>(&plot), 2);
-  DeleteDC(measure);
-  if (plot.left > plot.right) std::swap(plot.left, plot.right);
-  if (plot.top > plot.bottom) std::swap(plot.top, plot.bottom);
-  return RECT{plot.left, plot.top, plot.right + 1, plot.bottom + 1};
-}
-
 void ViewRefresh::Draw(Graphs* g) {
   GrDesc* desc = g->Desc();
   if (!desc || !g->IsBuilt()) return;
@@ -502,7 +489,7 @@ void ViewRefresh::Draw(Graphs* g) {
     // when the DC is released, so nothing half drawn shows, and only what
     // was drawn is handed on.
     const std::optional<RECT> band = ChangedBand(g);
-    const RECT plot = band ? *band : PlotPixels(desc);
+    const RECT plot = band ? *band : plot_edges::PlotPixels(desc);
     HRGN area = CreateRectRgn(plot.left, plot.top, plot.right, plot.bottom);
     dc = GetDCEx(window, area, DCX_INTERSECTRGN);
     DeleteObject(area);

@@ -71,13 +71,22 @@ CPreviewView::~CPreviewView() {
 bool CPreviewView::MakePreviewDC() {
   HDC printer = m_pPreviewInfo->m_pPD->m_pd.hDC;
   if (printer == nullptr) return false;
-  m_sizePrinterPage = CSize(::GetDeviceCaps(printer, HORZRES), ::GetDeviceCaps(printer, VERTRES));
+  // The page shows the whole sheet; the printer draws only on its printable
+  // area, which lies where the printer says on it.
+  const int printableW = ::GetDeviceCaps(printer, HORZRES), printableH = ::GetDeviceCaps(printer, VERTRES);
+  const int offsetX = std::max(0, ::GetDeviceCaps(printer, PHYSICALOFFSETX));
+  const int offsetY = std::max(0, ::GetDeviceCaps(printer, PHYSICALOFFSETY));
+  m_sizePrinterPage = CSize(std::max(::GetDeviceCaps(printer, PHYSICALWIDTH), offsetX + printableW),
+                            std::max(::GetDeviceCaps(printer, PHYSICALHEIGHT), offsetY + printableH));
+  m_rectPrintable = CRect(offsetX, offsetY, offsetX + printableW, offsetY + printableH);
   m_sizePrinterDpi = CSize(::GetDeviceCaps(printer, LOGPIXELSX), ::GetDeviceCaps(printer, LOGPIXELSY));
-  if (m_sizePrinterPage.cx <= 0 || m_sizePrinterPage.cy <= 0 || m_sizePrinterDpi.cx <= 0 || m_sizePrinterDpi.cy <= 0)
-    return false;
+  if (printableW <= 0 || printableH <= 0 || m_sizePrinterDpi.cx <= 0 || m_sizePrinterDpi.cy <= 0) return false;
   m_pPageSurface = W32CreateSurface(m_sizePrinterPage.cx, m_sizePrinterPage.cy);
   if (m_pPageSurface == nullptr) return false;
-  HDC pageDC = W32CreateSurfaceDC(m_pPageSurface, POINT{0, 0}, nullptr);
+  HRGN printable = ::CreateRectRgn(m_rectPrintable.left, m_rectPrintable.top, m_rectPrintable.right,
+                                   m_rectPrintable.bottom);
+  HDC pageDC = W32CreateSurfaceDC(m_pPageSurface, POINT{offsetX, offsetY}, printable);
+  if (printable != nullptr) ::DeleteObject(printable);
   if (pageDC == nullptr || !m_dcPreview.Attach(pageDC)) {
     if (pageDC != nullptr) W32DeleteSurfaceDC(pageDC);
     return false;
@@ -227,7 +236,7 @@ bool CPreviewView::RenderPage(UINT page, CSize size, W32Surface** image) {
   m_pPrintView->OnPrepareDC(&m_dcPreview, info);
   bool exists = info->m_bContinuePrinting != FALSE;
   if (exists) {
-    info->m_rectDraw.SetRect(0, 0, m_sizePrinterPage.cx, m_sizePrinterPage.cy);
+    info->m_rectDraw.SetRect(0, 0, m_rectPrintable.Width(), m_rectPrintable.Height());
     m_pPrintView->OnPrint(&m_dcPreview, info);
   }
   m_dcPreview.RestoreDC(saved);

@@ -281,9 +281,10 @@ int GetDeviceCaps(HDC hdc, int index) {
     case SIZEPALETTE: return palette ? (1 << bpp) : 0;
     case NUMRESERVED: return palette ? 20 : 0;
     case COLORRES: return palette ? 18 : 24;
-    case PHYSICALWIDTH: return printer ? dc->horzRes : 0;
-    case PHYSICALHEIGHT: return printer ? dc->vertRes : 0;
-    case PHYSICALOFFSETX: case PHYSICALOFFSETY: return 0;
+    case PHYSICALWIDTH: return printer ? static_cast<int>(dc->paper.cx) : 0;
+    case PHYSICALHEIGHT: return printer ? static_cast<int>(dc->paper.cy) : 0;
+    case PHYSICALOFFSETX: return printer ? static_cast<int>(dc->printableOffset.x) : 0;
+    case PHYSICALOFFSETY: return printer ? static_cast<int>(dc->printableOffset.y) : 0;
     case SCALINGFACTORX: case SCALINGFACTORY: return 0;
     case VREFRESH: return printer ? 0 : 60;
   }

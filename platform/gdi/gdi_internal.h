@@ -126,6 +126,9 @@ struct DC : Object {
   std::unique_ptr<PrintJob> job;
   // Device description
   int horzRes = 0, vertRes = 0, dpiX = 96, dpiY = 96, bitsPixel = 32;
+  // A printer's paper and where its printable area (horzRes x vertRes) lies on it, in device pixels.
+  SIZE paper{0, 0};
+  POINT printableOffset{0, 0};
   bool infoOnly = false;
   bool screenCompatible = true;  // device caps follow the display  // CreateIC: answers questions, draws nothing
   // Clip cache of TargetOf; clipGen changes whenever any clip changes.

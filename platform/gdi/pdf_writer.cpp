@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -33,16 +35,21 @@ bool PdfBegin(PrintJob& job) {
   return std::ferror(job.file) == 0;
 }
 
-bool PdfWritePage(PrintJob& job, const W32Surface& page, int dpiX, int dpiY) {
+bool PdfWritePage(PrintJob& job, const W32Surface& page, SIZE paper, POINT offset, int dpiX, int dpiY) {
   if (!job.file) return false;
-  size_t w = static_cast<size_t>(page.width), h = static_cast<size_t>(page.height);
-  std::vector<Bytef> rgb(w * h * 3);
-  for (size_t y = 0; y < h; ++y) {
-    const uint32_t* px = page.pixels + y * static_cast<size_t>(page.stride);
-    for (size_t x = 0; x < w; ++x) {
-      rgb[(y * w + x) * 3] = static_cast<Bytef>(px[x] >> 16);
-      rgb[(y * w + x) * 3 + 1] = static_cast<Bytef>(px[x] >> 8);
-      rgb[(y * w + x) * 3 + 2] = static_cast<Bytef>(px[x]);
+  size_t w = static_cast<size_t>(std::max<long>(paper.cx, 1)), h = static_cast<size_t>(std::max<long>(paper.cy, 1));
+  std::vector<Bytef> rgb(w * h * 3, 0xFF);
+  for (int y = 0; y < page.height; ++y) {
+    const long sy = y + offset.y;
+    if (sy < 0 || sy >= static_cast<long>(h)) continue;
+    const uint32_t* px = page.pixels + static_cast<size_t>(y) * static_cast<size_t>(page.stride);
+    for (int x = 0; x < page.width; ++x) {
+      const long sx = x + offset.x;
+      if (sx < 0 || sx >= static_cast<long>(w)) continue;
+      Bytef* out = &rgb[(static_cast<size_t>(sy) * w + static_cast<size_t>(sx)) * 3];
+      out[0] = static_cast<Bytef>(px[x] >> 16);
+      out[1] = static_cast<Bytef>(px[x] >> 8);
+      out[2] = static_cast<Bytef>(px[x]);
     }
   }
   uLongf packedSize = compressBound(static_cast<uLong>(rgb.size()));

@@ -23,6 +23,9 @@ PrintJob::~PrintJob() {
 
 namespace {
 
+// The unprintable edge on every side of the sheet, in tenths of a millimetre.
+constexpr int kUnprintableEdge = 42;
+
 // Paper sizes in tenths of a millimetre.
 bool PaperSize(short paper, int& w, int& h) {
   switch (paper) {
@@ -122,8 +125,14 @@ HDC CreatePrinterDC(const DEVMODEA* mode, bool infoOnly) {
   InitDefaultState(dc->st);
   dc->dpiX = dpiX;
   dc->dpiY = dpiY;
-  dc->horzRes = static_cast<int>((static_cast<long long>(w) * dpiX + 127) / 254);
-  dc->vertRes = static_cast<int>((static_cast<long long>(h) * dpiY + 127) / 254);
+  // Device pixels of a length in tenths of a millimetre.
+  auto pixels = [](int tenths, int dpi) { return static_cast<int>((static_cast<long long>(tenths) * dpi + 127) / 254); };
+  dc->paper = SIZE{pixels(w, dpiX), pixels(h, dpiY)};
+  // Like a paper printer, this one prints nothing on the edges of the sheet:
+  // the device surface (HORZRES x VERTRES) is the printable area inside them.
+  dc->printableOffset = POINT{pixels(kUnprintableEdge, dpiX), pixels(kUnprintableEdge, dpiY)};
+  dc->horzRes = static_cast<int>(dc->paper.cx - 2 * dc->printableOffset.x);
+  dc->vertRes = static_cast<int>(dc->paper.cy - 2 * dc->printableOffset.y);
   dc->bitsPixel = 24;
   dc->job = std::make_unique<PrintJob>();
   return static_cast<HDC>(Register(dc));
@@ -183,7 +192,7 @@ int EndPage(HDC hdc) {
   DC* dc = PrinterOf(hdc);
   if (!dc || !dc->job->inPage) return SP_ERROR;
   PrintJob& job = *dc->job;
-  bool ok = PdfWritePage(job, *job.page, dc->dpiX, dc->dpiY);
+  bool ok = PdfWritePage(job, *job.page, dc->paper, dc->printableOffset, dc->dpiX, dc->dpiY);
   delete job.page;
   job.page = nullptr;
   job.inPage = false;

@@ -161,6 +161,11 @@ bool UsesParentDc(const Window *w) {
 RectRegion VisibleRegion(Window *w, bool wholeWindow, bool clipChildren, bool clipSiblings) {
   std::lock_guard<std::recursive_mutex> lock(TableLock());
   Window *top = TopLevelOf(w);
+  // A child that is hidden, or inside a hidden child, has nothing on the
+  // screen: what is drawn through its DC would land on what stands there now
+  // (another window of the same top-level window, e.g. a view put in its place).
+  for (Window *x = w; x && x != top && !x->desktop; x = x->parent)
+    if (!(x->style & WS_VISIBLE)) return RectRegion();
   RectRegion r(ToSurface(top, wholeWindow ? WindowRectOnScreen(w) : ClientRectOnScreen(w)));
   for (Window *a = w->parent; a && !a->desktop; a = a->parent) r.intersect(ToSurface(top, ClientRectOnScreen(a)));
   for (Window *x = w; x && x->parent && !x->parent->desktop; x = x->parent) {

@@ -3,8 +3,9 @@
 // simulated D26 (`bss_unit --com 1 --build eqlink17`) on a pseudo-terminal,
 // the device added with the keyboard and the mouse through External Device
 // Information, Add External Device and the plug-in's configuration, the
-// device's EQ window and curve over the transfer function, a filter chosen
-// with Tab and dragged on the graph, Escape leaving the mode. Each step waits
+// device's EQ window and curve over the transfer function, filters chosen
+// with Tab, Shift+Tab and a click on the graph, one dragged on the graph,
+// Escape leaving the mode. Each step waits
 // for what the program shows (its windows, the unit's messages, the screen's
 // pixels) and leaves a picture of the screen in the build tree's
 // "walkthrough" folder, one folder per test. The same for a graphic
@@ -492,10 +493,15 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
   EXPECT_LT(handles[0].x, handles[1].x);
   EXPECT_LT(handles[1].x, handles[2].x);
 
-  // Tab chooses the first filter: the EQ window shows it. The click on the main window leaves the EQ window,
-  // which it owns, above it.
+  // With no filter selected Tab chooses the first one (125 Hz): the EQ window shows it.
   const katesting::ScreenPicture beforeTab = katesting::TakeScreenPicture(display);
-  ClickToType(main, plot.left + 400, plot.top + 100);
+  katesting::XTestKey(display, XK_Tab);
+  ASSERT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), beforeTab, eqWindow.rect); }, 30))
+      << "the EQ window did not change";
+  const katesting::ScreenPicture first = Picture("first-filter");
+  // A click on the graph above the 1 kHz handle selects the filter whose handle is nearest (1000 Hz, "#2"). The
+  // click on the main window leaves the EQ window, which it owns, above it.
+  ClickToType(main, handles[1].x, plot.top + 100);
   EXPECT_TRUE(Until([&] {
     const std::vector<katesting::TopWindow> stack = katesting::TopWindows(display);
     const auto place = [&](unsigned long id) {
@@ -504,10 +510,19 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
     };
     return place(eqWindow.id) > place(main.id);
   }, 10)) << "the EQ window went behind the main window";
-  katesting::XTestKey(display, XK_Tab);
-  ASSERT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), beforeTab, eqWindow.rect); }, 30))
-      << "the EQ window did not change";
+  ASSERT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), first, eqWindow.rect); }, 30))
+      << "the click did not select another filter";
   const katesting::ScreenPicture chosen = Picture("filter-chosen");
+  // Tab selects the next filter (4000 Hz, "#3"), Shift+Tab the one before it again.
+  katesting::XTestKey(display, XK_Tab);
+  ASSERT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), chosen, eqWindow.rect); }, 30))
+      << "Tab did not select the next filter";
+  const katesting::ScreenPicture next = Picture("next-filter");
+  EXPECT_TRUE(Differs(next, first, eqWindow.rect)) << "Tab went back to the first filter";
+  katesting::XTestKey(display, XK_Tab, false, true);
+  EXPECT_TRUE(Until([&] { return !Differs(katesting::TakeScreenPicture(display), chosen, eqWindow.rect); }, 30))
+      << "Shift+Tab did not select the clicked filter again";
+  Picture("filter-chosen-again");
 
   // The 1 kHz filter dragged up by 6 dB: the unit gets the new parameters, the handle and the curve follow.
   const int up = (zeroDb - plot.top) / 3;  // the graph spans +18 to -18 dB in transfer mode

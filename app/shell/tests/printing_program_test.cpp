@@ -5,13 +5,18 @@
 
 #include <ColorScheme.h>
 #include <KaApp.h>
+#include <Page1.h>
+#include <ka_trace.h>
 #include <PrintInfoDlg.h>
 #include <PrintWindowDlg.h>
+#include <Graphs.h>
 #include <afx/CPreviewView.h>
 #include <afx/afxres_ids.h>
 #include <win32/surface.h>
 #include <zlib.h>
 #include <katesting/dialog_driver.h>
+#include <katesting/ui_driver.h>
+#include <tqchart.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -214,6 +219,137 @@ TEST_F(PrintingInProgram, PrintedPlotTextsStandOutInThePrintingColours) {
   EXPECT_GT(behind, box * 9 / 10) << behind << " of " << box << " pixels around the headline in the plot's colour";
 }
 
+// Prints the page with the settings as they stand and gives the first page of
+// the PDF written (the whole sheet).
+PageImage PrintPage(PrintingInProgram& test) {
+  TempFolder folder;
+  setenv("KA_PRINT_DIR", folder.path.c_str(), 1);
+  test.app->m_bShowCustom = 0;
+  ModalHandlers modals;
+  modals.otherwise([&](HWND dialog) { PressButton(dialog, IDOK); });
+  test.Command(CKaView::kCmdFilePrint);
+  unsetenv("KA_PRINT_DIR");
+  const std::vector<std::string> files = folder.Files();
+  if (files.size() != 1) return PageImage{};
+  return FirstPage(ReadAll(folder.path + "/" + files[0]));
+}
+
+// The printed page keeps off the edges of the paper, where a printer prints
+// nothing (4 mm on every side), and each plot area stands on it in its frame,
+// drawn whole, with the axis labels' room on its left: one graph (the RTA),
+// then two (the transfer function's phase and magnitude).
+TEST_F(PrintingInProgram, PrintedGraphsStayOnThePaperInWholeFrames) {
+  FrameTestApp& a = *app;
+  const COLORREF plot = RGB(10, 200, 30);  // a plot colour nothing else has
+  a.m_pPrintScheme->m_colors[9] = plot;
+  for (const int graphs : {1, 2}) {
+    SCOPED_TRACE(graphs == 1 ? "one graph" : "two graphs");
+    if (graphs == 2) {
+      Command(CKaView::kCmdControlTransfer);
+      Command(CKaView::kCmdPhase);
+      ASSERT_EQ(a.GetNumGraphs(), 2);
+    }
+    const PageImage page = PrintPage(*this);
+    ASSERT_FALSE(page.rgb.empty());
+    const size_t edge = page.width * 4 / 210;  // 4 mm of the A4 sheet's 210
+    size_t ink = 0;
+    for (size_t y = 0; y < page.height; ++y)
+      for (size_t x = 0; x < page.width; ++x) {
+        const bool border = x < edge || x >= page.width - edge || y < edge || y >= page.height - edge;
+        ink += border && page.At(x, y) != RGB(255, 255, 255);
+      }
+    EXPECT_EQ(ink, 0u) << "ink on the edges of the paper";
+    // The plot areas: the boxes of their colour, one below the other.
+    std::vector<RECT> plots;
+    for (size_t y = 0; y < page.height; ++y) {
+      size_t left = page.width, right = 0;
+      for (size_t x = 0; x < page.width; ++x)
+        if (page.At(x, y) == plot) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      if (left > right) continue;
+      if (plots.empty() || static_cast<size_t>(plots.back().bottom) + 20 < y)  // grid lines cross it
+        plots.push_back(RECT{static_cast<LONG>(left), static_cast<LONG>(y), static_cast<LONG>(right), static_cast<LONG>(y)});
+      RECT& box = plots.back();
+      box.left = std::min<LONG>(box.left, static_cast<LONG>(left));
+      box.right = std::max<LONG>(box.right, static_cast<LONG>(right));
+      box.bottom = static_cast<LONG>(y);
+    }
+    ASSERT_EQ(plots.size(), static_cast<size_t>(graphs));
+    for (const RECT& box : plots) {
+      const size_t left = static_cast<size_t>(box.left), right = static_cast<size_t>(box.right);
+      const size_t top = static_cast<size_t>(box.top), bottom = static_cast<size_t>(box.bottom);
+      EXPECT_GT(left, page.width / 8) << "no room for the axis labels";
+      EXPECT_LT(right, page.width - page.width * 8 / 210) << "the plot runs to the paper's edge";
+      // Its frame: black lines along each side, within three pixels of the plot's colour.
+      auto framed = [&](bool upright, size_t at, size_t from, size_t to) {
+        size_t lined = 0;
+        for (size_t i = from; i <= to; ++i) {
+          bool black = false;
+          for (size_t d = at - 3; d <= at + 3; ++d)
+            black = black || (upright ? page.At(d, i) : page.At(i, d)) == RGB(0, 0, 0);
+          lined += black;
+        }
+        return lined * 100 / (to - from + 1);
+      };
+      EXPECT_GE(framed(true, left, top, bottom), 95u) << "left side";
+      EXPECT_GE(framed(true, right, top, bottom), 95u) << "right side";
+      EXPECT_GE(framed(false, top, left, right), 95u) << "top side";
+      EXPECT_GE(framed(false, bottom, left, right), 95u) << "bottom side";
+    }
+  }
+}
+
+// The traces print in the printing scheme's colours: the live transfer
+// function in its "Transfer Trace" colour, a reference in its "Reference A"
+// colour, none in the display's; the display has its colours back afterwards.
+TEST_F(PrintingInProgram, PrintedTracesTakeThePrintingColours) {
+  FrameTestApp& a = *app;
+  CColorScheme* display = a.m_pCurrentScheme;
+  ASSERT_NE(a.m_pPrintScheme, display);
+  const COLORREF transfer = RGB(200, 0, 200), refA = RGB(0, 90, 210);  // colours nothing else has
+  a.m_pPrintScheme->m_colors[21] = transfer;
+  a.m_pPrintScheme->m_colors[2] = refA;
+  Command(CKaView::kCmdControlTransfer);
+  ASSERT_TRUE(a.IsTransferMode());
+  Command(CKaView::kCmdGenerate);
+  Command(CKaView::kCmdAnalyzerOnOff);
+  ASSERT_TRUE(a.m_bRunning);
+  katesting::PumpFor(1500);
+  auto count = [](const PageImage& page, COLORREF colour) {
+    size_t n = 0;
+    for (size_t y = 0; y < page.height; ++y)
+      for (size_t x = 0; x < page.width; ++x) {
+        const COLORREF c = page.At(x, y);
+        n += std::abs(GetRValue(c) - GetRValue(colour)) <= 12 && std::abs(GetGValue(c) - GetGValue(colour)) <= 12 &&
+             std::abs(GetBValue(c) - GetBValue(colour)) <= 12;
+      }
+    return n;
+  };
+  const PageImage live = PrintPage(*this);
+  ASSERT_FALSE(live.rgb.empty());
+  EXPECT_GT(count(live, transfer), 500u);
+  EXPECT_EQ(count(live, display->m_colors[21]), 0u) << "the display's transfer colour on the paper";
+  // The display's colours are back: the trace's and its plot's.
+  Graphs* magnitude = a.m_pView->GetPage1()->GetMagnitudeGraph();
+  ASSERT_NE(magnitude, nullptr);
+  EXPECT_EQ(static_cast<COLORREF>(a.m_pTraces[1]->colour), display->m_colors[21]);
+  EXPECT_EQ(WGGetLineColor(magnitude->Desc(), magnitude->TracePlot(1), 0), display->m_colors[21]);
+
+  // A reference alone: captured, then the analyzer off.
+  a.m_pView->selectAndCapture(0);
+  katesting::PumpFor(300);
+  Command(CKaView::kCmdAnalyzerOnOff);
+  ASSERT_FALSE(a.m_bRunning);
+  katesting::PumpFor(300);
+  const PageImage reference = PrintPage(*this);
+  ASSERT_FALSE(reference.rgb.empty());
+  EXPECT_GT(count(reference, refA), 500u);
+  EXPECT_EQ(count(reference, display->m_colors[2]), 0u) << "the display's reference colour on the paper";
+  EXPECT_EQ(static_cast<COLORREF>(a.m_pTraces[2]->colour), display->m_colors[2]);
+}
+
 // A cancelled custom print information cancels the print.
 TEST_F(PrintingInProgram, CancelledPrintInformationPrintsNothing) {
   FrameTestApp& a = *app;
@@ -305,6 +441,46 @@ TEST_F(PrintingInProgram, PreviewShowsThePageAndPrintsIt) {
   EXPECT_FALSE(FirstPage(ReadAll(folder.path + "/" + folder.Files()[0])).rgb.empty());
 }
 
+// The preview stands alone while the analyzer runs on under it: the mouse,
+// which was over the graph, leaving it for the preview (which takes the
+// graph's cursor away and redraws the graph) puts nothing of the live graph on
+// it, and after Close the graph is drawn again.
+TEST_F(PrintingInProgram, PreviewStandsAloneWhileTheAnalyzerRuns) {
+  FrameTestApp& a = *app;
+  a.m_bShowCustom = 0;
+  const COLORREF plot = RGB(10, 200, 30);  // a plot colour nothing else has
+  a.m_pCurrentScheme->m_colors[9] = plot;
+  a.m_pView->applyColorScheme();
+  Command(CKaView::kCmdGenerate);
+  Command(CKaView::kCmdAnalyzerOnOff);
+  ASSERT_TRUE(a.m_bRunning);
+  katesting::PumpFor(500);
+  const HWND graph = WGGetGraphWindow(a.m_pView->GetGraph1()->Desc());
+  RECT inside;
+  ::GetClientRect(graph, &inside);
+  katesting::MoveMouse(graph, inside.right / 2, inside.bottom / 2);
+  katesting::PumpFor(500);
+  auto plotPixels = [&](HWND window) {
+    RECT client;
+    ::GetClientRect(window, &client);
+    const std::vector<COLORREF> pixels = katesting::WindowPixels(window, client);
+    return std::count(pixels.begin(), pixels.end(), plot);
+  };
+  ASSERT_GT(plotPixels(graph), 1000);
+  ASSERT_TRUE(a.m_bFreeCursor) << "the free cursor follows the mouse";
+  Command(CKaView::kCmdFilePrintPreview);
+  auto* preview = dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView());
+  ASSERT_NE(preview, nullptr);
+  // The mouse leaves the graph for the preview: the graph's cursor goes.
+  ::PostMessageA(graph, WM_MOUSELEAVE, 0, 0);
+  katesting::PumpFor(2000);
+  EXPECT_FALSE(a.m_bFreeCursor);
+  EXPECT_EQ(plotPixels(preview->m_hWnd), 0);
+  Command(AFX_ID_PREVIEW_CLOSE);
+  katesting::PumpFor(500);
+  EXPECT_GT(plotPixels(graph), 1000);
+}
+
 // The preview takes its keys as its toolbar marks them: Alt+I and Alt+O zoom in and out, Alt+C closes; the
 // menu bar's Alt keys open their menus at once after it; Escape closes a preview too.
 TEST_F(PrintingInProgram, PreviewTakesItsKeysAndGivesTheMenuBarItsAltKeysBack) {
@@ -349,8 +525,8 @@ TEST_F(PrintingInProgram, PreviewTakesItsKeysAndGivesTheMenuBarItsAltKeysBack) {
 }
 
 // The preview's place of the graph: graph 1's plot frame stretched over the
-// graph zone as the graph prints (from its left axis margin to the right
-// margin of the page), its placeholder text inside the frame.
+// graph zone as the graph prints (from its axis labels' room on the left to
+// near the printable area's right edge), its placeholder text inside the frame.
 TEST_F(PrintingInProgram, PreviewFrameStandsWhereTheGraphPrints) {
   FrameTestApp& a = *app;
   a.m_bShowCustom = 0;
@@ -371,8 +547,11 @@ TEST_F(PrintingInProgram, PreviewFrameStandsWhereTheGraphPrints) {
   }
   ASSERT_GE(sides.size(), 2u);
   const int left = sides.front(), right = sides.back();
-  EXPECT_LT(left, width * 15 / 100);
+  EXPECT_LT(left, width * 25 / 100);
   EXPECT_GT(right, width * 85 / 100);
+  // Clear of the paper's edges, where the printer prints nothing: its last 4 mm of 210.
+  EXPECT_GT(left, width * 4 / 210);
+  EXPECT_LT(right, width - width * 4 / 210);
   // Its top and bottom: the rows inked over most of its width.
   std::vector<int> edges;
   for (int y = 0; y < height; ++y) {

@@ -16,6 +16,7 @@
 #include <ka_trace.h>
 #include <kainput.h>
 #include <ref_input.h>
+#include <katesting/scoped_env.h>
 #include <katesting/ui_driver.h>
 #include <spl_meter.h>
 #include <win32/crt.h>
@@ -447,6 +448,47 @@ TEST_F(ExitDuringTheDelayMeasurement, TheMeasurementWindowGoesWithTheProgram) {
   StopProgram(app);
   EXPECT_EQ(app.m_pAutoDelayDlg, nullptr);
   EXPECT_FALSE(::IsWindow(measuring));
+}
+
+// A home where the user's folder cannot be made (a file stands where a folder
+// should): the start says so once, with the folder and what is not kept; the
+// delay locator names the recording it cannot create; the exit says that the
+// last references are not kept.
+class UnwritableHome : public RunningProgram {
+protected:
+  void SetUp() override {
+    std::ofstream(home) << "not a folder\n";
+    homeEnv.Set(home);
+    RunningProgram::SetUp();
+  }
+  void TearDown() override {
+    if (!stopped) StopProgram(app);
+  }
+  const std::string home = registry.folder() + "/home-file";
+  katesting::ScopedEnv homeEnv{"HOME", home};
+  bool stopped = false;
+};
+
+TEST_F(UnwritableHome, TheUserIsToldWhatIsNotKept) {
+  const std::string folder = home + "/.local/share/quentro";
+  ASSERT_EQ(app.shown.size(), 1u) << (app.shown.empty() ? "" : app.shown.back());
+  EXPECT_EQ(app.shown[0].rfind("The folder for your files, \"" + folder + "\", cannot be created (", 0), 0u)
+      << app.shown[0];
+  EXPECT_NE(app.shown[0].find("will not be kept."), std::string::npos) << app.shown[0];
+  // Told once: the user's files are asked for again and again.
+  Command(CKaView::kCmdGenerate);
+  Command(CKaView::kCmdAnalyzerOnOff);
+  Pump(300);
+  app.shown.clear();
+  Command(CKaView::kCmdAutoDelaySmall);
+  Pump(500);
+  ASSERT_EQ(app.shown.size(), 1u);
+  EXPECT_EQ(app.shown[0], "Error Recording\n\nThe recording file \"" + folder + "/locattmp.wav\" could not be created.");
+  app.shown.clear();
+  stopped = true;
+  StopProgram(app);
+  EXPECT_EQ(app.shown, std::vector<std::string>{"The last references could not be kept: \"" + folder +
+                                                "/$lastexit.rgp\" could not be written."});
 }
 
 // The running analyzer's steady messages (the frame's refresh timer, each

@@ -114,7 +114,9 @@ TEST_F(PreviewTest, PreviewShowsScaledPagesMovesThroughThemAndCloseGivesTheViewB
   Command(AFX_ID_PREVIEW_ZOOMIN);
   EXPECT_NEAR(preview->GetPageRect(0).Width(), 210.0 / 25.4 * 96, 1.0);
   EXPECT_FALSE(ToolBarItemEnabled(AFX_ID_PREVIEW_ZOOMIN));
-  EXPECT_EQ(PagePixel(0, 0.25, 0.01), CSampleView::kPageColours[0]);
+  EXPECT_EQ(PagePixel(0, 0.25, 0.03), CSampleView::kPageColours[0]);
+  // The sheet's edge, where the printer prints nothing, stays white.
+  EXPECT_EQ(PagePixel(0, 0.25, 0.005), RGB(255, 255, 255));
   // A page taller than the window scrolls.
   CRect client;
   preview->GetClientRect(&client);

@@ -41,8 +41,13 @@ TEST(Printing, DevModeGivesPageSizeOrientationAndResolution) {
   ASSERT_NE(dc, nullptr);
   EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
   EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 150);
-  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 1754);  // 297 mm at 150 dpi
-  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 1240);  // 210 mm
+  // The sheet, 297 x 210 mm at 150 dpi, and inside it the printable area: 4.2 mm (25 dots) off every edge.
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), 1754);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), 1240);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETX), 25);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETY), 25);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 1704);
+  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 1190);
   DeleteDC(dc);
   dm.dmOrientation = 3;
   EXPECT_EQ(CreateDC(nullptr, "PDF", nullptr, &dm), nullptr);
@@ -78,6 +83,8 @@ TEST(Printing, PagesBecomeImagesOfAPdfFile) {
   EXPECT_EQ(Count(pdf, "/Subtype /Image"), 2u);
   EXPECT_NE(pdf.find("/FlateDecode"), std::string::npos);
   EXPECT_NE(pdf.find("/MediaBox [0 0 420.000 595.000]"), std::string::npos);  // A5: 420 x 595 dots at 72 dpi
+  // The image is the whole sheet, the printable area on it.
+  EXPECT_NE(pdf.find("/Width 420 /Height 595"), std::string::npos);
   EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
   // The cross-reference table points at the objects.
   size_t xref = static_cast<size_t>(std::stol(pdf.substr(pdf.rfind("startxref") + 10)));

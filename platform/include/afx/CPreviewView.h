@@ -102,8 +102,9 @@ private:
   HWND m_hWndPrintView = nullptr;
   CPrintInfo* m_pPreviewInfo = nullptr;
   CDC m_dcPreview;
-  W32Surface* m_pPageSurface = nullptr;  // the page at printer resolution
-  CSize m_sizePrinterPage;               // printer device units
+  W32Surface* m_pPageSurface = nullptr;  // the sheet at printer resolution
+  CSize m_sizePrinterPage;               // the sheet, printer device units
+  CRect m_rectPrintable;                 // where the printer prints on the sheet
   CSize m_sizePrinterDpi;
   BOOL m_bPrinting = FALSE;              // OnBeginPrinting ran, OnEndPrinting not yet
 

@@ -233,6 +233,34 @@ TEST_F(Painting, ParentDcClassIsIgnoredWhereClippingIsAskedFor) {
   UnregisterClassA("UserTestParentDcClip", nullptr);
 }
 
+// A hidden child, and a shown child inside a hidden one, draw nothing through
+// their DCs: another child standing in their place keeps its pixels. Shown
+// again, they draw.
+TEST_F(Painting, HiddenChildrenDrawNothingThroughTheirDcs) {
+  HWND top = MakeTop("p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
+  HWND put = MakeChild(top, 1, 0, 0, 200, 100, WS_CHILD, "UserTestPlain");
+  HWND inside = MakeChild(put, 2, 10, 10, 100, 60, WS_CHILD | WS_VISIBLE, "UserTestPlain");
+  UpdateWindow(top);
+  const COLORREF before = katesting::WindowPixel(top, 50, 40);
+  HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+  RECT all{0, 0, 200, 100};
+  auto fill = [&](HWND h) {
+    HDC dc = GetDC(h);
+    ASSERT_NE(dc, nullptr);
+    FillRect(dc, &all, black);
+    ReleaseDC(h, dc);
+  };
+  for (HWND h : {put, inside}) {
+    fill(h);
+    EXPECT_EQ(katesting::WindowPixel(top, 50, 40), before) << (h == put ? "the hidden child" : "its shown child");
+  }
+  ShowWindow(put, SW_SHOWNA);
+  fill(inside);
+  EXPECT_EQ(katesting::WindowPixel(top, 50, 40), RGB(0, 0, 0));
+  DeleteObject(black);
+  DestroyWindow(top);
+}
+
 TEST_F(Painting, RegionsInvalidateAndValidateExactly) {
   HWND top = MakeTop("p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, "UserTestPlain");
   UpdateWindow(top);
