@@ -3,8 +3,8 @@
 #include "dialog_template.h"
 
 #include <win32/control_texts.h>
-#include <win32/modal_close.h>
 #include <win32/kernel.h>
+#include <win32/modal_close.h>
 #include <win32/modal_opener.h>
 #include <win32/resources.h>
 #include <win32/dialog_units.h>
