@@ -14,6 +14,7 @@
 #include <X11/keysym.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -108,6 +109,15 @@ const Case kCases[] = {
 
 class CloseUnderDialog : public programtest::Program, public ::testing::WithParamInterface<Case> {
 protected:
+  // A program left running by a step that failed is ended.
+  void TearDown() override {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (x) XCloseDisplay(x);
+    Program::TearDown();
+  }
   // Waits until the condition holds, looking every 50 ms; false when it does not within the time.
   static bool Until(const std::function<bool()>& holds, int seconds = 30) {
     for (int i = 0; i < seconds * 20; ++i) {
@@ -147,6 +157,8 @@ protected:
     }
   }
 
+  katesting::XvfbServer server;
+  pid_t pid = -1;
   Display* x = nullptr;
   katesting::TopWindow main;
 };
@@ -154,12 +166,11 @@ protected:
 TEST_P(CloseUnderDialog, EndsItsModalLoopsWritesTheSettingsAndExits) {
   if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
   const Case& c = GetParam();
-  katesting::XvfbServer server;
   ASSERT_TRUE(server.start("1024x768x24"));
   xServer = server.name();
   errorsFile = dir + "/errors.txt";
   katesting::ScopedEnv channel("KA_RUNTIME_DIR", dir + "/run");  // where the program's windows are found
-  const pid_t pid = Start({"/jump", "/nosplash"}, 600);
+  pid = Start({"/jump", "/nosplash"}, 600);
   x = XOpenDisplay(server.name().c_str());
   ASSERT_NE(x, nullptr);
   ASSERT_TRUE(WaitUntilItCatchesSigterm(pid));
@@ -174,7 +185,6 @@ TEST_P(CloseUnderDialog, EndsItsModalLoopsWritesTheSettingsAndExits) {
     ASSERT_TRUE(Until([&] { return Shown(step.shows).has_value(); }))
         << "no window \"" << step.shows << "\"; shown: " << ShownNames();
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // its modal loop runs
   if (c.closing == kServerGone) {
     XCloseDisplay(x);
     x = nullptr;
@@ -188,7 +198,6 @@ TEST_P(CloseUnderDialog, EndsItsModalLoopsWritesTheSettingsAndExits) {
   EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
   EXPECT_EQ(StoredWaveInName(), "Loopback sound card");  // written at the end, as File > Exit writes it
   EXPECT_GT(StoredValueCount(), 300);
-  if (x) XCloseDisplay(x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Closings, CloseUnderDialog, ::testing::ValuesIn(kCases),
