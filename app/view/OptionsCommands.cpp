@@ -116,15 +116,7 @@ void CKaView::DoTabOptions(unsigned start) {
   const bool wasGenerating = app->m_bGenerating != 0;
   if (wasGenerating) generate(0);
 
-  const HWND self = m_hWnd;
-  const INT_PTR answer = sheet.DoModal();
-  // The program may have been closed while the sheet was open (a signal, the
-  // X server gone): the view is then gone too, and nothing is left to apply.
-  if (!::IsWindow(self)) {
-    app->m_bBusy = wasBusy;
-    return;
-  }
-  if (answer == IDOK) {
+  if (sheet.DoModal() == IDOK) {
     if (color.m_changed) {
       applyColorScheme();
       newCoherenceTrace();

@@ -3,6 +3,7 @@
 #include <afx/CWinApp.h>
 #include <afx/ModuleState.h>
 #include <win32/control_texts.h>
+#include <win32/modal_close.h>
 #include <win32/modal_opener.h>
 #include <win32/resources.h>
 
@@ -191,6 +192,11 @@ int CDialog::RunModalLoop() {
   MSG msg;
   LONG idleCount = 0;
   while (m_bInModalLoop && ::IsWindow(self)) {
+    if (::W32ModalLoopsEnding()) {  // the program closes under the loop
+      ::W32CancelDialogForClose(self);
+      if (m_bInModalLoop && ::IsWindow(self)) EndDialog(IDCANCEL);
+      continue;
+    }
     if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && idleCount == 0) {
       ::SendMessageA(self, kKickIdle, 2, idleCount++);  // MSGF_DIALOGBOX
       continue;

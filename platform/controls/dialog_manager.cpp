@@ -4,6 +4,7 @@
 
 #include <win32/control_texts.h>
 #include <win32/kernel.h>
+#include <win32/modal_close.h>
 #include <win32/modal_opener.h>
 #include <win32/resources.h>
 #include <win32/dialog_units.h>
@@ -227,6 +228,11 @@ INT_PTR RunModalLoop(HWND dlg, HWND owner, HWND openedFrom) {
   bool quit = false;
   int quitCode = 0;
   while (IsWindow(dlg) && !DialogOf(dlg)->ended) {
+    if (W32ModalLoopsEnding()) {  // the program closes under the loop
+      W32CancelDialogForClose(dlg);
+      if (IsWindow(dlg) && !DialogOf(dlg)->ended) EndDialog(dlg, IDCANCEL);
+      continue;
+    }
     if (!GetMessageA(&msg, nullptr, 0, 0)) {
       quit = true;
       quitCode = static_cast<int>(msg.wParam);
@@ -306,6 +312,12 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
     PostMessageA(dialog, WM_NULL, 0, 0);  // wakes the modal loop
   }
   return TRUE;
+}
+
+void W32CancelDialogForClose(HWND dialog) {
+  HWND cancel = GetDlgItem(dialog, IDCANCEL);
+  if (!cancel || IsWindowEnabled(cancel))
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
 }
 
 BOOL W32GetDialogTemplateId(HWND dialog, UINT *intId, std::string *name) {

@@ -3,6 +3,7 @@
 #include "menu_internal.h"
 
 #include <win32/kernel.h>
+#include <win32/modal_close.h>
 
 #include <algorithm>
 #include <cctype>
@@ -312,6 +313,10 @@ UINT RunMenuLoop(const MenuLoopSpec &spec, MenuLoopEnd *end) {
     W32NotifyModalLoop(capture, TRUE);
     MSG msg;
     while (!loop.done && !loop.levels.empty()) {
+      if (W32ModalLoopsEnding()) {  // the program closes under the menu: nothing chosen
+        loop.done = true;
+        break;
+      }
       if (!GetMessageA(&msg, nullptr, 0, 0)) {
         PostQuitMessage(static_cast<int>(msg.wParam));
         break;

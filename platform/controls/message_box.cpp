@@ -4,6 +4,8 @@
 #include "message_box_layout.h"
 #include "template_writer.h"
 
+#include <win32/modal_close.h>
+
 #include <algorithm>
 #include <mutex>
 #include <vector>
@@ -64,6 +66,13 @@ int CancelAnswer(HWND dlg) {
   return 0;
 }
 
+// What a box answers when the program closes under it: the Cancel answer, else the one that does least
+// (No, else Abort).
+int CloseAnswer(HWND dlg) {
+  if (int cancel = CancelAnswer(dlg)) return cancel;
+  return GetDlgItem(dlg, IDNO) ? IDNO : IDABORT;
+}
+
 INT_PTR CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_INITDIALOG) {
     auto *ctx = reinterpret_cast<BoxContext *>(lParam);
@@ -79,7 +88,8 @@ INT_PTR CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
     int id = LOWORD(wParam);
-    if (id == IDCANCEL && !(id = CancelAnswer(dlg))) return TRUE;
+    if (id == IDCANCEL) id = W32ModalLoopsEnding() ? CloseAnswer(dlg) : CancelAnswer(dlg);
+    if (!id) return TRUE;
     EndDialog(dlg, id);
     return TRUE;
   }

@@ -121,6 +121,15 @@ bool DisplayBeginMoveSize(Window *top, POINT screen, int edge, bool keyboard = f
 bool SysCommandEnabled(HWND hwnd, UINT command);
 int ScreenBits();
 
+// modal_opener.cpp: the window a running modal loop's window was opened from; nullptr when none other.
+HWND OpenedFromOf(HWND modal);
+
+// modal_close.cpp: a modal loop of the calling thread starts or has ended (W32NotifyModalLoop).
+void TrackModalLoop(HWND modal, bool entering);
+// A WM_CLOSE for `target` is about to reach it: true when a running modal loop of the thread depends on the
+// window; the close then waits (W32ModalLoopsEnding) and comes again, posted, once the loops have ended.
+bool PostponeCloseUnderModalLoops(HWND target);
+
 // remote_windows.cpp
 void RemoteChannelStart();
 bool IsRemoteHandle(HWND h);

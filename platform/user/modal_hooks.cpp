@@ -2,6 +2,8 @@
 #include <win32/control_texts.h>
 #include <win32/user.h>
 
+#include "internal.h"
+
 #include <mutex>
 #include <vector>
 
@@ -49,7 +51,11 @@ Observers<W32DialogShownObserver> g_shown;
 
 int W32AddModalObserver(W32ModalObserver observer, void *context) { return g_modal.add(observer, context); }
 void W32RemoveModalObserver(int id) { g_modal.remove(id); }
-void W32NotifyModalLoop(HWND modal, BOOL entering) { g_modal.notify(modal, entering); }
+void W32NotifyModalLoop(HWND modal, BOOL entering) {
+  if (entering) w32u::TrackModalLoop(modal, true);
+  g_modal.notify(modal, entering);
+  if (!entering) w32u::TrackModalLoop(modal, false);
+}
 
 int W32AddDialogShownObserver(W32DialogShownObserver observer, void *context) { return g_shown.add(observer, context); }
 void W32RemoveDialogShownObserver(int id) { g_shown.remove(id); }

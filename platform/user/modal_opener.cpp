@@ -3,6 +3,8 @@
 // disable these with the owner and enable them again with it.
 #include <win32/modal_opener.h>
 
+#include "internal.h"
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -82,4 +84,10 @@ void W32EndOpener(HWND modal) {
   if (!from || from == left.owner || !IsWindow(from) || !IsWindowVisible(from) || !IsWindowEnabled(from)) return;
   HWND active = GetActiveWindow();
   if (!active || active == left.owner || active == modal) SetActiveWindow(from);
+}
+
+HWND w32u::OpenedFromOf(HWND modal) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  auto it = g_left.find(modal);
+  return it == g_left.end() ? nullptr : it->second.openedFrom;
 }

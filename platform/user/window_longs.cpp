@@ -131,6 +131,8 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value) {
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!proc) return 0;
+  // A window that a modal loop depends on is closed once the loops have ended, not under them.
+  if (msg == WM_CLOSE && PostponeCloseUnderModalLoops(hwnd)) return 0;
   return proc(hwnd, msg, wParam, lParam);
 }
 

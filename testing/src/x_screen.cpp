@@ -87,6 +87,21 @@ bool HasWmState(Display *display, ::Window w) {
   if (children) XFree(children);
   return client ? client : top;
 }
+
+// A property of 8-bit items (a text) as it is stored; empty when there is none.
+std::string PropertyText(Display *display, ::Window w, const char *property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  std::string text;
+  if (XGetWindowProperty(display, w, XInternAtom(display, property, False), 0, 1 << 16, False, AnyPropertyType, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && format == 8)
+    text.assign(reinterpret_cast<const char *>(data), count);
+  if (data) XFree(data);
+  return text;
+}
 }  // namespace
 
 std::vector<TopWindow> TopWindows(Display *display) {
@@ -123,6 +138,7 @@ std::vector<TopWindow> TopWindows(Display *display) {
       w.name = name;
       XFree(name);
     }
+    if (w.name.empty()) w.name = PropertyText(display, client, "_NET_WM_NAME");  // a name beyond Latin-1
     // Where it stands on the screen now: a window manager may have taken a window of the root into a frame since
     // the tree was read, and the place the attributes tell is then the one in the frame.
     int x = 0, y = 0;
@@ -139,21 +155,6 @@ std::vector<TopWindow> TopWindows(Display *display) {
 }
 
 namespace {
-
-// A property of 8-bit items (a text) as it is stored; empty when there is none.
-std::string PropertyText(Display *display, ::Window w, const char *property) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char *data = nullptr;
-  std::string text;
-  if (XGetWindowProperty(display, w, XInternAtom(display, property, False), 0, 1 << 16, False, AnyPropertyType, &type,
-                         &format, &count, &after, &data) == Success &&
-      data && format == 8)
-    text.assign(reinterpret_cast<const char *>(data), count);
-  if (data) XFree(data);
-  return text;
-}
 
 unsigned long WindowNamedBelow(Display *display, ::Window under, const std::string &name) {
   ::Window root = 0, parent = 0, *children = nullptr;

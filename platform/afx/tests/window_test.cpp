@@ -5,6 +5,7 @@
 
 #include <afx/afxwin.h>
 #include <katesting/dialog_driver.h>
+#include <win32/modal_close.h>
 
 #include <vector>
 
@@ -400,3 +401,79 @@ TEST(ModalDialogs, ANoteOverAModalDialogKeepsTheClickOnTheDialogUnderIt) {
 }
 
 }  // namespace
+
+// The frame closed (a signal, the X server gone) while modal loops run over it is not closed under them:
+// every loop ends, the innermost first as each gets control back (a dialog by its Cancel, or with IDCANCEL
+// when its Cancel does not end it; a menu with nothing chosen; a loop started meanwhile at once), and the
+// frame closes once the code that ran them has returned. A close of a window no loop depends on, or of the
+// modal dialog itself, is not held back.
+namespace closing {
+std::vector<std::string> g_ended;
+INT_PTR CALLBACK DeafToCancel(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_COMMAND && LOWORD(wParam) == IDCANCEL) g_ended.push_back("inner asked to cancel");
+  if (msg == WM_COMMAND && LOWORD(wParam) == IDOK) ::EndDialog(dialog, IDOK);
+  return msg == WM_INITDIALOG;
+}
+class Outer : public CDialog {
+public:
+  explicit Outer(CWnd* parent) : CDialog(IDD_SETTINGS, parent) {}
+  void OnCancel() override {
+    g_ended.push_back("outer cancelled");
+    CDialog::OnCancel();
+  }
+};
+}  // namespace closing
+
+TEST(ModalDialogs, AFrameClosedUnderModalLoopsClosesOnceTheyHaveAllEnded) {
+  using closing::g_ended;
+  g_ended.clear();
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
+  const HWND frameWindow = frame->m_hWnd;
+  HWND other = CreateWindowExA(0, "Static", "other", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  closing::Outer outer(frame);
+  bool otherClosedAtOnce = false, frameAfterInner = false, frameAfterOuter = false;
+  INT_PTR inner = 0, late = 0;
+  UINT chosen = 1;
+  katesting::ModalHandlers loops;
+  loops.on(IDD_SETTINGS, [&](HWND modal) {
+    ::PostMessageA(other, WM_CLOSE, 0, 0);
+    ::PostMessageA(frameWindow, WM_CLOSE, 0, 0);
+    inner = ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDD_PLUGIN_DIALOG), modal,
+                              closing::DeafToCancel, 0);
+    g_ended.push_back("inner ended");
+    otherClosedAtOnce = !::IsWindow(other);
+    frameAfterInner = ::IsWindow(frameWindow) != FALSE;
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuA(menu, MF_STRING, 7, "Item");
+    chosen = ::TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, 0, modal, nullptr);
+    ::DestroyMenu(menu);
+    CDialog started(IDD_PLUGIN_DIALOG, frame);
+    late = started.DoModal();
+  });
+  EXPECT_EQ(outer.DoModal(), IDCANCEL);
+  frameAfterOuter = ::IsWindow(frameWindow) != FALSE;
+  EXPECT_EQ(inner, IDCANCEL);
+  EXPECT_EQ(chosen, 0u);
+  EXPECT_EQ(late, IDCANCEL);
+  EXPECT_EQ(g_ended, (std::vector<std::string>{"inner asked to cancel", "inner ended", "outer cancelled"}));
+  EXPECT_TRUE(otherClosedAtOnce);
+  EXPECT_TRUE(frameAfterInner);
+  EXPECT_TRUE(frameAfterOuter);
+  EXPECT_FALSE(W32ModalLoopsEnding());
+  katesting::PumpPending();
+  EXPECT_FALSE(::IsWindow(frameWindow));  // closed now, and deleted with its window
+  if (::IsWindow(frameWindow)) frame->DestroyWindow();
+
+  // The dialog's own close ends it alone.
+  auto* second = new CFrameWnd;
+  ASSERT_TRUE(second->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
+  g_ended.clear();
+  closing::Outer alone(second);
+  loops.on(IDD_SETTINGS, [&](HWND modal) { ::PostMessageA(modal, WM_CLOSE, 0, 0); });
+  EXPECT_EQ(alone.DoModal(), IDCANCEL);
+  katesting::PumpPending();
+  EXPECT_EQ(g_ended, (std::vector<std::string>{"outer cancelled"}));
+  EXPECT_TRUE(::IsWindow(second->m_hWnd));
+  second->DestroyWindow();
+}

@@ -50,7 +50,8 @@ struct ScreenPicture {
 };
 ScreenPicture TakeScreenPicture(Display *display);
 
-// A top-level window of the server: its name (WM_NAME), its place on the screen, whether it is mapped.
+// A top-level window of the server: its name (WM_NAME, else _NET_WM_NAME: a name in UTF-8), its place on the
+// screen, whether it is mapped.
 struct TopWindow {
   unsigned long id = 0;
   std::string name;

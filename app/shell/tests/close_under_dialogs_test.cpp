@@ -1,0 +1,206 @@
+// The program closed while a modal window is open over its main window (a dialog of the view, of the frame
+// or of the application, a property sheet, a file, print or message box, a plug-in's dialog, a popup
+// menu): by SIGTERM, SIGINT, SIGHUP or its X server going away. Each is opened in the built program on a
+// private X server, as a key or a command of its menus or bars opens it, and the program is closed: it
+// ends those modal loops before its frame and view go, writes its settings and ends as File > Exit ends
+// it (with 0; with 1 when its X server went away), and under the sanitizers nothing reads freed memory.
+#include "program_process.h"
+
+#include <katesting/scoped_env.h>
+#include <katesting/xvfb.h>
+#include <win32/user.h>
+
+#include <X11/Xlib.h>  // after the window system's headers, whose names its macros would clash with
+#include <X11/keysym.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+// How the closing comes: a signal, or (0) the X server killed.
+constexpr int kServerGone = 0;
+
+// One step towards the modal window: a command posted to the main window (or, with `to`, a button
+// command to the dialog of that title), or a key typed into the program; then the top-level window
+// whose title holds `shows` is waited for ("": an untitled one, a popup menu; nullptr: none).
+struct Step {
+  UINT command = 0;
+  const char* to = nullptr;
+  KeySym key = 0;
+  bool alt = false;
+  const char* shows = nullptr;
+};
+Step Command(UINT id, const char* shows) { return Step{id, nullptr, 0, false, shows}; }
+Step Button(const char* dialog, UINT id, const char* shows) { return Step{id, dialog, 0, false, shows}; }
+Step AltKey(KeySym key, const char* shows) { return Step{0, nullptr, key, true, shows}; }
+
+struct Case {
+  const char* name;
+  std::vector<Step> steps;
+  int closing = SIGTERM;
+};
+
+// The commands (the view's, the frame's, the application's) as their menus, bars and keys give them.
+constexpr UINT kSelectCaptureA = 32919;  // Ctrl+A
+constexpr UINT kLoadConfiguration = 32824;  // File > Configurations
+constexpr UINT kSaveConfigurationAs = 32825;
+constexpr UINT kImportConfiguration = 32959;  // a file dialog
+constexpr UINT kPresetEditor = 32918;  // Alt+P
+constexpr UINT kLoadPreset = 33022;  // the "Load" button's "any preset"
+constexpr UINT kGeneratorOptions = 32992;  // the "Generator" button
+constexpr UINT kTimedLeq = 33107;
+constexpr UINT kPowerComparator = 33100;
+constexpr UINT kClockOptions = 1535;  // the clock's button
+constexpr UINT kWeightingCurves = 1622;  // the correction curve's button
+constexpr UINT kTraceDifference = 32956;
+constexpr UINT kFilePrint = 57607;  // Ctrl+P: the print dialog
+constexpr UINT kPrintWindow = 32864;
+constexpr UINT kSaveReference = 32793;  // Ctrl+S: with no reference, a message box says so
+constexpr UINT kScalePopup = 1551;  // the level scale's button: a popup menu
+constexpr UINT kExternalDevices = 32957;  // External Device Information
+constexpr UINT kAddDevice = 1467;  // its Add button
+constexpr UINT kFftParameters = 33088;  // the frame's analysis parameters
+constexpr UINT kAverages = 33093;
+constexpr UINT kFftPopup = 33087;  // the frame's FFT size button: a popup menu
+constexpr UINT kAbout = 0xE140;  // Help > About
+constexpr UINT kPrintSetup = 0xE106;  // File > Print Setup
+
+const char kDeviceInformation[] = "External Device Information ";
+const std::vector<Step> kRefInfo{Command(kSelectCaptureA, nullptr), AltKey(XK_r, "Reference Trace Information")};
+const std::vector<Step> kPluginConfiguration{Command(kExternalDevices, kDeviceInformation),
+                                             Button(kDeviceInformation, kAddDevice, "Add External Device"),
+                                             Button("Add External Device", IDOK, " Configuration")};
+
+const Case kCases[] = {
+    // The view's dialogs, property sheets, common dialogs, a message box and a popup menu.
+    {"ReferenceTraceInformation", kRefInfo},
+    {"Options", {AltKey(XK_o, "Options")}},
+    {"LoadConfiguration", {Command(kLoadConfiguration, "装入配置")}},
+    {"SaveConfigurationAs", {Command(kSaveConfigurationAs, "另存配置")}},
+    {"ImportConfigurationFileDialog", {Command(kImportConfiguration, "Open")}},
+    {"PresetEditor", {Command(kPresetEditor, "系统预设")}},
+    {"LoadPreset", {Command(kLoadPreset, "Load Preset Into Current Settings")}},
+    {"GeneratorOptions", {Command(kGeneratorOptions, "Generat")}},
+    {"TimedLeq", {Command(kTimedLeq, "LEQ")}},
+    {"PowerComparator", {Command(kPowerComparator, "Power")}},
+    {"ClockOptions", {Command(kClockOptions, "Clock Options")}},
+    {"WeightingCurves", {Command(kWeightingCurves, "Weighting Curves")}},
+    {"TraceDifference", {Command(kTraceDifference, "Specify Trace Difference")}},
+    {"PrintDialog", {Command(kFilePrint, "Print")}},
+    {"PrintWindow", {Command(kPrintWindow, "打印窗口")}},
+    {"MessageBox", {Command(kSaveReference, "ka")}},
+    {"ViewPopupMenu", {Command(kScalePopup, "")}},
+    // A plug-in's configuration over Add External Device over External Device Information.
+    {"PluginConfiguration", kPluginConfiguration},
+    // The frame's and the application's.
+    {"FrameAnalysisParameters", {Command(kFftParameters, "FFT Parameters")}},
+    {"FrameAverages", {Command(kAverages, "Averages")}},
+    {"FramePopupMenu", {Command(kFftPopup, "")}},
+    {"About", {Command(kAbout, "About")}},
+    {"PrintSetup", {Command(kPrintSetup, "Print")}},
+    // The other closings.
+    {"OptionsBySigint", {AltKey(XK_o, "Options")}, SIGINT},
+    {"MessageBoxBySighup", {Command(kSaveReference, "ka")}, SIGHUP},
+    {"PluginConfigurationBySighup", kPluginConfiguration, SIGHUP},
+    {"ReferenceTraceInformationServerGone", kRefInfo, kServerGone},
+    {"PluginConfigurationServerGone", kPluginConfiguration, kServerGone},
+};
+
+class CloseUnderDialog : public programtest::Program, public ::testing::WithParamInterface<Case> {
+protected:
+  // A program left running by a step that failed is ended.
+  void TearDown() override {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (x) XCloseDisplay(x);
+    Program::TearDown();
+  }
+  // Waits until the condition holds, looking every 50 ms; false when it does not within the time.
+  static bool Until(const std::function<bool()>& holds, int seconds = 30) {
+    for (int i = 0; i < seconds * 20; ++i) {
+      if (holds()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return holds();
+  }
+  std::vector<katesting::TopWindow> ShownWindows() {
+    std::vector<katesting::TopWindow> shown;
+    for (const katesting::TopWindow& w : katesting::TopWindows(x))
+      if (w.shown) shown.push_back(w);
+    return shown;
+  }
+  std::string ShownNames() {
+    std::string names;
+    for (const katesting::TopWindow& w : ShownWindows()) names += "\"" + w.name + "\" ";
+    return names;
+  }
+  // A shown top-level window other than the main window whose title holds `part` ("": one without a title).
+  std::optional<katesting::TopWindow> Shown(const std::string& part) {
+    for (const katesting::TopWindow& w : ShownWindows()) {
+      if (w.id == main.id) continue;
+      if (part.empty() ? w.name.empty() : w.name.find(part) != std::string::npos) return w;
+    }
+    return std::nullopt;
+  }
+  void Take(const Step& step) {
+    if (step.key) {
+      // Typed with the pointer over the main window, which then has the keyboard.
+      katesting::XTestMove(x, (main.rect.left + main.rect.right) / 2, (main.rect.top + main.rect.bottom) / 2);
+      katesting::XTestKey(x, step.key, step.alt);
+    } else {
+      HWND to = step.to ? FindWindowA("#32770", step.to) : FindWindowA("TessraKaClass", nullptr);
+      ASSERT_NE(to, nullptr) << (step.to ? step.to : "the main window");
+      ASSERT_TRUE(PostMessageA(to, WM_COMMAND, step.command, 0));
+    }
+  }
+
+  katesting::XvfbServer server;
+  pid_t pid = -1;
+  Display* x = nullptr;
+  katesting::TopWindow main;
+};
+
+TEST_P(CloseUnderDialog, EndsItsModalLoopsWritesTheSettingsAndExits) {
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
+  const Case& c = GetParam();
+  ASSERT_TRUE(server.start("1024x768x24"));
+  xServer = server.name();
+  errorsFile = dir + "/errors.txt";
+  katesting::ScopedEnv channel("KA_RUNTIME_DIR", dir + "/run");  // where the program's windows are found
+  pid = Start({"/jump", "/nosplash"}, 600);
+  x = XOpenDisplay(server.name().c_str());
+  ASSERT_NE(x, nullptr);
+  ASSERT_TRUE(WaitUntilItCatchesSigterm(pid));
+  ASSERT_TRUE(Until([&] {
+    for (const katesting::TopWindow& w : ShownWindows())
+      if (w.name.rfind("VEL Quentro", 0) == 0) main = w;
+    return main.id != 0;
+  })) << ShownNames();
+  for (const Step& step : c.steps) {
+    Take(step);
+    if (!step.shows) continue;
+    ASSERT_TRUE(Until([&] { return Shown(step.shows).has_value(); }))
+        << "no window \"" << step.shows << "\"; shown: " << ShownNames();
+  }
+  if (c.closing == kServerGone) {
+    XCloseDisplay(x);
+    x = nullptr;
+    ASSERT_EQ(kill(server.pid(), SIGKILL), 0);
+  } else {
+    ASSERT_EQ(kill(pid, c.closing), 0);
+  }
+  EXPECT_EQ(WaitFor(pid, 60), c.closing == kServerGone ? 1 : 0) << Read("errors.txt");
+  const std::string errors = Read("errors.txt");
+  EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+  EXPECT_EQ(StoredWaveInName(), "Loopback sound card");  // written at the end, as File > Exit writes it
+  EXPECT_GT(StoredValueCount(), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Closings, CloseUnderDialog, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
