@@ -482,7 +482,7 @@ TEST(X11Desktop, ADialogOpenedMeanwhileTakesTheKeyboardOnReturn) {
 // with the keyboard, also when the window manager offers the clicked window the focus, and above the window
 // clicked, also when the window manager raised that one. When the dialog
 // closes, the window it was opened from is active, not the window the window manager passes the focus to.
-TEST(X11Desktop, AClickOnADisabledOwnedWindowLeavesTheModalDialogActiveAndItsOpenerAfter) {
+TEST(X11Desktop, AClickOrCloseOnADisabledOwnedWindowLeavesTheModalDialogActiveAndItsOpenerAfter) {
   NEED_DESKTOP();
   g_told.clear();
   HWND main = nullptr;
@@ -515,6 +515,19 @@ TEST(X11Desktop, AClickOnADisabledOwnedWindowLeavesTheModalDialogActiveAndItsOpe
   EXPECT_NE(LastTold(tool, WM_NCACTIVATE).wParam, static_cast<WPARAM>(TRUE)) << "the disabled window is not drawn active";
   katesting::XTestKey(x, XK_Escape);
   EXPECT_TRUE(PumpUntil([&] { return LastTold(dialog, WM_KEYDOWN).wParam == VK_ESCAPE; }));
+  // The window manager's close button on the disabled main window closes nothing: the dialog stays in front.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = xmain;
+  close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, xmain, False, NoEventMask, &close);
+  XFlush(x);
+  PumpFor(500);
+  EXPECT_TRUE(IsWindow(main)) << "closed under its modal dialog";
+  EXPECT_EQ(GetActiveWindow(), dialog);
 
   // The dialog closes as a modal loop ends it: the windows enabled, then the dialog gone. The window it was
   // opened from is active with the keyboard, whatever window the window manager falls back to.
