@@ -30,10 +30,13 @@ struct Step {
   KeySym key = 0;
   bool alt = false;
   const char* shows = nullptr;
+  bool doubleClickOnGraph = false;  // instead: a double click into the middle of the graph
 };
 Step Command(UINT id, const char* shows) { return Step{id, nullptr, 0, false, shows}; }
 Step Button(const char* dialog, UINT id, const char* shows) { return Step{id, dialog, 0, false, shows}; }
 Step AltKey(KeySym key, const char* shows) { return Step{0, nullptr, key, true, shows}; }
+Step Key(KeySym key) { return Step{0, nullptr, key, false, nullptr}; }
+Step DoubleClickOnGraph(const char* shows) { return Step{0, nullptr, 0, false, shows, true}; }
 
 struct Case {
   const char* name;
@@ -72,6 +75,9 @@ const std::vector<Step> kPluginConfiguration{Command(kExternalDevices, kDeviceIn
                                              Button(kDeviceInformation, kAddDevice, "Add External Device"),
                                              Button("Add External Device", IDOK, " Configuration")};
 
+// The analyzer on with the generator's noise, then a double click on the spectrum: the level calibration.
+const std::vector<Step> kSplCalibration{Key(XK_o), Key(XK_g), DoubleClickOnGraph("振幅校准")};
+
 const Case kCases[] = {
     // The view's dialogs, property sheets, common dialogs, a message box and a popup menu.
     {"ReferenceTraceInformation", kRefInfo},
@@ -91,6 +97,7 @@ const Case kCases[] = {
     {"PrintWindow", {Command(kPrintWindow, "打印窗口")}},
     {"MessageBox", {Command(kSaveReference, "ka")}},
     {"ViewPopupMenu", {Command(kScalePopup, "")}},
+    {"SplCalibrationFromTheGraph", kSplCalibration},
     // A plug-in's configuration over Add External Device over External Device Information.
     {"PluginConfiguration", kPluginConfiguration},
     // The frame's and the application's.
@@ -146,7 +153,12 @@ protected:
     return std::nullopt;
   }
   void Take(const Step& step) {
-    if (step.key) {
+    if (step.doubleClickOnGraph) {
+      std::this_thread::sleep_for(std::chrono::seconds(2));  // a spectrum to calibrate from
+      const int cx = (main.rect.left + main.rect.right) / 2 - 100, cy = (main.rect.top + main.rect.bottom) / 2;
+      katesting::XTestClick(x, cx, cy);
+      katesting::XTestClick(x, cx, cy);
+    } else if (step.key) {
       // Typed with the pointer over the main window, which then has the keyboard.
       katesting::XTestMove(x, (main.rect.left + main.rect.right) / 2, (main.rect.top + main.rect.bottom) / 2);
       katesting::XTestKey(x, step.key, step.alt);
