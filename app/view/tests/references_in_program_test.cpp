@@ -319,6 +319,24 @@ TEST_F(ReferencesInProgram, TheBarsActiveReferenceIsKeptInTheGroupFileAndComesBa
   EXPECT_TRUE(app.shown.empty()) << app.shown.front();
   EXPECT_TRUE(ViewState().subtract);
   Command(CKaView::kCmdSubtract);
+
+  // A configuration loaded (File > 配置 > 装入, a preset) starts the run state over in spectrum mode before it
+  // enters the mode it was saved in: the spectrum mode has no active reference, the transfer mode's A waits for
+  // that mode; the bar and the file say so, and transfer mode brings A back.
+  app.LoadSettings();
+  view->applyColorScheme();  // as the loading command goes on: the graphs take the configuration's colours
+  ASSERT_FALSE(app.IsTransferMode());
+  EXPECT_EQ(app.m_refGroup, -1);
+  EXPECT_EQ(app.m_otherActiveRef, 0);
+  ASSERT_EQ(app.saverefs(path.c_str(), "references from last exit"), 1);
+  {
+    RefGroupReader reader;
+    ASSERT_EQ(reader.Open(path.c_str()), 1);
+    EXPECT_EQ(reader.tables.active[0], -1);
+    EXPECT_EQ(reader.tables.active[1], 0);
+  }
+  Command(CKaView::kCmdControlTransfer);
+  EXPECT_EQ(app.m_refGroup, 0);
 }
 
 // Ctrl+S proposes "a1.ref" for a register never saved, writes the file, and
