@@ -27,7 +27,7 @@ BEGIN_MESSAGE_MAP(CSwitcherRoutingDlg, CDialog)
 END_MESSAGE_MAP()
 
 CSwitcherRoutingDlg::CSwitcherRoutingDlg(CSwitchHost& host, CWnd* parent)
-    : CDialog(IDD_SWITCHER_ROUTING, parent), m_host(host) {}
+    : WithSettledChoices(IDD_SWITCHER_ROUTING, parent), m_host(host) {}
 
 BOOL CSwitcherRoutingDlg::OnInitDialog() {
   CDialog::OnInitDialog();

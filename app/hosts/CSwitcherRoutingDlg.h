@@ -5,11 +5,12 @@
 #pragma once
 
 #include <afx/CDialog.h>
+#include <afx/SettledChoices.h>
 
 class CSwitchHost;
 class SwitcherDevice;
 
-class CSwitcherRoutingDlg : public CDialog {
+class CSwitcherRoutingDlg : public WithSettledChoices<CDialog> {
 public:
   struct Row {
     SwitcherDevice* switcher = nullptr;  // none: the row feeds nothing

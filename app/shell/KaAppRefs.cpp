@@ -51,8 +51,8 @@ std::string UserFileOrDefault(const char* programFolder, const char* name) {
   return std::string(programFolder) + "System\\" + name;
 }
 
-// The reference (0 to 4) a trace index of the active-reference list stands for, -1 for none.
-int ReferenceOf(int traceIndex) { return traceIndex >= 2 && traceIndex <= 6 ? traceIndex - 2 : -1; }
+// A reference group (0 to 4), or -1 for none.
+int GroupOrNone(int group) { return group >= 0 && group <= 4 ? group : -1; }
 }  // namespace
 
 CRefRegisterHost& CKaApp::RefRegisterHost() {
@@ -74,10 +74,11 @@ int CKaApp::saverefs(const char* path, const char* description) {
       tables.showing[bank][g] = input && input->showing ? 1 : 0;
     }
   }
-  const int current = ReferenceOf(GetActiveRef());
+  // The current mode's active reference is the one the bar shows (its label, Flip, Capture, Erase), whatever
+  // trace was drawn in front last: a live trace chosen, or the reference hidden and shown again by subtract mode.
   const int transfer = IsTransferMode() ? 1 : 0;
-  tables.active[transfer] = static_cast<int8_t>(current);
-  tables.active[1 - transfer] = static_cast<int8_t>(m_otherActiveRef >= -1 && m_otherActiveRef <= 4 ? m_otherActiveRef : -1);
+  tables.active[transfer] = static_cast<int8_t>(GroupOrNone(m_refGroup));
+  tables.active[1 - transfer] = static_cast<int8_t>(GroupOrNone(m_otherActiveRef));
   return WriteRefGroup(path, description, m_refRegisters, tables);
 }
 
@@ -108,17 +109,18 @@ void CKaApp::loadrefs(const char* path) {
   reader.Close();
   m_programMode = mode;
   m_pPeers->ReshowRefs();
-  if (t.active[0] != -1) {
-    m_programMode = 1;
-    m_pPeers->NewRef(t.active[0], 1, 0);
-    SetActiveRef(t.active[0] + 2);
-  }
-  if (t.active[1] != -1) {
-    m_programMode = 2;
-    SetActiveRef(t.active[1] + 2);
+  // Each mode's active reference: the current mode's becomes the one the bar shows, the other mode's is
+  // remembered for when that mode is entered.
+  const int current = IsTransferMode() ? 1 : 0;
+  for (int bank = 0; bank < 2; ++bank) {
+    const int n = GroupOrNone(t.active[bank]);
+    if (n < 0) continue;
+    m_programMode = static_cast<BYTE>(bank + 1);
+    if (bank == current) m_pPeers->NewRef(n, 1, 0);
+    SetActiveRef(n + 2);
   }
   m_programMode = mode;
-  m_otherActiveRef = t.active[IsTransferMode() ? 0 : 1];
+  m_otherActiveRef = GroupOrNone(t.active[1 - current]);
   UpdateActiveRefColor();
   CheckBandWindow();
   m_pPeers->NewCoherenceTrace();

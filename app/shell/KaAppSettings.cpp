@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -98,6 +99,9 @@ void CKaApp::AfterKeyLoaded(const char* key) {
 }
 
 void CKaApp::ResetRunState() {
+  // The run state starts over in spectrum mode; left from transfer mode, the modes' active references change
+  // places as when the user leaves it, so that the bar shows the spectrum one and the transfer one waits.
+  if (m_programMode == kTransferMode) std::swap(m_refGroup, m_otherActiveRef);
   m_programMode = kSpectrumMode;
   m_bImpulse = 0;
   m_bImpulseChosen = 0;

@@ -12,6 +12,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -703,7 +705,25 @@ void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT item) {
                                                            : nullptr);
 }
 
+namespace {
+// The windows whose values are being read and checked. A refusal says why in a box and puts the focus back
+// into the refused field; the focus's moves meanwhile (the box's, the field's) leave other fields, and a dialog
+// that checks its values when a field is left must not start the same check again and say it once more.
+thread_local std::vector<HWND> t_checking;
+}  // namespace
+
 BOOL CWnd::UpdateData(BOOL saveAndValidate) {
+  if (saveAndValidate && m_hWnd && std::find(t_checking.begin(), t_checking.end(), m_hWnd) != t_checking.end())
+    return FALSE;  // the check running for this window answers
+  struct Checking {
+    HWND window;
+    explicit Checking(HWND w) : window(w) {
+      if (window) t_checking.push_back(window);
+    }
+    ~Checking() {
+      if (window) t_checking.pop_back();
+    }
+  } checking(saveAndValidate ? m_hWnd : nullptr);
   CDataExchange exchange(this, saveAndValidate);
   try {
     DoDataExchange(&exchange);

@@ -53,13 +53,14 @@ struct MenuLoopSpec {
   bool fromBar = false;  // a popup of the menu bar of `owner`, item `barIndex`
   int barIndex = -1;
   bool systemMenu = false;   // the window menu of `owner`
-  bool selectFirst = false;  // opened from the keyboard: the first item is highlighted
+  bool selectFirst = false;  // opened from the keyboard: the first enabled item is highlighted
 };
 // How a menu loop ended besides its command: the press outside the menu that closed it, if one did.
 struct MenuLoopEnd {
   bool byClick = false;
   POINT click{0, 0};  // screen
   DWORD time = 0;
+  bool switchedByKey = false;  // a menu bar's loop left for the next title by Left or Right
 };
 // The menu loop: tracks a popup at a screen point; returns the chosen command (0 when none).
 UINT RunMenuLoop(const MenuLoopSpec &spec, MenuLoopEnd *end = nullptr);

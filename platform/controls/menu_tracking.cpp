@@ -30,6 +30,7 @@ struct Loop {
   int barIndex = -1;
   bool systemMenu = false;
   int switchTo = -1;  // menu bar: the bar item to open next
+  bool switchByKey = false;  // ... chosen by Left or Right rather than by the mouse
   bool done = false;
   UINT result = 0;
   MenuLoopEnd end;
@@ -116,6 +117,13 @@ void SetHot(Loop &loop, size_t depth, int hot) {
   SendSelect(loop, l);
 }
 
+// The item a menu opened from the keyboard highlights: its first enabled one (-1 when none is).
+int FirstEnabled(Menu *m) {
+  for (size_t i = 0; m && i < m->items.size(); ++i)
+    if (!m->items[i].separator() && !m->items[i].disabled()) return static_cast<int>(i);
+  return -1;
+}
+
 // Opens the submenu of the hot item of a level (closing deeper ones).
 void OpenSubmenu(Loop &loop, size_t depth, bool selectFirst) {
   Level &l = loop.levels[depth];
@@ -130,12 +138,8 @@ void OpenSubmenu(Loop &loop, size_t depth, bool selectFirst) {
   RECT ir = l.layout.items[static_cast<size_t>(l.hot)];
   OpenLevel(loop, it.sub, POINT{wr.left + ir.right, wr.top + ir.top - 3}, 0, l.hot, &wr);
   if (selectFirst) {
-    Menu *sm = MenuOf(it.sub);
-    for (size_t i = 0; sm && i < sm->items.size(); ++i)
-      if (!sm->items[i].separator()) {
-        SetHot(loop, depth + 1, static_cast<int>(i));
-        break;
-      }
+    const int first = FirstEnabled(MenuOf(it.sub));
+    if (first >= 0) SetHot(loop, depth + 1, first);
   }
 }
 
@@ -257,6 +261,7 @@ void Key(Loop &loop, WPARAM key) {
       } else if (loop.fromBar) {
         int n = GetMenuItemCount(GetMenu(loop.barWindow));
         loop.switchTo = (loop.barIndex + 1) % std::max(1, n);
+        loop.switchByKey = true;
         loop.done = true;
       }
       return;
@@ -266,6 +271,7 @@ void Key(Loop &loop, WPARAM key) {
       } else if (loop.fromBar) {
         int n = GetMenuItemCount(GetMenu(loop.barWindow));
         loop.switchTo = (loop.barIndex + n - 1) % std::max(1, n);
+        loop.switchByKey = true;
         loop.done = true;
       }
       return;
@@ -305,8 +311,10 @@ UINT RunMenuLoop(const MenuLoopSpec &spec, MenuLoopEnd *end) {
   Loop *outer = t_loop;
   t_loop = &loop;
   OpenLevel(loop, spec.menu, spec.at, spec.flags, spec.fromBar ? spec.barIndex : 0, nullptr);
-  if (spec.selectFirst && !loop.levels.empty())
-    if (Menu *m = MenuOf(spec.menu)) SetHot(loop, 0, NextSelectable(m, -1, 1));
+  if (spec.selectFirst && !loop.levels.empty()) {
+    const int first = FirstEnabled(MenuOf(spec.menu));
+    if (first >= 0) SetHot(loop, 0, first);
+  }
   if (!loop.levels.empty() && loop.levels[0].window) {
     HWND capture = loop.levels[0].window;
     SetCapture(capture);
@@ -343,6 +351,7 @@ UINT RunMenuLoop(const MenuLoopSpec &spec, MenuLoopEnd *end) {
   }
   CloseFrom(loop, 0);
   t_loop = outer;
+  loop.end.switchedByKey = loop.switchByKey;
   if (end) *end = loop.end;
   if (spec.fromBar && loop.switchTo >= 0) return 0x80000000u | static_cast<UINT>(loop.switchTo);
   return loop.result;
@@ -387,10 +396,14 @@ void TrackMenuBar(HWND hwnd, int index, bool byKeyboard) {
     spec.owner = hwnd;
     spec.fromBar = true;
     spec.barIndex = index;
-    UINT r = RunMenuLoop(spec);
-    (void)byKeyboard;
+    // Opened by a mnemonic, F10 or the arrow keys from the title beside it, the first item is highlighted, so
+    // that Right opens its submenu and Enter chooses it; opened by the mouse, nothing is.
+    spec.selectFirst = byKeyboard;
+    MenuLoopEnd end;
+    UINT r = RunMenuLoop(spec, &end);
     if (r & 0x80000000u) {
       index = static_cast<int>(r & 0xFFFF);
+      byKeyboard = end.switchedByKey;
       continue;
     }
     result = r;

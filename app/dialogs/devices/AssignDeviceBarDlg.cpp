@@ -37,7 +37,7 @@ BEGIN_MESSAGE_MAP(CAssignDeviceBarDlg, CDialog)
 END_MESSAGE_MAP()
 
 CAssignDeviceBarDlg::CAssignDeviceBarDlg(CTqeqHost& devices, CSwitchHost& switchers, CWnd* parent)
-    : CDialog(IDD, parent), m_devices(devices), m_switchers(switchers), m_services(devices.Services()) {}
+    : WithSettledChoices(IDD, parent), m_devices(devices), m_switchers(switchers), m_services(devices.Services()) {}
 
 BOOL CAssignDeviceBarDlg::OnInitDialog() {
   CDialog::OnInitDialog();

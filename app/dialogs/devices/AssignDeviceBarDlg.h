@@ -5,13 +5,14 @@
 #pragma once
 
 #include <afx/CDialog.h>
+#include <afx/SettledChoices.h>
 #include <afx/CString.h>
 
 class CHostServices;
 class CSwitchHost;
 class CTqeqHost;
 
-class CAssignDeviceBarDlg : public CDialog {
+class CAssignDeviceBarDlg : public WithSettledChoices<CDialog> {
 public:
   enum {
     IDD = 433,

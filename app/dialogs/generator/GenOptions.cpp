@@ -1,6 +1,7 @@
 #include "GenOptions.h"
 
 #include <afx/DDX.h>
+#include <afx/FieldChecks.h>
 #include <tqlog.h>
 #include <win32/controls.h>
 #include <window_rect.h>
@@ -190,6 +191,7 @@ void CGenOptions::StepLevel(int which, bool up) {
 }
 
 BOOL CGenOptions::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_choices.Hold(wParam, lParam)) return TRUE;
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   if (id == kSignal && code == CBN_SELCHANGE) {
@@ -197,7 +199,7 @@ BOOL CGenOptions::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (code == EN_KILLFOCUS && (id == kLevel1 || id == kLevel2 || id == kFreq1 || id == kFreq2 || id == kFile)) {
-    if (ReadAndStore()) {
+    if (FieldLeftToCheck(m_hWnd) && ReadAndStore()) {
       ShowAndApplyLevel(0);
       UpdateControls();
     }

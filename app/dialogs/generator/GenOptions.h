@@ -6,6 +6,7 @@
 
 #include <afx/CDialog.h>
 #include <afx/CString.h>
+#include <afx/SettledChoices.h>
 
 // The "generate" settings the window edits (the owner's values, in place).
 struct GeneratorValues {
@@ -66,7 +67,9 @@ protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
   void OnOK() override;
-  void OnCancel() override { OnOK(); }
+  // Cancel (Escape, the close box) closes the window without reading the fields: what was left before has been
+  // stored as it was left, and a refused field is not said again on the way out.
+  void OnCancel() override { DestroyWindow(); }
   void PostNcDestroy() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -96,4 +99,5 @@ private:
   int m_freq2 = 1000;
   BOOL m_on = FALSE;
   int m_signalCount = 4;
+  SettledChoices m_choices;  // a new signal restarts the generator: once, for the one settled on
 };

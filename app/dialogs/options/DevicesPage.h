@@ -6,15 +6,16 @@
 #include "OptionsHost.h"
 
 #include <afx/CPropertyPage.h>
+#include <afx/SettledChoices.h>
 
-class CTabDevice : public CPropertyPage {
+class CTabDevice : public WithSettledChoices<CPropertyPage> {
 public:
   enum {
     IDD = 361, kWaveIn = 1229, kWaveOut = 1232, kMidiIn = 1230, kMidiOut = 1231, kInBits = 1381, kOutBits = 1382,
     kAdvanced = 1988, kSlow = 1630, kCloseWaveIn = 1628, kOldFormat = 1631, kReceivePc = 1629, kChannel = 1632
   };
   static constexpr char kNoDevices[] = "< No Devices Available >";
-  explicit CTabDevice(COptionsHost& host) : CPropertyPage(IDD), m_host(host) {}
+  explicit CTabDevice(COptionsHost& host) : WithSettledChoices(IDD), m_host(host) {}
 
   int m_changed = 0;  // the devices must be opened again
 

@@ -6,9 +6,10 @@
 #include "OptionsHost.h"
 
 #include <afx/CPropertyPage.h>
+#include <afx/SettledChoices.h>
 #include <afx/CString.h>
 
-class CTabInputLt : public CPropertyPage {
+class CTabInputLt : public WithSettledChoices<CPropertyPage> {
 public:
   enum {
     IDD = 430, kRate = 101, kFft = 140, kWindow = 193, kWindowLabel = 1777, kResolution = 1099, kLabel0 = 210,
@@ -17,7 +18,7 @@ public:
     kInfinite1 = 1006, kHold0 = 208, kHold1 = 213, kSwatch0 = 1029, kSwatch1 = 1030
   };
   static constexpr int kFppo = 0xFFFF;
-  explicit CTabInputLt(COptionsHost& host) : CPropertyPage(IDD), m_host(host) {}
+  explicit CTabInputLt(COptionsHost& host) : WithSettledChoices(IDD), m_host(host) {}
 
   // Averaging codes and their list texts: 1 .. 256 frames, "Inf" 256,
   // "Fast" 512, "Slow" 1024, "Exp" 2048.

@@ -6,9 +6,10 @@
 #include "OptionsHost.h"
 
 #include <afx/CPropertyPage.h>
+#include <afx/SettledChoices.h>
 #include <afx/CString.h>
 
-class CLocatorLt : public CPropertyPage {
+class CLocatorLt : public WithSettledChoices<CPropertyPage> {
 public:
   enum {
     IDD = 435, kLarge = 1592, kSmall = 1593, kImpulse = 1594, kAverages = 234, kOverlap = 233, kFft = 232,
@@ -16,7 +17,7 @@ public:
     kSetTo0 = 1393, kWarnNot0 = 243, kNeither = 1394, kFeet = 292, kMeters = 293, kFahrenheit = 1871,
     kCelsius = 1872, kSpeed = 1022, kSpeedUnit = 1066, kTemperature = 1023, kTemperatureUnit = 1067
   };
-  explicit CLocatorLt(COptionsHost& host) : CPropertyPage(IDD), m_host(host) {}
+  explicit CLocatorLt(COptionsHost& host) : WithSettledChoices(IDD), m_host(host) {}
 
   // In: the set in use (1 large, 2 small, 3 impulse), which the page shows
   // first and never changes. In and out: the locator's inputs swapped.

@@ -123,7 +123,7 @@ BEGIN_MESSAGE_MAP(CSystemPresetsDlg, CDialog)
   ON_BN_CLICKED(kClear, OnClear)
 END_MESSAGE_MAP()
 
-CSystemPresetsDlg::CSystemPresetsDlg(KaAppServices& app, CWnd* parent) : CDialog(IDD, parent), m_app(app) {}
+CSystemPresetsDlg::CSystemPresetsDlg(KaAppServices& app, CWnd* parent) : WithSettledChoices(IDD, parent), m_app(app) {}
 
 CString CSystemPresetsDlg::Text(int id) const {
   char text[256] = "";

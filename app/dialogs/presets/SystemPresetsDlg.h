@@ -7,6 +7,7 @@
 
 #include <Presets.h>
 #include <afx/CDialog.h>
+#include <afx/SettledChoices.h>
 #include <afx/CString.h>
 
 #include <functional>
@@ -15,7 +16,7 @@
 class KaAppServices;
 class SwitcherDevice;
 
-class CSystemPresetsDlg : public CDialog {
+class CSystemPresetsDlg : public WithSettledChoices<CDialog> {
 public:
   enum { IDD = 475 };
   CSystemPresetsDlg(KaAppServices& app, CWnd* parent = nullptr);

@@ -42,6 +42,7 @@ public:
   int HostMessageBox(const char* text, UINT) override {
     messages.push_back(text);
     messageResources.push_back(AfxGetResourceHandle());
+    if (whileShown) whileShown();
     if (answers.empty()) return IDOK;
     int answer = answers.front();
     answers.erase(answers.begin());
@@ -129,6 +130,7 @@ public:
   std::vector<std::string> registered, messages, unreadable;
   std::vector<int> recalled;
   std::vector<int> answers;
+  std::function<void()> whileShown;  // what happens while a box is up (a real box takes the focus meanwhile)
   std::vector<HINSTANCE> messageResources;  // the resource module current at each message box  // the buttons the next message boxes report
   int busy = 0;
   int eqCurveMode = 0;

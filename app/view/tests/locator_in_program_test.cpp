@@ -626,6 +626,43 @@ TEST_F(LocatorInProgram, GenerateOptionsSetTheGenerator) {
   EXPECT_EQ(std::stod(test_registry::rawValue(key, "toneFrequency")), app.m_samplerate0 / 2);
 }
 
+// A typing slip in a field is told once when the field is left, whatever comes next: the focus goes back into
+// the field to be corrected, and the other fields left on the way (the box's focus, the field's) are not checked
+// again. Cancel (Escape, the close box) closes the window without a word; nothing of the slip is stored.
+TEST_F(LocatorInProgram, ARefusedGeneratorFieldIsToldOnceAndCancelClosesWithoutAWord) {
+  app.m_genType = 2;  // two sines: every level and frequency field in use
+  app.m_distortFrequency1 = 1000.0;
+  Command(CKaView::kCmdGeneratorLevel);
+  ASSERT_NE(view->m_genOptions, nullptr);
+  HWND dialog = view->m_genOptions->m_hWnd;
+  HWND freq1 = ::GetDlgItem(dialog, CGenOptions::kFreq1);
+  struct Case {
+    const char* how;
+    std::function<void()> next;
+  };
+  const Case cases[] = {
+      {"a click into Level1", [&] { ::SetFocus(::GetDlgItem(dialog, CGenOptions::kLevel1)); }},
+      {"a click into Level2", [&] { ::SetFocus(::GetDlgItem(dialog, CGenOptions::kLevel2)); }},
+      {"Tab to the slider", [&] { ::SetFocus(::GetDlgItem(dialog, CGenOptions::kSlider1)); }},
+      {"OK", [&] { PressButton(dialog, IDOK); }},
+  };
+  for (const Case& c : cases) {
+    katesting::SetItemText(dialog, CGenOptions::kFreq1, "v");
+    katesting::MessageBoxes boxes;
+    c.next();
+    ASSERT_EQ(boxes.count(), 1) << c.how;
+    EXPECT_EQ(boxes.at(0).text, "Please enter an integer.") << c.how;
+    EXPECT_EQ(::GetFocus(), freq1) << c.how;
+    EXPECT_EQ(view->m_genOptions != nullptr, true) << c.how;
+  }
+  katesting::SetItemText(dialog, CGenOptions::kFreq1, "v");
+  katesting::MessageBoxes boxes;
+  ::SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);  // Escape
+  EXPECT_EQ(boxes.count(), 0);
+  EXPECT_EQ(view->m_genOptions, nullptr);
+  EXPECT_DOUBLE_EQ(app.m_distortFrequency1, 1000.0);
+}
+
 // The bar's generator level arrows step the level shown by an open Generate
 // Options window too: the window's next read of its fields keeps the step.
 TEST_F(LocatorInProgram, GeneratorArrowsRefreshTheOpenOptionsWindow) {

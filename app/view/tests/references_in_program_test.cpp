@@ -17,6 +17,7 @@
 #include <ka_trace.h>
 #include <ref_file.h>
 #include <ref_file_writer.h>
+#include <ref_group.h>
 #include <ref_input.h>
 #include <win32/controls.h>
 
@@ -275,6 +276,67 @@ TEST_F(ReferencesInProgram, SubtractModeNeedsAMatchingReferenceAndHidesIt) {
   Command(CKaView::kCmdSubtract);
   EXPECT_EQ(app.shown, std::vector<std::string>{"Current FFT size does not match active reference FFT size."});
   EXPECT_FALSE(ViewState().subtract);
+}
+
+// The active reference the bar shows is the one a group file keeps, also after subtract mode was switched on
+// and off (the reference hidden and drawn again) and a live input was put in front; loading the file makes it
+// the bar's active reference again, in the mode the program is in.
+TEST_F(ReferencesInProgram, TheBarsActiveReferenceIsKeptInTheGroupFileAndComesBack) {
+  RunWithNoise(200);
+  Command(CKaView::kCmdControlTransfer);
+  Pump(600);
+  Command(CKaView::kCmdSelectCaptureA);  // Ctrl+A: A1 captured and active
+  ASSERT_TRUE(Reg(1, 0, 0).HoldsTrace());
+  Command(CKaView::kCmdSubtract);
+  ASSERT_TRUE(ViewState().subtract);
+  Pump(200);
+  Command(CKaView::kCmdSubtract);
+  ASSERT_FALSE(ViewState().subtract);
+  view->activateInput(0);  // the live trace in front, as a click on its button puts it
+  Pump(200);
+  ASSERT_EQ(app.m_refGroup, 0);
+  CString label;
+  app.GetRefRegisterLabel(label);
+  ASSERT_EQ(std::string(label), "A1");
+  const std::string path = dir + "/kept.rgp";
+  ASSERT_EQ(app.saverefs(path.c_str(), "references from last exit"), 1);
+  {
+    RefGroupReader reader;
+    ASSERT_EQ(reader.Open(path.c_str()), 1);
+    EXPECT_EQ(reader.tables.active[1], 0);   // the transfer mode's: A
+    EXPECT_EQ(reader.tables.active[0], -1);  // the spectrum mode's: none
+  }
+  // Another group active meanwhile; the file brings A back as the bar's, in transfer mode.
+  app.m_refGroup = 1;
+  app.loadrefs(path.c_str());
+  EXPECT_EQ(app.m_refGroup, 0);
+  EXPECT_EQ(app.m_otherActiveRef, -1);
+  app.GetRefRegisterLabel(label);
+  EXPECT_EQ(std::string(label), "A1");
+  EXPECT_TRUE(Drawn(2));
+  app.shown.clear();
+  Command(CKaView::kCmdSubtract);  // M works on it at once
+  EXPECT_TRUE(app.shown.empty()) << app.shown.front();
+  EXPECT_TRUE(ViewState().subtract);
+  Command(CKaView::kCmdSubtract);
+
+  // A configuration loaded (File > 配置 > 装入, a preset) starts the run state over in spectrum mode before it
+  // enters the mode it was saved in: the spectrum mode has no active reference, the transfer mode's A waits for
+  // that mode; the bar and the file say so, and transfer mode brings A back.
+  app.LoadSettings();
+  view->applyColorScheme();  // as the loading command goes on: the graphs take the configuration's colours
+  ASSERT_FALSE(app.IsTransferMode());
+  EXPECT_EQ(app.m_refGroup, -1);
+  EXPECT_EQ(app.m_otherActiveRef, 0);
+  ASSERT_EQ(app.saverefs(path.c_str(), "references from last exit"), 1);
+  {
+    RefGroupReader reader;
+    ASSERT_EQ(reader.Open(path.c_str()), 1);
+    EXPECT_EQ(reader.tables.active[0], -1);
+    EXPECT_EQ(reader.tables.active[1], 0);
+  }
+  Command(CKaView::kCmdControlTransfer);
+  EXPECT_EQ(app.m_refGroup, 0);
 }
 
 // Ctrl+S proposes "a1.ref" for a register never saved, writes the file, and

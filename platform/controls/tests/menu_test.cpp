@@ -7,6 +7,7 @@
 #include <win32/kernel.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "test_ids.h"
@@ -236,6 +237,76 @@ TEST_F(Menus, MenuBarOfAWindow) {
   // The bar is drawn in the menu colour above the client area.
   EXPECT_EQ(katesting::WindowPixel(owner, 0, 0) != CLR_INVALID, true);
   SetMenu(owner, nullptr);
+}
+
+// A bar menu opened by its mnemonic, F10 or the arrow keys from the title beside it highlights its first enabled
+// item: Enter chooses it, Right opens its submenu. Opened by the mouse it highlights nothing, and Enter alone
+// chooses nothing.
+TEST_F(Menus, AMenuOpenedFromTheKeyboardHighlightsItsFirstEnabledItem) {
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  AppendMenuA(file, MF_STRING | MF_GRAYED, ID_EXIT, "Gone");
+  AppendMenuA(file, MF_STRING, ID_OPEN, "&Open");
+  HMENU view = CreatePopupMenu();
+  HMENU panes = CreatePopupMenu();
+  AppendMenuA(panes, MF_STRING, ID_RECENT1, "Left");
+  AppendMenuA(view, MF_POPUP, reinterpret_cast<UINT_PTR>(panes), "&Panes");
+  AppendMenuA(view, MF_STRING, ID_HELP, "Help");
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
+  ASSERT_TRUE(SetMenu(owner, bar));
+  DrawMenuBar(owner);
+  auto command = [&] {
+    katesting::PumpPending();
+    for (const MSG &m : g_heard)
+      if (m.message == WM_COMMAND) return static_cast<int>(LOWORD(m.wParam));
+    return 0;
+  };
+  auto altWith = [](UINT vk) {
+    W32InjectKey(VK_MENU, TRUE);
+    Key(vk);
+    W32InjectKey(VK_MENU, FALSE);
+  };
+  struct Case {
+    const char *how;
+    std::function<void()> open;
+    std::vector<std::vector<UINT>> keysPerMenu;  // the keys pressed in each menu the loop opens
+    int chosen;
+  };
+  POINT origin{0, 0};
+  ClientToScreen(owner, &origin);
+  const int barY = origin.y - GetSystemMetrics(SM_CYMENU) / 2;
+  auto click = [&] {
+    W32InjectMouseMove(origin.x + 8, barY);
+    W32InjectMouseButton(0, TRUE, origin.x + 8, barY);
+    W32InjectMouseButton(0, FALSE, origin.x + 8, barY);
+  };
+  const Case cases[] = {
+      {"Alt+F, Enter", [&] { altWith('F'); }, {{VK_RETURN}}, ID_OPEN},
+      {"F10, Enter", [&] { Key(VK_F10); }, {{VK_RETURN}}, ID_OPEN},
+      {"Alt+F, Right, Right, Enter", [&] { altWith('F'); }, {{VK_RIGHT}, {VK_RIGHT, VK_RETURN}}, ID_RECENT1},
+      {"Alt+V, Left, Enter", [&] { altWith('V'); }, {{VK_LEFT}, {VK_RETURN}}, ID_OPEN},
+      {"a click, Enter, Escape", click, {{VK_RETURN, VK_ESCAPE}}, 0},
+      {"a click, Down, Down, Enter", click, {{VK_DOWN, VK_DOWN, VK_RETURN}}, ID_OPEN},  // Down passes the grey one
+  };
+  for (const Case &c : cases) {
+    g_heard.clear();
+    size_t menus = 0;
+    katesting::ModalHandlers loop;
+    loop.otherwise([&](HWND) {
+      if (menus < c.keysPerMenu.size())
+        for (UINT vk : c.keysPerMenu[menus]) Key(vk);
+      // The last menu is left with Escape when the keys chose nothing (the key then goes to the window).
+      if (menus + 1 >= c.keysPerMenu.size()) Key(VK_ESCAPE);
+      ++menus;
+    });
+    c.open();
+    katesting::PumpPending();
+    EXPECT_EQ(command(), c.chosen) << c.how;
+    EXPECT_EQ(menus, c.keysPerMenu.size()) << c.how;
+  }
+  SetMenu(owner, nullptr);
+  DestroyMenu(bar);
 }
 
 TEST_F(Menus, AcceleratorsTranslateKeysWithTheirModifiers) {

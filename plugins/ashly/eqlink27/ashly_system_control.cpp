@@ -180,6 +180,7 @@ void CSystemControlDlg::OnApply() {
 }
 
 BOOL CSystemControlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_choices.Hold(wParam, lParam)) return TRUE;
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   if (id == IDC_SC_APPLY_BUTTON && code == BN_CLICKED) {

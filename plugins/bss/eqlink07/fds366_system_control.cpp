@@ -129,6 +129,7 @@ void CSystemControlDlg::OnStereoLink() {
 }
 
 BOOL CSystemControlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_choices.Hold(wParam, lParam)) return TRUE;
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   if (id == kLink && code == BN_CLICKED) {
     OnStereoLink();

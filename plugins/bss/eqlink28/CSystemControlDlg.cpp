@@ -206,6 +206,7 @@ void CSystemControlDlg::OnConfig() {
 }
 
 BOOL CSystemControlDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_choices.Hold(wParam, lParam)) return TRUE;
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   if (id == kIdLeft && code == BN_CLICKED) return OnSide(0), TRUE;

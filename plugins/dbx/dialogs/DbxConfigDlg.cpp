@@ -1,6 +1,7 @@
 #include "DbxConfigDlg.h"
 
 #include <afx/DDX.h>
+#include <afx/FieldChecks.h>
 #include <afx/MessageMap.h>
 #include <plugins/eq_host.h>
 
@@ -135,7 +136,9 @@ BOOL CConfigDlg::OnInitDialog() {
 
 void CConfigDlg::OnComPort(UINT id) { m_comPort = static_cast<int>(id - IDC_DBX_COM1) + 1; }
 
-void CConfigDlg::OnNameFocusLost() { UpdateData(TRUE); }
+void CConfigDlg::OnNameFocusLost() {
+  if (FieldLeftToCheck(m_hWnd)) UpdateData(TRUE);
+}
 
 bool CConfigDlg::AcceptOk() {
   if (!UpdateData(TRUE)) return false;

@@ -21,6 +21,7 @@ BOOL CDbxPage::SafeUpdateData(BOOL save) {
 }
 
 BOOL CDbxPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_choices.Hold(wParam, lParam)) return TRUE;  // a choice reaches the device once, the one settled on
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   if (lParam && Owns(id)) {

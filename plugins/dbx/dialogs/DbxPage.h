@@ -6,6 +6,7 @@
 #pragma once
 
 #include <afx/CDialog.h>
+#include <afx/SettledChoices.h>
 #include <win32/controls.h>
 
 namespace dbx {
@@ -35,6 +36,7 @@ private:
   UINT m_templateId;
   bool m_inExchange = false;
   bool m_filling = false;  // the page writes its own fields: no edit counts as the user's
+  SettledChoices m_choices;
 };
 
 }  // namespace dbx

@@ -1,6 +1,7 @@
 #include "CConfigDlg.h"
 
 #include <afx/DDX.h>
+#include <afx/FieldChecks.h>
 #include <afx/MessageMap.h>
 #include <device_object.h>
 #include <tqlog.h>
@@ -41,6 +42,7 @@ CConfigDlg::CConfigDlg(plugin::DialogDevice& device, CWnd* parent)
 
 // The controls whose ids the device's template sets.
 BOOL CConfigDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_choices.Hold(wParam, lParam)) return TRUE;
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   if (id == m_form.deviceName && code == EN_KILLFOCUS) {
@@ -145,7 +147,9 @@ void CConfigDlg::OnConfigurationChange() {
   SyncPortControls();
 }
 
-void CConfigDlg::OnNameFocusLost() { UpdateData(TRUE); }
+void CConfigDlg::OnNameFocusLost() {
+  if (FieldLeftToCheck(m_hWnd)) UpdateData(TRUE);
+}
 
 void CConfigDlg::ApplyDefaults() {
   std::string prefix = m_device.DeviceNamePrefix();

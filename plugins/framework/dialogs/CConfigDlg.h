@@ -8,6 +8,7 @@
 
 #include <afx/CDialog.h>
 #include <afx/CString.h>
+#include <afx/SettledChoices.h>
 
 #include "dialog_device.h"
 
@@ -74,4 +75,5 @@ private:
 
   plugin::DialogDevice& m_device;
   const plugin::ConfigForm& m_form;
+  SettledChoices m_choices;  // the layout list asks once, for the item it settled on
 };

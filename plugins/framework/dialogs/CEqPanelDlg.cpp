@@ -201,6 +201,7 @@ CEqPanelDlg::CEqPanelDlg(plugin::PanelDevice& device, bool bar)
     : m_device(device), m_bar(bar) {}
 
 BOOL CEqPanelDlg::RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  if (!handlerInfo && m_choices.Hold(m_panelWindow, id, code)) return TRUE;
   return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
 }
 

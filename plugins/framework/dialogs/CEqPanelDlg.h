@@ -10,6 +10,7 @@
 #include <afx/CBitmapButton.h>
 #include <afx/CCmdUI.h>
 #include <afx/CCmdTarget.h>
+#include <afx/SettledChoices.h>
 
 #include <string>
 
@@ -76,6 +77,7 @@ private:
   plugin::PanelDevice& m_device;
   bool m_bar;
   HWND m_panelWindow = nullptr;
+  SettledChoices m_choices;  // a filter type or device is taken once, the one its list settled on
   bool m_editInProgress = false;
   CBitmapButton m_logo;
   DECLARE_MESSAGE_MAP()

@@ -15,7 +15,7 @@ BEGIN_MESSAGE_MAP(CScrollingDlg, CDialog)
   ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
-CScrollingDlg::CScrollingDlg(UINT templateId, plugin::WindowPlace& place) : CDialog(templateId, nullptr), m_place(place) {}
+CScrollingDlg::CScrollingDlg(UINT templateId, plugin::WindowPlace& place) : WithSettledChoices(templateId, nullptr), m_place(place) {}
 
 void CScrollingDlg::InitScrolling() {
   ShowScrollBar(SB_BOTH, FALSE);

@@ -7,13 +7,14 @@
 #pragma once
 
 #include <afx/CDialog.h>
+#include <afx/SettledChoices.h>
 #include <afx/CScrollBar.h>
 #include <plugins/eq_host.h>
 
 #include "CScrollHelper.h"
 #include "window_place.h"
 
-class CScrollingDlg : public CDialog {
+class CScrollingDlg : public WithSettledChoices<CDialog> {
 public:
   // The host main window's "External Device Mode" command.
   static constexpr UINT kExternalDeviceModeCommand = 32906;

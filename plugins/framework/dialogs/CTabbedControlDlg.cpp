@@ -22,6 +22,7 @@ void CControlPage::OnClicked(int) {
 }
 
 BOOL CControlPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_choices.Hold(wParam, lParam)) return TRUE;  // a choice reaches the device once, the one settled on
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   if (lParam && id != 0) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <afx/CTabCtrl.h>
+#include <afx/SettledChoices.h>
 #include <plugins/eq_host.h>
 
 #include <string>
@@ -48,6 +49,7 @@ protected:
   CTabbedControlDlg* m_owner = nullptr;
   UINT m_templateId;
   bool m_exchanging = false;
+  SettledChoices m_choices;
 };
 
 class CTabbedControlDlg : public CScrollingDlg {

@@ -24,6 +24,7 @@ BOOL CDiscoveryConfigDlg::OnInitDialog() {
 }
 
 BOOL CDiscoveryConfigDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_choices.Hold(wParam, lParam)) return TRUE;
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   if (code == BN_CLICKED && id >= m_discovery.firstComId && id < m_discovery.firstComId + DiscoveryForm::kPorts) {
     m_portNumber = id - m_discovery.firstComId + 1;

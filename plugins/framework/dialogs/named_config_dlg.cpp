@@ -1,6 +1,7 @@
 #include "named_config_dlg.h"
 
 #include <afx/DDX.h>
+#include <afx/FieldChecks.h>
 #include <win32/controls.h>
 
 #include <algorithm>
@@ -20,9 +21,10 @@ BOOL CNamedConfigDlg::OnInitDialog() {
 }
 
 BOOL CNamedConfigDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_choices.Hold(wParam, lParam)) return TRUE;
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   if (code == EN_KILLFOCUS && id == m_form.deviceNameId) {
-    UpdateData(TRUE);
+    if (FieldLeftToCheck(m_hWnd)) UpdateData(TRUE);
     return TRUE;
   }
   if (code == BN_CLICKED && id == m_form.systemControlId) {

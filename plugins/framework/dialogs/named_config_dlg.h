@@ -9,6 +9,7 @@
 
 #include <afx/CDialog.h>
 #include <afx/CString.h>
+#include <afx/SettledChoices.h>
 #include <plugins/eq_device.h>
 
 #include <string>
@@ -62,6 +63,10 @@ protected:
   virtual std::vector<ConfigChannel> CheckedChannels() const;
   // Reads the fields and checks the names: true once the dialog has ended with IDOK.
   bool Accept();
+
+  // The dialog's lists of choices act on the item each settles on; a dialog that takes its commands before
+  // this base does holds them here first.
+  SettledChoices m_choices;
 
 private:
   void OnSystemControl();

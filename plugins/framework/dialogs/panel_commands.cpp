@@ -15,6 +15,7 @@ PanelCommands::PanelCommands(DeviceObject& device, bool bar, int logoId, const c
     : m_bar(bar), m_deviceObject(device), m_logoId(logoId), m_logoName(logoName) {}
 
 BOOL PanelCommands::RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  if (!handlerInfo && m_choices.Hold(m_window, id, code)) return TRUE;
   const UINT lookup = static_cast<UINT>(code);
   // Control notifications come with the message in the high word: WM_COMMAND's are 0.
   if (lookup == static_cast<UINT>(CN_UPDATE_COMMAND_UI) || HIWORD(lookup) == 0 || HIWORD(lookup) == WM_NOTIFY) {

@@ -9,6 +9,7 @@
 
 #include <afx/CBitmapButton.h>
 #include <afx/CCmdTarget.h>
+#include <afx/SettledChoices.h>
 
 #include <functional>
 #include <initializer_list>
@@ -105,6 +106,7 @@ private:
 
   DeviceObject& m_deviceObject;
   std::vector<Action> m_actions;
+  SettledChoices m_choices;  // a choice reaches the device once, the one its list settled on
   const int m_logoId;
   const char* const m_logoName;
   bool m_editing = false;

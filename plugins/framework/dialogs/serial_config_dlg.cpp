@@ -3,6 +3,7 @@
 #include "config_names.h"
 
 #include <afx/DDX.h>
+#include <afx/FieldChecks.h>
 #include <tqlog.h>
 #include <win32/controls.h>
 
@@ -97,7 +98,7 @@ BOOL CSerialConfigDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
   }
   if (code == EN_KILLFOCUS && id == m_form.deviceName) {
-    UpdateData(TRUE);
+    if (FieldLeftToCheck(m_hWnd)) UpdateData(TRUE);
     return TRUE;
   }
   if (code == BN_CLICKED && id == m_form.systemControl) {

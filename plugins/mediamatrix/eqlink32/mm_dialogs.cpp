@@ -1,6 +1,7 @@
 #include "mm_dialogs.h"
 
 #include <afx/DDX.h>
+#include <afx/FieldChecks.h>
 #include <afx/MessageMap.h>
 #include <config_names.h>
 #include <win32/controls.h>
@@ -170,7 +171,7 @@ void CConfigDlg::OnRemoveAll() {
 }
 
 void CConfigDlg::OnNameLeft() {
-  if (UpdateData(TRUE)) UpdateData(FALSE);
+  if (FieldLeftToCheck(m_hWnd) && UpdateData(TRUE)) UpdateData(FALSE);
 }
 
 void CConfigDlg::OnListDoubleClick(NMHDR*, LRESULT* result) {

@@ -5,6 +5,7 @@
 // build on a virtual MIDI port, ticked by the host's timer on the manual
 // clock.
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <katesting/dialog_driver.h>
@@ -278,6 +279,78 @@ TEST_F(HostEndToEnd, ConfigurationDialogShowsTheDeviceRefusesBadInputAndHandsThe
   modals.on(356, [](HWND dialog) { katesting::PressButton(dialog, IDCANCEL); });
   EXPECT_EQ(record->Configure(*eq), 0);
   EXPECT_EQ(std::string(record->config), "MIDI 2, 3way");
+}
+
+// The configuration list moved by the keys, dropped or closed, asks once, for the item moved to, and the answer
+// applies to that item; a dropped list closed without a choice asks nothing. The box the question stands in takes
+// the focus while it is up, as a message box does, and gives it back afterwards.
+TEST_F(HostEndToEnd, ConfigurationListByTheKeysAsksOnceForTheItemMovedTo) {
+  ASSERT_EQ(eq->Open("Rack", "Left Top"), 1);
+  Run(1000);
+  ExternalDevice* record = eq->m_pCurrentDevice;
+  ASSERT_NE(record, nullptr);
+  auto alt = [](UINT vk) {
+    W32InjectKey(VK_MENU, TRUE);
+    W32InjectKey(vk, TRUE);
+    W32InjectKey(vk, FALSE);
+    W32InjectKey(VK_MENU, FALSE);
+  };
+  auto key = [](UINT vk) {
+    W32InjectKey(vk, TRUE);
+    W32InjectKey(vk, FALSE);
+  };
+  const std::string ask2way = "Would you like the default name settings for \"2way\"?";
+  struct Case {
+    const char* how;
+    std::function<void()> keys;
+    std::vector<std::string> asked;
+    int chosen;             // the list's item afterwards: 1 "2 Channel 3 Way", 2 "3 Channel 2 Way"
+    const char* output3;    // Output 3's name afterwards
+  };
+  const Case cases[] = {
+      {"Alt+Down, Down, Enter", [&] { alt(VK_DOWN), key(VK_DOWN), key(VK_RETURN); }, {ask2way}, 2, "R Low"},
+      {"Alt+Down, Down, Alt+Up", [&] { alt(VK_DOWN), key(VK_DOWN), alt(VK_UP); }, {ask2way}, 2, "R Low"},
+      {"Down on the closed list", [&] { key(VK_DOWN); }, {ask2way}, 2, "R Low"},
+      {"Alt+Down, Down, Escape", [&] { alt(VK_DOWN), key(VK_DOWN), key(VK_ESCAPE); }, {}, 1, ""},
+      {"Alt+Down, Down, Tab", [&] { alt(VK_DOWN), key(VK_DOWN), key(VK_TAB); }, {}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    katesting::ModalHandlers modals;
+    std::vector<std::string> asked;
+    LRESULT chosen = -1;
+    std::string output3;
+    modals.on(356, [&](HWND dialog) {
+      HWND list = GetDlgItem(dialog, 1201);
+      SetFocus(list);
+      services.whileShown = [&] {
+        HWND had = GetFocus();
+        SetFocus(GetDlgItem(dialog, IDOK));
+        katesting::PumpPending();
+        SetFocus(had);
+      };
+      services.messages.clear();
+      services.answers = {IDYES};
+      c.keys();
+      // The keys as the dialog's own loop takes them: Tab, Enter and Escape through its navigation.
+      MSG m;
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+        if (!IsDialogMessageA(dialog, &m)) {
+          TranslateMessage(&m);
+          DispatchMessageA(&m);
+        }
+      services.whileShown = nullptr;
+      asked = services.messages;
+      chosen = SendMessageA(list, CB_GETCURSEL, 0, 0);
+      output3 = katesting::ItemText(dialog, 1215);
+      katesting::PressButton(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(record->Configure(*eq), 0) << c.how;
+    EXPECT_EQ(asked, c.asked) << c.how;
+    EXPECT_EQ(chosen, c.chosen) << c.how;
+    if (*c.output3) {
+      EXPECT_EQ(output3, c.output3) << c.how;
+    }
+  }
 }
 
 TEST_F(HostEndToEnd, AboutShowsThePluginAndTheProcessorVersion) {

@@ -1,6 +1,7 @@
 #include "dp2xx_config_dlg.h"
 
 #include <afx/DDX.h>
+#include <afx/FieldChecks.h>
 #include <win32/controls.h>
 
 #include <cstring>
@@ -149,6 +150,7 @@ void CConfigDlg::OnConfigurationChange() {
 }
 
 BOOL CConfigDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_choices.Hold(wParam, lParam)) return TRUE;  // the configuration's warning asks once, for the item settled on
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   for (int i = 0; i < 4; ++i)
     if (id == kTypeButtons[i] && code == BN_CLICKED) {
@@ -164,7 +166,7 @@ BOOL CConfigDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (id == IDC_DP2XX_DEVICE_NAME && code == EN_KILLFOCUS) {
-    UpdateData(TRUE);
+    if (FieldLeftToCheck(m_hWnd)) UpdateData(TRUE);
     return TRUE;
   }
   if (id == IDC_DP2XX_OPEN_CONTROL && code == BN_CLICKED) {

@@ -6,6 +6,7 @@
 
 #include <afx/CDialog.h>
 #include <afx/CString.h>
+#include <afx/SettledChoices.h>
 #include <plugins/eq_host.h>
 
 class CMyeq;
@@ -45,6 +46,7 @@ private:
   int Say(const char* text, UINT flags);
 
   CMyeq& m_device;
+  SettledChoices m_choices;
 };
 
 }  // namespace dp2xx

@@ -267,6 +267,7 @@ void SystemControl::OnSpin(int id, bool up) {
 }
 
 BOOL SystemControl::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_choices.Hold(wParam, lParam)) return TRUE;
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   if (id >= IDC_DP2XX_SC_FIRST && id <= IDC_DP2XX_SC_LAST) {
     if (!m_loading) {
