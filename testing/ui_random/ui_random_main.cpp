@@ -94,6 +94,8 @@ class Driver {
   bool startProgram() {
     scene_.forget();
     if (!program_.start(displayName_)) return false;
+    std::printf("the program started: process %d\n", static_cast<int>(program_.pid()));
+    std::fflush(stdout);
     const auto end = Clock::now() + std::chrono::seconds(180);
     while (Clock::now() < end) {
       std::string how;
