@@ -63,7 +63,8 @@ std::string Describe(const Input &input) {
 }
 
 std::optional<Input> ParseInput(const std::string &line) {
-  std::istringstream in(line);
+  const size_t stamp = line.find(']');
+  std::istringstream in(stamp == std::string::npos ? line : line.substr(stamp + 1));
   std::string word;
   if (!(in >> word)) return std::nullopt;
   Input input;

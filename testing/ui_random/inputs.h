@@ -19,7 +19,8 @@ struct Input {
 
 // "click 100 200", "rclick ...", "dclick ...", "drag 100 200 300 400", "key Alt+x", "type some text".
 std::string Describe(const Input &input);
-// The input a line of Describe stands for; none when the line is no input.
+// The input a line of Describe stands for, also as a failure prints it ("[  12.3 s] click 100 200"); none when
+// the line is no input.
 std::optional<Input> ParseInput(const std::string &line);
 
 // Sends the input to the server as the user's mouse and keyboard would.

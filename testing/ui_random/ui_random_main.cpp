@@ -111,12 +111,8 @@ class Driver {
     std::deque<Input> inputs;
     if (options_.replay.empty()) return inputs;
     std::ifstream in(options_.replay);
-    for (std::string line; std::getline(in, line);) {
-      // A line as a failure prints it: "[  12.3 s] click 100 200".
-      const size_t bracket = line.find(']');
-      if (bracket != std::string::npos) line = line.substr(bracket + 1);
+    for (std::string line; std::getline(in, line);)
       if (const std::optional<Input> input = ParseInput(line)) inputs.push_back(*input);
-    }
     std::printf("replaying %zu inputs from %s first\n", inputs.size(), options_.replay.c_str());
     return inputs;
   }
