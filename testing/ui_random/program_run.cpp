@@ -192,6 +192,21 @@ std::string ProgramRun::sanitizerReport() const {
   return all.substr(line == std::string::npos ? 0 : line + 1);
 }
 
+std::string ProgramRun::stacks(int lines) const {
+  if (pid_ <= 0 || ended_ || access("/usr/bin/gdb", X_OK) != 0) return "";
+  const std::string command = "timeout 60 /usr/bin/gdb -batch -nx -p " + std::to_string(pid_) +
+                              " -ex 'thread apply all bt 25' 2>/dev/null";
+  FILE *gdb = popen(command.c_str(), "r");
+  if (!gdb) return "";
+  std::string text;
+  char line[1024];
+  int kept = 0;
+  while (std::fgets(line, sizeof line, gdb))
+    if ((line[0] == '#' || std::strncmp(line, "Thread ", 7) == 0) && kept++ < lines) text += line;
+  pclose(gdb);
+  return text;
+}
+
 std::string ProgramRun::errorTail(int lines) const {
   std::istringstream in(ReadFile(dir_ + "/ka-errors.txt"));
   std::deque<std::string> last;

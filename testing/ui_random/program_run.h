@@ -38,6 +38,9 @@ class ProgramRun {
   // The sanitizer's reports in the program's standard error (AddressSanitizer, LeakSanitizer, UndefinedBehavior
   // Sanitizer), from their first line on; empty when there is none.
   std::string sanitizerReport() const;
+  // Where each of the running program's threads stands (the debugger's backtraces, at most `lines` lines of
+  // them); what kept it from answering. Empty when the debugger is not installed or the program has ended.
+  std::string stacks(int lines) const;
   // The last lines of the program's standard error.
   std::string errorTail(int lines) const;
 

@@ -4,6 +4,8 @@
 
 #include <X11/Xlib.h>
 
+#include <string>
+
 namespace uirandom {
 
 namespace {
@@ -12,9 +14,13 @@ const char *const kMainCaption = "VEL Quentro";
 
 void SceneReader::read() {
   others_.clear();
+  all_.clear();
   mainShown_ = false;
   bool mainSeen = false;
   for (const katesting::TopWindow &w : katesting::TopWindows(display_)) {
+    all_ += "  \"" + w.name + "\" " + (w.shown ? "shown" : "not shown") + " at " + std::to_string(w.rect.left) + "," +
+            std::to_string(w.rect.top) + " - " + std::to_string(w.rect.right) + "," + std::to_string(w.rect.bottom) +
+            (w.id == mainId_ ? " (the main window)" : "") + "\n";
     if (!mainId_ && w.shown && w.name.rfind(kMainCaption, 0) == 0) mainId_ = w.id;
     if (w.id == mainId_) {
       mainSeen = true;
@@ -26,6 +32,8 @@ void SceneReader::read() {
   }
   if (!mainSeen) mainId_ = 0;
 }
+
+std::string SceneReader::describe() const { return all_; }
 
 Scene SceneReader::scene() const {
   Scene s;

@@ -30,6 +30,8 @@ class SceneReader {
   const RECT &mainRect() const { return mainRect_; }
   const std::vector<ShownWindow> &others() const { return others_; }  // bottom to top
   Scene scene() const;
+  // Every top-level window as last read, one a line: its caption, whether shown, where.
+  std::string describe() const;
 
   // Asks for the window to be brought back and made active, as a task bar does (_NET_ACTIVE_WINDOW).
   void activate(unsigned long window);
@@ -42,6 +44,7 @@ class SceneReader {
   bool mainShown_ = false;
   RECT mainRect_{};
   std::vector<ShownWindow> others_;
+  std::string all_;
 };
 
 }  // namespace uirandom

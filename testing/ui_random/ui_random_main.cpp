@@ -199,13 +199,19 @@ class Driver {
     return std::nullopt;
   }
 
-  // A key that changes the screen of a program that answers: Escape to the window in front, or Alt+F for the
-  // main window's File menu (closed again with Escape). What answered; empty when nothing did within 10 s.
+  // What changes the screen of a program that answers: the main window asked back when it is away, Escape to the
+  // window in front, or Alt+F for the main window's File menu (closed again with Escape). What answered; empty when
+  // nothing did within 10 s.
   std::string probe(uint64_t *screen) {
     Input key;
     key.kind = Input::kKey;
     std::string what;
-    if (!scene_.others().empty()) {
+    if (!scene_.mainShown() && scene_.mainId()) {
+      remember("activate the main window");
+      scene_.activate(scene_.mainId());
+      key.key = "";
+      what = "the main window came back when asked";
+    } else if (!scene_.others().empty()) {
       const ShownWindow &w = scene_.others().back();
       katesting::XTestMove(display_, (w.rect.left + w.rect.right) / 2, w.rect.top + 10);
       key.key = "Escape";
@@ -216,14 +222,14 @@ class Driver {
       key.key = "Alt+f";
       what = "Alt+F answered";
     }
-    send(key);
+    if (!key.key.empty()) send(key);
     const auto end = Clock::now() + std::chrono::seconds(10);
     while (Clock::now() < end) {
       Sleep(200);
       const uint64_t now = PictureHash(katesting::TakeScreenPicture(display_));
       if (now != *screen) {
         *screen = now;
-        if (key.key != "Escape") {
+        if (key.key == "Alt+f") {
           key.key = "Escape";
           send(key);
         }
@@ -263,6 +269,10 @@ class Driver {
     std::printf("the last %zu inputs:\n", history_.size());
     for (const std::string &line : history_) std::printf("  %s\n", line.c_str());
     if (!saved.empty()) std::printf("the screen at the failure: %s\n", saved.c_str());
+    scene_.read();
+    std::printf("the windows (bottom to top):\n%s", scene_.describe().c_str());
+    const std::string stacks = program_.stacks(150);
+    if (!stacks.empty()) std::printf("where the program's threads stand:\n%s", stacks.c_str());
     const std::string report = program_.sanitizerReport();
     std::printf("the program's standard error (%s):\n%s\n", report.empty() ? "its last lines" : "the sanitizer's report",
                 report.empty() ? program_.errorTail(40).c_str() : report.c_str());
