@@ -35,7 +35,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kCheckEvery = std::chrono::seconds(30);
 constexpr auto kWindowPatience = std::chrono::seconds(60);
-constexpr size_t kHistory = 50;
+constexpr size_t kHistory = 100;  // about half a minute: back to the last check
 
 uint64_t PictureHash(const katesting::ScreenPicture &p) {
   uint64_t h = 1469598103934665603ULL;
