@@ -101,6 +101,7 @@ namespace {
 
 bool ProgramRun::addDevice(std::string *why) {
   const std::string log = dir_ + "/unit.txt";
+  std::fflush(nullptr);  // what this process has yet to write is not the child's to write
   unit_ = fork();
   if (unit_ == 0)
     Exec(dir_, binDir_ + "/bss_unit",
@@ -136,6 +137,7 @@ bool ProgramRun::start(const std::string &display) {
     mark << "== ka started\n";
   }
   ended_ = false;
+  std::fflush(nullptr);  // what this process has yet to write is not the child's to write
   pid_ = fork();
   if (pid_ == 0)
     Exec(dir_, binDir_ + "/ka", device_ ? std::vector<std::string>{"/jump"} : std::vector<std::string>{}, display,
