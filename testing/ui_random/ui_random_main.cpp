@@ -187,8 +187,12 @@ class Driver {
     uint64_t now = PictureHash(picture);
     std::string answer = "the screen changed";
     if (now == lastScreen_) {
+      const bool away = !scene_.mainShown();
       answer = probe(&now);
-      if (answer.empty()) return fail("the program did not answer: its screen stayed the same for 30 s and after a key");
+      if (answer.empty())
+        return fail(away ? "the main window stayed away: its screen stayed the same for 30 s, and for 10 s after a "
+                           "task bar's request to bring the main window back"
+                         : "the program did not answer: its screen stayed the same for 30 s and for 10 s after a key");
     }
     lastScreen_ = now;
     ++checks_;
