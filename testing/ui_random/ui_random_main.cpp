@@ -248,11 +248,12 @@ class Driver {
     scene_.read();
     std::string open;
     for (const ShownWindow &w : scene_.others()) open += " \"" + w.name + "\"";
+    const std::string before = savePicture(katesting::TakeScreenPicture(display_), "before-close.png");
     bool orderly = false;
     const std::string how = program_.stop(60000, &orderly);
     if (!orderly || !program_.sanitizerReport().empty())
       return fail("closed by SIGTERM at the end (windows open:" + (open.empty() ? std::string(" none") : open) +
-                  "), the program ended: " + how);
+                  "), the program ended: " + how + (before.empty() ? "" : "; the screen before: " + before));
     std::printf("passed: seed %llu, variant %s, %d s, %d inputs, %d checks, %d file or print dialogs closed, %d "
                 "windows closed after a minute, %d orderly ends started again; SIGTERM at the end: %s\n",
                 static_cast<unsigned long long>(options_.seed), options_.variant().c_str(), options_.seconds,
