@@ -32,6 +32,7 @@
 #include "running_state.h"
 
 #include <benchmark/benchmark.h>
+#include <katesting/d26_registry.h>
 #include <katesting/process_cpu.h>
 #if KA_BENCH_X11
 #include <katesting/xvfb.h>
@@ -62,41 +63,6 @@ enum Mode { kStopped, kSpectrum, kTransfer, kExternal };
 constexpr int kSettleSeconds = 5;
 constexpr int kMeasureSeconds = 20;
 
-const char* const kJumpKey = "Software\\VEL\\VEL-Tessra\\Quentro5\\DuriRova\\Quentro1\\jumpState";
-const char* const kConfigKey = "Software\\VEL\\VEL-Tessra\\Quentro5\\DuriRova\\Quentro1";
-
-// The simulated unit and the device as the program has it configured: a D26
-// on COM 1, MIDI channel 1, its first output the channel shown.
-const char* const kUnitArguments[] = {"--com", "1", "--build", "eqlink17"};
-const char* const kDeviceType = "Rerizo-Zuvad D26";
-const char* const kDevicePort = "COM 1, MIDI 1, Mono";
-const char* const kDeviceName = "D261";
-const char* const kChannelName = "Out 1";
-
-// A text value below the program's settings; false when it cannot be written.
-bool PutText(const std::string& keyPath, const char* name, const std::string& text) {
-  HKEY key = nullptr;
-  if (RegCreateKeyEx(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS)
-    return false;
-  const bool ok = RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
-  RegCloseKey(key);
-  return ok;
-}
-
-// The configured device with its own entry and one channel, and the mode on for it.
-bool WriteExternalDevice() {
-  const std::string device = std::string(kConfigKey) + "\\ExternalDevices\\Device0";
-  const std::string channels = device + "\\MinorDevices\\Channel";
-  return PutText(device, "type", kDeviceType) && PutText(device, "cfg", kDevicePort) &&
-         PutText(channels + "0", "name", kDeviceName) && PutText(channels + "0", "device", "255") &&
-         PutText(channels + "0", "flags", "0") && PutText(channels + "1", "name", kChannelName) &&
-         PutText(channels + "1", "device", "0") && PutText(channels + "1", "flags", "1") &&
-         PutText(kJumpKey, "eqmode", "1") && PutText(kJumpKey, "eqDev", kDeviceName) &&
-         PutText(kJumpKey, "eqChannel", kChannelName);
-}
-
 // Writes the jump state of the mode into the registry file. In a child: the
 // registry file is chosen once per process.
 bool WriteJumpState(const std::string& registry, Mode mode) {
@@ -104,8 +70,8 @@ bool WriteJumpState(const std::string& registry, Mode mode) {
   if (pid == 0) {
     setenv("KA_REGISTRY", registry.c_str(), 1);
     HKEY key = nullptr;
-    if (RegCreateKeyEx(HKEY_CURRENT_USER, kJumpKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyEx(HKEY_CURRENT_USER, katesting::kJumpStateKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                       nullptr) != ERROR_SUCCESS)
       _exit(1);
     auto put = [&](const char* name, bool on) {
       const char* text = on ? "1" : "0";
@@ -115,7 +81,7 @@ bool WriteJumpState(const std::string& registry, Mode mode) {
     bool ok = put("capturing", mode != kStopped) && put("transfer", transfer) && put("1rta20011227", true) &&
               put("2Control20020913", true) && put("phase", transfer);
     RegCloseKey(key);
-    if (mode == kExternal) ok = ok && WriteExternalDevice();
+    if (mode == kExternal) ok = ok && katesting::WriteD26DeviceMode();
     _exit(ok ? 0 : 1);
   }
   int status = 0;
@@ -159,7 +125,7 @@ class SimulatedUnit {
       dup2(out, STDOUT_FILENO);
       close(out);
       std::vector<char*> argv{const_cast<char*>(KA_UNIT)};
-      for (const char* argument : kUnitArguments) argv.push_back(const_cast<char*>(argument));
+      for (const char* argument : katesting::kD26UnitArguments) argv.push_back(const_cast<char*>(argument));
       argv.push_back(nullptr);
       execv(KA_UNIT, argv.data());
       _exit(127);

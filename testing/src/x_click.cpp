@@ -30,6 +30,13 @@ void XTestClick(Display *display, int x, int y, unsigned button) {
   XFlush(display);
 }
 
+void XTestDoubleClick(Display *display, int x, int y) {
+  XTestClick(display, x, y);
+  Breathe();
+  XTestClick(display, x, y);
+  Breathe();
+}
+
 void XTestMove(Display *display, int x, int y) {
   XTestFakeMotionEvent(display, -1, x, y, 0);
   XFlush(display);
@@ -48,13 +55,15 @@ void XTestDrag(Display *display, int fromX, int fromY, int toX, int toY, int ste
   Breathe();
 }
 
-void XTestKey(Display *display, unsigned long keysym, bool alt, bool shift) {
+void XTestKey(Display *display, unsigned long keysym, bool alt, bool shift, bool ctrl) {
+  if (ctrl) Hold(display, XK_Control_L, true);
   if (alt) Hold(display, XK_Alt_L, true);
   if (shift) Hold(display, XK_Shift_L, true);
   Hold(display, keysym, true);
   Hold(display, keysym, false);
   if (shift) Hold(display, XK_Shift_L, false);
   if (alt) Hold(display, XK_Alt_L, false);
+  if (ctrl) Hold(display, XK_Control_L, false);
   XFlush(display);
   Breathe();
 }

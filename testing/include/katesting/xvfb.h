@@ -72,13 +72,15 @@ std::vector<long> PropertyNumbers(Display *display, unsigned long window, const 
 
 // Input made through the XTest extension, as a user's mouse and keyboard make
 // it; only where its library is installed (the tests that use it are built
-// only then). A click at a point of the screen (X's button 1 left, 2 middle, 3 right); a drag with the left
-// button in steps; a key (an X keysym) pressed and released, with the Alt
-// key or Shift held when asked; text typed key by key.
+// only then). A click at a point of the screen (X's button 1 left, 2 middle,
+// 3 right) and a double click; a drag with the left button in steps; a key (an
+// X keysym) pressed and released, with the Alt key, Shift or Ctrl held when
+// asked; text typed key by key.
 void XTestClick(Display *display, int x, int y, unsigned button = 1);
+void XTestDoubleClick(Display *display, int x, int y);
 void XTestDrag(Display *display, int fromX, int fromY, int toX, int toY, int steps = 8);
 void XTestMove(Display *display, int x, int y);
-void XTestKey(Display *display, unsigned long keysym, bool alt = false, bool shift = false);
+void XTestKey(Display *display, unsigned long keysym, bool alt = false, bool shift = false, bool ctrl = false);
 void XTestType(Display *display, const std::string &text);
 
 }  // namespace katesting
