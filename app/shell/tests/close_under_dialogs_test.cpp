@@ -35,7 +35,7 @@ struct Step {
 Step Command(UINT id, const char* shows) { return Step{id, nullptr, 0, false, shows}; }
 Step Button(const char* dialog, UINT id, const char* shows) { return Step{id, dialog, 0, false, shows}; }
 Step AltKey(KeySym key, const char* shows) { return Step{0, nullptr, key, true, shows}; }
-Step Key(KeySym key) { return Step{0, nullptr, key, false, nullptr}; }
+Step Key(KeySym key, const char* shows = nullptr) { return Step{0, nullptr, key, false, shows}; }
 Step DoubleClickOnGraph(const char* shows) { return Step{0, nullptr, 0, false, shows, true}; }
 
 struct Case {
@@ -98,6 +98,8 @@ const Case kCases[] = {
     {"MessageBox", {Command(kSaveReference, "ka")}},
     {"ViewPopupMenu", {Command(kScalePopup, "")}},
     {"SplCalibrationFromTheGraph", kSplCalibration},
+    // A message box of a dialog over a sheet: Options, New colour scheme, OK without a name.
+    {"ColorSchemeWithoutAName", {AltKey(XK_o, "Options"), AltKey(XK_n, "Edit Color Scheme"), Key(XK_Return, "ka")}},
     // A plug-in's configuration over Add External Device over External Device Information.
     {"PluginConfiguration", kPluginConfiguration},
     // The frame's and the application's.
