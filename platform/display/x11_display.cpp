@@ -207,6 +207,13 @@ class X11Display : public Display {
     const bool maximized = (style & WS_MINIMIZE) ? n.maximized : (style & WS_MAXIMIZE) != 0;
     if (maximized != n.maximized) wm_->setMaximized(n.xid, n.mapped, maximized);
     n.maximized = maximized;
+    if (n.followPending) {
+      // The window manager minimised or restored the window and the window system has not followed yet: a
+      // state asked for meanwhile is the older one (a window restored with its owner, told of its owner
+      // first) and does not undo the window manager's.
+      if (iconic == n.iconic) n.followPending = false;
+      return;
+    }
     if (iconic != n.iconic && wm_->running()) {
       if (iconic) wm_->iconify(n.xid, n.mapped);
       else if (n.mapped && (style & WS_VISIBLE)) XMapWindow(dpy_, n.xid);  // back from the icon
@@ -403,6 +410,7 @@ class X11Display : public Display {
     bool reparented = false;          // into a window manager's frame
     unsigned long configured = 0;     // the request that last moved or sized it
     bool iconic = false, maximized = false;  // as the window manager was asked or told us
+    bool followPending = false;  // told us a new iconic state that the window system has yet to take
     bool modal = false;
     bool smallCaption = false;  // minimised, without a window manager: marked for the other programs
   };
@@ -456,6 +464,7 @@ class X11Display : public Display {
     if (n.popup || !wm_->running()) return;
     X11WindowManager::State s = wm_->readState(n.xid);
     if (s.iconic == n.iconic && s.maximized == n.maximized) return;
+    if (s.iconic != n.iconic) n.followPending = true;
     n.iconic = s.iconic;
     n.maximized = s.maximized;
     // Only the newest state counts: a change of this window still waiting in the batch may already be undone

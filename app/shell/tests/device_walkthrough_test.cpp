@@ -994,6 +994,35 @@ TEST_F(DeviceWalkthrough, GraphAndItsBarsTakeNoClickWhileOptionsIsOpen) {
   EXPECT_TRUE(program.Running());
 }
 
+// On a desktop, the main window minimised while Options holds it and brought back as a task bar brings it
+// back: the window manager restores it with Options, and the program, told of both, leaves both restored
+// (it once told the window manager to minimise Options again, and the main window went with it). Ten times.
+TEST_F(DeviceWalkthrough, GraphWindowAndOptionsComeBackTogetherFromTheTaskBar) {
+  if (!managed) GTEST_SKIP() << "a task bar asks the window manager";
+  ASSERT_TRUE(program.Start(binDir + "/ka", {}, env));
+  ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
+  ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
+  KeyIn(*frame, XK_o, true);  // Alt+O
+  const katesting::TopWindow options = WaitForWindow("Options");
+  const auto iconic = [&](unsigned long window) {
+    const std::vector<long> state = katesting::PropertyNumbers(display, window, "WM_STATE");
+    return !state.empty() && state[0] == IconicState;
+  };
+  for (int round = 1; round <= 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Ask(frame->id, "WM_CHANGE_STATE", {IconicState});
+    ASSERT_TRUE(Until([&] { return iconic(frame->id) && iconic(options.id); }, 30)) << "not minimised";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Ask(frame->id, "_NET_ACTIVE_WINDOW", {2});
+    ASSERT_TRUE(Until([&] { return !iconic(frame->id) && !iconic(options.id); }, 30)) << "not restored";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_FALSE(iconic(frame->id) || iconic(options.id)) << "minimised again";
+  }
+  Picture("restored");
+  KeyIn(WaitForWindow("Options"), XK_Escape);
+  EXPECT_TRUE(Until([&] { return !Shown("Options"); }, 30)) << ShownNames();
+}
+
 // The set-up wizards started one after the other from Help > Wizards, as a person tries them: Comb Filter,
 // Hardware and SPL Measurement each a page on and left with Escape, then Restore Defaults walked with the keys.
 // Each of its pages opens where the page before it stood (moved back only as far as keeps a larger page on the

@@ -881,25 +881,42 @@ TEST(X11Desktop, AModalDialogComesBackWithTheKeyboardWhenItsOwnerIsRestored) {
   ASSERT_TRUE(ShowDialog(x, "held-down dialog", main, RECT{150, 120, 350, 240}, &dialog, &xdialog));
   ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog && FocusNow(x) == xdialog; }));
 
+  enum How { kSmallCaption, kSecondStart, kActivation };
   const struct {
     const char *how;
-    bool secondStart;
-  } cases[] = {{"a click on its small caption", false}, {"a second start", true}};
+    How way;
+  } cases[] = {{"a click on its small caption", kSmallCaption},
+               {"a second start", kSecondStart},
+               {"a task bar's activation", kActivation}};
   for (const auto &c : cases) {
-    if (managed && !c.secondStart) continue;  // the window manager keeps the minimised window
+    if (managed && c.way == kSmallCaption) continue;  // the window manager keeps the minimised window
+    if (!managed && c.way == kActivation) continue;   // a task bar asks the window manager
     SCOPED_TRACE(c.how);
     XIconifyWindow(x, xmain, DefaultScreen(x));  // WM_CHANGE_STATE to the root
     XSync(x, False);
     ASSERT_TRUE(PumpUntil([&] { return IsIconic(main) && !Viewable(x, xdialog); })) << "minimised with its dialog";
     PumpFor(300);
-    if (c.secondStart) {
+    if (c.way == kSecondStart) {
       EXPECT_EQ(SecondStart("DesktopHeldWindow"), 0);
+    } else if (c.way == kActivation) {
+      // The window manager restores the owner and its dialog before the program hears of either.
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = xmain;
+      e.xclient.message_type = XInternAtom(x, "_NET_ACTIVE_WINDOW", False);
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = 2;  // from a pager or task bar
+      XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+      XSync(x, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
     } else {
       const POINT restore = PartMiddle(main, HTMINBUTTON);
       katesting::XTestClick(x, restore.x, restore.y);
     }
     ASSERT_TRUE(PumpUntil([&] { return !IsIconic(main) && Viewable(x, xmain) && Viewable(x, xdialog); }))
         << "restored with its dialog";
+    PumpFor(500);
+    ASSERT_TRUE(!IsIconic(main) && Viewable(x, xmain) && Viewable(x, xdialog)) << "minimised again";
     EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog && FocusNow(x) == xdialog; }))
         << "the dialog has the keyboard";
     EXPECT_TRUE(PumpUntil([&] { return StackingPlace(x, xdialog) > StackingPlace(x, xmain); })) << "above its owner";
