@@ -857,8 +857,8 @@ TEST(X11Desktop, OwnedWindowsComeBackAboveTheirOwnerAfterARestore) {
 
 // A modal dialog hidden with its owner, minimised by another client (as xdotool windowminimize asks), comes
 // back above it with the keyboard whatever restores the owner: a click on the owner's small caption (where no
-// window manager keeps it), a second start of the program; the keys then go to the dialog, and a click on the
-// disabled owner leaves it there.
+// window manager keeps it), a second start of the program, a task bar's activation (where one does); both stay
+// back; the keys then go to the dialog, and a click on the disabled owner leaves it there.
 TEST(X11Desktop, AModalDialogComesBackWithTheKeyboardWhenItsOwnerIsRestored) {
   NEED_DESKTOP();
   g_told.clear();
