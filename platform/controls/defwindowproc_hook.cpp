@@ -21,18 +21,6 @@ int BarItemAtScreen(HWND hwnd, LPARAM screenPoint) {
   return -1;
 }
 
-int BarItemByMnemonic(HWND hwnd, WPARAM ch) {
-  Menu *m = MenuOf(GetMenu(hwnd));
-  if (!m) return -1;
-  char wanted = static_cast<char>(std::toupper(static_cast<int>(ch)));
-  for (size_t i = 0; i < m->items.size(); ++i) {
-    char mark = 0;
-    StripMnemonic(m->items[i].text, &mark);
-    if (mark && mark == wanted) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 BOOL Hook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT *result) {
   switch (msg) {
     case WM_NCPAINT:
@@ -93,6 +81,12 @@ BOOL Hook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT *result) {
       }
       return FALSE;
     case WM_SYSCOMMAND:
+      // Alt let go alone: the bar's first title is highlighted until a key drops a menu or leaves.
+      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0 && HasBar(hwnd) && IsWindowEnabled(hwnd)) {
+        TrackMenuBar(hwnd, 0, true, true);
+        *result = 0;
+        return TRUE;
+      }
       if (OpenSystemMenuFor(hwnd, wParam, lParam)) {
         *result = 0;
         return TRUE;
@@ -117,6 +111,18 @@ BOOL Hook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT *result) {
 }
 
 }  // namespace
+
+int BarItemByMnemonic(HWND hwnd, WPARAM ch) {
+  Menu *m = MenuOf(GetMenu(hwnd));
+  if (!m) return -1;
+  char wanted = static_cast<char>(std::toupper(static_cast<int>(ch)));
+  for (size_t i = 0; i < m->items.size(); ++i) {
+    char mark = 0;
+    StripMnemonic(m->items[i].text, &mark);
+    if (mark && mark == wanted) return static_cast<int>(i);
+  }
+  return -1;
+}
 
 void InstallDefWindowProcHook() { W32SetDefWindowProcHook(Hook); }
 

@@ -41,8 +41,11 @@ void DrawPopup(HDC dc, HMENU menu, const PopupLayout &layout, int hot);
 // The menu bar of a window: item rectangles in window coordinates.
 std::vector<RECT> MenuBarItemRects(HWND hwnd);
 void PaintMenuBar(HWND hwnd, int hot);
-// Opens a popup of the menu bar (from the mouse or a mnemonic) and runs the menu loop.
-void TrackMenuBar(HWND hwnd, int index, bool byKeyboard);
+// Opens a popup of the menu bar (from the mouse or a mnemonic) and runs the menu loop; `titleFirst`: the title
+// is only highlighted until a key drops its menu (Alt let go alone).
+void TrackMenuBar(HWND hwnd, int index, bool byKeyboard, bool titleFirst = false);
+// The title of a window's menu bar whose mnemonic is `ch` (-1: none).
+int BarItemByMnemonic(HWND hwnd, WPARAM ch);
 
 // What a menu loop tracks and how it was opened.
 struct MenuLoopSpec {

@@ -174,15 +174,88 @@ bool HitAt(Loop &loop, POINT screen, size_t *depth, int *item) {
   return false;
 }
 
-int BarItemAt(Loop &loop, POINT screen) {
-  if (!loop.fromBar) return -1;
+int TitleAt(HWND bar, POINT screen) {
   RECT w;
-  GetWindowRect(loop.barWindow, &w);
+  GetWindowRect(bar, &w);
   POINT p{screen.x - w.left, screen.y - w.top};
-  std::vector<RECT> rects = MenuBarItemRects(loop.barWindow);
+  std::vector<RECT> rects = MenuBarItemRects(bar);
   for (size_t i = 0; i < rects.size(); ++i)
     if (PtInRect(&rects[i], p)) return static_cast<int>(i);
   return -1;
+}
+
+int BarItemAt(Loop &loop, POINT screen) { return loop.fromBar ? TitleAt(loop.barWindow, screen) : -1; }
+
+bool IsButtonPress(UINT m) {
+  return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN || m == WM_LBUTTONDBLCLK ||
+         m == WM_RBUTTONDBLCLK || m == WM_MBUTTONDBLCLK || m == WM_NCLBUTTONDOWN || m == WM_NCRBUTTONDOWN ||
+         m == WM_NCMBUTTONDOWN || m == WM_NCLBUTTONDBLCLK || m == WM_NCRBUTTONDBLCLK || m == WM_NCMBUTTONDBLCLK;
+}
+
+// Alt let go alone: a title of the bar is highlighted and no menu drops. Left and Right move along the titles;
+// Down, Up or Enter drop the highlighted title's menu, a title's mnemonic drops that one, a click on a title
+// drops it as the mouse does; Escape, Alt, F10 or a click elsewhere leave. Returns the title to drop (-1:
+// none); *byKeyboard is false when a click chose it.
+int RunTitleLoop(HWND hwnd, int index, bool *byKeyboard) {
+  const int n = GetMenuItemCount(GetMenu(hwnd));
+  if (n <= 0) return -1;
+  // A window of the menu's own holds the mouse, so that the loop is the menu's and the bar's window is not
+  // closed under it.
+  HWND holder = CreateWindowExA(WS_EX_TOOLWINDOW, kPopupClass, "", WS_POPUP, 0, 0, 0, 0, hwnd, nullptr, nullptr,
+                                nullptr);
+  if (!holder) return -1;
+  SetCapture(holder);
+  W32NotifyModalLoop(holder, TRUE);
+  PaintMenuBar(hwnd, index);
+  int result = -1;
+  bool done = false, altDown = false;
+  MSG msg;
+  while (!done) {
+    if (W32ModalLoopsEnding()) break;
+    if (!GetMessageA(&msg, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    const UINT m = msg.message;
+    if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
+      switch (msg.wParam) {
+        case VK_LEFT:
+        case VK_RIGHT:
+          index = (index + (msg.wParam == VK_LEFT ? n - 1 : 1)) % n;
+          PaintMenuBar(hwnd, index);
+          break;
+        case VK_DOWN:
+        case VK_UP:
+        case VK_RETURN: result = index; done = true; break;
+        case VK_ESCAPE:
+        case VK_F10: done = true; break;
+        case VK_MENU: altDown = true; break;  // the mode ends when it is let go, which then opens nothing
+      }
+      TranslateMessage(&msg);
+    } else if (m == WM_CHAR || m == WM_SYSCHAR) {
+      const int i = BarItemByMnemonic(hwnd, msg.wParam);
+      if (i >= 0) {
+        result = i;
+        done = true;
+      }
+    } else if (m == WM_KEYUP || m == WM_SYSKEYUP) {
+      if (msg.wParam == VK_MENU && altDown) done = true;
+    } else if (IsButtonPress(m)) {
+      POINT p{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+      if (m < WM_NCMOUSEMOVE || m > WM_NCMBUTTONDBLCLK) ClientToScreen(msg.hwnd, &p);
+      result = m == WM_LBUTTONDOWN || m == WM_NCLBUTTONDOWN ? TitleAt(hwnd, p) : -1;
+      *byKeyboard = false;
+      done = true;
+    } else if (!(m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) && !(m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (GetCapture() != holder) done = true;  // another took the mouse, or the program lost the keyboard
+  }
+  W32NotifyModalLoop(holder, FALSE);
+  if (GetCapture() == holder) ReleaseCapture();
+  DestroyWindow(holder);
+  return IsWindow(hwnd) ? result : -1;
 }
 
 void Mouse(Loop &loop, const MSG &msg) {
@@ -371,13 +444,14 @@ UINT TrackNotified(const MenuLoopSpec &spec, bool popupMenu, MenuLoopEnd *end) {
   return result;
 }
 
-void TrackMenuBar(HWND hwnd, int index, bool byKeyboard) {
+void TrackMenuBar(HWND hwnd, int index, bool byKeyboard, bool titleFirst) {
   HMENU bar = GetMenu(hwnd);
   if (!MenuOf(bar)) return;
   SendMessageA(hwnd, WM_ENTERMENULOOP, FALSE, 0);
   SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+  if (titleFirst) index = RunTitleLoop(hwnd, index, &byKeyboard);
   UINT result = 0;
-  for (int guard = 0; guard < 64 && index >= 0; ++guard) {
+  for (int guard = 0; guard < 64 && index >= 0 && IsWindow(hwnd); ++guard) {
     std::vector<RECT> rects = MenuBarItemRects(hwnd);
     if (index >= static_cast<int>(rects.size())) break;
     Menu *m = MenuOf(bar);
@@ -409,6 +483,7 @@ void TrackMenuBar(HWND hwnd, int index, bool byKeyboard) {
     result = r;
     break;
   }
+  if (!IsWindow(hwnd)) return;
   PaintMenuBar(hwnd, -1);
   SendMessageA(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   SendMessageA(hwnd, WM_EXITMENULOOP, FALSE, 0);

@@ -1,5 +1,6 @@
 // The default handling of messages.
 #include "caption_buttons.h"
+#include "input_state.h"
 #include "internal.h"
 #include "nonclient.h"
 
@@ -180,10 +181,27 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_SYSKEYDOWN:
+      if (wParam == VK_MENU && !(lParam & (1L << 30))) {
+        std::lock_guard<std::recursive_mutex> lock(InputLock());
+        Input().altPressSerial = Input().keySerial;
+      }
       // Alt+F4 closes the top-level window, unless its window menu's Close is disabled.
       if (wParam == VK_F4 && (lParam & (1 << 29))) {
         Window *top = TopLevelOf(w);
         if (SysCommandEnabled(top->handle, SC_CLOSE)) SendTo(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+      return 0;
+    case WM_SYSKEYUP:
+      // Alt pressed and released with no other key or click between asks the top-level window for its menu.
+      if (wParam == VK_MENU) {
+        bool alone;
+        {
+          std::lock_guard<std::recursive_mutex> lock(InputLock());
+          InputState &st = Input();
+          alone = st.altPressSerial && st.keySerial == st.altPressSerial + 1;
+          st.altPressSerial = 0;
+        }
+        if (alone) SendTo(TopLevelOf(w), WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
       return 0;
     case WM_SYSCHAR:

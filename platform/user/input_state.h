@@ -19,6 +19,10 @@ struct InputState {
   BYTE keys[256] = {};         // as messages are retrieved (GetKeyState)
   BYTE async[256] = {};        // as input arrives (GetAsyncKeyState)
   BYTE cooked[256] = {};       // as input is turned into messages (previous-state bit of key messages)
+  // Counts the key messages and button presses retrieved (and keys let go elsewhere): an Alt released with
+  // the count one above its press was pressed and released alone.
+  unsigned keySerial = 0;
+  unsigned altPressSerial = 0;  // the count at the Alt press DefWindowProc saw; 0: none
   UINT doubleClickTime = 500;
   // The last click, for double-click detection.
   HWND lastClickWindow = nullptr;

@@ -35,6 +35,12 @@ namespace w32u {
 void TranslateKeyState(const MSG &m) {
   std::lock_guard<std::recursive_mutex> lock(InputLock());
   BYTE *keys = Input().keys;
+  const bool press = m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN || m.message == WM_MBUTTONDOWN ||
+                     m.message == WM_LBUTTONDBLCLK || m.message == WM_RBUTTONDBLCLK ||
+                     m.message == WM_MBUTTONDBLCLK || (m.message >= WM_NCLBUTTONDOWN && m.message <= WM_NCMBUTTONDBLCLK);
+  const bool altRepeat = m.wParam == VK_MENU && (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) &&
+                         (m.lParam & (1L << 30));
+  if (press || (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST && !altRepeat)) ++Input().keySerial;
   switch (m.message) {
     case WM_KEYDOWN: case WM_SYSKEYDOWN: SetKey(keys, static_cast<int>(m.wParam & 0xFF), true); break;
     case WM_KEYUP: case WM_SYSKEYUP: SetKey(keys, static_cast<int>(m.wParam & 0xFF), false); break;
@@ -50,6 +56,7 @@ void TranslateKeyState(const MSG &m) {
 void ReleaseHeldKeys() {
   std::lock_guard<std::recursive_mutex> lock(InputLock());
   InputState &st = Input();
+  ++st.keySerial;
   for (BYTE *keys : {st.keys, st.async, st.cooked})
     for (int vk = 0; vk < 256; ++vk) keys[vk] &= static_cast<BYTE>(~0x80);
 }

@@ -239,9 +239,9 @@ TEST_F(Menus, MenuBarOfAWindow) {
   SetMenu(owner, nullptr);
 }
 
-// A bar menu opened by its mnemonic, F10 or the arrow keys from the title beside it highlights its first enabled
-// item: Enter chooses it, Right opens its submenu. Opened by the mouse it highlights nothing, and Enter alone
-// chooses nothing.
+// A bar menu opened by its mnemonic, F10, Alt then Down or the arrow keys from the title beside it highlights its
+// first enabled item: Enter chooses it, Right opens its submenu. Opened by the mouse it highlights nothing, and
+// Enter alone chooses nothing.
 TEST_F(Menus, AMenuOpenedFromTheKeyboardHighlightsItsFirstEnabledItem) {
   HMENU bar = CreateMenu();
   HMENU file = CreatePopupMenu();
@@ -288,6 +288,17 @@ TEST_F(Menus, AMenuOpenedFromTheKeyboardHighlightsItsFirstEnabledItem) {
       {"Alt+V, Left, Enter", [&] { altWith('V'); }, {{VK_LEFT}, {VK_RETURN}}, ID_OPEN},
       {"a click, Enter, Escape", click, {{VK_RETURN, VK_ESCAPE}}, 0},
       {"a click, Down, Down, Enter", click, {{VK_DOWN, VK_DOWN, VK_RETURN}}, ID_OPEN},  // Down passes the grey one
+      // Alt let go alone highlights the first title (a loop of its own) until a key drops a menu.
+      {"Alt, Down, Enter", [&] { Key(VK_MENU); }, {{VK_DOWN}, {VK_RETURN}}, ID_OPEN},
+      {"Alt, Right, Down, Enter, Enter", [&] { Key(VK_MENU); }, {{VK_RIGHT, VK_DOWN}, {VK_RETURN, VK_RETURN}},
+       ID_RECENT1},
+      {"Alt, V, Enter, Enter", [&] { Key(VK_MENU); }, {{'V'}, {VK_RETURN, VK_RETURN}}, ID_RECENT1},
+      {"Alt, Escape, Down", [&] { Key(VK_MENU); }, {{VK_ESCAPE, VK_DOWN}}, 0},
+      {"Alt, Alt, Down", [&] { Key(VK_MENU); }, {{VK_MENU, VK_DOWN}}, 0},
+      // Alt with another key between opens nothing but what that key asks for.
+      {"Alt+F, Enter (a mnemonic)", [&] { altWith('F'); }, {{VK_RETURN}}, ID_OPEN},
+      {"Alt+X, Down", [&] { altWith('X'); Key(VK_DOWN); }, {}, 0},
+      {"Alt+Tab", [&] { altWith(VK_TAB); }, {}, 0},
   };
   for (const Case &c : cases) {
     g_heard.clear();
