@@ -60,16 +60,6 @@ void SendToRoot(Display *display, unsigned long window, const char *what, long f
 
 void SceneReader::activate(unsigned long window) { SendToRoot(display_, window, "_NET_ACTIVE_WINDOW", 2); }
 
-void SceneReader::askToClose(unsigned long window) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = window;
-  e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display_, window, False, NoEventMask, &e);
-  XFlush(display_);
-}
+void SceneReader::askToClose(unsigned long window) { katesting::AskToClose(display_, window); }
 
 }  // namespace uirandom

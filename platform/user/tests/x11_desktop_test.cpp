@@ -516,15 +516,7 @@ TEST(X11Desktop, AClickOrCloseOnADisabledOwnedWindowLeavesTheModalDialogActiveAn
   katesting::XTestKey(x, XK_Escape);
   EXPECT_TRUE(PumpUntil([&] { return LastTold(dialog, WM_KEYDOWN).wParam == VK_ESCAPE; }));
   // The window manager's close button on the disabled main window closes nothing: the dialog stays in front.
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = xmain;
-  close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-  close.xclient.data.l[1] = CurrentTime;
-  XSendEvent(x, xmain, False, NoEventMask, &close);
-  XFlush(x);
+  katesting::AskToClose(x, xmain);
   PumpFor(500);
   EXPECT_TRUE(IsWindow(main)) << "closed under its modal dialog";
   EXPECT_EQ(GetActiveWindow(), dialog);

@@ -67,6 +67,8 @@ std::vector<TopWindow> TopWindows(Display *display);
 unsigned long WindowNamed(Display *display, const std::string &name);
 // Where an X window is on the screen; empty when it is gone.
 RECT ScreenRectOf(Display *display, unsigned long window);
+// The close a window manager's close button asks of a client's window (WM_DELETE_WINDOW).
+void AskToClose(Display *display, unsigned long window);
 // A property of 32-bit items (CARDINAL, ATOM, WINDOW ...) as numbers; empty when there is none.
 std::vector<long> PropertyNumbers(Display *display, unsigned long window, const char *property);
 
