@@ -892,14 +892,7 @@ TEST(X11Desktop, AModalDialogComesBackWithTheKeyboardWhenItsOwnerIsRestored) {
       EXPECT_EQ(SecondStart("DesktopHeldWindow"), 0);
     } else if (c.way == kActivation) {
       // The window manager restores the owner and its dialog before the program hears of either.
-      XEvent e{};
-      e.xclient.type = ClientMessage;
-      e.xclient.window = xmain;
-      e.xclient.message_type = XInternAtom(x, "_NET_ACTIVE_WINDOW", False);
-      e.xclient.format = 32;
-      e.xclient.data.l[0] = 2;  // from a pager or task bar
-      XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-      XSync(x, False);
+      AskAbout(x, xmain, "_NET_ACTIVE_WINDOW", 2);  // from a pager or task bar
       std::this_thread::sleep_for(std::chrono::milliseconds(400));
     } else {
       const POINT restore = PartMiddle(main, HTMINBUTTON);
