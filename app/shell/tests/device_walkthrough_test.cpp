@@ -27,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -374,6 +375,19 @@ protected:
     KeyIn(config, XK_Return);
     ASSERT_TRUE(Until([&] { return !Shown("Rerizo-Zuvad D26 Configuration"); })) << ShownNames();
   }
+  // The simulated D26 on COM 1 and the program started; the device added by the keys (typed by its initial in Add
+  // External Device, serial on the first port) and its mode on: *eq is its EQ window in the lower right corner.
+  void D26ModeOn(std::optional<katesting::TopWindow>* eq) {
+    ASSERT_NO_FATAL_FAILURE(StartAndAskToAdd("bss_unit", {"--com", "1", "--build", "eqlink17"}));
+    std::string captions;
+    const std::optional<katesting::TopWindow> config =
+        ChooseType(XK_r, "Rerizo-Zuvad D26 Configuration", "", &captions);
+    ASSERT_TRUE(config.has_value()) << "the D26 was not among the types starting with R: " << captions;
+    ASSERT_NO_FATAL_FAILURE(ConfigureD26OnCom1(*config, ""));
+    ASSERT_NO_FATAL_FAILURE(CloseDeviceInformation());
+    *eq = OnlyOtherShown();
+    ASSERT_TRUE(eq->has_value()) << ShownNames();
+  }
   // A request to the window manager about a window, as a pager or xdotool sends it to the root (without one, the
   // program takes those it answers itself).
   void Ask(unsigned long window, const char* what, const std::vector<long>& data) {
@@ -561,15 +575,8 @@ TEST_F(DeviceWalkthrough, D26OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {
 // Options open, minimised by another client and restored (by a click on its small caption where no window manager
 // keeps it, then by a second start): Options comes back above the main window with the keyboard, Escape closes it.
 TEST_F(DeviceWalkthrough, D26RestoredKeepsItsKeysItsEqWindowAndOptionsOnTop) {
-  ASSERT_NO_FATAL_FAILURE(StartAndAskToAdd("bss_unit", {"--com", "1", "--build", "eqlink17"}));
-  std::string captions;
-  const std::optional<katesting::TopWindow> config =
-      ChooseType(XK_r, "Rerizo-Zuvad D26 Configuration", "", &captions);
-  ASSERT_TRUE(config.has_value()) << "the D26 was not among the types starting with R: " << captions;
-  ASSERT_NO_FATAL_FAILURE(ConfigureD26OnCom1(*config, ""));
-  ASSERT_NO_FATAL_FAILURE(CloseDeviceInformation());
-  const std::optional<katesting::TopWindow> eq = OnlyOtherShown();
-  ASSERT_TRUE(eq.has_value()) << ShownNames();
+  std::optional<katesting::TopWindow> eq;
+  ASSERT_NO_FATAL_FAILURE(D26ModeOn(&eq));
   const katesting::TopWindow main = *frame;
   Picture("mode-on");
 
@@ -915,18 +922,117 @@ TEST_F(DeviceWalkthrough, GraphShownAgainUnderOptionsKeepsItsTraces) {
   EXPECT_TRUE(Until([&] { return !Shown("Options"); }, 30)) << ShownNames();
 }
 
-// The four lights of the A register group in the bottom bar: the box of their lit orange, found on the screen,
-// and the middle of each quarter (top left, top right, bottom left, bottom right).
-std::vector<POINT> ReferenceLightsOfA(const katesting::ScreenPicture& p, const RECT& main) {
+// The box of the four lights of the A register group in the bottom bar: where their lit orange is on the screen.
+std::optional<RECT> ReferenceLightsBoxOfA(const katesting::ScreenPicture& p, const RECT& main) {
   RECT box{main.right, main.bottom, main.left, main.top};
   for (int y = std::max(0, static_cast<int>(main.bottom) - 80); y < std::min<int>(main.bottom, p.height); ++y)
     for (int x = std::max(0, static_cast<int>(main.left)); x < std::min<int>((main.left + main.right) / 2, p.width); ++x)
       if (p.at(x, y) == 0xBF6000) box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
                                          std::max(box.bottom, y + 1)};
-  if (box.right - box.left < 8 || box.bottom - box.top < 8) return {};
+  if (box.right - box.left < 8 || box.bottom - box.top < 8) return std::nullopt;
+  return box;
+}
+
+// The four lights of A: the middle of each quarter of their box (top left, top right, bottom left, bottom right).
+std::vector<POINT> ReferenceLightsOfA(const katesting::ScreenPicture& p, const RECT& main) {
+  const std::optional<RECT> found = ReferenceLightsBoxOfA(p, main);
+  if (!found) return {};
+  const RECT& box = *found;
   const int w = box.right - box.left, h = box.bottom - box.top;
   return {{box.left + w / 4, box.top + h / 4}, {box.right - w / 4, box.top + h / 4},
           {box.left + w / 4, box.bottom - h / 4}, {box.right - w / 4, box.bottom - h / 4}};
+}
+
+// The bottom bar's row left of A's lights from the window's edge: the active reference's label ("A1", or nothing
+// with "< No reference register selected >" below), Info, Hide, Flip, Capt and Del (enabled while a reference is
+// active), and A's button; as the places of its bright pixels (the label's colour is left aside: it follows the
+// trace drawn in front). Empty when the lights are not found.
+std::vector<char> ActiveReferenceRow(const katesting::ScreenPicture& p, const RECT& main) {
+  const std::optional<RECT> lights = ReferenceLightsBoxOfA(p, main);
+  std::vector<char> row;
+  if (!lights) return row;
+  const auto bright = [](uint32_t c) { return std::max({c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF}) >= 0xA0; };
+  for (int y = lights->top; y < lights->bottom; ++y)
+    for (int x = std::max(0, static_cast<int>(main.left)) + 4; x < lights->left - 1; ++x)
+      row.push_back(bright(p.at(x, y)) ? 1 : 0);
+  return row;
+}
+
+// With the D26's mode on, a reference captured in transfer mode (Ctrl+A) and given a comment, subtract mode on
+// and off (M, M), the live trace brought in front, then File > Exit: the references kept at exit name A as transfer mode's active reference, and
+// after a new start, once in transfer mode, the bar shows it active as it did before the exit and M subtracts.
+TEST_F(DeviceWalkthrough, D26ActiveReferenceOfTheBarIsActiveAgainAfterExitAndStart) {
+  std::optional<katesting::TopWindow> eq;
+  ASSERT_NO_FATAL_FAILURE(D26ModeOn(&eq));
+  const RECT plot{frame->rect.left + 110, frame->rect.top + 150, frame->rect.left + 1120, frame->rect.top + 890};
+  const auto onGraph = [&] { katesting::XTestMove(display, plot.left + 400, plot.top + 100); };
+  const auto asked = [&] { return Shown("ka").has_value(); };  // a message box, captioned with the program's name
+  onGraph();
+  katesting::XTestKey(display, XK_t);
+  katesting::XTestKey(display, XK_o);
+  katesting::XTestKey(display, XK_g);
+  ASSERT_TRUE(Until([&] { return Handles(katesting::TakeScreenPicture(display), plot).size() == 3; }, 60));
+  katesting::XTestKey(display, XK_a, false, false, true);  // Ctrl+A
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  // The comment, given in the bottom bar's comment line below the lights.
+  const std::optional<RECT> lights = ReferenceLightsBoxOfA(katesting::TakeScreenPicture(display), frame->rect);
+  ASSERT_TRUE(lights.has_value());
+  katesting::XTestClick(display, lights->left, lights->bottom + (lights->bottom - lights->top) / 2 + 1);
+  const katesting::TopWindow comment = WaitForWindow("Reference Comment");
+  katesting::XTestType(display, "stage left");
+  KeyIn(comment, XK_Return);
+  ASSERT_TRUE(Until([&] { return !Shown("Reference Comment"); }, 30)) << ShownNames();
+  onGraph();
+  for (int press = 1; press <= 2; ++press) {
+    katesting::XTestKey(display, XK_m);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_FALSE(asked()) << "M, press " << press << ": " << ShownNames();
+  }
+  // The live trace brought in front by the right bar's Active button under Meas Sig: the bar's reference stays.
+  katesting::XTestClick(display, frame->rect.right - 103, frame->rect.top + 172);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  onGraph();
+  const katesting::ScreenPicture before = Picture("before-exit");
+  const std::vector<char> activeBefore = ActiveReferenceRow(before, frame->rect);
+  ASSERT_FALSE(activeBefore.empty());
+
+  KeyIn(*frame, XK_f, true);  // File
+  katesting::XTestKey(display, XK_x);  // Exit
+  ASSERT_TRUE(Until([&] { return !program.Running(); }, 60)) << ShownNames();
+  program.Stop();
+  std::vector<unsigned char> kept;
+  {
+    std::FILE* file = std::fopen((dir + "/home/.local/share/quentro/$lastexit.rgp").c_str(), "rb");
+    ASSERT_NE(file, nullptr) << "no references kept at exit";
+    unsigned char head[152];
+    kept.assign(head, head + std::fread(head, 1, sizeof head, file));
+    std::fclose(file);
+  }
+  ASSERT_EQ(kept.size(), 152u);
+  EXPECT_EQ(kept[150], 0xFF) << "the spectrum mode's active reference";
+  EXPECT_EQ(kept[151], 0) << "the transfer mode's active reference: A";
+
+  // A new start, in spectrum mode as always; then transfer mode and the analyzer on (T, O).
+  ASSERT_TRUE(program.Start(binDir + "/ka", {}, env));
+  ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
+  ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
+  ASSERT_TRUE(Until([&] { return !ActiveReferenceRow(katesting::TakeScreenPicture(display), frame->rect).empty(); }, 60));
+  Picture("started-again");
+  onGraph();
+  katesting::XTestKey(display, XK_t);
+  katesting::XTestKey(display, XK_o);
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  const katesting::ScreenPicture after = Picture("transfer-again");
+  const std::vector<char> activeAfter = ActiveReferenceRow(after, frame->rect);
+  EXPECT_TRUE(activeAfter == activeBefore) << "the bar's active reference differs from before the exit";
+  // M: the graph's title names the reference subtracted ("MAGNITUDE[Sub A1]"), no box says there is none.
+  const RECT title{frame->rect.left + 800, frame->rect.top + 110, frame->rect.left + 1125, frame->rect.top + 160};
+  katesting::XTestKey(display, XK_m);
+  EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), after, title); }, 30))
+      << "subtract mode did not come on";
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  Picture("subtract");
+  EXPECT_FALSE(asked()) << "M after the start: " << ShownNames();
 }
 
 // The reference lights of the bottom bar clicked one after another, as a user tries them: each click makes
