@@ -820,7 +820,20 @@ TEST_F(DeviceWalkthrough, Eaw8750SysControlButtonOpensItsWindow) {
     last = now;
     return alike;
   }, 60));
-  Picture("eaw-system-control");
+  const katesting::ScreenPicture general = Picture("eaw-system-control");
+  // Its other pages by their tabs, and back: each page drawn in the sheet when chosen, none left over it.
+  const POINT sheet = ClientOrigin(*control);
+  const RECT page{sheet.x + 12, sheet.y + 40, sheet.x + 600, sheet.y + 320};
+  katesting::ScreenPicture before = general;
+  for (const auto& [tab, x] : {std::pair{"crossover", 91}, std::pair{"limiter", 144}, std::pair{"general", 35}}) {
+    SCOPED_TRACE(tab);
+    katesting::XTestClick(display, sheet.x + x, sheet.y + 17);
+    EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), before, page); }, 30))
+        << "the page did not change";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    before = Picture(std::string("eaw-system-control-") + tab);
+  }
+  EXPECT_FALSE(Differs(before, general, page)) << "the first page came back otherwise than it was";
   KeyIn(*control, XK_Escape);
   EXPECT_TRUE(Until([&] { return !ShownEndingWith(" System Control Options"); }, 30)) << ShownNames();
 }
