@@ -43,9 +43,9 @@ const std::vector<std::string> &KeyTable() {
   return keys;
 }
 
-// The keys every dialog and menu answers.
+// The keys every dialog and menu answers; Alt pressed and let go alone puts a window's menu bar into its title mode.
 const std::vector<std::string> kMovingKeys = {"Tab", "Shift+Tab", "Return", "Escape", "Left", "Right", "Up", "Down",
-                                              "space", "Home", "End", "Alt+space"};
+                                              "space", "Home", "End", "Alt+space", "Alt_L"};
 
 RECT Inset(const RECT &r, int by) { return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by}; }
 bool Empty(const RECT &r) { return r.right <= r.left || r.bottom <= r.top; }
