@@ -4,7 +4,10 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace uirandom {
 
@@ -61,5 +64,24 @@ void SendToRoot(Display *display, unsigned long window, const char *what, long f
 void SceneReader::activate(unsigned long window) { SendToRoot(display_, window, "_NET_ACTIVE_WINDOW", 2); }
 
 void SceneReader::askToClose(unsigned long window) { katesting::AskToClose(display_, window); }
+
+bool SceneReader::onDesktop(int x, int y) const {
+  const ::Window root = DefaultRootWindow(display_);
+  int atX = 0, atY = 0;
+  ::Window child = 0;
+  return XTranslateCoordinates(display_, root, root, x, y, &atX, &atY, &child) && child == None;
+}
+
+bool SceneReader::keepOneDesktop() {
+  const ::Window root = DefaultRootWindow(display_);
+  SendToRoot(display_, root, "_NET_NUMBER_OF_DESKTOPS", 1);
+  for (int i = 0; i < 50; ++i) {
+    const std::vector<long> count = katesting::PropertyNumbers(display_, root, "_NET_NUMBER_OF_DESKTOPS");
+    if (count.size() == 1 && count[0] == 1) return true;
+    XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
 
 }  // namespace uirandom

@@ -37,6 +37,12 @@ class SceneReader {
   void activate(unsigned long window);
   // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
   void askToClose(unsigned long window);
+  // Whether the point of the screen is on the bare desktop, no window over it (a right click there is the window
+  // manager's menu, not the program's).
+  bool onDesktop(int x, int y) const;
+  // Asks the window manager for one desktop only, so that its keys for going to another desktop (among them the
+  // program's Ctrl+Alt+arrows) leave the program's windows on the screen; false when it did not take it.
+  bool keepOneDesktop();
 
  private:
   Display *display_;

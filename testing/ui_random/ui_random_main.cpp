@@ -84,6 +84,7 @@ class Driver {
         input = choice_.next(scene_.scene());
       }
       if (input.kind == Input::kKey && ClosesWindow(input.key)) continue;
+      if (input.kind == Input::kRightClick && scene_.onDesktop(input.x, input.y)) continue;
       send(input);
       Sleep(choice_.pauseMs());
     }
@@ -344,6 +345,10 @@ int main(int argc, char **argv) {
   }
   Display *display = XOpenDisplay(server.name().c_str());
   if (!display) return 2;
+  if (options.windowManager && !uirandom::SceneReader(display).keepOneDesktop()) {
+    std::fputs("ka_ui_random: openbox kept more than one desktop\n", stderr);
+    return 2;
+  }
   uirandom::ProgramRun program(options.binDir);
   if (!program.made()) return 2;
   // The device is written into the run's registry by this process too: it names that registry before it opens one.
