@@ -849,8 +849,10 @@ TEST(X11Desktop, OwnedWindowsComeBackAboveTheirOwnerAfterARestore) {
 
 // A modal dialog hidden with its owner, minimised by another client (as xdotool windowminimize asks), comes
 // back above it with the keyboard whatever restores the owner: a click on the owner's small caption (where no
-// window manager keeps it), a second start of the program, a task bar's activation (where one does); both stay
-// back; the keys then go to the dialog, and a click on the disabled owner leaves it there.
+// window manager keeps it), a second start of the program, a task bar's activation (where one does); so do both
+// when the user went to the desktop beside (the window manager tells them iconic there) and a task bar brings
+// the owner back; both stay back; the keys then go to the dialog, and a click on the disabled owner leaves it
+// there.
 TEST(X11Desktop, AModalDialogComesBackWithTheKeyboardWhenItsOwnerIsRestored) {
   NEED_DESKTOP();
   g_told.clear();
@@ -873,25 +875,33 @@ TEST(X11Desktop, AModalDialogComesBackWithTheKeyboardWhenItsOwnerIsRestored) {
   ASSERT_TRUE(ShowDialog(x, "held-down dialog", main, RECT{150, 120, 350, 240}, &dialog, &xdialog));
   ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog && FocusNow(x) == xdialog; }));
 
-  enum How { kSmallCaption, kSecondStart, kActivation };
+  enum How { kSmallCaption, kSecondStart, kActivation, kOtherDesktop };
   const struct {
     const char *how;
     How way;
   } cases[] = {{"a click on its small caption", kSmallCaption},
                {"a second start", kSecondStart},
-               {"a task bar's activation", kActivation}};
+               {"a task bar's activation", kActivation},
+               {"a task bar's activation from the desktop beside", kOtherDesktop}};
   for (const auto &c : cases) {
     if (managed && c.way == kSmallCaption) continue;  // the window manager keeps the minimised window
-    if (!managed && c.way == kActivation) continue;   // a task bar asks the window manager
+    if (!managed && c.way >= kActivation) continue;   // a task bar asks the window manager
     SCOPED_TRACE(c.how);
-    XIconifyWindow(x, xmain, DefaultScreen(x));  // WM_CHANGE_STATE to the root
+    if (c.way == kOtherDesktop)
+      AskAbout(x, DefaultRootWindow(x), "_NET_CURRENT_DESKTOP", 1);  // as a pager or the window manager's key
+    else
+      XIconifyWindow(x, xmain, DefaultScreen(x));  // WM_CHANGE_STATE to the root
     XSync(x, False);
-    ASSERT_TRUE(PumpUntil([&] { return IsIconic(main) && !Viewable(x, xdialog); })) << "minimised with its dialog";
+    ASSERT_TRUE(PumpUntil([&] {
+      return (c.way == kOtherDesktop ? !Viewable(x, xmain) : IsIconic(main)) && !Viewable(x, xdialog);
+    })) << "gone with its dialog";
     PumpFor(300);
     if (c.way == kSecondStart) {
       EXPECT_EQ(SecondStart("DesktopHeldWindow"), 0);
-    } else if (c.way == kActivation) {
-      // The window manager restores the owner and its dialog before the program hears of either.
+    } else if (c.way >= kActivation) {
+      // The window manager restores the owner and its dialog before the program hears of either; a task bar
+      // goes to the owner's desktop first.
+      if (c.way == kOtherDesktop) AskAbout(x, DefaultRootWindow(x), "_NET_CURRENT_DESKTOP", 0);
       AskAbout(x, xmain, "_NET_ACTIVE_WINDOW", 2);  // from a pager or task bar
       std::this_thread::sleep_for(std::chrono::milliseconds(400));
     } else {
