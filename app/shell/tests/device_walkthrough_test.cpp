@@ -980,10 +980,10 @@ TEST_F(DeviceWalkthrough, D26ActiveReferenceOfTheBarIsActiveAgainAfterExitAndSta
   const RECT plot{frame->rect.left + 110, frame->rect.top + 150, frame->rect.left + 1120, frame->rect.top + 890};
   const auto onGraph = [&] { katesting::XTestMove(display, plot.left + 400, plot.top + 100); };
   const auto asked = [&] { return Shown("ka").has_value(); };  // a message box, captioned with the program's name
+  // Once the unit's program is read: transfer mode, the analyzer and the generator (T, O, G) in the main window.
+  ASSERT_TRUE(Until([&] { return unit.Count("<- F0 00 20 18 00 02") > 0; }, 60)) << Joined(unit.Lines());
+  for (unsigned long key : {XK_t, XK_o, XK_g}) KeyIn(*frame, key);
   onGraph();
-  katesting::XTestKey(display, XK_t);
-  katesting::XTestKey(display, XK_o);
-  katesting::XTestKey(display, XK_g);
   ASSERT_TRUE(Until([&] { return Handles(katesting::TakeScreenPicture(display), plot).size() == 3; }, 60));
   katesting::XTestKey(display, XK_a, false, false, true);  // Ctrl+A
   std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -995,9 +995,8 @@ TEST_F(DeviceWalkthrough, D26ActiveReferenceOfTheBarIsActiveAgainAfterExitAndSta
   katesting::XTestType(display, "stage left");
   KeyIn(comment, XK_Return);
   ASSERT_TRUE(Until([&] { return !Shown("Reference Comment"); }, 30)) << ShownNames();
-  onGraph();
   for (int press = 1; press <= 2; ++press) {
-    katesting::XTestKey(display, XK_m);
+    KeyIn(*frame, XK_m);
     std::this_thread::sleep_for(std::chrono::seconds(2));
     ASSERT_FALSE(asked()) << "M, press " << press << ": " << ShownNames();
   }
@@ -1031,16 +1030,16 @@ TEST_F(DeviceWalkthrough, D26ActiveReferenceOfTheBarIsActiveAgainAfterExitAndSta
   ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
   ASSERT_TRUE(Until([&] { return !ActiveReferenceRow(katesting::TakeScreenPicture(display), frame->rect).empty(); }, 60));
   Picture("started-again");
+  KeyIn(*frame, XK_t);
+  KeyIn(*frame, XK_o);
   onGraph();
-  katesting::XTestKey(display, XK_t);
-  katesting::XTestKey(display, XK_o);
   std::this_thread::sleep_for(std::chrono::seconds(3));
   const katesting::ScreenPicture after = Picture("transfer-again");
   const std::vector<char> activeAfter = ActiveReferenceRow(after, frame->rect);
   EXPECT_TRUE(activeAfter == activeBefore) << "the bar's active reference differs from before the exit";
   // M: the graph's title names the reference subtracted ("MAGNITUDE[Sub A1]"), no box says there is none.
   const RECT title{frame->rect.left + 800, frame->rect.top + 110, frame->rect.left + 1125, frame->rect.top + 160};
-  katesting::XTestKey(display, XK_m);
+  KeyIn(*frame, XK_m);
   EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), after, title); }, 30))
       << "subtract mode did not come on";
   std::this_thread::sleep_for(std::chrono::seconds(1));
