@@ -24,6 +24,8 @@ bool TextLayout(HWND control, int index, RECT *room, RECT *ink) {
       drawsText = EqualNoCase(cls, "Button")   ? ButtonTextLayout(control, room, &format)
                   : EqualNoCase(cls, "Static") ? StaticTextLayout(control, room, &format)
                                                : false;
+      // The room is the control's only where it draws a text; else it is still what the caller gave.
+      if (!drawsText) return false;
       text = WindowText(control);
       RECT client;
       GetClientRect(control, &client);

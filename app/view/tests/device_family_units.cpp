@@ -171,7 +171,12 @@ struct WhiteRig : SerialRig<kaunits::WhiteUnit, kaunits::WhiteSerialUnit> {
     unit.AddObject(white::kInputs, white::kParametric, 63, 28, bits);
     unit.AddObject(white::kInputs, white::kCrossLowPass, 120, 4, 3);
   }
-  std::string State() override { return BytesOf(unit.Model().image); }
+  // The image in its stored layout: the model's structures have padding that no copy keeps.
+  std::string State() override {
+    std::string bytes(white::kImageSize, '\0');
+    unit.Model().image.Write(reinterpret_cast<uint8_t*>(bytes.data()));
+    return bytes;
+  }
 };
 
 // The Mackie DX8, unit ID 0.

@@ -1,6 +1,8 @@
 // The classic look, checked by pixels at a few places of each control in its states.
 #include "dialog_fixture.h"
 
+#include <win32/control_texts.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -336,6 +338,23 @@ TEST_F(Rendering, ControlTextFitIsWhatTheControlDraws) {
   EXPECT_EQ(needed.cy, shown.bottom - shown.top);
   EXPECT_GT(needed.cy, 13);  // two lines
   EXPECT_NEAR(shown.top, 40 - shown.bottom, 3);  // as much room above as below
+}
+
+// A control that draws no text of its own (an edit box, an owner-drawn button) has no place for one: the
+// calls say so and leave what the caller gave them as it was.
+TEST_F(Rendering, ControlsThatDrawNoTextOfTheirOwnHaveNoTextPlace) {
+  HWND owner = Item(IDC_CHECK);
+  SetWindowLongA(owner, GWL_STYLE, (GetWindowLongA(owner, GWL_STYLE) & ~BS_TYPEMASK) | BS_OWNERDRAW);
+  for (HWND w : {Item(IDC_NAME), owner}) {
+    const RECT given = {1000, 1000, 1010, 1010};  // outside the control
+    RECT room = given, ink = given;
+    SIZE needed = {7, 7};
+    EXPECT_FALSE(W32GetControlTextPlace(w, 0, &room, &ink));
+    EXPECT_TRUE(EqualRect(&room, &given) && EqualRect(&ink, &given));
+    EXPECT_FALSE(W32GetControlTextFit(w, &room, &needed));
+    EXPECT_TRUE(EqualRect(&room, &given));
+    EXPECT_EQ(needed.cx, 7);
+  }
 }
 
 // A text its control is too narrow for keeps its font's size, as its siblings' texts do: the radio buttons

@@ -20,6 +20,7 @@ inline bool IsBlock(int index) { return index >= 0 && index < kBlocks; }
 
 class ProgramImage {
 public:
+  // A new image: every block unused, its spare bytes 0.
   ProgramImage() { Reset(); }
   // Header bytes 0 to 5 to 255, word count and words to 0; the spare byte stays.
   void Reset();
@@ -46,7 +47,7 @@ public:
 private:
   uint8_t* Record(int block) { return m_bytes + block * kBlockSize; }
   const uint8_t* Record(int block) const { return m_bytes + block * kBlockSize; }
-  uint8_t m_bytes[kImageSize];
+  uint8_t m_bytes[kImageSize] = {};
 };
 
 }  // namespace dbx

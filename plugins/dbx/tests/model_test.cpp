@@ -3,6 +3,7 @@
 // queue, and EQ program files taken only whole.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -171,6 +172,18 @@ TEST(DbxProgramFile, OnlyWholeFilesOfThisDeviceWithPossibleWordCountsAreTaken) {
   EXPECT_EQ(ReadProgramFile(file.data(), file.size(), "dbx eqlink01 240", &untouched, &comment),
             FileCheck::kDamaged);
   EXPECT_EQ(untouched.Type(3), kUnusedType);
+}
+
+// A new image holds nothing but what it was made with: its spare bytes are 0, in memory that held other
+// bytes before, and a program saved from it says so.
+TEST(DbxProgramFile, ANewImageSavesItsSpareBytesAsZero) {
+  alignas(ProgramImage) unsigned char storage[sizeof(ProgramImage)];
+  volatile unsigned char* used = storage;
+  for (size_t i = 0; i < sizeof storage; ++i) used[i] = 0xA5;
+  ProgramImage* image = new (storage) ProgramImage;
+  std::vector<uint8_t> file = WriteProgramFile(*image, "dbx eqlink01 240", "");
+  ASSERT_EQ(file.size(), kProgramFileSize);
+  for (int b = 0; b < kBlocks; ++b) EXPECT_EQ(file[104 + static_cast<size_t>(b) * kBlockSize + 7], 0) << "block " << b;
 }
 
 TEST(DbxModel, OutputSettingsTextsDefaultsAndWrites) {
