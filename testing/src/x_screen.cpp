@@ -223,4 +223,15 @@ void AskToClose(Display *display, unsigned long window) {
   XFlush(display);
 }
 
+void AskWindowManager(Display *display, unsigned long window, const char *what, const std::vector<long> &data) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(display, what, False);
+  e.xclient.format = 32;
+  for (size_t i = 0; i < data.size() && i < 5; ++i) e.xclient.data.l[i] = data[i];
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(display, False);
+}
+
 }  // namespace katesting

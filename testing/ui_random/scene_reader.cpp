@@ -47,21 +47,7 @@ Scene SceneReader::scene() const {
   return s;
 }
 
-namespace {
-void SendToRoot(Display *display, unsigned long window, const char *what, long first) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = window;
-  e.xclient.message_type = XInternAtom(display, what, False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = first;
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-  XFlush(display);
-}
-}  // namespace
-
-void SceneReader::activate(unsigned long window) { SendToRoot(display_, window, "_NET_ACTIVE_WINDOW", 2); }
+void SceneReader::activate(unsigned long window) { katesting::AskWindowManager(display_, window, "_NET_ACTIVE_WINDOW", {2}); }
 
 void SceneReader::askToClose(unsigned long window) { katesting::AskToClose(display_, window); }
 
@@ -74,7 +60,7 @@ bool SceneReader::onDesktop(int x, int y) const {
 
 bool SceneReader::keepOneDesktop() {
   const ::Window root = DefaultRootWindow(display_);
-  SendToRoot(display_, root, "_NET_NUMBER_OF_DESKTOPS", 1);
+  katesting::AskWindowManager(display_, root, "_NET_NUMBER_OF_DESKTOPS", {1});
   for (int i = 0; i < 50; ++i) {
     const std::vector<long> count = katesting::PropertyNumbers(display_, root, "_NET_NUMBER_OF_DESKTOPS");
     if (count.size() == 1 && count[0] == 1) return true;

@@ -388,18 +388,6 @@ protected:
     *eq = OnlyOtherShown();
     ASSERT_TRUE(eq->has_value()) << ShownNames();
   }
-  // A request to the window manager about a window, as a pager or xdotool sends it to the root (without one, the
-  // program takes those it answers itself).
-  void Ask(unsigned long window, const char* what, const std::vector<long>& data) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = window;
-    e.xclient.message_type = XInternAtom(display, what, False);
-    e.xclient.format = 32;
-    for (size_t i = 0; i < data.size() && i < 5; ++i) e.xclient.data.l[i] = data[i];
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XFlush(display);
-  }
   // The one shown top-level window besides the frame (the device's EQ window once the mode is on), waited for
   // until it stands in the lower right corner of the screen, where it belongs: a window manager shows a window
   // inside its frame a moment before it has put the frame in place. As last seen when it never gets there.
@@ -612,7 +600,7 @@ TEST_F(DeviceWalkthrough, D26RestoredKeepsItsKeysItsEqWindowAndOptionsOnTop) {
   };
 
   if (managed) {
-    Ask(main.id, "WM_CHANGE_STATE", {IconicState});
+    katesting::AskWindowManager(display, main.id, "WM_CHANGE_STATE", {IconicState});
   } else {
     const size_t before = OthersShown().size();
     KeyIn(main, XK_space, true);
@@ -622,7 +610,7 @@ TEST_F(DeviceWalkthrough, D26RestoredKeepsItsKeysItsEqWindowAndOptionsOnTop) {
   ASSERT_TRUE(Until(minimised, 30)) << "not minimised";
   EXPECT_FALSE(Shown(eq->name).has_value()) << "the EQ window is hidden with the main window";
   Picture("minimised");
-  if (managed) Ask(main.id, "_NET_ACTIVE_WINDOW", {2});
+  if (managed) katesting::AskWindowManager(display, main.id, "_NET_ACTIVE_WINDOW", {2});
   else restoreFromSmallCaption(true);
   ASSERT_TRUE(Until(restored, 30)) << "not restored";
   ASSERT_TRUE(Until([&] { return Shown(eq->name).has_value(); }, 30)) << "no EQ window: " << ShownNames();
@@ -655,7 +643,7 @@ TEST_F(DeviceWalkthrough, D26RestoredKeepsItsKeysItsEqWindowAndOptionsOnTop) {
   for (const auto& r : restores) {
     if (managed && !r.secondStart) continue;  // the window manager keeps the minimised window
     SCOPED_TRACE(r.how);
-    Ask(main.id, "WM_CHANGE_STATE", {IconicState});
+    katesting::AskWindowManager(display, main.id, "WM_CHANGE_STATE", {IconicState});
     ASSERT_TRUE(Until([&] { return minimised() && !Shown("Options"); }, 30)) << "not minimised with Options";
     Picture(r.secondStart ? "options-minimised-again" : "options-minimised");
     if (r.secondStart) {
@@ -845,7 +833,9 @@ TEST_F(DeviceWalkthrough, GraphShownAgainUnderOptionsKeepsItsTraces) {
   ASSERT_TRUE(program.Start(binDir + "/ka", {}, env));
   ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
   ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
-  const auto ask = [&](const char* what, std::vector<long> data) { Ask(frame->id, what, data); };
+  const auto ask = [&](const char* what, const std::vector<long>& data) {
+    katesting::AskWindowManager(display, frame->id, what, data);
+  };
   if (managed) {
     // Maximised, as the program comes up on a large screen.
     ask("_NET_WM_STATE", {1, static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
@@ -1128,10 +1118,10 @@ TEST_F(DeviceWalkthrough, GraphWindowAndOptionsComeBackTogetherFromTheTaskBar) {
   };
   for (int round = 1; round <= 10; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    Ask(frame->id, "WM_CHANGE_STATE", {IconicState});
+    katesting::AskWindowManager(display, frame->id, "WM_CHANGE_STATE", {IconicState});
     ASSERT_TRUE(Until([&] { return iconic(frame->id) && iconic(options.id); }, 30)) << "not minimised";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Ask(frame->id, "_NET_ACTIVE_WINDOW", {2});
+    katesting::AskWindowManager(display, frame->id, "_NET_ACTIVE_WINDOW", {2});
     ASSERT_TRUE(Until([&] { return !iconic(frame->id) && !iconic(options.id); }, 30)) << "not restored";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_FALSE(iconic(frame->id) || iconic(options.id)) << "minimised again";

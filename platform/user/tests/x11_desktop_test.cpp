@@ -224,19 +224,6 @@ POINT PartMiddle(HWND h, int hit) {
   return POINT{r.left + (part.left + part.right) / 2, r.top + (part.top + part.bottom) / 2};
 }
 
-// A request about our window to the window manager, as a pager or xdotool sends it to the root (without one,
-// the program takes those it answers itself).
-void AskAbout(Display *x, ::Window w, const char *what, long first) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w;
-  e.xclient.message_type = XInternAtom(x, what, False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = first;
-  XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-  XSync(x, False);
-}
-
 // Another process brings the program's window of that class forward as a second start does (the peer's exit
 // code, -1 when it did not end).
 int SecondStart(const char *windowClass) {
@@ -828,7 +815,7 @@ TEST(X11Desktop, OwnedWindowsComeBackAboveTheirOwnerAfterARestore) {
     ASSERT_TRUE(PumpUntil([&] { return IsIconic(main) && !Viewable(x, xtool); })) << "minimised with what it owns";
     PumpFor(static_cast<int>(GetDoubleClickTime()) + 100);
     if (managed) {
-      AskAbout(x, xmain, "_NET_ACTIVE_WINDOW", 2);
+      katesting::AskWindowManager(x, xmain, "_NET_ACTIVE_WINDOW", {2});
     } else {
       const POINT at = PartMiddle(main, c.byRestoreButton ? HTMINBUTTON : HTCAPTION);
       katesting::XTestClick(x, at.x, at.y);
@@ -888,7 +875,7 @@ TEST(X11Desktop, AModalDialogComesBackWithTheKeyboardWhenItsOwnerIsRestored) {
     if (!managed && c.way >= kActivation) continue;   // a task bar asks the window manager
     SCOPED_TRACE(c.how);
     if (c.way == kOtherDesktop)
-      AskAbout(x, DefaultRootWindow(x), "_NET_CURRENT_DESKTOP", 1);  // as a pager or the window manager's key
+      katesting::AskWindowManager(x, DefaultRootWindow(x), "_NET_CURRENT_DESKTOP", {1});  // as a pager or the window manager's key
     else
       XIconifyWindow(x, xmain, DefaultScreen(x));  // WM_CHANGE_STATE to the root
     XSync(x, False);
@@ -901,8 +888,8 @@ TEST(X11Desktop, AModalDialogComesBackWithTheKeyboardWhenItsOwnerIsRestored) {
     } else if (c.way >= kActivation) {
       // The window manager restores the owner and its dialog before the program hears of either; a task bar
       // goes to the owner's desktop first.
-      if (c.way == kOtherDesktop) AskAbout(x, DefaultRootWindow(x), "_NET_CURRENT_DESKTOP", 0);
-      AskAbout(x, xmain, "_NET_ACTIVE_WINDOW", 2);  // from a pager or task bar
+      if (c.way == kOtherDesktop) katesting::AskWindowManager(x, DefaultRootWindow(x), "_NET_CURRENT_DESKTOP", {0});
+      katesting::AskWindowManager(x, xmain, "_NET_ACTIVE_WINDOW", {2});  // from a pager or task bar
       std::this_thread::sleep_for(std::chrono::milliseconds(400));
     } else {
       const POINT restore = PartMiddle(main, HTMINBUTTON);

@@ -69,6 +69,10 @@ unsigned long WindowNamed(Display *display, const std::string &name);
 RECT ScreenRectOf(Display *display, unsigned long window);
 // The close a window manager's close button asks of a client's window (WM_DELETE_WINDOW).
 void AskToClose(Display *display, unsigned long window);
+// A request about a window (the root for the desktop's own) to the window manager, as a task bar, a pager or
+// xdotool sends it to the root: _NET_ACTIVE_WINDOW, WM_CHANGE_STATE, _NET_CURRENT_DESKTOP ... with its data (at most
+// five numbers). Without a window manager the program takes those it answers itself.
+void AskWindowManager(Display *display, unsigned long window, const char *what, const std::vector<long> &data);
 // A property of 32-bit items (CARDINAL, ATOM, WINDOW ...) as numbers; empty when there is none.
 std::vector<long> PropertyNumbers(Display *display, unsigned long window, const char *property);
 
