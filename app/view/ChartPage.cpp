@@ -196,7 +196,8 @@ LRESULT GraphProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MBUTTONDBLCLK:
     case WM_MOUSELEAVE: {
       const int x = LOWORD(lParam), y = HIWORD(lParam);
-      if (DevDesc* dev = GetDevDesc()) {
+      // A leave carries no position: the last one stands (a leave that clears the cursors forgets it).
+      if (DevDesc* dev = GetDevDesc(); dev && message != WM_MOUSELEAVE) {
         dev->xMouse = x;
         dev->yMouse = y;
       }

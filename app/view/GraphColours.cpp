@@ -60,14 +60,18 @@ void Graphs::ApplySchemeColours() {
   marker(kDecayLine, cursor);
   // The traces (live, references, peak holds, phases) in their traces' colours, which the scheme
   // in use gave them (setTraceColors), and in its line width; bars keep their outline.
+  // The transfer function's magnitude graph holds the coherence in slot 0, in
+  // the low-coherence colour.
   KaAppServices* app = KaApp();
   const int lineWidth = scheme ? scheme->m_lineWidth : 0;
+  const bool coherenceSlot = app && app->IsTransferMode() && IsMagnitude();
   for (int slot = 0; slot < kDisplaySlots; ++slot) {
     const WORD plot = tracePlot[slot];
     if (!plot) continue;
     const CKaTrace* trace = app ? app->m_pTraces[slot] : nullptr;
-    const COLORREF colour =
-        trace ? static_cast<COLORREF>(trace->colour) : ColorOf(colors, CKaView::traceColorIndex(slot));
+    const COLORREF colour = slot == 0 && coherenceSlot ? ColorOf(colors, kColorLowCoherence)
+                            : trace ? static_cast<COLORREF>(trace->colour)
+                                    : ColorOf(colors, CKaView::traceColorIndex(slot));
     WGChangeLineColor(graph, plot, colour, 0);
     WGChangeAreaColor(graph, plot, colour, 0);
     WGChangeMarkerColor(graph, plot, colour);

@@ -241,6 +241,8 @@ public:
   WORD NcPlot(int i) const { return ncPlot[i]; }
   MarkerRecord& MarkerAt(int i) { return markers[i]; }
   const COLORREF* Colors() const { return colors; }
+  // The mouse's leaving the graph's window is watched (again).
+  void WatchMouseLeave();
 
 private:
   int frameOffset = 0;

@@ -69,8 +69,10 @@ void Graphs::OnMouse(HWND hwnd, UINT message, int x, int y, WPARAM flags) {
       }
       break;
     case WM_MOUSELEAVE:
-      App()->ClearGraphCursors();
       leaveTracking = 0;
+      // The print's dialogs over the graph: the view watches the mouse again after the print.
+      if (CKaView* view = CKaView::GetView(); view && view->printCommand) break;
+      App()->ClearGraphCursors();
       break;
     default:
       break;

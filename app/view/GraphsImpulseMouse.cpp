@@ -190,3 +190,9 @@ void CALLBACK LeaveTimerProc(HWND hwnd, UINT, UINT_PTR id, DWORD) {
 void Graphs::StartLeaveWatch(HWND window) {
   if (window && ::IsWindow(window)) ::SetTimer(window, kLeaveTimer, kLeaveInterval, LeaveTimerProc);
 }
+
+void Graphs::WatchMouseLeave() {
+  if (!graph) return;
+  StartLeaveWatch(WGGetGraphWindow(graph));
+  leaveTracking = 1;
+}

@@ -610,6 +610,10 @@ public:
   void PrintFooter(CDC* dc, CPrintInfo* info);
   bool plotRectInView(Graphs* g, RECT* plot) const;
   bool confirmPrintInfo();
+  // 1 while the print command runs: its dialogs, lying over a graph for a
+  // moment, leave the cursors as the page prints them.
+  int printCommand = 0;
+  void watchMouseAfterPrint();
   enum : UINT { kCmdFilePrint = 57607, kCmdFilePrintPreview = 57609, kCmdPrintWindow = 32864 };
   HFONT m_printFont = nullptr;
   int m_printLine = 0, m_printCharWidth = 0, m_printCentreX = 0, m_printY = 0;

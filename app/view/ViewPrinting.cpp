@@ -84,8 +84,27 @@ bool CKaView::confirmPrintInfo() {
 void CKaView::OnFilePrintCommand() {
   ModalBusy busyWhile;
   const PrintedFileReport report;
+  printCommand = 1;
   if (confirmPrintInfo()) CView::OnFilePrint();
+  printCommand = 0;
+  watchMouseAfterPrint();
   report.Tell();
+}
+
+// The cursors stood through the print's dialogs: the graph under the mouse
+// watches it again, and a mouse that has left the graphs meanwhile takes the
+// free cursor with it.
+void CKaView::watchMouseAfterPrint() {
+  POINT mouse{};
+  ::GetCursorPos(&mouse);
+  const HWND under = ::WindowFromPoint(mouse);
+  for (Graphs* g : {GetGraph1(), GetGraph2()}) {
+    if (g && g->Desc() && WGGetGraphWindow(g->Desc()) == under) {
+      g->WatchMouseLeave();
+      return;
+    }
+  }
+  App()->ClearGraphCursors();
 }
 
 void CKaView::OnFilePrintPreviewCommand() {

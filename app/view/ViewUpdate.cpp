@@ -582,7 +582,10 @@ void CKaView::Update(int force, HDC printDC) {
     return;
   }
   bool traceChanged = false;
-  if (!app->m_bImpulse && !app->m_bPaused) {
+  // A print draws the traces as the screen shows them: no frame reaches them
+  // (the peak holds would start over from a frame taken while the print's
+  // dialogs held the program, the free cursor follow the mouse into the page's layout).
+  if (!app->m_bImpulse && !app->m_bPaused && !printing) {
     for (int t = 0; t < kLiveTraceSlots; ++t) {
       CKaTrace* trace = app->m_pTraces[t];
       if (!TraceHasData(trace)) continue;

@@ -29,6 +29,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -234,6 +235,27 @@ PageImage PrintPage(PrintingInProgram& test) {
   return FirstPage(ReadAll(folder.path + "/" + files[0]));
 }
 
+// The plot areas on a page: the boxes of the plot's colour, one below the other.
+std::vector<RECT> PlotBoxes(const PageImage& page, COLORREF plot) {
+  std::vector<RECT> plots;
+  for (size_t y = 0; y < page.height; ++y) {
+    size_t left = page.width, right = 0;
+    for (size_t x = 0; x < page.width; ++x)
+      if (page.At(x, y) == plot) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    if (left > right) continue;
+    if (plots.empty() || static_cast<size_t>(plots.back().bottom) + 20 < y)  // grid lines cross it
+      plots.push_back(RECT{static_cast<LONG>(left), static_cast<LONG>(y), static_cast<LONG>(right), static_cast<LONG>(y)});
+    RECT& box = plots.back();
+    box.left = std::min<LONG>(box.left, static_cast<LONG>(left));
+    box.right = std::max<LONG>(box.right, static_cast<LONG>(right));
+    box.bottom = static_cast<LONG>(y);
+  }
+  return plots;
+}
+
 // The printed page keeps off the edges of the paper, where a printer prints
 // nothing (4 mm on every side), and each plot area stands on it in its frame,
 // drawn whole, with the axis labels' room on its left: one graph (the RTA),
@@ -259,23 +281,7 @@ TEST_F(PrintingInProgram, PrintedGraphsStayOnThePaperInWholeFrames) {
         ink += border && page.At(x, y) != RGB(255, 255, 255);
       }
     EXPECT_EQ(ink, 0u) << "ink on the edges of the paper";
-    // The plot areas: the boxes of their colour, one below the other.
-    std::vector<RECT> plots;
-    for (size_t y = 0; y < page.height; ++y) {
-      size_t left = page.width, right = 0;
-      for (size_t x = 0; x < page.width; ++x)
-        if (page.At(x, y) == plot) {
-          left = std::min(left, x);
-          right = std::max(right, x);
-        }
-      if (left > right) continue;
-      if (plots.empty() || static_cast<size_t>(plots.back().bottom) + 20 < y)  // grid lines cross it
-        plots.push_back(RECT{static_cast<LONG>(left), static_cast<LONG>(y), static_cast<LONG>(right), static_cast<LONG>(y)});
-      RECT& box = plots.back();
-      box.left = std::min<LONG>(box.left, static_cast<LONG>(left));
-      box.right = std::max<LONG>(box.right, static_cast<LONG>(right));
-      box.bottom = static_cast<LONG>(y);
-    }
+    const std::vector<RECT> plots = PlotBoxes(page, plot);
     ASSERT_EQ(plots.size(), static_cast<size_t>(graphs));
     for (const RECT& box : plots) {
       const size_t left = static_cast<size_t>(box.left), right = static_cast<size_t>(box.right);
@@ -575,6 +581,212 @@ TEST_F(PrintingInProgram, PreviewFrameStandsWhereTheGraphPrints) {
   Command(AFX_ID_PREVIEW_CLOSE);
 }
 
+
+// Prints with the custom information asked first, each of the print's dialogs
+// holding the program for `held` ms before its OK (the analyzer runs on
+// meanwhile; the dialogs stand over the graph, under the mouse).
+PageImage PrintHeldByItsDialogs(PrintingInProgram& test, uint64_t held) {
+  TempFolder folder;
+  setenv("KA_PRINT_DIR", folder.path.c_str(), 1);
+  test.app->m_bShowCustom = 1;
+  {
+    ModalHandlers modals;
+    modals.otherwise([&](HWND dialog) {
+      katesting::PumpFor(held);
+      PressButton(dialog, IDOK);
+    });
+    test.Command(CKaView::kCmdFilePrint);
+  }
+  unsetenv("KA_PRINT_DIR");
+  const std::vector<std::string> files = folder.Files();
+  if (files.size() != 1) return PageImage{};
+  return FirstPage(ReadAll(folder.path + "/" + files[0]));
+}
+
+// Where a frequency stands across a graph's plot on the screen: 0 at its left edge, 1 at its right.
+double ScreenPlace(Graphs* g, double frequency) {
+  double low = 0, high = 0;
+  g->GetXRange(&low, &high);
+  POINT at{}, left{}, right{};
+  WGEngToPixel(g->Desc(), g->XAxis(), frequency, g->YAxis(), 0, &at);
+  WGEngToPixel(g->Desc(), g->XAxis(), low, g->YAxis(), 0, &left);
+  WGEngToPixel(g->Desc(), g->XAxis(), high, g->YAxis(), 0, &right);
+  return static_cast<double>(at.x - left.x) / (right.x - left.x);
+}
+
+bool Near(COLORREF c, COLORREF to) {
+  return std::abs(GetRValue(c) - GetRValue(to)) <= 24 && std::abs(GetGValue(c) - GetGValue(to)) <= 24 &&
+         std::abs(GetBValue(c) - GetBValue(to)) <= 24;
+}
+
+// The column of a plot box with the most pixels of a colour in the rows from
+// `from` to `to` of its height (fractions), and where it stands across the
+// box (0 at its left edge, 1 at its right); -1 when the colour is not there.
+double PagePlace(const PageImage& page, const RECT& box, COLORREF colour, double from, double to, size_t* most) {
+  const size_t height = static_cast<size_t>(box.bottom - box.top);
+  *most = 0;
+  long best = -1;
+  for (long x = box.left; x <= box.right; ++x) {
+    size_t n = 0;
+    for (size_t y = box.top + static_cast<size_t>(from * height); y < box.top + static_cast<size_t>(to * height); ++y)
+      n += Near(page.At(static_cast<size_t>(x), y), colour);
+    if (n > *most) *most = n, best = x;
+  }
+  return best < 0 ? -1 : static_cast<double>(best - box.left) / (box.right - box.left);
+}
+
+// The frequencies of a read-out line ("471.9 Hz", "1.25 kHz"), in their order.
+std::vector<std::string> Frequencies(const std::string& line) {
+  std::vector<std::string> found;
+  const std::regex frequency("[0-9.]+ k?Hz");
+  for (auto it = std::sregex_iterator(line.begin(), line.end(), frequency); it != std::sregex_iterator(); ++it)
+    found.push_back(it->str());
+  return found;
+}
+
+// The page is the screen's graph in the print's layout, however long the
+// print's dialogs held the program: the RTA's peak holds stand above the bars
+// as on the screen (the dialogs outlast their hold time), and the free cursor,
+// under the mouse the dialogs came up over, prints where the screen shows it
+// and stands there after the print.
+TEST_F(PrintingInProgram, PrintedRtaCarriesThePeakHoldsAndTheScreensCursor) {
+  Stop();
+  app.emplace();
+  StartProgram(*app, "");  // the loopback's noise: the bars move under their peaks
+  FrameTestApp& a = *app;
+  ASSERT_TRUE(a.ShowsRta());
+  ASSERT_TRUE(a.m_bPeakHold0);
+  // Colours of the printing scheme that nothing else on the page has.
+  const COLORREF live = RGB(200, 0, 200), plot = RGB(10, 200, 30), cursor = RGB(170, 20, 20);
+  COLORREF* print = a.m_pPrintScheme->m_colors;
+  print[0] = live;  // the live input and its peak hold
+  print[9] = plot;
+  print[11] = cursor;
+  Command(CKaView::kCmdGenerate);
+  Command(CKaView::kCmdAnalyzerOnOff);
+  katesting::PumpFor(3000);
+  Graphs* g = a.m_pView->GetGraph1();
+  const HWND graph = WGGetGraphWindow(g->Desc());
+  RECT inside;
+  ::GetClientRect(graph, &inside);
+  katesting::MoveMouse(graph, inside.right * 45 / 100, inside.bottom / 2);
+  katesting::PumpFor(300);
+  ASSERT_TRUE(a.m_bFreeCursor);
+  const double freeX = g->FreeX();
+  const double screenPlace = ScreenPlace(g, freeX);
+  const std::vector<std::string> shown = Frequencies(a.m_pView->readoutLine);
+  ASSERT_EQ(shown.size(), 1u) << a.m_pView->readoutLine;
+
+  const PageImage page = PrintHeldByItsDialogs(*this, 4000);
+  ASSERT_FALSE(page.rgb.empty());
+  const std::vector<RECT> boxes = PlotBoxes(page, plot);
+  ASSERT_EQ(boxes.size(), 1u);
+  const RECT box = boxes[0];
+  // Peak holds: columns where a dash of the live colour stands clear above the bar.
+  size_t dashed = 0;
+  for (long x = box.left; x <= box.right; ++x) {
+    int runs = 0;
+    bool in = false;
+    for (long y = box.top; y <= box.bottom; ++y) {
+      const bool on = page.At(static_cast<size_t>(x), static_cast<size_t>(y)) == live;
+      runs += on && !in;
+      in = on;
+    }
+    dashed += runs >= 2;
+  }
+  EXPECT_GT(dashed, static_cast<size_t>(box.right - box.left) / 10) << "columns with a peak hold above the bar";
+  // The free cursor's cross (clear of the headline and the note below the plot).
+  size_t most = 0;
+  const double printedPlace = PagePlace(page, box, cursor, 0.15, 0.9, &most);
+  EXPECT_GT(most, 10u) << "no free cursor on the page";
+  EXPECT_NEAR(printedPlace, screenPlace, 0.01);
+  // The screen after the print.
+  EXPECT_TRUE(a.m_bFreeCursor);
+  EXPECT_EQ(g->FreeX(), freeX);
+  EXPECT_EQ(Frequencies(a.m_pView->readoutLine), shown) << a.m_pView->readoutLine;
+}
+
+// A print and a preview leave the transfer function's screen as it was: the
+// coherence trace (H) prints in the printing scheme's low-coherence colour and
+// has the display's own colour and line width back after the print and after
+// the preview, as the live trace has; the free cursor and the locked one (the
+// peak, Shift+P) print at the frequencies the screen shows and keep them.
+TEST_F(PrintingInProgram, PrintLeavesTheTransferScreenAsItWas) {
+  Stop();
+  app.emplace();
+  StartProgram(*app, "gain_db=-6,eq_hz=1000,eq_db=6,eq_q=1.4,noise_db=-70");  // a peak at 1 kHz, a coherence below 100 %
+  FrameTestApp& a = *app;
+  CColorScheme* display = a.m_pCurrentScheme;
+  ASSERT_NE(a.m_pPrintScheme, display);
+  const COLORREF lowCoherence = display->m_colors[14];
+  ASSERT_NE(lowCoherence, display->m_colors[0]);
+  // Colours of the printing scheme that nothing else on the page has, and its own line width.
+  const COLORREF coherence = RGB(200, 0, 200), plot = RGB(10, 200, 30), cursor = RGB(170, 20, 20),
+                 locked = RGB(20, 60, 170);
+  COLORREF* print = a.m_pPrintScheme->m_colors;
+  print[9] = plot;
+  print[11] = cursor;
+  print[14] = coherence;
+  print[15] = locked;
+  a.m_pPrintScheme->m_lineWidth = display->m_lineWidth + 2;
+  Command(CKaView::kCmdControlTransfer);
+  Command(CKaView::kCmdGenerate);
+  Command(CKaView::kCmdAnalyzerOnOff);
+  katesting::PumpFor(1500);
+  Command(CKaView::kCmdControlCoherence);
+  ASSERT_TRUE(a.IsCoherenceTraceShown());
+  katesting::PumpFor(500);
+  Graphs* g = a.m_pView->GetPage1()->GetMagnitudeGraph();
+  ASSERT_NE(g, nullptr);
+  const HWND graph = WGGetGraphWindow(g->Desc());
+  RECT inside;
+  ::GetClientRect(graph, &inside);
+  katesting::MoveMouse(graph, inside.right * 40 / 100, inside.bottom / 2);
+  katesting::PumpFor(300);
+  Command(CKaView::kCmdFindPeak);
+  katesting::PumpFor(300);
+  ASSERT_TRUE(a.m_bFreeCursor);
+  const double freeX = g->FreeX(), lockedX = g->LockedX();
+  ASSERT_NE(lockedX, TQ_NO_DATA);
+  const double freePlace = ScreenPlace(g, freeX), lockedPlace = ScreenPlace(g, lockedX);
+  const std::vector<std::string> shown = Frequencies(a.m_pView->readoutLine);
+  ASSERT_EQ(shown.size(), 3u) << a.m_pView->readoutLine;  // locked, free, difference
+  // The screen's colours of the coherence and the live transfer function, and their line width.
+  auto screenLooksAsBefore = [&](const char* after) {
+    SCOPED_TRACE(after);
+    EXPECT_EQ(WGGetLineColor(g->Desc(), g->TracePlot(0), 0), lowCoherence);
+    EXPECT_EQ(WGGetLineColor(g->Desc(), g->TracePlot(1), 0), display->m_colors[21]);
+    for (int slot : {0, 1}) EXPECT_EQ(WGGetLineWidth(g->Desc(), g->TracePlot(slot), 0), display->m_lineWidth);
+    a.m_pView->Update(1);
+    const std::vector<COLORREF> pixels = katesting::WindowPixels(graph, inside);
+    EXPECT_GT(std::count(pixels.begin(), pixels.end(), lowCoherence), 100) << "the coherence on the screen";
+  };
+  screenLooksAsBefore("before the print");
+
+  const PageImage page = PrintHeldByItsDialogs(*this, 1000);
+  ASSERT_FALSE(page.rgb.empty());
+  const std::vector<RECT> boxes = PlotBoxes(page, plot);
+  ASSERT_EQ(boxes.size(), 1u);
+  size_t most = 0;
+  PagePlace(page, boxes[0], coherence, 0, 1, &most);
+  EXPECT_GT(most, 0u) << "no coherence in the printing colour";
+  EXPECT_NEAR(PagePlace(page, boxes[0], cursor, 0.15, 0.9, &most), freePlace, 0.01) << "the free cursor";
+  EXPECT_GT(most, 10u);
+  EXPECT_NEAR(PagePlace(page, boxes[0], locked, 0.15, 0.9, &most), lockedPlace, 0.01) << "the locked cursor";
+  EXPECT_GT(most, 10u);
+  screenLooksAsBefore("after the print");
+  EXPECT_EQ(g->FreeX(), freeX);
+  EXPECT_EQ(g->LockedX(), lockedX);
+  EXPECT_EQ(Frequencies(a.m_pView->readoutLine), shown) << a.m_pView->readoutLine;
+
+  a.m_bShowCustom = 0;
+  Command(CKaView::kCmdFilePrintPreview);
+  ASSERT_NE(dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView()), nullptr);
+  Command(AFX_ID_PREVIEW_CLOSE);
+  katesting::PumpFor(300);
+  screenLooksAsBefore("after the preview");
+}
+
 }  // namespace
 
 // A print says which file it wrote; with a print folder that does not exist
@@ -631,3 +843,4 @@ TEST_F(PrintingInProgram, PrintWindowTellsWhenTheBmpCannotBeSaved) {
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_FALSE(a.m_bBusy);
 }
+
