@@ -5,6 +5,7 @@
 // black read-out boxes onto white paper.
 #include "Graphs.h"
 #include "ViewColors.h"
+#include "ViewState.h"
 
 #include "KaView.h"
 
@@ -58,6 +59,8 @@ void Graphs::ApplySchemeColours() {
   marker(kImpulseZoom0, cursor);
   marker(kImpulseZoom0 + 1, cursor);
   marker(kDecayLine, cursor);
+  // The threshold line in the colour of the live input it belongs to.
+  marker(kPercentMarker, ColorOf(colors, ViewState().flipTransferInputs ? 0 : 1));
   // The traces (live, references, peak holds, phases) in their traces' colours, which the scheme
   // in use gave them (setTraceColors), and in its line width; bars keep their outline.
   // The transfer function's magnitude graph holds the coherence in slot 0, in

@@ -646,7 +646,8 @@ std::vector<std::string> Frequencies(const std::string& line) {
 
 // The page is the screen's graph in the print's layout, however long the
 // print's dialogs held the program: the RTA's peak holds stand above the bars
-// as on the screen (the dialogs outlast their hold time), and the free cursor,
+// as on the screen (the dialogs outlast their hold time), the threshold line
+// across the plot in the printing colour of its input, and the free cursor,
 // under the mouse the dialogs came up over, prints where the screen shows it
 // and stands there after the print.
 TEST_F(PrintingInProgram, PrintedRtaCarriesThePeakHoldsAndTheScreensCursor) {
@@ -658,12 +659,16 @@ TEST_F(PrintingInProgram, PrintedRtaCarriesThePeakHoldsAndTheScreensCursor) {
   ASSERT_TRUE(a.m_bPeakHold0);
   // Colours of the printing scheme that nothing else on the page has.
   const COLORREF live = RGB(200, 0, 200), plot = RGB(10, 200, 30), cursor = RGB(170, 20, 20);
+  const COLORREF second = RGB(20, 60, 170);
   COLORREF* print = a.m_pPrintScheme->m_colors;
   print[0] = live;  // the live input and its peak hold
+  print[1] = second;  // the other input and the threshold line
   print[9] = plot;
   print[11] = cursor;
   Command(CKaView::kCmdGenerate);
   Command(CKaView::kCmdAnalyzerOnOff);
+  a.m_atPercent = 50;
+  a.m_pView->setThresholdLine(-30);
   katesting::PumpFor(3000);
   Graphs* g = a.m_pView->GetGraph1();
   const HWND graph = WGGetGraphWindow(g->Desc());
@@ -695,6 +700,14 @@ TEST_F(PrintingInProgram, PrintedRtaCarriesThePeakHoldsAndTheScreensCursor) {
     dashed += runs >= 2;
   }
   EXPECT_GT(dashed, static_cast<size_t>(box.right - box.left) / 10) << "columns with a peak hold above the bar";
+  // The threshold line: a row of its colour across the plot.
+  size_t longest = 0;
+  for (long y = box.top; y <= box.bottom; ++y) {
+    size_t n = 0;
+    for (long x = box.left; x <= box.right; ++x) n += page.At(static_cast<size_t>(x), static_cast<size_t>(y)) == second;
+    longest = std::max(longest, n);
+  }
+  EXPECT_GT(longest, static_cast<size_t>(box.right - box.left) * 9 / 10) << "no threshold line";
   // The free cursor's cross (clear of the headline and the note below the plot).
   size_t most = 0;
   const double printedPlace = PagePlace(page, box, cursor, 0.15, 0.9, &most);
