@@ -86,14 +86,14 @@ void CKaView::OnFilePrintCommand() {
   const PrintedFileReport report;
   printCommand = 1;
   if (confirmPrintInfo()) CView::OnFilePrint();
+  report.Tell();
   printCommand = 0;
   watchMouseAfterPrint();
-  report.Tell();
 }
 
-// The cursors stood through the print's dialogs: the graph under the mouse
-// watches it again, and a mouse that has left the graphs meanwhile takes the
-// free cursor with it.
+// The cursors stood through the print's dialogs and its message: the graph
+// under the mouse watches it again, and a mouse that has left the graphs
+// meanwhile takes the free cursor with it.
 void CKaView::watchMouseAfterPrint() {
   POINT mouse{};
   ::GetCursorPos(&mouse);
