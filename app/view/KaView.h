@@ -610,8 +610,9 @@ public:
   void PrintFooter(CDC* dc, CPrintInfo* info);
   bool plotRectInView(Graphs* g, RECT* plot) const;
   bool confirmPrintInfo();
-  // 1 while the print command runs: its dialogs, lying over a graph for a
-  // moment, leave the cursors as the page prints them.
+  // 1 while the print command runs, and the preview command asks for the
+  // page's texts: their dialogs, lying over a graph for a moment, leave the
+  // cursors as the page shows them.
   int printCommand = 0;
   void watchMouseAfterPrint();
   enum : UINT { kCmdFilePrint = 57607, kCmdFilePrintPreview = 57609, kCmdPrintWindow = 32864 };

@@ -109,7 +109,11 @@ void CKaView::watchMouseAfterPrint() {
 
 void CKaView::OnFilePrintPreviewCommand() {
   ModalBusy busyWhile;
-  if (confirmPrintInfo()) CView::OnFilePrintPreview();
+  printCommand = 1;
+  const bool confirmed = confirmPrintInfo();
+  printCommand = 0;
+  watchMouseAfterPrint();
+  if (confirmed) CView::OnFilePrintPreview();
 }
 
 BOOL CKaView::OnPreparePrinting(CPrintInfo* info) {

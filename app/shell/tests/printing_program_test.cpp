@@ -723,7 +723,8 @@ TEST_F(PrintingInProgram, PrintedRtaCarriesThePeakHoldsAndTheScreensCursor) {
 // coherence trace (H) prints in the printing scheme's low-coherence colour and
 // has the display's own colour and line width back after the print and after
 // the preview, as the live trace has; the free cursor and the locked one (the
-// peak, Shift+P) print at the frequencies the screen shows and keep them.
+// peak, Shift+P) print at the frequencies the screen shows and keep them, and
+// the preview's cursor line is the screen's too.
 TEST_F(PrintingInProgram, PrintLeavesTheTransferScreenAsItWas) {
   Stop();
   app.emplace();
@@ -792,9 +793,16 @@ TEST_F(PrintingInProgram, PrintLeavesTheTransferScreenAsItWas) {
   EXPECT_EQ(g->LockedX(), lockedX);
   EXPECT_EQ(Frequencies(a.m_pView->readoutLine), shown) << a.m_pView->readoutLine;
 
-  a.m_bShowCustom = 0;
-  Command(CKaView::kCmdFilePrintPreview);
+  {
+    ModalHandlers modals;
+    modals.otherwise([&](HWND dialog) {
+      katesting::PumpFor(1000);
+      PressButton(dialog, IDOK);
+    });
+    Command(CKaView::kCmdFilePrintPreview);
+  }
   ASSERT_NE(dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView()), nullptr);
+  EXPECT_EQ(Frequencies(a.m_pView->readoutLine), shown) << "the preview's cursor line";
   Command(AFX_ID_PREVIEW_CLOSE);
   katesting::PumpFor(300);
   screenLooksAsBefore("after the preview");
