@@ -62,9 +62,8 @@ void Graphs::ApplySchemeColours() {
   // The threshold line in the colour of the live input it belongs to.
   marker(kPercentMarker, ColorOf(colors, ViewState().flipTransferInputs ? 0 : 1));
   // The traces (live, references, peak holds, phases) in their traces' colours, which the scheme
-  // in use gave them (setTraceColors), and in its line width; bars keep their outline.
-  // The transfer function's magnitude graph holds the coherence in slot 0, in
-  // the low-coherence colour.
+  // in use gave them (setTraceColors), and in its line width; bars keep their outline. The
+  // transfer function's magnitude graph holds the coherence in slot 0, in the low-coherence colour.
   KaAppServices* app = KaApp();
   const int lineWidth = scheme ? scheme->m_lineWidth : 0;
   const bool coherenceSlot = app && app->IsTransferMode() && IsMagnitude();

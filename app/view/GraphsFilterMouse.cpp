@@ -70,7 +70,7 @@ void Graphs::OnMouse(HWND hwnd, UINT message, int x, int y, WPARAM flags) {
       break;
     case WM_MOUSELEAVE:
       leaveTracking = 0;
-      // The print's dialogs over the graph: the view watches the mouse again after the print.
+      // The print's dialogs over the graph: the view watches the mouse again after them.
       if (CKaView* view = CKaView::GetView(); view && view->printCommand) break;
       App()->ClearGraphCursors();
       break;
