@@ -39,3 +39,10 @@ bool SettledChoices::Hold(WPARAM wParam, LPARAM lParam) {
     }
   }
 }
+
+bool SettledChoices::Dropped() const {
+  // A list closed or destroyed without its notice (its window gone) holds nothing.
+  for (const auto& [combo, with] : m_droppedWith)
+    if (::IsWindow(combo) && ::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) return true;
+  return false;
+}

@@ -103,6 +103,7 @@ void SyncEdit(HWND h, ComboData *d) {
   SendMessageA(e, EM_SETSEL, 0, -1);
 }
 
+// The choice, whoever makes it (keys, letters, the wheel, the program): a list that shows keeps it in view.
 void Select(HWND h, ComboData *d, int index, bool notify) {
   if (!d->items.valid(index)) index = -1;
   bool changed = index != d->current;
@@ -111,6 +112,7 @@ void Select(HWND h, ComboData *d, int index, bool notify) {
   SyncEdit(h, d);
   InvalidateRect(h, nullptr, FALSE);
   if (d->popup) InvalidateRect(d->popup, nullptr, FALSE);
+  if (d->dropped || Kind(h) == CBS_SIMPLE) Reveal(h, d, index);
   if (notify && changed) NotifyCommand(h, CBN_SELCHANGE);
 }
 
@@ -290,7 +292,6 @@ void MoveSelection(HWND h, ComboData *d, int target) {
   if (n == 0) return;
   target = std::clamp(target, 0, n - 1);
   Select(h, d, target, true);
-  if (d->dropped || Kind(h) == CBS_SIMPLE) Reveal(h, d, target);
 }
 
 // The popup's hit-test answer for a point of the combo box's client area (HTNOWHERE outside it).

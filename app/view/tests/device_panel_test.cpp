@@ -218,6 +218,67 @@ TEST_F(EqWindowInFrame, FieldsShowTheSelectionAndEveryEditReachesTheUnit) {
   EXPECT_EQ(katesting::ItemText(window, 4409), "No Filter Selected");
 }
 
+// The type list dropped and moved by the keys or the mouse stays as the user holds it while the window
+// refreshes itself (the unit answering the program's periodic requests, the host's refreshes); the type the
+// list settles on reaches the unit once, when it closes.
+TEST_F(EqWindowInFrame, ADroppedTypeListStaysAsTheUserHoldsItWhileTheWindowRefreshes) {
+  ASSERT_NE(EnterDeviceMode(), nullptr);
+  HWND window = EqWindow();
+  Command(CKaView::kCmdNextFilter);
+  ASSERT_EQ(katesting::ItemText(window, 4424), "Bell");
+  HWND type = GetDlgItem(window, 4424);
+  auto typeMessages = [&](int typeIndex) {
+    const std::vector<uint8_t> wanted = Parameter(0x60, 107, 512 + typeIndex);
+    int count = 0;
+    for (const auto& m : unit.Received()) count += m == wanted ? 1 : 0;
+    return count;
+  };
+  auto dropped = [&] { return SendMessageA(type, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+  auto chosen = [&] { return static_cast<int>(SendMessageA(type, CB_GETCURSEL, 0, 0)); };  // dropped: the highlight
+
+  // By the keys: dropped, one down to "High 6", then the refreshes.
+  unit.ClearReceived();
+  SetFocus(type);
+  Key(type, VK_F4);
+  ASSERT_TRUE(dropped());
+  Key(type, VK_DOWN);
+  ASSERT_EQ(katesting::ItemText(window, 4424), "High 6");
+  frame->SetEqStatus();
+  Run(3000);
+  ASSERT_FALSE(unit.Received().empty()) << "the unit answered no periodic request";
+  EXPECT_TRUE(dropped());
+  EXPECT_EQ(katesting::ItemText(window, 4424), "High 6") << "a refresh put the filter's type back in the box";
+  EXPECT_EQ(chosen(), 3) << "a refresh moved the highlight";
+  EXPECT_EQ(typeMessages(3), 0) << "sent while the list was held";
+  Key(type, VK_RETURN);
+  EXPECT_FALSE(dropped());
+  Run(500);
+  EXPECT_EQ(katesting::ItemText(window, 4424), "High 6");
+  EXPECT_EQ(typeMessages(3), 1);
+
+  // By the mouse: dropped, the pointer over "Low 12", the refreshes, a click on it.
+  unit.ClearReceived();
+  RECT box{};
+  GetClientRect(type, &box);
+  katesting::Click(type, box.right / 2, box.bottom / 2);
+  ASSERT_TRUE(dropped());
+  HWND list = katesting::DroppedComboList();
+  ASSERT_NE(list, nullptr);
+  const int row = static_cast<int>(SendMessageA(type, CB_GETITEMHEIGHT, 0, 0));
+  const int top = static_cast<int>(SendMessageA(type, CB_GETTOPINDEX, 0, 0));
+  katesting::MoveMouse(list, 5, (1 - top) * row + row / 2);
+  ASSERT_EQ(chosen(), 1);
+  frame->SetEqStatus();
+  Run(3000);
+  EXPECT_TRUE(dropped());
+  EXPECT_EQ(chosen(), 1) << "a refresh moved the highlight from under the pointer";
+  katesting::Click(list, 5, (1 - top) * row + row / 2);
+  EXPECT_FALSE(dropped());
+  Run(500);
+  EXPECT_EQ(katesting::ItemText(window, 4424), "Low 12");
+  EXPECT_EQ(typeMessages(1), 1);
+}
+
 TEST_F(EqWindowInFrame, ScrollsWhenSmallerThanItsContentsAndMaximisingRestoresItsSize) {
   ASSERT_NE(EnterDeviceMode(), nullptr);
   HWND window = EqWindow();

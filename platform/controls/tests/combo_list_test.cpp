@@ -1,5 +1,5 @@
 // The dropped list of a combo box with more items than it shows: its scroll bar, the selection kept in view
-// as keys move it, the wheel, and the sorted style; list boxes move through the same rows.
+// as keys, letters or the program move it, the wheel, and the sorted style; list boxes move through the same rows.
 #include "dialog_fixture.h"
 
 #include <string>
@@ -43,7 +43,7 @@ class ComboList : public DialogFixture {
   HWND combo = nullptr;
 };
 
-TEST_F(ComboList, KeysMoveTheSelectionAndTheListFollowsIt) {
+TEST_F(ComboList, KeysLettersAndTheProgramMoveTheSelectionAndTheListFollowsIt) {
   Key(VK_F4);
   HWND popup = Popup();
   ASSERT_NE(popup, nullptr);
@@ -51,16 +51,24 @@ TEST_F(ComboList, KeysMoveTheSelectionAndTheListFollowsIt) {
   const int rows = Rows();
   ASSERT_GT(rows, 1);
   ASSERT_LT(rows, kItems);
+  const UINT kProgram = 0, kProgramFinds = 1;  // the program selects the item: by its index, by its text
   struct Step {
-    UINT key;  // a virtual key, or a letter typed
+    UINT key;  // a virtual key, a letter typed, or the program's choice
     int selected;
   } steps[] = {
       {VK_END, kItems - 1},         {VK_HOME, 0},       {VK_NEXT, rows - 1},           {VK_NEXT, 2 * (rows - 1)},
       {VK_PRIOR, rows - 1},         {VK_DOWN, rows},    {'G', 24},                     {'g', 25},
-      {'B', 4},                     {VK_UP, 3},         {VK_END, kItems - 1},          {VK_DOWN, kItems - 1},
+      {'B', 4},                     {VK_UP, 3},         {kProgram, 27},                {kProgramFinds, 1},
+      {kProgram, 20},               {VK_END, kItems - 1}, {VK_DOWN, kItems - 1},
   };
   for (const Step &s : steps) {
-    if (s.key >= 'A') {  // a letter typed
+    if (s.key == kProgram) {
+      SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(s.selected), 0);
+      Pump();
+    } else if (s.key == kProgramFinds) {
+      SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(ItemName(s.selected).c_str()));
+      Pump();
+    } else if (s.key >= 'A') {  // a letter typed
       katesting::TypeText(std::string(1, static_cast<char>(s.key)));
       Pump();
     } else {

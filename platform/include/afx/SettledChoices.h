@@ -10,6 +10,9 @@
 // list, and when the list closes on another item than it dropped with, it hands the window that change as one
 // CBN_SELCHANGE before the CBN_CLOSEUP goes on. A change of a closed list (the keys, the wheel, the program's
 // own notices) passes as it came.
+//
+// A window that refreshes itself from a model asks Dropped before it does: a list the user holds open is left
+// as the user moved it (its choice and highlight), and the choice it settles on is taken once when it closes.
 #pragma once
 
 #include <win32/types.h>
@@ -23,6 +26,8 @@ class SettledChoices {
   // The same for a command target that is routed a control's notification by its id and code: the control is
   // the window's child of that id.
   bool Hold(HWND window, UINT id, int code);
+  // Whether one of the window's lists is dropped now (the user holds it).
+  bool Dropped() const;
 
  private:
   std::map<HWND, LRESULT> m_droppedWith;  // each dropped list of the window and the item it dropped with

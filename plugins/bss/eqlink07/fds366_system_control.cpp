@@ -90,7 +90,7 @@ void CSystemControlDlg::EndWrites() {
 
 void CSystemControlDlg::RefreshFromModel() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (!m_hWnd) return;
+  if (!m_hWnd || ListDropped()) return;  // a list the user holds stays as the user moved it
   const Values now = FromModel();
   if (!(now == m_values)) {
     m_values = now;

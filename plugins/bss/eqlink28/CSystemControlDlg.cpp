@@ -154,7 +154,7 @@ SideControls CSystemControlDlg::Values() const {
 void CSystemControlDlg::RefreshFromModel() {
   if (!m_hWnd) return;
   const SideControls model = m_device.ReadSide(m_side);
-  if (!(model == Values())) {
+  if (!(model == Values()) && !m_choices.Dropped()) {  // a list the user holds stays as the user moved it
     ShowValues(model);
     EnableApply(false);
   }

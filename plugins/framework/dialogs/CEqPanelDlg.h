@@ -39,7 +39,8 @@ public:
   // The window whose controls the handlers use.
   void SetPanelWindow(HWND window) { m_panelWindow = window; }
   HWND PanelWindow() const { return m_panelWindow; }
-  bool EditInProgress() const { return m_editInProgress; }
+  // A field being typed in or a list held dropped: a refresh leaves the panel as the user holds it.
+  bool EditInProgress() const { return m_editInProgress || m_choices.Dropped(); }
   // The panel's own handlers only (no further routing).
   BOOL RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
   // The logo (once per window): its name into the button, the bitmap loaded.

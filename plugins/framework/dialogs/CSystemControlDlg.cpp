@@ -269,7 +269,7 @@ void CSystemControlDlg::UpdateControlStates() {
 
 void CSystemControlDlg::RefreshFromModel() {
   if (!m_hWnd) return;
-  if (!m_pending) {
+  if (!m_pending && !m_choices.Dropped()) {  // a list the user holds stays as the user moved it
     const Values now = FromModel();
     if (!(now == m_values)) {
       m_values = now;

@@ -7,6 +7,8 @@
 #include <dialog_module_state.h>
 #include <win32/controls.h>
 
+#include <algorithm>
+
 CControlPage::CControlPage(UINT templateId) : CDialog(templateId, nullptr), m_templateId(templateId) {}
 
 BOOL CControlPage::SafeUpdateData(BOOL save) {
@@ -149,9 +151,14 @@ void CTabbedControlDlg::OnApply() {
 
 void CTabbedControlDlg::RefreshPages() {
   AFX_MANAGE_STATE(plugin::WindowModuleState(*this));
-  if (m_pending || !m_hWnd) return;
+  if (m_pending || !m_hWnd || ListDropped()) return;
   for (const TabPage& p : m_pages) p.page->RefreshFromModel();
   UpdatePageEnables();
+}
+
+bool CTabbedControlDlg::ListDropped() const {
+  return m_choices.Dropped() ||
+         std::any_of(m_pages.begin(), m_pages.end(), [](const TabPage& p) { return p.page->ListDropped(); });
 }
 
 void CTabbedControlDlg::PageSpin(CControlPage* page, int spinId, int delta) {

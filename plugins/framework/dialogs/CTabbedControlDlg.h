@@ -36,6 +36,8 @@ public:
   virtual bool Step(int spinId, bool up) = 0;
   // The data exchange, guarded: a nested call answers TRUE at once.
   BOOL SafeUpdateData(BOOL save);
+  // Whether one of the page's lists is dropped (the user holds it).
+  bool ListDropped() const { return m_choices.Dropped(); }
 
 protected:
   // A click on a button or a list choice: by default the page reads its
@@ -73,8 +75,10 @@ public:
   BOOL SafeUpdateData(BOOL save);
   // Reads every page and writes the page shown; nothing when a value is refused.
   void OnApply();
-  // Every page from the model, unless values are pending.
+  // Every page from the model, unless values are pending or the user holds a list dropped.
   void RefreshPages();
+  // Whether a list of the window or of one of its pages is dropped: a refresh leaves the pages alone.
+  bool ListDropped() const;
   // What the window shows from the model after a write (and when the device read a program).
   virtual void RefreshFromModel() { RefreshPages(); }
   // A page's spin: pending values applied, one step, the model's news told once.

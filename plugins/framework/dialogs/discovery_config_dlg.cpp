@@ -2,6 +2,8 @@
 
 #include <win32/controls.h>
 
+#include "discovery_progress.h"
+
 #include <string>
 #include <utility>
 
@@ -84,6 +86,8 @@ void CDiscoveryConfigDlg::OnDiscover() {
   m_discovering = true;
   if (m_calls.discover) m_calls.discover(m_portNumber, m_hWnd);
   m_discovering = false;
+  // Closed meanwhile (OK, Cancel): the dialog's values stay as the user left them.
+  if (DiscoveryDialogClosed(m_hWnd)) return;
   FillUnitList();
   ShowFields();
 }

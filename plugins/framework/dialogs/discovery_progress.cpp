@@ -6,7 +6,8 @@
 
 namespace plugin {
 
-DiscoveryProgress::DiscoveryProgress(HWND bar, HWND text, int port) : m_bar(bar), m_text(text) {
+DiscoveryProgress::DiscoveryProgress(HWND bar, HWND text, int port)
+    : m_bar(bar), m_text(text), m_dialog(bar ? ::GetParent(bar) : text ? ::GetParent(text) : nullptr) {
   if (m_bar) ::ShowWindow(m_bar, SW_SHOW);
   if (m_text) {
     char caption[64];
@@ -22,12 +23,13 @@ DiscoveryProgress::~DiscoveryProgress() {
   if (m_text && ::IsWindow(m_text)) ::ShowWindow(m_text, SW_HIDE);
 }
 
-void DiscoveryProgress::Show(DWORD elapsedMs) {
+bool DiscoveryProgress::Show(DWORD elapsedMs) {
+  if (DialogClosed()) return false;
   const int position = static_cast<int>(elapsedMs / 50);
   if (m_bar && ::IsWindow(m_bar) && position != m_position) ::SendMessageA(m_bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
   m_position = position;
   MSG message;
-  while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (!DialogClosed() && ::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {  // for the loop that ends with it
       ::PostQuitMessage(static_cast<int>(message.wParam));
       break;
@@ -35,6 +37,9 @@ void DiscoveryProgress::Show(DWORD elapsedMs) {
     ::TranslateMessage(&message);
     ::DispatchMessageA(&message);
   }
+  return !DialogClosed();
 }
+
+bool DiscoveryDialogClosed(HWND dialog) { return dialog && (!::IsWindow(dialog) || !::IsWindowVisible(dialog)); }
 
 }  // namespace plugin

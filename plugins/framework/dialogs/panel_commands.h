@@ -27,7 +27,8 @@ public:
 
   void SetPanelWindow(HWND window) { m_window = window; }
   HWND PanelWindow() const { return m_window; }
-  bool EditInProgress() const { return m_editing; }
+  // A field being typed in or a list held dropped: a refresh leaves the panel as the user holds it.
+  bool EditInProgress() const { return m_editing || m_choices.Dropped(); }
   // The command offered to this panel's table of controls, then to its message map.
   BOOL RouteCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
   // The logo button takes its name and bitmap, once per window.

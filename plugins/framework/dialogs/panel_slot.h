@@ -30,7 +30,8 @@ concept PanelCommandTarget = requires(T commands, const T& shown, HWND window, U
                                       AFX_CMDHANDLERINFO* info) {
   commands.SetPanelWindow(window);
   { shown.PanelWindow() } -> std::convertible_to<HWND>;
-  // Set while one of the panel's fields is being typed in: a refresh then leaves the panel alone.
+  // Set while one of the panel's fields is being typed in or one of its lists is dropped: a refresh then
+  // leaves the panel alone.
   { shown.EditInProgress() } -> std::convertible_to<bool>;
   // The panel's own handlers only; TRUE when one took the command.
   { commands.RouteCommand(id, code, extra, info) } -> std::convertible_to<BOOL>;

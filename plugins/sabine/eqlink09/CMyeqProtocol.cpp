@@ -254,7 +254,7 @@ void CMyeq::Discover(int port, HWND dialog) {
     m_units[port - 1].clear();
     WriteFrame(BuildFrame(kWhoIsThere, 0, {}));
     for (DWORD now = start; now - start < static_cast<DWORD>(kDiscoveryMs); now = GetTickCount()) {
-      progress.Show(now - start);
+      if (!progress.Show(now - start)) break;  // the dialog closed: its choice stands as it was
       ReadSerial();
       Sleep(20);
     }

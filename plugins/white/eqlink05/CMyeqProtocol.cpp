@@ -251,7 +251,7 @@ void CMyeq::Discover(int port, HWND dialog) {
       const DWORD start = GetTickCount();
       for (DWORD now = start; now - start < static_cast<DWORD>(kDiscoveryMs); now = GetTickCount()) {
         ReadSerial();
-        progress.Show(now - start);
+        if (!progress.Show(now - start)) break;  // the dialog closed: its choice stands as it was
         Sleep(20);
       }
       ReadSerial();

@@ -298,6 +298,24 @@ TEST_F(JblHost, SystemControlWritesTheUnitFollowsItsProgramAndOpensTheConfigurat
   EXPECT_TRUE(RunUntil([&] { return katesting::ItemText(dialog, 1429) == "6"; }, 20000, 4000));
   EXPECT_EQ(katesting::ItemText(dialog, 1429), "6");
 
+  // A slope list dropped and moved by the keys stays as the user holds it through the program reads: the
+  // window shows the unit's news once the list is closed.
+  HWND slope = GetDlgItem(dialog, 1416);
+  const LRESULT before = SendMessageA(slope, CB_GETCURSEL, 0, 0);
+  SetFocus(slope);
+  SendMessageA(slope, WM_KEYDOWN, VK_F4, 0);
+  SendMessageA(slope, WM_KEYDOWN, before > 0 ? VK_UP : VK_DOWN, 0);
+  const LRESULT moved = SendMessageA(slope, CB_GETCURSEL, 0, 0);
+  ASSERT_NE(moved, before);
+  unit.Edit()[52 + 87 + 1] = 60;
+  EXPECT_FALSE(RunUntil([&] { return SendMessageA(slope, CB_GETCURSEL, 0, 0) != moved; }, 12000))
+      << "a program read reset the list the user holds";
+  EXPECT_TRUE(SendMessageA(slope, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(katesting::ItemText(dialog, 1429), "6");
+  SendMessageA(slope, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_EQ(SendMessageA(slope, CB_GETCURSEL, 0, 0), before);
+  EXPECT_TRUE(RunUntil([&] { return katesting::ItemText(dialog, 1429) == "2"; }, 20000));
+
   // "Config..." opens the configuration, which offers "System Control..." from here.
   katesting::ModalHandlers modals;
   bool offered = false;

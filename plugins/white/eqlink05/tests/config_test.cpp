@@ -107,6 +107,31 @@ TEST_F(WhiteConfig, DiscoveryShowsItsProgressAndLetsTheDialogAnswer) {
   EXPECT_EQ(after, "0|Discovering devices on COM 3|0");
 }
 
+// OK while a discovery runs ends it: the dialog closes at once with the unit it showed, so that the host
+// lists the device when its configuration closes; what the discovery found after it is no choice of the user's.
+TEST_F(WhiteConfig, OkDuringADiscoveryEndsItAndKeepsTheUnitShown) {
+  katesting::ModalHandlers modals;
+  std::string shownAtOk;
+  modals.on(IDD_WHITE_CONFIG, [&](HWND dialog) {
+    // COM 3 (the unit with two outputs answers there) starts a discovery; OK comes while it runs.
+    HWND com3 = GetDlgItem(dialog, IDC_WHITE_COM1 + 2);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_WHITE_COM1 + 2, BN_CLICKED), reinterpret_cast<LPARAM>(com3));
+    katesting::RunWhenDispatched([&, dialog] {
+      shownAtOk = katesting::ItemText(dialog, IDC_WHITE_UNIT_LIST) + "|" +
+                  std::to_string(IsWindowVisible(GetDlgItem(dialog, IDC_WHITE_PROGRESS)));
+      katesting::PressButton(dialog, IDOK);
+    });
+  });
+  const DWORD start = GetTickCount();
+  ASSERT_EQ(Configure("COM 1, CHANNELS 6, ID 0", {}, 1), S_OK);
+  EXPECT_LT(GetTickCount() - start, 1000u) << "the discovery ran on after OK";
+  EXPECT_EQ(shownAtOk, "0|1");
+  EXPECT_STREQ(config, "COM 3, CHANNELS 6, ID 0");
+  const std::vector<MinorDevice> records = Returned();
+  ASSERT_FALSE(records.empty());
+  EXPECT_STREQ(records[0].name, "eqlink051");
+}
+
 TEST_F(WhiteConfig, NamesAreCheckedBeforeClosing) {
   ASSERT_TRUE(rig.device->ParsePortDescription("COM 3, CHANNELS 2, ID 5"));
   katesting::ModalHandlers modals;
