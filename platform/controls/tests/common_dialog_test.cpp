@@ -198,6 +198,17 @@ TEST_F(CommonDialogs, PrintSetupChoosesTheOrientationOfThePdfPrinter) {
   ASSERT_NE(pd.hDC, nullptr);
   EXPECT_GT(GetDeviceCaps(pd.hDC, HORZRES), GetDeviceCaps(pd.hDC, VERTRES));
   DeleteDC(pd.hDC);
+
+  // The print dialog, which has no orientation of its own, prints and keeps the one set up.
+  modal.otherwise([&](HWND dlg) { katesting::PressButton(dlg, IDOK); });
+  pd.Flags = PD_RETURNDC;
+  ASSERT_TRUE(PrintDlgA(&pd));
+  mode = static_cast<DEVMODEA *>(GlobalLock(pd.hDevMode));
+  EXPECT_EQ(mode->dmOrientation, DMORIENT_LANDSCAPE);
+  GlobalUnlock(pd.hDevMode);
+  ASSERT_NE(pd.hDC, nullptr);
+  EXPECT_GT(GetDeviceCaps(pd.hDC, HORZRES), GetDeviceCaps(pd.hDC, VERTRES));
+  DeleteDC(pd.hDC);
   GlobalFree(pd.hDevMode);
   GlobalFree(pd.hDevNames);
 }
