@@ -226,15 +226,15 @@ TEST_F(PrintingInProgram, PrintedPlotTextsStandOutInThePrintingColours) {
   EXPECT_GT(behind, box * 9 / 10) << behind << " of " << box << " pixels around the headline in the plot's colour";
 }
 
-// Prints the page with the settings as they stand and gives the first page of
-// the PDF written (the whole sheet).
-PageImage PrintPage(PrintingInProgram& test) {
+// Prints the page with the settings as they stand (Print, or the preview's
+// Print) and gives the first page of the PDF written (the whole sheet).
+PageImage PrintPage(PrintingInProgram& test, UINT command = CKaView::kCmdFilePrint) {
   TempFolder folder;
   setenv("KA_PRINT_DIR", folder.path.c_str(), 1);
   test.app->m_bShowCustom = 0;
   ModalHandlers modals;
   modals.otherwise([&](HWND dialog) { PressButton(dialog, IDOK); });
-  test.Command(CKaView::kCmdFilePrint);
+  test.Command(command);
   unsetenv("KA_PRINT_DIR");
   const std::vector<std::string> files = folder.Files();
   if (files.size() != 1) return PageImage{};
@@ -278,15 +278,8 @@ TEST_F(PrintingInProgram, PrintSetupOrientationHoldsForThePrintsOfTheSession) {
   ASSERT_NE(sheet, nullptr);
   EXPECT_GT(W32SurfaceWidth(sheet), W32SurfaceHeight(sheet)) << "the preview's sheet";
   {
-    TempFolder folder;
-    setenv("KA_PRINT_DIR", folder.path.c_str(), 1);
-    ModalHandlers modals;
-    modals.otherwise([&](HWND dialog) { PressButton(dialog, IDOK); });
-    Command(AFX_ID_PREVIEW_PRINT);
-    unsetenv("KA_PRINT_DIR");
-    ASSERT_EQ(folder.Files().size(), 1u);
     SCOPED_TRACE("the preview's Print");
-    ExpectA4(FirstPage(ReadAll(folder.path + "/" + folder.Files()[0])), true);
+    ExpectA4(PrintPage(*this, AFX_ID_PREVIEW_PRINT), true);
   }
   {
     SCOPED_TRACE("Print");
@@ -581,15 +574,8 @@ TEST_F(PrintingInProgram, CursorReadoutPrintsWholeInsideThePrintableArea) {
     SCOPED_TRACE("preview");
     check(PageOfSurface(W32SurfaceOfDC(preview->GetPreviewDC()->m_hDC)), a.m_pView->readoutLine);
   }
-  TempFolder folder;
-  setenv("KA_PRINT_DIR", folder.path.c_str(), 1);
-  ModalHandlers modals;
-  modals.otherwise([&](HWND dialog) { PressButton(dialog, IDOK); });
-  Command(AFX_ID_PREVIEW_PRINT);
-  unsetenv("KA_PRINT_DIR");
-  ASSERT_EQ(folder.Files().size(), 1u);
   SCOPED_TRACE("printed");
-  check(FirstPage(ReadAll(folder.path + "/" + folder.Files()[0])), a.m_pView->readoutLine);
+  check(PrintPage(*this, AFX_ID_PREVIEW_PRINT), a.m_pView->readoutLine);
 }
 
 // A cancelled custom print information cancels the print.
