@@ -6,6 +6,7 @@
 #include "Graphs.h"
 #include "Page1.h"
 #include "PlotEdges.h"
+#include "PrintedReadout.h"
 #include "ViewDialogHosts.h"
 
 #include <KaAppServices.h>
@@ -283,8 +284,8 @@ void CKaView::PrintGraphs(CDC* dc, CPrintInfo* info) {
   const int x = width / 7;
   ::SetTextAlign(h, TA_LEFT | TA_TOP);
   if (!readoutLine.empty()) {
-    TextAt(h, x, y, "Cursor: " + readoutLine);
-    y += 2 * m_printLine;
+    // Kept off the printable area's right edge by the margin the titles keep.
+    y = PrintCursorReadout(h, x, y, info->m_rectDraw.right - m_printCharWidth, m_printLine, readoutLine) + m_printLine;
   }
   if ((app->IsTransferMode() || app->ShowsRta()) && !app->m_bImpulse) {
     const COLORREF oldColor = ::GetTextColor(h);

@@ -20,6 +20,22 @@ void KeepSettings(const PRINTDLGA& pd) {
 
 }  // namespace
 
+BOOL CWinApp::GetPrinterDeviceDefaults(PRINTDLGA* pd) {
+  if (m_hDevMode == nullptr || m_hDevNames == nullptr) {
+    PRINTDLGA defaults{};
+    defaults.lStructSize = sizeof defaults;
+    defaults.Flags = PD_RETURNDEFAULT;
+    if (!::PrintDlgA(&defaults)) return FALSE;
+    if (m_hDevMode == nullptr) m_hDevMode = defaults.hDevMode;
+    else ::GlobalFree(defaults.hDevMode);
+    if (m_hDevNames == nullptr) m_hDevNames = defaults.hDevNames;
+    else ::GlobalFree(defaults.hDevNames);
+  }
+  pd->hDevMode = m_hDevMode;
+  pd->hDevNames = m_hDevNames;
+  return TRUE;
+}
+
 CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent) : m_pParentWnd(parent) {
   m_pd.lStructSize = sizeof m_pd;
   m_pd.Flags = flags | (printSetupOnly ? PD_PRINTSETUP : PD_RETURNDC);
@@ -59,7 +75,9 @@ BOOL CPrintDialog::GetDefaults() {
 HDC CPrintDialog::CreatePrinterDC() {
   if (m_pd.hDC != nullptr) ::DeleteDC(m_pd.hDC);
   CString device = GetDeviceName();
-  m_pd.hDC = ::CreateDC(nullptr, device.IsEmpty() ? nullptr : static_cast<LPCSTR>(device), nullptr, nullptr);
+  const auto* mode = m_pd.hDevMode != nullptr ? static_cast<const DEVMODEA*>(::GlobalLock(m_pd.hDevMode)) : nullptr;
+  m_pd.hDC = ::CreateDC(nullptr, device.IsEmpty() ? nullptr : static_cast<LPCSTR>(device), nullptr, mode);
+  if (mode != nullptr) ::GlobalUnlock(m_pd.hDevMode);
   return m_pd.hDC;
 }
 

@@ -76,43 +76,16 @@ void CView::OnActivateView(BOOL activate, CView* activated, CView*) {
 
 BOOL CView::OnPreparePrinting(CPrintInfo*) { return FALSE; }
 
-namespace {
-
-// The printer a preview shows: the one the program chose last (print setup
-// or the print dialog), else the default printer.
-bool PreviewPrinter(CPrintDialog* dialog) {
-  CWinApp* app = AfxGetApp();
-  if (app != nullptr && app->m_hDevMode != nullptr) {
-    auto* mode = static_cast<const DEVMODEA*>(::GlobalLock(app->m_hDevMode));
-    CString device;
-    if (app->m_hDevNames != nullptr) {
-      if (const auto* names = static_cast<const DEVNAMES*>(::GlobalLock(app->m_hDevNames))) {
-        device = reinterpret_cast<const char*>(names) + names->wDeviceOffset;
-        ::GlobalUnlock(app->m_hDevNames);
-      }
-    }
-    HDC dc = mode ? ::CreateDC(nullptr, device.IsEmpty() ? nullptr : static_cast<LPCSTR>(device), nullptr, mode)
-                  : nullptr;
-    ::GlobalUnlock(app->m_hDevMode);
-    if (dc != nullptr) {
-      if (dialog->m_pd.hDC != nullptr) ::DeleteDC(dialog->m_pd.hDC);
-      dialog->m_pd.hDC = dc;
-      return true;
-    }
-  }
-  return dialog->GetDefaults() != FALSE;
-}
-
-}  // namespace
-
 BOOL CView::DoPreparePrinting(CPrintInfo* info) {
   CPrintDialog* dialog = info->m_pPD;
   dialog->m_pd.nMinPage = static_cast<WORD>(info->GetMinPage());
   dialog->m_pd.nMaxPage = static_cast<WORD>(info->GetMaxPage());
-  if (info->m_bPreview) {
-    if (!PreviewPrinter(dialog)) return FALSE;
-  } else if (info->m_bDirect) {
-    if (!dialog->GetDefaults()) return FALSE;
+  if (info->m_bPreview || info->m_bDirect) {
+    // Without asking: the printer settings of the session.
+    CWinApp* app = AfxGetApp();
+    if (app != nullptr ? !app->GetPrinterDeviceDefaults(&dialog->m_pd) || dialog->CreatePrinterDC() == nullptr
+                       : !dialog->GetDefaults())
+      return FALSE;
   } else if (dialog->DoModal() != IDOK) {
     return FALSE;
   }

@@ -83,7 +83,8 @@ INT_PTR CALLBACK PrintProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
-        st->orientation = IsDlgButtonChecked(dlg, rad2) ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+        // Only the setup dialog chooses the orientation; the print dialog keeps the one it was given.
+        if (GetDlgItem(dlg, rad2)) st->orientation = IsDlgButtonChecked(dlg, rad2) ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
         if (GetDlgItem(dlg, edt3)) {
           BOOL ok = FALSE;
           UINT n = GetDlgItemInt(dlg, edt3, &ok, FALSE);

@@ -6,6 +6,7 @@
 #include <ColorScheme.h>
 #include <KaApp.h>
 #include <Page1.h>
+#include <ViewState.h>
 #include <ka_trace.h>
 #include <PrintInfoDlg.h>
 #include <PrintWindowDlg.h>
@@ -32,6 +33,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -71,6 +73,7 @@ struct TempFolder {
 // The first page of a PDF the program wrote: its image as RGB rows.
 struct PageImage {
   size_t width = 0, height = 0;
+  double pointsWide = 0, pointsHigh = 0;  // the sheet (MediaBox), in points
   std::vector<uint8_t> rgb;
   COLORREF At(size_t x, size_t y) const {
     const uint8_t* p = &rgb[(y * width + x) * 3];
@@ -87,6 +90,10 @@ struct PageImage {
 
 PageImage FirstPage(const std::string& pdf) {
   PageImage page;
+  if (const size_t box = pdf.find("/MediaBox ["); box != std::string::npos) {
+    double left = 0, bottom = 0;
+    std::istringstream(pdf.substr(box + 11, 64)) >> left >> bottom >> page.pointsWide >> page.pointsHigh;
+  }
   const size_t at = pdf.find("/Subtype /Image");
   if (at == std::string::npos) return page;
   page.width = std::stoul(pdf.substr(pdf.find("/Width ", at) + 7));
@@ -220,15 +227,15 @@ TEST_F(PrintingInProgram, PrintedPlotTextsStandOutInThePrintingColours) {
   EXPECT_GT(behind, box * 9 / 10) << behind << " of " << box << " pixels around the headline in the plot's colour";
 }
 
-// Prints the page with the settings as they stand and gives the first page of
-// the PDF written (the whole sheet).
-PageImage PrintPage(PrintingInProgram& test) {
+// Prints the page with the settings as they stand (Print, or the preview's
+// Print) and gives the first page of the PDF written (the whole sheet).
+PageImage PrintPage(PrintingInProgram& test, UINT command = CKaView::kCmdFilePrint) {
   TempFolder folder;
   setenv("KA_PRINT_DIR", folder.path.c_str(), 1);
   test.app->m_bShowCustom = 0;
   ModalHandlers modals;
   modals.otherwise([&](HWND dialog) { PressButton(dialog, IDOK); });
-  test.Command(CKaView::kCmdFilePrint);
+  test.Command(command);
   unsetenv("KA_PRINT_DIR");
   const std::vector<std::string> files = folder.Files();
   if (files.size() != 1) return PageImage{};
@@ -256,24 +263,80 @@ std::vector<RECT> PlotBoxes(const PageImage& page, COLORREF plot) {
   return plots;
 }
 
+// Print Setup (文件 > 打印设置) as a user answers it: the orientation's radio
+// button clicked, then OK. Gives whether the dialog opened on Landscape.
+bool PrintSetup(PrintingInProgram& test, bool landscape) {
+  bool openedOnLandscape = false;
+  ModalHandlers modals;
+  modals.otherwise([&](HWND dialog) {
+    openedOnLandscape = ::IsDlgButtonChecked(dialog, rad2) == BST_CHECKED;
+    katesting::ClickButton(dialog, landscape ? rad2 : rad1);
+    PressButton(dialog, IDOK);
+  });
+  test.Command(ID_FILE_PRINT_SETUP);
+  return openedOnLandscape;
+}
+
+// An A4 sheet of the orientation, in points.
+void ExpectA4(const PageImage& page, bool landscape) {
+  const double wide = landscape ? 841.89 : 595.28, high = landscape ? 595.28 : 841.89;
+  EXPECT_NEAR(page.pointsWide, wide, 1.0);
+  EXPECT_NEAR(page.pointsHigh, high, 1.0);
+  EXPECT_EQ(page.width > page.height, landscape) << page.width << " x " << page.height << " pixels";
+}
+
+// The orientation chosen in Print Setup is the session's: the preview shows
+// that sheet, Print (Ctrl+P) and the preview's Print write it, and Print Setup
+// opens on it again after the prints.
+TEST_F(PrintingInProgram, PrintSetupOrientationHoldsForThePrintsOfTheSession) {
+  FrameTestApp& a = *app;
+  a.m_bShowCustom = 0;
+  EXPECT_FALSE(PrintSetup(*this, true)) << "the first Print Setup opens on Portrait";
+
+  Command(CKaView::kCmdFilePrintPreview);
+  auto* preview = dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView());
+  ASSERT_NE(preview, nullptr);
+  W32Surface* sheet = W32SurfaceOfDC(preview->GetPreviewDC()->m_hDC);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_GT(W32SurfaceWidth(sheet), W32SurfaceHeight(sheet)) << "the preview's sheet";
+  {
+    SCOPED_TRACE("the preview's Print");
+    ExpectA4(PrintPage(*this, AFX_ID_PREVIEW_PRINT), true);
+  }
+  {
+    SCOPED_TRACE("Print");
+    ExpectA4(PrintPage(*this), true);
+  }
+  EXPECT_TRUE(PrintSetup(*this, false)) << "Print Setup after the prints opens on Landscape";
+  SCOPED_TRACE("Print after Portrait was chosen");
+  ExpectA4(PrintPage(*this), false);
+}
+
 // The printed page keeps off the edges of the paper, where a printer prints
 // nothing (4 mm on every side), and each plot area stands on it in its frame,
 // drawn whole, with the axis labels' room on its left: one graph (the RTA),
-// then two (the transfer function's phase and magnitude).
+// then two (the transfer function's phase and magnitude), on a portrait and on
+// a landscape sheet.
 TEST_F(PrintingInProgram, PrintedGraphsStayOnThePaperInWholeFrames) {
   FrameTestApp& a = *app;
   const COLORREF plot = RGB(10, 200, 30);  // a plot colour nothing else has
   a.m_pPrintScheme->m_colors[9] = plot;
-  for (const int graphs : {1, 2}) {
-    SCOPED_TRACE(graphs == 1 ? "one graph" : "two graphs");
-    if (graphs == 2) {
+  for (const auto& [landscape, graphs] :
+       std::initializer_list<std::pair<bool, int>>{{false, 1}, {false, 2}, {true, 1}, {true, 2}}) {
+    SCOPED_TRACE(std::string(landscape ? "landscape, " : "portrait, ") + (graphs == 1 ? "one graph" : "two graphs"));
+    if (graphs == 1) {
+      PrintSetup(*this, landscape);
+      Command(CKaView::kCmdControlRta);
+      ASSERT_EQ(a.GetNumGraphs(), 1);
+    } else {
       Command(CKaView::kCmdControlTransfer);
-      Command(CKaView::kCmdPhase);
+      if (a.GetNumGraphs() != 2) Command(CKaView::kCmdPhase);
       ASSERT_EQ(a.GetNumGraphs(), 2);
     }
     const PageImage page = PrintPage(*this);
     ASSERT_FALSE(page.rgb.empty());
-    const size_t edge = page.width * 4 / 210;  // 4 mm of the A4 sheet's 210
+    ExpectA4(page, landscape);
+    const size_t edge = std::min(page.width, page.height) * 4 / 210;  // 4 mm of the A4 sheet's 210
     size_t ink = 0;
     for (size_t y = 0; y < page.height; ++y)
       for (size_t x = 0; x < page.width; ++x) {
@@ -287,13 +350,14 @@ TEST_F(PrintingInProgram, PrintedGraphsStayOnThePaperInWholeFrames) {
       const size_t left = static_cast<size_t>(box.left), right = static_cast<size_t>(box.right);
       const size_t top = static_cast<size_t>(box.top), bottom = static_cast<size_t>(box.bottom);
       EXPECT_GT(left, page.width / 8) << "no room for the axis labels";
-      EXPECT_LT(right, page.width - page.width * 8 / 210) << "the plot runs to the paper's edge";
-      // Its frame: black lines along each side, within three pixels of the plot's colour.
+      EXPECT_LT(right, page.width - edge * 2) << "the plot runs to the paper's edge";
+      // Its frame: black lines along each side, within half a millimetre (six pixels) of the plot's colour,
+      // which a screen pixel stretched wide on a landscape sheet can stand off from it.
       auto framed = [&](bool upright, size_t at, size_t from, size_t to) {
         size_t lined = 0;
         for (size_t i = from; i <= to; ++i) {
           bool black = false;
-          for (size_t d = at - 3; d <= at + 3; ++d)
+          for (size_t d = at - 6; d <= at + 6; ++d)
             black = black || (upright ? page.At(d, i) : page.At(i, d)) == RGB(0, 0, 0);
           lined += black;
         }
@@ -354,6 +418,170 @@ TEST_F(PrintingInProgram, PrintedTracesTakeThePrintingColours) {
   EXPECT_GT(count(reference, refA), 500u);
   EXPECT_EQ(count(reference, display->m_colors[2]), 0u) << "the display's reference colour on the paper";
   EXPECT_EQ(static_cast<COLORREF>(a.m_pTraces[2]->colour), display->m_colors[2]);
+}
+
+// Ink of a text in the printing font (12-point bold at the PDF printer's 300
+// dpi), black on white, cut to its ink: one flag a pixel, row by row.
+struct Ink {
+  int width = 0, height = 0;
+  std::vector<bool> on;
+  size_t count = 0;
+  bool At(int x, int y) const { return on[static_cast<size_t>(y * width + x)]; }
+};
+
+Ink InkOfText(const std::string& text) {
+  Ink ink;
+  W32Surface* surface = W32CreateSurface(8000, 200);
+  HDC dc = W32CreateSurfaceDC(surface, POINT{0, 0}, nullptr);
+  const RECT all{0, 0, 8000, 200};
+  ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  HFONT font = ::CreateFont(-(12 * 300) / 72, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                            "Arial");
+  HGDIOBJ old = ::SelectObject(dc, font);
+  ::SetTextColor(dc, RGB(0, 0, 0));
+  ::SetBkMode(dc, TRANSPARENT);
+  ::TextOut(dc, 20, 20, text.c_str(), static_cast<int>(text.size()));
+  ::SelectObject(dc, old);
+  ::DeleteObject(font);
+  const uint32_t* pixels = W32SurfacePixels(surface);
+  const int stride = W32SurfaceStride(surface);
+  auto inked = [&](int x, int y) { return (pixels[y * stride + x] & 0xFFFFFF) != 0xFFFFFF; };
+  int left = 8000, right = -1, top = 200, bottom = -1;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 8000; ++x)
+      if (inked(x, y)) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  if (right >= 0) {
+    ink.width = right - left + 1;
+    ink.height = bottom - top + 1;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x) {
+        ink.on.push_back(inked(x, y));
+        ink.count += inked(x, y);
+      }
+  }
+  W32DeleteSurfaceDC(dc);
+  W32DestroySurface(surface);
+  return ink;
+}
+
+// The places (top left) where a text's ink stands on the page, pixel for pixel.
+std::vector<POINT> Find(const PageImage& page, const Ink& ink, size_t fromRow = 0, size_t toRow = SIZE_MAX) {
+  std::vector<POINT> found;
+  if (ink.width == 0) return found;
+  const COLORREF white = RGB(255, 255, 255);
+  const size_t first = static_cast<size_t>(std::find(ink.on.begin(), ink.on.end(), true) - ink.on.begin());
+  const size_t firstX = first % static_cast<size_t>(ink.width), firstY = first / static_cast<size_t>(ink.width);
+  toRow = std::min(toRow, page.height);
+  for (size_t y = fromRow; y + static_cast<size_t>(ink.height) <= toRow; ++y)
+    for (size_t x = 0; x + static_cast<size_t>(ink.width) <= page.width; ++x) {
+      if (page.At(x + firstX, y + firstY) == white) continue;
+      bool same = true;
+      for (int ty = 0; same && ty < ink.height; ++ty)
+        for (int tx = 0; same && tx < ink.width; ++tx)
+          same = (page.At(x + static_cast<size_t>(tx), y + static_cast<size_t>(ty)) != white) == ink.At(tx, ty);
+      if (same) found.push_back(POINT{static_cast<LONG>(x), static_cast<LONG>(y)});
+    }
+  return found;
+}
+
+PageImage PageOfSurface(W32Surface* surface) {
+  PageImage page;
+  page.width = static_cast<size_t>(W32SurfaceWidth(surface));
+  page.height = static_cast<size_t>(W32SurfaceHeight(surface));
+  const uint32_t* pixels = W32SurfacePixels(surface);
+  const size_t stride = static_cast<size_t>(W32SurfaceStride(surface));
+  for (size_t y = 0; y < page.height; ++y)
+    for (size_t x = 0; x < page.width; ++x) {
+      const uint32_t p = pixels[y * stride + x];
+      page.rgb.insert(page.rgb.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)});
+    }
+  return page;
+}
+
+// The printed "Cursor:" read-out with the locked, the free and the difference
+// read-outs and the coherence, longer than a line of the page: on the preview's
+// page and on the printed one its parts stand as the screen's read-out label
+// shows them (no glyph for the tabs between them), all of it, and inside the
+// printable area.
+TEST_F(PrintingInProgram, CursorReadoutPrintsWholeInsideThePrintableArea) {
+  FrameTestApp& a = *app;
+  a.m_bShowCustom = 0;
+  Command(CKaView::kCmdControlTransfer);
+  if (a.GetNumGraphs() != 2) Command(CKaView::kCmdPhase);
+  ASSERT_EQ(a.GetNumGraphs(), 2);
+  // The cursors placed with the mouse: the locked one (Ctrl+click), then the
+  // free one where the mouse stops.
+  Graphs* magnitude = a.m_pView->GetPage1()->GetMagnitudeGraph();
+  ASSERT_NE(magnitude, nullptr);
+  const HWND graph = WGGetGraphWindow(magnitude->Desc());
+  auto at = [&](double hz, double db) {
+    POINT p{};
+    EXPECT_TRUE(WGEngToPixel(magnitude->Desc(), magnitude->XAxis(), hz, magnitude->YAxis(), db, &p));
+    return p;
+  };
+  const POINT locked = at(12740, -1.9), free = at(1500, -11.2);
+  ::SendMessage(graph, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(locked.x, locked.y));
+  ::SendMessage(graph, WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(locked.x, locked.y));
+  katesting::MoveMouse(graph, free.x, free.y);
+  ViewRunState& state = ViewState();
+  ASSERT_TRUE(state.lockedShown);
+  ASSERT_FALSE(state.freeText.empty());
+  ASSERT_FALSE(state.diffText.empty());
+  // Their read-outs as a measured system with phase and coherence gives them.
+  state.lockedText = " 12.74 kHz, -1.9 dB, -49.4\xB0 ";
+  state.freeText = " 1.50 kHz, -11.2 dB, -123.5\xB0\t, 97% ";
+  state.diffText = " [-11234.9 Hz, -9.3 dB, -74.1\xB0] ";
+  a.m_pView->updateReadout();
+
+  // What the page must show: the label's parts one after the other.
+  auto shown = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\t'), text.end());
+    return InkOfText("Cursor: " + text);
+  };
+  const Ink label = InkOfText("Cursor:"), box = InkOfText("\t");
+  ASSERT_GT(box.count, 0u) << "the font draws a box for a tab";
+  auto check = [&](const PageImage& page, const std::string& printed) {
+    ASSERT_FALSE(page.rgb.empty());
+    const Ink whole = shown(printed);
+    // The printable area: the sheet less 4.2 mm each side.
+    const size_t printableRight = page.width - page.width * 42 / 2100;
+    const std::vector<POINT> where = Find(page, label);
+    ASSERT_EQ(where.size(), 1u) << "\"Cursor:\" on the page";
+    const size_t left = static_cast<size_t>(where[0].x), top = static_cast<size_t>(where[0].y);
+    EXPECT_GT(left + static_cast<size_t>(whole.width), printableRight) << "the read-out fits one line: no test: " << printed;
+    // The read-out's rows: down to the first gap of most of a line.
+    size_t bottom = top, blank = 0, rightmost = 0, count = 0;
+    const size_t from = top - static_cast<size_t>(label.height) / 3;  // brackets stand above the capitals
+    for (size_t y = from; y < page.height && blank < static_cast<size_t>(label.height) * 3 / 4; ++y) {
+      bool any = false;
+      for (size_t x = left; x < page.width; ++x)
+        if (page.At(x, y) != RGB(255, 255, 255)) {
+          any = true;
+          ++count;
+          rightmost = std::max(rightmost, x);
+        }
+      blank = any ? 0 : blank + 1;
+      if (any) bottom = y;
+    }
+    EXPECT_TRUE(Find(page, box, from, bottom + 1).empty()) << "a box where the screen shows the parts side by side";
+    EXPECT_LT(rightmost, printableRight - 10) << "the read-out runs to the printable area's edge";
+    // All of it: as much ink as the whole line has.
+    EXPECT_NEAR(static_cast<double>(count), static_cast<double>(whole.count), whole.count * 0.005);
+  };
+
+  Command(CKaView::kCmdFilePrintPreview);
+  auto* preview = dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView());
+  ASSERT_NE(preview, nullptr);
+  {
+    SCOPED_TRACE("preview");
+    check(PageOfSurface(W32SurfaceOfDC(preview->GetPreviewDC()->m_hDC)), a.m_pView->readoutLine);
+  }
+  SCOPED_TRACE("printed");
+  check(PrintPage(*this, AFX_ID_PREVIEW_PRINT), a.m_pView->readoutLine);
 }
 
 // A cancelled custom print information cancels the print.

@@ -190,14 +190,23 @@ TEST_F(CommonDialogs, PrintSetupChoosesTheOrientationOfThePdfPrinter) {
     katesting::ClickButton(dlg, rad2);
     katesting::PressButton(dlg, IDOK);
   });
+  // The settings and the DC the dialog returns: landscape.
+  auto expectLandscape = [&] {
+    auto *chosen = static_cast<DEVMODEA *>(GlobalLock(pd.hDevMode));
+    EXPECT_EQ(chosen->dmOrientation, DMORIENT_LANDSCAPE);
+    GlobalUnlock(pd.hDevMode);
+    ASSERT_NE(pd.hDC, nullptr);
+    EXPECT_GT(GetDeviceCaps(pd.hDC, HORZRES), GetDeviceCaps(pd.hDC, VERTRES));
+    DeleteDC(pd.hDC);
+  };
   pd.Flags = PD_PRINTSETUP | PD_RETURNDC;
   ASSERT_TRUE(PrintDlgA(&pd));
-  mode = static_cast<DEVMODEA *>(GlobalLock(pd.hDevMode));
-  EXPECT_EQ(mode->dmOrientation, DMORIENT_LANDSCAPE);
-  GlobalUnlock(pd.hDevMode);
-  ASSERT_NE(pd.hDC, nullptr);
-  EXPECT_GT(GetDeviceCaps(pd.hDC, HORZRES), GetDeviceCaps(pd.hDC, VERTRES));
-  DeleteDC(pd.hDC);
+  expectLandscape();
+  // The print dialog, which has no orientation of its own, prints and keeps the one set up.
+  modal.otherwise([&](HWND dlg) { katesting::PressButton(dlg, IDOK); });
+  pd.Flags = PD_RETURNDC;
+  ASSERT_TRUE(PrintDlgA(&pd));
+  expectLandscape();
   GlobalFree(pd.hDevMode);
   GlobalFree(pd.hDevNames);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CWnd;
+struct tagPDA;  // PRINTDLGA
 class CDocTemplate;
 
 class W32_API CWinApp : public CCmdTarget {
@@ -61,6 +62,10 @@ public:
   void OnAppExit();
   // The standard Print Setup command: the printer dialog in setup mode.
   void OnFilePrintSetup();
+  // The printer settings of the session (the default printer's until a print
+  // dialog chooses others) in the structure's handles, which stay the
+  // application's; FALSE when there is no printer.
+  BOOL GetPrinterDeviceDefaults(tagPDA* pd);
 
   // There is no help system here: the call logs the request and does nothing.
   void WinHelp(DWORD_PTR data, UINT command = 0x0001);
