@@ -185,6 +185,12 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         std::lock_guard<std::recursive_mutex> lock(InputLock());
         Input().altPressSerial = Input().keySerial;
       }
+      // F10 without Alt that reaches here (no accelerator took it) is a request for the menu bar, made when
+      // it is let go.
+      if (wParam == VK_F10 && !(lParam & (1L << 29))) {
+        std::lock_guard<std::recursive_mutex> lock(InputLock());
+        Input().f10PressSerial = Input().keySerial;
+      }
       // Alt+F4 closes the top-level window, unless its window menu's Close is disabled.
       if (wParam == VK_F4 && (lParam & (1 << 29))) {
         Window *top = TopLevelOf(w);
@@ -202,6 +208,21 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
           st.altPressSerial = 0;
         }
         if (alone) SendTo(TopLevelOf(w), WM_SYSCOMMAND, SC_KEYMENU, 0);
+      }
+      // F10 let go with no other key since its press: the top-level window's menu bar, as Alt alone asks
+      // for it; with Shift the window's shortcut menu, asked from the keyboard (no point: -1, -1).
+      if (wParam == VK_F10) {
+        bool alone;
+        {
+          std::lock_guard<std::recursive_mutex> lock(InputLock());
+          InputState &st = Input();
+          alone = st.f10PressSerial && st.keySerial == st.f10PressSerial + 1;
+          st.f10PressSerial = 0;
+        }
+        if (alone && GetKeyState(VK_SHIFT) < 0)
+          SendTo(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(0xFFFF, 0xFFFF));
+        else if (alone && GetKeyState(VK_CONTROL) >= 0)
+          SendTo(TopLevelOf(w), WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
       return 0;
     case WM_SYSCHAR:
