@@ -85,7 +85,10 @@ TEST_F(FramePrograms, LogoButtonOpensAMenuOnlyWithAProgramToOffer) {
   for (bool installed : {false, true}) {
     if (installed) Add("Recorder", Recorder("rec.sh"));
     katesting::ModalHandlers loops;
-    loops.otherwise([](HWND) { katesting::PressKey(VK_ESCAPE); });
+    loops.otherwise([](HWND) {
+      W32InjectKey(VK_ESCAPE, TRUE);
+      W32InjectKey(VK_ESCAPE, FALSE);
+    });
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(bar_id::kLogo, BN_CLICKED), 0);
     katesting::PumpPending();
     EXPECT_EQ(loops.seen().size(), installed ? 1u : 0u) << (installed ? "a program installed" : "none installed");
