@@ -2,6 +2,8 @@
 
 #include "chart_fixture.h"
 
+#include <readout_number.h>
+
 namespace charttest {
 namespace {
 
@@ -20,6 +22,16 @@ TEST_F(NumberFormatTest, FormatsLikeTheWindowsRuntime) {
       {-0.006, 2, 0, "-0.01"},    {-0.0004, 2, 3, "-4.00e-4"},
   };
   for (const auto& c : cases) EXPECT_STREQ(ftoa(c.v, c.precision, c.format), c.text) << c.v << " " << c.format;
+}
+
+// The read-outs written by a format of their own follow the same rule: zero reads without a minus.
+TEST_F(NumberFormatTest, ReadoutsWriteAValueRoundingToZeroAsZero) {
+  struct { const char* format; double v; const char* text; } cases[] = {
+      {"%.1f dB", -0.04, "0.0 dB"}, {"%.1f dB", -0.0, "0.0 dB"},  {"%.1f dB", -0.05, "-0.1 dB"},
+      {"%+.1f", -0.04, "+0.0"},     {"%+.1f", 0.04, "+0.0"},      {"%+.1f", -1.25, "-1.2"},
+      {"%.0f", -0.4, "0"},          {"Slope = %.2f dB/sec", -0.001, "Slope = 0.00 dB/sec"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readout::Format(c.format, c.v), c.text) << c.format << " " << c.v;
 }
 
 TEST_F(NumberFormatTest, ScaleLogPreparesRangesInPlace) {
