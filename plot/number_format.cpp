@@ -4,6 +4,8 @@
 // range helpers of logarithmic axes.
 #include "chart_internal.h"
 
+#include <readout_number.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -113,7 +115,8 @@ const char* ftoa(double value, int precision, int format) {
     FixedDigits fixed = FixedConversion(value, decimals);
     const std::string& d = fixed.digits;
     auto digitAt = [&](size_t i) { return i < d.size() ? d[i] : '0'; };
-    if (value < 0) out.push_back('-');
+    // A value that rounds to zero reads "0.0", without a sign.
+    if (value < 0 && !(!exponential && readout::RoundsToZero(value, decimals))) out.push_back('-');
     if (!exponential) {
       if (fixed.point >= 1) {
         for (int i = 0; i < fixed.point; ++i) out += digitAt(static_cast<size_t>(i));

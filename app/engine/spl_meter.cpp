@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <readout_number.h>
 #include <vector>
 
 #include "weighting.h"
@@ -97,9 +98,7 @@ void CSplMeter::UpdateSpl(const double* power, int n, double sampleRate, bool cl
   if (m_host->TimedLeqRunning()) UpdateLeq(t, level);
 
   if (show) {
-    char value[32];
-    std::snprintf(value, sizeof value, "%.1f dB", shown);
-    m_host->ShowSplValue(value, m_shortAlarm || m_longAlarm);
+    m_host->ShowSplValue(readout::Format("%.1f dB", shown).c_str(), m_shortAlarm || m_longAlarm);
   }
 }
 

@@ -89,6 +89,7 @@ public:
                               COLORREF secondary, COLORREF text);
   void SetButtonSchemeColor(CBarButton* control, COLORREF color);
   void ApplyButtonTints();
+  void ColorChannelLabel(int channel);  // the "Active" box under input `channel`
 
   // --- Accelerators (MainFrameAccelerators.cpp) ----------------------------
   void UseReducedAccelerators(BOOL keepLetters);

@@ -250,7 +250,6 @@ void CMainFrame::ColorBarControls() {
 }
 
 void CMainFrame::ApplyButtonTints() {
-  const COLORREF plot = SchemeColor(kPlot);
   const COLORREF tints[3] = {SchemeColor(kTrace0), SchemeColor(kTrace1), SchemeColor(kTransfer)};
   const UINT lamps[3] = {bar_id::kInput0, bar_id::kInput1, bar_id::kShowTransfer};
   for (int i = 0; i < 3; ++i) {
@@ -260,12 +259,7 @@ void CMainFrame::ApplyButtonTints() {
       InvalidateControl(lamp, TRUE);
     }
   }
-  const UINT labels[2] = {bar_id::kActive0, bar_id::kActive1};
-  for (int i = 0; i < 2; ++i)
-    if (CBarButton* label = Control(kRightBar, labels[i])) {
-      SetButtonColors(label, m_shadow, m_highlight, tints[i], tints[i], plot);
-      InvalidateControl(label, TRUE);
-    }
+  for (int channel = 0; channel < 2; ++channel) ColorChannelLabel(channel);
   if (CBarButton* window = Control(kRightBar, bar_id::kTimeWindowValue)) {
     window->m_textColor = SchemeColor(kTimeWindow);
     InvalidateControl(window, TRUE);

@@ -12,6 +12,7 @@
 #include <ExternalDevice.h>
 #include <SwitcherDevice.h>
 #include <afx/CCmdUI.h>
+#include <afx/CView.h>
 #include <afx/CMenu.h>
 
 #include <cstring>
@@ -181,8 +182,10 @@ int CMainFrame::FillPresetMenu(CMenu* menu) {
   return 1;
 }
 
+// A popup with nothing to offer (the logo button's programs when none of them is installed) is not shown:
+// it would stand as an empty box that only Escape takes away.
 void CMainFrame::TrackPopup(CMenu& popup, int x, int y, UINT flags) {
-  popup.TrackPopupMenu(flags, x, y, this);
+  if (popup.GetMenuItemCount() > 0) popup.TrackPopupMenu(flags, x, y, this);
   popup.DestroyMenu();
 }
 
@@ -216,6 +219,12 @@ int CMainFrame::DeviceButtonAt(POINT screen) const {
 
 void CMainFrame::OnContextMenu(CWnd*, CPoint point) {
   ActivateFrame();
+  // Asked from the keyboard (Shift+F10): the mode's menu at the top left corner of the graphs.
+  if (point.x == -1 && point.y == -1) {
+    RECT graphs{};
+    if (HWND view = GetActiveView() ? GetActiveView()->GetSafeHwnd() : nullptr) ::GetWindowRect(view, &graphs);
+    point = CPoint(graphs.left, graphs.top);
+  }
   CKaApp* app = App();
   CTextureDialogBar& deviceBar = m_bars[kDeviceBar];
   RECT barRect{};

@@ -8,6 +8,7 @@
 #include <CBarButton.h>
 #include <afx/COleDispatchException.h>
 #include <kainput.h>
+#include <readout_number.h>
 #include <safe_log.h>
 #include <spl_meter.h>
 #include <tqlog.h>
@@ -148,7 +149,7 @@ void CMainFrame::UpdateLevelMeters(double level0, double level1) {
     double ratio = 0;
     if (app->m_bPowerComparatorMode && PowerRatio(channel, &ratio)) {
       if (app->m_powerDisplayType)
-        std::snprintf(readout, sizeof readout, "%.1f dB", 10.0 * safeLog10(ratio));
+        std::snprintf(readout, sizeof readout, "%s", readout::Format("%.1f dB", 10.0 * safeLog10(ratio)).c_str());
       else
         std::snprintf(readout, sizeof readout, "%d %%", static_cast<int>(ratio * 100.0));
     } else if (live && live->clip[channel]) {
@@ -159,7 +160,7 @@ void CMainFrame::UpdateLevelMeters(double level0, double level1) {
       else
         std::snprintf(readout, sizeof readout, "%d dB", peaks[channel]);
     } else {
-      std::snprintf(readout, sizeof readout, "%.1f dB", value);
+      std::snprintf(readout, sizeof readout, "%s", readout::Format("%.1f dB", value).c_str());
     }
     StoreShownLevel(value);
   }

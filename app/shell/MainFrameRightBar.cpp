@@ -18,6 +18,7 @@
 #include <afx/CMenu.h>
 #include <ka_trace.h>
 #include <kainput.h>
+#include <readout_number.h>
 #include <tqlog.h>
 
 #include <cstdio>
@@ -121,7 +122,7 @@ void CMainFrame::OnUpdateShift(CCmdUI* ui) {
   ui->Enable(active >= 0);
   if (ui->m_nID != 1547) return;
   CString text;
-  if (active >= 0 && trace) text.Format("%+.1f", static_cast<double>(trace->offset));
+  if (active >= 0 && trace) text = readout::Format("%+.1f", static_cast<double>(trace->offset)).c_str();
   SetControlText(ui, text);
 }
 
@@ -169,8 +170,9 @@ void CMainFrame::OnUpdateSpectrographRange(CCmdUI* ui) {
   ui->Enable(app->ShowsSpectrograph());
   if (ui->m_nID != 1440) return;
   CString text;
-  text.Format("%.0f to %.0f dB", static_cast<double>(app->m_dynamicMax + app->m_engDB),
-              static_cast<double>(app->m_dynamicMin + app->m_engDB));
+  text = (readout::Format("%.0f", static_cast<double>(app->m_dynamicMax + app->m_engDB)) + " to " +
+          readout::Format("%.0f dB", static_cast<double>(app->m_dynamicMin + app->m_engDB)))
+             .c_str();
   SetControlText(ui, text);
 }
 
@@ -182,16 +184,23 @@ void CMainFrame::OnUpdateDelayGroup(CCmdUI* ui) {
 void CMainFrame::OnUpdateChannelLabel(CCmdUI* ui) {
   CKaApp* app = App();
   if (!app) return;
-  const bool on = app->m_bRunning && !app->m_bImpulse;
-  ui->Enable(on);
-  const int channel = ui->m_nID == bar_id::kActive1 ? 1 : 0;
-  const COLORREF color =
-      on && app->m_liveChannel == channel ? SchemeColor(channel ? kTrace1 : kTrace0) : SchemeColor(kPlot);
-  CBarButton* label = RightControl(ui->m_nID);
-  if (label && label->m_textColor != color) {
-    label->m_textColor = color;
-    InvalidateControl(label, FALSE);
-  }
+  ui->Enable(app->m_bRunning && !app->m_bImpulse);
+  ColorChannelLabel(ui->m_nID == bar_id::kActive1 ? 1 : 0);
+}
+
+// The box under the active input stands in its trace colour, its word in the plot colour; the other box
+// (and both while the inputs are not measured) is all plot colour, so that "Active" reads under the active
+// input only.
+void CMainFrame::ColorChannelLabel(int channel) {
+  CKaApp* app = App();
+  CBarButton* label = RightControl(channel ? bar_id::kActive1 : bar_id::kActive0);
+  if (!app || !label) return;
+  const bool active = app->m_bRunning && !app->m_bImpulse && app->m_liveChannel == channel;
+  const COLORREF plot = SchemeColor(kPlot);
+  const COLORREF background = active ? SchemeColor(channel ? kTrace1 : kTrace0) : plot;
+  if (label->m_background == background && label->m_textColor == plot) return;
+  SetButtonColors(label, m_shadow, m_highlight, background, background, plot);
+  InvalidateControl(label, FALSE);
 }
 
 void CMainFrame::OnUpdateDelayPreset(CCmdUI* ui) {

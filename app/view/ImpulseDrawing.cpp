@@ -6,6 +6,7 @@
 
 #include <KaAppServices.h>
 #include <Presets.h>
+#include <readout_number.h>
 #include <KaDoc.h>
 #include <tqchart.h>
 
@@ -56,12 +57,10 @@ DecayTexts DecayReadout(double x1, double y1, double x2, double y2) {
   const double dl = y2 - y1;
   char text[64];
   DecayTexts out;
-  std::snprintf(text, sizeof text, "(%.4f sec, %.2f dB)", dt, dl);
-  out.span = text;
+  out.span = "(" + readout::Format("%.4f sec", dt) + ", " + readout::Format("%.2f dB", dl) + ")";
   // A vertical drag has no slope (and no decay time).
   if (dt != 0) {
-    std::snprintf(text, sizeof text, "Slope = %.2f dB/sec", dl / dt);
-    out.slope = text;
+    out.slope = readout::Format("Slope = %.2f dB/sec", dl / dt);
   } else {
     out.slope = "Slope = N/A";
   }

@@ -136,7 +136,9 @@ int TranslateAcceleratorA(HWND hwnd, HACCEL table, LPMSG msg) {
   if (!t || !msg || !IsWindow(hwnd)) return 0;
   UINT m = msg->message;
   if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_CHAR && m != WM_SYSCHAR) return 0;
-  bool shift = Down(VK_SHIFT), ctrl = Down(VK_CONTROL), alt = Down(VK_MENU) || m == WM_SYSKEYDOWN || m == WM_SYSCHAR;
+  // A system key is one with Alt (its context code) or F10, which comes as a system key without Alt.
+  const bool altContext = (m == WM_SYSKEYDOWN || m == WM_SYSCHAR) && (msg->lParam & (1L << 29));
+  bool shift = Down(VK_SHIFT), ctrl = Down(VK_CONTROL), alt = Down(VK_MENU) || altContext;
   for (const ACCEL &a : t->entries) {
     bool virt = (a.fVirt & FVIRTKEY) != 0;
     if (virt) {

@@ -73,15 +73,8 @@ BOOL Hook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT *result) {
       }
       return FALSE;
     }
-    case WM_SYSKEYUP:
-      if (wParam == VK_F10 && HasBar(hwnd)) {
-        TrackMenuBar(hwnd, 0, true);
-        *result = 0;
-        return TRUE;
-      }
-      return FALSE;
     case WM_SYSCOMMAND:
-      // Alt let go alone: the bar's first title is highlighted until a key drops a menu or leaves.
+      // Alt or F10 let go alone: the bar's first title is highlighted until a key drops a menu or leaves.
       if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0 && HasBar(hwnd) && IsWindowEnabled(hwnd)) {
         TrackMenuBar(hwnd, 0, true, true);
         *result = 0;

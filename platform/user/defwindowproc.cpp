@@ -47,6 +47,21 @@ void AfterPositionChange(Window *w, const WINDOWPOS *wp) {
   }
 }
 
+// A key's press as DefWindowProc sees it, kept in `serial` for its release.
+void NotePress(unsigned InputState::*serial) {
+  std::lock_guard<std::recursive_mutex> lock(InputLock());
+  Input().*serial = Input().keySerial;
+}
+
+// Whether the key whose press `serial` kept is let go with no other key or click since; forgets the press.
+bool ReleasedAlone(unsigned InputState::*serial) {
+  std::lock_guard<std::recursive_mutex> lock(InputLock());
+  InputState &st = Input();
+  const bool alone = st.*serial && st.keySerial == st.*serial + 1;
+  st.*serial = 0;
+  return alone;
+}
+
 // The left button down on a caption button (the hit code `hit`) at the screen point `at`.
 void PressCaptionButton(Window *w, WPARAM hit, LPARAM at) {
   if (hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTCLOSE)
@@ -181,10 +196,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_SYSKEYDOWN:
-      if (wParam == VK_MENU && !(lParam & (1L << 30))) {
-        std::lock_guard<std::recursive_mutex> lock(InputLock());
-        Input().altPressSerial = Input().keySerial;
-      }
+      if (wParam == VK_MENU && !(lParam & (1L << 30))) NotePress(&InputState::altPressSerial);
+      // F10 without Alt that reaches here (no accelerator took it) is a request for the menu bar, made when
+      // it is let go.
+      if (wParam == VK_F10 && !(lParam & (1L << 29))) NotePress(&InputState::f10PressSerial);
       // Alt+F4 closes the top-level window, unless its window menu's Close is disabled.
       if (wParam == VK_F4 && (lParam & (1 << 29))) {
         Window *top = TopLevelOf(w);
@@ -193,15 +208,16 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSKEYUP:
       // Alt pressed and released with no other key or click between asks the top-level window for its menu.
-      if (wParam == VK_MENU) {
-        bool alone;
-        {
-          std::lock_guard<std::recursive_mutex> lock(InputLock());
-          InputState &st = Input();
-          alone = st.altPressSerial && st.keySerial == st.altPressSerial + 1;
-          st.altPressSerial = 0;
-        }
-        if (alone) SendTo(TopLevelOf(w), WM_SYSCOMMAND, SC_KEYMENU, 0);
+      if (wParam == VK_MENU && ReleasedAlone(&InputState::altPressSerial))
+        SendTo(TopLevelOf(w), WM_SYSCOMMAND, SC_KEYMENU, 0);
+      // F10 let go with no other key since its press: the top-level window's menu bar, as Alt alone asks
+      // for it; with Shift the window's shortcut menu, asked from the keyboard (no point: -1, -1).
+      if (wParam == VK_F10) {
+        const bool alone = ReleasedAlone(&InputState::f10PressSerial);
+        if (alone && GetKeyState(VK_SHIFT) < 0)
+          SendTo(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(0xFFFF, 0xFFFF));
+        else if (alone && GetKeyState(VK_CONTROL) >= 0)
+          SendTo(TopLevelOf(w), WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
       return 0;
     case WM_SYSCHAR:

@@ -23,6 +23,7 @@ struct InputState {
   // the count one above its press was pressed and released alone.
   unsigned keySerial = 0;
   unsigned altPressSerial = 0;  // the count at the Alt press DefWindowProc saw; 0: none
+  unsigned f10PressSerial = 0;  // the same for F10 (one that no accelerator took)
   UINT doubleClickTime = 500;
   // The last click, for double-click detection.
   HWND lastClickWindow = nullptr;

@@ -2,6 +2,8 @@
 
 #include "chart_fixture.h"
 
+#include <readout_number.h>
+
 namespace charttest {
 namespace {
 
@@ -13,10 +15,23 @@ TEST_F(NumberFormatTest, FormatsLikeTheWindowsRuntime) {
       {0, 3, 0, "0"},             {0, 3, 1, "0"},             {0, 3, 4, "0"},
       {100000, 2, 4, "1e+05"},    {1.5e-7, 3, 4, "1.5e-07"},  {1e100, 3, 4, "1e+100"},
       {0.5, 4, 4, "0.5"},         {-2.25, 2, 0, "-2.25"},     {3.14159, 2, 2, "3.14"},
-      {0.05, 2, 0, "0.05"},       {42, 0, 0, "42"},           {-0.001, 0, 0, "-0."},
+      {0.05, 2, 0, "0.05"},       {42, 0, 0, "42"},           {-0.001, 0, 0, "0."},
       {250, 2, 3, "2.50e+2"},     {9.999, 2, 1, "1.00x101"},  {-1234.5, 1, 3, "-1.2e+3"},
+      // a value that rounds to zero reads without a sign; one that does not keeps it
+      {-0.03, 1, 0, "0.0"},       {-0.004, 2, 2, "0.00"},     {-0.05, 1, 0, "-0.1"},
+      {-0.006, 2, 0, "-0.01"},    {-0.0004, 2, 3, "-4.00e-4"},
   };
   for (const auto& c : cases) EXPECT_STREQ(ftoa(c.v, c.precision, c.format), c.text) << c.v << " " << c.format;
+}
+
+// The read-outs written by a format of their own follow the same rule: zero reads without a minus.
+TEST_F(NumberFormatTest, ReadoutsWriteAValueRoundingToZeroAsZero) {
+  struct { const char* format; double v; const char* text; } cases[] = {
+      {"%.1f dB", -0.04, "0.0 dB"}, {"%.1f dB", -0.0, "0.0 dB"},  {"%.1f dB", -0.05, "-0.1 dB"},
+      {"%+.1f", -0.04, "+0.0"},     {"%+.1f", 0.04, "+0.0"},      {"%+.1f", -1.25, "-1.2"},
+      {"%.0f", -0.4, "0"},          {"Slope = %.2f dB/sec", -0.001, "Slope = 0.00 dB/sec"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readout::Format(c.format, c.v), c.text) << c.format << " " << c.v;
 }
 
 TEST_F(NumberFormatTest, ScaleLogPreparesRangesInPlace) {

@@ -15,6 +15,8 @@
 // the four set-up wizards started from the Help menu one after the other.
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
+#include "stored_value.h"
+
 #include <katesting/process_signals.h>
 #include <katesting/window_manager.h>
 #include <katesting/xvfb.h>
@@ -1035,6 +1037,53 @@ TEST_F(DeviceWalkthrough, D26ActiveReferenceOfTheBarIsActiveAgainAfterExitAndSta
   std::this_thread::sleep_for(std::chrono::seconds(1));
   Picture("subtract");
   EXPECT_FALSE(asked()) << "M after the start: " << ShownNames();
+}
+
+// The delay presets' keys on the main window as a person presses them: F6 to F10 each set the delay shown on the
+// right bar, F10 too (a system key that the window's accelerators take: no menu drops); Alt let go alone
+// highlights the menu bar, F10 there leaves it and the next key ("t": transfer mode) reaches the program; an
+// Alt+letter accelerator (Alt+D, the delay options) opens its window and no menu; Shift+F10 opens the mode's
+// shortcut menu. The delay the program keeps at its end is F10's 500 ms.
+TEST_F(DeviceWalkthrough, GraphDelayPresetKeysSetTheDelayAndDropNoMenu) {
+  ASSERT_TRUE(program.Start(binDir + "/ka", {}, env));
+  ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
+  ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
+  const RECT& r = frame->rect;
+  const RECT rightBar{r.right - 140, r.top + 100, r.right, r.bottom - 60};
+  const RECT menuBar{r.left + 4, r.top + 20, r.left + 600, r.top + 40};
+  const RECT graph{r.left + 100, r.top + 110, r.right - 160, r.bottom - 110};
+  for (unsigned long key : {XK_F6, XK_F7, XK_F8, XK_F9, XK_F10}) {
+    const katesting::ScreenPicture before = katesting::TakeScreenPicture(display);
+    KeyIn(*frame, key);
+    EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), before, rightBar); }, 30))
+        << "F" << key - XK_F1 + 1 << " did not change the delay";
+  }
+  Picture("f10");
+  const katesting::ScreenPicture plain = katesting::TakeScreenPicture(display);
+  KeyIn(*frame, XK_Alt_L);
+  ASSERT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), plain, menuBar); }, 30))
+      << "Alt did not highlight the menu bar";
+  Picture("title-mode");
+  KeyIn(*frame, XK_F10);
+  ASSERT_TRUE(Until([&] { return !Differs(katesting::TakeScreenPicture(display), plain, menuBar); }, 30))
+      << "F10 did not leave the menu bar";
+  KeyIn(*frame, XK_t);
+  EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), plain, graph); }, 30))
+      << "the key after the menu bar did not reach the program";
+  EXPECT_TRUE(OthersShown().empty()) << ShownNames();
+  Picture("transfer");
+  KeyIn(*frame, XK_d, true);  // Alt+D
+  const katesting::TopWindow options = WaitForWindow("Options");
+  EXPECT_EQ(OthersShown().size(), 1u) << ShownNames();
+  KeyIn(options, XK_Escape);
+  ASSERT_TRUE(Until([&] { return OthersShown().empty(); }, 30)) << ShownNames();
+  katesting::XTestKey(display, XK_F10, false, true);  // Shift+F10
+  EXPECT_TRUE(Until([&] { return OthersShown().size() == 1; }, 30)) << "no shortcut menu";
+  Picture("shortcut-menu");
+  KeyIn(*frame, XK_Escape);
+  EXPECT_TRUE(Until([&] { return OthersShown().empty(); }, 30)) << ShownNames();
+  EXPECT_TRUE(program.Stop()) << "the program ended by itself";
+  EXPECT_EQ(programtest::StoredValue(dir + "/reg.db", "delay", "time"), "500.000000");
 }
 
 // The reference lights of the bottom bar clicked one after another, as a user tries them: each click makes

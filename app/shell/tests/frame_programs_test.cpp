@@ -5,6 +5,7 @@
 
 #include <ExternalPrograms.h>
 #include <afx/CMenu.h>
+#include <katesting/dialog_driver.h>
 #include <win32/kernel.h>
 
 #include <chrono>
@@ -74,6 +75,23 @@ TEST_F(FramePrograms, CommandLineQuotingGivesBackEveryArgument) {
   for (const Strings& arguments : cases) {
     const std::string line = QuotedCommandLine(arguments);
     EXPECT_EQ(W32SplitCommandLine(line.c_str()), arguments) << line;
+  }
+}
+
+// The logo button pops up the programs that exist; with none of them installed it opens nothing (not an
+// empty box at the pointer).
+TEST_F(FramePrograms, LogoButtonOpensAMenuOnlyWithAProgramToOffer) {
+  Add("Missing", folder + "/nothing here");
+  for (bool installed : {false, true}) {
+    if (installed) Add("Recorder", Recorder("rec.sh"));
+    katesting::ModalHandlers loops;
+    loops.otherwise([](HWND) {
+      W32InjectKey(VK_ESCAPE, TRUE);
+      W32InjectKey(VK_ESCAPE, FALSE);
+    });
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(bar_id::kLogo, BN_CLICKED), 0);
+    katesting::PumpPending();
+    EXPECT_EQ(loops.seen().size(), installed ? 1u : 0u) << (installed ? "a program installed" : "none installed");
   }
 }
 

@@ -3,6 +3,8 @@
 // presets take and limit new values, and the device-bar context commands
 // empty buttons.
 #include "frame_fixture.h"
+#include "label_ink.h"
+#include "SchemeSlots.h"
 
 #include <CBarButton.h>
 #include <DeviceBarButton.h>
@@ -90,6 +92,39 @@ TEST_F(FrameRightBar, ValueLabelsShowTheSettingsOfEachMode) {
   app.m_bImpulse = 1;  // the impulse bar is shown
   frame->ShowModeBars();
   EXPECT_EQ(Text(kImpulseBar, 33071), "3.46");
+}
+
+// The boxes under the input meters as drawn, at each switch of the active input by a click on a box:
+// "Active" stands in the plot colour on the active input's trace colour, and the other box is all plot
+// colour, its word unseen.
+TEST_F(FrameRightBar, ActiveReadsUnderTheActiveInputOnly) {
+  app.m_programMode = 1;
+  app.m_bImpulse = 0;
+  app.m_bRunning = 1;
+  const COLORREF plot = app.m_pCurrentScheme->m_colors[scheme_slot::kPlot];
+  const COLORREF traces[2] = {app.m_pCurrentScheme->m_colors[scheme_slot::kTrace0],
+                              app.m_pCurrentScheme->m_colors[scheme_slot::kTrace1]};
+  ASSERT_NE(traces[0], plot);
+  ASSERT_NE(traces[1], plot);
+  for (int active : {1, 0, 1}) {
+    Command(active ? bar_id::kActive1 : bar_id::kActive0);
+    ASSERT_EQ(app.m_liveChannel, active);
+    frame->UpdateAllControls();
+    katesting::PumpPending();
+    for (int channel = 0; channel < 2; ++channel) {
+      CBarButton* box = frame->Control(kRightBar, channel ? bar_id::kActive1 : bar_id::kActive0);
+      ASSERT_TRUE(box && box->IsWindowEnabled());
+      SCOPED_TRACE("active input " + std::to_string(active) + ", box of input " + std::to_string(channel));
+      EXPECT_EQ(katesting::WindowPixel(box->m_hWnd, 3, 3), channel == active ? traces[channel] : plot);
+      const LabelInk ink(box);
+      int inkedRows = 0;
+      for (int y = 0; y < ink.Height(); ++y) inkedRows += ink.Row(y);
+      if (channel == active)
+        EXPECT_GE(inkedRows, 4) << "the word does not show under the active input";
+      else
+        EXPECT_EQ(inkedRows, 0) << "a word shows under the input that is not active";
+    }
+  }
 }
 
 TEST_F(FrameRightBar, MagnitudeThresholdStepsAndEntryStayWithinZeroToHundred) {

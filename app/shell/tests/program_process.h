@@ -3,6 +3,8 @@
 // settings it wrote.
 #pragma once
 
+#include "stored_value.h"
+
 #include <gtest/gtest.h>
 #include <katesting/process_signals.h>
 #include <win32/registry.h>
@@ -75,37 +77,9 @@ protected:
     std::ifstream in(dir + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  // A saved value of the start configuration in this test's registry file,
-  // "<missing>" when not saved. Read by a child process: the registry file is
-  // chosen once per process.
+  // A saved value of the start configuration in this test's registry file, "<missing>" when not saved.
   std::string StoredValue(const std::string& key, const char* valueName) {
-    int fds[2];
-    if (pipe(fds) != 0) return "<pipe>";
-    pid_t pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      setenv("KA_REGISTRY", (dir + "/registry.db").c_str(), 1);
-      std::string value = "<missing>";
-      HKEY h = nullptr;
-      const std::string path = "Software\\VEL\\VEL-Tessra\\Quentro5\\DuriRova\\Quentro1\\" + key;
-      if (RegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &h) == ERROR_SUCCESS) {
-        char text[256] = "";
-        DWORD size = sizeof text;
-        if (RegQueryValueEx(h, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) == ERROR_SUCCESS)
-          value = text;
-        RegCloseKey(h);
-      }
-      ssize_t put = write(fds[1], value.data(), value.size());
-      _exit(put == static_cast<ssize_t>(value.size()) ? 0 : 1);
-    }
-    close(fds[1]);
-    std::string text;
-    char buffer[128];
-    ssize_t got;
-    while ((got = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
-    close(fds[0]);
-    waitpid(pid, nullptr, 0);
-    return text;
+    return programtest::StoredValue(dir + "/registry.db", key, valueName);
   }
   std::string StoredWaveInName() { return StoredValue("devices", "waveinname"); }
   // Stores text values of the start configuration in this test's registry

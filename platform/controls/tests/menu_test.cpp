@@ -6,8 +6,10 @@
 #include <win32/controls.h>
 #include <win32/kernel.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "test_ids.h"
@@ -22,6 +24,7 @@ int ItemTopOf(int index);
 LRESULT CALLBACK OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   switch (m) {
     case WM_COMMAND:
+    case WM_CONTEXTMENU:
     case WM_ENTERMENULOOP:
     case WM_EXITMENULOOP:
     case WM_INITMENU:
@@ -283,7 +286,12 @@ TEST_F(Menus, AMenuOpenedFromTheKeyboardHighlightsItsFirstEnabledItem) {
   };
   const Case cases[] = {
       {"Alt+F, Enter", [&] { altWith('F'); }, {{VK_RETURN}}, ID_OPEN},
-      {"F10, Enter", [&] { Key(VK_F10); }, {{VK_RETURN}}, ID_OPEN},
+      // F10 let go highlights the first title as Alt alone does; F10 there leaves, and its release after
+      // opens nothing; Shift+F10 asks the window for its shortcut menu, not the bar.
+      {"F10, Down, Enter", [&] { Key(VK_F10); }, {{VK_DOWN}, {VK_RETURN}}, ID_OPEN},
+      {"F10, F10, Down", [&] { Key(VK_F10); }, {{VK_F10, VK_DOWN}}, 0},
+      {"Alt, F10, Down", [&] { Key(VK_MENU); }, {{VK_F10, VK_DOWN}}, 0},
+      {"Shift+F10", [&] { W32InjectKey(VK_SHIFT, TRUE); Key(VK_F10); W32InjectKey(VK_SHIFT, FALSE); }, {}, 0},
       {"Alt+F, Right, Right, Enter", [&] { altWith('F'); }, {{VK_RIGHT}, {VK_RIGHT, VK_RETURN}}, ID_RECENT1},
       {"Alt+V, Left, Enter", [&] { altWith('V'); }, {{VK_LEFT}, {VK_RETURN}}, ID_OPEN},
       {"a click, Enter, Escape", click, {{VK_RETURN, VK_ESCAPE}}, 0},
@@ -315,6 +323,10 @@ TEST_F(Menus, AMenuOpenedFromTheKeyboardHighlightsItsFirstEnabledItem) {
     katesting::PumpPending();
     EXPECT_EQ(command(), c.chosen) << c.how;
     EXPECT_EQ(menus, c.keysPerMenu.size()) << c.how;
+    const bool shortcutMenu = std::any_of(g_heard.begin(), g_heard.end(), [](const MSG &m) {
+      return m.message == WM_CONTEXTMENU && m.lParam == MAKELPARAM(0xFFFF, 0xFFFF);
+    });
+    EXPECT_EQ(shortcutMenu, std::string(c.how) == "Shift+F10") << c.how;
   }
   SetMenu(owner, nullptr);
   DestroyMenu(bar);
@@ -331,12 +343,17 @@ TEST_F(Menus, AcceleratorsTranslateKeysWithTheirModifiers) {
     WPARAM key;
     int translated;
     int command;  // 0: none
+    LPARAM context = 0;  // the key's context code (1 << 29: with Alt)
   } cases[] = {
       {{VK_CONTROL}, WM_KEYDOWN, 'O', 1, ID_OPEN},
       {{}, WM_KEYDOWN, 'O', 0, 0},
       {{VK_CONTROL, VK_SHIFT}, WM_KEYDOWN, 'O', 0, 0},
       {{}, WM_KEYDOWN, VK_F5, 1, ID_REFRESH},
       {{VK_SHIFT, VK_MENU}, WM_SYSKEYDOWN, VK_DELETE, 1, ID_DELETE},
+      // A system key without Alt (as F10 comes) is the plain key's; with Alt in its context, not.
+      {{}, WM_SYSKEYDOWN, VK_F5, 1, ID_REFRESH},
+      {{}, WM_SYSKEYDOWN, VK_F5, 0, 0, 1L << 29},
+      {{VK_SHIFT}, WM_SYSKEYDOWN, VK_DELETE, 1, ID_DELETE, 1L << 29},
       {{}, WM_CHAR, 'a', 1, ID_CHAR_A},
       {{}, WM_CHAR, 'A', 0, 0},
       {{VK_CONTROL}, WM_KEYDOWN, 'X', 1, 0},  // a greyed menu item: taken, but no command
@@ -345,7 +362,7 @@ TEST_F(Menus, AcceleratorsTranslateKeysWithTheirModifiers) {
     for (UINT k : c.held) W32InjectKey(k, TRUE);
     katesting::PumpPending();
     g_heard.clear();
-    MSG msg{owner, c.message, c.key, 0, 0, {0, 0}};
+    MSG msg{owner, c.message, c.key, c.context, 0, {0, 0}};
     EXPECT_EQ(TranslateAcceleratorA(owner, table, &msg), c.translated) << c.key;
     int command = 0;
     for (const MSG &m : g_heard)

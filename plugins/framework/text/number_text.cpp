@@ -3,13 +3,11 @@
 #include <cctype>
 #include <cstdio>
 
+#include <readout_number.h>
+
 namespace plugin {
 
-std::string FormatNumber(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
+std::string FormatNumber(const char* format, double value) { return readout::Format(format, value); }
 
 std::string LowerCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
