@@ -977,9 +977,12 @@ TEST_F(DeviceWalkthrough, D26ActiveReferenceOfTheBarIsActiveAgainAfterExitAndSta
   for (unsigned long key : {XK_t, XK_o, XK_g}) KeyIn(*frame, key);
   onGraph();
   ASSERT_TRUE(Until([&] { return Handles(katesting::TakeScreenPicture(display), plot).size() == 3; }, 60));
+  const std::vector<char> noneActive = ActiveReferenceRow(katesting::TakeScreenPicture(display), frame->rect);
+  ASSERT_FALSE(noneActive.empty()) << "no lights of A in the bottom bar";
   katesting::XTestKey(display, XK_a, false, false, true);  // Ctrl+A
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  // The comment, given in the bottom bar's comment line below the lights.
+  // The comment, given in the bottom bar's comment line below the lights, once the bar shows A1 active.
+  ASSERT_TRUE(Until([&] { return ActiveReferenceRow(katesting::TakeScreenPicture(display), frame->rect) != noneActive; }, 30))
+      << "the capture into A shows in the bottom bar as no active reference";
   const std::optional<RECT> lights = ReferenceLightsBoxOfA(katesting::TakeScreenPicture(display), frame->rect);
   ASSERT_TRUE(lights.has_value());
   katesting::XTestClick(display, lights->left, lights->bottom + (lights->bottom - lights->top) / 2 + 1);

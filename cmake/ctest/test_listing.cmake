@@ -1,0 +1,26 @@
+# ka_list_tests(<executable> <out var> <error var>)
+# The tests of a GoogleTest executable as its --gtest_list_tests gives them, each "Suite.Name" (a
+# parameterised one "Prefix/Suite.Case"); <error var> holds why the executable could not list them, or
+# is empty.
+function(ka_list_tests exe out error)
+  execute_process(COMMAND "${exe}" --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE result
+                  ERROR_VARIABLE errors TIMEOUT 120)
+  set(tests "")
+  set(${error} "" PARENT_SCOPE)
+  if(NOT result EQUAL 0)
+    set(${error} "${exe} cannot list its tests (${result}):\n${errors}" PARENT_SCOPE)
+  endif()
+  string(REPLACE ";" "," listing "${listing}")
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(suite "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ #]+)\\.")
+      set(suite "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^[^ ]")
+      set(suite "")
+    elseif(suite AND line MATCHES "^  ([^ ]+)( |$)")
+      list(APPEND tests "${suite}.${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(${out} "${tests}" PARENT_SCOPE)
+endfunction()
