@@ -53,10 +53,9 @@ std::vector<COLORREF> ViewFixture::PlotPicture(Graphs* g, RECT* rect) {
   ReleaseDC(window, dc);
   if (plot.top > plot.bottom) std::swap(plot.top, plot.bottom);
   if (rect) *rect = plot;
-  std::vector<COLORREF> pixels;
-  for (int y = plot.top; y <= plot.bottom; ++y)
-    for (int x = plot.left; x <= plot.right; ++x) pixels.push_back(katesting::WindowPixel(window, x, y));
-  return pixels;
+  // One read of the rectangle: a look-up of the window's surface per pixel
+  // made a picture cost seconds.
+  return katesting::WindowPixels(window, RECT{plot.left, plot.top, plot.right + 1, plot.bottom + 1});
 }
 
 void ViewFixture::OpenTransfer(int fft, int averages) {
