@@ -124,6 +124,8 @@ COLORREF SurfacePixel(W32Surface *s, int x, int y) {
 
 std::vector<COLORREF> WindowPixels(HWND hwnd, const RECT &area) {
   std::vector<COLORREF> colours;
+  if (area.right > area.left && area.bottom > area.top)
+    colours.reserve(size_t(area.right - area.left) * size_t(area.bottom - area.top));
   HWND top = GetAncestor(hwnd, GA_ROOT);
   W32Surface *s = W32GetWindowSurface(top);
   const POINT origin = ToScreen(hwnd, 0, 0);
