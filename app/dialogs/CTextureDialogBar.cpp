@@ -2,6 +2,7 @@
 
 #include <afx/CDC.h>
 #include <afx/CFrameWnd.h>
+#include <afx/CView.h>
 #include <afx/COleControlSite.h>
 #include <afx/DispatchMap.h>
 #include <tqlog.h>
@@ -55,8 +56,15 @@ void CTextureDialogBar::SetTextureOffset(int x, int y) {
 }
 
 void CTextureDialogBar::OnMeterEvent(short value) {
-  if (m_view && ::IsWindow(m_view))
-    ::PostMessageA(m_view, WM_COMMAND, (value & 0xFFFF) ? kLeftChannelCommand : kRightChannelCommand, 0);
+  // The frame makes its bars before it has an active view: the view is looked up when the meter asks.
+  HWND view = m_view;
+  if (!view || !::IsWindow(view)) {
+    CFrameWnd* frame = GetParentFrame();
+    CView* active = frame ? frame->GetActiveView() : nullptr;
+    view = active ? active->GetSafeHwnd() : nullptr;
+  }
+  if (view && ::IsWindow(view))
+    ::PostMessageA(view, WM_COMMAND, (value & 0xFFFF) ? kLeftChannelCommand : kRightChannelCommand, 0);
 }
 
 BOOL CTextureDialogBar::SelectRefSlot(UINT id) {

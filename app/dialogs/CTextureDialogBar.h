@@ -58,7 +58,7 @@ class CTextureDialogBar : public CDialogBar {
   int m_bevelWidth = 0;
   COLORREF m_solidColor = 0x000000;
   COLORREF m_bevelColor1 = 0x000000, m_bevelColor2 = 0x3F3F3F;
-  HWND m_view = nullptr;  // receives the meter's commands; set by the owner
+  HWND m_view = nullptr;  // receives the meter's commands when set; else the parent frame's active view
   RefSlotOwner* m_refSlotOwner = nullptr;  // set by the owner
 
  protected:

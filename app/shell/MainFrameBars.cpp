@@ -94,7 +94,6 @@ int CMainFrame::initLightBars(UINT firstId) {
       _log(128, "%s", spec.failure);
       return -1;
     }
-    m_bars[i].m_view = GetActiveView() ? GetActiveView()->GetSafeHwnd() : nullptr;
     if (i == kBottomBar) {
       if (!m_refSlots) m_refSlots = std::make_unique<RefSlots>(*this);
       m_bars[i].m_refSlotOwner = m_refSlots.get();

@@ -127,6 +127,31 @@ TEST_F(FrameRightBar, ActiveReadsUnderTheActiveInputOnly) {
   }
 }
 
+// A click on the level gauge at the top of the right bar, in the frame made as the program makes it: its left
+// column makes the first input active, its right column the second, and the boxes under the inputs follow.
+TEST_F(FrameRightBar, LevelGaugeColumnClickedMakesItsInputActive) {
+  app.m_programMode = 1;
+  app.m_bImpulse = 0;
+  app.m_bRunning = 1;
+  HWND gauge = ::GetDlgItem(frame->Bar(kRightBar).m_hWnd, CTextureDialogBar::kLevelMeterId);
+  ASSERT_NE(gauge, nullptr);
+  RECT r{};
+  ::GetClientRect(gauge, &r);
+  const int y = r.bottom / 2;
+  for (auto [x, channel] : {std::pair<int, int>{r.right - 4, 1}, {4, 0}, {r.right - 4, 1}}) {
+    SCOPED_TRACE("click at x " + std::to_string(x) + " of " + std::to_string(r.right));
+    ::SendMessageA(gauge, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ::SendMessageA(gauge, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    katesting::PumpPending();
+    EXPECT_EQ(app.m_liveChannel, channel);
+    frame->UpdateAllControls();
+    CBarButton* box = frame->Control(kRightBar, channel ? bar_id::kActive1 : bar_id::kActive0);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(katesting::WindowPixel(box->m_hWnd, 3, 3),
+              app.m_pCurrentScheme->m_colors[channel ? scheme_slot::kTrace1 : scheme_slot::kTrace0]);
+  }
+}
+
 TEST_F(FrameRightBar, MagnitudeThresholdStepsAndEntryStayWithinZeroToHundred) {
   app.m_atPercent = 100;
   Command(1563);
