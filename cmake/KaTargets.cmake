@@ -1,6 +1,6 @@
 # Helpers shared by every module's CMakeLists.txt.
 
-# ka_add_shuffled_test(<executable> [WORKING_DIRECTORY <dir>] [RESOURCE_LOCK <name>] [RUN_SERIAL]
+# ka_add_shuffled_test(<executable> [WORKING_DIRECTORY <dir>] [RUN_SERIAL]
 #                      [TIMEOUT <s>] [SECONDS_PER_TEST <s>] [ENVIRONMENT <var=value>...]
 #                      [OWN_PROGRAM_FOLDER] [NAME <name> [SHARDS <n>]])
 # The whole test executable in one process, its tests shuffled in the order the seed KA_SHUFFLE_SEED
@@ -13,7 +13,8 @@
 # tests (gtest's sharding), shuffled.
 # The time limit of the run, or of each shard, catches a hang, never a slow machine: TIMEOUT seconds
 # (default 300), or SECONDS_PER_TEST (default 30) for each test the run holds when that is more, times
-# KA_TEST_TIME_SCALE from the environment of the run (default 1; cmake/ctest/time_limit.cmake). The tests
+# KA_TEST_TIME_SCALE from the environment of the run (default 1; cmake/ctest/time_limit.cmake). The limit is also
+# the run's COST: in a build tree that holds no times of earlier runs, CTest starts the longest runs first. The tests
 # are those ka_add_test discovered, or else those the build lists once the executable is linked. The run
 # is defined as CTest loads the tests, once those are known: its properties are given here, not by
 # set_tests_properties.
@@ -40,7 +41,7 @@ function(ka_add_shuffled_test exe)
     return()
   endif()
   cmake_parse_arguments(S "OWN_PROGRAM_FOLDER;RUN_SERIAL"
-    "WORKING_DIRECTORY;RESOURCE_LOCK;TIMEOUT;SECONDS_PER_TEST;NAME;SHARDS" "ENVIRONMENT" ${ARGN})
+    "WORKING_DIRECTORY;TIMEOUT;SECONDS_PER_TEST;NAME;SHARDS" "ENVIRONMENT" ${ARGN})
   if(NOT S_WORKING_DIRECTORY)
     set(S_WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   endif()
@@ -56,9 +57,6 @@ function(ka_add_shuffled_test exe)
   endif()
   list(APPEND command --gtest_shuffle --gtest_random_seed=${KA_SHUFFLE_SEED})
   set(properties WORKING_DIRECTORY ${S_WORKING_DIRECTORY})
-  if(S_RESOURCE_LOCK)
-    list(APPEND properties RESOURCE_LOCK ${S_RESOURCE_LOCK})
-  endif()
   if(S_RUN_SERIAL)
     list(APPEND properties RUN_SERIAL TRUE)
   endif()
@@ -124,7 +122,7 @@ function(_ka_add_test_at_load name command properties environment limit shards)
   foreach(part IN LISTS command)
     string(APPEND text " [==[${part}]==]")
   endforeach()
-  string(APPEND text ")\nset_tests_properties([==[${name}]==] PROPERTIES TIMEOUT \${limit}")
+  string(APPEND text ")\nset_tests_properties([==[${name}]==] PROPERTIES TIMEOUT \${limit} COST \${limit}")
   string(APPEND text " ENVIRONMENT [==[${environment}]==]")
   while(properties)
     list(POP_FRONT properties property value)
@@ -138,25 +136,30 @@ function(_ka_add_test_at_load name command properties environment limit shards)
 endfunction()
 
 # Each test of <list var> (the tests gtest_discover_tests found) may take KA_TEST_SECONDS (a hang's limit, times
-# KA_TEST_TIME_SCALE as CTest loads the tests: ka_time_limit).
+# KA_TEST_TIME_SCALE as CTest loads the tests: ka_time_limit). <cost>, when given, is the seconds a test may
+# take in the usual run (a start of the whole program): CTest starts the costliest tests first.
 set(KA_TEST_SECONDS 1500)
 function(ka_limit_discovered_tests list_var)
+  set(cost)
+  if(ARGC GREATER 1)
+    set(cost " COST ${ARGV1}")
+  endif()
   string(MAKE_C_IDENTIFIER "${list_var}" file)
   set(file ${CMAKE_CURRENT_BINARY_DIR}/ka_tests/${file}_each.cmake)
   file(GENERATE OUTPUT ${file} CONTENT "include([==[${KA_TIME_LIMIT_SCRIPT}]==])
 ka_time_limit(limit ${KA_TEST_SECONDS} 0 \"\" 1)
 if(${list_var})
-  set_tests_properties(\${${list_var}} PROPERTIES TIMEOUT \${limit})
+  set_tests_properties(\${${list_var}} PROPERTIES TIMEOUT \${limit}${cost})
 endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
-# ka_add_test(<name> SOURCES <files...> LIBS <targets...> [RESOURCE_LOCK <name>] [SHUFFLED_TIMEOUT <s>]
+# ka_add_test(<name> SOURCES <files...> LIBS <targets...> [SHUFFLED_TIMEOUT <s>]
 #             [NO_SHUFFLED_RUN])
 # A GoogleTest executable run by CTest (with the test registry of testing/ at hand).
 # Test binaries live outside the program folder.
-# Tests that share a RESOURCE_LOCK (e.g. "xserver" for the X11 tests) never run at once.
+# Tests on X11 start private servers of their own (katesting_xvfb), so they run beside each other.
 # Each test runs in a process of its own (bounded by KA_TEST_SECONDS); besides, the whole executable runs
 # shuffled in one process (ka_add_shuffled_test, bounded by SHUFFLED_TIMEOUT or its count of tests).
 # NO_SHUFFLED_RUN: not the whole run, for an executable whose every test starts the programs it drives in
@@ -166,26 +169,26 @@ function(ka_add_test name)
   if(NOT KA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "NO_SHUFFLED_RUN" "RESOURCE_LOCK;SHUFFLED_TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_SHUFFLED_RUN" "SHUFFLED_TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} katesting_registry GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  set(lock)
-  if(T_RESOURCE_LOCK)
-    set(lock RESOURCE_LOCK ${T_RESOURCE_LOCK})
-  endif()
   # A parameterised test is named by its case alone (its suite's name generator), not by its parameter's value.
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "KA_BIN_DIR=${KA_BIN_DIR}" ${lock} DISCOVERY_TIMEOUT 60)
+    PROPERTIES ENVIRONMENT "KA_BIN_DIR=${KA_BIN_DIR}" DISCOVERY_TIMEOUT 60)
   set_property(GLOBAL APPEND PROPERTY KA_DISCOVERED_TESTS ${name})
-  ka_limit_discovered_tests(${name}_TESTS)
+  set(cost)
+  if(T_NO_SHUFFLED_RUN)
+    set(cost ${KA_PROGRAM_TEST_SECONDS})
+  endif()
+  ka_limit_discovered_tests(${name}_TESTS ${cost})
   # The tests the discovery found, as CMake's GoogleTest module writes them for its first discovery of a target.
   set_property(GLOBAL PROPERTY KA_TEST_LISTING_${name} "${CMAKE_CURRENT_BINARY_DIR}/${name}[1]_tests.cmake")
   if(T_NO_SHUFFLED_RUN)
     _ka_test_executable(${name})
     return()
   endif()
-  ka_add_shuffled_test(${name} ${lock} TIMEOUT ${T_SHUFFLED_TIMEOUT})
+  ka_add_shuffled_test(${name} TIMEOUT ${T_SHUFFLED_TIMEOUT})
 endfunction()
 
 # Once every folder has defined its targets: the test executables that show the
