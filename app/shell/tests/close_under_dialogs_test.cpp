@@ -156,10 +156,14 @@ protected:
   }
   void Take(const Step& step) {
     if (step.doubleClickOnGraph) {
-      std::this_thread::sleep_for(std::chrono::seconds(2));  // a spectrum to calibrate from
+      // The calibration starts from the level under the cursor: until the analyzer has a spectrum there, a double
+      // click opens nothing. Double-clicked again each second until the window shows (or 60 times).
       const int cx = (main.rect.left + main.rect.right) / 2 - 100, cy = (main.rect.top + main.rect.bottom) / 2;
-      katesting::XTestClick(x, cx, cy);
-      katesting::XTestClick(x, cx, cy);
+      for (int tries = 0; tries < 60; ++tries) {
+        katesting::XTestClick(x, cx, cy);
+        katesting::XTestClick(x, cx, cy);
+        if (Until([&] { return Shown(step.shows).has_value(); }, 1)) break;
+      }
     } else if (step.key) {
       // Typed with the pointer over the main window, which then has the keyboard.
       katesting::XTestMove(x, (main.rect.left + main.rect.right) / 2, (main.rect.top + main.rect.bottom) / 2);
