@@ -305,11 +305,33 @@ protected:
     std::sort(found.begin(), found.end(), [](const POINT& a, const POINT& b) { return a.x < b.x; });
     return found;
   }
+  // Whether the pictures differ in the part of the screen (as far as it is on the screen).
   static bool Differs(const katesting::ScreenPicture& a, const katesting::ScreenPicture& b, const RECT& part) {
-    for (int y = part.top; y < part.bottom; ++y)
-      for (int x = part.left; x < part.right; ++x)
+    const int right = std::min(a.width, static_cast<int>(part.right)), bottom = std::min(a.height, static_cast<int>(part.bottom));
+    for (int y = std::max(0, static_cast<int>(part.top)); y < bottom; ++y)
+      for (int x = std::max(0, static_cast<int>(part.left)); x < right; ++x)
         if (a.at(x, y) != b.at(x, y)) return true;
     return false;
+  }
+  using Alike = std::function<bool(const katesting::ScreenPicture&, const katesting::ScreenPicture&)>;
+  // Waits until the program has drawn the screen: two looks `apart` apart alike; false when it still changes at
+  // the limit. *look is the last look.
+  bool Settled(katesting::ScreenPicture* look, const Alike& alike, int apartMs = 500, int limitSeconds = 30) {
+    *look = katesting::TakeScreenPicture(display);
+    return Until([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(apartMs));
+      katesting::ScreenPicture now = katesting::TakeScreenPicture(display);
+      const bool same = alike(now, *look);
+      *look = std::move(now);
+      return same;
+    }, limitSeconds);
+  }
+  // The same for a part of the screen, all of its pixels alike.
+  bool Settled(const RECT& part, katesting::ScreenPicture* look = nullptr, int apartMs = 500, int limitSeconds = 30) {
+    katesting::ScreenPicture last;
+    return Settled(look ? look : &last, [&](const katesting::ScreenPicture& a, const katesting::ScreenPicture& b) {
+      return !Differs(a, b, part);
+    }, apartMs, limitSeconds);
   }
   static std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
@@ -617,14 +639,19 @@ TEST_F(DeviceWalkthrough, D26RestoredKeepsItsKeysItsEqWindowAndOptionsOnTop) {
   ASSERT_TRUE(Until(restored, 30)) << "not restored";
   ASSERT_TRUE(Until([&] { return Shown(eq->name).has_value(); }, 30)) << "no EQ window: " << ShownNames();
   EXPECT_TRUE(Until([&] { return above(eq->id, main.id); }, 10)) << "the EQ window came back under the main window";
-  std::this_thread::sleep_for(std::chrono::seconds(2));  // pictured once the program has drawn it again
+  const RECT screen{0, 0, DisplayWidth(display, DefaultScreen(display)), height};
+  EXPECT_TRUE(Settled(screen)) << "pictured once the program has drawn it again";
   Picture("restored");
 
   const RECT plot{main.rect.left + 110, main.rect.top + 150, main.rect.left + 1120, main.rect.top + 890};
   ClickToType(main, plot.left + 400, plot.top + 100);
   EXPECT_TRUE(above(eq->id, main.id)) << "the EQ window went behind the main window clicked";
+  // T is handled once the graph turns to transfer mode; a window it opened would be up by then.
+  katesting::ScreenPicture beforeT;
+  EXPECT_TRUE(Settled(plot, &beforeT));
   katesting::XTestKey(display, XK_t);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), beforeT, plot); }, 30))
+      << "T did not change the graph";
   EXPECT_EQ(OthersShown().size(), 1u) << "T opened a window: " << ShownNames();
   katesting::XTestKey(display, XK_o);
   katesting::XTestKey(display, XK_g);
@@ -659,7 +686,7 @@ TEST_F(DeviceWalkthrough, D26RestoredKeepsItsKeysItsEqWindowAndOptionsOnTop) {
     ASSERT_TRUE(Until([&] { return Shown("Options").has_value(); }, 30)) << "no Options: " << ShownNames();
     EXPECT_TRUE(Until([&] { return above(options.id, main.id); }, 10)) << "Options came back under the main window";
     EXPECT_TRUE(Until([&] { return KeyboardWindow() == options.id; }, 10)) << "Options has no keyboard";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_TRUE(Settled(screen));
     Picture(r.secondStart ? "options-after-second-start" : "options-restored");
   }
   katesting::XTestKey(display, XK_Escape);
@@ -802,14 +829,7 @@ TEST_F(DeviceWalkthrough, Eaw8750SysControlButtonOpensItsWindow) {
       << ShownNames();
   if (!control) return;
   // Pictured once painted whole: two looks a second apart alike.
-  katesting::ScreenPicture last = katesting::TakeScreenPicture(display);
-  EXPECT_TRUE(Until([&] {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const katesting::ScreenPicture now = katesting::TakeScreenPicture(display);
-    const bool alike = !Differs(now, last, control->rect);
-    last = now;
-    return alike;
-  }, 60));
+  EXPECT_TRUE(Settled(control->rect, nullptr, 1000, 60));
   const katesting::ScreenPicture general = Picture("eaw-system-control");
   // Its other pages by their tabs, and back: each page drawn in the sheet when chosen, none left over it.
   const POINT sheet = ClientOrigin(*control);
@@ -820,7 +840,7 @@ TEST_F(DeviceWalkthrough, Eaw8750SysControlButtonOpensItsWindow) {
     katesting::XTestClick(display, sheet.x + x, sheet.y + 17);
     EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), before, page); }, 30))
         << "the page did not change";
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_TRUE(Settled(page));
     before = Picture(std::string("eaw-system-control-") + tab);
   }
   EXPECT_FALSE(Differs(before, general, page)) << "the first page came back otherwise than it was";
@@ -846,10 +866,10 @@ TEST_F(DeviceWalkthrough, GraphShownAgainUnderOptionsKeepsItsTraces) {
       frame = Shown("VEL Quentro", true);
       return frame && frame->rect.left == 0 && frame->rect.right == DisplayWidth(display, DefaultScreen(display));
     }, 30)) << "not maximised";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
   }
   const katesting::TopWindow main = *frame;
   const RECT plot{main.rect.left + 110, main.rect.top + 150, main.rect.left + 1120, main.rect.top + 890};
+  EXPECT_TRUE(Settled(plot)) << "the grid never settled";
   const katesting::ScreenPicture grid = Picture("started");
   // Transfer, the analyzer on and the generator: the transfer function comes, a yellow line along 0 dB.
   const auto yellow = [](uint32_t c) { return c == 0xFFFF00; };
@@ -872,14 +892,10 @@ TEST_F(DeviceWalkthrough, GraphShownAgainUnderOptionsKeepsItsTraces) {
       }
     return true;
   };
-  katesting::ScreenPicture traces = katesting::TakeScreenPicture(display);
-  ASSERT_TRUE(Until([&] {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const katesting::ScreenPicture now = katesting::TakeScreenPicture(display);
-    const bool alike = outsideDialogAlike(now, traces, options.rect);
-    traces = now;
-    return alike;
-  }, 30));
+  katesting::ScreenPicture traces;
+  ASSERT_TRUE(Settled(&traces, [&](const katesting::ScreenPicture& a, const katesting::ScreenPicture& b) {
+    return outsideDialogAlike(a, b, options.rect);
+  }, 1000));
   Picture("options-open");
   ASSERT_FALSE(outsideDialogAlike(traces, grid, options.rect)) << "no traces drawn before Options opened";
   ASSERT_GT(traces.count(plot, yellow), 300) << "no transfer function beside Options";
@@ -902,7 +918,8 @@ TEST_F(DeviceWalkthrough, GraphShownAgainUnderOptionsKeepsItsTraces) {
     XResizeWindow(display, main.id, static_cast<unsigned>(width - 300), static_cast<unsigned>(height - 300));
     XFlush(display);
     ASSERT_TRUE(Until([&] { return katesting::ScreenRectOf(display, main.id).right == was.right - 300; }, 30));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Drawn at the smaller size before it is sized back.
+    EXPECT_TRUE(Settled(katesting::ScreenRectOf(display, main.id)));
     XResizeWindow(display, main.id, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XFlush(display);
     ASSERT_TRUE(Until([&] { return katesting::ScreenRectOf(display, main.id).right == was.right; }, 30));
@@ -911,16 +928,14 @@ TEST_F(DeviceWalkthrough, GraphShownAgainUnderOptionsKeepsItsTraces) {
   const katesting::TopWindow still = WaitForWindow("Options");
   const RECT dialogs{std::min(options.rect.left, still.rect.left), std::min(options.rect.top, still.rect.top),
                      std::max(options.rect.right, still.rect.right), std::max(options.rect.bottom, still.rect.bottom)};
-  // Once the program has drawn it again: the same for two looks two seconds apart.
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  katesting::ScreenPicture again = katesting::TakeScreenPicture(display);
-  EXPECT_TRUE(Until([&] {
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const katesting::ScreenPicture now = katesting::TakeScreenPicture(display);
-    const bool settled = outsideDialogAlike(now, again, dialogs);
-    again = now;
-    return settled;
-  }, 30));
+  // Once the program has drawn it again: its traces back (or the limit passed), then the same for two looks two
+  // seconds apart.
+  const auto alikeOutsideDialogs = [&](const katesting::ScreenPicture& a, const katesting::ScreenPicture& b) {
+    return outsideDialogAlike(a, b, dialogs);
+  };
+  Until([&] { return alikeOutsideDialogs(katesting::TakeScreenPicture(display), traces); }, 30);
+  katesting::ScreenPicture again;
+  EXPECT_TRUE(Settled(&again, alikeOutsideDialogs, 2000));
   Picture("shown-again");
   EXPECT_TRUE(outsideDialogAlike(again, traces, dialogs)) << "the graph lost its traces";
   KeyIn(still, XK_Escape);
@@ -971,6 +986,10 @@ TEST_F(DeviceWalkthrough, D26ActiveReferenceOfTheBarIsActiveAgainAfterExitAndSta
   ASSERT_NO_FATAL_FAILURE(D26ModeOn(&eq));
   const RECT plot{frame->rect.left + 110, frame->rect.top + 150, frame->rect.left + 1120, frame->rect.top + 890};
   const auto onGraph = [&] { katesting::XTestMove(display, plot.left + 400, plot.top + 100); };
+  // The graph's title, which names subtract mode's reference; the bottom bar, where the lights and the active
+  // reference's row are.
+  const auto titleOf = [](const RECT& main) { return RECT{main.left + 800, main.top + 110, main.left + 1125, main.top + 160}; };
+  const auto bottomBarOf = [](const RECT& main) { return RECT{main.left, main.bottom - 80, main.right, main.bottom}; };
   const auto asked = [&] { return Shown("ka").has_value(); };  // a message box, captioned with the program's name
   // Once the unit's program is read: transfer mode, the analyzer and the generator (T, O, G) in the main window.
   ASSERT_TRUE(Until([&] { return unit.Count("<- F0 00 20 18 00 02") > 0; }, 60)) << Joined(unit.Lines());
@@ -990,15 +1009,24 @@ TEST_F(DeviceWalkthrough, D26ActiveReferenceOfTheBarIsActiveAgainAfterExitAndSta
   katesting::XTestType(display, "stage left");
   KeyIn(comment, XK_Return);
   ASSERT_TRUE(Until([&] { return !Shown("Reference Comment"); }, 30)) << ShownNames();
+  // M is handled once the title changes (subtract mode on, then off again); a box it asked with would be up by then.
   for (int press = 1; press <= 2; ++press) {
+    katesting::ScreenPicture beforeM;
+    EXPECT_TRUE(Settled(titleOf(frame->rect), &beforeM));
     KeyIn(*frame, XK_m);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), beforeM, titleOf(frame->rect)); }, 30))
+        << "M, press " << press << ", did not change the graph's title";
     ASSERT_FALSE(asked()) << "M, press " << press << ": " << ShownNames();
   }
-  // The live trace brought in front by the right bar's Active button under Meas Sig: the bar's reference stays.
+  // The live trace brought in front by the right bar's Active button under Meas Sig: the bar's reference stays,
+  // its label takes the live trace's colour.
+  katesting::ScreenPicture beforeClick;
+  EXPECT_TRUE(Settled(bottomBarOf(frame->rect), &beforeClick));
   katesting::XTestClick(display, frame->rect.right - 103, frame->rect.top + 172);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), beforeClick, bottomBarOf(frame->rect)); }, 30))
+      << "the live trace did not come in front";
   onGraph();
+  EXPECT_TRUE(Settled(bottomBarOf(frame->rect)));
   const katesting::ScreenPicture before = Picture("before-exit");
   const std::vector<char> activeBefore = ActiveReferenceRow(before, frame->rect);
   ASSERT_FALSE(activeBefore.empty());
@@ -1028,16 +1056,22 @@ TEST_F(DeviceWalkthrough, D26ActiveReferenceOfTheBarIsActiveAgainAfterExitAndSta
   KeyIn(*frame, XK_t);
   KeyIn(*frame, XK_o);
   onGraph();
-  std::this_thread::sleep_for(std::chrono::seconds(3));
+  // Once in transfer mode the bar shows its active reference (or the limit has passed); pictured when the title
+  // and the bar are drawn.
+  Until([&] { return ActiveReferenceRow(katesting::TakeScreenPicture(display), frame->rect) == activeBefore; }, 30);
+  const RECT title = titleOf(frame->rect), bottomBar = bottomBarOf(frame->rect);
+  katesting::ScreenPicture settled;
+  EXPECT_TRUE(Settled(&settled, [&](const katesting::ScreenPicture& a, const katesting::ScreenPicture& b) {
+    return !Differs(a, b, title) && !Differs(a, b, bottomBar);
+  }));
   const katesting::ScreenPicture after = Picture("transfer-again");
   const std::vector<char> activeAfter = ActiveReferenceRow(after, frame->rect);
   EXPECT_TRUE(activeAfter == activeBefore) << "the bar's active reference differs from before the exit";
   // M: the graph's title names the reference subtracted ("MAGNITUDE[Sub A1]"), no box says there is none.
-  const RECT title{frame->rect.left + 800, frame->rect.top + 110, frame->rect.left + 1125, frame->rect.top + 160};
   KeyIn(*frame, XK_m);
   EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), after, title); }, 30))
       << "subtract mode did not come on";
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_TRUE(Settled(title));
   Picture("subtract");
   EXPECT_FALSE(asked()) << "M after the start: " << ShownNames();
 }
@@ -1100,7 +1134,7 @@ TEST_F(DeviceWalkthrough, GraphBarLightsClickedOneAfterAnotherLeaveTheProgramRun
       << "no lights of A in the bottom bar";
   for (int light : {0, 1, 3, 2, 0}) {
     katesting::XTestClick(display, lights[light].x, lights[light].y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // no double click with the click before
     ASSERT_TRUE(program.Running()) << "ended at a click on light " << light;
   }
   Picture("lights-clicked");
@@ -1135,6 +1169,7 @@ TEST_F(DeviceWalkthrough, GraphAndItsBarsTakeNoClickWhileOptionsIsOpen) {
     for (unsigned button : {3u, 1u, 2u}) katesting::XTestClick(display, place.at.x, place.at.y, button);
     katesting::XTestClick(display, place.at.x, place.at.y, 3);  // twice: a double click
     katesting::XTestClick(display, place.at.x, place.at.y, 3);
+    // A grace time: that nothing opened cannot be waited for.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const auto others = OthersShown();
     EXPECT_EQ(others.size(), 1u) << ShownNames();
@@ -1172,9 +1207,10 @@ TEST_F(DeviceWalkthrough, GraphWindowAndOptionsComeBackTogetherFromTheTaskBar) {
     SCOPED_TRACE("round " + std::to_string(round));
     katesting::AskWindowManager(display, frame->id, "WM_CHANGE_STATE", {IconicState});
     ASSERT_TRUE(Until([&] { return iconic(frame->id) && iconic(options.id); }, 30)) << "not minimised";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the task bar clicked a moment later
     katesting::AskWindowManager(display, frame->id, "_NET_ACTIVE_WINDOW", {2});
     ASSERT_TRUE(Until([&] { return !iconic(frame->id) && !iconic(options.id); }, 30)) << "not restored";
+    // A grace time: that the program does not minimise them again cannot be waited for.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_FALSE(iconic(frame->id) || iconic(options.id)) << "minimised again";
   }

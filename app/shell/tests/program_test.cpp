@@ -122,7 +122,11 @@ TEST_F(Program, SecondStartEndsWhileTheFirstRuns) {
   for (int i = 0; i < 600 && stat(channel.c_str(), &info) != 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_EQ(stat(channel.c_str(), &info), 0) << "the first instance never opened its window channel";
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // The second looks for the first's main window, which may come a while after the first window.
+  setenv("KA_RUNTIME_DIR", (dir + "/run").c_str(), 1);
+  for (int i = 0; i < 600 && !FindWindowA("TessraKaClass", nullptr); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_NE(FindWindowA("TessraKaClass", nullptr), nullptr) << "the first instance never showed its main window";
   // Left alone the second would run for a minute: it must end at once.
   pid_t second = Start({}, 60);
   EXPECT_EQ(WaitFor(second, 15), 0);

@@ -294,7 +294,7 @@ TEST(X11DesktopMenus, AClickOutsideAnOpenMenuOnlyClosesIt) {
   std::thread hand([&] {
     Display *d = XOpenDisplay(katesting::SharedDesktop().c_str());
     for (int i = 0; i < 500 && !g_menuShown; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // clicked a moment after it opened, as a person clicks
     if (d) {
       katesting::XTestClick(d, w.ownerClient.x, w.ownerClient.y);
       XCloseDisplay(d);

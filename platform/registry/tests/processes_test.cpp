@@ -102,11 +102,12 @@ TEST_F(RegistryTest, WriteWaitsWhileAnotherWriterHoldsTheFile) {
   sqlite3 *other = nullptr;
   ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  // Timed from before the other writer's 300 ms begin: a late start of the write cannot shorten them.
+  auto start = std::chrono::steady_clock::now();
   std::thread holder([other] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   });
-  auto start = std::chrono::steady_clock::now();
   SetText(key, "after", "the other writer");
   auto waited = std::chrono::steady_clock::now() - start;
   holder.join();

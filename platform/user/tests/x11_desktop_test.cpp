@@ -890,7 +890,10 @@ TEST(X11Desktop, AModalDialogComesBackWithTheKeyboardWhenItsOwnerIsRestored) {
       // goes to the owner's desktop first.
       if (c.way == kOtherDesktop) katesting::AskWindowManager(x, DefaultRootWindow(x), "_NET_CURRENT_DESKTOP", {0});
       katesting::AskWindowManager(x, xmain, "_NET_ACTIVE_WINDOW", {2});  // from a pager or task bar
-      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      // Both restored on the server while the program's messages wait.
+      for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+           std::chrono::steady_clock::now() < end && !(Viewable(x, xmain) && Viewable(x, xdialog));)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } else {
       const POINT restore = PartMiddle(main, HTMINBUTTON);
       katesting::XTestClick(x, restore.x, restore.y);

@@ -335,11 +335,24 @@ TEST(X11WindowManager, AWindowMovedTwiceBeforeTheWindowManagerCarriesItOutStaysA
   SetWindowPos(w.hwnd, nullptr, 150, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   SetWindowPos(w.hwnd, nullptr, 180, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   XSync(wm, False);
-  ASSERT_TRUE(PumpUntil([&] {
+  // The requests of both moves waiting, looked at where they wait without taking them.
+  const auto movesWaiting = [&] {
     XSync(wm, False);
-    return XPending(wm) > 0;
-  })) << "the moves never reached the window manager";
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    struct Count {
+      ::Window window;
+      int moves;
+    } count{w.xid, 0};
+    XEvent e;
+    XCheckIfEvent(wm, &e, [](Display *, XEvent *q, XPointer arg) -> Bool {
+      Count *c = reinterpret_cast<Count *>(arg);
+      if (q->type == ConfigureRequest && q->xconfigurerequest.window == c->window &&
+          (q->xconfigurerequest.value_mask & (CWX | CWY | CWWidth | CWHeight)))
+        ++c->moves;
+      return False;
+    }, reinterpret_cast<XPointer>(&count));
+    return count.moves;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return movesWaiting() >= 2; })) << "the moves never reached the window manager";
   carryOut();  // both at once, after the second was asked for
   ASSERT_EQ(asked.size(), 2u);
   PumpUntil([&] {
