@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <katesting/library_segments.h>
 #include <katesting/process_signals.h>
+#include <katesting/scoped_env.h>
 #if KA_PROGRAM_X11
 #include <katesting/window_manager.h>
 #include <katesting/xvfb.h>
@@ -123,7 +124,7 @@ TEST_F(Program, SecondStartEndsWhileTheFirstRuns) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_EQ(stat(channel.c_str(), &info), 0) << "the first instance never opened its window channel";
   // The second looks for the first's main window, which may come a while after the first window.
-  setenv("KA_RUNTIME_DIR", (dir + "/run").c_str(), 1);
+  katesting::ScopedEnv channels("KA_RUNTIME_DIR", dir + "/run");  // where the first's windows are found
   for (int i = 0; i < 600 && !FindWindowA("TessraKaClass", nullptr); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_NE(FindWindowA("TessraKaClass", nullptr), nullptr) << "the first instance never showed its main window";
