@@ -1,5 +1,7 @@
 #include <katesting/ui_driver.h>
 
+#include <katesting/run_until.h>
+
 #include <win32/kernel.h>
 #include <win32/surface.h>
 
@@ -54,6 +56,14 @@ bool PumpFor(uint64_t ms) {
   }
   if (W32ClockMillis() < end) W32ClockSetManual(end);
   return PumpPending() >= 0;
+}
+
+bool PumpUntil(const std::function<bool()> &done, int limitMs) {
+  return WaitUntil(done, [] { PumpPending(); }, limitMs);
+}
+
+bool PumpForUntil(const std::function<bool()> &done, int limitMs, int stepMs) {
+  return RunUntil([](int ms) { PumpFor(static_cast<uint64_t>(ms)); }, done, limitMs, stepMs);
 }
 
 static POINT ToScreen(HWND hwnd, int x, int y) {

@@ -2,8 +2,10 @@
 // and keyboard input as the display would, and reads a window's pixels.
 #pragma once
 
+#include <katesting/wait.h>
 #include <win32/user.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,14 @@ bool DiscardQuit();
 // Lets `ms` of manual time pass: the clock moves from timer to timer, and after each step every waiting
 // message is dispatched. Returns FALSE when WM_QUIT came. Needs the manual clock.
 bool PumpFor(uint64_t ms);
+
+// Dispatches the messages as they come on the real clock (windows on a display, other programs) until
+// `done` holds or `limitMs` pass (by default a limit a loaded machine does not reach); whether it held.
+bool PumpUntil(const std::function<bool()> &done, int limitMs = WaitLimitMs());
+
+// Lets manual time pass in steps of `stepMs` (as PumpFor) until `done` holds or `limitMs` of manual time
+// have passed; whether it held. Needs the manual clock.
+bool PumpForUntil(const std::function<bool()> &done, int limitMs = 20000, int stepMs = 50);
 
 // Mouse input at a point of a window's client area (client coordinates); button 0 left, 1 right, 2 middle.
 // Each call injects the input and pumps what is pending.
