@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
 #include <katesting/dialog_driver.h>
+#include <katesting/wait.h>
 #include <katesting/window_manager.h>
+#include <katesting/x_placed.h>
 #include <katesting/xvfb.h>
 #include <win32/controls.h>
 #include <win32/kernel.h>
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <thread>
@@ -28,22 +31,10 @@
 
 namespace {
 
-bool PumpUntil(const std::function<bool()> &done, int ms = 5000) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
+using katesting::PumpUntil;
 
 // Waits until the top-level window titled name is on the screen and has the keyboard (the X focus and the
-// program's activation), then a moment for what else its showing brings; answers its X window (0: never).
+// program's activation), and the program knows where it is; answers its X window (0: never).
 unsigned long HasTheKeyboard(Display *x, HWND w, const char *name) {
   unsigned long xid = 0;
   if (!PumpUntil([&] { return (xid = katesting::WindowNamed(x, name)) != 0; })) return 0;
@@ -53,8 +44,7 @@ unsigned long HasTheKeyboard(Display *x, HWND w, const char *name) {
     XGetInputFocus(x, &focus, &revert);
     return focus == xid && GetActiveWindow() == w;
   });
-  if (!focused) return 0;
-  PumpUntil([] { return false; }, 300);
+  if (!focused || !PumpUntil([&] { return katesting::PlacedAsShown(x, w, xid); })) return 0;
   return xid;
 }
 
@@ -62,6 +52,23 @@ POINT g_contextMenuAt{-1, -1};
 LRESULT CALLBACK MenuOwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_CONTEXTMENU) g_contextMenuAt = POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
   return DefWindowProcA(h, m, w, l);
+}
+
+bool Viewable(Display *x, unsigned long xid) {
+  XWindowAttributes a{};
+  return XGetWindowAttributes(x, xid, &a) && a.map_state == IsViewable;
+}
+
+// A menu left open does not hang the run: a timer, killed by the caller once the menu is over (or it would
+// close a later test's), ends it after the limit of a wait and says so.
+std::atomic<bool> g_menuLeftOpen{false};
+UINT_PTR EndsAMenuLeftOpen() {
+  g_menuLeftOpen = false;
+  return SetTimer(nullptr, 0, static_cast<UINT>(katesting::WaitLimitMs()), [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    g_menuLeftOpen = true;
+    EndMenu();
+  });
 }
 
 unsigned long MenuColour() {
@@ -87,15 +94,15 @@ TEST(X11DesktopMenus, MenusOpenWhereTheWindowIsNow) {
   UpdateWindow(owner);
   unsigned long xid = 0;
   ASSERT_TRUE(PumpUntil([&] { return (xid = katesting::WindowNamed(x, "DesktopMenuOwner")) != 0; }));
-  PumpUntil([] { return false; }, 300);
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xid) && katesting::PlacedAsShown(x, owner, xid); })) << "placed";
 
   // Moved as `xdotool windowmove` moves it.
   XMoveWindow(x, xid, 450, 260);
   XSync(x, False);
   RECT w{};
-  EXPECT_TRUE(PumpUntil([&] { return GetWindowRect(owner, &w) && w.left == 450 && w.top == 260; }))
-      << w.left << "," << w.top;
-  PumpUntil([] { return false; }, 200);
+  EXPECT_TRUE(PumpUntil([&] {
+    return GetWindowRect(owner, &w) && w.left == 450 && w.top == 260 && katesting::PlacedAsShown(x, owner, xid);
+  })) << w.left << "," << w.top;
   POINT client{0, 0};
   ClientToScreen(owner, &client);
 
@@ -111,8 +118,8 @@ TEST(X11DesktopMenus, MenusOpenWhereTheWindowIsNow) {
       katesting::XTestKey(x, XK_Escape);
     });
     katesting::XTestClick(x, client.x + 10, client.y - GetSystemMetrics(SM_CYMENU) / 2);
+    // The menu's loop, and the handler in it, have ended when the pump that ran them comes back.
     ASSERT_TRUE(PumpUntil([&] { return popup.right > popup.left; }));
-    PumpUntil([] { return false; }, 300);
   }
   EXPECT_EQ(popup.top, client.y) << "under the menu bar";
   EXPECT_GE(popup.left, w.left);
@@ -153,7 +160,7 @@ TEST(X11DesktopMenus, AnOpenMenuClosesWhenAnotherProgramTakesTheFocus) {
   g_otherWindow = XCreateSimpleWindow(g_other, DefaultRootWindow(g_other), 500, 400, 200, 150, 0, 0, 0x00A000);
   XMapWindow(g_other, g_otherWindow);
   XSync(g_other, False);
-  PumpUntil([] { return false; }, 300);
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(g_other, g_otherWindow); })) << "the other program's window shown";
   // The keyboard back with the program (a window manager gives it to a window that comes up).
   XSetInputFocus(g_other, xid, RevertToParent, CurrentTime);
   XSync(g_other, False);
@@ -172,15 +179,10 @@ TEST(X11DesktopMenus, AnOpenMenuClosesWhenAnotherProgramTakesTheFocus) {
     XSetInputFocus(g_other, g_otherWindow, RevertToParent, CurrentTime);
     XSync(g_other, False);
   });
-  // A menu left open does not hang the run; the timer goes with the menu, or it would close a later test's.
-  const UINT_PTR endsTheMenu = SetTimer(nullptr, 0, 8000, [](HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    EndMenu();
-  });
-  const auto opened = std::chrono::steady_clock::now();
+  const UINT_PTR endsTheMenu = EndsAMenuLeftOpen();
   TrackPopupMenu(menu, TPM_RETURNCMD, 100, 100, 0, owner, nullptr);
   KillTimer(nullptr, endsTheMenu);
-  EXPECT_LT(std::chrono::steady_clock::now() - opened, std::chrono::seconds(5)) << "the menu stayed open";
+  EXPECT_FALSE(g_menuLeftOpen) << "the menu stayed open";
   DestroyMenu(menu);
   DestroyWindow(owner);
   XDestroyWindow(g_other, g_otherWindow);
@@ -220,25 +222,23 @@ struct TwoWindows {
       ShowWindow(w, SW_SHOWNORMAL);
       UpdateWindow(w);
     }
-    for (const char *name : {"DesktopClickOwner", "DesktopClickHolder"})
+    for (const auto &[w, name] : {std::pair{owner, "DesktopClickOwner"}, std::pair{holder, "DesktopClickHolder"}})
       EXPECT_TRUE(PumpUntil([&] {
         const unsigned long xid = katesting::WindowNamed(x, name);
-        XWindowAttributes a{};
-        return xid && XGetWindowAttributes(x, xid, &a) && a.map_state == IsViewable;
-      })) << name;
-    PumpUntil([] { return false; }, 300);  // placed by the window manager
+        return xid && Viewable(x, xid) && katesting::PlacedAsShown(x, w, xid);
+      })) << name << ": shown where the window manager placed it";
     ownerClient = POINT{150, 150};
     ClientToScreen(owner, &ownerClient);
     RECT r{};
     GetWindowRect(combo, &r);
     field = POINT{r.right - 6, (r.top + r.bottom) / 2};
     SetFocus(combo);
-    PumpUntil([&] { return GetActiveWindow() == holder; }, 1000);
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == holder; })) << "the owned window active";
     g_buttons.clear();
   }
   ~TwoWindows() {
     DestroyWindow(owner);
-    PumpUntil([] { return false; }, 100);
+    PumpUntil([&] { return !katesting::WindowNamed(x, "DesktopClickOwner") && !katesting::WindowNamed(x, "DesktopClickHolder"); });
     XCloseDisplay(x);
   }
   bool dropped() const { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }
@@ -254,11 +254,11 @@ TEST(X11DesktopMenus, AClickOutsideADroppedListOnlyClosesIt) {
   for (int round = 0; round < 2; ++round) {
     katesting::XTestClick(w.x, w.field.x, w.field.y);
     ASSERT_TRUE(PumpUntil([&] { return w.dropped(); })) << "round " << round << ": the list drops";
-    PumpUntil([] { return false; }, 150);
+    PumpUntil([] { return false; }, 150);  // a moment with the list dropped, as a person clicks
     g_buttons.clear();
     katesting::XTestClick(w.x, w.ownerClient.x, w.ownerClient.y);
     EXPECT_TRUE(PumpUntil([&] { return !w.dropped(); })) << "round " << round << ": the list closes";
-    PumpUntil([] { return false; }, 400);  // whatever else the click brings has come
+    PumpUntil([] { return false; }, 400);  // the click does NOT bring the window under it more meanwhile
     EXPECT_TRUE(g_buttons.empty()) << "round " << round << ": the window under the pointer was told "
                                    << g_buttons.size() << " kinds of button message, the first "
                                    << (g_buttons.empty() ? 0 : g_buttons.begin()->first);
@@ -286,14 +286,10 @@ TEST(X11DesktopMenus, AClickOutsideAnOpenMenuOnlyClosesIt) {
     KillTimer(nullptr, id);
     g_menuShown = true;
   });
-  // A menu left open does not hang the run; the timer goes with the menu, or it would close a later test's.
-  const UINT_PTR endsTheMenu = SetTimer(nullptr, 0, 8000, [](HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    EndMenu();
-  });
+  const UINT_PTR endsTheMenu = EndsAMenuLeftOpen();
   std::thread hand([&] {
     Display *d = XOpenDisplay(katesting::SharedDesktop().c_str());
-    for (int i = 0; i < 500 && !g_menuShown; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    katesting::WaitUntil([] { return g_menuShown.load(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(150));  // clicked a moment after it opened, as a person clicks
     if (d) {
       katesting::XTestClick(d, w.ownerClient.x, w.ownerClient.y);
@@ -302,15 +298,13 @@ TEST(X11DesktopMenus, AClickOutsideAnOpenMenuOnlyClosesIt) {
   });
   RECT holder{};
   GetWindowRect(w.holder, &holder);
-  const auto opened = std::chrono::steady_clock::now();
   const UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD, holder.left + 20, holder.top + 40, 0, w.holder, nullptr);
-  const auto open = std::chrono::steady_clock::now() - opened;
   KillTimer(nullptr, endsTheMenu);
   hand.join();
   EXPECT_TRUE(g_menuShown);
   EXPECT_EQ(chosen, 0u);
-  EXPECT_LT(open, std::chrono::seconds(5)) << "the menu stayed open";
-  PumpUntil([] { return false; }, 400);
+  EXPECT_FALSE(g_menuLeftOpen) << "the menu stayed open";
+  PumpUntil([] { return false; }, 400);  // the click does NOT bring the window under it a button meanwhile
   EXPECT_TRUE(g_buttons.empty()) << "the window under the pointer was told " << g_buttons.size()
                                  << " kinds of button message, the first "
                                  << (g_buttons.empty() ? 0 : g_buttons.begin()->first);
@@ -376,8 +370,8 @@ TEST(X11DesktopMenus, TheWindowMenuOpensAtTheIconAndMovesTheWindowByTheKeys) {
       katesting::XTestKey(x, XK_Escape);
     });
     katesting::XTestClick(x, caption.left + 5, caption.top + 5);
+    // The menu's loop, and the handler in it, have ended when the pump that ran them comes back.
     ASSERT_TRUE(PumpUntil([&] { return popup.right > popup.left; }));
-    PumpUntil([] { return false; }, 300);
     EXPECT_EQ(popup.left, caption.left);
     EXPECT_EQ(popup.top, caption.bottom);
     EXPECT_TRUE(shownThere);
@@ -405,9 +399,10 @@ TEST(X11DesktopMenus, TheWindowMenuOpensAtTheIconAndMovesTheWindowByTheKeys) {
   if (!managed) {
     // The window system's own loop took Right, Right, Down and Return.
     RECT w{};
-    EXPECT_TRUE(PumpUntil([&] { return GetWindowRect(owner, &w) && w.left != before.left; }));
-    PumpUntil([] { return false; }, 300);
-    GetWindowRect(owner, &w);
+    EXPECT_TRUE(PumpUntil([&] {
+      return GetWindowRect(owner, &w) && w.left == before.left + 16 && w.top == before.top + 8 &&
+             katesting::ScreenRectOf(x, xid).left == before.left + 16;
+    })) << "moved by the keys";
     EXPECT_EQ(w.left, before.left + 16);
     EXPECT_EQ(w.top, before.top + 8);
     EXPECT_EQ(katesting::ScreenRectOf(x, xid).left, before.left + 16);
@@ -430,7 +425,7 @@ TEST(X11DesktopMenus, TheWindowMenuOpensAtTheIconAndMovesTheWindowByTheKeys) {
     RECT w{};
     EXPECT_TRUE(PumpUntil([&] { return GetWindowRect(owner, &w) && w.left == afterTwo; })) << "the program knows the place";
     katesting::XTestKey(x, XK_Right);
-    PumpUntil([] { return false; }, 500);
+    PumpUntil([] { return false; }, 500);  // the key does NOT move the window meanwhile
     EXPECT_EQ(screenLeft(), afterTwo) << "Return ended the move";
     GetWindowRect(owner, &w);
     EXPECT_EQ(w.top, before.top);
@@ -462,14 +457,9 @@ LRESULT CALLBACK ModeKeysProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
-bool WaitFor(const std::function<bool()> &holds, int ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!holds()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
+// The hand's wait for what its click or key brings the program (looked at often: the click after the mode
+// key comes at once).
+bool WaitFor(const std::function<bool()> &holds) { return katesting::WaitUntil(holds, {}, katesting::WaitLimitMs(), 2); }
 
 // A title of the menu bar clicked, its menu closed with Escape, a mode key pressed and the same title clicked
 // again at once, round after round: every click opens the menu, also the one that comes within the double-click
@@ -503,29 +493,30 @@ TEST(X11DesktopMenus, EveryClickOnAMenuTitleOpensItAlsoRightAfterAModeKey) {
       // The first click opens the menu; Escape closes it; the mode key reaches the window.
       int opened = g_menusOpened;
       katesting::XTestClick(d, title.x, title.y);
-      if (!WaitFor([&] { return g_menusOpened > opened && g_inMenu; }, 3000)) {
+      if (!WaitFor([&] { return g_menusOpened > opened && g_inMenu; })) {
         missed.push_back("round " + std::to_string(round) + ": the first click");
         continue;
       }
       katesting::XTestKey(d, XK_Escape);
-      WaitFor([] { return !g_inMenu; }, 3000);
+      WaitFor([] { return !g_inMenu; });
       const int keys = g_modeKeys;
       katesting::XTestKey(d, XK_t);
-      WaitFor([&] { return g_modeKeys > keys; }, 3000);
+      WaitFor([&] { return g_modeKeys > keys; });
       // The same title clicked again at once.
       opened = g_menusOpened;
       katesting::XTestClick(d, title.x, title.y);
-      if (!WaitFor([&] { return g_menusOpened > opened && g_inMenu; }, 1500))
+      if (!WaitFor([&] { return g_menusOpened > opened && g_inMenu; }))
         missed.push_back("round " + std::to_string(round) + ": the click after the mode key");
       katesting::XTestKey(d, XK_Escape);
-      WaitFor([] { return !g_inMenu; }, 3000);
+      WaitFor([] { return !g_inMenu; });
       // No double click with the next round's first click.
       std::this_thread::sleep_for(std::chrono::milliseconds(GetDoubleClickTime() + 100));
     }
     if (d) XCloseDisplay(d);
     done = true;
   });
-  PumpUntil([&] { return done.load(); }, 60000);
+  // The hand's waits have limits of their own: it ends.
+  PumpUntil([&] { return done.load(); }, std::numeric_limits<int>::max());
   hand.join();
   std::string all;
   for (const std::string &m : missed) all += m + "\n";
@@ -542,12 +533,13 @@ namespace {
 // What the restored window was told: its keys, whether a menu opened, its closing.
 struct Told {
   std::vector<WPARAM> keys, systemKeys;
-  int menus = 0;
+  int menus = 0, clicks = 0;
   bool closed = false;
 };
 Told g_restoredTold;
 LRESULT CALLBACK RestoredProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_KEYDOWN) g_restoredTold.keys.push_back(w);
+  if (m == WM_LBUTTONDOWN) ++g_restoredTold.clicks;
   if (m == WM_SYSKEYDOWN && w != VK_MENU) g_restoredTold.systemKeys.push_back(w);
   if (m == WM_INITMENUPOPUP && !HIWORD(l)) {  // one of the menu bar's, not the window menu
     ++g_restoredTold.menus;
@@ -618,7 +610,7 @@ TEST(X11DesktopMenus, AWindowRestoredHasTheKeyboardWithoutAlt) {
       katesting::XTestClick(x, minimise.x, minimise.y);
     }
     ASSERT_TRUE(PumpUntil([&] { return IsIconic(w) != FALSE; })) << "minimised";
-    PumpUntil([] { return false; }, static_cast<int>(GetDoubleClickTime()) + 100);
+    PumpUntil([] { return false; }, static_cast<int>(GetDoubleClickTime()) + 100);  // no double click with the next
 
     if (managed) {
       XEvent e{};
@@ -637,13 +629,13 @@ TEST(X11DesktopMenus, AWindowRestoredHasTheKeyboardWithoutAlt) {
       katesting::XTestClick(x, caption.x, caption.y);
       katesting::XTestClick(x, caption.x, caption.y);
     }
-    ASSERT_TRUE(PumpUntil([&] { return !IsIconic(w) && IsZoomed(w); })) << "restored, maximised again";
-    PumpUntil([] { return false; }, 300);
+    ASSERT_TRUE(PumpUntil([&] { return !IsIconic(w) && IsZoomed(w) && katesting::PlacedAsShown(x, w, xid); }))
+        << "restored, maximised again";
 
     POINT inside{200, 150};
     ClientToScreen(w, &inside);
     katesting::XTestClick(x, inside.x, inside.y);
-    PumpUntil([] { return false; }, 300);
+    ASSERT_TRUE(PumpUntil([&] { return g_restoredTold.clicks > 0; })) << "the click came";
     g_restoredTold.keys.clear();
     g_restoredTold.systemKeys.clear();
     katesting::XTestKey(x, XK_f);  // the mnemonic of the menu bar's "&File"

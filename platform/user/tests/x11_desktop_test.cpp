@@ -7,7 +7,9 @@
 #include "peer_process.h"
 
 #include <katesting/ui_driver.h>
+#include <katesting/wait.h>
 #include <katesting/window_manager.h>
+#include <katesting/x_placed.h>
 #include <katesting/xvfb.h>
 #include <win32/kernel.h>
 #include <win32/user.h>
@@ -52,22 +54,16 @@ Display *OtherConnection() {
   ASSERT_NE(x, nullptr) << "the desktop did not start";                             \
   [[maybe_unused]] const bool managed = katesting::WindowManagerWanted()
 
-// Messages between the program's windows pass while `done` does not hold, up to `ms` milliseconds.
-bool PumpUntil(const std::function<bool()> &done, int ms = 5000) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < until) {
-    katesting::PumpPending();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return done();
-}
+using katesting::PumpUntil;
+// Messages between the program's windows pass for a fixed time: to show that something does NOT happen, or
+// to keep clicks further apart than a double click.
 void PumpFor(int ms) { PumpUntil([] { return false; }, ms); }
 
 // What a window was told.
 std::map<HWND, std::vector<MSG>> g_told;
 LRESULT CALLBACK RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == WM_ACTIVATEAPP || m == WM_NCACTIVATE || m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_CANCELMODE)
+  if (m == WM_ACTIVATEAPP || m == WM_NCACTIVATE || m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_CANCELMODE ||
+      m == WM_LBUTTONDOWN)
     g_told[h].push_back(MSG{h, m, w, l, 0, {}});
   return DefWindowProcA(h, m, w, l);
 }
@@ -236,7 +232,7 @@ int SecondStart(const char *windowClass) {
   if (posix_spawn(&pid, peer.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
   int status = -1;
   // The peer's requests are answered by this thread's message loop.
-  PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 15000);
+  PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; });
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -361,10 +357,11 @@ TEST(X11Desktop, OwnedWindowsStayWithTheirOwner) {
   const ::Window xmain = XWindowOf(x, "stack main"), xtool = XWindowOf(x, "stack tool");
   ASSERT_TRUE(xmain && xtool);
   ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xmain) && Viewable(x, xtool); }));
-  PumpFor(300);
+  ASSERT_TRUE(PumpUntil([&] { return katesting::PlacedAsShown(x, main, xmain); })) << "placed";
   const POINT inMain = CentreOnScreen(x, xmain);
   katesting::XTestClick(x, inMain.x - 150, inMain.y + 100);  // on the main window, clear of the tool window
-  PumpFor(500);
+  ASSERT_TRUE(PumpUntil([&] { return LastTold(main, WM_LBUTTONDOWN).message == WM_LBUTTONDOWN; })) << "the click came";
+  PumpFor(500);  // the click does NOT bring the main window above its tool window meanwhile
   EXPECT_GT(StackingPlace(x, xtool), StackingPlace(x, xmain));
 
   if (managed) {
@@ -391,7 +388,7 @@ TEST(X11Desktop, ActivationFollowsTheFocusBetweenPrograms) {
   ASSERT_EQ(GetActiveWindow(), main);
 
   Key(x, XK_Alt_L, true);  // the Alt of an Alt+Tab, still in our window
-  PumpFor(200);
+  ASSERT_TRUE(PumpUntil([] { return GetKeyState(VK_MENU) < 0; })) << "Alt held in our window";
   OtherProgram other(x, 500, 300, 200, 150);
   other.takeFocus();
   Key(x, XK_Alt_L, false);  // let go in the other program
@@ -438,7 +435,7 @@ TEST(X11Desktop, ADialogOpenedMeanwhileTakesTheKeyboardOnReturn) {
   const ::Window xdialog = XWindowOf(x, "modal dialog");
   ASSERT_TRUE(xdialog);
   ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xdialog); }));
-  PumpFor(300);
+  PumpFor(300);  // the dialog does NOT take the focus meanwhile (without a window manager)
   // Without a window manager nobody gives it the focus (with one, the window manager decides); while the
   // other program has it, the dialog is drawn inactive.
   if (!managed) {
@@ -494,7 +491,7 @@ TEST(X11Desktop, AClickOrCloseOnADisabledOwnedWindowLeavesTheModalDialogActiveAn
   g_told[tool].clear();
   const POINT inTool = CentreOnScreen(x, xtool);
   katesting::XTestClick(x, inTool.x, inTool.y);
-  PumpFor(500);
+  PumpFor(500);  // the click does NOT activate the disabled window meanwhile, nor leave it above the dialog
   EXPECT_TRUE(PumpUntil([&] { return StackingPlace(x, xdialog) > StackingPlace(x, xtool); }))
       << "the dialog is brought up above the window clicked";
   EXPECT_EQ(GetActiveWindow(), dialog);
@@ -504,7 +501,7 @@ TEST(X11Desktop, AClickOrCloseOnADisabledOwnedWindowLeavesTheModalDialogActiveAn
   EXPECT_TRUE(PumpUntil([&] { return LastTold(dialog, WM_KEYDOWN).wParam == VK_ESCAPE; }));
   // The window manager's close button on the disabled main window closes nothing: the dialog stays in front.
   katesting::AskToClose(x, xmain);
-  PumpFor(500);
+  PumpFor(500);  // the request does NOT close the window meanwhile
   EXPECT_TRUE(IsWindow(main)) << "closed under its modal dialog";
   EXPECT_EQ(GetActiveWindow(), dialog);
 
@@ -514,7 +511,7 @@ TEST(X11Desktop, AClickOrCloseOnADisabledOwnedWindowLeavesTheModalDialogActiveAn
   DestroyWindow(dialog);
   const ::Window xcontrol = XWindowOf(x, "held control");
   EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == control && FocusNow(x) == xcontrol; }));
-  PumpFor(500);
+  PumpFor(500);  // the window manager does NOT pass the keyboard on meanwhile
   EXPECT_EQ(GetActiveWindow(), control) << "the window the dialog was opened from";
   EXPECT_EQ(FocusNow(x), xcontrol);
   // A click on another of its windows still activates that one at once: the keys after it go there.
@@ -619,7 +616,7 @@ TEST(X11Desktop, TheOpenerHasTheKeyboardAfterADialogClosesOverAnotherProgram) {
       ShowWindow(dialog, SW_HIDE);
       DestroyWindow(dialog);
       EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == main && FocusNow(x) == xmain; }));
-      PumpFor(300);
+      PumpFor(300);  // the keyboard does NOT go to the other program meanwhile
       EXPECT_EQ(FocusNow(x), xmain) << "the keyboard is not with the other program";
       EXPECT_EQ(GetActiveWindow(), main);
       EXPECT_GT(StackingPlace(x, xmain), StackingPlace(x, other.w));
@@ -809,11 +806,11 @@ TEST(X11Desktop, OwnedWindowsComeBackAboveTheirOwnerAfterARestore) {
   } cases[] = {{"a double click on its small caption", false}, {"its restore button", true}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.how);
-    PumpFor(static_cast<int>(GetDoubleClickTime()) + 100);
+    PumpFor(static_cast<int>(GetDoubleClickTime()) + 100);  // the clicks before are no double click with the next
     const POINT minimise = PartMiddle(main, HTMINBUTTON);
     katesting::XTestClick(x, minimise.x, minimise.y);
     ASSERT_TRUE(PumpUntil([&] { return IsIconic(main) && !Viewable(x, xtool); })) << "minimised with what it owns";
-    PumpFor(static_cast<int>(GetDoubleClickTime()) + 100);
+    PumpFor(static_cast<int>(GetDoubleClickTime()) + 100);  // nor that click with the next
     if (managed) {
       katesting::AskWindowManager(x, xmain, "_NET_ACTIVE_WINDOW", {2});
     } else {
@@ -825,8 +822,11 @@ TEST(X11Desktop, OwnedWindowsComeBackAboveTheirOwnerAfterARestore) {
     EXPECT_TRUE(PumpUntil([&] { return StackingPlace(x, xtool) > StackingPlace(x, xmain); }))
         << "the owned window came back under its owner";
     const POINT inMain = CentreOnScreen(x, xmain);
+    g_told[main].clear();
     katesting::XTestClick(x, inMain.x - 150, inMain.y + 100);  // clear of the tool window
-    PumpFor(500);
+    ASSERT_TRUE(PumpUntil([&] { return LastTold(main, WM_LBUTTONDOWN).message == WM_LBUTTONDOWN; }))
+        << "the click came";
+    PumpFor(500);  // the click does NOT bring the owner above what it owns meanwhile
     EXPECT_GT(StackingPlace(x, xtool), StackingPlace(x, xmain)) << "after a click on the owner";
     if (managed) break;  // the window manager's restore is one
   }
@@ -882,7 +882,7 @@ TEST(X11Desktop, AModalDialogComesBackWithTheKeyboardWhenItsOwnerIsRestored) {
     ASSERT_TRUE(PumpUntil([&] {
       return (c.way == kOtherDesktop ? !Viewable(x, xmain) : IsIconic(main)) && !Viewable(x, xdialog);
     })) << "gone with its dialog";
-    PumpFor(300);
+    PumpFor(300);  // the minimise's own later news does NOT bring them back
     if (c.way == kSecondStart) {
       EXPECT_EQ(SecondStart("DesktopHeldWindow"), 0);
     } else if (c.way >= kActivation) {
@@ -891,16 +891,14 @@ TEST(X11Desktop, AModalDialogComesBackWithTheKeyboardWhenItsOwnerIsRestored) {
       if (c.way == kOtherDesktop) katesting::AskWindowManager(x, DefaultRootWindow(x), "_NET_CURRENT_DESKTOP", {0});
       katesting::AskWindowManager(x, xmain, "_NET_ACTIVE_WINDOW", {2});  // from a pager or task bar
       // Both restored on the server while the program's messages wait.
-      for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-           std::chrono::steady_clock::now() < end && !(Viewable(x, xmain) && Viewable(x, xdialog));)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      katesting::WaitUntil([&] { return Viewable(x, xmain) && Viewable(x, xdialog); });
     } else {
       const POINT restore = PartMiddle(main, HTMINBUTTON);
       katesting::XTestClick(x, restore.x, restore.y);
     }
     ASSERT_TRUE(PumpUntil([&] { return !IsIconic(main) && Viewable(x, xmain) && Viewable(x, xdialog); }))
         << "restored with its dialog";
-    PumpFor(500);
+    PumpFor(500);  // they are NOT minimised again meanwhile
     ASSERT_TRUE(!IsIconic(main) && Viewable(x, xmain) && Viewable(x, xdialog)) << "minimised again";
     EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog && FocusNow(x) == xdialog; }))
         << "the dialog has the keyboard";
@@ -911,10 +909,10 @@ TEST(X11Desktop, AModalDialogComesBackWithTheKeyboardWhenItsOwnerIsRestored) {
 
     const POINT inMain = CentreOnScreen(x, xmain);
     katesting::XTestClick(x, inMain.x - 200, inMain.y + 120);  // on the disabled owner, clear of the dialog
-    PumpFor(500);
+    PumpFor(500);  // the click does NOT activate the disabled owner meanwhile
     EXPECT_EQ(GetActiveWindow(), dialog) << "after a click on the disabled owner";
     EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xdialog && StackingPlace(x, xdialog) > StackingPlace(x, xmain); }));
-    PumpFor(static_cast<int>(GetDoubleClickTime()) + 100);
+    PumpFor(static_cast<int>(GetDoubleClickTime()) + 100);  // that click is no double click with the next
   }
   EnableWindow(main, TRUE);
   DestroyWindow(dialog);

@@ -4,6 +4,7 @@
 
 #include <katesting/ui_driver.h>
 #include <katesting/window_manager.h>
+#include <katesting/x_placed.h>
 #include <katesting/xvfb.h>
 #include <win32/user.h>
 
@@ -14,6 +15,7 @@
 
 #include "display.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -52,21 +54,12 @@ TEST(X11WindowManager, TheDisplaySeesWhetherOneRuns) {
   if (!katesting::WindowManagerWanted()) GTEST_SKIP() << "only with a window manager"; \
   NEED_SERVER()
 
-// Pumps the thread's messages until `done` holds or `ms` have passed; whether it held.
-bool PumpUntil(const std::function<bool()> &done, int ms = 5000) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    katesting::PumpPending();
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
+using katesting::PumpUntil;
 
 // A gesture made on its own connection while this thread pumps messages, as a user's hand moves while
-// the program runs; pumps on for `settleMs` after it.
-void WhilePumping(const std::function<void(Display *)> &gesture, int settleMs = 300) {
-  bool finished = false;
+// the program runs. What it brings is for the caller to wait for.
+void WhilePumping(const std::function<void(Display *)> &gesture) {
+  std::atomic<bool> finished{false};
   std::thread hand([&] {
     if (Display *d = XOpenDisplay(katesting::SharedDesktop().c_str())) {
       gesture(d);
@@ -74,9 +67,8 @@ void WhilePumping(const std::function<void(Display *)> &gesture, int settleMs = 
     }
     finished = true;
   });
-  PumpUntil([&] { return finished; }, 20000);
+  PumpUntil([&] { return finished.load(); });
   hand.join();
-  PumpUntil([] { return false; }, settleMs);
 }
 
 void Press(Display *d, bool down) {
@@ -124,7 +116,7 @@ struct TestWindow {
       return xid && XGetWindowAttributes(d, xid, &a) && a.map_state == IsViewable;
     });
     EXPECT_NE(xid, 0u) << name;
-    PumpUntil([] { return false; }, 200);  // the window manager's placement has come back
+    EXPECT_TRUE(PumpUntil([&] { return katesting::PlacedAsShown(d, hwnd, xid); })) << name << ": placed";
   }
   ~TestWindow() {
     DestroyWindow(hwnd);
@@ -137,7 +129,24 @@ struct TestWindow {
     return r;
   }
   RECT onScreen() const { return katesting::ScreenRectOf(d, xid); }
+  // Waits until the program's rectangle and the X window are both at `want` (0: looks once).
+  bool placedAt(const RECT &want, int limitMs = katesting::WaitLimitMs()) const {
+    const auto there = [&] {
+      const RECT own = windowRect(), shown = onScreen();
+      return EqualRect(&own, &want) && EqualRect(&shown, &want);
+    };
+    return limitMs > 0 ? PumpUntil(there, limitMs) : there();
+  }
 };
+
+// Whether the X window's parent is the root: no window manager's frame holds it.
+bool OnTheRoot(Display *d, ::Window w) {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return false;
+  if (children) XFree(children);
+  return parent == root;
+}
 
 // The window manager shows the program's own caption and frame alone: it decorates nothing, the X
 // window is the window rectangle, and what the style allows is what it offers.
@@ -183,6 +192,7 @@ TEST(X11WindowManager, DraggingTheCaptionMovesTheWindow) {
   });
   RECT moved = before;
   OffsetRect(&moved, 160, 120);
+  EXPECT_TRUE(w.placedAt(moved));
   Expect(w.windowRect(), moved, "the window after the drag");
   Expect(w.onScreen(), moved, "the X window after the drag");
 
@@ -197,6 +207,7 @@ TEST(X11WindowManager, DraggingTheCaptionMovesTheWindow) {
     Press(d, false);
   });
   const RECT sized{moved.left, moved.top, moved.right + 50, moved.bottom + 40};
+  EXPECT_TRUE(w.placedAt(sized));
   Expect(w.windowRect(), sized, "the window after the corner drag");
   Expect(w.onScreen(), sized, "the X window after the corner drag");
 
@@ -212,7 +223,7 @@ TEST(X11WindowManager, DraggingTheCaptionMovesTheWindow) {
     });
     EXPECT_TRUE(PumpUntil([&] { return (IsZoomed(w.hwnd) != FALSE) == maximised; })) << maximised;
   }
-  PumpUntil([] { return false; }, 300);
+  EXPECT_TRUE(w.placedAt(sized));
   Expect(w.windowRect(), sized, "the window restored");
 }
 
@@ -226,8 +237,8 @@ TEST(X11WindowManager, MovedFromOutsideTheProgramKnowsWhereItIs) {
   GetClientRect(w.hwnd, &client);
   XMoveResizeWindow(w.d, w.xid, 520, 340, 360, 250);
   XSync(w.d, False);
-  ASSERT_TRUE(PumpUntil([&] { return w.windowRect().left == 520; }, 3000)) << w.windowRect().left;
-  PumpUntil([] { return false; }, 200);
+  ASSERT_TRUE(PumpUntil([&] { return w.windowRect().left == 520; })) << w.windowRect().left;
+  EXPECT_TRUE(w.placedAt(RECT{520, 340, 880, 590}));
   Expect(w.windowRect(), RECT{520, 340, 880, 590}, "the window");
   Expect(w.onScreen(), RECT{520, 340, 880, 590}, "the X window");
   POINT origin{0, 0};
@@ -246,7 +257,7 @@ TEST(X11WindowManager, MovedFromOutsideTheProgramKnowsWhereItIs) {
     XFlush(d);
   });
   POINT cursor{};
-  GetCursorPos(&cursor);
+  EXPECT_TRUE(PumpUntil([&] { return GetCursorPos(&cursor) && cursor.x == origin.x + 33 && cursor.y == origin.y + 44; }));
   EXPECT_EQ(cursor.x, origin.x + 33);
   EXPECT_EQ(cursor.y, origin.y + 44);
 }
@@ -260,18 +271,18 @@ TEST(X11WindowManager, AWindowHiddenAndShownAgainKeepsItsPlace) {
   const RECT before = w.windowRect();
   ASSERT_NE(before.left, 0);
   ShowWindow(w.hwnd, SW_HIDE);
-  PumpUntil([&] {
+  EXPECT_TRUE(PumpUntil([&] {
     XWindowAttributes a{};
-    return XGetWindowAttributes(w.d, w.xid, &a) && a.map_state != IsViewable;
-  });
-  PumpUntil([] { return false; }, 300);  // the window manager has let go of it
+    return XGetWindowAttributes(w.d, w.xid, &a) && a.map_state != IsViewable && OnTheRoot(w.d, w.xid);
+  })) << "the window manager let go of it";
+  PumpUntil([] { return false; }, 300);  // the program does NOT take another place from the letting go meanwhile
   Expect(w.windowRect(), before, "the hidden window");
   ShowWindow(w.hwnd, SW_SHOWNORMAL);
-  PumpUntil([&] {
+  EXPECT_TRUE(PumpUntil([&] {
     XWindowAttributes a{};
-    return XGetWindowAttributes(w.d, w.xid, &a) && a.map_state == IsViewable;
-  });
-  PumpUntil([] { return false; }, 300);
+    return XGetWindowAttributes(w.d, w.xid, &a) && a.map_state == IsViewable && katesting::PlacedAsShown(w.d, w.hwnd, w.xid);
+  })) << "shown again";
+  PumpUntil([] { return false; }, 300);  // nor from being taken in again
   Expect(w.windowRect(), before, "the window shown again");
   Expect(w.onScreen(), before, "its X window");
 }
@@ -291,10 +302,12 @@ TEST(X11WindowManager, AWindowTakenIntoAFrameStaysWhereItWasPut) {
   XReparentWindow(w.d, w.xid, frame, 0, 0);
   XMapWindow(w.d, frame);
   XSync(w.d, False);
-  PumpUntil([] { return false; }, 300);  // the program has read the reparenting
+  // The program has read the reparenting (on the server before the sync above came back: its first pump reads
+  // it), and does NOT take the corner for its place meanwhile.
+  PumpUntil([] { return false; }, 300);
   XMoveWindow(w.d, frame, before.left, before.top);
   XSync(w.d, False);
-  PumpUntil([] { return false; }, 300);
+  PumpUntil([] { return false; }, 300);  // nor after the frame has moved
   Expect(w.onScreen(), before, "its X window in the frame");
   Expect(w.windowRect(), before, "the window in its frame");
 }
@@ -355,7 +368,7 @@ TEST(X11WindowManager, AWindowMovedTwiceBeforeTheWindowManagerCarriesItOutStaysA
   ASSERT_TRUE(PumpUntil([&] { return movesWaiting() >= 2; })) << "the moves never reached the window manager";
   carryOut();  // both at once, after the second was asked for
   ASSERT_EQ(asked.size(), 2u);
-  PumpUntil([&] {
+  PumpUntil([&] {  // the program does NOT ask for another place meanwhile
     carryOut();
     return false;
   }, 500);
@@ -387,16 +400,21 @@ TEST(X11WindowManager, MaximisedFillsTheWorkArea) {
   TestWindow w("WmMaximised", WS_OVERLAPPEDWINDOW, RECT{100, 100, 400, 300});
   const RECT normal = w.windowRect();
   ShowWindow(w.hwnd, SW_MAXIMIZE);
-  PumpUntil([&] { return HasAtom(w.d, w.xid, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT"); });
-  PumpUntil([] { return false; }, 300);
+  EXPECT_TRUE(PumpUntil([&] {
+    return HasAtom(w.d, w.xid, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT") &&
+           HasAtom(w.d, w.xid, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ") && IsZoomed(w.hwnd) &&
+           w.placedAt(work, 0);
+  })) << "maximised";
   EXPECT_TRUE(HasAtom(w.d, w.xid, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ"));
   EXPECT_TRUE(IsZoomed(w.hwnd));
   Expect(w.windowRect(), work, "the maximised window");
   Expect(w.onScreen(), work, "the maximised X window");
 
   ShowWindow(w.hwnd, SW_RESTORE);
-  PumpUntil([&] { return !HasAtom(w.d, w.xid, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT"); });
-  PumpUntil([] { return false; }, 300);
+  EXPECT_TRUE(PumpUntil([&] {
+    return !HasAtom(w.d, w.xid, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT") && !IsZoomed(w.hwnd) &&
+           w.placedAt(normal, 0);
+  })) << "restored";
   EXPECT_FALSE(IsZoomed(w.hwnd));
   Expect(w.windowRect(), normal, "the restored window");
   Expect(w.onScreen(), normal, "the restored X window");
@@ -413,8 +431,7 @@ TEST(X11WindowManager, MaximisedFillsTheWorkArea) {
   e.xclient.data.l[3] = 2;
   XSendEvent(w.d, DefaultRootWindow(w.d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
   XSync(w.d, False);
-  EXPECT_TRUE(PumpUntil([&] { return IsZoomed(w.hwnd) != FALSE; }));
-  PumpUntil([] { return false; }, 300);
+  EXPECT_TRUE(PumpUntil([&] { return IsZoomed(w.hwnd) != FALSE && w.placedAt(work, 0); }));
   Expect(w.windowRect(), work, "maximised by the window manager");
 }
 
@@ -481,6 +498,7 @@ TEST(X11WindowManager, TheCaptionButtonsUnderThePointer) {
   };
   const POINT close = middle(w.hwnd, HTCLOSE);
   press(close, POINT{close.x - 120, close.y + 80});
+  PumpUntil([] { return false; }, 300);  // the press let go away does NOT close the window meanwhile
   ASSERT_TRUE(IsWindow(w.hwnd)) << "let go away from the close button";
 
   press(middle(w.hwnd, HTMINBUTTON), middle(w.hwnd, HTMINBUTTON));
@@ -516,7 +534,10 @@ TEST(X11WindowManager, TheCaptionButtonsUnderThePointer) {
 
   XIconifyWindow(w.d, w.xid, DefaultScreen(w.d));
   XSync(w.d, False);
-  EXPECT_TRUE(PumpUntil([&] { return IsIconic(w.hwnd) != FALSE; })) << "WM_CHANGE_STATE from another client";
+  EXPECT_TRUE(PumpUntil([&] {
+    const RECT own = w.windowRect();
+    return IsIconic(w.hwnd) != FALSE && EqualRect(&own, &small);
+  })) << "WM_CHANGE_STATE from another client";
   Expect(w.windowRect(), small, "minimised by another client");
 }
 

@@ -6,23 +6,18 @@
 #include "inputs.h"
 #include "scene_reader.h"
 
+#include <katesting/wait.h>
 #include <katesting/window_manager.h>
 #include <katesting/xvfb.h>
 
 #include <X11/Xlib.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 namespace {
 
-bool Until(const std::function<bool()> &done, int ms = 5000) {
-  for (int waited = 0; waited < ms; waited += 50) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return done();
+bool Until(const std::function<bool()> &done, int ms = katesting::WaitLimitMs()) {
+  return katesting::WaitUntil(done, {}, ms, 50);
 }
 
 TEST(UiRandomSceneReader, TheMainWindowStaysOnTheScreenAtTheDesktopKeysAndComesBackFromItsIcon) {
@@ -51,6 +46,7 @@ TEST(UiRandomSceneReader, TheMainWindowStaysOnTheScreenAtTheDesktopKeysAndComesB
     input.kind = uirandom::Input::kKey;
     input.key = key;
     uirandom::Send(x, input);
+    // The main window does NOT go away meanwhile.
     EXPECT_FALSE(Until([&] { return !shown(); }, 1000)) << key << " took it away: " << scene.describe();
   }
 
