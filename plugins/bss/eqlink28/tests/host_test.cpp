@@ -9,6 +9,10 @@
 #include <katesting/plugin_host_test.h>
 #include <kaunits/jbl_unit.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }();
@@ -308,8 +312,15 @@ TEST_F(JblHost, SystemControlWritesTheUnitFollowsItsProgramAndOpensTheConfigurat
   const LRESULT moved = SendMessageA(slope, CB_GETCURSEL, 0, 0);
   ASSERT_NE(moved, before);
   unit.Edit()[52 + 87 + 1] = 60;
-  EXPECT_FALSE(RunUntil([&] { return SendMessageA(slope, CB_GETCURSEL, 0, 0) != moved; }, 12000))
-      << "a program read reset the list the user holds";
+  // Two reads of the unit's program while the list is dropped: the plug-in asks again only once the answer
+  // to the first has come, so the window has had the unit's news.
+  unit.ClearReceived();
+  const auto programReads = [&] {
+    return std::count(unit.Received().begin(), unit.Received().end(),
+                      std::vector<uint8_t>{0xF0, 0x00, 0x20, 0x18, 0x00, 0x02, 0x00, 0xF7});
+  };
+  EXPECT_TRUE(RunUntil([&] { return programReads() >= 2; }, 20000)) << "no program read while the list was dropped";
+  EXPECT_EQ(SendMessageA(slope, CB_GETCURSEL, 0, 0), moved) << "a program read reset the list the user holds";
   EXPECT_TRUE(SendMessageA(slope, CB_GETDROPPEDSTATE, 0, 0));
   EXPECT_EQ(katesting::ItemText(dialog, 1429), "6");
   SendMessageA(slope, WM_KEYDOWN, VK_ESCAPE, 0);
