@@ -8,6 +8,7 @@
 #include <Page1.h>
 #include <ViewState.h>
 #include <ka_trace.h>
+#include <kainput.h>
 #include <PrintInfoDlg.h>
 #include <PrintWindowDlg.h>
 #include <Graphs.h>
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -371,6 +373,16 @@ TEST_F(PrintingInProgram, PrintedGraphsStayOnThePaperInWholeFrames) {
   }
 }
 
+// How many pixels of a colour a graph shows on the screen, drawn afresh.
+long PixelsOnScreen(CKaView* view, Graphs* g, COLORREF colour) {
+  const HWND graph = WGGetGraphWindow(g->Desc());
+  RECT inside;
+  ::GetClientRect(graph, &inside);
+  view->Update(1);
+  const std::vector<COLORREF> pixels = katesting::WindowPixels(graph, inside);
+  return static_cast<long>(std::count(pixels.begin(), pixels.end(), colour));
+}
+
 // The traces print in the printing scheme's colours: the live transfer
 // function in its "Transfer Trace" colour, a reference in its "Reference A"
 // colour, none in the display's; the display has its colours back afterwards.
@@ -386,7 +398,11 @@ TEST_F(PrintingInProgram, PrintedTracesTakeThePrintingColours) {
   Command(CKaView::kCmdGenerate);
   Command(CKaView::kCmdAnalyzerOnOff);
   ASSERT_TRUE(a.m_bRunning);
-  katesting::PumpFor(1500);
+  Graphs* magnitude = a.m_pView->GetPage1()->GetMagnitudeGraph();
+  ASSERT_NE(magnitude, nullptr);
+  const auto onScreen = [&](COLORREF colour) { return PixelsOnScreen(a.m_pView, magnitude, colour); };
+  ASSERT_TRUE(katesting::PumpForUntil([&] { return onScreen(display->m_colors[21]) > 500; }, 20000, 250))
+      << "the transfer function";
   auto count = [](const PageImage& page, COLORREF colour) {
     size_t n = 0;
     for (size_t y = 0; y < page.height; ++y)
@@ -402,17 +418,16 @@ TEST_F(PrintingInProgram, PrintedTracesTakeThePrintingColours) {
   EXPECT_GT(count(live, transfer), 500u);
   EXPECT_EQ(count(live, display->m_colors[21]), 0u) << "the display's transfer colour on the paper";
   // The display's colours are back: the trace's and its plot's.
-  Graphs* magnitude = a.m_pView->GetPage1()->GetMagnitudeGraph();
-  ASSERT_NE(magnitude, nullptr);
   EXPECT_EQ(static_cast<COLORREF>(a.m_pTraces[1]->colour), display->m_colors[21]);
   EXPECT_EQ(WGGetLineColor(magnitude->Desc(), magnitude->TracePlot(1), 0), display->m_colors[21]);
 
   // A reference alone: captured, then the analyzer off.
   a.m_pView->selectAndCapture(0);
-  katesting::PumpFor(300);
+  ASSERT_TRUE(katesting::PumpForUntil([&] { return onScreen(display->m_colors[2]) > 500; }, 20000, 250)) << "the reference";
   Command(CKaView::kCmdAnalyzerOnOff);
   ASSERT_FALSE(a.m_bRunning);
-  katesting::PumpFor(300);
+  ASSERT_TRUE(katesting::PumpForUntil([&] { return onScreen(display->m_colors[2]) > 500; }, 20000, 250))
+      << "the reference alone";
   const PageImage reference = PrintPage(*this);
   ASSERT_FALSE(reference.rgb.empty());
   EXPECT_GT(count(reference, refA), 500u);
@@ -688,31 +703,30 @@ TEST_F(PrintingInProgram, PreviewStandsAloneWhileTheAnalyzerRuns) {
   Command(CKaView::kCmdGenerate);
   Command(CKaView::kCmdAnalyzerOnOff);
   ASSERT_TRUE(a.m_bRunning);
-  katesting::PumpFor(500);
   const HWND graph = WGGetGraphWindow(a.m_pView->GetGraph1()->Desc());
   RECT inside;
   ::GetClientRect(graph, &inside);
-  katesting::MoveMouse(graph, inside.right / 2, inside.bottom / 2);
-  katesting::PumpFor(500);
   auto plotPixels = [&](HWND window) {
     RECT client;
     ::GetClientRect(window, &client);
     const std::vector<COLORREF> pixels = katesting::WindowPixels(window, client);
     return std::count(pixels.begin(), pixels.end(), plot);
   };
+  ASSERT_TRUE(katesting::PumpForUntil([&] { return plotPixels(graph) > 1000; })) << "the graph drawn";
+  katesting::MoveMouse(graph, inside.right / 2, inside.bottom / 2);
+  ASSERT_TRUE(katesting::PumpForUntil([&] { return a.m_bFreeCursor; })) << "the free cursor follows the mouse";
   ASSERT_GT(plotPixels(graph), 1000);
-  ASSERT_TRUE(a.m_bFreeCursor) << "the free cursor follows the mouse";
   Command(CKaView::kCmdFilePrintPreview);
   auto* preview = dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView());
   ASSERT_NE(preview, nullptr);
   // The mouse leaves the graph for the preview: the graph's cursor goes.
   ::PostMessageA(graph, WM_MOUSELEAVE, 0, 0);
-  katesting::PumpFor(2000);
+  EXPECT_TRUE(katesting::PumpForUntil([&] { return !a.m_bFreeCursor; })) << "the graph's cursor gone";
+  katesting::PumpFor(2000);  // the analyzer runs on: nothing of the live graph comes onto the preview meanwhile
   EXPECT_FALSE(a.m_bFreeCursor);
   EXPECT_EQ(plotPixels(preview->m_hWnd), 0);
   Command(AFX_ID_PREVIEW_CLOSE);
-  katesting::PumpFor(500);
-  EXPECT_GT(plotPixels(graph), 1000);
+  EXPECT_TRUE(katesting::PumpForUntil([&] { return plotPixels(graph) > 1000; })) << "the graph drawn again";
 }
 
 // The preview takes its keys as its toolbar marks them: Alt+I and Alt+O zoom in and out, Alt+C closes; the
@@ -872,6 +886,22 @@ std::vector<std::string> Frequencies(const std::string& line) {
   return found;
 }
 
+// Peak holds: the columns of a box where a dash of the input's colour stands clear above its bar (two runs of
+// it, or more, from top to bottom).
+size_t DashedColumns(const RECT& box, const std::function<bool(long x, long y)>& on) {
+  size_t dashed = 0;
+  for (long x = box.left; x <= box.right; ++x) {
+    int runs = 0;
+    bool in = false;
+    for (long y = box.top; y <= box.bottom; ++y) {
+      runs += on(x, y) && !in;
+      in = on(x, y);
+    }
+    dashed += runs >= 2;
+  }
+  return dashed;
+}
+
 // The page is the screen's graph in the print's layout, however long the
 // print's dialogs held the program: the RTA's peak holds stand above the bars
 // as on the screen (the dialogs outlast their hold time), the threshold line
@@ -897,14 +927,18 @@ TEST_F(PrintingInProgram, PrintedRtaCarriesThePeakHoldsAndTheScreensCursor) {
   Command(CKaView::kCmdAnalyzerOnOff);
   a.m_atPercent = 50;
   a.m_pView->setThresholdLine(-30);
-  katesting::PumpFor(3000);
   Graphs* g = a.m_pView->GetGraph1();
   const HWND graph = WGGetGraphWindow(g->Desc());
   RECT inside;
   ::GetClientRect(graph, &inside);
+  ASSERT_TRUE(katesting::PumpForUntil([&] {
+    a.m_pView->Update(1);
+    const std::vector<COLORREF> pixels = katesting::WindowPixels(graph, inside);
+    const auto on = [&](long x, long y) { return pixels[static_cast<size_t>(y * inside.right + x)] == a.m_pCurrentScheme->m_colors[0]; };
+    return DashedColumns(RECT{0, 0, inside.right - 1, inside.bottom - 1}, on) * 2 > static_cast<size_t>(inside.right);
+  }, 20000, 250)) << "peak holds above the bars across half the graph";
   katesting::MoveMouse(graph, inside.right * 45 / 100, inside.bottom / 2);
-  katesting::PumpFor(300);
-  ASSERT_TRUE(a.m_bFreeCursor);
+  ASSERT_TRUE(katesting::PumpForUntil([&] { return a.m_bFreeCursor; })) << "the free cursor under the mouse";
   const double freeX = g->FreeX();
   const double screenPlace = ScreenPlace(g, freeX);
   const std::vector<std::string> shown = Frequencies(a.m_pView->readoutLine);
@@ -915,18 +949,8 @@ TEST_F(PrintingInProgram, PrintedRtaCarriesThePeakHoldsAndTheScreensCursor) {
   const std::vector<RECT> boxes = PlotBoxes(page, plot);
   ASSERT_EQ(boxes.size(), 1u);
   const RECT box = boxes[0];
-  // Peak holds: columns where a dash of the live colour stands clear above the bar.
-  size_t dashed = 0;
-  for (long x = box.left; x <= box.right; ++x) {
-    int runs = 0;
-    bool in = false;
-    for (long y = box.top; y <= box.bottom; ++y) {
-      const bool on = page.At(static_cast<size_t>(x), static_cast<size_t>(y)) == live;
-      runs += on && !in;
-      in = on;
-    }
-    dashed += runs >= 2;
-  }
+  const size_t dashed = DashedColumns(
+      box, [&](long x, long y) { return page.At(static_cast<size_t>(x), static_cast<size_t>(y)) == live; });
   EXPECT_GT(dashed, static_cast<size_t>(box.right - box.left) / 10) << "columns with a peak hold above the bar";
   // The threshold line: a row of its colour across the plot.
   size_t longest = 0;
@@ -974,19 +998,29 @@ TEST_F(PrintingInProgram, PrintLeavesTheTransferScreenAsItWas) {
   Command(CKaView::kCmdControlTransfer);
   Command(CKaView::kCmdGenerate);
   Command(CKaView::kCmdAnalyzerOnOff);
-  katesting::PumpFor(1500);
-  Command(CKaView::kCmdControlCoherence);
-  ASSERT_TRUE(a.IsCoherenceTraceShown());
-  katesting::PumpFor(500);
   Graphs* g = a.m_pView->GetPage1()->GetMagnitudeGraph();
   ASSERT_NE(g, nullptr);
   const HWND graph = WGGetGraphWindow(g->Desc());
   RECT inside;
   ::GetClientRect(graph, &inside);
+  const auto onScreen = [&](COLORREF colour) { return PixelsOnScreen(a.m_pView, g, colour); };
+  ASSERT_TRUE(katesting::PumpForUntil([&] { return onScreen(display->m_colors[21]) > 500; }, 20000, 250))
+      << "the transfer function";
+  Command(CKaView::kCmdControlCoherence);
+  ASSERT_TRUE(a.IsCoherenceTraceShown());
+  // The measured coherence below 100 % somewhere (a single frame's is 100 % everywhere), and on the screen.
+  const auto coherenceBelowFull = [&] {
+    CKaTrace* source = a.m_pTraces[a.GetCoherenceTraceIndex(a.m_bForceLiveCoherence)];
+    CKaInput* input = source ? source->input : nullptr;
+    const double* c = input ? input->GetCoherence() : nullptr;
+    return c && std::any_of(c, c + input->GetNumBins(), [](double v) { return v > 0 && v < 0.9; });
+  };
+  ASSERT_TRUE(katesting::PumpForUntil([&] { return coherenceBelowFull() && onScreen(lowCoherence) > 100; }, 20000, 250))
+      << "the coherence measured and shown";
   katesting::MoveMouse(graph, inside.right * 40 / 100, inside.bottom / 2);
-  katesting::PumpFor(300);
+  ASSERT_TRUE(katesting::PumpForUntil([&] { return a.m_bFreeCursor; })) << "the free cursor under the mouse";
   Command(CKaView::kCmdFindPeak);
-  katesting::PumpFor(300);
+  ASSERT_TRUE(katesting::PumpForUntil([&] { return g->LockedX() != TQ_NO_DATA; })) << "the peak found";
   ASSERT_TRUE(a.m_bFreeCursor);
   const double freeX = g->FreeX(), lockedX = g->LockedX();
   ASSERT_NE(lockedX, TQ_NO_DATA);
@@ -999,9 +1033,7 @@ TEST_F(PrintingInProgram, PrintLeavesTheTransferScreenAsItWas) {
     EXPECT_EQ(WGGetLineColor(g->Desc(), g->TracePlot(0), 0), lowCoherence);
     EXPECT_EQ(WGGetLineColor(g->Desc(), g->TracePlot(1), 0), display->m_colors[21]);
     for (int slot : {0, 1}) EXPECT_EQ(WGGetLineWidth(g->Desc(), g->TracePlot(slot), 0), display->m_lineWidth);
-    a.m_pView->Update(1);
-    const std::vector<COLORREF> pixels = katesting::WindowPixels(graph, inside);
-    EXPECT_GT(std::count(pixels.begin(), pixels.end(), lowCoherence), 100) << "the coherence on the screen";
+    EXPECT_GT(onScreen(lowCoherence), 100) << "the coherence on the screen";
   };
   screenLooksAsBefore("before the print");
 
@@ -1032,7 +1064,7 @@ TEST_F(PrintingInProgram, PrintLeavesTheTransferScreenAsItWas) {
   ASSERT_NE(dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView()), nullptr);
   EXPECT_EQ(Frequencies(a.m_pView->readoutLine), shown) << "the preview's cursor line";
   Command(AFX_ID_PREVIEW_CLOSE);
-  katesting::PumpFor(300);
+  ASSERT_TRUE(katesting::PumpForUntil([&] { return a.m_pMainFrame->GetActiveView() == a.m_pView; })) << "the preview closed";
   screenLooksAsBefore("after the preview");
 }
 
