@@ -6,13 +6,12 @@
 #include <ExternalPrograms.h>
 #include <afx/CMenu.h>
 #include <katesting/dialog_driver.h>
+#include <katesting/wait.h>
 #include <win32/kernel.h>
 
-#include <chrono>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -114,7 +113,7 @@ TEST_F(FramePrograms, StartHandsTheExactArgumentsWithoutAShell) {
 
   frame->SendMessage(WM_COMMAND, 36252, 0);
   const std::string record = folder + "/args.txt";
-  for (int i = 0; i < 100 && ReadLines(record).size() < 4; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  katesting::WaitUntil([&] { return ReadLines(record).size() >= 4; });
   EXPECT_EQ(ReadLines(record), (Strings{program, "/jump", "/nosplash", wave}));
   EXPECT_TRUE(app.shown.empty());
   for (const char* made : {"injected", "injected2", "injected3", "ticked", "ticked2"}) {
@@ -127,7 +126,7 @@ TEST_F(FramePrograms, StartHandsTheExactArgumentsWithoutAShell) {
   app.m_lastWaveFile.Empty();
   entry->tessra = 0;
   frame->SendMessage(WM_COMMAND, 36252, 0);
-  for (int i = 0; i < 100 && ReadLines(record).size() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  katesting::WaitUntil([&] { return ReadLines(record).size() >= 2; });
   EXPECT_EQ(ReadLines(record), (Strings{program, "/data/ignored.txt"}));
 
   // A program that cannot be started is reported.

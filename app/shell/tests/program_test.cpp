@@ -266,7 +266,7 @@ TEST_F(Program, ACopyStartedAsAnExternalToolTakesOverTheState) {
   setenv("KA_RUNTIME_DIR", (dir + "/run").c_str(), 1);
   const pid_t first = Start({"/jump", "/nosplash"}, 30, (folder / "ka").string());
   ASSERT_TRUE(Logged("CKaView::applyJumpState capturing=0 transfer=1 impulse=0", 60));
-  ASSERT_TRUE(Logged("CKaView::restoreJumpCursors x=1000 y=-3", 10)) << Read(UserFile("tessra.log"));
+  ASSERT_TRUE(Logged("CKaView::restoreJumpCursors x=1000 y=-3", 60)) << Read(UserFile("tessra.log"));
   HWND frame = FindWindowA("TessraKaClass", nullptr);
   ASSERT_NE(frame, nullptr);
   // The analyzer on, then the tool (the popup's first item).

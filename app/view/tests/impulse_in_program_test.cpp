@@ -14,6 +14,7 @@
 #include <afx/afxres_ids.h>
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_install.h>
+#include <katesting/wait.h>
 #include <CTqeqHost.h>
 #include <win32/crt.h>
 #include <win32/gdi.h>
@@ -24,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ViewColors.h"
@@ -541,12 +541,12 @@ TEST_F(ImpulseInProgram, TheAnalysisProgramTakesTheImpulseAndTheJumpComesBack) {
   ASSERT_TRUE(::PeekMessage(&exit, frame->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
   EXPECT_EQ(LOWORD(exit.wParam), ID_APP_EXIT);
   std::vector<std::string> arguments;
-  for (int i = 0; i < 100 && arguments.size() < 4; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  katesting::WaitUntil([&] {
     arguments.clear();
     std::ifstream in(record);
     for (std::string line; std::getline(in, line);) arguments.push_back(line);
-  }
+    return arguments.size() >= 4;
+  });
   std::string programAsStarted = std::string(app.ProgramFolder()) + CKaView::kAnalysisProgram;
   EXPECT_EQ(arguments.size(), 4u);
   if (arguments.size() == 4u) {

@@ -6,6 +6,7 @@
 
 #include <afx/AfxOleAppControl.h>
 #include <afx/AfxOleRegistration.h>
+#include <katesting/wait.h>
 #include <win32/com.h>
 #include <win32/com_registration.h>
 #include <win32/kernel.h>
@@ -14,11 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "SampleApp.h"
@@ -207,11 +206,9 @@ protected:
       execv(program.c_str(), argv.data());
       _exit(127);
     }
-    for (int i = 0; i < 200; ++i) {  // up to 10 s
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    int status = 0;
+    if (katesting::WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, {}, katesting::WaitLimitMs(), 50))
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return -1;  // still running

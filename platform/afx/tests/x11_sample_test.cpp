@@ -11,10 +11,8 @@
 
 #include <X11/Xlib.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -55,12 +53,11 @@ TEST(SampleOnX11, MainWindowIsShownWithItsViewPainted) {
   frame->GetActiveView()->GetWindowRect(&view);
   bool shown = false;
   unsigned long pixel = 0;
-  for (int i = 0; i < 1000 && !(shown && pixel == 0x2060A0); ++i) {
-    katesting::PumpPending();
+  katesting::PumpUntil([&] {
     shown = FindViewable(d, DefaultRootWindow(d), "Sample - Measurement");
     pixel = RootPixel(d, view.CenterPoint().x, view.CenterPoint().y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+    return shown && pixel == 0x2060A0;
+  });
   EXPECT_TRUE(shown);
   EXPECT_EQ(pixel, 0x2060A0u);
   XCloseDisplay(d);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <katesting/temp_registry.h>
+#include <katesting/wait.h>
 #include <win32/comm.h>
 #include <win32/handles.h>
 #include <win32/kernel.h>
@@ -63,13 +64,13 @@ TEST_F(CommApiTest, PortOpensThroughTheRegistryMappingAndTalks) {
   DWORD put = 0;
   ASSERT_TRUE(WriteFile(h, request, 4, &put, nullptr));
   EXPECT_EQ(put, 4u);
-  std::vector<uint8_t> seen = peer_.Receive(4, 1000);
+  std::vector<uint8_t> seen = peer_.Receive(4, katesting::WaitLimitMs());
   ASSERT_EQ(seen.size(), 4u);
   peer_.Send(seen);
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
   DWORD errors = 0;
   COMSTAT stat{};
-  ASSERT_TRUE(ClearCommError(h, &errors, &stat));
+  ASSERT_TRUE(katesting::WaitUntil([&] { return ClearCommError(h, &errors, &stat) && stat.cbInQue >= 4; }))
+      << "the answer arrived";
   EXPECT_EQ(stat.cbInQue, 4u);
   char reply[8] = {};
   DWORD got = 0;
@@ -130,7 +131,7 @@ TEST_F(CommApiTest, RtsChangesAndTransmitWaitsShowInTheLineLog) {
   ASSERT_TRUE(WaitCommEvent(h, &events, nullptr));
   EXPECT_EQ(events, DWORD(EV_TXEMPTY));
   ASSERT_TRUE(EscapeCommFunction(h, CLRRTS));
-  EXPECT_EQ(peer_.Receive(12, 1000).size(), 12u);
+  EXPECT_EQ(peer_.Receive(12, katesting::WaitLimitMs()).size(), 12u);
 
   W32COMMLINEEVENT log[8] = {};
   ASSERT_EQ(W32CommLineLog(path.c_str(), log, 8), 4u);

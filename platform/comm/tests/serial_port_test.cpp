@@ -11,6 +11,7 @@
 
 #include "../comm_definition.h"
 #include "../serial_port.h"
+#include <katesting/wait.h>
 #include <kaunits/pty_peer.h>
 
 namespace {
@@ -29,6 +30,13 @@ class SerialPortTest : public ::testing::Test {
   void UseTimeouts(DWORD interval, DWORD multiplier, DWORD constant) {
     COMMTIMEOUTS t{interval, multiplier, constant, 0, 0};
     ASSERT_EQ(port->SetTimeouts(t), ERROR_SUCCESS);
+  }
+
+  // How many bytes wait in the port's queue.
+  size_t InQueue() {
+    DWORD errors = 0;
+    COMSTAT stat{};
+    return port->ClearError(errors, stat) == ERROR_SUCCESS ? stat.cbInQue : 0;
   }
 
   // Reads and returns the bytes, with the elapsed milliseconds in `ms`.
@@ -79,9 +87,9 @@ TEST_F(SerialPortTest, ExchangesFramesWithAPeerAtTheConfiguredSettings) {
     return f;
   };
   std::thread unit([&] {
-    Bytes head = peer.Receive(2, 2000);
+    Bytes head = peer.Receive(2, katesting::WaitLimitMs());
     if (head.size() != 2 || head[0] != 0x02) return;
-    Bytes rest = peer.Receive(head[1] + 1u, 2000);
+    Bytes rest = peer.Receive(head[1] + 1u, katesting::WaitLimitMs());
     Bytes payload(rest.begin(), rest.end() - 1);
     std::reverse(payload.begin(), payload.end());
     peer.Send(frame(payload));
@@ -128,7 +136,7 @@ TEST_F(SerialPortTest, ReadTimeoutsBehaveAsDocumented) {
     UseTimeouts(c.interval, c.multiplier, c.constant);
     if (!c.waiting.empty()) {
       peer.Send(c.waiting);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_TRUE(katesting::WaitUntil([&] { return InQueue() == c.waiting.size(); })) << "the bytes waiting";
     }
     std::thread late;
     if (c.laterAfterMs >= 0) {
@@ -184,7 +192,7 @@ TEST_F(SerialPortTest, GarbageOrSilenceOrHangUpNeverHangsTheReader) {
 
 TEST_F(SerialPortTest, QueueStatusPurgeAndFlowEscapes) {
   peer.Send({1, 2, 3, 4, 5});
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  ASSERT_TRUE(katesting::WaitUntil([&] { return InQueue() == 5; })) << "the bytes arrived";
   DWORD errors = 99;
   COMSTAT stat{};
   ASSERT_EQ(port->ClearError(errors, stat), ERROR_SUCCESS);
@@ -206,11 +214,11 @@ TEST_F(SerialPortTest, QueueStatusPurgeAndFlowEscapes) {
   ASSERT_EQ(port->Write(data.data(), 2, put), ERROR_SUCCESS);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(180));
   EXPECT_EQ(put, 0u);
-  EXPECT_TRUE(peer.Receive(2, 50).empty());
+  EXPECT_TRUE(peer.Receive(2, 50).empty());  // nothing goes out while the flow is held: a short look
   ASSERT_EQ(port->Escape(SETXON), ERROR_SUCCESS);
   ASSERT_EQ(port->Write(data.data(), 2, put), ERROR_SUCCESS);
   EXPECT_EQ(put, 2u);
-  EXPECT_EQ(peer.Receive(2, 500), data);
+  EXPECT_EQ(peer.Receive(2, katesting::WaitLimitMs()), data);
 
   // A pseudo-terminal has no modem lines: it keeps what it is told in its line log.
   for (DWORD f : {SETRTS, CLRRTS, SETDTR, CLRDTR}) EXPECT_EQ(port->Escape(f), ERROR_SUCCESS);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
 #include <katesting/dialog_driver.h>
+#include <katesting/wait.h>
 #include <katesting/xvfb.h>
 #include <win32/controls.h>
 #include <win32/kernel.h>
@@ -24,19 +25,16 @@ using dialogtest::Heard;
 using dialogtest::Recorder;
 using katesting::RootPixel;
 
-// Pumps messages (through IsDialogMessage when a dialog is given) until `done` or about ten seconds (a loaded machine is slow to answer).
+// Pumps messages (through IsDialogMessage when a dialog is given) until `done` holds (a wait's limit).
 bool PumpUntil(HWND dialog, const std::function<bool()> &done) {
-  for (int i = 0; i < 1000; ++i) {
+  return katesting::WaitUntil(done, [dialog] {
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
       if (!dialog || !IsDialogMessageA(dialog, &m)) {
         TranslateMessage(&m);
         DispatchMessageA(&m);
       }
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+  });
 }
 
 void XClick(Display *d, POINT screen) { katesting::XTestClick(d, screen.x, screen.y); }

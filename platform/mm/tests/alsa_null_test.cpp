@@ -1,14 +1,13 @@
 // The ALSA backend against ALSA's "null" device: listing, opening, buffers moved by the driver thread.
 #include <katesting/message_window.h>
+#include <katesting/wait.h>
 #include "wave_test_formats.h"
 
 #include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 using namespace mmtest;
 using katesting::MakeMessageWindow;
@@ -36,14 +35,13 @@ int FindNull(UINT count, GetCaps getCaps) {
   return -1;
 }
 
-// Waits (real time) until `count` messages of the kind have come, or two seconds passed.
+// Waits (real time) until `count` messages of the kind have come, or the limit of a wait passed.
 std::vector<MSG> WaitFor(HWND w, UINT message, size_t count) {
   std::vector<MSG> got;
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (got.size() < count && std::chrono::steady_clock::now() < end) {
+  katesting::WaitUntil([&] {
     for (const MSG &m : TakeMessages(w, message, message)) got.push_back(m);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+    return got.size() >= count;
+  }, {}, katesting::WaitLimitMs(), 5);
   return got;
 }
 

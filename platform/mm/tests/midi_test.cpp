@@ -1,5 +1,6 @@
 // MIDI devices: virtual ports and their peers, input buffers, message parsing, raw MIDI devices, errors.
 #include <katesting/message_window.h>
+#include <katesting/wait.h>
 
 #include <kaunits/midi_peer.h>
 
@@ -11,11 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 using katesting::MakeMessageWindow;
@@ -295,10 +294,7 @@ TEST_F(Midi, RawMidiDevicesAreListedAfterTheVirtualPortsAndCarryBytes) {
   const uint8_t noteOff[] = {0x83, 0x22, 0x11};
   ASSERT_EQ(write(far, noteOff, 3), 3);
   std::vector<MSG> m;
-  for (int i = 0; i < 200 && m.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    m = Messages();
-  }
+  katesting::WaitUntil([&] { return !(m = Messages()).empty(); }, {}, katesting::WaitLimitMs(), 5);
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(m[0].message, UINT(MM_MIM_DATA));
   EXPECT_EQ(DWORD(m[0].lParam), 0x112283u);

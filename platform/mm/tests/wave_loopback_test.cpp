@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <katesting/ui_driver.h>
+#include <katesting/wait.h>
 
 #include <cmath>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "wave_test_formats.h"
 
@@ -171,10 +171,8 @@ TEST(LoopbackRealClock, BuffersCompleteAfterTheirTime) {
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(waveOutWrite(out, &h, sizeof h), MMSYSERR_NOERROR);
   std::vector<MSG> done;
-  while (done.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    done = TakeMessages(w, MM_WOM_DONE, MM_WOM_DONE);
-  }
+  katesting::WaitUntil([&] { return !(done = TakeMessages(w, MM_WOM_DONE, MM_WOM_DONE)).empty(); }, {},
+                       katesting::WaitLimitMs(), 2);
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_EQ(done.size(), 1u);
   EXPECT_GE(took, std::chrono::milliseconds(25));

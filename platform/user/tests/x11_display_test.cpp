@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
 #include <katesting/ui_driver.h>
+#include <katesting/wait.h>
 #include <katesting/xvfb.h>
 #include <win32/gdi.h>
 #include <win32/kernel.h>
@@ -19,7 +20,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -83,12 +83,7 @@ HWND ShowPopup(const char *className, WNDPROC proc, int x, int y, int w, int h) 
 
 // Waits (pumping messages) until the pixel of the root window shows the colour; false when it never does.
 bool WaitForColour(Display *d, int x, int y, unsigned long colour) {
-  for (int i = 0; i < 500; ++i) {
-    katesting::PumpPending();
-    if (RootColour(d, x, y) == colour) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+  return katesting::PumpUntil([&] { return RootColour(d, x, y) == colour; });
 }
 
 // Returns once the window system has handled every event the server sent the shown window so far. The
@@ -134,19 +129,12 @@ TEST(X11Display, DrawingReachesTheServerAndClicksComeBack) {
   Display *d = XOpenDisplay(SharedServer().c_str());
   ASSERT_NE(d, nullptr);
   // The window is mapped and drawn: wait for the server to show it.
-  bool seen = false;
-  for (int i = 0; i < 500 && !seen; ++i) {
-    katesting::PumpPending();
-    seen = RootColour(d, 40 + 15, 30 + 15) == 0xFF0000 && RootColour(d, 40 + 60, 30 + 50) == 0x0000FF;
-    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  const bool seen = katesting::PumpUntil(
+      [&] { return RootColour(d, 40 + 15, 30 + 15) == 0xFF0000 && RootColour(d, 40 + 60, 30 + 50) == 0x0000FF; });
   EXPECT_TRUE(seen) << std::hex << RootColour(d, 55, 45) << " " << RootColour(d, 100, 80);
 
   katesting::XTestClick(d, 40 + 25, 30 + 35);
-  for (int i = 0; i < 500 && g_down.x < 0; ++i) {
-    katesting::PumpPending();
-    if (g_down.x < 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  EXPECT_TRUE(katesting::PumpUntil([] { return g_down.x >= 0; })) << "the click came back";
   EXPECT_EQ(g_down.x, 25);
   EXPECT_EQ(g_down.y, 35);
   DestroyWindow(w);
@@ -166,7 +154,7 @@ TEST(X11Display, ClicksReachAThreadThatNeverWaits) {
   g_down = POINT{-1, -1};
   katesting::XTestClick(d, 300 + 40, 200 + 20);
   XSync(d, False);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(katesting::WaitLimitMs());
   while (g_down.x < 0 && std::chrono::steady_clock::now() < until) katesting::PumpPending();
   EXPECT_EQ(g_down.x, 40);
   EXPECT_EQ(g_down.y, 20);
@@ -262,12 +250,7 @@ TEST(X11Display, EveryDrawOfOnePassReachesTheServer) {
       }
       return true;
     };
-    bool shown = bandsShown();
-    for (int i = 0; i < 200 && !shown; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      shown = bandsShown();
-    }
-    EXPECT_TRUE(shown) << "round " << round;
+    EXPECT_TRUE(katesting::WaitUntil(bandsShown)) << "round " << round;
   }
   DestroyWindow(w);
   XCloseDisplay(d);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <katesting/temp_registry.h>
+#include <katesting/wait.h>
 #include <kaunits/pty_peer.h>
 #include <midi_comm.h>
 #include <win32/comm.h>
@@ -33,8 +34,7 @@ protected:
   // Bytes written by the peer reach the port's queue a moment later; a loaded
   // machine may take long, so the wait ends as soon as they are there.
   void AwaitInput(DWORD count) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (port.GetInQueue() < count && std::chrono::steady_clock::now() < end) usleep(1000);
+    katesting::WaitUntil([&] { return port.GetInQueue() >= count; }, {}, katesting::WaitLimitMs(), 1);
   }
   // Reads until a message is complete or the queue is dry; the result of the last call.
   // The reader gathers a message in its caller's buffer across calls, as its
@@ -52,7 +52,7 @@ protected:
   // reaches the queue only as the reader makes room, so a dry queue means
   // "not yet", never "the end".
   BOOL ReadUntilSettled() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(katesting::WaitLimitMs());
     while (std::chrono::steady_clock::now() < end) {
       if (port.GetInQueue() == 0) {
         usleep(1000);
