@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <katesting/process_signals.h>
+#include <katesting/wait.h>
 #include <win32/registry.h>
 
 #include <array>
@@ -142,7 +143,9 @@ protected:
     return count;
   }
   // Waits until the program catches SIGTERM (its start is then complete).
-  static bool WaitUntilItCatchesSigterm(pid_t pid) { return katesting::WaitUntilItCatches(pid, SIGTERM, 60000); }
+  static bool WaitUntilItCatchesSigterm(pid_t pid) {
+    return katesting::WaitUntilItCatches(pid, SIGTERM, katesting::WaitLimitMs());
+  }
   // A file the program keeps for its user, below the test's folder.
   std::string UserFile(const std::string& name) const { return home + "/.local/share/quentro/" + name; }
   // Whether the program's log (its user's) holds the line within the time.

@@ -312,8 +312,8 @@ TEST_F(JblHost, SystemControlWritesTheUnitFollowsItsProgramAndOpensTheConfigurat
   const LRESULT moved = SendMessageA(slope, CB_GETCURSEL, 0, 0);
   ASSERT_NE(moved, before);
   unit.Edit()[52 + 87 + 1] = 60;
-  // Two reads of the unit's program while the list is dropped: the plug-in asks again only once the answer
-  // to the first has come, so the window has had the unit's news.
+  // Two reads of the unit's program while the list is dropped: the unit answers each at once, and the plug-in
+  // asks again only once it has taken the answer to the first, so the window has had the unit's news.
   unit.ClearReceived();
   const auto programReads = [&] {
     return std::count(unit.Received().begin(), unit.Received().end(),
