@@ -427,7 +427,9 @@ TEST(X11Desktop, ADialogOpenedMeanwhileTakesTheKeyboardOnReturn) {
   ASSERT_TRUE(ShowFocusedMain(x, "modal main", &main, &xmain));
   OtherProgram other(x, 500, 300, 200, 150);
   other.takeFocus();
-  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr; }));
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr; }))
+      << "the keyboard is with X window " << FocusNow(x) << " (the other program's " << other.w << ", ours " << xmain
+      << ")";
 
   EnableWindow(main, FALSE);
   HWND dialog = MakeWindow("modal dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_EX_DLGMODALFRAME, main, 300, 250,
