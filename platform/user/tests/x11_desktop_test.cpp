@@ -899,7 +899,8 @@ TEST(X11Desktop, AModalDialogComesBackWithTheKeyboardWhenItsOwnerIsRestored) {
       katesting::XTestClick(x, restore.x, restore.y);
     }
     ASSERT_TRUE(PumpUntil([&] { return !IsIconic(main) && Viewable(x, xmain) && Viewable(x, xdialog); }))
-        << "restored with its dialog";
+        << "restored with its dialog: minimised " << IsIconic(main) << ", shown " << Viewable(x, xmain) << ", its dialog "
+        << Viewable(x, xdialog);
     PumpFor(500);  // they are NOT minimised again meanwhile
     ASSERT_TRUE(!IsIconic(main) && Viewable(x, xmain) && Viewable(x, xdialog)) << "minimised again";
     EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog && FocusNow(x) == xdialog; }))
