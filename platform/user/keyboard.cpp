@@ -97,7 +97,9 @@ void InjectDisplayKey(UINT vk, char32_t ch, bool down) {
   }
   {
     std::lock_guard<std::mutex> lock(typedLock);
-    if (asCharacter && vk) typedAsCharacter.set(vk & 0xFF);
+    // A press that goes in as the key forgets an older one of the same key that went as a character (whose
+    // release came as no key: the modifier that made it another keysym was let go first).
+    if (down && vk) typedAsCharacter.set(vk & 0xFF, asCharacter);
     if (!down && vk && typedAsCharacter.test(vk & 0xFF)) {
       typedAsCharacter.reset(vk & 0xFF);
       return;
