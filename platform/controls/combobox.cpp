@@ -3,6 +3,8 @@
 #include "list_items.h"
 #include "list_rows.h"
 
+#include <win32/utf.h>
+
 #include <algorithm>
 
 namespace w32c {
@@ -490,7 +492,9 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_CHAR:
       if (!d->edit && wParam >= 0x20) {
-        int i = d->items.find(d->dropped ? d->hot : d->current, std::string(1, static_cast<char>(wParam)), false);
+        std::string typed;
+        W32AppendUtf8(typed, static_cast<char32_t>(wParam));
+        int i = d->items.find(d->dropped ? d->hot : d->current, typed, false);
         if (i >= 0) MoveSelection(h, d, i);
       }
       return 0;

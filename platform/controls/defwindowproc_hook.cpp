@@ -88,7 +88,9 @@ BOOL Hook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT *result) {
     case WM_CONTEXTMENU: {
       // The right button on a top-level window's caption: the window menu at the pointer.
       const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-      if ((style & WS_CHILD) || !(style & WS_SYSMENU) || lParam == -1) return FALSE;
+      // Asked from the keyboard (the point -1, -1): not the caption's.
+      const bool fromKeyboard = GET_X_LPARAM(lParam) == -1 && GET_Y_LPARAM(lParam) == -1;
+      if ((style & WS_CHILD) || !(style & WS_SYSMENU) || fromKeyboard) return FALSE;
       const LRESULT hit = SendMessageA(hwnd, WM_NCHITTEST, 0, lParam);
       if (hit != HTCAPTION && hit != HTSYSMENU) return FALSE;
       TrackSystemMenu(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, TPM_RIGHTBUTTON, false);
@@ -107,7 +109,7 @@ BOOL Hook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT *result) {
 
 int BarItemByMnemonic(HWND hwnd, WPARAM ch) {
   Menu *m = MenuOf(GetMenu(hwnd));
-  if (!m) return -1;
+  if (!m || ch >= 0x80) return -1;  // mnemonics are letters and signs of ASCII
   char wanted = static_cast<char>(std::toupper(static_cast<int>(ch)));
   for (size_t i = 0; i < m->items.size(); ++i) {
     char mark = 0;

@@ -228,7 +228,7 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
       [[fallthrough]];
     }
     case WM_SYSCHAR: {
-      if (msg->wParam < 0x20) break;
+      if (msg->wParam < 0x20 || msg->wParam >= 0x80) break;  // mnemonics are letters and signs of ASCII
       Mnemonic m = FindMnemonic(dialog, static_cast<char>(msg->wParam));
       if (!m.control) break;
       FocusDialogControl(dialog, m.control);

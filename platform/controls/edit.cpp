@@ -1,6 +1,8 @@
 // The EDIT class: single and multi-line text with selection, limits, read-only, digits only and tab stops.
 #include "dialog_internal.h"
 
+#include <win32/window_text.h>
+
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -45,6 +47,21 @@ size_t LineEnd(const std::string &t, size_t start) {
   if (e > start && t[e - 1] == '\r') --e;
   return e;
 }
+// The caret stands between characters: a character of the text (UTF-8, or a byte of the Western code page)
+// and a line break "\r\n" are passed, deleted and hit as one.
+size_t CharStart(const std::string &t, size_t pos) { return W32TextCharStart(t.data(), t.size(), pos); }
+size_t NextChar(const std::string &t, size_t pos) {
+  if (pos >= t.size()) return t.size();
+  if (t[pos] == '\r' && pos + 1 < t.size() && t[pos + 1] == '\n') return pos + 2;
+  W32DecodeText(t.data(), t.size(), &pos);
+  return pos;
+}
+size_t PrevChar(const std::string &t, size_t pos) {
+  if (pos == 0) return 0;
+  if (pos >= 2 && t[pos - 1] == '\n' && t[pos - 2] == '\r') return pos - 2;
+  return CharStart(t, pos - 1);
+}
+
 int LineOf(const std::vector<size_t> &starts, size_t pos) {
   auto it = std::upper_bound(starts.begin(), starts.end(), pos);
   return static_cast<int>(it - starts.begin()) - 1;
@@ -120,7 +137,7 @@ size_t HitText(HWND h, EditData *d, POINT p) {
   }
   size_t best = start;
   int bestDist = 1 << 30;
-  for (size_t i = start; i <= end; ++i) {
+  for (size_t i = start; i <= end; i = i < end ? NextChar(d->text, i) : end + 1) {
     int x = x0 + Extent(h, d, m.dc, d->text, start, i);
     int dist = std::abs(x - p.x);
     if (dist < bestDist) {
@@ -170,7 +187,7 @@ bool ReplaceSelection(HWND h, EditData *d, std::string s, EditData::Run run = Ed
   size_t a = SelStart(d), b = SelEnd(d);
   size_t room = d->limit > d->text.size() - (b - a) ? d->limit - (d->text.size() - (b - a)) : 0;
   bool cut = s.size() > room;
-  if (cut) s.resize(room);
+  if (cut) s.resize(CharStart(s, room));  // a character that does not fit whole is left out
   if (cut && s.empty() && a == b) {
     NotifyCommand(h, EN_MAXTEXT);
     return false;
@@ -304,8 +321,7 @@ void KeyDown(HWND h, EditData *d, WPARAM key) {
     case VK_LEFT:
       if (!shift && d->anchor != d->caret) return MoveCaret(h, d, SelStart(d), false);
       if (d->caret > 0) {
-        size_t p = d->caret - 1;
-        if (p > 0 && t[p] == '\n' && t[p - 1] == '\r') --p;
+        size_t p = PrevChar(t, d->caret);
         if (ctrl) {
           while (p > 0 && std::isspace(static_cast<unsigned char>(t[p]))) --p;
           while (p > 0 && !std::isspace(static_cast<unsigned char>(t[p - 1]))) --p;
@@ -318,8 +334,7 @@ void KeyDown(HWND h, EditData *d, WPARAM key) {
     case VK_RIGHT:
       if (!shift && d->anchor != d->caret) return MoveCaret(h, d, SelEnd(d), false);
       if (d->caret < t.size()) {
-        size_t p = d->caret + 1;
-        if (t[d->caret] == '\r' && p < t.size() && t[p] == '\n') ++p;
+        size_t p = NextChar(t, d->caret);
         if (ctrl) {
           while (p < t.size() && !std::isspace(static_cast<unsigned char>(t[p]))) ++p;
           while (p < t.size() && std::isspace(static_cast<unsigned char>(t[p]))) ++p;
@@ -336,13 +351,13 @@ void KeyDown(HWND h, EditData *d, WPARAM key) {
       if (target < 0 || target >= static_cast<int>(starts.size())) return;
       size_t column = d->caret - lineStart;
       size_t s = starts[static_cast<size_t>(target)];
-      return MoveCaret(h, d, std::min(s + column, LineEnd(t, s)), shift);
+      return MoveCaret(h, d, CharStart(t, std::min(s + column, LineEnd(t, s))), shift);
     }
     case VK_DELETE:
       if (Style(h) & ES_READONLY) return;
       if (d->anchor == d->caret) {
         if (d->caret >= t.size()) return;
-        d->anchor = d->caret + ((t[d->caret] == '\r' && d->caret + 1 < t.size() && t[d->caret + 1] == '\n') ? 2 : 1);
+        d->anchor = NextChar(t, d->caret);
       }
       ReplaceSelection(h, d, "", EditData::Run::Deleting);
       return;
@@ -364,7 +379,7 @@ void Char(HWND h, EditData *d, WPARAM ch) {
   if (ch == VK_BACK) {
     if (d->anchor == d->caret) {
       if (d->caret == 0) return;
-      d->anchor = d->caret - ((d->caret >= 2 && d->text[d->caret - 1] == '\n' && d->text[d->caret - 2] == '\r') ? 2 : 1);
+      d->anchor = PrevChar(d->text, d->caret);
     }
     ReplaceSelection(h, d, "", EditData::Run::Deleting);
     return;
@@ -377,12 +392,15 @@ void Char(HWND h, EditData *d, WPARAM ch) {
     if (Multi(h) && !IsInCombo(h)) ReplaceSelection(h, d, "\t");
     return;
   }
-  if (ch < 0x20 || ch == 0x7F) return;
+  // WM_CHAR gives a whole character (any of Unicode's); the text holds it in UTF-8.
+  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || (ch >= 0xD800 && ch < 0xE000) || ch > 0x10FFFF) return;
   if ((style & ES_NUMBER) && (ch < '0' || ch > '9')) {
     MessageBeep(0);
     return;
   }
-  ReplaceSelection(h, d, std::string(1, static_cast<char>(ch)), EditData::Run::Typing);
+  std::string typed;
+  W32AppendUtf8(typed, static_cast<char32_t>(ch));
+  ReplaceSelection(h, d, typed, EditData::Run::Typing);
 }
 
 LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {

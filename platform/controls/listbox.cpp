@@ -3,6 +3,8 @@
 #include "list_items.h"
 #include "list_rows.h"
 
+#include <win32/utf.h>
+
 #include <algorithm>
 
 namespace w32c {
@@ -210,7 +212,9 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CHAR: {
       if (wParam < 0x20) return 0;
-      int i = d->items.find(d->current, std::string(1, static_cast<char>(wParam)), false);
+      std::string typed;
+      W32AppendUtf8(typed, static_cast<char32_t>(wParam));
+      int i = d->items.find(d->current, typed, false);
       if (i >= 0) ClickItem(h, d, i, 0);
       return 0;
     }

@@ -357,7 +357,7 @@ void Key(Loop &loop, WPARAM key) {
 void Mnemonic(Loop &loop, WPARAM ch) {
   size_t depth = loop.levels.size() - 1;
   Menu *m = MenuOf(loop.levels[depth].menu);
-  if (!m) return;
+  if (!m || ch >= 0x80) return;  // mnemonics are letters and signs of ASCII
   char wanted = static_cast<char>(std::toupper(static_cast<int>(ch)));
   for (size_t i = 0; i < m->items.size(); ++i) {
     char mark = 0;
@@ -406,8 +406,13 @@ UINT RunMenuLoop(const MenuLoopSpec &spec, MenuLoopEnd *end) {
           (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK)) {
         Mouse(loop, msg);
       } else if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
-        if (msg.wParam == VK_MENU || msg.wParam == VK_F10) loop.done = true;
-        else Key(loop, msg.wParam);
+        // Alt or F10 pressed ends the menu (not held on: Shift+F10 opens a shortcut menu as it goes down).
+        const bool repeat = (msg.lParam & (1L << 30)) != 0;
+        if (msg.wParam == VK_MENU || msg.wParam == VK_F10) {
+          if (!repeat) loop.done = true;
+        } else {
+          Key(loop, msg.wParam);
+        }
         TranslateMessage(&msg);
       } else if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
         Mnemonic(loop, msg.wParam);

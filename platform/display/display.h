@@ -30,9 +30,12 @@ struct DisplayEvent {
   bool down = false;
   int wheel = 0;               // multiples of 120, positive away from the user
   unsigned vk = 0;             // virtual key
+  char32_t ch = 0;             // Key pressed: the character it types with the modifiers held, by the server's
+                               // keyboard map (0 for none)
   unsigned long time = 0;      // TakeFocus: the server time to set the focus at
-  bool fallBack = false;       // TakeFocus: the first offer after a window of ours that held the focus was hidden,
-                               // with no press or key since: the window manager's own choice of where it goes next
+  bool fallBack = false;       // TakeFocus: the window manager's own choice of where the focus goes, with no press
+                               // or key since: the first offer after a window of ours that held the focus was
+                               // hidden, or one to a window of ours it has just shown
   unsigned char keysHeld[32] = {};  // KeysHeld: a bit for each virtual key down, key `vk` in bit vk % 8 of byte vk / 8
 };
 

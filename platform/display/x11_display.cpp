@@ -2,6 +2,7 @@
 #include "display.h"
 #include "x11_focus.h"
 #include "x11_images.h"
+#include "x11_keys.h"
 #include "x11_small_captions.h"
 #include "x11_window_hints.h"
 #include "x11_window_manager.h"
@@ -14,7 +15,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
-#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,54 +27,6 @@ namespace w32d {
 bool X11Built() { return true; }
 
 namespace {
-
-unsigned KeysymToVk(KeySym k) {
-  if (k >= XK_a && k <= XK_z) return static_cast<unsigned>('A' + (k - XK_a));
-  if (k >= XK_A && k <= XK_Z) return static_cast<unsigned>('A' + (k - XK_A));
-  if (k >= XK_0 && k <= XK_9) return static_cast<unsigned>('0' + (k - XK_0));
-  if (k >= XK_F1 && k <= XK_F12) return static_cast<unsigned>(VK_F1 + (k - XK_F1));
-  if (k >= XK_KP_0 && k <= XK_KP_9) return static_cast<unsigned>(VK_NUMPAD0 + (k - XK_KP_0));
-  switch (k) {
-    case XK_Return: case XK_KP_Enter: return VK_RETURN;
-    case XK_BackSpace: return VK_BACK;
-    case XK_Tab: case XK_ISO_Left_Tab: return VK_TAB;
-    case XK_Escape: return VK_ESCAPE;
-    case XK_space: return VK_SPACE;
-    case XK_Left: case XK_KP_Left: return VK_LEFT;
-    case XK_Right: case XK_KP_Right: return VK_RIGHT;
-    case XK_Up: case XK_KP_Up: return VK_UP;
-    case XK_Down: case XK_KP_Down: return VK_DOWN;
-    case XK_Home: case XK_KP_Home: return VK_HOME;
-    case XK_End: case XK_KP_End: return VK_END;
-    case XK_Prior: case XK_KP_Prior: return VK_PRIOR;
-    case XK_Next: case XK_KP_Next: return VK_NEXT;
-    case XK_Insert: case XK_KP_Insert: return VK_INSERT;
-    case XK_Delete: case XK_KP_Delete: return VK_DELETE;
-    case XK_Shift_L: case XK_Shift_R: return VK_SHIFT;
-    case XK_Control_L: case XK_Control_R: return VK_CONTROL;
-    case XK_Alt_L: case XK_Alt_R: case XK_Meta_L: case XK_Meta_R: return VK_MENU;
-    case XK_Caps_Lock: return VK_CAPITAL;
-    case XK_Num_Lock: return VK_NUMLOCK;
-    case XK_Pause: return VK_PAUSE;
-    case XK_KP_Multiply: return VK_MULTIPLY;
-    case XK_KP_Add: return VK_ADD;
-    case XK_KP_Subtract: return VK_SUBTRACT;
-    case XK_KP_Decimal: return VK_DECIMAL;
-    case XK_KP_Divide: return VK_DIVIDE;
-    case XK_semicolon: return VK_OEM_1;
-    case XK_equal: return VK_OEM_PLUS;
-    case XK_comma: return VK_OEM_COMMA;
-    case XK_minus: return VK_OEM_MINUS;
-    case XK_period: return VK_OEM_PERIOD;
-    case XK_slash: return VK_OEM_2;
-    case XK_grave: return VK_OEM_3;
-    case XK_bracketleft: return VK_OEM_4;
-    case XK_backslash: return VK_OEM_5;
-    case XK_bracketright: return VK_OEM_6;
-    case XK_apostrophe: return VK_OEM_7;
-  }
-  return 0;
-}
 
 // The X library's default handler of a broken connection ends the program itself; this one only
 // says so, and the library goes on to the connection's exit handler.
@@ -150,11 +102,12 @@ class X11Display : public Display {
     if (lost_) return;
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
-    if (it->second.mapped) focus_->hiding(it->second.xid);
-    XDestroyWindow(dpy_, it->second.xid);
+    const ::Window xid = it->second.xid;
+    if (it->second.mapped) focus_->hiding(xid);
+    XDestroyWindow(dpy_, xid);
     windows_.erase(it);
     if (active_ == id) active_ = 0;
-    focus_->forget(id);
+    focus_->forget(id, xid);
     XFlush(dpy_);
   }
 
@@ -178,6 +131,7 @@ class X11Display : public Display {
     if (shown != n.mapped) {
       n.mapped = shown;
       if (shown) {
+        if (!n.popup) focus_->showing(n.xid);
         XMapWindow(dpy_, n.xid);
         // Made the active window while it was hidden (a frame activated before it is first shown): the keyboard
         // goes to it now that it can take it.
@@ -248,6 +202,14 @@ class X11Display : public Display {
         }
         continue;
       }
+      if (e.type == FocusIn && e.xany.window == root_) {
+        focus_->rootFocusMoved(wm_->running());
+        continue;
+      }
+      if (e.type == MappingNotify) {  // the keyboard map changed: keys are read by the new one from now on
+        XRefreshKeyboardMapping(&e.xmapping);
+        continue;
+      }
       if (e.type == KeymapNotify) {  // names no window: it follows a FocusIn on one of ours at once
         keysHeld(e.xkeymap, out);
         continue;
@@ -292,9 +254,16 @@ class X11Display : public Display {
             if (next.type == KeyPress && next.xkey.time == e.xkey.time && next.xkey.keycode == e.xkey.keycode) break;
           }
           d.kind = DisplayEvent::Key;
-          d.vk = KeysymToVk(XLookupKeysym(&e.xkey, 0));
           d.down = e.type == KeyPress;
-          if (d.vk) out.push_back(d);
+          // The key's first keysym names the key (the same key whatever the modifiers); one that names no key
+          // of the US layout (a letter outside ASCII on a key of its own) goes by the keysym it gives now.
+          KeySym typed = NoSymbol;
+          char ignored[8];
+          XLookupString(&e.xkey, ignored, sizeof ignored, &typed, nullptr);
+          d.vk = KeysymToVk(XLookupKeysym(&e.xkey, 0));
+          if (!d.vk) d.vk = KeysymToVk(typed);
+          if (d.down) d.ch = KeysymToChar(typed);
+          if (d.vk || d.ch) out.push_back(d);
           break;
         }
         case Expose:
@@ -486,7 +455,7 @@ class X11Display : public Display {
   // A window manager coming, going, its work area; without one also the requests to iconify a window,
   // which other clients send to the root (with one, the window manager takes them and tells its state).
   void watchRoot() {
-    XSelectInput(dpy_, root_, PropertyChangeMask | (wm_->running() ? 0 : SubstructureNotifyMask));
+    XSelectInput(dpy_, root_, PropertyChangeMask | FocusChangeMask | (wm_->running() ? 0 : SubstructureNotifyMask));
   }
 
   static void ConnectionLost(::Display *, void *self) { static_cast<X11Display *>(self)->lost_ = true; }

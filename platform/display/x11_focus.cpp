@@ -10,6 +10,7 @@
 #include <X11/Xatom.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace w32d {
@@ -45,10 +46,12 @@ bool X11Focus::take(const XEvent &e, uintptr_t id, std::vector<DisplayEvent> &ou
     case ButtonPress:
       userTime_ = e.xbutton.time;
       fallBackDue_ = false;
+      shownSincePress_.clear();
       return false;
     case KeyPress:
       userTime_ = e.xkey.time;
       fallBackDue_ = false;
+      shownSincePress_.clear();
       return false;
     case FocusIn:
     case FocusOut: {
@@ -57,8 +60,12 @@ bool X11Focus::take(const XEvent &e, uintptr_t id, std::vector<DisplayEvent> &ou
       // does the pointer passing over a window while the focus follows it (PointerRoot).
       if (f.mode == NotifyGrab || f.mode == NotifyUngrab) return true;
       if (f.detail == NotifyPointer || f.detail == NotifyPointerRoot || f.detail == NotifyDetailNone) return true;
-      if (e.type == FocusIn) focused_ = id;
-      else if (focused_ == id) focused_ = 0;
+      if (e.type == FocusIn) {
+        focused_ = id;
+        lastFocused_ = f.window;
+      } else if (focused_ == id) {
+        focused_ = 0;
+      }
       return true;
     }
     case ClientMessage:
@@ -68,8 +75,11 @@ bool X11Focus::take(const XEvent &e, uintptr_t id, std::vector<DisplayEvent> &ou
         d.kind = DisplayEvent::TakeFocus;
         d.window = id;
         d.time = static_cast<unsigned long>(e.xclient.data.l[1]);
-        d.fallBack = fallBackDue_;
+        const ::Window offered = e.xclient.window;
+        const auto shown = std::find(shownSincePress_.begin(), shownSincePress_.end(), offered);
+        d.fallBack = fallBackDue_ || shown != shownSincePress_.end();
         fallBackDue_ = false;
+        if (shown != shownSincePress_.end()) shownSincePress_.erase(shown);
         out.push_back(d);
       }
       return true;
@@ -99,12 +109,28 @@ void X11Focus::report(std::vector<DisplayEvent> &out) {
   out.push_back(d);
 }
 
-void X11Focus::forget(uintptr_t id) {
+void X11Focus::forget(uintptr_t id, ::Window xid) {
   if (focused_ == id) focused_ = 0;
+  if (lastFocused_ == xid) lastFocused_ = None;
+  shownSincePress_.erase(std::remove(shownSincePress_.begin(), shownSincePress_.end(), xid), shownSincePress_.end());
 }
 
 void X11Focus::hiding(::Window xid) {
   if (focusNow() == xid) fallBackDue_ = true;
+  shownSincePress_.erase(std::remove(shownSincePress_.begin(), shownSincePress_.end(), xid), shownSincePress_.end());
+}
+
+void X11Focus::showing(::Window xid) {
+  if (std::find(shownSincePress_.begin(), shownSincePress_.end(), xid) == shownSincePress_.end())
+    shownSincePress_.push_back(xid);
+}
+
+void X11Focus::rootFocusMoved(bool managed) {
+  // Only while another program has it in the program's eyes: a window of ours that held it and was hidden is
+  // followed by the program's own choice.
+  if (managed || reported_ || lastFocused_ == None || !nobodys(focusNow())) return;
+  XSetInputFocus(dpy_, lastFocused_, RevertToPointerRoot, CurrentTime);  // fails harmlessly when it is gone
+  XFlush(dpy_);
 }
 
 bool X11Focus::nobodys(::Window w) const {

@@ -23,10 +23,17 @@ class X11Focus {
   bool take(const XEvent &e, uintptr_t id, std::vector<DisplayEvent> &out);
   // At the end of a poll: where the focus went, once, when it moved into, out of or within the program.
   void report(std::vector<DisplayEvent> &out);
-  void forget(uintptr_t id);
+  void forget(uintptr_t id, ::Window xid);
   // Our window is about to be hidden or destroyed: when it holds the focus, the window manager will pass the
   // focus on to a window of its own choice.
   void hiding(::Window xid);
+  // Our window is shown: until the user presses a key or button, an offer of the focus to it is the window
+  // manager's own choice (it focuses a new window), not the user's.
+  void showing(::Window xid);
+  // The focus moved on the root window (to nobody, or past it). Without a window manager nobody gives the
+  // focus back when another program's window that held it closes: the window of ours that had it last takes
+  // it again, as the program the user was in before.
+  void rootFocusMoved(bool managed);
 
   // The program made its first window: the server's time now is when the user started the program. Waits a
   // little for the server's answer, never past a broken connection (lost).
@@ -51,6 +58,8 @@ class X11Focus {
   Time startTime_ = CurrentTime; // when the first window was made
   bool refused_ = false;         // the server kept the focus with another program the user went to after the start
   bool fallBackDue_ = false;     // a window of ours that held the focus was hidden since the last press
+  std::vector<::Window> shownSincePress_;  // our windows shown since the last press
+  ::Window lastFocused_ = None;  // our window that had the focus last
 };
 
 }  // namespace w32d

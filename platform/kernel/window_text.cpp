@@ -31,6 +31,17 @@ char32_t W32DecodeText(const char* text, size_t length, size_t* position) {
   return WesternCharacter(bytes[at]);
 }
 
+size_t W32TextCharStart(const char* text, size_t length, size_t position) {
+  if (!text || position >= length) return position;
+  // A character takes at most four bytes: one of the three before may start the one that holds this byte.
+  for (size_t back = 1; back <= 3 && back <= position; ++back) {
+    size_t next = position - back;
+    W32DecodeText(text, length, &next);
+    if (next > position) return position - back;
+  }
+  return position;
+}
+
 std::string W32Utf8FromText(const char* text, size_t length) {
   std::string out;
   if (!text) return out;

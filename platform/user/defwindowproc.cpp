@@ -195,11 +195,21 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SC_SIZE: MoveOrSize(w, wParam, lParam); return 0;
       }
       return 0;
+    case WM_KEYUP:
+      // The Menu key asks the window for its shortcut menu from the keyboard (no point: -1, -1).
+      if (wParam == VK_APPS) SendTo(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(0xFFFF, 0xFFFF));
+      return 0;
     case WM_SYSKEYDOWN:
       if (wParam == VK_MENU && !(lParam & (1L << 30))) NotePress(&InputState::altPressSerial);
-      // F10 without Alt that reaches here (no accelerator took it) is a request for the menu bar, made when
+      // Shift+F10 asks for the window's shortcut menu as it is pressed, whichever key is let go first; F10
+      // alone without Alt that reaches here (no accelerator took it) is a request for the menu bar, made when
       // it is let go.
-      if (wParam == VK_F10 && !(lParam & (1L << 29))) NotePress(&InputState::f10PressSerial);
+      if (wParam == VK_F10 && !(lParam & (1L << 29)) && GetKeyState(VK_SHIFT) < 0) {
+        if (!(lParam & (1L << 30)))
+          SendTo(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(0xFFFF, 0xFFFF));
+      } else if (wParam == VK_F10 && !(lParam & (1L << 29))) {
+        NotePress(&InputState::f10PressSerial);
+      }
       // Alt+F4 closes the top-level window, unless its window menu's Close is disabled.
       if (wParam == VK_F4 && (lParam & (1 << 29))) {
         Window *top = TopLevelOf(w);
@@ -211,14 +221,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_MENU && ReleasedAlone(&InputState::altPressSerial))
         SendTo(TopLevelOf(w), WM_SYSCOMMAND, SC_KEYMENU, 0);
       // F10 let go with no other key since its press: the top-level window's menu bar, as Alt alone asks
-      // for it; with Shift the window's shortcut menu, asked from the keyboard (no point: -1, -1).
-      if (wParam == VK_F10) {
-        const bool alone = ReleasedAlone(&InputState::f10PressSerial);
-        if (alone && GetKeyState(VK_SHIFT) < 0)
-          SendTo(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(0xFFFF, 0xFFFF));
-        else if (alone && GetKeyState(VK_CONTROL) >= 0)
-          SendTo(TopLevelOf(w), WM_SYSCOMMAND, SC_KEYMENU, 0);
-      }
+      // for it.
+      if (wParam == VK_F10 && ReleasedAlone(&InputState::f10PressSerial) && GetKeyState(VK_CONTROL) >= 0)
+        SendTo(TopLevelOf(w), WM_SYSCOMMAND, SC_KEYMENU, 0);
       return 0;
     case WM_SYSCHAR:
       // Alt+Space asks the top-level window for its window menu.

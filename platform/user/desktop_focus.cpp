@@ -69,8 +69,9 @@ bool HandleDesktopFocus(const w32d::DisplayEvent &e) {
     return true;
   }
   // The window manager passing the focus on after a window of ours closed picks a window by its own
-  // order; the program has already activated the window it goes back to (the one a dialog was opened
-  // from), and while it is in front that window keeps it. Any other offer (a click, the window manager's
+  // order, and it focuses a window of ours it has just shown; the program has already activated the window
+  // it goes back to (the one a dialog was opened from, the main window a panel was shown beside), and while
+  // it is in front that window keeps it. Any other offer (a click, the window manager's
   // window switcher, coming back from another program) goes to the window offered, or to the enabled
   // window that one waits for. A window manager raises the window it offers: a disabled one clicked then
   // stood above the dialog it waits for, which is raised above it again, as the system brings up what a

@@ -2,6 +2,7 @@
 #include "input_state.h"
 #include "internal.h"
 
+#include <win32/char_input.h>
 #include <win32/kernel.h>
 
 #include <cstdlib>
@@ -187,7 +188,8 @@ void CookKey(ThreadQueue &q, const RawInput &in) {
   if (alt && focus) lp |= 1L << 29;
   if (in.down ? wasDown : true) lp |= 1L << 30;
   if (!in.down) lp |= 1L << 31;
-  Emit(q, target, msg, in.vk, lp, in);
+  const WPARAM key = in.vk == VK_PACKET ? (static_cast<WPARAM>(in.ch) << 16) | VK_PACKET : in.vk;
+  Emit(q, target, msg, key, lp, in);
 }
 
 }  // namespace
@@ -261,5 +263,17 @@ void W32InjectKey(UINT virtualKey, BOOL down) {
   in.kind = RawInput::Key;
   in.vk = virtualKey;
   in.down = down != FALSE;
+  InjectRaw(in);
+}
+
+void W32InjectChar(char32_t ch) {
+  if (ch == 0 || ch > 0x10FFFF) return;
+  RawInput in;
+  in.kind = RawInput::Key;
+  in.vk = VK_PACKET;
+  in.ch = ch;
+  in.down = true;
+  InjectRaw(in);
+  in.down = false;
   InjectRaw(in);
 }

@@ -58,6 +58,11 @@ void ReleaseHeldKeys();
 // The keys down as the display says they are held as the keyboard came back (`held`: a bit per virtual
 // key): in order with the input before it, a key it has up is up, a modifier it has down is down.
 void TakeKeysHeld(const unsigned char held[32]);
+// A key of the display (`vk` 0 when it is none of the US layout's) typed `ch` with the modifiers held: goes in
+// as that key, or as the character typed as such, where the key and the keys held would give another
+// character (a letter outside ASCII, another layout's place of a sign); the release of a key that went in as
+// its character goes nowhere.
+void InjectDisplayKey(UINT vk, char32_t ch, bool down);
 void MatchKeysHeld(BYTE *keys, const unsigned char held[32]);
 
 // cursor.cpp: the module (none for one of the system's icons) and resource name of an icon; false for a

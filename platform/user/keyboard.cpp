@@ -2,8 +2,12 @@
 #include "input_state.h"
 #include "internal.h"
 
+#include <win32/char_input.h>
+
+#include <bitset>
 #include <cctype>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 using namespace w32u;
@@ -70,6 +74,39 @@ void MatchKeysHeld(BYTE *keys, const unsigned char held[32]) {
     if (!down) keys[vk] &= static_cast<BYTE>(~0x80);
     else if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) keys[vk] |= 0x80;
   }
+}
+
+void InjectDisplayKey(UINT vk, char32_t ch, bool down) {
+  static std::mutex typedLock;
+  static std::bitset<256> typedAsCharacter;  // keys down whose press went in as its character
+  bool asCharacter = false;
+  if (down && ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0)) {
+    BYTE state[256];
+    {
+      std::lock_guard<std::recursive_mutex> lock(InputLock());
+      std::memcpy(state, Input().async, sizeof state);
+    }
+    // Ctrl and Alt make a key a command, whatever it types. The async state has no Caps Lock: a letter of
+    // the key in the other case is the key's.
+    const bool command = (state[VK_CONTROL] & 0x80) || (state[VK_MENU] & 0x80);
+    WORD given = 0;
+    const bool gives = vk && ToAscii(vk, 0, state, &given, 0) == 1;
+    const bool sameLetter = gives && ch < 0x80 && std::isalpha(static_cast<int>(ch)) &&
+                            std::tolower(static_cast<int>(ch)) == std::tolower(static_cast<int>(given));
+    asCharacter = !command && !(gives && (given == ch || sameLetter));
+  }
+  {
+    std::lock_guard<std::mutex> lock(typedLock);
+    // A press that goes in as the key forgets an older one of the same key that went as a character (whose
+    // release came as no key: the modifier that made it another keysym was let go first).
+    if (down && vk) typedAsCharacter.set(vk & 0xFF, asCharacter);
+    if (!down && vk && typedAsCharacter.test(vk & 0xFF)) {
+      typedAsCharacter.reset(vk & 0xFF);
+      return;
+    }
+  }
+  if (asCharacter) W32InjectChar(ch);
+  else if (vk) W32InjectKey(vk, down);
 }
 
 void TakeKeysHeld(const unsigned char held[32]) {
@@ -160,8 +197,13 @@ BOOL TranslateMessage(const MSG *msg) {
     std::lock_guard<std::recursive_mutex> lock(InputLock());
     std::memcpy(state, Input().keys, sizeof state);
   }
-  WORD ch = 0;
-  if (ToAscii(static_cast<UINT>(msg->wParam), 0, state, &ch, 0) == 1) {
+  // A character typed as such (VK_PACKET) carries it above the key's low word; WM_CHAR gives the character
+  // whole, not its UTF-8 bytes one by one.
+  WPARAM ch = 0;
+  WORD typed = 0;
+  if ((msg->wParam & 0xFFFF) == VK_PACKET) ch = msg->wParam >> 16;
+  else if (ToAscii(static_cast<UINT>(msg->wParam), 0, state, &typed, 0) == 1) ch = typed;
+  if (ch) {
     UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     MSG c{msg->hwnd, charMsg, ch, msg->lParam, msg->time, msg->pt};
     auto w = FindWindowRecord(msg->hwnd);

@@ -36,6 +36,7 @@ struct RawInput {
   bool down = false;
   int wheel = 0;
   UINT vk = 0;
+  char32_t ch = 0;                     // Key of VK_PACKET: the character
   DWORD time = 0;
   unsigned char held[32] = {};
 };

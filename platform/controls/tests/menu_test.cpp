@@ -287,11 +287,21 @@ TEST_F(Menus, AMenuOpenedFromTheKeyboardHighlightsItsFirstEnabledItem) {
   const Case cases[] = {
       {"Alt+F, Enter", [&] { altWith('F'); }, {{VK_RETURN}}, ID_OPEN},
       // F10 let go highlights the first title as Alt alone does; F10 there leaves, and its release after
-      // opens nothing; Shift+F10 asks the window for its shortcut menu, not the bar.
+      // opens nothing; Shift+F10 asks the window for its shortcut menu once, not the bar, whichever key is let
+      // go first, and so does the Menu key.
       {"F10, Down, Enter", [&] { Key(VK_F10); }, {{VK_DOWN}, {VK_RETURN}}, ID_OPEN},
       {"F10, F10, Down", [&] { Key(VK_F10); }, {{VK_F10, VK_DOWN}}, 0},
       {"Alt, F10, Down", [&] { Key(VK_MENU); }, {{VK_F10, VK_DOWN}}, 0},
       {"Shift+F10", [&] { W32InjectKey(VK_SHIFT, TRUE); Key(VK_F10); W32InjectKey(VK_SHIFT, FALSE); }, {}, 0},
+      {"Shift+F10, Shift let go first",
+       [&] {
+         W32InjectKey(VK_SHIFT, TRUE);
+         W32InjectKey(VK_F10, TRUE);
+         W32InjectKey(VK_SHIFT, FALSE);
+         W32InjectKey(VK_F10, FALSE);
+       },
+       {}, 0},
+      {"the Menu key", [&] { Key(VK_APPS); }, {}, 0},
       {"Alt+F, Right, Right, Enter", [&] { altWith('F'); }, {{VK_RIGHT}, {VK_RIGHT, VK_RETURN}}, ID_RECENT1},
       {"Alt+V, Left, Enter", [&] { altWith('V'); }, {{VK_LEFT}, {VK_RETURN}}, ID_OPEN},
       {"a click, Enter, Escape", click, {{VK_RETURN, VK_ESCAPE}}, 0},
@@ -323,10 +333,11 @@ TEST_F(Menus, AMenuOpenedFromTheKeyboardHighlightsItsFirstEnabledItem) {
     katesting::PumpPending();
     EXPECT_EQ(command(), c.chosen) << c.how;
     EXPECT_EQ(menus, c.keysPerMenu.size()) << c.how;
-    const bool shortcutMenu = std::any_of(g_heard.begin(), g_heard.end(), [](const MSG &m) {
-      return m.message == WM_CONTEXTMENU && m.lParam == MAKELPARAM(0xFFFF, 0xFFFF);
+    const auto shortcutMenus = std::count_if(g_heard.begin(), g_heard.end(), [](const MSG &m) {
+      return m.message == WM_CONTEXTMENU && GET_X_LPARAM(m.lParam) == -1 && GET_Y_LPARAM(m.lParam) == -1;
     });
-    EXPECT_EQ(shortcutMenu, std::string(c.how) == "Shift+F10") << c.how;
+    const std::string how = c.how;
+    EXPECT_EQ(shortcutMenus, how.rfind("Shift+F10", 0) == 0 || how == "the Menu key" ? 1 : 0) << c.how;
   }
   SetMenu(owner, nullptr);
   DestroyMenu(bar);

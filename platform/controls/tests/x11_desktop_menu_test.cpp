@@ -1,7 +1,8 @@
 // Menus and dropped lists on an X desktop, on a private Xvfb server with openbox and, with
 // KA_TEST_WINDOW_MANAGER=none, without one: a menu of a window that was moved from outside the program (a
 // window manager, xdotool) opens where the window is now; the click that ends a menu or a dropped list is
-// theirs alone.
+// theirs alone; the keys of the keyboard map type their letters, and the Menu key and Shift+F10 ask for the
+// shortcut menu.
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
 #include <katesting/dialog_driver.h>
@@ -649,6 +650,115 @@ TEST(X11DesktopMenus, AWindowRestoredHasTheKeyboardWithoutAlt) {
     EXPECT_TRUE(PumpUntil([&] { return g_restoredTold.closed; })) << "Alt+F4 closes the window";
     if (IsWindow(w)) DestroyWindow(w);
   }
+  XCloseDisplay(x);
+}
+
+// What the window of the keyboard tests was told: the shortcut menus asked for, and where.
+std::vector<POINT> g_shortcutMenus;
+LRESULT CALLBACK KeysOwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_CONTEXTMENU) g_shortcutMenus.push_back(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+  return DefWindowProcA(h, m, w, l);
+}
+
+// Puts `lower` and `upper` (with Shift) on a keycode of the server's keyboard map that holds no keysym, as a
+// user's keyboard map holds letters beyond the US keys; 0 when the map has no such keycode.
+KeyCode MapSpareKey(Display *x, KeySym lower, KeySym upper) {
+  int first = 0, last = 0, perCode = 0;
+  XDisplayKeycodes(x, &first, &last);
+  KeySym *map = XGetKeyboardMapping(x, static_cast<KeyCode>(first), last - first + 1, &perCode);
+  KeyCode spare = 0;
+  for (int code = last; map && code >= first && !spare; --code) {
+    const KeySym *syms = map + (code - first) * perCode;
+    if (std::all_of(syms, syms + perCode, [](KeySym s) { return s == NoSymbol; })) spare = static_cast<KeyCode>(code);
+  }
+  if (map) XFree(map);
+  if (!spare) return 0;
+  KeySym syms[2] = {lower, upper};
+  XChangeKeyboardMapping(x, spare, 2, syms, 1);
+  XSync(x, False);
+  return spare;
+}
+
+void UnmapKey(Display *x, KeyCode code) {
+  KeySym none[2] = {NoSymbol, NoSymbol};
+  XChangeKeyboardMapping(x, code, 2, none, 1);
+  XSync(x, False);
+}
+
+void PressKeycode(Display *x, KeyCode code, bool shift = false) {
+  const KeyCode shiftKey = XKeysymToKeycode(x, XK_Shift_L);
+  if (shift) XTestFakeKeyEvent(x, shiftKey, True, CurrentTime);
+  XTestFakeKeyEvent(x, code, True, CurrentTime);
+  XTestFakeKeyEvent(x, code, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(x, shiftKey, False, CurrentTime);
+  XSync(x, False);
+}
+
+// Letters beyond ASCII on keys of the X keyboard map (é and É on one key, 中 on another) are typed into an
+// edit between the ASCII letters around them, in UTF-8; Backspace takes a whole letter back; a key given
+// another letter while the program runs types that one. The Menu key, and Shift+F10 with Shift let go
+// before F10, each ask once for the shortcut menu from the keyboard (the point -1, -1).
+TEST(X11DesktopMenus, EveryLetterOfTheKeyboardMapIsTypedAndTheMenuKeysAskForTheShortcutMenu) {
+  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
+  ASSERT_FALSE(katesting::SharedDesktop().empty());
+  Display *x = XOpenDisplay(katesting::SharedDesktop().c_str());
+  ASSERT_NE(x, nullptr);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = KeysOwnerProc;
+  wc.lpszClassName = "DesktopKeys";
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  RegisterClassA(&wc);
+  HWND owner = CreateWindowExA(0, "DesktopKeys", "DesktopKeys", WS_OVERLAPPEDWINDOW, 100, 100, 400, 200, nullptr,
+                               nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 300, 24,
+                              owner, reinterpret_cast<HMENU>(1), nullptr, nullptr);
+  ASSERT_NE(edit, nullptr);
+  ShowWindow(owner, SW_SHOWNORMAL);
+  UpdateWindow(owner);
+  ASSERT_NE(HasTheKeyboard(x, owner, "DesktopKeys"), 0u) << "the window has the keyboard";
+  SetFocus(edit);
+  const KeyCode accented = MapSpareKey(x, XK_eacute, XK_Eacute);
+  const KeyCode chinese = MapSpareKey(x, 0x1004E2D, 0x1004E2D);  // 中
+  ASSERT_TRUE(accented && chinese) << "the server's keyboard map has spare keycodes";
+  auto text = [&] {
+    char buffer[64] = "";
+    GetWindowTextA(edit, buffer, sizeof buffer);
+    return std::string(buffer);
+  };
+
+  katesting::XTestType(x, "Caf");
+  PressKeycode(x, accented);
+  PressKeycode(x, accented, true);
+  PressKeycode(x, chinese);
+  katesting::XTestType(x, "X");
+  EXPECT_TRUE(PumpUntil([&] { return text() == "Caf\xC3\xA9\xC3\x89\xE4\xB8\xADX"; }, 60000)) << text();
+  katesting::XTestKey(x, XK_BackSpace);
+  katesting::XTestKey(x, XK_BackSpace);
+  EXPECT_TRUE(PumpUntil([&] { return text() == "Caf\xC3\xA9\xC3\x89"; }, 60000)) << text();
+  KeySym umlaut[2] = {XK_udiaeresis, XK_Udiaeresis};
+  XChangeKeyboardMapping(x, accented, 2, umlaut, 1);
+  XSync(x, False);
+  PressKeycode(x, accented);
+  EXPECT_TRUE(PumpUntil([&] { return text() == "Caf\xC3\xA9\xC3\x89\xC3\xBC"; }, 60000)) << text();
+  UnmapKey(x, accented);
+  UnmapKey(x, chinese);
+
+  g_shortcutMenus.clear();
+  katesting::XTestKey(x, XK_Menu);
+  EXPECT_TRUE(PumpUntil([] { return g_shortcutMenus.size() == 1; }, 60000)) << "the Menu key";
+  const KeyCode shiftKey = XKeysymToKeycode(x, XK_Shift_L), f10 = XKeysymToKeycode(x, XK_F10);
+  XTestFakeKeyEvent(x, shiftKey, True, CurrentTime);
+  XTestFakeKeyEvent(x, f10, True, CurrentTime);
+  XTestFakeKeyEvent(x, shiftKey, False, CurrentTime);
+  XTestFakeKeyEvent(x, f10, False, CurrentTime);
+  XSync(x, False);
+  EXPECT_TRUE(PumpUntil([] { return g_shortcutMenus.size() == 2; }, 60000)) << "Shift+F10";
+  PumpUntil([] { return false; }, 300);  // no further menu comes (a fixed wait: it shows an absence)
+  EXPECT_EQ(g_shortcutMenus.size(), 2u);
+  for (const POINT &p : g_shortcutMenus) EXPECT_TRUE(p.x == -1 && p.y == -1) << p.x << "," << p.y;
+  DestroyWindow(owner);
+  PumpUntil([] { return false; }, 100);
   XCloseDisplay(x);
 }
 

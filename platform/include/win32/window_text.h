@@ -7,5 +7,8 @@
 
 // The character of such text that starts at text[*position]; *position moves as with W32DecodeUtf8.
 W32_API char32_t W32DecodeText(const char* text, size_t length, size_t* position);
+// Where the character of such text that holds the byte at `position` starts (`position` itself for the first
+// byte of a character; `length` and beyond stay as they are).
+W32_API size_t W32TextCharStart(const char* text, size_t length, size_t position);
 // Such text as well-formed UTF-8.
 W32_API std::string W32Utf8FromText(const char* text, size_t length);

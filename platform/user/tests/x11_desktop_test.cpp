@@ -922,4 +922,54 @@ TEST(X11Desktop, AModalDialogComesBackWithTheKeyboardWhenItsOwnerIsRestored) {
   DestroyWindow(main);
 }
 
+// A window the program shows beside its active window and then gives the keyboard back from (a device's
+// panel beside the main window) leaves the keyboard with that window, also where the window manager focuses
+// the windows it maps.
+TEST(X11Desktop, AWindowShownBesideTheActiveOneLeavesItTheKeyboard) {
+  NEED_DESKTOP();
+  g_told.clear();
+  HWND main = nullptr;
+  ::Window xmain = 0;
+  ASSERT_TRUE(ShowFocusedMain(x, "panel owner", &main, &xmain));
+  HWND panel = MakeWindow("panel beside", WS_POPUP | WS_CAPTION, 0, main, 460, 60, 200, 150);
+  ASSERT_NE(panel, nullptr);
+  ShowWindow(panel, SW_SHOW);
+  SetFocus(main);
+  const ::Window xpanel = XWindowOf(x, "panel beside");
+  ASSERT_TRUE(xpanel);
+  EXPECT_TRUE(PumpUntil([&] { return Viewable(x, xpanel); }, 60000));
+  PumpFor(1000);  // what the window manager does with the window it mapped (a fixed wait: the keyboard stays)
+  EXPECT_EQ(GetActiveWindow(), main);
+  EXPECT_EQ(FocusNow(x), xmain);
+  g_told[main].clear();
+  katesting::XTestKey(x, XK_t);
+  EXPECT_TRUE(PumpUntil([&] { return LastTold(main, WM_KEYDOWN).wParam == 'T'; }, 60000));
+  DestroyWindow(panel);
+  DestroyWindow(main);
+}
+
+// The program the user was in before another one took the keyboard has it again when that other closes its
+// window (here by Alt+F4): the keys typed at once reach it, with a window manager and without one, where
+// nobody else gives the keyboard on.
+TEST(X11Desktop, TheProgramLeftOnTheScreenHasTheKeyboardWhenTheOtherCloses) {
+  NEED_DESKTOP();
+  g_told.clear();
+  HWND main = nullptr;
+  ::Window xmain = 0;
+  ASSERT_TRUE(ShowFocusedMain(x, "program left", &main, &xmain));
+  PeerProcess second({"keys", "program closing", "300", "200", "300", "200"}, {});
+  ASSERT_GT(second.pid, 0);
+  const ::Window xsecond = XWindowOf(x, "program closing");
+  ASSERT_TRUE(xsecond);
+  ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == xsecond && GetActiveWindow() == nullptr; }, 60000));
+  katesting::XTestKey(x, XK_F4, true);
+  EXPECT_TRUE(PumpUntil([&] { return second.said("closed"); }, 60000)) << "Alt+F4 closed the other program";
+  g_told[main].clear();
+  katesting::XTestKey(x, XK_s);
+  katesting::XTestKey(x, XK_t);
+  EXPECT_TRUE(PumpUntil([&] { return LastTold(main, WM_KEYDOWN).wParam == 'T'; }, 60000));
+  EXPECT_EQ(GetActiveWindow(), main);
+  DestroyWindow(main);
+}
+
 }  // namespace

@@ -79,6 +79,12 @@ void CScrollingDlg::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
 }
 
 void CScrollingDlg::OnContextMenu(CWnd*, CPoint point) {
+  // Asked from the keyboard (Shift+F10, the Menu key: the point -1, -1): at the window's top left corner.
+  if (point.x == -1 && point.y == -1) {
+    RECT window{};
+    GetWindowRect(&window);
+    point = CPoint(window.left, window.top);
+  }
   if (IEqHost2* host = PopupHost()) host->ShowDevicePopup(point.x, point.y);
 }
 

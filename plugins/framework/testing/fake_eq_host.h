@@ -65,6 +65,7 @@ class FakeEqHost2 : public IEqHost2 {
 public:
   std::set<std::string> taken;  // names IsDeviceNameInUse reports as held
   int popups = 0;
+  POINT lastPopup{0, 0};  // where the last device menu was asked for, on the screen
 
   STDMETHOD(QueryInterface)(REFIID, void** out) override {
     if (out) *out = nullptr;
@@ -72,8 +73,9 @@ public:
   }
   STDMETHOD_(ULONG, AddRef)() override { return 1; }
   STDMETHOD_(ULONG, Release)() override { return 1; }
-  STDMETHOD(ShowDevicePopup)(LONG, LONG) override {
+  STDMETHOD(ShowDevicePopup)(LONG x, LONG y) override {
     ++popups;
+    lastPopup = POINT{x, y};
     return S_OK;
   }
   STDMETHOD(IsDeviceNameInUse)(const char* name, EqDeviceHandle) override { return name && taken.count(name) ? 1 : 0; }

@@ -351,6 +351,28 @@ TEST_F(Dp2xxDialogs, PanelShowsTheSelectionAndItsHandlersEditTheUnit) {
   panel->Release();
 }
 
+// Shift+F10 in the EQ window (the focus in one of its fields) asks the host for the device menu at the window's
+// top left corner, not at the screen's.
+TEST_F(Dp2xxDialogs, ShiftF10InTheEqWindowAsksForTheDeviceMenuAtTheWindow) {
+  IEqPanel* panel = nullptr;
+  HWND window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowEqWindow(&panel, &window));
+  ::SetWindowPos(window, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ::SetFocus(::GetDlgItem(window, 4404));
+  host2.popups = 0;
+  W32InjectKey(VK_SHIFT, TRUE);
+  W32InjectKey(VK_F10, TRUE);
+  W32InjectKey(VK_F10, FALSE);
+  W32InjectKey(VK_SHIFT, FALSE);
+  katesting::PumpPending();
+  RECT placed{};
+  ::GetWindowRect(window, &placed);
+  EXPECT_EQ(host2.popups, 1);
+  EXPECT_EQ(host2.lastPopup.x, placed.left);
+  EXPECT_EQ(host2.lastPopup.y, placed.top);
+  panel->Release();
+}
+
 // What the C library would read as infinity, not-a-number or hexadecimal, an
 // empty field and plain text, typed into each field of the EQ window (the
 // bar runs the same handlers): no number reads as 0, except where a field

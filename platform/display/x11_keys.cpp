@@ -1,0 +1,88 @@
+// The keys of the X keyboard as virtual keys and characters.
+#include "x11_keys.h"
+
+#include <win32/user.h>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+namespace w32d {
+
+namespace {
+
+// The older keysyms of the other scripts (Latin 2 to 9, Cyrillic, Greek, Hebrew, Arabic, Thai, Korean, kana,
+// technical and publishing signs) and their characters, as the X headers give them; made at configure time.
+const std::pair<unsigned long, char32_t> kLegacyKeysyms[] = {
+#include "x11_keysym_chars.inc"
+};
+
+}  // namespace
+
+unsigned KeysymToVk(KeySym k) {
+  if (k >= XK_a && k <= XK_z) return static_cast<unsigned>('A' + (k - XK_a));
+  if (k >= XK_A && k <= XK_Z) return static_cast<unsigned>('A' + (k - XK_A));
+  if (k >= XK_0 && k <= XK_9) return static_cast<unsigned>('0' + (k - XK_0));
+  if (k >= XK_F1 && k <= XK_F12) return static_cast<unsigned>(VK_F1 + (k - XK_F1));
+  if (k >= XK_KP_0 && k <= XK_KP_9) return static_cast<unsigned>(VK_NUMPAD0 + (k - XK_KP_0));
+  switch (k) {
+    case XK_Return: case XK_KP_Enter: return VK_RETURN;
+    case XK_BackSpace: return VK_BACK;
+    case XK_Tab: case XK_ISO_Left_Tab: return VK_TAB;
+    case XK_Escape: return VK_ESCAPE;
+    case XK_space: return VK_SPACE;
+    case XK_Left: case XK_KP_Left: return VK_LEFT;
+    case XK_Right: case XK_KP_Right: return VK_RIGHT;
+    case XK_Up: case XK_KP_Up: return VK_UP;
+    case XK_Down: case XK_KP_Down: return VK_DOWN;
+    case XK_Home: case XK_KP_Home: return VK_HOME;
+    case XK_End: case XK_KP_End: return VK_END;
+    case XK_Prior: case XK_KP_Prior: return VK_PRIOR;
+    case XK_Next: case XK_KP_Next: return VK_NEXT;
+    case XK_Insert: case XK_KP_Insert: return VK_INSERT;
+    case XK_Delete: case XK_KP_Delete: return VK_DELETE;
+    case XK_Shift_L: case XK_Shift_R: return VK_SHIFT;
+    case XK_Control_L: case XK_Control_R: return VK_CONTROL;
+    case XK_Alt_L: case XK_Alt_R: case XK_Meta_L: case XK_Meta_R: return VK_MENU;
+    case XK_Caps_Lock: return VK_CAPITAL;
+    case XK_Num_Lock: return VK_NUMLOCK;
+    case XK_Pause: return VK_PAUSE;
+    case XK_KP_Multiply: return VK_MULTIPLY;
+    case XK_KP_Add: return VK_ADD;
+    case XK_KP_Subtract: return VK_SUBTRACT;
+    case XK_KP_Decimal: return VK_DECIMAL;
+    case XK_KP_Divide: return VK_DIVIDE;
+    case XK_semicolon: return VK_OEM_1;
+    case XK_equal: return VK_OEM_PLUS;
+    case XK_comma: return VK_OEM_COMMA;
+    case XK_minus: return VK_OEM_MINUS;
+    case XK_period: return VK_OEM_PERIOD;
+    case XK_slash: return VK_OEM_2;
+    case XK_grave: return VK_OEM_3;
+    case XK_bracketleft: return VK_OEM_4;
+    case XK_backslash: return VK_OEM_5;
+    case XK_bracketright: return VK_OEM_6;
+    case XK_apostrophe: return VK_OEM_7;
+    case XK_Menu: return VK_APPS;
+  }
+  return 0;
+}
+
+char32_t KeysymToChar(KeySym k) {
+  if ((k >= 0x20 && k <= 0x7E) || (k >= 0xA0 && k <= 0xFF)) return static_cast<char32_t>(k);
+  // Keysyms 0x1000000 and above name the character directly (control characters excepted).
+  if (k >= 0x10000A0 && k <= 0x110FFFF) return static_cast<char32_t>(k - 0x1000000);
+  if (k < 0x100 || k >= 0x10000) return 0;
+  static const std::vector<std::pair<unsigned long, char32_t>> sorted = [] {
+    std::vector<std::pair<unsigned long, char32_t>> v(std::begin(kLegacyKeysyms), std::end(kLegacyKeysyms));
+    std::sort(v.begin(), v.end());
+    return v;
+  }();
+  auto it = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(static_cast<unsigned long>(k), char32_t{0}));
+  return it != sorted.end() && it->first == k ? it->second : 0;
+}
+
+}  // namespace w32d
