@@ -62,6 +62,7 @@ bool X11Focus::take(const XEvent &e, uintptr_t id, std::vector<DisplayEvent> &ou
       if (f.detail == NotifyPointer || f.detail == NotifyPointerRoot || f.detail == NotifyDetailNone) return true;
       if (e.type == FocusIn) {
         focused_ = id;
+        came_ = id;
         lastFocused_ = f.window;
       } else if (focused_ == id) {
         focused_ = 0;
@@ -88,6 +89,18 @@ bool X11Focus::take(const XEvent &e, uintptr_t id, std::vector<DisplayEvent> &ou
 }
 
 void X11Focus::report(std::vector<DisplayEvent> &out) {
+  // The focus came to a window of ours from another program and left it again since the last poll (the
+  // program activated a window as another program took the keyboard): the program hears of both, in their
+  // order, as when it reads them one by one; it came to the front, and goes behind again.
+  const uintptr_t came = came_;
+  came_ = 0;
+  if (came && !reported_ && !focused_) {
+    DisplayEvent d;
+    d.kind = DisplayEvent::FocusChanged;
+    d.window = came;
+    reported_ = came;
+    out.push_back(d);
+  }
   // A window the program activated as it started took no focus: the user went on in another program since,
   // which keeps it, and the program (in front so far in its own eyes) is behind it.
   const bool refused = refused_ && !focused_;
@@ -111,6 +124,7 @@ void X11Focus::report(std::vector<DisplayEvent> &out) {
 
 void X11Focus::forget(uintptr_t id, ::Window xid) {
   if (focused_ == id) focused_ = 0;
+  if (came_ == id) came_ = 0;
   if (lastFocused_ == xid) lastFocused_ = None;
   shownSincePress_.erase(std::remove(shownSincePress_.begin(), shownSincePress_.end(), xid), shownSincePress_.end());
 }

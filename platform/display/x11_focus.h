@@ -54,6 +54,7 @@ class X11Focus {
   std::function<bool(::Window)> windowManagers_;
   Atom takeFocus_, protocols_;
   uintptr_t focused_ = 0, reported_ = 0;
+  uintptr_t came_ = 0;           // our window the focus came to last since the last report
   Time userTime_ = CurrentTime;  // of the last press in one of our windows
   Time startTime_ = CurrentTime; // when the first window was made
   bool refused_ = false;         // the server kept the focus with another program the user went to after the start

@@ -463,6 +463,41 @@ TEST(X11Desktop, ADialogOpenedMeanwhileTakesTheKeyboardOnReturn) {
   DestroyWindow(main);
 }
 
+// The program shows and activates a window, which takes the keyboard from nobody, and another program takes
+// it before the program has read that it came: both come in one read, and the program goes behind.
+TEST(X11Desktop, AFocusTakenBeforeTheProgramReadItCameStillDeactivatesTheProgram) {
+  NEED_DESKTOP();
+  if (managed) GTEST_SKIP() << "the window manager gives the focus to a new window";
+  g_told.clear();
+  {
+    // Left behind by another program that then closes: the keyboard is nobody's.
+    HWND before = nullptr;
+    ::Window xbefore = 0;
+    ASSERT_TRUE(ShowFocusedMain(x, "raced before", &before, &xbefore));
+    OtherProgram gone(x, 500, 300, 200, 150);
+    gone.takeFocus();
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr; }));
+    DestroyWindow(before);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == PointerRoot || FocusNow(x) == DefaultRootWindow(x); }));
+  OtherProgram other(x, 500, 300, 200, 150);
+
+  HWND main = MakeWindow("raced main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr, 40, 40, 400, 300);
+  ASSERT_EQ(GetActiveWindow(), main);
+  // From here until the other program has the keyboard the program reads nothing.
+  ::Window xmain = 0;
+  ASSERT_TRUE(katesting::WaitUntil([&] {
+    xmain = katesting::WindowNamed(x, "raced main");
+    return xmain && FocusNow(x) == xmain;
+  }));
+  other.takeFocus();
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr; }))
+      << "the keyboard is with X window " << FocusNow(x) << " (the other program's " << other.w << ")";
+  EXPECT_EQ(LastTold(main, WM_ACTIVATEAPP).wParam, FALSE);
+  EXPECT_EQ(GetForegroundWindow(), nullptr);
+  DestroyWindow(main);
+}
+
 // While a modal dialog holds the program, a click on another window it disabled (a window the main window
 // owns, as a device's EQ window beside its configuration dialog) activates nothing: the dialog stays active
 // with the keyboard, also when the window manager offers the clicked window the focus, and above the window
