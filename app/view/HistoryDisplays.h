@@ -35,6 +35,7 @@ struct SpectrographImage : HistoryImage {
 // since the last reset.
 struct SplHistoryImage : HistoryImage {
   std::vector<double> ring;
+  int filled = 0;  // readings written since the image was made, at most frames
   double minimum = 1000.0;
   double maximum = -1000.0;
 };

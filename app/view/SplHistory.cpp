@@ -85,7 +85,7 @@ void CKaView::allocSplHistory() {
   _log(128, "myalloc: p=%x size=%lu\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(h.ring.data())),
        static_cast<unsigned long>(h.ring.size() * sizeof(double)));
   h.frames = app->m_splHistoryFrames;
-  h.head = h.tail = h.pending = 0;
+  h.head = h.tail = h.pending = h.filled = 0;
 }
 
 void CKaView::addSplHistoryValue() {
@@ -97,6 +97,7 @@ void CKaView::addSplHistoryValue() {
   h.ring[static_cast<size_t>(h.head)] = reading;
   h.head = (h.head + 1) % frames;
   h.pending = std::min(h.pending + 1, frames);
+  h.filled = std::min(h.filled + 1, frames);
   if (h.minimum > reading) h.minimum = reading;
   if (h.maximum < reading) h.maximum = reading;
 }
@@ -188,8 +189,10 @@ void CKaView::drawSplHistoryInto(HDC dc, const RECT& box, const COLORREF* colors
     MemoryDC image(dc, bitmap);
     const SplZones zones = SplZonesOf(*App(), colors, rows);
     for (int row = 0; row < rows; ++row) PaintRun(image, r.left, r.bottom - row, r.right - r.left + 1, zones.Background(row));
+    // The readings the screen has drawn; the rest of its image is still empty.
     const int frames = static_cast<int>(h.ring.size());
-    paintSplColumns(image, r, zones, h.head, frames);
+    const int count = std::clamp(h.filled, 0, frames);
+    paintSplColumns(image, r, zones, (h.head - count + frames) % frames, count);
     markSplNotCalibrated(image, r);
   }
   HistoryImage fresh;

@@ -1178,7 +1178,7 @@ TEST_F(PrintingInProgram, PrintedHistoryDisplaysCarryTheScreensHistory) {
   for (int i = 0; i < kSchemeColors; ++i) print[i] = RGB(40 + i, 40 + i, 40 + i);
   const COLORREF plot = RGB(235, 235, 235), bar = RGB(200, 0, 200);
   print[9] = plot;
-  print[0] = bar;
+  print[0] = print[1] = bar;  // either input's
   a.m_dynamicMin = -120;  // the spectrograph's colours reach down to the loopback's noise
   a.m_dynamicMax = -20;
   Command(CKaView::kCmdShowSpectrograph);
@@ -1226,6 +1226,9 @@ TEST_F(PrintingInProgram, PrintedHistoryDisplaysCarryTheScreensHistory) {
     EXPECT_GT(screenColoured(), 500u) << "the screen's spectrograph after the print";
   }
 
+  // Solid bars in the input's colour: the alarm levels above the range.
+  a.m_bSolidSplHistory = 1;
+  a.m_alarmShortLevel = a.m_alarmLongLevel = 200;
   Command(CKaView::kCmdShowSpectrograph);
   Command(CKaView::kCmdShowSplHistory);
   ASSERT_TRUE(a.ShowsSplHistory());
@@ -1242,11 +1245,18 @@ TEST_F(PrintingInProgram, PrintedHistoryDisplaysCarryTheScreensHistory) {
     const std::vector<RECT> boxes = PlotBoxes(page, plot);
     ASSERT_EQ(boxes.size(), 2u);
     const RECT history = boxes[Above(a.m_pView, a.m_pView->GetPage1()->GetSplHistGraph(), a.m_pView->GetPage1()->GetRtaGraph()) ? 0 : 1];
+    // (The newest columns stand at its right edge, beyond the plot colour's box.)
     size_t columns = 0;
     for (long y = history.top; y <= history.bottom; ++y)
-      for (long x = history.left; x <= history.right; ++x)
-        columns += page.At(static_cast<size_t>(x), static_cast<size_t>(y)) == bar;
+      for (size_t x = static_cast<size_t>(history.left); x < page.width; ++x)
+        columns += page.At(x, static_cast<size_t>(y)) == bar;
     EXPECT_GT(columns, 1000u) << "the SPL history's columns";
+    // Only the readings taken since it was shown: the columns stand at its right.
+    size_t early = 0;
+    for (long y = history.top; y <= history.bottom; ++y)
+      for (long x = history.left; x <= history.left + (history.right - history.left) / 4; ++x)
+        early += page.At(static_cast<size_t>(x), static_cast<size_t>(y)) == bar;
+    EXPECT_EQ(early, 0u) << "columns where the screen has none yet";
   }
 }
 
