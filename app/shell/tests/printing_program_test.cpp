@@ -872,6 +872,23 @@ std::vector<std::string> Frequencies(const std::string& line) {
   return found;
 }
 
+// The columns of a plot box where a peak-hold dash of the colour stands clear
+// above the bar of the same colour (two runs of it in the column).
+size_t PeakHoldColumns(const PageImage& page, const RECT& box, COLORREF live) {
+  size_t dashed = 0;
+  for (long x = box.left; x <= box.right; ++x) {
+    int runs = 0;
+    bool in = false;
+    for (long y = box.top; y <= box.bottom; ++y) {
+      const bool on = page.At(static_cast<size_t>(x), static_cast<size_t>(y)) == live;
+      runs += on && !in;
+      in = on;
+    }
+    dashed += runs >= 2;
+  }
+  return dashed;
+}
+
 // The page is the screen's graph in the print's layout, however long the
 // print's dialogs held the program: the RTA's peak holds stand above the bars
 // as on the screen (the dialogs outlast their hold time), the threshold line
@@ -916,18 +933,8 @@ TEST_F(PrintingInProgram, PrintedRtaCarriesThePeakHoldsAndTheScreensCursor) {
   ASSERT_EQ(boxes.size(), 1u);
   const RECT box = boxes[0];
   // Peak holds: columns where a dash of the live colour stands clear above the bar.
-  size_t dashed = 0;
-  for (long x = box.left; x <= box.right; ++x) {
-    int runs = 0;
-    bool in = false;
-    for (long y = box.top; y <= box.bottom; ++y) {
-      const bool on = page.At(static_cast<size_t>(x), static_cast<size_t>(y)) == live;
-      runs += on && !in;
-      in = on;
-    }
-    dashed += runs >= 2;
-  }
-  EXPECT_GT(dashed, static_cast<size_t>(box.right - box.left) / 10) << "columns with a peak hold above the bar";
+  EXPECT_GT(PeakHoldColumns(page, box, live), static_cast<size_t>(box.right - box.left) / 10)
+      << "columns with a peak hold above the bar";
   // The threshold line: a row of its colour across the plot.
   size_t longest = 0;
   for (long y = box.top; y <= box.bottom; ++y) {
@@ -1120,23 +1127,6 @@ PageImage BmpPicture(const std::string& bmp) {
       picture.rgb.insert(picture.rgb.end(), {static_cast<uint8_t>(p[2]), static_cast<uint8_t>(p[1]), static_cast<uint8_t>(p[0])});
   }
   return picture;
-}
-
-// The columns of a plot box where a peak-hold dash of the colour stands clear
-// above the bar of the same colour (two runs of it in the column).
-size_t PeakHoldColumns(const PageImage& page, const RECT& box, COLORREF live) {
-  size_t dashed = 0;
-  for (long x = box.left; x <= box.right; ++x) {
-    int runs = 0;
-    bool in = false;
-    for (long y = box.top; y <= box.bottom; ++y) {
-      const bool on = page.At(static_cast<size_t>(x), static_cast<size_t>(y)) == live;
-      runs += on && !in;
-      in = on;
-    }
-    dashed += runs >= 2;
-  }
-  return dashed;
 }
 
 // Pixels of some colour (not white, grey or black) in the rows [top, bottom).
