@@ -70,8 +70,9 @@ void Graphs::OnMouse(HWND hwnd, UINT message, int x, int y, WPARAM flags) {
       break;
     case WM_MOUSELEAVE:
       leaveTracking = 0;
-      // The print's dialogs over the graph: the view watches the mouse again after them.
-      if (CKaView* view = CKaView::GetView(); view && view->printCommand) break;
+      // The print's dialogs over the graph, or the preview in its place: the
+      // view watches the mouse again after them.
+      if (CKaView* view = CKaView::GetView(); view && (view->printCommand || view->printing)) break;
       App()->ClearGraphCursors();
       break;
     default:

@@ -105,13 +105,24 @@ void CKaView::prepareHistoryBitmap(Graphs* g, HistoryImage& image, int withGrid)
   ::ReleaseDC(window, windowDC);
 }
 
+void StretchHistoryImage(HDC dc, const RECT& box, const HistoryImage& image) {
+  if (!image.bitmap || !dc) return;
+  MemoryDC source(dc, image.bitmap);
+  const RECT& r = image.rect;
+  StretchBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, source, r.left, r.top,
+             r.right - r.left + 1, r.bottom - r.top + 1, SRCCOPY);
+}
+
 void PrintHistoryImage(Graphs* g, const HistoryImage& image, HDC printDC) {
   GrDesc* desc = g ? g->Desc() : nullptr;
-  if (!desc || !image.bitmap || !printDC) return;
-  MemoryDC source(printDC, image.bitmap);
+  if (!desc || !printDC) return;
   MapGraph(desc, printDC);
-  const RECT& plot = desc->rcPlot;
-  const RECT& r = image.rect;
-  StretchBlt(printDC, plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top, source, r.left, r.top,
-             r.right - r.left + 1, r.bottom - r.top + 1, SRCCOPY);
+  StretchHistoryImage(printDC, desc->rcPlot, image);
+}
+
+const HistoryImage* CKaView::historyImageOf(const Graphs* g) const {
+  if (!g) return nullptr;
+  if (g->IsSpectrograph()) return &history.spectro;
+  if (g->IsSplHistory()) return &history.spl;
+  return nullptr;
 }

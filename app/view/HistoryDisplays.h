@@ -35,6 +35,7 @@ struct SpectrographImage : HistoryImage {
 // since the last reset.
 struct SplHistoryImage : HistoryImage {
   std::vector<double> ring;
+  int filled = 0;  // readings written since the image was made, at most frames
   double minimum = 1000.0;
   double maximum = -1000.0;
 };
@@ -70,6 +71,8 @@ class Graphs;
 struct GrDesc;
 // The stored image stretched onto the graph's plot area of a printer DC.
 void PrintHistoryImage(Graphs* g, const HistoryImage& image, HDC printDC);
+// The stored image's plot area stretched onto a box of a DC (logical units).
+void StretchHistoryImage(HDC dc, const RECT& box, const HistoryImage& image);
 // The time axis of a history display: one step per column.
 void SetHistoryTimeAxis(Graphs* g, int frames);
 // The graph's plot rectangle in device pixels; the DC is left drawing in

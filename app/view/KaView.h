@@ -19,6 +19,7 @@ class CKaTrace;
 class CKaInput;
 class CRefRegister;
 class CSystemPresetsDlg;
+class CPreviewView;
 struct PgDesc;
 struct SystemPreset;
 struct JumpState;
@@ -601,6 +602,7 @@ public:
   void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
   void OnPrint(CDC* dc, CPrintInfo* info) override;
   void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* preview) override;
   void OnFilePrintCommand();         // 57607
   void OnFilePrintPreviewCommand();  // 57609
   void OnPrintWindow();              // 32864
@@ -609,6 +611,7 @@ public:
   void PrintGraphs(CDC* dc, CPrintInfo* info);
   void PrintFooter(CDC* dc, CPrintInfo* info);
   bool plotRectInView(Graphs* g, RECT* plot) const;
+  void printHistoryDisplay(Graphs* g, HDC dc, const RECT& box);
   bool confirmPrintInfo();
   // 1 while the print command runs, and the preview command asks for the
   // page's texts: their dialogs, lying over a graph for a moment, leave the
@@ -787,6 +790,12 @@ public:
   double splHistoryValueAt(int x);
   void plotLiveSPLHist(int newData);
   void printLiveSPLHist(HDC printDC);
+  void paintSplColumns(HDC dc, const RECT& plot, const SplZones& zones, int first, int count);
+  // The warning of an input without level calibration over the plot's top left.
+  void markSplNotCalibrated(HDC dc, const RECT& plot);
+  // The SPL history drawn afresh from its ring in the colours given onto a
+  // box of a DC (the page: the printing scheme's colours).
+  void drawSplHistoryInto(HDC dc, const RECT& box, const COLORREF* colors);
   void OnResetSplHistory();  // 33125
   // Leaving the spectrograph or the SPL history: its graph gets back the
   // locked cursor it had, its axes and titles, and the run mode is rebuilt.
@@ -799,6 +808,8 @@ public:
     Graphs* splHistory = nullptr;
   };
   ShownHistory shownHistory() const;
+  // The image of the history display a graph shows (null: it shows none).
+  const HistoryImage* historyImageOf(const Graphs* g) const;
   // After a mode or pane change: a graph of before that no longer shows its
   // history display leaves it (and the mode is rebuilt); true when one did.
   bool exitLeftHistory(const ShownHistory& before);

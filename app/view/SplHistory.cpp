@@ -85,7 +85,7 @@ void CKaView::allocSplHistory() {
   _log(128, "myalloc: p=%x size=%lu\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(h.ring.data())),
        static_cast<unsigned long>(h.ring.size() * sizeof(double)));
   h.frames = app->m_splHistoryFrames;
-  h.head = h.tail = h.pending = 0;
+  h.head = h.tail = h.pending = h.filled = 0;
 }
 
 void CKaView::addSplHistoryValue() {
@@ -97,6 +97,7 @@ void CKaView::addSplHistoryValue() {
   h.ring[static_cast<size_t>(h.head)] = reading;
   h.head = (h.head + 1) % frames;
   h.pending = std::min(h.pending + 1, frames);
+  h.filled = std::min(h.filled + 1, frames);
   if (h.minimum > reading) h.minimum = reading;
   if (h.maximum < reading) h.maximum = reading;
 }
@@ -129,29 +130,13 @@ void CKaView::plotLiveSPLHist(int newData) {
   const int rows = r.bottom - r.top + 1;
   if (newData && !h.ring.empty()) {
     const int frames = static_cast<int>(h.ring.size());
-    const int w = (r.right - r.left) / frames;
     const int n = h.pending;
-    ScrollImage(memDC, r, n * w);
-    const SplZones zones = SplZonesOf(*app, g->Colors(), rows);
-    for (int k = 0; k < n; ++k) {
-      const double reading = h.ring[static_cast<size_t>(h.tail)];
-      const int level = SplRow(reading, app->m_splHistoryMinDb, app->m_splHistoryMaxDb, rows);
-      const int start = app->m_bSolidSplHistory ? kWholeBar : level - kLineRows;
-      const int x = r.right - (n - k) * w;
-      for (int row = 0; row < rows; ++row) {
-        const bool bar = row >= start && row < level;
-        PaintRun(memDC, x, r.bottom - row, w + 2, bar ? zones.Bar(row) : zones.Background(row));
-      }
-      h.tail = (h.tail + 1) % frames;
-    }
+    ScrollImage(memDC, r, n * ((r.right - r.left) / frames));
+    paintSplColumns(memDC, r, SplZonesOf(*app, g->Colors(), rows), h.tail, n);
+    h.tail = (h.tail + n) % frames;
     h.pending = 0;
   }
-  if (!app->IsEngCalibrated()) {
-    SetTextColor(memDC, 0xFFFFFF);
-    SetBkColor(memDC, 0x000000);
-    SetBkMode(memDC, OPAQUE);
-    TextOut(memDC, r.left, r.top + 2, kNotCalibrated, static_cast<int>(sizeof kNotCalibrated - 1));
-  }
+  markSplNotCalibrated(memDC, r);
   CopyImage(windowDC, memDC, r);
   image.Restore();
   DeleteDC(memDC);
@@ -159,10 +144,70 @@ void CKaView::plotLiveSPLHist(int newData) {
   _log(128, "CKaView::plotLiveSPLHist out\n");
 }
 
+// The readings from ring slot `first` on, `count` of them, as columns ending
+// at the plot's right edge.
+void CKaView::paintSplColumns(HDC dc, const RECT& r, const SplZones& zones, int first, int count) {
+  KaAppServices* app = App();
+  const SplHistoryImage& h = history.spl;
+  const int frames = static_cast<int>(h.ring.size());
+  if (frames <= 0) return;
+  const int w = (r.right - r.left) / frames;
+  const int rows = r.bottom - r.top + 1;
+  for (int k = 0; k < count; ++k) {
+    const double reading = h.ring[static_cast<size_t>((first + k) % frames)];
+    const int level = SplRow(reading, app->m_splHistoryMinDb, app->m_splHistoryMaxDb, rows);
+    const int start = app->m_bSolidSplHistory ? kWholeBar : level - kLineRows;
+    const int x = r.right - (count - k) * w;
+    for (int row = 0; row < rows; ++row) {
+      const bool bar = row >= start && row < level;
+      PaintRun(dc, x, r.bottom - row, w + 2, bar ? zones.Bar(row) : zones.Background(row));
+    }
+  }
+}
+
+void CKaView::markSplNotCalibrated(HDC dc, const RECT& r) {
+  if (App()->IsEngCalibrated()) return;
+  SetTextColor(dc, 0xFFFFFF);
+  SetBkColor(dc, 0x000000);
+  SetBkMode(dc, OPAQUE);
+  TextOut(dc, r.left, r.top + 2, kNotCalibrated, static_cast<int>(sizeof kNotCalibrated - 1));
+}
+
+// The whole ring drawn afresh in the given colours (the printing scheme's on a
+// page), stretched onto a box of the DC as the screen's image would be.
+void CKaView::drawSplHistoryInto(HDC dc, const RECT& box, const COLORREF* colors) {
+  const SplHistoryImage& h = history.spl;
+  if (!h.bitmap || h.ring.empty() || !dc) return;
+  const RECT r = h.rect;
+  const int width = r.right + 1, rows = r.bottom - r.top + 1;
+  if (width <= 0 || rows <= 0) return;
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, r.bottom + 1);
+  ::ReleaseDC(nullptr, screen);
+  if (!bitmap) return;
+  {
+    MemoryDC image(dc, bitmap);
+    const SplZones zones = SplZonesOf(*App(), colors, rows);
+    for (int row = 0; row < rows; ++row) PaintRun(image, r.left, r.bottom - row, r.right - r.left + 1, zones.Background(row));
+    // The readings the screen has drawn; the rest of its image is still empty.
+    const int frames = static_cast<int>(h.ring.size());
+    const int count = std::clamp(h.filled, 0, frames);
+    paintSplColumns(image, r, zones, (h.head - count + frames) % frames, count);
+    markSplNotCalibrated(image, r);
+  }
+  HistoryImage fresh;
+  fresh.bitmap = bitmap;  // deleted with it
+  fresh.rect = r;
+  StretchHistoryImage(dc, box, fresh);
+}
+
 void CKaView::printLiveSPLHist(HDC printDC) {
   _log(128, "CKaView::printLiveSPLHist in\n");
   Graphs* g = page1 ? page1->GetSplHistGraph() : nullptr;
-  if (g && g->Desc() && history.spl.bitmap) PrintHistoryImage(g, history.spl, printDC);
+  if (GrDesc* desc = g ? g->Desc() : nullptr; desc && printDC) {
+    MapGraph(desc, printDC);
+    drawSplHistoryInto(printDC, desc->rcPlot, g->Colors());
+  }
   _log(128, "CKaView::printLiveSPLHist out\n");
 }
 

@@ -108,13 +108,20 @@ void CKaView::watchMouseAfterPrint() {
   App()->ClearGraphCursors();
 }
 
+// The preview keeps the cursors the screen had: its graphs, put away under
+// it, watch the mouse again when it closes (an open preview is a print job).
 void CKaView::OnFilePrintPreviewCommand() {
   ModalBusy busyWhile;
   printCommand = 1;
   const bool confirmed = confirmPrintInfo();
   printCommand = 0;
-  watchMouseAfterPrint();
   if (confirmed) CView::OnFilePrintPreview();
+  if (!printing) watchMouseAfterPrint();
+}
+
+void CKaView::OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* preview) {
+  CView::OnEndPrintPreview(dc, info, point, preview);
+  watchMouseAfterPrint();
 }
 
 BOOL CKaView::OnPreparePrinting(CPrintInfo* info) {
@@ -235,14 +242,17 @@ void CKaView::PrintGraphs(CDC* dc, CPrintInfo* info) {
         ::StretchDIBits(h, info->m_rectDraw.left, 0, width, zoneHeight, 0, 0, pictureW, pictureH, bits,
                         reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS, SRCCOPY);
         ::GlobalUnlock(dib);
-        // Each plot area's frame drawn whole over the picture, where the plot
-        // area lies in it.
+        // Where each plot area lies in the picture: a history display's image
+        // (the screen's own, which a redraw does not bring back) stretched
+        // onto it, and its frame drawn whole over it.
         ScopedSelect hollow(h, ::GetStockObject(HOLLOW_BRUSH));
         for (Graphs* g : {g1, graphs == 2 ? g2 : nullptr}) {
           RECT plot;
           if (!g || !plotRectInView(g, &plot) || pictureW <= 0 || pictureH <= 0) continue;
           auto x = [&](long v) { return info->m_rectDraw.left + static_cast<int>(static_cast<long long>(v) * width / pictureW); };
           auto y = [&](long v) { return static_cast<int>(static_cast<long long>(v) * zoneHeight / pictureH); };
+          // The plot area's last column and row reach to where the next pixel begins.
+          printHistoryDisplay(g, h, RECT{x(plot.left), y(plot.top), x(plot.right + 1), y(plot.bottom + 1)});
           ::Rectangle(h, x(plot.left), y(plot.top), x(plot.right), y(plot.bottom));
         }
       }
@@ -320,6 +330,18 @@ void CKaView::PrintGraphs(CDC* dc, CPrintInfo* info) {
   _log(128, "CKaView::PrintGraphs, leaving\n");
 }
 
+// The history display a graph shows onto a box of the page: the SPL history
+// in the colours the graph has (the printing scheme's), the spectrograph in
+// its own colour table.
+void CKaView::printHistoryDisplay(Graphs* g, HDC dc, const RECT& box) {
+  const HistoryImage* image = historyImageOf(g);
+  if (!image) return;
+  if (image == &history.spl)
+    drawSplHistoryInto(dc, box, g->Colors());
+  else
+    StretchHistoryImage(dc, box, *image);
+}
+
 // A graph's plot area in the view's client pixels, its right and bottom edges included.
 bool CKaView::plotRectInView(Graphs* g, RECT* plot) const {
   GrDesc* desc = g ? g->Desc() : nullptr;
@@ -390,8 +412,14 @@ void CKaView::OnPrintWindow() {
     frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     frame->UpdateWindow();
   }
+  // The picture is the window the user chose the command on: the traces are
+  // drawn as they stood (no new frame: the peak holds that the dialog held
+  // past their hold time would start over from it).
   app->m_bBusy = 0;
+  const int wasPrinting = printing;
+  printing = 1;
   Update(1);
+  printing = wasPrinting;
   app->m_bBusy = 1;
   HWND window = app->m_bEntireWindow && frame ? frame->m_hWnd : m_hWnd;
   const PrintedFileReport printed;

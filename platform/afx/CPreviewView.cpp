@@ -41,6 +41,7 @@ END_MESSAGE_MAP()
 namespace {
 const int kMargin = 8;   // around and between pages, client pixels
 const int kShadow = 3;   // the pages' drop shadow
+const double kLeastLargestZoom = 1.5;  // the largest zoom, at least, times the whole-sheet scale
 }  // namespace
 
 CPreviewView::CPreviewView() = default;
@@ -285,9 +286,12 @@ double CPreviewView::ScaleFor(int state) const {
   HDC screen = ::GetDC(nullptr);
   double actual = screen ? ::GetDeviceCaps(screen, LOGPIXELSX) : 96;
   if (screen) ::ReleaseDC(nullptr, screen);
-  actual = std::max(actual, fit);
-  if (state == ZOOM_IN) return actual;
-  if (state == ZOOM_MIDDLE) return (fit + actual) / 2;
+  // Each step shows the sheet larger: the largest is the actual size, or half
+  // as large again as the whole sheet where the window holds nearly as much
+  // or more (a landscape sheet on a wide screen).
+  const double largest = std::max(actual, kLeastLargestZoom * fit);
+  if (state == ZOOM_IN) return largest;
+  if (state == ZOOM_MIDDLE) return (fit + largest) / 2;
   return fit;
 }
 

@@ -691,9 +691,9 @@ TEST_F(PrintingInProgram, PreviewShowsThePageAndPrintsIt) {
 }
 
 // The preview stands alone while the analyzer runs on under it: the mouse,
-// which was over the graph, leaving it for the preview (which takes the
-// graph's cursor away and redraws the graph) puts nothing of the live graph on
-// it, and after Close the graph is drawn again.
+// which was over the graph, leaving it for the preview (which keeps the
+// screen's cursor for its sheet) puts nothing of the live graph on it, and
+// after Close the graph is drawn again.
 TEST_F(PrintingInProgram, PreviewStandsAloneWhileTheAnalyzerRuns) {
   FrameTestApp& a = *app;
   a.m_bShowCustom = 0;
@@ -719,11 +719,12 @@ TEST_F(PrintingInProgram, PreviewStandsAloneWhileTheAnalyzerRuns) {
   Command(CKaView::kCmdFilePrintPreview);
   auto* preview = dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView());
   ASSERT_NE(preview, nullptr);
-  // The mouse leaves the graph for the preview: the graph's cursor goes.
+  // The mouse leaves the graph for the preview: the cursor stays for the sheet.
   ::PostMessageA(graph, WM_MOUSELEAVE, 0, 0);
-  EXPECT_TRUE(katesting::PumpForUntil([&] { return !a.m_bFreeCursor; })) << "the graph's cursor gone";
-  katesting::PumpFor(2000);  // the analyzer runs on: nothing of the live graph comes onto the preview meanwhile
-  EXPECT_FALSE(a.m_bFreeCursor);
+  // Shown not to happen: the mouse-leave timer and the running analyzer have had their time, and
+  // neither clears the cursor nor draws the live graph onto the preview.
+  katesting::PumpFor(2000);
+  EXPECT_TRUE(a.m_bFreeCursor);
   EXPECT_EQ(plotPixels(preview->m_hWnd), 0);
   Command(AFX_ID_PREVIEW_CLOSE);
   EXPECT_TRUE(katesting::PumpForUntil([&] { return plotPixels(graph) > 1000; })) << "the graph drawn again";
@@ -902,6 +903,12 @@ size_t DashedColumns(const RECT& box, const std::function<bool(long x, long y)>&
   return dashed;
 }
 
+// The columns of a page's plot box where a peak-hold dash of the colour stands clear above its bar.
+size_t PeakHoldColumns(const PageImage& page, const RECT& box, COLORREF live) {
+  return DashedColumns(
+      box, [&](long x, long y) { return page.At(static_cast<size_t>(x), static_cast<size_t>(y)) == live; });
+}
+
 // The page is the screen's graph in the print's layout, however long the
 // print's dialogs held the program: the RTA's peak holds stand above the bars
 // as on the screen (the dialogs outlast their hold time), the threshold line
@@ -949,9 +956,7 @@ TEST_F(PrintingInProgram, PrintedRtaCarriesThePeakHoldsAndTheScreensCursor) {
   const std::vector<RECT> boxes = PlotBoxes(page, plot);
   ASSERT_EQ(boxes.size(), 1u);
   const RECT box = boxes[0];
-  const size_t dashed = DashedColumns(
-      box, [&](long x, long y) { return page.At(static_cast<size_t>(x), static_cast<size_t>(y)) == live; });
-  EXPECT_GT(dashed, static_cast<size_t>(box.right - box.left) / 10) << "columns with a peak hold above the bar";
+  EXPECT_GT(PeakHoldColumns(page, box, live), static_cast<size_t>(box.right - box.left) / 10) << "columns with a peak hold above the bar";
   // The threshold line: a row of its colour across the plot.
   size_t longest = 0;
   for (long y = box.top; y <= box.bottom; ++y) {
@@ -1125,3 +1130,274 @@ TEST_F(PrintingInProgram, PrintWindowTellsWhenTheBmpCannotBeSaved) {
   EXPECT_FALSE(a.m_bBusy);
 }
 
+
+namespace {
+
+// A .bmp file's picture (24 bits, rows bottom up) as RGB rows.
+PageImage BmpPicture(const std::string& bmp) {
+  PageImage picture;
+  if (bmp.size() < 54 || bmp.compare(0, 2, "BM") != 0) return picture;
+  auto le32 = [&](size_t at) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint8_t>(bmp[at])) |
+                                static_cast<uint32_t>(static_cast<uint8_t>(bmp[at + 1])) << 8 |
+                                static_cast<uint32_t>(static_cast<uint8_t>(bmp[at + 2])) << 16 |
+                                static_cast<uint32_t>(static_cast<uint8_t>(bmp[at + 3])) << 24);
+  };
+  const int32_t width = le32(18), height = le32(22);
+  if (width <= 0 || height == 0 || (static_cast<uint8_t>(bmp[28]) | static_cast<uint8_t>(bmp[29]) << 8) != 24) return picture;
+  const size_t offset = static_cast<size_t>(le32(10));
+  const size_t row = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+  picture.width = static_cast<size_t>(width);
+  picture.height = static_cast<size_t>(std::abs(height));
+  if (offset + row * picture.height > bmp.size()) return PageImage{};
+  for (size_t y = 0; y < picture.height; ++y) {
+    const size_t stored = height > 0 ? picture.height - 1 - y : y;
+    const char* p = bmp.data() + offset + stored * row;
+    for (size_t x = 0; x < picture.width; ++x, p += 3)
+      picture.rgb.insert(picture.rgb.end(), {static_cast<uint8_t>(p[2]), static_cast<uint8_t>(p[1]), static_cast<uint8_t>(p[0])});
+  }
+  return picture;
+}
+
+// Pixels of some colour (not white, grey or black) in the rows [top, bottom).
+size_t ColouredPixels(const PageImage& page, size_t top, size_t bottom) {
+  size_t n = 0;
+  for (size_t y = top; y < bottom && y < page.height; ++y)
+    for (size_t x = 0; x < page.width; ++x) {
+      const COLORREF c = page.At(x, y);
+      const int high = std::max({GetRValue(c), GetGValue(c), GetBValue(c)});
+      const int low = std::min({GetRValue(c), GetGValue(c), GetBValue(c)});
+      n += high != low;
+    }
+  return n;
+}
+
+// Whether a graph's plot area stands above another's in the view.
+bool Above(CKaView* view, Graphs* g, Graphs* other) {
+  RECT r{}, o{};
+  return view->plotRectInView(g, &r) && view->plotRectInView(other, &o) && r.top < o.top;
+}
+
+}  // namespace
+
+// The spectrograph and the SPL history shown with the RTA print what the
+// screen shows of them: the spectrograph's history in its colour table, the SPL
+// history's columns in the printing scheme's colours, by Print on a portrait
+// sheet and by the preview's Print on a landscape one; the screen keeps its
+// history after the prints.
+TEST_F(PrintingInProgram, PrintedHistoryDisplaysCarryTheScreensHistory) {
+  Stop();
+  app.emplace();
+  StartProgram(*app, "");  // the loopback's noise
+  FrameTestApp& a = *app;
+  a.m_bShowCustom = 0;
+  // A printing scheme of greys, so that only the spectrograph's colour table
+  // (tinted greys from black to white) colours the page, with a plot grey
+  // and an SPL bar colour nothing else has.
+  COLORREF* print = a.m_pPrintScheme->m_colors;
+  for (int i = 0; i < kSchemeColors; ++i) print[i] = RGB(40 + i, 40 + i, 40 + i);
+  const COLORREF plot = RGB(235, 235, 235), bar = RGB(200, 0, 200);
+  print[9] = plot;
+  print[0] = print[1] = bar;  // either input's
+  a.m_dynamicMin = -120;  // the spectrograph's colours reach down to the loopback's noise
+  a.m_dynamicMax = -20;
+  Command(CKaView::kCmdShowSpectrograph);
+  ASSERT_TRUE(a.ShowsSpectrograph());
+  ASSERT_TRUE(a.ShowsRta());
+  ASSERT_EQ(a.GetNumGraphs(), 2);
+  Command(CKaView::kCmdGenerate);
+  Command(CKaView::kCmdAnalyzerOnOff);
+  ASSERT_TRUE(a.m_bRunning);
+  katesting::PumpFor(3000);
+  Graphs* spectro = a.m_pView->GetPage1()->GetSpectroGraph();
+  ASSERT_NE(spectro, nullptr);
+  // The coloured pixels of the spectrograph's plot area on the screen.
+  auto screenColoured = [&] {
+    RECT plotArea;
+    if (!a.m_pView->plotRectInView(spectro, &plotArea)) return size_t{0};
+    PageImage picture;
+    picture.width = static_cast<size_t>(plotArea.right - plotArea.left);
+    picture.height = static_cast<size_t>(plotArea.bottom - plotArea.top);
+    for (COLORREF c : katesting::WindowPixels(a.m_pView->m_hWnd, plotArea))
+      picture.rgb.insert(picture.rgb.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
+    return ColouredPixels(picture, 0, picture.height);
+  };
+  ASSERT_GT(screenColoured(), 500u) << "the screen's spectrograph";
+
+  for (const bool landscape : {false, true}) {
+    SCOPED_TRACE(landscape ? "landscape, the preview's Print" : "portrait, Print");
+    PrintSetup(*this, landscape);
+    if (landscape) {
+      Command(CKaView::kCmdFilePrintPreview);
+      ASSERT_NE(dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView()), nullptr);
+    }
+    const PageImage page = PrintPage(*this, landscape ? static_cast<UINT>(AFX_ID_PREVIEW_PRINT) : static_cast<UINT>(CKaView::kCmdFilePrint));
+    ASSERT_FALSE(page.rgb.empty());
+    // The RTA's plot area; the spectrograph's picture on its side of it,
+    // covering the spectrograph's plot area.
+    const std::vector<RECT> boxes = PlotBoxes(page, plot);
+    ASSERT_FALSE(boxes.empty());
+    const bool spectroFirst = Above(a.m_pView, spectro, a.m_pView->GetPage1()->GetRtaGraph());
+    const RECT rta = spectroFirst ? boxes.back() : boxes.front();
+    const size_t from = spectroFirst ? 0 : static_cast<size_t>(rta.bottom) + 1;
+    const size_t to = spectroFirst ? static_cast<size_t>(rta.top) : page.height;
+    EXPECT_GT(ColouredPixels(page, from, to), 2000u) << "the spectrograph's history";
+    EXPECT_EQ(boxes.size(), 1u) << "an empty plot area where the spectrograph's picture belongs";
+    EXPECT_GT(screenColoured(), 500u) << "the screen's spectrograph after the print";
+  }
+
+  // Solid bars in the input's colour: the alarm levels above the range.
+  a.m_bSolidSplHistory = 1;
+  a.m_alarmShortLevel = a.m_alarmLongLevel = 200;
+  Command(CKaView::kCmdShowSpectrograph);
+  Command(CKaView::kCmdShowSplHistory);
+  ASSERT_TRUE(a.ShowsSplHistory());
+  ASSERT_FALSE(a.ShowsSpectrograph());
+  ASSERT_EQ(a.GetNumGraphs(), 2);
+  katesting::PumpFor(3000);
+  for (const bool landscape : {false, true}) {
+    SCOPED_TRACE(landscape ? "SPL history, landscape" : "SPL history, portrait");
+    PrintSetup(*this, landscape);
+    const PageImage page = PrintPage(*this);
+    ASSERT_FALSE(page.rgb.empty());
+    // Two plot areas of the printing scheme's plot colour, the RTA's and the
+    // SPL history's, this one with its columns in the bar colour.
+    const std::vector<RECT> boxes = PlotBoxes(page, plot);
+    ASSERT_EQ(boxes.size(), 2u);
+    const RECT history = boxes[Above(a.m_pView, a.m_pView->GetPage1()->GetSplHistGraph(), a.m_pView->GetPage1()->GetRtaGraph()) ? 0 : 1];
+    // (The newest columns stand at its right edge, beyond the plot colour's box.)
+    size_t columns = 0;
+    for (long y = history.top; y <= history.bottom; ++y)
+      for (size_t x = static_cast<size_t>(history.left); x < page.width; ++x)
+        columns += page.At(x, static_cast<size_t>(y)) == bar;
+    EXPECT_GT(columns, 1000u) << "the SPL history's columns";
+    // Only the readings taken since it was shown: the columns stand at its right.
+    size_t early = 0;
+    for (long y = history.top; y <= history.bottom; ++y)
+      for (long x = history.left; x <= history.left + (history.right - history.left) / 4; ++x)
+        early += page.At(static_cast<size_t>(x), static_cast<size_t>(y)) == bar;
+    EXPECT_EQ(early, 0u) << "columns where the screen has none yet";
+  }
+}
+
+// Print Window takes the window the user chose it on: the RTA's peak holds,
+// which the dialog held past their hold time, stand above the bars in the
+// picture as they did on the screen.
+TEST_F(PrintingInProgram, PrintWindowKeepsThePeakHolds) {
+  Stop();
+  app.emplace();
+  StartProgram(*app, "");  // the loopback's noise: the bars move under their peaks
+  FrameTestApp& a = *app;
+  ASSERT_TRUE(a.m_bPeakHold0);
+  TempFolder folder;
+  const std::string file = folder.path + "/view.bmp";
+  // Display colours nothing else has: the live input with its peak hold, and the plot.
+  const COLORREF live = RGB(200, 0, 200), plot = RGB(10, 200, 30);
+  a.m_pCurrentScheme->m_colors[0] = live;
+  a.m_pCurrentScheme->m_colors[9] = plot;
+  a.m_pView->applyColorScheme();
+  Command(CKaView::kCmdGenerate);
+  Command(CKaView::kCmdAnalyzerOnOff);
+  katesting::PumpFor(3000);
+  ModalHandlers modals;
+  modals.on(CPrintWindowDlg::IDD, [&](HWND dialog) {
+    katesting::PumpFor(4000);  // past the peak holds' hold time
+    PressButton(dialog, CPrintWindowDlg::kToFile);
+    PressButton(dialog, CPrintWindowDlg::kGraphOnly);
+    SetItemText(dialog, CPrintWindowDlg::kFileName, file);
+    PressButton(dialog, IDOK);
+  });
+  Command(CKaView::kCmdPrintWindow);
+  const PageImage picture = BmpPicture(ReadAll(file));
+  ASSERT_FALSE(picture.rgb.empty());
+  const std::vector<RECT> boxes = PlotBoxes(picture, plot);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_GT(PeakHoldColumns(picture, boxes[0], live), static_cast<size_t>(boxes[0].right - boxes[0].left) / 10)
+      << "columns with a peak hold above the bar";
+}
+
+// The preview keeps the screen's cursors: with the free cursor on the graph,
+// the sheet's "Cursor:" line stands while the preview shows (its graphs put
+// away under it), at each zoom, after a resize and on the page its Print
+// prints; after Close the screen has its cursor as before.
+TEST_F(PrintingInProgram, PreviewKeepsTheScreensCursor) {
+  FrameTestApp& a = *app;
+  a.m_bShowCustom = 0;
+  Graphs* g = a.m_pView->GetGraph1();
+  const HWND graph = WGGetGraphWindow(g->Desc());
+  RECT inside;
+  ::GetClientRect(graph, &inside);
+  katesting::MoveMouse(graph, inside.right / 2, inside.bottom / 2);
+  ASSERT_TRUE(a.m_bFreeCursor);
+  const std::string shown = a.m_pView->readoutLine;
+  ASSERT_FALSE(shown.empty());
+  const double freeX = g->FreeX();
+  const Ink label = InkOfText("Cursor:");
+  auto preview = [&] { return dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView()); };
+  auto sheetHasTheCursor = [&](const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_NE(preview(), nullptr);
+    preview()->UpdateWindow();  // the sheet drawn for what the preview shows now
+    EXPECT_EQ(Find(PageOfSurface(W32SurfaceOfDC(preview()->GetPreviewDC()->m_hDC)), label).size(), 1u);
+    EXPECT_TRUE(a.m_bFreeCursor);
+    EXPECT_EQ(a.m_pView->readoutLine, shown);
+  };
+
+  Command(CKaView::kCmdFilePrintPreview);
+  sheetHasTheCursor("opened");
+  katesting::PumpFor(1000);  // a fixed time: the graphs' mouse watch (250 ms) does not take the cursor away
+  sheetHasTheCursor("a second later");
+  Command(AFX_ID_PREVIEW_ZOOMIN);
+  sheetHasTheCursor("zoomed in");
+  Command(AFX_ID_PREVIEW_ZOOMIN);
+  sheetHasTheCursor("zoomed in twice");
+  Command(AFX_ID_PREVIEW_ZOOMOUT);
+  Command(AFX_ID_PREVIEW_ZOOMOUT);
+  RECT frame;
+  ::GetWindowRect(a.m_pMainFrame->m_hWnd, &frame);
+  ::SetWindowPos(a.m_pMainFrame->m_hWnd, nullptr, 0, 0, frame.right - frame.left - 100, frame.bottom - frame.top - 80,
+                 SWP_NOMOVE | SWP_NOZORDER);
+  katesting::PumpPending();
+  sheetHasTheCursor("resized");
+  const PageImage printed = PrintPage(*this, AFX_ID_PREVIEW_PRINT);
+  EXPECT_EQ(Find(printed, label).size(), 1u) << "the preview's Print";
+  EXPECT_TRUE(a.m_bFreeCursor);
+  EXPECT_EQ(a.m_pView->readoutLine, shown);
+
+  Command(CKaView::kCmdFilePrintPreview);
+  katesting::PumpFor(1000);  // a fixed time, as above
+  Command(AFX_ID_PREVIEW_CLOSE);
+  katesting::PumpFor(1000);  // a fixed time: the mouse, still over the graph, keeps the cursor there
+  EXPECT_EQ(a.m_pMainFrame->GetActiveView(), a.m_pView);
+  EXPECT_TRUE(a.m_bFreeCursor);
+  EXPECT_EQ(g->FreeX(), freeX);
+  EXPECT_EQ(a.m_pView->readoutLine, shown);
+}
+
+// Each zoom step of the preview shows the sheet larger, a landscape sheet as
+// well as a portrait one, on a window that holds the whole sheet larger than
+// its actual size.
+TEST_F(PrintingInProgram, PreviewZoomEnlargesTheSheetInEitherOrientation) {
+  FrameTestApp& a = *app;
+  a.m_bShowCustom = 0;
+  ::SetWindowPos(a.m_pMainFrame->m_hWnd, nullptr, 0, 0, 1920, 1080, SWP_NOZORDER);
+  katesting::PumpPending();
+  for (const bool landscape : {true, false}) {
+    SCOPED_TRACE(landscape ? "landscape" : "portrait");
+    PrintSetup(*this, landscape);
+    Command(CKaView::kCmdFilePrintPreview);
+    auto* preview = dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView());
+    ASSERT_NE(preview, nullptr);
+    std::vector<long> widths{preview->GetPageRect(0).Width()};
+    for (int step = 0; step < 2; ++step) {
+      Command(AFX_ID_PREVIEW_ZOOMIN);
+      widths.push_back(preview->GetPageRect(0).Width());
+    }
+    EXPECT_EQ(preview->GetZoomState(), CPreviewView::ZOOM_IN);
+    EXPECT_LT(widths[0], widths[1]);
+    EXPECT_LT(widths[1], widths[2]);
+    Command(AFX_ID_PREVIEW_ZOOMOUT);
+    EXPECT_EQ(preview->GetPageRect(0).Width(), widths[1]);
+    Command(AFX_ID_PREVIEW_CLOSE);
+  }
+}

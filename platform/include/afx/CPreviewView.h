@@ -8,7 +8,8 @@
 //
 // Toolbar commands: Print (closes the preview and sends ID_FILE_PRINT to the
 // frame), Next Page, Prev Page, One/Two Page, Zoom In, Zoom Out (three
-// states: whole pages, half way, actual size), Close (CView::OnEndPrintPreview
+// states: whole pages, half way, actual size or half as large again as the
+// whole page, whichever is larger), Close (CView::OnEndPrintPreview
 // ends the job and gives the frame its view back). A click on a page zooms
 // in, and from the largest zoom back out. The message line shows
 // "Page n" / "Pages n-m". The preview has the keyboard while it shows: Escape
