@@ -341,6 +341,22 @@ TEST_F(LocatorInProgram, CompareDelaysFollowsTheLockedCursor) {
   EXPECT_EQ(compare->Time0Row(), 0);
 }
 
+// A time that differs from time 0 by less than the digits shown lists no
+// difference, and no sign of one, in time and in distance.
+TEST_F(LocatorInProgram, CompareDelaysListsATinyDifferenceAsZero) {
+  RecordImpulse();
+  app.m_delayPresets[0].m_time = static_cast<float>(view->GetGraph1()->LockedX()) - 0.003f;
+  Key(VK_F6);
+  Command(CKaView::kCmdCompareDelays);
+  CCompareDelaysDlg* compare = view->m_compareDelays;
+  ASSERT_NE(compare, nullptr);
+  ASSERT_EQ(compare->RowCount(), 2);
+  ASSERT_EQ(compare->Time0Row(), 0);
+  ASSERT_EQ(compare->CellText(1, 0), "F6");
+  EXPECT_EQ(compare->CellText(1, 3), "+0.00");
+  EXPECT_EQ(compare->CellText(1, 4), "0.00");
+}
+
 // Load, Import and Set all values to defaults leave impulse mode first (the
 // locator's recorder closed) and stop the analyzer: O starts it again on the
 // live input, and I then opens the locator once more and records.
