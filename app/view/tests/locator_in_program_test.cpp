@@ -357,6 +357,31 @@ TEST_F(LocatorInProgram, CompareDelaysListsATinyDifferenceAsZero) {
   EXPECT_EQ(compare->CellText(1, 4), "0.00");
 }
 
+// A key whose command impulse mode disables does nothing there: Alt+Z, taken
+// as the program's message loop takes it, opens the zoom options outside
+// impulse mode only.
+TEST_F(LocatorInProgram, AltZOpensTheZoomOptionsOutsideImpulseModeOnly) {
+  int sheets = 0;
+  ModalHandlers modals;
+  modals.otherwise([&](HWND sheet) {
+    ++sheets;
+    PressButton(sheet, IDCANCEL);
+  });
+  auto altZ = [&] {
+    ::SetFocus(view->m_hWnd);
+    for (UINT key : {UINT{VK_MENU}, UINT{'Z'}}) W32InjectKey(key, TRUE);
+    for (UINT key : {UINT{'Z'}, UINT{VK_MENU}}) W32InjectKey(key, FALSE);
+    MSG waiting;
+    while (::PeekMessageA(&waiting, nullptr, 0, 0, PM_NOREMOVE) && waiting.message != WM_QUIT) app.PumpMessage();
+  };
+  altZ();
+  ASSERT_EQ(sheets, 1);
+  RecordImpulse();
+  altZ();
+  EXPECT_EQ(sheets, 1);
+  EXPECT_TRUE(app.m_bImpulse);
+}
+
 // Load, Import and Set all values to defaults leave impulse mode first (the
 // locator's recorder closed) and stop the analyzer: O starts it again on the
 // live input, and I then opens the locator once more and records.
