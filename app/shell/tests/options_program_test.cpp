@@ -459,6 +459,49 @@ TEST_F(OptionsInProgram, SplHistoryPage) {
 }
 
 
+// A range typed with its Min not below its Max (a slip such as a minus left
+// out) is told once on OK, the sheet staying open, and nothing is stored: the
+// settings keep a stored pair only in order.
+TEST_F(OptionsInProgram, HistoryPagesRefuseARangeOutOfOrder) {
+  FrameTestApp& a = *app;
+  a.m_plotWidth = 800;
+  a.m_splHistoryMaxDb = 0.0f;
+  a.m_splHistoryMinDb = -100.0f;
+  a.m_spectroMaxY = 22050.0f;
+  a.m_spectroMinY = 20.0f;
+  struct Case {
+    UINT command;
+    int maxField, minField;
+    const char *max, *min, *told;
+  };
+  const Case cases[] = {
+      {CKaView::kCmdOptionsSplHistory, CTabLiveSPL::kMax, CTabLiveSPL::kMin, "0", "100",
+       "Max must be greater than Min in Y Range"},
+      {CKaView::kCmdOptionsSplHistory, CTabLiveSPL::kMax, CTabLiveSPL::kMin, "-20", "-20",
+       "Max must be greater than Min in Y Range"},
+      {CKaView::kCmdOptionsSpectrograph, CTabLiveSpec::kMaxFrequency, CTabLiveSpec::kMinFrequency, "2000", "20000",
+       "Max Frequency must be greater than Min Frequency"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.min);
+    const size_t shown = a.shown.size();
+    bool open = false;
+    WithPage(*this, c.command, c.minField, [&](HWND sheet, HWND page) {
+      SetItemText(page, c.maxField, c.max);
+      SetItemText(page, c.minField, c.min);
+      PressButton(sheet, IDOK);
+      open = ::IsWindow(sheet) && ::IsWindowVisible(sheet);
+      PressButton(sheet, IDCANCEL);
+    });
+    EXPECT_TRUE(open);
+    ASSERT_EQ(a.shown.size(), shown + 1);
+    EXPECT_EQ(a.shown.back(), c.told);
+    EXPECT_FLOAT_EQ(a.m_splHistoryMaxDb, 0.0f);
+    EXPECT_FLOAT_EQ(a.m_splHistoryMinDb, -100.0f);
+    EXPECT_FLOAT_EQ(a.m_spectroMaxY, 22050.0f);
+    EXPECT_FLOAT_EQ(a.m_spectroMinY, 20.0f);
+  }
+}
+
 // A range below zero shows as stored (the nearest whole dB either side of
 // zero), and OK after another change stores what was shown: saving twice
 // leaves the range where it was.
