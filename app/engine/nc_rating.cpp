@@ -2,6 +2,8 @@
 
 #include "ka_trace.h"
 
+#include <readout_number.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -46,11 +48,8 @@ std::string ncTableRows(const double* levels1, const double* levels2, const char
     std::snprintf(text, sizeof text, "%.1f", kNcBandCentres[band]);
     rows += text;
     for (const double* levels : {levels1, levels2}) {
-      if (levels[band] == kNoData)
-        std::snprintf(text, sizeof text, "\t***");
-      else
-        std::snprintf(text, sizeof text, "\t%+.2f", levels[band]);
-      rows += text;
+      rows += '\t';
+      rows += levels[band] == kNoData ? std::string("***") : readout::Format("%+.2f", levels[band]);
     }
     rows += newline;
   }

@@ -1,6 +1,7 @@
 #include <afx/AfxMessageBox.h>
 #include <afx/AfxStrings.h>
 #include <afx/CWnd.h>
+#include <afx/AfxReadNumber.h>
 #include <afx/DDX.h>
 #include <afx/afxres_ids.h>
 
@@ -33,6 +34,26 @@ CString AfxStandardPrompt(UINT id) {
 }
 
 namespace {
+bool AllSpace(const char* p) {
+  while (*p == ' ' || *p == '\t') ++p;
+  return *p == '\0';
+}
+}  // namespace
+
+// Decimal numbers only: the C library would also read hexadecimal ("0x10"), which is no number here.
+BOOL AfxReadNumber(LPCTSTR text, double* value) {
+  const char* s = text ? text : "";
+  const char* digits = s + std::strspn(s, " \t+-");
+  if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) return FALSE;
+  errno = 0;
+  char* end = nullptr;
+  double v = std::strtod(s, &end);
+  if (end == s || errno == ERANGE || !AllSpace(end) || !std::isfinite(v)) return FALSE;
+  *value = v;
+  return TRUE;
+}
+
+namespace {
 
 [[noreturn]] void Refuse(CDataExchange* dx, UINT prompt, LPCTSTR insert1 = nullptr, LPCTSTR insert2 = nullptr) {
   CString text = AfxStandardPrompt(prompt);
@@ -58,11 +79,6 @@ void SetWindowTextIfChanged(HWND hwnd, LPCTSTR text) {
   if (WindowText(hwnd) != text) ::SetWindowTextA(hwnd, text);
 }
 
-bool AllSpace(const char* p) {
-  while (*p == ' ' || *p == '\t') ++p;
-  return *p == '\0';
-}
-
 // Whole-text parsing: leading and trailing blanks allowed, nothing else.
 bool ParseSigned(const CString& text, long long* value) {
   const char* s = text;
@@ -86,18 +102,7 @@ bool ParseUnsigned(const CString& text, unsigned long long* value) {
   return true;
 }
 
-// Decimal numbers only: the C library would also read hexadecimal ("0x10"), which is no number here.
-bool ParseReal(const CString& text, double* value) {
-  const char* s = text;
-  const char* digits = s + std::strspn(s, " \t+-");
-  if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) return false;
-  errno = 0;
-  char* end = nullptr;
-  double v = std::strtod(s, &end);
-  if (end == s || errno == ERANGE || !AllSpace(end) || !std::isfinite(v)) return false;
-  *value = v;
-  return true;
-}
+bool ParseReal(const CString& text, double* value) { return AfxReadNumber(text, value) != FALSE; }
 
 template <class T>
 void TextSigned(CDataExchange* dx, int id, T& value, UINT prompt) {

@@ -3,12 +3,14 @@
 #include <StringDlg.h>
 
 #include "DelayUnits.h"
+#include <readout_number.h>
 #include <tqlog.h>
 #include <win32/controls.h>
 #include <win32/gdi_select.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 // Where the window was when it last closed (while the program runs).
@@ -163,15 +165,14 @@ void CCompareDelaysDlg::AddRow(float* time, const std::string& label) {
   const bool feet = m_host.UnitsInFeet();
   const double speed = m_host.SpeedOfSound();
   const double relative = static_cast<double>(*time) - static_cast<double>(*m_time0);
-  char cells[4][32];
-  std::snprintf(cells[0], sizeof cells[0], "%.2f", static_cast<double>(*time));
-  std::snprintf(cells[1], sizeof cells[1], "%.2f", DelayDistance(*time, speed, feet));
-  std::snprintf(cells[2], sizeof cells[2], "%+.2f", relative);
-  std::snprintf(cells[3], sizeof cells[3], "%.2f", DelayDistance(relative, speed, feet));
+  std::string cells[4] = {readout::Format("%.2f", static_cast<double>(*time)),
+                           readout::Format("%.2f", DelayDistance(*time, speed, feet)),
+                           readout::Format("%+.2f", relative),
+                           readout::Format("%.2f", DelayDistance(relative, speed, feet))};
   for (int c = 1; c <= 4; ++c) {
     LVITEMA cell{};
     cell.iSubItem = c;
-    cell.pszText = cells[c - 1];
+    cell.pszText = cells[c - 1].data();
     List(m_hWnd, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
   }
 }

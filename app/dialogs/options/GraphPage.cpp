@@ -1,6 +1,7 @@
 #include "GraphPage.h"
 
 #include "OptionsSheet.h"
+#include "RangeOrder.h"
 
 #include <afx/DDX.h>
 #include <win32/controls.h>
@@ -110,15 +111,8 @@ void CTabGraphLt::OnPhaseDisplayChanged() {
 }
 
 bool CTabGraphLt::RangesValid() {
-  if (m_levelMin >= m_levelMax) {
-    m_host.Message("Max must be greater than Min in Y Range", MB_OK);
-    return false;
-  }
-  if (m_phaseMin >= m_phaseMax) {
-    m_host.Message("Max must be greater than Min in Phase Y Range", MB_OK);
-    return false;
-  }
-  return true;
+  return RangeInOrder(m_host, m_levelMin, m_levelMax, "Max must be greater than Min in Y Range") &&
+         RangeInOrder(m_host, m_phaseMin, m_phaseMax, "Max must be greater than Min in Phase Y Range");
 }
 
 BOOL CTabGraphLt::OnKillActive() {

@@ -2,10 +2,14 @@
 
 #include "OptionsSheet.h"
 
+#include <afx/AfxReadNumber.h>
 #include <afx/DDX.h>
 #include <win32/controls.h>
 #include <win32/user.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +23,11 @@ constexpr float kFeetPerMetre = 3.281f, kMetresPerFoot = 0.30478513f;
 constexpr float kLowestTemperature = -273.2f;
 
 float CelsiusOf(float speed) { return (speed - 331.4f) * 1.6393442f; }
+float SpeedAt(float celsius) { return celsius * 0.61f + 331.4f; }
+// The speeds the page takes (m/s): from the speed at the lowest temperature (164.748) to the
+// largest speed the stored setting keeps.
+const float kLowestSpeed = SpeedAt(kLowestTemperature);
+constexpr float kHighestSpeed = 2000.0f;
 
 void SetText(HWND page, int id, const char* format, double value) {
   char text[64];
@@ -26,10 +35,14 @@ void SetText(HWND page, int id, const char* format, double value) {
   ::SetDlgItemTextA(page, id, text);
 }
 
-float ItemNumber(HWND page, int id) {
+// The number in a field, when its whole text reads as one.
+bool ItemNumber(HWND page, int id, float* value) {
   char text[64] = "";
   ::GetDlgItemTextA(page, id, text, sizeof text);
-  return static_cast<float>(std::atof(text));
+  double number = 0;
+  if (!AfxReadNumber(text, &number) || std::fabs(number) > static_cast<double>(FLT_MAX)) return false;
+  *value = static_cast<float>(number);
+  return true;
 }
 
 long SelectedNumber(HWND page, int id) {
@@ -106,6 +119,24 @@ void CLocatorLt::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, kFlip, m_flip);
   DDX_Check(dx, kAutoPeak, m_autoPeak);
   DDX_Check(dx, kWindow, m_window);
+  if (!dx->m_bSaveAndValidate) return;
+  // The speed and the temperature are taken when their fields are left; a slip left in either is
+  // refused here, before anything is stored.
+  float typed = 0;
+  DDX_Text(dx, kSpeed, typed);
+  DDV_MinMaxFloat(dx, typed, SpeedShown(kLowestSpeed), SpeedShown(kHighestSpeed));
+  DDX_Text(dx, kTemperature, typed);
+}
+
+float CLocatorLt::SpeedShown(float metresPerSecond) const {
+  // As the field writes it, so that the page takes every text it writes itself.
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(m_feet ? metresPerSecond * kFeetPerMetre : metresPerSecond));
+  return static_cast<float>(std::atof(text));
+}
+
+bool CLocatorLt::TypedSpeed(float* typed) const {
+  return ItemNumber(m_hWnd, kSpeed, typed) && *typed >= SpeedShown(kLowestSpeed) && *typed <= SpeedShown(kHighestSpeed);
 }
 
 BOOL CLocatorLt::OnSetActive() {
@@ -200,19 +231,23 @@ void CLocatorLt::OnTemperatureEdited() {
   if (!m_writing) m_temperatureTyped = true;
 }
 
+// A slip (no number, or a speed out of the page's range) stays in its field as typed and changes
+// nothing: the last good speed is kept, and the check on OK or on leaving the page tells the user.
 void CLocatorLt::OnSoundSpeedChanged() {
-  const float typed = ItemNumber(m_hWnd, kSpeed);
+  float typed = 0;
+  if (!TypedSpeed(&typed)) return;
   m_writing = true;
   SetText(m_hWnd, kSpeed, "%.1f", typed);
   m_writing = false;
   m_speedTyped = false;
-  m_speed = m_feet ? typed * kMetresPerFoot : typed;
+  m_speed = std::clamp(m_feet ? typed * kMetresPerFoot : typed, kLowestSpeed, kHighestSpeed);
   m_temperature = CelsiusOf(m_speed);
   ShowTemperature();
 }
 
 void CLocatorLt::OnTemperatureChanged() {
-  float typed = ItemNumber(m_hWnd, kTemperature);
+  float typed = 0;
+  if (!ItemNumber(m_hWnd, kTemperature, &typed)) return;  // a slip, as for the speed
   m_writing = true;
   SetText(m_hWnd, kTemperature, "%.1f", typed);
   m_writing = false;
@@ -220,16 +255,16 @@ void CLocatorLt::OnTemperatureChanged() {
   if (m_fahrenheit) typed = (typed - 32.0f) * 5.0f * 0.11111111f;
   if (typed < kLowestTemperature) typed = kLowestTemperature;
   m_temperature = typed;
-  m_speed = m_temperature * 0.61f + 331.4f;
+  m_speed = SpeedAt(m_temperature);
   ShowSpeed();
   if (typed == kLowestTemperature) ShowTemperature();
 }
 
 BOOL CLocatorLt::OnApply() {
+  if (!UpdateData(TRUE)) return FALSE;
   // A value typed last is taken even when its edit never lost the focus.
   if (m_speedTyped) OnSoundSpeedChanged();
   if (m_temperatureTyped) OnTemperatureChanged();
-  if (!UpdateData(TRUE)) return FALSE;
   StoreSet();
   m_changed = 1;
   KaSettings& s = S();

@@ -57,6 +57,8 @@ private:
   void ShowTimeConstant();
   void ShowSpeed();
   void ShowTemperature();
+  float SpeedShown(float metresPerSecond) const;  // in the unit shown, as the field writes it
+  bool TypedSpeed(float* typed) const;             // the speed field's number, when the page takes it
 
   COptionsHost& m_host;
   Set m_sets[3];

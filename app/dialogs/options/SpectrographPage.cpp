@@ -3,6 +3,7 @@
 #include "OptionsSheet.h"
 #include "ColorSwatch.h"
 #include "HistoryFrames.h"
+#include "RangeOrder.h"
 
 #include <afx/DDX.h>
 #include <win32/controls.h>
@@ -67,8 +68,12 @@ BOOL CTabLiveSpec::OnSetActive() {
   return CPropertyPage::OnSetActive();
 }
 
+bool CTabLiveSpec::FrequenciesValid() {
+  return RangeInOrder(m_host, m_minFrequency, m_maxFrequency, "Max Frequency must be greater than Min Frequency");
+}
+
 BOOL CTabLiveSpec::OnKillActive() {
-  if (!UpdateData(TRUE)) return FALSE;
+  if (!UpdateData(TRUE) || !FrequenciesValid()) return FALSE;
   return HistoryFramesFit(m_host, m_hWnd, kFrames, m_frames) ? TRUE : FALSE;
 }
 
@@ -103,7 +108,7 @@ void CTabLiveSpec::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
 }
 
 BOOL CTabLiveSpec::OnApply() {
-  if (!UpdateData(TRUE)) return FALSE;
+  if (!UpdateData(TRUE) || !FrequenciesValid()) return FALSE;
   m_colorMax = std::clamp(m_colorMax, -179.0f, 180.0f);
   m_colorMin = std::clamp(m_colorMin, -180.0f, 179.0f);
   if (m_colorMin > m_colorMax) m_colorMin = m_colorMax - 1.0f;

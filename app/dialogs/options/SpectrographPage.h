@@ -36,6 +36,7 @@ protected:
 private:
   KaSettings& S() { return m_host.Settings(); }
   void PickInto(LONG& colour, int button);
+  bool FrequenciesValid();  // Min Frequency below Max Frequency, else reported
 
   COptionsHost& m_host;
   float m_calibration;

@@ -2,6 +2,7 @@
 
 #include "HistoryFrames.h"
 #include "OptionsSheet.h"
+#include "RangeOrder.h"
 
 #include <afx/DDX.h>
 #include <whole_number.h>
@@ -56,8 +57,10 @@ BOOL CTabLiveSPL::OnSetActive() {
   return CPropertyPage::OnSetActive();
 }
 
+bool CTabLiveSPL::RangeValid() { return RangeInOrder(m_host, m_min, m_max, "Max must be greater than Min in Y Range"); }
+
 BOOL CTabLiveSPL::OnKillActive() {
-  if (!UpdateData(TRUE)) return FALSE;
+  if (!UpdateData(TRUE) || !RangeValid()) return FALSE;
   return HistoryFramesFit(m_host, m_hWnd, kFrames, m_frames) ? TRUE : FALSE;
 }
 
@@ -77,7 +80,7 @@ void CTabLiveSPL::OnSolid() {
 }
 
 BOOL CTabLiveSPL::OnApply() {
-  if (!UpdateData(TRUE)) return FALSE;
+  if (!UpdateData(TRUE) || !RangeValid()) return FALSE;
   const bool differs = m_max != RoundToWhole(S().m_splHistoryMaxDb) ||
                        m_min != RoundToWhole(S().m_splHistoryMinDb) || m_frames != S().m_splHistoryFrames;
   if (differs || m_changed) {

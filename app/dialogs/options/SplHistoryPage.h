@@ -30,6 +30,7 @@ protected:
 private:
   KaSettings& S() { return m_host.Settings(); }
   void ShowSummary();
+  bool RangeValid();  // Min below Max, else reported
 
   COptionsHost& m_host;
   int m_max = 0, m_min = 0;

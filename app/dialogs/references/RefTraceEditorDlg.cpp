@@ -1,12 +1,14 @@
 #include "RefTraceEditorDlg.h"
 
 #include <win32/controls.h>
+#include <readout_number.h>
 #include <ref_register.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 BEGIN_MESSAGE_MAP(CRefTraceEditorDlg, CDialog)
   ON_WM_CLOSE()
@@ -30,6 +32,9 @@ struct PageButtons {
   int step;
 };
 constexpr PageButtons kPageButtons[5] = {{0, 0, 1}, {2067, 2, 8}, {2064, 3, 4}, {2034, 5, 2}, {2000, 10, 1}};
+
+// A band's magnitude as its field shows it.
+std::string MagnitudeText(double db) { return readout::Format("%.2f", db); }
 }  // namespace
 
 bool CRefTraceEditorDlg::CanEdit(bool transferMode, const CRefRegister* reg) {
@@ -141,8 +146,7 @@ void CRefTraceEditorDlg::Refresh() {
     const double f = m_freqs ? m_freqs[bin] : 0.0;
     std::snprintf(text, sizeof text, f >= 1000.0 ? "%.0f" : "%.1f", f);
     SetDlgItemText(static_cast<int>(kFirstLabel) + i, text);
-    std::snprintf(text, sizeof text, "%.2f", m_reg->magnitude[bin]);
-    SetDlgItemText(static_cast<int>(kFirstValue) + i, text);
+    SetDlgItemText(static_cast<int>(kFirstValue) + i, MagnitudeText(m_reg->magnitude[bin]).c_str());
     ::SendDlgItemMessageA(m_hWnd, static_cast<int>(kFirstSlider) + i, TBM_SETPOS, TRUE, DbToSlider(m_reg->magnitude[bin]));
   }
 }
@@ -207,9 +211,7 @@ void CRefTraceEditorDlg::OnValueLeft(UINT id) {
   if (i < 0 || i >= kPositions || !Shown(i)) return;
   char text[64] = "";
   GetDlgItemText(static_cast<int>(id), text, sizeof text);
-  char current[32];
-  std::snprintf(current, sizeof current, "%.2f", m_reg->magnitude[BandBin(m_resolution, i, m_page)]);
-  if (std::strcmp(text, current) == 0) return;
+  if (MagnitudeText(m_reg->magnitude[BandBin(m_resolution, i, m_page)]) == text) return;
   SetBand(i, std::atof(text));
   Apply();
 }

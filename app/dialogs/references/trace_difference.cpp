@@ -2,6 +2,8 @@
 
 #include "text_export_head.h"
 
+#include <readout_number.h>
+
 namespace {
 constexpr double kNoData = 100000.0;
 // The reference contour over the 16 bands, relative to its 125 Hz value.
@@ -45,7 +47,7 @@ TraceDifference ComputeTraceDifference(const DifferenceTrace& first, const Diffe
       std::snprintf(row, sizeof row, "%.1f\t***\r\n", first.x[i]);
     } else {
       const double d = a - b;
-      std::snprintf(row, sizeof row, "%.1f\t%+.2f\r\n", first.x[i], d);
+      std::snprintf(row, sizeof row, "%.1f\t%s\r\n", first.x[i], readout::Format("%+.2f", d).c_str());
       if (rate && first.x[i] >= 125 && first.x[i] <= 4000) {
         bands.push_back(d);
         if (d > maximum) maximum = d;
@@ -71,6 +73,6 @@ void WriteTraceDifference(FILE* file, const DifferenceTrace& first, const Differ
     if (a == kNoData || b == kNoData)
       std::fprintf(file, "%.1f\t***\n", first.x[i]);
     else
-      std::fprintf(file, "%.1f\t%.2f\n", first.x[i], a - b);
+      std::fprintf(file, "%.1f\t%s\n", first.x[i], readout::Format("%.2f", a - b).c_str());
   }
 }

@@ -104,7 +104,9 @@ TEST(TraceDifference, RowsOfAKnownPairAndMissingValues) {
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
   FILE* file = fdopen(fd, "w");
-  const double b3[3] = {56.744, 40, 47};
+  const double b3[3] = {56.744, 40, 50.259};  // the last difference rounds to zero from below
+  EXPECT_EQ(ComputeTraceDifference(first, {"Meas Sig", x, b3, 3}, 0).table,
+            "125.0\t+3.26\r\n160.0\t***\r\n200.0\t+0.00\r\n");
   WriteTraceDifference(file, first, {"Meas Sig", x, b3, 3}, "hall", "STC = 46 dB", CTime(0));
   std::fclose(file);
   FILE* in = std::fopen(path, "r");
@@ -118,7 +120,7 @@ TEST(TraceDifference, RowsOfAKnownPairAndMissingValues) {
   EXPECT_EQ(text.substr(0, created), "; VEL Quentro Trace Difference\n");
   EXPECT_EQ(text.substr(after),
             "; Comment: hall\n;\n; Ref Sig - Meas Sig\n;\n;\n; STC = 46 dB\n;\n"
-            "; Frequency (Hz)\tMagnitude (dB)\n125.0\t3.26\n160.0\t***\n200.0\t3.26\n");
+            "; Frequency (Hz)\tMagnitude (dB)\n125.0\t3.26\n160.0\t***\n200.0\t0.00\n");
 }
 
 TEST(TraceDifference, StcRatingFitsTheContourFromTheTop) {

@@ -38,10 +38,12 @@ TEST(NcRating, TableRowsShowNoDataPerInput) {
   }
   one[1] = kNoData;
   two[2] = kNoData;
+  two[3] = -0.004;  // rounds to zero: no sign of its own
   const std::string rows = ncTableRows(one, two, "\r\n");
   EXPECT_EQ(rows.substr(0, 54), "63.0\t+40.00\t-3.25\r\n125.0\t***\t-3.25\r\n250.0\t+42.00\t***\r\n");
   EXPECT_EQ(rows.find("100000"), std::string::npos);
   EXPECT_NE(rows.find("8000.0\t+47.00\t-3.25\r\n"), std::string::npos);
+  EXPECT_NE(rows.find("\r\n500.0\t+43.00\t+0.00\r\n"), std::string::npos) << rows;
 }
 
 }  // namespace

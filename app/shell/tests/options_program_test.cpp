@@ -459,6 +459,49 @@ TEST_F(OptionsInProgram, SplHistoryPage) {
 }
 
 
+// A range typed with its Min not below its Max (a slip such as a minus left
+// out) is told once on OK, the sheet staying open, and nothing is stored: the
+// settings keep a stored pair only in order.
+TEST_F(OptionsInProgram, HistoryPagesRefuseARangeOutOfOrder) {
+  FrameTestApp& a = *app;
+  a.m_plotWidth = 800;
+  a.m_splHistoryMaxDb = 0.0f;
+  a.m_splHistoryMinDb = -100.0f;
+  a.m_spectroMaxY = 22050.0f;
+  a.m_spectroMinY = 20.0f;
+  struct Case {
+    UINT command;
+    int maxField, minField;
+    const char *max, *min, *told;
+  };
+  const Case cases[] = {
+      {CKaView::kCmdOptionsSplHistory, CTabLiveSPL::kMax, CTabLiveSPL::kMin, "0", "100",
+       "Max must be greater than Min in Y Range"},
+      {CKaView::kCmdOptionsSplHistory, CTabLiveSPL::kMax, CTabLiveSPL::kMin, "-20", "-20",
+       "Max must be greater than Min in Y Range"},
+      {CKaView::kCmdOptionsSpectrograph, CTabLiveSpec::kMaxFrequency, CTabLiveSpec::kMinFrequency, "2000", "20000",
+       "Max Frequency must be greater than Min Frequency"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.min);
+    const size_t shown = a.shown.size();
+    bool open = false;
+    WithPage(*this, c.command, c.minField, [&](HWND sheet, HWND page) {
+      SetItemText(page, c.maxField, c.max);
+      SetItemText(page, c.minField, c.min);
+      PressButton(sheet, IDOK);
+      open = ::IsWindow(sheet) && ::IsWindowVisible(sheet);
+      PressButton(sheet, IDCANCEL);
+    });
+    EXPECT_TRUE(open);
+    ASSERT_EQ(a.shown.size(), shown + 1);
+    EXPECT_EQ(a.shown.back(), c.told);
+    EXPECT_FLOAT_EQ(a.m_splHistoryMaxDb, 0.0f);
+    EXPECT_FLOAT_EQ(a.m_splHistoryMinDb, -100.0f);
+    EXPECT_FLOAT_EQ(a.m_spectroMaxY, 22050.0f);
+    EXPECT_FLOAT_EQ(a.m_spectroMinY, 20.0f);
+  }
+}
+
 // A range below zero shows as stored (the nearest whole dB either side of
 // zero), and OK after another change stores what was shown: saving twice
 // leaves the range where it was.
@@ -544,6 +587,72 @@ TEST_F(OptionsInProgram, LocatorPage) {
   EXPECT_TRUE(a.m_bUnitsInFeet);
 }
 
+
+// A slip in the speed of sound or the temperature (no number, or a speed
+// slower than sound at the lowest temperature or faster than the setting
+// keeps) changes nothing when its field
+// is left and is told once on OK, the sheet staying open with the field in
+// the focus; the last good speed is what the page keeps and stores.
+TEST_F(OptionsInProgram, LocatorPageRefusesASlipInTheSpeedOrTemperature) {
+  FrameTestApp& a = *app;
+  a.m_speedOfSound = 343.6f;
+  a.m_bUnitsInFeet = 1;
+  a.m_bTempInFahrenheit = 1;
+  struct Case {
+    int field;
+    const char* typed;
+    const char* told;
+  };
+  const char* const outOfRange = "Please enter a number between 540.5 and 6562.";
+  const Case cases[] = {{CLocatorLt::kSpeed, "abc", "Please enter a number."},
+                        {CLocatorLt::kSpeed, "1127,4", "Please enter a number."},
+                        {CLocatorLt::kSpeed, "-5", outOfRange},
+                        {CLocatorLt::kSpeed, "0", outOfRange},
+                        {CLocatorLt::kSpeed, "540.4", outOfRange},
+                        {CLocatorLt::kSpeed, "11274", outOfRange},  // the point left out
+                        {CLocatorLt::kTemperature, "abc", "Please enter a number."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    katesting::MessageBoxes boxes;
+    bool open = false;
+    WithPage(*this, CKaView::kCmdOptionsLocator, CLocatorLt::kSpeed, [&](HWND sheet, HWND page) {
+      SetItemText(page, c.field, c.typed);
+      ::SetFocus(::GetDlgItem(page, CLocatorLt::kAverages));
+      katesting::PumpPending();
+      EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kSpeed), c.field == CLocatorLt::kSpeed ? c.typed : "1127.4");
+      EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kTemperature),
+                c.field == CLocatorLt::kTemperature ? c.typed : "68.0");
+      EXPECT_EQ(boxes.count(), 0);
+      PressButton(sheet, IDOK);
+      open = ::IsWindow(sheet) && ::IsWindowVisible(sheet);
+      EXPECT_EQ(::GetFocus(), ::GetDlgItem(page, c.field));
+      PressButton(sheet, IDCANCEL);
+    });
+    EXPECT_TRUE(open);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.at(0).text, c.told);
+    EXPECT_FLOAT_EQ(a.m_speedOfSound, 343.6f);
+  }
+
+  // The slowest speed the page shows is taken (as sound at -273.2 degrees C);
+  // after a slip, the units shown again and OK keep the last good speed.
+  WithPage(*this, CKaView::kCmdOptionsLocator, CLocatorLt::kSpeed, [&](HWND sheet, HWND page) {
+    SetItemText(page, CLocatorLt::kSpeed, "540.5");
+    ::SetFocus(::GetDlgItem(page, CLocatorLt::kAverages));
+    katesting::PumpPending();
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kTemperature), "-459.8");
+    SetItemText(page, CLocatorLt::kSpeed, "1127");
+    ::SetFocus(::GetDlgItem(page, CLocatorLt::kAverages));
+    SetItemText(page, CLocatorLt::kSpeed, "x");
+    ::SetFocus(::GetDlgItem(page, CLocatorLt::kAverages));
+    katesting::PumpPending();
+    PressButton(page, CLocatorLt::kMeters);
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kSpeed), "343.5");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_NEAR(a.m_speedOfSound, 343.49f, 0.01f);
+  EXPECT_FALSE(a.m_bUnitsInFeet);
+}
 
 std::vector<std::string> SchemeNames(const CKaApp& a) {
   std::vector<std::string> names;

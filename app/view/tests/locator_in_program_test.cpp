@@ -341,6 +341,47 @@ TEST_F(LocatorInProgram, CompareDelaysFollowsTheLockedCursor) {
   EXPECT_EQ(compare->Time0Row(), 0);
 }
 
+// A time that differs from time 0 by less than the digits shown lists no
+// difference, and no sign of one, in time and in distance.
+TEST_F(LocatorInProgram, CompareDelaysListsATinyDifferenceAsZero) {
+  RecordImpulse();
+  app.m_delayPresets[0].m_time = static_cast<float>(view->GetGraph1()->LockedX()) - 0.003f;
+  Key(VK_F6);
+  Command(CKaView::kCmdCompareDelays);
+  CCompareDelaysDlg* compare = view->m_compareDelays;
+  ASSERT_NE(compare, nullptr);
+  ASSERT_EQ(compare->RowCount(), 2);
+  ASSERT_EQ(compare->Time0Row(), 0);
+  ASSERT_EQ(compare->CellText(1, 0), "F6");
+  EXPECT_EQ(compare->CellText(1, 3), "+0.00");
+  EXPECT_EQ(compare->CellText(1, 4), "0.00");
+}
+
+// A key whose command impulse mode disables does nothing there: Alt+Z, taken
+// as the program's message loop takes it, opens the zoom options outside
+// impulse mode only.
+TEST_F(LocatorInProgram, AltZOpensTheZoomOptionsOutsideImpulseModeOnly) {
+  int sheets = 0;
+  ModalHandlers modals;
+  modals.otherwise([&](HWND sheet) {
+    ++sheets;
+    PressButton(sheet, IDCANCEL);
+  });
+  auto altZ = [&] {
+    ::SetFocus(view->m_hWnd);
+    for (UINT key : {UINT{VK_MENU}, UINT{'Z'}}) W32InjectKey(key, TRUE);
+    for (UINT key : {UINT{'Z'}, UINT{VK_MENU}}) W32InjectKey(key, FALSE);
+    MSG waiting;
+    while (::PeekMessageA(&waiting, nullptr, 0, 0, PM_NOREMOVE) && waiting.message != WM_QUIT) app.PumpMessage();
+  };
+  altZ();
+  ASSERT_EQ(sheets, 1);
+  RecordImpulse();
+  altZ();
+  EXPECT_EQ(sheets, 1);
+  EXPECT_TRUE(app.m_bImpulse);
+}
+
 // Load, Import and Set all values to defaults leave impulse mode first (the
 // locator's recorder closed) and stop the analyzer: O starts it again on the
 // live input, and I then opens the locator once more and records.

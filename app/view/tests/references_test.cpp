@@ -278,6 +278,7 @@ TEST_F(References, TraceEditorDrawsTheBandedTransferReference) {
   h.fftSize = 0xFFFF;
   h.channelMode = 2;
   std::vector<double> m(241, 3.0);
+  m[58] = -0.004;  // shown as a zero, without a sign
   ASSERT_EQ(reg.SetData(1, h, "None", nullptr, m.data(), nullptr, nullptr), 1);
   CRefRegister narrow;
   h.fftSize = 1024;
@@ -292,6 +293,7 @@ TEST_F(References, TraceEditorDrawsTheBandedTransferReference) {
   for (int i = 0; i < 24; ++i) visible += IsWindowVisible(GetDlgItem(dialog, 2040 + i)) != 0;
   EXPECT_EQ(visible, 10);
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 2000)));
+  EXPECT_EQ(katesting::ItemText(dialog, 2072), "0.00");  // bin 58
   katesting::SetItemText(dialog, 2071, "6");  // bin 34
   katesting::ClickButton(dialog, 2072);       // leaving the box takes the value
   katesting::PumpPending();

@@ -1,0 +1,9 @@
+// The check a page makes on a range typed as a Max and a Min field before its
+// tab is left or it is stored: a Min that is not below the Max is reported
+// with the page's message, and the range is kept from being stored (the
+// settings keep a stored pair only in order).
+#pragma once
+
+#include "OptionsHost.h"
+
+bool RangeInOrder(COptionsHost& host, double min, double max, const char* message);
