@@ -1,6 +1,7 @@
 // The options sheet in the running program: each page driven through the
 // dialog driver, its values checked in the settings and in the view after OK,
 // and nothing changed by Cancel.
+#include "pending_timed_log.h"
 #include "program_dialogs.h"
 
 #include <Graphs.h>
@@ -304,15 +305,7 @@ TEST_F(OptionsInProgram, GeneratorStartedByHandOrByATimedMeasurementStopsWithIts
     SCOPED_TRACE(byHand ? "by hand" : "by the trigger");
     if (byHand) Command(CKaView::kCmdGenerate);
     ASSERT_EQ(a.m_bGenerating != 0, byHand);
-    HWND progress = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 80, nullptr, nullptr, nullptr, nullptr);
-    for (int id : {1982, 1983})
-      ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 300, 40, progress, reinterpret_cast<HMENU>(id), nullptr, nullptr);
-    a.m_hTimedProgress = progress;
-    a.m_logCurrentType = 2;
-    a.m_bLogGenTrigger = 1;
-    a.m_bLogGenLead = 1;
-    a.m_timedStart = w32_time(nullptr) + 7;
-    a.m_timedStop = a.m_timedStart + 60;
+    HWND progress = PendTimedLeqLog(a, true, 7, 60);
     const size_t shown = a.shown.size();
     WithPage(*this, CKaView::kCmdOptionsZoom, 108, [&](HWND sheet, HWND) {
       // The trigger's moment (five seconds before the start) passes under the sheet.
