@@ -297,7 +297,7 @@ TEST_F(OptionsInProgram, SheetLeavesTheMeasuredLevelAsTheSignalIs) {
 // The generator's shown state is what the card plays. Pink noise started by
 // hand or by a pending timed measurement's trigger (which fires while the
 // sheet is open), the sheet closed: no message, the generator shown on, and
-// the command stops it with the card free again.
+// the command stops it for good, with the card free again.
 TEST_F(OptionsInProgram, GeneratorStartedByHandOrByATimedMeasurementStopsWithItsCommand) {
   FrameTestApp& a = *app;
   a.m_genType = 0;
@@ -317,6 +317,8 @@ TEST_F(OptionsInProgram, GeneratorStartedByHandOrByATimedMeasurementStopsWithIts
     EXPECT_TRUE(a.m_bGenerating);
     EXPECT_TRUE(a.m_waveOut.isPlaying());
     Command(CKaView::kCmdGenerate);
+    // The log starts and runs: its trigger, spent, leaves the generator off.
+    while (a.m_timedStart >= w32_time(nullptr) - 1) katesting::PumpFor(250);
     EXPECT_FALSE(a.m_bGenerating);
     EXPECT_EQ(a.m_waveOut.device(), nullptr);
     HWAVEOUT other = nullptr;
