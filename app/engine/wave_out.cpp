@@ -244,7 +244,14 @@ int CWaveOut::stop() {
 
 void CWaveOut::closeDevice() {
   KA_LOG(kLogTrace, "CWaveOut::closeDevice, deviceID = %x \n", unsigned(uintptr_t(m_device)));
-  if (m_device) waveOutClose(m_device);
+  if (!m_device) return;
+  // Buffers still queued keep the device open: they are returned first, or
+  // the output would play on with nothing left to stop it.
+  if (waveOutClose(m_device) == WAVERR_STILLPLAYING) {
+    stop();
+    const MMRESULT rc = waveOutClose(m_device);
+    if (rc != MMSYSERR_NOERROR) KA_LOG(kLogError, "CWaveOut::closeDevice, waveOutClose ret %d\n", int(rc));
+  }
   m_device = nullptr;
 }
 

@@ -165,13 +165,14 @@ void CKaApp::CheckTimedMeasurements() {
                 static_cast<short>(d / 3600), static_cast<short>((d / 60) % 60), static_cast<short>(d % 60));
   SetItem(m_hTimedProgress, kProgressCountDown, text);
   // The generator starts at the start time, or five seconds before it, once:
-  // a user who stops it keeps it stopped, and a start that fails tells so once
+  // that moment is spent also when the generator already plays, so a user who
+  // stops it afterwards keeps it stopped, and a start that fails tells so once
   // (its message box runs this timer again).
-  if (m_bLogGenTrigger && !m_bGenerating && !m_bTimedGeneratorTried) {
+  if (m_bLogGenTrigger && !m_bTimedGeneratorTried) {
     const long untilStart = static_cast<long>(m_timedStart - now);
     if (untilStart <= (m_bLogGenLead ? 5 : 0)) {
       m_bTimedGeneratorTried = 1;
-      if (CKaView* view = CKaView::GetView()) view->generate(1);
+      if (CKaView* view = CKaView::GetView(); view && !m_bGenerating) view->generate(1);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "KaView.h"
+#include "GeneratorSetup.h"
 
 #include <CBarButton.h>
 #include <KaAppServices.h>
@@ -92,15 +93,33 @@ bool OpenSignal(KaAppServices& app, HWND window, const AudioFormat& format, LONG
   return false;
 }
 
-// Starts the chosen signal; every failure leaves the output closed and the
+// What a start of the generator takes now: the analysis's rate and size (the
+// locator's in impulse mode) and the output's sample format.
+struct GeneratorSetup {
+  LONG sampleRate;
+  LONG fftSize;
+  AudioFormat format;
+};
+
+GeneratorSetup CurrentSetup(KaAppServices& app) {
+  const bool impulse = app.m_bImpulse != 0;
+  GeneratorSetup setup{impulse ? app.GetLocateSR() : app.m_samplerate0, impulse ? app.GetLocateFFT() : app.m_fftsize0,
+                       {}};
+  makeWaveFormat(static_cast<uint32_t>(setup.sampleRate), 2, static_cast<uint16_t>(app.m_outBits), &setup.format);
+  return setup;
+}
+
+// Starts the chosen signal, on an output closed first (a start while it
+// plays is a restart); every failure leaves the output closed and the
 // running flag 0.
 void StartGenerator(KaAppServices& app, HWND window) {
   CWaveOut& out = app.WaveOut();
-  const bool impulse = app.m_bImpulse != 0;
-  app.m_genSampleRate = impulse ? app.GetLocateSR() : app.m_samplerate0;
-  app.m_genFftSize = impulse ? app.GetLocateFFT() : app.m_fftsize0;
-  AudioFormat format;
-  makeWaveFormat(static_cast<uint32_t>(app.m_genSampleRate), 2, static_cast<uint16_t>(app.m_outBits), &format);
+  out.close();
+  app.m_bGenerating = 0;
+  const GeneratorSetup setup = CurrentSetup(app);
+  app.m_genSampleRate = setup.sampleRate;
+  app.m_genFftSize = setup.fftSize;
+  const AudioFormat& format = setup.format;
   if (!OpenSignal(app, window, format, app.m_genFftSize)) {
     out.close();
     return;
@@ -127,6 +146,15 @@ void StartGenerator(KaAppServices& app, HWND window) {
 }
 
 }  // namespace
+
+bool GeneratorPlaysCurrentSetup(KaAppServices& app) {
+  if (!app.m_bGenerating) return false;
+  const GeneratorSetup setup = CurrentSetup(app);
+  AudioFormat playing;
+  return setup.sampleRate == app.m_genSampleRate && setup.fftSize == app.m_genFftSize &&
+         app.WaveOut().getFormat(&playing) && playing.SampleRate() == setup.format.SampleRate() &&
+         playing.ContainerBits() == setup.format.ContainerBits() && playing.ValidBits() == setup.format.ValidBits();
+}
 
 void CKaView::generate(int on) {
   KaAppServices* app = App();

@@ -3,6 +3,7 @@
 #include "KaView.h"
 
 #include "Graphs.h"
+#include "GeneratorSetup.h"
 #include "Page1.h"
 #include "ViewOptionsHost.h"
 
@@ -113,8 +114,8 @@ void CKaView::DoTabOptions(unsigned start) {
     if (app->m_pDoc) app->m_pDoc->closeRecorder();
     if (CMMInput* live = app->LiveInput()) live->closeWav();
   }
-  const bool wasGenerating = app->m_bGenerating != 0;
-  if (wasGenerating) generate(0);
+  // The generator plays on under the sheet: what is measured meanwhile and
+  // after it stays the signal's.
 
   if (sheet.DoModal() == IDOK) {
     if (color.m_changed) {
@@ -154,7 +155,9 @@ void CKaView::DoTabOptions(unsigned start) {
     if (!impulse || delay.m_changed) Update(1);
   }
 
-  if (wasGenerating) generate(1);
+  // It starts again only on a new output device or when the sheet changed the
+  // rate, size or sample format it plays with.
+  if (app->m_bGenerating && (devices.m_changed || !GeneratorPlaysCurrentSetup(*app))) generate(1);
   if (impulse && app->m_bImpulse && !(app->m_pDoc && app->m_pDoc->InitDelayLocator())) OnDelayDone();
   m_placeOptionsAtCursor = 0;
   app->m_bBusy = wasBusy;

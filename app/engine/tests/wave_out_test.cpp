@@ -265,6 +265,27 @@ TEST_F(WaveOutFixture, SignalBuffersLoopInTheDriver) {
   EXPECT_EQ(out.device(), nullptr);
 }
 
+// A player opened anew while it plays (a restart) gives its device back
+// first: the new signal plays, and once closed the card is free; nothing of
+// the old signal plays on with no one to stop it.
+TEST_F(WaveOutFixture, OpenedAgainWhilePlayingGivesTheCardBack) {
+  ASSERT_TRUE(out.openTone(window, &format, 1000.0, -20.0));
+  ASSERT_TRUE(out.openDevice(0, 0));
+  ASSERT_TRUE(out.play(0));
+  Run(200);
+  ASSERT_TRUE(out.openPinkNoise(window, &format, -10.0f));
+  ASSERT_TRUE(out.openDevice(0, 0));
+  ASSERT_TRUE(out.play(0));
+  Run(200);
+  EXPECT_TRUE(out.firstBuffer()->submitted);
+  EXPECT_EQ(out.type(), CWaveOut::kTypePinkNoise);
+  out.close();
+  HWAVEOUT other = nullptr;
+  WAVEFORMATEX plain{WAVE_FORMAT_PCM, 2, 48000, 48000 * 4, 4, 16, 0};
+  ASSERT_EQ(waveOutOpen(&other, 0, &plain, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+  waveOutClose(other);
+}
+
 // A file that fits in one buffer is read at open, written by play and again
 // after every pass while loops are left; the last return reports the end.
 TEST_F(WaveOutFixture, ShortFileFitsInOneBufferAndPlaysItsLoops) {

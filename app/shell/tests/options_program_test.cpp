@@ -1,6 +1,7 @@
 // The options sheet in the running program: each page driven through the
 // dialog driver, its values checked in the settings and in the view after OK,
 // and nothing changed by Cancel.
+#include "pending_timed_log.h"
 #include "program_dialogs.h"
 
 #include <Graphs.h>
@@ -17,6 +18,11 @@
 #include <SpectrographPage.h>
 #include <SplHistoryPage.h>
 #include <OptionsSheet.h>
+#include <katesting/ui_driver.h>
+#include <spl_meter.h>
+#include <wave_out.h>
+#include <win32/crt.h>
+#include <win32/mm.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -223,18 +229,114 @@ TEST_F(OptionsInProgram, CtrlKeysChangePages) {
   });
 }
 
-// A running generator is stopped while the sheet is open and runs again after it.
-TEST_F(OptionsInProgram, GeneratorRunsAgainAfterTheSheet) {
+// A steady tone measured across the sheet, closed each way: the generator
+// plays on, on the same output, while the sheet is open, and no reading after
+// it falls from the signal's level, with or without a change that leaves the
+// signal path alone. A new rate starts the generator again at that rate.
+TEST_F(OptionsInProgram, SheetLeavesTheMeasuredLevelAsTheSignalIs) {
+  FrameTestApp& a = *app;
+  a.m_engDB = 100.0f;  // calibrated: the meter reads
+  a.m_genType = 1;
+  a.m_toneFrequency = 1000.0;
+  a.m_toneLevel = -20.0;
+  a.m_splAveraged = 1;  // Slow
   Command(CKaView::kCmdGenerate);
-  ASSERT_TRUE(app->m_bGenerating);
-  bool stopped = false;
-  WithPage(*this, CKaView::kCmdOptionsZoom, 108, [&](HWND sheet, HWND) {
-    stopped = !app->m_bGenerating;
-    PressButton(sheet, IDCANCEL);
+  Command(CKaView::kCmdAnalyzerOnOff);
+  ASSERT_TRUE(a.m_bGenerating);
+  ASSERT_TRUE(a.m_bRunning);
+  ASSERT_NE(a.m_pSplMeter, nullptr);
+  katesting::PumpFor(4000);
+  const double steady = a.m_pSplMeter->Spl();
+  ASSERT_GT(steady, 50.0);  // far above the quiet room's floor
+  struct Visit {
+    const char* name;
+    UINT command;
+    int control;  // a control of the page to find it by
+    int button;
+    const char* title;  // a new title on the Graph page, or none
+  } visits[] = {
+      {"Cancel", CKaView::kCmdOptionsZoom, 108, IDCANCEL, nullptr},
+      {"OK, nothing changed", CKaView::kCmdOptionsZoom, 108, IDOK, nullptr},
+      {"OK, a new title", CKaView::kCmdOptionsGraph, CTabGraphLt::kTitle, IDOK, "Level check"},
+  };
+  for (const Visit& v : visits) {
+    SCOPED_TRACE(v.name);
+    const HWAVEOUT output = a.m_waveOut.device();
+    bool playedOn = false;
+    WithPage(*this, v.command, v.control, [&](HWND sheet, HWND page) {
+      katesting::PumpFor(3000);  // the sheet stays open a while
+      playedOn = a.m_bGenerating && a.m_waveOut.device() == output && a.m_waveOut.isPlaying();
+      if (v.title) SetItemText(page, CTabGraphLt::kTitle, v.title);
+      PressButton(sheet, v.button);
+    });
+    EXPECT_TRUE(playedOn);
+    EXPECT_EQ(a.m_waveOut.device(), output);
+    double lowest = 1.0e9;
+    for (int i = 0; i < 40; ++i) {
+      katesting::PumpFor(100);
+      lowest = std::min(lowest, a.m_pSplMeter->Spl());
+    }
+    EXPECT_NEAR(lowest, steady, 0.5);
+  }
+
+  const int rate = a.m_samplerate0 == 48000 ? 44100 : 48000;
+  WithPage(*this, CKaView::kCmdOptionsInput, CTabInputLt::kAverage0, [&](HWND sheet, HWND page) {
+    ASSERT_TRUE(katesting::ChooseComboItem(page, CTabInputLt::kRate, std::to_string(rate)));
+    PressButton(sheet, IDOK);
   });
-  EXPECT_TRUE(stopped);
-  EXPECT_TRUE(app->m_bGenerating);
+  ASSERT_EQ(a.m_samplerate0, rate);
+  EXPECT_TRUE(a.m_bGenerating);
+  EXPECT_EQ(a.m_genSampleRate, rate);
+  AudioFormat playing;
+  ASSERT_TRUE(a.m_waveOut.getFormat(&playing));
+  EXPECT_EQ(playing.SampleRate(), static_cast<uint32_t>(rate));
+  EXPECT_TRUE(a.m_waveOut.isPlaying());
   Command(CKaView::kCmdGenerate);
+}
+
+// The generator's shown state is what the card plays. Pink noise started by
+// hand or by a pending timed measurement's trigger (which fires while the
+// sheet is open), the sheet closed: no message, the generator shown on, and
+// the command stops it for good, with the card free again.
+TEST_F(OptionsInProgram, GeneratorStartedByHandOrByATimedMeasurementStopsWithItsCommand) {
+  FrameTestApp& a = *app;
+  a.m_genType = 0;
+  for (const bool byHand : {true, false}) {
+    SCOPED_TRACE(byHand ? "by hand" : "by the trigger");
+    if (byHand) Command(CKaView::kCmdGenerate);
+    ASSERT_EQ(a.m_bGenerating != 0, byHand);
+    HWND progress = PendTimedLeqLog(a, true, 7, 60);
+    const size_t shown = a.shown.size();
+    WithPage(*this, CKaView::kCmdOptionsZoom, 108, [&](HWND sheet, HWND) {
+      // The trigger's moment (five seconds before the start) passes under the sheet.
+      while (a.m_timedStart - w32_time(nullptr) > 3) katesting::PumpFor(250);
+      PressButton(sheet, IDOK);
+    });
+    katesting::PumpFor(1000);
+    EXPECT_EQ(a.shown.size(), shown);
+    EXPECT_TRUE(a.m_bGenerating);
+    EXPECT_TRUE(a.m_waveOut.isPlaying());
+    Command(CKaView::kCmdGenerate);
+    // The log starts and runs: its trigger, spent, leaves the generator off.
+    while (a.m_timedStart >= w32_time(nullptr) - 1) katesting::PumpFor(250);
+    EXPECT_FALSE(a.m_bGenerating);
+    EXPECT_EQ(a.m_waveOut.device(), nullptr);
+    HWAVEOUT other = nullptr;
+    WAVEFORMATEX plain{WAVE_FORMAT_PCM, 2, 48000, 48000 * 4, 4, 16, 0};
+    ASSERT_EQ(waveOutOpen(&other, static_cast<UINT>(a.WaveOutDeviceId()), &plain, 0, 0, CALLBACK_NULL),
+              MMSYSERR_NOERROR) << "the card still plays";
+    waveOutClose(other);
+    // G starts it again, as shown.
+    Command(CKaView::kCmdGenerate);
+    EXPECT_TRUE(a.m_bGenerating);
+    EXPECT_EQ(a.shown.size(), shown);
+    Command(CKaView::kCmdGenerate);
+    a.m_timedStart = a.m_timedStop = 0;
+    katesting::PumpFor(1500);
+    EXPECT_FALSE(::IsWindow(progress));
+  }
+  a.m_bLogGenTrigger = 0;
+  a.m_logCurrentType = 0;
 }
 
 // Delay: the time, channel, presets and increment are stored on OK and the

@@ -3,6 +3,7 @@
 // hosts and the libraries of the program folder) on the headless display and
 // the manual clock. Each test checks one behaviour that needs the frame, the
 // view and the engine to answer each other.
+#include "pending_timed_log.h"
 #include "running_program.h"
 #include "SchemeSlots.h"
 
@@ -341,15 +342,7 @@ TEST_F(RunningProgram, TimedMeasurementStartsTheGeneratorAtItsStartOrItsLead) {
     SCOPED_TRACE(lead ? "lead" : "at the start");
     if (app.m_bGenerating) Command(CKaView::kCmdGenerate);
     ASSERT_FALSE(app.m_bGenerating);
-    HWND progress = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 80, nullptr, nullptr, nullptr, nullptr);
-    for (int id : {1982, 1983})
-      ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 300, 40, progress, reinterpret_cast<HMENU>(id), nullptr, nullptr);
-    app.m_hTimedProgress = progress;
-    app.m_logCurrentType = 2;
-    app.m_bLogGenTrigger = 1;
-    app.m_bLogGenLead = lead;
-    app.m_timedStart = w32_time(nullptr) + 8;
-    app.m_timedStop = app.m_timedStart + 30;
+    HWND progress = PendTimedLeqLog(app, lead, 8, 30);
     const int trigger = lead ? 5 : 0;
     while (app.m_timedStart - w32_time(nullptr) > trigger + 1) Pump(200);
     EXPECT_FALSE(app.m_bGenerating);

@@ -191,6 +191,31 @@ TEST_F(GeneratorFixture, CommandIsCheckedWhilePlayingAndWaitsForTheDelayFinder) 
   app.SetPeers(peers.Next());
 }
 
+// A start while the generator plays (a timed measurement's trigger, a wizard,
+// a new level) plays the new signal in place of the old, without a message;
+// the command then stops it and the card is free for the next start.
+TEST_F(GeneratorFixture, StartWhilePlayingReplacesTheSignalAndCommandStopsIt) {
+  OpenLive(CKaInput::kModeSpectrum, 48000, 4096);
+  katesting::MessageBoxes boxes;
+  app.m_genType = 1;
+  view->generate(1);
+  ASSERT_TRUE(app.m_bGenerating);
+  for (int i = 0; i < 3; ++i) Tick(100);
+  app.m_genType = 0;
+  view->generate(1);
+  EXPECT_EQ(boxes.count(), 0);
+  ASSERT_TRUE(app.m_bGenerating);
+  EXPECT_EQ(app.m_waveOut.type(), CWaveOut::kTypePinkNoise);
+  EXPECT_TRUE(app.m_waveOut.isPlaying());
+  Command(CKaView::kCmdGenerate);
+  EXPECT_TRUE(OutputClosed());
+  HWAVEOUT other = nullptr;
+  WAVEFORMATEX f{WAVE_FORMAT_PCM, 2, 48000, 192000, 4, 16, 0};
+  ASSERT_EQ(waveOutOpen(&other, 0, &f, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+  waveOutClose(other);
+  EXPECT_EQ(boxes.count(), 0);
+}
+
 // Periodic signals follow the delay locator's set in impulse mode, and the
 // 32768-sample frame of fixed points per octave.
 TEST_F(GeneratorFixture, PeriodicSignalsTakeTheLengthOfTheAnalysisFrame) {
