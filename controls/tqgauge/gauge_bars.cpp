@@ -89,20 +89,26 @@ void PaintClipBox(HDC dc, const GaugeLook& look, const GaugeColumn& column, int 
            column.clip.top + 3);
 }
 
+// The zones lit by a channel's value (above the lowest threshold): those below the value's zone whole,
+// its own zone up to the value's place on the scale (in rows: from the left, in columns: from below).
+void PaintLitZones(HDC dc, const GaugeLook& look, const GaugeLayout& layout, int channel) {
+  const GaugeLevels& levels = *look.levels;
+  const int value = look.value[channel];
+  if (value <= levels.lowest()) return;
+  const int place = layout.rows ? LevelToX(layout, levels, value) : LevelToY(layout, levels, value);
+  const Zone zone = ZoneOf(value, levels);
+  const COLORREF lit[3] = {look.colours.litNormal[channel], look.colours.litYellow, look.colours.litRed};
+  for (int z = kNormal; z <= zone; ++z) {
+    RECT r = layout.column[channel].zones[z];
+    if (z == zone) (layout.rows ? r.right : r.top) = place;
+    Fill(dc, r, lit[z]);
+  }
+}
+
 void PaintRowChannel(HDC dc, const GaugeLook& look, const GaugeLayout& layout, int channel) {
   const GaugeLevels& levels = *look.levels;
   const GaugeColumn& row = layout.column[channel];
-  const int value = look.value[channel];
-  if (value > levels.lowest()) {
-    const int x = LevelToX(layout, levels, value);
-    const Zone zone = ZoneOf(value, levels);
-    const COLORREF lit[3] = {look.colours.litNormal[channel], look.colours.litYellow, look.colours.litRed};
-    for (int z = kNormal; z <= zone; ++z) {
-      RECT r = row.zones[z];
-      if (z == zone) r.right = x;
-      Fill(dc, r, lit[z]);
-    }
-  }
+  PaintLitZones(dc, look, layout, channel);
   // Ticks at the thresholds, over the third of the bar nearer the labels.
   const int d = look.bevelDepth, height = row.frame.bottom - row.frame.top;
   const bool upper = channel == 0;
@@ -170,17 +176,7 @@ void PaintBarChannel(HDC dc, const GaugeLook& look, const GaugeLayout& layout, i
   }
   const GaugeLevels& levels = *look.levels;
   const GaugeColumn& column = layout.column[channel];
-  const int value = look.value[channel];
-  if (value > levels.lowest()) {
-    const int y = LevelToY(layout, levels, value);
-    const Zone zone = ZoneOf(value, levels);
-    const COLORREF lit[3] = {look.colours.litNormal[channel], look.colours.litYellow, look.colours.litRed};
-    for (int z = kNormal; z <= zone; ++z) {
-      RECT r = column.zones[z];
-      if (z == zone) r.top = y;
-      Fill(dc, r, lit[z]);
-    }
-  }
+  PaintLitZones(dc, look, layout, channel);
 
   const int d = look.bevelDepth;
   const int width = column.frame.right - column.frame.left;
